@@ -507,8 +507,9 @@ void CMessageContainerItem::Run() {
             pContainer->CompressContents();
         } else if (g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen()) {
             g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageContainerItems(pContainer), 0);
+            // What the other machines are told the container holds.
+            LogContents(pContainer, "changed here");
         }
-        LogContents(pContainer, "changed here");
     }
     CAIObjectAccess::ReleaseDeny(m_targetId);
 }

@@ -39,6 +39,7 @@
 # world screen, before they are ended).
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
+. "$(dirname "$0")/lib/session.sh"
 build="$1"
 source="$2"
 menu=0
@@ -51,21 +52,6 @@ store=0
 [ "${3:-}" = "--cross" ] && cross=1
 
 # At 800 x 600 the 640 x 480 layouts sit at (80, 60) in the window.
-NEW_GAME=(400 278)      # connection screen, main panel button 2
-KIND_DONE=(490 365)     # new-game pop-up 24, Done
-HOST_START=(490 365)    # session pop-up 6, the start button
-SLOT_ONE=(440 125)      # party screen, character button of slot 0
-CREATE=(290 275)        # character pop-up 3, Create
-IMPORT=(160 498)        # creation screen, Import
-FIRST_FILE=(260 124)    # import pop-up 20, the first line of its list
-IMPORT_DONE=(464 478)   # import pop-up 20, Done
-APPEARANCE=(180 372)    # creation screen, Appearance
-NAME=(180 413)          # creation screen, Name
-POPUP_DONE=(464 479)    # the colour, voice and name pop-ups, Done
-ACCEPT=(620 498)        # creation screen, Accept
-PARTY_DONE=(634 375)    # party screen, Done
-READY_ONE=(115 125)     # party screen, the ready toggle of slot 0
-NAME_DONE=(490 365)     # player-name pop-up 8, Done
 PROTOCOL=(400 228)      # connection screen, main panel button 0
 TCPIP=(405 254)         # protocol pop-up 1, the TCP/IP toggle
 PROTOCOL_DONE=(490 365) # protocol pop-up 1, Done
@@ -73,8 +59,7 @@ JOIN=(400 378)          # connection screen, main panel button 3
 JOIN_YES=(310 365)      # join question 22, its first button
 ADDRESS_DONE=(490 365)  # TCP/IP pop-up 5, Done
 
-work_setup "$source" qvsession
-trap 'session_cleanup' EXIT
+session_setup qvsession
 data="$source/data"
 if [ "$cross" -eq 1 ]; then
   # The road south is the party's own: the wolf of AR0100 keeps to its den,
@@ -100,188 +85,40 @@ if [ "$store" -eq 1 ]; then
   grep -q '^START_AREA            AR0200' "$data/rules/STARTARE.2DA" || { echo "the start area is unchanged"; exit 1; }
   grep -q '^START_YPOS            200' "$data/rules/STARTPOS.2DA" || { echo "the start is unchanged"; exit 1; }
 fi
-declare -A pids displays xvfbs
-session_cleanup() {
-  for n in "${!pids[@]}"; do kill -KILL "${pids[$n]}" 2>/dev/null || true; done
-  for n in "${!xvfbs[@]}"; do kill "${xvfbs[$n]}" 2>/dev/null || true; wait "${xvfbs[$n]}" 2>/dev/null || true; done
-  rm -rf "$work"
-}
 if declare -F session_prepare > /dev/null; then
   data="$work/sources"
   cp -r "$source/data" "$data"
   session_prepare "$data"
 fi
-
-# side NAME PORT [SETTINGS]: a work folder $work/NAME with the sample data, its own
-# settings (the session's port and SETTINGS lines of its section), runtime folder and virtual display.
-side() {
-  local dir="$work/$1"
-  mkdir -p "$dir/runtime"
-  chmod 700 "$dir/runtime"
-  "$build/qvbuild" "$data" "$dir" > "$dir/qvbuild.log"
+if [ "$dialog" -eq 1 ]; then
   # The hunting wolf would go for the party in the gate: it keeps to its den.
-  [ "$dialog" -eq 1 ] && cp "$dir/override/WOLFDEN.BCS" "$dir/override/QWOLFATK.BCS"
-  printf '[Program Options]\nFull Screen=0\nResolution=800\n\n[Multiplayer]\nPort=%s\n%s\n[Alias]\nHD0:=.\\\nCD1:=.\\cd1\\\n' \
-    "$2" "${3:-}" > "$dir/Quorvel.ini"
-  : > "$dir/xvfb.display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$dir/xvfb.display" 2> "$dir/xvfb.err" &
-  xvfbs[$1]=$!
-  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
-  until [ -n "$(tr -d '[:space:]' < "$dir/xvfb.display")" ]; do
-    kill -0 "${xvfbs[$1]}" 2>/dev/null || { echo "the virtual display of $1 did not start"; cat "$dir/xvfb.err"; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the virtual display of $1 did not start in time"; exit 1; }
-    sleep 0.1
-  done
-  displays[$1]=":$(tr -d '[:space:]' < "$dir/xvfb.display")"
-}
-
-# run NAME ARG...: starts the game of side NAME with its arguments.
-run() {
-  local name="$1" dir="$work/$1"
-  shift
-  (cd "$dir" && DISPLAY="${displays[$name]}" XDG_RUNTIME_DIR="$dir/runtime" SDL_VIDEODRIVER=x11 \
-    SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0 exec "$build/QvMain" "$@" > game.out 2> game.err) &
-  pids[$name]=$!
-}
-
-# log_count NAME TEXT: how often the log of NAME holds TEXT.
-log_count() { grep -c -- "$2" "$work/$1/game.err" 2>/dev/null || true; }
-
-# wait_log NAME TEXT [WHAT]: waits until the log of NAME holds TEXT.
-wait_log() {
-  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
-  until [ "$(log_count "$1" "$2")" -ge 1 ]; do
-    alive "$1" "${3:-$2}"
-    [ "$SECONDS" -lt "$deadline" ] || fail "$1: ${3:-the log never said: $2} (nothing in ${GAME_WAIT:-90} s)"
-    sleep 0.2
-  done
-}
-
-alive() { kill -0 "${pids[$1]}" 2>/dev/null || fail "$1 ended before $2"; }
-
-fail() {
-  echo "FAIL: $*"
-  for n in "${!pids[@]}"; do
-    [ -n "${QV_TEST_SHOT:-}" ] && DISPLAY="${displays[$n]}" import -window root "${QV_TEST_SHOT%.png}-$n.png" 2>/dev/null
-    echo "== $n"; cat "$work/$n/game.err"
-  done
-  exit 1
-}
-
-# clicks NAME TEXT COUNT WHAT X Y [X Y]...: clicks the points in the window
-# of NAME in turn until its log holds TEXT COUNT times.
-clicks() {
-  local name="$1" text="$2" count="$3" what="$4"
-  shift 4
-  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
-  local args=("$@")
-  until [ "$(log_count "$name" "$text")" -ge "$count" ]; do
-    alive "$name" "$what"
-    [ "$SECONDS" -lt "$deadline" ] || fail "$name: $what did not happen within ${GAME_WAIT:-90} s"
-    for ((i = 0; i < ${#args[@]}; i += 2)); do
-      DISPLAY="${displays[$name]}" "$build/tests/qv_xclick" Quorvel "${args[i]}" "${args[i + 1]}" || true
-      sleep 0.5
-    done
-  done
-}
-
-# world NAME: the world screen of NAME shows the start area in many colours.
-world() {
-  local colours=0 shot="$work/$1/world.png"
-  for _ in $(seq 1 60); do
-    sleep 1
-    DISPLAY="${displays[$1]}" import -window root "$shot" 2>/dev/null || continue
-    colours=$(convert "$shot" -crop 600x400+100+60 -format '%k' info: 2>/dev/null || echo 0)
-    [ "$colours" -gt 200 ] && break
-  done
-  [ -n "${QV_TEST_SHOT:-}" ] && cp "$shot" "${QV_TEST_SHOT%.png}-$1.png"
-  [ "$colours" -gt 200 ] || fail "the world screen of $1 shows $colours colours"
-}
-
-# stop NAME: a terminate request ends the game cleanly, the sanitizers quiet.
-stop() {
-  game_pid="${pids[$1]}"
-  kill -TERM "$game_pid"
-  game_wait_exit "$work/$1/game.err"
-  unset "pids[$1]"
-}
-
-# The host, on a port no other test holds: a port taken already ends the
-# hosting with its message, and the next try takes another.
-port=0
-for _ in $(seq 1 5); do
-  try=$((20000 + RANDOM % 12000))
-  if [ "$menu" -eq 1 ]; then
-    side host "$try" $'Session Name=Keep\nPlayer Name=Hal\n'
+  session_side_built() { cp "$1/override/WOLFDEN.BCS" "$1/override/QWOLFATK.BCS"; }
+fi
+if [ "$menu" -eq 1 ]; then
+  # Neither game is given a session switch: both choose TCP/IP in the
+  # protocol pop-up, and the names and the address come from the settings.
+  session_host_launch() {
+    side host "$1" $'Session Name=Keep\nPlayer Name=Hal\n'
     run host
     wait_log host "Connection screen: first start"
     clicks host "Connection screen: protocol 2 chosen" 1 "the choice of TCP/IP" \
       "${PROTOCOL[@]}" "${TCPIP[@]}" "${PROTOCOL_DONE[@]}"
-  else
-    side host "$try"
-    run host +host Keep +hostname Keep +name Hal
-    wait_log host "Connection screen: first start"
-  fi
-  deadline=$((SECONDS + ${GAME_WAIT:-90}))
-  until [ "$(log_count host "Multiplayer party screen: shown")" -ge 1 ] ||
-    [ "$(log_count host "the session could not be hosted")" -ge 1 ]; do
-    alive host "the hosting"
-    [ "$SECONDS" -lt "$deadline" ] || fail "host: the hosting did not end within ${GAME_WAIT:-90} s"
-    # One press for the step the host stands at: a press meant for a pop-up
-    # that is not up yet (the first ones come while the start-up movies
-    # play) lands on the menu, where Done's place is Join's button.
-    if [ "$(log_count host "Connection screen: pop-up 24 shown")" -eq 0 ]; then
-      point="${NEW_GAME[*]}"
-    elif [ "$(log_count host "Connection screen: pop-up 6 shown")" -eq 0 ]; then
-      point="${KIND_DONE[*]}"
-    else
-      point="${HOST_START[*]}"
-    fi
-    # shellcheck disable=SC2086
-    DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel $point || true
-    sleep 1
-  done
-  if [ "$(log_count host "Multiplayer party screen: shown")" -ge 1 ]; then port=$try; break; fi
-  stop host
-  kill "${xvfbs[host]}"; wait "${xvfbs[host]}" 2>/dev/null || true; unset "xvfbs[host]"
-  rm -rf "$work/host"
-done
-[ "$port" -ne 0 ] || fail "no port to host on"
-echo "the host is at the party screen on port $port"
-
-if [ "$menu" -eq 1 ]; then
-  side guest "$port" $'TCP/IP Address= 127.0.0.1 \nPlayer Name=Ann\n'
-  run guest
-  wait_log guest "Connection screen: first start"
-  clicks guest "Connection screen: protocol 2 chosen" 1 "the choice of TCP/IP" \
-    "${PROTOCOL[@]}" "${TCPIP[@]}" "${PROTOCOL_DONE[@]}"
-  clicks guest "Connection screen: joining the session at" 1 "the join from the menu" \
-    "${JOIN[@]}" "${JOIN_YES[@]}" "${ADDRESS_DONE[@]}"
-else
-  side guest "$port"
-  run guest +connect " 127.0.0.1 " +name Ann
+  }
+  session_guest_launch() {
+    side guest "$1" $'TCP/IP Address= 127.0.0.1 \nPlayer Name=Ann\n'
+    run guest
+    wait_log guest "Connection screen: first start"
+    clicks guest "Connection screen: protocol 2 chosen" 1 "the choice of TCP/IP" \
+      "${PROTOCOL[@]}" "${TCPIP[@]}" "${PROTOCOL_DONE[@]}"
+    clicks guest "Connection screen: joining the session at" 1 "the join from the menu" \
+      "${JOIN[@]}" "${JOIN_YES[@]}" "${ADDRESS_DONE[@]}"
+  }
 fi
-wait_log guest "Connection screen: 1 sessions found" "the session was not found"
-clicks guest "Multiplayer party screen: shown" 1 "the join" "${NAME_DONE[@]}"
+
+session_host
+session_join
 grep -q 'TCP/IP Address=127.0.0.1$' "$work/guest/Quorvel.ini" || fail "the address is not stored trimmed"
-echo "the guest joined and is at the party screen"
-
-clicks host "Character creation: started for slot 0" 1 "the creation of slot 0" "${SLOT_ONE[@]}" "${CREATE[@]}"
-clicks host "Character creation: imported" 1 "the import of QVR2" "${IMPORT[@]}" "${FIRST_FILE[@]}" "${IMPORT_DONE[@]}"
-clicks host "Multiplayer party screen: shown" 2 "the accept" "${APPEARANCE[@]}" "${POPUP_DONE[@]}" \
-  "${POPUP_DONE[@]}" "${NAME[@]}" "${POPUP_DONE[@]}" "${ACCEPT[@]}"
-echo "slot 0 holds the imported character"
-
-# The host marks the character ready; Done comes on once the guest has the
-# party and is ready too.
-clicks host "Multiplayer party screen: slot 0 is ready" 1 "the ready mark" "${READY_ONE[@]}"
-# For a developer who runs the test by hand: the guest's party screen.
-[ -n "${QV_TEST_SHOT:-}" ] && sleep 2 && DISPLAY="${displays[guest]}" import -window root "${QV_TEST_SHOT%.png}-party-guest.png"
-clicks host "Multiplayer party screen: the game has started" 1 "the game start" "${PARTY_DONE[@]}"
-wait_log guest "Multiplayer party screen: the game has started" "the guest's start"
-echo "both games have started"
-world host
-world guest
+session_party_start
 [ -n "$(ls -A "$work/guest/mpsave/default" 2>/dev/null)" ] || fail "the guest's mpsave/default is empty"
 
 # keys NAME KEYS: types KEYS into the window of NAME.

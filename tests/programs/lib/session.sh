@@ -49,6 +49,7 @@ side() {
   mkdir -p "$dir/runtime"
   chmod 700 "$dir/runtime"
   "$build/qvbuild" "$data" "$dir" > "$dir/qvbuild.log"
+  if declare -F session_side_built > /dev/null; then session_side_built "$dir"; fi
   printf '[Program Options]\nFull Screen=0\nResolution=800\n\n[Multiplayer]\nPort=%s\n%s\n[Alias]\nHD0:=.\\\nCD1:=.\\cd1\\\n' \
     "$2" "${3:-}" > "$dir/Quorvel.ini"
   : > "$dir/xvfb.display"
@@ -141,24 +142,31 @@ stop() {
   unset "pids[$1]"
 }
 
-# session_start: the host hosts on a port no other test holds (a port taken
+# session_host: the host hosts on a port no other test holds (a port taken
 # already ends the hosting with its message, and the next try takes
-# another), the guest joins, and the host's imported QVR2 starts the game on
-# both machines.
-session_start() {
-  local port=0 try point deadline
+# another) and stands at the party screen; $port is its port. A test may
+# define session_host_launch PORT to start the host its own way (it ends
+# once the host's connection screen has started).
+session_host() {
+  local try point deadline
+  port=0
   for _ in $(seq 1 5); do
     try=$((20000 + RANDOM % 12000))
-    side host "$try"
-    run host +host Keep +hostname Keep +name Hal
-    wait_log host "Connection screen: first start"
+    if declare -F session_host_launch > /dev/null; then
+      session_host_launch "$try"
+    else
+      side host "$try"
+      run host +host Keep +hostname Keep +name Hal
+      wait_log host "Connection screen: first start"
+    fi
     deadline=$((SECONDS + ${GAME_WAIT:-90}))
     until [ "$(log_count host "Multiplayer party screen: shown")" -ge 1 ] ||
       [ "$(log_count host "the session could not be hosted")" -ge 1 ]; do
       alive host "the hosting"
       [ "$SECONDS" -lt "$deadline" ] || fail "host: the hosting did not end within ${GAME_WAIT:-90} s"
       # One press for the step the host stands at: a press meant for a
-      # pop-up that is not up yet lands on the menu.
+      # pop-up that is not up yet (the first ones come while the start-up
+      # movies play) lands on the menu, where Done's place is Join's button.
       if [ "$(log_count host "Connection screen: pop-up 24 shown")" -eq 0 ]; then
         point="${SESSION_NEW_GAME[*]}"
       elif [ "$(log_count host "Connection screen: pop-up 6 shown")" -eq 0 ]; then
@@ -177,11 +185,27 @@ session_start() {
   done
   [ "$port" -ne 0 ] || fail "no port to host on"
   echo "the host is at the party screen on port $port"
-  side guest "$port"
-  run guest +connect " 127.0.0.1 " +name Ann
+}
+
+# session_join: the guest finds the session of $port, joins it and takes its
+# player name. A test may define session_guest_launch PORT to start the
+# guest its own way.
+session_join() {
+  if declare -F session_guest_launch > /dev/null; then
+    session_guest_launch "$port"
+  else
+    side guest "$port"
+    run guest +connect " 127.0.0.1 " +name Ann
+  fi
   wait_log guest "Connection screen: 1 sessions found" "the session was not found"
   clicks guest "Multiplayer party screen: shown" 1 "the join" "${SESSION_NAME_DONE[@]}"
   echo "the guest joined and is at the party screen"
+}
+
+# session_party_start: the host imports QVR2 into slot 0 and marks it ready;
+# Done comes on once the guest has the party and is ready too, and both
+# games start and show the world screen.
+session_party_start() {
   clicks host "Character creation: started for slot 0" 1 "the creation of slot 0" \
     "${SESSION_SLOT_ONE[@]}" "${SESSION_CREATE[@]}"
   clicks host "Character creation: imported" 1 "the import of QVR2" \
@@ -190,9 +214,18 @@ session_start() {
     "${SESSION_POPUP_DONE[@]}" "${SESSION_NAME[@]}" "${SESSION_POPUP_DONE[@]}" "${SESSION_ACCEPT[@]}"
   echo "slot 0 holds the imported character"
   clicks host "Multiplayer party screen: slot 0 is ready" 1 "the ready mark" "${SESSION_READY_ONE[@]}"
+  # For a developer who runs the test by hand: the guest's party screen.
+  [ -z "${QV_TEST_SHOT:-}" ] || { sleep 2; shot guest party.png; }
   clicks host "Multiplayer party screen: the game has started" 1 "the game start" "${SESSION_PARTY_DONE[@]}"
   wait_log guest "Multiplayer party screen: the game has started" "the guest's start"
   echo "both games have started"
   world host
   world guest
+}
+
+# session_start: the whole start, from the hosting to both world screens.
+session_start() {
+  session_host
+  session_join
+  session_party_start
 }
