@@ -133,6 +133,23 @@ protected:
             return nSlot >= 0;
         });
     }
+    // The next message the peer receives that fnAccept takes (any, without
+    // one), the host running its posted messages meanwhile; the others are
+    // passed over.
+    bool ReceiveRunning(std::vector<BYTE>& aPacket,
+                        const std::function<bool(const BYTE*, DWORD)>& fnAccept = nullptr) {
+        return Until([&] {
+            Handler().ProcessMessages();
+            int nSlot = -2, nLocal = -2;
+            DWORD nSize = 0;
+            BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
+            if (p == nullptr) return false;
+            const bool bTaken = !fnAccept || fnAccept(p, nSize);
+            if (bTaken) aPacket.assign(p, p + nSize);
+            delete[] p;
+            return bTaken;
+        });
+    }
     DWORD PeerId() { return m_cPeer.GetLocalPlayerID(); }
 
     CNetwork m_cPeer;
@@ -463,16 +480,7 @@ TEST_F(LoopbackTest, TheHostAnswersAMoveToALoadedAreaWithThree) {
         ASSERT_TRUE(m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'X', 'R', aBody.data(),
                                                 static_cast<DWORD>(aBody.size())));
         std::vector<BYTE> a;
-        ASSERT_TRUE(Until([&] {
-            Handler().ProcessMessages();
-            int nSlot = -2, nLocal = -2;
-            DWORD nSize = 0;
-            BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
-            if (p == nullptr) return false;
-            a.assign(p, p + nSize);
-            delete[] p;
-            return true;
-        }));
+        ASSERT_TRUE(ReceiveRunning(a));
         EXPECT_EQ(a, (std::vector<BYTE>{0xFF, 'X', 'r', static_cast<BYTE>(nRight ? 3 : 0)}));
     }
 }
@@ -523,15 +531,10 @@ TEST_F(LoopbackTest, AConversationLedHereShowsStepByStepOnTheOtherMachine) {
     // The state the host shows, then the reply chosen and the end.
     std::vector<int> aSeen;
     auto ReceiveUntil = [&](int nSubType) {
-        return Until([&] {
-            Handler().ProcessMessages();
-            int nSlot = -2, nLocal = -2;
-            DWORD nSize = 0;
-            BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
-            if (p == nullptr) return false;
+        std::vector<BYTE> a;
+        return ReceiveRunning(a, [&](const BYTE* p, DWORD nSize) {
             const bool bC = nSize >= 3 && p[0] == 0xFF && p[1] == 'C';
             if (bC) aSeen.push_back(p[2]);
-            delete[] p;
             return bC && aSeen.back() == nSubType;
         });
     };
@@ -984,15 +987,8 @@ TEST_F(LoopbackTest, APeersSwapOfNoneOnAStackIsAnsweredNotMade) {
                                                 static_cast<DWORD>(aBody.size())))
             << c.szWhat;
         std::vector<BYTE> aAnswer;
-        ASSERT_TRUE(Until([&] {
-            Handler().ProcessMessages();
-            int nSlot = -2, nLocal = -2;
-            DWORD nSize = 0;
-            BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
-            if (p == nullptr) return false;
-            if (nSize >= 3 && p[1] == 'I' && p[2] == 'r') aAnswer.assign(p, p + nSize);
-            delete[] p;
-            return !aAnswer.empty();
+        ASSERT_TRUE(ReceiveRunning(aAnswer, [](const BYTE* p, DWORD nSize) {
+            return nSize >= 3 && p[1] == 'I' && p[2] == 'r';
         })) << c.szWhat;
         CItem cSent;
         CItem* pCursor = &cSent;
