@@ -117,7 +117,13 @@ public:
     BOOL Read(const BYTE* pData, DWORD nSize, CString& sWhy);
 
     // The levels a spell type has (0 for a type that is none of the three).
-    static WORD LevelsOfType(WORD nType);
+    // Inline: every walk over a creature's spell lists asks it per level.
+    static constexpr WORD LevelsOfType(WORD nType) {
+        return nType == TYPE_PRIEST   ? PRIEST_LEVELS
+               : nType == TYPE_WIZARD ? WIZARD_LEVELS
+               : nType == TYPE_INNATE ? INNATE_LEVELS
+                                      : 0;
+    }
 
     DWORD m_nKnownSpellOffset = 0;
     DWORD m_nKnownSpells = 0;

@@ -22,19 +22,6 @@ CString Why(LPCSTR szFormat, unsigned long long n1 = 0, unsigned long long n2 = 
 
 }  // namespace
 
-WORD CCreatureFileLayout::LevelsOfType(WORD nType) {
-    switch (nType) {
-        case TYPE_PRIEST:
-            return PRIEST_LEVELS;
-        case TYPE_WIZARD:
-            return WIZARD_LEVELS;
-        case TYPE_INNATE:
-            return INNATE_LEVELS;
-        default:
-            return 0;
-    }
-}
-
 BOOL CCreatureFileLayout::Read(const BYTE* pData, DWORD nSize, CString& sWhy) {
     CReader r(pData, nSize);
     if (!r.Matches(0, CREATURE_SIGNATURE, 8)) {
