@@ -44,11 +44,13 @@ if [ "${1:-}" = "--inner" ]; then
   echo "the journal paused the game while the focus was away"
 
   # Back on the world screen the player pauses; the journal's switch away
-  # and back must leave that pause alone.
-  "$xclick" Quorvel --keys Escape || true
-  sleep 2
-  act_until "World screen: play paused" $((paused + 2)) "the player's pause" 3 --keys space
-  act_until "Journal: showing chapter" 2 "the journal again" 3 --keys j
+  # and back must leave that pause alone. Escape leaves the journal and
+  # does nothing on the world screen, so it goes with every press of space:
+  # one that came before the screen took keys is simply given again.
+  act_until "World screen: play paused" $((paused + 2)) "the player's pause" 3 --keys Escape space
+  # The journal again: its showing on the focus's return is counted already.
+  journals=$(count "Journal: showing chapter")
+  act_until "Journal: showing chapter" $((journals + 1)) "the journal again" 3 --keys j
   resumed=$(count "World screen: play resumed")
   paused=$(count "World screen: play paused")
   focus_to elsewhere
