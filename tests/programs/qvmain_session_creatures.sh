@@ -9,7 +9,7 @@
 # On both machines the fireball bursts once, at the same point; every
 # creature it or the guard hurts on the host (which alone applies the harm)
 # ends with the hit points on the guest that the host last sent; the guard's
-# walk ends on the guest within a cell of where it ends on the host, facing
+# walk ends on the guest within two cells of where it ends on the host, facing
 # the same way.
 set -euo pipefail
 
@@ -84,7 +84,9 @@ session_play() {
   done
 
   # The guard's walk up to its foe ends (or is cut short by its strike) on
-  # the guest within a cell of where it ends on the host, facing the same way.
+  # the guest within two cells of where it ends on the host, facing the same
+  # way: the stop reaches the guest a message later, and a fast machine's
+  # walk may have gone on a step by then.
   local walk='Creature Tomb_Guard: \(walked to\|stops walking at\) ' hx hy hf gx gy gf dx dy near=0
   for _ in 1 2 3; do
     have=$(last host "$walk" | sed 's/.*\(walked to\|stops walking at\) //')
@@ -95,7 +97,7 @@ session_play() {
     IFS=' ' read -r gx gy _ gf <<< "${shown//,/ }"
     dx=$((hx / 16 - gx / 16))
     dy=$((hy / 12 - gy / 12))
-    if [ "$hf" = "$gf" ] && [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]; then near=1; break; fi
+    if [ "$hf" = "$gf" ] && [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]; then near=1; break; fi
     sleep 2
   done
   [ "$near" -eq 1 ] || fail "the guard stands at $have on the host and at $shown on the guest"
