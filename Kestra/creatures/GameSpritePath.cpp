@@ -300,7 +300,7 @@ void CGameSprite::FollowPath() {
         if (m_nPathStep >= m_nPath) {
             EndPath();
             // Where a walk ends is what every machine of a session must agree on.
-            if (CKestraMessage::GetSessionOpen()) {
+            if (CKestraMessage::IsNetworkGame()) {
                 PlatformLog("Creature %.*s: walked to %ld,%ld, facing %d",
                             static_cast<int>(strnlen(m_scriptName, sizeof(m_scriptName))), m_scriptName,
                             static_cast<long>(m_pos.x), static_cast<long>(m_pos.y), static_cast<int>(m_nDirection));

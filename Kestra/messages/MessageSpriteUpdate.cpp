@@ -9,6 +9,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "messages/KestraMessage.h"
 #include "messages/MessageSprite.h"
 #include "objects/GameObjectArray.h"
 
@@ -294,7 +295,8 @@ void CMessageSpriteUpdate::Marshal(BYTE** ppData, DWORD* pnSize) {
     }
     *pnSize = w.CopyTo(*ppData, STATICBUFFERSIZE);
     if (*pnSize == 0) return;
-    if (f & UPDATE_HITPOINTS) {
+    // Single play runs as a session too, with nobody to send to.
+    if ((f & UPDATE_HITPOINTS) && CKestraMessage::IsNetworkGame()) {
         PlatformLog("Creature %.*s: hit points %d of %d sent to the other players",
                     static_cast<int>(strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName))),
                     pSprite->m_scriptName, static_cast<int>(m_nHitPoints), static_cast<int>(m_nMaxHitPoints));
