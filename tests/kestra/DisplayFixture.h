@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Builder.h"
+#include "SampleData.h"
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
 #include "ResolutionLayout.h"
@@ -32,7 +32,7 @@ class DisplayTest : public KestraFolderTest {
 protected:
     void SetUp() override {
         KestraFolderTest::SetUp();
-        ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+        ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
     }
     void TearDown() override {
         if (m_pApp != nullptr) {

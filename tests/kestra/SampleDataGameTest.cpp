@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "Builder.h"
+#include "SampleData.h"
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
 #include "ResolutionLayout.h"
@@ -23,7 +23,7 @@ class SampleDataGameTest : public KestraFolderTest {
 protected:
     void SetUp() override {
         KestraFolderTest::SetUp();
-        ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+        ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
         g_nTlkVariantMale = 0;
         g_nTlkVariantFemale = 1;
         m_pApp = new CKestraTalvik();

@@ -31,7 +31,7 @@ build="$1"; source="$2"
 export LSAN_OPTIONS
 work=$(mktemp -d /tmp/qvconfiglangXXXXXX)
 trap 'rm -rf "$work"' EXIT
-"$build/qvbuild" "$source/data" "$work" > /dev/null
+sample_data "$build" "$source/data" "$work" > /dev/null
 grep -q "^FrmMain=Quorvel Settings$" "$work/language.ini" || { echo "the builder wrote no language file"; exit 1; }
 cp "$work/Quorvel.ini" "$work/quorvel.ini.before"
 cp "$build/config" "$work/config"

@@ -13,7 +13,7 @@ demo="$build/sounddemo"
 [ -x "$demo" ] || { echo "no sounddemo in $build"; exit 1; }
 . "$(dirname "$0")/lib/game.sh"
 work_setup "$source" qvsounddisk
-"$build/qvbuild" "$source/data" "$work/data" > /dev/null
+sample_data "$build" "$source/data" "$work/data" > /dev/null
 
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw"
 set +e

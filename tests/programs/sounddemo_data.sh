@@ -11,7 +11,7 @@ demo="$build/sounddemo"
 [ -x "$demo" ] || { echo "no sounddemo in $build"; exit 1; }
 . "$(dirname "$0")/lib/game.sh"
 work_setup "$source" qvsounddata
-"$build/qvbuild" "$source/data" "$work/data" > /dev/null
+sample_data "$build" "$source/data" "$work/data" > /dev/null
 
 # Every entry with its size and change time.
 listing() { (cd "$work/data" && find . -printf '%p %s %T@\n' | sort); }

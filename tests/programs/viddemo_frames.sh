@@ -80,7 +80,7 @@ check_images() {
   local name=$1 expect=$2; shift 2
   local dir="$work/$name"
   mkdir -p "$dir"
-  "$builder" "$source/data" "$dir" > /dev/null
+  sample_data "$(dirname "$builder")" "$source/data" "$dir" > /dev/null
   cd "$dir"
   local rc=0
   run_demo "$@" --data "$dir" --images --frames 45 --screenshot || rc=$?

@@ -4,7 +4,7 @@
 // the area demo's creatures get ids whose cells exist.
 #include <filesystem>
 
-#include "Builder.h"
+#include "SampleData.h"
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
 #include "animations/GameAnimationTypeCharacter.h"
@@ -27,7 +27,7 @@ class SampleAnimationsTest : public KestraFolderTest {
 protected:
     void SetUp() override {
         KestraFolderTest::SetUp();
-        ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+        ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
         g_bSpriteMirror = FALSE;
         m_pApp = new CKestraTalvik();
         m_pApp->Init(nullptr);

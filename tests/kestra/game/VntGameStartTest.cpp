@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "Builder.h"
+#include "SampleData.h"
 #include "GameStateTestSupport.h"
 #include "KestraTalvik.h"
 #include "sound/TkSound.h"
@@ -222,7 +222,7 @@ class GameEndFoldersTest : public KestraFolderTest {
 protected:
     void SetUp() override {
         KestraFolderTest::SetUp();
-        ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+        ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
         m_pApp = new CKestraTalvik();
         m_pApp->Init(nullptr);
         ASSERT_NE(m_pApp->GetObjectGame(), nullptr);

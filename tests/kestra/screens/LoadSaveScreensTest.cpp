@@ -11,7 +11,7 @@
 #include <chrono>
 #include <thread>
 
-#include "Builder.h"
+#include "SampleData.h"
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
@@ -38,7 +38,7 @@ class LoadSaveScreensTest : public KestraFolderTest {
 protected:
     void SetUp() override {
         KestraFolderTest::SetUp();
-        ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+        ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
         m_pApp = new CKestraTalvik();
         m_pApp->Init(nullptr);
         ASSERT_NE(Game(), nullptr);

@@ -5,7 +5,7 @@
 // of the side panels.
 #include <filesystem>
 
-#include "Builder.h"
+#include "SampleData.h"
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
 #include "ResolutionLayout.h"
@@ -24,7 +24,7 @@ class WorldChatLineTest : public KestraFolderTest {
 protected:
     void SetUp() override {
         KestraFolderTest::SetUp();
-        ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+        ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
         m_pApp = new CKestraTalvik();
         m_pApp->Init(nullptr);
         g_sWorldPanelSuffix = "";

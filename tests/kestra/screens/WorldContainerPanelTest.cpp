@@ -4,7 +4,7 @@
 // that puts a backpack item into the container.
 #include <filesystem>
 
-#include "Builder.h"
+#include "SampleData.h"
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
 #include "ResolutionLayout.h"
@@ -31,7 +31,7 @@ class WorldContainerPanelTest : public KestraFolderTest {
 protected:
     void SetUp() override {
         KestraFolderTest::SetUp();
-        ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+        ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
         m_pApp = new CKestraTalvik();
         m_pApp->Init(nullptr);
         g_sWorldPanelSuffix = "";

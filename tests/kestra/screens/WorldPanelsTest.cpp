@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../game/SampleGameTestSupport.h"
-#include "Builder.h"
+#include "SampleData.h"
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
 #include "ResolutionLayout.h"
@@ -44,7 +44,7 @@ class WorldPanelsTest : public KestraFolderTest {
 protected:
     void SetUp() override {
         KestraFolderTest::SetUp();
-        ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+        ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
         BeforeStart();
         m_pApp = new CKestraTalvik();
         m_pApp->Init(nullptr);

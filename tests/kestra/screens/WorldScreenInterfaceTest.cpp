@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "Builder.h"
+#include "SampleData.h"
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
 #include "ResolutionLayout.h"
@@ -28,7 +28,7 @@ class WorldScreenInterfaceTest : public KestraFolderTest {
 protected:
     void SetUp() override {
         KestraFolderTest::SetUp();
-        ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+        ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
         m_pApp = new CKestraTalvik();
         m_pApp->Init(nullptr);
         g_sWorldPanelSuffix = "";

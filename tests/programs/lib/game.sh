@@ -1,6 +1,8 @@
 # Shared steps of the program tests that run the real game under a virtual
 # display. Sourced; the caller sets -euo pipefail.
 
+. "$(dirname "${BASH_SOURCE[0]}")/sampledata.sh"
+
 # work_setup SOURCE NAME: a temporary work folder /tmp/NAMEXXXXXX that goes at
 # exit, leak suppressions for system libraries, and a runtime folder of our
 # own in it (the single-instance lock, the sound server's socket). Sets $work.
@@ -30,7 +32,7 @@ game_setup() {
     cp -r "$source/data" "$data"
     "$prepare" "$data"
   fi
-  "$build/qvbuild" "$data" "$work"
+  sample_data "$build" "$data" "$work"
   [ -z "$prepare" ] || rm -rf "$data"
   printf '[Program Options]\n%s\n\n[Alias]\nHD0:=.\\\nCD1:=.\\cd1\\\n' "$settings" > "$work/Quorvel.ini"
 }

@@ -1,6 +1,8 @@
 # Shared steps of the program tests that run several processes side by side,
 # each reading commands from a pipe of its own and reporting on its standard
 # output. Sourced; the caller sets -euo pipefail.
+
+. "$(dirname "${BASH_SOURCE[0]}")/sampledata.sh"
 #
 # Each process NAME has its pipe NAME.in, its output NAME.out and its errors
 # NAME.err in the folder $peers_dir ("." unless the caller sets it), a path
@@ -26,7 +28,7 @@ game_peers_setup() {
   : "${LSAN_OPTIONS:=suppressions=$1/tests/lsan.supp:print_suppressions=0}"
   export LSAN_OPTIONS SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
   peers_setup "$3"
-  "$2/qvbuild" "$1/data" "$work/data" > "$work/qvbuild.log"
+  sample_data "$2" "$1/data" "$work/data" > "$work/qvbuild.log"
   cd "$work/data"
   cp Quorvel.ini ../Quorvel.base
 }

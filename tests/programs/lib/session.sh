@@ -48,7 +48,7 @@ side() {
   local dir="$work/$1"
   mkdir -p "$dir/runtime"
   chmod 700 "$dir/runtime"
-  "$build/qvbuild" "$data" "$dir" > "$dir/qvbuild.log"
+  sample_data "$build" "$data" "$dir" > "$dir/qvbuild.log"
   if declare -F session_side_built > /dev/null; then session_side_built "$dir"; fi
   printf '[Program Options]\nFull Screen=0\nResolution=800\n\n[Multiplayer]\nPort=%s\n%s\n[Alias]\nHD0:=.\\\nCD1:=.\\cd1\\\n' \
     "$2" "${3:-}" > "$dir/Quorvel.ini"

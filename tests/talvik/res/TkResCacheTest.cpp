@@ -6,7 +6,7 @@
 
 #include "ArchiveTestSupport.h"
 
-#include "Builder.h"
+#include "SampleData.h"
 
 namespace {
 
@@ -379,7 +379,7 @@ public:
 };
 
 TEST_F(ResCacheTest, TheSampleDataReadsItsCompressedAndDiscArchivesAndUnpacksItsSavePack) {
-    ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+    ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
     CSampleTalvik app;
     app.InitKeyTable();
     std::vector<uint8_t> aPacked = DemandBytes(app.cDimm, "PACKED", CRES_TYPE_2DA);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "Builder.h"
+#include "SampleData.h"
 #include "SoundTestSupport.h"
 
 namespace {
@@ -12,7 +12,7 @@ namespace {
 class SampleSoundsTest : public SoundTest {};
 
 TEST_F(SampleSoundsTest, TheInterfaceSoundsFadeInAndOutAtTheirLengthAndLevel) {
-    ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+    ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
     CSoundTestTalvik app;
     ASSERT_TRUE(app.cDimm.AddToDirectoryList(CString(Path("override").c_str()), TRUE));
     ASSERT_TRUE(app.cDimm.ReadKeyTable());
@@ -52,7 +52,7 @@ TEST_F(SampleSoundsTest, TheInterfaceSoundsFadeInAndOutAtTheirLengthAndLevel) {
 }
 
 TEST_F(SampleSoundsTest, TheCompressedSoundsDecodeAndPlayAtTheirLengthAndLevel) {
-    ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+    ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
     CSoundTestTalvik app;
     ASSERT_TRUE(app.cDimm.AddToDirectoryList(CString(Path("override").c_str()), TRUE));
     ASSERT_TRUE(app.cDimm.ReadKeyTable());

@@ -3,7 +3,7 @@
 // not) and tables too large to hold.
 #include "TypedResTestApp.h"
 
-#include "Builder.h"
+#include "SampleData.h"
 #include "TextResWriter.h"
 #include "res/types/Tk2DArray.h"
 
@@ -266,7 +266,7 @@ TEST_F(TypedResTest, TablesLoadThroughTheResourceManagerScrambledOrNot) {
 }
 
 TEST_F(TypedResTest, TheBuildersSampleTablesReadBack) {
-    ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+    ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
     CTypedTestTalvik app;
     WriteFile("Talvik.key", KeyOfOneArchive({}));
     ASSERT_TRUE(app.cDimm.AddToDirectoryList(CString(Path("override").c_str()), TRUE));

@@ -2,7 +2,7 @@
 // typed resources, the INI document and the string table.
 #include "TypedResTestApp.h"
 
-#include "Builder.h"
+#include "SampleData.h"
 #include "res/types/TkMemINI.h"
 #include "res/types/TkResBitmap.h"
 #include "res/types/TkResCell.h"
@@ -15,7 +15,7 @@ namespace {
 class SampleResTest : public TypedResTest {
 protected:
     void Build(CTalvik& app) {
-        ASSERT_TRUE(CBuilder::Build(std::filesystem::path(QV_SOURCE_DIR) / "data", std::filesystem::path(m_sBase)));
+        ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
         ASSERT_TRUE(app.cDimm.AddToDirectoryList(CString(Path("override").c_str()), TRUE));
         ASSERT_TRUE(app.cDimm.ReadKeyTable());
     }
