@@ -11,10 +11,11 @@ set -euo pipefail
 
 # At 800 x 600 the 640 x 480 layout sits at (80, 60): the entries area
 # (panel 2 control 1) spans (184, 116) to (594, 476); the editor (panel 9)
-# has its text field at (270, 200) to (530, 350) and Done at (255, 375).
+# has its text field (the edit background's 200 x 24) at (276, 204) and Done at
+# (255, 375).
 BELOW_ENTRIES=(390 420)
 FIRST_ENTRY=(300 120)
-FIELD_END=(520 206)
+FIELD_END=(470 210)
 DONE=(290 390)
 
 if [ "${1:-}" = "--inner" ]; then
