@@ -437,4 +437,31 @@ TEST_F(JournalScreenTest, AClickOnTheEntriesOpensTheEditorOnTheEntryOrForANewOne
     }
 }
 
+// In a session the host alone writes the journal: a client's revert asks
+// the host with the game's own text and changes nothing until the host's
+// word comes back; that word, a change to the game's own text, ends the
+// player's text.
+TEST_F(JournalScreenTest, ARevertTravelsAsAChangeToTheGamesOwnText) {
+    AddMemberAndOverride();
+    Game()->m_cJournal.AddEntryToChapter(20391, 2, 0, 2);
+    STR_RES cMine;
+    cMine.szText = "my version";
+    m_pApp->m_cTlkTable.AddOverride(20391, cMine);
+    Journal()->m_nChapter = 2;
+    ASSERT_TRUE(Game()->m_cJournal.CanRevertEntry(0));
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    m_pApp->cNetwork.m_bSessionHosting = FALSE;
+    EXPECT_TRUE(Game()->m_cJournal.CanRevertEntry(0)) << "the client's member sees the entry";
+    Game()->m_cJournal.RevertEntry(0);
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    EXPECT_STREQ(TextOf(20391), "my version") << "the client waits for the host";
+    CString sGameText;
+    ASSERT_TRUE(m_pApp->m_cTlkTable.FetchFromTalkFile(20391, sGameText));
+    EXPECT_STRNE(sGameText, "my version") << "the talk file's text, past the override";
+    Game()->m_cJournal.ChangeNoteInChapter(0, sGameText, 2, CGAMEJOURNAL_MASK_ALL);
+    CString sHeld;
+    EXPECT_FALSE(m_pApp->m_cTlkTable.FetchOverride(20391, sHeld));
+    EXPECT_FALSE(Game()->m_cJournal.CanRevertEntry(0));
+}
+
 }  // namespace
