@@ -252,7 +252,7 @@ void CTlkTable::FetchLocked(DWORD nStrRef, SFetched& cFetched, BOOL bOverride) {
         return;
     }
     if (bOverride && m_cOverride.Fetch(nStrRef, cFetched.sText, cFetched.cSound, cFetched.nPitchVariance,
-                          cFetched.nVolumeVariance)) {
+                                       cFetched.nVolumeVariance)) {
         cFetched.bChange = TRUE;
         cFetched.bResult = TRUE;
         return;

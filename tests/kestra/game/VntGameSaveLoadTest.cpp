@@ -157,7 +157,9 @@ TEST_F(SampleGameTest, TheJournalsEditedEntriesComeBackAfterASaveAndALoad) {
     ASSERT_NE(pArea, nullptr);
     ASSERT_NE(AddMember(pArea, POINT{300, 260}), nullptr);
     CTlkTable& cTlk = m_pApp->m_cTlkTable;
-    if (!cTlk.IsOverrideOpen()) cTlk.OpenOverride(Game()->m_sTempDir + "default.toh", Game()->m_sTempDir + "default.tot");
+    if (!cTlk.IsOverrideOpen()) {
+        cTlk.OpenOverride(Game()->m_sTempDir + "default.toh", Game()->m_sTempDir + "default.tot");
+    }
     CVariable cChapter;
     cChapter.SetName("CHAPTER");
     cChapter.m_nValue = 1;

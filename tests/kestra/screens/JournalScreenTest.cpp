@@ -76,7 +76,9 @@ protected:
         Game()->m_nCharacters = 1;
         ASSERT_TRUE(m_pApp->m_cTlkTable.CreateOverride(PathOf("default.toh").c_str(), PathOf("default.tot").c_str()));
     }
-    CUIControlButton* EditorButton(DWORD n) { return dynamic_cast<CUIControlButton*>(Panel(CSCREENJOURNAL_PANEL_EDITOR)->GetControl(n)); }
+    CUIControlButton* EditorButton(DWORD n) {
+        return dynamic_cast<CUIControlButton*>(Panel(CSCREENJOURNAL_PANEL_EDITOR)->GetControl(n));
+    }
     CUIControlEditMultiLine* EditorText() {
         return dynamic_cast<CUIControlEditMultiLine*>(Panel(CSCREENJOURNAL_PANEL_EDITOR)->GetControl(0));
     }
@@ -240,11 +242,11 @@ TEST_F(JournalScreenTest, TheEntryEditorIsSetUpByTheEntrysKindAndWhetherItCanBeR
         BOOL bChanged;  // a player replaced the game's text
         BOOL bDone, bRevert, bDelete;
     } aCases[] = {
-        {TRUE, 0, FALSE, TRUE, FALSE, FALSE},   {FALSE, 0, FALSE, TRUE, FALSE, TRUE},
-        {FALSE, 0, TRUE, TRUE, FALSE, TRUE},    {FALSE, 1, FALSE, TRUE, FALSE, FALSE},
-        {FALSE, 1, TRUE, TRUE, TRUE, FALSE},    {FALSE, 2, FALSE, TRUE, FALSE, TRUE},
-        {FALSE, 2, TRUE, TRUE, TRUE, TRUE},     {FALSE, 4, FALSE, TRUE, FALSE, TRUE},
-        {FALSE, 4, TRUE, TRUE, TRUE, TRUE},     {FALSE, 3, TRUE, FALSE, FALSE, FALSE},
+        {TRUE, 0, FALSE, TRUE, FALSE, FALSE},     {FALSE, 0, FALSE, TRUE, FALSE, TRUE},
+        {FALSE, 0, TRUE, TRUE, FALSE, TRUE},      {FALSE, 1, FALSE, TRUE, FALSE, FALSE},
+        {FALSE, 1, TRUE, TRUE, TRUE, FALSE},      {FALSE, 2, FALSE, TRUE, FALSE, TRUE},
+        {FALSE, 2, TRUE, TRUE, TRUE, TRUE},       {FALSE, 4, FALSE, TRUE, FALSE, TRUE},
+        {FALSE, 4, TRUE, TRUE, TRUE, TRUE},       {FALSE, 3, TRUE, FALSE, FALSE, FALSE},
         {FALSE, 200, FALSE, FALSE, FALSE, FALSE},
     };
     for (const auto& c : aCases) {
@@ -257,9 +259,11 @@ TEST_F(JournalScreenTest, TheEntryEditorIsSetUpByTheEntrysKindAndWhetherItCanBeR
         Journal()->m_nChapter = 2;
         Journal()->OpenEntryEditor(c.bNew ? -1 : 0);
         ASSERT_EQ(Journal()->GetTopPopup(), CSCREENJOURNAL_PANEL_EDITOR);
-        const std::string sCase = "new " + std::to_string(c.bNew) + " kind " + std::to_string(c.wKind) +
-                                  " changed " + std::to_string(c.bChanged);
-        EXPECT_STREQ(EditorText()->GetText(), c.bNew ? "New Entry" : c.bChanged ? "a player's words" : static_cast<LPCSTR>(sGameText))
+        const std::string sCase = "new " + std::to_string(c.bNew) + " kind " + std::to_string(c.wKind) + " changed " +
+                                  std::to_string(c.bChanged);
+        EXPECT_STREQ(EditorText()->GetText(), c.bNew       ? "New Entry"
+                                              : c.bChanged ? "a player's words"
+                                                           : static_cast<LPCSTR>(sGameText))
             << sCase;
         EXPECT_EQ(EditorButton(1)->m_bEnabled, c.bDone) << sCase;
         EXPECT_TRUE(EditorButton(2)->m_bEnabled) << sCase << ": cancel";
