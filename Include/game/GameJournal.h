@@ -84,13 +84,25 @@ public:
     // among the entries this machine sees; an empty text deletes it.
     void ChangeNote(LONG nPosition, const CString& sText);
     void ChangeNoteInChapter(LONG nPosition, const CString& sText, LONG nChapter, BYTE bMask);
-    // Position operations of the journal screen, over every entry of the
-    // shown chapter: whether it is a note, its text and type, and freeing
-    // the override text of an entry whose type is not 0.
+    // Position operations of the journal screen on the shown chapter, the
+    // position counted among the entries this machine sees, as the page
+    // shows them and as ChangeNote counts: whether it is a note, its text
+    // and type, and freeing the override text of an entry whose type is not
+    // 0.
     BOOL IsNote(LONG nPosition);
     CString GetEntryText(LONG nPosition);
     WORD GetEntryType(LONG nPosition);
     void ReleaseNoteText(LONG nPosition);
+    // An entry the game wrote whose text a player replaced: the game's own
+    // text can come back.
+    BOOL CanRevertEntry(LONG nPosition);
+    // Gives such an entry the game's own text again. It goes as a change to
+    // that text, so that it travels in a session as every change does.
+    void RevertEntry(LONG nPosition);
+    // The entries of a chapter this machine sees.
+    LONG GetVisibleCount(LONG nChapter) const;
+    // A position past every entry: AddNote appends there.
+    static constexpr LONG POSITION_END = 0x7FFFFFFF;
 
     // Fills a text display with the entries of a chapter this machine sees.
     void DisplayChapter(LONG nChapter, CUIControlTextDisplay* pText);
@@ -128,6 +140,9 @@ private:
     // 0xFF), or null.
     POSITION FindPosition(LONG nChapter, LONG nPosition, BYTE bMask) const;
     CGameJournalEntry* GetShownEntry(LONG nPosition) const;
+    // The text the game wrote for an entry, when it is one the game wrote
+    // and the talk files give a text for it.
+    static BOOL GetGameText(const CGameJournalEntry* pEntry, CString& sText);
     BOOL HasText(LONG strText) const;
     // The journal screen's chapter; 0 without one.
     static LONG GetShownChapter();

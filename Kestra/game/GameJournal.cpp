@@ -270,7 +270,15 @@ void CGameJournal::ChangeNoteInChapter(LONG nPosition, const CString& sText, LON
     CEntryList* pList = GetChapter(nChapter);
     CGameJournalEntry* pEntry = pList->GetAt(pos);
     CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
-    if (!sText.IsEmpty()) {
+    CString sGameText;
+    if (!sText.IsEmpty() && GetGameText(pEntry, sGameText) && sText == sGameText) {
+        // The game's own text again: the entry reads as the game wrote it,
+        // and there is nothing left to revert.
+        CString sHeld;
+        if (cTlk.FetchOverride(static_cast<DWORD>(pEntry->m_strText), sHeld)) {
+            cTlk.RemoveOverride(static_cast<DWORD>(pEntry->m_strText));
+        }
+    } else if (!sText.IsEmpty()) {
         STR_RES cRes;
         cRes.szText = sText;
         cTlk.AddOverride(static_cast<DWORD>(pEntry->m_strText), cRes);
@@ -286,13 +294,49 @@ void CGameJournal::ChangeNoteInChapter(LONG nPosition, const CString& sText, LON
 }
 
 CGameJournalEntry* CGameJournal::GetShownEntry(LONG nPosition) const {
-    const POSITION pos = FindPosition(GetShownChapter(), nPosition, CGAMEJOURNAL_MASK_ALL);
+    // Counted as the page and ChangeNote count: over every entry, a note
+    // hidden from this machine before the clicked entry would make the
+    // editor show one entry and change another.
+    const POSITION pos = FindPosition(GetShownChapter(), nPosition, LocalMask());
     return pos != nullptr ? GetChapter(GetShownChapter())->GetAt(pos) : nullptr;
 }
 
+BOOL CGameJournal::GetGameText(const CGameJournalEntry* pEntry, CString& sText) {
+    sText.Empty();
+    if (pEntry == nullptr || g_pKestraTalvik == nullptr || pEntry->m_strText < 0 ||
+        static_cast<DWORD>(pEntry->m_strText) >= TLK_OVERRIDE_FIRST_REF) {
+        return FALSE;
+    }
+    return g_pKestraTalvik->m_cTlkTable.FetchFromTalkFile(static_cast<DWORD>(pEntry->m_strText), sText);
+}
+
+BOOL CGameJournal::CanRevertEntry(LONG nPosition) {
+    CGameJournalEntry* pEntry = GetShownEntry(nPosition);
+    CString sGameText;
+    // A game text that is empty cannot come back: an empty change deletes.
+    if (!GetGameText(pEntry, sGameText) || sGameText.IsEmpty()) return FALSE;
+    CString sHeld;
+    return g_pKestraTalvik->m_cTlkTable.FetchOverride(static_cast<DWORD>(pEntry->m_strText), sHeld);
+}
+
+void CGameJournal::RevertEntry(LONG nPosition) {
+    if (!CanRevertEntry(nPosition)) return;
+    CString sGameText;
+    GetGameText(GetShownEntry(nPosition), sGameText);
+    ChangeNote(nPosition, sGameText);
+}
+
+LONG CGameJournal::GetVisibleCount(LONG nChapter) const {
+    const BYTE bMask = LocalMask();
+    LONG nCount = 0;
+    CEntryList* pList = GetChapter(ClampChapter(nChapter));
+    for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+        if (IsVisible(pList->GetNext(pos), bMask)) nCount++;
+    }
+    return nCount;
+}
+
 BOOL CGameJournal::IsNote(LONG nPosition) {
-    // Every entry counts here, also those hidden from this machine: the
-    // position is one the screen already mapped.
     CGameJournalEntry* pEntry = GetShownEntry(nPosition);
     if (pEntry == nullptr || g_pKestraTalvik == nullptr) return FALSE;
     CString sHeld;

@@ -6,7 +6,9 @@
 #include "game/VntGame.h"
 #include "rules/RuleTables.h"
 #include "screens/VntScreenWorld.h"
+#include "screens/controls/JournalControls.h"
 #include "ui/UIControlButton.h"
+#include "ui/UIControlEditMultiLine.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
@@ -22,8 +24,10 @@ constexpr LONG STRREF_REST_QUESTION = 15358;
 constexpr LONG STRREF_REST = 17199;
 constexpr LONG STRREF_REST_HEAL = 11596;
 constexpr LONG STRREF_CANCEL = 13727;
-// The refusal's one button.
+// The refusal's one button, and the entry editor's done.
 constexpr LONG STRREF_DONE = 11973;
+constexpr LONG STRREF_DELETE = 13957;
+constexpr LONG STRREF_REVERT = 2240;
 
 constexpr BYTE KEY_TAB = 9;
 constexpr BYTE KEY_ENTER = 13;
@@ -324,6 +328,10 @@ void CScreenJournal::EnableMainPanel(BOOL bEnable) {
 
 void CScreenJournal::ResetPopup(CUIPanel* pPanel) {
     const DWORD nId = pPanel->m_nID;
+    if (nId == CSCREENJOURNAL_PANEL_EDITOR) {
+        ResetEntryEditor(pPanel);
+        return;
+    }
     m_nNumErrorButtons = nId == CSCREENJOURNAL_PANEL_MESSAGE1 ? 1 : nId == CSCREENJOURNAL_PANEL_MESSAGE2 ? 2 : 3;
     if (CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(3))) {
         pText->RemoveAll();
@@ -378,4 +386,128 @@ void CScreenJournal::OnDone() {
         nTop == CSCREENJOURNAL_PANEL_MESSAGE3) {
         OnErrorButtonClick(0);
     }
+}
+
+// ---------------------------------------------------------------------------
+// The entry editor
+
+void CScreenJournal::OnEntryStringClicked(LONG nString, LONG nStrings) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || HasPopups()) return;
+    const LONG nEntries = pGame->m_cJournal.GetVisibleCount(m_nChapter);
+    const LONG nEntry = CUIControlTextDisplayJournal::EntryOfString(nString, nStrings, nEntries);
+    if (nEntry == CUIControlTextDisplayJournal::ENTRY_NONE) return;
+    OpenEntryEditor(nEntry);
+}
+
+void CScreenJournal::OpenEntryEditor(LONG nEntry) {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    m_bNewEntry = nEntry < 0 ? 1 : 0;
+    m_nSelectedEntry = nEntry < 0 ? 0 : static_cast<int>(nEntry);
+    if (m_bNewEntry) {
+        PlatformLog("Journal: editing a new entry on chapter %ld", static_cast<long>(m_nChapter));
+    } else {
+        PlatformLog("Journal: editing entry %d of chapter %ld", m_nSelectedEntry, static_cast<long>(m_nChapter));
+    }
+    OpenPopup(CSCREENJOURNAL_PANEL_EDITOR);
+}
+
+void CScreenJournal::ResetEntryEditor(CUIPanel* pPanel) {
+    CVntGame* pGame = Game();
+    auto button = [pPanel](DWORD nId) { return dynamic_cast<CUIControlButton*>(pPanel->GetControl(nId)); };
+    if (auto* pEdit = dynamic_cast<CUIControlEditMultiLine*>(pPanel->GetControl(CSCREENJOURNAL_EDITOR_TEXT))) {
+        CString sText = "New Entry";
+        if (!m_bNewEntry) sText = pGame != nullptr ? pGame->m_cJournal.GetEntryText(m_nSelectedEntry) : CString();
+        pEdit->SetText(sText);
+    }
+    const struct {
+        DWORD nId;
+        LONG nStrRef;
+    } aLabels[] = {{CSCREENJOURNAL_EDITOR_DONE, STRREF_DONE},
+                   {CSCREENJOURNAL_EDITOR_CANCEL, STRREF_CANCEL},
+                   {CSCREENJOURNAL_EDITOR_DELETE, STRREF_DELETE},
+                   {CSCREENJOURNAL_EDITOR_REVERT, STRREF_REVERT}};
+    for (const auto& c : aLabels) {
+        if (CUIControlButton* pButton = button(c.nId)) {
+            pButton->SetText(FetchString(c.nStrRef));
+            pButton->SetEnabled(TRUE);
+        }
+    }
+    auto disable = [&button](DWORD nId) {
+        if (CUIControlButton* pButton = button(nId)) pButton->SetEnabled(FALSE);
+    };
+    if (m_bNewEntry) {
+        disable(CSCREENJOURNAL_EDITOR_DELETE);
+        disable(CSCREENJOURNAL_EDITOR_REVERT);
+        return;
+    }
+    const WORD wKind = pGame != nullptr ? pGame->m_cJournal.GetEntryType(m_nSelectedEntry) : 0;
+    const BOOL bRevertable = pGame != nullptr && pGame->m_cJournal.CanRevertEntry(m_nSelectedEntry);
+    switch (wKind) {
+        case 0:
+            disable(CSCREENJOURNAL_EDITOR_REVERT);
+            break;
+        case 1:
+            disable(CSCREENJOURNAL_EDITOR_DELETE);
+            if (!bRevertable) disable(CSCREENJOURNAL_EDITOR_REVERT);
+            break;
+        case 2:
+        case 4:
+            if (!bRevertable) disable(CSCREENJOURNAL_EDITOR_REVERT);
+            break;
+        default:
+            // A kind no entry of the game's is made with comes from a script
+            // or a saved game: the entry is shown, and left as it is.
+            PlatformLog("Journal: entry %d of chapter %ld has kind %u; it cannot be edited", m_nSelectedEntry,
+                        static_cast<long>(m_nChapter), static_cast<unsigned>(wKind));
+            disable(CSCREENJOURNAL_EDITOR_DONE);
+            disable(CSCREENJOURNAL_EDITOR_DELETE);
+            disable(CSCREENJOURNAL_EDITOR_REVERT);
+            break;
+    }
+}
+
+void CScreenJournal::OnEntryButtonClick(DWORD nButton) {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    if (GetTopPopup() != CSCREENJOURNAL_PANEL_EDITOR) return;
+    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENJOURNAL_PANEL_EDITOR);
+    auto* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(nButton));
+    if (pButton == nullptr || !pButton->m_bEnabled) return;
+    CVntGame* pGame = Game();
+    if (pGame != nullptr) {
+        CGameJournal& cJournal = pGame->m_cJournal;
+        auto* pEdit = dynamic_cast<CUIControlEditMultiLine*>(pPanel->GetControl(CSCREENJOURNAL_EDITOR_TEXT));
+        switch (nButton) {
+            case CSCREENJOURNAL_EDITOR_DONE: {
+                const CString sText = pEdit != nullptr ? pEdit->GetText() : CString();
+                if (m_bNewEntry) {
+                    cJournal.AddNote(sText, CGameJournal::POSITION_END, 0);
+                    PlatformLog("Journal: a new entry was added to chapter %ld: \"%.80s\"",
+                                static_cast<long>(CGameJournal::ClampChapter(pGame->GetCurrentChapter())),
+                                static_cast<LPCSTR>(sText));
+                    break;
+                }
+                // An empty text deletes: an entry the editor may not delete
+                // keeps its text.
+                auto* pDelete = dynamic_cast<CUIControlButton*>(pPanel->GetControl(CSCREENJOURNAL_EDITOR_DELETE));
+                if (sText.IsEmpty() && (pDelete == nullptr || !pDelete->m_bEnabled)) {
+                    PlatformLog("Journal: entry %d may not be deleted; its empty text is not kept", m_nSelectedEntry);
+                    break;
+                }
+                cJournal.ChangeNote(m_nSelectedEntry, sText);
+                PlatformLog("Journal: entry %d of chapter %ld was changed to \"%.80s\"", m_nSelectedEntry,
+                            static_cast<long>(m_nChapter), static_cast<LPCSTR>(sText));
+                break;
+            }
+            case CSCREENJOURNAL_EDITOR_REVERT:
+                if (!m_bNewEntry) cJournal.RevertEntry(m_nSelectedEntry);
+                break;
+            case CSCREENJOURNAL_EDITOR_DELETE:
+                if (!m_bNewEntry) cJournal.ChangeNote(m_nSelectedEntry, CString());
+                break;
+            default:
+                break;
+        }
+    }
+    OnCancel();
 }

@@ -23,6 +23,12 @@ class CUIPanel;
 #define CSCREENJOURNAL_PANEL_MESSAGE2 8
 #define CSCREENJOURNAL_PANEL_MESSAGE3 50
 #define CSCREENJOURNAL_PANEL_EDITOR 9
+// The entry editor's controls.
+#define CSCREENJOURNAL_EDITOR_TEXT 0
+#define CSCREENJOURNAL_EDITOR_DONE 1
+#define CSCREENJOURNAL_EDITOR_CANCEL 2
+#define CSCREENJOURNAL_EDITOR_REVERT 3
+#define CSCREENJOURNAL_EDITOR_DELETE 4
 
 class CScreenJournal : public CKestraScreen {
 public:
@@ -84,6 +90,17 @@ public:
     void SetErrorButtonText(int nButton, LONG nStrRef);
     LONG GetErrorButtonText(int nButton);
 
+    // ---- The entry editor (panel 9) ----
+    // A click on string nString of the nStrings of the page's entries (-1:
+    // below the last line) opens the editor on the entry it shows, or for a
+    // new entry below the last one.
+    void OnEntryStringClicked(LONG nString, LONG nStrings);
+    // The editor on entry nEntry of the shown chapter, counted among those
+    // shown; a negative nEntry for a new entry.
+    void OpenEntryEditor(LONG nEntry);
+    // Button 1 done, 2 cancel, 3 revert, 4 delete; each closes the editor.
+    void OnEntryButtonClick(DWORD nButton);
+
     // ---- Pop-ups ----
     void OpenPopup(DWORD nPanel);
     void ClosePopup();
@@ -111,6 +128,8 @@ public:
 
 private:
     void ResetPopup(CUIPanel* pPanel);
+    // The editor's text and its buttons' labels, enabled by the entry's kind.
+    void ResetEntryEditor(CUIPanel* pPanel);
     void ShowPopup(CUIPanel* pPanel, BOOL bShow);
     void OnPopupOpened(CUIPanel* pPanel) override;
     void OnPopupClosed(CUIPanel* pPanel) override;

@@ -500,6 +500,19 @@ POSITION CUIControlTextDisplay::GetLineBossPosition(LONG nLine) {
     return LineAt(pos)->m_posBoss;
 }
 
+LONG CUIControlTextDisplay::GetLineStringIndex(LONG nLine) {
+    CSingleLock lock(GetUILock(), TRUE);
+    POSITION posLine = nLine >= 0 ? GetLinePosition(nLine) : nullptr;
+    if (posLine == nullptr) return -1;
+    const POSITION posBoss = LineAt(posLine)->m_posBoss;
+    LONG n = 0;
+    for (POSITION pos = m_plstStrings->GetHeadPosition(); pos != nullptr; m_plstStrings->GetNext(pos)) {
+        if (pos == posBoss) return n;
+        if (LineAt(pos)->m_posBoss == pos) n++;
+    }
+    return -1;
+}
+
 void CUIControlTextDisplay::GetLineText(LONG nLine, CString& sText) {
     CSingleLock lock(GetUILock(), TRUE);
     POSITION pos = GetLinePosition(nLine);

@@ -115,6 +115,8 @@ public:
     BOOL GetStringTextColor(LONG nString, DWORD& rgbColor);
     POSITION GetLinePosition(LONG nLine);
     POSITION GetLineBossPosition(LONG nLine);
+    // The number of the string the line belongs to, or -1 for no such line.
+    LONG GetLineStringIndex(LONG nLine);
     void GetLineText(LONG nLine, CString& sText);
     LONG GetStringCount() const { return m_nStringCount; }
     LONG GetLineCount() const { return m_plstStrings != nullptr ? m_plstStrings->GetCount() : 0; }
@@ -177,6 +179,8 @@ protected:
     CVidFont& LabelFont() { return m_bHasLabelFont ? m_cLabelFont : m_cTextFont; }
     BOOL LabelFontOwnColors() const { return m_bHasLabelFont ? m_bLabelFontOwnColors : m_bTextFontOwnColors; }
     LONG Margin() const;
+    // The line index under a point (panel coordinates), or -1.
+    LONG LineAtPoint(int x, int y);
 
 private:
     // Breaks a string into lines linked in at the tail (posInsertAfter null)
@@ -188,8 +192,6 @@ private:
     // The control's rectangle redrawn in the panel, and the control.
     void InvalidateInPanel();
     CTextDisplayLine* LineAt(POSITION pos) { return static_cast<CTextDisplayLine*>(m_plstStrings->GetAt(pos)); }
-    // The line index under a point (panel coordinates), or -1.
-    LONG LineAtPoint(int x, int y);
     // Moves the top to the index's line; TRUE when it changed.
     BOOL MoveTopTo(LONG nIndex);
     CUIControlBase* LinkedScrollBar();

@@ -243,7 +243,7 @@ BOOL CTlkTable::FetchWithToken(const CString& sToken, const CString& sValue, DWO
 
 // Leaves cFetched as it was made (no change, FALSE) where the record is to
 // stay as it was; a cleared record is a change to empty values.
-void CTlkTable::FetchLocked(DWORD nStrRef, SFetched& cFetched) {
+void CTlkTable::FetchLocked(DWORD nStrRef, SFetched& cFetched, BOOL bOverride) {
     BYTE nFile = static_cast<BYTE>(nStrRef >> TLK_FILE_SHIFT);
     DWORD nEntry = nStrRef & TLK_ENTRY_MASK;
     if (nStrRef == TLK_NO_STRING || nFile == 0xFF) {
@@ -251,8 +251,8 @@ void CTlkTable::FetchLocked(DWORD nStrRef, SFetched& cFetched) {
         cFetched.bResult = TRUE;
         return;
     }
-    if (m_cOverride.Fetch(nStrRef, cFetched.sText, cFetched.cSound, cFetched.nPitchVariance,
-                          cFetched.nVolumeVariance)) {
+    if (bOverride && m_cOverride.Fetch(nStrRef, cFetched.sText, cFetched.cSound, cFetched.nPitchVariance,
+                                       cFetched.nVolumeVariance)) {
         cFetched.bChange = TRUE;
         cFetched.bResult = TRUE;
         return;
@@ -389,6 +389,16 @@ BOOL CTlkTable::FetchOverride(DWORD nStrRef, CString& sText) {
     LONG nPitchVariance = 0;
     LONG nVolumeVariance = 0;
     return m_cOverride.Fetch(nStrRef, sText, cSound, nPitchVariance, nVolumeVariance);
+}
+
+BOOL CTlkTable::FetchFromTalkFile(DWORD nStrRef, CString& sText) {
+    SFetched cFetched;
+    {
+        CSingleLock lock(&m_critSect, TRUE);
+        FetchLocked(nStrRef, cFetched, FALSE);
+    }
+    sText = cFetched.sText;
+    return cFetched.bResult;
 }
 
 DWORD CTlkTable::AddOverrideString(const STR_RES& cRes) {

@@ -136,6 +136,9 @@ public:
     // Whether the override holds the reference, with its text; the talk
     // files are not looked at and no token is substituted.
     BOOL FetchOverride(DWORD nStrRef, CString& sText);
+    // The text the talk files hold for the reference, with tokens set, as if
+    // the override held nothing for it; FALSE when they hold none.
+    BOOL FetchFromTalkFile(DWORD nStrRef, CString& sText);
 
     // Callers set these after they store tokens or choose a variant.
     BYTE m_bTokensSet;
@@ -166,7 +169,8 @@ private:
     // Reads the entry; FALSE when it lies past the file or the read fails.
     static BOOL ReadEntry(CTlkFile* pFile, DWORD nEntry, BYTE aEntry[TLK_ENTRY_SIZE]);
     static void SoundOfEntry(const BYTE aEntry[TLK_ENTRY_SIZE], SFetched& cFetched);
-    void FetchLocked(DWORD nStrRef, SFetched& cFetched);
+    // bOverride FALSE: the override is passed over.
+    void FetchLocked(DWORD nStrRef, SFetched& cFetched, BOOL bOverride = TRUE);
     static void Apply(const SFetched& cFetched, STR_RES& cRes);
 
     CMapWordToPtr m_mapFiles;

@@ -1,6 +1,7 @@
 #include "screens/controls/JournalControls.h"
 
 #include "KestraTalvik.h"
+#include "WinSync.h"
 #include "base/TkAssert.h"
 #include "screens/VntScreenJournal.h"
 
@@ -12,6 +13,30 @@ CScreenJournal* Journal() {
 }
 
 }  // namespace
+
+LONG CUIControlTextDisplayJournal::EntryOfString(LONG nString, LONG nStrings, LONG nEntries) {
+    if (nString < 0 || nString >= nStrings) return ENTRY_NEW;
+    const LONG nFromEnd = nStrings - 1 - nString;
+    // The last entry's empty string is the first empty row below it.
+    if (nFromEnd == 0) return ENTRY_NEW;
+    if (nFromEnd % 2 == 0) return ENTRY_NONE;
+    const LONG nEntry = nEntries - 1 - nFromEnd / 2;
+    return nEntry >= 0 ? nEntry : ENTRY_NONE;
+}
+
+void CUIControlTextDisplayJournal::OnItemClick(int x, int y) {
+    LONG nString = -1;
+    LONG nStrings = 0;
+    {
+        CSingleLock lock(GetUILock(), TRUE);
+        const LONG nLine = LineAtPoint(x, y);
+        nString = nLine >= 0 ? GetLineStringIndex(nLine) : -1;
+        nStrings = GetStringCount();
+    }
+    CScreenJournal* pJournal = Journal();
+    TK_ASSERT(pJournal != nullptr);
+    pJournal->OnEntryStringClicked(nString, nStrings);
+}
 
 CUIControlButtonJournalChapter::CUIControlButtonJournalChapter(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, TRUE) {}
@@ -38,5 +63,5 @@ CUIControlButtonJournalEntry::CUIControlButtonJournalEntry(CUIPanel* pPanel, con
 void CUIControlButtonJournalEntry::OnLButtonClick(int /*x*/, int /*y*/) {
     CScreenJournal* pJournal = Journal();
     TK_ASSERT(pJournal != nullptr);
-    pJournal->OnCancel();
+    pJournal->OnEntryButtonClick(m_nID);
 }

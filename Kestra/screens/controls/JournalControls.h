@@ -7,13 +7,26 @@
 #include "ui/UIControlEditMultiLine.h"
 #include "ui/UIControlTextDisplay.h"
 
-// The entries; clicking a line selects nothing.
+// The entries, each a string of its line and an empty string after it. A
+// click on an entry opens the entry editor on it; a click on the empty rows
+// below the last entry opens it for a new entry; the empty string between
+// two entries opens nothing.
 class CUIControlTextDisplayJournal : public CUIControlTextDisplay {
 public:
+    // What EntryOfString answers besides an entry's number.
+    static constexpr LONG ENTRY_NEW = -1;
+    static constexpr LONG ENTRY_NONE = -2;
+
     CUIControlTextDisplayJournal(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
         : CUIControlTextDisplay(pPanel, pRecord, TRUE) {}
-    void OnItemClick(int /*x*/, int /*y*/) override {}
+    void OnItemClick(int x, int y) override;
     void OnItemSelected(LONG /*nMarker*/) override {}
+
+    // The entry (among those shown, nEntries of them) whose string nString
+    // is of the nStrings the display holds; nString -1 for a row past the
+    // last line. Counted from the end, since a long chapter's first strings
+    // have left the display.
+    static LONG EntryOfString(LONG nString, LONG nStrings, LONG nEntries);
 };
 
 // Control 3 the previous chapter, control 4 the next one.
@@ -30,8 +43,8 @@ public:
     void OnLButtonClick(int x, int y) override;
 };
 
-// The entry editor's buttons (1 done, 2 cancel, 3 revert, 4 delete). Nothing
-// opens the editor yet; each closes it.
+// The entry editor's buttons (1 done, 2 cancel, 3 revert, 4 delete): each
+// acts while enabled and closes the editor.
 class CUIControlButtonJournalEntry : public CUIControlButton {
 public:
     CUIControlButtonJournalEntry(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);

@@ -17,6 +17,7 @@
 #include "game/VntGame.h"
 #include "messages/MultiplayerSettings.h"
 #include "objects/GameObjectArray.h"
+#include "screens/VntScreenJournal.h"
 #include "script/Variable.h"
 
 namespace {
@@ -147,6 +148,50 @@ TEST_F(SampleGameTest, ASavedGameLoadsWithItsPartyWhereItStood) {
         Game()->m_sSaveGame = szName;
         EXPECT_FALSE(Game()->LoadGame(0, 0)) << szName;
     }
+}
+
+// What the journal's editor changed is the game's: an entry whose text a
+// player replaced, one deleted and one added come back from a save.
+TEST_F(SampleGameTest, TheJournalsEditedEntriesComeBackAfterASaveAndALoad) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    ASSERT_NE(AddMember(pArea, POINT{300, 260}), nullptr);
+    CTlkTable& cTlk = m_pApp->m_cTlkTable;
+    if (!cTlk.IsOverrideOpen()) {
+        cTlk.OpenOverride(Game()->m_sTempDir + "default.toh", Game()->m_sTempDir + "default.tot");
+    }
+    CVariable cChapter;
+    cChapter.SetName("CHAPTER");
+    cChapter.m_nValue = 1;
+    Game()->GetVariables()->AddKey(cChapter);
+    static_cast<CScreenJournal*>(m_pApp->GetScreen(KESTRA_SCREEN_JOURNAL))->m_nChapter = 1;
+    CGameJournal& cJournal = Game()->m_cJournal;
+    cJournal.AddEntryToChapter(20391, 1, 10, 2);
+    cJournal.AddEntryToChapter(20393, 1, 20, 1);
+    cJournal.AddEntryToChapter(20395, 1, 30, 0);
+    cJournal.ChangeNote(0, "the road, as I saw it");
+    cJournal.ChangeNote(2, "");
+    cJournal.AddNote("a note of my own", CGameJournal::POSITION_END, 0);
+    Game()->m_sSaveGame = "Journal";
+    ASSERT_TRUE(Game()->SaveGame(0, 0, 0));
+
+    Game()->DestroyGame();
+    Game()->m_sSaveGame = "Journal";
+    ASSERT_TRUE(Game()->LoadGame(0, 0));
+    auto* pList = cJournal.GetChapter(1);
+    ASSERT_EQ(pList->GetCount(), 3);
+    std::vector<LONG> aRefs;
+    for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) aRefs.push_back(pList->GetNext(pos)->m_strText);
+    EXPECT_EQ(aRefs[0], 20391);
+    EXPECT_EQ(aRefs[1], 20393);
+    EXPECT_GE(static_cast<DWORD>(aRefs[2]), TLK_OVERRIDE_FIRST_REF);
+    EXPECT_STREQ(cJournal.GetEntryText(0), "the road, as I saw it");
+    EXPECT_TRUE(cJournal.CanRevertEntry(0)) << "the game's own text can still come back";
+    EXPECT_STREQ(cJournal.GetEntryText(2), "a note of my own");
+    EXPECT_EQ(cJournal.GetEntryType(1), 1);
+    cJournal.RevertEntry(0);
+    EXPECT_EQ(cJournal.GetEntryText(0), FetchString(20391));
+    EXPECT_FALSE(cJournal.CanRevertEntry(0));
 }
 
 TEST_F(SampleGameTest, ANewGameStartsFromTheDefaultRecordAndEntersTheStartingArea) {

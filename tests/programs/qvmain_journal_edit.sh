@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# A player writes in the journal of a new single-player game: the journal
+# (J) opens on its empty chapter; a click below the entries opens the entry
+# editor for a new entry, the player clears "New Entry", types a line and
+# presses Done, and the page shows it; a click on that entry opens the
+# editor on it, the player types more and presses Done, and the page shows
+# the longer line. Pictures of the page are kept when QV_TEST_SHOT names a
+# folder.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+# At 800 x 600 the 640 x 480 layout sits at (80, 60): the entries area
+# (panel 2 control 1) spans (184, 116) to (594, 476); the editor (panel 9)
+# has its text field (the edit background's 200 x 24) at (276, 204) and Done at
+# (255, 375).
+BELOW_ENTRIES=(390 420)
+FIRST_ENTRY=(300 120)
+FIELD_END=(470 210)
+DONE=(290 390)
+
+if [ "${1:-}" = "--inner" ]; then
+  game_inner "$@"
+  game_new_party
+  sleep 2
+  act_until "Journal: showing chapter" 1 "the journal" 3 --keys j
+  sleep 1
+  act_until "Journal: editing a new entry" 1 "the editor of a new entry" 3 "${BELOW_ENTRIES[@]}"
+  sleep 1
+  # A click at the end of the field's first line gives it the keyboard with
+  # the caret after "New Entry".
+  "$xclick" Quorvel "${FIELD_END[@]}" || true
+  sleep 1
+  "$xclick" Quorvel --keys BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace \
+    BackSpace "text:Met the keeper" || true
+  sleep 1
+  game_shot editor.png
+  act_until "Journal: a new entry was added" 1 "the new entry" 3 "${DONE[@]}"
+  if ! grep -q 'Journal: a new entry was added to chapter [0-9]*: "Met the keeper"' game.err; then
+    echo "the new entry does not hold what was typed"; grep "Journal:" game.err; exit 1
+  fi
+  sleep 2
+  game_shot added.png
+  act_until "Journal: editing entry 0" 1 "the editor of the entry" 3 "${FIRST_ENTRY[@]}"
+  sleep 1
+  "$xclick" Quorvel "${FIELD_END[@]}" || true
+  sleep 1
+  "$xclick" Quorvel --keys "text: at dawn" || true
+  sleep 1
+  act_until "Journal: entry 0 of chapter [0-9]* was changed" 1 "the change of the entry" 3 "${DONE[@]}"
+  if ! grep -q 'Journal: entry 0 of chapter [0-9]* was changed to "Met the keeper at dawn"' game.err; then
+    echo "the entry does not hold what was typed"; grep "Journal:" game.err; exit 1
+  fi
+  sleep 2
+  game_shot changed.png
+  game_stop game.err
+  echo "journal edit ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"
