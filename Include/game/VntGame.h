@@ -818,6 +818,10 @@ public:
     void RefreshRestedSpells(LONG nId);
     CCriticalSection m_cDisposableItemsLock;
     CPtrList m_lstDisposableItems;
+    // Those being deleted, taken out of the list above under its lock; only
+    // the screens' synchronous pass (one at a time) and the destructor
+    // empty it.
+    CPtrList m_lstDisposing;
 
     // ---- New game and load ----
     // Builds a game from the default game record of the data ("default"

@@ -68,6 +68,10 @@ CVntGame::CVntGame()
     memset(m_aGameData, 0, sizeof(m_aGameData));
     for (int i = 0; i < 8; i++) m_defaultPermissions.SetPermission(i, TRUE);
     for (CGameArea*& pArea : m_gameAreas) pArea = nullptr;
+    // Items to delete come and go with every move of an item: the lists
+    // keep their nodes.
+    m_lstDisposableItems.KeepBlocksWhenEmpty();
+    m_lstDisposing.KeepBlocksWhenEmpty();
     m_cObjectArray.SetRemoteObjectArray(&m_cRemoteObjectArray);
     m_cRemoteObjectArray.SetObjectArray(&m_cObjectArray);
     m_cWorldMap.SetResRef(CResRef("WORLDMAP"));

@@ -79,9 +79,11 @@ void ClearInfo(LONG* pName, CResRef* pIcon, CResRef* pResRef, WORD* pCount) {
 
 // A count of 0 reaches here from a peer's request as well as from a screen:
 // it moves nothing and is refused rather than taken for a programmer's
-// error.
+// error. The counts and names are compared before the stack size is asked:
+// asking demands the item's resource, and most moves take a whole stack or
+// meet a different item.
 BYTE CVntGame::ApplyStackRules(CItem*& pSlot, CItem*& pCursor, WORD wCount) {
-    if (pSlot != nullptr && pCursor == nullptr && IsStackable(pSlot) && wCount < pSlot->m_useCount1) {
+    if (pSlot != nullptr && pCursor == nullptr && wCount < pSlot->m_useCount1 && IsStackable(pSlot)) {
         if (wCount == 0) return STACK_REFUSED;
         pSlot->m_useCount1 = static_cast<WORD>(pSlot->m_useCount1 - wCount);
         CItem* pPart = new CItem(pSlot->GetResRef());
@@ -93,11 +95,12 @@ BYTE CVntGame::ApplyStackRules(CItem*& pSlot, CItem*& pCursor, WORD wCount) {
         pCursor = pPart;
         return STACK_SPLIT;
     }
-    if (pSlot != nullptr && pCursor != nullptr && pSlot->GetMaxStackable() >= 2 &&
-        !pSlot->GetResRef().IsNotEqual(pCursor->GetResRef()) &&
-        IdentifiedOf(pSlot) == IdentifiedOf(pCursor)) {
+    const WORD nMax = pSlot != nullptr && pCursor != nullptr && !pSlot->GetResRef().IsNotEqual(pCursor->GetResRef()) &&
+                              IdentifiedOf(pSlot) == IdentifiedOf(pCursor)
+                          ? pSlot->GetMaxStackable()
+                          : 0;
+    if (nMax >= 2) {
         if (wCount == 0) return STACK_REFUSED;
-        const WORD nMax = pSlot->GetMaxStackable();
         const WORD nRoom = pSlot->m_useCount1 < nMax ? static_cast<WORD>(nMax - pSlot->m_useCount1) : 0;
         const WORD nMoved = std::min(wCount, std::min(pCursor->m_useCount1, nRoom));
         pSlot->m_useCount1 = static_cast<WORD>(pSlot->m_useCount1 + nMoved);
@@ -203,6 +206,8 @@ BOOL CVntGame::SwapItemContainer(LONG nContainerId, SHORT nSlot, CItem** ppCurso
         return SwapOnController('G', nContainerId, nSlot, ppCursor, pStrRef, wCount);
     }
     CItem* pSlot = pContainer->GetItem(nSlot);
+    const BOOL bSlotHeld = pSlot != nullptr;
+    const BOOL bInList = nSlot < pContainer->m_lstItems.GetCount();
     CItem* pCursor = *ppCursor;
     const BYTE nMove = ApplyStackRules(pSlot, pCursor, wCount);
     BOOL bResult = nMove != STACK_REFUSED;
@@ -217,8 +222,18 @@ BOOL CVntGame::SwapItemContainer(LONG nContainerId, SHORT nSlot, CItem** ppCurso
         // message runs, and leaves this machine with its copy.
         // An append names no entry yet: nothing is emptied for it (an
         // empty entry there would stay before the item).
-        if (nSlot != CGameContainer::SLOT_APPEND) pContainer->SetItem(nSlot, nullptr);
-        Post(new CMessageContainerItem(nContainerId, pSlot, nSlot, 0));
+        // In single play nothing but this machine changes the container: an
+        // entry of the list that is empty already is left as it is, and an
+        // entry left empty here needs no message to empty it again (which
+        // would also end an item that an earlier message of the tick puts
+        // there). A slot past the end is made and told as before.
+        const BOOL bSinglePlay = !SessionOpen();
+        if (nSlot != CGameContainer::SLOT_APPEND && (bSlotHeld || !bSinglePlay || !bInList)) {
+            pContainer->SetItem(nSlot, nullptr);
+        }
+        if (pSlot != nullptr || nSlot == CGameContainer::SLOT_APPEND || !bSinglePlay || !bInList) {
+            Post(new CMessageContainerItem(nContainerId, pSlot, nSlot, 0));
+        }
         AddDisposableItem(pSlot);
         *ppCursor = pCursor;
     }

@@ -24,13 +24,12 @@ void CVntGame::AddDisposableItem(CItem* pItem) {
 // The list is looked at under its lock: other threads append while this one
 // empties it.
 void CVntGame::DeleteDisposableItems() {
-    CPtrList lItems;
     {
         CSingleLock lock(&m_cDisposableItemsLock, TRUE);
         if (m_lstDisposableItems.IsEmpty()) return;
-        while (!m_lstDisposableItems.IsEmpty()) lItems.AddTail(m_lstDisposableItems.RemoveHead());
+        while (!m_lstDisposableItems.IsEmpty()) m_lstDisposing.AddTail(m_lstDisposableItems.RemoveHead());
     }
-    while (!lItems.IsEmpty()) delete static_cast<CItem*>(lItems.RemoveHead());
+    while (!m_lstDisposing.IsEmpty()) delete static_cast<CItem*>(m_lstDisposing.RemoveHead());
 }
 
 void CVntGame::AddPartyGold(LONG nAmount) {

@@ -32,7 +32,8 @@ BOOL ControlledHere(const CGameObject* pObject) {
 
 }  // namespace
 
-CMessageHandler::CMessageHandler() : m_bArbitrationWasRequested(0) {}
+// The queue empties and fills again every tick: it keeps its nodes.
+CMessageHandler::CMessageHandler() : m_bArbitrationWasRequested(0) { m_lMessages.KeepBlocksWhenEmpty(); }
 
 CMessageHandler::~CMessageHandler() {
     while (!m_lMessages.IsEmpty()) delete static_cast<CMessage*>(m_lMessages.RemoveHead());

@@ -180,6 +180,57 @@ TEST_F(VntGameItemsTest, AContainerSlotChangesWhereTheMessageRunsAndTheCursorAtO
     EXPECT_FALSE(Game()->SwapItemContainer(NONE, 0, ppCursor, &nRef, 1, FALSE));
 }
 
+// In single play a take empties the slot itself and sends nothing; a
+// click with an empty cursor on a slot an item is on its way to leaves that
+// item; a put into an empty entry keeps its place. In a session the
+// controller still hears of every change.
+TEST_F(VntGameItemsTest, ASlotEmptiedInSinglePlayNeedsNoMessage) {
+    CGameContainer* pChest = Container(2, {Item("TSWORD"), nullptr, Item("TARROW", 10)});
+    const LONG nChest = pChest->m_id;
+    CItem** ppCursor = Cursor(nullptr);
+    LONG nRef = 0;
+    ASSERT_TRUE(Game()->SwapItemContainer(nChest, 0, ppCursor, &nRef, 1, FALSE));
+    EXPECT_TRUE(NameOf(*ppCursor) == "TSWORD");
+    EXPECT_EQ(pChest->GetItem(0), nullptr);
+    EXPECT_EQ(Posted(12), 0u) << "the sword is taken once, here";
+    RunMessages();
+    EXPECT_EQ(pChest->GetItem(0), nullptr);
+    EXPECT_EQ(Game()->GetNumContainerItems(nChest), 3);
+
+    // The sword goes back; before its message runs, an empty cursor clicks
+    // the slot that still looks empty: the sword arrives all the same.
+    ASSERT_TRUE(Game()->SwapItemContainer(nChest, 0, ppCursor, &nRef, 1, FALSE));
+    EXPECT_EQ(*ppCursor, nullptr);
+    ASSERT_TRUE(Game()->SwapItemContainer(nChest, 0, ppCursor, &nRef, 1, FALSE));
+    EXPECT_EQ(*ppCursor, nullptr);
+    RunMessages();
+    Game()->DeleteDisposableItems();
+    EXPECT_TRUE(NameOf(pChest->GetItem(0)) == "TSWORD");
+
+    // Into the empty entry in the middle, and past the end: the list keeps
+    // its layout as before.
+    *ppCursor = Item("TSHIELD");
+    ASSERT_TRUE(Game()->SwapItemContainer(nChest, 1, ppCursor, &nRef, 1, FALSE));
+    RunMessages();
+    EXPECT_TRUE(NameOf(pChest->GetItem(1)) == "TSHIELD");
+    EXPECT_EQ(Game()->GetNumContainerItems(nChest), 3);
+    *ppCursor = Item("TSHIELD");
+    ASSERT_TRUE(Game()->SwapItemContainer(nChest, 4, ppCursor, &nRef, 1, FALSE));
+    RunMessages();
+    Game()->DeleteDisposableItems();
+    EXPECT_EQ(Game()->GetNumContainerItems(nChest), 5) << "an empty entry stands for slot 3";
+    EXPECT_EQ(pChest->GetItem(3), nullptr);
+    EXPECT_TRUE(NameOf(pChest->GetItem(4)) == "TSHIELD");
+
+    // The same take in a session where this machine controls the chest.
+    pChest->m_remotePlayerID = 3;
+    OpenSession(3, TRUE);
+    ASSERT_TRUE(Game()->SwapItemContainer(nChest, 2, ppCursor, &nRef, 10, FALSE));
+    EXPECT_EQ(pChest->GetItem(2), nullptr);
+    EXPECT_EQ(Posted(12), 1u);
+    DropMessages();
+}
+
 // A move on a container or character whose controlling player is not in
 // the session changes nothing: there is no one to ask for it.
 TEST_F(VntGameItemsTest, AnotherPlayersObjectsRefuseTheMoveInASession) {
