@@ -222,12 +222,14 @@ BOOL CVntGame::SwapItemContainer(LONG nContainerId, SHORT nSlot, CItem** ppCurso
         // message runs, and leaves this machine with its copy.
         // An append names no entry yet: nothing is emptied for it (an
         // empty entry there would stay before the item).
-        // In single play nothing but this machine changes the container: an
+        // In single play (no session, or the null provider's) nothing but
+        // this machine changes the container: an
         // entry of the list that is empty already is left as it is, and an
         // entry left empty here needs no message to empty it again (which
         // would also end an item that an earlier message of the tick puts
         // there). A slot past the end is made and told as before.
-        const BOOL bSinglePlay = !SessionOpen();
+        const BOOL bSinglePlay =
+            !SessionOpen() || g_pKestraTalvik->cNetwork.m_nServiceProvider.load() == 0;
         if (nSlot != CGameContainer::SLOT_APPEND && (bSlotHeld || !bSinglePlay || !bInList)) {
             pContainer->SetItem(nSlot, nullptr);
         }

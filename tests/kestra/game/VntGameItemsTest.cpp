@@ -222,13 +222,24 @@ TEST_F(VntGameItemsTest, ASlotEmptiedInSinglePlayNeedsNoMessage) {
     EXPECT_EQ(pChest->GetItem(3), nullptr);
     EXPECT_TRUE(NameOf(pChest->GetItem(4)) == "TSHIELD");
 
-    // The same take in a session where this machine controls the chest.
+    // Single play's own session, of the null provider, is single play.
     pChest->m_remotePlayerID = 3;
     OpenSession(3, TRUE);
+    m_pApp->cNetwork.m_nServiceProvider = 0;
+    ASSERT_TRUE(Game()->SwapItemContainer(nChest, 4, ppCursor, &nRef, 1, FALSE));
+    EXPECT_TRUE(NameOf(*ppCursor) == "TSHIELD");
+    EXPECT_EQ(Posted(12), 0u);
+    delete *ppCursor;
+    *ppCursor = nullptr;
+
+    // The same take in a network session where this machine controls the
+    // chest.
+    m_pApp->cNetwork.m_nServiceProvider = 1;
     ASSERT_TRUE(Game()->SwapItemContainer(nChest, 2, ppCursor, &nRef, 10, FALSE));
     EXPECT_EQ(pChest->GetItem(2), nullptr);
     EXPECT_EQ(Posted(12), 1u);
     DropMessages();
+    m_pApp->cNetwork.m_nServiceProvider = -1;
 }
 
 // A move on a container or character whose controlling player is not in
