@@ -1370,9 +1370,11 @@ public:
     // other players are told of); 0 for any other kind.
     BYTE GetDisplayState(int nKind) const;
     void SetDisplayState(int nKind, BYTE nValue);
-    // Whether the evaluated state still holds the display state of a kind
-    // 0..22 (its byte may lag until the next evaluation sends it away).
-    BOOL IsDisplayStateHeld(int nKind) const;
+    // The display-state kinds 0..22 that the evaluated state still holds,
+    // bit n for kind n (a kind's byte may lag until the next evaluation
+    // sends it away). One pass over the state: the creature update reads
+    // them for every creature it sends.
+    DWORD HeldDisplayStates() const;
 
     // ---- Save permission ----
     // A living hostile creature that is kept active refuses (16501), and so

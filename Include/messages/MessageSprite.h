@@ -88,7 +88,7 @@ public:
     WORD m_nFlags;
 
 private:
-    WORD ChangedGroups(const CSpriteSyncState& s) const;
+    WORD ChangedGroups(const CSpriteSyncState& s, LPCSTR szArea) const;
     void Remember(CSpriteSyncState& s) const;
     // The run's parts on a creature this machine does not control.
     void FillUntravelled(CGameSprite* pSprite);

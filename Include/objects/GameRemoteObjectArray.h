@@ -20,6 +20,7 @@
 #include "res/TkResRef.h"
 
 class CGameArea;
+class CGameSprite;
 class CGameObjectArray;
 
 #define MAX_AREAS_CHANGED 6
@@ -42,6 +43,8 @@ public:
     LONG m_newRemoteObjectID;
     // The receiver maps the object under its own player id.
     BYTE m_bLocal;
+    // The object on this machine; not part of the body.
+    LONG m_localObjectID;
     CGameRemoteObjectControlChange* m_pNext;
 };
 
@@ -79,12 +82,18 @@ public:
 
     // Host: the queued changes as a control-change body (a new buffer the
     // caller frees with delete[]); FALSE, keeping the changed areas for the
-    // next body, when no change is queued.
-    BOOL MarshalControlChanges(BYTE** pData, DWORD* dwSize);
+    // next body, when no change is queued. pObjects, when given, gets the
+    // local ids of the objects the body names, each once, in queue order.
+    BOOL MarshalControlChanges(BYTE** pData, DWORD* dwSize, std::vector<LONG>* pObjects = nullptr);
     // Applies a received packet: the control-change body from offset 3. A
     // body whose counts, names or size do not hold is refused whole: FALSE,
     // one log line, nothing changed.
     BOOL UnmarshalControlChanges(const BYTE* pData, DWORD dwSize);
+
+    // A creature this machine controls sends its whole state once more: its
+    // sent record is reset and an update posted. Anything else, or a
+    // creature another player controls, is left alone.
+    void ForceCreatureUpdate(LONG localObjectID);
 
     // Host: control of a departed player's objects passes to this machine.
     BOOL RemovePlayer(LONG remotePlayerID);
@@ -108,6 +117,9 @@ private:
     BOOL GrowBuckets(LONG nBucket);
     // Tells a mapped object its controller and its id there.
     void Announce(LONG remotePlayerID, LONG remoteObjectID, LONG localObjectID);
+    // Posts the update of a creature held exclusively whose record was just
+    // reset, when this machine controls it (or plays alone).
+    static void PostWholeState(CGameSprite* pSprite, LONG localObjectID);
     // The mappings of one player, collected before they are changed.
     std::vector<CGameRemoteObjectListEntry> CollectPlayer(LONG remotePlayerID) const;
     // The local id that a received change names through one of the

@@ -404,36 +404,30 @@ LONG CGameSprite::ApplyEffectLists() {
 
 // The display states the other players are told to take away once the
 // evaluated state no longer holds them.
-BOOL CGameSprite::IsDisplayStateHeld(int nKind) const {
+DWORD CGameSprite::HeldDisplayStates() const {
     const CDerivedStats& c = m_derivedStats;
     const DWORD nState = c.m_generalState;
-    switch (nKind) {
-        case 0:
-            return (nState & STATE_BLUR) != 0;
-        case 1:
-            return c.GetStat(62) != 0;
-        case 2:
-            return (nState & (STATE_INVISIBLE | STATE_IMPROVED_INVISIBLE)) != 0;
-        case 3:
-            return (nState & STATE_MIRRORED) != 0;
-        case 4:
-            return c.GetStat(63) != 0;
-        case 5:
-            return c.GetStat(64) != 0;
-        case 6:
-            return c.GetStat(65) != 0;
-        case 7:
-            return c.GetStat(67) != 0;
-        case 8:
-            return c.GetStat(66) != 0;
-        default:
-            return nKind >= 9 && nKind < 23 && GetOverlayState(nKind - 9);
-    }
+    DWORD nHeld = 0;
+    auto Hold = [&nHeld](int nKind, BOOL bOn) {
+        if (bOn) nHeld |= 1u << nKind;
+    };
+    Hold(0, (nState & STATE_BLUR) != 0);
+    Hold(1, c.GetStat(62) != 0);
+    Hold(2, (nState & (STATE_INVISIBLE | STATE_IMPROVED_INVISIBLE)) != 0);
+    Hold(3, (nState & STATE_MIRRORED) != 0);
+    Hold(4, c.GetStat(63) != 0);
+    Hold(5, c.GetStat(64) != 0);
+    Hold(6, c.GetStat(65) != 0);
+    Hold(7, c.GetStat(67) != 0);
+    Hold(8, c.GetStat(66) != 0);
+    for (int nKind = 9; nKind < 23; nKind++) Hold(nKind, GetOverlayState(nKind - 9));
+    return nHeld;
 }
 
 void CGameSprite::SendEndedDisplayStates() {
+    const DWORD nHeld = HeldDisplayStates();
     for (int nKind = 0; nKind < 23; nKind++) {
-        const BOOL bEnded = !IsDisplayStateHeld(nKind);
+        const BOOL bEnded = (nHeld & (1u << nKind)) == 0;
         if (bEnded && GetDisplayState(nKind) != 0) {
             Post(new CMessageSetOverlay(m_id, m_id, static_cast<BYTE>(nKind), 0));
         }

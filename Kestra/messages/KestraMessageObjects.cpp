@@ -207,9 +207,15 @@ BOOL CKestraMessage::SendObjectControlChanges() {
     if (!GetSessionHosting() || pGame == nullptr) return FALSE;
     BYTE* pData = nullptr;
     DWORD nSize = 0;
-    if (!pGame->m_cRemoteObjectArray.MarshalControlChanges(&pData, &nSize)) return FALSE;
+    std::vector<LONG> aObjects;
+    if (!pGame->m_cRemoteObjectArray.MarshalControlChanges(&pData, &nSize, &aObjects)) return FALSE;
     Send(CString(), CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL, 'O', 'C', pData, nSize);
     delete[] pData;
+    // The update a creature posted when its control moved left before this
+    // body, which is what lets the other players map it: theirs was dropped,
+    // and later updates carry only what changes. The creatures this machine
+    // now controls send their whole state again, behind the body.
+    for (LONG nId : aObjects) pGame->m_cRemoteObjectArray.ForceCreatureUpdate(nId);
     return TRUE;
 }
 

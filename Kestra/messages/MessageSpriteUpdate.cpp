@@ -47,10 +47,11 @@ int KindOfBit(int nBit) { return nBit < KIND_WITHOUT_BIT ? nBit : nBit + 1; }
 // Bits 0 and 2 follow the creature's own display bytes, the others whether
 // the evaluated state holds the overlay.
 DWORD OverlayMaskOf(const CGameSprite* p) {
+    const DWORD nHeld = p->HeldDisplayStates();
     DWORD nMask = 0;
     for (int nBit = 0; nBit < OVERLAY_BITS; nBit++) {
         const int nKind = KindOfBit(nBit);
-        const BOOL bOn = nBit == 0 || nBit == 2 ? p->GetDisplayState(nKind) != 0 : p->IsDisplayStateHeld(nKind);
+        const BOOL bOn = nBit == 0 || nBit == 2 ? p->GetDisplayState(nKind) != 0 : (nHeld & (1u << nKind)) != 0;
         if (bOn) nMask |= 1u << nBit;
     }
     return nMask;
@@ -127,7 +128,7 @@ BOOL CMessageSpriteUpdate::IsForArea(const CString& sArea) const {
     return m_sArea == "NO_AREA" || m_sArea.CompareNoCase(sArea) == 0;
 }
 
-WORD CMessageSpriteUpdate::ChangedGroups(const CSpriteSyncState& s) const {
+WORD CMessageSpriteUpdate::ChangedGroups(const CSpriteSyncState& s, LPCSTR szArea) const {
     WORD n = 0;
     if (!SameValues(s.m_pPath, s.m_nPath, m_pPath, m_nPath) || !SamePoint(s.m_ptDest, m_ptDest) ||
         s.m_nMoveScale != m_nMoveScale) {
@@ -153,7 +154,7 @@ WORD CMessageSpriteUpdate::ChangedGroups(const CSpriteSyncState& s) const {
         n |= UPDATE_PORTRAIT_MARK;
     }
     // Whatever else travels names the area, so that a receiver can place it.
-    if (s.m_sArea != m_sArea || n != 0) n |= UPDATE_AREA;
+    if (strcmp(s.m_sArea, szArea) != 0 || n != 0) n |= UPDATE_AREA;
     if (s.m_nState2 != m_nState2) n |= UPDATE_STATE2;
     if (s.m_nBaseByte != m_nBaseByte) n |= UPDATE_BASE_BYTE;
     if (s.m_nDerivedByte != m_nDerivedByte) n |= UPDATE_DERIVED_BYTE;
@@ -217,7 +218,10 @@ void CMessageSpriteUpdate::Marshal(BYTE** ppData, DWORD* pnSize) {
     CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
     const DWORD nPlayer = static_cast<DWORD>(pSprite->m_remotePlayerID);
     const DWORD nRemote = static_cast<DWORD>(pSprite->m_remoteObjectID);
-    m_sArea = pSprite->m_pArea != nullptr ? pSprite->m_pArea->m_resRef.GetResRefString() : CString("NO_AREA");
+    // The name becomes the message's only when something is sent: most
+    // updates of a creature find nothing changed.
+    char szArea[CRESREF_SIZE + 1] = "NO_AREA";
+    if (pSprite->m_pArea != nullptr) pSprite->m_pArea->m_resRef.CopyToText(szArea);
     delete[] m_pIcons;
     m_pIcons = nullptr;
     m_nIcons = 0;
@@ -237,9 +241,10 @@ void CMessageSpriteUpdate::Marshal(BYTE** ppData, DWORD* pnSize) {
     if (s.m_bForced) {
         m_nFlags = UPDATE_ALL;
     } else {
-        m_nFlags = ChangedGroups(s);
+        m_nFlags = ChangedGroups(s, szArea);
     }
     if (m_nFlags == 0) return;
+    m_sArea = szArea;
 
     CMessageBodyWriter w;
     const WORD f = m_nFlags;

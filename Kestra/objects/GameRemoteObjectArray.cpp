@@ -101,12 +101,36 @@ void CGameRemoteObjectArray::Announce(LONG remotePlayerID, LONG remoteObjectID, 
     if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
         CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
         pSprite->m_syncState.Reset(TRUE);
-        if (g_pKestraTalvik != nullptr && (!SessionOpen() || LocalPlayerId() == remotePlayerID)) {
-            g_pKestraTalvik->m_cMessageHandler.AddMessage(
-                new CMessageSpriteUpdate(pSprite, localObjectID, localObjectID), 0);
+        PostWholeState(pSprite, localObjectID);
+    }
+    m_pObjectArray->ReleaseDeny(localObjectID, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+}
+
+void CGameRemoteObjectArray::ForceCreatureUpdate(LONG localObjectID) {
+    if (m_pObjectArray == nullptr) return;
+    CGameObject* pObject = nullptr;
+    // The object may have gone since its control changed.
+    if (m_pObjectArray->GetDenyWaiting(localObjectID, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+        CGameObjectArray::SUCCESS) {
+        return;
+    }
+    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+        CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+        if (!SessionOpen() || LocalPlayerId() == pSprite->m_remotePlayerID) {
+            pSprite->m_syncState.Reset(TRUE);
+            PostWholeState(pSprite, localObjectID);
         }
     }
     m_pObjectArray->ReleaseDeny(localObjectID, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+}
+
+// Only the controller speaks for a creature: elsewhere the reset record
+// waits until control comes here.
+void CGameRemoteObjectArray::PostWholeState(CGameSprite* pSprite, LONG localObjectID) {
+    if (g_pKestraTalvik != nullptr && (!SessionOpen() || LocalPlayerId() == pSprite->m_remotePlayerID)) {
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageSpriteUpdate(pSprite, localObjectID, localObjectID),
+                                                      0);
+    }
 }
 
 BOOL CGameRemoteObjectArray::AddLocal(LONG remotePlayerID, LONG remoteObjectID, LONG localObjectID) {
@@ -156,6 +180,7 @@ BOOL CGameRemoteObjectArray::ChangeControl(LONG oldRemotePlayerID, LONG oldRemot
         pChange->m_newRemotePlayerID = newRemotePlayerID;
         pChange->m_newRemoteObjectID = newRemoteObjectID;
         pChange->m_bLocal = bLocal;
+        pChange->m_localObjectID = localObjectID;
         pChange->m_pNext = nullptr;
         if (m_pControlsChangedTail != nullptr) {
             m_pControlsChangedTail->m_pNext = pChange;

@@ -8,6 +8,7 @@
 //   (32-bit), the first instance number created then (16-bit);
 //   change count (16-bit), then per change: old player id, old remote id,
 //   new player id, new remote id (32-bit each), the local flag (8-bit).
+#include <algorithm>
 #include <cstring>
 
 #include "KestraTalvik.h"
@@ -123,7 +124,7 @@ BYTE ReadControl(CGameObjectArray& cObjects, LONG nId, SObjectControl& cOut) {
 
 }  // namespace
 
-BOOL CGameRemoteObjectArray::MarshalControlChanges(BYTE** pData, DWORD* dwSize) {
+BOOL CGameRemoteObjectArray::MarshalControlChanges(BYTE** pData, DWORD* dwSize, std::vector<LONG>* pObjects) {
     CSingleLock cLock(&m_cControlsLock, TRUE);
     *pData = nullptr;
     *dwSize = 0;
@@ -156,6 +157,10 @@ BOOL CGameRemoteObjectArray::MarshalControlChanges(BYTE** pData, DWORD* dwSize) 
         cOut.Dword(pChange->m_newRemotePlayerID);
         cOut.Dword(pChange->m_newRemoteObjectID);
         cOut.Byte(pChange->m_bLocal);
+        if (pObjects != nullptr &&
+            std::find(pObjects->begin(), pObjects->end(), pChange->m_localObjectID) == pObjects->end()) {
+            pObjects->push_back(pChange->m_localObjectID);
+        }
         m_pControlsChanged = pChange->m_pNext;
         delete pChange;
     }

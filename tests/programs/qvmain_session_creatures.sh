@@ -6,7 +6,9 @@
 # risen Tomb_Guard waits there too, sturdier than it ships and hunting as the
 # wolf of AR0100 does: it walks up to the nearest foe and strikes.
 #
-# On both machines the fireball bursts once, at the same point; every
+# Every creature whose state the host sends reaches the guest whole, also
+# those the host took over before the guest could map them. On both
+# machines the fireball bursts once, at the same point; every
 # creature it or the guard hurts on the host (which alone applies the harm)
 # ends with the hit points on the guest that the host last sent; the guard's
 # walk ends on the guest within two cells of where it ends on the host, facing
@@ -63,6 +65,21 @@ session_play() {
   [ "$(last host "Projectile 104: bursts at")" = "$(last guest "Projectile 104: bursts at")" ] ||
     fail "the fireball burst elsewhere: $(last host "Projectile 104: bursts at") / $(last guest "Projectile 104: bursts at")"
   echo "the fireball burst once on each machine: $(last guest "Projectile 104: bursts at")"
+
+  # The guest maps the host's creatures only through the control-change
+  # body; the whole state that each sent when the host took it over left
+  # before that body, and is sent again behind it. So every creature whose
+  # hit points the host sent shows hit points from the host on the guest,
+  # hurt or not.
+  local sent name
+  sent=$(grep -o "Creature [A-Za-z_]*: hit points .* sent to" "$work/host/game.err" |
+    sed 's/^Creature \([A-Za-z_]*\):.*/\1/' | sort -u || true)
+  [ -n "$sent" ] || fail "the host sent no creature's hit points"
+  for name in $sent; do
+    [ "$(log_count guest "Creature $name: hit points .*, as its controller has them")" -ge 1 ] ||
+      fail "the guest never took the hit points of $name from the host"
+  done
+  echo "the guest took the host's hit points of every creature sent: $(echo $sent)"
 
   # The harm is the host's: the guest hurts nobody itself, and every
   # creature hurt shows on the guest the hit points the host last sent.

@@ -1,6 +1,7 @@
 // The creature update ('C' 57): the groups a controller sends against what
 // it sent last, the bytes, the bodies a receiver refuses, and what a copy on
 // another machine takes from an update.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,6 +158,38 @@ TEST_F(CreatureUpdateMessageTest, OnlyTheGroupsThatChangedTravel) {
     EXPECT_TRUE(pOut->IsForArea("ar0100"));
     U cGone(nullptr, CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX);
     EXPECT_EQ(MessagePacket(cGone).size(), 3u);
+}
+
+// The overlay mask names each state the creature holds at its bit: kinds 0
+// to 2 at their own, kinds 4 to 22 one bit lower, the mirror images (kind
+// 3) at none; bits 0 and 2 follow the creature's own display bytes.
+TEST_F(CreatureUpdateMessageTest, TheOverlayMaskPutsEveryHeldStateAtItsBit) {
+    const struct {
+        const char* szWhat;
+        std::function<void(CGameSprite*)> fHold;
+        DWORD nMask;
+    } aCases[] = {
+        {"the blur byte", [](CGameSprite* p) { p->m_bBlur = 1; }, 1u << 0},
+        {"a blur state without its byte", [](CGameSprite* p) { p->m_derivedStats.m_generalState = 0x20000000; }, 0},
+        {"kind 1 (statistic 62)", [](CGameSprite* p) { p->m_derivedStats.SetStat(62, 1); }, 1u << 1},
+        {"the invisibility byte", [](CGameSprite* p) { p->m_bInvisible = 1; }, 1u << 2},
+        {"mirror images", [](CGameSprite* p) { p->m_derivedStats.m_generalState = 0x40000000; }, 0},
+        {"kind 4 (statistic 63)", [](CGameSprite* p) { p->m_derivedStats.SetStat(63, 1); }, 1u << 3},
+        {"kind 7 (statistic 67)", [](CGameSprite* p) { p->m_derivedStats.SetStat(67, 1); }, 1u << 6},
+        {"kind 8 (statistic 66)", [](CGameSprite* p) { p->m_derivedStats.SetStat(66, 1); }, 1u << 7},
+        {"kind 9 (the first expansion state)", [](CGameSprite* p) { p->m_derivedStats.m_anExtraFlagWords[1] = 1; },
+         1u << 8},
+        {"kind 22 (the last expansion state)", [](CGameSprite* p) { p->m_derivedStats.m_anExtraFlagWords[14] = 1; },
+         1u << 21},
+    };
+    for (const auto& c : aCases) {
+        CWalker* p = Mapped(Placed(Centre(10, 3 + 2 * static_cast<LONG>(&c - aCases))));
+        c.fHold(p);
+        p->m_syncState.Reset(TRUE);
+        std::unique_ptr<U> pRead = Read(Sent(p));
+        ASSERT_NE(pRead, nullptr) << c.szWhat;
+        EXPECT_EQ(pRead->m_nOverlayMask, c.nMask) << c.szWhat;
+    }
 }
 
 TEST_F(CreatureUpdateMessageTest, IsForAreaTakesTheNameInAnyCaseAndNoAreaOnlyExactly) {

@@ -888,6 +888,98 @@ TEST_F(LoopbackTest, AMemberSentAgainByTheHostKeepsItsPlaceAndSeesInItsArea) {
         << "the copy it replaced no longer is";
 }
 
+// At a game's start the host takes over every creature of the saved game:
+// each posts its whole state at once, ahead of the control-change body that
+// lets the other players map it, so a guest drops it; a value the host
+// changes before the body leaves travels as a change only and is dropped
+// too. Behind the body the host's creatures send their whole state again,
+// and the guest's copy ends with the host's value.
+TEST_F(LoopbackTest, AGuestThatMapsTheHostsCreatureOnlyThroughTheControlBodyStillGetsItsWholeState) {
+    std::vector<uint8_t> aFile;
+    std::string sError;
+    std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "creatures" / "WOLF.json");
+    ASSERT_TRUE(CCreatureWriter::CreatureFromJson(nlohmann::json::parse(cSource), aFile, sError)) << sError;
+    CGameArea* pArea = new CGameArea(0);
+    pArea->m_resRef = CResRef("AR0300");
+    Game()->m_gameAreas[0] = pArea;
+    // A creature of the saved game, nobody's while the game loads.
+    auto Loaded = [&]() {
+        Game()->m_bInLoadGame = 1;
+        CGameSprite* p = new CGameSprite(aFile.data(), static_cast<DWORD>(aFile.size()), 0, CGameSprite::EXPIRY_NEVER,
+                                         0, 0, 0x7FFFFFFF, -1, -1, 0);
+        Game()->m_bInLoadGame = 0;
+        p->SetBaseHitPoints(10);
+        p->AddToArea(pArea, {200, 150}, 0, CGameObject::LIST_FRONT);
+        return p;
+    };
+    CGameSprite* pHosts = Loaded();
+    const LONG nId = pHosts->m_id;
+    ASSERT_NE(nId, CGameObjectArray::INVALID_INDEX);
+    ASSERT_TRUE(Game()->m_cRemoteObjectArray.ChangeControlOnLoadGame());
+    pHosts->SetBaseHitPoints(4);
+    Handler().AddMessage(new CMessageSpriteUpdate(pHosts, nId, nId), 0);
+
+    // What the guest receives: the updates, the body, and what follows it.
+    std::vector<std::vector<BYTE>> aPackets;
+    auto IsUpdate = [](const std::vector<BYTE>& a) { return a.size() > 13 && a[1] == 'C' && a[2] == 57; };
+    auto IsBody = [](const std::vector<BYTE>& a) { return a.size() > 3 && a[1] == 'O' && a[2] == 'C'; };
+    Until(
+        [&] {
+            Handler().ProcessMessages();
+            int nSlot = -2, nLocal = -2;
+            DWORD nSize = 0;
+            while (BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize)) {
+                aPackets.emplace_back(p, p + nSize);
+                delete[] p;
+            }
+            const auto itBody = std::find_if(aPackets.begin(), aPackets.end(), IsBody);
+            return itBody != aPackets.end() && std::find_if(itBody, aPackets.end(), IsUpdate) != aPackets.end();
+        },
+        3000);
+    std::vector<WORD> aBefore;
+    for (const std::vector<BYTE>& a : aPackets) {
+        if (IsBody(a)) break;
+        if (IsUpdate(a)) aBefore.push_back(static_cast<WORD>(a[11] | a[12] << 8));
+    }
+    const WORD nChange = CMessageSpriteUpdate::UPDATE_HITPOINTS | CMessageSpriteUpdate::UPDATE_AREA;
+    EXPECT_EQ(aBefore, (std::vector<WORD>{CMessageSpriteUpdate::UPDATE_ALL, nChange}))
+        << "the whole state on the change of control, then the hit points alone";
+    ASSERT_NE(std::find_if(aPackets.begin(), aPackets.end(), IsBody), aPackets.end()) << "the control-change body";
+
+    // This machine now plays the guest: it has loaded the same game, its
+    // copy of the creature under the id the host's has, and maps nothing
+    // of the host's yet.
+    const DWORD nHost = Net().GetLocalPlayerID();
+    struct SGuestRole {
+        CNetwork& n;
+        DWORD nHost;
+        ~SGuestRole() {
+            n.m_idLocalPlayer = nHost;
+            n.m_bSessionHosting = TRUE;
+        }
+    } cRole{Net(), nHost};
+    Net().m_bSessionHosting = FALSE;
+    Net().m_idLocalPlayer = PeerId();
+    MakeReady(PeerId());
+    CGameSprite* pCopy = Loaded();
+    Game()->m_cRemoteObjectArray.Clear();
+    Game()->m_cRemoteObjectArray.Add(0, nId, pCopy->m_id, 0);
+    const int nHostSlot = CKestraMessage::GetHostSlot();
+    for (const std::vector<BYTE>& a : aPackets) {
+        Deliver(nHostSlot, a);
+        if (IsBody(a)) break;
+        EXPECT_EQ(pCopy->GetBaseHitPoints(), 10) << "an update for a creature not mapped here is dropped";
+    }
+    LONG nMapped = CGameObjectArray::INVALID_INDEX;
+    ASSERT_TRUE(Game()->m_cRemoteObjectArray.Find(static_cast<LONG>(nHost), nId, &nMapped));
+    EXPECT_EQ(nMapped, pCopy->m_id) << "the body maps the host's creature to the copy";
+    for (auto it = std::find_if(aPackets.begin(), aPackets.end(), IsBody) + 1; it != aPackets.end(); ++it) {
+        Deliver(nHostSlot, *it);
+    }
+    EXPECT_EQ(pCopy->GetBaseHitPoints(), 4) << "the copy holds the host's value";
+    EXPECT_EQ(pCopy->m_remotePlayerID, static_cast<LONG>(nHost));
+}
+
 // A swap on a container the other player controls is asked of that player:
 // with an empty cursor the request is 17 bytes, and the answer's item goes
 // on the cursor.
