@@ -15,7 +15,6 @@ namespace {
 
 LONG BucketOf(LONG remoteObjectID) { return (remoteObjectID >> 16) & 0x7FFF; }
 
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 BOOL SessionHosting() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionHosting(); }
 LONG LocalPlayerId() {
     return g_pKestraTalvik != nullptr ? static_cast<LONG>(g_pKestraTalvik->cNetwork.m_idLocalPlayer.load()) : 0;
@@ -116,7 +115,7 @@ void CGameRemoteObjectArray::ForceCreatureUpdate(LONG localObjectID) {
     }
     if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
         CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
-        if (!SessionOpen() || LocalPlayerId() == pSprite->m_remotePlayerID) {
+        if (pSprite->IsControlledHere()) {
             pSprite->m_syncState.Reset(TRUE);
             PostWholeState(pSprite, localObjectID);
         }
@@ -127,7 +126,7 @@ void CGameRemoteObjectArray::ForceCreatureUpdate(LONG localObjectID) {
 // Only the controller speaks for a creature: elsewhere the reset record
 // waits until control comes here.
 void CGameRemoteObjectArray::PostWholeState(CGameSprite* pSprite, LONG localObjectID) {
-    if (g_pKestraTalvik != nullptr && (!SessionOpen() || LocalPlayerId() == pSprite->m_remotePlayerID)) {
+    if (g_pKestraTalvik != nullptr && pSprite->IsControlledHere()) {
         g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageSpriteUpdate(pSprite, localObjectID, localObjectID),
                                                       0);
     }
