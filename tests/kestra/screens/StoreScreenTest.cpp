@@ -688,7 +688,9 @@ TEST_F(StoreScreenTest, LeavingWithTheLeaveScreenFlagEndsTheVisitOfTheCreatureIn
         EXPECT_EQ(CGameSprite::GetInStoreCount(), c.bInStore ? nCount - 1 : nCount) << c.szWhat;
         EXPECT_EQ(Screen()->GetStore() == nullptr, c.bVisitEnds) << c.szWhat;
         EXPECT_EQ(m_pApp->GetActiveScreen() == pWorld, c.bVisitEnds) << c.szWhat;
-        if (c.bVisitEnds && !c.bSession) EXPECT_FALSE(pWorld->m_bPaused) << c.szWhat << ": the world's clock runs again";
+        if (c.bVisitEnds && !c.bSession) {
+            EXPECT_FALSE(pWorld->m_bPaused) << c.szWhat << ": the world's clock runs again";
+        }
         if (m_pApp->GetActiveScreen() != pWorld) m_pApp->SelectScreen(pWorld);
         Screen()->StopStore();
         RunMessages();
