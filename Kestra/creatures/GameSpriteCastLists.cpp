@@ -98,9 +98,11 @@ SHORT CGameSprite::SpendActionSpell() { return SpendMemorizedSpell(GetActionSpel
 namespace {
 
 // Forgetting: the memorised copies while the level's record counts any,
-// then every known spell of the level.
+// then every known spell of the level. A new character's levels are
+// mostly empty, and its creation forgets or refreshes all three kinds.
 void ForgetAll(CGameSprite* pSprite, WORD nKind) {
     for (SHORT nLevel = 0; nLevel < static_cast<SHORT>(L::LevelsOfType(nKind)); nLevel++) {
+        if (!pSprite->HasSpellsAtLevel(nKind, nLevel)) continue;
         if (CMemorizationLevel* pRecord = pSprite->GetMemorizationLevel(nKind, nLevel)) {
             while (pRecord->m_nSpellCount > 0) {
                 BOOL bRemoved = FALSE;
@@ -151,7 +153,9 @@ void ForgetAll(CGameSprite* pSprite, WORD nKind) {
 // stops short nor reaches past the end.
 void RefreshAll(CGameSprite* pSprite, WORD nKind) {
     for (SHORT nLevel = 0; nLevel < static_cast<SHORT>(L::LevelsOfType(nKind)); nLevel++) {
-        if (pSprite->GetMemorizationLevel(nKind, nLevel) == nullptr) continue;
+        if (!pSprite->HasSpellsAtLevel(nKind, nLevel) || pSprite->GetMemorizationLevel(nKind, nLevel) == nullptr) {
+            continue;
+        }
         for (SHORT n = 0;; n++) {
             CMemorizedSpell* pEntry = nullptr;
             switch (nKind) {
