@@ -707,8 +707,13 @@ public:
     // A point moved onto an area's map.
     static POINT ClampToArea(CGameArea* pArea, const POINT& pt);
     // Action 110: a global creature into an area at a point; -2 for any
-    // other.
+    // other. In a session, into an area this machine has not loaded, the
+    // host is asked first (unless the action's second number says not to).
     SHORT TravelToArea();
+    // Ticks an area move waits for the host's answer before it gives up: an
+    // answer lost on the way, or a host gone, would hold the creature for
+    // ever.
+    static constexpr SHORT HOST_ANSWER_TIMEOUT_TICKS = 60 * 15;
     // The travel region last chosen toward an area.
     LONG m_nExitRegionId = -1;
 

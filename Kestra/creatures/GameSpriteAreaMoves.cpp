@@ -8,15 +8,18 @@
 #include <string>
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "messages/KestraMessage.h"
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageSprite.h"
 #include "objects/GameTrigger.h"
 #include "objects/MoveList.h"
+#include "screens/VntScreenWorld.h"
 #include "script/AIObjectAccess.h"
 #include "script/VariableHash.h"
 
@@ -160,9 +163,6 @@ SHORT CGameSprite::LeaveTowardArea(const CString& sArea) {
     return nStatus;
 }
 
-// The host's part of a move into an area a client has not loaded comes
-// with the multiplayer game state; until then such a client refuses the
-// move rather than take its creature where the host does not know it.
 SHORT CGameSprite::TravelToArea() {
     if (m_pArea != nullptr) m_pArea->SaveSongPosition();
     if (!m_bGlobal) return ACTION_ERROR;
@@ -171,17 +171,40 @@ SHORT CGameSprite::TravelToArea() {
     CString sArea(m_currAction.m_sParam1);
     sArea.MakeUpper();
     const CResRef cArea(sArea);
-    BOOL bNotLoaded = pGame->GetArea(cArea) == nullptr;
-    const BOOL bSession = g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen();
-    if (bSession && bNotLoaded && m_currAction.m_nParam2 == 0 && !g_pKestraTalvik->cNetwork.GetSessionHosting()) {
-        return ACTION_ERROR;
-    }
     const CString sPicture(m_currAction.m_sParam2);
+    const SHORT nFacing = static_cast<SHORT>(m_currAction.m_nParam1 & 15);
+    const BOOL bSession = g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen();
+    CKestraMessage* pLayer = bSession ? g_pKestraTalvik->GetKestraMessage() : nullptr;
+    // An area the host may not have loaded either is the host's to load: it
+    // moves the creature on every machine, or lets this one go on.
+    if (pLayer != nullptr && m_currAction.m_nParam2 == 0 && pGame->GetArea(cArea) == nullptr) {
+        const BYTE nAnswer = pLayer->RequestAreaMove(m_id, m_currAction.m_ptParam.x, m_currAction.m_ptParam.y, nFacing,
+                                                     sArea, sPicture);
+        switch (nAnswer) {
+            case CKestraMessage::MOVE_WAITING:
+            case CKestraMessage::MOVE_NOT_NOW:
+                if (m_nActionTicks < HOST_ANSWER_TIMEOUT_TICKS) return ACTION_NORMAL;
+                PlatformLog("Area move of object %d to %s: the host never answered", m_id,
+                            static_cast<LPCSTR>(sArea));
+                pLayer->CancelAreaMoveRequest();
+                return ACTION_ERROR;
+            case CKestraMessage::MOVE_DONE:
+                return ACTION_DONE;
+            case CKestraMessage::MOVE_YOURSELF:
+                break;
+            default:
+                return ACTION_ERROR;
+        }
+    }
+    if (pLayer != nullptr) pLayer->CancelAreaMoveRequest();
     CGameArea* pArea = pGame->LoadArea(cArea, sPicture.IsEmpty() ? 255 : 5, 0, 0);
     if (pArea == nullptr) return ACTION_ERROR;
-    const SHORT nFacing = static_cast<SHORT>(m_currAction.m_nParam1 & 15);
     const POINT pt = ClampToArea(pArea, m_currAction.m_ptParam);
     if (m_pArea != nullptr) {
+        // The area left is kept as it stands; the world screen knows which
+        // machine writes it and which areas never are.
+        CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+        if (pWorld != nullptr && m_pArea != pArea) pWorld->WriteAreaBack(m_pArea);
         const LONG bDelete = m_bDeleteOnRemove;
         const LONG bClear = m_bClearActionsOnLeave;
         m_bDeleteOnRemove = FALSE;
@@ -204,7 +227,6 @@ SHORT CGameSprite::TravelToArea() {
         pGame->UpdateActionBar();
     }
     PostFacingUpdate();
-    (void)bNotLoaded;
     return ACTION_DONE;
 }
 

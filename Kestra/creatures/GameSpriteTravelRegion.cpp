@@ -38,9 +38,6 @@ constexpr LONG CELL_HEIGHT = 12;
 constexpr LONG STRREF_IN_STORE = 26286;
 constexpr LONG STRREF_FAMILIAR_ALONE = 7488;
 constexpr char AUTO_SAVE_NAME[] = "000000000-Auto-Save";
-// Ticks a crossing waits for the host's answer before it gives up: an answer
-// lost on the way, or a host gone, would hold the party for ever.
-constexpr SHORT TRANSITION_ANSWER_TIMEOUT_TICKS = 60 * 15;
 
 // The gather message is shown once per gathering.
 BOOL s_bGatherShown = FALSE;
@@ -194,7 +191,7 @@ SHORT CGameSprite::UseTravelRegion() {
         CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
         const BYTE nAnswer = pLayer->RequestAreaTransition(m_id, nRegionId, sArea);
         if (nAnswer == CKestraMessage::MOVE_WAITING) {
-            if (m_nActionTicks < TRANSITION_ANSWER_TIMEOUT_TICKS) return ACTION_NORMAL;
+            if (m_nActionTicks < HOST_ANSWER_TIMEOUT_TICKS) return ACTION_NORMAL;
             PlatformLog("Party crossing of object %d: the host never answered", m_id);
             pLayer->CancelAreaTransitionRequest();
             return ACTION_ERROR;

@@ -9,8 +9,10 @@
 
 #include "CreatureWalkTestSupport.h"
 #include "effects/CreatureLinkTable.h"
+#include "messages/KestraMessage.h"
 #include "messages/Message.h"
 #include "messages/MessageHandler.h"
+#include "net/TkNetwork.h"
 #include "objects/GameTrigger.h"
 #include "objects/MoveList.h"
 
@@ -174,6 +176,73 @@ TEST_F(AreaMovesTest, AGlobalCreaturesTravelAndAPeersPointKeptOnTheMap) {
     EXPECT_EQ(p->m_pArea, m_pOther);
     EXPECT_GE(p->m_pos.x, 0);
     EXPECT_LT(p->m_pos.y, 20 * 12);
+}
+
+// A session's client travelling into an area it has not loaded asks the
+// host: it waits while the answer is out or the host is busy (for a minute
+// at most), ends when the host moved it or refused, and goes on itself when
+// the host lets it. The action's second number skips the question.
+TEST_F(AreaMovesTest, AClientsTravelIntoAnAreaItHasNotLoadedIsTheHostsToAnswer) {
+    CWalker* p = Placed(Centre(5, 5));
+    p->m_bGlobal = TRUE;
+    CNetwork& cNet = m_pApp->cNetwork;
+    cNet.m_bSessionOpen = TRUE;
+    cNet.m_bSessionHosting = FALSE;
+    cNet.m_nServiceProvider = 1;
+    cNet.SetVisiblePlayer(0, 100, "Hal");
+    cNet.SetVisiblePlayer(1, 101, "Ann");
+    cNet.SetHostSlot(0);
+    cNet.SetLocalSlot(1);
+    p->m_remotePlayerID = 101;
+    CKestraMessage& cLayer = m_pApp->m_cKestraMessage;
+    struct SCase {
+        const char* szWhat;
+        BYTE bReplied;
+        BYTE nReply;
+        SHORT nTicks;
+        LONG nNoHostRequest;
+        SHORT nStatus;
+        BYTE bStillPending;
+    };
+    const SCase aCases[] = {
+        {"the answer is still out", 0, 0, 0, 0, CGameAIBase::ACTION_NORMAL, 1},
+        {"the host is busy", 1, CKestraMessage::MOVE_NOT_NOW, 0, 0, CGameAIBase::ACTION_NORMAL, 0},
+        {"no answer within a minute", 0, 0, CGameSprite::HOST_ANSWER_TIMEOUT_TICKS, 0, CGameAIBase::ACTION_ERROR, 0},
+        {"the host refused", 1, CKestraMessage::MOVE_REFUSED, 0, 0, CGameAIBase::ACTION_ERROR, 0},
+        {"the host moved it", 1, CKestraMessage::MOVE_DONE, 0, 0, CGameAIBase::ACTION_DONE, 0},
+        // The area has no file here: going on itself, the load fails.
+        {"the host lets it go on", 1, CKestraMessage::MOVE_YOURSELF, 0, 0, CGameAIBase::ACTION_ERROR, 0},
+        {"asked not to ask", 0, 0, 0, 1, CGameAIBase::ACTION_ERROR, 0},
+    };
+    for (const SCase& c : aCases) {
+        // A client whose area does not load leaves the session.
+        cNet.m_bSessionOpen = TRUE;
+        // A request on its way to the host, answered or not.
+        cLayer.m_bAreaMoveRequestPending = 1;
+        cLayer.m_bAreaMoveReplyReceived = c.bReplied;
+        cLayer.m_nAreaMoveReply = c.nReply;
+        CAIAction cAction(110, Centre(4, 4), 3, c.nNoHostRequest);
+        cAction.m_sParam1 = "AR0001";
+        p->m_currAction = cAction;
+        p->m_nActionTicks = c.nTicks;
+        EXPECT_EQ(p->ExecuteAction(), c.nStatus) << c.szWhat;
+        EXPECT_EQ(cLayer.m_bAreaMoveRequestPending, c.bStillPending) << c.szWhat;
+        EXPECT_EQ(p->m_pArea, m_pArea) << c.szWhat;
+    }
+    // Into an area this machine has loaded nobody is asked.
+    cNet.m_bSessionOpen = TRUE;
+    cLayer.m_bAreaMoveRequestPending = 1;
+    cLayer.m_bAreaMoveReplyReceived = 1;
+    cLayer.m_nAreaMoveReply = CKestraMessage::MOVE_REFUSED;
+    CAIAction cLoaded(110, Centre(4, 4), 3, 0);
+    cLoaded.m_sParam1 = "ROOM2";
+    p->m_currAction = cLoaded;
+    p->m_nActionTicks = 0;
+    EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(p->m_pArea, m_pOther);
+    EXPECT_EQ(cLayer.m_bAreaMoveRequestPending, 0) << "the request state is reset when the creature goes itself";
+    cNet.m_bSessionOpen = FALSE;
+    cLayer.CancelAreaMoveRequest();
 }
 
 // A change is told to the other players of a multiplayer game (the message
