@@ -96,7 +96,10 @@ TEST_F(LoopbackPartyTest, ACreaturePlacedAndAContainerRegisteredAtRunTimeAreAnno
     Put32(aExpected, static_cast<DWORD>(pSprite->m_id));
     aExpected.push_back(CGameObject::TYPE_SPRITE);
     Put32(aExpected, 23);
-    for (const char* sz : {"\x06KITTEN", "\x06" "AR0100"}) aExpected.insert(aExpected.end(), sz, sz + 7);
+    for (const std::string s : {"KITTEN", "AR0100"}) {
+        aExpected.push_back(static_cast<BYTE>(s.size()));
+        aExpected.insert(aExpected.end(), s.begin(), s.end());
+    }
     Put32(aExpected, static_cast<DWORD>(pSprite->m_pos.x));
     Put32(aExpected, static_cast<DWORD>(pSprite->m_pos.y));
     aExpected.push_back(255);
@@ -113,7 +116,8 @@ TEST_F(LoopbackPartyTest, ACreaturePlacedAndAContainerRegisteredAtRunTimeAreAnno
     EXPECT_EQ(Dword(a, 7), static_cast<DWORD>(pContainer->m_id));
     EXPECT_EQ(a[11], CGameObject::TYPE_CONTAINER);
     EXPECT_EQ(Dword(a, 12), a.size() - 16) << "the size counts the data that follows";
-    EXPECT_EQ(std::string(a.begin() + 16, a.begin() + 23), std::string("\x06" "AR0100"));
+    EXPECT_EQ(a[16], 6) << "the area name's length";
+    EXPECT_EQ(std::string(a.begin() + 17, a.begin() + 23), "AR0100");
 }
 
 // The host hands an object to a player by telling that player, who then

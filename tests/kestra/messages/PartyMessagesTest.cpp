@@ -378,7 +378,8 @@ TEST_F(PartyMessagesTest, AClientRemovesItsCopyOnlyOnTheHostsWord) {
     Put32(aBody, 800);
     std::vector<BYTE> aLong = aBody;
     aLong.push_back(0);
-    const std::pair<int, std::vector<BYTE>> aIgnored[] = {{2, aBody}, {0, aLong}, {0, {aBody.begin(), aBody.end() - 1}}};
+    const std::vector<BYTE> aShort(aBody.begin(), aBody.end() - 1);
+    const std::pair<int, std::vector<BYTE>> aIgnored[] = {{2, aBody}, {0, aLong}, {0, aShort}};
     CGameObject* p = nullptr;
     for (const auto& c : aIgnored) {
         Deliver(c.first, Packet('O', 'D', c.second));
