@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "SampleGameTestSupport.h"
+#include "game/SessionAreaMove.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
@@ -226,6 +227,21 @@ TEST_F(SessionAreaMovesTest, AHostAloneMovesThePartyAfterItsAutoSaveAndWritesThe
     EXPECT_FALSE(m_pApp->m_cProgressBar.m_bRemoteFlag.load()) << "the countdown is gone";
 }
 
+// Before the destination loads the host serves the others' requests for
+// its files: alone it waits for nobody, with another player it gives the
+// whole 40 rounds of 60 ms.
+TEST_F(SessionAreaMovesTest, AHostAloneServesAreaRequestsAtOnceAndWithAnotherPlayerWaitsItsRounds) {
+    ASSERT_TRUE(Host());
+    auto Timed = [] {
+        const auto t = std::chrono::steady_clock::now();
+        CSessionAreaMove::ServeAreaRequests();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count();
+    };
+    EXPECT_LT(Timed(), 1000) << "alone";
+    ASSERT_TRUE(Join());
+    EXPECT_GE(Timed(), 2400) << "with Ann";
+}
+
 // The crossing as a player makes it: the keeper uses the region; on the
 // host the crossing is decided at once and the whole party moves.
 TEST_F(SessionAreaMovesTest, AMemberUsingTheRegionTakesThePartyAcrossOnTheHost) {
@@ -279,10 +295,11 @@ TEST_F(SessionAreaMovesTest, APlayerWhoseMemberIsStillElsewhereWithTenSecondsLef
     {
         // The move was announced before the host's wait for requests, its
         // load and the countdown; the removal came 10 seconds into the
-        // countdown, well before its 20 seconds ran out.
+        // countdown, well before its 20 seconds ran out and not at its start.
         std::lock_guard<std::mutex> lock(m_mxSeen);
-        const auto nSeconds = std::chrono::duration_cast<std::chrono::seconds>(m_tRemoved - m_tMoveSeen).count();
-        EXPECT_LT(nSeconds, 19) << "removed before the time-out ran out";
+        const auto nMs = std::chrono::duration_cast<std::chrono::milliseconds>(m_tRemoved - m_tMoveSeen).count();
+        EXPECT_GE(nMs, 10000) << "removed only when 10 seconds were left";
+        EXPECT_LT(nMs, 19000) << "removed before the time-out ran out";
     }
     EXPECT_TRUE(NearEntrance(m_pKeeper));
     EXPECT_EQ(AreaOf(m_pKnight), "AR0200") << "the host brought the member left behind";

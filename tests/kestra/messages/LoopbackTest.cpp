@@ -21,6 +21,7 @@
 #include "CreatureWriter.h"
 #include "DialogWriter.h"
 #include "ItemWriter.h"
+#include "LoopbackTestSupport.h"
 #include "MessagesTestSupport.h"
 #include "ScriptTestSupport.h"
 #include "animations/GameAnimationType.h"
@@ -57,102 +58,6 @@ public:
     }
     void Run() override { s_nRuns++; }
     static inline int s_nRuns = 0;
-};
-
-class LoopbackTest : public MessagesTest {
-protected:
-    void SetUp() override {
-        MessagesTest::SetUp();
-        ASSERT_TRUE(HostAndJoin());
-    }
-    void TearDown() override {
-        m_cPeer.CloseSession(TRUE);
-        MessagesTest::TearDown();
-    }
-
-    bool Until(const std::function<bool()>& fn, int nMs = 15000) {
-        auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
-        while (std::chrono::steady_clock::now() < tEnd) {
-            if (fn()) return true;
-            Net().AsynchronousUpdate();
-            m_cPeer.AsynchronousUpdate();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return fn();
-    }
-    static bool Connect(CNetwork& net, bool bHosting) {
-        if (!net.EnumerateServiceProviders()) return false;
-        for (int i = 0; i < net.GetServiceProviderCount(); i++) {
-            int nType = 0;
-            if (net.GetServiceProviderType(i, nType) && nType == CNetwork::PROVIDER_TCPIP) {
-                net.SelectServiceProvider(i);
-                net.SetIPAddress(bHosting ? "" : "127.0.0.1");
-                return net.InitializeConnection(bHosting) == TRUE;
-            }
-        }
-        return false;
-    }
-    bool HostAndJoin() {
-        std::mt19937 cPick(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
-        bool bHosted = false;
-        for (int nTry = 0; nTry < 30 && !bHosted; nTry++) {
-            int nPort = 20000 + static_cast<int>(cPick() % 30000);
-            WriteFile("Quorvel.ini", "[Alias]\nHD0:=.\\\n[Multiplayer]\nPort=" + std::to_string(nPort) + "\n");
-            if (!Connect(Net(), true)) return false;
-            Net().SetSessionName("Keep");
-            bHosted = Net().HostSession() == TRUE;
-        }
-        int nError = 0;
-        Net().SetPlayerName("Hal");
-        if (!bHosted || !Net().CreatePlayer(nError)) return false;
-        if (!Connect(m_cPeer, false) || !m_cPeer.EnumerateSessions(FALSE, FALSE) || !m_cPeer.SelectSession(0)) {
-            return false;
-        }
-        m_cPeer.SetPlayerName("Ann");
-        if (!m_cPeer.JoinSession(nError) || !m_cPeer.CreatePlayer(nError)) return false;
-        if (!Until([&] {
-                return Net().FindPlayerIDByName("Ann", TRUE) != 0 && m_cPeer.FindPlayerIDByName("Hal", TRUE) != 0;
-            })) {
-            return false;
-        }
-        Net().MakePlayersVisible();
-        m_cPeer.MakePlayersVisible();
-        // The host greets a new player with its version and Nightmare Mode.
-        std::vector<BYTE> a;
-        return Receive(a) && a[1] == 'V' && a[2] == 's' && Receive(a) && a[1] == 'M' && a[2] == 'N';
-    }
-    // The next message the peer receives from the host.
-    bool Receive(std::vector<BYTE>& aPacket) {
-        return Until([&] {
-            int nSlot = -2, nLocal = -2;
-            DWORD nSize = 0;
-            BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
-            if (p == nullptr) return false;
-            aPacket.assign(p, p + nSize);
-            delete[] p;
-            return nSlot >= 0;
-        });
-    }
-    // The next message the peer receives that fnAccept takes (any, without
-    // one), the host running its posted messages meanwhile; the others are
-    // passed over.
-    bool ReceiveRunning(std::vector<BYTE>& aPacket,
-                        const std::function<bool(const BYTE*, DWORD)>& fnAccept = nullptr) {
-        return Until([&] {
-            Handler().ProcessMessages();
-            int nSlot = -2, nLocal = -2;
-            DWORD nSize = 0;
-            BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
-            if (p == nullptr) return false;
-            const bool bTaken = !fnAccept || fnAccept(p, nSize);
-            if (bTaken) aPacket.assign(p, p + nSize);
-            delete[] p;
-            return bTaken;
-        });
-    }
-    DWORD PeerId() { return m_cPeer.GetLocalPlayerID(); }
-
-    CNetwork m_cPeer;
 };
 
 TEST_F(LoopbackTest, AStateMessageTravelsAsItsSubtypeAndTheTargetsRemoteAddress) {

@@ -10,6 +10,7 @@
 
 #include "CreatureWriter.h"
 #include "MessagesTestSupport.h"
+#include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "dialog/GameDialog.h"
 #include "game/GameSaveCharacter.h"
@@ -363,6 +364,46 @@ TEST_F(PartyMessagesTest, OnlyTheControllerDeletesAnObjectAndAClientAsksNothingO
     Open(1, 0);
     CGameSprite* b = Creature(1, 700);
     EXPECT_FALSE(Layer().RequestObjectControl(b->m_id));
+}
+
+// A client removes its copy of an object on the host's word only: another
+// player's word, or a body of another size, leaves it; a copy in no area
+// goes from the game, one in an area leaves the area.
+TEST_F(PartyMessagesTest, AClientRemovesItsCopyOnlyOnTheHostsWord) {
+    Open(1, 0);
+    CGameSprite* a = Creature(2, 800);
+    const LONG nId = a->m_id;
+    std::vector<BYTE> aBody;
+    Put32(aBody, IdOf(2));
+    Put32(aBody, 800);
+    std::vector<BYTE> aLong = aBody;
+    aLong.push_back(0);
+    const std::vector<BYTE> aShort(aBody.begin(), aBody.end() - 1);
+    const std::pair<int, std::vector<BYTE>> aIgnored[] = {{2, aBody}, {0, aLong}, {0, aShort}};
+    CGameObject* p = nullptr;
+    for (const auto& c : aIgnored) {
+        Deliver(c.first, Packet('O', 'D', c.second));
+        ASSERT_EQ(Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p), CGameObjectArray::SUCCESS)
+            << "from slot " << c.first << ", " << c.second.size() << " bytes";
+        Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+    }
+    Deliver(0, Packet('O', 'D', aBody));
+    EXPECT_NE(Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p), CGameObjectArray::SUCCESS);
+
+    auto* pArea = new CGameArea(0);
+    pArea->m_resRef = CResRef("AR0100");
+    Game()->m_gameAreas[0] = pArea;
+    CGameSprite* b = Creature(2, 801);
+    b->AddToArea(pArea, {100, 100}, 0, CGameObject::LIST_FRONT);
+    const LONG nInArea = b->m_id;
+    ASSERT_EQ(b->m_pArea, pArea);
+    aBody[4] = 801 & 0xFF;
+    aBody[5] = 801 >> 8;
+    Deliver(0, Packet('O', 'D', aBody));
+    if (Game()->m_cObjectArray.GetShare(nInArea, CGameObjectArray::THREAD_ASYNCH, &p) == CGameObjectArray::SUCCESS) {
+        Game()->m_cObjectArray.ReleaseShare(nInArea, CGameObjectArray::THREAD_ASYNCH);
+        EXPECT_EQ(p->m_pArea, nullptr) << "the copy left its area";
+    }
 }
 
 }  // namespace

@@ -1,0 +1,228 @@
+// What the host sends of the party and of the objects it shares, seen by
+// the other player over loopback: objects created at run time, control
+// handed to a player, the membership sent again where a change did not
+// happen, and the characters' texts it is asked to set.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "CreatureWriter.h"
+#include "LoopbackTestSupport.h"
+#include "areas/AreaFileRecords.h"
+#include "areas/GameArea.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "messages/GamePermission.h"
+#include "objects/GameContainer.h"
+#include "objects/GameObjectArray.h"
+#include "objects/GameRemoteObjectArray.h"
+
+namespace {
+
+class LoopbackPartyTest : public LoopbackTest {
+protected:
+    void SetUp() override {
+        LoopbackTest::SetUp();
+        m_pArea = new CGameArea(0);
+        m_pArea->m_resRef = CResRef("AR0100");
+        Game()->m_gameAreas[0] = m_pArea;
+        MakeReady(Net().GetLocalPlayerID());
+    }
+    // The next packet of that pair the peer receives; the others pass.
+    bool ReceivePair(BYTE nFirst, BYTE nSecond, std::vector<BYTE>& a) {
+        return ReceiveRunning(a, [&](const BYTE* p, DWORD n) { return n >= 3 && p[1] == nFirst && p[2] == nSecond; });
+    }
+    // Everything the peer has received by now is passed over.
+    void Drain() {
+        Until(
+            [&] {
+                Handler().ProcessMessages();
+                int nSlot = -2, nLocal = -2;
+                DWORD nSize = 0;
+                while (BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize)) delete[] p;
+                return false;
+            },
+            500);
+    }
+    static std::vector<BYTE> Identity(DWORD nPlayer, DWORD nRemote) {
+        std::vector<BYTE> a;
+        Put32(a, nPlayer);
+        Put32(a, nRemote);
+        return a;
+    }
+    static std::vector<BYTE> Text(DWORD nLength, const std::string& s, BYTE nSlot) {
+        std::vector<BYTE> a;
+        Put32(a, nLength);
+        a.insert(a.end(), s.begin(), s.end());
+        a.push_back(nSlot);
+        return a;
+    }
+    static DWORD Dword(const std::vector<BYTE>& a, size_t n) {
+        return a[n] | (a[n + 1] << 8) | (a[n + 2] << 16) | (static_cast<DWORD>(a[n + 3]) << 24);
+    }
+    CGameSprite* Kitten() {
+        std::vector<uint8_t> a;
+        std::string sError;
+        EXPECT_TRUE(CCreatureWriter::CreatureFromJson(nlohmann::json{{"allegiance", 255}, {"hitPoints", 8}}, a, sError))
+            << sError;
+        auto* p = new CGameSprite(a.data(), static_cast<DWORD>(a.size()), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
+                                  0x7FFFFFFF, -1, -1, 0);
+        EXPECT_NE(p->m_id, CGameObjectArray::INVALID_INDEX);
+        p->SetResRef(CResRef("KITTEN"));
+        return p;
+    }
+    // The peer's packet to the game.
+    void PeerSends(BYTE nFirst, BYTE nSecond, const std::vector<BYTE>& aBody) {
+        ASSERT_TRUE(m_cPeer.SendSpecificMessage(m_bGameHosts ? "Hal" : "Ann", CNetwork::SEND_SPECIAL, nFirst, nSecond,
+                                                const_cast<BYTE*>(aBody.data()), static_cast<DWORD>(aBody.size())));
+    }
+    CGameArea* m_pArea = nullptr;
+};
+
+// A creature that enters an area at run time and a container registered
+// outside an area load are announced to the others under this player's id,
+// with what their machines build the copy from.
+TEST_F(LoopbackPartyTest, ACreaturePlacedAndAContainerRegisteredAtRunTimeAreAnnounced) {
+    const DWORD nHost = Net().GetLocalPlayerID();
+    CGameSprite* pSprite = Kitten();
+    pSprite->AddToArea(m_pArea, {520, 380}, 0, CGameObject::LIST_FRONT);
+    std::vector<BYTE> a;
+    ASSERT_TRUE(ReceivePair('O', 'A', a));
+    std::vector<BYTE> aExpected{0xFF, 'O', 'A'};
+    Put32(aExpected, nHost);
+    Put32(aExpected, static_cast<DWORD>(pSprite->m_id));
+    aExpected.push_back(CGameObject::TYPE_SPRITE);
+    Put32(aExpected, 23);
+    for (const std::string s : {"KITTEN", "AR0100"}) {
+        aExpected.push_back(static_cast<BYTE>(s.size()));
+        aExpected.insert(aExpected.end(), s.begin(), s.end());
+    }
+    Put32(aExpected, static_cast<DWORD>(pSprite->m_pos.x));
+    Put32(aExpected, static_cast<DWORD>(pSprite->m_pos.y));
+    aExpected.push_back(255);
+    EXPECT_EQ(a, aExpected);
+
+    CAreaFileContainer cRecord{};
+    cRecord.m_posX = 300;
+    cRecord.m_posY = 200;
+    auto* pContainer = new CGameContainer(m_pArea, cRecord, nullptr, 0, nullptr, 0);
+    ASSERT_NE(pContainer->m_id, CGameObjectArray::INVALID_INDEX);
+    ASSERT_TRUE(ReceivePair('O', 'A', a));
+    ASSERT_GE(a.size(), 3u + 13 + 7);
+    EXPECT_EQ(Dword(a, 3), nHost);
+    EXPECT_EQ(Dword(a, 7), static_cast<DWORD>(pContainer->m_id));
+    EXPECT_EQ(a[11], CGameObject::TYPE_CONTAINER);
+    EXPECT_EQ(Dword(a, 12), a.size() - 16) << "the size counts the data that follows";
+    EXPECT_EQ(a[16], 6) << "the area name's length";
+    EXPECT_EQ(std::string(a.begin() + 17, a.begin() + 23), "AR0100");
+}
+
+// The host hands an object to a player by telling that player, who then
+// asks for it; an object the player controls already is not handed.
+TEST_F(LoopbackPartyTest, ControlIsHandedByTellingThePlayerWhoIsToTakeIt) {
+    const DWORD nHost = Net().GetLocalPlayerID();
+    const int nAnn = Net().FindPlayerLocationByName("Ann", FALSE);
+    CGameSprite* pTheirs = Kitten();
+    pTheirs->m_remotePlayerID = static_cast<LONG>(PeerId());
+    pTheirs->m_remoteObjectID = 31;
+    Game()->m_cRemoteObjectArray.AddLocal(static_cast<LONG>(PeerId()), 31, pTheirs->m_id);
+    EXPECT_FALSE(Layer().GiveObjectControl(pTheirs->m_id, nAnn));
+    EXPECT_FALSE(Layer().GiveObjectControl(pTheirs->m_id, 5)) << "an empty slot";
+    CGameSprite* pOurs = Kitten();
+    ASSERT_TRUE(Layer().GiveObjectControl(pOurs->m_id, nAnn));
+    std::vector<BYTE> a;
+    ASSERT_TRUE(ReceivePair('O', 's', a));
+    std::vector<BYTE> aExpected = Packet('O', 's', Identity(nHost, static_cast<DWORD>(pOurs->m_id)));
+    EXPECT_EQ(a, aExpected) << "the first hand-over the peer hears of is the one made";
+}
+
+// The game plays a client of the peer's session.
+class LoopbackClientPartyTest : public LoopbackPartyTest {
+protected:
+    LoopbackClientPartyTest() { m_bGameHosts = false; }
+};
+
+// Told by the host to take an object, a client asks the host for it; of an
+// object it controls already or does not know it asks nothing.
+TEST_F(LoopbackClientPartyTest, AClientToldToTakeAnObjectAsksTheHostForIt) {
+    ASSERT_FALSE(Net().GetSessionHosting());
+    const DWORD nHal = PeerId();
+    const DWORD nAnn = Net().GetLocalPlayerID();
+    CGameSprite* pOurs = Kitten();
+    CGameSprite* pTheirs = Kitten();
+    pTheirs->m_remotePlayerID = static_cast<LONG>(nHal);
+    pTheirs->m_remoteObjectID = 44;
+    Game()->m_cRemoteObjectArray.AddLocal(static_cast<LONG>(nHal), 44, pTheirs->m_id);
+    PeerSends('O', 's', Identity(nAnn, static_cast<DWORD>(pOurs->m_id)));
+    PeerSends('O', 's', Identity(nHal, 999));
+    PeerSends('O', 's', Identity(nHal, 44));
+    std::vector<BYTE> a;
+    ASSERT_TRUE(ReceivePair('O', 'c', a));
+    std::vector<BYTE> aExpected = Identity(nHal, 44);
+    Put32(aExpected, nAnn);
+    Put32(aExpected, static_cast<DWORD>(pTheirs->m_id));
+    EXPECT_EQ(a, Packet('O', 'c', aExpected)) << "the first request the host hears of is for the object handed";
+}
+
+// The host's membership goes out again whenever a change did not happen:
+// for the same membership, for one that cannot be had, and for a request
+// of a player without the Leader permission; the other machines come back
+// to the host's.
+TEST_F(LoopbackPartyTest, TheHostSendsItsMembershipAgainWhereNothingChanged) {
+    CGameSprite* pMember = Kitten();
+    ASSERT_TRUE(Game()->AddCharacterToParty(pMember->m_id, -1));
+    // What the joining sent is passed over.
+    Drain();
+    const std::vector<LONG> aSlots(Game()->m_aCharacters, Game()->m_aCharacters + 6);
+    std::vector<BYTE> aExpected{0xFF, 'p', 'A'};
+    Put32(aExpected, static_cast<DWORD>(pMember->m_remotePlayerID));
+    Put32(aExpected, static_cast<DWORD>(pMember->m_remoteObjectID));
+    for (int i = 1; i < 6; i++) {
+        Put32(aExpected, 0);
+        Put32(aExpected, 0xFFFFFFFF);
+    }
+    aExpected.push_back(0);
+
+    LONG aGone[6];
+    std::copy(aSlots.begin(), aSlots.end(), aGone);
+    aGone[1] = 0x7FFF0123;
+    const int nAnn = Net().FindPlayerLocationByName("Ann", FALSE);
+    Settings().m_pPlayerPermissions[nAnn].SetPermission(CGamePermission::LEADER, 0);
+    std::vector<BYTE> aRequest = std::vector<BYTE>(aExpected.begin() + 3, aExpected.end());
+    std::fill(aRequest.begin(), aRequest.begin() + 8, 0);
+    std::fill(aRequest.begin() + 4, aRequest.begin() + 8, 0xFF);
+    struct SCase {
+        const char* szWhat;
+        std::function<void()> fnDo;
+    };
+    const SCase aCases[] = {
+        {"the same membership", [&] { EXPECT_TRUE(Game()->ApplyPartyMembership(aSlots.data(), 0, nullptr)); }},
+        {"a creature that is gone", [&] { EXPECT_FALSE(Game()->ApplyPartyMembership(aGone, 0, nullptr)); }},
+        {"a request without Leader", [&] { PeerSends('p', 'R', aRequest); }},
+    };
+    for (const SCase& c : aCases) {
+        c.fnDo();
+        std::vector<BYTE> a;
+        ASSERT_TRUE(ReceivePair('p', 'A', a)) << c.szWhat;
+        EXPECT_EQ(a, aExpected) << c.szWhat;
+        EXPECT_EQ(std::vector<LONG>(Game()->m_aCharacters, Game()->m_aCharacters + 6), aSlots) << c.szWhat;
+    }
+}
+
+// A player's request for a character's text is told to everybody only
+// when it reads: a slot outside the party or a length that lies goes no
+// further.
+TEST_F(LoopbackPartyTest, ATextRequestForASlotOutsideThePartyIsToldToNobody) {
+    for (const std::vector<BYTE>& aBody : {Text(4, "Lies", 6), Text(4, "Lies", 200), Text(5, "Lies", 1)}) {
+        PeerSends('b', 'c', aBody);
+    }
+    PeerSends('b', 'c', Text(6, "Chosen", 1));
+    std::vector<BYTE> a;
+    ASSERT_TRUE(ReceivePair('b', 'C', a));
+    EXPECT_EQ(a, Packet('b', 'C', Text(6, "Chosen", 1))) << "the first text told is the one that reads";
+}
+
+}  // namespace
