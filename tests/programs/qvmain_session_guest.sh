@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# A member that the guest's player plays walks on both machines: two games
+# on loopback start a session of two members (lib/session.sh,
+# session_start_guest): the host's player imports QVR2 into slot 0, the host
+# hands slot 1 to the guest's player, who imports QVX1 (Kedrun) into it from
+# its own party screen. On the guest the player clicks the ground beside its
+# member, selected through its portrait; the member walks there on the guest and its walk reaches the host,
+# where it ends within two cells of where it ends on the guest. Both games
+# end cleanly on a terminate request.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+. "$(dirname "$0")/lib/session.sh"
+build="$1"
+source="$2"
+
+# At 800 x 600 the area's view starts at (64, 0) in the window.
+PORTRAIT_TWO=(754 88)   # world screen, the second portrait (the guest's member)
+GROUND=(394 110)        # AR0100's open sand at (330, 110), east of the member
+
+session_setup qvsessguest
+data="$work/sources"
+cp -r "$source/data" "$data"
+# The wolf of AR0100 keeps to its den and no rest encounter comes.
+sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
+  -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
+  "$data/areas/AR0100.json"
+grep -q '"WOLFDEN", "WOLFDEN"' "$data/areas/AR0100.json" || fail "the wolf still hunts"
+
+session_start_guest
+
+# last NAME TEXT: the last line of the log of NAME holding TEXT, from TEXT on.
+last() { grep -o -- "$2.*" "$work/$1/game.err" | tail -n 1 || true; }
+
+walk='Creature Kedrun: \(walked to\|stops walking at\) '
+deadline=$((SECONDS + ${GAME_WAIT:-90}))
+until [ "$(log_count guest "$walk")" -ge 1 ]; do
+  alive guest "the walk of the guest's member"
+  [ "$SECONDS" -lt "$deadline" ] || fail "guest: the member never walked"
+  # The session's start selects the protagonist, the host's member, which
+  # the guest's player may not order: the player picks its own member first.
+  DISPLAY="${displays[guest]}" "$build/tests/qv_xclick" Quorvel "${PORTRAIT_TWO[@]}" || true
+  sleep 0.5
+  DISPLAY="${displays[guest]}" "$build/tests/qv_xclick" Quorvel "${GROUND[@]}" || true
+  for _ in $(seq 1 40); do
+    [ "$(log_count guest "$walk")" -ge 1 ] && break
+    sleep 0.25
+  done
+done
+wait_log host "$walk" "the walk of the guest's member on the host"
+sleep 3
+shot guest walked.png
+shot host walked.png
+
+# The walk's end reaches the host a message later than the guest's own
+# end; within two cells of each other is the same place.
+near=0
+for _ in 1 2 3; do
+  have=$(last guest "$walk" | sed 's/.*\(walked to\|stops walking at\) //')
+  shown=$(last host "$walk" | sed 's/.*\(walked to\|stops walking at\) //')
+  IFS=' ' read -r gx gy _ _ <<< "${have//,/ }"
+  IFS=' ' read -r hx hy _ _ <<< "${shown//,/ }"
+  dx=$((hx / 16 - gx / 16))
+  dy=$((hy / 12 - gy / 12))
+  if [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]; then near=1; break; fi
+  sleep 2
+done
+[ "$near" -eq 1 ] || fail "the guest's member stands at $have on the guest and at $shown on the host"
+echo "the guest's member walked to $have on the guest and $shown on the host"
+stop guest
+stop host
+echo "session guest ok"
