@@ -79,6 +79,7 @@ void CScreenMultiPlayer::OpenPopup(DWORD nPanel) {
     ShowPopupPanel(nPanel, TRUE);
     EnablePopupPanel(nPanel, TRUE);
     UpdatePopupPanel(nPanel);
+    PlatformLog("Multiplayer party screen: pop-up %u shown", static_cast<unsigned>(nPanel));
 }
 
 void CScreenMultiPlayer::ClosePopup() {
@@ -416,5 +417,6 @@ void CScreenMultiPlayer::OnModifyPlayerButtonClick(int nPlayerSlot) {
     }
     pGame->m_cMultiplayerSettings.SetCharacterControlledByPlayer(m_nCharacterSlot, nPlayerSlot, TRUE,
                                                                  m_nPartyMode == 1 ? FALSE : TRUE);
+    PlatformLog("Multiplayer party screen: slot %d handed to player %d", m_nCharacterSlot, nPlayerSlot);
     OnDonePopup();
 }

@@ -8,6 +8,9 @@
 # The game start they share: the host hosts on a free port, the guest
 # joins, the host imports the sample character QVR2 into slot 0, marks it
 # ready and presses Done, and both reach the world screen (session_start).
+# In session_start_guest the host hands slot 1 to the guest's player as
+# well, the guest imports the sample character QVX1 into it and marks it
+# ready, and the party of two starts.
 
 # At 800 x 600 the 640 x 480 layouts sit at (80, 60) in the window.
 SESSION_NEW_GAME=(400 278)    # connection screen, main panel button 2
@@ -25,6 +28,11 @@ SESSION_ACCEPT=(620 498)      # creation screen, Accept
 SESSION_PARTY_DONE=(634 375)  # party screen, Done
 SESSION_READY_ONE=(115 125)   # party screen, the ready toggle of slot 0
 SESSION_NAME_DONE=(490 365)   # player-name pop-up 8, Done
+SESSION_PLAYER_TWO=(250 165)  # party screen, player button of slot 1
+SESSION_TO_GUEST=(405 255)    # modify-player pop-up 4, the second player
+SESSION_SLOT_TWO=(440 165)    # party screen, character button of slot 1
+SESSION_SECOND_FILE=(260 141) # import pop-up 20, the second line of its list
+SESSION_READY_TWO=(115 165)   # party screen, the ready toggle of slot 1
 
 declare -A pids displays xvfbs
 
@@ -202,18 +210,26 @@ session_join() {
   echo "the guest joined and is at the party screen"
 }
 
-# session_party_start: the host imports QVR2 into slot 0 and marks it ready;
-# Done comes on once the guest has the party and is ready too, and both
-# games start and show the world screen.
-session_party_start() {
-  clicks host "Character creation: started for slot 0" 1 "the creation of slot 0" \
-    "${SESSION_SLOT_ONE[@]}" "${SESSION_CREATE[@]}"
-  clicks host "Character creation: imported" 1 "the import of QVR2" \
-    "${SESSION_IMPORT[@]}" "${SESSION_FIRST_FILE[@]}" "${SESSION_IMPORT_DONE[@]}"
-  clicks host "Multiplayer party screen: shown" 2 "the accept" "${SESSION_APPEARANCE[@]}" "${SESSION_POPUP_DONE[@]}" \
-    "${SESSION_POPUP_DONE[@]}" "${SESSION_NAME[@]}" "${SESSION_POPUP_DONE[@]}" "${SESSION_ACCEPT[@]}"
-  echo "slot 0 holds the imported character"
-  clicks host "Multiplayer party screen: slot 0 is ready" 1 "the ready mark" "${SESSION_READY_ONE[@]}"
+# session_member NAME SLOT FILE SLOT_POINT FILE_POINT READY_POINT: the
+# player of NAME imports FILE into its party slot SLOT from the party
+# screen and marks the slot ready.
+session_member() {
+  local name="$1" slot="$2" file="$3" shown
+  shown=$(($(log_count "$name" "Multiplayer party screen: shown") + 1))
+  clicks "$name" "Character creation: started for slot $slot" 1 "the creation of slot $slot" \
+    "${@:4:2}" "${SESSION_CREATE[@]}"
+  clicks "$name" "Character creation: imported $file" 1 "the import of $file" \
+    "${SESSION_IMPORT[@]}" "${@:6:2}" "${SESSION_IMPORT_DONE[@]}"
+  clicks "$name" "Multiplayer party screen: shown" "$shown" "the accept" "${SESSION_APPEARANCE[@]}" \
+    "${SESSION_POPUP_DONE[@]}" "${SESSION_POPUP_DONE[@]}" "${SESSION_NAME[@]}" "${SESSION_POPUP_DONE[@]}" \
+    "${SESSION_ACCEPT[@]}"
+  echo "$name: slot $slot holds the imported character $file"
+  clicks "$name" "Multiplayer party screen: slot $slot is ready" 1 "the ready mark of slot $slot" "${@:8:2}"
+}
+
+# session_party_done: Done comes on once every slot is ready; both games
+# start and show the world screen.
+session_party_done() {
   # For a developer who runs the test by hand: the guest's party screen.
   [ -z "${QV_TEST_SHOT:-}" ] || { sleep 2; shot guest party.png; }
   clicks host "Multiplayer party screen: the game has started" 1 "the game start" "${SESSION_PARTY_DONE[@]}"
@@ -223,9 +239,50 @@ session_party_start() {
   world guest
 }
 
+# session_party_start: the host imports QVR2 into slot 0 and marks it ready;
+# Done comes on once the guest has the party and is ready too, and both
+# games start and show the world screen.
+session_party_start() {
+  session_member host 0 QVR2 "${SESSION_SLOT_ONE[@]}" "${SESSION_FIRST_FILE[@]}" "${SESSION_READY_ONE[@]}"
+  session_party_done
+}
+
+# session_guest_member: the host hands slot 1 to the guest's player through
+# the slot's player button and the modify-player pop-up; the guest imports
+# QVX1 into it from its own party screen and marks it ready.
+session_guest_member() {
+  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  until [ "$(log_count host "Multiplayer party screen: slot 1 handed to player 1")" -ge 1 ]; do
+    alive host "the hand-over of slot 1"
+    [ "$SECONDS" -lt "$deadline" ] || fail "host: slot 1 was not handed over within ${GAME_WAIT:-90} s"
+    # The second press only while the pop-up is up: on the main panel its
+    # place is slot 3's character button.
+    if [ "$(log_count host "Multiplayer party screen: pop-up 4 shown")" -gt \
+      "$(log_count host "Multiplayer party screen: slot . handed to")" ]; then
+      DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel "${SESSION_TO_GUEST[@]}" || true
+    else
+      DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel "${SESSION_PLAYER_TWO[@]}" || true
+    fi
+    sleep 1
+  done
+  echo "the host handed slot 1 to the guest's player"
+  [ -z "${QV_TEST_SHOT:-}" ] || { sleep 2; shot host handed.png; shot guest handed.png; }
+  session_member guest 1 QVX1 "${SESSION_SLOT_TWO[@]}" "${SESSION_SECOND_FILE[@]}" "${SESSION_READY_TWO[@]}"
+}
+
 # session_start: the whole start, from the hosting to both world screens.
 session_start() {
   session_host
   session_join
   session_party_start
+}
+
+# session_start_guest: the start of a party of two, slot 0 the host's
+# player's and slot 1 the guest's.
+session_start_guest() {
+  session_host
+  session_join
+  session_member host 0 QVR2 "${SESSION_SLOT_ONE[@]}" "${SESSION_FIRST_FILE[@]}" "${SESSION_READY_ONE[@]}"
+  session_guest_member
+  session_party_done
 }
