@@ -30,14 +30,7 @@ DONE=(701 533)          # container panel, Done (control 51)
 session_setup qvsessguest
 data="$work/sources"
 cp -r "$source/data" "$data"
-# The wolf of AR0100 keeps to its den and no rest encounter comes; the pile
-# holds a ring first.
-sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
-  -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
-  -e 's/"kind": 4, "items": \[{"name": "MISC07"/"kind": 4, "items": [{"name": "QRING", "flags": 1}, {"name": "MISC07"/' \
-  "$data/areas/AR0100.json"
-grep -q '"WOLFDEN", "WOLFDEN"' "$data/areas/AR0100.json" || fail "the wolf still hunts"
-grep -q '"items": \[{"name": "QRING"' "$data/areas/AR0100.json" || fail "the pile holds no ring"
+session_ring_pile "$data"
 
 session_start_guest
 

@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include "CreatureWalkTestSupport.h"
+#include "FakeSession.h"
 #include "effects/CreatureLinkTable.h"
 #include "messages/KestraMessage.h"
 #include "messages/Message.h"
 #include "messages/MessageHandler.h"
-#include "net/TkNetwork.h"
 #include "objects/GameTrigger.h"
 #include "objects/MoveList.h"
 
@@ -186,13 +186,7 @@ TEST_F(AreaMovesTest, AClientsTravelIntoAnAreaItHasNotLoadedIsTheHostsToAnswer) 
     CWalker* p = Placed(Centre(5, 5));
     p->m_bGlobal = TRUE;
     CNetwork& cNet = m_pApp->cNetwork;
-    cNet.m_bSessionOpen = TRUE;
-    cNet.m_bSessionHosting = FALSE;
-    cNet.m_nServiceProvider = 1;
-    cNet.SetVisiblePlayer(0, 100, "Hal");
-    cNet.SetVisiblePlayer(1, 101, "Ann");
-    cNet.SetHostSlot(0);
-    cNet.SetLocalSlot(1);
+    FakeSessionJoinedByAnn(cNet);
     p->m_remotePlayerID = 101;
     CKestraMessage& cLayer = m_pApp->m_cKestraMessage;
     struct SCase {

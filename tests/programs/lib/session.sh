@@ -270,6 +270,18 @@ session_guest_member() {
   session_member guest 1 QVX1 "${SESSION_SLOT_TWO[@]}" "${SESSION_SECOND_FILE[@]}" "${SESSION_READY_TWO[@]}"
 }
 
+# session_ring_pile DATA: in the test's copy DATA of the sample sources the
+# wolf of AR0100 keeps to its den, no rest encounter comes and the ground
+# pile holds a ring first.
+session_ring_pile() {
+  sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
+    -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
+    -e 's/"kind": 4, "items": \[{"name": "MISC07"/"kind": 4, "items": [{"name": "QRING", "flags": 1}, {"name": "MISC07"/' \
+    "$1/areas/AR0100.json"
+  grep -q '"WOLFDEN", "WOLFDEN"' "$1/areas/AR0100.json" || fail "the wolf still hunts"
+  grep -q '"items": \[{"name": "QRING"' "$1/areas/AR0100.json" || fail "the pile holds no ring"
+}
+
 # session_start: the whole start, from the hosting to both world screens.
 session_start() {
   session_host
