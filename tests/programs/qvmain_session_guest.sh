@@ -22,10 +22,6 @@ source="$2"
 # At 800 x 600 the area's view starts at (64, 0) in the window.
 PORTRAIT_TWO=(754 88)   # world screen, the second portrait (the guest's member)
 GROUND=(394 110)        # AR0100's open sand at (330, 110), east of the member
-PILE=(164 50)           # AR0100's ground pile at (100, 50); it stands at
-                        # (103, 53) once laid on its search square
-SLOT=(91 537)           # container panel, the pile's first slot (control 0)
-DONE=(701 533)          # container panel, Done (control 51)
 
 session_setup qvsessguest
 data="$work/sources"
@@ -73,58 +69,7 @@ done
 [ "$near" -eq 1 ] || fail "the guest's member stands at $have on the guest and at $shown on the host"
 echo "the guest's member walked to $have on the guest and $shown on the host"
 
-# since NAME TEXT: the lines of the log of NAME past the mark made before
-# the take that hold TEXT.
-declare -A mark
-since() { tail -n +$((${mark[$1]} + 1)) "$work/$1/game.err" | grep -- "$2" || true; }
-# rings LINES: how often LINES name the ring.
-rings() { grep -o "QRING" <<< "$1" | wc -l; }
-# wait_since NAME TEXT WHAT: waits until a line past the mark holds TEXT.
-wait_since() {
-  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
-  until [ -n "$(since "$1" "$2")" ]; do
-    alive "$1" "$3"
-    [ "$SECONDS" -lt "$deadline" ] || fail "$1: $3 did not show within ${GAME_WAIT:-90} s"
-    sleep 0.2
-  done
-}
-
-# The member walks to the pile: a click on it goes again only after a
-# while without the panel.
-opened="Container panel: opened on container [0-9]*, kind 4"
-deadline=$((SECONDS + 3 * ${GAME_WAIT:-90}))
-until [ "$(log_count guest "$opened")" -ge 1 ]; do
-  alive guest "the pile's panel"
-  [ "$SECONDS" -lt "$deadline" ] || fail "guest: the pile's panel did not open"
-  DISPLAY="${displays[guest]}" "$build/tests/qv_xclick" Quorvel "${PILE[@]}" || true
-  for _ in $(seq 1 80); do
-    [ "$(log_count guest "$opened")" -ge 1 ] && break
-    sleep 0.25
-  done
-done
-echo "the pile's panel opened on the guest"
-sleep 1
-shot guest pile.png
-for side in host guest; do mark[$side]=$(wc -l < "$work/$side/game.err"); done
-clicks guest "Container panel: QRING into the backpack" 1 "the ring taken from its slot" "${SLOT[@]}"
-echo "the guest's member took the ring"
-wait_since host "Container at 103,53 changed here: holds MISC07 x25$" "the host's pile change"
-wait_since guest "Container at 103,53 sent by its controller: holds MISC07 x25$" "the guest's pile change"
-wait_since guest "Inventory of .* sent to the other players: the backpack holds" "the guest's backpack"
-wait_since host "Inventory of .* taken from its controller: the backpack holds" "the host's backpack"
-# Time for a ring sent back into the pile to show.
-sleep 3
-shot host taken.png
-shot guest taken.png
-for side in host guest; do
-  piles=$(since "$side" "Container at 103,53 " | sed -n '/holds MISC07 x25$/,$p')
-  backpack=$(since "$side" "Inventory of .*: the backpack holds" | tail -n 1)
-  echo "$side: $(tail -n 1 <<< "$piles"); $backpack"
-  [ "$(rings "$piles")" -eq 0 ] || fail "$side: the pile holds the ring again: $piles"
-  grep -q "holds MISC07 x25$" <<< "$(tail -n 1 <<< "$piles")" || fail "$side: the pile lost its gold: $piles"
-  [ "$(rings "$backpack")" -eq 1 ] || fail "$side: the backpack holds the ring $(rings "$backpack") times: $backpack"
-done
-clicks guest "Container panel: closed" 1 "the panel's Done" "${DONE[@]}"
+session_pile_take guest host
 stop guest
 stop host
 echo "session guest ok"

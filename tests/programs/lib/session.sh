@@ -282,6 +282,72 @@ session_ring_pile() {
   grep -q '"items": \[{"name": "QRING"' "$1/areas/AR0100.json" || fail "the pile holds no ring"
 }
 
+# session_pile_take TAKER OTHER: the member of TAKER's player walks to
+# AR0100's ground pile (readied by session_ring_pile) and opens it, and the
+# player takes the ring from its first slot into the backpack. On both
+# machines the pile then holds its gold without the ring, the backpack holds
+# the ring once; TAKER's Done closes the panel.
+SESSION_PILE=(164 50)          # AR0100's ground pile at (100, 50); it stands at
+                               # (103, 53) once laid on its search square
+SESSION_PILE_SLOT=(91 537)     # container panel, the pile's first slot (control 0)
+SESSION_PILE_DONE=(701 533)    # container panel, Done (control 51)
+declare -A mark
+# since NAME TEXT: the lines of the log of NAME past the mark made before
+# the take that hold TEXT.
+since() { tail -n +$((${mark[$1]} + 1)) "$work/$1/game.err" | grep -- "$2" || true; }
+# rings LINES: how often LINES name the ring.
+rings() { grep -o "QRING" <<< "$1" | wc -l; }
+# wait_since NAME TEXT WHAT: waits until a line past the mark holds TEXT.
+wait_since() {
+  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  until [ -n "$(since "$1" "$2")" ]; do
+    alive "$1" "$3"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$1: $3 did not show within ${GAME_WAIT:-90} s"
+    sleep 0.2
+  done
+}
+session_pile_take() {
+  local taker=$1 other=$2 opened="Container panel: opened on container [0-9]*, kind 4" deadline side piles backpack
+  # A click on the pile goes again only after a while without the panel (in
+  # a session each click also gives the pile a free slot at its end).
+  deadline=$((SECONDS + 3 * ${GAME_WAIT:-90}))
+  until [ "$(log_count "$taker" "$opened")" -ge 1 ]; do
+    alive "$taker" "the pile's panel"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$taker: the pile's panel did not open"
+    DISPLAY="${displays[$taker]}" "$build/tests/qv_xclick" Quorvel "${SESSION_PILE[@]}" || true
+    for _ in $(seq 1 80); do
+      [ "$(log_count "$taker" "$opened")" -ge 1 ] && break
+      sleep 0.25
+    done
+  done
+  echo "the pile's panel opened on the $taker"
+  sleep 1
+  shot "$taker" pile.png
+  for side in host guest; do mark[$side]=$(wc -l < "$work/$side/game.err"); done
+  clicks "$taker" "Container panel: QRING into the backpack" 1 "the ring taken from its slot" "${SESSION_PILE_SLOT[@]}"
+  echo "the $taker's member took the ring"
+  # The host controls the pile.
+  wait_since host "Container at 103,53 changed here: holds MISC07 x25$" "the host's pile change"
+  wait_since guest "Container at 103,53 sent by its controller: holds MISC07 x25$" "the guest's pile change"
+  wait_since "$taker" "Inventory of .* sent to the other players: the backpack holds" "the $taker's backpack"
+  wait_since "$other" "Inventory of .* taken from its controller: the backpack holds" "the $other's backpack"
+  # Time for a ring sent back into the pile to show.
+  sleep 3
+  shot host taken.png
+  shot guest taken.png
+  for side in host guest; do
+    # From the pile's first state without the ring on (a free slot's news
+    # from the clicks before may still come in just before it).
+    piles=$(since "$side" "Container at 103,53 " | sed -n '/holds MISC07 x25$/,$p')
+    backpack=$(since "$side" "Inventory of .*: the backpack holds" | tail -n 1)
+    echo "$side: $(tail -n 1 <<< "$piles"); $backpack"
+    [ "$(rings "$piles")" -eq 0 ] || fail "$side: the pile holds the ring again: $piles"
+    grep -q "holds MISC07 x25$" <<< "$(tail -n 1 <<< "$piles")" || fail "$side: the pile lost its gold: $piles"
+    [ "$(rings "$backpack")" -eq 1 ] || fail "$side: the backpack holds the ring $(rings "$backpack") times: $backpack"
+  done
+  clicks "$taker" "Container panel: closed" 1 "the panel's Done" "${SESSION_PILE_DONE[@]}"
+}
+
 # session_start: the whole start, from the hosting to both world screens.
 session_start() {
   session_host
