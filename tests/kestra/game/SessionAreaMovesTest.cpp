@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "LoopbackConnect.h"
 #include "SampleGameTestSupport.h"
 #include "game/SessionAreaMove.h"
 #include "messages/GamePermission.h"
@@ -38,18 +39,6 @@ protected:
     CNetwork& Net() { return m_pApp->cNetwork; }
     CKestraMessage& Layer() { return m_pApp->m_cKestraMessage; }
 
-    static bool Connect(CNetwork& net, bool bHosting) {
-        if (!net.EnumerateServiceProviders()) return false;
-        for (int i = 0; i < net.GetServiceProviderCount(); i++) {
-            int nType = 0;
-            if (net.GetServiceProviderType(i, nType) && nType == CNetwork::PROVIDER_TCPIP) {
-                net.SelectServiceProvider(i);
-                net.SetIPAddress(bHosting ? "" : "127.0.0.1");
-                return net.InitializeConnection(bHosting) == TRUE;
-            }
-        }
-        return false;
-    }
     bool Host() {
         for (const char* sz : {"save", "mpsave", "temp", "tempsave"}) std::filesystem::create_directories(PathOf(sz));
         std::mt19937 cPick(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -57,7 +46,7 @@ protected:
         for (int nTry = 0; nTry < 30; nTry++) {
             const int nPort = 20000 + static_cast<int>(cPick() % 30000);
             WriteFile("Quorvel.ini", sIni + "\n[Multiplayer]\nPort=" + std::to_string(nPort) + "\n");
-            if (!Connect(Net(), true)) return false;
+            if (!ConnectOverLoopback(Net(), true)) return false;
             Net().SetSessionName("Keep");
             if (Net().HostSession() == TRUE) {
                 m_bHosted = true;
@@ -85,7 +74,7 @@ protected:
     // she answers nothing.
     bool Join() {
         int nError = 0;
-        if (!Connect(m_cPeer, false) || !m_cPeer.EnumerateSessions(FALSE, FALSE) || !m_cPeer.SelectSession(0)) {
+        if (!ConnectOverLoopback(m_cPeer, false) || !m_cPeer.EnumerateSessions(FALSE, FALSE) || !m_cPeer.SelectSession(0)) {
             return false;
         }
         m_cPeer.SetPlayerName("Ann");
@@ -358,7 +347,7 @@ TEST_F(SessionAreaMovesTest, AClientBuildsAnAreaFromTheHostsCopyOfIt) {
     bool bHosting = false;
     for (int nTry = 0; nTry < 30 && !bHosting; nTry++) {
         WriteFile("Quorvel.ini", sIni + "\n[Multiplayer]\nPort=" + std::to_string(20000 + cPick() % 30000) + "\n");
-        ASSERT_TRUE(Connect(m_cPeer, true));
+        ASSERT_TRUE(ConnectOverLoopback(m_cPeer, true));
         m_cPeer.SetSessionName("Keep");
         bHosting = m_cPeer.HostSession() == TRUE;
     }
@@ -366,7 +355,7 @@ TEST_F(SessionAreaMovesTest, AClientBuildsAnAreaFromTheHostsCopyOfIt) {
     m_bPeerJoined = true;
     m_cPeer.SetPlayerName("Hal");
     ASSERT_TRUE(m_cPeer.CreatePlayer(nError));
-    ASSERT_TRUE(Connect(Net(), false));
+    ASSERT_TRUE(ConnectOverLoopback(Net(), false));
     ASSERT_TRUE(Net().EnumerateSessions(FALSE, FALSE));
     ASSERT_TRUE(Net().SelectSession(0));
     Net().SetPlayerName("Ann");

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "LoopbackConnect.h"
 #include "MessagesTestSupport.h"
 
 class LoopbackTest : public MessagesTest {
@@ -33,18 +34,6 @@ protected:
         }
         return fn();
     }
-    static bool Connect(CNetwork& net, bool bHosting) {
-        if (!net.EnumerateServiceProviders()) return false;
-        for (int i = 0; i < net.GetServiceProviderCount(); i++) {
-            int nType = 0;
-            if (net.GetServiceProviderType(i, nType) && nType == CNetwork::PROVIDER_TCPIP) {
-                net.SelectServiceProvider(i);
-                net.SetIPAddress(bHosting ? "" : "127.0.0.1");
-                return net.InitializeConnection(bHosting) == TRUE;
-            }
-        }
-        return false;
-    }
     // Hal hosts and Ann joins: the game is Hal unless m_bGameHosts is
     // cleared before SetUp, when the bare object hosts and the game joins.
     bool HostAndJoin() {
@@ -55,14 +44,14 @@ protected:
         for (int nTry = 0; nTry < 30 && !bHosted; nTry++) {
             int nPort = 20000 + static_cast<int>(cPick() % 30000);
             WriteFile("Quorvel.ini", "[Alias]\nHD0:=.\\\n[Multiplayer]\nPort=" + std::to_string(nPort) + "\n");
-            if (!Connect(cHost, true)) return false;
+            if (!ConnectOverLoopback(cHost, true)) return false;
             cHost.SetSessionName("Keep");
             bHosted = cHost.HostSession() == TRUE;
         }
         int nError = 0;
         cHost.SetPlayerName("Hal");
         if (!bHosted || !cHost.CreatePlayer(nError)) return false;
-        if (!Connect(cGuest, false) || !cGuest.EnumerateSessions(FALSE, FALSE) || !cGuest.SelectSession(0)) {
+        if (!ConnectOverLoopback(cGuest, false) || !cGuest.EnumerateSessions(FALSE, FALSE) || !cGuest.SelectSession(0)) {
             return false;
         }
         cGuest.SetPlayerName("Ann");

@@ -56,6 +56,7 @@
 #include <vector>
 
 #include "KestraTalvik.h"
+#include "LoopbackConnect.h"
 #include "WinSync.h"
 #include "WinThread.h"
 #include "WinWindow.h"
@@ -91,18 +92,6 @@ HWND MakeWindow() {
     return CreateWindowExA(0, "GamePeerWindow", "peer", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, nullptr);
 }
 
-bool Connect(CNetwork& net, bool bHosting) {
-    if (!net.EnumerateServiceProviders()) return false;
-    for (int i = 0; i < net.GetServiceProviderCount(); i++) {
-        int nType = 0;
-        if (net.GetServiceProviderType(i, nType) && nType == CNetwork::PROVIDER_TCPIP) {
-            net.SelectServiceProvider(i);
-            net.SetIPAddress(bHosting ? "" : "127.0.0.1");
-            return net.InitializeConnection(bHosting) == TRUE;
-        }
-    }
-    return false;
-}
 
 const char* ScreenName(CKestraTalvik& app) {
     CTalvikScreen* p = app.GetActiveScreen();
@@ -197,7 +186,7 @@ public:
         if (sCommand == "quit") return false;
         if (sCommand == "host") {
             in >> a >> b;
-            bool bOk = Connect(net, true);
+            bool bOk = ConnectOverLoopback(net, true);
             net.SetSessionName(a.c_str());
             bOk = bOk && net.HostSession();
             net.SetPlayerName(b.c_str());
@@ -209,7 +198,7 @@ public:
         } else if (sCommand == "join") {
             in >> a;
             int nError = 0;
-            bool bOk = Connect(net, false) && net.EnumerateSessions(FALSE, FALSE) && net.SelectSession(0);
+            bool bOk = ConnectOverLoopback(net, false) && net.EnumerateSessions(FALSE, FALSE) && net.SelectSession(0);
             s.InitializeSettings();
             bOk = bOk && net.JoinSession(nError);
             net.SetPlayerName(a.c_str());
