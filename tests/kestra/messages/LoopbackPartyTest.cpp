@@ -53,13 +53,6 @@ protected:
         Put32(a, nRemote);
         return a;
     }
-    static std::vector<BYTE> Text(DWORD nLength, const std::string& s, BYTE nSlot) {
-        std::vector<BYTE> a;
-        Put32(a, nLength);
-        a.insert(a.end(), s.begin(), s.end());
-        a.push_back(nSlot);
-        return a;
-    }
     static DWORD Dword(const std::vector<BYTE>& a, size_t n) {
         return a[n] | (a[n + 1] << 8) | (a[n + 2] << 16) | (static_cast<DWORD>(a[n + 3]) << 24);
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "KestraAppFixture.h"
@@ -51,6 +52,14 @@ protected:
         for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
     }
     // 0xFF, the two letters and the body.
+    // A character text body: its length as told, the text, the party slot.
+    static std::vector<BYTE> Text(DWORD nLength, const std::string& s, BYTE nSlot) {
+        std::vector<BYTE> a;
+        Put32(a, nLength);
+        a.insert(a.end(), s.begin(), s.end());
+        a.push_back(nSlot);
+        return a;
+    }
     static std::vector<BYTE> Packet(BYTE nFirst, BYTE nSecond, std::vector<BYTE> aBody = {}) {
         std::vector<BYTE> a{0xFF, nFirst, nSecond};
         a.insert(a.end(), aBody.begin(), aBody.end());

@@ -62,13 +62,6 @@ protected:
         }
         return a;
     }
-    static std::vector<BYTE> Text(DWORD nLength, const std::string& s, BYTE nSlot) {
-        std::vector<BYTE> a;
-        Put32(a, nLength);
-        a.insert(a.end(), s.begin(), s.end());
-        a.push_back(nSlot);
-        return a;
-    }
     std::vector<LONG> Slots() { return std::vector<LONG>(Game()->m_aCharacters, Game()->m_aCharacters + 6); }
     int JournalEntries() {
         int n = 0;
