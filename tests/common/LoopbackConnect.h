@@ -1,6 +1,11 @@
 // The network connection of a test's session over loopback: TCP/IP, the
-// host listening on every address and a joiner looking on this machine.
+// host listening on every address and a joiner looking on this machine; and
+// the wait that runs both ends of it until what a test waits for is there.
 #pragma once
+
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include "net/TkNetwork.h"
 
@@ -15,4 +20,17 @@ inline bool ConnectOverLoopback(CNetwork& net, bool bHosting) {
         }
     }
     return false;
+}
+
+// Runs both ends' network steps until fn holds or nMs have passed; fn's last
+// answer.
+inline bool PumpUntil(CNetwork& a, CNetwork& b, const std::function<bool()>& fn, int nMs = 15000) {
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
+    while (std::chrono::steady_clock::now() < tEnd) {
+        if (fn()) return true;
+        a.AsynchronousUpdate();
+        b.AsynchronousUpdate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return fn();
 }

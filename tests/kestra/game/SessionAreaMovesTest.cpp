@@ -59,16 +59,7 @@ protected:
         }
         return false;
     }
-    bool Until(const std::function<bool()>& fn) {
-        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (std::chrono::steady_clock::now() < tEnd) {
-            if (fn()) return true;
-            Net().AsynchronousUpdate();
-            m_cPeer.AsynchronousUpdate();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return fn();
-    }
+    bool Until(const std::function<bool()>& fn) { return PumpUntil(Net(), m_cPeer, fn); }
     // "Ann" joins; while the game blocks in a move, her thread keeps both
     // ends of the wire running and notes what the host sends; of the move
     // she answers nothing.

@@ -24,16 +24,7 @@ protected:
         MessagesTest::TearDown();
     }
 
-    bool Until(const std::function<bool()>& fn, int nMs = 15000) {
-        auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
-        while (std::chrono::steady_clock::now() < tEnd) {
-            if (fn()) return true;
-            Net().AsynchronousUpdate();
-            m_cPeer.AsynchronousUpdate();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return fn();
-    }
+    bool Until(const std::function<bool()>& fn, int nMs = 15000) { return PumpUntil(Net(), m_cPeer, fn, nMs); }
     // Hal hosts and Ann joins: the game is Hal unless m_bGameHosts is
     // cleared before SetUp, when the bare object hosts and the game joins.
     bool HostAndJoin() {
