@@ -1,7 +1,7 @@
 // A party of six crossing the sample area AR0100's travel region "To_AR0200"
 // into AR0200, loaded already: the whole crossing as one member's use of the
 // region runs it on one machine (the gathering test, the auto-save, the area
-// left written to the temporary save folder, every member placed in
+// left written to the game's working folder, every member placed in
 // formation at the entrance). The reference, measured in the same run: the
 // area left written to that folder alone, as the crossing writes it. Goal:
 // the crossing within 2 times the write. The auto-save alone is measured as
@@ -154,7 +154,7 @@ void BM_PartyCrossing(benchmark::State& state) {
     }
 }
 
-// The area left, written to the temporary save folder as the crossing does.
+// The area left, written to the game's working folder as the crossing does.
 void BM_AreaWriteAlone(benchmark::State& state) {
     SFixture& f = Fixture();
     f.Return();

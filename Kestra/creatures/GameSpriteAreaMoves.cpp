@@ -12,6 +12,8 @@
 #include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
 #include "creatures/GameSprite.h"
+#include "effects/CreatureLinkTable.h"
+#include "game/AreaMoveSteps.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageBaseActions.h"
@@ -196,37 +198,44 @@ SHORT CGameSprite::TravelToArea() {
                 return ACTION_ERROR;
         }
     }
+    // A loaded area that may not be entered yet is waited for.
+    const BOOL bControlled = IsControlledHere();
+    if (CGameArea* pLoaded = pGame->GetArea(cArea)) {
+        if (bControlled && pLoaded->m_bLoaded == 0) return ACTION_NORMAL;
+    }
     if (pLayer != nullptr) pLayer->CancelAreaMoveRequest();
-    CGameArea* pArea = pGame->LoadArea(cArea, sPicture.IsEmpty() ? 255 : 5, 0, 0);
-    if (pArea == nullptr) return ACTION_ERROR;
+    CAreaMoveSteps::Begin(FALSE);
+    GetCreatureLinkTable()->RemoveLinksOwnedBy(m_id);
+    const BOOL bNotLoaded = pGame->GetArea(cArea) == nullptr;
+    CAreaMoveSteps::ChooseLoadingPicture(pGame, sPicture);
+    BOOL bProgressShown = FALSE;
+    if (bNotLoaded) {
+        CAreaMoveSteps::ShowProgress(pGame, CAreaMoveSteps::PROGRESS_LOAD_AND_SAVE);
+        bProgressShown = TRUE;
+    }
+    CGameArea* pArea = pGame->LoadArea(cArea, pGame->m_nLoadingHint, 0, static_cast<BYTE>(bNotLoaded));
+    if (pArea == nullptr) {
+        // The creature stays; what this move set aside comes back.
+        CAreaMoveSteps::End(pGame, pGame->GetVisibleArea(), bProgressShown);
+        return ACTION_ERROR;
+    }
     const POINT pt = ClampToArea(pArea, m_currAction.m_ptParam);
-    if (m_pArea != nullptr) {
-        // The area left is kept as it stands; the world screen knows which
-        // machine writes it and which areas never are.
-        CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
-        if (pWorld != nullptr && m_pArea != pArea) pWorld->WriteAreaBack(m_pArea);
-        const LONG bDelete = m_bDeleteOnRemove;
-        const LONG bClear = m_bClearActionsOnLeave;
-        m_bDeleteOnRemove = FALSE;
-        m_bClearActionsOnLeave = FALSE;
-        RemoveFromArea();
-        m_bDeleteOnRemove = bDelete;
-        m_bClearActionsOnLeave = bClear;
-        const POINT ptCell = {pt.x / CELL_WIDTH, pt.y / CELL_HEIGHT};
-        POINT ptOpen = ptCell;
-        pArea->m_cSearchBitmap.GetNearestOpenSquare(ptOpen, ptCell.x, ptCell.y, GetHearingTerrainTable(),
-                                                    m_animation.m_animation != nullptr ? m_animation.GetPersonalSpace()
-                                                                                       : 1,
-                                                    nFacing);
-        AddToArea(pArea, ClampToArea(pArea, POINT{ptOpen.x * CELL_WIDTH + 8, ptOpen.y * CELL_HEIGHT + 6}), 0,
-                  LIST_FRONT);
+    CGameArea* pFrom = m_pArea;
+    // The area left is kept as it stands; the world screen knows which
+    // machine writes it and which areas never are.
+    BOOL bKept = FALSE;
+    CAreaMoveSteps::KeepAreaLeft(pGame, pFrom, pArea, bKept, bProgressShown);
+    if (CAreaMoveSteps::PlaceMovedCreature(pGame, this, pArea, POINT{pt.x / CELL_WIDTH, pt.y / CELL_HEIGHT}, nFacing,
+                                           LIST_FRONT, TRUE)) {
+        SetDirectionNow(nFacing);
+        CAreaMoveSteps::FollowMovedCreature(pGame, this, pFrom, bControlled);
+    } else {
+        SetDirectionNow(nFacing);
     }
-    SetDirectionNow(nFacing);
-    if (IsPartyMember()) {
-        pGame->SelectCharacter(m_id, FALSE);
-        pGame->UpdateActionBar();
-    }
+    pGame->SelectCharacter(m_id, FALSE);
+    pGame->UpdateActionBar();
     PostFacingUpdate();
+    CAreaMoveSteps::End(pGame, pGame->GetVisibleArea(), bProgressShown);
     return ACTION_DONE;
 }
 

@@ -7,7 +7,8 @@
 // In a session the host decides a party crossing and the move runs on every
 // machine together (CVntGame::MultiplayerMovePartyToArea, which saves first).
 // On one machine a party crossing saves the game first, and the area left is
-// written to the temporary save folder. Not here yet: the loading display.
+// written into the game's working folder, under the loading display while
+// there is work to wait for.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "areas/SearchBitmap.h"
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
+#include "game/AreaMoveSteps.h"
 #include "game/GameGroup.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
@@ -175,7 +177,7 @@ SHORT CGameSprite::UseTravelRegion() {
     }
     s_bGatherShown = FALSE;
     if (sArea.IsEmpty()) return ACTION_ERROR;
-    // The name becomes a file name in the temporary save folder.
+    // The name becomes a file name in the game's working folder.
     if (!CKestraMessage::IsResourceName(reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(sArea)),
                                         static_cast<DWORD>(sArea.GetLength()))) {
         PlatformLog("A travel region leads to \"%s\", which is no area name", static_cast<LPCSTR>(sArea));
@@ -199,19 +201,34 @@ SHORT CGameSprite::UseTravelRegion() {
         if (nAnswer == CKestraMessage::MOVE_DONE) return ACTION_DONE;
         return ACTION_ERROR;
     }
+    // Step F: a company waits for a loaded area that may not be entered yet.
+    if (CGameArea* pLoaded = pGame->GetArea(CResRef(sArea))) {
+        if (!bParty && pLoaded->m_bLoaded == 0) return ACTION_NORMAL;
+    }
+    CAreaMoveSteps::Begin(FALSE);
     if (bParty) {
         pGame->m_sSaveGame = AUTO_SAVE_NAME;
         g_sCurrentSaveName = AUTO_SAVE_NAME;
-        // Without a screen of its own: the crossing shows no loading display.
+        // Without a screen of its own: the save shows no display of its own.
         pGame->SaveGame(0, 0, 1);
     }
+    GetCreatureLinkTable()->RemoveLinksOwnedBy(m_id);
 
-    // Step F: the destination and its entrance.
-    CGameArea* pDest = pGame->LoadArea(CResRef(sArea), 255, 0, 0);
+    // The destination and its entrance.
+    const BOOL bWasLoaded = pGame->GetArea(CResRef(sArea)) != nullptr;
+    CAreaMoveSteps::ChooseLoadingPicture(pGame, CString());
+    BOOL bProgressShown = FALSE;
+    if (bParty && !bWasLoaded) {
+        CAreaMoveSteps::ShowProgress(pGame, CAreaMoveSteps::PROGRESS_LOAD_AND_SAVE);
+        bProgressShown = TRUE;
+    }
+    CGameArea* pDest = pGame->LoadArea(CResRef(sArea), 255, 0, static_cast<BYTE>(bProgressShown));
     POINT ptEntry = {0, 0};
     SHORT nEntryFacing = 0;
     if (pDest == nullptr || !pDest->GetEntryPoint(szEntrance, ptEntry, nEntryFacing)) {
         PlatformLog("%s missing %s", static_cast<LPCSTR>(sArea), szEntrance);
+        // Nobody moves; what this crossing set aside comes back.
+        CAreaMoveSteps::End(pGame, pGame->GetVisibleArea(), bProgressShown);
         return ACTION_ERROR;
     }
     ptEntry = ClampToArea(pDest, ptEntry);
@@ -219,13 +236,15 @@ SHORT CGameSprite::UseTravelRegion() {
     const SHORT nFormation = bSession ? 6 : pGame->m_nCurrentFormation;
     const SHORT nAngle = static_cast<SHORT>((((nEntryFacing + 8) * 360) / 16) % 360);
     const std::vector<POINT> aOffsets = pGame->GetGroup()->GetFormationOffsets(nFormation, nAngle, TRUE);
-    if (aOffsets.empty()) return ACTION_ERROR;
+    if (aOffsets.empty()) {
+        CAreaMoveSteps::End(pGame, pGame->GetVisibleArea(), bProgressShown);
+        return ACTION_ERROR;
+    }
 
     // Step G: move each creature.
     size_t nPlaced = 0;
     POINT ptLastCell = {-1, -1};
     BOOL bAreaSaved = FALSE;
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     for (LONG nId : aCompany) {
         // The actor is held by its caller already.
         const BOOL bSelf = nId == m_id;
@@ -250,10 +269,7 @@ SHORT CGameSprite::UseTravelRegion() {
             CGameArea* pFrom = p->m_pArea;
             // The area left is kept as it stands, once a crossing; the world
             // screen knows which machine writes it and which areas never are.
-            if (!bAreaSaved && pWorld != nullptr && pFrom != pDest) {
-                pWorld->WriteAreaBack(pFrom);
-                bAreaSaved = TRUE;
-            }
+            CAreaMoveSteps::KeepAreaLeft(pGame, pFrom, pDest, bAreaSaved, bProgressShown);
             const LONG bDelete = p->m_bDeleteOnRemove;
             p->m_bDeleteOnRemove = FALSE;
             p->RemoveFromArea();
@@ -280,6 +296,7 @@ SHORT CGameSprite::UseTravelRegion() {
             } else {
                 p->AddToArea(pDest, ptAt, 0, LIST_FRONT);
                 p->SetDirectionNow(nEntryFacing);
+                CAreaMoveSteps::FollowMovedCreature(pGame, p, pFrom, pFrom != pDest);
                 if (pFrom != pDest && pGame->GetCharacterPortraitNum(nId) != -1) pGame->SelectCharacter(nId, FALSE);
             }
             nPlaced++;
@@ -287,6 +304,7 @@ SHORT CGameSprite::UseTravelRegion() {
         p->PostFacingUpdate();
         release();
     }
+    CAreaMoveSteps::End(pGame, pDest, bProgressShown);
     pGame->UpdateActionBar();
     PostFacingUpdate();
     PlatformLog("%s crossing: %d into %s at %s", bParty ? "Party" : "Company", static_cast<int>(nPlaced),

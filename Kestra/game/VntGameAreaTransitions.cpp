@@ -2,19 +2,16 @@
 // characters it controls, the host first telling every player, serving the
 // players' requests for the destination's files and, at the end, holding
 // everybody until each machine has arrived.
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "KestraTalvik.h"
-#include "TkProgressBar.h"
 #include "WinDebug.h"
 #include "base/TkAssert.h"
 #include "areas/GameArea.h"
-#include "areas/SearchBitmap.h"
-#include "areas/Weather.h"
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
+#include "game/AreaMoveSteps.h"
 #include "game/GameGroup.h"
 #include "game/SessionAreaMove.h"
 #include "game/VntGame.h"
@@ -32,12 +29,9 @@ namespace {
 constexpr LONG CELL_WIDTH = 16;
 constexpr LONG CELL_HEIGHT = 12;
 constexpr SHORT PARTY_FORMATION = 6;
-constexpr DWORD PROGRESS_TARGET = 6000000;
+constexpr DWORD PROGRESS_TARGET = CAreaMoveSteps::PROGRESS_LOAD_AND_SAVE;
 constexpr DWORD HOST_SAVE_SHARE = 5000000;
-constexpr LONG STRREF_LOADING_TITLE = 9891;
-constexpr LONG STRREF_LOADING_TEXT = 9885;
-constexpr int LOADING_HINTS = 5;
-constexpr BYTE HINT_PICTURE = 5;
+constexpr BYTE HINT_PICTURE = CAreaMoveSteps::HINT_PICTURE;
 constexpr BYTE HINT_AT_RANDOM = 255;
 constexpr SHORT NO_DIRECTION = -1;
 
@@ -45,58 +39,11 @@ CNetwork* Net() { return g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork
 CKestraMessage* Layer() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr; }
 BOOL Hosting() { return CKestraMessage::GetSessionHosting(); }
 
-void AskForFrame() {
-    if (g_pKestraTalvik != nullptr) g_pKestraTalvik->m_bRenderRequested = TRUE;
-}
-
-void HideProgress() { g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255); }
-
-void ShowProgress(DWORD nTarget) {
-    g_pKestraTalvik->UpdateProgress(TRUE, STRREF_LOADING_TITLE, 0, 0, 1, STRREF_LOADING_TEXT, 0, 0, 0, 0, 255);
-    CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
-    cBar.m_nActionProgress = 0;
-    cBar.m_nActionTarget = nTarget;
-    cBar.m_bShown = 0;
-}
-
 CGameSprite* SpriteOf(CGameObject* p) {
     return p != nullptr && p->GetObjectType() == CGameObject::TYPE_SPRITE ? static_cast<CGameSprite*>(p) : nullptr;
 }
 
-
-// ---------------------------------------------------------------------------
-// The steps both moves share
-
-void BeginSessionMove(BOOL bStopSong) {
-    if (g_pKestraTalvik == nullptr) return;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
-    CKestraScreen* pActive = static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen());
-    CKestraScreen* pMap = static_cast<CKestraScreen*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MAP));
-    if (pWorld != nullptr && pActive != nullptr && pActive != pWorld && (pActive == pMap || Hosting())) {
-        pActive->SelectScreen(pWorld);
-    }
-    CSoundMixer& cMixer = g_pKestraTalvik->cSoundMixer;
-    if (bStopSong) cMixer.StartSong(-1, 3);
-    cMixer.SetCurrentArea(nullptr);
-    cMixer.RefreshVoices();
-    if (pWorld != nullptr && pWorld->m_pWeather != nullptr) pWorld->m_pWeather->ResetWeather(TRUE);
-}
-
-void EndSessionMove(CVntGame* pGame, CGameArea* pSoundArea) {
-    CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
-    cBar.m_bRemoteFlag = 0;
-    cBar.m_nActionProgress = cBar.m_nActionTarget.load();
-    AskForFrame();
-    pGame->WaitForRender(TRUE);
-    HideProgress();
-    CSoundMixer& cMixer = g_pKestraTalvik->cSoundMixer;
-    cMixer.SetCurrentArea(pSoundArea);
-    cMixer.RefreshVoices();
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
-    if (pWorld != nullptr && pWorld->m_pWeather != nullptr) pWorld->m_pWeather->ResetWeather(FALSE);
-}
-
-// The area left is kept, as it stands, in the temporary save folder: by the
+// The area left is kept, as it stands, in the game's working folder: by the
 // host only (a client's copy is not the game's), once a move.
 void WriteDepartedArea(CGameArea* pFrom, BOOL& bWritten) {
     if (bWritten || pFrom == nullptr) return;
@@ -105,53 +52,6 @@ void WriteDepartedArea(CGameArea* pFrom, BOOL& bWritten) {
     if ((pFrom->m_header.m_dwFlags & CGameArea::FLAG_CANNOT_SAVE) != 0 || pFrom->m_bWrittenBack) return;
     CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld != nullptr) pWorld->WriteAreaBack(pFrom);
-}
-
-BOOL PlaceMovedCreature(CVntGame* pGame, CGameSprite* p, CGameArea* pDest, POINT ptCell, SHORT nDirection, BYTE nList,
-                        BOOL bKeepActions) {
-    if (p->m_pArea == nullptr) return FALSE;
-    pGame->m_bInAreaTransition = 1;
-    const LONG bDelete = p->m_bDeleteOnRemove;
-    const LONG bClear = p->m_bClearActionsOnLeave;
-    p->m_bDeleteOnRemove = FALSE;
-    if (bKeepActions) p->m_bClearActionsOnLeave = FALSE;
-    p->RemoveFromArea();
-    p->m_bDeleteOnRemove = bDelete;
-    p->m_bClearActionsOnLeave = bClear;
-    const BYTE nSize = p->m_animation.m_animation != nullptr ? p->m_animation.GetPersonalSpace() : 1;
-    POINT ptOpen = ptCell;
-    pDest->m_cSearchBitmap.GetNearestOpenSquare(ptOpen, ptCell.x, ptCell.y, p->GetHearingTerrainTable(), nSize,
-                                                nDirection);
-    const POINT ptAt =
-        CGameSprite::ClampToArea(pDest, POINT{ptOpen.x * CELL_WIDTH + 8, ptOpen.y * CELL_HEIGHT + 6});
-    p->AddToArea(pDest, ptAt, 0, nList);
-    pGame->m_bInAreaTransition = 0;
-    return TRUE;
-}
-
-// The screen follows a character set down in another area: the view is
-// centred on it there and, when the area changes, the selection is dropped.
-void FollowMovedCreature(CVntGame* pGame, CGameSprite* p, const CGameArea* pFrom, BOOL bUnselect) {
-    CGameArea* pArea = p->m_pArea;
-    if (pArea == nullptr) return;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
-    RECT rView = pArea->m_cVantorel.m_rViewport;
-    if (pGame->GetVisibleArea() != pArea) {
-        if (pWorld != nullptr) {
-            RECT rScreen = {0, 0, 0, 0};
-            pWorld->GetViewport(rScreen);
-            if (!EqualRect(&rScreen, &rView)) {
-                pWorld->SetPendingViewport(rScreen.left, rScreen.top, rScreen.right, rScreen.bottom, FALSE);
-                rView = rScreen;
-            }
-        }
-        pArea->m_cVantorel.SetViewPosition(p->m_pos.x - (rView.right - rView.left) / 2,
-                                           p->m_pos.y - (rView.bottom - rView.top) / 2, TRUE);
-        if (bUnselect) pGame->UnselectAll();
-    } else if (pFrom == pArea) {
-        pArea->m_cVantorel.SetViewPosition(p->m_pos.x - (rView.right - rView.left) / 2,
-                                           p->m_pos.y - (rView.bottom - rView.top) / 2, TRUE);
-    }
 }
 
 }  // namespace
@@ -163,19 +63,13 @@ void CVntGame::MultiplayerMoveCharacterToArea(LONG nId, LONG x, LONG y, SHORT nF
                                               const CString& sPicture) {
     if (CGameArea* pVisible = GetVisibleArea()) pVisible->SaveSongPosition();
     if (Layer() == nullptr || !CKestraMessage::GetSessionOpen()) return;
-    BeginSessionMove(TRUE);
+    CAreaMoveSteps::Begin(TRUE);
     const BOOL bHost = Hosting();
     if (bHost) Layer()->SendAreaMove(nId, x, y, nFacing, sArea, sPicture);
 
-    WaitForRender(TRUE);
     const BOOL bPicture = !sPicture.IsEmpty();
-    if (bPicture) {
-        m_nLoadingHint = HINT_PICTURE;
-        m_cLoadingPictureName = CResRef(sPicture);
-    } else {
-        m_nLoadingHint = static_cast<BYTE>(rand() % LOADING_HINTS);
-    }
-    ShowProgress(PROGRESS_TARGET);
+    CAreaMoveSteps::ChooseLoadingPicture(this, sPicture);
+    CAreaMoveSteps::ShowProgress(this, PROGRESS_TARGET);
     BYTE bListen = 0;
     if (bHost) {
         bListen = CSessionAreaMove::CloseJoining(this);
@@ -189,7 +83,7 @@ void CVntGame::MultiplayerMoveCharacterToArea(LONG nId, LONG x, LONG y, SHORT nF
     CGameObject* pObject = CAIObjectAccess::Deny(nId);
     if (pDest == nullptr) {
         PlatformLog("Session move: %s could not be loaded; the character stays", static_cast<LPCSTR>(sArea));
-        HideProgress();
+        CAreaMoveSteps::HideProgress();
         if (pObject != nullptr) CAIObjectAccess::ReleaseDeny(nId);
         if (bHost) m_cMultiplayerSettings.SetListenToJoinRequests(bListen, FALSE);
         return;
@@ -201,9 +95,9 @@ void CVntGame::MultiplayerMoveCharacterToArea(LONG nId, LONG x, LONG y, SHORT nF
         CGameArea* pFrom = p->m_pArea;
         BOOL bWritten = FALSE;
         if (pFrom != pDest) WriteDepartedArea(pFrom, bWritten);
-        if (PlaceMovedCreature(this, p, pDest, ptCell, nFacing, CGameObject::LIST_FRONT, TRUE)) {
+        if (CAreaMoveSteps::PlaceMovedCreature(this, p, pDest, ptCell, nFacing, CGameObject::LIST_FRONT, TRUE)) {
             p->SetDirectionNow(nFacing);
-            FollowMovedCreature(this, p, pFrom, TRUE);
+            CAreaMoveSteps::FollowMovedCreature(this, p, pFrom, TRUE);
         } else {
             p->SetDirectionNow(nFacing);
         }
@@ -215,7 +109,7 @@ void CVntGame::MultiplayerMoveCharacterToArea(LONG nId, LONG x, LONG y, SHORT nF
 
     CSessionAreaMove::FinishProgress(this);
     CSessionAreaMove::Synchronize(this, nullptr, POINT{0, 0}, bListen, FALSE);
-    EndSessionMove(this, GetVisibleArea());
+    CAreaMoveSteps::End(this, GetVisibleArea(), TRUE);
 }
 
 // ---------------------------------------------------------------------------
@@ -224,7 +118,7 @@ void CVntGame::MultiplayerMoveCharacterToArea(LONG nId, LONG x, LONG y, SHORT nF
 void CVntGame::MultiplayerMovePartyToArea(LONG nLeaderId, LONG nTriggerId, const CString& sArea) {
     if (CGameArea* pVisible = GetVisibleArea()) pVisible->SaveSongPosition();
     if (Layer() == nullptr || !CKestraMessage::GetSessionOpen()) return;
-    BeginSessionMove(FALSE);
+    CAreaMoveSteps::Begin(FALSE);
     const BOOL bHost = Hosting();
     CNetwork* pNet = Net();
     const BOOL bNullProvider = pNet->m_nServiceProvider == 0;
@@ -233,12 +127,11 @@ void CVntGame::MultiplayerMovePartyToArea(LONG nLeaderId, LONG nTriggerId, const
         Layer()->SendAreaTransition(nLeaderId, nTriggerId, sArea);
     }
 
-    WaitForRender(TRUE);
-    m_nLoadingHint = static_cast<BYTE>(rand() % LOADING_HINTS);
-    ShowProgress(PROGRESS_TARGET + (bHost ? HOST_SAVE_SHARE : 0));
+    CAreaMoveSteps::ChooseLoadingPicture(this, CString());
+    CAreaMoveSteps::ShowProgress(this, PROGRESS_TARGET + (bHost ? HOST_SAVE_SHARE : 0));
     const BYTE bListen = bHost ? CSessionAreaMove::CloseJoining(this) : 0;
     auto giveUp = [&]() {
-        HideProgress();
+        CAreaMoveSteps::HideProgress();
         if (bHost) m_cMultiplayerSettings.SetListenToJoinRequests(bListen, FALSE);
     };
 
@@ -256,7 +149,7 @@ void CVntGame::MultiplayerMovePartyToArea(LONG nLeaderId, LONG nTriggerId, const
     memcpy(szEntrance, pTrigger->m_entranceName, sizeof(pTrigger->m_entranceName));
     CAIObjectAccess::Release(nTriggerId);
     if (bEndGame) {
-        HideProgress();
+        CAreaMoveSteps::HideProgress();
         if (!bHost && !bNullProvider) {
             Layer()->SendEndGameRequest();
         } else {
@@ -319,11 +212,11 @@ void CVntGame::MultiplayerMovePartyToArea(LONG nLeaderId, LONG nTriggerId, const
             const POINT& ptOffset = n < nMembers ? aOffsets[n < aOffsets.size() ? n : aOffsets.size() - 1] : aOffsets[0];
             const POINT ptCell = {ptEntryCell.x + ptOffset.x / 1000, ptEntryCell.y + ptOffset.y / 1000};
             const BOOL bLiesDown = !p->IsAlive() && p->m_animation.m_animation != nullptr && p->m_animation.CanLieDown();
-            if (PlaceMovedCreature(this, p, pDest, ptCell, NO_DIRECTION,
+            if (CAreaMoveSteps::PlaceMovedCreature(this, p, pDest, ptCell, NO_DIRECTION,
                                    bLiesDown ? CGameObject::LIST_BACK : CGameObject::LIST_FRONT, FALSE) &&
                 !bLiesDown) {
                 p->SetDirectionNow(nEntryFacing);
-                FollowMovedCreature(this, p, pFrom, pFrom != pDest);
+                CAreaMoveSteps::FollowMovedCreature(this, p, pFrom, pFrom != pDest);
                 if (pFrom != pDest) SelectCharacter(nId, FALSE);
             }
             p->PostFacingUpdate();
@@ -337,7 +230,7 @@ void CVntGame::MultiplayerMovePartyToArea(LONG nLeaderId, LONG nTriggerId, const
     CSessionAreaMove::FinishProgress(this);
     const POINT ptEntryPixels = {ptEntryCell.x * CELL_WIDTH, ptEntryCell.y * CELL_HEIGHT};
     CSessionAreaMove::Synchronize(this, pDest, ptEntryPixels, bListen, FALSE);
-    EndSessionMove(this, pDest);
+    CAreaMoveSteps::End(this, pDest, TRUE);
     // Whoever is still elsewhere now is brought by the host.
     if (bHost) CSessionAreaMove::BringStragglers(this, pDest, ptEntryPixels, FALSE);
     PlatformLog("Session party move: arrived in %s at %s", static_cast<LPCSTR>(sDest), szEntrance);

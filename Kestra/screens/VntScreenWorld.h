@@ -446,9 +446,12 @@ public:
     // area nobody has entered yet is kept), not the master area, and areas
     // may be unloaded; a failed write-back waits for its retry time.
     BOOL MayUnloadArea(CGameArea* pArea);
-    // Writes the area into the game's temporary save folder unless it may
-    // not be saved, this machine is a session's client, or it was written
-    // less than WRITE_BACK_TICKS ago; FALSE when writing failed.
+    // Whether WriteAreaBack would write the area: it may be saved, this
+    // machine is no session's client, and it was not written less than
+    // WRITE_BACK_TICKS ago.
+    BOOL NeedsWriteBack(const CGameArea* pArea) const;
+    // Writes the area into the game's working folder when it needs
+    // it; FALSE when writing failed.
     BOOL WriteAreaBack(CGameArea* pArea);
     // Writes the area back and frees it, choosing another visible area when
     // it was the visible one. When writing it back failed the area stays

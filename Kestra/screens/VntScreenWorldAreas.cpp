@@ -1,5 +1,5 @@
 // Unloading the areas the party has left: written back into the game's
-// temporary save folder and freed, at once in a game of one player, after
+// working folder and freed, at once in a game of one player, after
 // every player's vote in a session.
 #include "KestraResTypes.h"
 #include "KestraTalvik.h"
@@ -41,13 +41,19 @@ BOOL CScreenWorld::MayUnloadArea(CGameArea* pArea) {
     return CanUnloadAreas();
 }
 
+BOOL CScreenWorld::NeedsWriteBack(const CGameArea* pArea) const {
+    CVntGame* pGame = TheGame();
+    if (pGame == nullptr || pArea == nullptr) return FALSE;
+    if (CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting()) return FALSE;
+    if ((pArea->m_header.m_dwFlags & CGameArea::FLAG_CANNOT_SAVE) != 0) return FALSE;
+    return !pArea->m_bWrittenBack || pGame->m_worldTime.m_gameTime - pArea->m_nWriteBackTime >= WRITE_BACK_TICKS;
+}
+
 BOOL CScreenWorld::WriteAreaBack(CGameArea* pArea) {
     CVntGame* pGame = TheGame();
     if (pGame == nullptr) return FALSE;
-    if (CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting()) return TRUE;
-    if ((pArea->m_header.m_dwFlags & CGameArea::FLAG_CANNOT_SAVE) != 0) return TRUE;
+    if (!NeedsWriteBack(pArea)) return TRUE;
     const DWORD nNow = pGame->m_worldTime.m_gameTime;
-    if (pArea->m_bWrittenBack && nNow - pArea->m_nWriteBackTime < WRITE_BACK_TICKS) return TRUE;
     BYTE* pData = nullptr;
     DWORD nSize = 0;
     BOOL bWritten = pArea->Marshal(&pData, &nSize, FALSE) && pData != nullptr;
@@ -55,17 +61,20 @@ BOOL CScreenWorld::WriteAreaBack(CGameArea* pArea) {
         CResHandleARE cHandle;
         cHandle.SetResRef(pArea->m_resRef, TRUE, FALSE);
         if (cHandle.GetRes() != nullptr) {
-            // Through the resource, so that its key entry points at the new file.
-            bWritten = cHandle.GetRes()->WriteToDirectory(pGame->m_sTempSaveDir, pData, nSize);
+            // Through the resource, so that its key entry points at the new
+            // file. Into the working copy, which the resource manager reads
+            // first and every save takes up: the folder a save assembles in
+            // is emptied by the next save.
+            bWritten = cHandle.GetRes()->WriteToDirectory(pGame->m_sTempDir, pData, nSize);
         } else {
             bWritten = g_pKestraTalvik->cDimm.WriteFileToDirectory(
-                pGame->m_sTempSaveDir, pArea->m_resRef.GetResRefString() + ".ARE", pData, nSize);
+                pGame->m_sTempDir, pArea->m_resRef.GetResRefString() + ".ARE", pData, nSize);
         }
     }
     delete[] pData;
     if (bWritten) {
         PlatformLog("Area %s written back into %s", (LPCSTR)pArea->m_resRef.GetResRefString(),
-                    (LPCSTR)pGame->m_sTempSaveDir);
+                    (LPCSTR)pGame->m_sTempDir);
         pArea->m_nWriteBackTime = nNow;
         pArea->m_bWrittenBack = 1;
         pArea->m_bWriteBackFailed = 0;
@@ -73,7 +82,7 @@ BOOL CScreenWorld::WriteAreaBack(CGameArea* pArea) {
     }
     if (!pArea->m_bWriteBackFailed) {
         PlatformLog("Area %s could not be written back into %s: it stays loaded", (LPCSTR)pArea->m_resRef.GetResRefString(),
-                    (LPCSTR)pGame->m_sTempSaveDir);
+                    (LPCSTR)pGame->m_sTempDir);
     }
     pArea->m_bWriteBackFailed = 1;
     pArea->m_nWriteBackRetryTime = nNow + WRITE_BACK_RETRY_TICKS;

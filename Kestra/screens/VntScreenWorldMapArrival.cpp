@@ -179,7 +179,7 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
         p->ClearActions(FALSE);
         p->m_posOrderMarker = {-1, -1};
         CGameArea* pFrom = p->m_pArea;
-        // The area left is kept in the temporary save folder as it stands,
+        // The area left is kept in the game's working folder as it stands,
         // one area a journey and only once until it is loaded again.
         if (!bStored && pFrom != pDest && !pFrom->m_bWrittenBack && pWorld != nullptr &&
             (!bSession || CKestraMessage::GetSessionHosting())) {

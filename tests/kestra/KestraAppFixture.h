@@ -27,9 +27,11 @@ public:
         WriteTalkFiles();
         g_nTlkVariantMale = 0;
         g_nTlkVariantFemale = 1;
-        m_pApp = new CKestraTalvik();
+        m_pApp = NewApp();
         m_pApp->Init(nullptr);
     }
+    // The application the case runs; a fixture may record what it does.
+    virtual CKestraTalvik* NewApp() { return new CKestraTalvik(); }
     void TearDown() override {
         m_bStopFrames = true;
         if (m_cFrames.joinable()) m_cFrames.join();
@@ -40,6 +42,7 @@ public:
     // The program's main thread drawing every frame the game asks for, for
     // tests whose steps wait on one (a loading display, a journey).
     void ServeFrames() {
+        m_bStopFrames = false;
         m_cFrames = std::thread([this]() {
             while (!m_bStopFrames) {
                 m_pApp->m_bRenderRequested = FALSE;

@@ -9,6 +9,8 @@
 
 #include "CreatureWalkTestSupport.h"
 #include "FakeSession.h"
+#include "ProgressRecordingApp.h"
+#include "screens/VntScreenWorld.h"
 #include "effects/CreatureLinkTable.h"
 #include "messages/KestraMessage.h"
 #include "messages/Message.h"
@@ -24,6 +26,8 @@ class AreaMovesTest : public CreatureAreaTest {
 public:
     void SetUp() override {
         CreatureAreaTest::SetUp();
+        // The loading display waits for its frames.
+        ServeFrames();
         AddBitmap("ROOM2SR", SearchRows(Room(30, 20)));
         m_pOther = LoadArea("ROOM2");
         ASSERT_NE(m_pOther, nullptr);
@@ -34,6 +38,10 @@ public:
         pEntrance->m_y = static_cast<SHORT>(Centre(10, 10).y);
         pEntrance->m_facing = 6;
         m_pOther->m_lEntrances.AddTail(pEntrance);
+    }
+    CKestraTalvik* NewApp() override {
+        m_pRecorder = new CProgressRecordingApp();
+        return m_pRecorder;
     }
     void TearDown() override {
         Game()->m_lstTransitionQueue.ClearAll();
@@ -75,6 +83,7 @@ public:
     }
 
     CGameArea* m_pOther = nullptr;
+    CProgressRecordingApp* m_pRecorder = nullptr;
 };
 
 TEST_F(AreaMovesTest, IntoALoadedAreaAtOnceKeepingItsActionsAndMovingItsHome) {
@@ -237,6 +246,89 @@ TEST_F(AreaMovesTest, AClientsTravelIntoAnAreaItHasNotLoadedIsTheHostsToAnswer) 
     EXPECT_EQ(cLayer.m_bAreaMoveRequestPending, 0) << "the request state is reset when the creature goes itself";
     cNet.m_bSessionOpen = FALSE;
     cLayer.CancelAreaMoveRequest();
+}
+
+// The loading display comes for an area to load or an area left to keep,
+// with the move's picture or one at random; a loaded area that may not be
+// entered yet is waited for; the sounds come back for the area seen.
+TEST_F(AreaMovesTest, AGlobalCreaturesTravelShowsTheLoadingDisplayOnlyForWorkToWaitFor) {
+    struct SCase {
+        const char* szWhat;
+        const char* szArea;
+        const char* szPicture;
+        BOOL bKeepLeft;     // the area left may be kept
+        BYTE bDestLoaded;   // the destination's availability
+        SHORT nStatus;
+        size_t nShown;
+        bool bMoves;
+    };
+    const SCase aCases[] = {
+        {"into a loaded area, the area left kept", "ROOM2", "LOADPIC", TRUE, 1, CGameAIBase::ACTION_DONE, 1, true},
+        {"into a loaded area, nothing to keep", "ROOM2", "", FALSE, 1, CGameAIBase::ACTION_DONE, 0, true},
+        {"into an area to load that does not load", "AR0001", "", FALSE, 1, CGameAIBase::ACTION_ERROR, 1, false},
+        {"into a loaded area not open yet", "ROOM2", "", TRUE, 0, CGameAIBase::ACTION_NORMAL, 0, false},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CWalker* p = Placed(Centre(5, 5));
+        p->m_bGlobal = TRUE;
+        m_pArea->m_header.m_dwFlags = c.bKeepLeft ? 0 : CGameArea::FLAG_CANNOT_SAVE;
+        m_pArea->m_bWrittenBack = 0;
+        m_pOther->m_bLoaded = c.bDestLoaded;
+        m_pRecorder->m_aShown.clear();
+        Game()->m_nLoadingHint = 99;
+        CAIAction cAction(110, Centre(4, 4), 3, 0);
+        cAction.m_sParam1 = c.szArea;
+        cAction.m_sParam2 = c.szPicture;
+        EXPECT_EQ(Step(p, cAction), c.nStatus);
+        EXPECT_EQ(p->m_pArea, c.bMoves ? m_pOther : m_pArea);
+        EXPECT_EQ(m_pRecorder->CountShown(), c.nShown);
+        EXPECT_TRUE(m_pRecorder->EndsHidden());
+        if (c.nStatus == CGameAIBase::ACTION_NORMAL) {
+            EXPECT_EQ(Game()->m_nLoadingHint, 99) << "a wait changes nothing";
+            continue;
+        }
+        if (*c.szPicture != 0) {
+            EXPECT_EQ(Game()->m_nLoadingHint, 5);
+            EXPECT_TRUE(Game()->m_cLoadingPictureName.IsEqualText(c.szPicture));
+        } else if (c.bMoves) {
+            EXPECT_LT(Game()->m_nLoadingHint, 5) << "one of the five pictures at random";
+        }
+        EXPECT_EQ(m_pApp->cSoundMixer.GetCurrentArea(), Game()->GetVisibleArea());
+    }
+    m_pOther->m_bLoaded = 1;
+}
+
+// A controlled creature set down in an area not seen takes the view there,
+// centred on it, and the selection becomes that creature alone.
+TEST_F(AreaMovesTest, TheViewFollowsATravellerIntoAnAreaNotSeen) {
+    AddBitmap("HALLSR", SearchRows(Room(120, 80)));
+    CGameArea* pHall = LoadArea("HALL");
+    ASSERT_NE(pHall, nullptr);
+    CWalker* pTraveller = Placed(Centre(5, 5));
+    CWalker* pOther = Placed(Centre(7, 5));
+    JoinParty(pTraveller);
+    JoinParty(pOther);
+    ASSERT_TRUE(Game()->SelectCharacter(pTraveller->m_id, FALSE));
+    ASSERT_TRUE(Game()->SelectCharacter(pOther->m_id, FALSE));
+    ASSERT_TRUE(pOther->m_bSelected);
+    CAIAction cAction(110, Centre(100, 70), 3, 0);
+    cAction.m_sParam1 = "HALL";
+    EXPECT_EQ(Step(pTraveller, cAction), CGameAIBase::ACTION_DONE);
+    ASSERT_EQ(pTraveller->m_pArea, pHall);
+    // The hall takes the screen's view, 640 by 480, centred on the creature.
+    LONG x = 0;
+    LONG y = 0;
+    pHall->m_cVantorel.GetViewPosition(x, y);
+    EXPECT_EQ(x, pTraveller->m_pos.x - 320);
+    EXPECT_EQ(y, pTraveller->m_pos.y - 240);
+    RECT rScreen = {0, 0, 0, 0};
+    m_pApp->GetScreenWorld()->GetViewport(rScreen);
+    EXPECT_EQ(rScreen.right - rScreen.left, 640);
+    EXPECT_EQ(rScreen.bottom - rScreen.top, 480);
+    EXPECT_EQ(Game()->GetVisibleArea(), pHall);
+    EXPECT_TRUE(pTraveller->m_bSelected);
+    EXPECT_FALSE(pOther->m_bSelected) << "the selection left behind is dropped";
 }
 
 // A change is told to the other players of a multiplayer game (the message

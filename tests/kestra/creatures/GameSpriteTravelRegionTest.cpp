@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CreatureWalkTestSupport.h"
+#include "ProgressRecordingApp.h"
 #include "effects/CreatureLinkTable.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
@@ -49,6 +50,8 @@ class TravelRegionTest : public CreatureAreaTest {
 public:
     void SetUp() override {
         CreatureAreaTest::SetUp();
+        // The loading display waits for its frames.
+        ServeFrames();
         AddBitmap("ROOM2SR", SearchRows(Room(30, 20)));
         m_pOther = LoadArea("ROOM2");
         ASSERT_NE(m_pOther, nullptr);
@@ -61,6 +64,10 @@ public:
         m_pOther->m_lEntrances.AddTail(pEntrance);
         Game()->m_cPermission.SetPermission(CGamePermission::AREA_TRANSITION, TRUE);
         CGameSprite::ResetGatherMessage();
+    }
+    CKestraTalvik* NewApp() override {
+        m_pRecorder = new CProgressRecordingApp();
+        return m_pRecorder;
     }
     void TearDown() override {
         CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
@@ -88,6 +95,7 @@ public:
     size_t Lines() { return m_pApp->GetScreenWorld()->m_lTextLines.size(); }
 
     CGameArea* m_pOther = nullptr;
+    CProgressRecordingApp* m_pRecorder = nullptr;
 };
 
 TEST_F(TravelRegionTest, SpecialNamesLeadElsewhere) {
@@ -190,6 +198,59 @@ TEST_F(TravelRegionTest, WhatAMemberWhoCrossesSummonedIsLetGoWhileAMemberWhoFail
     }
 }
 
+// The loading display comes for an area the party must load or an area
+// left to keep; a company waits for a loaded area not open yet. After the
+// crossing the area entered is seen, its sounds play and the members who
+// crossed are the selection.
+TEST_F(TravelRegionTest, TheLoadingDisplayComesOnlyForWorkToWaitForAndTheScreenFollowsTheParty) {
+    struct SCase {
+        const char* szWhat;
+        DWORD dwRegionFlags;
+        const char* szArea;
+        BOOL bKeepLeft;
+        BYTE bDestOpen;
+        SHORT nStatus;
+        size_t nShown;
+        bool bCrosses;
+    };
+    const SCase aCases[] = {
+        {"a party, the area left kept", 0x4, "ROOM2", TRUE, 1, CGameAIBase::ACTION_DONE, 1, true},
+        {"a party, nothing to keep", 0x4, "ROOM2", FALSE, 1, CGameAIBase::ACTION_DONE, 0, true},
+        {"a party into an area that does not load", 0x4, "AR0001", FALSE, 1, CGameAIBase::ACTION_ERROR, 1, false},
+        {"a party does not wait for an area not open", 0x4, "ROOM2", FALSE, 0, CGameAIBase::ACTION_DONE, 0, true},
+        {"a company, the area left kept", 0, "ROOM2", TRUE, 1, CGameAIBase::ACTION_DONE, 1, true},
+        {"a company waits for an area not open", 0, "ROOM2", TRUE, 0, CGameAIBase::ACTION_NORMAL, 0, false},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CGameTrigger* pRegion = Region(Centre(30, 10), c.dwRegionFlags);
+        pRegion->m_destinationArea = CResRef(c.szArea);
+        CWalker* pActor = Placed(Centre(30, 11));
+        CWalker* pMember = Placed(Centre(29, 11));
+        JoinParty(pActor);
+        JoinParty(pMember);
+        pActor->m_nTravelRegion = pMember->m_nTravelRegion = pRegion->m_id;
+        ASSERT_TRUE(Game()->SelectCharacter(pActor->m_id, FALSE));
+        m_pArea->m_header.m_dwFlags = c.bKeepLeft ? 0 : CGameArea::FLAG_CANNOT_SAVE;
+        m_pOther->m_bLoaded = c.bDestOpen;
+        m_pRecorder->m_aShown.clear();
+        EXPECT_EQ(Use(pActor, pRegion), c.nStatus);
+        EXPECT_EQ(m_pRecorder->CountShown(), c.nShown);
+        EXPECT_TRUE(m_pRecorder->EndsHidden());
+        for (CWalker* p : {pActor, pMember}) EXPECT_EQ(p->m_pArea, c.bCrosses ? m_pOther : m_pArea);
+        if (c.bCrosses) {
+            EXPECT_EQ(Game()->GetVisibleArea(), m_pOther);
+            EXPECT_EQ(m_pApp->cSoundMixer.GetCurrentArea(), m_pOther);
+            EXPECT_TRUE(pActor->m_bSelected && pMember->m_bSelected);
+        } else if (c.nStatus == CGameAIBase::ACTION_ERROR) {
+            EXPECT_EQ(m_pApp->cSoundMixer.GetCurrentArea(), m_pArea) << "the sounds come back";
+        }
+        m_pOther->m_bLoaded = 1;
+        TearDown();
+        SetUp();
+    }
+}
+
 // A full party with familiars has more creatures than the formation has
 // places: the familiars past its end share its last place.
 TEST_F(TravelRegionTest, FamiliarsBeyondTheFormationsPlacesCrossToo) {
@@ -213,7 +274,7 @@ TEST_F(TravelRegionTest, FamiliarsBeyondTheFormationsPlacesCrossToo) {
 }
 
 TEST_F(TravelRegionTest, ARegionLeadingToNoAreaNameGoesNowhere) {
-    // The name becomes a file name in the temporary save folder.
+    // The name becomes a file name in the game's working folder.
     for (const char* szName : {"..\\AR01", "A/B", "AR 01"}) {
         CGameTrigger* pRegion = Region(Centre(30, 10), 0x4);
         pRegion->m_destinationArea = CResRef(szName);

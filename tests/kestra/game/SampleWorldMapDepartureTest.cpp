@@ -141,7 +141,7 @@ TEST_F(SampleWorldMapDepartureTest, ThePartyTravelsOverTheMapToTheNextArea) {
     const DWORD nNow = Game()->m_worldTime.m_gameTime;
     EXPECT_EQ(nNow - pKeeper->m_fatigueTime, 108000u - (nTimeBefore + nTravel - nNow));
     EXPECT_EQ(pKnight->m_fatigueTime, nTimeBefore);
-    // The area left is kept as it stood in the temporary save folder.
+    // The area left is kept as it stood in the game's working folder.
     EXPECT_TRUE(pArea->m_bWrittenBack);
     // Less the one tick a stopping clock gives back to be run again.
     EXPECT_GE(Game()->m_worldTime.m_gameTime - nTimeBefore + 1, nTravel) << "the journey took its time";
@@ -171,7 +171,7 @@ namespace {
 
 // The party's road south by the region: a click on "To_AR0200" sends the
 // party there; once gathered the game is saved, the area left is kept in
-// the temporary save folder, and the party stands at AR0200's entrance.
+// the game's working folder, and the party stands at AR0200's entrance.
 TEST_F(SampleWorldMapDepartureTest, ThePartyCrossesIntoAR0200AfterAnAutoSave) {
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
     ASSERT_NE(pArea, nullptr);

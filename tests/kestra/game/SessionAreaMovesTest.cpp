@@ -202,7 +202,7 @@ TEST_F(SessionAreaMovesTest, AHostAloneMovesThePartyAfterItsAutoSaveAndWritesThe
         << "each member has a square of its own";
     EXPECT_EQ(Game()->m_sSaveGame, CString("000000000-Auto-Save"));
     EXPECT_TRUE(Exists("mpsave/000000000-Auto-Save/QUORVEL.GAM")) << "the host saved before leaving";
-    EXPECT_TRUE(m_pFrom->m_bWrittenBack) << "the area left is kept in the temporary save folder";
+    EXPECT_TRUE(m_pFrom->m_bWrittenBack) << "the area left is kept in the game's working folder";
     EXPECT_EQ(Game()->m_cMultiplayerSettings.m_bListenToJoinRequests, 1) << "joining is open again";
     EXPECT_FALSE(m_pApp->m_cProgressBar.m_bRemoteFlag.load()) << "the countdown is gone";
 }

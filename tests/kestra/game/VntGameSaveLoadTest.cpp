@@ -18,6 +18,7 @@
 #include "messages/MultiplayerSettings.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenJournal.h"
+#include "screens/VntScreenWorld.h"
 #include "script/Variable.h"
 
 namespace {
@@ -392,6 +393,47 @@ TEST_F(SampleGameTest, ATableSummonAndItsLinksComeBackAfterASaveAndALoad) {
     // The member's links go with the member.
     GetCreatureLinkTable()->RemoveLinksOwnedBy(pLoaded->GetId());
     EXPECT_TRUE(LinkedTo(pLoaded->GetId()).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// An area the party left is written back and freed; what happened there
+// must reach the next save and the game loaded from it, not only a reload
+// before the save.
+TEST_F(SampleGameTest, AnAreaLeftAndFreedKeepsWhatHappenedThereInTheNextSave) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CGameArea* pNext = Game()->LoadArea(CResRef("AR0200"), 255, 0, 0);
+    ASSERT_NE(pNext, nullptr);
+    ASSERT_NE(AddMember(pNext, POINT{300, 260}), nullptr);
+    Game()->m_visibleArea = pNext->m_nAreaIndex;
+    Game()->m_pMasterArea = pNext;
+    CGameSprite* pKeeper = Named(pArea, "KEEPER");
+    ASSERT_NE(pKeeper, nullptr);
+    pKeeper->JumpToPoint({150, 330}, TRUE);
+    pArea->m_nCharacters = 0;
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    ASSERT_TRUE(pWorld->MayUnloadArea(pArea));
+    ASSERT_TRUE(pWorld->UnloadArea(pArea));
+    ASSERT_EQ(Game()->GetArea(CResRef("AR0100")), nullptr);
+    Game()->m_sSaveGame = "Left";
+    ASSERT_TRUE(Game()->SaveGame(0, 0, 0));
+
+    pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    pKeeper = Named(pArea, "KEEPER");
+    ASSERT_NE(pKeeper, nullptr);
+    EXPECT_EQ(pKeeper->GetPos()->x, 150) << "back in the same game after the save";
+    Game()->DestroyGame();
+    Game()->m_sSaveGame = "Left";
+    ASSERT_TRUE(Game()->LoadGame(0, 0));
+    pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    pKeeper = Named(pArea, "KEEPER");
+    ASSERT_NE(pKeeper, nullptr);
+    EXPECT_EQ(pKeeper->GetPos()->x, 150) << "in the game loaded from the save";
 }
 
 }  // namespace

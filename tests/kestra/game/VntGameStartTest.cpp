@@ -13,26 +13,18 @@
 #include "SampleData.h"
 #include "GameStateTestSupport.h"
 #include "KestraTalvik.h"
+#include "ProgressRecordingApp.h"
 #include "sound/TkSound.h"
 #include "creatures/Item.h"
 #include "screens/VntScreen.h"
 
 namespace {
 
-// The progress screen's switches, as the game asks for them.
-class CProgressApp : public CKestraTalvik {
-public:
-    void UpdateProgress(BOOL bShow, int nDisplayValue1, int, int, BOOL, int, BOOL, int, BOOL, BOOL, int) override {
-        m_aShown.push_back({bShow, nDisplayValue1});
-    }
-    std::vector<std::pair<BOOL, int>> m_aShown;
-};
-
 class GameStartTest : public KestraFolderTest {
 protected:
     void SetUp() override {
         KestraFolderTest::SetUp();
-        m_pApp = new CProgressApp();
+        m_pApp = new CProgressRecordingApp();
         m_pApp->m_pObjectGame = new CVntGame();
     }
     void TearDown() override {
@@ -41,7 +33,7 @@ protected:
         KestraFolderTest::TearDown();
     }
     CVntGame& Game() { return *m_pApp->m_pObjectGame; }
-    CProgressApp* m_pApp = nullptr;
+    CProgressRecordingApp* m_pApp = nullptr;
 };
 
 // The program's main thread, drawing every frame asked for while it lives:

@@ -99,16 +99,16 @@ TEST_F(WorldScreenUnloadTest, AnAreaWrittenBackLessThanFortyFiveTicksAgoIsNotWri
 // Freeing an area whose write-back failed would lose what the party did
 // there: it stays loaded and is tried again later.
 TEST_F(WorldScreenUnloadTest, AFailedWriteBackKeepsTheAreaUntilARetrySucceeds) {
-    const CString sFolder = Game()->m_sTempSaveDir;
+    const CString sFolder = Game()->m_sTempDir;
     // A folder below a plain file cannot be made.
-    Game()->m_sTempSaveDir = sFolder + "OTHER.ARE\\blocked\\";
+    Game()->m_sTempDir = sFolder + "OTHER.ARE\\blocked\\";
     ASSERT_TRUE(m_pApp->cDimm.WriteFileToDirectory(sFolder, "OTHER.ARE", reinterpret_cast<const BYTE*>("x"), 1));
     Game()->m_worldTime.m_gameTime = 500;
     m_pOther->m_nCharacters = 0;
     World()->UpdateScreen();
     EXPECT_TRUE(OtherLoaded());
     EXPECT_TRUE(m_pOther->m_bWriteBackFailed);
-    Game()->m_sTempSaveDir = sFolder;
+    Game()->m_sTempDir = sFolder;
     Game()->m_worldTime.m_gameTime = 500 + CScreenWorld::WRITE_BACK_RETRY_TICKS - 1;
     World()->UpdateScreen();
     EXPECT_TRUE(OtherLoaded()) << "not retried before its time";
