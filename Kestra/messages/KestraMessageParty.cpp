@@ -161,7 +161,11 @@ BOOL CKestraMessage::OnPartyReform(SHORT nPlayerSlot, const BYTE* pPacket, DWORD
     pGame->m_nPendingPartyCount = static_cast<SHORT>(aWaiting.size());
     if (g_pKestraTalvik != nullptr) {
         CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
-        if (pWorld != nullptr && g_pKestraTalvik->GetActiveScreen() == pWorld) pWorld->GetManager()->InvalidateRect(nullptr);
+        if (pWorld != nullptr && g_pKestraTalvik->GetActiveScreen() == pWorld) {
+            // The overflow panel shows the party as the host now has it.
+            if (pWorld->IsOverflowPanelShown()) pWorld->ReloadOverflowList();
+            pWorld->GetManager()->InvalidateRect(nullptr);
+        }
     }
     return TRUE;
 }
@@ -175,8 +179,12 @@ BOOL CKestraMessage::SendPartyReformDone(BYTE bStayStopped) {
 BOOL CKestraMessage::OnPartyReformDone(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     if (!GetSessionOpen() || GetSessionHosting() || !IsFromHost(nPlayerSlot)) return FALSE;
     if (!CheckSize(pPacket, nSize, HEADER_LENGTH + 1, FALSE)) return FALSE;
-    // The world screen has no party-reform panel yet: there is nothing of
-    // it to close here.
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld == nullptr || g_pKestraTalvik->GetActiveScreen() != pWorld || !pWorld->IsOverflowPanelShown()) {
+        return TRUE;
+    }
+    // The host's play stays stopped when it was stopped before the panel.
+    pWorld->EndOverflow(pPacket[HEADER_LENGTH] != 0);
     return TRUE;
 }
 

@@ -671,8 +671,16 @@ public:
     // The pop-up's yes: the selection is told to leave the party.
     void ConfirmOverflowRemoval();
     // Done: the list is dropped, the clock runs again unless play was
-    // paused before the panel opened, and the panel closes.
+    // paused before the panel opened, and the panel closes; a session's
+    // host tells the players it closed.
     void FinishOverflow();
+    // The panel ends as the host's did: the list is dropped, the clock
+    // runs again unless bStayStopped, and the panel closes.
+    void EndOverflow(BOOL bStayStopped);
+    // Whether the party-overflow panel is the one at the bottom now.
+    BOOL IsOverflowPanelShown() const { return m_nBottomPanelId == static_cast<LONG>(GetOverflowPanelId()); }
+    // The host's arrangement came: the list is built again from the party.
+    void ReloadOverflowList();
     BOOL CanRemoveOverflowSelection();
     BOOL CanFinishOverflow();
     // The list's entry at an index, and at a portrait button; -1 outside.

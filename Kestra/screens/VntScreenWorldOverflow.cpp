@@ -228,14 +228,28 @@ void CScreenWorld::ConfirmOverflowRemoval() {
 void CScreenWorld::FinishOverflow() {
     CVntGame* pGame = Game();
     if (pGame == nullptr || !CanFinishOverflow()) return;
+    if (CKestraMessage::GetSessionOpen() && CKestraMessage::GetSessionHosting() && g_pKestraTalvik != nullptr) {
+        g_pKestraTalvik->GetKestraMessage()->SendPartyReformDone(static_cast<BYTE>(m_bPausedBeforeModal ? 1 : 0));
+    }
+    EndOverflow(m_bPausedBeforeModal);
+}
+
+void CScreenWorld::EndOverflow(BOOL bStayStopped) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return;
     m_nOverflowIds = -1;
     m_overflowIds.clear();
     m_nOverflowFirst = 0;
-    if (!m_bPausedBeforeModal) {
+    if (!bStayStopped) {
         pGame->m_worldTime.StartTime();
         m_bPaused = FALSE;
     }
     CloseOverflowPanel();
+}
+
+void CScreenWorld::ReloadOverflowList() {
+    m_nOverflowIds = -1;
+    BuildOverflowList();
 }
 
 void CScreenWorld::CloseOverflowPanel() {

@@ -19,6 +19,7 @@
 #include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
+#include "screens/VntScreenWorld.h"
 
 namespace {
 
@@ -216,6 +217,22 @@ TEST_F(LoopbackPartyTest, ATextRequestForASlotOutsideThePartyIsToldToNobody) {
     std::vector<BYTE> a;
     ASSERT_TRUE(ReceivePair('b', 'C', a));
     EXPECT_EQ(a, Packet('b', 'C', Text(6, "Chosen", 1))) << "the first text told is the one that reads";
+}
+
+// The host's Done on the overflow panel closes it for every player, with
+// whether its play was stopped before the panel opened.
+TEST_F(LoopbackPartyTest, TheHostsDoneOnTheOverflowPanelIsToldToEveryPlayer) {
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    ASSERT_NE(pWorld, nullptr);
+    Drain();
+    for (BYTE bStopped : {BYTE{0}, BYTE{1}}) {
+        Game()->m_nPendingPartyCount = 0;
+        pWorld->m_bPausedBeforeModal = bStopped;
+        pWorld->FinishOverflow();
+        std::vector<BYTE> a;
+        ASSERT_TRUE(ReceivePair('p', 'P', a)) << int(bStopped);
+        EXPECT_EQ(a, Packet('p', 'P', {bStopped}));
+    }
 }
 
 }  // namespace

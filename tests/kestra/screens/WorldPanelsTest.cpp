@@ -266,6 +266,75 @@ TEST_F(WorldPanelsTest, AClientWatchesTheOverflowPanelWithEveryButtonOff) {
     EXPECT_TRUE(Panel(Overflow())->m_bActive);
 }
 
+// A client's panel follows the host's: the arrangement the host settled
+// rebuilds its list, and the host's close closes it, the clock running
+// again only where the host's play was running before the panel.
+TEST_F(WorldPanelsTest, AClientsOverflowPanelFollowsTheHostsArrangementAndClose) {
+    FullPartyAndWaiting(2);
+    Client();
+    CNetwork& cNet = m_pApp->cNetwork;
+    cNet.SetVisiblePlayer(0, 100, "Hal");
+    cNet.SetVisiblePlayer(1, 101, "Ann");
+    cNet.SetHostSlot(0);
+    cNet.SetLocalSlot(1);
+    // Every creature is the host's, known here by its own id.
+    for (const std::vector<LONG>* pIds : {&m_aMembers, &m_aWaiting}) {
+        for (LONG nId : *pIds) {
+            CGameObject* p = nullptr;
+            ASSERT_EQ(Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p),
+                      CGameObjectArray::SUCCESS);
+            p->m_remotePlayerID = 100;
+            p->m_remoteObjectID = nId;
+            Game()->m_cRemoteObjectArray.AddLocal(100, nId, nId);
+            Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+        }
+    }
+    m_pApp->SelectScreen(World());
+    CKestraMessage* pLayer = m_pApp->GetKestraMessage();
+    const auto Put32 = [](std::vector<BYTE>& a, DWORD n) {
+        for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
+    };
+    struct SCase {
+        const char* szWhat;
+        BYTE bStayStopped;
+    };
+    for (const SCase& c : {SCase{"the host's play ran", 0}, SCase{"the host had paused", 1}}) {
+        SCOPED_TRACE(c.szWhat);
+        World()->m_bPausedBeforeModal = FALSE;
+        World()->OpenOverflowPanel();
+        ASSERT_TRUE(World()->IsOverflowPanelShown());
+        ASSERT_EQ(World()->m_nOverflowIds, 5 + static_cast<LONG>(Game()->m_aPendingPartyIds.GetSize()));
+        // The host let the last waiting creature go.
+        std::vector<BYTE> aArrangement = {0xFF, 'p', 'A'};
+        for (LONG nId : m_aMembers) {
+            Put32(aArrangement, 100);
+            Put32(aArrangement, static_cast<DWORD>(nId));
+        }
+        aArrangement.push_back(1);
+        Put32(aArrangement, 100);
+        Put32(aArrangement, static_cast<DWORD>(m_aWaiting[0]));
+        ASSERT_TRUE(pLayer->OnPartyReform(0, aArrangement.data(), static_cast<DWORD>(aArrangement.size())));
+        EXPECT_EQ(World()->m_nOverflowIds, 6) << "the list is the host's now";
+        EXPECT_EQ(World()->GetOverflowEntry(5), m_aWaiting[0]);
+
+        const std::vector<BYTE> aDone = {0xFF, 'p', 'P', c.bStayStopped};
+        EXPECT_FALSE(pLayer->OnPartyReformDone(1, aDone.data(), 4)) << "only the host closes it";
+        const std::vector<BYTE> aLong = {0xFF, 'p', 'P'};
+        EXPECT_FALSE(pLayer->OnPartyReformDone(0, aLong.data(), 3)) << "a body too short";
+        EXPECT_TRUE(World()->IsOverflowPanelShown());
+        EXPECT_TRUE(pLayer->OnPartyReformDone(0, aDone.data(), 4));
+        EXPECT_FALSE(World()->IsOverflowPanelShown());
+        EXPECT_FALSE(Panel(Overflow())->m_bActive);
+        EXPECT_EQ(World()->m_nOverflowIds, -1);
+        EXPECT_EQ(static_cast<bool>(World()->m_bPaused), c.bStayStopped != 0);
+        EXPECT_EQ(static_cast<bool>(Game()->m_worldTime.m_active), c.bStayStopped == 0);
+        // A close with no panel open changes nothing.
+        World()->m_bPaused = TRUE;
+        EXPECT_TRUE(pLayer->OnPartyReformDone(0, aDone.data(), 4));
+        EXPECT_TRUE(World()->m_bPaused);
+    }
+}
+
 TEST_F(WorldPanelsTest, TheHostOpensThePanelWhenItIsFreeAndPlayStaysPausedIfItWas) {
     FullPartyAndWaiting(1);
     Host();
