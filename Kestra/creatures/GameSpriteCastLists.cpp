@@ -97,12 +97,33 @@ SHORT CGameSprite::SpendActionSpell() { return SpendMemorizedSpell(GetActionSpel
 
 namespace {
 
+// A kind's lists, level by level. The bulk passes ask every level of a kind
+// whether it holds anything, so they read the lists in place rather than
+// asking the creature level by level.
+struct SKindLists {
+    CTypedPtrList<CPtrList, CKnownSpell*>* m_aKnown;
+    CTypedPtrList<CPtrList, CMemorizedSpell*>* m_aMemorized;
+    SHORT m_nLevels;
+};
+
+SKindLists KindLists(CGameSprite* pSprite, WORD nKind) {
+    switch (nKind) {
+        case L::TYPE_PRIEST:
+            return {pSprite->m_knownSpellsPriest, pSprite->m_memorizedSpellsPriest, L::PRIEST_LEVELS};
+        case L::TYPE_WIZARD:
+            return {pSprite->m_knownSpellsMage, pSprite->m_memorizedSpellsMage, L::WIZARD_LEVELS};
+        default:
+            return {&pSprite->m_knownSpellsInnate, &pSprite->m_memorizedSpellsInnate, L::INNATE_LEVELS};
+    }
+}
+
 // Forgetting: the memorised copies while the level's record counts any,
 // then every known spell of the level. A new character's levels are
 // mostly empty, and its creation forgets or refreshes all three kinds.
 void ForgetAll(CGameSprite* pSprite, WORD nKind) {
-    for (SHORT nLevel = 0; nLevel < static_cast<SHORT>(L::LevelsOfType(nKind)); nLevel++) {
-        if (!pSprite->HasSpellsAtLevel(nKind, nLevel)) continue;
+    const SKindLists cLists = KindLists(pSprite, nKind);
+    for (SHORT nLevel = 0; nLevel < cLists.m_nLevels; nLevel++) {
+        if (cLists.m_aKnown[nLevel].IsEmpty() && cLists.m_aMemorized[nLevel].IsEmpty()) continue;
         if (CMemorizationLevel* pRecord = pSprite->GetMemorizationLevel(nKind, nLevel)) {
             while (pRecord->m_nSpellCount > 0) {
                 BOOL bRemoved = FALSE;
@@ -152,25 +173,12 @@ void ForgetAll(CGameSprite* pSprite, WORD nKind) {
 // walked: a record's count that disagrees with it (a damaged save) neither
 // stops short nor reaches past the end.
 void RefreshAll(CGameSprite* pSprite, WORD nKind) {
-    for (SHORT nLevel = 0; nLevel < static_cast<SHORT>(L::LevelsOfType(nKind)); nLevel++) {
-        if (!pSprite->HasSpellsAtLevel(nKind, nLevel) || pSprite->GetMemorizationLevel(nKind, nLevel) == nullptr) {
-            continue;
-        }
-        for (SHORT n = 0;; n++) {
-            CMemorizedSpell* pEntry = nullptr;
-            switch (nKind) {
-                case L::TYPE_WIZARD:
-                    pEntry = pSprite->GetMemorizedSpellMage(nLevel, n);
-                    break;
-                case L::TYPE_PRIEST:
-                    pEntry = pSprite->GetMemorizedSpellPriest(nLevel, n);
-                    break;
-                default:
-                    pEntry = pSprite->GetMemorizedSpellInnate(nLevel, n);
-                    break;
-            }
-            if (pEntry == nullptr) break;
-            pEntry->m_flags |= READY;
+    const SKindLists cLists = KindLists(pSprite, nKind);
+    for (SHORT nLevel = 0; nLevel < cLists.m_nLevels; nLevel++) {
+        CTypedPtrList<CPtrList, CMemorizedSpell*>& lMemorized = cLists.m_aMemorized[nLevel];
+        if (lMemorized.IsEmpty() || pSprite->GetMemorizationLevel(nKind, nLevel) == nullptr) continue;
+        for (POSITION pos = lMemorized.GetHeadPosition(); pos != nullptr;) {
+            lMemorized.GetNext(pos)->m_flags |= READY;
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "rules/RuleTables.h"
+#include "script/AIScript.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlEdit.h"
 #include "ui/UIControlScrollBar.h"

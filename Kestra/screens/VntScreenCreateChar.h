@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "AfxColl.h"
 #include "screens/VntScreen.h"
@@ -381,11 +382,10 @@ public:
 
 private:
     void DropFocus();
-    // A new party member's script: its text is read once, each character
-    // gets its own copy.
+    // A new party member's script: its text is read and parsed once, each
+    // character gets its own copy of the blocks.
     CAIScript* MakePlayerScript();
-    CString m_sPlayerScript;
-    BOOL m_bPlayerScriptRead = FALSE;
+    std::unique_ptr<CAIScript> m_pPlayerScript;
     // The creature of a new creation, built from "CHARBASE".
     CGameSprite* CreateBaseCreature(int nSlot);
 };

@@ -429,19 +429,27 @@ void CScreenCreateChar::SetDefaultBiography(CGameSprite& cSprite) {
         cSprite, static_cast<DWORD>(CCharacterBiography::GetDefaultBiography(cSprite.m_startType.m_nClass)));
 }
 
+// The parse is the costly part of a new character's script, and a text that
+// is refused would log its line again for every character: the blocks are
+// parsed once and copied.
 CAIScript* CScreenCreateChar::MakePlayerScript() {
-    const CResRef cName("DPLAYER3");
-    if (!m_bPlayerScriptRead) {
-        if (!LoadTextResource(cName, CRES_TYPE_BCS, m_sPlayerScript)) {
+    static const CResRef s_cName("DPLAYER3");
+    if (m_pPlayerScript == nullptr) {
+        m_pPlayerScript = std::make_unique<CAIScript>();
+        CString sText;
+        if (!LoadTextResource(s_cName, CRES_TYPE_BCS, sText)) {
             PlatformLog("Character creation: the player script %s cannot be read; new characters get an empty one",
-                        static_cast<LPCSTR>(cName.GetResRefString()));
-            m_sPlayerScript.Empty();
+                        static_cast<LPCSTR>(s_cName.GetResRefString()));
+        } else if (!sText.IsEmpty()) {
+            m_pPlayerScript->ReadFromBuffer(sText);
         }
-        m_bPlayerScriptRead = TRUE;
     }
     CAIScript* pScript = new CAIScript();
-    if (!m_sPlayerScript.IsEmpty()) pScript->ReadFromBuffer(m_sPlayerScript);
-    pScript->m_resRef = cName;
+    for (POSITION pos = m_pPlayerScript->m_blocks.GetHeadPosition(); pos != nullptr;) {
+        const CAIConditionResponse* pBlock = m_pPlayerScript->m_blocks.GetNext(pos);
+        pScript->AddConditionResponse(pBlock->m_condition, pBlock->m_responseSet);
+    }
+    pScript->m_resRef = s_cName;
     return pScript;
 }
 

@@ -5,7 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "DisplayFixture.h"
 #include "WinMessages.h"
@@ -20,6 +22,10 @@
 #include "screens/VntScreenSinglePlayer.h"
 #include "screens/VntScreenStart.h"
 #include "screens/controls/CreateCharControls.h"
+#include "script/AIAction.h"
+#include "script/AIResponse.h"
+#include "script/AIScript.h"
+#include "script/AITrigger.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlEdit.h"
 #include "ui/UIControlTextDisplay.h"
@@ -613,6 +619,60 @@ TEST_F(CreateCharScreenTest, APaladinKeepsItsPriestSpellsAndLosesWizardOnes) {
     }
     (void)bMage;
     EXPECT_GT(Gold(p), 0u);
+}
+
+// Each finished character gets its own copy of the player script, block for
+// block as the text reads, however many characters are finished.
+TEST_F(CreateCharScreenTest, EachFinishedCharacterGetsItsOwnCopyOfThePlayerScript) {
+    CAIScript cSource;
+    CAICondition cCondition;
+    cCondition.AddTrigger(CAITrigger(0x4035, CAIObjectType(255), 5));
+    CAIResponseSet cResponses;
+    CAIResponse cResponse;
+    cResponse.m_nWeight = 80;
+    CAIAction cAction(3, CAIObjectType(255), 1, 2, 3);
+    cAction.m_sParam1 = "SPWI105";
+    cResponse.AddAction(cAction);
+    cResponses.AddResponse(cResponse);
+    cResponse.m_nWeight = 20;
+    cResponses.AddResponse(cResponse);
+    cSource.AddConditionResponse(cCondition, cResponses);
+    cSource.AddConditionResponse(CAICondition(), cResponses);
+    CString sText;
+    cSource.WriteToString(sText);
+    ASSERT_TRUE(std::filesystem::exists(PathOf("override/DPLAYER3.BCS")));
+    WriteFile("override/DPLAYER3.BCS", static_cast<LPCSTR>(sText));
+
+    Start(0);
+    ReadyToAccept(2);
+    std::vector<std::unique_ptr<CGameSprite>> aOthers;
+    std::vector<CGameSprite*> aFinished = {Sprite()};
+    m_pCreate->WithCreature([this](CGameSprite& s) { EXPECT_TRUE(m_pCreate->FinishCharacter(s)); });
+    for (BYTE nClass : {1, 3}) {
+        aOthers.push_back(std::make_unique<CGameSprite>());
+        CGameSprite& c = *aOthers.back();
+        c.m_startType.m_nClass = nClass;
+        c.m_startType.m_nAlign = 0x22;
+        EXPECT_TRUE(m_pCreate->FinishCharacter(c));
+        aFinished.push_back(&c);
+    }
+    for (size_t i = 0; i < aFinished.size(); i++) {
+        SCOPED_TRACE(testing::Message() << "character " << i);
+        CAIScript* pScript = aFinished[i]->GetScript(6);
+        ASSERT_NE(pScript, nullptr);
+        EXPECT_TRUE(pScript->m_resRef.IsEqualText("DPLAYER3"));
+        CString sCopy;
+        pScript->WriteToString(sCopy);
+        EXPECT_STREQ(static_cast<LPCSTR>(sCopy), static_cast<LPCSTR>(sText));
+        for (size_t j = 0; j < i; j++) EXPECT_NE(pScript, aFinished[j]->GetScript(6));
+    }
+    // One character's script goes; the others' blocks are their own.
+    aFinished[0]->SetScript(6, nullptr);
+    for (size_t i = 1; i < aFinished.size(); i++) {
+        CString sCopy;
+        aFinished[i]->GetScript(6)->WriteToString(sCopy);
+        EXPECT_STREQ(static_cast<LPCSTR>(sCopy), static_cast<LPCSTR>(sText)) << i;
+    }
 }
 
 // The statistics and equipment a new character gets on its way through the
