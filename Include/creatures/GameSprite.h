@@ -316,9 +316,6 @@ public:
     void SetMemorizationLevelInnate(SHORT nLevel, WORD nMax);
     // The record of a level; null when it has none or the level is none.
     CMemorizationLevel* GetMemorizationLevel(WORD nType, SHORT nLevel);
-    // Whether a level knows or has memorised any spell (none for a level
-    // that is none).
-    BOOL HasSpellsAtLevel(WORD nType, SHORT nLevel);
     // One more ready use of an innate ability, when its spell exists.
     void AddInnateSpell(const CResRef& cName, BOOL bFeedback);
     // Takes an innate ability away with every copy of it.

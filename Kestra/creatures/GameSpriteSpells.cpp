@@ -99,10 +99,6 @@ CMemorizationLevel* CGameSprite::GetMemorizationLevel(WORD nType, SHORT nLevel) 
     return IsLevel(nType, nLevel) ? LevelSlot(nType, nLevel) : nullptr;
 }
 
-BOOL CGameSprite::HasSpellsAtLevel(WORD nType, SHORT nLevel) {
-    return IsLevel(nType, nLevel) && (!KnownList(nType, nLevel)->IsEmpty() || !MemorizedList(nType, nLevel)->IsEmpty());
-}
-
 void CGameSprite::ClearSpells() {
     for (WORD nType : {L::TYPE_PRIEST, L::TYPE_WIZARD, L::TYPE_INNATE}) {
         for (SHORT nLevel = 0; nLevel < static_cast<SHORT>(L::LevelsOfType(nType)); nLevel++) {
