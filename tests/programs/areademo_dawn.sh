@@ -23,13 +23,23 @@ if [ "${1:-}" = "--inner" ]; then
       sleep 0.5
     done
   }
+  # sunrise N: waits until the Nth sunrise starts, and a while for any more.
+  sunrise() {
+    local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+    until [ "$(grep -c "Movie KFSUNRIS starts" demo.err)" -ge "$1" ]; do
+      kill -0 "$game_pid" 2>/dev/null || { echo "the demo ended before sunrise $1"; cat demo.err; exit 1; }
+      [ "$SECONDS" -lt "$deadline" ] || { echo "sunrise $1 never started"; cat demo.err; exit 1; }
+      sleep 0.2
+    done
+    sleep 2
+  }
   dawn 1
   # The movie has its own screen; the world screen comes back after it.
-  sleep 2
+  sunrise 1
   [ "$(grep -c "Movie KFSUNRIS starts" demo.err)" -eq 1 ] ||
     { echo "the first dawn played the sunrise $(grep -c "Movie KFSUNRIS starts" demo.err) times"; cat demo.err; exit 1; }
   dawn 2
-  sleep 2
+  sunrise 2
   [ "$(grep -c "Movie KFSUNRIS starts" demo.err)" -eq 2 ] ||
     { echo "the second dawn played the sunrise $(grep -c "Movie KFSUNRIS starts" demo.err) times in all"; cat demo.err; exit 1; }
   grep -q "Movie KFSUNSET starts" demo.err && { echo "a dawn played the sunset"; cat demo.err; exit 1; }
