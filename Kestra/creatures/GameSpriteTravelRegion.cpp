@@ -24,6 +24,7 @@
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
+#include "messages/MultiplayerSettings.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameTrigger.h"
 #include "screens/VntScreenWorld.h"
@@ -39,6 +40,7 @@ constexpr LONG CELL_WIDTH = 16;
 constexpr LONG CELL_HEIGHT = 12;
 constexpr LONG STRREF_IN_STORE = 26286;
 constexpr LONG STRREF_FAMILIAR_ALONE = 7488;
+constexpr WORD FEEDBACK_PLAYERS_BUSY = 59;
 constexpr char AUTO_SAVE_NAME[] = "000000000-Auto-Save";
 
 // The gather message is shown once per gathering.
@@ -124,6 +126,14 @@ SHORT CGameSprite::UseTravelRegion() {
     // Step C: refusals.
     if (bParty && !pGame->m_cPermission.GetPermission(CGamePermission::AREA_TRANSITION)) {
         ShowGatherText(pGame->m_strNoTravelPermission.szText);
+        return ACTION_DONE;
+    }
+    // A multiplayer game waits while a player looks at his own character
+    // (for the party) or a member trades.
+    const BOOL bMultiplayer = g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider.load() != 0;
+    if (bMultiplayer && ((bParty && pGame->GetMultiplayerSettings()->GetNumPlayersViewingOwnCharacter() > 0) ||
+                         pGame->GetNumCharactersInStore() > 0)) {
+        FeedBack(FEEDBACK_PLAYERS_BUSY, 0, 0, 0, -1, 0);
         return ACTION_DONE;
     }
     const BOOL bSession = g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen();

@@ -16,6 +16,7 @@
 #include "messages/KestraMessage.h"
 #include "messages/Message.h"
 #include "messages/MessageHandler.h"
+#include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "objects/GameTrigger.h"
 #include "screens/VntScreenWorld.h"
@@ -246,6 +247,50 @@ TEST_F(TravelRegionTest, TheLoadingDisplayComesOnlyForWorkToWaitForAndTheScreenF
             EXPECT_EQ(m_pApp->cSoundMixer.GetCurrentArea(), m_pArea) << "the sounds come back";
         }
         m_pOther->m_bLoaded = 1;
+        TearDown();
+        SetUp();
+    }
+}
+
+// In a multiplayer game the party waits while a player looks at his own
+// character, and any crossing while a member trades; a single player's
+// game does not.
+TEST_F(TravelRegionTest, AMultiplayerCrossingWaitsForPlayersViewingTheirCharactersOrTrading) {
+    struct SCase {
+        const char* szWhat;
+        int nProvider;
+        DWORD dwRegionFlags;
+        BYTE nViewing;  // the character slot player 0 views, 255 none
+        BOOL bInStore;
+        bool bCrosses;
+    };
+    const SCase aCases[] = {
+        {"a player views his character", 1, 0x4, 0, FALSE, false},
+        {"a company, a player views his character", 1, 0, 0, FALSE, true},
+        {"a member trades", 1, 0, 255, TRUE, false},
+        {"a single player views his character", 0, 0x4, 0, FALSE, true},
+        {"nobody is busy", 1, 0x4, 255, FALSE, true},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CGameTrigger* pRegion = Region(Centre(30, 10), c.dwRegionFlags);
+        CWalker* pActor = Placed(Centre(30, 11));
+        CWalker* pMember = Placed(Centre(29, 11));
+        JoinParty(pActor);
+        JoinParty(pMember);
+        pActor->m_nTravelRegion = pMember->m_nTravelRegion = pRegion->m_id;
+        pMember->m_bInStore = c.bInStore;
+        m_pApp->cNetwork.m_nServiceProvider = c.nProvider;
+        CMultiplayerSettings& cSettings = Game()->m_cMultiplayerSettings;
+        cSettings.m_pnPlayerReady[0] = 7;
+        cSettings.m_pnCharacterControlledByPlayer[0] = 7;
+        cSettings.m_pnCharacterSlotBeingViewed[0] = c.nViewing;
+        EXPECT_EQ(Use(pActor, pRegion), CGameAIBase::ACTION_DONE);
+        EXPECT_EQ(pActor->m_pArea, c.bCrosses ? m_pOther : m_pArea);
+        EXPECT_EQ(pMember->m_pArea, c.bCrosses ? m_pOther : m_pArea);
+        cSettings.m_pnCharacterSlotBeingViewed[0] = CMultiplayerSettings::NOT_VIEWING;
+        m_pApp->cNetwork.m_nServiceProvider = 0;
+        pMember->m_bInStore = FALSE;
         TearDown();
         SetUp();
     }
