@@ -112,8 +112,16 @@ SHORT CGameSprite::UseTravelRegion() {
     memcpy(szEntrance, pRegion->m_entranceName, sizeof(pRegion->m_entranceName));
     CAIObjectAccess::Release(nRegionId);
     if (bEndGame) {
-        // The ending comes with the world screen's end of game.
-        PlatformLog("The region leads out of the game; the end of the game is not built yet");
+        // The game ends here: the host's or a single player's, which a
+        // multiplayer client asks the host for.
+        const BOOL bClient = g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider.load() != 0 &&
+                             CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting();
+        if (bClient) {
+            g_pKestraTalvik->GetKestraMessage()->SendEndGameRequest();
+        } else if (CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr) {
+            g_bAlternateEnding = 1;
+            pWorld->EndGame(FALSE);
+        }
         return ACTION_DONE;
     }
 

@@ -121,6 +121,44 @@ TEST_F(TravelRegionTest, SpecialNamesLeadElsewhere) {
     EXPECT_FALSE(bEnd);
 }
 
+// The special region without the posse ends a single player's game, as the
+// host's; a multiplayer client's end is the host's to decide.
+TEST_F(TravelRegionTest, TheSpecialRegionEndsTheGameOrAsksTheHostForTheEnd) {
+    struct SCase {
+        const char* szWhat;
+        int nProvider;
+        BOOL bSession;
+        BOOL bHosting;
+        bool bEnds;
+    };
+    const SCase aCases[] = {
+        {"single play", 0, FALSE, FALSE, true},
+        {"the host", 1, TRUE, TRUE, true},
+        {"a client", 1, TRUE, FALSE, false},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CGameTrigger* pRegion = Region(Centre(30, 10), 0x4);
+        pRegion->m_sName = "To9603_Special";
+        CWalker* pActor = Placed(Centre(30, 11));
+        JoinParty(pActor);
+        g_bAlternateEnding = 0;
+        m_pApp->cNetwork.m_nServiceProvider = c.nProvider;
+        m_pApp->cNetwork.m_bSessionOpen = c.bSession;
+        m_pApp->cNetwork.m_bSessionHosting = c.bHosting;
+        EXPECT_EQ(Use(pActor, pRegion), CGameAIBase::ACTION_DONE);
+        EXPECT_EQ(static_cast<bool>(m_pApp->GetScreenWorld()->m_bEndGame), c.bEnds);
+        EXPECT_EQ(g_bAlternateEnding != 0, c.bEnds);
+        EXPECT_EQ(pActor->m_pArea, m_pArea) << "nobody crosses";
+        m_pApp->cNetwork.m_bSessionOpen = FALSE;
+        m_pApp->cNetwork.m_bSessionHosting = FALSE;
+        m_pApp->cNetwork.m_nServiceProvider = 0;
+        g_bAlternateEnding = 0;
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(TravelRegionTest, AMemberTooFarHoldsThePartyUpAndTheGatherMessageIsShownOnce) {
     CGameTrigger* pRegion = Region(Centre(30, 10), 0x4);
     CWalker* pActor = Placed(Centre(30, 11));
