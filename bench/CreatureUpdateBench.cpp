@@ -4,9 +4,12 @@
 // another player's machine would keep. The reference is the pass alone; the
 // measured run is the pass followed by every walker's update: marshalled
 // against what it sent last, read back as a receiver reads it and run on
-// the copy. The goal: the updates cost under 20 % of the pass.
+// the copy. The goal: the updates cost under 20 % of the pass. Both parts are
+// timed in the same iterations: the difference of two runs swings with the
+// machine by more than the updates cost.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -172,12 +175,26 @@ void BM_AreaPass(benchmark::State& state) {
 }
 BENCHMARK(BM_AreaPass)->Unit(benchmark::kMicrosecond);
 
+// The pass and the updates that follow it, each part timed on its own.
+double s_dPassSeconds = 0;
+double s_dUpdateSeconds = 0;
+
 void BM_AreaPassWithUpdates(benchmark::State& state) {
     SUpdateFixture& f = Fixture();
+    double dPass = 0;
+    double dUpdates = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         f.Pass();
+        const auto t1 = std::chrono::steady_clock::now();
         f.Updates();
+        const auto t2 = std::chrono::steady_clock::now();
+        dPass += std::chrono::duration<double>(t1 - t0).count();
+        dUpdates += std::chrono::duration<double>(t2 - t1).count();
     }
+    // The last run of the benchmark is the one reported.
+    s_dPassSeconds = dPass;
+    s_dUpdateSeconds = dUpdates;
 }
 BENCHMARK(BM_AreaPassWithUpdates)->Unit(benchmark::kMicrosecond);
 
@@ -185,7 +202,8 @@ BENCHMARK(BM_AreaPassWithUpdates)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     return RunBenchmarks(argc, argv, [] {
-        const double dRatio = BenchRatio("BM_AreaPassWithUpdates", "BM_AreaPass");
-        if (dRatio > 0) RecordGoal("creature-updates-50-walkers", (dRatio - 1.0) * 100.0, 20, " % of the pass");
+        if (s_dPassSeconds > 0) {
+            RecordGoal("creature-updates-50-walkers", s_dUpdateSeconds / s_dPassSeconds * 100.0, 20, " % of the pass");
+        }
     });
 }
