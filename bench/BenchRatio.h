@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -95,6 +96,52 @@ inline void RecordRatioGoal(const std::string& sName, const std::string& sMeasur
                             double dGoal) {
     const double dRatio = BenchRatio(sMeasured, sReference);
     if (dRatio > 0) RecordGoal(sName, dRatio, dGoal, " times");
+}
+
+// What TimeInterleaved measured: the time of each side summed over its
+// batches, and the operations each side ran.
+struct SInterleavedTimes {
+    double dMeasured = 0;
+    double dReference = 0;
+    long long nOperations = 0;
+
+    // Microseconds per operation.
+    double MeasuredMicroseconds() const { return nOperations > 0 ? dMeasured * 1e6 / nOperations : 0; }
+    double ReferenceMicroseconds() const { return nOperations > 0 ? dReference * 1e6 / nOperations : 0; }
+    double Ratio() const { return dReference > 0 ? dMeasured / dReference : 0; }
+};
+
+// A measured operation and its reference timed in alternating batches of
+// nBatch within one benchmark run, so that both meet the same machine: on a
+// shared machine two runs timed one after the other can find its speed
+// changed by half between them, and their ratio with it. Each iteration
+// times one batch of each, the two taking turns at going first. The figures
+// are also shown as the run's counters.
+template <typename FMeasured, typename FReference>
+SInterleavedTimes TimeInterleaved(benchmark::State& state, int nBatch, FMeasured fMeasured, FReference fReference) {
+    typedef std::chrono::steady_clock Clock;
+    SInterleavedTimes cTimes;
+    auto fBatch = [nBatch](auto& fOperation, double& dSum) {
+        const Clock::time_point tStart = Clock::now();
+        for (int i = 0; i < nBatch; i++) fOperation();
+        dSum += std::chrono::duration<double>(Clock::now() - tStart).count();
+    };
+    bool bMeasuredFirst = true;
+    for (auto _ : state) {
+        if (bMeasuredFirst) {
+            fBatch(fMeasured, cTimes.dMeasured);
+            fBatch(fReference, cTimes.dReference);
+        } else {
+            fBatch(fReference, cTimes.dReference);
+            fBatch(fMeasured, cTimes.dMeasured);
+        }
+        bMeasuredFirst = !bMeasuredFirst;
+        cTimes.nOperations += nBatch;
+    }
+    state.counters["measured_us"] = cTimes.MeasuredMicroseconds();
+    state.counters["reference_us"] = cTimes.ReferenceMicroseconds();
+    state.counters["ratio"] = cTimes.Ratio();
+    return cTimes;
 }
 
 // Prints one line for each goal; 1 when any goal is over, else 0.

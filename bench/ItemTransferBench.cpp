@@ -2,9 +2,10 @@
 // taken from a container into a backpack slot and put back (the container
 // slot's change runs as its message does), and an item added to a bag (its
 // store read, changed and written into the temporary folder). The
-// references, measured in the same run, are the same container slot changes
-// (CGameContainer::SetItem) and the same store calls (read, add, write)
-// alone. Goals: each within 2 times its reference.
+// references are the same container slot changes (CGameContainer::SetItem)
+// and the same store calls (read, add, write) alone, each timed in batches
+// that take turns with its measured move's in one run. Goals: each within 2
+// times its reference.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -89,66 +90,64 @@ SFixture& Fixture() {
     return *s_pFixture;
 }
 
-void BM_ContainerTakeAndPutBack(benchmark::State& state) {
-    SFixture& f = Fixture();
-    const LONG nChest = f.pChest->m_id;
+// A stack taken from the chest into the backpack and put back, as the
+// panel's two clicks move it: the chest's swap, the backpack's swap, and
+// back; the chest's slot is filled as the swap's message runs, at the end
+// of the tick with the items it let go.
+void TakeAndPutBack(SFixture& f) {
     LONG nRef = -1;
-    for (auto _ : state) {
-        CItem* pCursor = nullptr;
-        f.pGame->SwapItemContainer(nChest, 0, &pCursor, &nRef, 10, FALSE);
-        f.pGame->SwapItemPersonalInventory(0, &pCursor, 18, &nRef, 10, FALSE, FALSE);
-        f.pGame->SwapItemPersonalInventory(0, &pCursor, 18, &nRef, 10, FALSE, FALSE);
-        f.pGame->SwapItemContainer(nChest, 0, &pCursor, &nRef, 10, FALSE);
-        f.RunMessages();
-        benchmark::DoNotOptimize(pCursor);
-    }
+    CItem* pCursor = nullptr;
+    f.pGame->SwapItemContainer(f.pChest->m_id, 0, &pCursor, &nRef, 10, FALSE);
+    f.pGame->SwapItemPersonalInventory(0, &pCursor, 18, &nRef, 10, FALSE, FALSE);
+    f.pGame->SwapItemPersonalInventory(0, &pCursor, 18, &nRef, 10, FALSE, FALSE);
+    f.pGame->SwapItemContainer(f.pChest->m_id, 0, &pCursor, &nRef, 10, FALSE);
+    f.RunMessages();
+    benchmark::DoNotOptimize(pCursor);
 }
-BENCHMARK(BM_ContainerTakeAndPutBack)->Unit(benchmark::kMicrosecond);
 
 // The same slot changes alone: the slot emptied, the item in the backpack
-// and out again, the slot filled with a copy as the message makes it.
-void BM_ReferenceSetItem(benchmark::State& state) {
-    SFixture& f = Fixture();
-    for (auto _ : state) {
-        CItem* pItem = f.pChest->GetItem(0);
-        f.pChest->SetItem(0, nullptr);
-        f.pMember->m_equipment.m_items[18] = pItem;
-        f.pMember->m_equipment.m_items[18] = nullptr;
-        f.pChest->SetItem(0, new CItem(*pItem));
-        delete pItem;
-        benchmark::DoNotOptimize(f.pChest);
-    }
+// and out again, the slot filled with a copy made as the message makes it
+// (from the item's record).
+void ReferenceSetItem(SFixture& f) {
+    CItem* pItem = f.pChest->GetItem(0);
+    f.pChest->SetItem(0, nullptr);
+    f.pMember->m_equipment.m_items[18] = pItem;
+    benchmark::DoNotOptimize(f.pMember->m_equipment.m_items[18]);
+    f.pMember->m_equipment.m_items[18] = nullptr;
+    CAreaFileItem cRecord;
+    pItem->Marshal(cRecord);
+    f.pChest->SetItem(0, new CItem(cRecord));
+    delete pItem;
+    benchmark::DoNotOptimize(f.pChest);
 }
-BENCHMARK(BM_ReferenceSetItem)->Unit(benchmark::kMicrosecond);
+
+void BM_ContainerTakeAndPutBack(benchmark::State& state) {
+    SFixture& f = Fixture();
+    const SInterleavedTimes cTimes = TimeInterleaved(
+        state, 200, [&f] { TakeAndPutBack(f); }, [&f] { ReferenceSetItem(f); });
+    RecordGoal("container-take-and-put-back", cTimes.Ratio(), 2.0, " times");
+}
+BENCHMARK(BM_ContainerTakeAndPutBack)->Unit(benchmark::kMicrosecond);
 
 void BM_BagAdd(benchmark::State& state) {
     SFixture& f = Fixture();
     CItem cArrow(CResRef("QARROW"));
     cArrow.m_useCount1 = 1;
     LONG nRef = -1;
-    for (auto _ : state) benchmark::DoNotOptimize(f.pGame->AddItemToBag(CResRef("QBAG"), &cArrow, &nRef));
-}
-BENCHMARK(BM_BagAdd)->Unit(benchmark::kMicrosecond);
-
-void BM_ReferenceStoreAdd(benchmark::State& state) {
-    SFixture& f = Fixture();
-    CItem cArrow(CResRef("QARROW"));
-    cArrow.m_useCount1 = 1;
-    for (auto _ : state) {
+    auto fBagAdd = [&] { benchmark::DoNotOptimize(f.pGame->AddItemToBag(CResRef("QBAG"), &cArrow, &nRef)); };
+    // The same store calls alone: read, the category asked, added, written.
+    auto fStoreAdd = [&] {
         CStore cStore;
         cStore.Unmarshal(CResRef("QBAG"));
         benchmark::DoNotOptimize(cStore.WillBuyItem(cArrow));
         cStore.AddItem(cArrow);
         benchmark::DoNotOptimize(cStore.Marshal(f.pGame->m_sTempDir));
-    }
+    };
+    const SInterleavedTimes cTimes = TimeInterleaved(state, 1, fBagAdd, fStoreAdd);
+    RecordGoal("bag-add", cTimes.Ratio(), 2.0, " times");
 }
-BENCHMARK(BM_ReferenceStoreAdd)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BagAdd)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    return RunBenchmarks(argc, argv, [] {
-        RecordRatioGoal("container-take-and-put-back", "BM_ContainerTakeAndPutBack", "BM_ReferenceSetItem", 2.0);
-        RecordRatioGoal("bag-add", "BM_BagAdd", "BM_ReferenceStoreAdd", 2.0);
-    });
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

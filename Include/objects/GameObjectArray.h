@@ -16,7 +16,8 @@
 //
 // Threads: the update thread (THREAD_ASYNCH) changes the table and is the
 // only one that does, under the registry's lock; its shares are neither
-// locked nor counted. The main (THREAD_SYNCH) and path-search
+// locked nor counted, and its exclusive grants are its marks in the entry,
+// taken and given back without the lock. The main (THREAD_SYNCH) and path-search
 // (THREAD_SEARCH) threads count their shares without the lock: a sharer
 // first announces its share in the entry and then looks for an exclusive
 // grant, while the update thread first marks the entry (its deny count) and

@@ -216,19 +216,19 @@ BYTE CGameObjectArray::DeleteWaiting(LONG index, BYTE threadNum, CGameObject** p
     return nResult;
 }
 
-BYTE CGameObjectArray::GetDeny(LONG index, BYTE threadNum, CGameObject** ptr, DWORD dwTimeout) {
+BYTE CGameObjectArray::GetDeny(LONG index, BYTE threadNum, CGameObject** ptr, DWORD /*dwTimeout*/) {
     TK_ASSERT(threadNum == THREAD_ASYNCH);
     TK_ASSERT(ptr != nullptr && threadNum < CGAMEOBJECTARRAYENTRY_MAXTHREADS);
     *ptr = nullptr;
     if (index == INVALID_INDEX) return BAD_INDEX;
 
-    CSingleLock cLock(this);
-    if (!cLock.Lock(dwTimeout)) return LOCK_FAILED;
+    // Without the lock, as ReleaseDeny and the update thread's shares: the
+    // table changes only on this thread, and the mark is this thread's own
+    // count, which the sharers meet through the entry's atomics.
     BYTE nResult = Check(index);
     if (nResult != SUCCESS) return nResult;
     CGameObjectArrayEntry& cEntry = Entry(GetIndex(index));
     if (MarkEntry(cEntry) != SUCCESS) {
-        cLock.Unlock();
         // The caller retries at once; the pause lets the holder finish.
         SleepEx(1, FALSE);
         return SHARED;
