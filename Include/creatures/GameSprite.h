@@ -136,6 +136,23 @@ struct CSpriteOverlayPair {
     CVidCell* m_pvcBack = nullptr;
 };
 
+// What a creature shows of itself, as the machines of a session compare it
+// through their logs: its animation and sequence, its seven colour ranges,
+// its facing, its state icons (the first MAX_ICONS of them kept) and the
+// display-state overlays it shows (bit n for kind n).
+struct CSpriteLook {
+    static constexpr int MAX_ICONS = 16;
+    WORD m_nAnimation = 0;
+    SHORT m_nSequence = 0;
+    BYTE m_aColors[7] = {};
+    SHORT m_nDirection = 0;
+    SHORT m_nIcons = 0;
+    LONG m_aIcons[MAX_ICONS] = {};
+    DWORD m_nOverlays = 0;
+    bool operator==(const CSpriteLook& o) const;
+    bool operator!=(const CSpriteLook& o) const { return !(*this == o); }
+};
+
 // One alternative of an animation sound: its name and the frame it plays on.
 struct CSpriteAnimationSound {
     CString m_sName;
@@ -1242,6 +1259,12 @@ public:
     // dialog, morale, schedule, items and spells; nothing unless
     // bEchoToScreen.
     void DebugDump(const CString& sMessage, BOOL bEchoToScreen) override;
+    // What the creature shows now.
+    CSpriteLook GetLook() const;
+    // In a session, one log line when what the creature shows has changed,
+    // at most one a second per creature; the last look always follows
+    // within the second. Called each tick the creature's time runs.
+    void LogLookChange();
 
     // ---- What the creature's AI and actions give (least forms) ----
     // The persistent effects, nTicks of skipped time on.
@@ -1755,6 +1778,14 @@ public:
     BYTE m_nPortraitRefresh;
     // This machine controls the creature.
     BYTE m_bLocalControl;
+    // The look lines of LogLookChange: the look last written and the last
+    // one seen, the ticks until the next line may go, the looks seen since
+    // the last line, and whether any was written.
+    CSpriteLook m_lookLogged;
+    CSpriteLook m_lookSeen;
+    SHORT m_nLookWait = 0;
+    LONG m_nLooksSeen = 0;
+    bool m_bLookLogged = false;
     CPtrList m_portraitIcons;
     CVidCell m_vcPortraitIcons;
     LONG m_bJustSelected;

@@ -158,6 +158,7 @@ void CGameSprite::AIUpdate() {
     // sees.
     m_nObjectValue = m_nSightingCountdown;
     UpdateOverlays();
+    LogLookChange();
     if (!m_bAnimating) return;
 
     if (m_posZ < 0) {

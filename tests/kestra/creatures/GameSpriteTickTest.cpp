@@ -1,9 +1,11 @@
 // Tests of the creature's tick: expiry, the schedule and the party's
-// sight, the phase of the sight test, the bounce, fading, the pause, and a
-// dead party member leaving at the end of its twitching.
+// sight, the phase of the sight test, the bounce, fading, the pause, a
+// dead party member leaving at the end of its twitching, and the session's
+// look lines.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 
 #include "CreatureWalkTestSupport.h"
 
@@ -155,6 +157,55 @@ TEST_F(GameSpriteTickTest, ADyingCreatureTwitchesAfterItsDeath) {
     Tick(p);
     EXPECT_EQ(p->m_nSequence, 9);
     EXPECT_LE(p->m_nTwitches, 6);
+}
+
+// In a session a creature's look is written when it changes, at most one
+// line a second (30 ticks): changes within the wait are passed over and the
+// look at its end is written then; an unchanged look and single play write
+// nothing.
+TEST_F(GameSpriteTickTest, InASessionTheLookIsWrittenOnChangeAtMostOnceASecondAndTheLastLookFollows) {
+    CWalker* p = Placed(Centre(10, 10));
+    strncpy(p->m_scriptName, "Looker", sizeof(p->m_scriptName));
+    BYTE* pColors = &p->BaseStat(CGAMESPRITE_BASESTATS_COLORS);
+    auto looks = [&](int nTicks) {
+        testing::internal::CaptureStderr();
+        Tick(p, nTicks);
+        std::istringstream cLog(testing::internal::GetCapturedStderr());
+        std::vector<std::string> a;
+        for (std::string s; std::getline(cLog, s);) {
+            if (s.find("Creature Looker: shows ") != std::string::npos) a.push_back(s);
+        }
+        return a;
+    };
+    EXPECT_TRUE(looks(40).empty()) << "single play writes no looks";
+
+    // The session ends with the test, however the test ends.
+    struct SSession {
+        CNetwork& c;
+        ~SSession() {
+            c.m_bSessionOpen = FALSE;
+            c.m_nServiceProvider = 0;
+        }
+    } cSession{m_pApp->cNetwork};
+    cSession.c.m_bSessionOpen = TRUE;
+    cSession.c.m_nServiceProvider = 1;
+    std::vector<std::string> a = looks(1);
+    ASSERT_EQ(a.size(), 1u) << "the first look is written at once";
+    EXPECT_NE(a[0].find(", colours 0 0 0 0 0 0 0, "), std::string::npos) << a[0];
+    EXPECT_TRUE(looks(10).empty()) << "an unchanged look";
+    pColors[0] = 5;
+    EXPECT_TRUE(looks(5).empty()) << "within the second";
+    pColors[0] = 6;
+    pColors[6] = 9;
+    a = looks(20);
+    ASSERT_EQ(a.size(), 1u) << "the look at the end of the wait";
+    EXPECT_NE(a[0].find(", colours 6 0 0 0 0 0 9, "), std::string::npos) << a[0];
+    EXPECT_NE(a[0].find(" (1 passed over)"), std::string::npos) << a[0];
+    pColors[0] = 7;
+    a = looks(60);
+    ASSERT_EQ(a.size(), 1u) << "a second change, once";
+    EXPECT_NE(a[0].find(", colours 7 0 0 0 0 0 9, "), std::string::npos) << a[0];
+    EXPECT_EQ(a[0].find("passed over"), std::string::npos) << a[0];
 }
 
 }  // namespace
