@@ -1261,10 +1261,11 @@ public:
     void DebugDump(const CString& sMessage, BOOL bEchoToScreen) override;
     // What the creature shows now.
     CSpriteLook GetLook() const;
-    // In a session, one log line when what the creature shows has changed,
-    // at most one a second per creature; the last look always follows
-    // within the second. Called each tick the creature's time runs.
-    void LogLookChange();
+    // In a session, one log line when what the creature shows has come to
+    // rest (unchanged for a second) and differs from the last line: a
+    // creature that walks or fights writes nothing until it stands. Called
+    // each tick the creature's time runs.
+    void LogSettledLook();
 
     // ---- What the creature's AI and actions give (least forms) ----
     // The persistent effects, nTicks of skipped time on.
@@ -1778,13 +1779,12 @@ public:
     BYTE m_nPortraitRefresh;
     // This machine controls the creature.
     BYTE m_bLocalControl;
-    // The look lines of LogLookChange: the look last written and the last
-    // one seen, the ticks until the next line may go, the looks seen since
-    // the last line, and whether any was written.
+    // The look lines of LogSettledLook: the look last written, the look
+    // seen at the last tick and for how many ticks it has stayed, and
+    // whether any was written.
     CSpriteLook m_lookLogged;
     CSpriteLook m_lookSeen;
-    SHORT m_nLookWait = 0;
-    LONG m_nLooksSeen = 0;
+    SHORT m_nLookStill = 0;
     bool m_bLookLogged = false;
     CPtrList m_portraitIcons;
     CVidCell m_vcPortraitIcons;

@@ -1,6 +1,6 @@
 // What a creature shows of itself, and the session's log line of it: each
-// machine writes the look of every creature in its areas when it changes,
-// so that two machines can be compared once they have settled.
+// machine writes the look of every creature in its areas when it has come to
+// rest, so that two machines can be compared once they have settled.
 #include <climits>
 #include <cstring>
 #include <string>
@@ -14,10 +14,11 @@ namespace {
 
 // The display-state kinds a creature shows (GetDisplayState).
 constexpr int DISPLAY_KINDS = 23;
-// A creature writes at most one look line in this many ticks (a second at
-// the default rate), so no run of changes a peer or a script causes can
-// fill the log; the look at the end of the wait is written then.
-constexpr SHORT LOOK_WAIT_TICKS = 30;
+// A look is at rest once it has stayed this many ticks (a second at the
+// default rate). Only looks at rest are written: a crowd that walks or
+// fights, or a peer's run of changes, writes nothing that could crowd the
+// log's other lines out.
+constexpr SHORT LOOK_STILL_TICKS = 30;
 
 }  // namespace
 
@@ -45,23 +46,17 @@ CSpriteLook CGameSprite::GetLook() const {
     return c;
 }
 
-void CGameSprite::LogLookChange() {
+void CGameSprite::LogSettledLook() {
     if (!CKestraMessage::IsNetworkGame()) return;
     const CSpriteLook cNow = GetLook();
     if (cNow != m_lookSeen) {
         m_lookSeen = cNow;
-        m_nLooksSeen++;
-    }
-    if (m_nLookWait > 0) {
-        m_nLookWait--;
+        m_nLookStill = 0;
         return;
     }
-    if (m_bLookLogged && cNow == m_lookLogged) {
-        m_nLooksSeen = 0;
-        return;
-    }
-    // The looks that came and went while the line waited.
-    const LONG nPassed = m_nLooksSeen > 1 ? m_nLooksSeen - 1 : 0;
+    // Written once as the look comes to rest.
+    if (m_nLookStill >= LOOK_STILL_TICKS || ++m_nLookStill < LOOK_STILL_TICKS) return;
+    if (m_bLookLogged && cNow == m_lookLogged) return;
     std::string sIcons;
     const int nKept = cNow.m_nIcons < CSpriteLook::MAX_ICONS ? cNow.m_nIcons : CSpriteLook::MAX_ICONS;
     for (int i = 0; i < nKept; i++) {
@@ -72,14 +67,10 @@ void CGameSprite::LogLookChange() {
     const BYTE* c = cNow.m_aColors;
     PlatformLog(
         "Creature %.*s: shows animation 0x%04X sequence %d, colours %u %u %u %u %u %u %u, facing %d, "
-        "icons [%s], overlays 0x%X%s",
+        "icons [%s], overlays 0x%X",
         static_cast<int>(strnlen(m_scriptName, sizeof(m_scriptName))), m_scriptName,
         static_cast<unsigned>(cNow.m_nAnimation), static_cast<int>(cNow.m_nSequence), c[0], c[1], c[2], c[3], c[4],
-        c[5], c[6], static_cast<int>(cNow.m_nDirection), sIcons.c_str(), static_cast<unsigned>(cNow.m_nOverlays),
-        nPassed > 0 ? (" (" + std::to_string(nPassed) + " passed over)").c_str() : "");
+        c[5], c[6], static_cast<int>(cNow.m_nDirection), sIcons.c_str(), static_cast<unsigned>(cNow.m_nOverlays));
     m_lookLogged = cNow;
-    m_lookSeen = cNow;
     m_bLookLogged = true;
-    m_nLooksSeen = 0;
-    m_nLookWait = LOOK_WAIT_TICKS;
 }

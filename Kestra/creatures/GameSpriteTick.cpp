@@ -158,7 +158,7 @@ void CGameSprite::AIUpdate() {
     // sees.
     m_nObjectValue = m_nSightingCountdown;
     UpdateOverlays();
-    LogLookChange();
+    LogSettledLook();
     if (!m_bAnimating) return;
 
     if (m_posZ < 0) {

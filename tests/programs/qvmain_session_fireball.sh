@@ -151,14 +151,14 @@ done
 [ "$checked" -ge 1 ] || fail "nobody was hurt"
 
 # The looks: every creature that both machines show and whose look has
-# come to rest (no line on either machine for six seconds: a line waits up
-# to a second behind its change) ends with the same look on both; the
+# come to rest (no line on either machine for six seconds: a line comes a
+# second after the look last changed) ends with the same look on both; the
 # keeper and the caster are among them. An update still on its way is
 # waited for: a difference is looked at again.
 looks() {
   grep -o "Creature [A-Za-z_]*: shows " "$work/$1/game.err" | sed 's/^Creature \(.*\): shows $/\1/' | sort -u || true
 }
-look() { last "$1" "Creature $2: shows " | sed 's/ ([0-9]* passed over)$//'; }
+look() { last "$1" "Creature $2: shows "; }
 both=$(comm -12 <(looks host) <(looks guest))
 declare -A before
 for name in $both; do before[$name]="$(log_count host "Creature $name: shows ") $(log_count guest "Creature $name: shows ")"; done

@@ -159,11 +159,11 @@ TEST_F(GameSpriteTickTest, ADyingCreatureTwitchesAfterItsDeath) {
     EXPECT_LE(p->m_nTwitches, 6);
 }
 
-// In a session a creature's look is written when it changes, at most one
-// line a second (30 ticks): changes within the wait are passed over and the
-// look at its end is written then; an unchanged look and single play write
-// nothing.
-TEST_F(GameSpriteTickTest, InASessionTheLookIsWrittenOnChangeAtMostOnceASecondAndTheLastLookFollows) {
+// In a session a creature's look is written once it has come to rest (a
+// second, 30 ticks, unchanged): a look that keeps changing writes nothing,
+// an unchanged look nothing more, a look back to the one written nothing;
+// single play writes nothing.
+TEST_F(GameSpriteTickTest, InASessionALookIsWrittenOnceWhenItComesToRest) {
     CWalker* p = Placed(Centre(10, 10));
     strncpy(p->m_scriptName, "Looker", sizeof(p->m_scriptName));
     BYTE* pColors = &p->BaseStat(CGAMESPRITE_BASESTATS_COLORS);
@@ -189,23 +189,26 @@ TEST_F(GameSpriteTickTest, InASessionTheLookIsWrittenOnChangeAtMostOnceASecondAn
     } cSession{m_pApp->cNetwork};
     cSession.c.m_bSessionOpen = TRUE;
     cSession.c.m_nServiceProvider = 1;
-    std::vector<std::string> a = looks(1);
-    ASSERT_EQ(a.size(), 1u) << "the first look is written at once";
+    EXPECT_TRUE(looks(29).empty()) << "not yet at rest";
+    std::vector<std::string> a = looks(2);
+    ASSERT_EQ(a.size(), 1u) << "written as it comes to rest";
     EXPECT_NE(a[0].find(", colours 0 0 0 0 0 0 0, "), std::string::npos) << a[0];
-    EXPECT_TRUE(looks(10).empty()) << "an unchanged look";
-    pColors[0] = 5;
-    EXPECT_TRUE(looks(5).empty()) << "within the second";
+    EXPECT_TRUE(looks(60).empty()) << "an unchanged look";
+    // A look that changes every few ticks is never at rest.
+    for (int n = 0; n < 10; n++) {
+        pColors[0] = static_cast<BYTE>(10 + n);
+        EXPECT_TRUE(looks(5).empty()) << n;
+    }
     pColors[0] = 6;
     pColors[6] = 9;
-    a = looks(20);
-    ASSERT_EQ(a.size(), 1u) << "the look at the end of the wait";
+    a = looks(40);
+    ASSERT_EQ(a.size(), 1u) << "the look it came to rest in, once";
     EXPECT_NE(a[0].find(", colours 6 0 0 0 0 0 9, "), std::string::npos) << a[0];
-    EXPECT_NE(a[0].find(" (1 passed over)"), std::string::npos) << a[0];
+    // Changed and back again before it rested: the line written still holds.
     pColors[0] = 7;
-    a = looks(60);
-    ASSERT_EQ(a.size(), 1u) << "a second change, once";
-    EXPECT_NE(a[0].find(", colours 7 0 0 0 0 0 9, "), std::string::npos) << a[0];
-    EXPECT_EQ(a[0].find("passed over"), std::string::npos) << a[0];
+    looks(3);
+    pColors[0] = 6;
+    EXPECT_TRUE(looks(60).empty());
 }
 
 }  // namespace
