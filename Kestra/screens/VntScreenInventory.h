@@ -159,6 +159,9 @@ public:
     static CResRef GetSwapSound(WORD nCategory, WORD nAnimationCode, BOOL bDown);
     // One sound: the item put down wins over the one picked up.
     void PlaySwapSound(const CItem* pItemDown, const CItem* pItemUp);
+    // The sound of an item of that category and look set down, for a move
+    // after which the mover no longer holds the item.
+    void PlayDownSwapSound(WORD nCategory, WORD nAnimationCode);
     // The last sound PlaySwapSound chose (for the tests and the demo).
     CResRef m_cLastSwapSound;
 

@@ -459,9 +459,15 @@ CResRef CScreenInventory::GetSwapSound(WORD nCategory, WORD nAnimationCode, BOOL
     return CResRef(sName);
 }
 
+void CScreenInventory::PlayDownSwapSound(WORD nCategory, WORD nAnimationCode) {
+    m_cLastSwapSound = GetSwapSound(nCategory, nAnimationCode, TRUE);
+    PlayGuiSound(m_cLastSwapSound);
+}
+
 void CScreenInventory::PlaySwapSound(const CItem* pItemDown, const CItem* pItemUp) {
     if (pItemDown != nullptr) {
-        m_cLastSwapSound = GetSwapSound(pItemDown->GetItemType(), pItemDown->GetAnimationCode(), TRUE);
+        PlayDownSwapSound(pItemDown->GetItemType(), pItemDown->GetAnimationCode());
+        return;
     } else if (pItemUp != nullptr) {
         m_cLastSwapSound = GetSwapSound(pItemUp->GetItemType(), pItemUp->GetAnimationCode(), FALSE);
     } else {

@@ -14,6 +14,7 @@
 #include "game/VntGame.h"
 #include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
+#include "screens/VntScreenInventory.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/controls/WorldContainerControls.h"
 #include "screens/controls/WorldControls.h"
@@ -39,6 +40,14 @@ CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjec
 
 // The units a slot's stack holds, or 1 for an item that does not stack.
 WORD CountOf(WORD nCount) { return nCount != 0 ? nCount : 1; }
+
+// The item's own sound as it is set down, as the inventory screen plays it.
+void PlaySwapSound(WORD nCategory, WORD nAnimationCode) {
+    if (g_pKestraTalvik == nullptr) return;
+    if (auto* pInventory = static_cast<CScreenInventory*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_INVENTORY))) {
+        pInventory->PlayDownSwapSound(nCategory, nAnimationCode);
+    }
+}
 
 }  // namespace
 
@@ -260,9 +269,12 @@ void CScreenWorld::OnContainerSlotClick(DWORD nControl) {
                 }
                 const WORD nUnits = CountOf(pCursor->GetMaxStackable() > 1 ? pCursor->m_useCount1 : 0);
                 const CString sName = pCursor->GetResRef().GetResRefString();
+                const WORD nCategory = pCursor->GetItemType();
+                const WORD nLook = pCursor->GetAnimationCode();
                 if (pGame->SwapItemPersonalInventory(nPortrait, &pCursor, nFree, &nRef, nUnits, FALSE, FALSE) &&
                     pCursor == nullptr) {
                     PlatformLog("Container panel: %s into the backpack", static_cast<LPCSTR>(sName));
+                    PlaySwapSound(nCategory, nLook);
                 }
             }
             if (pCursor != nullptr) {
@@ -290,10 +302,14 @@ void CScreenWorld::OnContainerSlotClick(DWORD nControl) {
         }
         if (j < m_nContainerTopRow * 3 || j > m_nContainerTopRow * 3 + 5) ScrollContainerList(TRUE, j / 3);
         const WORD nUnits = CountOf(pCursor->GetMaxStackable() > 1 ? pCursor->m_useCount1 : 0);
+        const WORD nCategory = pCursor->GetItemType();
+        const WORD nLook = pCursor->GetAnimationCode();
         if (!pGame->SwapItemContainer(nContainer, j, &pCursor, &nRef, nUnits, FALSE) || pCursor != nullptr) {
             pGame->SwapItemContainer(nContainer, CGameContainer::SLOT_APPEND, &pCursor, &nRef, nUnits, FALSE);
         }
         if (pCursor != nullptr) pGame->SwapItemPersonalInventory(nPortrait, &pCursor, s, &nRef, nUnits, FALSE, FALSE);
+        // Moved, or back in its backpack slot.
+        if (pCursor == nullptr) PlaySwapSound(nCategory, nLook);
     }
     if (pCursor != nullptr) {
         // Nowhere took it: it is set down at the opener's feet.

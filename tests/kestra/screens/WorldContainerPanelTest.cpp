@@ -17,6 +17,7 @@
 #include "messages/MessageDoor.h"
 #include "objects/GameContainer.h"
 #include "script/AIAction.h"
+#include "screens/VntScreenInventory.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/controls/WorldContainerControls.h"
 #include "screens/controls/WorldControls.h"
@@ -179,6 +180,31 @@ TEST_F(WorldContainerPanelTest, AClickTakesGoldIntoThePurseAndAnItemIntoTheBackp
     EXPECT_EQ(m_pOpener->m_equipment.m_items[E::SLOT_BACKPACK], nullptr);
     EXPECT_TRUE(NameOf(pChest->GetItem(0)) == "QARROW");
     EXPECT_EQ(pChest->CountItem("QARROW"), 10);
+}
+
+// A move the panel makes has the item's own sound as it is set down; gold
+// taken into the purse has none.
+TEST_F(WorldContainerPanelTest, AnItemMovedEitherWayHasItsSwapSoundAndGoldNone) {
+    CGameContainer* pChest = Open(2, {Item("MISC07", 25), Item("QSWORD")});
+    CScreenInventory* pInventory = static_cast<CScreenInventory*>(m_pApp->GetScreen(KESTRA_SCREEN_INVENTORY));
+    ASSERT_NE(pInventory, nullptr);
+    const CItem* pSword = pChest->GetItem(1);
+    ASSERT_NE(pSword, nullptr);
+    const CResRef cSwordDown = CScreenInventory::GetSwapSound(pSword->GetItemType(), pSword->GetAnimationCode(), TRUE);
+    pInventory->m_cLastSwapSound = CResRef();
+    World()->OnContainerSlotClick(0);
+    RunMessages();
+    EXPECT_TRUE(pInventory->m_cLastSwapSound.IsEmpty()) << "gold makes no sound";
+    World()->OnContainerSlotClick(1);
+    RunMessages();
+    ASSERT_TRUE(NameOf(m_pOpener->m_equipment.m_items[E::SLOT_BACKPACK]) == "QSWORD");
+    EXPECT_TRUE(pInventory->m_cLastSwapSound.IsEqualText(cSwordDown.GetResRefString()))
+        << pInventory->m_cLastSwapSound.GetResRefString();
+    pInventory->m_cLastSwapSound = CResRef();
+    World()->OnContainerSlotClick(10);
+    RunMessages();
+    EXPECT_TRUE(NameOf(pChest->GetItem(0)) == "QSWORD");
+    EXPECT_TRUE(pInventory->m_cLastSwapSound.IsEqualText(cSwordDown.GetResRefString())) << "and back";
 }
 
 // With the interface sounds heard: the sample data holds the button click.
