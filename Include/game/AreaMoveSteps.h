@@ -32,8 +32,10 @@ public:
     // The loading display, its bar empty of that target, running.
     static void ShowProgress(CVntGame* pGame, DWORD nTarget);
     static void HideProgress();
-    // The display, when it was shown, ends full and drawn once more; the
-    // sounds and the weather come back for the area now seen.
+    // The display ends full and drawn once more, and goes.
+    static void CloseProgress(CVntGame* pGame);
+    // The display, when it was shown, is closed; the sounds and the weather
+    // come back for the area now seen.
     static void End(CVntGame* pGame, CGameArea* pSoundArea, BOOL bProgressShown);
     // The area left is kept in the game's working folder once a move (by a
     // single player or the host), the display shown for it when it is not

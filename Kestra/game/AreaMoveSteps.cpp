@@ -66,17 +66,20 @@ void CAreaMoveSteps::HideProgress() {
     if (g_pKestraTalvik != nullptr) g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
 }
 
+void CAreaMoveSteps::CloseProgress(CVntGame* pGame) {
+    if (g_pKestraTalvik == nullptr) return;
+    CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
+    cBar.m_bRemoteFlag = 0;
+    cBar.m_nActionProgress = cBar.m_nActionTarget.load();
+    cBar.m_bShown = 1;
+    g_pKestraTalvik->m_bRenderRequested = TRUE;
+    pGame->WaitForRender(TRUE);
+    HideProgress();
+}
+
 void CAreaMoveSteps::End(CVntGame* pGame, CGameArea* pSoundArea, BOOL bProgressShown) {
     if (g_pKestraTalvik == nullptr) return;
-    if (bProgressShown) {
-        CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
-        cBar.m_bRemoteFlag = 0;
-        cBar.m_nActionProgress = cBar.m_nActionTarget.load();
-        cBar.m_bShown = 1;
-        g_pKestraTalvik->m_bRenderRequested = TRUE;
-        pGame->WaitForRender(TRUE);
-        HideProgress();
-    }
+    if (bProgressShown) CloseProgress(pGame);
     CSoundMixer& cMixer = g_pKestraTalvik->cSoundMixer;
     cMixer.SetCurrentArea(pSoundArea);
     cMixer.RefreshVoices();

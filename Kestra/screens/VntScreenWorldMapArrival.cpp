@@ -2,11 +2,9 @@
 // party is set down at its entrance (or side, or in the middle of an
 // encounter) in formation, and the journey's time passes.
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "KestraTalvik.h"
-#include "TkProgressBar.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
@@ -14,6 +12,7 @@
 #include "game/GameGroup.h"
 #include "game/SessionAreaMove.h"
 #include "game/TimerWorld.h"
+#include "game/AreaMoveSteps.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "screens/VntScreenWorld.h"
@@ -33,34 +32,14 @@ constexpr LONG EDGE_LEFT_RIGHT = 160;
 constexpr SHORT SESSION_FORMATION = 6;
 // The feedback that reports a journey's duration.
 constexpr SHORT FEEDBACK_TRAVEL = 6;
-// The loading display of a journey: its title and text, the hints it picks
-// from, and its work in two halves (the area, then the party set down).
-constexpr LONG STRREF_JOURNEY_TITLE = 9891;
-constexpr LONG STRREF_JOURNEY_TEXT = 9885;
-constexpr int LOADING_HINTS = 5;
-constexpr DWORD JOURNEY_HALF = 3000000;
 // A journey never leaves a member more than a day from its last rest.
 constexpr DWORD ONE_DAY = CTimerWorld::TICKS_PER_DAY;
 
+// The loading display of a journey, its work in two halves (the area, then
+// the party set down), a picture at random.
 void OpenJourneyProgress(CVntGame* pGame) {
-    pGame->WaitForRender(TRUE);
-    // The game's one random sequence, as every loading hint is drawn.
-    pGame->m_nLoadingHint = static_cast<BYTE>(rand() % LOADING_HINTS);
-    g_pKestraTalvik->UpdateProgress(TRUE, STRREF_JOURNEY_TITLE, 0, 0, 1, STRREF_JOURNEY_TEXT, 0, 0, 0, 0, 255);
-    CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
-    cBar.m_nActionProgress = 0;
-    cBar.m_nActionTarget = 2 * JOURNEY_HALF;
-    cBar.m_bShown = 0;
-}
-
-void CloseJourneyProgress(CVntGame* pGame) {
-    CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
-    cBar.m_bRemoteFlag = 0;
-    cBar.m_nActionProgress = cBar.m_nActionTarget.load();
-    cBar.m_bShown = 1;
-    g_pKestraTalvik->m_bRenderRequested = TRUE;
-    pGame->WaitForRender(TRUE);
-    g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
+    CAreaMoveSteps::ChooseLoadingPicture(pGame, CString());
+    CAreaMoveSteps::ShowProgress(pGame, CAreaMoveSteps::PROGRESS_LOAD_AND_SAVE);
 }
 
 // How far a journey of t ticks moves the last rest, at r, of a member: as
@@ -115,7 +94,7 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
     CGameArea* pDest = pGame->LoadArea(cJourney.m_cDestination, 255, 0, 1);
     if (pDest == nullptr) {
         // The party stays where it is; a session is not left for it.
-        g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
+        CAreaMoveSteps::HideProgress();
         if (bHost) pGame->m_cMultiplayerSettings.SetListenToJoinRequests(bListen, FALSE);
         PlatformLog("World map: the area %s could not be loaded; the party stays",
                     static_cast<LPCSTR>(cJourney.m_cDestination.GetResRefString()));
@@ -238,7 +217,7 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
         CSessionAreaMove::FinishProgress(pGame);
         CSessionAreaMove::Synchronize(pGame, pDest, ptArrivalCell, bListen, TRUE);
     }
-    CloseJourneyProgress(pGame);
+    CAreaMoveSteps::CloseProgress(pGame);
     PlatformLog("World map: arrived in %s at (%ld, %ld) facing %d",
                 static_cast<LPCSTR>(cJourney.m_cDestination.GetResRefString()), static_cast<long>(ptArrival.x),
                 static_cast<long>(ptArrival.y), nFacing);

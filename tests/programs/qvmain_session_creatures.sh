@@ -33,21 +33,6 @@ session_prepare() {
   grep -q '"hitPoints": 200' "$1/creatures/QRISEN.json" || { echo "the guard is as weak as it ships"; exit 1; }
 }
 
-# last NAME TEXT: the last line of the log of NAME holding TEXT, from TEXT on.
-last() { grep -o -- "$2.*" "$work/$1/game.err" | tail -n 1 || true; }
-
-# settled NAME TEXT: waits until the log of NAME has held the same number of
-# lines with TEXT for five seconds.
-settled() {
-  local deadline=$((SECONDS + ${GAME_WAIT:-90})) before=-1 now
-  while :; do
-    now=$(log_count "$1" "$2")
-    [ "$now" -eq "$before" ] && return 0
-    [ "$SECONDS" -lt "$deadline" ] || fail "$1: the lines with \"$2\" never came to rest"
-    before=$now
-    sleep 5
-  done
-}
 
 session_play() {
   # The fireball: fired by the host's caster, burst on both machines once.

@@ -49,22 +49,6 @@ grep -q '"class": 1,.*"spell": "QFIREBAL", "ready": 1' "$data/creatures/QRFTR17.
 
 session_start_guest
 
-# last NAME TEXT: the last line of the log of NAME holding TEXT, from TEXT on.
-last() { grep -o -- "$2.*" "$work/$1/game.err" | tail -n 1 || true; }
-# settled NAME TEXT: waits until the log of NAME has held the same number of
-# lines with TEXT for five seconds (the poisoned wolf and Brannoc of AR0100
-# lose a hit point at a time until they die, a minute or two into play).
-settled() {
-  local deadline=$((SECONDS + 3 * ${GAME_WAIT:-90})) before=-1 now
-  while :; do
-    now=$(log_count "$1" "$2")
-    [ "$now" -eq "$before" ] && return 0
-    [ "$SECONDS" -lt "$deadline" ] || fail "$1: the lines with \"$2\" never came to rest"
-    before=$now
-    sleep 5
-  done
-}
-
 burst="Projectile 104: bursts at"
 list="Action bar: the spell list holds 1 QFIREBAL"
 deadline=$((SECONDS + 3 * ${GAME_WAIT:-90}))
@@ -108,10 +92,12 @@ sleep 1
 shot guest burst.png
 shot host burst.png
 wait_log host "Creature Keeper: hurt from" "the keeper's harm on the host"
-# The harm and the hit points sent come to rest (the watchdog of AR0100
-# turns round for ever, so the look lines never do).
-settled host "Creature [A-Za-z_]*: \(hurt\|hit points\)"
-settled guest "Creature [A-Za-z_]*: \(hurt\|hit points\)"
+# The harm and the hit points sent come to rest: late, since the poisoned
+# wolf and Brannoc of AR0100 lose a hit point at a time until they die, a
+# minute or two into play. (The watchdog turns round for ever: its look
+# never comes to rest.)
+settled host "Creature [A-Za-z_]*: \(hurt\|hit points\)" 3
+settled guest "Creature [A-Za-z_]*: \(hurt\|hit points\)" 3
 shot guest settled.png
 shot host settled.png
 

@@ -30,9 +30,6 @@ session_ring_pile "$data"
 
 session_start_guest
 
-# last NAME TEXT: the last line of the log of NAME holding TEXT, from TEXT on.
-last() { grep -o -- "$2.*" "$work/$1/game.err" | tail -n 1 || true; }
-
 walk='Creature Kedrun: \(walked to\|stops walking at\) '
 deadline=$((SECONDS + ${GAME_WAIT:-90}))
 until [ "$(log_count guest "$walk")" -ge 1 ]; do

@@ -96,6 +96,23 @@ wait_log() {
 
 alive() { kill -0 "${pids[$1]}" 2>/dev/null || fail "$1 ended before $2"; }
 
+# last NAME TEXT: the last line of the log of NAME holding TEXT, from TEXT on.
+last() { grep -o -- "$2.*" "$work/$1/game.err" | tail -n 1 || true; }
+
+# settled NAME TEXT [WAITS]: waits until the log of NAME has held the same
+# number of lines with TEXT for five seconds, at most WAITS (1 when not
+# given) times the usual wait.
+settled() {
+  local deadline=$((SECONDS + ${3:-1} * ${GAME_WAIT:-90})) before=-1 now
+  while :; do
+    now=$(log_count "$1" "$2")
+    [ "$now" -eq "$before" ] && return 0
+    [ "$SECONDS" -lt "$deadline" ] || fail "$1: the lines with \"$2\" never came to rest"
+    before=$now
+    sleep 5
+  done
+}
+
 fail() {
   echo "FAIL: $*"
   for n in "${!pids[@]}"; do
