@@ -43,66 +43,123 @@ bool HasSsse3() {
 }
 
 // Sixteen packed pixels from the 48 bytes at p, in reverse order.
-__attribute__((target("ssse3"))) inline void Reverse48(const uint8_t* p, __m128i* pOut) {
+__attribute__((target("ssse3"))) inline void Reverse48(const uint8_t* p, __m128i& o0, __m128i& o1, __m128i& o2) {
     const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
     const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
     // Output byte j holds source byte 45 - 3 * (j / 3) + j % 3.
-    pOut[0] = _mm_or_si128(
+    o0 = _mm_or_si128(
         _mm_shuffle_epi8(b2, _mm_setr_epi8(13, 14, 15, 10, 11, 12, 7, 8, 9, 4, 5, 6, 1, 2, 3, -1)),
         _mm_shuffle_epi8(b1, _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 14)));
-    pOut[1] = _mm_or_si128(
+    o1 = _mm_or_si128(
         _mm_or_si128(
             _mm_shuffle_epi8(b1, _mm_setr_epi8(15, -1, 11, 12, 13, 8, 9, 10, 5, 6, 7, 2, 3, 4, -1, 0)),
             _mm_shuffle_epi8(b2, _mm_setr_epi8(-1, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1))),
         _mm_shuffle_epi8(b0, _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 15, -1)));
-    pOut[2] =
-        _mm_or_si128(_mm_shuffle_epi8(b1, _mm_setr_epi8(1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
+    o2 = _mm_or_si128(_mm_shuffle_epi8(b1, _mm_setr_epi8(1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
                      _mm_shuffle_epi8(b0, _mm_setr_epi8(-1, 12, 13, 14, 9, 10, 11, 6, 7, 8, 3, 4, 5, 0, 1, 2)));
 }
 
-// The bytes of sixteen packed pixels whose source pixel is not in the key's
-// range: four pixels at a time widened to 32-bit lanes, tested, and narrowed
-// back into the packed layout.
-__attribute__((target("ssse3"))) inline void MissMask48(const __m128i* pSrc, __m128i nLow, __m128i nSpan,
-                                                        __m128i* pMask) {
-    const __m128i widen = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-    const __m128i narrow = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-    const __m128i low24 = _mm_set1_epi32(0xFFFFFF);
-    const __m128i aQuarter[4] = {pSrc[0], _mm_alignr_epi8(pSrc[1], pSrc[0], 12), _mm_alignr_epi8(pSrc[2], pSrc[1], 8),
-                                 _mm_srli_si128(pSrc[2], 4)};
-    __m128i aMiss[4];
-    for (int q = 0; q < 4; q++) {
-        // Values below 2^24 compare correctly as signed numbers.
-        __m128i v = _mm_and_si128(_mm_sub_epi32(_mm_shuffle_epi8(aQuarter[q], widen), nLow), low24);
-        aMiss[q] = _mm_shuffle_epi8(_mm_cmpgt_epi32(v, nSpan), narrow);
-    }
-    pMask[0] = _mm_or_si128(aMiss[0], _mm_slli_si128(aMiss[1], 12));
-    pMask[1] = _mm_or_si128(_mm_srli_si128(aMiss[1], 4), _mm_slli_si128(aMiss[2], 8));
-    pMask[2] = _mm_or_si128(_mm_srli_si128(aMiss[2], 8), _mm_slli_si128(aMiss[3], 4));
+// Whether each of four packed pixels is outside the key's range, as 32-bit
+// lanes of all ones or zeros. v holds the pixels' twelve bytes from byte
+// nFrom on.
+template <int nFrom>
+__attribute__((target("ssse3"))) inline __m128i Miss4(__m128i v, __m128i nLow, __m128i nSpan) {
+    const __m128i widen = _mm_setr_epi8(nFrom, nFrom + 1, nFrom + 2, -1, nFrom + 3, nFrom + 4, nFrom + 5, -1,
+                                        nFrom + 6, nFrom + 7, nFrom + 8, -1, nFrom + 9, nFrom + 10, nFrom + 11, -1);
+    // Values below 2^24 compare correctly as signed numbers.
+    const __m128i d = _mm_and_si128(_mm_sub_epi32(_mm_shuffle_epi8(v, widen), nLow), _mm_set1_epi32(0xFFFFFF));
+    return _mm_cmpgt_epi32(d, nSpan);
 }
 
+// Output byte j of a block of sixteen pixels belongs to pixel j / 3, which is
+// lane (j / 3) % 4 of the lane group (j / 3) / 4 (mirrored: pixel 15 - j / 3).
+// Each 16-byte third of the block's mask draws on two lane groups; this is
+// the shuffle that picks, for output bytes nFirst to nFirst + 15, the lanes of
+// group nGroup (bytes of other groups zero).
+constexpr char MaskByte(int nByte, int nGroup, bool bMirror) {
+    const int nPixel = bMirror ? 15 - nByte / 3 : nByte / 3;
+    return nPixel / 4 == nGroup ? static_cast<char>(4 * (nPixel % 4)) : static_cast<char>(-1);
+}
+
+template <int nFirst, int nGroup, bool bMirror>
+__attribute__((target("ssse3"))) inline __m128i MaskPart(__m128i nLanes) {
+    const __m128i pick = _mm_setr_epi8(
+        MaskByte(nFirst, nGroup, bMirror), MaskByte(nFirst + 1, nGroup, bMirror), MaskByte(nFirst + 2, nGroup, bMirror),
+        MaskByte(nFirst + 3, nGroup, bMirror), MaskByte(nFirst + 4, nGroup, bMirror),
+        MaskByte(nFirst + 5, nGroup, bMirror), MaskByte(nFirst + 6, nGroup, bMirror),
+        MaskByte(nFirst + 7, nGroup, bMirror), MaskByte(nFirst + 8, nGroup, bMirror),
+        MaskByte(nFirst + 9, nGroup, bMirror), MaskByte(nFirst + 10, nGroup, bMirror),
+        MaskByte(nFirst + 11, nGroup, bMirror), MaskByte(nFirst + 12, nGroup, bMirror),
+        MaskByte(nFirst + 13, nGroup, bMirror), MaskByte(nFirst + 14, nGroup, bMirror),
+        MaskByte(nFirst + 15, nGroup, bMirror));
+    return _mm_shuffle_epi8(nLanes, pick);
+}
+
+// The bytes of a block of sixteen packed destination pixels whose source
+// pixel is outside the key's range, from the 48 source bytes at p in their
+// stored order (a mirrored block's pixels land in reverse). Written without
+// arrays, so that every value stays in a register, and with the source read
+// at the offsets each lane group needs rather than shifted into place: the
+// processor has one port for byte shuffles and it is what bounds this loop.
+template <bool bMirror>
+__attribute__((target("ssse3"))) inline void MissMask48(const uint8_t* p, __m128i nLow, __m128i nSpan, __m128i& m0,
+                                                        __m128i& m1, __m128i& m2) {
+    const __m128i g0 = Miss4<0>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), nLow, nSpan);
+    const __m128i g1 = Miss4<0>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12)), nLow, nSpan);
+    const __m128i g2 = Miss4<0>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 24)), nLow, nSpan);
+    const __m128i g3 = Miss4<4>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32)), nLow, nSpan);
+    // Output bytes 0-15 are pixels 0-5 (mirrored 15-10), 16-31 pixels 5-10
+    // (10-5), 32-47 pixels 10-15 (5-0).
+    if (bMirror) {
+        m0 = _mm_or_si128(MaskPart<0, 3, true>(g3), MaskPart<0, 2, true>(g2));
+        m1 = _mm_or_si128(MaskPart<16, 2, true>(g2), MaskPart<16, 1, true>(g1));
+        m2 = _mm_or_si128(MaskPart<32, 1, true>(g1), MaskPart<32, 0, true>(g0));
+    } else {
+        m0 = _mm_or_si128(MaskPart<0, 0, false>(g0), MaskPart<0, 1, false>(g1));
+        m1 = _mm_or_si128(MaskPart<16, 1, false>(g1), MaskPart<16, 2, false>(g2));
+        m2 = _mm_or_si128(MaskPart<32, 2, false>(g2), MaskPart<32, 3, false>(g3));
+    }
+}
+
+// Where the mask is set the source byte, elsewhere the destination's, stored.
+__attribute__((target("ssse3"))) inline void StoreMasked(uint8_t* d, __m128i v, __m128i m) {
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(_mm_and_si128(m, v), _mm_andnot_si128(m, old)));
+}
+
+template <bool bMirror>
 __attribute__((target("ssse3"))) ptrdiff_t KeyedSsse3(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount,
-                                                      uint32_t nKeyLow, uint32_t nKeySpan, bool bMirror) {
+                                                      uint32_t nKeyLow, uint32_t nKeySpan) {
     const __m128i low = _mm_set1_epi32(static_cast<int>(nKeyLow));
     const __m128i span = _mm_set1_epi32(static_cast<int>(nKeySpan));
     ptrdiff_t i = 0;
     for (; i + 16 <= nCount; i += 16) {
-        __m128i aSrc[3];
+        // A mirrored block's sixteen source pixels end at the one for its
+        // first destination pixel.
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(bMirror ? pSrc - i - 15 : pSrc + i);
+        __m128i m0, m1, m2;
+        MissMask48<bMirror>(p, low, span, m0, m1, m2);
+        // Most blocks of a sprite are wholly see-through or wholly drawn.
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(m0, m1), m2)) == 0) continue;
+        __m128i s0, s1, s2;
         if (bMirror) {
-            Reverse48(reinterpret_cast<const uint8_t*>(pSrc - i - 15), aSrc);
+            Reverse48(p, s0, s1, s2);
         } else {
-            const uint8_t* p = reinterpret_cast<const uint8_t*>(pSrc + i);
-            for (int k = 0; k < 3; k++) aSrc[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+            s2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
         }
-        __m128i aMask[3];
-        MissMask48(aSrc, low, span, aMask);
         uint8_t* d = reinterpret_cast<uint8_t*>(pDest + i);
-        for (int k = 0; k < 3; k++) {
-            __m128i* pOut = reinterpret_cast<__m128i*>(d + 16 * k);
-            const __m128i old = _mm_loadu_si128(pOut);
-            _mm_storeu_si128(pOut, _mm_or_si128(_mm_and_si128(aMask[k], aSrc[k]), _mm_andnot_si128(aMask[k], old)));
+        if (_mm_movemask_epi8(_mm_and_si128(_mm_and_si128(m0, m1), m2)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), s0);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), s1);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 32), s2);
+            continue;
         }
+        StoreMasked(d, s0, m0);
+        StoreMasked(d + 16, s1, m1);
+        StoreMasked(d + 32, s2, m2);
     }
     return i;
 }
@@ -131,10 +188,12 @@ __attribute__((target("ssse3"))) ptrdiff_t MirroredSsse3(CDrawPixel24* pDest, co
                                                          ptrdiff_t nCount) {
     ptrdiff_t i = 0;
     for (; i + 16 <= nCount; i += 16) {
-        __m128i aOut[3];
-        Reverse48(reinterpret_cast<const uint8_t*>(pSrc - i - 15), aOut);
+        __m128i o0, o1, o2;
+        Reverse48(reinterpret_cast<const uint8_t*>(pSrc - i - 15), o0, o1, o2);
         uint8_t* d = reinterpret_cast<uint8_t*>(pDest + i);
-        for (int k = 0; k < 3; k++) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16 * k), aOut[k]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), o0);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), o1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 32), o2);
     }
     return i;
 }
@@ -229,7 +288,7 @@ void DrawRowKeyed24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCo
                     CDrawPixel24 nKeySpan) {
     ptrdiff_t i = 0;
 #ifdef DRAWROWS_X86
-    if (HasSsse3()) i = KeyedSsse3(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan), false);
+    if (HasSsse3()) i = KeyedSsse3<false>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
 #endif
     KeyedLoop24(pDest, pSrc, i, nCount, 1, nKeyLow, nKeySpan);
 }
@@ -238,7 +297,7 @@ void DrawRowKeyedMirrored24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdi
                             CDrawPixel24 nKeySpan) {
     ptrdiff_t i = 0;
 #ifdef DRAWROWS_X86
-    if (HasSsse3()) i = KeyedSsse3(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan), true);
+    if (HasSsse3()) i = KeyedSsse3<true>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
 #endif
     KeyedLoop24(pDest, pSrc, i, nCount, -1, nKeyLow, nKeySpan);
 }
