@@ -2,10 +2,12 @@
 // largest sample character (marshalled, sent over loopback, and rebuilt in
 // place under its id where it stood, as a player's copy is), against
 // marshalling its saved-game record and creature file and reading them
-// back into a new creature alone. The game is the client here; the host, a
-// network object of its own, sends each update back as its own, so one pass
-// crosses the wire twice. Goal: within 2 times the reference, in one run;
-// the pass's time is also reported against one tick (1/15 s).
+// back into a new creature alone. The game is the receiving client here; the
+// host, a network object of its own, sends it each update as the host does
+// when it pushes the party's characters to every player, so one pass crosses
+// the wire once, as an update does in a game. Goal: within 2 times the
+// reference, in one run; the pass's time is also reported against one tick
+// (1/15 s).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -31,6 +33,7 @@
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
+#include "net/TkNetworkWindow.h"
 #include "objects/GameObjectArray.h"
 #include "res/TkDimm.h"
 
@@ -125,9 +128,9 @@ struct SFixture {
         return bReady;
     }
 
-    // The host's side: every update the client sends comes back as the
-    // host's.
-    void Echo(std::atomic<bool>& bStop) {
+    // The host's game takes what the client sends it (the messages the
+    // rebuilt character announces) and has no use for them here.
+    void Drain(std::atomic<bool>& bStop) {
         while (!bStop) {
             int nSlot = 0, nLocal = 0;
             DWORD nLength = 0;
@@ -136,9 +139,6 @@ struct SFixture {
             if (p == nullptr) {
                 cHost.WaitForArrival(nSeen, 5);
                 continue;
-            }
-            if (nLength > 3 && p[0] == 0xFF && p[1] == 'P' && p[2] == 'u') {
-                cHost.SendSpecificMessage("Client", CNetwork::SEND_SPECIAL, 'P', 'u', p + 3, nLength - 3);
             }
             delete[] p;
         }
@@ -158,14 +158,19 @@ void BM_CharacterUpdateOverLoopback(benchmark::State& state) {
     }
     std::atomic<bool> bStop{false};
     CBenchNetStepper cHostSteps(f.cHost), cClientSteps(f.pApp->cNetwork);
-    std::thread cEcho([&] { f.Echo(bStop); });
+    std::thread cDrain([&] { f.Drain(bStop); });
+    // What the set-up sent each way (the member's announcement, the session's
+    // own frames) is acknowledged by the keep-alives first: a pass that found
+    // a frame still in flight would wait for one, which is the set-up's time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * CNetworkWindow::KEEPALIVE_INTERVAL + 20));
     CKestraMessage& cMessage = f.pApp->m_cKestraMessage;
     const CString sHost = CKestraMessage::GetHostName();
     const SHORT nHostSlot = static_cast<SHORT>(CKestraMessage::GetHostSlot());
     std::vector<BYTE> aBody;
     for (auto _ : state) {
         if (!cMessage.BuildCharacterUpdate(0, TRUE, aBody) ||
-            !cMessage.Send(sHost, CNetwork::SEND_SPECIAL, 'P', 'u', aBody.data(), static_cast<DWORD>(aBody.size()))) {
+            !f.cHost.SendSpecificMessage("Client", CNetwork::SEND_SPECIAL, 'P', 'u', aBody.data(),
+                                         static_cast<DWORD>(aBody.size()))) {
             state.SkipWithError("the update was not sent");
             break;
         }
@@ -180,7 +185,7 @@ void BM_CharacterUpdateOverLoopback(benchmark::State& state) {
     }
     state.SetLabel(f.sName + ", " + std::to_string(aBody.size()) + " bytes of body");
     bStop = true;
-    cEcho.join();
+    cDrain.join();
 }
 BENCHMARK(BM_CharacterUpdateOverLoopback)->Iterations(50)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
