@@ -3,6 +3,7 @@
 // here changes the process's working folder: paths are resolved against the
 // base folder by the platform layer.
 #include <new>
+#include <string>
 
 #include "AfxFile.h"
 #include "TkTalvik.h"
@@ -25,8 +26,10 @@ static BOOL IsFolder(const CString& sPath) {
 }
 
 // Two spellings of one folder (by alias and by path, other case, other
-// separators) are the same folder.
-static BOOL SameFolder(const CString& sA, const CString& sB) { return ResolvePath(sA) == ResolvePath(sB); }
+// separators) are the same folder: the same path on disk. The folder looked
+// for is resolved once, not once for each folder of the list it is compared
+// with.
+static BOOL SameFolder(const CString& sListed, const std::string& sOnDisk) { return ResolvePath(sListed) == sOnDisk; }
 
 CString CDimm::ResolveAlias(const CString& sPath) {
     CString sResolved;
@@ -39,13 +42,14 @@ CString CDimm::ResolveAlias(const CString& sPath) {
 
 BOOL CDimm::AddToDirectoryList(const CString& sFolder, BOOL bAddFiles) {
     CString sResolved = WithSeparator(ResolveAlias(sFolder));
+    const std::string sOnDisk = ResolvePath(sResolved);
     int nIndex;
     {
         CDimmLock lockFolders(FolderLock());
         if (m_lDirectories.GetCount() >= DIMM_MAX_DIRECTORIES) return FALSE;
         POSITION pos = m_lDirectories.GetHeadPosition();
         while (pos != nullptr) {
-            if (SameFolder(m_lDirectories.GetNext(pos), sResolved)) return FALSE;
+            if (SameFolder(m_lDirectories.GetNext(pos), sOnDisk)) return FALSE;
         }
         m_lDirectories.AddTail(sResolved);
         nIndex = m_lDirectories.GetCount() - 1;
@@ -55,14 +59,14 @@ BOOL CDimm::AddToDirectoryList(const CString& sFolder, BOOL bAddFiles) {
 }
 
 BOOL CDimm::RemoveFromDirectoryList(const CString& sFolder, BOOL bRestore) {
-    CString sResolved = WithSeparator(ResolveAlias(sFolder));
+    const std::string sOnDisk = ResolvePath(WithSeparator(ResolveAlias(sFolder)));
     {
         CDimmLock lockFolders(FolderLock());
         POSITION pos = m_lDirectories.GetHeadPosition();
         POSITION posFound = nullptr;
         while (pos != nullptr && posFound == nullptr) {
             POSITION posThis = pos;
-            if (SameFolder(m_lDirectories.GetNext(pos), sResolved)) posFound = posThis;
+            if (SameFolder(m_lDirectories.GetNext(pos), sOnDisk)) posFound = posThis;
         }
         if (posFound == nullptr) return FALSE;
         m_lDirectories.RemoveAt(posFound);
@@ -79,13 +83,14 @@ BOOL CDimm::RemoveFromDirectoryList(const CString& sFolder, BOOL bRestore) {
 BOOL CDimm::ReplaceInDirectoryList(const CString& sOld, const CString& sNew, BOOL bRestore) {
     CString sOldResolved = WithSeparator(ResolveAlias(sOld));
     CString sNewResolved = WithSeparator(ResolveAlias(sNew));
+    const std::string sOldOnDisk = ResolvePath(sOldResolved);
     {
         CDimmLock lockFolders(FolderLock());
         POSITION pos = m_lDirectories.GetHeadPosition();
         POSITION posFound = nullptr;
         while (pos != nullptr && posFound == nullptr) {
             POSITION posThis = pos;
-            if (SameFolder(m_lDirectories.GetNext(pos), sOldResolved)) posFound = posThis;
+            if (SameFolder(m_lDirectories.GetNext(pos), sOldOnDisk)) posFound = posThis;
         }
         if (posFound == nullptr) return FALSE;
         m_lDirectories.SetAt(posFound, sNewResolved);
@@ -98,12 +103,12 @@ BOOL CDimm::ReplaceInDirectoryList(const CString& sOld, const CString& sNew, BOO
 }
 
 int CDimm::GetDirectoryIndex(const CString& sFolder) {
-    CString sResolved = WithSeparator(ResolveAlias(sFolder));
+    const std::string sOnDisk = ResolvePath(WithSeparator(ResolveAlias(sFolder)));
     CDimmLock lockFolders(FolderLock());
     int nIndex = 0;
     POSITION pos = m_lDirectories.GetHeadPosition();
     while (pos != nullptr) {
-        if (SameFolder(m_lDirectories.GetNext(pos), sResolved)) return nIndex;
+        if (SameFolder(m_lDirectories.GetNext(pos), sOnDisk)) return nIndex;
         nIndex++;
     }
     return DIMM_NOT_IN_DIRECTORY_LIST;
@@ -232,9 +237,12 @@ BOOL CDimm::WriteFileToDirectory(const CString& sFolder, const CString& sName, c
 
 BOOL CDimm::WriteDataToDirectory(const CString& sFolder, CRes* pRes, const BYTE* pData, DWORD nSize) {
     if (pRes == nullptr || pData == nullptr) return FALSE;
-    if (GetDirectoryIndex(sFolder) == DIMM_NOT_IN_DIRECTORY_LIST && !AddToDirectoryList(sFolder, FALSE)) return FALSE;
     int nIndex = GetDirectoryIndex(sFolder);
-    if (nIndex == DIMM_NOT_IN_DIRECTORY_LIST) return FALSE;
+    if (nIndex == DIMM_NOT_IN_DIRECTORY_LIST) {
+        if (!AddToDirectoryList(sFolder, FALSE)) return FALSE;
+        nIndex = GetDirectoryIndex(sFolder);
+        if (nIndex == DIMM_NOT_IN_DIRECTORY_LIST) return FALSE;
+    }
     DWORD nOldID = pRes->GetID();
     DWORD nNewID =
         (nOldID == CRES_ID_NONE ? 0 : (nOldID & 0xFFFFFu)) | ((static_cast<DWORD>(nIndex) << 20) ^ 0xFFF00000u);
