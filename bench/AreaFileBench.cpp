@@ -6,11 +6,12 @@
 // and builds the area from it: its search map, tile layout, tile set and
 // creature file are read the same way and every object is registered. Its
 // reference reads the same resources through the resource manager (the tile
-// set's tiles one by one, as the load reads them ahead) and nothing more. The area keeps its search map's holder (and with it a
-// request that keeps the bytes) when it is unloaded, and the manager keeps
-// the bytes of released resources until its budget needs room; so both sides
-// start each pass with the holder unbound and those bytes dropped, as for an
-// area loaded for the first time, and each reads the same files from the
+// set's tiles one by one, as the load reads them ahead) and nothing more.
+// The area keeps its search map's holder (and with it a request that keeps
+// the bytes) when it is unloaded, and the manager keeps the bytes of
+// released resources until its budget needs room; so both sides start each
+// pass with the holder unbound and those bytes dropped, as for an area
+// loaded for the first time, and each reads the same files from the
 // disk the same way. The area is built under the game's loading flag, as
 // the game builds it. Saving writes the area file from the area and puts it
 // on the disk; its reference puts the same bytes on the disk. Goals: loading
