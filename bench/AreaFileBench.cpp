@@ -6,12 +6,14 @@
 // and builds the area from it: its search map, tile layout, tile set and
 // creature file are read the same way and every object is registered. Its
 // reference reads the same resources through the resource manager (the tile
-// set's tiles one by one, as the load reads them ahead) and nothing more. The area keeps its search map's holder (and with it a
-// request that keeps the bytes) when it is unloaded, and the manager keeps
-// the bytes of released resources until its budget needs room; so both sides
-// start each pass with the holder unbound and those bytes dropped, as for an
-// area loaded for the first time, and each reads the same files from the
-// disk the same way. Saving writes the area file from the area and puts it
+// set's tiles one by one, as the load reads them ahead) and nothing more.
+// The area keeps its search map's holder (and with it a request that keeps
+// the bytes) when it is unloaded, and the manager keeps the bytes of
+// released resources until its budget needs room; so both sides start each
+// pass with the holder unbound and those bytes dropped, as for an area
+// loaded for the first time, and each reads the same files from the
+// disk the same way. The area is built under the game's loading flag, as
+// the game builds it. Saving writes the area file from the area and puts it
 // on the disk; its reference puts the same bytes on the disk. Goals: loading
 // within 3 times its reference, saving within 2 times.
 #include <benchmark/benchmark.h>
@@ -118,7 +120,11 @@ void BM_LoadLargeArea(benchmark::State& state) {
             cArea.SetResRef(CResRef("AR1000"), FALSE, TRUE);
             const BYTE* pData = cArea.Demand();
             if (pData == nullptr) abort();
+            // The game builds an area with its loading flag up, which keeps
+            // each object from being announced to other players on its own.
+            f.pGame->m_bInLoadArea = 1;
             if (!f.pArea->Unmarshal(pData, static_cast<LONG>(cArea.GetRes()->GetResSizeActual()), 0)) abort();
+            f.pGame->m_bInLoadArea = 0;
             cArea.Release();
         }
         state.PauseTiming();

@@ -75,12 +75,14 @@ CButtonData* CGameSprite::MakeItemButton(const CItem& cItem, SHORT nSlot, SHORT 
                                          const CItemAbility& cAbility) {
     CButtonData* pButton = new CButtonData();
     pButton->m_icon = cAbility.GetIcon();
-    pButton->m_nameRef = cItem.GetName();
+    // Each question to the item demands its file: the name is asked once.
+    const LONG nName = cItem.GetName();
+    pButton->m_nameRef = nName;
     pButton->m_abilityRef.m_kind = CButtonAbility::KIND_ITEM;
     pButton->m_abilityRef.m_slot = nSlot;
     pButton->m_abilityRef.m_abilityIndex = nAbility;
     pButton->m_abilityRef.m_targetType = static_cast<SHORT>(cAbility.GetTarget());
-    pButton->m_abilityRef.m_tooltipRef = Tooltip(cItem.GetResRef(), nAbility, cItem.GetName());
+    pButton->m_abilityRef.m_tooltipRef = Tooltip(cItem.GetResRef(), nAbility, nName);
     if (cItem.GetMaxStackable() > 1 || cItem.GetMaxUsageCount(nAbility) > 0) {
         pButton->m_useCount = static_cast<SHORT>(cItem.GetUsageCount(nAbility));
     }
@@ -161,13 +163,14 @@ CButtonDataList* CGameSprite::GetItemAbilityButtons(SHORT nSlot, WORD nLocation,
                 }
                 CButtonData* pButton = new CButtonData();
                 pButton->m_icon = cAmmo.GetIcon();
-                pButton->m_nameRef = pAmmo->GetName();
+                const LONG nAmmoName = pAmmo->GetName();
+                pButton->m_nameRef = nAmmoName;
                 pButton->m_useCount = static_cast<SHORT>(pAmmo->GetUsageCount(k));
                 pButton->m_abilityRef.m_kind = CButtonAbility::KIND_ITEM;
                 pButton->m_abilityRef.m_slot = nQuiver;
                 pButton->m_abilityRef.m_abilityIndex = static_cast<SHORT>(k);
                 pButton->m_abilityRef.m_targetType = static_cast<SHORT>(cAmmo.GetTarget());
-                pButton->m_abilityRef.m_tooltipRef = Tooltip(pItem->GetResRef(), k, pAmmo->GetName());
+                pButton->m_abilityRef.m_tooltipRef = Tooltip(pItem->GetResRef(), k, nAmmoName);
                 pButton->m_launcherIconRes = pItem->GetIcon();
                 pButton->m_launcherNameRef = pItem->GetName();
                 pList->AddTail(pButton);

@@ -74,9 +74,12 @@ void FillQuickButtons(CGameSprite& cSprite) {
         FirstButtonInto(cSprite, nSlot, CGameSprite::LOCATION_WEAPON, cSprite.m_quickWeapons[n]);
     }
     for (SHORT n = 0; n < CGameSprite::NUM_QUICK_ITEMS; n++) {
-        if (cSprite.m_quickItems[n].m_abilityRef.m_slot != -1) continue;
-        FirstButtonInto(cSprite, static_cast<SHORT>(E::SLOT_MISC + n), CGameSprite::LOCATION_ITEM,
-                        cSprite.m_quickItems[n]);
+        const SHORT nSlot = static_cast<SHORT>(E::SLOT_MISC + n);
+        // An empty item slot gives no button: most creatures carry nothing there.
+        if (cSprite.m_quickItems[n].m_abilityRef.m_slot != -1 || cSprite.m_equipment.m_items[nSlot] == nullptr) {
+            continue;
+        }
+        FirstButtonInto(cSprite, nSlot, CGameSprite::LOCATION_ITEM, cSprite.m_quickItems[n]);
     }
 }
 

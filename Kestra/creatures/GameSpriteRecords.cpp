@@ -54,11 +54,18 @@ void PutText(char* pField, size_t nSize, const CString& s) {
     memcpy(pField, static_cast<LPCSTR>(s), nLength);
 }
 // A resource name of a record: cut at its first zero and stripped of the
-// blanks an editor may put before it.
+// blanks an editor may put before it; read in place, as seven of them come
+// with every creature of an area.
 CResRef RecordName(const BYTE* pField) {
-    CString s = BoundedText(pField, 8);
-    s.TrimLeft(' ');
-    return CResRef(s);
+    const void* pZero = memchr(pField, 0, CRESREF_SIZE);
+    const size_t nLength =
+        pZero != nullptr ? static_cast<size_t>(static_cast<const BYTE*>(pZero) - pField) : CRESREF_SIZE;
+    size_t nFirst = 0;
+    while (nFirst < nLength && pField[nFirst] == ' ') nFirst++;
+    char szName[CRESREF_SIZE + 1];
+    memcpy(szName, pField + nFirst, nLength - nFirst);
+    szName[nLength - nFirst] = '\0';
+    return CResRef(szName);
 }
 
 // A voice folder's name becomes part of a path: only a plain name.

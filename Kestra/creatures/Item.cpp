@@ -140,9 +140,18 @@ void CItem::FromRecord(const CResRef& cResRef, WORD nUseCount1, WORD nUseCount2,
 
 void CItem::ResolveName(CResRef& cResRef) {
     if (const CRuleTables* pRules = Rules()) {
-        CString sName = cResRef.GetResRefString();
-        pRules->GetRandomTreasure(sName);
-        cResRef = CResRef(sName);
+        char szName[CRESREF_SIZE + 1];
+        cResRef.CopyToText(szName);
+        // Every item of every container and creature read comes through
+        // here and nearly no name is a treasure list: only a list's name is
+        // made a string for the pick to replace.
+        if (pRules->m_tRndtres.FindRow(szName) >= 0) {
+            CString sName(szName);
+            pRules->GetRandomTreasure(sName);
+            cResRef = CResRef(sName);
+        } else {
+            cResRef = CResRef(szName);
+        }
     }
     if (cResRef.IsEqualText(GOLD_ITEM)) {
         const WORD nBase = m_useCount1;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 
 #include "ItemTestSupport.h"
 #include "ItemWriter.h"
@@ -94,6 +96,31 @@ TEST_F(ItemTest, ARecordsCountsAndFlagsFollowWhatTheItemIs) {
     CAreaFileItem cBack;
     CItem(r).Marshal(cBack);
     EXPECT_EQ(memcmp(&r, &cBack, sizeof(r)), 0);
+}
+
+TEST_F(ItemTest, ARecordNamingATreasureListMakesOneOfItsItems) {
+    ASSERT_NE(Game(), nullptr);
+    Game()->m_cRuleTables.m_tRndtres.ParseText(
+        "2DA V1.0\n*\n          1       2       3\nRNDRING   QSWORD  QBOW    *\nQARROW    QBAG    QBAG    QBAG\n");
+    std::set<std::string> aMade;
+    for (int nTry = 0; nTry < 40; nTry++) {
+        aMade.insert(std::string(CItem(Record("rndring", 1, 0, 0)).GetResRef().GetResRefString()));
+    }
+    EXPECT_EQ(aMade, (std::set<std::string>{"QSWORD", "QBOW"}));
+    // The pick is the item: its fields come from the picked file.
+    const CItem cPicked(Record("RNDRING", 0, 0, 0));
+    EXPECT_EQ(cPicked.m_flags, CItem::FLAG_IDENTIFIED) << "both picks need no lore";
+    // A name that is no list stays the record's, folded to upper case and cut
+    // at its first zero; a list's name makes a pick though an item has it too.
+    const struct {
+        char szRecord[9];
+        const char* szMade;
+    } aCases[] = {{"qsword", "QSWORD"}, {"QLEATHER", "QLEATHER"}, {"QBOW\0XYZ", "QBOW"}, {"QARROW", "QBAG"}};
+    for (const auto& c : aCases) {
+        CAreaFileItem r = Record("", 0, 0, 0);
+        memcpy(r.m_resRef, c.szRecord, 8);
+        EXPECT_TRUE(CItem(r).GetResRef().IsEqualText(c.szMade)) << c.szRecord;
+    }
 }
 
 TEST_F(ItemTest, TheHeadersFieldsAndTheNameByIdentification) {
