@@ -67,8 +67,13 @@ Uint32 TextureFormat(SDL_Window* pWindow) {
 }
 
 // The row converters are the whole cost of a 16-bit present; GCC vectorizes
-// them only when asked at -O2, where clang does it unasked.
-#if defined(__GNUC__) && !defined(__clang__)
+// them only when asked at -O2, where clang does it unasked. On x86-64 each is
+// built twice, for the baseline and for AVX2 (twice the lanes, and a gather
+// for the scaled rows), and the loader picks the one the processor runs.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define DRAW_VECTORIZE \
+    __attribute__((optimize("tree-vectorize", "vect-cost-model=cheap"), target_clones("avx2", "default")))
+#elif defined(__GNUC__) && !defined(__clang__)
 #define DRAW_VECTORIZE __attribute__((optimize("tree-vectorize", "vect-cost-model=cheap")))
 #else
 #define DRAW_VECTORIZE
@@ -153,6 +158,12 @@ RowConverter ConverterFor(EDrawFormat eFormat, Uint32 nTextureFormat, Uint32* pA
 }
 
 void FillBlack(Uint32* pDst, int n, Uint32 nBlack) { std::fill(pDst, pDst + n, nBlack); }
+
+// A scaled row: each window pixel is the converted frame pixel of its column.
+DRAW_VECTORIZE void GatherRow(const Uint32* __restrict pRow, const int* __restrict pColumns, Uint32* __restrict pDst,
+                              int n) {
+    for (int x = 0; x < n; x++) pDst[x] = pRow[pColumns[x]];
+}
 
 // The renderer and texture go with the window they were made for; a window
 // that is gone took its renderer with it.
@@ -407,10 +418,7 @@ void PresentThroughWindowPixels(CDrawPresenter* p, SDL_Window* pWindow, const CF
         FillBlack(pDst, r.x, nBlack);
         if (bScaleX) {
             frame.ConvertRow(fy, p->m_aRow.data(), pfnConvert, nBlack);
-            const Uint32* pRow = p->m_aRow.data();
-            const int* pColumns = p->m_aColumns.data();
-            Uint32* pPicture = pDst + r.x;
-            for (int x = 0; x < r.w; x++) pPicture[x] = pRow[pColumns[x]];
+            GatherRow(p->m_aRow.data(), p->m_aColumns.data(), pDst + r.x, r.w);
         } else {
             frame.ConvertRow(fy, pDst + r.x, pfnConvert, nBlack);
         }
