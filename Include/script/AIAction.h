@@ -17,11 +17,14 @@ class CGameAIBase;
 class CAIAction {
 public:
     // Id 0, the three objects WILDCARD, integers 0, strings empty, point (0, 0).
-    CAIAction();
+    // This and the point action are made in the header: orders queue them
+    // by the dozen.
+    CAIAction() : m_nId(0), m_nParam1(0), m_nParam2(0), m_nParam3(0), m_ptParam{0, 0}, m_dwFlags(0) {}
     // An action at a target, with its three integers.
     CAIAction(SHORT nId, const CAIObjectType& cTarget, LONG nParam1, LONG nParam2, LONG nParam3);
     // An action at a point, with its first two integers.
-    CAIAction(SHORT nId, const POINT& ptParam, LONG nParam1, LONG nParam2);
+    CAIAction(SHORT nId, const POINT& ptParam, LONG nParam1, LONG nParam2)
+        : m_nId(nId), m_nParam1(nParam1), m_nParam2(nParam2), m_nParam3(0), m_ptParam(ptParam), m_dwFlags(0) {}
     // An action that bodies build: the id and its first integer, the rest
     // as the empty action has it.
     static CAIAction CAIActionWithParam(SHORT nId, LONG nParam1);

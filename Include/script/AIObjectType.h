@@ -49,8 +49,23 @@ public:
     static const CAIObjectType PLAIN_OBJECT;
 
     // Name empty, no region, no identifiers. The defaults give WILDCARD.
+    // In the header: every action and trigger builds three of these, and
+    // the queues of a party's orders build them by the dozen.
     explicit CAIObjectType(BYTE nEA = 0, BYTE nGeneral = 0, BYTE nRace = 0, BYTE nClass = 0, BYTE nSpecific = 0,
-                           BYTE nGender = 0, BYTE nAlign = 0, LONG nInstance = -1);
+                           BYTE nGender = 0, BYTE nAlign = 0, LONG nInstance = -1)
+        : m_nEA(nEA),
+          m_nGeneral(nGeneral),
+          m_nRace(nRace),
+          m_nClass(nClass),
+          m_nInstance(nInstance),
+          m_identifiers{},
+          m_nSpecific(nSpecific),
+          m_nGender(nGender),
+          m_nAlign(nAlign),
+          m_nRegionKind(REGION_NONE),
+          m_ptCenter{0, 0},
+          m_nRadius(0),
+          m_rcRegion{0, 0, 0, 0} {}
     // The same with five identifier bytes (none: all 0) and a name.
     CAIObjectType(BYTE nEA, BYTE nGeneral, BYTE nRace, BYTE nClass, BYTE nSpecific, BYTE nGender, BYTE nAlign,
                   LONG nInstance, const BYTE* pIdentifiers, const CString& sName);

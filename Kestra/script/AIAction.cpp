@@ -6,21 +6,12 @@
 
 const CAIAction CAIAction::EMPTY_ACTION;
 
-CAIAction::CAIAction() : m_nId(0), m_nParam1(0), m_nParam2(0), m_nParam3(0), m_ptParam{0, 0}, m_dwFlags(0) {}
-
 CAIAction::CAIAction(SHORT nId, const CAIObjectType& cTarget, LONG nParam1, LONG nParam2, LONG nParam3) : CAIAction() {
     m_nId = nId;
     m_target = cTarget;
     m_nParam1 = nParam1;
     m_nParam2 = nParam2;
     m_nParam3 = nParam3;
-}
-
-CAIAction::CAIAction(SHORT nId, const POINT& ptParam, LONG nParam1, LONG nParam2) : CAIAction() {
-    m_nId = nId;
-    m_ptParam = ptParam;
-    m_nParam1 = nParam1;
-    m_nParam2 = nParam2;
 }
 
 CAIAction CAIAction::CAIActionWithParam(SHORT nId, LONG nParam1) {

@@ -74,22 +74,6 @@ CString WithoutBlanks(const CString& sName) {
 }  // namespace
 
 CAIObjectType::CAIObjectType(BYTE nEA, BYTE nGeneral, BYTE nRace, BYTE nClass, BYTE nSpecific, BYTE nGender,
-                             BYTE nAlign, LONG nInstance)
-    : m_nEA(nEA),
-      m_nGeneral(nGeneral),
-      m_nRace(nRace),
-      m_nClass(nClass),
-      m_nInstance(nInstance),
-      m_identifiers{},
-      m_nSpecific(nSpecific),
-      m_nGender(nGender),
-      m_nAlign(nAlign),
-      m_nRegionKind(REGION_NONE),
-      m_ptCenter{0, 0},
-      m_nRadius(0),
-      m_rcRegion{0, 0, 0, 0} {}
-
-CAIObjectType::CAIObjectType(BYTE nEA, BYTE nGeneral, BYTE nRace, BYTE nClass, BYTE nSpecific, BYTE nGender,
                              BYTE nAlign, LONG nInstance, const BYTE* pIdentifiers, const CString& sName)
     : CAIObjectType(nEA, nGeneral, nRace, nClass, nSpecific, nGender, nAlign, nInstance) {
     SetIDs(pIdentifiers);
