@@ -99,11 +99,15 @@ BOOL CDimm::ReplaceInDirectoryList(const CString& sOld, const CString& sNew, BOO
 
 int CDimm::GetDirectoryIndex(const CString& sFolder) {
     CString sResolved = WithSeparator(ResolveAlias(sFolder));
+    // Every resource written asks this; the folder is looked up on disk once,
+    // not once for each folder of the list.
+    const std::string sPath = ResolvePath(sResolved);
     CDimmLock lockFolders(FolderLock());
     int nIndex = 0;
     POSITION pos = m_lDirectories.GetHeadPosition();
     while (pos != nullptr) {
-        if (SameFolder(m_lDirectories.GetNext(pos), sResolved)) return nIndex;
+        const CString& sListed = m_lDirectories.GetNext(pos);
+        if (sListed == sResolved || ResolvePath(sListed) == sPath) return nIndex;
         nIndex++;
     }
     return DIMM_NOT_IN_DIRECTORY_LIST;
@@ -232,9 +236,12 @@ BOOL CDimm::WriteFileToDirectory(const CString& sFolder, const CString& sName, c
 
 BOOL CDimm::WriteDataToDirectory(const CString& sFolder, CRes* pRes, const BYTE* pData, DWORD nSize) {
     if (pRes == nullptr || pData == nullptr) return FALSE;
-    if (GetDirectoryIndex(sFolder) == DIMM_NOT_IN_DIRECTORY_LIST && !AddToDirectoryList(sFolder, FALSE)) return FALSE;
     int nIndex = GetDirectoryIndex(sFolder);
-    if (nIndex == DIMM_NOT_IN_DIRECTORY_LIST) return FALSE;
+    if (nIndex == DIMM_NOT_IN_DIRECTORY_LIST) {
+        if (!AddToDirectoryList(sFolder, FALSE)) return FALSE;
+        nIndex = GetDirectoryIndex(sFolder);
+        if (nIndex == DIMM_NOT_IN_DIRECTORY_LIST) return FALSE;
+    }
     DWORD nOldID = pRes->GetID();
     DWORD nNewID =
         (nOldID == CRES_ID_NONE ? 0 : (nOldID & 0xFFFFFu)) | ((static_cast<DWORD>(nIndex) << 20) ^ 0xFFF00000u);
