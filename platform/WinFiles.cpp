@@ -775,12 +775,18 @@ BOOL ListFolderEntries(LPCSTR lpFolder, std::vector<SFolderEntry>& lEntries) {
             lFound.push_back(SFound{std::move(sFolded), std::move(sName), pEntry->d_type});
         }
     }
-    std::sort(lFound.begin(), lFound.end(), [](const SFound& a, const SFound& b) {
+    // The entries stay where they are; only their places are sorted.
+    std::vector<size_t> lOrder(lFound.size());
+    for (size_t i = 0; i < lOrder.size(); i++) lOrder[i] = i;
+    std::sort(lOrder.begin(), lOrder.end(), [&lFound](size_t nA, size_t nB) {
+        const SFound& a = lFound[nA];
+        const SFound& b = lFound[nB];
         int nOrder = a.sFolded.compare(b.sFolded);
         return nOrder != 0 ? nOrder < 0 : a.sName < b.sName;
     });
     lEntries.reserve(lFound.size());
-    for (SFound& cFound : lFound) {
+    for (size_t nPlace : lOrder) {
+        SFound& cFound = lFound[nPlace];
         // The kind the folder records, where it records one: a link or an
         // unknown kind is looked at, as what it points to (a link that points
         // nowhere, as itself).
