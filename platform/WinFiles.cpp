@@ -758,28 +758,48 @@ BOOL ListFolderEntries(LPCSTR lpFolder, std::vector<SFolderEntry>& lEntries) {
     if (pDir == nullptr) {
         return FALSE;
     }
-    std::vector<std::pair<std::string, unsigned char>> lFound;
+    // Without "." and ".." the search's order is the folded name, then the
+    // name itself; folding each name once keeps the sort of a large folder
+    // (a save lists every search folder again) to plain comparisons.
+    struct SFound {
+        std::string sFolded;
+        std::string sName;
+        unsigned char nType;
+    };
+    std::vector<SFound> lFound;
     while (struct dirent* pEntry = readdir(pDir)) {
         if (strcmp(pEntry->d_name, ".") != 0 && strcmp(pEntry->d_name, "..") != 0) {
-            lFound.emplace_back(pEntry->d_name, pEntry->d_type);
+            std::string sName(pEntry->d_name);
+            std::string sFolded(sName);
+            for (char& c : sFolded) c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
+            lFound.push_back(SFound{std::move(sFolded), std::move(sName), pEntry->d_type});
         }
     }
-    std::sort(lFound.begin(), lFound.end(),
-              [](const auto& a, const auto& b) { return ComesFirstInASearch(a.first, b.first); });
-    for (const auto& cFound : lFound) {
+    // The entries stay where they are; only their places are sorted.
+    std::vector<size_t> lOrder(lFound.size());
+    for (size_t i = 0; i < lOrder.size(); i++) lOrder[i] = i;
+    std::sort(lOrder.begin(), lOrder.end(), [&lFound](size_t nA, size_t nB) {
+        const SFound& a = lFound[nA];
+        const SFound& b = lFound[nB];
+        int nOrder = a.sFolded.compare(b.sFolded);
+        return nOrder != 0 ? nOrder < 0 : a.sName < b.sName;
+    });
+    lEntries.reserve(lFound.size());
+    for (size_t nPlace : lOrder) {
+        SFound& cFound = lFound[nPlace];
         // The kind the folder records, where it records one: a link or an
         // unknown kind is looked at, as what it points to (a link that points
         // nowhere, as itself).
-        bool bFolder = cFound.second == DT_DIR;
-        if (cFound.second == DT_LNK || cFound.second == DT_UNKNOWN) {
+        bool bFolder = cFound.nType == DT_DIR;
+        if (cFound.nType == DT_LNK || cFound.nType == DT_UNKNOWN) {
             struct stat st;
-            if (fstatat(dirfd(pDir), cFound.first.c_str(), &st, 0) != 0 &&
-                fstatat(dirfd(pDir), cFound.first.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (fstatat(dirfd(pDir), cFound.sName.c_str(), &st, 0) != 0 &&
+                fstatat(dirfd(pDir), cFound.sName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
                 continue;
             }
             bFolder = S_ISDIR(st.st_mode);
         }
-        lEntries.push_back(SFolderEntry{cFound.first, bFolder});
+        lEntries.push_back(SFolderEntry{std::move(cFound.sName), bFolder});
     }
     closedir(pDir);
     return TRUE;

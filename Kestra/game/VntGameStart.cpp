@@ -72,10 +72,12 @@ void CVntGame::InitGame() {
     memset(m_aGameData, 0, sizeof(m_aGameData));
     m_bLastTargetAlive = FALSE;
     m_cJournal.ClearAll();
-    m_variables.Resize(GAME_VARIABLE_SLOTS);
+    // Emptied before the new table is made, so the old game's entries are
+    // not hashed again only to be thrown away.
     m_variables.ClearAll();
-    m_namedCreatures.Resize(GAME_VARIABLE_SLOTS);
+    m_variables.Resize(GAME_VARIABLE_SLOTS);
     m_namedCreatures.ClearAll();
+    m_namedCreatures.Resize(GAME_VARIABLE_SLOTS);
     m_cPortraitPalette.SetType(CVidPalette::TYPE_RANGE);
     m_cPortraitPalette.FillRangeFromBitmap(0, PORTRAIT_PALETTE_ROW, m_cPaletteBitmap);
     m_cPortraitPaletteAlt.SetType(CVidPalette::TYPE_RANGE);

@@ -217,6 +217,11 @@ public:
 
     // ---- Save folders (TkDimmSavePack.cpp) ----
     BOOL PackSaveFolder(const CString& sFolder);
+    // What copying sSource into sTarget and packing it there leaves in
+    // sTarget, without copying the packed files first: the loose files
+    // copied, the others packed. FALSE when sSource holds nothing, a file
+    // cannot be read or copied, or the pack cannot be written.
+    BOOL CopySaveFolderPacked(const CString& sSource, const CString& sTarget);
     BOOL UnpackSaveFolder(const CString& sFolder, const CString& sSaveName);
 
     // The application's locks (null once the application is gone).

@@ -103,12 +103,16 @@ BOOL CDimm::ReplaceInDirectoryList(const CString& sOld, const CString& sNew, BOO
 }
 
 int CDimm::GetDirectoryIndex(const CString& sFolder) {
-    const std::string sOnDisk = ResolvePath(WithSeparator(ResolveAlias(sFolder)));
+    // Every resource written asks this: the folder is looked up on disk once,
+    // and a listed folder spelt as asked needs no lookup of its own.
+    const CString sResolved = WithSeparator(ResolveAlias(sFolder));
+    const std::string sOnDisk = ResolvePath(sResolved);
     CDimmLock lockFolders(FolderLock());
     int nIndex = 0;
     POSITION pos = m_lDirectories.GetHeadPosition();
     while (pos != nullptr) {
-        if (SameFolder(m_lDirectories.GetNext(pos), sOnDisk)) return nIndex;
+        const CString& sListed = m_lDirectories.GetNext(pos);
+        if (sListed == sResolved || SameFolder(sListed, sOnDisk)) return nIndex;
         nIndex++;
     }
     return DIMM_NOT_IN_DIRECTORY_LIST;

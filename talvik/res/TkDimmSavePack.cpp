@@ -65,31 +65,62 @@ static BOOL WriteWhole(const CString& sPath, const std::vector<BYTE>& aData) {
     return TRUE;
 }
 
-BOOL CDimm::PackSaveFolder(const CString& sFolder) {
-    CString sResolved = WithSeparator(ResolveAlias(sFolder));
-    std::vector<CString> aNames;
-    if (!ListFiles(sResolved, aNames)) return FALSE;
+// Packs the files of sSource that are not kept loose, in the order given,
+// into the save pack of sTarget (both resolved, with their separators); the
+// files packed are listed in aPacked.
+static BOOL PackFiles(const CString& sSource, const std::vector<CString>& aNames, const CString& sTarget,
+                      std::vector<CString>& aPacked) {
     std::vector<SSaveFile> aFiles;
     for (const CString& sName : aNames) {
         if (CSavePack::IsLooseFile(sName, CSAVEPACK_NAME)) continue;
         SSaveFile cFile;
         cFile.sName = sName;
-        if (!ReadWhole(sResolved + sName, CSAVEPACK_MAX_PACK_SIZE, cFile.aData)) {
-            PlatformLog("Save folder %s: %s cannot be read; not packed", static_cast<LPCSTR>(sResolved),
+        if (!ReadWhole(sSource + sName, CSAVEPACK_MAX_PACK_SIZE, cFile.aData)) {
+            PlatformLog("Save folder %s: %s cannot be read; not packed", static_cast<LPCSTR>(sSource),
                         static_cast<LPCSTR>(sName));
             return FALSE;
         }
-        aFiles.push_back(cFile);
+        aFiles.push_back(std::move(cFile));
+        aPacked.push_back(sName);
     }
     std::vector<BYTE> aPack;
-    CString sPack = sResolved + CSAVEPACK_NAME;
+    CString sPack = sTarget + CSAVEPACK_NAME;
     if (!CSavePack::Write(aFiles, aPack) || aPack.size() > CSAVEPACK_MAX_PACK_SIZE || !WriteWhole(sPack, aPack)) {
-        PlatformLog("Save folder %s cannot be packed", static_cast<LPCSTR>(sResolved));
+        PlatformLog("Save folder %s cannot be packed", static_cast<LPCSTR>(sSource));
         DeleteFileA(sPack);
         return FALSE;
     }
-    for (const SSaveFile& cFile : aFiles) DeleteFileA(sResolved + cFile.sName);
     return TRUE;
+}
+
+BOOL CDimm::PackSaveFolder(const CString& sFolder) {
+    CString sResolved = WithSeparator(ResolveAlias(sFolder));
+    std::vector<CString> aNames;
+    if (!ListFiles(sResolved, aNames)) return FALSE;
+    std::vector<CString> aPacked;
+    if (!PackFiles(sResolved, aNames, sResolved, aPacked)) return FALSE;
+    for (const CString& sName : aPacked) DeleteFileA(sResolved + sName);
+    return TRUE;
+}
+
+BOOL CDimm::CopySaveFolderPacked(const CString& sSource, const CString& sTarget) {
+    CString sSourceResolved = WithSeparator(ResolveAlias(sSource));
+    CString sTargetResolved = WithSeparator(ResolveAlias(sTarget));
+    std::vector<CString> aNames;
+    // A folder with no plain file would leave an empty folder to pack.
+    if (!ListFiles(sSourceResolved, aNames) || aNames.empty()) return FALSE;
+    CString sCreated;
+    if (!CreateDirectoryPath(sTargetResolved + "foo.bar", sCreated)) return FALSE;
+    for (const CString& sName : aNames) {
+        if (!CSavePack::IsLooseFile(sName, CSAVEPACK_NAME)) continue;
+        if (!CopyFileA(sSourceResolved + sName, sTargetResolved + sName, FALSE)) {
+            PlatformLog("Save folder %s: %s cannot be copied", static_cast<LPCSTR>(sTargetResolved),
+                        static_cast<LPCSTR>(sName));
+            return FALSE;
+        }
+    }
+    std::vector<CString> aPacked;
+    return PackFiles(sSourceResolved, aNames, sTargetResolved, aPacked);
 }
 
 BOOL CDimm::UnpackSaveFolder(const CString& sFolder, const CString& sSaveName) {

@@ -255,6 +255,10 @@ TEST_F(CWinFilesTest, AFolderListingNamesWhatASearchFindsAndWhichAreFolders) {
     MakeFolder("Data");
     MakeFile("Data/b.itm");
     MakeFile("Data/A.SPL");
+    // Names that differ only in case keep one order; "_" sorts among the
+    // folded names before the letters.
+    MakeFile("Data/B.ITM");
+    MakeFile("Data/_b.itm");
     MakeFolder("Data/sub.itm");
     ASSERT_EQ(symlink("sub.itm", Real("Data/link.cre").c_str()), 0);
     ASSERT_EQ(symlink("A.SPL", Real("Data/filelink.cre").c_str()), 0);
@@ -267,6 +271,8 @@ TEST_F(CWinFilesTest, AFolderListingNamesWhatASearchFindsAndWhichAreFolders) {
     std::vector<std::string> lFound = FindAll("data\\*.*");
     lFound.erase(lFound.begin(), lFound.begin() + 2);  // "." and ".."
     EXPECT_EQ(lNames, lFound);
+    EXPECT_EQ(std::vector<std::string>(lNames.begin(), lNames.begin() + 4),
+              (std::vector<std::string>{"_b.itm", "A.SPL", "B.ITM", "b.itm"}));
     for (const SFolderEntry& c : lEntries) {
         const DWORD nAttributes = GetFileAttributesA(("Data\\" + c.m_sName).c_str());
         const bool bSearchFolder =

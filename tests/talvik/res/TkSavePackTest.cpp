@@ -76,6 +76,35 @@ TEST_F(SavePackTest, LooseFilesAloneMakeAnEmptyPackAndEmptyFoldersGiveFalse) {
     EXPECT_FALSE(Exists("save/empty/QUORVEL.SAV"));
 }
 
+// Packing while copying leaves what a copy packed afterwards leaves, byte for
+// byte, and takes nothing from the folder it copies.
+TEST_F(SavePackTest, PackingWhileCopyingLeavesWhatCopyingThenPackingLeaves) {
+    std::map<std::string, std::vector<uint8_t>> aFiles = {
+        {"AR0100.ARE", Pattern(70000, 1)}, {"EMPTY.STO", {}},
+        {"QUORVEL.GAM", Pattern(100, 3)},  {"PORTRAIT.bmp", Pattern(50, 4)},
+        {"WORLDMAP.WMP", Pattern(60, 5)},
+    };
+    for (const auto& cFile : aFiles) WriteFile("work/" + cFile.first, cFile.second);
+    WriteText("work/sub/inner.txt", "folders stay");
+    (void)system(("mkdir -p '" + Path("empty/sub") + "'").c_str());
+    CArchiveTalvik app;
+    app.InitKeyTable();
+    CDimm& dimm = app.cDimm;
+
+    ASSERT_TRUE(dimm.CopyDirectory("hd0:\\work", "hd0:\\copied"));
+    ASSERT_TRUE(dimm.PackSaveFolder("hd0:\\copied"));
+    ASSERT_TRUE(dimm.CopySaveFolderPacked("hd0:\\work", "hd0:\\packed"));
+    ASSERT_EQ(Files("packed"), Files("copied"));
+    for (const std::string& sName : Files("copied"))
+        EXPECT_EQ(Read("packed/" + sName), Read("copied/" + sName)) << sName;
+    for (const auto& cFile : aFiles) EXPECT_EQ(Read("work/" + cFile.first), cFile.second) << cFile.first;
+
+    // A folder without a plain file gives no pack, as copying it and packing
+    // the copy gives none.
+    EXPECT_FALSE(dimm.CopySaveFolderPacked("hd0:\\empty", "hd0:\\none"));
+    EXPECT_FALSE(Exists("none/QUORVEL.SAV"));
+}
+
 TEST_F(SavePackTest, AFolderWithoutPackUnpacksOnlyForTheDefaultSave) {
     WriteText("save/a/QUORVEL.GAM", "game");
     CArchiveTalvik app;
