@@ -91,7 +91,7 @@ BOOL CVntGame::NewGame(BYTE bShowProgress, BYTE bInProgress) {
     if (bProgress) g_pKestraTalvik->m_cProgressBar.AddActionTarget(LOAD_EXTRA_TARGET);
     m_bInLoadGame = 1;
     cTlk.CloseOverride();
-    if (cDimm.DirectoryRemoveFiles(m_sMultiplayerSaveDir + "default\\")) cDimm.m_cKeyTable.RestoreFromKeyFile();
+    if (cDimm.DirectoryRemoveFiles(m_sMultiplayerSaveDir + "default\\")) cDimm.RestoreKeyTable();
     InitGame();
     Step(NEW_GAME_STEP);
     SetIntegerVariable(m_variables, "CHAPTER", -1);

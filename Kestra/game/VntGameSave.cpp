@@ -212,7 +212,7 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
     cDimm.DirectoryRemoveFiles(m_sTempSaveDir);
     if (bOverride) cTlk.OpenOverride(m_sTempDir + "default.toh", m_sTempDir + "default.tot");
     Step(SAVE_STEP);
-    cDimm.m_cKeyTable.RestoreFromKeyFile();
+    cDimm.RestoreKeyTable();
     Step(SAVE_STEP);
     if (bOk) {
         SaveOptions();

@@ -245,7 +245,7 @@ BOOL CScreenMultiPlayer::StartGameClient(DWORD nTarget) {
         m_nStartFailureText = STRREF_SAVE_FOLDER_LOCKED;
         return FALSE;
     }
-    cDimm.m_cKeyTable.RestoreFromKeyFile();
+    cDimm.RestoreKeyTable();
     if (cNetwork.m_nServiceProvider != 0) {
         cBar.m_nStatusValue = 16618;
         cBar.m_bWaiting = 1;

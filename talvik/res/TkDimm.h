@@ -223,6 +223,9 @@ public:
     // cannot be read or copied, or the pack cannot be written.
     BOOL CopySaveFolderPacked(const CString& sSource, const CString& sTarget);
     BOOL UnpackSaveFolder(const CString& sFolder, const CString& sSaveName);
+    // Rebuilds the key table from the key file under the demand lock, so that
+    // no read runs on a folder locator while they are worked out again.
+    BOOL RestoreKeyTable();
 
     // The application's locks (null once the application is gone).
     static CRITICAL_SECTION* ListLock();

@@ -73,10 +73,7 @@ BOOL CDimm::RemoveFromDirectoryList(const CString& sFolder, BOOL bRestore) {
     }
     // The folders after it moved down one place, so every folder locator is
     // worked out again; no read runs meanwhile.
-    if (bRestore && m_cKeyTable.m_bInitialized) {
-        CDimmLock lockDemand(DemandLock());
-        m_cKeyTable.RestoreFromKeyFile();
-    }
+    if (bRestore && m_cKeyTable.m_bInitialized) RestoreKeyTable();
     return TRUE;
 }
 
@@ -95,11 +92,13 @@ BOOL CDimm::ReplaceInDirectoryList(const CString& sOld, const CString& sNew, BOO
         if (posFound == nullptr) return FALSE;
         m_lDirectories.SetAt(posFound, sNewResolved);
     }
-    if (bRestore && m_cKeyTable.m_bInitialized) {
-        CDimmLock lockDemand(DemandLock());
-        m_cKeyTable.RestoreFromKeyFile();
-    }
+    if (bRestore && m_cKeyTable.m_bInitialized) RestoreKeyTable();
     return TRUE;
+}
+
+BOOL CDimm::RestoreKeyTable() {
+    CDimmLock lockDemand(DemandLock());
+    return m_cKeyTable.RestoreFromKeyFile();
 }
 
 int CDimm::GetDirectoryIndex(const CString& sFolder) {
