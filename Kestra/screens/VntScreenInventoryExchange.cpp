@@ -467,11 +467,8 @@ void CScreenInventory::PlayDownSwapSound(WORD nCategory, WORD nAnimationCode) {
 void CScreenInventory::PlaySwapSound(const CItem* pItemDown, const CItem* pItemUp) {
     if (pItemDown != nullptr) {
         PlayDownSwapSound(pItemDown->GetItemType(), pItemDown->GetAnimationCode());
-        return;
     } else if (pItemUp != nullptr) {
         m_cLastSwapSound = GetSwapSound(pItemUp->GetItemType(), pItemUp->GetAnimationCode(), FALSE);
-    } else {
-        return;
+        PlayGuiSound(m_cLastSwapSound);
     }
-    PlayGuiSound(m_cLastSwapSound);
 }

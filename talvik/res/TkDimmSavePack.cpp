@@ -66,10 +66,8 @@ static BOOL WriteWhole(const CString& sPath, const std::vector<BYTE>& aData) {
 }
 
 // Packs the files of sSource that are not kept loose, in the order given,
-// into the save pack of sTarget (both resolved, with their separators); the
-// files packed are listed in aPacked.
-static BOOL PackFiles(const CString& sSource, const std::vector<CString>& aNames, const CString& sTarget,
-                      std::vector<CString>& aPacked) {
+// into the save pack of sTarget (both resolved, with their separators).
+static BOOL PackFiles(const CString& sSource, const std::vector<CString>& aNames, const CString& sTarget) {
     std::vector<SSaveFile> aFiles;
     for (const CString& sName : aNames) {
         if (CSavePack::IsLooseFile(sName, CSAVEPACK_NAME)) continue;
@@ -81,7 +79,6 @@ static BOOL PackFiles(const CString& sSource, const std::vector<CString>& aNames
             return FALSE;
         }
         aFiles.push_back(std::move(cFile));
-        aPacked.push_back(sName);
     }
     std::vector<BYTE> aPack;
     CString sPack = sTarget + CSAVEPACK_NAME;
@@ -97,9 +94,10 @@ BOOL CDimm::PackSaveFolder(const CString& sFolder) {
     CString sResolved = WithSeparator(ResolveAlias(sFolder));
     std::vector<CString> aNames;
     if (!ListFiles(sResolved, aNames)) return FALSE;
-    std::vector<CString> aPacked;
-    if (!PackFiles(sResolved, aNames, sResolved, aPacked)) return FALSE;
-    for (const CString& sName : aPacked) DeleteFileA(sResolved + sName);
+    if (!PackFiles(sResolved, aNames, sResolved)) return FALSE;
+    for (const CString& sName : aNames) {
+        if (!CSavePack::IsLooseFile(sName, CSAVEPACK_NAME)) DeleteFileA(sResolved + sName);
+    }
     return TRUE;
 }
 
@@ -119,8 +117,7 @@ BOOL CDimm::CopySaveFolderPacked(const CString& sSource, const CString& sTarget)
             return FALSE;
         }
     }
-    std::vector<CString> aPacked;
-    return PackFiles(sSourceResolved, aNames, sTargetResolved, aPacked);
+    return PackFiles(sSourceResolved, aNames, sTargetResolved);
 }
 
 BOOL CDimm::UnpackSaveFolder(const CString& sFolder, const CString& sSaveName) {
