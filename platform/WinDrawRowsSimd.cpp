@@ -1,14 +1,16 @@
 // The row copies of WinDrawRows.h that take the processor's vector
 // instructions: SSE2 (every x86-64 processor) for mirrored 16- and 32-bit
 // rows, SSSE3 (chosen at run time) for packed 24-bit rows, whose pixels
-// straddle the vector lanes. Elsewhere, and for the pixels after the last
-// whole block, the plain loops run.
+// straddle the vector lanes, and AVX2 (chosen at run time) for plain mirrored
+// 16- and 24-bit rows. Elsewhere, and for the pixels after the last whole
+// block, the plain loops run.
 #include <cstring>
 
 #include "WinDrawRows.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <tmmintrin.h>
 #define DRAWROWS_X86 1
 #endif
@@ -42,22 +44,52 @@ bool HasSsse3() {
     return s_bHas;
 }
 
+bool HasAvx2() {
+    static const bool s_bHas = __builtin_cpu_supports("avx2") != 0;
+    return s_bHas;
+}
+
+// A mirrored 16- or 24-bit row copy is bound by its byte shuffles, so where
+// the processor has them the 32-byte forms run. (Mirrored 32-bit rows gain
+// nothing from them: their one shuffle a block is not what bounds them.)
+__attribute__((target("avx2"))) ptrdiff_t MirroredAvx2(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount) {
+    const __m256i reverse = _mm256_setr_epi8(14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1, 14, 15, 12, 13, 10,
+                                             11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1);
+    ptrdiff_t i = 0;
+    for (; i + 16 <= nCount; i += 16) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pSrc - i - 15));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDest + i),
+                            _mm256_permute4x64_epi64(_mm256_shuffle_epi8(a, reverse), 0x4E));
+    }
+    return i;
+}
+
+// The byte shuffles that reverse sixteen packed pixels held in three 16-byte
+// blocks b0 to b2: output byte j holds source byte 45 - 3 * (j / 3) + j % 3.
+// o0 = b2 by 0 | b1 by 1; o1 = b1 by 2 | b2 by 3 | b0 by 4; o2 = b1 by 5 | b0 by 6.
+alignas(16) constexpr int8_t s_aReverse48[7][16] = {
+    {13, 14, 15, 10, 11, 12, 7, 8, 9, 4, 5, 6, 1, 2, 3, -1},
+    {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 14},
+    {15, -1, 11, 12, 13, 8, 9, 10, 5, 6, 7, 2, 3, 4, -1, 0},
+    {-1, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+    {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 15, -1},
+    {1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
+    {-1, 12, 13, 14, 9, 10, 11, 6, 7, 8, 3, 4, 5, 0, 1, 2},
+};
+
+__attribute__((target("ssse3"))) inline __m128i Reverse48Mask(int n) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(s_aReverse48[n]));
+}
+
 // Sixteen packed pixels from the 48 bytes at p, in reverse order.
 __attribute__((target("ssse3"))) inline void Reverse48(const uint8_t* p, __m128i& o0, __m128i& o1, __m128i& o2) {
     const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
     const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
-    // Output byte j holds source byte 45 - 3 * (j / 3) + j % 3.
-    o0 = _mm_or_si128(
-        _mm_shuffle_epi8(b2, _mm_setr_epi8(13, 14, 15, 10, 11, 12, 7, 8, 9, 4, 5, 6, 1, 2, 3, -1)),
-        _mm_shuffle_epi8(b1, _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 14)));
-    o1 = _mm_or_si128(
-        _mm_or_si128(
-            _mm_shuffle_epi8(b1, _mm_setr_epi8(15, -1, 11, 12, 13, 8, 9, 10, 5, 6, 7, 2, 3, 4, -1, 0)),
-            _mm_shuffle_epi8(b2, _mm_setr_epi8(-1, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1))),
-        _mm_shuffle_epi8(b0, _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 15, -1)));
-    o2 = _mm_or_si128(_mm_shuffle_epi8(b1, _mm_setr_epi8(1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)),
-                     _mm_shuffle_epi8(b0, _mm_setr_epi8(-1, 12, 13, 14, 9, 10, 11, 6, 7, 8, 3, 4, 5, 0, 1, 2)));
+    o0 = _mm_or_si128(_mm_shuffle_epi8(b2, Reverse48Mask(0)), _mm_shuffle_epi8(b1, Reverse48Mask(1)));
+    o1 = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(b1, Reverse48Mask(2)), _mm_shuffle_epi8(b2, Reverse48Mask(3))),
+                      _mm_shuffle_epi8(b0, Reverse48Mask(4)));
+    o2 = _mm_or_si128(_mm_shuffle_epi8(b1, Reverse48Mask(5)), _mm_shuffle_epi8(b0, Reverse48Mask(6)));
 }
 
 // Whether each of four packed pixels is outside the key's range, as 32-bit
@@ -184,9 +216,46 @@ __attribute__((target("ssse3"))) ptrdiff_t WidenSsse3(const uint8_t* pSrc, uint3
     return i;
 }
 
-__attribute__((target("ssse3"))) ptrdiff_t MirroredSsse3(CDrawPixel24* pDest, const CDrawPixel24* pSrc,
-                                                         ptrdiff_t nCount) {
+// Sixteen bytes at pLow in the low lane, sixteen at pHigh in the high one.
+__attribute__((target("avx2"))) inline __m256i LoadLanes(const uint8_t* pLow, const uint8_t* pHigh) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pLow))),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(pHigh)), 1);
+}
+
+// Reverse48's shuffle n in both lanes.
+__attribute__((target("avx2"))) inline __m256i Reverse48Mask2(int n) {
+    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(s_aReverse48[n])));
+}
+
+// Byte shuffles stay within 16-byte lanes, so each lane reverses a block of
+// its own: the low one pixels i to i + 15, the high one the sixteen after.
+__attribute__((target("avx2"))) ptrdiff_t MirroredAvx2(CDrawPixel24* pDest, const CDrawPixel24* pSrc,
+                                                       ptrdiff_t nCount) {
+    const __m256i c0a = Reverse48Mask2(0), c0b = Reverse48Mask2(1), c1a = Reverse48Mask2(2), c1b = Reverse48Mask2(3),
+                  c1c = Reverse48Mask2(4), c2a = Reverse48Mask2(5), c2b = Reverse48Mask2(6);
     ptrdiff_t i = 0;
+    for (; i + 32 <= nCount; i += 32) {
+        const uint8_t* pLow = reinterpret_cast<const uint8_t*>(pSrc - i - 15);
+        const uint8_t* pHigh = pLow - 48;
+        const __m256i b0 = LoadLanes(pLow, pHigh);
+        const __m256i b1 = LoadLanes(pLow + 16, pHigh + 16);
+        const __m256i b2 = LoadLanes(pLow + 32, pHigh + 32);
+        // The same shuffles as Reverse48's, one block in each lane.
+        const __m256i o0 = _mm256_or_si256(_mm256_shuffle_epi8(b2, c0a), _mm256_shuffle_epi8(b1, c0b));
+        const __m256i o1 = _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(b1, c1a), _mm256_shuffle_epi8(b2, c1b)),
+                                           _mm256_shuffle_epi8(b0, c1c));
+        const __m256i o2 = _mm256_or_si256(_mm256_shuffle_epi8(b1, c2a), _mm256_shuffle_epi8(b0, c2b));
+        __m256i* d = reinterpret_cast<__m256i*>(pDest + i);
+        _mm256_storeu_si256(d, _mm256_permute2x128_si256(o0, o1, 0x20));
+        _mm256_storeu_si256(d + 1, _mm256_permute2x128_si256(o2, o0, 0x30));
+        _mm256_storeu_si256(d + 2, _mm256_permute2x128_si256(o1, o2, 0x31));
+    }
+    return i;
+}
+
+__attribute__((target("ssse3"))) ptrdiff_t MirroredSsse3(CDrawPixel24* pDest, const CDrawPixel24* pSrc,
+                                                         ptrdiff_t nCount, ptrdiff_t nFrom) {
+    ptrdiff_t i = nFrom;
     for (; i + 16 <= nCount; i += 16) {
         __m128i o0, o1, o2;
         Reverse48(reinterpret_cast<const uint8_t*>(pSrc - i - 15), o0, o1, o2);
@@ -210,6 +279,7 @@ uint32_t Value24(const CDrawPixel24& p) {
 void DrawRowCopyMirrored16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount) {
     ptrdiff_t i = 0;
 #ifdef DRAWROWS_X86
+    if (HasAvx2()) i = MirroredAvx2(pDest, pSrc, nCount);
     for (; i + 16 <= nCount; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 7));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 15));
@@ -267,7 +337,8 @@ void DrawRowCopyMirrored32(uint32_t* pDest, const uint32_t* pSrc, ptrdiff_t nCou
 void DrawRowCopyMirrored24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount) {
     ptrdiff_t i = 0;
 #ifdef DRAWROWS_X86
-    if (HasSsse3()) i = MirroredSsse3(pDest, pSrc, nCount);
+    if (HasAvx2()) i = MirroredAvx2(pDest, pSrc, nCount);
+    if (HasSsse3()) i = MirroredSsse3(pDest, pSrc, nCount, i);
 #endif
     MirroredLoop(pDest, pSrc, i, nCount);
 }
