@@ -368,6 +368,9 @@ public:
     // The abilities of the item in a slot offered in that location (nAbility
     // -1: all of them); a launcher lists its ammunition instead.
     CButtonDataList* GetItemAbilityButtons(SHORT nSlot, WORD nLocation, SHORT nAbility);
+    // The first of those buttons into cButton; FALSE, cButton untouched,
+    // when there is none. The rest are not made.
+    BOOL GetFirstItemAbilityButton(SHORT nSlot, WORD nLocation, SHORT nAbility, CButtonData& cButton);
     // Always empty: the creature keeps no buttons of its own for items.
     CButtonDataList* GetItemButtons();
     // Quick weapon button n (0..3): the created weapon while slot 34 holds
@@ -2046,6 +2049,8 @@ private:
     CItem* GetSelectedLauncher(SHORT& nSlot);
     // The button of ability nAbility of the item in nSlot.
     CButtonData* MakeItemButton(const CItem& cItem, SHORT nSlot, SHORT nAbility, const CItemAbility& cAbility);
+    // The item ability buttons, stopping after the first when bFirstOnly.
+    CButtonDataList* ItemAbilityButtons(SHORT nSlot, WORD nLocation, SHORT nAbility, BOOL bFirstOnly);
     CButtonDataList* GetItemUseButtons(BOOL bFirstOnly);
     CButtonDataList* GetMemorizedSpellButtons(SHORT nKind, BOOL bFirstOnly);
     // A quick button number is the caller's to keep in range.

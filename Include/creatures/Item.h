@@ -170,6 +170,9 @@ public:
     // The usage count of ability n (that of ability 0 is also the stack
     // size); 0, or no change, for n outside the item's abilities.
     WORD GetUsageCount(int n) const;
+    // The same for an ability n the caller has just read from the item
+    // (GetAbility), so is known to be there: the file is not asked again.
+    WORD GetKnownUsageCount(int n) const { return n == 1 ? m_useCount2 : n == 2 ? m_useCount3 : m_useCount1; }
     void SetUsageCount(int n, WORD nCount);
     // The charges ability n starts with; 0 for a stacking item, for an
     // ability without charges and for n outside the item's abilities.

@@ -83,8 +83,10 @@ CButtonData* CGameSprite::MakeItemButton(const CItem& cItem, SHORT nSlot, SHORT 
     pButton->m_abilityRef.m_abilityIndex = nAbility;
     pButton->m_abilityRef.m_targetType = static_cast<SHORT>(cAbility.GetTarget());
     pButton->m_abilityRef.m_tooltipRef = Tooltip(cItem.GetResRef(), nAbility, nName);
-    if (cItem.GetMaxStackable() > 1 || cItem.GetMaxUsageCount(nAbility) > 0) {
-        pButton->m_useCount = static_cast<SHORT>(cItem.GetUsageCount(nAbility));
+    // The record is the item's own ability nAbility: its charges and count
+    // are known without asking the item's file again.
+    if (cItem.GetMaxStackable() > 1 || cAbility.GetCharges() > 0) {
+        pButton->m_useCount = static_cast<SHORT>(cItem.GetKnownUsageCount(nAbility));
     }
     SHORT nLauncherSlot = 0;
     if (const CItem* pLauncher = GetLauncher(&cAbility, nLauncherSlot)) {
@@ -121,12 +123,25 @@ SHORT CGameSprite::GetLauncherSlot(SHORT nSlot, SHORT nAbility) {
 }
 
 CButtonDataList* CGameSprite::GetItemAbilityButtons(SHORT nSlot, WORD nLocation, SHORT nAbility) {
+    return ItemAbilityButtons(nSlot, nLocation, nAbility, FALSE);
+}
+
+BOOL CGameSprite::GetFirstItemAbilityButton(SHORT nSlot, WORD nLocation, SHORT nAbility, CButtonData& cButton) {
+    CButtonDataList* pList = ItemAbilityButtons(nSlot, nLocation, nAbility, TRUE);
+    const BOOL bFound = !pList->IsEmpty();
+    if (bFound) cButton = *pList->GetHead();
+    DeleteAll(pList);
+    delete pList;
+    return bFound;
+}
+
+CButtonDataList* CGameSprite::ItemAbilityButtons(SHORT nSlot, WORD nLocation, SHORT nAbility, BOOL bFirstOnly) {
     CButtonDataList* pList = new CButtonDataList();
     if (nSlot < 0 || nSlot >= E::NUM_SLOTS) return pList;
     if (nLocation == LOCATION_WEAPON && m_equipment.m_items[E::SLOT_CREATED_WEAPON] != nullptr) {
         if (nSlot == E::SLOT_WEAPON) {
             delete pList;
-            return GetItemAbilityButtons(E::SLOT_CREATED_WEAPON, LOCATION_WEAPON, 0);
+            return ItemAbilityButtons(E::SLOT_CREATED_WEAPON, LOCATION_WEAPON, 0, bFirstOnly);
         }
         if (nSlot > E::SLOT_WEAPON) return pList;
     }
@@ -134,7 +149,7 @@ CButtonDataList* CGameSprite::GetItemAbilityButtons(SHORT nSlot, WORD nLocation,
     if (pItem == nullptr) {
         if (nLocation != LOCATION_WEAPON || nSlot == E::SLOT_FIST) return pList;
         delete pList;
-        return GetItemAbilityButtons(E::SLOT_FIST, LOCATION_WEAPON, 0);
+        return ItemAbilityButtons(E::SLOT_FIST, LOCATION_WEAPON, 0, bFirstOnly);
     }
     if ((pItem->GetFlags() & CItem::ITEM_FLAGS_TWOHANDED) != 0 && m_equipment.m_items[E::SLOT_SHIELD] != nullptr) {
         return pList;
@@ -147,6 +162,7 @@ CButtonDataList* CGameSprite::GetItemAbilityButtons(SHORT nSlot, WORD nLocation,
             if (cAbility.GetLocation() != nLocation) continue;
             if (cAbility.GetType() == CItem::ABILITY_RANGED && !CheckLauncher(&cAbility, nullptr)) continue;
             pList->AddTail(MakeItemButton(*pItem, nSlot, static_cast<SHORT>(j), cAbility));
+            if (bFirstOnly) return pList;
             continue;
         }
         // A launcher shoots what the quiver holds: each stack is a button.
@@ -165,7 +181,7 @@ CButtonDataList* CGameSprite::GetItemAbilityButtons(SHORT nSlot, WORD nLocation,
                 pButton->m_icon = cAmmo.GetIcon();
                 const LONG nAmmoName = pAmmo->GetName();
                 pButton->m_nameRef = nAmmoName;
-                pButton->m_useCount = static_cast<SHORT>(pAmmo->GetUsageCount(k));
+                pButton->m_useCount = static_cast<SHORT>(pAmmo->GetKnownUsageCount(k));
                 pButton->m_abilityRef.m_kind = CButtonAbility::KIND_ITEM;
                 pButton->m_abilityRef.m_slot = nQuiver;
                 pButton->m_abilityRef.m_abilityIndex = static_cast<SHORT>(k);
@@ -174,6 +190,7 @@ CButtonDataList* CGameSprite::GetItemAbilityButtons(SHORT nSlot, WORD nLocation,
                 pButton->m_launcherIconRes = pItem->GetIcon();
                 pButton->m_launcherNameRef = pItem->GetName();
                 pList->AddTail(pButton);
+                if (bFirstOnly) return pList;
             }
         }
     }
@@ -308,23 +325,13 @@ CButtonDataList* CGameSprite::GetMemorizedSpellButtons(SHORT nKind, BOOL bFirstO
 
 void CGameSprite::GetQuickWeaponButton(SHORT buttonNum, CButtonData& cButton) {
     AssertQuickWeapon(buttonNum);
-    if (m_equipment.m_items[E::SLOT_CREATED_WEAPON] != nullptr) {
-        CButtonDataList* pList = GetItemAbilityButtons(E::SLOT_CREATED_WEAPON, LOCATION_WEAPON, 0);
-        const BOOL bFound = !pList->IsEmpty();
-        if (bFound) cButton = *pList->GetHead();
-        DeleteAll(pList);
-        delete pList;
-        if (bFound) return;
+    if (m_equipment.m_items[E::SLOT_CREATED_WEAPON] != nullptr &&
+        GetFirstItemAbilityButton(E::SLOT_CREATED_WEAPON, LOCATION_WEAPON, 0, cButton)) {
+        return;
     }
     cButton = m_quickWeapons[buttonNum];
     if (cButton.m_abilityRef.m_slot != -1) return;
-    CButtonDataList* pList = GetItemAbilityButtons(E::SLOT_FIST, LOCATION_WEAPON, 0);
-    if (!pList->IsEmpty()) {
-        cButton = *pList->GetHead();
-        m_quickWeapons[buttonNum] = cButton;
-    }
-    DeleteAll(pList);
-    delete pList;
+    if (GetFirstItemAbilityButton(E::SLOT_FIST, LOCATION_WEAPON, 0, cButton)) m_quickWeapons[buttonNum] = cButton;
 }
 
 void CGameSprite::GetCurrentItemButton(CButtonData& cButton) {

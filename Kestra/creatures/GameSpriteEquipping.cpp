@@ -70,7 +70,7 @@ SHORT CGameSprite::FindAmmunitionFor(const CItem* pLauncher) const {
             LauncherType(cAbility.GetLauncherKind()) != nType) {
             continue;
         }
-        const WORD nCount = pAmmo->GetUsageCount(0);
+        const WORD nCount = pAmmo->GetKnownUsageCount(0);
         if (nBest == -1 || nCount > nBestCount) {
             nBest = nSlot;
             nBestCount = nCount;

@@ -57,13 +57,6 @@ void PutDword(std::vector<BYTE>& a, DWORD nAt, DWORD n) { PutDword(a.data() + nA
 // in its slot, as a move into the slot gives it. A saved record's buttons come
 // after. An empty weapon slot keeps its empty button, which the bar shows as
 // the fist.
-void FirstButtonInto(CGameSprite& cSprite, SHORT nSlot, WORD nLocation, CButtonData& cButton) {
-    CButtonDataList* pList = cSprite.GetItemAbilityButtons(nSlot, nLocation, 0);
-    if (!pList->IsEmpty()) cButton = *pList->GetHead();
-    while (!pList->IsEmpty()) delete pList->RemoveHead();
-    delete pList;
-}
-
 void FillQuickButtons(CGameSprite& cSprite) {
     typedef CGameSpriteEquipment E;
     for (SHORT n = 0; n < CGameSprite::NUM_QUICK_WEAPONS; n++) {
@@ -71,7 +64,7 @@ void FillQuickButtons(CGameSprite& cSprite) {
         if (cSprite.m_quickWeapons[n].m_abilityRef.m_slot != -1 || cSprite.m_equipment.m_items[nSlot] == nullptr) {
             continue;
         }
-        FirstButtonInto(cSprite, nSlot, CGameSprite::LOCATION_WEAPON, cSprite.m_quickWeapons[n]);
+        cSprite.GetFirstItemAbilityButton(nSlot, CGameSprite::LOCATION_WEAPON, 0, cSprite.m_quickWeapons[n]);
     }
     for (SHORT n = 0; n < CGameSprite::NUM_QUICK_ITEMS; n++) {
         const SHORT nSlot = static_cast<SHORT>(E::SLOT_MISC + n);
@@ -79,7 +72,7 @@ void FillQuickButtons(CGameSprite& cSprite) {
         if (cSprite.m_quickItems[n].m_abilityRef.m_slot != -1 || cSprite.m_equipment.m_items[nSlot] == nullptr) {
             continue;
         }
-        FirstButtonInto(cSprite, nSlot, CGameSprite::LOCATION_ITEM, cSprite.m_quickItems[n]);
+        cSprite.GetFirstItemAbilityButton(nSlot, CGameSprite::LOCATION_ITEM, 0, cSprite.m_quickItems[n]);
     }
 }
 

@@ -286,7 +286,7 @@ void CItem::GetWeaponIdentification(CWeaponIdentification* pIdentification) cons
 
 WORD CItem::GetUsageCount(int n) const {
     if (n < 0 || n >= GetAbilityCount()) return 0;
-    return n == 1 ? m_useCount2 : n == 2 ? m_useCount3 : m_useCount1;
+    return GetKnownUsageCount(n);
 }
 
 void CItem::SetUsageCount(int n, WORD nCount) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "CreatureTestSupport.h"
 
@@ -61,6 +63,88 @@ TEST_F(GameSpriteButtonsTest, ALauncherListsOneButtonPerQuiverStack) {
     // The bow wants both hands: with a shield it offers nothing.
     Put(p, E::SLOT_SHIELD, "QLEATHER");
     EXPECT_TRUE(Take(p->GetItemAbilityButtons(E::SLOT_WEAPON, 1, -1)).empty());
+}
+
+// Every field a button carries.
+void ExpectSameButton(const CButtonData& a, const CButtonData& b, const std::string& sWhere) {
+    EXPECT_FALSE(a.m_icon.IsNotEqual(b.m_icon)) << sWhere;
+    EXPECT_EQ(a.m_nameRef, b.m_nameRef) << sWhere;
+    EXPECT_FALSE(a.m_launcherIconRes.IsNotEqual(b.m_launcherIconRes)) << sWhere;
+    EXPECT_EQ(a.m_launcherNameRef, b.m_launcherNameRef) << sWhere;
+    EXPECT_EQ(a.m_useCount, b.m_useCount) << sWhere;
+    EXPECT_EQ(a.m_abilityRef.m_kind, b.m_abilityRef.m_kind) << sWhere;
+    EXPECT_EQ(a.m_abilityRef.m_slot, b.m_abilityRef.m_slot) << sWhere;
+    EXPECT_EQ(a.m_abilityRef.m_abilityIndex, b.m_abilityRef.m_abilityIndex) << sWhere;
+    EXPECT_FALSE(a.m_abilityRef.m_spellRes.IsNotEqual(b.m_abilityRef.m_spellRes)) << sWhere;
+    EXPECT_EQ(a.m_abilityRef.m_targetType, b.m_abilityRef.m_targetType) << sWhere;
+    EXPECT_EQ(a.m_abilityRef.m_tooltipRef, b.m_abilityRef.m_tooltipRef) << sWhere;
+    EXPECT_EQ(a.m_bGreyed, b.m_bGreyed) << sWhere;
+    EXPECT_EQ(a.m_bShowCount, b.m_bShowCount) << sWhere;
+}
+
+// The first button alone is made without the rest: it must be the one the
+// whole list starts with, and nothing when the list is empty.
+TEST_F(GameSpriteButtonsTest, TheFirstButtonIsTheHeadOfTheWholeList) {
+    CGameSprite* p = Make(SampleFile("QRANGER"));
+    ASSERT_NE(p, nullptr);
+    Game()->m_cRuleTables.m_tTOOLTIP.ParseText("2DA V1.0\n-1\n   1 2\nQBOW 20362 -1\n");
+    // Two arrow stacks behind the bow, so its list holds more than one.
+    Put(p, 13, "QARROW", 7);
+    auto compareAll = [&](const char* szSetting) {
+        for (SHORT nSlot : {SHORT(-1), SHORT(0), SHORT(11), SHORT(13), SHORT(15), SHORT(16), SHORT(35), SHORT(36),
+                            SHORT(37), SHORT(E::SLOT_FIST), SHORT(E::SLOT_CREATED_WEAPON), SHORT(200)}) {
+            for (WORD nLocation : {CGameSprite::LOCATION_WEAPON, CGameSprite::LOCATION_ITEM}) {
+                for (SHORT nAbility : {SHORT(0), SHORT(-1), SHORT(1)}) {
+                    const std::string sWhere = std::string(szSetting) + ": slot " + std::to_string(nSlot) +
+                                               ", location " + std::to_string(nLocation) + ", ability " +
+                                               std::to_string(nAbility);
+                    const std::vector<CButtonData> a = Take(p->GetItemAbilityButtons(nSlot, nLocation, nAbility));
+                    CButtonData cFirst;
+                    cFirst.m_nameRef = 12345;
+                    const BOOL bFound = p->GetFirstItemAbilityButton(nSlot, nLocation, nAbility, cFirst);
+                    ASSERT_EQ(bFound != FALSE, !a.empty()) << sWhere;
+                    if (bFound) {
+                        ExpectSameButton(cFirst, a[0], sWhere);
+                    } else {
+                        EXPECT_EQ(cFirst.m_nameRef, 12345) << sWhere << ": the button is left as it was";
+                    }
+                }
+            }
+        }
+    };
+    compareAll("as read");
+    Put(p, E::SLOT_CREATED_WEAPON, "QSWORD");
+    compareAll("with a created weapon");
+}
+
+// A button counts the stack of a stacking item and the charges of an item
+// that has them; a plain weapon shows no count.
+TEST_F(GameSpriteButtonsTest, AButtonCountsAStackOrTheChargesLeft) {
+    AddWritten(CItemWriter::ItemFromJson, "QWAND.ITM", Source("items", "QWAND"));
+    CGameSprite* p = Make(SampleFile("QRANGER"));
+    ASSERT_NE(p, nullptr);
+    struct SCase {
+        const char* szItem;
+        SHORT nSlot;
+        WORD nLocation;
+        WORD nCount;
+        SHORT nShown;
+    };
+    const SCase aCases[] = {
+        {"QWAND", 15, CGameSprite::LOCATION_ITEM, 4, 4},
+        {"QWAND", 16, CGameSprite::LOCATION_ITEM, 9, 9},
+        {"QPOTION", 15, CGameSprite::LOCATION_ITEM, 3, 3},
+        {"QSWORD", 36, CGameSprite::LOCATION_WEAPON, 5, 0},
+    };
+    for (const SCase& c : aCases) {
+        Put(p, c.nSlot, c.szItem, c.nCount);
+        const std::vector<CButtonData> a = Take(p->GetItemAbilityButtons(c.nSlot, c.nLocation, -1));
+        ASSERT_EQ(a.size(), 1u) << c.szItem;
+        EXPECT_EQ(a[0].m_useCount, c.nShown) << c.szItem << " x" << c.nCount;
+        CButtonData cFirst;
+        ASSERT_TRUE(p->GetFirstItemAbilityButton(c.nSlot, c.nLocation, 0, cFirst)) << c.szItem;
+        EXPECT_EQ(cFirst.m_useCount, c.nShown) << c.szItem << " x" << c.nCount;
+    }
 }
 
 TEST_F(GameSpriteButtonsTest, LauncherChecksFollowTheWeaponSlots) {
