@@ -569,7 +569,10 @@ BOOL CopyResolved(const std::string& sSource, const std::string& sTarget, BOOL b
         Fail(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    bool bOk = ftruncate(nTarget, 0) == 0;
+    // A target made just now is empty already: cutting it anyway would mark
+    // it, on some file systems, to be written out at close and so make the
+    // copy and its later removal wait on the disk.
+    bool bOk = stTarget.st_size == 0 || ftruncate(nTarget, 0) == 0;
     int nError = bOk ? 0 : errno;
     std::vector<char> buffer(1 << 16);
     while (bOk) {

@@ -329,6 +329,32 @@ TEST_F(CWinFilesTest, CopyFileHonoursFailIfExistsAndNeverEmptiesItsSource) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
+// A copy leaves the target holding the source's bytes and nothing else,
+// whatever stood there: an empty target is not cut, any other is.
+TEST_F(CWinFilesTest, ACopyLeavesOnlyTheSourcesBytesWhateverTheTargetHeld) {
+    struct SCase {
+        const char* szName;
+        const char* szTarget;  // null: no target before the copy
+        const char* szSource;
+    };
+    const SCase aCases[] = {
+        {"no target", nullptr, "source"},
+        {"an empty target", "", "source"},
+        {"a shorter target", "old", "source"},
+        {"a longer target", "a target longer than its source", "source"},
+        {"an empty source over a file", "old", ""},
+        {"an empty source, no target", nullptr, ""},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        std::filesystem::remove(Real("dst.bin"));
+        MakeFile("src.bin", c.szSource);
+        if (c.szTarget != nullptr) MakeFile("dst.bin", c.szTarget);
+        EXPECT_TRUE(CopyFileA("src.bin", "dst.bin", FALSE));
+        EXPECT_EQ(Content("dst.bin"), c.szSource);
+    }
+}
+
 TEST_F(CWinFilesTest, AReplacingMoveTakesAFilesPlaceButNeverAFolders) {
     MakeFile("old.gam", "old");
     MakeFile("new.gam", "new");
