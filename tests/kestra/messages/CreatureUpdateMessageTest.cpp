@@ -478,8 +478,14 @@ TEST_F(CreatureUpdateMessageTest, APathRequestTravelsWithItsObjectsAndSearchMapA
     std::unique_ptr<CMessageRequestPath> pPoint = Read(aPoint);
     ASSERT_NE(pPoint, nullptr);
     pPoint->Run();
+    // The handed request is freed by now and its address may be reused, so
+    // the new one is told apart by what it asks for: the point, no object.
     ASSERT_NE(p->m_currentSearchRequest, nullptr);
-    EXPECT_NE(p->m_currentSearchRequest, pHanded);
+    const CSearchRequest& r = *p->m_currentSearchRequest;
+    EXPECT_EQ(r.m_nGoalObjects, 0);
+    ASSERT_EQ(r.m_nGoalPoints, 1);
+    EXPECT_EQ(r.m_pGoalPoints[0].x, Centre(30, 20).x);
+    EXPECT_EQ(r.m_pGoalPoints[0].y, Centre(30, 20).y);
     p->DropSearchRequest();
 }
 
