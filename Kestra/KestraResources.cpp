@@ -88,12 +88,10 @@ void CKestraTalvik::CloseTalkFiles() {
 }
 
 BOOL CKestraTalvik::FetchText(LONG nStrRef, CString& sText) {
-    STR_RES cRes;
-    if (!m_cTlkTable.Fetch(static_cast<DWORD>(nStrRef), cRes)) {
+    if (!m_cTlkTable.FetchText(static_cast<DWORD>(nStrRef), sText)) {
         sText.Empty();
         return FALSE;
     }
-    sText = cRes.szText;
     return TRUE;
 }
 

@@ -104,10 +104,9 @@ SFixture& Fixture() {
 void BM_RecordPageSixMembers(benchmark::State& state) {
     SFixture& f = Fixture();
     for (auto _ : state) {
-        for (int i = 0; i < MEMBERS; i++) {
-            f.pScreen->SelectCharacter(i);
-            f.pScreen->UpdateMainPanel(TRUE);
-        }
+        // Choosing a member builds the page; building it again here would
+        // time every page twice against one set of lookups.
+        for (int i = 0; i < MEMBERS; i++) f.pScreen->SelectCharacter(i);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * MEMBERS);

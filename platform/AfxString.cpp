@@ -608,14 +608,21 @@ void CString::FormatV(LPCSTR pszFormat, va_list args) {
         Empty();
         return;
     }
-    // Measure first, then print into a block of exactly that size; the
-    // result is built apart so an argument may be this very string.
+    // Most texts are short: printed into a small buffer, they are measured
+    // and printed in one pass. A longer one is printed again into a block of
+    // exactly its size. The result is built apart so an argument may be this
+    // very string.
+    char szShort[256];
     va_list argsMeasure;
     va_copy(argsMeasure, args);
-    int nNeeded = vsnprintf(nullptr, 0, pszFormat, argsMeasure);
+    int nNeeded = vsnprintf(szShort, sizeof(szShort), pszFormat, argsMeasure);
     va_end(argsMeasure);
     if (nNeeded <= 0) {
         Empty();
+        return;
+    }
+    if (nNeeded < static_cast<int>(sizeof(szShort))) {
+        *this = CString(szShort, nNeeded);
         return;
     }
     CString sResult;

@@ -276,6 +276,14 @@ BOOL CKestraScreen::HandleKeymapAction(BYTE nKeyCode) {
 // ---------------------------------------------------------------------------
 // Texts, labels and sounds
 
+namespace {
+
+void AddTextAreaLine(CUIControlTextDisplay* pText, const CString& sText) {
+    pText->DisplayString(CString(), sText, pText->m_rgbLabelColor, pText->m_rgbTextColor, -1, FALSE);
+}
+
+}  // namespace
+
 void CKestraScreen::TextAreaPrintf(CUIControlTextDisplay* pText, const char* szFormat, ...) {
     TK_ASSERT(pText != nullptr);
     CString sText;
@@ -283,7 +291,12 @@ void CKestraScreen::TextAreaPrintf(CUIControlTextDisplay* pText, const char* szF
     va_start(args, szFormat);
     sText.FormatV(szFormat, args);
     va_end(args);
-    pText->DisplayString(CString(), sText, pText->m_rgbLabelColor, pText->m_rgbTextColor, -1, FALSE);
+    AddTextAreaLine(pText, sText);
+}
+
+void CKestraScreen::TextAreaLine(CUIControlTextDisplay* pText, LPCSTR szText) {
+    TK_ASSERT(pText != nullptr);
+    AddTextAreaLine(pText, CString(szText));
 }
 
 void CKestraScreen::LabelPrintf(CUIPanel* pPanel, DWORD nControl, const char* szFormat, ...) {

@@ -94,6 +94,9 @@ public:
     // Formats into the text area. The format is the program's own text:
     // outside text goes in through "%s", never as the format.
     void TextAreaPrintf(CUIControlTextDisplay* pText, const char* szFormat, ...) __attribute__((format(printf, 3, 4)));
+    // The same for one text as it stands, up to a zero byte as "%s" prints
+    // it, without a pass through the formatter.
+    void TextAreaLine(CUIControlTextDisplay* pText, LPCSTR szText);
     void LabelPrintf(CUIPanel* pPanel, DWORD nControl, const char* szFormat, ...) __attribute__((format(printf, 4, 5)));
     void SetLabelColor(CUIPanel* pPanel, DWORD nControl, BOOL bUseColor, DWORD rgbColor);
     // Plays a sound once on the interface channel; an empty name plays nothing.

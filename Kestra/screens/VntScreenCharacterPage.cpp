@@ -191,8 +191,8 @@ void CScreenCharacter::DisplayClassLevels(CUIControlTextDisplay* pText, CGameSpr
     const WORD nKit = Kit(cSprite);
     const DWORD nFlags = Dword(cSprite, AT_FLAGS);
     if (nActive != nOriginal) {
-        TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(19722)));
-        TextAreaPrintf(pText, "%s", "");
+        TextAreaLine(pText, static_cast<LPCSTR>(FetchString(19722)));
+        TextAreaLine(pText, "");
         DisplayClassLevel(pText, cType, cStats, nKit, nActive, nOriginal, nActive, nFlags);
         DisplayClassLevel(pText, cType, cStats, nKit, nActive, nOriginal, nOriginal, nFlags);
         return;
@@ -205,8 +205,8 @@ void CScreenCharacter::DisplayClassLevels(CUIControlTextDisplay* pText, CGameSpr
         return;
     }
     if (nParts > 1) {
-        TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(19721)));
-        TextAreaPrintf(pText, "%s", "");
+        TextAreaLine(pText, static_cast<LPCSTR>(FetchString(19721)));
+        TextAreaLine(pText, "");
     }
     for (int i = 0; i < nParts; i++) {
         DisplayClassLevel(pText, cType, cStats, nKit, nActive, nOriginal, aParts[i], nFlags);
@@ -242,8 +242,8 @@ void CScreenCharacter::DisplayClassLevel(CUIControlTextDisplay* pText, const CAI
     } else {
         nLine = cType.HasActiveClass(nPart, TRUE) ? 19720 : 19719;
     }
-    TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(nLine)));
-    TextAreaPrintf(pText, "%s", "");
+    TextAreaLine(pText, static_cast<LPCSTR>(FetchString(nLine)));
+    TextAreaLine(pText, "");
 }
 
 // ---------------------------------------------------------------------------
@@ -325,8 +325,8 @@ void CScreenCharacter::UpdateMainPanel(CGameSprite& cSprite, BOOL bResetScroll) 
     pText->RemoveAll();
     if (m_bCanModify) {
         if (bDead) {
-            TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(11829)));
-            TextAreaPrintf(pText, "%s", "");
+            TextAreaLine(pText, static_cast<LPCSTR>(FetchString(11829)));
+            TextAreaLine(pText, "");
         }
         DisplayClassLevels(pText, cSprite);
         if (!cSprite.m_portraitIcons.IsEmpty()) {
@@ -338,9 +338,9 @@ void CScreenCharacter::UpdateMainPanel(CGameSprite& cSprite, BOOL bResetScroll) 
                 cRules.GetStatDescription(nIcon, sDescription);
                 pText->DisplayString(sLabel, sDescription, pText->m_rgbLabelColor, pText->m_rgbTextColor, -1, FALSE);
             }
-            TextAreaPrintf(pText, "%s", "");
+            TextAreaLine(pText, "");
         }
-        TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(8442)));
+        TextAreaLine(pText, static_cast<LPCSTR>(FetchString(8442)));
         TextAreaPrintf(pText, "%s: %d (%d)", static_cast<LPCSTR>(FetchString(9457)), static_cast<int>(cStats.GetStat(7)),
                        static_cast<int>(GetAdjustedTHAC0(cStats)));
         TextAreaPrintf(pText, "%s: %s", static_cast<LPCSTR>(FetchString(9458)),
@@ -388,28 +388,28 @@ void CScreenCharacter::UpdateMainPanel(CGameSprite& cSprite, BOOL bResetScroll) 
             TextAreaPrintf(pText, "%s: %s", static_cast<LPCSTR>(FetchString(2078)),
                            static_cast<LPCSTR>(FetchString(17092)));
         }
-        TextAreaPrintf(pText, "%s", "");
-        TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(17379)));
+        TextAreaLine(pText, "");
+        TextAreaLine(pText, static_cast<LPCSTR>(FetchString(17379)));
         for (int i = 0; i < 5; i++) {
             DisplayStatLine(pText, 17380 + i, static_cast<signed char>(cSprite.BaseStat(AT_SAVES + i)),
                             cStats.GetStat(static_cast<SHORT>(9 + i)));
         }
-        TextAreaPrintf(pText, "%s", "");
-        TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(9466)));
+        TextAreaLine(pText, "");
+        TextAreaLine(pText, static_cast<LPCSTR>(FetchString(9466)));
         for (const LONG* pLine : s_aProficiencyLines) {
             DisplayProficiencyLine(pText, cSprite.GetProficiency(static_cast<SHORT>(pLine[0])), pLine[1]);
         }
         if (cStats.GetStat(3) != 0 || cStats.GetStat(4) != 0 || cStats.GetStat(5) != 0 || cStats.GetStat(6) != 0) {
-            TextAreaPrintf(pText, "%s", "");
-            TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(11766)));
+            TextAreaLine(pText, "");
+            TextAreaLine(pText, static_cast<LPCSTR>(FetchString(11766)));
             static const LONG s_aAC[4][2] = {{3, 11770}, {4, 11767}, {5, 11769}, {6, 11768}};
             for (const LONG* p : s_aAC) {
                 LONG n = cStats.GetStat(static_cast<SHORT>(p[0]));
                 if (n != 0) TextAreaPrintf(pText, "%s: %+d", static_cast<LPCSTR>(FetchString(p[1])), static_cast<int>(n));
             }
         }
-        TextAreaPrintf(pText, "%s", "");
-        TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(10315)));
+        TextAreaLine(pText, "");
+        TextAreaLine(pText, static_cast<LPCSTR>(FetchString(10315)));
         auto StrBonus = [&](int nColumn) {
             return Cell(cRules.m_tSTRMOD, nColumn, nStr) + Cell(cRules.m_tSTRMODEX, nColumn, nStrExtra);
         };
@@ -437,8 +437,8 @@ void CScreenCharacter::UpdateMainPanel(CGameSprite& cSprite, BOOL bResetScroll) 
         LONG nWisdomBonus = 0;
         if ((Counts(cType, 3) || Counts(cType, 11) || Counts(cType, 12) || Counts(cType, 6)) &&
             cRules.GetMaxMemorizedPriestSpells(cType, cStats, 1, nWisdomBonus) > 0) {
-            TextAreaPrintf(pText, "%s", "");
-            TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(10344)));
+            TextAreaLine(pText, "");
+            TextAreaLine(pText, static_cast<LPCSTR>(FetchString(10344)));
             for (LONG nLevel = 1; nLevel <= 7; nLevel++) {
                 LONG nCount = cRules.GetMaxMemorizedPriestSpells(cType, cStats, nLevel, nWisdomBonus);
                 if (nCount <= 0) break;
@@ -448,8 +448,8 @@ void CScreenCharacter::UpdateMainPanel(CGameSprite& cSprite, BOOL bResetScroll) 
                 DisplayBonusLine(pText, nCount, 10345);
             }
         }
-        TextAreaPrintf(pText, "%s", "");
-        TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(15544)));
+        TextAreaLine(pText, "");
+        TextAreaLine(pText, static_cast<LPCSTR>(FetchString(15544)));
         static const LONG s_aResist[9][2] = {{11770, 22}, {11769, 23}, {11768, 21}, {11767, 24}, {15578, 17},
                                              {15546, 15}, {15577, 16}, {15545, 14}, {15581, 18}};
         for (const LONG* p : s_aResist) {

@@ -4,6 +4,7 @@
 #include "ui/UIControlTextDisplay.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "KestraTalvik.h"
 #include "base/TkAssert.h"
@@ -146,16 +147,13 @@ LONG CUIControlTextDisplay::BreakIntoLines(const CString& sLabelIn, const CStrin
     const BOOL bDoubleByte = IsDoubleByte();
     BOOL bTextHeld = m_cTextFont.DemandGlyphs();
     BOOL bLabelHeld = m_bHasLabelFont && m_cLabelFont.DemandGlyphs();
-    auto width = [this](const CString& s) { return static_cast<LONG>(m_cTextFont.GetTextWidth(s, TRUE)); };
-
     CString sLabel = sLabelIn;
     LONG nLabelIndent = Margin();
     if (!sLabel.IsEmpty()) {
         sLabel += m_sSeparator;
         nLabelIndent += LabelFont().GetTextWidth(sLabel, TRUE);
     }
-    CString sRest = Trimmed(sText);
-    CString sLine;
+    const CString sSource = Trimmed(sText);
     LONG n = 0;
     posFirst = nullptr;
     POSITION posLast = posInsertAfter;
@@ -163,7 +161,7 @@ LONG CUIControlTextDisplay::BreakIntoLines(const CString& sLabelIn, const CStrin
 
     // Lines are emitted with the indent of their number in the string, so a
     // last line emitted after the loop is indented like the others.
-    auto emit = [&]() {
+    auto emit = [&](const CString& sLine) {
         SHORT nIndent = static_cast<SHORT>(IndentFor(n, nLabelIndent, bInsert));
         CTextDisplayLine* pLine =
             new CTextDisplayLine(sLabel, sLine, rgbLabelColor, rgbTextColor, nIndent, static_cast<SHORT>(n), nMarker);
@@ -177,70 +175,136 @@ LONG CUIControlTextDisplay::BreakIntoLines(const CString& sLabelIn, const CStrin
         n++;
     };
 
-    while (!sRest.IsEmpty()) {
-        const LONG nIndent = IndentFor(n, nLabelIndent, bInsert);
-        CString sWord;
-        BOOL bLineBreak = FALSE;
-        int nBreak = -1;
-        for (int p = 0; p < sRest.GetLength(); p++) {
-            if (sRest[p] == ' ' || sRest[p] == '\n') {
-                nBreak = p;
-                break;
+    // Each word goes onto the line with its blank (none before a line feed);
+    // a word that does not fit starts the next line. Single-byte glyphs
+    // measure a text as the sum of its bytes' widths, and a line is then the
+    // source's bytes from its first word to its last word's blank: the line
+    // is kept as that span and its width grows word by word. A zero byte
+    // ends a measure, the system font may measure a whole differently from
+    // its parts, and double-byte words are cut by characters: those texts
+    // build and measure each line as it grows.
+    const BOOL bSpans = !bDoubleByte && !m_cTextFont.UsesGdi() &&
+                        memchr(static_cast<LPCSTR>(sSource), 0, static_cast<size_t>(sSource.GetLength())) == nullptr;
+    if (bSpans) {
+        const LPCSTR pSource = sSource;
+        const int nSource = sSource.GetLength();
+        const LONG nBlankWidth = m_cTextFont.GetTextWidth(" ", 1, TRUE);
+        // The line: bytes nLineAt to nLineEnd, and a blank past the source's
+        // end when its last word is the source's last. An empty line always
+        // stands where the next word begins.
+        int nLineAt = 0;
+        int nLineEnd = 0;
+        BOOL bBlankPastEnd = FALSE;
+        LONG nLineWidth = 0;
+        auto line = [&]() {
+            CString sLine = sSource.Mid(nLineAt, nLineEnd - nLineAt);
+            if (bBlankPastEnd) sLine += ' ';
+            return sLine;
+        };
+        int nAt = 0;
+        while (nAt < nSource) {
+            const LONG nIndent = IndentFor(n, nLabelIndent, bInsert);
+            const int nWordAt = nAt;
+            int nBreak = nAt;
+            while (nBreak < nSource && pSource[nBreak] != ' ' && pSource[nBreak] != '\n') nBreak++;
+            const BOOL bLineBreak = nBreak < nSource && pSource[nBreak] == '\n';
+            nAt = nBreak + 1;
+            const LONG nWordWidth = m_cTextFont.GetTextWidth(pSource + nWordAt, nBreak - nWordAt, TRUE);
+            const int nWordEnd = bLineBreak ? nBreak : std::min(nBreak + 1, nSource);
+            const BOOL bWordBlankPastEnd = !bLineBreak && nBreak == nSource;
+            const LONG nWithBlank = nWordWidth + (bLineBreak ? 0 : nBlankWidth);
+            if (nLineWidth + nWordWidth + 3 + nIndent <= m_nWidth) {
+                nLineEnd = nWordEnd;
+                nLineWidth += nWithBlank;
+            } else {
+                // A word wider than a whole line stands alone and overflows,
+                // with its blank like any other, so that the string's lines
+                // put back together (GetString) keep their words apart.
+                if (nLineEnd != nLineAt || bBlankPastEnd) {
+                    emit(line());
+                    sLabel.Empty();
+                }
+                nLineAt = nWordAt;
+                nLineEnd = nWordEnd;
+                nLineWidth = nWithBlank;
+            }
+            bBlankPastEnd = bWordBlankPastEnd;
+            if (bLineBreak) {
+                emit(line());
+                nLineAt = nLineEnd = nAt;
+                bBlankPastEnd = FALSE;
+                nLineWidth = 0;
+                sLabel.Empty();
             }
         }
-        if (nBreak < 0) {
-            sWord = sRest;
-            sRest.Empty();
-        } else {
-            sWord = sRest.Left(nBreak);
-            bLineBreak = sRest[nBreak] == '\n';
-            sRest = sRest.Mid(nBreak + 1);
-        }
-        if (width(sLine) + width(sWord) + 3 + nIndent <= m_nWidth) {
-            sLine += sWord;
-            if (!bLineBreak) sLine += ' ';
-        } else if (sLine.IsEmpty()) {
-            // A word wider than a whole line stands alone and overflows. It
-            // keeps its blank like any other, so that the string's lines put
-            // back together (GetString) keep their words apart.
-            sLine = sWord;
-            if (!bLineBreak) sLine += ' ';
-            sWord.Empty();
-        } else {
-            if (bDoubleByte) {
-                if (width(sWord) + 3 + nIndent > m_nWidth) {
-                    int p = 0;
-                    while (p < sWord.GetLength()) {
-                        int k = CharBytes(sWord, p);
-                        if (width(sLine + sWord.Left(p + k)) + 3 + nIndent > m_nWidth) break;
-                        p += k;
-                    }
-                    sLine += sWord.Left(p);
-                    sWord = sWord.Mid(p);
-                }
-                if (width(sLine) > m_nWidth - 3 - nIndent) {
-                    int p = 0;
-                    while (p < sLine.GetLength()) {
-                        int k = CharBytes(sLine, p);
-                        if (width(sLine.Left(p + k)) > m_nWidth - 3 - nIndent) break;
-                        p += k;
-                    }
-                    sWord = sLine.Mid(p) + sWord;
-                    sLine = sLine.Left(p);
+        emit(line());
+    } else {
+        auto width = [this](const CString& s) { return static_cast<LONG>(m_cTextFont.GetTextWidth(s, TRUE)); };
+        CString sRest = sSource;
+        CString sLine;
+        while (!sRest.IsEmpty()) {
+            const LONG nIndent = IndentFor(n, nLabelIndent, bInsert);
+            CString sWord;
+            BOOL bLineBreak = FALSE;
+            int nBreak = -1;
+            for (int p = 0; p < sRest.GetLength(); p++) {
+                if (sRest[p] == ' ' || sRest[p] == '\n') {
+                    nBreak = p;
+                    break;
                 }
             }
-            emit();
-            sLine = sWord;
-            if (!bLineBreak) sLine += ' ';
-            sLabel.Empty();
+            if (nBreak < 0) {
+                sWord = sRest;
+                sRest.Empty();
+            } else {
+                sWord = sRest.Left(nBreak);
+                bLineBreak = sRest[nBreak] == '\n';
+                sRest = sRest.Mid(nBreak + 1);
+            }
+            if (width(sLine) + width(sWord) + 3 + nIndent <= m_nWidth) {
+                sLine += sWord;
+                if (!bLineBreak) sLine += ' ';
+            } else if (sLine.IsEmpty()) {
+                // A word wider than a whole line stands alone (see above).
+                sLine = sWord;
+                if (!bLineBreak) sLine += ' ';
+                sWord.Empty();
+            } else {
+                if (bDoubleByte) {
+                    if (width(sWord) + 3 + nIndent > m_nWidth) {
+                        int p = 0;
+                        while (p < sWord.GetLength()) {
+                            int k = CharBytes(sWord, p);
+                            if (width(sLine + sWord.Left(p + k)) + 3 + nIndent > m_nWidth) break;
+                            p += k;
+                        }
+                        sLine += sWord.Left(p);
+                        sWord = sWord.Mid(p);
+                    }
+                    if (width(sLine) > m_nWidth - 3 - nIndent) {
+                        int p = 0;
+                        while (p < sLine.GetLength()) {
+                            int k = CharBytes(sLine, p);
+                            if (width(sLine.Left(p + k)) > m_nWidth - 3 - nIndent) break;
+                            p += k;
+                        }
+                        sWord = sLine.Mid(p) + sWord;
+                        sLine = sLine.Left(p);
+                    }
+                }
+                emit(sLine);
+                sLine = sWord;
+                if (!bLineBreak) sLine += ' ';
+                sLabel.Empty();
+            }
+            if (bLineBreak) {
+                emit(sLine);
+                sLine.Empty();
+                sLabel.Empty();
+            }
         }
-        if (bLineBreak) {
-            emit();
-            sLine.Empty();
-            sLabel.Empty();
-        }
+        emit(sLine);
     }
-    emit();
     pFirst->m_nLineCount = n;
     if (bTextHeld) m_cTextFont.ReleaseGlyphs();
     if (bLabelHeld) m_cLabelFont.ReleaseGlyphs();

@@ -229,6 +229,25 @@ BOOL CTlkTable::Fetch(DWORD nStrRef, STR_RES& cRes) {
     return cFetched.bResult;
 }
 
+BOOL CTlkTable::FetchText(DWORD nStrRef, CString& sText) {
+    SFetched cFetched;
+    {
+        CSingleLock lock(&m_critSect, TRUE);
+        FetchLocked(nStrRef, cFetched);
+    }
+    if (cFetched.bChange && !cFetched.cSound.IsEmpty()) {
+        // Binding a named sound looks it up (and may report it missing): a
+        // string with a sound still goes through a whole record.
+        STR_RES cRes;
+        Apply(cFetched, cRes);
+        sText = cRes.szText;
+    } else {
+        // A record never made is left as a new one is: without text.
+        sText = cFetched.bChange ? cFetched.sText : CString();
+    }
+    return cFetched.bResult;
+}
+
 BOOL CTlkTable::FetchWithToken(const CString& sToken, const CString& sValue, DWORD nStrRef, STR_RES& cRes) {
     SFetched cFetched;
     {

@@ -106,6 +106,8 @@ public:
     // TRUE with the text, sound and variances of a reference; FALSE when it
     // cannot be read (see the cases in the implementation).
     BOOL Fetch(DWORD nStrRef, STR_RES& cRes);
+    // The text alone, as Fetch gives it into a new record.
+    BOOL FetchText(DWORD nStrRef, CString& sText);
     // Sets a token and fetches a reference with it in one hold of the lock:
     // no token another thread sets can come between the two, and the flag
     // that tokens are set is written under the same lock.

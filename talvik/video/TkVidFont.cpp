@@ -233,19 +233,43 @@ void CVidFont::ReleaseGlyphs() {
     if (m_resBam.GetRes() != nullptr) m_resBam.GetRes()->Release();
 }
 
-BOOL CVidFont::NextGlyph(const CString& sText, int* p, WORD* pSequence, WORD* pFrame) {
-    int n = sText.GetLength();
-    if (*p >= n) return FALSE;
-    BYTE c = static_cast<BYTE>(sText[*p]);
+namespace {
+
+// The glyph at *p of nLength bytes, *p moved past it: a zero byte ends the
+// text, and a lead byte takes its trail byte along as the frame.
+BOOL StepGlyph(const char* pText, int nLength, int* p, WORD* pSequence, WORD* pFrame) {
+    if (*p >= nLength) return FALSE;
+    const BYTE c = static_cast<BYTE>(pText[*p]);
     if (c == 0) return FALSE;
     (*p)++;
     *pSequence = static_cast<WORD>(c - 1);
     *pFrame = 0;
-    if (IsLeadByte(c) && *p < n && sText[*p] != 0) {
-        *pFrame = static_cast<WORD>(static_cast<BYTE>(sText[*p]) - 1);
+    if (IsLeadByte(c) && *p < nLength && pText[*p] != 0) {
+        *pFrame = static_cast<WORD>(static_cast<BYTE>(pText[*p]) - 1);
         (*p)++;
     }
     return TRUE;
+}
+
+// The widths of the text's glyphs summed. The cell that answers for the
+// frames is the same for every glyph of a text, so it is chosen once by the
+// caller rather than again for each glyph.
+template <class TCell>
+int SumGlyphWidths(TCell& cCell, BOOL bDoubleSize, const char* pText, int nLength) {
+    int nWidth = 0;
+    int p = 0;
+    WORD nSequence, nFrame;
+    while (StepGlyph(pText, nLength, &p, &nSequence, &nFrame)) {
+        const SCellFrame* pGlyph = cCell.GetFrame(nSequence, nFrame, bDoubleSize);
+        if (pGlyph != nullptr) nWidth += pGlyph->nWidth;
+    }
+    return nWidth;
+}
+
+}  // namespace
+
+BOOL CVidFont::NextGlyph(const CString& sText, int* p, WORD* pSequence, WORD* pFrame) {
+    return StepGlyph(sText, sText.GetLength(), p, pSequence, pFrame);
 }
 
 // One lookup a glyph, since every text is measured glyph by glyph: the
@@ -253,21 +277,22 @@ BOOL CVidFont::NextGlyph(const CString& sText, int* p, WORD* pSequence, WORD* pF
 const SCellFrame* CVidFont::Glyph(WORD nSequence, WORD nFrame) { return HeaderFrame(nSequence, nFrame); }
 
 int CVidFont::GetTextWidth(const CString& sText, BOOL bDemanded) {
+    return GetTextWidth(sText, sText.GetLength(), bDemanded);
+}
+
+int CVidFont::GetTextWidth(const char* pText, int nLength, BOOL bDemanded) {
     if (UsesGdi()) {
-        int nWidth = GetTextWidthGdi(sText);
+        int nWidth = GetTextWidthGdi(CString(pText, nLength));
         // A face refused just now leaves the measure to the glyphs.
         if (!m_bGdiRefused) return nWidth;
     }
     // A caller's demand holds the glyphs; a header resource is held apart.
     BYTE bHeld = bDemanded && m_resBah.GetResRef().IsEmpty() ? TRUE : FALSE;
     if (m_resBam.GetRes() == nullptr || !DemandHeader(&bHeld)) return 0;
-    int nWidth = 0;
-    int p = 0;
-    WORD nSequence, nFrame;
-    while (NextGlyph(sText, &p, &nSequence, &nFrame)) {
-        const SCellFrame* pGlyph = Glyph(nSequence, nFrame);
-        if (pGlyph != nullptr) nWidth += pGlyph->nWidth;
-    }
+    // The frames come from the header resource when there is one (as
+    // HeaderFrame answers them).
+    const int nWidth = HeaderBound() ? SumGlyphWidths(*m_resBah.GetRes(), m_bDoubleSize, pText, nLength)
+                                     : SumGlyphWidths(*m_resBam.GetRes(), m_bDoubleSize, pText, nLength);
     if (!bHeld) ReleaseHeader();
     return nWidth;
 }

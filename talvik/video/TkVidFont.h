@@ -32,6 +32,8 @@ public:
     void ReleaseGlyphs();
     // Width of the text in pixels: the sum of its glyph widths.
     int GetTextWidth(const CString& sText, BOOL bDemanded);
+    // The same for nLength bytes at pText, measured where they lie.
+    int GetTextWidth(const char* pText, int nLength, BOOL bDemanded);
     SHORT GetBaseline(BOOL bDemanded);
     SHORT GetLineHeight(BOOL bDemanded);
     // Draws into a locked buffer of the current depth; (x, y) is the pen's

@@ -484,6 +484,21 @@ TEST(CStringFormat, LongOutputIsMeasuredNotTruncated) {
     EXPECT_STREQ(s, "0000BEEF-7");
 }
 
+TEST(CStringFormat, OutputsAroundTheShortBufferComeOutWhole) {
+    // Lengths on both sides of the buffer short texts are printed into, and
+    // a zero byte, which counts like any other.
+    for (int nLength : {0, 1, 254, 255, 256, 257, 511, 4096}) {
+        SCOPED_TRACE(nLength);
+        std::string sPart(static_cast<size_t>(nLength), 'k');
+        CString s("old");
+        s.Format("%s%c!", sPart.c_str(), 0);
+        EXPECT_EQ(Bytes(s), sPart + std::string(1, '\0') + "!");
+        CString t("old");
+        t.Format("<%s>", sPart.c_str());
+        EXPECT_EQ(Bytes(t), "<" + sPart + ">");
+    }
+}
+
 // --- comparison ----------------------------------------------------------------
 
 TEST(CStringCompare, CompareVariants) {

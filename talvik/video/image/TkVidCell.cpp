@@ -124,18 +124,17 @@ void CVidCell::EndDraw() {
 // Header queries
 
 WORD CVidCell::HeaderSequenceCount() {
-    if (!m_resBah.GetResRef().IsEmpty() && m_resBah.GetRes() != nullptr) return m_resBah.GetRes()->GetSequenceCount();
+    if (HeaderBound()) return m_resBah.GetRes()->GetSequenceCount();
     return m_resBam.GetRes() != nullptr ? m_resBam.GetRes()->GetSequenceCount() : 0;
 }
 
 const SCellSequence* CVidCell::HeaderSequence(WORD nSequence) {
-    if (!m_resBah.GetResRef().IsEmpty() && m_resBah.GetRes() != nullptr)
-        return m_resBah.GetRes()->GetSequence(nSequence);
+    if (HeaderBound()) return m_resBah.GetRes()->GetSequence(nSequence);
     return m_resBam.GetRes() != nullptr ? m_resBam.GetRes()->GetSequence(nSequence) : nullptr;
 }
 
 const SCellFrame* CVidCell::HeaderFrame(WORD nSequence, WORD nFrame) {
-    if (!m_resBah.GetResRef().IsEmpty() && m_resBah.GetRes() != nullptr) {
+    if (HeaderBound()) {
         return m_resBah.GetRes()->GetFrame(nSequence, nFrame, m_bDoubleSize);
     }
     return m_resBam.GetRes() != nullptr ? m_resBam.GetRes()->GetFrame(nSequence, nFrame, m_bDoubleSize) : nullptr;
@@ -143,7 +142,7 @@ const SCellFrame* CVidCell::HeaderFrame(WORD nSequence, WORD nFrame) {
 
 BOOL CVidCell::DemandHeader(BYTE* pbDemanded) {
     if (*pbDemanded) return TRUE;
-    BOOL bHeader = !m_resBah.GetResRef().IsEmpty() && m_resBah.GetRes() != nullptr;
+    BOOL bHeader = HeaderBound();
     if (bHeader) {
         // The header resource always keeps copies once it has been read.
         if (m_resBah.GetRes()->GetSequenceCount() > 0) {
@@ -170,7 +169,7 @@ BOOL CVidCell::DemandHeader(BYTE* pbDemanded) {
 }
 
 void CVidCell::ReleaseHeader() {
-    if (!m_resBah.GetResRef().IsEmpty() && m_resBah.GetRes() != nullptr) {
+    if (HeaderBound()) {
         m_resBah.GetRes()->Release();
     } else if (m_resBam.GetRes() != nullptr) {
         m_resBam.GetRes()->Release();

@@ -159,6 +159,9 @@ protected:
     // copies; *pbDemanded TRUE afterwards means no release is due.
     BOOL DemandHeader(BYTE* pbDemanded);
     void ReleaseHeader();
+    // Whether a header resource is named and bound: the header source is
+    // then it, else the animation itself.
+    BOOL HeaderBound() { return !m_resBah.GetResRef().IsEmpty() && m_resBah.GetRes() != nullptr; }
     // The header source's tables: the header resource when bound, else the
     // animation's own.
     WORD HeaderSequenceCount();

@@ -3,6 +3,7 @@
 // 32-high track tile, a 12 by 12 knob), sliders ("GUISLIDR": a 10 by 16
 // knob), multi-line fields wrapping in "NORMAL", icons with "NUMBER"
 // digits, icon and animation buttons, and a text display's drawing.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,83 @@ TEST_F(ControlsDrawTest, AScrollBarDrivesItsTextDisplay) {
     EXPECT_GT(pBar->m_nKnobOffset, 0);
     m_pManager->OnLButtonUp(305, 60);
     EXPECT_EQ(pBar->m_nKnobOffset, 0);
+}
+
+// A string's lines as a display breaks them, each line measured whole as it
+// grows: a word (with its blank, none before a line feed) joins the line
+// while the line so far, the word and a 3-pixel gap fit beside the indent;
+// the first line is indented past the label, the others at most 40 pixels.
+std::vector<std::string> LinesMeasuredWhole(CVidFont& cFont, const std::string& sText, LONG nWidth, LONG nFirstIndent) {
+    auto width = [&](const std::string& s) {
+        return static_cast<LONG>(cFont.GetTextWidth(CString(s.data(), static_cast<int>(s.size())), FALSE));
+    };
+    const size_t nStart = sText.find_first_not_of(" \t\n\r");
+    const std::string s =
+        nStart == std::string::npos ? "" : sText.substr(nStart, sText.find_last_not_of(" \t\n\r") + 1 - nStart);
+    std::vector<std::string> aLines;
+    std::string sLine;
+    size_t nAt = 0;
+    while (nAt < s.size()) {
+        const LONG nIndent = aLines.empty() ? nFirstIndent : std::min<LONG>(nFirstIndent, 40);
+        const size_t nBreak = std::min(s.find_first_of(" \n", nAt), s.size());
+        const std::string sWord = s.substr(nAt, nBreak - nAt);
+        const bool bLineFeed = nBreak < s.size() && s[nBreak] == '\n';
+        nAt = nBreak + 1;
+        if (!sLine.empty() && width(sLine) + width(sWord) + 3 + nIndent > nWidth) {
+            aLines.push_back(sLine);
+            sLine.clear();
+        }
+        sLine += sWord;
+        if (!bLineFeed) sLine += ' ';
+        if (bLineFeed) {
+            aLines.push_back(sLine);
+            sLine.clear();
+        }
+    }
+    aLines.push_back(sLine);
+    return aLines;
+}
+
+TEST_F(ControlsDrawTest, ADisplayBreaksAStringWhereTheWholeLineNoLongerFits) {
+    StartWithPanel();
+    static const char s_szZero[] = "a zero\0byte ends the measure of its line, not of the next ones";
+    const std::string aTexts[] = {
+        "Saving throws against death, wands, polymorph, breath and spells, with the bonuses of the race",
+        "  Lore: 12\n\nReputation: 10 and a  double blank before the end  ",
+        "Incomprehensibilities overflow a narrow line alone, short words do not",
+        "one\n two\nthree four five six seven eight nine ten",
+        std::string(s_szZero, sizeof(s_szZero) - 1),
+        "",
+    };
+    // The cases must break: strings of more than one line.
+    int nBroken = 0;
+    for (const char* szLabelFont : {"STONESML", ""}) {
+        for (int nWidth : {270, 120, 60}) {
+            CUIControlTextDisplay* p = Display(1, 20, 20, nWidth, 100, 0xFFFFFFFF, szLabelFont);
+            CVidFont& cLabelFont = *szLabelFont != 0 ? p->m_cLabelFont : p->m_cTextFont;
+            for (const char* szLabel : {"", "Name"}) {
+                const LONG nFirstIndent =
+                    3 + (*szLabel != 0 ? cLabelFont.GetTextWidth(CString(szLabel) + "- ", FALSE) : 0);
+                for (const std::string& sText : aTexts) {
+                    SCOPED_TRACE(std::string(szLabelFont) + " " + std::to_string(nWidth) + " " + szLabel + ": " +
+                                 sText);
+                    p->RemoveAll();
+                    p->DisplayString(szLabel, CString(sText.data(), static_cast<int>(sText.size())), 0, 0, 1, FALSE);
+                    const std::vector<std::string> aExpected =
+                        LinesMeasuredWhole(p->m_cTextFont, sText, nWidth, nFirstIndent);
+                    nBroken += aExpected.size() > 1 ? 1 : 0;
+                    ASSERT_EQ(p->GetLineCount(), static_cast<LONG>(aExpected.size()));
+                    for (size_t i = 0; i < aExpected.size(); i++) {
+                        CString sLine;
+                        p->GetLineText(static_cast<LONG>(i), sLine);
+                        EXPECT_EQ(std::string(sLine, static_cast<size_t>(sLine.GetLength())), aExpected[i]) << i;
+                    }
+                }
+            }
+            m_pPanel->RemoveControl(1);
+        }
+    }
+    EXPECT_GT(nBroken, 40);
 }
 
 // ---------------------------------------------------------------------------

@@ -128,6 +128,28 @@ TEST_F(TlkTableTest, ReferencesTurnIntoTextWithSoundAndVariances) {
     EXPECT_EQ(Fetched(cTable, 12), "12 : Hi");
 }
 
+TEST_F(TlkTableTest, TheTextAloneIsWhatAFetchIntoANewRecordHolds) {
+    CTypedTestTalvik app;
+    Prepare(app);
+    CTlkTable cTable;
+    ASSERT_TRUE(cTable.AddFile(PathOf("dialog.tlk"), 0, 0, TRUE));
+    cTable.SetToken("CHARNAME", "Ana");
+    cTable.OpenOverride(PathOf("default.toh"), PathOf("default.tot"));
+    STR_RES cNew;
+    cNew.szText = "Replaced";
+    cTable.AddOverride(1, cNew);
+    // Texts, one with a sound, an override, an entry of flags 0, no string,
+    // past the file and a file that is not registered.
+    for (DWORD nStrRef : {0u, 1u, 2u, 3u, 5u, 12u, 0xFFFFFFFFu, 5000u, 0x01000000u}) {
+        SCOPED_TRACE(nStrRef);
+        BOOL bWhole = FALSE;
+        const std::string sWhole = Fetched(cTable, nStrRef, &bWhole);
+        CString sText("old");
+        EXPECT_EQ(cTable.FetchText(nStrRef, sText), bWhole);
+        EXPECT_EQ(std::string(sText), sWhole);
+    }
+}
+
 TEST_F(TlkTableTest, TheVariantChoosesTheFemaleFile) {
     CTlkTable cTable;
     ASSERT_TRUE(cTable.AddFile(PathOf("dialog.tlk"), 0, 0, TRUE));

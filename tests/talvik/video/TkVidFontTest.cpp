@@ -75,6 +75,49 @@ TEST_F(FontTest, TextIsMeasuredGlyphByGlyph) {
     EXPECT_EQ(m_font.GetResCell()->GetDemands(), 0);
 }
 
+TEST_F(FontTest, APieceOfATextIsMeasuredWhereItLies) {
+    struct Case {
+        const char* szText;
+        int nAt;
+        int nLength;
+        BOOL bDoubleByte;
+        int nWidth;
+    };
+    const Case aCases[] = {
+        {"xABx", 1, 2, FALSE, 9},
+        {"AB", 0, 1, FALSE, 5},
+        {"AB", 0, 0, FALSE, 0},
+        // A zero byte ends the text.
+        {"A\0B", 0, 3, FALSE, 5},
+        // A byte without a glyph takes no room; read as a lead byte it takes
+        // the next byte along, but never one past the piece.
+        {"A\x81"
+         "A",
+         0, 3, FALSE, 10},
+        {"A\x81"
+         "A",
+         0, 3, TRUE, 5},
+        {"A\x81"
+         "A",
+         0, 2, TRUE, 5},
+        {"A\x81"
+         "AB",
+         2, 2, TRUE, 9},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(std::string(c.szText + c.nAt, static_cast<size_t>(c.nLength)));
+        m_pApp->m_bDBCS = c.bDoubleByte;
+        EXPECT_EQ(m_font.GetTextWidth(c.szText + c.nAt, c.nLength, FALSE), c.nWidth);
+        EXPECT_EQ(m_font.GetTextWidth(CString(c.szText + c.nAt, c.nLength), FALSE), c.nWidth);
+    }
+    m_pApp->m_bDBCS = FALSE;
+    // Double size doubles every glyph.
+    m_font.SetResRef("TESTFONT", TRUE, TRUE);
+    const char* szText = "xABx";
+    EXPECT_EQ(m_font.GetTextWidth(szText + 1, 2, FALSE), 18);
+    EXPECT_EQ(m_font.GetTextWidth("AB", FALSE), 18);
+}
+
 class FontDrawTest : public FontTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(FontDrawTest, GlyphsAreDrawnOnTheBaselineInTheirColour) {
