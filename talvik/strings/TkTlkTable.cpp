@@ -219,22 +219,21 @@ void CTlkTable::Apply(const SFetched& cFetched, STR_RES& cRes) {
     cRes.cSound.m_nVolumeVariance = cFetched.nVolumeVariance;
 }
 
-BOOL CTlkTable::Fetch(DWORD nStrRef, STR_RES& cRes) {
+CTlkTable::SFetched CTlkTable::FetchHeld(DWORD nStrRef, BOOL bOverride) {
     SFetched cFetched;
-    {
-        CSingleLock lock(&m_critSect, TRUE);
-        FetchLocked(nStrRef, cFetched);
-    }
+    CSingleLock lock(&m_critSect, TRUE);
+    FetchLocked(nStrRef, cFetched, bOverride);
+    return cFetched;
+}
+
+BOOL CTlkTable::Fetch(DWORD nStrRef, STR_RES& cRes) {
+    const SFetched cFetched = FetchHeld(nStrRef);
     Apply(cFetched, cRes);
     return cFetched.bResult;
 }
 
 BOOL CTlkTable::FetchText(DWORD nStrRef, CString& sText) {
-    SFetched cFetched;
-    {
-        CSingleLock lock(&m_critSect, TRUE);
-        FetchLocked(nStrRef, cFetched);
-    }
+    const SFetched cFetched = FetchHeld(nStrRef);
     if (cFetched.bChange && !cFetched.cSound.IsEmpty()) {
         // Binding a named sound looks it up (and may report it missing): a
         // string with a sound still goes through a whole record.
@@ -411,11 +410,7 @@ BOOL CTlkTable::FetchOverride(DWORD nStrRef, CString& sText) {
 }
 
 BOOL CTlkTable::FetchFromTalkFile(DWORD nStrRef, CString& sText) {
-    SFetched cFetched;
-    {
-        CSingleLock lock(&m_critSect, TRUE);
-        FetchLocked(nStrRef, cFetched, FALSE);
-    }
+    const SFetched cFetched = FetchHeld(nStrRef, FALSE);
     sText = cFetched.sText;
     return cFetched.bResult;
 }

@@ -173,6 +173,9 @@ private:
     static void SoundOfEntry(const BYTE aEntry[TLK_ENTRY_SIZE], SFetched& cFetched);
     // bOverride FALSE: the override is passed over.
     void FetchLocked(DWORD nStrRef, SFetched& cFetched, BOOL bOverride = TRUE);
+    // The same under the table's lock, which is left before the caller
+    // binds anything.
+    SFetched FetchHeld(DWORD nStrRef, BOOL bOverride = TRUE);
     static void Apply(const SFetched& cFetched, STR_RES& cRes);
 
     CMapWordToPtr m_mapFiles;
