@@ -141,13 +141,17 @@ public:
     // ---- The "Game Options" and "Multiplayer" sections ----
     void LoadOptions();
     void SaveOptions();
+    // The host's "Multiplayer" defaults (permissions, store rule, import
+    // rule) from the settings file; nothing outside a hosted session. Every
+    // game start applies them, as do the session screens.
     void LoadMultiplayerSettings();
+    void ApplyMultiplayerDefaults();
     void SaveMultiplayerSettings();
     // The same on a given settings file and session state, for the session
     // code and for tests. pMessage may be null (no message layer).
     void LoadOptions(const CGameSettings& cSettings, BOOL bHost, CKestraMessage* pMessage);
     void SaveOptions(const CGameSettings& cSettings, BOOL bSessionOpen, BOOL bHost, BOOL bDoubleByte);
-    void LoadMultiplayerSettings(const CGameSettings& cSettings, BOOL bSessionOpen, BOOL bHost);
+    void ApplyMultiplayerDefaults(const CGameSettings& cSettings, BOOL bSessionOpen, BOOL bHost);
     void SaveMultiplayerSettings(const CGameSettings& cSettings, BOOL bSessionOpen, BOOL bHost);
 
     // ---- The key map ----
@@ -319,11 +323,15 @@ public:
     // highest-level male warrior (else male), 6 worst and 7 best armour
     // class. -1 when none, and for any other criterion.
     LONG FindPartyMember(SHORT nCriterion);
-    // The party member dialogs speak of: the first selected living member in
-    // portrait order, else the first living one in slot order, else slot 0.
+    // The party member dialogs speak of: the member of a running conversation,
+    // else the first selected living member in portrait order, else the first
+    // living one in slot order, else slot 0. A new choice is sent to every
+    // machine (C 93) and takes effect when that message runs.
     LONG SelectProtagonist();
-    // The party member the dialogs speak of becomes the protagonist.
-    void SetProtagonist(LONG nId) { m_idProtagonist = nId; }
+    // The creature (the conversation's member while one runs) becomes the
+    // protagonist: its name, race and sex fill the texts' CHARNAME and
+    // PROTAGONIST_ tokens. An id that names no creature changes nothing.
+    void SetProtagonist(LONG nId);
     // One bit for each portrait slot whose member this machine controls;
     // outside a session every member's bit.
     BYTE GetLocalCharacterMask() const;
@@ -881,7 +889,7 @@ public:
     // after which the caller abandons the load.
     BOOL Unmarshal(const BYTE* pGame, LONG nGame, BOOL bProgress);
     // The five quick formations of the formation buttons.
-    SHORT m_aQuickFormations[NUM_QUICK_FORMATIONS] = {0, 1, 2, 3, 4};
+    SHORT m_aQuickFormations[NUM_QUICK_FORMATIONS] = {6, 8, 1, 9, 5};
     // Where the world map's travel last began, and its entrance (-1 none).
     CResRef m_worldMapArea;
     LONG m_nWorldMapEntrance = -1;

@@ -26,9 +26,12 @@ void CVntGame::SaveOptions() {
     SaveOptions(cSettings, SessionOpen(), SessionHosting(), g_pTalvik != nullptr && g_pTalvik->m_bDBCS);
 }
 
-void CVntGame::LoadMultiplayerSettings() {
+void CVntGame::LoadMultiplayerSettings() { ApplyMultiplayerDefaults(); }
+
+void CVntGame::ApplyMultiplayerDefaults() {
+    if (!SessionOpen() || !SessionHosting()) return;
     CGameSettings cSettings(IniFileName());
-    LoadMultiplayerSettings(cSettings, SessionOpen(), SessionHosting());
+    ApplyMultiplayerDefaults(cSettings, SessionOpen(), SessionHosting());
 }
 
 void CVntGame::SaveMultiplayerSettings() {
@@ -131,7 +134,7 @@ void CVntGame::SaveOptions(const CGameSettings& s, BOOL bSessionOpen, BOOL bHost
     s.WriteInt(SETTING_SUPPRESS_EXTRA_DIFFICULTY_DAMAGE, o.m_bSuppressExtraDifficultyDamage);
 }
 
-void CVntGame::LoadMultiplayerSettings(const CGameSettings& s, BOOL bSessionOpen, BOOL bHost) {
+void CVntGame::ApplyMultiplayerDefaults(const CGameSettings& s, BOOL bSessionOpen, BOOL bHost) {
     if (!bSessionOpen || !bHost) return;
     CMultiplayerSettings* pSettings = GetMultiplayerSettings();
     TK_ASSERT(pSettings != nullptr);

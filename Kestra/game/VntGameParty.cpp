@@ -3,7 +3,10 @@
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "messages/MessageDialog.h"
+#include "messages/MessageHandler.h"
 #include "objects/GameObjectArray.h"
+#include "screens/VntScreenWorld.h"
 
 namespace {
 
@@ -99,27 +102,101 @@ LONG CVntGame::FindPartyMember(SHORT nCriterion) {
     return nBestId;
 }
 
+namespace {
+
+// The party member of the conversation the world screen runs, or -1.
+LONG DialogMember() {
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld == nullptr || !pWorld->m_bInDialog) return CGameObjectArray::INVALID_INDEX;
+    return pWorld->m_dialog.m_idProtagonist;
+}
+
+// The texts that speak of the protagonist by sex: the first reference for
+// every gender but female (2), the second for her.
+struct ProtagonistToken {
+    LPCSTR szName;
+    DWORD nOther;
+    DWORD nFemale;
+};
+const ProtagonistToken PROTAGONIST_TOKENS[] = {
+    {"PROTAGONIST_SIRMAAM", 27473, 27475},       {"PROTAGONIST_GIRLBOY", 27477, 27476},
+    {"PROTAGONIST_BROTHERSISTER", 27478, 27479}, {"PROTAGONIST_LADYLORD", 27481, 27480},
+    {"PROTAGONIST_MALEFEMALE", 27482, 27483},    {"PROTAGONIST_HESHE", 27484, 27485},
+    {"PROTAGONIST_HISHER", 27486, 27487},        {"PROTAGONIST_HIMHER", 27488, 27487},
+    {"PROTAGONIST_MANWOMAN", 27489, 27490},
+};
+
+// The race's name text; -1 (no text) for a race the table does not know.
+DWORD ProtagonistRaceText(BYTE nRace) {
+    switch (nRace) {
+        case 1: return 7193;
+        case 2: return 7194;
+        case 3: return 7197;
+        case 4: return 7182;
+        case 5: return 7195;
+        case 6: return 7196;
+        default: return static_cast<DWORD>(-1);
+    }
+}
+
+}  // namespace
+
 LONG CVntGame::SelectProtagonist() {
-    // A member in a running dialog comes first; dialogs come with the dialog
-    // runtime.
-    for (int i = 0; i < m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
+    LONG nChosen = DialogMember();
+    for (int i = 0; nChosen == CGameObjectArray::INVALID_INDEX && i < m_nCharacters && i < CVNTGAME_MAX_CHARACTERS;
+         i++) {
         const LONG nId = m_aCharacterPortraits[i];
         CGameSprite* pSprite = ShareMember(m_cObjectArray, nId);
         if (pSprite == nullptr) continue;
         BOOL bSelected = m_group.m_members.Find(reinterpret_cast<void*>(static_cast<intptr_t>(nId))) != nullptr;
         BOOL bChosen = bSelected && !IsGone(pSprite);
         m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        if (bChosen) return nId;
+        if (bChosen) nChosen = nId;
     }
-    for (int i = 0; i < m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
+    for (int i = 0; nChosen == CGameObjectArray::INVALID_INDEX && i < m_nCharacters && i < CVNTGAME_MAX_CHARACTERS;
+         i++) {
         const LONG nId = GetCharacterSlot(i);
         CGameSprite* pSprite = ShareMember(m_cObjectArray, nId);
         if (pSprite == nullptr) continue;
         BOOL bChosen = !IsGone(pSprite);
         m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        if (bChosen) return nId;
+        if (bChosen) nChosen = nId;
     }
-    return GetCharacterSlot(0);
+    if (nChosen == CGameObjectArray::INVALID_INDEX) nChosen = GetCharacterSlot(0);
+    // Every machine takes the choice when the message runs. Scripts ask for
+    // the protagonist many times a tick, so only a choice that differs from
+    // the one in force is sent: the others already hold that one.
+    if (nChosen != CGameObjectArray::INVALID_INDEX && nChosen != m_idProtagonist) {
+        MessagePosting::Post(new CMessageSetProtagonist(nChosen, nChosen, nChosen));
+    }
+    return nChosen;
+}
+
+void CVntGame::SetProtagonist(LONG nId) {
+    const LONG nInDialog = DialogMember();
+    if (nInDialog != CGameObjectArray::INVALID_INDEX) nId = nInDialog;
+    if (nId == CGameObjectArray::INVALID_INDEX) return;
+    CGameSprite* pSprite = ShareMember(m_cObjectArray, nId);
+    if (pSprite == nullptr) return;
+    if (g_pKestraTalvik != nullptr) {
+        CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
+        const CString sName = pSprite->GetName();
+        if (!sName.IsEmpty()) {
+            cTlk.SetToken("CHARNAME", sName);
+            const CAIObjectType* pType = pSprite->GetAIType();
+            const BOOL bFemale = pType->m_nGender == 2;
+            CString sText;
+            cTlk.FetchText(ProtagonistRaceText(pType->m_nRace), sText);
+            cTlk.SetToken("PROTAGONIST_RACE", sText);
+            for (const ProtagonistToken& cToken : PROTAGONIST_TOKENS) {
+                CString sWord;
+                cTlk.FetchText(bFemale ? cToken.nFemale : cToken.nOther, sWord);
+                cTlk.SetToken(cToken.szName, sWord);
+            }
+        }
+    }
+    m_idProtagonist = nId;
+    m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
 }
 
 BYTE CVntGame::GetLocalCharacterMask() const {

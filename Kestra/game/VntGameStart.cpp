@@ -7,11 +7,13 @@
 #include "areas/GameArea.h"
 #include "areas/Weather.h"
 #include "creatures/GameSprite.h"
+#include "game/DebugAnimations.h"
 #include "game/VntGame.h"
 #include "objects/GameAIGame.h"
 #include "screens/VntScreen.h"
 #include "screens/VntScreenWorld.h"
 #include "script/AIScript.h"
+#include "video/TkVidMode.h"
 
 namespace {
 
@@ -51,6 +53,10 @@ void CVntGame::InitGame() {
         g_pKestraTalvik->NotifyGameStarted();
     }
     m_cButtonArray.SetState(0);
+    // The last game's lighting is not carried into the next one.
+    if (CVidMode* pMode = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetCurrentVideoMode() : nullptr) {
+        pMode->m_nTintColor = 0xFFFFFF;
+    }
     m_worldTime.m_gameTime = START_TIME;
     m_worldTime.UpdateDayNightState();
     if (g_pKestraTalvik != nullptr) {
@@ -95,6 +101,7 @@ void CVntGame::InitGame() {
     m_nExclusiveActorId = CGameObjectArray::INVALID_INDEX;
     EmptyTempFolders();
     CGameSprite::ResetInStoreCount();
+    ApplyMultiplayerDefaults();
 }
 
 void CVntGame::DestroyGame(BOOL bShowProgress, BOOL bProgressShown) {
@@ -146,6 +153,7 @@ void CVntGame::DestroyGame(BOOL bShowProgress, BOOL bProgressShown) {
     m_nAreaCursor = CVNTGAME_CURSOR_NORMAL;
     m_nTargetingCursor = 0xFF;
     m_bNoFrontSearchWaiting = TRUE;
+    ResetDebugAnimationCycle();
     m_bGameLoaded = FALSE;
     for (CObject*& pObject : m_apTimedObjects) {
         delete pObject;

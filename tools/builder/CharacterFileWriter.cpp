@@ -85,6 +85,12 @@ bool CCharacterFileWriter::WriteFromManifest(CBuildContext& cContext, const nloh
     // One creature source can make characters of different bodies.
     if (cEntry.contains("animation")) cJson["animation"] = cEntry["animation"];
     if (cEntry.contains("quickSlots")) cJson["quickSlots"] = cEntry["quickSlots"];
+    // A character named in the manifest goes by that name: the creature's
+    // own name texts would stand in front of it wherever the game shows it.
+    if (cEntry.contains("name")) {
+        cJson["name"] = -1;
+        cJson["shortName"] = -1;
+    }
     std::vector<uint8_t> aBytes;
     std::string sError;
     if (!CharacterFromJson(cJson, cEntry.value("name", ""), aBytes, sError)) {

@@ -23,7 +23,7 @@ bool CGameRecordWriter::GameRecordFromJson(const nlohmann::json& cJson, std::vec
         sError = "a game record source is an object";
         return false;
     }
-    const std::vector<int> aFormations = cJson.value("formations", std::vector<int>{0, 1, 2, 3, 4});
+    const std::vector<int> aFormations = cJson.value("formations", std::vector<int>{6, 8, 1, 9, 5});
     const int nFormation = cJson.value("formation", 0);
     if (aFormations.size() != 5 || nFormation < 0 || nFormation > 4) {
         sError = "a game record has five quick formations and one of them is current";

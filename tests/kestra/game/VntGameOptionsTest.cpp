@@ -134,7 +134,7 @@ TEST_F(VntGameOptionsTest, DefaultPermissionsApplyCharacterByCharacterOnlyWhenEi
         WriteFile("Quorvel.ini", std::string("[Multiplayer]\nDefault Permissions=") + c.szText + "\n");
         SHostedSession cSession;
         CVntGame cGame;
-        cGame.LoadMultiplayerSettings(m_cSettings, TRUE, TRUE);
+        cGame.ApplyMultiplayerDefaults(m_cSettings, TRUE, TRUE);
         std::string sSet;
         for (int i = 0; i < 8; i++) {
             sSet += cGame.m_cMultiplayerSettings.GetPermission(CMultiplayerSettings::DEFAULT_SLOT, i) ? '1' : '0';
@@ -147,11 +147,11 @@ TEST_F(VntGameOptionsTest, MultiplayerSettingsAreReadAndWrittenOnlyByTheHostOfAn
     WriteFile("Quorvel.ini", "[Multiplayer]\nRestrict Stores=1\nImport Character=3\n");
     SHostedSession cSession;
     m_cGame.m_cMultiplayerSettings.m_bRestrictStore = 0;
-    m_cGame.LoadMultiplayerSettings(m_cSettings, TRUE, FALSE);
+    m_cGame.ApplyMultiplayerDefaults(m_cSettings, TRUE, FALSE);
     EXPECT_EQ(m_cGame.m_cMultiplayerSettings.m_bRestrictStore, 0);
-    m_cGame.LoadMultiplayerSettings(m_cSettings, FALSE, TRUE);
+    m_cGame.ApplyMultiplayerDefaults(m_cSettings, FALSE, TRUE);
     EXPECT_EQ(m_cGame.m_cMultiplayerSettings.m_nImportingBitField, 7);
-    m_cGame.LoadMultiplayerSettings(m_cSettings, TRUE, TRUE);
+    m_cGame.ApplyMultiplayerDefaults(m_cSettings, TRUE, TRUE);
     EXPECT_EQ(m_cGame.m_cMultiplayerSettings.m_bRestrictStore, 1);
     EXPECT_EQ(m_cGame.m_cMultiplayerSettings.m_nImportingBitField, 3);
 
@@ -171,7 +171,7 @@ TEST_F(VntGameOptionsTest, AnImportRuleOtherThanOneThreeOrSevenInTheFileIsRefuse
         SCOPED_TRACE(szValue);
         WriteFile("Quorvel.ini", std::string("[Multiplayer]\nImport Character=") + szValue + "\n");
         m_cGame.m_cMultiplayerSettings.m_nImportingBitField = 3;
-        m_cGame.LoadMultiplayerSettings(m_cSettings, TRUE, TRUE);
+        m_cGame.ApplyMultiplayerDefaults(m_cSettings, TRUE, TRUE);
         EXPECT_EQ(m_cGame.m_cMultiplayerSettings.m_nImportingBitField, 3);
     }
 }

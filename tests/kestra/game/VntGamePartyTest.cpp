@@ -2,6 +2,9 @@
 // best, and the protagonist.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <utility>
+
 #include "creatures/GameSprite.h"
 #include "objects/ObjectsTestSupport.h"
 
@@ -74,6 +77,47 @@ TEST_F(PartyTest, TheProtagonistIsTheFirstSelectedLivingMember) {
     EXPECT_EQ(Game().SelectProtagonist(), pFirst->GetId());
     pFirst->m_derivedStats.m_generalState = 0x800;
     EXPECT_EQ(Game().SelectProtagonist(), pFirst->GetId()) << "with everybody gone, slot 0";
+}
+
+TEST_F(PartyTest, TheChosenProtagonistIsSentAndNamesTheTextsTokens) {
+    CGameSprite* pHim = Member(2, 1, 1, 1, 1, 0);
+    CGameSprite* pHer = Member(4, 2, 1, 1, 1, 0);
+    // Named as created characters are, by their own name and no text.
+    for (auto [p, szName] : {std::pair<CGameSprite*, const char*>{pHim, "Garrod"}, {pHer, "Tamsin"}}) {
+        const DWORD nNoText = 0xFFFFFFFF;
+        memcpy(&p->BaseStat(CGAMESPRITE_BASESTATS_LONG_NAME), &nNoText, 4);
+        p->m_sName = szName;
+    }
+    pHer->m_typeAI.m_nRace = 2;
+    CTlkTable& cTlk = m_pApp->m_cTlkTable;
+    auto Token = [&](const char* szName) {
+        CString s;
+        cTlk.GetToken(szName, s);
+        return std::string(static_cast<LPCSTR>(s));
+    };
+
+    // The choice takes effect only when its message runs, as it does on every
+    // machine of a session.
+    Game().GetGroup()->Add(pHer->GetId());
+    EXPECT_EQ(Game().SelectProtagonist(), pHer->GetId());
+    EXPECT_EQ(Token("CHARNAME"), "");
+    m_pApp->m_cMessageHandler.ProcessMessages();
+    EXPECT_EQ(Game().m_idProtagonist, pHer->GetId());
+    EXPECT_EQ(Token("CHARNAME"), "Tamsin");
+
+    // Her sex picks the second text of each pair; with no talk table loaded
+    // the texts are empty but every token is set.
+    for (const char* szToken : {"PROTAGONIST_HESHE", "PROTAGONIST_RACE", "PROTAGONIST_MANWOMAN"}) {
+        CString s;
+        EXPECT_TRUE(cTlk.GetToken(szToken, s)) << szToken;
+    }
+
+    Game().SetProtagonist(pHim->GetId());
+    EXPECT_EQ(Game().m_idProtagonist, pHim->GetId());
+    EXPECT_EQ(Token("CHARNAME"), "Garrod");
+    Game().SetProtagonist(CGameObjectArray::INVALID_INDEX);
+    Game().SetProtagonist(0x7FFF0000);
+    EXPECT_EQ(Game().m_idProtagonist, pHim->GetId()) << "an id that names no creature changes nothing";
 }
 
 }  // namespace

@@ -206,6 +206,8 @@ TEST_F(SampleGameTest, ANewGameStartsFromTheDefaultRecordAndEntersTheStartingAre
     EXPECT_LT(Game()->m_nReputation, 0) << "the starting area gives the first reputation";
     EXPECT_EQ(Game()->m_nCharacters, 0);
     EXPECT_GT(Game()->m_cWorldMap.GetMapCount(), 0u);
+    const SHORT aFormations[] = {6, 8, 1, 9, 5};
+    for (int i = 0; i < 5; i++) EXPECT_EQ(Game()->m_aQuickFormations[i], aFormations[i]) << "quick formation " << i;
     ASSERT_TRUE(Game()->EnterStartingArea(0));
     CResRef cStart;
     POINT pt;

@@ -196,7 +196,7 @@ TEST_F(ActionBarTest, QuickFormationsShowTheirFormations) {
     EXPECT_EQ(Icon(4), "FORMB");
     EXPECT_TRUE(Bar().m_buttons[4].m_bSelected);
     EXPECT_EQ(Icon(5), "STONFORM");
-    EXPECT_EQ(Icon(6), "FORM2");
+    EXPECT_EQ(Icon(6), "FORM1") << "a new game's third quick formation";
     EXPECT_TRUE(Bar().OnRButtonClick(5));
     EXPECT_EQ(Bar().m_nState, CVntButtonArray::STATE_QUICK_FORMATION);
     EXPECT_EQ(Icon(10), "FORMA");
