@@ -189,8 +189,6 @@ BOOL CVntGame::IsAreaId(LONG nId) const {
     return FALSE;
 }
 
-// Combat, dialogs and area changes that forbid saving come with the game
-// state; until then a running game may always be saved.
 // The story ends at its last area transition, which the host's party takes
 // too and which ends the game there first: a player's request to end it is
 // taken only once the host's own world is ending, never on a peer's word
@@ -228,11 +226,6 @@ CGameArea* CVntGame::GetVisibleArea() const {
     return m_visibleArea < CVNTGAME_MAX_AREAS ? m_gameAreas[m_visibleArea] : nullptr;
 }
 
-// Areas are not read from their files yet: only an area already in a slot
-// can be had.
-
-// The party, the areas and the script variables arrive with the game state;
-// until then there is no member, no portrait and no chapter.
 int CVntGame::GetCharacterPortraitNum(LONG nObjectId) const {
     if (nObjectId == CGameObjectArray::INVALID_INDEX) return -1;
     for (int i = 0; i < m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {

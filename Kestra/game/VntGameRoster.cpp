@@ -175,9 +175,12 @@ BOOL CVntGame::ClearCharacterSlot(int nSlot) {
     if (!ValidSlot(nSlot, "character slot")) return FALSE;
     const LONG nId = m_aCharacters[nSlot];
     if (nId == CGameObjectArray::INVALID_INDEX) return FALSE;
-    m_aCharacters[nSlot] = CGameObjectArray::INVALID_INDEX;
+    // A member that cannot be reached keeps its slot too: a portrait with no
+    // slot behind it would be a member the game no longer knows.
+    const BOOL bMember = GetCharacterPortraitNum(nId) != -1;
     BOOL bPending = FALSE;
-    RemoveCharacterFromParty(nId, &bPending);
+    if (!RemoveCharacterFromParty(nId, &bPending) && bMember) return FALSE;
+    m_aCharacters[nSlot] = CGameObjectArray::INVALID_INDEX;
     TakeOut(m_lstGlobalCreatures, nId);
     CGameObject* pObject = nullptr;
     if (m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {

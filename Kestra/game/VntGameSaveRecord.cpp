@@ -11,6 +11,8 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
+#include "areas/Vantorel.h"
+#include "areas/Weather.h"
 #include "base/TkAssert.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
@@ -42,6 +44,7 @@ constexpr DWORD H_QUICK_FORMATIONS = 14;
 constexpr DWORD H_GOLD = 24;
 constexpr DWORD H_VISIBLE_MEMBER = 28;
 constexpr DWORD H_WEATHER = 30;
+constexpr WORD WEATHER_BITS = 0x01CF;
 constexpr DWORD H_PARTY_OFFSET = 32;
 constexpr DWORD H_PARTY_COUNT = 36;
 constexpr DWORD H_RESERVED_OFFSET = 40;
@@ -373,7 +376,9 @@ BOOL CVntGame::Marshal(BYTE** pGame, LONG* nGame, BOOL bProgress) {
     }
     Put32(a, H_GOLD, m_nPartyGold);
     Put16(a, H_VISIBLE_MEMBER, nVisibleMember);
-    Put16(a, H_WEATHER, 0);
+    // Only the weather's own settings go into the word: type, phase,
+    // lightning and whether it is rising.
+    if (CVantorel::s_pWeather != nullptr) Put16(a, H_WEATHER, CVantorel::s_pWeather->GetWeatherBits() & WEATHER_BITS);
     Put32(a, H_RESERVED_OFFSET, 0);
     Put32(a, H_RESERVED_COUNT, 0);
     CString sWorldMapArea;
@@ -485,6 +490,10 @@ BOOL CVntGame::Unmarshal(const BYTE* pGame, LONG nGameIn, BOOL bProgress) {
     m_bScriptsEnabled = (dwFlags & FLAG_SCRIPTS_OFF) != 0 ? 0 : 1;
     m_bGameFlag2 = (dwFlags & FLAG_NOTES_HIDDEN) != 0 ? 0 : 1;
     m_nReputation = static_cast<SHORT>(Get32(pGame, H_REPUTATION) & 0xFFFF);
+    // The areas read below apply the word to the visible area as it loads.
+    if (CVantorel::s_pWeather != nullptr) {
+        CVantorel::s_pWeather->SetWeatherBits(static_cast<WORD>(Get16(pGame, H_WEATHER) & WEATHER_BITS));
+    }
 
     const DWORD nCreatures = cLayout.m_nParty + cLayout.m_nGlobals;
     const DWORD nStep = nCreatures != 0 ? LOAD_CREATURE_UNITS / nCreatures : 0;
@@ -562,7 +571,7 @@ BOOL CVntGame::Unmarshal(const BYTE* pGame, LONG nGameIn, BOOL bProgress) {
 
     UpdateActionBar();
     SetProtagonist(m_aCharacters[0]);
-    if (cLayout.m_nVersion != GAMERECORD_VERSION) m_nReputation = 100;
+    if (cLayout.m_nVersion != GAMERECORD_VERSION) ChangeReputation(100, TRUE);
 
     Step(nClosing);
     for (DWORD i = 0; i < cLayout.m_nVariables; i++) {

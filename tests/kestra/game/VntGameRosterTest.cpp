@@ -137,6 +137,23 @@ TEST_F(RosterTest, SwapsAndSlotsOutsideThePartyAreRefused) {
     EXPECT_FALSE(Game().ClearCharacterSlot(0)) << "an empty slot";
 }
 
+// A member the party cannot let go keeps its slot as well as its portrait:
+// a portrait with no slot behind it would be a member the game lost.
+TEST_F(RosterTest, AMemberThatCannotBeTakenOutKeepsItsSlot) {
+    CGameSprite* p = Member();
+    const LONG a = p->GetId();
+    const LONG b = Member()->GetId();
+    CGameObject* pGone = nullptr;
+    ASSERT_EQ(Objects().Delete(a, CGameObjectArray::THREAD_ASYNCH, &pGone, INFINITE), CGameObjectArray::SUCCESS);
+    delete pGone;
+    EXPECT_FALSE(Game().ClearCharacterSlot(0));
+    EXPECT_EQ(Game().GetCharacterSlot(0), a);
+    EXPECT_EQ(Portraits(), (std::vector<LONG>{a, b, NONE, NONE, NONE, NONE}));
+    EXPECT_TRUE(Game().ClearCharacterSlot(1));
+    EXPECT_EQ(Game().GetCharacterSlot(1), NONE);
+    EXPECT_EQ(Portraits(), (std::vector<LONG>{a, NONE, NONE, NONE, NONE, NONE}));
+}
+
 TEST_F(RosterTest, AFamiliarComesFromItsAlignmentsPoolAtItsLevelOrIsTheDefault) {
     memcpy(&Game().m_aGameData[4 * 8], "FAMDEF4\0", 8);
     // Alignment 0x22 is pool 4; a wizard of level 12 draws from level 9.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "../creatures/CreatureRulesTestSupport.h"
+#include "areas/Vantorel.h"
+#include "areas/Weather.h"
 #include "game/GameSaveCharacter.h"
 #include "script/Variable.h"
 
@@ -148,6 +150,30 @@ TEST_F(GameRecordTest, APartyWithGapsIsStoredInSlotOrderAndTheLengthIsTheSumOfIt
     EXPECT_EQ(At(r, 48), 180 + 384 * 3 + nFiles) << "the lasting creatures follow the party's files";
     nFiles += Record(r, At(r, 48)).m_creatureSize;
     EXPECT_EQ(r.size(), 180 + 384 * (3 + 1) + nFiles + 84 * 2 + 12 * 2 + 400 + 8 * 2);
+}
+
+// Rain falling when the game was saved falls again after the load: the
+// weather word keeps its own bits and no others.
+TEST_F(GameRecordTest, TheWeatherOfTheSaveComesBackWithTheLoad) {
+    CWeather cWeather;
+    CWeather* pShown = CVantorel::s_pWeather;
+    CVantorel::s_pWeather = &cWeather;
+    const WORD nRaining = CWeather::TYPE_RAIN | 0x04 | 0x40 | 0x100;
+    cWeather.SetWeatherBits(nRaining);
+    const std::vector<BYTE> r = Save();
+    EXPECT_EQ(r[30] | (r[31] << 8), nRaining);
+    cWeather.SetWeatherBits(0);
+    ASSERT_TRUE(Load(r));
+    EXPECT_EQ(cWeather.GetWeatherBits(), nRaining);
+    EXPECT_EQ(cWeather.m_nWeatherType, CWeather::TYPE_RAIN);
+
+    // Bits outside the weather's own are not taken from a record.
+    std::vector<BYTE> aOdd = r;
+    aOdd[30] = 0xFF;
+    aOdd[31] = 0xFF;
+    ASSERT_TRUE(Load(aOdd));
+    EXPECT_EQ(cWeather.GetWeatherBits(), 0x01CF);
+    CVantorel::s_pWeather = pShown;
 }
 
 TEST_F(GameRecordTest, ALoadedRecordGivesBackTheGameAsItWasSaved) {
