@@ -19,8 +19,6 @@ void CLUACheats::CreateItem(const CString& sName, SHORT nUsage1, SHORT nUsage2, 
 }
 
 void CLUACheats::CreateCreature(const CString& sName) {
-    // The creature's construction from its resource comes with the console's
-    // creature placement; until then the name is checked as it will be.
     CLUAConsole().CreateCreature(sName);
 }
 

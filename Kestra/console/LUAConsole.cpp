@@ -2,6 +2,7 @@
 
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
+#include "areas/Weather.h"
 #include "creatures/CreatureSpells.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
@@ -134,7 +135,13 @@ void CLUAConsole::CreateEngine(int nScreen) {
 
 void CLUAConsole::StartStore(const char* szStore) {
     if (!MayChangeGame()) return;
-    ResourceExists(CString(szStore != nullptr ? szStore : ""), CRES_TYPE_STO);
+    const CString sStore(szStore != nullptr ? szStore : "");
+    if (!ResourceExists(sStore, CRES_TYPE_STO)) return;
+    // The store screen trades for a party member: the protagonist is the
+    // customer, the store has no keeper.
+    CAIObjectType cCustomer;
+    cCustomer.m_nInstance = Game()->SelectProtagonist();
+    if (CScreenWorld* pWorld = World()) pWorld->StartStore(CAIObjectType(), cCustomer, CResRef(sStore), TRUE);
 }
 
 void CLUAConsole::CreateCreature(const CString& sName) {
@@ -169,9 +176,13 @@ void CLUAConsole::CreateItem(const CString& sName, SHORT nUsage1, SHORT nUsage2,
     }
 }
 
-void CLUAConsole::SetWeather(char /*nType*/) {
-    // The weather's start and stop by type come with the world screen's
-    // weather controls.
+void CLUAConsole::SetWeather(char nType) {
+    CScreenWorld* pWorld = World();
+    CVntGame* pGame = Game();
+    if (pWorld == nullptr || pWorld->m_pWeather == nullptr || pGame == nullptr) return;
+    // The weather itself keeps a session's weather the host's.
+    pWorld->m_pWeather->StartWeather(pGame->GetVisibleArea(), pGame->m_worldTime.m_gameTime,
+                                     static_cast<WORD>(static_cast<BYTE>(nType)));
 }
 
 void CLUAConsole::ExploreArea() {

@@ -455,6 +455,13 @@ void CScreenConnection::ShowErrorMessage(LONG nStrRef) {
     OpenPopup(CSCREENCONNECTION_PANEL_MESSAGE);
 }
 
+void CScreenConnection::ShowLostGame(LONG nStrRef) {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame != nullptr) pGame->DestroyGame(FALSE, FALSE);
+    SelectScreen(this);
+    ShowErrorMessage(nStrRef);
+}
+
 void CScreenConnection::ShowVersionMismatch() {
     if (g_pKestraTalvik == nullptr) return;
     CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();

@@ -203,6 +203,10 @@ public:
     // A message pop-up with one Done button, such as why a saved game
     // could not be loaded.
     void ShowErrorMessage(LONG nStrRef);
+    // A game that could not be entered is ended: the screen comes back with
+    // the text that says so (the failed load's, STRREF_LOAD_FAILED).
+    void ShowLostGame(LONG nStrRef);
+    static constexpr LONG STRREF_LOAD_FAILED = 26900;
     // Shows the two differing values in the string of the mismatch kind.
     void ShowVersionMismatch();
     // The menu song: started when the screen comes back (not at its first

@@ -18,6 +18,7 @@
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
 #include "screens/CharacterBiography.h"
+#include "screens/VntScreenConnection.h"
 #include "screens/VntScreenCreateChar.h"
 #include "screens/VntScreenMultiPlayer.h"
 #include "screens/VntScreenSinglePlayer.h"
@@ -223,7 +224,13 @@ BOOL CScreenCreateChar::OnAcceptButtonClick() {
     if (m_nMode == CSCREENCREATECHAR_MODE_NEW_GAME) {
         EndCreateChar();
         pGame->PackCharacterSlots();
-        pGame->EnterStartingArea(FALSE);
+        if (!pGame->EnterStartingArea(FALSE)) {
+            // An empty world screen would be no game at all.
+            PlatformLog("Character creation: the starting area cannot be entered; the new game ends");
+            CScreenConnection* pConnection = g_pKestraTalvik->GetScreenConnection();
+            if (pConnection != nullptr) pConnection->ShowLostGame(CScreenConnection::STRREF_LOAD_FAILED);
+            return FALSE;
+        }
         SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
         pGame->SelectCharacter(pGame->SelectProtagonist(), FALSE);
         pGame->UpdateActionBar();

@@ -199,7 +199,9 @@ BOOL CScreenMultiPlayer::StartGameHost(DWORD nTarget) {
     // The game is read back from what was saved only when the save worked:
     // ending it after a failed save would lose the party.
     BOOL bGameThere = TRUE;
-    if (bSaved) {
+    if (m_bStartAreaLost) {
+        bGameThere = FALSE;
+    } else if (bSaved) {
         pGame->DestroyGame(FALSE, TRUE);
         bGameThere = pGame->LoadGame(0, 1);
         if (!bGameThere) PlatformLog("Multiplayer party screen: the started game cannot be read back");

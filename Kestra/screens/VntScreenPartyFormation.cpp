@@ -484,7 +484,12 @@ BOOL CScreenPartyFormation::EnterAndSaveStart(BYTE* pListen) {
     *pListen = cSettings.m_bListenToJoinRequests;
     cSettings.SetListenToJoinRequests(0, FALSE);
     cSettings.SetCharacterArbitration(0);
-    pGame->EnterStartingArea(TRUE);
+    m_bStartAreaLost = !pGame->EnterStartingArea(TRUE);
+    if (m_bStartAreaLost) {
+        PlatformLog("%s party screen: the starting area cannot be entered; the game does not start", m_szName);
+        DropFocus();
+        return FALSE;
+    }
     for (CGameArea* pArea : pGame->m_gameAreas) {
         if (pArea != nullptr) pArea->UpdateSortedLists();
     }
@@ -520,7 +525,12 @@ void CScreenPartyFormation::FinishStart(BOOL bGameThere) {
     if (pStart != nullptr) pStart->m_nMenuPage = 0;
     CScreenConnection* pConnection = g_pKestraTalvik->GetScreenConnection();
     SelectScreen(pConnection);
-    ShowStartFailure(pConnection);
+    if (m_bStartAreaLost && pConnection != nullptr) {
+        pConnection->ShowErrorMessage(CScreenConnection::STRREF_LOAD_FAILED);
+    } else {
+        ShowStartFailure(pConnection);
+    }
+    m_bStartAreaLost = 0;
     if (pGame->m_bGameLoaded) pGame->DestroyGame(TRUE, FALSE);
 }
 

@@ -181,8 +181,10 @@ protected:
     // The host's steps of the start up to the saved game's signal: the slots
     // packed, no joins meanwhile, the starting area entered and saved.
     // pListen keeps whether joins were listened to; answers whether the save
-    // worked.
+    // worked. A starting area that cannot be entered saves nothing and sets
+    // m_bStartAreaLost: the start ends at the connection screen.
     BOOL EnterAndSaveStart(BYTE* pListen);
+    BYTE m_bStartAreaLost = 0;
     // The end of the start on every machine: the world screen, or the
     // connection screen when the session or the game is gone. OnGameStarted
     // runs on the world screen's road; ShowStartFailure on the other.

@@ -172,7 +172,9 @@ void CScreenSinglePlayer::StartGame() {
         g_pKestraTalvik->m_cProgressScreen.Reset();
         // The game is read back from what was saved only when the save
         // worked: ending it after a failed save would lose the party.
-        if (bSaved) {
+        if (m_bStartAreaLost) {
+            bGameThere = FALSE;
+        } else if (bSaved) {
             pGame->DestroyGame(FALSE, TRUE);
             bGameThere = pGame->LoadGame(0, 1);
             if (!bGameThere) PlatformLog("Single-player party screen: the started game cannot be read back");

@@ -39,7 +39,6 @@ constexpr DWORD PANEL_ACTION_BAR = 3;
 constexpr LONG STRREF_QUICK_SAVED = 10237;
 constexpr LONG STRREF_QUICK_SAVE_FAILED = 27050;
 constexpr LONG STRREF_QUICK_LOAD_REFUSED = 27051;
-constexpr LONG STRREF_LOAD_FAILED = 26900;
 constexpr DWORD MESSAGE_COLOR = 0xCFF3F;
 // What a character slot reports to the session after a load.
 constexpr BYTE SIGNAL_PRESENT = 11;
@@ -210,11 +209,8 @@ void CScreenWorld::QuickLoad() {
         // The game is gone with the failed load: the player is told at the
         // connection screen.
         PlatformLog("Quick load: %s could not be loaded", QUICK_SAVE_NAME);
-        CScreenConnection* pConnection =
-            static_cast<CScreenConnection*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
-        pGame->DestroyGame(FALSE, FALSE);
-        SelectScreen(pConnection);
-        if (pConnection != nullptr) pConnection->ShowErrorMessage(STRREF_LOAD_FAILED);
+        CScreenConnection* pConnection = g_pKestraTalvik->GetScreenConnection();
+        if (pConnection != nullptr) pConnection->ShowLostGame(CScreenConnection::STRREF_LOAD_FAILED);
         return;
     }
     CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();

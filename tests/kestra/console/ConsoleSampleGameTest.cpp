@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "../game/SampleGameTestSupport.h"
+#include "areas/Weather.h"
 #include "console/LUAConsole.h"
+#include "screens/VntScreenStore.h"
 #include "screens/VntScreenChapter.h"
 #include "screens/VntScreenWorld.h"
 
@@ -101,6 +103,41 @@ TEST_F(ConsoleSampleGameTest, TheConsoleOpensTheFirstChapterTextAndThePartyScree
     ASSERT_EQ(m_pApp->GetActiveScreen(), World());
     cConsole.CreateEngine(0);
     EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_SINGLEPLAYER));
+    m_pApp->SelectScreen(World());
+}
+
+// The weather command starts and stops the weather as the game's own start
+// does; the store command opens the named store for the protagonist.
+TEST_F(ConsoleSampleGameTest, TheWeatherAndStoreCommandsStartWhatTheyName) {
+    CGameArea* pArea = ShowArea();
+    ASSERT_NE(pArea, nullptr);
+    ASSERT_NE(World()->m_pWeather, nullptr);
+    Game()->m_cOptions.m_bWeather = TRUE;
+    CWeather& cWeather = *World()->m_pWeather;
+    CLUAConsole cConsole;
+    const struct {
+        char nType;
+        WORD nExpected;
+    } aCases[] = {{1, CWeather::TYPE_RAIN}, {2, CWeather::TYPE_SNOW}, {0, CWeather::TYPE_NONE}, {7, CWeather::TYPE_NONE}};
+    for (const auto& c : aCases) {
+        cConsole.SetWeather(c.nType);
+        EXPECT_EQ(cWeather.m_nWeatherType, c.nExpected) << static_cast<int>(c.nType);
+    }
+
+    CGameSprite* pMember = AddMember(pArea, {400, 300});
+    ASSERT_NE(pMember, nullptr);
+    if (!World()->GetManager()->m_bLoaded) World()->LoadInterface();
+    CScreenStore* pStore = static_cast<CScreenStore*>(m_pApp->GetScreen(KESTRA_SCREEN_STORE));
+    pStore->OnGameStarted();
+    m_pApp->SelectScreen(World());
+    World()->m_lTextLines.clear();
+    cConsole.StartStore("NOSTORE");
+    EXPECT_EQ(m_pApp->GetActiveScreen(), World()) << "a store the key table lacks opens nothing";
+    cConsole.StartStore("QSHOP");
+    ASSERT_EQ(m_pApp->GetActiveScreen(), pStore);
+    ASSERT_NE(pStore->GetStore(), nullptr);
+    EXPECT_EQ(pStore->GetCustomerId(), pMember->GetId());
+    World()->StopStore();
     m_pApp->SelectScreen(World());
 }
 

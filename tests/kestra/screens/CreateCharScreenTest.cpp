@@ -18,6 +18,7 @@
 #include "game/VntGame.h"
 #include "messages/MultiplayerSettings.h"
 #include "rules/RuleTables.h"
+#include "screens/VntScreenConnection.h"
 #include "screens/VntScreenCreateChar.h"
 #include "screens/VntScreenSinglePlayer.h"
 #include "screens/VntScreenStart.h"
@@ -503,6 +504,22 @@ TEST_F(CreateCharScreenTest, AcceptingANewGamesCharacterJoinsThePartyAndLeadsIt)
     const POINT ptStart = Game()->m_cRuleTables.GetStartPoint(0);
     EXPECT_EQ(p->m_pos.x, ptStart.x);
     EXPECT_EQ(p->m_pos.y, ptStart.y);
+}
+
+// A starting area that cannot be loaded ends the new game at the connection
+// screen with the failed load's text, not on an empty world screen.
+TEST_F(CreateCharScreenTest, ANewGameWhoseStartingAreaCannotBeLoadedEndsAtTheConnectionScreen) {
+    StartFrames();
+    ASSERT_TRUE(Game()->NewGame(0, 0));
+    Game()->m_cRuleTables.m_tSTARTARE.ParseText(
+        "2DA V1.0\n*\n VALUE\nSTART_AREA NOWHERE\nSTART_XPOS 100\nSTART_YPOS 100\n");
+    Start(0);
+    ReadyToAccept(2);
+    EXPECT_FALSE(m_pCreate->OnAcceptButtonClick());
+    CScreenConnection* pConnection = m_pApp->GetScreenConnection();
+    EXPECT_EQ(m_pApp->GetActiveScreen(), pConnection);
+    EXPECT_EQ(pConnection->m_strErrorText, CScreenConnection::STRREF_LOAD_FAILED);
+    EXPECT_FALSE(Game()->m_bGameLoaded) << "the game that could not be entered is gone";
 }
 
 TEST_F(CreateCharScreenTest, APartyScreensCharacterTakesItsSlotAndReturns) {
