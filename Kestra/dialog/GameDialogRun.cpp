@@ -218,6 +218,8 @@ void CGameDialogEntry::Display(CGameSprite* pSpeaker, DWORD rgbProtagonistColor)
 
     if (pWorld != nullptr) pWorld->m_bDialogReplyLocked = TRUE;
     if (!sText.IsEmpty()) {
+        // What the window shows, with the protagonist's tokens filled in.
+        PlatformLog("Dialog: %s says \"%s\"", static_cast<LPCSTR>(pSpeaker->GetName()), static_cast<LPCSTR>(sText));
         const BOOL bFirstFlag = !(NetworkGame() && !LocalControl());
         Line(CString(), CString(), 0, 0, -1, bFirstFlag);
         Line(pSpeaker->GetName(), sText, pSpeaker->GetNameColor(), CGameDialog::COLOR_SPEECH, -1, FALSE);

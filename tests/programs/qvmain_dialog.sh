@@ -42,6 +42,8 @@ if [ "${1:-}" = "--inner" ]; then
   sleep 3
   game_shot before.png
   click_until "Dialog QTALK: state 0" 1 "the conversation's opening" "${KEEPER[@]}"
+  # The keeper greets the protagonist, the imported Tavik, by name.
+  game_wait_log 'Dialog: .* says "Well met, Tavik\.' game.err "the keeper's greeting does not name the protagonist"
   sleep 1
   game_shot talking.png
   window_changes before.png talking.png "no dialog window shows over the view"

@@ -2,6 +2,7 @@
 // keeper's dialogs: the windows that give way and come back, the replies
 // chosen by clicks, the speaker tokens, and what a conversation that never
 // opens leaves behind.
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ protected:
         ASSERT_TRUE(World()->GetManager()->m_bLoaded);
         Game()->m_nInputMode = 0xFFFF;
         m_pMember = Creature();
+        // Named by its own name, as a created character is.
+        const DWORD nNoText = 0xFFFFFFFF;
+        memcpy(&m_pMember->BaseStat(CGAMESPRITE_BASESTATS_LONG_NAME), &nNoText, 4);
+        m_pMember->m_sName = "Tamsin";
         Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = m_pMember->GetId();
         Game()->m_nCharacters = 1;
         m_pKeeper = Creature();
@@ -131,7 +136,7 @@ TEST_F(WorldDialogModeTest, TheKeepersConversationRunsInTheDialogWindowAndEndsBa
     EXPECT_EQ(Game()->m_nInputMode, CGameDialog::INPUT_MODE_LOCAL);
 
     std::vector<std::string> a = Strings(Display(7, 1));
-    EXPECT_TRUE(Holds(a, "Well met, traveller."));
+    EXPECT_TRUE(Holds(a, "Well met, Tamsin.")) << "the keeper greets the protagonist by name";
     EXPECT_TRUE(Listed(a, "    1:", "Hard enough. Can you spare anything?"));
     EXPECT_TRUE(Listed(a, "    2:", "Nothing. Farewell."));
 
