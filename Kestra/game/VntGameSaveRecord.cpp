@@ -5,7 +5,9 @@
 // changes anything, and refuses the whole record when one does not hold.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KestraTalvik.h"
@@ -20,7 +22,10 @@
 #include "game/VntGame.h"
 #include "TkProgressBar.h"
 #include "messages/KestraMessage.h"
+#include "screens/VntScreenWorld.h"
 #include "script/Variable.h"
+#include "ui/UIControlBase.h"
+#include "ui/UIPanel.h"
 
 namespace {
 
@@ -64,6 +69,11 @@ constexpr DWORD H_VERSION = 100;
 constexpr DWORD H_FAMILIAR_OFFSET = 104;
 
 constexpr DWORD FLAG_SCRIPTS_OFF = 0x01;
+constexpr DWORD FLAG_MESSAGES_LARGER = 0x02;
+constexpr DWORD FLAG_MESSAGES_LARGEST = 0x04;
+constexpr DWORD FLAG_INTERFACE_HIDDEN = 0x10;
+constexpr DWORD FLAG_LEFT_PANEL_CLOSED = 0x20;
+constexpr DWORD FLAG_RIGHT_PANEL_CLOSED = 0x40;
 constexpr DWORD FLAG_NOTES_HIDDEN = 0x80;
 
 // The familiar allegiance of a creature's object type.
@@ -295,6 +305,59 @@ void SetPlotVariable(CVariableHash& cVariables, LPCSTR szName, LONG nValue) {
     cVariables.AddKey(cVariable);
 }
 
+// Of the world screen's panels (each with the control that counts), only the
+// first that is active is looked at: its control when that is active, else
+// null.
+CUIControlBase* ActiveControlOfFirstPanel(CScreenWorld* pWorld,
+                                          std::initializer_list<std::pair<DWORD, DWORD>> lPanels) {
+    for (const std::pair<DWORD, DWORD>& c : lPanels) {
+        CUIPanel* pPanel = pWorld->GetManager()->GetPanel(c.first);
+        if (pPanel == nullptr || !pPanel->m_bActive) continue;
+        CUIControlBase* pControl = pPanel->GetControl(c.second);
+        return pControl != nullptr && pControl->m_bActive ? pControl : nullptr;
+    }
+    return nullptr;
+}
+
+// How the player left the world screen's panels, as the record keeps it.
+DWORD InterfaceFlags() {
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld == nullptr || !pWorld->GetManager()->m_bLoaded) return 0;
+    DWORD dwFlags = 0;
+    if (ActiveControlOfFirstPanel(pWorld, {{12, 3}, {22, 3}}) != nullptr) dwFlags |= FLAG_MESSAGES_LARGER;
+    if (ActiveControlOfFirstPanel(pWorld, {{7, 0}, {18, 0}, {13, 0}, {19, 0}}) != nullptr) {
+        dwFlags |= FLAG_MESSAGES_LARGER | FLAG_MESSAGES_LARGEST;
+    }
+    if (pWorld->IsInterfaceHidden()) dwFlags |= FLAG_INTERFACE_HIDDEN;
+    if (!pWorld->m_bLeftPanelShown) dwFlags |= FLAG_LEFT_PANEL_CLOSED;
+    if (!pWorld->m_bRightPanelShown) dwFlags |= FLAG_RIGHT_PANEL_CLOSED;
+    return dwFlags;
+}
+
+// The message windows grown as they were: their buttons are pressed as the
+// player pressed them.
+void RestoreMessagePanels(DWORD dwFlags) {
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld == nullptr || !pWorld->GetManager()->m_bLoaded) return;
+    auto Press = [](CUIControlBase* pControl) {
+        if (pControl != nullptr) pControl->OnLButtonUp(pControl->m_nX, pControl->m_nY);
+    };
+    if ((dwFlags & FLAG_MESSAGES_LARGER) != 0) Press(ActiveControlOfFirstPanel(pWorld, {{4, 2}, {14, 0}, {21, 0}}));
+    if ((dwFlags & FLAG_MESSAGES_LARGEST) != 0) Press(ActiveControlOfFirstPanel(pWorld, {{12, 0}, {22, 0}}));
+}
+
+// The side panels and the hidden interface, only where the player may
+// hide it and only as the host: a guest takes the host's world as it comes.
+void RestoreInterfaceLayout(DWORD dwFlags) {
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld == nullptr || !g_pKestraTalvik->m_bHideInterfaceEnabled || !CKestraMessage::GetSessionHosting()) {
+        return;
+    }
+    if ((dwFlags & FLAG_LEFT_PANEL_CLOSED) != 0 && pWorld->m_bLeftPanelShown) pWorld->ToggleSidePanel(TRUE);
+    if ((dwFlags & FLAG_RIGHT_PANEL_CLOSED) != 0 && pWorld->m_bRightPanelShown) pWorld->ToggleSidePanel(FALSE);
+    if ((dwFlags & FLAG_INTERFACE_HIDDEN) != 0) pWorld->HideInterface();
+}
+
 }  // namespace
 
 BOOL CVntGame::Marshal(BYTE** pGame, LONG* nGame, BOOL bProgress) {
@@ -391,6 +454,7 @@ BOOL CVntGame::Marshal(BYTE** pGame, LONG* nGame, BOOL bProgress) {
     DWORD dwFlags = 0;
     if (m_bScriptsEnabled == 0) dwFlags |= FLAG_SCRIPTS_OFF;
     if (m_bGameFlag2 == 0) dwFlags |= FLAG_NOTES_HIDDEN;
+    dwFlags |= InterfaceFlags();
     Put32(a, H_FLAGS, dwFlags);
     Put32(a, H_VERSION, GAMERECORD_VERSION);
 
@@ -489,6 +553,7 @@ BOOL CVntGame::Unmarshal(const BYTE* pGame, LONG nGameIn, BOOL bProgress) {
     const DWORD dwFlags = Get32(pGame, H_FLAGS);
     m_bScriptsEnabled = (dwFlags & FLAG_SCRIPTS_OFF) != 0 ? 0 : 1;
     m_bGameFlag2 = (dwFlags & FLAG_NOTES_HIDDEN) != 0 ? 0 : 1;
+    RestoreMessagePanels(dwFlags);
     m_nReputation = static_cast<SHORT>(Get32(pGame, H_REPUTATION) & 0xFFFF);
     // The areas read below apply the word to the visible area as it loads.
     if (CVantorel::s_pWeather != nullptr) {
@@ -572,6 +637,7 @@ BOOL CVntGame::Unmarshal(const BYTE* pGame, LONG nGameIn, BOOL bProgress) {
     UpdateActionBar();
     SetProtagonist(m_aCharacters[0]);
     if (cLayout.m_nVersion != GAMERECORD_VERSION) ChangeReputation(100, TRUE);
+    RestoreInterfaceLayout(dwFlags);
 
     Step(nClosing);
     for (DWORD i = 0; i < cLayout.m_nVariables; i++) {

@@ -505,6 +505,11 @@ public:
     LONG m_nPendingPauseHides = 0;
     void HideInterface();
     void UnhideInterface();
+    // Closes a shown side panel (the side bar on the left, the portraits on
+    // the right) or shows a closed one again: the view widens into its place
+    // and the area stays where it was on the screen. Nothing while the
+    // interface is hidden.
+    void ToggleSidePanel(BOOL bLeft);
     BOOL IsInterfaceHidden() const { return m_cUIManager.m_bHidden; }
     // The text display's last lines, oldest first; the display's panel
     // shows them.

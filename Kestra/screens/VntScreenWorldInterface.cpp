@@ -15,6 +15,8 @@
 namespace {
 
 constexpr DWORD PANEL_SMALL_MESSAGES = 4;
+constexpr DWORD PANEL_LEFT_SIDE = 25;
+constexpr DWORD PANEL_RIGHT_SIDE = 26;
 constexpr DWORD CONTROL_SMALL_MESSAGES = 3;
 constexpr WORD INPUT_MODE_DIALOG_WATCHED = 386;
 constexpr WORD INPUT_MODE_DIALOG_OWNED = 1282;
@@ -146,6 +148,38 @@ void CScreenWorld::GetViewport(RECT& r) {
     CVntGame* pGame = TheGame();
     CGameArea* pArea = pGame != nullptr ? pGame->GetVisibleArea() : nullptr;
     r = pArea != nullptr ? pArea->m_cVantorel.m_rViewport : VIEWPORT_A;
+}
+
+void CScreenWorld::ToggleSidePanel(BOOL bLeft) {
+    if (IsInterfaceHidden()) return;
+    RECT v;
+    GetViewport(v);
+    CVntGame* pGame = TheGame();
+    CGameArea* pArea = pGame != nullptr ? pGame->GetVisibleArea() : nullptr;
+    BOOL& bShown = bLeft ? m_bLeftPanelShown : m_bRightPanelShown;
+    LONG& nKept = bLeft ? m_nLeftEdge : m_nRightEdge;
+    LONG nEdge = nKept;
+    if (bShown) {
+        nKept = bLeft ? v.left : v.right;
+        nEdge = bLeft ? VIEWPORT_FULL.left + VIEWPORT_A.top : VIEWPORT_FULL.right - VIEWPORT_A.top;
+    }
+    bShown = !bShown;
+    // Only the panel's own flag: its controls keep theirs for its return.
+    if (CUIPanel* pPanel = m_cUIManager.GetPanel(bLeft ? PANEL_LEFT_SIDE : PANEL_RIGHT_SIDE)) {
+        pPanel->m_bActive = bShown;
+    }
+    m_cUIManager.InvalidateRect(nullptr);
+    SetLayoutEdge(bLeft, nEdge);
+    if (bLeft) {
+        SetPendingViewport(nEdge, v.top, v.right, v.bottom, FALSE);
+        if (pArea != nullptr) {
+            LONG x = 0, y = 0;
+            pArea->m_cVantorel.GetViewPosition(x, y);
+            pArea->m_cVantorel.SetViewPosition(x - v.left + nEdge, y, TRUE);
+        }
+    } else {
+        SetPendingViewport(v.left, v.top, nEdge, v.bottom, FALSE);
+    }
 }
 
 void CScreenWorld::HideInterface() {

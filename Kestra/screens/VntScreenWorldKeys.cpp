@@ -49,6 +49,8 @@ const SBarKey BAR_KEYS[] = {
     {50, 17, true},  {51, 18, true},  {52, 19, true},  {53, 20, true},
 };
 constexpr int ENTRY_HIDE_INTERFACE = 21;
+constexpr int ENTRY_LEFT_INTERFACE = 22;
+constexpr int ENTRY_RIGHT_INTERFACE = 23;
 constexpr int ENTRY_QUICK_LOAD = 19;
 
 CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
@@ -223,6 +225,10 @@ void CScreenWorld::HandleCommandKey(BYTE k) {
     const int nEntry = pGame->FindKeymapAction(k);
     if (nEntry >= QUICK_SPELL_FIRST_ENTRY && nEntry <= QUICK_SPELL_LAST_ENTRY) {
         CastQuickSpellKey(nEntry);
+        return;
+    }
+    if (nEntry == ENTRY_LEFT_INTERFACE || nEntry == ENTRY_RIGHT_INTERFACE) {
+        ToggleSidePanel(nEntry == ENTRY_LEFT_INTERFACE);
         return;
     }
     if (nEntry == ENTRY_HIDE_INTERFACE) {

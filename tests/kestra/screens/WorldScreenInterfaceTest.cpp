@@ -3,8 +3,10 @@
 // a container, the bottom panels that stay, and panels by input mode.
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "SampleData.h"
 #include "KestraFixture.h"
@@ -74,6 +76,73 @@ TEST_F(WorldScreenInterfaceTest, LoadingTheInterfaceAgainStartsTheGameAfresh) {
     EXPECT_EQ(CScreenWorld::VIEWPORT_A.left, 64);
     EXPECT_EQ(CScreenWorld::VIEWPORT_F.left, 64);
     CScreenWorld::VIEWPORT_A = rSaved;
+}
+
+// A side panel's key closes it and widens the view into its place; the same
+// key brings it back with the view as it was.
+TEST_F(WorldScreenInterfaceTest, ASidePanelClosesAndComesBackWithItsEdge) {
+    const RECT rSaved = CScreenWorld::VIEWPORT_A;
+    const RECT rSavedF = CScreenWorld::VIEWPORT_F;
+    const LONG nLeft = CScreenWorld::VIEWPORT_A.left;
+    const LONG nRight = CScreenWorld::VIEWPORT_A.right;
+    World()->ToggleSidePanel(TRUE);
+    EXPECT_FALSE(World()->m_bLeftPanelShown);
+    EXPECT_FALSE(Panel(25)->m_bActive);
+    EXPECT_EQ(CScreenWorld::VIEWPORT_A.left, CScreenWorld::VIEWPORT_FULL.left + CScreenWorld::VIEWPORT_A.top);
+    EXPECT_EQ(CScreenWorld::VIEWPORT_F.left, CScreenWorld::VIEWPORT_A.left) << "all six move together";
+    World()->ToggleSidePanel(FALSE);
+    EXPECT_FALSE(World()->m_bRightPanelShown);
+    EXPECT_FALSE(Panel(26)->m_bActive);
+    EXPECT_EQ(CScreenWorld::VIEWPORT_A.right, CScreenWorld::VIEWPORT_FULL.right - CScreenWorld::VIEWPORT_A.top);
+    World()->ToggleSidePanel(TRUE);
+    World()->ToggleSidePanel(FALSE);
+    EXPECT_TRUE(World()->m_bLeftPanelShown && World()->m_bRightPanelShown);
+    EXPECT_TRUE(Panel(25)->m_bActive && Panel(26)->m_bActive);
+    EXPECT_EQ(CScreenWorld::VIEWPORT_A.left, nLeft);
+    EXPECT_EQ(CScreenWorld::VIEWPORT_A.right, nRight);
+    World()->HideInterface();
+    World()->ToggleSidePanel(TRUE);
+    EXPECT_TRUE(World()->m_bLeftPanelShown) << "nothing while the interface is hidden";
+    World()->UnhideInterface();
+    CScreenWorld::VIEWPORT_A = rSaved;
+    CScreenWorld::VIEWPORT_F = rSavedF;
+}
+
+// The host's save keeps the side panels closed and the interface hidden;
+// its load closes and hides them again. A guest's load leaves them alone.
+TEST_F(WorldScreenInterfaceTest, TheHostsSaveKeepsTheClosedPanelsAndTheHiddenInterface) {
+    const RECT rSaved = CScreenWorld::VIEWPORT_A;
+    const RECT rSavedF = CScreenWorld::VIEWPORT_F;
+    m_pApp->m_bHideInterfaceEnabled = TRUE;
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    m_pApp->cNetwork.m_bSessionHosting = TRUE;
+    World()->ToggleSidePanel(TRUE);
+    World()->ToggleSidePanel(FALSE);
+    World()->HideInterface();
+    BYTE* pRecord = nullptr;
+    LONG nRecord = 0;
+    ASSERT_TRUE(Game()->Marshal(&pRecord, &nRecord, FALSE));
+    std::vector<BYTE> aRecord(pRecord, pRecord + nRecord);
+    delete[] pRecord;
+    DWORD dwFlags = 0;
+    memcpy(&dwFlags, &aRecord[96], 4);
+    EXPECT_EQ(dwFlags & 0x70u, 0x70u);
+    for (BOOL bHost : {TRUE, FALSE}) {
+        World()->UnhideInterface();
+        World()->LoadInterface();
+        ASSERT_TRUE(World()->m_bLeftPanelShown && World()->m_bRightPanelShown && !World()->IsInterfaceHidden());
+        m_pApp->cNetwork.m_bSessionHosting = bHost;
+        ASSERT_TRUE(Game()->Unmarshal(aRecord.data(), static_cast<LONG>(aRecord.size()), FALSE));
+        EXPECT_EQ(World()->m_bLeftPanelShown, !bHost) << bHost;
+        EXPECT_EQ(World()->m_bRightPanelShown, !bHost) << bHost;
+        EXPECT_EQ(World()->IsInterfaceHidden(), bHost) << bHost;
+    }
+    World()->UnhideInterface();
+    World()->LoadInterface();
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    m_pApp->cNetwork.m_bSessionHosting = FALSE;
+    CScreenWorld::VIEWPORT_A = rSaved;
+    CScreenWorld::VIEWPORT_F = rSavedF;
 }
 
 TEST_F(WorldScreenInterfaceTest, TheNextGameShowsNoneOfTheLastGamesMessages) {
