@@ -779,16 +779,40 @@ BOOL CResAbilities::Parse(BYTE* pData) {
     DWORD nSize = GetResSizeActual();
     if (!CheckSignature(pData, nSize, m_szSignature, nullptr, "V1  ", [this] { return Describe(); })) return FALSE;
     CReader cReader(pData, nSize);
+    // A table of no abilities reads nothing, so its offset may be anything.
+    const WORD nAbilities = cReader.HasRoom(0, ABILITY_HEADER_SIZE) ? WordOf(pData + 104) : 0;
     if (!cReader.HasRoom(0, ABILITY_HEADER_SIZE) ||
-        !cReader.HasRoomFor(DwordOf(pData + 100), WordOf(pData + 104), m_nAbilitySize)) {
+        (nAbilities != 0 && !cReader.HasRoomFor(DwordOf(pData + 100), nAbilities, m_nAbilitySize))) {
         PlatformLogOnce("%s: its ability table lies past the end of %u bytes; refused", static_cast<LPCSTR>(Describe()),
                         nSize);
         return FALSE;
     }
+    // Every feature the file names, its own and each ability's, must lie in
+    // its feature table: a count that reaches past it would otherwise hand
+    // out the next ability's features, or quietly fewer than declared.
+    const DWORD nEffectTable = DwordOf(pData + 106);
+    const WORD nOwn = WordOf(pData + 112);
+    if (nOwn != 0 && !cReader.HasRoomFor(nEffectTable, nOwn, ABILITY_EFFECT_SIZE)) {
+        // An item's own features are worn, a spell's shown while it is cast.
+        const char* szOwn = m_szSignature[0] == 'I' ? "equipping" : "casting";
+        PlatformLogOnce("%s: its %u %s features at %u lie past the end of %u bytes; refused",
+                        static_cast<LPCSTR>(Describe()), nOwn, szOwn, nEffectTable, nSize);
+        return FALSE;
+    }
+    for (WORD i = 0; i < nAbilities; i++) {
+        const BYTE* pAbility = pData + DwordOf(pData + 100) + static_cast<DWORD>(i) * m_nAbilitySize;
+        const DWORD nCount = WordOf(pAbility + 30);
+        const DWORD nFirst = WordOf(pAbility + 32);
+        if (nCount != 0 && !cReader.HasRoomFor(nEffectTable, nFirst + nCount, ABILITY_EFFECT_SIZE)) {
+            PlatformLogOnce("%s: ability %u names features %u to %u, past the end of %u bytes; refused",
+                            static_cast<LPCSTR>(Describe()), i, nFirst, nFirst + nCount - 1, nSize);
+            return FALSE;
+        }
+    }
     CSingleLock lock(&m_critSect, TRUE);
     m_pHeader = pData;
-    m_pAbilities = pData + DwordOf(pData + 100);
-    m_nEffectTable = DwordOf(pData + 106);
+    m_pAbilities = nAbilities != 0 ? pData + DwordOf(pData + 100) : nullptr;
+    m_nEffectTable = nEffectTable;
     m_bParsed = TRUE;
     return TRUE;
 }

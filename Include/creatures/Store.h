@@ -74,10 +74,17 @@ public:
     // Writes those bytes as the store's resource into the folder; FALSE when
     // the store has no name or the file cannot be written.
     BOOL Marshal(const CString& sFolder);
-    // The same with the signature "STOO": a copy the reader takes for no
-    // store, so that whoever reads it next fetches it anew (a session
-    // client's copy of a store that changed).
-    BOOL LoadStore(const CString& sFolder);
+    // Marks the temporary copy of this store stale (InvalidateTempCopy of
+    // its name): a session client's copy of a store that changed, so that
+    // whoever opens it next fetches it anew.
+    BOOL LoadStore(const CString& sTempFolder);
+    // When the store resource of that name is a "STORV9.0" store read from
+    // sTempFolder (the game's temporary folder), overwrites that copy with
+    // its first eight bytes, the fourth changed to 'O'; a copy elsewhere or
+    // already stale is left alone. TRUE when the marker was written.
+    static BOOL InvalidateTempCopy(const CResRef& cName, const CString& sTempFolder);
+    // Whether the bytes are such a stale marker (signature "STOO").
+    static BOOL IsStaleCopy(const BYTE* pData, DWORD nSize);
 
     // The store type (header offset 0x08).
     DWORD GetType() const;

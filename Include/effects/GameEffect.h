@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 
 #include "WinTypes.h"
 #include "res/TkResRef.h"
@@ -78,28 +79,34 @@ static_assert(offsetof(CGameEffectBase, m_scriptName) == 160, "text field at 160
 static_assert(offsetof(CGameEffectBase, m_casterLevel) == 192, "casting level at 192");
 static_assert(offsetof(CGameEffectBase, m_reserved) == 196, "reserved bytes at 196");
 
-// The effect entry of items and spells: 48 bytes without gaps.
+// The effect entry of items and spells: 48 bytes without gaps. Every field
+// starts at zero, so that an entry a builder fills field by field never
+// carries stack bytes (its resource name least of all) into a creature's
+// file or a message.
 #pragma pack(push, 1)
 struct ITEM_EFFECT {
-    WORD effectID;          // 0: opcode
-    BYTE targetType;        // 2
-    BYTE spellLevel;        // 3: power
-    LONG effectAmount;      // 4: parameter 1
-    LONG dwFlags;           // 8: parameter 2
-    WORD durationType;      // 12: timing mode; bits 8 and 9 are record flag bits 0 and 1
-    DWORD duration;         // 14: seconds
-    BYTE probabilityUpper;  // 18
-    BYTE probabilityLower;  // 19
-    BYTE res[8];            // 20: resource name
-    LONG numDice;           // 28: dice count, or the highest level of the target
-    LONG diceSize;          // 32: dice size, or the lowest level of the target
-    DWORD savingThrow;      // 36
-    LONG saveMod;           // 40
-    LONG special;           // 44: carried to record offset 64
+    WORD effectID = 0;          // 0: opcode
+    BYTE targetType = 0;        // 2
+    BYTE spellLevel = 0;        // 3: power
+    LONG effectAmount = 0;      // 4: parameter 1
+    LONG dwFlags = 0;           // 8: parameter 2
+    WORD durationType = 0;      // 12: timing mode; bits 8 and 9 are record flag bits 0 and 1
+    DWORD duration = 0;         // 14: seconds
+    BYTE probabilityUpper = 0;  // 18
+    BYTE probabilityLower = 0;  // 19
+    BYTE res[8] = {};           // 20: resource name
+    LONG numDice = 0;           // 28: dice count, or the highest level of the target
+    LONG diceSize = 0;          // 32: dice size, or the lowest level of the target
+    DWORD savingThrow = 0;      // 36
+    LONG saveMod = 0;           // 40
+    LONG special = 0;           // 44: carried to record offset 64
 };
 #pragma pack(pop)
 
 static_assert(sizeof(ITEM_EFFECT) == 48, "the item-effect entry is 48 bytes");
+// Read from and written to files and messages as its bytes.
+static_assert(std::is_trivially_copyable<ITEM_EFFECT>::value && std::is_standard_layout<ITEM_EFFECT>::value,
+              "the item-effect entry is copied as bytes");
 static_assert(offsetof(ITEM_EFFECT, duration) == 14, "duration at 14, unaligned");
 static_assert(offsetof(ITEM_EFFECT, res) == 20, "resource name at 20");
 

@@ -54,6 +54,26 @@ BOOL IsWholeBlock(const BYTE* pData, LONG nSize, LONG nRecordSize, const char* s
     return TRUE;
 }
 
+// A range code names a layer (high four bits, 0 to 3) and one of its seven
+// colour ranges (low four bits). A colour effect may also name every range
+// at once with 0xFF; a list holding any other code would be read only to be
+// ignored when applied, so the list is refused when it is read.
+constexpr BYTE LAST_LAYER = 3;
+constexpr BYTE LAST_RANGE = 6;
+constexpr BYTE EVERY_RANGE = 0xFF;
+BOOL NamesARange(BYTE nCode) { return (nCode >> 4) <= LAST_LAYER && (nCode & 0x0F) <= LAST_RANGE; }
+BOOL CodesNameRanges(const BYTE* pData, LONG nSize, LONG nRecordSize, LONG nCodeAt, BOOL bEveryRange,
+                     const char* szWhat) {
+    for (LONG n = 0; n < nSize; n += nRecordSize) {
+        const BYTE nCode = pData[n + nCodeAt];
+        if (NamesARange(nCode) || (bEveryRange && nCode == EVERY_RANGE)) continue;
+        PlatformLogOnce("Animation: a %s list names range code 0x%02X, which names no colour range; refused", szWhat,
+                        nCode);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 }  // namespace
 
 LONG CColorRanges::Marshal(BYTE** ppData) const {
@@ -74,6 +94,7 @@ LONG CColorRanges::Marshal(BYTE** ppData) const {
 
 BOOL CColorRanges::Unmarshal(const BYTE* pData, LONG nSize) {
     if (!IsWholeBlock(pData, nSize, RECORD_SIZE, "colour range")) return FALSE;
+    if (!CodesNameRanges(pData, nSize, RECORD_SIZE, 0, FALSE, "colour range")) return FALSE;
     for (LONG n = 0; n < nSize; n += RECORD_SIZE) {
         CColorRange* pRange = new CColorRange;
         pRange->m_nRange = pData[n];
@@ -113,6 +134,7 @@ LONG CColorEffects::Marshal(BYTE** ppData) const {
 
 BOOL CColorEffects::Unmarshal(const BYTE* pData, LONG nSize) {
     if (!IsWholeBlock(pData, nSize, RECORD_SIZE, "colour effect")) return FALSE;
+    if (!CodesNameRanges(pData, nSize, RECORD_SIZE, 1, TRUE, "colour effect")) return FALSE;
     for (LONG n = 0; n < nSize; n += RECORD_SIZE) {
         const BYTE* p = pData + n;
         CColorEffect* pEffect = new CColorEffect;

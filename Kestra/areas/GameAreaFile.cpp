@@ -12,6 +12,7 @@
 #include "areas/AreaFile.h"
 #include "areas/GameArea.h"
 #include "areas/Weather.h"
+#include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
@@ -179,6 +180,7 @@ private:
         CResHandleCRE cHolder;
         const BYTE* pData = nullptr;
         DWORD nSize = 0;
+        BOOL bExists = FALSE;
     };
     const SCreatureFile& CreatureFile(const CResRef& cName) {
         const std::string sKey(cName.GetResRefString());
@@ -186,6 +188,7 @@ private:
         if (it != m_mapCreatureFiles.end()) return it->second;
         SCreatureFile& cFile = m_mapCreatureFiles[sKey];
         cFile.cHolder.SetResRef(cName, FALSE, FALSE);
+        cFile.bExists = cFile.cHolder.GetRes() != nullptr;
         cFile.pData = cFile.cHolder.Demand();
         if (cFile.pData == nullptr) {
             cFile.cHolder.Release();
@@ -224,15 +227,27 @@ BOOL CAreaLoader::LoadCreatures() {
         }
         const BYTE* pData = m_cFile.GetEmbeddedCreature(cRecord);
         DWORD nSize = cRecord.m_creatureSize;
+        CString sFrom("stores a creature file that");
         if (pData == nullptr) {
             const CResRef cFileName(cRecord.m_creatureFile);
             const SCreatureFile& cFile = CreatureFile(cFileName);
             pData = cFile.pData;
             nSize = cFile.nSize;
             if (pData == nullptr || nSize == 0) {
-                LeftOut("creature", i, name(), "names creature file " + NameOf(cFileName) + ", which is not found");
+                // A file that is there but was refused has said why already.
+                LeftOut("creature", i, name(),
+                        "names creature file " + NameOf(cFileName) +
+                            (cFile.bExists ? CString(", which is refused") : CString(", which is not found")));
                 continue;
             }
+            sFrom = "names creature file " + NameOf(cFileName) + ", which";
+        }
+        // Checked here, so that the refusal names the area, the creature and
+        // the file it comes from.
+        CCreatureFileLayout cLayout;
+        if (!cLayout.Read(pData, nSize, sWhy)) {
+            LeftOut("creature", i, name(), sFrom + " " + sWhy);
+            continue;
         }
         const DWORD nExpiry = cRecord.m_removalTime == CGameSprite::NO_REMOVAL
                                   ? CGameSprite::EXPIRY_NEVER

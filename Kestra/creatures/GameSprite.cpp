@@ -14,6 +14,7 @@
 #include "areas/GameArea.h"
 #include "areas/SearchRequest.h"
 #include "base/TkReader.h"
+#include "creatures/CreatureFile.h"
 #include "creatures/Item.h"
 #include "creatures/Spell.h"
 #include "effects/CreatureLinkTable.h"
@@ -398,7 +399,13 @@ CGameSprite* CGameSprite::CreateFromResource(const CResRef& cName, WORD nOrigin,
     cHolder.SetResRef(cName, FALSE, FALSE);
     const BYTE* pData = cHolder.Demand();
     CGameSprite* pSprite = nullptr;
-    if (pData != nullptr) {
+    CCreatureFileLayout cLayout;
+    CString sWhy;
+    if (pData != nullptr && !cLayout.Read(pData, cHolder.GetRes()->GetResSizeActual(), sWhy)) {
+        // Checked here, so that the refusal names the file.
+        PlatformLog("Creature file %s: the file %s; the creature is refused",
+                    static_cast<LPCSTR>(cName.GetResRefString()), static_cast<LPCSTR>(sWhy));
+    } else if (pData != nullptr) {
         pSprite = new CGameSprite(pData, cHolder.GetRes()->GetResSizeActual(), nOrigin, nExpiry, nWanderRange,
                                   nReturnRange, nSchedule, nCentreX, nCentreY, nFacing);
     }

@@ -81,8 +81,19 @@ BOOL CStore::Unmarshal(const CResRef& cName) {
 BOOL CStore::UnmarshalData(const BYTE* pData, DWORD nSize) {
     Clear();
     CReader cReader(pData, nSize);
-    // A stale copy ("STOO") reads as an empty store by design.
-    if (!cReader.Matches(0, "STORV9.0", 8)) return FALSE;
+    // A stale copy ("STOO") reads as an empty store by design: whoever reads
+    // it fetches the store anew, so it is no fault worth a line.
+    if (IsStaleCopy(pData, nSize)) return FALSE;
+    if (!cReader.Matches(0, "STORV9.0", 8)) {
+        if (nSize < 8) {
+            PlatformLog("%s: a store of %u bytes, too short for its signature; read as empty",
+                        static_cast<LPCSTR>(m_resRef.GetResRefString()), nSize);
+        } else {
+            PlatformLog("%s: a store whose signature is not \"STORV9.0\"; read as empty",
+                        static_cast<LPCSTR>(m_resRef.GetResRefString()));
+        }
+        return FALSE;
+    }
     ULONGLONG nExpected = HEADER_SIZE;
     BOOL bWhole = cReader.HasRoom(0, HEADER_SIZE);
     for (const CStoreSection& cSection : STORE_SECTIONS) {
@@ -198,11 +209,38 @@ BOOL CStore::Marshal(const CString& sFolder) {
     return WriteData(sFolder, aData);
 }
 
-BOOL CStore::LoadStore(const CString& sFolder) {
-    std::vector<BYTE> aData;
-    MarshalData(aData);
-    aData[3] = 'O';
-    return WriteData(sFolder, aData);
+BOOL CStore::IsStaleCopy(const BYTE* pData, DWORD nSize) {
+    return CReader(pData, nSize).Matches(0, "STOO", 4);
+}
+
+BOOL CStore::LoadStore(const CString& sTempFolder) { return InvalidateTempCopy(m_resRef, sTempFolder); }
+
+BOOL CStore::InvalidateTempCopy(const CResRef& cName, const CString& sTempFolder) {
+    if (cName.IsEmpty() || g_pTalvik == nullptr) return FALSE;
+    CResHandleSTO cHandle;
+    cHandle.SetResRef(cName, TRUE, FALSE);
+    const BYTE* pData = cHandle.Demand();
+    if (pData == nullptr) {
+        cHandle.Release();
+        return FALSE;
+    }
+    CRes* pRes = cHandle.GetRes();
+    BOOL bMarked = FALSE;
+    // Only a copy this game wrote into its temporary folder is marked: the
+    // store in the game's own data and any other folder stays as it is.
+    const DWORD nID = pRes->GetID();
+    if (CReader(pData, pRes->GetResSizeActual()).Matches(0, "STORV9.0", 8) && nID != CRES_ID_NONE &&
+        (nID >> 20) >= CRES_ID_FOLDER_FIRST) {
+        const int nIndex = g_pTalvik->cDimm.GetDirectoryIndex(sTempFolder);
+        if (nIndex != DIMM_NOT_IN_DIRECTORY_LIST && static_cast<DWORD>(nIndex) == 0xFFFu - (nID >> 20)) {
+            BYTE aMarker[8];
+            memcpy(aMarker, pData, sizeof(aMarker));
+            aMarker[3] = 'O';
+            bMarked = pRes->WriteToDirectory(sTempFolder, aMarker, sizeof(aMarker));
+        }
+    }
+    cHandle.Release();
+    return bMarked;
 }
 
 BOOL CStore::WriteData(const CString& sFolder, const std::vector<BYTE>& aData) {

@@ -22,6 +22,10 @@ namespace {
 
 constexpr char DIALOG_SIGNATURE[] = "DLG V1.0";
 constexpr DWORD NO_INDEX = 0xFFFFFFFFu;
+// The most script bytes one read compiles (each span of the file once):
+// far more than any conversation has, far less than a hostile file could
+// make of overlapping texts.
+constexpr DWORD MAX_TEXT_BYTES = 4 * 1024 * 1024;
 
 // The dialogs whose refusal was logged (update thread only).
 std::set<std::string> s_setReported;
@@ -65,7 +69,7 @@ CString Trimmed(const CString& s, BOOL bRight) {
 }
 
 // Compiles each text of a table once per read; replies and states that
-// name the same entry take copies.
+// name the same entry, or entries that share the same bytes, take copies.
 class CTextCompiler {
 public:
     CTextCompiler(CAIScriptFile& cCompiler, const CReader& cReader, const std::vector<SRawText>& aTexts)
@@ -76,7 +80,7 @@ public:
         return CString(reinterpret_cast<const char*>(m_cReader.GetPointer(t.nOffset, t.nLength)), static_cast<int>(t.nLength));
     }
     void Condition(DWORD nIndex, CAICondition& cOut, BOOL bEmptyIsNever) {
-        auto it = m_mapConditions.find(nIndex);
+        auto it = m_mapConditions.find(Key(nIndex));
         if (it == m_mapConditions.end()) {
             CString sText = nIndex == NO_INDEX ? CString(CGameDialog::NEVER_CONDITION)
                                                : CGameDialog::NormalizeScript(Text(nIndex));
@@ -84,34 +88,42 @@ public:
             m_cCompiler.ParseConditionString(sText);
             std::unique_ptr<CAICondition> pCompiled(new CAICondition());
             if (m_cCompiler.m_pCondition != nullptr) pCompiled->Append(*m_cCompiler.m_pCondition);
-            it = m_mapConditions.emplace(nIndex, std::move(pCompiled)).first;
+            it = m_mapConditions.emplace(Key(nIndex), std::move(pCompiled)).first;
         }
         cOut.Append(*it->second);
     }
     void Response(DWORD nIndex, CAIResponse& cOut) {
-        auto it = m_mapResponses.find(nIndex);
+        auto it = m_mapResponses.find(Key(nIndex));
         if (it == m_mapResponses.end()) {
             const CString sText = nIndex == NO_INDEX ? CString("\n") : CGameDialog::NormalizeScript(Text(nIndex));
             m_cCompiler.ParseResponseString(sText);
             std::unique_ptr<CAIResponse> pCompiled(new CAIResponse());
             if (m_cCompiler.m_pResponse != nullptr) *pCompiled = *m_cCompiler.m_pResponse;
-            it = m_mapResponses.emplace(nIndex, std::move(pCompiled)).first;
+            it = m_mapResponses.emplace(Key(nIndex), std::move(pCompiled)).first;
         }
         cOut = *it->second;
     }
 
 private:
+    // The bytes a text names (no text: a key no span has).
+    typedef std::pair<DWORD, DWORD> TKey;
+    TKey Key(DWORD nIndex) const {
+        return nIndex == NO_INDEX ? TKey(NO_INDEX, NO_INDEX) : TKey(m_aTexts[nIndex].nOffset, m_aTexts[nIndex].nLength);
+    }
+
     const CReader& m_cReader;
     const std::vector<SRawText>& m_aTexts;
     CAIScriptFile& m_cCompiler;
-    std::map<DWORD, std::unique_ptr<CAICondition>> m_mapConditions;
-    std::map<DWORD, std::unique_ptr<CAIResponse>> m_mapResponses;
+    std::map<TKey, std::unique_ptr<CAICondition>> m_mapConditions;
+    std::map<TKey, std::unique_ptr<CAIResponse>> m_mapResponses;
 };
 
 // Reads a text table; the reason it is refused, or empty.
-CString ReadTexts(CReader& cReader, DWORD nOffset, DWORD nCount, const char* szWhat, std::vector<SRawText>& aTexts,
-                  ULONGLONG& nTextBytes) {
+CString ReadTexts(CReader& cReader, DWORD nOffset, DWORD nCount, const char* szWhat, std::vector<SRawText>& aTexts) {
     CString sWhy;
+    aTexts.clear();
+    // A table of nothing reads nothing, so its offset may be anything.
+    if (nCount == 0) return sWhy;
     if (!cReader.HasRoomFor(nOffset, nCount, CGameDialog::TEXT_ENTRY_SIZE)) {
         sWhy.Format("a table of %u %s past its end", nCount, szWhat);
         return sWhy;
@@ -125,9 +137,15 @@ CString ReadTexts(CReader& cReader, DWORD nOffset, DWORD nCount, const char* szW
             sWhy.Format("the text of %s %u lies past its end", szWhat, i);
             return sWhy;
         }
-        nTextBytes += aTexts[i].nLength;
     }
     return sWhy;
+}
+
+// Adds the bytes of text nIndex to what a read compiles, once per span.
+void AddReached(const std::vector<SRawText>& aTexts, DWORD nIndex, std::set<std::pair<DWORD, DWORD>>& setSpans,
+                ULONGLONG& nBytes) {
+    if (nIndex == NO_INDEX || nIndex >= aTexts.size()) return;
+    if (setSpans.emplace(aTexts[nIndex].nOffset, aTexts[nIndex].nLength).second) nBytes += aTexts[nIndex].nLength;
 }
 
 CString CheckIndex(DWORD nIndex, DWORD nCount, const char* szWhat, DWORD nOwner) {
@@ -246,32 +264,31 @@ BOOL CGameDialog::Unmarshal(const BYTE* pData, DWORD nSize, LONG idProtagonist, 
     std::vector<SRawState> aStates;
     std::vector<SRawReply> aReplies;
     std::vector<SRawText> aStarts, aTriggers, aActions;
-    ULONGLONG nTextBytes = 0;
-    if (nSize <= HEADER_SIZE || !cReader.Matches(0, DIALOG_SIGNATURE, 8)) {
-        sWhy.Format("%u bytes without a dialog header and tables", nSize);
+    if (!cReader.Matches(0, DIALOG_SIGNATURE, 8)) {
+        sWhy.Format("%u bytes that do not begin with the signature \"%s\"", nSize, DIALOG_SIGNATURE);
+    } else if (nSize <= HEADER_SIZE) {
+        sWhy.Format("%u bytes, too short for a dialog header and tables", nSize);
     } else {
         cReader.Seek(8);
         for (DWORD* p : {&h.nStates, &h.nStatesOffset, &h.nReplies, &h.nRepliesOffset, &h.nStartOffset, &h.nStarts,
                          &h.nTriggersOffset, &h.nTriggers, &h.nActionsOffset, &h.nActions}) {
             cReader.ReadDword(*p);
         }
-        if (!cReader.HasRoomFor(h.nStatesOffset, h.nStates, STATE_SIZE)) {
+        if (h.nStates != 0 && !cReader.HasRoomFor(h.nStatesOffset, h.nStates, STATE_SIZE)) {
             sWhy.Format("a table of %u states past its end", h.nStates);
-        } else if (!cReader.HasRoomFor(h.nRepliesOffset, h.nReplies, REPLY_SIZE)) {
+        } else if (h.nReplies != 0 && !cReader.HasRoomFor(h.nRepliesOffset, h.nReplies, REPLY_SIZE)) {
             sWhy.Format("a table of %u replies past its end", h.nReplies);
         }
     }
-    if (sWhy.IsEmpty()) sWhy = ReadTexts(cReader, h.nStartOffset, h.nStarts, "starting conditions", aStarts, nTextBytes);
-    if (sWhy.IsEmpty()) sWhy = ReadTexts(cReader, h.nTriggersOffset, h.nTriggers, "reply triggers", aTriggers, nTextBytes);
-    if (sWhy.IsEmpty()) sWhy = ReadTexts(cReader, h.nActionsOffset, h.nActions, "actions", aActions, nTextBytes);
-    // Texts that add up to more than the resource overlap, and would cost
-    // more compiling than its size.
-    if (sWhy.IsEmpty() && nTextBytes > nSize) {
-        sWhy.Format("texts of %llu bytes in %u bytes", static_cast<unsigned long long>(nTextBytes), nSize);
-    }
+    if (sWhy.IsEmpty()) sWhy = ReadTexts(cReader, h.nStartOffset, h.nStarts, "starting conditions", aStarts);
+    if (sWhy.IsEmpty()) sWhy = ReadTexts(cReader, h.nTriggersOffset, h.nTriggers, "reply triggers", aTriggers);
+    if (sWhy.IsEmpty()) sWhy = ReadTexts(cReader, h.nActionsOffset, h.nActions, "actions", aActions);
+    // Only the replies some state lists are ever shown, so only theirs are
+    // checked and compiled.
+    std::vector<bool> aOwned;
     if (sWhy.IsEmpty()) {
         aStates.resize(h.nStates);
-        cReader.Seek(h.nStatesOffset);
+        if (h.nStates != 0) cReader.Seek(h.nStatesOffset);
         ULONGLONG nBuilt = 0;
         for (DWORD i = 0; i < h.nStates && sWhy.IsEmpty(); i++) {
             SRawState& s = aStates[i];
@@ -291,8 +308,12 @@ BOOL CGameDialog::Unmarshal(const BYTE* pData, DWORD nSize, LONG idProtagonist, 
         }
     }
     if (sWhy.IsEmpty()) {
+        aOwned.assign(h.nReplies, false);
+        for (const SRawState& s : aStates) {
+            for (DWORD n = 0; n < s.nReplies; n++) aOwned[s.nFirstReply + n] = true;
+        }
         aReplies.resize(h.nReplies);
-        cReader.Seek(h.nRepliesOffset);
+        if (h.nReplies != 0) cReader.Seek(h.nRepliesOffset);
         for (DWORD i = 0; i < h.nReplies && sWhy.IsEmpty(); i++) {
             SRawReply& r = aReplies[i];
             cReader.ReadDword(r.dwFlags);
@@ -302,12 +323,33 @@ BOOL CGameDialog::Unmarshal(const BYTE* pData, DWORD nSize, LONG idProtagonist, 
             cReader.ReadDword(r.nAction);
             cReader.ReadBytes(r.aNextDialog, CRESREF_SIZE);
             cReader.ReadDword(r.nNextState);
+            if (!aOwned[i]) continue;
             if ((r.dwFlags & CGAMEDIALOGREPLY_HAS_TRIGGER) != 0) {
                 sWhy = CheckIndex(r.nTrigger, h.nTriggers, "trigger", i);
             }
             if (sWhy.IsEmpty() && (r.dwFlags & CGAMEDIALOGREPLY_HAS_ACTIONS) != 0) {
                 sWhy = CheckIndex(r.nAction, h.nActions, "action", i);
             }
+        }
+    }
+    // What a read compiles, texts that share their bytes counted once, is
+    // bounded by what any dialog needs, not by the size of the file.
+    if (sWhy.IsEmpty() && !cReader.HasFailed()) {
+        std::set<std::pair<DWORD, DWORD>> setSpans;
+        ULONGLONG nTextBytes = 0;
+        for (const SRawState& s : aStates) AddReached(aStarts, s.nStartingCondition, setSpans, nTextBytes);
+        for (DWORD i = 0; i < h.nReplies; i++) {
+            if (!aOwned[i]) continue;
+            if ((aReplies[i].dwFlags & CGAMEDIALOGREPLY_HAS_TRIGGER) != 0) {
+                AddReached(aTriggers, aReplies[i].nTrigger, setSpans, nTextBytes);
+            }
+            if ((aReplies[i].dwFlags & CGAMEDIALOGREPLY_HAS_ACTIONS) != 0) {
+                AddReached(aActions, aReplies[i].nAction, setSpans, nTextBytes);
+            }
+        }
+        if (nTextBytes > MAX_TEXT_BYTES) {
+            sWhy.Format("texts of %llu bytes to compile, more than the %u a dialog may have",
+                        static_cast<unsigned long long>(nTextBytes), MAX_TEXT_BYTES);
         }
     }
     if (!sWhy.IsEmpty() || cReader.HasFailed()) {

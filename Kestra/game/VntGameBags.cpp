@@ -147,10 +147,9 @@ void CVntGame::CloseBag(CStore* pStore, BOOL bChanged, BOOL bDemanded) {
         if (bDemanded) ReleaseServerStore(pStore->m_resRef);
     } else if (SessionOpen()) {
         // A client's copy is out of date once it changed: the next opening
-        // fetches the host's.
-        if (bChanged && !pStore->LoadStore(m_sTempDir)) {
-            PlatformLog("Bag %s could not be marked out of date", static_cast<LPCSTR>(pStore->m_resRef.GetResRefString()));
-        }
+        // fetches the host's. A bag with no copy in the temporary folder
+        // has none to mark.
+        if (bChanged) pStore->LoadStore(m_sTempDir);
     } else if (bChanged && !pStore->Marshal(m_sTempDir)) {
         PlatformLog("Bag %s could not be written", static_cast<LPCSTR>(pStore->m_resRef.GetResRefString()));
     }

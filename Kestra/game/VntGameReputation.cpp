@@ -43,7 +43,6 @@ BOOL ControlledHere(const CGameObject* pObject) {
 
 CGameEffect* NewEffect(WORD nOpcode, LONG nParam1, LONG nParam2) {
     ITEM_EFFECT cEntry;
-    memset(&cEntry, 0, sizeof(cEntry));
     CGameEffect::ClearItemEffect(&cEntry, nOpcode);
     cEntry.durationType = TIMING_PERMANENT;
     cEntry.effectAmount = nParam1;

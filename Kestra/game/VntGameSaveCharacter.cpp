@@ -12,6 +12,7 @@
 #include "WinDebug.h"
 #include "WinFiles.h"
 #include "base/TkReader.h"
+#include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "strings/TkTlkTable.h"
@@ -160,6 +161,10 @@ LONG CVntGame::ImportCharacterData(const BYTE* pData, DWORD nSize, const CResRef
     } else if (nSlot < NO_PARTY_SLOT || nSlot >= CVNTGAME_MAX_CHARACTERS) {
         sWhy.Format("slot %d", nSlot);
     }
+    CCreatureFileLayout cLayout;
+    CString sFault;
+    // The creature's own check, here so that the refusal names the character.
+    if (sWhy.IsEmpty() && !cLayout.Read(pData + nOffset, nCreature, sFault)) sWhy = "its creature file " + sFault;
     if (!sWhy.IsEmpty()) {
         PlatformLog("Character %s: %s; refused", static_cast<LPCSTR>(cName.GetResRefString()), static_cast<LPCSTR>(sWhy));
         return CGameObjectArray::INVALID_INDEX;

@@ -12,16 +12,20 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "WinFiles.h"
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
 #include "areas/Weather.h"
 #include "base/TkAssert.h"
 #include "base/TkReader.h"
+#include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "game/GameSaveCharacter.h"
 #include "game/VntGame.h"
 #include "TkProgressBar.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageDoor.h"
+#include "messages/MessageHandler.h"
 #include "screens/VntScreenWorld.h"
 #include "script/Variable.h"
 #include "ui/UIControlBase.h"
@@ -245,26 +249,72 @@ BOOL CheckRecord(const BYTE* pGame, DWORD nGame, SLayout& cLayout, CString& sWhy
     return TRUE;
 }
 
+// Which save a record belongs to, for its lines.
+CString RecordSource(const CString& sSave) {
+    CString s;
+    if (sSave.IsEmpty()) return CString("Game record");
+    s.Format("Game record of save \"%s\"", static_cast<LPCSTR>(sSave));
+    return s;
+}
+
+// How a record names its creature for the player: its stored name, else
+// the creature file it names, else its place among the records.
+CString RecordName(const CGameSaveCharacter& cRecord, DWORD nIndex) {
+    char szName[CGameSaveCharacter::TEXT_SIZE + 1] = {};
+    memcpy(szName, cRecord.m_name, CGameSaveCharacter::TEXT_SIZE);
+    CString s(szName);
+    for (int i = 0; i < s.GetLength(); i++) {
+        if (static_cast<unsigned char>(s[i]) < 0x20) return CString("member ") + CString(std::to_string(nIndex + 1).c_str());
+    }
+    if (!s.IsEmpty()) return s;
+    if (cRecord.m_creatureResRef[0] != 0) return CResRef(cRecord.m_creatureResRef).GetResRefString();
+    s.Format("member %u", nIndex + 1);
+    return s;
+}
+
+// A voice folder that is no plain name is left out of the record, with a
+// line naming the save and the creature, before the creature reads it.
+void DropVoiceFolderOutside(CGameSaveCharacter& cRecord, const CString& sCreature) {
+    char szFolder[CGameSaveCharacter::TEXT_SIZE + 1] = {};
+    memcpy(szFolder, cRecord.m_soundFolder, CGameSaveCharacter::TEXT_SIZE);
+    if (szFolder[0] == 0 || IsPlainFileName(szFolder, CGameSaveCharacter::TEXT_SIZE)) return;
+    PlatformLog("%s names the voice folder \"%s\", which is no plain name; left out", static_cast<LPCSTR>(sCreature),
+                szFolder);
+    memset(cRecord.m_soundFolder, 0, sizeof(cRecord.m_soundFolder));
+}
+
 // The creature of a record: from the embedded file or the named resource.
-// null with bMissing set for a named file that cannot be had; null alone
-// for a record without a creature or one that cannot be built (logged).
-CGameSprite* BuildCreature(const BYTE* pGame, const CGameSaveCharacter& cRecord, BOOL& bMissing) {
+// null with the reason when it cannot be had, bMissing set when a named
+// file is not to be had.
+CGameSprite* BuildCreature(const BYTE* pGame, const CGameSaveCharacter& cRecord, BOOL& bMissing, CString& sWhy) {
     bMissing = FALSE;
+    sWhy.Empty();
     if (cRecord.m_creatureResRef[0] != 0) {
         const CResRef cName(cRecord.m_creatureResRef);
         CGameSprite* pSprite =
             CGameSprite::CreateFromResource(cName, 0, CGameSprite::EXPIRY_NEVER, 0, 0, 0x7FFFFFFF, -1, -1, 0);
         if (pSprite == nullptr) {
-            PlatformLog("Game record: creature file %s not found", static_cast<LPCSTR>(cName.GetResRefString()));
+            sWhy.Format("names creature file %s, which is not found or cannot be read",
+                        static_cast<LPCSTR>(cName.GetResRefString()));
             bMissing = TRUE;
         }
         return pSprite;
     }
-    if (cRecord.m_creatureOffset == 0 || cRecord.m_creatureSize == 0) return nullptr;
+    if (cRecord.m_creatureOffset == 0 || cRecord.m_creatureSize == 0) {
+        sWhy = "holds no creature: it names no creature file and stores none";
+        return nullptr;
+    }
+    // Checked here, so that the refusal names the save and the record.
+    CCreatureFileLayout cLayout;
+    CString sFault;
+    if (!cLayout.Read(pGame + cRecord.m_creatureOffset, cRecord.m_creatureSize, sFault)) {
+        sWhy = "stores a creature file that " + sFault;
+        return nullptr;
+    }
     CGameSprite* pSprite = new CGameSprite(pGame + cRecord.m_creatureOffset, cRecord.m_creatureSize, 0,
                                            CGameSprite::EXPIRY_NEVER, 0, 0, 0x7FFFFFFF, -1, -1, 0);
     if (pSprite->m_id == CGameObjectArray::INVALID_INDEX) {
-        PlatformLog("Game record: a stored creature could not be built; left out");
+        sWhy = "stores a creature that is refused";
         delete pSprite;
         return nullptr;
     }
@@ -572,14 +622,26 @@ BOOL CVntGame::Unmarshal(const BYTE* pGame, LONG nGameIn, BOOL bProgress) {
     const CResRef cMasterArea(pGame + H_MASTER_AREA);
     if (pBar != nullptr && cMasterArea.IsValid()) pBar->AddActionTarget(PROGRESS_AREA);
 
+    const CString sSource = RecordSource(m_sSaveGame);
     for (DWORD i = 0; i < cLayout.m_nGlobals; i++) {
         Step(nStep);
         CGameSaveCharacter cRecord;
         memcpy(static_cast<void*>(&cRecord), pGame + cLayout.m_nGlobalOffset + i * RECORD_SIZE, RECORD_SIZE);
         BOOL bMissing = FALSE;
-        CGameSprite* pSprite = BuildCreature(pGame, cRecord, bMissing);
+        CString sWhy;
+        CString sCreature;
+        sCreature.Format("%s: creature record %u", static_cast<LPCSTR>(sSource), i);
+        CGameSprite* pSprite = BuildCreature(pGame, cRecord, bMissing, sWhy);
+        // A record with no creature at all is an empty place, as before.
+        const BOOL bHasCreature =
+            cRecord.m_creatureResRef[0] != 0 || (cRecord.m_creatureOffset != 0 && cRecord.m_creatureSize != 0);
+        if (pSprite == nullptr && bHasCreature) {
+            PlatformLog("%s %s; %s", static_cast<LPCSTR>(sCreature), static_cast<LPCSTR>(sWhy),
+                        bMissing ? "the record is refused" : "left out");
+        }
         if (bMissing) return FALSE;
         if (pSprite == nullptr) continue;
+        DropVoiceFolderOutside(cRecord, sCreature);
         pSprite->UnmarshalSaveCharacter(cRecord, FALSE, FALSE);
         // It joins its area when that area is loaded.
         pSprite->m_currentArea = CResRef(cRecord.m_areaName);
@@ -596,22 +658,39 @@ BOOL CVntGame::Unmarshal(const BYTE* pGame, LONG nGameIn, BOOL bProgress) {
     // the portrait order back.
     std::vector<std::pair<SHORT, LONG>> aPortraits;
     const WORD nVisibleMember = Get16(pGame, H_VISIBLE_MEMBER);
+    // A member who cannot be brought back is left out, named in the log
+    // and to the player; the game goes on with the others.
+    auto LeaveOut = [&](DWORD i, const CGameSaveCharacter& cRecord, const CString& sWhy) {
+        const CString sName = RecordName(cRecord, i);
+        PlatformLog("%s: party member %u (%s) %s; left out", static_cast<LPCSTR>(sSource), i,
+                    static_cast<LPCSTR>(sName), static_cast<LPCSTR>(sWhy));
+        MessagePosting::Post(new CMessageDisplayText(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX,
+                                                     CString(), "Party member " + sName + " could not be brought back.",
+                                                     0, 0xFFFF, -1, 0));
+    };
     for (DWORD i = 0; i < cLayout.m_nParty; i++) {
         Step(nStep);
         CGameSaveCharacter cRecord;
         memcpy(static_cast<void*>(&cRecord), pGame + cLayout.m_nPartyOffset + i * RECORD_SIZE, RECORD_SIZE);
         BOOL bMissing = FALSE;
-        CGameSprite* pSprite = BuildCreature(pGame, cRecord, bMissing);
-        if (bMissing) return FALSE;
-        if (pSprite == nullptr) continue;
+        CString sWhy;
+        CString sMember;
+        sMember.Format("%s: party member %u (%s)", static_cast<LPCSTR>(sSource), i,
+                       static_cast<LPCSTR>(RecordName(cRecord, i)));
+        CGameSprite* pSprite = BuildCreature(pGame, cRecord, bMissing, sWhy);
+        if (pSprite == nullptr) {
+            LeaveOut(i, cRecord, sWhy);
+            continue;
+        }
         if (cRecord.m_creatureResRef[0] != 0) pSprite->SetResRef(CResRef(cRecord.m_creatureResRef));
         if (pBar != nullptr && i > 0) pBar->AddActionTarget(0);
         const LONG nId = pSprite->GetId();
+        DropVoiceFolderOutside(cRecord, sMember);
         pSprite->UnmarshalSaveCharacter(cRecord, TRUE, bProgress);
         // The record's reading has put it in the party unless its area could
         // not be had.
         if (GetCharacterPortraitNum(nId) == -1 && !AddCharacterToParty(nId, -1)) {
-            PlatformLog("Game record: party record %u cannot join the party", i);
+            LeaveOut(i, cRecord, "cannot join the party");
             continue;
         }
         aPortraits.emplace_back(cRecord.GetPartySlot() < 0 ? CVNTGAME_MAX_CHARACTERS : cRecord.GetPartySlot(), nId);
@@ -626,6 +705,10 @@ BOOL CVntGame::Unmarshal(const BYTE* pGame, LONG nGameIn, BOOL bProgress) {
             AddNamed(m_namedCreatures, pDenied);
             ReleaseDenyCreature(nId);
         }
+    }
+    if (cLayout.m_nParty != 0 && aPortraits.empty()) {
+        PlatformLog("%s: no party member could be brought back; the load stops", static_cast<LPCSTR>(sSource));
+        return FALSE;
     }
     std::stable_sort(aPortraits.begin(), aPortraits.end(),
                      [](const std::pair<SHORT, LONG>& l, const std::pair<SHORT, LONG>& r) { return l.first < r.first; });

@@ -246,7 +246,6 @@ BOOL CScreenCreateChar::OnAcceptButtonClick() {
 void CScreenCreateChar::GiveAcceptEffects(CGameSprite& cSprite) {
     const POINT ptNone = {-1, -1};
     ITEM_EFFECT cRecord;
-    memset(&cRecord, 0, sizeof(cRecord));
     // Whole hit points at the start of play.
     CGameEffect::ClearItemEffect(&cRecord, static_cast<WORD>(CGameEffect::OPCODE_HEAL));
     cRecord.effectAmount = 200;
@@ -254,7 +253,7 @@ void CScreenCreateChar::GiveAcceptEffects(CGameSprite& cSprite) {
     if (CGameEffect* pHeal = CGameEffect::CreateFromItemEffect(&cRecord, ptNone, -1, ptNone)) {
         cSprite.AddEffect(pHeal, 1, TRUE, TRUE);
     }
-    memset(&cRecord, 0, sizeof(cRecord));
+    cRecord = ITEM_EFFECT();
     CGameEffect::ClearItemEffect(&cRecord, 292);
     cRecord.durationType = CGameEffect::TIMING_PERMANENT;
     if (CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&cRecord, ptNone, -1, ptNone)) {

@@ -104,7 +104,6 @@ struct SDebugEffect {
 void SendEffect(const SDebugEffect& cSpec, LONG nTarget) {
     if (nTarget == CGameObjectArray::INVALID_INDEX) return;
     ITEM_EFFECT cEntry;
-    memset(&cEntry, 0, sizeof(cEntry));
     CGameEffect::ClearItemEffect(&cEntry, cSpec.nOpcode);
     cEntry.effectAmount = cSpec.nParam1;
     cEntry.dwFlags = cSpec.nParam2;

@@ -95,9 +95,10 @@ BOOL CWorldMap::UnmarshalData(const BYTE* pData, DWORD nSize) {
     for (DWORD i = 0; sWhy.IsEmpty() && i < nMaps; i++) {
         CWorldMapData cMap;
         memcpy(static_cast<void*>(&cMap), cReader.GetPointer(nMapOffset + i * MAP_SIZE, MAP_SIZE), MAP_SIZE);
-        if (!cReader.HasRoomFor(cMap.m_nAreasOffset, cMap.m_nAreas, AREA_SIZE)) {
+        // A table of nothing reads nothing, so its offset may be anything.
+        if (cMap.m_nAreas != 0 && !cReader.HasRoomFor(cMap.m_nAreasOffset, cMap.m_nAreas, AREA_SIZE)) {
             sWhy.Format("the %u areas of map %u lie past its end", cMap.m_nAreas, i);
-        } else if (!cReader.HasRoomFor(cMap.m_nLinksOffset, cMap.m_nLinks, LINK_SIZE)) {
+        } else if (cMap.m_nLinks != 0 && !cReader.HasRoomFor(cMap.m_nLinksOffset, cMap.m_nLinks, LINK_SIZE)) {
             sWhy.Format("the %u links of map %u lie past its end", cMap.m_nLinks, i);
         }
         nRecordBytes += static_cast<ULONGLONG>(cMap.m_nAreas) * AREA_SIZE;

@@ -1,12 +1,28 @@
 // The colour range and colour effect lists from outside: a block of any size
-// read into each list, appended to what it holds, written back and read
-// again to the same records.
+// read into each list (taken only when whole and every code names a colour
+// range, or every range for an effect), appended to what it holds, written
+// back and read again to the same records.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "animations/ColorEffects.h"
+
+namespace {
+
+// Layer 0 to 3 in the high four bits, range 0 to 6 in the low four.
+bool CodesName(const uint8_t* pData, LONG n, LONG nRecord, LONG nCodeAt, bool bEvery) {
+    for (LONG i = 0; i + nRecord <= n; i += nRecord) {
+        const uint8_t c = pData[i + nCodeAt];
+        if ((c >> 4) <= 3 && (c & 0x0F) <= 6) continue;
+        if (bEvery && c == 0xFF) continue;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize > (1u << 16)) return 0;
@@ -15,7 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     CColorEffects cEffects;
     const BOOL bRanges = cRanges.Unmarshal(pData, n);
     const BOOL bEffects = cEffects.Unmarshal(pData, n);
-    if (bRanges != (n % CColorRanges::RECORD_SIZE == 0) || bEffects != (n % CColorEffects::RECORD_SIZE == 0)) abort();
+    const bool bRangesWhole = n % CColorRanges::RECORD_SIZE == 0 && CodesName(pData, n, CColorRanges::RECORD_SIZE, 0, false);
+    const bool bEffectsWhole =
+        n % CColorEffects::RECORD_SIZE == 0 && CodesName(pData, n, CColorEffects::RECORD_SIZE, 1, true);
+    if ((bRanges != FALSE) != bRangesWhole || (bEffects != FALSE) != bEffectsWhole) abort();
     // A second block appends.
     cRanges.Unmarshal(pData, n - n % CColorRanges::RECORD_SIZE);
     BYTE* pOut = nullptr;

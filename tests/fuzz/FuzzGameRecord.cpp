@@ -10,6 +10,8 @@
 #include "WinDebug.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "messages/Message.h"
+#include "messages/MessageHandler.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ void DeleteCreature(CVntGame* pGame, LONG nId) {
 }
 
 // The game as it was before the record.
-void Reset(CVntGame* pGame) {
+void Reset(CKestraTalvik* pApp, CVntGame* pGame) {
     for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
         if (pGame->m_aCharacters[i] != CGameObjectArray::INVALID_INDEX) DeleteCreature(pGame, pGame->m_aCharacters[i]);
         pGame->m_aCharacters[i] = CGameObjectArray::INVALID_INDEX;
@@ -50,6 +52,9 @@ void Reset(CVntGame* pGame) {
     pGame->m_variables.ClearAll();
     pGame->m_namedCreatures.ClearAll();
     pGame->m_cJournal.ClearAll();
+    // The notices of members left out.
+    CPtrList& lMessages = pApp->m_cMessageHandler.m_lMessages;
+    while (!lMessages.IsEmpty()) delete static_cast<CMessage*>(lMessages.RemoveHead());
 }
 
 }  // namespace
@@ -62,11 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
         BYTE* pWritten = nullptr;
         LONG nWritten = 0;
         if (pGame->Marshal(&pWritten, &nWritten, FALSE)) {
-            Reset(pGame);
+            Reset(s_cGame.pApp, pGame);
             if (!pGame->Unmarshal(pWritten, nWritten, FALSE)) abort();
             delete[] pWritten;
         }
     }
-    Reset(pGame);
+    Reset(s_cGame.pApp, pGame);
     return 0;
 }

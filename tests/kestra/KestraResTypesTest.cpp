@@ -411,15 +411,19 @@ TEST(KestraResTypesTest, PanelLayoutsHandOutControlsWhoseRecordsAreThere) {
     EXPECT_FALSE(cOther.Parse(cOther.m_pData));
 }
 
-// An item of one ability with two effects, and one global effect.
-CBytes Item() {
+// An item (56-byte abilities) or a spell (40-byte abilities) of one ability
+// with two effects, and one of its own: the feature table at 114 + ability,
+// three 48-byte features whose first word is 0xE0, 0xE1, 0xE2.
+CBytes Abilities(const char* szSignature, uint32_t nAbilitySize) {
+    const uint32_t nTable = 114 + nAbilitySize;
     CBytes b;
-    b.Text("ITM V1  ").Zeros(92).Dword(114).Word(1).Dword(170).Word(0).Word(1);
-    // Ability at 114 (56 bytes): effect count 2 at 30, first effect 1 at 32.
-    b.Zeros(30).Word(2).Word(1).Zeros(22);
+    b.Text(szSignature).Text("V1  ").Zeros(92).Dword(114).Word(1).Dword(nTable).Word(0).Word(1);
+    // Effect count 2 at 30, first effect 1 at 32.
+    b.Zeros(30).Word(2).Word(1).Zeros(nAbilitySize - 34);
     for (int i = 0; i < 3; i++) b.Word(static_cast<uint16_t>(0xE0 + i)).Zeros(46);
     return b;
 }
+CBytes Item() { return Abilities("ITM ", 56); }
 
 TEST(KestraResTypesTest, ItemAbilitiesAndEffectsLieInsideTheBytes) {
     CBytes b = Item();
@@ -436,19 +440,102 @@ TEST(KestraResTypesTest, ItemAbilitiesAndEffectsLieInsideTheBytes) {
     EXPECT_EQ(cItem.GetGlobalEffectCount(), 1);
     EXPECT_EQ(cItem.GetGlobalEffect(0)[0], 0xE0);
     EXPECT_EQ(cItem.GetGlobalEffect(1), nullptr);
-
-    CBytes x = Item();
-    x.PutWord(104, 50);
-    CLoaded<CResItem> cBad(x.m_a);
-    EXPECT_FALSE(cBad.Parse(cBad.m_pData));
-    CBytes y = Item();
-    y.PutWord(114 + 32, 0xFFFF);
-    CLoaded<CResItem> cFar(y.m_a);
-    ASSERT_TRUE(cFar.Parse(cFar.m_pData));
-    EXPECT_EQ(cFar.GetAbilityEffect(0, 0), nullptr);
     // A spell is read the same way with its own signature and 40-byte abilities.
     CLoaded<CResSpell> cSpell(Item().m_a);
     EXPECT_FALSE(cSpell.Parse(cSpell.m_pData));
+    CBytes c = Abilities("SPL ", 40);
+    CLoaded<CResSpell> cOwn(c.m_a);
+    ASSERT_TRUE(cOwn.Parse(cOwn.m_pData));
+    EXPECT_EQ(cOwn.GetAbilityEffect(0, 0)[0], 0xE1);
+}
+
+// A file that names a feature outside its bytes is refused whole, in one
+// line naming it and what lies past its end; tables of nothing need no room.
+TEST(KestraResTypesTest, AnItemOrSpellNamingFeaturesPastItsDataIsRefusedByName) {
+    struct Case {
+        const char* szName;
+        bool bSpell;
+        std::function<void(CBytes&)> damage;
+        const char* szWhy;  // nullptr: read
+    };
+    // The item's ability lies at 114, the spell's too; the tables start at
+    // 170 (item) and 154 (spell).
+    const Case cases[] = {
+        {"QVEQALL", false, [](CBytes& b) { b.PutWord(112, 0xFFFF); },
+         "its 65535 equipping features at 170 lie past the end of 314 bytes; refused"},
+        {"QVCUT230", false, [](CBytes& b) { b.m_a.resize(230); },
+         "ability 0 names features 1 to 2, past the end of 230 bytes; refused"},
+        {"QVCUT313", false, [](CBytes& b) { b.m_a.resize(313); },
+         "ability 0 names features 1 to 2, past the end of 313 bytes; refused"},
+        {"QVFXEND", false, [](CBytes& b) { b.PutDword(106, 314); },
+         "its 1 equipping features at 314 lie past the end of 314 bytes; refused"},
+        {"QVFXWRAP", false, [](CBytes& b) { b.PutDword(106, 0xFFFFFFE0); },
+         "its 1 equipping features at 4294967264 lie past the end of 314 bytes; refused"},
+        {"QVFIRST", false, [](CBytes& b) { b.PutWord(114 + 32, 0xFFFF); },
+         "ability 0 names features 65535 to 65536, past the end of 314 bytes; refused"},
+        {"QVCOUNT", false, [](CBytes& b) { b.PutWord(114 + 30, 0xFFFF); },
+         "ability 0 names features 1 to 65535, past the end of 314 bytes; refused"},
+        {"QVNOABIL", false,
+         [](CBytes& b) {
+             b.PutWord(104, 0);
+             b.PutDword(100, 0xFFFFFFFF);
+         },
+         nullptr},
+        {"QVNOFEAT", false,
+         [](CBytes& b) {
+             b.m_a.resize(114);
+             b.PutWord(104, 0);
+             b.PutWord(112, 0);
+             b.PutDword(100, 0xFFFFFFFF);
+             b.PutDword(106, 0xFFFFFFE0);
+         },
+         nullptr},
+        {"QVSPALL", true, [](CBytes& b) { b.PutWord(112, 0xFFFF); },
+         "its 65535 casting features at 154 lie past the end of 298 bytes; refused"},
+        {"QVSPCUT", true, [](CBytes& b) { b.m_a.resize(297); },
+         "ability 0 names features 1 to 2, past the end of 297 bytes; refused"},
+        {"QVSPFAR", true, [](CBytes& b) { b.PutDword(106, 0x7FFFFFF0); },
+         "its 1 casting features at 2147483632 lie past the end of 298 bytes; refused"},
+        {"QVSPRUN", true, [](CBytes& b) { b.PutWord(114 + 30, 3); },
+         "ability 0 names features 1 to 3, past the end of 298 bytes; refused"},
+        {"QVSPFST", true, [](CBytes& b) { b.PutWord(114 + 32, 0xFFFE); },
+         "ability 0 names features 65534 to 65535, past the end of 298 bytes; refused"},
+        {"QVSPNONE", true,
+         [](CBytes& b) {
+             b.PutWord(104, 0);
+             b.PutDword(100, 0xFFFFFFFF);
+         },
+         nullptr},
+    };
+    char szTemplate[] = "/tmp/qvfeatlogXXXXXX";
+    ASSERT_NE(mkdtemp(szTemplate), nullptr);
+    const std::string sLogPath = std::string(szTemplate) + "/test.log";
+    PlatformSetLogFile(sLogPath.c_str());
+    for (const Case& c : cases) {
+        CBytes b = c.bSpell ? Abilities("SPL ", 40) : Item();
+        c.damage(b);
+        const bool bRead = c.bSpell ? ParsedOnce<CResSpell>(c.szName, b.m_a) : ParsedOnce<CResItem>(c.szName, b.m_a);
+        EXPECT_EQ(bRead, c.szWhy == nullptr) << c.szName;
+    }
+    PlatformSetLogFile(nullptr);
+    std::ifstream cFile(sLogPath);
+    std::vector<std::string> aLines;
+    for (std::string sLine; std::getline(cFile, sLine);) aLines.push_back(sLine);
+    std::filesystem::remove_all(szTemplate);
+    for (const Case& c : cases) {
+        size_t nNamed = 0;
+        size_t nWhy = 0;
+        for (const std::string& sLine : aLines) {
+            const bool bNamed = sLine.find(std::string(c.szName) + ":") != std::string::npos ||
+                                sLine.find(std::string(c.szName) + ".") != std::string::npos;
+            nNamed += bNamed;
+            nWhy += bNamed && c.szWhy != nullptr && sLine.find(c.szWhy) != std::string::npos;
+        }
+        EXPECT_EQ(nNamed, c.szWhy != nullptr ? 1u : 0u) << c.szName;
+        if (c.szWhy != nullptr) {
+            EXPECT_EQ(nWhy, 1u) << c.szName << ": " << c.szWhy;
+        }
+    }
 }
 
 }  // namespace

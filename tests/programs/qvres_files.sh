@@ -40,6 +40,27 @@ status=0
 "$BIN/qvres" "$WORK/items.CRE" > "$WORK/items.txt" || status=$?
 [ "$status" = 1 ] && grep -q "refused: the file has a known spell of type 0 at level" "$WORK/items.txt" || { cat "$WORK/items.txt"; exit 1; }
 
+# Items and spells that name features past their data are refused with a line
+# naming the file; tables of nothing are read whatever their offset says.
+damaged() {
+  local from=$1 to=$2 at=$3 bytes=$4
+  cp "$OVERRIDE/$from" "$WORK/$to"
+  printf "$bytes" | dd of="$WORK/$to" bs=1 seek="$at" conv=notrunc 2>/dev/null
+}
+refused() {
+  local file=$1 why=$2 status=0
+  "$BIN/qvres" "$WORK/$file" > "$WORK/out.txt" 2>&1 || status=$?
+  [ "$status" = 1 ] && grep -q "${file%.*}.*$why" "$WORK/out.txt" || { echo "$file: status $status"; cat "$WORK/out.txt"; exit 1; }
+}
+damaged QLEATHER.ITM QVEQALL.ITM 112 '\xff\xff'
+refused QVEQALL.ITM "its 65535 equipping features at .* lie past the end of"
+damaged PRBLESS.SPL QVSPALL.SPL 112 '\xff\xff'
+refused QVSPALL.SPL "its 65535 casting features at .* lie past the end of"
+damaged PRBLESS.SPL QVSPFAR.SPL 106 '\xf0\xff\xff\x7f'
+refused QVSPFAR.SPL "casting features at 2147483632 lie past the end of"
+damaged QLEATHER.ITM QVNOABIL.ITM 100 '\xff\xff\xff\xff\x00\x00'
+"$BIN/qvres" "$WORK/QVNOABIL.ITM" > "$WORK/out.txt" && grep -q "abilities: 0" "$WORK/out.txt" || { cat "$WORK/out.txt"; exit 1; }
+
 status=0
 "$BIN/qvres" "$WORK/data/Talvik.key" > /dev/null 2>&1 || status=$?
 [ "$status" = 2 ] || { echo "a key file gave status $status"; exit 1; }

@@ -1,5 +1,5 @@
 // qvres: prints what a creature file (.CRE), an item (.ITM), a spell (.SPL)
-// or a store (.STO) holds, as the game reads it, for modders checking their
+// or a store (.STO, a stale copy "STOO" included) holds, as the game reads it, for modders checking their
 // files. The kind comes from the file's signature.
 //
 //   qvres <file>
@@ -158,16 +158,30 @@ int PrintCreature(const std::vector<BYTE>& a) {
     return 0;
 }
 
+// The resource name of a file: its base name without the extension, as the
+// game would name it, so that a refusal names the file.
+CResRef NameOfFile(const char* szPath) {
+    const char* szBase = strrchr(szPath, '/');
+    CString sName(szBase != nullptr ? szBase + 1 : szPath);
+    const int nDot = sName.ReverseFind('.');
+    if (nDot > 0) sName = sName.Left(nDot);
+    return CResRef(sName);
+}
+
 // An item or spell read by the game's own resource class from the bytes.
 template <class TRes>
 class CLoaded : public TRes {
 public:
-    explicit CLoaded(const std::vector<BYTE>& a) {
+    CLoaded(const std::vector<BYTE>& a, const CResRef& cName) : m_cName(cName) {
         this->m_pData = new BYTE[a.size() + 1];
         if (!a.empty()) memcpy(this->m_pData, a.data(), a.size());
         this->m_nResSize = static_cast<DWORD>(a.size());
         this->m_nResSizeActual = static_cast<DWORD>(a.size());
     }
+    CResRef GetResRef() override { return m_cName; }
+
+private:
+    CResRef m_cName;
 };
 
 template <class TRes>
@@ -184,8 +198,8 @@ void PrintFeatures(TRes& r, LONG nAbility, WORD nCount) {
     }
 }
 
-int PrintItem(const std::vector<BYTE>& a) {
-    CLoaded<CResItem> r(a);
+int PrintItem(const std::vector<BYTE>& a, const CResRef& cName) {
+    CLoaded<CResItem> r(a, cName);
     if (!r.Parse(r.m_pData)) {
         printf("item: refused (the log line above says why)\n");
         return 1;
@@ -211,8 +225,8 @@ int PrintItem(const std::vector<BYTE>& a) {
     return 0;
 }
 
-int PrintSpell(const std::vector<BYTE>& a) {
-    CLoaded<CResSpell> r(a);
+int PrintSpell(const std::vector<BYTE>& a, const CResRef& cName) {
+    CLoaded<CResSpell> r(a, cName);
     if (!r.Parse(r.m_pData)) {
         printf("spell: refused (the log line above says why)\n");
         return 1;
@@ -235,10 +249,15 @@ int PrintSpell(const std::vector<BYTE>& a) {
     return 0;
 }
 
-int PrintStore(const std::vector<BYTE>& a) {
+int PrintStore(const std::vector<BYTE>& a, const CResRef& cName) {
+    if (CStore::IsStaleCopy(a.data(), static_cast<DWORD>(a.size()))) {
+        printf("store (STOO, a stale copy), %zu bytes: read as an empty store\n", a.size());
+        return 0;
+    }
     CStore c;
+    c.m_resRef = cName;
     if (!c.UnmarshalData(a.data(), static_cast<DWORD>(a.size()))) {
-        printf("store: refused: its sections do not lie inside it or do not add up to its size\n");
+        printf("store: refused (the log line above says why)\n");
         return 1;
     }
     static const char* const TYPES[6] = {"shop", "tavern", "inn", "temple", "bag", "no pages"};
@@ -286,9 +305,9 @@ int main(int argc, char** argv) {
     const std::vector<BYTE> a((std::istreambuf_iterator<char>(cIn)), std::istreambuf_iterator<char>());
     CReader r(a.data(), static_cast<DWORD>(a.size()));
     if (r.Matches(0, "CRE ", 4)) return PrintCreature(a);
-    if (r.Matches(0, "ITM ", 4)) return PrintItem(a);
-    if (r.Matches(0, "SPL ", 4)) return PrintSpell(a);
-    if (r.Matches(0, "STOR", 4)) return PrintStore(a);
+    if (r.Matches(0, "ITM ", 4)) return PrintItem(a, NameOfFile(argv[1]));
+    if (r.Matches(0, "SPL ", 4)) return PrintSpell(a, NameOfFile(argv[1]));
+    if (r.Matches(0, "STOR", 4) || r.Matches(0, "STOO", 4)) return PrintStore(a, NameOfFile(argv[1]));
     fprintf(stderr, "qvres: %s is no creature, item, spell or store file\n", argv[1]);
     return 2;
 }

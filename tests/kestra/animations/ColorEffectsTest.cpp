@@ -120,6 +120,34 @@ TEST(ColorEffectsTest, ABlockThatEndsInsideARecordIsRefusedWhole) {
     EXPECT_TRUE(cList.IsEmpty());
 }
 
+// A list holding a code that names no colour range (a layer past the
+// helmet, a range past the seventh) is refused as it is read; a colour
+// effect may name every range with 0xFF.
+TEST(ColorEffectsTest, AListNamingNoColourRangeIsRefusedWhenRead) {
+    struct SCase {
+        bool bEffects;
+        BYTE nCode;
+        bool bRead;
+    } aCases[] = {{false, 0x36, true}, {false, 0x40, false}, {false, 0xFF, false}, {false, 0x07, false},
+                  {false, 0x1F, false}, {true, 0x36, true},  {true, 0xFF, true},   {true, 0x50, false},
+                  {true, 0x07, false}};
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(static_cast<int>(c.nCode));
+        if (c.bEffects) {
+            // A good record, then the one under test.
+            const std::vector<BYTE> aBytes = {0, 0x02, 0, 0, 0, 0, 1, 0, 0, c.nCode, 0, 0, 0, 0, 1, 0};
+            CColorEffects cList;
+            EXPECT_EQ(cList.Unmarshal(aBytes.data(), 16) != FALSE, c.bRead);
+            EXPECT_EQ(cList.GetCount(), c.bRead ? 2 : 0);
+        } else {
+            const std::vector<BYTE> aBytes = {0x02, 4, c.nCode, 5};
+            CColorRanges cList;
+            EXPECT_EQ(cList.Unmarshal(aBytes.data(), 4) != FALSE, c.bRead);
+            EXPECT_EQ(cList.GetCount(), c.bRead ? 2 : 0);
+        }
+    }
+}
+
 TEST(ColorEffectsTest, CopyFromHoldsExactlyTheOtherListsRecords) {
     CColorEffects cSource;
     AddEffects(cSource);

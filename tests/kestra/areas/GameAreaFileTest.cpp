@@ -738,6 +738,22 @@ TEST_F(GameAreaFileTest, AnAreaBuiltHalfWayIsTakenOutAgainWhenTheRegistryRunsOut
 TEST_F(GameAreaFileTest, RecordsThatCannotBeUsedAreLeftOutAndTheRestLoads) {
     AddAreaFiles("TST");
     AddCreature("WOLF");
+    // Creature files that are there but damaged: the signature, and the
+    // effects table moved past the end.
+    {
+        std::vector<uint8_t> a;
+        std::string sError;
+        ASSERT_TRUE(CCreatureWriter::CreatureFromJson(nlohmann::json::object(), a, sError)) << sError;
+        std::vector<uint8_t> aSigned = a;
+        aSigned[1] = 'X';
+        AddResource("QVBADSIG.CRE", aSigned);
+        std::vector<uint8_t> aCut = a;
+        const DWORD nFar = static_cast<DWORD>(a.size()) + 8;
+        const DWORD nOne = 1;
+        memcpy(aCut.data() + CCreatureFileLayout::SECTION_TABLE + 36, &nFar, 4);
+        memcpy(aCut.data() + CCreatureFileLayout::SECTION_TABLE + 40, &nOne, 4);
+        AddResource("QVCUT.CRE", aCut);
+    }
     struct Case {
         const char* szWhat;
         const char* szSection;
@@ -766,6 +782,16 @@ TEST_F(GameAreaFileTest, RecordsThatCannotBeUsedAreLeftOutAndTheRestLoads) {
          {{"name", "Ghost"}, {"at", {10, 10}}, {"file", "NOSUCH"}},
          CGameObject::TYPE_SPRITE,
          "names creature file NOSUCH, which is not found"},
+        {"a creature whose file has another signature",
+         "creatures",
+         {{"name", "Forged"}, {"at", {10, 10}}, {"file", "QVBADSIG"}},
+         CGameObject::TYPE_SPRITE,
+         "(Forged) names creature file QVBADSIG, which is refused; left out"},
+        {"a creature whose file holds effects past its end",
+         "creatures",
+         {{"name", "Cut"}, {"at", {10, 10}}, {"file", "QVCUT"}},
+         CGameObject::TYPE_SPRITE,
+         "(Cut) names creature file QVCUT, which has 1 effects at"},
         {"a container whose items run past the item table",
          "containers",
          {{"name", "Crate"}, {"at", {5, 5}}, {"items", {{{"name", "X"}}}}},

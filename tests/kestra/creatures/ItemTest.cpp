@@ -245,8 +245,11 @@ TEST_F(ItemTest, DamagedItemsReadAsNone) {
     std::string sAbilitiesPast = sGood;
     const DWORD nFar = 0x7FFFFFF0u;
     memcpy(&sAbilitiesPast[0x64], &nFar, 4);
-    const std::pair<const char*, std::string> aCases[] = {
-        {"EMPTY", std::string()}, {"HEADCUT", sGood.substr(0, 60)}, {"ABLPAST", sAbilitiesPast}};
+    // The feature table cut short: the file names a feature it does not hold.
+    const std::pair<const char*, std::string> aCases[] = {{"EMPTY", std::string()},
+                                                          {"HEADCUT", sGood.substr(0, 60)},
+                                                          {"ABLPAST", sAbilitiesPast},
+                                                          {"FEATCUT", sGood.substr(0, sGood.size() - 1)}};
     for (const auto& c : aCases) AddResource(std::string(c.first) + ".ITM", c.second);
     for (const auto& c : aCases) {
         const CItem cItem(CResRef(c.first), 4, 0, 0, 0, 0);
@@ -256,11 +259,6 @@ TEST_F(ItemTest, DamagedItemsReadAsNone) {
         EXPECT_EQ(cItem.GetAbilityEffect(0, 0, nullptr), nullptr) << c.first;
         EXPECT_TRUE(cItem.GetResRef().IsEqualText(c.first)) << c.first;
     }
-    // The feature table cut short: the ability is there, its feature is not.
-    AddResource("FEATCUT.ITM", sGood.substr(0, sGood.size() - 1));
-    const CItem cCut(CResRef("FEATCUT"));
-    EXPECT_EQ(cCut.GetAbilityCount(), 1);
-    EXPECT_EQ(cCut.GetAbilityEffect(0, 0, nullptr), nullptr);
 }
 
 }  // namespace

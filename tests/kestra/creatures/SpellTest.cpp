@@ -231,9 +231,9 @@ TEST_F(SpellTest, DamagedSpellsReadAsNoneAndNeverPastTheirEnd) {
         {"HEADCUT", sGood.substr(0, 100), 0},
         {"BADVERS", sBadVersion, 0},
         {"ABLPAST", with32(0x64, 0x7FFFFFF0u), 0},
-        // The features past the end: the abilities read, their effects none.
-        {"FEATPAST", with32(0x6A, static_cast<DWORD>(sGood.size())), 3},
-        {"FEATCUT", sGood.substr(0, sGood.size() - 1), 3},
+        // Features named past the end: the spell is refused whole.
+        {"FEATPAST", with32(0x6A, static_cast<DWORD>(sGood.size())), 0},
+        {"FEATCUT", sGood.substr(0, sGood.size() - 1), 0},
     };
     for (const SCase& c : aCases) AddFile(c.szName, c.sBytes);
     for (const SCase& c : aCases) {
@@ -245,7 +245,7 @@ TEST_F(SpellTest, DamagedSpellsReadAsNoneAndNeverPastTheirEnd) {
             EXPECT_EQ(cSpell.GetName(), -1) << c.szName;
             EXPECT_EQ(cSpell.GetLevel(), 0) << c.szName;
         }
-        // The last feature of the last ability lies at the very end.
+        // Nothing of a refused spell is handed out.
         EXPECT_EQ(cSpell.GetAbilityEffect(2, 0, nullptr), nullptr) << c.szName;
         EXPECT_EQ(cSpell.ChooseAbility(9), c.nAbilities == 0 ? -1 : 2) << c.szName;
     }

@@ -13,6 +13,7 @@
 #include "ItemWriter.h"
 #include "StoreWriter.h"
 #include "creatures/Item.h"
+#include "WinDebug.h"
 #include "creatures/Store.h"
 
 namespace {
@@ -40,11 +41,14 @@ TEST(StoreTest, ReadsEveryLineOfStockAndItsUnits) {
     EXPECT_EQ(cStore.GetNumUniqueItems(), 0);
 }
 
+// A damaged store is named with what was wrong, once; a stale copy is the
+// game's own marker and reads as empty without a word.
 TEST(StoreTest, DamagedOrStaleStoresAreReadAsEmpty) {
     const std::string sGood = StoreFile({{"GEM", 3}, {"KEY", 1}});
     struct SCase {
         const char* szWhat;
         std::string sBytes;
+        const char* szWhy;  // nullptr: no line
     };
     std::string sStale = sGood;
     memcpy(&sStale[0], "STOO", 4);
@@ -57,25 +61,50 @@ TEST(StoreTest, DamagedOrStaleStoresAreReadAsEmpty) {
     std::string sDrinksPastEnd = sGood;
     Put32(sDrinksPastEnd, 0x4C, 0x7FFFFFF0u);
     Put32(sDrinksPastEnd, 0x50, 1);
+    const char* const SECTIONS = "whose sections do not add up to its size; read as empty";
+    const char* const SIGNATURE = "a store whose signature is not \"STORV9.0\"; read as empty";
     const SCase aCases[] = {
-        {"empty", std::string()},
-        {"signature only", "STORV9.0"},
-        {"stale", sStale},
-        {"header cut short", sGood.substr(0, 200)},
-        {"last line cut short", sGood.substr(0, sGood.size() - 1)},
-        {"a byte too many", sGood + '\0'},
-        {"stock past the end", sStockPastEnd},
-        {"a count past every size", sHugeCount},
-        {"a count one too large", sCountTooLarge},
-        {"drinks past the end", sDrinksPastEnd},
+        {"empty", std::string(), "a store of 0 bytes, too short for its signature; read as empty"},
+        {"seven bytes", "STORV9.", "a store of 7 bytes, too short for its signature; read as empty"},
+        {"signature only", "STORV9.0", SECTIONS},
+        {"another signature", "STOXV9.0" + sGood.substr(8), SIGNATURE},
+        {"another version", "STORV1.0" + sGood.substr(8), SIGNATURE},
+        {"stale", sStale, nullptr},
+        {"stale marker", "STOOV9.0", nullptr},
+        {"header cut short", sGood.substr(0, 200), SECTIONS},
+        {"last line cut short", sGood.substr(0, sGood.size() - 1), SECTIONS},
+        {"a byte too many", sGood + '\0', SECTIONS},
+        {"stock past the end", sStockPastEnd, SECTIONS},
+        {"a count past every size", sHugeCount, SECTIONS},
+        {"a count one too large", sCountTooLarge, SECTIONS},
+        {"drinks past the end", sDrinksPastEnd, SECTIONS},
     };
+    char szTemplate[] = "/tmp/qvstorelogXXXXXX";
+    ASSERT_NE(mkdtemp(szTemplate), nullptr);
+    const std::string sLogPath = std::string(szTemplate) + "/test.log";
     for (const SCase& c : aCases) {
         CStore cStore;
+        cStore.m_resRef = CResRef("QVSTORE");
         ASSERT_TRUE(Read(cStore, sGood));
+        PlatformSetLogFile(sLogPath.c_str());
         EXPECT_FALSE(Read(cStore, c.sBytes)) << c.szWhat;
+        PlatformSetLogFile(nullptr);
         EXPECT_EQ(cStore.GetNumUniqueItems(), 0) << c.szWhat;
         EXPECT_EQ(cStore.GetType(), 0u) << c.szWhat;
+        std::ifstream cFile(sLogPath);
+        std::vector<std::string> aLines;
+        for (std::string sLine; std::getline(cFile, sLine);) aLines.push_back(sLine);
+        cFile.close();
+        std::filesystem::remove(sLogPath);
+        if (c.szWhy == nullptr) {
+            EXPECT_TRUE(aLines.empty()) << c.szWhat << ": " << (aLines.empty() ? "" : aLines[0]);
+        } else {
+            ASSERT_EQ(aLines.size(), 1u) << c.szWhat;
+            EXPECT_NE(aLines[0].find("QVSTORE: "), std::string::npos) << aLines[0];
+            EXPECT_NE(aLines[0].find(c.szWhy), std::string::npos) << c.szWhat << ": " << aLines[0];
+        }
     }
+    std::filesystem::remove_all(szTemplate);
 }
 
 TEST(StoreTest, TheSampleStoresReadWhole) {

@@ -206,13 +206,6 @@ TEST_F(DialogTest, DamagedDialogsAreRefusedWhole) {
         Put32(a, c.nAt, c.nValue);
         aInputs.emplace_back(c.szWhat, a);
     }
-    // Every text the whole file: more to compile than the file holds.
-    std::vector<BYTE> aOverlapping = aGood;
-    for (size_t nTable : {nStarts, static_cast<size_t>(Get32(aGood, 32)), static_cast<size_t>(Get32(aGood, 40))}) {
-        Put32(aOverlapping, nTable, 0);
-        Put32(aOverlapping, nTable + 4, static_cast<DWORD>(aGood.size()));
-    }
-    aInputs.emplace_back("texts that add up to more than the file", aOverlapping);
     std::vector<BYTE> aSignature = aGood;
     aSignature[5] = '2';
     aInputs.emplace_back("a wrong signature", aSignature);
@@ -225,6 +218,57 @@ TEST_F(DialogTest, DamagedDialogsAreRefusedWhole) {
         EXPECT_EQ(Dialog().GetStateCount(), 0) << c.first;
     }
     EXPECT_FALSE(Dialog().Unmarshal(nullptr, 100, -1, -1));
+    // The reason says what was wrong.
+    EXPECT_FALSE(Read(aSignature));
+    EXPECT_EQ(std::string(Dialog().m_sRefusal),
+              std::to_string(aGood.size()) + " bytes that do not begin with the signature \"DLG V1.0\"");
+    EXPECT_FALSE(Read(std::vector<BYTE>(aGood.begin(), aGood.begin() + 48)));
+    EXPECT_STREQ(Dialog().m_sRefusal, "48 bytes, too short for a dialog header and tables");
+}
+
+// What no conversation reads cannot refuse a dialog: texts that share their
+// bytes, a reply no state lists whose indexes lead nowhere, empty tables
+// whose offsets lie past the end.
+TEST_F(DialogTest, DialogsAreRefusedOnlyForWhatAConversationWouldReadOutOfBounds) {
+    const std::vector<BYTE> aGood = Bytes(json{{"states", json::array({State({{{"text", 1}, {"trigger", "Always()"},
+                                                                                 {"actions", "CollectGold(5)"}}},
+                                                                               "Always()")})}});
+    const size_t nStarts = Get32(aGood, 24);
+    const size_t nTriggers = Get32(aGood, 32);
+    // All three texts are the starting condition's bytes, and the trigger's
+    // span repeats it: each is compiled once.
+    std::vector<BYTE> aShared = aGood;
+    for (size_t nTable : {nTriggers, static_cast<size_t>(Get32(aGood, 40))}) {
+        Put32(aShared, nTable, Get32(aGood, nStarts));
+        Put32(aShared, nTable + 4, Get32(aGood, nStarts + 4));
+    }
+    ASSERT_TRUE(Read(aShared)) << Dialog().m_sRefusal;
+    EXPECT_TRUE(Dialog().GetState(0)->GetAt(0)->IsValid(m_pSpeaker));
+    EXPECT_TRUE(Dialog().GetState(0)->IsStartingConditionTrue(m_pSpeaker));
+    // A second reply that the state does not list, naming trigger and
+    // action 55 of 1.
+    std::vector<BYTE> aLoose = aGood;
+    const size_t nReply = Get32(aGood, 20);
+    std::vector<BYTE> aReply(aGood.begin() + static_cast<long>(nReply), aGood.begin() + static_cast<long>(nReply) + 32);
+    Put32(aReply, 12, 55);
+    Put32(aReply, 16, 55);
+    const DWORD nTable = static_cast<DWORD>(aLoose.size());
+    aLoose.insert(aLoose.end(), aGood.begin() + static_cast<long>(nReply), aGood.begin() + static_cast<long>(nReply) + 32);
+    aLoose.insert(aLoose.end(), aReply.begin(), aReply.end());
+    Put32(aLoose, 16, 2);
+    Put32(aLoose, 20, nTable);
+    ASSERT_TRUE(Read(aLoose)) << Dialog().m_sRefusal;
+    EXPECT_EQ(Dialog().GetState(0)->GetSize(), 1);
+    Put32(aLoose, 48 + 8, 2);
+    EXPECT_FALSE(Read(aLoose)) << "once a state lists it, it is read";
+    EXPECT_STREQ(Dialog().m_sRefusal, "reply 1 names trigger 55 of 1");
+    // No actions, at an offset past the end.
+    std::vector<BYTE> aNone = Bytes(json{{"states", json::array({State({{{"text", 1}}}, "Always()")})}});
+    Put32(aNone, 40, 0xFFFFFFFF);
+    Put32(aNone, 44, 0);
+    Put32(aNone, 32, 0xFFFFFFF0);
+    Put32(aNone, 36, 0);
+    ASSERT_TRUE(Read(aNone)) << Dialog().m_sRefusal;
 }
 
 TEST_F(DialogTest, OpeningTextsStepThroughTheValidStatesAndEachLoadReadsAnew) {

@@ -122,11 +122,22 @@ TEST_F(VntGameBagsTest, ServerStoresAreKeptWhileDemandedAndWrittenAtTheLastRelea
     m_pApp->cNetwork.m_bSessionOpen = FALSE;
 }
 
+// Only the copy in the temporary folder (the one fetched from the host) is
+// marked, by its first eight bytes alone; the game's own store is left be.
 TEST_F(VntGameBagsTest, AClientsChangedBagIsMarkedOutOfDate) {
     AddBag("TBAG", {{"TARROW", 2}}, 0);
+    AddBag("TDATA", {{"TARROW", 2}}, 0);
+    const std::string sData = ReadFile("maps/TDATA.STO");
+    CStore cFetched(CResRef("TBAG"));
+    ASSERT_TRUE(cFetched.Marshal(Game()->m_sTempDir));
     OpenSession(2, FALSE);
     EXPECT_EQ(Game()->RemoveItemFromBag(CResRef("TBAG"), "TARROW", 1), 1u);
-    EXPECT_EQ(TempCopy("TBAG").substr(0, 4), "STOO");
+    EXPECT_EQ(TempCopy("TBAG"), "STOOV9.0");
+    EXPECT_EQ(Game()->RemoveItemFromBag(CResRef("TDATA"), "TARROW", 1), 1u);
+    EXPECT_FALSE(Exists("temp/TDATA.STO")) << "no copy is made to be marked";
+    EXPECT_EQ(ReadFile("maps/TDATA.STO"), sData);
+    EXPECT_FALSE(CStore::InvalidateTempCopy(CResRef("TBAG"), Game()->m_sTempDir)) << "a stale copy stays as it is";
+    EXPECT_EQ(TempCopy("TBAG"), "STOOV9.0");
     m_pApp->cNetwork.m_bSessionOpen = FALSE;
     EXPECT_EQ(Game()->CountItemInBag(CResRef("TBAG"), "TARROW", FALSE), 0u) << "the stale copy reads as no store";
 }

@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "../creatures/CreatureRulesTestSupport.h"
+#include "WinDebug.h"
 #include "areas/Vantorel.h"
 #include "areas/Weather.h"
 #include "game/GameSaveCharacter.h"
+#include "messages/MessageDoor.h"
+#include "messages/MessageHandler.h"
 #include "script/Variable.h"
 
 namespace {
@@ -340,6 +345,101 @@ TEST_F(GameRecordTest, DamagedRecordsAreRefusedWhole) {
     EXPECT_FALSE(Game()->Unmarshal(nullptr, 0, FALSE));
     ASSERT_TRUE(Load(cGood)) << "the record itself is whole";
     EXPECT_EQ(Game()->m_nPartyGold, 500u);
+}
+
+// The record with the embedded creature of the party record at nRecord cut
+// out, every offset past it moved back: a record that holds no creature.
+std::vector<BYTE> WithoutCreature(const std::vector<BYTE>& a, size_t nRecord) {
+    auto get = [](const std::vector<BYTE>& v, size_t n) {
+        DWORD x = 0;
+        memcpy(&x, &v[n], 4);
+        return x;
+    };
+    auto set = [](std::vector<BYTE>& v, size_t n, DWORD x) { memcpy(&v[n], &x, 4); };
+    const DWORD nAt = get(a, nRecord + 4);
+    const DWORD nSize = get(a, nRecord + 8);
+    std::vector<BYTE> r(a);
+    r.erase(r.begin() + nAt, r.begin() + nAt + nSize);
+    set(r, nRecord + 4, 0);
+    set(r, nRecord + 8, 0);
+    auto shift = [&](size_t nField) {
+        if (get(r, nField) > nAt) set(r, nField, get(r, nField) - nSize);
+    };
+    const DWORD nFamiliar = get(a, 104);
+    for (size_t nField : {32, 48, 56, 80, 104}) shift(nField);
+    for (DWORD i = 0; i < get(r, 36); i++) shift(get(r, 32) + i * sizeof(S) + 4);
+    for (DWORD i = 0; i < get(r, 52); i++) shift(get(r, 48) + i * sizeof(S) + 4);
+    if (nFamiliar != 0) shift(get(r, 104) + 72);
+    return r;
+}
+
+// A member who cannot be brought back is named with the save and why, in
+// the log and to the player, and the others play on; with no member left
+// the load stops.
+TEST_F(GameRecordTest, APartyMemberThatCannotBeBroughtBackIsNamedAndLeftOut) {
+    CGameSprite* a = Creature("QFIGHTER");
+    CGameSprite* b = Creature("QRANGER");
+    ASSERT_TRUE(a && b);
+    PlaceParty({{0, a}, {1, b}});
+    const std::vector<BYTE> cGood = Save();
+    const size_t nFirst = At(cGood, 32);
+    const size_t nSecond = nFirst + sizeof(S);
+    std::vector<BYTE> aEmpty = WithoutCreature(cGood, nSecond);
+    std::vector<BYTE> aMissing = aEmpty;
+    memcpy(&aMissing[nSecond + 12], "QVGONE\0\0", 8);
+    std::vector<BYTE> aRefused = cGood;
+    aRefused[At(cGood, nSecond + 4) + 1] = 'X';
+    std::vector<BYTE> aVoice = cGood;
+    memcpy(&aVoice[nSecond + 352], "..\\..\\..\\WINDOWS\0", 18);
+    std::vector<BYTE> aNone = WithoutCreature(WithoutCreature(cGood, nSecond), nFirst);
+    struct SCase {
+        const char* szWhat;
+        const std::vector<BYTE>& aRecord;
+        bool bLoads;
+        SHORT nMembers;
+        const char* szWhy;
+    };
+    const SCase aCases[] = {
+        {"no creature", aEmpty, true, 1, "holds no creature: it names no creature file and stores none; left out"},
+        {"a missing creature file", aMissing, true, 1,
+         "names creature file QVGONE, which is not found or cannot be read; left out"},
+        {"a refused creature", aRefused, true, 1, "stores a creature file that has no creature file signature; left out"},
+        {"a voice folder outside", aVoice, true, 2,
+         "names the voice folder \"..\\..\\..\\WINDOWS\", which is no plain name; left out"},
+        {"nobody left", aNone, false, 0, "no party member could be brought back; the load stops"},
+    };
+    Game()->m_sSaveGame = "QVSAVE";
+    const std::string sLog = PathOf("record.log");
+    CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+    while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+    for (const SCase& c : aCases) {
+        PlatformSetLogFile(sLog.c_str());
+        EXPECT_EQ(Load(c.aRecord) != FALSE, c.bLoads) << c.szWhat;
+        PlatformSetLogFile(nullptr);
+        if (c.bLoads) {
+            EXPECT_EQ(Game()->m_nCharacters, c.nMembers) << c.szWhat;
+        }
+        std::ifstream cFile(sLog);
+        size_t nLines = 0;
+        for (std::string sLine; std::getline(cFile, sLine);) {
+            nLines += sLine.find("Game record of save \"QVSAVE\"") != std::string::npos && sLine.find(c.szWhy) != std::string::npos &&
+                      (!c.bLoads || sLine.find("party member 1 (") != std::string::npos);
+        }
+        cFile.close();
+        std::filesystem::remove(sLog);
+        EXPECT_EQ(nLines, 1u) << c.szWhat;
+        // The player is told who stayed behind.
+        size_t nTold = 0;
+        while (!l.IsEmpty()) {
+            CMessage* p = static_cast<CMessage*>(l.RemoveHead());
+            if (p->GetMsgSubType() == CMessageDisplayText::SUBTYPE) {
+                const CString& sText = static_cast<CMessageDisplayText*>(p)->m_sText;
+                nTold += std::string(sText).find("could not be brought back") != std::string::npos;
+            }
+            delete p;
+        }
+        EXPECT_EQ(nTold, c.nMembers == 1 ? 1u : c.bLoads ? 0u : 2u) << c.szWhat;
+    }
 }
 
 // A creature the save cannot read fails the save instead of leaving a hole

@@ -1059,9 +1059,11 @@ TEST_F(StoreScreenTest, OnAClientStoreMessagesTouchOnlyTheShownStoreAndNoServerC
     EXPECT_EQ(Game()->GetServerStore(CResRef("TSHOP")), nullptr) << "87 and 100 change nothing on a client";
     const LONG nLines = Screen()->GetStore()->GetNumUniqueItems();
     AddStore("TOTHER", {{"type", 0}});
+    // The client's copy, as fetched from the host.
+    ASSERT_TRUE(CStore(CResRef("TOTHER")).Marshal(Game()->m_sTempDir));
     CMessageStoreAddItem(CResRef("TOTHER"), Made("TBLADE")).Run();
     EXPECT_EQ(Screen()->GetStore()->GetNumUniqueItems(), nLines) << "a store not shown is only reloaded";
-    EXPECT_EQ(ReadFile("temp/TOTHER.STO").substr(0, 4), "STOO") << "its copy is marked stale";
+    EXPECT_EQ(ReadFile("temp/TOTHER.STO"), "STOOV9.0") << "its copy is marked stale";
     CMessageStoreAddItem(CResRef("TSHOP"), Made("TBLADE")).Run();
     EXPECT_NE(StoreIndex("TBLADE"), -1) << "the shown store takes the item and its rows follow";
     CMessageStoreRemoveItem(CResRef("TSHOP"), CResRef("TSTONE"), 1).Run();

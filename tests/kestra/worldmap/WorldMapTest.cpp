@@ -330,6 +330,22 @@ TEST(WorldMapTest, DamagedMapsAndLinksOutsideTheirMapAreRefusedWhole) {
     }
 }
 
+// A map of no areas and no links reads nothing from its tables, so offsets
+// past the end (as a writer leaves for nothing) do not make it damaged.
+TEST(WorldMapTest, AMapOfNoAreasAndNoLinksIsReadWhateverItsOffsets) {
+    std::vector<BYTE> a = Bytes(OneMap(json::array({Area("AR0100", SHOWN)})));
+    a.resize(16 + 184);
+    Put32(a, 16 + 32, 0);
+    Put32(a, 16 + 36, 0xFFFFFFFF);
+    Put32(a, 16 + 40, 0xFFFFFFFF);
+    Put32(a, 16 + 44, 0);
+    CWorldMap cMap;
+    ASSERT_TRUE(Read(cMap, a));
+    EXPECT_EQ(cMap.GetMapCount(), 1u);
+    EXPECT_EQ(cMap.GetAreaCount(0), 0u);
+    EXPECT_EQ(cMap.FindRoute(0, 0, 0), nullptr);
+}
+
 TEST(WorldMapTest, TheSampleMapsLinkTheSampleAreas) {
     for (const char* szName : {"WORLDMAP", "EXPMAP"}) {
         std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "worldmap" / (std::string(szName) + ".json"));
