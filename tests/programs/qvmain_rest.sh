@@ -22,7 +22,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
   # The world screen takes clicks once it has drawn the area.
-  sleep 2
+  game_wait_drawn
   game_shot world.png
   # The member walks to the sign and uses it; the bolt strikes. (A second
   # use does nothing: the script acts once.)
@@ -39,12 +39,12 @@ if [ "${1:-}" = "--inner" ]; then
     echo "the member lay down with ${first:-no} of ${full:-no} hit points: the bolt did not hurt it"; cat game.err; exit 1
   fi
   game_wait_log "Chapter screen: shows DRMTXT1" game.err "the pending dream did not show"
-  # The text scrolls in from below; a moment later its lines stand there.
-  sleep 3
-  game_shot dream.png
+  game_shot_after "Chapter screen: shows DRMTXT1" dream.png
+  drawn=$(grep -c "World screen: a frame of" game.err || true)
   KEYS_PATIENCE=20 keys_until "Chapter screen: closed" 1 "the dream's end" Return
   echo "rested once from $first hit points and dreamt"
-  sleep 2
+  # The world screen is back once it draws the area again.
+  game_wait_drawn "" $((drawn + 1))
 
   KEYS_PATIENCE=10 keys_until "Rest: 8 hours passed" 2 "the second rest" z
   second=$(lying_down 2)
