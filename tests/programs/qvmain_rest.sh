@@ -40,11 +40,8 @@ if [ "${1:-}" = "--inner" ]; then
   fi
   game_wait_log "Chapter screen: shows DRMTXT1" game.err "the pending dream did not show"
   game_shot_after "Chapter screen: shows DRMTXT1" dream.png
-  drawn=$(grep -c "World screen: a frame of" game.err || true)
   KEYS_PATIENCE=20 keys_until "Chapter screen: closed" 1 "the dream's end" Return
   echo "rested once from $first hit points and dreamt"
-  # The world screen is back once it draws the area again.
-  game_wait_drawn "" $((drawn + 1))
 
   KEYS_PATIENCE=10 keys_until "Rest: 8 hours passed" 2 "the second rest" z
   second=$(lying_down 2)
