@@ -192,8 +192,8 @@ if [ "$cross" -eq 1 ]; then
     fail "the host wrote AR0100 back $(log_count host "Area AR0100 written back into") times"
   [ "$(log_count guest "written back into")" -eq 0 ] || fail "the guest wrote an area back"
   echo "both machines arrived in AR0200"
-  world host
-  world guest
+  world host AR0200
+  world guest AR0200
 fi
 if [ "$store" -eq 1 ]; then
   ODILE=(504 176)       # AR0200's Odile at (440, 180)

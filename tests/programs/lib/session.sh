@@ -139,11 +139,12 @@ clicks() {
   done
 }
 
-# world NAME: the world screen of NAME shows the start area in many
-# colours, in a picture taken once the game says it drew the area.
+# world NAME [AREA]: the world screen of NAME shows the area AREA (the
+# first area it draws when not given) in many colours, in a picture taken
+# once the game says it drew the area.
 world() {
   local colours shot="$work/$1/world.png"
-  wait_log "$1" "World screen: a frame of .* is drawn" "the world screen's first frame of the area"
+  wait_log "$1" "World screen: a frame of ${2:-.*} is drawn" "the world screen's first frame of ${2:-the area}"
   DISPLAY="${displays[$1]}" import -window root "$shot" 2>/dev/null || fail "no picture of the display of $1"
   colours=$(convert "$shot" -crop 600x400+100+60 -format '%k' info: 2>/dev/null || echo 0)
   [ -n "${QV_TEST_SHOT:-}" ] && cp "$shot" "${QV_TEST_SHOT%.png}-$1.png"
