@@ -56,9 +56,11 @@ if [ "${1:-}" = "--inner" ]; then
     colour=$(game_pixel chapter.png $point)
     [ "$colour" = "srgb(14,12,10)" ] || { echo "the margin at $point shows $colour"; exit 1; }
   done
+  drawn=$(grep -c "World screen: a frame of" game.err || true)
   KEYS_PATIENCE=20 keys_until "Chapter screen: closed" 1 "the chapter screen's end" Return
-  # The screen fades out and in again after the chapter.
-  sleep 6
+  # The screen fades out and in again after the chapter: the world screen
+  # tells its frame once it is back in full light.
+  game_wait_drawn "" $((drawn + 1))
   game_shot after.png
   changed=$(differing "$FARMER" before.png after.png)
   if [ "${changed:-0}" -lt 150 ]; then
