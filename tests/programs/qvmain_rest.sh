@@ -25,12 +25,12 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_drawn
   game_shot world.png
   # The member walks to the sign and uses it; the bolt strikes. (A second
-  # use does nothing: the script acts once.)
-  for _ in 1 2; do
-    "$xclick" Quorvel "${SIGN[@]}" || true
-    sleep 8
-  done
-  game_shot hurt.png
+  # use does nothing: the script acts once.) The click goes again only after
+  # a walk's while without the bolt.
+  member=$(sed -n 's/^Area [A-Z0-9]*: party member 0 \(.*\) stands at .*/\1/p' game.err | head -1)
+  [ -n "$member" ] || { echo "the log names no first member"; cat game.err; exit 1; }
+  act_until "Creature $member: hurt from" 1 "the sign's bolt" 8 "${SIGN[@]}"
+  game_shot_after "Creature $member: hurt from" hurt.png
 
   KEYS_PATIENCE=10 keys_until "Rest: 8 hours passed" 1 "the first rest" z
   first=$(lying_down 1)
