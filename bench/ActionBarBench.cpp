@@ -1,7 +1,7 @@
 // Filling the action bar for a leader with a list of 25 spells and every
 // quick slot taken, against reading the same button records alone (the 25
 // list entries and the ten quick buttons copied), in the same run. The
-// absolute time of a fill is reported against one frame at 30 frames a
+// absolute time of a fill is reported against one frame at 60 frames a
 // second as well.
 #include <benchmark/benchmark.h>
 
@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int SPELLS = 25;
-constexpr double FRAME_US = 1e6 / 30;
 
 struct SFixture {
     CKestraTalvik* pApp;
@@ -92,7 +91,8 @@ int main(int argc, char** argv) {
         RecordRatioGoal("action-bar-fill-against-button-reads", "BM_FillActionBar", "BM_ReferenceReadButtons", 3.0);
         auto it = BenchTimes().find("BM_FillActionBar");
         if (it != BenchTimes().end()) {
-            printf("action bar fill: %.2f us, %.4f of one frame\n", it->second, it->second / FRAME_US);
+            printf("action bar fill: %.2f us, %.4f of one frame at 60 a second\n", it->second,
+                   it->second / (BENCH_FRAME_MS * 1000.0));
         }
     });
 }

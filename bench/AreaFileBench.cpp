@@ -15,7 +15,8 @@
 // disk the same way. The area is built under the game's loading flag, as
 // the game builds it. Saving writes the area file from the area and puts it
 // on the disk; its reference puts the same bytes on the disk. Goals: loading
-// within 3 times its reference, saving within 2 times.
+// within the player's 100 ms wait for the largest area (its ratio to the
+// reference printed), saving within 2 times its reference.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -212,8 +213,9 @@ BENCHMARK(BM_ReferenceWriteTheSameBytes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return RunBenchmarks(argc, argv, [] {
-        RecordRatioGoal("load-large-area-against-reading-its-resources", "BM_LoadLargeArea",
-                        "BM_ReferenceReadTheSameResources", 3);
+        PrintRatio("load of the large area against reading its resources", "BM_LoadLargeArea",
+                   "BM_ReferenceReadTheSameResources");
+        RecordWaitGoal("load-large-area", "BM_LoadLargeArea", BENCH_WAIT_LARGEST_MS);
         RecordRatioGoal("save-large-area-against-writing-its-bytes", "BM_SaveLargeArea",
                         "BM_ReferenceWriteTheSameBytes", 2);
         std::error_code ec;

@@ -23,6 +23,25 @@ inline std::map<std::string, double>& BenchTimes() {
     return s_mapTimes;
 }
 
+// The same times in milliseconds, whatever unit the run reports in, for the
+// goals stated as a player's budget.
+inline std::map<std::string, double>& BenchMilliseconds() {
+    static std::map<std::string, double> s_mapTimes;
+    return s_mapTimes;
+}
+
+// What a player feels: a frame at the fastest rate the options allow (60 a
+// second), the game's tick (15 a second), and how long a wait may take
+// before it is felt, for the common case (one area) and the largest one
+// (the large sample area, a dozen areas saved).
+constexpr double BENCH_FRAME_MS = 1000.0 / 60.0;
+constexpr double BENCH_TICK_MS = 1000.0 / 15.0;
+constexpr double BENCH_WAIT_COMMON_MS = 10.0;
+constexpr double BENCH_WAIT_LARGEST_MS = 100.0;
+// The share of a frame or a tick one feature's per-frame or per-tick work
+// may take.
+constexpr double BENCH_SHARE_PERCENT = 5.0;
+
 // The console reporter that also keeps every finished run's time in
 // BenchTimes(); a run that failed or ran no iteration is left out.
 class CBenchRatioReporter : public benchmark::ConsoleReporter {
@@ -31,6 +50,8 @@ public:
         for (const Run& cRun : aRuns) {
             if (cRun.run_type == Run::RT_Iteration && cRun.iterations > 0 && !cRun.error_occurred) {
                 BenchTimes()[cRun.benchmark_name()] = cRun.GetAdjustedRealTime();
+                BenchMilliseconds()[cRun.benchmark_name()] =
+                    cRun.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(cRun.time_unit) * 1000.0;
             }
         }
         ConsoleReporter::ReportRuns(aRuns);
@@ -96,6 +117,27 @@ inline void RecordRatioGoal(const std::string& sName, const std::string& sMeasur
                             double dGoal) {
     const double dRatio = BenchRatio(sMeasured, sReference);
     if (dRatio > 0) RecordGoal(sName, dRatio, dGoal, " times");
+}
+
+// Records a wait a player sits through (a load, a save, a fetch) against its
+// budget in milliseconds, the budget named in the goal's name; nothing when
+// the run did not run.
+inline void RecordWaitGoal(const std::string& sName, const std::string& sRun, double dBudgetMs) {
+    auto it = BenchMilliseconds().find(sRun);
+    if (it == BenchMilliseconds().end()) return;
+    char szBudget[32];
+    snprintf(szBudget, sizeof(szBudget), "-wait-within-%g-ms", dBudgetMs);
+    RecordGoal(sName + szBudget, it->second, dBudgetMs, " ms");
+}
+
+// Records work done once a frame (dPeriodMs BENCH_FRAME_MS) or once a tick
+// (BENCH_TICK_MS) as its share of that period, against BENCH_SHARE_PERCENT;
+// nothing when the run did not run.
+inline void RecordShareGoal(const std::string& sName, const std::string& sRun, double dPeriodMs) {
+    auto it = BenchMilliseconds().find(sRun);
+    if (it == BenchMilliseconds().end()) return;
+    const char* szPeriod = dPeriodMs == BENCH_FRAME_MS ? " % of a 60 Hz frame" : " % of a tick";
+    RecordGoal(sName, it->second / dPeriodMs * 100.0, BENCH_SHARE_PERCENT, szPeriod);
 }
 
 // What TimeInterleaved measured: the time of each side summed over its

@@ -2,8 +2,7 @@
 // sheet button does on the update thread: a member with every item slot
 // filled and the items' full descriptions, against writing the same text
 // with one buffered write. Goals: within 3 times the plain write, and the
-// absolute time reported against one update step (1/30 s at the default
-// rate).
+// absolute time within one frame at the fastest rate (1/60 s).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -108,7 +107,8 @@ int main(int argc, char** argv) {
         RecordRatioGoal("sheet-against-one-buffered-write", "BM_WriteSheetDetailedFullInventory",
                         "BM_ReferenceOneBufferedWrite", 3);
         auto it = BenchTimes().find("BM_WriteSheetDetailedFullInventory");
-        // Microseconds against the 33 333 of one update step at 30 a second.
-        if (it != BenchTimes().end()) RecordGoal("sheet-time-against-one-update-step", it->second, 1e6 / 30, " us");
+        if (it != BenchTimes().end()) {
+            RecordGoal("sheet-time-against-one-frame", it->second, BENCH_FRAME_MS * 1000.0, " us");
+        }
     });
 }

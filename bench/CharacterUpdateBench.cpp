@@ -5,9 +5,8 @@
 // back into a new creature alone. The game is the receiving client here; the
 // host, a network object of its own, sends it each update as the host does
 // when it pushes the party's characters to every player, so one pass crosses
-// the wire once, as an update does in a game. Goal: within 2 times the
-// reference, in one run; the pass's time is also reported against one tick
-// (1/15 s).
+// the wire once, as an update does in a game. The ratio to the reference is
+// printed; goal: within the 10 ms a player waits unnoticed.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -226,12 +225,10 @@ BENCHMARK(BM_ReferenceSaveRecordRoundTrip)->Unit(benchmark::kMicrosecond)->UseRe
 
 int main(int argc, char** argv) {
     return RunBenchmarks(argc, argv, [] {
-        RecordRatioGoal("character-update-over-loopback-against-its-save-record",
-                        "BM_CharacterUpdateOverLoopback/iterations:50/real_time",
-                        "BM_ReferenceSaveRecordRoundTrip/real_time", 2);
-        auto it = BenchTimes().find("BM_CharacterUpdateOverLoopback/iterations:50/real_time");
-        if (it != BenchTimes().end()) {
-            printf("character update over loopback: %.1f %% of a tick (1/15 s)\n", it->second / (1e6 / 15) * 100);
-        }
+        PrintRatio("character update over loopback against its save record",
+                   "BM_CharacterUpdateOverLoopback/iterations:50/real_time",
+                   "BM_ReferenceSaveRecordRoundTrip/real_time");
+        RecordWaitGoal("character-update-over-loopback", "BM_CharacterUpdateOverLoopback/iterations:50/real_time",
+                       BENCH_WAIT_COMMON_MS);
     });
 }

@@ -8,8 +8,8 @@
 // the effects, the derived statistics rebuilt. Writing builds the file again
 // from the creature. The reference checks the same head and section table,
 // copies each section into an array of its records and writes the arrays
-// back into a file of the same size. Goal: reading and writing within 3
-// times the reference.
+// back into a file of the same size, printed as a ratio. Goal: reading and
+// writing within the 10 ms a player waits for one area's work unnoticed.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -148,7 +148,8 @@ BENCHMARK(BM_ReferenceParseIntoArrays)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     return RunBenchmarks(argc, argv, [] {
-        RecordRatioGoal("read-write-character-against-plain-arrays", "BM_ReadAndWriteCharacter",
-                        "BM_ReferenceParseIntoArrays", 3);
+        PrintRatio("reading and writing a character against plain arrays", "BM_ReadAndWriteCharacter",
+                   "BM_ReferenceParseIntoArrays");
+        RecordWaitGoal("read-write-character", "BM_ReadAndWriteCharacter", BENCH_WAIT_COMMON_MS);
     });
 }

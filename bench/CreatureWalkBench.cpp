@@ -1,11 +1,13 @@
 // Creatures walking and drawn, measured in one run:
 //
-// - 200 creatures walking paths to and fro across the large sample area's
-//   search map (AR1000, written by the sample data builder's bitmap writer
-//   from its source), each tick as the area's pass gives it: the messages
-//   of the last tick, then every creature's tick under exclusive access.
-//   The goal: the update thread's time for one tick under 5 % of the 66 ms
-//   tick.
+// - 200, 1,000 and 5,000 creatures walking paths to and fro across the large
+//   sample area's search map (AR1000, written by the sample data builder's
+//   bitmap writer from its source), each tick as the area's pass gives it:
+//   the messages of the last tick, then every creature's tick under
+//   exclusive access. The goals: the update thread's time for one tick of
+//   200 and of 1,000 under 5 % of the 66 ms tick, and the cost of one
+//   creature's tick among 5,000 at most 1.5 times its cost among 200 (the
+//   cost grows with the count, with no search of a list that grows with it).
 // - One wolf drawn by the creature's drawing (its light, fog and alpha
 //   decided, its body through the area view's FX surface) against blitting
 //   its current cell once through the same FX calls made here. The goal:
@@ -50,8 +52,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const double TICK_MS = 1000.0 / 15.0;
-const int WALKERS = 200;
+const int COUNTS[] = {200, 1000, 5000};
 const LONG PATH_CELLS = 24;
 const LONG WIDTH = 800;
 const LONG HEIGHT = 600;
@@ -95,8 +96,13 @@ struct SWalkFixture {
         pArea->m_bLoaded = 1;
         pGame->m_worldTime.m_active = TRUE;
         WinSrand(7);
+    }
+    // More walkers, up to nCount, each on a row of open ground a path's
+    // length long.
+    void Grow(int nCount) {
+        const SIZE grid = pArea->m_cSearchBitmap.GetGridSize();
         const BYTE aTable[16] = {255, 5, 5, 5, 5, 5, 5, 5, 255, 5, 255, 5, 255, 255, 255, 5};
-        while (static_cast<int>(aWalkers.size()) < WALKERS) {
+        while (static_cast<int>(aWalkers.size()) < nCount) {
             // Rows of open ground a path's length long.
             const LONG x = 1 + WinRand() % (grid.cx - PATH_CELLS - 2);
             const LONG y = 1 + WinRand() % (grid.cy - 2);
@@ -150,14 +156,17 @@ struct SWalkFixture {
     }
 };
 
+// The counts run from the smallest up: each one's walkers join those of the
+// counts before.
 void BM_WalkTick(benchmark::State& state) {
     static SWalkFixture* s_pFixture = new SWalkFixture();
+    s_pFixture->Grow(static_cast<int>(state.range(0)));
     for (auto _ : state) s_pFixture->Tick();
     LONG nWalking = 0;
     for (CGameSprite* p : s_pFixture->aWalkers) nWalking += p->m_pPath != nullptr;
     state.counters["walking"] = static_cast<double>(nWalking);
 }
-BENCHMARK(BM_WalkTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WalkTick)->Arg(COUNTS[0])->Arg(COUNTS[1])->Arg(COUNTS[2])->Unit(benchmark::kMicrosecond);
 
 // ---- Drawing ----
 
@@ -234,9 +243,16 @@ BENCHMARK(BM_BlitCellOnce)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     return RunBenchmarks(argc, argv, [] {
-        auto it = BenchTimes().find("BM_WalkTick");
-        if (it != BenchTimes().end()) {
-            RecordGoal("creature-walk-200-on-AR1000", it->second / 1000.0 / TICK_MS * 100.0, 5, " % of a tick");
+        RecordShareGoal("creature-walk-200-on-AR1000", "BM_WalkTick/200", BENCH_TICK_MS);
+        RecordShareGoal("creature-walk-1000-on-AR1000", "BM_WalkTick/1000", BENCH_TICK_MS);
+        auto itFew = BenchMilliseconds().find("BM_WalkTick/200");
+        auto itMany = BenchMilliseconds().find("BM_WalkTick/5000");
+        if (itFew != BenchMilliseconds().end() && itMany != BenchMilliseconds().end() && itFew->second > 0) {
+            const double dPerFew = itFew->second / COUNTS[0];
+            const double dPerMany = itMany->second / COUNTS[2];
+            printf("creature walk tick per creature: %.2f us among 200, %.2f us among 5000\n", dPerFew * 1000.0,
+                   dPerMany * 1000.0);
+            RecordGoal("creature-walk-per-creature-5000-against-200", dPerMany / dPerFew, 1.5, " times");
         }
         RecordRatioGoal("creature-draw-one-against-one-blit", "BM_DrawCreature", "BM_BlitCellOnce", 3);
     });

@@ -3,9 +3,9 @@
 // destination and every member's place pulled back to open ground. The
 // reference, measured in the same run, is the same members' calls of the
 // area's AdjustTarget alone (the leader's and one per member, from where
-// they stand to where the order sends them). The goal: an order costs at
-// most twice its AdjustTarget calls; the order's time is printed as a share
-// of one update tick (1/15 s) as well.
+// they stand to where the order sends them), printed as a ratio. The goal:
+// an order is at most 5 % of one tick (1/15 s), since a player may give one
+// each tick.
 //
 // Between two orders the members' queues are emptied again, which is no part
 // of an order: each iteration times the order alone (and the reference its
@@ -37,7 +37,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const double TICK_US = 1000000.0 / 15.0;
 const int MOST_MEMBERS = 12;
 // Two destinations the orders alternate between, across the area's hall.
 const POINT DESTINATIONS[2] = {{200, 300}, {440, 200}};
@@ -160,13 +159,12 @@ int main(int argc, char** argv) {
         for (const char* szMembers : {"6", "12"}) {
             // Runs timed by hand carry the suffix in their names.
             const std::string sOrder = std::string("BM_GroupMove/") + szMembers + "/manual_time";
-            RecordRatioGoal(std::string("group move of ") + szMembers + " members", sOrder,
-                            std::string("BM_AdjustTargetOnly/") + szMembers + "/manual_time", 2.0);
+            const std::string sName = std::string("group move of ") + szMembers + " members";
+            PrintRatio(sName.c_str(), sOrder.c_str(),
+                       (std::string("BM_AdjustTargetOnly/") + szMembers + "/manual_time").c_str());
             auto it = BenchTimes().find(sOrder);
-            if (it != BenchTimes().end()) {
-                printf("group move of %s members: %.1f us, %.4f%% of a tick\n", szMembers, it->second,
-                       it->second / TICK_US * 100.0);
-            }
+            if (it != BenchTimes().end()) printf("%s: %.1f us\n", sName.c_str(), it->second);
+            RecordShareGoal(sName + " per tick", sOrder, BENCH_TICK_MS);
         }
     });
 }

@@ -4,7 +4,7 @@
 // (CVntGame::CheckEquipmentSlot). The reference, measured in the same run,
 // is the same number of plain look-ups: the control's slot and the held
 // item's category. Goal: the pass within 5 times its reference; the pass is
-// also reported against the update period of 30 updates a second.
+// also reported against a frame at 60 a second.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -92,9 +92,8 @@ int main(int argc, char** argv) {
         RecordRatioGoal("inventory-hover-pass", "BM_HoverPass", "BM_ReferenceCategoryLookups", 5.0);
         auto it = BenchTimes().find("BM_HoverPass");
         if (it != BenchTimes().end()) {
-            // Microseconds of the 33,333 of one update at 30 updates a second.
-            printf("inventory hover pass: %.1f us, %.3f %% of the update period\n", it->second,
-                   it->second / 33333.0 * 100.0);
+            printf("inventory hover pass: %.1f us, %.3f %% of a frame at 60 a second\n", it->second,
+                   it->second / (BENCH_FRAME_MS * 1000.0) * 100.0);
         }
     });
 }

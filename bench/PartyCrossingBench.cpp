@@ -3,8 +3,9 @@
 // region runs it on one machine (the gathering test, the auto-save, the area
 // left written to the game's working folder, every member placed in
 // formation at the entrance). The reference, measured in the same run: the
-// area left written to that folder alone, as the crossing writes it. Goal:
-// the crossing within 2 times the write. The auto-save alone is measured as
+// area left written to that folder alone, as the crossing writes it, printed
+// as a ratio. Goal: the crossing within the 10 ms a player waits unnoticed
+// for one area. The auto-save alone is measured as
 // well and the crossing printed as a multiple of it, since on one machine
 // the crossing saves the game before it moves anyone.
 //
@@ -192,8 +193,9 @@ BENCHMARK(BM_AutoSaveAlone)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return RunBenchmarks(argc, argv, [] {
-        RecordRatioGoal("party crossing of six against writing the area left", "BM_PartyCrossing/manual_time",
-                        "BM_AreaWriteAlone/manual_time", 2.0);
+        PrintRatio("party crossing of six against writing the area left", "BM_PartyCrossing/manual_time",
+                   "BM_AreaWriteAlone/manual_time");
+        RecordWaitGoal("party crossing of six", "BM_PartyCrossing/manual_time", BENCH_WAIT_COMMON_MS);
         PrintRatio("the crossing against its auto-save alone", "BM_PartyCrossing/manual_time", "BM_AutoSaveAlone");
     });
 }

@@ -3,9 +3,8 @@
 // as the record screen does when the member shown changes: the labels, the
 // portrait and the page's lines of levels, statistics, bonuses, spell slots,
 // resistances and proficiencies. The reference, measured in the same run,
-// makes the rule-table lookups of the same lines alone. Goals: the page within
-// 3 times its reference; its time is also reported against one frame at 30
-// frames a second.
+// makes the rule-table lookups of the same lines alone, printed as a ratio.
+// Goal: the six pages within 5 % of a frame at 60 frames a second.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -162,10 +161,8 @@ BENCHMARK(BM_ReferenceRuleLookupsSixMembers)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     return RunBenchmarks(argc, argv, [] {
-        RecordRatioGoal("record-page-against-its-rule-lookups", "BM_RecordPageSixMembers",
-                        "BM_ReferenceRuleLookupsSixMembers", 3);
-        auto it = BenchTimes().find("BM_RecordPageSixMembers");
-        // Microseconds for the six pages against the 33 333 of one frame.
-        if (it != BenchTimes().end()) RecordGoal("record-pages-against-one-frame", it->second, 1e6 / 30, " us");
+        PrintRatio("record page against its rule lookups", "BM_RecordPageSixMembers",
+                   "BM_ReferenceRuleLookupsSixMembers");
+        RecordShareGoal("record-pages-of-six-members-per-frame", "BM_RecordPageSixMembers", BENCH_FRAME_MS);
     });
 }

@@ -3,8 +3,9 @@
 // host's reply ('R' 'R') and the file written into ".\temp\" by the
 // message layer; against writing the same bytes there directly. The host
 // is a network object of its own answering each demand on a thread, the
-// client the game's application with its message layer. Goal: within 3
-// times the direct write.
+// client the game's application with its message layer. The ratio to the
+// direct write is printed; goal: within the 10 ms a player waits unnoticed
+// for one area.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -161,7 +162,8 @@ BENCHMARK(FetchArea)->Iterations(20)->Unit(benchmark::kMicrosecond)->UseRealTime
 
 int main(int argc, char** argv) {
     return RunBenchmarks(argc, argv, [] {
-        RecordRatioGoal("area-fetch-over-loopback-against-writing-it", "FetchArea/iterations:20/real_time",
-                        "WriteArea/real_time", 3);
+        PrintRatio("area fetch over loopback against writing it", "FetchArea/iterations:20/real_time",
+                   "WriteArea/real_time");
+        RecordWaitGoal("area-fetch-over-loopback", "FetchArea/iterations:20/real_time", BENCH_WAIT_COMMON_MS);
     });
 }

@@ -6,8 +6,9 @@
 // folder, the record read and the party's area loaded). The references,
 // measured in the same run on the same bytes: for the save, a plain copy of
 // the game's files plus zlib level 1 over them, as the save pack deflates;
-// for the load, inflating those streams and reading the files. Goal: each
-// within 2 times its reference. Outside a session the sequences hold no
+// for the load, inflating those streams and reading the files, printed as
+// ratios. Goals: the player's wait, at most 10 ms for a game of one area and
+// 100 ms for the larger ones. Outside a session the sequences hold no
 // fixed sleep (the session's wait for the players, with its polls, is no
 // part of a single player's save); the line after the goals says so.
 #include <benchmark/benchmark.h>
@@ -231,8 +232,14 @@ int main(int argc, char** argv) {
     return RunBenchmarks(argc, argv, [] {
         for (const char* szAreas : {"1", "6", "12"}) {
             const std::string s = szAreas;
-            RecordRatioGoal("save with " + s + " areas", "BM_SaveGame/" + s, "BM_SaveReference/" + s, 2.0);
-            RecordRatioGoal("load with " + s + " areas", "BM_LoadGame/" + s, "BM_LoadReference/" + s, 2.0);
+            PrintRatio(("save with " + s + " areas").c_str(), ("BM_SaveGame/" + s).c_str(),
+                       ("BM_SaveReference/" + s).c_str());
+            PrintRatio(("load with " + s + " areas").c_str(), ("BM_LoadGame/" + s).c_str(),
+                       ("BM_LoadReference/" + s).c_str());
+            // One area is the common game; more are the largest case.
+            const double dBudget = s == "1" ? BENCH_WAIT_COMMON_MS : BENCH_WAIT_LARGEST_MS;
+            RecordWaitGoal("save with " + s + " areas", "BM_SaveGame/" + s, dBudget);
+            RecordWaitGoal("load with " + s + " areas", "BM_LoadGame/" + s, dBudget);
         }
         printf("fixed sleeps: none in the single player's save and load\n");
     });

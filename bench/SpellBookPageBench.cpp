@@ -3,7 +3,7 @@
 // buttons given their spells (icons only looked up when a name changes) and
 // frames, the labels and the page's state. The reference, measured in the
 // same run, reads the same lists from the creature alone. Goal: the refresh
-// within 3 times its reference; it is also reported against one frame at 30
+// within 3 times its reference; it is also reported against one frame at 60
 // frames a second.
 #include <benchmark/benchmark.h>
 
@@ -120,8 +120,8 @@ int main(int argc, char** argv) {
         RecordRatioGoal("wizard-page-refresh", "BM_WizardPageRefresh", "BM_ReferenceListsAlone", 3.0);
         auto it = BenchTimes().find("BM_WizardPageRefresh");
         if (it != BenchTimes().end()) {
-            printf("wizard page refresh: %.1f us, %.3f %% of a frame at 30 frames a second\n", it->second,
-                   it->second / 33333.0 * 100.0);
+            printf("wizard page refresh: %.1f us, %.3f %% of a frame at 60 frames a second\n", it->second,
+                   it->second / (BENCH_FRAME_MS * 1000.0) * 100.0);
         }
     });
 }

@@ -1,6 +1,8 @@
 // The log sinks.
 #include "WinDebug.h"
+#include "WinLogLines.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdarg>
@@ -28,6 +30,8 @@ struct CLogState {
     double m_dAllowance = LOG_BURST;
     std::chrono::steady_clock::time_point m_tChecked = std::chrono::steady_clock::now();
     unsigned long long m_nLeftOut = 0;
+    // Lines written so far, read without the mutex.
+    std::atomic<unsigned long long> m_nWritten{0};
 };
 
 // Never destroyed: threads may still log while static objects are destroyed
@@ -47,8 +51,9 @@ void WriteLocked(CLogState& state, const char* pText, size_t nLength) {
 }
 
 // Writes one line (or piece of text) when the rate limit lets it through;
-// the first written after some were left out says how many.
-void WriteAll(const char* pText, size_t nLength) {
+// the first written after some were left out says how many. Answers the
+// count of lines written with it, 0 when it was left out.
+unsigned long long WriteAll(const char* pText, size_t nLength) {
     CLogState& state = LogState();
     std::lock_guard<std::mutex> lock(state.m_mutex);
     const auto tNow = std::chrono::steady_clock::now();
@@ -58,7 +63,7 @@ void WriteAll(const char* pText, size_t nLength) {
     if (state.m_dAllowance > LOG_BURST) state.m_dAllowance = LOG_BURST;
     if (state.m_dAllowance < 1.0) {
         state.m_nLeftOut++;
-        return;
+        return 0;
     }
     state.m_dAllowance -= 1.0;
     if (state.m_nLeftOut != 0) {
@@ -69,9 +74,18 @@ void WriteAll(const char* pText, size_t nLength) {
         state.m_nLeftOut = 0;
     }
     WriteLocked(state, pText, nLength);
+    return ++state.m_nWritten;
 }
 
 }  // namespace
+
+unsigned long long PlatformLogLinesWritten() { return LogState().m_nWritten; }
+
+unsigned long long PlatformLogCounted(const char* szLine) {
+    std::string sLine = szLine;
+    sLine += '\n';
+    return WriteAll(sLine.data(), sLine.size());
+}
 
 void PlatformLog(const char* fmt, ...) {
     if (fmt == nullptr) {

@@ -1,8 +1,14 @@
 // How the update step turns the system's input state into calls on the
 // active screen: wheel, cursor, system keys, mouse buttons and keys, in this
 // order. A screen receives only the kinds of input its check operations ask for.
+//
+// Each button press and release and each key press and release the step takes
+// is told in the log, without saying which key: a program that drives the
+// game (the program tests) sends its next input once the step has seen the
+// last, however slowly the steps come on a loaded machine.
 #include "TkScreen.h"
 #include "TkTalvik.h"
+#include "WinDebug.h"
 #include "WinInput.h"
 #include "WinMessages.h"
 
@@ -184,13 +190,17 @@ void CTalvik::DeliverMouseButton(CTalvikScreen* pScreen, int nButton) {
     if (m_bButtonDown[nButton]) {
         if (!(s & 0x8000)) {
             m_bButtonDown[nButton] = FALSE;
+            PlatformLog("Input: button %d released", nButton);
             up();
         }
     } else if (s & 0x8000) {
         m_bButtonDown[nButton] = TRUE;
+        PlatformLog("Input: button %d pressed", nButton);
         pressTest();
     } else if (s & 1) {
         // Pressed and released between two updates.
+        PlatformLog("Input: button %d pressed", nButton);
+        PlatformLog("Input: button %d released", nButton);
         pressTest();
         up();
     }
@@ -207,6 +217,7 @@ void CTalvik::DeliverKeys(CTalvikScreen* pScreen) {
         CKeyInfo& key = pKeys[i];
         SHORT s = GetAsyncKeyState(key.m_nKey);
         if (s == 0) {
+            if (key.m_nState != 0) PlatformLog("Input: key released");
             key.m_nState = 0;
             continue;
         }
@@ -214,8 +225,12 @@ void CTalvik::DeliverKeys(CTalvikScreen* pScreen) {
         key.m_nState = nOld + 1;
         BOOL bFires = nOld == 0 || (key.m_nState >= key.m_nRepeatDelay && key.m_nRepeatRate != 0 &&
                                     (key.m_nState - key.m_nRepeatDelay) % key.m_nRepeatRate == 0);
+        if (nOld == 0) PlatformLog("Input: key pressed");
         if (bFires) pFlags[nFired++] = key.m_nKey;
-        if (!(s & 0x8000)) key.m_nState = 0;
+        if (!(s & 0x8000)) {
+            PlatformLog("Input: key released");
+            key.m_nState = 0;
+        }
     }
     if (nFired > 0) pScreen->OnKeyDown(nFired);
 }

@@ -8,6 +8,7 @@
 #include "WinDebug.h"
 #include "WinFiles.h"
 #include "WinInput.h"
+#include "WinLogLines.h"
 #include "WinMessages.h"
 #include "WinProfile.h"
 #include "WinRandom.h"
@@ -522,6 +523,22 @@ void CTalvik::UpdateTick() {
     pScreen->UpdateScreen();
 }
 
+namespace {
+
+// A frame begun after some line of the log was written shows what that line
+// told (a screen shown, a pop-up opened): a watcher of the log (a program
+// test about to take a picture) waits for "Frame begun" past the line and
+// the "Frame drawn" after it. Only a frame after new lines is told, and at
+// most one a second, so that the two lines add little to the log and never
+// bring it near its rate limit. s_nBegunLine is the place of the last
+// "Frame begun": a line after it other than its "Frame drawn" is new.
+unsigned long long s_nBegunLine = 0;
+DWORD s_nToldAt = 0;
+
+BOOL FrameToBeTold() { return PlatformLogLinesWritten() > s_nBegunLine + 1 && GetTickCount() - s_nToldAt >= 1000; }
+
+}  // namespace
+
 void CTalvik::RenderTick() {
     if (cVideo.Is3dAccelerated()) {
         if (m_bFullScreenRequested != m_bFullScreen) ChangeDisplayMode(1);
@@ -563,7 +580,16 @@ void CTalvik::RenderTick() {
             m_nRenderCount = 0;
             m_nRenderRateTick = nNow;
         }
+        unsigned long long nBegun = 0;
+        if (FrameToBeTold()) {
+            nBegun = PlatformLogCounted("Frame begun");
+            s_nToldAt = GetTickCount();
+        }
         pScreen->RenderScreen();
+        if (nBegun != 0) {
+            s_nBegunLine = nBegun;
+            PlatformLogCounted("Frame drawn");
+        }
     }
     LeaveCriticalSection(&m_csScreen);
 }

@@ -33,8 +33,9 @@ constexpr BYTE PORTRAIT_PALETTE_ALT_ROW = 65;
 // The script of the game's own script object, and its slot.
 const char* const GAME_SCRIPT = "KESTRA";
 constexpr SHORT GAME_SCRIPT_SLOT = 6;
-// The waits for the main thread's frame are made in these steps.
-constexpr DWORD RENDER_WAIT_STEP_MS = 5;
+// The waits for the main thread's frame are made in these steps: short, since
+// a wait ends only at a step and a crossing or a load waits for several frames.
+constexpr DWORD RENDER_WAIT_STEP_MS = 1;
 // Redraws of the progress display are asked for at most this often.
 constexpr DWORD PROGRESS_REDRAW_MS = 250;
 

@@ -121,6 +121,8 @@ void CScreenWorld::OnActivated() {
     // repeat within a second and a half, and a quick switch away and back
     // would leave everyone paused.
     PauseOnFocusChange(TRUE, KESTRASCREEN_FOCUS_PAUSE_NETWORK);
+    m_sAreaDrawn.Empty();
+    m_sAreaFirstFrame.Empty();
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     if (pGame == nullptr || !pGame->m_bGameLoaded) return;
     CGameArea* pArea = pGame->GetVisibleArea();
@@ -172,6 +174,7 @@ void CScreenWorld::UpdateAreas(CVntGame* pGame, BOOL bActiveScreen) {
         if (nJump > 0) pArea->CompressTime(static_cast<DWORD>(nJump));
         if (bActiveScreen && pArea == pVisible) PickPortraitTarget(pGame, pArea);
         pArea->AIUpdate();
+        if (pArea == pVisible && pArea->m_nActivationCountdown == 0) m_nVisibleAreaTicks++;
         // In a session the host's vote frees areas; alone, the party's
         // leaving is enough.
         if (!CKestraMessage::GetSessionOpen() && MayUnloadArea(pArea)) {

@@ -1,6 +1,7 @@
 // The world screen: the game is played here.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <list>
@@ -364,6 +365,17 @@ public:
     LONG m_nLeftEdge = 64;
     LONG m_nRightEdge = 576;
     BYTE m_bReloadFogImage = 0;
+    // The area whose drawn frame was last told in the log, empty once the
+    // screen comes back, so that a watcher of the log (a test that takes a
+    // picture) knows the screen shows the area and not what came before.
+    // The first frame of an area comes before its first tick, with the
+    // party's sight not yet laid on it, and the area fades in: the frame
+    // told is the first one drawn in full light after two ticks of the area
+    // have run since, counted by the update thread.
+    CString m_sAreaDrawn;
+    CString m_sAreaFirstFrame;
+    DWORD m_nTicksAtFirstFrame = 0;
+    std::atomic<DWORD> m_nVisibleAreaTicks{0};
     BYTE m_bSunsetFollowUp = 0;
     BYTE m_bSunriseFollowUp = 0;
     LONG m_nIdleTicks = 0;

@@ -4,6 +4,7 @@
 // picked in the visible area and the game-over buttons; and the order of
 // the frame's drawing.
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
@@ -166,11 +167,28 @@ void CScreenWorld::RenderScreen() {
     // The panels draw only what changed since the frames before: a change
     // marks its control or panel, and the view's part is drawn each frame.
     if (m_cUIManager.m_bLoaded && !m_cUIManager.m_bHidden) m_cUIManager.Render();
-    if (pArea != nullptr && pArea->m_bLoaded) {
+    const BOOL bAreaShown = pArea != nullptr && pArea->m_bLoaded;
+    // Read before the frame is drawn: the frame shows at least these ticks,
+    // and whether a fade still darkens it.
+    const DWORD nTicks = m_nVisibleAreaTicks;
+    const BOOL bFaded = pMode->m_nFadeLevel != g_nFadeFullLevel;
+    if (bAreaShown) {
         pArea->Render(pMode, CVIDVNT_SURFACE_BACK);
     } else {
         pMode->FillSurface(CVIDVNT_SURFACE_BACK, 0);
     }
     if (g_pKestraTalvik->m_pCursor != nullptr) g_pKestraTalvik->m_pCursor->CursorUpdate(pMode);
     pMode->Flip(TRUE);
+    if (bAreaShown) {
+        CString sArea = pArea->m_resRef.GetResRefString();
+        if (sArea != m_sAreaDrawn) {
+            if (sArea != m_sAreaFirstFrame) {
+                m_sAreaFirstFrame = sArea;
+                m_nTicksAtFirstFrame = nTicks;
+            } else if (nTicks - m_nTicksAtFirstFrame >= 2 && !bFaded) {
+                m_sAreaDrawn = sArea;
+                PlatformLog("World screen: a frame of %s is drawn", static_cast<LPCSTR>(sArea));
+            }
+        }
+    }
 }

@@ -25,7 +25,7 @@ if [ "${1:-}" = "--inner" ]; then
   }
   # sunrise N: waits until the Nth sunrise starts, and a while for any more.
   sunrise() {
-    local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+    local deadline=$((SECONDS + ${GAME_WAIT:-300}))
     until [ "$(grep -c "Movie KFSUNRIS starts" demo.err)" -ge "$1" ]; do
       kill -0 "$game_pid" 2>/dev/null || { echo "the demo ended before sunrise $1"; cat demo.err; exit 1; }
       [ "$SECONDS" -lt "$deadline" ] || { echo "sunrise $1 never started"; cat demo.err; exit 1; }

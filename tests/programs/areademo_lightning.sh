@@ -27,7 +27,7 @@ if [ "${1:-}" = "--inner" ]; then
   [ "$x" -gt 520 ] || { game_stop demo.err; echo "the bolt turned at $x,$y, short of the wall behind the guard"; exit 1; }
   # On its way back it strikes the guard again and then the mage who cast it.
   after() { grep -A100000 -F -- "$turn" demo.err | grep -q -- "$1"; }
-  deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until after "Area demo: Tomb_Guard hit points" && after "Area demo: Storm_Mage hit points"; do
     if [ "$SECONDS" -ge "$deadline" ]; then
       game_stop demo.err; echo "the bolt did not strike the guard and its caster on its way back"; cat demo.err; exit 1

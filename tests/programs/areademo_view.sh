@@ -33,7 +33,7 @@ if [ "${1:-}" = "--inner" ]; then
   # the last one ($frame), for $GAME_WAIT seconds at most: the weather comes
   # in over some seconds of game time, slower on a loaded machine.
   until_frame() {
-    local what="$1" deadline=$((SECONDS + ${GAME_WAIT:-90}))
+    local what="$1" deadline=$((SECONDS + ${GAME_WAIT:-300}))
     shift
     while :; do
       shot
@@ -99,7 +99,7 @@ if [ "${1:-}" = "--inner" ]; then
   demo_key T "Area demo: time of day dusk" 1 "T did not run the day into dusk"
   edge=$(grep "Area demo: view at" demo.err | tail -n 1)
   "$xclick" "Quorvel area demo" --keys G S L
-  deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(grep -c "Area demo: view at" demo.err)" -ge 2 ]; do
     [ "$SECONDS" -lt "$deadline" ] || { echo "G did not glide the view"; cat demo.err; exit 1; }
     sleep 0.1

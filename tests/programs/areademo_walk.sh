@@ -37,7 +37,7 @@ if [ "${1:-}" = "--inner" ]; then
   # path.
   open_door
   game_wait_log "Area demo: walk to 136,390" demo.err "the member asked for no path"
-  GAME_WAIT=180 game_wait_log "Area demo: walking" demo.err "no path reached the member"
+  game_wait_log "Area demo: walking" demo.err "no path reached the member"
   demo_shot ScrnShot/qvorl000.bmp
   # A member still above the wall when the door has shut again opens it
   # again, and asks for its path once more.

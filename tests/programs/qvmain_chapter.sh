@@ -24,7 +24,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
   # The world screen takes the keys once it has drawn the area.
-  sleep 2
+  game_wait_drawn
   game_shot world.png
   keys_until "World screen: the console line opens" 1 "the console line's opening" ctrl+Tab
   # Once the line has the keyboard, keys go again only after a long wait:
@@ -32,10 +32,7 @@ if [ "${1:-}" = "--inner" ]; then
   KEYS_PATIENCE=20 keys_until "World screen: a console line was entered" 1 "the console line's entry" \
     "text:kestra:changechapter(-1)" Return
   game_wait_log "Chapter screen: shows CHAPTERS" game.err "the chapter screen did not show"
-  # The text scrolls in from below; a moment later the title and the first
-  # lines stand on the screen.
-  sleep 3
-  game_shot chapter.png
+  game_shot_after "Chapter screen: shows CHAPTERS" chapter.png
   # The chapter's panel covers the middle of the 800 by 600 window.
   whole=$(differing "600x440+100+70" world.png chapter.png)
   if [ "$whole" -lt 150000 ]; then
@@ -50,8 +47,7 @@ if [ "${1:-}" = "--inner" ]; then
   # The console line is still open on the world screen; closing it brings
   # the action bar back.
   KEYS_PATIENCE=20 keys_until "World screen: the console line closes" 1 "the console line's closing" ctrl+Tab
-  sleep 2
-  game_shot back.png
+  game_shot_after "World screen: the console line closes" back.png
   bar=$(differing "672x40+64+510" world.png back.png)
   if [ "$bar" -gt 4000 ]; then
     echo "the world screen's action bar did not come back ($bar pixels differ)"

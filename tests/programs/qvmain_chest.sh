@@ -39,14 +39,13 @@ differing() {
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
-  sleep 2
+  game_wait_drawn
   # A walk across the room takes a while: the click goes again only after
   # some seconds with no panel.
   act_until "Container panel: opened on container [0-9]*, kind 2, with 2 items" 1 "the chest's panel" 15 "${CHEST[@]}"
   echo "the chest's panel opened"
   if grep -q "It is locked" game.err; then echo "the member found the chest locked"; exit 1; fi
-  sleep 1
-  game_shot chest.png
+  game_shot_after "Container panel: opened on container" chest.png
   # An item's picture changes a good part of its slot; the empty third
   # slot shows the frame's inside alone.
   potion=$(differing "${SLOTS[0]}" "${SLOTS[2]}" chest.png)

@@ -15,7 +15,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
   # The world screen takes the keys once it has drawn the area.
-  sleep 2
+  game_wait_drawn
   game_shot before.png
   keys_until "World screen: the console line opens" 1 "the console line's opening" ctrl+Tab
   # The line stands where the action bar was (panel 6 of the 800 by 600
@@ -24,8 +24,7 @@ if [ "${1:-}" = "--inner" ]; then
   wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
   wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
   bar="672x40+$((wx + 64))+$((wy + 510))"
-  sleep 1
-  game_shot open.png
+  game_shot_after "World screen: the console line opens" open.png
   changed=$(compare -metric AE -extract "$bar" before.png open.png null: 2>&1 || true)
   if [ "${changed%% *}" -lt 500 ]; then
     echo "the console line does not show where the action bar was ($changed pixels differ)"
@@ -39,8 +38,7 @@ if [ "${1:-}" = "--inner" ]; then
   keys_until "World screen: a console line was entered" 2 "the second console line's entry" \
     'text:kestra:CreateItem("QPOTION")' Return
   keys_until "World screen: the console line closes" 1 "the console line's closing" ctrl+Tab
-  sleep 1
-  game_shot closed.png
+  game_shot_after "World screen: the console line closes" closed.png
   changed=$(compare -metric AE -extract "$bar" before.png closed.png null: 2>&1 || true)
   if [ "${changed%% *}" -gt 2000 ]; then
     echo "the action bar did not come back ($changed pixels differ)"

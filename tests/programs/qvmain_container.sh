@@ -39,22 +39,19 @@ colours() {
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
-  sleep 2
+  game_wait_drawn
   game_shot start.png
   act_until "Container panel: opened on container [0-9]*, kind [0-9]*, with 1 items" 1 "the pile's panel" 8 "${PILE[@]}"
   echo "the pile's panel opened"
-  sleep 1
-  game_shot pile.png
+  game_shot_after "Container panel: opened on container" pile.png
   # The slot is the panel's, not the area's: the gold goes to the purse and
   # the member stays where it stands.
   click_until "Container panel: 25 gold into the purse" 1 "the gold taken from its slot" "${SLOT[@]}"
   echo "the gold was taken"
-  sleep 1
-  game_shot taken.png
+  game_shot_after "Container panel: 25 gold into the purse" taken.png
   click_until "Container panel: closed" 1 "the panel's Done" "${DONE[@]}"
   echo "the panel closed"
-  sleep 1
-  game_shot closed.png
+  game_shot_after "Container panel: closed" closed.png
   "$xclick" Quorvel "${AWAY[@]}" || true
   sleep 4
   game_shot away.png

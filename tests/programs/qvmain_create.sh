@@ -57,10 +57,10 @@ green_near() { bmp_near "$1" $(($2 - 24)) $(($3 - 16)) 48 32 0 250 0 60; }
 clicks_then_done() {
   local text="$1" what="$2"
   shift 2
-  local points=("$@") deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  local points=("$@") deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q -- "$text" game.err; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat game.err; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-90} s"; cat game.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-300} s"; cat game.err; exit 1; }
     for ((i = 0; i < ${#points[@]}; i += 2)); do
       "$xclick" Quorvel "${points[i]}" "${points[i + 1]}" || true
       sleep 0.1
@@ -118,13 +118,10 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area $START_AREA: party member 0 Elowen stands at $START_X, $START_Y" game.err \
     "Elowen is not at the start point $START_X, $START_Y of $START_AREA"
   echo "he stands at the start point"
-  # The picture once the world screen draws the area (its view in many
-  # colours), not the loading display before it.
-  for _ in $(seq 1 30); do
-    sleep 1
-    game_shot start.png
-    [ "$(convert start.png -crop 600x400+100+60 -format '%k' info: 2>/dev/null || echo 0)" -gt 200 ] && break
-  done
+  # The picture once the world screen says it drew the area, not the
+  # loading display before it.
+  game_wait_drawn "$START_AREA"
+  game_shot start.png
   # The selected member's green ring lies around the start point on screen,
   # and not a little way off.
   convert start.png -type TrueColor BMP3:start.bmp

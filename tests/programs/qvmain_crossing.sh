@@ -27,8 +27,7 @@ if [ "${1:-}" = "--inner" ]; then
   grep -q "Saving the game into .\\\\mpsave\\\\000000000-Auto-Save" game.err ||
     { echo "the party crossed without the auto-save"; grep -v "^Panel layout\|^Loading display" game.err; exit 1; }
   echo "the party crossed into AR0200 after the auto-save"
-  sleep 1
-  game_shot arrival.png
+  game_shot_after "Session party move: arrived in AR0200" arrival.png
   act_until "Dialog QJOIN: state 0" 1 "the talk with Tamsin" 8 "${TAMSIN[@]}"
   act_until "Party: Tamsin joins in slot 1" 1 "Tamsin's joining" 3 --keys 1
   echo "Tamsin joined the party"
@@ -36,8 +35,7 @@ if [ "${1:-}" = "--inner" ]; then
   act_until "Dialog QSELL: state 0" 1 "the talk with Odile" 8 "${ODILE[@]}"
   act_until "Dialog QSELL: the conversation ends" 1 "the answer to Odile" 3 --keys 1
   echo "Odile was answered"
-  sleep 1
-  game_shot party.png
+  game_shot_after "Dialog QSELL: the conversation ends" party.png
   game_stop game.err
   echo "crossing ok"
   exit 0

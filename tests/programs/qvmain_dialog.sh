@@ -38,25 +38,22 @@ if [ "${1:-}" = "--inner" ]; then
     [ "${changed%% *}" -ge 5000 ] && return 0
     echo "$3 ($changed pixels differ)"; cat game.err; exit 1
   }
-  "$xclick" Quorvel "${APPROACH[@]}"
-  sleep 3
+  game_wait_drawn
   game_shot before.png
+  "$xclick" Quorvel "${APPROACH[@]}"
   click_until "Dialog QTALK: state 0" 1 "the conversation's opening" "${KEEPER[@]}"
   # The keeper greets the protagonist, the imported Tavik, by name.
   game_wait_log 'Dialog: .* says "Well met, Tavik\.' game.err "the keeper's greeting does not name the protagonist"
-  sleep 1
-  game_shot talking.png
+  game_shot_after "Dialog QTALK: state 0" talking.png
   window_changes before.png talking.png "no dialog window shows over the view"
   keys_until "Dialog QTALK: state 1" 1 "the first reply" 1
   keys_until "Dialog QTALK2: state 0" 1 "the reply that leads into the second dialog" 1
   keys_until "Dialog QTALK2: the conversation ends" 1 "the end reply" 2
   # Back in play the dialog window is gone.
-  sleep 2
-  game_shot after.png
+  game_shot_after "Dialog QTALK2: the conversation ends" after.png
   window_changes talking.png after.png "the dialog window stayed after the conversation ended"
   act_until "Journal: showing chapter [0-9]* with 1 entries" 1 "the journal with the keeper's entry" 3 --keys j
-  sleep 1
-  game_shot journal.png
+  game_shot_after "Journal: showing chapter" journal.png
   act_until "Journal: chapter [0-9]* exported to" 1 "the chapter's export" 3 --keys ctrl+s
   export=$(find . -iname 'Chapter*.txt' | head -1)
   [ -n "$export" ] || { echo "no chapter was exported"; cat game.err; exit 1; }

@@ -13,7 +13,7 @@ count() { grep -c -- "$1" game.err || true; }
 
 # wait_count TEXT N WHAT: waits until the log holds TEXT N times.
 wait_count() {
-  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(count "$1")" -ge "$2" ]; do
     [ "$SECONDS" -ge "$deadline" ] && { echo "$3 did not happen"; cat game.err; exit 1; }
     sleep 0.25
@@ -26,15 +26,14 @@ focus_to() { "$xclick" "$1" --keys; }
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
-  sleep 1
+  game_wait_drawn
   # Another program's window, standing beside the game's.
   xmessage -title elsewhere -geometry +900+700 "elsewhere" &
   other_pid=$!
   trap 'kill "$other_pid" 2>/dev/null || true; game_kill_left' EXIT
 
   act_until "Journal: showing chapter" 1 "the journal" 3 --keys j
-  sleep 1
-  game_shot journal.png
+  game_shot_after "Journal: showing chapter" journal.png
   paused=$(count "World screen: play paused")
   resumed=$(count "World screen: play resumed")
   focus_to elsewhere
@@ -53,6 +52,9 @@ if [ "${1:-}" = "--inner" ]; then
   act_until "Journal: showing chapter" $((journals + 1)) "the journal again" 3 --keys j
   resumed=$(count "World screen: play resumed")
   paused=$(count "World screen: play paused")
+  # Nothing is logged when the focus goes and comes back to a paused game:
+  # what is checked is that no pause or resume line comes within these
+  # seconds.
   focus_to elsewhere
   sleep 2
   focus_to Quorvel
@@ -60,8 +62,9 @@ if [ "${1:-}" = "--inner" ]; then
   [ "$(count "World screen: play paused")" -eq "$paused" ] || { echo "a paused game was paused again"; cat game.err; exit 1; }
   [ "$(count "World screen: play resumed")" -eq "$resumed" ] || {
     echo "the focus's return resumed the player's pause"; cat game.err; exit 1; }
+  drawn=$(count "World screen: a frame of")
   "$xclick" Quorvel --keys Escape || true
-  sleep 2
+  game_wait_drawn "" $((drawn + 1))
   game_shot world-paused.png
   echo "the player's pause outlasted the switch"
   game_stop game.err

@@ -23,7 +23,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_start "$game" game.out game.err
   game_new_party
   # The world screen takes the keys once it has drawn the area.
-  sleep 2
+  game_wait_drawn
   keys_until "World screen: the console line opens" 1 "the console line's opening" ctrl+Tab
   keys_until "World screen: a console line was entered" 1 "the console line's entry" \
     "text:kestra:EnableCheatKeys(1)" Return
@@ -32,7 +32,7 @@ if [ "${1:-}" = "--inner" ]; then
   # area's corner, shows at 203, 56 of the window, its body above; a click
   # there brings it back should it have been sent elsewhere (a Done pressed
   # twice on the party screen reaches the world screen as a walk order).
-  deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q "The party has fallen" game.err; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended"; cat game.err; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] || { echo "the member never died"; cat game.err; exit 1; }

@@ -45,11 +45,12 @@ if [ "${1:-}" = "--inner" ]; then
   # The start point lies behind the gate's wall, out of the keeper's sight:
   # the member walks through the gate to 300, 180 of the area, above the
   # keeper (the view shows the area from its top left corner, 64 pixels
-  # right in the window), and is not sent to him.
+  # right in the window), and is not sent to him. The click goes once the
+  # world screen shows the area.
+  game_wait_drawn
   "$xclick" Quorvel 364 180
   game_wait_log "Dialog QTALK: state 0" game.err "the keeper never started his conversation"
-  sleep 1
-  game_shot greeted.png
+  game_shot_after "Dialog QTALK: state 0" greeted.png
   game_stop game.err
   echo "greeter ok"
   exit 0

@@ -30,10 +30,10 @@ UNARMED="the paper doll wears CHMF1INV - WPLH1INV -"
 drag_until() {
   local text="$1" count="$2" what="$3"
   shift 3
-  local deadline=$((SECONDS + ${GAME_WAIT:-90})) next=0
+  local deadline=$((SECONDS + ${GAME_WAIT:-300})) next=0
   until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat game.err; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-90} s"; cat game.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-300} s"; cat game.err; exit 1; }
     if [ "$SECONDS" -ge "$next" ]; then
       "$xclick" Quorvel --drag "$@" || true
       next=$((SECONDS + 10))

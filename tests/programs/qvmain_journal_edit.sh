@@ -21,37 +21,29 @@ DONE=(290 390)
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
-  sleep 2
+  game_wait_drawn
   act_until "Journal: showing chapter" 1 "the journal" 3 --keys j
-  sleep 1
   act_until "Journal: editing a new entry" 1 "the editor of a new entry" 3 "${BELOW_ENTRIES[@]}"
-  sleep 1
   # A click at the end of the field's first line gives it the keyboard with
-  # the caret after "New Entry".
+  # the caret after "New Entry". The clicker sends each key once the game
+  # took the click and the key before.
   "$xclick" Quorvel "${FIELD_END[@]}" || true
-  sleep 1
   "$xclick" Quorvel --keys BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace \
     BackSpace "text:Met the keeper" || true
-  sleep 1
-  game_shot editor.png
+  game_shot_after "Input: key released" editor.png
   act_until "Journal: a new entry was added" 1 "the new entry" 3 "${DONE[@]}"
   if ! grep -q 'Journal: a new entry was added to chapter [0-9]*: "Met the keeper"' game.err; then
     echo "the new entry does not hold what was typed"; grep "Journal:" game.err; exit 1
   fi
-  sleep 2
-  game_shot added.png
+  game_shot_after "Journal: a new entry was added" added.png
   act_until "Journal: editing entry 0" 1 "the editor of the entry" 3 "${FIRST_ENTRY[@]}"
-  sleep 1
   "$xclick" Quorvel "${FIELD_END[@]}" || true
-  sleep 1
   "$xclick" Quorvel --keys "text: at dawn" || true
-  sleep 1
   act_until "Journal: entry 0 of chapter [0-9]* was changed" 1 "the change of the entry" 3 "${DONE[@]}"
   if ! grep -q 'Journal: entry 0 of chapter [0-9]* was changed to "Met the keeper at dawn"' game.err; then
     echo "the entry does not hold what was typed"; grep "Journal:" game.err; exit 1
   fi
-  sleep 2
-  game_shot changed.png
+  game_shot_after "Journal: entry 0 of chapter [0-9]* was changed" changed.png
   game_stop game.err
   echo "journal edit ok"
   exit 0

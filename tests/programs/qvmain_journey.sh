@@ -23,30 +23,27 @@ AR0700=(536 276)        # the world map's AR0700 at (420, 200), the map scrolled
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
-  sleep 1
+  game_wait_drawn
   act_until "Area map: showing AR0100" 1 "the area map" 3 --keys m
-  sleep 1
-  game_shot map.png
+  game_shot_after "Area map: showing AR0100" map.png
   echo "the area map showed AR0100"
   act_until "Journal: showing chapter" 1 "the journal" 3 --keys j
-  sleep 1
-  game_shot journal.png
+  game_shot_after "Journal: showing chapter" journal.png
   act_until "Journal: chapter [0-9]* exported to" 1 "the chapter's export" 3 --keys ctrl+s
   echo "the journal showed its chapter and exported it"
   # Esc on the journal goes back to the world screen.
+  drawn=$(grep -c "World screen: a frame of" game.err || true)
   "$xclick" Quorvel --keys Escape || true
-  sleep 2
+  game_wait_drawn AR0100 $((drawn + 1))
   act_until "World map: showing AR0100 in travel mode" 1 "the world map" 10 "${SOUTH_EDGE[@]}"
-  sleep 1
-  game_shot worldmap.png
+  game_shot_after "World map: showing AR0100 in travel mode" worldmap.png
   echo "the party left AR0100 for the world map"
   act_until "World map: arrived in AR0700" 1 "the arrival" 5 "${AR0700[@]}"
   echo "the party arrived in AR0700"
-  sleep 2
+  game_wait_drawn AR0700
   game_shot arrival.png
   act_until "Area map: showing AR0700" 1 "the area map of AR0700" 3 --keys m
-  sleep 1
-  game_shot map2.png
+  game_shot_after "Area map: showing AR0700" map2.png
   game_stop game.err
   echo "journey ok"
   exit 0

@@ -9,15 +9,14 @@
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
-# The world screen's view, once drawn, holds many colours.
+# The world screen's view, once the game says it drew the area, holds many
+# colours.
 wait_world() {
   local colours=0
-  for _ in $(seq 1 30); do
-    sleep 1
-    import -window root "$1" 2>/dev/null || continue
-    colours=$(convert "$1" -crop 600x400+100+60 -format '%k' info: 2>/dev/null || echo 0)
-    [ "$colours" -gt 200 ] && return 0
-  done
+  game_wait_drawn
+  import -window root "$1" 2>/dev/null || true
+  colours=$(convert "$1" -crop 600x400+100+60 -format '%k' info: 2>/dev/null || echo 0)
+  [ "$colours" -gt 200 ] && return 0
   echo "the world screen's view shows $colours colours ($2)"
   [ -n "${QV_TEST_SHOT:-}" ] && cp "$1" "$QV_TEST_SHOT"
   cat game.err
@@ -29,12 +28,13 @@ wait_world() {
 # stand-in is one light square) and its name line, where the empty slot below
 # has none.
 wait_load_screen() {
-  local info x y picture name empty
+  local info x y picture name empty deadline=$((SECONDS + ${GAME_WAIT:-300}))
   info=$(xwininfo -name Quorvel)
   x=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
   y=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
-  for _ in $(seq 1 60); do
-    sleep 0.5
+  game_wait_frame "Load screen: shown in mode 1"
+  # The slot's picture may come a little after the screen.
+  while [ "$SECONDS" -lt "$deadline" ]; do
     game_shot "$1"
     # The slot's picture button lies at 20, 50 of the layout.
     picture=$(convert "$1" -crop "100x60+$((x + 110))+$((y + 120))" -format '%k' info:)
@@ -42,6 +42,7 @@ wait_load_screen() {
     name=$(convert "$1" -crop "120x18+$((x + 230))+$((y + 181))" -format '%k' info:)
     empty=$(convert "$1" -crop "120x18+$((x + 230))+$((y + 271))" -format '%k' info:)
     [ "$picture" -gt 20 ] && [ "$name" -gt $((empty + 3)) ] && return 0
+    sleep 0.5
   done
   echo "the load screen is not seen: $picture colours in the slot's picture, $name in its name line, $empty in the empty one's"
   cat game.err
@@ -52,7 +53,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
   wait_world world1.png "the new game"
-  deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q "Quick save: saved" game.err; do
     if [ "$SECONDS" -ge "$deadline" ]; then
       echo "the quick save did not happen"

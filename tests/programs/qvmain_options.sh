@@ -24,12 +24,10 @@ if [ "${1:-}" = "--inner" ]; then
   game_new_party
   click_until "Options screen: shown" 1 "the options screen" "${SIDEBAR_OPTIONS[@]}"
   click_until "Options screen: pop-up 6 shown" 1 "the graphics panel" "${GRAPHICS[@]}"
-  sleep 1
-  game_shot graphics.png
+  game_shot_after "Options screen: pop-up 6 shown" graphics.png
   click_until "Options screen: pop-up 7 shown" 1 "the sound panel" "${PANEL_CANCEL[@]}" "${SOUND[@]}"
   click_until "Options screen: pop-up 12 shown" 1 "the character sounds panel" "${CHARACTER_SOUNDS[@]}"
-  sleep 1
-  game_shot before.png
+  game_shot_after "Options screen: pop-up 12 shown" before.png
   "$xclick" Quorvel "${FOOTSTEPS[@]}"
   # The box's middle changes colour once the click has turned it over.
   before=$(game_pixel before.png "${FOOTSTEPS[@]}")
@@ -41,8 +39,8 @@ if [ "${1:-}" = "--inner" ]; then
     [ "$after" != "$before" ] && break
   done
   [ "$after" != "$before" ] || { echo "the Footsteps box still shows $before"; cat game.err; exit 1; }
+  # The clicker sends the second once the game has taken the first.
   "$xclick" Quorvel "${PANEL_DONE[@]}"
-  sleep 0.5
   "$xclick" Quorvel "${PANEL_DONE[@]}"
   game_stop game.err
   echo "options ok"

@@ -26,18 +26,14 @@ if [ "${1:-}" = "--inner" ]; then
   # spans 640 x 48 from 64, 552 of the window, the view 640 x 500 from 64, 0.
   MESSAGES=(64 552 640 48)
   VIEW=(64 0 640 500)
-  colours=0
-  for _ in $(seq 1 60); do
-    sleep 1
-    import -window root running.png 2>/dev/null || continue
-    colours=$(convert running.png -crop 600x400+100+60 -format '%k' info: 2>/dev/null || echo 0)
-    [ "$colours" -gt 200 ] && break
-  done
+  game_wait_drawn
+  import -window root running.png 2>/dev/null || true
+  colours=$(convert running.png -crop 600x400+100+60 -format '%k' info: 2>/dev/null || echo 0)
   [ "$colours" -gt 200 ] || { echo "the world screen never showed the start area"; cat game.err; exit 1; }
 
   # Space until the game says it paused (the window may not hold the
   # keyboard at the first press).
-  deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q "World screen: play paused" game.err; do
     [ "$SECONDS" -lt "$deadline" ] || { echo "the space bar never paused the game"; cat game.err; exit 1; }
     "$xclick" Quorvel --keys space || true

@@ -14,13 +14,9 @@ if [ "${1:-}" = "--inner" ]; then
   game_new_party
   echo "the game has started"
   # The world screen draws the start area: its view holds many colours.
-  colours=0
-  for _ in $(seq 1 30); do
-    sleep 1
-    import -window root world.png 2>/dev/null || continue
-    colours=$(convert world.png -crop 600x400+100+60 -format '%k' info: 2>/dev/null || echo 0)
-    [ "$colours" -gt 200 ] && break
-  done
+  game_wait_drawn
+  import -window root world.png 2>/dev/null || true
+  colours=$(convert world.png -crop 600x400+100+60 -format '%k' info: 2>/dev/null || echo 0)
   if [ "$colours" -le 200 ]; then
     echo "the world screen's view shows $colours colours"
     [ -n "${QV_TEST_SHOT:-}" ] && cp world.png "$QV_TEST_SHOT"

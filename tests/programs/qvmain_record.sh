@@ -29,6 +29,8 @@ POPUP_OK=(580 514)      # the record screen's pop-ups, Done
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party "QVX1 2"
+  # The side bar takes a click once the world screen shows the area.
+  game_wait_drawn
   click_until "Character record screen: shown" 1 "the record screen" "${RECORD[@]}"
   echo "the record screen is up"
   click_until "Character record screen: pop-up 3 shown" 1 "the level-up" "${LEVEL_UP[@]}"

@@ -22,15 +22,15 @@ if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
   # The world screen takes clicks once it has drawn the area.
-  sleep 2
+  game_wait_drawn
   game_shot world.png
   # The member walks to the sign and uses it; the bolt strikes. (A second
-  # use does nothing: the script acts once.)
-  for _ in 1 2; do
-    "$xclick" Quorvel "${SIGN[@]}" || true
-    sleep 8
-  done
-  game_shot hurt.png
+  # use does nothing: the script acts once.) The click goes again only after
+  # a walk's while without the bolt.
+  member=$(sed -n 's/^Area [A-Z0-9]*: party member 0 \(.*\) stands at .*/\1/p' game.err | head -1)
+  [ -n "$member" ] || { echo "the log names no first member"; cat game.err; exit 1; }
+  act_until "Creature $member: hurt from" 1 "the sign's bolt" 8 "${SIGN[@]}"
+  game_shot_after "Creature $member: hurt from" hurt.png
 
   KEYS_PATIENCE=10 keys_until "Rest: 8 hours passed" 1 "the first rest" z
   first=$(lying_down 1)
@@ -39,12 +39,9 @@ if [ "${1:-}" = "--inner" ]; then
     echo "the member lay down with ${first:-no} of ${full:-no} hit points: the bolt did not hurt it"; cat game.err; exit 1
   fi
   game_wait_log "Chapter screen: shows DRMTXT1" game.err "the pending dream did not show"
-  # The text scrolls in from below; a moment later its lines stand there.
-  sleep 3
-  game_shot dream.png
+  game_shot_after "Chapter screen: shows DRMTXT1" dream.png
   KEYS_PATIENCE=20 keys_until "Chapter screen: closed" 1 "the dream's end" Return
   echo "rested once from $first hit points and dreamt"
-  sleep 2
 
   KEYS_PATIENCE=10 keys_until "Rest: 8 hours passed" 2 "the second rest" z
   second=$(lying_down 2)

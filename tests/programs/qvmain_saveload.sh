@@ -53,10 +53,10 @@ listed() { grep -- "$1" game.err | tail -1 | sed -n 's/.* with \([0-9]*\) saved 
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
-  sleep 1
+  game_wait_drawn
   act_until "World map: showing AR0100 in travel mode" 1 "the world map" 10 "${SOUTH_EDGE[@]}"
   act_until "World map: arrived in AR0700" 1 "the arrival" 5 "${AR0700[@]}"
-  sleep 2
+  game_wait_drawn AR0700
   game_shot arrival.png
   echo "the party is in AR0700"
 
@@ -67,17 +67,15 @@ if [ "${1:-}" = "--inner" ]; then
   row=$((saves < 3 ? saves : 3))
   # shellcheck disable=SC2046
   click_until "Save screen: pop-up 1 shown" 1 "the save name pop-up" $(slot_button "$row")
-  sleep 1
   "$xclick" Quorvel --keys "text:$NAME"
-  sleep 1
-  game_shot named.png
+  # The picture once the game has drawn what it took of the keys.
+  game_shot_after "Input: key released" named.png
   keys_until "Save screen: saved" 1 "the save" Return
   folder=$(sed -n 's/.*Save screen: saved //p' game.err | tail -1)
   [ "${folder#*-}" = "$NAME" ] || { echo "the game was saved as $folder, not under the typed name"; cat game.err; exit 1; }
   [ -f "mpsave/$folder/QUORVEL.GAM" ] || { echo "no saved game in mpsave/$folder"; find . -name QUORVEL.GAM; exit 1; }
   echo "saved as $folder"
-  sleep 2
-  game_shot saved.png
+  game_shot_after "Save screen: saved" saved.png
 
   # Quit to the connection screen: the question has two answers or three.
   click_until "Options screen: shown" 2 "the options screen again" "${SIDEBAR_OPTIONS[@]}"
@@ -91,21 +89,22 @@ if [ "${1:-}" = "--inner" ]; then
   saves=$(listed "Load screen: shown in mode 1")
   [ "${saves:-0}" -ge 1 ] || { echo "the load screen lists no saved game"; cat game.err; exit 1; }
   row=$((saves < 4 ? saves - 1 : 3))
-  sleep 1
-  game_shot load.png
+  game_shot_after "Load screen: shown in mode 1" load.png
   # shellcheck disable=SC2046
   click_until "Load screen: loaded" 1 "the load" $(slot_button "$row")
   grep -q "Load screen: loaded $folder\$" game.err || { echo "another game than $folder was loaded"; cat game.err; exit 1; }
+  drawn=$(grep -c "World screen: a frame of AR0700" game.err || true)
   click_until "Single-player party screen: the game has started" 2 "the loaded game's start" "${PARTY_DONE[@]}"
-  sleep 2
+  game_wait_drawn AR0700 $((drawn + 1))
   act_until "Area map: showing AR0700" 1 "the loaded game's area map" 3 --keys m
-  sleep 1
-  game_shot map.png
+  game_shot_after "Area map: showing AR0700" map.png
   "$xclick" Quorvel --keys Escape || true
   echo "the loaded game has the party in AR0700"
   # Play goes on: a click on the grass west of the road walks the member
   # there, where it was not. (A Done pressed twice on the party screen may
   # have sent it on a walk already: it has ended by now.)
+  # The pointer aside, and a walk a second Done may have started ended:
+  # the picture the walk's is compared with.
   "$xclick" Quorvel --move "${ASIDE[@]}" || true
   sleep 3
   game_shot loaded.png

@@ -35,8 +35,7 @@ if [ "${1:-}" = "--inner" ]; then
   act_until "Dialog QSELL: state 0" 1 "the talk with Odile" 8 "${ODILE[@]}"
   act_until "Store screen: shown for QTEMPLE on panel 5" 1 "Odile's temple" 3 --keys 2
   echo "Odile's temple opened on its healing panel"
-  sleep 1
-  game_shot temple.png
+  game_shot_after "Store screen: shown for QTEMPLE on panel 5" temple.png
   click_until "Store screen: cure PRBLESS bought for [1-9][0-9]* gold" 1 "the blessing" "${BLESS_ROW[@]}" "${CURE_BUY[@]}"
   echo "the blessing was bought"
   click_until "Store screen: cure SPPR103 bought for [1-9][0-9]* gold" 1 "the cure" "${CURE_ROW[@]}" "${CURE_BUY[@]}"
@@ -45,19 +44,16 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Spell PRBLESS: applied to object" game.err "the blessing never reached the member"
   game_wait_log "Spell SPPR103: applied to object" game.err "the cure never reached the member"
   game_wait_log "healed from 3 to [1-9][0-9]* of [1-9][0-9]* hit points" game.err "the cure gave no hit points back"
-  sleep 2
-  game_shot blessed.png
+  game_shot_after "healed from 3 to [1-9][0-9]* of [1-9][0-9]* hit points" blessed.png
   echo "the blessing was laid on the member and the cure healed it: $(grep -m1 -o 'healed from 3 .*' game.err)"
   act_until "Dialog QSELL: state 0" 2 "the second talk with Odile" 8 "${ODILE[@]}"
   act_until "Store screen: shown for QINN on panel 7" 1 "Odile's inn" 3 --keys 3
   echo "Odile's inn opened on its rent panel"
-  sleep 1
-  game_shot inn.png
+  game_shot_after "Store screen: shown for QINN on panel 7" inn.png
   click_until "Store screen: rest of 8 hours in room 1 for 1 gold" 1 "the rest" "${ROOM_ONE[@]}" "${RENT[@]}" "${REST[@]}"
   game_wait_log "Store screen: left QINN" game.err "the rest did not bring the party out of the inn"
   echo "the party rested 8 hours and left the inn"
-  sleep 2
-  game_shot rested.png
+  game_shot_after "Store screen: left QINN" rested.png
   # The game runs again: Odile answers a third talk, and its farewell ends it.
   act_until "Dialog QSELL: state 0" 3 "the talk with Odile after the rest" 8 "${ODILE[@]}"
   act_until "Dialog QSELL: the conversation ends" 1 "the farewell to Odile" 3 --keys 4

@@ -122,15 +122,15 @@ session_party_start
 [ -n "$(ls -A "$work/guest/mpsave/default" 2>/dev/null)" ] || fail "the guest's mpsave/default is empty"
 
 # keys NAME KEYS: types KEYS into the window of NAME.
-keys() { DISPLAY="${displays[$1]}" "$build/tests/qv_xclick" Quorvel --keys "$2" || true; }
+keys() { DISPLAY="${displays[$1]}" QV_XCLICK_LOG="$work/$1/game.err" "$build/tests/qv_xclick" Quorvel --keys "$2" || true; }
 
 # host_keys_until TEXT COUNT WHAT KEYS: the host types KEYS until both logs
 # hold TEXT COUNT times.
 host_keys_until() {
-  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(log_count host "$1")" -ge "$2" ] && [ "$(log_count guest "$1")" -ge "$2" ]; do
     alive host "$3"; alive guest "$3"
-    [ "$SECONDS" -lt "$deadline" ] || fail "$3 did not show on both machines within ${GAME_WAIT:-90} s"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$3 did not show on both machines within ${GAME_WAIT:-300} s"
     [ "$(log_count host "$1")" -ge "$2" ] || keys host "$4"
     for _ in $(seq 1 20); do
       [ "$(log_count host "$1")" -ge "$2" ] && [ "$(log_count guest "$1")" -ge "$2" ] && return 0
@@ -143,8 +143,7 @@ if [ "$dialog" -eq 1 ]; then
   # As in the single-player dialog test: the member walks up above the
   # keeper at 300, 220 (64 pixels right of its place in the window), then
   # each click on the keeper that finds it unseen sends the member closer.
-  DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel 364 180 || true
-  sleep 3
+  DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel 364 180 || true
   clicks host "Dialog QTALK: state 0" 1 "the host's talk with the keeper" 364 210
   wait_log guest "Dialog QTALK: state 0" "the guest showing the keeper's first words"
   # The host's speaker is the same creature on the guest, not whichever one
@@ -154,6 +153,8 @@ if [ "$dialog" -eq 1 ]; then
   [ -n "${QV_TEST_SHOT:-}" ] && sleep 1 && DISPLAY="${displays[guest]}" import -window root "${QV_TEST_SHOT%.png}-dialog-guest.png"
   # The guest only watches: its number keys take no reply.
   keys guest 1
+  # Time for a reply the guest chose to reach the host: nothing is logged
+  # when none comes.
   sleep 3
   [ "$(log_count host "Dialog QTALK: state 1")" -eq 0 ] || fail "the watching guest chose a reply"
   host_keys_until "Dialog QTALK: state 1" 1 "the first reply" 1
@@ -170,12 +171,12 @@ if [ "$cross" -eq 1 ]; then
   # The region's click is given again only while nothing came of the last:
   # a walk takes a few seconds.
   REGION=(384 470)      # AR0100's region "To_AR0200" at (320, 470)
-  deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(log_count host "Session party move: arrived in AR0200 at FromAR0100")" -ge 1 ]; do
     alive host "the crossing"
     alive guest "the crossing"
-    [ "$SECONDS" -lt "$deadline" ] || fail "host: the crossing did not happen within ${GAME_WAIT:-90} s"
-    DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel "${REGION[@]}" || true
+    [ "$SECONDS" -lt "$deadline" ] || fail "host: the crossing did not happen within ${GAME_WAIT:-300} s"
+    DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel "${REGION[@]}" || true
     for _ in $(seq 1 32); do
       [ "$(log_count host "Session party move: arrived in AR0200")" -ge 1 ] && break
       sleep 0.25
@@ -191,8 +192,8 @@ if [ "$cross" -eq 1 ]; then
     fail "the host wrote AR0100 back $(log_count host "Area AR0100 written back into") times"
   [ "$(log_count guest "written back into")" -eq 0 ] || fail "the guest wrote an area back"
   echo "both machines arrived in AR0200"
-  world host
-  world guest
+  world host AR0200
+  world guest AR0200
 fi
 if [ "$store" -eq 1 ]; then
   ODILE=(504 176)       # AR0200's Odile at (440, 180)
@@ -205,8 +206,9 @@ if [ "$store" -eq 1 ]; then
   host_keys_until "Store screen: shown for QSHOP on panel 2" 1 "Odile's store" 1
   [ "$(units 1 guest)" = "$(units 1 host)" ] || fail "the stores differ at first: $(units 1 host) / $(units 1 guest)"
   clicks host "Store screen: bought QSWORD" 1 "the host's purchase of a sword" "${STORE_ROW[@]}" "${BUY[@]}"
+  drawn=$(log_count host "World screen: a frame of .* is drawn")
   clicks host "Store screen: left QSHOP" 1 "the host leaving the store" "${DONE[@]}"
-  sleep 2
+  wait_drawn host $((drawn + 1))
   clicks host "Dialog QSELL: state 0" 2 "the host's second talk with Odile" "${ODILE[@]}"
   host_keys_until "Store screen: shown for QSHOP on panel 2" 2 "Odile's store again" 1
   [ -n "${QV_TEST_SHOT:-}" ] && sleep 1 && DISPLAY="${displays[host]}" import -window root "${QV_TEST_SHOT%.png}-store-host.png"

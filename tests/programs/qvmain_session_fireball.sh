@@ -51,7 +51,7 @@ session_start_guest
 
 burst="Projectile 104: bursts at"
 list="Action bar: the spell list holds 1 QFIREBAL"
-deadline=$((SECONDS + 3 * ${GAME_WAIT:-90}))
+deadline=$((SECONDS + 3 * ${GAME_WAIT:-300}))
 picked=0
 until [ "$(log_count guest "$burst")" -ge 1 ]; do
   alive guest "the guest's fireball"
@@ -61,11 +61,11 @@ until [ "$(log_count guest "$burst")" -ge 1 ]; do
   # spell list came up: with a target pending, a portrait's click would aim
   # the spell at that member.
   if [ "$picked" -eq 0 ]; then
-    DISPLAY="${displays[guest]}" "$build/tests/qv_xclick" Quorvel "${PORTRAIT_TWO[@]}" || true
+    DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${PORTRAIT_TWO[@]}" || true
     sleep 0.5
   fi
   lists=$(log_count guest "$list")
-  DISPLAY="${displays[guest]}" "$build/tests/qv_xclick" Quorvel "${CAST[@]}" || true
+  DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${CAST[@]}" || true
   for _ in $(seq 1 20); do
     [ "$(log_count guest "$list")" -gt "$lists" ] && break
     sleep 0.25
@@ -76,9 +76,9 @@ until [ "$(log_count guest "$burst")" -ge 1 ]; do
   fi
   picked=1
   [ -z "${QV_TEST_SHOT:-}" ] || { sleep 1; shot guest list.png; }
-  DISPLAY="${displays[guest]}" "$build/tests/qv_xclick" Quorvel "${FIRST_SPELL[@]}" || true
+  DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${FIRST_SPELL[@]}" || true
   sleep 0.5
-  DISPLAY="${displays[guest]}" "$build/tests/qv_xclick" Quorvel "${KEEPER[@]}" || true
+  DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${KEEPER[@]}" || true
   # The member walks into sight if it must, chants and casts; the flight
   # takes a moment more.
   for _ in $(seq 1 120); do

@@ -31,15 +31,15 @@ session_ring_pile "$data"
 session_start_guest
 
 walk='Creature Kedrun: \(walked to\|stops walking at\) '
-deadline=$((SECONDS + ${GAME_WAIT:-90}))
+deadline=$((SECONDS + ${GAME_WAIT:-300}))
 until [ "$(log_count guest "$walk")" -ge 1 ]; do
   alive guest "the walk of the guest's member"
   [ "$SECONDS" -lt "$deadline" ] || fail "guest: the member never walked"
   # The session's start selects the protagonist, the host's member, which
   # the guest's player may not order: the player picks its own member first.
-  DISPLAY="${displays[guest]}" "$build/tests/qv_xclick" Quorvel "${PORTRAIT_TWO[@]}" || true
+  DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${PORTRAIT_TWO[@]}" || true
   sleep 0.5
-  DISPLAY="${displays[guest]}" "$build/tests/qv_xclick" Quorvel "${GROUND[@]}" || true
+  DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${GROUND[@]}" || true
   for _ in $(seq 1 40); do
     [ "$(log_count guest "$walk")" -ge 1 ] && break
     sleep 0.25

@@ -27,22 +27,19 @@ if [ "${1:-}" = "--inner" ]; then
   act_until "Dialog QSELL: state 0" 1 "the talk with Odile" 8 "${ODILE[@]}"
   act_until "Store screen: shown for QSHOP" 1 "Odile's store" 3 --keys 1
   echo "Odile's store opened"
-  sleep 1
-  game_shot store.png
+  game_shot_after "Store screen: shown for QSHOP" store.png
   gold_before=$(grep -c "Store screen: bought" game.err || true)
   click_until "Store screen: bought QSWORD" 1 "the purchase of the sword" "${STORE_ROW[@]}" "${BUY[@]}"
   grep -q "Store screen: bought QSWORD for [1-9][0-9]* gold" game.err ||
     { echo "the sword was bought for no gold"; grep "Store" game.err; exit 1; }
   [ "$gold_before" = 0 ] || { echo "something was bought before the click"; exit 1; }
   echo "the sword was bought"
-  sleep 1
-  game_shot bought.png
+  game_shot_after "Store screen: bought" bought.png
   click_until "Store screen: sold " 1 "a sale" "${GROUP_ROW[@]}" "${SELL[@]}"
   grep -q "Store screen: sold QSWORD for [1-9][0-9]* gold" game.err ||
     { echo "the sale was not logged with its price"; grep "Store" game.err; exit 1; }
   echo "an item was sold back"
-  sleep 1
-  game_shot sold.png
+  game_shot_after "Store screen: sold " sold.png
   game_stop game.err
   echo "store ok"
   exit 0

@@ -33,7 +33,7 @@ if [ "${1:-}" = "--inner" ]; then
   # area; the farmer comes out at 470, 182.
   SIGN=(584 72)
   FARMER="40x50+514+132"
-  sleep 2
+  game_wait_drawn
   game_shot before.png
   movies=$(grep -c "Movie INTRO starts" game.err || true)
   # The member walks to the sign first; a click the world screen did not
@@ -48,8 +48,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Chapter screen: shows CHAPTERS" game.err "the story did not reach the chapter screen"
   [ "$(grep -c "Movie INTRO starts" game.err)" -gt "$movies" ] ||
     { echo "the story played no movie"; cat game.err; exit 1; }
-  sleep 3
-  game_shot chapter.png
+  game_shot_after "Chapter screen: shows CHAPTERS" chapter.png
   # The margins around the 640 x 480 screen show their own picture, not
   # what the world screen left there.
   for point in "40 300" "760 300" "400 30" "400 570"; do
@@ -57,9 +56,11 @@ if [ "${1:-}" = "--inner" ]; then
     colour=$(game_pixel chapter.png $point)
     [ "$colour" = "srgb(14,12,10)" ] || { echo "the margin at $point shows $colour"; exit 1; }
   done
+  drawn=$(grep -c "World screen: a frame of" game.err || true)
   KEYS_PATIENCE=20 keys_until "Chapter screen: closed" 1 "the chapter screen's end" Return
-  # The screen fades out and in again after the chapter.
-  sleep 6
+  # The screen fades out and in again after the chapter: the world screen
+  # tells its frame once it is back in full light.
+  game_wait_drawn "" $((drawn + 1))
   game_shot after.png
   changed=$(differing "$FARMER" before.png after.png)
   if [ "${changed:-0}" -lt 150 ]; then

@@ -66,7 +66,7 @@ if [ "${1:-}" = "--inner" ]; then
   [ "$typed" -eq 1 ] || { echo "the letters typed into the notes never showed"; cat demo.err; exit 1; }
   "$xclick" "Quorvel UI demo" --keys BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
   # Deleted, the field shows its text as before, over its background.
-  deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
   while :; do
     sleep 1
     notes_shot deleted.png

@@ -94,12 +94,12 @@ game_xvfb_with() {
   shift
   # QV_TEST_DISPLAY keeps a developer's run on a display number of their own.
   xvfb_launch "$display" "$work/xvfb.err" "${QV_TEST_DISPLAY:-}" "$args"
-  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ -n "$(tr -d '[:space:]' < "$display")" ]; do
     if ! kill -0 "$xvfb_pid" 2>/dev/null; then
       echo "the virtual display did not start"; cat "$work/xvfb.err"; exit 1
     fi
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the virtual display did not start within ${GAME_WAIT:-90} s"; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the virtual display did not start within ${GAME_WAIT:-300} s"; exit 1; }
     sleep 0.1
   done
   local rc=0
@@ -111,11 +111,13 @@ game_xvfb_with() {
 }
 
 # game_wait_log TEXT ERR [WHAT]: waits until the game's log holds TEXT, for
-# $GAME_WAIT seconds at most (default 90: a sanitizer build on a busy machine
-# starts slowly); fails with WHAT and the log otherwise, and at once, saying
-# so, when the game started by game_start ends first.
+# $GAME_WAIT seconds at most (default 300: a sanitizer build on a machine
+# that runs the whole suite beside other builds has taken over 90 s for one
+# step; the limit is only there to end a test that hangs); fails with WHAT
+# and the log otherwise, and at once, saying so, when the game started by
+# game_start ends first.
 game_wait_log() {
-  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   while [ "$SECONDS" -lt "$deadline" ]; do
     grep -q -- "$1" "$2" 2>/dev/null && return 0
     if [ -n "${game_pid:-}" ] && ! kill -0 "$game_pid" 2>/dev/null; then
@@ -125,7 +127,7 @@ game_wait_log() {
     fi
     sleep 0.1
   done
-  echo "${3:-the log never said: $1} (nothing in ${GAME_WAIT:-90} s)"; cat "$2"; exit 1
+  echo "${3:-the log never said: $1} (nothing in ${GAME_WAIT:-300} s)"; cat "$2"; exit 1
 }
 
 # game_start GAME OUT ERR [ARG...]: starts the game with its arguments in the
@@ -136,6 +138,12 @@ game_start() {
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER="${GAME_AUDIO_DRIVER:-dummy}" LP_NUM_THREADS=0
   "$1" "${@:4}" > "$2" 2> "$3" &
   game_pid=$!
+  # The clicker sends each press, release and key once the game's log says
+  # it took the one before (see tests/programs/xclick).
+  case "$3" in
+    /*) export QV_XCLICK_LOG="$3" ;;
+    *) export QV_XCLICK_LOG="$PWD/$3" ;;
+  esac
   # A test that fails leaves no game behind: one that hangs takes no
   # terminate request.
   [ -n "$(trap -p EXIT)" ] || trap 'game_kill_left' EXIT
@@ -166,15 +174,15 @@ game_stop() {
 }
 
 # game_wait_exit ERR: the game must end by itself, cleanly (exit 0, the
-# sanitizers quiet), within $GAME_WAIT seconds (default 90; the leak check at
+# sanitizers quiet), within $GAME_WAIT seconds (default 300; the leak check at
 # exit is slow on a busy machine); a game still running then is killed and
 # the test fails, saying so.
 game_wait_exit() {
-  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   while kill -0 "$game_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.2; done
   if kill -0 "$game_pid" 2>/dev/null; then
     kill -KILL "$game_pid" 2>/dev/null || true
-    echo "the game did not end within ${GAME_WAIT:-90} s"; cat "$1"; exit 1
+    echo "the game did not end within ${GAME_WAIT:-300} s"; cat "$1"; exit 1
   fi
   set +e
   wait "$game_pid"
@@ -308,11 +316,11 @@ demo_key() {
 click_until() {
   local text="$1" count="$2" what="$3"
   shift 3
-  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat game.err; exit 1; }
     if [ "$SECONDS" -ge "$deadline" ]; then
-      echo "$what did not happen within ${GAME_WAIT:-90} s"
+      echo "$what did not happen within ${GAME_WAIT:-300} s"
       # QV_TEST_SHOT names a picture of the screen where it stood, for a
       # developer who runs the test by hand.
       [ -n "${QV_TEST_SHOT:-}" ] && import -window root "$QV_TEST_SHOT" 2>/dev/null
@@ -340,11 +348,11 @@ click_until() {
 act_until() {
   local text="$1" count="$2" what="$3" patience="$4"
   shift 4
-  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat game.err; exit 1; }
     if [ "$SECONDS" -ge "$deadline" ]; then
-      echo "$what did not happen within ${GAME_WAIT:-90} s"
+      echo "$what did not happen within ${GAME_WAIT:-300} s"
       game_shot "stuck.png"
       grep -v "^Panel layout\|^Loading display" game.err
       exit 1
@@ -364,10 +372,10 @@ act_until() {
 keys_until() {
   local text="$1" count="$2" what="$3"
   shift 3
-  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
     if [ "$SECONDS" -ge "$deadline" ]; then
-      echo "$what did not happen within ${GAME_WAIT:-90} s"
+      echo "$what did not happen within ${GAME_WAIT:-300} s"
       [ -n "${QV_TEST_SHOT:-}" ] && import -window root "$QV_TEST_SHOT" 2>/dev/null
       cat game.err
       exit 1
@@ -437,6 +445,50 @@ game_new_party() {
 game_party_done() {
   click_until "Single-player party screen: starting the game" 1 "the game start" "$@"
   game_wait_log "Single-player party screen: the game has started" game.err "the game did not start"
+}
+
+# game_wait_drawn [AREA] [COUNT]: waits until the world screen has said
+# COUNT times (1 when not given) that it drew a frame of AREA (any area when
+# not given or empty). It says so for the first frame of an area each time
+# the screen comes up: a picture taken after it shows the area, and a click
+# after it reaches the area's screen rather than the loading display.
+game_wait_drawn() {
+  local text="World screen: a frame of ${1:-.*} is drawn" count="${2:-1}"
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the world screen drew ${1:-an area}"; cat game.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] ||
+      { echo "the world screen did not draw ${1:-an area} within ${GAME_WAIT:-300} s"; cat game.err; exit 1; }
+    sleep 0.1
+  done
+}
+
+# game_wait_frame TEXT [LOG]: waits until the log LOG (game.err when not
+# given) holds TEXT and the game has drawn a whole frame begun after the
+# last line with it ("Frame begun", then "Frame drawn"): the screen then
+# shows what the line told. Fails after $GAME_WAIT seconds, or at once when
+# the game ended.
+game_wait_frame() {
+  local text="$1" log="${2:-game.err}" at
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  while :; do
+    at=$(grep -n -- "$text" "$log" 2>/dev/null | tail -n 1 | cut -d: -f1)
+    if [ -n "$at" ] && awk -v at="$at" 'NR > at && /^Frame begun$/ { begun = 1 }
+        begun && /^Frame drawn$/ { drawn = 1; exit } END { exit !drawn }' "$log"; then
+      return 0
+    fi
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before it drew a frame after: $text"; cat "$log"; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] ||
+      { echo "no frame was drawn after \"$text\" within ${GAME_WAIT:-300} s"; cat "$log"; exit 1; }
+    sleep 0.1
+  done
+}
+
+# game_shot_after TEXT FILE: game_shot FILE once a frame begun after the
+# log's last line with TEXT is drawn.
+game_shot_after() {
+  game_wait_frame "$1"
+  game_shot "$2"
 }
 
 # game_pixel FILE X Y: the colour ("srgb(R,G,B)") of the point X, Y of the

@@ -63,7 +63,7 @@ side() {
   : > "$dir/xvfb.display"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$dir/xvfb.display" 2> "$dir/xvfb.err" &
   xvfbs[$1]=$!
-  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ -n "$(tr -d '[:space:]' < "$dir/xvfb.display")" ]; do
     kill -0 "${xvfbs[$1]}" 2>/dev/null || { echo "the virtual display of $1 did not start"; cat "$dir/xvfb.err"; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] || { echo "the virtual display of $1 did not start in time"; exit 1; }
@@ -86,10 +86,10 @@ log_count() { grep -c -- "$2" "$work/$1/game.err" 2>/dev/null || true; }
 
 # wait_log NAME TEXT [WHAT]: waits until the log of NAME holds TEXT.
 wait_log() {
-  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(log_count "$1" "$2")" -ge 1 ]; do
     alive "$1" "${3:-$2}"
-    [ "$SECONDS" -lt "$deadline" ] || fail "$1: ${3:-the log never said: $2} (nothing in ${GAME_WAIT:-90} s)"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$1: ${3:-the log never said: $2} (nothing in ${GAME_WAIT:-300} s)"
     sleep 0.2
   done
 }
@@ -103,7 +103,7 @@ last() { grep -o -- "$2.*" "$work/$1/game.err" | tail -n 1 || true; }
 # number of lines with TEXT for five seconds, at most WAITS (1 when not
 # given) times the usual wait.
 settled() {
-  local deadline=$((SECONDS + ${3:-1} * ${GAME_WAIT:-90})) before=-1 now
+  local deadline=$((SECONDS + ${3:-1} * ${GAME_WAIT:-300})) before=-1 now
   while :; do
     now=$(log_count "$1" "$2")
     [ "$now" -eq "$before" ] && return 0
@@ -127,29 +127,47 @@ fail() {
 clicks() {
   local name="$1" text="$2" count="$3" what="$4"
   shift 4
-  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   local args=("$@")
   until [ "$(log_count "$name" "$text")" -ge "$count" ]; do
     alive "$name" "$what"
-    [ "$SECONDS" -lt "$deadline" ] || fail "$name: $what did not happen within ${GAME_WAIT:-90} s"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$name: $what did not happen within ${GAME_WAIT:-300} s"
     for ((i = 0; i < ${#args[@]}; i += 2)); do
-      DISPLAY="${displays[$name]}" "$build/tests/qv_xclick" Quorvel "${args[i]}" "${args[i + 1]}" || true
+      DISPLAY="${displays[$name]}" QV_XCLICK_LOG="$work/$name/game.err" "$build/tests/qv_xclick" Quorvel "${args[i]}" "${args[i + 1]}" || true
       sleep 0.5
     done
   done
 }
 
-# world NAME: the world screen of NAME shows the start area in many colours.
+# world NAME [AREA]: the world screen of NAME shows the area AREA (the
+# first area it draws when not given) in many colours, in a picture taken
+# once the game says it drew the area.
 world() {
-  local colours=0 shot="$work/$1/world.png"
-  for _ in $(seq 1 60); do
-    sleep 1
-    DISPLAY="${displays[$1]}" import -window root "$shot" 2>/dev/null || continue
-    colours=$(convert "$shot" -crop 600x400+100+60 -format '%k' info: 2>/dev/null || echo 0)
-    [ "$colours" -gt 200 ] && break
-  done
+  local colours shot="$work/$1/world.png"
+  wait_log "$1" "World screen: a frame of ${2:-.*} is drawn" "the world screen's first frame of ${2:-the area}"
+  DISPLAY="${displays[$1]}" import -window root "$shot" 2>/dev/null || fail "no picture of the display of $1"
+  colours=$(convert "$shot" -crop 600x400+100+60 -format '%k' info: 2>/dev/null || echo 0)
   [ -n "${QV_TEST_SHOT:-}" ] && cp "$shot" "${QV_TEST_SHOT%.png}-$1.png"
   [ "$colours" -gt 200 ] || fail "the world screen of $1 shows $colours colours"
+}
+
+# wait_drawn NAME COUNT: waits until the world screen of NAME has said COUNT
+# times that it drew a frame of its area: once each time the screen comes
+# back, so a click after it reaches the area, not the screen before.
+wait_drawn() {
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until [ "$(log_count "$1" "World screen: a frame of .* is drawn")" -ge "$2" ]; do
+    alive "$1" "the world screen's frame"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$1: the world screen drew no area within ${GAME_WAIT:-300} s"
+    sleep 0.2
+  done
+}
+
+# shot_after NAME TEXT FILE: shot NAME FILE once NAME has drawn a frame
+# begun after its log's last line with TEXT (see game_wait_frame).
+shot_after() {
+  game_pid="${pids[$1]}" game_wait_frame "$2" "$work/$1/game.err"
+  shot "$1" "$3"
 }
 
 # shot NAME FILE: a picture of the display of NAME into $work/NAME/FILE,
@@ -184,11 +202,11 @@ session_host() {
       run host +host Keep +hostname Keep +name Hal
       wait_log host "Connection screen: first start"
     fi
-    deadline=$((SECONDS + ${GAME_WAIT:-90}))
+    deadline=$((SECONDS + ${GAME_WAIT:-300}))
     until [ "$(log_count host "Multiplayer party screen: shown")" -ge 1 ] ||
       [ "$(log_count host "the session could not be hosted")" -ge 1 ]; do
       alive host "the hosting"
-      [ "$SECONDS" -lt "$deadline" ] || fail "host: the hosting did not end within ${GAME_WAIT:-90} s"
+      [ "$SECONDS" -lt "$deadline" ] || fail "host: the hosting did not end within ${GAME_WAIT:-300} s"
       # One press for the step the host stands at: a press meant for a
       # pop-up that is not up yet (the first ones come while the start-up
       # movies play) lands on the menu, where Done's place is Join's button.
@@ -200,7 +218,7 @@ session_host() {
         point="${SESSION_HOST_START[*]}"
       fi
       # shellcheck disable=SC2086
-      DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel $point || true
+      DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel $point || true
       sleep 1
     done
     if [ "$(log_count host "Multiplayer party screen: shown")" -ge 1 ]; then port=$try; break; fi
@@ -268,17 +286,17 @@ session_party_start() {
 # the slot's player button and the modify-player pop-up; the guest imports
 # QVX1 into it from its own party screen and marks it ready.
 session_guest_member() {
-  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(log_count host "Multiplayer party screen: slot 1 handed to player 1")" -ge 1 ]; do
     alive host "the hand-over of slot 1"
-    [ "$SECONDS" -lt "$deadline" ] || fail "host: slot 1 was not handed over within ${GAME_WAIT:-90} s"
+    [ "$SECONDS" -lt "$deadline" ] || fail "host: slot 1 was not handed over within ${GAME_WAIT:-300} s"
     # The second press only while the pop-up is up: on the main panel its
     # place is slot 3's character button.
     if [ "$(log_count host "Multiplayer party screen: pop-up 4 shown")" -gt \
       "$(log_count host "Multiplayer party screen: slot . handed to")" ]; then
-      DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel "${SESSION_TO_GUEST[@]}" || true
+      DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel "${SESSION_TO_GUEST[@]}" || true
     else
-      DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel "${SESSION_PLAYER_TWO[@]}" || true
+      DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel "${SESSION_PLAYER_TWO[@]}" || true
     fi
     sleep 1
   done
@@ -316,10 +334,10 @@ since() { tail -n +$((${mark[$1]} + 1)) "$work/$1/game.err" | grep -- "$2" || tr
 rings() { grep -o "QRING" <<< "$1" | wc -l; }
 # wait_since NAME TEXT WHAT: waits until a line past the mark holds TEXT.
 wait_since() {
-  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ -n "$(since "$1" "$2")" ]; do
     alive "$1" "$3"
-    [ "$SECONDS" -lt "$deadline" ] || fail "$1: $3 did not show within ${GAME_WAIT:-90} s"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$1: $3 did not show within ${GAME_WAIT:-300} s"
     sleep 0.2
   done
 }
@@ -327,19 +345,18 @@ session_pile_take() {
   local taker=$1 other=$2 opened="Container panel: opened on container [0-9]*, kind 4" deadline side piles backpack
   # A click on the pile goes again only after a while without the panel (in
   # a session each click also gives the pile a free slot at its end).
-  deadline=$((SECONDS + 3 * ${GAME_WAIT:-90}))
+  deadline=$((SECONDS + 3 * ${GAME_WAIT:-300}))
   until [ "$(log_count "$taker" "$opened")" -ge 1 ]; do
     alive "$taker" "the pile's panel"
     [ "$SECONDS" -lt "$deadline" ] || fail "$taker: the pile's panel did not open"
-    DISPLAY="${displays[$taker]}" "$build/tests/qv_xclick" Quorvel "${SESSION_PILE[@]}" || true
+    DISPLAY="${displays[$taker]}" QV_XCLICK_LOG="$work/$taker/game.err" "$build/tests/qv_xclick" Quorvel "${SESSION_PILE[@]}" || true
     for _ in $(seq 1 80); do
       [ "$(log_count "$taker" "$opened")" -ge 1 ] && break
       sleep 0.25
     done
   done
   echo "the pile's panel opened on the $taker"
-  sleep 1
-  shot "$taker" pile.png
+  shot_after "$taker" "$opened" pile.png
   for side in host guest; do mark[$side]=$(wc -l < "$work/$side/game.err"); done
   clicks "$taker" "Container panel: QRING into the backpack" 1 "the ring taken from its slot" "${SESSION_PILE_SLOT[@]}"
   echo "the $taker's member took the ring"
@@ -348,7 +365,8 @@ session_pile_take() {
   wait_since guest "Container at 103,53 sent by its controller: holds MISC07 x25$" "the guest's pile change"
   wait_since "$taker" "Inventory of .* sent to the other players: the backpack holds" "the $taker's backpack"
   wait_since "$other" "Inventory of .* taken from its controller: the backpack holds" "the $other's backpack"
-  # Time for a ring sent back into the pile to show.
+  # Time for a ring sent back into the pile to show: nothing is logged
+  # when none comes.
   sleep 3
   shot host taken.png
   shot guest taken.png

@@ -15,6 +15,15 @@
 // "ctrl+" or "shift+" before it to hold that modifier. Exit status 0 once
 // the click or the keys were sent, 1 when no window of that name showed
 // within SECONDS (default 30; 30 for keys), 2 on bad use.
+//
+// With QV_XCLICK_LOG naming the program's log, each button press and
+// release and each key press and release waits until the log says the
+// program's update took it ("Input: button N pressed", "Input: key
+// released"), so that on a loaded machine, where an update may come long
+// after the fixed holds below, no input is lost or merged with the next.
+// One that the program never reports (a screen that takes no keys, input
+// suspended while an area loads) is given up after a few seconds, as the
+// holds alone would have.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -24,12 +33,47 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
 namespace {
 
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// The program's log, when QV_XCLICK_LOG names it.
+const char* LogPath() {
+    const char* szPath = std::getenv("QV_XCLICK_LOG");
+    return szPath != nullptr && *szPath != 0 ? szPath : nullptr;
+}
+
+// The log's size now: input sent after it is looked for past it.
+std::streamoff LogMark() {
+    const char* szPath = LogPath();
+    if (szPath == nullptr) return 0;
+    std::ifstream cLog(szPath, std::ios::binary | std::ios::ate);
+    return cLog ? static_cast<std::streamoff>(cLog.tellg()) : 0;
+}
+
+// Waits until the log holds TEXT past MARK; false when it has no log or the
+// text did not come within the patience.
+bool WaitForLog(std::streamoff nMark, const char* szText) {
+    const char* szPath = LogPath();
+    if (szPath == nullptr) return false;
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    std::string sSeen;
+    while (std::chrono::steady_clock::now() < tEnd) {
+        std::ifstream cLog(szPath, std::ios::binary);
+        if (cLog) {
+            cLog.seekg(nMark);
+            std::string sNew((std::istreambuf_iterator<char>(cLog)), std::istreambuf_iterator<char>());
+            if (sNew.find(szText) != std::string::npos) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
 
 std::string NameOf(Display* pDisplay, Window window) {
     XTextProperty cProperty = {};
@@ -60,6 +104,7 @@ Window FindWindow(Display* pDisplay, const std::string& sName) {
 }
 
 void Button(Display* pDisplay, Window window, int x, int y, int nType, unsigned int nButton = Button1) {
+    const std::streamoff nMark = LogMark();
     XEvent cEvent = {};
     XButtonEvent& cButton = cEvent.xbutton;
     cButton.type = nType;
@@ -73,13 +118,20 @@ void Button(Display* pDisplay, Window window, int x, int y, int nType, unsigned 
     cButton.y = y;
     XSendEvent(pDisplay, window, False, NoEventMask, &cEvent);
     XFlush(pDisplay);
+    // The program counts its buttons from 0: left, right.
+    const std::string sTaken = std::string("Input: button ") + (nButton == Button3 ? "1" : "0") +
+                               (nType == ButtonPress ? " pressed" : " released");
+    WaitForLog(nMark, sTaken.c_str());
 }
 
 // Each key stays down long enough for a program that polls the keyboard once
 // an update to see it.
 const std::chrono::milliseconds KEY_HOLD(120);
 
-void Key(Display* pDisplay, Window window, KeyCode nCode, unsigned int nState, bool bDown) {
+// A modifier's state is read when the key it changes is taken, and no line
+// tells of it: it is held for its time alone.
+void Key(Display* pDisplay, Window window, KeyCode nCode, unsigned int nState, bool bDown, bool bModifier = false) {
+    const std::streamoff nMark = LogMark();
     XEvent cEvent = {};
     XKeyEvent& cKey = cEvent.xkey;
     cKey.type = bDown ? KeyPress : KeyRelease;
@@ -93,7 +145,9 @@ void Key(Display* pDisplay, Window window, KeyCode nCode, unsigned int nState, b
     cKey.state = nState;
     XSendEvent(pDisplay, window, True, bDown ? KeyPressMask : KeyReleaseMask, &cEvent);
     XFlush(pDisplay);
-    std::this_thread::sleep_for(KEY_HOLD);
+    if (bModifier || !WaitForLog(nMark, bDown ? "Input: key pressed" : "Input: key released")) {
+        std::this_thread::sleep_for(KEY_HOLD);
+    }
 }
 
 // Presses and releases a key with the modifiers held around it.
@@ -104,20 +158,20 @@ bool Press(Display* pDisplay, Window window, KeySym nSym, bool bShift, bool bCtr
     KeyCode nCtrl = XKeysymToKeycode(pDisplay, XK_Control_L);
     unsigned int nState = 0;
     if (bCtrl) {
-        Key(pDisplay, window, nCtrl, nState, true);
+        Key(pDisplay, window, nCtrl, nState, true, true);
         nState |= ControlMask;
     }
     if (bShift) {
-        Key(pDisplay, window, nShift, nState, true);
+        Key(pDisplay, window, nShift, nState, true, true);
         nState |= ShiftMask;
     }
     Key(pDisplay, window, nCode, nState, true);
     Key(pDisplay, window, nCode, nState, false);
     if (bShift) {
         nState &= ~ShiftMask;
-        Key(pDisplay, window, nShift, nState, false);
+        Key(pDisplay, window, nShift, nState, false, true);
     }
-    if (bCtrl) Key(pDisplay, window, nCtrl, 0, false);
+    if (bCtrl) Key(pDisplay, window, nCtrl, 0, false, true);
     return true;
 }
 

@@ -1,0 +1,193 @@
+// The whole world's tick without a display, as fast as it runs: the large
+// sample area (AR1000, built with the rest of the sample data by the sample
+// data builder) with six of its creatures made the party and ten goblins
+// brought in against them, each side ordered to attack the nearest of the
+// other, for 1,500 ticks. Each tick is the one the game runs: the messages of
+// the last tick, then the world screen's game-logic step (the game's
+// scripts, the areas' passes with every creature's AI, effects and
+// projectiles, the clock and the weather), with the path-search thread
+// answering the walks. The goal: at least 200 ticks of play in the time one
+// tick lasts at the game's 15 a second, so that a simulation run without a
+// display (a check of a fight, a server) is never held by the world itself.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "BenchFolder.h"
+#include "BenchRatio.h"
+#include "Builder.h"
+#include "KestraResTypes.h"
+#include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "WinRandom.h"
+#include "areas/GameArea.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "messages/Message.h"
+#include "objects/GameObjectArray.h"
+#include "screens/VntScreenWorld.h"
+#include "script/AIAction.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const int MEMBERS = 6;
+const int FOES = 10;
+const int TICKS = 1500;
+// The allies' and the enemies' sides.
+const BYTE EA_PARTY = 2;
+const BYTE EA_ENEMY = 255;
+
+struct SFixture {
+    CKestraTalvik* pApp;
+    CVntGame* pGame;
+    CGameArea* pArea = nullptr;
+    CScreenWorld* pWorld = nullptr;
+    // By id: a fighter that falls may be taken out of the game.
+    std::vector<LONG> aFighters;
+    int nMembers = 0;
+
+    SFixture() : pApp(new CKestraTalvik()), pGame(new CVntGame()) {
+        pApp->m_pObjectGame = pGame;
+        PlatformSetLogFile(nullptr);
+        const fs::path sFolder = MakeBenchFolder("qvworldtickbench");
+        const fs::path sData = sFolder / "data";
+        if (!CBuilder::Build(fs::path(QV_SOURCE_DIR) / "data", sData)) abort();
+        UseBenchFolder(*pApp, sFolder);
+        if (!pApp->cDimm.AddToDirectoryList(CString((sData / "override").string().c_str()), TRUE)) abort();
+        pArea = new CGameArea(0);
+        pGame->m_gameAreas[0] = pArea;
+        pGame->m_visibleArea = 0;
+        pArea->m_resRef = CResRef("AR1000");
+        CResHandleARE cArea;
+        cArea.SetResRef(CResRef("AR1000"), FALSE, TRUE);
+        const BYTE* pData = cArea.Demand();
+        if (pData == nullptr || !pArea->Unmarshal(pData, static_cast<LONG>(cArea.GetRes()->GetResSizeActual()), 0)) {
+            abort();
+        }
+        cArea.Release();
+        // Loaded and past its activation, as an area in play.
+        pArea->m_bLoaded = TRUE;
+        pArea->m_nActivationCountdown = 0;
+        pArea->UpdateSortedLists();
+        // The first six of the area's creatures are the party.
+        POINT ptParty = {0, 0};
+        for (POSITION pos = pArea->m_lVertSort[CGameObject::LIST_FRONT].GetHeadPosition();
+             pos != nullptr && nMembers < MEMBERS;) {
+            const LONG nId =
+                static_cast<LONG>(reinterpret_cast<intptr_t>(pArea->m_lVertSort[CGameObject::LIST_FRONT].GetNext(pos)));
+            CGameObject* pObject = nullptr;
+            if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                CGameObjectArray::SUCCESS) {
+                continue;
+            }
+            CGameSprite* pSprite =
+                pObject->GetObjectType() == CGameObject::TYPE_SPRITE ? static_cast<CGameSprite*>(pObject) : nullptr;
+            pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+            if (pSprite == nullptr || !pSprite->IsAlive() || !pGame->AddCharacterToParty(nId, -1)) continue;
+            pSprite->m_typeAI.m_nEA = EA_PARTY;
+            aFighters.push_back(nId);
+            ptParty.x += pSprite->m_pos.x;
+            ptParty.y += pSprite->m_pos.y;
+            nMembers++;
+        }
+        if (nMembers == 0) abort();
+        ptParty.x /= nMembers;
+        ptParty.y /= nMembers;
+        // The foes come in a little way from the party's middle, as an
+        // ambush would bring them.
+        WinSrand(11);
+        for (int i = 0; i < FOES; i++) {
+            const LONG x = ptParty.x - 120 + static_cast<LONG>(WinRand() % 240);
+            const LONG y = ptParty.y + 100 + static_cast<LONG>(WinRand() % 60);
+            CGameSprite* p = CGameSprite::CreateFromResource(CResRef("QGOBLIN"), 0, 0, 0, 0, 0x7FFFFFFF, -1, -1, 0);
+            if (p == nullptr) abort();
+            p->m_typeAI.m_nEA = EA_ENEMY;
+            p->AddToArea(pArea, {x, y}, 0, CGameObject::LIST_FRONT);
+            aFighters.push_back(p->m_id);
+        }
+        pArea->UpdateSortedLists();
+        pGame->m_bGameLoaded = TRUE;
+        pGame->m_worldTime.m_gameTime = 4 * CTimerWorld::TICKS_PER_DAY;
+        pGame->m_worldTime.m_active = TRUE;
+        pWorld = new CScreenWorld();
+        pGame->StartSearchThread();
+    }
+    // The fighters still in the game, held until Release.
+    std::vector<CGameSprite*> Hold() {
+        std::vector<CGameSprite*> aHeld;
+        for (LONG nId : aFighters) {
+            CGameObject* pObject = nullptr;
+            if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
+                CGameObjectArray::SUCCESS) {
+                aHeld.push_back(static_cast<CGameSprite*>(pObject));
+            }
+        }
+        return aHeld;
+    }
+    void Release(const std::vector<CGameSprite*>& aHeld) {
+        for (CGameSprite* p : aHeld) pGame->m_cObjectArray.ReleaseShare(p->m_id, CGameObjectArray::THREAD_ASYNCH);
+    }
+    // A fighter without an order attacks the nearest living one of the other
+    // side.
+    void GiveOrders() {
+        const std::vector<CGameSprite*> aHeld = Hold();
+        for (CGameSprite* p : aHeld) {
+            if (!p->IsAlive() || p->m_currAction.m_nId != 0 || !p->m_actionQueue.IsEmpty()) continue;
+            CGameSprite* pNearest = nullptr;
+            long long nBest = 0;
+            for (CGameSprite* q : aHeld) {
+                if ((q->m_typeAI.m_nEA == EA_PARTY) == (p->m_typeAI.m_nEA == EA_PARTY) || !q->IsAlive()) continue;
+                const long long dx = q->m_pos.x - p->m_pos.x;
+                const long long dy = q->m_pos.y - p->m_pos.y;
+                if (pNearest == nullptr || dx * dx + dy * dy < nBest) {
+                    pNearest = q;
+                    nBest = dx * dx + dy * dy;
+                }
+            }
+            if (pNearest == nullptr) continue;
+            CAIObjectType cTarget(pNearest->m_typeAI);
+            cTarget.m_nInstance = pNearest->m_id;
+            p->AddAction(CAIAction(3, cTarget, 0, 0, 0));
+        }
+        Release(aHeld);
+    }
+    void Tick() {
+        pApp->m_cMessageHandler.ProcessMessages();
+        GiveOrders();
+        pApp->m_nUpdateTicks++;
+        pWorld->AsynchronousUpdate(TRUE);
+    }
+};
+
+void BM_WorldTick(benchmark::State& state) {
+    SFixture* pFixture = new SFixture();
+    for (auto _ : state) {
+        for (int n = 0; n < TICKS; n++) pFixture->Tick();
+    }
+    const std::vector<CGameSprite*> aHeld = pFixture->Hold();
+    double fStanding = 0;
+    for (CGameSprite* p : aHeld) fStanding += p->IsAlive() ? 1 : 0;
+    pFixture->Release(aHeld);
+    state.counters["standing"] = fStanding;
+    state.counters["party"] = pFixture->nMembers;
+    pFixture->pGame->StopSearchThread();
+}
+BENCHMARK(BM_WorldTick)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return RunBenchmarks(argc, argv, [] {
+        auto it = BenchMilliseconds().find("BM_WorldTick/iterations:1");
+        if (it != BenchMilliseconds().end() && it->second > 0) {
+            // The time recorded is for all the ticks of the run.
+            const double dTickMs = it->second / TICKS;
+            printf("whole world tick of the 6-against-10 fight: %.3f ms\n", dTickMs);
+            RecordGoalAtLeast("world-tick-6-against-10-on-AR1000", BENCH_TICK_MS / dTickMs, 200, " x real time");
+        }
+    });
+}
