@@ -128,6 +128,32 @@ TEST_F(GameSpriteMouseTest, TwoClicksOnOneEnemyGiveOneAttack) {
     EXPECT_EQ(Orders(CGameGroupOrder::ACTION, 3), 2);
 }
 
+TEST_F(GameSpriteMouseTest, AClickOnAnEnemySendsEverySelectedMemberAgainstIt) {
+    CGameSprite* aMembers[] = {Member("QRANGER"), Member("QCLERIC"), Member("QRANGER")};
+    CGameSprite* pWolf = Seen("WOLF");
+    CGameSprite* pOtherWolf = Seen("WOLF");
+    ASSERT_NE(pOtherWolf, nullptr);
+    for (CGameSprite* p : {pWolf, pOtherWolf}) p->m_typeAI.m_nEA = EA_ENEMY;
+    for (CGameSprite* p : aMembers) Game()->m_group.Add(p->m_id);
+    // Without a pending action, and with the action bar's attack armed.
+    for (SHORT nMode : {0, 2}) {
+        for (CGameSprite* p : aMembers) p->ClearActions(FALSE);
+        Game()->m_idLastClick = CGameObjectArray::INVALID_INDEX;
+        Game()->m_nTargetingMode = nMode;
+        Game()->m_nTargetingCursor = 12;
+        pWolf->OnActionButton(m_pt);
+        m_pApp->m_cMessageHandler.ProcessMessages();
+        EXPECT_EQ(Game()->m_nTargetingMode, 0) << "mode " << nMode;
+        for (CGameSprite* p : aMembers) {
+            ASSERT_FALSE(p->m_actionQueue.IsEmpty()) << "mode " << nMode;
+            const CAIAction* pFirst = p->m_actionQueue.GetHead();
+            EXPECT_EQ(pFirst->m_nId, 3) << "mode " << nMode;
+            // This wolf, not the first of its kind the member finds.
+            EXPECT_EQ(pFirst->GetTarget().m_nInstance, pWolf->m_id) << "mode " << nMode;
+        }
+    }
+}
+
 TEST_F(GameSpriteMouseTest, APendingActionEndsOnItsTargetUnlessTheClickWouldDoNothing) {
     CGameSprite* pMember = Member("QRANGER");
     CGameSprite* pWolf = Seen("WOLF");

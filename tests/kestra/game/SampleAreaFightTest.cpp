@@ -1,7 +1,8 @@
 // The sample area's fights, with its creatures as the sample data builder
 // writes them into AR0100: the hunting wolf sees the keeper across open
 // ground, walks up to it and bites in rounds, swinging and striking; the
-// knight sent against the wolf cuts it down, and its death is counted.
+// knight sent against the wolf cuts it down, and its death is counted; a
+// one-target spell cast at the wolf hurts the wolf alone.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -74,14 +75,13 @@ TEST_F(SampleAreaFightTest, TheKnightCutsDownTheWolfWhoseDeathIsCounted) {
     cWolf.m_nInstance = pWolf->GetId();
     pKnight->AddAction(CAIAction(3, cWolf, 0, 0, 0));
 
-    // The wolf's lasting poison takes one hit point at a time: a fall of two
-    // or more in one tick is the knight's sword.
+    // Every fall of its hit points is the knight's sword.
     int nSwordHits = 0;
     BOOL bDying = FALSE;
     SHORT nLast = pWolf->GetBaseHitPoints();
     for (int nTick = 0; nTick < 150 * 15 && pWolf->IsAlive(); nTick++) {
         Tick(pArea);
-        if (nLast - pWolf->GetBaseHitPoints() >= 2) nSwordHits++;
+        if (nLast > pWolf->GetBaseHitPoints()) nSwordHits++;
         nLast = pWolf->GetBaseHitPoints();
     }
     ASSERT_FALSE(pWolf->IsAlive()) << "the wolf falls";
@@ -94,6 +94,43 @@ TEST_F(SampleAreaFightTest, TheKnightCutsDownTheWolfWhoseDeathIsCounted) {
     CVariable* pDead = Game()->GetVariables()->FindKey(CString("SPRITE_IS_DEADWolf_Alpha"));
     ASSERT_NE(pDead, nullptr);
     EXPECT_EQ(pDead->m_nValue, 1);
+}
+
+TEST_F(SampleAreaFightTest, AOneTargetSpellHurtsItsTargetAlone) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pWolf = Named(pArea, "WOLF_ALPHA");
+    CGameSprite* pCaster = Named(pArea, "KEEPER");
+    CGameSprite* pKnight = Named(pArea, "CORVIN");
+    CGameSprite* pDog = Named(pArea, "WATCHDOG");
+    ASSERT_TRUE(pWolf != nullptr && pCaster != nullptr && pKnight != nullptr && pDog != nullptr);
+    // The keeper casts across open ground at the wolf; the knight and the
+    // dog stand within a hundred pixels of it, on either side.
+    pWolf->m_typeAI.m_nEA = 255;
+    pWolf->JumpToPoint({360, 300}, TRUE);
+    pKnight->JumpToPoint({300, 330}, TRUE);
+    pDog->JumpToPoint({420, 330}, TRUE);
+    pCaster->JumpToPoint({300, 250}, TRUE);
+    for (CGameSprite* p : {pWolf, pKnight, pDog, pCaster}) p->ClearActions(FALSE);
+    JoinParty(pArea, pCaster);
+    JoinParty(pArea, pKnight);
+    StartPlay(pArea);
+    WinSrand(5);
+    CAIObjectType cWolf(*pWolf->GetAIType());
+    cWolf.m_nInstance = pWolf->GetId();
+    CAIAction cCast(191, cWolf, 0, 0, 0);
+    cCast.SetString1(CString("WZSPARK"));
+    pCaster->AddAction(cCast);
+
+    const SHORT nWolf = pWolf->GetBaseHitPoints();
+    const SHORT aOthers[] = {pCaster->GetBaseHitPoints(), pKnight->GetBaseHitPoints(), pDog->GetBaseHitPoints()};
+    for (int nTick = 0; nTick < 20 * 15 && pWolf->GetBaseHitPoints() == nWolf; nTick++) Tick(pArea);
+    for (int nTick = 0; nTick < 3 * 15; nTick++) Tick(pArea);
+    EXPECT_LT(pWolf->GetBaseHitPoints(), nWolf) << "the spark strikes the wolf";
+    EXPECT_GE(pWolf->GetBaseHitPoints(), nWolf - 4) << "once, for 1d4";
+    EXPECT_EQ(pCaster->GetBaseHitPoints(), aOthers[0]) << "not its caster";
+    EXPECT_EQ(pKnight->GetBaseHitPoints(), aOthers[1]) << "nor those beside the wolf";
+    EXPECT_EQ(pDog->GetBaseHitPoints(), aOthers[2]);
 }
 
 }  // namespace
