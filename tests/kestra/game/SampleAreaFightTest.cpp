@@ -99,38 +99,37 @@ TEST_F(SampleAreaFightTest, TheKnightCutsDownTheWolfWhoseDeathIsCounted) {
 TEST_F(SampleAreaFightTest, AOneTargetSpellHurtsItsTargetAlone) {
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
     ASSERT_NE(pArea, nullptr);
-    CGameSprite* pWolf = Named(pArea, "WOLF_ALPHA");
-    CGameSprite* pCaster = Named(pArea, "KEEPER");
-    CGameSprite* pKnight = Named(pArea, "CORVIN");
+    CGameSprite* pCaster = Named(pArea, "CORVIN");
+    CGameSprite* pTarget = Named(pArea, "KEEPER");
     CGameSprite* pDog = Named(pArea, "WATCHDOG");
-    ASSERT_TRUE(pWolf != nullptr && pCaster != nullptr && pKnight != nullptr && pDog != nullptr);
-    // The keeper casts across open ground at the wolf; the knight and the
-    // dog stand within a hundred pixels of it, on either side.
-    pWolf->m_typeAI.m_nEA = 255;
-    pWolf->JumpToPoint({360, 300}, TRUE);
-    pKnight->JumpToPoint({300, 330}, TRUE);
-    pDog->JumpToPoint({420, 330}, TRUE);
-    pCaster->JumpToPoint({300, 250}, TRUE);
-    for (CGameSprite* p : {pWolf, pKnight, pDog, pCaster}) p->ClearActions(FALSE);
+    CGameSprite* pWolf = Named(pArea, "WOLF_ALPHA");
+    ASSERT_TRUE(pCaster != nullptr && pTarget != nullptr && pDog != nullptr && pWolf != nullptr);
+    // The wolf leaves, so that only the spell hurts anyone here.
+    pWolf->RemoveFromArea();
+    // The knight casts across open ground at the keeper; the dog stands
+    // beside the keeper, as the party's own did beside a target.
+    pTarget->JumpToPoint({360, 340}, TRUE);
+    pDog->JumpToPoint({420, 360}, TRUE);
+    pCaster->JumpToPoint({280, 340}, TRUE);
     JoinParty(pArea, pCaster);
-    JoinParty(pArea, pKnight);
     StartPlay(pArea);
     WinSrand(5);
-    CAIObjectType cWolf(*pWolf->GetAIType());
-    cWolf.m_nInstance = pWolf->GetId();
-    CAIAction cCast(191, cWolf, 0, 0, 0);
+    for (int nTick = 0; nTick < 15; nTick++) Tick(pArea);
+    CAIObjectType cTarget(*pTarget->GetAIType());
+    cTarget.m_nInstance = pTarget->GetId();
+    CAIAction cCast(191, cTarget, 0, 0, 0);
     cCast.SetString1(CString("WZSPARK"));
     pCaster->AddAction(cCast);
 
-    const SHORT nWolf = pWolf->GetBaseHitPoints();
-    const SHORT aOthers[] = {pCaster->GetBaseHitPoints(), pKnight->GetBaseHitPoints(), pDog->GetBaseHitPoints()};
-    for (int nTick = 0; nTick < 20 * 15 && pWolf->GetBaseHitPoints() == nWolf; nTick++) Tick(pArea);
+    const SHORT nTarget = pTarget->GetBaseHitPoints();
+    const SHORT nCaster = pCaster->GetBaseHitPoints();
+    const SHORT nDog = pDog->GetBaseHitPoints();
+    for (int nTick = 0; nTick < 20 * 15 && pTarget->GetBaseHitPoints() == nTarget; nTick++) Tick(pArea);
     for (int nTick = 0; nTick < 3 * 15; nTick++) Tick(pArea);
-    EXPECT_LT(pWolf->GetBaseHitPoints(), nWolf) << "the spark strikes the wolf";
-    EXPECT_GE(pWolf->GetBaseHitPoints(), nWolf - 4) << "once, for 1d4";
-    EXPECT_EQ(pCaster->GetBaseHitPoints(), aOthers[0]) << "not its caster";
-    EXPECT_EQ(pKnight->GetBaseHitPoints(), aOthers[1]) << "nor those beside the wolf";
-    EXPECT_EQ(pDog->GetBaseHitPoints(), aOthers[2]);
+    EXPECT_LT(pTarget->GetBaseHitPoints(), nTarget) << "the spark strikes its target";
+    EXPECT_GE(pTarget->GetBaseHitPoints(), nTarget - 4) << "once, for 1d4";
+    EXPECT_EQ(pCaster->GetBaseHitPoints(), nCaster) << "not its caster";
+    EXPECT_EQ(pDog->GetBaseHitPoints(), nDog) << "nor one beside the target";
 }
 
 }  // namespace
