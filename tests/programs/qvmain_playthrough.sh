@@ -3,9 +3,10 @@
 # on a copy of the sample data, driven only by clicks and keys and read only
 # from what the game shows and logs: New Game, a character made through
 # every step of creation in the first place and the ready-made fighter
-# imported into the second; the start; a click on the wolf that sends both
-# against it until its hit points are gone; the party walking together on
-# one click; a talk with the keeper, replies chosen by their numbers; the
+# imported into the second; the start; the party walking together on one
+# click; a click on the wolf that sends both against it until its hit
+# points are gone; a talk with the keeper, replies chosen by their numbers, whose
+# stand-in for the second dialog leaves with the conversation; the
 # ground pile opened and its gold taken; the inventory with the sword moved
 # into the backpack and back; the record, the journal and the area map; a
 # save, a quit to the menu and the load of that save, back in the start area.
@@ -163,6 +164,16 @@ if [ "${1:-}" = "--inner" ]; then
   shot 04-start
   echo "the game has started in AR0100"
 
+  # One click on the floor: both walk.
+  walks=$(grep -c "Area AR0100: the selected members walk to" game.err || true)
+  walked_fighter=$(grep -c "Creature $fighter: walked to" game.err || true)
+  walked_elowen=$(grep -c "Creature Elowen: walked to" game.err || true)
+  act_until "Area AR0100: the selected members walk to" $((walks + 1)) "the walk order" 5 "${GROUND[@]}"
+  walked_count "$fighter" $((walked_fighter + 1)) "the fighter did not walk"
+  walked_count Elowen $((walked_elowen + 1)) "Elowen did not walk with the fighter"
+  shot 05-walked
+  echo "both members walked on one click"
+
   # The wolf hunts the keeper at the gate and bites him from the east: a
   # click at its feet there sends the party against it, and it is struck
   # until it has no hit points left. The clicks go along the gate, one
@@ -186,22 +197,16 @@ if [ "${1:-}" = "--inner" ]; then
   shot 06-wolf-killed
   echo "the wolf was attacked and has $(wolf_left) hit points"
 
-  # Then one click on the floor: both walk again.
-  walks=$(grep -c "Area AR0100: the selected members walk to" game.err || true)
-  walked_fighter=$(grep -c "Creature $fighter: walked to" game.err || true)
-  walked_elowen=$(grep -c "Creature Elowen: walked to" game.err || true)
-  act_until "Area AR0100: the selected members walk to" $((walks + 1)) "the walk order" 5 "${GROUND[@]}"
-  walked_count "$fighter" $((walked_fighter + 1)) "the fighter did not walk"
-  walked_count Elowen $((walked_elowen + 1)) "Elowen did not walk with the fighter"
-  shot 05-walked
-  echo "both members walked on one click"
-
   # A talk with the keeper, replies by their numbers.
   click_until "Dialog QTALK: state 0" 1 "the conversation's opening" "${KEEPER[@]}"
   shot 07-talking
   keys_until "Dialog QTALK: state 1" 1 "the first reply" 1
   keys_until "Dialog QTALK2: state 0" 1 "the reply that leads into the second dialog" 1
   keys_until "Dialog QTALK2: the conversation ends" 1 "the end reply" 2
+  # Nobody near speaks the second dialog: its stand-in speaker leaves with
+  # the conversation.
+  game_wait_log "Dialog QTALK2: the stand-in speaker leaves with the conversation" game.err \
+    "the stand-in speaker stayed after the conversation"
   shot 08-talked
   echo "the keeper was talked to"
 
@@ -260,8 +265,7 @@ if [ "${1:-}" = "--inner" ]; then
   grep -q "Load screen: loaded $folder\$" game.err || { echo "another game than $folder was loaded"; cat game.err; exit 1; }
   click_until "Single-player party screen: the game has started" 2 "the loaded game's start" "${PARTY_DONE[@]}"
   shot 16-loaded
-  # The gold taken stays in the purse and the wolf stays beaten: nothing of
-  # the play before the save is lost.
+  # The loaded game plays on in the start area.
   act_until "Area map: showing AR0100" 2 "the loaded game's area map" 3 --keys m
   "$xclick" Quorvel --keys Escape || true
   echo "the saved game was loaded back into AR0100"
