@@ -80,6 +80,24 @@ TEST_F(GameSpriteMouseTest, AClickOnAPartyMemberSelectsItAlone) {
     EXPECT_TRUE(Selected().empty()) << "a member whose morale broke is not selected";
 }
 
+TEST_F(GameSpriteMouseTest, SelectAllTakesTheMembersOfTheVisibleAreaAndLeavesTheOthers) {
+    CGameSprite* pFirst = Member("QRANGER");
+    CGameSprite* pSecond = Member("QCLERIC");
+    CGameSprite* pAway = Member("QRANGER");
+    ASSERT_NE(pAway, nullptr);
+    // The third member stands in another area, selected from before.
+    pAway->Select();
+    pAway->RemoveFromArea();
+    pAway->AddToArea(AddArea("AR0200"), {100, 100}, 0, CGameObject::LIST_FRONT);
+    Game()->SelectAllCharacters(FALSE);
+    EXPECT_EQ(Selected(), (std::vector<LONG>{pFirst->m_id, pSecond->m_id}));
+    EXPECT_TRUE(pFirst->m_bSelected && pSecond->m_bSelected);
+    EXPECT_FALSE(pAway->m_bSelected);
+    EXPECT_EQ(Game()->m_cButtonArray.m_nState, 109) << "the action bar of several members";
+    Game()->SelectAllCharacters(FALSE);
+    EXPECT_EQ(Selected().size(), 2u) << "a second select-all keeps them selected";
+}
+
 TEST_F(GameSpriteMouseTest, SelectKeepsPortraitOrderAndUnselectLeaves) {
     CGameSprite* pFirst = Member("QRANGER");
     CGameSprite* pSecond = Member("QCLERIC");
