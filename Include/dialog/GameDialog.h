@@ -161,6 +161,8 @@ public:
     // The per-tick step of the world screen's logic.
     void AsynchronousUpdate();
     void EndDialog();
+    // Sends the stand-in speaker this conversation made out of the world.
+    void DismissUnderstudy();
     // The reply lines take the colour of whoever now leads.
     void UpdateReplyColors();
     // How the view moves to a speaker: at once (0) from farther than 700
@@ -177,6 +179,9 @@ public:
     CTypedPtrArray<CPtrArray, CGameDialogEntry*> m_aSortedEntries;
     LONG m_idProtagonist;
     LONG m_idSpeaker;
+    // The stand-in speaker this conversation made, none when it made none:
+    // it leaves the world when the conversation ends.
+    LONG m_idUnderstudy;
     LONG m_nCurrentEntryIndex;
     BOOL m_bStateShown;
     // Set by the world screen from the player's input.

@@ -6,6 +6,7 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "animations/GameAnimationTypePlain.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
@@ -119,8 +120,11 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, DWORD creatureSize, WORD nFac
         const WORD nAnimation = WordAt(pCreature + CGAMESPRITE_BASESTATS_ANIMATION);
         pAnimation = CGameAnimationType::Create(nAnimation, aColors, static_cast<WORD>(nFacing & 0xF));
         if (pAnimation == nullptr) {
-            sWhy.Format("names animation 0x%04X, which no animation draws", static_cast<unsigned>(nAnimation));
-            bRead = FALSE;
+            // The creature stays in play, drawn and picked as a plain figure.
+            PlatformLogOnce("%s: the creature file names animation 0x%04X, which no animation draws; a plain figure "
+                        "stands in",
+                        szSource, static_cast<unsigned>(nAnimation));
+            pAnimation = new CGameAnimationTypePlain(nAnimation);
         }
     }
     m_bLoading = TRUE;

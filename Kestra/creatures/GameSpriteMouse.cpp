@@ -17,7 +17,6 @@ namespace {
 
 // Orders a click gives.
 constexpr SHORT ACTION_NONE = 0;
-constexpr SHORT ACTION_ATTACK = 3;
 constexpr SHORT ACTION_PICKPOCKET = 25;
 constexpr SHORT ACTION_TALK = 139;
 constexpr SHORT ACTION_MOVE_TO_OBJECT = 180;
@@ -95,9 +94,9 @@ void TalkOrder(CVntGame* pGame, CGameSprite* pTarget) {
     pGame->GetGroup()->GroupAction(cStop, TRUE, &cTalk);
 }
 
-void Attack(CVntGame* pGame, CGameSprite* pTarget) {
-    pGame->GetGroup()->GroupAction(CAIAction(ACTION_ATTACK, *pTarget->GetAIType(), 0, 0, 0), TRUE, nullptr);
-}
+// The group's attack order names the target by its id, so each member
+// strikes this creature and not the first one of its kind it finds.
+void Attack(CVntGame* pGame, CGameSprite* pTarget) { pGame->GetGroup()->GroupAttack(pTarget->GetId()); }
 
 // Takes an object exclusively, asking again while another holder has it.
 BYTE DenyWaiting(LONG nId, CGameObject** ppObject) {

@@ -23,7 +23,6 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteWalk.h"
 #include "game/VntGame.h"
-#include "messages/KestraMessage.h"
 #include "messages/MessageSprite.h"
 #include "screens/VntScreen.h"
 #include "messages/MessageHandler.h"
@@ -299,12 +298,13 @@ void CGameSprite::FollowPath() {
     if (m_posStepTarget.x / 8 == (m_pos.x + 4) / 8 && m_posStepTarget.y / 6 == (m_pos.y + 3) / 6) {
         if (m_nPathStep >= m_nPath) {
             EndPath();
-            // Where a walk ends is what every machine of a session must agree on.
-            if (CKestraMessage::IsNetworkGame()) {
-                PlatformLog("Creature %.*s: walked to %ld,%ld, facing %d",
-                            static_cast<int>(strnlen(m_scriptName, sizeof(m_scriptName))), m_scriptName,
-                            static_cast<long>(m_pos.x), static_cast<long>(m_pos.y), static_cast<int>(m_nDirection));
-            }
+            // Where a walk ends is what every machine of a session must agree
+            // on, and where a player finds the walker; a character the
+            // player made has no script name, its own name says who.
+            const size_t nScriptName = strnlen(m_scriptName, sizeof(m_scriptName));
+            const CString sWho = nScriptName > 0 ? CString(m_scriptName, static_cast<int>(nScriptName)) : GetName();
+            PlatformLog("Creature %s: walked to %ld,%ld, facing %d", static_cast<LPCSTR>(sWho),
+                        static_cast<long>(m_pos.x), static_cast<long>(m_pos.y), static_cast<int>(m_nDirection));
             if (!m_bVisibilityUpdated && IsPartyMember()) {
                 m_pArea->m_cVisibility.UpdateCharacter(m_posLastVisibility, m_pos, m_id, m_visibleTerrainTable);
                 m_posLastVisibility = m_pos;

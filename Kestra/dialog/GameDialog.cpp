@@ -206,6 +206,7 @@ BOOL CGameDialogEntry::IsStartingConditionTrue(CGameAIBase* pCreature) {
 CGameDialog::CGameDialog()
     : m_idProtagonist(CGameObjectArray::INVALID_INDEX),
       m_idSpeaker(CGameObjectArray::INVALID_INDEX),
+      m_idUnderstudy(CGameObjectArray::INVALID_INDEX),
       m_nCurrentEntryIndex(0),
       m_bStateShown(FALSE),
       m_nChosenReply(-1),

@@ -152,6 +152,8 @@ BOOL CGameDialog::SetDialogSpeaker(const CResRef& cDialog, CGameSprite* pSpeaker
             pUnderstudy->m_dialog = cDialog;
             pUnderstudy->SetSequence(SEQ_READY);
             idFound = pUnderstudy->GetId();
+            DismissUnderstudy();
+            m_idUnderstudy = idFound;
         }
         idSpeaker = idFound;
     }
@@ -392,10 +394,33 @@ void CGameDialog::AsynchronousUpdate() {
     }
 }
 
+void CGameDialog::DismissUnderstudy() {
+    const LONG nId = m_idUnderstudy;
+    m_idUnderstudy = CGameObjectArray::INVALID_INDEX;
+    CVntGame* pGame = Game();
+    if (nId == CGameObjectArray::INVALID_INDEX || pGame == nullptr) return;
+    CGameObject* pObject = nullptr;
+    if (pGame->m_cObjectArray.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+        CGameObjectArray::SUCCESS) {
+        return;
+    }
+    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+        // Out of its schedule and past its time, it leaves its area, and the
+        // game, at its next update, as any creature whose time has run out.
+        CGameSprite* pUnderstudy = static_cast<CGameSprite*>(pObject);
+        pUnderstudy->m_bActiveBySchedule = FALSE;
+        pUnderstudy->m_expiryTime = 0;
+    }
+    pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+    PlatformLog("Dialog %s: the stand-in speaker leaves with the conversation",
+                static_cast<LPCSTR>(m_cName.GetResRefString()));
+}
+
 void CGameDialog::EndDialog() {
     if (m_bInProgress || m_bStateShown) {
         PlatformLog("Dialog %s: the conversation ends", static_cast<LPCSTR>(m_cName.GetResRefString()));
     }
+    DismissUnderstudy();
     CScreenWorld* pWorld = World();
     if (pWorld != nullptr) pWorld->EnableNumberKeyRepeat();
     m_bStateShown = FALSE;

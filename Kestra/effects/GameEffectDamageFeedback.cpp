@@ -3,6 +3,10 @@
 // who dealt it.
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include "KestraTalvik.h"
 #include "WinRandom.h"
@@ -101,6 +105,47 @@ void CGameEffectDamage::PlayHitSound(DWORD nType, CGameSprite* pSprite) {
     PlaySoundAtCreature(CResRef(szName), pSprite);
 }
 
+namespace {
+
+// A line for unnamed damage on one creature, once per this many ticks.
+constexpr DWORD LINGERING_DAMAGE_TICKS = 5 * CGameEffect::TICKS_PER_SECOND;
+
+struct SLingeringLine {
+    DWORD nShownAt;
+    LONG nHeld;
+};
+
+// By creature (its object and id, so that a new creature under an old id
+// starts afresh); the effects run on the update thread, the lock keeps
+// tests that apply them elsewhere sound.
+std::mutex s_lingeringLock;
+std::map<std::pair<const CGameSprite*, LONG>, SLingeringLine> s_lingering;
+
+// Whether a line for nAmount more of unnamed damage to the creature shows
+// now; when it does, nAmount becomes the sum since the last line shown.
+BOOL LingeringDamageDue(const CGameSprite* pSprite, DWORD nNow, LONG& nAmount) {
+    std::lock_guard<std::mutex> lock(s_lingeringLock);
+    const std::pair<const CGameSprite*, LONG> cKey(pSprite, pSprite->GetId());
+    auto it = s_lingering.find(cKey);
+    if (it != s_lingering.end() && nNow >= it->second.nShownAt && nNow - it->second.nShownAt < LINGERING_DAMAGE_TICKS) {
+        it->second.nHeld += nAmount;
+        return FALSE;
+    }
+    if (it != s_lingering.end()) nAmount += it->second.nHeld;
+    // Entries whose time is past go once there are many, so creatures long
+    // gone cost nothing.
+    if (s_lingering.size() > 256) {
+        for (auto i = s_lingering.begin(); i != s_lingering.end();) {
+            i = nNow < i->second.nShownAt || nNow - i->second.nShownAt >= LINGERING_DAMAGE_TICKS ? s_lingering.erase(i)
+                                                                                                 : std::next(i);
+        }
+    }
+    s_lingering[cKey] = {nNow, 0};
+    return TRUE;
+}
+
+}  // namespace
+
 void CGameEffectDamage::ReportDamage(CGameSprite* pSprite, LONG nResisted) {
     if (g_pKestraTalvik == nullptr) return;
     CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
@@ -153,9 +198,14 @@ void CGameEffectDamage::ReportDamage(CGameSprite* pSprite, LONG nResisted) {
     if (cRes.szText.IsEmpty()) return;
     CString sText = cRes.szText;
     if (!bNone && !bValues) {
+        // Damage nobody is named for comes from lasting effects, a point a
+        // second: one line per creature and text over a few seconds, with
+        // what fell meanwhile, keeps the window readable.
+        LONG nAmount = m_effectAmount;
+        if (!LingeringDamageDue(pSprite, EffectSupport::GameTime(), nAmount)) return;
         sSpeaker = pSprite->GetName();
         char sz[16];
-        snprintf(sz, sizeof(sz), " (%d)", static_cast<int>(m_effectAmount));
+        snprintf(sz, sizeof(sz), " (%d)", static_cast<int>(nAmount));
         sText += sz;
     }
     EffectSupport::Post(new CMessageDisplayText(pSprite->GetId(), pSprite->GetId(), sSpeaker, sText,

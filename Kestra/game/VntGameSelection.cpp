@@ -101,17 +101,72 @@ BOOL CVntGame::SelectCharacter(LONG nId, BOOL bSound) {
 }
 
 void CVntGame::SelectAllCharacters(BOOL bSound) {
-    for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {
-        const LONG nId = GetCharacterSlot(nSlot);
-        if (nId == -1) continue;
+    CGameArea* pVisible = GetVisibleArea();
+    // Selects one creature of the visible area that can take orders; the
+    // first one selected says its line when a voice is asked for.
+    auto select = [this, &bSound](LONG nId) {
+        if (CGameSprite* p = DenyCreature(nId)) {
+            p->Select();
+            ReleaseDenyCreature(nId);
+        }
+    };
+    for (int nPortrait = 0; nPortrait < m_nCharacters && nPortrait < CVNTGAME_MAX_CHARACTERS; nPortrait++) {
+        const LONG nId = GetPortraitCharacterId(nPortrait);
         CGameSprite* pSprite = ShareCreature(nId);
         if (pSprite == nullptr) continue;
+        const BOOL bHere = pSprite->m_pArea != nullptr && pSprite->m_pArea == pVisible;
+        const BOOL bOrders = pSprite->CanAcceptOrders(FALSE);
         const BOOL bSelected = pSprite->m_bSelected != 0;
         ReleaseShareCreature(nId);
-        // A selected member would be taken out again by a second select.
-        if (!bSelected) SelectCharacter(nId, bSound);
-        bSound = FALSE;
+        if (bHere) {
+            if (bOrders && !bSelected) {
+                select(nId);
+                UpdatePortrait(nPortrait, PANEL_WORLD_PORTRAITS);
+            }
+            if (bOrders && bSound) {
+                bSound = FALSE;
+                if (CGameSprite* p = ShareCreature(nId)) {
+                    p->PlayVoice(VOICE_SELECTED, TRUE, FALSE, FALSE);
+                    ReleaseShareCreature(nId);
+                }
+            }
+        } else if (bSelected) {
+            if (CGameSprite* p = DenyCreature(nId)) {
+                p->Unselect();
+                ReleaseDenyCreature(nId);
+            }
+            UpdatePortrait(nPortrait, PANEL_WORLD_PORTRAITS);
+        }
     }
+    for (CPtrList* pList : {&m_lstFamiliars, &m_lstAllies}) {
+        for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+            const LONG nId = static_cast<LONG>(reinterpret_cast<intptr_t>(pList->GetNext(pos)));
+            CGameObject* pObject = nullptr;
+            if (m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
+                continue;
+            }
+            BOOL bTake = FALSE;
+            BOOL bOrders = FALSE;
+            if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+                CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+                bOrders = pSprite->CanAcceptOrders(FALSE);
+                bTake = pSprite->m_pArea != nullptr && pSprite->m_pArea == pVisible;
+                bTake = bTake && bOrders && !pSprite->m_bSelected;
+            }
+            m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+            if (bTake) {
+                select(nId);
+                if (bSound) {
+                    bSound = FALSE;
+                    if (CGameSprite* p = ShareCreature(nId)) {
+                        p->PlayVoice(VOICE_SELECTED, TRUE, FALSE, FALSE);
+                        ReleaseShareCreature(nId);
+                    }
+                }
+            }
+        }
+    }
+    UpdateActionBar();
 }
 
 void CVntGame::UnselectAll() {

@@ -71,8 +71,12 @@ CMessageSetInventory::~CMessageSetInventory() {
 
 void CMessageSetInventory::PostFrom(CGameSprite* pSprite) {
     if (pSprite == nullptr || !CKestraMessage::GetSessionOpen() || !pSprite->IsControlledHere()) return;
-    PlatformLog("Inventory of %s sent to the other players: the backpack holds %s",
-                static_cast<LPCSTR>(pSprite->GetName()), static_cast<LPCSTR>(pSprite->m_equipment.DescribeBackpack()));
+    // Single play runs as a session too, with nobody to send to.
+    if (CKestraMessage::IsNetworkGame()) {
+        PlatformLog("Inventory of %s sent to the other players: the backpack holds %s",
+                    static_cast<LPCSTR>(pSprite->GetName()),
+                    static_cast<LPCSTR>(pSprite->m_equipment.DescribeBackpack()));
+    }
     MessagePosting::Post(new CMessageSetInventory(pSprite, pSprite->GetId(), pSprite->GetId()));
 }
 

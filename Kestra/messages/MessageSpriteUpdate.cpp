@@ -300,12 +300,6 @@ void CMessageSpriteUpdate::Marshal(BYTE** ppData, DWORD* pnSize) {
     }
     *pnSize = w.CopyTo(*ppData, STATICBUFFERSIZE);
     if (*pnSize == 0) return;
-    // Single play runs as a session too, with nobody to send to.
-    if ((f & UPDATE_HITPOINTS) && CKestraMessage::IsNetworkGame()) {
-        PlatformLog("Creature %.*s: hit points %d of %d sent to the other players",
-                    static_cast<int>(strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName))),
-                    pSprite->m_scriptName, static_cast<int>(m_nHitPoints), static_cast<int>(m_nMaxHitPoints));
-    }
     if (s.m_bForced) s.m_bForced = 0;
     Remember(s);
     // The record keeps its own copy of the icons.

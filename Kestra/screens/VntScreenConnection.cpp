@@ -17,6 +17,9 @@
 
 namespace {
 
+// The new-game kind that starts with a party made ready.
+constexpr int GAME_KIND_READY_PARTY = 2;
+
 // The pop-up panels, hidden until they are opened.
 const DWORD s_aPopups[] = {1, 3, 4, 6, 7, 8, 11, 5, 12, 21, 19, 20, 22, 23, 24, 25};
 
@@ -313,6 +316,13 @@ void CScreenConnection::OpenPopup(DWORD nPanel) {
     }
     ShowPopupPanel(pPanel, TRUE);
     pPanel->SetEnabled(TRUE);
+    // The second kind, the start with a party made ready, is not a game
+    // this program can start: it is shown but cannot be chosen.
+    if (nPanel == CSCREENCONNECTION_PANEL_GAME_KIND) {
+        if (auto* pReady = dynamic_cast<CUIControlButton*>(pPanel->GetControl(GAME_KIND_READY_PARTY + 3))) {
+            pReady->SetEnabled(FALSE);
+        }
+    }
 }
 
 void CScreenConnection::ClosePopup() {
@@ -488,7 +498,7 @@ void CScreenConnection::ShowVersionMismatch() {
 // The new-game pop-up
 
 void CScreenConnection::SetGameType(int nGameType) {
-    if (nGameType < 1 || nGameType > 3) return;
+    if (nGameType < 1 || nGameType > 3 || nGameType == GAME_KIND_READY_PARTY) return;
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     m_nGameType = nGameType;
     CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCONNECTION_PANEL_GAME_KIND);
@@ -527,9 +537,7 @@ void CScreenConnection::OnGameTypeDone() {
             HostLoadedGame();
             break;
         default:
-            // The expansion's start with its ready-made characters comes
-            // with its own pop-up.
-            PlatformLog("Connection screen: the new-game choice %d is not available yet", m_nGameType);
+            PlatformLog("Connection screen: the new-game choice %d cannot be started", m_nGameType);
             break;
     }
 }

@@ -6,6 +6,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "animations/GameAnimationType.h"
+#include "animations/GameAnimationTypePlain.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"
@@ -331,7 +332,13 @@ BOOL CScreenCreateChar::ApplyClassChoice(CGameSprite& cSprite) {
         return FALSE;
     }
     CGameAnimationType* pAnimation = CGameAnimationType::Create(nAnimation, s_aColors, 0);
-    if (pAnimation != nullptr) cSprite.m_animation.SetAnimationType(pAnimation);
+    if (pAnimation == nullptr) {
+        // The character is still made, drawn and picked as a plain figure.
+        PlatformLogOnce("Character creation: appearance 0x%04X names no animation; a plain figure stands in",
+                        static_cast<unsigned>(nAnimation));
+        pAnimation = new CGameAnimationTypePlain(nAnimation);
+    }
+    cSprite.m_animation.SetAnimationType(pAnimation);
     PutDword(cSprite, CSCREENCREATECHAR_AT_ANIMATION, nAnimation);
     return TRUE;
 }

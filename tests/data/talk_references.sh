@@ -2,7 +2,8 @@
 # Every string reference the code names has its text in the sample talk
 # file. The references are found in the sources themselves, in the forms the
 # code writes them: a number handed to FetchText or FetchString, a constant
-# or define whose name holds STRREF, an error text or its button's text set
+# or define whose name holds STRREF, a number given to a variable named for a
+# reason or a string reference, an error text or its button's text set
 # on a screen, and the captions of the connection controls. A new form of
 # writing a reference belongs in the patterns below.
 set -euo pipefail
@@ -19,8 +20,12 @@ refs=$(
     -e 'SetErrorButtonText\([0-9]+, [0-9]+' \
     -e 'CUIControlButtonConnection\(pPanel, pRecord, [0-9]+' \
     Kestra Include talvik |
-    grep -oE '[0-9]+$' | sort -un
+    grep -oE '[0-9]+$'
+  # A reason or a reference chosen by a test names each of its choices.
+  grep -rhoE --include='*.cpp' --include='*.h' '\b[A-Za-z]*(Reason|StrRef) = [^;]*[0-9]{3,}[^;]*;' \
+    Kestra Include talvik | grep -oE '[0-9]{3,}'
 )
+refs=$(sort -un <<<"$refs")
 [ -n "$refs" ] || { echo "no string references found: the patterns are stale"; exit 1; }
 # 10236, 10245 and 10246 are the session notices: one known reference keeps
 # the scan itself honest.

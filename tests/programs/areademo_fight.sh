@@ -57,9 +57,9 @@ if [ "${1:-}" = "--inner" ]; then
   # Each change of the last hit sound is a blow: one a blow.
   [ "$(wc -l <<< "$sounds")" -eq "$blows" ] || { echo "$blows blows but sounds $sounds"; exit 1; }
   # Each blow's sound comes as its hit points fall by the amount its line
-  # names (one point more where the wolf's poison fell in the same pass;
-  # less for the blow that leaves none).
-  falls=$(awk '/Area demo: Wolf hit points / { last = hp; hp = $NF }
+  # names (less for the blow that leaves none), from the wolf's full hit
+  # points before the first.
+  falls=$(awk -v hp="$WOLF_HP" '/Area demo: Wolf hit points / { last = hp; hp = $NF }
     /Area demo: Wolf hit sound / { print last - hp, hp }' demo.err)
   amounts=$(grep -o "Area demo: text Wolf: Hit by [A-Za-z ]* for [0-9]*" demo.err | sed 's/.* //')
   while read -r fall left amount; do
@@ -74,4 +74,8 @@ if [ "${1:-}" = "--inner" ]; then
 fi
 
 game_setup "$1" "$2" $'Full Screen=0\nResolution=800' in_the_open
+file=$(sed -n 's/.*"name": "Wolf_Alpha".*"file": "\([A-Z0-9_]*\)".*/\1/p' "$2/data/areas/AR0100.json")
+WOLF_HP=$(sed -n 's/.*"hitPoints": \([0-9]*\),.*/\1/p' "$2/data/creatures/$file.json")
+[ -n "$WOLF_HP" ] || { echo "the wolf's hit points are not in its file $file"; exit 1; }
+export WOLF_HP
 game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"

@@ -382,18 +382,7 @@ CUIControlButtonSelectAll::CUIControlButtonSelectAll(CUIPanel* pPanel, const UI_
 }
 
 void CUIControlButtonSelectAll::OnLButtonClick(int /*x*/, int /*y*/) {
-    CVntGame* pGame = TheGame();
-    if (pGame == nullptr) return;
-    for (int nPortrait = 0; nPortrait < pGame->m_nCharacters; nPortrait++) {
-        const LONG nId = pGame->GetPortraitCharacterId(nPortrait);
-        CGameObject* pObject = CAIObjectAccess::Deny(nId);
-        if (pObject == nullptr) continue;
-        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
-            CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
-            if (!pSprite->m_bSelected && pSprite->CanAcceptOrders(FALSE)) pSprite->Select();
-        }
-        CAIObjectAccess::ReleaseDeny(nId);
-    }
+    if (CVntGame* pGame = TheGame()) pGame->SelectAllCharacters(TRUE);
 }
 
 CUIControlButtonEncumbrance::CUIControlButtonEncumbrance(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)

@@ -20,6 +20,7 @@
 #include "game/VntGame.h"
 #include "res/types/TkResBitmap.h"
 #include "res/types/TkResWave.h"
+#include "screens/VntScreenCreateChar.h"
 
 namespace {
 
@@ -111,6 +112,39 @@ TEST_F(SampleAnimationsTest, EveryShownLayerOfTheCharactersHasFramesInEverySeque
         }
     }
     g_bSpriteMirror = FALSE;
+}
+
+TEST_F(SampleAnimationsTest, EveryCharacterCreationMakesIsDrawnStandingAndWalkingInEveryFacing) {
+    constexpr BYTE RACE_HALFLING = 5;
+    for (BYTE nGender : {1, 2}) {
+        for (BYTE nRace = 1; nRace <= 6; nRace++) {
+            for (BYTE nClass = 1; nClass <= 18; nClass++) {
+                const WORD nId = CScreenCreateChar::GetAnimationId(nClass, nRace, nGender);
+                if (nId == 0) continue;
+                SCOPED_TRACE(testing::Message() << "gender " << int(nGender) << " race " << int(nRace) << " class "
+                                                << int(nClass) << " id " << std::hex << nId);
+                std::unique_ptr<CGameAnimationType> p = Make(nId);
+                // Halflings are no mages, and the layout has no body for one.
+                if (p == nullptr && nRace == RACE_HALFLING && (nId & 0x0F00) == 0x0200) continue;
+                ASSERT_NE(p, nullptr);
+                for (SHORT nSequence : {CGameAnimationType::SEQ_READY, CGameAnimationType::SEQ_WALK}) {
+                    for (SHORT nFacing = 0; nFacing < 16; nFacing++) {
+                        p->SetDirection(nFacing);
+                        p->SetSequence(nSequence);
+                        CVidCell* pBody = nullptr;
+                        if (auto* a = dynamic_cast<CGameAnimationTypeCharacterOld*>(p.get())) {
+                            pBody = a->m_currentVidCell;
+                        } else if (auto* n = dynamic_cast<CGameAnimationTypeCharacter*>(p.get())) {
+                            pBody = n->m_currentVidCell;
+                        }
+                        ASSERT_NE(pBody, nullptr) << "sequence " << nSequence << " facing " << nFacing;
+                        ASSERT_GT(Frames(pBody), 0) << static_cast<LPCSTR>(pBody->GetResRef().GetResRefString())
+                                                    << " sequence " << nSequence << " facing " << nFacing;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(SampleAnimationsTest, TheAreaDemosKnightWearsHisArmourHelmetShieldAndSwordInLayers) {

@@ -333,7 +333,6 @@ TEST_F(GameSpriteFileTest, DamagedFilesAreRefusedAndLeaveNoRegistration) {
         {"a wizard level 10", [=](std::vector<BYTE>& a) { PutWord(a, nLevels + 16 * 2, 9); }},
         {"a slot naming an item it lacks", [=](std::vector<BYTE>& a) { PutWord(a, nSlots + 2 * 3, 2); }},
         {"a slot table past the end", [](std::vector<BYTE>& a) { PutDword(a, 800, static_cast<DWORD>(a.size()) - 40); }},
-        {"an animation none draws", [](std::vector<BYTE>& a) { PutWord(a, 40, 0x5206); }},
     };
     for (const SCase& c : aCases) {
         std::vector<BYTE> a = aGood;
@@ -342,6 +341,16 @@ TEST_F(GameSpriteFileTest, DamagedFilesAreRefusedAndLeaveNoRegistration) {
         EXPECT_EQ(Make(a), nullptr) << c.szWhat;
         EXPECT_EQ(Game()->m_cObjectArray.FindIdByInstance(nInstance), CGameObjectArray::INVALID_INDEX) << c.szWhat;
     }
+    // A creature whose animation none draws stays, as a plain figure that
+    // walks and is picked.
+    std::vector<BYTE> aUndrawn = aGood;
+    PutWord(aUndrawn, 40, 0x5206);
+    CGameSprite* pPlain = Make(aUndrawn);
+    ASSERT_NE(pPlain, nullptr) << "an animation none draws";
+    ASSERT_NE(pPlain->m_animation.m_animation, nullptr);
+    EXPECT_GT(pPlain->m_animation.m_animation->GetMoveScale(), 0);
+    const RECT& rPick = pPlain->m_animation.m_animation->GetSelectionRect();
+    EXPECT_TRUE(rPick.left < 0 && rPick.right > 0 && rPick.top < 0 && rPick.bottom > 0);
     CGameSprite cEmpty;
     EXPECT_FALSE(cEmpty.Unmarshal(nullptr, 0, 0));
     EXPECT_TRUE(cEmpty.Unmarshal(aGood.data(), static_cast<DWORD>(aGood.size()), 0)) << "the same creature reads again";

@@ -80,6 +80,24 @@ TEST_F(GameSpriteMouseTest, AClickOnAPartyMemberSelectsItAlone) {
     EXPECT_TRUE(Selected().empty()) << "a member whose morale broke is not selected";
 }
 
+TEST_F(GameSpriteMouseTest, SelectAllTakesTheMembersOfTheVisibleAreaAndLeavesTheOthers) {
+    CGameSprite* pFirst = Member("QRANGER");
+    CGameSprite* pSecond = Member("QCLERIC");
+    CGameSprite* pAway = Member("QRANGER");
+    ASSERT_NE(pAway, nullptr);
+    // The third member stands in another area, selected from before.
+    pAway->Select();
+    pAway->RemoveFromArea();
+    pAway->AddToArea(AddArea("AR0200"), {100, 100}, 0, CGameObject::LIST_FRONT);
+    Game()->SelectAllCharacters(FALSE);
+    EXPECT_EQ(Selected(), (std::vector<LONG>{pFirst->m_id, pSecond->m_id}));
+    EXPECT_TRUE(pFirst->m_bSelected && pSecond->m_bSelected);
+    EXPECT_FALSE(pAway->m_bSelected);
+    EXPECT_EQ(Game()->m_cButtonArray.m_nState, 109) << "the action bar of several members";
+    Game()->SelectAllCharacters(FALSE);
+    EXPECT_EQ(Selected().size(), 2u) << "a second select-all keeps them selected";
+}
+
 TEST_F(GameSpriteMouseTest, SelectKeepsPortraitOrderAndUnselectLeaves) {
     CGameSprite* pFirst = Member("QRANGER");
     CGameSprite* pSecond = Member("QCLERIC");
@@ -126,6 +144,32 @@ TEST_F(GameSpriteMouseTest, TwoClicksOnOneEnemyGiveOneAttack) {
     EXPECT_EQ(Orders(CGameGroupOrder::ACTION, 3), 2);
     pWolf->OnActionButton(m_pt);
     EXPECT_EQ(Orders(CGameGroupOrder::ACTION, 3), 2);
+}
+
+TEST_F(GameSpriteMouseTest, AClickOnAnEnemySendsEverySelectedMemberAgainstIt) {
+    CGameSprite* aMembers[] = {Member("QRANGER"), Member("QCLERIC"), Member("QRANGER")};
+    CGameSprite* pWolf = Seen("WOLF");
+    CGameSprite* pOtherWolf = Seen("WOLF");
+    ASSERT_NE(pOtherWolf, nullptr);
+    for (CGameSprite* p : {pWolf, pOtherWolf}) p->m_typeAI.m_nEA = EA_ENEMY;
+    for (CGameSprite* p : aMembers) Game()->m_group.Add(p->m_id);
+    // Without a pending action, and with the action bar's attack armed.
+    for (SHORT nMode : {0, 2}) {
+        for (CGameSprite* p : aMembers) p->ClearActions(FALSE);
+        Game()->m_idLastClick = CGameObjectArray::INVALID_INDEX;
+        Game()->m_nTargetingMode = nMode;
+        Game()->m_nTargetingCursor = 12;
+        pWolf->OnActionButton(m_pt);
+        m_pApp->m_cMessageHandler.ProcessMessages();
+        EXPECT_EQ(Game()->m_nTargetingMode, 0) << "mode " << nMode;
+        for (CGameSprite* p : aMembers) {
+            ASSERT_FALSE(p->m_actionQueue.IsEmpty()) << "mode " << nMode;
+            const CAIAction* pFirst = p->m_actionQueue.GetHead();
+            EXPECT_EQ(pFirst->m_nId, 3) << "mode " << nMode;
+            // This wolf, not the first of its kind the member finds.
+            EXPECT_EQ(pFirst->GetTarget().m_nInstance, pWolf->m_id) << "mode " << nMode;
+        }
+    }
 }
 
 TEST_F(GameSpriteMouseTest, APendingActionEndsOnItsTargetUnlessTheClickWouldDoNothing) {

@@ -94,4 +94,35 @@ TEST_F(DamageFeedbackTest, NoLineWhenTheOptionIsOff) {
     EXPECT_EQ(LastLine(), nullptr);
 }
 
+TEST_F(DamageFeedbackTest, LastingDamageShowsOneLineInFiveSecondsWithWhatFellMeanwhile) {
+    Game().m_cOptions.m_nEffectTextLevel = 2;
+    CGameSprite* pSick = Creature("Brannoc", 90);
+    CGameSprite* pWolf = Creature("Wolf", 90);
+    auto lines = [this](const char* szName) {
+        std::vector<CString> a;
+        for (POSITION pos = m_pApp->m_cMessageHandler.m_lMessages.GetHeadPosition(); pos != nullptr;) {
+            CMessage* p = static_cast<CMessage*>(m_pApp->m_cMessageHandler.m_lMessages.GetNext(pos));
+            if (p->GetMsgSubType() != CMessageDisplayText::SUBTYPE) continue;
+            auto* pText = static_cast<CMessageDisplayText*>(p);
+            if (pText->m_sName == szName) a.push_back(pText->m_sText);
+        }
+        return a;
+    };
+    const DWORD nStart = Game().m_worldTime.m_gameTime;
+    // A point a second for eleven seconds, on two creatures.
+    for (DWORD nSecond = 0; nSecond <= 10; nSecond++) {
+        Game().m_worldTime.m_gameTime = nStart + nSecond * CGameEffect::TICKS_PER_SECOND;
+        Hit(pSick, 1, -1);
+        Hit(pWolf, 1, -1);
+    }
+    const std::vector<CString> aExpected = {"Takes damage (1)", "Takes damage (5)", "Takes damage (5)"};
+    EXPECT_EQ(lines("Brannoc"), aExpected);
+    EXPECT_EQ(lines("Wolf"), aExpected) << "each creature has its own lines";
+    EXPECT_EQ(pSick->GetBaseHitPoints(), 90 - 11) << "every point still falls";
+    // A blow someone is named for always shows.
+    Hit(pSick, 2, pWolf->GetId());
+    EXPECT_EQ(LastLine()->m_sText, "Hit by Wolf for 2 fire damage");
+    Game().m_worldTime.m_gameTime = nStart;
+}
+
 }  // namespace

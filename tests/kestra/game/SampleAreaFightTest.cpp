@@ -1,7 +1,8 @@
 // The sample area's fights, with its creatures as the sample data builder
 // writes them into AR0100: the hunting wolf sees the keeper across open
 // ground, walks up to it and bites in rounds, swinging and striking; the
-// knight sent against the wolf cuts it down, and its death is counted.
+// knight sent against the wolf cuts it down, and its death is counted; a
+// one-target spell cast at the wolf hurts the wolf alone.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -74,14 +75,13 @@ TEST_F(SampleAreaFightTest, TheKnightCutsDownTheWolfWhoseDeathIsCounted) {
     cWolf.m_nInstance = pWolf->GetId();
     pKnight->AddAction(CAIAction(3, cWolf, 0, 0, 0));
 
-    // The wolf's lasting poison takes one hit point at a time: a fall of two
-    // or more in one tick is the knight's sword.
+    // Every fall of its hit points is the knight's sword.
     int nSwordHits = 0;
     BOOL bDying = FALSE;
     SHORT nLast = pWolf->GetBaseHitPoints();
     for (int nTick = 0; nTick < 150 * 15 && pWolf->IsAlive(); nTick++) {
         Tick(pArea);
-        if (nLast - pWolf->GetBaseHitPoints() >= 2) nSwordHits++;
+        if (nLast > pWolf->GetBaseHitPoints()) nSwordHits++;
         nLast = pWolf->GetBaseHitPoints();
     }
     ASSERT_FALSE(pWolf->IsAlive()) << "the wolf falls";
@@ -94,6 +94,42 @@ TEST_F(SampleAreaFightTest, TheKnightCutsDownTheWolfWhoseDeathIsCounted) {
     CVariable* pDead = Game()->GetVariables()->FindKey(CString("SPRITE_IS_DEADWolf_Alpha"));
     ASSERT_NE(pDead, nullptr);
     EXPECT_EQ(pDead->m_nValue, 1);
+}
+
+TEST_F(SampleAreaFightTest, AOneTargetSpellHurtsItsTargetAlone) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pCaster = Named(pArea, "CORVIN");
+    CGameSprite* pTarget = Named(pArea, "KEEPER");
+    CGameSprite* pDog = Named(pArea, "WATCHDOG");
+    CGameSprite* pWolf = Named(pArea, "WOLF_ALPHA");
+    ASSERT_TRUE(pCaster != nullptr && pTarget != nullptr && pDog != nullptr && pWolf != nullptr);
+    // The wolf leaves, so that only the spell hurts anyone here.
+    pWolf->RemoveFromArea();
+    // The knight casts across open ground at the keeper; the dog stands
+    // beside the keeper, as the party's own did beside a target.
+    pTarget->JumpToPoint({360, 340}, TRUE);
+    pDog->JumpToPoint({420, 360}, TRUE);
+    pCaster->JumpToPoint({280, 340}, TRUE);
+    JoinParty(pArea, pCaster);
+    StartPlay(pArea);
+    WinSrand(5);
+    for (int nTick = 0; nTick < 15; nTick++) Tick(pArea);
+    CAIObjectType cTarget(*pTarget->GetAIType());
+    cTarget.m_nInstance = pTarget->GetId();
+    CAIAction cCast(191, cTarget, 0, 0, 0);
+    cCast.SetString1(CString("WZSPARK"));
+    pCaster->AddAction(cCast);
+
+    const SHORT nTarget = pTarget->GetBaseHitPoints();
+    const SHORT nCaster = pCaster->GetBaseHitPoints();
+    const SHORT nDog = pDog->GetBaseHitPoints();
+    for (int nTick = 0; nTick < 20 * 15 && pTarget->GetBaseHitPoints() == nTarget; nTick++) Tick(pArea);
+    for (int nTick = 0; nTick < 3 * 15; nTick++) Tick(pArea);
+    EXPECT_LT(pTarget->GetBaseHitPoints(), nTarget) << "the spark strikes its target";
+    EXPECT_GE(pTarget->GetBaseHitPoints(), nTarget - 4) << "once, for 1d4";
+    EXPECT_EQ(pCaster->GetBaseHitPoints(), nCaster) << "not its caster";
+    EXPECT_EQ(pDog->GetBaseHitPoints(), nDog) << "nor one beside the target";
 }
 
 }  // namespace
