@@ -11,6 +11,7 @@
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
 #include "screens/VntScreen.h"
 #include "screens/VntScreenMultiPlayer.h"
 
@@ -35,8 +36,7 @@ int SlotOfId(DWORD nPlayerId) {
 }
 
 BOOL Refuse(const BYTE* pPacket, SHORT nPlayerSlot, const char* szWhy) {
-    PlatformLog("Settings request '%c' '%c' from player slot %d refused: %s", pPacket[1], pPacket[2], nPlayerSlot,
-                szWhy);
+    PeerLog("Settings request '%c' '%c' from player slot %d refused: %s", pPacket[1], pPacket[2], nPlayerSlot, szWhy);
     return FALSE;
 }
 

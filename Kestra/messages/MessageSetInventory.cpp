@@ -6,10 +6,11 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "game/VntGame.h"
-#include "messages/MessageEffect.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageScriptCoding.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreen.h"
 #include "script/AIObjectAccess.h"
@@ -71,8 +72,8 @@ CMessageSetInventory::~CMessageSetInventory() {
 
 void CMessageSetInventory::PostFrom(CGameSprite* pSprite) {
     if (pSprite == nullptr || !CKestraMessage::GetSessionOpen() || !pSprite->IsControlledHere()) return;
-    PlatformLog("Inventory of %s sent to the other players: the backpack holds %s",
-                static_cast<LPCSTR>(pSprite->GetName()), static_cast<LPCSTR>(pSprite->m_equipment.DescribeBackpack()));
+    PeerLog("Inventory of %s sent to the other players: the backpack holds %s", static_cast<LPCSTR>(pSprite->GetName()),
+            static_cast<LPCSTR>(pSprite->m_equipment.DescribeBackpack()));
     MessagePosting::Post(new CMessageSetInventory(pSprite, pSprite->GetId(), pSprite->GetId()));
 }
 
@@ -101,7 +102,7 @@ BOOL CMessageSetInventory::Unmarshal(const BYTE* pData, DWORD nSize) {
     WORD nCount = 0, nAbility = 0;
     BYTE nWeapon = 0;
     auto refuse = [&](const char* szWhy) {
-        PlatformLog("Inventory message of %u bytes dropped: %s", nSize, szWhy);
+        PeerLog("Inventory message of %u bytes dropped: %s", nSize, szWhy);
         return FALSE;
     };
     if (!r.Seek(BODY_OFFSET) || !r.ReadDword(nPlayer) || !r.ReadDword(nRemote) || !r.ReadWord(nCount) ||
@@ -202,8 +203,8 @@ void CMessageSetInventory::Run() {
         CKestraScreen* pScreen =
             g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
         if (pScreen != nullptr) pScreen->OnInventoryChanged(pSprite->GetId());
-        PlatformLog("Inventory of %s taken from its controller: the backpack holds %s",
-                    static_cast<LPCSTR>(pSprite->GetName()), static_cast<LPCSTR>(e.DescribeBackpack()));
+        PeerLog("Inventory of %s taken from its controller: the backpack holds %s",
+                static_cast<LPCSTR>(pSprite->GetName()), static_cast<LPCSTR>(e.DescribeBackpack()));
     }
     CAIObjectAccess::ReleaseDeny(m_targetId);
 }

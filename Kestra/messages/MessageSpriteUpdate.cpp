@@ -14,6 +14,7 @@
 #include "objects/GameObjectArray.h"
 
 #include "ObjectMessageBody.h"
+#include "net/TkPeerLog.h"
 
 namespace {
 
@@ -302,9 +303,9 @@ void CMessageSpriteUpdate::Marshal(BYTE** ppData, DWORD* pnSize) {
     if (*pnSize == 0) return;
     // Single play runs as a session too, with nobody to send to.
     if ((f & UPDATE_HITPOINTS) && CKestraMessage::IsNetworkGame()) {
-        PlatformLog("Creature %.*s: hit points %d of %d sent to the other players",
-                    static_cast<int>(strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName))),
-                    pSprite->m_scriptName, static_cast<int>(m_nHitPoints), static_cast<int>(m_nMaxHitPoints));
+        PeerLog("Creature %.*s: hit points %d of %d sent to the other players",
+                static_cast<int>(strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName))), pSprite->m_scriptName,
+                static_cast<int>(m_nHitPoints), static_cast<int>(m_nMaxHitPoints));
     }
     if (s.m_bForced) s.m_bForced = 0;
     Remember(s);
@@ -386,8 +387,7 @@ BOOL CMessageSpriteUpdate::Unmarshal(const BYTE* pData, DWORD nSize) {
                 m_pPath = new LONG[static_cast<size_t>(nSteps)];
                 m_nPath = nSteps;
                 for (SHORT i = 0; i < nSteps; i++) {
-                    if (!ObjectMessageBody::ReadLong(r, m_pPath[i]) || m_pPath[i] < 0 ||
-                        m_pPath[i] >= CELL_KEY_COUNT) {
+                    if (!ObjectMessageBody::ReadLong(r, m_pPath[i]) || m_pPath[i] < 0 || m_pPath[i] >= CELL_KEY_COUNT) {
                         return FALSE;
                     }
                 }
