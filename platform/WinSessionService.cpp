@@ -713,7 +713,14 @@ void CSessionEndpoint::ConnectionLost(SSessionConnection& c) {
     if (m_nState == STATE_HOSTING) {
         SSessionPlayer* p = c.nPlayer != 0 ? FindPlayer(c.nPlayer) : nullptr;
         if (p != nullptr && !p->bLost) {
-            PlatformLog("Session: lost the connection of player \"%s\"", p->sName.c_str());
+            // A player that never spoke may be one of a flood of them: its
+            // address is told once, not each of its names.
+            if (p->bSpoke) {
+                PlatformLog("Session: lost the connection of player \"%s\"", p->sName.c_str());
+            } else {
+                PlatformLogOnce("Session: a player of %s lost its connection before it spoke",
+                                SessionAddressText(p->nAddress).c_str());
+            }
             p->bLost = true;
             p->nLostAt = SessionNow();
         }

@@ -26,9 +26,12 @@ say ghost "ghosts $port 300"
 # The flood has filled the free seats at least once.
 wait_count hal "^player Ghost[0-9]+ joined" 4 60
 start eve
+joining=$SECONDS
 say eve "join Eve"
 wait_for eve "^joined|^join failed" 60
 grep -q "^joined" ../eve.out || fail "the honest join was refused during the flood"
+# Loosely: a seat held until the silence limit would take 25 seconds.
+[ $((SECONDS - joining)) -le 10 ] || fail "the honest join took $((SECONDS - joining)) seconds"
 wait_for hal "^player Eve joined" 10
 wait_for ghost "^ghosts [0-9]+" 240
 # Every ghost's seat is free again within seconds of the flood's end.
