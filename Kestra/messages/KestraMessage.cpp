@@ -15,6 +15,7 @@
 #include "messages/GamePermission.h"
 #include "messages/Message.h"
 #include "messages/MessageAuthority.h"
+#include "messages/SessionJoiners.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
 
@@ -322,6 +323,7 @@ BOOL CKestraMessage::CheckSize(const BYTE* pPacket, DWORD nSize, DWORD nExpected
 void CKestraMessage::ReadClientTimeout(const CGameSettings& cSettings) {
     // The setting's own rule turns 30 or less, or above 9999, into 200.
     m_nClientTimeout = cSettings.ReadInt(SETTING_CLIENT_TIMEOUT);
+    CSessionJoiners::SetTimeout(static_cast<DWORD>(cSettings.ReadInt(SETTING_JOIN_TIMEOUT)));
 }
 
 // ---------------------------------------------------------------------------

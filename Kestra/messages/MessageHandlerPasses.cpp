@@ -8,6 +8,7 @@
 #include "messages/MessageAuthority.h"
 #include "messages/MessageHandler.h"
 #include "messages/MultiplayerSettings.h"
+#include "messages/SessionJoiners.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
 #include "screens/VntScreen.h"
@@ -129,6 +130,8 @@ void CMessageHandler::UpdateSession() {
                 pParty->UpdateStatusText(1);
                 g_pKestraTalvik->SwitchToScreen(pParty);
                 pSettings->SetCharacterArbitration(1);
+                // A join that never completes must not hold everybody here.
+                if (bJoined) CSessionJoiners::NoteArbitrationForJoin(pNet, pSettings);
             }
             if (bJoined) {
                 pLayer->SendSettings(CString());
@@ -139,6 +142,7 @@ void CMessageHandler::UpdateSession() {
             pGame->m_bNewPlayerJoined = 0;
         }
     }
+    CSessionJoiners::Update(pNet, pGame, pLayer);
     if (pSettings != nullptr) m_bArbitrationWasRequested = pSettings->m_bCharacterArbitration;
 
     BOOL bLostHere = FALSE;

@@ -7,7 +7,8 @@
 // them, since the connection screens that would drive a session are not
 // built.
 //
-//   qv_gamepeer [--timeout <seconds>] [--framerate <rate>] [--window]
+//   qv_gamepeer [--timeout <seconds>] [--jointimeout <seconds>] [--framerate <rate>]
+//               [--window]
 //
 // With --window the main thread keeps a hidden main window and serves its
 // messages, as the game's does, and the update step runs on a thread of its
@@ -82,6 +83,7 @@
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessagePartyLeast.h"
+#include "messages/SessionJoiners.h"
 #include "net/TkNetwork.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
@@ -418,6 +420,7 @@ int main(int argc, char** argv) {
         if (i + 1 < argc && strcmp(argv[i], "--timeout") == 0)
             app.m_cKestraMessage.m_nClientTimeout = atoi(argv[i + 1]);
         if (i + 1 < argc && strcmp(argv[i], "--framerate") == 0) g_nFrameRate = atoi(argv[i + 1]);
+        if (i + 1 < argc && strcmp(argv[i], "--jointimeout") == 0) CSessionJoiners::SetTimeout(atoi(argv[i + 1]));
         if (strcmp(argv[i], "--window") == 0) bWindow = true;
     }
     HWND hWnd = bWindow ? MakeWindow() : nullptr;
