@@ -19,7 +19,9 @@ TEST_F(AuthorityTableTest, EverySubtypeHasTheRuleOfItsClassesCommunicationType) 
         ASSERT_NE(pRule, nullptr);
         EXPECT_EQ(pRule->nSubType, n);
         std::unique_ptr<CMessage> p(CMessage::CreateFromSubType(static_cast<BYTE>(n)));
-        if (p != nullptr) EXPECT_EQ(pRule->nCommType, p->GetCommType());
+        if (p != nullptr) {
+            EXPECT_EQ(pRule->nCommType, p->GetCommType());
+        }
     }
     EXPECT_EQ(CMessageAuthority::FindSubtypeRule(CMessage::MAX_SUBTYPE + 1), nullptr);
     // Gold and the store's stock change by buying and selling only.
