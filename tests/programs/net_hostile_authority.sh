@@ -5,9 +5,11 @@
 # sell changes nothing, while the guest's purchase does; a creature update
 # or a move to an area for the guest's creature is refused from it and taken
 # from the guest, whose move written byte for byte as the wire has it takes
-# the creature into the named area; dialog names of its choosing leave one
-# line; each refusal is logged once, however often it comes, and a flood of
-# them drops it from the session while the guest plays on.
+# the creature into the named area; a request for that creature sent where
+# it is not controlled, and an effect that claims it as its source, are
+# refused too; dialog names of its choosing leave one line; each refusal is
+# logged once, however often it comes, and a flood of them drops it from the
+# session while the guest plays on.
 set -euo pipefail
 build="$1"
 source="$2"
@@ -58,6 +60,7 @@ wait_for hal "^creature [0-9]+ "
 id=$(grep -E "^creature [0-9]+ " "$peers_dir/hal.out" | head -n 1 | cut -d' ' -f2)
 say hal "creature QFARMER AR0200 300 300"
 wait_count hal "^creature [0-9]+ " 2
+other=$(grep -E "^creature [0-9]+ " "$peers_dir/hal.out" | sed -n 2p | cut -d' ' -f2)
 start ann
 say ann "join Ann"
 wait_for ann "^joined"
@@ -98,6 +101,14 @@ say mal "forge Hal C57 pAnn d$id w8 w1 w90"
 log_wait hal "Message 'C' 57 from player slot 2 refused: the sender does not control its object"
 say mal "forge Hal C72 pAnn d$id 6 tAR0200 d320 d320"
 log_wait hal "Message 'C' 72 from player slot 2 refused: the sender does not control its object"
+# Requests: one for the guest's creature sent to the host, which does not
+# control it; an effect on the host's own farmer that says it comes from
+# the guest's.
+say mal "forge Hal C5 pAnn d$id"
+log_wait hal "Message 'C' 5 from player slot 2 refused: its object is not controlled here"
+zeros8="0 0 0 0 0 0 0 0"
+say mal "forge Hal C1 pHal d$other w0 0 0 d0 d0 w0 d0 100 0 $zeros8 $zeros8 d0 d0 d0 d0 d0 d0 d0 pAnn d$id d0 d0"
+log_wait hal "Message 'C' 1 from player slot 2 refused: it acts for an object of another player"
 say ann "forge Hal C57 pAnn d$id w8 w7 w90"
 where hal "$id" "AR0100 .* hp 7 of 90$"
 say ann "forge Hal C72 pAnn d$id 6 tAR0200 d320 d320"
