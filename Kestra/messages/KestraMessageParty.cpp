@@ -54,7 +54,7 @@ std::vector<BYTE> BuildArrangement(CVntGame* pGame) {
     for (LONG nId : pGame->m_aCharacters) PutIdentity(a, pGame, nId);
     const INT_PTR nWaiting = pGame->m_aPendingPartyIds.GetSize();
     if (nWaiting > WAITING_MAX)
-        PeerLog("Party: %d waiting creatures; the first 255 are sent", static_cast<int>(nWaiting));
+        PlatformLog("Party: %d waiting creatures; the first 255 are sent", static_cast<int>(nWaiting));
     const int nCount = nWaiting > WAITING_MAX ? WAITING_MAX : static_cast<int>(nWaiting);
     a.push_back(static_cast<BYTE>(nCount));
     for (int i = 0; i < nCount; i++) PutIdentity(a, pGame, static_cast<LONG>(pGame->m_aPendingPartyIds[i]));

@@ -89,7 +89,7 @@ BOOL CKestraMessage::OnVersion(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD
     if (nKind == 0) return TRUE;
     m_bVersionMismatch = 1;
     m_nVersionMismatchKind = nKind;
-    PeerLog("The host runs %s where this machine runs %s: leaving the session",
+    PlatformLog("The host runs %s where this machine runs %s: leaving the session",
             static_cast<LPCSTR>(m_sMismatchRemoteValue), static_cast<LPCSTR>(m_sMismatchLocalValue));
     GetNetwork()->CloseSession(TRUE);
     return FALSE;
@@ -198,7 +198,7 @@ BOOL CKestraMessage::OnKickNotice(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DW
 
 BOOL CKestraMessage::OnKicked(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     if (GetSessionHosting() || !CheckSize(pPacket, nSize, 3, FALSE)) return FALSE;
-    PeerLog("Kicked from the session by the host");
+    PlatformLog("Kicked from the session by the host");
     GetNetwork()->ShutDownSession();
     return TRUE;
 }

@@ -439,7 +439,7 @@ BOOL ReadItem(CReader& r, CAreaFileItem& c) { return r.ReadBytes(&c, sizeof(c));
 // What a container holds once its slots changed, named by its place: its
 // id differs from machine to machine in a session.
 void LogContents(CGameContainer* pContainer, LPCSTR szHow) {
-    PeerLog("Container at %ld,%ld %s: holds %s", static_cast<long>(pContainer->m_pos.x),
+    PlatformLog("Container at %ld,%ld %s: holds %s", static_cast<long>(pContainer->m_pos.x),
             static_cast<long>(pContainer->m_pos.y), szHow, static_cast<LPCSTR>(pContainer->DescribeItems()));
 }
 

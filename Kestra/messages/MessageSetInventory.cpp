@@ -72,7 +72,7 @@ CMessageSetInventory::~CMessageSetInventory() {
 
 void CMessageSetInventory::PostFrom(CGameSprite* pSprite) {
     if (pSprite == nullptr || !CKestraMessage::GetSessionOpen() || !pSprite->IsControlledHere()) return;
-    PeerLog("Inventory of %s sent to the other players: the backpack holds %s", static_cast<LPCSTR>(pSprite->GetName()),
+    PlatformLog("Inventory of %s sent to the other players: the backpack holds %s", static_cast<LPCSTR>(pSprite->GetName()),
             static_cast<LPCSTR>(pSprite->m_equipment.DescribeBackpack()));
     MessagePosting::Post(new CMessageSetInventory(pSprite, pSprite->GetId(), pSprite->GetId()));
 }
@@ -203,7 +203,7 @@ void CMessageSetInventory::Run() {
         CKestraScreen* pScreen =
             g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
         if (pScreen != nullptr) pScreen->OnInventoryChanged(pSprite->GetId());
-        PeerLog("Inventory of %s taken from its controller: the backpack holds %s",
+        PlatformLog("Inventory of %s taken from its controller: the backpack holds %s",
                 static_cast<LPCSTR>(pSprite->GetName()), static_cast<LPCSTR>(e.DescribeBackpack()));
     }
     CAIObjectAccess::ReleaseDeny(m_targetId);

@@ -65,7 +65,7 @@ void CMessageClearPath::Run() {
     RunOnSprite(m_targetId, [](CGameSprite* p) {
         // Where a cut walk stops is what every machine of a session must agree on.
         if (p->m_pPath != nullptr && p->m_pArea != nullptr && CKestraMessage::IsNetworkGame()) {
-            PeerLog("Creature %.*s: stops walking at %ld,%ld, facing %d",
+            PlatformLog("Creature %.*s: stops walking at %ld,%ld, facing %d",
                     static_cast<int>(strnlen(p->m_scriptName, sizeof(p->m_scriptName))), p->m_scriptName,
                     static_cast<long>(p->m_pos.x), static_cast<long>(p->m_pos.y), static_cast<int>(p->m_nDirection));
         }

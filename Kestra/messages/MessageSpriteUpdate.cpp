@@ -303,7 +303,7 @@ void CMessageSpriteUpdate::Marshal(BYTE** ppData, DWORD* pnSize) {
     if (*pnSize == 0) return;
     // Single play runs as a session too, with nobody to send to.
     if ((f & UPDATE_HITPOINTS) && CKestraMessage::IsNetworkGame()) {
-        PeerLog("Creature %.*s: hit points %d of %d sent to the other players",
+        PlatformLog("Creature %.*s: hit points %d of %d sent to the other players",
                 static_cast<int>(strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName))), pSprite->m_scriptName,
                 static_cast<int>(m_nHitPoints), static_cast<int>(m_nMaxHitPoints));
     }

@@ -349,7 +349,7 @@ void CMessageSpriteUpdate::Reconcile(CGameSprite* p) {
 void CMessageSpriteUpdate::ApplyValues(CGameSprite* p) {
     const WORD f = m_nFlags;
     if (f & UPDATE_HITPOINTS) {
-        PeerLog("Creature %.*s: hit points %d of %d, as its controller has them", NameLength(p), p->m_scriptName,
+        PlatformLog("Creature %.*s: hit points %d of %d, as its controller has them", NameLength(p), p->m_scriptName,
                 static_cast<int>(m_nHitPoints), static_cast<int>(m_nMaxHitPoints));
     }
     p->SetBaseHitPoints(m_nHitPoints);

@@ -205,7 +205,7 @@ void CMessageStoreRemoveItem::Run() {
         if (pStore->FindItemIndex(m_cItem) != CStore::NOT_FOUND && !pStore->RemoveItem(m_cItem, m_dwFlags)) {
             // Two players took the last unit at once: the host's copy stays
             // as it is, and every other copy is marked to be fetched anew.
-            PeerLog("Store %s: %s was taken by two players at once; the host's stock stands",
+            PlatformLog("Store %s: %s was taken by two players at once; the host's stock stands",
                     static_cast<LPCSTR>(m_cStore.GetResRefString()), static_cast<LPCSTR>(m_cItem.GetResRefString()));
             pStore->Marshal(pGame->m_sTempDir);
         }
