@@ -40,8 +40,6 @@ void CallOff(CMultiplayerSettings* pSettings, CKestraMessage* pLayer) {
 
 void CSessionJoiners::SetTimeout(DWORD nSeconds) { Watch().nTimeoutSeconds = nSeconds; }
 
-DWORD CSessionJoiners::GetTimeout() { return Watch().nTimeoutSeconds; }
-
 void CSessionJoiners::NoteArbitrationForJoin(CNetwork* pNet, CMultiplayerSettings* pSettings) {
     SWatch& w = Watch();
     w.bForJoin = FALSE;

@@ -20,7 +20,6 @@ public:
     static constexpr BYTE ARBITRATION_CALLED_OFF = 2;
 
     static void SetTimeout(DWORD nSeconds);
-    static DWORD GetTimeout();
     // Host: the party formation now starting is for the players that are
     // not yet ready.
     static void NoteArbitrationForJoin(CNetwork* pNet, CMultiplayerSettings* pSettings);

@@ -128,14 +128,6 @@ thread_local DWORD t_nServedId = 0;
 
 }  // namespace
 
-void CPeerLog::Log(int nSlot, DWORD nPlayerId, const char* fmt, ...) {
-    if (fmt == nullptr) return;
-    va_list args;
-    va_start(args, fmt);
-    LogAs(nSlot, nPlayerId, fmt, 0, args);
-    va_end(args);
-}
-
 void CPeerLog::LogOfKind(int nSlot, DWORD nPlayerId, DWORD nKind, const char* fmt, ...) {
     if (fmt == nullptr) return;
     va_list args;
@@ -165,12 +157,6 @@ void CPeerLog::Flush() {
             if (c.nCounted != 0 && nNow - c.nWritten >= COUNT_INTERVAL_MS) WriteCount(i, c, nNow);
         }
     }
-}
-
-void CPeerLog::Forget(int nSlot) {
-    SState& s = State();
-    std::lock_guard<std::mutex> lock(s.mx);
-    s.aPeers[EntryOf(nSlot)] = SPeer();
 }
 
 void CPeerLog::SetClock(ULONGLONG (*pfnClock)()) {

@@ -6,7 +6,8 @@
 // session; CountRefusal says when.
 //
 // Peers are named by their player slot (0..5) and the player id in it: a new
-// player in a slot starts afresh. Callable from any thread.
+// player in a slot starts afresh, so a player that leaves leaves nothing
+// behind for the next. Callable from any thread.
 #pragma once
 
 #include "WinTypes.h"
@@ -19,11 +20,10 @@ public:
     static constexpr int MAX_CAUSES = 64;
     static constexpr ULONGLONG COUNT_INTERVAL_MS = 60000;
 
-    // Logs the line the format makes as the peer in nSlot (id nPlayerId)'s
-    // doing: whole the first time for this format and peer, else counted.
-    static void Log(int nSlot, DWORD nPlayerId, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
-    // The same for a cause that one format tells of several kinds (a
-    // refusal of each message subtype): each kind is a cause of its own.
+    // Logs the line the format makes as the peer in nSlot's (player id
+    // nPlayerId) doing: whole the first time for this format, kind and
+    // peer, else counted. The kind tells apart the causes one format tells
+    // of (a refusal of each message subtype).
     static void LogOfKind(int nSlot, DWORD nPlayerId, DWORD nKind, const char* fmt, ...)
         __attribute__((format(printf, 4, 5)));
     // Counts one refused message of the peer; TRUE for the refusal that
@@ -31,8 +31,6 @@ public:
     static BOOL CountRefusal(int nSlot, DWORD nPlayerId);
     // Writes the counts whose minute has passed.
     static void Flush();
-    // Forgets everything of the slot (its player left).
-    static void Forget(int nSlot);
     // The clock (milliseconds) for tests; null restores the system's.
     static void SetClock(ULONGLONG (*pfnClock)());
 

@@ -29,12 +29,10 @@ protected:
         PlatformSetLogFile(m_sLog.c_str());
         s_nNow = 1000;
         CPeerLog::SetClock(Clock);
-        for (int i = -1; i < 6; i++) CPeerLog::Forget(i);
     }
     void TearDown() override {
         PlatformSetLogFile(nullptr);
         CPeerLog::SetClock(nullptr);
-        for (int i = -1; i < 6; i++) CPeerLog::Forget(i);
         std::filesystem::remove_all(m_sFolder);
     }
     std::vector<std::string> Lines(const std::string& sText) {
@@ -49,7 +47,11 @@ protected:
     std::string m_sLog;
 };
 
-void Bad(int nSlot, DWORD nId, int n) { CPeerLog::Log(nSlot, nId, "Bad message of %d bytes from the test", n); }
+// Each test names players of its own: a slot's count starts afresh only
+// with a new player in it.
+void Bad(int nSlot, DWORD nId, int n) {
+    CPeerLog::LogOfKind(nSlot, nId, 0, "Bad message of %d bytes from the test", n);
+}
 
 TEST_F(PeerLogTest, ACauseIsWrittenOnceThenCountedAtMostOnceAMinute) {
     for (int i = 0; i < 50; i++) Bad(2, 102, i);
@@ -71,12 +73,17 @@ TEST_F(PeerLogTest, ACauseIsWrittenOnceThenCountedAtMostOnceAMinute) {
 }
 
 TEST_F(PeerLogTest, EachPeerAndEachNewPlayerInASlotHasItsOwnFirstLine) {
-    for (int i = 0; i < 20; i++) Bad(2, 102, i);
-    Bad(3, 103, 7);
+    for (int i = 0; i < 20; i++) Bad(2, 302, i);
+    Bad(3, 303, 7);
     EXPECT_EQ(Lines("Bad message").size(), 2u);
     // Another player in slot 2.
-    Bad(2, 202, 9);
+    Bad(2, 402, 9);
     EXPECT_EQ(Lines("Bad message").size(), 3u);
+    // One format, two kinds: two causes.
+    for (DWORD nKind : {57u, 72u, 57u, 72u}) {
+        CPeerLog::LogOfKind(2, 402, nKind, "Message %u refused by the test", static_cast<unsigned>(nKind));
+    }
+    EXPECT_EQ(Lines("refused by the test").size(), 2u);
     // Lines not of a peer are written every time, as the log writes them.
     PeerLog("Own line %d", 1);
     PeerLog("Own line %d", 2);
@@ -94,20 +101,19 @@ TEST_F(PeerLogTest, CausesPastTheLimitShareOneCount) {
     std::vector<std::string> aFormats;
     for (int i = 0; i < CPeerLog::MAX_CAUSES + 20; i++) aFormats.push_back("Cause " + std::to_string(i) + " %d");
     for (int nRound = 0; nRound < 3; nRound++) {
-        for (const std::string& s : aFormats) CPeerLog::Log(1, 101, s.c_str(), nRound);
+        for (const std::string& s : aFormats) CPeerLog::LogOfKind(1, 501, 0, s.c_str(), nRound);
     }
     EXPECT_LE(Lines("Cause ").size(), static_cast<size_t>(CPeerLog::MAX_CAUSES));
 }
 
 TEST_F(PeerLogTest, TheRefusalPastTheLimitWithinAMinuteIsToldOnce) {
     int nTold = 0;
-    for (DWORD i = 0; i < CPeerLog::REFUSALS_PER_MINUTE + 50; i++) nTold += CPeerLog::CountRefusal(5, 105) ? 1 : 0;
+    for (DWORD i = 0; i < CPeerLog::REFUSALS_PER_MINUTE + 50; i++) nTold += CPeerLog::CountRefusal(5, 605) ? 1 : 0;
     EXPECT_EQ(nTold, 1);
     // Refusals spread over minutes never reach it.
-    CPeerLog::Forget(5);
     nTold = 0;
     for (int nMinute = 0; nMinute < 5; nMinute++) {
-        for (DWORD i = 0; i < CPeerLog::REFUSALS_PER_MINUTE; i++) nTold += CPeerLog::CountRefusal(5, 105) ? 1 : 0;
+        for (DWORD i = 0; i < CPeerLog::REFUSALS_PER_MINUTE; i++) nTold += CPeerLog::CountRefusal(5, 705) ? 1 : 0;
         s_nNow += CPeerLog::COUNT_INTERVAL_MS;
     }
     EXPECT_EQ(nTold, 0);
