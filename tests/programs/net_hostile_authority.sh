@@ -99,8 +99,10 @@ wait_for hal "^handed"
 where hal "$id" "AR0100 .* hp 20 of 20$"
 say mal "forge Hal C57 pAnn d$id w8 w1 w90"
 log_wait hal "Message 'C' 57 from player slot 2 refused: the sender does not control its object"
+where hal "$id" "AR0100 .* hp 20 of 20$"
 say mal "forge Hal C72 pAnn d$id 6 tAR0200 d320 d320"
 log_wait hal "Message 'C' 72 from player slot 2 refused: the sender does not control its object"
+where hal "$id" "AR0100 400 300 hp 20 of 20$"
 # Requests: one for the guest's creature sent to the host, which does not
 # control it; an effect on the host's own farmer that says it comes from
 # the guest's.
