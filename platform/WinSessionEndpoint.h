@@ -24,6 +24,12 @@
 // A connection that has not joined by then is closed: an honest joiner
 // answers the challenge within one round trip.
 #define SESSION_JOIN_WAIT_MS 3000
+// A player that never sent a message of the game (an honest one answers the
+// host's first within a round trip) gives up its seat this soon after its
+// connection goes, or after this long with it open: a flood of joins that
+// never play holds no seat for long.
+#define SESSION_SILENT_GRACE_MS 3000
+#define SESSION_SILENT_SEAT_MS 10000
 // How long a joining or creating call waits for the host.
 #define SESSION_ANSWER_WAIT_MS 8000
 #define SESSION_CONNECT_WAIT_MS 3000
@@ -58,6 +64,8 @@ struct SSessionPlayer {
     int nConnection = -1;  // host: the id of the connection that owns it
     bool bLost = false;    // host: its connection went away without a goodbye
     ULONGLONG nLostAt = 0;
+    bool bSpoke = false;  // host: a message of the game came from it
+    ULONGLONG nCreatedAt = 0;
 };
 
 struct SSessionConnection {
@@ -185,6 +193,13 @@ struct CSessionEndpoint {
     SWirePlayer WireEntry(const SSessionPlayer& cPlayer) const;
     void FillDesc(DPSESSIONDESC2& cDesc) const;
     void RemovePlayer(DPID nId, bool bTellLocal);
+    // Host: whether a player that never spoke has held its seat too long
+    // (or past its lost connection's short grace).
+    bool IsSilentSeatDue(const SSessionPlayer& p, ULONGLONG nNow) const;
+    // Host: removes the players of the address (0: of any) that never spoke
+    // and whose connection is gone or who had a join's time to speak.
+    void FreeSilentSeats(DWORD nAddress);
+    void DropSilentPlayer(DPID nId, int nConnection);
     void SendDatagram(DWORD nAddress, WORD nPort, const std::vector<BYTE>& aBytes);
     DWORD NextFaultRoll();
 

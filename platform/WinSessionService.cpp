@@ -235,9 +235,10 @@ void CSessionEndpoint::ServiceDatagrams() {
             case WIRE_DGRAM_FRAME: {
                 if ((m_nState != STATE_HOSTING && m_nState != STATE_JOINED) || d.nTag != m_nTag) break;
                 // The sender is whoever owns the address it came from.
-                const SSessionPlayer* pFrom = FindPlayerByAddress(nFrom, nFromPort);
+                SSessionPlayer* pFrom = FindPlayerByAddress(nFrom, nFromPort);
                 const SSessionPlayer* pTo = FindPlayer(d.nReceiver);
                 if (pFrom == nullptr || pFrom->bLocal || pTo == nullptr || !pTo->bLocal) break;
+                pFrom->bSpoke = true;
                 QueueMessage(pFrom->nId, pTo->nId, d.pPayload, d.nPayloadSize);
                 break;
             }
@@ -413,7 +414,12 @@ void CSessionEndpoint::ServiceTimers(ULONGLONG nNow) {
     }
     if (m_nState == STATE_HOSTING) {
         for (size_t i = 0; i < m_aPlayers.size(); i++) {
-            if (m_aPlayers[i].bLost && nNow - m_aPlayers[i].nLostAt >= SESSION_LOST_GRACE_MS) {
+            if (IsSilentSeatDue(m_aPlayers[i], nNow)) {
+                PlatformLogOnce("Session: a player of %s never spoke; its seat is freed",
+                                SessionAddressText(m_aPlayers[i].nAddress).c_str());
+                DropSilentPlayer(m_aPlayers[i].nId, m_aPlayers[i].nConnection);
+                i = 0;
+            } else if (m_aPlayers[i].bLost && nNow - m_aPlayers[i].nLostAt >= SESSION_LOST_GRACE_MS) {
                 PlatformLog("Session: player \"%s\" stayed away; it is removed", m_aPlayers[i].sName.c_str());
                 RemovePlayer(m_aPlayers[i].nId, true);
                 i = 0;
@@ -506,6 +512,9 @@ void CSessionEndpoint::HandleHostControl(SSessionConnection& c, const SWireContr
                 return;
             }
         }
+        // Seats that joins which never played hold are no reason to turn
+        // a player away.
+        if (m_aPlayers.size() >= m_cDesc.nMaxPlayers) FreeSilentSeats(0);
         size_t nWaiting = 0;
         for (const SSessionConnection& o : m_aConnections) {
             if (o.bJoined && o.nPlayer == 0 && !o.bClosing && o.nSocket >= 0) nWaiting++;
@@ -527,20 +536,27 @@ void CSessionEndpoint::HandleHostControl(SSessionConnection& c, const SWireContr
         r.cDesc.nCurrentPlayers = static_cast<DWORD>(m_aPlayers.size());
         for (const SSessionPlayer& p : m_aPlayers) r.aPlayers.push_back(WireEntry(p));
         SendControl(c, r);
-        PlatformLog("Session: %s joined", SessionAddressText(c.nAddress).c_str());
+        PlatformLogOnce("Session: %s joined", SessionAddressText(c.nAddress).c_str());
         return;
     }
     switch (m.nType) {
         case WIRE_CREATEPLAYER: {
             bool bNameTaken = false;
             for (const SSessionPlayer& p : m_aPlayers) bNameTaken = bNameTaken || p.sName == m.sName;
-            if (c.nPlayer != 0 || bNameTaken || (m_cDesc.nFlags & DPSESSION_NEWPLAYERSDISABLED) != 0 ||
-                m_aPlayers.size() >= m_cDesc.nMaxPlayers) {
+            if (c.nPlayer != 0 || bNameTaken || (m_cDesc.nFlags & DPSESSION_NEWPLAYERSDISABLED) != 0) {
+                Refuse(*this, c, DPERR_CANTCREATEPLAYER, false);
+                return;
+            }
+            // One address holds at most one seat whose player has not yet
+            // spoken: an older one of its own makes way.
+            FreeSilentSeats(c.nAddress);
+            if (m_aPlayers.size() >= m_cDesc.nMaxPlayers) {
                 Refuse(*this, c, DPERR_CANTCREATEPLAYER, false);
                 return;
             }
             SSessionPlayer p;
             p.nId = m_nNextId++;
+            p.nCreatedAt = SessionNow();
             // Only the host's own player is the server player.
             p.nFlags = 0;
             p.nAddress = c.nAddress;
@@ -665,11 +681,46 @@ void CSessionEndpoint::HandleJoinerControl(SSessionConnection& c, const SWireCon
     }
 }
 
+// The seat goes, and with it the connection that holds it, so that the
+// connection cannot wait there for another seat.
+void CSessionEndpoint::DropSilentPlayer(DPID nId, int nConnection) {
+    RemovePlayer(nId, true);
+    for (SSessionConnection& c : m_aConnections) {
+        if (c.nId == nConnection && c.nSocket >= 0) CloseSocketLater(c.nSocket);
+    }
+}
+
+void CSessionEndpoint::FreeSilentSeats(DWORD nAddress) {
+    const ULONGLONG nNow = SessionNow();
+    for (size_t i = 0; i < m_aPlayers.size();) {
+        const SSessionPlayer& q = m_aPlayers[i];
+        if (!q.bLocal && !q.bSpoke && (nAddress == 0 || q.nAddress == nAddress) &&
+            (q.bLost || nNow - q.nCreatedAt >= SESSION_JOIN_WAIT_MS)) {
+            DropSilentPlayer(q.nId, q.nConnection);
+            i = 0;
+        } else {
+            i++;
+        }
+    }
+}
+
+bool CSessionEndpoint::IsSilentSeatDue(const SSessionPlayer& p, ULONGLONG nNow) const {
+    if (p.bLocal || p.bSpoke) return false;
+    return p.bLost ? nNow - p.nLostAt >= SESSION_SILENT_GRACE_MS : nNow - p.nCreatedAt >= SESSION_SILENT_SEAT_MS;
+}
+
 void CSessionEndpoint::ConnectionLost(SSessionConnection& c) {
     if (m_nState == STATE_HOSTING) {
         SSessionPlayer* p = c.nPlayer != 0 ? FindPlayer(c.nPlayer) : nullptr;
         if (p != nullptr && !p->bLost) {
-            PlatformLog("Session: lost the connection of player \"%s\"", p->sName.c_str());
+            // A player that never spoke may be one of a flood of them: its
+            // address is told once, not each of its names.
+            if (p->bSpoke) {
+                PlatformLog("Session: lost the connection of player \"%s\"", p->sName.c_str());
+            } else {
+                PlatformLogOnce("Session: a player of %s lost its connection before it spoke",
+                                SessionAddressText(p->nAddress).c_str());
+            }
             p->bLost = true;
             p->nLostAt = SessionNow();
         }

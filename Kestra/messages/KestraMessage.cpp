@@ -13,7 +13,11 @@
 #include "WinTime.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
+#include "messages/Message.h"
+#include "messages/MessageAuthority.h"
+#include "messages/SessionJoiners.h"
 #include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
 
 BYTE g_bAlternateEnding = 0;
 
@@ -113,6 +117,77 @@ const M::SRoute s_aRoutes[] = {
     {'x', 'A', M::ORIGIN_HOST, &M::OnAreaTransition, FALSE},
     {'x', 'R', M::ORIGIN_CLIENT, &M::OnAreaTransitionRequest, FALSE},
     {'x', 'r', M::ORIGIN_HOST, &M::OnAreaTransitionReply, FALSE},
+};
+
+// What a player that is not yet ready sends on its way in: its readiness,
+// its characters and their state on the party screen, the settings and
+// character updates it is asked for, its answers to synchronisation
+// requests, its progress and the empty keep-alive. Everything else from it
+// waits until it is ready.
+const BYTE s_aJoiningPairs[][2] = {{'M', 'S'}, {'V', 's'}, {'P', 'd'}, {'P', 'D'}, {'P', 'u'}, {'P', 'U'}, {'P', 'f'},
+                                   {'P', 'F'}, {'M', 'y'}, {'M', 'r'}, {'M', 's'}, {'M', 'c'}, {'M', 'i'}, {'M', 'D'},
+                                   {'M', 'L'}, {'M', 'n'}, {'M', '6'}, {'b', 'c'}, {'S', 'S'}, {'B', 'S'}, {'Y', 'y'}};
+
+// Who may send each state-change subtype: its communication type (1 a
+// request to the target's controller, 2 and 3 a broadcast by the target's
+// controller, 4 and 5 a forced broadcast) and the permission a forced
+// broadcast needs of its sender. Party gold and the store's stock change
+// only by buying and selling.
+const CMessageAuthority::SSubtypeRule s_aSubtypeRules[] = {
+    {0, 1, CMessageAuthority::NO_PERMISSION},   {1, 1, CMessageAuthority::NO_PERMISSION},
+    {2, 1, CMessageAuthority::NO_PERMISSION},   {3, 3, CMessageAuthority::NO_PERMISSION},
+    {4, 2, CMessageAuthority::NO_PERMISSION},   {5, 1, CMessageAuthority::NO_PERMISSION},
+    {6, 1, CMessageAuthority::NO_PERMISSION},   {7, 2, CMessageAuthority::NO_PERMISSION},
+    {8, 1, CMessageAuthority::NO_PERMISSION},   {9, 3, CMessageAuthority::NO_PERMISSION},
+    {10, 3, CMessageAuthority::NO_PERMISSION},  {11, 2, CMessageAuthority::NO_PERMISSION},
+    {12, 1, CMessageAuthority::NO_PERMISSION},  {13, 3, CMessageAuthority::NO_PERMISSION},
+    {14, 4, CMessageAuthority::NO_PERMISSION},  {15, 4, CMessageAuthority::NO_PERMISSION},
+    {16, 4, CMessageAuthority::NO_PERMISSION},  {17, 4, CMessageAuthority::NO_PERMISSION},
+    {18, 1, CMessageAuthority::NO_PERMISSION},  {19, 4, CMessageAuthority::NO_PERMISSION},
+    {20, 2, CMessageAuthority::NO_PERMISSION},  {21, 4, CMessageAuthority::NO_PERMISSION},
+    {22, 5, CMessageAuthority::NO_PERMISSION},  {23, 5, CMessageAuthority::NO_PERMISSION},
+    {24, 5, CMessageAuthority::NO_PERMISSION},  {25, 5, CMessageAuthority::NO_PERMISSION},
+    {26, 2, CMessageAuthority::NO_PERMISSION},  {27, 1, CMessageAuthority::NO_PERMISSION},
+    {28, 1, CMessageAuthority::NO_PERMISSION},  {29, 1, CMessageAuthority::NO_PERMISSION},
+    {30, 4, CMessageAuthority::NO_PERMISSION},  {31, 4, CGamePermission::BUY_SELL},
+    {32, 4, CMessageAuthority::NO_PERMISSION},  {33, 5, CMessageAuthority::NO_PERMISSION},
+    {34, 1, CMessageAuthority::NO_PERMISSION},  {35, 4, CMessageAuthority::NO_PERMISSION},
+    {36, 5, CMessageAuthority::NO_PERMISSION},  {37, 2, CMessageAuthority::NO_PERMISSION},
+    {38, 2, CMessageAuthority::NO_PERMISSION},  {39, 1, CMessageAuthority::NO_PERMISSION},
+    {40, 1, CMessageAuthority::NO_PERMISSION},  {41, 2, CMessageAuthority::NO_PERMISSION},
+    {42, 5, CMessageAuthority::NO_PERMISSION},  {43, 1, CMessageAuthority::NO_PERMISSION},
+    {44, 1, CMessageAuthority::NO_PERMISSION},  {45, 1, CMessageAuthority::NO_PERMISSION},
+    {46, 2, CMessageAuthority::NO_PERMISSION},  {47, 4, CMessageAuthority::NO_PERMISSION},
+    {48, 4, CMessageAuthority::NO_PERMISSION},  {49, 2, CMessageAuthority::NO_PERMISSION},
+    {50, 2, CMessageAuthority::NO_PERMISSION},  {51, 2, CMessageAuthority::NO_PERMISSION},
+    {52, 1, CMessageAuthority::NO_PERMISSION},  {53, 4, CMessageAuthority::NO_PERMISSION},
+    {54, 3, CMessageAuthority::NO_PERMISSION},  {55, 3, CMessageAuthority::NO_PERMISSION},
+    {56, 3, CMessageAuthority::NO_PERMISSION},  {57, 3, CMessageAuthority::NO_PERMISSION},
+    {58, 1, CMessageAuthority::NO_PERMISSION},  {59, 2, CMessageAuthority::NO_PERMISSION},
+    {60, 3, CMessageAuthority::NO_PERMISSION},  {61, 1, CMessageAuthority::NO_PERMISSION},
+    {62, 4, CMessageAuthority::NO_PERMISSION},  {63, 1, CMessageAuthority::NO_PERMISSION},
+    {64, 2, CMessageAuthority::NO_PERMISSION},  {65, 2, CMessageAuthority::NO_PERMISSION},
+    {66, 2, CMessageAuthority::NO_PERMISSION},  {67, 2, CMessageAuthority::NO_PERMISSION},
+    {68, 3, CMessageAuthority::NO_PERMISSION},  {69, 5, CMessageAuthority::NO_PERMISSION},
+    {70, 1, CMessageAuthority::NO_PERMISSION},  {71, 2, CMessageAuthority::NO_PERMISSION},
+    {72, 2, CMessageAuthority::NO_PERMISSION},  {73, 4, CMessageAuthority::NO_PERMISSION},
+    {74, 3, CMessageAuthority::NO_PERMISSION},  {75, 2, CMessageAuthority::NO_PERMISSION},
+    {76, 1, CMessageAuthority::NO_PERMISSION},  {77, 2, CMessageAuthority::NO_PERMISSION},
+    {78, 5, CGamePermission::BUY_SELL},         {79, 5, CGamePermission::BUY_SELL},
+    {80, 4, CMessageAuthority::NO_PERMISSION},  {81, 5, CMessageAuthority::NO_PERMISSION},
+    {82, 5, CMessageAuthority::NO_PERMISSION},  {83, 3, CMessageAuthority::NO_PERMISSION},
+    {84, 3, CMessageAuthority::NO_PERMISSION},  {85, 2, CMessageAuthority::NO_PERMISSION},
+    {86, 3, CMessageAuthority::NO_PERMISSION},  {87, 4, CMessageAuthority::NO_PERMISSION},
+    {88, 2, CMessageAuthority::NO_PERMISSION},  {89, 2, CMessageAuthority::NO_PERMISSION},
+    {90, 3, CMessageAuthority::NO_PERMISSION},  {91, 2, CMessageAuthority::NO_PERMISSION},
+    {92, 2, CMessageAuthority::NO_PERMISSION},  {93, 2, CMessageAuthority::NO_PERMISSION},
+    {94, 3, CMessageAuthority::NO_PERMISSION},  {95, 2, CMessageAuthority::NO_PERMISSION},
+    {96, 2, CMessageAuthority::NO_PERMISSION},  {97, 3, CMessageAuthority::NO_PERMISSION},
+    {98, 5, CMessageAuthority::NO_PERMISSION},  {99, 4, CMessageAuthority::NO_PERMISSION},
+    {100, 4, CMessageAuthority::NO_PERMISSION}, {101, 4, CMessageAuthority::NO_PERMISSION},
+    {102, 3, CMessageAuthority::NO_PERMISSION}, {103, 4, CMessageAuthority::NO_PERMISSION},
+    {104, 3, CMessageAuthority::NO_PERMISSION}, {105, 1, CMessageAuthority::NO_PERMISSION},
+    {106, 2, CMessageAuthority::NO_PERMISSION}, {107, 4, CMessageAuthority::NO_PERMISSION},
 };
 
 // The requests a waiting machine still answers, in the order it serves them.
@@ -237,10 +312,10 @@ BOOL CKestraMessage::HasLeader(SHORT nPlayerSlot) {
 BOOL CKestraMessage::CheckSize(const BYTE* pPacket, DWORD nSize, DWORD nExpected, BOOL bAtLeast) {
     if (pPacket != nullptr && (nSize == nExpected || (bAtLeast && nSize > nExpected))) return TRUE;
     if (pPacket != nullptr && nSize >= HEADER_LENGTH) {
-        PlatformLog("Session message '%c' '%c' of %u bytes refused: %s%u expected", pPacket[1], pPacket[2], nSize,
-                    bAtLeast ? "at least " : "", nExpected);
+        PeerLog("Session message '%c' '%c' of %u bytes refused: %s%u expected", pPacket[1], pPacket[2], nSize,
+                bAtLeast ? "at least " : "", nExpected);
     } else {
-        PlatformLog("Session message of %u bytes refused", nSize);
+        PeerLog("Session message of %u bytes refused", nSize);
     }
     return FALSE;
 }
@@ -248,6 +323,7 @@ BOOL CKestraMessage::CheckSize(const BYTE* pPacket, DWORD nSize, DWORD nExpected
 void CKestraMessage::ReadClientTimeout(const CGameSettings& cSettings) {
     // The setting's own rule turns 30 or less, or above 9999, into 200.
     m_nClientTimeout = cSettings.ReadInt(SETTING_CLIENT_TIMEOUT);
+    CSessionJoiners::SetTimeout(static_cast<DWORD>(cSettings.ReadInt(SETTING_JOIN_TIMEOUT)));
 }
 
 // ---------------------------------------------------------------------------
@@ -276,23 +352,36 @@ const CKestraMessage::SRoute* CKestraMessage::FindRoute(BYTE nFirst, BYTE nSecon
     return nullptr;
 }
 
+BOOL CMessageAuthority::IsJoiningPair(BYTE nFirst, BYTE nSecond) {
+    for (const BYTE* pPair : s_aJoiningPairs) {
+        if (pPair[0] == nFirst && pPair[1] == nSecond) return TRUE;
+    }
+    return FALSE;
+}
+
+const CMessageAuthority::SSubtypeRule* CMessageAuthority::FindSubtypeRule(BYTE nSubType) {
+    static_assert(sizeof(s_aSubtypeRules) / sizeof(s_aSubtypeRules[0]) == CMessage::MAX_SUBTYPE + 1,
+                  "one rule for each subtype");
+    return nSubType <= CMessage::MAX_SUBTYPE ? &s_aSubtypeRules[nSubType] : nullptr;
+}
+
 BOOL CKestraMessage::Dispatch(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     if (pPacket == nullptr || nSize < HEADER_LENGTH || pPacket[0] != 0xFF) return FALSE;
     const SRoute* pRoute = FindRoute(pPacket[1], pPacket[2]);
     if (pRoute == nullptr) return FALSE;
     BOOL bHosting = GetSessionHosting();
     if (pRoute->eOrigin == ORIGIN_HOST && (bHosting || !IsFromHost(nPlayerSlot))) {
-        PlatformLog("Session message '%c' '%c' from player slot %d refused: only the host sends it", pPacket[1],
-                    pPacket[2], nPlayerSlot);
+        PeerLog("Session message '%c' '%c' from player slot %d refused: only the host sends it", pPacket[1], pPacket[2],
+                nPlayerSlot);
         return FALSE;
     }
     if (pRoute->eOrigin == ORIGIN_CLIENT && (!bHosting || nPlayerSlot < 0 || IsFromHost(nPlayerSlot))) {
-        PlatformLog("Session message '%c' '%c' from player slot %d refused: only the host takes it", pPacket[1],
-                    pPacket[2], nPlayerSlot);
+        PeerLog("Session message '%c' '%c' from player slot %d refused: only the host takes it", pPacket[1], pPacket[2],
+                nPlayerSlot);
         return FALSE;
     }
     if (pRoute->eOrigin == ORIGIN_ANY && nPlayerSlot < 0) {
-        PlatformLog("Session message '%c' '%c' without a sender refused", pPacket[1], pPacket[2]);
+        PeerLog("Session message '%c' '%c' without a sender refused", pPacket[1], pPacket[2]);
         return FALSE;
     }
     return (this->*pRoute->pfnHandler)(nPlayerSlot, pPacket, nSize);
@@ -323,7 +412,9 @@ void CKestraMessage::HandleBlockingMessages() {
         DWORD nSize = 0;
         BYTE* pPacket = FetchMessageFromAnyPlayer(pPair[0], pPair[1], nSlot, nSize);
         if (pPacket == nullptr) continue;
-        Dispatch(nSlot, pPacket, nSize);
+        CNetwork* pNet = GetNetwork();
+        CPeerLog::CScope cServing(nSlot, pNet != nullptr ? pNet->GetPlayerID(nSlot) : 0);
+        if (CMessageAuthority::TakesFromSender(nSlot, pPair[0], pPair[1])) Dispatch(nSlot, pPacket, nSize);
         delete[] pPacket;
     }
     m_bInBlockingHandler = 0;
@@ -346,7 +437,7 @@ void CKestraMessage::WaitOnePoll(ULONGLONG nSeen) {
 
 void CKestraMessage::DropSilentPeer(const CString& sPlayerName) {
     PlatformLog("%s did not answer within %d seconds", static_cast<LPCSTR>(sPlayerName),
-                static_cast<int>(m_nClientTimeout));
+            static_cast<int>(m_nClientTimeout));
     CNetwork* pNet = GetNetwork();
     if (pNet == nullptr || !pNet->GetSessionOpen()) return;
     if (GetSessionHosting()) {

@@ -9,6 +9,7 @@
 #include "base/TkReader.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "net/TkPeerLog.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
@@ -46,7 +47,7 @@ BOOL CKestraMessage::SendPendingAreaMove(LONG x, LONG y, SHORT nFacing, const CS
     if (!GetSessionOpen()) return FALSE;
     if (GetSessionHosting()) return RecordPendingMove(x, y, nFacing, sArea, sPicture);
     if (sArea.GetLength() > MAX_MOVE_NAME || sPicture.GetLength() > MAX_MOVE_NAME) {
-        PlatformLog("Party move to an area of a %d-character name not sent", sArea.GetLength());
+        PeerLog("Party move to an area of a %d-character name not sent", sArea.GetLength());
         return FALSE;
     }
     std::vector<BYTE> aBody;
@@ -68,7 +69,7 @@ BOOL CKestraMessage::OnPendingAreaMove(SHORT /*nPlayerSlot*/, const BYTE* pPacke
     CString sPicture, sArea;
     if (!r.Seek(HEADER_LENGTH) || !r.ReadDword(x) || !r.ReadDword(y) || !r.ReadWord(nFacing) ||
         !ReadName(r, sPicture) || !ReadName(r, sArea) || r.GetRemaining() != 0) {
-        PlatformLog("Party move of %u bytes refused", nSize);
+        PeerLog("Party move of %u bytes refused", nSize);
         return FALSE;
     }
     return RecordPendingMove(static_cast<LONG>(x), static_cast<LONG>(y), static_cast<SHORT>(nFacing), sArea, sPicture);

@@ -11,6 +11,7 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
 #include "screens/VntScreenWorld.h"
 #include "script/AIObjectAccess.h"
 
@@ -45,15 +46,15 @@ BOOL CKestraMessage::ReadAreaReleaseName(const BYTE* pPacket, DWORD nSize, CStri
     BYTE nLength = 0;
     if (!cReader.ByteAt(HEADER_LENGTH, nLength) || nLength == 0 || nLength > AREA_RELEASE_NAME_MAX ||
         !cReader.HasRoom(HEADER_LENGTH + 1, nLength)) {
-        PlatformLog("Area release message of %u bytes refused: no area name of 1 to %u characters", nSize,
-                    AREA_RELEASE_NAME_MAX);
+        PeerLog("Area release message of %u bytes refused: no area name of 1 to %u characters", nSize,
+                AREA_RELEASE_NAME_MAX);
         return FALSE;
     }
     char szName[AREA_RELEASE_NAME_MAX + 1] = {};
     for (BYTE i = 0; i < nLength; i++) {
         const char c = static_cast<char>(pPacket[HEADER_LENGTH + 1 + i]);
         if (c == '\0') {
-            PlatformLog("Area release message refused: the area name holds a null");
+            PeerLog("Area release message refused: the area name holds a null");
             return FALSE;
         }
         szName[i] = c;
@@ -116,7 +117,7 @@ BOOL CKestraMessage::OnAreaReleaseAnswer(SHORT nPlayerSlot, const BYTE* pPacket,
     if (!CheckSize(pPacket, nSize, nEnd + 1, FALSE)) return FALSE;
     const BYTE nAnswer = pPacket[nEnd];
     if (nAnswer != 'y' && nAnswer != 'n') {
-        PlatformLog("Area release answer 0x%02x from player slot %d refused", nAnswer, nPlayerSlot);
+        PeerLog("Area release answer 0x%02x from player slot %d refused", nAnswer, nPlayerSlot);
         return FALSE;
     }
     // An answer about another area or outside a vote comes too late.

@@ -9,6 +9,7 @@
 #include "messages/KestraMessage.h"
 #include "messages/MessageChapterDone.h"
 #include "messages/MessageHandler.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenChapter.h"
 #include "screens/VntScreenWorld.h"
@@ -73,7 +74,7 @@ BOOL CKestraMessage::OnChapterRequest(SHORT nPlayerSlot, const BYTE* pPacket, DW
     CResRef cText;
     if (!GetSessionHosting() || pGame == nullptr || g_pKestraTalvik == nullptr) return FALSE;
     if (!ReadChapterBody(pPacket, nSize, nChapter, cText)) {
-        PlatformLog("Chapter request of %u bytes from player slot %d dropped", nSize, static_cast<int>(nPlayerSlot));
+        PeerLog("Chapter request of %u bytes from player slot %d dropped", nSize, static_cast<int>(nPlayerSlot));
         return FALSE;
     }
     CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
@@ -95,7 +96,7 @@ BOOL CKestraMessage::OnChapter(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD
     CResRef cText;
     if (!GetSessionOpen() || GetSessionHosting() || pGame == nullptr || g_pKestraTalvik == nullptr) return FALSE;
     if (!ReadChapterBody(pPacket, nSize, nChapter, cText)) {
-        PlatformLog("Chapter message of %u bytes dropped", nSize);
+        PeerLog("Chapter message of %u bytes dropped", nSize);
         return FALSE;
     }
     if (CVariable* p = pGame->GetVariables()->FindKey("CHAPTER")) p->m_nValue = nChapter;

@@ -33,6 +33,7 @@
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
 #include "rules/DerivedStats.h"
@@ -289,7 +290,7 @@ BOOL CKestraMessage::OnCharacterUpdateRequest(SHORT nPlayerSlot, const BYTE* pPa
     }
     const SHORT nSlot = static_cast<SHORT>(pPacket[3] | (pPacket[4] << 8));
     if (!ValidSlot(nSlot) || nPlayerSlot < 0 || nPlayerSlot >= CNETWORK_MAX_PLAYERS) {
-        PlatformLog("Update of character slot %d asked by player slot %d refused", nSlot, nPlayerSlot);
+        PeerLog("Update of character slot %d asked by player slot %d refused", nSlot, nPlayerSlot);
         return FALSE;
     }
     CString sName;
@@ -391,8 +392,8 @@ BOOL CKestraMessage::OnCharacterUpdate(SHORT nPlayerSlot, const BYTE* pPacket, D
     if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
     SCharacterUpdate u;
     if (!ReadCharacterUpdate(pPacket, nSize, u)) {
-        PlatformLog("Character update of %u bytes from player slot %d refused: its slot, offsets or sizes do not hold",
-                    nSize, nPlayerSlot);
+        PeerLog("Character update of %u bytes from player slot %d refused: its slot, offsets or sizes do not hold",
+                nSize, nPlayerSlot);
         return FALSE;
     }
     const LONG nOldId = pGame->GetCharacterSlot(u.nSlot);
@@ -402,18 +403,18 @@ BOOL CKestraMessage::OnCharacterUpdate(SHORT nPlayerSlot, const BYTE* pPacket, D
     const int nController = pGame->m_cMultiplayerSettings.GetCharacterControlledByPlayer(u.nSlot);
     const BOOL bFromController = nController >= 0 && nSender != 0 && pNet->GetPlayerID(nController) == nSender;
     if (!IsFromHost(nPlayerSlot) && !bFromController) {
-        PlatformLog("Character update of slot %d from player slot %d refused: it is not its controller", u.nSlot,
-                    nPlayerSlot);
+        PeerLog("Character update of slot %d from player slot %d refused: it is not its controller", u.nSlot,
+                nPlayerSlot);
         return FALSE;
     }
     if (u.bPresent != 1) return TRUE;
     if (!CGameAnimationType::IsKnownId(u.nAnimation)) {
-        PlatformLog("Character update of slot %d refused: animation %04X is unknown", u.nSlot, u.nAnimation);
+        PeerLog("Character update of slot %d refused: animation %04X is unknown", u.nSlot, u.nAnimation);
         return FALSE;
     }
     // A slot empty here has no id for the character to take.
     if (nOldId == CGameObjectArray::INVALID_INDEX) {
-        PlatformLog("Character update of slot %d refused: the slot is empty here", u.nSlot);
+        PeerLog("Character update of slot %d refused: the slot is empty here", u.nSlot);
         return FALSE;
     }
     SKeptPlace k;
@@ -446,7 +447,7 @@ BOOL CKestraMessage::OnCharacterUpdate(SHORT nPlayerSlot, const BYTE* pPacket, D
         pGame->m_cObjectArray.ReleaseDeny(nOldId, CGameObjectArray::THREAD_ASYNCH);
     }
     if (!k.bFound) {
-        PlatformLog("Character update of slot %d refused: its character cannot be had", u.nSlot);
+        PeerLog("Character update of slot %d refused: its character cannot be had", u.nSlot);
         return FALSE;
     }
 
@@ -456,7 +457,7 @@ BOOL CKestraMessage::OnCharacterUpdate(SHORT nPlayerSlot, const BYTE* pPacket, D
     if (pNew->m_id == CGameObjectArray::INVALID_INDEX) {
         m_bBuildingObject = 0;
         delete pNew;
-        PlatformLog("Character update of slot %d: the character could not be built", u.nSlot);
+        PeerLog("Character update of slot %d: the character could not be built", u.nSlot);
         return FALSE;
     }
     const BOOL bPortrait = !StoreHidesPortrait(u.nSlot);
@@ -571,9 +572,9 @@ BOOL CKestraMessage::OnCharacterEffectsRequest(SHORT nPlayerSlot, const BYTE* pP
     CNetwork* pNet = GetNetwork();
     CReader r(pPacket, nSize);
     DWORD nController = 0, nRemote = 0;
-    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr || pPacket == nullptr ||
-        nSize != EFFECTS_AT || !r.DwordAt(HEADER_LENGTH, nController) || !r.DwordAt(HEADER_LENGTH + 4, nRemote)) {
-        PlatformLog("Effects request of %u bytes from player slot %d refused", nSize, nPlayerSlot);
+    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr || pPacket == nullptr || nSize != EFFECTS_AT ||
+        !r.DwordAt(HEADER_LENGTH, nController) || !r.DwordAt(HEADER_LENGTH + 4, nRemote)) {
+        PeerLog("Effects request of %u bytes from player slot %d refused", nSize, nPlayerSlot);
         return FALSE;
     }
     LONG nLocal = CGameObjectArray::INVALID_INDEX;
@@ -612,7 +613,7 @@ BOOL CKestraMessage::OnCharacterEffects(SHORT nPlayerSlot, const BYTE* pPacket, 
     DWORD nController = 0, nRemote = 0;
     if (pPacket == nullptr || !r.DwordAt(HEADER_LENGTH, nController) || !r.DwordAt(HEADER_LENGTH + 4, nRemote) ||
         (nSize - EFFECTS_AT) % STORED_EFFECT_SIZE != 0) {
-        PlatformLog("Effects of %u bytes from player slot %d refused", nSize, nPlayerSlot);
+        PeerLog("Effects of %u bytes from player slot %d refused", nSize, nPlayerSlot);
         return FALSE;
     }
     // Only the creature's controller answers for its effects, and only when
@@ -622,7 +623,7 @@ BOOL CKestraMessage::OnCharacterEffects(SHORT nPlayerSlot, const BYTE* pPacket, 
     if (nSender == 0 || nSender != nController ||
         !pGame->m_cRemoteObjectArray.Find(static_cast<LONG>(nController), static_cast<LONG>(nRemote), &nLocal) ||
         nLocal != m_nEffectsAskedFor) {
-        PlatformLog("Effects from player slot %d refused: they were not asked of it", nPlayerSlot);
+        PeerLog("Effects from player slot %d refused: they were not asked of it", nPlayerSlot);
         return FALSE;
     }
     CGameSprite* pSprite = DenySprite(pGame, nLocal);

@@ -20,6 +20,7 @@
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "strings/TkTlkTable.h"
 
@@ -78,7 +79,7 @@ BOOL CKestraMessage::OnDemandCharacterSlot(SHORT nPlayerSlot, const BYTE* pPacke
     }
     const SHORT nSlot = static_cast<SHORT>(pPacket[3] | (pPacket[4] << 8));
     if (!ValidSlot(nSlot)) {
-        PlatformLog("Demand of character slot %d from player slot %d refused", nSlot, nPlayerSlot);
+        PeerLog("Demand of character slot %d from player slot %d refused", nSlot, nPlayerSlot);
         return FALSE;
     }
     // A joining player is not yet visible: its raw name addresses it.
@@ -155,25 +156,25 @@ BOOL CKestraMessage::OnCharacterSlot(SHORT nPlayerSlot, const BYTE* pPacket, DWO
     WORD nRawSlot = 0;
     BYTE bPresent = 0;
     if (!r.WordAt(HEADER_LENGTH, nRawSlot) || !r.ByteAt(HEADER_LENGTH + 2, bPresent)) {
-        PlatformLog("Character slot answer of %u bytes refused", nSize);
+        PeerLog("Character slot answer of %u bytes refused", nSize);
         return FALSE;
     }
     const SHORT nSlot = static_cast<SHORT>(nRawSlot);
     if (!ValidSlot(nSlot)) {
-        PlatformLog("Character slot answer for slot %d refused", nSlot);
+        PeerLog("Character slot answer for slot %d refused", nSlot);
         return FALSE;
     }
     // The route takes it from any slot, for a joiner not yet accepted; the
     // slot is still only the host's or the player's it was asked of.
     const DWORD nSender = nPlayerSlot >= 0 && nPlayerSlot < CNETWORK_MAX_PLAYERS ? pNet->GetPlayerID(nPlayerSlot) : 0;
     if (!IsFromHost(nPlayerSlot) && (nSender == 0 || nSender != m_anSlotDemandedFrom[nSlot])) {
-        PlatformLog("Character slot %d from player slot %d refused: it was not asked", nSlot, nPlayerSlot);
+        PeerLog("Character slot %d from player slot %d refused: it was not asked", nSlot, nPlayerSlot);
         return FALSE;
     }
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
     if (bPresent != 1) {
         if (nSize != HEADER_LENGTH + 3) {
-            PlatformLog("Character slot answer of %u bytes refused", nSize);
+            PeerLog("Character slot answer of %u bytes refused", nSize);
             return FALSE;
         }
         pGame->ClearCharacterSlot(nSlot);
@@ -189,7 +190,7 @@ BOOL CKestraMessage::OnCharacterSlot(SHORT nPlayerSlot, const BYTE* pPacket, DWO
         !r.HasRoom(HEADER_LENGTH + CREATURE_IN_BODY, cRecord.m_creatureSize) ||
         !r.DwordAt(HEADER_LENGTH + CREATURE_IN_BODY + cRecord.m_creatureSize, nText) ||
         nText != nSize - (HEADER_LENGTH + CREATURE_IN_BODY + cRecord.m_creatureSize + 4)) {
-        PlatformLog("Character slot answer of %u bytes refused: its offsets or sizes do not hold", nSize);
+        PeerLog("Character slot answer of %u bytes refused: its offsets or sizes do not hold", nSize);
         return FALSE;
     }
     m_bBuildingObject = 1;
@@ -198,7 +199,7 @@ BOOL CKestraMessage::OnCharacterSlot(SHORT nPlayerSlot, const BYTE* pPacket, DWO
     if (pSprite->m_id == CGameObjectArray::INVALID_INDEX) {
         m_bBuildingObject = 0;
         delete pSprite;
-        PlatformLog("Character slot %d: the character could not be built", nSlot);
+        PeerLog("Character slot %d: the character could not be built", nSlot);
         return FALSE;
     }
     // The answer takes the slot's place: an older character there goes, and

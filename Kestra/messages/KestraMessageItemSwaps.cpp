@@ -20,6 +20,7 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
@@ -120,7 +121,7 @@ BOOL CKestraMessage::OnItemSwapRequest(SHORT nPlayerSlot, const BYTE* pPacket, D
     }
     if (!bRead || r.HasRoom(1)) {
         delete pItem;
-        PlatformLog("Item swap request of %u bytes from player slot %d refused", nSize, nPlayerSlot);
+        PeerLog("Item swap request of %u bytes from player slot %d refused", nSize, nPlayerSlot);
         return FALSE;
     }
     LONG nLocal = CGameObjectArray::INVALID_INDEX;
@@ -186,7 +187,7 @@ BYTE CKestraMessage::ReadItemSwapReply(const BYTE* pPacket, DWORD nSize, CItem**
     bRead = bRead && r.ReadDword(nValue) && !r.HasRoom(1);
     if (!bRead) {
         delete pItem;
-        PlatformLog("Item swap answer of %u bytes refused", nSize);
+        PeerLog("Item swap answer of %u bytes refused", nSize);
         if (pValue != nullptr) *pValue = -1;
         return 0;
     }

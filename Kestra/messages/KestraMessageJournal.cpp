@@ -17,6 +17,7 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ BOOL ReadNote(const BYTE* pPacket, DWORD nSize, BOOL bTimed, SNote& c) {
     DWORD nLength = 0;
     if (pPacket == nullptr || !r.Seek(CKestraMessage::HEADER_LENGTH) || !r.ReadDword(nLength) ||
         r.GetRemaining() < nFixed || nLength != r.GetRemaining() - nFixed) {
-        PlatformLog("Journal note of %u bytes refused", nSize);
+        PeerLog("Journal note of %u bytes refused", nSize);
         return FALSE;
     }
     c.sText = CString(reinterpret_cast<const char*>(pPacket + r.GetPosition()), static_cast<int>(nLength));
@@ -72,9 +73,9 @@ BOOL ReadNote(const BYTE* pPacket, DWORD nSize, BOOL bTimed, SNote& c) {
 BOOL ReadEntry(const BYTE* pPacket, DWORD nSize, LONG& nText, LONG& nChapter, DWORD& nTime) {
     CReader r(pPacket, nSize);
     DWORD a = 0, b = 0;
-    if (pPacket == nullptr || nSize != CKestraMessage::HEADER_LENGTH + ENTRY_SIZE || !r.Seek(CKestraMessage::HEADER_LENGTH) ||
-        !r.ReadDword(a) || !r.ReadDword(b) || !r.ReadDword(nTime)) {
-        PlatformLog("Journal entry of %u bytes refused", nSize);
+    if (pPacket == nullptr || nSize != CKestraMessage::HEADER_LENGTH + ENTRY_SIZE ||
+        !r.Seek(CKestraMessage::HEADER_LENGTH) || !r.ReadDword(a) || !r.ReadDword(b) || !r.ReadDword(nTime)) {
+        PeerLog("Journal entry of %u bytes refused", nSize);
         return FALSE;
     }
     nText = static_cast<LONG>(a);

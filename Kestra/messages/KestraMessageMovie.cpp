@@ -6,6 +6,7 @@
 #include "WinDebug.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "net/TkPeerLog.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
@@ -55,7 +56,7 @@ BOOL CKestraMessage::OnMovieRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWOR
     CResRef cName;
     if (!GetSessionHosting() || g_pKestraTalvik == nullptr) return FALSE;
     if (!ReadMovieBody(pPacket, nSize, cName) || cName.IsEmpty()) {
-        PlatformLog("Movie request of %u bytes from player slot %d dropped", nSize, static_cast<int>(nPlayerSlot));
+        PeerLog("Movie request of %u bytes from player slot %d dropped", nSize, static_cast<int>(nPlayerSlot));
         return FALSE;
     }
     if (cName.IsEqualText("KFSUNRIS") || cName.IsEqualText("KFSUNSET")) return FALSE;
@@ -73,7 +74,7 @@ BOOL CKestraMessage::OnMovie(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD n
     CResRef cName;
     if (!GetSessionOpen() || GetSessionHosting() || g_pKestraTalvik == nullptr) return FALSE;
     if (!ReadMovieBody(pPacket, nSize, cName) || cName.IsEmpty()) {
-        PlatformLog("Movie message of %u bytes dropped", nSize);
+        PeerLog("Movie message of %u bytes dropped", nSize);
         return FALSE;
     }
     CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();

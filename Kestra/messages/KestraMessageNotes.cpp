@@ -6,6 +6,7 @@
 #include "areas/GameAreaNotes.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "net/TkPeerLog.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ CGameAreaNotes* NotesOf(const CAreaNoteBody& cBody) {
     CVntGame* pGame = CKestraMessage::GetGame();
     CGameArea* pArea = pGame != nullptr ? pGame->GetArea(CResRef(cBody.m_sArea)) : nullptr;
     if (pArea == nullptr) {
-        PlatformLog("Area note for %s, which is not loaded here; dropped", static_cast<LPCSTR>(cBody.m_sArea));
+        PeerLog("Area note for %s, which is not loaded here; dropped", static_cast<LPCSTR>(cBody.m_sArea));
         return nullptr;
     }
     return &pArea->m_cNotes;
@@ -26,7 +27,7 @@ CGameAreaNotes* NotesOf(const CAreaNoteBody& cBody) {
 BOOL ReadBody(const BYTE* pPacket, DWORD nSize, CAreaNoteBody& cBody) {
     CString sWhy;
     if (pPacket == nullptr || !cBody.Read(pPacket, nSize, sWhy)) {
-        PlatformLog("Area note of %u bytes dropped: %s", nSize, static_cast<LPCSTR>(sWhy));
+        PeerLog("Area note of %u bytes dropped: %s", nSize, static_cast<LPCSTR>(sWhy));
         return FALSE;
     }
     return TRUE;

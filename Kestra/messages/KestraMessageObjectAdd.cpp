@@ -23,6 +23,7 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
@@ -54,14 +55,14 @@ CGameObject* BuildCreature(CVntGame* pGame, CReader& r, LONG nCreator, LONG nRem
     CString sName, sArea;
     DWORD x = 0, y = 0;
     BYTE nAllegiance = 0;
-    if (!ReadName(r, sName) || !ReadName(r, sArea) || !r.ReadDword(x) || !r.ReadDword(y) ||
-        !r.ReadByte(nAllegiance) || r.HasRoom(1)) {
+    if (!ReadName(r, sName) || !ReadName(r, sArea) || !r.ReadDword(x) || !r.ReadDword(y) || !r.ReadByte(nAllegiance) ||
+        r.HasRoom(1)) {
         return nullptr;
     }
     CGameArea* pArea = pGame->GetArea(CResRef(sArea));
     if (pArea == nullptr) return nullptr;
-    CGameSprite* pSprite = CGameSprite::CreateFromResource(CResRef(sName), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
-                                                           0x7FFFFFFF, -1, -1, 0);
+    CGameSprite* pSprite =
+        CGameSprite::CreateFromResource(CResRef(sName), 0, CGameSprite::EXPIRY_NEVER, 0, 0, 0x7FFFFFFF, -1, -1, 0);
     if (pSprite == nullptr) return nullptr;
     // Another machine's creature from the start: entering the area below
     // announces nothing for it.
@@ -106,8 +107,7 @@ CGameObject* BuildContainer(CVntGame* pGame, CReader& r) {
     }
     CGameArea* pArea = pGame->GetArea(CResRef(sArea));
     if (pArea == nullptr) return nullptr;
-    CGameContainer* pContainer =
-        new CGameContainer(pArea, cRecord, aPoints.data(), nPoints, aItems.data(), nItems);
+    CGameContainer* pContainer = new CGameContainer(pArea, cRecord, aPoints.data(), nPoints, aItems.data(), nItems);
     if (pContainer->m_id == CGameObjectArray::INVALID_INDEX) {
         delete pContainer;
         return nullptr;
@@ -149,14 +149,14 @@ BOOL CKestraMessage::OnObjectAdd(SHORT nPlayerSlot, const BYTE* pPacket, DWORD n
     BYTE nType = 0;
     if (!r.DwordAt(HEADER_LENGTH, nCreator) || !r.DwordAt(HEADER_LENGTH + 4, nRemote) ||
         !r.ByteAt(HEADER_LENGTH + 8, nType) || !r.DwordAt(HEADER_LENGTH + 9, nData) || nData != nSize - DATA_AT) {
-        PlatformLog("Object announcement of %u bytes from player slot %d refused", nSize, nPlayerSlot);
+        PeerLog("Object announcement of %u bytes from player slot %d refused", nSize, nPlayerSlot);
         return FALSE;
     }
     // The creator is the sender: an announcement in another player's name
     // would put objects under that player's control.
     if (nCreator != nSender) {
-        PlatformLog("Object announcement from player slot %d refused: it names player %u as its creator",
-                    nPlayerSlot, nCreator);
+        PeerLog("Object announcement from player slot %d refused: it names player %u as its creator", nPlayerSlot,
+                nCreator);
         return FALSE;
     }
     LONG nLocal = CGameObjectArray::INVALID_INDEX;
@@ -173,8 +173,8 @@ BOOL CKestraMessage::OnObjectAdd(SHORT nPlayerSlot, const BYTE* pPacket, DWORD n
     }
     m_bBuildingObject = 0;
     if (pObject == nullptr) {
-        PlatformLog("Object announcement of type %u from player slot %d: nothing could be built from it", nType,
-                    nPlayerSlot);
+        PeerLog("Object announcement of type %u from player slot %d: nothing could be built from it", nType,
+                nPlayerSlot);
         return FALSE;
     }
     pGame->m_cRemoteObjectArray.AddLocal(static_cast<LONG>(nCreator), static_cast<LONG>(nRemote), pObject->m_id);

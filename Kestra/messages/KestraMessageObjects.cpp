@@ -4,11 +4,12 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
-#include "objects/GameObject.h"
-#include "objects/GameObjectArray.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
+#include "objects/GameObject.h"
+#include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
 
 namespace {
@@ -46,7 +47,7 @@ BOOL MapBody(CVntGame* pGame, const BYTE* pPacket, DWORD nSize, DWORD nExpected,
     DWORD a = 0, b = 0;
     if (pPacket == nullptr || nSize != nExpected || !r.DwordAt(CKestraMessage::HEADER_LENGTH, a) ||
         !r.DwordAt(CKestraMessage::HEADER_LENGTH + 4, b)) {
-        PlatformLog("Object message of %u bytes refused", nSize);
+        PeerLog("Object message of %u bytes refused", nSize);
         return FALSE;
     }
     nPlayer = static_cast<LONG>(a);
@@ -82,7 +83,8 @@ BOOL CKestraMessage::DeleteObjectForAll(LONG nObjectId) {
     LONG nPlayer = 0, nRemote = 0;
     if (!ReadIdentity(pGame, nObjectId, nPlayer, nRemote)) return FALSE;
     const std::vector<BYTE> a = IdentityBody(nPlayer, nRemote);
-    Send(CString(), CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL, 'O', 'D', a.data(), static_cast<DWORD>(a.size()));
+    Send(CString(), CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL, 'O', 'D', a.data(),
+         static_cast<DWORD>(a.size()));
     // The host's own object is being deleted already.
     if (nPlayer == static_cast<LONG>(pNet->GetLocalPlayerID())) return TRUE;
     return RemoveObjectCopy(nObjectId);
@@ -124,7 +126,7 @@ BOOL CKestraMessage::OnObjectDeleteRequest(SHORT nPlayerSlot, const BYTE* pPacke
     if (!ReadIdentity(pGame, nLocal, nController, nIgnored)) return FALSE;
     // Only the controller deletes an object.
     if (nController != static_cast<LONG>(pNet->GetPlayerID(nPlayerSlot))) {
-        PlatformLog("Deletion from player slot %d of an object it does not control refused", nPlayerSlot);
+        PeerLog("Deletion from player slot %d of an object it does not control refused", nPlayerSlot);
         return FALSE;
     }
     DeleteObjectForAll(nLocal);
@@ -149,7 +151,8 @@ BOOL CKestraMessage::RequestObjectControl(LONG nObjectId) {
     if (!ReadIdentity(pGame, nObjectId, nPlayer, nRemote)) return FALSE;
     const LONG nLocalPlayer = static_cast<LONG>(pNet->GetLocalPlayerID());
     if (nPlayer == nLocalPlayer) return FALSE;
-    if (GetSessionHosting()) return pGame->m_cRemoteObjectArray.ChangeControl(nPlayer, nRemote, nLocalPlayer, nObjectId, FALSE);
+    if (GetSessionHosting())
+        return pGame->m_cRemoteObjectArray.ChangeControl(nPlayer, nRemote, nLocalPlayer, nObjectId, FALSE);
     std::vector<BYTE> a = IdentityBody(nPlayer, nRemote);
     Put32(a, static_cast<DWORD>(nLocalPlayer));
     Put32(a, static_cast<DWORD>(nObjectId));
@@ -168,8 +171,8 @@ BOOL CKestraMessage::OnObjectControlRequest(SHORT nPlayerSlot, const BYTE* pPack
     CReader r(pPacket, nSize);
     r.DwordAt(HEADER_LENGTH + 12, nTheirId);
     // Control goes to the player who asked, whatever id the body names.
-    return pGame->m_cRemoteObjectArray.ChangeControl(nPlayer, nRemote, static_cast<LONG>(pNet->GetPlayerID(nPlayerSlot)),
-                                                     static_cast<LONG>(nTheirId), FALSE);
+    return pGame->m_cRemoteObjectArray.ChangeControl(
+        nPlayer, nRemote, static_cast<LONG>(pNet->GetPlayerID(nPlayerSlot)), static_cast<LONG>(nTheirId), FALSE);
 }
 
 BOOL CKestraMessage::GiveObjectControl(LONG nObjectId, int nPlayerSlot) {

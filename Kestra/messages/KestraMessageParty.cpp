@@ -18,6 +18,7 @@
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenWorld.h"
@@ -52,7 +53,8 @@ std::vector<BYTE> BuildArrangement(CVntGame* pGame) {
     std::vector<BYTE> a;
     for (LONG nId : pGame->m_aCharacters) PutIdentity(a, pGame, nId);
     const INT_PTR nWaiting = pGame->m_aPendingPartyIds.GetSize();
-    if (nWaiting > WAITING_MAX) PlatformLog("Party: %d waiting creatures; the first 255 are sent", static_cast<int>(nWaiting));
+    if (nWaiting > WAITING_MAX)
+        PlatformLog("Party: %d waiting creatures; the first 255 are sent", static_cast<int>(nWaiting));
     const int nCount = nWaiting > WAITING_MAX ? WAITING_MAX : static_cast<int>(nWaiting);
     a.push_back(static_cast<BYTE>(nCount));
     for (int i = 0; i < nCount; i++) PutIdentity(a, pGame, static_cast<LONG>(pGame->m_aPendingPartyIds[i]));
@@ -65,9 +67,8 @@ BOOL ReadArrangement(CVntGame* pGame, const BYTE* pPacket, DWORD nSize, LONG aSl
                      std::vector<LONG>& aWaiting) {
     CReader r(pPacket, nSize);
     BYTE nCount = 0;
-    if (pPacket == nullptr || !r.ByteAt(ARRANGEMENT_MIN - 1, nCount) ||
-        nSize != ARRANGEMENT_MIN + 8u * nCount) {
-        PlatformLog("Party arrangement of %u bytes refused", nSize);
+    if (pPacket == nullptr || !r.ByteAt(ARRANGEMENT_MIN - 1, nCount) || nSize != ARRANGEMENT_MIN + 8u * nCount) {
+        PeerLog("Party arrangement of %u bytes refused", nSize);
         return FALSE;
     }
     auto Map = [&](DWORD nOffset) {
@@ -102,14 +103,15 @@ BOOL ReadText(const BYTE* pPacket, DWORD nSize, BYTE& nSlot, CString& sText) {
     DWORD nLength = 0;
     if (pPacket == nullptr || !r.DwordAt(CKestraMessage::HEADER_LENGTH, nLength) ||
         nLength != nSize - CKestraMessage::HEADER_LENGTH - 5 || !r.ByteAt(nSize - 1, nSlot)) {
-        PlatformLog("Character text of %u bytes refused", nSize);
+        PeerLog("Character text of %u bytes refused", nSize);
         return FALSE;
     }
     if (nSlot >= CVNTGAME_MAX_CHARACTERS) {
-        PlatformLog("Character text for slot %u refused", nSlot);
+        PeerLog("Character text for slot %u refused", nSlot);
         return FALSE;
     }
-    sText = CString(reinterpret_cast<const char*>(pPacket + CKestraMessage::HEADER_LENGTH + 4), static_cast<int>(nLength));
+    sText =
+        CString(reinterpret_cast<const char*>(pPacket + CKestraMessage::HEADER_LENGTH + 4), static_cast<int>(nLength));
     return TRUE;
 }
 
@@ -143,7 +145,7 @@ BOOL CKestraMessage::OnPartyReformRequest(SHORT nPlayerSlot, const BYTE* pPacket
     if (!ReadArrangement(pGame, pPacket, nSize, aSlots, aWaiting)) return FALSE;
     // Rearranging the party is the leader's to do.
     if (!HasLeader(nPlayerSlot)) {
-        PlatformLog("Party arrangement from player slot %d refused: no Leader permission", nPlayerSlot);
+        PeerLog("Party arrangement from player slot %d refused: no Leader permission", nPlayerSlot);
         SendPartyReform();
         return FALSE;
     }

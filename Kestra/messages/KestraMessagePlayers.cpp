@@ -13,6 +13,7 @@
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameRemoteObjectArray.h"
 #include "screens/VntScreenWorld.h"
 
@@ -89,7 +90,7 @@ BOOL CKestraMessage::OnVersion(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD
     m_bVersionMismatch = 1;
     m_nVersionMismatchKind = nKind;
     PlatformLog("The host runs %s where this machine runs %s: leaving the session",
-                static_cast<LPCSTR>(m_sMismatchRemoteValue), static_cast<LPCSTR>(m_sMismatchLocalValue));
+            static_cast<LPCSTR>(m_sMismatchRemoteValue), static_cast<LPCSTR>(m_sMismatchLocalValue));
     GetNetwork()->CloseSession(TRUE);
     return FALSE;
 }
@@ -110,11 +111,11 @@ BOOL CKestraMessage::OnEndGameRequest(SHORT nPlayerSlot, const BYTE* pPacket, DW
     if (!GetSessionHosting() || pGame == nullptr || !CheckSize(pPacket, nSize, 3, FALSE)) return FALSE;
     DWORD nId = GetNetwork()->GetPlayerID(nPlayerSlot);
     if (nId == 0 || !pGame->GetMultiplayerSettings()->IsPlayerIdReady(nId)) {
-        PlatformLog("End of game asked by player slot %d refused: not a ready player", nPlayerSlot);
+        PeerLog("End of game asked by player slot %d refused: not a ready player", nPlayerSlot);
         return FALSE;
     }
     if (!pGame->CanEndGame()) {
-        PlatformLog("End of game asked by player slot %d refused: the game cannot end here", nPlayerSlot);
+        PeerLog("End of game asked by player slot %d refused: the game cannot end here", nPlayerSlot);
         return FALSE;
     }
     g_bAlternateEnding = 1;
@@ -152,7 +153,7 @@ BOOL CKestraMessage::KickPlayer(const CString& sPlayerName) {
 BOOL CKestraMessage::OnKickRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     if (!GetSessionHosting() || !CheckSize(pPacket, nSize, 4, TRUE)) return FALSE;
     if (!HasLeader(nPlayerSlot)) {
-        PlatformLog("Kick asked by player slot %d refused: no Leader right", nPlayerSlot);
+        PeerLog("Kick asked by player slot %d refused: no Leader right", nPlayerSlot);
         return FALSE;
     }
     CReader r(pPacket, nSize);
@@ -289,7 +290,7 @@ BOOL CKestraMessage::OnChatMessage(SHORT nPlayerSlot, const BYTE* pPacket, DWORD
     if (nPlayerSlot < CNETWORK_MAX_PLAYERS) pNet->GetPlayerName(nPlayerSlot, sSender);
     const int nEnd = sLine.Find("]:");
     if (sSender.IsEmpty() || sLine.IsEmpty() || sLine[0] != '[' || nEnd < 0) {
-        PlatformLogOnce("A chat line from player slot %d without its sender's name dropped", nPlayerSlot);
+        PeerLog("A chat line from player slot %d without its sender's name dropped", nPlayerSlot);
         return FALSE;
     }
     const BOOL bWhisper = sLine.Left(nEnd).Find("->") >= 0;

@@ -17,6 +17,7 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
 #include "res/TkDimm.h"
 #include "res/TkRes.h"
 #include "res/TkResTypes.h"
@@ -65,23 +66,23 @@ void CKestraMessage::ClearResourceDemands() {
     m_lClientResourceDemands.clear();
 }
 
-BOOL CKestraMessage::ReadResourceBody(const BYTE* pPacket, DWORD nSize, CString& sName, LONG& nType,
-                                      const BYTE*& pData, DWORD& nDataSize) {
+BOOL CKestraMessage::ReadResourceBody(const BYTE* pPacket, DWORD nSize, CString& sName, LONG& nType, const BYTE*& pData,
+                                      DWORD& nDataSize) {
     CReader cReader(pPacket, nSize);
     BYTE nLength = 0;
     DWORD nRawType = 0;
     if (!cReader.Seek(HEADER_LENGTH) || !cReader.ReadByte(nLength) || !cReader.HasRoom(nLength)) {
-        PlatformLogOnce("Resource transfer refused: the packet is shorter than its name");
+        PeerLog("Resource transfer refused: the packet is shorter than its name");
         return FALSE;
     }
     const BYTE* pName = pPacket + cReader.GetPosition();
     if (!IsResourceName(pName, nLength)) {
-        PlatformLogOnce("Resource transfer refused: its name is no resource name");
+        PeerLog("Resource transfer refused: its name is no resource name");
         return FALSE;
     }
     cReader.Skip(nLength);
     if (!cReader.ReadDword(nRawType) || !cReader.ReadDword(nDataSize) || nDataSize != cReader.GetRemaining()) {
-        PlatformLogOnce("Resource transfer refused: its data size does not match the packet");
+        PeerLog("Resource transfer refused: its data size does not match the packet");
         return FALSE;
     }
     sName = UpperName(pName, nLength);
@@ -111,15 +112,15 @@ BOOL CKestraMessage::WriteResourceFile(const CString& sFolder, const CString& sN
     CDimm& cDimm = g_pTalvik->cDimm;
     CRes* pRes = cDimm.GetResObject(CResRef(sName), static_cast<WORD>(nType), FALSE);
     if (pRes == nullptr) {
-        PlatformLogOnce("Resource transfer: %s of type %d is no resource of this game; not written",
+        PeerLog("Resource transfer: %s of type %d is no resource of this game; not written",
                         static_cast<LPCSTR>(sName), static_cast<int>(nType));
         return FALSE;
     }
     BOOL bWritten = pRes->WriteToDirectory(sFolder, pData, nDataSize);
     cDimm.ReleaseResObject(pRes);
     if (!bWritten) {
-        PlatformLog("Resource transfer: %s could not be written to %s", static_cast<LPCSTR>(sName),
-                    static_cast<LPCSTR>(sFolder));
+        PeerLog("Resource transfer: %s could not be written to %s", static_cast<LPCSTR>(sName),
+                static_cast<LPCSTR>(sFolder));
     }
     return bWritten;
 }
@@ -127,8 +128,7 @@ BOOL CKestraMessage::WriteResourceFile(const CString& sFolder, const CString& sN
 // ---------------------------------------------------------------------------
 // Demand and reply
 
-BOOL CKestraMessage::DemandResourceFromServer(const CString& sName, LONG nType, BOOL bSend, BOOL bWait,
-                                              BOOL bToTemp) {
+BOOL CKestraMessage::DemandResourceFromServer(const CString& sName, LONG nType, BOOL bSend, BOOL bWait, BOOL bToTemp) {
     if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
     CString sHost = GetHostName();
     if (sHost.IsEmpty()) return FALSE;
@@ -136,13 +136,13 @@ BOOL CKestraMessage::DemandResourceFromServer(const CString& sName, LONG nType, 
     sUpper.MakeUpper();
     if (!IsResourceName(reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(sUpper)),
                         static_cast<DWORD>(sUpper.GetLength()))) {
-        PlatformLog("Resource demand for \"%s\" not sent: no resource name", static_cast<LPCSTR>(sName));
+        PeerLog("Resource demand for \"%s\" not sent: no resource name", static_cast<LPCSTR>(sName));
         return FALSE;
     }
     if (bSend) {
         if (m_lResourceDemands.size() >= RESOURCE_DEMANDS_MAX) {
-            PlatformLog("Resource demand for %s not sent: %u demands are still unanswered",
-                        static_cast<LPCSTR>(sUpper), static_cast<unsigned>(m_lResourceDemands.size()));
+            PeerLog("Resource demand for %s not sent: %u demands are still unanswered", static_cast<LPCSTR>(sUpper),
+                    static_cast<unsigned>(m_lResourceDemands.size()));
             return FALSE;
         }
         BYTE aBody[4 + RESOURCE_NAME_MAX];
@@ -175,7 +175,7 @@ BOOL CKestraMessage::OnDemandResource(SHORT nPlayerSlot, const BYTE* pPacket, DW
     const BYTE* pName = pPacket + HEADER_LENGTH + 4;
     const DWORD nLength = nSize - HEADER_LENGTH - 4;
     if (!IsResourceName(pName, nLength)) {
-        PlatformLogOnce("Resource demand from %s refused: its name is no resource name",
+        PeerLog("Resource demand from %s refused: its name is no resource name",
                         static_cast<LPCSTR>(sRequester));
         return FALSE;
     }
@@ -236,7 +236,7 @@ BOOL CKestraMessage::OnResourceReply(const BYTE* pPacket, DWORD nSize, BOOL bToT
     auto it = m_lResourceDemands.begin();
     while (it != m_lResourceDemands.end() && !SameDemand(*it, nType, sName)) ++it;
     if (it == m_lResourceDemands.end()) {
-        PlatformLogOnce("Resource reply refused: no demand of its name and type is outstanding");
+        PeerLog("Resource reply refused: no demand of its name and type is outstanding");
         return FALSE;
     }
     m_lResourceDemands.erase(it);
@@ -287,7 +287,7 @@ BOOL CKestraMessage::OnLoadResource(SHORT /*nPlayerSlot*/, const BYTE* pPacket, 
     const BYTE* pName = pPacket + HEADER_LENGTH + 8;
     const DWORD nLength = nSize - HEADER_LENGTH - 8;
     if (!IsResourceName(pName, nLength)) {
-        PlatformLogOnce("Area load request refused: its name is no resource name");
+        PeerLog("Area load request refused: its name is no resource name");
         return FALSE;
     }
     CVntGame* pGame = GetGame();
@@ -316,8 +316,7 @@ BOOL CKestraMessage::SendResourceToServer(const CString& sName, LONG nType) {
     CRes* pRes = cDimm.GetResObject(CResRef(sUpper), static_cast<WORD>(nType), FALSE);
     if (pRes == nullptr) return FALSE;
     BYTE* pData = pRes->Demand();
-    std::vector<BYTE> aBody =
-        BuildResourceBody(sUpper, nType, pData, pData != nullptr ? pRes->GetResSizeActual() : 0);
+    std::vector<BYTE> aBody = BuildResourceBody(sUpper, nType, pData, pData != nullptr ? pRes->GetResSizeActual() : 0);
     if (pData != nullptr) pRes->Release();
     cDimm.ReleaseResObject(pRes);
     return SendToHost('R', 'C', aBody.data(), static_cast<DWORD>(aBody.size()));
@@ -339,7 +338,7 @@ BOOL CKestraMessage::OnResourceFromClient(SHORT nPlayerSlot, const BYTE* pPacket
     if (!bDemanded) {
         CString sSender;
         GetNetwork()->GetPlayerName(nPlayerSlot, sSender);
-        PlatformLogOnce("A store or world map returned by %s refused: that player never demanded it",
+        PeerLog("A store or world map returned by %s refused: that player never demanded it",
                         static_cast<LPCSTR>(sSender));
         return FALSE;
     }

@@ -10,7 +10,9 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
+#include "messages/SessionJoiners.h"
 #include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
 #include "screens/VntScreen.h"
 #include "screens/VntScreenMultiPlayer.h"
 
@@ -35,8 +37,7 @@ int SlotOfId(DWORD nPlayerId) {
 }
 
 BOOL Refuse(const BYTE* pPacket, SHORT nPlayerSlot, const char* szWhy) {
-    PlatformLog("Settings request '%c' '%c' from player slot %d refused: %s", pPacket[1], pPacket[2], nPlayerSlot,
-                szWhy);
+    PeerLog("Settings request '%c' '%c' from player slot %d refused: %s", pPacket[1], pPacket[2], nPlayerSlot, szWhy);
     return FALSE;
 }
 
@@ -282,6 +283,12 @@ BOOL CKestraMessage::OnCharacterArbitration(SHORT /*nPlayerSlot*/, const BYTE* p
     CMultiplayerSettings* pSettings = Settings();
     if (GetSessionHosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 4, FALSE)) return FALSE;
     BYTE bValue = ByteOf(pPacket, nSize, 3);
+    // The joiner the formation waited for is gone: back to the game.
+    if (bValue == CSessionJoiners::ARBITRATION_CALLED_OFF) {
+        pSettings->SetCharacterArbitration(0);
+        CSessionJoiners::LeaveCalledOffArbitration();
+        return TRUE;
+    }
     pSettings->SetCharacterArbitration(bValue);
     if (!bValue || g_pKestraTalvik == nullptr) return TRUE;
     CKestraScreen* pActive = static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen());

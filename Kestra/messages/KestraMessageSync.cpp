@@ -8,6 +8,7 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenWorld.h"
 
@@ -95,7 +96,7 @@ BOOL CKestraMessage::OnSynchronizationSignal(SHORT nPlayerSlot, const BYTE* pPac
     // A player's signal goes to the host; every other kind is the host's.
     BOOL bToHost = nKind == SIGNAL_TO_HOST;
     if (bToHost ? !GetSessionHosting() || IsFromHost(nPlayerSlot) : GetSessionHosting() || !IsFromHost(nPlayerSlot)) {
-        PlatformLog("Synchronisation signal '%c' from player slot %d refused", nKind, nPlayerSlot);
+        PeerLog("Synchronisation signal '%c' from player slot %d refused", nKind, nPlayerSlot);
         return FALSE;
     }
     return AddSynchronizationSignal(nPlayerSlot, nKind, ByteOf(pPacket, nSize, 4));
@@ -128,15 +129,15 @@ BOOL CKestraMessage::AddSynchronizationSignal(SHORT nPlayerSlot, BYTE nKind, BYT
         nHeld++;
     }
     if (nHeld >= nShare && nOldest >= 0) {
-        PlatformLogOnce("Player slot %d sent more than %d pending synchronisation signals: its oldest give way",
+        PeerLog("Player slot %d sent more than %d pending synchronisation signals: its oldest give way",
                         nPlayerSlot, nShare);
         RemovePendingSignal(*this, nOldest);
     }
     // A full table keeps what it holds: the newcomer is refused rather than
     // written over the oldest pending signal.
     if (GetPendingSignalCount() >= m_nSignalSlots) {
-        PlatformLog("Synchronisation signal '%c' %u from player slot %d refused: %d signals are pending", nKind, nValue,
-                    nPlayerSlot, m_nSignalSlots);
+        PeerLog("Synchronisation signal '%c' %u from player slot %d refused: %d signals are pending", nKind, nValue,
+                nPlayerSlot, m_nSignalSlots);
         return FALSE;
     }
     m_aSignalPlayer[m_nSignalTail] = static_cast<BYTE>(nPlayerSlot);
@@ -326,7 +327,7 @@ BOOL CKestraMessage::OnProgressBarStatus(SHORT nPlayerSlot, const BYTE* pPacket,
     // Checked before anything is stored, so a bad message changes nothing
     // rather than half of the record.
     if (!CProgressBar::IsValidPlayer(nPlayerSlot)) {
-        PlatformLog("Progress message for player slot %d dropped", static_cast<int>(nPlayerSlot));
+        PeerLog("Progress message for player slot %d dropped", static_cast<int>(nPlayerSlot));
         return FALSE;
     }
     CReader r(pPacket, nSize);

@@ -20,6 +20,7 @@
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenWorld.h"
@@ -104,8 +105,8 @@ BOOL WorldStopped() {
 BOOL InDialog() {
     CVntGame* pGame = CKestraMessage::GetGame();
     if (pGame == nullptr) return FALSE;
-    return pGame->m_nInputMode == CGameDialog::INPUT_MODE_LOCAL || pGame->m_nInputMode == CGameDialog::INPUT_MODE_REMOTE ||
-           pGame->m_cMultiplayerSettings.m_bDialogLocked;
+    return pGame->m_nInputMode == CGameDialog::INPUT_MODE_LOCAL ||
+           pGame->m_nInputMode == CGameDialog::INPUT_MODE_REMOTE || pGame->m_cMultiplayerSettings.m_bDialogLocked;
 }
 
 BOOL AreaLoaded(const CString& sArea) {
@@ -119,12 +120,12 @@ BOOL MayMoveParty(SHORT nPlayerSlot, LONG nCreatureId, DWORD nSenderId) {
     CVntGame* pGame = CKestraMessage::GetGame();
     if (pGame == nullptr) return FALSE;
     if (!pGame->m_cMultiplayerSettings.GetPermission(nPlayerSlot, CGamePermission::AREA_TRANSITION)) {
-        PlatformLog("Party move from player slot %d refused: no Area Transition permission", nPlayerSlot);
+        PeerLog("Party move from player slot %d refused: no Area Transition permission", nPlayerSlot);
         return FALSE;
     }
     LONG nPlayer = 0, nRemote = 0;
     if (!Identity(nCreatureId, nPlayer, nRemote) || nPlayer != static_cast<LONG>(nSenderId)) {
-        PlatformLog("Party move from player slot %d refused: not its creature", nPlayerSlot);
+        PeerLog("Party move from player slot %d refused: not its creature", nPlayerSlot);
         return FALSE;
     }
     return TRUE;
@@ -171,11 +172,11 @@ BOOL ReadMove(const BYTE* pPacket, DWORD nSize, SMove& c) {
     CReader r(pPacket, nSize);
     DWORD nPlayer = 0, nRemote = 0, x = 0, y = 0;
     WORD nFacing = 0;
-    if (pPacket == nullptr || !r.Seek(CKestraMessage::HEADER_LENGTH) || !r.ReadDword(nPlayer) || !r.ReadDword(nRemote) ||
-        !r.ReadDword(x) || !r.ReadDword(y) || !r.ReadWord(nFacing) || !ReadName(r, c.sPicture) ||
-        !ReadName(r, c.sArea) || r.GetRemaining() != 0 || !IsAreaName(c.sArea) ||
+    if (pPacket == nullptr || !r.Seek(CKestraMessage::HEADER_LENGTH) || !r.ReadDword(nPlayer) ||
+        !r.ReadDword(nRemote) || !r.ReadDword(x) || !r.ReadDword(y) || !r.ReadWord(nFacing) ||
+        !ReadName(r, c.sPicture) || !ReadName(r, c.sArea) || r.GetRemaining() != 0 || !IsAreaName(c.sArea) ||
         (!c.sPicture.IsEmpty() && !IsAreaName(c.sPicture))) {
-        PlatformLog("Area move of %u bytes refused", nSize);
+        PeerLog("Area move of %u bytes refused", nSize);
         return FALSE;
     }
     c.nCreature = MapIdentity(nPlayer, nRemote);
@@ -197,7 +198,7 @@ BOOL ReadTransition(const BYTE* pPacket, DWORD nSize, STransition& c) {
     if (pPacket == nullptr || !r.Seek(CKestraMessage::HEADER_LENGTH) || !r.ReadDword(a[0]) || !r.ReadDword(a[1]) ||
         !r.ReadDword(a[2]) || !r.ReadDword(a[3]) || !ReadName(r, c.sArea) || r.GetRemaining() != 0 ||
         !IsAreaName(c.sArea)) {
-        PlatformLog("Area transition of %u bytes refused", nSize);
+        PeerLog("Area transition of %u bytes refused", nSize);
         return FALSE;
     }
     c.nCreature = MapIdentity(a[0], a[1]);
@@ -207,7 +208,7 @@ BOOL ReadTransition(const BYTE* pPacket, DWORD nSize, STransition& c) {
 
 BOOL ReadAnswer(const BYTE* pPacket, DWORD nSize, BYTE& nAnswer) {
     if (pPacket == nullptr || nSize != CKestraMessage::HEADER_LENGTH + 1) {
-        PlatformLog("Move answer of %u bytes refused", nSize);
+        PeerLog("Move answer of %u bytes refused", nSize);
         return FALSE;
     }
     nAnswer = pPacket[CKestraMessage::HEADER_LENGTH];
@@ -240,9 +241,8 @@ BYTE CKestraMessage::RequestAreaMove(LONG nCreatureId, LONG x, LONG y, SHORT nFa
     }
     if (m_bAreaMoveRequestPending) {
         if (!m_bAreaMoveReplyReceived) {
-            TakeHostReply('X', [this](const BYTE* p, DWORD n) {
-                OnAreaMoveReply(static_cast<SHORT>(GetHostSlot()), p, n);
-            });
+            TakeHostReply('X',
+                          [this](const BYTE* p, DWORD n) { OnAreaMoveReply(static_cast<SHORT>(GetHostSlot()), p, n); });
             if (!m_bAreaMoveReplyReceived) return MOVE_WAITING;
         }
         m_bAreaMoveReplyReceived = 0;
@@ -293,7 +293,8 @@ BOOL CKestraMessage::OnAreaMoveRequest(SHORT nPlayerSlot, const BYTE* pPacket, D
     CString sName;
     pNet->GetPlayerName(nPlayerSlot, sName);
     Send(sName, CNetwork::SEND_SPECIAL, 'X', 'r', &nAnswer, 1);
-    if (nAnswer == MOVE_DONE) pGame->MultiplayerMoveCharacterToArea(c.nCreature, c.x, c.y, c.nFacing, c.sArea, c.sPicture);
+    if (nAnswer == MOVE_DONE)
+        pGame->MultiplayerMoveCharacterToArea(c.nCreature, c.x, c.y, c.nFacing, c.sArea, c.sPicture);
     return TRUE;
 }
 

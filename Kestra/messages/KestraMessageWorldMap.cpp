@@ -20,6 +20,7 @@
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/VntScreenWorldMap.h"
 #include "worldmap/WorldMap.h"
@@ -76,8 +77,7 @@ BOOL MayTravel(SHORT nPlayerSlot) {
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
     if (!cSettings.GetPlayerReady(nPlayerSlot) ||
         !cSettings.GetPermission(nPlayerSlot, CGamePermission::AREA_TRANSITION)) {
-        PlatformLog("World map request from player slot %d refused: not a ready player allowed to travel",
-                    nPlayerSlot);
+        PeerLog("World map request from player slot %d refused: not a ready player allowed to travel", nPlayerSlot);
         return FALSE;
     }
     return TRUE;
@@ -89,8 +89,8 @@ BOOL KnowsLink(CVntGame* pGame, const CWorldMapJourney& c) {
     CWorldMap* pMap = pGame->GetWorldMapForArea(c.m_cDestination);
     if (pMap == nullptr || pMap->GetMapCount() == 0 || c.m_nCurrentLink < 0 ||
         static_cast<DWORD>(c.m_nCurrentLink) >= pMap->GetMap(0)->m_nLinks) {
-        PlatformLog("World map journey to %s refused: link %ld is not on the map",
-                    static_cast<LPCSTR>(c.m_cDestination.GetResRefString()), static_cast<long>(c.m_nCurrentLink));
+        PeerLog("World map journey to %s refused: link %ld is not on the map",
+                static_cast<LPCSTR>(c.m_cDestination.GetResRefString()), static_cast<long>(c.m_nCurrentLink));
         return FALSE;
     }
     return TRUE;
@@ -115,7 +115,7 @@ void MakeJourney(const CWorldMapJourney& c) {
 
 BOOL IsExitSide(LONG nSide) {
     if (CScreenWorldMap::IsSideCode(nSide)) return TRUE;
-    PlatformLog("World map message with exit side %ld refused: none of 0, 4, 8, 12", static_cast<long>(nSide));
+    PeerLog("World map message with exit side %ld refused: none of 0, 4, 8, 12", static_cast<long>(nSide));
     return FALSE;
 }
 
@@ -146,23 +146,23 @@ BOOL CKestraMessage::ReadWorldMapTravel(const BYTE* pPacket, DWORD nSize, CWorld
     if (pPacket == nullptr || !r.Seek(HEADER_LENGTH) || !ReadName(r, pPacket, NAME_LENGTH, sArea) ||
         !r.ReadDword(nLink) || !ReadName(r, pPacket, ENTRANCE_LENGTH, sEntrance) || !r.ReadWord(nSide) ||
         !r.ReadByte(bEncounter) || !r.ReadDword(nTime) || r.GetRemaining() != 0) {
-        PlatformLog("World map journey of %u bytes refused: not the layout of its names", static_cast<unsigned>(nSize));
+        PeerLog("World map journey of %u bytes refused: not the layout of its names", static_cast<unsigned>(nSize));
         return FALSE;
     }
     const SHORT nArrival = static_cast<SHORT>(nSide);
     if (!IsPlainName(sArea)) {
-        PlatformLog("World map journey refused: the destination is not a plain name of up to 8 characters");
+        PeerLog("World map journey refused: the destination is not a plain name of up to 8 characters");
         return FALSE;
     }
-    if (bEncounter > 1 || (bEncounter ? nArrival != CScreenWorldMap::SIDE_ENCOUNTER
-                                      : !CScreenWorldMap::IsSideCode(nArrival))) {
-        PlatformLog("World map journey to %s refused: side %d with encounter flag %u",
-                    static_cast<LPCSTR>(sArea), nArrival, static_cast<unsigned>(bEncounter));
+    if (bEncounter > 1 ||
+        (bEncounter ? nArrival != CScreenWorldMap::SIDE_ENCOUNTER : !CScreenWorldMap::IsSideCode(nArrival))) {
+        PeerLog("World map journey to %s refused: side %d with encounter flag %u", static_cast<LPCSTR>(sArea), nArrival,
+                static_cast<unsigned>(bEncounter));
         return FALSE;
     }
     if (nTime > WORLDMAP_MAX_TRAVEL_TIME) {
-        PlatformLog("World map journey to %s refused: %u ticks is beyond the longest journey",
-                    static_cast<LPCSTR>(sArea), static_cast<unsigned>(nTime));
+        PeerLog("World map journey to %s refused: %u ticks is beyond the longest journey", static_cast<LPCSTR>(sArea),
+                static_cast<unsigned>(nTime));
         return FALSE;
     }
     c = CWorldMapJourney();
@@ -228,7 +228,7 @@ BOOL CKestraMessage::OnWorldMapRequest(SHORT nPlayerSlot, const BYTE* pPacket, D
     CReader r(pPacket, nSize);
     DWORD nValue = 0;
     if (pPacket == nullptr || nSize != HEADER_LENGTH + REQUEST_SIZE || !r.Seek(HEADER_LENGTH) || !r.ReadDword(nValue)) {
-        PlatformLog("World map request of %u bytes refused", static_cast<unsigned>(nSize));
+        PeerLog("World map request of %u bytes refused", static_cast<unsigned>(nSize));
         return FALSE;
     }
     const LONG nSide = static_cast<SHORT>(nValue & 0xFFFF);
@@ -267,7 +267,7 @@ BOOL CKestraMessage::OnWorldMapScreenState(SHORT /*nPlayerSlot*/, const BYTE* pP
     DWORD nValue = 0;
     if (pPacket == nullptr || nSize != HEADER_LENGTH + SCREEN_STATE_SIZE || !r.Seek(HEADER_LENGTH) ||
         !r.ReadByte(bOpen) || !r.ReadDword(nPlayerId) || !r.ReadDword(nValue) || bOpen > 1) {
-        PlatformLog("World map state of %u bytes refused", static_cast<unsigned>(nSize));
+        PeerLog("World map state of %u bytes refused", static_cast<unsigned>(nSize));
         return FALSE;
     }
     const LONG nSide = static_cast<LONG>(nValue);
@@ -322,7 +322,7 @@ BOOL CKestraMessage::OnRevealWorldMapArea(SHORT /*nPlayerSlot*/, const BYTE* pPa
     CString sArea;
     if (pPacket == nullptr || !r.Seek(HEADER_LENGTH) || !ReadName(r, pPacket, NAME_LENGTH, sArea) ||
         r.GetRemaining() != 0 || !IsPlainName(sArea)) {
-        PlatformLog("World map reveal of %u bytes refused", static_cast<unsigned>(nSize));
+        PeerLog("World map reveal of %u bytes refused", static_cast<unsigned>(nSize));
         return FALSE;
     }
     CWorldMap* pMap = pGame->GetWorldMapForArea(CResRef(sArea));

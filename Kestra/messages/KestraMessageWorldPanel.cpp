@@ -4,6 +4,7 @@
 #include "WinDebug.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
@@ -30,7 +31,7 @@ BOOL CKestraMessage::OnWorldPanelRequest(SHORT nPlayerSlot, const BYTE* pPacket,
     if (!GetSessionHosting() || g_pKestraTalvik == nullptr) return FALSE;
     if (!CheckSize(pPacket, nSize, WORLD_PANEL_REQUEST_SIZE, FALSE)) return FALSE;
     if (!HasLeader(nPlayerSlot)) {
-        PlatformLog("World panel request from player slot %d refused: not a leader", static_cast<int>(nPlayerSlot));
+        PeerLog("World panel request from player slot %d refused: not a leader", static_cast<int>(nPlayerSlot));
         return FALSE;
     }
     CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();

@@ -5,6 +5,7 @@
 #include "base/TkReader.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
 
@@ -51,7 +52,7 @@ BOOL CMessageAddAction::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, m_targetId, FALSE) ||
         !CMessageScriptCoding::ReadAction(r, m_action) || r.GetRemaining() != 0) {
-        PlatformLog("Action message of %u bytes dropped", nSize);
+        PeerLog("Action message of %u bytes dropped", nSize);
         return FALSE;
     }
     return TRUE;
@@ -119,7 +120,7 @@ BOOL CMessageInsertResponse::Unmarshal(const BYTE* pData, DWORD nSize) {
     }
     if (!bRead || r.GetRemaining() != 0) {
         m_response.m_actions.DeleteAll();
-        PlatformLog("Response message of %u bytes dropped", nSize);
+        PeerLog("Response message of %u bytes dropped", nSize);
         return FALSE;
     }
     m_bSkipIfRunning = static_cast<LONG>(nSkip);

@@ -7,6 +7,7 @@
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptCoding.h"
 #include "messages/MessageSetInventory.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreen.h"
 #include "script/AIObjectAccess.h"
@@ -72,7 +73,7 @@ BOOL CMessageAddItem::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     if (!r.Seek(BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, m_targetId, FALSE) ||
         !ReadItemRecord(r, *m_pItem) || r.GetRemaining() != 0) {
-        PlatformLog("Item message of %u bytes dropped", nSize);
+        PeerLog("Item message of %u bytes dropped", nSize);
         return FALSE;
     }
     return TRUE;

@@ -5,6 +5,7 @@
 #include "areas/GameArea.h"
 #include "base/TkReader.h"
 #include "game/VntGame.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 
@@ -21,7 +22,7 @@ void CMessagePlaySong::Marshal(BYTE** ppData, DWORD* pnSize) {
 
 BOOL CMessagePlaySong::Unmarshal(const BYTE* pData, DWORD nSize) {
     if (nSize != BODY_OFFSET + BODY_SIZE) {
-        PlatformLog("Song message of %u bytes dropped", nSize);
+        PeerLog("Song message of %u bytes dropped", nSize);
         return FALSE;
     }
     CReader r(pData, nSize);

@@ -8,6 +8,7 @@
 #include "messages/MessageDoor.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageScriptCoding.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
@@ -50,7 +51,7 @@ BOOL UnmarshalBody(const BYTE* pData, DWORD nSize, LONG& nTargetId, const char* 
     CReader r(pData, nSize);
     if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, nTargetId, FALSE) || !fFields(r) ||
         r.GetRemaining() != 0) {
-        PlatformLog("%s message of %u bytes dropped", szName, nSize);
+        PeerLog("%s message of %u bytes dropped", szName, nSize);
         return FALSE;
     }
     return TRUE;
@@ -148,7 +149,7 @@ BOOL CMessageJoinParty::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, m_targetId, TRUE) ||
         r.GetRemaining() != 0) {
-        PlatformLog("Join-party message of %u bytes dropped", nSize);
+        PeerLog("Join-party message of %u bytes dropped", nSize);
         return FALSE;
     }
     return TRUE;
@@ -348,9 +349,14 @@ CMessageMoveToArea::CMessageMoveToArea(LONG targetId, LONG sourceId, const CStri
 
 CMessageMoveToArea::CMessageMoveToArea() : CMessage(NO_OBJECT, NO_OBJECT), m_ptDest{0, 0} {}
 
+// The area's name travels behind a length byte; a name longer than a
+// resource name names no area.
 void CMessageMoveToArea::Marshal(BYTE** ppData, DWORD* pnSize) {
     MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
-        if (!w.String(m_sArea)) return FALSE;
+        const int nLength = m_sArea.GetLength();
+        if (nLength > CRESREF_SIZE) return FALSE;
+        w.Byte(static_cast<BYTE>(nLength));
+        w.Bytes(reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(m_sArea)), static_cast<DWORD>(nLength));
         w.Dword(static_cast<DWORD>(m_ptDest.x));
         w.Dword(static_cast<DWORD>(m_ptDest.y));
         return TRUE;
@@ -359,8 +365,14 @@ void CMessageMoveToArea::Marshal(BYTE** ppData, DWORD* pnSize) {
 
 BOOL CMessageMoveToArea::Unmarshal(const BYTE* pData, DWORD nSize) {
     return UnmarshalBody(pData, nSize, m_targetId, "Move-to-area", [this](CReader& r) {
+        BYTE nLength = 0;
+        char szArea[CRESREF_SIZE + 1] = {};
         DWORD x = 0, y = 0;
-        if (!CMessageScriptCoding::ReadString(r, m_sArea) || !r.ReadDword(x) || !r.ReadDword(y)) return FALSE;
+        if (!r.ReadByte(nLength) || nLength > CRESREF_SIZE || !r.ReadBytes(szArea, nLength) || !r.ReadDword(x) ||
+            !r.ReadDword(y)) {
+            return FALSE;
+        }
+        m_sArea = CString(szArea, nLength);
         m_ptDest = {static_cast<LONG>(x), static_cast<LONG>(y)};
         return TRUE;
     });

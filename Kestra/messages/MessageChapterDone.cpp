@@ -7,6 +7,7 @@
 #include "base/TkReader.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageScriptCoding.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenChapter.h"
 
@@ -23,7 +24,7 @@ void CMessageChapterDone::Marshal(BYTE** ppData, DWORD* pnSize) {
 BOOL CMessageChapterDone::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     if (!r.Seek(CMessage::BODY_OFFSET) || r.GetRemaining() != 8) {
-        PlatformLog("Chapter done message of %u bytes dropped", nSize);
+        PeerLog("Chapter done message of %u bytes dropped", nSize);
         return FALSE;
     }
     // The object plays no part in closing the text.
@@ -37,8 +38,8 @@ void CMessageChapterDone::Run() {
     if (!CKestraMessage::IsFromHost(m_nSenderSlot)) {
         static std::set<SHORT> s_setLogged;
         if (s_setLogged.insert(m_nSenderSlot).second) {
-            PlatformLog("Chapter done from player slot %d refused: only the host ends the chapter text",
-                        static_cast<int>(m_nSenderSlot));
+            PeerLog("Chapter done from player slot %d refused: only the host ends the chapter text",
+                    static_cast<int>(m_nSenderSlot));
         }
         return;
     }

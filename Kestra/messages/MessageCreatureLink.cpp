@@ -5,6 +5,7 @@
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
 #include "messages/MessageScriptCoding.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIObjectAccess.h"
 
@@ -58,7 +59,7 @@ BOOL CMessageAddCreatureLink::Unmarshal(const BYTE* pData, DWORD nSize) {
         bRead = r.Seek(CMessage::BODY_OFFSET + 8);
     }
     if (!bRead || !CMessageScriptCoding::ReadAddress(r, m_nOwnerId, TRUE) || r.GetRemaining() != 0) {
-        PlatformLog("Creature link message %u of %u bytes dropped", m_nSubType, nSize);
+        PeerLog("Creature link message %u of %u bytes dropped", m_nSubType, nSize);
         return FALSE;
     }
     return TRUE;
@@ -90,7 +91,8 @@ CMessageRemoveCreatureLink::CMessageRemoveCreatureLink(LONG nTargetId, LONG nSou
 
 CMessageRemoveCreatureLink::CMessageRemoveCreatureLink() : CMessageRemoveCreatureLink(NONE, NONE, NONE) {}
 
-CMessageRemoveQuietCreatureLink::CMessageRemoveQuietCreatureLink() : CMessageRemoveQuietCreatureLink(NONE, NONE, NONE) {}
+CMessageRemoveQuietCreatureLink::CMessageRemoveQuietCreatureLink()
+    : CMessageRemoveQuietCreatureLink(NONE, NONE, NONE) {}
 
 void CMessageRemoveCreatureLink::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
@@ -102,7 +104,7 @@ void CMessageRemoveCreatureLink::Marshal(BYTE** ppData, DWORD* pnSize) {
 BOOL CMessageRemoveCreatureLink::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     if (!r.Seek(CMessage::BODY_OFFSET) || r.GetRemaining() != 8) {
-        PlatformLog("Creature link message %u of %u bytes dropped", m_nSubType, nSize);
+        PeerLog("Creature link message %u of %u bytes dropped", m_nSubType, nSize);
         return FALSE;
     }
     // A creature not known here is none: the run then changes nothing.

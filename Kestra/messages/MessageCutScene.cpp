@@ -10,6 +10,7 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageScriptCoding.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenChapter.h"
 #include "screens/VntScreenWorld.h"
@@ -46,7 +47,7 @@ BOOL CMessageCutSceneMode::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, m_targetId, FALSE) ||
         !r.ReadByte(m_bOn) || r.GetRemaining() != 0) {
-        PlatformLog("Cut-scene message of %u bytes dropped", nSize);
+        PeerLog("Cut-scene message of %u bytes dropped", nSize);
         return FALSE;
     }
     m_sourceId = m_targetId;
@@ -103,7 +104,7 @@ BOOL CMessageStartTextScreen::Unmarshal(const BYTE* pData, DWORD nSize) {
     BYTE nName = 0;
     char szName[CRESREF_SIZE + 1] = {};
     if (!r.Seek(CMessage::BODY_OFFSET) || r.GetRemaining() < 8) {
-        PlatformLog("Text screen message of %u bytes dropped", nSize);
+        PeerLog("Text screen message of %u bytes dropped", nSize);
         return FALSE;
     }
     // The target plays no part: one not known here is none.
@@ -112,7 +113,7 @@ BOOL CMessageStartTextScreen::Unmarshal(const BYTE* pData, DWORD nSize) {
         r.Seek(CMessage::BODY_OFFSET + 8);
     }
     if (!r.ReadByte(nName) || nName > CRESREF_SIZE || !r.ReadBytes(szName, nName) || r.GetRemaining() != 0) {
-        PlatformLog("Text screen message of %u bytes dropped", nSize);
+        PeerLog("Text screen message of %u bytes dropped", nSize);
         return FALSE;
     }
     m_sourceId = m_targetId;

@@ -1,5 +1,6 @@
 #include "messages/MessageDestroySlotItem.h"
 
+#include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
@@ -7,9 +8,9 @@
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
 #include "messages/MessageSetInventory.h"
-#include "screens/VntScreen.h"
-#include "KestraTalvik.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
+#include "screens/VntScreen.h"
 #include "script/AIObjectAccess.h"
 
 namespace {
@@ -34,7 +35,7 @@ BOOL CMessageDestroySlotItem::Unmarshal(const BYTE* pData, DWORD nSize) {
     WORD nSlot = 0;
     if (!r.Seek(BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, m_targetId, FALSE) || !r.ReadWord(nSlot) ||
         r.GetRemaining() != 0 || !IsSlot(static_cast<SHORT>(nSlot))) {
-        PlatformLog("Destroy-slot-item message of %u bytes dropped", nSize);
+        PeerLog("Destroy-slot-item message of %u bytes dropped", nSize);
         return FALSE;
     }
     m_nSlot = static_cast<SHORT>(nSlot);

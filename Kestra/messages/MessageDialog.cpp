@@ -1,5 +1,6 @@
 #include "messages/MessageDialog.h"
 
+#include "KestraResTypes.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
@@ -8,6 +9,7 @@
 #include "messages/KestraMessage.h"
 #include "messages/MessageScriptCoding.h"
 #include "messages/MultiplayerSettings.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenWorld.h"
 
@@ -79,7 +81,7 @@ BOOL CMessageEnterDialogState::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     DWORD nState = 0;
     if (!StartBody(r, m_targetId) || !r.ReadDword(nState) || !r.ReadByte(m_bOpening) || r.GetRemaining() != 0) {
-        PlatformLog("Dialog state message of %u bytes dropped", nSize);
+        PeerLog("Dialog state message of %u bytes dropped", nSize);
         return FALSE;
     }
     m_sourceId = m_targetId;
@@ -114,8 +116,19 @@ BOOL CMessageLoadDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     if (!StartBody(r, m_targetId) || !ReadDialogName(r, m_cDialog) ||
         !CMessageScriptCoding::ReadAddress(r, m_idSpeaker, TRUE) || r.GetRemaining() != 0) {
-        PlatformLog("Dialog load message of %u bytes dropped", nSize);
+        PeerLog("Dialog load message of %u bytes dropped", nSize);
         return FALSE;
+    }
+    // Only a dialog the data holds is loaded: a name of a peer's choosing
+    // that names none would leave its refusal behind in the dialog's memory
+    // of refused names, one more with each message.
+    if (!m_cDialog.IsEmpty()) {
+        CResHandleDLG cHandle;
+        cHandle.SetResRef(m_cDialog, FALSE, FALSE);
+        if (cHandle.GetDataSize() == 0) {
+            PeerLog("Dialog load message dropped: no dialog %s", static_cast<LPCSTR>(m_cDialog.GetResRefString()));
+            return FALSE;
+        }
     }
     m_sourceId = m_targetId;
     return TRUE;
@@ -155,7 +168,7 @@ BOOL CMessageDialogReplyChosen::Unmarshal(const BYTE* pData, DWORD nSize) {
     DWORD nReply = 0;
     if (!StartBody(r, m_targetId) || !CMessageScriptCoding::ReadString(r, m_sName) || !r.ReadDword(nState) ||
         !r.ReadDword(nReply) || !r.ReadDword(m_rgbColor) || r.GetRemaining() != 0) {
-        PlatformLog("Dialog reply message of %u bytes dropped", nSize);
+        PeerLog("Dialog reply message of %u bytes dropped", nSize);
         return FALSE;
     }
     m_sourceId = m_targetId;
@@ -185,7 +198,7 @@ void CMessageStartDialog::Marshal(BYTE** ppData, DWORD* pnSize) {
 BOOL CMessageStartDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     if (!StartBody(r, m_targetId) || r.GetRemaining() != 0) {
-        PlatformLog("Dialog start message of %u bytes dropped", nSize);
+        PeerLog("Dialog start message of %u bytes dropped", nSize);
         return FALSE;
     }
     m_sourceId = m_targetId;
@@ -239,7 +252,7 @@ BOOL CMessageEndDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, m_targetId, TRUE) ||
         !r.ReadByte(m_nValue) || !r.ReadByte(m_nOption) || r.GetRemaining() != 0) {
-        PlatformLog("Dialog end message of %u bytes dropped", nSize);
+        PeerLog("Dialog end message of %u bytes dropped", nSize);
         return FALSE;
     }
     m_sourceId = m_targetId;

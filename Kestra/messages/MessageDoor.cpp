@@ -10,6 +10,7 @@
 #include "creatures/Item.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
@@ -59,7 +60,7 @@ BOOL CMessageDoorStatus::Unmarshal(const BYTE* pData, DWORD nSize) {
     WORD nDetected = 0, nTrapped = 0;
     if (!StartBody(r, m_targetId) || !r.ReadDword(m_dwFlags) || !r.ReadWord(nDetected) || !r.ReadWord(nTrapped) ||
         !r.ReadByte(m_bOpen) || r.GetRemaining() != 0) {
-        PlatformLog("Door status of %u bytes dropped", nSize);
+        PeerLog("Door status of %u bytes dropped", nSize);
         return FALSE;
     }
     m_sourceId = m_targetId;
@@ -98,7 +99,7 @@ BOOL CMessageDoorToggle::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     if (!StartBody(r, m_targetId) || !CMessageScriptCoding::ReadAddress(r, m_sourceId, TRUE) || !r.ReadByte(m_bOpen) ||
         r.GetRemaining() != 0) {
-        PlatformLog("Door toggle of %u bytes dropped", nSize);
+        PeerLog("Door toggle of %u bytes dropped", nSize);
         return FALSE;
     }
     return TRUE;
@@ -146,7 +147,7 @@ BOOL CMessageHighlightTime::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     WORD nTime = 0;
     if (!StartBody(r, m_targetId) || !r.ReadWord(nTime) || r.GetRemaining() != 0) {
-        PlatformLog("Highlight message of %u bytes dropped", nSize);
+        PeerLog("Highlight message of %u bytes dropped", nSize);
         return FALSE;
     }
     m_sourceId = m_targetId;
@@ -201,7 +202,7 @@ BOOL CMessageContainerStatus::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     if (!StartBody(r, m_targetId) || !r.ReadDword(m_dwFlags) || !r.ReadWord(m_nTrapped) ||
         !r.ReadWord(m_nTrapDetected) || r.GetRemaining() != 0) {
-        PlatformLog("Container status of %u bytes dropped", nSize);
+        PeerLog("Container status of %u bytes dropped", nSize);
         return FALSE;
     }
     m_sourceId = m_targetId;
@@ -258,7 +259,7 @@ BOOL CMessageDisplayTextRef::Unmarshal(const BYTE* pData, DWORD nSize) {
     for (DWORD& n : a) bRead = bRead && r.ReadDword(n);
     bRead = bRead && r.ReadByte(m_nFlag);
     if (!bRead || r.GetRemaining() != 0) {
-        PlatformLog("Text message of %u bytes dropped", nSize);
+        PeerLog("Text message of %u bytes dropped", nSize);
         return FALSE;
     }
     m_sourceId = m_targetId;
@@ -324,8 +325,8 @@ CMessageDisplayText::CMessageDisplayText(LONG targetId, LONG sourceId, const CSt
       m_nFlag(nFlag) {}
 
 CMessageDisplayText::CMessageDisplayText()
-    : CMessageDisplayText(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, CString(), CString(), 0,
-                          0, -1, 0) {}
+    : CMessageDisplayText(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, CString(), CString(), 0, 0,
+                          -1, 0) {}
 
 void CMessageDisplayText::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
@@ -347,7 +348,7 @@ BOOL CMessageDisplayText::Unmarshal(const BYTE* pData, DWORD nSize) {
     for (DWORD& n : a) bRead = bRead && r.ReadDword(n);
     bRead = bRead && r.ReadByte(m_nFlag);
     if (!bRead || r.GetRemaining() != 0) {
-        PlatformLog("Text line message of %u bytes dropped", nSize);
+        PeerLog("Text line message of %u bytes dropped", nSize);
         return FALSE;
     }
     m_sourceId = m_targetId;
@@ -394,7 +395,7 @@ BOOL CMessagePlaySound::Unmarshal(const BYTE* pData, DWORD nSize) {
     if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, m_targetId, TRUE) ||
         !r.ReadByte(nName) || nName > CRESREF_SIZE || !r.ReadBytes(szName, nName) || !r.ReadByte(m_nChannel) ||
         !r.ReadByte(m_nFlag) || r.GetRemaining() != 0) {
-        PlatformLog("Sound message of %u bytes dropped", nSize);
+        PeerLog("Sound message of %u bytes dropped", nSize);
         return FALSE;
     }
     m_sourceId = m_targetId;
@@ -439,7 +440,7 @@ BOOL ReadItem(CReader& r, CAreaFileItem& c) { return r.ReadBytes(&c, sizeof(c));
 // id differs from machine to machine in a session.
 void LogContents(CGameContainer* pContainer, LPCSTR szHow) {
     PlatformLog("Container at %ld,%ld %s: holds %s", static_cast<long>(pContainer->m_pos.x),
-                static_cast<long>(pContainer->m_pos.y), szHow, static_cast<LPCSTR>(pContainer->DescribeItems()));
+            static_cast<long>(pContainer->m_pos.y), szHow, static_cast<LPCSTR>(pContainer->DescribeItems()));
 }
 
 }  // namespace
@@ -476,7 +477,7 @@ BOOL CMessageContainerItem::Unmarshal(const BYTE* pData, DWORD nSize) {
     WORD nSlot = 0;
     if (!StartBody(r, m_targetId) || !r.ReadByte(m_bHasItem) || !ReadItem(r, m_item) || !r.ReadWord(nSlot) ||
         !r.ReadByte(m_bCompress) || r.GetRemaining() != 0 || static_cast<SHORT>(nSlot) < 0) {
-        PlatformLog("Container item message of %u bytes dropped", nSize);
+        PeerLog("Container item message of %u bytes dropped", nSize);
         return FALSE;
     }
     m_sourceId = m_targetId;
@@ -553,7 +554,7 @@ BOOL CMessageContainerItems::Unmarshal(const BYTE* pData, DWORD nSize) {
         m_aItems.push_back(c);
     }
     if (!bRead || r.GetRemaining() != 0) {
-        PlatformLog("Container items message of %u bytes dropped", nSize);
+        PeerLog("Container items message of %u bytes dropped", nSize);
         m_aPresent.clear();
         m_aItems.clear();
         return FALSE;

@@ -8,6 +8,7 @@
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
 
@@ -57,7 +58,7 @@ void CMessageAddEffect::Marshal(BYTE** ppData, DWORD* pnSize) {
 
 BOOL CMessageAddEffect::Unmarshal(const BYTE* pData, DWORD nSize) {
     if (nSize != CMessage::BODY_OFFSET + BODY_SIZE) {
-        PlatformLog("Effect message of %u bytes dropped", nSize);
+        PeerLog("Effect message of %u bytes dropped", nSize);
         return FALSE;
     }
     CReader r(pData, nSize);
@@ -108,7 +109,7 @@ BOOL CMessageAddEffect::Unmarshal(const BYTE* pData, DWORD nSize) {
     const POINT ptTarget = {static_cast<LONG>(nTargetX), static_cast<LONG>(nTargetY)};
     CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&cEntry, ptSource, nSourceId, ptTarget);
     if (pEffect == nullptr) {
-        PlatformLogOnce("Effect message with opcode %u, which has no effect, dropped", nOpcode);
+        PeerLog("Effect message with opcode %u, which has no effect, dropped", nOpcode);
         return FALSE;
     }
     delete m_pEffect;

@@ -4,6 +4,7 @@
 #include "base/TkReader.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptCoding.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 
 CMessageAddEffectList::CMessageAddEffectList(CTypedPtrList<CPtrList, CMessageAddEffect*>& lMessages, LONG sourceId,
@@ -54,7 +55,7 @@ BOOL CMessageAddEffectList::Unmarshal(const BYTE* pData, DWORD nSize) {
     if (!r.Seek(BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, nTargetId, FALSE) || !r.ReadByte(nCount) ||
         !r.ReadDword(nElementSize) || nElementSize != ELEMENT_SIZE ||
         r.GetRemaining() != static_cast<DWORD>(nCount) * ELEMENT_SIZE) {
-        PlatformLog("Effect batch message of %u bytes dropped", nSize);
+        PeerLog("Effect batch message of %u bytes dropped", nSize);
         return FALSE;
     }
     while (!m_lMessages.IsEmpty()) delete m_lMessages.RemoveHead();

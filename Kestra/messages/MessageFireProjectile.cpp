@@ -4,6 +4,7 @@
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptCoding.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
@@ -46,7 +47,7 @@ BOOL CMessageFireProjectile::Unmarshal(const BYTE* pData, DWORD nSize) {
     if (nSize != BODY_OFFSET + BODY_SIZE || !r.Seek(BODY_OFFSET) || !r.ReadDword(nPlayer) || !r.ReadDword(nRemote) ||
         !r.ReadWord(m_nType) || !CMessageScriptCoding::ReadAddress(r, nTargetId, TRUE) || !r.ReadDword(x) ||
         !r.ReadDword(y) || !r.ReadDword(nValue) || !r.ReadDword(m_nExtra)) {
-        PlatformLog("Projectile message of %u bytes dropped", nSize);
+        PeerLog("Projectile message of %u bytes dropped", nSize);
         return FALSE;
     }
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;

@@ -5,9 +5,12 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/Message.h"
+#include "messages/MessageAuthority.h"
 #include "messages/MessageHandler.h"
 #include "messages/MultiplayerSettings.h"
+#include "messages/SessionJoiners.h"
 #include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
 #include "screens/VntScreen.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenMultiPlayer.h"
@@ -40,6 +43,9 @@ void CMessageHandler::ProcessMessages() {
         DispatchPacket(static_cast<SHORT>(nSlot), pPacket, nSize);
         delete[] pPacket;
     }
+    // The counts of what peers caused come out once their minute is up,
+    // whether or not the peer goes on.
+    CPeerLog::Flush();
     if (pNet->GetSessionOpen() && pNet->GetSessionHosting()) {
         pLayer->ProcessPlayersLeft();
         pLayer->SendObjectControlChanges();
@@ -54,12 +60,15 @@ void CMessageHandler::DispatchPacket(SHORT nPlayerSlot, const BYTE* pPacket, DWO
     CVntGame* pGame = CKestraMessage::GetGame();
     CNetwork* pNet = CKestraMessage::GetNetwork();
     if (pLayer == nullptr || pNet == nullptr || pPacket == nullptr || nSize == 0) return;
+    // What this packet makes the game log is the sender's doing.
+    const DWORD nSender = nPlayerSlot >= 0 ? pNet->GetPlayerID(nPlayerSlot) : 0;
+    CPeerLog::CScope cServing(nPlayerSlot, nSender);
     if (pPacket[0] != 0xFF) {
         pLayer->OnChatMessage(nPlayerSlot, pPacket, nSize);
         return;
     }
     if (nSize < CKestraMessage::HEADER_LENGTH) {
-        PlatformLog("A session message of %u bytes from player slot %d dropped", nSize, nPlayerSlot);
+        PeerLog("A session message of %u bytes from player slot %d dropped", nSize, nPlayerSlot);
         return;
     }
     // Until this player is in the game only its entry is served: the
@@ -71,6 +80,7 @@ void CMessageHandler::DispatchPacket(SHORT nPlayerSlot, const BYTE* pPacket, DWO
         if (pRoute != nullptr && pRoute->bBeforeReady) pLayer->Dispatch(nPlayerSlot, pPacket, nSize);
         return;
     }
+    if (!CMessageAuthority::TakesFromSender(nPlayerSlot, pPacket[1], pPacket[2])) return;
     if (pPacket[1] != CMessage::MSG_TYPE_CMESSAGE) {
         pLayer->Dispatch(nPlayerSlot, pPacket, nSize);
         return;
@@ -79,7 +89,7 @@ void CMessageHandler::DispatchPacket(SHORT nPlayerSlot, const BYTE* pPacket, DWO
     CMessage* pMessage = CMessage::CreateFromSubType(pPacket[2]);
     if (pMessage == nullptr) return;
     pMessage->m_nSenderSlot = nPlayerSlot;
-    if (!pMessage->Unmarshal(pPacket, nSize)) {
+    if (!pMessage->Unmarshal(pPacket, nSize) || !CMessageAuthority::MayRunReceived(nPlayerSlot, pMessage)) {
         delete pMessage;
         return;
     }
@@ -120,6 +130,8 @@ void CMessageHandler::UpdateSession() {
                 pParty->UpdateStatusText(1);
                 g_pKestraTalvik->SwitchToScreen(pParty);
                 pSettings->SetCharacterArbitration(1);
+                // A join that never completes must not hold everybody here.
+                if (bJoined) CSessionJoiners::NoteArbitrationForJoin(pNet, pSettings);
             }
             if (bJoined) {
                 pLayer->SendSettings(CString());
@@ -130,6 +142,7 @@ void CMessageHandler::UpdateSession() {
             pGame->m_bNewPlayerJoined = 0;
         }
     }
+    CSessionJoiners::Update(pNet, pGame, pLayer);
     if (pSettings != nullptr) m_bArbitrationWasRequested = pSettings->m_bCharacterArbitration;
 
     BOOL bLostHere = FALSE;

@@ -5,6 +5,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "messages/KestraMessage.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenWorld.h"
 
@@ -18,7 +19,7 @@ void CMessageHideInterface::Marshal(BYTE** ppData, DWORD* pnSize) {
 
 BOOL CMessageHideInterface::Unmarshal(const BYTE* pData, DWORD nSize) {
     if (pData == nullptr || nSize != CMessage::BODY_OFFSET + 1) {
-        PlatformLog("Interface hide message of %u bytes dropped", nSize);
+        PeerLog("Interface hide message of %u bytes dropped", nSize);
         return FALSE;
     }
     m_bHide = pData[CMessage::BODY_OFFSET] != 0 ? 1 : 0;
@@ -30,8 +31,8 @@ void CMessageHideInterface::Run() {
     if (!CKestraMessage::IsFromHost(m_nSenderSlot)) {
         static std::set<SHORT> s_setLogged;
         if (s_setLogged.insert(m_nSenderSlot).second) {
-            PlatformLog("Interface hide from player slot %d refused: only the host's scripts hide it",
-                        static_cast<int>(m_nSenderSlot));
+            PeerLog("Interface hide from player slot %d refused: only the host's scripts hide it",
+                    static_cast<int>(m_nSenderSlot));
         }
         return;
     }

@@ -3,13 +3,14 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
-#include "messages/MessageScriptCoding.h"
-#include "screens/VntScreen.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
-#include "objects/GameObject.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageScriptCoding.h"
+#include "net/TkPeerLog.h"
+#include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
+#include "screens/VntScreen.h"
 
 #include <cstdint>
 
@@ -54,7 +55,7 @@ BOOL CMessageAddPartyGold::Unmarshal(const BYTE* pData, DWORD nSize) {
     BYTE nFeedback = 0;
     if (!r.Seek(CMessage::BODY_OFFSET) || !r.ReadDword(nAmount) || !r.ReadByte(nMode) || !r.ReadByte(nFeedback) ||
         r.GetRemaining() != 0) {
-        PlatformLog("Party gold message of %u bytes dropped", nSize);
+        PeerLog("Party gold message of %u bytes dropped", nSize);
         return FALSE;
     }
     m_nAmount = static_cast<LONG>(nAmount);
@@ -98,7 +99,7 @@ BOOL CMessageChangeReputation::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     WORD nChange = 0;
     if (!r.Seek(CMessage::BODY_OFFSET + 8) || !r.ReadWord(nChange) || r.GetRemaining() != 0) {
-        PlatformLog("Reputation message of %u bytes dropped", nSize);
+        PeerLog("Reputation message of %u bytes dropped", nSize);
         return FALSE;
     }
     r.Seek(CMessage::BODY_OFFSET);
@@ -147,7 +148,7 @@ BOOL CMessageRemoveFamiliarResRef::Unmarshal(const BYTE* pData, DWORD nSize) {
     BYTE aName[8] = {};
     if (!r.Seek(CMessage::BODY_OFFSET) || !r.ReadBytes(aName, 8) || !r.ReadByte(m_nAlignment) ||
         !r.ReadByte(m_nLevel) || r.GetRemaining() != 0) {
-        PlatformLog("Familiar pool message of %u bytes dropped", nSize);
+        PeerLog("Familiar pool message of %u bytes dropped", nSize);
         return FALSE;
     }
     m_cName = CResRef(aName);
@@ -164,7 +165,7 @@ BOOL CMessageDeleteGameEntry::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     WORD nEntry = 0;
     if (!r.Seek(CMessage::BODY_OFFSET) || !r.ReadWord(nEntry) || r.GetRemaining() != 0) {
-        PlatformLog("Timed-object message of %u bytes dropped", nSize);
+        PeerLog("Timed-object message of %u bytes dropped", nSize);
         return FALSE;
     }
     m_nEntry = static_cast<SHORT>(nEntry);

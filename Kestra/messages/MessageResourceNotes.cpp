@@ -4,6 +4,7 @@
 #include "base/TkReader.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
 #include "script/AIObjectAccess.h"
@@ -46,7 +47,7 @@ BOOL ReadAddressOrNone(CReader& r, LONG& nLocalId) {
 }
 
 BOOL Refused(const char* szName, DWORD nSize) {
-    PlatformLog("%s message of %u bytes dropped", szName, nSize);
+    PeerLog("%s message of %u bytes dropped", szName, nSize);
     return FALSE;
 }
 

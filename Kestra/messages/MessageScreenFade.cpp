@@ -7,11 +7,12 @@
 #include "WinDebug.h"
 #include "WinThread.h"
 #include "WinTime.h"
+#include "base/TkReader.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
-#include "messages/MultiplayerSettings.h"
-#include "base/TkReader.h"
 #include "messages/MessageScriptCoding.h"
+#include "messages/MultiplayerSettings.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenWorld.h"
 #include "video/TkVidMode.h"
@@ -32,7 +33,7 @@ BOOL CMessageScreenFade::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     if (!r.Seek(BODY_OFFSET) || !r.ReadByte(m_nMode) || !r.ReadByte(m_nSteps) || !r.ReadByte(m_nByte2) ||
         !r.ReadByte(m_nByte3) || r.GetRemaining() != 0) {
-        PlatformLog("Screen-fade message of %u bytes dropped", nSize);
+        PeerLog("Screen-fade message of %u bytes dropped", nSize);
         return FALSE;
     }
     return TRUE;
@@ -61,8 +62,8 @@ void CMessageScreenFade::Run() {
     if (!IsAcceptedSender(m_nSenderSlot)) {
         static std::set<SHORT> s_setLogged;
         if (s_setLogged.insert(m_nSenderSlot).second) {
-            PlatformLog("Screen-fade message from player slot %d dropped: that player controls no party member",
-                        m_nSenderSlot);
+            PeerLog("Screen-fade message from player slot %d dropped: that player controls no party member",
+                    m_nSenderSlot);
         }
         return;
     }

@@ -5,6 +5,7 @@
 #include "base/TkReader.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIObjectAccess.h"
 
@@ -31,7 +32,7 @@ BOOL CMessageScreenShake::Unmarshal(const BYTE* pData, DWORD nSize) {
     BYTE y = 0;
     if (!r.Seek(BODY_OFFSET) || !r.ReadWord(nDuration) || !r.ReadByte(x) || !r.ReadByte(y) || !r.ReadByte(m_bForced) ||
         r.GetRemaining() != 0) {
-        PlatformLog("Screen-shake message of %u bytes dropped", nSize);
+        PeerLog("Screen-shake message of %u bytes dropped", nSize);
         return FALSE;
     }
     m_nDuration = static_cast<SHORT>(nDuration);

@@ -7,6 +7,7 @@
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIObjectAccess.h"
@@ -61,7 +62,7 @@ BOOL CMessageSetLastAttacker::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     if (!StartBody(r, m_targetId, FALSE) || !CMessageScriptCoding::ReadSpecifier(r, m_attacker) ||
         r.GetRemaining() != 0) {
-        PlatformLog("Last-attacker message of %u bytes dropped", nSize);
+        PeerLog("Last-attacker message of %u bytes dropped", nSize);
         return FALSE;
     }
     return TRUE;
@@ -119,7 +120,7 @@ BOOL CMessageSetLastObject::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     if (!StartBody(r, m_targetId, FALSE) || !CMessageScriptCoding::ReadSpecifier(r, m_object, &m_nEventId) ||
         r.GetRemaining() != 0) {
-        PlatformLog("Last-object message of %u bytes dropped", nSize);
+        PeerLog("Last-object message of %u bytes dropped", nSize);
         return FALSE;
     }
     return TRUE;
@@ -166,7 +167,7 @@ BOOL CMessageAddTrigger::Unmarshal(const BYTE* pData, DWORD nSize) {
                  CMessageScriptCoding::ReadString(r, cRead.m_sParam1) &&
                  CMessageScriptCoding::ReadString(r, cRead.m_sParam2);
     if (!bRead || r.GetRemaining() != 0) {
-        PlatformLog("Trigger message of %u bytes dropped", nSize);
+        PeerLog("Trigger message of %u bytes dropped", nSize);
         return FALSE;
     }
     cRead.m_nId = static_cast<SHORT>(nId);
@@ -217,7 +218,7 @@ BOOL CMessageSetVariable::Unmarshal(const BYTE* pData, DWORD nSize) {
     bRead = bRead && CMessageScriptCoding::ReadString(r, m_sName) && CMessageScriptCoding::ReadString(r, m_sScope) &&
             r.ReadDword(nValue) && r.ReadByte(m_bAdd);
     if (!bRead || r.GetRemaining() != 0) {
-        PlatformLog("Variable message of %u bytes dropped", nSize);
+        PeerLog("Variable message of %u bytes dropped", nSize);
         return FALSE;
     }
     m_nValue = static_cast<LONG>(nValue);
@@ -263,7 +264,7 @@ BOOL CMessageSetReactionBase::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     DWORD nValue = 0;
     if (!StartBody(r, m_targetId, FALSE) || !r.ReadDword(nValue) || r.GetRemaining() != 0) {
-        PlatformLog("Reaction message of %u bytes dropped", nSize);
+        PeerLog("Reaction message of %u bytes dropped", nSize);
         return FALSE;
     }
     m_nValue = static_cast<LONG>(nValue);

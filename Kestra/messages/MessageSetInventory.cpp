@@ -6,10 +6,11 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "game/VntGame.h"
-#include "messages/MessageEffect.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageScriptCoding.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreen.h"
 #include "script/AIObjectAccess.h"
@@ -105,7 +106,7 @@ BOOL CMessageSetInventory::Unmarshal(const BYTE* pData, DWORD nSize) {
     WORD nCount = 0, nAbility = 0;
     BYTE nWeapon = 0;
     auto refuse = [&](const char* szWhy) {
-        PlatformLog("Inventory message of %u bytes dropped: %s", nSize, szWhy);
+        PeerLog("Inventory message of %u bytes dropped: %s", nSize, szWhy);
         return FALSE;
     };
     if (!r.Seek(BODY_OFFSET) || !r.ReadDword(nPlayer) || !r.ReadDword(nRemote) || !r.ReadWord(nCount) ||
@@ -207,7 +208,7 @@ void CMessageSetInventory::Run() {
             g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
         if (pScreen != nullptr) pScreen->OnInventoryChanged(pSprite->GetId());
         PlatformLog("Inventory of %s taken from its controller: the backpack holds %s",
-                    static_cast<LPCSTR>(pSprite->GetName()), static_cast<LPCSTR>(e.DescribeBackpack()));
+                static_cast<LPCSTR>(pSprite->GetName()), static_cast<LPCSTR>(e.DescribeBackpack()));
     }
     CAIObjectAccess::ReleaseDeny(m_targetId);
 }

@@ -9,6 +9,7 @@
 #include "messages/MessageScriptCoding.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 
 CMessageCharacterSlotBeingViewed::CMessageCharacterSlotBeingViewed()
@@ -31,7 +32,7 @@ void CMessageCharacterSlotBeingViewed::Marshal(BYTE** ppData, DWORD* pnSize) {
 BOOL CMessageCharacterSlotBeingViewed::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     if (!r.Seek(CMessage::BODY_OFFSET) || r.GetRemaining() != BODY_SIZE) {
-        PlatformLog("Viewed character slot message of %u bytes dropped", nSize);
+        PeerLog("Viewed character slot message of %u bytes dropped", nSize);
         return FALSE;
     }
     if (!CMessageScriptCoding::ReadAddress(r, m_targetId, TRUE)) return FALSE;
@@ -49,16 +50,16 @@ void CMessageCharacterSlotBeingViewed::Run() {
     static std::set<SHORT> s_setLogged;
     if (m_nSlot < -1 || m_nSlot >= CVNTGAME_MAX_CHARACTERS) {
         if (s_setLogged.insert(m_nSenderSlot).second) {
-            PlatformLog("Viewed character slot %d of player %u refused: no such slot", m_nSlot,
-                        static_cast<unsigned>(m_nPlayerId));
+            PeerLog("Viewed character slot %d of player %u refused: no such slot", m_nSlot,
+                    static_cast<unsigned>(m_nPlayerId));
         }
         return;
     }
     // A player tells only of its own view.
     if (m_nSenderSlot >= 0 && g_pKestraTalvik->cNetwork.GetPlayerID(m_nSenderSlot) != m_nPlayerId) {
         if (s_setLogged.insert(m_nSenderSlot).second) {
-            PlatformLog("Viewed character slot from player slot %d refused: it names player %u",
-                        static_cast<int>(m_nSenderSlot), static_cast<unsigned>(m_nPlayerId));
+            PeerLog("Viewed character slot from player slot %d refused: it names player %u",
+                    static_cast<int>(m_nSenderSlot), static_cast<unsigned>(m_nPlayerId));
         }
         return;
     }

@@ -5,6 +5,7 @@
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 
 CMessageSetInStore::CMessageSetInStore(LONG targetId, LONG sourceId, BYTE bInStore, BYTE bLeaveScreen)
@@ -21,7 +22,7 @@ void CMessageSetInStore::Marshal(BYTE** ppData, DWORD* pnSize) {
 
 BOOL CMessageSetInStore::Unmarshal(const BYTE* pData, DWORD nSize) {
     if (nSize != BODY_OFFSET + BODY_SIZE) {
-        PlatformLog("Store entry message of %u bytes dropped", nSize);
+        PeerLog("Store entry message of %u bytes dropped", nSize);
         return FALSE;
     }
     CReader r(pData, nSize);

@@ -4,6 +4,7 @@
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
 #include "messages/MessageScriptCoding.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIObjectAccess.h"
 #include "script/AIScript.h"
@@ -13,7 +14,7 @@ namespace {
 constexpr LONG NO_OBJECT = CGameObjectArray::INVALID_INDEX;
 
 BOOL Refused(const char* szName, DWORD nSize) {
-    PlatformLog("%s message of %u bytes dropped", szName, nSize);
+    PeerLog("%s message of %u bytes dropped", szName, nSize);
     return FALSE;
 }
 
@@ -90,7 +91,7 @@ BOOL CMessageSetScript::Unmarshal(const BYTE* pData, DWORD nSize) {
     // would leave the loaded script to nobody.
     const SHORT nLow = static_cast<SHORT>(nSlot & 0xFFFF);
     if (nLow < 0 || nLow >= CGameAIBase::NUM_SCRIPT_SLOTS) {
-        PlatformLogOnce("Script message for slot %d dropped", nLow);
+        PeerLog("Script message for slot %d dropped", nLow);
         return FALSE;
     }
     m_nSlot = static_cast<LONG>(nSlot);

@@ -9,6 +9,7 @@
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
 #include "script/AIObjectAccess.h"
@@ -61,7 +62,7 @@ BOOL UnmarshalBody(const BYTE* pData, DWORD nSize, LONG& nTargetId, BOOL bNoneAl
         r.Seek(CMessage::BODY_OFFSET) &&
         (bNoneAllowed ? ReadAddressOrNone(r, nTargetId) : CMessageScriptCoding::ReadAddress(r, nTargetId, FALSE));
     if (!bAddress || !fFields(r) || r.GetRemaining() != 0) {
-        PlatformLog("%s message of %u bytes dropped", szName, nSize);
+        PeerLog("%s message of %u bytes dropped", szName, nSize);
         return FALSE;
     }
     return TRUE;

@@ -9,6 +9,7 @@
 #include "creatures/GameSprite.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageScriptCoding.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameStatic.h"
 #include "script/AIObjectAccess.h"
@@ -43,8 +44,8 @@ std::vector<CVidCell*> OverlayCells(CGameSprite* p, int nKind) {
 
 // The kinds whose switch stops the creature's overlay sound.
 constexpr BOOL OVERLAY_HAS_SOUND[CMessageSetOverlay::KIND_COUNT] = {
-    FALSE, FALSE, FALSE, FALSE, TRUE,  TRUE, TRUE, FALSE, FALSE, TRUE, TRUE, TRUE,
-    FALSE, TRUE,  TRUE,  TRUE,  FALSE, FALSE, FALSE, TRUE, TRUE, TRUE, TRUE};
+    FALSE, FALSE, FALSE, FALSE, TRUE,  TRUE,  TRUE,  FALSE, FALSE, TRUE, TRUE, TRUE,
+    FALSE, TRUE,  TRUE,  TRUE,  FALSE, FALSE, FALSE, TRUE,  TRUE,  TRUE, TRUE};
 
 }  // namespace
 
@@ -65,9 +66,8 @@ void CMessageClearPath::Run() {
         // Where a cut walk stops is what every machine of a session must agree on.
         if (p->m_pPath != nullptr && p->m_pArea != nullptr && CKestraMessage::IsNetworkGame()) {
             PlatformLog("Creature %.*s: stops walking at %ld,%ld, facing %d",
-                        static_cast<int>(strnlen(p->m_scriptName, sizeof(p->m_scriptName))), p->m_scriptName,
-                        static_cast<long>(p->m_pos.x), static_cast<long>(p->m_pos.y),
-                        static_cast<int>(p->m_nDirection));
+                    static_cast<int>(strnlen(p->m_scriptName, sizeof(p->m_scriptName))), p->m_scriptName,
+                    static_cast<long>(p->m_pos.x), static_cast<long>(p->m_pos.y), static_cast<int>(p->m_nDirection));
         }
         p->FreeCurrentPath();
         p->DropSearchRequest();
@@ -89,8 +89,9 @@ void CMessageSetDirectionToward::Marshal(BYTE** ppData, DWORD* pnSize) {
 }
 
 BOOL CMessageSetDirectionToward::Unmarshal(const BYTE* pData, DWORD nSize) {
-    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Turn-toward",
-                         [this](CReader& r) { return ObjectMessageBody::ReadLong(r, m_pt.x) && ObjectMessageBody::ReadLong(r, m_pt.y); });
+    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Turn-toward", [this](CReader& r) {
+        return ObjectMessageBody::ReadLong(r, m_pt.x) && ObjectMessageBody::ReadLong(r, m_pt.y);
+    });
 }
 
 void CMessageSetDirectionToward::Run() {
@@ -110,8 +111,9 @@ void CMessageSetSequence::Marshal(BYTE** ppData, DWORD* pnSize) {
 
 BOOL CMessageSetSequence::Unmarshal(const BYTE* pData, DWORD nSize) {
     // A sequence no animation has is refused here rather than at the creature.
-    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Sequence",
-                         [this](CReader& r) { return r.ReadByte(m_nSequence) && m_nSequence < SEQUENCE_COUNT; });
+    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Sequence", [this](CReader& r) {
+        return r.ReadByte(m_nSequence) && m_nSequence < SEQUENCE_COUNT;
+    });
 }
 
 void CMessageSetSequence::Run() {
@@ -141,7 +143,8 @@ void CMessageSetUpdateMask::Marshal(BYTE** ppData, DWORD* pnSize) {
 }
 
 BOOL CMessageSetUpdateMask::Unmarshal(const BYTE* pData, DWORD nSize) {
-    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Update-mask", [this](CReader& r) { return r.ReadByte(m_nMask); });
+    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Update-mask",
+                                        [this](CReader& r) { return r.ReadByte(m_nMask); });
 }
 
 void CMessageSetUpdateMask::Run() {
@@ -157,11 +160,12 @@ CMessageSetDialogCount::CMessageSetDialogCount() : CMessage(NO_OBJECT, NO_OBJECT
 
 void CMessageSetDialogCount::Marshal(BYTE** ppData, DWORD* pnSize) {
     ObjectMessageBody::Marshal(ppData, pnSize, m_targetId,
-                [this](CMessageBodyWriter& w) { w.Dword(static_cast<DWORD>(m_nCount)); });
+                               [this](CMessageBodyWriter& w) { w.Dword(static_cast<DWORD>(m_nCount)); });
 }
 
 BOOL CMessageSetDialogCount::Unmarshal(const BYTE* pData, DWORD nSize) {
-    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Dialog-count", [this](CReader& r) { return ObjectMessageBody::ReadLong(r, m_nCount); });
+    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Dialog-count",
+                                        [this](CReader& r) { return ObjectMessageBody::ReadLong(r, m_nCount); });
 }
 
 void CMessageSetDialogCount::Run() {
@@ -206,7 +210,7 @@ CMessageSetRecordedAction::CMessageSetRecordedAction() : CMessage(NO_OBJECT, NO_
 
 void CMessageSetRecordedAction::Marshal(BYTE** ppData, DWORD* pnSize) {
     ObjectMessageBody::Marshal(ppData, pnSize, m_targetId,
-                [this](CMessageBodyWriter& w) { w.Word(static_cast<WORD>(m_nAction)); });
+                               [this](CMessageBodyWriter& w) { w.Word(static_cast<WORD>(m_nAction)); });
 }
 
 BOOL CMessageSetRecordedAction::Unmarshal(const BYTE* pData, DWORD nSize) {
@@ -272,7 +276,8 @@ void CMessageSetActionFlag::Marshal(BYTE** ppData, DWORD* pnSize) {
 }
 
 BOOL CMessageSetActionFlag::Unmarshal(const BYTE* pData, DWORD nSize) {
-    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Action-flag", [this](CReader& r) { return r.ReadByte(m_bFlag); });
+    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Action-flag",
+                                        [this](CReader& r) { return r.ReadByte(m_bFlag); });
 }
 
 void CMessageSetActionFlag::Run() {

@@ -14,6 +14,7 @@
 #include "objects/GameObjectArray.h"
 
 #include "ObjectMessageBody.h"
+#include "net/TkPeerLog.h"
 
 namespace {
 
@@ -380,8 +381,7 @@ BOOL CMessageSpriteUpdate::Unmarshal(const BYTE* pData, DWORD nSize) {
                 m_pPath = new LONG[static_cast<size_t>(nSteps)];
                 m_nPath = nSteps;
                 for (SHORT i = 0; i < nSteps; i++) {
-                    if (!ObjectMessageBody::ReadLong(r, m_pPath[i]) || m_pPath[i] < 0 ||
-                        m_pPath[i] >= CELL_KEY_COUNT) {
+                    if (!ObjectMessageBody::ReadLong(r, m_pPath[i]) || m_pPath[i] < 0 || m_pPath[i] >= CELL_KEY_COUNT) {
                         return FALSE;
                     }
                 }

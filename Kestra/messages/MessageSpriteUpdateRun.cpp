@@ -20,6 +20,7 @@
 #include "script/AIObjectAccess.h"
 
 #include "PathCells.h"
+#include "net/TkPeerLog.h"
 
 namespace {
 
@@ -349,7 +350,7 @@ void CMessageSpriteUpdate::ApplyValues(CGameSprite* p) {
     const WORD f = m_nFlags;
     if (f & UPDATE_HITPOINTS) {
         PlatformLog("Creature %.*s: hit points %d of %d, as its controller has them", NameLength(p), p->m_scriptName,
-                    static_cast<int>(m_nHitPoints), static_cast<int>(m_nMaxHitPoints));
+                static_cast<int>(m_nHitPoints), static_cast<int>(m_nMaxHitPoints));
     }
     p->SetBaseHitPoints(m_nHitPoints);
     p->m_derivedStats.m_nMaxHitPoints = m_nMaxHitPoints;

@@ -6,6 +6,7 @@
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
 #include "messages/MessageScriptCoding.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIObjectAccess.h"
 
@@ -37,7 +38,7 @@ BOOL UnmarshalLong(const BYTE* pData, DWORD nSize, LONG& nTargetId, LONG& nValue
     DWORD v = 0;
     if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, nTargetId, FALSE) || !r.ReadDword(v) ||
         r.GetRemaining() != 0) {
-        PlatformLog("%s message of %u bytes dropped", szName, nSize);
+        PeerLog("%s message of %u bytes dropped", szName, nSize);
         return FALSE;
     }
     nValue = static_cast<LONG>(v);
@@ -65,7 +66,7 @@ BOOL CMessageSetViewer::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     if (!r.Seek(BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, m_targetId, FALSE) || !r.ReadByte(m_bViewer) ||
         r.GetRemaining() != 0) {
-        PlatformLog("Viewer message of %u bytes dropped", nSize);
+        PeerLog("Viewer message of %u bytes dropped", nSize);
         return FALSE;
     }
     return TRUE;
@@ -132,7 +133,7 @@ void CMessageSetVisualRange::Marshal(BYTE** ppData, DWORD* pnSize) {
 BOOL CMessageSetVisualRange::Unmarshal(const BYTE* pData, DWORD nSize) {
     if (!UnmarshalLong(pData, nSize, m_targetId, m_nRange, "Visual-range")) return FALSE;
     if (m_nRange < 0 || m_nRange > CVisibilityMap::RADIUS_X) {
-        PlatformLogOnce("Visual-range message for %d tiles dropped", m_nRange);
+        PeerLog("Visual-range message for %d tiles dropped", m_nRange);
         return FALSE;
     }
     return TRUE;

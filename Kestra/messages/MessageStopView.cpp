@@ -8,6 +8,7 @@
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
 #include "res/TkResTypes.h"
@@ -67,7 +68,7 @@ void CMessageStopCreature::Marshal(BYTE** ppData, DWORD* pnSize) {
 BOOL CMessageStopCreature::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     if (!r.Seek(BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, m_targetId, FALSE) || r.GetRemaining() != 0) {
-        PlatformLog("Stop message of %u bytes dropped", nSize);
+        PeerLog("Stop message of %u bytes dropped", nSize);
         return FALSE;
     }
     m_sourceId = m_targetId;
@@ -108,7 +109,7 @@ BOOL CMessageMoveView::Unmarshal(const BYTE* pData, DWORD nSize) {
     if (!r.Seek(BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, m_targetId, FALSE) || !r.ReadByte(n) ||
         n > NAME_LENGTH || !r.ReadBytes(szName, n) || !ReadLong(r, m_ptStart.x) || !ReadLong(r, m_ptStart.y) ||
         !ReadLong(r, m_ptTarget.x) || !ReadLong(r, m_ptTarget.y) || !r.ReadByte(m_nSpeed) || r.GetRemaining() != 0) {
-        PlatformLog("View-move message of %u bytes dropped", nSize);
+        PeerLog("View-move message of %u bytes dropped", nSize);
         return FALSE;
     }
     m_sArea = szName;

@@ -10,6 +10,7 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageScriptCoding.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenStore.h"
@@ -30,14 +31,14 @@ CScreenStore* StoreScreen() {
 // three leading bytes.
 BOOL ExactBody(const char* szWhat, DWORD nSize, DWORD nBody) {
     if (nSize == CMessage::BODY_OFFSET + nBody) return TRUE;
-    PlatformLog("%s message of %u bytes dropped: it has %u", szWhat, nSize, CMessage::BODY_OFFSET + nBody);
+    PeerLog("%s message of %u bytes dropped: it has %u", szWhat, nSize, CMessage::BODY_OFFSET + nBody);
     return FALSE;
 }
 
 BOOL ReadName(const char* szWhat, CReader& r, CResRef& cName) {
     BYTE aName[CRESREF_SIZE];
     if (!r.ReadBytes(aName, CRESREF_SIZE) || !ReadStoreName(aName, cName)) {
-        PlatformLog("%s message dropped: its name is no resource name", szWhat);
+        PeerLog("%s message dropped: its name is no resource name", szWhat);
         return FALSE;
     }
     return TRUE;
@@ -130,8 +131,8 @@ void CMessageStoreAddItem::Run() {
     if (Hosting()) {
         CStore* pStore = pGame->GetServerStore(m_cStore);
         if (pStore == nullptr) {
-            PlatformLog("Store item for %s dropped: no player has that store open",
-                        static_cast<LPCSTR>(m_cStore.GetResRefString()));
+            PeerLog("Store item for %s dropped: no player has that store open",
+                    static_cast<LPCSTR>(m_cStore.GetResRefString()));
             return;
         }
         CItem cItem(m_cItem);
@@ -197,16 +198,15 @@ void CMessageStoreRemoveItem::Run() {
     if (Hosting()) {
         CStore* pStore = pGame->GetServerStore(m_cStore);
         if (pStore == nullptr) {
-            PlatformLog("Store removal for %s dropped: no player has that store open",
-                        static_cast<LPCSTR>(m_cStore.GetResRefString()));
+            PeerLog("Store removal for %s dropped: no player has that store open",
+                    static_cast<LPCSTR>(m_cStore.GetResRefString()));
             return;
         }
         if (pStore->FindItemIndex(m_cItem) != CStore::NOT_FOUND && !pStore->RemoveItem(m_cItem, m_dwFlags)) {
             // Two players took the last unit at once: the host's copy stays
             // as it is, and every other copy is marked to be fetched anew.
             PlatformLog("Store %s: %s was taken by two players at once; the host's stock stands",
-                        static_cast<LPCSTR>(m_cStore.GetResRefString()),
-                        static_cast<LPCSTR>(m_cItem.GetResRefString()));
+                    static_cast<LPCSTR>(m_cStore.GetResRefString()), static_cast<LPCSTR>(m_cItem.GetResRefString()));
             pStore->Marshal(pGame->m_sTempDir);
         }
     } else if (SessionOpen()) {
@@ -286,8 +286,7 @@ void CMessageStoreDemand::Run() {
 // ---------------------------------------------------------------------------
 // 'C' 23 and 25
 
-CMessageStartStore::CMessageStartStore()
-    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX) {}
+CMessageStartStore::CMessageStartStore() : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX) {}
 
 CMessageStartStore::CMessageStartStore(LONG nCustomerId, LONG nProprietorId, const CResRef& cStore)
     : CMessage(nProprietorId, nCustomerId), m_cStore(cStore) {
@@ -323,7 +322,7 @@ BOOL CMessageStartStore::Unmarshal(const BYTE* pData, DWORD nSize) {
     BYTE nName = 0;
     BYTE aName[CRESREF_SIZE] = {};
     if (!r.Seek(BODY_OFFSET) || !r.HasRoom(8)) {
-        PlatformLog("Store start message of %u bytes dropped", nSize);
+        PeerLog("Store start message of %u bytes dropped", nSize);
         return FALSE;
     }
     // The customer of the address is read from its specifier too; one not
@@ -333,17 +332,17 @@ BOOL CMessageStartStore::Unmarshal(const BYTE* pData, DWORD nSize) {
         r.Seek(BODY_OFFSET + 8);
     }
     if (!r.ReadByte(nName) || nName > CRESREF_SIZE || !r.ReadBytes(aName, nName)) {
-        PlatformLog("Store start message of %u bytes dropped: its name is cut short or longer than 8", nSize);
+        PeerLog("Store start message of %u bytes dropped: its name is cut short or longer than 8", nSize);
         return FALSE;
     }
     if (!ReadStoreName(aName, m_cStore)) {
-        PlatformLog("Store start message dropped: its name is no resource name");
+        PeerLog("Store start message dropped: its name is no resource name");
         return FALSE;
     }
-    if (!CMessageScriptCoding::ReadSpecifier(r, m_cProprietor) || !CMessageScriptCoding::ReadSpecifier(r, m_cCustomer) ||
-        r.GetRemaining() != 0) {
-        PlatformLog("Store start message of %u bytes dropped: its specifiers are damaged or name objects not known here",
-                    nSize);
+    if (!CMessageScriptCoding::ReadSpecifier(r, m_cProprietor) ||
+        !CMessageScriptCoding::ReadSpecifier(r, m_cCustomer) || r.GetRemaining() != 0) {
+        PeerLog("Store start message of %u bytes dropped: its specifiers are damaged or name objects not known here",
+                nSize);
         return FALSE;
     }
     m_sourceId = m_cProprietor.m_nInstance;
@@ -371,7 +370,7 @@ BOOL CMessageStopStore::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     r.Seek(BODY_OFFSET);
     if (!UnmarshalAddress(r, m_targetId)) {
-        PlatformLog("Store end message dropped: it names a creature not known here");
+        PeerLog("Store end message dropped: it names a creature not known here");
         return FALSE;
     }
     return TRUE;

@@ -13,6 +13,7 @@
 #include "messages/MessageHandler.h"
 #include "messages/MessageSprite.h"
 #include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 
 namespace {
@@ -262,7 +263,7 @@ BOOL CMultiplayerSettings::Unmarshal(const BYTE* pData, DWORD nSize) {
     }
     if (pData == nullptr || nSize != nHead + DATA_SIZE || r.HasFailed() || r.GetPosition() != nSize ||
         b.nAreaLength > MAX_AREA_NAME) {
-        PlatformLog("Settings message of %u bytes refused", nSize);
+        PeerLog("Settings message of %u bytes refused", nSize);
         return FALSE;
     }
     CSingleLock lock(&m_csSettings, TRUE);
@@ -459,7 +460,7 @@ BOOL CMultiplayerSettings::SetPlayerReady(DWORD nPlayerId, BYTE bReady, BOOL bBr
             // Every entry names another player: the list lost track of one
             // that left. The request is refused rather than the program ended.
             if (nFree < 0) {
-                PlatformLog("CMultiplayerSettings::SetPlayerReady: No blank slot for new player %u", nPlayerId);
+                PeerLog("CMultiplayerSettings::SetPlayerReady: No blank slot for new player %u", nPlayerId);
                 return FALSE;
             }
             m_pnPlayerReady[nFree] = nPlayerId;

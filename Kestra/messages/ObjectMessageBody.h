@@ -8,6 +8,7 @@
 #include "base/TkReader.h"
 #include "messages/Message.h"
 #include "messages/MessageScriptCoding.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObject.h"
 #include "script/AIObjectAccess.h"
 
@@ -32,7 +33,7 @@ BOOL Unmarshal(const BYTE* pData, DWORD nSize, LONG& nTargetId, const char* szNa
     CReader r(pData, nSize);
     if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, nTargetId, FALSE) || !fFields(r) ||
         r.GetRemaining() != 0) {
-        PlatformLog("%s message of %u bytes dropped", szName, nSize);
+        PeerLog("%s message of %u bytes dropped", szName, nSize);
         return FALSE;
     }
     return TRUE;

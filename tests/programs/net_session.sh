@@ -74,6 +74,11 @@ say hal "listen 1"
 wait_for hal "^listening 1"
 say cid "join 0 Cid sesame"
 wait_for cid "^joined"
+# Cid plays: it says a word of the game.
+wait_for cid "^player added Hal"
+say cid visible
+say cid "send Hal 10"
+wait_for cid "^sent"
 
 # Six players fill the session: a seventh that listed it before is refused.
 for name in dee eve; do
@@ -102,8 +107,9 @@ wait_for ann "^left session"
 wait_for hal "^notice Ann: left"
 quit ann
 
-# A dropped peer: the host says it was dropped once it has been silent for
-# 25 seconds, and never that it left.
+# A dropped peer that had played: the host says it was dropped once it has
+# been silent for 25 seconds, and never that it left. (A peer that never
+# said a word of the game gives its seat up within seconds.)
 kill -9 "${pids[cid]}"
 unset "pids[cid]"
 wait_for hal "^notice Cid: was dropped" 60

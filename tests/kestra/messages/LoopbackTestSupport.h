@@ -18,6 +18,9 @@ protected:
     void SetUp() override {
         MessagesTest::SetUp();
         ASSERT_TRUE(HostAndJoin());
+        // The peer plays in the game the host runs: what it sends is a
+        // player's, not a joiner's.
+        if (m_bGameHosts) MakeReady(PeerId());
     }
     void TearDown() override {
         m_cPeer.CloseSession(TRUE);

@@ -9,6 +9,7 @@
 
 #include "KestraAppFixture.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageAuthority.h"
 #include "messages/MessageHandler.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
@@ -75,8 +76,17 @@ protected:
         delete[] pBody;
         return a;
     }
-    // A packet from a player's slot, as the dispatcher receives it.
+    // A packet from a player's slot, as the dispatcher receives it. Unless
+    // the test keeps its senders on their way in (m_bSendersJoining), a
+    // sender of what only a player in the game sends is one: it is put in
+    // the ready list first, as its join would have.
     void Deliver(int nSlot, const std::vector<BYTE>& aPacket) {
+        if (!m_bSendersJoining && nSlot >= 0 && aPacket.size() >= 3 && aPacket[0] == 0xFF &&
+            (aPacket[1] == 'C' || !CMessageAuthority::IsJoiningPair(aPacket[1], aPacket[2])) &&
+            Net().GetPlayerID(nSlot) != 0 && !Settings().IsPlayerIdReady(Net().GetPlayerID(nSlot))) {
+            MakeReady(Net().GetPlayerID(nSlot));
+        }
         Handler().DispatchPacket(static_cast<SHORT>(nSlot), aPacket.data(), static_cast<DWORD>(aPacket.size()));
     }
+    bool m_bSendersJoining = false;
 };

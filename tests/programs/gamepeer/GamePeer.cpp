@@ -7,7 +7,8 @@
 // them, since the connection screens that would drive a session are not
 // built.
 //
-//   qv_gamepeer [--timeout <seconds>] [--framerate <rate>] [--window]
+//   qv_gamepeer [--timeout <seconds>] [--jointimeout <seconds>] [--framerate <rate>]
+//               [--window]
 //
 // With --window the main thread keeps a hidden main window and serves its
 // messages, as the game's does, and the update step runs on a thread of its
@@ -34,13 +35,28 @@
 //                           "all", the pair's two letters, then the body's
 //                           bytes (a number or a one-letter character);
 //                           "<n>x<byte>" repeats the whole message n times
+//                           A pair "C<subtype>" is a game message of that
+//                           subtype; a body token "d<n>" is a 32-bit value,
+//                           "w<n>" a 16-bit one, "p<player>" that player's id
+//                           (32 bits) and "t<text>" the text's characters
 //   forgechat <to> <line>   a chat line written as given, to a player's name
 //                           or "all"
 //   mute | unmute           stops and resumes the update step
 //   status                  the host's and this player's slots, the ready
 //                           list and the visible players' ids
 //   listen <0|1>            host: whether new players may join
+//   gold <n>                the party gold changes by n here, as a purchase
+//                           changes it, and the change goes to every player
+//   creature <res> <area> <x> <y>              host: the area is loaded and
+//                           a creature made from the resource stands in it
+//                           at the point; reported as "creature <id> <name>"
+//   where <id>              where the creature stands and its hit points:
+//                           "where <id> <area> <x> <y> hp <n> of <max>"
+//   hand <id> <player>      host: the player controls the creature from now
+//                           on, known there by the same id, as after a
+//                           control change
 //   leave | quit
+// Reports (also): gold <n> whenever the party gold changes,
 // Reports: matchmaking <0|1> after hosting, player <name> joined|left, ready, chat <line>, restrict <n>,
 // leader <n>, waiting, synced | sync failed, nightmare <n>, clock <ticks>, version mismatch <kind>
 // host <value> here <value>, screen <name>, game started|ended, ending
@@ -60,10 +76,17 @@
 #include "WinSync.h"
 #include "WinThread.h"
 #include "WinWindow.h"
+#include "areas/GameArea.h"
+#include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "lib/CommandLines.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageHandler.h"
+#include "messages/MessagePartyLeast.h"
+#include "messages/SessionJoiners.h"
 #include "net/TkNetwork.h"
+#include "objects/GameObjectArray.h"
+#include "objects/GameRemoteObjectArray.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenMultiPlayer.h"
 #include "screens/VntScreenWorld.h"
@@ -92,7 +115,6 @@ HWND MakeWindow() {
     return CreateWindowExA(0, "GamePeerWindow", "peer", WS_POPUP, 0, 0, 64, 48, nullptr, nullptr, nullptr, nullptr);
 }
 
-
 const char* ScreenName(CKestraTalvik& app) {
     CTalvikScreen* p = app.GetActiveScreen();
     if (p == app.GetScreen(KESTRA_SCREEN_WORLD)) return "world";
@@ -114,6 +136,7 @@ struct SSeen {
     std::string sScreen;
     bool bMismatch = false;
     bool bEnding = false;
+    long long nGold = -1;
 };
 
 class CPeer {
@@ -170,6 +193,10 @@ public:
         bool bEnding = m_app.GetScreenConnection()->m_bPlayEnding;
         if (bEnding && !m_seen.bEnding) Say("ending " + std::to_string(g_bAlternateEnding) + " 1");
         m_seen.bEnding = bEnding;
+        if (static_cast<long long>(pGame->m_nPartyGold) != m_seen.nGold) {
+            m_seen.nGold = pGame->m_nPartyGold;
+            Say("gold " + std::to_string(m_seen.nGold));
+        }
         if (m_seen.bSessionOpen && !net.GetSessionOpen()) Say("session closed");
         m_seen.bSessionOpen = net.GetSessionOpen();
     }
@@ -259,15 +286,32 @@ public:
             in >> a >> sPair;
             int nTimes = 1;
             std::vector<BYTE> aBody;
+            auto fnPut = [&aBody](unsigned long n, int nBytes) {
+                for (int i = 0; i < nBytes; i++) aBody.push_back(static_cast<BYTE>(n >> (8 * i)));
+            };
             while (in >> sByte) {
                 size_t nX = sByte.find('x');
-                if (nX != std::string::npos && nX > 0 && aBody.empty()) {
+                if (nX != std::string::npos && nX > 0 && aBody.empty() &&
+                    isdigit(static_cast<unsigned char>(sByte[0]))) {
                     nTimes = atoi(sByte.substr(0, nX).c_str());
                     continue;
                 }
-                aBody.push_back(sByte.size() == 1 && !isdigit(static_cast<unsigned char>(sByte[0]))
-                                    ? static_cast<BYTE>(sByte[0])
-                                    : static_cast<BYTE>(atoi(sByte.c_str())));
+                if (sByte.size() > 1 && sByte[0] == 'd') {
+                    fnPut(strtoul(sByte.c_str() + 1, nullptr, 0), 4);
+                } else if (sByte.size() > 1 && sByte[0] == 'w') {
+                    fnPut(strtoul(sByte.c_str() + 1, nullptr, 0), 2);
+                } else if (sByte.size() > 1 && sByte[0] == 'p') {
+                    fnPut(net.FindPlayerIDByName(sByte.substr(1).c_str(), TRUE), 4);
+                } else if (sByte.size() > 1 && sByte[0] == 't') {
+                    aBody.insert(aBody.end(), sByte.begin() + 1, sByte.end());
+                } else {
+                    aBody.push_back(sByte.size() == 1 && !isdigit(static_cast<unsigned char>(sByte[0]))
+                                        ? static_cast<BYTE>(sByte[0])
+                                        : static_cast<BYTE>(atoi(sByte.c_str())));
+                }
+            }
+            if (sPair.size() > 1 && sPair[0] == 'C' && isdigit(static_cast<unsigned char>(sPair[1]))) {
+                sPair = std::string("C") + static_cast<char>(atoi(sPair.c_str() + 1));
             }
             if (sPair.size() != 2) return true;
             const DWORD dwFlags =
@@ -305,6 +349,53 @@ public:
         } else if (sCommand == "listen") {
             in >> a;
             net.SetListenToJoinRequests(atoi(a.c_str()));
+        } else if (sCommand == "gold") {
+            in >> a;
+            m_app.m_cMessageHandler.AddMessage(
+                new CMessageAddPartyGold(TRUE, FALSE, atoi(a.c_str()), CGameObjectArray::INVALID_INDEX,
+                                         CGameObjectArray::INVALID_INDEX),
+                0);
+        } else if (sCommand == "creature") {
+            std::string sArea, sX, sY;
+            in >> a >> sArea >> sX >> sY;
+            CGameArea* pArea = pGame->LoadArea(CResRef(sArea.c_str()), 0, 0, 0);
+            CGameSprite* pSprite =
+                pArea == nullptr ? nullptr
+                                 : CGameSprite::CreateFromResource(CResRef(a.c_str()), 0, CGameSprite::EXPIRY_NEVER, 0,
+                                                                   0, 0x7FFFFFFF, -1, -1, 0);
+            if (pSprite == nullptr) {
+                Say("creature failed");
+            } else {
+                // The game keeps it, as it keeps a party member: it may
+                // cross into another area.
+                pSprite->m_bGlobal = TRUE;
+                pSprite->AddToArea(pArea, {atoi(sX.c_str()), atoi(sY.c_str())}, 0, CGameObject::LIST_FRONT);
+                Say("creature " + std::to_string(pSprite->GetId()) + " " + std::string(pSprite->GetName()));
+            }
+        } else if (sCommand == "hand") {
+            in >> a >> b;
+            const LONG nId = atol(a.c_str());
+            const LONG nTo = static_cast<LONG>(net.FindPlayerIDByName(b.c_str(), FALSE));
+            BOOL bOk = nTo != 0 && pGame->m_cRemoteObjectArray.ChangeControl(static_cast<LONG>(net.GetLocalPlayerID()),
+                                                                             nId, nTo, nId, FALSE);
+            Say(bOk ? "handed" : "hand failed");
+        } else if (sCommand == "where") {
+            in >> a;
+            const LONG nId = atol(a.c_str());
+            CGameObject* pObject = nullptr;
+            if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                CGameObjectArray::SUCCESS) {
+                Say("where " + a + " gone");
+            } else {
+                CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+                Say("where " + a + " " +
+                    (pSprite->m_pArea != nullptr ? std::string(pSprite->m_pArea->m_resRef.GetResRefString())
+                                                 : std::string("none")) +
+                    " " + std::to_string(pSprite->m_pos.x) + " " + std::to_string(pSprite->m_pos.y) + " hp " +
+                    std::to_string(pSprite->GetBaseHitPoints()) + " of " +
+                    std::to_string(pSprite->m_derivedStats.m_nMaxHitPoints));
+                pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+            }
         } else if (sCommand == "leave") {
             net.CloseSession(TRUE);
         }
@@ -329,6 +420,7 @@ int main(int argc, char** argv) {
         if (i + 1 < argc && strcmp(argv[i], "--timeout") == 0)
             app.m_cKestraMessage.m_nClientTimeout = atoi(argv[i + 1]);
         if (i + 1 < argc && strcmp(argv[i], "--framerate") == 0) g_nFrameRate = atoi(argv[i + 1]);
+        if (i + 1 < argc && strcmp(argv[i], "--jointimeout") == 0) CSessionJoiners::SetTimeout(atoi(argv[i + 1]));
         if (strcmp(argv[i], "--window") == 0) bWindow = true;
     }
     HWND hWnd = bWindow ? MakeWindow() : nullptr;

@@ -13,6 +13,9 @@
 //       burst, then on from the host's acknowledgement.
 //   idle <port> <count>         idle <opened>: TCP connections that never
 //                               speak, held until the process ends
+//   ghosts <port> <count>       ghosts <joined>: that many joins, each with
+//                               a player, each closed at once without a word
+//                               of the game
 //   quit
 #include <chrono>
 #include <iostream>
@@ -89,6 +92,13 @@ int main() {
                 }
             }
             std::cout << "flooded " << nBase << std::endl;
+        } else if (sCommand == "ghosts") {
+            int nJoined = 0;
+            for (int i = 0; i < std::stoi(b); i++) {
+                CRawPeer cGhost;
+                if (cGhost.JoinAt(static_cast<WORD>(std::stoi(a)), ("Ghost" + std::to_string(i)).c_str())) nJoined++;
+            }
+            std::cout << "ghosts " << nJoined << std::endl;
         } else if (sCommand == "idle") {
             int nOpened = 0;
             for (int i = 0; i < std::stoi(b); i++) {

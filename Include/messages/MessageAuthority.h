@@ -1,0 +1,48 @@
+// Who may send what: the check of every received message against its
+// sender. A broadcast of an object's state is taken only from the object's
+// controller, a request to a controller only where the target is controlled
+// and with sources the sender controls, a forced broadcast only from a ready
+// player holding the permission it needs; from a player that is not yet
+// ready only what joining takes. The tables of pairs and subtypes sit beside
+// the routing table of the message layer.
+//
+// Update thread only, as the dispatcher.
+#pragma once
+
+#include "WinTypes.h"
+
+class CMessage;
+
+class CMessageAuthority {
+public:
+    static constexpr int NO_PERMISSION = -1;
+    // Who may send a state-change subtype: its communication type decides
+    // whose object it must concern, and a forced broadcast may need a
+    // permission of its sender.
+    struct SSubtypeRule {
+        BYTE nSubType;
+        SHORT nCommType;
+        int nPermission;
+    };
+    // The rule of a subtype 0..107; null above.
+    static const SSubtypeRule* FindSubtypeRule(BYTE nSubType);
+    // Whether a player that is not yet ready may send the pair: what a
+    // joining player sends on its way in.
+    static BOOL IsJoiningPair(BYTE nFirst, BYTE nSecond);
+
+    // Whether a message of the pair ('C' and a subtype included) is taken
+    // from the sender in the slot: from a player that is not yet ready only
+    // a joining pair is; the host is heard whatever its state. A refusal is
+    // logged and counted against the sender.
+    static BOOL TakesFromSender(SHORT nPlayerSlot, BYTE nFirst, BYTE nSecond);
+    // Whether a received state-change message, unmarshalled, may run by its
+    // subtype's rule. A refusal is logged once per cause and sender and
+    // counted against it.
+    static BOOL MayRunReceived(SHORT nPlayerSlot, CMessage* pMessage);
+    // Counts a refusal of the sender's message; the host drops a sender
+    // refused past the limit within a minute from the session.
+    static void CountRefusal(SHORT nPlayerSlot);
+    // The objects a received request says it acts for (the sources its body
+    // names), at most nMax into pIds.
+    static int NamedSources(CMessage* pMessage, LONG* pIds, int nMax);
+};

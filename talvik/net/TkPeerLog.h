@@ -1,0 +1,54 @@
+// The log of what the other players cause: a refusal of a peer's message, a
+// line its data makes the game write. A cause (the line's format) is written
+// whole the first time a peer causes it, then only as a count, at most once a
+// minute, so that no peer can fill the log or crowd out the host's own lines.
+// A peer refused past a limit within a minute is to be dropped from the
+// session; CountRefusal says when.
+//
+// Peers are named by their player slot (0..5) and the player id in it: a new
+// player in a slot starts afresh, so a player that leaves leaves nothing
+// behind for the next. Callable from any thread.
+#pragma once
+
+#include "WinTypes.h"
+
+class CPeerLog {
+public:
+    // Refusals within a minute past which a peer is dropped.
+    static constexpr DWORD REFUSALS_PER_MINUTE = 100;
+    // Distinct causes remembered for one peer; the rest share one count.
+    static constexpr int MAX_CAUSES = 64;
+    static constexpr ULONGLONG COUNT_INTERVAL_MS = 60000;
+
+    // Logs the line the format makes as the peer in nSlot's (player id
+    // nPlayerId) doing: whole the first time for this format, kind and
+    // peer, else counted. The kind tells apart the causes one format tells
+    // of (a refusal of each message subtype).
+    static void LogOfKind(int nSlot, DWORD nPlayerId, DWORD nKind, const char* fmt, ...)
+        __attribute__((format(printf, 4, 5)));
+    // Counts one refused message of the peer; TRUE for the refusal that
+    // takes it past REFUSALS_PER_MINUTE within a minute.
+    static BOOL CountRefusal(int nSlot, DWORD nPlayerId);
+    // Writes the counts whose minute has passed.
+    static void Flush();
+    // The clock (milliseconds) for tests; null restores the system's.
+    static void SetClock(ULONGLONG (*pfnClock)());
+
+    // The peer a thread is serving: lines written through PeerLog meanwhile
+    // count as that peer's. Scopes nest; the innermost holds.
+    class CScope {
+    public:
+        CScope(int nSlot, DWORD nPlayerId);
+        ~CScope();
+        CScope(const CScope&) = delete;
+        CScope& operator=(const CScope&) = delete;
+
+    private:
+        int m_nKeptSlot;
+        DWORD m_nKeptId;
+    };
+};
+
+// A line that a received message may cause: counted as the served peer's
+// (CPeerLog::CScope) when there is one, else written as PlatformLog does.
+void PeerLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# A hostile third player (qv_gamepeer "mal") writes game messages itself on
+# loopback against a host and an honest guest: before it is ready nothing
+# it sends but its way in is taken; party gold without the right to buy and
+# sell changes nothing, while the guest's purchase does; a creature update
+# or a move to an area for the guest's creature is refused from it and taken
+# from the guest, whose move written byte for byte as the wire has it takes
+# the creature into the named area; a request for that creature sent where
+# it is not controlled, and an effect that claims it as its source, are
+# refused too; dialog names of its choosing leave one line; each refusal is
+# logged once, however often it comes, and a flood of them drops it from the
+# session while the guest plays on.
+set -euo pipefail
+build="$1"
+source="$2"
+peer="$build/qv_gamepeer"
+peers_dir=..
+. "$(dirname "$0")/lib/peers.sh"
+game_peers_setup "$source" "$build" /tmp/qvauthorityXXXXXX
+
+start() { peer_start "$1" "$peer" "${@:2}"; }
+host() { game_host "$@"; }
+# log_wait NAME PATTERN: until the log of NAME holds a matching line.
+log_wait() {
+  for _ in $(seq 1 $((peers_wait * 10))); do
+    grep -q -E -- "$2" "$peers_dir/$1.err" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  cat "$peers_dir/$1.err"
+  fail "the log of $1 never said: $2"
+}
+log_count() { grep -c -E -- "$2" "$peers_dir/$1.err" || true; }
+# where NAME ID PATTERN: until the creature's place and hit points on NAME
+# match.
+# ready_again NAME: a joined player whose ready toggle shows no change
+# clicks it again, as in the other hostile test.
+ready_again() {
+  say "$1" ready
+  local _
+  for _ in $(seq 1 150); do
+    grep -q -E -- "^ready" "$peers_dir/$1.out" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  say "$1" ready
+  wait_for "$1" "^ready"
+}
+where() {
+  for _ in $(seq 1 $((peers_wait * 2))); do
+    say "$1" "where $2"
+    sleep 0.5
+    [ "$(grep "^where $2 " "$peers_dir/$1.out" | tail -n 1 | grep -c -E -- "$3")" -ge 1 ] && return 0
+  done
+  fail "$1: creature $2 is not where $3 says: $(grep "^where $2 " "$peers_dir/$1.out" | tail -n 1)"
+}
+
+host hal Hal
+# Two areas with a farmer each, loaded before anybody joins.
+say hal "creature QFARMER AR0100 400 300"
+wait_for hal "^creature [0-9]+ "
+id=$(grep -E "^creature [0-9]+ " "$peers_dir/hal.out" | head -n 1 | cut -d' ' -f2)
+say hal "creature QFARMER AR0200 300 300"
+wait_count hal "^creature [0-9]+ " 2
+other=$(grep -E "^creature [0-9]+ " "$peers_dir/hal.out" | sed -n 2p | cut -d' ' -f2)
+start ann
+say ann "join Ann"
+wait_for ann "^joined"
+start mal
+say mal "join Mal"
+wait_for mal "^joined"
+wait_for hal "^player Mal joined"
+wait_for hal "^player Ann joined"
+wait_for ann "^player Mal joined"
+say hal ready
+wait_for hal "^ready"
+ready_again ann
+wait_for hal "^gold 0$"
+
+# Not yet ready, Mal's gold is dropped and counted against it.
+say mal "forge Hal C31 d1000 1 0"
+log_wait hal "Message 'C' 31 from player slot 2 dropped: the player is not ready yet"
+ready_again mal
+
+# Ready, but without the right to buy and sell.
+say hal "grant Mal 0 0"
+say mal "chat set"
+wait_for hal "^chat \[Mal\]:  set$"
+say mal "forge all C31 d1000 1 0"
+log_wait hal "Message 'C' 31 from player slot 2 refused: the sender lacks the permission it needs"
+say ann "gold 250"
+wait_for hal "^gold 250$"
+wait_for ann "^gold 250$"
+never hal "^gold (1000|1250)$"
+never ann "^gold (1000|1250)$"
+
+# The guest controls the farmer from now on; Mal's update of its hit points
+# and its move are refused, the guest's are taken.
+say hal "hand $id Ann"
+wait_for hal "^handed"
+where hal "$id" "AR0100 .* hp 20 of 20$"
+say mal "forge Hal C57 pAnn d$id w8 w1 w90"
+log_wait hal "Message 'C' 57 from player slot 2 refused: the sender does not control its object"
+where hal "$id" "AR0100 .* hp 20 of 20$"
+say mal "forge Hal C72 pAnn d$id 6 tAR0200 d320 d320"
+log_wait hal "Message 'C' 72 from player slot 2 refused: the sender does not control its object"
+where hal "$id" "AR0100 400 300 hp 20 of 20$"
+# Requests: one for the guest's creature sent to the host, which does not
+# control it; an effect on the host's own farmer that says it comes from
+# the guest's.
+say mal "forge Hal C5 pAnn d$id"
+log_wait hal "Message 'C' 5 from player slot 2 refused: its object is not controlled here"
+zeros8="0 0 0 0 0 0 0 0"
+say mal "forge Hal C1 pHal d$other w0 0 0 d0 d0 w0 d0 100 0 $zeros8 $zeros8 d0 d0 d0 d0 d0 d0 d0 pAnn d$id d0 d0"
+log_wait hal "Message 'C' 1 from player slot 2 refused: it acts for an object of another player"
+say ann "forge Hal C57 pAnn d$id w8 w7 w90"
+where hal "$id" "AR0100 .* hp 7 of 90$"
+say ann "forge Hal C72 pAnn d$id 6 tAR0200 d320 d320"
+where hal "$id" "AR0200 .* hp 7 of 90$"
+[ "$(log_count hal "Move-to-area message of")" -eq 0 ] || fail "the move written as the wire has it was dropped"
+
+# Dialog names of Mal's choosing: one line, no memory of each.
+for n in $(seq 10 40); do say mal "forge Hal C30 pAnn d$id w4 tQD$n d0 d0xFFFFFFFF"; done
+say mal "chat names sent"
+wait_for hal "^chat \[Mal\]:  names sent$"
+[ "$(log_count hal "Dialog load message dropped")" -eq 1 ] ||
+  fail "$(log_count hal "Dialog load message dropped") lines for Mal's dialog names"
+[ "$(log_count hal "no conversation")" -eq 0 ] || fail "the host tried Mal's dialog names"
+
+# A flood of the same forgery: its line stays one, and Mal is dropped.
+say mal "forge Hal C57 150x pAnn d$id w8 w1 w90"
+wait_for hal "^player Mal left" 60
+log_wait hal "Player Mal \(slot 2\) was refused more than 100 times within a minute; it is dropped"
+[ "$(log_count hal "Message 'C' 57 from player slot 2 refused")" -eq 1 ] ||
+  fail "$(log_count hal "Message 'C' 57 from player slot 2 refused") lines for one refusal"
+where hal "$id" "AR0200 .* hp 7 of 90$"
+say ann "chat still here"
+wait_for hal "^chat \[Ann\]:  still here$"
+never hal "^player Ann left"
+quit hal
+quit ann
+quit mal
+echo "hostile authority ok"
