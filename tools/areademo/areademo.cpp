@@ -12,7 +12,8 @@
 //   areademo [AREA]     (run in a data folder written by the sample data
 //                        builder; AREA defaults to AR0700)
 //
-// Keys: arrows scroll; G glides to the area's middle; S shakes the screen;
+// Keys: arrows scroll; the space bar pauses and resumes the game, as on the
+// world screen; G glides to the area's middle; S shakes the screen;
 // D and N move the world clock to day and night (the clock gives the area its
 // light); T runs it through dawn from night or dusk from day; R starts
 // rain, W snow, C clears the weather; L strikes lightning at the middle of
@@ -20,7 +21,9 @@
 // (otherwise everything is explored); P writes a screenshot; O orders the
 // party to the middle of the view in its formation; M summons an imp beside
 // the sample creature Brannoc (the first party member in an area without
-// him) and B gives him a wyvern's body, each for ten seconds. It logs
+// him) and B gives him a wyvern's body, each for ten seconds; H deals Corvin a
+// blow that leaves him a fifth of his hit points ("Area demo: NAME takes a
+// blow"). It logs
 // "Area demo: showing AREA" once the area is up, "Area demo: the world runs"
 // once it has been drawn and its clock goes, "Area demo: view at X,Y"
 // whenever a scroll or a glide comes to rest, "Area demo: time of day night|dawn|day|dusk"
@@ -55,6 +58,8 @@
 // stands without one short of it ("Area demo: walk to X,Y"), logging "Area
 // demo: walking" when a path arrives, "Area demo: member at X,Y" at each
 // eighth cell it enters and "Area demo: arrived at X,Y" in the point's cell.
+// QV_DEMO_SOUNDS=1 has the mixer log each sound it starts, "Sound: NAME on
+// channel N".
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -108,7 +113,7 @@ std::atomic<bool> g_bAreaFailed{false};
 class CDemoWorld : public CScreenWorld {
 public:
     CDemoWorld() {
-        const BYTE aKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'G', 'S', 'D', 'N', 'T', 'R', 'W', 'C', 'L', 'F', 'P', 'O', 'M', 'B'};
+        const BYTE aKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'G', 'S', 'D', 'N', 'T', 'R', 'W', 'C', 'L', 'F', 'P', 'O', 'M', 'B', 'H', VK_SPACE};
         for (BYTE nKey : aKeys) m_aKeys[m_nKeys++] = CKeyInfo(nKey);
     }
 
@@ -200,8 +205,12 @@ public:
                     OrderPartyTo(pGame, ViewCentre(pArea));
                     break;
                 // Applied by the update, outside the render lock.
+                case VK_SPACE:
+                    m_bPauseKey = TRUE;
+                    break;
                 case 'M':
                 case 'B':
+                case 'H':
                     m_nEffectKey = static_cast<char>(m_aKeysFlags[i]);
                     break;
                 default:
@@ -216,6 +225,7 @@ public:
         if (pArea == nullptr) return;
         MoveClock(g_pKestraTalvik->GetObjectGame()->m_worldTime);
         CastOnSample(pArea, m_nEffectKey.exchange(0));
+        if (m_bPauseKey.exchange(FALSE)) TogglePauseGame(1, 1, 0);
         CScreenWorld::UpdateScreen();
         if (m_bPaused != m_bShownPaused) {
             m_bShownPaused = m_bPaused;
@@ -377,6 +387,10 @@ private:
     // M and B: the effect a spell would bring, for ten seconds, on Brannoc
     // or, where he is not, the first party member.
     void CastOnSample(CGameArea* pArea, char nKey) {
+        if (nKey == 'H') {
+            WoundCorvin(pArea);
+            return;
+        }
         if (nKey != 'M' && nKey != 'B') return;
         CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
         LONG nId = pGame->GetPortraitCharacterId(0);
@@ -409,6 +423,32 @@ private:
             } else {
                 PlatformLog("Area demo: %s takes the shape %s", static_cast<LPCSTR>(sName), szRes);
             }
+        }
+        pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+    }
+
+    // A slashing blow that leaves Corvin a fifth of his hit points, as a
+    // foe's hit would give it.
+    void WoundCorvin(CGameArea* pArea) {
+        CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+        CVariable* pNamed = pArea->GetNamedCreatures()->FindKey(CString("CORVIN"));
+        if (pNamed == nullptr) return;
+        const LONG nId = pNamed->m_nValue;
+        CGameObject* pObject = nullptr;
+        if (pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+            CGameObjectArray::SUCCESS) {
+            return;
+        }
+        if (CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject)) {
+            ITEM_EFFECT e;
+            memset(static_cast<void*>(&e), 0, sizeof(e));
+            CGameEffect::ClearItemEffect(&e, 12);
+            const LONG nLeft = pSprite->m_derivedStats.m_nMaxHitPoints / 5;
+            e.effectAmount = std::max<LONG>(0, pSprite->GetBaseHitPoints() - nLeft);
+            e.dwFlags = 0x1000000;
+            pSprite->AddEffect(CGameEffect::CreateFromItemEffect(&e, pSprite->m_pos, -1, pSprite->m_pos), 1, TRUE,
+                               TRUE);
+            PlatformLog("Area demo: %s takes a blow", static_cast<LPCSTR>(pSprite->GetName()));
         }
         pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
     }
@@ -645,6 +685,8 @@ private:
             const RECT rFull = {0, 0, static_cast<LONG>(g_nScreenWidth), static_cast<LONG>(g_nScreenHeight)};
             pArea->m_cVantorel.SetViewport(rFull);
         }
+        static const char* s_szSounds = getenv("QV_DEMO_SOUNDS");
+        if (s_szSounds != nullptr && s_szSounds[0] == '1') g_pKestraTalvik->cSoundMixer.SetLogStarts(TRUE);
         pGame->m_cOptions.m_bWeather = TRUE;
         pGame->m_worldTime.m_active = TRUE;
         pArea->m_cVisibility.SetAreaExplored();
@@ -682,7 +724,8 @@ private:
     RECT m_rLastDrag = {0, 0, 0, 0};
     std::vector<DWORD> m_aDoorStates;
     CAreaDemoFightLog m_cFightLog;
-    CKeyInfo m_aKeys[18];
+    CKeyInfo m_aKeys[20];
+    std::atomic<BOOL> m_bPauseKey{FALSE};
     BYTE m_aKeysFlags[18] = {};
     int m_nKeys = 0;
 };
