@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The markers on the ground of the sample area AR0100: the party starts
 # selected, so its members stand on rings of the selected green; a click on
-# the keeper selects it alone, it says its selection line (its animation's
-# own, from the mixer's log of the sounds it starts) and the member in the
-# room below, no longer selected, stands on the darker green of an own
-# member. Paused with the pointer still on the keeper, the keeper's marker
+# the member below and then on the keeper selects the keeper alone, it says
+# its selection line (its animation's own, from the mixer's log of the
+# sounds it starts) and the member in the room below, no longer selected,
+# stands on the darker green of an own member. Paused with the pointer still on the keeper, the keeper's marker
 # keeps pulsing: frames a second apart differ, and only round the keeper.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
@@ -63,8 +63,11 @@ if [ "${1:-}" = "--inner" ]; then
   [ "$seen" = 1 ] || { echo "the selected party stands on no green rings in $frame"; cat demo.err; exit 1; }
 
 
+  # A member already selected says nothing when clicked: the member below
+  # is chosen first, then the keeper.
   for _ in $(seq 1 20); do
     grep -q "^Sound: MOGHSEL on channel" demo.err && break
+    "$xclick" "$win" 258 445 || true
     "$xclick" "$win" 300 210 || true
     for _ in $(seq 1 20); do grep -q "^Sound: MOGHSEL on channel" demo.err && break; sleep 0.1; done
   done

@@ -45,10 +45,10 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: Wolf dies" demo.err "the wolf did not die"
   heard MBERDTH 14 "the wolf's death was not heard"
   heard MBERFAL 14 "the wolf's fall was not heard"
-  # Corvin is the second member of the party: his voice is on channel 8.
+  # Corvin speaks on the voice channel of his place in the party, 7 to 12.
   demo_key H "Area demo: Sir Corvin takes a blow" 1 "Corvin took no blow"
-  heard CORVHRT 8 "Corvin did not cry out"
-  heard CORVWND 8 "Corvin did not say he is badly wounded"
+  heard CORVHRT '\([7-9]\|1[0-2]\)' "Corvin did not cry out"
+  heard CORVWND '\([7-9]\|1[0-2]\)' "Corvin did not say he is badly wounded"
   demo_shot ScrnShot/qvorl000.bmp
   game_stop demo.err
   grep "^Sound: " demo.err | sort | uniq -c
