@@ -12,8 +12,7 @@
 //   areademo [AREA]     (run in a data folder written by the sample data
 //                        builder; AREA defaults to AR0700)
 //
-// Keys: arrows scroll; the space bar pauses and resumes the game, as on the
-// world screen; G glides to the area's middle; S shakes the screen;
+// Keys: arrows scroll; G glides to the area's middle; S shakes the screen;
 // D and N move the world clock to day and night (the clock gives the area its
 // light); T runs it through dawn from night or dusk from day; R starts
 // rain, W snow, C clears the weather; L strikes lightning at the middle of
@@ -113,7 +112,7 @@ std::atomic<bool> g_bAreaFailed{false};
 class CDemoWorld : public CScreenWorld {
 public:
     CDemoWorld() {
-        const BYTE aKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'G', 'S', 'D', 'N', 'T', 'R', 'W', 'C', 'L', 'F', 'P', 'O', 'M', 'B', 'H', VK_SPACE};
+        const BYTE aKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'G', 'S', 'D', 'N', 'T', 'R', 'W', 'C', 'L', 'F', 'P', 'O', 'M', 'B', 'H'};
         for (BYTE nKey : aKeys) m_aKeys[m_nKeys++] = CKeyInfo(nKey);
     }
 
@@ -205,9 +204,6 @@ public:
                     OrderPartyTo(pGame, ViewCentre(pArea));
                     break;
                 // Applied by the update, outside the render lock.
-                case VK_SPACE:
-                    m_bPauseKey = TRUE;
-                    break;
                 case 'M':
                 case 'B':
                 case 'H':
@@ -225,7 +221,6 @@ public:
         if (pArea == nullptr) return;
         MoveClock(g_pKestraTalvik->GetObjectGame()->m_worldTime);
         CastOnSample(pArea, m_nEffectKey.exchange(0));
-        if (m_bPauseKey.exchange(FALSE)) TogglePauseGame(1, 1, 0);
         CScreenWorld::UpdateScreen();
         if (m_bPaused != m_bShownPaused) {
             m_bShownPaused = m_bPaused;
@@ -724,8 +719,7 @@ private:
     RECT m_rLastDrag = {0, 0, 0, 0};
     std::vector<DWORD> m_aDoorStates;
     CAreaDemoFightLog m_cFightLog;
-    CKeyInfo m_aKeys[20];
-    std::atomic<BOOL> m_bPauseKey{FALSE};
+    CKeyInfo m_aKeys[19];
     BYTE m_aKeysFlags[18] = {};
     int m_nKeys = 0;
 };
