@@ -202,6 +202,7 @@ void CGameSprite::FillQuickWeaponButtons() {
             return;
         }
         const SHORT nSlot = static_cast<SHORT>(E::SLOT_WEAPON + n);
+        if (m_equipment.m_items[nSlot] == nullptr) continue;
         const SHORT nAbility = m_equipment.m_selectedWeapon == nSlot ? m_equipment.m_selectedWeaponAbility : 0;
         GetFirstItemAbilityButton(nSlot, LOCATION_WEAPON, nAbility, m_quickWeapons[n]);
     }
