@@ -1081,10 +1081,16 @@ public:
     SHORT ChooseVoiceLine(BYTE nKind, BOOL bForce);
     // The string reference of sound-table entry 0..63.
     DWORD GetSpeechEntry(SHORT nEntry) const;
-    // A random entry of the sound table for a voice kind (1..15) that holds
-    // a line, -1 for none; and the ticks its sound plays (at most 300).
-    SHORT GetVoiceSoundName(BYTE nKind) const;
-    LONG GetVoiceString(SHORT nEntry);
+    // The entry a voice kind (2..15) would speak now, by its rules without
+    // the animation's sounds, options and checks: the range's first entry
+    // when none holds a line; kind 9 moves the selection counters on.
+    BYTE ChooseVoiceEntry(BYTE nKind);
+    // How long entry 0..63 sounds, in units of 33 ms, at most 300; 0 for
+    // another entry or one without sound.
+    LONG GetVoiceEntryLength(LONG nEntry);
+    // Has the target speak its selection line: at once alone, through the
+    // voice message in a session.
+    void PlayVoiceToTarget(CGameSprite* pTarget);
 
     // ---- Animation sounds and movement sounds ----
     static constexpr int NUM_ANIMATION_SOUND_LISTS = 10;
@@ -1159,6 +1165,7 @@ public:
     LONG GetLayOnHandsAmount();
     // 1 to 4.
     SHORT GetNumQuickWeaponSlots();
+    void FillQuickWeaponButtons();
     // Percent; 100 while the creature searches (modal state 2).
     SHORT GetSecretDoorSearchChance();
 
@@ -1930,6 +1937,7 @@ private:
     void SetHome(const POINT& pt, SHORT nFacing);
     // The tick's steps.
     BOOL UpdateTimedBookkeeping(DWORD nTime);
+    void RestoreActionBar();
     void WithdrawByList();
     void ReturnByList();
     void CountDownSighting();
@@ -1939,6 +1947,10 @@ private:
     BOOL WaitsForTalker() const;
     void StepSequence();
     void StepTwitch();
+    void ChooseSwingSound();
+    void PickAnimationSound(int nFlag, int nList, int nPending);
+    void PlayAnimationSoundAtFrame(int nPending, int nChannel);
+    void FireOwnExpansionProjectile(LONG nIndex);
     void RemoveFloatingText();
     static BOOL IsDayLit(CGameArea* pArea);
     BOOL IsInVisibleArea();
@@ -2058,6 +2070,7 @@ private:
     static void AssertQuickSpell(SHORT buttonNum);
     static void AssertQuickItem(SHORT buttonNum);
     SHORT RandomVoiceEntry(BYTE nKind) const;
+    SHORT NextSelectionEntry(BOOL bRareStartsAfresh);
     // Battle cries wait for the option and their countdown.
     BOOL TakeBattleCryTurn();
     // A random name of an animation sound list, heard at the creature.

@@ -360,6 +360,8 @@ BOOL CGameSprite::BuildFromFile(const BYTE* pCreature, DWORD creatureSize, WORD 
     BYTE* pFlags = m_baseStats + (CGAMESPRITE_BASESTATS_FLAGS - 8);
     PutDword(pFlags, DwordAt(pFlags) & ~FLAG_SCRIPTS_SUSPENDED);
     ApplyConstitutionBonus();
+    CVntGame* pGame = Game();
+    LoadAnimationSounds(pGame != nullptr ? &pGame->m_soundsIni : nullptr);
     return TRUE;
 }
 

@@ -594,8 +594,14 @@ void CGameSprite::ProcessActionStep(BOOL bIdleSequence) {
     m_typeAI.m_nInstance = m_id;
     m_liveType.m_nInstance = m_id;
     m_startType.m_nInstance = m_id;
-    // The world screen's count of the party's idle time comes with its
-    // interface.
+    // A creature at work, that the player could have ordered, keeps the
+    // party from sounding bored.
+    if (CanAcceptOrders(FALSE) && m_currAction.m_nId != 0) {
+        if (CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr) {
+            pWorld->m_nIdleTicks = 0;
+            pWorld->m_bIdleArmed = FALSE;
+        }
+    }
 
     const SHORT nStatus = ExecuteAction();
     if (nStatus == ACTION_DONE || nStatus == ACTION_ERROR || nStatus == ACTION_STOPPED) {

@@ -102,6 +102,7 @@ SHORT CGameSprite::StartDialog(CGameSprite* pPartner) {
     if (m_dialog.IsEmpty() && (GetBaseFlags() & FLAG_PLAYER_CHARACTER) != 0 && !IsPartyMember()) {
         m_dialog = CResRef(MULTIPLAYER_DIALOG);
     }
+    if (m_nActionTicks == 0) PlayVoiceToTarget(this);
     if (IsInDialogReach(pPartner, TRUE)) {
         RememberDialogPartner(pPartner);
         return BeginDialog(pPartner, this, FALSE, pPartner);
@@ -117,6 +118,7 @@ SHORT CGameSprite::TalkTo(CGameSprite* pPartner) {
         pPartner->m_bMoraleBroken) {
         return ACTION_ERROR;
     }
+    if (m_nActionTicks == 0) PlayVoiceToTarget(pPartner);
     if (IsInDialogReach(pPartner, FALSE)) {
         RememberDialogPartner(pPartner);
         return BeginDialog(this, pPartner, TRUE, pPartner);

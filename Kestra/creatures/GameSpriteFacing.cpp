@@ -187,7 +187,13 @@ SHORT CGameSprite::ChooseAttackSequence() {
     const BYTE nSlot = m_equipment.m_selectedWeapon;
     CItem* pItem = nSlot < CGameSpriteEquipment::NUM_SLOTS ? m_equipment.m_items[nSlot] : nullptr;
     CItemAbility cAbility;
-    if (pItem == nullptr || !pItem->GetAbility(m_equipment.m_selectedWeaponAbility, cAbility)) return SEQ_READY;
+    // A creature that holds nothing attacks with its fist, whose built-in
+    // ability has no swing of its own.
+    if (pItem == nullptr) {
+        SelectWeaponAbility(static_cast<BYTE>(CGameSpriteEquipment::SLOT_FIST), 0, FALSE, TRUE);
+        return SEQ_READY;
+    }
+    if (!pItem->GetAbility(m_equipment.m_selectedWeaponAbility, cAbility)) return SEQ_READY;
     LONG nSum = 0;
     for (int i = 0; i < 3; i++) {
         nSum += cAbility.GetAttackPercentage(i);

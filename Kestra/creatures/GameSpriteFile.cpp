@@ -7,6 +7,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "animations/GameAnimationTypePlain.h"
+#include "base/TkAssert.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
@@ -53,20 +54,13 @@ void PutDword(BYTE* p, DWORD n) {
 }
 void PutDword(std::vector<BYTE>& a, DWORD nAt, DWORD n) { PutDword(a.data() + nAt, n); }
 
-// The file brings the items of the weapon and quick item slots but not
-// their buttons: each empty button takes the first usable ability of the item
-// in its slot, as a move into the slot gives it. A saved record's buttons come
-// after. An empty weapon slot keeps its empty button, which the bar shows as
-// the fist.
-void FillQuickButtons(CGameSprite& cSprite) {
+// A character read from its file brings the items of its quick item slots
+// but not their buttons, and the bar would offer none of them until the
+// items are moved: each empty button takes the first usable ability of its
+// item, as a move into the slot gives it. A saved record's buttons come
+// after.
+void FillQuickItemButtons(CGameSprite& cSprite) {
     typedef CGameSpriteEquipment E;
-    for (SHORT n = 0; n < CGameSprite::NUM_QUICK_WEAPONS; n++) {
-        const SHORT nSlot = static_cast<SHORT>(E::SLOT_WEAPON + n);
-        if (cSprite.m_quickWeapons[n].m_abilityRef.m_slot != -1 || cSprite.m_equipment.m_items[nSlot] == nullptr) {
-            continue;
-        }
-        cSprite.GetFirstItemAbilityButton(nSlot, CGameSprite::LOCATION_WEAPON, 0, cSprite.m_quickWeapons[n]);
-    }
     for (SHORT n = 0; n < CGameSprite::NUM_QUICK_ITEMS; n++) {
         const SHORT nSlot = static_cast<SHORT>(E::SLOT_MISC + n);
         // An empty item slot gives no button: most creatures carry nothing there.
@@ -188,15 +182,34 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, DWORD creatureSize, WORD nFac
     ReloadDerivedStats();
     UnmarshalEffects(pCreature + cLayout.m_nEffectOffset, cLayout.m_nEffects, cLayout.m_nEffectSize);
     UnmarshalItems(pCreature + cLayout.m_nSlotTableOffset, pCreature + cLayout.m_nItemOffset, cLayout.m_nItems, this);
-    // The quick weapon buttons the items give come with the action bar.
+    FillQuickWeaponButtons();
     m_bLoading = FALSE;
     ApplyNightmareMode();
     m_dialog = CResRef(pCreature + L::DIALOG);
     ReloadDerivedStats();
     m_lastDerivedStats.Copy(m_derivedStats);
     m_bonusStats.Clear();
-    FillQuickButtons(*this);
+    FillQuickItemButtons(*this);
     return TRUE;
+}
+
+// The file brings the weapons but not their buttons: each quick weapon slot
+// the class has takes the first button of its weapon, the selected weapon
+// with its selected ability. An empty slot keeps its empty button, which the
+// bar shows as the fist.
+void CGameSprite::FillQuickWeaponButtons() {
+    typedef CGameSpriteEquipment E;
+    const SHORT nSlots = GetNumQuickWeaponSlots();
+    for (SHORT n = 0; n < nSlots; n++) {
+        if (n >= NUM_QUICK_WEAPONS) {
+            AssertionFailed(__LINE__, __FILE__, "buttonNum<CGAMESAVECHARACTER_NUM_QUICK_WEAPONS", nullptr);
+            return;
+        }
+        const SHORT nSlot = static_cast<SHORT>(E::SLOT_WEAPON + n);
+        if (m_equipment.m_items[nSlot] == nullptr) continue;
+        const SHORT nAbility = m_equipment.m_selectedWeapon == nSlot ? m_equipment.m_selectedWeaponAbility : 0;
+        GetFirstItemAbilityButton(nSlot, LOCATION_WEAPON, nAbility, m_quickWeapons[n]);
+    }
 }
 
 void CGameSprite::ApplyNightmareMode() {

@@ -1,8 +1,12 @@
 // What a creature's spoken lines need of it: the name they are shown under,
-// the colour of that name and the mixer channel its voice takes.
+// the colour of that name and the mixer channel its voice takes; and a
+// spoken string shown and heard at the creature.
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "screens/VntScreenWorld.h"
+#include "script/AIObjectAccess.h"
+#include "strings/TkTlkTable.h"
 
 // Red in the low byte, blue in the third. The later entries are pale, so
 // that a name stays readable over the dark message panel.
@@ -25,6 +29,8 @@ namespace {
 constexpr SHORT VOICE_CHANNEL_FIRST_MEMBER = 7;
 constexpr SHORT VOICE_CHANNEL_OTHERS = 13;
 constexpr LONG NAME_NONE = -1;
+// Spoken strings share the channel of the body's own sounds.
+constexpr int SPEECH_CHANNEL = 14;
 // An unnamed party member's reference: this minus its character slot.
 constexpr LONG NAME_PARTY_TOKEN = -2;
 
@@ -55,4 +61,38 @@ SHORT CGameSprite::GetVoiceChannel() const {
 DWORD CGameSprite::GetNameColor() const {
     const BYTE nIndex = BaseStat(CGAMESPRITE_BASESTATS_NAME_COLOR);
     return g_nameColorTable[nIndex < NAME_COLOR_COUNT ? nIndex : 0];
+}
+
+void CGameSprite::DisplaySpeech(LONG nNameRef, LONG nTextRef, DWORD nNameColor, DWORD nTextColor) {
+    if (g_pKestraTalvik == nullptr) return;
+    CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
+    STR_RES cText;
+    cTlk.Fetch(static_cast<DWORD>(nTextRef), cText);
+    if (!cText.cSound.m_resWave.GetResRef().IsEmpty()) {
+        if (!cText.cSound.IsLooping()) cText.cSound.SetKeepPlayingOnDestroy(TRUE);
+        cText.cSound.SetChannel(SPEECH_CHANNEL, m_pArea);
+        cText.cSound.PlayAtPosition(m_pos.x, m_pos.y, 0, FALSE);
+    }
+    cText.szText.TrimLeft();
+    cText.szText.TrimRight();
+    if (cText.szText.IsEmpty()) return;
+    CString sName;
+    if (nNameRef == -1) {
+        sName = GetName();
+    } else if (nNameRef <= -2 && nNameRef >= -7) {
+        CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+        const LONG nMember = pGame != nullptr ? pGame->GetCharacterSlot(-2 - nNameRef) : -1;
+        if (nMember == m_id) {
+            sName = GetName();
+        } else if (CGameObject* pObject = CAIObjectAccess::Share(nMember)) {
+            if (pObject->GetObjectType() == TYPE_SPRITE) sName = static_cast<CGameSprite*>(pObject)->GetName();
+            CAIObjectAccess::Release(nMember);
+        }
+    } else {
+        STR_RES cName;
+        cTlk.Fetch(static_cast<DWORD>(nNameRef), cName);
+        sName = cName.szText;
+    }
+    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    if (pWorld != nullptr) pWorld->DisplayTextColored(sName, cText.szText, nNameColor, nTextColor, -1, FALSE);
 }

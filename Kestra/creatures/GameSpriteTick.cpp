@@ -7,6 +7,8 @@
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteWalk.h"
+#include "creatures/Item.h"
+#include "effects/QuorvelMisc.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
@@ -15,6 +17,7 @@
 #include "objects/GameMarkerList.h"
 #include "objects/GameObjectArray.h"
 #include "rules/DerivedStats.h"
+#include "screens/VntScreen.h"
 #include "script/AITrigger.h"
 #include "messages/MessageHandler.h"
 
@@ -39,6 +42,8 @@ constexpr DWORD NIGHT_START = CTimerWorld::NIGHT_START;
 constexpr DWORD AREA_DARK = 0x20;
 constexpr DWORD AREA_DAY_NIGHT = 0x2;
 constexpr LONG DARK_LIMIT = 43;
+// Action bar states in which the player is choosing on the bar.
+constexpr LONG KEPT_BAR_STATES[] = {101, 102, 103, 104, 105, 106, 111};
 
 // Sequences the step knows by number.
 constexpr SHORT SEQ_ATTACK = 0;
@@ -53,6 +58,31 @@ constexpr SHORT SEQ_ENDS_READY = 14;
 constexpr SHORT SEQ_ENDS_TURN = 15;
 constexpr SHORT SEQ_SLEEP = 17;
 constexpr WORD ANIMATION_GETS_UP_FORWARDS = 0xE000;
+constexpr SHORT SEQ_SLASH = 11;
+constexpr SHORT SEQ_BACKSLASH = 12;
+constexpr SHORT SEQ_JAB = 13;
+
+// The animation's own sounds: flags, lists and pending sounds by place.
+constexpr int FLAG_DEATH = 3;
+constexpr int FLAG_FIDGET = 4;
+constexpr int FLAG_FALL = 6;
+constexpr int LIST_DEATH = 6;
+constexpr int LIST_FIDGET = 7;
+constexpr int LIST_FALL = 9;
+constexpr int PENDING_ATTACK = 0;
+constexpr int PENDING_DAMAGE = 1;
+constexpr int PENDING_DEATH = 2;
+constexpr int PENDING_FIDGET = 3;
+constexpr int PENDING_FALL = 4;
+constexpr int CHANNEL_SWING = 3;
+constexpr int CHANNEL_FIDGET = 13;
+constexpr int CHANNEL_BODY = 14;
+constexpr LONG SOUND_PITCH_VARIANCE = 5;
+// The one animation that fires expansion projectiles at itself: one as it
+// is hurt, another as it dies.
+const char* const ANIMATION_WAVE = "MWAV";
+constexpr LONG EXPANSION_HURT_WAVE = 99;
+constexpr LONG EXPANSION_DYING_WAVE = 97;
 
 using MessagePosting::Post;
 
@@ -124,6 +154,9 @@ void CGameSprite::AIUpdate() {
         m_bPicked = FALSE;
         RedrawPortrait();
     }
+    // The markers pulse and fade while the game is paused as well.
+    m_marker.Update(this);
+    if (CanAcceptOrders(FALSE) && (m_bSelected || bPicked) && m_posOrderMarker.x != -1) m_marker2.Update(this);
     UpdateDarknessCount(nTime);
 
     if (!bRuns) {
@@ -133,8 +166,6 @@ void CGameSprite::AIUpdate() {
         return;
     }
     UpdateOccupancy();
-    m_marker.Update(this);
-    if (m_posOrderMarker.x != -1 && (CanAcceptOrders(FALSE) || m_bSelected || bPicked)) m_marker2.Update(this);
     if (m_nDamageFlash > 0) {
         m_nDamageFlash = static_cast<SHORT>(m_nDamageFlash > 5 ? m_nDamageFlash - 5 : 0);
         RedrawPortrait();
@@ -180,7 +211,51 @@ void CGameSprite::AIUpdate() {
     if (pGame != nullptr && pGame->m_nExclusiveActorCountdown > 0 && pGame->m_nExclusiveActorId != m_id) return;
     if (m_animation.m_animation == nullptr) return;
     UpdateFacing();
+    ChooseSwingSound();
     StepSequence();
+}
+
+// The swing's sound is chosen as its animation begins, so that it comes at
+// the frame the blow lands on.
+void CGameSprite::ChooseSwingSound() {
+    const SHORT nSequence = m_nSequence;
+    if (nSequence != SEQ_ATTACK && nSequence != SEQ_SHOOT && nSequence != SEQ_SLASH && nSequence != SEQ_BACKSLASH &&
+        nSequence != SEQ_JAB) {
+        return;
+    }
+    if (!m_animation.IsBeginningOfSequence()) return;
+    const CItem* pWeapon = m_equipment.m_items[m_equipment.m_selectedWeapon % CGameSpriteEquipment::NUM_SLOTS];
+    const CItem* pLauncher = nullptr;
+    CItemAbility cAbility;
+    if (pWeapon != nullptr && pWeapon->GetAbility(m_equipment.m_selectedWeaponAbility, cAbility)) {
+        SHORT nSlot = 0;
+        pLauncher = GetLauncher(&cAbility, nSlot);
+    }
+    ChooseAttackSound(pWeapon, pLauncher);
+}
+
+// One alternative of a list, at random, becomes the pending sound.
+void CGameSprite::PickAnimationSound(int nFlag, int nList, int nPending) {
+    const std::vector<CSpriteAnimationSound>& a = m_animationSounds[nList];
+    if (!m_animationSoundFlags[nFlag] || a.empty()) return;
+    m_animationSoundFrames[nPending] = a[static_cast<size_t>(static_cast<DWORD>(WinRand())) % a.size()];
+}
+
+// A pending sound plays once its frame comes, where the creature stands.
+void CGameSprite::PlayAnimationSoundAtFrame(int nPending, int nChannel) {
+    const CSpriteAnimationSound& c = m_animationSoundFrames[nPending];
+    if (c.m_sName.IsEmpty() || m_animation.GetCurrentFrame() != c.m_nFrame) return;
+    CSound cSound;
+    if (!BindSound(cSound, c.m_sName)) return;
+    cSound.m_nPitchVariance = SOUND_PITCH_VARIANCE;
+    cSound.SetChannel(nChannel, m_pArea);
+    if (!cSound.IsLooping()) cSound.SetKeepPlayingOnDestroy(TRUE);
+    cSound.PlayAtPosition(m_pos.x, m_pos.y, 0, FALSE);
+}
+
+void CGameSprite::FireOwnExpansionProjectile(LONG nIndex) {
+    if (m_animation.GetAnimationResRef(0).CompareNoCase(ANIMATION_WAVE) != 0) return;
+    AddEffect(CreateFireExpansionProjectileEffect(this, nIndex, 0, 0), 1, TRUE, TRUE);
 }
 
 // Fading, dice, pending projectiles, countdowns, schedule and expiry; TRUE
@@ -214,7 +289,10 @@ BOOL CGameSprite::UpdateTimedBookkeeping(DWORD nTime) {
         m_pendingProjectiles.Flush(this);
     }
     m_nProjectileFlush--;
-    if (m_nActionBarRestore > 0) m_nActionBarRestore--;
+    if (m_nActionBarRestore > 0) {
+        m_nActionBarRestore--;
+        RestoreActionBar();
+    }
     if (m_nBattleCryCountdown > 0) m_nBattleCryCountdown--;
 
     const DWORD nHour = (nTime % TICKS_PER_DAY) / 15 / 60 / 5;
@@ -239,6 +317,21 @@ BOOL CGameSprite::UpdateTimedBookkeeping(DWORD nTime) {
         }
     }
     return FALSE;
+}
+
+// The bar goes back to what it showed for this member, unless the player
+// is choosing an ability or a spell on it.
+void CGameSprite::RestoreActionBar() {
+    CVntGame* pGame = WalkGame();
+    if (pGame == nullptr || g_pKestraTalvik == nullptr) return;
+    CKestraScreen* pScreen = static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen());
+    const int nPortrait = pGame->GetCharacterPortraitNum(m_id);
+    if (pScreen == nullptr || nPortrait == -1 || pScreen->GetSelectedCharacter() != nPortrait) return;
+    CVntButtonArray& cBar = pGame->m_cButtonArray;
+    for (const LONG nKept : KEPT_BAR_STATES) {
+        if (cBar.m_nState == nKept) return;
+    }
+    cBar.SetPreviousState();
 }
 
 void CGameSprite::WithdrawByList() {
@@ -434,6 +527,7 @@ void CGameSprite::StepSequence() {
             if (a.IsEndOfSequence()) {
                 SetSequence(SEQ_READY);
             } else {
+                if (m_nSequence != SEQ_CAST) PlayAnimationSoundAtFrame(PENDING_ATTACK, CHANNEL_SWING);
                 a.IncrementFrame();
             }
             break;
@@ -454,16 +548,23 @@ void CGameSprite::StepSequence() {
             a.IncrementFrame();
             break;
         case SEQ_DAMAGE:
+            if (a.IsBeginningOfSequence()) FireOwnExpansionProjectile(EXPANSION_HURT_WAVE);
             if (a.IsEndOfSequence()) {
                 m_bDamaged = TRUE;
                 m_bSequenceEnded = TRUE;
                 SetSequence(m_pPath != nullptr ? SEQ_WALK : SEQ_READY);
             } else {
+                PlayAnimationSoundAtFrame(PENDING_DAMAGE, CHANNEL_BODY);
                 a.IncrementFrame();
             }
             break;
         case SEQ_DIE:
-            if (a.IsBeginningOfSequence()) RemoveFloatingText();
+            if (a.IsBeginningOfSequence()) {
+                FireOwnExpansionProjectile(EXPANSION_DYING_WAVE);
+                PickAnimationSound(FLAG_DEATH, LIST_DEATH, PENDING_DEATH);
+                PickAnimationSound(FLAG_FALL, LIST_FALL, PENDING_FALL);
+                RemoveFloatingText();
+            }
             if (a.IsEndOfSequence()) {
                 if (m_bFlash) {
                     m_bFlash = FALSE;
@@ -476,13 +577,19 @@ void CGameSprite::StepSequence() {
                 SetSequence(SEQ_TWITCH);
                 m_nTwitches = nTwitches;
             } else {
+                PlayAnimationSoundAtFrame(PENDING_DEATH, CHANNEL_BODY);
+                PlayAnimationSoundAtFrame(PENDING_FALL, CHANNEL_BODY);
                 a.IncrementFrame();
             }
             break;
         case SEQ_TURN:
+            if (a.IsBeginningOfSequence()) PickAnimationSound(FLAG_FIDGET, LIST_FIDGET, PENDING_FIDGET);
+            PlayAnimationSoundAtFrame(PENDING_FIDGET, CHANNEL_FIDGET);
+            a.IncrementFrame();
+            break;
         case SEQ_ENDS_READY:
         case SEQ_ENDS_TURN:
-            if (m_nSequence != SEQ_TURN && a.IsEndOfSequence()) {
+            if (a.IsEndOfSequence()) {
                 SetSequence(m_nSequence == SEQ_ENDS_READY ? SEQ_READY : SEQ_TURN);
             } else {
                 a.IncrementFrame();

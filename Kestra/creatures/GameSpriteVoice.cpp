@@ -9,6 +9,8 @@
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "messages/MessageHandler.h"
+#include "messages/MessagePartyLeast.h"
 #include "screens/VntScreenWorld.h"
 #include "strings/TkTlkTable.h"
 
@@ -26,6 +28,7 @@ constexpr SHORT RARE_COUNT = 4;
 constexpr SHORT SELECTIONS_BEFORE_RARE = 8;
 constexpr SHORT BATTLE_CRY_TICKS = 90;
 constexpr BYTE EA_PARTY = 2;
+constexpr BYTE VOICE_KIND_SELECTION = 9;
 constexpr int CHANNEL_OTHERS_PAIN = 13;
 constexpr int CHANNEL_OTHERS_SELECTION = 6;
 constexpr LONG SPEECH_MAX_TICKS = 300;
@@ -87,19 +90,54 @@ SHORT CGameSprite::RandomVoiceEntry(BYTE nKind) const {
     return static_cast<SHORT>(r.nFirst + WinRand() % n);
 }
 
-SHORT CGameSprite::GetVoiceSoundName(BYTE nKind) const {
-    if (nKind == 0 || nKind > 15) return -1;
-    return RandomVoiceEntry(nKind);
+BYTE CGameSprite::ChooseVoiceEntry(BYTE nKind) {
+    if (nKind < 2 || nKind > 15) {
+        AssertionFailed(__LINE__, "ObjCreature", "FALSE", nullptr);
+        return 0;
+    }
+    // The world screen times the line before it is played: the rare line
+    // it takes starts the selection lines afresh.
+    if (nKind == 9) return static_cast<BYTE>(NextSelectionEntry(TRUE));
+    const SVoiceRange& r = VOICE_RANGES[nKind];
+    const SHORT n = GetVoiceCount(r.nFirst, r.nCount);
+    if (n == 0) return static_cast<BYTE>(r.nFirst);
+    return static_cast<BYTE>(r.nFirst + WinRand() % n);
 }
 
-LONG CGameSprite::GetVoiceString(SHORT nEntry) {
-    if (nEntry < 0 || nEntry >= NUM_VOICE_STRINGS || g_pKestraTalvik == nullptr) return 0;
-    STR_RES cLine;
-    g_pKestraTalvik->m_cTlkTable.Fetch(GetSpeechEntry(nEntry), cLine);
-    ApplySoundSet(nEntry, cLine, FALSE);
-    if (cLine.cSound.m_resWave.GetResRef().IsEmpty()) return 0;
-    const LONG n = static_cast<LONG>(cLine.cSound.GetDuration() / 33);
-    return n < SPEECH_MAX_TICKS ? n : SPEECH_MAX_TICKS;
+// Nine selection lines in turn, then the rare lines one a call until each
+// usable one has been heard.
+SHORT CGameSprite::NextSelectionEntry(BOOL bRareStartsAfresh) {
+    SHORT& nIndex = m_anVoiceCounters[0];
+    SHORT& nCount = m_anVoiceCounters[1];
+    SHORT& nRare = m_anVoiceCounters[2];
+    if (nCount <= SELECTIONS_BEFORE_RARE) {
+        const SHORT n = GetVoiceCount(15, 7);
+        const SHORT nEntry = static_cast<SHORT>(n < 1 ? 15 : 15 + nIndex % n);
+        nIndex++;
+        nCount++;
+        return nEntry;
+    }
+    const SHORT nEntry = static_cast<SHORT>(RARE_FIRST + nRare);
+    nRare++;
+    if (nRare >= GetVoiceCount(RARE_FIRST, RARE_COUNT)) {
+        nRare = 0;
+        nCount = 0;
+    }
+    if (bRareStartsAfresh) nCount = 0;
+    nIndex = 0;
+    return nEntry;
+}
+
+void CGameSprite::PlayVoiceToTarget(CGameSprite* pTarget) {
+    if (pTarget == nullptr) return;
+    if (g_pKestraTalvik == nullptr || !g_pKestraTalvik->cNetwork.GetSessionOpen()) {
+        pTarget->PlayVoice(VOICE_KIND_SELECTION, TRUE, TRUE, FALSE);
+        return;
+    }
+    // The target's controller plays it, so every machine hears the same
+    // line from the same counters.
+    g_pKestraTalvik->m_cMessageHandler.AddMessage(
+        new CMessagePlayVoice(VOICE_KIND_SELECTION, TRUE, TRUE, pTarget->GetId(), GetId()), FALSE);
 }
 
 // Creatures outside the party share one countdown, the world screen's, so
@@ -127,24 +165,7 @@ SHORT CGameSprite::ChooseVoiceLine(BYTE nKind, BOOL bForce) {
             const LONG nOption = pGame != nullptr ? pGame->m_cOptions.m_nSelectionSoundsFrequency : 3;
             const BOOL bSpeak = bForce || nOption == 3 || (nOption == 2 && WinRand() % 5 == 0);
             if (!bSpeak) return -1;
-            SHORT& nIndex = m_anVoiceCounters[0];
-            SHORT& nCount = m_anVoiceCounters[1];
-            SHORT& nRare = m_anVoiceCounters[2];
-            if (nCount <= SELECTIONS_BEFORE_RARE) {
-                const SHORT n = GetVoiceCount(15, 7);
-                const SHORT nEntry = static_cast<SHORT>(n < 1 ? 15 : 15 + nIndex % n);
-                nIndex++;
-                nCount++;
-                return nEntry;
-            }
-            const SHORT nEntry = static_cast<SHORT>(RARE_FIRST + nRare);
-            nRare++;
-            if (nRare >= GetVoiceCount(RARE_FIRST, RARE_COUNT)) {
-                nRare = 0;
-                nCount = 0;
-            }
-            nIndex = 0;
-            return nEntry;
+            return NextSelectionEntry(FALSE);
         }
         case 11: {
             const LONG nOption = pGame != nullptr ? pGame->m_cOptions.m_nCommandSoundsFrequency : 3;

@@ -1,6 +1,6 @@
 // A creature's voice line by its entry of the sound table, as a script or
-// the party's reaction to a death asks for one: no kind, counters or
-// frequency options are involved.
+// the party's reaction to a death asks for one, and how long it lasts: no
+// kind, counters or frequency options are involved.
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
@@ -14,6 +14,7 @@ constexpr LONG ENTRY_DYING_FIRST = 36;
 constexpr LONG ENTRY_DYING_LAST = 37;
 constexpr DWORD COLOR_PARTY_TEXT = 0xD7C8A0;
 constexpr DWORD COLOR_OTHER_TEXT = 0xBED7D7;
+constexpr LONG LENGTH_MAX_UNITS = 300;
 
 }  // namespace
 
@@ -44,4 +45,14 @@ void CGameSprite::PlayVoiceByIndex(LONG nEntry) {
                                        bPartyCharacter ? COLOR_PARTY_TEXT : COLOR_OTHER_TEXT, -1, FALSE);
         }
     }
+}
+
+LONG CGameSprite::GetVoiceEntryLength(LONG nEntry) {
+    if (nEntry < 0 || nEntry >= NUM_VOICE_STRINGS || g_pKestraTalvik == nullptr) return 0;
+    STR_RES cLine;
+    g_pKestraTalvik->m_cTlkTable.Fetch(GetSpeechEntry(static_cast<SHORT>(nEntry)), cLine);
+    ApplySoundSet(static_cast<SHORT>(nEntry), cLine, FALSE);
+    if (cLine.cSound.m_resWave.GetResRef().IsEmpty()) return 0;
+    const LONG n = static_cast<LONG>(cLine.cSound.GetDuration() / 33);
+    return n < LENGTH_MAX_UNITS ? n : LENGTH_MAX_UNITS;
 }

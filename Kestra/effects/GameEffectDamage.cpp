@@ -12,6 +12,7 @@
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
 #include "game/VntGame.h"
+#include "messages/MessagePartyLeast.h"
 #include "messages/MessageScriptState.h"
 #include "objects/GameObjectArray.h"
 #include "rules/DerivedStats.h"
@@ -28,6 +29,10 @@ constexpr DWORD TYPE_POISON = 0x200000;
 constexpr DWORD TYPE_MAGIC = 0x400000;
 constexpr DWORD TYPE_MISSILE = 0x800000;
 constexpr DWORD TYPE_SLASHING = 0x1000000;
+// The voice kinds of a hurt creature: its cry and its warning that it is
+// near death.
+constexpr BYTE VOICE_HURT = 6;
+constexpr BYTE VOICE_BADLY_WOUNDED = 8;
 constexpr DWORD TYPE_NON_LETHAL = 0x8000000;
 constexpr DWORD TYPE_HIGH = 0x10000000;
 
@@ -209,8 +214,14 @@ BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite) {
         nResisted = nBeforeResistance - m_effectAmount;
     }
     pSprite->m_actionBreak = TRUE;
+    // Poison hurts every pass: its cry is held back by the countdown.
+    BOOL bHurtVoice = TRUE;
     if (nType == TYPE_POISON) {
-        if (pSprite->m_nPoisonVoiceCountdown <= 0) pSprite->m_nPoisonVoiceCountdown = 100;
+        bHurtVoice = pSprite->m_nPoisonVoiceCountdown <= 0;
+        if (bHurtVoice) pSprite->m_nPoisonVoiceCountdown = 100;
+    }
+    if (bHurtVoice) {
+        EffectSupport::Post(new CMessagePlayVoice(VOICE_HURT, TRUE, TRUE, pSprite->GetId(), pSprite->GetId()));
     }
 
     SHORT nHitPoints = pSprite->GetBaseHitPoints();
@@ -334,6 +345,8 @@ BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite) {
         const LONG p0 = nHitPointsBefore * 100 / nMaxNow;
         const LONG p1 = pSprite->GetBaseHitPoints() * 100 / nMaxNow;
         if ((p0 > 30 && p1 < 30 && p1 > 0) || (p1 < 30 && p1 > 0 && WinRand() % 10 == 0)) {
+            EffectSupport::Post(
+                new CMessagePlayVoice(VOICE_BADLY_WOUNDED, TRUE, FALSE, pSprite->GetId(), pSprite->GetId()));
             pSprite->SetAutoPauseInfo(8);
         }
     }

@@ -118,14 +118,12 @@ void CScreenWorld::QueuePartyReaction(const CString& sDeadName) {
     if (pMember == nullptr) return;
     CString sName(pMember->m_scriptName, static_cast<int>(strnlen(pMember->m_scriptName, sizeof(pMember->m_scriptName))));
     if (pMember->CanAcceptOrders(FALSE) && sName.CompareNoCase(sDeadName) != 0) {
-        const SHORT nVoice = pMember->GetVoiceSoundName(VOICE_REACTION);
-        if (nVoice >= 0) {
-            CVoiceQueueEntry cEntry;
-            cEntry.m_idSpeaker = nId;
-            cEntry.m_nVoice = nVoice;
-            cEntry.m_nTicks = pMember->GetVoiceString(nVoice);
-            m_lVoiceQueue.push_back(cEntry);
-        }
+        const BYTE nVoice = pMember->ChooseVoiceEntry(VOICE_REACTION);
+        CVoiceQueueEntry cEntry;
+        cEntry.m_idSpeaker = nId;
+        cEntry.m_nVoice = nVoice;
+        cEntry.m_nTicks = pMember->GetVoiceEntryLength(nVoice);
+        m_lVoiceQueue.push_back(cEntry);
     }
     ReleaseMember(pGame, nId);
 }

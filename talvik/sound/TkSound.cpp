@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TkTalvik.h"
+#include "WinDebug.h"
 #include "WinRandom.h"
 #include "base/TkAssert.h"
 
@@ -253,6 +254,10 @@ BOOL CSound::StartPlayback(BOOL bRestart) {
     }
     if (FAILED(m_pSoundBuffer->Play(0, 0, m_bLooping ? DSBPLAY_LOOPING : 0))) return FALSE;
     if (pMixer->IsSoundPending(this)) pMixer->RemovePendingSound(this);
+    if (pMixer->GetLogStarts()) {
+        PlatformLog("Sound: %s on channel %d", static_cast<const char*>(m_resWave.GetResRef().GetResRefString()),
+                    m_nChannel);
+    }
     return TRUE;
 }
 

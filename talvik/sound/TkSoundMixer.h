@@ -128,6 +128,11 @@ public:
     void UpdateAllVolumes();
     void SetMaxVoices(int nMaxVoices);
     int GetMaxVoices() const { return m_nMaxVoices; }
+    // While on, every sound that starts playing logs one line with its
+    // resource name and channel ("Sound: NAME on channel N"), for the tools
+    // and tests that need to know what the game makes heard.
+    void SetLogStarts(BOOL bLog) { m_bLogStarts = bLog; }
+    BOOL GetLogStarts() const { return m_bLogStarts; }
     // The sound when a voice holds it; for null, the sound of the newest
     // voice; else null.
     CSound* FindVoiceSound(CSound* pSound);
@@ -275,6 +280,7 @@ private:
     DWORD m_dwCaps;
     UINT m_nAuxDevice;
     mutable std::recursive_mutex m_csMixer;
+    std::atomic<BOOL> m_bLogStarts{FALSE};
 };
 
 // Holds the mixer's lock for a scope.

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # The markers on the ground of the sample area AR0100: the party starts
-# selected, so its members stand on rings of the selected green.
+# selected, so its members stand on rings of the selected green. A click of
+# the second button on the keeper has it say its selection line (its
+# animation's own, from the mixer's log of the sounds it starts); a click
+# selects it alone, and the member in the room below, no longer selected,
+# stands on the darker green of an own member. The wolf is kept from the
+# party (its scripts are taken away), so that nobody moves.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
-# The selected green, as the game draws it at the default brightness.
+# The selected and own greens, as the game draws them at the default
+# brightness.
 ring_at() { bmp_near "$1" $(($2 - 24)) $(($3 - 16)) 48 32 "$4" "$5" 0 40; }
 
 if [ "${1:-}" = "--inner" ]; then
@@ -12,6 +18,7 @@ if [ "${1:-}" = "--inner" ]; then
   xclick="$4"
   win="Quorvel area demo"
   cd "$3"
+  export GAME_AUDIO_DRIVER=disk SDL_DISKAUDIOFILE="$3/out.raw" QV_DEMO_SOUNDS=1
   game_start "$demo" demo.out demo.err AR0100
   game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
   game_wait_log "Area demo: party " demo.err "no party was formed"
@@ -29,10 +36,37 @@ if [ "${1:-}" = "--inner" ]; then
   done
   [ "$seen" = 1 ] || { echo "the selected party stands on no green rings in $frame"; cat demo.err; exit 1; }
 
+
+  # The second button on the keeper has it say its selection line.
+  for _ in $(seq 1 20); do
+    grep -q "^Sound: MOGHSEL on channel" demo.err && break
+    "$xclick" "$win" --right 300 210 || true
+    for _ in $(seq 1 20); do grep -q "^Sound: MOGHSEL on channel" demo.err && break; sleep 0.1; done
+  done
+  grep -q "^Sound: MOGHSEL on channel" demo.err || { echo "a click on the keeper played no selection line"; cat demo.err; exit 1; }
+  chosen=0
+  for n in 10 11 12 13 14 15 16 17 18 19; do
+    "$xclick" "$win" 300 210 || true
+    sleep 0.5
+    frame=$(printf 'ScrnShot/qvorl%03d.bmp' "$n")
+    demo_shot "$frame"
+    if [ "$(ring_at "$frame" 300 220 0 250)" -ge 20 ] && [ "$(ring_at "$frame" 258 455 0 128)" -ge 20 ] &&
+      [ "$(ring_at "$frame" 258 455 0 250)" -lt 5 ]; then
+      chosen=1
+      break
+    fi
+  done
+  [ "$chosen" = 1 ] || { echo "a click on the keeper did not select it alone in $frame"; cat demo.err; exit 1; }
+
   game_stop demo.err
   echo "area markers ok"
   exit 0
 fi
 
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+quiet_wolf() {
+  sed -i 's/"scripts": \["WOLFDEN", "QWOLFATK", /"scripts": ["", "", /' "$1/areas/AR0100.json"
+  ! grep -q 'QWOLFATK' "$1/areas/AR0100.json" || { echo "the wolf keeps its scripts"; exit 1; }
+}
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800' quiet_wolf
 game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"

@@ -20,7 +20,9 @@
 // (otherwise everything is explored); P writes a screenshot; O orders the
 // party to the middle of the view in its formation; M summons an imp beside
 // the sample creature Brannoc (the first party member in an area without
-// him) and B gives him a wyvern's body, each for ten seconds. It logs
+// him) and B gives him a wyvern's body, each for ten seconds; H deals Corvin a
+// blow that leaves him a fifth of his hit points ("Area demo: NAME takes a
+// blow"). It logs
 // "Area demo: showing AREA" once the area is up, "Area demo: the world runs"
 // once it has been drawn and its clock goes, "Area demo: view at X,Y"
 // whenever a scroll or a glide comes to rest, "Area demo: time of day night|dawn|day|dusk"
@@ -55,6 +57,8 @@
 // stands without one short of it ("Area demo: walk to X,Y"), logging "Area
 // demo: walking" when a path arrives, "Area demo: member at X,Y" at each
 // eighth cell it enters and "Area demo: arrived at X,Y" in the point's cell.
+// QV_DEMO_SOUNDS=1 has the mixer log each sound it starts, "Sound: NAME on
+// channel N".
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -108,7 +112,7 @@ std::atomic<bool> g_bAreaFailed{false};
 class CDemoWorld : public CScreenWorld {
 public:
     CDemoWorld() {
-        const BYTE aKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'G', 'S', 'D', 'N', 'T', 'R', 'W', 'C', 'L', 'F', 'P', 'O', 'M', 'B'};
+        const BYTE aKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'G', 'S', 'D', 'N', 'T', 'R', 'W', 'C', 'L', 'F', 'P', 'O', 'M', 'B', 'H'};
         for (BYTE nKey : aKeys) m_aKeys[m_nKeys++] = CKeyInfo(nKey);
     }
 
@@ -202,6 +206,7 @@ public:
                 // Applied by the update, outside the render lock.
                 case 'M':
                 case 'B':
+                case 'H':
                     m_nEffectKey = static_cast<char>(m_aKeysFlags[i]);
                     break;
                 default:
@@ -377,6 +382,10 @@ private:
     // M and B: the effect a spell would bring, for ten seconds, on Brannoc
     // or, where he is not, the first party member.
     void CastOnSample(CGameArea* pArea, char nKey) {
+        if (nKey == 'H') {
+            WoundCorvin(pArea);
+            return;
+        }
         if (nKey != 'M' && nKey != 'B') return;
         CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
         LONG nId = pGame->GetPortraitCharacterId(0);
@@ -409,6 +418,32 @@ private:
             } else {
                 PlatformLog("Area demo: %s takes the shape %s", static_cast<LPCSTR>(sName), szRes);
             }
+        }
+        pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+    }
+
+    // A slashing blow that leaves Corvin a fifth of his hit points, as a
+    // foe's hit would give it.
+    void WoundCorvin(CGameArea* pArea) {
+        CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+        CVariable* pNamed = pArea->GetNamedCreatures()->FindKey(CString("CORVIN"));
+        if (pNamed == nullptr) return;
+        const LONG nId = pNamed->m_nValue;
+        CGameObject* pObject = nullptr;
+        if (pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+            CGameObjectArray::SUCCESS) {
+            return;
+        }
+        if (CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject)) {
+            ITEM_EFFECT e;
+            memset(static_cast<void*>(&e), 0, sizeof(e));
+            CGameEffect::ClearItemEffect(&e, 12);
+            const LONG nLeft = pSprite->m_derivedStats.m_nMaxHitPoints / 5;
+            e.effectAmount = std::max<LONG>(0, pSprite->GetBaseHitPoints() - nLeft);
+            e.dwFlags = 0x1000000;
+            pSprite->AddEffect(CGameEffect::CreateFromItemEffect(&e, pSprite->m_pos, -1, pSprite->m_pos), 1, TRUE,
+                               TRUE);
+            PlatformLog("Area demo: %s takes a blow", static_cast<LPCSTR>(pSprite->GetName()));
         }
         pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
     }
@@ -645,6 +680,8 @@ private:
             const RECT rFull = {0, 0, static_cast<LONG>(g_nScreenWidth), static_cast<LONG>(g_nScreenHeight)};
             pArea->m_cVantorel.SetViewport(rFull);
         }
+        static const char* s_szSounds = getenv("QV_DEMO_SOUNDS");
+        if (s_szSounds != nullptr && s_szSounds[0] == '1') g_pKestraTalvik->cSoundMixer.SetLogStarts(TRUE);
         pGame->m_cOptions.m_bWeather = TRUE;
         pGame->m_worldTime.m_active = TRUE;
         pArea->m_cVisibility.SetAreaExplored();
@@ -682,7 +719,7 @@ private:
     RECT m_rLastDrag = {0, 0, 0, 0};
     std::vector<DWORD> m_aDoorStates;
     CAreaDemoFightLog m_cFightLog;
-    CKeyInfo m_aKeys[18];
+    CKeyInfo m_aKeys[19];
     BYTE m_aKeysFlags[18] = {};
     int m_nKeys = 0;
 };

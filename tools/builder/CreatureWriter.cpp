@@ -1,6 +1,7 @@
 #include "CreatureWriter.h"
 
 #include <algorithm>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -97,6 +98,28 @@ bool Head(const nlohmann::json& c, std::vector<uint8_t>& a, std::string& sError)
     if (!Numbers(c, "proficiencies", 15, aProficiencies, sError)) return false;
     for (size_t i = 0; i < 15; i++) Put(a, 110 + i, static_cast<uint64_t>(aProficiencies[i]), 1);
     Put(a, 578, c.value("moraleRecovery", 0u), 2);
+    // The sound table: string references by entry (0 to 63); the entries
+    // not named stay empty.
+    if (c.contains("speech")) {
+        if (!c["speech"].is_object()) {
+            sError = "\"speech\" is not a table of entries";
+            return false;
+        }
+        for (const auto& cEntry : c["speech"].items()) {
+            size_t nUsed = 0;
+            int nEntry = -1;
+            try {
+                nEntry = std::stoi(cEntry.key(), &nUsed);
+            } catch (const std::exception&) {
+                nUsed = 0;
+            }
+            if (nUsed != cEntry.key().size() || nEntry < 0 || nEntry > 63 || !cEntry.value().is_number_integer()) {
+                sError = "\"speech\" entry \"" + cEntry.key() + "\" is not an entry 0 to 63 with a string reference";
+                return false;
+            }
+            Put(a, 164 + 4 * static_cast<size_t>(nEntry), static_cast<uint32_t>(cEntry.value().get<int64_t>()), 4);
+        }
+    }
     // What the creature's death writes into the game's variables.
     Put(a, 625, c.value("setDead", 0u), 1);
     Put(a, 626, c.value("countKill", 0u), 1);

@@ -128,9 +128,11 @@ TEST_F(GameSpriteFacingTest, WhatEachSequenceShows) {
     EXPECT_EQ(p->m_nDamageFlash, 128);
     EXPECT_EQ(p->m_nFlashTicks, 128);
     EXPECT_TRUE(p->m_bFlash);
-    // An attack without a weapon shows Ready.
+    // An attack without a weapon shows Ready, and takes to the fist.
+    p->m_equipment.m_selectedWeapon = CGameSpriteEquipment::SLOT_WEAPON + 2;
     p->SetSequence(0);
     EXPECT_EQ(p->m_nSequence, CGameSprite::SEQ_READY);
+    EXPECT_EQ(p->m_equipment.m_selectedWeapon, CGameSpriteEquipment::SLOT_FIST);
     // Without a step there is no walking.
     CWalker* pRooted = Placed({300, 200}, 0);
     pRooted->SetSequence(CGameSprite::SEQ_WALK);

@@ -288,4 +288,33 @@ TEST_F(GameSpriteQuickSlotsTest, ACreatureReadFromItsFileHasButtonsForItsWeapons
     EXPECT_EQ(p->m_quickWeapons[3].m_abilityRef.m_slot, -1);
 }
 
+// Each quick weapon slot the class has (three for a ranger) takes the
+// button of its weapon, the selected weapon's with its selected ability;
+// a weapon past the class's slots gets none.
+TEST_F(GameSpriteQuickSlotsTest, QuickWeaponButtonsAtLoadFollowTheClassAndTheSelectedAbility) {
+    nlohmann::json cSword = Source("items", "QSWORD");
+    cSword["abilities"].push_back(cSword["abilities"][0]);
+    AddWritten(CItemWriter::ItemFromJson, "QSWORD2.ITM", cSword);
+    nlohmann::json cRanger = Source("creatures", "QRANGER");
+    cRanger["items"] = nlohmann::json::array();
+    for (int nSlot = 35; nSlot <= 38; nSlot++) {
+        cRanger["items"].push_back({{"slot", nSlot}, {"item", nSlot == 36 ? "QSWORD2" : "QSWORD"}, {"flags", 1}});
+    }
+    cRanger["selected"] = 36;
+    cRanger["selectedAbility"] = 1;
+    CGameSprite* p = Make(File(cRanger));
+    ASSERT_NE(p, nullptr);
+    struct SCase {
+        SHORT nSlot;
+        SHORT nAbility;
+    };
+    const SCase aExpected[] = {{35, 0}, {36, 1}, {37, 0}, {-1, 0}};
+    for (int n = 0; n < CGameSprite::NUM_QUICK_WEAPONS; n++) {
+        EXPECT_EQ(p->m_quickWeapons[n].m_abilityRef.m_slot, aExpected[n].nSlot) << "button " << n;
+        if (aExpected[n].nSlot != -1) {
+            EXPECT_EQ(p->m_quickWeapons[n].m_abilityRef.m_abilityIndex, aExpected[n].nAbility) << "button " << n;
+        }
+    }
+}
+
 }  // namespace

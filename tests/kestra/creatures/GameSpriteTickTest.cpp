@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "CreatureWalkTestSupport.h"
+#include "creatures/ObjectMarker.h"
 
 namespace {
 
@@ -157,6 +158,84 @@ TEST_F(GameSpriteTickTest, ADyingCreatureTwitchesAfterItsDeath) {
     Tick(p);
     EXPECT_EQ(p->m_nSequence, 9);
     EXPECT_LE(p->m_nTwitches, 6);
+}
+
+// The animation's own sounds are picked as their sequence begins: a swing
+// from its attack lists, a death and a fall sound, a fidget; later frames
+// of the sequence pick nothing.
+TEST_F(GameSpriteTickTest, SequencesPickTheAnimationsOwnSoundsAtTheirFirstFrame) {
+    struct SCase {
+        const char* szWhat;
+        SHORT nSequence;
+        int nFlag;
+        int nList;
+        int nPending;
+        BOOL bDead;
+    };
+    const SCase aCases[] = {
+        {"a swing of an attack", 0, 0, 3, 0, FALSE},
+        {"the death cry", 5, 3, 6, 2, TRUE},
+        {"the fall", 5, 6, 9, 4, TRUE},
+        {"the fidget", 6, 4, 7, 3, FALSE},
+    };
+    for (const SCase& c : aCases) {
+        for (const BOOL bFirstFrame : {TRUE, FALSE}) {
+            CWalker* p = Placed(Centre(10, 10));
+            p->m_animationSoundFlags[c.nFlag] = 1;
+            CGameSprite::ParseAnimationSoundList("ONE,TWO", "2,4", p->m_animationSounds[c.nList]);
+            if (c.bDead) p->m_derivedStats.m_generalState |= CDERIVEDSTATS_STATE_DEAD;
+            p->m_nSequence = c.nSequence;
+            p->m_pAnimation->m_bBeginning = bFirstFrame;
+            Tick(p);
+            const CSpriteAnimationSound& cPending = p->m_animationSoundFrames[c.nPending];
+            if (!bFirstFrame) {
+                EXPECT_TRUE(cPending.m_sName.IsEmpty()) << c.szWhat << " past the first frame";
+            } else {
+                const BOOL bOne = cPending.m_sName == "ONE" && cPending.m_nFrame == 2;
+                const BOOL bTwo = cPending.m_sName == "TWO" && cPending.m_nFrame == 4;
+                EXPECT_TRUE(bOne || bTwo) << c.szWhat << ": " << static_cast<const char*>(cPending.m_sName);
+            }
+        }
+    }
+}
+
+// The markers pulse and fade while the game stands, and the order marker
+// follows a member only while it can be ordered and is selected or under
+// the pointer.
+TEST_F(GameSpriteTickTest, MarkersRunWhileTheGameIsPaused) {
+    CWalker* p = Placed(Centre(10, 10));
+    JoinParty(p);
+    Game()->m_worldTime.m_active = FALSE;
+    p->m_bSelected = TRUE;
+    p->m_marker.m_rgbColor = 0;
+    Tick(p);
+    EXPECT_EQ(p->m_marker.m_rgbColor, CObjectMarker::RGB_SELECTED);
+    p->m_nSpeechCountdown = 20;
+    Tick(p);
+    EXPECT_NE(p->m_marker.m_rgbColor, CObjectMarker::RGB_SELECTED) << "the speaking colour";
+
+    struct SCase {
+        const char* szWhat;
+        BOOL bSelected;
+        BOOL bOrderable;
+        BOOL bFollows;
+    };
+    const SCase aCases[] = {
+        {"selected", TRUE, TRUE, TRUE},
+        {"neither selected nor picked", FALSE, TRUE, FALSE},
+        {"selected but out of the player's hands", TRUE, FALSE, FALSE},
+    };
+    for (const SCase& c : aCases) {
+        p->m_bSelected = c.bSelected;
+        // Dead in its file too, so that the effect pass of the tick keeps it so.
+        const DWORD nState = c.bOrderable ? 0 : CDERIVEDSTATS_STATE_DEAD;
+        memcpy(p->m_baseStats + (CGAMESPRITE_BASESTATS_STATE - 8), &nState, sizeof(nState));
+        p->m_derivedStats.m_generalState = nState;
+        p->m_posOrderMarker = {100, 100};
+        p->m_marker2.m_nDestinationFlash = 5;
+        Tick(p);
+        EXPECT_EQ(p->m_marker2.m_nDestinationFlash, c.bFollows ? 4 : 5) << c.szWhat;
+    }
 }
 
 // In a session a creature's look is written once it has come to rest (a

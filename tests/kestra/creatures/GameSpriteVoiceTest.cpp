@@ -101,6 +101,70 @@ TEST_F(GameSpriteVoiceTest, FoesShareOneCryCountdownThatPartyMembersIgnore) {
     pWorld->m_nVoiceCooldown = 0;
 }
 
+// The entry the world screen times before it plays it: a kind's range at
+// random, its first entry when none holds a line, and for kind 9 the
+// selection lines in turn with a rare line starting them afresh.
+TEST_F(GameSpriteVoiceTest, TheEntryOfAKindIsInItsRangeOrItsFirstWithoutLines) {
+    CGameSprite* p = Make(SampleFile("QRANGER"));
+    ASSERT_NE(p, nullptr);
+    struct SCase {
+        BYTE nKind;
+        SHORT nFirst;
+        SHORT nCount;
+    };
+    const SCase aCases[] = {{2, 7, 2},   {3, 9, 2},   {4, 11, 2},  {5, 2, 5},   {6, 33, 3},  {7, 36, 2},  {8, 13, 2},
+                            {10, 15, 7}, {11, 22, 7}, {12, 29, 4}, {13, 38, 2}, {14, 40, 4}, {15, 44, 20}};
+    for (const SCase& c : aCases) {
+        Clear(p);
+        EXPECT_EQ(p->ChooseVoiceEntry(c.nKind), c.nFirst) << "kind " << int(c.nKind) << " without lines";
+        Lines(p, c.nFirst, c.nCount);
+        for (int i = 0; i < 20; i++) {
+            const BYTE n = p->ChooseVoiceEntry(c.nKind);
+            EXPECT_GE(n, c.nFirst) << "kind " << int(c.nKind);
+            EXPECT_LT(n, c.nFirst + c.nCount) << "kind " << int(c.nKind);
+        }
+    }
+    // Asking changes no countdown and no flag a spoken line would.
+    Clear(p);
+    Lines(p, 2, 5);
+    Lines(p, 22, 7);
+    p->m_nBattleCryCountdown = 50;
+    p->m_bJustSelected = TRUE;
+    Game()->m_cOptions.m_nCommandSoundsFrequency = 1;
+    EXPECT_GE(p->ChooseVoiceEntry(5), 2);
+    EXPECT_GE(p->ChooseVoiceEntry(11), 22);
+    EXPECT_EQ(p->m_nBattleCryCountdown, 50);
+    EXPECT_TRUE(p->m_bJustSelected);
+
+    Clear(p);
+    Lines(p, 15, 7);
+    Lines(p, 29, 4);
+    Game()->m_cOptions.m_nSelectionSoundsFrequency = 1;
+    const std::vector<int> aExpected = {15, 16, 17, 18, 19, 20, 21, 15, 16, 29, 15, 16};
+    std::vector<int> aChosen;
+    for (size_t i = 0; i < aExpected.size(); i++) aChosen.push_back(p->ChooseVoiceEntry(9));
+    EXPECT_EQ(aChosen, aExpected) << "the options do not hold the selection lines back";
+    for (int i = 0; i < 7; i++) p->ChooseVoiceEntry(9);
+    EXPECT_EQ(p->ChooseVoiceEntry(9), 30) << "the next rare line";
+    Clear(p);
+    p->m_anVoiceCounters[0] = p->m_anVoiceCounters[1] = p->m_anVoiceCounters[2] = 0;
+    EXPECT_EQ(p->ChooseVoiceEntry(9), 15) << "no selection line at all";
+}
+
+// Another creature's request makes the target speak its own selection
+// line, as a click would.
+TEST_F(GameSpriteVoiceTest, ATargetAskedToAnswerSpeaksItsSelectionLine) {
+    CGameSprite* pAsker = Make(SampleFile("QRANGER"));
+    CGameSprite* pTarget = Make(SampleFile("QRANGER"));
+    ASSERT_NE(pTarget, nullptr);
+    Clear(pTarget);
+    Lines(pTarget, 15, 7);
+    Game()->m_cOptions.m_nSelectionSoundsFrequency = 3;
+    pAsker->PlayVoiceToTarget(pTarget);
+    EXPECT_EQ(pTarget->m_anVoiceCounters[1], 1) << "the target took its first selection line";
+    EXPECT_EQ(pAsker->m_anVoiceCounters[1], 0) << "the asker stays silent";
+}
+
 TEST_F(GameSpriteVoiceTest, UsableEntriesEndAtTheFirstEmptyOneUnlessASoundSetSpeaks) {
     CGameSprite* p = Make(SampleFile("QRANGER"));
     ASSERT_NE(p, nullptr);

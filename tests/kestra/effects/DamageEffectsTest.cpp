@@ -10,6 +10,7 @@
 #include "creatures/CreatureTestSupport.h"
 #include "effects/GameEffectClasses.h"
 #include "game/VntGame.h"
+#include "messages/MessagePartyLeast.h"
 #include "messages/MessageScriptState.h"
 #include "projectiles/GameChunk.h"
 #include "rules/DerivedStats.h"
@@ -221,6 +222,39 @@ TEST_F(DamageEffectsTest, DamageWakesASleeper) {
     Apply(12, 1, 0);
     EXPECT_EQ(m_pSprite->m_derivedStats.m_generalState & 0x1, 0u);
     EXPECT_TRUE(Given(m_pSprite).empty());
+}
+
+// A hit makes the creature cry out, poison only once its countdown has run
+// out; a blow that takes it below three tenths of its hit points makes it
+// warn that it is badly wounded, and pauses the game for it.
+TEST_F(DamageEffectsTest, AHitCriesAndABadWoundWarns) {
+    auto voices = [&]() {
+        std::vector<std::vector<int>> a;
+        for (CMessage* pMessage : Posted(32)) {
+            const CMessagePlayVoice* p = static_cast<CMessagePlayVoice*>(pMessage);
+            EXPECT_EQ(p->m_targetId, m_pSprite->GetId());
+            EXPECT_EQ(p->m_sourceId, m_pSprite->GetId());
+            a.push_back({p->m_nKind, p->m_bFlag1 ? 1 : 0, p->m_bFlag2 ? 1 : 0});
+        }
+        DropMessages();
+        return a;
+    };
+    typedef std::vector<std::vector<int>> V;
+    DropMessages();
+    Apply(12, 5, SLASHING);
+    EXPECT_EQ(voices(), V({{6, 1, 1}})) << "a blade's hit";
+    Apply(12, 5, POISON);
+    EXPECT_EQ(voices(), V({{6, 1, 1}})) << "the first sting of poison";
+    EXPECT_EQ(m_pSprite->m_nPoisonVoiceCountdown, 100);
+    Apply(12, 5, POISON);
+    EXPECT_EQ(voices(), V()) << "poison again before the countdown has run out";
+
+    Prepare(m_pSprite, 50, 100);
+    Apply(12, 25, SLASHING);
+    EXPECT_EQ(voices(), V({{6, 1, 1}, {8, 1, 0}})) << "from half to a quarter of its hit points";
+    Prepare(m_pSprite, 50, 100);
+    Apply(12, 60, SLASHING);
+    for (const std::vector<int>& a : voices()) EXPECT_NE(a[0], 8) << "a killing blow gives no warning";
 }
 
 TEST_F(DamageEffectsTest, MinimumHitPointsHold) {

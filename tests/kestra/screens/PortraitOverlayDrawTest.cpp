@@ -66,4 +66,34 @@ TEST_F(PortraitOverlayDrawTest, ThePictureTheIconAndTheHitPointsAreDrawn) {
     EXPECT_NE(Lit(rText), nPlain) << "the hit points";
 }
 
+// A member without hit points left is shown in grey; the same picture of
+// a living member keeps its colours.
+TEST_F(PortraitOverlayDrawTest, ADeadMembersPictureIsGrey) {
+    StartGame();
+    CGameSprite* p = Member();
+    p->m_portrait.SetResRef(CResRef("CUSTOMS"), FALSE);
+    const RECT rClip = {0, 0, 640, 480};
+    const POINT pt = {100, 50};
+    const RECT rPicture = {104, 54, 140, 112};
+    auto coloured = [&]() {
+        int n = 0;
+        for (LONG y = rPicture.top; y < rPicture.bottom; y++) {
+            for (LONG x = rPicture.left; x < rPicture.right; x++) {
+                const DWORD v = Pixel(x, y);
+                const DWORD r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+                n += r != g || g != b ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    FillBack(0);
+    p->RenderPortraitOverlay(m_pMode, pt, FALSE, FALSE, rClip, FALSE);
+    ASSERT_GT(coloured(), 0) << "the living member's own picture";
+    p->SetBaseHitPoints(0);
+    FillBack(0);
+    p->RenderPortraitOverlay(m_pMode, pt, FALSE, FALSE, rClip, FALSE);
+    EXPECT_GT(Lit(rPicture), 0) << "the dead member's picture is drawn";
+    EXPECT_EQ(coloured(), 0) << "and all of it grey";
+}
+
 }  // namespace

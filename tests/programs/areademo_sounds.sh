@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# What a fight sounds like, from the mixer's own log of every sound it
+# starts with its channel (QV_DEMO_SOUNDS), under SDL's "disk" audio output.
+# As in the fight test the party goes against the wolf in the open ground of
+# AR0100 (its scripts are taken away, so it does not strike back). The
+# swings of the party's blows sound on channel 3; the wolf, a bear to look
+# at, cries out with the cries of pain of its animation on channel 14 and
+# dies with its death and fall sounds there too; a member standing idle
+# fidgets on channel 13. Then Corvin takes a blow that leaves him a fifth of
+# his hit points: he cries out and says once that he is badly wounded, on
+# his own voice channel.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+in_the_open() {
+  sed -i 's/"scripts": \["WOLFDEN", "QWOLFATK", /"scripts": ["", "", /;
+    s/"name": "Wolf_Alpha", "at": \[560, 226\], "destination": \[560, 226\]/"name": "Wolf_Alpha", "at": [450, 400], "destination": [450, 400]/' \
+    "$1/areas/AR0100.json"
+  grep -q '"name": "Wolf_Alpha", "at": \[450, 400\]' "$1/areas/AR0100.json" && ! grep -q 'QWOLFATK' "$1/areas/AR0100.json" ||
+    { echo "the wolf was not moved into the open"; exit 1; }
+}
+
+# heard NAMES CHANNEL WHAT: waits for the mixer to start one of the sounds
+# (an extended pattern) on the channel.
+heard() { game_wait_log "Sound: \($1\) on channel $2\$" demo.err "$3"; }
+
+if [ "${1:-}" = "--inner" ]; then
+  demo="$2"
+  xclick="$4"
+  cd "$3"
+  export GAME_AUDIO_DRIVER=disk SDL_DISKAUDIOFILE="$3/out.raw" QV_DEMO_SOUNDS=1
+  game_start "$demo" demo.out demo.err AR0100
+  game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
+  game_wait_log "Area demo: party " demo.err "no party was formed"
+  game_wait_log "Area demo: the world runs" demo.err "the area's clock never started"
+  heard 'MBERFID\|MOGHFID' 13 "no idle creature fidgeted"
+  for _ in $(seq 1 20); do
+    grep -q "Area demo: order " demo.err && break
+    "$xclick" "Quorvel area demo" 450 386 || true
+    sleep 1
+  done
+  grep -q "Area demo: order " demo.err || { echo "the click on the wolf gave no order"; cat demo.err; exit 1; }
+  heard 'SW_[A-Z0-9]*\|MBERAT[1-5]\|MOGHAT[14]' 3 "no swing was heard"
+  heard 'MBERDM[12]' 14 "the wolf never cried out when hit"
+  game_wait_log "Area demo: Wolf dies" demo.err "the wolf did not die"
+  heard MBERDTH 14 "the wolf's death was not heard"
+  heard MBERFAL 14 "the wolf's fall was not heard"
+  # Corvin speaks on the voice channel of his place in the party, 7 to 12.
+  demo_key H "Area demo: Sir Corvin takes a blow" 1 "Corvin took no blow"
+  heard CORVHRT '\([7-9]\|1[0-2]\)' "Corvin did not cry out"
+  heard CORVWND '\([7-9]\|1[0-2]\)' "Corvin did not say he is badly wounded"
+  demo_shot ScrnShot/qvorl000.bmp
+  game_stop demo.err
+  grep "^Sound: " demo.err | sort | uniq -c
+  [ "$(grep -c "^Sound: CORVWND on channel" demo.err)" -eq 1 ] ||
+    { echo "the badly-wounded line was heard more than once"; exit 1; }
+  # Nothing but the creatures' own sounds and the game's plays on the
+  # channels of swings and bodies.
+  others=$(grep -o "^Sound: [A-Z0-9_]* on channel \(3\|14\)$" demo.err |
+    grep -v "Sound: \(SW_[A-Z0-9]*\|MBERAT[1-5]\|MOGHAT[14]\|MBERDM[12]\|MBERDTH\|MBERFAL\|H_SL_MM[1-3]\) " || true)
+  [ -z "$others" ] || { echo "other sounds on the swing and body channels: $others"; exit 1; }
+  [ -s out.raw ] || { echo "the disk output holds nothing"; exit 1; }
+  echo "area sounds ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800' in_the_open
+game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"
