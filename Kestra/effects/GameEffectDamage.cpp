@@ -111,10 +111,11 @@ CGameEffect* MakeDeath(const CGameEffect& cFrom, LONG nKind) {
     return new CGameEffectDeath(&cEntry, cFrom.m_source, cFrom.m_sourceId, -1, -1);
 }
 
-// Takes hold at once, without admission: started and applied now, kept
-// only while it lasts.
+// Takes hold at once, without admission: started, shown (the death's line
+// in the world's text) and applied now, kept only while it lasts.
 void AddAtOnce(CGameSprite* pSprite, CGameEffect* pEffect) {
     pEffect->StartEffect(pSprite);
+    pEffect->DisplayEffectText(pSprite);
     pEffect->ApplyEffect(pSprite);
     if (pEffect->m_done) {
         delete pEffect;

@@ -3,6 +3,7 @@
 // the party's defeat, and hit points given back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "EffectsTestSupport.h"
@@ -12,6 +13,7 @@
 #include "effects/GameEffectClasses.h"
 #include "game/VntGame.h"
 #include "messages/MessageBaseActions.h"
+#include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessagePartyLeast.h"
 #include "messages/MessageScriptState.h"
@@ -315,11 +317,21 @@ TEST_F(DamageEffectsTest, TheLastMirrorImageGoneEndsItsSpell) {
     EXPECT_TRUE(m_pSprite->m_timedEffects.IsEmpty()) << "the images' spell ended";
 }
 
+// A killing blow starts a death that shows its line in the world's text,
+// after the blow's own.
 TEST_F(DamageEffectsTest, KillingBlowStartsADeath) {
+    Game().m_cRuleTables.m_tEFFTEXT.ParseText("2DA V1.0\n-1\n   STRREF\n12 25029\n13 11829\n");
+    SetFeedback(-1);
     Prepare(m_pSprite, 5, 100);
+    DropMessages();
     Apply(12, 20, 0);
     EXPECT_NE(State(m_pSprite) & DEAD, 0u);
     EXPECT_EQ(m_pSprite->m_nSequence, 5);
+    std::vector<LONG> aLines;
+    for (CMessage* p : Posted(CMessageDisplayTextRef::SUBTYPE_DISPLAY)) {
+        aLines.push_back(static_cast<CMessageDisplayTextRef*>(p)->m_nTextRef);
+    }
+    EXPECT_NE(std::find(aLines.begin(), aLines.end(), 11829), aLines.end()) << "no death line";
 }
 
 // ---- Death ----
