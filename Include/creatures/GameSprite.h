@@ -528,6 +528,7 @@ public:
     void MarshalAreaCreature(CAreaFileCreature& cRecord, std::vector<BYTE>& aFile);
     // The state flags as the base statistics keep them.
     DWORD GetBaseState() const;
+    void SetBaseState(DWORD nState);
     // The creature's own reputation and its morale, as the base statistics
     // keep them.
     WORD GetBaseReputation() const;
@@ -1242,6 +1243,9 @@ public:
     static LPCSTR GetRaceName(BYTE nRace);
     // The look of the stored state word: dead, grey, ice, stone.
     void ApplyStateAppearance();
+    // Every colour range of the body (0..6) set to a statue's colour, at
+    // once and in the derived colour list, for an animation that has them.
+    void SetStateColorRanges(BYTE nColor);
 
     // ---- Names, scripts and small services ----
     // Replaces the script of a slot 0..6 and records its name where the
@@ -1666,8 +1670,6 @@ public:
     SHORT m_nPoisonVoiceCountdown{0};
     // A hit broke into its action; its action loop reads and clears it.
     BOOL m_actionBreak{FALSE};
-    // Its colour effects are cleared and rebuilt at its next evaluation.
-    BOOL m_bColorEffectsChanged{FALSE};
     BYTE m_bBlur;
     BYTE m_bInvisible;
     CSpriteOverlay m_overlaysFirst[6];
@@ -1776,11 +1778,17 @@ public:
     LONG m_bInStore;
     BYTE m_saveRolls[5];
     BYTE m_percentRolls[2];
+    // Which of its animation's sound keys its settings gave (the death key's
+    // flag is SOUND_FLAG_DEATH).
+    static constexpr int SOUND_FLAG_DEATH = 3;
     BYTE m_animationSoundFlags[7];
     CString m_sEffectText;
     LONG m_nActionWord;
     SHORT m_anVoiceCounters[3];
     LONG m_nLastHitPoints;
+    // The game time it died at, kept for a creature whose flags ask for it
+    // (0 while it lives or when they do not).
+    DWORD m_nTimeOfDeath{0};
     LONG m_bMoraleBroken;
     LONG m_bClearActionsOnLeave;
     LONG m_nTalkWait;

@@ -607,6 +607,8 @@ DWORD CGameSprite::GetBaseFlags() const { return DwordAt(m_baseStats + (CGAMESPR
 
 DWORD CGameSprite::GetBaseState() const { return DwordAt(m_baseStats + (CGAMESPRITE_BASESTATS_STATE - 8)); }
 
+void CGameSprite::SetBaseState(DWORD nState) { memcpy(&BaseStat(CGAMESPRITE_BASESTATS_STATE), &nState, 4); }
+
 WORD CGameSprite::GetBaseReputation() const { return WordAt(m_baseStats + (CGAMESPRITE_BASESTATS_REPUTATION - 8)); }
 
 BYTE CGameSprite::GetMorale() const { return m_baseStats[CGAMESPRITE_BASESTATS_MORALE - 8]; }

@@ -13,6 +13,7 @@
 #include "WinDebug.h"
 #include "WinRandom.h"
 #include "areas/GameArea.h"
+#include "creatures/CreatureStates.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "messages/MessageBaseActions.h"
@@ -32,8 +33,8 @@ constexpr DWORD BASE_STATE_PANIC = 0x4;
 constexpr DWORD STATE_HELPLESS = 0x1;
 constexpr DWORD STATE_BERSERK = 0x2;
 constexpr DWORD STATE_PANIC = 0x4;
-constexpr DWORD STATE_STONE = 0x40;
-constexpr DWORD STATE_FROZEN = 0x80;
+using CreatureStates::STATE_FROZEN;
+using CreatureStates::STATE_STONE;
 constexpr DWORD STATE_DEAD = 0x800;
 constexpr DWORD STATE_CHARMED_BY_OPCODE = 0x2000;
 constexpr DWORD STATE_CONFUSED = 0x100000;

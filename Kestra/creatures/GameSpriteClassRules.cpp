@@ -321,8 +321,10 @@ SHORT CGameSprite::GetTurnUndeadLevel() {
 SHORT CGameSprite::GetBackstabMultiplier() {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return 0;
-    return ClampShort(
-        pGame->m_cRuleTables.m_tBackstab.GetLongAt(m_derivedStats.GetRogueLevel(m_typeAI.m_nClass), 0));
+    // The columns are the levels from 1: a creature of no rogue level falls
+    // outside them and gets the table's default.
+    const int nLevel = m_derivedStats.GetRogueLevel(m_typeAI.m_nClass);
+    return ClampShort(pGame->m_cRuleTables.m_tBackstab.GetLongAt(nLevel - 1, 0));
 }
 
 LONG CGameSprite::GetLayOnHandsAmount() { return CRuleTables::GetLayOnHandsAmount(m_typeAI, m_derivedStats); }

@@ -1,8 +1,10 @@
 // A creature's death written into the game's variables for the scripts, and
 // the look a creature takes from a stored death state.
 #include <cstring>
+#include <new>
 
 #include "KestraTalvik.h"
+#include "creatures/CreatureStates.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
@@ -20,15 +22,12 @@ constexpr DWORD DEATH_COUNTER = 670;
 constexpr int TEXT_SIZE = 32;
 
 // Stored states and the look each gives.
-constexpr DWORD STATE_DEAD = 0x800;
-constexpr DWORD STATE_GREY = 0x200;
-constexpr DWORD STATE_FROZEN = 0x80;
-constexpr DWORD STATE_STONE = 0x40;
+using CreatureStates::STATE_DEAD;
+using CreatureStates::STATE_FROZEN;
+using CreatureStates::STATE_STONE;
+constexpr DWORD STATE_GREY = CreatureStates::STATE_VIOLENT_1;
 constexpr SHORT SEQ_TWITCH = 9;
 constexpr DWORD GREY = 0x4B4B4B;
-constexpr BYTE COLOR_ICE = 72;
-constexpr BYTE COLOR_STONE = 71;
-constexpr BYTE NUM_COLOR_RANGES = 7;
 
 struct SRaceName {
     BYTE nRace;
@@ -123,17 +122,22 @@ void CGameSprite::ApplyStateAppearance() {
     const struct {
         DWORD nBit;
         BYTE nColor;
-    } aLooks[] = {{STATE_FROZEN, COLOR_ICE}, {STATE_STONE, COLOR_STONE}};
+    } aLooks[] = {{STATE_FROZEN, CreatureStates::COLOR_FROZEN}, {STATE_STONE, CreatureStates::COLOR_STONE}};
     for (const auto& cLook : aLooks) {
         if ((nState & cLook.nBit) == 0) continue;
         m_bAnimating = FALSE;
-        if (!m_animation.UsesColorRanges()) continue;
-        // The next effect pass starts again from the base colours.
-        m_anEffectWords[1] = TRUE;
-        for (BYTE nRange = 0; nRange < NUM_COLOR_RANGES; nRange++) {
-            CColorRange* pRange = new CColorRange{nRange, cLook.nColor};
-            m_derivedStats.m_cColorRanges.AddTail(pRange);
-            m_animation.SetColorRange(nRange, cLook.nColor);
-        }
+        SetStateColorRanges(cLook.nColor);
+    }
+}
+
+void CGameSprite::SetStateColorRanges(BYTE nColor) {
+    if (m_animation.m_animation == nullptr || !m_animation.UsesColorRanges()) return;
+    // The next effect pass starts again from the base colours, and the
+    // state's own colours follow from the list.
+    m_anEffectWords[1] = TRUE;
+    for (BYTE nRange = 0; nRange < CGAMESPRITE_BASESTATS_COLOR_COUNT; nRange++) {
+        CColorRange* pRange = new (std::nothrow) CColorRange{nRange, nColor};
+        if (pRange != nullptr) m_derivedStats.m_cColorRanges.AddTail(pRange);
+        m_animation.SetColorRange(nRange, nColor);
     }
 }

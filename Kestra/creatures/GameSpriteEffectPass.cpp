@@ -11,11 +11,15 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
+#include "creatures/CreatureStates.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
 #include "messages/MessageSprite.h"
+#include "messages/MessageSpriteLists.h"
+#include "messages/MessageSpriteLook.h"
 #include "messages/MessageSpriteState.h"
+#include "screens/VntScreenWorld.h"
 #include "script/AIObjectAccess.h"
 #include "messages/MessageHandler.h"
 
@@ -32,27 +36,28 @@ constexpr BYTE MORALE_MAX = 20;
 constexpr LONG ICON_INTOXICATED = 5;
 constexpr LONG ICON_FATIGUED = 39;
 constexpr DWORD PORTRAIT_PANEL = 26;
+constexpr DWORD MAIN_PANEL = 1;
 constexpr WORD INPUT_MODE_CUT_SCENE = 0x142;
 constexpr LONG MAX_ATTACKS = 5;
 
 constexpr DWORD STATE_BERSERK = 0x2;
 constexpr DWORD STATE_PANIC = 0x4;
 constexpr DWORD STATE_INVISIBLE = 0x10;
-constexpr DWORD STATE_STONE = 0x40;
-constexpr DWORD STATE_FROZEN = 0x80;
+using CreatureStates::STATE_FROZEN;
+using CreatureStates::STATE_STONE;
 constexpr DWORD STATE_DEAD = 0x800;
 constexpr DWORD STATE_HASTED = 0x8000;
 constexpr DWORD STATE_SLOWED = 0x10000;
 constexpr DWORD STATE_IMPROVED_INVISIBLE = 0x400000;
 constexpr DWORD STATE_BLUR = 0x20000000;
 constexpr DWORD STATE_MIRRORED = 0x40000000;
-constexpr BYTE COLOR_FROZEN = 72;
-constexpr BYTE COLOR_STONE = 71;
 
 constexpr SHORT ACTION_STOP_IN_PLACE = 24;
 constexpr SHORT ACTION_ATTACK = 3;
 constexpr SHORT ACTION_ATTACK_WILDLY = 124;
-constexpr SHORT SEQ_SLEEP = 5;
+constexpr SHORT SEQ_DEAD = 5;
+constexpr SHORT SEQ_READY = 7;
+constexpr SHORT SEQ_TWITCH = 9;
 
 // Base statistics bytes (file offsets) the pass keeps.
 constexpr int BASE_LORE = 102;
@@ -91,6 +96,29 @@ void LogListPassesCut() {
         PlatformLog("Effect lists: still asking for another pass after %d passes; the rest waits for the next one",
                     CGameSprite::MAX_LIST_PASSES);
     }
+}
+
+// The animation made again from the base animation id and colours, its
+// search mark and equipment moved onto it, the other players told.
+void RebuildShape(CGameSprite& c) {
+    const WORD nAnimationId = static_cast<WORD>(c.BaseStat(CGAMESPRITE_BASESTATS_ANIMATION) |
+                                                (c.BaseStat(CGAMESPRITE_BASESTATS_ANIMATION + 1) << 8));
+    CGameAnimationType* pNew =
+        CGameAnimationType::Create(nAnimationId, c.GetColorRangeValues(), static_cast<WORD>(c.m_nDirection & 0xF));
+    if (pNew == nullptr) return;
+    c.UnequipAll(TRUE);
+    const BYTE nFlies = CGameAnimationType::MOVEMENT_FLYING;
+    if (c.m_pArea != nullptr && c.m_animation.GetMovementType() != nFlies) c.RemoveSearchMark();
+    c.m_animation.SetAnimationType(pNew);
+    if (c.m_pArea != nullptr && pNew->GetMovementType() != nFlies) c.AddSearchMark();
+    // A body keeps lying and a twitching one twitching on its new shape.
+    const SHORT nSequence = c.m_nSequence;
+    if (nSequence == SEQ_DEAD || nSequence == SEQ_TWITCH) {
+        c.SetSequence(SEQ_READY);
+        c.SetSequence(nSequence);
+    }
+    c.EquipAll();
+    Post(new CMessageChangeAnimation(nAnimationId, c.GetId(), c.GetId()));
 }
 
 }  // namespace
@@ -244,7 +272,12 @@ LONG CGameSprite::RunSecondOfEffects() {
     if (IsEffectDue() || m_bEvaluateEffects || bSpeedWrong || m_bConHPBonusNew) {
         nResult = Reevaluate(bPartyMember, nWeight, nAllowance);
     }
-    // The portraits of the world screen come with its interface.
+    // A member's portrait shows what the second changed, in the world
+    // screen's portrait panel or the main panel of any other screen.
+    if (bPartyMember && g_pKestraTalvik != nullptr) {
+        const BOOL bWorld = g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->GetScreenWorld();
+        pGame->UpdatePortrait(pGame->GetCharacterPortraitNum(m_id), bWorld ? PORTRAIT_PANEL : MAIN_PANEL);
+    }
     return nResult;
 }
 
@@ -278,6 +311,7 @@ LONG CGameSprite::Reevaluate(BOOL bPartyMember, DWORD nWeight, DWORD nAllowance)
         for (BYTE i = 0; i < CGAMESPRITE_BASESTATS_COLOR_COUNT; i++) m_animation.SetColorRange(i, pColors[i]);
     }
     if (bAnimated && bEffectsChanged) m_animation.ClearColorEffectsAll();
+    if (bAnimated && bShapeChanged) RebuildShape(*this);
     if (bEffectsChanged || bShapeChanged) Post(new CMessageResetColors(m_id, m_id));
     for (LONG& n : m_anEffectWords) n = 0;
 
@@ -344,7 +378,7 @@ LONG CGameSprite::Reevaluate(BOOL bPartyMember, DWORD nWeight, DWORD nAllowance)
     const BOOL bLockFree = pGame == nullptr || !pGame->m_bCutSceneLock || pGame->m_idCutSceneLock == m_id;
     if (m_derivedStats.GetStat(58) == 0 && m_derivedStats.GetStat(70) == 0 &&
         (nState & (STATE_FROZEN | STATE_STONE)) == 0 && bLockFree) {
-        if ((nState & STATE_DEAD) == 0 || m_nSequence == SEQ_SLEEP) m_bAbleToMove = TRUE;
+        if ((nState & STATE_DEAD) == 0 || m_nSequence == SEQ_DEAD) m_bAbleToMove = TRUE;
     } else {
         if (bAnimated) m_animation.SetMoveScale(0);
         m_bAbleToMove = FALSE;
@@ -370,14 +404,27 @@ LONG CGameSprite::Reevaluate(BOOL bPartyMember, DWORD nWeight, DWORD nAllowance)
         }
     }
     if (bAnimated && m_animation.GetMoveScale() != nOldScale && m_pPath != nullptr) RecomputeMotionStep();
-    if (bAnimated && m_animation.UsesColorRanges() && (nState & (STATE_FROZEN | STATE_STONE)) != 0) {
-        const BYTE nColor = (nState & STATE_FROZEN) != 0 ? COLOR_FROZEN : COLOR_STONE;
-        m_anEffectWords[1] = TRUE;
-        for (BYTE i = 0; i < CGAMESPRITE_BASESTATS_COLOR_COUNT; i++) m_animation.SetColorRange(i, nColor);
+    if ((nState & STATE_STONE) != 0) {
+        SetStateColorRanges(CreatureStates::COLOR_STONE);
+    } else if ((nState & STATE_FROZEN) != 0) {
+        SetStateColorRanges(CreatureStates::COLOR_FROZEN);
     }
-    // The colour lists and the immunity lists travel with the creature
-    // update; their own messages come with the effects that fill them.
-    if (m_pArea != nullptr && IsControlledHere()) Post(new CMessageSpriteUpdate(this, m_id, m_id));
+    // The other players' copies take the state, the colours and any new
+    // immunities of this pass.
+    if (m_pArea != nullptr && IsControlledHere()) {
+        Post(new CMessageSpriteUpdate(this, m_id, m_id));
+        Post(new CMessageColorUpdate(this, m_id, m_id));
+        const LONG nWeapons = m_derivedStats.m_cImmunitiesWeapon.GetCount();
+        if (nWeapons != m_anEffectWords2[0]) {
+            m_anEffectWords2[0] = nWeapons;
+            Post(new CMessageSetWeaponImmunities(this, m_id, m_id));
+        }
+        const LONG nProjectiles = m_derivedStats.m_cImmunitiesProjectile.GetCount();
+        if (nProjectiles != m_anEffectWords2[1]) {
+            m_anEffectWords2[1] = nProjectiles;
+            Post(new CMessageSetProjectileImmunities(this, m_id, m_id));
+        }
+    }
     return nResult;
 }
 
@@ -390,6 +437,12 @@ LONG CGameSprite::ApplyEffectLists() {
         }
         nResult = TRUE;
         ReloadDerivedStats();
+        // The class powers follow the levels of this pass, and are set
+        // rather than carried so that the bonuses added at its end never
+        // pile up pass after pass.
+        m_derivedStats.m_nTurnUndeadLevel = GetTurnUndeadLevel();
+        m_derivedStats.m_nBackstabDamageMultiplier = GetBackstabMultiplier();
+        m_derivedStats.m_nLayOnHandsAmount = static_cast<SHORT>(GetLayOnHandsAmount());
         ResetAIType();
         m_bonusStats.Clear();
         if (!m_equippedEffects.Process(this)) nResult = FALSE;

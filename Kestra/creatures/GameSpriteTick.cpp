@@ -27,7 +27,7 @@ constexpr DWORD BASE_FADING_OUT = 0x4000000;
 constexpr DWORD BASE_FADING_IN = 0x2000000;
 constexpr DWORD STATE_LYING_IN_PLACE = 0x1;
 constexpr DWORD STATE_INVISIBLE = 0x10;
-constexpr DWORD STATE_FROZEN = 0x20;
+constexpr DWORD STATE_HELD = 0x20;
 constexpr DWORD STATE_STONE = 0x80;
 constexpr DWORD STATE_SEES_IN_DARK = 0x20000;
 constexpr SHORT SEEN_TICKS = 32;
@@ -122,10 +122,10 @@ void CGameSprite::AIUpdate() {
         if (UpdateTimedBookkeeping(nTime)) return;
     }
 
-    // The animation runs unless the creature is frozen where it stands; a
+    // The animation runs unless the creature is held where it stands; a
     // dead one only while it dies.
     const DWORD nState = m_derivedStats.m_generalState;
-    if ((nState & STATE_FROZEN) != 0 && (nState & STATE_LYING_IN_PLACE) == 0) {
+    if ((nState & STATE_HELD) != 0 && (nState & STATE_LYING_IN_PLACE) == 0) {
         m_bAnimating = FALSE;
     } else if (!IsAlive()) {
         if (m_nSequence == SEQ_DIE) m_bAnimating = TRUE;

@@ -23,9 +23,7 @@ const char* const MIN_HIT_POINT_ITEMS[] = {"REG1HP2", "MIN1HP", "MINHPAM", "RING
 
 DWORD BaseState(const CGameSprite* pSprite) { return pSprite->GetBaseState(); }
 
-void SetBaseState(CGameSprite* pSprite, DWORD nState) {
-    memcpy(&pSprite->BaseStat(CGAMESPRITE_BASESTATS_STATE), &nState, 4);
-}
+void SetBaseState(CGameSprite* pSprite, DWORD nState) { pSprite->SetBaseState(nState); }
 
 void SetBoth(CGameSprite* pSprite, DWORD nBits) {
     SetBaseState(pSprite, BaseState(pSprite) | nBits);

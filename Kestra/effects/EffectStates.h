@@ -5,6 +5,7 @@
 #pragma once
 
 #include "WinTypes.h"
+#include "creatures/CreatureStates.h"
 
 class CAIObjectType;
 
@@ -15,29 +16,7 @@ class CGameSprite;
 namespace EffectStates {
 
 // State bits of the creature's state words.
-constexpr DWORD STATE_ASLEEP = 0x1;
-constexpr DWORD STATE_BERSERK = 0x2;
-constexpr DWORD STATE_PANIC = 0x4;
-constexpr DWORD STATE_STUNNED = 0x8;
-constexpr DWORD STATE_INVISIBLE = 0x10;
-constexpr DWORD STATE_HELD = 0x20;
-constexpr DWORD STATE_FROZEN = 0x40;
-constexpr DWORD STATE_STONE = 0x80;
-constexpr DWORD STATE_DEAD = 0x800;
-constexpr DWORD STATE_SILENCED = 0x1000;
-constexpr DWORD STATE_CHARMED = 0x2000;
-constexpr DWORD STATE_POISONED = 0x4000;
-constexpr DWORD STATE_HASTED = 0x8000;
-constexpr DWORD STATE_SLOWED = 0x10000;
-constexpr DWORD STATE_INFRAVISION = 0x20000;
-constexpr DWORD STATE_BLINDED = 0x40000;
-constexpr DWORD STATE_DISEASED = 0x80000;
-constexpr DWORD STATE_FEEBLEMINDED = 0x100000;
-constexpr DWORD STATE_NON_DETECTABLE = 0x200000;
-constexpr DWORD STATE_IMPROVED_INVISIBLE = 0x400000;
-constexpr DWORD STATE_BLURRED = 0x20000000;
-constexpr DWORD STATE_MIRRORED = 0x40000000;
-constexpr DWORD STATE_KILLED = STATE_DEAD | STATE_STONE | STATE_FROZEN;
+using namespace CreatureStates;
 
 // Bits of the derived second flag word.
 constexpr DWORD SECOND_KEEPS_SLEEPING = 0x10;

@@ -9,6 +9,7 @@
 #include "messages/Message.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageHandler.h"
+#include "messages/MessageSprite.h"
 
 namespace EffectSupport {
 
@@ -52,6 +53,13 @@ void PlayHitEffect(CGameSprite* pSprite, BYTE nKind, BYTE nSize, LONG nExtraTick
 void ShowHitBlood(CGameSprite* pSprite, SHORT nFacing, SHORT nSize) { pSprite->ShowHitBlood(nFacing, nSize); }
 
 void RecordDeath(CGameSprite* pSprite) { pSprite->RecordDeath(); }
+
+void ShowNewState(CGameSprite* pSprite) {
+    // The panel of the party's portraits.
+    constexpr DWORD PORTRAIT_PANEL = 26;
+    if (CVntGame* pGame = Game()) pGame->UpdatePortrait(pGame->GetCharacterPortraitNum(pSprite->GetId()), PORTRAIT_PANEL);
+    if (pSprite->IsControlledHere()) Post(new CMessageSpriteUpdate(pSprite, pSprite->GetId(), pSprite->GetId()));
+}
 
 LONG Gore() {
     CVntGame* pGame = Game();

@@ -48,6 +48,10 @@ LONG Gore();
 // from the source, aimed at no point; the caller owns it.
 CGameEffect* MakeEffect(WORD nOpcode, LONG nParam1, LONG nParam2, WORD nTiming, const POINT& ptSource,
                         LONG nSourceId);
+// After a change of its hit points or its life: the creature's portrait
+// redrawn and, where this machine runs the creature, its new state sent to
+// the other players' copies.
+void ShowNewState(CGameSprite* pSprite);
 // Marks the creature for another evaluation of its effects.
 void RequestEvaluation(CGameSprite* pSprite);
 

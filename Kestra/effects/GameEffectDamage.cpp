@@ -7,39 +7,34 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
+#include "areas/GameArea.h"
 #include "base/TkUtil.h"
+#include "creatures/CreatureStates.h"
 #include "creatures/GameSprite.h"
+#include "effects/DamageTypes.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
 #include "game/VntGame.h"
 #include "messages/MessagePartyLeast.h"
+#include "messages/KestraMessage.h"
 #include "messages/MessageScriptState.h"
+#include "messages/MessageSpriteState.h"
+#include "messages/MultiplayerSettings.h"
 #include "objects/GameObjectArray.h"
 #include "rules/DerivedStats.h"
+#include "ui/VntCursor.h"
 
 namespace {
 
-constexpr DWORD TYPE_CRUSHING = 0;
-constexpr DWORD TYPE_ACID = 0x10000;
-constexpr DWORD TYPE_COLD = 0x20000;
-constexpr DWORD TYPE_ELECTRICITY = 0x40000;
-constexpr DWORD TYPE_FIRE = 0x80000;
-constexpr DWORD TYPE_PIERCING = 0x100000;
-constexpr DWORD TYPE_POISON = 0x200000;
-constexpr DWORD TYPE_MAGIC = 0x400000;
-constexpr DWORD TYPE_MISSILE = 0x800000;
-constexpr DWORD TYPE_SLASHING = 0x1000000;
 // The voice kinds of a hurt creature: its cry and its warning that it is
 // near death.
 constexpr BYTE VOICE_HURT = 6;
 constexpr BYTE VOICE_BADLY_WOUNDED = 8;
-constexpr DWORD TYPE_NON_LETHAL = 0x8000000;
-constexpr DWORD TYPE_HIGH = 0x10000000;
-
-constexpr DWORD STATE_SLEEPING = 0x1;
-constexpr DWORD STATE_STUNNED = 0x8;
-constexpr DWORD STATE_FROZEN = 0x40;
-constexpr DWORD STATE_STONE = 0x80;
+using namespace DamageTypes;
+using CreatureStates::STATE_FROZEN;
+using CreatureStates::STATE_STONE;
+using CreatureStates::STATE_STUNNED;
+constexpr DWORD STATE_SLEEPING = CreatureStates::STATE_ASLEEP;
 constexpr DWORD SECOND_KEEPS_SLEEPING = 0x10;
 constexpr DWORD SECOND_STUN_BREAKS = 0x10000;
 
@@ -48,6 +43,11 @@ constexpr DWORD OPCODE_SLEEP = 39;
 constexpr DWORD OPCODE_STUN = 45;
 constexpr DWORD OPCODE_HOLD = 109;
 constexpr DWORD OPCODE_PORTRAIT_ICON = 142;
+constexpr WORD OPCODE_REMOVE_BY_SOURCE = 254;
+constexpr BYTE DISPLAY_MIRROR_IMAGES = 3;
+// The spells whose images and layers a blow takes.
+const char* const SPELL_MIRROR_IMAGE = "SpWi212";
+const char* const SPELL_STONE_SKIN = "SpWi408";
 
 constexpr SHORT SEQ_DAMAGE = 4;
 constexpr SHORT SEQ_DIE = 5;
@@ -116,10 +116,11 @@ CGameEffect* MakeDeath(const CGameEffect& cFrom, LONG nKind) {
     return new CGameEffectDeath(&cEntry, cFrom.m_source, cFrom.m_sourceId, -1, -1);
 }
 
-// Takes hold at once, without admission: started and applied now, kept
-// only while it lasts.
+// Takes hold at once, without admission: started, shown (the death's line
+// in the world's text) and applied now, kept only while it lasts.
 void AddAtOnce(CGameSprite* pSprite, CGameEffect* pEffect) {
     pEffect->StartEffect(pSprite);
+    pEffect->DisplayEffectText(pSprite);
     pEffect->ApplyEffect(pSprite);
     if (pEffect->m_done) {
         delete pEffect;
@@ -132,7 +133,7 @@ void AddAtOnce(CGameSprite* pSprite, CGameEffect* pEffect) {
 
 BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite) {
     m_done = TRUE;
-    pSprite->m_bColorEffectsChanged = TRUE;
+    pSprite->m_anEffectWords[0] = TRUE;
     const DWORD nType = static_cast<DWORD>(m_dwFlags) & 0xFFFF0000;
     const DWORD nMode = static_cast<DWORD>(m_dwFlags) & 0xFFFF;
     CDerivedStats& cStats = pSprite->m_derivedStats;
@@ -198,7 +199,10 @@ BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite) {
     LONG nResisted = 0;
     if (nMode == 0) {
         if (bPartyMember && pGame != nullptr) {
-            const LONG nPercent = pGame->m_cOptions.m_nDifficultyMultiplier;
+            // A session plays at the host's difficulty, held with its settings.
+            const LONG nPercent = CKestraMessage::GetSessionOpen()
+                                      ? pGame->GetMultiplayerSettings()->m_nDifficultyModifier
+                                      : pGame->m_cOptions.m_nDifficultyMultiplier;
             const BOOL bSkip = nPercent > 0 && ((bHaveSource && m_sourceId != -1 && bSourceFriendly &&
                                                  pSprite->m_typeAI.m_nEA <= 30) ||
                                                 pGame->m_cOptions.m_bSuppressExtraDifficultyDamage);
@@ -338,6 +342,13 @@ BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite) {
         }
     }
 
+    // A tooltip open on the creature shows its new hit points.
+    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr &&
+        g_pKestraTalvik->m_pCursor->m_nCurrentCursor == CVNTCURSOR_TOOLTIP && pSprite->m_pArea != nullptr &&
+        pSprite->m_pArea->m_iPicked == pSprite->GetId()) {
+        pSprite->GetTooltip(nullptr);
+    }
+
     // The wounded warning: a creature without a maximum has no share of it
     // to fall below.
     const LONG nMaxNow = cLast.m_nMaxHitPoints;
@@ -369,19 +380,47 @@ void CGameEffectDamage::OnStart(CGameSprite* pSprite) {
     EffectSupport::Post(new CMessageAddTrigger(pSprite->GetId(), m_sourceId, CAITrigger(2, cSource, 0)));
 }
 
+namespace {
+
+// The last image or layer gone, the spell that gave them ends on the
+// creature: its other effects, by their source, leave the timed list.
+// FALSE when the blow's source cannot be had.
+BOOL EndSpellOfLast(const CGameEffect& cBlow, CGameSprite* pSprite, const char* szSpell) {
+    CVntGame* pGame = EffectSupport::Game();
+    CGameObject* pSource = nullptr;
+    if (pGame == nullptr || cBlow.m_sourceId == -1 ||
+        pGame->m_cObjectArray.GetShareWaiting(cBlow.m_sourceId, CGameObjectArray::THREAD_ASYNCH, &pSource) !=
+            CGameObjectArray::SUCCESS) {
+        return FALSE;
+    }
+    const POINT ptSource = pSource->m_pos;
+    pGame->m_cObjectArray.ReleaseShare(cBlow.m_sourceId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    CGameEffect* pEnd = EffectSupport::MakeEffect(OPCODE_REMOVE_BY_SOURCE, 0, 2, 0, ptSource, cBlow.m_sourceId);
+    if (pEnd == nullptr) return TRUE;
+    pEnd->m_res = CResRef(szSpell);
+    pSprite->AddEffect(pEnd, CGameSprite::LIST_TIMED, TRUE, TRUE);
+    return TRUE;
+}
+
+}  // namespace
+
 BOOL CGameEffectDamage::CheckSave(CGameSprite* pSprite, BYTE* pRolls) {
     const LONG nImages = pSprite->m_nMirrorImages;
     if (nImages > 0 && RandomRange(nImages + 1, pSprite->m_lastDerivedStats.m_nLuck) != 0) {
-        pSprite->m_nMirrorImages = static_cast<BYTE>(nImages - 1);
+        // Every machine's copy loses the image together.
+        EffectSupport::Post(new CMessageSetOverlay(pSprite->GetId(), pSprite->GetId(), DISPLAY_MIRROR_IMAGES,
+                                                   static_cast<BYTE>(nImages - 1)));
         pSprite->m_timedEffects.SetParam1ForOpcode(159, nImages - 1, FALSE);
         pSprite->m_equippedEffects.SetParam1ForOpcode(159, nImages - 1, FALSE);
         EffectSupport::RequestEvaluation(pSprite);
+        if (nImages == 1) EndSpellOfLast(*this, pSprite, SPELL_MIRROR_IMAGE);
         return FALSE;
     }
     const LONG nLayers = pSprite->m_derivedStats.m_nSaveCheckValue;
     if (nLayers > 0) {
         pSprite->m_timedEffects.SetParam1ForOpcode(218, nLayers - 1, FALSE);
         pSprite->m_equippedEffects.SetParam1ForOpcode(218, nLayers - 1, FALSE);
+        if (nLayers == 1 && !EndSpellOfLast(*this, pSprite, SPELL_STONE_SKIN)) return FALSE;
         const DWORD nType = static_cast<DWORD>(m_dwFlags) & 0xFFFF0000;
         const BOOL bElemental = nType == TYPE_ACID || nType == TYPE_COLD || nType == TYPE_ELECTRICITY ||
                                 nType == TYPE_FIRE || nType == TYPE_POISON || nType == TYPE_MAGIC;

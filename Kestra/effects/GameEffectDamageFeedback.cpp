@@ -13,6 +13,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "effects/EffectSupport.h"
+#include "effects/DamageTypes.h"
 #include "effects/GameEffectClasses.h"
 #include "effects/PersistentEffects.h"
 #include "game/VntGame.h"
@@ -21,11 +22,7 @@
 
 namespace {
 
-constexpr DWORD TYPE_CRUSHING = 0;
-constexpr DWORD TYPE_PIERCING = 0x100000;
-constexpr DWORD TYPE_MISSILE = 0x800000;
-constexpr DWORD TYPE_SLASHING = 0x1000000;
-constexpr DWORD TYPE_NON_LETHAL = 0x8000000;
+using namespace DamageTypes;
 constexpr LONG FEEDBACK_DAMAGE = 0x2;
 
 // The variants of each sound, by prefix and material.

@@ -4,29 +4,35 @@
 #include <cstring>
 
 #include "KestraTalvik.h"
+#include "areas/GameArea.h"
+#include "animations/ColorEffects.h"
+#include "creatures/CreatureStates.h"
 #include "creatures/GameSprite.h"
+#include "effects/CreatureLinkTable.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
 #include "effects/PersistentEffects.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageBaseActions.h"
+#include "messages/MessageCreatureLink.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptState.h"
+#include "messages/MessagePartyLeast.h"
+#include "messages/MessageSprite.h"
 #include "messages/MessageSpriteEffects.h"
+#include "messages/MessageSpriteValues.h"
 #include "objects/GameObjectArray.h"
+#include "projectiles/Particle.h"
 #include "rules/DerivedStats.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
 
-constexpr DWORD STATE_VIOLENT_0 = 0x400;
-constexpr DWORD STATE_VIOLENT_1 = 0x200;
-constexpr DWORD STATE_VIOLENT_2 = 0x100;
-constexpr DWORD STATE_STONE = 0x80;
-constexpr DWORD STATE_FROZEN = 0x40;
-constexpr DWORD STATE_POISONED = 0x4000;
-constexpr DWORD STATE_DISEASED = 0x80000;
-constexpr DWORD STATE_GONE = CDERIVEDSTATS_STATE_DEAD | STATE_STONE | STATE_FROZEN;
+using namespace CreatureStates;
+constexpr DWORD STATE_GONE = STATE_KILLED;
+
+constexpr DWORD BASE_FLAG_KEEP_DEATH_TIME = 0x2;
 
 constexpr SHORT SEQ_DIE = 5;
 constexpr SHORT SEQ_TWITCH = 9;
@@ -40,6 +46,16 @@ constexpr WORD BASE_XP_VALUE = 20;
 // Persistent entries that a death ends.
 constexpr WORD PERSISTENT_POISON = 3;
 constexpr WORD PERSISTENT_DISEASE = 4;
+constexpr BYTE VOICE_DYING = 6;
+constexpr BYTE VOICE_DYING_GORY = 7;
+constexpr SHORT TRIGGER_DIED = 37;
+constexpr SHORT TRIGGER_HEARD_DEATH = 74;
+constexpr SHORT ACTION_FORCED_DEATH = 21;
+constexpr DWORD PORTRAIT_PANEL = 26;
+constexpr WORD SPARKLE_STONE = 10;
+constexpr WORD SPARKLE_ICE = 9;
+constexpr WORD SPARKLE_PARTICLES = 25;
+constexpr LONG SPARKLE_STRENGTH = 100;
 
 // Creatures the story keeps alive while their minimum hit points hold.
 const LONG s_anProtected[] = {24808, 24809, 25385, 25386};
@@ -51,15 +67,8 @@ BOOL IsProtected(LONG nNameRef) {
     return FALSE;
 }
 
-DWORD BaseState(const CGameSprite* pSprite) {
-    DWORD n;
-    memcpy(&n, &pSprite->BaseStat(CGAMESPRITE_BASESTATS_STATE), 4);
-    return n;
-}
-
 void SetStateBits(CGameSprite* pSprite, DWORD nSet, DWORD nClear) {
-    DWORD n = (BaseState(pSprite) | nSet) & ~nClear;
-    memcpy(&pSprite->BaseStat(CGAMESPRITE_BASESTATS_STATE), &n, 4);
+    pSprite->SetBaseState((pSprite->GetBaseState() | nSet) & ~nClear);
     pSprite->m_derivedStats.m_generalState = (pSprite->m_derivedStats.m_generalState | nSet) & ~nClear;
 }
 
@@ -103,6 +112,61 @@ void QueueDelayedDeath(CGameSprite* pSprite, LONG nKind) {
     delete pEffect;
 }
 
+
+// The shatter's two bursts of sparkles, thrown opposite ways from half the
+// body's height.
+void ThrowSparkles(CGameSprite* pSprite, WORD nColour, const POINT& ptVector, LONG nPosZ) {
+    CGameArea* pArea = pSprite->m_pArea;
+    if (pArea == nullptr || pSprite->m_animation.m_animation == nullptr) return;
+    RECT rFrame = {0, 0, 0, 0};
+    POINT ptCentre = {0, 0};
+    pSprite->m_animation.GetCurrentFrameRect(rFrame, ptCentre, nPosZ);
+    const LONG nHeight = (rFrame.bottom - rFrame.top) * 5 / 10;
+    for (const POINT& pt : {ptVector, POINT{-ptVector.x, -ptVector.y}}) {
+        CGameSparkle* pSparkle = new CGameSparkle(nColour, CGameSparkle::TYPE_EXPLOSION, SPARKLE_PARTICLES);
+        pSparkle->SetExplosionPoint(pt);
+        pSparkle->m_nBaseGravity = SPARKLE_STRENGTH;
+        pSparkle->AddToArea(pArea, pSprite->m_pos, nHeight, CGameObject::LIST_BACK);
+    }
+}
+
+// The action the scripts give a creature that dies by a kind that asks for
+// one; it goes before anything the creature still had queued.
+void ForceDeathAction(CGameSprite* pSprite) {
+    CAIAction cAction;
+    cAction.m_nId = ACTION_FORCED_DEATH;
+    cAction.m_ptParam = {-1, -1};
+    EffectSupport::Post(new CMessageInsertAction(cAction, pSprite->GetId(), pSprite->GetId()));
+}
+
+// What a death does to a party member's view or to a stranger's record:
+// a member stops seeing for the party, a stranger whose flags ask for it
+// keeps the time it died.
+void EndSight(CGameSprite* pSprite) {
+    CVntGame* pGame = EffectSupport::Game();
+    const BOOL bMember = pGame != nullptr && pGame->GetCharacterPortraitNum(pSprite->GetId()) != -1;
+    if (bMember) {
+        if (pSprite->IsControlledHere()) {
+            EffectSupport::Post(new CMessageSetViewer(pSprite->GetId(), pSprite->GetId(), FALSE));
+        }
+        return;
+    }
+    DWORD nFlags;
+    memcpy(&nFlags, &pSprite->BaseStat(CGAMESPRITE_BASESTATS_FLAGS), 4);
+    if ((nFlags & BASE_FLAG_KEEP_DEATH_TIME) != 0) pSprite->m_nTimeOfDeath = EffectSupport::GameTime();
+}
+
+// A summoned or turned creature that dies frees its owner's link, here and
+// on the other machines.
+void EndLinks(CGameSprite* pSprite) {
+    const LONG nSelf = pSprite->GetId();
+    CCreatureLinkTable* pLinks = GetCreatureLinkTable();
+    pLinks->RemoveLinkOf(pSprite);
+    EffectSupport::Post(new CMessageRemoveCreatureLink(nSelf, nSelf, nSelf));
+    pLinks->RemoveQuietLinkOf(nSelf);
+    EffectSupport::Post(new CMessageRemoveQuietCreatureLink(nSelf, nSelf, nSelf));
+}
+
 }  // namespace
 
 BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
@@ -131,23 +195,32 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
     if (pGame != nullptr && pGame->m_nCharacters > 0 && !OtherMemberStands(pGame, pSprite->GetId())) {
         pGame->BeginPartyDeath();
     }
-    pSprite->m_bColorEffectsChanged = TRUE;
+    pSprite->m_anEffectWords[0] = TRUE;
+    const LONG nGore = EffectSupport::Gore();
+    const LONG nSelf = pSprite->GetId();
+    // An animation without a death cry of its own dies with a voice line.
+    if (pSprite->m_animationSoundFlags[CGameSprite::SOUND_FLAG_DEATH] == 0) {
+        EffectSupport::Post(new CMessagePlayVoice(nGore != 0 ? VOICE_DYING_GORY : VOICE_DYING, TRUE, FALSE, nSelf, nSelf));
+    }
 
+    pSprite->m_bAnimating = TRUE;
     cStats.m_anFlagWords[0] = 0;
     pSprite->m_timedEffects.RemoveAllOfType(109, pSprite->m_timedEffects.m_posCurrent, -1);
     pSprite->m_equippedEffects.RemoveAllOfType(109, -1);
     pSprite->m_equippedEffects.RemoveAllOfType(OPCODE_PORTRAIT_ICON, 13);
     pSprite->m_timedEffects.RemoveAllOfType(OPCODE_PORTRAIT_ICON, pSprite->m_timedEffects.m_posCurrent, 13);
     const SHORT nFacing = pSprite->GetDirection(m_source);
+    const LONG nPosZ = pSprite->m_posZ;
 
-    const LONG nGore = EffectSupport::Gore();
     LONG nKind = m_dwFlags;
     if (nKind == 16) QueueDelayedDeath(pSprite, nGore != 0 ? 64 : 4);
     if (nKind == 32) QueueDelayedDeath(pSprite, 128);
+    const BOOL bHere = pSprite->IsControlledHere();
     // The other players' copies die the same way.
-    if (CKestraMessage::GetSessionOpen() && pSprite->IsControlledHere()) {
-        EffectSupport::Post(new CMessageApplyDeathEffect(pSprite->GetId(), pSprite->GetId(), nKind));
+    if (CKestraMessage::GetSessionOpen() && bHere) {
+        EffectSupport::Post(new CMessageApplyDeathEffect(nSelf, nSelf, nKind));
     }
+    if (bHere) EffectSupport::Post(new CMessageAddTrigger(nSelf, nSelf, CAITrigger(TRIGGER_DIED, *pSprite->GetAIType(), 0)));
     pSprite->m_timedEffects.Dispel(pSprite->m_timedEffects.m_posCurrent, TRUE, FALSE, 0, 0);
     for (WORD nType : {PERSISTENT_POISON, PERSISTENT_DISEASE}) {
         pSprite->m_persistentEffects.MarkDoneByType(nType);
@@ -166,11 +239,18 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
         pSprite->m_timedEffects.RemoveAllOfType(nOpcode, pSprite->m_timedEffects.m_posCurrent, -1);
         pSprite->m_equippedEffects.RemoveAllOfType(nOpcode, -1);
     }
+    // A member who falls leaves the selection and the action bar.
+    if (pSprite->CanAcceptOrders(FALSE)) {
+        pSprite->Unselect();
+        if (pGame != nullptr) pGame->UpdateActionBar();
+        EffectSupport::ShowNewState(pSprite);
+    }
 
     const BOOL bViolent =
         nKind == 0 || nKind == 1 || nKind == 2 || nKind == 8 || nKind == 64 || nKind == 128 || nKind == 256;
     if (nGore == 0 && bViolent) nKind = 4;
     BOOL bStatue = FALSE;
+    BOOL bForcedAction = FALSE;
     // The body bursts into chunks once it lies: a gory death of an
     // animation that has chunks (2), stone (1) or ice (0); none otherwise.
     BYTE nShatter = NO_SHATTER;
@@ -201,29 +281,30 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
             break;
         case 8:
         case 1024:
-        case 64:
             SetStateBits(pSprite, CDERIVEDSTATS_STATE_DEAD | STATE_VIOLENT_2, 0);
             pSprite->SetBaseHitPoints(-10);
             pSprite->SetSequence(SEQ_DIE);
-            if (nKind == 64) {
-                PlaySound(CResRef("SHATTER"), pSprite);
-                nShatter = 1;
-            } else if (pSprite->m_animation.GetColorChunks() == 255) {
+            if (pSprite->m_animation.GetColorChunks() == 255) {
                 EffectSupport::ShowHitBlood(pSprite, nFacing, 3);
             } else {
                 PlaySound(CResRef("GORE"), pSprite);
                 nShatter = 2;
             }
+            bForcedAction = nKind == 1024;
             break;
+        case 64:
         case 128:
             SetStateBits(pSprite, CDERIVEDSTATS_STATE_DEAD | STATE_VIOLENT_2, 0);
             pSprite->SetBaseHitPoints(-10);
+            if (nKind == 64) pSprite->SetSequence(SEQ_DIE);
             PlaySound(CResRef("SHATTER"), pSprite);
-            nShatter = 0;
+            nShatter = nKind == 64 ? 1 : 0;
+            ThrowSparkles(pSprite, nKind == 64 ? SPARKLE_STONE : SPARKLE_ICE, m_source, nPosZ);
             break;
         case 16:
             SetStateBits(pSprite, STATE_STONE, 0);
             pSprite->SetBaseHitPoints(0);
+            pSprite->SetStateColorRanges(COLOR_STONE);
             bStatue = TRUE;
             break;
         case 32:
@@ -235,37 +316,63 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
                 SetStateBits(pSprite, CDERIVEDSTATS_STATE_DEAD, 0);
                 pSprite->SetSequence(SEQ_DIE);
             }
+            pSprite->SetStateColorRanges(COLOR_FROZEN);
             break;
         case 512:
             SetStateBits(pSprite, CDERIVEDSTATS_STATE_DEAD, 0);
             pSprite->SetBaseHitPoints(-10);
             pSprite->SetSequence(SEQ_DIE);
+            bForcedAction = TRUE;
             break;
         default:
             // Not a kind: the body goes down as it is.
             break;
     }
-    if (nShatter != NO_SHATTER && pSprite->GetBaseHitPoints() <= -10) pSprite->Shatter(nShatter);
-    SetGeneral(pSprite, bStatue ? GENERAL_STATUE : GENERAL_DEAD);
+    if (bStatue) {
+        pSprite->m_bAnimating = FALSE;
+        SetGeneral(pSprite, GENERAL_STATUE);
+        EndSight(pSprite);
+    } else {
+        if (pSprite->GetVertListType() == CGameObject::LIST_BACK) cStats.m_generalState |= STATE_LYING_IN_PLACE;
+        pSprite->MoveToBackList();
+        if (nShatter != NO_SHATTER && pSprite->GetBaseHitPoints() <= -10) pSprite->Shatter(nShatter);
+        if (bForcedAction) ForceDeathAction(pSprite);
+        SetGeneral(pSprite, GENERAL_DEAD);
+        if (bHere) pSprite->DropInventoryItem(FALSE, CString());
+        EndSight(pSprite);
+    }
     pSprite->ClearAllActions(FALSE);
+    pSprite->SetCurrAction(CAIAction::EMPTY_ACTION);
+    pSprite->FreeCurrentPath();
+    pSprite->DropSearchRequest();
+    EffectSupport::ShowNewState(pSprite);
     pSprite->m_nLastHitPoints = 0;
     pSprite->BaseStat(BASE_MORALE) = MORALE_AFTER_DEATH;
+    EndLinks(pSprite);
     return FALSE;
 }
 
 void CGameEffectDeath::OnStart(CGameSprite* pSprite) {
     const LONG nSelf = pSprite->GetId();
     if (m_sourceId == -1) {
-        EffectSupport::Post(new CMessageAddTrigger(nSelf, nSelf, CAITrigger(37, 0)));
+        EffectSupport::Post(new CMessageAddTrigger(nSelf, nSelf, CAITrigger(TRIGGER_DIED, 0)));
     } else {
-        if ((BaseState(pSprite) & STATE_GONE) == 0) {
+        if ((pSprite->GetBaseState() & STATE_GONE) == 0) {
             DWORD nXP;
             memcpy(&nXP, &pSprite->BaseStat(BASE_XP_VALUE), 4);
             EffectSupport::Post(
                 new CMessageAddTrigger(m_sourceId, nSelf, CAITrigger(75, pSprite->m_typeAI, static_cast<LONG>(nXP))));
         }
-        EffectSupport::Post(new CMessageAddTrigger(nSelf, m_sourceId, CAITrigger(37, 0)));
+        EffectSupport::Post(new CMessageAddTrigger(nSelf, m_sourceId, CAITrigger(TRIGGER_DIED, 0)));
     }
+
+    // Those within hearing learn of it once the death is counted.
+    CListCore<LONG, LONG> lHearing(10);
+    if (pSprite->m_pArea != nullptr) {
+        pSprite->m_pArea->GetAllInRangeFromPoint(pSprite->m_pos, CAIObjectType(), pSprite->GetHearingRange(),
+                                                 pSprite->GetHearingTerrainTable(), lHearing, FALSE, FALSE);
+    }
+    const CAITrigger cHeard(TRIGGER_HEARD_DEATH, *pSprite->GetAIType(), 0);
 
     CVntGame* pGame = EffectSupport::Game();
     if (pGame == nullptr) return;
@@ -282,6 +389,9 @@ void CGameEffectDeath::OnStart(CGameSprite* pSprite) {
         pGame->GetVariables()->AddKey(cVariable);
         EffectSupport::Post(new CMessageSetVariable(nSelf, nSelf, "GLOBAL", sName, 1, 0));
     }
+    for (POSITION pos = lHearing.GetHeadPosition(); pos != nullptr;) {
+        EffectSupport::Post(new CMessageAddTrigger(lHearing.GetNext(pos), nSelf, cHeard));
+    }
     const int nMembers = pGame->m_nCharacters;
     if (pGame->GetCharacterPortraitNum(nSelf) != -1) {
         for (int i = 0; i < nMembers; i++) {
@@ -292,6 +402,6 @@ void CGameEffectDeath::OnStart(CGameSprite* pSprite) {
 }
 
 void CGameEffectDeath::DisplayEffectText(CGameSprite* pSprite) {
-    if ((BaseState(pSprite) & STATE_GONE) != 0 || m_effectAmount == 1) return;
+    if ((pSprite->GetBaseState() & STATE_GONE) != 0 || m_effectAmount == 1) return;
     CGameEffect::DisplayEffectText(pSprite);
 }

@@ -8,24 +8,28 @@
 #include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "base/TkUtil.h"
+#include "creatures/CreatureStates.h"
 #include "creatures/GameSprite.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
 #include "game/VntGame.h"
+#include "messages/MessageSpriteValues.h"
+#include "screens/VntScreen.h"
+#include "ui/UIManager.h"
+#include "ui/UIPanel.h"
 #include "objects/GameObjectArray.h"
 #include "rules/DerivedStats.h"
 #include "script/Variable.h"
 
 namespace {
 
-constexpr DWORD STATE_FROZEN = 0x40;
-constexpr DWORD STATE_STONE = 0x80;
+using CreatureStates::STATE_FROZEN;
+using CreatureStates::STATE_STONE;
 constexpr DWORD STATE_DEATHS = 0xFC0;  // dead, the violent deaths, stone, frozen
 constexpr WORD BASE_MAX_HITPOINTS = 38;
 constexpr WORD BASE_ANIMATION = 40;
 constexpr WORD BASE_PLACEMENT = 0x270;
 constexpr SHORT SEQ_READY = 7;
-constexpr DWORD PANEL_PORTRAIT = 26;
 constexpr LONG MAX_DICE = 255;
 
 // The dice of the effect, rolled with the creature's luck, into parameter 1.
@@ -35,16 +39,6 @@ void RollIntoAmount(CGameEffect& cEffect, CGameSprite* pSprite) {
     for (LONG i = 0; i < nDice; i++) {
         cEffect.m_effectAmount += RandomRange(cEffect.m_diceSize, pSprite->m_lastDerivedStats.m_nLuck) + 1;
     }
-}
-
-DWORD BaseState(const CGameSprite* pSprite) {
-    DWORD n;
-    memcpy(&n, &pSprite->BaseStat(CGAMESPRITE_BASESTATS_STATE), 4);
-    return n;
-}
-
-void SetBaseState(CGameSprite* pSprite, DWORD n) {
-    memcpy(&pSprite->BaseStat(CGAMESPRITE_BASESTATS_STATE), &n, 4);
 }
 
 SHORT BaseMax(const CGameSprite* pSprite) {
@@ -58,11 +52,19 @@ void SetBaseMax(CGameSprite* pSprite, LONG n) {
     memcpy(&pSprite->BaseStat(BASE_MAX_HITPOINTS), &s, 2);
 }
 
-void UpdatePortrait(CGameSprite* pSprite) {
-    CVntGame* pGame = EffectSupport::Game();
-    if (pGame == nullptr) return;
-    const int nPortrait = pGame->GetCharacterPortraitNum(pSprite->GetId());
-    if (nPortrait != -1) pGame->UpdatePortrait(nPortrait, PANEL_PORTRAIT);
+// The seven colour ranges of the body back to the creature's own colours.
+void RestoreColorRanges(CGameSprite* pSprite) {
+    const BYTE* pColors = pSprite->GetColorRangeValues();
+    for (BYTE i = 0; i < CGAMESPRITE_BASESTATS_COLOR_COUNT; i++) pSprite->m_animation.SetColorRange(i, pColors[i]);
+}
+
+// The active screen's main panel redrawn, so that a raised member's place
+// in it shows the member alive.
+void InvalidateScreen() {
+    CKestraScreen* pScreen =
+        g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
+    if (pScreen == nullptr) return;
+    if (CUIPanel* pPanel = pScreen->GetManager()->GetPanel(1)) pPanel->InvalidateRect(nullptr);
 }
 
 // The animation id of a raised creature by its gender, race and class; 0
@@ -163,7 +165,7 @@ BOOL CGameEffectHeal::ApplyEffect(CGameSprite* pSprite) {
         PlatformLog("Creature %s: healed from %ld to %ld of %ld hit points", static_cast<LPCSTR>(pSprite->GetName()),
                     static_cast<long>(nBefore), static_cast<long>(nHitPoints), static_cast<long>(nMax));
     }
-    UpdatePortrait(pSprite);
+    EffectSupport::ShowNewState(pSprite);
     m_done = TRUE;
     return TRUE;
 }
@@ -248,15 +250,24 @@ BOOL CGameEffectResurrect::ApplyEffect(CGameSprite* pSprite) {
     if ((nLastState & CDERIVEDSTATS_STATE_DEAD) != 0) {
         // The reviver is read once, before anything changes: a creature
         // whose reviver cannot be reached stays dead and tries again.
+        // Busy objects are waited for while they are read, so one that
+        // cannot be read is gone: with no protagonist either, the raise has
+        // nobody to raise the creature beside and ends, rather than stay
+        // and hold back every later effect of the creature.
         CReviver cReviver;
         if (!ReadReviver(m_sourceId, cReviver, FALSE)) {
             const LONG nProtagonist = pGame != nullptr ? pGame->SelectProtagonist() : -1;
-            if (!ReadReviver(nProtagonist, cReviver, TRUE)) return FALSE;
+            if (!ReadReviver(nProtagonist, cReviver, TRUE)) {
+                PlatformLog("Creature %s: the raise ends, with neither its reviver nor the protagonist to be had",
+                            static_cast<LPCSTR>(pSprite->GetName()));
+                m_done = TRUE;
+                return TRUE;
+            }
         }
         pSprite->BaseStat(BASE_PLACEMENT) = 0;
         const DWORD nAnimationId = nAnimation;
         memcpy(&pSprite->BaseStat(BASE_ANIMATION), &nAnimationId, 4);
-        SetBaseState(pSprite, BaseState(pSprite) & ~STATE_DEATHS);
+        pSprite->SetBaseState(pSprite->GetBaseState() & ~STATE_DEATHS);
         pSprite->m_derivedStats.m_generalState &= ~STATE_DEATHS;
         if (pGame != nullptr) {
             char szScript[sizeof(pSprite->m_scriptName) + 1];
@@ -271,10 +282,14 @@ BOOL CGameEffectResurrect::ApplyEffect(CGameSprite* pSprite) {
         const BOOL bPartyMember = pGame != nullptr && pGame->GetCharacterPortraitNum(pSprite->GetId()) != -1;
         const BOOL bSameArea =
             cReviver.m_pArea == pSprite->m_pArea && !(cReviver.m_pArea == nullptr && bPartyMember);
-        pSprite->m_bColorEffectsChanged = TRUE;
+        pSprite->m_anEffectWords[0] = TRUE;
         CGameAnimationType* pNew = CGameAnimationType::Create(nAnimation, pSprite->GetColorRangeValues(), 0);
         if (pNew != nullptr) pSprite->m_animation.SetAnimationType(pNew);
-        if (!bSameArea && cReviver.m_pArea != nullptr) {
+        RestoreColorRanges(pSprite);
+        if (bSameArea) {
+            pSprite->MoveToFrontList();
+            pSprite->m_posZ = 0;
+        } else if (cReviver.m_pArea != nullptr) {
             if (pSprite->m_pArea != nullptr) pSprite->RemoveFromArea();
             POINT ptCell = {cReviver.m_pos.x / 16, cReviver.m_pos.y / 12};
             cReviver.m_pArea->m_cSearchBitmap.GetNearestOpenSquare(ptCell, ptCell.x, ptCell.y,
@@ -282,15 +297,21 @@ BOOL CGameEffectResurrect::ApplyEffect(CGameSprite* pSprite) {
                                                                   pSprite->m_animation.GetPersonalSpace(), -1);
             pSprite->EnterAreaAt(cReviver.m_pArea, {ptCell.x * 16 + 8, ptCell.y * 12 + 6}, 0);
             pSprite->SetDirectionNow(pSprite->GetDirection(cReviver.m_pos));
+            pSprite->m_posZ = 0;
         }
         pSprite->SetSequence(SEQ_READY);
         CAIObjectType cType = pSprite->m_typeAI;
         cType.m_nGeneral = 1;
         pSprite->SetAITypeAll(cType, FALSE, FALSE);
         pSprite->m_startType.m_nGeneral = 1;
+        // It sees for the party again.
+        if (pSprite->IsControlledHere()) {
+            EffectSupport::Post(new CMessageSetViewer(pSprite->GetId(), pSprite->GetId(), TRUE));
+        }
         pSprite->SetBaseHitPoints(1);
     }
-    UpdatePortrait(pSprite);
+    EffectSupport::ShowNewState(pSprite);
+    InvalidateScreen();
     m_done = TRUE;
     return TRUE;
 }

@@ -9,7 +9,9 @@
 # name, once. In a copy of the sample data the wolf hunts no one (its scripts
 # are taken away) and stands in the open ground of the party's room (from
 # its den behind the wall only a path round through the door would reach
-# it), so that the click finds it and the party's blades reach it.
+# it), so that the click finds it and the party's blades reach it. The wolf
+# carries a ring in its pack: killed, it drops the ring into a ground pile
+# at its feet.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
@@ -19,6 +21,8 @@ in_the_open() {
     "$1/areas/AR0100.json"
   grep -q '"name": "Wolf_Alpha", "at": \[450, 400\]' "$1/areas/AR0100.json" && ! grep -q 'QWOLFATK' "$1/areas/AR0100.json" ||
     { echo "the wolf was not moved into the open"; exit 1; }
+  sed -i 's/"effects": \[/"items": [{"slot": 18, "item": "QRING", "flags": 1}], "effects": [/' "$1/creatures/QPOISON.json"
+  grep -q '"item": "QRING"' "$1/creatures/QPOISON.json" || { echo "the wolf was given no ring"; exit 1; }
 }
 
 if [ "${1:-}" = "--inner" ]; then
@@ -41,6 +45,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: Wolf dies" demo.err "the wolf did not die"
   game_wait_log "Area demo: Wolf falls in its death sequence" demo.err "the wolf did not fall in its death sequence"
   game_wait_log "Area demo: SPRITE_IS_DEADWolf_Alpha counts 1" demo.err "the wolf's death was not counted"
+  game_wait_log "Area demo: pile at [0-9]*,[0-9]* holds.* QRING" demo.err "the wolf's ring did not fall to the ground"
   demo_shot ScrnShot/qvorl000.bmp
   sleep 2
   game_stop demo.err
@@ -69,6 +74,13 @@ if [ "${1:-}" = "--inner" ]; then
   # The count is 1 and stays so.
   [ "$(grep -c "Area demo: SPRITE_IS_DEADWolf_Alpha counts" demo.err)" -eq 1 ] ||
     { echo "the wolf's death was counted more than once"; exit 1; }
+  # The pile lies at the wolf's feet, a step from where it fell at most.
+  pile=$(grep -o "Area demo: pile at [0-9]*,[0-9]* holds.* QRING" demo.err | head -1 | sed 's/.* at \([0-9]*,[0-9]*\) .*/\1/')
+  fell=$(grep -o "Area demo: Wolf dies at [0-9]*,[0-9]*" demo.err | head -1 | sed 's/.* at //')
+  IFS=, read -r px py <<< "$pile"
+  IFS=, read -r fx fy <<< "$fell"
+  [ $(( (px - fx) * (px - fx) + (py - fy) * (py - fy) )) -le $((32 * 32)) ] ||
+    { echo "the ring lies at $pile, the wolf fell at $fell"; exit 1; }
   echo "area fight ok: $blows blows, sounds $(tr '\n' ' ' <<< "$sounds")"
   exit 0
 fi

@@ -12,6 +12,8 @@
 #include "projectiles/ProjectileBAM.h"
 #include "game/VntGame.h"
 #include "objects/GameAIBase.h"
+#include "objects/GameContainer.h"
+#include "creatures/Item.h"
 #include "screens/VntScreenWorld.h"
 #include "script/Variable.h"
 
@@ -79,13 +81,34 @@ void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
         const std::string sHitSound = static_cast<LPCSTR>(pSprite->m_sLastHitSound);
         if (sHitSound != c.sHitSound) PlatformLog("Area demo: %s hit sound %s", szName, sHitSound.c_str());
         c.sHitSound = sHitSound;
-        if (!c.bDead && !pSprite->IsAlive()) PlatformLog("Area demo: %s dies", szName);
+        if (!c.bDead && !pSprite->IsAlive()) {
+            PlatformLog("Area demo: %s dies at %d,%d", szName, static_cast<int>(pSprite->m_pos.x),
+                        static_cast<int>(pSprite->m_pos.y));
+        }
         c.bDead = !pSprite->IsAlive();
         if (c.bDead && !c.bFallShown && pSprite->m_nSequence == SEQUENCE_DIE) {
             PlatformLog("Area demo: %s falls in its death sequence", szName);
             c.bFallShown = TRUE;
         }
         if (c.bDead) WatchDeadCount(pSprite, c);
+        return;
+    }
+    if (const CGameContainer* pPile = dynamic_cast<const CGameContainer*>(pObject)) {
+        if (pPile->m_containerType != CGameContainer::KIND_PILE) return;
+        // A pile shows what lies in it whenever that changes: what a body
+        // dropped, what a member took.
+        std::string sItems;
+        for (POSITION pos = pPile->m_lstItems.GetHeadPosition(); pos != nullptr;) {
+            const CItem* pItem = pPile->m_lstItems.GetNext(pos);
+            if (pItem != nullptr) sItems += std::string(" ") + static_cast<LPCSTR>(pItem->GetResRef().GetResRefString());
+        }
+        if (sItems.empty()) sItems = " nothing";
+        const auto it = m_piles.find(nId);
+        if (it == m_piles.end() || it->second != sItems) {
+            PlatformLog("Area demo: pile at %d,%d holds%s", static_cast<int>(pObject->m_pos.x),
+                        static_cast<int>(pObject->m_pos.y), sItems.c_str());
+        }
+        m_piles[nId] = sItems;
         return;
     }
     if (dynamic_cast<const CGameChunk*>(pObject) != nullptr) {

@@ -62,6 +62,8 @@ private:
     std::map<LONG, SProjectile> m_projectiles;
     std::map<LONG, BOOL> m_chunks;
     std::map<LONG, BOOL> m_sparkles;
+    // The items of each ground pile as last logged.
+    std::map<LONG, std::string> m_piles;
     uintptr_t m_nLastTextLine = 0;
     // The creatures of the first pass stood in the area from its file.
     BOOL m_bFirstPassDone = FALSE;

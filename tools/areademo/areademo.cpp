@@ -43,8 +43,10 @@
 // facing changes, "Area demo: chunk at X,Y" for each chunk a body throws,
 // "Area demo: sparkle at X,Y" for each sparkle that comes into the area,
 // "Area demo: NAME hit points N", "Area demo: NAME hit sound RES" for each
-// hit's sound, "Area demo: NAME dies", "Area demo: NAME falls in its death
-// sequence", "Area demo: SPRITE_IS_DEADSCRIPT counts N" when the game's
+// hit's sound, "Area demo: NAME dies at X,Y", "Area demo: NAME falls in its
+// death sequence", "Area demo: pile at X,Y holds ITEM..." (or "nothing")
+// whenever a ground pile's items change, "Area demo: SPRITE_IS_DEADSCRIPT
+// counts N" when the game's
 // count of a dead creature's script name changes, "Area demo: NAME
 // appears at X,Y, id ID" for each creature that comes into the area after
 // its first pass (a summoning), "Area demo: links OWNER>LINKED..." (or
@@ -506,13 +508,19 @@ private:
         }
         std::vector<LONG> aIds;
         pGame->LockArea(pArea);
-        POSITION pos = pArea->m_lVertSort[CGameObject::LIST_FRONT].GetHeadPosition();
-        while (pos != nullptr) aIds.push_back(SlotToId(pArea->m_lVertSort[CGameObject::LIST_FRONT].GetNext(pos)));
+        // The back list holds the bodies and what lies on the ground.
+        size_t nFront = 0;
+        for (BYTE nList : {CGameObject::LIST_FRONT, CGameObject::LIST_BACK}) {
+            POSITION pos = pArea->m_lVertSort[nList].GetHeadPosition();
+            while (pos != nullptr) aIds.push_back(SlotToId(pArea->m_lVertSort[nList].GetNext(pos)));
+            if (nList == CGameObject::LIST_FRONT) nFront = aIds.size();
+        }
         pGame->UnlockArea(pArea);
         size_t nDoor = 0;
         int nImps = 0;
         std::vector<LONG> aRecruits;
-        for (LONG nId : aIds) {
+        for (size_t nIndex = 0; nIndex < aIds.size(); nIndex++) {
+            const LONG nId = aIds[nIndex];
             CGameObject* pObject = nullptr;
             if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
                 CGameObjectArray::SUCCESS) {
@@ -539,7 +547,8 @@ private:
                     PlatformLog("Area demo: %s animation 0x%04X", static_cast<LPCSTR>(pSprite->GetName()),
                                 static_cast<unsigned>(m_nTargetAnimation));
                 }
-                if (aRecruits.size() < CVNTGAME_MAX_CHARACTERS) aRecruits.push_back(nId);
+                // The party is formed from those standing.
+                if (aRecruits.size() < CVNTGAME_MAX_CHARACTERS && nIndex < nFront) aRecruits.push_back(nId);
             }
             m_cFightLog.Watch(nId, pObject);
             pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
@@ -615,7 +624,8 @@ private:
         pGroup->GroupMove(pt, FALSE, pGame->m_nCurrentFormation, POINT{-1, -1});
         std::vector<LONG> aIds;
         pGroup->GetMemberIds(aIds);
-        for (LONG nId : aIds) {
+        for (size_t nIndex = 0; nIndex < aIds.size(); nIndex++) {
+            const LONG nId = aIds[nIndex];
             CGameObject* pObject = nullptr;
             if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
                 CGameObjectArray::SUCCESS) {

@@ -4,11 +4,16 @@
 // bane damage and the damage type a target resists least.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "CreatureTestSupport.h"
+#include "QueuedMessages.h"
 #include "WinRandom.h"
 #include "creatures/Item.h"
 #include "effects/GameEffect.h"
 #include "effects/QuorvelMisc.h"
+#include "messages/MessageDoor.h"
 
 namespace {
 
@@ -98,7 +103,6 @@ protected:
         d.m_nDamageBonus = 0;
         d.m_nDamageBonusLeft = d.m_nDamageBonusRight = 0;
         d.m_nHatedRace = 0;
-        d.m_nBackstabDamageMultiplier = 1;
         d.m_bSeeInvisible = 0;
     }
     CItem* Weapon(const char* szName) {
@@ -229,6 +233,43 @@ TEST_F(GameSpriteAttackRollsTest, TheDamageTypeFollowsTheWeaponAndWhatTheTargetR
         Damage(Weapon(sName.c_str()));
         EXPECT_EQ(m_nLastType, c.nDamageType) << int(c.nType) << " " << c.nSlashing << " " << c.nCrushing;
     }
+}
+
+// A thief unseen behind its target strikes for the multiple its effect pass
+// gives its level, with the backstab line of that multiple; in front the
+// same blow is plain.
+TEST_F(GameSpriteAttackRollsTest, AnUnseenThiefFromBehindStrikesForItsLevelsMultiple) {
+    std::ifstream cIn(QV_SOURCE_DIR "/data/rules/BACKSTAB.2DA", std::ios::binary);
+    std::stringstream ss;
+    ss << cIn.rdbuf();
+    Game()->m_cRuleTables.m_tBackstab.ParseText(CString(ss.str().c_str()));
+    CGameSprite* pThief = Make(SampleFile("QTHIEF"));
+    ASSERT_NE(pThief, nullptr);
+    pThief->m_bEvaluateEffects = TRUE;
+    pThief->ProcessEffectList();
+    ASSERT_EQ(pThief->m_derivedStats.m_nBackstabDamageMultiplier, 2) << "a thief of level 4";
+    pThief->m_derivedStats.m_generalState |= 0x10;
+    Game()->m_cOptions.m_nEffectTextLevel = -1;
+    auto Blow = [&](SHORT nDirection) {
+        WinSrand(11);
+        CGameEffect* p = pThief->RollDamage(Weapon("QSWORD"), nullptr, 0, FALSE, m_pTarget->m_typeAI, 0, nDirection,
+                                            m_pTarget, FALSE);
+        EXPECT_NE(p, nullptr);
+        const LONG n = p != nullptr ? p->m_effectAmount : 0;
+        delete p;
+        return n;
+    };
+    const LONG nFront = Blow(8);
+    ASSERT_GT(nFront, 0);
+    for (CMessage* p : QueuedMessages(g_pKestraTalvik, CMessageDisplayTextRef::SUBTYPE_DISPLAY)) {
+        EXPECT_NE(static_cast<CMessageDisplayTextRef*>(p)->m_nTextRef, 16471) << "no backstab in front";
+    }
+    EXPECT_GE(Blow(0), 2 * nFront);
+    int nLines = 0;
+    for (CMessage* p : QueuedMessages(g_pKestraTalvik, CMessageDisplayTextRef::SUBTYPE_DISPLAY)) {
+        nLines += static_cast<CMessageDisplayTextRef*>(p)->m_nTextRef == 16471 ? 1 : 0;
+    }
+    EXPECT_EQ(nLines, 1) << "the line of a backstab by two";
 }
 
 TEST_F(GameSpriteAttackRollsTest, ASneakAttackMarksItsTargetAndASkilledThiefLeavesPenalties) {

@@ -2,6 +2,8 @@
 // protections, an unset creature, the effect's own test), which list takes
 // them, and the creature's effect pass: who is evaluated, how often nested
 // passes run, regeneration and the weight a party member carries.
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -282,6 +284,38 @@ TEST_F(CreatureWeightTest, AMemberCarryingTooMuchCannotMoveExceptInACutScene) {
     pGame->m_nCharacters = 0;
     pGame->m_aCharacters[0] = pGame->m_aCharacterPortraits[0] = -1;
     pGame->m_nInputMode = 0;
+}
+
+// The class powers come from the class and level at every pass: the turn
+// level of a cleric's or a paladin's levels, a thief's backstab multiplier
+// from the table at its level, a paladin's lay on hands; a second pass
+// gives the same, never more.
+TEST_F(CreatureWeightTest, ClassPowersFollowClassAndLevelPassAfterPass) {
+    CVntGame* pGame = Game();
+    std::ifstream cIn(QV_SOURCE_DIR "/data/rules/BACKSTAB.2DA", std::ios::binary);
+    std::stringstream ss;
+    ss << cIn.rdbuf();
+    pGame->m_cRuleTables.m_tBackstab.ParseText(CString(ss.str().c_str()));
+    struct SCase {
+        const char* szFile;
+        SHORT nTurnLevel, nBackstab, nLayOnHands;
+    };
+    // The sample thief is of level 4, the cleric of level 5, the paladin of
+    // level 1 (too low to turn) and the ranger of level 3.
+    const SCase aCases[] = {
+        {"QTHIEF", 0, 2, 0}, {"QRCLRC5", 5, 0, 0}, {"QPALADIN", 0, 0, 2}, {"QRANGER", 0, 0, 0}};
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szFile);
+        CGameSprite* p = Make(SampleFile(c.szFile));
+        ASSERT_NE(p, nullptr);
+        for (int nPass = 0; nPass < 2; nPass++) {
+            p->m_bEvaluateEffects = TRUE;
+            p->ProcessEffectList();
+            EXPECT_EQ(p->m_derivedStats.m_nTurnUndeadLevel, c.nTurnLevel) << "pass " << nPass;
+            EXPECT_EQ(p->m_derivedStats.m_nBackstabDamageMultiplier, c.nBackstab) << "pass " << nPass;
+            EXPECT_EQ(p->m_derivedStats.m_nLayOnHandsAmount, c.nLayOnHands) << "pass " << nPass;
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // budget.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -23,6 +24,7 @@
 #include "messages/MessageDoor.h"
 #include "script/Variable.h"
 #include "script/VariableHash.h"
+#include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
 
 namespace {
@@ -461,6 +463,37 @@ TEST_F(CreatureLinkTest, OnlyPartySummonersGetLinksAndAPermanentSummoningNoUnsum
     EXPECT_EQ(GetCreatureLinkTable()->CountOccupiedLinks(), 0);
     for (POSITION pos = a[0]->m_timedEffects.GetHeadPosition(); pos != nullptr;) {
         EXPECT_NE(a[0]->m_timedEffects.GetNext(pos)->m_effectId, 68u);
+    }
+}
+
+// A summoned creature killed by a blow frees its link, whether it would
+// leave when its link ends or stay: six deaths never fill the table, and
+// each tells the other players.
+TEST_F(CreatureLinkTest, SummonsKilledSixTimesOverLeaveTheSummonPossible) {
+    Rules().m_tMSummo1.ParseText("2DA V1.0\n*\n   RESREF\n0  IMP\n");
+    for (DWORD nTiming : {0u, 1u}) {
+        SCOPED_TRACE(testing::Message() << "timing " << nTiming);
+        std::vector<LONG> aDead;
+        for (int nRound = 0; nRound <= CCreatureLinkTable::NUM_LINKS; nRound++) {
+            DropMessages();
+            delete Apply(240, 1, 0, nTiming);
+            CGameSprite* pNew = nullptr;
+            for (CGameSprite* p : Summoned()) {
+                if (std::find(aDead.begin(), aDead.end(), p->m_id) == aDead.end()) pNew = p;
+            }
+            ASSERT_NE(pNew, nullptr) << "round " << nRound << ": no summon came";
+            EXPECT_EQ(Posted(SUBTYPE_FEEDBACK_LINE), 0) << "round " << nRound;
+            ASSERT_EQ(OwnedBy(m_pCaster->m_id), 1);
+            CGameEffect* pBlow = Make(12, 1000, 0, 0);
+            pBlow->ApplyEffect(pNew);
+            delete pBlow;
+            EXPECT_NE(pNew->GetBaseState() & CDERIVEDSTATS_STATE_DEAD, 0u);
+            EXPECT_EQ(OwnedBy(m_pCaster->m_id), 0) << "round " << nRound << ": the dead summon kept its link";
+            EXPECT_EQ(Posted(CMessageRemoveCreatureLink::SUBTYPE), 1);
+            EXPECT_EQ(Posted(CMessageRemoveQuietCreatureLink::SUBTYPE), 1);
+            aDead.push_back(pNew->m_id);
+        }
+        ClearSummoned();
     }
 }
 

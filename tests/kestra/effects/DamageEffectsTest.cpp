@@ -3,15 +3,21 @@
 // the party's defeat, and hit points given back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "EffectsTestSupport.h"
+#include "WinRandom.h"
 #include "animations/GameAnimationType.h"
 #include "creatures/CreatureTestSupport.h"
 #include "effects/GameEffectClasses.h"
 #include "game/VntGame.h"
+#include "messages/MessageBaseActions.h"
+#include "messages/MessageDoor.h"
+#include "messages/MessageEffect.h"
 #include "messages/MessagePartyLeast.h"
 #include "messages/MessageScriptState.h"
+#include "messages/MessageSpriteState.h"
 #include "projectiles/GameChunk.h"
 #include "rules/DerivedStats.h"
 #include "script/Variable.h"
@@ -27,6 +33,17 @@ constexpr DWORD DEAD = 0x800;
 class CPlainAnimation : public CGameAnimationType {
 public:
     explicit CPlainAnimation(WORD nId = 0x7F00) { m_animationID = nId; }
+};
+
+// A body whose palette has colour ranges, keeping the colour each was given.
+class CRangedAnimation : public CGameAnimationType {
+public:
+    CRangedAnimation() { m_animationID = 0x7F00; }
+    BOOL UsesColorRanges() override { return TRUE; }
+    void SetColorRange(BYTE nRange, BYTE nValue) override {
+        if (nRange < 8) m_anRanges[nRange] = nValue;
+    }
+    BYTE m_anRanges[8] = {};
 };
 
 class DamageEffectsTest : public EffectsTest {
@@ -270,24 +287,84 @@ TEST_F(DamageEffectsTest, NoMaximumMeansNoWoundedWarningAndNoFault) {
     EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 3);
 }
 
-TEST_F(DamageEffectsTest, ProtectiveLayerAbsorbsWeaponsButNotFire) {
+// A layer takes a weapon's blow but lets fire through; the last layer
+// gone, the spell that gave the layers ends, its other effects with it; and
+// a last layer whose blow has no source to be had holds it.
+TEST_F(DamageEffectsTest, ProtectiveLayersAbsorbWeaponsButNotFireAndTheLastEndsItsSpell) {
     BYTE aRolls[CGameEffect::ROLL_COUNT] = {20, 20, 20, 20, 20, 0, 0};
-    for (LONG nType : {SLASHING, FIRE}) {
-        SCOPED_TRACE(nType);
-        m_pSprite->m_derivedStats.m_nSaveCheckValue = 1;
+    CGameSprite* pFoe = NamedCreature("Foe");
+    struct SCase {
+        LONG nType, nLayers, nSource;
+        BOOL bHolds, bSpellEnds;
+    };
+    const SCase aCases[] = {{SLASHING, 2, -1, FALSE, FALSE},
+                            {FIRE, 2, -1, TRUE, FALSE},
+                            {SLASHING, 1, pFoe->GetId(), FALSE, TRUE},
+                            {FIRE, 1, pFoe->GetId(), TRUE, TRUE},
+                            {FIRE, 1, -1, FALSE, FALSE}};
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(testing::Message() << c.nType << ", " << c.nLayers << " layers, source " << c.nSource);
+        m_pSprite->m_timedEffects.RemoveAll();
+        CProbeEffect* pSkin = new CProbeEffect(214);
+        pSkin->m_sourceRes = CResRef("SPWI408");
+        m_pSprite->m_timedEffects.AddTail(pSkin);
+        m_pSprite->m_derivedStats.m_nSaveCheckValue = c.nLayers;
         ITEM_EFFECT e = Entry(12);
-        e.dwFlags = nType;
-        CGameEffect* p = Make(e);
-        EXPECT_EQ(p->CheckSave(m_pSprite, aRolls), nType == FIRE);
+        e.dwFlags = c.nType;
+        CGameEffect* p = CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, c.nSource, POINT{-1, -1});
+        EXPECT_EQ(p->CheckSave(m_pSprite, aRolls), c.bHolds);
         delete p;
+        EXPECT_EQ(m_pSprite->m_timedEffects.IsEmpty(), c.bSpellEnds);
+        if (!c.bSpellEnds) delete m_pSprite->m_timedEffects.RemoveHead();
+        m_pSprite->m_timedEffects.RemoveAll();
     }
 }
 
+// An image that takes the blow goes on every machine at once (the display
+// state of the mirror images, sent to all); the last one gone, the spell
+// that made them ends.
+TEST_F(DamageEffectsTest, TheLastMirrorImageGoneEndsItsSpell) {
+    BYTE aRolls[CGameEffect::ROLL_COUNT] = {20, 20, 20, 20, 20, 0, 0};
+    CGameSprite* pFoe = NamedCreature("Foe");
+    CProbeEffect* pImages = new CProbeEffect(159);
+    pImages->m_sourceRes = CResRef("SPWI212");
+    m_pSprite->m_timedEffects.AddTail(pImages);
+    ITEM_EFFECT e = Entry(12);
+    e.dwFlags = SLASHING;
+    CGameEffect* p = CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, pFoe->GetId(), POINT{-1, -1});
+    // One image against itself: the blow finds it one time in two.
+    BOOL bTaken = FALSE;
+    for (int nSeed = 1; nSeed < 40 && !bTaken; nSeed++) {
+        WinSrand(nSeed);
+        m_pSprite->m_nMirrorImages = 1;
+        DropMessages();
+        if (p->CheckSave(m_pSprite, aRolls)) continue;
+        bTaken = !Posted(67).empty();
+    }
+    delete p;
+    ASSERT_TRUE(bTaken);
+    const std::vector<CMessage*> a = Posted(67);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(static_cast<CMessageSetOverlay*>(a[0])->m_nKind, 3);
+    EXPECT_EQ(static_cast<CMessageSetOverlay*>(a[0])->m_nValue, 0);
+    EXPECT_TRUE(m_pSprite->m_timedEffects.IsEmpty()) << "the images' spell ended";
+}
+
+// A killing blow starts a death that shows its line in the world's text,
+// after the blow's own.
 TEST_F(DamageEffectsTest, KillingBlowStartsADeath) {
+    Game().m_cRuleTables.m_tEFFTEXT.ParseText("2DA V1.0\n-1\n   STRREF\n12 25029\n13 11829\n");
+    SetFeedback(-1);
     Prepare(m_pSprite, 5, 100);
+    DropMessages();
     Apply(12, 20, 0);
     EXPECT_NE(State(m_pSprite) & DEAD, 0u);
     EXPECT_EQ(m_pSprite->m_nSequence, 5);
+    std::vector<LONG> aLines;
+    for (CMessage* p : Posted(CMessageDisplayTextRef::SUBTYPE_DISPLAY)) {
+        aLines.push_back(static_cast<CMessageDisplayTextRef*>(p)->m_nTextRef);
+    }
+    EXPECT_NE(std::find(aLines.begin(), aLines.end(), 11829), aLines.end()) << "no death line";
 }
 
 // ---- Death ----
@@ -347,6 +424,77 @@ TEST_F(DamageEffectsTest, WithGoreOnlyAGoryStoneOrIceDeathThrowsChunks) {
         EXPECT_LE(CGameChunk::MadeLog().size(), c.nMost);
     }
     CGameChunk::MadeLog().clear();
+}
+
+// Turned to stone by a spell or frozen by a hard cold blow, the body shows
+// its statue's colour in every range at once, and the colour list the other
+// players are sent holds it.
+TEST_F(DamageEffectsTest, StatuesTakeTheirColoursAtOnce) {
+    Game().m_cOptions.m_nTovaniRange = 1;
+    struct SCase {
+        const char* szRoad;
+        WORD nOpcode;
+        LONG nAmount, nParam2;
+        DWORD nBit;
+        BYTE nColour;
+    };
+    const SCase aCases[] = {{"petrified", 134, 0, 0, 0x80, 72}, {"frozen by cold", 12, 30, 0x20000, 0x40, 71}};
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szRoad);
+        CGameSprite* p = Creature();
+        Prepare(p, 10, 100);
+        CRangedAnimation* pLook = new CRangedAnimation();
+        p->m_animation.SetAnimationType(pLook);
+        DropMessages();
+        Apply(c.nOpcode, c.nAmount, c.nParam2, -1, 0, 0, p);
+        // A spell's petrification reaches the creature as a message.
+        for (CMessage* pMessage : Posted(1)) pMessage->Run();
+        EXPECT_NE(State(p) & c.nBit, 0u);
+        EXPECT_EQ(State(p) & DEAD, 0u) << "a statue is not a body";
+        for (int nRange = 0; nRange < 7; nRange++) EXPECT_EQ(pLook->m_anRanges[nRange], c.nColour) << nRange;
+        int nListed = 0;
+        for (POSITION pos = p->m_derivedStats.m_cColorRanges.GetHeadPosition(); pos != nullptr;) {
+            const CColorRange* pRange = p->m_derivedStats.m_cColorRanges.GetNext(pos);
+            EXPECT_EQ(pRange->m_nValue, c.nColour);
+            nListed++;
+        }
+        EXPECT_EQ(nListed, 7);
+        EXPECT_EQ(p->m_typeAI.m_nGeneral, 6);
+    }
+}
+
+// What a death tells: the dying voice of an animation without a death cry of
+// its own, the death trigger from the creature itself, its new state to the
+// other players, and for the kinds that ask for it the scripts' death
+// action at the front of its queue; a killed creature has no action left.
+TEST_F(DamageEffectsTest, ADeathTellsTheScriptsAndTheOtherPlayers) {
+    Game().m_cOptions.m_nTovaniRange = 1;
+    struct SCase {
+        LONG nKind;
+        BOOL bForcedAction;
+    };
+    for (const SCase& c : {SCase{4, FALSE}, SCase{8, FALSE}, SCase{512, TRUE}, SCase{1024, TRUE}}) {
+        SCOPED_TRACE(c.nKind);
+        CGameSprite* p = Creature();
+        Prepare(p, 10, 100);
+        p->m_animation.m_animation->m_colorChunks = 255;
+        p->m_currAction = CAIAction(3, CAIObjectType(), 0, 0, 0);
+        DropMessages();
+        Apply(13, 0, c.nKind, -1, 0, 0, p);
+        const std::vector<CMessage*> aVoices = Posted(32);
+        ASSERT_EQ(aVoices.size(), 1u);
+        EXPECT_EQ(static_cast<CMessagePlayVoice*>(aVoices[0])->m_nKind, 7);
+        int nDied = 0;
+        for (CMessage* pMessage : Posted(52)) {
+            nDied += static_cast<CMessageAddTrigger*>(pMessage)->m_trigger.m_nId == 37 ? 1 : 0;
+        }
+        EXPECT_EQ(nDied, 1);
+        EXPECT_GE(Posted(57).size(), 1u);
+        const std::vector<CMessage*> aActions = Posted(0);
+        ASSERT_EQ(aActions.size(), c.bForcedAction ? 1u : 0u);
+        if (c.bForcedAction) EXPECT_EQ(static_cast<CMessageInsertAction*>(aActions[0])->m_action.m_nId, 21);
+        EXPECT_EQ(p->m_currAction.m_nId, 0);
+    }
 }
 
 TEST_F(DamageEffectsTest, PartyDefeatNeedsAParty) {
@@ -437,22 +585,39 @@ TEST_F(DamageEffectsTest, MaximumHitPoints) {
     EXPECT_TRUE(m_bLastDone) << "a statue's maximum stays";
 }
 
-TEST_F(DamageEffectsTest, RaisingWithoutAReviverLeavesTheBodyDeadToTryAgain) {
+// A raise whose reviver and protagonist are both gone has nobody to raise
+// the body beside: it ends, the body still dead, rather than stay in the
+// list and hold back the creature's later effects. With a reviver the next
+// raise brings the body back where it lies, in its own colours.
+TEST_F(DamageEffectsTest, ARaiseWithNobodyToRaiseBesideEndsAndTheNextRaises) {
     m_pSprite->m_typeAI.m_nGender = 1;
     m_pSprite->m_typeAI.m_nRace = 1;
     m_pSprite->m_typeAI.m_nClass = 2;
     Apply(13, 0, 4);
     m_pSprite->m_lastDerivedStats.m_generalState = State(m_pSprite);
-    EXPECT_FALSE(Apply(32, 0, 0, 9999));
-    EXPECT_FALSE(m_bLastDone);
+    EXPECT_TRUE(Apply(32, 0, 0, 9999));
+    EXPECT_TRUE(m_bLastDone);
     EXPECT_NE(State(m_pSprite) & DEAD, 0u);
     EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 0);
 
     CGameSprite* pReviver = NamedCreature("Priest");
+    DropMessages();
     EXPECT_TRUE(Apply(32, 0, 0, pReviver->GetId()));
     EXPECT_EQ(State(m_pSprite) & DEAD, 0u);
     EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 1);
     EXPECT_EQ(m_pSprite->m_typeAI.m_nGeneral, 1);
+    EXPECT_EQ(m_pSprite->m_posZ, 0);
+    EXPECT_EQ(Posted(57).size(), 1u) << "the other players see it alive";
+    EXPECT_EQ(Posted(66).size(), 1u) << "it sees for the party again";
+}
+
+// A heal tells the other players the new hit points.
+TEST_F(DamageEffectsTest, AHealIsSentToTheOtherPlayers) {
+    m_pSprite->SetBaseHitPoints(40);
+    DropMessages();
+    Apply(17, 10, 0);
+    EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 50);
+    EXPECT_EQ(Posted(57).size(), 1u);
 }
 
 }  // namespace

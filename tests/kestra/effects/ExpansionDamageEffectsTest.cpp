@@ -221,8 +221,15 @@ TEST_F(ExpansionTurningTest, TurningDestroysCommandsTurnsOrFailsByTheLevels) {
         {7, 0x11, {141}, 1},
         {3, 0x11, {}, 0},
     };
+    // The caster is a cleric of the level its pass turns at.
+    CAIObjectType cCleric = m_pSprite->m_typeAI;
+    cCleric.m_nClass = 3;
+    m_pSprite->SetAITypeAll(cCleric, TRUE, TRUE);
     for (const SCase& c : aCases) {
-        m_pSprite->m_derivedStats.m_nTurnUndeadLevel = c.nTurnLevel;
+        m_pSprite->BaseStat(CGAMESPRITE_BASESTATS_LEVEL1) = static_cast<BYTE>(c.nTurnLevel);
+        m_pSprite->m_bEvaluateEffects = TRUE;
+        m_pSprite->ProcessEffectList();
+        ASSERT_EQ(m_pSprite->m_derivedStats.m_nTurnUndeadLevel, c.nTurnLevel);
         m_pSprite->m_typeAI.m_nAlign = c.nAlign;
         std::unique_ptr<CGameEffect> p = Apply(280, 0, 0, 0, 0);
         EXPECT_TRUE(p->m_done);
