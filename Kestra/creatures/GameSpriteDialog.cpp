@@ -239,6 +239,7 @@ SHORT CreatureActionBodies::StartDialogNow(CGameSprite& cActor, CGameObject* pTa
 SHORT CreatureActionBodies::StartSecondDialog(CGameSprite& cActor, CGameObject* pTarget) {
     CGameSprite* pPartner = AsCreature(pTarget);
     if (pPartner == nullptr) return CGameAIBase::ACTION_ERROR;
+    cActor.m_secondDialogPartner = *pPartner->GetAIType();
     RememberPartners(cActor, *pPartner);
     return StartConversation(cActor, pPartner, &cActor, FALSE, *pPartner, TRUE);
 }

@@ -420,6 +420,7 @@ TEST_F(DialogActionTest, TheScriptedTalksStartWhereverThePartnerStands) {
         m_pApp->GetScreenWorld()->EndDialog(0, 1);
         RunMessages();
     }
+    EXPECT_EQ(m_pSpeaker->m_secondDialogPartner.m_nInstance, m_pMember->GetId()) << "168 remembers its partner";
     // A mute creature starts its second dialog all the same, but no other.
     m_pSpeaker->m_derivedStats.m_generalState |= 0x1000;
     ASSERT_FALSE(m_pSpeaker->CanPlayVoice(FALSE));
