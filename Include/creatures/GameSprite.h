@@ -1293,8 +1293,16 @@ public:
     void SetProficiency(SHORT nIndex, BYTE nStars);
     void SetKeptProficiency(SHORT nIndex, BYTE nStars);
     BYTE GetKeptProficiency(SHORT nIndex) const;
-    // The two star counts of every proficiency byte change places.
-    void SwapAllProficiencyStars();
+    // The current and the kept stars of a category change places; a
+    // category outside 0..14 changes nothing.
+    void SwapProficiency(SHORT nIndex);
+    // SwapProficiency for every category.
+    void SwapAllProficiencies();
+    // The current stars become the larger of the current and the kept, and
+    // the kept ones are cleared; a category outside 0..14 changes nothing.
+    void RestoreProficiency(SHORT nIndex);
+    // RestoreProficiency for every category.
+    void RestoreAllProficiencies();
     // Every memorised first-level wizard spell gone, the known ones kept.
     void UnmemorizeMageLevel1();
     // The proficiency with an item's weapon category.
@@ -1379,7 +1387,8 @@ public:
     // Gives an object back; 0 and nothing done for null.
     BYTE ReleaseTargetShare(CGameObject* pObject);
     BYTE ReleaseTargetDeny(CGameObject* pObject);
-    // A dialog action (8, 137, 139, 198) ends and the walk stops.
+    // A dialog action (8, 137, 139, 198) ends and every machine clears the
+    // creature's path; any other action goes on.
     void EndDialogAction();
     // FALSE (and the weapon identified) when the selected weapon refuses to
     // be changed.
@@ -1453,8 +1462,8 @@ public:
     // What a turn of this level does to an undead of that level with the
     // roll 0 to 3.
     static BYTE TurnOutcome(LONG nTurnLevel, LONG nUndeadLevel, LONG nRoll);
-    // Bodies of actions 8, 149 and 174: walks to the partner, then the
-    // creature's own dialog runs between the two.
+    // Body of action 8: walks to the partner, then the creature's own
+    // dialog runs between the two.
     virtual SHORT StartDialog(CGameSprite* pTarget);
     // Body of action 139: walks to the partner, then the partner's dialog
     // runs.
@@ -1766,6 +1775,8 @@ public:
     // The creature's dialog, and the second name dialog searches accept.
     CResRef m_dialog;
     CResRef m_secondDialog;
+    // The last partner of the second dialog (action 168).
+    CAIObjectType m_secondDialogPartner;
     BYTE m_nKeyByte;
     // One element per sound-table entry, made when the entry is first
     // fetched: a creature fetches ten of the 64, and each element carries a
@@ -1874,9 +1885,6 @@ public:
     // Stopped where it stands: no path, no queue, idle, standing, its
     // destination marker hidden.
     void StopWhereItStands();
-    // A current action that a path carries (8, 137, 139, 198) ends, and
-    // every machine clears the creature's path; any other goes on.
-    void StopCurrentAction();
     // Action 19: the creature joins the party at the next free portrait, or
     // waits on the game's waiting list while the party is full (-1); -2 for
     // a member.

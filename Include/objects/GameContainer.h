@@ -36,9 +36,9 @@ public:
     // Actions the container hands out.
     static constexpr SHORT ACTION_OPEN_CONTAINER = 112;
     static constexpr SHORT ACTION_MOVE_TO_POINT = 23;
-    static constexpr SHORT ACTION_PICK_LOCK = 148;
+    static constexpr SHORT ACTION_BASH = 148;
     static constexpr SHORT ACTION_REMOVE_TRAP = 28;
-    static constexpr SHORT ACTION_BASH = 145;
+    static constexpr SHORT ACTION_PICK_LOCK = 145;
     // The pending cursor action that uses an item on the container, and
     // its pointer.
     static constexpr BYTE KIND_USE_ITEM = 20;
@@ -162,8 +162,9 @@ public:
     static constexpr DWORD COLOR_HOVER = 0xA04020;
     static constexpr DWORD COLOR_TARGET = 0x00FA00;
     static constexpr DWORD COLOR_HIGHLIGHT = 0x0000FF;
-    // The pending cursor actions that pick a lock and work a trap.
-    static constexpr BYTE KIND_PICK_LOCK = 12;
+    // The pending cursor actions that force a lock, and that pick it or
+    // disarm a trap.
+    static constexpr BYTE KIND_BASH = 12;
     static constexpr BYTE KIND_THIEVING = 36;
 
     // Whether this machine changes the slots itself.

@@ -68,8 +68,8 @@ public:
     static constexpr SHORT ACTION_MOVE_TO_POINT = 23;
     static constexpr SHORT ACTION_REMOVE_TRAP = 28;
     static constexpr SHORT ACTION_OPEN_DOOR = 142;
-    static constexpr SHORT ACTION_BASH = 145;
-    static constexpr SHORT ACTION_PICK_LOCK = 148;
+    static constexpr SHORT ACTION_PICK_LOCK = 145;
+    static constexpr SHORT ACTION_BASH = 148;
     // Outline colours, red in the low byte.
     static constexpr DWORD COLOR_HOVER = 0xA04020;
     static constexpr DWORD COLOR_TARGET = 0x00FA00;

@@ -259,12 +259,14 @@ void CGameSprite::ProcessAI() {
     }
 
     // The state the other players see: often for party members, now and
-    // then for the others. Putting a party member down again at its own
-    // position comes with jumps.
+    // then for the others. A party member that is not walking is put down
+    // again at its own position first, so that it stands on a free cell and
+    // holds its place in the search map.
     const DWORD nId = static_cast<DWORD>(m_id);
     const BOOL bPartyMember = pGame != nullptr && pGame->GetCharacterPortraitNum(m_id) != -1;
     if ((bPartyMember && m_nTicks % PERIOD_PARTY_BROADCAST == nId % PERIOD_PARTY_BROADCAST) ||
         m_nTicks % PERIOD_BROADCAST == nId % PERIOD_BROADCAST) {
+        if (bPartyMember && m_nSequence != SEQ_WALK) JumpToPoint(m_pos.x, m_pos.y, FALSE);
         Post(new CMessageSpriteUpdate(this, m_id, m_id));
     }
     if (bPartyMember && m_nTicks % PERIOD_FATIGUE == nId % PERIOD_FATIGUE) UpdateFatigue();

@@ -34,4 +34,17 @@ void RemoveMinHitPointItemEffects(CGameSprite& cActor);
 // trade. -2 without a target, else -1.
 SHORT OpenStore(CGameSprite& cActor, CGameObject* pTarget);
 
+// Actions 137 and 198 (GameSpriteDialog.cpp): the actor's dialog (for 137
+// first made the one of the first string) runs with the target at once,
+// wherever it stands; -2 without a target, for a mute one or an actor that
+// may not talk, or when the world screen refuses; 0 while the host's answer
+// is awaited; else -1.
+SHORT StartDialogNow(CGameSprite& cActor, CGameObject* pTarget);
+// Action 168: the actor's second dialog runs with the target at once, mute
+// or not; -2 without a target or when the world screen refuses.
+SHORT StartSecondDialog(CGameSprite& cActor, CGameObject* pTarget);
+// Action 138: the first string becomes the actor's dialog on every
+// machine; -1.
+SHORT SetDialog(CGameSprite& cActor);
+
 }  // namespace CreatureActionBodies

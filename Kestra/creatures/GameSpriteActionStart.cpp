@@ -161,13 +161,14 @@ void CGameSprite::SetCurrAction(const CAIAction& cAction) {
     }
     delete m_pCurrentSpell;
     m_pCurrentSpell = nullptr;
-    delete m_pCurrentProjectile;
-    m_pCurrentProjectile = nullptr;
     m_pCurrentItem = nullptr;
 
+    // A projectile prepared by the action before outlives the empty action
+    // (an idle step between two steps of a cast); a real action discards it.
     if (nNew != ACTION_NONE) {
         m_anVoiceCounters[1] = 0;
-        // The projectile of a cast comes with spell casting.
+        delete m_pCurrentProjectile;
+        m_pCurrentProjectile = nullptr;
         m_bPathRequested = FALSE;
         if (!IsNoDecode(nNew)) m_currAction.Decode(this);
         m_nPathRequestTicks = static_cast<SHORT>(RandomRange(PATH_REQUEST_SPREAD, -m_derivedStats.m_nLuck));

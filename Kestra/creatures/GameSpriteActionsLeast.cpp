@@ -61,11 +61,26 @@ BYTE CGameSprite::GetKeptProficiency(SHORT nIndex) const {
     return (m_baseStats[CGAMESPRITE_BASESTATS_PROFICIENCIES - CGAMESPRITE_BASESTATS_FILE_OFFSET + nIndex] >> 3) & 0x7;
 }
 
-void CGameSprite::SwapAllProficiencyStars() {
-    for (SHORT n = 0; n < CRULETABLES_WEAPON_KIND_COUNT; n++) {
-        BYTE* p = ProficiencyByte(m_baseStats, n);
-        *p = static_cast<BYTE>((*p & 0xC0) | ((*p & 0x07) << 3) | ((*p >> 3) & 0x07));
-    }
+void CGameSprite::SwapProficiency(SHORT nIndex) {
+    BYTE* p = ProficiencyByte(m_baseStats, nIndex);
+    if (p == nullptr) return;
+    *p = static_cast<BYTE>((*p & 0xC0) | ((*p & 0x07) << 3) | ((*p >> 3) & 0x07));
+}
+
+void CGameSprite::SwapAllProficiencies() {
+    for (SHORT n = 0; n < CRULETABLES_WEAPON_KIND_COUNT; n++) SwapProficiency(n);
+}
+
+void CGameSprite::RestoreProficiency(SHORT nIndex) {
+    BYTE* p = ProficiencyByte(m_baseStats, nIndex);
+    if (p == nullptr) return;
+    const BYTE nStars = *p & 0x07;
+    const BYTE nKept = (*p >> 3) & 0x07;
+    *p = static_cast<BYTE>((*p & 0xC0) | (nKept > nStars ? nKept : nStars));
+}
+
+void CGameSprite::RestoreAllProficiencies() {
+    for (SHORT n = 0; n < CRULETABLES_WEAPON_KIND_COUNT; n++) RestoreProficiency(n);
 }
 
 void CGameSprite::UnmemorizeMageLevel1() {

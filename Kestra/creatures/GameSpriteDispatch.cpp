@@ -1,8 +1,7 @@
 // The creature's action dispatch: one step of its current action by the
 // action's id, the small actions carried out here, and the destination
 // marker that follows its orders. Ids without a creature case go to the
-// scripted base's dispatch, and so do those whose body is not built yet
-// (which answers them as failed, logged once each).
+// scripted base's dispatch.
 #include <atomic>
 #include <cstdint>
 
@@ -11,8 +10,10 @@
 #include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "creatures/GameSpriteActionBodies.h"
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
+#include "messages/MessageDestroySlotItem.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageSprite.h"
 #include "messages/MessageSpriteState.h"
@@ -68,6 +69,22 @@ BOOL IsAliveCreature(CGameObject* pObject) {
     return (p->GetBaseState() & STATE_DEAD) == 0 && (p->m_derivedStats.m_generalState & STATE_DEAD) == 0;
 }
 
+// Action 223: every item goes, each by its controller's hand, and the
+// quick buttons of its abilities count nothing left.
+void DestroyAllItems(CGameSprite& cSprite) {
+    for (SHORT nSlot = 0; nSlot < CGameSpriteEquipment::NUM_SLOTS; nSlot++) {
+        if (nSlot == CGameSpriteEquipment::SLOT_FIST || cSprite.m_equipment.m_items[nSlot] == nullptr) continue;
+        Post(new CMessageDestroySlotItem(nSlot, cSprite.GetId(), cSprite.GetId()));
+        for (SHORT nAbility = 0; nAbility < 3; nAbility++) {
+            CButtonData cButton;
+            cButton.m_abilityRef.m_kind = CButtonAbility::KIND_ITEM;
+            cButton.m_abilityRef.m_slot = nSlot;
+            cButton.m_abilityRef.m_abilityIndex = nAbility;
+            cSprite.AdjustQuickSlotCount(cButton, 0, TRUE);
+        }
+    }
+}
+
 }  // namespace
 
 SHORT CGameSprite::ExecuteAction() {
@@ -115,6 +132,27 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = TalkTo(static_cast<CGameSprite*>(pTarget));
             break;
+        case 137:
+        case 198:
+            pTarget = GetTargetShare(TYPE_SPRITE);
+            nStatus = CreatureActionBodies::StartDialogNow(*this, pTarget);
+            break;
+        case 138:
+            nStatus = CreatureActionBodies::SetDialog(*this);
+            break;
+        case 168:
+            pTarget = GetTargetShare(TYPE_SPRITE);
+            nStatus = CreatureActionBodies::StartSecondDialog(*this, pTarget);
+            break;
+        case 149:
+            nStatus = EquipMostDamagingMelee();
+            break;
+        case 174:
+            nStatus = EquipRangedWeapon();
+            break;
+        case 223:
+            DestroyAllItems(*this);
+            break;
         case 22:
         case 180:
         case 208:
@@ -142,6 +180,9 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
         case 98:
         case 105: {
             pTarget = GetTargetShare(TYPE_SPRITE);
+            // A party member's attack order asks once more: the first
+            // resolution may have been refused for a far creature.
+            if (pTarget == nullptr && nId != 105 && IsPartyMember()) pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = AttackObject(static_cast<CGameSprite*>(pTarget));
             break;
         }
@@ -165,6 +206,7 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             nStatus = RunAwayFromObjectUnchecked(pTarget);
             break;
         case 27:
+            SetDestinationMarker(m_currAction, m_actionQueue.GetHeadPosition());
             nStatus = ProtectPoint();
             break;
         case 96:

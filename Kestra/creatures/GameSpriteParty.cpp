@@ -18,6 +18,8 @@
 #include "messages/MessageSpriteValues.h"
 #include "messages/MultiplayerSettings.h"
 #include "objects/GameObjectArray.h"
+#include "screens/VntScreen.h"
+#include "screens/VntScreenWorld.h"
 #include "script/AIObjectAccess.h"
 #include "script/AIScript.h"
 #include "script/AITrigger.h"
@@ -236,6 +238,15 @@ SHORT CGameSprite::LeaveParty() {
     if (m_pArea != nullptr && m_pArea->m_nCharacters == 0 && nProtagonist != CGameObjectArray::INVALID_INDEX) {
         pGame->SelectCharacter(nProtagonist, FALSE);
         pGame->UpdateActionBar();
+    }
+    // A screen over the world (the inventory, the record) whose selection
+    // matches the creature's portrait as it now stands selects the
+    // protagonist's.
+    CKestraScreen* pScreen =
+        g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
+    if (pScreen != nullptr && pScreen != g_pKestraTalvik->GetScreenWorld() &&
+        pScreen->GetSelectedCharacter() == pGame->GetCharacterPortraitNum(m_id)) {
+        pScreen->SelectCharacter(pGame->GetCharacterPortraitNum(nProtagonist));
     }
     return ACTION_DONE;
 }

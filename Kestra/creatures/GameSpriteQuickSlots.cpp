@@ -174,7 +174,8 @@ void CGameSprite::UseButton(const CButtonData& cButton, BOOL bSelectOnly) {
             QueueSelfAction(ACTION_SPECIAL_INNATE);
             break;
         case KIND_SPECIAL_IMMEDIATE:
-            // Applying a spell at once comes with the casting actions.
+            // No action: the spell lands on the creature at once.
+            CastSpellImmediate(m_currentButton.m_abilityRef.m_spellRes, this);
             break;
         default:
             break;

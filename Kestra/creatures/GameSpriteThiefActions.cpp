@@ -15,7 +15,6 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageBaseActions.h"
-#include "messages/MessageDestroySlotItem.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
@@ -32,6 +31,9 @@
 namespace {
 
 using MessagePosting::Post;
+
+// What a picked pocket's owner is made to do: give the item to the thief.
+constexpr SHORT ACTION_GIVE_ITEM = 15;
 
 constexpr SHORT STAT_LOCKPICKING = 26;
 constexpr SHORT STAT_TRAPS = 28;
@@ -200,8 +202,15 @@ SHORT CGameSprite::PickPocket(CGameSprite* pTarget) {
         FeedBack(FEEDBACK_NO_ROOM, 0, 0, 0, -1, 0);
         return ACTION_ERROR;
     }
-    m_equipment.m_items[nFree] = new CItem(*cTheirs.m_items[nSlot]);
-    Post(new CMessageDestroySlotItem(nSlot, pTarget->GetId(), m_id));
+    // The item leaves the victim by its controller's hand, which gives the
+    // thief the very item that left: a victim controlled elsewhere may have
+    // moved or lost it by then, and nothing is copied or destroyed in its
+    // place.
+    CAIObjectType cThief;
+    cThief.m_nInstance = m_id;
+    CAIAction cGive(ACTION_GIVE_ITEM, cThief, 0, 0, 0);
+    cGive.SetString1(cTheirs.m_items[nSlot]->GetResRef().GetResRefString());
+    Post(new CMessageInsertAction(cGive, pTarget->GetId(), m_id));
     FeedBack(FEEDBACK_PICKPOCKET_DONE, 0, 0, 0, -1, 0);
     return ACTION_DONE;
 }

@@ -77,8 +77,8 @@ void CVntGame::UseAbilityAtPoint(const POINT& pt) {
             cAction.SetString1(c.m_spellRes.GetResRefString());
             break;
         case KIND_SPECIAL_IMMEDIATE:
-            // Takes effect at once, without an action; the immediate cast
-            // comes with the spell casting of the scripted objects.
+            // Takes effect at once, without an action.
+            pSprite->CastSpellImmediateAtPoint(c.m_spellRes, pt);
             bQueue = FALSE;
             break;
         default:
@@ -115,11 +115,20 @@ void CVntGame::UseSelectedOnObject(LONG nTargetId) {
             cAction = CAIAction(ACTION_INNATE, cTarget, 0, 0, 0);
             cAction.SetString1(c.m_spellRes.GetResRefString());
             break;
-        case KIND_SPECIAL_IMMEDIATE:
-            // As on a point: no action; the immediate cast comes with the
-            // spell casting of the scripted objects.
+        case KIND_SPECIAL_IMMEDIATE: {
+            // As on a point: no action; the target is held for the length of
+            // the cast, and a target gone by now takes nothing.
+            CGameObject* pTarget = nullptr;
+            if (nTargetId == nId) {
+                pSprite->CastSpellImmediate(c.m_spellRes, pSprite);
+            } else if (m_cObjectArray.GetShareWaiting(nTargetId, CGameObjectArray::THREAD_ASYNCH, &pTarget) ==
+                       CGameObjectArray::SUCCESS) {
+                pSprite->CastSpellImmediate(c.m_spellRes, pTarget);
+                m_cObjectArray.ReleaseShare(nTargetId, CGameObjectArray::THREAD_ASYNCH);
+            }
             bQueue = FALSE;
             break;
+        }
         default:
             cAction = CAIAction(ACTION_SPELL, cTarget, 0, 0, 0);
             cAction.SetString1(c.m_spellRes.GetResRefString());

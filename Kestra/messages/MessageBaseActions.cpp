@@ -119,7 +119,7 @@ BOOL CMessageEndCurrentAction::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageEndCurrentAction::Run() {
-    RunOnTarget<CGameSprite>(m_targetId, CGameObject::TYPE_SPRITE, [](CGameSprite* p) { p->StopCurrentAction(); });
+    RunOnTarget<CGameSprite>(m_targetId, CGameObject::TYPE_SPRITE, [](CGameSprite* p) { p->EndDialogAction(); });
 }
 
 CMessageClearTriggers::CMessageClearTriggers() : CMessage(NO_OBJECT, NO_OBJECT) {}

@@ -204,8 +204,10 @@ SHORT RebuildTargetEquipment(CGameAIBase& /*cActor*/, CGameObject* pTarget) {
     return CGameAIBase::ACTION_ERROR;
 }
 
+// Every timed effect goes, with no exception; taking the items off and on
+// again then rebuilds what they give.
 void RebuildEquippedEffects(CGameSprite& cSprite) {
-    cSprite.m_equippedEffects.ClearAll();
+    cSprite.m_timedEffects.ClearAll();
     cSprite.UnequipAll(FALSE);
     cSprite.EquipAll();
 }

@@ -29,7 +29,7 @@ std::vector<DWORD> CGameContainer::GetOutlineColors(BOOL bPicked, BOOL bExplored
             } else if (pGame->m_nTargetingMode == 2) {
                 const BYTE nKind = pGame->m_nTargetingCursor;
                 if ((nKind == KIND_THIEVING && ((m_trapped != 0 && m_trapDetected != 0) || bLocked)) ||
-                    (nKind == KIND_PICK_LOCK && bLocked)) {
+                    (nKind == KIND_BASH && bLocked)) {
                     aColors.push_back(COLOR_TARGET);
                 }
             }

@@ -339,13 +339,13 @@ void CGameContainer::OnActionButton(const POINT& pt) {
     SHORT nAction = 0;
     switch (pGame->m_nTargetingCursor) {
         case 12:
-            if (bLocked) nAction = ACTION_PICK_LOCK;
+            if (bLocked) nAction = ACTION_BASH;
             break;
         case 36:
             if (m_trapped != 0 && m_trapDetected != 0)
                 nAction = ACTION_REMOVE_TRAP;
             else if (bLocked)
-                nAction = ACTION_BASH;
+                nAction = ACTION_PICK_LOCK;
             break;
         case KIND_USE_ITEM:
             pGame->UseSelectedOnObject(m_id);

@@ -13,15 +13,15 @@
 namespace {
 
 // Pending cursor actions a door tells apart.
-constexpr BYTE KIND_PICK_LOCK = 12;
+constexpr BYTE KIND_BASH = 12;
 constexpr BYTE KIND_USE_ITEM = 20;
 constexpr BYTE KIND_THIEVING = 36;
 
 // Pointer shapes over a door.
 constexpr LONG CURSOR_NORMAL = 0;
-constexpr LONG CURSOR_PICK_LOCK = 12;
+constexpr LONG CURSOR_BASH = 12;
 constexpr LONG CURSOR_USE_ITEM = 20;
-constexpr LONG CURSOR_BASH = 26;
+constexpr LONG CURSOR_PICK_LOCK = 26;
 constexpr LONG CURSOR_REMOVE_TRAP = 38;
 // The base decides.
 constexpr LONG CURSOR_BASE = -1;
@@ -82,13 +82,13 @@ void CGameDoor::OnActionButton(const POINT& pt) {
                 pGame->m_cButtonArray.UpdateState();
                 return;
             }
-            if (nKind == KIND_PICK_LOCK) {
-                if (!IsOpen() && (m_dwFlags & FLAG_LOCKED) != 0) nAction = ACTION_PICK_LOCK;
+            if (nKind == KIND_BASH) {
+                if (!IsOpen() && (m_dwFlags & FLAG_LOCKED) != 0) nAction = ACTION_BASH;
             } else if (nKind == KIND_THIEVING) {
                 if (m_trapped != 0 && m_trapDetected != 0)
                     nAction = ACTION_REMOVE_TRAP;
                 else if ((m_dwFlags & FLAG_LOCKED) != 0)
-                    nAction = ACTION_BASH;
+                    nAction = ACTION_PICK_LOCK;
             }
             if (nAction == 0) {
                 CGameObject::OnActionButton(pt);
@@ -115,8 +115,8 @@ void CGameDoor::SetCursor(LONG nToolTip) {
         } else if (pGame->m_nTargetingMode == 2) {
             const BOOL bLocked = (m_dwFlags & FLAG_LOCKED) != 0;
             switch (pGame->m_nTargetingCursor) {
-                case KIND_PICK_LOCK:
-                    if (!IsOpen() && bLocked) nCursor = CURSOR_PICK_LOCK;
+                case KIND_BASH:
+                    if (!IsOpen() && bLocked) nCursor = CURSOR_BASH;
                     break;
                 case KIND_USE_ITEM:
                     nCursor = CURSOR_USE_ITEM;
@@ -125,7 +125,7 @@ void CGameDoor::SetCursor(LONG nToolTip) {
                     if (m_trapped != 0 && m_trapDetected != 0)
                         nCursor = CURSOR_REMOVE_TRAP;
                     else if (bLocked)
-                        nCursor = CURSOR_BASH;
+                        nCursor = CURSOR_PICK_LOCK;
                     break;
                 default:
                     break;
@@ -151,7 +151,7 @@ DWORD CGameDoor::GetOutlineColor(BOOL bPicked, BOOL bExplored, BOOL bMenuKey) {
         } else if (pGame->m_nTargetingMode == 2) {
             if (pGame->m_nTargetingCursor == KIND_THIEVING && ((m_trapped != 0 && m_trapDetected != 0) || bLocked))
                 nColor = COLOR_TARGET;
-            if (pGame->m_nTargetingCursor == KIND_PICK_LOCK && !IsOpen() && bLocked) nColor = COLOR_TARGET;
+            if (pGame->m_nTargetingCursor == KIND_BASH && !IsOpen() && bLocked) nColor = COLOR_TARGET;
         }
     }
     // The highlight is drawn last, over the hover outline.

@@ -256,7 +256,7 @@ void CScreenCharacter::ApplyDualClass(CGameSprite* pSprite, BYTE nNewClass) {
             pSprite->SetProficiency(n, 0);
         }
     }
-    pSprite->SwapAllProficiencyStars();
+    pSprite->SwapAllProficiencies();
     pSprite->m_bEvaluateEffects = TRUE;
     pSprite->ProcessEffectList();
     pSprite->LearnPriestSpells();

@@ -143,12 +143,7 @@ void CScreenCharacter::ResetLevelUpPanel(CGameSprite* pSprite) {
     cType.GetDualClasses(&nActive, &nOriginal);
     if (nActive != nOriginal && cNew.GetClassLevel(nClass, nOriginal) < cNew.GetClassLevel(nClass, nActive)) {
         // The original class came back: its kept stars count again.
-        for (int n = 0; n < CSCREENCHARACTER_PROFICIENCIES; n++) {
-            BYTE& nByte = ProficiencyByte(cSprite, n);
-            BYTE nStars = nByte & 0x7;
-            BYTE nKept = (nByte >> 3) & 0x7;
-            nByte = static_cast<BYTE>((nByte & 0xC0) | (nKept > nStars ? nKept : nStars));
-        }
+        cSprite.RestoreAllProficiencies();
     }
 
     m_nProficiencyStarLimit = CRuleTables::GetLong(cRules.m_tProfsMax, "OTHER_LEVELS",

@@ -4,6 +4,7 @@
 
 #include "WinDebug.h"
 #include "KestraTalvik.h"
+#include "animations/GameAnimationType.h"
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
 #include "projectiles/GameChunk.h"
@@ -69,6 +70,18 @@ void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
             PlatformLog("Area demo: %s hit points %d", szName, static_cast<int>(nHitPoints));
             c.nHitPoints = nHitPoints;
         }
+        CString sBody, sWeapon, sShield, sHelmet;
+        if (pSprite->m_animation.m_animation != nullptr) {
+            pSprite->m_animation.m_animation->GetCurrentResRefs(sBody, sWeapon, sShield, sHelmet);
+        }
+        if (std::string(static_cast<LPCSTR>(sWeapon)) != c.sWeapon || bNew) {
+            PlatformLog("Area demo: %s draws weapon %s", szName, sWeapon.IsEmpty() ? "none" : static_cast<LPCSTR>(sWeapon));
+            c.sWeapon = static_cast<LPCSTR>(sWeapon);
+        }
+        int nItems = 0;
+        for (const CItem* pItem : pSprite->m_equipment.m_items) nItems += pItem != nullptr ? 1 : 0;
+        if (nItems != c.nItems) PlatformLog("Area demo: %s carries %d items", szName, nItems);
+        c.nItems = nItems;
         const std::string sChant = SoundName(pSprite->m_sndChant);
         if (sChant != c.sChant && !sChant.empty()) PlatformLog("Area demo: %s sound %s", szName, sChant.c_str());
         c.sChant = sChant;

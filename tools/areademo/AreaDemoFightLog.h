@@ -44,6 +44,10 @@ private:
         // Where it stood in the last pass, and by what name it goes.
         POINT ptPos = {0, 0};
         std::string sName;
+        // The weapon its animation draws and how many items it carries;
+        // -1 before the first pass.
+        std::string sWeapon;
+        int nItems = -1;
     };
     struct SProjectile {
         WORD nType = 0;

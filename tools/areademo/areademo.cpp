@@ -42,6 +42,9 @@
 // "Area demo: projectile TYPE turns from F to G at X,Y" when a flying one's
 // facing changes, "Area demo: chunk at X,Y" for each chunk a body throws,
 // "Area demo: sparkle at X,Y" for each sparkle that comes into the area,
+// "Area demo: NAME draws weapon RES" (or "none") when the weapon its
+// animation draws changes, "Area demo: NAME carries N items" when the count
+// of its items does,
 // "Area demo: NAME hit points N", "Area demo: NAME hit sound RES" for each
 // hit's sound, "Area demo: NAME dies at X,Y", "Area demo: NAME falls in its
 // death sequence", "Area demo: pile at X,Y holds ITEM..." (or "nothing")

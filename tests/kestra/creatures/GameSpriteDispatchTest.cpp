@@ -2,7 +2,10 @@
 // what starting an action ends, the target markers and target resolution,
 // and whether a creature lets the game be saved.
 #include <climits>
+#include <cstdlib>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "CreatureAITestSupport.h"
 #include "CreatureTestSupport.h"
@@ -11,6 +14,8 @@
 #include "animations/GameAnimationType.h"
 #include "game/DebugAnimations.h"
 #include "game/GameGroup.h"
+#include "creatures/Item.h"
+#include "messages/MessageDestroySlotItem.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageSpriteState.h"
 
@@ -358,6 +363,99 @@ TEST_F(CreatureDispatchTest, AHostileActiveCreatureOrABusyOneKeepsTheGameFromBei
     EXPECT_TRUE(p->IsEffectAllowed(&cDeath));
     p->m_lastDerivedStats.m_nMinHitPoints = 1;
     EXPECT_FALSE(p->IsEffectAllowed(&cDeath));
+}
+
+TEST_F(CreatureDispatchTest, TheWeaponAndItemActionsReachTheirBodies) {
+    CAICreature* p = Creature();
+    for (SHORT nId : {149, 174}) {
+        p->m_currAction = CAIAction();
+        p->m_currAction.m_nId = nId;
+        EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE) << nId;
+    }
+    EXPECT_EQ(p->m_aWeapons, std::vector<std::string>({"melee", "ranged"}));
+
+    // 223: every slot that holds an item is emptied by its controller, the
+    // fist kept.
+    DropMessages();
+    const SHORT aSlots[] = {CGameSpriteEquipment::SLOT_FIST, 0, 18, 35, 38};
+    for (SHORT nSlot : aSlots) p->m_equipment.m_items[nSlot] = new CItem(CResRef("QSWORD"));
+    p->m_currAction = CAIAction();
+    p->m_currAction.m_nId = 223;
+    EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE);
+    std::vector<SHORT> aDestroyed;
+    for (CMessage* pMessage : Queued(34)) {
+        EXPECT_EQ(pMessage->m_targetId, p->GetId());
+        aDestroyed.push_back(static_cast<CMessageDestroySlotItem*>(pMessage)->m_nSlot);
+    }
+    EXPECT_EQ(aDestroyed, std::vector<SHORT>({0, 18, 35, 38}));
+    DropMessages();
+}
+
+std::vector<SHORT> IdRange(SHORT nFirst, SHORT nLast) {
+    std::vector<SHORT> a;
+    for (SHORT n = nFirst; n <= nLast; n++) a.push_back(n);
+    return a;
+}
+
+// Every id from 0 to 277 has its case: the creature's own for the
+// creature's ids, the scripted base's inline, message, creature and body
+// cases for the others. An id that no layer takes ends as "not implemented",
+// a line each id writes once in the process (the test runner gives each
+// test a process of its own).
+TEST_F(CreatureDispatchTest, EveryActionIdReachesACaseThatCarriesItOut) {
+    const std::vector<SHORT> aCreature = {
+        0,   1,   36,  127, 3,   98,  105, 5,   6,   12,  8,   9,   10,  11,  13,  14,  15,  17,  18,  19,  20,  21,
+        22,  180, 208, 263, 23,  90,  207, 261, 24,  25,  27,  28,  29,  184, 31,  191, 33,  34,  38,  39,  40,  47,
+        48,  69,  86,  84,  206, 85,  130, 87,  88,  89,  91,  92,  93,  94,  95,  192, 96,  97,  99,  100, 101, 102,
+        103, 104, 107, 108, 176, 110, 111, 112, 119, 124, 128, 129, 134, 135, 146, 152, 166, 175, 179, 182, 137, 198,
+        138, 139, 142, 145, 147, 148, 149, 150, 168, 174, 194, 219, 200, 215, 221, 222, 223, 224, 225, 229, 231, 232,
+        233, 236, 237, 262, 239, 240, 242, 249, 250, 251, 255, 256, 269, 277, 257, 276};
+    std::vector<SHORT> aShared = {2, 4, 7, 16, 26, 30, 32, 35, 37, 106, 109, 125, 126, 136, 140, 141, 143, 144, 151,
+                                  167, 177, 178, 181, 183, 193, 199, 220, 230, 234, 235, 238, 241};
+    const std::pair<SHORT, SHORT> aRuns[] = {{41, 46},   {49, 68},   {70, 83},   {113, 118}, {120, 123},
+                                             {131, 133}, {153, 165}, {169, 173}, {185, 190}, {195, 197},
+                                             {201, 205}, {209, 214}, {216, 218}, {226, 228}, {243, 248},
+                                             {252, 254}, {258, 260}, {264, 268}, {270, 275}};
+    for (const auto& r : aRuns) {
+        const std::vector<SHORT> a = IdRange(r.first, r.second);
+        aShared.insert(aShared.end(), a.begin(), a.end());
+    }
+    // The two lists share no id and leave none out.
+    std::set<SHORT> aAll(aCreature.begin(), aCreature.end());
+    aAll.insert(aShared.begin(), aShared.end());
+    const std::vector<SHORT> aEvery = IdRange(0, 277);
+    ASSERT_EQ(aAll, std::set<SHORT>(aEvery.begin(), aEvery.end()));
+    ASSERT_EQ(aAll.size(), aCreature.size() + aShared.size());
+
+    // As the game's pass does, each creature is held while its action runs.
+    // Action 190 saves the whole game, which waits for a frame no test
+    // draws: it is the one left out.
+    PlatformSetLogFile(PathOf("dispatch.log").c_str());
+    for (SHORT nId : aEvery) {
+        if (nId == 190) continue;
+        CAICreature* p = Creature();
+        CGameObject* pHeld = nullptr;
+        ASSERT_EQ(Game().m_cObjectArray.GetDeny(p->GetId(), CGameObjectArray::THREAD_ASYNCH, &pHeld, INFINITE),
+                  CGameObjectArray::SUCCESS);
+        p->m_currAction = CAIAction();
+        p->m_currAction.m_nId = nId;
+        p->ExecuteAction();
+        Game().m_cObjectArray.ReleaseDeny(p->GetId(), CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        DropMessages();
+    }
+    PlatformSetLogFile(nullptr);
+    // The ids the scripted base has no case for either answer so, and no
+    // other id does.
+    std::set<SHORT> aExpected = {2, 4, 32, 35, 37};
+    for (SHORT n : IdRange(41, 46)) aExpected.insert(n);
+    for (SHORT n : IdRange(70, 81)) aExpected.insert(n);
+    const std::string sLog = ReadFile("dispatch.log");
+    std::set<SHORT> aUnhandled;
+    const std::string sKey = "Action number: ";
+    for (size_t n = sLog.find(sKey); n != std::string::npos; n = sLog.find(sKey, n + 1)) {
+        aUnhandled.insert(static_cast<SHORT>(std::atoi(sLog.c_str() + n + sKey.size())));
+    }
+    EXPECT_EQ(aUnhandled, aExpected) << sLog;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "CreatureTestSupport.h"
+#include "QueuedMessages.h"
 #include "script/AIAction.h"
 
 namespace {
@@ -16,6 +17,7 @@ typedef CGameSpriteEquipment E;
 class GameSpriteQuickSlotsTest : public CreatureTest {
 protected:
     void TearDown() override {
+        DropMessages();
         Game()->m_group.RemoveAll();
         Game()->m_nTargetingMode = 0;
         Game()->m_nTargetingCursor = 0;
@@ -25,6 +27,10 @@ protected:
         CreatureTest::SetUp();
         // Quick items in the item list.
         Game()->m_cOptions.m_nQuickItemMapping = 0;
+    }
+    void DropMessages() {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
     }
     // The first button of a bar list of the creature.
     static CButtonData First(CButtonDataList* pList) {
@@ -133,6 +139,16 @@ TEST_F(GameSpriteQuickSlotsTest, SpecialButtonsStartForItselfAndForNothing) {
             EXPECT_EQ(p->m_nSpecialAbility, -1);
         }
     }
+    // A button of kind 5 has no action: its spell lands on the creature at
+    // once, its projectile announced to the other players.
+    p->ClearActions(0);
+    DropMessages();
+    CButtonData cImmediate = SpellButton("PRBLESS", 5);
+    cImmediate.m_abilityRef.m_kind = 5;
+    p->UseButton(cImmediate, FALSE);
+    EXPECT_EQ(p->m_actionQueue.GetCount(), 0);
+    EXPECT_EQ(QueuedMessages(m_pApp, 26).size(), 1u) << "the spell is fired";
+    DropMessages();
     // A spell item's ability aimed at nothing does not start from the bar.
     p->ClearActions(0);
     p->MakeSpellButtonCurrent(SpellButton("INGLOW", 6), FALSE);

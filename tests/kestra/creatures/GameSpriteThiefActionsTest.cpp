@@ -2,10 +2,15 @@
 // with the skills set so that each roll's outcome is known: which triggers
 // the object is told of, the lock flags sent, the trap cleared or sprung,
 // the margins that decide a sprung trap, and a container opened by hand.
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "DoorTestSupport.h"
+#include "ItemWriter.h"
+#include "QueuedMessages.h"
+#include "WinRandom.h"
 #include "areas/AreasTestSupport.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
@@ -54,6 +59,15 @@ protected:
             if (p != nullptr && p->m_targetId == nId) a.push_back(p->m_trigger.m_nId);
         }
         return a;
+    }
+    // Runs the queued messages, and those they post, in order.
+    void RunPostedMessages() {
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        for (int n = 0; n < 100 && !l.IsEmpty(); n++) {
+            CMessage* p = static_cast<CMessage*>(l.RemoveHead());
+            p->Run();
+            delete p;
+        }
     }
     // The lock flags sent to an object; -1 for none.
     LONGLONG LockFlagsTo(LONG nId) {
@@ -203,6 +217,82 @@ TEST_F(GameSpriteThiefActionsTest, ALockedBoxOpensForAPartyCarryingItsKey) {
     EXPECT_EQ(Game()->m_idContainer, m_pBox->GetId());
     delete pSlot;
     pSlot = nullptr;
+}
+
+// The victim's own hand gives up the stolen item: whatever its pocket holds
+// by the time its controller does so, nothing is copied and no other item
+// is lost in place of the stolen one.
+TEST_F(GameSpriteThiefActionsTest, APickedPocketGivesTheThiefExactlyWhatLeftIt) {
+    for (const char* szItem : {"QSWORD", "QBOOTS"}) {
+        std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/items/" + szItem + ".json");
+        std::vector<uint8_t> aBytes;
+        std::string sError;
+        ASSERT_TRUE(CItemWriter::ItemFromJson(nlohmann::json::parse(cIn), aBytes, sError)) << sError;
+        WriteFile(std::string("maps/") + szItem + ".ITM", std::string(aBytes.begin(), aBytes.end()));
+    }
+    const CString sFolder(PathOf("maps").c_str());
+    m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
+    ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+    constexpr SHORT SLOT_POCKET = 20;
+    constexpr SHORT SLOT_OTHER = 22;
+    auto count = [](CGameSprite* p, const char* szItem) {
+        int n = 0;
+        for (CItem* pItem : p->m_equipment.m_items) n += pItem != nullptr && pItem->GetResRef().IsEqualText(szItem);
+        return n;
+    };
+    struct SCase {
+        const char* szWhat;
+        // What happens to the pocket between the theft and the give.
+        int nChange;  // 0 nothing, 1 the sword moves and boots take its place, 2 the sword is gone
+        int nThiefSwords;
+        int nVictimSwords;
+        int nVictimBoots;
+    };
+    const SCase aCases[] = {
+        {"the pocket as it was", 0, 1, 0, 0},
+        {"the sword moved, boots in its place", 1, 1, 0, 1},
+        {"the sword gone before the give", 2, 0, 0, 0},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CFakeCreature* pThief = Thief(STAT_PICKPOCKET, 250);
+        Game()->AddCharacterToParty(pThief->m_id, -1);
+        CFakeCreature* pMark = Thief(STAT_PICKPOCKET, 0, {80, 80});
+        CAIObjectType cNeutral(*pMark->GetAIType());
+        cNeutral.m_nEA = 128;
+        pMark->SetAITypeAll(cNeutral, TRUE, TRUE);
+        pMark->m_equipment.m_items[SLOT_POCKET] = new CItem(CResRef("QSWORD"));
+        BOOL bTaken = FALSE;
+        for (unsigned nSeed = 1; nSeed < 20 && !bTaken; nSeed++) {
+            WinSrand(nSeed);
+            DropMessages();
+            ASSERT_EQ(pThief->PickPocket(pMark), CGameAIBase::ACTION_DONE);
+            bTaken = !QueuedMessages(m_pApp, 0).empty();
+        }
+        ASSERT_TRUE(bTaken);
+        EXPECT_EQ(count(pThief, "QSWORD"), 0) << "nothing is in the thief's hands before the victim gives it";
+        if (c.nChange == 1) {
+            pMark->m_equipment.m_items[SLOT_OTHER] = pMark->m_equipment.m_items[SLOT_POCKET];
+            pMark->m_equipment.m_items[SLOT_POCKET] = new CItem(CResRef("QBOOTS"));
+        } else if (c.nChange == 2) {
+            delete pMark->m_equipment.m_items[SLOT_POCKET];
+            pMark->m_equipment.m_items[SLOT_POCKET] = nullptr;
+        }
+        // The victim's controller takes the order and carries it out.
+        RunPostedMessages();
+        ASSERT_FALSE(pMark->m_actionQueue.IsEmpty());
+        CAIAction cNext;
+        pMark->SetCurrAction(pMark->GetNextAction(cNext));
+        pMark->ExecuteAction();
+        RunPostedMessages();
+        EXPECT_EQ(count(pThief, "QSWORD"), c.nThiefSwords);
+        EXPECT_EQ(count(pMark, "QSWORD"), c.nVictimSwords);
+        EXPECT_EQ(count(pMark, "QBOOTS"), c.nVictimBoots);
+        BOOL bWaiting = FALSE;
+        Game()->RemoveCharacterFromParty(pThief->m_id, &bWaiting);
+        pThief->Leave();
+        pMark->Leave();
+    }
 }
 
 }  // namespace

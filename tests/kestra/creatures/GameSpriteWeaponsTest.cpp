@@ -5,6 +5,8 @@
 // sword.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CreatureTestSupport.h"
 #include "creatures/Item.h"
 
@@ -115,6 +117,45 @@ TEST_F(GameSpriteWeaponsTest, ArrowsSwingWithTheBowsSoundsAndNeverTheSameTwiceIn
     p->m_derivedStats.m_generalState |= 0x1000;
     p->ChooseAttackSound(p->m_equipment.m_items[11], p->m_equipment.m_items[35]);
     EXPECT_EQ(p->m_animationSoundFrames[0].m_sName, sKept);
+}
+
+// A dual-classed character keeps the stars of the class it left beside the
+// current ones: swapping exchanges them, restoring keeps the larger.
+TEST_F(GameSpriteWeaponsTest, KeptProficienciesSwapAndComeBackAsTheLarger) {
+    CGameSprite* p = Make(SampleFile("WOLF"));
+    ASSERT_NE(p, nullptr);
+    struct SCase {
+        BYTE nStars;
+        BYTE nKept;
+        BYTE nRestored;
+    };
+    const SCase aCases[] = {{2, 3, 3}, {4, 1, 4}, {0, 0, 0}, {7, 7, 7}};
+    for (const SCase& c : aCases) {
+        p->SetProficiency(3, c.nStars);
+        p->SetKeptProficiency(3, c.nKept);
+        p->SwapProficiency(3);
+        EXPECT_EQ(p->GetProficiency(3), c.nKept);
+        EXPECT_EQ(p->GetKeptProficiency(3), c.nStars);
+        p->SwapProficiency(3);
+        p->RestoreProficiency(3);
+        EXPECT_EQ(p->GetProficiency(3), c.nRestored) << int(c.nStars) << "/" << int(c.nKept);
+        EXPECT_EQ(p->GetKeptProficiency(3), 0);
+    }
+    // Every category at once, and nothing outside them.
+    for (SHORT n = 0; n < 15; n++) {
+        p->SetProficiency(n, static_cast<BYTE>(n % 4));
+        p->SetKeptProficiency(n, static_cast<BYTE>(n % 3));
+    }
+    p->SwapProficiency(15);
+    p->RestoreProficiency(-1);
+    p->SwapAllProficiencies();
+    for (SHORT n = 0; n < 15; n++) EXPECT_EQ(p->GetProficiency(n), n % 3) << n;
+    p->SwapAllProficiencies();
+    p->RestoreAllProficiencies();
+    for (SHORT n = 0; n < 15; n++) {
+        EXPECT_EQ(p->GetProficiency(n), std::max(n % 4, n % 3)) << n;
+        EXPECT_EQ(p->GetKeptProficiency(n), 0) << n;
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "areas/AreasTestSupport.h"
 #include "dialog/GameDialog.h"
 #include "messages/Message.h"
+#include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
@@ -167,8 +168,12 @@ TEST_F(DialogActionTest, ReachIsByTheirSizesOrTheDialogRange) {
 }
 
 TEST_F(DialogActionTest, ADialogRangeTalksAtOnceWhereNoRangeWalks) {
-    m_pSpeaker->MoveTo(Centre(15, 5));
-    m_pMember->Enter(m_pArea, Centre(24, 5), FALSE);
+    // Nine cells apart with the sample area's pillar between them.
+    m_pSpeaker->MoveTo(Centre(4, 9));
+    m_pMember->Enter(m_pArea, Centre(13, 9), FALSE);
+    ASSERT_FALSE(m_pArea->CheckLineOfSight(*m_pMember->GetPos(), *m_pSpeaker->GetPos(),
+                                           m_pSpeaker->m_visibleTerrainTable, FALSE))
+        << "the pillar hides one from the other";
     m_pSpeaker->m_nDialogRange = 0;
     const SHORT nWalk = m_pSpeaker->StartDialog(m_pMember);
     EXPECT_NE(nWalk, CGameAIBase::ACTION_DONE);
@@ -178,7 +183,7 @@ TEST_F(DialogActionTest, ADialogRangeTalksAtOnceWhereNoRangeWalks) {
     m_pSpeaker->FreeCurrentPath();
     m_pSpeaker->m_nDialogRange = 10;
     EXPECT_EQ(m_pSpeaker->StartDialog(m_pMember), CGameAIBase::ACTION_DONE);
-    EXPECT_TRUE(m_pApp->GetScreenWorld()->m_bInDialog) << "within its range it talks from where it stands";
+    EXPECT_TRUE(m_pApp->GetScreenWorld()->m_bInDialog) << "within its range it talks from where it stands, unseen";
 }
 
 TEST_F(DialogActionTest, APlayersCharacterOutsideThePartyWithoutADialogTalksWithTheMultiplayerOne) {
@@ -281,6 +286,158 @@ TEST_F(DialogActionTest, AClientWaitsForTheHostsAnswerAndGivesUpWhenItNeverComes
     EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_DONE);
     EXPECT_TRUE(m_pApp->GetScreenWorld()->m_bInDialog);
     cNet.m_bSessionOpen = FALSE;
+}
+
+TEST_F(DialogActionTest, AStartedTalkEndsThePartnersOwnTalkAndCountsForThoseOutsideTheParty) {
+    struct SCase {
+        const char* szWhat;
+        BYTE nTalkerEA;
+        BYTE nPartnerEA;
+        DWORD nTalkerState;
+        LONG nTalkerCount;
+        LONG nPartnerCount;
+    };
+    const SCase aCases[] = {
+        {"two creatures outside the party", 128, 128, 0, 1, 1},
+        {"a party member talks to a creature", 2, 128, 0, 0, 1},
+        {"a creature talks to a party member", 128, 2, 0, 1, 0},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        m_pSpeaker->MoveTo(Centre(15, 5));
+        if (m_pMember->m_pArea == nullptr) m_pMember->Enter(m_pArea, Centre(16, 5), FALSE);
+        for (CGameSprite* p : {static_cast<CGameSprite*>(m_pSpeaker), static_cast<CGameSprite*>(m_pMember)}) {
+            p->m_nTimesTalkedTo = 0;
+            p->m_actionQueue.DeleteAll();
+        }
+        CAIObjectType cTalker(*m_pMember->GetAIType());
+        cTalker.m_nEA = c.nTalkerEA;
+        m_pMember->SetAITypeAll(cTalker, TRUE, TRUE);
+        CAIObjectType cPartner(*m_pSpeaker->GetAIType());
+        cPartner.m_nEA = c.nPartnerEA;
+        m_pSpeaker->SetAITypeAll(cPartner, TRUE, TRUE);
+        // The partner was on its way to talk to the talker.
+        m_pSpeaker->m_currAction = CAIAction(8, CAIObjectType(0, 0, 0, 0, 0, 0, 0, m_pMember->GetId()), 0, 0, 0);
+        ASSERT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_DONE);
+        RunMessages();
+        EXPECT_EQ(m_pSpeaker->m_currAction.m_nId, 0) << "its own talk ended";
+        EXPECT_EQ(m_pMember->m_nTimesTalkedTo, c.nTalkerCount);
+        EXPECT_EQ(m_pSpeaker->m_nTimesTalkedTo, c.nPartnerCount);
+        m_pApp->GetScreenWorld()->EndDialog(0, 1);
+        RunMessages();
+    }
+    // A second talk counts again.
+    m_pSpeaker->m_currAction = CAIAction();
+    ASSERT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_DONE);
+    RunMessages();
+    EXPECT_EQ(m_pMember->m_nTimesTalkedTo, 2);
+    m_pApp->GetScreenWorld()->EndDialog(0, 1);
+    RunMessages();
+}
+
+TEST_F(DialogActionTest, ATalkOrderRefusesAPartnerThatLeavesOrCannotListen) {
+    m_pSpeaker->MoveTo(Centre(15, 5));
+    m_pMember->Enter(m_pArea, Centre(16, 5), FALSE);
+    struct SCase {
+        const char* szWhat;
+        SHORT nPartnerAction;
+        SHORT nOwnReported;
+        DWORD nPartnerState;
+        LONG bFrenzy;
+        BOOL bTalks;
+    };
+    const SCase aCases[] = {
+        {"the partner leaves the area", 108, 0, 0, 0, FALSE},
+        {"the partner leaves at once", 176, 0, 0, 0, FALSE},
+        {"the talker leaves the area", 0, 108, 0, 0, FALSE},
+        {"the talker leaves at once", 0, 176, 0, 0, FALSE},
+        {"a partner in state 0x4", 0, 0, 0x4, 0, FALSE},
+        {"a partner in state 0x8", 0, 0, 0x8, 0, FALSE},
+        {"a partner in state 0x100000", 0, 0, 0x100000, 0, FALSE},
+        {"a partner in state 0x80000000", 0, 0, 0x80000000, 0, FALSE},
+        {"a partner in state 0x2 before a frenzied talker", 0, 0, 0x2, 1, FALSE},
+        {"a partner in state 0x2 before a calm talker", 0, 0, 0x2, 0, TRUE},
+        {"a frenzied talker and a partner in none of them", 0, 0, 0, 1, TRUE},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        m_pSpeaker->m_currAction = CAIAction();
+        m_pSpeaker->m_currAction.m_nId = c.nPartnerAction;
+        m_pMember->m_nReportedAction = c.nOwnReported;
+        m_pSpeaker->m_derivedStats.m_generalState = c.nPartnerState;
+        m_pMember->m_bAIStatusA = c.bFrenzy;
+        EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker) == CGameAIBase::ACTION_DONE, c.bTalks != FALSE);
+        EXPECT_EQ(m_pApp->GetScreenWorld()->m_bInDialog != FALSE, c.bTalks != FALSE);
+        if (c.bTalks) m_pApp->GetScreenWorld()->EndDialog(0, 1);
+        RunMessages();
+    }
+    m_pSpeaker->m_derivedStats.m_generalState = 0;
+    m_pMember->m_bAIStatusA = 0;
+    m_pMember->m_nReportedAction = 0;
+}
+
+TEST_F(DialogActionTest, TalkingEndsTheTalkersInvisibilityAndSanctuary) {
+    m_pSpeaker->MoveTo(Centre(15, 5));
+    m_pMember->Enter(m_pArea, Centre(16, 5), FALSE);
+    m_pMember->m_derivedStats.m_generalState |= 0x10;
+    m_pMember->m_derivedStats.SetStat(63, 1);
+    ASSERT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_DONE);
+    std::vector<DWORD> aOpcodes;
+    for (POSITION pos = m_pApp->m_cMessageHandler.m_lMessages.GetHeadPosition(); pos != nullptr;) {
+        CMessage* p = static_cast<CMessage*>(m_pApp->m_cMessageHandler.m_lMessages.GetNext(pos));
+        if (p->GetMsgSubType() != 1 || p->m_targetId != m_pMember->GetId()) continue;
+        aOpcodes.push_back(static_cast<CMessageAddEffect*>(p)->m_pEffect->m_effectId);
+    }
+    EXPECT_EQ(aOpcodes, std::vector<DWORD>({136, 160}));
+    m_pApp->GetScreenWorld()->EndDialog(0, 1);
+    RunMessages();
+}
+
+TEST_F(DialogActionTest, TheScriptedTalksStartWhereverThePartnerStands) {
+    AddDialog("NAMED", json{{"states", json::array({{{"text", 6}, {"condition", "Always()"}, {"replies", json::array({{{"end", true}}})}}})}});
+    AddDialog("SECOND", json{{"states", json::array({{{"text", 7}, {"condition", "Always()"}, {"replies", json::array({{{"end", true}}})}}})}});
+    // Far apart, the pillar between them.
+    m_pSpeaker->MoveTo(Centre(4, 9));
+    m_pMember->Enter(m_pArea, Centre(30, 9), FALSE);
+    m_pSpeaker->m_dialog = CResRef("FIRST");
+    m_pSpeaker->m_secondDialog = CResRef("SECOND");
+    struct SCase {
+        SHORT nId;
+        const char* szDialog;
+    };
+    const SCase aCases[] = {{137, "NAMED"}, {198, "NAMED"}, {168, "SECOND"}};
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.nId);
+        CAIAction cAction(c.nId, CAIObjectType(0, 0, 0, 0, 0, 0, 0, m_pMember->GetId()), 0, 0, 0);
+        cAction.SetString1("NAMED");
+        m_pSpeaker->SetCurrAction(cAction);
+        EXPECT_EQ(m_pSpeaker->ExecuteAction(), CGameAIBase::ACTION_DONE);
+        RunMessages();
+        ASSERT_TRUE(Dialog().m_bStateShown);
+        EXPECT_EQ(Dialog().m_idSpeaker, m_pSpeaker->GetId());
+        EXPECT_TRUE(m_pSpeaker->m_dialog.IsEqualText("NAMED")) << "137 made the named dialog its own";
+        EXPECT_TRUE(Dialog().m_cName.IsEqualText(c.szDialog));
+        m_pApp->GetScreenWorld()->EndDialog(0, 1);
+        RunMessages();
+    }
+    EXPECT_EQ(m_pSpeaker->m_secondDialogPartner.m_nInstance, m_pMember->GetId()) << "168 remembers its partner";
+    // A mute creature starts its second dialog all the same, but no other.
+    m_pSpeaker->m_derivedStats.m_generalState |= 0x1000;
+    ASSERT_FALSE(m_pSpeaker->CanPlayVoice(FALSE));
+    m_pSpeaker->SetCurrAction(CAIAction(198, CAIObjectType(0, 0, 0, 0, 0, 0, 0, m_pMember->GetId()), 0, 0, 0));
+    EXPECT_EQ(m_pSpeaker->ExecuteAction(), CGameAIBase::ACTION_ERROR);
+    m_pSpeaker->SetCurrAction(CAIAction(168, CAIObjectType(0, 0, 0, 0, 0, 0, 0, m_pMember->GetId()), 0, 0, 0));
+    EXPECT_EQ(m_pSpeaker->ExecuteAction(), CGameAIBase::ACTION_DONE);
+    m_pApp->GetScreenWorld()->EndDialog(0, 1);
+    RunMessages();
+    m_pSpeaker->m_derivedStats.m_generalState &= ~0x1000u;
+    // 138 only names the dialog.
+    CAIAction cSet(138, CAIObjectType(), 0, 0, 0);
+    cSet.SetString1("OTHER");
+    m_pSpeaker->SetCurrAction(cSet);
+    EXPECT_EQ(m_pSpeaker->ExecuteAction(), CGameAIBase::ACTION_DONE);
+    EXPECT_TRUE(m_pSpeaker->m_dialog.IsEqualText("OTHER"));
+    EXPECT_FALSE(m_pApp->GetScreenWorld()->m_bInDialog);
 }
 
 }  // namespace

@@ -3,7 +3,12 @@
 // selection of other than one creature doing nothing.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "ItemsTestSupport.h"
+#include "SpellWriter.h"
 #include "script/AIAction.h"
 
 namespace {
@@ -75,6 +80,34 @@ TEST_F(VntGameTargetedUseTest, EachButtonKindQueuesItsActionFirst) {
             Game()->UnselectAll();
         }
     }
+}
+
+// A special immediate button has no action to queue: its spell lands at
+// once, on the object or at the point chosen, and is fired for the other
+// players to see.
+TEST_F(VntGameTargetedUseTest, AnImmediateButtonLandsItsSpellAtOnce) {
+    std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/spells/PRBLESS.json");
+    std::vector<uint8_t> aBytes;
+    std::string sError;
+    ASSERT_TRUE(CSpellWriter::SpellFromJson(nlohmann::json::parse(cIn), aBytes, sError)) << sError;
+    AddMapFile("PRBLESS.SPL", std::string(aBytes.begin(), aBytes.end()));
+    CFakeCreature* p = Member();
+    CFakeCreature* pOther = Member();
+    for (int nTarget = 0; nTarget < 3; nTarget++) {
+        SCOPED_TRACE(nTarget == 0 ? "on itself" : nTarget == 1 ? "on another" : "at a point");
+        DropMessages();
+        Selected(5, p);
+        p->m_currentButton.m_abilityRef.m_spellRes = CResRef("PRBLESS");
+        if (nTarget == 2) {
+            Game()->UseAbilityAtPoint({200, 120});
+        } else {
+            Game()->UseSelectedOnObject(nTarget == 0 ? p->GetId() : pOther->GetId());
+        }
+        EXPECT_EQ(Queue(p), (std::vector<SHORT>{23})) << "nothing is queued";
+        EXPECT_EQ(Posted(26), 1u) << "the spell is fired";
+        Game()->UnselectAll();
+    }
+    DropMessages();
 }
 
 TEST_F(VntGameTargetedUseTest, NothingHappensUnlessExactlyOneCreatureIsSelected) {

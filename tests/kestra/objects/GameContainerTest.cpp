@@ -254,8 +254,8 @@ TEST_F(GameContainerTest, TheOutlineFollowsHoverTargetMenuKeyAndHighlight) {
         {pChest, 0, 0, 0, 5, TRUE, TRUE, {H, R}, "hovered and highlighted: both, the highlight last"},
         {pChest, 0, 0, 0, 5, FALSE, TRUE, {R}, "only highlighted"},
         {pChest, 0, 0, 0, 0, TRUE, FALSE, {}, "unexplored ground hides the hover"},
-        {pChest, 2, 12, 0, 0, TRUE, TRUE, {}, "a lock pick on an unlocked chest"},
-        {pChest, 2, 12, CGameContainer::FLAG_LOCKED, 0, TRUE, TRUE, {T}, "a lock pick on a locked chest"},
+        {pChest, 2, 12, 0, 0, TRUE, TRUE, {}, "a force-open on an unlocked chest"},
+        {pChest, 2, 12, CGameContainer::FLAG_LOCKED, 0, TRUE, TRUE, {T}, "a force-open on a locked chest"},
         {pChest, 2, 36, CGameContainer::FLAG_LOCKED, 0, TRUE, TRUE, {T}, "a locked chest can be bashed"},
         {pChest, 2, 20, CGameContainer::FLAG_LOCKED, 0, TRUE, TRUE, {}, "using an item targets nothing"},
         {pPile, 0, 0, 0, 0, TRUE, TRUE, {}, "a pile shows no hover outline"},
@@ -379,7 +379,7 @@ TEST_F(GameContainerTest, AClickOpensTheContainerOrEndsAPendingLockPick) {
     ASSERT_EQ(lOrders.size(), 2u);
     EXPECT_EQ(lOrders.front().m_cAction.m_nId, CGameContainer::ACTION_OPEN_CONTAINER);
     EXPECT_EQ(lOrders.back().m_cAction.m_nId, CGameContainer::ACTION_MOVE_TO_POINT);
-    // A lock pick on an unlocked container passes the click on and stays
+    // A force-open on an unlocked container passes the click on and stays
     // pending; on a locked one it is ordered and ends.
     lOrders.clear();
     pGame->m_nTargetingMode = 2;
@@ -390,7 +390,7 @@ TEST_F(GameContainerTest, AClickOpensTheContainerOrEndsAPendingLockPick) {
     p->OnActionButton(p->m_pos);
     EXPECT_EQ(pGame->m_nTargetingMode, 0);
     ASSERT_FALSE(lOrders.empty());
-    EXPECT_EQ(lOrders.back().m_cAction.m_nId, CGameContainer::ACTION_PICK_LOCK);
+    EXPECT_EQ(lOrders.back().m_cAction.m_nId, CGameContainer::ACTION_BASH);
     // An item used on the container ends the pending action at once.
     lOrders.clear();
     pGame->m_nTargetingMode = 2;

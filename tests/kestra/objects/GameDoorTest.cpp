@@ -365,14 +365,14 @@ TEST_F(GameDoorTest, PickingCursorAndOutlineFollowTheDoorAndTheMode) {
     EXPECT_EQ(pDoor->GetOutlineColor(TRUE, TRUE, FALSE), CGameDoor::COLOR_HOVER);
     EXPECT_EQ(pDoor->GetOutlineColor(TRUE, FALSE, FALSE), CGameDoor::COLOR_NONE) << "unexplored";
     EXPECT_EQ(pDoor->GetOutlineColor(FALSE, TRUE, TRUE), CGameDoor::COLOR_HIGHLIGHT) << "Menu key";
-    // A pending lock pick targets a closed, locked door.
+    // A pending force-open targets a closed, locked door.
     pGame->m_nTargetingMode = 2;
     pGame->m_nTargetingCursor = 12;
     EXPECT_EQ(pDoor->GetOutlineColor(TRUE, TRUE, FALSE), CGameDoor::COLOR_TARGET);
     pGame->GetGroup()->m_lOrders.clear();
     pDoor->OnActionButton({85, 70});
     ASSERT_FALSE(pGame->GetGroup()->m_lOrders.empty());
-    EXPECT_EQ(pGame->GetGroup()->m_lOrders.back().m_cAction.m_nId, CGameDoor::ACTION_PICK_LOCK);
+    EXPECT_EQ(pGame->GetGroup()->m_lOrders.back().m_cAction.m_nId, CGameDoor::ACTION_BASH);
     EXPECT_EQ(pGame->m_nTargetingMode, 0) << "the pending action ends";
     // An item used on the door is the user's to carry out; the pending
     // action stays until the use ends it.

@@ -139,11 +139,12 @@ protected:
         return n;
     }
     // An equipped effect that no worn item gives.
-    static void AddStray(CGameSprite* p, const char* szSource) {
+    // An effect of a source no item is, in the equipped or the timed list.
+    static void AddStray(CGameSprite* p, const char* szSource, BOOL bTimed = FALSE) {
         CGameEffect* pEffect = EffectSupport::MakeEffect(0, 1, 0, 2, {0, 0}, -1);
         ASSERT_NE(pEffect, nullptr);
         pEffect->m_sourceRes = CResRef(szSource);
-        p->m_equippedEffects.AddTail(pEffect);
+        (bTimed ? p->m_timedEffects : p->m_equippedEffects).AddTail(pEffect);
     }
 
     CGameArea* m_pArea = nullptr;
@@ -356,15 +357,16 @@ TEST_F(PartyActionsTest, ItemEffectsAreRebuiltFromWhatIsWorn) {
     Join(pFriend);
     const int nWorn = FromSource(pHero->m_equippedEffects, "QLEATHER");
     ASSERT_GT(nWorn, 0) << "the armour gives an effect while worn";
-    for (CGameSprite* p : {pHero, pFriend}) AddStray(p, "GONE");
+    for (CGameSprite* p : {pHero, pFriend}) AddStray(p, "GONE", TRUE);
 
+    // The timed effects all go; what the items give is made again.
     EXPECT_EQ(Run(268), CGameAIBase::ACTION_ERROR);
-    EXPECT_EQ(FromSource(pHero->m_equippedEffects, "GONE"), 0);
+    EXPECT_EQ(FromSource(pHero->m_timedEffects, "GONE"), 0);
     EXPECT_EQ(FromSource(pHero->m_equippedEffects, "QLEATHER"), nWorn) << "made again, once";
-    EXPECT_EQ(FromSource(pFriend->m_equippedEffects, "GONE"), 1) << "only players' characters";
+    EXPECT_EQ(FromSource(pFriend->m_timedEffects, "GONE"), 1) << "only players' characters";
 
     EXPECT_EQ(Run(270, "", 0, pFriend), CGameAIBase::ACTION_ERROR);
-    EXPECT_EQ(FromSource(pFriend->m_equippedEffects, "GONE"), 0);
+    EXPECT_EQ(FromSource(pFriend->m_timedEffects, "GONE"), 0);
     EXPECT_EQ(FromSource(pFriend->m_equippedEffects, "QLEATHER"), nWorn);
 }
 

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The yard AR0140: the quartermaster's script, once it has joined the party,
+# takes up its bow (the weapon drawn changes), its sword again, gives up
+# everything it carries (it carries nothing more), and talks with the first
+# member at once: the dialog it names shows its first words on the world
+# screen.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+if [ "${1:-}" = "--inner" ]; then
+  demo="$2"
+  xclick="$4"
+  cd "$3"
+  game_start "$demo" demo.out demo.err AR0140
+  game_wait_log "Area demo: showing AR0140" demo.err "the demo did not show its yard"
+  game_wait_log "Area demo: party [0-9]* [0-9]*" demo.err "no party of two was formed"
+  game_wait_log "Area demo: the world runs" demo.err "the world did not run"
+  # The quartermaster carries six things, its fist with them.
+  game_wait_log "Area demo: .* carries 6 items" demo.err "the quartermaster was not seen with its kit"
+  name=$(grep -o "Area demo: .* carries 6 items" demo.err | head -1 | sed 's/Area demo: \(.*\) carries 6 items/\1/')
+  weapons() { grep "Area demo: $name draws weapon" demo.err | sed 's/.* draws weapon //'; }
+  for _ in $(seq 1 600); do [ "$(weapons | wc -l)" -ge 3 ] && break; sleep 0.1; done
+  [ "$(weapons | wc -l)" -ge 3 ] || { game_stop demo.err; echo "the weapon drawn did not change twice"; grep "Area demo" demo.err; exit 1; }
+  first=$(weapons | sed -n 1p); second=$(weapons | sed -n 2p); third=$(weapons | sed -n 3p)
+  [ "$first" != "$second" ] && [ "$third" = "$first" ] ||
+    { game_stop demo.err; echo "weapons drawn: $first, $second, $third"; exit 1; }
+  game_wait_log "Area demo: $name carries [01] items" demo.err "the inventory was not emptied"
+  game_wait_log "Area demo: text .*Well met, traveller" demo.err "the dialog's first words did not show"
+  demo_shot ScrnShot/qvorl000.bmp
+  [ "$(bmp_colours ScrnShot/qvorl000.bmp)" -gt 4 ] || { game_stop demo.err; echo "a frame of too few colours"; exit 1; }
+  if [ -n "${QV_TEST_SHOT:-}" ]; then mkdir -p "$QV_TEST_SHOT" && cp ScrnShot/*.bmp demo.err "$QV_TEST_SHOT/"; fi
+  game_stop demo.err
+  echo "quartermaster ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"
