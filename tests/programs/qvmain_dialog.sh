@@ -41,6 +41,10 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_drawn
   game_shot before.png
   "$xclick" Quorvel "${APPROACH[@]}"
+  # The walk above the keeper: a click on him mid-walk starts the talk
+  # early, and the member's arrival greets again once it is over. No line
+  # tells a single player's walk has ended.
+  sleep 3
   click_until "Dialog QTALK: state 0" 1 "the conversation's opening" "${KEEPER[@]}"
   # The keeper greets the protagonist, the imported Tavik, by name.
   game_wait_log 'Dialog: .* says "Well met, Tavik\.' game.err "the keeper's greeting does not name the protagonist"
