@@ -19,6 +19,18 @@ CGameAnimationTypePlain::CGameAnimationTypePlain(WORD nAnimationId) {
     m_moveScale = PLAIN_MOVE_SCALE;
 }
 
+void CGameAnimationTypePlain::GetCurrentFrameRect(RECT& rFrame, POINT& ptCenter, LONG) {
+    rFrame = {0, 0, 2 * PLAIN_BODY_HALF_WIDTH + 1, 2 * PLAIN_BODY_HALF_HEIGHT + 1};
+    ptCenter = {PLAIN_BODY_HALF_WIDTH, 2 * PLAIN_BODY_HALF_HEIGHT};
+}
+
+void CGameAnimationTypePlain::GetScreenRect(RECT& rScreen, const POINT& ptPos, const POINT& ptCenter,
+                                            LONG nHeightOffset, LONG nWidth, LONG nHeight) {
+    const LONG nLeft = ptPos.x - ptCenter.x;
+    const LONG nTop = ptPos.y - ptCenter.y - nHeightOffset;
+    rScreen = {nLeft, nTop, nLeft + nWidth, nTop + nHeight};
+}
+
 void CGameAnimationTypePlain::Render(CVantorel* pVantorel, CVidMode*, INT, const RECT&, const POINT& ptPos,
                                      const POINT&, DWORD, DWORD, const RECT&, BOOL, BOOL, LONG nHeight, BYTE) {
     if (pVantorel == nullptr) return;

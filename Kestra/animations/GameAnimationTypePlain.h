@@ -11,6 +11,10 @@ public:
     // nAnimationId is the id the creature named, kept for what it saves.
     explicit CGameAnimationTypePlain(WORD nAnimationId);
 
+    // The body stands over the creature's point, as high as a character.
+    void GetCurrentFrameRect(RECT& rFrame, POINT& ptCenter, LONG nHeight) override;
+    void GetScreenRect(RECT& rScreen, const POINT& ptPos, const POINT& ptCenter, LONG nHeightOffset, LONG nWidth,
+                       LONG nHeight) override;
     // The body's outline at the creature's point, in the tint it is drawn in.
     void Render(CVantorel* pVantorel, CVidMode* pVidMode, INT nSurface, const RECT& rFrame, const POINT& ptPos,
                 const POINT& ptCenter, DWORD dwRenderFlags, DWORD rgbTint, const RECT& rClip, BOOL bClipSwitch,

@@ -40,6 +40,7 @@ BOOL CGameArea::CheckRestEncounter() {
     if (nNames == 0 || m_rest.m_maxCreatures == 0) return FALSE;
     const DWORD nSkipped = WinRand() % TICKS_PER_HOUR;
     pGame->m_worldTime.AdvanceTime(nSkipped);
+    PlatformLog("Rest in %s: the party is woken by a rest encounter", static_cast<LPCSTR>(m_resRef.GetResRefString()));
     pGame->DisplayFeedback(CVntGame::FEEDBACK_RESTED, static_cast<LONG>(nSkipped), 0);
 
     const LONG nProtagonist = pGame->SelectProtagonist();

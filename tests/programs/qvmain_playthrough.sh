@@ -9,7 +9,8 @@
 # stand-in for the second dialog leaves with the conversation; the
 # ground pile opened and its gold taken; the inventory with the sword moved
 # into the backpack and back; the record, the journal and the area map; a
-# save, a quit to the menu and the load of that save, back in the start area.
+# rest; a save, a quit to the menu and the load of that save, back in the
+# start area.
 #
 # Each step leaves a picture in the test's folder (QV_TEST_SHOT names a folder
 # to keep them in) and says when it is reached. To watch it on one's own
@@ -239,6 +240,15 @@ if [ "${1:-}" = "--inner" ]; then
   "$xclick" Quorvel --keys Escape || true
   echo "the record, the journal and the area map were shown"
 
+  # A rest: the night passes, or wolves wake the party.
+  KEYS_PATIENCE=10 keys_until "Rest: [0-9]* hours passed\|Rest in AR0100: the party is woken" 1 "the rest" z
+  shot 14-rested
+  # A dream shown after the rest waits for Return.
+  if grep -q "Chapter screen: shows" game.err; then
+    KEYS_PATIENCE=20 keys_until "Chapter screen: closed" 1 "the dream's end" Return
+  fi
+  echo "the party rested"
+
   # Save, quit to the menu, load.
   click_until "Options screen: shown" 1 "the options screen" "${SIDEBAR_OPTIONS[@]}"
   click_until "Save screen: shown in mode 0" 1 "the save screen" "${OPTIONS_SAVE[@]}"
@@ -250,12 +260,12 @@ if [ "${1:-}" = "--inner" ]; then
   keys_until "Save screen: saved" 1 "the save" Return
   folder=$(sed -n 's/.*Save screen: saved //p' game.err | tail -1)
   [ "${folder#*-}" = "$SAVE_NAME" ] || { echo "the game was saved as $folder"; cat game.err; exit 1; }
-  shot 14-saved
+  shot 15-saved
   click_until "Options screen: shown" 2 "the options screen again" "${SIDEBAR_OPTIONS[@]}"
   click_until "Options screen: pop-up [45] shown" 1 "the quit question" "${OPTIONS_QUIT[@]}"
   if grep -q "Options screen: pop-up 4 shown" game.err; then quit=("${QUIT_OF_TWO[@]}"); else quit=("${QUIT_OF_THREE[@]}"); fi
   click_until "Options screen: the game ends" 1 "the quit" "${quit[@]}"
-  shot 15-menu
+  shot 16-menu
   echo "saved as $folder and back at the menu"
   click_until "Load screen: shown in mode 1" 1 "the load screen" "${LOAD_GAME[@]}"
   saves=$(grep "Load screen: shown in mode 1" game.err | tail -1 | sed -n 's/.* with \([0-9]*\) saved games.*/\1/p')
@@ -264,7 +274,7 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Load screen: loaded" 1 "the load" 545 $((133 + 90 * row))
   grep -q "Load screen: loaded $folder\$" game.err || { echo "another game than $folder was loaded"; cat game.err; exit 1; }
   click_until "Single-player party screen: the game has started" 2 "the loaded game's start" "${PARTY_DONE[@]}"
-  shot 16-loaded
+  shot 17-loaded
   # The loaded game plays on in the start area.
   act_until "Area map: showing AR0100" 2 "the loaded game's area map" 3 --keys m
   "$xclick" Quorvel --keys Escape || true
