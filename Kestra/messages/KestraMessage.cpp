@@ -437,7 +437,7 @@ void CKestraMessage::WaitOnePoll(ULONGLONG nSeen) {
 
 void CKestraMessage::DropSilentPeer(const CString& sPlayerName) {
     PlatformLog("%s did not answer within %d seconds", static_cast<LPCSTR>(sPlayerName),
-            static_cast<int>(m_nClientTimeout));
+                static_cast<int>(m_nClientTimeout));
     CNetwork* pNet = GetNetwork();
     if (pNet == nullptr || !pNet->GetSessionOpen()) return;
     if (GetSessionHosting()) {
