@@ -3,6 +3,8 @@
 // the absent creature.
 #include "CreatureAITestSupport.h"
 #include "WinRandom.h"
+#include "areas/AreasTestSupport.h"
+#include "game/VntGame.h"
 #include "messages/MessageDoor.h"
 #include "rules/RuleTables.h"
 
@@ -171,6 +173,55 @@ TEST_F(CreatureDriverTest, AnAbsentCreatureDropsWhatIsNotInstant) {
     EXPECT_EQ(p->m_currAction.m_nId, ACTION_CARRY_ON);
     p->ProcessAI();
     EXPECT_TRUE(p->IsIdle());
+}
+
+// A party member that stands still is put down again at its own place at
+// its status broadcast: on a square another creature holds, it moves to a
+// free one. A creature outside the party stays where it was put.
+class CreatureDriverAreaTest : public AreaTest {
+protected:
+    void TearDown() override {
+        for (CFakeCreature* p : m_apCreatures) p->Leave();
+        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) Game()->m_aCharacters[i] = CGameObjectArray::INVALID_INDEX;
+        Game()->m_nCharacters = 0;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        AreaTest::TearDown();
+    }
+    CFakeCreature* Placed(CGameArea* pArea, const POINT& pt) {
+        CFakeCreature* p = new CFakeCreature(Objects());
+        p->SetAITypeAll(CAIObjectType(2), TRUE, TRUE);
+        p->Enter(pArea, pt, FALSE);
+        m_apCreatures.push_back(p);
+        return p;
+    }
+    std::vector<CFakeCreature*> m_apCreatures;
+};
+
+TEST_F(CreatureDriverAreaTest, AStillMemberIsPutDownOnAFreeSquareAtItsBroadcast) {
+    AddBitmap("UDRIVESR", SearchRows(Room(20, 16)));
+    CGameArea* pArea = LoadArea("UDRIVE");
+    ASSERT_NE(pArea, nullptr);
+    Game()->m_worldTime.m_active = TRUE;
+    for (BOOL bMember : {TRUE, FALSE}) {
+        SCOPED_TRACE(bMember ? "a member" : "no member");
+        const POINT pt = Centre(8, 8);
+        Placed(pArea, pt);
+        CFakeCreature* p = Placed(pArea, pt);
+        if (bMember) ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
+        p->m_nSequence = CGameSprite::SEQ_READY;
+        // Sixteen ticks hold one broadcast of a member.
+        for (int i = 0; i < 16; i++) p->ProcessAI();
+        const BOOL bMoved = p->m_pos.x != pt.x || p->m_pos.y != pt.y;
+        EXPECT_EQ(bMoved, bMember);
+        if (bMember) {
+            EXPECT_NE(CFakeCreature::SquareOf(p->m_pos).x * 100 + CFakeCreature::SquareOf(p->m_pos).y, 808)
+                << "off the square the other holds";
+            BOOL bWaiting = FALSE;
+            Game()->RemoveCharacterFromParty(p->GetId(), &bWaiting);
+        }
+        for (CFakeCreature* pPlaced : m_apCreatures) pPlaced->Leave();
+    }
 }
 
 }  // namespace
