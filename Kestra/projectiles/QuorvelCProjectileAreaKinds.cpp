@@ -4,6 +4,7 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "WinRandom.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
@@ -35,7 +36,7 @@ BOOL OpposingSide(CGameObject* a, CGameObject* b) {
     return (IsGood(x) && IsEvil(y)) || (IsEvil(x) && IsGood(y));
 }
 
-LONG Roll(LONG nSize) { return rand() % nSize + 1; }
+LONG Roll(LONG nSize) { return WinRand() % nSize + 1; }
 
 // The values a configured area's constructor sets; null names stay empty.
 struct SAreaValues {
