@@ -667,21 +667,11 @@ SHORT CExpansionAreaStaticToggle::ToggledSequence(SHORT n) {
     return static_cast<SHORT>((n + 4) % 8);
 }
 
-void CExpansionAreaStaticToggle::AIUpdate() {
-    if (IsHeld()) return;
-    if (!m_bArrived && !m_bTravels) {
-        m_pos = m_ptTarget;
-        OnArrival();
-        return;
-    }
-    std::vector<LONG> aIds;
-    const BOOL bExcludeUntyped = m_bExcludeUntyped;
-    m_bExcludeUntyped = TRUE;
-    CollectInRange(aIds, FALSE);
-    m_bExcludeUntyped = bExcludeUntyped;
+BOOL CExpansionAreaStaticToggle::SwitchGates(const std::vector<LONG>& aIds) {
     for (LONG nId : aIds) {
+        if (m_setSwitched.count(nId) != 0) continue;
         CGameObject* p = Share(nId);
-        if (p == nullptr) return;  // again on the next update
+        if (p == nullptr) return FALSE;
         if (p->GetObjectType() == CGameObject::TYPE_STATIC) {
             CGameStatic* pStatic = static_cast<CGameStatic*>(p);
             if (CResRef(pStatic->m_staticObject.m_cellName).IsEqualText("1105MS1")) {
@@ -697,8 +687,25 @@ void CExpansionAreaStaticToggle::AIUpdate() {
                 }
             }
         }
+        m_setSwitched.insert(nId);
         Release(nId);
     }
+    return TRUE;
+}
+
+void CExpansionAreaStaticToggle::AIUpdate() {
+    if (IsHeld()) return;
+    if (!m_bArrived && !m_bTravels) {
+        m_pos = m_ptTarget;
+        OnArrival();
+        return;
+    }
+    std::vector<LONG> aIds;
+    const BOOL bExcludeUntyped = m_bExcludeUntyped;
+    m_bExcludeUntyped = TRUE;
+    CollectInRange(aIds, FALSE);
+    m_bExcludeUntyped = bExcludeUntyped;
+    if (!SwitchGates(aIds)) return;  // again on the next update
     constexpr WORD PORTAL_TYPE = static_cast<WORD>(PORTAL_INDEX + CProjectile::FIRST_EXPANSION_TYPE);
     for (const POINT& pt : PORTAL_POINTS) {
         CProjectile* pPortal = CreateExpansionProjectile(PORTAL_INDEX, nullptr);
