@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "CreatureTestSupport.h"
+#include "WinDebug.h"
 #include "effects/GameEffect.h"
 #include "script/AITrigger.h"
 
@@ -334,6 +335,7 @@ TEST_F(GameSpriteFileTest, DamagedFilesAreRefusedAndLeaveNoRegistration) {
         {"a slot naming an item it lacks", [=](std::vector<BYTE>& a) { PutWord(a, nSlots + 2 * 3, 2); }},
         {"a slot table past the end", [](std::vector<BYTE>& a) { PutDword(a, 800, static_cast<DWORD>(a.size()) - 40); }},
         {"an animation none draws", [](std::vector<BYTE>& a) { PutWord(a, 40, 0x5206); }},
+        {"a monster id of sub-type 0 that names no monster", [](std::vector<BYTE>& a) { PutWord(a, 40, 0x7005); }},
     };
     for (const SCase& c : aCases) {
         std::vector<BYTE> a = aGood;
@@ -345,6 +347,22 @@ TEST_F(GameSpriteFileTest, DamagedFilesAreRefusedAndLeaveNoRegistration) {
     CGameSprite cEmpty;
     EXPECT_FALSE(cEmpty.Unmarshal(nullptr, 0, 0));
     EXPECT_TRUE(cEmpty.Unmarshal(aGood.data(), static_cast<DWORD>(aGood.size()), 0)) << "the same creature reads again";
+}
+
+// A creature resource whose animation is refused is named in the log, and
+// the game goes on without the creature.
+TEST_F(GameSpriteFileTest, ACreatureResourceWithARefusedAnimationIsNamed) {
+    PlatformSetLogFile(PathOf("test.log").c_str());
+    std::vector<BYTE> a = SampleFile("QCLERIC");
+    PutWord(a, 40, 0x7005);
+    AddResource("QNOLOOK.CRE", std::string(a.begin(), a.end()));
+    EXPECT_EQ(CGameSprite::CreateFromResource(CResRef("QNOLOOK"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
+                                              CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0),
+              nullptr);
+    const std::string sLog = ReadFile("test.log");
+    EXPECT_NE(sLog.find("names animation 0x7005"), std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("QNOLOOK.CRE refused"), std::string::npos) << sLog;
+    PlatformSetLogFile(nullptr);
 }
 
 }  // namespace
