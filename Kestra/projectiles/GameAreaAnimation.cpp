@@ -6,14 +6,10 @@
 #include "WinRandom.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "projectiles/AreaObjectAnimation.h"
 #include "res/TkResRef.h"
 
 namespace {
-
-CGameAnimationType* AnimationOf(WORD nAnimationId, const BYTE* pColors, WORD nFacing) {
-    CGameAnimationType* p = CGameAnimationType::Create(nAnimationId, pColors, nFacing);
-    return p != nullptr ? p : new CGameAnimationType();
-}
 
 void BindSound(CSound& cSound, const CString& sName, CGameArea* pArea, int nChannel) {
     if (!sName.IsEmpty()) cSound.m_resWave.SetResRef(CResRef(sName), TRUE, FALSE);
