@@ -12,6 +12,7 @@
 #include "WinDebug.h"
 #include "WinRandom.h"
 #include "creatures/GameSprite.h"
+#include "creatures/GameSpriteVisualEffect.h"
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
 #include "messages/MessageSprite.h"
@@ -391,6 +392,8 @@ LONG CGameSprite::ApplyEffectLists() {
         nResult = TRUE;
         ReloadDerivedStats();
         ResetAIType();
+        // The overlays this pass's effects still ask for are added again.
+        SpriteVisualEffect::FinishOverlays(*this);
         m_bonusStats.Clear();
         if (!m_equippedEffects.Process(this)) nResult = FALSE;
         if (!m_timedEffects.Process(this)) nResult = FALSE;
