@@ -368,6 +368,14 @@ public:
     // The sequence a gate shows after the switch; -1 for a sequence that
     // has none.
     static SHORT ToggledSequence(SHORT nSequence);
+    // Switches the gates among the ids, each once however often it is
+    // listed and over however many passes: FALSE when an object could not
+    // be had and the pass is to be taken again on the next update.
+    BOOL SwitchGates(const std::vector<LONG>& aIds);
+
+    // The gates already switched: a pass cut short and taken again leaves
+    // them as they are, since a switch undoes itself.
+    std::set<LONG> m_setSwitched;
 };
 
 // Bursts on one enemy: placed at the source, one look at everything within

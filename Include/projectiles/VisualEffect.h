@@ -123,12 +123,17 @@ public:
     static CVisualEffect* FromData(const BYTE* pData, DWORD nSize);
     BOOL Place(CGameArea* pArea, const POINT& pt, LONG nHeight, BYTE nListType);
     void AIUpdate() override;
+    // The destination becomes the position of the object the effect is tied
+    // to (its creation value) while that object stands in the effect's area.
+    void FollowTiedObject();
     void MoveToward(const POINT& ptDestination);
     // Restarts a finished overlay of the name, else adds one; TRUE for a
     // restart.
     BOOL AddVVC(const CResRef& cName);
     void RemoveVVC(const CResRef& cName);
     void FinishVVCs();
+    // Adds the overlays the components name (those with a VVC resource).
+    void AddComponentOverlays();
     // Leaves the area and the registry, and is deleted once unregistered.
     void Remove();
 

@@ -10,9 +10,10 @@
 // west cells mirrored, for the object's whole life. A family without east
 // files mirrors those facings whatever the option says.
 //
-// A prefix that the settings leave empty binds no file at all: such an id
-// is accepted and draws nothing, rather than reading files named by the bare
-// suffixes ("A1", "G1").
+// A prefix that the settings leave empty binds no file at all through
+// BindCell: such an id is accepted and draws nothing, rather than reading
+// files named by the bare suffixes ("A1"). The mirrored monsters of range
+// 0x7000 bind their own cells, to the bare "G1" and "G2" for such an id.
 //
 // Data from creature files, saves and peers never ends the program here: a
 // sequence no family has leaves the animation as it is (answering Ready), and

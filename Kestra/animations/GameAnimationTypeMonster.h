@@ -8,13 +8,17 @@
 // mirrored, for the object's whole life.
 #pragma once
 
-#include "animations/GameAnimationType.h"
+#include <optional>
+
+#include "animations/GameAnimationTypeCells.h"
 #include "animations/MonsterLook.h"
-#include "video/TkVidPal.h"
 #include "video/image/TkVidBitmap.h"
 #include "video/image/TkVidCell.h"
 
-class CGameAnimationTypeMonster : public CGameAnimationType {
+// The cell, group, facing, frame steps, colour operations and palette query
+// are the cells family's; this class adds its four files, its translucency
+// and palette bitmap, its names and its sequence table.
+class CGameAnimationTypeMonster : public CGameAnimationTypeCells {
 public:
     static constexpr BYTE MIRROR_THRESHOLD = 9;
 
@@ -22,57 +26,26 @@ public:
     CGameAnimationTypeMonster(WORD nAnimationId, const BYTE* pColorRangeValues, SHORT nFacing);
     ~CGameAnimationTypeMonster() override;
 
-    void GetCurrentFrameRect(RECT& rFrame, POINT& ptCenter, LONG nHeight) override;
-    void GetScreenRect(RECT& rScreen, const POINT& ptPos, const POINT& ptCenter, LONG nHeightOffset, LONG nWidth,
-                       LONG nHeight) override;
-    void SetDirection(SHORT nFacing) override;
-    CVidPalette* GetPalette(BYTE nLayer) override;
     CString GetAnimationResRef(BYTE nLayer) override;
     BOOL DetectedByInfravision() override { return m_bDetectedByInfravision; }
     std::optional<CString> GetFootstepSound(SHORT nTerrainCode) override;
-    BOOL UsesColorRanges() override { return m_bUsesColorRanges; }
-    BOOL IsMirrored() override;
-    BOOL IsBeginningOfSequence() override;
-    BOOL IsEndOfSequence() override;
-    void IncrementFrame() override;
-    void DecrementFrame() override;
     void Render(CVantorel* pVantorel, CVidMode* pVidMode, INT nSurface, const RECT& rFrame, const POINT& ptPos,
                 const POINT& ptCenter, DWORD dwRenderFlags, DWORD rgbTint, const RECT& rClip, BOOL bClipSwitch,
                 BOOL bUnlockSwitch, LONG nHeight, BYTE nTransparency) override;
-    void ClearColorEffects(BYTE nRangeCode) override;
-    void ClearColorEffectsAll() override;
-    void SetColorEffect(BYTE nKind, BYTE nRangeCode, DWORD rgbColor, BYTE nPeriod) override;
-    void SetColorEffectAll(BYTE nKind, DWORD rgbColor, BYTE nPeriod) override;
-    void SetColorRange(BYTE nRangeCode, BYTE nValue) override;
-    void SetColorRangeAll(BYTE nValue) override;
     // The drawing flags Render adds to the caller's.
-    DWORD RenderFlags(DWORD dwRenderFlags, BYTE nTransparency) const;
+    DWORD RenderFlags(DWORD dwRenderFlags, BYTE nTransparency) const override;
     SHORT SetSequence(SHORT nSequence) override;
-    SHORT GetCurrentFrame() override;
 
-    CString m_resRef;
-    CVidCell* m_currentVidCell;
-    CVidCell* m_currentVidCellWest;
-    CVidCell* m_currentVidCellEast;
     CVidCell m_g1VidCell;
     CVidCell m_g1VidCellE;
     CVidCell m_g2VidCell;
     CVidCell m_g2VidCellE;
-    CVidPalette m_bodyPalette;
-    SHORT m_currentGroup;
-    SHORT m_currentFacing;
-    BOOL m_bUsesColorRanges;
     BOOL m_bTranslucent;
     BOOL m_bUsePaletteBitmap;
     CVidBitmap m_paletteBitmap;
     BOOL m_bDetectedByInfravision;
-    BYTE m_mirrorThreshold;
-    // "Sprite Mirror" as it was when the object was built.
-    BOOL m_bSpriteMirror;
 
-private:
-    // Whether the current facing is drawn as the west cell mirrored.
-    BOOL DrawnMirrored() const { return m_bSpriteMirror && m_currentFacing > m_mirrorThreshold; }
+protected:
     // The cells colour changes reach: the west ones, and the east ones when bound.
-    int Cells(CVidCell* apCells[4]);
+    int BodyCells(CVidCell** apCells) override;
 };

@@ -9,8 +9,7 @@
 
 namespace {
 
-const SHORT DIRECTION_OFFSETS[16] = {0, 10, -10, 10, -10, 0, -10, -10, 0, -10, 10, -10, 10, 0, 10, 10};
-const SHORT DIRECTIONS = 9;
+constexpr BYTE DIRECTIONS = 9;
 
 struct SSequenceEntry {
     BOOL bSecondFile;
@@ -45,21 +44,16 @@ const SSequenceEntry SEQUENCES[18] = {
 
 CGameAnimationTypeMonsterMirrored::CGameAnimationTypeMonsterMirrored(WORD nAnimationId, const BYTE* pColorRangeValues,
                                                                      SHORT nFacing)
-    : m_currentVidCell(nullptr),
-      m_currentVidCellWest(nullptr),
-      m_bodyPalette(CVidPalette::TYPE_RANGE),
-      m_currentGroup(0),
-      m_currentFacing(0),
-      m_bUsesColorRanges(TRUE),
+    : CGameAnimationTypeCells(nAnimationId, DIRECTIONS, MIRROR_THRESHOLD),
       m_bTranslucent(FALSE),
       m_bUsePaletteBitmap(FALSE),
       m_bDetectedByInfravision(TRUE),
-      m_mirrorThreshold(MIRROR_THRESHOLD),
       m_pathSearchFlag(0),
       m_bSplitFiles(FALSE) {
-    m_animationID = nAnimationId;
+    // No east files: the facings above the threshold are always drawn
+    // mirrored, whatever "Sprite Mirror" says.
+    m_bEastFiles = FALSE;
     m_footstepInterval = FOOTSTEP_INTERVAL_NONE;
-    SetDirectionOffsets(DIRECTION_OFFSETS);
     CMonsterLook cLook;
     MonsterLookOf(nAnimationId, TRUE, cLook);
     ApplyMonsterLook(cLook, *this);
@@ -73,50 +67,23 @@ CGameAnimationTypeMonsterMirrored::CGameAnimationTypeMonsterMirrored(WORD nAnima
         m_paletteBitmap.SetResRef(CResRef(cLook.m_szPaletteBitmap), FALSE);
         m_bUsePaletteBitmap = TRUE;
     }
-    if (!m_resRef.IsEmpty()) {
-        const CResRef cStem(cLook.m_szResRef);
-        m_g1VidCell.SetResRef(CResRef(cStem).Append("G1"), FALSE, TRUE);
-        m_g2VidCell.SetResRef(CResRef(cStem).Append("G2"), FALSE, TRUE);
-    }
+    // An id left without a prefix binds the bare names "G1" and "G2".
+    const CResRef cStem(cLook.m_szResRef);
+    m_g1VidCell.SetResRef(CResRef(cStem).Append("G1"), FALSE, TRUE);
+    m_g2VidCell.SetResRef(CResRef(cStem).Append("G2"), FALSE, TRUE);
     m_currentVidCellWest = &m_g1VidCell;
     m_currentVidCell = &m_g1VidCell;
-    if (m_bUsesColorRanges) {
-        FillMonsterPalette(m_bodyPalette, pColorRangeValues);
-        m_g1VidCell.SetPalette(m_bodyPalette);
-        m_g2VidCell.SetPalette(m_bodyPalette);
-    }
+    SetUpPalette(pColorRangeValues);
     m_currentGroup = 1;
-    m_mirrorThreshold = MIRROR_THRESHOLD;
-    CGameAnimationTypeMonsterMirrored::SetDirection(nFacing);
+    CGameAnimationTypeCells::SetDirection(nFacing);
 }
 
 CGameAnimationTypeMonsterMirrored::~CGameAnimationTypeMonsterMirrored() {}
 
-int CGameAnimationTypeMonsterMirrored::Cells(CVidCell* apCells[2]) {
+int CGameAnimationTypeMonsterMirrored::BodyCells(CVidCell** apCells) {
     apCells[0] = &m_g1VidCell;
     apCells[1] = &m_g2VidCell;
     return 2;
-}
-
-void CGameAnimationTypeMonsterMirrored::GetCurrentFrameRect(RECT& rFrame, POINT& ptCenter, LONG) {
-    MONSTER_ASSERT(m_currentVidCell != NULL);
-    MonsterFrameRect(m_currentVidCell, rFrame, ptCenter);
-}
-
-void CGameAnimationTypeMonsterMirrored::GetScreenRect(RECT& rScreen, const POINT& ptPos, const POINT& ptCenter,
-                                                      LONG nHeightOffset, LONG nWidth, LONG nHeight) {
-    MonsterScreenRect(rScreen, ptPos, ptCenter, nHeightOffset, nWidth, nHeight, DrawnMirrored());
-}
-
-void CGameAnimationTypeMonsterMirrored::SetDirection(SHORT nFacing) {
-    m_currentFacing = nFacing;
-    m_currentVidCell = m_currentVidCellWest;
-    const SHORT nDirection = nFacing > m_mirrorThreshold ? static_cast<SHORT>(16 - nFacing) : nFacing;
-    m_currentVidCell->SetSequence(static_cast<SHORT>(m_currentGroup * DIRECTIONS + nDirection));
-}
-
-CVidPalette* CGameAnimationTypeMonsterMirrored::GetPalette(BYTE nLayer) {
-    return MonsterPalette(m_bodyPalette, m_bUsesColorRanges, nLayer);
 }
 
 CString CGameAnimationTypeMonsterMirrored::GetAnimationResRef(BYTE nLayer) {
@@ -136,33 +103,6 @@ std::optional<CString> CGameAnimationTypeMonsterMirrored::GetFootstepSound(SHORT
         default:
             return MonsterFootstepSound(*this, nTerrainCode);
     }
-}
-
-BOOL CGameAnimationTypeMonsterMirrored::IsMirrored() { return DrawnMirrored(); }
-
-BOOL CGameAnimationTypeMonsterMirrored::IsBeginningOfSequence() {
-    MONSTER_ASSERT(m_currentVidCell != NULL);
-    return m_currentVidCell->m_nCurrentFrame == 0;
-}
-
-BOOL CGameAnimationTypeMonsterMirrored::IsEndOfSequence() {
-    MONSTER_ASSERT(m_currentVidCell != NULL);
-    return m_currentVidCell->IsLastFrame();
-}
-
-void CGameAnimationTypeMonsterMirrored::IncrementFrame() {
-    MONSTER_ASSERT(m_currentVidCell != NULL);
-    m_currentVidCell->NextFrame();
-}
-
-void CGameAnimationTypeMonsterMirrored::DecrementFrame() {
-    MONSTER_ASSERT(m_currentVidCell != NULL);
-    m_currentVidCell->m_nCurrentFrame--;
-}
-
-SHORT CGameAnimationTypeMonsterMirrored::GetCurrentFrame() {
-    MONSTER_ASSERT(m_currentVidCell != NULL);
-    return m_currentVidCell->m_nCurrentFrame;
 }
 
 BOOL CGameAnimationTypeMonsterMirrored::GetCurrentSequenceAndFrame(SHORT& nSequence, SHORT& nFrame) {
@@ -195,50 +135,8 @@ void CGameAnimationTypeMonsterMirrored::Render(CVantorel* pVantorel, CVidMode* p
     RenderMonsterCell(cDraw, m_currentVidCell, m_bTranslucent, m_bUsePaletteBitmap ? &m_paletteBitmap : nullptr);
 }
 
-void CGameAnimationTypeMonsterMirrored::ClearColorEffects(BYTE nRangeCode) {
-    MONSTER_ASSERT(m_currentVidCell != NULL);
-    CVidCell* apCells[2];
-    MonsterClearColorEffects(apCells, Cells(apCells), m_bUsesColorRanges, nRangeCode);
-}
-
-void CGameAnimationTypeMonsterMirrored::ClearColorEffectsAll() {
-    MONSTER_ASSERT(m_currentVidCell != NULL);
-    if (!m_bUsesColorRanges) {
-        ClearColorEffects(0);
-        return;
-    }
-    for (BYTE r = 0; r < COLOR_RANGES; r++) ClearColorEffects(r);
-}
-
-void CGameAnimationTypeMonsterMirrored::SetColorEffect(BYTE nKind, BYTE nRangeCode, DWORD rgbColor, BYTE nPeriod) {
-    CVidCell* apCells[2];
-    MonsterSetColorEffect(apCells, Cells(apCells), m_bUsesColorRanges, nKind, nRangeCode, rgbColor, nPeriod);
-}
-
-void CGameAnimationTypeMonsterMirrored::SetColorEffectAll(BYTE nKind, DWORD rgbColor, BYTE nPeriod) {
-    MONSTER_ASSERT(m_currentVidCell != NULL);
-    if (!m_bUsesColorRanges) {
-        SetColorEffect(nKind, 0, rgbColor, nPeriod);
-        return;
-    }
-    for (BYTE r = 0; r < COLOR_RANGES; r++) SetColorEffect(nKind, r, rgbColor, nPeriod);
-}
-
-void CGameAnimationTypeMonsterMirrored::SetColorRange(BYTE nRangeCode, BYTE nValue) {
-    MonsterSetColorRange(m_bodyPalette, m_bUsesColorRanges, nRangeCode, nValue);
-}
-
-void CGameAnimationTypeMonsterMirrored::SetColorRangeAll(BYTE nValue) {
-    MONSTER_ASSERT(m_currentVidCell != NULL);
-    if (!m_bUsesColorRanges) return;
-    for (BYTE r = 0; r < COLOR_RANGES; r++) SetColorRange(r, nValue);
-}
-
 SHORT CGameAnimationTypeMonsterMirrored::SetSequence(SHORT nSequence) {
-    if (nSequence < SEQ_AWAKE || nSequence > SEQ_SLEEP || nSequence == SEQ_NONE) {
-        PlatformLogOnce("Animation: 0x%04X has no sequence %d; it stays as it is", m_animationID, nSequence);
-        return SEQ_READY;
-    }
+    if (!IsKnownSequence(nSequence)) return SEQ_READY;
     const SSequenceEntry& e = SEQUENCES[nSequence];
     const BOOL bRandomStart = e.nReturned == SEQ_TURN || e.nReturned == SEQ_READY;
     const BOOL bAlreadyThere = m_currentGroup == e.nGroup && m_currentVidCellWest == &m_g1VidCell;

@@ -62,8 +62,9 @@ void SetLook(CMonsterLook& c, const char* szResRef, BYTE nMoveScale, LONG nFoots
 BOOL SharedLook(int nSubType, int nVariant, BOOL bListed, CMonsterLook& c) {
     switch (nSubType) {
         case 0x0:
-            // The other variants are the mirrored class's, with no name.
-            if (!bListed) return TRUE;
+            // Variants 2 to 15 reach the mirrored class, which has no
+            // monster to show for them: the id is refused.
+            if (!bListed) return FALSE;
             if (nVariant == 0) {
                 SetLook(c, "MOGH", 7, 5, "FAL_03B");
             } else {

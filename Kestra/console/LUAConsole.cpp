@@ -14,6 +14,7 @@
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
 #include "objects/NewCreature.h"
+#include "projectiles/VisualEffect.h"
 #include "res/TkResTypes.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/WorldConsole.h"
@@ -36,6 +37,9 @@ constexpr int BACKPACK_LAST = 33;
 constexpr int BASESTATS_XP = 24;
 constexpr LONG SEARCH_SQUARE_WIDTH = 16;
 constexpr LONG SEARCH_SQUARE_HEIGHT = 12;
+// A visual effect made here moves 6 area pixels an update.
+constexpr LONG CONSOLE_EFFECT_SPEED = 6;
+constexpr LONG CONSOLE_EFFECT_VALUE3 = 300;
 
 CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
@@ -366,9 +370,28 @@ void CLUAConsole::AddAllPriestSpells(int nCount) { AddTable(*this, PRIEST_SPELLS
 
 void CLUAConsole::AddAllMageSpells(int nCount) { AddTable(*this, MAGE_SPELLS, nCount); }
 
-void CLUAConsole::CreateVEFVidCell(const CString& /*sName*/) {
-    // The visual effect made from a resource comes with the effects'
-    // visual objects.
+void CLUAConsole::CreateVEFVidCell(const CString& sName) {
+    CVntGame* pGame = Game();
+    CGameArea* pArea = pGame != nullptr ? pGame->GetVisibleArea() : nullptr;
+    if (pArea == nullptr) return;
+    // At the middle of what the player sees, in area pixels.
+    LONG x = 0, y = 0;
+    pArea->m_cVantorel.GetViewPosition(x, y);
+    const RECT& r = pArea->m_cVantorel.m_rViewport;
+    const POINT ptCentre = {x + (r.right - r.left) / 2, y + (r.bottom - r.top) / 2};
+    const LONG nId = CVisualEffect::CreateFromResource(CResRef(sName), pArea, ptCentre, -1, POINT{-1, -1}, 0);
+    if (nId == CGameObjectArray::INVALID_INDEX) return;
+    CGameObject* pObject = nullptr;
+    if (pGame->m_cObjectArray.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+        CGameObjectArray::SUCCESS) {
+        return;
+    }
+    CVisualEffect* pEffect = static_cast<CVisualEffect*>(pObject);
+    pEffect->m_nValue = pArea->m_iPicked;
+    pEffect->m_nHeaderValue1 = 1;
+    pEffect->m_nSpeed = CONSOLE_EFFECT_SPEED;
+    pEffect->m_nHeaderValue3 = CONSOLE_EFFECT_VALUE3;
+    pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
 }
 
 void CLUAConsole::ChangeChapter(int nChapter) {

@@ -415,6 +415,8 @@ CGameSprite* CGameSprite::CreateFromResource(const CResRef& cName, WORD nOrigin,
     if (pSprite != nullptr && pSprite->m_id == CGameObjectArray::INVALID_INDEX) {
         delete pSprite;
         pSprite = nullptr;
+        // The refusal above names the cause; this names the file it came from.
+        PlatformLogOnce("Creature: %s.CRE refused", static_cast<LPCSTR>(cName.GetResRefString()));
     }
     if (pSprite != nullptr) pSprite->SetResRef(cName);
     return pSprite;

@@ -13,6 +13,7 @@
 #include "WinRandom.h"
 #include "creatures/CreatureStates.h"
 #include "creatures/GameSprite.h"
+#include "creatures/GameSpriteVisualEffect.h"
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
 #include "messages/MessageSprite.h"
@@ -444,6 +445,8 @@ LONG CGameSprite::ApplyEffectLists() {
         m_derivedStats.m_nBackstabDamageMultiplier = GetBackstabMultiplier();
         m_derivedStats.m_nLayOnHandsAmount = static_cast<SHORT>(GetLayOnHandsAmount());
         ResetAIType();
+        // The overlays this pass's effects still ask for are added again.
+        SpriteVisualEffect::FinishOverlays(*this);
         m_bonusStats.Clear();
         if (!m_equippedEffects.Process(this)) nResult = FALSE;
         if (!m_timedEffects.Process(this)) nResult = FALSE;

@@ -9,6 +9,7 @@
 #include "KestraResTypes.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "WinRandom.h"
 #include "animations/GameAnimationType.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
@@ -75,7 +76,7 @@ BOOL Evades(const SSubject& s) {
     const CDerivedStats& d = s.m_pSprite->m_derivedStats;
     if (d.GetClassLevel(nClass, 4) < 7) return FALSE;
     if ((d.m_generalState & STATE_HELD) != 0) return FALSE;
-    return (std::rand() % 20) + 1 >= d.m_nSaveVSBreath;
+    return (WinRand() % 20) + 1 >= d.m_nSaveVSBreath;
 }
 
 // The creature's condition of an odd-even pair; the source's type for the

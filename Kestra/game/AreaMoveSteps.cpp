@@ -5,6 +5,7 @@
 
 #include "KestraTalvik.h"
 #include "TkProgressBar.h"
+#include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
 #include "areas/Weather.h"
@@ -47,7 +48,7 @@ void CAreaMoveSteps::ChooseLoadingPicture(CVntGame* pGame, const CString& sPictu
         pGame->m_nLoadingHint = HINT_PICTURE;
         pGame->m_cLoadingPictureName = CResRef(sPicture);
     } else {
-        pGame->m_nLoadingHint = static_cast<BYTE>(rand() % LOADING_HINTS);
+        pGame->m_nLoadingHint = static_cast<BYTE>(WinRand() % LOADING_HINTS);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "KestraTalvik.h"
 #include "TkProgressBar.h"
 #include "WinDebug.h"
+#include "WinRandom.h"
 #include "WinThread.h"
 #include "areas/GameArea.h"
 #include "creatures/CreatureFile.h"
@@ -106,7 +107,7 @@ CGameArea* CVntGame::LoadArea(const CResRef& cNameIn, BYTE nHint, BYTE bForcePro
         PlatformLog("Area %s: all %d area slots are taken; not loaded", static_cast<LPCSTR>(sName), CVNTGAME_MAX_AREAS);
         return nullptr;
     }
-    m_nLoadingHint = nHint == HINT_RANDOM ? static_cast<BYTE>(rand() % LOADING_HINTS) : nHint;
+    m_nLoadingHint = nHint == HINT_RANDOM ? static_cast<BYTE>(WinRand() % LOADING_HINTS) : nHint;
     AskPlayersToLoadArea(sName, nHint, bForceProgress, bInProgress);
 
     CProgressBar* pBar = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->m_cProgressBar : nullptr;
@@ -198,7 +199,7 @@ CGameArea* CVntGame::LoadArea(const CResRef& cNameIn, BYTE nHint, BYTE bForcePro
         WaitForRender(TRUE);
         g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
     }
-    m_nLoadingHint = static_cast<BYTE>(rand() % LOADING_HINTS);
+    m_nLoadingHint = static_cast<BYTE>(WinRand() % LOADING_HINTS);
     m_cLastLoadedArea = cName;
     return pArea;
 }

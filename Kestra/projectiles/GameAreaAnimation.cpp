@@ -3,16 +3,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "WinRandom.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "projectiles/AreaObjectAnimation.h"
 #include "res/TkResRef.h"
 
 namespace {
-
-CGameAnimationType* AnimationOf(WORD nAnimationId, const BYTE* pColors, WORD nFacing) {
-    CGameAnimationType* p = CGameAnimationType::Create(nAnimationId, pColors, nFacing);
-    return p != nullptr ? p : new CGameAnimationType();
-}
 
 void BindSound(CSound& cSound, const CString& sName, CGameArea* pArea, int nChannel) {
     if (!sName.IsEmpty()) cSound.m_resWave.SetResRef(CResRef(sName), TRUE, FALSE);
@@ -66,7 +63,7 @@ void CGameDriftingAnimation::AIUpdate() {
     }
     if (!DriftStep(m_animation, m_ptExact, m_ptVelocity, m_bVisible, m_nMode)) return;
     m_animation.IncrementFrame();
-    if (rand() % 200 == 0 && !m_sound.IsPlaying()) m_sound.PlayAtPosition(m_pos.x, m_pos.y, 0, FALSE);
+    if (WinRand() % 200 == 0 && !m_sound.IsPlaying()) m_sound.PlayAtPosition(m_pos.x, m_pos.y, 0, FALSE);
 }
 
 void CGameDriftingAnimation::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
@@ -113,7 +110,7 @@ void CGameSpreadingAnimation::AIUpdate() {
         if (m_nFlameId == 0) return;
         const LONG s = m_nStepsLeft;
         const LONG n = (s * s * s / 1000 + 10) * 3 / 2;
-        if (rand() % n != 0) return;
+        if (WinRand() % n != 0) return;
         new CGameDriftingAnimation(m_nSmokeId, m_aColors, m_sPuffSound, m_pArea, m_cFan.MapPoint(ptCentre, r), 0,
                                    POINT{0, 0}, m_nDurationBase + 2 * s, 0, m_nMode);
     };

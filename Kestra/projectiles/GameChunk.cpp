@@ -5,15 +5,10 @@
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "game/VntGame.h"
+#include "projectiles/AreaObjectAnimation.h"
 #include "res/TkResRef.h"
 
 namespace {
-
-// An id that names no animation still gives the object something to hold.
-CGameAnimationType* AnimationOf(WORD nAnimationId, const BYTE* pColors, WORD nFacing) {
-    CGameAnimationType* p = CGameAnimationType::Create(nAnimationId, pColors, nFacing);
-    return p != nullptr ? p : new CGameAnimationType();
-}
 
 POINT SquareOf(const POINT& pt) { return POINT{pt.x / 16, pt.y / 12}; }
 

@@ -5,6 +5,7 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
 #include "base/TkAssert.h"
@@ -106,8 +107,8 @@ void CGameSparkle::Particle(LONG x, LONG y, LONG nHeight, LONG dx, LONG dy, LONG
 
 void CGameSparkle::AddPuff(const POINT& ptBase, LONG nHeight, BOOL bFirstColourOnly) {
     for (int i = 1; i <= PUFF_PARTICLES; i++) {
-        const int r = rand() % 10;
-        const int s = rand();
+        const int r = WinRand() % 10;
+        const int s = WinRand();
         const DWORD nRgb = !bFirstColourOnly && (r & 1) ? m_aColours[1] : m_aColours[0];
         Particle(ptBase.x + r, ptBase.y + s % 10, nHeight, (i & 1) ? 4 : -4, 0, 0, Shown(nRgb),
                  m_nBaseGravity + 10 * (i - 1));
@@ -134,8 +135,8 @@ void CGameSparkle::AddJets(LONG nHeight) {
     const DWORD nRgb = Shown(m_aColours[0]);
     for (const POINT& ptJet : JETS[d / 2]) {
         for (int i = 1; i <= PUFF_PARTICLES; i++) {
-            const LONG x = (m_pos.x - 10) + 2 * (rand() % 10);
-            const LONG y = (m_pos.y - 10) + 2 * (rand() % 10);
+            const LONG x = (m_pos.x - 10) + 2 * (WinRand() % 10);
+            const LONG y = (m_pos.y - 10) + 2 * (WinRand() % 10);
             Particle(x, y, nHeight, ptJet.x, ptJet.y, 1000, nRgb, BASE_GRAVITY + 10 * (i - 1));
         }
     }
@@ -193,7 +194,7 @@ void CGameSparkle::AIUpdate() {
             p->m_nGreen = static_cast<BYTE>(std::min<DWORD>(((c >> 8) & 0xFF) * b, 255));
             p->m_nBlue = static_cast<BYTE>(std::min<DWORD>(((c >> 16) & 0xFF) * b, 255));
         }
-        if (!(m_wType & TYPE_EXPLOSION) && (rand() & 4)) {
+        if (!(m_wType & TYPE_EXPLOSION) && (WinRand() & 4)) {
             p->m_nDX = -p->m_nDX;
             p->m_nDY = (3 * p->m_nDY) >> 2;
         }
@@ -310,27 +311,27 @@ int CParticle::CreateFountain() {
     int nMade = 0;
     int nSum = 0;
     while (nSum < FOUNTAIN_DROPS_AT_LEAST) {
-        LONG vx = rand() % (2 * FULL_VELOCITY) - FULL_VELOCITY;
-        LONG vy = rand() % (2 * FULL_VELOCITY) - FULL_VELOCITY;
-        const LONG z = nLow + (nHigh > nLow ? rand() % (nHigh - nLow) : 0);
-        const int n = rand() % 20;
+        LONG vx = WinRand() % (2 * FULL_VELOCITY) - FULL_VELOCITY;
+        LONG vy = WinRand() % (2 * FULL_VELOCITY) - FULL_VELOCITY;
+        const LONG z = nLow + (nHigh > nLow ? WinRand() % (nHigh - nLow) : 0);
+        const int n = WinRand() % 20;
         cTemplate.m_nX = m_nX * 1024;
         cTemplate.m_nY = m_nY * 4096 / 3;
         cTemplate.m_nZ = z;
-        colour(rand() % 2);
+        colour(WinRand() % 2);
         m_particleList.AddTail(new CPointParticle(cTemplate));
         nMade++;
         for (int i = 0; i < n; i++) {
-            colour(rand() % 2);
+            colour(WinRand() % 2);
             cTemplate.m_nDX = vx;
             cTemplate.m_nDY = (3 * vy) >> 2;
-            cTemplate.m_nDZ = rand() % 8000;
+            cTemplate.m_nDZ = WinRand() % 8000;
             m_particleList.AddTail(new CPointParticle(cTemplate));
             nMade++;
             vx += VELOCITY_INC;
             vy += VELOCITY_INC;
         }
-        nSum += rand() % 5;
+        nSum += WinRand() % 5;
     }
     return nMade;
 }
@@ -354,7 +355,7 @@ BOOL CParticle::Update() {
             CPointParticle* pSplash = new CPointParticle(*p);
             pSplash->m_nZ = 0;
             pSplash->m_nDY = (3 * p->m_nDY) >> 2;
-            pSplash->m_nDZ = (rand() % 4) * 1024 + 1024;
+            pSplash->m_nDZ = (WinRand() % 4) * 1024 + 1024;
             pSplash->m_nTrailLength = 2;
             m_splashList.AddTail(pSplash);
         } else if (nResult == CPointParticle::STEP_DONE) {
@@ -394,7 +395,7 @@ void CParticle::Render(CVidMode* pVidMode, INT nSurface) {
         for (POSITION pos = m_particleList.GetHeadPosition(); pos != nullptr;) {
             CPointParticle* p = m_particleList.GetNext(pos);
             if (p->m_nStartTick > m_nTick) break;
-            const WORD nSize = m_nDrawStyle == CPointParticle::STYLE_DOTS ? static_cast<WORD>(rand() % 5 + 1) : 5;
+            const WORD nSize = m_nDrawStyle == CPointParticle::STYLE_DOTS ? static_cast<WORD>(WinRand() % 5 + 1) : 5;
             draw(p, m_nDrawStyle, nSize);
         }
     }

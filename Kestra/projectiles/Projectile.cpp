@@ -174,16 +174,10 @@ void CProjectile::GetLaunchPoint(LONG objectId, POINT& pt, BOOL bFacing) {
     constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
     CGameObject* pObject = nullptr;
     if (pObjects->GetShare(objectId, T, &pObject) != CGameObjectArray::SUCCESS) return;
+    // Only the trapped kinds launch from a point of their own; every other
+    // object a projectile can come from, a tiled object that a peer's
+    // spell-hit names included, launches from where it stands.
     switch (pObject->GetObjectType()) {
-        case CGameObject::TYPE_NONE:
-        case CGameObject::TYPE_AIBASE:
-        case CGameObject::TYPE_SOUND:
-        case CGameObject::TYPE_SPAWNING:
-        case CGameObject::TYPE_STATIC:
-        case CGameObject::TYPE_SPRITE:
-        case CGameObject::TYPE_OBJITEM:
-            pt = *pObject->GetPos();
-            break;
         case CGameObject::TYPE_CONTAINER:
             pt = static_cast<CGameContainer*>(pObject)->m_ptTrapLaunch;
             break;
@@ -197,7 +191,7 @@ void CProjectile::GetLaunchPoint(LONG objectId, POINT& pt, BOOL bFacing) {
             pt = static_cast<CGameTrigger*>(pObject)->m_ptTrapLaunch;
             break;
         default:
-            TK_ASSERT(FALSE);
+            pt = *pObject->GetPos();
             break;
     }
     if (bFacing && pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {

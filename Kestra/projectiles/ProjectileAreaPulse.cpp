@@ -5,6 +5,7 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
 #include "base/TkAssert.h"
@@ -390,10 +391,10 @@ void CProjectileAreaTrap::OnPulse() {
         cBurst.PlayAtPosition(m_pos.x, m_pos.y, 0, FALSE);
     }
     const BYTE* pNoColors = nullptr;
-    const int nChunks = 10 + rand() % 16;
+    const int nChunks = 10 + WinRand() % 16;
     for (int i = 0; i < nChunks; i++) {
-        const POINT ptVelocity = {rand() % 11 - 5, rand() % 11 - 5};
-        const LONG nVerticalSpeed = 3 + 3 * (rand() % 3);
+        const POINT ptVelocity = {WinRand() % 11 - 5, WinRand() % 11 - 5};
+        const LONG nVerticalSpeed = 3 + 3 * (WinRand() % 3);
         new CGameChunk(m_nChunkAnimationId, pNoColors, CString(), m_pFireArea, m_pos, ptVelocity, -m_posZ,
                        nVerticalSpeed, 128, 32);
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "KestraTalvik.h"
+#include "WinRandom.h"
 #include "animations/GameAnimationType.h"
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
@@ -275,8 +276,8 @@ void CProjectileBAM::MoveToward(LONG x, LONG y) {
         m_ptVelocity.y += m_ptDrift.y;
         const LONG nRangeX = m_ptRandomMax.x - m_ptRandomMin.x;
         const LONG nRangeY = m_ptRandomMax.y - m_ptRandomMin.y;
-        if (nRangeX > 0) m_ptVelocity.x += m_ptRandomMin.x + rand() % nRangeX;
-        if (nRangeY > 0) m_ptVelocity.y += m_ptRandomMin.y + rand() % nRangeY;
+        if (nRangeX > 0) m_ptVelocity.x += m_ptRandomMin.x + WinRand() % nRangeX;
+        if (nRangeY > 0) m_ptVelocity.y += m_ptRandomMin.y + WinRand() % nRangeY;
     }
     m_ptExact.x += m_ptVelocity.x;
     m_ptExact.y += m_ptVelocity.y;

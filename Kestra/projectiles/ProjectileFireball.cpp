@@ -1,6 +1,7 @@
 #include "projectiles/ProjectileFireball.h"
 
 #include "KestraTalvik.h"
+#include "WinRandom.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "projectiles/GameAreaAnimation.h"
@@ -101,8 +102,8 @@ void CProjectileFlaming::DropPuffs(CProjectileBAM& p, WORD nAnimationId, const B
     // Behind by 4/3, 1 and 2/3 of a step.
     const LONG aNumerator[3] = {4, 3, 2};
     for (LONG n : aNumerator) {
-        const LONG rx = rand() % 5;
-        const LONG ry = rand() % 5;
+        const LONG rx = WinRand() % 5;
+        const LONG ry = WinRand() % 5;
         const POINT pt = {((x + rx - 2) * 1024) - (n * vx) / 3, ((y + ry - 2) * 1024) - (n * vy) / 3};
         new CGameDriftingAnimation(nAnimationId, pColors, CString(), p.m_pFireArea, pt, -p.m_posZ, POINT{0, 0}, 0, 0,
                                    CGameDriftingAnimation::MODE_VANISH);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "KestraTalvik.h"
+#include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
 #include "base/TkAssert.h"
@@ -425,7 +426,7 @@ void CProjectileColumn::AIUpdate() {
     }
     if (m_bRandomFrames) {
         const LONG nFrames = m_cell.GetFrameCount(0, FALSE);
-        m_cell.SetFrame(static_cast<SHORT>(nFrames > 0 ? rand() % nFrames : 0));
+        m_cell.SetFrame(static_cast<SHORT>(nFrames > 0 ? WinRand() % nFrames : 0));
     } else if (m_cell.IsLastFrame()) {
         m_cell.SetFrame(0);
     } else {
@@ -515,7 +516,7 @@ void CProjectileSunray::AIUpdate() {
     m_cell.SetSequence(nFirst);
     if (m_bRandomFrames) {
         const LONG nFrames = m_cell.GetFrameCount(nFirst, FALSE);
-        m_cell.SetFrame(static_cast<SHORT>(nFrames > 0 ? rand() % nFrames : 0));
+        m_cell.SetFrame(static_cast<SHORT>(nFrames > 0 ? WinRand() % nFrames : 0));
     } else if (!bHasPhase || m_cell.IsLastFrame()) {
         if (m_nPhase == CLOSING) {
             RemoveSelf();

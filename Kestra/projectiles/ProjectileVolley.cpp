@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "KestraTalvik.h"
+#include "WinRandom.h"
 #include "base/TkAssert.h"
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
@@ -68,7 +69,7 @@ void CProjectileVolley::Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LON
     auto arm = [this](CProjectile* p) {
         for (POSITION pos = m_lEffects.GetHeadPosition(); pos != nullptr;)
             p->AddEffect(m_lEffects.GetNext(pos)->Copy());
-        p->m_nSpeed = static_cast<SHORT>(p->m_nSpeed + rand() % 20 - 10);
+        p->m_nSpeed = static_cast<SHORT>(p->m_nSpeed + WinRand() % 20 - 10);
     };
     LONG k = 1;
     while (!m_lMissiles.IsEmpty()) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
 #include "base/TkAssert.h"
@@ -50,7 +51,7 @@ void CGameFireball::Roll(CRayFan::SRay& r) {
     const POINT pt = m_cFan.MapPoint(m_pos, r);
     std::vector<CExplosionHitList::SPoint>& a = m_linger.m_pHitList->m_aPoints;
     const LONG nChance = LingerChance(m_nUpdates, m_linger, m_nStepsLeft);
-    if (rand() % CExplosionLinger::CHANCE_RANGE > nChance) {
+    if (WinRand() % CExplosionLinger::CHANCE_RANGE > nChance) {
         a.push_back({pt.x, pt.y, 0});
         return;
     }

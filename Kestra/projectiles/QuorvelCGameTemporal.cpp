@@ -1,3 +1,4 @@
+#include "WinRandom.h"
 #include "animations/GameAnimationTypeEffect.h"
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
@@ -90,8 +91,8 @@ void CGameTemporal::Wander() {
     std::vector<CExplosionHitList::SPoint>& a = m_pHitList->m_aPoints;
     const LONG n = static_cast<LONG>(a.size());
     for (int nTry = 0; nTry < WANDER_TRIES; nTry++) {
-        const LONG r1 = rand() % n;
-        const LONG r2 = r1 != 0 ? rand() % r1 : 0;
+        const LONG r1 = WinRand() % n;
+        const LONG r2 = r1 != 0 ? WinRand() % r1 : 0;
         const LONG nIndex = n - r2 - 1;
         if (a[static_cast<size_t>(nIndex)].nFlag == 1) continue;
         a[static_cast<size_t>(nIndex)].nFlag = 1;

@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "KestraTalvik.h"
+#include "WinRandom.h"
 #include "base/TkAssert.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
@@ -39,7 +40,8 @@ void CProjectileHitAnimation::Fire(CGameArea* pArea, LONG sourceId, LONG targetI
     ApplyEffectsToTarget();
     const BYTE nSequences = m_pCell != nullptr ? m_pCell->GetSequenceCount(FALSE) : 0;
     if (m_pCell != nullptr) {
-        m_pCell->SetSequence(itsPickRandomSequenceFlag && nSequences > 1 ? static_cast<SHORT>(rand() % nSequences) : 0);
+        m_pCell->SetSequence(itsPickRandomSequenceFlag && nSequences > 1 ? static_cast<SHORT>(WinRand() % nSequences)
+                                                                         : 0);
         m_pCell->SetFrame(0);
     }
     const POINT pt = {x, m_bRaise == 1 ? y - RAISE_HEIGHT : y + 1};

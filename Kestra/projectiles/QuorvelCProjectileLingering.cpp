@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "KestraTalvik.h"
+#include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "effects/QuorvelMisc.h"
 #include "game/VntGame.h"
@@ -101,7 +102,7 @@ CProjectileWhirlwind::CProjectileWhirlwind()
       m_nTicksRemaining(LIFETIME),
       m_nWanderCountdown(LIFETIME),
       m_bFading(0),
-      m_nWanderSeed(static_cast<DWORD>(rand())) {
+      m_nWanderSeed(static_cast<DWORD>(WinRand())) {
     m_nSequenceMode = 1;
     m_nSpeed = 5;
     m_drawOptions.SetFlagBit9(1);
@@ -121,7 +122,7 @@ POINT CProjectileWhirlwind::PickWanderPoint() {
     static constexpr POINT DIRECTIONS[16] = {{0, 27},    {-10, 18},  {-19, 14}, {-25, 8},  {-20, 0},  {-25, -8},
                                              {-19, -14}, {-10, -18}, {0, -27},  {10, -18}, {19, -14}, {25, -8},
                                              {20, 0},    {25, 8},    {19, 14},  {10, 18}};
-    // The same formula as the run time's generator, on a seed of its own.
+    // The game generator's formula, on a seed of its own.
     const DWORD nNext = m_nWanderSeed * 214013u + 2531011u;
     const DWORD nValue = (nNext >> 16) & 0x7FFF;
     m_nWanderSeed = nValue;
@@ -131,7 +132,7 @@ POINT CProjectileWhirlwind::PickWanderPoint() {
 
 void CProjectileWhirlwind::NewWanderPoint() {
     m_ptTarget = PickWanderPoint();
-    m_nWanderCountdown = 50 + rand() % 50;
+    m_nWanderCountdown = 50 + WinRand() % 50;
 }
 
 // A whirlwind whose source cannot be had goes with the launch.
@@ -172,7 +173,7 @@ void CProjectileWhirlwind::AIUpdate() {
             BounceOffWall();
             m_ptTarget = PointAhead(3);
             m_nDirection = GetDirection(m_ptTarget.x, m_ptTarget.y);
-            m_nWanderCountdown = 50 + rand() % 50;
+            m_nWanderCountdown = 50 + WinRand() % 50;
         }
         m_collector.Update();
         m_sound.SetPosition(m_pos.x, m_pos.y, m_posZ);

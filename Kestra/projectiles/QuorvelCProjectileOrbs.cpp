@@ -43,8 +43,19 @@ void CProjectileBurstOrbBase::OnArrival() {
     CGameObjectArray* pObjects = Registry();
     if (pObjects == nullptr) return;
     CGameObject* pTarget = nullptr;
-    // Standing on its point, the orb tries again on the next tick.
-    if (pObjects->GetShare(m_targetId, T, &pTarget) != CGameObjectArray::SUCCESS) return;
+    const BYTE nShare = pObjects->GetShare(m_targetId, T, &pTarget);
+    if (nShare == CGameObjectArray::SHARED || nShare == CGameObjectArray::DENIED) {
+        // A busy target: standing on its point, the orb tries again on the
+        // next tick.
+        return;
+    }
+    if (nShare != CGameObjectArray::SUCCESS) {
+        // The target is gone for good: the orb ends without a burst and its
+        // payload, which had no one else to go to, goes with it. Waiting
+        // would keep it registered for ever and the area unsaveable.
+        CProjectile::OnArrival();
+        return;
+    }
     const BOOL bImmune =
         pTarget->GetObjectType() == CGameObject::TYPE_SPRITE &&
         static_cast<CGameSprite*>(pTarget)->m_derivedStats.m_cImmunitiesProjectile.OnList(m_wProjectileType);

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "KestraTalvik.h"
+#include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "effects/GameEffect.h"
 #include "effects/QuorvelMisc.h"
@@ -97,7 +98,7 @@ void CProjectileSpray::SpawnParts() {
         CProjectileSprayPart* p = new CProjectileSprayPart(CResRef(m_sPartCell), m_drawOptions, m_bRandomFrame);
         p->m_bMirrorVertical = m_bMirrorVertical;
         p->m_nSequenceMode = static_cast<SHORT>(m_nPartSequenceMode);
-        const LONG nPercent = m_nPartSpeedBase + (m_nPartSpeedRange > 0 ? rand() % m_nPartSpeedRange : 0);
+        const LONG nPercent = m_nPartSpeedBase + (m_nPartSpeedRange > 0 ? WinRand() % m_nPartSpeedRange : 0);
         p->m_nSpeed = static_cast<SHORT>(nPercent * m_nSpeed / 100);
         p->Fire(m_pFireArea, m_sourceId, CGameObjectArray::INVALID_INDEX, pt.x, pt.y, m_nLaunchHeight,
                 m_nLaunchVariant);
@@ -177,6 +178,6 @@ CProjectileSprayPart::CProjectileSprayPart(const CResRef& cCell, const CVidCellD
     m_bUseHeight = 1;
     if (bRandomFrame && m_pCell != nullptr) {
         const BYTE nFrames = m_pCell->GetFrameCount(m_pCell->m_nCurrentSequence, FALSE);
-        m_pCell->SetFrame(static_cast<SHORT>(nFrames > 0 ? rand() % nFrames : 0));
+        m_pCell->SetFrame(static_cast<SHORT>(nFrames > 0 ? WinRand() % nFrames : 0));
     }
 }

@@ -427,7 +427,17 @@ LONG CVisualEffect::CreateFromResource(const CResRef& cName, CGameArea* pArea, c
     p->m_nValue = nValue;
     p->m_ptDestination = ptTo;
     if (!p->Place(pArea, pt, nHeight, CGameObject::LIST_FRONT)) return CGameObjectArray::INVALID_INDEX;
+    p->AddComponentOverlays();
     return p->GetId();
+}
+
+// A component that names an overlay resource starts as one of the effect's
+// overlays; a name with no overlay of its own is passed over.
+void CVisualEffect::AddComponentOverlays() {
+    for (POSITION pos = m_lComponents.GetHeadPosition(); pos != nullptr;) {
+        const CResRef& cName = m_lComponents.GetNext(pos)->m_cResRef;
+        if (!cName.IsEmpty()) AddVVC(cName);
+    }
 }
 
 BOOL CVisualEffect::Place(CGameArea* pArea, const POINT& pt, LONG nHeight, BYTE nListType) {
@@ -482,6 +492,7 @@ void CVisualEffect::DeleteChild(POSITION pos, LONG nId) {
 }
 
 void CVisualEffect::AIUpdate() {
+    FollowTiedObject();
     MoveToward(m_ptDestination);
     CGameObjectArray* pObjects = Registry();
     for (POSITION pos = m_lChildren.GetHeadPosition(); pos != nullptr && pObjects != nullptr;) {
@@ -505,6 +516,20 @@ void CVisualEffect::AIUpdate() {
     }
     m_nUpdateCount++;
     m_ptPrevious = m_pos;
+}
+
+// An effect tied to an object of its area (the creature it belongs to, the
+// target of the projectile that carries it, what the console's pointer was
+// on) makes for where that object stands now.
+void CVisualEffect::FollowTiedObject() {
+    CGameObjectArray* pObjects = Registry();
+    if (pObjects == nullptr || m_pArea == nullptr || m_nValue == CGameObjectArray::INVALID_INDEX || m_nValue == m_id) {
+        return;
+    }
+    CGameObject* pObject = nullptr;
+    if (pObjects->GetShare(m_nValue, T, &pObject) != CGameObjectArray::SUCCESS) return;
+    if (pObject->m_pArea == m_pArea) m_ptDestination = *pObject->GetPos();
+    pObjects->ReleaseShare(m_nValue, T);
 }
 
 BOOL CVisualEffect::AddVVC(const CResRef& cName) {

@@ -7,6 +7,7 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "WinRandom.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
@@ -105,7 +106,7 @@ int CScreenCreateChar::RollDice(int nSides, int nCount, BOOL bDropLowest) {
     int nSum = 0;
     int nLowest = nSides + 1;
     for (int i = 0; i < nCount; i++) {
-        const int n = std::rand() % nSides + 1;
+        const int n = WinRand() % nSides + 1;
         nSum += n;
         if (n < nLowest) nLowest = n;
     }

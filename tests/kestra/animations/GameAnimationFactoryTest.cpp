@@ -41,7 +41,7 @@ TEST_F(GameAnimationFactoryTest, EachIdGetsTheClassOfItsRangeAndSubId) {
         {0x6100, typeid(CGameAnimationTypeCharacterOld)},
         {0x62F4, typeid(CGameAnimationTypeCharacterOld)},
         {0x7000, typeid(CGameAnimationTypeMonster)},
-        {0x7002, typeid(CGameAnimationTypeMonsterMirrored)},
+        {0x7104, typeid(CGameAnimationTypeMonsterMirrored)},
         {0x7300, typeid(CGameAnimationTypeMonsterMirrored)},
         {0x7F00, typeid(CGameAnimationTypeMonsterMirrored)},
         {0x7203, typeid(CGameAnimationTypeMonster)},
@@ -94,7 +94,7 @@ TEST_F(GameAnimationFactoryTest, IdsNoClassCanShowAreRefusedAndLoggedOnce) {
     // 0x5203), the special class's other races (0x5406, 0x5400 is the
     // layered body), and the class codes above 4.
     const WORD aRefused[] = {0x0250, 0x0722, 0x0900, 0x0F10, 0x5203, 0x5213, 0x5005, 0x5006,
-                             0x630F, 0x5406, 0x541F, 0x5500, 0x6F00, 0x7301, 0x7F03, 0x7F20};
+                             0x630F, 0x5406, 0x541F, 0x5500, 0x6F00, 0x7002, 0x7005, 0x700F, 0x7301, 0x7F03, 0x7F20};
     for (WORD nId : aRefused) {
         SCOPED_TRACE(nId);
         EXPECT_FALSE(CGameAnimationType::IsKnownId(nId));

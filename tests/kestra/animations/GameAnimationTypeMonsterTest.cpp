@@ -148,10 +148,11 @@ TEST_F(MonsterTest, SplitFilesAreBoundAsTheSequenceChanges) {
     EXPECT_TRUE(p->GetCurrentSequenceAndFrame(nSequence, nFrame));
     EXPECT_EQ(nSequence, 31);
     // A combined file never changes its name.
+    AddCell("MBERG1", 54, 2);
+    AddCell("MBERG2", 63, 2);
     std::unique_ptr<CGameAnimationType> q = Make(0x7204);
     q->SetSequence(CGameAnimationType::SEQ_CAST);
-    EXPECT_TRUE(Mirrored(q)->m_g2VidCell.GetResRef().IsEmpty() ||
-                Mirrored(q)->m_g2VidCell.GetResRef().IsEqualText("MBERG2"));
+    EXPECT_TRUE(Mirrored(q)->m_g2VidCell.GetResRef().IsEqualText("MBERG2"));
     EXPECT_EQ(Mirrored(q)->m_currentGroup, 6);
 }
 
@@ -231,8 +232,12 @@ TEST_F(MonsterTest, EachIdTakesItsMonstersSettings) {
         EXPECT_EQ(p->GetSelectionRect().right, c.nRight);
         EXPECT_EQ(p->GetPathSearchFlag(), c.nPathSearch);
     }
-    // Nameless ids bind no files.
-    EXPECT_TRUE(Mirrored(Make(0x7310))->m_g1VidCell.GetResRef().IsEmpty());
+    // An id left without a prefix binds the bare names.
+    AddCell("G1", 54, 2);
+    AddCell("G2", 63, 2);
+    std::unique_ptr<CGameAnimationType> pNameless = Make(0x7310);
+    EXPECT_TRUE(Mirrored(pNameless)->m_g1VidCell.GetResRef().IsEqualText("G1"));
+    EXPECT_TRUE(Mirrored(pNameless)->m_g2VidCell.GetResRef().IsEqualText("G2"));
 }
 
 TEST_F(MonsterTest, NamesAndPalettesByLayer) {

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "CreatureTestSupport.h"
+#include "WinDebug.h"
 #include "effects/GameEffect.h"
 #include "script/AITrigger.h"
 
@@ -354,6 +355,23 @@ TEST_F(GameSpriteFileTest, DamagedFilesAreRefusedAndLeaveNoRegistration) {
     CGameSprite cEmpty;
     EXPECT_FALSE(cEmpty.Unmarshal(nullptr, 0, 0));
     EXPECT_TRUE(cEmpty.Unmarshal(aGood.data(), static_cast<DWORD>(aGood.size()), 0)) << "the same creature reads again";
+}
+
+// A creature resource whose animation is refused is named in the log, and
+// the creature goes on as a plain figure.
+TEST_F(GameSpriteFileTest, ACreatureResourceWithARefusedAnimationIsNamed) {
+    PlatformSetLogFile(PathOf("test.log").c_str());
+    std::vector<BYTE> a = SampleFile("QCLERIC");
+    PutWord(a, 40, 0x7005);
+    AddResource("QNOLOOK.CRE", std::string(a.begin(), a.end()));
+    CGameSprite* p = CGameSprite::CreateFromResource(CResRef("QNOLOOK"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
+                                                     CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(dynamic_cast<CGameAnimationTypePlain*>(p->m_animation.m_animation), nullptr);
+    const std::string sLog = ReadFile("test.log");
+    EXPECT_NE(sLog.find("names animation 0x7005"), std::string::npos) << sLog;
+    EXPECT_NE(sLog.find("QNOLOOK"), std::string::npos) << sLog;
+    PlatformSetLogFile(nullptr);
 }
 
 }  // namespace

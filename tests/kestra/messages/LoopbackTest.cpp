@@ -24,12 +24,14 @@
 #include "LoopbackTestSupport.h"
 #include "MessagesTestSupport.h"
 #include "ScriptTestSupport.h"
+#include "VisualEffectWriter.h"
 #include "animations/GameAnimationType.h"
 #include "dialog/GameDialog.h"
 #include "screens/VntScreenWorld.h"
 #include "areas/GameArea.h"
 #include "areas/Weather.h"
 #include "creatures/GameSprite.h"
+#include "creatures/GameSpriteVisualEffect.h"
 #include "creatures/Item.h"
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
@@ -41,6 +43,7 @@
 #include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
 #include "projectiles/ProjectileBAM.h"
+#include "projectiles/VisualEffect.h"
 #include "screens/VntScreenCharacter.h"
 #include "script/AIScript.h"
 
@@ -232,6 +235,55 @@ TEST_F(LoopbackTest, AMissileWithAVisualEffectTellsTheOtherPlayersOfItsLaunch) {
     while (Receive(a) && !IsC(101)) EXPECT_FALSE(IsC(86));
     EXPECT_TRUE(IsC(101)) << "the marker arrived";
     Handler().ProcessMessages();
+}
+
+// A creature's new overlay is told to the other players by its name,
+// addressed to the creature; a restarted one is not told again.
+TEST_F(LoopbackTest, ACreaturesNewOverlayIsToldToTheOtherPlayersByName) {
+    std::filesystem::create_directories(PathOf("res"));
+    for (const char* szKind : {"VEF", "VVC"}) {
+        std::ifstream cIn(std::filesystem::path(QV_SOURCE_DIR) / "data" / "vfx" /
+                          (std::string(szKind) == "VEF" ? "QTRAIL.json" : "QGLOW.json"));
+        std::vector<uint8_t> a;
+        std::string sError;
+        const nlohmann::json j = nlohmann::json::parse(cIn);
+        ASSERT_TRUE(std::string(szKind) == "VEF" ? CVisualEffectWriter::VefFromJson(j, a, sError)
+                                                 : CVisualEffectWriter::VvcFromJson(j, a, sError))
+            << sError;
+        WriteFile(std::string("res/QGLOW.") + szKind, std::string(a.begin(), a.end()));
+    }
+    ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(CString(PathOf("res").c_str()), TRUE));
+    CGameSprite* p = new CGameSprite();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&p->m_id, p), CGameObjectArray::SUCCESS);
+    p->m_animation.SetAnimationType(new CGameAnimationType());
+    p->m_pos = POINT{100, 100};
+    p->m_remotePlayerID = static_cast<LONG>(Net().GetLocalPlayerID());
+    p->m_remoteObjectID = 0x47;
+    auto pArea = std::make_unique<CGameArea>(0);
+    p->m_pArea = pArea.get();
+    const CResRef cGlow("QGLOW");
+    ASSERT_TRUE(SpriteVisualEffect::AddOverlay(*p, cGlow));
+    std::vector<BYTE> aExpected{0xFF, 'C', 83};
+    Put32(aExpected, Net().GetLocalPlayerID());
+    Put32(aExpected, 0x47);
+    aExpected.push_back(5);
+    for (char c : std::string("QGLOW")) aExpected.push_back(static_cast<BYTE>(c));
+    std::vector<BYTE> a;
+    ASSERT_TRUE(Receive(a));
+    EXPECT_EQ(a, aExpected);
+
+    SpriteVisualEffect::FinishOverlays(*p);
+    EXPECT_TRUE(SpriteVisualEffect::AddOverlay(*p, cGlow)) << "restarted";
+    Handler().AddMessage(new CMessageSetInStore(p->m_id, p->m_id, 1, 1), 0);
+    auto IsC = [&](BYTE nSubType) { return a.size() >= 3 && a[1] == 'C' && a[2] == nSubType; };
+    while (Receive(a) && !IsC(101)) EXPECT_FALSE(IsC(83));
+    EXPECT_TRUE(IsC(101)) << "the marker arrived";
+    Handler().ProcessMessages();
+    CGameObject* pEffect = nullptr;
+    ASSERT_EQ(Game()->m_cObjectArray.GetShare(p->m_visualEffectId, CGameObjectArray::THREAD_ASYNCH, &pEffect),
+              CGameObjectArray::SUCCESS);
+    static_cast<CVisualEffect*>(pEffect)->Remove();
+    p->m_pArea = nullptr;
 }
 
 TEST_F(LoopbackTest, TheHostsAreaSongReachesTheOtherPlayers) {

@@ -128,4 +128,39 @@ TEST_F(BurstOrbTest, AnOrbWhoseSourceIsGoneStillDeliversItsPayload) {
     EXPECT_EQ(Delivered(), aWanted);
 }
 
+// A target unsummoned while the orb stands on its point: the orb does not
+// wait for it for ever (a live projectile refuses every save of its area);
+// it ends without a burst and its payload goes nowhere.
+TEST_F(BurstOrbTest, AnOrbWhoseTargetIsGoneEndsAndLetsTheAreaBeSaved) {
+    CWalker* pCaster = Placed({100, 100});
+    CWalker* pTarget = Placed({250, 100});
+    CWalker* pNeighbour = Placed({260, 105});
+    CProjectileBurstOrb* p = new CProjectileBurstOrb();
+    m_pArea->UpdateSortedLists();
+    p->AddEffect(new CPayload());
+    p->Fire(m_pArea, pCaster->GetId(), pTarget->GetId(), 0, 0, 0, 0);
+    const LONG nId = p->GetId();
+    // Run it until its next tick would be its arrival.
+    auto arriving = [p] {
+        const LONG dx = p->m_ptTarget.x - p->m_pos.x;
+        const LONG dy = p->m_ptTarget.y - p->m_pos.y;
+        const LONG nReach = p->m_nSpeed + 1;
+        return dx * dx + dy * dy * 16 / 9 <= nReach * nReach;
+    };
+    for (int i = 0; i < 200 && Registered(nId) && !arriving(); i++) Update(nId);
+    ASSERT_TRUE(Registered(nId));
+    LONG nReason = 0;
+    EXPECT_FALSE(m_pArea->CanSaveGame(nReason)) << "a projectile in flight holds the save back";
+    pTarget->RemoveFromArea();
+    BYTE nResult;
+    do {
+        nResult = Objects().Delete(pTarget->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
+    } while (nResult == CGameObjectArray::SHARED);
+    for (int i = 0; i < 3 && Registered(nId); i++) Update(nId);
+    EXPECT_FALSE(Registered(nId)) << "the orb still waits for a target that is gone";
+    EXPECT_TRUE(Delivered().empty()) << "no burst and no payload without the target";
+    EXPECT_TRUE(m_pArea->CanSaveGame(nReason)) << nReason;
+    (void)pNeighbour;
+}
+
 }  // namespace

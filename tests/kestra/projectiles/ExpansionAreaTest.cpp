@@ -552,6 +552,41 @@ TEST_F(ExpansionAreaTest, TheGateSwitchTogglesItsStaticsAndLeavesStrangeSequence
     pOther->RemoveFromArea();
 }
 
+// A pass cut short by an object that cannot be had is taken again; the gates
+// switched before the cut stay switched rather than switch back, and a gate
+// listed twice switches once.
+TEST_F(ExpansionAreaTest, AGatePassTakenAgainSwitchesEachGateOnce) {
+    std::vector<CGameStatic*> aGates;
+    for (int i = 0; i < 3; i++) {
+        CAreaFileStaticObject r = {};
+        snprintf(r.m_name, sizeof(r.m_name), "Gate%d", i);
+        r.m_posX = static_cast<WORD>(100 + 40 * i);
+        r.m_posY = 150;
+        memcpy(r.m_cellName, "1105MS1", 7);
+        r.m_sequence = 1;
+        r.m_dwFlags = CGameStatic::FLAG_SHOWN;
+        r.m_hourMask = 0xFFFFFFFF;
+        aGates.push_back(new CGameStatic(m_pArea, r));
+        ASSERT_NE(aGates.back()->GetId(), CGameObjectArray::INVALID_INDEX);
+    }
+    CWalker* pGone = Placed({300, 300});
+    const LONG nGone = pGone->GetId();
+    pGone->RemoveFromArea();
+    BYTE nResult;
+    do {
+        nResult = Objects().Delete(nGone, CGameObjectArray::THREAD_ASYNCH, nullptr);
+    } while (nResult == CGameObjectArray::SHARED);
+    CExpansionAreaStaticToggle cSwitch;
+    const LONG a = aGates[0]->GetId(), b = aGates[1]->GetId(), c = aGates[2]->GetId();
+    EXPECT_FALSE(cSwitch.SwitchGates({a, b, a, nGone, c})) << "cut short at the object that is gone";
+    EXPECT_EQ(aGates[0]->m_cell.m_nCurrentSequence, 5) << "listed twice, switched once";
+    EXPECT_EQ(aGates[1]->m_cell.m_nCurrentSequence, 5);
+    EXPECT_EQ(aGates[2]->m_cell.m_nCurrentSequence, 1) << "past the cut";
+    EXPECT_TRUE(cSwitch.SwitchGates({a, b, c}));
+    for (CGameStatic* p : aGates) EXPECT_EQ(p->m_cell.m_nCurrentSequence, 5) << p->m_staticObject.m_name;
+    for (CGameStatic* p : aGates) p->RemoveFromArea();
+}
+
 TEST_F(ExpansionAreaTest, RecipesGiveTheirClassesAndSides) {
     CWalker* m_pSprite = Walker();
     struct SCase {

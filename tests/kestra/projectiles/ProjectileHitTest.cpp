@@ -9,6 +9,7 @@
 #include "effects/EffectsTestSupport.h"
 #include "messages/MessageEffect.h"
 #include "objects/GameObjectArray.h"
+#include "objects/GameTiledObject.h"
 #include "projectiles/ProjectileBAM.h"
 #include "projectiles/ProjectileSpellHit.h"
 
@@ -92,6 +93,30 @@ TEST_F(ProjectileHitTest, SpellHitsDeliverAtOnceAndEndWithTheirAnimation) {
     CProjectileStagedAnimation* pStaged = new CProjectileStagedAnimation("QSTAGE", CResRef(), CString(), 0, 0);
     pStaged->Fire(nullptr, m_pSource->GetId(), m_pTarget->GetId(), 0, 0, 0, 0);
     EXPECT_EQ(pStaged->m_pos.y, 99);
+    EXPECT_EQ(UpdatesUntilGone(pStaged), 40);
+}
+
+// A scripted tiled object can be what a spell hit is aimed at (a peer's
+// fire message may name one): the hit plays where the object stands.
+TEST_F(ProjectileHitTest, AHitAimedAtATiledObjectPlaysWhereItStands) {
+    AddCell("QHIT12", 12);
+    AddCell("QSTAGE2", 8);
+    AddCell("QSTAGE1", 6);
+    CGameArea* pArea = new CGameArea(0);
+    Game()->m_gameAreas[0] = pArea;
+    CAreaFileTiledObject cRecord{};
+    CGameTiledObject* pTiled = new CGameTiledObject(pArea, cRecord, nullptr, 0);
+    ASSERT_NE(pTiled->GetId(), CGameObjectArray::INVALID_INDEX);
+    pTiled->m_pos = POINT{320, 240};
+    CProjectileSpellHit* pHit = new CProjectileSpellHit(CResRef("QHIT12"), CResRef(), CString(), 8, 0);
+    pHit->Fire(nullptr, m_pSource->GetId(), pTiled->GetId(), 0, 0, 0, 0);
+    EXPECT_EQ(pHit->m_pos.x, 320);
+    EXPECT_EQ(pHit->m_pos.y, 241);
+    EXPECT_EQ(UpdatesUntilGone(pHit), 12);
+    CProjectileStagedAnimation* pStaged = new CProjectileStagedAnimation("QSTAGE", CResRef(), CString(), 0, 0);
+    pStaged->Fire(nullptr, m_pSource->GetId(), pTiled->GetId(), 0, 0, 0, 0);
+    EXPECT_EQ(pStaged->m_pos.x, 320);
+    EXPECT_EQ(pStaged->m_pos.y, 239);
     EXPECT_EQ(UpdatesUntilGone(pStaged), 40);
 }
 

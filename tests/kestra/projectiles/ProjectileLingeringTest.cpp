@@ -2,6 +2,7 @@
 // caster, the one moon at a time, and the wave that a wall stops but a pit
 // does not.
 #include "ProjectileAreaTestSupport.h"
+#include "WinRandom.h"
 #include "messages/MessageEffect.h"
 #include "projectiles/ProjectileLingering.h"
 
@@ -57,12 +58,12 @@ TEST_F(ProjectileLingeringTest, AWhirlwindHitsExactlyEightTimesNeverItsCasterThe
 
 TEST_F(ProjectileLingeringTest, ThePrivateWanderGeneratorLeavesTheSharedOneAlone) {
     CProjectileWhirlwind cWind;
-    srand(7);
-    const int nFirst = rand();
-    srand(7);
+    WinSrand(7);
+    const int nFirst = WinRand();
+    WinSrand(7);
     cWind.m_nWanderSeed = 12345;
     cWind.PickWanderPoint();
-    EXPECT_EQ(rand(), nFirst);
+    EXPECT_EQ(WinRand(), nFirst);
     // The same seed picks the same point.
     CProjectileWhirlwind cOther;
     cOther.m_nWanderSeed = 12345;

@@ -1,12 +1,18 @@
 // Visual effects and their overlays: the files as the builder writes them
 // and damaged, the frame and facing rules, movement toward a destination,
-// and overlays added, restarted, finished and removed by name.
+// overlays added, restarted, finished and removed by name, the overlays an
+// effect's components name, and a creature's own overlays.
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
 #include "VisualEffectWriter.h"
+#include "animations/GameAnimationType.h"
 #include "areas/AreaFileTestSupport.h"
+#include "areas/AreaListSlots.h"
+#include "console/LUAConsole.h"
+#include "creatures/GameSprite.h"
+#include "creatures/GameSpriteVisualEffect.h"
 #include "objects/GameObjectArray.h"
 #include "projectiles/VisualEffect.h"
 
@@ -156,6 +162,9 @@ protected:
         AreaFileTest::SetUp();
         AddResource("QTRAIL.VEF", Vef(VfxSource("QTRAIL")));
         AddResource("QGLOW.VVC", Vvc(VfxSource("QGLOW")));
+        nlohmann::json cBare = VfxSource("QTRAIL");
+        cBare["tables"] = nlohmann::json::array({nlohmann::json::array(), nlohmann::json::array()});
+        AddResource("QBARE.VEF", Vef(cBare));
     }
 };
 
@@ -186,8 +195,54 @@ TEST_F(VisualEffectTest, AnEffectMovesTowardItsDestinationAndStopsWithinReach) {
     }
 }
 
-TEST_F(VisualEffectTest, OverlaysAreAddedRestartedFinishedAndRemovedByName) {
+// An effect tied to an object makes for where the object stands while both
+// are in one area; an object elsewhere leaves its destination as it was.
+TEST_F(VisualEffectTest, AnEffectTiedToAnObjectMakesForWhereItStands) {
+    CGameArea* pArea = new CGameArea(0);
+    Game()->m_gameAreas[0] = pArea;
+    CGameSprite* pSprite = new CGameSprite();
+    ASSERT_EQ(Objects().Add(&pSprite->m_id, pSprite), CGameObjectArray::SUCCESS);
+    pSprite->m_animation.SetAnimationType(new CGameAnimationType());
+    pSprite->m_pos = POINT{300, 100};
+    pSprite->m_pArea = pArea;
+    const LONG nId =
+        CVisualEffect::CreateFromResource(CResRef("QBARE"), pArea, POINT{100, 100}, pSprite->GetId(), POINT{-1, -1}, 0);
+    ASSERT_NE(nId, CGameObjectArray::INVALID_INDEX);
+    CVisualEffect* p = Effect(nId);
+    p->AIUpdate();
+    // A step along x at y 100 comes back as 99 through the 4/3 of the
+    // fixed-point y.
+    EXPECT_EQ(p->m_pos.x, 120) << "one step of 20 toward the creature";
+    EXPECT_EQ(p->m_pos.y, 99);
+    pSprite->m_pos = POINT{120, 200};
+    p->AIUpdate();
+    EXPECT_EQ(p->m_pos.x, 120) << "turned toward where it went";
+    EXPECT_GT(p->m_pos.y, 100);
+    const POINT ptBefore = p->m_ptDestination;
+    pSprite->m_pArea = nullptr;
+    pSprite->m_pos = POINT{500, 500};
+    p->AIUpdate();
+    EXPECT_EQ(p->m_ptDestination.x, ptBefore.x) << "not followed out of the area";
+    EXPECT_EQ(p->m_ptDestination.y, ptBefore.y);
+    p->Remove();
+}
+
+// The sample effect's first component names the overlay QGLOW, its second
+// a name with no overlay resource.
+TEST_F(VisualEffectTest, AnEffectStartsWithTheOverlaysItsComponentsName) {
     const LONG nId = CVisualEffect::CreateFromResource(CResRef("QTRAIL"), nullptr, POINT{50, 60}, 0, POINT{-1, -1}, 0);
+    ASSERT_NE(nId, CGameObjectArray::INVALID_INDEX);
+    CVisualEffect* p = Effect(nId);
+    ASSERT_EQ(p->m_lChildren.GetCount(), 1);
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(Objects().GetShare(p->m_lChildren.GetHead(), CGameObjectArray::THREAD_ASYNCH, &pObject),
+              CGameObjectArray::SUCCESS);
+    EXPECT_TRUE(static_cast<CVEFVidCell*>(pObject)->m_cResName.IsEqualText("QGLOW"));
+    p->Remove();
+}
+
+TEST_F(VisualEffectTest, OverlaysAreAddedRestartedFinishedAndRemovedByName) {
+    const LONG nId = CVisualEffect::CreateFromResource(CResRef("QBARE"), nullptr, POINT{50, 60}, 0, POINT{-1, -1}, 0);
     ASSERT_NE(nId, CGameObjectArray::INVALID_INDEX);
     CVisualEffect* p = Effect(nId);
     const CResRef cGlow("QGLOW");
@@ -214,6 +269,97 @@ TEST_F(VisualEffectTest, OverlaysAreAddedRestartedFinishedAndRemovedByName) {
     const LONG nLast = p->m_lChildren.GetHead();
     p->Remove();
     EXPECT_NE(Objects().GetShare(nLast, CGameObjectArray::THREAD_ASYNCH, &pObject), CGameObjectArray::SUCCESS);
+}
+
+// A creature's overlays: the first one makes the creature's own visual
+// effect (from the VEF of the same name) where it stands; the effect pass
+// finishes them all, and the visual effect's next update takes away those
+// not added again.
+TEST_F(VisualEffectTest, ACreaturesOverlaysLastUntilItsNextEffectPass) {
+    AddResource("QGLOW.VEF", Vef(VfxSource("QTRAIL")));
+    CGameArea* pArea = new CGameArea(0);
+    Game()->m_gameAreas[0] = pArea;
+    CGameSprite* pSprite = new CGameSprite();
+    ASSERT_EQ(Objects().Add(&pSprite->m_id, pSprite), CGameObjectArray::SUCCESS);
+    pSprite->m_animation.SetAnimationType(new CGameAnimationType());
+    pSprite->m_pos = POINT{200, 150};
+    pSprite->m_pArea = pArea;
+    const CResRef cGlow("QGLOW");
+    EXPECT_FALSE(SpriteVisualEffect::AddOverlay(*pSprite, CResRef("QNONE"))) << "no VEF of that name: nothing is made";
+    EXPECT_EQ(pSprite->m_visualEffectId, CGameObjectArray::INVALID_INDEX);
+    ASSERT_TRUE(SpriteVisualEffect::AddOverlay(*pSprite, cGlow));
+    const LONG nEffect = pSprite->m_visualEffectId;
+    ASSERT_NE(nEffect, CGameObjectArray::INVALID_INDEX);
+    CVisualEffect* p = Effect(nEffect);
+    EXPECT_EQ(p->m_nValue, pSprite->GetId());
+    EXPECT_EQ(p->m_nHeaderValue1, 1);
+    EXPECT_EQ(p->m_posZ, 32);
+    EXPECT_EQ(p->m_pos.x, 200);
+    EXPECT_EQ(p->m_pos.y, 150);
+    EXPECT_EQ(p->m_lChildren.GetCount(), 1) << "the creature adds by name; the components are not played";
+    pSprite->ApplyEffectLists();
+    ASSERT_EQ(p->m_lChildren.GetCount(), 1);
+    // Added again before the visual effect's update, the overlay is
+    // restarted, not made twice.
+    EXPECT_TRUE(SpriteVisualEffect::AddOverlay(*pSprite, cGlow));
+    p->AIUpdate();
+    EXPECT_EQ(p->m_lChildren.GetCount(), 1) << "added again, it stays";
+    pSprite->ApplyEffectLists();
+    p->AIUpdate();
+    EXPECT_EQ(p->m_lChildren.GetCount(), 0) << "not added again, it goes";
+    EXPECT_TRUE(SpriteVisualEffect::AddOverlay(*pSprite, cGlow)) << "the same visual effect takes a new one";
+    EXPECT_EQ(pSprite->m_visualEffectId, nEffect);
+    SpriteVisualEffect::RemoveOverlay(*pSprite, cGlow);
+    EXPECT_EQ(p->m_lChildren.GetCount(), 0);
+    p->Remove();
+}
+
+// The console's effect: made at the middle of the view with its
+// components' overlays, tied to what the pointer is on, with the settings
+// 1, 6 (its step) and 300; a name with no effect makes nothing.
+TEST_F(VisualEffectTest, TheConsolesEffectStandsAtTheMiddleOfTheViewTiedToThePickedObject) {
+    CGameArea* pArea = new CGameArea(0);
+    Game()->m_gameAreas[0] = pArea;
+    Game()->m_visibleArea = 0;
+    CGameSprite* pSprite = new CGameSprite();
+    ASSERT_EQ(Objects().Add(&pSprite->m_id, pSprite), CGameObjectArray::SUCCESS);
+    pSprite->m_animation.SetAnimationType(new CGameAnimationType());
+    pSprite->m_pos = POINT{300, 200};
+    pSprite->m_pArea = pArea;
+    pArea->m_iPicked = pSprite->GetId();
+    auto effects = [&] {
+        std::vector<CVisualEffect*> a;
+        for (CPtrList* pList :
+             {&pArea->m_lVertSort[CGameObject::LIST_FRONT], &pArea->m_lVertSortAdd[CGameObject::LIST_FRONT]}) {
+            for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+                CGameObject* pObject = nullptr;
+                const LONG nId = SlotToId(pList->GetNext(pos));
+                if (Objects().GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
+                    continue;
+                }
+                if (auto* p = dynamic_cast<CVisualEffect*>(pObject)) a.push_back(p);
+            }
+        }
+        return a;
+    };
+    CLUAConsole().CreateVEFVidCell("QNONE");
+    EXPECT_TRUE(effects().empty());
+    CLUAConsole().CreateVEFVidCell("qtrail");
+    const std::vector<CVisualEffect*> aMade = effects();
+    ASSERT_EQ(aMade.size(), 1u);
+    CVisualEffect* p = aMade[0];
+    LONG x = 0, y = 0;
+    pArea->m_cVantorel.GetViewPosition(x, y);
+    const RECT& r = pArea->m_cVantorel.m_rViewport;
+    EXPECT_EQ(p->m_pos.x, x + (r.right - r.left) / 2);
+    EXPECT_EQ(p->m_pos.y, y + (r.bottom - r.top) / 2);
+    EXPECT_EQ(p->m_nValue, pSprite->GetId());
+    EXPECT_EQ(p->m_nHeaderValue1, 1);
+    EXPECT_EQ(p->m_nSpeed, 6);
+    EXPECT_EQ(p->m_nHeaderValue3, 300);
+    EXPECT_EQ(p->m_lChildren.GetCount(), 1) << "the overlay its component names";
+    pSprite->m_pArea = nullptr;
+    p->Remove();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "DisplayFixture.h"
+#include "WinRandom.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Spell.h"
 #include "game/VntGame.h"
@@ -106,17 +107,17 @@ protected:
 TEST_F(CreateCharNumbersTest, RollDiceDropsTheLowestWhenAsked) {
     for (unsigned nSeed : {1u, 2u, 7u, 99u, 12345u}) {
         SCOPED_TRACE(nSeed);
-        srand(nSeed);
+        WinSrand(nSeed);
         int aRolls[4];
-        for (int& n : aRolls) n = rand() % 6 + 1;
+        for (int& n : aRolls) n = WinRand() % 6 + 1;
         int nSum = 0, nLow = 7;
         for (int n : aRolls) {
             nSum += n;
             if (n < nLow) nLow = n;
         }
-        srand(nSeed);
+        WinSrand(nSeed);
         EXPECT_EQ(CScreenCreateChar::RollDice(6, 4, TRUE), nSum - nLow);
-        srand(nSeed);
+        WinSrand(nSeed);
         EXPECT_EQ(CScreenCreateChar::RollDice(6, 4, FALSE), nSum);
     }
     EXPECT_EQ(CScreenCreateChar::RollDice(0, 3, FALSE), 0) << "no sides, no roll";
@@ -141,7 +142,7 @@ TEST_F(CreateCharNumbersTest, EveryRolledSetReachesSeventyFiveWithinTheRacesBoun
         for (unsigned nSeed = 1; nSeed <= 40; nSeed++) {
             SCOPED_TRACE(testing::Message() << "race " << int(c.nRace) << " class " << int(c.nClass) << " seed "
                                             << nSeed);
-            srand(nSeed);
+            WinSrand(nSeed);
             m_pCreate->WithCreature([this](CGameSprite& s) { m_pCreate->RollAbilityScores(s); });
             int nSum = 0;
             for (int i = 0; i < CSCREENCREATECHAR_ABILITIES; i++) {
@@ -170,7 +171,7 @@ TEST_F(CreateCharNumbersTest, ExceptionalStrengthByClassAndRace) {
         Identity(c.nRace, c.nClass);
         for (unsigned nSeed = 1; nSeed <= 30; nSeed++) {
             SCOPED_TRACE(testing::Message() << "race " << int(c.nRace) << " class " << int(c.nClass));
-            srand(nSeed);
+            WinSrand(nSeed);
             m_pCreate->WithCreature([this](CGameSprite& s) { m_pCreate->RollAbilityScores(s); });
             const BYTE nExtra = Sprite()->BaseStat(CSCREENCREATECHAR_AT_STR_EXTRA);
             if (c.bExtra) {
@@ -206,7 +207,7 @@ TEST_F(CreateCharNumbersTest, TablesThatAllowNoValidSetEndTheRollWithTheBestFoun
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szName);
         cRules.m_tAbRaceRq.ParseText(c.szRaceRq);
-        srand(3);
+        WinSrand(3);
         m_pCreate->WithCreature([this](CGameSprite& s) { m_pCreate->RollAbilityScores(s); });
         for (int nAt : s_aAbilityAt) {
             EXPECT_GE(Sprite()->BaseStat(nAt), c.nLow);
