@@ -219,7 +219,14 @@ BOOL CGameSprite::UseItemCharge(SHORT nSlot, SHORT nAbility) {
         }
         if (nDepletion == DEPLETE_VANISHES) {
             m_equipment.m_items[nSlot] = nullptr;
-            delete pItem;
+            // This runs on the update thread while a frame may still draw the
+            // item or its button: it goes with the next frame's disposal.
+            CVntGame* pGame = CAIObjectAccess::Game();
+            if (pGame != nullptr) {
+                pGame->AddDisposableItem(pItem);
+            } else {
+                delete pItem;
+            }
         } else {
             pItem->SetResRef(pItem->GetUsedUpItem(), TRUE);
             cName = pItem->GetResRef();

@@ -9,6 +9,8 @@
 #include "creatures/GameSpriteEquipment.h"
 #include "creatures/Item.h"
 #include "game/VntGame.h"
+#include "messages/MessageEffect.h"
+#include "messages/MessageHandler.h"
 #include "rules/RuleTables.h"
 #include "screens/VntScreenCharacter.h"
 #include "screens/ButtonData.h"
@@ -81,24 +83,9 @@ void CScreenCharacter::RemoveUnusableItems() {
             bRemove = !pGame->CanUseItem(nPortrait, pItem, &nReason, TRUE);
         }
         if (!bRemove) continue;
-        // The quick-weapon record that named the item (or the launcher that
-        // shot it) shows nothing any more.
-        WithShownCreature(TRUE, [&](CGameSprite& cSprite) {
-            SHORT nWeapon = -1;
-            if (IsWeaponSlot(nSlot)) {
-                nWeapon = static_cast<SHORT>(nSlot - 35);
-            } else if (nSlot >= 11 && nSlot <= 13) {
-                SHORT nLauncher = cSprite.GetLauncherSlot(nSlot, 0);
-                if (IsWeaponSlot(nLauncher)) nWeapon = static_cast<SHORT>(nLauncher - 35);
-            }
-            if (nWeapon >= 0) {
-                TK_ASSERT(nWeapon < NUM_QUICK_WEAPONS);
-                cSprite.SetQuickWeaponButton(nWeapon, CButtonData());
-            }
-        });
         // Where it goes is settled before it comes off: the slot's own rules
         // refuse an unusable item back, so one taken off with nowhere to go
-        // would be lost.
+        // would be lost. An item that stays keeps its quick-weapon record.
         const SHORT nFree = pGame->GetFreePersonalSlot(nPortrait);
         const LONG nPile = nFree < 0 ? pGame->GetGroundPile(nId) : -1;
         if (nFree < 0 && nPile == -1) {
@@ -115,7 +102,25 @@ void CScreenCharacter::RemoveUnusableItems() {
             // machine, so every player sees it there.
             pGame->SwapItemContainer(nPile, 0x7FFF, &pCursor, &nStrRef, 0, TRUE);
         }
-        if (pCursor != nullptr) PutBack(nSlot, pCursor);
+        if (pCursor != nullptr) {
+            PutBack(nSlot, pCursor);
+            continue;
+        }
+        // Gone from its slot: the quick-weapon record that named it (or the
+        // launcher that shot it) shows nothing any more.
+        WithShownCreature(TRUE, [&](CGameSprite& cSprite) {
+            SHORT nWeapon = -1;
+            if (IsWeaponSlot(nSlot)) {
+                nWeapon = static_cast<SHORT>(nSlot - 35);
+            } else if (nSlot >= 11 && nSlot <= 13) {
+                SHORT nLauncher = cSprite.GetLauncherSlot(nSlot, 0);
+                if (IsWeaponSlot(nLauncher)) nWeapon = static_cast<SHORT>(nLauncher - 35);
+            }
+            if (nWeapon >= 0) {
+                TK_ASSERT(nWeapon < NUM_QUICK_WEAPONS);
+                cSprite.SetQuickWeaponButton(nWeapon, CButtonData());
+            }
+        });
     }
 }
 
@@ -127,9 +132,17 @@ void CScreenCharacter::PutBack(SHORT nSlot, CItem* pItem) {
         pItem = nullptr;
     });
     if (!bHeld || pItem != nullptr) {
-        // Neither moved nor back: better a log line than an item in two
-        // places.
-        PlatformLog("Character record: an unusable item of slot %d found no place; it is dropped", nSlot);
-        delete pItem;
+        // Neither moved nor back: the member is handed it as any item it is
+        // given, into its backpack or at its feet; the screen owns no item
+        // of the player's to destroy.
+        PlatformLog("Character record: an unusable item of slot %d could not go back; it is handed to the member",
+                    nSlot);
+        CVntGame* pGame = Game();
+        MessagePosting::Post(new CMessageAddItem(*pItem, GetShownCharacterId(), GetShownCharacterId()));
+        if (pGame != nullptr) {
+            pGame->AddDisposableItem(pItem);
+        } else {
+            delete pItem;
+        }
     }
 }

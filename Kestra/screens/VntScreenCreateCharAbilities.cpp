@@ -13,11 +13,14 @@
 #include "game/VntGame.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
+#include "screens/CreateCharSupport.h"
 #include "screens/VntScreenCreateChar.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlLabel.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIPanel.h"
+
+using CreateCharSupport::IsOneOf;
 
 namespace {
 
@@ -70,13 +73,6 @@ WORD Kit(CGameSprite& cSprite) {
     WORD n = 0;
     memcpy(&n, &cSprite.BaseStat(CSCREENCREATECHAR_AT_KIT), 2);
     return n;
-}
-
-BOOL IsOneOf(BYTE n, std::initializer_list<BYTE> l) {
-    for (BYTE v : l) {
-        if (v == n) return TRUE;
-    }
-    return FALSE;
 }
 
 }  // namespace

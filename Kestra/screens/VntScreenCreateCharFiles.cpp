@@ -2,6 +2,8 @@
 // reads the file into a creature of its own and only then puts it in place
 // of the one being made, so an unreadable file leaves the creation as it
 // was; an export that cannot write its file keeps its panel open.
+#include <cstring>
+
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkAssert.h"
@@ -9,6 +11,7 @@
 #include "game/VntGame.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
+#include "rules/RuleTables.h"
 #include "screens/CharacterFiles.h"
 #include "screens/CharacterLook.h"
 #include "screens/VntScreenCreateChar.h"
@@ -29,6 +32,22 @@ CString ListEntry(CStringList* pList, int nIndex) {
     if (pList == nullptr || nIndex < 0) return CString();
     POSITION pos = pList->FindIndex(nIndex);
     return pos != nullptr ? pList->GetAt(pos) : CString();
+}
+
+// Creature files say "no kit" both with the plain class's word and with
+// nothing at all; any other word must be a kit the tables hold for one of
+// the class's parts, or the rules would look it up under the plain class.
+BOOL IsKnownKit(BYTE nClass, WORD nKit) {
+    if (nKit == 0 || nKit == CRULETABLES_NO_KIT) return TRUE;
+    BYTE aParts[CRULETABLES_MAX_CLASS_PARTS] = {};
+    const int nParts = CRuleTables::GetClassParts(nClass, aParts);
+    for (int i = 0; i < nParts; i++) {
+        if (&CRuleTables::GetClassKeyLabel(aParts[i], nKit) !=
+            &CRuleTables::GetClassKeyLabel(aParts[i], CRULETABLES_NO_KIT)) {
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 }  // namespace
@@ -135,18 +154,21 @@ BOOL CScreenCreateChar::ImportCharacter(const CString& sFile) {
                     static_cast<LPCSTR>(sFile));
         return FALSE;
     }
-    // A class, race or gender no table knows would reach the body and the
-    // finishing touches with nothing to give: such a file is refused whole.
+    // A class, race, gender or kit no table knows would reach the body and
+    // the finishing touches with nothing to give: such a file is refused whole.
     const LONG nOld = m_nCharacterId;
     m_nCharacterId = nNew;
     BOOL bKnown = FALSE;
     WithCreature([&](CGameSprite& cSprite) {
         const CAIObjectType& cType = cSprite.m_startType;
+        WORD nKit = 0;
+        memcpy(&nKit, &cSprite.BaseStat(CSCREENCREATECHAR_AT_KIT), 2);
         bKnown = cType.m_nClass >= 1 && cType.m_nClass <= 18 && cType.m_nRace >= 1 && cType.m_nRace <= 6 &&
-                 (cType.m_nGender == 1 || cType.m_nGender == 2);
+                 (cType.m_nGender == 1 || cType.m_nGender == 2) && IsKnownKit(cType.m_nClass, nKit);
         if (!bKnown) {
-            PlatformLog("Character creation: %s has class %u, race %u, gender %u; not imported",
-                        static_cast<LPCSTR>(sFile), cType.m_nClass, cType.m_nRace, cType.m_nGender);
+            PlatformLog("Character creation: %s has class %u, race %u, gender %u, kit 0x%04X; not imported",
+                        static_cast<LPCSTR>(sFile), cType.m_nClass, cType.m_nRace, cType.m_nGender,
+                        static_cast<unsigned>(nKit));
         }
     });
     if (!bKnown) {

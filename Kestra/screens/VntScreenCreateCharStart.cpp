@@ -20,6 +20,7 @@
 #include "rules/RuleTables.h"
 #include "screens/CharacterBiography.h"
 #include "screens/VntScreenConnection.h"
+#include "screens/CreateCharSupport.h"
 #include "screens/VntScreenCreateChar.h"
 #include "screens/VntScreenMultiPlayer.h"
 #include "screens/VntScreenSinglePlayer.h"
@@ -28,6 +29,8 @@
 #include "script/AIScript.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIPanel.h"
+
+using CreateCharSupport::IsOneOf;
 
 namespace {
 
@@ -47,13 +50,6 @@ void PutWord(CGameSprite& cSprite, int nAt, WORD n) { memcpy(&cSprite.BaseStat(n
 void Reevaluate(CGameSprite& cSprite) {
     cSprite.m_bEvaluateEffects = TRUE;
     cSprite.ProcessEffectList();
-}
-
-BOOL IsOneOf(BYTE n, std::initializer_list<BYTE> l) {
-    for (BYTE v : l) {
-        if (v == n) return TRUE;
-    }
-    return FALSE;
 }
 
 }  // namespace

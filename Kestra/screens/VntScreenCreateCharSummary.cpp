@@ -10,12 +10,15 @@
 #include "creatures/Spell.h"
 #include "game/VntGame.h"
 #include "rules/RuleTables.h"
+#include "screens/CreateCharSupport.h"
 #include "screens/VntScreenCreateChar.h"
 #include "screens/controls/CreateCharLookControls.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
+
+using CreateCharSupport::IsOneOf;
 
 namespace {
 
@@ -40,13 +43,6 @@ const struct {
     {8733, 2},   {16033, 14}, {9403, 5},   {9402, 4},  {16029, 12}, {16013, 7}, {16020, 10}, {16015, 8},
     {16022, 11}, {16017, 9},  {8734, 3},   {16031, 13}, {16011, 6}, {8668, 0},  {8732, 1},
 };
-
-BOOL IsOneOf(BYTE n, std::initializer_list<BYTE> l) {
-    for (BYTE v : l) {
-        if (v == n) return TRUE;
-    }
-    return FALSE;
-}
 
 }  // namespace
 

@@ -263,17 +263,6 @@ void CScreenLoad::LoadGame(int nSlot) {
     }
 }
 
-BOOL CScreenLoad::DeleteGame(int nEntry) {
-    CSaveGameSlot* pEntry = GetGameSlot(nEntry);
-    CVntGame* pGame = Game();
-    if (pEntry == nullptr || pGame == nullptr) return FALSE;
-    if (!pGame->DeleteSaveGame(pEntry->m_sFileName)) {
-        PlatformLog("Load screen: %s could not be deleted", static_cast<LPCSTR>(pEntry->m_sFileName));
-        return FALSE;
-    }
-    return TRUE;
-}
-
 void CScreenLoad::OnDeleteButtonClick(int nSlot) {
     if (!IsGameSlotDeletable(nSlot)) return;
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);

@@ -64,8 +64,6 @@ public:
     void OnDeleteButtonClick(int nSlot);
     void OnCancelButtonClick();
     void OnErrorButtonClick(int nButton);
-    // Deletes the folder of a list entry; FALSE (logged) when it stays.
-    BOOL DeleteGame(int nEntry);
     // The four visible slots' buttons and labels.
     void UpdateMainPanel() override;
 

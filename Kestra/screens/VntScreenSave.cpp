@@ -114,17 +114,6 @@ BOOL CScreenSave::SaveGame(int nEntry, const CString& sName) {
     return TRUE;
 }
 
-BOOL CScreenSave::DeleteGame(int nEntry) {
-    CSaveGameSlot* pEntry = GetGameSlot(nEntry);
-    CVntGame* pGame = Game();
-    if (pEntry == nullptr || pEntry->m_sFileName.IsEmpty() || pGame == nullptr) return FALSE;
-    if (!pGame->DeleteSaveGame(pEntry->m_sFileName)) {
-        PlatformLog("Save screen: %s could not be deleted", static_cast<LPCSTR>(pEntry->m_sFileName));
-        return FALSE;
-    }
-    return TRUE;
-}
-
 void CScreenSave::OnCancelButtonClick() {
     if (g_pKestraTalvik == nullptr) return;
     CVntGame* pGame = Game();

@@ -78,8 +78,6 @@ public:
     // goes; a save that fails keeps the game and the screen, says why, and
     // leaves every saved game as it was. FALSE when nothing was saved.
     BOOL SaveGame(int nEntry, const CString& sName);
-    // Deletes the folder of a list entry; FALSE (logged) when it stays.
-    BOOL DeleteGame(int nEntry);
     void OnCancelButtonClick();
 
     // ---- Pop-ups ----

@@ -1,8 +1,10 @@
 #include "screens/VntScreenSavedGames.h"
 
+#include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinSync.h"
 #include "game/TimerWorld.h"
+#include "game/VntGame.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
@@ -115,4 +117,17 @@ void CScreenSavedGames::ScrollGameSlots(int nTop) {
 void CScreenSavedGames::ScrollGameSlotsToKnob(LONG nOffset, LONG nTravel) {
     if (nTravel <= 0) return;
     ScrollGameSlots(static_cast<int>(static_cast<int64_t>(GetMaxTopGameSlot()) * nOffset / nTravel));
+}
+
+// An entry without a folder name (the save screen's empty slot) has nothing
+// to delete.
+BOOL CScreenSavedGames::DeleteGame(int nEntry) {
+    CSaveGameSlot* pEntry = GetGameSlot(nEntry);
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pEntry == nullptr || pEntry->m_sFileName.IsEmpty() || pGame == nullptr) return FALSE;
+    if (!pGame->DeleteSaveGame(pEntry->m_sFileName)) {
+        PlatformLog("%s screen: %s could not be deleted", m_szScreen, static_cast<LPCSTR>(pEntry->m_sFileName));
+        return FALSE;
+    }
+    return TRUE;
 }

@@ -26,6 +26,8 @@ public:
     void ScrollGameSlots(int nTop);
     // The knob dragged to nOffset of its travel nTravel.
     void ScrollGameSlotsToKnob(LONG nOffset, LONG nTravel);
+    // Deletes the folder of a list entry; FALSE (logged) when it stays.
+    BOOL DeleteGame(int nEntry);
 
     CPtrList m_lOpenPopups;
 

@@ -28,8 +28,6 @@ struct CWorldMapLinks;
 
 #define CSCREENWORLDMAP_KEYS 90
 #define CSCREENWORLDMAP_CONTROL_MAP 4
-// The clock ignores a jump of this many ticks or fewer.
-#define CSCREENWORLDMAP_SHORTEST_JUMP 900
 
 // One journey over the world map: where the party arrives, by which side or
 // entrance, whether an encounter stopped it, how long it took, and the link

@@ -52,6 +52,21 @@ DWORD RestTimeMoved(DWORD nNow, DWORD t, DWORD r) {
     return static_cast<DWORD>(nMove < 0 ? 0 : nMove > static_cast<int64_t>(t) ? t : nMove);
 }
 
+// The encounter's text; its sound, heard once on the interface channel, is
+// left to play out after the sound object is gone.
+CString EncounterText() {
+    STR_RES cRes;
+    if (!g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(CScreenWorldMap::STRREF_ENCOUNTER), cRes)) {
+        return CString();
+    }
+    if (!cRes.cSound.m_resWave.GetResRef().IsEmpty()) {
+        cRes.cSound.SetKeepPlayingOnDestroy(TRUE);
+        cRes.cSound.SetChannel(KESTRASCREEN_CHANNEL_INTERFACE, nullptr);
+        cRes.cSound.Play(FALSE);
+    }
+    return cRes.szText;
+}
+
 }  // namespace
 
 BOOL CScreenWorldMap::IsSideCode(LONG nSide) { return nSide == 0 || nSide == 4 || nSide == 8 || nSide == 12; }
@@ -238,14 +253,14 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
     }
     if (t > 0 && (!bSession || CKestraMessage::GetSessionHosting())) {
         pGame->m_worldTime.AdvanceTime(t);
-        if (t > CSCREENWORLDMAP_SHORTEST_JUMP) pGame->DisplayFeedback(FEEDBACK_TRAVEL, static_cast<LONG>(t), TRUE);
+        pGame->DisplayFeedback(FEEDBACK_TRAVEL, static_cast<LONG>(t), TRUE);
     }
     // Characters that no player has any more are the host's to bring.
     if (bSession && bHost && CKestraMessage::GetSessionOpen()) {
         CSessionAreaMove::BringStragglers(pGame, pDest, ptArrivalCell, TRUE);
     }
     if (cJourney.m_bEncounter && g_pKestraTalvik->GetScreenWorld() != nullptr) {
-        g_pKestraTalvik->GetScreenWorld()->DisplayText(CString(), FetchString(STRREF_ENCOUNTER), 0xBED7D7, FALSE);
+        g_pKestraTalvik->GetScreenWorld()->DisplayText(CString(), EncounterText(), 0xBED7D7, FALSE);
     }
     return TRUE;
 }

@@ -168,4 +168,21 @@ TEST_F(GameSpriteItemUseTest, APotionNeedsNoWaitAndAnInvisibleUserShowsItselfOnl
     }
 }
 
+// A frame may still draw the potion while the update thread drinks it: the
+// slot is emptied at once, the item itself lives until the frame's disposal.
+TEST_F(GameSpriteItemUseTest, ADrunkPotionIsFreedByTheNextFrameNotByTheDrink) {
+    Game()->DeleteDisposableItems();
+    CWalker* p = User("QTDRINK", 1, "QTDRINK", 18);
+    CItem* pPotion = p->m_equipment.m_items[18];
+    ASSERT_NE(pPotion, nullptr);
+    EXPECT_EQ(UseAt(p, p, 0), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(p->m_equipment.m_items[18], nullptr) << "the slot is empty";
+    CPtrList& l = Game()->m_lstDisposableItems;
+    ASSERT_EQ(l.GetCount(), 1);
+    EXPECT_EQ(l.GetHead(), pPotion);
+    EXPECT_STREQ(static_cast<LPCSTR>(pPotion->GetResRef().GetResRefString()), "QTDRINK") << "still readable";
+    Game()->SynchronousUpdate();
+    EXPECT_TRUE(l.IsEmpty()) << "the frame disposes of it";
+}
+
 }  // namespace

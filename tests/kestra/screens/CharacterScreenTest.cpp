@@ -629,7 +629,8 @@ TEST_F(CharacterScreenTest, ACursedItemKeepsTheLevelUpOpen) {
 // A fighter/mage whose fighter class has gone inactive may not wear its
 // plate: it goes to the backpack; with no room there, to the ground pile under
 // the member; with no ground under it either, it stays worn rather than being
-// lost.
+// lost. A sword in a quick-weapon slot the mage no longer has goes the same
+// way, and keeps its quick-weapon record while it stays.
 TEST_F(CharacterScreenTest, UnusableEquipmentMovesToTheBackpackAndIsNeverLost) {
     m_pScreen->SelectCharacter(FIGHTER_MAGE);
     struct SCase {
@@ -668,15 +669,32 @@ TEST_F(CharacterScreenTest, UnusableEquipmentMovesToTheBackpackAndIsNeverLost) {
         p->ProcessEffectList();
         ASSERT_FALSE(p->GetAIType()->HasActiveClass(2, TRUE)) << "the fighter part waits for the mage part";
         EXPECT_EQ(m_pScreen->CheckUnusableItems(7, 1, 2, FALSE), CSCREENCHARACTER_ITEMS_REMOVABLE);
+        const SHORT nSwordSlot = CGameSpriteEquipment::SLOT_WEAPON + 2;
+        ASSERT_LE(p->GetNumQuickWeaponSlots(), 2) << "a mage has no third weapon slot";
+        if (p->m_equipment.m_items[nSwordSlot] == nullptr) {
+            p->m_equipment.m_items[nSwordSlot] = new CItem(CResRef("QSWORD"), 0, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+        }
+        CButtonData cSword;
+        cSword.m_abilityRef.m_kind = CButtonAbility::KIND_ITEM;
+        cSword.m_abilityRef.m_slot = nSwordSlot;
+        p->SetQuickWeaponButton(2, cSword);
+        CItem* pSword = p->m_equipment.m_items[nSwordSlot];
         CItem* pPlate = p->m_equipment.m_items[CGameSpriteEquipment::SLOT_ARMOR];
         m_pScreen->RemoveUnusableItems();
         int nPlates = 0;
+        int nSwords = 0;
         for (SHORT n = 0; n < CGameSpriteEquipment::NUM_SLOTS; n++) {
             if (p->m_equipment.m_items[n] == pPlate) nPlates++;
+            if (p->m_equipment.m_items[n] == pSword) nSwords++;
         }
+        const BOOL bStays = bFull && !c.bOnGround;
+        EXPECT_EQ(p->m_quickWeapons[2].m_abilityRef.m_slot, bStays ? nSwordSlot : -1)
+            << "the record goes only with the sword";
         if (!c.bOnGround) {
             EXPECT_EQ(nPlates, 1) << "the plate is somewhere on the member";
+            EXPECT_EQ(nSwords, 1) << "the sword is somewhere on the member";
             EXPECT_EQ(p->m_equipment.m_items[CGameSpriteEquipment::SLOT_ARMOR] == pPlate, bFull);
+            EXPECT_EQ(p->m_equipment.m_items[nSwordSlot] == pSword, bFull);
             continue;
         }
         EXPECT_EQ(nPlates, 0) << "no longer worn or carried";

@@ -307,16 +307,23 @@ TEST_F(CreateCharAppearanceTest, RightsThatDropTheItemsDropTheirQuickButtons) {
     }
 }
 
-// A whole file whose class, race or gender no table knows is refused like a
-// damaged one: the creation keeps its own creature.
+// A whole file whose class, race, gender or kit no table knows is refused
+// like a damaged one: the creation keeps its own creature. A kit counts only
+// for a class whose part the tables list it under.
 TEST_F(CreateCharAppearanceTest, AFileWithValuesOutsideTheTablesIsRefused) {
     struct {
         const char* szName;
         BYTE nClass, nRace, nGender;
+        WORD nKit;
         BOOL bTaken;
     } aCases[] = {
-        {"CLASS0", 0, 1, 1, FALSE},  {"CLASS19", 19, 1, 1, FALSE}, {"RACE77", 2, 77, 1, FALSE},
-        {"GENDER9", 2, 1, 9, FALSE}, {"FIGHTER", 2, 1, 1, TRUE},
+        {"CLASS0", 0, 1, 1, 0x4000, FALSE},   {"CLASS19", 19, 1, 1, 0x4000, FALSE},
+        {"RACE77", 2, 77, 1, 0x4000, FALSE},  {"GENDER9", 2, 1, 9, 0x4000, FALSE},
+        {"FIGHTER", 2, 1, 1, 0x4000, TRUE},   {"KITNONE", 2, 1, 1, 0, TRUE},
+        {"BERSERK", 2, 1, 1, 0x0001, TRUE},   {"FTRSCHL", 2, 1, 1, 0x0040, FALSE},
+        {"ABJURER", 1, 1, 1, 0x0040, TRUE},   {"TWOSCHL", 1, 1, 1, 0x00C0, FALSE},
+        {"KIT7777", 1, 1, 1, 0x7777, FALSE},  {"GNOMEFM", 7, 6, 1, 0x0400, TRUE},
+        {"FMCAVAL", 7, 1, 1, 0x0008, FALSE},
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szName);
@@ -324,12 +331,16 @@ TEST_F(CreateCharAppearanceTest, AFileWithValuesOutsideTheTablesIsRefused) {
         CGameSprite* p = Sprite();
         ASSERT_NE(p, nullptr);
         const CAIObjectType cKept = p->m_startType;
+        WORD nKeptKit = 0;
+        memcpy(&nKeptKit, &p->BaseStat(CSCREENCREATECHAR_AT_KIT), 2);
         p->m_startType.m_nClass = c.nClass;
         p->m_startType.m_nRace = c.nRace;
         p->m_startType.m_nGender = c.nGender;
+        memcpy(&p->BaseStat(CSCREENCREATECHAR_AT_KIT), &c.nKit, 2);
         p->ResetAIType();
         ASSERT_TRUE(Game()->ExportCharacter(nBefore, c.szName));
         p->m_startType = cKept;
+        memcpy(&p->BaseStat(CSCREENCREATECHAR_AT_KIT), &nKeptKit, 2);
         p->ResetAIType();
         EXPECT_EQ(m_pCreate->ImportCharacter(c.szName), c.bTaken);
         EXPECT_EQ(m_pCreate->m_nCharacterId != nBefore, c.bTaken);

@@ -8,6 +8,8 @@
 #include <deque>
 
 #include "../game/SampleGameTestSupport.h"
+#include "WinSound.h"
+#include "sound/TkSound.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/VntScreenWorldMap.h"
 
@@ -105,6 +107,21 @@ TEST_F(WorldMapArrivalTest, AnEncounterSetsThePartyDownInTheMiddleFacingTen) {
     EXPECT_EQ(told(), 1);
     ASSERT_TRUE(Screen()->TravelToArea(Journey("AR0700", 8, 0)));
     EXPECT_EQ(told(), 1);
+}
+
+// The encounter's text is heard on the interface channel; a journey that
+// meets nothing plays nothing there.
+TEST_F(WorldMapArrivalTest, TheEncounterTextSoundsOnTheInterfaceChannel) {
+    CSoundMixer& cMixer = m_pApp->cSoundMixer;
+    DirectSoundUseDevicesWithoutOutput(TRUE);
+    cMixer.Init(nullptr, 12, m_pApp->GetSoundChannelCount());
+    ASSERT_TRUE(cMixer.IsInitialized());
+    ASSERT_TRUE(Screen()->TravelToArea(Journey("AR0700", 8, 9000)));
+    EXPECT_FALSE(cMixer.IsChannelBusy(KESTRASCREEN_CHANNEL_INTERFACE)) << "no encounter";
+    ASSERT_TRUE(Screen()->TravelToArea(Journey("AR0700", CScreenWorldMap::SIDE_ENCOUNTER, 9000, 1)));
+    EXPECT_TRUE(cMixer.IsChannelBusy(KESTRASCREEN_CHANNEL_INTERFACE)) << "the encounter";
+    cMixer.ShutDown();
+    DirectSoundUseDevicesWithoutOutput(FALSE);
 }
 
 TEST_F(WorldMapArrivalTest, AJumpOfNineHundredTicksOrLessMovesNoClock) {
