@@ -11,6 +11,7 @@
 
 #include "CreatureTestSupport.h"
 #include "WinDebug.h"
+#include "animations/GameAnimationTypePlain.h"
 #include "effects/GameEffect.h"
 #include "script/AITrigger.h"
 
