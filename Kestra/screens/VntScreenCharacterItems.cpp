@@ -83,9 +83,21 @@ void CScreenCharacter::RemoveUnusableItems() {
             bRemove = !pGame->CanUseItem(nPortrait, pItem, &nReason, TRUE);
         }
         if (!bRemove) continue;
+        // The quick-weapon record that names the item (or the launcher that
+        // shoots it) is found while the item is still in its slot, and
+        // emptied only once the item has gone: one that stays keeps it.
+        SHORT nWeapon = -1;
+        WithShownCreature(TRUE, [&](CGameSprite& cSprite) {
+            if (IsWeaponSlot(nSlot)) {
+                nWeapon = static_cast<SHORT>(nSlot - 35);
+            } else if (nSlot >= 11 && nSlot <= 13) {
+                SHORT nLauncher = cSprite.GetLauncherSlot(nSlot, 0);
+                if (IsWeaponSlot(nLauncher)) nWeapon = static_cast<SHORT>(nLauncher - 35);
+            }
+        });
         // Where it goes is settled before it comes off: the slot's own rules
         // refuse an unusable item back, so one taken off with nowhere to go
-        // would be lost. An item that stays keeps its quick-weapon record.
+        // would be lost.
         const SHORT nFree = pGame->GetFreePersonalSlot(nPortrait);
         const LONG nPile = nFree < 0 ? pGame->GetGroundPile(nId) : -1;
         if (nFree < 0 && nPile == -1) {
@@ -106,21 +118,9 @@ void CScreenCharacter::RemoveUnusableItems() {
             PutBack(nSlot, pCursor);
             continue;
         }
-        // Gone from its slot: the quick-weapon record that named it (or the
-        // launcher that shot it) shows nothing any more.
-        WithShownCreature(TRUE, [&](CGameSprite& cSprite) {
-            SHORT nWeapon = -1;
-            if (IsWeaponSlot(nSlot)) {
-                nWeapon = static_cast<SHORT>(nSlot - 35);
-            } else if (nSlot >= 11 && nSlot <= 13) {
-                SHORT nLauncher = cSprite.GetLauncherSlot(nSlot, 0);
-                if (IsWeaponSlot(nLauncher)) nWeapon = static_cast<SHORT>(nLauncher - 35);
-            }
-            if (nWeapon >= 0) {
-                TK_ASSERT(nWeapon < NUM_QUICK_WEAPONS);
-                cSprite.SetQuickWeaponButton(nWeapon, CButtonData());
-            }
-        });
+        if (nWeapon < 0) continue;
+        TK_ASSERT(nWeapon < NUM_QUICK_WEAPONS);
+        WithShownCreature(TRUE, [&](CGameSprite& cSprite) { cSprite.SetQuickWeaponButton(nWeapon, CButtonData()); });
     }
 }
 
