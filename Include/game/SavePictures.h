@@ -10,8 +10,10 @@
 // frame.
 #pragma once
 
+#include "AfxString.h"
 #include "WinTypes.h"
 
+class CVidMode;
 class CVntGame;
 
 class CSavePictures {
@@ -31,4 +33,5 @@ public:
 private:
     static void MoveStaged(CVntGame& cGame);
     static void Capture(CVntGame& cGame);
+    static void TakePortraits(CVntGame& cGame, CVidMode* pMode, const CString& sFolder);
 };

@@ -155,9 +155,14 @@ BOOL CGameArea::Marshal(BYTE** ppArea, DWORD* pnArea, BYTE bProgress) {
     *pnArea = 0;
     CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
-    // Which area is the master area, and the moves into it that a save of
-    // it carries out, come with the game's areas.
+    // A creature on its way to an area that is not loaded is in no area's
+    // lists; the master area's file carries it, with a move effect that
+    // sends it on once it is read again.
     m_lPendingArrivals.RemoveAll();
+    if (pGame->m_pMasterArea == this) {
+        pGame->m_lstTransitionQueue.ConvertToEffects(this);
+        pGame->m_lstTransitionQueue2.ConvertToEffects(this);
+    }
     if (bProgress) {
         m_nProgressStep = PROGRESS_TOTAL / SAVE_PROGRESS_STEPS;
         ProgressStep(0, TRUE);

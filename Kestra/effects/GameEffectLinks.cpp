@@ -35,9 +35,11 @@ CGameEffect* FromEntry(WORD nOpcode, LONG nParam1, WORD nTiming, const POINT& pt
 
 }  // namespace
 
-// The move is asked again on every pass until the creature is there.
+// The move is asked again on every pass until the creature is there: a move
+// whose area is not loaded waits in the game's list, the creature with it.
 BOOL CGameEffectMoveToArea::ApplyEffect(CGameSprite* pSprite) {
-    pSprite->MoveGlobalToArea(m_res, m_source);
+    pSprite->MoveToArea(m_res.GetResRefString(), m_source, static_cast<SHORT>(m_dwFlags & 0xFFFF),
+                        static_cast<SHORT>(m_effectAmount & 0xFFFF));
     if (pSprite->m_pArea != nullptr && !pSprite->m_pArea->m_resRef.IsNotEqual(m_res)) m_done = TRUE;
     return TRUE;
 }

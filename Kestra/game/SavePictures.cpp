@@ -4,6 +4,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
+#include "WinThread.h"
 #include "areas/GameArea.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr WORD SCREENSHOT_SCALE = 5;
 constexpr WORD PORTRAIT_SCALE = 2;
+constexpr DWORD CAPTURE_SETTLE_MS = 100;
 constexpr char STAGING_FOLDER[] = "default\\";
 constexpr char SCREENSHOT_FILE[] = "QUORVEL.BMP";
 constexpr char PORTRAIT_FILE[] = "PORTRT%d.BMP";
@@ -120,6 +122,12 @@ void CSavePictures::Capture(CVntGame& cGame) {
     cGame.LockAreaLists(pArea);
     {
         CSingleLock lockRender(&pArea->m_critSectRender, TRUE);
+        // The tick that was running when the save asked for its pictures
+        // finishes before the area is drawn for them.
+        Sleep(CAPTURE_SETTLE_MS);
+        // The pointer belongs to the screen, not to the picture.
+        const BOOL bPointerShown = pMode->m_bPointerShown.exchange(FALSE);
+        const BOOL bPointerInside = pMode->m_bPointerInside.exchange(FALSE);
         cGame.m_bCaptureSaveImages = FALSE;
         // A fade-in asked of the next frame is the player's, not the
         // picture's: drawing the picture must not use it up.
@@ -136,9 +144,16 @@ void CSavePictures::Capture(CVntGame& cGame) {
             WriteImage(sFolder + SCREENSHOT_FILE, pImage, nSize);
         }
         delete[] pImage;
+        TakePortraits(cGame, pMode, sFolder);
+        pMode->m_bPointerInside = bPointerInside;
+        pMode->m_bPointerShown = bPointerShown;
     }
     cGame.UnlockAreaLists(pArea);
+    g_pKestraTalvik->cDimm.RemoveFromDirectoryList(cGame.GetSaveGameFolder(), FALSE);
+}
 
+// Each member's small portrait, in slot order, numbered as they are written.
+void CSavePictures::TakePortraits(CVntGame& cGame, CVidMode* pMode, const CString& sFolder) {
     int n = 0;
     for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
         const LONG nId = cGame.m_aCharacters[i];
@@ -165,5 +180,4 @@ void CSavePictures::Capture(CVntGame& cGame) {
         }
         delete[] pImage;
     }
-    g_pKestraTalvik->cDimm.RemoveFromDirectoryList(cGame.GetSaveGameFolder(), FALSE);
 }

@@ -205,6 +205,9 @@ void CVntGame::UpdateActionBar() {
         ReleaseShareCreature(nId);
         m_cButtonArray.SetState(nClass >= 1 && nClass <= 18 ? nClass : ACTION_BAR_GROUP);
     }
+    if (CScreenWorld* pWorld = World()) {
+        if (pWorld->GetBottomPanelId() == static_cast<LONG>(CScreenWorld::PANEL_CONTAINER)) pWorld->SetupContainerPanel();
+    }
 }
 
 void CVntGame::OnPortraitLClick(int nPortrait) {

@@ -561,6 +561,8 @@ public:
     static SContainerLook GetContainerLook(WORD nKind);
     // Shows the panel for the game's open container and its opener.
     void OpenContainerPanel();
+    // Sets the open container's panel up again, without its opening sound.
+    void SetupContainerPanel();
     void CloseContainerPanel();
     void OnContainerChanged(LONG nContainerId, int nItemSlot) override;
     // Rows of three items: (count + 2) / 3.

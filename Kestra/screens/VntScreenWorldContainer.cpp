@@ -100,6 +100,21 @@ void CScreenWorld::OpenContainerPanel() {
     SetPendingViewport(VIEWPORT_A.left, VIEWPORT_A.top, VIEWPORT_A.right, VIEWPORT_A.bottom, FALSE);
     m_nContainerTopRow = 0;
     m_nPersonalTopRow = 0;
+    const SContainerLook cLook = GetContainerLook(static_cast<WORD>(pGame->GetContainerType(pGame->m_idContainer)));
+    m_cLastContainerSound = CResRef(cLook.szOpen);
+    if (cLook.szOpen[0] != '\0') PlayGuiSound(m_cLastContainerSound);
+    SetupContainerPanel();
+    PlatformLog("Container panel: opened on container %ld, kind %d, with %d items", static_cast<long>(pGame->m_idContainer),
+                static_cast<int>(pGame->GetContainerType(pGame->m_idContainer)),
+                static_cast<int>(pGame->GetNumContainerItems(pGame->m_idContainer)));
+}
+
+// The panel's rows, picture, encumbrance and gold from the open container and
+// its opener as they are now: a change of selection can change the opener's
+// figures while the panel stays open.
+void CScreenWorld::SetupContainerPanel() {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || m_nBottomPanelId != static_cast<LONG>(PANEL_CONTAINER)) return;
     if (CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_CONTAINER)) {
         for (DWORD n = 0; n < FIRST_BACKPACK_BUTTON + BACKPACK_BUTTONS; n++) {
             if (CUIControlBase* p = pPanel->GetControl(n)) p->InvalidateRect();
@@ -108,8 +123,6 @@ void CScreenWorld::OpenContainerPanel() {
     UpdateContainerScrollBar(TRUE);
     UpdateContainerScrollBar(FALSE);
     const SContainerLook cLook = GetContainerLook(static_cast<WORD>(pGame->GetContainerType(pGame->m_idContainer)));
-    m_cLastContainerSound = CResRef(cLook.szOpen);
-    if (cLook.szOpen[0] != '\0') PlayGuiSound(m_cLastContainerSound);
     if (CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_CONTAINER)) {
         if (auto* pPicture = dynamic_cast<CUIControlButtonWorldContainerIcon*>(pPanel->GetControl(CONTROL_PICTURE))) {
             pPicture->SetIcon(CResRef(cLook.szPicture));
@@ -117,9 +130,6 @@ void CScreenWorld::OpenContainerPanel() {
     }
     UpdateContainerEncumbrance();
     UpdateContainerGold();
-    PlatformLog("Container panel: opened on container %ld, kind %d, with %d items", static_cast<long>(pGame->m_idContainer),
-                static_cast<int>(pGame->GetContainerType(pGame->m_idContainer)),
-                static_cast<int>(pGame->GetNumContainerItems(pGame->m_idContainer)));
 }
 
 void CScreenWorld::UpdateContainerGold() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "effects/CreatureLinkTable.h"
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
+#include "objects/GameAIBase.h"
 #include "messages/MultiplayerSettings.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenJournal.h"
@@ -436,6 +438,44 @@ TEST_F(SampleGameTest, AnAreaLeftAndFreedKeepsWhatHappenedThereInTheNextSave) {
     pKeeper = Named(pArea, "KEEPER");
     ASSERT_NE(pKeeper, nullptr);
     EXPECT_EQ(pKeeper->GetPos()->x, 150) << "in the game loaded from the save";
+}
+
+// A creature sent toward an area that is not loaded is in no area when the
+// game is saved; the master area's file carries it, and after the load it
+// goes on to the area it was sent to once that area is loaded.
+TEST_F(SampleGameTest, ACreatureOnItsWayToAnAreaNotLoadedArrivesThereAfterASaveAndALoad) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    ASSERT_EQ(Game()->m_pMasterArea, pArea);
+    ASSERT_NE(AddMember(pArea, POINT{300, 260}), nullptr);
+    CGameSprite* pKeeper = Named(pArea, "KEEPER");
+    ASSERT_NE(pKeeper, nullptr);
+    ASSERT_FALSE(pKeeper->m_bGlobal);
+    ASSERT_EQ(pKeeper->MoveToArea("AR0200", POINT{220, 240}, 2, 0), CGameAIBase::ACTION_DONE);
+    ASSERT_EQ(pKeeper->m_pArea, nullptr);
+    ASSERT_EQ(Game()->m_lstTransitionQueue2.GetCount(), 1);
+    Game()->m_sSaveGame = "OnTheWay";
+    ASSERT_TRUE(Game()->SaveGame(0, 0, 0));
+
+    Game()->DestroyGame();
+    Game()->m_sSaveGame = "OnTheWay";
+    ASSERT_TRUE(Game()->LoadGame(0, 0));
+    pArea = Game()->GetArea(CResRef("AR0100"));
+    ASSERT_NE(pArea, nullptr);
+    StartPlay(pArea);
+    CGameArea* pNext = Game()->LoadArea(CResRef("AR0200"), 255, 0, 0);
+    ASSERT_NE(pNext, nullptr);
+    CGameSprite* pArrived = nullptr;
+    for (int i = 0; i < 30 && pArrived == nullptr; i++) {
+        Tick(pArea);
+        Tick(pNext);
+        pArrived = Named(pNext, "KEEPER");
+    }
+    ASSERT_NE(pArrived, nullptr) << "the keeper never reached the area it was sent to";
+    EXPECT_EQ(pArrived->m_pArea, pNext);
+    // Placed on open ground near the point it was sent to.
+    EXPECT_LE(std::abs(pArrived->GetPos()->x - 220), 48);
+    EXPECT_LE(std::abs(pArrived->GetPos()->y - 240), 48);
 }
 
 }  // namespace

@@ -478,6 +478,13 @@ TEST_F(WorldContainerPanelTest, TheEncumbranceFollowsTheOpenersLoad) {
         EXPECT_EQ(pLoad->m_nValue, static_cast<LONG>(c.nItems * 3));
         EXPECT_EQ(pLoad->m_nIconValue, c.nItems);
     }
+    // A portrait click changes the selection, and the open panel is set up
+    // again: a weaker opener shows its smaller allowance at once.
+    m_pOpener->m_derivedStats.m_nSTR = 3;
+    m_pOpener->CarriedWeight(nWeight, nAllowance);
+    ASSERT_NE(pLoad->m_nLimit, static_cast<LONG>(nAllowance));
+    Game()->OnPortraitLClick(0);
+    EXPECT_EQ(pLoad->m_nLimit, static_cast<LONG>(nAllowance));
     World()->CloseContainerPanel();
 }
 
