@@ -10,9 +10,13 @@
 #include "TkProgressBar.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
+#include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageHandler.h"
+#include "messages/MessagePartyLeast.h"
+#include "screens/VntScreenCreateChar.h"
 #include "screens/VntScreenWorld.h"
 #include "script/Variable.h"
 
@@ -130,20 +134,45 @@ void CVntGame::LoadWorldInterface() {
 }
 
 // The expansion's ready-made characters "QVR1" to "QVR6" of the characters
-// folder, each into its own slot; the gaps close afterwards.
+// folder, each into its own slot, finished as the creation screen finishes
+// a character it accepts: its effects worked out, whole hit points, its
+// lasting effect and its own gold in the party's purse. The gaps close
+// afterwards.
 void CVntGame::ImportReadyMadeParty() {
+    CScreenCreateChar* pCreate =
+        g_pKestraTalvik != nullptr
+            ? dynamic_cast<CScreenCreateChar*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CREATE_CHAR))
+            : nullptr;
     BOOL bFirst = TRUE;
     for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {
         CString sName;
         sName.Format("QVR%01d", nSlot + 1);
         const DWORD dwAttributes = GetFileAttributesA(m_sCharactersDir + sName + ".chr");
         if (dwAttributes == INVALID_FILE_ATTRIBUTES || (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+        if (pCreate != nullptr) pCreate->StartCreateChar(nSlot, CSCREENCREATECHAR_MODE_NEW_GAME);
         const LONG nId = ImportCharacter(sName, nSlot);
-        if (nId == CGameObjectArray::INVALID_INDEX) continue;
-        if (!SetCharacterSlot(nSlot, nId)) continue;
-        m_aCharacterPortraits[m_nCharacters++] = nId;
-        if (bFirst) SetProtagonist(nId);
-        bFirst = FALSE;
+        BOOL bPlaced = FALSE;
+        if (nId != CGameObjectArray::INVALID_INDEX) {
+            if (CGameSprite* pSprite = DenyCreature(nId)) {
+                if (pCreate == nullptr || pCreate->FinishCharacter(*pSprite)) {
+                    pSprite->m_bEvaluateEffects = TRUE;
+                    pSprite->ProcessEffectList();
+                    if (pCreate != nullptr) pCreate->GiveAcceptEffects(*pSprite);
+                    bPlaced = SetCharacterSlot(nSlot, nId);
+                }
+                if (bPlaced) {
+                    m_aCharacterPortraits[m_nCharacters++] = nId;
+                    if (bFirst) SetProtagonist(nId);
+                    bFirst = FALSE;
+                    LONG nGold = 0;
+                    memcpy(&nGold, &pSprite->BaseStat(CSCREENCREATECHAR_AT_GOLD), sizeof(nGold));
+                    g_pKestraTalvik->m_cMessageHandler.AddMessage(
+                        new CMessageAddPartyGold(TRUE, TRUE, nGold, nId, nId), 0);
+                }
+                ReleaseDenyCreature(nId);
+            }
+        }
+        if (pCreate != nullptr) pCreate->EndCreateChar();
     }
     PackCharacterSlots();
     if (!bFirst) SetProtagonist(m_aCharacters[0]);

@@ -260,6 +260,14 @@ TEST_F(SampleGameTest, TheExpansionsReadyMadeCharacterJoinsAndLeadsTheParty) {
     DWORD nText = 0;
     memcpy(&nText, &Member(0)->BaseStat(416), 4);
     EXPECT_TRUE(nText == 62017u || nText == 0xFFFFFFFFu) << "a text, when the file has one, as slot 1's";
+    // Finished as an accepted character: at its whole hit points, with its
+    // own gold added to the party's, and creation no longer running.
+    EXPECT_EQ(Member(0)->GetBaseHitPoints(), Member(0)->m_derivedStats.m_nMaxHitPoints);
+    LONG nOwnGold = 0;
+    memcpy(&nOwnGold, &Member(0)->BaseStat(0x1C), sizeof(nOwnGold));
+    const DWORD nGoldBefore = Game()->m_nPartyGold;
+    m_pApp->m_cMessageHandler.ProcessMessages();
+    EXPECT_EQ(Game()->m_nPartyGold, nGoldBefore + static_cast<DWORD>(nOwnGold));
 
     ASSERT_TRUE(Game()->EnterStartingArea(0));
     CResRef cStart;
