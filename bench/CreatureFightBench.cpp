@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BenchFightOrders.h"
 #include "BenchFolder.h"
 #include "BenchRatio.h"
 #include "BenchSearchMap.h"
@@ -124,26 +125,7 @@ struct SFightFixture {
         pGame->StartSearchThread();
     }
     // A fighter without an order attacks the nearest of the other side.
-    void GiveOrders() {
-        for (CGameSprite* p : aFighters) {
-            if (p->m_currAction.m_nId != 0 || !p->m_actionQueue.IsEmpty()) continue;
-            CGameSprite* pNearest = nullptr;
-            long long nBest = 0;
-            for (CGameSprite* q : aFighters) {
-                if ((q->m_typeAI.m_nEA == 2) == (p->m_typeAI.m_nEA == 2)) continue;
-                const long long dx = q->m_pos.x - p->m_pos.x;
-                const long long dy = q->m_pos.y - p->m_pos.y;
-                if (pNearest == nullptr || dx * dx + dy * dy < nBest) {
-                    pNearest = q;
-                    nBest = dx * dx + dy * dy;
-                }
-            }
-            if (pNearest == nullptr) continue;
-            CAIObjectType cTarget(pNearest->m_typeAI);
-            cTarget.m_nInstance = pNearest->m_id;
-            p->AddAction(CAIAction(3, cTarget, 0, 0, 0));
-        }
-    }
+    void GiveOrders() { OrderNearestFoes(aFighters); }
     void Tick() {
         pApp->m_cMessageHandler.ProcessMessages();
         pGame->m_worldTime.m_gameTime++;

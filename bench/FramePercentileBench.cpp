@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BenchAreaView.h"
+#include "BenchFightOrders.h"
 #include "BenchRatio.h"
 #include "animations/GameAnimationType.h"
 #include "creatures/GameSprite.h"
@@ -92,24 +93,7 @@ struct SFightFrameFixture : SBenchAreaView {
                 aHeld.push_back(static_cast<CGameSprite*>(pObject));
             }
         }
-        for (CGameSprite* p : aHeld) {
-            if (!p->IsAlive() || p->m_currAction.m_nId != 0 || !p->m_actionQueue.IsEmpty()) continue;
-            CGameSprite* pNearest = nullptr;
-            long long nBest = 0;
-            for (CGameSprite* q : aHeld) {
-                if ((q->m_typeAI.m_nEA == EA_PARTY) == (p->m_typeAI.m_nEA == EA_PARTY) || !q->IsAlive()) continue;
-                const long long dx = q->m_pos.x - p->m_pos.x;
-                const long long dy = q->m_pos.y - p->m_pos.y;
-                if (pNearest == nullptr || dx * dx + dy * dy < nBest) {
-                    pNearest = q;
-                    nBest = dx * dx + dy * dy;
-                }
-            }
-            if (pNearest == nullptr) continue;
-            CAIObjectType cTarget(pNearest->m_typeAI);
-            cTarget.m_nInstance = pNearest->m_id;
-            p->AddAction(CAIAction(3, cTarget, 0, 0, 0));
-        }
+        OrderNearestFoes(aHeld);
         for (CGameSprite* p : aHeld) pGame->m_cObjectArray.ReleaseShare(p->m_id, CGameObjectArray::THREAD_ASYNCH);
     }
     // The game's tick, as the update thread runs it; its time in ms.

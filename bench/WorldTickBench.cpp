@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "BenchFightOrders.h"
 #include "BenchFolder.h"
 #include "BenchRatio.h"
 #include "Builder.h"
@@ -135,24 +136,7 @@ struct SFixture {
     // side.
     void GiveOrders() {
         const std::vector<CGameSprite*> aHeld = Hold();
-        for (CGameSprite* p : aHeld) {
-            if (!p->IsAlive() || p->m_currAction.m_nId != 0 || !p->m_actionQueue.IsEmpty()) continue;
-            CGameSprite* pNearest = nullptr;
-            long long nBest = 0;
-            for (CGameSprite* q : aHeld) {
-                if ((q->m_typeAI.m_nEA == EA_PARTY) == (p->m_typeAI.m_nEA == EA_PARTY) || !q->IsAlive()) continue;
-                const long long dx = q->m_pos.x - p->m_pos.x;
-                const long long dy = q->m_pos.y - p->m_pos.y;
-                if (pNearest == nullptr || dx * dx + dy * dy < nBest) {
-                    pNearest = q;
-                    nBest = dx * dx + dy * dy;
-                }
-            }
-            if (pNearest == nullptr) continue;
-            CAIObjectType cTarget(pNearest->m_typeAI);
-            cTarget.m_nInstance = pNearest->m_id;
-            p->AddAction(CAIAction(3, cTarget, 0, 0, 0));
-        }
+        OrderNearestFoes(aHeld);
         Release(aHeld);
     }
     void Tick() {
