@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AreaWriter.h"
+#include "BenchLoadArea.h"
 #include "BenchFolder.h"
 #include "BenchRatio.h"
 #include "BitmapWriter.h"
@@ -60,16 +61,7 @@ struct SFixture {
         if (!CCreatureWriter::CreatureFromJson(BenchSource("creatures/WOLF.json"), a, sError)) abort();
         WriteBenchFile(sFolder / "WOLF.CRE", a);
         UseBenchFolder(*pApp, sFolder);
-        pArea = new CGameArea(0);
-        pGame->m_gameAreas[0] = pArea;
-        pArea->m_resRef = CResRef("AR1000");
-        CResHandleARE cArea;
-        cArea.SetResRef(CResRef("AR1000"), FALSE, TRUE);
-        const BYTE* pData = cArea.Demand();
-        if (pData == nullptr || !pArea->Unmarshal(pData, static_cast<LONG>(cArea.GetRes()->GetResSizeActual()), 0)) {
-            abort();
-        }
-        cArea.Release();
+        pArea = LoadBenchArea(pGame, "AR1000");
         for (BYTE n = 0; n < CGameArea::NUM_LISTS; n++) {
             for (POSITION pos = pArea->m_lVertSortAdd[n].GetHeadPosition(); pos != nullptr;) {
                 const LONG nId = static_cast<LONG>(reinterpret_cast<intptr_t>(pArea->m_lVertSortAdd[n].GetNext(pos)));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AreaWriter.h"
+#include "BenchLoadArea.h"
 #include "BenchFolder.h"
 #include "BenchRatio.h"
 #include "BitmapWriter.h"
@@ -53,17 +54,7 @@ struct SFixture {
         if (!CCreatureWriter::CreatureFromJson(BenchSource("creatures/WOLF.json"), a, sError)) abort();
         WriteBenchFile(sFolder / "WOLF.CRE", a);
         UseBenchFolder(*pApp, sFolder);
-        pArea = new CGameArea(0);
-        pGame->m_gameAreas[0] = pArea;
-        pGame->m_visibleArea = 0;
-        pArea->m_resRef = CResRef("AR1000");
-        CResHandleARE cArea;
-        cArea.SetResRef(CResRef("AR1000"), FALSE, TRUE);
-        const BYTE* pData = cArea.Demand();
-        if (pData == nullptr || !pArea->Unmarshal(pData, static_cast<LONG>(cArea.GetRes()->GetResSizeActual()), 0)) {
-            abort();
-        }
-        cArea.Release();
+        pArea = LoadBenchArea(pGame, "AR1000");
         // Loaded and past its activation, as an area in play: otherwise its
         // pass returns at once and there is nothing to compare with.
         pArea->m_bLoaded = TRUE;

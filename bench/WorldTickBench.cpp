@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "BenchLoadArea.h"
 #include "BenchFightOrders.h"
 #include "BenchFolder.h"
 #include "BenchRatio.h"
@@ -59,17 +60,7 @@ struct SFixture {
         if (!CBuilder::Build(fs::path(QV_SOURCE_DIR) / "data", sData)) abort();
         UseBenchFolder(*pApp, sFolder);
         if (!pApp->cDimm.AddToDirectoryList(CString((sData / "override").string().c_str()), TRUE)) abort();
-        pArea = new CGameArea(0);
-        pGame->m_gameAreas[0] = pArea;
-        pGame->m_visibleArea = 0;
-        pArea->m_resRef = CResRef("AR1000");
-        CResHandleARE cArea;
-        cArea.SetResRef(CResRef("AR1000"), FALSE, TRUE);
-        const BYTE* pData = cArea.Demand();
-        if (pData == nullptr || !pArea->Unmarshal(pData, static_cast<LONG>(cArea.GetRes()->GetResSizeActual()), 0)) {
-            abort();
-        }
-        cArea.Release();
+        pArea = LoadBenchArea(pGame, "AR1000");
         // Loaded and past its activation, as an area in play.
         pArea->m_bLoaded = TRUE;
         pArea->m_nActivationCountdown = 0;
