@@ -11,6 +11,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
+#include "animations/GameAnimationTypePlain.h"
 #include "areas/GameArea.h"
 #include "areas/SearchRequest.h"
 #include "base/TkReader.h"
@@ -418,7 +419,13 @@ CGameSprite* CGameSprite::CreateFromResource(const CResRef& cName, WORD nOrigin,
         // The refusal above names the cause; this names the file it came from.
         PlatformLogOnce("Creature: %s.CRE refused", static_cast<LPCSTR>(cName.GetResRefString()));
     }
-    if (pSprite != nullptr) pSprite->SetResRef(cName);
+    if (pSprite != nullptr) {
+        pSprite->SetResRef(cName);
+        // The stand-in's line above cannot know the file; this names it.
+        if (dynamic_cast<CGameAnimationTypePlain*>(pSprite->m_animation.m_animation) != nullptr) {
+            PlatformLogOnce("Creature: %s.CRE stands as a plain figure", static_cast<LPCSTR>(cName.GetResRefString()));
+        }
+    }
     return pSprite;
 }
 

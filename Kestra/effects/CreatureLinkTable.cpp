@@ -79,8 +79,11 @@ void CCreatureLinkTable::AddQuietLink(CGameSprite* pOwner, LONG nLinkedId) { Add
 void CCreatureLinkTable::RemoveLinkOf(CGameSprite* pSprite) {
     const LONG nId = pSprite->m_id;
     CCreatureLink* pLink = nullptr;
+    // An empty entry names id 0 twice: it is no link of the creature that
+    // has id 0. An owner may have id 0.
     for (CCreatureLink& cLink : m_aLinks) {
-        if (cLink.m_nLinkedId == nId) {
+        const BOOL bEmpty = cLink.m_nLinkedId == 0 && cLink.m_nOwnerId == 0;
+        if (!bEmpty && cLink.m_nLinkedId == nId) {
             pLink = &cLink;
             break;
         }

@@ -217,6 +217,10 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
                 pDest->m_cVantorel.SetViewPosition(ptAt.x - (rView.right - rView.left) / 2,
                                                    ptAt.y - (rView.bottom - rView.top) / 2, TRUE);
             }
+            // A member still selected from the area left would be taken out
+            // of the selection by the select below, and the destination
+            // would not become the visible area.
+            if (pDest != pGame->GetVisibleArea()) pGame->UnselectAll();
             pGame->SelectCharacter(nId, FALSE);
         }
         pGame->m_bInAreaTransition = 0;

@@ -45,7 +45,7 @@ protected:
         ss << cIni.rdbuf();
         AddText("AR0100.INI", ss.str());
         AddCreature("WOLF", Source("creatures/WOLF.json"));
-        AddCreature("QPOISON", Source("creatures/QPOISON.json"));
+        AddCreature("QALPHA", Source("creatures/QALPHA.json"));
         AddCreature("QKNIGHT", Source("creatures/QKNIGHT.json"));
         AddCreature("QSENTRY", Source("creatures/QSENTRY.json"));
         AddCreature("QSICK", Source("creatures/QSICK.json"));

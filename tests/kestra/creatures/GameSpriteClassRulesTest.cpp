@@ -287,8 +287,11 @@ TEST_F(GameSpriteClassRulesTest, TheSmallClassNumbers) {
         EXPECT_EQ(p->GetNumQuickWeaponSlots(), c.nQuickWeapons) << c.szCreature;
         EXPECT_EQ(p->GetLayOnHandsAmount(), c.nLayOnHands) << c.szCreature << " " << c.nLevel;
     }
-    // The backstab table's column is the rogue level.
+    // The backstab table's column is the one headed by the rogue level: the
+    // level 4 thief is in column "4" (2), one more level takes column "5" (3).
     CGameSprite* pThief = Make(SampleFile("QTHIEF"));
+    EXPECT_EQ(pThief->GetBackstabMultiplier(), 2);
+    pThief->m_derivedStats.m_nLevel1 = 5;
     EXPECT_EQ(pThief->GetBackstabMultiplier(), 3);
     pThief->m_derivedStats.m_nLevel1 = 200;
     EXPECT_EQ(pThief->GetBackstabMultiplier(), 0) << "past the table: its default";

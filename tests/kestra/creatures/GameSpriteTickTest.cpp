@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr SHORT ACTION_MOVE_TO_POINT = 23;
+
 class GameSpriteTickTest : public CreatureAreaTest {};
 
 TEST_F(GameSpriteTickTest, ExpiryNeverComesForTheNeverValueAndWaitsWhileTheCreatureIsSeen) {
@@ -200,8 +202,8 @@ TEST_F(GameSpriteTickTest, SequencesPickTheAnimationsOwnSoundsAtTheirFirstFrame)
 }
 
 // The markers pulse and fade while the game stands, and the order marker
-// follows a member only while it can be ordered and is selected or under
-// the pointer.
+// follows a member's move order only while it can be ordered and is
+// selected or under the pointer.
 TEST_F(GameSpriteTickTest, MarkersRunWhileTheGameIsPaused) {
     CWalker* p = Placed(Centre(10, 10));
     JoinParty(p);
@@ -231,11 +233,24 @@ TEST_F(GameSpriteTickTest, MarkersRunWhileTheGameIsPaused) {
         const DWORD nState = c.bOrderable ? 0 : CDERIVEDSTATS_STATE_DEAD;
         memcpy(p->m_baseStats + (CGAMESPRITE_BASESTATS_STATE - 8), &nState, sizeof(nState));
         p->m_derivedStats.m_generalState = nState;
+        // The paused tick puts the marker where the current order goes.
+        p->SetCurrAction(CAIAction(ACTION_MOVE_TO_POINT, POINT{100, 100}, 0, 0));
         p->m_posOrderMarker = {100, 100};
         p->m_marker2.m_nDestinationFlash = 5;
         Tick(p);
         EXPECT_EQ(p->m_marker2.m_nDestinationFlash, c.bFollows ? 4 : 5) << c.szWhat;
     }
+    // Without an order there is no destination for the marker to follow.
+    p->m_bSelected = TRUE;
+    const DWORD nAlive = 0;
+    memcpy(p->m_baseStats + (CGAMESPRITE_BASESTATS_STATE - 8), &nAlive, sizeof(nAlive));
+    p->m_derivedStats.m_generalState = nAlive;
+    p->SetCurrAction(CAIAction());
+    p->m_posOrderMarker = {100, 100};
+    p->m_marker2.m_nDestinationFlash = 5;
+    Tick(p);
+    EXPECT_EQ(p->m_posOrderMarker.x, -1);
+    EXPECT_EQ(p->m_marker2.m_nDestinationFlash, 5) << "no order";
 }
 
 // In a session a creature's look is written once it has come to rest (a
