@@ -153,7 +153,7 @@ bool CScriptMessageWriter::Write(const nlohmann::json& j, std::vector<uint8_t>& 
             p.Dword(j.value("value", 0));
             return true;
         case 72:
-            p.Text(j.value("area", ""));
+            WriteShortName(p, j.value("area", ""));
             p.Numbers(j.value("point", nlohmann::json()), 2, false);
             return true;
         case 6:

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,14 @@ class DialogMessagesTest : public KestraAppTest {
 protected:
     void WriteTalkFiles() override {
         WriteFile("dialog.tlk", TalkFile({{1, "One"}, {1001, "Hello there"}, {1002, "Farewell"}, {1003, "Guard"}}));
+    }
+    void SetUp() override {
+        KestraAppTest::SetUp();
+        // The dialogs the data holds: only these travel as the next file.
+        std::filesystem::create_directories(PathOf("dialogs"));
+        for (const char* szName : {"QTALK", "QTALK2", "ABCDEFGH"})
+            WriteFile(std::string("dialogs/") + szName + ".DLG", "DLG V1.0");
+        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(CString(PathOf("dialogs").c_str()), TRUE));
     }
     void TearDown() override {
         Drain();

@@ -17,6 +17,7 @@
 #include "messages/MessageEffect.h"
 #include "messages/MessagePartyLeast.h"
 #include "messages/MessageScriptState.h"
+#include "messages/MessageSprite.h"
 #include "messages/MessageSpriteState.h"
 #include "projectiles/GameChunk.h"
 #include "rules/DerivedStats.h"
@@ -29,6 +30,7 @@ constexpr LONG POISON = 0x200000;
 constexpr LONG NON_LETHAL = 0x8000000;
 constexpr LONG SLASHING = 0x1000000;
 constexpr DWORD DEAD = 0x800;
+constexpr DWORD LOCAL_PLAYER = 7;
 
 class CPlainAnimation : public CGameAnimationType {
 public:
@@ -103,6 +105,16 @@ protected:
         m_pApp->m_cTlkTable.GetToken(szName, s);
         return s;
     }
+    // This machine plays in a session and controls the creature, whose
+    // present state the other players have been sent. The state a creature
+    // update sends them later shows in its record of what was last sent.
+    void ShareWithOthers(CGameSprite* p) {
+        OpenSession(LOCAL_PLAYER, TRUE);
+        p->m_remotePlayerID = static_cast<LONG>(LOCAL_PLAYER);
+        p->m_syncState.Reset(TRUE);
+        m_pApp->m_cMessageHandler.AddMessage(new CMessageSpriteUpdate(p, p->GetId(), p->GetId()), 0);
+    }
+    static SHORT HitPointsSent(const CGameSprite* p) { return p->m_syncState.m_nHitPoints[0]; }
     DWORD State(CGameSprite* p) {
         DWORD n;
         memcpy(&n, p->m_baseStats + (CGAMESPRITE_BASESTATS_STATE - CGAMESPRITE_BASESTATS_FILE_OFFSET), 4);
@@ -335,7 +347,9 @@ TEST_F(DamageEffectsTest, TheLastMirrorImageGoneEndsItsSpell) {
     // One image against itself: the blow finds it one time in two.
     BOOL bTaken = FALSE;
     for (int nSeed = 1; nSeed < 40 && !bTaken; nSeed++) {
-        WinSrand(nSeed);
+        // Seeds far apart: the first draws of neighbouring small seeds
+        // all fall in the low half.
+        WinSrand(static_cast<unsigned>(nSeed) * 100003u);
         m_pSprite->m_nMirrorImages = 1;
         DropMessages();
         if (p->CheckSave(m_pSprite, aRolls)) continue;
@@ -479,6 +493,8 @@ TEST_F(DamageEffectsTest, ADeathTellsTheScriptsAndTheOtherPlayers) {
         Prepare(p, 10, 100);
         p->m_animation.m_animation->m_colorChunks = 255;
         p->m_currAction = CAIAction(3, CAIObjectType(), 0, 0, 0);
+        ShareWithOthers(p);
+        ASSERT_EQ(HitPointsSent(p), 10);
         DropMessages();
         Apply(13, 0, c.nKind, -1, 0, 0, p);
         const std::vector<CMessage*> aVoices = Posted(32);
@@ -489,7 +505,8 @@ TEST_F(DamageEffectsTest, ADeathTellsTheScriptsAndTheOtherPlayers) {
             nDied += static_cast<CMessageAddTrigger*>(pMessage)->m_trigger.m_nId == 37 ? 1 : 0;
         }
         EXPECT_EQ(nDied, 1);
-        EXPECT_GE(Posted(57).size(), 1u);
+        EXPECT_EQ(HitPointsSent(p), p->GetBaseHitPoints()) << "the other players see it dead";
+        EXPECT_NE(HitPointsSent(p), 10);
         const std::vector<CMessage*> aActions = Posted(0);
         ASSERT_EQ(aActions.size(), c.bForcedAction ? 1u : 0u);
         if (c.bForcedAction) EXPECT_EQ(static_cast<CMessageInsertAction*>(aActions[0])->m_action.m_nId, 21);
@@ -601,23 +618,25 @@ TEST_F(DamageEffectsTest, ARaiseWithNobodyToRaiseBesideEndsAndTheNextRaises) {
     EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 0);
 
     CGameSprite* pReviver = NamedCreature("Priest");
+    ShareWithOthers(m_pSprite);
     DropMessages();
     EXPECT_TRUE(Apply(32, 0, 0, pReviver->GetId()));
     EXPECT_EQ(State(m_pSprite) & DEAD, 0u);
     EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 1);
     EXPECT_EQ(m_pSprite->m_typeAI.m_nGeneral, 1);
     EXPECT_EQ(m_pSprite->m_posZ, 0);
-    EXPECT_EQ(Posted(57).size(), 1u) << "the other players see it alive";
+    EXPECT_EQ(HitPointsSent(m_pSprite), 1) << "the other players see it alive";
     EXPECT_EQ(Posted(66).size(), 1u) << "it sees for the party again";
 }
 
 // A heal tells the other players the new hit points.
 TEST_F(DamageEffectsTest, AHealIsSentToTheOtherPlayers) {
     m_pSprite->SetBaseHitPoints(40);
-    DropMessages();
+    ShareWithOthers(m_pSprite);
+    ASSERT_EQ(HitPointsSent(m_pSprite), 40);
     Apply(17, 10, 0);
     EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 50);
-    EXPECT_EQ(Posted(57).size(), 1u);
+    EXPECT_EQ(HitPointsSent(m_pSprite), 50);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KestraAppFixture.h"
 #include "ScriptMessageWriter.h"
 #include "TkTalvik.h"
 #include "animations/GameAnimationType.h"
@@ -655,6 +656,14 @@ TEST_F(CreatureMessagesTest, AViewerOutsideEveryAreaKeepsItsVisibilityPoint) {
 // player 4 are known here; the notes also take an object that is not).
 TEST_F(CreatureMessagesTest, TheSampleSeedsAreReadByTheirReceivers) {
     for (LONG n = 1; n <= 5; n++) Mapped(Make<CGameSprite>(), n);
+    // The dialog the seed of the next dialog file names is one the data
+    // holds, as a peer's must be: the resource manager finds it.
+    WriteFile("Talvik.key", KestraAppTest::MinimalKeyFile());
+    WriteFile("Quorvel.ini", "[Alias]\nHD0:=.\\\n");
+    m_pApp->InitKeyTable();
+    std::filesystem::create_directories(PathOf("dialogs"));
+    WriteFile("dialogs/QTALK2.DLG", "DLG V1.0");
+    ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(CString(PathOf("dialogs").c_str()), TRUE));
     for (const char* szSource : {"SCRIPT.json", "BATCH.json"}) {
         std::ifstream cFile(std::filesystem::path(QV_SOURCE_DIR) / "data" / "messages" / szSource);
         ASSERT_TRUE(cFile.good()) << szSource;

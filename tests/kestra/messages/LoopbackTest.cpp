@@ -321,6 +321,8 @@ TEST_F(LoopbackTest, AMessageForTheControllerGoesToItsPlayerOnly) {
 
 TEST_F(LoopbackTest, TheSettingsReachAPlayerWholeAndARequestComesBackToTheHost) {
     MakeReady(Net().GetLocalPlayerID());
+    // The peer is on its way in: its own request puts it in the ready list.
+    Settings().SetPlayerReady(PeerId(), FALSE, FALSE);
     ASSERT_TRUE(Layer().SendSettings(CString()));
     std::vector<BYTE> a;
     ASSERT_TRUE(Receive(a));

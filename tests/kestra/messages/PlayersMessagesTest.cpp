@@ -203,6 +203,8 @@ TEST_F(PlayersMessagesTest, AVersionMessageThatIsShortOrLongOrNotTheHostsIsIgnor
 // end only from a ready player of a running game.
 TEST_F(PlayersMessagesTest, TheHostEndsTheGameOnlyWhereItReachedTheEndItself) {
     OpenSession(0, 0);
+    // Who is in the game is the case's: Bob stays on his way in.
+    m_bSendersJoining = true;
     MakeReady(IdOf(0));
     MakeReady(IdOf(1));
     CScreenWorld* pWorld = m_pApp->GetScreenWorld();

@@ -336,7 +336,7 @@ TEST_F(ScriptMessagesTest, BaseActionMessagesTravelWhole) {
         EXPECT_EQ(r76.m_ptPosition.x, pt.x);
         EXPECT_EQ(r76.m_ptPosition.y, pt.y);
     }
-    for (const char* szArea : {"AR0200", "", "A LONGER AREA NAME"}) {
+    for (const char* szArea : {"AR0200", "", "AR0200XY"}) {
         CMessageMoveToArea c72(nId, nId, szArea, POINT{-3, 0x7FFFFFFF});
         CMessageMoveToArea r72;
         ASSERT_TRUE(ReadMessage(r72, MessagePacket(c72)));
@@ -344,6 +344,9 @@ TEST_F(ScriptMessagesTest, BaseActionMessagesTravelWhole) {
         EXPECT_EQ(r72.m_ptDest.x, -3);
         EXPECT_EQ(r72.m_ptDest.y, 0x7FFFFFFF);
     }
+    // An area is named by a resource name: a longer one is not sent.
+    CMessageMoveToArea cLonger(nId, nId, "A LONGER AREA NAME", POINT{-3, 0x7FFFFFFF});
+    EXPECT_EQ(MessagePacket(cLonger).size(), 3u) << "a name past eight letters";
     for (BYTE nValue : {0, 1, 255}) {
         CMessageForceScripts c43(nId, nId, nValue);
         CMessageForceScripts r43;

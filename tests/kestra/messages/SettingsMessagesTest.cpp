@@ -123,6 +123,9 @@ TEST_F(SettingsMessagesTest, ARequestOfAnyOtherSizeIsIgnored) {
     Deliver(1, aLong);
     Deliver(1, aShort);
     EXPECT_EQ(Settings().m_bRestrictStore, 1);
+    // A player on its way in asks to be ready, its request a byte short.
+    Settings().SetPlayerReady(IdOf(1), FALSE, FALSE);
+    m_bSendersJoining = true;
     Deliver(1, Packet('M', 'y', Body32({IdOf(1)})));
     EXPECT_FALSE(Settings().IsPlayerIdReady(IdOf(1)));
 }

@@ -148,6 +148,8 @@ TEST_F(WorldMapMessagesTest, AnOpenStateWithASideThatIsNoneOpensNothing) {
 
 TEST_F(WorldMapMessagesTest, TheHostOpensTheMapOnlyForAReadyPlayerAllowedToTravel) {
     Open(0, 0);
+    // Whether the player is in the game is the case's.
+    m_bSendersJoining = true;
     CTalvikScreen* pBefore = m_pApp->GetActiveScreen();
     struct SCase {
         bool bReady;
