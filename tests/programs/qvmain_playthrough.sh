@@ -161,7 +161,8 @@ if [ "${1:-}" = "--inner" ]; then
   echo "the party is made: Elowen, made through every step, and the imported fighter"
   game_party_done "${PARTY_DONE[@]}"
   game_wait_log "Area AR0100: party member 1 [A-Za-z]* stands at" game.err "the fighter did not come into the start area"
-  fighter=$(sed -n 's/.*Area AR0100: party member 1 \([A-Za-z]*\) stands at.*/\1/p' game.err | head -1)
+  # The fighter, imported from QVR2, walks in the log under its script name.
+  fighter=$QVR2_SCRIPT_NAME
   shot 04-start
   echo "the game has started in AR0100"
 

@@ -27,8 +27,11 @@ if [ "${1:-}" = "--inner" ]; then
   # The member walks to the sign and uses it; the bolt strikes. (A second
   # use does nothing: the script acts once.) The click goes again only after
   # a walk's while without the bolt.
-  member=$(sed -n 's/^Area [A-Z0-9]*: party member 0 \(.*\) stands at .*/\1/p' game.err | head -1)
-  [ -n "$member" ] || { echo "the log names no first member"; cat game.err; exit 1; }
+  # The member is the imported QVR2: the area names it as it is shown, the
+  # creature lines by its script name.
+  shown=$(sed -n 's/^Area [A-Z0-9]*: party member 0 \(.*\) stands at .*/\1/p' game.err | head -1)
+  [ -n "$shown" ] || { echo "the log names no first member"; cat game.err; exit 1; }
+  member=$QVR2_SCRIPT_NAME
   act_until "Creature $member: hurt from" 1 "the sign's bolt" 8 "${SIGN[@]}"
   game_shot_after "Creature $member: hurt from" hurt.png
 

@@ -74,6 +74,10 @@ if [ "$cross" -eq 1 ]; then
   grep -q '^START_YPOS            400' "$data/rules/STARTPOS.2DA" || { echo "the start is unchanged"; exit 1; }
 fi
 if [ "$store" -eq 1 ]; then
+  # A hosted game starts with the host's multiplayer defaults, and stores
+  # are shared with every player only where the host restricts them: the
+  # host's settings say so, as the player would on the party screen.
+  SESSION_HOST_SETTINGS='Restrict Stores=1'
   # The party starts in AR0200 a step from Odile, as in the store test.
   data="$work/sources"
   cp -r "$source/data" "$data"

@@ -412,6 +412,11 @@ game_open_creation() {
   click_until "Character creation: started for slot $slot" 1 "the creation of slot $slot" "${CREATE[@]}"
 }
 
+# The sample fighter QVR2 shows the name the manifest gives it, which the
+# area's line of the party members names; the creature lines of the log
+# (walks, blows) name a creature by the script name its file carries.
+QVR2_SCRIPT_NAME=Garrod
+
 # game_new_party [ "NAME LINE" ... ]: from the connection screen of a game
 # started by game_start at 800 x 600, a new single-player game as a player
 # starts it: New Game, then for party slots 0, 1, ... the creation by the

@@ -189,7 +189,8 @@ stop() {
 # already ends the hosting with its message, and the next try takes
 # another) and stands at the party screen; $port is its port. A test may
 # define session_host_launch PORT to start the host its own way (it ends
-# once the host's connection screen has started).
+# once the host's connection screen has started). SESSION_HOST_SETTINGS,
+# when set, holds lines for the host's "Multiplayer" section.
 session_host() {
   local try point deadline
   port=0
@@ -198,7 +199,7 @@ session_host() {
     if declare -F session_host_launch > /dev/null; then
       session_host_launch "$try"
     else
-      side host "$try"
+      side host "$try" "${SESSION_HOST_SETTINGS:-}"
       run host +host Keep +hostname Keep +name Hal
       wait_log host "Connection screen: first start"
     fi
