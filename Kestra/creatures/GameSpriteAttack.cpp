@@ -19,6 +19,7 @@
 #include "effects/GameEffect.h"
 #include "effects/Immunities.h"
 #include "effects/QuorvelMisc.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
@@ -61,8 +62,6 @@ constexpr WORD FEEDBACK_IMMUNE_TO_WEAPON = 37;
 constexpr WORD OPCODE_BECOME_VISIBLE = 136;
 constexpr WORD OPCODE_END_SANCTUARY = 160;
 constexpr SHORT STAT_UNTARGETABLE_BY_ATTACK = 63;
-
-CVntGame* Game() { return CAIObjectAccess::Game(); }
 
 using MessagePosting::Post;
 

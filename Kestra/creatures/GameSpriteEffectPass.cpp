@@ -15,6 +15,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteVisualEffect.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageSprite.h"
 #include "messages/MessageSpriteLists.h"
@@ -68,10 +69,6 @@ constexpr int BASE_INTOXICATION = 108;
 constexpr BYTE EA_ALLY = 7;
 constexpr BYTE EA_FAMILIAR_LIKE = 5;
 constexpr BYTE EA_NOT_ALLIED = 30;
-
-CVntGame* Game() { return CAIObjectAccess::Game(); }
-
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 
 using MessagePosting::Post;
 

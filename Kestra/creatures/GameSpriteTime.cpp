@@ -12,6 +12,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Spell.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageEffect.h"
@@ -25,7 +26,6 @@ namespace {
 
 typedef CCreatureFileLayout L;
 
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 using MessagePosting::Post;
 
 // Base-statistics fields (file offsets).

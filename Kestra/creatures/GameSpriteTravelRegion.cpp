@@ -20,6 +20,7 @@
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
 #include "game/AreaMoveSteps.h"
+#include "game/GameAccess.h"
 #include "game/GameGroup.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
@@ -45,8 +46,6 @@ constexpr char AUTO_SAVE_NAME[] = "000000000-Auto-Save";
 
 // The gather message is shown once per gathering.
 BOOL s_bGatherShown = FALSE;
-
-CVntGame* Game() { return CAIObjectAccess::Game(); }
 
 // The members that cross, in order: the party, then the familiars.
 std::vector<LONG> Company(CVntGame* pGame) {

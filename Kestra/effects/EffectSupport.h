@@ -5,6 +5,7 @@
 
 #include "AfxString.h"
 #include "WinTypes.h"
+#include "game/GameAccess.h"
 #include "messages/MessageHandler.h"
 
 class CGameEffect;
@@ -14,8 +15,6 @@ class CVntGame;
 
 namespace EffectSupport {
 
-// The running game; null when there is none (a tool, a fuzz target).
-CVntGame* Game();
 // The game clock's tick count; 0 without a game.
 DWORD GameTime();
 // The game options' feedback bits; 0 without a game.

@@ -7,6 +7,7 @@
 #include "WinThread.h"
 #include "WinTime.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameContainer.h"
 #include "objects/GameObject.h"
@@ -24,10 +25,6 @@ namespace {
 const SHORT FREE = -1;
 
 const std::memory_order SC = std::memory_order_seq_cst;
-
-// The session state the registry's multiplayer bookkeeping reads; without an
-// application there is no session.
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "game/GameAccess.h"
 #include "screens/CharacterBiography.h"
 #include "screens/VntScreenCreateChar.h"
 #include "ui/UIControlEditMultiLine.h"
@@ -25,9 +26,6 @@ namespace {
 const DWORD s_aPopupPanels[] = {1, 2, 4, 3, 5, 6, 7, 16, 17, 8, 9, 10, 12, 11, 13, 14, 15, 18, 19, 20, 21, 51};
 
 const LONG s_aBorderPanels[] = {-5, -4, -3, -2};
-
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // Held access to an object, retried while another thread has it.
 BOOL Hold(LONG nId, BOOL bExclusive, CGameSprite** ppSprite) {
