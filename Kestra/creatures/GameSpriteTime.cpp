@@ -133,6 +133,11 @@ void CGameSprite::UpdateFatigue() {
     }
 }
 
+// Timed effects end by the game time their next pass sees.
+void CGameSprite::AdvanceTimedLists(DWORD nTicks) {
+    m_persistentEffects.AIUpdate(this, static_cast<LONG>(nTicks > 0x7FFFFFFF ? 0x7FFFFFFF : nTicks));
+}
+
 BOOL CGameSprite::CompressTime(DWORD deltaTime) {
     CGameAIBase::CompressTime(deltaTime);
     if (deltaTime <= TICKS_PER_MINUTE) return TRUE;

@@ -11,7 +11,7 @@
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageHandler.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "screens/VntScreenWorld.h"
 #include "strings/TkTlkTable.h"
 

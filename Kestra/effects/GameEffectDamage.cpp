@@ -15,7 +15,7 @@
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
 #include "game/VntGame.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSpriteState.h"

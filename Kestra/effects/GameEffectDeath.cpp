@@ -18,7 +18,7 @@
 #include "messages/MessageCreatureLink.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptState.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "messages/MessageSprite.h"
 #include "messages/MessageSpriteEffects.h"
 #include "messages/MessageSpriteValues.h"

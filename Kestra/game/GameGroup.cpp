@@ -13,7 +13,7 @@
 #include "game/VntGame.h"
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageHandler.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageStopView.h"
 #include "objects/GameAIBase.h"

@@ -15,7 +15,7 @@
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageHandler.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "messages/MultiplayerSettings.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"

@@ -12,7 +12,7 @@
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "messages/MultiplayerSettings.h"
 #include "screens/PartySheet.h"
 #include "screens/VntScreenConnection.h"

@@ -1,4 +1,4 @@
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
