@@ -148,9 +148,19 @@ void CGameSprite::OnActionButton(const POINT& pt) {
                 if (pGroup->GetCount() > 0 && m_pArea != nullptr && m_pArea == pGame->GetVisibleArea()) {
                     pGroup->GroupAction(CAIAction(ACTION_MOVE_TO_OBJECT, *GetAIType(), 0, 0, 0), TRUE, nullptr);
                 } else {
+                    // The view goes to the area of the member another player
+                    // leads.
                     pGame->UnselectAll();
-                    // The view following a member elsewhere comes with the
-                    // game's area switching.
+                    if (m_pArea != nullptr) {
+                        if (CGameArea* pVisible = pGame->GetVisibleArea()) {
+                            pVisible->m_iPicked = CGameObjectArray::INVALID_INDEX;
+                            pVisible->m_bPicked = 0;
+                            pVisible->m_nToolTip = 0;
+                            pVisible->OnDeactivation();
+                        }
+                        pGame->m_visibleArea = m_pArea->m_nAreaIndex;
+                        m_pArea->OnActivation();
+                    }
                 }
             } else if (pGroup->GetCount() == 0) {
                 ResetLastOrder(pGame);
