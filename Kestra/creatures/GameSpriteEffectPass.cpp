@@ -301,7 +301,7 @@ LONG CGameSprite::Reevaluate(BOOL bPartyMember, DWORD nWeight, DWORD nAllowance)
     if (bAnimated) m_animation.ResetMoveScale();
 
     // m_anEffectWords: the colour effects, the colour ranges and the shape
-    // changed. A new shape comes with the effects that give one.
+    // changed; the shape word is set by the effects that change the shape.
     const BOOL bEffectsChanged = m_anEffectWords[0] != 0;
     const BOOL bShapeChanged = m_anEffectWords[2] != 0;
     if (bAnimated && m_anEffectWords[1] != 0) {

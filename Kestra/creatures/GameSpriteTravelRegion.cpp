@@ -1,8 +1,8 @@
 // Action 93: the creature's company crosses a travel region into the area
 // and entrance that the region names. The first member within reach whose
-// action runs while everyone is ready moves them all; until then the action
-// is put back in front of the queue and the party is asked, once per
-// gathering, to gather.
+// action runs while everyone is ready moves them all; while someone is not
+// ready the action is put back in front of the queue and the party is asked,
+// once per gathering, to gather.
 //
 // In a session the host decides a party crossing and the move runs on every
 // machine together (CVntGame::MultiplayerMovePartyToArea, which saves first).

@@ -421,7 +421,7 @@ BYTE CGameObjectArray::Delete(LONG index, BYTE threadNum, CGameObject** ptr, DWO
     cEntry.m_objectInstance.store(FREE, SC);
     cEntry.m_pObject.store(nullptr, SC);
     // The counts stay: a grant the update thread took before the deletion
-    // is still given back on this entry, which stays out of use until then.
+    // is still given back on this entry, which is out of use till it is.
     cEntry.m_denyCounts[THREAD_ASYNCH].fetch_sub(1, SC);
     cEntry.m_nNextFree = m_nFreeListHead;
     m_nFreeListHead = arrayIndex;

@@ -292,9 +292,9 @@ void CScreenCreateChar::ResetPopupPanel(DWORD nPanel, CGameSprite& cSprite) {
             ResetMemorizePriestPanel(cSprite);
             break;
         default:
-            // The ability, skill, spell and file pop-ups are prepared by
-            // their own code as it comes; until then they open as the layout
-            // made them.
+            // The appearance pop-ups (portraits, colours, sounds) and the
+            // import and export pop-ups have their own preparation; any other
+            // panel opens as the layout made it.
             if (!ResetAppearancePopup(nPanel, cSprite)) ResetFilePopup(nPanel, cSprite);
             break;
     }
@@ -350,8 +350,8 @@ void CScreenCreateChar::UpdatePopupPanel(DWORD nPanel, CGameSprite& cSprite) {
             break;
         }
         default: {
-            // Pop-ups whose own refresh is not here yet still get a done
-            // button that follows their rule.
+            // The appearance and file pop-ups refresh themselves; each pop-up
+            // of this branch gets a done button that follows its rule.
             if (!UpdateAppearancePopup(nPanel, cSprite)) UpdateFilePopup(nPanel, cSprite);
             CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
             if (pPanel == nullptr) break;

@@ -460,9 +460,8 @@ const SFactoryRow s_aCreateChar[] = {
     SIDEBAR_BUTTONS, ROW(1, 1, 0, 5, BUTTON, CUIControlButtonPortrait),                                            \
         ROW(1, 1, 6, 6, BUTTON, CUIControlButtonSideBarRest)
 
-// The inventory. The pop-ups' controls, whose behaviour comes with the
-// pop-ups, and the colour buttons are plain controls of their kind
-// meanwhile.
+// The inventory with its colour, quantity, description, abilities and error
+// pop-ups; their texts and scroll bars need nothing beyond the plain kinds.
 const SFactoryRow s_aInventory[] = {
     SIDEBAR_BUTTONS,
     ROW(1, 1, 0, 5, BUTTON, CUIControlButtonInventoryPortrait),
