@@ -484,8 +484,8 @@ void CGameSprite::ApplyWeaponEffects(CGameSprite* pTarget, CItem* pItem, SHORT n
                 delete pEffect;
                 break;
             default:
-                // Effects for whole groups in the area travel with the
-                // area's effect broadcast, which weapons do not reach yet.
+                // A weapon's effects for whole groups in the area are
+                // dropped: a blow reaches its wielder, target and party.
                 delete pEffect;
                 break;
         }

@@ -1,6 +1,6 @@
-// What the effect classes share of the game around them: the game object,
-// its clock, the message queue, and what they ask of a creature that the
-// creature does not keep yet. Private to the effects.
+// What the effect classes share of the game around them: the game's clock
+// and options, the message queue, and the creature's services that several
+// effects call the same way. Private to the effects.
 #pragma once
 
 #include "AfxString.h"
