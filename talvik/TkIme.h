@@ -24,7 +24,7 @@ extern CCriticalSection g_csIme;
 extern std::atomic<BOOL> g_bImeOn;
 // Japanese systems: the last switch-on chose katakana.
 extern std::atomic<BOOL> g_bImeKatakana;
-// The layout that was active before the first switch-on; null until then.
+// The layout that was active before the first switch-on; null before it.
 extern std::atomic<HKL> g_hklSaved;
 
 // The window procedure's handlers.

@@ -7,8 +7,8 @@
 // class, 185 as 175's, 235 as 140's, 253 as 0's, 266 as 126's, 285 as 39's
 // and 290 as 206's. Opcodes 61 and 257 have no class.
 //
-// An apply operation lives with the rules of its opcode; an opcode whose
-// rules are not built yet applies as an effect that changes nothing
+// An apply operation lives with the rules of its opcode; an opcode without
+// rules of its own applies as an effect that changes nothing
 // (GameEffectPending.cpp), so that it is admitted, timed, kept, copied,
 // saved and sent like any other and loses nothing of its record.
 #pragma once

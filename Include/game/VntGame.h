@@ -745,7 +745,7 @@ public:
     // A game starts with the screen paused or not.
     BYTE m_bGamePaused = 0;
     // Whether the local player may resume a paused game from the in-game
-    // screens (least form: nothing clears it yet).
+    // screens; nothing clears it, so it is always allowed.
     BYTE m_bPauseToggleAllowed = 1;
     // What the area-transition action shows when the party may not leave,
     // and when the player may not travel.

@@ -366,7 +366,7 @@ BYTE CSearchBitmap::GetSightBlockKind(SHORT nCode) {
         default:
             break;
     }
-    // A sight table that blocks another code comes with the caller's data:
+    // A sight table that blocks another code is the caller's data at fault:
     // the square does not block sight, and each such code is named once.
     static std::atomic<uint64_t> s_nLogged{0};
     const uint64_t nBit = uint64_t{1} << (nCode >= 0 && nCode < 63 ? nCode : 63);

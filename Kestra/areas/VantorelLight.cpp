@@ -14,6 +14,7 @@
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
 #include "areas/Weather.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "net/TkNetwork.h"
 #include "screens/VntScreenWorld.h"
@@ -42,8 +43,6 @@ const char* const THUNDER_SOUNDS[3] = {"Amb_E13a", "Amb_E13b", "Amb_E13f"};
 const int THUNDER_CHANNEL = 15;
 
 LONG Channel(DWORD rgb, int c) { return static_cast<LONG>((rgb >> (8 * c)) & 0xFF); }
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 CVidMode* Mode() { return g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr; }
 

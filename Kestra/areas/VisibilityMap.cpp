@@ -58,6 +58,16 @@ CVisibilityMap::~CVisibilityMap() {
     delete[] m_pStepsY;
 }
 
+// A new reach of the view: the step tables and the ellipse are built again.
+void CVisibilityMap::RebuildRangeTables() {
+    delete[] m_pStepsX;
+    delete[] m_pStepsY;
+    m_pStepsX = nullptr;
+    m_pStepsY = nullptr;
+    BuildStepTables();
+    BuildEllipse();
+}
+
 // Rows above the map have no tile (-1).
 LONG CVisibilityMap::SquareRowToTileRow(LONG sy) { return sy < 0 ? -1 : SQUARE_ROW_TILE[sy % 8] + (sy / 8) * 3; }
 

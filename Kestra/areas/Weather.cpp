@@ -7,6 +7,7 @@
 #include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
@@ -26,7 +27,6 @@ const LONG DROP_SIDEWAYS_STEP = 100;
 const LONG FLAKE_FALL = 500;
 const SHORT FLAKE_LYING_TICKS = 30;
 
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 BOOL IsHost() { return !SessionOpen() || g_pKestraTalvik->cNetwork.GetSessionHosting(); }
 
 // The area rectangle the area's view shows.

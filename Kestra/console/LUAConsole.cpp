@@ -8,6 +8,7 @@
 #include "creatures/Item.h"
 #include "creatures/MemorizationLevel.h"
 #include "creatures/Spell.h"
+#include "game/GameAccess.h"
 #include "game/GameGroup.h"
 #include "game/VntGame.h"
 #include "net/TkNetwork.h"
@@ -40,8 +41,6 @@ constexpr LONG SEARCH_SQUARE_HEIGHT = 12;
 // A visual effect made here moves 6 area pixels an update.
 constexpr LONG CONSOLE_EFFECT_SPEED = 6;
 constexpr LONG CONSOLE_EFFECT_VALUE3 = 300;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
 

@@ -1,6 +1,7 @@
 // A creature's construction and destruction, and the small services the
 // areas, the effects and the messages ask of it.
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "projectiles/Projectile.h"
 
 #include <algorithm>
@@ -80,8 +81,6 @@ constexpr DWORD STATE_NO_HIT_POINTS = 0x800 | 0x80 | 0x40;
 constexpr BYTE GENERAL_DEAD = 3;
 constexpr WORD ANIMATION_ANIMATES = 0xF000;
 constexpr int FOOTSTEP_VOLUME = 50;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 DWORD GameTime() {
     CVntGame* pGame = Game();

@@ -15,6 +15,7 @@
 #include "areas/GameArea.h"
 #include "creatures/CreatureStates.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageDoor.h"
@@ -101,10 +102,6 @@ constexpr LONG MORALE_STOP_BELOW = 10;
 constexpr LONG MORALE_RUN_BELOW = 90;
 constexpr BYTE VOICE_MORALE_FAILED = 1;
 constexpr BYTE SOUND_CHANNEL = 14;
-
-CVntGame* Game() { return CAIObjectAccess::Game(); }
-
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 
 using MessagePosting::Post;
 

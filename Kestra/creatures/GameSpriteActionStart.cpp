@@ -4,6 +4,7 @@
 #include "KestraTalvik.h"
 #include "base/TkUtil.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "projectiles/Projectile.h"
 #include "creatures/Spell.h"
 #include "game/VntGame.h"
@@ -43,8 +44,6 @@ constexpr SHORT SEQ_READY = 7;
 constexpr SHORT SEQ_DEAD = 9;
 constexpr SHORT SEQ_WALK = 10;
 constexpr SHORT SEQ_LIE = 17;
-
-CVntGame* Game() { return CAIObjectAccess::Game(); }
 
 using MessagePosting::Post;
 

@@ -14,6 +14,7 @@
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
 #include "game/AreaMoveSteps.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageBaseActions.h"
@@ -33,8 +34,6 @@ constexpr LONG CELL_HEIGHT = 12;
 constexpr LONG EXIT_REGION_RANGE = 320 * 16;
 
 using MessagePosting::Post;
-
-CVntGame* Game() { return CAIObjectAccess::Game(); }
 
 // A move record for one of the game's lists.
 CMoveListEntry* MoveEntry(LONG nId, const CResRef& cArea, const POINT& pt, SHORT nFacing, LONG nDelay) {

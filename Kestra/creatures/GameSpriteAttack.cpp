@@ -19,10 +19,11 @@
 #include "effects/GameEffect.h"
 #include "effects/Immunities.h"
 #include "effects/QuorvelMisc.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSpriteState.h"
 #include "objects/GameObjectArray.h"
@@ -61,8 +62,6 @@ constexpr WORD FEEDBACK_IMMUNE_TO_WEAPON = 37;
 constexpr WORD OPCODE_BECOME_VISIBLE = 136;
 constexpr WORD OPCODE_END_SANCTUARY = 160;
 constexpr SHORT STAT_UNTARGETABLE_BY_ATTACK = 63;
-
-CVntGame* Game() { return CAIObjectAccess::Game(); }
 
 using MessagePosting::Post;
 
@@ -485,8 +484,8 @@ void CGameSprite::ApplyWeaponEffects(CGameSprite* pTarget, CItem* pItem, SHORT n
                 delete pEffect;
                 break;
             default:
-                // Effects for whole groups in the area travel with the
-                // area's effect broadcast, which weapons do not reach yet.
+                // A weapon's effects for whole groups in the area are
+                // dropped: a blow reaches its wielder, target and party.
                 delete pEffect;
                 break;
         }

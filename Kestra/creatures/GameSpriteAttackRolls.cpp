@@ -17,6 +17,7 @@
 #include "creatures/Item.h"
 #include "effects/GameEffect.h"
 #include "effects/QuorvelMisc.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageScreenShake.h"
 #include "rules/RuleTables.h"
@@ -58,8 +59,6 @@ struct SBaneAlignment {
     BYTE nValue;
 };
 constexpr SBaneAlignment BANE_ALIGNMENTS[6] = {{0xF0, 1}, {0xF0, 2}, {0xF0, 3}, {0x0F, 1}, {0x0F, 2}, {0x0F, 3}};
-
-CVntGame* Game() { return CAIObjectAccess::Game(); }
 
 BOOL IsShield(WORD nCategory) { return nCategory == 41 || nCategory == 47 || nCategory == 49 || nCategory == 53; }
 

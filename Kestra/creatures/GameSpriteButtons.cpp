@@ -7,6 +7,7 @@
 #include "KestraTalvik.h"
 #include "effects/GameEffect.h"
 #include "effects/QuorvelMisc.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 
 namespace {
@@ -43,8 +44,6 @@ WORD LauncherCategory(WORD nKind) {
             return 0;
     }
 }
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 LONG Tooltip(const CResRef& cRow, LONG nAbility, LONG nFallback) {
     CVntGame* pGame = Game();

@@ -10,6 +10,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Spell.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
@@ -18,8 +19,6 @@
 namespace {
 
 typedef CCreatureFileLayout L;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // Derived states in which hit points are not given: dead, ice, stone.
 constexpr DWORD STATE_NO_HIT_POINTS = 0x800 | 0x80 | 0x40;

@@ -11,6 +11,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptState.h"
@@ -44,11 +45,7 @@ constexpr LONG ICON_FATIGUE = 39;
 constexpr DWORD ABILITY_FLAG_RECHARGES = 0x800;
 constexpr SHORT ACTION_ATTACK_KIND = 98;
 
-CVntGame* Game() { return CAIObjectAccess::Game(); }
-
 using MessagePosting::Post;
-
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 
 }  // namespace
 

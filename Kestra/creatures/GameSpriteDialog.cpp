@@ -20,7 +20,7 @@
 #include "messages/KestraMessage.h"
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageHandler.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSpriteState.h"
 #include "screens/VntScreenWorld.h"

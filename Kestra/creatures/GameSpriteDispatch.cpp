@@ -12,6 +12,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteActionBodies.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageDestroySlotItem.h"
 #include "messages/MessageEffect.h"
@@ -42,10 +43,6 @@ constexpr LONG TICKS_PER_SECOND = 15;
 constexpr LONG CELL_WIDTH = 16;
 constexpr LONG CELL_HEIGHT = 12;
 constexpr char DEFAULT_POST_DIALOG[] = "multig";
-
-CVntGame* Game() { return CAIObjectAccess::Game(); }
-
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 
 using MessagePosting::Post;
 

@@ -15,6 +15,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteVisualEffect.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageSprite.h"
 #include "messages/MessageSpriteLists.h"
@@ -68,10 +69,6 @@ constexpr int BASE_INTOXICATION = 108;
 constexpr BYTE EA_ALLY = 7;
 constexpr BYTE EA_FAMILIAR_LIKE = 5;
 constexpr BYTE EA_NOT_ALLIED = 30;
-
-CVntGame* Game() { return CAIObjectAccess::Game(); }
-
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 
 using MessagePosting::Post;
 
@@ -304,7 +301,7 @@ LONG CGameSprite::Reevaluate(BOOL bPartyMember, DWORD nWeight, DWORD nAllowance)
     if (bAnimated) m_animation.ResetMoveScale();
 
     // m_anEffectWords: the colour effects, the colour ranges and the shape
-    // changed. A new shape comes with the effects that give one.
+    // changed; the shape word is set by the effects that change the shape.
     const BOOL bEffectsChanged = m_anEffectWords[0] != 0;
     const BOOL bShapeChanged = m_anEffectWords[2] != 0;
     if (bAnimated && m_anEffectWords[1] != 0) {

@@ -7,6 +7,7 @@
 
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageDoor.h"
 #include "screens/VntScreen.h"
@@ -87,8 +88,6 @@ constexpr LONG STRREF_RESOURCE = 25368;
 constexpr LONG STRREF_NO_RESOURCE = 25369;
 constexpr char TOKEN_ABILITY[] = "SPECIALABILITYNAME";
 constexpr char TOKEN_RESOURCE[] = "RESOURCE";
-
-CVntGame* Game() { return CAIObjectAccess::Game(); }
 
 using MessagePosting::Post;
 

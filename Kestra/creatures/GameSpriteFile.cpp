@@ -12,6 +12,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIScript.h"
@@ -37,8 +38,6 @@ const POINT NO_POINT = {-1, -1};
 const SHORT SCRIPT_SLOTS[5] = {0, 3, 4, 5, 6};
 // The voice entries kept fetched.
 const int PRELOADED_VOICES[] = {33, 34, 35, 15, 16, 17, 18, 19, 20, 21};
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 WORD WordAt(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 void PutWord(BYTE* p, WORD n) {

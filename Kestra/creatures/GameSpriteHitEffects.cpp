@@ -110,8 +110,8 @@ void CGameSprite::PlayHitEffect(BYTE nKind, BYTE nSize, BYTE nExtraTicks, BYTE b
     m_animation.GetCurrentFrameRect(m_rHitEffectFrame, m_ptHitEffectCentre, m_posZ);
 }
 
-// The expansion projectile that shows the element at the creature itself
-// comes with the expansion's effects; the hit notes it for now.
+// The hit notes which projectile would show the element at the creature
+// itself; no projectile is fired.
 void CGameSprite::FireHitProjectile(BYTE nKind) { m_nLastHitProjectile = static_cast<BYTE>(62 + nKind); }
 
 LONG CGameSprite::SparkSlots() const {

@@ -12,6 +12,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteActionBodies.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
@@ -32,8 +33,6 @@ constexpr char GOLD_ITEM[] = "MISC07";
 constexpr SHORT FEEDBACK_ITEM_RECEIVED = 3;
 // The items whose equipping keeps their wearer above 0 hit points.
 constexpr const char* MIN_HIT_POINT_ITEMS[] = {"REG1HP2", "MIN1HP", "MINHPAM", "RINGTOM", "MINHPN9"};
-
-CVntGame* Game() { return CAIObjectAccess::Game(); }
 
 BOOL Droppable(const CItem* p) { return p != nullptr && (p->GetFlags() & ITEM_DROPPABLE) != 0; }
 

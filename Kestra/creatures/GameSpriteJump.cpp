@@ -4,6 +4,7 @@
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageSprite.h"
 #include "messages/MessageSpriteState.h"
@@ -18,8 +19,6 @@ constexpr SHORT STAT_PLACE_EXACTLY = 75;
 constexpr DWORD STATE_NO_MOVEMENT_SOUNDS = 0x1000;
 
 using MessagePosting::Post;
-
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 
 // Sequences during which the creature makes no walking sound.
 BOOL SilentSequence(SHORT nSequence) {

@@ -11,6 +11,7 @@
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "dialog/GameDialog.h"
+#include "game/GameAccess.h"
 #include "game/GameOptions.h"
 #include "game/VntGame.h"
 #include "screens/VntScreen.h"
@@ -43,8 +44,6 @@ constexpr DWORD RGB_HP_GREEN = 0xFF00;
 constexpr DWORD RGB_HP_YELLOW = 0xFFFF;
 constexpr SHORT ICON_FIRST_SEQUENCE = 65;
 constexpr SHORT ICON_LEVEL_UP_SEQUENCE = 254;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 CKestraScreen* ActiveScreen() {
     return g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;

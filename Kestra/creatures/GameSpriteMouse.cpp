@@ -7,6 +7,7 @@
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenWorld.h"
@@ -54,7 +55,6 @@ LONG BaseDword(const BYTE* pBase, int nFileOffset) {
                              static_cast<DWORD>(p[2]) << 16 | static_cast<DWORD>(p[3]) << 24);
 }
 
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 CVntCursor* Cursor() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->m_pCursor : nullptr; }
 
 void SetCursorNumber(int n, BOOL bGrey = FALSE) {
@@ -148,9 +148,19 @@ void CGameSprite::OnActionButton(const POINT& pt) {
                 if (pGroup->GetCount() > 0 && m_pArea != nullptr && m_pArea == pGame->GetVisibleArea()) {
                     pGroup->GroupAction(CAIAction(ACTION_MOVE_TO_OBJECT, *GetAIType(), 0, 0, 0), TRUE, nullptr);
                 } else {
+                    // The view goes to the area of the member another player
+                    // leads.
                     pGame->UnselectAll();
-                    // The view following a member elsewhere comes with the
-                    // game's area switching.
+                    if (m_pArea != nullptr) {
+                        if (CGameArea* pVisible = pGame->GetVisibleArea()) {
+                            pVisible->m_iPicked = CGameObjectArray::INVALID_INDEX;
+                            pVisible->m_bPicked = 0;
+                            pVisible->m_nToolTip = 0;
+                            pVisible->OnDeactivation();
+                        }
+                        pGame->m_visibleArea = m_pArea->m_nAreaIndex;
+                        m_pArea->OnActivation();
+                    }
                 }
             } else if (pGroup->GetCount() == 0) {
                 ResetLastOrder(pGame);

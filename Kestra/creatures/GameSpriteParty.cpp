@@ -8,11 +8,12 @@
 #include "areas/SearchBitmap.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSpriteState.h"
 #include "messages/MessageSpriteValues.h"
@@ -45,12 +46,6 @@ constexpr DWORD STATE_NOT_DEAD_YET = 0x80 | 0x40;
 constexpr DWORD ITEM_STAYS_WITH_PARTY = 0x1;
 constexpr SHORT SEQ_LYING = 9;
 constexpr char DEFAULT_JOIN_DIALOG[] = "multig";
-
-CVntGame* Game() { return CAIObjectAccess::Game(); }
-
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
-
-BOOL Hosting() { return SessionOpen() && g_pKestraTalvik->cNetwork.GetSessionHosting(); }
 
 void SendPartyList() {
     if (SessionOpen()) g_pKestraTalvik->GetKestraMessage()->RequestPartyReform();

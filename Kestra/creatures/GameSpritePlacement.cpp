@@ -11,6 +11,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteWalk.h"
 #include "effects/CreatureLinkTable.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageSprite.h"
@@ -25,8 +26,6 @@ constexpr DWORD STATE_LYING_IN_PLACE = 0x1;
 constexpr DWORD STATE_NO_MOVEMENT_SOUNDS = 0x1000;
 
 using MessagePosting::Post;
-
-BOOL SessionOpen() { return CKestraMessage::GetSessionOpen(); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "creatures/Spell.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "script/AIAction.h"
 
@@ -38,8 +39,6 @@ constexpr SHORT TARGET_SELF = 5;
 constexpr SHORT TARGET_NONE = 6;
 // The bar's state that lists spells.
 constexpr LONG BAR_STATE_SPELLS = 102;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 void QuickBoundFailed(int nLine, LPCSTR szExpr) {
     AssertionFailed(nLine, __FILE__, szExpr, "Trying to access illegal duick weapon slot");

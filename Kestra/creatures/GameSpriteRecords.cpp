@@ -14,6 +14,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "creatures/Spell.h"
+#include "game/GameAccess.h"
 #include "game/GameSaveCharacter.h"
 #include "game/VntGame.h"
 #include "script/AIScript.h"
@@ -23,8 +24,6 @@ namespace {
 typedef CCreatureFileLayout L;
 typedef CGameSpriteEquipment E;
 typedef CGameSaveCharacter S;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 constexpr DWORD FLAG_SCRIPTS_SUSPENDED = 0x80000000;
 constexpr LONG AREA_MARGIN = 100;

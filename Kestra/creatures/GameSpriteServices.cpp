@@ -5,6 +5,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "screens/VntScreenWorld.h"
@@ -12,8 +13,6 @@
 #include "video/TkVidMode.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // Where each script slot's name is kept among the five names of the base
 // statistics; -1 for the slots that keep theirs elsewhere or nowhere.

@@ -263,6 +263,11 @@ BOOL CGameSprite::MemorizeSpellInnate(SHORT nLevel, SHORT n, SHORT& nIndex) {
 BOOL CGameSprite::UnmemorizeSpellPriest(SHORT nLevel, SHORT n) { return UnmemorizeSpell(L::TYPE_PRIEST, nLevel, n); }
 BOOL CGameSprite::UnmemorizeSpellMage(SHORT nLevel, SHORT n) { return UnmemorizeSpell(L::TYPE_WIZARD, nLevel, n); }
 BOOL CGameSprite::UnmemorizeSpellInnate(SHORT nLevel, SHORT n) { return UnmemorizeSpell(L::TYPE_INNATE, nLevel, n); }
+void CGameSprite::UnmemorizeMageLevel1() {
+    while (GetMemorizedSpellMage(0, 0) != nullptr) {
+        if (!UnmemorizeSpellMage(0, 0)) break;
+    }
+}
 SHORT CGameSprite::FindKnownSpellPriest(const CResRef& cName, SHORT nLevel) {
     return FindKnownSpell(L::TYPE_PRIEST, cName, nLevel);
 }

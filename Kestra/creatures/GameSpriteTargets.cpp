@@ -2,6 +2,7 @@
 // messages and the action bar ask of it.
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageSpriteState.h"
 #include "objects/GameObjectArray.h"
@@ -14,8 +15,6 @@ constexpr SHORT DIALOG_ACTIONS[] = {8, 137, 139, 198};
 // The header flag of an item that refuses to leave the weapon hand.
 constexpr DWORD ITEM_FLAG_NO_CHANGE = 0x10;
 constexpr DWORD ITEM_IDENTIFIED = 0x1;
-
-CVntGame* Game() { return CAIObjectAccess::Game(); }
 
 }  // namespace
 

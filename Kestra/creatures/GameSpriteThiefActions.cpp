@@ -12,13 +12,14 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSpriteState.h"
 #include "objects/GameContainer.h"
@@ -88,8 +89,6 @@ constexpr SHORT NUM_SLOTS = 39;
 // A door whose lock was forced; a region whose trap no hand can disarm.
 constexpr DWORD DOOR_FLAG_FORCED = 0x10;
 constexpr DWORD TRIGGER_FLAG_NOT_DISARMABLE = 0x100;
-
-CVntGame* Game() { return CAIObjectAccess::Game(); }
 
 // The squared distance in search cells.
 LONG CellDistanceSquared(const POINT& a, const POINT& b) {

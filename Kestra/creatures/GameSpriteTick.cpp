@@ -469,8 +469,8 @@ DWORD CGameSprite::FlashColour(LONG g) {
     return static_cast<DWORD>(aOut[0]) | (static_cast<DWORD>(aOut[1]) << 8) | (static_cast<DWORD>(aOut[2]) << 16);
 }
 
-// Particle systems come with the expansion's particles; the list holds none
-// until then and is emptied when the creature leaves.
+// No particle system is ever added to the creature's list, so there is none
+// to advance; the list is emptied when the creature leaves its area.
 void CGameSprite::UpdateParticles() {}
 
 void CGameSprite::CheckSeenByParty() {

@@ -12,10 +12,12 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Spell.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
+#include "messages/MessageParty.h"
 #include "messages/MessageSprite.h"
 #include "objects/GameMarkerList.h"
 #include "objects/GameObjectArray.h"
@@ -25,7 +27,6 @@ namespace {
 
 typedef CCreatureFileLayout L;
 
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 using MessagePosting::Post;
 
 // Base-statistics fields (file offsets).
@@ -60,6 +61,12 @@ constexpr SHORT FORMATION_SESSION = 6;
 constexpr WORD AREA_TYPE_FORMATION = 0x1;
 // The world screen's panel of the portraits.
 constexpr DWORD PORTRAIT_PANEL = 26;
+
+// From this many periods without rest a character complains of it, showing
+// the line and starting its speech countdown like any other voice request.
+constexpr DWORD PERIODS_COMPLAINT = 7;
+constexpr BYTE VOICE_FATIGUE = 3;
+void ComplainOfFatigue(LONG nId) { Post(new CMessagePlayVoice(VOICE_FATIGUE, TRUE, TRUE, nId, nId)); }
 
 // The 48-byte entry of an effect the creature gives itself.
 CGameEffect* MakeEffect(WORD nOpcode, LONG nParam1, LONG nParam2, const POINT& ptSource, LONG nSourceId) {
@@ -125,12 +132,17 @@ void CGameSprite::UpdateFatigue() {
         if (nLuck != 0 && !HasIcon(m_portraitIcons, ICON_FATIGUE)) {
             m_portraitIcons.AddTail(reinterpret_cast<void*>(static_cast<intptr_t>(ICON_FATIGUE)));
         }
-        // The complaint of a character seven periods without rest (voice
-        // kind 3) comes with the creature's voices.
+        if (nPeriods >= PERIODS_COMPLAINT) ComplainOfFatigue(m_id);
     } else if (nPeriods < nFatigue) {
         nPeriods = nFatigue;
         m_fatigueTime = nNow - nPeriods * CRULETABLES_TIME_FOUR_HOURS;
+        if (nPeriods >= PERIODS_COMPLAINT) ComplainOfFatigue(m_id);
     }
+}
+
+// Timed effects end by the game time their next pass sees.
+void CGameSprite::AdvanceTimedLists(DWORD nTicks) {
+    m_persistentEffects.AIUpdate(this, static_cast<LONG>(nTicks > 0x7FFFFFFF ? 0x7FFFFFFF : nTicks));
 }
 
 BOOL CGameSprite::CompressTime(DWORD deltaTime) {

@@ -1,8 +1,8 @@
 // Action 93: the creature's company crosses a travel region into the area
 // and entrance that the region names. The first member within reach whose
-// action runs while everyone is ready moves them all; until then the action
-// is put back in front of the queue and the party is asked, once per
-// gathering, to gather.
+// action runs while everyone is ready moves them all; while someone is not
+// ready the action is put back in front of the queue and the party is asked,
+// once per gathering, to gather.
 //
 // In a session the host decides a party crossing and the move runs on every
 // machine together (CVntGame::MultiplayerMovePartyToArea, which saves first).
@@ -20,6 +20,7 @@
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
 #include "game/AreaMoveSteps.h"
+#include "game/GameAccess.h"
 #include "game/GameGroup.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
@@ -45,8 +46,6 @@ constexpr char AUTO_SAVE_NAME[] = "000000000-Auto-Save";
 
 // The gather message is shown once per gathering.
 BOOL s_bGatherShown = FALSE;
-
-CVntGame* Game() { return CAIObjectAccess::Game(); }
 
 // The members that cross, in order: the party, then the familiars.
 std::vector<LONG> Company(CVntGame* pGame) {

@@ -8,9 +8,10 @@
 #include "WinRandom.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageHandler.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "screens/VntScreenWorld.h"
 #include "strings/TkTlkTable.h"
 
@@ -41,8 +42,6 @@ constexpr int LIST_DAMAGE = 5;
 constexpr int LIST_SELECTED = 8;
 constexpr int PENDING_DAMAGE = 1;
 constexpr WORD RESOURCE_TYPE_SOUND = 4;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 BOOL IsSelectionKind(BYTE nKind) { return nKind == 9 || nKind == 10 || nKind == 12; }
 

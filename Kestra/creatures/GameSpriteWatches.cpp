@@ -14,6 +14,7 @@
 #include "creatures/Spell.h"
 #include "effects/GameEffect.h"
 #include "effects/QuorvelMisc.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageDoor.h"
@@ -72,8 +73,6 @@ constexpr BYTE UNDEAD_GENERAL = 4;
 constexpr BYTE ALIGN_EVIL[] = {0x13, 0x23, 0x33};
 
 using MessagePosting::Post;
-
-CVntGame* Game() { return CAIObjectAccess::Game(); }
 
 DWORD GameTime() {
     CVntGame* pGame = Game();

@@ -14,6 +14,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
@@ -38,8 +39,6 @@ constexpr long long NEAR_LIMIT = 65536;
 BOOL s_bWorldMapGatherShown = FALSE;
 
 BOOL Multiplayer() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider.load() != 0; }
-
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
+#include "game/VntGame.h"
 
 namespace {
 
@@ -112,7 +114,7 @@ void CItem::Equip(CGameSprite* pSprite, SHORT nSlot, BOOL bAppearanceOnly) {
     Release();
 }
 
-void CItem::Unequip(CGameSprite* pSprite, SHORT nSlot, BOOL /*bProcessNow*/, BOOL bAppearanceOnly) {
+void CItem::Unequip(CGameSprite* pSprite, SHORT nSlot, BOOL bProcessNow, BOOL bAppearanceOnly) {
     if (pSprite == nullptr || DemandParsed() == nullptr) {
         Release();
         return;
@@ -127,10 +129,13 @@ void CItem::Unequip(CGameSprite* pSprite, SHORT nSlot, BOOL /*bProcessNow*/, BOO
             }
             delete pEffect;
         }
-        // The effect pass that runs at once while the game stands still
-        // comes with the creature's effect pass; until then the next pass
-        // takes the change.
-        if (nFeatures > 0) pSprite->m_bEvaluateEffects = TRUE;
+        // The creature's next pass takes the change; while the game is paused
+        // there is no next pass to wait for, so a caller that asks runs it now.
+        if (nFeatures > 0) {
+            pSprite->m_bEvaluateEffects = TRUE;
+            CVntGame* pGame = Game();
+            if (bProcessNow && pGame != nullptr && !pGame->m_worldTime.m_active) pSprite->ProcessEffectList();
+        }
     }
     CString sCode;
     const int nLayer = GetEquipLayer(sCode, AnimationIdOf(pSprite));

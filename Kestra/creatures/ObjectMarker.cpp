@@ -6,6 +6,7 @@
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "dialog/GameDialog.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "screens/VntScreenWorld.h"
 #include "video/TkVidMode.h"
@@ -25,8 +26,6 @@ constexpr LONG SPEAKER_DX = 16;
 constexpr LONG SPEAKER_DY = 12;
 
 LONG UpdateCount() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->m_nUpdateTicks.load() : 0; }
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 DWORD Channel(DWORD rgb, int n) { return (rgb >> (8 * n)) & 0xFF; }
 

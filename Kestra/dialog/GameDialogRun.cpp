@@ -11,6 +11,7 @@
 #include "areas/Vantorel.h"
 #include "creatures/GameSprite.h"
 #include "dialog/GameDialog.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
 #include "messages/MessageDialog.h"
@@ -39,7 +40,6 @@ constexpr int CHANNEL_DIALOG = 6;
 // Ticks of a session between two steps of the idle countdown.
 constexpr LONG IDLE_SESSION_TICKS = 10;
 
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
 
 using MessagePosting::Post;

@@ -23,7 +23,7 @@ BYTE AllegianceOf(CGameSprite* pSprite) { return pSprite->GetAIType()->m_nEA; }
 // The registry of the running game; null without one (a tool, a test
 // without a game).
 CGameObjectArray* Registry() {
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     return pGame != nullptr ? &pGame->m_cObjectArray : nullptr;
 }
 
@@ -191,7 +191,7 @@ void CCreatureLinkTable::RestoreFromCreature(CGameSprite* pSprite) {
         cLink.m_nKind = nLinkKind;
         nSlot = 0;
         nKind = 0;
-        if (CVntGame* pGame = EffectSupport::Game()) pGame->AddCharacterToAllies(pSprite->m_id);
+        if (CVntGame* pGame = Game()) pGame->AddCharacterToAllies(pSprite->m_id);
         CAIObjectType cType(*pSprite->GetAIType());
         cType.m_nEA = EA_ALLY;
         pSprite->SetAITypeAll(cType, FALSE, FALSE);

@@ -90,7 +90,7 @@ void HideOverlay(CGameSprite* pSprite, BYTE nKind) {
 }
 
 BOOL InParty(const CGameSprite* pSprite) {
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     return pGame != nullptr && pGame->GetCharacterPortraitNum(pSprite->GetId()) != -1;
 }
 

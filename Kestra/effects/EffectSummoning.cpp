@@ -68,14 +68,14 @@ CGameEffect* MakeUnsummoning(DWORD nUntil) {
 LONG FamiliarRefusal(const CGameSprite* pSprite) {
     constexpr LONG NOT_PROTAGONIST = 8538;
     constexpr LONG FAMILIAR_PRESENT = 8537;
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || pSprite->m_id != pGame->SelectProtagonist()) return NOT_PROTAGONIST;
     if (pGame->m_bFamiliarPresent) return FAMILIAR_PRESENT;
     return 0;
 }
 
 CGameSprite* CallUp(const SCallUp& c, CGameEffect* pStay) {
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || c.m_pArea == nullptr) {
         delete pStay;
         return nullptr;

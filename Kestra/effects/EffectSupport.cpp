@@ -13,8 +13,6 @@
 
 namespace EffectSupport {
 
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
-
 DWORD GameTime() {
     CVntGame* pGame = Game();
     return pGame != nullptr ? pGame->m_worldTime.m_gameTime : 0;

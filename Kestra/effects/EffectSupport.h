@@ -1,10 +1,11 @@
-// What the effect classes share of the game around them: the game object,
-// its clock, the message queue, and what they ask of a creature that the
-// creature does not keep yet. Private to the effects.
+// What the effect classes share of the game around them: the game's clock
+// and options, the message queue, and the creature's services that several
+// effects call the same way. Private to the effects.
 #pragma once
 
 #include "AfxString.h"
 #include "WinTypes.h"
+#include "game/GameAccess.h"
 #include "messages/MessageHandler.h"
 
 class CGameEffect;
@@ -14,8 +15,6 @@ class CVntGame;
 
 namespace EffectSupport {
 
-// The running game; null when there is none (a tool, a fuzz target).
-CVntGame* Game();
 // The game clock's tick count; 0 without a game.
 DWORD GameTime();
 // The game options' feedback bits; 0 without a game.

@@ -83,7 +83,7 @@ BOOL CGameEffect::CheckAdd(CGameSprite* pSprite, BYTE* pRolls) {
     if (cStats.m_setImmuneOpcodes.count(static_cast<LONG>(m_effectId)) != 0) {
         // The whole spell or item bounces: the creature says so and refuses
         // every further effect of that source.
-        CVntGame* pGame = EffectSupport::Game();
+        CVntGame* pGame = Game();
         CGameObject* pSource = nullptr;
         if (pGame == nullptr || pGame->m_cObjectArray.GetShareWaiting(m_sourceId, CGameObjectArray::THREAD_ASYNCH,
                                                                       &pSource) != CGameObjectArray::SUCCESS) {
@@ -162,7 +162,7 @@ BOOL CGameEffect::CheckSave(CGameSprite* pSprite, BYTE* pRolls) {
     }
 
     const CAIObjectType& cType = *pSprite->GetAIType();
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     // Wide: a save bonus comes from data and may be anything.
     long long nTotal = nNatural;
     if (cType.m_nEA >= NIGHTMARE_EA && pGame != nullptr && pGame->m_bNightmareMode == 1) nTotal += NIGHTMARE_BONUS;

@@ -47,7 +47,7 @@ BOOL CGameEffectBattleFrenzy::ApplyEffect(CGameSprite* pSprite) {
     }
     if ((EffectStates::BaseState(pSprite) & EffectStates::STATE_BERSERK) != 0) return TRUE;
     CGameArea* pArea = pSprite->m_pArea;
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     if (pArea == nullptr || pGame == nullptr) return TRUE;
     CListCore<LONG, LONG> lIds;
     const CAIObjectType cAny;

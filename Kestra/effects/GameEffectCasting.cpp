@@ -73,7 +73,7 @@ BOOL CGameEffectCastSpellPoint::ApplyEffect(CGameSprite* pSprite) {
 // refused: its level picks the known-spell list to write.
 BOOL CGameEffectLearnSpell::ApplyEffect(CGameSprite* pSprite) {
     m_done = TRUE;
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     LONG nChance = 0;
     if (pGame != nullptr) {
         const C2DArray& t = pGame->m_cRuleTables.m_tINTMOD;

@@ -42,7 +42,7 @@ BOOL CGameEffectChangeAllegiance::ApplyEffect(CGameSprite* pSprite) {
         return TRUE;
     }
     EffectStates::RemoveMinHitPointItemEffects(pSprite);
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     BYTE nEA = 0;
     LONG bBothInParty = 0;
     BYTE nEnemyEA = 0;

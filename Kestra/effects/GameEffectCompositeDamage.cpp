@@ -35,7 +35,7 @@ constexpr LONG MAX_REPEATS = 60;
 class CSourceShare {
 public:
     CSourceShare(LONG nId, BOOL bExclusive) : m_nId(nId), m_bExclusive(bExclusive) {
-        CVntGame* pGame = EffectSupport::Game();
+        CVntGame* pGame = Game();
         if (pGame == nullptr) return;
         CGameObject* pObject = nullptr;
         const BYTE nResult =

@@ -69,7 +69,7 @@ void DisposeOf(CGameSprite* pSprite, SHORT nSlot) {
     CItem* pItem = pSprite->m_equipment.m_items[nSlot];
     pSprite->m_equipment.m_items[nSlot] = nullptr;
     pItem->Unequip(pSprite, nSlot, TRUE, FALSE);
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     if (pGame != nullptr) {
         pGame->AddDisposableItem(pItem);
     } else {
@@ -117,7 +117,7 @@ BOOL CGameEffectCreateWeapon::ApplyEffect(CGameSprite* pSprite) {
     e.m_items[E::SLOT_CREATED_WEAPON] = pItem;
     pSprite->SelectWeaponAbility(static_cast<BYTE>(E::SLOT_CREATED_WEAPON), 0, TRUE, TRUE);
     AddDestroyer(*this, pDestroyer, pSprite);
-    if (CVntGame* pGame = EffectSupport::Game()) pGame->m_cButtonArray.SetPreviousState();
+    if (CVntGame* pGame = Game()) pGame->m_cButtonArray.SetPreviousState();
     m_done = TRUE;
     return TRUE;
 }

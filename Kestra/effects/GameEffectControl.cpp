@@ -71,7 +71,7 @@ BOOL CGameEffectCharm::ApplyEffect(CGameSprite* pSprite) {
         cKept.m_nEA = nEA;
         cEnemy = cKept.GetEnemyType();
     } else {
-        CVntGame* pGame = EffectSupport::Game();
+        CVntGame* pGame = Game();
         CGameObject* pSource = nullptr;
         if (pGame != nullptr && m_sourceId != -1 &&
             pGame->m_cObjectArray.GetShareWaiting(m_sourceId, CGameObjectArray::THREAD_ASYNCH, &pSource) ==
@@ -128,7 +128,7 @@ BOOL CGameEffectCharm::ApplyEffect(CGameSprite* pSprite) {
 
 BOOL CGameEffectSlay::ApplyEffect(CGameSprite* pSprite) {
     const CAIObjectType cType(*pSprite->GetAIType());
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     m_done = TRUE;
     if (pGame != nullptr && pGame->m_bPartyDeath) return TRUE;
     if (!IsOfKind(cType, m_dwFlags, m_effectAmount, FALSE)) return TRUE;

@@ -15,7 +15,7 @@
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
 #include "game/VntGame.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSpriteState.h"
@@ -87,14 +87,14 @@ const CDamageType* FindType(DWORD nType) {
 }
 
 BOOL IsPartyMember(CGameSprite* pSprite) {
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     return pGame != nullptr && pGame->GetCharacterPortraitNum(pSprite->GetId()) != -1;
 }
 
 // The source's position and whether it is a creature of EA 30 or less;
 // FALSE when it cannot be had.
 BOOL ReadSource(LONG nSourceId, POINT& ptSource, BOOL& bFriendly) {
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     CGameObject* pSource = nullptr;
     if (pGame == nullptr || nSourceId == -1 ||
         pGame->m_cObjectArray.GetShareWaiting(nSourceId, CGameObjectArray::THREAD_ASYNCH, &pSource) !=
@@ -141,7 +141,7 @@ BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite) {
     const BYTE nClass = pSprite->m_typeAI.GetClass();
     if (nType == TYPE_POISON && (nClass == 11 || nClass == 16) && cStats.GetPriestLevel(nClass) >= 9) return TRUE;
     if (pSprite->m_animation.GetDeathFlag() != 0) return TRUE;
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     if (pGame != nullptr && pGame->m_bPartyDeath) return TRUE;
 
     const SHORT nHitPointsBefore = pSprite->GetBaseHitPoints();
@@ -365,7 +365,7 @@ BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite) {
 }
 
 void CGameEffectDamage::OnStart(CGameSprite* pSprite) {
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     CGameObject* pSource = nullptr;
     if (m_sourceId == -1 || pGame == nullptr ||
         pGame->m_cObjectArray.GetShareWaiting(m_sourceId, CGameObjectArray::THREAD_ASYNCH, &pSource) !=
@@ -386,7 +386,7 @@ namespace {
 // creature: its other effects, by their source, leave the timed list.
 // FALSE when the blow's source cannot be had.
 BOOL EndSpellOfLast(const CGameEffect& cBlow, CGameSprite* pSprite, const char* szSpell) {
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     CGameObject* pSource = nullptr;
     if (pGame == nullptr || cBlow.m_sourceId == -1 ||
         pGame->m_cObjectArray.GetShareWaiting(cBlow.m_sourceId, CGameObjectArray::THREAD_ASYNCH, &pSource) !=

@@ -57,7 +57,7 @@ int Material(CGameSprite* pSprite) {
 // The name of a creature held for reading; FALSE when it cannot be had or is
 // not a creature.
 BOOL SourceName(LONG nId, CString& sName) {
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     CGameObject* pObject = nullptr;
     if (pGame == nullptr || pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, 0) !=
                                 CGameObjectArray::SUCCESS) {
@@ -161,7 +161,7 @@ void CGameEffectDamage::ReportDamage(CGameSprite* pSprite, LONG nResisted) {
         if (!SourceName(m_sourceId, sName) || sName.IsEmpty()) return;
         sSpeaker = sName;
     } else {
-        CVntGame* pGame = EffectSupport::Game();
+        CVntGame* pGame = Game();
         if (pGame == nullptr) return;
         const LONG nDefault = C2DArray::ParseLong(pGame->m_cRuleTables.m_tEFFTEXT.GetAt("STRREF", "12"));
         if (nDefault == -1) return;

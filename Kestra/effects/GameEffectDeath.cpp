@@ -18,7 +18,7 @@
 #include "messages/MessageCreatureLink.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptState.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "messages/MessageSprite.h"
 #include "messages/MessageSpriteEffects.h"
 #include "messages/MessageSpriteValues.h"
@@ -143,7 +143,7 @@ void ForceDeathAction(CGameSprite* pSprite) {
 // a member stops seeing for the party, a stranger whose flags ask for it
 // keeps the time it died.
 void EndSight(CGameSprite* pSprite) {
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     const BOOL bMember = pGame != nullptr && pGame->GetCharacterPortraitNum(pSprite->GetId()) != -1;
     if (bMember) {
         if (pSprite->IsControlledHere()) {
@@ -175,7 +175,7 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
     CDerivedStats& cStats = pSprite->m_derivedStats;
     if (cStats.m_nMinHitPoints > 0 && IsProtected(nNameRef)) return TRUE;
     if (pSprite->m_animation.GetDeathFlag() != 0) return TRUE;
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     if (!IsProtected(nNameRef) && pGame != nullptr && pGame->m_bPartyDeath) return TRUE;
     EffectSupport::RecordDeath(pSprite);
     if ((cStats.m_generalState & CDERIVEDSTATS_STATE_DEAD) != 0) {
@@ -374,7 +374,7 @@ void CGameEffectDeath::OnStart(CGameSprite* pSprite) {
     }
     const CAITrigger cHeard(TRIGGER_HEARD_DEATH, *pSprite->GetAIType(), 0);
 
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     char szScript[sizeof(pSprite->m_scriptName) + 1];
     memcpy(szScript, pSprite->m_scriptName, sizeof(pSprite->m_scriptName));

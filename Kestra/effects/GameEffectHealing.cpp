@@ -106,7 +106,7 @@ struct CReviver {
 BOOL IsGone(CGameSprite* p) { return (p->m_derivedStats.m_generalState & STATE_DEATHS & ~0x700u) != 0; }
 
 BOOL ReadReviver(LONG nId, CReviver& cReviver, BOOL bAnyState) {
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     CGameObject* pObject = nullptr;
     if (pGame == nullptr || nId == -1 ||
         pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
@@ -246,7 +246,7 @@ BOOL CGameEffectResurrect::ApplyEffect(CGameSprite* pSprite) {
         m_done = TRUE;
         return TRUE;
     }
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     if ((nLastState & CDERIVEDSTATS_STATE_DEAD) != 0) {
         // The reviver is read once, before anything changes: a creature
         // whose reviver cannot be reached stays dead and tries again.

@@ -61,7 +61,7 @@ BOOL CGameEffectLinkedToProtagonist::ApplyEffect(CGameSprite* pSprite) {
         return TRUE;
     }
     m_done = TRUE;
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return TRUE;
     const LONG nProtagonist = pGame->SelectProtagonist();
     CGameObject* pObject = nullptr;
@@ -102,7 +102,7 @@ BOOL CGameEffectStunByHitPoints::ApplyEffect(CGameSprite* pSprite) {
     for (LONG i = 0; i < nDice; i++) {
         nSum += static_cast<DWORD>(RandomRange(4, nDice - pSprite->m_lastDerivedStats.m_nLuck) + 1);
     }
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     CGameObject* pSource = nullptr;
     if (pGame == nullptr || pGame->m_cObjectArray.GetShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH, &pSource) !=
                                 CGameObjectArray::SUCCESS) {

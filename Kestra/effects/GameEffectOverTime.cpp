@@ -174,7 +174,7 @@ void AddSpreadPayload(CProjectile* pSpread, CGameObject* pSource, DWORD nPower) 
 // and the disease thrown on to the creatures around.
 void Pulse(const CGameEffect& cEffect, CGameSprite* pSprite) {
     if ((pSprite->m_derivedStats.m_generalState & STATE_KILLED) != 0) return;
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     CGameObject* pSource = nullptr;
     if (pGame == nullptr || cEffect.m_sourceId == -1 ||
         pGame->m_cObjectArray.GetShareWaiting(cEffect.m_sourceId, CGameObjectArray::THREAD_ASYNCH, &pSource) !=

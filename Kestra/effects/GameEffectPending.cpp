@@ -1,6 +1,6 @@
-// The effects whose rules are not built yet: each stays in its list and
-// changes nothing, keeping its record whole, until its opcode's rules give
-// it an apply operation of its own (which then leaves this list).
+// The effects that have no apply rules of their own: each stays in its list
+// and changes nothing, keeping its record whole, so that it is still timed,
+// saved and sent like any other.
 #include "effects/GameEffectClasses.h"
 
 #define CGAMEEFFECT_PENDING(NAME) \

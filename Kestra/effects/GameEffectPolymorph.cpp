@@ -54,7 +54,7 @@ BOOL CGameEffectPolymorph::ReadShape() {
         m_aShapeColors[i] = pShape->BaseStat(CGAMESPRITE_BASESTATS_COLORS + i);
     }
     for (int i = 0; i < NUM_SHAPE_STATS; i++) m_anShapeStats[i] = *ShapeStat(pShape->m_derivedStats, i);
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     const LONG nId = pShape->m_id;
     if (pGame != nullptr && nId != CGameObjectArray::INVALID_INDEX) {
         CGameObject* pObject = nullptr;

@@ -46,7 +46,7 @@ BOOL CGameEffectRemoveBySource::ApplyEffect(CGameSprite* pSprite) {
 
 BOOL CGameEffectSpellProtection::ApplyEffect(CGameSprite* pSprite) {
     if (m_dwFlags == 1) {
-        CVntGame* pGame = EffectSupport::Game();
+        CVntGame* pGame = Game();
         CVariable* pVariable = pGame != nullptr ? pGame->GetVariables()->FindKey(m_res.GetResRefString()) : nullptr;
         if (pVariable != nullptr) {
             if (pVariable->m_nValue == 0) {

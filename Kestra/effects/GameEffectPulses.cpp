@@ -65,7 +65,7 @@ constexpr LONG DIRECTIONS = 16;
 // The effect's source, read for the length of one pulse; null when it
 // cannot be had.
 CGameObject* ShareSource(LONG nId) {
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     CGameObject* pSource = nullptr;
     if (pGame == nullptr ||
         pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pSource) !=
@@ -74,9 +74,7 @@ CGameObject* ShareSource(LONG nId) {
     }
     return pSource;
 }
-void ReleaseSource(LONG nId) {
-    EffectSupport::Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-}
+void ReleaseSource(LONG nId) { Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH); }
 
 // The next pulse of an aura, nSeconds from now.
 void ScheduleNext(const CGameEffect& cEffect, CGameSprite* pSprite, DWORD nSeconds) {

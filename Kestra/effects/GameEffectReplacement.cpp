@@ -43,7 +43,7 @@ void Discard(CVntGame* pGame, CGameSprite* pCreature) {
 
 BOOL CGameEffectPetrification::ApplyEffect(CGameSprite* pSprite) {
     m_done = TRUE;
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     if (pGame != nullptr && pGame->m_bPartyDeath) return TRUE;
     CGameEffect* pDeath = DeathEffect(0, DEATH_KIND_STONE, TIMING_PERMANENT, pSprite->m_pos, pSprite->GetId());
     if (pDeath == nullptr) return TRUE;
@@ -58,7 +58,7 @@ BOOL CGameEffectPetrification::ApplyEffect(CGameSprite* pSprite) {
 // names a creature but cannot be read would otherwise kill or remove the
 // old one on every pass with nothing in its place.
 BOOL CGameEffectReplaceSelf::ApplyEffect(CGameSprite* pSprite) {
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     CGameArea* pArea = pSprite->m_pArea;
     if (pGame == nullptr || !CreatureExists(m_res)) {
         m_done = TRUE;

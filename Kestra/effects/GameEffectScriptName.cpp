@@ -57,7 +57,7 @@ BOOL CGameEffectTeleport::ApplyEffect(CGameSprite* pSprite) {
     if (m_dwFlags == 0) {
         pSprite->JumpToPoint(CGameSprite::ClampToArea(pSprite->m_pArea, m_target), TRUE);
     } else if (m_dwFlags == 1) {
-        CVntGame* pGame = EffectSupport::Game();
+        CVntGame* pGame = Game();
         CGameObject* pSource = nullptr;
         if (pGame == nullptr || pGame->m_cObjectArray.GetDeny(m_sourceId, CGameObjectArray::THREAD_ASYNCH, &pSource,
                                                               0) != CGameObjectArray::SUCCESS) {

@@ -123,7 +123,7 @@ BOOL StunByHealth(CGameEffect& cEffect, CGameSprite* pSprite) {
 
     // A source that is gone ends the stun: it cannot be had on any later
     // pass either, and an answer of FALSE would stop the rest of the list.
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     CGameObject* pSource = nullptr;
     if (pGame == nullptr || cEffect.m_sourceId == -1 ||
         pGame->m_cObjectArray.GetShareWaiting(cEffect.m_sourceId, CGameObjectArray::THREAD_ASYNCH, &pSource) !=
@@ -368,7 +368,7 @@ BOOL CGameEffectPortraitIcon::ApplyEffect(CGameSprite* pSprite) {
     CPtrList& l = pSprite->m_portraitIcons;
     void* pIcon = reinterpret_cast<void*>(static_cast<intptr_t>(m_dwFlags));
     if (l.Find(pIcon) == nullptr) l.AddTail(pIcon);
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     if (pGame != nullptr) pGame->UpdatePortrait(pGame->GetCharacterPortraitNum(pSprite->GetId()), PORTRAIT_PANEL);
     return TRUE;
 }

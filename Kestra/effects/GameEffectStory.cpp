@@ -35,7 +35,7 @@ constexpr LONG MODE_CHAIN_LINK = 2;
 
 // Sets a global here and on the other machines.
 void SetGlobal(CGameSprite* pSprite, const char* szName, LONG nValue) {
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CVariableHash* pGlobals = pGame->GetVariables();
     if (CVariable* pVariable = pGlobals->FindKey(szName)) {
@@ -72,7 +72,7 @@ BOOL CGameEffectSetReturnVariable::ApplyEffect(CGameSprite* pSprite) {
 
 BOOL CGameEffectTracking::ApplyEffect(CGameSprite* pSprite) {
     m_done = TRUE;
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return TRUE;
     CGameArea* pShown = pGame->GetVisibleArea();
     const CResRef cArea = pShown != nullptr ? pShown->m_resRef : CResRef();

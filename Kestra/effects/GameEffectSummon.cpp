@@ -61,7 +61,7 @@ BOOL CGameEffectSummon::ApplyEffect(CGameSprite* pSprite) {
 }
 
 BOOL CGameEffectUnsummon::ApplyEffect(CGameSprite* pSprite) {
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || pGame->GetCharacterPortraitNum(pSprite->m_id) == -1) {
         GetCreatureLinkTable()->RemoveLinkOf(pSprite);
         pSprite->m_bRemovePending = TRUE;

@@ -34,7 +34,7 @@ constexpr const char* BOUND_DEAD_VARIABLE = "DJINNI_DEAD";
 
 void SetSide(CGameSprite* pCreature, BYTE nEA) {
     if (nEA == EA_ALLY) {
-        if (CVntGame* pGame = EffectSupport::Game()) pGame->AddCharacterToAllies(pCreature->m_id);
+        if (CVntGame* pGame = Game()) pGame->AddCharacterToAllies(pCreature->m_id);
     }
     pCreature->m_startType.m_nEA = nEA;
     CAIObjectType cType(*pCreature->GetAIType());
@@ -61,7 +61,7 @@ void CGameEffectSummonCreature::SetSummonedAllegiance(CGameSprite* pCreature) {
 }
 
 void CGameEffectSummonCreature::Arrive(CGameSprite* pCreature, LONG nIndex) {
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     CGameObject* pSource = nullptr;
     if (pGame == nullptr || pGame->m_cObjectArray.GetShareWaiting(m_sourceId, CGameObjectArray::THREAD_ASYNCH,
                                                                   &pSource) != CGameObjectArray::SUCCESS) {
@@ -85,7 +85,7 @@ BOOL CGameEffectSummonCreature::ApplyEffect(CGameSprite* pSprite) {
     const LONG nCount = GetCount(nullptr, 0);
     if (m_dwFlags == MODE_BOUND) {
         m_done = TRUE;
-        CVntGame* pGame = EffectSupport::Game();
+        CVntGame* pGame = Game();
         CVariable* pDead = pGame != nullptr ? pGame->GetVariables()->FindKey(BOUND_DEAD_VARIABLE) : nullptr;
         if (pDead != nullptr && pDead->m_nValue != 0) {
             const LONG nId = m_pSummoner->m_id;
@@ -131,7 +131,7 @@ constexpr DWORD EVERY_HOUR = 0x7FFFFFFF;
 
 BOOL CGameEffectSplitImages::ApplyEffect(CGameSprite* pSprite) {
     m_done = TRUE;
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     CGameArea* pArea = pSprite->m_pArea;
     if (pGame == nullptr || pArea == nullptr) return TRUE;
     const int nReal = WinRand() % SPLIT_IMAGES;

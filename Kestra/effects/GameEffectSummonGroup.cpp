@@ -86,7 +86,7 @@ BOOL CGameEffectRandomSummon::ApplyEffect(CGameSprite* pSprite) {
 }
 
 BOOL CGameEffectSummonFamiliar::ApplyEffect(CGameSprite* pSprite) {
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return TRUE;
     if (const LONG nRefusal = EffectSummoning::FamiliarRefusal(pSprite)) {
         Say(pSprite, nRefusal);
@@ -133,7 +133,7 @@ BOOL CGameEffectSummonFamiliar::ApplyEffect(CGameSprite* pSprite) {
 
 BOOL CGameEffectFamiliarBond::ApplyEffect(CGameSprite* pSprite) {
     const BOOL bAlive = (pSprite->GetBaseState() & STATE_DEAD) == 0;
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     if (pGame != nullptr) pGame->m_bFamiliarPresent = bAlive;
     m_done = !bAlive;
     return TRUE;

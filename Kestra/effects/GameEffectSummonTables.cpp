@@ -31,7 +31,7 @@ constexpr BYTE LIST_TIMED = 1;
 constexpr WORD ORIGIN_PARTY_SIDE = 2;
 
 CRuleTables* Rules() {
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     return pGame != nullptr ? &pGame->m_cRuleTables : nullptr;
 }
 
@@ -65,7 +65,7 @@ CGameEffectSummonFromTable::CGameEffectSummonFromTable(const ITEM_EFFECT* pEntry
 CGameEffectSummonFromTable::~CGameEffectSummonFromTable() = default;
 
 void CGameEffectSummonFromTable::FindSummoner() {
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CGameObject* pObject = nullptr;
     if (pGame->m_cObjectArray.GetShareWaiting(m_sourceId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
@@ -128,7 +128,7 @@ void CGameEffectSummonFromTable::SetSummonedAllegiance(CGameSprite* pCreature) {
     const BYTE nSummoner = m_pSummoner->GetAIType()->m_nEA;
     BYTE nEA;
     if (nSummoner <= EA_GOOD_CUTOFF) {
-        if (CVntGame* pGame = EffectSupport::Game()) pGame->AddCharacterToAllies(pCreature->m_id);
+        if (CVntGame* pGame = Game()) pGame->AddCharacterToAllies(pCreature->m_id);
         nEA = EA_ALLY;
     } else if (nSummoner >= EA_EVIL_CUTOFF) {
         nEA = EA_ENEMY;
@@ -161,7 +161,7 @@ void CGameEffectSummonFromTable::Settle(CGameSprite* pCreature) {
         const LONG nDelay = m_duration > nNow ? static_cast<LONG>((m_duration - nNow) / TICKS_PER_SECOND) : 0;
         pCreature->AddEffect(CreateUnsummonEffect(pCreature, nDelay, 0), LIST_TIMED, TRUE, 1);
     }
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     CGameObject* pSource = nullptr;
     if (pGame != nullptr && pGame->m_cObjectArray.GetShareWaiting(m_sourceId, CGameObjectArray::THREAD_ASYNCH,
                                                                   &pSource) == CGameObjectArray::SUCCESS) {

@@ -99,7 +99,7 @@ BOOL CGameEffect::CheckTimingChange(CGameSprite* pSprite, DWORD nNow) {
 
 void CGameEffect::StartEffect(CGameSprite* pSprite) {
     if ((m_sourceFlags & SOURCE_FLAG_HOSTILE) && m_sourceId != CGameObjectArray::INVALID_INDEX) {
-        CVntGame* pGame = EffectSupport::Game();
+        CVntGame* pGame = Game();
         CGameObject* pSource = nullptr;
         if (pGame == nullptr || pGame->m_cObjectArray.GetShareWaiting(m_sourceId, CGameObjectArray::THREAD_ASYNCH,
                                                                       &pSource) != CGameObjectArray::SUCCESS) {
@@ -153,7 +153,7 @@ void CGameEffect::PlaySound(const CResRef& cSound, CGameSprite* pSprite) {
 
 void CGameEffect::DisplayEffectText(CGameSprite* pSprite) {
     if ((EffectSupport::FeedbackOptions() & FEEDBACK_EFFECT_TEXTS) == 0) return;
-    CVntGame* pGame = EffectSupport::Game();
+    CVntGame* pGame = Game();
     const C2DArray& cTable = pGame->m_cRuleTables.m_tEFFTEXT;
     char szRow[16];
     snprintf(szRow, sizeof(szRow), "%d", static_cast<int>(m_effectId));

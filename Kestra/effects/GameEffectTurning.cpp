@@ -42,7 +42,7 @@ constexpr BYTE LIST_TIMED = 1;
 class CCasterShare {
 public:
     explicit CCasterShare(LONG nId) : m_nId(nId) {
-        CVntGame* pGame = EffectSupport::Game();
+        CVntGame* pGame = Game();
         CGameObject* pObject = nullptr;
         if (pGame != nullptr && pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH,
                                                                       &pObject) == CGameObjectArray::SUCCESS) {

@@ -49,7 +49,7 @@ BOOL CGameEffectCastingGlow::ApplyEffect(CGameSprite* pSprite) {
     // A creature in no area has nowhere to show it.
     if (pSprite->m_pArea == nullptr) return TRUE;
     const SSchoolGlow& cGlow = SCHOOL_GLOWS[nSchool - 1];
-    const CVntGame* pGame = EffectSupport::Game();
+    const CVntGame* pGame = Game();
     const DWORD nNow = pGame != nullptr ? pGame->m_worldTime.m_gameTime : 0;
     const auto nRemaining = static_cast<signed char>(static_cast<BYTE>(m_duration - nNow));
     CProjectileCastingGlow* pGlow =

@@ -9,10 +9,11 @@
 #include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageHandler.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageStopView.h"
 #include "objects/GameAIBase.h"
@@ -60,8 +61,6 @@ const POINT s_aFormations[12][FORMATION_POINTS] = {
 // Facings before the turn: formations 2 and 5 turn their flanks out.
 const SHORT s_aFacings2[FORMATION_POINTS] = {8, 10, 6, 14, 2, 0, 8, 8, 8, 8, 8, 8};
 const SHORT s_aFacings5[FORMATION_POINTS] = {8, 10, 6, 14, 2, 8, 8, 8, 8, 8, 8, 8};
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 LONG IdOf(void* p) { return static_cast<LONG>(reinterpret_cast<intptr_t>(p)); }
 void* PtrOf(LONG nId) { return reinterpret_cast<void*>(static_cast<intptr_t>(nId)); }

@@ -5,6 +5,7 @@
 #include "WinDebug.h"
 #include "WinFiles.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
@@ -25,12 +26,6 @@ constexpr DWORD JOURNAL_TEXT_CONTROL = 1;
 constexpr SHORT FEEDBACK_JOURNAL = 9;
 // The longest save name a chapter file may be written under.
 constexpr size_t MAX_SAVE_NAME = 64;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
-
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
-
-BOOL Hosting() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionHosting(); }
 
 // In a session the host is the journal's only writer: it tells every
 // player and applies the change; a client asks the host and applies only the

@@ -10,6 +10,7 @@
 #include "WinTime.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/SavePictures.h"
 #include "game/SessionAreaMove.h"
 #include "game/VntGame.h"
@@ -33,7 +34,6 @@ const char AUTO_SAVE_NAME[] = "000000000-Auto-Save";
 
 CNetwork* Net() { return g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr; }
 CKestraMessage* Layer() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr; }
-BOOL Hosting() { return CKestraMessage::GetSessionHosting(); }
 
 void AskForFrame() {
     if (g_pKestraTalvik != nullptr) g_pKestraTalvik->m_bRenderRequested = TRUE;

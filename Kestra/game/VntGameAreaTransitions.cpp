@@ -12,6 +12,7 @@
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
 #include "game/AreaMoveSteps.h"
+#include "game/GameAccess.h"
 #include "game/GameGroup.h"
 #include "game/SessionAreaMove.h"
 #include "game/VntGame.h"
@@ -37,7 +38,6 @@ constexpr SHORT NO_DIRECTION = -1;
 
 CNetwork* Net() { return g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr; }
 CKestraMessage* Layer() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr; }
-BOOL Hosting() { return CKestraMessage::GetSessionHosting(); }
 
 CGameSprite* SpriteOf(CGameObject* p) {
     return p != nullptr && p->GetObjectType() == CGameObject::TYPE_SPRITE ? static_cast<CGameSprite*>(p) : nullptr;

@@ -15,6 +15,7 @@
 #include "WinDebug.h"
 #include "creatures/Item.h"
 #include "creatures/Store.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageDoor.h"
@@ -25,9 +26,6 @@
 namespace {
 
 DWORD Saturated(ULONGLONG nValue) { return nValue > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(nValue); }
-
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
-BOOL Hosting() { return SessionOpen() && g_pKestraTalvik->cNetwork.GetSessionHosting(); }
 
 // The most units a bag holds (header offset 156); 0 for no limit.
 WORD BagCapacity(const CStore& cStore) {

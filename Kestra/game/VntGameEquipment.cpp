@@ -9,6 +9,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "screens/ButtonData.h"
@@ -19,8 +20,6 @@ typedef CGameSpriteEquipment E;
 // Header flags the equipment rules read.
 constexpr DWORD ITEM_FLAGS_REMOVABLE = 0x4;
 constexpr DWORD ITEM_FLAGS_CURSED = 0x10;
-
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 
 BOOL ControlledHere(const CGameObject* p) {
     if (!SessionOpen()) return TRUE;

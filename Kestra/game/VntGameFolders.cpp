@@ -96,8 +96,8 @@ void CVntGame::SetCharacterText(BYTE nSlot, CString sText) {
         }
     }
     if (nSlot >= CVNTGAME_MAX_CHARACTERS) return;
-    // The character creation screen does not hold a creature of its own yet:
-    // an empty slot has nobody whose text could change.
+    // An empty slot has nobody whose text could change, the creature being
+    // made on the character creation screen included.
     const LONG nId = m_aCharacters[nSlot];
     if (nId == CGameObjectArray::INVALID_INDEX) return;
     CGameSprite* pSprite = ShareCreature(nId);

@@ -10,6 +10,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageSetInventory.h"
@@ -27,7 +28,6 @@ constexpr DWORD ITEM_NEEDED = 0x1;
 
 BOOL IsStackable(const CItem* p) { return p != nullptr && p->GetMaxStackable() > 1; }
 DWORD IdentifiedOf(const CItem* p) { return p->m_flags & CItem::FLAG_IDENTIFIED; }
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 
 // Whether this machine changes the object itself: no session, or the local
 // player controls it.

@@ -10,6 +10,7 @@
 #include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
@@ -31,11 +32,6 @@ constexpr BYTE STATUS_EMPTY = 12;
 constexpr DWORD FLAG_STAMP_ON_LEAVE = 0x2;
 
 CNetwork* Network() { return g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr; }
-
-BOOL Hosting() {
-    CNetwork* p = Network();
-    return p != nullptr && p->GetSessionOpen() && p->GetSessionHosting();
-}
 
 BOOL ControlledHere(const CGameSprite* pSprite) {
     CNetwork* p = Network();

@@ -4,39 +4,37 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 
 namespace {
 
 const char* IniFileName() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetIniFileName() : ".\\Quorvel.ini"; }
-BOOL SessionOpen() { return g_pTalvik != nullptr && g_pTalvik->cNetwork.GetSessionOpen(); }
-BOOL SessionHosting() { return g_pTalvik != nullptr && g_pTalvik->cNetwork.GetSessionHosting(); }
 
 }  // namespace
 
 void CVntGame::LoadOptions() {
     CGameSettings cSettings(IniFileName());
-    LoadOptions(cSettings, SessionHosting(),
-                g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr);
+    LoadOptions(cSettings, Hosting(), g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr);
 }
 
 void CVntGame::SaveOptions() {
     CGameSettings cSettings(IniFileName());
-    SaveOptions(cSettings, SessionOpen(), SessionHosting(), g_pTalvik != nullptr && g_pTalvik->m_bDBCS);
+    SaveOptions(cSettings, SessionOpen(), Hosting(), g_pTalvik != nullptr && g_pTalvik->m_bDBCS);
 }
 
 void CVntGame::LoadMultiplayerSettings() { ApplyMultiplayerDefaults(); }
 
 void CVntGame::ApplyMultiplayerDefaults() {
-    if (!SessionOpen() || !SessionHosting()) return;
+    if (!SessionOpen() || !Hosting()) return;
     CGameSettings cSettings(IniFileName());
-    ApplyMultiplayerDefaults(cSettings, SessionOpen(), SessionHosting());
+    ApplyMultiplayerDefaults(cSettings, SessionOpen(), Hosting());
 }
 
 void CVntGame::SaveMultiplayerSettings() {
     CGameSettings cSettings(IniFileName());
-    SaveMultiplayerSettings(cSettings, SessionOpen(), SessionHosting());
+    SaveMultiplayerSettings(cSettings, SessionOpen(), Hosting());
 }
 
 void CVntGame::LoadOptions(const CGameSettings& s, BOOL bHost, CKestraMessage* pMessage) {

@@ -8,7 +8,7 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 
 void CVntGame::SynchronousUpdate() {
     CSavePictures::Take(*this);

@@ -9,7 +9,7 @@
 #include "messages/KestraMessage.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 
 namespace {
 

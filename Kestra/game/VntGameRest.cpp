@@ -1,6 +1,7 @@
 // Resting the party: whether it may rest, the request routed to the machine
 // that carries it out, and the rest itself (time, healing, the events of
 // having rested, a dream). Update thread only.
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 
 #include "KestraTalvik.h"
@@ -57,9 +58,6 @@ void SetGlobalNumber(CVntGame* pGame, const char* szName, LONG nValue) {
     cVariable.m_nValue = nValue;
     pGame->GetVariables()->AddKey(cVariable);
 }
-
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
-BOOL Hosting() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionHosting(); }
 
 void Post(CMessage* pMessage) {
     if (g_pKestraTalvik != nullptr) {

@@ -7,7 +7,7 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/UIPanel.h"
 

@@ -18,7 +18,7 @@
 #include "messages/MessageEffect.h"
 #include "messages/MessageObjectActive.h"
 #include "messages/MessageSpriteEffects.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "messages/MessageResourceNotes.h"
 #include "messages/MessageScreenFade.h"
 #include "messages/MessageScriptState.h"

@@ -6,7 +6,7 @@
 // values, little-endian.
 #include "creatures/GameSprite.h"
 #include "messages/MessageDialog.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "objects/GameObjectArray.h"
 
 #include "ObjectMessageBody.h"

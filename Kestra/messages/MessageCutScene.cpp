@@ -7,6 +7,7 @@
 #include "areas/GameArea.h"
 #include "base/TkReader.h"
 #include "dialog/GameDialog.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageScriptCoding.h"
@@ -25,7 +26,6 @@ constexpr SHORT INTERACTION_NONE = 0;
 constexpr WORD INPUT_MODE_FREE = 0xFFFF;
 constexpr DWORD PANEL_ACTION_BAR = 3;
 
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "areas/PathSearch.h"
 #include "areas/SearchRequest.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageSprite.h"
 #include "objects/GameObjectArray.h"
@@ -18,8 +19,6 @@
 namespace {
 
 constexpr int RESREF_LENGTH = 8;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // The limits a peer may ask of this machine's search thread.
 BOOL IsNodeLimit(LONG n) { return n >= 0 && n <= CPathSearch::NODES_MOST; }

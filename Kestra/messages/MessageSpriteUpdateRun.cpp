@@ -12,6 +12,7 @@
 #include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageSprite.h"
@@ -62,8 +63,6 @@ using PathCells::PathEnd;
 // The name the log gives a creature: its script name, the same on every
 // machine.
 int NameLength(const CGameSprite* p) { return static_cast<int>(strnlen(p->m_scriptName, sizeof(p->m_scriptName))); }
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // The character animation of a race, class and gender; 0 for a creature
 // outside the tables, whose animation stays.

@@ -7,6 +7,7 @@
 #include "base/TkReader.h"
 #include "creatures/Item.h"
 #include "creatures/Store.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageScriptCoding.h"
@@ -17,10 +18,6 @@
 #include "screens/VntScreenWorld.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
-BOOL Hosting() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionHosting(); }
 
 CScreenStore* StoreScreen() {
     return g_pKestraTalvik != nullptr ? dynamic_cast<CScreenStore*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE))

@@ -6,10 +6,11 @@
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
@@ -27,8 +28,6 @@ constexpr SHORT FEEDBACK_ITEM_GIVEN = 3;
 constexpr SHORT FEEDBACK_ITEM_LOST = 4;
 // The flag every received item carries.
 constexpr DWORD ITEM_FLAG_RECEIVED = 0x2;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 DWORD BaseGold(CGameSprite* pSprite) {
     DWORD n = 0;

@@ -6,6 +6,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageDestroySlotItem.h"
 #include "messages/MessageHandler.h"
@@ -29,8 +30,6 @@ constexpr LONG NEAR_SQUARES_SQUARED = 100;
 // The most units a bag pass takes at once.
 constexpr LONG MOST_UNITS = 32767;
 constexpr SHORT QUICK_KIND_ITEM = 2;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 SHORT FirstEmptySlot(CGameSprite* pSprite, SHORT nFirst, SHORT nLast) {
     for (SHORT n = nFirst; n <= nLast; n++) {

@@ -13,6 +13,7 @@
 #include "effects/EffectStates.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageCutScene.h"
 #include "messages/MessageDoor.h"
@@ -51,8 +52,6 @@ constexpr DWORD COLOR_EXPERIENCE = 0xC8FFC8;
 constexpr DWORD COLOR_REST_REFUSED = 0x00FF00;
 constexpr DWORD COLOR_EXPORTING = 0xBED7D7;
 constexpr SHORT VIEW_GLIDE_SPEED = 30;
-
-CVntGame* Game() { return CAIObjectAccess::Game(); }
 
 // A line of the string table in every machine's message area, from and
 // about the object; nothing for a reference that gives no text.

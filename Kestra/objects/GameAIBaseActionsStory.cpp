@@ -5,6 +5,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageScreenFade.h"
@@ -28,8 +29,6 @@ constexpr const char* CHAPTER_TEXTS = "CHAPTERS";
 constexpr const char* FINAL_SAVE = "000000002-Final-Save";
 constexpr SHORT FEEDBACK_AREA_REVEALED = 10;
 constexpr WORD RESTYPE_MOVIE = 2;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 BOOL IsClient() {
     return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen() &&

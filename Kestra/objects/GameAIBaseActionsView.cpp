@@ -9,6 +9,7 @@
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageStopView.h"
@@ -28,8 +29,6 @@ constexpr LONG DIAGONAL_ACROSS = 3;
 constexpr LONG DIAGONAL_UPDOWN = 2;
 // A place this little below is still reached straight across.
 constexpr LONG STRAIGHT_BELOW = 6;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // The farthest view position of an area, where a view aimed beyond stops.
 POINT ReachableView(const CVantorel& cView, LONG x, LONG y) {

@@ -2,7 +2,7 @@
 // out once by its id, inline here or by its body, and its status answered.
 //
 // Every id without a case, and every id whose body or neighbouring service
-// is not in the game yet, takes the same road: status -2 and one log line
+// the game does not have, takes the same road: status -2 and one log line
 // per id, so that a script that names it ends its action as a failed one.
 #include <algorithm>
 #include <atomic>

@@ -3,6 +3,7 @@
 #include "KestraTalvik.h"
 #include "WinRandom.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
 #include "messages/MessageScriptState.h"
@@ -25,8 +26,6 @@ constexpr SHORT ACTION_LEAVE_AREA = 110;
 // reaction base is reset.
 constexpr DWORD REACTION_RESET_PERIOD = 900;
 constexpr LONG REACTION_BASE_RESET = 11;
-
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 
 using MessagePosting::Post;
 

@@ -8,6 +8,7 @@
 #include "areas/GameArea.h"
 #include "creatures/Item.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
 #include "messages/MessageDoor.h"
@@ -26,8 +27,6 @@ namespace {
 using AreaObject::Post;
 
 constexpr BYTE ALLEGIANCE_PARTY = 2;
-
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 
 }  // namespace
 

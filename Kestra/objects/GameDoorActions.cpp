@@ -9,6 +9,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
 #include "messages/MessageDoor.h"
@@ -22,8 +23,6 @@ namespace {
 
 using AreaObject::Post;
 
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
-BOOL Hosting() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionHosting(); }
 BOOL ProviderSelected() {
     return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider.load() > 0;
 }

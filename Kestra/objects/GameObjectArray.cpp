@@ -7,6 +7,7 @@
 #include "WinThread.h"
 #include "WinTime.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameContainer.h"
 #include "objects/GameObject.h"
@@ -24,10 +25,6 @@ namespace {
 const SHORT FREE = -1;
 
 const std::memory_order SC = std::memory_order_seq_cst;
-
-// The session state the registry's multiplayer bookkeeping reads; without an
-// application there is no session.
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
 
 }  // namespace
 
@@ -424,7 +421,7 @@ BYTE CGameObjectArray::Delete(LONG index, BYTE threadNum, CGameObject** ptr, DWO
     cEntry.m_objectInstance.store(FREE, SC);
     cEntry.m_pObject.store(nullptr, SC);
     // The counts stay: a grant the update thread took before the deletion
-    // is still given back on this entry, which stays out of use until then.
+    // is still given back on this entry, which is out of use till it is.
     cEntry.m_denyCounts[THREAD_ASYNCH].fetch_sub(1, SC);
     cEntry.m_nNextFree = m_nFreeListHead;
     m_nFreeListHead = arrayIndex;

@@ -7,12 +7,11 @@
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 constexpr DWORD RENDER_FLAGS = 0x20000;
 constexpr BYTE FADING_ALPHA = 128;

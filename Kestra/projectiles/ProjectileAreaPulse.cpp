@@ -11,6 +11,7 @@
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "projectiles/GameAreaAnimation.h"
@@ -24,8 +25,6 @@ constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
 constexpr WORD SPARKLE_REPEAT_COUNT = 25;
 constexpr BYTE SPREAD_COLORS[6] = {67, 53, 49, 71, 66, 65};
 constexpr BYTE FIRE_ROW = 67;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 LONG SquaredDistance(const POINT& a, const POINT& b) {
     const LONGLONG dx = b.x - a.x;

@@ -11,6 +11,7 @@
 #include "areas/Vantorel.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
@@ -32,8 +33,6 @@ constexpr WORD SPARKLE_REPEAT_COUNT = 25;
 
 constexpr SHORT SEQUENCES_16[16] = {0, 1, 2, 3, 4, 3, 2, 1, 0, 1, 2, 3, 4, 3, 2, 1};
 constexpr SHORT SEQUENCES_8[8] = {0, 2, 4, 2, 0, 2, 4, 2};
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 POINT Square(const POINT& pt) { return POINT{pt.x / 16, pt.y / 12}; }
 

@@ -1,5 +1,6 @@
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "projectiles/Particle.h"
@@ -10,8 +11,6 @@ namespace {
 
 constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
 constexpr WORD SPARKLE_REPEAT_COUNT = 25;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 }  // namespace
 

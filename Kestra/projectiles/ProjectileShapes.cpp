@@ -10,6 +10,7 @@
 #include "areas/Vantorel.h"
 #include "base/TkAssert.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
@@ -22,8 +23,6 @@ constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
 constexpr BYTE FLIGHT_TERRAIN[16] = {255, 5, 5, 5, 5, 5, 5, 5, 5, 5, 255, 5, 5, 255, 5, 5};
 constexpr POINT FLAME_STEP = {14, 32};
 constexpr POINT FAN_REACH = {23, 50};
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 BOOL IsFrozenFor(LONG nId) {
     const CVntGame* pGame = Game();

@@ -4,6 +4,7 @@
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 
@@ -11,8 +12,6 @@ namespace {
 
 constexpr int HIT_SOUND_CHANNEL = 14;
 constexpr DWORD FX_STAGED_DEFAULT = 0x101;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 CResRef Named(const CString& sBase, const char* szSuffix) { return CResRef(sBase + szSuffix); }
 

@@ -4,6 +4,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
@@ -18,8 +19,6 @@ constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
 constexpr WORD SPARKLE_REPEAT_COUNT = 25;
 constexpr int AREA_SOUND_CHANNEL = 14;
 constexpr BYTE GOOD_CUTOFF = 30;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // Binds a sound to a resource name; an empty name leaves it silent.
 void BindSound(CSound& cSound, const CString& sName) {

@@ -1,3 +1,4 @@
+#include "game/GameAccess.h"
 #include "projectiles/ProjectileCastingGlow.h"
 
 #include "KestraTalvik.h"
@@ -9,8 +10,6 @@
 namespace {
 
 constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // The cell's effect-surface preparation: over what lies behind it when it
 // blends, on a cleared surface when it draws plainly.

@@ -3,16 +3,11 @@
 #include "KestraTalvik.h"
 #include "WinRandom.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "projectiles/ProjectileHitAnimation.h"
 #include "video/image/TkVidCell.h"
-
-namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
-
-}  // namespace
 
 CProjectileHitAnimation::CProjectileHitAnimation(const CResRef& cAnimation, const CVidCellDrawOptions& cOptions)
     : CExpansionProjectileBAM(cAnimation),

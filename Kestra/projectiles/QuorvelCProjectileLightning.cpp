@@ -5,6 +5,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
@@ -21,8 +22,6 @@ namespace {
 
 constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
 constexpr WORD SPARKLE_REPEAT_COUNT = 25;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "effects/QuorvelMisc.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "projectiles/ProjectileLingering.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
 constexpr int SOUND_CHANNEL = 15;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 BOOL IsFrozenFor(LONG nId) {
     const CVntGame* pGame = Game();

@@ -8,6 +8,7 @@
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
 #include "effects/QuorvelMisc.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
@@ -23,8 +24,6 @@ constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
 constexpr DWORD FX_JET = 0x200;
 constexpr const char* SPELL = "SpWi217";
 constexpr LONG CONDITION = 63;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 LONGLONG Scaled(LONG y) { return static_cast<LONGLONG>(y) * 4 / 3; }
 

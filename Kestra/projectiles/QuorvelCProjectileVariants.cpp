@@ -2,6 +2,7 @@
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "projectiles/ProjectileVariants.h"
@@ -10,8 +11,6 @@
 namespace {
 
 constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 BOOL IsGood(BYTE n) { return n <= 30; }
 BOOL IsEvil(BYTE n) { return n >= 200; }

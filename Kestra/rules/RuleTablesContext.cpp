@@ -5,8 +5,6 @@
 
 namespace RuleTablesContext {
 
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
-
 BOOL IsMaxHP() {
     CVntGame* pGame = Game();
     return pGame != nullptr && pGame->m_cOptions.m_bMaxHP;

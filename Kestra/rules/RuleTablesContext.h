@@ -6,13 +6,12 @@
 
 #include "AfxString.h"
 #include "WinTypes.h"
+#include "game/GameAccess.h"
 
 class CVntGame;
 
 namespace RuleTablesContext {
 
-// The running game object, or none.
-CVntGame* Game();
 // The game's "Maximum HP" option; off without a game.
 BOOL IsMaxHP();
 // The game's expansion-start byte; 0 without a game.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/GameGroup.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
@@ -21,9 +22,6 @@ constexpr BYTE MODAL_STEALTH = 3;
 constexpr BYTE MODAL_TURN_UNDEAD = 4;
 // Updates of the stealth button's rest after leaving stealth.
 constexpr SHORT STEALTH_REST = 90;
-
-// The running game, or null.
-CVntGame* Game();
 
 inline LONG LeaderId() {
     CVntGame* pGame = Game();

@@ -10,6 +10,7 @@
 #include "creatures/Item.h"
 #include "creatures/Spell.h"
 #include "effects/QuorvelMisc.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
@@ -24,8 +25,6 @@ namespace {
 const int SHEET_COLUMN = 30;
 const int SHEET_INDENT = 3;
 const int WRAP_WIDTH = 70;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // Base statistics by their place in the record after the file's first
 // eight bytes.

@@ -14,10 +14,6 @@
 
 using namespace ButtonArraySupport;
 
-CVntGame* ButtonArraySupport::Game() {
-    return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
-}
-
 namespace {
 
 // The world screen's panel of the bar's twelve positions.

@@ -4,6 +4,7 @@
 
 #include "KestraTalvik.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "game/VntKeymap.h"
 #include "screens/VntScreenCharacter.h"
@@ -40,8 +41,6 @@ CKestraScreen::CKestraScreen()
       m_pWheelDownButton(nullptr) {}
 
 CKestraScreen::~CKestraScreen() {}
-
-static CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 static CVntCursor* Cursor() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->m_pCursor : nullptr; }
 

@@ -10,6 +10,7 @@
 #include "base/TkAssert.h"
 #include "WinTime.h"
 #include "WinMessages.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "areas/GameArea.h"
 #include "messages/KestraMessage.h"
@@ -36,16 +37,12 @@ constexpr DWORD LABEL_TITLE = 0x10000000;
 constexpr LONG STRREF_CHAPTER_PAUSE = 17556;
 constexpr DWORD NOTICE_COLOR = 255;
 
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
-
 LONG GlobalNumber(const char* szName) {
     CVntGame* pGame = Game();
     const CVariable* p = pGame != nullptr ? pGame->GetVariables()->FindKey(szName) : nullptr;
     return p != nullptr ? p->m_nValue : 0;
 }
 
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
-BOOL Hosting() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionHosting(); }
 BOOL NetworkProvider() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider > 0; }
 
 // The current chapter as the screen shows it: 0 to 8.

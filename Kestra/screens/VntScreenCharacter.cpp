@@ -5,6 +5,7 @@
 #include "WinMessages.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "rules/DerivedStats.h"
@@ -24,8 +25,6 @@ const LONG s_aBorderPanels[] = {-5, -4, -3, -2};
 
 // The arrows repeat after a short wait; the rest as on the other screens.
 BYTE RepeatDelay(BYTE nKey) { return nKey >= VK_LEFT && nKey <= VK_DOWN ? 4 : CKestraScreen::StandardKeyDelay(nKey); }
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "base/TkAssert.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "screens/CharacterBiography.h"
@@ -28,8 +29,6 @@
 #include "ui/UIPanel.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // The help texts and labels of the pop-ups.
 constexpr LONG HELP_CUSTOMIZE = 11327;

@@ -10,6 +10,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Spell.h"
 #include "effects/QuorvelMisc.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageSpriteLook.h"
@@ -22,8 +23,6 @@
 #include "ui/UIPanel.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // File offsets of what the class change writes.
 const int AT_FLAGS = 0x10;

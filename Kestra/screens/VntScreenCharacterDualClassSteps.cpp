@@ -10,6 +10,7 @@
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Spell.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
@@ -21,8 +22,6 @@
 #include "ui/UIPanel.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 const int AT_OPEN_LOCKS = 0x67;
 const int AT_STEALTH = 0x68;

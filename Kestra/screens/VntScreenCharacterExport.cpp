@@ -7,6 +7,7 @@
 #include "WinDebug.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "screens/CharacterFiles.h"
 #include "screens/VntScreenCharacter.h"
@@ -17,8 +18,6 @@
 #include "ui/UIPanel.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 constexpr DWORD LIST_CHOSEN = 0x66FF;
 constexpr DWORD LIST_HOVER = 0xB7FF;

@@ -8,6 +8,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
@@ -25,8 +26,6 @@ const SHORT s_aSlots[] = {35, 36, 37, 38, 11, 12, 13, 5, 1, 6, 0, 2, 7, 9, 3, 4,
 const DWORD ITEM_FLAG_MOVABLE = 0x4;
 const DWORD ITEM_FLAG_CURSED = 0x10;
 const SHORT NUM_QUICK_WEAPONS = 4;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 BOOL IsWeaponSlot(SHORT nSlot) { return nSlot >= 35 && nSlot <= 38; }
 

@@ -8,6 +8,7 @@
 #include "base/TkAssert.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageStopView.h"
 #include "rules/DerivedStats.h"
@@ -39,8 +40,6 @@ const int AT_FLAGS = 0x10;
 const int s_aProficiencyRows[CSCREENCHARACTER_PROFICIENCIES][3] = {
     {2, 1, 48},    {14, 3, 53},   {5, 5, 58},    {4, 7, 63},    {12, 9, 68},   {7, 11, 73},   {10, 13, 78}, {8, 15, 83},
     {11, 150, 115}, {9, 152, 120}, {3, 154, 125}, {13, 156, 130}, {6, 158, 135}, {0, 160, 140}, {1, 162, 145}};
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 SHORT Word(const CGameSprite& cSprite, int nOffset) {
     return static_cast<SHORT>(cSprite.BaseStat(nOffset) | (cSprite.BaseStat(nOffset + 1) << 8));

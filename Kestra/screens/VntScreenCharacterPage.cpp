@@ -9,6 +9,7 @@
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "effects/QuorvelMisc.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
@@ -44,8 +45,6 @@ const int AT_FLAGS = 0x10;
 const LONG s_aProficiencyLines[CSCREENCHARACTER_PROFICIENCIES][2] = {
     {2, 8733},   {14, 16033}, {5, 9403},   {4, 9402},   {12, 16029}, {7, 16013}, {10, 16020}, {8, 16015},
     {11, 16022}, {9, 16017},  {3, 8734},   {13, 16031}, {6, 16011},  {0, 8668},  {1, 8732}};
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 LONG Word(const CGameSprite& cSprite, int nOffset) {
     return static_cast<SHORT>(cSprite.BaseStat(nOffset) | (cSprite.BaseStat(nOffset + 1) << 8));

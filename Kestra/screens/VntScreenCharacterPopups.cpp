@@ -5,6 +5,7 @@
 #include "WinDebug.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "rules/DerivedStats.h"
 #include "screens/VntScreenCharacter.h"
@@ -14,8 +15,6 @@
 #include "ui/UIPanel.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 BOOL IsMessagePanel(DWORD nPanel) {
     return nPanel == CSCREENCHARACTER_PANEL_MESSAGE1 || nPanel == CSCREENCHARACTER_PANEL_MESSAGE2 ||

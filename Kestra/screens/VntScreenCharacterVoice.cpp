@@ -8,6 +8,7 @@
 #include "KestraTalvik.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageSpriteLists.h"
@@ -21,8 +22,6 @@
 #include "ui/UIPanel.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 constexpr DWORD LIST_CHOSEN = 0x66FF;
 constexpr DWORD LIST_HOVER = 0xB7FF;

@@ -269,7 +269,7 @@ public:
     // start, 3 a saved game.
     int m_nGameType;
     // Set by the render once it has listed the session service's
-    // providers; until then nothing is selected.
+    // providers; nothing is selected while it is clear.
     std::atomic<BOOL> m_bProvidersListed{FALSE};
     // The command line's session (or the last protocol) is still to be
     // started; and the join that the command line asked for is under way.

@@ -1,3 +1,4 @@
+#include "game/GameAccess.h"
 #include "screens/CharacterBiography.h"
 #include "screens/VntScreenCreateChar.h"
 #include "ui/UIControlEditMultiLine.h"
@@ -25,9 +26,6 @@ namespace {
 const DWORD s_aPopupPanels[] = {1, 2, 4, 3, 5, 6, 7, 16, 17, 8, 9, 10, 12, 11, 13, 14, 15, 18, 19, 20, 21, 51};
 
 const LONG s_aBorderPanels[] = {-5, -4, -3, -2};
-
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // Held access to an object, retried while another thread has it.
 BOOL Hold(LONG nId, BOOL bExclusive, CGameSprite** ppSprite) {
@@ -294,9 +292,9 @@ void CScreenCreateChar::ResetPopupPanel(DWORD nPanel, CGameSprite& cSprite) {
             ResetMemorizePriestPanel(cSprite);
             break;
         default:
-            // The ability, skill, spell and file pop-ups are prepared by
-            // their own code as it comes; until then they open as the layout
-            // made them.
+            // The appearance pop-ups (portraits, colours, sounds) and the
+            // import and export pop-ups have their own preparation; any other
+            // panel opens as the layout made it.
             if (!ResetAppearancePopup(nPanel, cSprite)) ResetFilePopup(nPanel, cSprite);
             break;
     }
@@ -352,8 +350,8 @@ void CScreenCreateChar::UpdatePopupPanel(DWORD nPanel, CGameSprite& cSprite) {
             break;
         }
         default: {
-            // Pop-ups whose own refresh is not here yet still get a done
-            // button that follows their rule.
+            // The appearance and file pop-ups refresh themselves; each pop-up
+            // of this branch gets a done button that follows its rule.
             if (!UpdateAppearancePopup(nPanel, cSprite)) UpdateFilePopup(nPanel, cSprite);
             CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
             if (pPanel == nullptr) break;

@@ -10,6 +10,7 @@
 #include "WinRandom.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
@@ -23,8 +24,6 @@
 using CreateCharSupport::IsOneOf;
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 struct SAbility {
     const char* m_szMin;

@@ -9,6 +9,7 @@
 #include "base/TkAssert.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "screens/CharacterLook.h"
 #include "screens/VntScreenCreateChar.h"
@@ -20,8 +21,6 @@
 #include "ui/UIPanel.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 constexpr DWORD LIST_CHOSEN = CCharacterLook::LIST_CHOSEN;
 constexpr DWORD LIST_HOVER = CCharacterLook::LIST_HOVER;

@@ -8,6 +8,7 @@
 #include "WinDebug.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "rules/RuleTables.h"
 #include "screens/VntScreenCreateChar.h"
@@ -40,8 +41,6 @@ void SetStartByte(CGameSprite& cSprite, BYTE CAIObjectType::*pField, BYTE nValue
 BOOL HasMagePart(BYTE nClass) {
     return nClass == 1 || nClass == 7 || nClass == 10 || nClass == 13 || nClass == 14 || nClass == 17;
 }
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // Each choice toggle of a panel, by control id.
 template <class T, class F>

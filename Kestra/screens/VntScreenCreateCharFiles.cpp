@@ -8,6 +8,7 @@
 #include "WinDebug.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
@@ -21,8 +22,6 @@
 #include "ui/UIPanel.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // The game's own texts for a file that cannot be read or written.
 constexpr LONG TEXT_IMPORT_FAILED = 26905;

@@ -8,6 +8,7 @@
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Spell.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "rules/RuleTables.h"
 #include "screens/VntScreenCreateChar.h"
@@ -18,8 +19,6 @@
 #include "ui/UIPanel.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 void Reevaluate(CGameSprite& cSprite) {
     cSprite.m_bEvaluateEffects = TRUE;

@@ -12,9 +12,10 @@
 #include "creatures/GameSpriteEquipment.h"
 #include "creatures/Item.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageHandler.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "messages/MultiplayerSettings.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
@@ -33,8 +34,6 @@
 using CreateCharSupport::IsOneOf;
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // The facing of a new creature by its party slot.
 const WORD s_aSlotFacings[CVNTGAME_MAX_CHARACTERS] = {12, 8, 6, 0, 0, 14};

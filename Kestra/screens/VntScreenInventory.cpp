@@ -7,6 +7,7 @@
 #include "WinMessages.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "game/VntKeymap.h"
 #include "messages/MessageHandler.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
-
 // The game's pointer number while the screen carries items.
 constexpr BYTE CURSOR_ITEMS = 4;
 
@@ -32,7 +31,6 @@ BOOL SessionConnected() {
     return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen() &&
            g_pKestraTalvik->cNetwork.m_bConnected;
 }
-BOOL Hosting() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionHosting(); }
 
 }  // namespace
 

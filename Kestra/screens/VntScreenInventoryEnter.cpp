@@ -4,6 +4,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageHandler.h"
 #include "objects/GameContainer.h"
@@ -11,8 +12,6 @@
 #include "screens/VntScreenWorld.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 constexpr LONG STRREF_PAUSE_WARNING = 19381;
 constexpr LONG STRREF_NO_PAUSE_RIGHT = 10920;

@@ -10,6 +10,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageHandler.h"
@@ -23,8 +24,6 @@
 namespace {
 
 typedef CGameSpriteEquipment E;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // What the sound of an item needs, read while the item is sure to be there.
 struct SSoundOf {

@@ -8,6 +8,7 @@
 #include "creatures/Item.h"
 #include "creatures/Spell.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
 #include "messages/MessageEffect.h"
@@ -24,8 +25,6 @@
 #include "ui/UIPanel.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 constexpr DWORD CONTROL_ABILITY_BUTTON = 8;
 constexpr DWORD CONTROL_USE_BUTTON = 9;

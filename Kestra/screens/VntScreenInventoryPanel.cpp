@@ -7,6 +7,7 @@
 #include "areas/GameArea.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/MessageDoor.h"
@@ -22,8 +23,6 @@
 #include "ui/UIPanel.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // The creature of a portrait slot held shared on the update thread.
 CGameSprite* SharePortrait(CVntGame* pGame, int nPortrait, LONG& nId) {

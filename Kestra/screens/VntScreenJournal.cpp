@@ -3,6 +3,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "rules/RuleTables.h"
 #include "screens/VntScreenWorld.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
 
 constexpr LONG STRREF_REST_QUESTION = 15358;

@@ -3,6 +3,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinMessages.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
@@ -28,8 +29,6 @@ constexpr LONG STRREF_DONE = 11973;
 constexpr LONG STRREF_NOTICE_TEXT = 24111;
 constexpr LONG STRREF_NOTICE_BUTTON = 24116;
 constexpr int START_MENU_PAGE = 1;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // A network service provider is chosen: not the single-player entry 0.
 BOOL IsProviderSelected() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider > 0; }

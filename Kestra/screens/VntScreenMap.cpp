@@ -5,6 +5,7 @@
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "screens/VntScreenJournal.h"
 #include "screens/VntScreenWorld.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
 
 constexpr LONG STRREF_REST_QUESTION = 15358;

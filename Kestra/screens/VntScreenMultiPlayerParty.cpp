@@ -9,10 +9,11 @@
 #include "WinTime.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "messages/MultiplayerSettings.h"
 #include "screens/PartySheet.h"
 #include "screens/VntScreenCreateChar.h"
@@ -24,8 +25,6 @@
 #include "ui/UIPanel.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // Whether the slot's controlling player is this machine's player.
 BOOL IsMine(CMultiplayerSettings& cSettings, int nSlot) {

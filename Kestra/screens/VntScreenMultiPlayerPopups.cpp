@@ -3,6 +3,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
@@ -16,8 +17,6 @@
 #include "ui/UIPanel.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // The permission toggles of panel 1: the first id of a column of six and
 // the permission it shows.

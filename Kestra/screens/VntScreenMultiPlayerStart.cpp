@@ -10,6 +10,7 @@
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
@@ -28,8 +29,6 @@ const char* const TEMP_FOLDER = ".\\temp\\";
 // What a client is told when the saved game of the session cannot be
 // replaced by the host's.
 const LONG STRREF_SAVE_FOLDER_LOCKED = 26930;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 void Poll(DWORD nMilliseconds) {
     g_pKestraTalvik->m_bRenderRequested = TRUE;

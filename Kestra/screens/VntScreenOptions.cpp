@@ -6,6 +6,7 @@
 #include "WinDebug.h"
 #include "WinMessages.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/GameOptions.h"
 #include "game/SavePictures.h"
 #include "game/VntGame.h"
@@ -46,10 +47,7 @@ constexpr LONG STRREF_REST_HEAL = 11596;
 const DWORD s_aHiddenPanels[] = {3, 4, 5, 6, 7, 12, 8, 9, 10, 50};
 const LONG s_aBorderPanels[] = {-5, -4, -3, -2};
 
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
-BOOL Hosting() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionHosting(); }
 BOOL ProviderSelected() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider > 0; }
 
 BOOL IsSettingsPanel(LONG nId) {

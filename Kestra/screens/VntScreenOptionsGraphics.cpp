@@ -5,6 +5,7 @@
 // display was then.
 #include "KestraTalvik.h"
 #include "WinSync.h"
+#include "game/GameAccess.h"
 #include "game/GameOptions.h"
 #include "game/VntGame.h"
 #include "screens/VntScreenOptions.h"
@@ -26,8 +27,6 @@ constexpr DWORD CHECK_TRANSLUCENT_BLTS = 56;
 constexpr DWORD CHECK_STATIC_ANIMATIONS = 57;
 constexpr DWORD SLIDER_BRIGHTNESS = 3;
 constexpr DWORD SLIDER_GAMMA = 22;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 CUIControlButtonToggle* Toggle(CUIPanel* pPanel, DWORD nId) {
     return pPanel != nullptr ? dynamic_cast<CUIControlButtonToggle*>(pPanel->GetControl(nId)) : nullptr;

@@ -6,6 +6,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinSync.h"
+#include "game/GameAccess.h"
 #include "game/GameOptions.h"
 #include "game/VntGame.h"
 #include "messages/MessageDoor.h"
@@ -124,8 +125,6 @@ const SOptionsPanel s_aPanels[] = {
     {G, 33, 34, 18038, 21, 32},    {SND, 14, 15, 18040, 24, 25}, {PLAY, 40, 41, 18042, 7, 20},
     {FB, 28, 29, 18043, 26, 27},   {AP, 15, 16, 18044, 11, 14},  {CS, 16, 17, 18041, 24, 25},
 };
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // The feedback levels stop at the highest the game reads.
 constexpr LONG FEEDBACK_HIGHEST = 5;

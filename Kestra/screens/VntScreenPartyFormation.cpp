@@ -8,10 +8,11 @@
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "messages/MultiplayerSettings.h"
 #include "screens/PartySheet.h"
 #include "screens/VntScreenConnection.h"
@@ -22,12 +23,6 @@
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
 #include "video/TkVidMode.h"
-
-namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
-
-}  // namespace
 
 CScreenPartyFormation::CScreenPartyFormation(const char* szName)
     : m_aPressedKeys{},

@@ -2,6 +2,7 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "screens/VntScreenConnection.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr LONG STRREF_DONE = 11973;
 constexpr DWORD SAVED_TEXT_COLOR = 0xCFF3F;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "TkIme.h"
 #include "WinDebug.h"
 #include "WinMessages.h"
+#include "game/GameAccess.h"
 #include "game/SavePictures.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
@@ -34,8 +35,6 @@ constexpr LONG STRREF_TIME_TEXT = 20670;
 constexpr LONG STRREF_DELETE_QUESTION = 15305;
 // A saved game that could not be deleted.
 constexpr LONG STRREF_DELETE_FAILED = 26901;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 BOOL ImeTyping() { return g_pTalvik != nullptr && g_pTalvik->m_bDBCS && g_bImeOn; }
 

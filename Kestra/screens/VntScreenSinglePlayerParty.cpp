@@ -4,6 +4,7 @@
 #include "WinDebug.h"
 #include "base/TkAssert.h"
 #include "areas/GameArea.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
@@ -15,8 +16,6 @@
 #include "ui/UIPanel.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 void RequestFrame() {
     if (g_pKestraTalvik != nullptr) g_pKestraTalvik->m_bRenderRequested = TRUE;

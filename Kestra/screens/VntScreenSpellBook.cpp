@@ -10,6 +10,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/MemorizationLevel.h"
 #include "creatures/Spell.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "rules/DerivedStats.h"
 #include "game/VntKeymap.h"
@@ -24,8 +25,6 @@
 #include "video/TkVidMode.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 constexpr BYTE PERMISSION_LEADER = 6;
 

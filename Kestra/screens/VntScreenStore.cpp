@@ -7,6 +7,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "creatures/Store.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
@@ -18,10 +19,6 @@
 #include "ui/UIPanel.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
-BOOL Hosting() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionHosting(); }
 
 // Each sub-panel's bottom button: its cell sequence and tooltip.
 struct SBottomButton {

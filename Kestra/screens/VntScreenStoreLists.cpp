@@ -6,13 +6,12 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "creatures/Store.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenStore.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 void Get(const std::vector<CStoreListItem*>& l, LONG n, CStoreListItem& cItem) {
     cItem = (n >= 0 && n < static_cast<LONG>(l.size())) ? *l[static_cast<size_t>(n)] : CStoreListItem();

@@ -5,6 +5,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "creatures/Store.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "screens/VntScreenStore.h"
 #include "ui/UIControlButton.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr DWORD COLOR_WHITE = 0xFFFFFF;
 constexpr DWORD COLOR_GREY = 0xA0A0A0;
 constexpr LONG STRREF_ROW = 10162;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 CString Text(LONG nStrRef) {
     CString s;

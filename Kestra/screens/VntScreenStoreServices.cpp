@@ -9,6 +9,7 @@
 #include "creatures/Item.h"
 #include "creatures/Store.h"
 #include "dialog/GameDialog.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
 #include "messages/MessageHandler.h"
@@ -19,8 +20,6 @@
 #include "ui/UIPanel.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 constexpr SHORT ACTION_APPLY_SPELL = 160;
 // The creature file's intoxication byte.

@@ -5,20 +5,13 @@
 #include "areas/AreaFileRecords.h"
 #include "creatures/Item.h"
 #include "creatures/Store.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageStore.h"
 #include "screens/VntScreenInventory.h"
 #include "screens/VntScreenStore.h"
 #include "ui/UIManager.h"
-
-namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
-BOOL Hosting() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionHosting(); }
-
-}  // namespace
 
 void CScreenStore::PostStoreRemove(const CResRef& cStore, const CResRef& cItem, DWORD dwFlags, BOOL bOnlyWhenFound) {
     if (!SessionOpen()) return;

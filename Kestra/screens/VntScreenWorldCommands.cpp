@@ -9,6 +9,7 @@
 #include "WinSync.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/GameGroup.h"
 #include "game/GameOptions.h"
 #include "game/SavePictures.h"
@@ -43,8 +44,6 @@ constexpr DWORD MESSAGE_COLOR = 0xCFF3F;
 // What a character slot reports to the session after a load.
 constexpr BYTE SIGNAL_PRESENT = 11;
 constexpr BYTE SIGNAL_EMPTY = 12;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 BOOL SinglePlayer() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider <= 0; }
 

@@ -3,6 +3,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "objects/GameObject.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr LONG PANEL_TEXT_ENTRY = 6;
 
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 // The chat prefix of the string table.
 constexpr LONG STRREF_CHAT_PREFIX = 13711;
 const char* const NOT_CONNECTED_TEXT = "You are not connected to multiplayer.";

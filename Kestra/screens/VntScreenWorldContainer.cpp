@@ -11,6 +11,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
@@ -35,8 +36,6 @@ constexpr int CONTAINER_BUTTONS = 6;
 constexpr int BACKPACK_BUTTONS = 4;
 // The backpack's rows of two shown from row 0 to row 6.
 constexpr LONG PERSONAL_TOP_MAX = 6;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // The units a slot's stack holds, or 1 for an item that does not stack.
 WORD CountOf(WORD nCount) { return nCount != 0 ? nCount : 1; }

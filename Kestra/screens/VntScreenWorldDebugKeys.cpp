@@ -7,6 +7,7 @@
 #include "areas/TileSet.h"
 #include "effects/EffectStates.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/GameGroup.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr BYTE KEY_TAB = 9;
 
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 constexpr SHORT ACTION_LEAVE_PARTY = 21;
 constexpr SHORT ACTION_JOIN_PARTY = 19;
 constexpr SHORT ACTION_JUMP = 48;

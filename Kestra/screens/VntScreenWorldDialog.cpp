@@ -4,6 +4,7 @@
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageDialog.h"
@@ -14,8 +15,6 @@
 #include "ui/UIPanel.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 constexpr DWORD PANEL_CONTINUE = 9;
 

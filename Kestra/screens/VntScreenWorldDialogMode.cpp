@@ -9,6 +9,7 @@
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageDialog.h"
@@ -44,8 +45,6 @@ constexpr BYTE EA_ENEMY = 200;
 constexpr DWORD STATE_SLEEPING = 0x1;
 constexpr SHORT VIEW_SCROLL_SPEED = 16;
 constexpr LONGLONG VIEW_SCROLL_REACH = 700;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 BOOL NetworkGame() { return CKestraMessage::GetSessionOpen() && CKestraMessage::IsNetworkGame(); }
 

@@ -2,6 +2,7 @@
 // for the connection screen; either way the running game ends.
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
@@ -34,8 +35,6 @@ constexpr LONG STRREF_GAME_OVER_CLIENT = 11331;
 constexpr LONG STRREF_LOAD_GAME = 13729;
 constexpr LONG STRREF_LEAVE = 13906;
 constexpr LONG STRREF_QUIT_GAME = 15417;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 BOOL ProviderSelected() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider > 0; }
 

@@ -6,6 +6,7 @@
 #include "base/TkAssert.h"
 #include "WinSync.h"
 #include "WinTime.h"
+#include "game/GameAccess.h"
 #include "game/GameGroup.h"
 #include "script/AIAction.h"
 #include "areas/GameArea.h"
@@ -52,8 +53,6 @@ constexpr int ENTRY_HIDE_INTERFACE = 21;
 constexpr int ENTRY_LEFT_INTERFACE = 22;
 constexpr int ENTRY_RIGHT_INTERFACE = 23;
 constexpr int ENTRY_QUICK_LOAD = 19;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/ChatBuffer.h"
 #include "messages/KestraMessage.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
 
 constexpr BYTE KEY_TAB = 9;

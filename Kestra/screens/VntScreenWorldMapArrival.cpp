@@ -9,6 +9,7 @@
 #include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/GameGroup.h"
 #include "game/SessionAreaMove.h"
 #include "game/TimerWorld.h"
@@ -20,8 +21,6 @@
 #include "script/AIObjectAccess.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 constexpr LONG CELL_WIDTH = 16;
 constexpr LONG CELL_HEIGHT = 12;

@@ -5,6 +5,7 @@
 #include "WinDebug.h"
 #include "WinRandom.h"
 #include "areas/GameArea.h"
+#include "game/GameAccess.h"
 #include "game/GameGroup.h"
 #include "game/SessionAreaMove.h"
 #include "game/VntGame.h"
@@ -15,8 +16,6 @@
 #include "worldmap/WorldMap.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // Every journey is planned on the map's first record.
 constexpr DWORD MAP = 0;

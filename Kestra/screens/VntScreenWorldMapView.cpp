@@ -5,6 +5,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "screens/VntScreenWorldMap.h"
 #include "ui/UIControlBase.h"
@@ -15,8 +16,6 @@
 #include "worldmap/WorldMap.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 CVidVnt* CurrentVnt() {
     return g_pKestraTalvik != nullptr ? dynamic_cast<CVidVnt*>(g_pKestraTalvik->GetCurrentVideoMode()) : nullptr;

@@ -7,6 +7,7 @@
 #include "WinDebug.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageAction.h"
@@ -41,8 +42,6 @@ constexpr LONG STRREF_CANCEL = 13727;
 constexpr SHORT ACTION_LEAVE_PARTY = 21;
 constexpr LONG STRREF_DONE = 11973;
 constexpr LONG STRREF_REMOVE = 10918;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 BOOL SessionClient() { return CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting(); }
 

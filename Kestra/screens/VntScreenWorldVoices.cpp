@@ -13,7 +13,7 @@
 #include "messages/MessageDoor.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageObjectActive.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/UIControlTextDisplay.h"

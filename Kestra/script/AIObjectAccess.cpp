@@ -1,9 +1,10 @@
 #include "script/AIObjectAccess.h"
 
 #include "KestraTalvik.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 
-CVntGame* CAIObjectAccess::Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
+CVntGame* CAIObjectAccess::Game() { return ::Game(); }
 
 CGameObject* CAIObjectAccess::Share(LONG nId, BYTE nThread) {
     CVntGame* pGame = Game();

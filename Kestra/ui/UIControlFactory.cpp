@@ -232,8 +232,7 @@ const SFactoryRow s_aConnection[] = {
         ROW(8, 8, 1, 1, BUTTON, CUIControlButton##S##CharacterDone), ROW(8, 8, 2, 3, TEXT, CUIControlTextDisplay),  \
         ROW(8, 8, 4, 4, SCROLL, CUIControlScrollBar)
 
-// The world screen's panels; the classes whose behaviour lives elsewhere
-// yet (the container) are plain controls meanwhile.
+// The world screen's panels, the container panel's among them.
 const SFactoryRow s_aWorld[] = {
     ROW(0, 1, 1, 2, BUTTON, CUIControlButtonWorldErrorAnswer),
     ROW(3, 3, 0, 11, BUTTON, CUIControlButtonActionBar),
@@ -316,9 +315,8 @@ const SFactoryRow s_aWorld[] = {
     ROW(28, 28, 2, 2, BUTTON, CUIControlButtonSideBarRest),
 };
 
-// Character creation. The ability, skill, proficiency, spell, appearance and
-// file controls whose behaviour lives with their pop-ups' code are plain
-// controls of their kind meanwhile.
+// Character creation: its steps and every pop-up; their texts and scroll bars
+// need nothing beyond the plain kinds.
 const SFactoryRow s_aCreateChar[] = {
     ROW(0, 0, 0, 7, BUTTON, CUIControlButtonCharGenStep),
     ROW(0, 0, 8, 8, BUTTON, CUIControlButtonCharGenAccept),
@@ -460,9 +458,8 @@ const SFactoryRow s_aCreateChar[] = {
     SIDEBAR_BUTTONS, ROW(1, 1, 0, 5, BUTTON, CUIControlButtonPortrait),                                            \
         ROW(1, 1, 6, 6, BUTTON, CUIControlButtonSideBarRest)
 
-// The inventory. The pop-ups' controls, whose behaviour comes with the
-// pop-ups, and the colour buttons are plain controls of their kind
-// meanwhile.
+// The inventory with its colour, quantity, description, abilities and error
+// pop-ups; their texts and scroll bars need nothing beyond the plain kinds.
 const SFactoryRow s_aInventory[] = {
     SIDEBAR_BUTTONS,
     ROW(1, 1, 0, 5, BUTTON, CUIControlButtonInventoryPortrait),
@@ -614,9 +611,8 @@ const SFactoryRow s_aWorldMap[] = {
     ROW(1, 1, 7, 7, EDIT, CUIControlEditMultiPlayerChat),
 };
 
-// The character record. The pop-ups whose behaviour is not offered yet get
-// plain controls of their kind with the shared Done and Cancel, so the
-// layout loads whole.
+// The character record and its pop-ups, which share the Done and Cancel
+// classes.
 const SFactoryRow s_aCharacter[] = {
     SIDEBAR_ROWS,
     ROW(2, 2, 0, 0, BUTTON, CUIControlButtonCharacterDualClass),

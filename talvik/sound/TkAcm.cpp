@@ -52,7 +52,7 @@ struct AcmDecoder {
     ACMREADPROC m_pfnRead;
     void* m_pUser;
     BYTE m_aInput[ACM_INPUT_SIZE];
-    // The input bytes not read yet.
+    // The input bytes still to be read.
     CReader m_cInput;
     uint32_t m_nBits;
     int m_nBitCount;

@@ -26,7 +26,7 @@ BOOL CVidVnt::DrawPointer(UINT nSurface) {
 }
 
 BOOL CVidVnt::RefreshPointer() {
-    // The flag comes with the pointer, which the update thread sets; read
+    // The flag belongs to the pointer, which the update thread sets; read
     // alone, so that the mouse lock is still taken before the pointer's.
     BYTE bNoRefresh;
     {

@@ -11,6 +11,7 @@
 #include "base/TkAssert.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "screens/CharacterLook.h"
 #include "screens/VntScreenCharacter.h"
@@ -22,8 +23,6 @@
 #include "video/image/TkVidCell.h"
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 CScreenCharacter* Screen() {
     CScreenCharacter* pScreen = GetCharacterScreen();

@@ -9,6 +9,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenInventory.h"
@@ -20,8 +21,6 @@
 namespace {
 
 typedef CGameSpriteEquipment E;
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 CScreenInventory* Inventory() {
     return g_pKestraTalvik != nullptr

@@ -28,7 +28,8 @@ public:
     BOOL OnLButtonDblClk(int x, int y) override;
     void OnMouseOver(BYTE bOver) override;
     BOOL Render(BOOL bForce) override;
-    // The description pop-up comes with the pop-ups; a click asks for it.
+    // Opens the item's description pop-up for the player who controls the
+    // member; the ground slots have none.
     void OnRButtonClick(int x, int y) override;
 
     // Frame 0 normal, 1 takes the held item, 2 takes it under the pointer,

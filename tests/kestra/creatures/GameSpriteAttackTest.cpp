@@ -15,7 +15,7 @@
 #include "WinRandom.h"
 #include "messages/Message.h"
 #include "messages/MessageHandler.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageScreenShake.h"
 #include "creatures/CreatureSpells.h"

@@ -74,6 +74,33 @@ TEST_F(GameSpriteEquipmentTest, WornItemsAreEquippedOnReadingWithTheirEffects) {
     EXPECT_EQ(CountFrom(p->m_equippedEffects, "QLEATHER"), 1);
 }
 
+// Armour taken off counts at the creature's next effect pass while game time
+// runs; while the game is paused there is none, so it counts at once.
+TEST_F(GameSpriteEquipmentTest, ArmourTakenOffDuringAPauseCountsAtOnce) {
+    for (const BOOL bRunning : {TRUE, FALSE}) {
+        // Armour class 10 unclad, so that the leather's 8 shows.
+        std::vector<BYTE> aFile = SampleFile("QRANGER");
+        for (size_t n : {0x46, 0x48}) aFile[n] = 10;
+        CGameSprite* p = Make(aFile);
+        ASSERT_NE(p, nullptr);
+        Game()->m_worldTime.m_active = bRunning;
+        p->m_bEvaluateEffects = TRUE;
+        p->ProcessEffectList();
+        ASSERT_FALSE(p->m_bEvaluateEffects);
+        const SHORT nWorn = p->m_derivedStats.m_nArmorClass;
+        ASSERT_EQ(nWorn, 8);
+        p->UnequipItem(E::SLOT_ARMOR);
+        if (bRunning) {
+            EXPECT_TRUE(p->m_bEvaluateEffects) << "left to the next pass";
+            EXPECT_EQ(p->m_derivedStats.m_nArmorClass, nWorn);
+        } else {
+            EXPECT_FALSE(p->m_bEvaluateEffects) << "the pass has run";
+            EXPECT_EQ(p->m_derivedStats.m_nArmorClass, 10);
+        }
+    }
+    Game()->m_worldTime.m_active = FALSE;
+}
+
 TEST_F(GameSpriteEquipmentTest, OnlyWornSlotsAndTheSelectedWeaponAreTouched) {
     CRecordingAnimation* pAnimation = nullptr;
     CGameSprite* p = Ranger(pAnimation);

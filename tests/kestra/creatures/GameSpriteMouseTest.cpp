@@ -80,6 +80,35 @@ TEST_F(GameSpriteMouseTest, AClickOnAPartyMemberSelectsItAlone) {
     EXPECT_TRUE(Selected().empty()) << "a member whose morale broke is not selected";
 }
 
+// In a session a click on a member that another player leads sends the
+// selection to it when it stands in view; with nothing selected, or with the
+// member in another area, the view goes to the member's area instead.
+TEST_F(GameSpriteMouseTest, AClickOnAnotherPlayersMemberSendsTheSelectionOrTheView) {
+    CGameSprite* pOwn = Member("QRANGER");
+    CGameSprite* pTheirs = Member("QCLERIC");
+    ASSERT_NE(pTheirs, nullptr);
+    CNetwork& cNet = m_pApp->cNetwork;
+    cNet.m_bSessionOpen = TRUE;
+    pOwn->m_remotePlayerID = static_cast<LONG>(cNet.GetLocalPlayerID());
+    pTheirs->m_remotePlayerID = static_cast<LONG>(cNet.GetLocalPlayerID()) + 1;
+    const BYTE nHere = Game()->m_visibleArea;
+
+    Game()->SelectCharacter(pOwn->m_id, FALSE);
+    pTheirs->OnActionButton(m_pt);
+    EXPECT_EQ(Orders(CGameGroupOrder::ACTION, 180), 1) << "the selection walks to it";
+    EXPECT_EQ(Selected(), std::vector<LONG>({pOwn->m_id}));
+
+    CGameArea* pThere = AddArea("AR0200");
+    pTheirs->RemoveFromArea();
+    pTheirs->AddToArea(pThere, {100, 100}, 0, CGameObject::LIST_FRONT);
+    pTheirs->OnActionButton(m_pt);
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_EQ(Game()->m_visibleArea, pThere->m_nAreaIndex) << "the view follows it";
+
+    Game()->m_visibleArea = nHere;
+    cNet.m_bSessionOpen = FALSE;
+}
+
 TEST_F(GameSpriteMouseTest, SelectAllTakesTheMembersOfTheVisibleAreaAndLeavesTheOthers) {
     CGameSprite* pFirst = Member("QRANGER");
     CGameSprite* pSecond = Member("QCLERIC");

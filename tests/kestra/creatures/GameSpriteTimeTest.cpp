@@ -8,6 +8,7 @@
 #include "effects/GameEffect.h"
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageEffect.h"
+#include "messages/MessageParty.h"
 #include "objects/GameAIBase.h"
 
 namespace {
@@ -263,6 +264,37 @@ TEST_F(GameSpriteTimeTest, TwentyHoursWithoutRestAreTheFifthPeriodOfFatigue) {
     pWeary->m_fatigueTime = 200000 - 2 * 18000;
     pWeary->UpdateFatigue();
     EXPECT_EQ(pWeary->m_fatigueTime, 200000u - 6 * 18000);
+}
+
+// From seven periods without rest a character complains (voice kind 3, its
+// text shown and its speech countdown set), whether the periods come from the
+// time since its rest or from a fatigue that moves that time.
+TEST_F(GameSpriteTimeTest, SevenPeriodsWithoutRestMakeACharacterComplain) {
+    LoadTable(Rules().m_tFATIGMOD, "FATIGMOD");
+    struct {
+        DWORD nHours;
+        BYTE nFatigue;
+        bool bComplains;
+    } aCases[] = {{24, 0, false}, {28, 0, true}, {40, 0, true}, {0, 6, false}, {0, 7, true}, {4, 9, true}};
+    for (const auto& c : aCases) {
+        CGameSprite* p = Make(SampleFile("QFIGHTER"));
+        ASSERT_NE(p, nullptr);
+        Base(p, FATIGUE) = c.nFatigue;
+        Game()->m_worldTime.m_gameTime = 200000;
+        p->m_fatigueTime = 200000 - c.nHours * 4500;
+        DropMessages();
+        p->UpdateFatigue();
+        const std::vector<CMessage*> aVoices = Queued(32);
+        ASSERT_EQ(aVoices.size(), c.bComplains ? 1u : 0u) << c.nHours << " hours, fatigue " << int(c.nFatigue);
+        if (!c.bComplains) continue;
+        const CMessagePlayVoice* pVoice = static_cast<CMessagePlayVoice*>(aVoices[0]);
+        EXPECT_EQ(pVoice->m_nKind, 3);
+        EXPECT_TRUE(pVoice->m_bFlag1);
+        EXPECT_TRUE(pVoice->m_bFlag2);
+        EXPECT_EQ(pVoice->m_targetId, p->m_id);
+        EXPECT_EQ(pVoice->m_sourceId, p->m_id);
+    }
+    DropMessages();
 }
 
 TEST_F(GameSpriteTimeTest, JoiningTheGameListsACreatureOnceAndLetsItTravel) {

@@ -21,7 +21,7 @@
 #include "messages/MessageDialog.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageHandler.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "objects/GameRemoteObjectArray.h"
 #include "screens/VntScreenWorld.h"
 

@@ -15,7 +15,7 @@
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSprite.h"
 #include "messages/MessageSpriteState.h"

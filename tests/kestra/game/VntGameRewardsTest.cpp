@@ -10,7 +10,7 @@
 #include "effects/GameEffect.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 
 namespace {
 

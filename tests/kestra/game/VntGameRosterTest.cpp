@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameStateTestSupport.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 
 namespace {
 

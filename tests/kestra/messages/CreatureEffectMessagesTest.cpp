@@ -18,7 +18,7 @@
 #include "messages/MessageDialog.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageObjectActive.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "messages/MessageSprite.h"
 #include "messages/MessageSpriteEffects.h"
 #include "messages/MessageSpriteLook.h"

@@ -16,7 +16,7 @@
 #include "game/GameSaveCharacter.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenWorld.h"
 #include "strings/TkTlkTable.h"

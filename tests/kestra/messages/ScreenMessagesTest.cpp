@@ -21,7 +21,7 @@
 #include "messages/MessageCutScene.h"
 #include "messages/MessageDialog.h"
 #include "messages/MessageHandler.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "messages/MessageScreenFade.h"
 #include "video/TkVidMode.h"
 #include "messages/MessageStore.h"

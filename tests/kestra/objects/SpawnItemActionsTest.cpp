@@ -16,7 +16,7 @@
 #include "messages/Message.h"
 #include "messages/MessageDestroySlotItem.h"
 #include "messages/MessageEffect.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"

@@ -82,7 +82,7 @@
 #include "lib/CommandLines.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "messages/SessionJoiners.h"
 #include "net/TkNetwork.h"
 #include "objects/GameObjectArray.h"

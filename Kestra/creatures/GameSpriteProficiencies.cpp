@@ -1,6 +1,6 @@
-// The least of what the creature's actions give that the class rules, the
-// weapon modifiers and the jumps of game time use: the proficiencies by
-// weapon category.
+// The creature's proficiencies by weapon category, as the class rules, the
+// weapon modifiers and the jumps of game time read and change them: the
+// current stars and the kept ones that swap places with them.
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
@@ -81,10 +81,4 @@ void CGameSprite::RestoreProficiency(SHORT nIndex) {
 
 void CGameSprite::RestoreAllProficiencies() {
     for (SHORT n = 0; n < CRULETABLES_WEAPON_KIND_COUNT; n++) RestoreProficiency(n);
-}
-
-void CGameSprite::UnmemorizeMageLevel1() {
-    while (GetMemorizedSpellMage(0, 0) != nullptr) {
-        if (!UnmemorizeSpellMage(0, 0)) break;
-    }
 }

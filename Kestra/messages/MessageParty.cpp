@@ -1,9 +1,10 @@
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageScriptCoding.h"
@@ -15,8 +16,6 @@
 #include <cstdint>
 
 namespace {
-
-CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // The target creature held exclusively while a change runs; nothing for a
 // target that is gone or is no creature.

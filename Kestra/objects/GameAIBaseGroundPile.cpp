@@ -1,5 +1,5 @@
-// The least of the ground pile that effects need: an item set down at the
-// object's feet, on the pile of that square or a new one.
+// An item set down at the object's feet, on the ground pile of that square or
+// a new one.
 #include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "creatures/Item.h"

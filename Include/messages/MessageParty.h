@@ -1,7 +1,7 @@
-// Messages of the party's shared changes whose bodies do not travel yet: each
-// runs where the handler queues it (every one of them here, in single play);
-// their bodies join the session's traffic with the message families that
-// carry them.
+// Messages of the party's shared changes: its gold, a voice line, reputation
+// and happiness, followers, familiar names and the game's timed objects. In
+// single play each runs where the handler queues it; in a session each
+// travels with the body described beside it.
 #pragma once
 
 #include "WinTypes.h"
