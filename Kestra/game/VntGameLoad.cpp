@@ -15,7 +15,7 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
-#include "messages/MessagePartyLeast.h"
+#include "messages/MessageParty.h"
 #include "screens/VntScreenCreateChar.h"
 #include "screens/VntScreenWorld.h"
 #include "script/Variable.h"
