@@ -21,8 +21,12 @@ in_the_open() {
     "$1/areas/AR0100.json"
   grep -q '"name": "Wolf_Alpha", "at": \[450, 400\]' "$1/areas/AR0100.json" && ! grep -q 'QWOLFATK' "$1/areas/AR0100.json" ||
     { echo "the wolf was not moved into the open"; exit 1; }
-  sed -i 's/"effects": \[/"items": [{"slot": 18, "item": "QRING", "flags": 1}], "effects": [/' "$1/creatures/QPOISON.json"
-  grep -q '"item": "QRING"' "$1/creatures/QPOISON.json" || { echo "the wolf was given no ring"; exit 1; }
+  # The ring goes into the file the area names for the wolf.
+  local wolf
+  wolf=$(sed -n 's/.*"name": "Wolf_Alpha".*"file": "\([A-Z0-9_]*\)".*/\1/p' "$1/areas/AR0100.json")
+  [ -n "$wolf" ] && [ -f "$1/creatures/$wolf.json" ] || { echo "the wolf's file is not named in AR0100"; exit 1; }
+  sed -i 's/^{/{"items": [{"slot": 18, "item": "QRING", "flags": 1}], /' "$1/creatures/$wolf.json"
+  grep -q '"item": "QRING"' "$1/creatures/$wolf.json" || { echo "the wolf was given no ring"; exit 1; }
 }
 
 if [ "${1:-}" = "--inner" ]; then

@@ -25,7 +25,10 @@ if [ "${1:-}" = "--inner" ]; then
   [ "$first" != "$second" ] && [ "$third" = "$first" ] ||
     { game_stop demo.err; echo "weapons drawn: $first, $second, $third"; exit 1; }
   game_wait_log "Area demo: $name carries [01] items" demo.err "the inventory was not emptied"
-  game_wait_log "Area demo: text .*Well met, traveller" demo.err "the dialog's first words did not show"
+  # The greeting's token names the protagonist; the yard's first member has
+  # no name of its own, so the words go on from "Well met, " with none.
+  game_wait_log "Area demo: text .*: Well met, " demo.err "the dialog's first words did not show"
+  ! grep -q "Area demo: text .*<CHARNAME>" demo.err || { game_stop demo.err; echo "the greeting's token was shown unfilled"; exit 1; }
   demo_shot ScrnShot/qvorl000.bmp
   [ "$(bmp_colours ScrnShot/qvorl000.bmp)" -gt 4 ] || { game_stop demo.err; echo "a frame of too few colours"; exit 1; }
   if [ -n "${QV_TEST_SHOT:-}" ]; then mkdir -p "$QV_TEST_SHOT" && cp ScrnShot/*.bmp demo.err "$QV_TEST_SHOT/"; fi

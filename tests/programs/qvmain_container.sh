@@ -20,10 +20,12 @@ PILE=(164 50)           # AR0100's ground pile at (100, 50), 25 gold
 SLOT=(91 537)           # container panel, the pile's first slot (control 0)
 DONE=(701 533)          # container panel, Done (control 51)
 AWAY=(164 120)          # the floor south of the pile, area point (100, 120)
-# Regions (WxH+X+Y of the window): the pile's sack, and the same place of
-# the floor tile east of it.
+# Regions (WxH+X+Y of the window): the pile's sack, and the same rows of
+# the floor west of it. The member sees from where it stands: from AWAY the
+# obstacle south-east of the pile hides the floor east of the pile, which
+# is shaded then, while the floor west of it stays in sight.
 PILE_PLACE=24x22+154+44
-FLOOR_EAST=24x22+218+44
+FLOOR_WEST=24x22+90+44
 
 # colours REGION PICTURE: the number of colours in REGION of the window in a
 # picture of the whole display. Bare floor has its own and the grid line's.
@@ -56,10 +58,10 @@ if [ "${1:-}" = "--inner" ]; then
   sleep 4
   game_shot away.png
   # The emptied pile stays in the area but draws nothing: once the member
-  # has walked off, its place shows bare floor, like the next tile's.
+  # has walked off, its place shows bare floor, like the floor beside it.
   full=$(colours "$PILE_PLACE" start.png)
   emptied=$(colours "$PILE_PLACE" away.png)
-  floor=$(colours "$FLOOR_EAST" away.png)
+  floor=$(colours "$FLOOR_WEST" away.png)
   echo "colours at the pile's place: $full with the gold, $emptied emptied; $floor on bare floor"
   [ "$full" -gt $((floor + 2)) ] || { echo "the pile's sack was not seen before"; exit 1; }
   [ "$emptied" -le "$floor" ] || { echo "the emptied pile is still drawn"; exit 1; }
