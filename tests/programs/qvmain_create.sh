@@ -26,7 +26,7 @@ MULTI=(237 363)         # class pop-up 2, multi-class (control 10)
 FIGHTER_MAGE_THIEF=(549 193)  # multi-class pop-up 10, control 10
 NEUTRAL=(393 161)       # alignment pop-up 3, control 6
 # Skill pop-up 6: the raise buttons of the four skills (controls 11, 13, 15, 17).
-SKILL_PLUS=(237 129 549 129 393 161 237 193)
+SKILL_PLUS=(427 129 427 161 427 193 427 225)
 # Proficiency pop-up 9: the raise button of each row; a row the class may not
 # take is hidden and takes no click.
 PROFICIENCY_PLUS=(190 124 310 124 430 124 550 124 190 142 310 142 430 142 550 142
