@@ -70,12 +70,12 @@ clicks_then_done() {
   done
 }
 
-# A picture of the screen as it stands, kept when QV_TEST_SHOT names a file
-# prefix; the pop-up named in the log a moment ago is given a second to draw.
+# shot TEXT NAME: a picture of the screen once a frame was drawn after the
+# log's TEXT, kept as QV_TEST_SHOT-NAME.png when QV_TEST_SHOT names a prefix.
 shot() {
   if [ -n "${QV_TEST_SHOT:-}" ]; then
-    sleep 1
-    import -window root "$QV_TEST_SHOT-$1.png" 2>/dev/null || true
+    game_wait_frame "$1"
+    import -window root "$QV_TEST_SHOT-$2.png" 2>/dev/null || true
   fi
 }
 
@@ -85,7 +85,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_open_creation
   # shellcheck disable=SC2046
   click_until "Character creation: pop-up 1 shown" 1 "the gender pop-up" $(step 0)
-  shot gender
+  shot "Character creation: pop-up 1 shown" gender
   click_until "Character creation: pop-up 11 shown" 1 "the portraits" "${MALE[@]}" "${DONE[@]}"
   click_until "Character creation: at step 1" 1 "the gender step" "${DONE[@]}"
   # shellcheck disable=SC2046
@@ -94,19 +94,19 @@ if [ "${1:-}" = "--inner" ]; then
   # shellcheck disable=SC2046
   click_until "Character creation: pop-up 2 shown" 1 "the class pop-up" $(step 2)
   click_until "Character creation: pop-up 10 shown" 1 "the multi-classes" "${MULTI[@]}"
-  shot multiclass
+  shot "Character creation: pop-up 10 shown" multiclass
   click_until "Character creation: at step 3" 1 "the class step" "${FIGHTER_MAGE_THIEF[@]}" "${DONE[@]}"
   # shellcheck disable=SC2046
   click_until "Character creation: pop-up 3 shown" 1 "the alignment pop-up" $(step 3)
   click_until "Character creation: at step 4" 1 "the alignment step" "${NEUTRAL[@]}" "${DONE[@]}"
   # shellcheck disable=SC2046
   click_until "Character creation: pop-up 4 shown" 1 "the ability pop-up" $(step 4)
-  shot abilities
+  shot "Character creation: pop-up 4 shown" abilities
   click_until "Character creation: at step 5" 1 "the ability step" "${DONE[@]}"
   echo "identity and abilities chosen"
   # shellcheck disable=SC2046
   click_until "Character creation: pop-up 6 shown" 1 "the thief skills" $(step 5)
-  shot skills
+  shot "Character creation: pop-up 6 shown" skills
   clicks_then_done "Character creation: pop-up 9 shown" "the thief skills spent" "${SKILL_PLUS[@]}"
   echo "the thief skill points are spent"
   clicks_then_done "Character creation: pop-up 7 shown" "the proficiency stars spent" "${PROFICIENCY_PLUS[@]}"
@@ -116,7 +116,7 @@ if [ "${1:-}" = "--inner" ]; then
   echo "the mage spells are chosen"
   # shellcheck disable=SC2046
   click_until "Character creation: pop-up 13 shown" 1 "the colours" $(step 6)
-  shot colours
+  shot "Character creation: pop-up 13 shown" colours
   click_until "Character creation: pop-up 19 shown" 1 "the voices" "${DONE[@]}"
   click_until "Character creation: at step 7" 1 "the appearance step" "${DONE[@]}"
   # shellcheck disable=SC2046
