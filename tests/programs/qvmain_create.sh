@@ -29,8 +29,8 @@ NEUTRAL=(393 161)       # alignment pop-up 3, control 6
 SKILL_PLUS=(427 129 427 161 427 193 427 225)
 # Proficiency pop-up 9: the raise button of each row; a row the class may not
 # take is hidden and takes no click.
-PROFICIENCY_PLUS=(190 124 310 124 430 124 550 124 190 142 310 142 430 142 550 142
-  190 160 310 160 430 160 550 160 190 178 310 178 430 178)
+PROFICIENCY_PLUS=(452 120 452 136 452 152 452 168 452 184 452 200 452 216
+  452 232 452 248 452 264 452 280 452 296 452 312 452 328)
 SPELL_ONE=(190 124)     # mage spell pop-up 7, controls 2 and 3
 SPELL_TWO=(250 124)
 MEMORISE=(237 129)      # mage memorisation pop-up 16, control 2
@@ -109,6 +109,7 @@ if [ "${1:-}" = "--inner" ]; then
   shot "Character creation: pop-up 6 shown" skills
   clicks_then_done "Character creation: pop-up 9 shown" "the thief skills spent" "${SKILL_PLUS[@]}"
   echo "the thief skill points are spent"
+  shot "Character creation: pop-up 9 shown" proficiencies
   clicks_then_done "Character creation: pop-up 7 shown" "the proficiency stars spent" "${PROFICIENCY_PLUS[@]}"
   echo "the proficiency stars are spent"
   clicks_then_done "Character creation: pop-up 16 shown" "the first spells" "${SPELL_ONE[@]}" "${SPELL_TWO[@]}"
