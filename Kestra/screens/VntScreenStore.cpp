@@ -16,6 +16,7 @@
 #include "objects/GameObjectArray.h"
 #include "res/TkResTypes.h"
 #include "screens/VntScreenWorld.h"
+#include "ui/UIControlBase.h"
 #include "ui/UIPanel.h"
 
 namespace {
@@ -91,9 +92,18 @@ void CScreenStore::OnActivated() {
     // leave the game paused after it.
     PauseOnFocusChange(TRUE, KESTRASCREEN_FOCUS_PAUSE_LOCAL_PLAYER);
     if (!m_cUIManager.m_bLoaded) return;
+    if (CUIPanel* pBar = m_nButtonBar != NO_PANEL ? m_cUIManager.GetPanel(m_nButtonBar) : nullptr) {
+        for (int i = 0; i < CSCREENSTORE_NUM_BOTTOMBUTTONS; i++) {
+            CUIControlBase* pButton = pBar->GetControl(static_cast<DWORD>(i + 1));
+            if (pButton != nullptr) pButton->SetToolTipStrRef(static_cast<DWORD>(GetBottomButtonToolTip(i)));
+        }
+    }
     UpdateSideBarButtons();
     UpdateCursorShape();
     UpdateMainPanel();
+    // Every panel is drawn whole once: the bar's controls that no refresh
+    // changes would otherwise never be drawn over what the world screen left.
+    InvalidateScreen();
     // The counted units tell, in a session, whether every player sees the
     // same stock.
     unsigned long nUnits = 0;

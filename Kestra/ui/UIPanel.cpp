@@ -1,5 +1,7 @@
 #include "ui/UIPanel.h"
 
+#include <vector>
+
 #include "KestraTalvik.h"
 #include "base/TkAssert.h"
 #include "screens/VntScreen.h"
@@ -271,10 +273,22 @@ void CUIPanel::Render() {
         RenderBackground(rArea, rScreenArea);
         bBackgroundDrawn = TRUE;
     }
+    // The controls drawn in this pass: a control laid over one of them (a
+    // caption over its button) is drawn again on top where they meet, or the
+    // redraw of the one beneath would wipe it.
+    std::vector<RECT> aDrawn;
     for (POSITION pos = m_lControls.GetHeadPosition(); pos != nullptr;) {
         CUIControlBase* pControl = static_cast<CUIControlBase*>(m_lControls.GetNext(pos));
         RECT rControl = GetControlRect(pControl);
         RECT rCommon;
+        if (!pControl->NeedRender() && !(bBackgroundDrawn && IntersectRect(&rCommon, &rControl, &rScreenArea))) {
+            for (const RECT& rBeneath : aDrawn) {
+                if (!IntersectRect(&rCommon, &rControl, &rBeneath)) continue;
+                pControl->m_rClip = rCommon;
+                pControl->Render(TRUE);
+            }
+            continue;
+        }
         if (pControl->NeedRender()) {
             BOOL bForce = IntersectRect(&rCommon, &rControl, &rScreenArea);
             RECT rOwn = {pControl->m_nX, pControl->m_nY, pControl->m_nX + pControl->m_nWidth,
@@ -285,7 +299,7 @@ void CUIPanel::Render() {
                 bForce = TRUE;
             }
             pControl->m_rClip = rControl;
-            pControl->Render(bForce);
+            if (pControl->Render(bForce)) aDrawn.push_back(rControl);
             if (!m_bEnabled && bOutside) DimRect(rControl);
         } else if (bBackgroundDrawn && IntersectRect(&rCommon, &rControl, &rScreenArea)) {
             pControl->m_rClip = rCommon;

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Every control of every sample layout lies inside its panel: the panel
 # clips what it draws, so a control reaching past its edge is shown cut and
-# cannot be clicked where it is cut.
+# cannot be clicked where it is cut. No decorative disc of a panel's
+# background picture lies under a control: the picture is drawn from the
+# panel's corner, so a disc shows through or beside whatever covers it.
 set -euo pipefail
 src="$1"
-python3 - "$src/data/ui" <<'PY'
+python3 - "$src/data/ui" "$src/data/art" <<'PY'
 import glob, json, os, sys
 
 outside = []
@@ -19,9 +21,26 @@ for path in layouts:
                 outside.append("%s panel %s control %s (%s) at %d,%d %dx%d in a %dx%d panel" % (
                     os.path.basename(path), panel["id"], c["id"], c.get("kind", "?"),
                     c["x"], c["y"], c["width"], c["height"], panel["width"], panel["height"]))
+discs = []
+for path in layouts:
+    for panel in json.load(open(path)).get("panels", []):
+        art = os.path.join(sys.argv[2], "%s.json" % panel.get("background", ""))
+        if not panel.get("background") or not os.path.exists(art):
+            continue
+        for s in json.load(open(art)).get("shapes", []):
+            if s.get("shape") != "circle":
+                continue
+            cx, cy, r = s["x"], s["y"], s["radius"]
+            for c in panel.get("controls", []):
+                nx = min(max(cx, c["x"]), c["x"] + c["width"])
+                ny = min(max(cy, c["y"]), c["y"] + c["height"])
+                if (nx - cx) ** 2 + (ny - cy) ** 2 < r * r:
+                    discs.append("%s panel %s control %s lies on the disc of %s at %d,%d" % (
+                        os.path.basename(path), panel["id"], c["id"], panel["background"], cx, cy))
+outside += discs
 for line in outside:
     print(line)
 if outside:
     sys.exit(1)
-print("%d layouts: every control inside its panel" % len(layouts))
+print("%d layouts: every control inside its panel and clear of its background's discs" % len(layouts))
 PY

@@ -4,7 +4,8 @@
 # code writes them: a number handed to FetchText or FetchString, a constant
 # or define whose name holds STRREF, a number given to a variable named for a
 # reason or a string reference, an error text or its button's text set
-# on a screen, and the captions of the connection controls. A new form of
+# on a screen, the captions of the connection controls, and the tooltips
+# the controls set themselves. A new form of
 # writing a reference belongs in the patterns below.
 set -euo pipefail
 src="$1"
@@ -19,6 +20,9 @@ refs=$(
     -e 'm_str[A-Za-z]+Text = [0-9]+' \
     -e 'SetErrorButtonText\([0-9]+, [0-9]+' \
     -e 'CUIControlButtonConnection\(pPanel, pRecord, [0-9]+' \
+    -e 'm_nToolTipStrRef = [0-9]+' \
+    -e 'SetToolTipStrRef\([0-9]+' \
+    -e 'QV_SIDEBAR_BUTTON\([A-Za-z]+, [0-9]+' \
     Kestra Include talvik |
     grep -oE '[0-9]+$'
   # A reason or a reference chosen by a test names each of its choices.
@@ -31,9 +35,18 @@ refs=$(sort -un <<<"$refs")
 # the scan itself honest.
 grep -qx 10236 <<<"$refs" || { echo "the scan missed the session notices: the patterns are stale"; exit 1; }
 
+# An entry is a text, or an object whose "text" is one (it may then span
+# lines, with its sound).
 missing=0
+texts=$(python3 - "$talk" <<'PY'
+import json, sys
+for n, e in json.load(open(sys.argv[1]))["entries"].items():
+    if (e.get("text") if isinstance(e, dict) else e):
+        print(n)
+PY
+)
 for n in $refs; do
-  if ! grep -qE "^ *\"$n\": *(\"[^\"]|\\{ *\"text\": *\"[^\"])" "$talk"; then
+  if ! grep -qx "$n" <<<"$texts"; then
     echo "string reference $n has no text in data/talk/dialog.json"
     missing=1
   fi

@@ -23,14 +23,14 @@ DONE=(464 478)          # every creation pop-up, Done (control 0)
 MALE=(237 129)          # gender pop-up 1, control 2
 ELF=(393 129)           # race pop-up 8, control 3
 MULTI=(237 363)         # class pop-up 2, multi-class (control 10)
-FIGHTER_MAGE_THIEF=(549 193)  # multi-class pop-up 10, control 10
+FIGHTER_MAGE_THIEF=(277 257)  # multi-class pop-up 10, control 10
 NEUTRAL=(393 161)       # alignment pop-up 3, control 6
 # Skill pop-up 6: the raise buttons of the four skills (controls 11, 13, 15, 17).
-SKILL_PLUS=(237 129 549 129 393 161 237 193)
+SKILL_PLUS=(427 129 427 161 427 193 427 225)
 # Proficiency pop-up 9: the raise button of each row; a row the class may not
 # take is hidden and takes no click.
-PROFICIENCY_PLUS=(190 124 310 124 430 124 550 124 190 142 310 142 430 142 550 142
-  190 160 310 160 430 160 550 160 190 178 310 178 430 178)
+PROFICIENCY_PLUS=(452 120 452 136 452 152 452 168 452 184 452 200 452 216
+  452 232 452 248 452 264 452 280 452 296 452 312 452 328)
 SPELL_ONE=(190 124)     # mage spell pop-up 7, controls 2 and 3
 SPELL_TWO=(250 124)
 MEMORISE=(237 129)      # mage memorisation pop-up 16, control 2
@@ -70,12 +70,22 @@ clicks_then_done() {
   done
 }
 
+# shot TEXT NAME: a picture of the screen once a frame was drawn after the
+# log's TEXT, kept as QV_TEST_SHOT-NAME.png when QV_TEST_SHOT names a prefix.
+shot() {
+  if [ -n "${QV_TEST_SHOT:-}" ]; then
+    game_wait_frame "$1"
+    import -window root "$QV_TEST_SHOT-$2.png" 2>/dev/null || true
+  fi
+}
+
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_open_party
   game_open_creation
   # shellcheck disable=SC2046
   click_until "Character creation: pop-up 1 shown" 1 "the gender pop-up" $(step 0)
+  shot "Character creation: pop-up 1 shown" gender
   click_until "Character creation: pop-up 11 shown" 1 "the portraits" "${MALE[@]}" "${DONE[@]}"
   click_until "Character creation: at step 1" 1 "the gender step" "${DONE[@]}"
   # shellcheck disable=SC2046
@@ -84,18 +94,22 @@ if [ "${1:-}" = "--inner" ]; then
   # shellcheck disable=SC2046
   click_until "Character creation: pop-up 2 shown" 1 "the class pop-up" $(step 2)
   click_until "Character creation: pop-up 10 shown" 1 "the multi-classes" "${MULTI[@]}"
+  shot "Character creation: pop-up 10 shown" multiclass
   click_until "Character creation: at step 3" 1 "the class step" "${FIGHTER_MAGE_THIEF[@]}" "${DONE[@]}"
   # shellcheck disable=SC2046
   click_until "Character creation: pop-up 3 shown" 1 "the alignment pop-up" $(step 3)
   click_until "Character creation: at step 4" 1 "the alignment step" "${NEUTRAL[@]}" "${DONE[@]}"
   # shellcheck disable=SC2046
   click_until "Character creation: pop-up 4 shown" 1 "the ability pop-up" $(step 4)
+  shot "Character creation: pop-up 4 shown" abilities
   click_until "Character creation: at step 5" 1 "the ability step" "${DONE[@]}"
   echo "identity and abilities chosen"
   # shellcheck disable=SC2046
   click_until "Character creation: pop-up 6 shown" 1 "the thief skills" $(step 5)
+  shot "Character creation: pop-up 6 shown" skills
   clicks_then_done "Character creation: pop-up 9 shown" "the thief skills spent" "${SKILL_PLUS[@]}"
   echo "the thief skill points are spent"
+  shot "Character creation: pop-up 9 shown" proficiencies
   clicks_then_done "Character creation: pop-up 7 shown" "the proficiency stars spent" "${PROFICIENCY_PLUS[@]}"
   echo "the proficiency stars are spent"
   clicks_then_done "Character creation: pop-up 16 shown" "the first spells" "${SPELL_ONE[@]}" "${SPELL_TWO[@]}"
@@ -103,6 +117,7 @@ if [ "${1:-}" = "--inner" ]; then
   echo "the mage spells are chosen"
   # shellcheck disable=SC2046
   click_until "Character creation: pop-up 13 shown" 1 "the colours" $(step 6)
+  shot "Character creation: pop-up 13 shown" colours
   click_until "Character creation: pop-up 19 shown" 1 "the voices" "${DONE[@]}"
   click_until "Character creation: at step 7" 1 "the appearance step" "${DONE[@]}"
   # shellcheck disable=SC2046

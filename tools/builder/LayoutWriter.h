@@ -25,6 +25,11 @@
 //   scrollbar: image, sequence, frameUpNormal, frameUpPressed,
 //     frameDownNormal, frameDownPressed, frameTrough, frameKnob, textDisplay
 //
+// A control may also name the texts the game's code gives it: "caption" and
+// "tooltip" (string references) and "captionText" (the longest text the
+// code composes for it). They are not written; the layout captions data
+// test checks them against the talk file and the control's size.
+//
 // Layout written: the 20-byte header, the panel records from offset 20,
 // the control table after them, then the control records in order.
 #pragma once

@@ -61,6 +61,12 @@ void CUIControlButtonStoreButtonBar::OnLButtonClick(int /*x*/, int /*y*/) {
     p->SetMainPanel(nPanel);
 }
 
+BOOL CUIControlButtonStoreButtonBar::Render(BOOL bForce) {
+    if (!IsShown() || (m_nRedraw <= 0 && !bForce)) return FALSE;
+    if (CScreenStore* p = Store()) m_cVidCell.SetSequence(p->GetBottomButtonFrame(static_cast<int>(m_nID) - 1));
+    return CUIControlButtonToggle::Render(bForce);
+}
+
 CUIControlButtonStoreStoreItem::CUIControlButtonStoreStoreItem(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButtonToggle(pPanel, pRecord) {}
 

@@ -19,6 +19,9 @@ class CUIControlButtonStoreButtonBar : public CUIControlButtonToggle {
 public:
     CUIControlButtonStoreButtonBar(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
     void OnLButtonClick(int x, int y) override;
+    // Draws the picture of the sub-panel the button opens: the sequence of
+    // its cell that the store gives it.
+    BOOL Render(BOOL bForce) override;
 };
 
 // A row of the store's stock (ids 5 to 8 of the buy and sell panel) or of

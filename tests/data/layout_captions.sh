@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# Every caption of the sample layouts can be read: the string each label,
+# caption and tooltip names has its text in the sample talk file, and a
+# label's or a button's text fits its control at the font the game draws it
+# with (the builder's own fonts, measured glyph by glyph as the game sums
+# them). A button's caption comes from the game's code: a layout names it
+# with "caption" (a string reference) or, for a text the game composes,
+# "captionText" (its longest sample), and a "caption" or "tooltip" the
+# layout names must be one the code gives, so the layout cannot drift from
+# what the screen shows. Every side bar button has its tooltip named.
+set -euo pipefail
+build="$1"
+src="$2"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Only the fonts of the sample data, uncompressed.
+mkdir -p "$work/src"
+python3 - "$src/data/manifest.json" "$work/src/manifest.json" <<'PY'
+import json, sys
+fonts = [dict(e, compress=False) for e in json.load(open(sys.argv[1]))["outputs"] if e.get("kind") == "font"]
+if not fonts:
+    sys.exit("no fonts in the manifest")
+json.dump({"outputs": fonts}, open(sys.argv[2], "w"))
+PY
+"$build/qvbuild" "$work/src" "$work/out" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
+
+python3 - "$src" "$work/out" <<'PY'
+import glob, json, os, re, struct, sys
+
+src, out = sys.argv[1], sys.argv[2]
+
+def read_font(path):
+    """Glyph advances (frame widths) by character code, baseline and line height."""
+    b = open(path, "rb").read()
+    if b[:8] != b"BAM V1  ":
+        sys.exit("%s is not an uncompressed cell file" % path)
+    frames, sequences = struct.unpack_from("<HB", b, 8)
+    frame_at, _, lookup_at = struct.unpack_from("<III", b, 12)
+    widths = [struct.unpack_from("<HH", b, frame_at + 12 * i) for i in range(frames)]
+    seq_at = frame_at + 12 * frames
+    def frame(seq):
+        count, first = struct.unpack_from("<HH", b, seq_at + 4 * seq)
+        if count == 0:
+            return None
+        return widths[struct.unpack_from("<H", b, lookup_at + 2 * first)[0]]
+    advance = {}
+    for c in range(1, min(sequences, 255) + 1):
+        f = frame(c - 1)
+        advance[c] = f[0] if f else 0
+    return advance, frame(0)[1], frame(1)[1]
+
+fonts = {}
+for path in glob.glob(os.path.join(out, "override", "*.BAM")) + glob.glob(os.path.join(out, "override", "*.bam")):
+    fonts[os.path.splitext(os.path.basename(path))[0].upper()] = read_font(path)
+
+def width(font, text):
+    advance = fonts[font][0]
+    return sum(advance.get(c, 0) for c in text.encode("cp1252", "replace"))
+
+def wrapped_lines(font, text, room):
+    """Lines of the text broken at blanks for a width, as the game breaks it;
+    None when a word alone is wider."""
+    lines = []
+    for para in text.split("\n"):
+        line = ""
+        for word in para.split(" "):
+            if width(font, word) > room:
+                return None
+            candidate = word if not line else line + " " + word
+            if width(font, candidate) <= room:
+                line = candidate
+            else:
+                lines.append(line)
+                line = word
+        lines.append(line)
+    return lines
+
+talk = json.load(open(os.path.join(src, "data", "talk", "dialog.json")))["entries"]
+def text_of(ref):
+    e = talk.get(str(ref))
+    if isinstance(e, dict):
+        e = e.get("text")
+    return e if e else None
+
+code = ""
+for folder in ("Kestra", "Include"):
+    for path in glob.glob(os.path.join(src, folder, "**", "*.*"), recursive=True):
+        if path.endswith((".cpp", ".h")):
+            code += open(path, errors="replace").read()
+code_numbers = set(re.findall(r"\b\d{3,6}\b", code))
+
+def number(v):
+    return int(v, 0) if isinstance(v, str) else v
+
+faults = []
+checked = 0
+layouts = sorted(glob.glob(os.path.join(src, "data", "ui", "*.json")))
+for path in layouts:
+    name = os.path.basename(path)
+    d = json.load(open(path))
+    defaults = d.get("defaults", {})
+    for panel in d.get("panels", []):
+        for c in panel.get("controls", []):
+            where = "%s panel %s control %s (%s)" % (name, panel["id"], c["id"], c["kind"])
+            font = c.get("font", defaults.get(c["kind"], {}).get("font", "STONESML"))
+            if c["kind"] == "button":
+                font = "STONESML"
+            texts = []
+            if c["kind"] == "label" and number(c.get("strref", -1)) not in (-1, 0xFFFFFFFF):
+                texts.append(("its string %s" % c["strref"], text_of(number(c["strref"]))))
+            for key in ("caption", "tooltip"):
+                if key in c:
+                    if str(c[key]) not in code_numbers:
+                        faults.append("%s names %s %s, which the game's code never gives" % (where, key, c[key]))
+                    if text_of(c[key]) is None:
+                        faults.append("%s: %s %s has no text in the talk file" % (where, key, c[key]))
+            if "caption" in c:
+                texts.append(("its caption %s" % c["caption"], text_of(c["caption"])))
+            if "captionText" in c:
+                texts.append(("its caption", c["captionText"]))
+            for what, text in texts:
+                checked += 1
+                if text is None:
+                    faults.append("%s: %s has no text in the talk file" % (where, what))
+                    continue
+                if font.upper() not in fonts:
+                    faults.append("%s: no font %s" % (where, font))
+                    continue
+                _, baseline, line_height = fonts[font.upper()]
+                if c["kind"] == "label":
+                    lines = wrapped_lines(font.upper(), text, c["width"])
+                else:
+                    lines = [text] if width(font.upper(), text) <= c["width"] - 4 else None
+                if lines is None:
+                    faults.append("%s: %s \"%s\" is %d px wide in %s, the control %d" % (
+                        where, what, text, width(font.upper(), text), font, c["width"]))
+                elif len(lines) * line_height - (line_height - baseline) > c["height"]:
+                    faults.append("%s: %s \"%s\" takes %d lines of %d px in %s, the control is %d high" % (
+                        where, what, text, len(lines), line_height, font, c["height"]))
+        # The side bar: panel 0 of the in-game screens, panel 25 of the world screen's.
+        side = (panel["id"] == 25 and name.startswith("GUIW") and name != "GUIWMAP.json") or (
+            panel["id"] == 0 and name in ("GUIINV.json", "GUIJRNL.json", "GUIMAP.json", "GUIMG.json", "GUIOPT.json",
+                                          "GUIPR.json", "GUIREC.json", "GUISTORE.json"))
+        if side:
+            for c in panel.get("controls", []):
+                if c["kind"] == "button" and number(c["id"]) <= 8 and "tooltip" not in c:
+                    faults.append("%s side bar button %s has no tooltip" % (name, c["id"]))
+
+for line in faults:
+    print(line)
+if faults:
+    sys.exit(1)
+print("%d layouts: %d captions have their texts and fit their controls" % (len(layouts), checked))
+PY
