@@ -24,11 +24,7 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Movies screen: shown with 1 movies" 1 "the movies screen" "${MOVIES[@]}"
   # The list is drawn: Play shows its disabled picture while nothing is
   # selected (the connection screen has a live button there).
-  for _ in $(seq 1 30); do
-    sleep 0.5
-    game_shot movies.png
-    [ "$(game_pixel movies.png "${PLAY_EDGE[@]}")" = "srgb(90,90,90)" ] && break
-  done
+  game_shot_after "Movies screen: shown with 1 movies" movies.png
   [ "$(game_pixel movies.png "${PLAY_EDGE[@]}")" = "srgb(90,90,90)" ] ||
     { echo "the movies screen is not drawn: $(game_pixel movies.png "${PLAY_EDGE[@]}") at Play"; cat game.err; exit 1; }
   click_until "Movie INTRO starts" 2 "the movie" "${FIRST_LINE[@]}" "${PLAY[@]}"

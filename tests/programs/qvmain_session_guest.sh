@@ -38,7 +38,6 @@ until [ "$(log_count guest "$walk")" -ge 1 ]; do
   # The session's start selects the protagonist, the host's member, which
   # the guest's player may not order: the player picks its own member first.
   DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${PORTRAIT_TWO[@]}" || true
-  sleep 0.5
   DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${GROUND[@]}" || true
   for _ in $(seq 1 40); do
     [ "$(log_count guest "$walk")" -ge 1 ] && break
@@ -46,14 +45,14 @@ until [ "$(log_count guest "$walk")" -ge 1 ]; do
   done
 done
 wait_log host "$walk" "the walk of the guest's member on the host"
-sleep 3
-shot guest walked.png
-shot host walked.png
+shot_after guest "$walk" walked.png
+shot_after host "$walk" walked.png
 
 # The walk's end reaches the host a message later than the guest's own
 # end; within two cells of each other is the same place.
 near=0
-for _ in 1 2 3; do
+deadline=$((SECONDS + ${GAME_WAIT:-300}))
+while [ "$SECONDS" -lt "$deadline" ]; do
   have=$(last guest "$walk" | sed 's/.*\(walked to\|stops walking at\) //')
   shown=$(last host "$walk" | sed 's/.*\(walked to\|stops walking at\) //')
   IFS=' ' read -r gx gy _ _ <<< "${have//,/ }"
@@ -61,7 +60,9 @@ for _ in 1 2 3; do
   dx=$((hx / 16 - gx / 16))
   dy=$((hy / 12 - gy / 12))
   if [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]; then near=1; break; fi
-  sleep 2
+  # The host's last line may still be one from the walk under way.
+  alive host "the guest's member's walk ended on the host"
+  sleep 0.25
 done
 [ "$near" -eq 1 ] || fail "the guest's member stands at $have on the guest and at $shown on the host"
 echo "the guest's member walked to $have on the guest and $shown on the host"
