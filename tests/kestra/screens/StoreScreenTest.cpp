@@ -1009,42 +1009,75 @@ TEST_F(StoreScreenTest, TheHostKeepsItsCopiesAndIgnoresStoresNobodyHasOpen) {
     EXPECT_EQ(Game()->GetServerStore(CResRef("TSHOP")), nullptr) << "the last release frees it";
 }
 
-// Two players take the last unit at the same moment: no message answers a
-// purchase, so each keeps what it bought; the other's removal that arrives
-// afterwards finds nothing left and every copy ends with none.
-TEST_F(StoreScreenTest, TheLastUnitBoughtOnTwoMachinesAtOnceEndsWithNoneLeftAndBothBuyersKeepIt) {
+// Two players take the last unit at the same moment: the host, which sold it
+// to its own customer first, finds none left for the other player's
+// purchase and undoes it, the unit taken back from the backpack the other
+// machine's inventory message filled and its price back to the party. A
+// unit that joined a stack the buyer owned is never taken.
+TEST_F(StoreScreenTest, TheLastUnitBoughtOnTwoMachinesAtOnceIsSoldOnce) {
     struct SCase {
         const char* szWhat;
-        BOOL bHost;
+        BOOL bJoinedStack;
     };
-    for (const SCase& c : {SCase{"bought on the host", TRUE}, SCase{"bought on a client", FALSE}}) {
-        CFakeCreature* p = Customer();
-        p->m_remotePlayerID = 1;
+    for (const SCase& c : {SCase{"a unit alone in its slot", FALSE}, SCase{"a unit joined to the buyer's stack", TRUE}}) {
+        SCOPED_TRACE(c.szWhat);
+        CFakeCreature* pHosts = Customer();
+        pHosts->m_remotePlayerID = 1;
+        CFakeCreature* pOthers = Customer();
+        pOthers->m_remotePlayerID = 2;
         AddShop({{{"item", "TBLADE"}, {"units", 1}}});
-        if (c.bHost) OpenSession(1, TRUE);
-        Visit("TSHOP", p);
-        if (!c.bHost) OpenSession(1, FALSE);  // its copy came from the host
-        Screen()->SelectStoreItem(StoreIndex("TBLADE"), TRUE);
+        OpenSession(1, TRUE);
+        m_pApp->cNetwork.SetVisiblePlayer(0, 1, "Hal");
+        m_pApp->cNetwork.SetVisiblePlayer(1, 2, "Ann");
+        Visit("TSHOP", pHosts);
+        CMessageStoreDemand(CResRef("TSHOP")).Run();
+        const LONG nRow = StoreIndex("TBLADE");
+        ASSERT_GE(nRow, 0);
+        CStoreListItem cRow;
+        Screen()->GetStoreItem(nRow, cRow);
+        const DWORD nPrice = cRow.m_nSingleValue;
+        ASSERT_GT(nPrice, 0u);
+        Game()->m_nPartyGold = 10 * nPrice;
+        Screen()->SelectStoreItem(nRow, TRUE);
         Screen()->UpdateStoreCost();
         Screen()->BuyItems();
-        ASSERT_EQ(Backpack(p, "TBLADE"), 1) << c.szWhat;
+        ASSERT_EQ(Backpack(pHosts, "TBLADE"), 1);
         DropMessages();
-        // The other player's purchase of the same unit.
-        CMessageStoreRemoveItem(CResRef("TSHOP"), CResRef("TBLADE"), CItem::FLAG_IDENTIFIED).Run();
-        EXPECT_EQ(Backpack(p, "TBLADE"), 1) << c.szWhat << ": the buyer keeps the item";
-        EXPECT_EQ(Stock("TBLADE"), 0u) << c.szWhat;
-        EXPECT_EQ(StoreIndex("TBLADE"), -1) << c.szWhat << ": no row offers it";
-        if (c.bHost) {
-            CStore* pServer = Game()->GetServerStore(CResRef("TSHOP"));
-            ASSERT_NE(pServer, nullptr);
-            const LONG n = pServer->FindItemIndex(CResRef("TBLADE"));
-            EXPECT_EQ(n == CStore::NOT_FOUND ? 0u : pServer->GetItemStock(n), 0u) << c.szWhat << ": the host's stock";
+        const DWORD nGold = Game()->m_nPartyGold;
+        // The other machine bought the same unit: its member holds it, its
+        // gold went, and its removal comes after.
+        const CItem* pBought = nullptr;
+        for (int i = 0; i < S::BACKPACK_SIZE && pBought == nullptr; i++) {
+            const CItem* pItem = pHosts->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + i];
+            if (pItem != nullptr && pItem->IsNamed("TBLADE")) pBought = pItem;
         }
+        ASSERT_NE(pBought, nullptr);
+        CItem* pTheirs = new CItem(*pBought);
+        if (c.bJoinedStack) pTheirs->m_useCount1 = static_cast<WORD>(pTheirs->m_useCount1 + 1);
+        pOthers->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + 3] = pTheirs;
+        Game()->m_nPartyGold -= nPrice;
+        CMessageStoreRemoveItem cLate(CResRef("TSHOP"), CResRef("TBLADE"), CItem::FLAG_IDENTIFIED);
+        cLate.m_nSenderSlot = 1;
+        cLate.Run();
+        CStore* pServer = Game()->GetServerStore(CResRef("TSHOP"));
+        ASSERT_NE(pServer, nullptr);
+        const LONG n = pServer->FindItemIndex(CResRef("TBLADE"));
+        EXPECT_EQ(n == CStore::NOT_FOUND ? 0u : pServer->GetItemStock(n), 0u) << "the host's stock";
+        // The gold goes back on every machine; the take-back and the text
+        // are the buyer's machine's to run, sent to it.
+        EXPECT_EQ(Posted(31), c.bJoinedStack ? 0u : 1u);
+        EXPECT_EQ(Posted(34) + Posted(70), 0u) << "nothing of the buyer's member runs on the host";
+        RunMessages();
+        EXPECT_EQ(Backpack(pHosts, "TBLADE"), 1) << "the first buyer keeps it";
+        EXPECT_EQ(Game()->m_nPartyGold, c.bJoinedStack ? nGold - nPrice : nGold) << "one unit paid for";
         Screen()->StopStore();
+        CMessageStoreRelease(CResRef("TSHOP")).Run();
         DropMessages();
         m_pApp->cNetwork.m_bSessionOpen = FALSE;
         m_pApp->cNetwork.m_bSessionHosting = FALSE;
-        Game()->RemoveCharacterFromParty(p->GetId(), nullptr);
+        for (CGameSprite* p : {static_cast<CGameSprite*>(pHosts), static_cast<CGameSprite*>(pOthers)}) {
+            Game()->RemoveCharacterFromParty(p->GetId(), nullptr);
+        }
     }
 }
 
