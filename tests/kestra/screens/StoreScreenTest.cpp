@@ -11,6 +11,7 @@
 #include "StoreWriter.h"
 #include "game/ItemsTestSupport.h"
 #include "messages/GamePermission.h"
+#include "messages/MessageDoor.h"
 #include "messages/MessageSprite.h"
 #include "messages/MessageStore.h"
 #include "messages/MultiplayerSettings.h"
@@ -1134,6 +1135,83 @@ TEST_F(StoreScreenTest, TheHostKeepsWhoTradesUntilTheStoreCloses) {
     EXPECT_FALSE(pSettings->m_bStoreLocked);
     EXPECT_EQ(pSettings->m_nStoreOwner, 0u);
     n.m_nServiceProvider = 0;
+}
+
+// Under Restrict Stores everyone goes into the store, so the party must be
+// in one area; a store that does not open leaves the host's record of who
+// trades empty, and a peer's customer the host cannot reach trades as
+// nobody's only where everyone goes in.
+TEST_F(StoreScreenTest, ARestrictedStoreOpensOnlyForAPartyInOneAreaAndTheHostKeepsWhoTrades) {
+    LoadLayout();
+    AddShop({});
+    CFakeCreature* pCustomer = Customer();
+    CFakeCreature* pOther = Customer();
+    CGameArea* pElsewhere = LoadArea("ITEMS");
+    ASSERT_NE(pElsewhere, nullptr);
+    CGameSprite* pGone = new CGameSprite();
+    ASSERT_EQ(Objects().Add(&pGone->m_id, pGone), CGameObjectArray::SUCCESS);
+    CAIObjectType cGone = Type(pGone);
+    ASSERT_EQ(Objects().Delete(pGone->GetId(), CGameObjectArray::THREAD_ASYNCH, nullptr), CGameObjectArray::SUCCESS);
+    delete pGone;
+    CNetwork& n = m_pApp->cNetwork;
+    FakeSessionHostedByHal(n);
+    pCustomer->m_remotePlayerID = pOther->m_remotePlayerID = 100;
+    CMultiplayerSettings* pSettings = Game()->GetMultiplayerSettings();
+    pSettings->SetPermission(0, CGamePermission::BUY_SELL, 1, FALSE);
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    struct SCase {
+        const char* szWhat;
+        BOOL bSplit;
+        BOOL bReachable;
+        BOOL bInitiator;
+        BYTE bRestricted;
+        bool bOpens;
+        LONG nText;  // -1: none
+        BYTE bLocked;
+        DWORD nOwner;
+    };
+    const SCase aCases[] = {
+        {"restricted, the party in two areas", TRUE, TRUE, TRUE, 1, false, 16484, 0, 0},
+        {"restricted, the party together", FALSE, TRUE, TRUE, 1, true, -1, 1, 100},
+        {"unrestricted, the party in two areas", TRUE, TRUE, TRUE, 0, true, -1, 1, 100},
+        {"the initiator's customer cannot be reached", FALSE, FALSE, TRUE, 1, false, 10847, 0, 0},
+        {"a peer's customer out of reach, restricted", FALSE, FALSE, FALSE, 1, false, -1, 1, 0},
+        {"a peer's customer out of reach, unrestricted", FALSE, FALSE, FALSE, 0, false, -1, 0, 55},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        pOther->Leave();
+        pOther->Enter(c.bSplit ? pElsewhere : m_pArea, {140, 140}, FALSE);
+        pSettings->m_bRestrictStore = c.bRestricted;
+        // What an earlier visit left.
+        pSettings->m_bStoreLocked = c.bInitiator ? 1 : 0;
+        pSettings->m_nStoreOwner = 55;
+        DropMessages();
+        const BOOL bOpened =
+            pWorld->StartStore(Type(m_pOwner), c.bReachable ? Type(pCustomer) : cGone, CResRef("TSHOP"), c.bInitiator);
+        if (c.bReachable) {
+            EXPECT_EQ(bOpened != FALSE, c.bOpens);
+        }
+        LONG nText = -1;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            CMessage* pMessage = static_cast<CMessage*>(l.GetNext(pos));
+            if (pMessage->GetMsgSubType() == 17) nText = static_cast<CMessageDisplayTextRef*>(pMessage)->m_nTextRef;
+        }
+        EXPECT_EQ(nText, c.nText);
+        if (c.bInitiator || c.bRestricted) {
+            EXPECT_EQ(pSettings->m_bStoreLocked, c.bLocked);
+            EXPECT_EQ(pSettings->m_nStoreOwner, c.nOwner);
+        } else {
+            EXPECT_EQ(pSettings->m_nStoreOwner, c.nOwner) << "untouched";
+        }
+        if (bOpened) pWorld->StopStore();
+    }
+    DropMessages();
+    pSettings->m_bRestrictStore = 0;
+    n.m_nServiceProvider = 0;
+    n.m_bSessionOpen = FALSE;
+    n.m_bSessionHosting = FALSE;
 }
 
 }  // namespace
