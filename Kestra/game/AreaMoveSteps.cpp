@@ -36,10 +36,16 @@ void CAreaMoveSteps::Begin(BOOL bStopSong) {
             pActive->SelectScreen(pWorld);
         }
     }
+    if (bStopSong) g_pKestraTalvik->cSoundMixer.StartSong(-1, 3);
+    SilenceAreaLeft();
+}
+
+void CAreaMoveSteps::SilenceAreaLeft() {
+    if (g_pKestraTalvik == nullptr) return;
     CSoundMixer& cMixer = g_pKestraTalvik->cSoundMixer;
-    if (bStopSong) cMixer.StartSong(-1, 3);
     cMixer.SetCurrentArea(nullptr);
     cMixer.RefreshVoices();
+    CScreenWorld* pWorld = World();
     if (pWorld != nullptr && pWorld->m_pWeather != nullptr) pWorld->m_pWeather->ResetWeather(TRUE);
 }
 

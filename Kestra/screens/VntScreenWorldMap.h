@@ -22,6 +22,7 @@
 class CUIControlBase;
 class CUIControlTextDisplay;
 class CUIPanel;
+class CVntGame;
 class CWorldMap;
 struct CWorldMapArea;
 struct CWorldMapLinks;
@@ -179,6 +180,9 @@ public:
     static BOOL GetSidePoint(SHORT nSide, BOOL bEncounter, LONG nWidth, LONG nHeight, POINT& pt);
     // The formation's turn, in degrees, for a party facing nFacing.
     static SHORT GetFormationAngle(SHORT nFacing);
+    // The first member of the portraits this machine controls, over ten
+    // passes while others hold them; none without such a member.
+    static LONG FindLeader(CVntGame* pGame);
     void CloseWorldMap(BOOL bTravelled);
     // The side code of a link's arrival flags (1 top 0, 4 bottom 8, 8 left
     // 12, 2 right 4, in that order); -1 for flags naming none.
