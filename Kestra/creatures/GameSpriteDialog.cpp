@@ -21,6 +21,7 @@
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageParty.h"
+#include "messages/MessageDialog.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSpriteState.h"
 #include "screens/VntScreenWorld.h"
@@ -73,17 +74,6 @@ LONG CellDistance(const POINT& a, const POINT& b) {
     const LONG nX = dx < 0 ? -dx : dx;
     const LONG nY = dy < 0 ? -dy : dy;
     return nX > nY ? nX : nY;
-}
-
-// Each partner keeps the other where the talked-to event would record it:
-// a reply's actions run before that event is processed, and LastGreeter
-// must already name the partner then.
-void RememberPartners(CGameSprite& cSelf, CGameSprite& cPartner) {
-    const int nSlot = CMessageSetLastObject::GetLastObjectIndex(TRIGGER_TALKED_TO);
-    CAIObjectType* pMine = cSelf.GetLastObject(nSlot);
-    CAIObjectType* pTheirs = cPartner.GetLastObject(nSlot);
-    if (pMine != nullptr) *pMine = *cPartner.GetAIType();
-    if (pTheirs != nullptr) *pTheirs = *cSelf.GetAIType();
 }
 
 // Both may speak and the creature's state lets it start a conversation.
@@ -179,7 +169,10 @@ SHORT CGameSprite::BeginDialog(CGameSprite* pFirst, CGameSprite* pOwner, BOOL bC
     return StartConversation(*this, pFirst, pOwner, bCheckHostile, *pPartner, FALSE);
 }
 
-void CGameSprite::RememberDialogPartner(CGameSprite* pPartner) { RememberPartners(*this, *pPartner); }
+// Each partner keeps the other where the talked-to event would record it:
+// a reply's actions run before that event is processed, and LastGreeter
+// must already name the partner then.
+void CGameSprite::RememberDialogPartner(CGameSprite* pPartner) { CMessageLoadDialog::RememberPartners(*this, *pPartner); }
 
 SHORT CGameSprite::StartDialog(CGameSprite* pPartner) {
     if (!MayStartDialogWith(*this, pPartner)) return ACTION_ERROR;
@@ -219,7 +212,7 @@ SHORT CreatureActionBodies::StartDialogNow(CGameSprite& cActor, CGameObject* pTa
     CGameSprite* pPartner = AsCreature(pTarget);
     if (!MayStartDialogWith(cActor, pPartner)) return CGameAIBase::ACTION_ERROR;
     if (cActor.m_currAction.m_nId != ACTION_START_DIALOG_OWN) cActor.m_dialog = CResRef(cActor.m_currAction.m_sParam1);
-    RememberPartners(cActor, *pPartner);
+    CMessageLoadDialog::RememberPartners(cActor, *pPartner);
     if (cActor.m_nActionTicks == 0) cActor.PlayVoiceToTarget(&cActor);
     return StartConversation(cActor, pPartner, &cActor, FALSE, *pPartner, FALSE);
 }
@@ -228,7 +221,7 @@ SHORT CreatureActionBodies::StartSecondDialog(CGameSprite& cActor, CGameObject* 
     CGameSprite* pPartner = AsCreature(pTarget);
     if (pPartner == nullptr) return CGameAIBase::ACTION_ERROR;
     cActor.m_secondDialogPartner = *pPartner->GetAIType();
-    RememberPartners(cActor, *pPartner);
+    CMessageLoadDialog::RememberPartners(cActor, *pPartner);
     return StartConversation(cActor, pPartner, &cActor, FALSE, *pPartner, TRUE);
 }
 

@@ -17,6 +17,7 @@
 #include "messages/MessageDialog.h"
 #include "messages/MessageHandler.h"
 #include "objects/GameObjectArray.h"
+#include "script/AIObjectAccess.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
@@ -37,6 +38,11 @@ const char UNDERSTUDY[] = "DIALOGEK";
 constexpr SHORT SEQ_READY = 7;
 // The mixer channel of dialog voices.
 constexpr int CHANNEL_DIALOG = 6;
+// The notice over the view that a conversation took it elsewhere.
+constexpr LONG STRREF_DIALOG_NOTICE = 10467;
+constexpr LONG DIALOG_NOTICE_MS = 1000;
+// The panel of the continue control.
+constexpr DWORD PANEL_CONTINUE = 9;
 // Ticks of a session between two steps of the idle countdown.
 constexpr LONG IDLE_SESSION_TICKS = 10;
 
@@ -94,6 +100,28 @@ void ShowContinueControl(CScreenWorld* pWorld, LONG nReply) {
     pWorld->EnableContinueControl(InputMode() == CGameDialog::INPUT_MODE_LOCAL);
 }
 
+// The new speaker and the protagonist name each other at once, so that the
+// first replies of the new file find LastGreeter before the message that
+// loads it has run. pHeld is the current speaker, held by the caller.
+void RememberPartners(CGameSprite* pHeld, LONG idSpeaker, LONG idProtagonist) {
+    if (idSpeaker == CGameObjectArray::INVALID_INDEX || idProtagonist == CGameObjectArray::INVALID_INDEX ||
+        idSpeaker == idProtagonist || idProtagonist == pHeld->GetId()) {
+        return;
+    }
+    const BOOL bHeld = idSpeaker == pHeld->GetId();
+    CGameObject* pSpeaker = bHeld ? pHeld : CAIObjectAccess::Deny(idSpeaker);
+    if (pSpeaker == nullptr) return;
+    if (CGameObject* pProtagonist = CAIObjectAccess::Deny(idProtagonist)) {
+        if (pSpeaker->GetObjectType() == CGameObject::TYPE_SPRITE &&
+            pProtagonist->GetObjectType() == CGameObject::TYPE_SPRITE) {
+            CMessageLoadDialog::RememberPartners(*static_cast<CGameSprite*>(pSpeaker),
+                                                 *static_cast<CGameSprite*>(pProtagonist));
+        }
+        CAIObjectAccess::ReleaseDeny(idProtagonist);
+    }
+    if (!bHeld) CAIObjectAccess::ReleaseDeny(idSpeaker);
+}
+
 }  // namespace
 
 // ---- Starting, switching, entering ----
@@ -146,7 +174,11 @@ BOOL CGameDialog::SetDialogSpeaker(const CResRef& cDialog, CGameSprite* pSpeaker
             pUnderstudy->SetResRef(CResRef(UNDERSTUDY));
             const POINT ptSpeaker = *pSpeaker->GetPos();
             POINT ptOpen = {ptSpeaker.x / CSearchBitmap::SQUARE_WIDTH, ptSpeaker.y / CSearchBitmap::SQUARE_HEIGHT};
-            pArea->m_cSearchBitmap.GetNearestOpenSquare(ptOpen, ptOpen.x, ptOpen.y, pUnderstudy->m_terrainTable, 1, -1);
+            // The square is the one the current speaker would take beside
+            // itself: its size and the ground it walks on.
+            const BYTE nSize = pSpeaker->m_animation.m_animation != nullptr ? pSpeaker->m_animation.GetPersonalSpace() : 1;
+            pArea->m_cSearchBitmap.GetNearestOpenSquare(ptOpen, ptOpen.x, ptOpen.y, pSpeaker->GetHearingTerrainTable(),
+                                                        nSize, -1);
             const POINT ptAt = {ptOpen.x * CSearchBitmap::SQUARE_WIDTH, ptOpen.y * CSearchBitmap::SQUARE_HEIGHT};
             pUnderstudy->EnterAreaAt(pArea, ptAt, 0);
             pUnderstudy->m_dialog = cDialog;
@@ -158,6 +190,7 @@ BOOL CGameDialog::SetDialogSpeaker(const CResRef& cDialog, CGameSprite* pSpeaker
         idSpeaker = idFound;
     }
     m_idSpeaker = idSpeaker;
+    RememberPartners(pSpeaker, m_idSpeaker, m_idProtagonist);
     if (pGame != nullptr) pGame->SetProtagonist(m_idProtagonist);
     if (NetworkGame() && g_pKestraTalvik->cNetwork.GetSessionHosting()) {
         Post(new CMessageSetProtagonist(m_idProtagonist, m_idProtagonist, m_idProtagonist));
@@ -205,17 +238,31 @@ void CGameDialogEntry::Display(CGameSprite* pSpeaker, DWORD rgbProtagonistColor)
     // The view turns to the speaker, into its area when another one shows.
     if (pGame != nullptr && pWorld != nullptr && pArea != nullptr) {
         CGameArea* pVisible = pGame->GetVisibleArea();
-        if (pVisible != pArea) {
+        const BOOL bAreaChanged = pVisible != pArea;
+        if (bAreaChanged) {
             if (pVisible != nullptr) pVisible->OnDeactivation();
             pGame->m_visibleArea = pArea->m_nAreaIndex;
             pArea->OnActivation();
         }
         const RECT& rView = pArea->m_cVantorel.m_rViewport;
-        const POINT ptSpeaker = *pSpeaker->GetPos();
+        POINT ptSpeaker = *pSpeaker->GetPos();
+        // The view centres on the speaker's body, not its feet.
+        if (pSpeaker->m_animation.m_animation != nullptr) {
+            RECT rFrame = {0, 0, 0, 0};
+            POINT ptCentre = {0, 0};
+            pSpeaker->m_animation.GetCurrentFrameRect(rFrame, ptCentre, pSpeaker->m_posZ);
+            ptSpeaker.y -= ptCentre.y / 2;
+        }
         const POINT ptTarget = {ptSpeaker.x - (rView.right - rView.left) / 2, ptSpeaker.y - (rView.bottom - rView.top) / 2};
         POINT ptView = {0, 0};
         pArea->m_cVantorel.GetViewPosition(ptView.x, ptView.y);
-        pWorld->ScrollViewTo(ptTarget.x, ptTarget.y, CGameDialog::GetViewSpeed(ptView, ptTarget));
+        const SHORT nSpeed = CGameDialog::GetViewSpeed(ptView, ptTarget);
+        pWorld->ScrollViewTo(ptTarget.x, ptTarget.y, nSpeed);
+        // In a session the players whose view was carried off to the
+        // speaker are told whose conversation it is.
+        if ((bAreaChanged || nSpeed == 0) && g_pKestraTalvik->cNetwork.GetSessionOpen()) {
+            pArea->m_cVantorel.ShowPicture(CResRef(), STRREF_DIALOG_NOTICE, DIALOG_NOTICE_MS);
+        }
     }
 
     if (pWorld != nullptr) pWorld->m_bDialogReplyLocked = TRUE;
@@ -426,6 +473,21 @@ void CGameDialog::EndDialog() {
     m_bStateShown = FALSE;
     m_nChosenReply = -1;
     m_bInProgress = 0;
+}
+
+void CGameDialog::OnReplyControlPassedHere() {
+    CScreenWorld* pWorld = World();
+    CVntGame* pGame = Game();
+    if (pWorld == nullptr || pGame == nullptr || pGame->m_nInputMode != INPUT_MODE_REMOTE) return;
+    pWorld->m_bDialogIsLocal = 1;
+    pWorld->m_dialog.UpdateReplyColors();
+    pGame->m_nInputMode = INPUT_MODE_LOCAL;
+    pWorld->ShowPanel(PANEL_CONTINUE, TRUE);
+    CGameDialog& cDialog = pWorld->m_dialog;
+    const BOOL bContinue = cDialog.m_bStateShown && cDialog.m_nCurrentEntryIndex >= 0 &&
+                           cDialog.m_nCurrentEntryIndex < cDialog.m_aEntries.GetSize() &&
+                           cDialog.m_aEntries[cDialog.m_nCurrentEntryIndex]->m_bContinueShown;
+    pWorld->EnableContinueControl(bContinue);
 }
 
 void CGameDialog::UpdateReplyColors() {

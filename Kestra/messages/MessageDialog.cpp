@@ -8,9 +8,11 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageScriptCoding.h"
+#include "messages/MessageScriptState.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
+#include "script/AIObjectAccess.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
@@ -99,6 +101,13 @@ void CMessageEnterDialogState::Run() {
 
 // ---- The next dialog file ----
 
+namespace {
+
+// The event of being talked to, whose slot names the last partner.
+constexpr SHORT TRIGGER_TALKED_TO = 7;
+
+}  // namespace
+
 CMessageLoadDialog::CMessageLoadDialog()
     : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX),
       m_idSpeaker(CGameObjectArray::INVALID_INDEX) {}
@@ -134,12 +143,39 @@ BOOL CMessageLoadDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
     return TRUE;
 }
 
+void CMessageLoadDialog::RememberPartners(CGameSprite& cOne, CGameSprite& cOther) {
+    const int nSlot = CMessageSetLastObject::GetLastObjectIndex(TRIGGER_TALKED_TO);
+    CAIObjectType* pOne = cOne.GetLastObject(nSlot);
+    CAIObjectType* pOther = cOther.GetLastObject(nSlot);
+    if (pOne != nullptr) *pOne = *cOther.GetAIType();
+    if (pOther != nullptr) *pOther = *cOne.GetAIType();
+}
+
 void CMessageLoadDialog::Run() {
     CGameDialog* pDialog = WorldDialog();
     if (pDialog == nullptr || m_targetId == CGameObjectArray::INVALID_INDEX ||
         m_idSpeaker == CGameObjectArray::INVALID_INDEX) {
         return;
     }
+    // Each partner names the other, on every machine, however the speaker
+    // was reached: a reply's LastGreeter is the one it talks with.
+    CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
+    if (pTarget == nullptr) return;
+    if (m_idSpeaker != m_targetId) {
+        CGameObject* pPartner = CAIObjectAccess::Deny(m_idSpeaker);
+        if (pPartner == nullptr) {
+            CAIObjectAccess::ReleaseDeny(m_targetId);
+            return;
+        }
+        if (pTarget->GetObjectType() == CGameObject::TYPE_SPRITE &&
+            pPartner->GetObjectType() == CGameObject::TYPE_SPRITE) {
+            RememberPartners(*static_cast<CGameSprite*>(pTarget), *static_cast<CGameSprite*>(pPartner));
+        }
+        CAIObjectAccess::ReleaseDeny(m_idSpeaker);
+    }
+    // Loading reads the protagonist's name under shared access: it is let
+    // go first.
+    CAIObjectAccess::ReleaseDeny(m_targetId);
     pDialog->LoadDialog(m_cDialog, m_targetId, m_idSpeaker);
 }
 

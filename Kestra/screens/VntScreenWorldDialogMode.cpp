@@ -407,7 +407,7 @@ void CScreenWorld::EndDialog(BOOL bForce, BOOL bScrollToLast) {
 
 void CScreenWorld::OnDialogReplyChosen() {
     m_bDialogReplyChosen = 1;
-    if (!m_bDialogReplyLocked) m_dialog.m_nChosenReply = m_nDialogDefaultReply;
+    OnContinueDialog();
 }
 
 BOOL CScreenWorld::DisplayHoldsString(CUIControlTextDisplay* pDisplay, POSITION pos) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CreatureWriter.h"
+#include "WinTime.h"
 #include "DialogWriter.h"
 #include "ScriptTestSupport.h"
 #include "areas/AreasTestSupport.h"
@@ -120,6 +121,116 @@ TEST_F(DialogSpeakerTest, AnUnderstudySpeaksADialogNobodyNearSpeaks) {
     EXPECT_LE(std::abs(pt.x / 16 - 10) + std::abs(pt.y / 12 - 10), 4) << "beside the speaker";
     Objects().ReleaseShare(Dialog().m_idSpeaker, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     EXPECT_TRUE(Dialog().m_bStateShown) << "the understudy's state shows";
+}
+
+// An animation whose frame stands 80 pixels tall over its reference point.
+class CTallAnimation : public CFakeAnimation {
+public:
+    CTallAnimation() : CFakeAnimation(3, TRUE) {}
+    void GetCurrentFrameRect(RECT& rFrame, POINT& ptCentre, LONG) override {
+        rFrame = {0, 0, 40, 80};
+        ptCentre = {20, 80};
+    }
+};
+
+// The view turns to the speaker's body, half its frame above its feet; far
+// away it jumps there at once, and in a session a notice covers the jump.
+TEST_F(DialogSpeakerTest, TheViewCentresOnTheSpeakersBodyNotItsFeet) {
+    m_pSpeaker->m_animation.SetAnimationType(new CTallAnimation());
+    struct SCase {
+        const char* szWhat;
+        POINT ptSpeaker;
+        BOOL bSession;
+        bool bNotice;
+    };
+    const SCase aCases[] = {
+        {"far, alone", Centre(37, 38), FALSE, false},
+        {"far, in a session", Centre(37, 38), TRUE, true},
+        {"near, in a session", Centre(5, 6), TRUE, false},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        m_pSpeaker->MoveTo(c.ptSpeaker);
+        m_pArea->m_cVantorel.SetViewPosition(0, 0, TRUE);
+        m_pArea->m_cVantorel.HidePicture();
+        m_pApp->cNetwork.m_bSessionOpen = c.bSession;
+        ASSERT_TRUE(m_pApp->GetScreenWorld()->StartDialog(m_pMember, m_pSpeaker, FALSE, FALSE));
+        RunMessages();
+        m_pApp->cNetwork.m_bSessionOpen = FALSE;
+        ASSERT_TRUE(Dialog().m_bStateShown);
+        EXPECT_EQ(m_pArea->m_cVantorel.m_bPicture != FALSE, c.bNotice);
+        if (c.bNotice) {
+            EXPECT_EQ(m_pArea->m_cVantorel.m_strrefPicture, 10467);
+            const LONG nLeft = static_cast<LONG>(static_cast<DWORD>(m_pArea->m_cVantorel.m_nPictureEnd) - GetTickCount());
+            EXPECT_GT(nLeft, 500);
+            EXPECT_LE(nLeft, 1000) << "for a second";
+        }
+        if (c.bNotice || !c.bSession) {
+            const RECT& rView = m_pArea->m_cVantorel.m_rViewport;
+            LONG x = 0;
+            LONG y = 0;
+            m_pArea->m_cVantorel.GetViewPosition(x, y);
+            EXPECT_EQ(x, m_pSpeaker->GetPos()->x - (rView.right - rView.left) / 2);
+            EXPECT_EQ(y, m_pSpeaker->GetPos()->y - 40 - (rView.bottom - rView.top) / 2);
+        }
+        m_pApp->GetScreenWorld()->EndDialog(0, 1);
+        RunMessages();
+    }
+    m_pArea->m_cVantorel.HidePicture();
+}
+
+// The speaker a link reaches, a creature near by or the understudy, and
+// the member who spoke name each other: the new file's reply opens the
+// store for that member.
+TEST_F(DialogSpeakerTest, ASpeakerReachedThroughALinkKnowsTheMemberAsItsGreeter) {
+    std::vector<uint8_t> a;
+    std::string sError;
+    ASSERT_TRUE(CCreatureWriter::CreatureFromJson(json{{"name", 9}}, a, sError)) << sError;
+    AddFile("DIALOGEK.CRE", std::string(a.begin(), a.end()));
+    const json cShop = json{{"states", json::array({{{"text", 4},
+                                                    {"replies", json::array({{{"text", 2},
+                                                                              {"actions", "OpenShop(\"QSHOP\",LastGreeter)"},
+                                                                              {"end", true}}})}}})}};
+    AddDialog("OTHER", cShop);
+    AddDialog("THIRD", cShop);
+    CFakeCreature* pNear = new CFakeCreature(Objects());
+    pNear->Enter(m_pArea, Centre(13, 10), FALSE);
+    pNear->m_dialog = CResRef("OTHER");
+    m_pMember->Enter(m_pArea, Centre(11, 10), FALSE);
+    struct SCase {
+        const char* szWhat;
+        LONG nReply;
+    };
+    for (const SCase& c : {SCase{"a creature near by", 0}, SCase{"the understudy", 1}}) {
+        SCOPED_TRACE(c.szWhat);
+        Choose(c.nReply);
+        ASSERT_NE(Dialog().m_idSpeaker, m_pSpeaker->GetId());
+        CGameObject* pObject = nullptr;
+        ASSERT_EQ(Objects().GetDenyWaiting(Dialog().m_idSpeaker, CGameObjectArray::THREAD_ASYNCH, &pObject),
+                  CGameObjectArray::SUCCESS);
+        CGameSprite* pNew = static_cast<CGameSprite*>(pObject);
+        if (c.nReply == 0) {
+            EXPECT_EQ(pNew, pNear);
+        }
+        EXPECT_EQ(pNew->GetLastObject(9)->m_nInstance, m_pMember->GetId());
+        EXPECT_EQ(m_pMember->GetLastObject(9)->m_nInstance, pNew->GetId());
+        pNew->m_actionQueue.DeleteAll();
+        Objects().ReleaseDeny(Dialog().m_idSpeaker, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        ASSERT_TRUE(Dialog().m_bStateShown);
+        Dialog().m_nChosenReply = 0;
+        Dialog().AsynchronousUpdate();
+        RunMessages();
+        ASSERT_EQ(Objects().GetDenyWaiting(pNew->GetId(), CGameObjectArray::THREAD_ASYNCH, &pObject),
+                  CGameObjectArray::SUCCESS);
+        ASSERT_EQ(pNew->m_actionQueue.GetCount(), 1) << "the reply's action waits for the new speaker";
+        CAIAction cAction = *pNew->m_actionQueue.GetHead();
+        EXPECT_EQ(cAction.m_nId, 150);
+        cAction.Decode(pNew);
+        EXPECT_EQ(cAction.m_target.m_nInstance, m_pMember->GetId()) << "the store opens for the member";
+        pNew->m_actionQueue.DeleteAll();
+        Objects().ReleaseDeny(pNew->GetId(), CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        EXPECT_FALSE(m_pApp->GetScreenWorld()->m_bInDialog);
+    }
 }
 
 }  // namespace
