@@ -138,7 +138,7 @@ BOOL CScreenWorldMap::PlanJourney(int nArea, CWorldMapJourney& cJourney, BOOL& b
         return FALSE;
     }
     char szEntry[33];
-    memcpy(szEntry, pLast->m_aReserved04, 32);
+    memcpy(szEntry, pLast->m_szEntryPoint, 32);
     szEntry[32] = '\0';
     cJourney.m_sEntryPoint = szEntry;
     cJourney.m_nArrivalSide = nSide;
