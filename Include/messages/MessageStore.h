@@ -18,6 +18,10 @@ class CVntGame;
 // rest zeros. FALSE for anything else (it would name a file on the host).
 BOOL ReadStoreName(const BYTE* pName, CResRef& cName);
 
+// A client's copy of a store the host changed is marked stale, to be fetched
+// from the host the next time it is shown.
+void MarkStoreCopyStale(const CResRef& cStore);
+
 // 'C' 78: an item enters a store. Body: store name (8), stored item (20).
 class CMessageStoreAddItem : public CMessage {
 public:

@@ -46,13 +46,6 @@ BOOL ReadName(const char* szWhat, CReader& r, CResRef& cName) {
     return TRUE;
 }
 
-void StaleCopy(const CResRef& cStore) {
-    CVntGame* pGame = Game();
-    if (pGame == nullptr) return;
-    CStore cCopy(cStore);
-    cCopy.LoadStore(pGame->m_sTempDir);
-}
-
 // The store screen's customer is this machine's to trade for.
 BOOL CustomerIsLocal(CScreenStore* pScreen) {
     CVntGame* pGame = Game();
@@ -138,6 +131,10 @@ BOOL CMessageStoreRemoveItem::UndoSaleTheHostCannotFill(CVntGame* pGame, const C
     return FALSE;
 }
 
+void MarkStoreCopyStale(const CResRef& cStore) {
+    if (CVntGame* pGame = Game()) CStore::InvalidateTempCopy(cStore, pGame->m_sTempDir);
+}
+
 BOOL ReadStoreName(const BYTE* pName, CResRef& cName) {
     DWORD nLength = 0;
     while (nLength < CRESREF_SIZE && pName[nLength] != 0) nLength++;
@@ -207,7 +204,7 @@ void CMessageStoreAddItem::Run() {
         CItem cItem(m_cItem);
         pStore->AddItem(cItem);
     } else if (SessionOpen()) {
-        StaleCopy(m_cStore);
+        MarkStoreCopyStale(m_cStore);
     }
     CScreenStore* pScreen = StoreScreen();
     if (pScreen == nullptr) return;
@@ -283,7 +280,7 @@ void CMessageStoreRemoveItem::Run() {
             pStore->Marshal(pGame->m_sTempDir);
         }
     } else if (SessionOpen()) {
-        StaleCopy(m_cStore);
+        MarkStoreCopyStale(m_cStore);
     }
     CScreenStore* pScreen = StoreScreen();
     if (pScreen == nullptr) return;
