@@ -64,27 +64,8 @@ BOOL LocalControl() {
 
 DWORD ReplyColor() { return LocalControl() ? CGameDialog::COLOR_REPLY_LOCAL : CGameDialog::COLOR_REPLY_REMOTE; }
 
-CString Fetch(LONG strRef) {
-    STR_RES cRes;
-    if (g_pKestraTalvik == nullptr || !g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(strRef), cRes)) {
-        return CString();
-    }
-    return cRes.szText;
-}
-
 // The text, with its voice started on the dialog channel of the area.
-CString FetchVoiced(LONG strRef, CGameArea* pArea) {
-    STR_RES cRes;
-    if (g_pKestraTalvik == nullptr || !g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(strRef), cRes)) {
-        return CString();
-    }
-    if (!cRes.cSound.m_resWave.GetResRef().IsEmpty()) {
-        if (!cRes.cSound.IsLooping()) cRes.cSound.SetKeepPlayingOnDestroy(TRUE);
-        cRes.cSound.SetChannel(CHANNEL_DIALOG, pArea);
-        cRes.cSound.Play(FALSE);
-    }
-    return cRes.szText;
-}
+CString FetchVoiced(LONG strRef, CGameArea* pArea) { return FetchVoicedString(strRef, CHANNEL_DIALOG, pArea); }
 
 void* Line(const CString& sLabel, const CString& sText, DWORD rgbLabel, DWORD rgbText, LONG nMarker, BOOL bFlag) {
     CScreenWorld* pWorld = World();
@@ -373,7 +354,7 @@ void CGameDialogEntry::RemoveReplies(LONG nReply, DWORD rgbColor, const CString&
         pReply->m_pDisplayLine = nullptr;
     }
     if (bRepeat && pWorld != nullptr) {
-        pWorld->DisplayTextColored(sName, Fetch(GetAt(static_cast<int>(nReply))->m_strText), rgbColor,
+        pWorld->DisplayTextColored(sName, FetchString(GetAt(static_cast<int>(nReply))->m_strText), rgbColor,
                                    CGameDialog::COLOR_CHOSEN, -1, FALSE);
         pWorld->DisplayText(CString(), CString(), -1, FALSE);
     }

@@ -296,21 +296,22 @@ CString CMessageDisplayTextRef::GetNameText(LONG nNameRef) {
 void CMessageDisplayTextRef::Run() {
     if (g_pKestraTalvik == nullptr) return;
     const CString sName = GetNameText(m_nNameRef);
-    STR_RES cText;
-    if (!g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(m_nTextRef), cText)) cText.szText.Empty();
+    // The voice sounds where the target stands; without a target the text
+    // alone is shown.
+    CString sText;
     CVntGame* pGame = CAIObjectAccess::Game();
     CGameObject* pTarget = nullptr;
-    if (pGame != nullptr && !cText.cSound.m_resWave.GetResRef().IsEmpty() &&
-        pGame->m_cObjectArray.GetShareWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pTarget) ==
-            CGameObjectArray::SUCCESS) {
-        if (!cText.cSound.IsLooping()) cText.cSound.SetKeepPlayingOnDestroy(TRUE);
-        cText.cSound.SetChannel(CHANNEL_VOICE, pTarget->m_pArea);
-        cText.cSound.PlayAtPosition(pTarget->m_pos.x, pTarget->m_pos.y, 0, FALSE);
+    if (pGame != nullptr && pGame->m_cObjectArray.GetShareWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pTarget) ==
+                                CGameObjectArray::SUCCESS) {
+        const POINT ptAt = pTarget->m_pos;
+        sText = FetchVoicedString(m_nTextRef, CHANNEL_VOICE, pTarget->m_pArea, &ptAt);
         pGame->m_cObjectArray.ReleaseShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    } else {
+        sText = FetchString(m_nTextRef);
     }
     CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld != nullptr) {
-        pWorld->DisplayTextColored(sName, cText.szText, m_nNameColor, m_nTextColor, m_nMarker, m_nFlag != 0);
+        pWorld->DisplayTextColored(sName, sText, m_nNameColor, m_nTextColor, m_nMarker, m_nFlag != 0);
     }
 }
 

@@ -33,6 +33,23 @@ CString FetchString(LONG nStrRef) {
     return sText;
 }
 
+CString FetchVoicedString(LONG nStrRef, int nChannel, CGameArea* pArea, const POINT* pAt) {
+    STR_RES cRes;
+    if (g_pKestraTalvik == nullptr || !g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(nStrRef), cRes)) {
+        return CString();
+    }
+    if (!cRes.cSound.m_resWave.GetResRef().IsEmpty()) {
+        if (!cRes.cSound.IsLooping()) cRes.cSound.SetKeepPlayingOnDestroy(TRUE);
+        cRes.cSound.SetChannel(nChannel, pArea);
+        if (pAt != nullptr) {
+            cRes.cSound.PlayAtPosition(pAt->x, pAt->y, 0, FALSE);
+        } else {
+            cRes.cSound.Play(FALSE);
+        }
+    }
+    return cRes.szText;
+}
+
 CKestraScreen::CKestraScreen()
     : m_nSelectedCharacter(0),
       m_nPickedCharacter(-1),

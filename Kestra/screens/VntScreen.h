@@ -11,6 +11,7 @@
 #include "TkScreen.h"
 #include "ui/UIManager.h"
 
+class CGameArea;
 class CResRef;
 class CUIControlButtonAutoRepeat;
 class CUIControlScrollBar;
@@ -38,6 +39,9 @@ extern std::atomic<BOOL> g_bDeactivated;
 
 // The text of a string reference; "" when the string table cannot resolve it.
 CString FetchString(LONG nStrRef);
+// The same text, its voice (when it has one) started on a mixer channel of
+// the area, at pAt or unplaced; a voice that does not loop outlives the call.
+CString FetchVoicedString(LONG nStrRef, int nChannel, CGameArea* pArea, const POINT* pAt = nullptr);
 
 class CKestraScreen : public CTalvikScreen {
 public:

@@ -57,16 +57,7 @@ DWORD RestTimeMoved(DWORD nNow, DWORD t, DWORD r) {
 // The encounter's text; its sound, heard once on the interface channel, is
 // left to play out after the sound object is gone.
 CString EncounterText() {
-    STR_RES cRes;
-    if (!g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(CScreenWorldMap::STRREF_ENCOUNTER), cRes)) {
-        return CString();
-    }
-    if (!cRes.cSound.m_resWave.GetResRef().IsEmpty()) {
-        cRes.cSound.SetKeepPlayingOnDestroy(TRUE);
-        cRes.cSound.SetChannel(KESTRASCREEN_CHANNEL_INTERFACE, nullptr);
-        cRes.cSound.Play(FALSE);
-    }
-    return cRes.szText;
+    return FetchVoicedString(CScreenWorldMap::STRREF_ENCOUNTER, KESTRASCREEN_CHANNEL_INTERFACE, nullptr);
 }
 
 }  // namespace
