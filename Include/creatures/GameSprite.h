@@ -1702,6 +1702,10 @@ public:
     SHORT m_nDirectionWanted;
     // The facing, 0..15.
     SHORT m_nDirection;
+    // The facing a creature controlled elsewhere takes once its own walk
+    // ends: its controller said it stands facing so while it still walked
+    // here (-1 for none).
+    SHORT m_nDirectionAfterWalk = -1;
     LONG* m_pPath;
     SHORT m_nPath;
     CPtrList m_queuedPaths;
