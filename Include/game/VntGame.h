@@ -913,14 +913,15 @@ public:
     // Whether a save now is a session's, one that waits for the players.
     BOOL IsSessionSave() const;
 
-private:
-    // The member of a portrait position with exclusive or shared access,
-    // retried while another thread holds it; null when it is gone or is no
-    // creature (released then).
+    // A creature with exclusive or shared access, retried while another
+    // thread holds it; null when it is gone or is no creature (released
+    // then).
     CGameSprite* DenyCreature(LONG nId);
     CGameSprite* ShareCreature(LONG nId);
     void ReleaseDenyCreature(LONG nId);
     void ReleaseShareCreature(LONG nId);
+
+private:
     // The active screen is told of a member's changed items.
     void OnInventoryChanged(LONG nCharacterId);
     // Parts of the targeted use.
