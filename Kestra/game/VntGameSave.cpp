@@ -30,11 +30,6 @@ constexpr WORD INPUT_MODE_CUTSCENE = 0x502;
 // The area's flag that it is never saved.
 constexpr DWORD AREA_FLAG_NO_SAVE = 0x1;
 
-BOOL IsFolder(const CString& sPath) {
-    const DWORD dwAttributes = GetFileAttributesA(sPath);
-    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 // The folder without its closing separator, as a rename needs it.
 CString WithoutSeparator(const CString& sFolder) {
     CString s = sFolder;
@@ -45,7 +40,7 @@ CString WithoutSeparator(const CString& sFolder) {
 // Removes a folder of plain files; TRUE when it is gone or never was.
 BOOL RemoveFolder(CDimm& cDimm, const CString& sFolder) {
     const CString sPath = WithoutSeparator(sFolder);
-    if (!IsFolder(sPath)) return TRUE;
+    if (!IsFolderPath(sPath)) return TRUE;
     return cDimm.DirectoryRemoveFiles(sPath + "\\") && RemoveDirectoryA(sPath);
 }
 
@@ -64,7 +59,7 @@ ULONGLONG CVntGame::GetFreeDiskBytes(const CString& sFolder) const {
     uint64_t nFree = 0;
     // The save root may not exist yet; the base folder lies on its disk.
     CString sProbe = WithoutSeparator(sFolder);
-    if (!IsFolder(sProbe)) sProbe = ".";
+    if (!IsFolderPath(sProbe)) sProbe = ".";
     if (!GetDiskFreeSpaceExA(sProbe, &nFree, nullptr, nullptr)) return 0;
     return nFree;
 }
@@ -269,7 +264,7 @@ BOOL CVntGame::CopyIntoSaveFolder() {
         RemoveFolder(cDimm, sNew);
         return FALSE;
     }
-    const BOOL bHadSave = IsFolder(sFolder);
+    const BOOL bHadSave = IsFolderPath(sFolder);
     if (bHadSave && !MoveFileA(sFolder, sOld)) {
         PlatformLog("Saving the game: %s cannot be replaced; the old save stays", static_cast<LPCSTR>(sFolder));
         RemoveFolder(cDimm, sNew);
