@@ -119,13 +119,7 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
     const BOOL bOwnScreen = bShowProgress && !bInProgress;
     const BOOL bProgress = bShowProgress || bInProgress;
-    if (bOwnScreen) {
-        WaitForRender(TRUE);
-        g_pKestraTalvik->UpdateProgress(TRUE, STRREF_SAVING, 0, 0, 0, 0, 0, 0, 0, 0, 255);
-        cBar.m_nActionProgress = 0;
-        cBar.m_nActionTarget = SAVE_TARGET;
-        cBar.m_bShown = 1;
-    }
+    if (bOwnScreen) OpenSequenceProgress(STRREF_SAVING, SAVE_TARGET);
     const BOOL bSession = IsSessionSave();
     if (bProgress) {
         cBar.AddActionTarget(SAVE_EXTRA_TARGET);
@@ -217,12 +211,7 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
     // save is still reported as it went.
     const BOOL bScreenLeft = !bSession || WaitForSessionSave(bProgress);
     Step(SAVE_LAST_STEP);
-    if (bOwnScreen && bScreenLeft) {
-        if (cBar.m_nActionProgress < cBar.m_nActionTarget) cBar.m_nActionProgress = cBar.m_nActionTarget.load();
-        g_pKestraTalvik->m_bRenderRequested = TRUE;
-        WaitForRender(TRUE);
-        g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
-    }
+    if (bOwnScreen && bScreenLeft) CloseSequenceProgress();
     if (!bOk) {
         m_nSaveRefusal = STRREF_SAVE_FAILED;
         return FALSE;
