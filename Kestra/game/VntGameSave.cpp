@@ -14,6 +14,7 @@
 #include "effects/CreatureLinkTable.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "screens/VntScreen.h"
 
 namespace {
 
@@ -135,8 +136,6 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
     };
     if (bSession) BeginSessionSave(bProgress);
     if (bCaptureImages) m_bCaptureSaveImages = TRUE;
-    if (bInProgress) Step(SAVE_STEP);
-    Step(SAVE_STEP);
 
     // A linked creature another player controls is saved with the effects
     // its controller holds.
@@ -149,6 +148,14 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
     }
     // The links are kept in their creatures, which the records below write.
     GetCreatureLinkTable()->StoreInCreatures();
+    // What the session's waits drew over is drawn again: the screen's
+    // panels whole, and the progress display whole at its next update.
+    if (CKestraScreen* pScreen = dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen())) {
+        pScreen->GetManager()->InvalidateRect(nullptr);
+    }
+    g_pKestraTalvik->m_cProgressScreen.Reset();
+    if (bInProgress) Step(SAVE_STEP);
+    Step(SAVE_STEP);
     BOOL bOk = TRUE;
     // The stores the host keeps loaded go into the save as they are now.
     WriteServerStores();
