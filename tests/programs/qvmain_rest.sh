@@ -49,9 +49,11 @@ if [ "${1:-}" = "--inner" ]; then
   KEYS_PATIENCE=10 keys_until "Rest: 8 hours passed" 2 "the second rest" z
   second=$(lying_down 2)
   [ "${second:-0}" -gt "$first" ] || { echo "the rest healed nothing: ${second:-no} hit points after $first"; cat game.err; exit 1; }
+  # A duration, not a wait: a dream would show within it, and nothing is
+  # logged when none comes.
   sleep 2
   [ "$(grep -c "Chapter screen: shows" game.err)" -eq 1 ] || { echo "a dream came again"; cat game.err; exit 1; }
-  game_shot rested.png
+  game_shot_after "Rest: 8 hours passed" rested.png
   [ -n "${QV_TEST_SHOT:-}" ] && cp game.err "$QV_TEST_SHOT/"
   game_stop game.err
   echo "rest ok: $first, then $second hit points"
