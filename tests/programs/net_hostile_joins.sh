@@ -70,7 +70,8 @@ seats() {
   wait_count hal "^status" $((asked + 1))
   grep "^status" ../hal.out | tail -n 1 | grep -o " id[1-9][0-9]*" | wc -l
 }
-for _ in $(seq 1 60); do [ "$(seats)" -eq 3 ] && break; done
+freed=$((SECONDS + 30))
+until [ "$(seats)" -eq 3 ] || [ "$SECONDS" -ge "$freed" ]; do sleep 0.2; done
 [ "$(seats)" -eq 3 ] || fail "the seats are not the players' again: $(grep "^status" ../hal.out | tail -n 1)"
 say ann "chat still here"
 wait_for hal "^chat \[Ann\]:  still here$"
