@@ -155,11 +155,17 @@ if [ "$dialog" -eq 1 ]; then
   [ "$(log_count guest "Dialog QTALK: state 0, spoken by Keeper$")" -eq 1 ] ||
     fail "the guest shows the keeper's words under another name: $(grep "Dialog QTALK: state 0" "$work/guest/game.err")"
   [ -z "${QV_TEST_SHOT:-}" ] || shot_after guest "Dialog QTALK: state 0" dialog.png
-  # The guest only watches: its number keys take no reply.
-  keys guest 1
-  # A duration, not a wait: time for a reply the guest chose to reach the
-  # host, and nothing is logged when none comes.
-  sleep 3
+  # The guest only watches: its number keys take no reply. The key goes
+  # again while the guest neither refused it nor a reply reached the host
+  # (the window may not hold the keyboard at the first press).
+  refused="World screen: reply key 1 refused: another player leads the conversation"
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until [ "$(log_count guest "$refused")" -ge 1 ] || [ "$(log_count host "Dialog QTALK: state 1")" -ge 1 ]; do
+    alive guest "the guest's reply key"
+    [ "$SECONDS" -lt "$deadline" ] || fail "guest: the reply key was neither refused nor taken within ${GAME_WAIT:-300} s"
+    keys guest 1
+    within guest "$refused" 1 5 || true
+  done
   [ "$(log_count host "Dialog QTALK: state 1")" -eq 0 ] || fail "the watching guest chose a reply"
   host_keys_until "Dialog QTALK: state 1" 1 "the first reply" 1
   host_keys_until "Dialog QTALK2: state 0" 1 "the reply into the second dialog" 1
