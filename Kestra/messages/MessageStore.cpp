@@ -64,7 +64,7 @@ BOOL CustomerIsLocal(CScreenStore* pScreen) {
 
 // The text the buyer whose unit was sold before its purchase reached the
 // host is shown.
-constexpr LONG STRREF_SOLD_BEFORE = 40017;
+constexpr LONG STRREF_SOLD_BEFORE = 40023;
 
 using MessagePosting::Post;
 

@@ -112,7 +112,9 @@ if [ "${1:-}" = "--inner" ]; then
   shot "Character creation: pop-up 9 shown" proficiencies
   clicks_then_done "Character creation: pop-up 7 shown" "the proficiency stars spent" "${PROFICIENCY_PLUS[@]}"
   echo "the proficiency stars are spent"
+  shot "Character creation: pop-up 7 shown" spells
   clicks_then_done "Character creation: pop-up 16 shown" "the first spells" "${SPELL_ONE[@]}" "${SPELL_TWO[@]}"
+  shot "Character creation: pop-up 16 shown" memorise
   clicks_then_done "Character creation: at step 6" "the memorised spell" "${MEMORISE[@]}"
   echo "the mage spells are chosen"
   # shellcheck disable=SC2046
@@ -122,8 +124,9 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Character creation: at step 7" 1 "the appearance step" "${DONE[@]}"
   # shellcheck disable=SC2046
   click_until "Character creation: pop-up 5 shown" 1 "the name pop-up" $(step 7)
+  # The clicker waits until the game took the click: the field then has
+  # the keys.
   "$xclick" Quorvel "${NAME_FIELD[@]}" || true
-  sleep 0.5
   "$xclick" Quorvel --keys text:Elowen || true
   click_until "Character creation: at step 8" 1 "the name step" "${DONE[@]}"
   [ -n "${QV_TEST_SHOT:-}" ] && import -window root "$QV_TEST_SHOT-summary.png" 2>/dev/null
