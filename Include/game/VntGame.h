@@ -824,6 +824,9 @@ public:
     // interrupted.
     void RestMembers(LONG nSecond);
     void RefreshRestedSpells(LONG nId);
+    // Before lying down, each wounded living member this machine controls
+    // is healed by the party's ready healing spells.
+    void HealWoundedWithSpells();
     CCriticalSection m_cDisposableItemsLock;
     CPtrList m_lstDisposableItems;
     // Those being deleted, taken out of the list above under its lock; only
