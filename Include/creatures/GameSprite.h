@@ -2028,6 +2028,9 @@ public:
     // ends: its controller said it stands facing so while it still walked
     // here (-1 for none).
     SHORT m_nDirectionAfterWalk = -1;
+    // Where that controller has it stand: a walk here that ends two cells
+    // or more from it (turned aside around another creature) is put there.
+    POINT m_posAfterWalk{-1, -1};
     LONG* m_pPath;
     SHORT m_nPath;
     CPtrList m_queuedPaths;
