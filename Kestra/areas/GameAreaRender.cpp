@@ -22,7 +22,7 @@
 #include "objects/GameObjectArray.h"
 #include "objects/Spawn.h"
 #include "screens/VntScreenLoad.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/Variable.h"
 #include "video/TkVidMode.h"
 
@@ -39,7 +39,7 @@ const LONG TRANSITION_ACTIVATION = 5;
 const int RENDER_PICTURE = 2;
 
 BOOL IsWorldPaused() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     return pWorld != nullptr && pWorld->m_bPaused;
 }
 

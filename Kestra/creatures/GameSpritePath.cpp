@@ -24,7 +24,7 @@
 #include "creatures/GameSpriteWalk.h"
 #include "game/VntGame.h"
 #include "messages/MessageSprite.h"
-#include "screens/VntScreen.h"
+#include "screens/KestraScreenDoor.h"
 #include "messages/MessageHandler.h"
 
 namespace {

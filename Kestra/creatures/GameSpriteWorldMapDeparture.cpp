@@ -20,7 +20,7 @@
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "screens/VntScreenWorldMap.h"
 #include "script/AIObjectAccess.h"
 

@@ -54,7 +54,7 @@ CString FetchText(LONG strRef) {
 // The journal screen when it is the active screen.
 CScreenJournal* ActiveJournalScreen() {
     if (g_pKestraTalvik == nullptr) return nullptr;
-    CKestraScreen* pScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_JOURNAL);
+    CKestraScreenDoor* pScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_JOURNAL);
     if (pScreen == nullptr || static_cast<CTalvikScreen*>(pScreen) != g_pKestraTalvik->GetActiveScreen()) return nullptr;
     return static_cast<CScreenJournal*>(pScreen);
 }
@@ -119,7 +119,7 @@ CEntryList* CGameJournal::GetChapter(LONG nChapter) const {
 
 LONG CGameJournal::GetShownChapter() {
     if (g_pKestraTalvik == nullptr) return 0;
-    CKestraScreen* pScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_JOURNAL);
+    CKestraScreenDoor* pScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_JOURNAL);
     return pScreen != nullptr ? ClampChapter(static_cast<CScreenJournal*>(pScreen)->m_nChapter) : 0;
 }
 

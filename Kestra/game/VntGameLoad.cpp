@@ -17,7 +17,7 @@
 #include "messages/MessageHandler.h"
 #include "messages/MessageParty.h"
 #include "screens/VntScreenCreateChar.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/Variable.h"
 
 namespace {
@@ -129,7 +129,7 @@ BOOL CVntGame::NewGame(BYTE bShowProgress, BYTE bInProgress) {
 // Every new or loaded game starts the world screen's panels and their state
 // afresh; without them the world screen has no viewport to draw the area in.
 void CVntGame::LoadWorldInterface() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld != nullptr) pWorld->LoadInterface();
 }
 

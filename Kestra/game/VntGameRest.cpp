@@ -18,7 +18,7 @@
 #include "messages/GamePermission.h"
 #include "screens/VntScreenChapter.h"
 #include "screens/VntScreenStore.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIAction.h"
 #include "script/AITrigger.h"
 #include "script/Variable.h"
@@ -167,7 +167,7 @@ BYTE CVntGame::RestParty(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
         pMessage->RequestRest(nSecond, bLeaveStores, static_cast<BYTE>(g_bRestUntilHealed));
         return TRUE;
     }
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld == nullptr) return FALSE;
     if (pWorld->IsHostFree()) {
         pWorld->RestForAll(nSecond, bLeaveStores, static_cast<BYTE>(g_bRestUntilHealed));
@@ -188,7 +188,7 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
     LONG nDream = nFirst == 255 ? -1 : nFirst;
     BYTE nResult = 0;
     const BOOL bClient = SessionOpen() && !Hosting();
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     const LONG nDreamVariable = GetGlobalNumber(this, "DREAM");
     if (!bClient) {
         LONG nNext = nDreamVariable;
@@ -219,7 +219,7 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
         }
     } else if (!bLeaveStores) {
         CTalvikScreen* pActive = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetActiveScreen() : nullptr;
-        if (pWorld != nullptr && pActive != nullptr && pActive != pWorld) pActive->SelectScreen(pWorld);
+        if (pWorld != nullptr && pActive != nullptr && pActive != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) pActive->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
     } else {
         nResult = 1;
     }
@@ -230,10 +230,10 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
     // store screen, say), but never over the dream just put up: the chapter
     // screen goes back to the world itself when its text is done.
     CTalvikScreen* pActive = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetActiveScreen() : nullptr;
-    if (pWorld != nullptr && pActive != nullptr && pActive != pWorld) {
+    if (pWorld != nullptr && pActive != nullptr && pActive != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) {
         if (pActive != pDreamScreen) {
             g_bAreaFullRedraw = TRUE;
-            pActive->SelectScreen(pWorld);
+            pActive->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
         }
         // The host keeps the store this client traded in locked until told.
         if (bLeaveStores && bClient) g_pKestraTalvik->GetKestraMessage()->SendEmptyMessageToServer();

@@ -13,7 +13,7 @@
 #include "screens/VntScreenPartyFormation.h"
 #include "creatures/GameSprite.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ BOOL CVntGame::IsSessionSave() const {
 void CVntGame::BeginSessionSave(BOOL bProgress) {
     CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
     if (CKestraMessage::GetSessionHosting()) {
-        if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->BeginSaveSyncWait(STRREF_SAVE_NOTICE);
+        if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->BeginSaveSyncWait(STRREF_SAVE_NOTICE);
     }
     pLayer->RequestCharacterUpdates(TRUE, 0, bProgress);
     if (CKestraMessage::GetSessionHosting()) pLayer->ProcessPlayersLeft();
@@ -49,7 +49,7 @@ void CVntGame::BeginSessionSave(BOOL bProgress) {
 }
 
 BOOL CVntGame::WaitForSessionSave(BOOL bProgress) {
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
     const BOOL bNetwork = g_pKestraTalvik->cNetwork.m_nServiceProvider != 0;
@@ -103,7 +103,7 @@ int CVntGame::GetNumCharactersInStore() const {
 // now: the tests that follow the input mode and the dialog lock.
 LONG CVntGame::GetSessionSaveRefusal(BYTE bHostForced, BYTE bIgnoreDialogDelay) const {
     if (g_pKestraTalvik == nullptr) return -1;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     const CTalvikScreen* pActive = g_pKestraTalvik->GetActiveScreen();
     auto IsActive = [&](int nPlace) { return pActive != nullptr && pActive == g_pKestraTalvik->GetScreen(nPlace); };
     if (pWorld != nullptr && pWorld->m_nDialogEndDelay > 0 && !bIgnoreDialogDelay) return STRREF_SAVE_NOT_NOW;

@@ -12,7 +12,7 @@
 #include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenChapter.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ BOOL CKestraMessage::OnChapterRequest(SHORT nPlayerSlot, const BYTE* pPacket, DW
         PeerLog("Chapter request of %u bytes from player slot %d dropped", nSize, static_cast<int>(nPlayerSlot));
         return FALSE;
     }
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     auto* pChapter = static_cast<CScreenChapter*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHAPTER));
     if (pWorld == nullptr || pChapter == nullptr) return FALSE;
     if (static_cast<LONG>(nChapter) <= pGame->GetCurrentChapter()) return FALSE;

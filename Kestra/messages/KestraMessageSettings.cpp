@@ -13,7 +13,7 @@
 #include "messages/SessionJoiners.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
-#include "screens/VntScreen.h"
+#include "screens/KestraScreenDoor.h"
 #include "screens/VntScreenMultiPlayer.h"
 
 namespace {
@@ -291,7 +291,7 @@ BOOL CKestraMessage::OnCharacterArbitration(SHORT /*nPlayerSlot*/, const BYTE* p
     }
     pSettings->SetCharacterArbitration(bValue);
     if (!bValue || g_pKestraTalvik == nullptr) return TRUE;
-    CKestraScreen* pActive = static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen());
+    CKestraScreenDoor* pActive = static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen());
     CScreenMultiPlayer* pParty =
         static_cast<CScreenMultiPlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER));
     if (pParty == nullptr) return TRUE;

@@ -10,7 +10,7 @@
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
 #include "screens/VntScreenConnection.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -381,7 +381,7 @@ BOOL CKestraMessage::OnTimeChange(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DW
         pGame->m_worldTime.UpdateDayNightState();
     }
     if (bJump == 1) {
-        if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) {
+        if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) {
             pWorld->m_nTimeJump += static_cast<LONG>(nTime - nClock);
         }
     }

@@ -21,7 +21,7 @@
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "screens/VntScreenWorldMap.h"
 #include "worldmap/WorldMap.h"
 
@@ -108,8 +108,8 @@ void MakeJourney(const CWorldMapJourney& c) {
     pMap->m_bCanChoose = FALSE;
     pMap->m_nMode = CScreenWorldMap::MODE_TRAVEL;
     pMap->CloseWorldMap(FALSE);
-    if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) {
-        if (g_pTalvik->GetActiveScreen() != pWorld) pMap->SelectScreen(pWorld);
+    if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) {
+        if (g_pTalvik->GetActiveScreen() != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) pMap->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
     }
 }
 
@@ -233,7 +233,7 @@ BOOL CKestraMessage::OnWorldMapRequest(SHORT nPlayerSlot, const BYTE* pPacket, D
     }
     const LONG nSide = static_cast<SHORT>(nValue & 0xFFFF);
     if (!IsExitSide(nSide) || !MayTravel(nPlayerSlot)) return FALSE;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld == nullptr) return FALSE;
     // A host in a dialog or a synchronised wait opens the map once free.
     const DWORD nPlayerId = pNet->GetPlayerID(nPlayerSlot);
@@ -251,8 +251,8 @@ BOOL CKestraMessage::OnWorldMapCloseRequest(SHORT /*nPlayerSlot*/, const BYTE* /
     SendWorldMapScreenState(0, 0, 0);
     pMap->m_bCanChoose = FALSE;
     pMap->CloseWorldMap(FALSE);
-    if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) {
-        if (g_pTalvik->GetActiveScreen() != pWorld) pMap->SelectScreen(pWorld);
+    if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) {
+        if (g_pTalvik->GetActiveScreen() != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) pMap->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
     }
     return TRUE;
 }
@@ -287,8 +287,8 @@ BOOL CKestraMessage::OnWorldMapScreenState(SHORT /*nPlayerSlot*/, const BYTE* pP
     if (bOpen) {
         pMap->StartWorldMap(CScreenWorldMap::MODE_TRAVEL, nSide, bChooses);
         if (g_pTalvik->GetActiveScreen() != pMap) pMap->SelectScreen(pMap);
-    } else if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) {
-        if (g_pTalvik->GetActiveScreen() != pWorld) pMap->SelectScreen(pWorld);
+    } else if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) {
+        if (g_pTalvik->GetActiveScreen() != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) pMap->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
     }
     return TRUE;
 }

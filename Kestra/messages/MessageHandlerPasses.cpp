@@ -11,7 +11,7 @@
 #include "messages/SessionJoiners.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
-#include "screens/VntScreen.h"
+#include "screens/KestraScreenDoor.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenMultiPlayer.h"
 
@@ -115,7 +115,7 @@ void CMessageHandler::UpdateSession() {
         // waits until the game may be saved.
         BOOL bJoined = pGame->m_bNewPlayerJoined != 0;
         if ((bJoined && pGame->CanSaveGame()) || pSettings->m_bCharacterArbitration) {
-            CKestraScreen* pActive = static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen());
+            CKestraScreenDoor* pActive = static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen());
             CScreenMultiPlayer* pParty =
                 static_cast<CScreenMultiPlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER));
             BOOL bStays = pActive == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CREATE_CHAR) ||

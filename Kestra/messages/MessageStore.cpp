@@ -15,7 +15,7 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenStore.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -347,7 +347,7 @@ BOOL CMessageStartStore::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageStartStore::Run() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld == nullptr) return;
     pWorld->StartStore(m_cProprietor, m_cCustomer, m_cStore, FALSE);
 }
@@ -374,9 +374,9 @@ BOOL CMessageStopStore::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageStopStore::Run() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     CScreenStore* pScreen = StoreScreen();
     if (pWorld == nullptr || pScreen == nullptr || pScreen->GetStore() == nullptr) return;
-    if (g_pKestraTalvik->GetActiveScreen() == pScreen) pScreen->SelectScreen(pWorld);
+    if (g_pKestraTalvik->GetActiveScreen() == pScreen) pScreen->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
     pWorld->StopStore();
 }

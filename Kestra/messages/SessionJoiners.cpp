@@ -8,7 +8,7 @@
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "screens/VntScreenMultiPlayer.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -100,5 +100,5 @@ void CSessionJoiners::LeaveCalledOffArbitration() {
     const BOOL bThere = g_pKestraTalvik->GetActiveScreen() == pParty && pParty->m_bArbitrationMode;
     pParty->m_bArbitrationMode = 0;
     if (bThere && pGame != nullptr && pGame->m_bGameLoaded)
-        g_pKestraTalvik->SwitchToScreen(g_pKestraTalvik->GetScreenWorld());
+        g_pKestraTalvik->SwitchToScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
 }

@@ -233,7 +233,7 @@ void CScreenLoad::LoadGame(int nSlot) {
     }
     PlatformLog("Load screen: loaded %s", static_cast<LPCSTR>(sFolder));
     if (m_nLoadMode == MODE_START || m_nLoadMode == MODE_GAME) {
-        SelectScreen(g_pKestraTalvik->GetScreenWorld());
+        SelectScreen(CScreenWorld::Get());
         return;
     }
     pSettings->SetGameLoaded(1);

@@ -156,7 +156,7 @@ void CScreenMovies::OnDone() {
     if (m_pMovies != nullptr) FreeMovieList();
     m_nSelectedMovie = -1;
     if (g_pKestraTalvik == nullptr) return;
-    CKestraScreen* pConnection = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION);
+    CKestraScreen* pConnection = static_cast<CKestraScreen*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
     TK_ASSERT(pConnection != nullptr);
     PlatformLog("Movies screen: left");
     g_pKestraTalvik->SelectScreen(pConnection);

@@ -139,7 +139,7 @@ void CScreenMultiPlayer::UpdateScreen() {
         CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
         CUIPanel* pTop = GetTopPopup();
         if (m_nPartyMode == 2) {
-            CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+            CScreenWorld* pWorld = CScreenWorld::Get();
             if (pWorld != nullptr) pWorld->AsynchronousUpdate(FALSE);
         } else {
             if (cSettings.m_bGameLoaded && !m_bGameLoadedShown) AppendStatus(20605);

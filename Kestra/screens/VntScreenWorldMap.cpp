@@ -25,7 +25,7 @@
 
 namespace {
 
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
+CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
 
 constexpr BYTE KEY_TAB = 9;
 constexpr BYTE KEY_ENTER = 13;

@@ -156,7 +156,7 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
     for (LONG nId : CGameSprite::GatheringFamiliars()) aMembers.push_back(nId);
     size_t nPlaced = 0;
     BOOL bStored = FALSE;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     POINT ptLastCell = {-1, -1};
     for (size_t n = 0; n < aMembers.size(); n++) {
         const LONG nId = aMembers[n];
@@ -262,8 +262,8 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
     if (bSession && bHost && CKestraMessage::GetSessionOpen()) {
         CSessionAreaMove::BringStragglers(pGame, pDest, ptArrivalCell, TRUE);
     }
-    if (cJourney.m_bEncounter && g_pKestraTalvik->GetScreenWorld() != nullptr) {
-        g_pKestraTalvik->GetScreenWorld()->DisplayText(CString(), EncounterText(), 0xBED7D7, FALSE);
+    if (cJourney.m_bEncounter && CScreenWorld::Get() != nullptr) {
+        CScreenWorld::Get()->DisplayText(CString(), EncounterText(), 0xBED7D7, FALSE);
     }
     return TRUE;
 }
