@@ -6,7 +6,7 @@
 #include "WinSystem.h"
 #include "console/VntConsole.h"
 #include "game/VntGame.h"
-#include "movies/KestraProjector.h"
+#include "screens/KestraProjector.h"
 #include "screens/VntScreenChapter.h"
 #include "screens/VntScreenCharacter.h"
 #include "screens/VntScreenConnection.h"

@@ -21,7 +21,8 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 #include "objects/Spawn.h"
-#include "screens/VntScreenLoad.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenLoadDoor.h"
 #include "screens/ScreenWorldDoor.h"
 #include "script/Variable.h"
 #include "video/TkVidMode.h"
@@ -46,8 +47,8 @@ BOOL IsWorldPaused() {
 // A saved game brings its areas' creatures with it: the enter section must
 // not add to them.
 BOOL IsSavedGameLoading() {
-    const CScreenLoad* pLoad = g_pKestraTalvik != nullptr
-                                   ? static_cast<CScreenLoad*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_LOAD))
+    const CScreenLoadDoor* pLoad =
+        g_pKestraTalvik != nullptr ? dynamic_cast<CScreenLoadDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_LOAD))
                                    : nullptr;
     return pLoad != nullptr && pLoad->m_bLoadInProgress;
 }

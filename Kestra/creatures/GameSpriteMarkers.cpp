@@ -15,7 +15,6 @@
 #include "game/GameOptions.h"
 #include "game/VntGame.h"
 #include "screens/KestraScreenDoor.h"
-#include "screens/VntScreenMap.h"
 #include "video/TkVidFont.h"
 #include "video/TkVidMode.h"
 #include "video/TkVidPal.h"

@@ -16,7 +16,8 @@
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageParty.h"
-#include "screens/VntScreenCreateChar.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenCreateCharDoor.h"
 #include "screens/ScreenWorldDoor.h"
 #include "script/Variable.h"
 
@@ -139,9 +140,9 @@ void CVntGame::LoadWorldInterface() {
 // lasting effect and its own gold in the party's purse. The gaps close
 // afterwards.
 void CVntGame::ImportReadyMadeParty() {
-    CScreenCreateChar* pCreate =
+    CScreenCreateCharDoor* pCreate =
         g_pKestraTalvik != nullptr
-            ? dynamic_cast<CScreenCreateChar*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CREATE_CHAR))
+            ? dynamic_cast<CScreenCreateCharDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CREATE_CHAR))
             : nullptr;
     BOOL bFirst = TRUE;
     for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {

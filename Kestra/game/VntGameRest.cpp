@@ -16,8 +16,9 @@
 #include "messages/MessageHandler.h"
 #include "messages/MessageScriptState.h"
 #include "messages/GamePermission.h"
-#include "screens/VntScreenChapter.h"
-#include "screens/VntScreenStore.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenChapterDoor.h"
+#include "screens/ScreenStoreDoor.h"
 #include "screens/ScreenWorldDoor.h"
 #include "script/AIAction.h"
 #include "script/AITrigger.h"
@@ -158,7 +159,7 @@ BOOL CVntGame::CanRestParty(LONG& nReason, BOOL bAnyArea, BOOL bTogetherOnly) {
 
 BYTE CVntGame::RestParty(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
     m_bLastRestUntilHealed = g_bRestUntilHealed;
-    if (bLeaveStores) CScreenStore::PostPartyLeaves(this);
+    if (bLeaveStores) CScreenStoreDoor::PostPartyLeaves(this);
     if (!SessionOpen()) return Rest(nFirst, nSecond, bLeaveStores);
     CKestraMessage* pMessage = g_pKestraTalvik->GetKestraMessage();
     if (!Hosting()) {
@@ -192,7 +193,7 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
     const LONG nDreamVariable = GetGlobalNumber(this, "DREAM");
     if (!bClient) {
         LONG nNext = nDreamVariable;
-        CScreenChapter::GetNextDream(nNext);
+        CScreenChapterDoor::GetNextDream(nNext);
         nDream = ChooseDream(nDreamVariable, nNext, GetCurrentChapter(), m_bDreamShown, WinRand());
         m_bDreamShown = FALSE;
         if (g_pKestraTalvik != nullptr) {
@@ -203,17 +204,16 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
         const BOOL bInterrupted = !bLeaveStores && pVisible != nullptr && pVisible->CheckRestEncounter();
         if (!bInterrupted) RestMembers(nSecond);
     }
-    CScreenChapter* pDreamScreen = nullptr;
+    CKestraScreenDoor* pDreamScreen = nullptr;
     if (nDream >= 0 && nDream != nDreamVariable) {
         if (!bClient) m_bDreamShown = TRUE;
         SetGlobalNumber(this, "DREAM", nDream);
-        CScreenChapter* pChapter =
-            g_pKestraTalvik != nullptr
-                ? static_cast<CScreenChapter*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHAPTER))
-                : nullptr;
+        CKestraScreenDoor* pScreen =
+            g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHAPTER) : nullptr;
+        auto* pChapter = dynamic_cast<CScreenChapterDoor*>(pScreen);
         if (pChapter != nullptr && pChapter->StartText(bLeaveStores, CString())) {
-            pChapter->SelectScreen(pChapter);
-            pDreamScreen = pChapter;
+            pScreen->SelectScreen(pScreen);
+            pDreamScreen = pScreen;
         } else {
             nResult = 1;
         }
@@ -241,7 +241,7 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
     // A rest in a rented room ends the visit as Done would: without it the
     // world came back with its clock still stopped and the store still held.
     if (bLeaveStores && pWorld != nullptr && g_pKestraTalvik != nullptr) {
-        auto* pStore = static_cast<CScreenStore*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE));
+        auto* pStore = dynamic_cast<CScreenStoreDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE));
         if (pStore != nullptr && pStore->GetStore() != nullptr) pWorld->StopStore();
     }
     m_cButtonArray.SetPreviousState();

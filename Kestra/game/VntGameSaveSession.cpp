@@ -10,7 +10,8 @@
 #include "effects/CreatureLinkTable.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
-#include "screens/VntScreenPartyFormation.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenPartyFormationDoor.h"
 #include "creatures/GameSprite.h"
 #include "objects/GameObjectArray.h"
 #include "screens/ScreenWorldDoor.h"
@@ -30,7 +31,7 @@ BOOL CVntGame::IsSessionSave() const {
     // Either party screen's start saves on every machine at once; it waits
     // for the players itself.
     for (int nScreen : {KESTRA_SCREEN_SINGLEPLAYER, KESTRA_SCREEN_MULTIPLAYER}) {
-        auto* pParty = dynamic_cast<CScreenPartyFormation*>(g_pKestraTalvik->GetScreen(nScreen));
+        auto* pParty = dynamic_cast<CScreenPartyFormationDoor*>(g_pKestraTalvik->GetScreen(nScreen));
         if (pParty != nullptr && pParty->m_bStartingGame) return FALSE;
     }
     return TRUE;

@@ -9,7 +9,8 @@
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
-#include "screens/VntScreenConnection.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenConnectionDoor.h"
 #include "screens/ScreenWorldDoor.h"
 
 namespace {
@@ -71,7 +72,9 @@ BOOL CKestraMessage::OnSynchronizationRequest(SHORT /*nPlayerSlot*/, const BYTE*
     BYTE nValue = ByteOf(pPacket, nSize, 3);
     g_bAlternateEnding = ByteOf(pPacket, nSize, 4) != 0 ? 1 : 0;
     if (nValue == SYNC_END_GAME && g_pKestraTalvik != nullptr) {
-        if (CScreenConnection* pConnection = g_pKestraTalvik->GetScreenConnection()) pConnection->SetPlayEnding();
+        if (auto* pConnection = dynamic_cast<CScreenConnectionDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION))) {
+            pConnection->SetPlayEnding();
+        }
     }
     SendSynchronizationSignal(SIGNAL_TO_HOST, nValue);
     return TRUE;

@@ -13,7 +13,8 @@
 #include "messages/MessageScriptCoding.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreenChapter.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenChapterDoor.h"
 #include "screens/ScreenWorldDoor.h"
 #include "ui/VntCursor.h"
 
@@ -125,6 +126,6 @@ BOOL CMessageStartTextScreen::Unmarshal(const BYTE* pData, DWORD nSize) {
 // shown leaves the player where they are, rather than on an empty screen.
 void CMessageStartTextScreen::Run() {
     if (g_pKestraTalvik == nullptr) return;
-    auto* pChapter = static_cast<CScreenChapter*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHAPTER));
+    auto* pChapter = dynamic_cast<CScreenChapterDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHAPTER));
     if (pChapter != nullptr) pChapter->OpenText(m_cText);
 }

@@ -245,7 +245,7 @@ BOOL CScreenChapter::OpenText(const CResRef& cText) {
     return TRUE;
 }
 
-void CScreenChapter::GetNextDream(LONG& nDream) {
+void CScreenChapterDoor::GetNextDream(LONG& nDream) {
     const LONG nChapter = GlobalNumber("CHAPTER");
     if (g_pKestraTalvik == nullptr) {
         nDream = -1;

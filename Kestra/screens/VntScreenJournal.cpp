@@ -55,8 +55,7 @@ int CScreenJournal::FillKeyList(CKeyInfo* pKeys, BOOL bPaging) {
 }
 
 CScreenJournal::CScreenJournal()
-    : m_nChapter(0),
-      m_nErrorState(0),
+    : m_nErrorState(0),
       m_strrefErrorText(-1),
       m_nNumErrorButtons(0),
       m_strrefErrorButtonText{-1, -1, -1},

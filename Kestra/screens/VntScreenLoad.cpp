@@ -41,7 +41,6 @@ CScreenLoad::CScreenLoad()
                      CKeyInfo(VK_ESCAPE, 255), CKeyInfo(VK_TAB, 255)},
       m_aPressedKeys{},
       m_nLoadMode(MODE_START),
-      m_bLoadInProgress(0),
       m_nGameSlotToDelete(-1),
       m_nErrorState(ERROR_DELETE),
       m_strErrorText(-1),

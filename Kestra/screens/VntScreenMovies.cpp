@@ -6,7 +6,7 @@
 #include "WinSync.h"
 #include "base/TkAssert.h"
 #include "game/VntGame.h"
-#include "movies/KestraProjector.h"
+#include "screens/KestraProjector.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIControlTextDisplay.h"

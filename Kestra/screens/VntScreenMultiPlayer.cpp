@@ -41,7 +41,7 @@ const int KEYMAP_CHAT = 17;
 }  // namespace
 
 CScreenMultiPlayer::CScreenMultiPlayer()
-    : CScreenPartyFormation("Multiplayer"), m_bArbitrationMode(0), m_nStartFailureText(-1), m_nPendingSlotAction(0) {}
+    : CScreenPartyFormation("Multiplayer"), m_nStartFailureText(-1), m_nPendingSlotAction(0) {}
 
 CScreenMultiPlayer::~CScreenMultiPlayer() {}
 

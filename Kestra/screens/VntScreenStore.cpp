@@ -626,7 +626,7 @@ void CScreenStore::LeaveToWorld() {
     pWorld->StopStore();
 }
 
-void CScreenStore::PostPartyLeaves(CVntGame* pGame) {
+void CScreenStoreDoor::PostPartyLeaves(CVntGame* pGame) {
     if (pGame == nullptr || g_pKestraTalvik == nullptr) return;
     for (int nSlot = 0; nSlot < pGame->m_nCharacters && nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {
         const LONG nId = pGame->GetPortraitCharacterId(nSlot);

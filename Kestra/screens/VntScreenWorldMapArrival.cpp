@@ -68,7 +68,7 @@ CString EncounterText() {
 
 }  // namespace
 
-BOOL CScreenWorldMap::IsSideCode(LONG nSide) { return nSide == 0 || nSide == 4 || nSide == 8 || nSide == 12; }
+BOOL CScreenWorldMapDoor::IsSideCode(LONG nSide) { return nSide == 0 || nSide == 4 || nSide == 8 || nSide == 12; }
 
 BOOL CScreenWorldMap::GetSidePoint(SHORT nSide, BOOL bEncounter, LONG nWidth, LONG nHeight, POINT& pt) {
     if (bEncounter) {

@@ -7,7 +7,7 @@
 #include "KestraTalvik.h"
 #include "WinMessages.h"
 #include "WinProfile.h"
-#include "movies/KestraProjector.h"
+#include "screens/KestraProjector.h"
 #include "screens/VntScreenMovies.h"
 #include "screens/controls/ConnectionControls.h"
 #include "ui/UIControlButton.h"

@@ -10,7 +10,7 @@
 #include "WinMessages.h"
 #include "WinProfile.h"
 #include "game/VntKeymap.h"
-#include "movies/KestraProjector.h"
+#include "screens/KestraProjector.h"
 #include "objects/GameAIGame.h"
 #include "screens/VntScreenChapter.h"
 #include "screens/VntScreenConnection.h"

@@ -11,7 +11,7 @@
 #include "KestraTalvik.h"
 #include "areas/Vantorel.h"
 #include "messages/KestraMessage.h"
-#include "movies/KestraProjector.h"
+#include "screens/KestraProjector.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"

@@ -1,4 +1,4 @@
-#include "movies/KestraProjector.h"
+#include "screens/KestraProjector.h"
 
 #include <cctype>
 #include <cstdlib>
