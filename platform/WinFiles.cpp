@@ -710,6 +710,11 @@ DWORD GetFileAttributesA(LPCSTR lpFileName) {
     return dwAttributes;
 }
 
+BOOL IsFolderPath(LPCSTR lpPath) {
+    const DWORD dwAttributes = GetFileAttributesA(lpPath);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 BOOL SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes) {
     std::string sPath = ResolvePath(lpFileName);
     struct stat st;

@@ -70,6 +70,8 @@ BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExis
 // A symbolic link reports what it points to, with FILE_ATTRIBUTE_REPARSE_POINT
 // added; a link that points nowhere is INVALID_FILE_ATTRIBUTES.
 DWORD GetFileAttributesA(LPCSTR lpFileName);
+// Whether the game path names a folder, or a link to one.
+BOOL IsFolderPath(LPCSTR lpPath);
 // Only FILE_ATTRIBUTE_READONLY has an effect: it clears the owner's write
 // permission, its absence sets it.
 BOOL SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes);

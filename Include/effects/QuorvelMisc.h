@@ -34,20 +34,8 @@ POINT GetPointAlongVector(const POINT& ptStart, LONG dx, LONG dy, LONG nDistance
 // Nothing for string reference -1 or an empty text.
 void DisplayFeedbackWithValue(CGameSprite* pSprite, LONG nStrRef, LONG nValue);
 
-// Damage types: the upper 16 bits of a damage effect's parameter 2.
-constexpr LONG DAMAGE_TYPE_CRUSHING = 0;
-constexpr LONG DAMAGE_TYPE_ACID = 0x10000;
-constexpr LONG DAMAGE_TYPE_COLD = 0x20000;
-constexpr LONG DAMAGE_TYPE_ELECTRICITY = 0x40000;
-constexpr LONG DAMAGE_TYPE_FIRE = 0x80000;
-constexpr LONG DAMAGE_TYPE_PIERCING = 0x100000;
-constexpr LONG DAMAGE_TYPE_POISON = 0x200000;
-constexpr LONG DAMAGE_TYPE_MAGIC = 0x400000;
-constexpr LONG DAMAGE_TYPE_MISSILE = 0x800000;
-constexpr LONG DAMAGE_TYPE_SLASHING = 0x1000000;
-
-// Opcode 12, lasting, stamped; raised by the dealer's bonus for the damage
-// type when the dealer is a creature.
+// Opcode 12 of a damage type (DamageTypes), lasting, stamped; raised by the
+// dealer's bonus for the damage type when the dealer is a creature.
 CGameEffect* CreateDamageEffect(CGameObject* pSource, LONG nDamageType, LONG nDiceCount, LONG nDiceSize, LONG nAmount,
                                 BYTE nPower, DWORD nSaveType);
 CGameEffect* CreateMagicDamageEffect(CGameObject* pSource, LONG nDiceCount, LONG nDiceSize, LONG nAmount, BYTE nPower,

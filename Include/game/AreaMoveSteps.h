@@ -29,8 +29,9 @@ public:
     static void Begin(BOOL bStopSong);
     // The loading picture of a move: the named one, else one at random.
     static void ChooseLoadingPicture(CVntGame* pGame, const CString& sPicture);
-    // The loading display, its bar empty of that target, running.
-    static void ShowProgress(CVntGame* pGame, DWORD nTarget);
+    // The loading display, its bar empty of that target, running, with the
+    // hint of the area the move goes to.
+    static void ShowProgress(CVntGame* pGame, DWORD nTarget, const CString& sArea);
     static void HideProgress();
     // The display ends full and drawn once more, and goes.
     static void CloseProgress(CVntGame* pGame);

@@ -913,14 +913,21 @@ public:
     // Whether a save now is a session's, one that waits for the players.
     BOOL IsSessionSave() const;
 
-private:
-    // The member of a portrait position with exclusive or shared access,
-    // retried while another thread holds it; null when it is gone or is no
-    // creature (released then).
+    // A creature with exclusive or shared access, retried while another
+    // thread holds it; null when it is gone or is no creature (released
+    // then).
     CGameSprite* DenyCreature(LONG nId);
     CGameSprite* ShareCreature(LONG nId);
     void ReleaseDenyCreature(LONG nId);
     void ReleaseShareCreature(LONG nId);
+    // The progress screen of a sequence that shows its own (a new game, a
+    // load, a save, the game's end, a party's start): shown once the frame
+    // before it is drawn, its bar empty of that target; closed full, once
+    // drawn so.
+    void OpenSequenceProgress(LONG nStrRef, DWORD nTarget);
+    void CloseSequenceProgress();
+
+private:
     // The active screen is told of a member's changed items.
     void OnInventoryChanged(LONG nCharacterId);
     // Parts of the targeted use.
@@ -949,11 +956,9 @@ private:
     BOOL WaitForSessionSave(BOOL bProgress);
     // The refusal of the session's and screens' save tests, -1 none.
     LONG GetSessionSaveRefusal(BYTE bHostForced, BYTE bIgnoreDialogDelay) const;
-    // Parts of the new-game and load sequences: their own progress screen,
-    // the game record "QUORVEL" and the two world maps read from the
-    // resources, and the expansion's ready-made party imported.
-    void OpenSequenceProgress(LONG nStrRef);
-    void CloseSequenceProgress();
+    // Parts of the new-game and load sequences: the game record "QUORVEL"
+    // and the two world maps read from the resources, and the expansion's
+    // ready-made party imported.
     BOOL ReadGameRecord(BOOL bProgress);
     void ReadWorldMaps();
     void ImportReadyMadeParty();

@@ -97,6 +97,7 @@ private:
     void EnterNamedArea(CGameSprite* pSprite);
     void Reconcile(CGameSprite* pSprite);
     void TakePath(CGameSprite* pSprite);
+    void PutWhereSent(CGameSprite* pSprite);
     void ApplyValues(CGameSprite* pSprite);
 };
 

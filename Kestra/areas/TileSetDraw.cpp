@@ -11,6 +11,7 @@
 #include "areas/VisibilityMap.h"
 #include "video/TkVidMode.h"
 #include "video/TkVidPal.h"
+#include "video/TkVidPrim3d.h"
 #include "video/TkVideo.h"
 #include "video/image/TkVidImage.h"
 
@@ -123,7 +124,13 @@ BOOL CTileSet::RenderBlackTile(CVidMode* pMode, int nSurface, const RECT& rClip,
     if (pMode == nullptr) return FALSE;
     if (g_pTalvik != nullptr && g_pTalvik->cVideo.Is3dAccelerated()) {
         static const BYTE s_aDark[4] = {0x0F, 0x0F, 0x0F, 0x0F};
+        const RECT rTile = {x, y, x + TILE, y + TILE};
+        RECT r;
+        if (!IntersectRect(&r, &rTile, &rClip)) return FALSE;
+        SetScissor3d(r);
+        EnableScissor3d();
         CVisibilityMap::DrawFogQuads(x, y, rClip, s_aDark);
+        DisableScissor3d();
         return TRUE;
     }
     const RECT rTile = {x, y, x + TILE, y + TILE};

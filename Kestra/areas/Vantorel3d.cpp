@@ -11,6 +11,7 @@
 #include "areas/VRamTileCache.h"
 #include "areas/VisibilityMap.h"
 #include "video/TkVidMode.h"
+#include "video/TkVidPrim3d.h"
 #include "video/TkVidVnt.h"
 
 namespace {
@@ -77,6 +78,12 @@ BOOL CTileSet::UploadTileTexture(DWORD nTexture, CTileSetTile* pTile, LONG nSten
 
 void CTileSet::DrawTileQuad(DWORD nTexture, const RECT& rClip, LONG x, LONG y, const BYTE* pFogStamp, DWORD dwFlags) {
     if (x + TILE < rClip.left || x > rClip.right || y + TILE < rClip.top || y > rClip.bottom) return;
+    // The quad and its fog are cut to the rectangle: a view whose width or
+    // height is no multiple of a tile ends inside its last column or row,
+    // and the rest of that tile lies over the panels beside the view.
+    SetScissor3d(rClip);
+    EnableScissor3d();
     m_cVidTile.Render3d(nTexture, rClip, x, y, (dwFlags & RENDER_OVER_OVERLAY) != 0 ? CVIDIMG_TRANSLUCENT : 0);
     CVisibilityMap::DrawFogQuads(x, y, rClip, pFogStamp);
+    DisableScissor3d();
 }

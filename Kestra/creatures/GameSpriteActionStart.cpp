@@ -4,6 +4,7 @@
 #include "KestraTalvik.h"
 #include "base/TkUtil.h"
 #include "creatures/GameSprite.h"
+#include "creatures/GameSpriteTargets.h"
 #include "game/GameAccess.h"
 #include "projectiles/Projectile.h"
 #include "creatures/Spell.h"
@@ -58,23 +59,6 @@ BOOL Holds(const T (&a)[N], T n) {
 BOOL IsNoDecode(SHORT nId) {
     CVntGame* pGame = Game();
     return pGame != nullptr && pGame->m_cRuleTables.m_lNoDecode.FindById(nId) != nullptr;
-}
-
-// Exclusive access to an object, asked again while it is busy; null when it
-// is gone or refused otherwise.
-CGameObject* DenyWaiting(LONG nId) {
-    CVntGame* pGame = Game();
-    if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return nullptr;
-    CGameObject* pObject = nullptr;
-    return pGame->m_cObjectArray.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
-                   CGameObjectArray::SUCCESS
-               ? pObject
-               : nullptr;
-}
-
-void ReleaseDeny(LONG nId) {
-    CVntGame* pGame = Game();
-    if (pGame != nullptr) pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
 }
 
 }  // namespace
@@ -149,13 +133,7 @@ void CGameSprite::SetCurrAction(const CAIAction& cAction) {
     }
 
     if (m_targetId != CGameObjectArray::INVALID_INDEX) {
-        if (m_bSelected && CanAcceptOrders(FALSE)) {
-            const LONG nOld = m_targetId;
-            if (CGameObject* pOld = DenyWaiting(nOld)) {
-                if (pOld->GetObjectType() == TYPE_SPRITE) static_cast<CGameSprite*>(pOld)->m_marker.Hold(1);
-                ReleaseDeny(nOld);
-            }
-        }
+        if (m_bSelected && CanAcceptOrders(FALSE)) DropTargetMarkerHold(this, TRUE);
         m_targetId = CGameObjectArray::INVALID_INDEX;
     }
     delete m_pCurrentSpell;
@@ -194,13 +172,7 @@ void CGameSprite::SetTarget(CGameObject* pTarget) {
     const LONG nNew = pTarget != nullptr ? pTarget->GetId() : CGameObjectArray::INVALID_INDEX;
     if (nNew == m_targetId) return;
     const BOOL bMarks = m_bSelected && CanAcceptOrders(FALSE);
-    if (m_targetId != CGameObjectArray::INVALID_INDEX) {
-        const LONG nOld = m_targetId;
-        CGameObject* pOld = DenyWaiting(nOld);
-        if (pOld == nullptr) return;
-        if (pOld->GetObjectType() == TYPE_SPRITE && bMarks) static_cast<CGameSprite*>(pOld)->m_marker.Hold(1);
-        ReleaseDeny(nOld);
-    }
+    if (m_targetId != CGameObjectArray::INVALID_INDEX && !DropTargetMarkerHold(this, bMarks)) return;
     if (pTarget != nullptr && pTarget->GetObjectType() == TYPE_SPRITE && bMarks) {
         CObjectMarker& cMarker = static_cast<CGameSprite*>(pTarget)->m_marker;
         cMarker.Hold(0);

@@ -209,7 +209,7 @@ SHORT CGameSprite::TravelToArea() {
     CAreaMoveSteps::ChooseLoadingPicture(pGame, sPicture);
     BOOL bProgressShown = FALSE;
     if (bNotLoaded) {
-        CAreaMoveSteps::ShowProgress(pGame, CAreaMoveSteps::PROGRESS_LOAD_AND_SAVE);
+        CAreaMoveSteps::ShowProgress(pGame, CAreaMoveSteps::PROGRESS_LOAD_AND_SAVE, cArea.GetResRefString());
         bProgressShown = TRUE;
     }
     CGameArea* pArea = pGame->LoadArea(cArea, pGame->m_nLoadingHint, 0, static_cast<BYTE>(bNotLoaded));

@@ -15,6 +15,7 @@
 #include "base/TkUtil.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "effects/DamageTypes.h"
 #include "effects/GameEffect.h"
 #include "effects/QuorvelMisc.h"
 #include "game/GameAccess.h"
@@ -326,19 +327,32 @@ CGameEffect* CGameSprite::RollDamage(CItem* pItem, CItem* pLauncher, SHORT nAbil
     const LONG nCrushing = pTarget != nullptr ? Stat(pTarget, 22) : 0;
     const LONG nPiercing = pTarget != nullptr ? Stat(pTarget, 23) : 0;
     switch (cAbility.GetWord(0x1C)) {
-        case 1: nType = DAMAGE_TYPE_PIERCING; break;
-        case 2: nType = DAMAGE_TYPE_CRUSHING; break;
-        case 3: nType = DAMAGE_TYPE_SLASHING; break;
-        case 4: nType = DAMAGE_TYPE_MISSILE; break;
-        case 5: nType = 0x8000000; break;
+        case 1:
+            nType = DamageTypes::TYPE_PIERCING;
+            break;
+        case 2:
+            nType = DamageTypes::TYPE_CRUSHING;
+            break;
+        case 3:
+            nType = DamageTypes::TYPE_SLASHING;
+            break;
+        case 4:
+            nType = DamageTypes::TYPE_MISSILE;
+            break;
+        case 5:
+            nType = DamageTypes::TYPE_NON_LETHAL;
+            break;
         case 6:
-            nType = pTarget != nullptr && nCrushing < nPiercing ? DAMAGE_TYPE_CRUSHING : DAMAGE_TYPE_PIERCING;
+            nType =
+                pTarget != nullptr && nCrushing < nPiercing ? DamageTypes::TYPE_CRUSHING : DamageTypes::TYPE_PIERCING;
             break;
         case 7:
-            nType = pTarget != nullptr && nSlashing < nPiercing ? DAMAGE_TYPE_SLASHING : DAMAGE_TYPE_PIERCING;
+            nType =
+                pTarget != nullptr && nSlashing < nPiercing ? DamageTypes::TYPE_SLASHING : DamageTypes::TYPE_PIERCING;
             break;
         case 8:
-            nType = pTarget != nullptr && nSlashing >= nCrushing ? DAMAGE_TYPE_SLASHING : DAMAGE_TYPE_CRUSHING;
+            nType =
+                pTarget != nullptr && nSlashing >= nCrushing ? DamageTypes::TYPE_SLASHING : DamageTypes::TYPE_CRUSHING;
             break;
         default: break;
     }

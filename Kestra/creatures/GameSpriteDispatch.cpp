@@ -11,6 +11,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteActionBodies.h"
+#include "creatures/GameSpriteTargets.h"
 #include "effects/GameEffect.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
@@ -512,15 +513,6 @@ void CGameSprite::UpdateOrderMarkers(const CAIAction& cAction, POSITION posNext)
         m_targetId == CGameObjectArray::INVALID_INDEX) {
         return;
     }
-    if (m_bSelected && CanAcceptOrders(FALSE)) {
-        CVntGame* pGame = Game();
-        CGameObject* pTarget = nullptr;
-        if (pGame == nullptr || pGame->m_cObjectArray.GetDenyWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH,
-                                                                     &pTarget) != CGameObjectArray::SUCCESS) {
-            return;
-        }
-        if (pTarget->GetObjectType() == TYPE_SPRITE) static_cast<CGameSprite*>(pTarget)->m_marker.Hold(1);
-        pGame->m_cObjectArray.ReleaseDeny(m_targetId, CGameObjectArray::THREAD_ASYNCH);
-    }
+    if (m_bSelected && CanAcceptOrders(FALSE) && !DropTargetMarkerHold(this, TRUE)) return;
     m_targetId = CGameObjectArray::INVALID_INDEX;
 }

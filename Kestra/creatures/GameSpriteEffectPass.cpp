@@ -540,8 +540,10 @@ void CGameSprite::TrimMemorisation(const WORD* pWizardSlots, const WORD* pPriest
 }
 
 LONG CGameSprite::UpdateEffectSteppers(LONG nCount) {
-    // The steppers of colour and visual changes come with the effects that
-    // leave them.
+    // What the effects hand on to run over time (colour fades, burning and
+    // electrical deaths, poison, disease) lives as entries of the persistent
+    // list; no effect leaves a stepper of its own, so this list is all there
+    // is to step.
     m_derivedStats.m_cPersistentEffects.AIUpdate(this, nCount);
     return 1;
 }

@@ -298,6 +298,10 @@ void CGameSprite::FollowPath() {
     if (m_posStepTarget.x / 8 == (m_pos.x + 4) / 8 && m_posStepTarget.y / 6 == (m_pos.y + 3) / 6) {
         if (m_nPathStep >= m_nPath) {
             EndPath();
+            if (m_nDirectionAfterWalk >= 0) {
+                SetDirection(m_nDirectionAfterWalk);
+                m_nDirectionAfterWalk = -1;
+            }
             // Where a walk ends is what every machine of a session must agree
             // on, and where a player finds the walker; a character the
             // player made has no script name, its own name says who.

@@ -207,7 +207,7 @@ BOOL CGameSprite::UseQuickButton(const CResRef& cSpell) {
     // A key is no way round memorising: a spell without a copy ready is not
     // cast.
     if (cButton.m_abilityRef.m_spellRes.IsEmpty() || cButton.m_useCount < 1) return FALSE;
-    MakeSpellButtonCurrent(cButton, FALSE);
+    PrepareSpellFromKey(cSpell);
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 // Target resolution for the creature's actions, and small helpers that
 // messages and the action bar ask of it.
 #include "creatures/GameSprite.h"
+#include "creatures/GameSpriteTargets.h"
 #include "creatures/Item.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
@@ -18,44 +19,35 @@ constexpr DWORD ITEM_IDENTIFIED = 0x1;
 
 }  // namespace
 
+BOOL DropTargetMarkerHold(CGameSprite* pSprite, BOOL bMarks) {
+    CVntGame* pGame = Game();
+    const LONG nOld = pSprite->m_targetId;
+    CGameObject* pOld = nullptr;
+    if (pGame == nullptr || nOld == CGameObjectArray::INVALID_INDEX ||
+        pGame->m_cObjectArray.GetDenyWaiting(nOld, CGameObjectArray::THREAD_ASYNCH, &pOld) !=
+            CGameObjectArray::SUCCESS) {
+        return FALSE;
+    }
+    if (bMarks && pOld->GetObjectType() == CGameObject::TYPE_SPRITE) static_cast<CGameSprite*>(pOld)->m_marker.Hold(1);
+    pGame->m_cObjectArray.ReleaseDeny(nOld, CGameObjectArray::THREAD_ASYNCH);
+    return TRUE;
+}
+
 // What every resolver shares once the object is found or not: the marker
 // holds follow the target of a selected party member that takes orders, and
 // a creature protected against this one is never handed out (its id stays
 // the target). bDeny: the object is held exclusively.
 CGameObject* CGameSprite::ResolveTarget(CGameObject* pObject, BOOL bDeny, CAIObjectType* pPin) {
-    CVntGame* pGame = Game();
     const BOOL bMarks = m_bSelected && CanAcceptOrders(FALSE);
     if (pObject != nullptr) {
         if (pPin != nullptr && pPin->m_nInstance == -1) pPin->m_nInstance = pObject->GetId();
-        if (m_targetId != pObject->GetId()) {
-            BOOL bChange = TRUE;
-            if (m_targetId != CGameObjectArray::INVALID_INDEX) {
-                CGameObject* pOld = nullptr;
-                if (pGame == nullptr || pGame->m_cObjectArray.GetDenyWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH,
-                                                                             &pOld) != CGameObjectArray::SUCCESS) {
-                    bChange = FALSE;
-                } else {
-                    if (bMarks && pOld->GetObjectType() == TYPE_SPRITE) static_cast<CGameSprite*>(pOld)->m_marker.Hold(1);
-                    pGame->m_cObjectArray.ReleaseDeny(m_targetId, CGameObjectArray::THREAD_ASYNCH);
-                }
-            }
-            if (bChange) {
-                if (bMarks && pObject->GetObjectType() == TYPE_SPRITE) {
-                    static_cast<CGameSprite*>(pObject)->m_marker.Hold(0);
-                }
-                m_targetId = pObject->GetId();
-            }
+        if (m_targetId != pObject->GetId() &&
+            (m_targetId == CGameObjectArray::INVALID_INDEX || DropTargetMarkerHold(this, bMarks))) {
+            if (bMarks && pObject->GetObjectType() == TYPE_SPRITE) static_cast<CGameSprite*>(pObject)->m_marker.Hold(0);
+            m_targetId = pObject->GetId();
         }
     } else if (m_targetId != CGameObjectArray::INVALID_INDEX) {
-        if (bMarks) {
-            CGameObject* pOld = nullptr;
-            if (pGame == nullptr || pGame->m_cObjectArray.GetDenyWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH,
-                                                                         &pOld) != CGameObjectArray::SUCCESS) {
-                return nullptr;
-            }
-            if (pOld->GetObjectType() == TYPE_SPRITE) static_cast<CGameSprite*>(pOld)->m_marker.Hold(1);
-            pGame->m_cObjectArray.ReleaseDeny(m_targetId, CGameObjectArray::THREAD_ASYNCH);
-        }
+        if (bMarks && !DropTargetMarkerHold(this, TRUE)) return nullptr;
         m_targetId = CGameObjectArray::INVALID_INDEX;
     }
     if (pObject != nullptr && pObject->GetObjectType() == TYPE_SPRITE &&

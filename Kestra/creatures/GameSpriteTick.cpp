@@ -5,6 +5,7 @@
 #include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
+#include "creatures/CreatureStates.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteWalk.h"
 #include "creatures/Item.h"
@@ -12,6 +13,7 @@
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageHandler.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSprite.h"
 #include "objects/GameMarkerList.h"
@@ -19,17 +21,16 @@
 #include "rules/DerivedStats.h"
 #include "screens/KestraScreenDoor.h"
 #include "script/AITrigger.h"
-#include "messages/MessageHandler.h"
 
 namespace {
 
 constexpr DWORD BASE_FADING_OUT = 0x4000000;
 constexpr DWORD BASE_FADING_IN = 0x2000000;
-constexpr DWORD STATE_LYING_IN_PLACE = 0x1;
-constexpr DWORD STATE_INVISIBLE = 0x10;
-constexpr DWORD STATE_HELD = 0x20;
-constexpr DWORD STATE_STONE = 0x80;
-constexpr DWORD STATE_SEES_IN_DARK = 0x20000;
+using CreatureStates::STATE_HELD;
+using CreatureStates::STATE_INVISIBLE;
+using CreatureStates::STATE_LYING_IN_PLACE;
+using CreatureStates::STATE_STONE;
+constexpr DWORD STATE_SEES_IN_DARK = CreatureStates::STATE_INFRAVISION;
 constexpr SHORT SEEN_TICKS = 32;
 constexpr LONG PROJECTILE_FLUSH_TICKS = 25;
 constexpr BYTE EA_HOSTILE = 199;

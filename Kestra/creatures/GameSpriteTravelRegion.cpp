@@ -236,7 +236,7 @@ SHORT CGameSprite::UseTravelRegion() {
     CAreaMoveSteps::ChooseLoadingPicture(pGame, CString());
     BOOL bProgressShown = FALSE;
     if (bParty && !bWasLoaded) {
-        CAreaMoveSteps::ShowProgress(pGame, CAreaMoveSteps::PROGRESS_LOAD_AND_SAVE);
+        CAreaMoveSteps::ShowProgress(pGame, CAreaMoveSteps::PROGRESS_LOAD_AND_SAVE, sArea);
         bProgressShown = TRUE;
     }
     CGameArea* pDest = pGame->LoadArea(CResRef(sArea), 255, 0, static_cast<BYTE>(bProgressShown));

@@ -345,6 +345,10 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
     pSprite->SetCurrAction(CAIAction::EMPTY_ACTION);
     pSprite->FreeCurrentPath();
     pSprite->DropSearchRequest();
+    // The voice lets go of the line it was speaking, so a body keeps no
+    // sound of its own and its death cry, sent above and played after this,
+    // is never taken for that line still sounding.
+    pSprite->m_sndVoice.m_resWave.SetResRef(CResRef(), FALSE, FALSE);
     EffectSupport::ShowNewState(pSprite);
     pSprite->m_nLastHitPoints = 0;
     pSprite->BaseStat(BASE_MORALE) = MORALE_AFTER_DEATH;

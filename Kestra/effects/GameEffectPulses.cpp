@@ -6,6 +6,7 @@
 // one ahead of the creature.
 #include "WinDebug.h"
 #include "creatures/GameSprite.h"
+#include "effects/DamageTypes.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
 #include "effects/QuorvelMisc.h"
@@ -216,8 +217,8 @@ BOOL CGameEffectElementalAura::ApplyEffect(CGameSprite* pSprite) {
         TARGET_PRESET);
     if (pSpared != nullptr) pSpared->m_sourceRes = m_sourceRes;
     pBurst->AddEffect(pSpared);
-    CGameEffect* pDamage = CreateDamageEffect(pSprite, nKind == 0 ? DAMAGE_TYPE_FIRE : DAMAGE_TYPE_COLD, m_numDice,
-                                              m_diceSize, m_effectAmount, nPower, 0);
+    CGameEffect* pDamage = CreateDamageEffect(pSprite, nKind == 0 ? DamageTypes::TYPE_FIRE : DamageTypes::TYPE_COLD,
+                                              m_numDice, m_diceSize, m_effectAmount, nPower, 0);
     if (pDamage != nullptr) pDamage->m_sourceRes = m_sourceRes;
     pBurst->AddEffect(pDamage);
     FireBurst(pBurst, pSprite);

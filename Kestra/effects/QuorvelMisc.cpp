@@ -6,6 +6,7 @@
 
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "effects/DamageTypes.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffect.h"
 #include "messages/MessageDoor.h"
@@ -132,12 +133,12 @@ CGameEffect* CreateDamageEffect(CGameObject* pSource, LONG nDamageType, LONG nDi
                       DWORD nSaveType) {                                                                \
         return CreateDamageEffect(pSource, TYPE, nDiceCount, nDiceSize, nAmount, nPower, nSaveType);    \
     }
-QV_DAMAGE_BUILDER(CreateMagicDamageEffect, DAMAGE_TYPE_MAGIC)
-QV_DAMAGE_BUILDER(CreateFireDamageEffect, DAMAGE_TYPE_FIRE)
-QV_DAMAGE_BUILDER(CreateColdDamageEffect, DAMAGE_TYPE_COLD)
-QV_DAMAGE_BUILDER(CreateElectricityDamageEffect, DAMAGE_TYPE_ELECTRICITY)
-QV_DAMAGE_BUILDER(CreateAcidDamageEffect, DAMAGE_TYPE_ACID)
-QV_DAMAGE_BUILDER(CreateCrushingDamageEffect, DAMAGE_TYPE_CRUSHING)
+QV_DAMAGE_BUILDER(CreateMagicDamageEffect, DamageTypes::TYPE_MAGIC)
+QV_DAMAGE_BUILDER(CreateFireDamageEffect, DamageTypes::TYPE_FIRE)
+QV_DAMAGE_BUILDER(CreateColdDamageEffect, DamageTypes::TYPE_COLD)
+QV_DAMAGE_BUILDER(CreateElectricityDamageEffect, DamageTypes::TYPE_ELECTRICITY)
+QV_DAMAGE_BUILDER(CreateAcidDamageEffect, DamageTypes::TYPE_ACID)
+QV_DAMAGE_BUILDER(CreateCrushingDamageEffect, DamageTypes::TYPE_CRUSHING)
 #undef QV_DAMAGE_BUILDER
 
 // The bonus percentages are kept in the order fire, cold, electricity, acid,
@@ -146,36 +147,36 @@ void AdjustDamageByTypeBonus(CGameSprite* pSprite, CGameEffect* pEffect) {
     if (pEffect->m_effectId != CGameEffect::OPCODE_DAMAGE) return;
     int nSlot = -1;
     switch (pEffect->m_dwFlags & static_cast<LONG>(0xFFFF0000)) {
-        case DAMAGE_TYPE_FIRE:
+        case DamageTypes::TYPE_FIRE:
             nSlot = 0;
             break;
-        case DAMAGE_TYPE_COLD:
+        case DamageTypes::TYPE_COLD:
             nSlot = 1;
             break;
-        case DAMAGE_TYPE_ELECTRICITY:
+        case DamageTypes::TYPE_ELECTRICITY:
             nSlot = 2;
             break;
-        case DAMAGE_TYPE_ACID:
+        case DamageTypes::TYPE_ACID:
             nSlot = 3;
             break;
-        case DAMAGE_TYPE_MAGIC:
-        case 0x10000000:
+        case DamageTypes::TYPE_MAGIC:
+        case DamageTypes::TYPE_HIGH:
             nSlot = 4;
             break;
-        case DAMAGE_TYPE_POISON:
+        case DamageTypes::TYPE_POISON:
             nSlot = 5;
             break;
-        case DAMAGE_TYPE_SLASHING:
+        case DamageTypes::TYPE_SLASHING:
             nSlot = 6;
             break;
-        case DAMAGE_TYPE_PIERCING:
+        case DamageTypes::TYPE_PIERCING:
             nSlot = 7;
             break;
-        case DAMAGE_TYPE_CRUSHING:
-        case 0x8000000:
+        case DamageTypes::TYPE_CRUSHING:
+        case DamageTypes::TYPE_NON_LETHAL:
             nSlot = 8;
             break;
-        case DAMAGE_TYPE_MISSILE:
+        case DamageTypes::TYPE_MISSILE:
             nSlot = 9;
             break;
         default:

@@ -20,7 +20,6 @@ namespace {
 constexpr LONG CELL_WIDTH = 16;
 constexpr LONG CELL_HEIGHT = 12;
 constexpr LONG STRREF_LOADING_TITLE = 9891;
-constexpr LONG STRREF_LOADING_TEXT = 9885;
 
 CScreenWorldDoor* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
 
@@ -53,11 +52,12 @@ void CAreaMoveSteps::ChooseLoadingPicture(CVntGame* pGame, const CString& sPictu
     }
 }
 
-void CAreaMoveSteps::ShowProgress(CVntGame* pGame, DWORD nTarget) {
+void CAreaMoveSteps::ShowProgress(CVntGame* pGame, DWORD nTarget, const CString& sArea) {
     if (g_pKestraTalvik == nullptr) return;
     // The frame before the display is the area's last one.
     pGame->WaitForRender(TRUE);
-    g_pKestraTalvik->UpdateProgress(TRUE, STRREF_LOADING_TITLE, 0, 0, 1, STRREF_LOADING_TEXT, 0, 0, 0, 0, 255);
+    g_pKestraTalvik->UpdateProgress(TRUE, STRREF_LOADING_TITLE, 0, 0, 1, pGame->GetAreaLoadingHint(sArea), 0, 0, 0, 0,
+                                    255);
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
     cBar.m_nActionProgress = 0;
     cBar.m_nActionTarget = nTarget;
@@ -96,7 +96,7 @@ void CAreaMoveSteps::KeepAreaLeft(CVntGame* pGame, CGameArea* pFrom, CGameArea* 
     CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr || !pWorld->NeedsWriteBack(pFrom)) return;
     if (!bProgressShown) {
-        ShowProgress(pGame, PROGRESS_SHARE);
+        ShowProgress(pGame, PROGRESS_SHARE, pDest != nullptr ? pDest->m_resRef.GetResRefString() : CString());
         bProgressShown = TRUE;
     }
     pWorld->WriteAreaBack(pFrom);

@@ -65,22 +65,8 @@ const SHORT s_aFacings5[FORMATION_POINTS] = {8, 10, 6, 14, 2, 8, 8, 8, 8, 8, 8, 
 LONG IdOf(void* p) { return static_cast<LONG>(reinterpret_cast<intptr_t>(p)); }
 void* PtrOf(LONG nId) { return reinterpret_cast<void*>(static_cast<intptr_t>(nId)); }
 
-// A member with exclusive or shared access, retried while another thread
-// holds it; null when it is gone or is no creature.
-CGameSprite* Deny(CVntGame* pGame, LONG nId) {
-    CGameObject* pObject = nullptr;
-    if (pGame->m_cObjectArray.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
-        CGameObjectArray::SUCCESS) {
-        return nullptr;
-    }
-    if (pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
-        pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
-        return nullptr;
-    }
-    return static_cast<CGameSprite*>(pObject);
-}
-void ReleaseDeny(CVntGame* pGame, LONG nId) { pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH); }
-
+// An object of any kind (a member, a target) with shared access, retried
+// while another thread holds it; null when it is gone.
 CGameObject* Share(CVntGame* pGame, LONG nId) {
     CGameObject* pObject = nullptr;
     return pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
@@ -386,9 +372,9 @@ void CGameGroup::MarksOff(CSearchBitmap* pMap, const std::vector<LONG>& aIds) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || pMap == nullptr) return;
     for (LONG nId : aIds) {
-        if (CGameSprite* p = Deny(pGame, nId)) {
+        if (CGameSprite* p = pGame->DenyCreature(nId)) {
             p->RemoveFromSearchMap(pMap);
-            ReleaseDeny(pGame, nId);
+            pGame->ReleaseDenyCreature(nId);
         }
     }
 }
@@ -397,9 +383,9 @@ void CGameGroup::MarksOn(CSearchBitmap* pMap, const std::vector<LONG>& aIds) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || pMap == nullptr) return;
     for (LONG nId : aIds) {
-        if (CGameSprite* p = Deny(pGame, nId)) {
+        if (CGameSprite* p = pGame->DenyCreature(nId)) {
             p->AddToSearchMap(pMap);
-            ReleaseDeny(pGame, nId);
+            pGame->ReleaseDenyCreature(nId);
         }
     }
 }
@@ -429,10 +415,10 @@ void CGameGroup::SetFormationMarkers(const POINT& pt, SHORT nFormation, const PO
     if (pGame == nullptr || m_members.IsEmpty()) return;
     if (nFormation == 0) {
         const LONG nLeader = GetLeader();
-        if (CGameSprite* p = Deny(pGame, nLeader)) {
+        if (CGameSprite* p = pGame->DenyCreature(nLeader)) {
             p->m_posOrderMarker = pt;
             p->m_bDestMarkerShown = TRUE;
-            ReleaseDeny(pGame, nLeader);
+            pGame->ReleaseDenyCreature(nLeader);
         }
         return;
     }
@@ -446,10 +432,10 @@ void CGameGroup::ClearFormationMarkers() {
     std::vector<LONG> aIds;
     GetMemberIds(aIds);
     for (LONG nId : aIds) {
-        if (CGameSprite* p = Deny(pGame, nId)) {
+        if (CGameSprite* p = pGame->DenyCreature(nId)) {
             p->m_posOrderMarker = NO_POINT;
             p->m_bDestMarkerShown = FALSE;
-            ReleaseDeny(pGame, nId);
+            pGame->ReleaseDenyCreature(nId);
         }
     }
 }
@@ -457,7 +443,7 @@ void CGameGroup::ClearFormationMarkers() {
 void CGameGroup::SingleMemberOrder(FormationOrder eOrder, const POINT& pt, BOOL bQueue, LONG nGuardValue) {
     CVntGame* pGame = Game();
     const LONG nId = GetLeader();
-    CGameSprite* p = Deny(pGame, nId);
+    CGameSprite* p = pGame->DenyCreature(nId);
     if (p == nullptr) return;
     if (eOrder == ORDER_GUARD) {
         Ordered(p);
@@ -465,7 +451,7 @@ void CGameGroup::SingleMemberOrder(FormationOrder eOrder, const POINT& pt, BOOL 
         p->m_bInterruptPending = 1;
     } else {
         if (!MayMove(p)) {
-            ReleaseDeny(pGame, nId);
+            pGame->ReleaseDenyCreature(nId);
             return;
         }
         const CAIAction cMove = PointAction(ACTION_MOVE, 0, pt);
@@ -479,7 +465,7 @@ void CGameGroup::SingleMemberOrder(FormationOrder eOrder, const POINT& pt, BOOL 
         }
     }
     p->PlayVoice(VOICE_MOVE_ORDER, TRUE, FALSE, FALSE);
-    ReleaseDeny(pGame, nId);
+    pGame->ReleaseDenyCreature(nId);
 }
 
 // Move, guard and markers alike: the leader sets the formation's turn and
@@ -507,7 +493,7 @@ void CGameGroup::OrderInFormation(FormationOrder eOrder, const POINT& pt, BOOL b
     const BOOL bClockRuns = pGame->m_worldTime.m_active;
     size_t p = 0;
     for (LONG nId : aIds) {
-        CGameSprite* pMember = Deny(pGame, nId);
+        CGameSprite* pMember = pGame->DenyCreature(nId);
         if (pMember == nullptr) continue;
         if (p == 0) {
             if (eOrder != ORDER_MARKERS) pMember->PlayVoice(VOICE_MOVE_ORDER, TRUE, FALSE, FALSE);
@@ -530,7 +516,7 @@ void CGameGroup::OrderInFormation(FormationOrder eOrder, const POINT& pt, BOOL b
                 POINT sqAdjusted = sqDest;
                 if (!pMember->m_pArea->AdjustTarget(sqLeader.x, sqLeader.y, sqAdjusted, PersonalSpace(pMember),
                                                     ADJUST_LIMIT)) {
-                    ReleaseDeny(pGame, nId);
+                    pGame->ReleaseDenyCreature(nId);
                     MarksOn(pMap, aIds);
                     return;
                 }
@@ -553,7 +539,7 @@ void CGameGroup::OrderInFormation(FormationOrder eOrder, const POINT& pt, BOOL b
         if (eOrder == ORDER_MARKERS) {
             pMember->m_posOrderMarker = ptTarget;
             pMember->m_bDestMarkerShown = TRUE;
-            ReleaseDeny(pGame, nId);
+            pGame->ReleaseDenyCreature(nId);
             p++;
             continue;
         }
@@ -584,7 +570,7 @@ void CGameGroup::OrderInFormation(FormationOrder eOrder, const POINT& pt, BOOL b
             }
         }
         pMember->m_bDestMarkerShown = FALSE;
-        ReleaseDeny(pGame, nId);
+        pGame->ReleaseDenyCreature(nId);
         p++;
     }
     MarksOn(pMap, aIds);
@@ -598,10 +584,10 @@ void CGameGroup::GroupStop() {
     GetMemberIds(aIds);
     for (LONG nId : aIds) {
         if (nId == CGameObjectArray::INVALID_INDEX) continue;
-        CGameSprite* p = Deny(pGame, nId);
+        CGameSprite* p = pGame->DenyCreature(nId);
         if (p == nullptr) continue;
         p->StopWhereItStands();
-        ReleaseDeny(pGame, nId);
+        pGame->ReleaseDenyCreature(nId);
         Post(new CMessageStopCreature(nId, nId));
     }
 }
@@ -620,7 +606,7 @@ void CGameGroup::GroupAction(const CAIAction& cAction, BOOL bClearActions, const
             continue;
         }
         if ((pObject->GetObjectType() & CGameObject::TYPE_AIBASE) == 0) {
-            ReleaseDeny(pGame, nId);
+            pGame->ReleaseDenyCreature(nId);
             continue;
         }
         CGameAIBase* pMember = static_cast<CGameAIBase*>(pObject);
@@ -639,7 +625,7 @@ void CGameGroup::GroupAction(const CAIAction& cAction, BOOL bClearActions, const
             pSprite->PlayVoice(VOICE_MOVE_ORDER, TRUE, FALSE, FALSE);
         }
         bFirst = FALSE;
-        ReleaseDeny(pGame, nId);
+        pGame->ReleaseDenyCreature(nId);
     }
 }
 
@@ -680,9 +666,9 @@ void CGameGroup::SetTravelRegion(LONG nRegionId) {
     std::vector<LONG> aIds;
     GetMemberIds(aIds);
     for (LONG nId : aIds) {
-        if (CGameSprite* p = Deny(pGame, nId)) {
+        if (CGameSprite* p = pGame->DenyCreature(nId)) {
             p->m_nTravelRegion = nRegionId;
-            ReleaseDeny(pGame, nId);
+            pGame->ReleaseDenyCreature(nId);
         }
     }
 }
@@ -692,7 +678,7 @@ void CGameGroup::GroupFollowLeader(const POINT& pt, BOOL bQueue) {
     if (pGame == nullptr || m_members.IsEmpty()) return;
     const CAIAction cLead = PointAction(ACTION_LEAD, bQueue, pt);
     const LONG nLeader = GetLeader();
-    CGameSprite* p = Deny(pGame, nLeader);
+    CGameSprite* p = pGame->DenyCreature(nLeader);
     if (p == nullptr) return;
     p->PlayVoice(VOICE_MOVE_ORDER, TRUE, FALSE, FALSE);
     Ordered(p);
@@ -705,7 +691,7 @@ void CGameGroup::GroupFollowLeader(const POINT& pt, BOOL bQueue) {
         }
         p->AddAction(cLead);
     }
-    ReleaseDeny(pGame, nLeader);
+    pGame->ReleaseDenyCreature(nLeader);
     std::vector<LONG> aIds;
     GetMemberIds(aIds);
     for (LONG nId : aIds) Post(new CMessageResetFollower(nId, nId));
@@ -721,11 +707,11 @@ void CGameGroup::GroupFollowPath(const LONG* pPath, SHORT nPathLength, const POI
     for (size_t n = 0; n < aIds.size(); n++) {
         const LONG nId = aIds[n];
         const LONG nNext = n + 1 < aIds.size() ? aIds[n + 1] : CGameObjectArray::INVALID_INDEX;
-        CGameSprite* p = Deny(pGame, nId);
+        CGameSprite* p = pGame->DenyCreature(nId);
         if (p == nullptr) continue;
         if (nIndex == 0) {
             if (nNext != CGameObjectArray::INVALID_INDEX) Post(new CMessageReleaseFollower(nNext, nId));
-            ReleaseDeny(pGame, nId);
+            pGame->ReleaseDenyCreature(nId);
             nIndex++;
             continue;
         }
@@ -759,7 +745,7 @@ void CGameGroup::GroupFollowPath(const LONG* pPath, SHORT nPathLength, const POI
             p->m_queuedPaths.AddTail(pCopy);
             p->m_queuedPathLengths.AddTail(reinterpret_cast<void*>(static_cast<intptr_t>(nPathLength)));
         }
-        ReleaseDeny(pGame, nId);
+        pGame->ReleaseDenyCreature(nId);
         nIndex++;
     }
 }

@@ -192,13 +192,7 @@ CGameArea* CVntGame::LoadArea(const CResRef& cNameIn, BYTE nHint, BYTE bForcePro
     if (CKestraMessage::GetSessionOpen() && CKestraMessage::GetSessionHosting()) {
         m_cRemoteObjectArray.ChangeControlOfArea(pArea);
     }
-    if (bOwnScreen) {
-        if (pBar->m_nActionProgress < pBar->m_nActionTarget) pBar->m_nActionProgress = pBar->m_nActionTarget.load();
-        pBar->m_bShown = 1;
-        g_pKestraTalvik->m_bRenderRequested = TRUE;
-        WaitForRender(TRUE);
-        g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
-    }
+    if (bOwnScreen) CloseSequenceProgress();
     m_nLoadingHint = static_cast<BYTE>(WinRand() % LOADING_HINTS);
     m_cLastLoadedArea = cName;
     return pArea;

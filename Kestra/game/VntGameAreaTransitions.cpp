@@ -69,7 +69,7 @@ void CVntGame::MultiplayerMoveCharacterToArea(LONG nId, LONG x, LONG y, SHORT nF
 
     const BOOL bPicture = !sPicture.IsEmpty();
     CAreaMoveSteps::ChooseLoadingPicture(this, sPicture);
-    CAreaMoveSteps::ShowProgress(this, PROGRESS_TARGET);
+    CAreaMoveSteps::ShowProgress(this, PROGRESS_TARGET, sArea);
     BYTE bListen = 0;
     if (bHost) {
         bListen = CSessionAreaMove::CloseJoining(this);
@@ -128,7 +128,7 @@ void CVntGame::MultiplayerMovePartyToArea(LONG nLeaderId, LONG nTriggerId, const
     }
 
     CAreaMoveSteps::ChooseLoadingPicture(this, CString());
-    CAreaMoveSteps::ShowProgress(this, PROGRESS_TARGET + (bHost ? HOST_SAVE_SHARE : 0));
+    CAreaMoveSteps::ShowProgress(this, PROGRESS_TARGET + (bHost ? HOST_SAVE_SHARE : 0), sArea);
     const BYTE bListen = bHost ? CSessionAreaMove::CloseJoining(this) : 0;
     auto giveUp = [&]() {
         CAreaMoveSteps::HideProgress();

@@ -21,11 +21,6 @@ typedef CGameSpriteEquipment E;
 constexpr DWORD ITEM_FLAGS_REMOVABLE = 0x4;
 constexpr DWORD ITEM_FLAGS_CURSED = 0x10;
 
-BOOL ControlledHere(const CGameObject* p) {
-    if (!SessionOpen()) return TRUE;
-    return static_cast<DWORD>(p->m_remotePlayerID) == g_pKestraTalvik->cNetwork.m_idLocalPlayer.load();
-}
-
 BOOL HasCategory(WORD nCategory, std::initializer_list<WORD> aCategories) {
     for (WORD n : aCategories) {
         if (n == nCategory) return TRUE;
@@ -245,7 +240,7 @@ BOOL CVntGame::SwapItemEquipment(SHORT nPortrait, SHORT nSlot, CItem** ppCursor,
         *pStrRef = STRREF_ITEM_UNREACHABLE;
         return FALSE;
     }
-    if (!ControlledHere(pSprite)) {
+    if (!pSprite->IsControlledHere()) {
         ReleaseShareCreature(nId);
         *pStrRef = STRREF_NOT_CONTROLLED;
         return FALSE;

@@ -13,6 +13,7 @@
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageDoor.h"
+#include "messages/MessageHandler.h"
 #include "messages/MessageSetInventory.h"
 #include "messages/KestraMessage.h"
 #include "objects/GameContainer.h"
@@ -28,13 +29,6 @@ constexpr DWORD ITEM_NEEDED = 0x1;
 
 BOOL IsStackable(const CItem* p) { return p != nullptr && p->GetMaxStackable() > 1; }
 DWORD IdentifiedOf(const CItem* p) { return p->m_flags & CItem::FLAG_IDENTIFIED; }
-
-// Whether this machine changes the object itself: no session, or the local
-// player controls it.
-BOOL ControlledHere(const CGameObject* p) {
-    if (!SessionOpen()) return TRUE;
-    return static_cast<DWORD>(p->m_remotePlayerID) == g_pKestraTalvik->cNetwork.m_idLocalPlayer.load();
-}
 
 // The swap made by the machine that controls the object: what went on the
 // cursor comes back from it, and the item sent is that machine's now.
@@ -52,13 +46,7 @@ BOOL SwapOnController(BYTE nKind, LONG nObjectId, SHORT nSlot, CItem** ppCursor,
     return TRUE;
 }
 
-void Post(CMessage* pMessage) {
-    if (g_pKestraTalvik != nullptr) {
-        g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, 0);
-    } else {
-        delete pMessage;
-    }
-}
+using MessagePosting::Post;
 
 void FillInfo(const CItem* pItem, LONG* pName, CResRef* pIcon, CResRef* pResRef, WORD* pCount) {
     if (pItem == nullptr) return;
@@ -201,7 +189,7 @@ BOOL CVntGame::SwapItemContainer(LONG nContainerId, SHORT nSlot, CItem** ppCurso
     }
     CGameContainer* pContainer = static_cast<CGameContainer*>(pObject);
     // A container another player controls changes on that player's machine.
-    if (!bLocal && !ControlledHere(pContainer)) {
+    if (!bLocal && !pContainer->IsControlledHere()) {
         m_cObjectArray.ReleaseDeny(nContainerId, ASYNCH);
         return SwapOnController('G', nContainerId, nSlot, ppCursor, pStrRef, wCount);
     }
@@ -320,7 +308,7 @@ BOOL CVntGame::SwapItemPersonalInventory(SHORT nPortrait, CItem** ppCursor, SHOR
         return FALSE;
     }
     // A member another player controls changes on that player's machine.
-    if (!bLocal && !ControlledHere(pSprite)) {
+    if (!bLocal && !pSprite->IsControlledHere()) {
         ReleaseDenyCreature(nId);
         return SwapOnController('g', nId, nSlot, ppCursor, pStrRef, wCount);
     }

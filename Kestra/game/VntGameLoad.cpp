@@ -43,14 +43,14 @@ void SetIntegerVariable(CVariableHash& cVariables, LPCSTR szName, LONG nValue) {
 
 }  // namespace
 
-// The progress screen of a sequence that shows its own.
-void CVntGame::OpenSequenceProgress(LONG nStrRef) {
+void CVntGame::OpenSequenceProgress(LONG nStrRef, DWORD nTarget) {
     if (g_pKestraTalvik == nullptr) return;
     WaitForRender(TRUE);
+    // The display's last value 255 picks its picture at random.
     g_pKestraTalvik->UpdateProgress(TRUE, nStrRef, 0, 0, 0, 0, 0, 0, 0, 0, 255);
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
     cBar.m_nActionProgress = 0;
-    cBar.m_nActionTarget = LOAD_TARGET;
+    cBar.m_nActionTarget = nTarget;
     cBar.m_bShown = 1;
 }
 
@@ -92,7 +92,7 @@ BOOL CVntGame::NewGame(BYTE bShowProgress, BYTE bInProgress) {
     auto Step = [&](DWORD n) {
         if (bProgress) AdvanceProgressBar(n);
     };
-    if (bOwnScreen) OpenSequenceProgress(STRREF_NEW_GAME);
+    if (bOwnScreen) OpenSequenceProgress(STRREF_NEW_GAME, LOAD_TARGET);
     if (bProgress) g_pKestraTalvik->m_cProgressBar.AddActionTarget(LOAD_EXTRA_TARGET);
     m_bInLoadGame = 1;
     cTlk.CloseOverride();
@@ -195,7 +195,7 @@ BOOL CVntGame::LoadGame(BYTE bShowProgress, BYTE bInProgress) {
     // The characters the players had open belong to the game that goes.
     m_cMultiplayerSettings.ClearCharacterSlotsBeingViewed();
     cTlk.CloseOverride();
-    if (bOwnScreen) OpenSequenceProgress(STRREF_LOADING);
+    if (bOwnScreen) OpenSequenceProgress(STRREF_LOADING, LOAD_TARGET);
     if (bProgress) g_pKestraTalvik->m_cProgressBar.AddActionTarget(LOAD_EXTRA_TARGET);
     m_bInLoadGame = 1;
     InitGame();

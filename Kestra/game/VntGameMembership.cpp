@@ -31,22 +31,9 @@ constexpr BYTE STATUS_EMPTY = 12;
 // when it leaves the party dead.
 constexpr DWORD FLAG_STAMP_ON_LEAVE = 0x2;
 
-CNetwork* Network() { return g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr; }
-
-BOOL ControlledHere(const CGameSprite* pSprite) {
-    CNetwork* p = Network();
-    return p == nullptr || !p->GetSessionOpen() || pSprite->m_remotePlayerID == static_cast<LONG>(p->GetLocalPlayerID());
-}
-
 BOOL Contains(const std::vector<LONG>& a, LONG nId) { return std::find(a.begin(), a.end(), nId) != a.end(); }
 
-void Post(CMessage* pMessage) {
-    if (g_pKestraTalvik != nullptr) {
-        g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, FALSE);
-    } else {
-        delete pMessage;
-    }
-}
+using MessagePosting::Post;
 
 }  // namespace
 
@@ -113,7 +100,7 @@ BOOL CVntGame::ApplyPartyMembership(const LONG aNewCharacterSlots[CVNTGAME_MAX_C
     };
     auto Leave = [&](CGameSprite* pSprite) {
         Retype(pSprite, EA_PARTY_LEFT);
-        if (ControlledHere(pSprite)) TellParty(pSprite, TRIGGER_LEFT);
+        if (pSprite->IsControlledHere()) TellParty(pSprite, TRIGGER_LEFT);
         if (!pSprite->IsAlive()) {
             pSprite->DropInventoryItem(FALSE, CString());
             if (pSprite->GetBaseFlags() & FLAG_STAMP_ON_LEAVE) pSprite->m_expiryTime = m_worldTime.m_gameTime;
@@ -122,7 +109,7 @@ BOOL CVntGame::ApplyPartyMembership(const LONG aNewCharacterSlots[CVNTGAME_MAX_C
     auto Join = [&](CGameSprite* pSprite) {
         Retype(pSprite, EA_PARTY_JOINED);
         pSprite->m_dialog = CResRef();
-        if (ControlledHere(pSprite)) TellParty(pSprite, TRIGGER_JOINED);
+        if (pSprite->IsControlledHere()) TellParty(pSprite, TRIGGER_JOINED);
     };
 
     // The pending ids that leave, each once however they stand.
@@ -160,7 +147,7 @@ BOOL CVntGame::ApplyPartyMembership(const LONG aNewCharacterSlots[CVNTGAME_MAX_C
                 return FALSE;
             }
             if (!bPending) {
-                if (ControlledHere(pSprite)) Post(new CMessageSetViewer(nOld, nOld, 0));
+                if (pSprite->IsControlledHere()) Post(new CMessageSetViewer(nOld, nOld, 0));
                 CGameArea* pArea = pSprite->m_pArea;
                 if (pArea != nullptr && pArea->m_nCharacters != CGameArea::PARTY_NOT_COUNTED && pArea->m_nCharacters > 0) {
                     pArea->m_nCharacters--;
@@ -181,7 +168,7 @@ BOOL CVntGame::ApplyPartyMembership(const LONG aNewCharacterSlots[CVNTGAME_MAX_C
                 ReleaseDenyCreature(nNew);
                 return FALSE;
             }
-            if (ControlledHere(pSprite)) Post(new CMessageSetViewer(nNew, nNew, 1));
+            if (pSprite->IsControlledHere()) Post(new CMessageSetViewer(nNew, nNew, 1));
             if (CGameArea* pArea = pSprite->m_pArea) {
                 pArea->m_nCharacters =
                     pArea->m_nCharacters == CGameArea::PARTY_NOT_COUNTED ? 1 : static_cast<BYTE>(pArea->m_nCharacters + 1);

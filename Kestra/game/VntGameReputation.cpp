@@ -35,12 +35,6 @@ int AlignmentColumn(BYTE nAlignment) {
     }
 }
 
-BOOL ControlledHere(const CGameObject* pObject) {
-    CNetwork* pNetwork = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr;
-    return pNetwork == nullptr || !pNetwork->GetSessionOpen() ||
-           static_cast<DWORD>(pObject->m_remotePlayerID) == pNetwork->GetLocalPlayerID();
-}
-
 CGameEffect* NewEffect(WORD nOpcode, LONG nParam1, LONG nParam2) {
     ITEM_EFFECT cEntry;
     CGameEffect::ClearItemEffect(&cEntry, nOpcode);
@@ -72,7 +66,7 @@ void CVntGame::ChangeReputation(SHORT nChangeIn, BOOL bSet) {
         const LONG nId = m_aCharacterPortraits[i];
         CGameSprite* pSprite = DenyCreature(nId);
         if (pSprite == nullptr) continue;
-        if (ControlledHere(pSprite)) {
+        if (pSprite->IsControlledHere()) {
             const LONG nHappiness =
                 m_cRuleTables.m_tHAPPY.GetLongAt(AlignmentColumn(pSprite->GetAIType()->m_nAlign), nRow);
             Post(new CMessageSetHappiness(static_cast<SHORT>(nHappiness), nId, nId));

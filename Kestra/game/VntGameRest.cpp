@@ -60,13 +60,7 @@ void SetGlobalNumber(CVntGame* pGame, const char* szName, LONG nValue) {
     pGame->GetVariables()->AddKey(cVariable);
 }
 
-void Post(CMessage* pMessage) {
-    if (g_pKestraTalvik != nullptr) {
-        g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, FALSE);
-    } else {
-        delete pMessage;
-    }
-}
+using MessagePosting::Post;
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "effects/CreatureLinkTable.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "screens/VntScreen.h"
 
 namespace {
 
@@ -30,11 +31,6 @@ constexpr WORD INPUT_MODE_CUTSCENE = 0x502;
 // The area's flag that it is never saved.
 constexpr DWORD AREA_FLAG_NO_SAVE = 0x1;
 
-BOOL IsFolder(const CString& sPath) {
-    const DWORD dwAttributes = GetFileAttributesA(sPath);
-    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 // The folder without its closing separator, as a rename needs it.
 CString WithoutSeparator(const CString& sFolder) {
     CString s = sFolder;
@@ -45,7 +41,7 @@ CString WithoutSeparator(const CString& sFolder) {
 // Removes a folder of plain files; TRUE when it is gone or never was.
 BOOL RemoveFolder(CDimm& cDimm, const CString& sFolder) {
     const CString sPath = WithoutSeparator(sFolder);
-    if (!IsFolder(sPath)) return TRUE;
+    if (!IsFolderPath(sPath)) return TRUE;
     return cDimm.DirectoryRemoveFiles(sPath + "\\") && RemoveDirectoryA(sPath);
 }
 
@@ -64,7 +60,7 @@ ULONGLONG CVntGame::GetFreeDiskBytes(const CString& sFolder) const {
     uint64_t nFree = 0;
     // The save root may not exist yet; the base folder lies on its disk.
     CString sProbe = WithoutSeparator(sFolder);
-    if (!IsFolder(sProbe)) sProbe = ".";
+    if (!IsFolderPath(sProbe)) sProbe = ".";
     if (!GetDiskFreeSpaceExA(sProbe, &nFree, nullptr, nullptr)) return 0;
     return nFree;
 }
@@ -124,13 +120,7 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
     const BOOL bOwnScreen = bShowProgress && !bInProgress;
     const BOOL bProgress = bShowProgress || bInProgress;
-    if (bOwnScreen) {
-        WaitForRender(TRUE);
-        g_pKestraTalvik->UpdateProgress(TRUE, STRREF_SAVING, 0, 0, 0, 0, 0, 0, 0, 0, 255);
-        cBar.m_nActionProgress = 0;
-        cBar.m_nActionTarget = SAVE_TARGET;
-        cBar.m_bShown = 1;
-    }
+    if (bOwnScreen) OpenSequenceProgress(STRREF_SAVING, SAVE_TARGET);
     const BOOL bSession = IsSessionSave();
     if (bProgress) {
         cBar.AddActionTarget(SAVE_EXTRA_TARGET);
@@ -146,8 +136,6 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
     };
     if (bSession) BeginSessionSave(bProgress);
     if (bCaptureImages) m_bCaptureSaveImages = TRUE;
-    if (bInProgress) Step(SAVE_STEP);
-    Step(SAVE_STEP);
 
     // A linked creature another player controls is saved with the effects
     // its controller holds.
@@ -160,6 +148,14 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
     }
     // The links are kept in their creatures, which the records below write.
     GetCreatureLinkTable()->StoreInCreatures();
+    // What the session's waits drew over is drawn again: the screen's
+    // panels whole, and the progress display whole at its next update.
+    if (CKestraScreen* pScreen = dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen())) {
+        pScreen->GetManager()->InvalidateRect(nullptr);
+    }
+    g_pKestraTalvik->m_cProgressScreen.Reset();
+    if (bInProgress) Step(SAVE_STEP);
+    Step(SAVE_STEP);
     BOOL bOk = TRUE;
     // The stores the host keeps loaded go into the save as they are now.
     WriteServerStores();
@@ -222,12 +218,7 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
     // save is still reported as it went.
     const BOOL bScreenLeft = !bSession || WaitForSessionSave(bProgress);
     Step(SAVE_LAST_STEP);
-    if (bOwnScreen && bScreenLeft) {
-        if (cBar.m_nActionProgress < cBar.m_nActionTarget) cBar.m_nActionProgress = cBar.m_nActionTarget.load();
-        g_pKestraTalvik->m_bRenderRequested = TRUE;
-        WaitForRender(TRUE);
-        g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
-    }
+    if (bOwnScreen && bScreenLeft) CloseSequenceProgress();
     if (!bOk) {
         m_nSaveRefusal = STRREF_SAVE_FAILED;
         return FALSE;
@@ -269,7 +260,7 @@ BOOL CVntGame::CopyIntoSaveFolder() {
         RemoveFolder(cDimm, sNew);
         return FALSE;
     }
-    const BOOL bHadSave = IsFolder(sFolder);
+    const BOOL bHadSave = IsFolderPath(sFolder);
     if (bHadSave && !MoveFileA(sFolder, sOld)) {
         PlatformLog("Saving the game: %s cannot be replaced; the old save stays", static_cast<LPCSTR>(sFolder));
         RemoveFolder(cDimm, sNew);

@@ -17,11 +17,6 @@ constexpr char GAME_RECORD_FILE[] = "QUORVEL.GAM";
 // A game record larger than this is no record the game wrote.
 constexpr ULONGLONG GAME_RECORD_MAX = 64u * 1024u * 1024u;
 
-BOOL IsFolder(const CString& sPath) {
-    const DWORD dwAttributes = GetFileAttributesA(sPath);
-    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 }  // namespace
 
 BOOL CVntGame::IsPlainSaveName(const CString& sName) {
@@ -96,7 +91,7 @@ BOOL CVntGame::DeleteSaveGame(const CString& sName) {
         return FALSE;
     }
     const CString sPath = GetSaveFolder() + sName;
-    if (!IsFolder(sPath) || g_pKestraTalvik == nullptr) return FALSE;
+    if (!IsFolderPath(sPath) || g_pKestraTalvik == nullptr) return FALSE;
     if (!g_pKestraTalvik->cDimm.DirectoryRemoveFiles(sPath + "\\")) return FALSE;
     // A folder that holds a folder of its own loses its files but stays.
     WIN32_FIND_DATAA cFound;

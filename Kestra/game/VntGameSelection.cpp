@@ -55,12 +55,6 @@ CScreenWorldDoor* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik-
 BOOL ShiftHeld() { return World() != nullptr && World()->m_bShiftDown; }
 BOOL CtrlHeld() { return World() != nullptr && World()->m_bCtrlDown; }
 
-BOOL ControlledElsewhere(const CGameObject* pObject) {
-    CNetwork* pNetwork = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr;
-    return pNetwork != nullptr && pNetwork->GetSessionOpen() &&
-           static_cast<DWORD>(pObject->m_remotePlayerID) != pNetwork->GetLocalPlayerID();
-}
-
 }  // namespace
 
 void CVntGame::MakeAreaVisible(CGameArea* pArea) {
@@ -233,7 +227,8 @@ void CVntGame::OnPortraitLClick(int nPortrait) {
     const LONG nId = m_aCharacterPortraits[nPortrait];
     CGameObject* pObject = nullptr;
     if (m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) == CGameObjectArray::SUCCESS) {
-        if (ControlledElsewhere(pObject)) {
+        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE &&
+            !static_cast<CGameSprite*>(pObject)->IsControlledHere()) {
             CGameArea* pArea = pObject->m_pArea;
             if (m_group.GetCount() > 0 && pArea == pVisible && pArea != nullptr) {
                 m_group.GroupAction(CAIAction(ACTION_PROTECT, *pObject->GetAIType(), 0, 0, 0), TRUE, nullptr);

@@ -112,13 +112,7 @@ void CVntGame::DestroyGame(BOOL bShowProgress, BOOL bProgressShown) {
     auto Step = [&]() {
         if (bAdvance) AdvanceProgressBar(DESTROY_STEP);
     };
-    if (bOpenScreen && g_pKestraTalvik != nullptr) {
-        WaitForRender(TRUE);
-        g_pKestraTalvik->UpdateProgress(TRUE, STRREF_ENDING_GAME, 0, 0, 0, 0, 0, 0, 0, 0, 255);
-        g_pKestraTalvik->m_cProgressBar.m_nActionProgress = 0;
-        g_pKestraTalvik->m_cProgressBar.m_nActionTarget = DESTROY_TARGET;
-        g_pKestraTalvik->m_cProgressBar.m_bShown = 1;
-    }
+    if (bOpenScreen) OpenSequenceProgress(STRREF_ENDING_GAME, DESTROY_TARGET);
     m_bInDestroyGame = 1;
     Step();
     CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
@@ -188,14 +182,7 @@ void CVntGame::DestroyGame(BOOL bShowProgress, BOOL bProgressShown) {
     Step();
     m_bInDestroyGame = 0;
     Step();
-    if (bOpenScreen && g_pKestraTalvik != nullptr) {
-        CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
-        if (cBar.m_nActionProgress < cBar.m_nActionTarget) cBar.m_nActionProgress = cBar.m_nActionTarget.load();
-        cBar.m_bShown = 1;
-        g_pKestraTalvik->m_bRenderRequested = TRUE;
-        WaitForRender(TRUE);
-        g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
-    }
+    if (bOpenScreen) CloseSequenceProgress();
     ClearBagStores();
 }
 

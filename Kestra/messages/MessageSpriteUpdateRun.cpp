@@ -299,6 +299,7 @@ void CMessageSpriteUpdate::EnterNamedArea(CGameSprite* p) {
 }
 
 void CMessageSpriteUpdate::TakePath(CGameSprite* p) {
+    p->m_nDirectionAfterWalk = -1;
     p->JumpToPoint(m_pos.x, m_pos.y, FALSE);
     BYTE nSequence = static_cast<BYTE>(m_nSequence);
     p->SetSequenceFromMessage(&nSequence);
@@ -310,6 +311,15 @@ void CMessageSpriteUpdate::TakePath(CGameSprite* p) {
     p->m_posDest = m_ptDest;
     if (p->SetPath(pSteps, nSteps)) p->m_nPathStep = m_nPathStep;
     p->UpdateFootstepSound();
+}
+
+void CMessageSpriteUpdate::PutWhereSent(CGameSprite* p) {
+    p->JumpToPoint(m_pos.x, m_pos.y, FALSE);
+    // Where a creature stands is what every machine must agree on: a walk
+    // cut short here before its controller's ended is mended by this jump.
+    PlatformLog("Creature %.*s: put at %ld,%ld, facing %d, as its controller has it", NameLength(p),
+                p->m_scriptName, static_cast<long>(p->m_pos.x), static_cast<long>(p->m_pos.y),
+                static_cast<int>(m_nDirection & 0xF));
 }
 
 void CMessageSpriteUpdate::Reconcile(CGameSprite* p) {
@@ -326,13 +336,19 @@ void CMessageSpriteUpdate::Reconcile(CGameSprite* p) {
     };
     if (!bSentWalking && !bWalking) {
         ApplySequence();
-        if (bAlive && CellDistance(CellOfPoint(p->m_pos), cSentCell) >= 2) p->JumpToPoint(m_pos.x, m_pos.y, FALSE);
+        if (bAlive && CellDistance(CellOfPoint(p->m_pos), cSentCell) >= 2) PutWhereSent(p);
+        p->m_nDirectionAfterWalk = -1;
         p->SetDirection(m_nDirection);
     } else if (!bSentWalking) {
         if (bAlive && CellDistance(cOwnEnd, cSentCell) >= 2) {
             ApplySequence();
-            p->JumpToPoint(m_pos.x, m_pos.y, FALSE);
+            PutWhereSent(p);
+            p->m_nDirectionAfterWalk = -1;
             p->SetDirection(m_nDirection);
+        } else {
+            // The walk here ends where the controller's did, only later: a
+            // facing taken meanwhile would be lost to the walk's last step.
+            p->m_nDirectionAfterWalk = static_cast<SHORT>(m_nDirection & 0xF);
         }
     } else if (!bWalking) {
         if (bAlive && m_nPath > 0 && CellDistance(CellOfPoint(p->m_pos), cSentEnd) >= 2) TakePath(p);

@@ -453,21 +453,15 @@ DWORD CScreenPartyFormation::BeginStart() {
             return 0;
     }
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
     PlatformLog("%s party screen: starting the game", m_szName);
 
     const CString sNoted = pGame->m_sSaveGame;
     pGame->m_sSaveGame = "default";
     g_sCurrentSaveName = cNetwork.m_nServiceProvider == 0 ? sNoted : CString("default");
-    pGame->WaitForRender(TRUE);
     DWORD nTarget = CSCREENPARTY_START_WEIGHT + 2 * CSCREENPARTY_LOAD_WEIGHT;
     if (cNetwork.GetSessionHosting()) nTarget += CSCREENPARTY_LOAD_WEIGHT + CSCREENPARTY_START_WEIGHT;
+    pGame->OpenSequenceProgress(9887, nTarget);
     m_bStartingGame = 1;
-    // The display's last value 255 picks its picture at random.
-    g_pKestraTalvik->UpdateProgress(TRUE, 9887, 0, 0, 0, 0, 0, 0, 0, 0, 255);
-    cBar.m_nActionProgress = 0;
-    cBar.m_nActionTarget = nTarget;
-    cBar.m_bShown = 1;
     return nTarget;
 }
 

@@ -232,8 +232,8 @@ void CScreenWorld::UpdateContainerScrollBar(BOOL bContainer) {
 }
 
 // Items are never held by the panel between calls: what a move cannot
-// place goes back where it came from, else to any free slot, else to the
-// ground at the opener's feet.
+// place goes back where it came from, else to any free slot, else the game
+// stows it in the opener's backpack.
 void CScreenWorld::OnContainerSlotClick(DWORD nControl) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || pGame->m_idContainer == CGameObjectArray::INVALID_INDEX) return;
@@ -321,15 +321,10 @@ void CScreenWorld::OnContainerSlotClick(DWORD nControl) {
         if (pCursor == nullptr) PlaySwapSound(nCategory, nLook);
     }
     if (pCursor != nullptr) {
-        // Nowhere took it: it is set down at the opener's feet.
-        if (pGame->m_cObjectArray.GetShareWaiting(nOpener, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
-            CGameObjectArray::SUCCESS) {
-            static_cast<CGameAIBase*>(pObject)->PlaceItemInGroundPile(pCursor);
-            pGame->m_cObjectArray.ReleaseShare(nOpener, CGameObjectArray::THREAD_ASYNCH);
-        } else {
-            PlatformLog("An item from the container panel had no place; it is lost");
-            delete pCursor;
-        }
+        // Nowhere took it: the game's last resort takes it over.
+        PlatformLog("Container panel: %s had no place; stowed in the opener's backpack",
+                    static_cast<LPCSTR>(pCursor->GetResRef().GetResRefString()));
+        pGame->StowItemInBackpack(pCursor, nOpener);
     }
     if (CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_CONTAINER)) pPanel->InvalidateRect(nullptr);
     UpdateContainerEncumbrance();

@@ -36,9 +36,9 @@ constexpr DWORD ONE_DAY = CTimerWorld::TICKS_PER_DAY;
 
 // The loading display of a journey, its work in two halves (the area, then
 // the party set down), a picture at random.
-void OpenJourneyProgress(CVntGame* pGame) {
+void OpenJourneyProgress(CVntGame* pGame, const CResRef& cDestination) {
     CAreaMoveSteps::ChooseLoadingPicture(pGame, CString());
-    CAreaMoveSteps::ShowProgress(pGame, CAreaMoveSteps::PROGRESS_LOAD_AND_SAVE);
+    CAreaMoveSteps::ShowProgress(pGame, CAreaMoveSteps::PROGRESS_LOAD_AND_SAVE, cDestination.GetResRefString());
 }
 
 // How far a journey of t ticks moves the last rest, at r, of a member: as
@@ -100,7 +100,7 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
         return FALSE;
     }
     if (g_pKestraTalvik == nullptr) return FALSE;
-    OpenJourneyProgress(pGame);
+    OpenJourneyProgress(pGame, cJourney.m_cDestination);
     const BOOL bHost = CKestraMessage::GetSessionHosting();
     // The host lets the players fetch the destination before it loads.
     const BYTE bListen = bHost ? CSessionAreaMove::CloseJoining(pGame) : 0;

@@ -29,7 +29,7 @@ constexpr LONG REACTION_PAUSE_TICKS = 36;
 constexpr LONG STRREF_NO_AUTO_PAUSE = 17122;
 constexpr DWORD AUTO_PAUSE_TEXT_COLOR = 12507095;
 
-void Post(CMessage* pMessage) { g_pKestraTalvik->m_cMessageHandler.AddMessage(pMessage, FALSE); }
+using MessagePosting::Post;
 
 // The sprite of a party member under shared access, retried while the
 // registry is busy; null for any other refusal or another kind of object.

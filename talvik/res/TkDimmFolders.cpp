@@ -20,11 +20,6 @@ static BOOL EndsWithSeparator(const CString& sPath) {
 
 static CString WithSeparator(const CString& sPath) { return EndsWithSeparator(sPath) ? sPath : sPath + "\\"; }
 
-static BOOL IsFolder(const CString& sPath) {
-    DWORD dwAttributes = GetFileAttributesA(sPath);
-    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 // Two spellings of one folder (by alias and by path, other case, other
 // separators) are the same folder: the same path on disk. The folder looked
 // for is resolved once, not once for each folder of the list it is compared
@@ -150,14 +145,14 @@ BOOL CDimm::CreateDirectoryPath(const CString& sPath, CString& sResolved) {
     if (nLastSlash > nLast) nLast = nLastSlash;
     if (nLast < 0) AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
     CString sFolder = sFull.Left(nLast);
-    if (!sFolder.IsEmpty() && !IsFolder(sFolder)) {
+    if (!sFolder.IsEmpty() && !IsFolderPath(sFolder)) {
         // Each missing folder along the way is made in turn, from the first.
         for (int p = 1; p <= sFolder.GetLength(); p++) {
             BOOL bBoundary = p == sFolder.GetLength() || sFolder[p] == '\\' || sFolder[p] == '/';
             if (!bBoundary || sFolder[p - 1] == '\\' || sFolder[p - 1] == '/') continue;
             CString sPrefix = sFolder.Left(p);
-            if (IsFolder(sPrefix)) continue;
-            if (!CreateDirectoryA(sPrefix, nullptr) && !IsFolder(sPrefix)) return FALSE;
+            if (IsFolderPath(sPrefix)) continue;
+            if (!CreateDirectoryA(sPrefix, nullptr) && !IsFolderPath(sPrefix)) return FALSE;
         }
     }
     sResolved = sFull;

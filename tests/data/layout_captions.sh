@@ -7,7 +7,9 @@
 # with "caption" (a string reference) or, for a text the game composes,
 # "captionText" (its longest sample), and a "caption" or "tooltip" the
 # layout names must be one the code gives, so the layout cannot drift from
-# what the screen shows. Every side bar button has its tooltip named.
+# what the screen shows; and a button the code captions as it makes it (by
+# the control factory's rows of its layout) must have that caption named, so
+# its fit is checked too. Every side bar button has its tooltip named.
 set -euo pipefail
 build="$1"
 src="$2"
@@ -147,9 +149,60 @@ for path in layouts:
                 if c["kind"] == "button" and number(c["id"]) <= 8 and "tooltip" not in c:
                     faults.append("%s side bar button %s has no tooltip" % (name, c["id"]))
 
+# The buttons whose caption the code gives them as it makes them (a string
+# reference handed to the button's base class, or a text set in its
+# constructor), by the control factory's rows of each layout: the layout
+# must name that caption, so that its fit is checked above.
+sources = {}
+for folder in ("Kestra", "Include"):
+    for path in glob.glob(os.path.join(src, folder, "**", "*.*"), recursive=True):
+        if path.endswith((".cpp", ".h")):
+            sources[path] = open(path, errors="replace").read()
+constants = {}
+for text in sources.values():
+    for m in re.finditer(r"(?:constexpr|const)\s+LONG\s+(STRREF_\w+)\s*=\s*(\d+);", text):
+        constants[m.group(1)] = int(m.group(2))
+def reference(token):
+    return int(token) if token.isdigit() else constants.get(token)
+given = {}
+for text in sources.values():
+    for m in re.finditer(r"(\w+)::\1\([^)]*\)\s*:\s*\w+\(pPanel, pRecord, (\w+)\)", text):
+        given[m.group(1)] = reference(m.group(2))
+    for m in re.finditer(r"(\w+)\(CUIPanel\* pPanel, const UI_CONTROL_INFO\* pRecord\)\s*:\s*\w+\(pPanel, pRecord, (\w+)\)", text):
+        given[m.group(1)] = reference(m.group(2))
+    for m in re.finditer(r"(\w+)::\1\([^)]*\)\s*:\s*[^{;]*\{([^}]*)\}", text):
+        texts = re.findall(r"SetText\(FetchString\((\w+)\)\)", m.group(2))
+        if len(texts) == 1:
+            given[m.group(1)] = reference(texts[0])
+given = {k: v for k, v in given.items() if v is not None and v > 0}
+factory = sources.get(os.path.join(src, "Kestra", "ui", "UIControlFactory.cpp"), "")
+row_sets = dict(re.findall(r"const SFactoryRow (\w+)\[\] = \{(.*?)\n\};", factory, re.S))
+if not row_sets or not given:
+    faults.append("the control factory's rows or the captions its buttons get were not found: the patterns are stale")
+captioned = 0
+for layout, table in re.findall(r'TABLE\("(\w+)", (\w+)\)', factory):
+    path = os.path.join(src, "data", "ui", layout + ".json")
+    if not os.path.exists(path):
+        continue
+    panels = {p["id"]: {number(c["id"]): c for c in p.get("controls", [])} for p in json.load(open(path)).get("panels", [])}
+    for p0, p1, c0, c1, cls in re.findall(r"ROW\((\d+), (\d+), (\d+), (\d+), BUTTON, (\w+)\)", row_sets.get(table, "")):
+        if cls not in given:
+            continue
+        for pid in range(int(p0), int(p1) + 1):
+            for cid in range(int(c0), int(c1) + 1):
+                c = panels.get(pid, {}).get(cid)
+                if c is None or c["kind"] != "button":
+                    continue
+                captioned += 1
+                if number(c.get("caption", -1)) != given[cls]:
+                    faults.append("%s panel %s control %s: the game captions it %s (%s), the layout names %s" % (
+                        layout, pid, cid, given[cls], cls, c.get("caption", "none")))
+if captioned == 0:
+    faults.append("no button of the factory's rows gets a caption from the code: the patterns are stale")
+
 for line in faults:
     print(line)
 if faults:
     sys.exit(1)
-print("%d layouts: %d captions have their texts and fit their controls" % (len(layouts), checked))
+print("%d layouts: %d captions have their texts and fit their controls, %d of them the code's" % (len(layouts), checked, captioned))
 PY

@@ -9,8 +9,10 @@
 
 class CProgressRecordingApp : public CKestraTalvik {
 public:
-    void UpdateProgress(BOOL bShow, int nDisplayValue1, int, int, BOOL, int, BOOL, int, BOOL, BOOL, int) override {
+    void UpdateProgress(BOOL bShow, int nDisplayValue1, int, int, BOOL, int nDisplayValue2, BOOL, int, BOOL, BOOL,
+                        int) override {
         m_aShown.push_back({bShow, nDisplayValue1});
+        if (bShow) m_aTexts.push_back(nDisplayValue2);
     }
     // How many times the display was switched on.
     size_t CountShown() const {
@@ -25,4 +27,6 @@ public:
         return nOpen == 0;
     }
     std::vector<std::pair<BOOL, int>> m_aShown;
+    // The second text of each switch on: the hint the display shows.
+    std::vector<int> m_aTexts;
 };

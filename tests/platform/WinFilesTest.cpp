@@ -234,6 +234,10 @@ TEST_F(CWinFilesTest, SymbolicLinksAreMarkedInAttributesAndSearches) {
     EXPECT_EQ(GetFileAttributesA("filelink"), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_REPARSE_POINT);
     EXPECT_EQ(GetFileAttributesA("real"), FILE_ATTRIBUTE_DIRECTORY);
     EXPECT_EQ(GetFileAttributesA("dangling"), INVALID_FILE_ATTRIBUTES);
+    // A link to a folder is one; a link to a file, a dangling one or a
+    // missing name is not.
+    for (const char* sz : {"REAL", "folderlink"}) EXPECT_TRUE(IsFolderPath(sz)) << sz;
+    for (const char* sz : {"real\\file.dat", "filelink", "dangling", "absent"}) EXPECT_FALSE(IsFolderPath(sz)) << sz;
 
     std::map<std::string, DWORD> lFound;
     WIN32_FIND_DATAA data;

@@ -112,7 +112,9 @@ if [ "${1:-}" = "--inner" ]; then
   shot "Character creation: pop-up 9 shown" proficiencies
   clicks_then_done "Character creation: pop-up 7 shown" "the proficiency stars spent" "${PROFICIENCY_PLUS[@]}"
   echo "the proficiency stars are spent"
+  shot "Character creation: pop-up 7 shown" spells
   clicks_then_done "Character creation: pop-up 16 shown" "the first spells" "${SPELL_ONE[@]}" "${SPELL_TWO[@]}"
+  shot "Character creation: pop-up 16 shown" memorise
   clicks_then_done "Character creation: at step 6" "the memorised spell" "${MEMORISE[@]}"
   echo "the mage spells are chosen"
   # shellcheck disable=SC2046

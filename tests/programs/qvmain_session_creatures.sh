@@ -89,10 +89,10 @@ session_play() {
   # the guest within two cells of where it ends on the host, facing the same
   # way: the stop reaches the guest a message later, and a fast machine's
   # walk may have gone on a step by then.
-  local walk='Creature Tomb_Guard: \(walked to\|stops walking at\) ' hx hy hf gx gy gf dx dy near=0
+  local walk='Creature Tomb_Guard: \(walked to\|stops walking at\|put at\) ' hx hy hf gx gy gf dx dy near=0
   for _ in 1 2 3; do
-    have=$(last host "$walk" | sed 's/.*\(walked to\|stops walking at\) //')
-    shown=$(last guest "$walk" | sed 's/.*\(walked to\|stops walking at\) //')
+    have=$(last host "$walk" | sed -e 's/.*\(walked to\|stops walking at\|put at\) //' -e 's/, as its controller has it$//')
+    shown=$(last guest "$walk" | sed -e 's/.*\(walked to\|stops walking at\|put at\) //' -e 's/, as its controller has it$//')
     [ -n "$have" ] || fail "the guard never walked on the host"
     [ -n "$shown" ] || fail "the guard never walked on the guest"
     IFS=' ' read -r hx hy _ hf <<< "${have//,/ }"

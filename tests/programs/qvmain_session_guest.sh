@@ -30,7 +30,7 @@ session_ring_pile "$data"
 
 session_start_guest
 
-walk='Creature Kedrun: \(walked to\|stops walking at\) '
+walk='Creature Kedrun: \(walked to\|stops walking at\|put at\) '
 deadline=$((SECONDS + ${GAME_WAIT:-300}))
 until [ "$(log_count guest "$walk")" -ge 1 ]; do
   alive guest "the walk of the guest's member"
@@ -53,8 +53,8 @@ shot_after host "$walk" walked.png
 near=0
 deadline=$((SECONDS + ${GAME_WAIT:-300}))
 while [ "$SECONDS" -lt "$deadline" ]; do
-  have=$(last guest "$walk" | sed 's/.*\(walked to\|stops walking at\) //')
-  shown=$(last host "$walk" | sed 's/.*\(walked to\|stops walking at\) //')
+  have=$(last guest "$walk" | sed -e 's/.*\(walked to\|stops walking at\|put at\) //' -e 's/, as its controller has it$//')
+  shown=$(last host "$walk" | sed -e 's/.*\(walked to\|stops walking at\|put at\) //' -e 's/, as its controller has it$//')
   IFS=' ' read -r gx gy _ _ <<< "${have//,/ }"
   IFS=' ' read -r hx hy _ _ <<< "${shown//,/ }"
   dx=$((hx / 16 - gx / 16))

@@ -7,7 +7,8 @@
 # wizard scroll's description opened with the right button, and the scroll
 # written into its book. The game is played at the easiest level, where
 # writing a scroll never fails. The game then ends cleanly on a terminate
-# request.
+# request. Pictures of the book, its rest question and the scroll's
+# description are kept when QV_TEST_SHOT names a folder.
 #
 # Each step clicks until the game's log shows that it was taken, with a
 # generous time-out, since the screens may not take input in their first
@@ -36,8 +37,10 @@ if [ "${1:-}" = "--inner" ]; then
   grep -q "Priest book: a spell memorised at level 1, 1 of 2 copies ready" game.err ||
     { echo "the new copy is not waiting for the rest"; grep "Priest book" game.err; exit 1; }
   echo "the cleric memorised a spell"
+  [ -z "${QV_TEST_SHOT:-}" ] || game_shot_after "Priest book: a spell memorised at level 1" book.png
   # One press at a time: a second Rest would ask again after the rest.
   click_until "Priest book: pop-up 50 shown" 1 "the rest question" "${REST[@]}"
+  [ -z "${QV_TEST_SHOT:-}" ] || game_shot_after "Priest book: pop-up 50 shown" rest.png
   click_until "Priest book: rested" 1 "the rest" "${REST_YES[@]}"
   grep -q "Priest book: rested, 2 of 2 copies at level 1 ready" game.err ||
     { echo "the rest left copies unready"; grep -v "^Loading display\|^Panel layout" game.err; exit 1; }
@@ -46,6 +49,7 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Inventory screen: shown for party slot 0" 1 "the inventory" "${INVENTORY[@]}"
   click_until "Inventory screen: party slot 1 selected" 1 "the mage's inventory" "${SECOND_PORTRAIT[@]}"
   click_until "Inventory screen: pop-up 5 shown" 1 "the scroll's description" --right "${BACKPACK[@]}"
+  [ -z "${QV_TEST_SHOT:-}" ] || game_shot_after "Inventory screen: pop-up 5 shown" description.png
   click_until "Inventory screen: SPWI105 is written into the book" 1 "the scroll's writing" "${USE[@]}"
   echo "the mage wrote the scroll into its book"
   click_until "Inventory screen: pop-up 7 closed" 1 "the result's message" "${MESSAGE_DONE[@]}"

@@ -64,4 +64,51 @@ TEST_F(TileSet3dTest, TilesAndTheirFogMatchTheSoftwareRoad) {
     EXPECT_GT(sum(nHalf), 0);
 }
 
+// A view whose width is no multiple of a tile (672 pixels at 800 by 600)
+// ends inside its last column: the tiles, their fog and the black tiles
+// beyond the area stop at the view's edges on both roads, and the panel
+// beside the view keeps its pixels.
+TEST_F(TileSet3dTest, TilesStopAtTheEdgesOfTheirView) {
+    const RECT rView = {40, 30, 40 + 3 * 64, 30 + 64 + 24};
+    auto draw = [this, rView](CVidVnt* pMode) {
+        const RECT rAll = Screen();
+        pMode->FillRect(CVIDVNT_SURFACE_BACK, 0xFFFFFF, 0, &rAll);
+        CTileSet cSet;
+        const CResRef cName("TEST");
+        ASSERT_TRUE(cSet.Load(m_pApp->cDimm.GetResID(cName, CRES_TYPE_TIS), cName, 0, CResRef()));
+        CVRamTileCache cCache;
+        ASSERT_TRUE(cCache.Init(pMode));
+        cSet.m_pTileCache = &cCache;
+        ASSERT_EQ(cSet.AcquireTile(0), 1);
+        const BYTE aClear[4] = {0, 0, 0, 0};
+        const BYTE aHalf[4] = {0xF0, 0xF0, 0xF0, 0xF0};
+        // Columns from half a tile left of the view past its right edge, rows
+        // past its bottom; tile 0 is cached, tile 1 goes through the FX
+        // texture; the last column's lower tile is beyond the area.
+        for (LONG r = 0; r < 2; r++) {
+            for (LONG c = 0; c < 4; c++) {
+                const LONG x = rView.left - 32 + c * 64;
+                const LONG y = rView.top + r * 64;
+                if (c == 3 && r == 1) {
+                    CTileSet::RenderBlackTile(pMode, CVIDVNT_SURFACE_BACK, rView, x, y);
+                    continue;
+                }
+                ASSERT_TRUE(cSet.RenderTile(pMode, CVIDVNT_SURFACE_BACK, c == 3 ? 0 : (c + r) % 2, -1, rView, x, y,
+                                            r == 0 ? aClear : aHalf, 0, 0, CTileSet::VARIANT_PLAIN));
+            }
+        }
+        cSet.ReleaseTile(0);
+    };
+    CompareRoads(draw, 4);
+    const DWORD nWhite = 0xFFFFFF;
+    for (const POINT pt : {POINT{rView.right + 5, rView.top + 10}, POINT{rView.right, rView.top + 70},
+                           POINT{rView.left - 1, rView.top + 10}, POINT{rView.left + 10, rView.bottom + 3},
+                           POINT{rView.right + 20, rView.bottom + 20}}) {
+        EXPECT_EQ(m_cGL.At(pt.x, pt.y), nWhite) << pt.x << "," << pt.y;
+    }
+    // Inside the view every pixel is drawn.
+    EXPECT_NE(m_cGL.At(rView.right - 1, rView.top + 10), nWhite);
+    EXPECT_NE(m_cGL.At(rView.left, rView.bottom - 1), nWhite);
+}
+
 }  // namespace

@@ -276,6 +276,7 @@ TEST_F(AreaMovesTest, AGlobalCreaturesTravelShowsTheLoadingDisplayOnlyForWorkToW
         m_pArea->m_bWrittenBack = 0;
         m_pOther->m_bLoaded = c.bDestLoaded;
         m_pRecorder->m_aShown.clear();
+        m_pRecorder->m_aTexts.clear();
         Game()->m_nLoadingHint = 99;
         CAIAction cAction(110, Centre(4, 4), 3, 0);
         cAction.m_sParam1 = c.szArea;
@@ -284,6 +285,9 @@ TEST_F(AreaMovesTest, AGlobalCreaturesTravelShowsTheLoadingDisplayOnlyForWorkToW
         EXPECT_EQ(p->m_pArea, c.bMoves ? m_pOther : m_pArea);
         EXPECT_EQ(m_pRecorder->CountShown(), c.nShown);
         EXPECT_TRUE(m_pRecorder->EndsHidden());
+        for (int nText : m_pRecorder->m_aTexts) {
+            EXPECT_EQ(nText, Game()->GetAreaLoadingHint(c.szArea)) << "the destination's hint";
+        }
         if (c.nStatus == CGameAIBase::ACTION_NORMAL) {
             EXPECT_EQ(Game()->m_nLoadingHint, 99) << "a wait changes nothing";
             continue;

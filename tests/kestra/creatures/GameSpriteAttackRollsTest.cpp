@@ -11,6 +11,7 @@
 #include "QueuedMessages.h"
 #include "WinRandom.h"
 #include "creatures/Item.h"
+#include "effects/DamageTypes.h"
 #include "effects/GameEffect.h"
 #include "effects/QuorvelMisc.h"
 #include "messages/MessageDoor.h"
@@ -220,10 +221,18 @@ TEST_F(GameSpriteAttackRollsTest, TheDamageTypeFollowsTheWeaponAndWhatTheTargetR
         LONG nDamageType;
     };
     const SCase aCases[] = {
-        {1, 0, 0, 0, DAMAGE_TYPE_PIERCING},  {2, 0, 0, 0, DAMAGE_TYPE_CRUSHING}, {3, 0, 0, 0, DAMAGE_TYPE_SLASHING},
-        {4, 0, 0, 0, DAMAGE_TYPE_MISSILE},   {5, 0, 0, 0, 0x8000000},           {6, 0, 10, 10, DAMAGE_TYPE_PIERCING},
-        {6, 0, 5, 10, DAMAGE_TYPE_CRUSHING}, {7, 5, 0, 10, DAMAGE_TYPE_SLASHING}, {7, 10, 0, 10, DAMAGE_TYPE_PIERCING},
-        {8, 5, 10, 0, DAMAGE_TYPE_CRUSHING}, {8, 10, 5, 0, DAMAGE_TYPE_SLASHING}, {9, 0, 0, 0, 0},
+        {1, 0, 0, 0, DamageTypes::TYPE_PIERCING},
+        {2, 0, 0, 0, DamageTypes::TYPE_CRUSHING},
+        {3, 0, 0, 0, DamageTypes::TYPE_SLASHING},
+        {4, 0, 0, 0, DamageTypes::TYPE_MISSILE},
+        {5, 0, 0, 0, 0x8000000},
+        {6, 0, 10, 10, DamageTypes::TYPE_PIERCING},
+        {6, 0, 5, 10, DamageTypes::TYPE_CRUSHING},
+        {7, 5, 0, 10, DamageTypes::TYPE_SLASHING},
+        {7, 10, 0, 10, DamageTypes::TYPE_PIERCING},
+        {8, 5, 10, 0, DamageTypes::TYPE_CRUSHING},
+        {8, 10, 5, 0, DamageTypes::TYPE_SLASHING},
+        {9, 0, 0, 0, 0},
     };
     for (const SCase& c : aCases) {
         m_pTarget->m_derivedStats.m_nResistSlashing = c.nSlashing;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "CreatureTestSupport.h"
+#include "WaveWriter.h"
+#include "effects/GameEffect.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
@@ -201,6 +203,35 @@ TEST_F(GameSpriteVoiceTest, TheDeadSpeakOnlyTheirDyingLines) {
         if (c.pFlag != nullptr) p->*c.pFlag = 0;
         EXPECT_EQ(p->CanPlayVoice(TRUE), c.bDying) << c.szWhat;
         if (c.pFlag != nullptr) p->*c.pFlag = 1;
+    }
+}
+
+// The line the voice was speaking is let go by the death a blow brings, and
+// its sound with it; a blow the creature survives leaves it speaking.
+TEST_F(GameSpriteVoiceTest, AKillingBlowMakesTheVoiceLetGoOfItsLine) {
+    SWaveSource cWave;
+    cWave.aSamples.assign(200, 1000);
+    const std::vector<uint8_t> aWave = CWaveWriter::WriteRiff(cWave);
+    AddResource("QVHURT1.WAV", std::string(aWave.begin(), aWave.end()));
+    for (const LONG nBlow : {5, 50}) {
+        SCOPED_TRACE(nBlow);
+        CGameSprite* p = Make(SampleFile("QRANGER"));
+        ASSERT_NE(p, nullptr);
+        CResHandleWAV& cLine = p->m_sndVoice.m_resWave;
+        cLine.SetResRef(CResRef("QVHURT1"), FALSE, TRUE);
+        ASSERT_NE(cLine.GetRes(), nullptr);
+        ITEM_EFFECT e;
+        CGameEffect::ClearItemEffect(&e, CGameEffect::OPCODE_DAMAGE);
+        e.effectAmount = nBlow;
+        e.targetType = 2;
+        CGameEffect* pBlow = CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1});
+        ASSERT_NE(pBlow, nullptr);
+        pBlow->ApplyEffect(p);
+        delete pBlow;
+        const BOOL bKilled = (p->GetBaseState() & CDERIVEDSTATS_STATE_DEAD) != 0;
+        EXPECT_EQ(bKilled, nBlow > 24);
+        EXPECT_EQ(cLine.GetResRef().IsEmpty(), bKilled);
+        EXPECT_EQ(cLine.GetRes() == nullptr, bKilled);
     }
 }
 

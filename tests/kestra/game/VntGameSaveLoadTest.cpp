@@ -22,6 +22,8 @@
 #include "screens/VntScreenJournal.h"
 #include "screens/VntScreenWorld.h"
 #include "script/Variable.h"
+#include "ui/UIManager.h"
+#include "ui/UIPanel.h"
 
 namespace {
 
@@ -155,6 +157,38 @@ TEST_F(SampleGameTest, ASavedGameLoadsWithItsPartyWhereItStood) {
 
 // What the journal's editor changed is the game's: an entry whose text a
 // player replaced, one deleted and one added come back from a save.
+// The waits of a save may draw over the screen behind it and the progress
+// display: the save draws the screen's panels whole again, and the display
+// whole at its next update.
+TEST_F(SampleGameTest, ASaveDrawsTheScreenBehindItAndTheProgressDisplayWholeAgain) {
+    Game()->m_sSaveGame = "Redrawn";
+    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    pWorld->LoadInterface();
+    CUIManager* pManager = pWorld->GetManager();
+    ASSERT_TRUE(pManager->m_bLoaded);
+    pManager->SetActive(TRUE);
+    CTalvikScreen* pActive = m_pApp->m_pActiveScreen;
+    m_pApp->m_pActiveScreen = pWorld;
+    auto countDirty = [&]() {
+        int n = 0;
+        for (POSITION pos = pManager->m_lPanels.GetHeadPosition(); pos != nullptr;) {
+            n += static_cast<CUIPanel*>(pManager->m_lPanels.GetNext(pos))->m_nRenderCount > 0 ? 1 : 0;
+        }
+        return n;
+    };
+    for (POSITION pos = pManager->m_lPanels.GetHeadPosition(); pos != nullptr;) {
+        static_cast<CUIPanel*>(pManager->m_lPanels.GetNext(pos))->m_nRenderCount = 0;
+    }
+    m_pApp->m_cProgressScreen.m_nDrawCount = 3;
+    ASSERT_EQ(countDirty(), 0);
+    ASSERT_TRUE(Game()->SaveGame(0, 0, 0));
+    EXPECT_GT(countDirty(), 0) << "the screen's panels are drawn again";
+    EXPECT_EQ(m_pApp->m_cProgressScreen.m_nDrawCount, 0) << "the display draws itself whole";
+    m_pApp->m_pActiveScreen = pActive;
+    pManager->SetActive(FALSE);
+    pWorld->FreeInterface();
+}
+
 TEST_F(SampleGameTest, TheJournalsEditedEntriesComeBackAfterASaveAndALoad) {
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
     ASSERT_NE(pArea, nullptr);

@@ -312,6 +312,29 @@ TEST_F(CreatureUpdateMessageTest, AWalkingCopyKeepsItsPathTowardTheSameEndAndTak
     EXPECT_EQ(p->m_animation.GetMoveScale(), 4);
 }
 
+// A loaded machine's copy walks behind its controller's creature: the
+// controller's stand, facing about, reaches it before its own walk ends
+// there, and the walk's last step must not undo that facing.
+TEST_F(CreatureUpdateMessageTest, AWalkingCopyToldItsCreatureStandsAtItsEndTakesTheFacingOnceItsWalkEnds) {
+    CWalker* p = Mapped(Placed(Centre(10, 10)));
+    AsReceiver();
+    LONG* pOwn = new LONG[2]{CPathSearch::GetKey(11, 10), CPathSearch::GetKey(12, 10)};
+    ASSERT_TRUE(p->SetPath(pOwn, 2));
+    std::unique_ptr<U> c = Update(p, U::UPDATE_POSITION | U::UPDATE_SEQUENCE | U::UPDATE_FACING | U::UPDATE_AREA |
+                                         U::UPDATE_HITPOINTS);
+    c->m_nSequence = CGameSprite::SEQ_READY;
+    c->m_pos = Centre(12, 10);
+    c->m_nDirection = 4;
+    c->Run();
+    EXPECT_EQ(p->m_pPath, pOwn) << "the walk goes on to its end";
+    for (int i = 0; i < 200 && p->m_pPath != nullptr; i++) Tick(p);
+    ASSERT_EQ(p->m_pPath, nullptr);
+    for (int i = 0; i < 16; i++) p->UpdateFacing();
+    EXPECT_EQ(p->m_nDirection, 4);
+    // A walk the controller sends after it takes its own facing again.
+    EXPECT_EQ(p->m_nDirectionAfterWalk, -1);
+}
+
 TEST_F(CreatureUpdateMessageTest, NoAreaTakesTheCopyOutOfItsAreaAndOnlyInCapitals) {
     CWalker* p = Mapped(Placed(Centre(10, 10)));
     AsReceiver();

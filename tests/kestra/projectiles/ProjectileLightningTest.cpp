@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ProjectileAreaTestSupport.h"
+#include "effects/DamageTypes.h"
 #include "effects/QuorvelMisc.h"
 #include "messages/MessageEffect.h"
 #include "projectiles/ProjectileLightning.h"
@@ -69,7 +70,7 @@ TEST_F(ProjectileLightningTest, TheChainLosesADieOnEverySecondJumpAndEndsWithout
     for (int i = 0; i < 6; i++) a.push_back(Placed({static_cast<LONG>(200 + 40 * i), 100}));
     m_pArea->UpdateSortedLists();
     CProjectile* p = CProjectile::CreateProjectile(210, nullptr);
-    p->AddEffect(CreateDamageEffect(nullptr, DAMAGE_TYPE_ELECTRICITY, 2, 6, 0, 0, 0));
+    p->AddEffect(CreateDamageEffect(nullptr, DamageTypes::TYPE_ELECTRICITY, 2, 6, 0, 0, 0));
     p->Fire(m_pArea, pCaster->GetId(), a[0]->GetId(), 0, 0, 0, 0);
     RunChains();
     const std::vector<std::pair<LONG, LONG>> aWanted = {

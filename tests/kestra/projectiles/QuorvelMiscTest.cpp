@@ -3,6 +3,7 @@
 // figures.
 #include <memory>
 
+#include "effects/DamageTypes.h"
 #include "effects/EffectsTestSupport.h"
 #include "effects/QuorvelMisc.h"
 
@@ -40,9 +41,13 @@ TEST_F(QuorvelMiscTest, DamageIsRaisedByTheDealersBonusForItsType) {
     };
     // Fire slot 0, crushing 8 (with 0x8000000), magic 4 (with 0x10000000).
     const SCase aCases[] = {
-        {DAMAGE_TYPE_FIRE, 0, 50, 18},      {DAMAGE_TYPE_FIRE, 0, 0, 10}, {DAMAGE_TYPE_COLD, 0, 50, 10},
-        {DAMAGE_TYPE_CRUSHING, 8, 100, 26}, {0x8000000, 8, 100, 26},      {0x10000000, 4, -50, 2},
-        {DAMAGE_TYPE_MISSILE, 9, 25, 14},
+        {DamageTypes::TYPE_FIRE, 0, 50, 18},
+        {DamageTypes::TYPE_FIRE, 0, 0, 10},
+        {DamageTypes::TYPE_COLD, 0, 50, 10},
+        {DamageTypes::TYPE_CRUSHING, 8, 100, 26},
+        {0x8000000, 8, 100, 26},
+        {0x10000000, 4, -50, 2},
+        {DamageTypes::TYPE_MISSILE, 9, 25, 14},
     };
     for (const SCase& c : aCases) {
         CDerivedStats& s = m_pSprite->m_derivedStats;
@@ -56,7 +61,7 @@ TEST_F(QuorvelMiscTest, DamageIsRaisedByTheDealersBonusForItsType) {
     // Only damage effects are touched.
     m_pSprite->m_derivedStats.m_anDamageMods[0] = 50;
     CProbeEffect cOther(13);
-    cOther.m_dwFlags = DAMAGE_TYPE_FIRE;
+    cOther.m_dwFlags = DamageTypes::TYPE_FIRE;
     cOther.m_effectAmount = 10;
     AdjustDamageByTypeBonus(m_pSprite, &cOther);
     EXPECT_EQ(cOther.m_effectAmount, 10);

@@ -552,6 +552,16 @@ protected:
         const std::filesystem::path cOverride = std::filesystem::path(m_sBase) / "override";
         std::filesystem::copy_file(cOverride / "PRBLESS.SPL", cOverride / "SPPR101.SPL",
                                    std::filesystem::copy_options::overwrite_existing);
+        // The second priest spell is the glow the caster gives itself.
+        std::filesystem::copy_file(cOverride / "INGLOW.SPL", cOverride / "SPPR102.SPL",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    // The only key of the map bound to the entry.
+    void BindKey(int nEntry, BYTE nKey) {
+        for (int i = 0; i < CVNTGAME_KEYMAP_SIZE; i++) {
+            if (Game()->m_aKeymap[i] == nKey) Game()->m_aKeymap[i] = 0;
+        }
+        Game()->m_aKeymap[nEntry] = nKey;
     }
     CGameSprite* Leader(BYTE nClass, BOOL bMemorised) {
         auto* p = new CGameSprite();
@@ -587,10 +597,7 @@ TEST_F(WorldQuickSpellKeysTest, TheKeyCastsAMemorisedSpellOfALeaderWhoseBarOffer
     Game()->m_nInputMode = INPUT_MODE_FREE;
     // A key of its own for the first priest spell.
     constexpr BYTE KEY = 0xDB;
-    for (int i = 0; i < CVNTGAME_KEYMAP_SIZE; i++) {
-        if (Game()->m_aKeymap[i] == KEY) Game()->m_aKeymap[i] = 0;
-    }
-    Game()->m_aKeymap[55] = KEY;
+    BindKey(55, KEY);
     const struct {
         const char* szWhat;
         BYTE nClass;
@@ -620,6 +627,31 @@ TEST_F(WorldQuickSpellKeysTest, TheKeyCastsAMemorisedSpellOfALeaderWhoseBarOffer
             EXPECT_EQ(p->m_nModalState, c.nModal);
         }
     }
+}
+
+// A spell the caster aims at itself needs no pick: its key leaves the
+// leader with the cast as its order, ahead of what it was doing, and the bar
+// with nothing chosen.
+TEST_F(WorldQuickSpellKeysTest, ASelfAimedSpellKeyQueuesTheCastAsTheLeadersOrder) {
+    Game()->m_nInputMode = INPUT_MODE_FREE;
+    constexpr BYTE KEY = 0xDC;
+    BindKey(56, KEY);
+    CGameSprite* p = Leader(15, TRUE);
+    ASSERT_TRUE(Panel(3)->m_bActive);
+    p->m_memorizedSpellsPriest[0].AddTail(new CMemorizedSpell{CResRef("SPPR102"), CMemorizedSpell::FLAG_MEMORIZED, 0});
+    p->InsertAction(CAIAction(3, CAIObjectType(), 0, 0, 0));
+    p->m_bPlayerOrder = FALSE;
+    Game()->m_nTargetingMode = 0;
+    World()->m_aPressedKeys[0] = KEY;
+    World()->OnKeyDown(1);
+    EXPECT_TRUE(p->m_currentButton.m_abilityRef.m_spellRes.IsEqualText("SPPR102"));
+    ASSERT_EQ(p->m_actionQueue.GetCount(), 1) << "the order replaces what was queued";
+    const CAIAction* pCast = p->m_actionQueue.GetHead();
+    EXPECT_EQ(pCast->m_nId, 31);
+    EXPECT_STREQ(static_cast<LPCSTR>(pCast->GetString1()), "SPPR102");
+    EXPECT_TRUE(p->m_bPlayerOrder);
+    EXPECT_EQ(Game()->m_nTargetingMode, 0) << "nothing to pick";
+    EXPECT_EQ(Game()->m_cButtonArray.m_nSelectedType, CVntButtonArray::BUTTON_NONE);
 }
 
 }  // namespace

@@ -164,8 +164,8 @@ TEST_F(ProgressScreenTest, WaitingAnimatesTheSkullInPlaceOfThePicture) {
     for (int i = 0; i < 4; i++) Draw(40, 100, TRUE);
     EXPECT_EQ(Display().m_cellSkull.m_nCurrentFrame, nFrame);  // four frames later it is back
     // A missing wait text is logged once, however many frames ask for it.
-    for (int i = 0; i < 3; i++) Draw(40, 100, TRUE, 31998);
-    EXPECT_EQ(Count(Log(), "string 31998 is missing"), 1u);
+    for (int i = 0; i < 3; i++) Draw(40, 100, TRUE, 99998);
+    EXPECT_EQ(Count(Log(), "string 99998 is missing"), 1u);
 }
 
 TEST_F(ProgressScreenTest, TheTravelPictureFollowsTheAreaTableOrTheGamesNumber) {
@@ -203,7 +203,7 @@ TEST_F(ProgressScreenTest, TheTravelPictureFollowsTheAreaTableOrTheGamesNumber) 
 TEST_F(ProgressScreenTest, MissingPicturesAndTextsAreLoggedAndTheRestIsDrawn) {
     StartGame(640, {"override/GTRBPBAR.MOS", "override/GPROGBAR.MOS", "override/STONESML.BAM"});
     FillBack(0x00FF00FFu);
-    Start(31999);
+    Start(99999);
     Draw(100, 100);
     Draw(100, 100);
     EXPECT_EQ(Pixel(93, 373), BAR_BACK_EDGE);
@@ -213,7 +213,7 @@ TEST_F(ProgressScreenTest, MissingPicturesAndTextsAreLoggedAndTheRestIsDrawn) {
     for (const char* szName : {"GTRBPBAR is missing", "GPROGBAR is missing", "STONESML is missing"}) {
         EXPECT_EQ(Count(sLog, szName), 1u) << szName << "\n" << sLog;
     }
-    EXPECT_EQ(Count(sLog, "string 31999 is missing"), 1u) << sLog;
+    EXPECT_EQ(Count(sLog, "string 99999 is missing"), 1u) << sLog;
     Stop();
     EXPECT_FALSE(Display().m_bShown);
 }

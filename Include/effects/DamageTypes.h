@@ -1,5 +1,6 @@
 // The damage types: the high 16 bits of a damage effect's parameter 2, as
-// the hit, its feedback and its sounds read them. Private to the effects.
+// the hit, its feedback and its sounds read them, and as a weapon's blow and
+// the ready-made damage effects write them.
 #pragma once
 
 #include "WinTypes.h"
