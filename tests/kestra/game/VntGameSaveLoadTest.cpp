@@ -162,7 +162,7 @@ TEST_F(SampleGameTest, ASavedGameLoadsWithItsPartyWhereItStood) {
 // whole at its next update.
 TEST_F(SampleGameTest, ASaveDrawsTheScreenBehindItAndTheProgressDisplayWholeAgain) {
     Game()->m_sSaveGame = "Redrawn";
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     pWorld->LoadInterface();
     CUIManager* pManager = pWorld->GetManager();
     ASSERT_TRUE(pManager->m_bLoaded);
