@@ -32,9 +32,11 @@ public:
 
     // Prepares the screen for mode 0..3: the list rebuilt, the newest saves
     // shown.
-    // From play (the options screen, the game-over panel): the game ends
-    // and the screen opens in its mode for a game, with or without a session.
-    void StartLoadInPlay();
+    // From play (the options screen, the game-over panel): the screen opens
+    // in its mode for a game, with or without a session. A single-player
+    // game the player may go back to (bKeepGame) stays until a saved game
+    // is chosen, so that Cancel returns to it; any other ends at once.
+    void StartLoadInPlay(BOOL bKeepGame = FALSE);
     void StartLoad(int nMode);
 
     // ---- Screen slots ----
@@ -75,6 +77,9 @@ public:
     CKeyInfo m_aWatchedKeys[CSCREENLOAD_KEYS];
     BYTE m_aPressedKeys[CSCREENLOAD_KEYS];
     int m_nLoadMode;
+    // The running game waits behind the screen: a load ends it first, a
+    // cancel goes back to it.
+    BYTE m_bGameKept;
     int m_nGameSlotToDelete;
     int m_nErrorState;
     LONG m_strErrorText;

@@ -532,7 +532,7 @@ void CScreenOptions::QuitGame() {
 void CScreenOptions::OpenLoadScreen() {
     if (g_pKestraTalvik == nullptr) return;
     auto* pLoad = static_cast<CScreenLoad*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_LOAD));
-    if (pLoad != nullptr) pLoad->StartLoadInPlay();
+    if (pLoad != nullptr) pLoad->StartLoadInPlay(TRUE);
 }
 
 void CScreenOptions::OpenSaveScreen(int nMode) {
