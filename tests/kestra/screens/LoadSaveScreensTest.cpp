@@ -582,7 +582,7 @@ TEST_F(OptionsScreenTest, CancellingTheLoadScreenReturnsToTheRunningGame) {
         } else {
             pCancel->OnLButtonClick(0, 0);
         }
-        EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+        EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
         EXPECT_EQ(Game()->m_nCharacters, 1);
         EXPECT_EQ(Game()->GetCharacterSlot(0), nMember) << "the same member, not a reloaded one";
         EXPECT_NE(Game()->GetVisibleArea(), nullptr);
@@ -595,7 +595,7 @@ TEST_F(OptionsScreenTest, CancellingTheLoadScreenReturnsToTheRunningGame) {
     ASSERT_EQ(m_pApp->GetActiveScreen(), Load());
     ASSERT_EQ(Load()->m_nNumGameSlots, 1);
     Load()->LoadGame(0);
-    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
     EXPECT_EQ(Game()->m_nCharacters, 1);
     EXPECT_EQ(Game()->m_worldTime.m_gameTime, nTime) << "the saved game's time";
     EXPECT_STREQ(Game()->m_sSaveGame, "000000003-Road");
