@@ -19,6 +19,8 @@ void CKestraTalvik::UpdateProgress(BOOL bShow, int nDisplayValue1, int nProgress
     m_cProgressScreen.Update(bShow, nDisplayValue1, nProgress, nTarget, bDisplayMode, nDisplayValue2, bStatusFlag,
                              nStatusValue, bFinished, bRemoteFlag, nStatusCode);
     if (bShow == 0) {
+        // The loading sequence is over: the resource thread reads again.
+        if (m_pObjectGame != nullptr) m_pObjectGame->ReleaseResourceLoader();
         m_cProgressBar.Reset();
         m_cProgressBar.m_bShown = 0;
         m_cProgressBar.m_bDisplayMode = static_cast<BYTE>(bDisplayMode);

@@ -154,7 +154,7 @@ void CGameSprite::SetCurrAction(const CAIAction& cAction) {
             m_nSequence != SEQ_LIE && m_nSequence != SEQ_WALK) {
             SetSequence(SEQ_READY);
         }
-        if (m_nOrderHold > ORDER_JUST_GIVEN) m_marker.m_nDestinationFlash = MARKER_FLASH_TICKS;
+        if (m_nOrderScriptDelay > ORDER_JUST_GIVEN) m_marker.m_nDestinationFlash = MARKER_FLASH_TICKS;
     }
 }
 
@@ -176,7 +176,7 @@ void CGameSprite::SetTarget(CGameObject* pTarget) {
     if (pTarget != nullptr && pTarget->GetObjectType() == TYPE_SPRITE && bMarks) {
         CObjectMarker& cMarker = static_cast<CGameSprite*>(pTarget)->m_marker;
         cMarker.Hold(0);
-        if (m_nActionTicks == 0 && m_nOrderHold > ORDER_JUST_GIVEN) cMarker.m_nTargetFlash = MARKER_FLASH_TICKS;
+        if (m_nActionTicks == 0 && m_nOrderScriptDelay > ORDER_JUST_GIVEN) cMarker.m_nTargetFlash = MARKER_FLASH_TICKS;
     }
     m_targetId = nNew;
 }

@@ -104,7 +104,7 @@ BOOL MayTalkTo(CGameSprite& cSelf, CGameSprite* pPartner) {
     if (!cSelf.CanPlayVoice(FALSE) || !pPartner->CanPlayVoice(FALSE) || pPartner->m_bMoraleBroken) return FALSE;
     const DWORD nState = pPartner->m_derivedStats.m_generalState;
     if ((nState & STATE_NO_TALK) != 0) return FALSE;
-    return cSelf.m_bAIStatusA == 0 || (nState & STATE_FRENZY_NO_TALK) == 0;
+    return cSelf.m_bFrenzy == 0 || (nState & STATE_FRENZY_NO_TALK) == 0;
 }
 
 void EndConcealmentToTalk(CGameSprite& cSelf) {

@@ -150,7 +150,7 @@ DWORD CGameSprite::GetMarkerColor() {
         case 30:
             if ((m_derivedStats.GetSecondFlagWord() & SECOND_FLAG_OUT_OF_CONTROL) != 0) {
                 rgb = CObjectMarker::RGB_OUT_OF_CONTROL;
-            } else if (IsControlledHere() && !m_bAIStatusB) {
+            } else if (IsControlledHere() && !m_bOverrideActive) {
                 rgb = bViewed ? CObjectMarker::RGB_SELECTED : CObjectMarker::RGB_OWN;
             } else {
                 rgb = bViewed ? CObjectMarker::RGB_OTHER_PLAYER_VIEWED : CObjectMarker::RGB_OTHER_PLAYER;
@@ -268,8 +268,8 @@ void CGameSprite::RenderPortraitOverlay(CVidMode* pVidMode, const POINT& ptAt, B
         const int nPortrait = pGame != nullptr ? pGame->GetCharacterPortraitNum(m_id) : -1;
         const BOOL bViewed = pScreen != nullptr && nPortrait != -1 && nPortrait == pScreen->GetSelectedCharacter();
         if (bViewed) {
-            rgbFrame = IsControlledHere() && !m_bAIStatusB ? CObjectMarker::RGB_SELECTED
-                                                           : CObjectMarker::RGB_OTHER_PLAYER_VIEWED;
+            rgbFrame = IsControlledHere() && !m_bOverrideActive ? CObjectMarker::RGB_SELECTED
+                                                                : CObjectMarker::RGB_OTHER_PLAYER_VIEWED;
             bFramed = TRUE;
         }
     }

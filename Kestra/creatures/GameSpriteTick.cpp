@@ -514,7 +514,7 @@ void CGameSprite::CheckSeenByParty() {
 }
 
 BOOL CGameSprite::WaitsForTalker() const {
-    return m_nTalkWait > 0 && m_typeAI.m_nEA < EA_TALK_WAIT && m_bTalkWaitAllowed;
+    return m_nFaceTicks > 0 && m_typeAI.m_nEA < EA_TALK_WAIT && m_bCanTalk;
 }
 
 // The present sequence's step: the frame advances and the sequence ends

@@ -65,7 +65,7 @@ SHORT CGameSprite::GetVoiceCount(SHORT nFirst, SHORT nCount) const {
 }
 
 BOOL CGameSprite::CanPlayVoice(BOOL bAllowDead) {
-    if (!m_bActiveBySchedule || !m_bActive2 || !m_bActive3) return FALSE;
+    if (!m_bActiveBySchedule || !m_bActive || !m_bPresenceAllowed) return FALSE;
     CVntGame* pGame = Game();
     if (pGame != nullptr && pGame->m_bCutScene) return TRUE;
     if (GetDeactivated() == 1) return FALSE;
@@ -78,7 +78,7 @@ BOOL CGameSprite::CanPlayVoice(BOOL bAllowDead) {
     if (pGame != nullptr && pGame->m_nExclusiveActorCountdown > 0 && pGame->m_nExclusiveActorId != m_id) {
         return FALSE;
     }
-    if (m_bTalkWaitAllowed == 0) return FALSE;
+    if (m_bCanTalk == 0) return FALSE;
     return (nState & 0x2000) == 0;
 }
 

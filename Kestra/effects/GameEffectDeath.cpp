@@ -195,7 +195,7 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
     if (pGame != nullptr && pGame->m_nCharacters > 0 && !OtherMemberStands(pGame, pSprite->GetId())) {
         pGame->BeginPartyDeath();
     }
-    pSprite->m_anEffectWords[0] = TRUE;
+    pSprite->m_clearColorEffectsRequested = TRUE;
     const LONG nGore = EffectSupport::Gore();
     const LONG nSelf = pSprite->GetId();
     // An animation without a death cry of its own dies with a voice line.

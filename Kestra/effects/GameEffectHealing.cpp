@@ -282,7 +282,7 @@ BOOL CGameEffectResurrect::ApplyEffect(CGameSprite* pSprite) {
         const BOOL bPartyMember = pGame != nullptr && pGame->GetCharacterPortraitNum(pSprite->GetId()) != -1;
         const BOOL bSameArea =
             cReviver.m_pArea == pSprite->m_pArea && !(cReviver.m_pArea == nullptr && bPartyMember);
-        pSprite->m_anEffectWords[0] = TRUE;
+        pSprite->m_clearColorEffectsRequested = TRUE;
         CGameAnimationType* pNew = CGameAnimationType::Create(nAnimation, pSprite->GetColorRangeValues(), 0);
         if (pNew != nullptr) pSprite->m_animation.SetAnimationType(pNew);
         RestoreColorRanges(pSprite);

@@ -185,6 +185,9 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
     const BOOL bClient = SessionOpen() && !Hosting();
     CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     const LONG nDreamVariable = GetGlobalNumber(this, "DREAM");
+    // A client is told of the rest without its outcome: only it can spend
+    // spells on the members it controls, so it does so at once.
+    if (bClient) HealWoundedWithSpells();
     if (!bClient) {
         LONG nNext = nDreamVariable;
         CScreenChapterDoor::GetNextDream(nNext);
@@ -196,7 +199,12 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
         }
         CGameArea* pVisible = GetVisibleArea();
         const BOOL bInterrupted = !bLeaveStores && pVisible != nullptr && pVisible->CheckRestEncounter();
-        if (!bInterrupted) RestMembers(nSecond);
+        if (!bInterrupted) {
+            // The spells go first, so that a healing rest lasts only as long
+            // as the wounds they left.
+            HealWoundedWithSpells();
+            RestMembers(nSecond);
+        }
     }
     CKestraScreenDoor* pDreamScreen = nullptr;
     if (nDream >= 0 && nDream != nDreamVariable) {
@@ -301,6 +309,23 @@ void CVntGame::RestMembers(LONG nSecond) {
     }
     CAIAction cFirst(ACTION_AFTER_REST, POINT{35, 0}, -1, 0);
     m_group.GroupAction(CAIAction(0, POINT{-1, -1}, 0, 0), TRUE, &cFirst);
+}
+
+void CVntGame::HealWoundedWithSpells() {
+    for (int i = 0; i < m_nCharacters; i++) {
+        const LONG nId = GetPortraitCharacterId(i);
+        CGameObject* pObject = nullptr;
+        if (m_cObjectArray.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+            CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        auto* pSprite = dynamic_cast<CGameSprite*>(pObject);
+        if (pSprite != nullptr && pSprite->IsControlledHere() && pSprite->IsAlive() &&
+            pSprite->GetBaseHitPoints() < pSprite->m_derivedStats.m_nMaxHitPoints) {
+            pSprite->HealPartyWithSpells();
+        }
+        m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+    }
 }
 
 // Least form of the rested event's spell part: the memorised spells are

@@ -124,6 +124,7 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
     if (bOwnScreen) OpenSequenceProgress(STRREF_SAVING, SAVE_TARGET);
     const BOOL bSession = IsSessionSave();
     if (bProgress) {
+        AdvanceProgressBar(0, TRUE);
         cBar.AddActionTarget(SAVE_EXTRA_TARGET);
         if (bSession) cBar.AddActionTarget(SAVE_SESSION_TARGET);
         for (CGameArea* pArea : m_gameAreas) {

@@ -424,6 +424,8 @@ BOOL CVntGame::Marshal(BYTE** pGame, LONG* nGame, BOOL bProgress) {
     auto Step = [&](DWORD n) {
         if (bProgress) AdvanceProgressBar(n);
     };
+    // The record's first step draws and tells the others at once.
+    if (bProgress) AdvanceProgressBar(0, TRUE);
     CGameArea* pVisible = m_visibleArea < CVNTGAME_MAX_AREAS ? m_gameAreas[m_visibleArea] : nullptr;
 
     // A creature another thread holds is waited for; one that cannot be had
@@ -620,6 +622,7 @@ BOOL CVntGame::Unmarshal(const BYTE* pGame, LONG nGameIn, BOOL bProgress) {
     auto Step = [&](DWORD n) {
         if (bProgress) AdvanceProgressBar(n);
     };
+    if (bProgress) AdvanceProgressBar(0, TRUE);
     CProgressBar* pBar = g_pKestraTalvik != nullptr && bProgress ? &g_pKestraTalvik->m_cProgressBar : nullptr;
     if (pBar != nullptr && cLayout.m_nParty > 1) pBar->AddActionTarget((cLayout.m_nParty - 1) * PROGRESS_AREA);
     Step(nClosing);

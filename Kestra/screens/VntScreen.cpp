@@ -69,7 +69,15 @@ void CKestraScreen::SelectScreen(CTalvikScreen* pScreen) {
         pActive->ClosePopups();
         pActive->OnLeaveScreen();
     }
+    // The switch waits for the frame being drawn, which holds the screen lock
+    // and goes on to take the active screen's panels: a click's or a key's
+    // handler that switches holding them would wait for the frame while the
+    // frame waits for it. They are let go for the switch and taken again as
+    // often as they were held.
+    CCriticalSection* pPanels = pActive != nullptr ? pActive->GetManager()->GetUILock() : nullptr;
+    const unsigned nPanelLevels = pPanels != nullptr ? pPanels->UnlockAllHeld() : 0;
     CTalvikScreen::SelectScreen(pScreen);
+    if (nPanelLevels > 0) pPanels->RelockHeld(nPanelLevels);
     CKestraScreen* pNext = dynamic_cast<CKestraScreen*>(pScreen);
     if (pNext != nullptr) pNext->RestoreTextEntry(sText, nState);
 }

@@ -73,6 +73,9 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActiveScreen) {
         return;
     }
     if (!bLoaded) return;
+    // A loading sequence runs within one update: a hold it left on the
+    // resource thread ends with it.
+    pGame->ReleaseResourceLoader();
     if (bActiveScreen) RefreshInterfacePanels(pGame);
     UpdateMembersWithoutArea(pGame);
     ProcessGameScripts(pGame);

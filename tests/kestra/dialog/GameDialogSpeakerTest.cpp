@@ -365,14 +365,14 @@ TEST_F(DialogActionTest, ATalkOrderRefusesAPartnerThatLeavesOrCannotListen) {
         m_pSpeaker->m_currAction.m_nId = c.nPartnerAction;
         m_pMember->m_nReportedAction = c.nOwnReported;
         m_pSpeaker->m_derivedStats.m_generalState = c.nPartnerState;
-        m_pMember->m_bAIStatusA = c.bFrenzy;
+        m_pMember->m_bFrenzy = c.bFrenzy;
         EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker) == CGameAIBase::ACTION_DONE, c.bTalks != FALSE);
         EXPECT_EQ(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bInDialog != FALSE, c.bTalks != FALSE);
         if (c.bTalks) static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->EndDialog(0, 1);
         RunMessages();
     }
     m_pSpeaker->m_derivedStats.m_generalState = 0;
-    m_pMember->m_bAIStatusA = 0;
+    m_pMember->m_bFrenzy = 0;
     m_pMember->m_nReportedAction = 0;
 }
 

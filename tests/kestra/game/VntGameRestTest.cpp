@@ -7,6 +7,8 @@
 #include "SampleGameTestSupport.h"
 #include "areas/GameArea.h"
 #include "areas/Weather.h"
+#include "creatures/CreatureSpells.h"
+#include "creatures/GameSprite.h"
 #include "game/VntKeymap.h"
 #include "messages/KestraMessage.h"
 #include "screens/VntScreenChapter.h"
@@ -148,6 +150,74 @@ TEST_F(VntGameRestTest, TheNextDreamStopsAtTheChapterAndAtTheLastDream) {
         LONG n = c.nFrom;
         CScreenChapter::GetNextDream(n);
         EXPECT_EQ(n, c.nNext) << c.nChapter << " " << c.nFrom;
+    }
+}
+
+// Before the party lies down its ready healing spells go to the wounded
+// members this machine controls: the wound is smaller when the rest begins,
+// so a healing rest lasts eight hours where the wound alone needed sixteen.
+// A member who is whole, dead or another player's costs nobody a spell.
+TEST_F(VntGameRestTest, BeforeARestTheReadyHealsGoToTheWoundedMembersControlledHere) {
+    CGameSprite* pCleric = CGameSprite::CreateFromResource(CResRef("QCLERIC"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
+                                                           CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
+    ASSERT_NE(pCleric, nullptr);
+    pCleric->JoinGame();
+    pCleric->AddToArea(m_pArea, POINT{320, 260}, 0, CGameObject::LIST_FRONT);
+    ASSERT_TRUE(Game()->AddCharacterToParty(pCleric->GetId(), -1));
+    CGameSprite* pWounded = m_aMembers[1];
+    const SHORT nMax = static_cast<SHORT>(pWounded->m_derivedStats.m_nMaxHitPoints);
+    ASSERT_GT(nMax, 10);
+    auto Casts = [pCleric]() {
+        for (const CGameStatsRes& c : pCleric->m_stats.m_aSpells) {
+            if (c.m_cResRef.IsEqualText("QHEAL")) return static_cast<int>(c.m_nCount);
+        }
+        return 0;
+    };
+    struct {
+        const char* szCase;
+        SHORT nLost;
+        BOOL bDead;
+        BOOL bClient;
+        BOOL bOtherPlayers;
+        BOOL bUntilHealed;
+        SHORT nHealedBySpell;
+        DWORD nHours;
+    } aCases[] = {
+        {"a plain rest", 10, FALSE, FALSE, FALSE, FALSE, 8, 8},
+        {"a healing rest", 8, FALSE, FALSE, FALSE, TRUE, 8, 8},
+        {"whole", 0, FALSE, FALSE, FALSE, FALSE, 0, 8},
+        {"dead", 10, TRUE, FALSE, FALSE, FALSE, 0, 8},
+        {"a client's own member", 10, FALSE, TRUE, FALSE, FALSE, 8, 0},
+        {"another player's member", 10, FALSE, TRUE, TRUE, FALSE, 0, 0},
+    };
+    const DWORD nLocal = m_pApp->cNetwork.m_idLocalPlayer.load();
+    for (const auto& c : aCases) {
+        CMemorizedSpell* pHeal = new CMemorizedSpell{};
+        pHeal->m_spellId = CResRef("QHEAL");
+        pHeal->m_flags = CMemorizedSpell::FLAG_MEMORIZED;
+        pCleric->m_memorizedSpellsPriest[0].AddTail(pHeal);
+        pWounded->SetBaseHitPoints(static_cast<SHORT>(nMax - c.nLost));
+        if (c.bDead) pWounded->m_derivedStats.m_generalState |= CDERIVEDSTATS_STATE_DEAD;
+        m_pApp->cNetwork.m_bSessionOpen = c.bClient;
+        m_pApp->cNetwork.m_bSessionHosting = FALSE;
+        pCleric->m_remotePlayerID = static_cast<LONG>(nLocal);
+        pWounded->m_remotePlayerID = static_cast<LONG>(c.bOtherPlayers ? nLocal + 1 : nLocal);
+        g_bRestUntilHealed = c.bUntilHealed;
+        const int nCastsBefore = Casts();
+        const DWORD nBefore = Game()->m_worldTime.m_gameTime;
+        m_pApp->SelectScreen(m_pApp->GetScreenWorld());
+        Game()->Rest(255, 1, FALSE);
+        EXPECT_EQ(pWounded->GetBaseHitPoints(), nMax - c.nLost + c.nHealedBySpell) << c.szCase;
+        EXPECT_EQ(Casts() - nCastsBefore, c.nHealedBySpell > 0 ? 1 : 0) << c.szCase;
+        EXPECT_EQ(Game()->m_worldTime.m_gameTime - nBefore, c.nHours * 4500u) << c.szCase;
+        g_bRestUntilHealed = FALSE;
+        m_pApp->cNetwork.m_bSessionOpen = FALSE;
+        pWounded->m_derivedStats.m_generalState &= ~CDERIVEDSTATS_STATE_DEAD;
+        m_pApp->m_cMessageHandler.ProcessMessages();
+        if (POSITION pos = pCleric->m_memorizedSpellsPriest[0].Find(pHeal)) {
+            pCleric->m_memorizedSpellsPriest[0].RemoveAt(pos);
+            delete pHeal;
+        }
     }
 }
 
