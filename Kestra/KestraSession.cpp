@@ -154,7 +154,7 @@ WORD CKestraTalvik::GetMultiplayerPort() {
 
 void CKestraTalvik::ClearChat() {
     m_cKestraMessage.m_cChatBuffer.Clear();
-    CScreenWorld* pWorld = GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(GetScreenWorld());
     if (pWorld != nullptr) pWorld->m_nChatMessageCount = 0;
     CScreenMultiPlayer* pMulti = static_cast<CScreenMultiPlayer*>(m_pScreens[KESTRA_SCREEN_MULTIPLAYER]);
     if (pMulti != nullptr) pMulti->ClearChat();

@@ -27,7 +27,8 @@
 #include "objects/GameObjectArray.h"
 #include "objects/MoveList.h"
 #include "res/TkResHandle.h"
-#include "screens/VntScreenStore.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenStoreDoor.h"
 
 LONG CGameSprite::s_nInStore = 0;
 
@@ -518,7 +519,7 @@ void CGameSprite::SetInStore(BYTE bInStore, BYTE bLeaveScreen) {
     if (m_bInStore && !bInStore) {
         s_nInStore--;
         if (bLeaveScreen && IsControlledHere() && g_pKestraTalvik != nullptr) {
-            auto* pStore = static_cast<CScreenStore*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE));
+            auto* pStore = dynamic_cast<CScreenStoreDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE));
             if (pStore != nullptr && pStore->GetCustomerId() == m_id) pStore->LeaveToWorld();
         }
     }

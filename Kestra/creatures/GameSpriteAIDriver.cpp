@@ -22,7 +22,7 @@
 #include "messages/MessageSprite.h"
 #include "messages/MessageSpriteState.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
 #include "messages/MessageHandler.h"
 
@@ -191,7 +191,7 @@ POINT MotionStep(const POINT& ptFrom, const POINT& ptTo, LONG nScale) {
 
 void CGameSprite::ProcessAI() {
     CVntGame* pGame = Game();
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     const BOOL bSession = SessionOpen();
     BYTE* pFlags = &BaseStat(CGAMESPRITE_BASESTATS_FLAGS);
 
@@ -597,7 +597,7 @@ void CGameSprite::ProcessActionStep(BOOL bIdleSequence) {
     // A creature at work, that the player could have ordered, keeps the
     // party from sounding bored.
     if (CanAcceptOrders(FALSE) && m_currAction.m_nId != 0) {
-        if (CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr) {
+        if (CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr) {
             pWorld->m_nIdleTicks = 0;
             pWorld->m_bIdleArmed = FALSE;
         }

@@ -24,7 +24,7 @@
 #include "messages/MessageDialog.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSpriteState.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ void EndConcealmentToTalk(CGameSprite& cSelf) {
 // each partner told of the other.
 SHORT StartConversation(CGameSprite& cSelf, CGameSprite* pFirst, CGameSprite* pOwner, BOOL bCheckHostile,
                         CGameSprite& cPartner, BOOL bSecond) {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld == nullptr) return CGameAIBase::ACTION_ERROR;
     const LONG nId = cSelf.GetId();
     if (g_pKestraTalvik->cNetwork.GetSessionOpen()) {

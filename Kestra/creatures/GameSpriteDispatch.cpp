@@ -20,7 +20,7 @@
 #include "messages/MessageSprite.h"
 #include "messages/MessageSpriteState.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
 #include "messages/MessageHandler.h"
 

@@ -21,7 +21,8 @@
 #include "messages/MessageSpriteLists.h"
 #include "messages/MessageSpriteLook.h"
 #include "messages/MessageSpriteState.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
 #include "messages/MessageHandler.h"
 
@@ -273,7 +274,7 @@ LONG CGameSprite::RunSecondOfEffects() {
     // A member's portrait shows what the second changed, in the world
     // screen's portrait panel or the main panel of any other screen.
     if (bPartyMember && g_pKestraTalvik != nullptr) {
-        const BOOL bWorld = g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->GetScreenWorld();
+        const BOOL bWorld = g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD);
         pGame->UpdatePortrait(pGame->GetCharacterPortraitNum(m_id), bWorld ? PORTRAIT_PANEL : MAIN_PANEL);
     }
     return nResult;

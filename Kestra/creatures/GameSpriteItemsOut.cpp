@@ -19,7 +19,7 @@
 #include "messages/MessageSetInventory.h"
 #include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreen.h"
+#include "screens/KestraScreenDoor.h"
 #include "script/AIObjectAccess.h"
 
 namespace {
@@ -171,8 +171,8 @@ SHORT CGameSprite::DropInventoryItem(BOOL bOnlyKept, const CString& sKeep) {
     CMessageSetInventory::PostFrom(this);
     for (CButtonData& cButton : m_quickWeapons) cButton = CButtonData();
     for (CButtonData& cButton : m_quickItems) cButton = CButtonData();
-    CKestraScreen* pScreen =
-        g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
+    CKestraScreenDoor* pScreen =
+        g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
     if (pScreen != nullptr) pScreen->OnInventoryChanged(m_id);
     return ACTION_DONE;
 }

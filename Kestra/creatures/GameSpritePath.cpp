@@ -25,7 +25,7 @@
 #include "game/VntGame.h"
 #include "messages/MessageSprite.h"
 #include "messages/PathCells.h"
-#include "screens/VntScreen.h"
+#include "screens/KestraScreenDoor.h"
 #include "messages/MessageHandler.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameTrigger.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
 
 namespace {
@@ -419,7 +419,7 @@ SHORT CGameSprite::OpenContainer() {
     } else {
         pGame->m_idContainer = nId;
         pGame->m_idContainerOpener = m_id;
-        if (CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr) {
+        if (CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr) {
             pWorld->OpenContainerPanel();
         }
     }

@@ -19,7 +19,7 @@
 #include "objects/GameMarkerList.h"
 #include "objects/GameObjectArray.h"
 #include "rules/DerivedStats.h"
-#include "screens/VntScreen.h"
+#include "screens/KestraScreenDoor.h"
 #include "script/AITrigger.h"
 
 namespace {
@@ -325,7 +325,7 @@ BOOL CGameSprite::UpdateTimedBookkeeping(DWORD nTime) {
 void CGameSprite::RestoreActionBar() {
     CVntGame* pGame = WalkGame();
     if (pGame == nullptr || g_pKestraTalvik == nullptr) return;
-    CKestraScreen* pScreen = static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen());
+    CKestraScreenDoor* pScreen = static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen());
     const int nPortrait = pGame->GetCharacterPortraitNum(m_id);
     if (pScreen == nullptr || nPortrait == -1 || pScreen->GetSelectedCharacter() != nPortrait) return;
     CVntButtonArray& cBar = pGame->m_cButtonArray;

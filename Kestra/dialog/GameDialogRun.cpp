@@ -18,7 +18,7 @@
 #include "messages/MessageHandler.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIObjectAccess.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ constexpr DWORD PANEL_CONTINUE = 9;
 // Ticks of a session between two steps of the idle countdown.
 constexpr LONG IDLE_SESSION_TICKS = 10;
 
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
+CScreenWorldDoor* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
 
 using MessagePosting::Post;
 
@@ -58,7 +58,7 @@ WORD InputMode() {
 }
 
 BOOL LocalControl() {
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     return pWorld != nullptr && pWorld->m_bDialogIsLocal;
 }
 
@@ -68,13 +68,13 @@ DWORD ReplyColor() { return LocalControl() ? CGameDialog::COLOR_REPLY_LOCAL : CG
 CString FetchVoiced(LONG strRef, CGameArea* pArea) { return FetchVoicedString(strRef, CHANNEL_DIALOG, pArea); }
 
 void* Line(const CString& sLabel, const CString& sText, DWORD rgbLabel, DWORD rgbText, LONG nMarker, BOOL bFlag) {
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     return pWorld != nullptr ? pWorld->DisplayTextColored(sLabel, sText, rgbLabel, rgbText, nMarker, bFlag) : nullptr;
 }
 
 // The continue control follows the input mode: only a player who leads
 // the conversation may press it.
-void ShowContinueControl(CScreenWorld* pWorld, LONG nReply) {
+void ShowContinueControl(CScreenWorldDoor* pWorld, LONG nReply) {
     if (pWorld == nullptr) return;
     pWorld->m_nDialogDefaultReply = static_cast<SHORT>(nReply);
     pWorld->m_bDialogReplyLocked = FALSE;
@@ -108,7 +108,7 @@ void RememberPartners(CGameSprite* pHeld, LONG idSpeaker, LONG idProtagonist) {
 // ---- Starting, switching, entering ----
 
 BOOL CGameDialog::StartDialog(CGameSprite* pSpeaker) {
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld != nullptr) pWorld->DisableNumberKeyRepeat();
     for (int i = 0; i < m_aSortedEntries.GetSize(); i++) {
         CGameDialogEntry* pEntry = m_aSortedEntries[i];
@@ -209,7 +209,7 @@ LONG CGameDialogEntry::Enter(CGameSprite* pSpeaker, DWORD rgbProtagonistColor, B
 }
 
 void CGameDialogEntry::Display(CGameSprite* pSpeaker, DWORD rgbProtagonistColor) {
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     CVntGame* pGame = Game();
     m_bContinueShown = FALSE;
     m_bReplyTaken = FALSE;
@@ -337,14 +337,14 @@ CGameDialogLink* CGameDialogReply::Execute(CGameSprite* pSpeaker) {
         CVntGame* pGame = Game();
         if (pGame != nullptr) pGame->m_cJournal.AddEntry(m_strJournalEntry, 0);
     }
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     if (m_pDisplayLine != nullptr && pWorld != nullptr) pWorld->SetTextLineMarker(m_pDisplayLine, -1);
     if ((m_dwFlags & CGAMEDIALOGREPLY_ENDS) != 0) return nullptr;
     return new CGameDialogLink{m_nextDialog, m_nNextEntryIndex};
 }
 
 void CGameDialogEntry::RemoveReplies(LONG nReply, DWORD rgbColor, const CString& sName) {
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     BOOL bRepeat = FALSE;
     for (int i = 0; i < GetSize(); i++) {
         CGameDialogReply* pReply = GetAt(i);
@@ -363,7 +363,7 @@ void CGameDialogEntry::RemoveReplies(LONG nReply, DWORD rgbColor, const CString&
 // ---- The per-tick step ----
 
 void CGameDialog::AsynchronousUpdate() {
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     CVntGame* pGame = Game();
     if (pWorld == nullptr || pGame == nullptr) return;
     const WORD nMode = pGame->m_nInputMode;
@@ -449,7 +449,7 @@ void CGameDialog::EndDialog() {
         PlatformLog("Dialog %s: the conversation ends", static_cast<LPCSTR>(m_cName.GetResRefString()));
     }
     DismissUnderstudy();
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld != nullptr) pWorld->EnableNumberKeyRepeat();
     m_bStateShown = FALSE;
     m_nChosenReply = -1;
@@ -472,7 +472,7 @@ void CGameDialog::OnReplyControlPassedHere() {
 }
 
 void CGameDialog::UpdateReplyColors() {
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr || !m_bStateShown || m_nCurrentEntryIndex < 0 || m_nCurrentEntryIndex >= m_aEntries.GetSize()) {
         return;
     }

@@ -18,7 +18,7 @@
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
-#include "screens/VntScreen.h"
+#include "screens/KestraScreenDoor.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ void CVntGame::CheckAreaDisc(const CResRef& cName) {
 void CVntGame::AskPlayersToLoadArea(const CString& sName, BYTE nHint, BYTE bForceProgress, BYTE bInProgress) {
     if (g_pKestraTalvik == nullptr || !CKestraMessage::GetSessionOpen()) return;
     CKestraMessage* pMessages = g_pKestraTalvik->GetKestraMessage();
-    const BOOL bLoadScreen = static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) ==
+    const BOOL bLoadScreen = static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen()) ==
                              g_pKestraTalvik->GetScreen(KESTRA_SCREEN_LOAD);
     if (pMessages != nullptr && m_cMultiplayerSettings.m_bListenToJoinRequests && !bLoadScreen) {
         const LONG nValue = (static_cast<LONG>((bForceProgress | bInProgress) & 0xFF) << 8) | nHint;

@@ -26,9 +26,11 @@
 #include "messages/KestraMessage.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageHandler.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/Variable.h"
 #include "ui/UIControlBase.h"
+#include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 
 namespace {
@@ -358,7 +360,7 @@ void SetPlotVariable(CVariableHash& cVariables, LPCSTR szName, LONG nValue) {
 // Of the world screen's panels (each with the control that counts), only the
 // first that is active is looked at: its control when that is active, else
 // null.
-CUIControlBase* ActiveControlOfFirstPanel(CScreenWorld* pWorld,
+CUIControlBase* ActiveControlOfFirstPanel(CKestraScreenDoor* pWorld,
                                           std::initializer_list<std::pair<DWORD, DWORD>> lPanels) {
     for (const std::pair<DWORD, DWORD>& c : lPanels) {
         CUIPanel* pPanel = pWorld->GetManager()->GetPanel(c.first);
@@ -371,11 +373,12 @@ CUIControlBase* ActiveControlOfFirstPanel(CScreenWorld* pWorld,
 
 // How the player left the world screen's panels, as the record keeps it.
 DWORD InterfaceFlags() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
-    if (pWorld == nullptr || !pWorld->GetManager()->m_bLoaded) return 0;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld == nullptr || !g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->GetManager()->m_bLoaded) return 0;
     DWORD dwFlags = 0;
-    if (ActiveControlOfFirstPanel(pWorld, {{12, 3}, {22, 3}}) != nullptr) dwFlags |= FLAG_MESSAGES_LARGER;
-    if (ActiveControlOfFirstPanel(pWorld, {{7, 0}, {18, 0}, {13, 0}, {19, 0}}) != nullptr) {
+    CKestraScreenDoor* pWorldScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD);
+    if (ActiveControlOfFirstPanel(pWorldScreen, {{12, 3}, {22, 3}}) != nullptr) dwFlags |= FLAG_MESSAGES_LARGER;
+    if (ActiveControlOfFirstPanel(pWorldScreen, {{7, 0}, {18, 0}, {13, 0}, {19, 0}}) != nullptr) {
         dwFlags |= FLAG_MESSAGES_LARGER | FLAG_MESSAGES_LARGEST;
     }
     if (pWorld->IsInterfaceHidden()) dwFlags |= FLAG_INTERFACE_HIDDEN;
@@ -387,19 +390,20 @@ DWORD InterfaceFlags() {
 // The message windows grown as they were: their buttons are pressed as the
 // player pressed them.
 void RestoreMessagePanels(DWORD dwFlags) {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
-    if (pWorld == nullptr || !pWorld->GetManager()->m_bLoaded) return;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld == nullptr || !g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->GetManager()->m_bLoaded) return;
     auto Press = [](CUIControlBase* pControl) {
         if (pControl != nullptr) pControl->OnLButtonUp(pControl->m_nX, pControl->m_nY);
     };
-    if ((dwFlags & FLAG_MESSAGES_LARGER) != 0) Press(ActiveControlOfFirstPanel(pWorld, {{4, 2}, {14, 0}, {21, 0}}));
-    if ((dwFlags & FLAG_MESSAGES_LARGEST) != 0) Press(ActiveControlOfFirstPanel(pWorld, {{12, 0}, {22, 0}}));
+    CKestraScreenDoor* pWorldScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD);
+    if ((dwFlags & FLAG_MESSAGES_LARGER) != 0) Press(ActiveControlOfFirstPanel(pWorldScreen, {{4, 2}, {14, 0}, {21, 0}}));
+    if ((dwFlags & FLAG_MESSAGES_LARGEST) != 0) Press(ActiveControlOfFirstPanel(pWorldScreen, {{12, 0}, {22, 0}}));
 }
 
 // The side panels and the hidden interface, only where the player may
 // hide it and only as the host: a guest takes the host's world as it comes.
 void RestoreInterfaceLayout(DWORD dwFlags) {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld == nullptr || !g_pKestraTalvik->m_bHideInterfaceEnabled || !CKestraMessage::GetSessionHosting()) {
         return;
     }

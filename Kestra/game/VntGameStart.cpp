@@ -10,9 +10,10 @@
 #include "game/DebugAnimations.h"
 #include "game/VntGame.h"
 #include "objects/GameAIGame.h"
-#include "screens/VntScreen.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIScript.h"
+#include "ui/UIManager.h"
 #include "video/TkVidMode.h"
 
 namespace {
@@ -118,7 +119,7 @@ void CVntGame::DestroyGame(BOOL bShowProgress, BOOL bProgressShown) {
     if (bOpenScreen) OpenSequenceProgress(STRREF_ENDING_GAME, DESTROY_TARGET);
     m_bInDestroyGame = 1;
     Step();
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld != nullptr && pWorld->m_pWeather != nullptr) pWorld->m_pWeather->ResetWeather(TRUE);
     if (g_pKestraTalvik != nullptr && !m_sTempDir.IsEmpty()) {
         g_pKestraTalvik->cDimm.RemoveFromDirectoryList(m_sTempDir, TRUE);
@@ -219,7 +220,7 @@ void CVntGame::WaitForRender(BOOL bWaitForPending) {
     }
     // A click's handler waits here holding its screen's panels, which the
     // frame draws: they are let go for the wait too, after the lists.
-    CKestraScreen* pScreen = dynamic_cast<CKestraScreen*>(cApp.GetActiveScreen());
+    CKestraScreenDoor* pScreen = dynamic_cast<CKestraScreenDoor*>(cApp.GetActiveScreen());
     CCriticalSection* pPanels = pScreen != nullptr ? pScreen->GetManager()->GetUILock() : nullptr;
     if (nLevels > 0) {
         for (int i = 0; i < nLevels; i++) UnlockAreaLists(pArea);

@@ -13,7 +13,8 @@
 #include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIObjectAccess.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ BOOL ReadDialogName(CReader& r, CResRef& cName) {
 }
 
 CGameDialog* WorldDialog() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     return pWorld != nullptr ? &pWorld->m_dialog : nullptr;
 }
 
@@ -242,14 +243,14 @@ BOOL CMessageStartDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageStartDialog::Run() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     if (pWorld == nullptr || pGame == nullptr) return;
     g_pKestraTalvik->GetKestraMessage()->SendEmptyMessageToServer();
     // Whatever screen a peer shows, the conversation is watched on the world
     // screen.
-    if (CKestraScreen* pActive = dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen())) {
-        if (pActive != pWorld) pActive->SelectScreen(pWorld);
+    if (CKestraScreenDoor* pActive = dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen())) {
+        if (pActive != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) pActive->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
     }
     CGameObject* pObject = nullptr;
     if (pGame->m_cObjectArray.GetShareWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
@@ -258,7 +259,7 @@ void CMessageStartDialog::Run() {
     }
     const DWORD nController = static_cast<DWORD>(pObject->m_remotePlayerID);
     // The lines this machine shows take the speaker's gendered forms.
-    CScreenWorld::SelectSpeakerTalkTable(pObject->GetAIType()->m_nGender);
+    CScreenWorldDoor::SelectSpeakerTalkTable(pObject->GetAIType()->m_nGender);
     pGame->m_cObjectArray.ReleaseShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     const CNetwork& cNet = g_pKestraTalvik->cNetwork;
     // The host records who talks, so the lock check knows the holder.
@@ -296,7 +297,7 @@ BOOL CMessageEndDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageEndDialog::Run() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld != nullptr) pWorld->EndDialog(TRUE, TRUE);
 }
 

@@ -15,7 +15,7 @@
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameTrigger.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
 #include "sound/TkSound.h"
 
@@ -309,7 +309,7 @@ void CMessageDisplayTextRef::Run() {
     } else {
         sText = FetchString(m_nTextRef);
     }
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld != nullptr) {
         pWorld->DisplayTextColored(sName, sText, m_nNameColor, m_nTextColor, m_nMarker, m_nFlag != 0);
     }
@@ -361,7 +361,7 @@ BOOL CMessageDisplayText::Unmarshal(const BYTE* pData, DWORD nSize) {
 
 void CMessageDisplayText::Run() {
     if (g_pKestraTalvik == nullptr) return;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld != nullptr) {
         pWorld->DisplayTextColored(m_sName, m_sText, m_nNameColor, m_nTextColor, m_nMarker, m_nFlag != 0);
     }

@@ -19,14 +19,16 @@
 #include "net/TkPeerLog.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreenStore.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenStoreDoor.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
-CScreenStore* StoreScreen() {
-    return g_pKestraTalvik != nullptr ? dynamic_cast<CScreenStore*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE))
-                                      : nullptr;
+CScreenStoreDoor* StoreScreen() {
+    return g_pKestraTalvik != nullptr
+               ? dynamic_cast<CScreenStoreDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE))
+               : nullptr;
 }
 
 // A body of exactly the size the subtype has, read behind the packet's
@@ -47,7 +49,7 @@ BOOL ReadName(const char* szWhat, CReader& r, CResRef& cName) {
 }
 
 // The store screen's customer is this machine's to trade for.
-BOOL CustomerIsLocal(CScreenStore* pScreen) {
+BOOL CustomerIsLocal(CScreenStoreDoor* pScreen) {
     CVntGame* pGame = Game();
     const LONG nId = pScreen->GetCustomerId();
     if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return FALSE;
@@ -206,7 +208,7 @@ void CMessageStoreAddItem::Run() {
     } else if (SessionOpen()) {
         MarkStoreCopyStale(m_cStore);
     }
-    CScreenStore* pScreen = StoreScreen();
+    CScreenStoreDoor* pScreen = StoreScreen();
     if (pScreen == nullptr) return;
     if (pScreen->GetStore() != nullptr && !pScreen->m_cResStore.IsNotEqual(m_cStore)) {
         CItem cItem(m_cItem);
@@ -282,7 +284,7 @@ void CMessageStoreRemoveItem::Run() {
     } else if (SessionOpen()) {
         MarkStoreCopyStale(m_cStore);
     }
-    CScreenStore* pScreen = StoreScreen();
+    CScreenStoreDoor* pScreen = StoreScreen();
     if (pScreen == nullptr) return;
     if (pScreen->GetStore() != nullptr && !pScreen->m_cResStore.IsNotEqual(m_cStore)) {
         if (pScreen->GetStore()->FindItemIndex(m_cItem) == CStore::NOT_FOUND) return;
@@ -420,7 +422,7 @@ BOOL CMessageStartStore::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageStartStore::Run() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld == nullptr) return;
     pWorld->StartStore(m_cProprietor, m_cCustomer, m_cStore, FALSE);
 }
@@ -447,9 +449,12 @@ BOOL CMessageStopStore::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageStopStore::Run() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
-    CScreenStore* pScreen = StoreScreen();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenStoreDoor* pScreen = StoreScreen();
     if (pWorld == nullptr || pScreen == nullptr || pScreen->GetStore() == nullptr) return;
-    if (g_pKestraTalvik->GetActiveScreen() == pScreen) pScreen->SelectScreen(pWorld);
+    CKestraScreenDoor* pStoreScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE);
+    if (g_pKestraTalvik->GetActiveScreen() == pStoreScreen) {
+        pStoreScreen->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+    }
     pWorld->StopStore();
 }

@@ -356,7 +356,7 @@ BOOL CVntButtonArray::UpdateButtons() {
     FillListEntries();
     // The faces changed: the bar is drawn again, unless a bottom panel
     // stands in its place.
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr;
     if (pWorld != nullptr && pWorld->GetBottomPanelId() == -1) {
         if (CUIPanel* pBar = pWorld->GetManager()->GetPanel(BAR_PANEL)) pBar->InvalidateRect(nullptr);
     }

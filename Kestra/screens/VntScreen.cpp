@@ -51,9 +51,7 @@ CString FetchVoicedString(LONG nStrRef, int nChannel, CGameArea* pArea, const PO
 }
 
 CKestraScreen::CKestraScreen()
-    : m_nSelectedCharacter(0),
-      m_nPickedCharacter(-1),
-      m_pWheelScrollBar(nullptr),
+    : m_pWheelScrollBar(nullptr),
       m_pWheelUpButton(nullptr),
       m_pWheelDownButton(nullptr) {}
 
@@ -199,10 +197,10 @@ static CKestraScreen* SideBarScreen(int nButton) {
                                      KESTRA_SCREEN_INVENTORY,    KESTRA_SCREEN_CHARACTER, KESTRA_SCREEN_WIZ_SPELL,
                                      KESTRA_SCREEN_PRIEST_SPELL, KESTRA_SCREEN_OPTIONS};
     if (g_pKestraTalvik == nullptr) return nullptr;
-    if (nButton >= 0 && nButton < 8) return g_pKestraTalvik->GetScreen(s_aPlaces[nButton]);
+    if (nButton >= 0 && nButton < 8) return static_cast<CKestraScreen*>(g_pKestraTalvik->GetScreen(s_aPlaces[nButton]));
     if (nButton == 8) {
         BOOL bNoNetwork = g_pKestraTalvik->cNetwork.m_nServiceProvider == 0;
-        return g_pKestraTalvik->GetScreen(bNoNetwork ? KESTRA_SCREEN_SINGLEPLAYER : KESTRA_SCREEN_MULTIPLAYER);
+        return static_cast<CKestraScreen*>(g_pKestraTalvik->GetScreen(bNoNetwork ? KESTRA_SCREEN_SINGLEPLAYER : KESTRA_SCREEN_MULTIPLAYER));
     }
     return nullptr;
 }
@@ -376,7 +374,7 @@ BOOL CKestraScreen::PauseOnFocusChange(BOOL bActivating, BYTE nHosts) {
     if (!cNetwork.GetSessionOpen() || !cNetwork.GetSessionHosting()) return FALSE;
     const BOOL bServed = nHosts == KESTRASCREEN_FOCUS_PAUSE_NETWORK ? cNetwork.m_nServiceProvider > 0
                                                                     : cNetwork.m_idLocalPlayer != 0;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     if (!bServed || pWorld == nullptr) return FALSE;
     if (bActivating) {
         if (!pWorld->m_bPausedOnDeactivate) return FALSE;
@@ -400,7 +398,7 @@ void CKestraScreen::RenderPanels() {
 }
 
 // The sound object goes at once; its buffer plays on to its end in the mixer.
-void CKestraScreen::PlayGuiSound(const CResRef& cSound) {
+void CKestraScreenDoor::PlayGuiSound(const CResRef& cSound) {
     if (cSound.IsEmpty()) return;
     CSound cGuiSound(cSound, 0, 0, FALSE, CSOUND_DEFAULT_PRIORITY);
     cGuiSound.SetKeepPlayingOnDestroy(TRUE);

@@ -41,7 +41,6 @@ CScreenLoad::CScreenLoad()
                      CKeyInfo(VK_ESCAPE, 255), CKeyInfo(VK_TAB, 255)},
       m_aPressedKeys{},
       m_nLoadMode(MODE_START),
-      m_bLoadInProgress(0),
       m_bGameKept(0),
       m_nGameSlotToDelete(-1),
       m_nErrorState(ERROR_DELETE),
@@ -245,7 +244,7 @@ void CScreenLoad::LoadGame(int nSlot) {
     }
     PlatformLog("Load screen: loaded %s", static_cast<LPCSTR>(sFolder));
     if (m_nLoadMode == MODE_START || m_nLoadMode == MODE_GAME) {
-        SelectScreen(g_pKestraTalvik->GetScreenWorld());
+        SelectScreen(CScreenWorld::Get());
         return;
     }
     pSettings->SetGameLoaded(1);
@@ -329,7 +328,7 @@ void CScreenLoad::OnCancelButtonClick() {
     if (m_bGameKept) {
         m_bGameKept = 0;
         PlatformLog("Load screen: nothing loaded; back to the game");
-        SelectScreen(g_pKestraTalvik->GetScreenWorld());
+        SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
         return;
     }
     if (m_nLoadMode == MODE_START || m_nLoadMode == MODE_GAME) {

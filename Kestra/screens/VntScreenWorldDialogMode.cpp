@@ -90,7 +90,7 @@ void CScreenWorld::SetDialogSpeakerTokens(const CString& sName, BYTE nRace, BYTE
 
 // Without a table of female forms both variants name the default table, so
 // the texts never go blank.
-void CScreenWorld::SelectSpeakerTalkTable(BYTE nGender) {
+void CScreenWorldDoor::SelectSpeakerTalkTable(BYTE nGender) {
     if (g_pKestraTalvik == nullptr) return;
     CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
     cTlk.SetVariant(nGender == 2 ? g_nTlkVariantFemale : g_nTlkVariantMale);

@@ -62,7 +62,7 @@ CString EncounterText() {
 
 }  // namespace
 
-BOOL CScreenWorldMap::IsSideCode(LONG nSide) { return nSide == 0 || nSide == 4 || nSide == 8 || nSide == 12; }
+BOOL CScreenWorldMapDoor::IsSideCode(LONG nSide) { return nSide == 0 || nSide == 4 || nSide == 8 || nSide == 12; }
 
 BOOL CScreenWorldMap::GetSidePoint(SHORT nSide, BOOL bEncounter, LONG nWidth, LONG nHeight, POINT& pt) {
     if (bEncounter) {
@@ -180,7 +180,7 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
     }
     size_t nPlaced = 0;
     BOOL bStored = FALSE;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     POINT ptLastCell = {-1, -1};
     for (size_t n = 0; n < aMembers.size(); n++) {
         const LONG nId = aMembers[n];
@@ -286,8 +286,8 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
     // The sounds and the weather silenced for the journey are those of the
     // area now seen, also when it was seen before.
     CAreaMoveSteps::End(pGame, pGame->GetVisibleArea(), FALSE);
-    if (cJourney.m_bEncounter && g_pKestraTalvik->GetScreenWorld() != nullptr) {
-        g_pKestraTalvik->GetScreenWorld()->DisplayText(CString(), EncounterText(), 0xBED7D7, FALSE);
+    if (cJourney.m_bEncounter && CScreenWorld::Get() != nullptr) {
+        CScreenWorld::Get()->DisplayText(CString(), EncounterText(), 0xBED7D7, FALSE);
     }
     return TRUE;
 }

@@ -225,7 +225,7 @@ void CScreenWorldMap::CloseWorldMap(BOOL bTravelled) {
     // A journey ends on the world screen; a look at the map goes back to
     // the area map, which its caller selects.
     if (nMode != MODE_TRAVEL) return;
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr;
     if (pWorld == nullptr) return;
     if (g_pTalvik->GetActiveScreen() == this) SelectScreen(pWorld);
 }

@@ -557,7 +557,7 @@ private:
             pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
         }
         m_cFightLog.EndPass();
-        m_cFightLog.WatchTexts(g_pKestraTalvik->GetScreenWorld());
+        m_cFightLog.WatchTexts(static_cast<CScreenWorld*>(g_pKestraTalvik->GetScreenWorld()));
         m_cFightLog.WatchLinks();
         if (pGame->m_nCharacters == 0 && !aRecruits.empty()) FormParty(pGame, aRecruits);
         if (nImps != m_nImps) PlatformLog("Area demo: imps %d", nImps);
@@ -764,7 +764,7 @@ int main(int argc, char** argv) {
         cApp.Init(nullptr);
         // The demo stands in for the game's world screen, so that the area
         // finds the world screen on screen and running.
-        CScreenWorld* pOld = cApp.GetScreenWorld();
+        CScreenWorld* pOld = static_cast<CScreenWorld*>(cApp.GetScreenWorld());
         POSITION pos = cApp.m_lScreens.Find(pOld);
         delete pOld;
         CDemoWorld* pDemo = new CDemoWorld();

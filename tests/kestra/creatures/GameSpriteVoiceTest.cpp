@@ -72,7 +72,7 @@ TEST_F(GameSpriteVoiceTest, ASecondBattleCryWithinItsCountdownIsSilent) {
 }
 
 TEST_F(GameSpriteVoiceTest, FoesShareOneCryCountdownThatPartyMembersIgnore) {
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     ASSERT_NE(pWorld, nullptr);
     CGameSprite* pFoe = Make(SampleFile("QRANGER"));
     CGameSprite* pOther = Make(SampleFile("QRANGER"));

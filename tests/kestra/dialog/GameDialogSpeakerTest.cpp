@@ -72,10 +72,10 @@ protected:
             delete p;
         }
     }
-    CGameDialog& Dialog() { return m_pApp->GetScreenWorld()->m_dialog; }
+    CGameDialog& Dialog() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_dialog; }
     // Starts the conversation and chooses a reply of its first state.
     void Choose(LONG nReply) {
-        ASSERT_TRUE(m_pApp->GetScreenWorld()->StartDialog(m_pMember, m_pSpeaker, FALSE, FALSE));
+        ASSERT_TRUE(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->StartDialog(m_pMember, m_pSpeaker, FALSE, FALSE));
         RunMessages();
         ASSERT_TRUE(Dialog().m_bStateShown);
         Dialog().m_nChosenReply = nReply;
@@ -256,7 +256,7 @@ TEST_F(DialogActionTest, TalkingToAPartnerInReachOpensItsDialog) {
     m_pMember->Enter(m_pArea, Centre(16, 5), FALSE);
     ASSERT_TRUE(m_pMember->IsInDialogReach(m_pSpeaker, FALSE));
     EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_DONE);
-    EXPECT_TRUE(m_pApp->GetScreenWorld()->m_bInDialog);
+    EXPECT_TRUE(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bInDialog);
     const std::vector<int> a = Subtypes();
     EXPECT_EQ(std::count(a.begin(), a.end(), 52), 2) << "an event for each partner";
     RunMessages();
@@ -275,7 +275,7 @@ TEST_F(DialogActionTest, ReachIsByTheirSizesOrTheDialogRange) {
     EXPECT_EQ(m_pMember->TalkTo(nullptr), CGameAIBase::ACTION_ERROR);
     m_pSpeaker->m_bMoraleBroken = TRUE;
     EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_ERROR) << "a partner running in fear";
-    EXPECT_FALSE(m_pApp->GetScreenWorld()->m_bInDialog);
+    EXPECT_FALSE(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bInDialog);
 }
 
 TEST_F(DialogActionTest, ADialogRangeTalksAtOnceWhereNoRangeWalks) {
@@ -289,12 +289,12 @@ TEST_F(DialogActionTest, ADialogRangeTalksAtOnceWhereNoRangeWalks) {
     const SHORT nWalk = m_pSpeaker->StartDialog(m_pMember);
     EXPECT_NE(nWalk, CGameAIBase::ACTION_DONE);
     EXPECT_NE(nWalk, CGameAIBase::ACTION_ERROR);
-    EXPECT_FALSE(m_pApp->GetScreenWorld()->m_bInDialog) << "nine cells away it walks";
+    EXPECT_FALSE(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bInDialog) << "nine cells away it walks";
     m_pSpeaker->DropSearchRequest();
     m_pSpeaker->FreeCurrentPath();
     m_pSpeaker->m_nDialogRange = 10;
     EXPECT_EQ(m_pSpeaker->StartDialog(m_pMember), CGameAIBase::ACTION_DONE);
-    EXPECT_TRUE(m_pApp->GetScreenWorld()->m_bInDialog) << "within its range it talks from where it stands, unseen";
+    EXPECT_TRUE(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bInDialog) << "within its range it talks from where it stands, unseen";
 }
 
 TEST_F(DialogActionTest, APlayersCharacterOutsideThePartyWithoutADialogTalksWithTheMultiplayerOne) {
@@ -350,7 +350,7 @@ TEST_F(DialogActionTest, AReplysActionNamingLastGreeterFindsThePartnerAtOnce) {
         EXPECT_EQ(cAction.m_target.m_nInstance, m_pMember->GetId()) << "LastGreeter is the member";
         EXPECT_EQ(m_pMember->GetLastObject(9)->m_nInstance, m_pSpeaker->GetId()) << "and the member's LastGreeter the speaker";
         EXPECT_TRUE(m_pSpeaker->GetLastObject(7)->IsUnresolved()) << "the last trigger cause is left alone";
-        m_pApp->GetScreenWorld()->EndDialog(0, 1);
+        static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->EndDialog(0, 1);
         RunMessages();
         m_pSpeaker->m_actionQueue.DeleteAll();
     }
@@ -377,7 +377,7 @@ TEST_F(DialogActionTest, AClientWaitsForTheHostsAnswerAndGivesUpWhenItNeverComes
     EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_NORMAL);
     m_pMember->m_nActionTicks = 899;
     EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_NORMAL);
-    EXPECT_FALSE(m_pApp->GetScreenWorld()->m_bInDialog);
+    EXPECT_FALSE(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bInDialog);
     // A minute without an answer: refused, and the request forgotten.
     m_pMember->m_nActionTicks = 900;
     EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_ERROR);
@@ -395,7 +395,7 @@ TEST_F(DialogActionTest, AClientWaitsForTheHostsAnswerAndGivesUpWhenItNeverComes
     cLayer.m_bDialogReplyReceived = 1;
     cLayer.m_nDialogReply = 1;
     EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_DONE);
-    EXPECT_TRUE(m_pApp->GetScreenWorld()->m_bInDialog);
+    EXPECT_TRUE(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bInDialog);
     cNet.m_bSessionOpen = FALSE;
 }
 
@@ -434,7 +434,7 @@ TEST_F(DialogActionTest, AStartedTalkEndsThePartnersOwnTalkAndCountsForThoseOuts
         EXPECT_EQ(m_pSpeaker->m_currAction.m_nId, 0) << "its own talk ended";
         EXPECT_EQ(m_pMember->m_nTimesTalkedTo, c.nTalkerCount);
         EXPECT_EQ(m_pSpeaker->m_nTimesTalkedTo, c.nPartnerCount);
-        m_pApp->GetScreenWorld()->EndDialog(0, 1);
+        static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->EndDialog(0, 1);
         RunMessages();
     }
     // A second talk counts again.
@@ -442,7 +442,7 @@ TEST_F(DialogActionTest, AStartedTalkEndsThePartnersOwnTalkAndCountsForThoseOuts
     ASSERT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_DONE);
     RunMessages();
     EXPECT_EQ(m_pMember->m_nTimesTalkedTo, 2);
-    m_pApp->GetScreenWorld()->EndDialog(0, 1);
+    static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->EndDialog(0, 1);
     RunMessages();
 }
 
@@ -478,8 +478,8 @@ TEST_F(DialogActionTest, ATalkOrderRefusesAPartnerThatLeavesOrCannotListen) {
         m_pSpeaker->m_derivedStats.m_generalState = c.nPartnerState;
         m_pMember->m_bFrenzy = c.bFrenzy;
         EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker) == CGameAIBase::ACTION_DONE, c.bTalks != FALSE);
-        EXPECT_EQ(m_pApp->GetScreenWorld()->m_bInDialog != FALSE, c.bTalks != FALSE);
-        if (c.bTalks) m_pApp->GetScreenWorld()->EndDialog(0, 1);
+        EXPECT_EQ(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bInDialog != FALSE, c.bTalks != FALSE);
+        if (c.bTalks) static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->EndDialog(0, 1);
         RunMessages();
     }
     m_pSpeaker->m_derivedStats.m_generalState = 0;
@@ -500,7 +500,7 @@ TEST_F(DialogActionTest, TalkingEndsTheTalkersInvisibilityAndSanctuary) {
         aOpcodes.push_back(static_cast<CMessageAddEffect*>(p)->m_pEffect->m_effectId);
     }
     EXPECT_EQ(aOpcodes, std::vector<DWORD>({136, 160}));
-    m_pApp->GetScreenWorld()->EndDialog(0, 1);
+    static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->EndDialog(0, 1);
     RunMessages();
 }
 
@@ -528,7 +528,7 @@ TEST_F(DialogActionTest, TheScriptedTalksStartWhereverThePartnerStands) {
         EXPECT_EQ(Dialog().m_idSpeaker, m_pSpeaker->GetId());
         EXPECT_TRUE(m_pSpeaker->m_dialog.IsEqualText("NAMED")) << "137 made the named dialog its own";
         EXPECT_TRUE(Dialog().m_cName.IsEqualText(c.szDialog));
-        m_pApp->GetScreenWorld()->EndDialog(0, 1);
+        static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->EndDialog(0, 1);
         RunMessages();
     }
     EXPECT_EQ(m_pSpeaker->m_secondDialogPartner.m_nInstance, m_pMember->GetId()) << "168 remembers its partner";
@@ -539,7 +539,7 @@ TEST_F(DialogActionTest, TheScriptedTalksStartWhereverThePartnerStands) {
     EXPECT_EQ(m_pSpeaker->ExecuteAction(), CGameAIBase::ACTION_ERROR);
     m_pSpeaker->SetCurrAction(CAIAction(168, CAIObjectType(0, 0, 0, 0, 0, 0, 0, m_pMember->GetId()), 0, 0, 0));
     EXPECT_EQ(m_pSpeaker->ExecuteAction(), CGameAIBase::ACTION_DONE);
-    m_pApp->GetScreenWorld()->EndDialog(0, 1);
+    static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->EndDialog(0, 1);
     RunMessages();
     m_pSpeaker->m_derivedStats.m_generalState &= ~0x1000u;
     // 138 only names the dialog.
@@ -548,7 +548,7 @@ TEST_F(DialogActionTest, TheScriptedTalksStartWhereverThePartnerStands) {
     m_pSpeaker->SetCurrAction(cSet);
     EXPECT_EQ(m_pSpeaker->ExecuteAction(), CGameAIBase::ACTION_DONE);
     EXPECT_TRUE(m_pSpeaker->m_dialog.IsEqualText("OTHER"));
-    EXPECT_FALSE(m_pApp->GetScreenWorld()->m_bInDialog);
+    EXPECT_FALSE(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bInDialog);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ protected:
         KestraAppTest::TearDown();
     }
     CVntGame& Game() { return *m_pApp->GetObjectGame(); }
-    CScreenWorld& World() { return *m_pApp->GetScreenWorld(); }
+    CScreenWorld& World() { return *static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     CGameDialog& Dialog() { return World().m_dialog; }
     CGameSprite* Creature() {
         CGameSprite* p = new CGameSprite();
@@ -101,7 +101,7 @@ protected:
     }
     std::vector<CString> Lines() const {
         std::vector<CString> a;
-        for (const auto& c : m_pApp->GetScreenWorld()->m_lTextDisplay) a.push_back(c.sName + "|" + c.sText);
+        for (const auto& c : static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_lTextDisplay) a.push_back(c.sName + "|" + c.sText);
         return a;
     }
     void AddResource(const std::string& sFile, const std::vector<BYTE>& a) {

@@ -130,7 +130,7 @@ TEST_F(VntGameRestTest, APlainRestPassesEightHoursAndDreamsOnlyFromChapterOne) {
         SetGlobal("DREAM", 0);
         Game()->m_bDreamShown = FALSE;
         const DWORD nBefore = Game()->m_worldTime.m_gameTime;
-        m_pApp->SelectScreen(m_pApp->GetScreenWorld());
+        m_pApp->SelectScreen(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
         Game()->RestParty(255, 1, FALSE);
         EXPECT_EQ(Game()->m_worldTime.m_gameTime - nBefore, 8u * 4500u) << c.nChapter;
         // Dream 1 belongs to an earlier chapter than 2: it always shows.
@@ -231,7 +231,7 @@ TEST_F(VntGameRestTest, AClientAsksTheHostAtMostOnceIn2500Ms) {
 }
 
 TEST_F(VntGameRestTest, ThePartysDeathLeadsToTheGameOverPanelAfterTheCountdown) {
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     m_pApp->SelectScreen(m_pApp->GetScreen(KESTRA_SCREEN_OPTIONS));
     Game()->BeginPartyDeath();
     EXPECT_EQ(Game()->m_nGameOverCountdown, 150);
@@ -257,7 +257,7 @@ TEST_F(VntGameRestTest, ThePartysDeathLeadsToTheGameOverPanelAfterTheCountdown) 
 // countdown (the updates are numbered as the application numbers them).
 // Counting every update would end it after five seconds.
 TEST_F(VntGameRestTest, TheCountdownAfterThePartysDeathLastsTenSecondsOfUpdates) {
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     m_pApp->SelectScreen(m_pApp->GetScreen(KESTRA_SCREEN_OPTIONS));
     const int nFirst = m_pApp->m_nUpdateTicks.load();
     Game()->BeginPartyDeath();
@@ -280,7 +280,7 @@ TEST_F(VntGameRestTest, TheCountdownAfterThePartysDeathLastsTenSecondsOfUpdates)
 
 TEST_F(VntGameRestTest, TheHostsWeatherStartsOnAClient) {
     CKestraMessage* pMessage = m_pApp->GetKestraMessage();
-    CWeather* pWeather = m_pApp->GetScreenWorld()->m_pWeather;
+    CWeather* pWeather = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_pWeather;
     Game()->m_visibleArea = static_cast<BYTE>(m_pArea->m_nAreaIndex);
     Game()->m_cOptions.m_bWeather = TRUE;
     m_pArea->m_header.m_areaType |= CVantorel::AREA_TYPE_WEATHER;
@@ -341,7 +341,7 @@ TEST_F(VntGameRestTest, ChapterAndDreamTextsShowTheirPanelOrAreRefused) {
     ASSERT_TRUE(pChapter->StartText(FALSE, CString()));
     m_pApp->SelectScreen(pChapter);
     pChapter->OnDoneButtonClick();
-    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
     EXPECT_EQ(pChapter->m_pTextList, nullptr);
     // A chapter whose panel the layout lacks is refused the same way.
     pChapter->m_cUIManager.RemovePanel(3);
@@ -359,7 +359,7 @@ TEST_F(VntGameRestTest, ChapterAndDreamTextsShowTheirPanelOrAreRefused) {
 // rests eight hours (here with the dream of an earlier chapter, which
 // always shows); one standing apart does not rest.
 TEST_F(VntGameRestTest, TheRestKeyOfTheWorldScreenRestsAPartyThatMay) {
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     Game()->LoadKeymap();
     const BYTE nRestKey = Game()->m_aKeymap[CVNTKEYMAP_REST];
     ASSERT_NE(nRestKey, 0);
@@ -390,7 +390,7 @@ TEST_F(VntGameRestTest, ARestEndsOnTheWorldScreenUnlessItsDreamIsShown) {
     pChapter->OnThreadsStarted();
     ASSERT_TRUE(pChapter->m_cUIManager.m_bLoaded);
     CTalvikScreen* pStore = m_pApp->GetScreen(KESTRA_SCREEN_STORE);
-    CTalvikScreen* pWorld = m_pApp->GetScreenWorld();
+    CTalvikScreen* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     struct {
         const char* szCase;
         CTalvikScreen* pFrom;

@@ -201,7 +201,7 @@ TEST_F(SampleGameTest, ASavedGameLoadsWithItsPartyWhereItStood) {
 // whole at its next update.
 TEST_F(SampleGameTest, ASaveDrawsTheScreenBehindItAndTheProgressDisplayWholeAgain) {
     Game()->m_sSaveGame = "Redrawn";
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     pWorld->LoadInterface();
     CUIManager* pManager = pWorld->GetManager();
     ASSERT_TRUE(pManager->m_bLoaded);
@@ -499,7 +499,7 @@ TEST_F(SampleGameTest, AnAreaLeftAndFreedKeepsWhatHappenedThereInTheNextSave) {
     ASSERT_NE(pKeeper, nullptr);
     pKeeper->JumpToPoint({150, 330}, TRUE);
     pArea->m_nCharacters = 0;
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     ASSERT_TRUE(pWorld->MayUnloadArea(pArea));
     ASSERT_TRUE(pWorld->UnloadArea(pArea));
     ASSERT_EQ(Game()->GetArea(CResRef("AR0100")), nullptr);

@@ -135,7 +135,7 @@ TEST_F(LoadSaveScreensTest, ASaveIntoTheEmptySlotTakesTheNextNumberAndReturnsToT
     ASSERT_TRUE(Save()->SaveGame(2, "Road"));
     EXPECT_TRUE(Saved("000000003-Road"));
     EXPECT_STREQ(Game()->m_sSaveGame, "000000003-Road");
-    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
 
     SaveAs("000000005-Harbour");
     Save()->StartSave(CScreenSave::MODE_SAVE);
@@ -187,7 +187,7 @@ TEST_F(LoadSaveScreensTest, ALoadMarksItselfAndAFailedOneLeavesForTheConnectionS
     Load()->LoadGame(0);
     EXPECT_EQ(Load()->m_bLoadInProgress, 0);
     EXPECT_EQ(Game()->m_nCharacters, 1);
-    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
 
     // A record the game refuses: no game to enter.
     WriteFile("save/000000003-Road/QUORVEL.GAM", "GAMEV1.1 cut short");
@@ -261,7 +261,7 @@ TEST_F(LoadSaveScreensTest, TheStartScreensLoadButtonsOpenTheLoadScreen) {
     ASSERT_EQ(Load()->m_nNumGameSlots, 1);
     Load()->LoadGame(0);
     EXPECT_EQ(Game()->m_nCharacters, 1);
-    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
 }
 
 // Each visible slot shows its name and its chapter and time; slots past the
@@ -339,7 +339,7 @@ TEST_F(LoadSaveScreensTest, TheNamePopupTakesTypingAndSavesIntoANewSlot) {
     EXPECT_TRUE(NameSaveButton()->m_bEnabled);
     Press({VK_RETURN});
     EXPECT_TRUE(Saved("000000003-Road"));
-    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
     EXPECT_TRUE(Save()->m_lOpenPopups.IsEmpty());
 }
 
@@ -512,7 +512,7 @@ TEST_F(OptionsScreenTest, SaveQuitAndLoadAgain) {
     Type("Road");
     Press({VK_RETURN});
     ASSERT_TRUE(Saved("000000003-Road"));
-    ASSERT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    ASSERT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
 
     m_pApp->SelectScreen(Options());
     Options()->OnMenuButtonClick(10);
@@ -531,7 +531,7 @@ TEST_F(OptionsScreenTest, SaveQuitAndLoadAgain) {
     EXPECT_EQ(Load()->m_nLoadMode, CScreenLoad::MODE_GAME);
     ASSERT_EQ(Load()->m_nNumGameSlots, 1);
     Load()->LoadGame(0);
-    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
     EXPECT_EQ(Game()->m_nCharacters, 1);
     EXPECT_STREQ(Game()->m_sSaveGame, "000000003-Road");
 
@@ -582,7 +582,7 @@ TEST_F(OptionsScreenTest, CancellingTheLoadScreenReturnsToTheRunningGame) {
         } else {
             pCancel->OnLButtonClick(0, 0);
         }
-        EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+        EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
         EXPECT_EQ(Game()->m_nCharacters, 1);
         EXPECT_EQ(Game()->GetCharacterSlot(0), nMember) << "the same member, not a reloaded one";
         EXPECT_NE(Game()->GetVisibleArea(), nullptr);
@@ -595,7 +595,7 @@ TEST_F(OptionsScreenTest, CancellingTheLoadScreenReturnsToTheRunningGame) {
     ASSERT_EQ(m_pApp->GetActiveScreen(), Load());
     ASSERT_EQ(Load()->m_nNumGameSlots, 1);
     Load()->LoadGame(0);
-    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
     EXPECT_EQ(Game()->m_nCharacters, 1);
     EXPECT_EQ(Game()->m_worldTime.m_gameTime, nTime) << "the saved game's time";
     EXPECT_STREQ(Game()->m_sSaveGame, "000000003-Road");

@@ -648,7 +648,7 @@ TEST_F(StoreScreenTest, ARoomIsConfirmedThenPaysAndPassesEightHours) {
 TEST_F(StoreScreenTest, LeavingWithTheLeaveScreenFlagEndsTheVisitOfTheCreatureInItPlayedHere) {
     LoadLayout();
     AddShop({});
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     ASSERT_NE(pWorld, nullptr);
     struct SCase {
         const char* szWhat;
@@ -725,7 +725,7 @@ TEST_F(StoreScreenTest, ARestInARoomTakesEveryMemberOutOfTheStores) {
     EXPECT_EQ(pOther->m_bInStore, 0) << "every member leaves, not only the customer";
     EXPECT_EQ(CGameSprite::GetInStoreCount(), 0);
     EXPECT_EQ(Screen()->GetStore(), nullptr);
-    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
 }
 
 // The host's rest for everybody runs with the game's pause lifted and puts
@@ -736,7 +736,7 @@ TEST_F(StoreScreenTest, TheHostsRestForAllKeepsThePauseItFoundUnlessItEndedTheSt
     Game()->m_bGameLoaded = TRUE;
     AddStore("TINN", {{"type", 2}, {"flags", 1}, {"rooms", 1}, {"roomPrices", {5, 0, 0, 0}}});
     CNetwork& n = m_pApp->cNetwork;
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     CMultiplayerSettings* pSettings = Game()->GetMultiplayerSettings();
     struct SCase {
         const char* szWhat;
@@ -863,7 +863,7 @@ TEST_F(StoreScreenTest, RowsShowACountedStockAndGroupCountsOnlyWithABagOpen) {
 
 TEST_F(StoreScreenTest, ABagStoreIsNeverSharedNorPausesASessionAndAPeersStartIsNotPassedOn) {
     CFakeCreature* p = Customer();
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     ASSERT_NE(pWorld, nullptr);
     AddBag("TBAG", {{"TSTONE", 2}}, 0);
     AddShop({});
@@ -1127,7 +1127,7 @@ TEST_F(StoreScreenTest, TheHostKeepsWhoTradesUntilTheStoreCloses) {
     pCustomer->m_remotePlayerID = 100;
     CMultiplayerSettings* pSettings = Game()->GetMultiplayerSettings();
     pSettings->SetPermission(0, CGamePermission::BUY_SELL, 1, FALSE);
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     ASSERT_TRUE(pWorld->StartStore(Type(m_pOwner), Type(pCustomer), CResRef("TSHOP"), TRUE));
     EXPECT_TRUE(pSettings->m_bStoreLocked);
     EXPECT_EQ(pSettings->m_nStoreOwner, 100u);

@@ -102,7 +102,7 @@ TEST_F(WorldMapArrivalTest, AnEncounterSetsThePartyDownInTheMiddleFacingTen) {
     EXPECT_LE(std::abs(m_pKeeper->m_pos.y - pDest->GetHeight() / 2), 64);
     // The encounter is told once; a journey that meets nothing tells none.
     const CString sEncounter = FetchString(CScreenWorldMap::STRREF_ENCOUNTER);
-    const std::deque<CString>& lLines = m_pApp->GetScreenWorld()->m_lTextLines;
+    const std::deque<CString>& lLines = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_lTextLines;
     auto told = [&]() { return std::count(lLines.begin(), lLines.end(), sEncounter); };
     EXPECT_EQ(told(), 1);
     ASSERT_TRUE(Screen()->TravelToArea(Journey("AR0700", 8, 0)));

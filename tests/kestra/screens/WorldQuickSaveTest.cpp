@@ -29,7 +29,7 @@ protected:
         // session (no session runs here).
         Game()->m_cMultiplayerSettings.m_sPartyArea = "AR0100";
     }
-    CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
+    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     std::string LastLine() {
         const auto& l = World()->m_lTextLines;
         return l.empty() ? std::string() : std::string(static_cast<LPCSTR>(l.back()));

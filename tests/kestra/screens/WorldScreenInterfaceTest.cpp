@@ -46,7 +46,7 @@ protected:
         KestraFolderTest::TearDown();
     }
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
-    CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
+    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     CUIPanel* Panel(DWORD n) { return World()->GetManager()->GetPanel(n); }
     CUIControlBase* Control(DWORD nPanel, DWORD nId) { return Panel(nPanel)->GetControl(nId); }
 

@@ -236,12 +236,12 @@ public:
             s.SetPlayerReady(net.GetLocalPlayerID(), 1, TRUE);
         } else if (sCommand == "game") {
             pGame->m_bGameLoaded = TRUE;
-            m_app.SwitchToScreen(m_app.GetScreenWorld());
+            m_app.SwitchToScreen(static_cast<CScreenWorld*>(m_app.GetScreenWorld()));
         } else if (sCommand == "formed") {
             // What the party screen does once the characters are shared out.
             if (CKestraMessage::GetSessionHosting()) s.SetCharacterArbitration(0);
             static_cast<CScreenMultiPlayer*>(m_app.GetScreen(KESTRA_SCREEN_MULTIPLAYER))->m_bArbitrationMode = 0;
-            m_app.SwitchToScreen(m_app.GetScreenWorld());
+            m_app.SwitchToScreen(static_cast<CScreenWorld*>(m_app.GetScreenWorld()));
         } else if (sCommand == "chat") {
             std::string sText;
             std::getline(in, sText);
@@ -279,7 +279,7 @@ public:
                 layer.SendEndGameRequest();
             } else {
                 g_bAlternateEnding = 1;
-                m_app.GetScreenWorld()->EndGame(0);
+                static_cast<CScreenWorld*>(m_app.GetScreenWorld())->EndGame(0);
             }
         } else if (sCommand == "forge") {
             std::string sPair, sByte;
