@@ -18,6 +18,7 @@
 #include "messages/MessageHandler.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIObjectAccess.h"
+#include "screens/KestraScreenDoor.h"
 #include "screens/ScreenWorldDoor.h"
 
 namespace {
@@ -457,7 +458,7 @@ void CGameDialog::EndDialog() {
 }
 
 void CGameDialog::OnReplyControlPassedHere() {
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     CVntGame* pGame = Game();
     if (pWorld == nullptr || pGame == nullptr || pGame->m_nInputMode != INPUT_MODE_REMOTE) return;
     pWorld->m_bDialogIsLocal = 1;

@@ -45,7 +45,7 @@ void CAreaMoveSteps::SilenceAreaLeft() {
     CSoundMixer& cMixer = g_pKestraTalvik->cSoundMixer;
     cMixer.SetCurrentArea(nullptr);
     cMixer.RefreshVoices();
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld != nullptr && pWorld->m_pWeather != nullptr) pWorld->m_pWeather->ResetWeather(TRUE);
 }
 

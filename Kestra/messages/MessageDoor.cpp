@@ -15,6 +15,7 @@
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameTrigger.h"
+#include "screens/KestraScreenDoor.h"
 #include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
 #include "sound/TkSound.h"

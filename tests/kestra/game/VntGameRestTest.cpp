@@ -205,7 +205,7 @@ TEST_F(VntGameRestTest, BeforeARestTheReadyHealsGoToTheWoundedMembersControlledH
         g_bRestUntilHealed = c.bUntilHealed;
         const int nCastsBefore = Casts();
         const DWORD nBefore = Game()->m_worldTime.m_gameTime;
-        m_pApp->SelectScreen(m_pApp->GetScreenWorld());
+        m_pApp->SelectScreen(CScreenWorld::Get());
         Game()->Rest(255, 1, FALSE);
         EXPECT_EQ(pWounded->GetBaseHitPoints(), nMax - c.nLost + c.nHealedBySpell) << c.szCase;
         EXPECT_EQ(Casts() - nCastsBefore, c.nHealedBySpell > 0 ? 1 : 0) << c.szCase;

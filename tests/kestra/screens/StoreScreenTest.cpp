@@ -1158,7 +1158,7 @@ TEST_F(StoreScreenTest, ARestrictedStoreOpensOnlyForAPartyInOneAreaAndTheHostKee
     pCustomer->m_remotePlayerID = pOther->m_remotePlayerID = 100;
     CMultiplayerSettings* pSettings = Game()->GetMultiplayerSettings();
     pSettings->SetPermission(0, CGamePermission::BUY_SELL, 1, FALSE);
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     struct SCase {
         const char* szWhat;
         BOOL bSplit;
