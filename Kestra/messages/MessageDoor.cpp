@@ -107,17 +107,18 @@ BOOL CMessageDoorToggle::Unmarshal(const BYTE* pData, DWORD nSize) {
 
 void CMessageDoorToggle::Run() {
     // The actor's specifier is read before the door is taken, so that no two
-    // objects are held at once.
+    // objects are held at once. A door is toggled only for an opener that
+    // is here: without one there is nobody to try its lock for.
     CAIObjectType cActor;
     CVntGame* pGame = CAIObjectAccess::Game();
-    if (pGame == nullptr) return;
+    if (pGame == nullptr || m_sourceId == CGameObjectArray::INVALID_INDEX) return;
     CGameObject* pSource = nullptr;
-    if (m_sourceId != CGameObjectArray::INVALID_INDEX &&
-        pGame->m_cObjectArray.GetShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH, &pSource, INFINITE) ==
-            CGameObjectArray::SUCCESS) {
-        cActor = *pSource->GetAIType();
-        pGame->m_cObjectArray.ReleaseShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    if (pGame->m_cObjectArray.GetShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH, &pSource, INFINITE) !=
+        CGameObjectArray::SUCCESS) {
+        return;
     }
+    cActor = *pSource->GetAIType();
+    pGame->m_cObjectArray.ReleaseShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
     if (pTarget == nullptr) return;
     if (pTarget->GetObjectType() == CGameObject::TYPE_DOOR) {
