@@ -48,18 +48,18 @@ void CMessageDoorStatus::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     CMessageBodyWriter w;
     if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
-    w.Dword(m_dwFlags);
-    w.Word(static_cast<WORD>(m_nTrapDetected));
-    w.Word(static_cast<WORD>(m_nTrapped));
     w.Byte(m_bOpen);
+    w.Dword(m_dwFlags);
+    w.Word(static_cast<WORD>(m_nTrapped));
+    w.Word(static_cast<WORD>(m_nTrapDetected));
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
 BOOL CMessageDoorStatus::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     WORD nDetected = 0, nTrapped = 0;
-    if (!StartBody(r, m_targetId) || !r.ReadDword(m_dwFlags) || !r.ReadWord(nDetected) || !r.ReadWord(nTrapped) ||
-        !r.ReadByte(m_bOpen) || r.GetRemaining() != 0) {
+    if (!StartBody(r, m_targetId) || !r.ReadByte(m_bOpen) || !r.ReadDword(m_dwFlags) || !r.ReadWord(nTrapped) ||
+        !r.ReadWord(nDetected) || r.GetRemaining() != 0) {
         PeerLog("Door status of %u bytes dropped", nSize);
         return FALSE;
     }
