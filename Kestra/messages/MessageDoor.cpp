@@ -49,18 +49,18 @@ void CMessageDoorStatus::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     CMessageBodyWriter w;
     if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
-    w.Dword(m_dwFlags);
-    w.Word(static_cast<WORD>(m_nTrapDetected));
-    w.Word(static_cast<WORD>(m_nTrapped));
     w.Byte(m_bOpen);
+    w.Dword(m_dwFlags);
+    w.Word(static_cast<WORD>(m_nTrapped));
+    w.Word(static_cast<WORD>(m_nTrapDetected));
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
 BOOL CMessageDoorStatus::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     WORD nDetected = 0, nTrapped = 0;
-    if (!StartBody(r, m_targetId) || !r.ReadDword(m_dwFlags) || !r.ReadWord(nDetected) || !r.ReadWord(nTrapped) ||
-        !r.ReadByte(m_bOpen) || r.GetRemaining() != 0) {
+    if (!StartBody(r, m_targetId) || !r.ReadByte(m_bOpen) || !r.ReadDword(m_dwFlags) || !r.ReadWord(nTrapped) ||
+        !r.ReadWord(nDetected) || r.GetRemaining() != 0) {
         PeerLog("Door status of %u bytes dropped", nSize);
         return FALSE;
     }
@@ -108,17 +108,18 @@ BOOL CMessageDoorToggle::Unmarshal(const BYTE* pData, DWORD nSize) {
 
 void CMessageDoorToggle::Run() {
     // The actor's specifier is read before the door is taken, so that no two
-    // objects are held at once.
+    // objects are held at once. A door is toggled only for an opener that
+    // is here: without one there is nobody to try its lock for.
     CAIObjectType cActor;
     CVntGame* pGame = CAIObjectAccess::Game();
-    if (pGame == nullptr) return;
+    if (pGame == nullptr || m_sourceId == CGameObjectArray::INVALID_INDEX) return;
     CGameObject* pSource = nullptr;
-    if (m_sourceId != CGameObjectArray::INVALID_INDEX &&
-        pGame->m_cObjectArray.GetShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH, &pSource, INFINITE) ==
-            CGameObjectArray::SUCCESS) {
-        cActor = *pSource->GetAIType();
-        pGame->m_cObjectArray.ReleaseShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    if (pGame->m_cObjectArray.GetShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH, &pSource, INFINITE) !=
+        CGameObjectArray::SUCCESS) {
+        return;
     }
+    cActor = *pSource->GetAIType();
+    pGame->m_cObjectArray.ReleaseShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
     if (pTarget == nullptr) return;
     if (pTarget->GetObjectType() == CGameObject::TYPE_DOOR) {
