@@ -1848,13 +1848,12 @@ public:
     SHORT m_nPathCoreCount = 0;
     // The spell being cast (owned) and the item in use (not owned).
     CSpell* m_pCurrentSpell = nullptr;
-    // Hidden by a hiding action, the ticks since, and the ticks before a
-    // modal state that ended may start again.
+    // Hidden by a hiding action, and the watches since. The ticks before a
+    // modal state that ended may start again are m_nActionBarRestore's.
     BOOL m_bHidden = FALSE;
     // An enemy was in sight at the last watch (or the creature is berserk).
     BOOL m_bEnemyInSight = FALSE;
     SHORT m_nHideTimer = 0;
-    SHORT m_nModalCooldown = 0;
     // The item in use by action 34 or 97, its slot and the ability in use.
     CItem* m_pCurrentItem = nullptr;
     SHORT m_nCurrentItemSlot = -1;
@@ -2175,6 +2174,8 @@ public:
     LONG m_bOverrideActive;
     CResRef m_soundSet;
     char m_soundSetValues[32];
+    // Running ticks after a modal state ended: the action bar is put back
+    // while they last, and the stealth button rests.
     LONG m_nActionBarRestore;
     LONG m_nAIWord;
     LONG m_reputationIds[4];

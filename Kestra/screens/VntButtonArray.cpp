@@ -448,7 +448,7 @@ void CVntButtonArray::FillButton(int nPosition, LONG t, CGameSprite* pLeader, SF
         Face();
         if (pLeader == nullptr) return;
         e.m_bSelected = nModal == MODAL_STEALTH;
-        if (pLeader->m_nHideTimer > 0) e.m_bDisabled = TRUE;
+        if (pLeader->m_nActionBarRestore > 0) e.m_bDisabled = TRUE;
         return;
     case 13:
         Face();

@@ -420,7 +420,7 @@ void CVntButtonArray::ClickLayout(LONG nPosition, LONG t) {
         case 11:
             if (p->m_nModalState == MODAL_STEALTH) {
                 EndModal(p);
-                p->m_nHideTimer = STEALTH_REST;
+                p->m_nActionBarRestore = STEALTH_REST;
                 m_nSelectedType = BUTTON_NONE;
             } else {
                 EndModal(p);

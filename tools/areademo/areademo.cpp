@@ -22,8 +22,8 @@
 // the sample creature Brannoc (the first party member in an area without
 // him) and B gives him a wyvern's body, each for ten seconds; H deals Corvin a
 // blow that leaves him a fifth of his hit points ("Area demo: NAME takes a
-// blow"). It logs
-// "Area demo: showing AREA" once the area is up, "Area demo: the world runs"
+// blow"); the space bar pauses and resumes play as on the world screen.
+// It logs "Area demo: showing AREA" once the area is up, "Area demo: the world runs"
 // once it has been drawn and its clock goes, "Area demo: view at X,Y"
 // whenever a scroll or a glide comes to rest, "Area demo: time of day night|dawn|day|dusk"
 // when the clock passes into another part of the day, "Area demo: fog on|off"
@@ -117,7 +117,8 @@ std::atomic<bool> g_bAreaFailed{false};
 class CDemoWorld : public CScreenWorld {
 public:
     CDemoWorld() {
-        const BYTE aKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'G', 'S', 'D', 'N', 'T', 'R', 'W', 'C', 'L', 'F', 'P', 'O', 'M', 'B', 'H'};
+        const BYTE aKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'G', 'S', 'D', 'N', 'T', 'R', 'W', 'C', 'L', 'F', 'P', 'O', 'M', 'B', 'H', VK_SPACE};
+        static_assert(sizeof(aKeys) <= NUM_KEYS, "a key of the demo without its entry");
         for (BYTE nKey : aKeys) m_aKeys[m_nKeys++] = CKeyInfo(nKey);
     }
 
@@ -214,6 +215,9 @@ public:
                 case 'H':
                     m_nEffectKey = static_cast<char>(m_aKeysFlags[i]);
                     break;
+                case VK_SPACE:
+                    m_bPauseKey = TRUE;
+                    break;
                 default:
                     break;
             }
@@ -226,6 +230,7 @@ public:
         if (pArea == nullptr) return;
         MoveClock(g_pKestraTalvik->GetObjectGame()->m_worldTime);
         CastOnSample(pArea, m_nEffectKey.exchange(0));
+        if (m_bPauseKey.exchange(FALSE)) TogglePauseGame(1, 1, 0);
         CScreenWorld::UpdateScreen();
         if (m_bPaused != m_bShownPaused) {
             m_bShownPaused = m_bPaused;
@@ -721,6 +726,7 @@ private:
     // M or B, pressed and not yet applied; the creature they were applied
     // to and its animation as last logged; the imps in the area.
     std::atomic<char> m_nEffectKey{0};
+    std::atomic<BOOL> m_bPauseKey{FALSE};
     LONG m_nEffectTarget = CGameObjectArray::INVALID_INDEX;
     WORD m_nTargetAnimation = 0;
     int m_nImps = 0;
@@ -732,8 +738,9 @@ private:
     RECT m_rLastDrag = {0, 0, 0, 0};
     std::vector<DWORD> m_aDoorStates;
     CAreaDemoFightLog m_cFightLog;
-    CKeyInfo m_aKeys[19];
-    BYTE m_aKeysFlags[18] = {};
+    static constexpr int NUM_KEYS = 20;
+    CKeyInfo m_aKeys[NUM_KEYS];
+    BYTE m_aKeysFlags[NUM_KEYS] = {};
     int m_nKeys = 0;
 };
 
