@@ -44,7 +44,8 @@
 // "Area demo: sparkle at X,Y" for each sparkle that comes into the area,
 // "Area demo: NAME draws weapon RES" (or "none") when the weapon its
 // animation draws changes, "Area demo: NAME carries N items" when the count
-// of its items does,
+// of its items does, "Area demo: NAME backpack|equipment slot N now holds
+// ITEM" when an item comes into one of its slots,
 // "Area demo: NAME hit points N", "Area demo: NAME hit sound RES" for each
 // hit's sound, "Area demo: NAME dies at X,Y", "Area demo: NAME falls in its
 // death sequence", "Area demo: pile at X,Y holds ITEM..." (or "nothing")
