@@ -268,7 +268,7 @@ TEST_F(GameSpriteTickTest, LeavingStealthPutsTheBarBackAndRestsTheButtonForNinet
     JoinParty(p);
     Game()->GetGroup()->Add(p->m_id);
     CTalvikScreen* pActive = m_pApp->m_pActiveScreen;
-    m_pApp->m_pActiveScreen = m_pApp->GetScreenWorld();
+    m_pApp->m_pActiveScreen = CScreenWorld::Get();
     CVntButtonArray& cBar = Game()->m_cButtonArray;
     Game()->UpdateActionBar();
     ASSERT_EQ(cBar.m_nState, CLASS_THIEF);
