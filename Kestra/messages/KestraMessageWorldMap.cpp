@@ -110,7 +110,7 @@ void MakeJourney(const CWorldMapJourney& c) {
     pMap->m_bCanChoose = FALSE;
     pMap->m_nMode = CScreenWorldMapDoor::MODE_TRAVEL;
     pMap->CloseWorldMap(FALSE);
-    if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) {
+    if (g_pKestraTalvik->GetScreenWorld() != nullptr) {
         if (g_pTalvik->GetActiveScreen() != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) MapScreen()->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
     }
 }
@@ -253,7 +253,7 @@ BOOL CKestraMessage::OnWorldMapCloseRequest(SHORT /*nPlayerSlot*/, const BYTE* /
     SendWorldMapScreenState(0, 0, 0);
     pMap->m_bCanChoose = FALSE;
     pMap->CloseWorldMap(FALSE);
-    if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) {
+    if (g_pKestraTalvik->GetScreenWorld() != nullptr) {
         if (g_pTalvik->GetActiveScreen() != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) MapScreen()->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
     }
     return TRUE;
@@ -289,7 +289,7 @@ BOOL CKestraMessage::OnWorldMapScreenState(SHORT /*nPlayerSlot*/, const BYTE* pP
     if (bOpen) {
         pMap->StartWorldMap(CScreenWorldMapDoor::MODE_TRAVEL, nSide, bChooses);
         if (g_pTalvik->GetActiveScreen() != MapScreen()) MapScreen()->SelectScreen(MapScreen());
-    } else if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) {
+    } else if (g_pKestraTalvik->GetScreenWorld() != nullptr) {
         if (g_pTalvik->GetActiveScreen() != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) MapScreen()->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
     }
     return TRUE;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A member healed on the host shows its new hit points on the guest. Two
 # games on loopback start a session (lib/session.sh) in which the host's
-# player has the one member, the sample ranger QVZ1 (Tamsin), with two
-# healing potions in her first quick item slot; in this test's copy of the
-# sample data she starts with 5 of her 24 hit points. On the host the
+# player has the one member, the sample ranger QVZ1 (Maren, whose script
+# name is Tamsin), with two healing potions in her first quick item slot; in
+# this test's copy of the sample data she starts wounded. On the host the
 # player drinks a potion from the action bar: the potion's healing raises
 # her hit points on the host, which sends them, and the guest shows the hit
 # points the host sent. Both games end cleanly on a terminate request.
@@ -38,7 +38,7 @@ session_party_done
 
 # The guest knows the member's hit points before the potion: those the host
 # has sent, or those of the party it was given.
-healed="Creature Tamsin: healed from"
+healed="Creature Maren: healed from"
 deadline=$((SECONDS + ${GAME_WAIT:-300}))
 until [ "$(log_count host "used QPOTION from slot 15")" -ge 1 ]; do
   alive host "the potion"
@@ -50,9 +50,9 @@ echo "host: $(last host "Party member .* used QPOTION")"
 wait_log host "$healed" "the potion's healing on the host"
 heal=$(last host "$healed")
 echo "host: $heal"
-# "healed from 5 to N of 24 hit points"
+# "healed from B to N of M hit points"
 now=$(sed 's/.* to \(-\{0,1\}[0-9]*\) of \([0-9]*\) hit points.*/\1 of \2/' <<< "$heal")
-[ "${now%% *}" -gt 5 ] || fail "the potion healed nothing: $heal"
+[ "${now%% *}" -gt "$(sed 's/.* from \([0-9]*\) to.*/\1/' <<< "$heal")" ] || fail "the potion healed nothing: $heal"
 [ "$(log_count guest "$healed")" -eq 0 ] || fail "the guest healed the host's member itself"
 
 # The host sends the new hit points, and the guest takes them.
