@@ -20,9 +20,10 @@
 // (otherwise everything is explored); P writes a screenshot; O orders the
 // party to the middle of the view in its formation; M summons an imp beside
 // the sample creature Brannoc (the first party member in an area without
-// him) and B gives him a wyvern's body, each for ten seconds; H deals Corvin a
-// blow that leaves him a fifth of his hit points ("Area demo: NAME takes a
-// blow"); the space bar pauses and resumes play as on the world screen.
+// him) and B gives him a wyvern's body, each for ten seconds; K turns him to
+// stone as a petrifying spell does ("Area demo: NAME turns to stone"); H deals
+// Corvin a blow that leaves him a fifth of his hit points ("Area demo: NAME
+// takes a blow"); the space bar pauses and resumes play as on the world screen.
 // It logs "Area demo: showing AREA" once the area is up, "Area demo: the world runs"
 // once it has been drawn and its clock goes, "Area demo: view at X,Y"
 // whenever a scroll or a glide comes to rest, "Area demo: time of day night|dawn|day|dusk"
@@ -118,7 +119,7 @@ std::atomic<bool> g_bAreaFailed{false};
 class CDemoWorld : public CScreenWorld {
 public:
     CDemoWorld() {
-        const BYTE aKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'G', 'S', 'D', 'N', 'T', 'R', 'W', 'C', 'L', 'F', 'P', 'O', 'M', 'B', 'H', VK_SPACE};
+        const BYTE aKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'G', 'S', 'D', 'N', 'T', 'R', 'W', 'C', 'L', 'F', 'P', 'O', 'M', 'B', 'K', 'H', VK_SPACE};
         static_assert(sizeof(aKeys) <= NUM_KEYS, "a key of the demo without its entry");
         for (BYTE nKey : aKeys) m_aKeys[m_nKeys++] = CKeyInfo(nKey);
     }
@@ -213,6 +214,7 @@ public:
                 // Applied by the update, outside the render lock.
                 case 'M':
                 case 'B':
+                case 'K':
                 case 'H':
                     m_nEffectKey = static_cast<char>(m_aKeysFlags[i]);
                     break;
@@ -391,13 +393,14 @@ private:
     }
 
     // M and B: the effect a spell would bring, for ten seconds, on Brannoc
-    // or, where he is not, the first party member.
+    // or, where he is not, the first party member; K: the petrification a
+    // spell brings, for good, on the same creature.
     void CastOnSample(CGameArea* pArea, char nKey) {
         if (nKey == 'H') {
             WoundCorvin(pArea);
             return;
         }
-        if (nKey != 'M' && nKey != 'B') return;
+        if (nKey != 'M' && nKey != 'B' && nKey != 'K') return;
         CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
         LONG nId = pGame->GetPortraitCharacterId(0);
         if (CVariable* pNamed = pArea->GetNamedCreatures()->FindKey(CString("BRANNOC"))) nId = pNamed->m_nValue;
@@ -408,6 +411,11 @@ private:
         }
         CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject);
         if (pSprite != nullptr) {
+            if (nKey == 'K') {
+                Petrify(pSprite, nId);
+                pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+                return;
+            }
             m_nEffectTarget = nId;
             const char* szRes = nKey == 'M' ? "QIMP" : "QSHAPE";
             // A shape, as a spell gives it, comes with a shape of no name
@@ -431,6 +439,18 @@ private:
             }
         }
         pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+    }
+
+    // The petrification (opcode 134) as a spell's feature gives it, applied
+    // at once: the game turns it into the stone death itself.
+    static void Petrify(CGameSprite* pSprite, LONG nId) {
+        ITEM_EFFECT e;
+        memset(static_cast<void*>(&e), 0, sizeof(e));
+        CGameEffect::ClearItemEffect(&e, 134);
+        e.durationType = 1;
+        pSprite->AddEffect(CGameEffect::CreateFromItemEffect(&e, pSprite->m_pos, nId, pSprite->m_pos), 1, TRUE,
+                           TRUE);
+        PlatformLog("Area demo: %s turns to stone", static_cast<LPCSTR>(pSprite->GetName()));
     }
 
     // A slashing blow that leaves Corvin a fifth of his hit points, as a
@@ -724,7 +744,7 @@ private:
     // The clock key last pressed (D, N or T), and the time of day the
     // twilight that T runs ends at (-1 when none runs).
     std::atomic<char> m_nClockKey{0};
-    // M or B, pressed and not yet applied; the creature they were applied
+    // M, B, K or H, pressed and not yet applied; the creature they were applied
     // to and its animation as last logged; the imps in the area.
     std::atomic<char> m_nEffectKey{0};
     std::atomic<BOOL> m_bPauseKey{FALSE};
@@ -739,7 +759,7 @@ private:
     RECT m_rLastDrag = {0, 0, 0, 0};
     std::vector<DWORD> m_aDoorStates;
     CAreaDemoFightLog m_cFightLog;
-    static constexpr int NUM_KEYS = 20;
+    static constexpr int NUM_KEYS = 21;
     CKeyInfo m_aKeys[NUM_KEYS];
     BYTE m_aKeysFlags[NUM_KEYS] = {};
     int m_nKeys = 0;
