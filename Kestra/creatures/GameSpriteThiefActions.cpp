@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "base/TkUtil.h"
@@ -210,6 +211,11 @@ SHORT CGameSprite::PickPocket(CGameSprite* pTarget) {
     CAIAction cGive(ACTION_GIVE_ITEM, cThief, 0, 0, 0);
     cGive.SetString1(cTheirs.m_items[nSlot]->GetResRef().GetResRefString());
     Post(new CMessageInsertAction(cGive, pTarget->GetId(), m_id));
+    if (bMember) {
+        PlatformLog("Party member %s picked the pocket of %s: %s from slot %d", static_cast<LPCSTR>(GetName()),
+                    static_cast<LPCSTR>(pTarget->GetName()),
+                    static_cast<LPCSTR>(cTheirs.m_items[nSlot]->DescribeForLog()), nSlot);
+    }
     FeedBack(FEEDBACK_PICKPOCKET_DONE, 0, 0, 0, -1, 0);
     return ACTION_DONE;
 }
