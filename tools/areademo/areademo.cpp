@@ -23,7 +23,8 @@
 // him) and B gives him a wyvern's body, each for ten seconds; K turns him to
 // stone as a petrifying spell does ("Area demo: NAME turns to stone"); H deals
 // Corvin a blow that leaves him a fifth of his hit points ("Area demo: NAME
-// takes a blow"); the space bar pauses and resumes play as on the world screen.
+// takes a blow"); the space bar pauses and resumes play as on the world screen,
+// and the digits choose a reply of the conversation shown.
 // It logs "Area demo: showing AREA" once the area is up, "Area demo: the world runs"
 // once it has been drawn and its clock goes, "Area demo: view at X,Y"
 // whenever a scroll or a glide comes to rest, "Area demo: time of day night|dawn|day|dusk"
@@ -119,7 +120,8 @@ std::atomic<bool> g_bAreaFailed{false};
 class CDemoWorld : public CScreenWorld {
 public:
     CDemoWorld() {
-        const BYTE aKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'G', 'S', 'D', 'N', 'T', 'R', 'W', 'C', 'L', 'F', 'P', 'O', 'M', 'B', 'K', 'H', VK_SPACE};
+        const BYTE aKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'G', 'S', 'D', 'N', 'T', 'R', 'W', 'C', 'L', 'F', 'P', 'O', 'M', 'B', 'K', 'H', VK_SPACE,
+                              '1', '2', '3', '4', '5', '6', '7', '8', '9'};
         static_assert(sizeof(aKeys) <= NUM_KEYS, "a key of the demo without its entry");
         for (BYTE nKey : aKeys) m_aKeys[m_nKeys++] = CKeyInfo(nKey);
     }
@@ -149,6 +151,14 @@ public:
     void OnKeyDown(SHORT nKeysFlags) override {
         CGameArea* pArea = m_pArea;
         if (pArea == nullptr) return;
+        // A digit chooses a reply of the conversation shown, as on the game's
+        // world screen, which takes them without the render lock.
+        for (SHORT i = 0; i < nKeysFlags && i < m_nKeys; i++) {
+            const BYTE k = m_aKeysFlags[i];
+            if (k >= '1' && k <= '9' && m_bInDialog && m_bDialogIsLocal && AcceptDialogInput(GetTickCount())) {
+                OnDialogNumberKey(k - '0');
+            }
+        }
         // The view is drawn on the main thread under the area's render lock.
         CSingleLock lock(&pArea->m_critSectRender, TRUE);
         CVantorel& v = pArea->m_cVantorel;
@@ -759,7 +769,7 @@ private:
     RECT m_rLastDrag = {0, 0, 0, 0};
     std::vector<DWORD> m_aDoorStates;
     CAreaDemoFightLog m_cFightLog;
-    static constexpr int NUM_KEYS = 21;
+    static constexpr int NUM_KEYS = 30;
     CKeyInfo m_aKeys[NUM_KEYS];
     BYTE m_aKeysFlags[NUM_KEYS] = {};
     int m_nKeys = 0;
