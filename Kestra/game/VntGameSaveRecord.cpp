@@ -30,6 +30,7 @@
 #include "screens/ScreenWorldDoor.h"
 #include "script/Variable.h"
 #include "ui/UIControlBase.h"
+#include "ui/UIControlButton.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 
@@ -400,6 +401,19 @@ void RestoreMessagePanels(DWORD dwFlags) {
     if ((dwFlags & FLAG_MESSAGES_LARGEST) != 0) Press(ActiveControlOfFirstPanel(pWorldScreen, {{12, 0}, {22, 0}}));
 }
 
+// The area map's notes shown or hidden as the save has them, through the
+// map's own toggle as the player clicks it: its button and the map keep in
+// step with the flag. Without the map's layout only the flag is set.
+void RestoreNotesShown(CVntGame& cGame, BOOL bShown) {
+    auto Agrees = [&]() { return (cGame.m_bGameFlag2 != 0) == (bShown != 0); };
+    if (Agrees()) return;
+    CKestraScreenDoor* pMap = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MAP) : nullptr;
+    CUIPanel* pPanel = pMap != nullptr && pMap->GetManager()->m_bLoaded ? pMap->GetManager()->GetPanel(2) : nullptr;
+    CUIControlButton* pToggle = pPanel != nullptr ? dynamic_cast<CUIControlButton*>(pPanel->GetControl(3)) : nullptr;
+    if (pToggle != nullptr) pToggle->OnLButtonClick(0, 0);
+    if (!Agrees()) cGame.m_bGameFlag2 = bShown ? 1 : 0;
+}
+
 // The side panels and the hidden interface, only where the player may
 // hide it and only as the host: a guest takes the host's world as it comes.
 void RestoreInterfaceLayout(DWORD dwFlags) {
@@ -608,7 +622,7 @@ BOOL CVntGame::Unmarshal(const BYTE* pGame, LONG nGameIn, BOOL bProgress) {
     m_nPartyGold = Get32(pGame, H_GOLD);
     const DWORD dwFlags = Get32(pGame, H_FLAGS);
     m_bScriptsEnabled = (dwFlags & FLAG_SCRIPTS_OFF) != 0 ? 0 : 1;
-    m_bGameFlag2 = (dwFlags & FLAG_NOTES_HIDDEN) != 0 ? 0 : 1;
+    RestoreNotesShown(*this, (dwFlags & FLAG_NOTES_HIDDEN) == 0);
     RestoreMessagePanels(dwFlags);
     m_nReputation = static_cast<SHORT>(Get32(pGame, H_REPUTATION) & 0xFFFF);
     // The areas read below apply the word to the visible area as it loads.
