@@ -297,6 +297,10 @@ void CScreenStore::RefreshPanels() {
     if (!HasPopups()) UpdateMainPanel();
 }
 
+void CScreenStore::OnInventoryChanged(LONG nCharacterId) {
+    if (m_pStore != nullptr && nCharacterId == CustomerSlotId()) m_bCustomerItemsChanged = TRUE;
+}
+
 // ---------------------------------------------------------------------------
 // A visit
 
@@ -642,6 +646,18 @@ void CScreenStore::UpdateScreen() {
         return;
     }
     if (pWorld != nullptr) pWorld->AsynchronousUpdate(FALSE);
+    if (m_bCustomerItemsChanged) {
+        m_bCustomerItemsChanged = FALSE;
+        CSingleLock cLock(m_cUIManager.GetUILock(), TRUE);
+        // With a bag open the party's list holds the bag's own items.
+        if (m_pBag == nullptr) {
+            UpdateGroupItems();
+            UpdateGroupCost();
+        }
+        UpdateIdentifyItems();
+        UpdateIdentifyCost();
+        RefreshPanels();
+    }
     UpdateCursorShape();
     m_cUIManager.UpdateMouseOver();
 }

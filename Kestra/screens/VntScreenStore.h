@@ -137,6 +137,11 @@ public:
     void SelectCharacter(int nSlot) override;
     void OnLeaveScreen() override;
     void OnPartyGoldChanged() override { RefreshPanels(); }
+    // The customer's backpack changed (another machine's message among
+    // them): the lists that point into it are built anew at the screen's
+    // next update, before anything draws them, and never under a trade
+    // that walks them.
+    void OnInventoryChanged(LONG nCharacterId) override;
     void RefreshPanels();
 
     // ---- A visit (the world screen's hand-over) ----
@@ -307,6 +312,8 @@ public:
     LONG m_nQuantityItem = -1;
     BOOL m_bQuantityFromStore = TRUE;
     BOOL m_bLeavingScreen = FALSE;
+    // The customer's backpack changed since the lists were built.
+    BOOL m_bCustomerItemsChanged = FALSE;
     // Set by the world screen when this machine's player controls the
     // customer: only then may the screen be left by its own buttons.
     BOOL m_bStoreOwner = TRUE;

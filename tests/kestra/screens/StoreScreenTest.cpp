@@ -11,6 +11,7 @@
 #include "StoreWriter.h"
 #include "game/ItemsTestSupport.h"
 #include "messages/GamePermission.h"
+#include "messages/MessageDestroySlotItem.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageSprite.h"
 #include "messages/MessageStore.h"
@@ -1080,6 +1081,49 @@ TEST_F(StoreScreenTest, TheLastUnitBoughtOnTwoMachinesAtOnceIsSoldOnce) {
             Game()->RemoveCharacterFromParty(p->GetId(), nullptr);
         }
     }
+}
+
+// A message from another machine takes an item from the customer's backpack
+// while the store is shown (the host undoing a purchase of a unit it had
+// sold already): by the screen's next update the party's rows and the
+// identify list are built anew and point at none of it, and a selection of
+// another row survives. A sale, which walks the party's rows while it moves
+// items out of the backpack, is never cut short by the rebuild.
+TEST_F(StoreScreenTest, AnItemTakenFromTheCustomerByAMessageLeavesTheListsAtOnce) {
+    CFakeCreature* p = Customer();
+    Fill(p, 2);
+    delete p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + 1];
+    p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + 1] = Item("TBLADE");
+    AddShop({{{"item", "TDART"}, {"units", 1}}});
+    Visit("TSHOP", p);
+    m_pApp->SelectScreen(Screen());
+    Screen()->UpdateIdentifyItems();
+    ASSERT_EQ(Screen()->GetNumGroupItems(), 2);
+    ASSERT_EQ(Screen()->GetNumIdentifyItems(), 2);
+    Screen()->SelectGroupItem(1, TRUE);
+    const CItem* pTaken = p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT];
+    m_pApp->m_cMessageHandler.AddMessage(
+        new CMessageDestroySlotItem(static_cast<SHORT>(S::FIRST_BACKPACK_SLOT), p->GetId(), p->GetId()), 0);
+    RunMessages();
+    ASSERT_EQ(p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT], nullptr);
+    // The screen's update comes before the next drawing.
+    Screen()->UpdateScreen();
+    ASSERT_EQ(Screen()->GetNumGroupItems(), 1);
+    CStoreListItem c;
+    Screen()->GetGroupItem(0, c);
+    EXPECT_NE(c.m_pItem, pTaken);
+    ASSERT_NE(c.m_pItem, nullptr);
+    EXPECT_TRUE(c.m_pItem->IsNamed("TBLADE"));
+    EXPECT_TRUE(c.m_bSelected) << "the blade's row stays selected";
+    EXPECT_EQ(Screen()->GetNumIdentifyItems(), 1);
+    Screen()->UpdateGroupCost();
+    Screen()->SellItems();
+    EXPECT_EQ(Backpack(p, "TBLADE"), 0) << "the selected blade is sold";
+    EXPECT_EQ(Screen()->GetNumGroupItems(), 0);
+    Screen()->UpdateScreen();
+    EXPECT_EQ(Screen()->GetNumGroupItems(), 0);
+    m_pApp->SelectScreen(CScreenWorld::Get());
+    Screen()->StopStore();
 }
 
 TEST_F(StoreScreenTest, OnAClientStoreMessagesTouchOnlyTheShownStoreAndNoServerCopy) {
