@@ -646,8 +646,7 @@ void CScreenStore::UpdateScreen() {
         return;
     }
     if (pWorld != nullptr) pWorld->AsynchronousUpdate(FALSE);
-    if (m_bCustomerItemsChanged) {
-        m_bCustomerItemsChanged = FALSE;
+    if (m_bCustomerItemsChanged.exchange(FALSE)) {
         CSingleLock cLock(m_cUIManager.GetUILock(), TRUE);
         // With a bag open the party's list holds the bag's own items.
         if (m_pBag == nullptr) {

@@ -15,6 +15,7 @@
 // are reached through the object registry only.
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "WinTypes.h"
@@ -313,7 +314,7 @@ public:
     BOOL m_bQuantityFromStore = TRUE;
     BOOL m_bLeavingScreen = FALSE;
     // The customer's backpack changed since the lists were built.
-    BOOL m_bCustomerItemsChanged = FALSE;
+    std::atomic<BOOL> m_bCustomerItemsChanged{FALSE};
     // Set by the world screen when this machine's player controls the
     // customer: only then may the screen be left by its own buttons.
     BOOL m_bStoreOwner = TRUE;
