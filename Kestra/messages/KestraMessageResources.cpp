@@ -95,8 +95,9 @@ void CKestraMessage::ReleaseStoreHolds(DWORD nPlayerId) {
             ++it;
             continue;
         }
-        PlatformLog("Store %s: the %lu demands of player %lu, who left, are given back", static_cast<LPCSTR>(it->sStore),
-                    static_cast<unsigned long>(it->nCount), static_cast<unsigned long>(nPlayerId));
+        PlatformLog("Store %s: the %lu demands of player %lu, who left, are given back",
+                    static_cast<LPCSTR>(it->sStore), static_cast<unsigned long>(it->nCount),
+                    static_cast<unsigned long>(nPlayerId));
         for (DWORD i = 0; i < it->nCount && pGame != nullptr; i++) pGame->ReleaseServerStore(CResRef(it->sStore));
         it = m_lStoreHolds.erase(it);
     }
