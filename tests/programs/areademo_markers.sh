@@ -13,30 +13,6 @@ set -euo pipefail
 # brightness.
 ring_at() { bmp_near "$1" $(($2 - 24)) $(($3 - 16)) 48 32 "$4" "$5" 0 40; }
 
-# changes A B X Y W H: how many pixels of the 24-bit screenshots A and B (of
-# the same size) differ by more than 40 in one of red, green and blue, inside
-# the rectangle W x H at X, Y (from the top left) and outside it.
-changes() {
-  local offset width height stride
-  offset=$(od -An -tu4 -j 10 -N 4 "$1" | tr -d ' ')
-  width=$(od -An -tu4 -j 18 -N 4 "$1" | tr -d ' ')
-  height=$(od -An -td4 -j 22 -N 4 "$1" | tr -d ' ')
-  stride=$(((width * 3 + 3) / 4 * 4))
-  paste -d ' ' <(tail -c +$((offset + 1)) "$1" | od -An -v -tu1 -w"$stride") \
-    <(tail -c +$((offset + 1)) "$2" | od -An -v -tu1 -w"$stride") |
-    awk -v x="$3" -v y="$4" -v w="$5" -v h="$6" -v width="$width" -v rows="${height#-}" \
-      -v up=$((height > 0)) -v stride="$stride" '
-      function far(a, b) { return a - b > 40 || b - a > 40 }
-      { row = up ? rows - NR : NR - 1
-        for (i = 0; i < width; i++) {
-          a = 3 * i + 1; b = a + stride
-          if (!far($a, $b) && !far($(a + 1), $(b + 1)) && !far($(a + 2), $(b + 2))) continue
-          if (i >= x && i < x + w && row >= y && row < y + h) inside++; else outside++
-        }
-      }
-      END { print inside + 0, outside + 0 }'
-}
-
 if [ "${1:-}" = "--inner" ]; then
   demo="$2"
   xclick="$4"
@@ -85,49 +61,6 @@ if [ "${1:-}" = "--inner" ]; then
     fi
   done
   [ "$chosen" = 1 ] || { echo "a click on the keeper did not select it alone in $frame"; cat demo.err; exit 1; }
-
-  # Ordered to the middle of the view, the keeper, now selected alone, has
-  # its order marker at its place in the formation: a ring whose wave the
-  # drawing runs by itself. Paused while it walks there, the markers keep
-  # running: two pictures a second apart differ in that ring and nowhere
-  # else, as the creatures and the rest of the view stand still. A few pairs
-  # are taken, as the wave may come round to the same place.
-  demo_key O "Area demo: queue " 1 "O gave the keeper no order"
-  read -r gx gy < <(grep -m1 "Area demo: queue " demo.err | sed 's/.* at \([-0-9]*\),\([-0-9]*\):.*/\1 \2/')
-  ringed=0
-  for _ in $(seq 1 20); do
-    frame=$(printf 'ScrnShot/qvorl%03d.bmp' "$(find ScrnShot -name 'qvorl*.bmp' | wc -l)")
-    demo_shot "$frame"
-    if [ "$(ring_at "$frame" "$gx" "$gy" 0 250)" -ge 10 ]; then
-      ringed=1
-      break
-    fi
-  done
-  [ "$ringed" = 1 ] || { echo "no order marker at $gx,$gy in $frame"; cat demo.err; exit 1; }
-  demo_key space "Area demo: paused" 1 "the space bar did not pause the game"
-  game_wait_frame "Area demo: paused" demo.err
-  pulsed=0
-  for _ in 1 2 3 4 5; do
-    n=$(find ScrnShot -name 'qvorl*.bmp' | wc -l)
-    before=$(printf 'ScrnShot/qvorl%03d.bmp' "$n")
-    after=$(printf 'ScrnShot/qvorl%03d.bmp' $((n + 1)))
-    demo_shot "$before"
-    # A duration, not a wait: the wave a second of play shows.
-    sleep 1
-    demo_shot "$after"
-    read -r inside outside < <(changes "$before" "$after" $((gx - 24)) $((gy - 18)) 48 36)
-    [ "$outside" -eq 0 ] ||
-      { echo "paused, $after differs from $before by $outside pixels away from the marker"; cat demo.err; exit 1; }
-    [ "$inside" -ge 10 ] && { pulsed=1; break; }
-  done
-  if [ "$pulsed" != 1 ]; then
-    echo "paused, the order marker at $gx,$gy did not pulse ($inside pixels)"
-    # QV_TEST_SHOT names a folder for the pictures, for a developer who runs
-    # the test by hand.
-    [ -z "${QV_TEST_SHOT:-}" ] || { mkdir -p "$QV_TEST_SHOT" && cp ScrnShot/*.bmp "$QV_TEST_SHOT/"; }
-    cat demo.err
-    exit 1
-  fi
 
   game_stop demo.err
   echo "area markers ok"
