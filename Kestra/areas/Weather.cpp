@@ -531,6 +531,9 @@ void CWeather::RestartPhase(CGameArea* pArea, DWORD nNow) {
     m_nLastUpdate = nNow;
     m_bChanged = 0;
     TellView(pArea, 0);
+    if (m_nLoggedType == m_nWeatherType && m_nLoggedPhase == m_nPhase) return;
+    m_nLoggedType = m_nWeatherType;
+    m_nLoggedPhase = m_nPhase;
     PlatformLog("Weather: %s in %s goes on at strength %u, %s, %d %s falling", KindName(m_nWeatherType),
                 static_cast<LPCSTR>(AreaName(pArea)), m_nPhase, m_bRising ? "rising" : "easing", cStorm.GetActive(),
                 m_nWeatherType == TYPE_SNOW ? "flakes" : "drops");
