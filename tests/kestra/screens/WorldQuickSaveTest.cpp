@@ -2,7 +2,7 @@
 // the save is made under its own name and said so, a failed save keeps the
 // game's save name and says why, a damaged quick save never costs the
 // running game, a session never quick-loads, and the area map's notes come
-// back hidden with the map's toggle in step.
+// back hidden with the map's toggle in step, and a new game shows them.
 #include <string>
 
 #include "../game/SampleGameTestSupport.h"
@@ -40,6 +40,11 @@ protected:
     }
     static std::string Text(LONG nStrRef) { return std::string(static_cast<LPCSTR>(FetchString(nStrRef))); }
     static ULONGLONG NoRoom(const CString&) { return 0; }
+    CScreenMap* Map() { return static_cast<CScreenMap*>(m_pApp->GetScreen(KESTRA_SCREEN_MAP)); }
+    CUIControlButtonMapNotesToggle* NotesToggle() {
+        CUIPanel* pPanel = Map()->GetManager()->GetPanel(CSCREENMAP_PANEL_MAP);
+        return pPanel != nullptr ? dynamic_cast<CUIControlButtonMapNotesToggle*>(pPanel->GetControl(3)) : nullptr;
+    }
     const std::string m_sRecord = std::string("save/") + CScreenWorld::QUICK_SAVE_NAME + "/QUORVEL.GAM";
 };
 
@@ -125,6 +130,23 @@ TEST_F(WorldQuickSaveTest, NotesHiddenInTheSaveAreHiddenAfterTheLoadWithTheMapsT
     EXPECT_FALSE(Toggle()->m_bSelected);
     ASSERT_NE(pMap->GetMapControl(), nullptr);
     EXPECT_EQ(pMap->GetMapControl()->m_bShowNotes, 0);
+}
+
+// The notes hidden in one game are shown in the next: the new game's map is
+// built after the switch is set again, not from the last game's.
+TEST_F(WorldQuickSaveTest, ANewGameAfterOneWithTheNotesHiddenShowsThem) {
+    Map()->LoadInterface();
+    ASSERT_NE(NotesToggle(), nullptr);
+    NotesToggle()->OnLButtonClick(0, 0);
+    ASSERT_EQ(Game()->m_bGameFlag2, 0);
+    ASSERT_EQ(Map()->GetMapControl()->m_bShowNotes, 0);
+    Game()->DestroyGame();
+    Game()->InitGame();
+    EXPECT_EQ(Game()->m_bGameFlag2, 1);
+    ASSERT_NE(NotesToggle(), nullptr);
+    EXPECT_TRUE(NotesToggle()->m_bSelected);
+    ASSERT_NE(Map()->GetMapControl(), nullptr);
+    EXPECT_EQ(Map()->GetMapControl()->m_bShowNotes, 1);
 }
 
 }  // namespace
