@@ -25,6 +25,9 @@ extern std::atomic<BOOL> g_bDeactivated;
 #define KESTRASCREEN_PANEL_SIDEBAR 0
 #define KESTRASCREEN_PANEL_PORTRAITS 1
 #define KESTRASCREEN_PANEL_WORLD_PORTRAITS 26
+// The world screen's party buttons; its first switches the party's scripts.
+#define KESTRASCREEN_PANEL_WORLD_PARTY_BUTTONS 28
+#define KESTRASCREEN_CONTROL_PARTY_AI 0
 #define KESTRASCREEN_SIDEBAR_BUTTONS 9
 
 // The hosts whose game a screen's focus pause holds

@@ -414,6 +414,23 @@ void RestoreNotesShown(CVntGame& cGame, BOOL bShown) {
     if (!Agrees()) cGame.m_bGameFlag2 = bShown ? 1 : 0;
 }
 
+// The party's scripts switched as the save has them, through the world
+// screen's party-AI toggle as the player clicks it, so its button says what
+// the game does. Without the world screen's layout only the flag is set.
+void RestoreScriptsEnabled(CVntGame& cGame, BOOL bEnabled) {
+    auto Agrees = [&]() { return (cGame.m_bScriptsEnabled != 0) == (bEnabled != 0); };
+    if (Agrees()) return;
+    CKestraScreenDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD) : nullptr;
+    CUIPanel* pPanel = pWorld != nullptr && pWorld->GetManager()->m_bLoaded
+                           ? pWorld->GetManager()->GetPanel(KESTRASCREEN_PANEL_WORLD_PARTY_BUTTONS)
+                           : nullptr;
+    CUIControlButton* pToggle = pPanel != nullptr
+                                    ? dynamic_cast<CUIControlButton*>(pPanel->GetControl(KESTRASCREEN_CONTROL_PARTY_AI))
+                                    : nullptr;
+    if (pToggle != nullptr) pToggle->OnLButtonClick(0, 0);
+    if (!Agrees()) cGame.m_bScriptsEnabled = bEnabled ? 1 : 0;
+}
+
 // The side panels and the hidden interface, only where the player may
 // hide it and only as the host: a guest takes the host's world as it comes.
 void RestoreInterfaceLayout(DWORD dwFlags) {
@@ -621,7 +638,7 @@ BOOL CVntGame::Unmarshal(const BYTE* pGame, LONG nGameIn, BOOL bProgress) {
     m_nWorldMapEntrance = static_cast<LONG>(Get32(pGame, H_WORLDMAP_ENTRANCE));
     m_nPartyGold = Get32(pGame, H_GOLD);
     const DWORD dwFlags = Get32(pGame, H_FLAGS);
-    m_bScriptsEnabled = (dwFlags & FLAG_SCRIPTS_OFF) != 0 ? 0 : 1;
+    RestoreScriptsEnabled(*this, (dwFlags & FLAG_SCRIPTS_OFF) == 0);
     RestoreNotesShown(*this, (dwFlags & FLAG_NOTES_HIDDEN) == 0);
     RestoreMessagePanels(dwFlags);
     m_nReputation = static_cast<SHORT>(Get32(pGame, H_REPUTATION) & 0xFFFF);

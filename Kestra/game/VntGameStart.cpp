@@ -53,6 +53,10 @@ void CVntGame::InitGame() {
         for (BYTE n : {1, 3, 2, 5, 6, 7, 4, 0}) m_defaultPermissions.SetPermission(n, TRUE);
     }
     if (pNetwork != nullptr && pNetwork->GetSessionHosting()) m_defaultPermissions.SetPermission(6, TRUE);
+    // Before the screens set up their layouts: the area map's notes and the
+    // party-AI button are built showing these switches.
+    m_bScriptsEnabled = 1;
+    m_bGameFlag2 = 1;
     if (g_pKestraTalvik != nullptr) {
         LoadKeymap();
         LoadOptions();
@@ -75,8 +79,6 @@ void CVntGame::InitGame() {
     m_bCutScene = 0;
     for (CString& s : m_aPaperDollResRefs) s.Empty();
     m_pMasterArea = nullptr;
-    m_bScriptsEnabled = 1;
-    m_bGameFlag2 = 1;
     m_bShowRegions = FALSE;
     m_bGameLoaded = TRUE;
     m_lstAllies.RemoveAll();

@@ -17,6 +17,8 @@
 #include "screens/VntButtonArray.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenWorld.h"
+#include "ui/UIControlButton.h"
+#include "ui/UIPanel.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ constexpr BYTE KEY_PRINT_SCREEN = 44;
 // Key-map entries of these commands.
 constexpr int ENTRY_MULTISELECT_LAST = 4;
 constexpr int ENTRY_MULTISELECT_ALL = 5;
+constexpr int ENTRY_TOGGLE_AI = 13;
 constexpr int ENTRY_QUICK_SAVE = 15;
 constexpr int ENTRY_LOCATION = 18;
 constexpr int ENTRY_QUICK_LOAD = 19;
@@ -88,6 +91,15 @@ BOOL CScreenWorld::HandlePlayKey(BYTE k) {
             return TRUE;
         case ENTRY_LOCATION:
             ReportLocation();
+            return TRUE;
+        case ENTRY_TOGGLE_AI:
+            // As the player's click does, so the button shows what the key did.
+            if (CUIPanel* pPanel = m_cUIManager.GetPanel(KESTRASCREEN_PANEL_WORLD_PARTY_BUTTONS)) {
+                if (auto* pToggle =
+                        dynamic_cast<CUIControlButton*>(pPanel->GetControl(KESTRASCREEN_CONTROL_PARTY_AI))) {
+                    pToggle->OnLButtonClick(0, 0);
+                }
+            }
             return TRUE;
         case ENTRY_TOGGLE_HP:
             g_bShowCharacterHP = !g_bShowCharacterHP;

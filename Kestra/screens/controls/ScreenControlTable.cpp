@@ -297,7 +297,7 @@ const SFactoryRow s_aWorld[] = {
     ROW(25, 25, 8, 8, BUTTON, CUIControlButtonSideBarParty),
     ROW(26, 26, 0, 5, BUTTON, CUIControlButtonWorldPortrait),
     ROW(27, 27, 0, 0, BUTTON, CUIControlButtonWorldClock),
-    ROW(28, 28, 0, 0, BUTTON, CUIControlButton),
+    ROW(28, 28, 0, 0, BUTTON, CUIControlButtonPartyAI),
     ROW(28, 28, 1, 1, BUTTON, CUIControlButtonSelectAll),
     ROW(28, 28, 2, 2, BUTTON, CUIControlButtonSideBarRest),
 };

@@ -376,6 +376,38 @@ void CUIControlButtonWorldClock::OnLButtonClick(int /*x*/, int /*y*/) {
     if (CScreenWorld* pWorld = World()) pWorld->TogglePauseGame(TRUE, TRUE, 0);
 }
 
+CUIControlButtonPartyAI::CUIControlButtonPartyAI(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {
+    m_nToolTipStrRef = STRREF_OFF;
+    // A game read with its party's scripts off builds its layout after the
+    // switch is read: the button must not say they run.
+    const CVntGame* pGame = TheGame();
+    ShowState(pGame == nullptr || pGame->m_bScriptsEnabled != 0);
+}
+
+void CUIControlButtonPartyAI::ShowState(BOOL bOn) {
+    if (bOn != m_bShownOn) {
+        if (bOn) {
+            m_nNormalFrame = static_cast<WORD>(m_nNormalFrame + ON_FRAMES);
+            m_nPressedFrame = static_cast<WORD>(m_nPressedFrame + ON_FRAMES);
+        } else {
+            m_nNormalFrame = static_cast<WORD>(m_nNormalFrame - ON_FRAMES);
+            m_nPressedFrame = static_cast<WORD>(m_nPressedFrame - ON_FRAMES);
+        }
+        m_bShownOn = bOn;
+    }
+    m_nToolTipStrRef = bOn ? STRREF_ON : STRREF_OFF;
+    ShowFrame(m_nNormalFrame);
+}
+
+void CUIControlButtonPartyAI::OnLButtonClick(int /*x*/, int /*y*/) {
+    CVntGame* pGame = TheGame();
+    if (pGame == nullptr) return;
+    pGame->m_bScriptsEnabled = pGame->m_bScriptsEnabled ? 0 : 1;
+    ShowState(pGame->m_bScriptsEnabled != 0);
+    InvalidateRect();
+}
+
 CUIControlButtonSelectAll::CUIControlButtonSelectAll(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {
     m_nToolTipStrRef = 10485;

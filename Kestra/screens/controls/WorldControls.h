@@ -1,7 +1,7 @@
 // The controls of the world screen's layouts: the side bar and the party's
 // portraits that every in-game screen shows, the message windows' arrows,
-// size buttons and text, the action bar's buttons, the clock and the
-// party's load.
+// size buttons and text, the action bar's buttons, the clock, the party's
+// script switch and the party's load.
 #pragma once
 
 #include "game/TimerWorld.h"
@@ -211,6 +211,23 @@ public:
     BOOL Render(BOOL bForce) override;
     CVidCell m_vcGear;
     CVidCell m_vcDial;
+};
+
+// Switches the party's own scripts off and on. Its cells keep the "on"
+// pictures two frames after the "off" ones; the button is built showing
+// the game's switch as it stands.
+class CUIControlButtonPartyAI : public CUIControlButton {
+public:
+    CUIControlButtonPartyAI(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
+    static constexpr DWORD STRREF_ON = 15918;
+    static constexpr DWORD STRREF_OFF = 15917;
+    static constexpr WORD ON_FRAMES = 2;
+
+private:
+    // The tooltip and frames of the state, from the state shown now.
+    void ShowState(BOOL bOn);
+    BOOL m_bShownOn = FALSE;
 };
 
 class CUIControlButtonSelectAll : public CUIControlButton {

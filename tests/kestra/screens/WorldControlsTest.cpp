@@ -1,6 +1,7 @@
 // The world screen's controls: which class the factory builds for each
 // panel, the side bar's highlighted frame, reordering the party by dragging
-// portraits, the held message arrow's repeat, and the load's digit fonts.
+// portraits, the held message arrow's repeat, the load's digit fonts, and
+// the party-AI switch's two looks.
 #include <string>
 
 #include "../areas/AreaPassTestSupport.h"
@@ -59,9 +60,9 @@ TEST_F(WorldControlsTest, TheFactoryBuildsTheWorldScreensButtonsByPanelAndId) {
         const char* szClass;
     };
     const SCase aCases[] = {
-        {25, 0, "world"}, {25, 8, "party"},   {26, 5, "portrait"}, {27, 0, "clock"},   {28, 2, "rest"},
-        {4, 0, "up"},     {4, 2, "resize"},   {8, 54, "load"},     {8, 7, nullptr},    {17, 0, nullptr},
-        {2, 0, nullptr},  {29, 0, nullptr},   {50, 1, nullptr},    {26, 6, nullptr},
+        {25, 0, "world"}, {25, 8, "party"}, {26, 5, "portrait"}, {27, 0, "clock"}, {28, 2, "rest"},
+        {4, 0, "up"},     {4, 2, "resize"}, {8, 54, "load"},     {8, 7, nullptr},  {17, 0, nullptr},
+        {2, 0, nullptr},  {29, 0, nullptr}, {50, 1, nullptr},    {26, 6, nullptr}, {28, 0, "party AI"},
     };
     for (const SCase& c : aCases) {
         CUIPanel* pPanel = Panel("GUIW08", c.nPanel);
@@ -78,12 +79,51 @@ TEST_F(WorldControlsTest, TheFactoryBuildsTheWorldScreensButtonsByPanelAndId) {
                                 : s == "rest"     ? dynamic_cast<CUIControlButtonSideBarRest*>(p) != nullptr
                                 : s == "up"       ? dynamic_cast<CUIControlButtonMessageScrollUp*>(p) != nullptr
                                 : s == "resize"   ? dynamic_cast<CUIControlButtonMessageSmallResize*>(p) != nullptr
+                                : s == "party AI" ? dynamic_cast<CUIControlButtonPartyAI*>(p) != nullptr
                                                   : dynamic_cast<CUIControlButtonEncumbrance*>(p) != nullptr;
             EXPECT_TRUE(bRight) << sWhat << " should be " << s;
         }
         delete p;
         static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->GetManager()->RemovePanel(c.nPanel);
     }
+}
+
+// The record holds the "off" pictures; the "on" ones are two frames on. A
+// button built while the party's scripts are off shows the record's frames.
+TEST_F(WorldControlsTest, ThePartyAIButtonShowsTheScriptsSwitchAndFlipsIt) {
+    CUIPanel* pPanel = Panel("GUIW", 28);
+    CVntGame* pGame = m_pApp->GetObjectGame();
+    struct SCase {
+        BYTE bEnabled;
+        WORD nNormal;
+        WORD nPressed;
+        DWORD nToolTip;
+    };
+    // Built with the switch as it stands, then after each of two clicks.
+    const SCase aCases[][3] = {
+        {{1, 6, 7, 15918}, {0, 4, 5, 15917}, {1, 6, 7, 15918}},
+        {{0, 4, 5, 15917}, {1, 6, 7, 15918}, {0, 4, 5, 15917}},
+    };
+    for (const auto& aSteps : aCases) {
+        pGame->m_bScriptsEnabled = aSteps[0].bEnabled;
+        UI_CONTROL_INFO cRecord = *Button(0, 0, 0, 4);
+        UI_BUTTON_INFO cFrames{};
+        ASSERT_TRUE(cRecord.GetButton(cFrames));
+        cFrames.m_nFramePressed = 5;
+        cRecord.SetButton(cFrames);
+        CUIControlButtonPartyAI cButton(pPanel, &cRecord);
+        for (int nStep = 0; nStep < 3; nStep++) {
+            const SCase& c = aSteps[nStep];
+            SCOPED_TRACE(testing::Message() << "built " << int(aSteps[0].bEnabled) << ", click " << nStep);
+            if (nStep > 0) cButton.OnLButtonClick(0, 0);
+            EXPECT_EQ(pGame->m_bScriptsEnabled, c.bEnabled);
+            EXPECT_EQ(cButton.m_nNormalFrame, c.nNormal);
+            EXPECT_EQ(cButton.m_nPressedFrame, c.nPressed);
+            EXPECT_EQ(cButton.m_cVidCell.m_nCurrentFrame, static_cast<SHORT>(c.nNormal));
+            EXPECT_EQ(cButton.GetToolTipStrRef(), c.nToolTip);
+        }
+    }
+    pGame->m_bScriptsEnabled = 1;
 }
 
 TEST_F(WorldControlsTest, ASideBarButtonHighlightsWithHalfItsNormalFramePlusTwenty) {

@@ -2,7 +2,8 @@
 // the save is made under its own name and said so, a failed save keeps the
 // game's save name and says why, a damaged quick save never costs the
 // running game, a session never quick-loads, and the area map's notes come
-// back hidden with the map's toggle in step.
+// back hidden with the map's toggle in step; so do the party's scripts
+// switched off with the party-AI key, and a new game starts with both on.
 #include <string>
 
 #include "../game/SampleGameTestSupport.h"
@@ -11,6 +12,7 @@
 #include "screens/VntScreenMap.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/controls/MapControls.h"
+#include "screens/controls/WorldControls.h"
 #include "ui/UIPanel.h"
 
 namespace {
@@ -40,6 +42,22 @@ protected:
     }
     static std::string Text(LONG nStrRef) { return std::string(static_cast<LPCSTR>(FetchString(nStrRef))); }
     static ULONGLONG NoRoom(const CString&) { return 0; }
+    CScreenMap* Map() { return static_cast<CScreenMap*>(m_pApp->GetScreen(KESTRA_SCREEN_MAP)); }
+    CUIControlButtonMapNotesToggle* NotesToggle() {
+        CUIPanel* pPanel = Map()->GetManager()->GetPanel(CSCREENMAP_PANEL_MAP);
+        return pPanel != nullptr ? dynamic_cast<CUIControlButtonMapNotesToggle*>(pPanel->GetControl(3)) : nullptr;
+    }
+    CUIControlButtonPartyAI* PartyAIToggle() {
+        CUIPanel* pPanel = World()->GetManager()->GetPanel(KESTRASCREEN_PANEL_WORLD_PARTY_BUTTONS);
+        return pPanel != nullptr
+                   ? dynamic_cast<CUIControlButtonPartyAI*>(pPanel->GetControl(KESTRASCREEN_CONTROL_PARTY_AI))
+                   : nullptr;
+    }
+    // The key as the application hands it to the world screen.
+    void PressKey(BYTE nKey) {
+        World()->m_aPressedKeys[0] = nKey;
+        World()->OnKeyDown(1);
+    }
     const std::string m_sRecord = std::string("save/") + CScreenWorld::QUICK_SAVE_NAME + "/QUORVEL.GAM";
 };
 
@@ -125,6 +143,77 @@ TEST_F(WorldQuickSaveTest, NotesHiddenInTheSaveAreHiddenAfterTheLoadWithTheMapsT
     EXPECT_FALSE(Toggle()->m_bSelected);
     ASSERT_NE(pMap->GetMapControl(), nullptr);
     EXPECT_EQ(pMap->GetMapControl()->m_bShowNotes, 0);
+}
+
+// The notes hidden in one game are shown in the next: the new game's map is
+// built after the switch is set again, not from the last game's.
+TEST_F(WorldQuickSaveTest, ANewGameAfterOneWithTheNotesHiddenShowsThem) {
+    Map()->LoadInterface();
+    ASSERT_NE(NotesToggle(), nullptr);
+    NotesToggle()->OnLButtonClick(0, 0);
+    ASSERT_EQ(Game()->m_bGameFlag2, 0);
+    ASSERT_EQ(Map()->GetMapControl()->m_bShowNotes, 0);
+    Game()->DestroyGame();
+    Game()->InitGame();
+    EXPECT_EQ(Game()->m_bGameFlag2, 1);
+    ASSERT_NE(NotesToggle(), nullptr);
+    EXPECT_TRUE(NotesToggle()->m_bSelected);
+    ASSERT_NE(Map()->GetMapControl(), nullptr);
+    EXPECT_EQ(Map()->GetMapControl()->m_bShowNotes, 1);
+}
+
+// The party-AI key clicks the world screen's toggle: the party's scripts go
+// off and on with the button's look and tooltip. Saved off, they come back
+// off with the button saying so; a new game has them on again.
+TEST_F(WorldQuickSaveTest, ThePartyAIKeySwitchesThePartysScriptsAndASaveKeepsThemOff) {
+    Game()->LoadWorldInterface();
+    m_pApp->SelectScreen(World());
+    ASSERT_EQ(Game()->FindKeymapAction('A'), 13) << "the default key of Toggle AI";
+    CUIControlButtonPartyAI* pToggle = PartyAIToggle();
+    ASSERT_NE(pToggle, nullptr);
+    ASSERT_EQ(Game()->m_bScriptsEnabled, 1);
+    EXPECT_EQ(pToggle->GetToolTipStrRef(), 15918u);
+    const WORD nOnFrame = pToggle->m_nNormalFrame;
+    const WORD nOnPressed = pToggle->m_nPressedFrame;
+    ASSERT_GE(nOnFrame, 2);
+    ASSERT_GE(nOnPressed, 2);
+
+    struct SState {
+        BYTE bEnabled;
+        DWORD nToolTip;
+        WORD nFrame;
+        WORD nPressed;
+    };
+    const SState cOff = {0, 15917u, static_cast<WORD>(nOnFrame - 2), static_cast<WORD>(nOnPressed - 2)};
+    const SState cOn = {1, 15918u, nOnFrame, nOnPressed};
+    auto Expect = [this](const SState& c, const char* szWhen) {
+        EXPECT_EQ(Game()->m_bScriptsEnabled, c.bEnabled) << szWhen;
+        CUIControlButtonPartyAI* p = PartyAIToggle();
+        ASSERT_NE(p, nullptr) << szWhen;
+        EXPECT_EQ(p->GetToolTipStrRef(), c.nToolTip) << szWhen;
+        EXPECT_EQ(p->m_nNormalFrame, c.nFrame) << szWhen;
+        EXPECT_EQ(p->m_nPressedFrame, c.nPressed) << szWhen;
+        EXPECT_EQ(p->m_cVidCell.m_nCurrentFrame, static_cast<SHORT>(c.nFrame)) << szWhen;
+    };
+    PressKey('A');
+    Expect(cOff, "after the key");
+    PressKey('A');
+    Expect(cOn, "after the key again");
+    PartyAIToggle()->OnLButtonClick(0, 0);
+    Expect(cOff, "after a click");
+
+    World()->QuickSave();
+    ASSERT_TRUE(Game()->IsSaveGame(CScreenWorld::QUICK_SAVE_NAME));
+    PressKey('A');
+    Expect(cOn, "switched on after the save");
+    World()->QuickLoad();
+    ASSERT_EQ(Game()->m_nCharacters, 1) << "the quick save loaded";
+    Expect(cOff, "after the load");
+
+    Game()->DestroyGame();
+    Game()->InitGame();
+    Game()->LoadWorldInterface();
+    Expect(cOn, "in a new game");
 }
 
 }  // namespace
