@@ -86,7 +86,9 @@ public:
     CSpriteSyncState(const CSpriteSyncState&) = delete;
     CSpriteSyncState& operator=(const CSpriteSyncState&) = delete;
 
-    // Forgets what was sent; with bFull the next update sends everything.
+    // Forgets what was sent; with bFull the next update sends everything,
+    // and the hit points last sent stay known (a whole state sent again is
+    // no change of them).
     void Reset(BOOL bFull);
 
     LONG* m_pPath = nullptr;

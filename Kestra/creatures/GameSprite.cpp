@@ -49,7 +49,12 @@ void CSpriteSyncState::Reset(BOOL bFull) {
     m_pos = {0, 0};
     m_nDirection = 0;
     m_nState = 0;
-    for (SHORT& n : m_nHitPoints) n = 0;
+    // A full update sends every group whatever the record holds, so the hit
+    // points last sent stay known to it: the log tells a change of them
+    // once, not again with every whole state sent.
+    if (!bFull) {
+        for (SHORT& n : m_nHitPoints) n = 0;
+    }
     for (SHORT& n : m_nStats) n = 0;
     m_nIcons = 0;
     for (BYTE& n : m_nAllegiance) n = 0;

@@ -156,6 +156,9 @@ void EndSight(CGameSprite* pSprite) {
     if ((nFlags & BASE_FLAG_KEEP_DEATH_TIME) != 0) pSprite->m_nTimeOfDeath = EffectSupport::GameTime();
 }
 
+// Dead, stone or frozen: the death has been counted already.
+BOOL AlreadyKilled(CGameSprite* pSprite) { return (pSprite->GetBaseState() & STATE_GONE) != 0; }
+
 // A summoned or turned creature that dies frees its owner's link, here and
 // on the other machines.
 void EndLinks(CGameSprite* pSprite) {
@@ -177,7 +180,9 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
     if (pSprite->m_animation.GetDeathFlag() != 0) return TRUE;
     CVntGame* pGame = Game();
     if (!IsProtected(nNameRef) && pGame != nullptr && pGame->m_bPartyDeath) return TRUE;
-    EffectSupport::RecordDeath(pSprite);
+    // A creature is counted once for one death: a statue's later shatter or
+    // fall, or a second blow on a body, is the same death.
+    if (!AlreadyKilled(pSprite)) EffectSupport::RecordDeath(pSprite);
     if ((cStats.m_generalState & CDERIVEDSTATS_STATE_DEAD) != 0) {
         const SHORT n = pSprite->m_nSequence;
         if (n != SEQ_DIE && n != SEQ_SLEEP && n != SEQ_TWITCH) pSprite->SetSequence(SEQ_DIE);
@@ -361,7 +366,7 @@ void CGameEffectDeath::OnStart(CGameSprite* pSprite) {
     if (m_sourceId == -1) {
         EffectSupport::Post(new CMessageAddTrigger(nSelf, nSelf, CAITrigger(TRIGGER_DIED, 0)));
     } else {
-        if ((pSprite->GetBaseState() & STATE_GONE) == 0) {
+        if (!AlreadyKilled(pSprite)) {
             DWORD nXP;
             memcpy(&nXP, &pSprite->BaseStat(BASE_XP_VALUE), 4);
             EffectSupport::Post(
@@ -384,7 +389,9 @@ void CGameEffectDeath::OnStart(CGameSprite* pSprite) {
     memcpy(szScript, pSprite->m_scriptName, sizeof(pSprite->m_scriptName));
     szScript[sizeof(pSprite->m_scriptName)] = 0;
     const CString sName = CString("SPRITE_IS_DEAD") + szScript;
-    if (pGame->GetVariables()->FindKey(sName) != nullptr) {
+    if (AlreadyKilled(pSprite)) {
+        // Counted when it first died.
+    } else if (pGame->GetVariables()->FindKey(sName) != nullptr) {
         EffectSupport::Post(new CMessageSetVariable(nSelf, nSelf, "GLOBAL", sName, 1, 1));
     } else {
         CVariable cVariable;

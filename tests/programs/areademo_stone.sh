@@ -6,7 +6,8 @@
 # he falls still as a statue show his body in the stone colour (palette row
 # 72 of MPALETTE, a purple of equal red and blue over little green) where
 # before it showed little of it. The wolf is kept from the party (its
-# scripts are taken away), so that nobody moves.
+# scripts are taken away), so that nobody moves. Five seconds on the statue
+# comes to its plain death, and the game's count of his name stays at one.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
@@ -84,7 +85,23 @@ if [ "${1:-}" = "--inner" ]; then
     cat demo.err
     exit 1
   fi
+  # Without gore the statue dies a plain death five seconds on: the same
+  # death, which the scripts' count of his name does not count again. A blow
+  # to Corvin seen after that fall has the game run on past the count's
+  # message before the count is read.
+  game_wait_log "Area demo: Brannoc falls in its death sequence" demo.err "the statue did not come to its later death"
+  demo_key H "Area demo: Sir Corvin takes a blow" 1 "Corvin took no blow"
+  game_wait_log "Area demo: Sir Corvin hit points" demo.err "the blow to Corvin did not land"
+  game_wait_frame "Area demo: Sir Corvin hit points" demo.err
   game_stop demo.err
+  counts=$(grep -- "Area demo: SPRITE_IS_DEADBrannoc counts" demo.err || true)
+  if [ "$counts" != "Area demo: SPRITE_IS_DEADBrannoc counts 1" ]; then
+    echo "Brannoc's one death was counted as: ${counts:-nothing}"
+    cat demo.err
+    exit 1
+  fi
+  # He died once, when he was made a statue.
+  [ "$(grep -c -- "Area demo: Brannoc dies at" demo.err)" = 1 ] || { echo "Brannoc died more than once"; cat demo.err; exit 1; }
   echo "area stone ok ($stone_before stone pixels before, $stone_after after)"
   exit 0
 fi

@@ -59,6 +59,15 @@ now=$(sed 's/.* to \(-\{0,1\}[0-9]*\) of \([0-9]*\) hit points.*/\1 of \2/' <<< 
 wait_log host "Creature Tamsin: hit points $now sent to" "the host's sending of the healed hit points"
 wait_log guest "Creature Tamsin: hit points $now, as its controller has them" "the guest's showing of the healed hit points"
 echo "guest: $(last guest "Creature Tamsin: hit points")"
+# Her hit points are told once for the game the session plays (read back
+# from the save made as it starts, so its creatures are new and go whole
+# once): the whole states the host sends again as the game starts carry
+# them too, but change nothing and add no line.
+told=$(awk -v line="Creature Tamsin: hit points $now sent to" '
+  /party screen: starting the game/ { n = 0; started = 1 }
+  started && index($0, line) { n++ }
+  END { print n + 0 }' "$work/host/game.err")
+[ "$told" -eq 1 ] || fail "host: the hit points $now were told $told times in the game for one change"
 
 stop guest
 stop host

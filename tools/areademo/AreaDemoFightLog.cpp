@@ -5,6 +5,7 @@
 #include "WinDebug.h"
 #include "KestraTalvik.h"
 #include "animations/GameAnimationType.h"
+#include "creatures/CreatureStates.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"
 #include "effects/CreatureLinkTable.h"
@@ -41,6 +42,13 @@ void ForgetUnseen(std::map<LONG, BOOL>& mapSeen) {
     }
 }
 
+// A creature turned to stone or frozen solid has died as much as one that
+// fell: it is dead from then on, and the fall it may come to later is the
+// same death.
+BOOL Killed(const CGameSprite* pSprite) {
+    return (pSprite->m_derivedStats.m_generalState & CreatureStates::STATE_KILLED) != 0;
+}
+
 }  // namespace
 
 void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
@@ -62,7 +70,7 @@ void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
         const SHORT nHitPoints = pSprite->GetBaseHitPoints();
         if (bNew) {
             c.nHitPoints = nHitPoints;
-            c.bDead = !pSprite->IsAlive();
+            c.bDead = Killed(pSprite);
             if (m_bFirstPassDone) {
                 PlatformLog("Area demo: %s appears at %d,%d, id %d", szName, static_cast<int>(pSprite->m_pos.x),
                             static_cast<int>(pSprite->m_pos.y), static_cast<int>(nId));
@@ -96,11 +104,11 @@ void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
         const std::string sHitSound = static_cast<LPCSTR>(pSprite->m_sLastHitSound);
         if (sHitSound != c.sHitSound) PlatformLog("Area demo: %s hit sound %s", szName, sHitSound.c_str());
         c.sHitSound = sHitSound;
-        if (!c.bDead && !pSprite->IsAlive()) {
+        if (!c.bDead && Killed(pSprite)) {
             PlatformLog("Area demo: %s dies at %d,%d", szName, static_cast<int>(pSprite->m_pos.x),
                         static_cast<int>(pSprite->m_pos.y));
         }
-        c.bDead = !pSprite->IsAlive();
+        c.bDead = Killed(pSprite);
         if (c.bDead && !c.bFallShown && pSprite->m_nSequence == SEQUENCE_DIE) {
             PlatformLog("Area demo: %s falls in its death sequence", szName);
             c.bFallShown = TRUE;

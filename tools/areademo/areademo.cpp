@@ -49,8 +49,9 @@
 // of its items does, "Area demo: NAME backpack|equipment slot N now holds
 // ITEM" when an item comes into one of its slots,
 // "Area demo: NAME hit points N", "Area demo: NAME hit sound RES" for each
-// hit's sound, "Area demo: NAME dies at X,Y", "Area demo: NAME falls in its
-// death sequence", "Area demo: pile at X,Y holds ITEM..." (or "nothing")
+// hit's sound, "Area demo: NAME dies at X,Y" (a creature made a statue
+// too), "Area demo: NAME falls in its death sequence", "Area demo: pile at
+// X,Y holds ITEM..." (or "nothing")
 // whenever a ground pile's items change, "Area demo: SPRITE_IS_DEADSCRIPT
 // counts N" when the game's
 // count of a dead creature's script name changes, "Area demo: NAME

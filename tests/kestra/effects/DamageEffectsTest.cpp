@@ -564,6 +564,73 @@ TEST_F(DamageEffectsTest, DeathCountsTheScriptName) {
     EXPECT_EQ(static_cast<CMessageSetVariable*>(a[0])->m_bAdd, 1);
 }
 
+// A creature turned to stone or frozen dies once: the shatter or the fall
+// that follows its statue five seconds later is the same death, and neither
+// the scripts' count of its name nor its kill counter counts it again.
+TEST_F(DamageEffectsTest, AStatuesLaterDeathIsNotCountedAgain) {
+    struct SCase {
+        const char* szRoad;
+        WORD nOpcode;
+        LONG nKind;
+        LONG nGore;
+        BYTE nRace;
+        const char* szKills;
+    };
+    const SCase aCases[] = {{"petrified", 134, 0, 0, 117, "KILL_WOLF_CNT"},
+                            {"petrified, with gore", 134, 0, 1, 103, "KILL_BEAR_CNT"},
+                            {"frozen", 13, 32, 0, 105, "KILL_DOG_CNT"},
+                            {"frozen, with gore", 13, 32, 1, 108, "KILL_GHOUL_CNT"}};
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szRoad);
+        Game().m_cOptions.m_nTovaniRange = c.nGore;
+        CGameSprite* p = Creature();
+        Prepare(p, 10, 100);
+        p->m_animation.m_animation->m_colorChunks = 255;
+        const CString sScript = CString("STATUE") + c.szKills;
+        strncpy(p->m_scriptName, static_cast<LPCSTR>(sScript), sizeof(p->m_scriptName));
+        p->m_typeAI.m_nRace = c.nRace;
+        p->BaseStat(626) = 1;  // its kind's kill counter
+        DropMessages();
+        ITEM_EFFECT e = Entry(c.nOpcode);
+        e.dwFlags = c.nKind;
+        e.durationType = 1;
+        p->AddEffect(CGameEffect::CreateFromItemEffect(&e, p->m_pos, p->GetId(), p->m_pos), CGameSprite::LIST_TIMED,
+                     TRUE, TRUE);
+        // The messages the game runs: the effects handed on and the
+        // variables written; the rest is for other parts of the game.
+        auto RunPosted = [&]() {
+            CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+            while (!l.IsEmpty()) {
+                CMessage* pMessage = static_cast<CMessage*>(l.RemoveHead());
+                if (pMessage->GetMsgSubType() == 1 || pMessage->GetMsgSubType() == 53) pMessage->Run();
+                delete pMessage;
+            }
+        };
+        auto WaitingDeaths = [&]() {
+            int n = 0;
+            for (CGameEffect* pEffect : Given(p)) n += pEffect->m_effectId == 13 ? 1 : 0;
+            return n;
+        };
+        RunPosted();
+        EXPECT_NE(State(p) & (DEAD | 0xC0), 0u) << "dead or a statue";
+        RunPosted();
+        ASSERT_EQ(WaitingDeaths(), 1) << "the later death waits";
+        SetTime(1000 + 6 * CGameEffect::TICKS_PER_SECOND);
+        p->m_bEvaluateEffects = TRUE;
+        p->ProcessEffectList();
+        RunPosted();
+        SetTime(1000);
+        EXPECT_EQ(WaitingDeaths(), 0) << "the later death came";
+        EXPECT_NE(State(p) & DEAD, 0u);
+        const CVariable* pCount = Game().GetVariables()->FindKey(CString("SPRITE_IS_DEAD") + sScript);
+        ASSERT_NE(pCount, nullptr);
+        EXPECT_EQ(pCount->m_nValue, 1);
+        const CVariable* pKills = Game().GetVariables()->FindKey(c.szKills);
+        ASSERT_NE(pKills, nullptr);
+        EXPECT_EQ(pKills->m_nValue, 1);
+    }
+}
+
 // ---- Healing ----
 
 TEST_F(DamageEffectsTest, HealingByMode) {

@@ -3,6 +3,7 @@
 // another machine takes from an update.
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,64 @@ TEST_F(CreatureUpdateMessageTest, AForcedUpdateCarriesEveryGroupInItsOrderAndIsN
     EXPECT_EQ(a.size(), 3u + 10 + 5 + 48 + 6 + 21);
     EXPECT_EQ(p->m_syncState.m_bForced, 0);
     EXPECT_TRUE(Sent(p).empty()) << "nothing changed since";
+}
+
+// In a session the controller tells its log once for each change of a
+// creature's hit points. A whole state sent again (a creature entering an
+// area, a copy mapped anew on another machine) carries the hit points all
+// the same, but is no change and adds no line.
+TEST_F(CreatureUpdateMessageTest, AChangeOfHitPointsIsToldOnceHoweverOftenTheWholeStateGoesAgain) {
+    struct SSession {
+        CNetwork& c;
+        ~SSession() {
+            c.m_bSessionOpen = FALSE;
+            c.m_nServiceProvider = 0;
+        }
+    } cSession{m_pApp->cNetwork};
+    cSession.c.m_bSessionOpen = TRUE;
+    cSession.c.m_nServiceProvider = 1;
+    CWalker* p = Described();
+    strncpy(p->m_scriptName, "Tamsin", sizeof(p->m_scriptName));
+    struct SStep {
+        const char* szWhat;
+        SHORT nHitPoints;
+        BOOL bWhole;
+        const char* szTold;
+    };
+    const SStep aSteps[] = {
+        {"the first whole state", 12, TRUE, "12 of 20"},
+        {"the whole state again", 12, TRUE, nullptr},
+        {"an update with nothing changed", 12, FALSE, nullptr},
+        {"a heal", 15, FALSE, "15 of 20"},
+        {"the whole state after the heal", 15, TRUE, nullptr},
+        {"a wound back to the earlier figure", 12, FALSE, "12 of 20"},
+        {"a wound told by a whole state", 9, TRUE, "9 of 20"},
+    };
+    for (const SStep& c : aSteps) {
+        SCOPED_TRACE(c.szWhat);
+        p->SetBaseHitPoints(c.nHitPoints);
+        if (c.bWhole) p->m_syncState.Reset(TRUE);
+        testing::internal::CaptureStderr();
+        const std::vector<BYTE> a = Sent(p);
+        std::istringstream cLog(testing::internal::GetCapturedStderr());
+        std::vector<std::string> aTold;
+        for (std::string s; std::getline(cLog, s);) {
+            if (s.find("Creature Tamsin: hit points ") != std::string::npos) aTold.push_back(s);
+        }
+        if (c.szTold == nullptr) {
+            EXPECT_TRUE(aTold.empty()) << aTold.front();
+        } else {
+            ASSERT_EQ(aTold.size(), 1u);
+            EXPECT_EQ(aTold[0], std::string("Creature Tamsin: hit points ") + c.szTold + " sent to the other players");
+        }
+        // What a peer needs still goes: a whole state carries the hit points.
+        if (c.bWhole) {
+            std::unique_ptr<U> pRead = Read(a);
+            ASSERT_NE(pRead, nullptr);
+            EXPECT_NE(pRead->m_nFlags & U::UPDATE_HITPOINTS, 0);
+            EXPECT_EQ(pRead->m_nHitPoints, c.nHitPoints);
+        }
+    }
 }
 
 TEST_F(CreatureUpdateMessageTest, OnlyTheGroupsThatChangedTravel) {
