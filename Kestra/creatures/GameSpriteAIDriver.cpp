@@ -13,18 +13,19 @@
 #include "WinDebug.h"
 #include "WinRandom.h"
 #include "areas/GameArea.h"
+#include "base/TkOneOf.h"
 #include "creatures/CreatureStates.h"
 #include "creatures/GameSprite.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageDoor.h"
+#include "messages/MessageHandler.h"
 #include "messages/MessageSprite.h"
 #include "messages/MessageSpriteState.h"
 #include "objects/GameObjectArray.h"
 #include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
-#include "messages/MessageHandler.h"
 
 namespace {
 
@@ -104,13 +105,6 @@ constexpr BYTE VOICE_MORALE_FAILED = 1;
 constexpr BYTE SOUND_CHANNEL = 14;
 
 using MessagePosting::Post;
-
-BOOL IsOneOf(SHORT nId, std::initializer_list<SHORT> lIds) {
-    for (SHORT n : lIds) {
-        if (n == nId) return TRUE;
-    }
-    return FALSE;
-}
 
 // The actions the driver inserts: form A (24, 134) waits in place or
 // strikes a side, form B (124, 184) runs for as long as it takes, form C (94)

@@ -4,8 +4,9 @@
 #include <cstdlib>
 
 #include "KestraTalvik.h"
-#include "areas/GameArea.h"
 #include "areas/AreaListSlots.h"
+#include "areas/GameArea.h"
+#include "base/TkOneOf.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteWalk.h"
 #include "creatures/Item.h"
@@ -22,14 +23,6 @@ constexpr BYTE BLOCKED = 255;
 // The actions during which a creature may be pushed, by its weapon's kind.
 constexpr SHORT ACTIONS_RANGED[] = {85, 200, 63, 84, 3, 94, 98, 105, 134};
 constexpr SHORT ACTIONS_OTHER[] = {85, 200, 63, 84};
-
-template <size_t N>
-BOOL IsOneOf(SHORT nId, const SHORT (&a)[N]) {
-    for (SHORT n : a) {
-        if (n == nId) return TRUE;
-    }
-    return FALSE;
-}
 
 // The order in which a pushed creature's neighbours are tried for a push
 // from F to T: straight on first, back toward the pusher last.

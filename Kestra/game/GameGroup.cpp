@@ -8,6 +8,7 @@
 #include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
+#include "base/TkOneOf.h"
 #include "creatures/GameSprite.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
@@ -147,13 +148,6 @@ CAIAction PointAction(SHORT nId, LONG nParam1, const POINT& pt) {
 
 // The same made for a queue to take over.
 CAIAction* NewPointAction(SHORT nId, LONG nParam1, const POINT& pt) { return new CAIAction(nId, pt, nParam1, -1); }
-
-BOOL IsOneOf(SHORT nId, std::initializer_list<SHORT> aIds) {
-    for (SHORT n : aIds) {
-        if (n == nId) return TRUE;
-    }
-    return FALSE;
-}
 
 // The encumbrance rule of a move: an overloaded member is told and takes no
 // move, a slowed one is told and moves.

@@ -9,19 +9,17 @@
 #include "WinDebug.h"
 #include "WinRandom.h"
 #include "base/TkAssert.h"
+#include "base/TkOneOf.h"
 #include "creatures/GameSprite.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
-#include "screens/CreateCharSupport.h"
 #include "screens/VntScreenCreateChar.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlLabel.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIPanel.h"
-
-using CreateCharSupport::IsOneOf;
 
 namespace {
 

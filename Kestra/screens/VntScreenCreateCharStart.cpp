@@ -8,6 +8,7 @@
 #include "animations/GameAnimationType.h"
 #include "animations/GameAnimationTypePlain.h"
 #include "base/TkAssert.h"
+#include "base/TkOneOf.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"
 #include "creatures/Item.h"
@@ -17,21 +18,18 @@
 #include "messages/MessageHandler.h"
 #include "messages/MessageParty.h"
 #include "messages/MultiplayerSettings.h"
+#include "res/types/TkResText.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
 #include "screens/CharacterBiography.h"
 #include "screens/VntScreenConnection.h"
-#include "screens/CreateCharSupport.h"
 #include "screens/VntScreenCreateChar.h"
 #include "screens/VntScreenMultiPlayer.h"
 #include "screens/VntScreenSinglePlayer.h"
 #include "screens/VntScreenWorld.h"
-#include "res/types/TkResText.h"
 #include "script/AIScript.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIPanel.h"
-
-using CreateCharSupport::IsOneOf;
 
 namespace {
 

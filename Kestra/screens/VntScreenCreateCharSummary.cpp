@@ -5,20 +5,18 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkAssert.h"
+#include "base/TkOneOf.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Spell.h"
 #include "game/VntGame.h"
 #include "rules/RuleTables.h"
-#include "screens/CreateCharSupport.h"
 #include "screens/VntScreenCreateChar.h"
 #include "screens/controls/CreateCharLookControls.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
-
-using CreateCharSupport::IsOneOf;
 
 namespace {
 

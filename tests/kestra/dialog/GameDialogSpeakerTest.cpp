@@ -9,16 +9,18 @@
 #include <nlohmann/json.hpp>
 
 #include "CreatureWriter.h"
-#include "WinTime.h"
 #include "DialogWriter.h"
 #include "ScriptTestSupport.h"
+#include "StoreWriter.h"
+#include "WinTime.h"
 #include "areas/AreasTestSupport.h"
 #include "dialog/GameDialog.h"
+#include "messages/KestraMessage.h"
 #include "messages/Message.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
-#include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
+#include "screens/VntScreenStore.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
@@ -354,6 +356,91 @@ TEST_F(DialogActionTest, AReplysActionNamingLastGreeterFindsThePartnerAtOnce) {
         RunMessages();
         m_pSpeaker->m_actionQueue.DeleteAll();
     }
+}
+
+// The store a reply opens runs as the speaker's action once the
+// conversation is over; in a session it opens for the member who spoke, on
+// the machine of that member's player, not for the member this machine's
+// player has selected.
+TEST_F(DialogActionTest, InASessionTheStoreAReplyOpensIsForTheMemberWhoSpoke) {
+    AddDialog("GREET",
+              json{{"states", json::array({{{"text", 1},
+                                            {"condition", "Always()"},
+                                            {"replies", json::array({{{"text", 2},
+                                                                      {"actions", "OpenShop(\"QSHOP\",LastGreeter)"},
+                                                                      {"end", true}}})}}})}});
+    m_pSpeaker->MoveTo(Centre(15, 5));
+    m_pSpeaker->m_dialog = CResRef("GREET");
+    m_pMember->Enter(m_pArea, Centre(16, 5), FALSE);
+    CFakeCreature* pSelected = new CFakeCreature(Objects());
+    pSelected->Enter(m_pArea, Centre(20, 5), FALSE);
+    Game()->m_aCharacters[1] = Game()->m_aCharacterPortraits[1] = pSelected->GetId();
+    Game()->m_nCharacters = 2;
+    CPtrList& lSelected = Game()->m_group.m_members;
+    lSelected.RemoveAll();
+    lSelected.AddTail(reinterpret_cast<void*>(static_cast<intptr_t>(pSelected->GetId())));
+    CNetwork& cNet = m_pApp->cNetwork;
+    cNet.SetVisiblePlayer(0, 100, "Hal");
+    cNet.SetVisiblePlayer(1, 101, "Ann");
+    cNet.SetHostSlot(0);
+    cNet.SetLocalSlot(0);
+    pSelected->m_remotePlayerID = 100;
+    m_pMember->m_remotePlayerID = 101;
+
+    ASSERT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_DONE);
+    RunMessages();
+    ASSERT_TRUE(Dialog().m_bStateShown);
+    Dialog().m_nChosenReply = 0;
+    Dialog().AsynchronousUpdate();
+    RunMessages();
+    ASSERT_FALSE(m_pApp->GetScreenWorld()->m_bInDialog) << "the reply ends the conversation";
+    ASSERT_EQ(m_pSpeaker->m_actionQueue.GetCount(), 1);
+    const CAIAction cOpen = *m_pSpeaker->m_actionQueue.GetHead();
+    m_pSpeaker->m_actionQueue.DeleteAll();
+    ASSERT_EQ(cOpen.m_nId, 150);
+
+    std::vector<uint8_t> aStore;
+    std::string sError;
+    ASSERT_TRUE(CStoreWriter::StoreFromJson(json{{"type", 0}, {"flags", 3}, {"stock", json::array()}}, aStore, sError))
+        << sError;
+    AddFile("QSHOP.STO", std::string(aStore.begin(), aStore.end()));
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
+    auto* pStore = static_cast<CScreenStore*>(m_pApp->GetScreen(KESTRA_SCREEN_STORE));
+    ASSERT_NE(pStore, nullptr);
+    cNet.m_bSessionOpen = TRUE;
+    cNet.m_bSessionHosting = TRUE;
+    cNet.m_nServiceProvider = 1;
+    ASSERT_EQ(Game()->SelectProtagonist(), pSelected->GetId()) << "a choice made now falls on the selected member";
+    RunMessages();
+    // Under Restrict Stores every player goes in with the speaker as the
+    // customer, and only the speaker's player may leave; otherwise only the
+    // speaker's machine opens it.
+    struct SCase {
+        const char* szWhat;
+        BYTE bRestrict;
+    };
+    for (const SCase& c : {SCase{"restricted", 1}, SCase{"not restricted", 0}}) {
+        SCOPED_TRACE(c.szWhat);
+        Game()->GetMultiplayerSettings()->m_bRestrictStore = c.bRestrict;
+        const DWORD nSent = pWorld->m_nStoreStartsSent;
+        m_pSpeaker->SetCurrAction(cOpen);
+        m_pSpeaker->ExecuteAction();
+        EXPECT_EQ(pWorld->m_nStoreStartsSent, nSent + 1) << "the speaker's player is told to open it";
+        if (c.bRestrict) {
+            ASSERT_NE(pStore->GetStore(), nullptr);
+            EXPECT_EQ(pStore->GetCustomerId(), m_pMember->GetId());
+            EXPECT_FALSE(pStore->m_bStoreOwner) << "the speaker is played elsewhere";
+            pWorld->StopStore();
+        } else {
+            EXPECT_EQ(pStore->GetStore(), nullptr) << "nor does it open here for the selected member";
+        }
+        RunMessages();
+    }
+    Game()->GetMultiplayerSettings()->m_bRestrictStore = 0;
+    cNet.m_bSessionOpen = FALSE;
+    cNet.m_bSessionHosting = FALSE;
+    cNet.m_nServiceProvider = -1;
+    lSelected.RemoveAll();
 }
 
 TEST_F(DialogActionTest, AClientWaitsForTheHostsAnswerAndGivesUpWhenItNeverComes) {
