@@ -42,6 +42,7 @@ class CAIAction;
 class CItem;
 class CStore;
 class CKestraMessage;
+class CMessage;
 class CPathSearch;
 class CSearchRequest;
 struct CPathNode;
@@ -952,6 +953,7 @@ private:
     CStore* OpenBag(const CResRef& cBag, BOOL& bDemanded);
     void CloseBag(CStore* pStore, BOOL bChanged, BOOL bDemanded);
     CStore* ServerCopyOf(const CResRef& cBag);
+    void PostBagChange(const CResRef& cBag, BOOL& bDemanded, CMessage* pChange);
     // The visible area gives way to another.
     void MakeAreaVisible(CGameArea* pArea);
     // Empties the temporary folders; FALSE when a file stays.

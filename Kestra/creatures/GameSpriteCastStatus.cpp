@@ -1,8 +1,9 @@
 // The status triggers a creature answers itself: its spells ready to cast,
 // its talk count, its selected weapon and whether that reaches a named
-// creature, the order lock, the values kept with the saved character, and
-// the alignment, class, kit and modal state of a named creature. Every
-// other id goes to the scripted base.
+// creature, the order lock, the values kept with the saved character, the
+// nearness of the saved location, and the alignment, class, kit, local
+// counters and modal state of a named creature. Every other id goes to the
+// scripted base.
 #include <algorithm>
 
 #include "areas/GameArea.h"
@@ -24,6 +25,7 @@ constexpr BYTE DEFAULT_PERSONAL_SPACE = 3;
 constexpr LONG CELL_WIDTH = 16;
 constexpr LONG CELL_HEIGHT = 12;
 constexpr LONG SAVED_VALUES = 24;
+constexpr LONG NUM_LOCAL_COUNTERS = 5;
 
 struct SClassGroup {
     LONG nGroup;
@@ -208,6 +210,22 @@ LONG CGameSprite::EvaluateStatusTrigger(const CAITrigger& cTrigger) {
         case 0x4098:
             cCopy.m_object.Decode(this);
             return InClassGroup(cCopy.m_object.m_nClass, n) ? 1 : 0;
+        case 0x4099: {
+            POINT pt;
+            SHORT nFacing;
+            GetSavedLocation(pt, nFacing);
+            if (pt.x == 0 || pt.y == 0) return 0;
+            const long long dx = m_pos.x - pt.x;
+            const long long dy = m_pos.y - pt.y;
+            return dx * dx + dy * dy <= static_cast<long long>(n) * n ? 1 : 0;
+        }
+        case 0x40A0:
+        case 0x40A1:
+        case 0x40A2:
+            if (n < 0 || n >= NUM_LOCAL_COUNTERS) return 0;
+            return Test([nId, n, &cCopy](CGameSprite* p) {
+                return Compare(nId, 0x40A0, p->GetLocalCounter(n), cCopy.m_nParam2);
+            });
         case 0x40A3:
             return Test([n](CGameSprite* p) { return p->GetKit() == n; });
         case 0x40A4:

@@ -7,6 +7,12 @@
 // On the host of a session the stores that players use are kept loaded in
 // the server store slots, counted by demands; a bag operation there holds a
 // demand for its length and changes the server copy with its working copy.
+// Every change in a session is told to the other players as a store message:
+// the host's copy follows a client's change, and every other copy is marked
+// out of date, so that a unit taken from a bag on one machine is gone on all.
+// A client holds a demand of the host's copy while it changes it, from its
+// fetch or from a demand it posts before its first change, and releases it
+// when it closes the bag.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -20,6 +26,7 @@
 #include "messages/KestraMessage.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageHandler.h"
+#include "messages/MessageStore.h"
 #include "objects/GameContainer.h"
 #include "res/TkResTypes.h"
 
@@ -134,6 +141,8 @@ CStore* CVntGame::OpenBag(const CResRef& cBag, BOOL& bDemanded) {
             g_pKestraTalvik->cNetwork.CloseSession(TRUE);
             return nullptr;
         }
+        // The host demanded its copy to answer the fetch.
+        bDemanded = TRUE;
         pStore->Unmarshal(cBag);
     }
     return pStore.release();
@@ -148,6 +157,7 @@ void CVntGame::CloseBag(CStore* pStore, BOOL bChanged, BOOL bDemanded) {
         // fetches the host's. A bag with no copy in the temporary folder
         // has none to mark.
         if (bChanged) pStore->LoadStore(m_sTempDir);
+        if (bDemanded) MessagePosting::Post(new CMessageStoreRelease(pStore->m_resRef));
     } else if (bChanged && !pStore->Marshal(m_sTempDir)) {
         PlatformLog("Bag %s could not be written", static_cast<LPCSTR>(pStore->m_resRef.GetResRefString()));
     }
@@ -160,6 +170,21 @@ CStore* CVntGame::ServerCopyOf(const CResRef& cBag) {
     CStore* pServer = GetServerStore(cBag);
     if (pServer == nullptr) PlatformLog("Bag %s has no server store; the change stays local", static_cast<LPCSTR>(cBag.GetResRefString()));
     return pServer;
+}
+
+// Tells the other players of one change of the bag; nothing outside a
+// session. A client without a demand of the host's copy demands it first,
+// as the host changes only the copies it holds.
+void CVntGame::PostBagChange(const CResRef& cBag, BOOL& bDemanded, CMessage* pChange) {
+    if (!SessionOpen()) {
+        delete pChange;
+        return;
+    }
+    if (!Hosting() && !bDemanded) {
+        MessagePosting::Post(new CMessageStoreDemand(cBag));
+        bDemanded = TRUE;
+    }
+    MessagePosting::Post(pChange);
 }
 
 // ---- Bag operations ----
@@ -181,6 +206,7 @@ BOOL CVntGame::AddItemToBag(const CResRef& cBag, CItem* pItem, LONG* pStrRef) {
     } else {
         pStore->AddItem(*pItem);
         if (CStore* pServer = ServerCopyOf(cBag)) pServer->AddItem(*pItem);
+        PostBagChange(cBag, bDemanded, new CMessageStoreAddItem(cBag, *pItem));
         bChanged = TRUE;
     }
     CloseBag(pStore, bChanged, bDemanded);
@@ -253,6 +279,7 @@ DWORD CVntGame::RemoveItemFromBag(const CResRef& cBag, const CString& sItem, DWO
         while (nRemoved < nCount && (bUnlimited || cLine.m_nInStock > 0)) {
             if (!bUnlimited) cLine.m_nInStock--;
             if (pServer != nullptr) pServer->RemoveItem(cLine.m_resRef, cLine.m_itemFlags);
+            PostBagChange(cBag, bDemanded, new CMessageStoreRemoveItem(cBag, cLine.m_resRef, cLine.m_itemFlags));
             nRemoved++;
         }
     }
@@ -275,6 +302,7 @@ CItem* CVntGame::TakeItemFromBag(const CResRef& cBag, const CString& sItem) {
         pStore->GetItem(i, *pItem);
         if ((cLine.m_dwFlags & CStore::ITEM_FLAG_UNLIMITED) == 0) cLine.m_nInStock--;
         if (CStore* pServer = ServerCopyOf(cBag)) pServer->RemoveItem(cLine.m_resRef, cLine.m_itemFlags);
+        PostBagChange(cBag, bDemanded, new CMessageStoreRemoveItem(cBag, cLine.m_resRef, cLine.m_itemFlags));
     }
     CloseBag(pStore, pItem != nullptr, bDemanded);
     return pItem;
@@ -296,10 +324,12 @@ BOOL CVntGame::ChangeItemChargesInBag(const CResRef& cBag, const CString& sItem,
         CStore* pServer = ServerCopyOf(cBag);
         pStore->RemoveItem(cItem, nFlags);
         if (pServer != nullptr) pServer->RemoveItem(cItem, nFlags);
+        PostBagChange(cBag, bDemanded, new CMessageStoreRemoveItem(cBag, cItem, nFlags));
         const LONG nNew = static_cast<LONG>(cUnit.GetUsageCount(nAbility)) + nAmount;
         cUnit.SetUsageCount(nAbility, static_cast<WORD>(nNew > 0 ? std::min<LONG>(nNew, 0xFFFF) : 1));
         pStore->AddItem(cUnit);
         if (pServer != nullptr) pServer->AddItem(cUnit);
+        PostBagChange(cBag, bDemanded, new CMessageStoreAddItem(cBag, cUnit));
     }
     CloseBag(pStore, bFound, bDemanded);
     return bFound;
@@ -329,6 +359,7 @@ BOOL CVntGame::EmptyBagIntoPile(const CResRef& cBag, LONG nPileId) {
             }
             pStore->RemoveItem(cLine.m_resRef, cLine.m_itemFlags);
             if (pServer != nullptr) pServer->RemoveItem(cLine.m_resRef, cLine.m_itemFlags);
+            PostBagChange(cBag, bDemanded, new CMessageStoreRemoveItem(cBag, cLine.m_resRef, cLine.m_itemFlags));
             bChanged = TRUE;
         }
     }

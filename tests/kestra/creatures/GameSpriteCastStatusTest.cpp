@@ -1,13 +1,18 @@
 // The status triggers a creature answers itself: alignment by nibble, spells
 // ready (also under silence), the kept values by a number from the script,
 // the order lock, class groups, the partner of the last second dialog, and
-// whether the selected weapon reaches a creature, walls included.
+// whether the selected weapon reaches a creature, walls included; the
+// nearness of the saved location and the local counters as a script's
+// source names them.
 #include <fstream>
 
 #include "CastTestSupport.h"
+#include "ScriptTestSupport.h"
 #include "creatures/Item.h"
 #include "creatures/Spell.h"
 #include "ItemWriter.h"
+#include "objects/ScriptedTestSupport.h"
+#include "script/AIScript.h"
 #include "script/AITrigger.h"
 #include "script/Variable.h"
 
@@ -18,6 +23,10 @@ constexpr WORD KIND_INNATE = 2;
 
 class GameSpriteCastStatusTest : public CastTest {
 protected:
+    void TearDown() override {
+        CAIIdList::SetSourceFolder(CString());
+        CastTest::TearDown();
+    }
     // A specifier that names the creature by its script name, registered
     // with its area.
     CAIObjectType Naming(CGameSprite* p) {
@@ -188,6 +197,65 @@ TEST_F(GameSpriteCastStatusTest, AWeaponInReachBehindAWallDoesNotReach) {
         EXPECT_EQ(Ask(p, 0x4063, 0, Naming(pTarget)), 0) << c.szWhat;
         p->Leave();
         pTarget->Leave();
+    }
+}
+
+// The condition of a one-block script compiled from source over the sample
+// data's identifier lists, asked of the creature.
+BOOL ScriptConditionHolds(CGameSprite* p, const std::string& sCondition) {
+    std::unique_ptr<CAIScript> pScript(
+        CompileScript("IF\n " + sCondition + "\nTHEN\n RESPONSE #100\n  NoAction()\nEND\n"));
+    if (pScript->m_blocks.GetCount() != 1) {
+        ADD_FAILURE() << sCondition << " did not compile to one block";
+        return FALSE;
+    }
+    CAICondition cPending;
+    return pScript->m_blocks.GetHead()->m_condition.Hold(cPending, p);
+}
+
+TEST_F(GameSpriteCastStatusTest, TheSavedLocationAndTheLocalCountersAsAScriptAsksThem) {
+    UseProjectIdLists();
+    CFakeCreature* p = AddCaster(Centre(10, 10));
+    CFakeCreature* pOther = AddCaster(Centre(14, 10));
+    Naming(pOther);
+    const std::string sOther = "\"CAST" + std::to_string(pOther->GetId()) + "\"";
+    p->SetLocalCounter(2, 5);
+    pOther->SetLocalCounter(0, 3);
+    pOther->SetLocalCounter(4, 9);
+    const LONG x = p->m_pos.x;
+    const LONG y = p->m_pos.y;
+    struct SCase {
+        const char* szWhat;
+        POINT ptHome;
+        std::string sCondition;
+        BOOL bHolds;
+    };
+    const SCase aCases[] = {
+        {"no saved location, standing on it", {0, 0}, "NearSavedLocation(0)", FALSE},
+        {"no saved location, far reach", {0, 0}, "NearSavedLocation(1000)", FALSE},
+        {"a saved location with x 0", {0, static_cast<SHORT>(y)}, "NearSavedLocation(1000)", FALSE},
+        {"standing on it", {static_cast<SHORT>(x), static_cast<SHORT>(y)}, "NearSavedLocation(0)", TRUE},
+        {"3 4 away, reach 5", {static_cast<SHORT>(x + 3), static_cast<SHORT>(y - 4)}, "NearSavedLocation(5)", TRUE},
+        {"3 4 away, reach 4", {static_cast<SHORT>(x + 3), static_cast<SHORT>(y - 4)}, "NearSavedLocation(4)", FALSE},
+        {"3 4 away, negated", {static_cast<SHORT>(x - 3), static_cast<SHORT>(y + 4)}, "!NearSavedLocation(4)", TRUE},
+        {"own counter equals", {0, 0}, "LocalCounterIs(Myself,2,5)", TRUE},
+        {"own counter differs", {0, 0}, "LocalCounterIs(Myself,2,4)", FALSE},
+        {"own counter above", {0, 0}, "LocalCounterAbove(Myself,2,4)", TRUE},
+        {"own counter not above", {0, 0}, "LocalCounterAbove(Myself,2,5)", FALSE},
+        {"own counter below", {0, 0}, "LocalCounterBelow(Myself,2,6)", TRUE},
+        {"own counter not below", {0, 0}, "LocalCounterBelow(Myself,2,5)", FALSE},
+        {"an unset counter is 0", {0, 0}, "LocalCounterIs(Myself,1,0)", TRUE},
+        {"the named creature's counter, not its own", {0, 0}, "LocalCounterIs(" + sOther + ",0,3)", TRUE},
+        {"the named creature's last counter", {0, 0}, "LocalCounterIs(" + sOther + ",4,9)", TRUE},
+        {"the named creature's counter above", {0, 0}, "LocalCounterAbove(" + sOther + ",4,8)", TRUE},
+        {"the named creature's counter differs", {0, 0}, "LocalCounterIs(" + sOther + ",2,5)", FALSE},
+        {"counter 5 is none, even for below", {0, 0}, "LocalCounterBelow(Myself,5,100)", FALSE},
+        {"counter -1 is none, even for below", {0, 0}, "LocalCounterBelow(Myself,-1,100)", FALSE},
+        {"nobody of that name", {0, 0}, "LocalCounterBelow(\"NOBODY\",0,100)", FALSE},
+    };
+    for (const SCase& c : aCases) {
+        p->SaveLocation(c.ptHome.x, c.ptHome.y, 0);
+        EXPECT_EQ(ScriptConditionHolds(p, c.sCondition), c.bHolds) << c.szWhat << ": " << c.sCondition;
     }
 }
 

@@ -352,8 +352,9 @@ TEST_F(StatusTriggersTest, EveryAnsweredIdRunsItsOwnTestAndEveryOtherIdGivesZero
     // trigger says.
     for (int nId = 0x3FF0; nId < 0x40D0; nId++) {
         if (nId >= 0x400A && nId <= 0x40C4 && aAnswered[static_cast<size_t>(nId)]) continue;
-        // A creature answers these itself (GameSpriteCastStatusTest).
-        if (nId == 0x403B || nId == 0x405B || nId == 0x406F) continue;
+        // A creature answers these itself (GameSpriteCastStatusTest): it
+        // stands at its saved location, and its counters are below 1.
+        if (nId == 0x403B || nId == 0x405B || nId == 0x406F || nId == 0x4099 || nId == 0x40A2) continue;
         EXPECT_EQ(Evaluate({static_cast<SHORT>(nId), 1, T, 1, 1, "GLOBALFLAG", "GLOBAL"}), 0) << std::hex << nId;
     }
     EXPECT_EQ(Evaluate({static_cast<SHORT>(0xC00A), 6, T}), 0);

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# A new single-player game talks to the keeper in AR0100's gate twice, as a
+# player does: the member walks up above him, a click on him opens his
+# dialog and the farewell reply ends it, once and then again. The keeper's
+# script waits for his second talk: the journal (J) is empty after the first,
+# and after the second shows his note as its one entry, which its export
+# (Ctrl+S) holds.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+if [ "${1:-}" = "--inner" ]; then
+  game_inner "$@"
+  # The hunting wolf would go for the party in the gate: it keeps to its den.
+  cp override/WOLFDEN.BCS override/QWOLFATK.BCS
+  game_new_party
+  # The view shows the area from its top left corner, 64 pixels right in
+  # the window: the keeper stands at 300, 220 of the area, and the member
+  # walks to 300, 180 above him.
+  APPROACH=(364 180)
+  KEEPER=(364 210)
+  game_wait_drawn
+  walks=$(grep -c "Area AR0100: the selected members walk to" game.err || true)
+  act_until "Area AR0100: the selected members walk to" $((walks + 1)) "the walk above the keeper" 5 "${APPROACH[@]}"
+  order=$(grep -n "Area AR0100: the selected members walk to" game.err | tail -n 1 | cut -d: -f1)
+  game_walked "$QVR2_SCRIPT_NAME" "$order" "the walk above the keeper"
+  click_until "Dialog QTALK: state 0" 1 "the first talk's opening" "${KEEPER[@]}"
+  keys_until "Dialog QTALK: the conversation ends" 1 "the first talk's farewell" 2
+  # After one talk the journal is still empty; Escape goes back to play.
+  act_until "Journal: showing chapter" 1 "the journal after the first talk" 3 --keys j
+  grep "Journal: showing chapter" game.err | grep -q "with 0 entries" ||
+    { echo "the keeper's note came with the first talk:"; grep "Journal:" game.err; exit 1; }
+  "$xclick" Quorvel --keys Escape
+  click_until "Dialog QTALK: state 0" 2 "the second talk's opening" "${KEEPER[@]}"
+  keys_until "Dialog QTALK: the conversation ends" 2 "the second talk's farewell" 2
+  act_until "Journal: showing chapter [0-9]* with 1 entries" 1 "the journal with the keeper's note" 3 --keys j
+  game_shot_after "Journal: showing chapter" journal.png
+  act_until "Journal: chapter [0-9]* exported to" 1 "the chapter's export" 3 --keys ctrl+s
+  export=$(find . -iname 'Chapter*.txt' | head -1)
+  [ -n "$export" ] || { echo "no chapter was exported"; cat game.err; exit 1; }
+  # The export wraps its lines.
+  tr -s '\n ' '  ' < "$export" |
+    grep -q "Asked a second time, the keeper only said again that the old gate is watched." ||
+    { echo "the export lacks the keeper's note:"; cat "$export"; exit 1; }
+  "$xclick" Quorvel --keys Escape || true
+  game_stop game.err
+  echo "talk count ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"
