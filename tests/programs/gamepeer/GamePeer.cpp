@@ -63,6 +63,12 @@
 //   door <area> <name>      host: the area is loaded and its door of that
 //                           name reported: "door <area> <name> <id> open
 //                           <0|1>"
+//   stock <store> <item>    host: the units of the item in the store, in the
+//                           working copy while a player holds it open, else
+//                           in its file, and the demands held on it: "stock
+//                           <store> <item> <units> held <n>"
+//   owner <id>              the player who controls the object: "owner <id>
+//                           <player>", the player's name
 //   leave | quit
 // Reports (also): gold <n> whenever the party gold changes,
 // Reports: matchmaking <0|1> after hosting, player <name> joined|left, ready, chat <line>, restrict <n>,
@@ -88,6 +94,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "creatures/Store.h"
 #include "game/VntGame.h"
 #include "lib/CommandLines.h"
 #include "messages/KestraMessage.h"
@@ -454,6 +461,39 @@ public:
                 }
             }
             Say(sText);
+        } else if (sCommand == "stock") {
+            in >> a >> b;
+            const CResRef cStore(a.c_str());
+            int nHeld = 0;
+            const CStore* pStore = nullptr;
+            for (int i = 0; i < CVNTGAME_NUM_SERVER_STORES; i++) {
+                if (pGame->m_aServerStore[i] == nullptr || pGame->m_aServerStore[i]->m_resRef.IsNotEqual(cStore)) {
+                    continue;
+                }
+                pStore = pGame->m_aServerStore[i];
+                nHeld = pGame->m_nServerStoreDemands[i];
+            }
+            CStore cFile;
+            if (pStore == nullptr && cFile.Unmarshal(cStore)) pStore = &cFile;
+            DWORD nUnits = 0;
+            for (LONG n = 0; pStore != nullptr && n < pStore->GetNumUniqueItems(); n++) {
+                if (!pStore->GetItemResRef(n).IsNotEqual(CResRef(b.c_str()))) nUnits += pStore->GetItemStock(n);
+            }
+            Say("stock " + a + " " + b + " " + std::to_string(nUnits) + " held " + std::to_string(nHeld));
+        } else if (sCommand == "owner") {
+            in >> a;
+            const LONG nId = atol(a.c_str());
+            CGameObject* pObject = nullptr;
+            if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                CGameObjectArray::SUCCESS) {
+                Say("owner " + a + " gone");
+            } else {
+                CString sName;
+                net.GetRawPlayerName(net.FindPlayerLocationByID(static_cast<DWORD>(pObject->m_remotePlayerID), TRUE),
+                                     sName);
+                pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+                Say("owner " + a + " " + (sName.IsEmpty() ? std::string("none") : std::string(sName)));
+            }
         } else if (sCommand == "leave") {
             net.CloseSession(TRUE);
         }
