@@ -49,12 +49,20 @@ log_wait() {
   fail "the log of $1 never said: $2"
 }
 last() { grep -E -- "$2" "$peers_dir/$1.out" | tail -n 1; }
-# joiner NAME PLAYER: a player that joins, is seen by the host and is ready.
+# joiner NAME PLAYER: a player that joins, is seen by the host and is ready,
+# also to the guest, which takes nothing else from a player not ready.
 joiner() {
   say "$1" "join $2"
   wait_for "$1" "^joined" 60
   wait_for hal "^player $2 joined"
   ready_again "$1"
+  say "$1" status
+  wait_for "$1" "^status "
+  local line slot id
+  line=$(last "$1" "^status ")
+  slot=$(echo "$line" | cut -d' ' -f5)
+  id=$(echo "$line" | grep -o -E " id[0-9]+" | sed -n "$((slot + 1))p" | tr -d ' id')
+  answers ann status "^status .* ready( [0-9]+)* $id( [0-9]+)* id"
 }
 # dies NAME: the process is killed at once, its connection left to the
 # system to close.
@@ -98,9 +106,13 @@ wait_for mal "^muted"
 say mal "forge all C79 tQSHOP 0 0 0 tQSWORD 0 0 d1"
 say mal "forge all C31 d-60 1 0"
 wait_count mal "^forged" 3
-# Both have reached the host (the payment came second); the answer to the
-# demand is still waiting on Mal's side when it dies.
+# Both have reached the host and the guest (the payment came second); the
+# answer to the demand is still waiting on Mal's side when it dies. A player
+# sends each peer one frame at a time, the next once the last is
+# acknowledged: a guest slower than the host to acknowledge the removal
+# would not yet have been sent the payment, and would never get it.
 wait_for hal "^gold 440$"
+wait_for ann "^gold 440$"
 dies mal
 wait_for hal "^player Mal left"
 wait_for ann "^player Mal left"
