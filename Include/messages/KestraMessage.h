@@ -421,7 +421,7 @@ public:
     // dialog modes and asks its holder at the 30th.
     void UpdateDialogLock();
     // Host: asks the holder of the lock whether it still talks; a holder
-    // that left gives it back at once.
+    // that left, and the host itself, give it back at once.
     BOOL CheckDialogOwner();
     // Gives the dialog lock back to the host.
     BOOL ReleaseDialog();

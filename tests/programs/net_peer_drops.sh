@@ -9,8 +9,10 @@
 # A player who then joins gets in; its release of the shop, which only the
 # guest holds open, is refused. It then controls a creature, sends the
 # creature's crossing into another area and dies: the creature stands in
-# one of the two areas, the host's again. The guest plays on throughout,
-# and a last join gets in.
+# one of the two areas, the host's again. A fourth player takes the session's
+# dialog lock, as its conversation begins, and dies holding it: the host
+# takes it back and may talk again. The guest plays on throughout, and a last
+# join gets in.
 set -euo pipefail
 build="$1"
 source="$2"
@@ -83,8 +85,8 @@ wait_count hal "^creature [0-9]+ " 2
 # Every process starts here, before anything is bought: a game process
 # empties the temporary folder they share as it starts, and with it the
 # host's copy of the shop.
-for p in ann mal eve zed; do start $p; done
-for p in ann mal eve zed; do wait_for $p "^screen "; done
+for p in ann mal eve dan zed; do start $p; done
+for p in ann mal eve dan zed; do wait_for $p "^screen "; done
 say ann "join Ann"
 wait_for ann "^joined"
 wait_for hal "^player Ann joined"
@@ -152,6 +154,30 @@ wait_for hal "^player Eve left"
 answers hal "owner $id" "^owner $id Hal$"
 answers hal "where $id" "^where $id (AR0100 400 300|AR0200 320 320) hp 20 of 20$"
 echo "crossing cut short: $(last hal "^where $id ")"
+
+# A conversation cut short. The host's game runs from here, its world screen
+# keeping the dialog lock; Dan takes the lock, as a conversation of its own
+# begins, and dies holding it: the host takes the lock back and may talk.
+joiner dan Dan
+say hal game
+wait_for hal "^screen party"
+say hal formed
+wait_for hal "^screen world"
+answers hal play "^play 1$"
+# Muted, Dan never answers the host's question whether it still talks.
+say dan talk
+say dan mute
+wait_for dan "^muted"
+wait_for dan "^talk 1$"
+say hal talk
+wait_for hal "^talk 3$"
+dies dan
+log_wait hal 'Session: lost the connection of player "Dan"'
+# A player who spoke in the game keeps its seat a while after its connection
+# is lost.
+wait_for hal "^player Dan left" 60
+answers hal talk "^talk 1$"
+echo "conversation cut short: the host talks again"
 
 # The guest plays on, and the seats are free again.
 say hal "gold 10"

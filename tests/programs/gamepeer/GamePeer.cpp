@@ -69,6 +69,12 @@
 //                           <store> <item> <units> held <n>"
 //   owner <id>              the player who controls the object: "owner <id>
 //                           <player>", the player's name
+//   play                    play resumes on the world screen when paused,
+//                           as the pause key resumes it: "play <0|1>",
+//                           whether it runs
+//   talk                    asks for the session's dialog lock, as a script's
+//                           conversation does, each step until answered:
+//                           "talk <answer>", 1 granted, 0 or 3 refused
 //   leave | quit
 // Reports (also): gold <n> whenever the party gold changes,
 // Reports: matchmaking <0|1> after hosting, player <name> joined|left, ready, chat <line>, restrict <n>,
@@ -216,6 +222,7 @@ public:
             m_seen.nGold = pGame->m_nPartyGold;
             Say("gold " + std::to_string(m_seen.nGold));
         }
+        if (m_bTalking) AskToTalk();
         if (m_seen.bSessionOpen && !net.GetSessionOpen()) Say("session closed");
         m_seen.bSessionOpen = net.GetSessionOpen();
     }
@@ -494,6 +501,13 @@ public:
                 pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
                 Say("owner " + a + " " + (sName.IsEmpty() ? std::string("none") : std::string(sName)));
             }
+        } else if (sCommand == "play") {
+            CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_app.GetScreenWorld());
+            if (pWorld->m_bPaused) pWorld->TogglePauseGame(TRUE, TRUE, static_cast<LONG>(net.GetLocalPlayerID()));
+            Say(std::string("play ") + (pWorld->m_bPaused ? "0" : "1"));
+        } else if (sCommand == "talk") {
+            m_bTalking = true;
+            AskToTalk();
         } else if (sCommand == "leave") {
             net.CloseSession(TRUE);
         }
@@ -503,9 +517,18 @@ public:
     bool Muted() const { return m_bMuted; }
 
 private:
+    // A client's request waits for the host's answer over several steps.
+    void AskToTalk() {
+        const BYTE nAnswer = m_app.m_cKestraMessage.RequestDialogStart(0);
+        if (nAnswer == 2) return;
+        m_bTalking = false;
+        Say("talk " + std::to_string(nAnswer));
+    }
+
     CKestraTalvik& m_app;
     SSeen m_seen;
     bool m_bMuted;
+    bool m_bTalking = false;
 };
 
 }  // namespace
