@@ -395,6 +395,15 @@ public:
     int GetOutstandingResourceDemands() const { return static_cast<int>(m_lResourceDemands.size()); }
     // Forgets every demand on both sides (a session ends or begins).
     void ClearResourceDemands();
+    // Host: a client holds one more demand on the host's working copy of
+    // the store (a demand the host's store slots took).
+    void HoldStore(DWORD nPlayerId, const CString& sStore);
+    // Host: the client gives one of its demands on the store back; FALSE,
+    // and nothing released, when it holds none.
+    BOOL ReleaseStoreHold(DWORD nPlayerId, const CString& sStore);
+    // Host: every demand the player still holds is given back, as when it
+    // leaves in the middle of a purchase.
+    void ReleaseStoreHolds(DWORD nPlayerId);
 
     // ---- Dialog ----
     // The host asks a lock holder outside any conversation after this many
@@ -412,7 +421,7 @@ public:
     // dialog modes and asks its holder at the 30th.
     void UpdateDialogLock();
     // Host: asks the holder of the lock whether it still talks; a holder
-    // that left gives it back at once.
+    // that left, and the host itself, give it back at once.
     BOOL CheckDialogOwner();
     // Gives the dialog lock back to the host.
     BOOL ReleaseDialog();
@@ -728,6 +737,14 @@ public:
     // Host: stores and world maps that clients demanded, which only they
     // may send back.
     std::vector<SResourceDemand> m_lClientResourceDemands;
+    // Host: the demands each client holds on the host's working copies of
+    // stores; at most one entry per player and store the host's slots hold.
+    struct SStoreHold {
+        DWORD nPlayerId;
+        CString sStore;
+        DWORD nCount;
+    };
+    std::vector<SStoreHold> m_lStoreHolds;
     DWORD m_pnPlayersLeft[6];
     BYTE m_bPlayersLeftPending;
 };

@@ -166,10 +166,17 @@ BOOL CKestraMessage::CheckDialogOwner() {
     CVntGame* pGame = GetGame();
     CNetwork* pNet = GetNetwork();
     if (!GetSessionOpen() || !GetSessionHosting() || pGame == nullptr || pNet == nullptr) return FALSE;
-    const int nSlot = pNet->FindPlayerLocationByID(pGame->GetMultiplayerSettings()->m_nDialogOwner, FALSE);
-    if (nSlot < 0) return ReleaseDialog();
-    // The host asking itself answers nothing.
-    if (pNet->GetPlayerID(nSlot) == pNet->GetLocalPlayerID()) return TRUE;
+    CMultiplayerSettings& cSettings = *pGame->GetMultiplayerSettings();
+    const int nSlot = pNet->FindPlayerLocationByID(cSettings.m_nDialogOwner, FALSE);
+    // A holder that left answers nothing, and the host asks itself nothing.
+    // Outside any conversation the host holds the lock only when a leaver's
+    // passed to it; kept, it would refuse every conversation, and the host's
+    // pause and resume, for good.
+    if (nSlot < 0) {
+        FreeLock(cSettings);
+        return TRUE;
+    }
+    if (pNet->GetPlayerID(nSlot) == pNet->GetLocalPlayerID()) return ReleaseDialog();
     CString sName;
     pNet->GetPlayerName(nSlot, sName);
     return Send(sName, 0, 'D', 'K', nullptr, 0);

@@ -226,6 +226,7 @@ BOOL CKestraMessage::ProcessPlayersLeft() {
     for (DWORD& nEntry : m_pnPlayersLeft) {
         if (nEntry == 0) continue;
         if (pGame != nullptr) pGame->m_cRemoteObjectArray.RemovePlayer(static_cast<LONG>(nEntry));
+        ReleaseStoreHolds(nEntry);
         nEntry = 0;
     }
     m_bPlayersLeftPending = 0;

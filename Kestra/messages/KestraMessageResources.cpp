@@ -65,6 +65,42 @@ BOOL CKestraMessage::IsResourceName(const BYTE* pName, DWORD nLength) {
 void CKestraMessage::ClearResourceDemands() {
     m_lResourceDemands.clear();
     m_lClientResourceDemands.clear();
+    m_lStoreHolds.clear();
+}
+
+void CKestraMessage::HoldStore(DWORD nPlayerId, const CString& sStore) {
+    for (SStoreHold& h : m_lStoreHolds) {
+        if (h.nPlayerId == nPlayerId && h.sStore == sStore) {
+            h.nCount++;
+            return;
+        }
+    }
+    m_lStoreHolds.push_back(SStoreHold{nPlayerId, sStore, 1});
+}
+
+BOOL CKestraMessage::ReleaseStoreHold(DWORD nPlayerId, const CString& sStore) {
+    for (auto it = m_lStoreHolds.begin(); it != m_lStoreHolds.end(); ++it) {
+        if (it->nPlayerId != nPlayerId || it->sStore != sStore) continue;
+        if (--it->nCount == 0) m_lStoreHolds.erase(it);
+        if (CVntGame* pGame = GetGame()) pGame->ReleaseServerStore(CResRef(sStore));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CKestraMessage::ReleaseStoreHolds(DWORD nPlayerId) {
+    CVntGame* pGame = GetGame();
+    for (auto it = m_lStoreHolds.begin(); it != m_lStoreHolds.end();) {
+        if (it->nPlayerId != nPlayerId) {
+            ++it;
+            continue;
+        }
+        PlatformLog("Store %s: the %lu demands of player %lu, who left, are given back",
+                    static_cast<LPCSTR>(it->sStore), static_cast<unsigned long>(it->nCount),
+                    static_cast<unsigned long>(nPlayerId));
+        for (DWORD i = 0; i < it->nCount && pGame != nullptr; i++) pGame->ReleaseServerStore(CResRef(it->sStore));
+        it = m_lStoreHolds.erase(it);
+    }
 }
 
 BOOL CKestraMessage::ReadResourceBody(const BYTE* pPacket, DWORD nSize, CString& sName, LONG& nType, const BYTE*& pData,
@@ -187,7 +223,10 @@ BOOL CKestraMessage::OnDemandResource(SHORT nPlayerSlot, const BYTE* pPacket, DW
     // client got the file of the last release and its release freed the
     // copy the host was still trading on.
     if (nType == CRES_TYPE_STO) {
-        if (CVntGame* pGame = GetGame()) pGame->DemandServerStore(CResRef(sName), TRUE);
+        CVntGame* pGame = GetGame();
+        if (pGame != nullptr && pGame->DemandServerStore(CResRef(sName), TRUE)) {
+            HoldStore(GetNetwork()->GetPlayerID(nPlayerSlot), CResRef(sName).GetResRefString());
+        }
     }
     CRes* pRes = nullptr;
     BYTE* pData = nullptr;

@@ -70,6 +70,16 @@ constexpr LONG STRREF_SOLD_BEFORE = 40023;
 
 using MessagePosting::Post;
 
+// Whether a message came from another machine, and from which player (0
+// when its slot holds none any more).
+BOOL FromAnotherMachine(SHORT nSlot, DWORD& nId) {
+    nId = 0;
+    if (nSlot < 0 || g_pKestraTalvik == nullptr) return FALSE;
+    CNetwork& cNet = g_pKestraTalvik->cNetwork;
+    nId = cNet.GetPlayerID(nSlot);
+    return nId != cNet.GetLocalPlayerID() || nId == 0;
+}
+
 // Whether the item is one unit of the store's line as the store hands it
 // out (pUnit, none when the line is gone): never a stack the unit joined,
 // which holds what the buyer owned before.
@@ -327,7 +337,16 @@ BOOL CMessageStoreRelease::Unmarshal(const BYTE* pData, DWORD nSize) {
 
 void CMessageStoreRelease::Run() {
     CVntGame* pGame = Game();
-    if (pGame != nullptr && Hosting()) pGame->ReleaseServerStore(m_cStore);
+    if (pGame == nullptr || !Hosting()) return;
+    DWORD nSender = 0;
+    if (!FromAnotherMachine(m_nSenderSlot, nSender)) {
+        pGame->ReleaseServerStore(m_cStore);
+    } else if (!g_pKestraTalvik->m_cKestraMessage.ReleaseStoreHold(nSender, m_cStore.GetResRefString())) {
+        // Releasing a demand it never made would free the copy another
+        // player is trading on.
+        PeerLog("Store release for %s from player %lu refused: it holds no demand on that store",
+                static_cast<LPCSTR>(m_cStore.GetResRefString()), static_cast<unsigned long>(nSender));
+    }
 }
 
 CMessageStoreDemand::CMessageStoreDemand()
@@ -352,7 +371,15 @@ BOOL CMessageStoreDemand::Unmarshal(const BYTE* pData, DWORD nSize) {
 
 void CMessageStoreDemand::Run() {
     CVntGame* pGame = Game();
-    if (pGame != nullptr && Hosting()) pGame->DemandServerStore(m_cStore, FALSE);
+    if (pGame == nullptr || !Hosting() || !pGame->DemandServerStore(m_cStore, FALSE)) return;
+    DWORD nSender = 0;
+    if (FromAnotherMachine(m_nSenderSlot, nSender)) {
+        if (nSender != 0) {
+            g_pKestraTalvik->m_cKestraMessage.HoldStore(nSender, m_cStore.GetResRefString());
+        } else {
+            pGame->ReleaseServerStore(m_cStore);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

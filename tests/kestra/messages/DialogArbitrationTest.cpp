@@ -85,6 +85,30 @@ TEST_F(DialogArbitrationTest, AHolderOutsideAnyConversationIsAskedAtTheThirtieth
     EXPECT_EQ(Settings().m_nDialogCounter, 0);
 }
 
+// The host holds a leaver's lock (it passes to the host as the player
+// leaves) or one whose holder left unseen: at the check it is given back, and
+// the host and the others may talk again.
+TEST_F(DialogArbitrationTest, ALockOfALeaverIsGivenBackAtTheThirtiethTick) {
+    struct SCase {
+        const char* pWhat;
+        DWORD nOwner;
+    };
+    for (const SCase& c : {SCase{"passed to the host", IdOf(0)}, SCase{"held by a player gone", 0x7777u}}) {
+        SCOPED_TRACE(c.pWhat);
+        Settings().m_bDialogLocked = 1;
+        Settings().m_nDialogOwner = c.nOwner;
+        Settings().m_nDialogCounter = 0;
+        Game()->m_nInputMode = 0;
+        for (int i = 0; i < CKestraMessage::DIALOG_CHECK_TICKS - 1; i++) Layer().UpdateDialogLock();
+        EXPECT_TRUE(Settings().m_bDialogLocked);
+        Layer().UpdateDialogLock();
+        EXPECT_FALSE(Settings().m_bDialogLocked);
+        EXPECT_EQ(Settings().m_nDialogOwner, 0u);
+        EXPECT_EQ(Layer().RequestDialogStart(0), 1) << "the host talks again";
+        EXPECT_EQ(Layer().ReleaseDialog(), TRUE);
+    }
+}
+
 TEST_F(DialogArbitrationTest, AGrantNeverCollectedIsGivenBackAfterTheSixthPass) {
     ASSERT_EQ(Layer().RequestDialogStart(0), 1);
     for (int i = 0; i < 5; i++) Handler().ProcessMessages();

@@ -63,6 +63,18 @@
 //   door <area> <name>      host: the area is loaded and its door of that
 //                           name reported: "door <area> <name> <id> open
 //                           <0|1>"
+//   stock <store> <item>    host: the units of the item in the store, in the
+//                           working copy while a player holds it open, else
+//                           in its file, and the demands held on it: "stock
+//                           <store> <item> <units> held <n>"
+//   owner <id>              the player who controls the object: "owner <id>
+//                           <player>", the player's name
+//   play                    play resumes on the world screen when paused,
+//                           as the pause key resumes it: "play <0|1>",
+//                           whether it runs
+//   talk                    asks for the session's dialog lock, as a script's
+//                           conversation does, each step until answered:
+//                           "talk <answer>", 1 granted, 0 or 3 refused
 //   leave | quit
 // Reports (also): gold <n> whenever the party gold changes,
 // Reports: matchmaking <0|1> after hosting, player <name> joined|left, ready, chat <line>, restrict <n>,
@@ -88,6 +100,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "creatures/Store.h"
 #include "game/VntGame.h"
 #include "lib/CommandLines.h"
 #include "messages/KestraMessage.h"
@@ -209,6 +222,7 @@ public:
             m_seen.nGold = pGame->m_nPartyGold;
             Say("gold " + std::to_string(m_seen.nGold));
         }
+        if (m_bTalking) AskToTalk();
         if (m_seen.bSessionOpen && !net.GetSessionOpen()) Say("session closed");
         m_seen.bSessionOpen = net.GetSessionOpen();
     }
@@ -454,6 +468,46 @@ public:
                 }
             }
             Say(sText);
+        } else if (sCommand == "stock") {
+            in >> a >> b;
+            const CResRef cStore(a.c_str());
+            int nHeld = 0;
+            const CStore* pStore = nullptr;
+            for (int i = 0; i < CVNTGAME_NUM_SERVER_STORES; i++) {
+                if (pGame->m_aServerStore[i] == nullptr || pGame->m_aServerStore[i]->m_resRef.IsNotEqual(cStore)) {
+                    continue;
+                }
+                pStore = pGame->m_aServerStore[i];
+                nHeld = pGame->m_nServerStoreDemands[i];
+            }
+            CStore cFile;
+            if (pStore == nullptr && cFile.Unmarshal(cStore)) pStore = &cFile;
+            DWORD nUnits = 0;
+            for (LONG n = 0; pStore != nullptr && n < pStore->GetNumUniqueItems(); n++) {
+                if (!pStore->GetItemResRef(n).IsNotEqual(CResRef(b.c_str()))) nUnits += pStore->GetItemStock(n);
+            }
+            Say("stock " + a + " " + b + " " + std::to_string(nUnits) + " held " + std::to_string(nHeld));
+        } else if (sCommand == "owner") {
+            in >> a;
+            const LONG nId = atol(a.c_str());
+            CGameObject* pObject = nullptr;
+            if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                CGameObjectArray::SUCCESS) {
+                Say("owner " + a + " gone");
+            } else {
+                CString sName;
+                net.GetRawPlayerName(net.FindPlayerLocationByID(static_cast<DWORD>(pObject->m_remotePlayerID), TRUE),
+                                     sName);
+                pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+                Say("owner " + a + " " + (sName.IsEmpty() ? std::string("none") : std::string(sName)));
+            }
+        } else if (sCommand == "play") {
+            CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_app.GetScreenWorld());
+            if (pWorld->m_bPaused) pWorld->TogglePauseGame(TRUE, TRUE, static_cast<LONG>(net.GetLocalPlayerID()));
+            Say(std::string("play ") + (pWorld->m_bPaused ? "0" : "1"));
+        } else if (sCommand == "talk") {
+            m_bTalking = true;
+            AskToTalk();
         } else if (sCommand == "leave") {
             net.CloseSession(TRUE);
         }
@@ -463,9 +517,18 @@ public:
     bool Muted() const { return m_bMuted; }
 
 private:
+    // A client's request waits for the host's answer over several steps.
+    void AskToTalk() {
+        const BYTE nAnswer = m_app.m_cKestraMessage.RequestDialogStart(0);
+        if (nAnswer == 2) return;
+        m_bTalking = false;
+        Say("talk " + std::to_string(nAnswer));
+    }
+
     CKestraTalvik& m_app;
     SSeen m_seen;
     bool m_bMuted;
+    bool m_bTalking = false;
 };
 
 }  // namespace
