@@ -6,6 +6,7 @@
 // item no member has room for stays where it was.
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <vector>
 
 #include "KestraTalvik.h"
@@ -155,6 +156,7 @@ SHORT CGameSprite::DropInventoryItem(BOOL bOnlyKept, const CString& sKeep) {
     if (m_pArea == nullptr) return ACTION_DONE;
     CHeldPile cPile(m_id);
     BOOL bPlaced = FALSE;
+    CString sDropped;
     for (SHORT nSlot = 0; nSlot < E::NUM_SLOTS; nSlot++) {
         CItem* pItem = m_equipment.m_items[nSlot];
         if (nSlot == E::SLOT_FIST || !Droppable(pItem)) continue;
@@ -164,8 +166,11 @@ SHORT CGameSprite::DropInventoryItem(BOOL bOnlyKept, const CString& sKeep) {
         if (!sKeep.IsEmpty() && pItem->IsNamed(sKeep)) continue;
         UnequipItem(nSlot);
         m_equipment.m_items[nSlot] = nullptr;
+        // The item reaches the pile by a message and is gone once placed.
+        const CString sName = pItem->GetResRef().GetResRefString();
         if (pPile->PlaceItem(pItem, TRUE, CGameContainer::SLOT_APPEND)) {
             bPlaced = TRUE;
+            sDropped += " " + sName;
         } else {
             m_equipment.m_items[nSlot] = pItem;
             EquipItem(nSlot);
@@ -180,6 +185,7 @@ SHORT CGameSprite::DropInventoryItem(BOOL bOnlyKept, const CString& sKeep) {
         if (pPile == nullptr) return ACTION_ERROR;
         CItem* pCoins = new CItem(CResRef(GOLD_ITEM), static_cast<WORD>(nGold & 0xFFFF), 0, 0, 0, 0);
         if (pPile->PlaceItem(pCoins, TRUE, CGameContainer::SLOT_APPEND)) {
+            sDropped += " " + CString(GOLD_ITEM);
             for (int i = 0; i < 4; i++) pGold[i] = 0;
             m_derivedStats.SetStat(STAT_GOLD, 0);
             bPlaced = TRUE;
@@ -188,6 +194,13 @@ SHORT CGameSprite::DropInventoryItem(BOOL bOnlyKept, const CString& sKeep) {
         }
     }
     if (!bPlaced) return ACTION_DONE;
+    if (CGameContainer* pPile = cPile.Get()) {
+        const size_t nScriptName = strnlen(m_scriptName, sizeof(m_scriptName));
+        const CString sWho = nScriptName > 0 ? CString(m_scriptName, static_cast<int>(nScriptName)) : GetName();
+        PlatformLog("Creature %s: drops%s into the ground pile at %ld,%ld", static_cast<LPCSTR>(sWho),
+                    static_cast<LPCSTR>(sDropped), static_cast<long>(pPile->m_pos.x),
+                    static_cast<long>(pPile->m_pos.y));
+    }
     CMessageSetInventory::PostFrom(this);
     for (CButtonData& cButton : m_quickWeapons) cButton = CButtonData();
     for (CButtonData& cButton : m_quickItems) cButton = CButtonData();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "animations/ColorEffects.h"
 #include "creatures/CreatureStates.h"
@@ -333,6 +334,13 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
             // Not a kind: the body goes down as it is.
             break;
     }
+    // A death is told once, where it happens, so a player reading the log
+    // finds who fell and where to look for what it carried.
+    const size_t nScriptName = strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName));
+    const CString sWho =
+        nScriptName > 0 ? CString(pSprite->m_scriptName, static_cast<int>(nScriptName)) : pSprite->GetName();
+    PlatformLog("Creature %s: dies at %ld,%ld and %s", static_cast<LPCSTR>(sWho), static_cast<long>(pSprite->m_pos.x),
+                static_cast<long>(pSprite->m_pos.y), bStatue ? "stands as a statue" : "falls");
     if (bStatue) {
         pSprite->m_bAnimating = FALSE;
         SetGeneral(pSprite, GENERAL_STATUE);

@@ -5,12 +5,15 @@
 # every step of creation in the first place and the ready-made fighter
 # imported into the second; the start; the party walking together on one
 # click; a click on the wolf that sends both against it until its hit
-# points are gone; a talk with the keeper, replies chosen by their numbers, whose
+# points are gone, its fall, and the ring it carried picked up from the
+# ground pile at its feet; a talk with the keeper, replies chosen by their numbers, whose
 # stand-in for the second dialog leaves with the conversation; the
 # ground pile opened and its gold taken; the inventory with the sword moved
-# into the backpack and back; the record, the journal and the area map; a
-# rest; a save, a quit to the menu and the load of that save, back in the
-# start area.
+# into the backpack and back; the record, the journal and the area map; the
+# road south through its travel region into AR0200, a sword bought and an
+# item sold at Odile's store there, and the road back; a rest; the world
+# map from the south edge to AR0700; a save, a quit to the menu and the load
+# of that save, back in AR0700.
 #
 # Each step leaves a picture in the test's folder (QV_TEST_SHOT names a folder
 # to keep them in) and says when it is reached. To watch it on one's own
@@ -63,6 +66,16 @@ OPTIONS_QUIT=(400 378)
 QUIT_OF_TWO=(332 360)
 QUIT_OF_THREE=(396 360)
 LOAD_GAME=(400 328)
+ROAD_SOUTH=(384 470)    # AR0100's region "To_AR0200" at (320, 470)
+ROAD_NORTH=(384 12)     # AR0200's region "To_AR0100" at (320, 12)
+ODILE=(504 176)         # AR0200's Odile at (440, 180)
+STORE_ROW=(267 135)     # store panel 2, the store's first row (control 5)
+BUY=(264 381)           # store panel 2, Buy (control 2)
+GROUP_ROW=(519 191)     # store panel 2, the party's second row (control 14)
+SELL=(524 381)          # store panel 2, Sell (control 3)
+STORE_DONE=(609 498)    # the store's Done (control 0)
+SOUTH_EDGE=(164 474)    # AR0100's south edge at (100, 474), west of the road south
+AR0700=(536 276)        # the world map's AR0700 at (420, 200), the map scrolled down 20
 SAVE_NAME="Playthrough"
 
 step() { echo "$STEP_X ${STEP_Y[$1]}"; }
@@ -202,6 +215,30 @@ if [ "${1:-}" = "--inner" ]; then
   shot 06-wolf-killed "Creature Wolf_Alpha: hurt from"
   echo "the wolf was attacked and has $(wolf_left) hit points"
 
+  # Killed, the wolf falls where it stands and its ring lies in a ground
+  # pile at its feet. The party steps back onto the open floor, so that no
+  # member's body stands over the pile, and a click on the pile sends a
+  # member there to pick the ring up into a backpack.
+  game_wait_log "Creature Wolf_Alpha: dies at [0-9]*,[0-9]* and falls" game.err "the killed wolf did not fall"
+  game_wait_log "Creature Wolf_Alpha: drops.* QRING.* into the ground pile at [0-9]*,[0-9]*" \
+    game.err "the wolf's ring did not fall to the ground"
+  fell=$(sed -n 's/.*Creature Wolf_Alpha: dies at \([0-9]*\),\([0-9]*\) .*/\1 \2/p' game.err | head -1)
+  read -r wpx wpy < <(sed -n 's/.*Creature Wolf_Alpha: drops.* into the ground pile at \([0-9]*\),\([0-9]*\)$/\1 \2/p' game.err | head -1)
+  read -r wfx wfy <<< "$fell"
+  [ $(((wpx - wfx) * (wpx - wfx) + (wpy - wfy) * (wpy - wfy))) -le $((32 * 32)) ] ||
+    { echo "the ring lies at $wpx,$wpy, the wolf fell at $fell"; exit 1; }
+  shot 06-wolf-fallen "Creature Wolf_Alpha: drops.* into the ground pile"
+  walks=$(grep -c "Area AR0100: the selected members walk to" game.err || true)
+  walked_fighter=$(grep -c "Creature $fighter: walked to" game.err || true)
+  act_until "Area AR0100: the selected members walk to" $((walks + 1)) "the step back from the pile" 5 "${GROUND[@]}"
+  walked_count "$fighter" $((walked_fighter + 1)) "the fighter did not step back"
+  act_until "Container panel: opened on container [0-9]*, kind [0-9]*, with 1 items" 1 "the wolf's pile's panel" 8 \
+    $((wpx + VIEW_X)) $((wpy + VIEW_Y))
+  shot 06-wolf-pile "Container panel: opened on container"
+  click_until "Container panel: QRING into the backpack" 1 "the ring taken from its slot" "${PILE_SLOT[@]}"
+  click_until "Container panel: closed" 1 "the wolf's pile's Done" "${PILE_DONE[@]}"
+  echo "the wolf fell at $fell and its ring was picked up from the pile at $wpx,$wpy"
+
   # A talk with the keeper, replies by their numbers.
   click_until "Dialog QTALK: state 0" 1 "the conversation's opening" "${KEEPER[@]}"
   shot 07-talking "Dialog QTALK: state 0"
@@ -216,10 +253,15 @@ if [ "${1:-}" = "--inner" ]; then
   echo "the keeper was talked to"
 
   # The ground pile: its panel, its gold into the purse.
-  act_until "Container panel: opened on container [0-9]*, kind [0-9]*, with 1 items" 1 "the pile's panel" 8 "${PILE[@]}"
+  # Each member sent to the wolf's pile may have opened its panel on
+  # arriving: the counts go on from what the log holds now.
+  opened=$(grep -c "Container panel: opened on container [0-9]*, kind [0-9]*, with 1 items" game.err || true)
+  closed=$(grep -c "Container panel: closed" game.err || true)
+  act_until "Container panel: opened on container [0-9]*, kind [0-9]*, with 1 items" $((opened + 1)) "the pile's panel" 8 \
+    "${PILE[@]}"
   shot 09-pile "Container panel: opened on container"
   click_until "Container panel: 25 gold into the purse" 1 "the gold taken from its slot" "${PILE_SLOT[@]}"
-  click_until "Container panel: closed" 1 "the panel's Done" "${PILE_DONE[@]}"
+  click_until "Container panel: closed" $((closed + 1)) "the panel's Done" "${PILE_DONE[@]}"
   echo "the pile's gold was taken"
 
   # The inventory of the fighter, chosen by his portrait: his sword into
@@ -244,14 +286,45 @@ if [ "${1:-}" = "--inner" ]; then
   "$xclick" Quorvel --keys Escape || true
   echo "the record, the journal and the area map were shown"
 
+  # Through the travel region of the road south into AR0200, a trade at
+  # Odile's there, and back the same way. The whole party goes: the
+  # portrait chose the fighter alone, the key map's select-all takes both.
+  "$xclick" Quorvel --keys equal || true
+  act_until "Session party move: arrived in AR0200 at FromAR0100" 1 "the crossing into AR0200" 8 "${ROAD_SOUTH[@]}"
+  game_wait_drawn AR0200
+  shot 14-ar0200 "Session party move: arrived in AR0200"
+  act_until "Dialog QSELL: state 0" 1 "the talk with Odile" 8 "${ODILE[@]}"
+  act_until "Store screen: shown for QSHOP" 1 "Odile's store" 3 --keys 1
+  click_until "Store screen: bought QSWORD for [1-9][0-9]* gold" 1 "the purchase of the sword" "${STORE_ROW[@]}" "${BUY[@]}"
+  # The store buys no helmets: the party's first row, Elowen's helmet, is
+  # shown but cannot be sold, and the sword just bought comes after it.
+  click_until "Store screen: sold [A-Z0-9_]* for [1-9][0-9]* gold" 1 "a sale" "${GROUP_ROW[@]}" "${SELL[@]}"
+  shot 15-store "Store screen: sold "
+  drawn=$(grep -c "World screen: a frame of AR0200 is drawn" game.err || true)
+  click_until "Store screen: left QSHOP" 1 "leaving the store" "${STORE_DONE[@]}"
+  game_wait_drawn AR0200 $((drawn + 1))
+  echo "bought and sold at Odile's"
+  act_until "Session party move: arrived in AR0100 at FromAR0200" 1 "the crossing back into AR0100" 8 "${ROAD_NORTH[@]}"
+  game_wait_drawn AR0100 "$(($(grep -c "World screen: a frame of AR0100 is drawn" game.err || true) + 1))"
+  echo "the party came back into AR0100 by the road"
+
   # A rest: the night passes, or wolves wake the party.
   KEYS_PATIENCE=10 keys_until "Rest: [0-9]* hours passed\|Rest in AR0100: the party is woken" 1 "the rest" z
-  shot 14-rested "Rest: [0-9]* hours passed\\|Rest in AR0100: the party is woken"
+  shot 16-rested "Rest: [0-9]* hours passed\\|Rest in AR0100: the party is woken"
   # A dream shown after the rest waits for Return.
   if grep -q "Chapter screen: shows" game.err; then
     KEYS_PATIENCE=20 keys_until "Chapter screen: closed" 1 "the dream's end" Return
   fi
   echo "the party rested"
+
+  # On the world map from AR0100's south edge to AR0700.
+  act_until "World map: showing AR0100 in travel mode" 1 "the world map" 10 "${SOUTH_EDGE[@]}"
+  shot 17-worldmap "World map: showing AR0100 in travel mode"
+  act_until "World map: arrived in AR0700" 1 "the arrival in AR0700" 5 "${AR0700[@]}"
+  shot 18-ar0700 "World map: arrived in AR0700"
+  act_until "Area map: showing AR0700" 1 "the area map of AR0700" 3 --keys m
+  "$xclick" Quorvel --keys Escape || true
+  echo "the party travelled on the world map to AR0700"
 
   # Save, quit to the menu, load.
   click_until "Options screen: shown" 1 "the options screen" "${SIDEBAR_OPTIONS[@]}"
@@ -265,12 +338,12 @@ if [ "${1:-}" = "--inner" ]; then
   keys_until "Save screen: saved" 1 "the save" Return
   folder=$(sed -n 's/.*Save screen: saved //p' game.err | tail -1)
   [ "${folder#*-}" = "$SAVE_NAME" ] || { echo "the game was saved as $folder"; cat game.err; exit 1; }
-  shot 15-saved "Save screen: saved"
+  shot 19-saved "Save screen: saved"
   click_until "Options screen: shown" 2 "the options screen again" "${SIDEBAR_OPTIONS[@]}"
   click_until "Options screen: pop-up [45] shown" 1 "the quit question" "${OPTIONS_QUIT[@]}"
   if grep -q "Options screen: pop-up 4 shown" game.err; then quit=("${QUIT_OF_TWO[@]}"); else quit=("${QUIT_OF_THREE[@]}"); fi
   click_until "Options screen: the game ends" 1 "the quit" "${quit[@]}"
-  shot 16-menu "Options screen: the game ends"
+  shot 20-menu "Options screen: the game ends"
   echo "saved as $folder and back at the menu"
   click_until "Load screen: shown in mode 1" 1 "the load screen" "${LOAD_GAME[@]}"
   saves=$(grep "Load screen: shown in mode 1" game.err | tail -1 | sed -n 's/.* with \([0-9]*\) saved games.*/\1/p')
@@ -279,18 +352,41 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Load screen: loaded" 1 "the load" 545 $((133 + 90 * row))
   grep -q "Load screen: loaded $folder\$" game.err || { echo "another game than $folder was loaded"; cat game.err; exit 1; }
   click_until "Single-player party screen: the game has started" 2 "the loaded game's start" "${PARTY_DONE[@]}"
-  shot 17-loaded "Single-player party screen: the game has started"
-  # The loaded game plays on in the start area.
-  act_until "Area map: showing AR0100" 2 "the loaded game's area map" 3 --keys m
+  shot 21-loaded "Single-player party screen: the game has started"
+  # The loaded game plays on where it was saved.
+  act_until "Area map: showing AR0700" 2 "the loaded game's area map" 3 --keys m
   "$xclick" Quorvel --keys Escape || true
-  echo "the saved game was loaded back into AR0100"
+  echo "the saved game was loaded back into AR0700"
   [ -n "${QV_TEST_SHOT:-}" ] && cp game.err "$QV_TEST_SHOT/"
   game_stop game.err
+  # Single play has no other players to tell, and every creature the log
+  # names has a name.
+  ! grep "sent to the other players" game.err || { echo "single play logged what it sent to nobody"; exit 1; }
+  ! grep "^Creature : " game.err || { echo "a creature was logged without a name"; exit 1; }
   echo "playthrough ok"
   exit 0
 fi
 
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+# playthrough_ready DATA: the start area's wolf carries a ring in its pack,
+# which it drops when it is killed; the door between AR0100's rooms, locked
+# with a key nobody of a new party has, stands open for the road south;
+# and the journey on the world map meets no encounter, so that it arrives
+# where it was sent.
+playthrough_ready() {
+  local wolf
+  wolf=$(sed -n 's/.*"name": "Wolf_Alpha".*"file": "\([A-Z0-9_]*\)".*/\1/p' "$1/areas/AR0100.json")
+  [ -n "$wolf" ] && [ -f "$1/creatures/$wolf.json" ] || { echo "the wolf's file is not named in AR0100"; exit 1; }
+  sed -i 's/^{/{"items": [{"slot": 18, "item": "QRING", "flags": 1}], /' "$1/creatures/$wolf.json"
+  grep -q '"item": "QRING"' "$1/creatures/$wolf.json" || { echo "the wolf was given no ring"; exit 1; }
+  sed -i 's/{"name": "Door_South", "tiledDoor": "DOOR01", "flags": 2,/{"name": "Door_South", "tiledDoor": "DOOR01", "flags": 1,/' \
+    "$1/areas/AR0100.json"
+  grep -q '"name": "Door_South", "tiledDoor": "DOOR01", "flags": 1,' "$1/areas/AR0100.json" ||
+    { echo "the door between the rooms is not open"; exit 1; }
+  sed -i -e 's/"chance": 10/"chance": 0/' "$1/worldmap/WORLDMAP.json"
+  ! grep -q '"chance": [1-9]' "$1/worldmap/WORLDMAP.json" || { echo "the journey may still meet an encounter"; exit 1; }
+}
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800' playthrough_ready
 # QV_TEST_WATCH plays it on the display the developer sits at.
 if [ -n "${QV_TEST_WATCH:-}" ]; then
   bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

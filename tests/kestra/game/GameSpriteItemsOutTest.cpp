@@ -3,7 +3,10 @@
 // the party, where an item nobody has room for is never lost.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ItemsTestSupport.h"
+#include "WinDebug.h"
 #include "script/AIAction.h"
 
 namespace {
@@ -129,7 +132,10 @@ TEST_F(GameSpriteItemsOutTest, DroppingEverythingKeepsTheNamedTheUndroppableAndT
     p->m_equipment.m_items[E::SLOT_BACKPACK + 2] = Item("TSTUCK");
     p->m_equipment.m_items[E::SLOT_FIST] = Item("TSWORD");
     SetGold(p, 70);
+    const std::string sLog = PathOf("drops.log");
+    PlatformSetLogFile(sLog.c_str());
     EXPECT_EQ(p->DropInventoryItem(FALSE, "TARROW"), CGameAIBase::ACTION_DONE);
+    PlatformSetLogFile(nullptr);
     RunMessages();
     const std::vector<std::string> aPile = Pile(p);
     EXPECT_TRUE(Has(aPile, "TSWORD"));
@@ -140,12 +146,25 @@ TEST_F(GameSpriteItemsOutTest, DroppingEverythingKeepsTheNamedTheUndroppableAndT
     EXPECT_EQ(NameOf(p->m_equipment.m_items[E::SLOT_FIST]), "TSWORD");
     EXPECT_EQ(p->m_equipment.m_items[E::SLOT_BACKPACK], nullptr);
     EXPECT_EQ(Gold(p), 0u);
+    // The log names what went into the pile, in order, and where it lies.
+    const LONG nPile = m_pArea->FindGroundPile(*p->GetPos());
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(Objects().GetShare(nPile, CGameObjectArray::THREAD_ASYNCH, &pObject), CGameObjectArray::SUCCESS);
+    const POINT ptPile = pObject->m_pos;
+    Objects().ReleaseShare(nPile, CGameObjectArray::THREAD_ASYNCH);
+    const std::string sLine = ": drops TSWORD MISC07 into the ground pile at " + std::to_string(ptPile.x) + "," +
+                              std::to_string(ptPile.y) + "\n";
+    EXPECT_NE(ReadFile("drops.log").find(sLine), std::string::npos) << ReadFile("drops.log");
 
-    // Nothing left to drop: the quick buttons stay as they were.
+    // Nothing left to drop: the quick buttons stay as they were, and the
+    // log tells of no drop.
     CFakeCreature* pPoor = Carrier({300, 100});
     pPoor->m_equipment.m_items[E::SLOT_BACKPACK] = Item("TSTUCK");
     pPoor->m_quickItems[1].m_nameRef = 77;
+    PlatformSetLogFile(PathOf("nothing.log").c_str());
     EXPECT_EQ(pPoor->DropInventoryItem(FALSE, CString()), CGameAIBase::ACTION_DONE);
+    PlatformSetLogFile(nullptr);
+    EXPECT_EQ(ReadFile("nothing.log").find("drops"), std::string::npos) << ReadFile("nothing.log");
     RunMessages();
     EXPECT_EQ(pPoor->m_quickItems[1].m_nameRef, 77);
     EXPECT_TRUE(Pile(pPoor).empty());

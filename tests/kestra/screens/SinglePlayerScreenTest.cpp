@@ -168,6 +168,28 @@ TEST_F(SinglePlayerScreenTest, ANewGameReachesTheWorldWithTheWholePartySelected)
     EXPECT_NE(Game()->GetCharacterSlot(1), -1);
 }
 
+// The new-game pop-up shows the start with a ready-made party but does not
+// let it be chosen: its toggle is disabled, and a click that reaches it all
+// the same leaves the plain new game chosen, whose Done still starts.
+TEST_F(SinglePlayerScreenTest, TheNewGamePopupDoesNotLetTheReadyMadePartyBeChosen) {
+    CScreenConnection* pConnection = Connection();
+    m_pApp->SelectScreen(pConnection);
+    pConnection->m_nProtocol = CSCREENCONNECTION_PROTOCOL_NONE;
+    pConnection->OpenPopup(CSCREENCONNECTION_PANEL_GAME_KIND);
+    ASSERT_EQ(pConnection->m_nGameType, 1);
+    // The kinds' toggles are controls 4 to 6, for kinds 1 to 3.
+    ASSERT_NE(Button(pConnection, CSCREENCONNECTION_PANEL_GAME_KIND, 5), nullptr);
+    EXPECT_FALSE(Enabled(pConnection, CSCREENCONNECTION_PANEL_GAME_KIND, 5)) << "the ready-made party";
+    EXPECT_TRUE(Enabled(pConnection, CSCREENCONNECTION_PANEL_GAME_KIND, 4)) << "the plain new game";
+    Click(pConnection, CSCREENCONNECTION_PANEL_GAME_KIND, 5);
+    EXPECT_EQ(pConnection->m_nGameType, 1);
+    pConnection->SetGameType(2);
+    EXPECT_EQ(pConnection->m_nGameType, 1);
+    Click(pConnection, CSCREENCONNECTION_PANEL_GAME_KIND, 2);
+    ASSERT_EQ(m_pApp->GetActiveScreen(), Party()) << Log();
+    EXPECT_EQ(Party()->m_nPartyMode, 1);
+}
+
 // A saved game is reached from the main menu: its Load Game hosts single
 // play, the load screen lists the saves, and the loaded party goes through
 // its party screen into the world. The button only logged that loading
