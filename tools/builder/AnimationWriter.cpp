@@ -437,20 +437,41 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
                 const bool bDrawn = aGroupSet.count(g) != 0 &&
                                     (aOnly.empty() || std::find(aOnly.begin(), aOnly.end(), d) != aOnly.end());
                 if (bDrawn) {
-                    const SArtSection* pSection = cList.Find(aSections[g]);
+                    // "die:last" (or "die:2") holds that one frame alone: the
+                    // body on the ground a dead creature shows.
+                    const size_t nColon = aSections[g].find(':');
+                    const std::string sSection = aSections[g].substr(0, nColon);
+                    const SArtSection* pSection = cList.Find(sSection);
                     if (pSection == nullptr) {
-                        sError = "the art has no section [" + aSections[g] + "]";
+                        sError = "the art has no section [" + sSection + "]";
                         return false;
+                    }
+                    int nOnlyFrame = -1;
+                    if (nColon != std::string::npos) {
+                        const std::string sFrame = aSections[g].substr(nColon + 1);
+                        char* pEnd = nullptr;
+                        const long n = strtol(sFrame.c_str(), &pEnd, 10);
+                        nOnlyFrame = sFrame == "last" ? pSection->nFrames - 1
+                                     : (!sFrame.empty() && *pEnd == '\0' && n >= 0 && n < pSection->nFrames)
+                                         ? static_cast<int>(n)
+                                         : -2;
+                        if (nOnlyFrame == -2) {
+                            sError = "\"" + aSections[g] + "\": a section's frame is \"last\" or 0 to " +
+                                     std::to_string(pSection->nFrames - 1);
+                            return false;
+                        }
                     }
                     // A mirrored file shows the direction it is flipped into.
                     const int nArt = ArtDirection(bMirror ? (8 - d) % 8 : d);
                     std::vector<int> aOrder;
-                    for (int n = 0; n < pSection->nFrames; n++) aOrder.push_back(n);
-                    if (pSection->sType == "back_forth") {
+                    for (int n = 0; n < pSection->nFrames; n++) {
+                        if (nOnlyFrame < 0 || n == nOnlyFrame) aOrder.push_back(n);
+                    }
+                    if (pSection->sType == "back_forth" && nOnlyFrame < 0) {
                         for (int n = pSection->nFrames - 2; n > 0; n--) aOrder.push_back(n);
                     }
                     for (int n : aOrder) {
-                        const auto cKey = std::make_tuple(aSections[g], n, nArt);
+                        const auto cKey = std::make_tuple(sSection, n, nArt);
                         const auto it = aStored.find(cKey);
                         if (it != aStored.end()) {
                             aSequence.push_back(it->second);
@@ -458,13 +479,13 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
                         }
                         const SArtFrame& f = pSection->aFrames[n][nArt];
                         if (!f.bSet) {
-                            sError = "the art's section [" + aSections[g] + "] has no frame " + std::to_string(n) +
+                            sError = "the art's section [" + sSection + "] has no frame " + std::to_string(n) +
                                      " in direction " + std::to_string(nArt);
                             return false;
                         }
                         if (f.x + f.nWidth > cSheet.GetWidth() || f.y + f.nHeight > cSheet.GetHeight() ||
                             f.nWidth > 512 || f.nHeight > 512) {
-                            sError = "the art's section [" + aSections[g] + "] frame " + std::to_string(n) +
+                            sError = "the art's section [" + sSection + "] frame " + std::to_string(n) +
                                      " lies outside its sheet or is over 512 pixels";
                             return false;
                         }

@@ -43,7 +43,8 @@
 // entries the art's colours are matched to (2 to 255 by default; the others
 // stay for the shadow and the colour ranges). Each file then names, per
 // group, the art section that fills it ("sections": ["run", "stance",
-// ...]); only the frames the files show are converted, each with its own
+// ...], "die:last" that section's last frame alone, "die:2" its frame 2);
+// only the frames the files show are converted, each with its own
 // size, the point the figure stands on its centre. Directions are always 8.
 //
 // The manifest entry: {"kind": "animation", "source": "animations/X.json",

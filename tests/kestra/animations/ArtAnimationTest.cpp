@@ -144,6 +144,12 @@ TEST(ArtAnimationTest, AFrameStandsOnItsOffsetWithItsShadowAndNearestColoursInTh
     for (int y = 0; y < 3; y++) {
         EXPECT_EQ(std::vector<uint8_t>(f.aPixels.begin() + y * 4, f.aPixels.begin() + y * 4 + 4), aRow) << y;
     }
+    // "stance:last" holds the section's last frame alone.
+    ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(
+        cSource, {{"groups", {0}}, {"sections", {"stance:last"}}, {"only", {0}}}, cSheet, cList, cCell, sError))
+        << sError;
+    EXPECT_EQ(cCell.aSequences[0].size(), 1u);
+    EXPECT_EQ(cCell.aFrames.size(), 1u);
     // A mirrored file flips the picture about the point it stands on.
     ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(
         cSource, {{"groups", {1}}, {"sections", {"run", "stance"}}, {"only", {0}}, {"mirror", true}}, cSheet, cList,
@@ -160,6 +166,8 @@ TEST(ArtAnimationTest, AFrameStandsOnItsOffsetWithItsShadowAndNearestColoursInTh
     const SRefusal aRefusals[] = {
         {{{"groups", {0}}, {"sections", {"swing"}}}, "the art has no section [swing]"},
         {{{"groups", {2}}, {"sections", {"run"}}}, "each group of a file drawn from art names its art section"},
+        {{{"groups", {0}}, {"sections", {"run:2"}}}, "\"run:2\": a section's frame is \"last\" or 0 to 1"},
+        {{{"groups", {0}}, {"sections", {"run:x"}}}, "\"run:x\": a section's frame is \"last\" or 0 to 1"},
     };
     for (const SRefusal& r : aRefusals) {
         EXPECT_FALSE(CAnimationWriter::ArtCellFromJson(cSource, r.cFile, cSheet, cList, cCell, sError));
