@@ -438,9 +438,23 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
                                     (aOnly.empty() || std::find(aOnly.begin(), aOnly.end(), d) != aOnly.end());
                 if (bDrawn) {
                     // "die:last" (or "die:2") holds that one frame alone: the
-                    // body on the ground a dead creature shows.
-                    const size_t nColon = aSections[g].find(':');
-                    const std::string sSection = aSections[g].substr(0, nColon);
+                    // body on the ground a dead creature shows. "hit*3" shows
+                    // each frame three times, for a short section that would
+                    // pass before a player sees it or its sound's frame comes.
+                    std::string sName = aSections[g];
+                    int nHold = 1;
+                    const size_t nStar = sName.find('*');
+                    if (nStar != std::string::npos) {
+                        const std::string sHold = sName.substr(nStar + 1);
+                        nHold = sHold.size() == 1 && sHold[0] >= '1' && sHold[0] <= '8' ? sHold[0] - '0' : 0;
+                        if (nHold == 0) {
+                            sError = "\"" + aSections[g] + "\": a frame is held 1 to 8 times";
+                            return false;
+                        }
+                        sName.erase(nStar);
+                    }
+                    const size_t nColon = sName.find(':');
+                    const std::string sSection = sName.substr(0, nColon);
                     const SArtSection* pSection = cList.Find(sSection);
                     if (pSection == nullptr) {
                         sError = "the art has no section [" + sSection + "]";
@@ -448,7 +462,7 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
                     }
                     int nOnlyFrame = -1;
                     if (nColon != std::string::npos) {
-                        const std::string sFrame = aSections[g].substr(nColon + 1);
+                        const std::string sFrame = sName.substr(nColon + 1);
                         char* pEnd = nullptr;
                         const long n = strtol(sFrame.c_str(), &pEnd, 10);
                         nOnlyFrame = sFrame == "last" ? pSection->nFrames - 1
@@ -470,7 +484,9 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
                     if (pSection->sType == "back_forth" && nOnlyFrame < 0) {
                         for (int n = pSection->nFrames - 2; n > 0; n--) aOrder.push_back(n);
                     }
-                    for (int n : aOrder) {
+                    std::vector<int> aHeld;
+                    for (int n : aOrder) aHeld.insert(aHeld.end(), static_cast<size_t>(nHold), n);
+                    for (int n : aHeld) {
                         const auto cKey = std::make_tuple(sSection, n, nArt);
                         const auto it = aStored.find(cKey);
                         if (it != aStored.end()) {

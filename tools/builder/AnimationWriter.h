@@ -43,7 +43,8 @@
 // entries the art's colours are matched to (2 to 255 by default; the others
 // stay for the shadow and the colour ranges). Each file then names, per
 // group, the art section that fills it ("sections": ["run", "stance",
-// ...], "die:last" that section's last frame alone, "die:2" its frame 2);
+// ...], "die:last" that section's last frame alone, "die:2" its frame 2,
+// "hit*3" each of its frames three times);
 // only the frames the files show are converted, each with its own
 // size, the point the figure stands on its centre. Directions are always 8.
 //

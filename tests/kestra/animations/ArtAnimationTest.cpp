@@ -150,6 +150,14 @@ TEST(ArtAnimationTest, AFrameStandsOnItsOffsetWithItsShadowAndNearestColoursInTh
         << sError;
     EXPECT_EQ(cCell.aSequences[0].size(), 1u);
     EXPECT_EQ(cCell.aFrames.size(), 1u);
+    // "run*3" shows each of its two frames three times, each stored once.
+    ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(
+        cSource, {{"groups", {0}}, {"sections", {"run*3"}}, {"only", {0}}}, cSheet, cList, cCell, sError))
+        << sError;
+    ASSERT_EQ(cCell.aSequences[0].size(), 6u);
+    EXPECT_EQ(cCell.aFrames.size(), 2u);
+    EXPECT_EQ(cCell.aSequences[0][2], cCell.aSequences[0][0]);
+    EXPECT_NE(cCell.aSequences[0][3], cCell.aSequences[0][0]);
     // A mirrored file flips the picture about the point it stands on.
     ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(
         cSource, {{"groups", {1}}, {"sections", {"run", "stance"}}, {"only", {0}}, {"mirror", true}}, cSheet, cList,
@@ -168,6 +176,7 @@ TEST(ArtAnimationTest, AFrameStandsOnItsOffsetWithItsShadowAndNearestColoursInTh
         {{{"groups", {2}}, {"sections", {"run"}}}, "each group of a file drawn from art names its art section"},
         {{{"groups", {0}}, {"sections", {"run:2"}}}, "\"run:2\": a section's frame is \"last\" or 0 to 1"},
         {{{"groups", {0}}, {"sections", {"run:x"}}}, "\"run:x\": a section's frame is \"last\" or 0 to 1"},
+        {{{"groups", {0}}, {"sections", {"run*9"}}}, "\"run*9\": a frame is held 1 to 8 times"},
     };
     for (const SRefusal& r : aRefusals) {
         EXPECT_FALSE(CAnimationWriter::ArtCellFromJson(cSource, r.cFile, cSheet, cList, cCell, sError));
