@@ -4,6 +4,7 @@
 #include "TkIme.h"
 #include "TkScreen.h"
 #include "TkTalvik.h"
+#include "WinDebug.h"
 #include "WinInput.h"
 #include "WinMessages.h"
 #include "WinSystem.h"
@@ -217,11 +218,13 @@ void CTalvik::OnActivateApp(HWND hWnd, BOOL bActive) {
         }
         ResetInputState();
         g_bDeactivated = FALSE;
+        PlatformLog("Focus: the window has the input focus again");
     } else {
         g_bDeactivated = TRUE;
         m_bAppActive = 0;
         m_bInputSuspended = 1;
         if (pScreen != nullptr) pScreen->OnDeactivated();
+        PlatformLog("Focus: the window lost the input focus");
         if (cVideo.Is3dAccelerated() && m_bFullScreen) {
             cVideo.Shutdown();
             CloseWindow(hWnd);
@@ -293,6 +296,8 @@ LRESULT CTalvik::WindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) 
                 int nResult = ConfirmQuit();
                 if ((nResult == IDYES || nResult == IDOK) && m_wnd.GetSafeHwnd() != nullptr) {
                     DestroyWindow(m_wnd.GetSafeHwnd());
+                } else {
+                    PlatformLog("Quit question: answered no, the game goes on");
                 }
             }
             return 0;

@@ -4,6 +4,7 @@
 // button of the action bar.
 #include "KestraTalvik.h"
 #include "base/TkAssert.h"
+#include "WinDebug.h"
 #include "WinSync.h"
 #include "WinTime.h"
 #include "game/GameAccess.h"
@@ -154,8 +155,13 @@ BOOL CScreenWorld::HandleWorldKey(BYTE k) {
     if (k != KEY_TAB && (pGame->m_nInputMode & INPUT_FOCUS_FIRST) != 0 && m_cUIManager.OnKeyDown(k)) return TRUE;
     if ((pGame->m_nInputMode & INPUT_AREA) == 0) {
         const bool bDigit = (k >= '1' && k <= '9') || (k >= KEY_NUMPAD1 && k <= KEY_NUMPAD9);
-        if (bDigit && m_bDialogIsLocal && AcceptDialogInput(GetTickCount())) {
-            OnDialogNumberKey(k >= KEY_NUMPAD1 ? k - KEY_NUMPAD1 + 1 : k - '0');
+        const int nDigit = k >= KEY_NUMPAD1 ? k - KEY_NUMPAD1 + 1 : k - '0';
+        if (bDigit && m_bInDialog && !m_bDialogIsLocal) {
+            // A watching player's key is told as refused: nothing else would
+            // show that it reached the conversation and changed nothing.
+            PlatformLog("World screen: reply key %d refused: another player leads the conversation", nDigit);
+        } else if (bDigit && m_bDialogIsLocal && AcceptDialogInput(GetTickCount())) {
+            OnDialogNumberKey(nDigit);
         }
         return TRUE;
     }

@@ -16,11 +16,12 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
   game_wait_log "Area demo: party " demo.err "no party was formed"
   # The view starts at the area's corner: the chest stands at 600,80. The
-  # click may come before the demo takes the mouse, so it is repeated.
-  for _ in $(seq 1 60); do
-    grep -q "Area demo: text Keeper: It is locked." demo.err && break
+  # click may come before the demo takes the mouse, so it is repeated while
+  # the walk there and the keeper's words do not come.
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until grep -q "Area demo: text Keeper: It is locked." demo.err || [ "$SECONDS" -ge "$deadline" ]; do
     "$xclick" "$win" 600 80
-    sleep 2
+    log_within "Area demo: text Keeper: It is locked." 1 10 demo.err || true
   done
   game_wait_log "Area demo: text Keeper: It is locked." demo.err "no one found the chest locked"
   game_stop demo.err

@@ -17,21 +17,29 @@ if [ "${1:-}" = "--inner" ]; then
   dawn() {
     demo_key N "Area demo: time of day night" "$1" "N did not move the clock to night"
     demo_key T "Area demo: time of day dawn" "$1" "T did not start the dawn"
-    game_wait_log "Area demo: time of day day" demo.err "the dawn never became day"
+    local deadline=$((SECONDS + ${GAME_WAIT:-300}))
     until [ "$(grep -c "Area demo: time of day day" demo.err)" -ge "$1" ]; do
       kill -0 "$game_pid" 2>/dev/null || { echo "the demo ended in the dawn"; cat demo.err; exit 1; }
-      sleep 0.5
+      [ "$SECONDS" -lt "$deadline" ] || { echo "dawn $1 never became day"; cat demo.err; exit 1; }
+      sleep 0.2
     done
   }
-  # sunrise N: waits until the Nth sunrise starts, and a while for any more.
+  # sunrise N: waits until the Nth sunrise starts, and then until the world
+  # screen, back after it, has drawn the area two ticks of play on (it says
+  # so once it comes back): another sunrise would have started by then.
   sunrise() {
-    local deadline=$((SECONDS + ${GAME_WAIT:-300}))
+    local deadline=$((SECONDS + ${GAME_WAIT:-300})) at
     until [ "$(grep -c "Movie KFSUNRIS starts" demo.err)" -ge "$1" ]; do
       kill -0 "$game_pid" 2>/dev/null || { echo "the demo ended before sunrise $1"; cat demo.err; exit 1; }
       [ "$SECONDS" -lt "$deadline" ] || { echo "sunrise $1 never started"; cat demo.err; exit 1; }
       sleep 0.2
     done
-    sleep 2
+    at=$(grep -n "Movie KFSUNRIS starts" demo.err | sed -n "${1}p" | cut -d: -f1)
+    until tail -n +$((at + 1)) demo.err | grep -q "World screen: a frame of AR0700 is drawn"; do
+      kill -0 "$game_pid" 2>/dev/null || { echo "the demo ended in sunrise $1"; cat demo.err; exit 1; }
+      [ "$SECONDS" -lt "$deadline" ] || { echo "the world screen did not come back after sunrise $1"; cat demo.err; exit 1; }
+      sleep 0.2
+    done
   }
   dawn 1
   # The movie has its own screen; the world screen comes back after it.

@@ -39,10 +39,10 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: the world runs" demo.err "the area's clock never started"
   # The view starts at the area's corner, so the wolf's feet (450, 400) are
   # at the same point of the window; the click goes to its body above them.
-  for _ in $(seq 1 20); do
-    grep -q "Area demo: order " demo.err && break
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until grep -q "Area demo: order " demo.err || [ "$SECONDS" -ge "$deadline" ]; do
     "$xclick" "Quorvel area demo" 450 386 || true
-    sleep 1
+    log_within "Area demo: order " 1 5 demo.err && break
   done
   grep -q "Area demo: order " demo.err || { echo "the click on the wolf gave no order"; cat demo.err; exit 1; }
   game_wait_log "Area demo: Wolf hit sound H_SL_" demo.err "no blow struck the wolf with a hit sound"
@@ -51,6 +51,8 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: SPRITE_IS_DEADWolf_Alpha counts 1" demo.err "the wolf's death was not counted"
   game_wait_log "Area demo: pile at [0-9]*,[0-9]* holds.* QRING" demo.err "the wolf's ring did not fall to the ground"
   demo_shot ScrnShot/qvorl000.bmp
+  # A duration, not a wait: a second count of the death, checked below,
+  # would come within it, and nothing is logged when none comes.
   sleep 2
   game_stop demo.err
   grep "Area demo: Wolf \|Area demo: text Wolf\|Area demo: SPRITE" demo.err | grep -v "Takes damage" | head -60

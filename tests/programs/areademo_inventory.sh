@@ -26,12 +26,13 @@ if [ "${1:-}" = "--inner" ]; then
   }
   # The side bar's inventory button (panel 25, button 3).
   "$xclick" "$win" 32 143
+  game_wait_log "Inventory screen: shown" demo.err "the side bar's button did not show the inventory"
   shot 1
   [ "$(bmp_colours ScrnShot/qvorl001.bmp)" -gt 4 ] || { echo "an inventory frame of too few colours"; exit 1; }
   cmp -s ScrnShot/qvorl000.bmp ScrnShot/qvorl001.bmp && { echo "the inventory did not replace the world screen"; exit 1; }
   # The sword from backpack slot 30 onto the paper doll.
   "$xclick" "$win" --drag 423 95 272 180
-  sleep 1
+  game_wait_log "Inventory screen: slot [0-9]* exchanged, nothing now held" demo.err "the sword was not put down"
   shot 2
   cmp -s ScrnShot/qvorl001.bmp ScrnShot/qvorl002.bmp && { echo "equipping the sword changed nothing on screen"; exit 1; }
   game_stop demo.err

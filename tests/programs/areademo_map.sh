@@ -18,15 +18,23 @@ if [ "${1:-}" = "--inner" ]; then
   demo_shot ScrnShot/qvorl000.bmp
   # The side bar's area map button (panel 25, control 1, at 17,48 and 30 wide).
   green=0
-  for _ in $(seq 1 20); do
-    "$xclick" "$win" 32 63
-    sleep 1
+  # The button again while the map did not show (the demo may not have
+  # taken the mouse yet); pictures of frames drawn after it until one holds
+  # the view rectangle.
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    if ! grep -q "Area map: showing" demo.err; then
+      "$xclick" "$win" 32 63
+      log_within "Area map: showing" 1 5 demo.err || continue
+    fi
+    game_wait_frame "Area map: showing" demo.err
     import -window root map.bmp 2>/dev/null || true
     # BMP rows hold blue, green, red: the view rectangle is 00 ff 00.
     if [ -s map.bmp ]; then
       green=$(convert map.bmp -depth 8 rgb:- | od -An -v -tx1 -w3 | grep -c '^ 00 ff 00$' || true)
       [ "$green" -gt 20 ] && break
     fi
+    sleep 0.5
   done
   [ "$green" -gt 20 ] || { echo "no view rectangle on the area map ($green green pixels)"; cat demo.err; exit 1; }
   game_stop demo.err

@@ -44,10 +44,12 @@ if [ "${1:-}" = "--inner" ]; then
     for _ in $(seq 1 20); do grep -q "^Sound: MOGHSEL on channel" demo.err && break; sleep 0.1; done
   done
   grep -q "^Sound: MOGHSEL on channel" demo.err || { echo "a click on the keeper played no selection line"; cat demo.err; exit 1; }
+  # A click, then pictures until its frame is drawn: clicks a loaded
+  # machine hands over in one frame would make a double click. Only a click
+  # lost outright is given again, five pictures later.
   chosen=0
   for n in 10 11 12 13 14 15 16 17 18 19; do
-    "$xclick" "$win" 300 210 || true
-    sleep 0.5
+    [ $(((n - 10) % 5)) -ne 0 ] || "$xclick" "$win" 300 210 || true
     frame=$(printf 'ScrnShot/qvorl%03d.bmp' "$n")
     demo_shot "$frame"
     if [ "$(ring_at "$frame" 300 220 0 250)" -ge 20 ] && [ "$(ring_at "$frame" 258 455 0 128)" -ge 20 ] &&

@@ -39,17 +39,18 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: showing AR0120" demo.err "the demo did not show its range"
   game_wait_log "Area demo: text Archer: Attacks Bowman" demo.err "the archer did not shoot"
   # Arrows until three have landed, one of them while the bowman stands
-  # away from his place at its shot, and one has wounded him; or a minute
-  # and a half.
+  # away from his place at its shot, and one has wounded him; or the usual
+  # wait.
   moved=0
-  for _ in $(seq 1 90); do
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  while [ "$SECONDS" -lt "$deadline" ] && kill -0 "$game_pid" 2>/dev/null; do
     moved=$(awk '/Area demo: projectile 2 aimed at Bowman at / { split($NF, a, ","); ax = a[1]; ay = a[2] }
       /Area demo: projectile 2 target Bowman at / { split($NF, b, ","); d = (b[1] - ax) ^ 2 + (b[2] - ay) ^ 2
         if (ax != "" && d >= 1) n++ }
       END { print n + 0 }' demo.err)
     [ "$moved" -ge 1 ] && grep -q "Area demo: Bowman hit points" demo.err &&
       [ "$(grep -c "Area demo: projectile 2 target Bowman at " demo.err)" -ge 3 ] && break
-    sleep 1
+    sleep 0.5
   done
   demo_shot ScrnShot/qvorl000.bmp
   game_stop demo.err

@@ -34,10 +34,10 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: party " demo.err "no party was formed"
   game_wait_log "Area demo: the world runs" demo.err "the area's clock never started"
   heard 'MBERFID\|MOGHFID' 13 "no idle creature fidgeted"
-  for _ in $(seq 1 20); do
-    grep -q "Area demo: order " demo.err && break
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until grep -q "Area demo: order " demo.err || [ "$SECONDS" -ge "$deadline" ]; do
     "$xclick" "Quorvel area demo" 450 386 || true
-    sleep 1
+    log_within "Area demo: order " 1 5 demo.err && break
   done
   grep -q "Area demo: order " demo.err || { echo "the click on the wolf gave no order"; cat demo.err; exit 1; }
   heard 'SW_[A-Z0-9]*\|MBERAT[1-5]\|MOGHAT[14]' 3 "no swing was heard"

@@ -16,7 +16,7 @@ if [ "${1:-}" = "--inner" ]; then
   xclick="$4"
   cd "$3"
   set +e
-  timeout 60 "$demo" NOSUCH > nosuch.out 2> nosuch.err
+  timeout "${GAME_WAIT:-300}" "$demo" NOSUCH > nosuch.out 2> nosuch.err
   nosuch_rc=$?
   set -e
   [ "$nosuch_rc" -eq 1 ] || { echo "a missing area ended the demo with $nosuch_rc"; cat nosuch.err; exit 1; }
@@ -45,11 +45,11 @@ if [ "${1:-}" = "--inner" ]; then
   colours=$(bmp_colours "$frame")
   [ "$colours" -gt 8 ] || { echo "the first frame holds only $colours colours"; exit 1; }
 
-  # The pointer at the right edge, then back in the middle.
+  # The pointer at the right edge until the view has scrolled, then back in
+  # the middle.
   "$xclick" "Quorvel area demo" 799 300
-  sleep 1
-  "$xclick" "Quorvel area demo" 400 300
   game_wait_log "Area demo: view at [1-9][0-9]*," demo.err "the view did not scroll right"
+  "$xclick" "Quorvel area demo" 400 300
 
   # Day and night: a game starts by day.
   demo_key D "Area demo: time of day day" 1 "the game did not start by day"

@@ -64,11 +64,14 @@ ready_again eve
 wait_for ghost "^ghosts [0-9]+" 240
 # Every ghost's seat is free again within seconds of the flood's end.
 seats() {
+  local asked
+  asked=$(count hal "^status")
   say hal status
-  sleep 0.5
+  wait_count hal "^status" $((asked + 1))
   grep "^status" ../hal.out | tail -n 1 | grep -o " id[1-9][0-9]*" | wc -l
 }
-for _ in $(seq 1 60); do [ "$(seats)" -eq 3 ] && break; done
+freed=$((SECONDS + 30))
+until [ "$(seats)" -eq 3 ] || [ "$SECONDS" -ge "$freed" ]; do sleep 0.2; done
 [ "$(seats)" -eq 3 ] || fail "the seats are not the players' again: $(grep "^status" ../hal.out | tail -n 1)"
 say ann "chat still here"
 wait_for hal "^chat \[Ann\]:  still here$"

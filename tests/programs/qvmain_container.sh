@@ -54,9 +54,11 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Container panel: closed" 1 "the panel's Done" "${DONE[@]}"
   echo "the panel closed"
   game_shot_after "Container panel: closed" closed.png
-  "$xclick" Quorvel "${AWAY[@]}" || true
-  sleep 4
-  game_shot away.png
+  walks=$(grep -c "Area AR0100: the selected members walk to" game.err || true)
+  act_until "Area AR0100: the selected members walk to" $((walks + 1)) "the walk away from the pile" 5 "${AWAY[@]}"
+  order=$(grep -n "Area AR0100: the selected members walk to" game.err | tail -n 1 | cut -d: -f1)
+  game_walked "$QVR2_SCRIPT_NAME" "$order" "the walk away from the pile"
+  game_shot_after "^Creature $QVR2_SCRIPT_NAME: walked to" away.png
   # The emptied pile stays in the area but draws nothing: once the member
   # has walked off, its place shows bare floor, like the floor beside it.
   full=$(colours "$PILE_PLACE" start.png)

@@ -124,8 +124,9 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Character creation: at step 7" 1 "the appearance step" "${DONE[@]}"
   # shellcheck disable=SC2046
   click_until "Character creation: pop-up 5 shown" 1 "the name pop-up" $(step 7)
+  # The clicker waits until the game took the click: the field then has
+  # the keys.
   "$xclick" Quorvel "${NAME_FIELD[@]}" || true
-  sleep 0.5
   "$xclick" Quorvel --keys text:Elowen || true
   click_until "Character creation: at step 8" 1 "the name step" "${DONE[@]}"
   [ -n "${QV_TEST_SHOT:-}" ] && import -window root "$QV_TEST_SHOT-summary.png" 2>/dev/null

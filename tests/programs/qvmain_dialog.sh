@@ -40,11 +40,12 @@ if [ "${1:-}" = "--inner" ]; then
   }
   game_wait_drawn
   game_shot before.png
-  "$xclick" Quorvel "${APPROACH[@]}"
-  # The walk above the keeper: a click on him mid-walk starts the talk
-  # early, and the member's arrival greets again once it is over. No line
-  # tells a single player's walk has ended.
-  sleep 3
+  # The walk above the keeper, to its end: a click on him mid-walk starts
+  # the talk early, and the member's arrival greets again once it is over.
+  walks=$(grep -c "Area AR0100: the selected members walk to" game.err || true)
+  act_until "Area AR0100: the selected members walk to" $((walks + 1)) "the walk above the keeper" 5 "${APPROACH[@]}"
+  order=$(grep -n "Area AR0100: the selected members walk to" game.err | tail -n 1 | cut -d: -f1)
+  game_walked "$QVR2_SCRIPT_NAME" "$order" "the walk above the keeper"
   click_until "Dialog QTALK: state 0" 1 "the conversation's opening" "${KEEPER[@]}"
   # The keeper greets the protagonist, the imported Tavik, by name.
   game_wait_log 'Dialog: .* says "Well met, Tavik\.' game.err "the keeper's greeting does not name the protagonist"

@@ -48,8 +48,9 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Character record screen: pop-up 17 closed" 1 "the customisation's Done" "${POPUP_DONE[@]}"
   click_until "Character record screen: pop-up 13 shown" 1 "the export pop-up" "${EXPORT[@]}"
   # The name once: Done stays disabled while the field is empty.
+  # The clicker waits until the game took the click: the field then has
+  # the keys.
   "$xclick" Quorvel "${EXPORT_NAME[@]}" || true
-  sleep 0.5
   "$xclick" Quorvel --keys z e x p || true
   click_until "Record screen: exported .* as zexp" 1 "the export's Done" "${POPUP_DONE[@]}"
   game_shot exported.png

@@ -49,8 +49,9 @@ if [ "${1:-}" = "--inner" ]; then
     "${POPUP_DONE[@]}" "${POPUP_DONE[@]}" "${NAME[@]}" "${POPUP_DONE[@]}" "${ACCEPT[@]}"
   game_shot export.png
   # The name once: Done stays disabled while the field is empty.
+  # The clicker waits until the game took the click: the field then has
+  # the keys.
   "$xclick" Quorvel "${EXPORT_NAME[@]}" || true
-  sleep 0.5
   "$xclick" Quorvel --keys z o n l y || true
   click_until "Character creation: exported as zonly; back to the connection screen" 1 "the export's Done" \
     "${EXPORT_DONE[@]}"

@@ -52,13 +52,14 @@ if [ "${1:-}" = "--inner" ]; then
   act_until "Journal: showing chapter" $((journals + 1)) "the journal again" 3 --keys j
   resumed=$(count "World screen: play resumed")
   paused=$(count "World screen: play paused")
-  # Nothing is logged when the focus goes and comes back to a paused game:
-  # what is checked is that no pause or resume line comes within these
-  # seconds.
+  # The window's focus lines come once the screen has taken the change: a
+  # pause or resume line of it would stand before them.
+  lost=$(count "Focus: the window lost the input focus")
+  back=$(count "Focus: the window has the input focus again")
   focus_to elsewhere
-  sleep 2
+  wait_count "Focus: the window lost the input focus" $((lost + 1)) "the loss of the focus"
   focus_to Quorvel
-  sleep 3
+  wait_count "Focus: the window has the input focus again" $((back + 1)) "the focus's return"
   [ "$(count "World screen: play paused")" -eq "$paused" ] || { echo "a paused game was paused again"; cat game.err; exit 1; }
   [ "$(count "World screen: play resumed")" -eq "$resumed" ] || {
     echo "the focus's return resumed the player's pause"; cat game.err; exit 1; }

@@ -36,8 +36,11 @@ if [ "${1:-}" = "--inner" ]; then
   until grep -q "The party has fallen" game.err; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended"; cat game.err; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] || { echo "the member never died"; cat game.err; exit 1; }
+    # A walk back there ends before the kill (a member already there ends
+    # it at once).
+    walked=$(grep -c "^Creature $QVR2_SCRIPT_NAME: walked to" game.err || true)
     "$xclick" Quorvel 203 56 || true
-    sleep 2
+    log_within "^Creature $QVR2_SCRIPT_NAME: walked to" $((walked + 1)) 10 || true
     "$xclick" Quorvel --move 203 48 || true
     sleep 0.3
     "$xclick" Quorvel --keys ctrl+y || true
@@ -51,7 +54,7 @@ if [ "${1:-}" = "--inner" ]; then
   # end after five, and the panel with the death within a frame or two.
   waited=$((($(date +%s%N) - fallen) / 1000000))
   [ "$waited" -ge 8000 ] || { echo "the game-over panel opened $waited ms after the death"; cat game.err; exit 1; }
-  game_shot over.png
+  game_shot_after "World screen: the game-over panel opens" over.png
   game_stop game.err
   echo "game over ok: the panel $waited ms after the death"
   exit 0

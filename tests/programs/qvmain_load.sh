@@ -62,7 +62,7 @@ if [ "${1:-}" = "--inner" ]; then
       exit 1
     fi
     "$xclick" Quorvel --keys q || true
-    sleep 1
+    log_within "Quick save: saved" 1 10 || true
   done
   [ -f mpsave/000000001-Quick-Save/QUORVEL.GAM ] || { echo "no quick save on disk"; find . -name QUORVEL.GAM; exit 1; }
   game_stop game.err

@@ -40,28 +40,31 @@ if [ "${1:-}" = "--inner" ]; then
     for _ in $(seq 1 20); do grep -q "World screen: play paused" game.err && break; sleep 0.1; done
   done
   grep -q 'play paused ("Game paused")' game.err || { echo "the pause gave no notice"; cat game.err; exit 1; }
-  # The notice reaches the message window.
+  # The notice reaches the message window, in a frame drawn after the
+  # pause (again until it shows: the window may take it an update later).
+  game_wait_frame 'play paused ("Game paused")'
   shown=0
-  for _ in $(seq 1 30); do
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  while :; do
     game_shot paused.png
     shown=$(changed running.png paused.png "${MESSAGES[@]}")
-    [ "${shown:-0}" -gt 100 ] && break
+    [ "${shown:-0}" -gt 100 ] || [ "$SECONDS" -ge "$deadline" ] && break
     sleep 0.5
   done
   [ "${shown:-0}" -gt 100 ] || { echo "the message window did not change on pausing ($shown pixels)"; exit 1; }
   # Paused, the area stands still: two pictures a second and a half apart
   # show the same view. The pointer leaves the view first (its own picture
-  # is drawn into the frame); on a loaded machine the first picture may
-  # still hold a frame drawn before the pause took hold, so the pair is
-  # taken again a few times before the view counts as moving. The marker of
+  # is drawn into the frame, and a move of it writes no line to wait on);
+  # the first picture may still hold it where it was, so the pair is taken
+  # again a few times before the view counts as moving. The marker of
   # an order given before the pause (a click meant for the party screen
   # that reached the area) keeps its pulse, a couple of hundred pixels; a
   # creature that walked on would change far more.
   "$xclick" Quorvel --move 790 595 || true
   moved=1
   for _ in 1 2 3; do
-    sleep 0.5
     game_shot paused.png
+    # A duration, not a wait: the play a running game would show in it.
     sleep 1.5
     game_shot paused-later.png
     moved=$(changed paused.png paused-later.png "${VIEW[@]}")

@@ -67,16 +67,18 @@ SAVE_NAME="Playthrough"
 
 step() { echo "$STEP_X ${STEP_Y[$1]}"; }
 
-# shot NAME: a picture of the screen as it stands at this step.
-shot() { sleep 1; game_shot "$1.png"; }
+# shot NAME TEXT: a picture of the screen as it stands at this step, once
+# a frame begun after the log's last line with TEXT (the line that told the
+# step) is drawn.
+shot() { game_shot_after "$2" "$1.png"; }
 
 clicks_then_done() {
   local text="$1" what="$2"
   shift 2
-  local points=("$@") deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  local points=("$@") deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q -- "$text" game.err; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat game.err; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-90} s"; cat game.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-300} s"; cat game.err; exit 1; }
     for ((i = 0; i < ${#points[@]}; i += 2)); do
       "$xclick" Quorvel "${points[i]}" "${points[i + 1]}" || true
       sleep 0.1
@@ -89,10 +91,10 @@ clicks_then_done() {
 drag_until() {
   local text="$1" count="$2" what="$3"
   shift 3
-  local deadline=$((SECONDS + ${GAME_WAIT:-90})) next=0
+  local deadline=$((SECONDS + ${GAME_WAIT:-300})) next=0
   until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat game.err; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-90} s"; cat game.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-300} s"; cat game.err; exit 1; }
     if [ "$SECONDS" -ge "$next" ]; then
       "$xclick" Quorvel --drag "$@" || true
       next=$((SECONDS + 10))
@@ -103,10 +105,10 @@ drag_until() {
 
 # walked_count NAME COUNT WHAT: waits until NAME's walks ended COUNT times.
 walked_count() {
-  local deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(grep -c "Creature $1: walked to" game.err || true)" -ge "$2" ]; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $3"; cat game.err; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$3 within ${GAME_WAIT:-90} s"; game_shot stuck.png; cat game.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "$3 within ${GAME_WAIT:-300} s"; game_shot stuck.png; cat game.err; exit 1; }
     sleep 0.2
   done
 }
@@ -137,11 +139,12 @@ create_elowen() {
   click_until "Character creation: pop-up 19 shown" 1 "the voices" "${DONE[@]}"
   click_until "Character creation: at step 7" 1 "the appearance step" "${DONE[@]}"
   click_until "Character creation: pop-up 5 shown" 1 "the name pop-up" $(step 7)
+  # The clicker waits until the game took the click: the field then has
+  # the keys.
   "$xclick" Quorvel "${NAME_FIELD[@]}" || true
-  sleep 0.5
   "$xclick" Quorvel --keys text:Elowen || true
   click_until "Character creation: at step 8" 1 "the name step" "${DONE[@]}"
-  shot 02-summary
+  shot 02-summary "Character creation: at step 8"
   click_until "Single-player party screen: shown" 2 "the accept of Elowen" "${ACCEPT[@]}"
 }
 
@@ -151,19 +154,19 @@ if [ "${1:-}" = "--inner" ]; then
   # New Game: a character of one's own in the first place, the ready-made
   # fighter in the second.
   game_open_party
-  shot 01-party
+  shot 01-party "Single-player party screen: shown"
   create_elowen
   game_open_creation 1
   click_until "Character creation: imported QVR2" 1 "the import of QVR2" "${IMPORT[@]}" 260 124 "${IMPORT_DONE[@]}"
   click_until "Single-player party screen: shown" 3 "the accept of QVR2" "${APPEARANCE[@]}" \
     "${POPUP_DONE[@]}" "${POPUP_DONE[@]}" "${NAME[@]}" "${POPUP_DONE[@]}" "${ACCEPT[@]}"
-  shot 03-imported
+  shot 03-imported "Single-player party screen: shown"
   echo "the party is made: Elowen, made through every step, and the imported fighter"
   game_party_done "${PARTY_DONE[@]}"
   game_wait_log "Area AR0100: party member 1 [A-Za-z]* stands at" game.err "the fighter did not come into the start area"
   # The fighter, imported from QVR2, walks in the log under its script name.
   fighter=$QVR2_SCRIPT_NAME
-  shot 04-start
+  shot 04-start "World screen: a frame of AR0100 is drawn"
   echo "the game has started in AR0100"
 
   # One click on the floor: both walk.
@@ -173,18 +176,18 @@ if [ "${1:-}" = "--inner" ]; then
   act_until "Area AR0100: the selected members walk to" $((walks + 1)) "the walk order" 5 "${GROUND[@]}"
   walked_count "$fighter" $((walked_fighter + 1)) "the fighter did not walk"
   walked_count Elowen $((walked_elowen + 1)) "Elowen did not walk with the fighter"
-  shot 05-walked
+  shot 05-walked "Creature [A-Za-z]*: walked to"
   echo "both members walked on one click"
 
   # The wolf hunts the keeper at the gate and bites him from the east: a
   # click at its feet there sends the party against it, and it is struck
   # until it has no hit points left. The clicks go along the gate, one
   # each few seconds, until one finds the wolf.
-  deadline=$((SECONDS + ${GAME_WAIT:-90}))
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
   x=$((KEEPER_AT_X + 30))
   until [ -n "$(wolf_left)" ] && [ "$(wolf_left)" -le 0 ]; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended in the fight"; cat game.err; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the wolf was not killed within ${GAME_WAIT:-90} s"; game_shot stuck.png; cat game.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the wolf was not killed within ${GAME_WAIT:-300} s"; game_shot stuck.png; cat game.err; exit 1; }
     if ! grep -q "Creature Wolf_Alpha: hurt from" game.err; then
       "$xclick" Quorvel --move $((x + VIEW_X)) $((KEEPER_AT_Y + VIEW_Y - 6)) || true
       sleep 0.5
@@ -196,12 +199,12 @@ if [ "${1:-}" = "--inner" ]; then
       sleep 0.25
     done
   done
-  shot 06-wolf-killed
+  shot 06-wolf-killed "Creature Wolf_Alpha: hurt from"
   echo "the wolf was attacked and has $(wolf_left) hit points"
 
   # A talk with the keeper, replies by their numbers.
   click_until "Dialog QTALK: state 0" 1 "the conversation's opening" "${KEEPER[@]}"
-  shot 07-talking
+  shot 07-talking "Dialog QTALK: state 0"
   keys_until "Dialog QTALK: state 1" 1 "the first reply" 1
   keys_until "Dialog QTALK2: state 0" 1 "the reply that leads into the second dialog" 1
   keys_until "Dialog QTALK2: the conversation ends" 1 "the end reply" 2
@@ -209,12 +212,12 @@ if [ "${1:-}" = "--inner" ]; then
   # the conversation.
   game_wait_log "Dialog QTALK2: the stand-in speaker leaves with the conversation" game.err \
     "the stand-in speaker stayed after the conversation"
-  shot 08-talked
+  shot 08-talked "Dialog QTALK2: the stand-in speaker leaves"
   echo "the keeper was talked to"
 
   # The ground pile: its panel, its gold into the purse.
   act_until "Container panel: opened on container [0-9]*, kind [0-9]*, with 1 items" 1 "the pile's panel" 8 "${PILE[@]}"
-  shot 09-pile
+  shot 09-pile "Container panel: opened on container"
   click_until "Container panel: 25 gold into the purse" 1 "the gold taken from its slot" "${PILE_SLOT[@]}"
   click_until "Container panel: closed" 1 "the panel's Done" "${PILE_DONE[@]}"
   echo "the pile's gold was taken"
@@ -224,26 +227,26 @@ if [ "${1:-}" = "--inner" ]; then
   "$xclick" Quorvel "${FIGHTER_PORTRAIT[@]}" || true
   click_until "Inventory screen: shown for party slot 1" 1 "the fighter's inventory" "${INVENTORY[@]}"
   drag_until "slot 18 exchanged, nothing now held" 1 "the sword's move into the backpack" "${WEAPON[@]}" "${BACKPACK[@]}"
-  shot 10-inventory
+  shot 10-inventory "slot 18 exchanged, nothing now held"
   drag_until "slot 35 exchanged, nothing now held" 1 "the sword's move back" "${BACKPACK[@]}" "${DOLL[@]}"
   "$xclick" Quorvel --keys Escape || true
   echo "an item was moved in the inventory"
 
   # The record, the journal and the area map.
   click_until "Character record screen: shown" 1 "the record screen" "${RECORD[@]}"
-  shot 11-record
+  shot 11-record "Character record screen: shown"
   "$xclick" Quorvel --keys Escape || true
   act_until "Journal: showing chapter [0-9]* with" 1 "the journal" 3 --keys j
-  shot 12-journal
+  shot 12-journal "Journal: showing chapter"
   "$xclick" Quorvel --keys Escape || true
   act_until "Area map: showing AR0100" 1 "the area map" 3 --keys m
-  shot 13-map
+  shot 13-map "Area map: showing AR0100"
   "$xclick" Quorvel --keys Escape || true
   echo "the record, the journal and the area map were shown"
 
   # A rest: the night passes, or wolves wake the party.
   KEYS_PATIENCE=10 keys_until "Rest: [0-9]* hours passed\|Rest in AR0100: the party is woken" 1 "the rest" z
-  shot 14-rested
+  shot 14-rested "Rest: [0-9]* hours passed\\|Rest in AR0100: the party is woken"
   # A dream shown after the rest waits for Return.
   if grep -q "Chapter screen: shows" game.err; then
     KEYS_PATIENCE=20 keys_until "Chapter screen: closed" 1 "the dream's end" Return
@@ -256,17 +259,18 @@ if [ "${1:-}" = "--inner" ]; then
   saves=$(grep "Save screen: shown in mode 0" game.err | tail -1 | sed -n 's/.* with \([0-9]*\) saved games.*/\1/p')
   row=$((saves < 3 ? saves : 3))
   click_until "Save screen: pop-up 1 shown" 1 "the save name pop-up" 545 $((133 + 90 * row))
-  sleep 1
+  # The name is typed into the pop-up once it is drawn.
+  game_wait_frame "Save screen: pop-up 1 shown"
   "$xclick" Quorvel --keys "text:$SAVE_NAME"
   keys_until "Save screen: saved" 1 "the save" Return
   folder=$(sed -n 's/.*Save screen: saved //p' game.err | tail -1)
   [ "${folder#*-}" = "$SAVE_NAME" ] || { echo "the game was saved as $folder"; cat game.err; exit 1; }
-  shot 15-saved
+  shot 15-saved "Save screen: saved"
   click_until "Options screen: shown" 2 "the options screen again" "${SIDEBAR_OPTIONS[@]}"
   click_until "Options screen: pop-up [45] shown" 1 "the quit question" "${OPTIONS_QUIT[@]}"
   if grep -q "Options screen: pop-up 4 shown" game.err; then quit=("${QUIT_OF_TWO[@]}"); else quit=("${QUIT_OF_THREE[@]}"); fi
   click_until "Options screen: the game ends" 1 "the quit" "${quit[@]}"
-  shot 16-menu
+  shot 16-menu "Options screen: the game ends"
   echo "saved as $folder and back at the menu"
   click_until "Load screen: shown in mode 1" 1 "the load screen" "${LOAD_GAME[@]}"
   saves=$(grep "Load screen: shown in mode 1" game.err | tail -1 | sed -n 's/.* with \([0-9]*\) saved games.*/\1/p')
@@ -275,7 +279,7 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Load screen: loaded" 1 "the load" 545 $((133 + 90 * row))
   grep -q "Load screen: loaded $folder\$" game.err || { echo "another game than $folder was loaded"; cat game.err; exit 1; }
   click_until "Single-player party screen: the game has started" 2 "the loaded game's start" "${PARTY_DONE[@]}"
-  shot 17-loaded
+  shot 17-loaded "Single-player party screen: the game has started"
   # The loaded game plays on in the start area.
   act_until "Area map: showing AR0100" 2 "the loaded game's area map" 3 --keys m
   "$xclick" Quorvel --keys Escape || true

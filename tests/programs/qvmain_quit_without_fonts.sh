@@ -12,8 +12,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_start "$game" game.out game.err
   "$xclose" Quorvel return || { echo "no quit question"; cat game.err; exit 1; }
   grep -q "The message box could not be shown" game.err || { echo "SDL's box was shown after all"; cat game.err; exit 1; }
-  sleep 1
-  kill -0 "$game_pid" || { echo "the default answer ended the game"; cat game.err; exit 1; }
+  game_wait_log "Quit question: answered no, the game goes on" game.err "the default answer did not keep the game running"
   "$xclose" Quorvel leftmost || { echo "no quit question the second time"; cat game.err; exit 1; }
   game_wait_exit game.err
   echo "quit without fonts ok"

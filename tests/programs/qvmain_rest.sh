@@ -49,11 +49,12 @@ if [ "${1:-}" = "--inner" ]; then
   KEYS_PATIENCE=10 keys_until "Rest: 8 hours passed" 2 "the second rest" z
   second=$(lying_down 2)
   [ "${second:-0}" -gt "$first" ] || { echo "the rest healed nothing: ${second:-no} hit points after $first"; cat game.err; exit 1; }
-  sleep 2
-  [ "$(grep -c "Chapter screen: shows" game.err)" -eq 1 ] || { echo "a dream came again"; cat game.err; exit 1; }
-  game_shot rested.png
-  [ -n "${QV_TEST_SHOT:-}" ] && cp game.err "$QV_TEST_SHOT/"
+  game_shot_after "Rest: 8 hours passed" rested.png
   game_stop game.err
+  # The rest puts up its dream in the same step that logs the hours passed,
+  # so the log of the ended game holds every dream of the rests it told.
+  [ "$(grep -c "Chapter screen: shows" game.err)" -eq 1 ] || { echo "a dream came again"; cat game.err; exit 1; }
+  [ -n "${QV_TEST_SHOT:-}" ] && cp game.err "$QV_TEST_SHOT/"
   echo "rest ok: $first, then $second hit points"
   exit 0
 fi

@@ -93,30 +93,47 @@ if [ "${1:-}" = "--inner" ]; then
   # shellcheck disable=SC2046
   click_until "Load screen: loaded" 1 "the load" $(slot_button "$row")
   grep -q "Load screen: loaded $folder\$" game.err || { echo "another game than $folder was loaded"; cat game.err; exit 1; }
+  loaded=$(log_lines)
   drawn=$(grep -c "World screen: a frame of AR0700" game.err || true)
   click_until "Single-player party screen: the game has started" 2 "the loaded game's start" "${PARTY_DONE[@]}"
   game_wait_drawn AR0700 $((drawn + 1))
   act_until "Area map: showing AR0700" 1 "the loaded game's area map" 3 --keys m
   game_shot_after "Area map: showing AR0700" map.png
+  # The pointer aside before the map closes: the frames of the world screen
+  # that comes back have it there.
+  "$xclick" Quorvel --move "${ASIDE[@]}" || true
+  drawn=$(grep -c "World screen: a frame of AR0700" game.err || true)
   "$xclick" Quorvel --keys Escape || true
+  game_wait_drawn AR0700 $((drawn + 1))
   echo "the loaded game has the party in AR0700"
   # Play goes on: a click on the grass west of the road walks the member
-  # there, where it was not. (A Done pressed twice on the party screen may
-  # have sent it on a walk already: it has ended by now.)
-  # The pointer aside, and a walk a second Done may have started ended:
-  # the picture the walk's is compared with.
-  "$xclick" Quorvel --move "${ASIDE[@]}" || true
-  sleep 3
-  game_shot loaded.png
+  # there, where it was not. A Done pressed twice on the party screen may
+  # have sent it on a walk already: the picture the walk's is compared with
+  # is taken once that walk has ended.
+  # walk_ended LINE WHAT: when the log's last walk order lies past its line
+  # LINE, waits until the member's walk ended after it.
+  walk_ended() {
+    local order
+    order=$(grep -n "Area AR0700: the selected members walk to" game.err | tail -n 1 | cut -d: -f1 || true)
+    [ -n "$order" ] && [ "$order" -gt "$1" ] || return 0
+    game_walked "$QVR2_SCRIPT_NAME" "$order" "$2"
+  }
+  walk_ended "$loaded" "the walk a second Done started"
+  game_shot_after "World screen: a frame of AR0700 is drawn\|^Creature [^:]*: walked to" loaded.png
   walks=$(grep -c "Area AR0700: the selected members walk to" game.err || true)
+  before=$(log_lines)
   act_until "Area AR0700: the selected members walk to" $((walks + 1)) "the walk" 5 "${GRASS[@]}"
   "$xclick" Quorvel --move "${ASIDE[@]}" || true
+  walk_ended "$before" "the walk to the grass"
+  # The pictures from the walk's end on, until one shows the member there
+  # (a frame told may still hold the pointer on its way aside).
   changed=0
-  for _ in $(seq 1 20); do
-    sleep 0.5
-    game_shot walked.png
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  while :; do
+    game_shot_after "^Creature $QVR2_SCRIPT_NAME: walked to" walked.png
     changed=$(differing "$(around "${GRASS[@]}")" loaded.png walked.png)
-    [ "$changed" -gt 300 ] && break
+    [ "$changed" -gt 300 ] || [ "$SECONDS" -ge "$deadline" ] && break
+    sleep 0.5
   done
   [ "$changed" -gt 300 ] || { echo "the member did not come to the grass ($changed pixels changed)"; cat game.err; exit 1; }
   [ -n "${QV_TEST_SHOT:-}" ] && cp game.err "$QV_TEST_SHOT/"

@@ -154,12 +154,18 @@ if [ "$dialog" -eq 1 ]; then
   # has its id there.
   [ "$(log_count guest "Dialog QTALK: state 0, spoken by Keeper$")" -eq 1 ] ||
     fail "the guest shows the keeper's words under another name: $(grep "Dialog QTALK: state 0" "$work/guest/game.err")"
-  [ -n "${QV_TEST_SHOT:-}" ] && sleep 1 && DISPLAY="${displays[guest]}" import -window root "${QV_TEST_SHOT%.png}-dialog-guest.png"
-  # The guest only watches: its number keys take no reply.
-  keys guest 1
-  # Time for a reply the guest chose to reach the host: nothing is logged
-  # when none comes.
-  sleep 3
+  [ -z "${QV_TEST_SHOT:-}" ] || shot_after guest "Dialog QTALK: state 0" dialog.png
+  # The guest only watches: its number keys take no reply. The key goes
+  # again while the guest neither refused it nor a reply reached the host
+  # (the window may not hold the keyboard at the first press).
+  refused="World screen: reply key 1 refused: another player leads the conversation"
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until [ "$(log_count guest "$refused")" -ge 1 ] || [ "$(log_count host "Dialog QTALK: state 1")" -ge 1 ]; do
+    alive guest "the guest's reply key"
+    [ "$SECONDS" -lt "$deadline" ] || fail "guest: the reply key was neither refused nor taken within ${GAME_WAIT:-300} s"
+    keys guest 1
+    within guest "$refused" 1 5 || true
+  done
   [ "$(log_count host "Dialog QTALK: state 1")" -eq 0 ] || fail "the watching guest chose a reply"
   host_keys_until "Dialog QTALK: state 1" 1 "the first reply" 1
   host_keys_until "Dialog QTALK2: state 0" 1 "the reply into the second dialog" 1
@@ -215,7 +221,7 @@ if [ "$store" -eq 1 ]; then
   wait_drawn host $((drawn + 1))
   clicks host "Dialog QSELL: state 0" 2 "the host's second talk with Odile" "${ODILE[@]}"
   host_keys_until "Store screen: shown for QSHOP on panel 2" 2 "Odile's store again" 1
-  [ -n "${QV_TEST_SHOT:-}" ] && sleep 1 && DISPLAY="${displays[host]}" import -window root "${QV_TEST_SHOT%.png}-store-host.png"
+  [ -z "${QV_TEST_SHOT:-}" ] || shot_after host "Store screen: shown for QSHOP on panel 2" store.png
   [ "$(units 2 guest)" = "$(units 2 host)" ] || fail "the stores differ after the purchase: $(units 2 host) / $(units 2 guest)"
   before=$(units 1 host | grep -o '[0-9]* counted' | grep -o '[0-9]*')
   after=$(units 2 host | grep -o '[0-9]* counted' | grep -o '[0-9]*')

@@ -41,8 +41,7 @@ session_play() {
   wait_log host "Creature Tomb_Guard: \\(walked to\\|stops walking at\\)" "the guard's walk on the host"
   settled host "Creature "
   settled guest "Creature "
-  [ -n "${QV_TEST_SHOT:-}" ] && DISPLAY="${displays[guest]}" import -window root "${QV_TEST_SHOT%.png}-creatures-guest.png"
-  [ -n "${QV_TEST_SHOT:-}" ] && DISPLAY="${displays[host]}" import -window root "${QV_TEST_SHOT%.png}-creatures-host.png"
+  [ -z "${QV_TEST_SHOT:-}" ] || { shot_after guest "Creature " creatures.png; shot_after host "Creature " creatures.png; }
   [ "$(log_count host "Projectile 104: bursts at")" -eq 1 ] ||
     fail "the fireball burst $(log_count host "Projectile 104: bursts at") times on the host"
   [ "$(log_count guest "Projectile 104: bursts at")" -eq 1 ] ||
@@ -73,12 +72,14 @@ session_play() {
   hurt=$(grep -o "Creature [A-Za-z_]*: hurt from" "$work/host/game.err" | sed 's/^Creature \(.*\): hurt from/\1/' | sort -u || true)
   [ -n "$hurt" ] || fail "nobody was hurt on the host"
   # An update still on its way when a late blow lands is waited for.
+  local deadline
   for name in $hurt; do
-    for _ in 1 2 3; do
+    deadline=$((SECONDS + ${GAME_WAIT:-300}))
+    while :; do
       have=$(last host "Creature $name: hit points" | sed 's/.*hit points \(-\{0,1\}[0-9]* of [0-9]*\) sent.*/\1/')
       shown=$(last guest "Creature $name: hit points" | sed 's/.*hit points \(-\{0,1\}[0-9]* of [0-9]*\), as.*/\1/')
-      [ "$have" = "$shown" ] && break
-      sleep 2
+      [ "$have" = "$shown" ] || [ "$SECONDS" -ge "$deadline" ] && break
+      sleep 0.2
     done
     [ -n "$have" ] || fail "the host never sent the hit points of $name"
     [ "$have" = "$shown" ] || fail "$name has $have hit points on the host, the guest shows ${shown:-nothing}"
@@ -90,7 +91,8 @@ session_play() {
   # way: the stop reaches the guest a message later, and a fast machine's
   # walk may have gone on a step by then.
   local walk='Creature Tomb_Guard: \(walked to\|stops walking at\|put at\) ' hx hy hf gx gy gf dx dy near=0
-  for _ in 1 2 3; do
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     have=$(last host "$walk" | sed -e 's/.*\(walked to\|stops walking at\|put at\) //' -e 's/, as its controller has it$//')
     shown=$(last guest "$walk" | sed -e 's/.*\(walked to\|stops walking at\|put at\) //' -e 's/, as its controller has it$//')
     [ -n "$have" ] || fail "the guard never walked on the host"
@@ -100,7 +102,7 @@ session_play() {
     dx=$((hx / 16 - gx / 16))
     dy=$((hy / 12 - gy / 12))
     if [ "$hf" = "$gf" ] && [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]; then near=1; break; fi
-    sleep 2
+    sleep 0.2
   done
   [ "$near" -eq 1 ] || fail "the guard stands at $have on the host and at $shown on the guest"
   echo "the guard's walk ended at $have on the host and $shown on the guest"

@@ -62,7 +62,6 @@ until [ "$(log_count guest "$burst")" -ge 1 ]; do
   # the spell at that member.
   if [ "$picked" -eq 0 ]; then
     DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${PORTRAIT_TWO[@]}" || true
-    sleep 0.5
   fi
   lists=$(log_count guest "$list")
   DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${CAST[@]}" || true
@@ -75,9 +74,8 @@ until [ "$(log_count guest "$burst")" -ge 1 ]; do
     continue
   fi
   picked=1
-  [ -z "${QV_TEST_SHOT:-}" ] || { sleep 1; shot guest list.png; }
+  [ -z "${QV_TEST_SHOT:-}" ] || shot_after guest "$list" list.png
   DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${FIRST_SPELL[@]}" || true
-  sleep 0.5
   DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${KEEPER[@]}" || true
   # The member walks into sight if it must, chants and casts; the flight
   # takes a moment more.
@@ -88,9 +86,8 @@ until [ "$(log_count guest "$burst")" -ge 1 ]; do
 done
 echo "the guest's fireball burst on the guest: $(last guest "$burst")"
 wait_log host "$burst" "the fireball's burst on the host"
-sleep 1
-shot guest burst.png
-shot host burst.png
+shot_after guest "$burst" burst.png
+shot_after host "$burst" burst.png
 wait_log host "Creature Keeper: hurt from" "the keeper's harm on the host"
 # The harm and the hit points sent come to rest: late, since the poisoned
 # wolf and Brannoc of AR0100 lose a hit point at a time until they die, a
@@ -122,11 +119,12 @@ for side in host guest; do
   hurt=$(grep -o "Creature [A-Za-z_]*: hurt from" "$work/$side/game.err" | sed 's/^Creature \(.*\): hurt from/\1/' | sort -u || true)
   for name in $hurt; do
     [ "$(log_count "$other" "Creature $name: hurt from")" -eq 0 ] || fail "$name was hurt on both machines"
-    for _ in 1 2 3; do
+    deadline=$((SECONDS + ${GAME_WAIT:-300}))
+    while :; do
       have=$(last "$side" "Creature $name: hit points" | sed 's/.*hit points \(-\{0,1\}[0-9]* of [0-9]*\) sent.*/\1/')
       shown=$(last "$other" "Creature $name: hit points" | sed 's/.*hit points \(-\{0,1\}[0-9]* of [0-9]*\), as.*/\1/')
-      [ "$have" = "$shown" ] && break
-      sleep 2
+      [ "$have" = "$shown" ] || [ "$SECONDS" -ge "$deadline" ] && break
+      sleep 0.2
     done
     [ -n "$have" ] || fail "the $side never sent the hit points of $name"
     [ "$have" = "$shown" ] || fail "$name has $have hit points on the $side, the $other shows ${shown:-nothing}"
@@ -148,6 +146,7 @@ look() { last "$1" "Creature $2: shows "; }
 both=$(comm -12 <(looks host) <(looks guest))
 declare -A before
 for name in $both; do before[$name]="$(log_count host "Creature $name: shows ") $(log_count guest "Creature $name: shows ")"; done
+# A duration, not a wait: a look that changes writes its line within it.
 sleep 6
 resting=""
 for name in $both; do
@@ -161,9 +160,9 @@ for name in Keeper Kedrun; do
   grep -qw "$name" <<< "$resting" || fail "the look of $name has not come to rest on both machines"
 done
 for name in $resting; do
-  for _ in 1 2 3; do
-    [ "$(look host "$name")" = "$(look guest "$name")" ] && break
-    sleep 2
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until [ "$(look host "$name")" = "$(look guest "$name")" ] || [ "$SECONDS" -ge "$deadline" ]; do
+    sleep 0.2
   done
   [ "$(look host "$name")" = "$(look guest "$name")" ] ||
     fail "$name looks different: host $(look host "$name") / guest $(look guest "$name")"

@@ -16,7 +16,7 @@ if [ "${1:-}" = "--inner" ]; then
   [ ! -s first.out ] || { echo "the game wrote to its standard output:"; cat first.out; exit 1; }
 
   set +e
-  timeout 20 "$game" > second.out 2> second.err
+  timeout "${GAME_WAIT:-300}" "$game" > second.out 2> second.err
   second_rc=$?
   set -e
   [ "$second_rc" -eq 0 ] || { echo "second instance exited with $second_rc"; cat second.err; exit 1; }
@@ -28,8 +28,7 @@ if [ "${1:-}" = "--inner" ]; then
 
   # The window manager's close, answered with the question's default (No).
   "$xclose" Quorvel return || { echo "no quit question"; cat first.err; exit 1; }
-  sleep 1
-  kill -0 "$game_pid" || { echo "the default answer ended the game"; cat first.err; exit 1; }
+  game_wait_log "Quit question: answered no, the game goes on" first.err "the default answer did not keep the game running"
   # Again, answered Yes (the left button).
   "$xclose" Quorvel leftmost || { echo "no quit question the second time"; cat first.err; exit 1; }
   game_wait_exit first.err

@@ -35,9 +35,14 @@ if [ "${1:-}" = "--inner" ]; then
   caret=30
   # The demo draws its own pointer: it is kept off the notes.
   away() { "$xclick" "Quorvel UI demo" --move 700 560; }
-  sleep 2
-  away
-  sleep 1
+  # drawn MARK: waits until the demo has drawn a frame begun past its log's
+  # line MARK, taken before the input that changed it.
+  drawn() { game_wait_frame_past "$1" demo.err "the demo's frame after its input"; }
+  # The first picture once the pointer is away: a click there, on no
+  # control, is a line in the log the frame after it follows.
+  mark=$(log_lines demo.err)
+  "$xclick" "Quorvel UI demo" 700 560
+  drawn "$mark"
   notes_shot before.png
   # Each button's left and right columns are its frame, both lighter than
   # its middle: a wider picture cut to the button would lose its right side.
@@ -55,20 +60,24 @@ if [ "${1:-}" = "--inner" ]; then
   for _ in $(seq 1 10); do
     "$xclick" "Quorvel UI demo" $((NOTES_X + 60)) $((NOTES_Y + 10))
     away
+    mark=$(log_lines demo.err)
     "$xclick" "Quorvel UI demo" --keys text:WWWWWW
-    sleep 1
+    drawn "$mark"
     notes_shot typed.png
     if [ "$(differing before.png typed.png)" -gt $((caret * 3)) ]; then typed=1; break; fi
     # The demo may not have taken the keyboard yet: take back what it got.
+    mark=$(log_lines demo.err)
     "$xclick" "Quorvel UI demo" --keys BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
-    sleep 1
+    drawn "$mark"
   done
   [ "$typed" -eq 1 ] || { echo "the letters typed into the notes never showed"; cat demo.err; exit 1; }
+  mark=$(log_lines demo.err)
   "$xclick" "Quorvel UI demo" --keys BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
-  # Deleted, the field shows its text as before, over its background.
+  drawn "$mark"
+  # Deleted, the field shows its text as before, over its background (a
+  # picture taken again while the caret's blink differs).
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   while :; do
-    sleep 1
     notes_shot deleted.png
     left=$(differing before.png deleted.png)
     [ "$left" -gt "$caret" ] || break
@@ -77,6 +86,7 @@ if [ "${1:-}" = "--inner" ]; then
       if [ -n "${QV_TEST_SHOT:-}" ]; then mkdir -p "$QV_TEST_SHOT" && cp before.png typed.png deleted.png "$QV_TEST_SHOT/"; fi
       exit 1
     }
+    sleep 0.5
   done
   game_stop demo.err
   echo "notes ok"

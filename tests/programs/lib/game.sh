@@ -477,7 +477,7 @@ game_wait_frame() {
   local text="$1" log="${2:-game.err}" at
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   while :; do
-    at=$(grep -n -- "$text" "$log" 2>/dev/null | tail -n 1 | cut -d: -f1)
+    at=$(grep -n -- "$text" "$log" 2>/dev/null | tail -n 1 | cut -d: -f1 || true)
     if [ -n "$at" ] && awk -v at="$at" 'NR > at && /^Frame begun$/ { begun = 1 }
         begun && /^Frame drawn$/ { drawn = 1; exit } END { exit !drawn }' "$log"; then
       return 0
@@ -485,6 +485,51 @@ game_wait_frame() {
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before it drew a frame after: $text"; cat "$log"; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] ||
       { echo "no frame was drawn after \"$text\" within ${GAME_WAIT:-300} s"; cat "$log"; exit 1; }
+    sleep 0.1
+  done
+}
+
+# game_wait_frame_past MARK [LOG] [WHAT]: waits until the log LOG (game.err
+# when not given) holds a whole frame begun past its line MARK (a line count
+# taken before an action): the screen then shows what the action did. The
+# game tells a frame only after new lines, so the action must write one (a
+# press or a key the game takes does). Fails with WHAT after $GAME_WAIT
+# seconds, or at once when the game ended.
+game_wait_frame_past() {
+  local mark="$1" log="${2:-game.err}" what="${3:-a frame after line $1}"
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until awk -v at="$mark" 'NR > at && /^Frame begun$/ { begun = 1 }
+      begun && /^Frame drawn$/ { drawn = 1; exit } END { exit !drawn }' "$log"; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat "$log"; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "$what was not drawn within ${GAME_WAIT:-300} s"; cat "$log"; exit 1; }
+    sleep 0.1
+  done
+}
+
+# log_lines [LOG]: how many lines the log LOG (game.err when not given)
+# holds now, a mark for game_wait_frame_past.
+log_lines() { wc -l < "${1:-game.err}"; }
+
+# log_within TEXT COUNT SECONDS [LOG]: whether the log LOG (game.err when
+# not given) comes to hold TEXT COUNT times within SECONDS, looked at ten
+# times a second. The patience of a step that presses again when the game
+# did not take a press; the test's own deadline is $GAME_WAIT.
+log_within() {
+  local log="${4:-game.err}" deadline=$((SECONDS + $3))
+  until [ "$(grep -c -- "$1" "$log" 2>/dev/null || true)" -ge "$2" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# game_walked WHO MARK WHAT: waits until the log game.err holds, past its
+# line MARK, the end of a walk of the creature WHO (its script name, or its
+# name when it has none); fails with WHAT after $GAME_WAIT seconds.
+game_walked() {
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until tail -n +$(($2 + 1)) game.err | grep -q "^Creature $1: walked to"; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $3"; cat game.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "$3 did not end within ${GAME_WAIT:-300} s"; cat game.err; exit 1; }
     sleep 0.1
   done
 }

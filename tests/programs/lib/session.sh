@@ -101,15 +101,27 @@ last() { grep -o -- "$2.*" "$work/$1/game.err" | tail -n 1 || true; }
 
 # settled NAME TEXT [WAITS]: waits until the log of NAME has held the same
 # number of lines with TEXT for five seconds, at most WAITS (1 when not
-# given) times the usual wait.
+# given) times the usual wait. No line tells that a stream of them has
+# ended: five seconds without one is the sign.
 settled() {
-  local deadline=$((SECONDS + ${3:-1} * ${GAME_WAIT:-300})) before=-1 now
+  local deadline=$((SECONDS + ${3:-1} * ${GAME_WAIT:-300})) before=-1 since=$SECONDS now
   while :; do
     now=$(log_count "$1" "$2")
-    [ "$now" -eq "$before" ] && return 0
+    if [ "$now" -ne "$before" ]; then before=$now; since=$SECONDS; fi
+    [ $((SECONDS - since)) -ge 5 ] && return 0
     [ "$SECONDS" -lt "$deadline" ] || fail "$1: the lines with \"$2\" never came to rest"
-    before=$now
-    sleep 5
+    sleep 0.2
+  done
+}
+
+# within NAME TEXT COUNT SECONDS: whether the log of NAME comes to hold
+# TEXT COUNT times within SECONDS: the patience of a press given again when
+# the game did not take it.
+within() {
+  local deadline=$((SECONDS + $4))
+  until [ "$(log_count "$1" "$2")" -ge "$3" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
   done
 }
 
@@ -192,7 +204,7 @@ stop() {
 # once the host's connection screen has started). SESSION_HOST_SETTINGS,
 # when set, holds lines for the host's "Multiplayer" section.
 session_host() {
-  local try point deadline
+  local try point next deadline
   port=0
   for _ in $(seq 1 5); do
     try=$((20000 + RANDOM % 12000))
@@ -212,15 +224,15 @@ session_host() {
       # pop-up that is not up yet (the first ones come while the start-up
       # movies play) lands on the menu, where Done's place is Join's button.
       if [ "$(log_count host "Connection screen: pop-up 24 shown")" -eq 0 ]; then
-        point="${SESSION_NEW_GAME[*]}"
+        point="${SESSION_NEW_GAME[*]}" next="Connection screen: pop-up 24 shown"
       elif [ "$(log_count host "Connection screen: pop-up 6 shown")" -eq 0 ]; then
-        point="${SESSION_KIND_DONE[*]}"
+        point="${SESSION_KIND_DONE[*]}" next="Connection screen: pop-up 6 shown"
       else
-        point="${SESSION_HOST_START[*]}"
+        point="${SESSION_HOST_START[*]}" next="Multiplayer party screen: shown\|the session could not be hosted"
       fi
       # shellcheck disable=SC2086
       DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel $point || true
-      sleep 1
+      within host "$next" 1 5 || true
     done
     if [ "$(log_count host "Multiplayer party screen: shown")" -ge 1 ]; then port=$try; break; fi
     stop host
@@ -267,7 +279,7 @@ session_member() {
 # start and show the world screen.
 session_party_done() {
   # For a developer who runs the test by hand: the guest's party screen.
-  [ -z "${QV_TEST_SHOT:-}" ] || { sleep 2; shot guest party.png; }
+  [ -z "${QV_TEST_SHOT:-}" ] || shot_after guest "Multiplayer party screen: " party.png
   clicks host "Multiplayer party screen: the game has started" 1 "the game start" "${SESSION_PARTY_DONE[@]}"
   wait_log guest "Multiplayer party screen: the game has started" "the guest's start"
   echo "both games have started"
@@ -287,22 +299,24 @@ session_party_start() {
 # the slot's player button and the modify-player pop-up; the guest imports
 # QVX1 into it from its own party screen and marks it ready.
 session_guest_member() {
-  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  local deadline=$((SECONDS + ${GAME_WAIT:-300})) popups
   until [ "$(log_count host "Multiplayer party screen: slot 1 handed to player 1")" -ge 1 ]; do
     alive host "the hand-over of slot 1"
     [ "$SECONDS" -lt "$deadline" ] || fail "host: slot 1 was not handed over within ${GAME_WAIT:-300} s"
     # The second press only while the pop-up is up: on the main panel its
     # place is slot 3's character button.
-    if [ "$(log_count host "Multiplayer party screen: pop-up 4 shown")" -gt \
-      "$(log_count host "Multiplayer party screen: slot . handed to")" ]; then
+    popups=$(log_count host "Multiplayer party screen: pop-up 4 shown")
+    if [ "$popups" -gt "$(log_count host "Multiplayer party screen: slot . handed to")" ]; then
       DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel "${SESSION_TO_GUEST[@]}" || true
+      within host "Multiplayer party screen: slot 1 handed to player 1" 1 5 || true
     else
       DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel "${SESSION_PLAYER_TWO[@]}" || true
+      within host "Multiplayer party screen: pop-up 4 shown" $((popups + 1)) 5 || true
     fi
-    sleep 1
   done
   echo "the host handed slot 1 to the guest's player"
-  [ -z "${QV_TEST_SHOT:-}" ] || { sleep 2; shot host handed.png; shot guest handed.png; }
+  [ -z "${QV_TEST_SHOT:-}" ] || { shot_after host "Multiplayer party screen: slot 1 handed to player 1" handed.png
+    shot_after guest "Multiplayer party screen: " handed.png; }
   session_member guest 1 QVX1 "${SESSION_SLOT_TWO[@]}" "${SESSION_SECOND_FILE[@]}" "${SESSION_READY_TWO[@]}"
 }
 
@@ -366,11 +380,12 @@ session_pile_take() {
   wait_since guest "Container at 103,53 sent by its controller: holds MISC07 x25$" "the guest's pile change"
   wait_since "$taker" "Inventory of .* sent to the other players: the backpack holds" "the $taker's backpack"
   wait_since "$other" "Inventory of .* taken from its controller: the backpack holds" "the $other's backpack"
-  # Time for a ring sent back into the pile to show: nothing is logged
-  # when none comes.
-  sleep 3
-  shot host taken.png
-  shot guest taken.png
+  # A ring sent back into the pile would come as news of it: the pile's
+  # lines come to rest on both machines first.
+  settled host "Container at 103,53 "
+  settled guest "Container at 103,53 "
+  shot_after host "Container at 103,53 changed here" taken.png
+  shot_after guest "Container at 103,53 sent by its controller" taken.png
   for side in host guest; do
     # From the pile's first state without the ring on (a free slot's news
     # from the clicks before may still come in just before it).
