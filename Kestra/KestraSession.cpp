@@ -19,6 +19,8 @@ void CKestraTalvik::UpdateProgress(BOOL bShow, int nDisplayValue1, int nProgress
     m_cProgressScreen.Update(bShow, nDisplayValue1, nProgress, nTarget, bDisplayMode, nDisplayValue2, bStatusFlag,
                              nStatusValue, bFinished, bRemoteFlag, nStatusCode);
     if (bShow == 0) {
+        // The loading sequence is over: the resource thread reads again.
+        if (m_pObjectGame != nullptr) m_pObjectGame->ReleaseResourceLoader();
         m_cProgressBar.Reset();
         m_cProgressBar.m_bShown = 0;
         m_cProgressBar.m_bDisplayMode = static_cast<BYTE>(bDisplayMode);
@@ -152,7 +154,7 @@ WORD CKestraTalvik::GetMultiplayerPort() {
 
 void CKestraTalvik::ClearChat() {
     m_cKestraMessage.m_cChatBuffer.Clear();
-    CScreenWorld* pWorld = GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(GetScreenWorld());
     if (pWorld != nullptr) pWorld->m_nChatMessageCount = 0;
     CScreenMultiPlayer* pMulti = static_cast<CScreenMultiPlayer*>(m_pScreens[KESTRA_SCREEN_MULTIPLAYER]);
     if (pMulti != nullptr) pMulti->ClearChat();

@@ -6,7 +6,7 @@
 #include "WinSystem.h"
 #include "console/VntConsole.h"
 #include "game/VntGame.h"
-#include "movies/KestraProjector.h"
+#include "screens/KestraProjector.h"
 #include "screens/VntScreenChapter.h"
 #include "screens/VntScreenCharacter.h"
 #include "screens/VntScreenConnection.h"
@@ -28,6 +28,7 @@
 #include "screens/VntScreenWizSpell.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/VntScreenWorldMap.h"
+#include "screens/controls/ScreenControlTable.h"
 #include "sound/MusicPositionTable.h"
 #include "ui/UIControlBase.h"
 #include "ui/VntCursor.h"
@@ -81,6 +82,8 @@ CKestraTalvik::CKestraTalvik()
 
     g_pKestraTalvik = this;
     g_pTalvik = this;
+    // The control factory knows the screens' controls before any layout loads.
+    RegisterScreenControls();
 
     m_cProgressScreen.AdjustLayout(m_bDoubleSize);
     m_cSwitchCDStatus.AdjustLayout(m_bDoubleSize);
@@ -131,17 +134,17 @@ const CString& CKestraTalvik::GetIconResource() {
     return s_sIcon;
 }
 
-CKestraScreen* CKestraTalvik::GetScreen(int nPlace) const {
+CKestraScreenDoor* CKestraTalvik::GetScreen(int nPlace) const {
     return nPlace >= 0 && nPlace < KESTRA_NUM_SCREENS ? m_pScreens[nPlace] : nullptr;
 }
 
-CScreenWorld* CKestraTalvik::GetScreenWorld() { return static_cast<CScreenWorld*>(m_pScreens[KESTRA_SCREEN_WORLD]); }
+CScreenWorldDoor* CKestraTalvik::GetScreenWorld() { return static_cast<CScreenWorld*>(m_pScreens[KESTRA_SCREEN_WORLD]); }
 
 CScreenConnection* CKestraTalvik::GetScreenConnection() {
     return static_cast<CScreenConnection*>(m_pScreens[KESTRA_SCREEN_CONNECTION]);
 }
 
-void CKestraTalvik::SwitchToScreen(CKestraScreen* pScreen) {
+void CKestraTalvik::SwitchToScreen(CKestraScreenDoor* pScreen) {
     if (pScreen == nullptr) return;
     CKestraScreen* pActive = dynamic_cast<CKestraScreen*>(GetActiveScreen());
     if (pActive != nullptr) {

@@ -21,10 +21,11 @@
 #include "video/TkVidFont.h"
 
 class CKestraScreen;
+class CKestraScreenDoor;
 class CMusicPositionTable;
 class CResRef;
 class CScreenConnection;
-class CScreenWorld;
+class CScreenWorldDoor;
 class CVntCursor;
 class CVntGame;
 
@@ -71,13 +72,13 @@ public:
     void Init(HINSTANCE hInstance);
 
     CVntGame* GetObjectGame() { return m_pObjectGame; }
-    CScreenWorld* GetScreenWorld();
+    CScreenWorldDoor* GetScreenWorld();
     CScreenConnection* GetScreenConnection();
     // Makes the screen the active one through the active screen's own
     // switch, so that a half-typed entry goes with it.
-    void SwitchToScreen(CKestraScreen* pScreen);
+    void SwitchToScreen(CKestraScreenDoor* pScreen);
     CKestraMessage* GetKestraMessage() { return &m_cKestraMessage; }
-    CKestraScreen* GetScreen(int nPlace) const;
+    CKestraScreenDoor* GetScreen(int nPlace) const;
 
     // ---- Overrides ----
     void NetworkThreadLoop() override { RunNetworkLoop(); }

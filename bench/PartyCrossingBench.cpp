@@ -159,7 +159,7 @@ void BM_PartyCrossing(benchmark::State& state) {
 void BM_AreaWriteAlone(benchmark::State& state) {
     SFixture& f = Fixture();
     f.Return();
-    CScreenWorld* pWorld = f.pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(f.pApp->GetScreenWorld());
     for (auto _ : state) {
         f.pFrom->m_bWrittenBack = 0;
         const auto tStart = std::chrono::steady_clock::now();

@@ -45,8 +45,10 @@ public:
     // its size; 0 and null for an empty list.
     LONG Marshal(BYTE** ppData) const;
     // Appends the records of a block; FALSE, appending nothing, for a size
-    // that is not a whole number of records.
-    BOOL Unmarshal(const BYTE* pData, LONG nSize);
+    // that is not a whole number of records or a record whose code names no
+    // colour range. szSource names the file or the peer's message the block
+    // came from: the refusal's line names it, once for each source.
+    BOOL Unmarshal(const BYTE* pData, LONG nSize, const char* szSource);
     // Sets every range on the creature's animation, in list order.
     void Apply(CGameSprite* pSprite) const;
 };
@@ -59,6 +61,6 @@ public:
     void ClearAll();
     CColorEffects& CopyFrom(const CColorEffects& cOther);
     LONG Marshal(BYTE** ppData) const;
-    BOOL Unmarshal(const BYTE* pData, LONG nSize);
+    BOOL Unmarshal(const BYTE* pData, LONG nSize, const char* szSource);
     void Apply(CGameSprite* pSprite) const;
 };

@@ -135,6 +135,10 @@ public:
     DWORD m_nRainRamp;
     DWORD m_nAmbienceRamp;
     BYTE m_bChanged;
+    // The kind and strength last logged as going on: the host's word that
+    // repeats them adds no line.
+    WORD m_nLoggedType = 0;
+    WORD m_nLoggedPhase = 0xFFFF;
 
 private:
     static CGameArea* VisibleArea();

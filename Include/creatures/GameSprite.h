@@ -1799,7 +1799,7 @@ public:
 
     // ---- The AI's state (data): GameSpriteAIDriver.cpp, GameSpriteActionStart.cpp, the action bodies ----
     // Ticks without script passes after CMessageSuspendScripts (the order
-    // delay of the action bar is m_nOrderHold).
+    // delay of the action bar is m_nOrderScriptDelay).
     SHORT m_nScriptDelay = 0;
     // The action the controlling machine announced (8, 108, 137, 176, 198).
     SHORT m_nReportedAction = 0;
@@ -1848,13 +1848,12 @@ public:
     SHORT m_nPathCoreCount = 0;
     // The spell being cast (owned) and the item in use (not owned).
     CSpell* m_pCurrentSpell = nullptr;
-    // Hidden by a hiding action, the ticks since, and the ticks before a
-    // modal state that ended may start again.
+    // Hidden by a hiding action, and the watches since. The ticks before a
+    // modal state that ended may start again are m_nActionBarRestore's.
     BOOL m_bHidden = FALSE;
     // An enemy was in sight at the last watch (or the creature is berserk).
     BOOL m_bEnemyInSight = FALSE;
     SHORT m_nHideTimer = 0;
-    SHORT m_nModalCooldown = 0;
     // The item in use by action 34 or 97, its slot and the ability in use.
     CItem* m_pCurrentItem = nullptr;
     SHORT m_nCurrentItemSlot = -1;
@@ -1865,19 +1864,6 @@ public:
     BOOL m_bAbleToMove = TRUE;
     // Set by every evaluation of the effects.
     BOOL m_bEvaluatedOnce = FALSE;
-    // Of the members below the AI also keeps: m_nOrderHold the order delay,
-    // m_nTalkWait and m_talkerId the pause facing a clicker,
-    // m_bTalkWaitAllowed whether it may pause, m_bAIStatusA the frenzy,
-    // m_bAIStatusB a forced state in force, m_nKeyByte no idle sequence,
-    // m_posOrderMarker the destination marker, m_bGroupOrder a group order
-    // placing the markers, m_currentItemSlot and m_currentItemAbility the
-    // remembered weapon, m_posRangeCentre the home point, m_nTimesTalkedTo
-    // the talk count, m_anFeedbackWords the once-flags of feedback 14 and
-    // 15, m_bEvaluateEffects the effects changed, m_bConHPBonusNew the first
-    // evaluation, m_anAIState2[0] no effect pass running, m_anAIState[0] the
-    // passes asked for meanwhile, m_anEffectWords the colour-effects,
-    // colour-ranges and animation changes, m_anEffectWords2 the immunity
-    // counts last sent.
 
     // ---- Identity and placement (data): GameSprite.cpp, GameSpriteRecords.cpp ----
     // The creature resource it was made from; empty when not known.
@@ -1887,6 +1873,7 @@ public:
     DWORD m_expiryTime;
     WORD m_nWanderRange;
     WORD m_nReturnRange;
+    // The home point it wanders about and returns to.
     POINT m_posRangeCentre;
     // Bit h: present in game hour h.
     DWORD m_schedule;
@@ -1942,6 +1929,7 @@ public:
     CSound m_sndChant;
     CSound m_sndVoice;
     CSound m_sndOverlay;
+    // The talk count the status triggers read.
     LONG m_nTimesTalkedTo;
     LONG m_bSeen;
     CResRef m_specificScriptName;
@@ -1956,8 +1944,10 @@ public:
     // Presence: the schedule's gate and two more; all three must be set for
     // the creature to be drawn, picked, marked on the search map or found.
     LONG m_bActiveBySchedule;
-    LONG m_bActive2;
-    LONG m_bActive3;
+    // Cleared and set again by the deactivate and activate script actions.
+    LONG m_bActive;
+    // The third gate: set at creation, cleared by no road of the game.
+    LONG m_bPresenceAllowed;
     LONG m_bSelected;
     LONG m_bPicked;
     BYTE m_bCountedInDark;
@@ -2028,6 +2018,9 @@ public:
     // ends: its controller said it stands facing so while it still walked
     // here (-1 for none).
     SHORT m_nDirectionAfterWalk = -1;
+    // Where that controller has it stand: a walk here that ends two cells
+    // or more from it (turned aside around another creature) is put there.
+    POINT m_posAfterWalk{-1, -1};
     LONG* m_pPath;
     SHORT m_nPath;
     CPtrList m_queuedPaths;
@@ -2076,7 +2069,8 @@ public:
     CGameEffectList m_timedEffects;
     CPersistentEffectList m_persistentEffects;
     POINT m_posDest;
-    SHORT m_nOrderHold;
+    // 75 with every order of the action bar: the scripts wait for it to run out.
+    SHORT m_nOrderScriptDelay;
     LONG m_anAIWords[3];
     // Owned by the current action.
     CObject* m_pActionObject;
@@ -2087,14 +2081,22 @@ public:
     CAIObjectType m_startType;
     LONG m_bDamaged;
     SHORT m_anAICounters[5];
+    // A group order is placing the destination markers.
     LONG m_bGroupOrder;
+    // The effects changed: the next effect pass evaluates them.
     LONG m_bEvaluateEffects;
-    LONG m_anEffectWords[3];
+    // The next evaluation of the effects clears the colour effects, puts the
+    // base colour ranges back, and rebuilds the animation.
+    LONG m_clearColorEffectsRequested;
+    LONG m_restoreColorsRequested;
+    LONG m_rebuildAnimationRequested;
     LONG m_bRemovePending;
     CObjectMarker m_marker;
     CObjectMarker m_marker2;
     LONG m_targetId;
+    // Where the destination marker stands.
     POINT m_posOrderMarker;
+    // The remembered weapon: its slot and ability.
     BYTE m_currentItemSlot;
     BYTE m_currentItemAbility;
     CButtonData m_currentButton;
@@ -2103,7 +2105,8 @@ public:
     CResRef m_secondDialog;
     // The last partner of the second dialog (action 168).
     CAIObjectType m_secondDialogPartner;
-    BYTE m_nKeyByte;
+    // While set the creature takes no idle sequence, however long it stands.
+    BYTE m_bNoIdleSequence;
     // One element per sound-table entry, made when the entry is first
     // fetched: a creature fetches ten of the 64, and each element carries a
     // sound.
@@ -2128,7 +2131,8 @@ public:
     DWORD m_nTimeOfDeath{0};
     LONG m_bMoraleBroken;
     LONG m_bClearActionsOnLeave;
-    LONG m_nTalkWait;
+    // Ticks it stands facing a party member who clicked it, and that member.
+    LONG m_nFaceTicks;
     LONG m_talkerId;
     LONG m_nSpeechCountdown;
     BYTE m_nPortraitRefresh;
@@ -2148,10 +2152,12 @@ public:
     // creature update.
     BYTE m_bNotSelectable{0};
     DWORD m_fatigueTime;
-    LONG m_bAIStatusA;
+    // Its morale broke into a frenzy rather than into panic or flight.
+    LONG m_bFrenzy;
     SHORT m_nBattleCryCountdown;
     // The constitution hit points already added to the hit points.
     LONG m_nConHPBonus;
+    // Set until the first evaluation of the effects adds the bonus.
     LONG m_bConHPBonusNew;
     LONG m_anActionWords[2];
     DWORD m_regenerationTime;
@@ -2160,18 +2166,25 @@ public:
     // rolled: offering the same levels again gives the same gain.
     BYTE m_aLevelUpLevels[3] = {0, 0, 0};
     SHORT m_nLevelUpHitPoints = 0;
-    BYTE m_bTalkWaitAllowed;
+    // Action 179's switch: while 0 it neither stops for a talker nor speaks.
+    BYTE m_bCanTalk;
     BYTE m_nMessageByte;
-    LONG m_bAIStatusB;
+    // A forced state took its actions over on an earlier tick; the first tick
+    // without one gives it back the empty action.
+    LONG m_bOverrideActive;
     CResRef m_soundSet;
     char m_soundSetValues[32];
+    // Running ticks after a modal state ended: the action bar is put back
+    // while they last, and the stealth button rests.
     LONG m_nActionBarRestore;
     LONG m_nAIWord;
     LONG m_reputationIds[4];
     DWORD m_expansionFlags;
+    // Feedback 14 and 15 are shown once each.
     LONG m_anFeedbackWords[2];
-    SHORT m_anAIState[2];
-    LONG m_anAIState2[2];
+    // An effect pass asked for while one runs is counted, not run inside it.
+    SHORT m_nEffectPassesPending;
+    LONG m_bEffectPassIdle;
     LONG m_bDeleteOnRemove;
     // Owned.
     CVariableHash* m_pLocalVariables;
@@ -2194,6 +2207,7 @@ public:
     // is first on, not when the creature is built: most creatures never
     // show one.
     std::unique_ptr<CVidCell[]> m_pOverlayCells;
+    // The immunity counts last sent to the other machines.
     LONG m_anEffectWords2[2];
 
     // ---- The party's orders (data): GameSpriteOrderServices.cpp, game/GameGroup.cpp, messages/MessageParty.cpp ----

@@ -165,6 +165,10 @@ public:
     void DismissUnderstudy();
     // The reply lines take the colour of whoever now leads.
     void UpdateReplyColors();
+    // The conversation this machine watched is now its player's to lead:
+    // the replies are recoloured, the continue panel shown and the input
+    // takes replies. Nothing while no conversation is watched here.
+    static void OnReplyControlPassedHere();
     // How the view moves to a speaker: at once (0) from farther than 700
     // pixels, else scrolling.
     static SHORT GetViewSpeed(const POINT& ptView, const POINT& ptTarget);

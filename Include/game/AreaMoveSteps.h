@@ -27,6 +27,9 @@ public:
     // on the host from any screen); the sounds lose their area, the weather
     // stops, and with bStopSong the music too.
     static void Begin(BOOL bStopSong);
+    // The sounds of the areas stop and so does the weather, until End (or
+    // the area next shown) brings back those of the area seen.
+    static void SilenceAreaLeft();
     // The loading picture of a move: the named one, else one at random.
     static void ChooseLoadingPicture(CVntGame* pGame, const CString& sPicture);
     // The loading display, its bar empty of that target, running, with the

@@ -698,8 +698,17 @@ public:
     // or lie outside any archive. The copy answers how many it copied.
     int GetAreaCacheSize(const CString& sArea);
     int CacheAreaArchives(const CString& sArea);
-    // Advances the shared progress bar by an amount of work done.
-    void AdvanceProgressBar(DWORD nAmount);
+    // Advances the shared progress bar by an amount of work done; at most
+    // every 1000 ms the other players of a session are told the bar, and at
+    // most every 250 ms the progress screen is let draw, the resource thread
+    // held meanwhile. The reset makes both due at once.
+    void AdvanceProgressBar(DWORD nAmount, BOOL bResetTimers = FALSE);
+    // The hold a loading sequence keeps on the resource thread between its
+    // progress steps; one hold at most, given back by the wait for an area's
+    // images and when the progress screen goes.
+    void HoldResourceLoader();
+    void ReleaseResourceLoader();
+    BOOL IsResourceLoaderHeld() const { return m_bResourceLoaderHeld; }
     // Set while the game or an area is being destroyed: removals then send
     // nothing.
     BYTE m_bInDestroyGame = 0;
@@ -824,6 +833,9 @@ public:
     // interrupted.
     void RestMembers(LONG nSecond);
     void RefreshRestedSpells(LONG nId);
+    // Before lying down, each wounded living member this machine controls
+    // is healed by the party's ready healing spells.
+    void HealWoundedWithSpells();
     CCriticalSection m_cDisposableItemsLock;
     CPtrList m_lstDisposableItems;
     // Those being deleted, taken out of the list above under its lock; only
@@ -981,4 +993,9 @@ private:
     // Steps of the progress bar at the last redraw request and broadcast.
     DWORD m_nProgressRedrawTime = 0;
     DWORD m_nProgressSendTime = 0;
+    BOOL m_bResourceLoaderHeld = FALSE;
+    // Lets the resource thread read the images an area load asked for,
+    // those of the area ahead of the requests that waited before it
+    // (counted by list in aWaiting), and moves the bar on as they come in.
+    void WaitForAreaImages(const int (&aWaiting)[3]);
 };

@@ -13,6 +13,8 @@
 #include "messages/Message.h"
 #include "res/TkResRef.h"
 
+class CGameSprite;
+
 // 'C' 21: the speaker shows a state (opening: the conversation begins).
 class CMessageEnterDialogState : public CMessage {
 public:
@@ -44,7 +46,12 @@ public:
     // FALSE for a name longer than a resource name or a speaker not mapped
     // here.
     BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
+    // Each partner takes the other's specifier where the talked-to event
+    // records it, then the world screen's dialog loads the file.
     void Run() override;
+    // The two partners of a conversation name each other in that slot: a
+    // reply's LastGreeter is the one it talks with.
+    static void RememberPartners(CGameSprite& cOne, CGameSprite& cOther);
 
     CResRef m_cDialog;
     LONG m_idSpeaker;

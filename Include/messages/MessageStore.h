@@ -11,10 +11,16 @@
 #include "res/TkResRef.h"
 
 class CItem;
+class CStore;
+class CVntGame;
 
 // A store name as a peer sent it: at most 8 resource-name characters, the
 // rest zeros. FALSE for anything else (it would name a file on the host).
 BOOL ReadStoreName(const BYTE* pName, CResRef& cName);
+
+// A client's copy of a store the host changed is marked stale, to be fetched
+// from the host the next time it is shown.
+void MarkStoreCopyStale(const CResRef& cStore);
 
 // 'C' 78: an item enters a store. Body: store name (8), stored item (20).
 class CMessageStoreAddItem : public CMessage {
@@ -54,6 +60,12 @@ public:
     // and every copy is refreshed from the host's). A client marks its copy
     // stale. A store screen showing the store or bag loses the unit too.
     void Run() override;
+    // The host, whose copy has no unit left for another player's purchase,
+    // takes the unit back from the backpack of that player's member that
+    // holds it (a unit alone in its slot, never a stack it joined), gives
+    // the price the store asked that member back to the party and tells the
+    // buyer. FALSE when no such unit is found.
+    BOOL UndoSaleTheHostCannotFill(CVntGame* pGame, const CStore& cStore);
 
     CResRef m_cStore;
     CResRef m_cItem;

@@ -70,7 +70,9 @@ struct CWorldMapArea {
 
 struct CWorldMapLinks {
     DWORD m_nArea;
-    BYTE m_aReserved04[32];
+    // The entrance of the destination the link arrives at, zero-padded
+    // and not always zero-terminated; empty for arrival by side.
+    char m_szEntryPoint[32];
     DWORD m_nTravelCost;
     DWORD m_dwArrivalFlags;
     CResRef m_aEncounters[5];

@@ -42,13 +42,17 @@ CColorEffects& CColorEffects::CopyFrom(const CColorEffects& cOther) {
 
 namespace {
 
+// The refusals name the block's source; a source read again says the same
+// and is logged once.
+const char* SourceName(const char* szSource) { return szSource != nullptr ? szSource : "a colour list"; }
+
 // A size that is not a whole number of records is refused: the block would
 // otherwise end inside a record.
-BOOL IsWholeBlock(const BYTE* pData, LONG nSize, LONG nRecordSize, const char* szWhat) {
+BOOL IsWholeBlock(const BYTE* pData, LONG nSize, LONG nRecordSize, const char* szWhat, const char* szSource) {
     if (nSize == 0) return TRUE;
     if (pData == nullptr || nSize < 0 || nSize % nRecordSize != 0) {
-        PlatformLogOnce("Animation: a %s block of %ld bytes is not a whole number of %ld-byte records; refused", szWhat,
-                        static_cast<long>(nSize), static_cast<long>(nRecordSize));
+        PlatformLogOnce("%s: its %s block of %ld bytes is not a whole number of %ld-byte records; refused",
+                        SourceName(szSource), szWhat, static_cast<long>(nSize), static_cast<long>(nRecordSize));
         return FALSE;
     }
     return TRUE;
@@ -62,13 +66,14 @@ constexpr BYTE LAST_LAYER = 3;
 constexpr BYTE LAST_RANGE = 6;
 constexpr BYTE EVERY_RANGE = 0xFF;
 BOOL NamesARange(BYTE nCode) { return (nCode >> 4) <= LAST_LAYER && (nCode & 0x0F) <= LAST_RANGE; }
+// The first such record is named: the list is refused whole, with one line.
 BOOL CodesNameRanges(const BYTE* pData, LONG nSize, LONG nRecordSize, LONG nCodeAt, BOOL bEveryRange,
-                     const char* szWhat) {
+                     const char* szWhat, const char* szSource) {
     for (LONG n = 0; n < nSize; n += nRecordSize) {
         const BYTE nCode = pData[n + nCodeAt];
         if (NamesARange(nCode) || (bEveryRange && nCode == EVERY_RANGE)) continue;
-        PlatformLogOnce("Animation: a %s list names range code 0x%02X, which names no colour range; refused", szWhat,
-                        nCode);
+        PlatformLogOnce("%s: its %s list names range code 0x%02X in record %ld, which names no colour range; refused",
+                        SourceName(szSource), szWhat, nCode, static_cast<long>(n / nRecordSize));
         return FALSE;
     }
     return TRUE;
@@ -92,9 +97,9 @@ LONG CColorRanges::Marshal(BYTE** ppData) const {
     return nSize;
 }
 
-BOOL CColorRanges::Unmarshal(const BYTE* pData, LONG nSize) {
-    if (!IsWholeBlock(pData, nSize, RECORD_SIZE, "colour range")) return FALSE;
-    if (!CodesNameRanges(pData, nSize, RECORD_SIZE, 0, FALSE, "colour range")) return FALSE;
+BOOL CColorRanges::Unmarshal(const BYTE* pData, LONG nSize, const char* szSource) {
+    if (!IsWholeBlock(pData, nSize, RECORD_SIZE, "colour range", szSource)) return FALSE;
+    if (!CodesNameRanges(pData, nSize, RECORD_SIZE, 0, FALSE, "colour range", szSource)) return FALSE;
     for (LONG n = 0; n < nSize; n += RECORD_SIZE) {
         CColorRange* pRange = new CColorRange;
         pRange->m_nRange = pData[n];
@@ -132,9 +137,9 @@ LONG CColorEffects::Marshal(BYTE** ppData) const {
     return nSize;
 }
 
-BOOL CColorEffects::Unmarshal(const BYTE* pData, LONG nSize) {
-    if (!IsWholeBlock(pData, nSize, RECORD_SIZE, "colour effect")) return FALSE;
-    if (!CodesNameRanges(pData, nSize, RECORD_SIZE, 1, TRUE, "colour effect")) return FALSE;
+BOOL CColorEffects::Unmarshal(const BYTE* pData, LONG nSize, const char* szSource) {
+    if (!IsWholeBlock(pData, nSize, RECORD_SIZE, "colour effect", szSource)) return FALSE;
+    if (!CodesNameRanges(pData, nSize, RECORD_SIZE, 1, TRUE, "colour effect", szSource)) return FALSE;
     for (LONG n = 0; n < nSize; n += RECORD_SIZE) {
         const BYTE* p = pData + n;
         CColorEffect* pEffect = new CColorEffect;

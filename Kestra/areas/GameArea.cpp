@@ -20,7 +20,7 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 #include "objects/Spawn.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ const DWORD RESORT_TICKS = 5;
 class CWorldAreaLock {
 public:
     CWorldAreaLock() : m_pLock(nullptr) {
-        CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+        CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
         if (pWorld != nullptr) {
             m_pLock = &pWorld->m_critSectArea;
             m_pLock->Lock();

@@ -27,7 +27,7 @@
 #include "objects/GameTiledObject.h"
 #include "objects/GameTrigger.h"
 #include "objects/Spawn.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIScript.h"
 #include "video/TkVidMode.h"
 
@@ -104,7 +104,7 @@ BOOL CGameArea::AttachTileLayout(const CResRef& cName) {
         if (pGame->m_cTileCache.GetCount() == 0 && pMode != nullptr) pGame->m_cTileCache.Init(pMode);
         if (pGame->m_cTileCache.GetCount() > 0) m_cVantorel.SetTileCache(&pGame->m_cTileCache);
     }
-    m_cVantorel.InitViewport(CScreenWorld::VIEWPORT_A);
+    m_cVantorel.InitViewport(CScreenWorldDoor::VIEWPORT_A);
     m_cVantorel.PreloadTiles();
     return TRUE;
 }

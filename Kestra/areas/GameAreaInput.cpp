@@ -17,7 +17,7 @@
 #include "game/VntGame.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIAction.h"
 #include "ui/VntCursor.h"
 #include "video/TkVideo.h"
@@ -50,12 +50,12 @@ int CurrentCursor() {
 }
 
 BOOL IsShiftDown() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     return pWorld != nullptr && pWorld->m_bShiftDown;
 }
 
 BOOL IsCtrlDown() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     return pWorld != nullptr && pWorld->m_bCtrlDown;
 }
 

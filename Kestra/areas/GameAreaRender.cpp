@@ -21,8 +21,9 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 #include "objects/Spawn.h"
-#include "screens/VntScreenLoad.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenLoadDoor.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/Variable.h"
 #include "video/TkVidMode.h"
 
@@ -39,15 +40,15 @@ const LONG TRANSITION_ACTIVATION = 5;
 const int RENDER_PICTURE = 2;
 
 BOOL IsWorldPaused() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     return pWorld != nullptr && pWorld->m_bPaused;
 }
 
 // A saved game brings its areas' creatures with it: the enter section must
 // not add to them.
 BOOL IsSavedGameLoading() {
-    const CScreenLoad* pLoad = g_pKestraTalvik != nullptr
-                                   ? static_cast<CScreenLoad*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_LOAD))
+    const CScreenLoadDoor* pLoad =
+        g_pKestraTalvik != nullptr ? dynamic_cast<CScreenLoadDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_LOAD))
                                    : nullptr;
     return pLoad != nullptr && pLoad->m_bLoadInProgress;
 }

@@ -129,7 +129,7 @@ BOOL CGameArea::IsDeactivated(CGameObject* pObject) const {
 BOOL CGameArea::IsActive(CGameObject* pObject, BOOL bAllThree) const {
     CGameSprite* pSprite = AsSprite(pObject);
     if (pSprite == nullptr) return TRUE;
-    return pSprite->m_bActiveBySchedule && pSprite->m_bActive2 && (!bAllThree || pSprite->m_bActive3);
+    return pSprite->m_bActiveBySchedule && pSprite->m_bActive && (!bAllThree || pSprite->m_bPresenceAllowed);
 }
 
 BOOL CGameArea::IsSelectable(CGameObject* pObject) const {

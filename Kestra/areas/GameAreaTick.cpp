@@ -18,8 +18,8 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 #include "objects/Spawn.h"
-#include "screens/VntScreen.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
 #include "ui/VntCursor.h"
 #include "video/TkVideo.h"
 
@@ -50,18 +50,18 @@ void ShowCursor(int nCursor) {
 
 BOOL IsWorldScreenActive() {
     return g_pKestraTalvik != nullptr && g_pKestraTalvik->GetScreenWorld() != nullptr &&
-           g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->GetScreenWorld();
+           g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD);
 }
 
 BOOL IsActiveScreen(int nScreen) {
-    return g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pScreens[nScreen] != nullptr &&
-           g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->m_pScreens[nScreen];
+    return g_pKestraTalvik != nullptr && g_pKestraTalvik->GetScreen(nScreen) != nullptr &&
+           g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->GetScreen(nScreen);
 }
 
 // A screen that owns the sound while it is up (a movie).
 BOOL IsMovieShowing() {
     if (g_pKestraTalvik == nullptr) return FALSE;
-    CKestraScreen* pScreen = static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen());
+    CKestraScreenDoor* pScreen = static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen());
     return pScreen != nullptr && pScreen->SuppressesAreaMusic();
 }
 
@@ -488,7 +488,7 @@ BOOL CGameArea::CanSaveGame(LONG& strRef) {
 
 void CGameArea::DebugDump(const CString& sTitle, BYTE bEchoToScreen) {
     if (!bEchoToScreen || g_pKestraTalvik == nullptr) return;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld == nullptr) return;
     auto line = [pWorld](const CString& s) { pWorld->DisplayText(CString(), s, -1, FALSE); };
     auto flag = [](BOOL b) { return b ? "TRUE" : "FALSE"; };

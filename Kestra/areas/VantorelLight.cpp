@@ -17,7 +17,8 @@
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "net/TkNetwork.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
 #include "video/TkVidFont.h"
 #include "video/TkVidMode.h"
 #include "video/TkVidPrim3d.h"
@@ -107,8 +108,8 @@ namespace {
 // switches the light after the movie, or the host's word does on a client).
 BOOL StartTwilightMovie(const char* szMovie, BOOL bAllowMovie) {
     if (!bAllowMovie || g_pKestraTalvik == nullptr) return FALSE;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
-    if (pWorld == nullptr || g_pKestraTalvik->GetActiveScreen() != pWorld) return FALSE;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    if (pWorld == nullptr || g_pKestraTalvik->GetActiveScreen() != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) return FALSE;
     pWorld->PlayMovie(CResRef(szMovie), FALSE);
     return TRUE;
 }

@@ -39,6 +39,15 @@ RECT ViewRect(CGameArea* pArea) {
 
 LONG RandBelow(LONG n) { return n > 0 ? WinRand() % n : 0; }
 
+const char* KindName(WORD nType) { return nType == CWeather::TYPE_SNOW ? "snow" : "rain"; }
+
+// An area being read has no name yet: the name comes once it is built.
+CString AreaName(CGameArea* pArea) {
+    if (pArea == nullptr) return CString("no area");
+    const CString sName = pArea->m_resRef.GetResRefString();
+    return sName.IsEmpty() ? CString("the area being read") : sName;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -308,6 +317,7 @@ void CWeather::StartWeather(CGameArea* pArea, DWORD nTime, WORD nType) {
     TellPlayers();
     TellView(pArea, 0);
     m_nLastUpdate = nTime;
+    PlatformLog("Weather: %s starts in %s", KindName(nType), static_cast<LPCSTR>(AreaName(pArea)));
 }
 
 void CWeather::TellPlayers() {
@@ -317,6 +327,9 @@ void CWeather::TellPlayers() {
 }
 
 void CWeather::EndWeather(CGameArea* pArea, DWORD nTime) {
+    if (m_nWeatherType != TYPE_NONE) {
+        PlatformLog("Weather: %s ends in %s", KindName(m_nWeatherType), static_cast<LPCSTR>(AreaName(pArea)));
+    }
     m_cRain.Clear();
     m_cSnow.Clear();
     m_rgbTint = CVantorel::RGB_WHITE;
@@ -423,6 +436,11 @@ void CWeather::UpdateRain(BOOL bSnow) {
             }
             break;
     }
+    if (bChanged) {
+        PlatformLog("Weather: %s in %s at strength %u, %s, %d %s falling", KindName(m_nWeatherType),
+                    static_cast<LPCSTR>(AreaName(pArea)), m_nPhase, m_bRising ? "rising" : "easing",
+                    cStorm.GetActive(), bSnow ? "flakes" : "drops");
+    }
     if (bChanged || m_nPhase == 0) TellView(pArea, m_nPhase == 0 ? 0 : m_nLightning);
     m_nLastUpdate = nNow;
 }
@@ -513,6 +531,12 @@ void CWeather::RestartPhase(CGameArea* pArea, DWORD nNow) {
     m_nLastUpdate = nNow;
     m_bChanged = 0;
     TellView(pArea, 0);
+    if (m_nLoggedType == m_nWeatherType && m_nLoggedPhase == m_nPhase) return;
+    m_nLoggedType = m_nWeatherType;
+    m_nLoggedPhase = m_nPhase;
+    PlatformLog("Weather: %s in %s goes on at strength %u, %s, %d %s falling", KindName(m_nWeatherType),
+                static_cast<LPCSTR>(AreaName(pArea)), m_nPhase, m_bRising ? "rising" : "easing", cStorm.GetActive(),
+                m_nWeatherType == TYPE_SNOW ? "flakes" : "drops");
 }
 
 void CWeather::ApplyWeatherBits(CGameArea* pArea) {

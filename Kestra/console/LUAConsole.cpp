@@ -17,8 +17,7 @@
 #include "objects/NewCreature.h"
 #include "projectiles/VisualEffect.h"
 #include "res/TkResTypes.h"
-#include "screens/VntScreenWorld.h"
-#include "screens/WorldConsole.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIAction.h"
 #include "script/Variable.h"
 #include "script/VariableHash.h"
@@ -42,7 +41,7 @@ constexpr LONG SEARCH_SQUARE_HEIGHT = 12;
 constexpr LONG CONSOLE_EFFECT_SPEED = 6;
 constexpr LONG CONSOLE_EFFECT_VALUE3 = 300;
 
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
+CScreenWorldDoor* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
 
 struct SSpellTable {
     const char* szPrefix;
@@ -61,7 +60,7 @@ const SSpellTable MAGE_SPELLS = {
 }  // namespace
 
 void CLUAConsole::DisplayText(const CString& sText) {
-    if (CScreenWorld* pWorld = World()) pWorld->DisplayText(CString(), sText, -1, FALSE);
+    if (CScreenWorldDoor* pWorld = World()) pWorld->DisplayText(CString(), sText, -1, FALSE);
 }
 
 BOOL CLUAConsole::MayChangeGame() {
@@ -115,7 +114,7 @@ void CLUAConsole::MoveToArea(const CString& sArea) {
 }
 
 void CLUAConsole::EnableCheatKeys(int nValue) {
-    if (CScreenWorld* pWorld = World()) pWorld->m_bCheatKeys = nValue != 0 ? nValue : 0;
+    if (CScreenWorldDoor* pWorld = World()) pWorld->m_bCheatKeys = nValue != 0 ? nValue : 0;
 }
 
 void CLUAConsole::SetCurrentXP(LONG nXP) {
@@ -133,7 +132,7 @@ void CLUAConsole::SetCurrentXP(LONG nXP) {
 }
 
 void CLUAConsole::CreateEngine(int nScreen) {
-    if (CScreenWorld* pWorld = World()) SelectConsoleScreen(*pWorld, nScreen);
+    if (CScreenWorldDoor* pWorld = World()) SelectConsoleScreen(*pWorld, nScreen);
 }
 
 void CLUAConsole::StartStore(const char* szStore) {
@@ -144,7 +143,7 @@ void CLUAConsole::StartStore(const char* szStore) {
     // customer, the store has no keeper.
     CAIObjectType cCustomer;
     cCustomer.m_nInstance = Game()->SelectProtagonist();
-    if (CScreenWorld* pWorld = World()) pWorld->StartStore(CAIObjectType(), cCustomer, CResRef(sStore), TRUE);
+    if (CScreenWorldDoor* pWorld = World()) pWorld->StartStore(CAIObjectType(), cCustomer, CResRef(sStore), TRUE);
 }
 
 void CLUAConsole::CreateCreature(const CString& sName) {
@@ -180,7 +179,7 @@ void CLUAConsole::CreateItem(const CString& sName, SHORT nUsage1, SHORT nUsage2,
 }
 
 void CLUAConsole::SetWeather(char nType) {
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     CVntGame* pGame = Game();
     if (pWorld == nullptr || pWorld->m_pWeather == nullptr || pGame == nullptr) return;
     // The weather itself keeps a session's weather the host's.

@@ -27,7 +27,8 @@
 #include "objects/GameObjectArray.h"
 #include "objects/MoveList.h"
 #include "res/TkResHandle.h"
-#include "screens/VntScreenStore.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenStoreDoor.h"
 
 LONG CGameSprite::s_nInStore = 0;
 
@@ -189,7 +190,7 @@ void CGameSprite::Initialize(WORD nFacing) {
     m_nActionState = 0;
     m_nPendingFrontMoves = m_nPendingBackMoves = 0;
     m_posDest = {-1, -1};
-    m_nOrderHold = 0;
+    m_nOrderScriptDelay = 0;
     for (LONG& n : m_anAIWords) n = 0;
     m_pActionObject = nullptr;
     m_pActionResource = nullptr;
@@ -199,7 +200,7 @@ void CGameSprite::Initialize(WORD nFacing) {
     m_anAICounters[4] = -2;
     m_bGroupOrder = FALSE;
     m_bEvaluateEffects = FALSE;
-    for (LONG& n : m_anEffectWords) n = 0;
+    m_clearColorEffectsRequested = m_restoreColorsRequested = m_rebuildAnimationRequested = FALSE;
     m_bRemovePending = FALSE;
     m_marker2.Hold(0);
     m_targetId = CGameObjectArray::INVALID_INDEX;
@@ -208,7 +209,7 @@ void CGameSprite::Initialize(WORD nFacing) {
     m_currentItemAbility = 0;
     m_dialog = CResRef();
     m_secondDialog = CResRef();
-    m_nKeyByte = 0;
+    m_bNoIdleSequence = 0;
     m_nAttackWord = 0;
     m_bInStore = 0;
     for (BYTE& n : m_animationSoundFlags) n = 0;
@@ -217,22 +218,22 @@ void CGameSprite::Initialize(WORD nFacing) {
     m_nLastHitPoints = 0x7FFF;
     m_bMoraleBroken = FALSE;
     m_bClearActionsOnLeave = TRUE;
-    m_nTalkWait = 0;
+    m_nFaceTicks = 0;
     m_talkerId = CGameObjectArray::INVALID_INDEX;
     m_nSpeechCountdown = 0;
     m_nPortraitRefresh = 0;
     m_bLocalControl = TRUE;
     m_bJustSelected = FALSE;
-    m_bAIStatusA = FALSE;
+    m_bFrenzy = FALSE;
     m_nBattleCryCountdown = 0;
     m_nConHPBonus = 0;
     m_bConHPBonusNew = TRUE;
     for (LONG& n : m_anActionWords) n = 0;
     m_regenerationTime = m_fatigueTime = GameTime();
     m_bLevelUpPending = FALSE;
-    m_bTalkWaitAllowed = 1;
+    m_bCanTalk = 1;
     m_nMessageByte = 0;
-    m_bAIStatusB = FALSE;
+    m_bOverrideActive = FALSE;
     m_soundSet = CResRef();
     memset(m_soundSetValues, 0, sizeof(m_soundSetValues));
     m_nActionBarRestore = 0;
@@ -240,9 +241,8 @@ void CGameSprite::Initialize(WORD nFacing) {
     for (LONG& n : m_reputationIds) n = CGameObjectArray::INVALID_INDEX;
     m_expansionFlags = 0;
     for (LONG& n : m_anFeedbackWords) n = 0;
-    m_anAIState[0] = m_anAIState[1] = 0;
-    m_anAIState2[0] = 1;
-    m_anAIState2[1] = 0;
+    m_nEffectPassesPending = 0;
+    m_bEffectPassIdle = 1;
     m_bDeleteOnRemove = TRUE;
     m_bLoading = FALSE;
     m_nProjectileFlush = 0;
@@ -270,8 +270,8 @@ void CGameSprite::Initialize(WORD nFacing) {
     // Presence by the hour of the game's clock.
     const DWORD nHour = ((GameTime() % TICKS_PER_DAY) / TICKS_PER_HOUR) & 0xFF;
     m_bActiveBySchedule = (m_schedule >> nHour) & 1;
-    m_bActive2 = TRUE;
-    m_bActive3 = TRUE;
+    m_bActive = TRUE;
+    m_bPresenceAllowed = TRUE;
 }
 
 CGameSprite::CGameSprite(const BYTE* pCreature, DWORD creatureSize, WORD nOrigin, DWORD nExpiry, WORD nWanderRange,
@@ -519,7 +519,7 @@ void CGameSprite::SetInStore(BYTE bInStore, BYTE bLeaveScreen) {
     if (m_bInStore && !bInStore) {
         s_nInStore--;
         if (bLeaveScreen && IsControlledHere() && g_pKestraTalvik != nullptr) {
-            auto* pStore = static_cast<CScreenStore*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE));
+            auto* pStore = dynamic_cast<CScreenStoreDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE));
             if (pStore != nullptr && pStore->GetCustomerId() == m_id) pStore->LeaveToWorld();
         }
     }
@@ -548,7 +548,7 @@ constexpr DWORD STATE_LYING_IN_PLACE = 0x1;
 }  // namespace
 
 BOOL CGameSprite::IsOver(const POINT& pt) {
-    if (!m_bActiveBySchedule || !m_bActive2 || !m_bActive3 || !IsAlive() || GetDeactivated() != 0) return FALSE;
+    if (!m_bActiveBySchedule || !m_bActive || !m_bPresenceAllowed || !IsAlive() || GetDeactivated() != 0) return FALSE;
     if (m_typeAI.m_nEA > EA_ALLY_CUTOFF && m_bInvisible && (m_derivedStats.m_generalState & STATE_INVISIBLE) != 0) {
         return FALSE;
     }

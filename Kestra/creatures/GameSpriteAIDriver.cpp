@@ -22,7 +22,7 @@
 #include "messages/MessageSprite.h"
 #include "messages/MessageSpriteState.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
 #include "messages/MessageHandler.h"
 
@@ -162,7 +162,7 @@ BOOL CGameSprite::CanAcceptOrders(BOOL bAnyController) {
     const BYTE nEA = GetAIType()->m_nEA;
     if ((nState & STATE_DEAD) != 0 || m_nOrdersLockTicks > 0 || nEA > EA_PARTY_LAST || m_bMoraleBroken) return FALSE;
     if ((nState & (STATE_FROZEN | STATE_STONE | 0x20 | 0x8 | STATE_PANIC)) != 0) return FALSE;
-    if ((nState & STATE_BERSERK) != 0 && m_bAIStatusA) return FALSE;
+    if ((nState & STATE_BERSERK) != 0 && m_bFrenzy) return FALSE;
     if ((m_derivedStats.GetSecondFlagWord() & SECOND_FLAG_OUT_OF_CONTROL) != 0) return FALSE;
     if ((nState & STATE_HELPLESS) != 0) return FALSE;
     if ((nState & STATE_CHARMED_BY_OPCODE) != 0 && nEA != 7 && nEA != 5) return FALSE;
@@ -191,7 +191,7 @@ POINT MotionStep(const POINT& ptFrom, const POINT& ptTo, LONG nScale) {
 
 void CGameSprite::ProcessAI() {
     CVntGame* pGame = Game();
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     const BOOL bSession = SessionOpen();
     BYTE* pFlags = &BaseStat(CGAMESPRITE_BASESTATS_FLAGS);
 
@@ -201,7 +201,7 @@ void CGameSprite::ProcessAI() {
         pWorld->TogglePauseGame(FALSE, TRUE, 0);
     }
     // An order switches the creature's scripts back on.
-    if (m_nOrderHold > 0) pFlags[3] &= 0x7F;
+    if (m_nOrderScriptDelay > 0) pFlags[3] &= 0x7F;
     if (m_nEffectCooldown > 0) m_nEffectCooldown--;
     UpdateCutSceneSpeed(pGame);
     m_nRandom = WinRand() % 32767;
@@ -228,11 +228,11 @@ void CGameSprite::ProcessAI() {
     if (m_bLeaving || eitherIs({ACTION_LEAVE_OFF_SCREEN, ACTION_LEAVE_OFF_SCREEN_NOW}) ||
         eitherIs({ACTION_DIALOG_NOW, ACTION_DIALOG, ACTION_DIALOG_FORCED}) ||
         eitherIs({ACTION_MOVE_TO_OBJECT_FOLLOW, ACTION_MOVE_TO_OBJECT_FOLLOW2}) || !CanProcessScripts()) {
-        m_nTalkWait = 0;
+        m_nFaceTicks = 0;
     }
-    if (m_nTalkWait > 0 && !m_pendingTriggers.IsEmpty()) {
+    if (m_nFaceTicks > 0 && !m_pendingTriggers.IsEmpty()) {
         const SHORT nFirst = m_pendingTriggers.GetHead()->m_nId;
-        if (nFirst == TRIGGER_ATTACKED || nFirst == TRIGGER_HIT) m_nTalkWait = 0;
+        if (nFirst == TRIGGER_ATTACKED || nFirst == TRIGGER_HIT) m_nFaceTicks = 0;
     }
     if ((nState & STATE_REHIDE) != 0) RehideIfUnobserved();
 
@@ -275,13 +275,13 @@ void CGameSprite::ProcessAI() {
         ProcessPausedTick(bSession);
         return;
     }
-    if (!m_bActiveBySchedule || !m_bActive2 || !m_bActive3) {
+    if (!m_bActiveBySchedule || !m_bActive || !m_bPresenceAllowed) {
         ProcessAbsentTick(bSession);
         return;
     }
 
     m_nTicks++;
-    m_nOrderHold--;
+    m_nOrderScriptDelay--;
     m_nScriptDelay--;
     ProcessPresentTick(pGame);
     ProcessEffectsAndActions(bSession);
@@ -318,7 +318,7 @@ void CGameSprite::ChangeMoveScale(BYTE nScale) {
 // takes a step.
 void CGameSprite::ProcessPausedTick(BOOL bSession) {
     const BOOL bScriptsOn = (GetBaseFlags() & FLAG_SCRIPTS_SWITCHED_OFF) == 0;
-    if (!m_bInterruptPending || !bScriptsOn || (m_nOrderHold <= 0 && m_nScriptDelay <= 0)) {
+    if (!m_bInterruptPending || !bScriptsOn || (m_nOrderScriptDelay <= 0 && m_nScriptDelay <= 0)) {
         UpdateOrderMarkers(m_currAction, m_actionQueue.GetHeadPosition());
     } else if (!m_actionQueue.IsEmpty()) {
         POSITION pos = m_actionQueue.GetHeadPosition();
@@ -351,7 +351,7 @@ void CGameSprite::ProcessPresentTick(CVntGame* pGame) {
     const DWORD nState = m_derivedStats.m_generalState;
     if (FacingPauseHolds() && (nState & STATE_HELPLESS) == 0) {
         if (m_bMoraleBroken) RecoverMorale();
-        m_nTalkWait--;
+        m_nFaceTicks--;
         if (!IsOneOf(m_nSequence, {SEQ_READY, SEQ_SLEEP, SEQ_LIE, SEQ_DEAD})) {
             Post(new CMessageSetSequence(m_id, m_id, SEQ_READY));
         }
@@ -384,14 +384,14 @@ void CGameSprite::ProcessPresentTick(CVntGame* pGame) {
     }
     UpdateEnemyInSight();
     UpdateModalState();
-    if (m_nOrderHold > 0 || m_nScriptDelay > 0) ClearTriggers();
+    if (m_nOrderScriptDelay > 0 || m_nScriptDelay > 0) ClearTriggers();
     RunScriptPassIfDue();
     if (IsIdle() && !m_actionQueue.IsEmpty()) TakeNextAction();
     (void)pGame;
 }
 
 BOOL CGameSprite::FacingPauseHolds() {
-    return m_nTalkWait > 0 && GetAIType()->m_nEA < EA_ENEMY_FIRST && m_bTalkWaitAllowed != 0 &&
+    return m_nFaceTicks > 0 && GetAIType()->m_nEA < EA_ENEMY_FIRST && m_bCanTalk != 0 &&
            m_derivedStats.m_bIgnoreDialogPause == 0;
 }
 
@@ -411,7 +411,7 @@ void CGameSprite::BreakMorale(LONG nRoll) {
         pState[0] |= BASE_STATE_PANIC;
     } else {
         FeedBack(FEEDBACK_MORALE_BERSERK, 0, 0, 0, -1, 0);
-        m_bAIStatusA = TRUE;
+        m_bFrenzy = TRUE;
         cAction = FormB(ACTION_ATTACK_WILDLY);
     }
     // The walk goes on: a creature that runs away keeps its legs.
@@ -448,7 +448,7 @@ BOOL CGameSprite::ApplyForcedStates() {
     };
     auto targetEA = [this]() { return m_currAction.m_target.m_nEA; };
     BOOL bForced = TRUE;
-    if ((nState & STATE_BERSERK) != 0 && m_bAIStatusA) {
+    if ((nState & STATE_BERSERK) != 0 && m_bFrenzy) {
         UpdateEnemyInSight();
         if (nAction != ACTION_ATTACK && nAction != ACTION_ATTACK_WILDLY) insert(FormB(ACTION_ATTACK_WILDLY));
     } else if ((nState & STATE_CONFUSED) != 0) {
@@ -482,13 +482,13 @@ BOOL CGameSprite::ApplyForcedStates() {
         bForced = FALSE;
     }
     if (!bForced) return EndForcedState();
-    m_bAIStatusB = TRUE;
+    m_bOverrideActive = TRUE;
     return TRUE;
 }
 
 BOOL CGameSprite::EndForcedState() {
-    if (!m_bAIStatusB) return FALSE;
-    m_bAIStatusB = FALSE;
+    if (!m_bOverrideActive) return FALSE;
+    m_bOverrideActive = FALSE;
     if (!IsIdle()) {
         ClearActions(FALSE);
         FreeCurrentPath();
@@ -500,7 +500,7 @@ BOOL CGameSprite::EndForcedState() {
 
 void CGameSprite::RunScriptPassIfDue() {
     const DWORD nId = static_cast<DWORD>(m_id);
-    if (m_nTicks % PERIOD_SCRIPTS != nId % PERIOD_SCRIPTS || m_nOrderHold > 0 || m_nScriptDelay > 0) return;
+    if (m_nTicks % PERIOD_SCRIPTS != nId % PERIOD_SCRIPTS || m_nOrderScriptDelay > 0 || m_nScriptDelay > 0) return;
     const BOOL bAlive = IsAlive();
     if (!bAlive && !m_bDeadScriptPass) return;
     m_bDeadScriptPass = TRUE;
@@ -515,7 +515,7 @@ void CGameSprite::RunScriptPassIfDue() {
     } else {
         m_nSkippedPasses++;
     }
-    m_nOrderHold = 0;
+    m_nOrderScriptDelay = 0;
     m_nScriptDelay = 0;
 }
 
@@ -597,7 +597,7 @@ void CGameSprite::ProcessActionStep(BOOL bIdleSequence) {
     // A creature at work, that the player could have ordered, keeps the
     // party from sounding bored.
     if (CanAcceptOrders(FALSE) && m_currAction.m_nId != 0) {
-        if (CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr) {
+        if (CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr) {
             pWorld->m_nIdleTicks = 0;
             pWorld->m_bIdleArmed = FALSE;
         }
@@ -623,7 +623,7 @@ void CGameSprite::ProcessActionStep(BOOL bIdleSequence) {
         m_nActionTicks++;
     }
 
-    if (bIdleSequence && m_nKeyByte == 0 && m_nIdleTicks > IDLE_TICKS_BEFORE_SEQUENCE &&
+    if (bIdleSequence && m_bNoIdleSequence == 0 && m_nIdleTicks > IDLE_TICKS_BEFORE_SEQUENCE &&
         !IsOneOf(m_nSequence, {SEQ_IDLE, SEQ_DEAD, SEQ_SLEEP, SEQ_LIE, SEQ_DIE})) {
         if (m_pPath == nullptr && GetVertListType() != LIST_TEXT) {
             Post(new CMessageSetSequence(m_id, m_id, SEQ_IDLE));

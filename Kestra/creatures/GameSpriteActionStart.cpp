@@ -11,8 +11,8 @@
 #include "game/VntGame.h"
 #include "messages/MessageSpriteState.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreen.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
 #include "messages/MessageHandler.h"
 
@@ -65,9 +65,9 @@ BOOL IsNoDecode(SHORT nId) {
 
 void CGameSprite::CloseOwnContainerPanel() {
     CVntGame* pGame = Game();
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pGame == nullptr || pWorld == nullptr || pGame->m_idContainerOpener != m_id ||
-        pWorld->GetBottomPanelId() != static_cast<LONG>(CScreenWorld::PANEL_CONTAINER)) {
+        pWorld->GetBottomPanelId() != static_cast<LONG>(CScreenWorldDoor::PANEL_CONTAINER)) {
         return;
     }
     pWorld->CloseContainerPanel();
@@ -95,8 +95,8 @@ void CGameSprite::SetCurrAction(const CAIAction& cAction) {
             if (pGame != nullptr) {
                 CVntButtonArray& cBar = pGame->m_cButtonArray;
                 cBar.m_nSelectedType = CVntButtonArray::BUTTON_NONE;
-                CKestraScreen* pScreen = g_pKestraTalvik != nullptr
-                                             ? static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen())
+                CKestraScreenDoor* pScreen = g_pKestraTalvik != nullptr
+                                             ? static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen())
                                              : nullptr;
                 const int nPortrait = pGame->GetCharacterPortraitNum(m_id);
                 if (pScreen != nullptr && nPortrait != -1 && pScreen->GetSelectedCharacter() == nPortrait &&
@@ -154,7 +154,7 @@ void CGameSprite::SetCurrAction(const CAIAction& cAction) {
             m_nSequence != SEQ_LIE && m_nSequence != SEQ_WALK) {
             SetSequence(SEQ_READY);
         }
-        if (m_nOrderHold > ORDER_JUST_GIVEN) m_marker.m_nDestinationFlash = MARKER_FLASH_TICKS;
+        if (m_nOrderScriptDelay > ORDER_JUST_GIVEN) m_marker.m_nDestinationFlash = MARKER_FLASH_TICKS;
     }
 }
 
@@ -176,7 +176,7 @@ void CGameSprite::SetTarget(CGameObject* pTarget) {
     if (pTarget != nullptr && pTarget->GetObjectType() == TYPE_SPRITE && bMarks) {
         CObjectMarker& cMarker = static_cast<CGameSprite*>(pTarget)->m_marker;
         cMarker.Hold(0);
-        if (m_nActionTicks == 0 && m_nOrderHold > ORDER_JUST_GIVEN) cMarker.m_nTargetFlash = MARKER_FLASH_TICKS;
+        if (m_nActionTicks == 0 && m_nOrderScriptDelay > ORDER_JUST_GIVEN) cMarker.m_nTargetFlash = MARKER_FLASH_TICKS;
     }
     m_targetId = nNew;
 }

@@ -22,7 +22,7 @@
 #include "messages/MessageSprite.h"
 #include "objects/GameTrigger.h"
 #include "objects/MoveList.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
 #include "script/VariableHash.h"
 

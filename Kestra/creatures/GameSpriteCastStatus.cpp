@@ -194,6 +194,11 @@ LONG CGameSprite::EvaluateStatusTrigger(const CAITrigger& cTrigger) {
             // The number comes from a script: only the 24 kept values exist.
             if (n < 0 || n >= SAVED_VALUES) return 0;
             return Compare(nId, 0x4059, m_saveCharacterValues[n], cCopy.m_nParam2) ? 1 : 0;
+        case 0x4062:
+            // The partner of the last second dialog, found again where it
+            // stands now.
+            m_secondDialogPartner.Decode(this);
+            return m_secondDialogPartner.Matches(cCopy.m_object, FALSE, FALSE) ? 1 : 0;
         case 0x4063:
             return Test([this](CGameSprite* p) { return IsInWeaponReach(p); });
         case 0x406D:

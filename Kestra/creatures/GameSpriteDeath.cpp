@@ -134,7 +134,7 @@ void CGameSprite::SetStateColorRanges(BYTE nColor) {
     if (m_animation.m_animation == nullptr || !m_animation.UsesColorRanges()) return;
     // The next effect pass starts again from the base colours, and the
     // state's own colours follow from the list.
-    m_anEffectWords[1] = TRUE;
+    m_restoreColorsRequested = TRUE;
     for (BYTE nRange = 0; nRange < CGAMESPRITE_BASESTATS_COLOR_COUNT; nRange++) {
         CColorRange* pRange = new (std::nothrow) CColorRange{nRange, nColor};
         if (pRange != nullptr) m_derivedStats.m_cColorRanges.AddTail(pRange);

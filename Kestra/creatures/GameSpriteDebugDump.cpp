@@ -6,7 +6,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ const SWorn WORN_SLOTS[] = {{E::SLOT_ARMOR, "Armor"},         {E::SLOT_HELMET, "
 
 void CGameSprite::DebugDump(const CString& sMessage, BOOL bEchoToScreen) {
     if (!bEchoToScreen || g_pKestraTalvik == nullptr) return;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld == nullptr) return;
     std::vector<CString> aLines;
     CString s;

@@ -21,9 +21,10 @@
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageParty.h"
+#include "messages/MessageDialog.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSpriteState.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -75,17 +76,6 @@ LONG CellDistance(const POINT& a, const POINT& b) {
     return nX > nY ? nX : nY;
 }
 
-// Each partner keeps the other where the talked-to event would record it:
-// a reply's actions run before that event is processed, and LastGreeter
-// must already name the partner then.
-void RememberPartners(CGameSprite& cSelf, CGameSprite& cPartner) {
-    const int nSlot = CMessageSetLastObject::GetLastObjectIndex(TRIGGER_TALKED_TO);
-    CAIObjectType* pMine = cSelf.GetLastObject(nSlot);
-    CAIObjectType* pTheirs = cPartner.GetLastObject(nSlot);
-    if (pMine != nullptr) *pMine = *cPartner.GetAIType();
-    if (pTheirs != nullptr) *pTheirs = *cSelf.GetAIType();
-}
-
 // Both may speak and the creature's state lets it start a conversation.
 BOOL MayStartDialogWith(CGameSprite& cSelf, CGameSprite* pPartner) {
     return pPartner != nullptr && cSelf.CanPlayVoice(FALSE) && pPartner->CanPlayVoice(FALSE) &&
@@ -104,7 +94,7 @@ BOOL MayTalkTo(CGameSprite& cSelf, CGameSprite* pPartner) {
     if (!cSelf.CanPlayVoice(FALSE) || !pPartner->CanPlayVoice(FALSE) || pPartner->m_bMoraleBroken) return FALSE;
     const DWORD nState = pPartner->m_derivedStats.m_generalState;
     if ((nState & STATE_NO_TALK) != 0) return FALSE;
-    return cSelf.m_bAIStatusA == 0 || (nState & STATE_FRENZY_NO_TALK) == 0;
+    return cSelf.m_bFrenzy == 0 || (nState & STATE_FRENZY_NO_TALK) == 0;
 }
 
 void EndConcealmentToTalk(CGameSprite& cSelf) {
@@ -119,7 +109,7 @@ void EndConcealmentToTalk(CGameSprite& cSelf) {
 // each partner told of the other.
 SHORT StartConversation(CGameSprite& cSelf, CGameSprite* pFirst, CGameSprite* pOwner, BOOL bCheckHostile,
                         CGameSprite& cPartner, BOOL bSecond) {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld == nullptr) return CGameAIBase::ACTION_ERROR;
     const LONG nId = cSelf.GetId();
     if (g_pKestraTalvik->cNetwork.GetSessionOpen()) {
@@ -179,7 +169,10 @@ SHORT CGameSprite::BeginDialog(CGameSprite* pFirst, CGameSprite* pOwner, BOOL bC
     return StartConversation(*this, pFirst, pOwner, bCheckHostile, *pPartner, FALSE);
 }
 
-void CGameSprite::RememberDialogPartner(CGameSprite* pPartner) { RememberPartners(*this, *pPartner); }
+// Each partner keeps the other where the talked-to event would record it:
+// a reply's actions run before that event is processed, and LastGreeter
+// must already name the partner then.
+void CGameSprite::RememberDialogPartner(CGameSprite* pPartner) { CMessageLoadDialog::RememberPartners(*this, *pPartner); }
 
 SHORT CGameSprite::StartDialog(CGameSprite* pPartner) {
     if (!MayStartDialogWith(*this, pPartner)) return ACTION_ERROR;
@@ -219,7 +212,7 @@ SHORT CreatureActionBodies::StartDialogNow(CGameSprite& cActor, CGameObject* pTa
     CGameSprite* pPartner = AsCreature(pTarget);
     if (!MayStartDialogWith(cActor, pPartner)) return CGameAIBase::ACTION_ERROR;
     if (cActor.m_currAction.m_nId != ACTION_START_DIALOG_OWN) cActor.m_dialog = CResRef(cActor.m_currAction.m_sParam1);
-    RememberPartners(cActor, *pPartner);
+    CMessageLoadDialog::RememberPartners(cActor, *pPartner);
     if (cActor.m_nActionTicks == 0) cActor.PlayVoiceToTarget(&cActor);
     return StartConversation(cActor, pPartner, &cActor, FALSE, *pPartner, FALSE);
 }
@@ -228,7 +221,7 @@ SHORT CreatureActionBodies::StartSecondDialog(CGameSprite& cActor, CGameObject* 
     CGameSprite* pPartner = AsCreature(pTarget);
     if (pPartner == nullptr) return CGameAIBase::ACTION_ERROR;
     cActor.m_secondDialogPartner = *pPartner->GetAIType();
-    RememberPartners(cActor, *pPartner);
+    CMessageLoadDialog::RememberPartners(cActor, *pPartner);
     return StartConversation(cActor, pPartner, &cActor, FALSE, *pPartner, TRUE);
 }
 

@@ -20,7 +20,7 @@
 #include "messages/MessageSprite.h"
 #include "messages/MessageSpriteState.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
 #include "messages/MessageHandler.h"
 
@@ -375,7 +375,7 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             SetPostDialog();
             break;
         case 179:
-            m_bTalkWaitAllowed = static_cast<BYTE>(m_currAction.m_nParam1 & 0xFF);
+            m_bCanTalk = static_cast<BYTE>(m_currAction.m_nParam1 & 0xFF);
             break;
         case 182: {
             // Seconds from data: wide, and kept within what the count holds.

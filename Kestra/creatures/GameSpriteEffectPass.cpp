@@ -21,7 +21,8 @@
 #include "messages/MessageSpriteLists.h"
 #include "messages/MessageSpriteLook.h"
 #include "messages/MessageSpriteState.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
 #include "messages/MessageHandler.h"
 
@@ -192,8 +193,8 @@ BOOL CGameSprite::IsEffectDue() { return m_timedEffects.AnyDue() || m_equippedEf
 
 LONG CGameSprite::ProcessEffectList() {
     if (SessionOpen() && !IsControlledHere()) return 0;
-    LONG& bIdle = m_anAIState2[0];
-    SHORT& nPending = m_anAIState[0];
+    LONG& bIdle = m_bEffectPassIdle;
+    SHORT& nPending = m_nEffectPassesPending;
     if (!bIdle) {
         nPending++;
         return 1;
@@ -273,7 +274,7 @@ LONG CGameSprite::RunSecondOfEffects() {
     // A member's portrait shows what the second changed, in the world
     // screen's portrait panel or the main panel of any other screen.
     if (bPartyMember && g_pKestraTalvik != nullptr) {
-        const BOOL bWorld = g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->GetScreenWorld();
+        const BOOL bWorld = g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD);
         pGame->UpdatePortrait(pGame->GetCharacterPortraitNum(m_id), bWorld ? PORTRAIT_PANEL : MAIN_PANEL);
     }
     return nResult;
@@ -300,18 +301,17 @@ LONG CGameSprite::Reevaluate(BOOL bPartyMember, DWORD nWeight, DWORD nAllowance)
     const DWORD nOldState = m_derivedStats.m_generalState;
     if (bAnimated) m_animation.ResetMoveScale();
 
-    // m_anEffectWords: the colour effects, the colour ranges and the shape
-    // changed; the shape word is set by the effects that change the shape.
-    const BOOL bEffectsChanged = m_anEffectWords[0] != 0;
-    const BOOL bShapeChanged = m_anEffectWords[2] != 0;
-    if (bAnimated && m_anEffectWords[1] != 0) {
+    // What the effects asked of this evaluation since the last one.
+    const BOOL bEffectsChanged = m_clearColorEffectsRequested != 0;
+    const BOOL bShapeChanged = m_rebuildAnimationRequested != 0;
+    if (bAnimated && m_restoreColorsRequested != 0) {
         const BYTE* pColors = GetColorRangeValues();
         for (BYTE i = 0; i < CGAMESPRITE_BASESTATS_COLOR_COUNT; i++) m_animation.SetColorRange(i, pColors[i]);
     }
     if (bAnimated && bEffectsChanged) m_animation.ClearColorEffectsAll();
     if (bAnimated && bShapeChanged) RebuildShape(*this);
     if (bEffectsChanged || bShapeChanged) Post(new CMessageResetColors(m_id, m_id));
-    for (LONG& n : m_anEffectWords) n = 0;
+    m_clearColorEffectsRequested = m_restoreColorsRequested = m_rebuildAnimationRequested = FALSE;
 
     m_portraitIcons.RemoveAll();
     if (pGame != nullptr) pGame->UpdatePortrait(pGame->GetCharacterPortraitNum(m_id), PORTRAIT_PANEL);

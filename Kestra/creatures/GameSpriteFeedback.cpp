@@ -10,8 +10,8 @@
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageDoor.h"
-#include "screens/VntScreen.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
 #include "messages/MessageHandler.h"
 
@@ -242,9 +242,9 @@ void CGameSprite::FeedBack(WORD nFeedbackId, SHORT nValue1, SHORT nValue2, SHORT
             break;
         case ROUTE_DIRECT: {
             if (g_pKestraTalvik == nullptr) return;
-            CKestraScreen* pActive = static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen());
+            CKestraScreenDoor* pActive = static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen());
             if (pActive != nullptr && pActive == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CREATE_CHAR)) return;
-            CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+            CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
             if (pWorld != nullptr) pWorld->DisplayTextColored(GetName(), sText, nNameColor, TEXT_COLOR, -1, FALSE);
             if (pActive != nullptr && pActive != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHARACTER)) {
                 pActive->PlayGuiSound(CResRef(SOUND_ABILITY));

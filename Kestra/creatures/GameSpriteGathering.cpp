@@ -7,7 +7,7 @@
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
 
 BOOL CGameSprite::IsWithinGatherReach(const POINT& ptTo, const POINT& pt, long long nLimit) {
@@ -19,7 +19,7 @@ BOOL CGameSprite::IsWithinGatherReach(const POINT& ptTo, const POINT& pt, long l
 }
 
 void CGameSprite::ShowGatherText(const CString& sText) {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld != nullptr) pWorld->DisplayText(CString(), sText, -1, FALSE);
 }
 

@@ -5,6 +5,7 @@
 // is lost: an item that cannot be dropped goes back to the creature, and an
 // item no member has room for stays where it was.
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "KestraTalvik.h"
@@ -19,7 +20,7 @@
 #include "messages/MessageSetInventory.h"
 #include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreen.h"
+#include "screens/KestraScreenDoor.h"
 #include "script/AIObjectAccess.h"
 
 namespace {
@@ -35,6 +36,25 @@ constexpr SHORT FEEDBACK_ITEM_RECEIVED = 3;
 constexpr const char* MIN_HIT_POINT_ITEMS[] = {"REG1HP2", "MIN1HP", "MINHPAM", "RINGTOM", "MINHPN9"};
 
 BOOL Droppable(const CItem* p) { return p != nullptr && (p->GetFlags() & ITEM_DROPPABLE) != 0; }
+
+constexpr int MAX_GIFTS_LOGGED = 200;
+
+// An item handed to a party member, for whoever follows a game through its
+// log (a slot of -1: out of a bag); a script that gives without end stops
+// being logged.
+void LogGiftToMember(CGameSprite& cGiver, const CItem& cItem, SHORT nSlot, CGameObject& cMember) {
+    static std::atomic<int> s_nLogged{0};
+    const int n = s_nLogged.fetch_add(1);
+    if (n < MAX_GIFTS_LOGGED) {
+        PlatformLog("Creature %s: gave %s from slot %d to party member %s", static_cast<LPCSTR>(cGiver.GetName()),
+                    static_cast<LPCSTR>(cItem.DescribeForLog()), nSlot,
+                    cMember.GetObjectType() == CGameObject::TYPE_SPRITE
+                        ? static_cast<LPCSTR>(static_cast<CGameSprite&>(cMember).GetName())
+                        : "");
+    } else if (n == MAX_GIFTS_LOGGED) {
+        PlatformLog("Gifts to party members: %d logged; later ones are not", MAX_GIFTS_LOGGED);
+    }
+}
 
 // An item back to the creature, as any item handed to it: into its
 // backpack, else at its feet.
@@ -171,8 +191,8 @@ SHORT CGameSprite::DropInventoryItem(BOOL bOnlyKept, const CString& sKeep) {
     CMessageSetInventory::PostFrom(this);
     for (CButtonData& cButton : m_quickWeapons) cButton = CButtonData();
     for (CButtonData& cButton : m_quickItems) cButton = CButtonData();
-    CKestraScreen* pScreen =
-        g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
+    CKestraScreenDoor* pScreen =
+        g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
     if (pScreen != nullptr) pScreen->OnInventoryChanged(m_id);
     return ACTION_DONE;
 }
@@ -226,9 +246,15 @@ SHORT CreatureActionBodies::GiveItemToTarget(CGameSprite& cActor, CGameObject* p
         pItem = cActor.TakeItemFromBags(sName);
     }
     if (pItem == nullptr) return CGameAIBase::ACTION_ERROR;
-    if (pGame->GetCharacterPortraitNum(pTarget->GetId()) != -1) pGame->DisplayFeedback(FEEDBACK_ITEM_RECEIVED, 0, 1);
+    const BOOL bToMember = pGame->GetCharacterPortraitNum(pTarget->GetId()) != -1;
+    if (bToMember) {
+        pGame->DisplayFeedback(FEEDBACK_ITEM_RECEIVED, 0, 1);
+        LogGiftToMember(cActor, *pItem, nSlot, *pTarget);
+    }
     MessagePosting::Post(new CMessageAddItem(*pItem, cActor.GetId(), pTarget->GetId()));
     pGame->AddDisposableItem(pItem);
+    // The other machines' copies of the giver must not keep what it gave.
+    if (nSlot != -1) CMessageSetInventory::PostFrom(&cActor);
     return CGameAIBase::ACTION_DONE;
 }
 

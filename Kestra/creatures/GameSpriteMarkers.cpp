@@ -14,8 +14,7 @@
 #include "game/GameAccess.h"
 #include "game/GameOptions.h"
 #include "game/VntGame.h"
-#include "screens/VntScreen.h"
-#include "screens/VntScreenMap.h"
+#include "screens/KestraScreenDoor.h"
 #include "video/TkVidFont.h"
 #include "video/TkVidMode.h"
 #include "video/TkVidPal.h"
@@ -45,8 +44,8 @@ constexpr DWORD RGB_HP_YELLOW = 0xFFFF;
 constexpr SHORT ICON_FIRST_SEQUENCE = 65;
 constexpr SHORT ICON_LEVEL_UP_SEQUENCE = 254;
 
-CKestraScreen* ActiveScreen() {
-    return g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
+CKestraScreenDoor* ActiveScreen() {
+    return g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
 }
 
 LONG UpdateCount() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->m_nUpdateTicks.load() : 0; }
@@ -137,7 +136,7 @@ void CGameSprite::RenderMarker(CVidMode* pVidMode, INT nSurface) {
 }
 
 DWORD CGameSprite::GetMarkerColor() {
-    CKestraScreen* pScreen = ActiveScreen();
+    CKestraScreenDoor* pScreen = ActiveScreen();
     CVntGame* pGame = Game();
     const int nPortrait = pGame != nullptr ? pGame->GetCharacterPortraitNum(m_id) : -1;
     const BOOL bViewed = pScreen != nullptr && nPortrait != -1 && nPortrait == pScreen->GetSelectedCharacter();
@@ -151,7 +150,7 @@ DWORD CGameSprite::GetMarkerColor() {
         case 30:
             if ((m_derivedStats.GetSecondFlagWord() & SECOND_FLAG_OUT_OF_CONTROL) != 0) {
                 rgb = CObjectMarker::RGB_OUT_OF_CONTROL;
-            } else if (IsControlledHere() && !m_bAIStatusB) {
+            } else if (IsControlledHere() && !m_bOverrideActive) {
                 rgb = bViewed ? CObjectMarker::RGB_SELECTED : CObjectMarker::RGB_OWN;
             } else {
                 rgb = bViewed ? CObjectMarker::RGB_OTHER_PLAYER_VIEWED : CObjectMarker::RGB_OTHER_PLAYER;
@@ -264,13 +263,13 @@ void CGameSprite::RenderPortraitOverlay(CVidMode* pVidMode, const POINT& ptAt, B
         rgbFrame = GetMarkerColor();
         bFramed = TRUE;
     } else {
-        CKestraScreen* pScreen = ActiveScreen();
+        CKestraScreenDoor* pScreen = ActiveScreen();
         CVntGame* pGame = Game();
         const int nPortrait = pGame != nullptr ? pGame->GetCharacterPortraitNum(m_id) : -1;
         const BOOL bViewed = pScreen != nullptr && nPortrait != -1 && nPortrait == pScreen->GetSelectedCharacter();
         if (bViewed) {
-            rgbFrame = IsControlledHere() && !m_bAIStatusB ? CObjectMarker::RGB_SELECTED
-                                                           : CObjectMarker::RGB_OTHER_PLAYER_VIEWED;
+            rgbFrame = IsControlledHere() && !m_bOverrideActive ? CObjectMarker::RGB_SELECTED
+                                                                : CObjectMarker::RGB_OTHER_PLAYER_VIEWED;
             bFramed = TRUE;
         }
     }

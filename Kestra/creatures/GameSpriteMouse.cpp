@@ -10,7 +10,7 @@
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIAction.h"
 #include "ui/VntCursor.h"
 
@@ -72,7 +72,7 @@ BOOL InIdList(CPtrList& l, LONG nId) {
 }
 
 BOOL ModifierHeld() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     return pWorld != nullptr && (pWorld->m_bCtrlDown || pWorld->m_bShiftDown);
 }
 

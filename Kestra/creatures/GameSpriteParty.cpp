@@ -19,8 +19,8 @@
 #include "messages/MessageSpriteValues.h"
 #include "messages/MultiplayerSettings.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreen.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
 #include "script/AIScript.h"
 #include "script/AITrigger.h"
@@ -237,9 +237,9 @@ SHORT CGameSprite::LeaveParty() {
     // A screen over the world (the inventory, the record) whose selection
     // matches the creature's portrait as it now stands selects the
     // protagonist's.
-    CKestraScreen* pScreen =
-        g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
-    if (pScreen != nullptr && pScreen != g_pKestraTalvik->GetScreenWorld() &&
+    CKestraScreenDoor* pScreen =
+        g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
+    if (pScreen != nullptr && pScreen != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD) &&
         pScreen->GetSelectedCharacter() == pGame->GetCharacterPortraitNum(m_id)) {
         pScreen->SelectCharacter(pGame->GetCharacterPortraitNum(nProtagonist));
     }

@@ -24,7 +24,8 @@
 #include "creatures/GameSpriteWalk.h"
 #include "game/VntGame.h"
 #include "messages/MessageSprite.h"
-#include "screens/VntScreen.h"
+#include "messages/PathCells.h"
+#include "screens/KestraScreenDoor.h"
 #include "messages/MessageHandler.h"
 
 namespace {
@@ -299,6 +300,10 @@ void CGameSprite::FollowPath() {
         if (m_nPathStep >= m_nPath) {
             EndPath();
             if (m_nDirectionAfterWalk >= 0) {
+                const POINT cHere = PathCells::CellOfPoint(m_pos);
+                if (PathCells::CellDistance(cHere, PathCells::CellOfPoint(m_posAfterWalk)) >= 2) {
+                    JumpToPoint(m_posAfterWalk.x, m_posAfterWalk.y, FALSE);
+                }
                 SetDirection(m_nDirectionAfterWalk);
                 m_nDirectionAfterWalk = -1;
             }

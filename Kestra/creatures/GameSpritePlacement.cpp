@@ -31,7 +31,7 @@ using MessagePosting::Post;
 
 // ---- The marks ----
 
-BOOL CGameSprite::IsPresent() const { return m_bActiveBySchedule && m_bActive2 && m_bActive3; }
+BOOL CGameSprite::IsPresent() const { return m_bActiveBySchedule && m_bActive && m_bPresenceAllowed; }
 
 BOOL CGameSprite::IsPartyMember() const {
     CVntGame* pGame = WalkGame();

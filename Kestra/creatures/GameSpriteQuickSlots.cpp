@@ -116,7 +116,7 @@ BOOL CGameSprite::BeginButtonTargeting() {
 
 void CGameSprite::QueuePlayerOrder(const CAIAction& cAction) {
     ClearActions(0);
-    m_nOrderHold = ORDER_HOLD;
+    m_nOrderScriptDelay = ORDER_HOLD;
     m_orderTargetId = -1;
     InsertAction(cAction);
     m_bPlayerOrder = TRUE;

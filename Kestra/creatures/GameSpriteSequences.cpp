@@ -182,7 +182,7 @@ SHORT CGameSprite::SelectWeaponAbilityAction() {
 
 SHORT CGameSprite::AttackWildly() {
     m_currAction.m_nParam1--;
-    if (!m_bAIStatusA || m_currAction.m_nParam1 <= 0) return ACTION_DONE;
+    if (!m_bFrenzy || m_currAction.m_nParam1 <= 0) return ACTION_DONE;
     const CAIAction cAgain = m_currAction;
     auto attackAt = [this, &cAgain](LONG nFound) {
         InsertAction(cAgain);

@@ -8,7 +8,8 @@
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIScript.h"
 #include "video/TkVidMode.h"
 
@@ -79,9 +80,9 @@ void CGameSprite::SetAutoPauseInfo(LONG nReason) {
         !ListHolds(pGame->m_lstFamiliars, m_id)) {
         return;
     }
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld == nullptr) return;
-    if (!CKestraMessage::GetSessionOpen() && g_pKestraTalvik->GetActiveScreen() != pWorld) return;
+    if (!CKestraMessage::GetSessionOpen() && g_pKestraTalvik->GetActiveScreen() != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) return;
     LONG nStrRef = PAUSE_TEXT_OTHER;
     for (const SPauseText& c : PAUSE_TEXTS) {
         if (c.nReason == nReason) nStrRef = c.nStrRef;

@@ -19,7 +19,7 @@ namespace {
 
 constexpr BYTE MODAL_NONE = 0;
 constexpr BYTE MODAL_HIDING = 3;
-constexpr SHORT MODAL_COOLDOWN = 90;
+constexpr LONG MODAL_COOLDOWN = 90;
 constexpr BYTE BUTTON_HIDDEN = 11;
 constexpr WORD FEEDBACK_HIDE_FAILED = 13;
 constexpr WORD FEEDBACK_HIDDEN = 17;
@@ -61,7 +61,7 @@ void CGameSprite::SetModalState(BYTE nState) {
     m_nModalState = nState;
     CVntGame* pGame = CAIObjectAccess::Game();
     if (nState == MODAL_NONE) {
-        m_nModalCooldown = MODAL_COOLDOWN;
+        m_nActionBarRestore = MODAL_COOLDOWN;
         if (pGame == nullptr) return;
         pGame->m_cButtonArray.m_nSelectedType = CVntButtonArray::BUTTON_NONE;
         if (!IsBarOwner()) return;

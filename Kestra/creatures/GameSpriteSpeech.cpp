@@ -4,7 +4,7 @@
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
 #include "strings/TkTlkTable.h"
 
@@ -93,6 +93,6 @@ void CGameSprite::DisplaySpeech(LONG nNameRef, LONG nTextRef, DWORD nNameColor, 
         cTlk.Fetch(static_cast<DWORD>(nNameRef), cName);
         sName = cName.szText;
     }
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld != nullptr) pWorld->DisplayTextColored(sName, cText.szText, nNameColor, nTextColor, -1, FALSE);
 }

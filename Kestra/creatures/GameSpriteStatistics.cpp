@@ -10,7 +10,7 @@
 #include "messages/MessageDoor.h"
 #include "messages/MessageHandler.h"
 #include "res/TkResRef.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
 
 namespace {
@@ -108,7 +108,7 @@ SHORT CreatureActionBodies::OpenStore(CGameSprite& cActor, CGameObject* pTarget)
     }
     CVntGame* pGame = CAIObjectAccess::Game();
     if (pGame == nullptr) return CGameAIBase::ACTION_ERROR;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     const CResRef cStore(cActor.m_currAction.m_sParam1);
     // In a session the one who trades is the party's speaker, whoever the
     // script named.

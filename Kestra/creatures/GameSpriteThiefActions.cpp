@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "base/TkUtil.h"
@@ -26,7 +27,7 @@
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameTrigger.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
 
 namespace {
@@ -210,6 +211,11 @@ SHORT CGameSprite::PickPocket(CGameSprite* pTarget) {
     CAIAction cGive(ACTION_GIVE_ITEM, cThief, 0, 0, 0);
     cGive.SetString1(cTheirs.m_items[nSlot]->GetResRef().GetResRefString());
     Post(new CMessageInsertAction(cGive, pTarget->GetId(), m_id));
+    if (bMember) {
+        PlatformLog("Party member %s picked the pocket of %s: %s from slot %d", static_cast<LPCSTR>(GetName()),
+                    static_cast<LPCSTR>(pTarget->GetName()),
+                    static_cast<LPCSTR>(cTheirs.m_items[nSlot]->DescribeForLog()), nSlot);
+    }
     FeedBack(FEEDBACK_PICKPOCKET_DONE, 0, 0, 0, -1, 0);
     return ACTION_DONE;
 }
@@ -419,7 +425,7 @@ SHORT CGameSprite::OpenContainer() {
     } else {
         pGame->m_idContainer = nId;
         pGame->m_idContainerOpener = m_id;
-        if (CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr) {
+        if (CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr) {
             pWorld->OpenContainerPanel();
         }
     }

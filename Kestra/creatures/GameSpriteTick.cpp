@@ -19,7 +19,7 @@
 #include "objects/GameMarkerList.h"
 #include "objects/GameObjectArray.h"
 #include "rules/DerivedStats.h"
-#include "screens/VntScreen.h"
+#include "screens/KestraScreenDoor.h"
 #include "script/AITrigger.h"
 
 namespace {
@@ -325,7 +325,7 @@ BOOL CGameSprite::UpdateTimedBookkeeping(DWORD nTime) {
 void CGameSprite::RestoreActionBar() {
     CVntGame* pGame = WalkGame();
     if (pGame == nullptr || g_pKestraTalvik == nullptr) return;
-    CKestraScreen* pScreen = static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen());
+    CKestraScreenDoor* pScreen = static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen());
     const int nPortrait = pGame->GetCharacterPortraitNum(m_id);
     if (pScreen == nullptr || nPortrait == -1 || pScreen->GetSelectedCharacter() != nPortrait) return;
     CVntButtonArray& cBar = pGame->m_cButtonArray;
@@ -514,7 +514,7 @@ void CGameSprite::CheckSeenByParty() {
 }
 
 BOOL CGameSprite::WaitsForTalker() const {
-    return m_nTalkWait > 0 && m_typeAI.m_nEA < EA_TALK_WAIT && m_bTalkWaitAllowed;
+    return m_nFaceTicks > 0 && m_typeAI.m_nEA < EA_TALK_WAIT && m_bCanTalk;
 }
 
 // The present sequence's step: the frame advances and the sequence ends

@@ -216,7 +216,7 @@ BOOL CGameSprite::CompressTime(DWORD deltaTime) {
     const POINT ptCell = {m_pos.x / 16, m_pos.y / 12};
     const BOOL bOnGrid = m_pos.x >= 0 && m_pos.y >= 0 && ptCell.x < 320 && ptCell.y < 320;
     const BYTE nSize = m_animation.m_animation != nullptr ? m_animation.GetPersonalSpace() : 3;
-    if (m_pArea != nullptr && m_bActiveBySchedule && m_bActive2 && m_bActive3 && !bScheduled) {
+    if (m_pArea != nullptr && m_bActiveBySchedule && m_bActive && m_bPresenceAllowed && !bScheduled) {
         m_bActiveBySchedule = FALSE;
         if (bMarked) {
             if (m_pArea->m_pObjectMarker != nullptr) m_pArea->m_pObjectMarker->RemoveId(m_id);

@@ -28,7 +28,7 @@
 #include "messages/MultiplayerSettings.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameTrigger.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
 #include "script/VariableHash.h"
 
@@ -117,7 +117,7 @@ SHORT CGameSprite::UseTravelRegion() {
                              CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting();
         if (bClient) {
             g_pKestraTalvik->GetKestraMessage()->SendEndGameRequest();
-        } else if (CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr) {
+        } else if (CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr) {
             g_bAlternateEnding = 1;
             pWorld->EndGame(FALSE);
         }

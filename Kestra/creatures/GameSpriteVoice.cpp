@@ -12,7 +12,7 @@
 #include "game/VntGame.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageParty.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "strings/TkTlkTable.h"
 
 namespace {
@@ -65,7 +65,7 @@ SHORT CGameSprite::GetVoiceCount(SHORT nFirst, SHORT nCount) const {
 }
 
 BOOL CGameSprite::CanPlayVoice(BOOL bAllowDead) {
-    if (!m_bActiveBySchedule || !m_bActive2 || !m_bActive3) return FALSE;
+    if (!m_bActiveBySchedule || !m_bActive || !m_bPresenceAllowed) return FALSE;
     CVntGame* pGame = Game();
     if (pGame != nullptr && pGame->m_bCutScene) return TRUE;
     if (GetDeactivated() == 1) return FALSE;
@@ -78,7 +78,7 @@ BOOL CGameSprite::CanPlayVoice(BOOL bAllowDead) {
     if (pGame != nullptr && pGame->m_nExclusiveActorCountdown > 0 && pGame->m_nExclusiveActorId != m_id) {
         return FALSE;
     }
-    if (m_bTalkWaitAllowed == 0) return FALSE;
+    if (m_bCanTalk == 0) return FALSE;
     return (nState & 0x2000) == 0;
 }
 
@@ -143,10 +143,10 @@ void CGameSprite::PlayVoiceToTarget(CGameSprite* pTarget) {
 // that a crowd of foes does not shout all at once.
 BOOL CGameSprite::TakeBattleCryTurn() {
     CVntGame* pGame = Game();
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld != nullptr && (pGame == nullptr || pGame->GetCharacterPortraitNum(GetId()) < 0)) {
         if (pWorld->m_nVoiceCooldown > 0) return FALSE;
-        pWorld->m_nVoiceCooldown = CScreenWorld::FOE_CRY_TICKS;
+        pWorld->m_nVoiceCooldown = CScreenWorldDoor::FOE_CRY_TICKS;
     }
     if ((pGame != nullptr && pGame->m_cOptions.m_nAttackSounds == 0) || m_nBattleCryCountdown > 0) return FALSE;
     m_nBattleCryCountdown = BATTLE_CRY_TICKS;
@@ -261,7 +261,7 @@ void CGameSprite::PlayVoice(BYTE nKind, BOOL bShowText, BOOL bSetSpeechTime, BOO
     }
     const BOOL bSubtitles = pGame == nullptr || pGame->m_cOptions.m_bSubtitles;
     if (!cLine.szText.IsEmpty() && bShowText && bSubtitles) {
-        if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) {
+        if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) {
             pWorld->DisplayTextColored(m_sName, cLine.szText, GetNameColor(), GetNameColor(), -1, FALSE);
         }
     }

@@ -4,7 +4,7 @@
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "strings/TkTlkTable.h"
 
 namespace {
@@ -40,7 +40,7 @@ void CGameSprite::PlayVoiceByIndex(LONG nEntry) {
         if (bPlayed) SetSpeechTime(cLine.cSound);
     }
     if (!cLine.szText.IsEmpty() && bShow) {
-        if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) {
+        if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) {
             pWorld->DisplayTextColored(m_sName, cLine.szText, GetNameColor(),
                                        bPartyCharacter ? COLOR_PARTY_TEXT : COLOR_OTHER_TEXT, -1, FALSE);
         }

@@ -9,7 +9,7 @@
 #include "creatures/Item.h"
 #include "game/VntGame.h"
 #include "rules/RuleTables.h"
-#include "screens/VntScreen.h"
+#include "screens/KestraScreenDoor.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ void CGameSprite::ApplyHandWeaponModifiers(CItem* pItem, BOOL bOffHand) {
 
         const BOOL bWarrior = HasClass(m_typeAI, CRULETABLES_RANGER) || HasClass(m_typeAI, CRULETABLES_PALADIN) ||
                               HasClass(m_typeAI, CRULETABLES_FIGHTER);
-        const BOOL bBuilt = g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->m_pScreens[KESTRA_SCREEN_CREATE_CHAR];
+        const BOOL bBuilt = g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CREATE_CHAR);
         if (p < 0) {
             t -= p;
         } else if (p == 0 && (pGame->GetCharacterPortraitNum(m_id) != -1 || bBuilt)) {

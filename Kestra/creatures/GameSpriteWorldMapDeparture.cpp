@@ -20,8 +20,9 @@
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreenWorld.h"
-#include "screens/VntScreenWorldMap.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
+#include "screens/ScreenWorldMapDoor.h"
 #include "script/AIObjectAccess.h"
 
 namespace {
@@ -145,15 +146,14 @@ SHORT CGameSprite::LeaveForWorldMap() {
         }
         pMessages->SendWorldMapScreenState(1, g_pKestraTalvik->cNetwork.GetLocalPlayerID(), nEdge);
     }
-    CScreenWorldMap* pWorldMap =
-        g_pKestraTalvik != nullptr
-            ? static_cast<CScreenWorldMap*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD_MAP))
-            : nullptr;
+    CKestraScreenDoor* pScreen =
+        g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD_MAP) : nullptr;
+    auto* pWorldMap = dynamic_cast<CScreenWorldMapDoor*>(pScreen);
     if (pWorldMap == nullptr) {
         PlatformLog("The world map screen is missing; the party stays");
         return ACTION_ERROR;
     }
-    pWorldMap->StartWorldMap(CScreenWorldMap::MODE_TRAVEL, nEdge, TRUE);
-    pWorldMap->SelectScreen(pWorldMap);
+    pWorldMap->StartWorldMap(CScreenWorldMapDoor::MODE_TRAVEL, nEdge, TRUE);
+    pScreen->SelectScreen(pScreen);
     return ACTION_DONE;
 }

@@ -8,7 +8,7 @@
 #include "dialog/GameDialog.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "video/TkVidMode.h"
 
 namespace {
@@ -62,7 +62,7 @@ BYTE CObjectMarker::GetLevel() {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return 5;
     if (pGame->m_bCutScene) return 1;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld != nullptr && pWorld->m_bPaused) return 5;
     const LONG n = pGame->m_cOptions.m_nGuiFeedbackLevel;
     return n >= 1 && n <= 5 ? static_cast<BYTE>(n) : 5;
@@ -110,13 +110,13 @@ void CObjectMarker::Update(CGameSprite* pSprite) {
         const BYTE nEA = pSprite->m_liveType.m_nEA;
         const DWORD nState = pSprite->m_derivedStats.m_generalState;
         BOOL bOutOfControl = (pSprite->m_derivedStats.GetSecondFlagWord() & SECOND_FLAG_OUT_OF_CONTROL) != 0 ||
-                             (nState & STATE_PANIC) != 0 || ((nState & STATE_BERSERK) != 0 && pSprite->m_bAIStatusA);
+                             (nState & STATE_PANIC) != 0 || ((nState & STATE_BERSERK) != 0 && pSprite->m_bFrenzy);
         if (nEA <= EA_PARTY_LAST || nEA == EA_FAMILIAR) {
             if (bOutOfControl) {
                 m_rgbColor = RGB_OUT_OF_CONTROL;
             } else if (pSprite->m_bSelected) {
                 m_rgbColor = RGB_SELECTED;
-            } else if (pSprite->IsControlledHere() && !pSprite->m_bAIStatusB) {
+            } else if (pSprite->IsControlledHere() && !pSprite->m_bOverrideActive) {
                 CVidMode* pMode = g_pKestraTalvik->GetCurrentVideoMode();
                 const LONG nLower = pMode != nullptr ? 7 * pMode->m_nBrightness : 0;
                 const LONG nGreen = std::max<LONG>(0, static_cast<LONG>(Channel(RGB_OWN, 1)) - nLower);

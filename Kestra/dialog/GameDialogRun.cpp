@@ -17,7 +17,9 @@
 #include "messages/MessageDialog.h"
 #include "messages/MessageHandler.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreenWorld.h"
+#include "script/AIObjectAccess.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -37,10 +39,15 @@ const char UNDERSTUDY[] = "DIALOGEK";
 constexpr SHORT SEQ_READY = 7;
 // The mixer channel of dialog voices.
 constexpr int CHANNEL_DIALOG = 6;
+// The notice over the view that a conversation took it elsewhere.
+constexpr LONG STRREF_DIALOG_NOTICE = 10467;
+constexpr LONG DIALOG_NOTICE_MS = 1000;
+// The panel of the continue control.
+constexpr DWORD PANEL_CONTINUE = 9;
 // Ticks of a session between two steps of the idle countdown.
 constexpr LONG IDLE_SESSION_TICKS = 10;
 
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
+CScreenWorldDoor* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
 
 using MessagePosting::Post;
 
@@ -52,46 +59,49 @@ WORD InputMode() {
 }
 
 BOOL LocalControl() {
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     return pWorld != nullptr && pWorld->m_bDialogIsLocal;
 }
 
 DWORD ReplyColor() { return LocalControl() ? CGameDialog::COLOR_REPLY_LOCAL : CGameDialog::COLOR_REPLY_REMOTE; }
 
-CString Fetch(LONG strRef) {
-    STR_RES cRes;
-    if (g_pKestraTalvik == nullptr || !g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(strRef), cRes)) {
-        return CString();
-    }
-    return cRes.szText;
-}
-
 // The text, with its voice started on the dialog channel of the area.
-CString FetchVoiced(LONG strRef, CGameArea* pArea) {
-    STR_RES cRes;
-    if (g_pKestraTalvik == nullptr || !g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(strRef), cRes)) {
-        return CString();
-    }
-    if (!cRes.cSound.m_resWave.GetResRef().IsEmpty()) {
-        if (!cRes.cSound.IsLooping()) cRes.cSound.SetKeepPlayingOnDestroy(TRUE);
-        cRes.cSound.SetChannel(CHANNEL_DIALOG, pArea);
-        cRes.cSound.Play(FALSE);
-    }
-    return cRes.szText;
-}
+CString FetchVoiced(LONG strRef, CGameArea* pArea) { return FetchVoicedString(strRef, CHANNEL_DIALOG, pArea); }
 
 void* Line(const CString& sLabel, const CString& sText, DWORD rgbLabel, DWORD rgbText, LONG nMarker, BOOL bFlag) {
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     return pWorld != nullptr ? pWorld->DisplayTextColored(sLabel, sText, rgbLabel, rgbText, nMarker, bFlag) : nullptr;
 }
 
 // The continue control follows the input mode: only a player who leads
 // the conversation may press it.
-void ShowContinueControl(CScreenWorld* pWorld, LONG nReply) {
+void ShowContinueControl(CScreenWorldDoor* pWorld, LONG nReply) {
     if (pWorld == nullptr) return;
     pWorld->m_nDialogDefaultReply = static_cast<SHORT>(nReply);
     pWorld->m_bDialogReplyLocked = FALSE;
     pWorld->EnableContinueControl(InputMode() == CGameDialog::INPUT_MODE_LOCAL);
+}
+
+// The new speaker and the protagonist name each other at once, so that the
+// first replies of the new file find LastGreeter before the message that
+// loads it has run. pHeld is the current speaker, held by the caller.
+void RememberPartners(CGameSprite* pHeld, LONG idSpeaker, LONG idProtagonist) {
+    if (idSpeaker == CGameObjectArray::INVALID_INDEX || idProtagonist == CGameObjectArray::INVALID_INDEX ||
+        idSpeaker == idProtagonist || idProtagonist == pHeld->GetId()) {
+        return;
+    }
+    const BOOL bHeld = idSpeaker == pHeld->GetId();
+    CGameObject* pSpeaker = bHeld ? pHeld : CAIObjectAccess::Deny(idSpeaker);
+    if (pSpeaker == nullptr) return;
+    if (CGameObject* pProtagonist = CAIObjectAccess::Deny(idProtagonist)) {
+        if (pSpeaker->GetObjectType() == CGameObject::TYPE_SPRITE &&
+            pProtagonist->GetObjectType() == CGameObject::TYPE_SPRITE) {
+            CMessageLoadDialog::RememberPartners(*static_cast<CGameSprite*>(pSpeaker),
+                                                 *static_cast<CGameSprite*>(pProtagonist));
+        }
+        CAIObjectAccess::ReleaseDeny(idProtagonist);
+    }
+    if (!bHeld) CAIObjectAccess::ReleaseDeny(idSpeaker);
 }
 
 }  // namespace
@@ -99,7 +109,7 @@ void ShowContinueControl(CScreenWorld* pWorld, LONG nReply) {
 // ---- Starting, switching, entering ----
 
 BOOL CGameDialog::StartDialog(CGameSprite* pSpeaker) {
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld != nullptr) pWorld->DisableNumberKeyRepeat();
     for (int i = 0; i < m_aSortedEntries.GetSize(); i++) {
         CGameDialogEntry* pEntry = m_aSortedEntries[i];
@@ -146,7 +156,11 @@ BOOL CGameDialog::SetDialogSpeaker(const CResRef& cDialog, CGameSprite* pSpeaker
             pUnderstudy->SetResRef(CResRef(UNDERSTUDY));
             const POINT ptSpeaker = *pSpeaker->GetPos();
             POINT ptOpen = {ptSpeaker.x / CSearchBitmap::SQUARE_WIDTH, ptSpeaker.y / CSearchBitmap::SQUARE_HEIGHT};
-            pArea->m_cSearchBitmap.GetNearestOpenSquare(ptOpen, ptOpen.x, ptOpen.y, pUnderstudy->m_terrainTable, 1, -1);
+            // The square is the one the current speaker would take beside
+            // itself: its size and the ground it walks on.
+            const BYTE nSize = pSpeaker->m_animation.m_animation != nullptr ? pSpeaker->m_animation.GetPersonalSpace() : 1;
+            pArea->m_cSearchBitmap.GetNearestOpenSquare(ptOpen, ptOpen.x, ptOpen.y, pSpeaker->GetHearingTerrainTable(),
+                                                        nSize, -1);
             const POINT ptAt = {ptOpen.x * CSearchBitmap::SQUARE_WIDTH, ptOpen.y * CSearchBitmap::SQUARE_HEIGHT};
             pUnderstudy->EnterAreaAt(pArea, ptAt, 0);
             pUnderstudy->m_dialog = cDialog;
@@ -158,6 +172,7 @@ BOOL CGameDialog::SetDialogSpeaker(const CResRef& cDialog, CGameSprite* pSpeaker
         idSpeaker = idFound;
     }
     m_idSpeaker = idSpeaker;
+    RememberPartners(pSpeaker, m_idSpeaker, m_idProtagonist);
     if (pGame != nullptr) pGame->SetProtagonist(m_idProtagonist);
     if (NetworkGame() && g_pKestraTalvik->cNetwork.GetSessionHosting()) {
         Post(new CMessageSetProtagonist(m_idProtagonist, m_idProtagonist, m_idProtagonist));
@@ -195,7 +210,7 @@ LONG CGameDialogEntry::Enter(CGameSprite* pSpeaker, DWORD rgbProtagonistColor, B
 }
 
 void CGameDialogEntry::Display(CGameSprite* pSpeaker, DWORD rgbProtagonistColor) {
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     CVntGame* pGame = Game();
     m_bContinueShown = FALSE;
     m_bReplyTaken = FALSE;
@@ -205,17 +220,31 @@ void CGameDialogEntry::Display(CGameSprite* pSpeaker, DWORD rgbProtagonistColor)
     // The view turns to the speaker, into its area when another one shows.
     if (pGame != nullptr && pWorld != nullptr && pArea != nullptr) {
         CGameArea* pVisible = pGame->GetVisibleArea();
-        if (pVisible != pArea) {
+        const BOOL bAreaChanged = pVisible != pArea;
+        if (bAreaChanged) {
             if (pVisible != nullptr) pVisible->OnDeactivation();
             pGame->m_visibleArea = pArea->m_nAreaIndex;
             pArea->OnActivation();
         }
         const RECT& rView = pArea->m_cVantorel.m_rViewport;
-        const POINT ptSpeaker = *pSpeaker->GetPos();
+        POINT ptSpeaker = *pSpeaker->GetPos();
+        // The view centres on the speaker's body, not its feet.
+        if (pSpeaker->m_animation.m_animation != nullptr) {
+            RECT rFrame = {0, 0, 0, 0};
+            POINT ptCentre = {0, 0};
+            pSpeaker->m_animation.GetCurrentFrameRect(rFrame, ptCentre, pSpeaker->m_posZ);
+            ptSpeaker.y -= ptCentre.y / 2;
+        }
         const POINT ptTarget = {ptSpeaker.x - (rView.right - rView.left) / 2, ptSpeaker.y - (rView.bottom - rView.top) / 2};
         POINT ptView = {0, 0};
         pArea->m_cVantorel.GetViewPosition(ptView.x, ptView.y);
-        pWorld->ScrollViewTo(ptTarget.x, ptTarget.y, CGameDialog::GetViewSpeed(ptView, ptTarget));
+        const SHORT nSpeed = CGameDialog::GetViewSpeed(ptView, ptTarget);
+        pWorld->ScrollViewTo(ptTarget.x, ptTarget.y, nSpeed);
+        // In a session the players whose view was carried off to the
+        // speaker are told whose conversation it is.
+        if ((bAreaChanged || nSpeed == 0) && g_pKestraTalvik->cNetwork.GetSessionOpen()) {
+            pArea->m_cVantorel.ShowPicture(CResRef(), STRREF_DIALOG_NOTICE, DIALOG_NOTICE_MS);
+        }
     }
 
     if (pWorld != nullptr) pWorld->m_bDialogReplyLocked = TRUE;
@@ -309,14 +338,14 @@ CGameDialogLink* CGameDialogReply::Execute(CGameSprite* pSpeaker) {
         CVntGame* pGame = Game();
         if (pGame != nullptr) pGame->m_cJournal.AddEntry(m_strJournalEntry, 0);
     }
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     if (m_pDisplayLine != nullptr && pWorld != nullptr) pWorld->SetTextLineMarker(m_pDisplayLine, -1);
     if ((m_dwFlags & CGAMEDIALOGREPLY_ENDS) != 0) return nullptr;
     return new CGameDialogLink{m_nextDialog, m_nNextEntryIndex};
 }
 
 void CGameDialogEntry::RemoveReplies(LONG nReply, DWORD rgbColor, const CString& sName) {
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     BOOL bRepeat = FALSE;
     for (int i = 0; i < GetSize(); i++) {
         CGameDialogReply* pReply = GetAt(i);
@@ -326,7 +355,7 @@ void CGameDialogEntry::RemoveReplies(LONG nReply, DWORD rgbColor, const CString&
         pReply->m_pDisplayLine = nullptr;
     }
     if (bRepeat && pWorld != nullptr) {
-        pWorld->DisplayTextColored(sName, Fetch(GetAt(static_cast<int>(nReply))->m_strText), rgbColor,
+        pWorld->DisplayTextColored(sName, FetchString(GetAt(static_cast<int>(nReply))->m_strText), rgbColor,
                                    CGameDialog::COLOR_CHOSEN, -1, FALSE);
         pWorld->DisplayText(CString(), CString(), -1, FALSE);
     }
@@ -335,7 +364,7 @@ void CGameDialogEntry::RemoveReplies(LONG nReply, DWORD rgbColor, const CString&
 // ---- The per-tick step ----
 
 void CGameDialog::AsynchronousUpdate() {
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     CVntGame* pGame = Game();
     if (pWorld == nullptr || pGame == nullptr) return;
     const WORD nMode = pGame->m_nInputMode;
@@ -421,15 +450,30 @@ void CGameDialog::EndDialog() {
         PlatformLog("Dialog %s: the conversation ends", static_cast<LPCSTR>(m_cName.GetResRefString()));
     }
     DismissUnderstudy();
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld != nullptr) pWorld->EnableNumberKeyRepeat();
     m_bStateShown = FALSE;
     m_nChosenReply = -1;
     m_bInProgress = 0;
 }
 
+void CGameDialog::OnReplyControlPassedHere() {
+    CScreenWorldDoor* pWorld = World();
+    CVntGame* pGame = Game();
+    if (pWorld == nullptr || pGame == nullptr || pGame->m_nInputMode != INPUT_MODE_REMOTE) return;
+    pWorld->m_bDialogIsLocal = 1;
+    pWorld->m_dialog.UpdateReplyColors();
+    pGame->m_nInputMode = INPUT_MODE_LOCAL;
+    pWorld->ShowPanel(PANEL_CONTINUE, TRUE);
+    CGameDialog& cDialog = pWorld->m_dialog;
+    const BOOL bContinue = cDialog.m_bStateShown && cDialog.m_nCurrentEntryIndex >= 0 &&
+                           cDialog.m_nCurrentEntryIndex < cDialog.m_aEntries.GetSize() &&
+                           cDialog.m_aEntries[cDialog.m_nCurrentEntryIndex]->m_bContinueShown;
+    pWorld->EnableContinueControl(bContinue);
+}
+
 void CGameDialog::UpdateReplyColors() {
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr || !m_bStateShown || m_nCurrentEntryIndex < 0 || m_nCurrentEntryIndex >= m_aEntries.GetSize()) {
         return;
     }

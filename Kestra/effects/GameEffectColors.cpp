@@ -87,7 +87,7 @@ void AddEffect(CGameSprite* pSprite, BYTE nKind, BYTE nRange, DWORD nColor, BYTE
 void SteadyEffect(CGameEffect& cEffect, CGameSprite* pSprite, BYTE nKind, SRanges cTable) {
     ShieldMoveParam(cEffect);
     const DWORD nColor = ColorOf(cEffect.m_effectAmount);
-    pSprite->m_anEffectWords[0] = TRUE;
+    pSprite->m_clearColorEffectsRequested = TRUE;
     if (cEffect.m_dwFlags == ALL_RANGES) {
         for (size_t i = 0; i < cTable.nCount; i++) AddEffect(pSprite, nKind, cTable.pRanges[i], nColor, 1);
     } else {
@@ -98,7 +98,7 @@ void SteadyEffect(CGameEffect& cEffect, CGameSprite* pSprite, BYTE nKind, SRange
 }  // namespace
 
 BOOL CGameEffectColorChange::ApplyEffect(CGameSprite* pSprite) {
-    pSprite->m_anEffectWords[1] = TRUE;
+    pSprite->m_restoreColorsRequested = TRUE;
     ShieldMoveParam(*this);
     const BYTE nValue = static_cast<BYTE>(m_effectAmount & 0xFF);
     if (m_dwFlags == ALL_RANGES) {
@@ -126,7 +126,7 @@ BOOL CGameEffectColorLightSolid::ApplyEffect(CGameSprite* pSprite) {
 
 BOOL CGameEffectColorGlowPulse::ApplyEffect(CGameSprite* pSprite) {
     const DWORD nColor = ColorOf(m_effectAmount);
-    pSprite->m_anEffectWords[0] = TRUE;
+    pSprite->m_clearColorEffectsRequested = TRUE;
     const LONG nWord = m_dwFlags & 0xFFFF;
     const BYTE nPeriod = static_cast<BYTE>((m_dwFlags >> 16) & 0xFF);
     if (nWord == ALL_RANGES) {
@@ -138,7 +138,7 @@ BOOL CGameEffectColorGlowPulse::ApplyEffect(CGameSprite* pSprite) {
 }
 
 BOOL CGameEffectSingleColorPulseAll::ApplyEffect(CGameSprite* pSprite) {
-    pSprite->m_anEffectWords[0] = TRUE;
+    pSprite->m_clearColorEffectsRequested = TRUE;
     CPersistentEffectColorFade* p = new CPersistentEffectColorFade();
     p->m_sourceId = -1;
     p->m_anBase[CPersistentEffectColorFade::RED] = static_cast<BYTE>((m_effectAmount >> 8) & 0xFF);

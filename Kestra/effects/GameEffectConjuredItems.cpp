@@ -125,7 +125,8 @@ BOOL CGameEffectCreateWeapon::ApplyEffect(CGameSprite* pSprite) {
 BOOL CGameEffectDestroyWeapon::ApplyEffect(CGameSprite* pSprite) {
     // The next evaluation clears the colour effects, restores the colours
     // and rebuilds the animation with what is still worn.
-    for (LONG& n : pSprite->m_anEffectWords) n = 1;
+    pSprite->m_clearColorEffectsRequested = pSprite->m_restoreColorsRequested = TRUE;
+    pSprite->m_rebuildAnimationRequested = TRUE;
     E& e = pSprite->m_equipment;
     const SHORT nSlot = FindItem(pSprite, m_res);
     if (nSlot != -1) {

@@ -174,7 +174,8 @@ BOOL CGameEffectDispelEffects::ApplyEffect(CGameSprite* pSprite) {
     delete pCreated;
     pCreated = nullptr;
     pSprite->EquipAll();
-    for (LONG& n : pSprite->m_anEffectWords) n = TRUE;
+    pSprite->m_clearColorEffectsRequested = pSprite->m_restoreColorsRequested = TRUE;
+    pSprite->m_rebuildAnimationRequested = TRUE;
     m_repass = TRUE;
     m_done = TRUE;
     return TRUE;

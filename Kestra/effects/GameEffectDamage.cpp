@@ -133,7 +133,7 @@ void AddAtOnce(CGameSprite* pSprite, CGameEffect* pEffect) {
 
 BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite) {
     m_done = TRUE;
-    pSprite->m_anEffectWords[0] = TRUE;
+    pSprite->m_clearColorEffectsRequested = TRUE;
     const DWORD nType = static_cast<DWORD>(m_dwFlags) & 0xFFFF0000;
     const DWORD nMode = static_cast<DWORD>(m_dwFlags) & 0xFFFF;
     CDerivedStats& cStats = pSprite->m_derivedStats;

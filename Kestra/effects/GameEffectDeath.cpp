@@ -25,7 +25,7 @@
 #include "objects/GameObjectArray.h"
 #include "projectiles/Particle.h"
 #include "rules/DerivedStats.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -186,7 +186,7 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
     pSprite->SetAutoPauseInfo(16);
     // Another member may say something about the loss.
     if (pGame != nullptr && pGame->GetCharacterPortraitNum(pSprite->GetId()) != -1 && g_pKestraTalvik != nullptr) {
-        if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) {
+        if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) {
             pWorld->QueuePartyReaction(CString(pSprite->m_scriptName,
                                                static_cast<int>(strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName)))));
         }
@@ -195,7 +195,7 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
     if (pGame != nullptr && pGame->m_nCharacters > 0 && !OtherMemberStands(pGame, pSprite->GetId())) {
         pGame->BeginPartyDeath();
     }
-    pSprite->m_anEffectWords[0] = TRUE;
+    pSprite->m_clearColorEffectsRequested = TRUE;
     const LONG nGore = EffectSupport::Gore();
     const LONG nSelf = pSprite->GetId();
     // An animation without a death cry of its own dies with a voice line.

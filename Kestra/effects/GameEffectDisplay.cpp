@@ -13,7 +13,8 @@
 #include "effects/QuorvelMisc.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
-#include "movies/KestraProjector.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/KestraProjectorDoor.h"
 #include "projectiles/Particle.h"
 #include "projectiles/Projectile.h"
 #include "projectiles/ProjectileFireball.h"
@@ -200,8 +201,7 @@ BOOL CGameEffectPlayMovie::ApplyEffect(CGameSprite* /*pSprite*/) {
         g_pKestraTalvik->cDimm.m_cKeyTable.FindKey(m_res, RESTYPE_MOVIE, TRUE) == nullptr) {
         return TRUE;
     }
-    CKestraProjector* pProjector =
-        static_cast<CKestraProjector*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_PROJECTOR));
+    auto* pProjector = dynamic_cast<CKestraProjectorDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_PROJECTOR));
     if (pProjector != nullptr) pProjector->PlayMovie(m_res.GetResRefString());
     return TRUE;
 }

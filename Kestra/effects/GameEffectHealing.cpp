@@ -14,7 +14,7 @@
 #include "effects/GameEffectClasses.h"
 #include "game/VntGame.h"
 #include "messages/MessageSpriteValues.h"
-#include "screens/VntScreen.h"
+#include "screens/KestraScreenDoor.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 #include "objects/GameObjectArray.h"
@@ -61,8 +61,8 @@ void RestoreColorRanges(CGameSprite* pSprite) {
 // The active screen's main panel redrawn, so that a raised member's place
 // in it shows the member alive.
 void InvalidateScreen() {
-    CKestraScreen* pScreen =
-        g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
+    CKestraScreenDoor* pScreen =
+        g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
     if (pScreen == nullptr) return;
     if (CUIPanel* pPanel = pScreen->GetManager()->GetPanel(1)) pPanel->InvalidateRect(nullptr);
 }
@@ -282,7 +282,7 @@ BOOL CGameEffectResurrect::ApplyEffect(CGameSprite* pSprite) {
         const BOOL bPartyMember = pGame != nullptr && pGame->GetCharacterPortraitNum(pSprite->GetId()) != -1;
         const BOOL bSameArea =
             cReviver.m_pArea == pSprite->m_pArea && !(cReviver.m_pArea == nullptr && bPartyMember);
-        pSprite->m_anEffectWords[0] = TRUE;
+        pSprite->m_clearColorEffectsRequested = TRUE;
         CGameAnimationType* pNew = CGameAnimationType::Create(nAnimation, pSprite->GetColorRangeValues(), 0);
         if (pNew != nullptr) pSprite->m_animation.SetAnimationType(pNew);
         RestoreColorRanges(pSprite);

@@ -59,7 +59,7 @@ BOOL CGameEffectStoneToFlesh::ApplyEffect(CGameSprite* pSprite) {
     if (CKestraMessage::GetSessionOpen() && pSprite->IsControlledHere()) {
         EffectSupport::Post(new CMessagePetrify(pSprite->GetId(), pSprite->GetId(), CMessagePetrify::SELECT_FLESH));
     }
-    pSprite->m_anEffectWords[0] = 1;
+    pSprite->m_clearColorEffectsRequested = 1;
     if (pSprite->m_animation.m_animation != nullptr) {
         for (BYTE i = 0; i < CGAMESPRITE_BASESTATS_COLOR_COUNT; i++) {
             pSprite->m_animation.SetColorRange(i, pSprite->BaseStat(CGAMESPRITE_BASESTATS_COLORS + i));

@@ -16,7 +16,7 @@
 #include "messages/MessageSpriteValues.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/Variable.h"
 #include "script/VariableHash.h"
 
@@ -77,7 +77,7 @@ BOOL CGameEffectTracking::ApplyEffect(CGameSprite* pSprite) {
     CGameArea* pShown = pGame->GetVisibleArea();
     const CResRef cArea = pShown != nullptr ? pShown->m_resRef : CResRef();
     const LONG nText = pGame->m_cRuleTables.GetTrackingText(*pSprite->GetAIType(), pSprite->m_derivedStats, cArea);
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld != nullptr) pWorld->DisplayText(pSprite->GetName(), EffectSupport::FetchText(nText), -1, 0);
     return TRUE;
 }

@@ -64,7 +64,7 @@ BOOL CGameEffectCastingGlow::ApplyEffect(CGameSprite* pSprite) {
 }
 
 BOOL CGameEffectColorFade::ApplyEffect(CGameSprite* pSprite) {
-    pSprite->m_anEffectWords[0] = TRUE;
+    pSprite->m_clearColorEffectsRequested = TRUE;
     CPersistentEffectColorFade* pFade = new CPersistentEffectColorFade();
     pFade->m_nMode = FADE_MODE_TINT;
     const DWORD nColor = static_cast<DWORD>(m_effectAmount);

@@ -4,6 +4,7 @@
 
 #include "WinRandom.h"
 #include "creatures/GameSprite.h"
+#include "effects/DamageTypes.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffect.h"
 #include "messages/MessageDoor.h"
@@ -13,8 +14,6 @@ namespace {
 
 constexpr int SOUND_CHANNEL = 14;
 constexpr SHORT SEQUENCE_DIE = 5;
-// The damage type that poison and disease deal.
-constexpr LONG DAMAGE_POISON = 0x200000;
 constexpr LONG TICKS_PER_SECOND = static_cast<LONG>(CGameEffect::TICKS_PER_SECOND);
 
 DWORD Grey(BYTE n) { return n + (static_cast<DWORD>(n) << 8) + (static_cast<DWORD>(n) << 16); }
@@ -120,9 +119,9 @@ CPersistentEffectDamageOverTime::CPersistentEffectDamageOverTime(WORD nType, DWO
 }
 
 CPersistentEffectPoison::CPersistentEffectPoison()
-    : CPersistentEffectDamageOverTime(TYPE, CGameEffect::OPCODE_DAMAGE, DAMAGE_POISON) {}
+    : CPersistentEffectDamageOverTime(TYPE, CGameEffect::OPCODE_DAMAGE, DamageTypes::TYPE_POISON) {}
 CPersistentEffectDisease::CPersistentEffectDisease()
-    : CPersistentEffectDamageOverTime(TYPE, CGameEffect::OPCODE_DAMAGE, DAMAGE_POISON) {}
+    : CPersistentEffectDamageOverTime(TYPE, CGameEffect::OPCODE_DAMAGE, DamageTypes::TYPE_POISON) {}
 CPersistentEffectRegeneration::CPersistentEffectRegeneration()
     : CPersistentEffectDamageOverTime(TYPE, CGameEffect::OPCODE_HEAL, 0) {}
 

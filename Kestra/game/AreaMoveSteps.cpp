@@ -12,7 +12,8 @@
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -20,25 +21,31 @@ constexpr LONG CELL_WIDTH = 16;
 constexpr LONG CELL_HEIGHT = 12;
 constexpr LONG STRREF_LOADING_TITLE = 9891;
 
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
+CScreenWorldDoor* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
 
 }  // namespace
 
 void CAreaMoveSteps::Begin(BOOL bStopSong) {
     if (g_pKestraTalvik == nullptr) return;
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     if (CKestraMessage::GetSessionOpen()) {
-        CKestraScreen* pActive = static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen());
-        CKestraScreen* pMap = static_cast<CKestraScreen*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MAP));
-        if (pWorld != nullptr && pActive != nullptr && pActive != pWorld &&
+        CKestraScreenDoor* pActive = static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen());
+        CKestraScreenDoor* pMap = static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MAP));
+        if (pWorld != nullptr && pActive != nullptr && pActive != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD) &&
             (pActive == pMap || CKestraMessage::GetSessionHosting())) {
-            pActive->SelectScreen(pWorld);
+            pActive->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
         }
     }
+    if (bStopSong) g_pKestraTalvik->cSoundMixer.StartSong(-1, 3);
+    SilenceAreaLeft();
+}
+
+void CAreaMoveSteps::SilenceAreaLeft() {
+    if (g_pKestraTalvik == nullptr) return;
     CSoundMixer& cMixer = g_pKestraTalvik->cSoundMixer;
-    if (bStopSong) cMixer.StartSong(-1, 3);
     cMixer.SetCurrentArea(nullptr);
     cMixer.RefreshVoices();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld != nullptr && pWorld->m_pWeather != nullptr) pWorld->m_pWeather->ResetWeather(TRUE);
 }
 
@@ -84,7 +91,7 @@ void CAreaMoveSteps::End(CVntGame* pGame, CGameArea* pSoundArea, BOOL bProgressS
     CSoundMixer& cMixer = g_pKestraTalvik->cSoundMixer;
     cMixer.SetCurrentArea(pSoundArea);
     cMixer.RefreshVoices();
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld != nullptr && pWorld->m_pWeather != nullptr) pWorld->m_pWeather->ResetWeather(FALSE);
 }
 
@@ -92,7 +99,7 @@ void CAreaMoveSteps::KeepAreaLeft(CVntGame* pGame, CGameArea* pFrom, CGameArea* 
                                   BOOL& bProgressShown) {
     if (bKept || pFrom == nullptr || pFrom == pDest) return;
     bKept = TRUE;
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr || !pWorld->NeedsWriteBack(pFrom)) return;
     if (!bProgressShown) {
         ShowProgress(pGame, PROGRESS_SHARE, pDest != nullptr ? pDest->m_resRef.GetResRefString() : CString());
@@ -125,7 +132,7 @@ BOOL CAreaMoveSteps::PlaceMovedCreature(CVntGame* pGame, CGameSprite* p, CGameAr
 void CAreaMoveSteps::FollowMovedCreature(CVntGame* pGame, CGameSprite* p, const CGameArea* pFrom, BOOL bUnselect) {
     CGameArea* pArea = p->m_pArea;
     if (pArea == nullptr) return;
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     RECT rView = pArea->m_cVantorel.m_rViewport;
     if (pGame->GetVisibleArea() != pArea) {
         if (pWorld != nullptr) {

@@ -10,7 +10,8 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "rules/RuleTables.h"
-#include "screens/VntScreenJournal.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenJournalDoor.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
@@ -52,14 +53,20 @@ CString FetchText(LONG strRef) {
 }
 
 // The journal screen when it is the active screen.
-CScreenJournal* ActiveJournalScreen() {
+CKestraScreenDoor* ActiveJournalScreen() {
     if (g_pKestraTalvik == nullptr) return nullptr;
-    CKestraScreen* pScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_JOURNAL);
+    CKestraScreenDoor* pScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_JOURNAL);
     if (pScreen == nullptr || static_cast<CTalvikScreen*>(pScreen) != g_pKestraTalvik->GetActiveScreen()) return nullptr;
-    return static_cast<CScreenJournal*>(pScreen);
+    return pScreen;
 }
 
-CUIControlTextDisplay* JournalTextDisplay(CScreenJournal* pScreen) {
+// The chapter the journal screen shows; 0 without the screen.
+LONG JournalChapter(CKestraScreenDoor* pScreen) {
+    auto* pJournal = dynamic_cast<CScreenJournalDoor*>(pScreen);
+    return pJournal != nullptr ? pJournal->m_nChapter : 0;
+}
+
+CUIControlTextDisplay* JournalTextDisplay(CKestraScreenDoor* pScreen) {
     CUIPanel* pPanel = pScreen->GetManager()->GetPanel(JOURNAL_TEXT_PANEL);
     if (pPanel == nullptr) return nullptr;
     return dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(JOURNAL_TEXT_CONTROL));
@@ -119,14 +126,14 @@ CEntryList* CGameJournal::GetChapter(LONG nChapter) const {
 
 LONG CGameJournal::GetShownChapter() {
     if (g_pKestraTalvik == nullptr) return 0;
-    CKestraScreen* pScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_JOURNAL);
-    return pScreen != nullptr ? ClampChapter(static_cast<CScreenJournal*>(pScreen)->m_nChapter) : 0;
+    CKestraScreenDoor* pScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_JOURNAL);
+    return pScreen != nullptr ? ClampChapter(JournalChapter(pScreen)) : 0;
 }
 
 void CGameJournal::RedisplayInSession(LONG nChapter) {
     if (!SessionOpen()) return;
-    CScreenJournal* pScreen = ActiveJournalScreen();
-    if (pScreen == nullptr || ClampChapter(pScreen->m_nChapter) != nChapter) return;
+    CKestraScreenDoor* pScreen = ActiveJournalScreen();
+    if (pScreen == nullptr || ClampChapter(JournalChapter(pScreen)) != nChapter) return;
     CUIControlTextDisplay* pText = JournalTextDisplay(pScreen);
     if (pText != nullptr) DisplayChapter(nChapter, pText);
 }

@@ -5,7 +5,7 @@
 #include "areas/GameArea.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ void CTimerWorld::Jump(DWORD nTicks) {
     if (pLayer != nullptr && CKestraMessage::GetSessionHosting()) pLayer->SendTimeChange(m_gameTime, 1);
     UpdateDayNightState();
     if (g_pKestraTalvik != nullptr) {
-        if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->m_nTimeJump += static_cast<LONG>(nTicks);
+        if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->m_nTimeJump += static_cast<LONG>(nTicks);
     }
 }
 
@@ -96,7 +96,7 @@ void CTimerWorld::UpdateDayNightState() {
 
 void CTimerWorld::StartTime() {
     m_active = TRUE;
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld == nullptr) return;
     if (pWorld->m_nPauseUnhides > 0) {
         pWorld->m_nPauseUnhides--;
@@ -117,7 +117,7 @@ void CTimerWorld::StopTime() {
     if (m_active && m_gameTime > 0) m_gameTime--;
     m_active = FALSE;
     m_nLastLevel = 255;
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld != nullptr && pWorld->IsInterfaceHidden()) {
         pWorld->m_nPauseUnhides++;
         pWorld->UnhideInterface();

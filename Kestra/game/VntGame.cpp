@@ -12,7 +12,7 @@
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
 #include "objects/GameObject.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 CVntGame::CVntGame()
     : m_nCharacters(0),
@@ -195,7 +195,7 @@ BOOL CVntGame::IsAreaId(LONG nId) const {
 // alone.
 BOOL CVntGame::CanEndGame() const {
     if (!m_bGameLoaded || g_pKestraTalvik == nullptr) return FALSE;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     return pWorld != nullptr && pWorld->m_bEndGame;
 }
 

@@ -3,6 +3,7 @@
 // session-wide id, and joined by the lasting creatures that wait for it.
 // A full set of slots or an area file that does not read gives no area and
 // changes nothing.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,7 +18,7 @@
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
-#include "screens/VntScreen.h"
+#include "screens/KestraScreenDoor.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ constexpr char DISC_MOVIE[] = "INTRO";
 constexpr char DISC_MOVIE_EXPANSION[] = "DRMSEER";
 // The one area that lies on every disc.
 constexpr char AREA_ON_EVERY_DISC[] = "AR2109";
+// The wait for an area's images: rounds of this many ms, at most this many.
+constexpr DWORD IMAGE_WAIT_ROUND_MS = 50;
+constexpr int IMAGE_WAIT_ROUNDS = 100;
+constexpr int REQUEST_LISTS = 3;
 
 // Without the host's copy of an area a client would play another area than
 // the host's: it leaves the session (hiding the area's own progress screen).
@@ -69,7 +74,7 @@ void CVntGame::CheckAreaDisc(const CResRef& cName) {
 void CVntGame::AskPlayersToLoadArea(const CString& sName, BYTE nHint, BYTE bForceProgress, BYTE bInProgress) {
     if (g_pKestraTalvik == nullptr || !CKestraMessage::GetSessionOpen()) return;
     CKestraMessage* pMessages = g_pKestraTalvik->GetKestraMessage();
-    const BOOL bLoadScreen = static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) ==
+    const BOOL bLoadScreen = static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen()) ==
                              g_pKestraTalvik->GetScreen(KESTRA_SCREEN_LOAD);
     if (pMessages != nullptr && m_cMultiplayerSettings.m_bListenToJoinRequests && !bLoadScreen) {
         const LONG nValue = (static_cast<LONG>((bForceProgress | bInProgress) & 0xFF) << 8) | nHint;
@@ -98,6 +103,12 @@ CGameArea* CVntGame::LoadArea(const CResRef& cNameIn, BYTE nHint, BYTE bForcePro
     }
     if (!cName.IsValid()) return nullptr;
     CheckAreaDisc(cName);
+    // What waited for the resource thread before this load; the area's own
+    // images come on top of it.
+    int aWaiting[REQUEST_LISTS] = {0, 0, 0};
+    if (g_pKestraTalvik != nullptr) {
+        for (int i = 0; i < REQUEST_LISTS; i++) aWaiting[i] = g_pKestraTalvik->cDimm.CountRequests(i);
+    }
 
     BYTE nSlot = CVNTGAME_MAX_AREAS;
     for (BYTE i = 0; i < CVNTGAME_MAX_AREAS && nSlot == CVNTGAME_MAX_AREAS; i++) {
@@ -192,10 +203,46 @@ CGameArea* CVntGame::LoadArea(const CResRef& cNameIn, BYTE nHint, BYTE bForcePro
     if (CKestraMessage::GetSessionOpen() && CKestraMessage::GetSessionHosting()) {
         m_cRemoteObjectArray.ChangeControlOfArea(pArea);
     }
+    // The first frames in the area would otherwise wait for its tiles one
+    // read at a time.
+    if (bShowProgress && g_pKestraTalvik != nullptr && g_pKestraTalvik->m_bLoaderStarted &&
+        !g_pKestraTalvik->m_bResourceStop) {
+        WaitForAreaImages(aWaiting);
+    }
     if (bOwnScreen) CloseSequenceProgress();
     m_nLoadingHint = static_cast<BYTE>(WinRand() % LOADING_HINTS);
     m_cLastLoadedArea = cName;
     return pArea;
+}
+
+void CVntGame::WaitForAreaImages(const int (&aWaiting)[3]) {
+    CDimm& cDimm = g_pKestraTalvik->cDimm;
+    CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
+    // The older requests go to the list served last; list 0 is that list.
+    for (int i = REQUEST_LISTS - 1; i > 0; i--) cDimm.ChangeRequestPriority(i, 0, aWaiting[i]);
+    int nBase = aWaiting[0] + aWaiting[1] + aWaiting[2];
+    const int nInitial = cDimm.CountRequests(-1) - nBase;
+    int nOutstanding = nInitial;
+    int nRound = 0;
+    for (; nOutstanding >= 1 && nRound < IMAGE_WAIT_ROUNDS; nRound++) {
+        // Let go before waking the thread, or its pass would end at once.
+        ReleaseResourceLoader();
+        if (!cDimm.ResumeLoader() || cDimm.IsMemoryLow()) {
+            // What the trim puts back to waiting is not the area's.
+            nBase -= cDimm.CountRequests(-1);
+            cDimm.TrimMemory();
+            nBase += cDimm.CountRequests(-1);
+            cDimm.ResumeLoader();
+        }
+        Sleep(IMAGE_WAIT_ROUND_MS);
+        const int nNow = std::max(0, cDimm.CountRequests(-1) - nBase);
+        if (nNow != nOutstanding) {
+            cBar.m_nActionProgress += static_cast<DWORD>(nOutstanding - nNow) * (PROGRESS_CACHE / nInitial);
+            nOutstanding = nNow;
+            g_pKestraTalvik->m_bRenderRequested = TRUE;
+        }
+    }
+    PlatformLog("Area images: %d requests, %d left after %d rounds", nInitial, nOutstanding, nRound);
 }
 
 // An area the "MastArea" table names, by a label or a cell, becomes the

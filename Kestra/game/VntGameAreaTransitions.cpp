@@ -22,7 +22,7 @@
 #include "net/TkNetwork.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameTrigger.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
 
 namespace {
@@ -50,7 +50,7 @@ void WriteDepartedArea(CGameArea* pFrom, BOOL& bWritten) {
     bWritten = TRUE;
     if (CKestraMessage::GetSessionOpen() && !Hosting()) return;
     if ((pFrom->m_header.m_dwFlags & CGameArea::FLAG_CANNOT_SAVE) != 0 || pFrom->m_bWrittenBack) return;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld != nullptr) pWorld->WriteAreaBack(pFrom);
 }
 
@@ -154,7 +154,7 @@ void CVntGame::MultiplayerMovePartyToArea(LONG nLeaderId, LONG nTriggerId, const
             Layer()->SendEndGameRequest();
         } else {
             g_bAlternateEnding = 1;
-            if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->EndGame(FALSE);
+            if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->EndGame(FALSE);
         }
         return;
     }

@@ -9,7 +9,7 @@
 #include "game/GameGroup.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ SHORT s_nListPosition = -1;
 constexpr SHORT FRAMES_PER_DIRECTION = 40;
 
 void Show(const CString& sText) {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld != nullptr) pWorld->DisplayText(CString(), sText, -1, FALSE);
 }
 

@@ -18,7 +18,7 @@
 #include "messages/KestraMessage.h"
 #include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreen.h"
+#include "screens/KestraScreenDoor.h"
 
 namespace {
 
@@ -232,8 +232,8 @@ BOOL CVntGame::SwapItemContainer(LONG nContainerId, SHORT nSlot, CItem** ppCurso
 }
 
 void CVntGame::OnInventoryChanged(LONG nCharacterId) {
-    CKestraScreen* pScreen =
-        g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
+    CKestraScreenDoor* pScreen =
+        g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
     if (pScreen != nullptr) pScreen->OnInventoryChanged(nCharacterId);
     if (!CKestraMessage::GetSessionOpen()) return;
     CGameObject* pObject = nullptr;

@@ -16,8 +16,9 @@
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageParty.h"
-#include "screens/VntScreenCreateChar.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenCreateCharDoor.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/Variable.h"
 
 namespace {
@@ -129,7 +130,7 @@ BOOL CVntGame::NewGame(BYTE bShowProgress, BYTE bInProgress) {
 // Every new or loaded game starts the world screen's panels and their state
 // afresh; without them the world screen has no viewport to draw the area in.
 void CVntGame::LoadWorldInterface() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld != nullptr) pWorld->LoadInterface();
 }
 
@@ -139,9 +140,9 @@ void CVntGame::LoadWorldInterface() {
 // lasting effect and its own gold in the party's purse. The gaps close
 // afterwards.
 void CVntGame::ImportReadyMadeParty() {
-    CScreenCreateChar* pCreate =
+    CScreenCreateCharDoor* pCreate =
         g_pKestraTalvik != nullptr
-            ? dynamic_cast<CScreenCreateChar*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CREATE_CHAR))
+            ? dynamic_cast<CScreenCreateCharDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CREATE_CHAR))
             : nullptr;
     BOOL bFirst = TRUE;
     for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {

@@ -6,7 +6,7 @@
 #include "messages/MessageDialog.h"
 #include "messages/MessageHandler.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ namespace {
 
 // The party member of the conversation the world screen runs, or -1.
 LONG DialogMember() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld == nullptr || !pWorld->m_bInDialog) return CGameObjectArray::INVALID_INDEX;
     return pWorld->m_dialog.m_idProtagonist;
 }

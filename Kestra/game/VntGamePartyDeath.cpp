@@ -5,7 +5,8 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -32,9 +33,9 @@ void CVntGame::BeginPartyDeath() {
 void CVntGame::EndPartyDeath() {
     if (m_nInputMode == INPUT_PARTY_DEATH) m_nInputMode = CVNTGAME_INPUT_ALL;
     m_bCutScene = 0;
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld == nullptr) return;
     CTalvikScreen* pActive = g_pKestraTalvik->GetActiveScreen();
-    if (pActive != nullptr && pActive != pWorld) pActive->SelectScreen(pWorld);
+    if (pActive != nullptr && pActive != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) pActive->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
     pWorld->m_bShowGameOverPanel = TRUE;
 }

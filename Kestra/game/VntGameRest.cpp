@@ -16,9 +16,10 @@
 #include "messages/MessageHandler.h"
 #include "messages/MessageScriptState.h"
 #include "messages/GamePermission.h"
-#include "screens/VntScreenChapter.h"
-#include "screens/VntScreenStore.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenChapterDoor.h"
+#include "screens/ScreenStoreDoor.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIAction.h"
 #include "script/AITrigger.h"
 #include "script/Variable.h"
@@ -152,7 +153,7 @@ BOOL CVntGame::CanRestParty(LONG& nReason, BOOL bAnyArea, BOOL bTogetherOnly) {
 
 BYTE CVntGame::RestParty(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
     m_bLastRestUntilHealed = g_bRestUntilHealed;
-    if (bLeaveStores) CScreenStore::PostPartyLeaves(this);
+    if (bLeaveStores) CScreenStoreDoor::PostPartyLeaves(this);
     if (!SessionOpen()) return Rest(nFirst, nSecond, bLeaveStores);
     CKestraMessage* pMessage = g_pKestraTalvik->GetKestraMessage();
     if (!Hosting()) {
@@ -161,7 +162,7 @@ BYTE CVntGame::RestParty(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
         pMessage->RequestRest(nSecond, bLeaveStores, static_cast<BYTE>(g_bRestUntilHealed));
         return TRUE;
     }
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld == nullptr) return FALSE;
     if (pWorld->IsHostFree()) {
         pWorld->RestForAll(nSecond, bLeaveStores, static_cast<BYTE>(g_bRestUntilHealed));
@@ -182,11 +183,14 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
     LONG nDream = nFirst == 255 ? -1 : nFirst;
     BYTE nResult = 0;
     const BOOL bClient = SessionOpen() && !Hosting();
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     const LONG nDreamVariable = GetGlobalNumber(this, "DREAM");
+    // A client is told of the rest without its outcome: only it can spend
+    // spells on the members it controls, so it does so at once.
+    if (bClient) HealWoundedWithSpells();
     if (!bClient) {
         LONG nNext = nDreamVariable;
-        CScreenChapter::GetNextDream(nNext);
+        CScreenChapterDoor::GetNextDream(nNext);
         nDream = ChooseDream(nDreamVariable, nNext, GetCurrentChapter(), m_bDreamShown, WinRand());
         m_bDreamShown = FALSE;
         if (g_pKestraTalvik != nullptr) {
@@ -195,25 +199,29 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
         }
         CGameArea* pVisible = GetVisibleArea();
         const BOOL bInterrupted = !bLeaveStores && pVisible != nullptr && pVisible->CheckRestEncounter();
-        if (!bInterrupted) RestMembers(nSecond);
+        if (!bInterrupted) {
+            // The spells go first, so that a healing rest lasts only as long
+            // as the wounds they left.
+            HealWoundedWithSpells();
+            RestMembers(nSecond);
+        }
     }
-    CScreenChapter* pDreamScreen = nullptr;
+    CKestraScreenDoor* pDreamScreen = nullptr;
     if (nDream >= 0 && nDream != nDreamVariable) {
         if (!bClient) m_bDreamShown = TRUE;
         SetGlobalNumber(this, "DREAM", nDream);
-        CScreenChapter* pChapter =
-            g_pKestraTalvik != nullptr
-                ? static_cast<CScreenChapter*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHAPTER))
-                : nullptr;
+        CKestraScreenDoor* pScreen =
+            g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHAPTER) : nullptr;
+        auto* pChapter = dynamic_cast<CScreenChapterDoor*>(pScreen);
         if (pChapter != nullptr && pChapter->StartText(bLeaveStores, CString())) {
-            pChapter->SelectScreen(pChapter);
-            pDreamScreen = pChapter;
+            pScreen->SelectScreen(pScreen);
+            pDreamScreen = pScreen;
         } else {
             nResult = 1;
         }
     } else if (!bLeaveStores) {
         CTalvikScreen* pActive = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetActiveScreen() : nullptr;
-        if (pWorld != nullptr && pActive != nullptr && pActive != pWorld) pActive->SelectScreen(pWorld);
+        if (pWorld != nullptr && pActive != nullptr && pActive != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) pActive->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
     } else {
         nResult = 1;
     }
@@ -224,10 +232,10 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
     // store screen, say), but never over the dream just put up: the chapter
     // screen goes back to the world itself when its text is done.
     CTalvikScreen* pActive = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetActiveScreen() : nullptr;
-    if (pWorld != nullptr && pActive != nullptr && pActive != pWorld) {
+    if (pWorld != nullptr && pActive != nullptr && pActive != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) {
         if (pActive != pDreamScreen) {
             g_bAreaFullRedraw = TRUE;
-            pActive->SelectScreen(pWorld);
+            pActive->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
         }
         // The host keeps the store this client traded in locked until told.
         if (bLeaveStores && bClient) g_pKestraTalvik->GetKestraMessage()->SendEmptyMessageToServer();
@@ -235,7 +243,7 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
     // A rest in a rented room ends the visit as Done would: without it the
     // world came back with its clock still stopped and the store still held.
     if (bLeaveStores && pWorld != nullptr && g_pKestraTalvik != nullptr) {
-        auto* pStore = static_cast<CScreenStore*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE));
+        auto* pStore = dynamic_cast<CScreenStoreDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE));
         if (pStore != nullptr && pStore->GetStore() != nullptr) pWorld->StopStore();
     }
     m_cButtonArray.SetPreviousState();
@@ -301,6 +309,23 @@ void CVntGame::RestMembers(LONG nSecond) {
     }
     CAIAction cFirst(ACTION_AFTER_REST, POINT{35, 0}, -1, 0);
     m_group.GroupAction(CAIAction(0, POINT{-1, -1}, 0, 0), TRUE, &cFirst);
+}
+
+void CVntGame::HealWoundedWithSpells() {
+    for (int i = 0; i < m_nCharacters; i++) {
+        const LONG nId = GetPortraitCharacterId(i);
+        CGameObject* pObject = nullptr;
+        if (m_cObjectArray.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+            CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        auto* pSprite = dynamic_cast<CGameSprite*>(pObject);
+        if (pSprite != nullptr && pSprite->IsControlledHere() && pSprite->IsAlive() &&
+            pSprite->GetBaseHitPoints() < pSprite->m_derivedStats.m_nMaxHitPoints) {
+            pSprite->HealPartyWithSpells();
+        }
+        m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+    }
 }
 
 // Least form of the rested event's spell part: the memorised spells are

@@ -8,7 +8,9 @@
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageParty.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
+#include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 
 #include <cstdint>
@@ -75,10 +77,10 @@ void CVntGame::ReleaseDenyCreature(LONG nId) { m_cObjectArray.ReleaseDeny(nId, C
 void CVntGame::ReleaseShareCreature(LONG nId) { m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH); }
 
 void CVntGame::RedrawPartyPanels() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld == nullptr) return;
     for (DWORD nPanel : {PANEL_WORLD_PORTRAITS, PANEL_WORLD_PORTRAIT_FRAME}) {
-        if (CUIPanel* pPanel = pWorld->GetManager()->GetPanel(nPanel)) pPanel->InvalidateRect(nullptr);
+        if (CUIPanel* pPanel = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->GetManager()->GetPanel(nPanel)) pPanel->InvalidateRect(nullptr);
     }
 }
 

@@ -14,7 +14,8 @@
 #include "effects/CreatureLinkTable.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
-#include "screens/VntScreen.h"
+#include "screens/KestraScreenDoor.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -123,6 +124,7 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
     if (bOwnScreen) OpenSequenceProgress(STRREF_SAVING, SAVE_TARGET);
     const BOOL bSession = IsSessionSave();
     if (bProgress) {
+        AdvanceProgressBar(0, TRUE);
         cBar.AddActionTarget(SAVE_EXTRA_TARGET);
         if (bSession) cBar.AddActionTarget(SAVE_SESSION_TARGET);
         for (CGameArea* pArea : m_gameAreas) {
@@ -150,7 +152,7 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
     GetCreatureLinkTable()->StoreInCreatures();
     // What the session's waits drew over is drawn again: the screen's
     // panels whole, and the progress display whole at its next update.
-    if (CKestraScreen* pScreen = dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen())) {
+    if (CKestraScreenDoor* pScreen = dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen())) {
         pScreen->GetManager()->InvalidateRect(nullptr);
     }
     g_pKestraTalvik->m_cProgressScreen.Reset();

@@ -26,9 +26,12 @@
 #include "messages/KestraMessage.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageHandler.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/Variable.h"
 #include "ui/UIControlBase.h"
+#include "ui/UIControlButton.h"
+#include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 
 namespace {
@@ -358,7 +361,7 @@ void SetPlotVariable(CVariableHash& cVariables, LPCSTR szName, LONG nValue) {
 // Of the world screen's panels (each with the control that counts), only the
 // first that is active is looked at: its control when that is active, else
 // null.
-CUIControlBase* ActiveControlOfFirstPanel(CScreenWorld* pWorld,
+CUIControlBase* ActiveControlOfFirstPanel(CKestraScreenDoor* pWorld,
                                           std::initializer_list<std::pair<DWORD, DWORD>> lPanels) {
     for (const std::pair<DWORD, DWORD>& c : lPanels) {
         CUIPanel* pPanel = pWorld->GetManager()->GetPanel(c.first);
@@ -371,11 +374,12 @@ CUIControlBase* ActiveControlOfFirstPanel(CScreenWorld* pWorld,
 
 // How the player left the world screen's panels, as the record keeps it.
 DWORD InterfaceFlags() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
-    if (pWorld == nullptr || !pWorld->GetManager()->m_bLoaded) return 0;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld == nullptr || !g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->GetManager()->m_bLoaded) return 0;
     DWORD dwFlags = 0;
-    if (ActiveControlOfFirstPanel(pWorld, {{12, 3}, {22, 3}}) != nullptr) dwFlags |= FLAG_MESSAGES_LARGER;
-    if (ActiveControlOfFirstPanel(pWorld, {{7, 0}, {18, 0}, {13, 0}, {19, 0}}) != nullptr) {
+    CKestraScreenDoor* pWorldScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD);
+    if (ActiveControlOfFirstPanel(pWorldScreen, {{12, 3}, {22, 3}}) != nullptr) dwFlags |= FLAG_MESSAGES_LARGER;
+    if (ActiveControlOfFirstPanel(pWorldScreen, {{7, 0}, {18, 0}, {13, 0}, {19, 0}}) != nullptr) {
         dwFlags |= FLAG_MESSAGES_LARGER | FLAG_MESSAGES_LARGEST;
     }
     if (pWorld->IsInterfaceHidden()) dwFlags |= FLAG_INTERFACE_HIDDEN;
@@ -387,19 +391,33 @@ DWORD InterfaceFlags() {
 // The message windows grown as they were: their buttons are pressed as the
 // player pressed them.
 void RestoreMessagePanels(DWORD dwFlags) {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
-    if (pWorld == nullptr || !pWorld->GetManager()->m_bLoaded) return;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld == nullptr || !g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->GetManager()->m_bLoaded) return;
     auto Press = [](CUIControlBase* pControl) {
         if (pControl != nullptr) pControl->OnLButtonUp(pControl->m_nX, pControl->m_nY);
     };
-    if ((dwFlags & FLAG_MESSAGES_LARGER) != 0) Press(ActiveControlOfFirstPanel(pWorld, {{4, 2}, {14, 0}, {21, 0}}));
-    if ((dwFlags & FLAG_MESSAGES_LARGEST) != 0) Press(ActiveControlOfFirstPanel(pWorld, {{12, 0}, {22, 0}}));
+    CKestraScreenDoor* pWorldScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD);
+    if ((dwFlags & FLAG_MESSAGES_LARGER) != 0) Press(ActiveControlOfFirstPanel(pWorldScreen, {{4, 2}, {14, 0}, {21, 0}}));
+    if ((dwFlags & FLAG_MESSAGES_LARGEST) != 0) Press(ActiveControlOfFirstPanel(pWorldScreen, {{12, 0}, {22, 0}}));
+}
+
+// The area map's notes shown or hidden as the save has them, through the
+// map's own toggle as the player clicks it: its button and the map keep in
+// step with the flag. Without the map's layout only the flag is set.
+void RestoreNotesShown(CVntGame& cGame, BOOL bShown) {
+    auto Agrees = [&]() { return (cGame.m_bGameFlag2 != 0) == (bShown != 0); };
+    if (Agrees()) return;
+    CKestraScreenDoor* pMap = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MAP) : nullptr;
+    CUIPanel* pPanel = pMap != nullptr && pMap->GetManager()->m_bLoaded ? pMap->GetManager()->GetPanel(2) : nullptr;
+    CUIControlButton* pToggle = pPanel != nullptr ? dynamic_cast<CUIControlButton*>(pPanel->GetControl(3)) : nullptr;
+    if (pToggle != nullptr) pToggle->OnLButtonClick(0, 0);
+    if (!Agrees()) cGame.m_bGameFlag2 = bShown ? 1 : 0;
 }
 
 // The side panels and the hidden interface, only where the player may
 // hide it and only as the host: a guest takes the host's world as it comes.
 void RestoreInterfaceLayout(DWORD dwFlags) {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld == nullptr || !g_pKestraTalvik->m_bHideInterfaceEnabled || !CKestraMessage::GetSessionHosting()) {
         return;
     }
@@ -420,6 +438,8 @@ BOOL CVntGame::Marshal(BYTE** pGame, LONG* nGame, BOOL bProgress) {
     auto Step = [&](DWORD n) {
         if (bProgress) AdvanceProgressBar(n);
     };
+    // The record's first step draws and tells the others at once.
+    if (bProgress) AdvanceProgressBar(0, TRUE);
     CGameArea* pVisible = m_visibleArea < CVNTGAME_MAX_AREAS ? m_gameAreas[m_visibleArea] : nullptr;
 
     // A creature another thread holds is waited for; one that cannot be had
@@ -602,7 +622,7 @@ BOOL CVntGame::Unmarshal(const BYTE* pGame, LONG nGameIn, BOOL bProgress) {
     m_nPartyGold = Get32(pGame, H_GOLD);
     const DWORD dwFlags = Get32(pGame, H_FLAGS);
     m_bScriptsEnabled = (dwFlags & FLAG_SCRIPTS_OFF) != 0 ? 0 : 1;
-    m_bGameFlag2 = (dwFlags & FLAG_NOTES_HIDDEN) != 0 ? 0 : 1;
+    RestoreNotesShown(*this, (dwFlags & FLAG_NOTES_HIDDEN) == 0);
     RestoreMessagePanels(dwFlags);
     m_nReputation = static_cast<SHORT>(Get32(pGame, H_REPUTATION) & 0xFFFF);
     // The areas read below apply the word to the visible area as it loads.
@@ -616,6 +636,7 @@ BOOL CVntGame::Unmarshal(const BYTE* pGame, LONG nGameIn, BOOL bProgress) {
     auto Step = [&](DWORD n) {
         if (bProgress) AdvanceProgressBar(n);
     };
+    if (bProgress) AdvanceProgressBar(0, TRUE);
     CProgressBar* pBar = g_pKestraTalvik != nullptr && bProgress ? &g_pKestraTalvik->m_cProgressBar : nullptr;
     if (pBar != nullptr && cLayout.m_nParty > 1) pBar->AddActionTarget((cLayout.m_nParty - 1) * PROGRESS_AREA);
     Step(nClosing);

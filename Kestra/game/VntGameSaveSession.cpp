@@ -10,10 +10,11 @@
 #include "effects/CreatureLinkTable.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
-#include "screens/VntScreenPartyFormation.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenPartyFormationDoor.h"
 #include "creatures/GameSprite.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ BOOL CVntGame::IsSessionSave() const {
     // Either party screen's start saves on every machine at once; it waits
     // for the players itself.
     for (int nScreen : {KESTRA_SCREEN_SINGLEPLAYER, KESTRA_SCREEN_MULTIPLAYER}) {
-        auto* pParty = dynamic_cast<CScreenPartyFormation*>(g_pKestraTalvik->GetScreen(nScreen));
+        auto* pParty = dynamic_cast<CScreenPartyFormationDoor*>(g_pKestraTalvik->GetScreen(nScreen));
         if (pParty != nullptr && pParty->m_bStartingGame) return FALSE;
     }
     return TRUE;
@@ -39,7 +40,7 @@ BOOL CVntGame::IsSessionSave() const {
 void CVntGame::BeginSessionSave(BOOL bProgress) {
     CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
     if (CKestraMessage::GetSessionHosting()) {
-        if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->BeginSaveSyncWait(STRREF_SAVE_NOTICE);
+        if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->BeginSaveSyncWait(STRREF_SAVE_NOTICE);
     }
     pLayer->RequestCharacterUpdates(TRUE, 0, bProgress);
     if (CKestraMessage::GetSessionHosting()) pLayer->ProcessPlayersLeft();
@@ -49,7 +50,7 @@ void CVntGame::BeginSessionSave(BOOL bProgress) {
 }
 
 BOOL CVntGame::WaitForSessionSave(BOOL bProgress) {
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
     const BOOL bNetwork = g_pKestraTalvik->cNetwork.m_nServiceProvider != 0;
@@ -103,7 +104,7 @@ int CVntGame::GetNumCharactersInStore() const {
 // now: the tests that follow the input mode and the dialog lock.
 LONG CVntGame::GetSessionSaveRefusal(BYTE bHostForced, BYTE bIgnoreDialogDelay) const {
     if (g_pKestraTalvik == nullptr) return -1;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     const CTalvikScreen* pActive = g_pKestraTalvik->GetActiveScreen();
     auto IsActive = [&](int nPlace) { return pActive != nullptr && pActive == g_pKestraTalvik->GetScreen(nPlace); };
     if (pWorld != nullptr && pWorld->m_nDialogEndDelay > 0 && !bIgnoreDialogDelay) return STRREF_SAVE_NOT_NOW;

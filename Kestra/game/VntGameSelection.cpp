@@ -9,8 +9,10 @@
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageParty.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
 #include "ui/UIControlBase.h"
+#include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 
 #include <cstdint>
@@ -31,7 +33,7 @@ const int s_aPortraitScreens[] = {KESTRA_SCREEN_CHARACTER,     KESTRA_SCREEN_INV
                                   KESTRA_SCREEN_WIZ_SPELL,     KESTRA_SCREEN_STORE,      KESTRA_SCREEN_SCRIPT_MOSAIC};
 
 // The portrait button of a screen's panel; null when it is not there.
-CUIControlBase* PortraitControl(CKestraScreen* pScreen, DWORD nPanel, SHORT nPortrait) {
+CUIControlBase* PortraitControl(CKestraScreenDoor* pScreen, DWORD nPanel, SHORT nPortrait) {
     if (pScreen == nullptr || nPortrait < 0) return nullptr;
     CUIPanel* pPanel = pScreen->GetManager()->GetPanel(nPanel);
     return pPanel != nullptr ? pPanel->GetControl(static_cast<DWORD>(nPortrait)) : nullptr;
@@ -45,11 +47,11 @@ void ForEachPortraitButton(SHORT nPortrait, F fDo) {
             fDo(g_pKestraTalvik->GetScreen(nScreen), PANEL_PORTRAITS, p);
         }
     }
-    CKestraScreen* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CKestraScreenDoor* pWorld = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD);
     if (CUIControlBase* p = PortraitControl(pWorld, PANEL_WORLD_PORTRAITS, nPortrait)) fDo(pWorld, PANEL_WORLD_PORTRAITS, p);
 }
 
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
+CScreenWorldDoor* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
 BOOL ShiftHeld() { return World() != nullptr && World()->m_bShiftDown; }
 BOOL CtrlHeld() { return World() != nullptr && World()->m_bCtrlDown; }
 
@@ -199,8 +201,8 @@ void CVntGame::UpdateActionBar() {
         ReleaseShareCreature(nId);
         m_cButtonArray.SetState(nClass >= 1 && nClass <= 18 ? nClass : ACTION_BAR_GROUP);
     }
-    if (CScreenWorld* pWorld = World()) {
-        if (pWorld->GetBottomPanelId() == static_cast<LONG>(CScreenWorld::PANEL_CONTAINER)) pWorld->SetupContainerPanel();
+    if (CScreenWorldDoor* pWorld = World()) {
+        if (pWorld->GetBottomPanelId() == static_cast<LONG>(CScreenWorldDoor::PANEL_CONTAINER)) pWorld->SetupContainerPanel();
     }
 }
 
@@ -249,22 +251,22 @@ void CVntGame::UpdatePortrait(int nPortrait, DWORD nPanel) {
                         KESTRA_SCREEN_WORLD_MAP, KESTRA_SCREEN_SAVE}) {
         if (pActive == g_pKestraTalvik->GetScreen(nScreen)) return;
     }
-    CKestraScreen* pScreen = dynamic_cast<CKestraScreen*>(pActive);
+    CKestraScreenDoor* pScreen = dynamic_cast<CKestraScreenDoor*>(pActive);
     if (CUIControlBase* p = PortraitControl(pScreen, nPanel, static_cast<SHORT>(nPortrait))) p->InvalidateRect();
 }
 
 void CVntGame::RedrawPortrait(SHORT nPortrait) {
-    ForEachPortraitButton(nPortrait, [](CKestraScreen*, DWORD, CUIControlBase* p) { p->InvalidateRect(); });
+    ForEachPortraitButton(nPortrait, [](CKestraScreenDoor*, DWORD, CUIControlBase* p) { p->InvalidateRect(); });
 }
 
 void CVntGame::EnablePortrait(SHORT nPortrait, BOOL bEnable) {
-    ForEachPortraitButton(nPortrait, [nPortrait, bEnable](CKestraScreen* pScreen, DWORD nPanel, CUIControlBase*) {
+    ForEachPortraitButton(nPortrait, [nPortrait, bEnable](CKestraScreenDoor* pScreen, DWORD nPanel, CUIControlBase*) {
         pScreen->EnableControl(nPanel, static_cast<DWORD>(nPortrait), bEnable);
     });
 }
 
 void CVntGame::SetPortraitToolTip(SHORT nPortrait, LONG nStrRef) {
-    ForEachPortraitButton(nPortrait, [nStrRef](CKestraScreen*, DWORD, CUIControlBase* p) {
+    ForEachPortraitButton(nPortrait, [nStrRef](CKestraScreenDoor*, DWORD, CUIControlBase* p) {
         p->SetToolTipStrRef(static_cast<DWORD>(nStrRef));
     });
 }

@@ -10,9 +10,10 @@
 #include "game/DebugAnimations.h"
 #include "game/VntGame.h"
 #include "objects/GameAIGame.h"
-#include "screens/VntScreen.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIScript.h"
+#include "ui/UIManager.h"
 #include "video/TkVidMode.h"
 
 namespace {
@@ -36,8 +37,12 @@ constexpr SHORT GAME_SCRIPT_SLOT = 6;
 // The waits for the main thread's frame are made in these steps: short, since
 // a wait ends only at a step and a crossing or a load waits for several frames.
 constexpr DWORD RENDER_WAIT_STEP_MS = 1;
-// Redraws of the progress display are asked for at most this often.
+// Redraws of the progress display are asked for at most this often, and the
+// other players are told the bar at most this often.
 constexpr DWORD PROGRESS_REDRAW_MS = 250;
+constexpr DWORD PROGRESS_SEND_MS = 1000;
+// The main thread's turn to draw the progress screen.
+constexpr DWORD PROGRESS_PAUSE_MS = 25;
 
 }  // namespace
 
@@ -114,7 +119,7 @@ void CVntGame::DestroyGame(BOOL bShowProgress, BOOL bProgressShown) {
     if (bOpenScreen) OpenSequenceProgress(STRREF_ENDING_GAME, DESTROY_TARGET);
     m_bInDestroyGame = 1;
     Step();
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld != nullptr && pWorld->m_pWeather != nullptr) pWorld->m_pWeather->ResetWeather(TRUE);
     if (g_pKestraTalvik != nullptr && !m_sTempDir.IsEmpty()) {
         g_pKestraTalvik->cDimm.RemoveFromDirectoryList(m_sTempDir, TRUE);
@@ -215,7 +220,7 @@ void CVntGame::WaitForRender(BOOL bWaitForPending) {
     }
     // A click's handler waits here holding its screen's panels, which the
     // frame draws: they are let go for the wait too, after the lists.
-    CKestraScreen* pScreen = dynamic_cast<CKestraScreen*>(cApp.GetActiveScreen());
+    CKestraScreenDoor* pScreen = dynamic_cast<CKestraScreenDoor*>(cApp.GetActiveScreen());
     CCriticalSection* pPanels = pScreen != nullptr ? pScreen->GetManager()->GetUILock() : nullptr;
     if (nLevels > 0) {
         for (int i = 0; i < nLevels; i++) UnlockAreaLists(pArea);
@@ -230,15 +235,43 @@ void CVntGame::WaitForRender(BOOL bWaitForPending) {
     }
 }
 
-// The shared bar of long sequences; its display is redrawn at most every
-// 250 ms.
-void CVntGame::AdvanceProgressBar(DWORD nAmount) {
+// The shared bar of long sequences. While the work goes on the resource
+// thread is held, so that the disk serves the sequence's own reads; the
+// waits for an area's images let it go again.
+void CVntGame::AdvanceProgressBar(DWORD nAmount, BOOL bResetTimers) {
     if (g_pKestraTalvik == nullptr) return;
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
-    cBar.m_nActionProgress += nAmount;
     const DWORD nNow = GetTickCount();
+    if (bResetTimers) {
+        m_nProgressRedrawTime = nNow - PROGRESS_REDRAW_MS;
+        m_nProgressSendTime = nNow - 5 * PROGRESS_SEND_MS;
+    }
+    cBar.m_nActionProgress += nAmount;
+    if (nNow - m_nProgressSendTime >= PROGRESS_SEND_MS) {
+        m_nProgressSendTime = nNow;
+        g_pKestraTalvik->BroadcastProgress();
+    }
     if (nNow - m_nProgressRedrawTime >= PROGRESS_REDRAW_MS) {
         m_nProgressRedrawTime = nNow;
         g_pKestraTalvik->m_bRenderRequested = TRUE;
+        HoldResourceLoader();
+        SleepEx(PROGRESS_PAUSE_MS, TRUE);
+        WaitForRender(FALSE);
     }
+}
+
+// A counted hold of the resource manager's own: no service pass starts and
+// a running one ends at its next read, as for a demand.
+void CVntGame::HoldResourceLoader() {
+    if (m_bResourceLoaderHeld || g_pKestraTalvik == nullptr) return;
+    m_bResourceLoaderHeld = TRUE;
+    g_pKestraTalvik->cDimm.PauseLoading();
+    g_pKestraTalvik->cDimm.m_nStopLoading++;
+}
+
+void CVntGame::ReleaseResourceLoader() {
+    if (!m_bResourceLoaderHeld || g_pKestraTalvik == nullptr) return;
+    m_bResourceLoaderHeld = FALSE;
+    g_pKestraTalvik->cDimm.m_nStopLoading--;
+    g_pKestraTalvik->cDimm.ResumeLoading();
 }

@@ -10,7 +10,7 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "net/TkPeerLog.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr int MAX_MOVE_NAME = 255;
 
 BOOL RecordPendingMove(LONG x, LONG y, SHORT nFacing, const CString& sArea, const CString& sPicture) {
     CVntGame* pGame = CKestraMessage::GetGame();
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pGame == nullptr || pWorld == nullptr) return FALSE;
     pWorld->SetPendingAreaMove(pGame->m_worldTime.m_gameTime + PENDING_MOVE_DELAY, {x, y}, nFacing, sArea, sPicture);
     return TRUE;

@@ -12,7 +12,7 @@
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
 
 namespace {
@@ -209,6 +209,6 @@ BOOL CKestraMessage::OnAreaReleaseDecision(SHORT /*nPlayerSlot*/, const BYTE* pP
     // The client's own view never goes: it agreed only to areas it left.
     CVntGame* pGame = GetGame();
     if (pGame->GetVisibleArea() == pArea) return FALSE;
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     return pWorld != nullptr && pWorld->UnloadArea(pArea);
 }

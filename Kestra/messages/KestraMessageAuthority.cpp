@@ -43,6 +43,13 @@ BOOL ControlledBy(CNetwork* pNet, DWORD nController, DWORD nPlayer, BOOL bPlayer
     return nController == nPlayer || (bPlayerHosts && Orphaned(pNet, nController));
 }
 
+// Whether a request may name a source that this machine controls. A copy of
+// a projectile that one of our objects fired delivers its effects on the
+// other machines, which pass those for our objects back here with our
+// object as their source; a door is asked to open or close only by its
+// opener's controller.
+BOOL TakesSourceOfOurs(BYTE nSubType) { return nSubType != 18; }
+
 }  // namespace
 
 void CMessageAuthority::CountRefusal(SHORT nPlayerSlot) {
@@ -94,7 +101,8 @@ BOOL CMessageAuthority::MayRunReceived(SHORT nPlayerSlot, CMessage* pMessage) {
             // A source gone from here has nothing left to forge.
             if (!ControllerOf(pGame, aSources[i], nController)) continue;
             if (!ControlledBy(pNet, nController, nSender, CKestraMessage::IsFromHost(nPlayerSlot)) &&
-                !ControlledBy(pNet, nController, nLocal, CKestraMessage::GetSessionHosting())) {
+                (!TakesSourceOfOurs(nSubType) ||
+                 !ControlledBy(pNet, nController, nLocal, CKestraMessage::GetSessionHosting()))) {
                 pCause = "Message 'C' %u from player slot %d refused: it acts for an object of another player";
             }
         }

@@ -11,8 +11,9 @@
 #include "messages/MessageHandler.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreenChapter.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenChapterDoor.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -77,8 +78,8 @@ BOOL CKestraMessage::OnChapterRequest(SHORT nPlayerSlot, const BYTE* pPacket, DW
         PeerLog("Chapter request of %u bytes from player slot %d dropped", nSize, static_cast<int>(nPlayerSlot));
         return FALSE;
     }
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
-    auto* pChapter = static_cast<CScreenChapter*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHAPTER));
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    auto* pChapter = dynamic_cast<CScreenChapterDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHAPTER));
     if (pWorld == nullptr || pChapter == nullptr) return FALSE;
     if (static_cast<LONG>(nChapter) <= pGame->GetCurrentChapter()) return FALSE;
     if (pWorld->IsHostFree()) {
@@ -100,8 +101,9 @@ BOOL CKestraMessage::OnChapter(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD
         return FALSE;
     }
     if (CVariable* p = pGame->GetVariables()->FindKey("CHAPTER")) p->m_nValue = nChapter;
-    auto* pChapter = static_cast<CScreenChapter*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHAPTER));
+    CKestraScreenDoor* pScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHAPTER);
+    auto* pChapter = dynamic_cast<CScreenChapterDoor*>(pScreen);
     if (pChapter == nullptr) return FALSE;
-    if (g_pKestraTalvik->GetActiveScreen() != pChapter) g_pKestraTalvik->SelectScreen(pChapter);
+    if (g_pKestraTalvik->GetActiveScreen() != pScreen) g_pKestraTalvik->SelectScreen(pScreen);
     return pChapter->StartChapter(cText);
 }

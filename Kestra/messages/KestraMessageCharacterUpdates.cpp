@@ -37,9 +37,10 @@
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
 #include "rules/DerivedStats.h"
-#include "screens/VntScreen.h"
+#include "screens/KestraScreenDoor.h"
 #include "strings/TkTlkTable.h"
 #include "ui/UIControlBase.h"
+#include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 
 namespace {
@@ -203,7 +204,7 @@ BOOL StoreHidesPortrait(SHORT nSlot) {
     if (g_pKestraTalvik == nullptr) return FALSE;
     CTalvikScreen* pActive = g_pKestraTalvik->GetActiveScreen();
     if (pActive == nullptr || pActive != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE)) return FALSE;
-    CUIPanel* pPanel = static_cast<CKestraScreen*>(pActive)->GetManager()->GetPanel(KESTRASCREEN_PANEL_PORTRAITS);
+    CUIPanel* pPanel = static_cast<CKestraScreenDoor*>(pActive)->GetManager()->GetPanel(KESTRASCREEN_PANEL_PORTRAITS);
     CUIControlBase* pButton = pPanel != nullptr ? pPanel->GetControl(static_cast<DWORD>(nSlot)) : nullptr;
     return pButton != nullptr && !pButton->m_bActive;
 }
@@ -519,7 +520,7 @@ BOOL CKestraMessage::OnCharacterUpdate(SHORT nPlayerSlot, const BYTE* pPacket, D
     TakeNameText(pSprite, u.pName, u.nName);
     pGame->m_cObjectArray.ReleaseDeny(nOldId, CGameObjectArray::THREAD_ASYNCH);
     if (bPortrait && g_pKestraTalvik != nullptr) {
-        if (auto* pActive = dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen())) {
+        if (auto* pActive = dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen())) {
             pActive->OnCharacterChanged(nOldId);
         }
     }

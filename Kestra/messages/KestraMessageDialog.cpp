@@ -9,7 +9,7 @@
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ BOOL InDialogMode(CVntGame* pGame) {
 }
 
 BOOL WorldPaused() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     return pWorld != nullptr && pWorld->m_bPaused;
 }
 

@@ -7,7 +7,7 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "net/TkPeerLog.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ BOOL CKestraMessage::OnMovieRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWOR
         return FALSE;
     }
     if (cName.IsEqualText("KFSUNRIS") || cName.IsEqualText("KFSUNSET")) return FALSE;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld == nullptr) return FALSE;
     if (pWorld->IsHostFree()) {
         pWorld->StartMovieForAll(cName);
@@ -77,6 +77,6 @@ BOOL CKestraMessage::OnMovie(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD n
         PeerLog("Movie message of %u bytes dropped", nSize);
         return FALSE;
     }
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     return pWorld != nullptr && pWorld->PlayMovie(cName, TRUE);
 }

@@ -21,7 +21,9 @@
 #include "net/TkPeerLog.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -162,11 +164,11 @@ BOOL CKestraMessage::OnPartyReform(SHORT nPlayerSlot, const BYTE* pPacket, DWORD
     pGame->ApplyPartyMembership(aSlots, static_cast<SHORT>(aWaiting.size()), aWaiting.data());
     pGame->m_nPendingPartyCount = static_cast<SHORT>(aWaiting.size());
     if (g_pKestraTalvik != nullptr) {
-        CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
-        if (pWorld != nullptr && g_pKestraTalvik->GetActiveScreen() == pWorld) {
+        CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+        if (pWorld != nullptr && g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) {
             // The overflow panel shows the party as the host now has it.
             if (pWorld->IsOverflowPanelShown()) pWorld->ReloadOverflowList();
-            pWorld->GetManager()->InvalidateRect(nullptr);
+            g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->GetManager()->InvalidateRect(nullptr);
         }
     }
     return TRUE;
@@ -181,8 +183,8 @@ BOOL CKestraMessage::SendPartyReformDone(BYTE bStayStopped) {
 BOOL CKestraMessage::OnPartyReformDone(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     if (!GetSessionOpen() || GetSessionHosting() || !IsFromHost(nPlayerSlot)) return FALSE;
     if (!CheckSize(pPacket, nSize, HEADER_LENGTH + 1, FALSE)) return FALSE;
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
-    if (pWorld == nullptr || g_pKestraTalvik->GetActiveScreen() != pWorld || !pWorld->IsOverflowPanelShown()) {
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pWorld == nullptr || g_pKestraTalvik->GetActiveScreen() != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD) || !pWorld->IsOverflowPanelShown()) {
         return TRUE;
     }
     // The host's play stays stopped when it was stopped before the panel.

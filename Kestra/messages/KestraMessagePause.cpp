@@ -7,7 +7,7 @@
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ BOOL CKestraMessage::OnPauseRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWOR
     CVntGame* pGame = GetGame();
     if (!GetSessionHosting() || pGame == nullptr || g_pKestraTalvik == nullptr) return FALSE;
     if (!CheckSize(pPacket, nSize, PAUSE_REQUEST_SIZE, FALSE)) return FALSE;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld == nullptr || nPlayerSlot < 0) return FALSE;
     const BYTE nKind = pPacket[3];
     const BOOL bWanted = pPacket[4] != 0;
@@ -64,7 +64,7 @@ BOOL CKestraMessage::OnPauseRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWOR
 BOOL CKestraMessage::OnPauseState(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     if (!GetSessionOpen() || GetSessionHosting() || g_pKestraTalvik == nullptr) return FALSE;
     if (!CheckSize(pPacket, nSize, PAUSE_STATE_SIZE, FALSE)) return FALSE;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld == nullptr) return FALSE;
     const BOOL bPaused = pPacket[4] != 0;
     const DWORD nPlayerId = static_cast<DWORD>(pPacket[5]) | static_cast<DWORD>(pPacket[6]) << 8 |

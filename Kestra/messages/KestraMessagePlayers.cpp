@@ -15,7 +15,7 @@
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameRemoteObjectArray.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ BOOL CKestraMessage::OnEndGameRequest(SHORT nPlayerSlot, const BYTE* pPacket, DW
         return FALSE;
     }
     g_bAlternateEnding = 1;
-    if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->EndGame(0);
+    if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->EndGame(0);
     return TRUE;
 }
 

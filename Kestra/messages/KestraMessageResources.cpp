@@ -21,7 +21,8 @@
 #include "res/TkDimm.h"
 #include "res/TkRes.h"
 #include "res/TkResTypes.h"
-#include "screens/VntScreenMultiPlayer.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenPartyFormationDoor.h"
 
 namespace {
 
@@ -261,7 +262,7 @@ BOOL CKestraMessage::OnResourceReply(const BYTE* pPacket, DWORD nSize, BOOL bToT
 BOOL CKestraMessage::SendLoadResource(const CString& sName, LONG nType, LONG nValue) {
     if (!IsNetworkGame() || g_pKestraTalvik == nullptr) return FALSE;
     // The game start hands every machine its areas itself.
-    auto* pParty = dynamic_cast<CScreenMultiPlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER));
+    auto* pParty = dynamic_cast<CScreenPartyFormationDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER));
     if (pParty != nullptr && pParty->m_bStartingGame) return FALSE;
     const DWORD nLength = static_cast<DWORD>(sName.GetLength());
     if (!IsResourceName(reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(sName)), nLength)) return FALSE;

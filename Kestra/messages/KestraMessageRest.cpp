@@ -7,7 +7,7 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "areas/Weather.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ BOOL CKestraMessage::SendRest(BYTE nFlag, LONG nValue, BYTE nOption, BYTE nOrigi
 BOOL CKestraMessage::OnRestRequest(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     CVntGame* pGame = GetGame();
     if (!GetSessionHosting() || pGame == nullptr || !CheckSize(pPacket, nSize, REST_REQUEST_SIZE, FALSE)) return FALSE;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld == nullptr) return FALSE;
     const LONG nValue = GetLong(pPacket + 3);
     if (pWorld->IsHostFree()) {
@@ -97,7 +97,7 @@ BOOL CKestraMessage::OnWeather(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD
     if (!GetSessionOpen() || GetSessionHosting() || pGame == nullptr || !CheckSize(pPacket, nSize, WEATHER_SIZE, FALSE)) {
         return FALSE;
     }
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld == nullptr || pWorld->m_pWeather == nullptr) return FALSE;
     const WORD nBits = static_cast<WORD>(pPacket[3] | pPacket[4] << 8);
     pWorld->m_pWeather->SetWeather(pGame->GetVisibleArea(), nBits);

@@ -13,8 +13,8 @@
 #include "messages/SessionJoiners.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
-#include "screens/VntScreen.h"
-#include "screens/VntScreenMultiPlayer.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenMultiPlayerDoor.h"
 
 namespace {
 
@@ -291,11 +291,11 @@ BOOL CKestraMessage::OnCharacterArbitration(SHORT /*nPlayerSlot*/, const BYTE* p
     }
     pSettings->SetCharacterArbitration(bValue);
     if (!bValue || g_pKestraTalvik == nullptr) return TRUE;
-    CKestraScreen* pActive = static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen());
-    CScreenMultiPlayer* pParty =
-        static_cast<CScreenMultiPlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER));
+    CKestraScreenDoor* pActive = static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen());
+    CKestraScreenDoor* pPartyScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER);
+    auto* pParty = dynamic_cast<CScreenMultiPlayerDoor*>(pPartyScreen);
     if (pParty == nullptr) return TRUE;
-    if (pActive == pParty) {
+    if (pActive == pPartyScreen) {
         if (pParty->m_bArbitrationMode != 1) {
             pParty->m_bArbitrationMode = 1;
             pParty->UpdateStatusText(1);
@@ -312,7 +312,7 @@ BOOL CKestraMessage::OnCharacterArbitration(SHORT /*nPlayerSlot*/, const BYTE* p
     if (CVntGame* pGame = GetGame()) pGame->m_nPartyScreenReason = 4;
     pParty->m_bArbitrationMode = 1;
     pParty->UpdateStatusText(1);
-    g_pKestraTalvik->SwitchToScreen(pParty);
+    g_pKestraTalvik->SwitchToScreen(pPartyScreen);
     return TRUE;
 }
 

@@ -9,8 +9,9 @@
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
-#include "screens/VntScreenConnection.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenConnectionDoor.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -71,7 +72,9 @@ BOOL CKestraMessage::OnSynchronizationRequest(SHORT /*nPlayerSlot*/, const BYTE*
     BYTE nValue = ByteOf(pPacket, nSize, 3);
     g_bAlternateEnding = ByteOf(pPacket, nSize, 4) != 0 ? 1 : 0;
     if (nValue == SYNC_END_GAME && g_pKestraTalvik != nullptr) {
-        if (CScreenConnection* pConnection = g_pKestraTalvik->GetScreenConnection()) pConnection->SetPlayEnding();
+        if (auto* pConnection = dynamic_cast<CScreenConnectionDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION))) {
+            pConnection->SetPlayEnding();
+        }
     }
     SendSynchronizationSignal(SIGNAL_TO_HOST, nValue);
     return TRUE;
@@ -381,7 +384,7 @@ BOOL CKestraMessage::OnTimeChange(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DW
         pGame->m_worldTime.UpdateDayNightState();
     }
     if (bJump == 1) {
-        if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) {
+        if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) {
             pWorld->m_nTimeJump += static_cast<LONG>(nTime - nClock);
         }
     }

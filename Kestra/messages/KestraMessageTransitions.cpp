@@ -23,7 +23,7 @@
 #include "net/TkPeerLog.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ BOOL TakeHostReply(BYTE nKind, F&& fnHandle) {
 }
 
 BOOL WorldStopped() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     return pWorld != nullptr && pWorld->m_bPaused;
 }
 

@@ -21,8 +21,9 @@
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
-#include "screens/VntScreenWorld.h"
-#include "screens/VntScreenWorldMap.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
+#include "screens/ScreenWorldMapDoor.h"
 #include "worldmap/WorldMap.h"
 
 namespace {
@@ -63,11 +64,12 @@ BOOL ReadName(CReader& r, const BYTE* pPacket, DWORD nMax, CString& s) {
     return r.Skip(n);
 }
 
-CScreenWorldMap* WorldMapScreen() {
-    return g_pKestraTalvik != nullptr
-               ? static_cast<CScreenWorldMap*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD_MAP))
-               : nullptr;
+// The world-map screen as a screen (to show it) and as the map.
+CKestraScreenDoor* MapScreen() {
+    return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD_MAP) : nullptr;
 }
+
+CScreenWorldMapDoor* WorldMapScreen() { return dynamic_cast<CScreenWorldMapDoor*>(MapScreen()); }
 
 // A request that moves the whole party needs a ready player holding the
 // area-transition permission, as the host's own area moves do.
@@ -100,21 +102,21 @@ BOOL KnowsLink(CVntGame* pGame, const CWorldMapJourney& c) {
 // arrival, and the map closed for the world screen.
 void MakeJourney(const CWorldMapJourney& c) {
     CVntGame* pGame = CKestraMessage::GetGame();
-    CScreenWorldMap* pMap = WorldMapScreen();
+    CScreenWorldMapDoor* pMap = WorldMapScreen();
     if (pGame == nullptr || pMap == nullptr) return;
     pGame->m_worldMapArea = c.m_cDestination;
     pGame->m_nWorldMapEntrance = c.m_nCurrentLink;
     pMap->TravelToArea(c);
     pMap->m_bCanChoose = FALSE;
-    pMap->m_nMode = CScreenWorldMap::MODE_TRAVEL;
+    pMap->m_nMode = CScreenWorldMapDoor::MODE_TRAVEL;
     pMap->CloseWorldMap(FALSE);
-    if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) {
-        if (g_pTalvik->GetActiveScreen() != pWorld) pMap->SelectScreen(pWorld);
+    if (g_pKestraTalvik->GetScreenWorld() != nullptr) {
+        if (g_pTalvik->GetActiveScreen() != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) MapScreen()->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
     }
 }
 
 BOOL IsExitSide(LONG nSide) {
-    if (CScreenWorldMap::IsSideCode(nSide)) return TRUE;
+    if (CScreenWorldMapDoor::IsSideCode(nSide)) return TRUE;
     PeerLog("World map message with exit side %ld refused: none of 0, 4, 8, 12", static_cast<long>(nSide));
     return FALSE;
 }
@@ -155,7 +157,7 @@ BOOL CKestraMessage::ReadWorldMapTravel(const BYTE* pPacket, DWORD nSize, CWorld
         return FALSE;
     }
     if (bEncounter > 1 ||
-        (bEncounter ? nArrival != CScreenWorldMap::SIDE_ENCOUNTER : !CScreenWorldMap::IsSideCode(nArrival))) {
+        (bEncounter ? nArrival != CScreenWorldMapDoor::SIDE_ENCOUNTER : !CScreenWorldMapDoor::IsSideCode(nArrival))) {
         PeerLog("World map journey to %s refused: side %d with encounter flag %u", static_cast<LPCSTR>(sArea), nArrival,
                 static_cast<unsigned>(bEncounter));
         return FALSE;
@@ -223,7 +225,7 @@ BOOL CKestraMessage::SendRevealWorldMapArea(const CResRef& cArea) {
 
 BOOL CKestraMessage::OnWorldMapRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CNetwork* pNet = GetNetwork();
-    CScreenWorldMap* pMap = WorldMapScreen();
+    CScreenWorldMapDoor* pMap = WorldMapScreen();
     if (!GetSessionHosting() || pNet == nullptr || pMap == nullptr) return FALSE;
     CReader r(pPacket, nSize);
     DWORD nValue = 0;
@@ -233,7 +235,7 @@ BOOL CKestraMessage::OnWorldMapRequest(SHORT nPlayerSlot, const BYTE* pPacket, D
     }
     const LONG nSide = static_cast<SHORT>(nValue & 0xFFFF);
     if (!IsExitSide(nSide) || !MayTravel(nPlayerSlot)) return FALSE;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld == nullptr) return FALSE;
     // A host in a dialog or a synchronised wait opens the map once free.
     const DWORD nPlayerId = pNet->GetPlayerID(nPlayerSlot);
@@ -246,20 +248,20 @@ BOOL CKestraMessage::OnWorldMapRequest(SHORT nPlayerSlot, const BYTE* pPacket, D
 }
 
 BOOL CKestraMessage::OnWorldMapCloseRequest(SHORT /*nPlayerSlot*/, const BYTE* /*pPacket*/, DWORD /*nSize*/) {
-    CScreenWorldMap* pMap = WorldMapScreen();
-    if (!GetSessionHosting() || pMap == nullptr || g_pTalvik->GetActiveScreen() != pMap) return FALSE;
+    CScreenWorldMapDoor* pMap = WorldMapScreen();
+    if (!GetSessionHosting() || pMap == nullptr || g_pTalvik->GetActiveScreen() != MapScreen()) return FALSE;
     SendWorldMapScreenState(0, 0, 0);
     pMap->m_bCanChoose = FALSE;
     pMap->CloseWorldMap(FALSE);
-    if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) {
-        if (g_pTalvik->GetActiveScreen() != pWorld) pMap->SelectScreen(pWorld);
+    if (g_pKestraTalvik->GetScreenWorld() != nullptr) {
+        if (g_pTalvik->GetActiveScreen() != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) MapScreen()->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
     }
     return TRUE;
 }
 
 BOOL CKestraMessage::OnWorldMapScreenState(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     CNetwork* pNet = GetNetwork();
-    CScreenWorldMap* pMap = WorldMapScreen();
+    CScreenWorldMapDoor* pMap = WorldMapScreen();
     if (GetSessionHosting() || pNet == nullptr || pMap == nullptr) return FALSE;
     CReader r(pPacket, nSize);
     BYTE bOpen = 0;
@@ -273,22 +275,22 @@ BOOL CKestraMessage::OnWorldMapScreenState(SHORT /*nPlayerSlot*/, const BYTE* pP
     const LONG nSide = static_cast<LONG>(nValue);
     if (bOpen && !IsExitSide(nSide)) return FALSE;
     const BOOL bChooses = nPlayerId != 0 && nPlayerId == pNet->GetLocalPlayerID();
-    const BOOL bShown = g_pTalvik->GetActiveScreen() == pMap;
+    const BOOL bShown = g_pTalvik->GetActiveScreen() == MapScreen();
     if (!bShown) {
         // A close for a map that is not shown changes nothing.
         if (!bOpen) return TRUE;
-        pMap->StartWorldMap(CScreenWorldMap::MODE_TRAVEL, nSide, bChooses);
-        pMap->SelectScreen(pMap);
+        pMap->StartWorldMap(CScreenWorldMapDoor::MODE_TRAVEL, nSide, bChooses);
+        MapScreen()->SelectScreen(MapScreen());
         return TRUE;
     }
     // The host ends the showing; this machine sends nothing back.
     pMap->m_bCanChoose = FALSE;
     pMap->CloseWorldMap(FALSE);
     if (bOpen) {
-        pMap->StartWorldMap(CScreenWorldMap::MODE_TRAVEL, nSide, bChooses);
-        if (g_pTalvik->GetActiveScreen() != pMap) pMap->SelectScreen(pMap);
-    } else if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) {
-        if (g_pTalvik->GetActiveScreen() != pWorld) pMap->SelectScreen(pWorld);
+        pMap->StartWorldMap(CScreenWorldMapDoor::MODE_TRAVEL, nSide, bChooses);
+        if (g_pTalvik->GetActiveScreen() != MapScreen()) MapScreen()->SelectScreen(MapScreen());
+    } else if (g_pKestraTalvik->GetScreenWorld() != nullptr) {
+        if (g_pTalvik->GetActiveScreen() != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) MapScreen()->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
     }
     return TRUE;
 }

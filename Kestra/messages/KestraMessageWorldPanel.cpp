@@ -5,7 +5,7 @@
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ BOOL CKestraMessage::OnWorldPanelRequest(SHORT nPlayerSlot, const BYTE* pPacket,
         PeerLog("World panel request from player slot %d refused: not a leader", static_cast<int>(nPlayerSlot));
         return FALSE;
     }
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld == nullptr) return FALSE;
     if (pWorld->IsHostFree()) {
         pWorld->OpenWorldPanelForAll();
@@ -49,7 +49,7 @@ BOOL CKestraMessage::OnWorldPanelRequest(SHORT nPlayerSlot, const BYTE* pPacket,
 BOOL CKestraMessage::OnWorldPanel(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     if (!GetSessionOpen() || GetSessionHosting() || g_pKestraTalvik == nullptr) return FALSE;
     if (!CheckSize(pPacket, nSize, WORLD_PANEL_SIZE, FALSE)) return FALSE;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld == nullptr) return FALSE;
     pWorld->ServeOverflowRequest();
     return TRUE;

@@ -9,7 +9,7 @@
 #include "messages/MessageSetInventory.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreen.h"
+#include "screens/KestraScreenDoor.h"
 #include "script/AIObjectAccess.h"
 
 namespace {
@@ -103,8 +103,8 @@ void CMessageAddItem::Run() {
         }
         CMessageSetInventory::PostFrom(pSprite);
         // The inventory screen redraws when it shows this character.
-        CKestraScreen* pScreen =
-            g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
+        CKestraScreenDoor* pScreen =
+            g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
         if (pScreen != nullptr) pScreen->OnInventoryChanged(pSprite->GetId());
     }
     CAIObjectAccess::ReleaseDeny(m_targetId);

@@ -9,7 +9,8 @@
 #include "messages/MessageScriptCoding.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreenChapter.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenChapterDoor.h"
 
 CMessageChapterDone::CMessageChapterDone()
     : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX) {}
@@ -43,6 +44,7 @@ void CMessageChapterDone::Run() {
         }
         return;
     }
-    auto* pChapter = static_cast<CScreenChapter*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHAPTER));
-    if (pChapter != nullptr && g_pKestraTalvik->GetActiveScreen() == pChapter) pChapter->OnDoneButtonClick();
+    CKestraScreenDoor* pScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHAPTER);
+    auto* pChapter = dynamic_cast<CScreenChapterDoor*>(pScreen);
+    if (pChapter != nullptr && g_pKestraTalvik->GetActiveScreen() == pScreen) pChapter->OnDoneButtonClick();
 }

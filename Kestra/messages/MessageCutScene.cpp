@@ -13,8 +13,9 @@
 #include "messages/MessageScriptCoding.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreenChapter.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenChapterDoor.h"
+#include "screens/ScreenWorldDoor.h"
 #include "ui/VntCursor.h"
 
 namespace {
@@ -26,7 +27,7 @@ constexpr SHORT INTERACTION_NONE = 0;
 constexpr WORD INPUT_MODE_FREE = 0xFFFF;
 constexpr DWORD PANEL_ACTION_BAR = 3;
 
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
+CScreenWorldDoor* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
 
 }  // namespace
 
@@ -56,7 +57,7 @@ BOOL CMessageCutSceneMode::Unmarshal(const BYTE* pData, DWORD nSize) {
 
 void CMessageCutSceneMode::Run() {
     CVntGame* pGame = Game();
-    CScreenWorld* pWorld = World();
+    CScreenWorldDoor* pWorld = World();
     if (pGame == nullptr || pWorld == nullptr) return;
     if (pGame->m_nInputMode == CGameDialog::INPUT_MODE_LOCAL) {
         pGame->m_bCutScene = 0;
@@ -71,8 +72,8 @@ void CMessageCutSceneMode::Run() {
         if (g_pKestraTalvik->m_pCursor != nullptr) g_pKestraTalvik->m_pCursor->SetCursor(0, FALSE);
         pGame->m_nTargetingMode = INTERACTION_NONE;
         if (CGameArea* pArea = pGame->GetVisibleArea()) pArea->ResetPicking();
-        CKestraScreen* pActive = static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen());
-        if (pActive != nullptr && pActive != pWorld) pActive->SelectScreen(pWorld);
+        CKestraScreenDoor* pActive = static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen());
+        if (pActive != nullptr && pActive != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) pActive->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
         return;
     }
     if (pGame->m_nInputMode == INPUT_MODE_CUTSCENE) {
@@ -125,6 +126,6 @@ BOOL CMessageStartTextScreen::Unmarshal(const BYTE* pData, DWORD nSize) {
 // shown leaves the player where they are, rather than on an empty screen.
 void CMessageStartTextScreen::Run() {
     if (g_pKestraTalvik == nullptr) return;
-    auto* pChapter = static_cast<CScreenChapter*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHAPTER));
+    auto* pChapter = dynamic_cast<CScreenChapterDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHAPTER));
     if (pChapter != nullptr) pChapter->OpenText(m_cText);
 }

@@ -10,7 +10,7 @@
 #include "messages/MessageSetInventory.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreen.h"
+#include "screens/KestraScreenDoor.h"
 #include "script/AIObjectAccess.h"
 
 namespace {
@@ -67,8 +67,8 @@ void CMessageDestroySlotItem::Run() {
         // Sent even for a slot that was empty: the other machines' copy may
         // be what differs.
         CMessageSetInventory::PostFrom(pSprite);
-        CKestraScreen* pScreen =
-            g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
+        CKestraScreenDoor* pScreen =
+            g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
         if (pScreen != nullptr) pScreen->OnInventoryChanged(pSprite->GetId());
     }
     CAIObjectAccess::ReleaseDeny(m_targetId);

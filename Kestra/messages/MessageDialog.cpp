@@ -8,10 +8,13 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageScriptCoding.h"
+#include "messages/MessageScriptState.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreenWorld.h"
+#include "script/AIObjectAccess.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -57,7 +60,7 @@ BOOL ReadDialogName(CReader& r, CResRef& cName) {
 }
 
 CGameDialog* WorldDialog() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     return pWorld != nullptr ? &pWorld->m_dialog : nullptr;
 }
 
@@ -99,6 +102,13 @@ void CMessageEnterDialogState::Run() {
 
 // ---- The next dialog file ----
 
+namespace {
+
+// The event of being talked to, whose slot names the last partner.
+constexpr SHORT TRIGGER_TALKED_TO = 7;
+
+}  // namespace
+
 CMessageLoadDialog::CMessageLoadDialog()
     : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX),
       m_idSpeaker(CGameObjectArray::INVALID_INDEX) {}
@@ -134,12 +144,39 @@ BOOL CMessageLoadDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
     return TRUE;
 }
 
+void CMessageLoadDialog::RememberPartners(CGameSprite& cOne, CGameSprite& cOther) {
+    const int nSlot = CMessageSetLastObject::GetLastObjectIndex(TRIGGER_TALKED_TO);
+    CAIObjectType* pOne = cOne.GetLastObject(nSlot);
+    CAIObjectType* pOther = cOther.GetLastObject(nSlot);
+    if (pOne != nullptr) *pOne = *cOther.GetAIType();
+    if (pOther != nullptr) *pOther = *cOne.GetAIType();
+}
+
 void CMessageLoadDialog::Run() {
     CGameDialog* pDialog = WorldDialog();
     if (pDialog == nullptr || m_targetId == CGameObjectArray::INVALID_INDEX ||
         m_idSpeaker == CGameObjectArray::INVALID_INDEX) {
         return;
     }
+    // Each partner names the other, on every machine, however the speaker
+    // was reached: a reply's LastGreeter is the one it talks with.
+    CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
+    if (pTarget == nullptr) return;
+    if (m_idSpeaker != m_targetId) {
+        CGameObject* pPartner = CAIObjectAccess::Deny(m_idSpeaker);
+        if (pPartner == nullptr) {
+            CAIObjectAccess::ReleaseDeny(m_targetId);
+            return;
+        }
+        if (pTarget->GetObjectType() == CGameObject::TYPE_SPRITE &&
+            pPartner->GetObjectType() == CGameObject::TYPE_SPRITE) {
+            RememberPartners(*static_cast<CGameSprite*>(pTarget), *static_cast<CGameSprite*>(pPartner));
+        }
+        CAIObjectAccess::ReleaseDeny(m_idSpeaker);
+    }
+    // Loading reads the protagonist's name under shared access: it is let
+    // go first.
+    CAIObjectAccess::ReleaseDeny(m_targetId);
     pDialog->LoadDialog(m_cDialog, m_targetId, m_idSpeaker);
 }
 
@@ -206,14 +243,14 @@ BOOL CMessageStartDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageStartDialog::Run() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     if (pWorld == nullptr || pGame == nullptr) return;
     g_pKestraTalvik->GetKestraMessage()->SendEmptyMessageToServer();
     // Whatever screen a peer shows, the conversation is watched on the world
     // screen.
-    if (CKestraScreen* pActive = dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen())) {
-        if (pActive != pWorld) pActive->SelectScreen(pWorld);
+    if (CKestraScreenDoor* pActive = dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen())) {
+        if (pActive != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) pActive->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
     }
     CGameObject* pObject = nullptr;
     if (pGame->m_cObjectArray.GetShareWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
@@ -222,7 +259,7 @@ void CMessageStartDialog::Run() {
     }
     const DWORD nController = static_cast<DWORD>(pObject->m_remotePlayerID);
     // The lines this machine shows take the speaker's gendered forms.
-    CScreenWorld::SelectSpeakerTalkTable(pObject->GetAIType()->m_nGender);
+    CScreenWorldDoor::SelectSpeakerTalkTable(pObject->GetAIType()->m_nGender);
     pGame->m_cObjectArray.ReleaseShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     const CNetwork& cNet = g_pKestraTalvik->cNetwork;
     // The host records who talks, so the lock check knows the holder.
@@ -260,7 +297,7 @@ BOOL CMessageEndDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageEndDialog::Run() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld != nullptr) pWorld->EndDialog(TRUE, TRUE);
 }
 

@@ -15,7 +15,8 @@
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameTrigger.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
 #include "sound/TkSound.h"
 
@@ -48,18 +49,18 @@ void CMessageDoorStatus::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     CMessageBodyWriter w;
     if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
-    w.Dword(m_dwFlags);
-    w.Word(static_cast<WORD>(m_nTrapDetected));
-    w.Word(static_cast<WORD>(m_nTrapped));
     w.Byte(m_bOpen);
+    w.Dword(m_dwFlags);
+    w.Word(static_cast<WORD>(m_nTrapped));
+    w.Word(static_cast<WORD>(m_nTrapDetected));
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
 BOOL CMessageDoorStatus::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     WORD nDetected = 0, nTrapped = 0;
-    if (!StartBody(r, m_targetId) || !r.ReadDword(m_dwFlags) || !r.ReadWord(nDetected) || !r.ReadWord(nTrapped) ||
-        !r.ReadByte(m_bOpen) || r.GetRemaining() != 0) {
+    if (!StartBody(r, m_targetId) || !r.ReadByte(m_bOpen) || !r.ReadDword(m_dwFlags) || !r.ReadWord(nTrapped) ||
+        !r.ReadWord(nDetected) || r.GetRemaining() != 0) {
         PeerLog("Door status of %u bytes dropped", nSize);
         return FALSE;
     }
@@ -107,17 +108,18 @@ BOOL CMessageDoorToggle::Unmarshal(const BYTE* pData, DWORD nSize) {
 
 void CMessageDoorToggle::Run() {
     // The actor's specifier is read before the door is taken, so that no two
-    // objects are held at once.
+    // objects are held at once. A door is toggled only for an opener that
+    // is here: without one there is nobody to try its lock for.
     CAIObjectType cActor;
     CVntGame* pGame = CAIObjectAccess::Game();
-    if (pGame == nullptr) return;
+    if (pGame == nullptr || m_sourceId == CGameObjectArray::INVALID_INDEX) return;
     CGameObject* pSource = nullptr;
-    if (m_sourceId != CGameObjectArray::INVALID_INDEX &&
-        pGame->m_cObjectArray.GetShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH, &pSource, INFINITE) ==
-            CGameObjectArray::SUCCESS) {
-        cActor = *pSource->GetAIType();
-        pGame->m_cObjectArray.ReleaseShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    if (pGame->m_cObjectArray.GetShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH, &pSource, INFINITE) !=
+        CGameObjectArray::SUCCESS) {
+        return;
     }
+    cActor = *pSource->GetAIType();
+    pGame->m_cObjectArray.ReleaseShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
     if (pTarget == nullptr) return;
     if (pTarget->GetObjectType() == CGameObject::TYPE_DOOR) {
@@ -296,21 +298,22 @@ CString CMessageDisplayTextRef::GetNameText(LONG nNameRef) {
 void CMessageDisplayTextRef::Run() {
     if (g_pKestraTalvik == nullptr) return;
     const CString sName = GetNameText(m_nNameRef);
-    STR_RES cText;
-    if (!g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(m_nTextRef), cText)) cText.szText.Empty();
+    // The voice sounds where the target stands; without a target the text
+    // alone is shown.
+    CString sText;
     CVntGame* pGame = CAIObjectAccess::Game();
     CGameObject* pTarget = nullptr;
-    if (pGame != nullptr && !cText.cSound.m_resWave.GetResRef().IsEmpty() &&
-        pGame->m_cObjectArray.GetShareWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pTarget) ==
-            CGameObjectArray::SUCCESS) {
-        if (!cText.cSound.IsLooping()) cText.cSound.SetKeepPlayingOnDestroy(TRUE);
-        cText.cSound.SetChannel(CHANNEL_VOICE, pTarget->m_pArea);
-        cText.cSound.PlayAtPosition(pTarget->m_pos.x, pTarget->m_pos.y, 0, FALSE);
+    if (pGame != nullptr && pGame->m_cObjectArray.GetShareWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pTarget) ==
+                                CGameObjectArray::SUCCESS) {
+        const POINT ptAt = pTarget->m_pos;
+        sText = FetchVoicedString(m_nTextRef, CHANNEL_VOICE, pTarget->m_pArea, &ptAt);
         pGame->m_cObjectArray.ReleaseShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    } else {
+        sText = FetchString(m_nTextRef);
     }
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld != nullptr) {
-        pWorld->DisplayTextColored(sName, cText.szText, m_nNameColor, m_nTextColor, m_nMarker, m_nFlag != 0);
+        pWorld->DisplayTextColored(sName, sText, m_nNameColor, m_nTextColor, m_nMarker, m_nFlag != 0);
     }
 }
 
@@ -360,7 +363,7 @@ BOOL CMessageDisplayText::Unmarshal(const BYTE* pData, DWORD nSize) {
 
 void CMessageDisplayText::Run() {
     if (g_pKestraTalvik == nullptr) return;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld != nullptr) {
         pWorld->DisplayTextColored(m_sName, m_sText, m_nNameColor, m_nTextColor, m_nMarker, m_nFlag != 0);
     }

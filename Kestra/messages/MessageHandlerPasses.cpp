@@ -11,9 +11,9 @@
 #include "messages/SessionJoiners.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
-#include "screens/VntScreen.h"
-#include "screens/VntScreenConnection.h"
-#include "screens/VntScreenMultiPlayer.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenConnectionDoor.h"
+#include "screens/ScreenMultiPlayerDoor.h"
 
 // While an area received from the host loads, state messages wait for it;
 // a game without a connection has nobody to wait for.
@@ -115,20 +115,20 @@ void CMessageHandler::UpdateSession() {
         // waits until the game may be saved.
         BOOL bJoined = pGame->m_bNewPlayerJoined != 0;
         if ((bJoined && pGame->CanSaveGame()) || pSettings->m_bCharacterArbitration) {
-            CKestraScreen* pActive = static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen());
-            CScreenMultiPlayer* pParty =
-                static_cast<CScreenMultiPlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER));
+            CKestraScreenDoor* pActive = static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen());
+            CKestraScreenDoor* pPartyScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER);
+            auto* pParty = dynamic_cast<CScreenMultiPlayerDoor*>(pPartyScreen);
             BOOL bStays = pActive == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CREATE_CHAR) ||
                           pActive == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_LOAD) ||
                           pActive == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_SINGLEPLAYER) ||
                           pActive == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION) ||
-                          (pActive == pParty && pParty->m_bArbitrationMode);
+                          (pActive == pPartyScreen && pParty != nullptr && pParty->m_bArbitrationMode);
             if (!bStays && pParty != nullptr) {
                 pGame->StoreLeaderAreaInSettings();
                 pGame->m_nCurrentCursor = CVNTGAME_CURSOR_NORMAL;
                 pParty->m_bArbitrationMode = 1;
                 pParty->UpdateStatusText(1);
-                g_pKestraTalvik->SwitchToScreen(pParty);
+                g_pKestraTalvik->SwitchToScreen(pPartyScreen);
                 pSettings->SetCharacterArbitration(1);
                 // A join that never completes must not hold everybody here.
                 if (bJoined) CSessionJoiners::NoteArbitrationForJoin(pNet, pSettings);
@@ -153,9 +153,10 @@ void CMessageHandler::UpdateSession() {
     }
     if (pLayer->m_bSessionClosed) {
         if (pGame != nullptr && pGame->m_bGameLoaded) {
-            CScreenConnection* pConnection = g_pKestraTalvik->GetScreenConnection();
+            CKestraScreenDoor* pScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION);
+            auto* pConnection = dynamic_cast<CScreenConnectionDoor*>(pScreen);
             if (pConnection != nullptr) {
-                g_pKestraTalvik->SwitchToScreen(pConnection);
+                g_pKestraTalvik->SwitchToScreen(pScreen);
                 if (pNet->m_nServiceProvider != 0) pConnection->ShowSessionEndMessage();
             }
             // The session has ended by the time this step sees it: the host

@@ -7,7 +7,7 @@
 #include "messages/KestraMessage.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 CMessageHideInterface::CMessageHideInterface()
     : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_bHide(0) {}
@@ -36,7 +36,7 @@ void CMessageHideInterface::Run() {
         }
         return;
     }
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld == nullptr) return;
     if (m_bHide) {
         if (!g_pKestraTalvik->m_bHideInterfaceEnabled) return;

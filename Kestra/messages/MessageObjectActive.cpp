@@ -34,7 +34,7 @@ void CMessageSetActive::Run() {
     ObjectMessageBody::RunOnObject(m_targetId, [this](CGameObject* pObject) {
         switch (pObject->GetObjectType()) {
             case CGameObject::TYPE_SPRITE:
-                static_cast<CGameSprite*>(pObject)->m_bActive2 = m_nValue;
+                static_cast<CGameSprite*>(pObject)->m_bActive = m_nValue;
                 break;
             case CGameObject::TYPE_STATIC: {
                 // The record is packed as the area file has it.

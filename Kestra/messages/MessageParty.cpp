@@ -11,7 +11,7 @@
 #include "net/TkPeerLog.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreen.h"
+#include "screens/KestraScreenDoor.h"
 
 #include <cstdint>
 
@@ -78,7 +78,7 @@ void CMessageAddPartyGold::Run() {
         }
     }
     if (g_pKestraTalvik != nullptr && g_pKestraTalvik->GetActiveScreen() != nullptr) {
-        static_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen())->OnPartyGoldChanged();
+        static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen())->OnPartyGoldChanged();
     }
 }
 

@@ -14,7 +14,7 @@
 #include "messages/MultiplayerSettings.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "video/TkVidMode.h"
 
 CMessageScreenFade::CMessageScreenFade()
@@ -69,7 +69,7 @@ void CMessageScreenFade::Run() {
     }
     if (g_pKestraTalvik == nullptr) return;
     // The fade is wanted: the watchdog counts from here again.
-    if (CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->m_nFadeWatchdog = 0;
+    if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->m_nFadeWatchdog = 0;
     if (m_nSteps > 0) g_nFadeFullLevel = m_nSteps;
     CVidMode* pMode = g_pKestraTalvik->GetCurrentVideoMode();
     if (pMode == nullptr) return;

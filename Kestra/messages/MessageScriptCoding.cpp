@@ -135,11 +135,11 @@ BOOL CMessageScriptCoding::WriteAction(CMessageBodyWriter& w, const CAIAction& c
         return FALSE;
     }
     w.Dword(static_cast<DWORD>(cAction.m_nParam1));
-    w.Dword(static_cast<DWORD>(cAction.m_nParam2));
-    w.Dword(static_cast<DWORD>(cAction.m_nParam3));
-    if (!w.String(cAction.m_sParam1) || !w.String(cAction.m_sParam2)) return FALSE;
     w.Dword(static_cast<DWORD>(cAction.m_ptParam.x));
     w.Dword(static_cast<DWORD>(cAction.m_ptParam.y));
+    if (!w.String(cAction.m_sParam1) || !w.String(cAction.m_sParam2)) return FALSE;
+    w.Dword(static_cast<DWORD>(cAction.m_nParam2));
+    w.Dword(static_cast<DWORD>(cAction.m_nParam3));
     return TRUE;
 }
 
@@ -151,18 +151,16 @@ BOOL CMessageScriptCoding::ReadAction(CReader& r, CAIAction& cAction) {
     if (!ReadSpecifier(r, cRead.m_actor) || !ReadSpecifier(r, cRead.m_target) || !ReadSpecifier(r, cRead.m_third)) {
         return FALSE;
     }
-    DWORD aParams[3];
-    for (DWORD& n : aParams) {
-        if (!r.ReadDword(n)) return FALSE;
-    }
-    cRead.m_nParam1 = static_cast<LONG>(aParams[0]);
-    cRead.m_nParam2 = static_cast<LONG>(aParams[1]);
-    cRead.m_nParam3 = static_cast<LONG>(aParams[2]);
-    DWORD nX = 0;
-    DWORD nY = 0;
-    if (!ReadString(r, cRead.m_sParam1) || !ReadString(r, cRead.m_sParam2) || !r.ReadDword(nX) || !r.ReadDword(nY)) {
+    // The first number and the point, the two strings, then the other two
+    // numbers.
+    DWORD nParam1 = 0, nX = 0, nY = 0, nParam2 = 0, nParam3 = 0;
+    if (!r.ReadDword(nParam1) || !r.ReadDword(nX) || !r.ReadDword(nY) || !ReadString(r, cRead.m_sParam1) ||
+        !ReadString(r, cRead.m_sParam2) || !r.ReadDword(nParam2) || !r.ReadDword(nParam3)) {
         return FALSE;
     }
+    cRead.m_nParam1 = static_cast<LONG>(nParam1);
+    cRead.m_nParam2 = static_cast<LONG>(nParam2);
+    cRead.m_nParam3 = static_cast<LONG>(nParam3);
     cRead.m_ptParam = POINT{static_cast<LONG>(nX), static_cast<LONG>(nY)};
     cAction = cRead;
     return TRUE;

@@ -12,7 +12,7 @@
 #include "messages/MessageScriptCoding.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreen.h"
+#include "screens/KestraScreenDoor.h"
 #include "script/AIObjectAccess.h"
 
 namespace {
@@ -204,8 +204,8 @@ void CMessageSetInventory::Run() {
         if (m_nSelectedWeapon != e.m_selectedWeapon || m_nSelectedAbility != e.m_selectedWeaponAbility) {
             pSprite->SelectWeaponAbility(m_nSelectedWeapon, static_cast<BYTE>(m_nSelectedAbility), FALSE, TRUE);
         }
-        CKestraScreen* pScreen =
-            g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
+        CKestraScreenDoor* pScreen =
+            g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
         if (pScreen != nullptr) pScreen->OnInventoryChanged(pSprite->GetId());
         PlatformLog("Inventory of %s taken from its controller: the backpack holds %s",
                 static_cast<LPCSTR>(pSprite->GetName()), static_cast<LPCSTR>(e.DescribeBackpack()));

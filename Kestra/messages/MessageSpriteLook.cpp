@@ -1,5 +1,6 @@
 #include "messages/MessageSpriteLook.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "WinDebug.h"
@@ -191,15 +192,18 @@ void CMessageColorUpdate::Marshal(BYTE** ppData, DWORD* pnSize) {
 BOOL CMessageColorUpdate::Unmarshal(const BYTE* pData, DWORD nSize) {
     m_cRanges.ClearAll();
     m_cEffects.ClearAll();
+    // The lists' refusals name the peer that sent them.
+    char szSource[64];
+    snprintf(szSource, sizeof(szSource), "Colour-lists message from player slot %d", static_cast<int>(m_nSenderSlot));
     const BOOL bRead = UnmarshalBody(pData, nSize, m_targetId, FALSE, "Colour-lists", [&](CReader& r) {
         DWORD nRanges = 0, nEffects = 0;
         if (!r.ReadDword(nRanges) || !r.HasRoom(nRanges) || nRanges % CColorRanges::RECORD_SIZE != 0) return FALSE;
-        if (!m_cRanges.Unmarshal(pData + r.GetPosition(), static_cast<LONG>(nRanges))) return FALSE;
+        if (!m_cRanges.Unmarshal(pData + r.GetPosition(), static_cast<LONG>(nRanges), szSource)) return FALSE;
         r.Skip(nRanges);
         if (!r.ReadDword(nEffects) || !r.HasRoom(nEffects) || nEffects % CColorEffects::RECORD_SIZE != 0) {
             return FALSE;
         }
-        if (!m_cEffects.Unmarshal(pData + r.GetPosition(), static_cast<LONG>(nEffects))) return FALSE;
+        if (!m_cEffects.Unmarshal(pData + r.GetPosition(), static_cast<LONG>(nEffects), szSource)) return FALSE;
         return r.Skip(nEffects);
     });
     if (!bRead) {

@@ -349,6 +349,7 @@ void CMessageSpriteUpdate::Reconcile(CGameSprite* p) {
             // The walk here ends where the controller's did, only later: a
             // facing taken meanwhile would be lost to the walk's last step.
             p->m_nDirectionAfterWalk = static_cast<SHORT>(m_nDirection & 0xF);
+            p->m_posAfterWalk = m_pos;
         }
     } else if (!bWalking) {
         if (bAlive && m_nPath > 0 && CellDistance(CellOfPoint(p->m_pos), cSentEnd) >= 2) TakePath(p);

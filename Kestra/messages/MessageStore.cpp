@@ -5,23 +5,30 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
+#include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "creatures/Store.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageDestroySlotItem.h"
+#include "messages/MessageDoor.h"
+#include "messages/MessageHandler.h"
+#include "messages/MessageParty.h"
 #include "messages/MessageScriptCoding.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
-#include "screens/VntScreenStore.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenStoreDoor.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
-CScreenStore* StoreScreen() {
-    return g_pKestraTalvik != nullptr ? dynamic_cast<CScreenStore*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE))
-                                      : nullptr;
+CScreenStoreDoor* StoreScreen() {
+    return g_pKestraTalvik != nullptr
+               ? dynamic_cast<CScreenStoreDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE))
+               : nullptr;
 }
 
 // A body of exactly the size the subtype has, read behind the packet's
@@ -41,15 +48,8 @@ BOOL ReadName(const char* szWhat, CReader& r, CResRef& cName) {
     return TRUE;
 }
 
-void StaleCopy(const CResRef& cStore) {
-    CVntGame* pGame = Game();
-    if (pGame == nullptr) return;
-    CStore cCopy(cStore);
-    cCopy.LoadStore(pGame->m_sTempDir);
-}
-
 // The store screen's customer is this machine's to trade for.
-BOOL CustomerIsLocal(CScreenStore* pScreen) {
+BOOL CustomerIsLocal(CScreenStoreDoor* pScreen) {
     CVntGame* pGame = Game();
     const LONG nId = pScreen->GetCustomerId();
     if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return FALSE;
@@ -64,7 +64,78 @@ BOOL CustomerIsLocal(CScreenStore* pScreen) {
     return bLocal;
 }
 
+// The text the buyer whose unit was sold before its purchase reached the
+// host is shown.
+constexpr LONG STRREF_SOLD_BEFORE = 40023;
+
+using MessagePosting::Post;
+
+// Whether the item is one unit of the store's line as the store hands it
+// out (pUnit, none when the line is gone): never a stack the unit joined,
+// which holds what the buyer owned before.
+BOOL IsUnitOf(const CItem& cItem, const CResRef& cName, const CItem* pUnit) {
+    if (cItem.GetResRef().IsNotEqual(cName)) return FALSE;
+    if (pUnit == nullptr) return cItem.GetMaxStackable() <= 1;
+    return cItem.m_useCount1 == pUnit->m_useCount1 && cItem.m_useCount2 == pUnit->m_useCount2 &&
+           cItem.m_useCount3 == pUnit->m_useCount3;
+}
+
 }  // namespace
+
+BOOL CMessageStoreRemoveItem::UndoSaleTheHostCannotFill(CVntGame* pGame, const CStore& cStore) {
+    CNetwork& cNet = g_pKestraTalvik->cNetwork;
+    const DWORD nBuyer = m_nSenderSlot >= 0 ? cNet.GetPlayerID(m_nSenderSlot) : 0;
+    if (nBuyer == 0 || nBuyer == cNet.GetLocalPlayerID()) return FALSE;
+    CItem cUnit;
+    const LONG nLine = cStore.FindItemIndex(m_cItem);
+    const CItem* pUnit = nLine != CStore::NOT_FOUND && cStore.GetItem(nLine, cUnit) ? &cUnit : nullptr;
+    // The unit is in the backpack of one of the buyer's members, where the
+    // buyer's inventory message, sent before its removal, put it.
+    for (int nPortrait = 0; nPortrait < pGame->m_nCharacters && nPortrait < CVNTGAME_MAX_CHARACTERS; nPortrait++) {
+        const LONG nId = pGame->GetPortraitCharacterId(nPortrait);
+        CGameObject* pObject = nullptr;
+        if (nId == CGameObjectArray::INVALID_INDEX ||
+            pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        SHORT nSlot = -1;
+        DWORD nPrice = 0;
+            if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE &&
+            static_cast<DWORD>(pObject->m_remotePlayerID) == nBuyer) {
+            CGameSprite* pBuyer = static_cast<CGameSprite*>(pObject);
+            using E = CGameSpriteEquipment;
+            for (SHORT i = E::SLOT_BACKPACK + E::NUM_BACKPACK_SLOTS - 1; i >= E::SLOT_BACKPACK && nSlot < 0; i--) {
+                const CItem* pItem = pBuyer->m_equipment.m_items[i];
+                if (pItem != nullptr && IsUnitOf(*pItem, m_cItem, pUnit)) {
+                    nSlot = i;
+                    nPrice = cStore.GetSellPrice(*pItem, static_cast<BYTE>(pBuyer->m_derivedStats.m_nCHR),
+                                                 static_cast<SHORT>(pGame->m_nReputation / 10));
+                }
+            }
+        }
+        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        if (nSlot < 0) continue;
+        // The unit goes back on the buyer's machine, its price to the
+        // party, and the buyer is told why.
+        Post(new CMessageDestroySlotItem(nSlot, nId, nId));
+        if (cStore.GetType() != CStore::TYPE_BAG) {
+            Post(new CMessageAddPartyGold(TRUE, FALSE, static_cast<LONG>(nPrice), CGameObjectArray::INVALID_INDEX,
+                                          CGameObjectArray::INVALID_INDEX));
+        }
+        Post(new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_FEEDBACK, nId, nId, -1, STRREF_SOLD_BEFORE, 0,
+                                        0xBED7D7, -1));
+        PlatformLog("Store %s: the last %s was sold before player %lu's purchase came; it goes back for %lu gold",
+                    static_cast<LPCSTR>(m_cStore.GetResRefString()), static_cast<LPCSTR>(m_cItem.GetResRefString()),
+                    static_cast<unsigned long>(nBuyer), static_cast<unsigned long>(nPrice));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void MarkStoreCopyStale(const CResRef& cStore) {
+    if (CVntGame* pGame = Game()) CStore::InvalidateTempCopy(cStore, pGame->m_sTempDir);
+}
 
 BOOL ReadStoreName(const BYTE* pName, CResRef& cName) {
     DWORD nLength = 0;
@@ -135,9 +206,9 @@ void CMessageStoreAddItem::Run() {
         CItem cItem(m_cItem);
         pStore->AddItem(cItem);
     } else if (SessionOpen()) {
-        StaleCopy(m_cStore);
+        MarkStoreCopyStale(m_cStore);
     }
-    CScreenStore* pScreen = StoreScreen();
+    CScreenStoreDoor* pScreen = StoreScreen();
     if (pScreen == nullptr) return;
     if (pScreen->GetStore() != nullptr && !pScreen->m_cResStore.IsNotEqual(m_cStore)) {
         CItem cItem(m_cItem);
@@ -201,15 +272,19 @@ void CMessageStoreRemoveItem::Run() {
         }
         if (pStore->FindItemIndex(m_cItem) != CStore::NOT_FOUND && !pStore->RemoveItem(m_cItem, m_dwFlags)) {
             // Two players took the last unit at once: the host's copy stays
-            // as it is, and every other copy is marked to be fetched anew.
-            PlatformLog("Store %s: %s was taken by two players at once; the host's stock stands",
-                    static_cast<LPCSTR>(m_cStore.GetResRefString()), static_cast<LPCSTR>(m_cItem.GetResRefString()));
+            // as it is, every other copy is marked to be fetched anew, and
+            // the purchase that came second is undone.
+            if (!UndoSaleTheHostCannotFill(pGame, *pStore)) {
+                PlatformLog("Store %s: %s was taken by two players at once; the host's stock stands",
+                            static_cast<LPCSTR>(m_cStore.GetResRefString()),
+                            static_cast<LPCSTR>(m_cItem.GetResRefString()));
+            }
             pStore->Marshal(pGame->m_sTempDir);
         }
     } else if (SessionOpen()) {
-        StaleCopy(m_cStore);
+        MarkStoreCopyStale(m_cStore);
     }
-    CScreenStore* pScreen = StoreScreen();
+    CScreenStoreDoor* pScreen = StoreScreen();
     if (pScreen == nullptr) return;
     if (pScreen->GetStore() != nullptr && !pScreen->m_cResStore.IsNotEqual(m_cStore)) {
         if (pScreen->GetStore()->FindItemIndex(m_cItem) == CStore::NOT_FOUND) return;
@@ -347,7 +422,7 @@ BOOL CMessageStartStore::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageStartStore::Run() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld == nullptr) return;
     pWorld->StartStore(m_cProprietor, m_cCustomer, m_cStore, FALSE);
 }
@@ -374,9 +449,12 @@ BOOL CMessageStopStore::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageStopStore::Run() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
-    CScreenStore* pScreen = StoreScreen();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenStoreDoor* pScreen = StoreScreen();
     if (pWorld == nullptr || pScreen == nullptr || pScreen->GetStore() == nullptr) return;
-    if (g_pKestraTalvik->GetActiveScreen() == pScreen) pScreen->SelectScreen(pWorld);
+    CKestraScreenDoor* pStoreScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE);
+    if (g_pKestraTalvik->GetActiveScreen() == pStoreScreen) {
+        pStoreScreen->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+    }
     pWorld->StopStore();
 }

@@ -8,6 +8,7 @@
 #include "base/TkAssert.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
+#include "dialog/GameDialog.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
@@ -785,6 +786,7 @@ void CMultiplayerSettings::OnPlayerLeave(DWORD nPlayerId) {
     if (nPlayerId == 0) return;
     DWORD nHostId = CKestraMessage::GetHostId();
     CVntGame* pGame = CKestraMessage::GetGame();
+    BOOL bDialogPassed = FALSE;
     {
         CSingleLock lock(&m_csSettings, TRUE);
         for (DWORD& nId : m_pnPlayerReady) {
@@ -806,9 +808,12 @@ void CMultiplayerSettings::OnPlayerLeave(DWORD nPlayerId) {
             if (m_nDialogOwner == nPlayerId) {
                 m_nDialogOwner = nHostId;
                 m_nDialogCounter = 0;
+                bDialogPassed = TRUE;
             }
             if (m_bStoreLocked && m_nStoreOwner == nPlayerId) m_nStoreOwner = nHostId;
         }
     }
+    // The host, which watched the leaver's conversation, now leads it.
+    if (bDialogPassed) CGameDialog::OnReplyControlPassedHere();
     SetCharacterSlotBeingViewed(nPlayerId, -1);
 }

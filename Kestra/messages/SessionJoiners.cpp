@@ -7,8 +7,9 @@
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
-#include "screens/VntScreenMultiPlayer.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenMultiPlayerDoor.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -95,10 +96,11 @@ void CSessionJoiners::Update(CNetwork* pNet, CVntGame* pGame, CKestraMessage* pL
 void CSessionJoiners::LeaveCalledOffArbitration() {
     if (g_pKestraTalvik == nullptr) return;
     CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
-    auto* pParty = static_cast<CScreenMultiPlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER));
+    CKestraScreenDoor* pPartyScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER);
+    auto* pParty = dynamic_cast<CScreenMultiPlayerDoor*>(pPartyScreen);
     if (pParty == nullptr) return;
-    const BOOL bThere = g_pKestraTalvik->GetActiveScreen() == pParty && pParty->m_bArbitrationMode;
+    const BOOL bThere = g_pKestraTalvik->GetActiveScreen() == pPartyScreen && pParty->m_bArbitrationMode;
     pParty->m_bArbitrationMode = 0;
     if (bThere && pGame != nullptr && pGame->m_bGameLoaded)
-        g_pKestraTalvik->SwitchToScreen(g_pKestraTalvik->GetScreenWorld());
+        g_pKestraTalvik->SwitchToScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
 }

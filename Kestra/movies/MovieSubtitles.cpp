@@ -5,7 +5,8 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkUtil.h"
-#include "movies/KestraProjector.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/KestraProjectorDoor.h"
 #include "res/types/Tk2DArray.h"
 #include "video/TkVidFont.h"
 #include "video/TkVidVnt.h"
@@ -142,7 +143,7 @@ int CMovieSubtitles::Layout(CVidFont& cFont, int nLeft, int nTop, int nWidth, CS
 // cannot be had.
 static CVidFont* DemandFont() {
     if (g_pKestraTalvik == nullptr) return nullptr;
-    CKestraProjector* pProjector = static_cast<CKestraProjector*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_PROJECTOR));
+    auto* pProjector = dynamic_cast<CKestraProjectorDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_PROJECTOR));
     if (pProjector == nullptr || !pProjector->m_font.DemandGlyphs()) return nullptr;
     return &pProjector->m_font;
 }

@@ -12,8 +12,9 @@
 #include "messages/MessageAction.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
+#include "screens/KestraScreenDoor.h"
 #include "screens/VntButtonArray.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/Variable.h"
 #include "messages/MessageHandler.h"
 
@@ -156,8 +157,8 @@ void EndPendingAction() {
 
 BOOL MenuKeyDown() {
     if (g_pKestraTalvik == nullptr) return FALSE;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
-    return pWorld != nullptr && g_pKestraTalvik->GetActiveScreen() == pWorld && pWorld->GetSystemKeyMenu();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    return pWorld != nullptr && g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD) && g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->GetSystemKeyMenu();
 }
 
 BOOL WithinReach(const POINT& a, const POINT& b, LONG nReach) {

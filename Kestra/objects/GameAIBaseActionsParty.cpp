@@ -25,7 +25,8 @@
 #include "objects/GameObjectArray.h"
 #include "res/TkResRef.h"
 #include "res/types/Tk2DArray.h"
-#include "screens/VntScreenChapter.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenChapterDoor.h"
 #include "script/AIObjectAccess.h"
 #include "strings/TkTlkTable.h"
 
@@ -124,7 +125,7 @@ SHORT ShowChapterText(CGameAIBase& cActor) {
     const CResRef cText(cActor.m_currAction.m_sParam1);
     Post(new CMessageStartTextScreen(cText, cActor.GetId(), cActor.GetId()));
     auto* pChapter = g_pKestraTalvik != nullptr
-                         ? static_cast<CScreenChapter*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHAPTER))
+                         ? dynamic_cast<CScreenChapterDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHAPTER))
                          : nullptr;
     if (pChapter != nullptr) pChapter->OpenText(cText);
     return CGameAIBase::ACTION_DONE;

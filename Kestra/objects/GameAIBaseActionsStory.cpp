@@ -9,13 +9,14 @@
 #include "game/VntGame.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageScreenFade.h"
-#include "movies/KestraProjector.h"
+#include "screens/KestraProjectorDoor.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
 #include "res/TkResRef.h"
 #include "res/TkResTypes.h"
 #include "messages/KestraMessage.h"
-#include "screens/VntScreenChapter.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenChapterDoor.h"
 #include "script/Variable.h"
 #include "script/VariableHash.h"
 #include "worldmap/WorldMap.h"
@@ -39,9 +40,8 @@ BOOL IsClient() {
 
 SHORT CGameAIBase::AdvanceChapter() {
     CVntGame* pGame = Game();
-    CScreenChapter* pChapter = g_pKestraTalvik != nullptr
-                                   ? static_cast<CScreenChapter*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHAPTER))
-                                   : nullptr;
+    CKestraScreenDoor* pScreen = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHAPTER) : nullptr;
+    auto* pChapter = dynamic_cast<CScreenChapterDoor*>(pScreen);
     if (pGame == nullptr || pChapter == nullptr) return ACTION_ERROR;
     CVariable* pVariable = pGame->GetVariables()->FindKey(CHAPTER_VARIABLE);
     LONG nChapter = m_currAction.m_nParam1;
@@ -60,7 +60,7 @@ SHORT CGameAIBase::AdvanceChapter() {
         pChapter->StartChapter(cTexts);
     }
     CTalvikScreen* pActive = g_pKestraTalvik->GetActiveScreen();
-    if (pActive != nullptr && pActive != pChapter) pActive->SelectScreen(pChapter);
+    if (pActive != nullptr && pActive != pScreen) pActive->SelectScreen(pScreen);
     return ACTION_DONE;
 }
 
@@ -78,7 +78,7 @@ SHORT CGameAIBase::AwardVariableExperience() {
 SHORT CGameAIBase::ShowMovie() {
     const CResRef cName(m_currAction.m_sParam1);
     if (!HasResource(cName, RESTYPE_MOVIE)) return ACTION_ERROR;
-    CKestraProjector* pProjector = static_cast<CKestraProjector*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_PROJECTOR));
+    auto* pProjector = dynamic_cast<CKestraProjectorDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_PROJECTOR));
     if (pProjector != nullptr) pProjector->PlayMovie(cName.GetResRefString());
     return ACTION_DONE;
 }

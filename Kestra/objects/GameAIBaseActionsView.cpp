@@ -15,7 +15,8 @@
 #include "messages/MessageStopView.h"
 #include "objects/GameAIBase.h"
 #include "res/TkResRef.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
 #include "sound/TkSound.h"
 
 namespace {
@@ -158,37 +159,37 @@ SHORT CGameAIBase::DriveScriptedMouse(CGameObject* pTarget) {
 }
 
 SHORT CGameAIBase::SimulateLeftClick(LONG x, LONG y) {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld == nullptr) return ACTION_DONE;
-    pWorld->OnLButtonDown(x, y);
-    pWorld->OnLButtonUp(x, y);
+    g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->OnLButtonDown(x, y);
+    g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->OnLButtonUp(x, y);
     return ACTION_DONE;
 }
 
 SHORT CGameAIBase::SimulateRightClick(LONG x, LONG y) {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld == nullptr) return ACTION_DONE;
-    pWorld->OnRButtonDown(x, y);
-    pWorld->OnRButtonUp(x, y);
+    g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->OnRButtonDown(x, y);
+    g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->OnRButtonUp(x, y);
     return ACTION_DONE;
 }
 
 SHORT CGameAIBase::SimulateLeftDoubleClick(LONG x, LONG y) {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld == nullptr) return ACTION_DONE;
-    pWorld->OnLButtonDown(x, y);
-    pWorld->OnLButtonUp(x, y);
-    pWorld->OnLButtonDblClk(x, y);
-    pWorld->OnLButtonUp(x, y);
+    g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->OnLButtonDown(x, y);
+    g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->OnLButtonUp(x, y);
+    g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->OnLButtonDblClk(x, y);
+    g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->OnLButtonUp(x, y);
     return ACTION_DONE;
 }
 
 SHORT CGameAIBase::SimulateRightDoubleClick(LONG x, LONG y) {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld == nullptr) return ACTION_DONE;
-    pWorld->OnRButtonDown(x, y);
-    pWorld->OnRButtonUp(x, y);
-    pWorld->OnRButtonDblClk(x, y);
-    pWorld->OnRButtonUp(x, y);
+    g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->OnRButtonDown(x, y);
+    g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->OnRButtonUp(x, y);
+    g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->OnRButtonDblClk(x, y);
+    g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->OnRButtonUp(x, y);
     return ACTION_DONE;
 }

@@ -21,7 +21,7 @@
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
 #include "rules/RuleTables.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
 
 namespace {
@@ -40,7 +40,7 @@ std::atomic<bool> s_abLogged[LAST_ACTION + 2];
 // hides a script made are counted, so a show never undoes the player's own
 // hiding; a network session's host tells the other machines.
 void ScriptHideInterface(bool bHide) {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld == nullptr) return;
     if (bHide) {
         if (!pWorld->IsInterfaceHidden()) {
@@ -149,7 +149,7 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
             break;
         }
         case 67: {
-            CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+            CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
             CVntGame* pGame = CAIObjectAccess::Game();
             if (pWorld != nullptr && pWorld->m_pWeather != nullptr && pGame != nullptr && m_pArea != nullptr) {
                 pWorld->m_pWeather->StartWeather(m_pArea, pGame->m_worldTime.m_gameTime,
@@ -175,7 +175,7 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
             break;
         }
         case 136: {
-            CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+            CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
             if (pWorld != nullptr) pWorld->m_nViewFollowId = CGameObjectArray::INVALID_INDEX;
             nStatus = ACTION_DONE;
             break;
@@ -231,7 +231,7 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
             g_bAlternateEnding = 1;
             [[fallthrough]];
         case 186: {
-            CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+            CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
             if (pWorld != nullptr) pWorld->EndGame(0);
             nStatus = ACTION_DONE;
             break;

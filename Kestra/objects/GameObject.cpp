@@ -8,7 +8,7 @@
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameText.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
 #include "ui/VntCursor.h"
 
@@ -23,7 +23,7 @@ const SHORT FORMATION_AS_IS = 12;
 BOOL SamePoint(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
 
 BOOL ShiftHeld() {
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     return pWorld != nullptr && pWorld->m_bShiftDown;
 }
 

@@ -6,7 +6,7 @@
 #include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
 #include "objects/GameTrigger.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ public:
     }
 
 private:
-    CScreenWorld* m_pWorld;
+    CScreenWorldDoor* m_pWorld;
 };
 
 const char* const s_aszContainerKinds[] = {"BAG",   "CHEST",      "DRAWER",    "PILE", "TABLE",  "SHELF",

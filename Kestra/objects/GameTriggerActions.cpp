@@ -11,7 +11,7 @@
 #include "messages/MessageScriptState.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameTrigger.h"
-#include "screens/VntScreenWorld.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/AIAction.h"
 #include "script/AIObjectAccess.h"
 #include "ui/VntCursor.h"
@@ -151,7 +151,7 @@ void CGameTrigger::OnActionButton(const POINT& pt) {
 void CGameTrigger::ShowTravelText() const {
     STR_RES cRes;
     if (!g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(m_infoText), cRes)) return;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld != nullptr)
         pWorld->DisplayTextColored(CString(), cRes.szText, COLOR_TRAVEL_NAME, COLOR_TRAVEL_TEXT, -1, FALSE);
 }

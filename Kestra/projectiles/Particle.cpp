@@ -1,6 +1,7 @@
 #include "projectiles/Particle.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "KestraTalvik.h"
@@ -116,8 +117,10 @@ void CGameSparkle::AddPuff(const POINT& ptBase, LONG nHeight, BOOL bFirstColourO
 }
 
 SHORT CGameSparkle::GetJetDirection(const POINT& p, const POINT& e) {
-    const LONG dx = std::abs(p.x - e.x);
-    const LONG dy = std::abs(p.y - e.y);
+    // An explosion point comes from an effect's target, which may lie
+    // anywhere: the distances are taken wide enough for any two points.
+    const int64_t dx = std::abs(static_cast<int64_t>(p.x) - e.x);
+    const int64_t dy = std::abs(static_cast<int64_t>(p.y) - e.y);
     const BOOL bSteep = 16 * dx < 27 * dy;
     const BOOL bSteeper = bSteep && 38 * dx < 7 * dy;
     if (e.y < p.y) {

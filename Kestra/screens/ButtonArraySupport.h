@@ -20,8 +20,8 @@ constexpr BYTE MODAL_SONG = 1;
 constexpr BYTE MODAL_TRAPS = 2;
 constexpr BYTE MODAL_STEALTH = 3;
 constexpr BYTE MODAL_TURN_UNDEAD = 4;
-// Updates of the stealth button's rest after leaving stealth.
-constexpr SHORT STEALTH_REST = 90;
+// Running ticks of the stealth button's rest after leaving stealth.
+constexpr LONG STEALTH_REST = 90;
 
 inline LONG LeaderId() {
     CVntGame* pGame = Game();

@@ -356,7 +356,7 @@ BOOL CVntButtonArray::UpdateButtons() {
     FillListEntries();
     // The faces changed: the bar is drawn again, unless a bottom panel
     // stands in its place.
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr;
     if (pWorld != nullptr && pWorld->GetBottomPanelId() == -1) {
         if (CUIPanel* pBar = pWorld->GetManager()->GetPanel(BAR_PANEL)) pBar->InvalidateRect(nullptr);
     }
@@ -448,7 +448,7 @@ void CVntButtonArray::FillButton(int nPosition, LONG t, CGameSprite* pLeader, SF
         Face();
         if (pLeader == nullptr) return;
         e.m_bSelected = nModal == MODAL_STEALTH;
-        if (pLeader->m_nHideTimer > 0) e.m_bDisabled = TRUE;
+        if (pLeader->m_nActionBarRestore > 0) e.m_bDisabled = TRUE;
         return;
     case 13:
         Face();

@@ -4,6 +4,7 @@
 // a list. Runs on the thread that handles mouse and key input; the leader is
 // changed only under exclusive access, and actions reach it as messages.
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "creatures/Item.h"
 #include "messages/MessageBaseActions.h"
 #include "screens/ButtonArraySupport.h"
@@ -420,7 +421,7 @@ void CVntButtonArray::ClickLayout(LONG nPosition, LONG t) {
         case 11:
             if (p->m_nModalState == MODAL_STEALTH) {
                 EndModal(p);
-                p->m_nHideTimer = STEALTH_REST;
+                p->m_nActionBarRestore = STEALTH_REST;
                 m_nSelectedType = BUTTON_NONE;
             } else {
                 EndModal(p);
@@ -436,8 +437,10 @@ void CVntButtonArray::ClickLayout(LONG nPosition, LONG t) {
                 (pGame->m_nTargetingCursor == CURSOR_THIEVING || pGame->m_nTargetingCursor == CURSOR_THIEVING_BARD)) {
                 pGame->m_nTargetingMode = MODE_NONE;
                 m_nSelectedType = BUTTON_NONE;
+                PlatformLog("Action bar: the thieving pointer is off");
             } else {
                 Toggle(nCursor, 12);
+                PlatformLog("Action bar: the thieving pointer is on");
             }
             EndModal(p);
             break;

@@ -33,10 +33,25 @@ CString FetchString(LONG nStrRef) {
     return sText;
 }
 
+CString FetchVoicedString(LONG nStrRef, int nChannel, CGameArea* pArea, const POINT* pAt) {
+    STR_RES cRes;
+    if (g_pKestraTalvik == nullptr || !g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(nStrRef), cRes)) {
+        return CString();
+    }
+    if (!cRes.cSound.m_resWave.GetResRef().IsEmpty()) {
+        if (!cRes.cSound.IsLooping()) cRes.cSound.SetKeepPlayingOnDestroy(TRUE);
+        cRes.cSound.SetChannel(nChannel, pArea);
+        if (pAt != nullptr) {
+            cRes.cSound.PlayAtPosition(pAt->x, pAt->y, 0, FALSE);
+        } else {
+            cRes.cSound.Play(FALSE);
+        }
+    }
+    return cRes.szText;
+}
+
 CKestraScreen::CKestraScreen()
-    : m_nSelectedCharacter(0),
-      m_nPickedCharacter(-1),
-      m_pWheelScrollBar(nullptr),
+    : m_pWheelScrollBar(nullptr),
       m_pWheelUpButton(nullptr),
       m_pWheelDownButton(nullptr) {}
 
@@ -71,7 +86,15 @@ void CKestraScreen::SelectScreen(CTalvikScreen* pScreen) {
         pActive->ClosePopups();
         pActive->OnLeaveScreen();
     }
+    // The switch waits for the frame being drawn, which holds the screen lock
+    // and goes on to take the active screen's panels: a click's or a key's
+    // handler that switches holding them would wait for the frame while the
+    // frame waits for it. They are let go for the switch and taken again as
+    // often as they were held.
+    CCriticalSection* pPanels = pActive != nullptr ? pActive->GetManager()->GetUILock() : nullptr;
+    const unsigned nPanelLevels = pPanels != nullptr ? pPanels->UnlockAllHeld() : 0;
     CTalvikScreen::SelectScreen(pScreen);
+    if (nPanelLevels > 0) pPanels->RelockHeld(nPanelLevels);
     CKestraScreen* pNext = dynamic_cast<CKestraScreen*>(pScreen);
     if (pNext != nullptr) pNext->RestoreTextEntry(sText, nState);
 }
@@ -174,10 +197,10 @@ static CKestraScreen* SideBarScreen(int nButton) {
                                      KESTRA_SCREEN_INVENTORY,    KESTRA_SCREEN_CHARACTER, KESTRA_SCREEN_WIZ_SPELL,
                                      KESTRA_SCREEN_PRIEST_SPELL, KESTRA_SCREEN_OPTIONS};
     if (g_pKestraTalvik == nullptr) return nullptr;
-    if (nButton >= 0 && nButton < 8) return g_pKestraTalvik->GetScreen(s_aPlaces[nButton]);
+    if (nButton >= 0 && nButton < 8) return static_cast<CKestraScreen*>(g_pKestraTalvik->GetScreen(s_aPlaces[nButton]));
     if (nButton == 8) {
         BOOL bNoNetwork = g_pKestraTalvik->cNetwork.m_nServiceProvider == 0;
-        return g_pKestraTalvik->GetScreen(bNoNetwork ? KESTRA_SCREEN_SINGLEPLAYER : KESTRA_SCREEN_MULTIPLAYER);
+        return static_cast<CKestraScreen*>(g_pKestraTalvik->GetScreen(bNoNetwork ? KESTRA_SCREEN_SINGLEPLAYER : KESTRA_SCREEN_MULTIPLAYER));
     }
     return nullptr;
 }
@@ -351,7 +374,7 @@ BOOL CKestraScreen::PauseOnFocusChange(BOOL bActivating, BYTE nHosts) {
     if (!cNetwork.GetSessionOpen() || !cNetwork.GetSessionHosting()) return FALSE;
     const BOOL bServed = nHosts == KESTRASCREEN_FOCUS_PAUSE_NETWORK ? cNetwork.m_nServiceProvider > 0
                                                                     : cNetwork.m_idLocalPlayer != 0;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     if (!bServed || pWorld == nullptr) return FALSE;
     if (bActivating) {
         if (!pWorld->m_bPausedOnDeactivate) return FALSE;
@@ -375,7 +398,7 @@ void CKestraScreen::RenderPanels() {
 }
 
 // The sound object goes at once; its buffer plays on to its end in the mixer.
-void CKestraScreen::PlayGuiSound(const CResRef& cSound) {
+void CKestraScreenDoor::PlayGuiSound(const CResRef& cSound) {
     if (cSound.IsEmpty()) return;
     CSound cGuiSound(cSound, 0, 0, FALSE, CSOUND_DEFAULT_PRIORITY);
     cGuiSound.SetKeepPlayingOnDestroy(TRUE);

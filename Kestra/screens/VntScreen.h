@@ -9,37 +9,17 @@
 #include "AfxList.h"
 #include "AfxString.h"
 #include "TkScreen.h"
+#include "screens/KestraScreenDoor.h"
 #include "ui/UIManager.h"
 
+class CGameArea;
 class CResRef;
 class CUIControlButtonAutoRepeat;
 class CUIControlScrollBar;
 class CUIControlTextDisplay;
 class CUIPanel;
 
-// Set while the program is in the background (the main window's code).
-extern std::atomic<BOOL> g_bDeactivated;
-
-// The mixer channel of the interface sounds.
-#define KESTRASCREEN_CHANNEL_INTERFACE 5
-
-// Panel conventions of the in-game screens.
-#define KESTRASCREEN_PANEL_SIDEBAR 0
-#define KESTRASCREEN_PANEL_PORTRAITS 1
-#define KESTRASCREEN_PANEL_WORLD_PORTRAITS 26
-#define KESTRASCREEN_SIDEBAR_BUTTONS 9
-
-// The hosts whose game a screen's focus pause holds
-// (CKestraScreen::PauseOnFocusChange): any session hosted here once its
-// local player exists, single play included; or only a session hosted here
-// over a network provider, single play's empty entry left out.
-#define KESTRASCREEN_FOCUS_PAUSE_LOCAL_PLAYER 0
-#define KESTRASCREEN_FOCUS_PAUSE_NETWORK 1
-
-// The text of a string reference; "" when the string table cannot resolve it.
-CString FetchString(LONG nStrRef);
-
-class CKestraScreen : public CTalvikScreen {
+class CKestraScreen : public CKestraScreenDoor {
 public:
     CKestraScreen();
     ~CKestraScreen() override;
@@ -52,43 +32,23 @@ public:
     void OnMouseWheel(BOOL bUp, int nNotches, int nScrollLines, WORD wKeyFlags) override;
     void InvalidateScreen() override;
 
-    // ---- Game slots ----
-    virtual CUIManager* GetManager() { return &m_cUIManager; }
-    // The member the screen shows, repaired when the party has shrunk.
-    virtual int GetSelectedCharacter();
-    virtual int GetPickedCharacter();
-    virtual void SetSelectedCharacter(int nSlot) { m_nSelectedCharacter = nSlot; }
-    virtual void SetPickedCharacter(int nSlot) { m_nPickedCharacter = nSlot; }
-    virtual void SelectCharacter(int nSlot);
-    // A portrait's double click: the screen's view of that member.
-    virtual void CenterOnCharacter(int /*nSlot*/) {}
-    virtual void RefreshPartySlot(int /*nSlot*/) {}
-    virtual void OnContainerChanged(LONG /*nContainerId*/, int /*nItemSlot*/) {}
-    virtual void OnInventoryChanged(LONG /*nCharacterId*/) {}
-    virtual void OnRestButtonClick() {}
+    // ---- Game slots (declared by CKestraScreenDoor) ----
+    CUIManager* GetManager() override { return &m_cUIManager; }
+    int GetSelectedCharacter() override;
+    int GetPickedCharacter() override;
+    void SelectCharacter(int nSlot) override;
     // The rest question's answer: button 0 rests, 1 rests until healed, any
     // other rests not; TRUE when the party rested.
     BOOL AnswerRestQuestion(int nButton);
-    virtual void UpdateCursorShape();
-    virtual void UpdatePortraits(DWORD nPanel);
-    virtual void UpdateSideBarButtons();
+    void UpdateCursorShape() override;
+    void UpdatePortraits(DWORD nPanel) override;
+    void UpdateSideBarButtons() override;
     // Buttons 0 to 7 of the side-bar panel selected for the active screen,
     // button 8 (the party) only in a session.
     void UpdateSideBarButtonsOf(CUIPanel* pPanel);
-    // Shows or hides a control: FALSE hides it rather than greying it.
-    virtual void EnableControl(DWORD nPanel, DWORD nControl, BOOL bEnable);
-    virtual void ClosePopups() {}
-    // Called on the screen being left, before the next one becomes active.
-    virtual void OnLeaveScreen() {}
-    virtual void OnCharacterChanged(LONG nCharacterId);
-    virtual void OnPartyGoldChanged() {}
-    virtual void SaveTextEntry(CString& sText, int& nState);
-    virtual void RestoreTextEntry(const CString& /*sText*/, int /*nState*/) {}
-    // TRUE keeps the visible area from restarting its music.
-    virtual BOOL SuppressesAreaMusic() { return FALSE; }
-    // TRUE keeps the area's picked object while this screen is active (the
-    // area's per-tick pass clears it otherwise).
-    virtual BOOL KeepsAreaPick() { return FALSE; }
+    void EnableControl(DWORD nPanel, DWORD nControl, BOOL bEnable) override;
+    void OnCharacterChanged(LONG nCharacterId) override;
+    void SaveTextEntry(CString& sText, int& nState) override;
 
     // ---- Helpers for screens ----
     // Formats into the text area. The format is the program's own text:
@@ -99,8 +59,6 @@ public:
     void TextAreaLine(CUIControlTextDisplay* pText, LPCSTR szText);
     void LabelPrintf(CUIPanel* pPanel, DWORD nControl, const char* szFormat, ...) __attribute__((format(printf, 4, 5)));
     void SetLabelColor(CUIPanel* pPanel, DWORD nControl, BOOL bUseColor, DWORD rgbColor);
-    // Plays a sound once on the interface channel; an empty name plays nothing.
-    void PlayGuiSound(const CResRef& cSound);
     // Side-bar buttons 0..8: world, area map, journal, inventory, character
     // record, wizard and priest spell books, options, party formation.
     void SelectSideBarScreen(int nButton);
@@ -157,8 +115,6 @@ public:
     // Lock, Enter, Tab) never repeat; the others repeat at once.
     static BYTE StandardKeyDelay(BYTE nKey);
 
-    int m_nSelectedCharacter;
-    int m_nPickedCharacter;
     CUIManager m_cUIManager;
     CTypedPtrList<CPtrList, CUIPanel*> m_lPopupPanels;
     CUIControlScrollBar* m_pWheelScrollBar;

@@ -191,7 +191,7 @@ void CScreenChapter::SetChapter(BYTE nChapter, const CResRef& cText) {
     // No one joins in the middle of a chapter's text; play stands still
     // under it.
     CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     m_bSavedListenToJoin = pSettings->m_bListenToJoinRequests;
     pSettings->SetListenToJoinRequests(FALSE, TRUE);
     m_bSavedPaused = pWorld != nullptr && pWorld->m_bPaused;
@@ -245,7 +245,7 @@ BOOL CScreenChapter::OpenText(const CResRef& cText) {
     return TRUE;
 }
 
-void CScreenChapter::GetNextDream(LONG& nDream) {
+void CScreenChapterDoor::GetNextDream(LONG& nDream) {
     const LONG nChapter = GlobalNumber("CHAPTER");
     if (g_pKestraTalvik == nullptr) {
         nDream = -1;
@@ -385,12 +385,12 @@ void CScreenChapter::OnDoneButtonClick() {
     if (m_nTextType != TEXT_CHAPTER) {
         EndText();
         CTalvikScreen* pNext = m_nTextType == TEXT_STORE ? g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE)
-                                                         : static_cast<CTalvikScreen*>(g_pKestraTalvik->GetScreenWorld());
+                                                         : static_cast<CTalvikScreen*>(CScreenWorld::Get());
         if (pNext != nullptr && g_pKestraTalvik->GetActiveScreen() == this) SelectScreen(pNext);
         return;
     }
     StopText(TRUE);
-    CTalvikScreen* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CTalvikScreen* pWorld = CScreenWorld::Get();
     if (pWorld != nullptr && g_pKestraTalvik->GetActiveScreen() == this) SelectScreen(pWorld);
     if (SessionOpen() && Hosting()) {
         if (NetworkProvider()) g_pKestraTalvik->GetKestraMessage()->SendChapterDone();

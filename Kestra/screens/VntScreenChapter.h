@@ -12,6 +12,7 @@
 #include "AfxString.h"
 #include "TkScreen.h"
 #include "res/TkResRef.h"
+#include "screens/ScreenChapterDoor.h"
 #include "screens/VntScreen.h"
 #include "sound/TkSound.h"
 #include "video/TkVidFont.h"
@@ -24,7 +25,7 @@ class CUIPanel;
 #define CSCREENCHAPTER_LAST_CHAPTER 8
 #define CSCREENCHAPTER_TEXT_PANELS 50
 
-class CScreenChapter : public CKestraScreen {
+class CScreenChapter : public CKestraScreen, public CScreenChapterDoor {
 public:
     // A chapter, a text that returns to the world screen, one that returns
     // to the store screen.
@@ -79,26 +80,11 @@ public:
     // The narration owns the sound while it runs.
     BOOL SuppressesAreaMusic() override { return TRUE; }
 
-    // Shows the current chapter's text of a text table. A table without
-    // texts for the chapter, or a layout without the chapter's panel, is
-    // refused with a log line; FALSE then, and nothing changes on screen.
-    BOOL StartChapter(const CResRef& cText);
-    // The host's road: the chapter, then its text.
-    void SetChapter(BYTE nChapter, const CResRef& cText);
-    // Prepares a text: the named table, or the dream of the "DREAM" number
-    // when the name is empty; bStore returns to the store screen after it.
-    // FALSE (logged) for a table without texts or a missing panel.
-    BOOL StartText(BOOL bStore, const CString& sName);
-    // A script's text table shown and the screen brought up when the table
-    // has lines; FALSE, and the player left where they are, otherwise. An
-    // empty name is no table (the dream is not a script's to show).
-    BOOL OpenText(const CResRef& cText);
-    // The next dream number above n, at most the "CHAPTER" number, whose
-    // table "DRMTXT<n>" exists; -1 when none does.
-    static void GetNextDream(LONG& nDream);
-    // The done button, Enter on the host, the end of the text, the host's
-    // done message.
-    void OnDoneButtonClick();
+    BOOL StartChapter(const CResRef& cText) override;
+    void SetChapter(BYTE nChapter, const CResRef& cText) override;
+    BOOL StartText(BOOL bStore, const CString& sName) override;
+    BOOL OpenText(const CResRef& cText) override;
+    void OnDoneButtonClick() override;
     void OnReplayButtonClick();
     // A store-bound text ends: on the host of a network game once every
     // player has finished it (a silent one is removed after the client

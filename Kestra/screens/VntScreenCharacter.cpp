@@ -164,7 +164,7 @@ void CScreenCharacter::OnKeyDown(SHORT nKeysFlags) {
             if (pTop != nullptr) {
                 OnCancelButtonClick();
             } else if (g_pKestraTalvik != nullptr) {
-                SelectScreen(g_pKestraTalvik->GetScreenWorld());
+                SelectScreen(CScreenWorld::Get());
             }
             continue;
         }
@@ -195,8 +195,8 @@ void CScreenCharacter::OnKeyDown(SHORT nKeysFlags) {
 
 void CScreenCharacter::UpdateScreen() {
     // The game goes on while the record is shown.
-    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->GetScreenWorld() != nullptr) {
-        g_pKestraTalvik->GetScreenWorld()->AsynchronousUpdate(FALSE);
+    if (g_pKestraTalvik != nullptr && CScreenWorld::Get() != nullptr) {
+        CScreenWorld::Get()->AsynchronousUpdate(FALSE);
     }
     UpdateCursorShape();
     m_cUIManager.UpdateMouseOver();

@@ -8,7 +8,7 @@
 #include "base/TkAssert.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
-#include "movies/KestraProjector.h"
+#include "screens/KestraProjector.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"

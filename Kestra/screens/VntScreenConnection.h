@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "AfxColl.h"
+#include "screens/ScreenConnectionDoor.h"
 #include "screens/VntScreen.h"
 
 #define CSCREENCONNECTION_PANEL_MAIN 0
@@ -59,7 +60,7 @@
 // A start needs at least this many free bytes on the game's disk.
 #define CSCREENCONNECTION_START_FREE_BYTES 5000000ULL
 
-class CScreenConnection : public CKestraScreen {
+class CScreenConnection : public CKestraScreen, public CScreenConnectionDoor {
 public:
     CScreenConnection();
     ~CScreenConnection() override;
@@ -195,11 +196,8 @@ public:
     void ResetVersionPopup(CUIPanel* pPanel);
 
     // ---- The end of a session and of the game ----
-    // The ending plays the next time the screen updates: the alternate one
-    // when the game was finished, then the credits.
-    void SetPlayEnding();
-    // The notice that the session has ended, or why a version check failed.
-    void ShowSessionEndMessage();
+    void SetPlayEnding() override;
+    void ShowSessionEndMessage() override;
     // A message pop-up with one Done button, such as why a saved game
     // could not be loaded.
     void ShowErrorMessage(LONG nStrRef);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "AfxColl.h"
+#include "screens/ScreenCreateCharDoor.h"
 #include "screens/VntScreen.h"
 
 class CAIScript;
@@ -40,12 +41,6 @@ class CGameSprite;
 #define CSCREENCREATECHAR_PANEL_EXPORT 21
 #define CSCREENCREATECHAR_PANEL_BIOGRAPHY 51
 
-// Why creation runs: a new game, a party screen's slot, a character made
-// only to be written to a file.
-#define CSCREENCREATECHAR_MODE_NONE 0
-#define CSCREENCREATECHAR_MODE_NEW_GAME 1
-#define CSCREENCREATECHAR_MODE_PARTY 3
-#define CSCREENCREATECHAR_MODE_EXPORT 4
 
 // The school word of a class without a kit.
 #define CSCREENCREATECHAR_NO_KIT 0x4000
@@ -55,7 +50,6 @@ class CGameSprite;
 #define CSCREENCREATECHAR_AT_LONG_NAME 0x08
 #define CSCREENCREATECHAR_AT_FLAGS 0x10
 #define CSCREENCREATECHAR_AT_XP 0x18
-#define CSCREENCREATECHAR_AT_GOLD 0x1C
 #define CSCREENCREATECHAR_AT_ANIMATION 0x28
 #define CSCREENCREATECHAR_AT_HITPOINTS 0x24
 #define CSCREENCREATECHAR_AT_MAX_HITPOINTS 0x26
@@ -98,7 +92,7 @@ class CGameSprite;
 // Attempts one roll makes before it settles for the best found.
 #define CSCREENCREATECHAR_ROLL_ATTEMPTS 2000
 
-class CScreenCreateChar : public CKestraScreen {
+class CScreenCreateChar : public CKestraScreen, public CScreenCreateCharDoor {
 public:
     CScreenCreateChar();
     ~CScreenCreateChar() override;
@@ -143,8 +137,8 @@ public:
     BOOL WithCreatureShared(const std::function<void(CGameSprite&)>& fn);
 
     // ---- Starting and ending (VntScreenCreateCharStart.cpp) ----
-    void StartCreateChar(int nSlot, int nMode);
-    void EndCreateChar();
+    void StartCreateChar(int nSlot, int nMode) override;
+    void EndCreateChar() override;
     void AbortCreateChar();
     void CancelCreateChar();
     // The accept button: the character joins the party, or the export
@@ -162,10 +156,8 @@ public:
     void GiveStartingEquipment(CGameSprite& cSprite);
     void UndoDualClass(CGameSprite& cSprite);
     void SetDefaultBiography(CGameSprite& cSprite);
-    // FALSE (logged, nothing changed) for a class outside 1..18.
-    BOOL FinishCharacter(CGameSprite& cSprite);
-    // The healing and the lasting effect every accepted character starts with.
-    void GiveAcceptEffects(CGameSprite& cSprite);
+    BOOL FinishCharacter(CGameSprite& cSprite) override;
+    void GiveAcceptEffects(CGameSprite& cSprite) override;
     // 0x6000 with the parts of class, race and gender; 0 for a value
     // outside the tables.
     static WORD GetAnimationId(BYTE nClass, BYTE nRace, BYTE nGender);

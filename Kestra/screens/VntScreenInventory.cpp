@@ -145,7 +145,7 @@ void CScreenInventory::OnActivated() {
         m_aFonts[i].RegisterFont3d();
     }
     if (!m_cUIManager.m_bLoaded || pGame == nullptr) return;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     if (pWorld != nullptr && !pWorld->m_bPaused) pGame->m_worldTime.StartTime();
     m_nGroundTop = 0;
     for (int i = 0; i < 6; i++) m_bGroundPileValid[i] = FALSE;
@@ -245,8 +245,8 @@ void CScreenInventory::OnKeyDown(SHORT nCount) {
         } else if (nKey == VK_ESCAPE) {
             if (bPopup) {
                 OnCancelPopup();
-            } else if (g_pKestraTalvik != nullptr && g_pKestraTalvik->GetScreenWorld() != nullptr) {
-                SelectScreen(g_pKestraTalvik->GetScreenWorld());
+            } else if (g_pKestraTalvik != nullptr && CScreenWorld::Get() != nullptr) {
+                SelectScreen(CScreenWorld::Get());
                 return;
             }
         } else if (nKey == VK_SNAPSHOT) {
@@ -272,8 +272,8 @@ void CScreenInventory::OnKeyDown(SHORT nCount) {
 }
 
 void CScreenInventory::UpdateScreen() {
-    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->GetScreenWorld() != nullptr) {
-        g_pKestraTalvik->GetScreenWorld()->AsynchronousUpdate(FALSE);
+    if (g_pKestraTalvik != nullptr && CScreenWorld::Get() != nullptr) {
+        CScreenWorld::Get()->AsynchronousUpdate(FALSE);
     }
     UpdateLearnCheck();
     UpdateCursorShape();

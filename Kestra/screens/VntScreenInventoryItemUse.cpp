@@ -232,7 +232,7 @@ void CScreenInventory::OnUseButtonClick() {
         case 3: {
             const CResRef cBag = pItem->GetResRef();
             WithViewed(FALSE, [&](CGameSprite& cSprite) {
-                CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+                CScreenWorld* pWorld = CScreenWorld::Get();
                 if (pWorld != nullptr && cSprite.GetAIType() != nullptr) {
                     pWorld->StartStore(*cSprite.GetAIType(), *cSprite.GetAIType(), cBag, TRUE);
                 }

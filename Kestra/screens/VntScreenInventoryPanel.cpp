@@ -140,7 +140,7 @@ void CScreenInventory::UpdateMainPanel(BOOL bClearMessage) {
     const BOOL bEnable = nHitPoints > 0 && m_bHandleItems;
     if (pPanel->m_bEnabled != bEnable || pPanel->m_bActive != bEnable) pPanel->SetEnabled(bEnable);
     if (nHitPoints <= 0 && g_pKestraTalvik->cNetwork.GetSessionOpen() && g_pKestraTalvik->cNetwork.m_bConnected) {
-        CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+        CScreenWorld* pWorld = CScreenWorld::Get();
         if (pWorld != nullptr && g_pKestraTalvik->GetActiveScreen() != pWorld) SelectScreen(pWorld);
     }
 }

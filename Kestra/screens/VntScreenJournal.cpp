@@ -18,7 +18,7 @@
 
 namespace {
 
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
+CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
 
 constexpr LONG STRREF_REST_QUESTION = 15358;
 constexpr LONG STRREF_REST = 17199;
@@ -55,8 +55,7 @@ int CScreenJournal::FillKeyList(CKeyInfo* pKeys, BOOL bPaging) {
 }
 
 CScreenJournal::CScreenJournal()
-    : m_nChapter(0),
-      m_nErrorState(0),
+    : m_nErrorState(0),
       m_strrefErrorText(-1),
       m_nNumErrorButtons(0),
       m_strrefErrorButtonText{-1, -1, -1},

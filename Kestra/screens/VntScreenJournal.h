@@ -10,6 +10,7 @@
 
 #include "AfxColl.h"
 #include "TkScreen.h"
+#include "screens/ScreenJournalDoor.h"
 #include "screens/VntScreen.h"
 #include "video/TkVidFont.h"
 
@@ -30,7 +31,7 @@ class CUIPanel;
 #define CSCREENJOURNAL_EDITOR_REVERT 3
 #define CSCREENJOURNAL_EDITOR_DELETE 4
 
-class CScreenJournal : public CKestraScreen {
+class CScreenJournal : public CKestraScreen, public CScreenJournalDoor {
 public:
     CScreenJournal();
     ~CScreenJournal() override;
@@ -112,8 +113,6 @@ public:
 
     CKeyInfo m_aKeys[CSCREENJOURNAL_KEYS];
     BYTE m_aKeyFlags[CSCREENJOURNAL_KEYS];
-    // The chapter shown, 0 to 6; set before the screen is activated.
-    LONG m_nChapter;
     int m_nErrorState;
     LONG m_strrefErrorText;
     int m_nNumErrorButtons;

@@ -41,7 +41,7 @@ CScreenLoad::CScreenLoad()
                      CKeyInfo(VK_ESCAPE, 255), CKeyInfo(VK_TAB, 255)},
       m_aPressedKeys{},
       m_nLoadMode(MODE_START),
-      m_bLoadInProgress(0),
+      m_bGameKept(0),
       m_nGameSlotToDelete(-1),
       m_nErrorState(ERROR_DELETE),
       m_strErrorText(-1),
@@ -52,6 +52,7 @@ CScreenLoad::~CScreenLoad() {}
 
 void CScreenLoad::StartLoad(int nMode) {
     m_nLoadMode = nMode;
+    m_bGameKept = 0;
     EnumerateGameSlots(Game());
     SetTopGameSlot(GetMaxTopGameSlot());
 }
@@ -59,10 +60,16 @@ void CScreenLoad::StartLoad(int nMode) {
 // The running game ends for a load: in a session the host first takes the
 // party's characters back and opens party formation, as a reload of the
 // session's game needs.
-void CScreenLoad::StartLoadInPlay() {
+void CScreenLoad::StartLoadInPlay(BOOL bKeepGame) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || g_pKestraTalvik == nullptr) return;
     const BOOL bSession = g_pKestraTalvik->cNetwork.GetSessionOpen();
+    if (bKeepGame && !bSession) {
+        StartLoad(MODE_GAME);
+        m_bGameKept = 1;
+        SelectScreen(this);
+        return;
+    }
     CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
     if (bSession && !pSettings->m_bCharacterArbitration) {
         CKestraMessage* pMessage = g_pKestraTalvik->GetKestraMessage();
@@ -207,6 +214,10 @@ void CScreenLoad::LoadGame(int nSlot) {
     const CString sFolder = GetGameSlot(m_nTopGameSlot + nSlot)->m_sFileName;
     // Gone since the list was made: nothing to load, nothing changes.
     if (!pGame->IsSaveGame(sFolder)) return;
+    if (m_bGameKept) {
+        m_bGameKept = 0;
+        pGame->DestroyGame(TRUE, FALSE);
+    }
     pGame->m_sSaveGame = sFolder;
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
     CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
@@ -233,7 +244,7 @@ void CScreenLoad::LoadGame(int nSlot) {
     }
     PlatformLog("Load screen: loaded %s", static_cast<LPCSTR>(sFolder));
     if (m_nLoadMode == MODE_START || m_nLoadMode == MODE_GAME) {
-        SelectScreen(g_pKestraTalvik->GetScreenWorld());
+        SelectScreen(CScreenWorld::Get());
         return;
     }
     pSettings->SetGameLoaded(1);
@@ -314,6 +325,12 @@ void CScreenLoad::OnCancelButtonClick() {
     if (g_pKestraTalvik == nullptr) return;
     FreeGameSlots();
     DropFocus();
+    if (m_bGameKept) {
+        m_bGameKept = 0;
+        PlatformLog("Load screen: nothing loaded; back to the game");
+        SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+        return;
+    }
     if (m_nLoadMode == MODE_START || m_nLoadMode == MODE_GAME) {
         CScreenStart* pStart = static_cast<CScreenStart*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_START));
         if (pStart == nullptr) return;

@@ -5,6 +5,7 @@
 
 #include "AfxColl.h"
 #include "WinTypes.h"
+#include "screens/ScreenLoadDoor.h"
 #include "screens/VntScreenSavedGames.h"
 
 class CUIPanel;
@@ -15,7 +16,7 @@ class CUIPanel;
 #define CSCREENLOAD_ERROR_BUTTONS 3
 #define CSCREENLOAD_KEYS 5
 
-class CScreenLoad : public CScreenSavedGames {
+class CScreenLoad : public CScreenSavedGames, public CScreenLoadDoor {
 public:
     // Where the screen was opened from, and so where a load and a cancel go.
     enum { MODE_START = 0, MODE_CONNECTION = 1, MODE_GAME = 2, MODE_SESSION_GAME = 3 };
@@ -31,9 +32,11 @@ public:
 
     // Prepares the screen for mode 0..3: the list rebuilt, the newest saves
     // shown.
-    // From play (the options screen, the game-over panel): the game ends
-    // and the screen opens in its mode for a game, with or without a session.
-    void StartLoadInPlay();
+    // From play (the options screen, the game-over panel): the screen opens
+    // in its mode for a game, with or without a session. A single-player
+    // game the player may go back to (bKeepGame) stays until a saved game
+    // is chosen, so that Cancel returns to it; any other ends at once.
+    void StartLoadInPlay(BOOL bKeepGame = FALSE);
     void StartLoad(int nMode);
 
     // ---- Screen slots ----
@@ -74,9 +77,9 @@ public:
     CKeyInfo m_aWatchedKeys[CSCREENLOAD_KEYS];
     BYTE m_aPressedKeys[CSCREENLOAD_KEYS];
     int m_nLoadMode;
-    // Set while a saved game is being read: its areas come with their
-    // creatures, so their spawn settings' enter sections are not run.
-    BYTE m_bLoadInProgress;
+    // The running game waits behind the screen: a load ends it first, a
+    // cancel goes back to it.
+    BYTE m_bGameKept;
     int m_nGameSlotToDelete;
     int m_nErrorState;
     LONG m_strErrorText;

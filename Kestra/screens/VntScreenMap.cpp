@@ -18,7 +18,7 @@
 
 namespace {
 
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
+CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
 
 constexpr LONG STRREF_REST_QUESTION = 15358;
 constexpr LONG STRREF_REST = 17199;

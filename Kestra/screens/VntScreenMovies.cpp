@@ -6,7 +6,7 @@
 #include "WinSync.h"
 #include "base/TkAssert.h"
 #include "game/VntGame.h"
-#include "movies/KestraProjector.h"
+#include "screens/KestraProjector.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIControlTextDisplay.h"
@@ -156,7 +156,7 @@ void CScreenMovies::OnDone() {
     if (m_pMovies != nullptr) FreeMovieList();
     m_nSelectedMovie = -1;
     if (g_pKestraTalvik == nullptr) return;
-    CKestraScreen* pConnection = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION);
+    CKestraScreen* pConnection = static_cast<CKestraScreen*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
     TK_ASSERT(pConnection != nullptr);
     PlatformLog("Movies screen: left");
     g_pKestraTalvik->SelectScreen(pConnection);

@@ -41,7 +41,7 @@ const int KEYMAP_CHAT = 17;
 }  // namespace
 
 CScreenMultiPlayer::CScreenMultiPlayer()
-    : CScreenPartyFormation("Multiplayer"), m_bArbitrationMode(0), m_nStartFailureText(-1), m_nPendingSlotAction(0) {}
+    : CScreenPartyFormation("Multiplayer"), m_nStartFailureText(-1), m_nPendingSlotAction(0) {}
 
 CScreenMultiPlayer::~CScreenMultiPlayer() {}
 
@@ -139,7 +139,7 @@ void CScreenMultiPlayer::UpdateScreen() {
         CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
         CUIPanel* pTop = GetTopPopup();
         if (m_nPartyMode == 2) {
-            CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+            CScreenWorld* pWorld = CScreenWorld::Get();
             if (pWorld != nullptr) pWorld->AsynchronousUpdate(FALSE);
         } else {
             if (cSettings.m_bGameLoaded && !m_bGameLoadedShown) AppendStatus(20605);

@@ -5,6 +5,7 @@
 // change and follows what it sends.
 #pragma once
 
+#include "screens/ScreenMultiPlayerDoor.h"
 #include "screens/VntScreenPartyFormation.h"
 
 // What the open message pop-up's buttons do, beside the shared ones.
@@ -34,7 +35,7 @@
 // Polls of the host's serving of the saved game.
 #define CSCREENMULTIPLAYER_SERVE_POLLS 100
 
-class CScreenMultiPlayer : public CScreenPartyFormation {
+class CScreenMultiPlayer : public CScreenPartyFormation, public CScreenMultiPlayerDoor {
 public:
     CScreenMultiPlayer();
     ~CScreenMultiPlayer() override;
@@ -45,9 +46,7 @@ public:
     void OnDeactivated() override;
     void UpdateScreen() override;
 
-    // Appends the status lines for entering the screen in a mode (1 party
-    // formation, 2 opened from the game).
-    void UpdateStatusText(int nMode);
+    void UpdateStatusText(int nMode) override;
     // Empties both chat text areas; the application clears the chat.
     void ClearChatMessages();
     void ClearChat() { ClearChatMessages(); }
@@ -121,9 +120,6 @@ public:
     // still answered. Alone the host waits for no one.
     void ServeStartDemands();
 
-    // Set with mode 1 by the callers that take a running game back into
-    // party formation; the screen keeps it in step with its mode.
-    BYTE m_bArbitrationMode;
     // What the connection screen shows when a start ends the session for a
     // reason of this machine's own; -1 for the session-end message.
     LONG m_nStartFailureText;

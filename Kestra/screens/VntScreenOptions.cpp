@@ -47,7 +47,7 @@ constexpr LONG STRREF_REST_HEAL = 11596;
 const DWORD s_aHiddenPanels[] = {3, 4, 5, 6, 7, 12, 8, 9, 10, 50};
 const LONG s_aBorderPanels[] = {-5, -4, -3, -2};
 
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
+CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
 BOOL ProviderSelected() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider > 0; }
 
 BOOL IsSettingsPanel(LONG nId) {
@@ -532,7 +532,7 @@ void CScreenOptions::QuitGame() {
 void CScreenOptions::OpenLoadScreen() {
     if (g_pKestraTalvik == nullptr) return;
     auto* pLoad = static_cast<CScreenLoad*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_LOAD));
-    if (pLoad != nullptr) pLoad->StartLoadInPlay();
+    if (pLoad != nullptr) pLoad->StartLoadInPlay(TRUE);
 }
 
 void CScreenOptions::OpenSaveScreen(int nMode) {

@@ -40,7 +40,6 @@ CScreenPartyFormation::CScreenPartyFormation(const char* szName)
       m_strErrorButtonText{-1, -1, -1},
       m_nKickPlayerSlot(-1),
       m_nSheetCharacterSlot(-1),
-      m_bStartingGame(0),
       m_bGameLoadedShown(FALSE),
       m_szName(szName) {
     const int n = FillWatchedKeys(m_aWatchedKeys, StandardKeyDelay);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "AfxColl.h"
+#include "screens/ScreenPartyFormationDoor.h"
 #include "screens/VntScreen.h"
 
 #define CSCREENPARTY_PANEL_MAIN 0
@@ -46,7 +47,7 @@ class CGameSprite;
 class CScreenConnection;
 class CUIControlTextDisplay;
 
-class CScreenPartyFormation : public CKestraScreen {
+class CScreenPartyFormation : public CKestraScreen, public CScreenPartyFormationDoor {
 public:
     // szName names the screen in the log.
     explicit CScreenPartyFormation(const char* szName);
@@ -153,7 +154,6 @@ public:
     LONG m_strErrorButtonText[CSCREENPARTY_ERROR_BUTTONS];
     int m_nKickPlayerSlot;
     int m_nSheetCharacterSlot;
-    BYTE m_bStartingGame;
     BOOL m_bGameLoadedShown;
 
 protected:

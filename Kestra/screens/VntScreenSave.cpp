@@ -57,8 +57,8 @@ void CScreenSave::OnApplicationShutDown() {
 
 void CScreenSave::UpdateScreen() {
     // The game goes on while the player chooses.
-    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->GetScreenWorld() != nullptr) {
-        g_pKestraTalvik->GetScreenWorld()->AsynchronousUpdate(FALSE);
+    if (g_pKestraTalvik != nullptr && CScreenWorld::Get() != nullptr) {
+        CScreenWorld::Get()->AsynchronousUpdate(FALSE);
     }
     UpdateCursorShape();
     m_cUIManager.UpdateMouseOver();
@@ -107,7 +107,7 @@ BOOL CScreenSave::SaveGame(int nEntry, const CString& sName) {
         pGame->DestroyGame(TRUE, FALSE);
         return TRUE;
     }
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     SelectScreen(pWorld);
     if (pWorld != nullptr) pWorld->DisplayTextColored(CString(), FetchString(STRREF_SAVED), 0, SAVED_TEXT_COLOR, -1, FALSE);
     return TRUE;

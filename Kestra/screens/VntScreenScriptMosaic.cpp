@@ -91,7 +91,7 @@ void CScreenScriptMosaic::OnKeyDown(SHORT nKeysFlags) {
                 pGame->OnPortraitLClick(nSlot);
                 pGame->CenterViewOnCharacter(nSlot);
             }
-            SelectScreen(g_pKestraTalvik->GetScreenWorld());
+            SelectScreen(CScreenWorld::Get());
         } else if (nKey == VK_SNAPSHOT) {
             CTalvikScreen* pActive = g_pTalvik != nullptr ? g_pTalvik->GetActiveScreen() : nullptr;
             if (pActive != nullptr && pActive->m_pVidMode != nullptr) pActive->m_pVidMode->RequestScreenShot();

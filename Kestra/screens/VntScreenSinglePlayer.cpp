@@ -49,7 +49,7 @@ void CScreenSinglePlayer::UpdateScreen() {
         CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
         CUIPanel* pTop = GetTopPopup();
         if (m_nPartyMode == 2) {
-            CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+            CScreenWorld* pWorld = CScreenWorld::Get();
             if (pWorld != nullptr) pWorld->AsynchronousUpdate(FALSE);
         } else if (m_nPartyMode == 1) {
             m_bGameLoadedShown = cSettings.m_bGameLoaded;

@@ -244,8 +244,8 @@ void CScreenSpellBook::OnKeyDown(SHORT nCount) {
         } else if (nKey == VK_ESCAPE) {
             if (bPopup) {
                 OnCancelPopup();
-            } else if (g_pKestraTalvik != nullptr && g_pKestraTalvik->GetScreenWorld() != nullptr) {
-                SelectScreen(g_pKestraTalvik->GetScreenWorld());
+            } else if (g_pKestraTalvik != nullptr && CScreenWorld::Get() != nullptr) {
+                SelectScreen(CScreenWorld::Get());
                 return;
             }
         } else if (nKey == VK_PRIOR || nKey == VK_NEXT) {
@@ -267,8 +267,8 @@ void CScreenSpellBook::OnKeyDown(SHORT nCount) {
 }
 
 void CScreenSpellBook::UpdateScreen() {
-    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->GetScreenWorld() != nullptr) {
-        g_pKestraTalvik->GetScreenWorld()->AsynchronousUpdate(FALSE);
+    if (g_pKestraTalvik != nullptr && CScreenWorld::Get() != nullptr) {
+        CScreenWorld::Get()->AsynchronousUpdate(FALSE);
     }
     FinishFlashStep();
     UpdateCursorShape();

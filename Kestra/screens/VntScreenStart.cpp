@@ -266,7 +266,7 @@ void CScreenStart::OnQuitButtonClick() {
 void CScreenStart::OnConnectButtonClick() {
     DropFocus();
     CKestraScreen* pConnection =
-        g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION) : nullptr;
+        g_pKestraTalvik != nullptr ? static_cast<CKestraScreen*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION)) : nullptr;
     if (pConnection == nullptr) return;
     // The cache size is compared in bytes: 140 MB as the settings count it.
     if (g_pKestraTalvik->cDimm.m_cResCache.m_nCacheSize < CSCREENSTART_CONNECT_CACHE) {

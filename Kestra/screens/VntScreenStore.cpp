@@ -297,6 +297,10 @@ void CScreenStore::RefreshPanels() {
     if (!HasPopups()) UpdateMainPanel();
 }
 
+void CScreenStore::OnInventoryChanged(LONG nCharacterId) {
+    if (m_pStore != nullptr && nCharacterId == CustomerSlotId()) m_bCustomerItemsChanged = TRUE;
+}
+
 // ---------------------------------------------------------------------------
 // A visit
 
@@ -615,7 +619,7 @@ BOOL CScreenStore::ShouldLeave() {
 
 void CScreenStore::LeaveToWorld() {
     if (m_pStore == nullptr) return;
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr;
     if (pWorld == nullptr) {
         StopStore();
         return;
@@ -626,7 +630,7 @@ void CScreenStore::LeaveToWorld() {
     pWorld->StopStore();
 }
 
-void CScreenStore::PostPartyLeaves(CVntGame* pGame) {
+void CScreenStoreDoor::PostPartyLeaves(CVntGame* pGame) {
     if (pGame == nullptr || g_pKestraTalvik == nullptr) return;
     for (int nSlot = 0; nSlot < pGame->m_nCharacters && nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {
         const LONG nId = pGame->GetPortraitCharacterId(nSlot);
@@ -636,12 +640,23 @@ void CScreenStore::PostPartyLeaves(CVntGame* pGame) {
 }
 
 void CScreenStore::UpdateScreen() {
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr;
     if (ShouldLeave()) {
         LeaveToWorld();
         return;
     }
     if (pWorld != nullptr) pWorld->AsynchronousUpdate(FALSE);
+    if (m_bCustomerItemsChanged.exchange(FALSE)) {
+        CSingleLock cLock(m_cUIManager.GetUILock(), TRUE);
+        // With a bag open the party's list holds the bag's own items.
+        if (m_pBag == nullptr) {
+            UpdateGroupItems();
+            UpdateGroupCost();
+        }
+        UpdateIdentifyItems();
+        UpdateIdentifyCost();
+        RefreshPanels();
+    }
     UpdateCursorShape();
     m_cUIManager.UpdateMouseOver();
 }
@@ -650,7 +665,7 @@ BOOL CScreenStore::CanLeave() const { return m_bStoreOwner; }
 
 void CScreenStore::OnEscape() {
     if (!CanLeave()) return;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     if (pWorld == nullptr) return;
     SelectScreen(pWorld);
     pWorld->StopStore();
@@ -658,12 +673,12 @@ void CScreenStore::OnEscape() {
 
 void CScreenStore::OnDone() {
     if (!CanLeave()) return;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     if (pWorld == nullptr) return;
     // A bag store was opened from the inventory: back there.
     CKestraScreen* pBack = pWorld;
     if (m_pStore != nullptr && m_pStore->GetType() == TYPE_BAG) {
-        pBack = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_INVENTORY);
+        pBack = static_cast<CKestraScreen*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_INVENTORY));
     }
     SelectScreen(pBack);
     pWorld->StopStore();

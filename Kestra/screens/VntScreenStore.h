@@ -15,10 +15,12 @@
 // are reached through the object registry only.
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "WinTypes.h"
 #include "res/TkResRef.h"
+#include "screens/ScreenStoreDoor.h"
 #include "screens/VntScreen.h"
 #include "creatures/Store.h"
 #include "script/AIObjectType.h"
@@ -46,7 +48,7 @@ struct CStoreListItem {
     DWORD m_nStoreCount = 1;
 };
 
-class CScreenStore : public CKestraScreen {
+class CScreenStore : public CKestraScreen, public CScreenStoreDoor {
 public:
     // Panels.
     static constexpr DWORD PANEL_SIDEBAR = 0;
@@ -136,6 +138,11 @@ public:
     void SelectCharacter(int nSlot) override;
     void OnLeaveScreen() override;
     void OnPartyGoldChanged() override { RefreshPanels(); }
+    // The customer's backpack changed (another machine's message among
+    // them): the lists that point into it are built anew at the screen's
+    // next update, before anything draws them, and never under a trade
+    // that walks them.
+    void OnInventoryChanged(LONG nCharacterId) override;
     void RefreshPanels();
 
     // ---- A visit (the world screen's hand-over) ----
@@ -147,13 +154,7 @@ public:
     // without a store.
     void StopStore();
     void FreeStore();
-    // Ends the visit the way the world screen does (its clock and the
-    // session's store lock too), back on the world screen when this screen
-    // is the one shown; nothing without a store.
-    void LeaveToWorld();
-    // Tells every machine that each party member leaves any store it is in,
-    // its player back on the world screen (a rest, a dialog).
-    static void PostPartyLeaves(CVntGame* pGame);
+    void LeaveToWorld() override;
     // The first sub-panel of the store's kind; NO_PANEL for a store of type
     // 5 and without a store.
     DWORD GetDefaultMainPanel() const;
@@ -168,7 +169,7 @@ public:
     void SetMainPanel(DWORD nPanel);
     DWORD GetMainPanel() const { return m_nMainPanel; }
     void ResetMainPanel();
-    void UpdateMainPanel();
+    void UpdateMainPanel() override;
     // The sub-panels' and the bar's refresh from the lists and totals.
     void UpdateBottomBar();
     void UpdateBuySellPanel();
@@ -192,18 +193,16 @@ public:
     // when the bag's store cannot be read or is not a bag's.
     BOOL OpenBag(const CResRef& cBag);
     void CloseBag(BOOL bSave);
-    CStore* GetBag() const { return m_pBag; }
-    CStore* GetStore() const { return m_pStore; }
 
     // ---- Customers ----
     BOOL IsCustomerEligible(int nSlot);
     BOOL IsCustomerLocal();
     BOOL IsCharacterAlive(int nSlot);
-    LONG GetCustomerId() const { return m_cAICustomer.m_nInstance; }
+    LONG GetCustomerId() const override { return m_cAICustomer.m_nInstance; }
 
     // ---- Lists (selection kept across a rebuild) ----
-    void UpdateGroupItems();
-    void UpdateStoreItems();
+    void UpdateGroupItems() override;
+    void UpdateStoreItems() override;
     void UpdateSpellItems();
     void UpdateIdentifyItems();
     void DestroyGroupItems(BOOL bNow);
@@ -230,8 +229,8 @@ public:
     void SelectAllStoreItems(BOOL bSelect);
     void SelectAllSpellItems(BOOL bSelect);
     void SelectAllIdentifyItems(BOOL bSelect);
-    void UpdateGroupCost();
-    void UpdateStoreCost();
+    void UpdateGroupCost() override;
+    void UpdateStoreCost() override;
     void UpdateSpellCost();
     void UpdateIdentifyCost();
     void SetTopGroupItem(LONG n);
@@ -283,10 +282,6 @@ public:
     BYTE m_aPressedKeys[CSCREENSTORE_KEYS];
     DWORD m_nMainPanel = NO_PANEL;
     DWORD m_nButtonBar = NO_PANEL;
-    CStore* m_pStore = nullptr;
-    CStore* m_pBag = nullptr;
-    CResRef m_cResStore;
-    CResRef m_cResBag;
     std::vector<CStoreListItem*> m_lGroupItems;
     std::vector<CStoreListItem*> m_lStoreItems;
     std::vector<CStoreListItem*> m_lSpellItems;
@@ -318,6 +313,8 @@ public:
     LONG m_nQuantityItem = -1;
     BOOL m_bQuantityFromStore = TRUE;
     BOOL m_bLeavingScreen = FALSE;
+    // The customer's backpack changed since the lists were built.
+    std::atomic<BOOL> m_bCustomerItemsChanged{FALSE};
     // Set by the world screen when this machine's player controls the
     // customer: only then may the screen be left by its own buttons.
     BOOL m_bStoreOwner = TRUE;

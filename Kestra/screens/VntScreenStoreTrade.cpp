@@ -23,8 +23,7 @@ void CScreenStore::PostStoreRemove(const CResRef& cStore, const CResRef& cItem, 
             pServer->RemoveItem(cItem, dwFlags);
         }
     } else {
-        CStore cStale(cStore);
-        if (pGame != nullptr) cStale.LoadStore(pGame->m_sTempDir);
+        MarkStoreCopyStale(cStore);
     }
 }
 
@@ -35,8 +34,7 @@ void CScreenStore::PostStoreAdd(const CResRef& cStore, const CItem& cItem) {
     if (Hosting()) {
         if (CStore* pServer = pGame != nullptr ? pGame->GetServerStore(cStore) : nullptr) pServer->AddItem(cItem);
     } else {
-        CStore cStale(cStore);
-        if (pGame != nullptr) cStale.LoadStore(pGame->m_sTempDir);
+        MarkStoreCopyStale(cStore);
     }
 }
 

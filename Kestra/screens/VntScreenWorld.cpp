@@ -28,24 +28,17 @@ constexpr SHORT ACTION_AREA_TRANSITION = 110;
 
 }  // namespace
 
-RECT CScreenWorld::VIEWPORT_A = {64, 6, 576, 390};
-RECT CScreenWorld::VIEWPORT_B = {64, 6, 576, 198};
-RECT CScreenWorld::VIEWPORT_C = {64, 6, 576, 326};
-RECT CScreenWorld::VIEWPORT_D = {64, 6, 576, 341};
-RECT CScreenWorld::VIEWPORT_E = {64, 6, 576, 370};
-RECT CScreenWorld::VIEWPORT_F = {64, 6, 576, 234};
-RECT CScreenWorld::VIEWPORT_CENTRED = {64, 6, 576, 390};
-RECT CScreenWorld::VIEWPORT_FULL = {0, 0, 640, 480};
+RECT CScreenWorldDoor::VIEWPORT_A = {64, 6, 576, 390};
+RECT CScreenWorldDoor::VIEWPORT_B = {64, 6, 576, 198};
+RECT CScreenWorldDoor::VIEWPORT_C = {64, 6, 576, 326};
+RECT CScreenWorldDoor::VIEWPORT_D = {64, 6, 576, 341};
+RECT CScreenWorldDoor::VIEWPORT_E = {64, 6, 576, 370};
+RECT CScreenWorldDoor::VIEWPORT_F = {64, 6, 576, 234};
+RECT CScreenWorldDoor::VIEWPORT_CENTRED = {64, 6, 576, 390};
+RECT CScreenWorldDoor::VIEWPORT_FULL = {0, 0, 640, 480};
 
-CScreenWorld::CScreenWorld()
-    : m_pWeather(new CWeather()),
-      m_bPaused(FALSE),
-      m_bSavedListenFlag(0),
-      m_bCtrlDown(FALSE),
-      m_bShiftDown(FALSE),
-      m_nChatMessageCount(0),
-      m_bEndGame(FALSE),
-      m_nTimeJump(0) {
+CScreenWorld::CScreenWorld() : m_nChatMessageCount(0) {
+    m_pWeather = new CWeather();
     // Without a video mode of its own the screen would draw nothing when
     // the game selects it.
     SelectVideoMode(0);
@@ -58,6 +51,8 @@ CScreenWorld::~CScreenWorld() {
     if (CVantorel::s_pWeather == m_pWeather) CVantorel::s_pWeather = nullptr;
     delete m_pWeather;
 }
+
+CScreenWorld* CScreenWorld::Get() { return static_cast<CScreenWorld*>(g_pKestraTalvik->GetScreenWorld()); }
 
 void CScreenWorld::UpdateScreen() { AsynchronousUpdate(TRUE); }
 
@@ -78,6 +73,9 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActiveScreen) {
         return;
     }
     if (!bLoaded) return;
+    // A loading sequence runs within one update: a hold it left on the
+    // resource thread ends with it.
+    pGame->ReleaseResourceLoader();
     if (bActiveScreen) RefreshInterfacePanels(pGame);
     UpdateMembersWithoutArea(pGame);
     ProcessGameScripts(pGame);

@@ -11,6 +11,7 @@
 #include "WinSync.h"
 #include "res/TkResRef.h"
 #include "dialog/GameDialog.h"
+#include "screens/ScreenWorldDoor.h"
 #include "screens/VntScreen.h"
 
 class CAIObjectType;
@@ -26,10 +27,12 @@ class CUIControlTextDisplay;
 
 #define CSCREENWORLD_ERROR_BUTTONS 3
 
-class CScreenWorld : public CKestraScreen {
+class CScreenWorld : public CKestraScreen, public CScreenWorldDoor {
 public:
     CScreenWorld();
     ~CScreenWorld() override;
+    // The application's world screen, for the screens that need all of it.
+    static CScreenWorld* Get();
 
     // The game-logic tick of a running game: the game's scripts, time
     // skips, the loaded areas' passes, the day and night of the visible one,
@@ -82,22 +85,15 @@ public:
     void UpdateAreas(CVntGame* pGame, BOOL bActiveScreen);
     // The visible area while the game gives it the mouse; null otherwise.
     CGameArea* MouseArea();
-    // Appends a line to the screen's text display: a speaker's name (may be
-    // empty) and the text, in a colour (-1 the usual one).
-    void DisplayText(const CString& sName, const CString& sText, LONG nColor, BOOL bFlag);
+    void DisplayText(const CString& sName, const CString& sText, LONG nColor, BOOL bFlag) override;
     // Appends the string to the active message display, widening the
     // small window for a string of more than two lines; null without a
     // game or a display.
     POSITION ShowInMessageDisplay(const CString& sName, const CString& sText, DWORD nNameColor, DWORD nTextColor,
                                   LONG nMarker, BOOL bToTop);
     // ---- Coloured lines of the text display ----
-    // The same line with a colour for the name and one for the text (32-bit
-    // words, red in the low byte); the marker (-1 none) and the flag as for
-    // DisplayText.
-    // The line's handle, by which it can be changed or removed while it is
-    // on display (a handle of a line that left the display changes nothing).
     void* DisplayTextColored(const CString& sName, const CString& sText, DWORD nNameColor, DWORD nTextColor,
-                             LONG nMarker, BOOL bFlag);
+                             LONG nMarker, BOOL bFlag) override;
     // ---- end of coloured lines ----
     // A line of the text display with what a click on it reports.
     struct STextLine {
@@ -113,29 +109,17 @@ public:
         // The string in the message display's list, while it holds it.
         POSITION pos = nullptr;
     };
-    void RemoveTextLine(void* pLine);
-    void SetTextLineMarker(void* pLine, LONG nMarker);
-    void SetTextLineColor(void* pLine, DWORD nTextColor);
+    void RemoveTextLine(void* pLine) override;
+    void SetTextLineMarker(void* pLine, LONG nMarker) override;
+    void SetTextLineColor(void* pLine, DWORD nTextColor) override;
     // A click on a line of the text display: its marker becomes the
     // dialog's chosen reply while the player leads a conversation.
     void OnTextLineClicked(void* pLine);
 
     // ---- Dialog mode ----
-    // Enters dialog mode for a party member (pSpeaker) talking to a
-    // creature (pTarget, held by the caller): the clock stops, the input
-    // mode says who leads, the target's dialog (its second one with
-    // bAltDialog) is loaded and started. Without a state that opens, dialog
-    // mode is left again: FALSE. The panels, the hostility check and the
-    // talkers' facing come with the world screen's interface.
-    BOOL StartDialog(CGameSprite* pSpeaker, CGameSprite* pTarget, BOOL bCheckHostile, BOOL bAltDialog);
-    // Dialog mode on this machine for a conversation whose speaker the
-    // player bLocal leads (here, or another player): the clock stops and
-    // the input mode says who leads. What a peer's start message runs.
-    void EnterDialogMode(LONG idSpeaker, BOOL bLocal);
-    // Leaves dialog mode; a dialog another player leads ends here only with
-    // bForce. The message window the conversation began in comes back, and
-    // the view returns (scrolling within 700 pixels, else at once).
-    void EndDialog(BOOL bForce, BOOL bScrollToLast);
+    BOOL StartDialog(CGameSprite* pSpeaker, CGameSprite* pTarget, BOOL bCheckHostile, BOOL bAltDialog) override;
+    void EnterDialogMode(LONG idSpeaker, BOOL bLocal) override;
+    void EndDialog(BOOL bForce, BOOL bScrollToLast) override;
     // The player chose a reply: the default one unless the reply is locked.
     void OnDialogReplyChosen();
     // A click on a string of the dialog window: -1 chooses nothing at once;
@@ -144,9 +128,6 @@ public:
     // The string table's speaker tokens ("GABBER", "RACE", the gendered
     // words) and its female forms for a speaker.
     void SetDialogSpeakerTokens(const CString& sName, BYTE nRace, BYTE nGender);
-    // Later texts come from the table with the female forms for a speaker
-    // of gender 2, else from the default one.
-    static void SelectSpeakerTalkTable(BYTE nGender);
     // The text of "RACE" by the race byte; -1 for none.
     static LONG RaceTokenStrRef(BYTE nRace);
     // The action bar and the message windows give way to the continue
@@ -239,28 +220,15 @@ public:
     void OnDialogNumberKey(int nDigit);
     // Key repeat of the number keys is the key handling's; a conversation
     // asks for it off while it runs.
-    void DisableNumberKeyRepeat() { SetDialogKeyRepeat(); }
-    void EnableNumberKeyRepeat() { RestoreKeyRepeat(); }
-    // The visible area's view moves to a point: at once with speed 0, else
-    // scrolling.
-    void ScrollViewTo(LONG x, LONG y, SHORT nSpeed);
+    void DisableNumberKeyRepeat() override { SetDialogKeyRepeat(); }
+    void EnableNumberKeyRepeat() override { RestoreKeyRepeat(); }
+    void ScrollViewTo(LONG x, LONG y, SHORT nSpeed) override;
     // The continue control (panel 9, control 0): whether it takes clicks,
     // and its caption.
-    void EnableContinueControl(BOOL bEnable);
-    void SetContinueCaption(const CString& sCaption);
+    void EnableContinueControl(BOOL bEnable) override;
+    void SetContinueCaption(const CString& sCaption) override;
 
-    // The running conversation.
-    CGameDialog m_dialog;
-    // What the continue control chooses, and whether it may.
-    SHORT m_nDialogDefaultReply = -1;
-    BOOL m_bDialogReplyLocked = TRUE;
-    BOOL m_bContinueEnabled = FALSE;
     CString m_sContinueCaption;
-    // This player chooses the replies of the running conversation.
-    BYTE m_bDialogIsLocal = 1;
-    // The end control shown belongs to a reply that ends a cut-scene.
-    BYTE m_bCutSceneAfterDialog = 0;
-    BOOL m_bInDialog = FALSE;
     LONG m_idDialogMember = -1;
     // The input mode and the clock's state before the conversation began.
     WORD m_nInputModeBeforeDialog = 0;
@@ -269,22 +237,13 @@ public:
     std::list<STextLine> m_lTextDisplay;
     uintptr_t m_nLastTextLineHandle = 0;
     // ---- Pause and the host's synchronised waits ----
-    // Pauses or resumes play on behalf of a player (bPlayerRequest) or of
-    // the game, telling the peers with bSendToPeers; nPlayer names the
-    // player (0 or -1 none). A session's client asks the host instead. TRUE
-    // when handled, also when the request was ignored; FALSE when a client
-    // may not pause. A notice of the change goes to the message display.
-    BOOL TogglePauseGame(char bPlayerRequest, char bSendToPeers, LONG nPlayer);
-    // Host: after a save (notice 19716) or for a shared movie (17557) the
-    // game is held paused until every player signalled; joining is off
-    // meanwhile.
-    void BeginSaveSyncWait(LONG nNoticeStrRef = 19716);
+    BOOL TogglePauseGame(char bPlayerRequest, char bSendToPeers, LONG nPlayer) override;
+    void BeginSaveSyncWait(LONG nNoticeStrRef = 19716) override;
     // Run by the tick while the host waits. A player that stays silent for
     // the client time-out is removed from the session, so that one peer
     // never holds the game paused for ever.
-    void EndSyncWait();
+    void EndSyncWait() override;
     BYTE m_bPausedByPlayer = 0;
-    BYTE m_bWaitingForSync = 0;
     BYTE m_bPausedBeforeSync = 0;
     // An in-game screen's focus pause stopped play as the program lost the
     // input focus (CKestraScreen::PauseOnFocusChange): only that pause is
@@ -296,11 +255,9 @@ public:
     DWORD m_nLastDialogInputTick = 0xFFFFFFFF;
     DWORD m_nSyncWaitStart = 0;
     DWORD m_nEndGameWaitStart = 0;
-    LONG m_nDialogEndDelay = 0;
     // A screen left black for this many running ticks is brought back; a
     // fade message starts the count again.
     static constexpr LONG FADE_WATCHDOG_TICKS = 150;
-    LONG m_nFadeWatchdog = 0;
     void UpdateFadeWatchdog(BOOL bClockRuns);
     static constexpr DWORD PAUSE_REPEAT_MS = 1500;
     static constexpr DWORD PAUSE_AFTER_DIALOG_MS = 1000;
@@ -314,18 +271,17 @@ public:
     // suffix, the members a game starts with, the panels that start hidden,
     // the small message window as the message display, both side panels
     // shown and no reaction voices waiting.
-    void LoadInterface();
+    void LoadInterface() override;
     void FreeInterface();
     // The leader's portrait slot, else the first slot this player controls
     // (0 when none).
     int GetSelectedCharacter() override;
     // The layout's name for the resolution suffix ("" for the base one).
     static CString LayoutName(const CString& sSuffix) { return CString("GUIW") + sSuffix; }
-    // The viewport the tick applies to the visible area for the next ticks.
-    void SetPendingViewport(LONG nLeft, LONG nTop, LONG nRight, LONG nBottom, BOOL bForce);
+    void SetPendingViewport(LONG nLeft, LONG nTop, LONG nRight, LONG nBottom, BOOL bForce) override;
     // The tick's step that gives the visible area the pending viewport.
     void ApplyPendingViewport(CVntGame* pGame);
-    void GetViewport(RECT& r);
+    void GetViewport(RECT& r) override;
     // A reaction voice a party member speaks after a pause.
     struct CVoiceQueueEntry {
         LONG m_nTicks = 0;
@@ -334,9 +290,7 @@ public:
         BOOL m_bStarted = FALSE;
     };
     std::deque<CVoiceQueueEntry> m_lVoiceQueue;
-    // A party member died: after a pause another member, chosen at random,
-    // says a reaction line (none when the one chosen cannot speak).
-    void QueuePartyReaction(const CString& sDeadName);
+    void QueuePartyReaction(const CString& sDeadName) override;
     // The tick's steps of the voices, the followed object, the chat and the
     // auto-pause notice.
     void UpdateIdleVoice(CVntGame* pGame);
@@ -355,13 +309,10 @@ public:
     // Hides of the interface still owed after a container, pause or script
     // showed it, and the script hides.
     BYTE m_nHideAfterContainer = 0;
-    LONG m_nScriptHideCount = 0;
     RECT m_rPendingViewport = {0, 0, 1, 1};
     BOOL m_bForceViewport = FALSE;
     BYTE m_nPendingViewportTicks = 0;
     RECT m_rSavedViewport = {64, 6, 576, 390};
-    BOOL m_bLeftPanelShown = TRUE;
-    BOOL m_bRightPanelShown = TRUE;
     LONG m_nLeftEdge = 64;
     LONG m_nRightEdge = 576;
     BYTE m_bReloadFogImage = 0;
@@ -378,12 +329,6 @@ public:
     std::atomic<DWORD> m_nVisibleAreaTicks{0};
     BYTE m_bSunsetFollowUp = 0;
     BYTE m_bSunriseFollowUp = 0;
-    LONG m_nIdleTicks = 0;
-    BOOL m_bIdleArmed = FALSE;
-    // Ticks before another creature outside the party may give its battle
-    // cry; the cry that finds it 0 sets it.
-    LONG m_nVoiceCooldown = 0;
-    static constexpr LONG FOE_CRY_TICKS = 30;
     LONG m_nOverflowDelay = 0;
     // ---- end of the interface ----
 
@@ -396,7 +341,7 @@ public:
     static DWORD GetMediumMessagePanelId();
     static DWORD GetOverflowPanelId();
     static DWORD GetErrorPanelId();
-    LONG GetBottomPanelId() const { return m_nBottomPanelId; }
+    LONG GetBottomPanelId() const override { return m_nBottomPanelId; }
     void SetBottomPanelId(LONG nPanel) { m_nBottomPanelId = nPanel; }
     void ClearBottomPanelId() { m_nBottomPanelId = -1; }
     // Closes the bottom panel as its kind asks: the game-over panel and
@@ -407,7 +352,7 @@ public:
     void CloseTextEntry();
     // Shows or hides a panel of the layout; a panel the layout lacks is
     // logged once and left out.
-    void ShowPanel(DWORD nPanel, BOOL bShow);
+    void ShowPanel(DWORD nPanel, BOOL bShow) override;
     BOOL IsPanelActive(DWORD nPanel);
     LONG m_nBottomPanelId = -1;
     BYTE m_bTextEntryOpen = 0;
@@ -435,17 +380,12 @@ public:
     void AdjustPanelRect(DWORD nPanelId, RECT* pRect) override;
     // ---- end of bottom panels ----
 
-    // Host or single player: every player is asked to confirm the end, and
-    // the tick ends the game once all have; TRUE. A client of a session
-    // does nothing: FALSE.
-    BOOL EndGame(BYTE bUnused);
+    BOOL EndGame(BYTE bUnused) override;
     // While the end is waited for: once every player confirmed, the game
     // closes and the connection screen plays the ending.
     void CheckEndGame();
-    // A scripted party move for the host to perform at a game time; a newer
-    // one replaces it.
     void SetPendingAreaMove(DWORD nDueTime, const POINT& pt, SHORT nFacing, const CString& sArea,
-                            const CString& sPicture);
+                            const CString& sPicture) override;
     // Host of a session: once the pending move is due, every party member
     // outside its area is handed the action that takes it there.
     void CheckPendingAreaMove(CVntGame* pGame);
@@ -458,18 +398,9 @@ public:
     // area nobody has entered yet is kept), not the master area, and areas
     // may be unloaded; a failed write-back waits for its retry time.
     BOOL MayUnloadArea(CGameArea* pArea);
-    // Whether WriteAreaBack would write the area: it may be saved, this
-    // machine is no session's client, and it was not written less than
-    // WRITE_BACK_TICKS ago.
-    BOOL NeedsWriteBack(const CGameArea* pArea) const;
-    // Writes the area into the game's working folder when it needs
-    // it; FALSE when writing failed.
-    BOOL WriteAreaBack(CGameArea* pArea);
-    // Writes the area back and frees it, choosing another visible area when
-    // it was the visible one. When writing it back failed the area stays
-    // loaded (nothing of the party's visits is lost) and is tried again
-    // WRITE_BACK_RETRY_TICKS later: FALSE.
-    BOOL UnloadArea(CGameArea* pArea);
+    BOOL NeedsWriteBack(const CGameArea* pArea) const override;
+    BOOL WriteAreaBack(CGameArea* pArea) override;
+    BOOL UnloadArea(CGameArea* pArea) override;
     // The session host's sweep: one area at a time is put to the players'
     // vote and freed only when all agreed.
     void UpdateAreaUnloading(CVntGame* pGame);
@@ -477,52 +408,19 @@ public:
     static constexpr DWORD WRITE_BACK_RETRY_TICKS = 150;
     // ---- end of area unloading ----
 
-    // The area view's rectangles for each state of the bottom panels, set by
-    // the resolution layout at start.
-    static RECT VIEWPORT_A;
-    static RECT VIEWPORT_B;
-    static RECT VIEWPORT_C;
-    static RECT VIEWPORT_D;
-    static RECT VIEWPORT_E;
-    static RECT VIEWPORT_F;
-    static RECT VIEWPORT_CENTRED;
-    static RECT VIEWPORT_FULL;
-
-    // The debug keys work while this is non-zero; the console sets it.
-    int m_bCheatKeys = 0;
-    // The object the view of the visible area follows; -1 for none.
-    LONG m_nViewFollowId = -1;
-    // The one weather of the game; the view of the visible area draws it.
-    CWeather* m_pWeather;
-    BOOL m_bPaused;
-    // The listen-to-join setting of a network game hosted here, kept while
-    // a movie this screen started plays (listening is off meanwhile).
-    BYTE m_bSavedListenFlag;
-    // Whether Ctrl and Shift are held, as the key handling last saw them.
-    BOOL m_bCtrlDown;
-    BOOL m_bShiftDown;
     // Lines of the session chat already shown.
     int m_nChatMessageCount;
-    // Held around changes to an area's object lists, its unloading and its
-    // destruction; taken before the area's own list lock.
-    CCriticalSection m_critSectArea;
-    // Set from the end of the game until every player confirmed it.
-    BOOL m_bEndGame;
-    // Ticks the clock jumped by since the areas last caught up with it.
-    LONG m_nTimeJump;
     // The interface hidden by the player: a pause shows it and counts it in
     // m_nPauseUnhides, so that the next start of the clock hides it again;
     // m_nPendingPauseHides counts hides that wait for a start to be undone.
-    BYTE m_nPauseUnhides = 0;
-    LONG m_nPendingPauseHides = 0;
-    void HideInterface();
-    void UnhideInterface();
+    void HideInterface() override;
+    void UnhideInterface() override;
     // Closes a shown side panel (the side bar on the left, the portraits on
     // the right) or shows a closed one again: the view widens into its place
     // and the area stays where it was on the screen. Nothing while the
     // interface is hidden.
-    void ToggleSidePanel(BOOL bLeft);
-    BOOL IsInterfaceHidden() const { return m_cUIManager.m_bHidden; }
+    void ToggleSidePanel(BOOL bLeft) override;
+    BOOL IsInterfaceHidden() const override { return m_cUIManager.m_bHidden; }
     // The text display's last lines, oldest first; the display's panel
     // shows them.
     static constexpr size_t MAX_TEXT_LINES = 200;
@@ -537,20 +435,8 @@ public:
         CString sPicture;
     };
     SPendingAreaMove m_pendingAreaMove;
-    // The last auto-pause notice a party member gave: the creature, the
-    // string reference of the reason, the text's colour and the creature's
-    // name reference. Showing it and pausing come with the world screen's
-    // interface.
-    struct SAutoPauseInfo {
-        LONG nId = -1;
-        LONG nStrRef = -1;
-        DWORD nColor = 0;
-        LONG nNameRef = -1;
-    };
-    SAutoPauseInfo m_autoPauseInfo;
 
     // ---- The container panel (panel 8) ----
-    static constexpr DWORD PANEL_CONTAINER = 8;
     // The picture and the sounds of a container kind; an empty name for
     // none.
     struct SContainerLook {
@@ -559,11 +445,10 @@ public:
         const char* szClose;
     };
     static SContainerLook GetContainerLook(WORD nKind);
-    // Shows the panel for the game's open container and its opener.
-    void OpenContainerPanel();
+    void OpenContainerPanel() override;
     // Sets the open container's panel up again, without its opening sound.
-    void SetupContainerPanel();
-    void CloseContainerPanel();
+    void SetupContainerPanel() override;
+    void CloseContainerPanel() override;
     void OnContainerChanged(LONG nContainerId, int nItemSlot) override;
     // Rows of three items: (count + 2) / 3.
     LONG GetContainerRowCount(LONG nContainerId);
@@ -588,14 +473,9 @@ public:
     LONG m_nPersonalTopRow = 0;
     LONG m_nRestoreMessagePanelId = 4;
     // ---- Store hand-over ----
-    // Opens a store for the customer (bInitiator: this machine starts it,
-    // not a peer's message): loads it, settles in a session who enters and
-    // whether the game pauses, prepares the store screen and shows it.
-    // FALSE when no store screen opened here.
     BOOL StartStore(const CAIObjectType& cProprietor, const CAIObjectType& cCustomer, const CResRef& cStore,
-                    BOOL bInitiator);
-    // The store screen was left (or a peer's store ended): undoes the above.
-    void StopStore();
+                    BOOL bInitiator) override;
+    void StopStore() override;
     // This machine's player controls the store's customer.
     BYTE m_bStoreIsLocal = 1;
     // The store just opened is seen by every player and pauses the game.
@@ -604,14 +484,12 @@ public:
     DWORD m_nStoreStartsSent = 0;
 
     // ---- Rest and the party's death ----
-    // The host takes a game-wide request now: no dialog runs or holds the
-    // lock and no synchronised wait holds the game.
-    BOOL IsHostFree();
+    BOOL IsHostFree() override;
     // Host: rests the party for everybody (the rest itself tells the
     // clients), or keeps the request for the tick to run when free; a later
     // request replaces a kept one.
-    void RestForAll(LONG nValue, BYTE nOption, BYTE nOrigin);
-    void SetPendingRest(LONG nValue, BYTE nOption, BYTE nOrigin);
+    void RestForAll(LONG nValue, BYTE nOption, BYTE nOrigin) override;
+    void SetPendingRest(LONG nValue, BYTE nOption, BYTE nOrigin) override;
     // The rest key and the party panel's rest button: the party rests when
     // it may (in a session through the host), else the reason is shown in
     // the message window.
@@ -629,12 +507,10 @@ public:
     LONG m_nPendingRestValue = 0;
     BYTE m_nPendingRestOption = 0;
     BYTE m_nPendingRestOrigin = 0;
-    BOOL m_bShowGameOverPanel = FALSE;
     BOOL m_bGameOverPanelOpen = FALSE;
 
     // ---- A client's chapter request kept for a free host ----
-    // Keeps chapters 0 to 7 with their text; any other clears the request.
-    void SetPendingChapter(BYTE nChapter, const CResRef& cText);
+    void SetPendingChapter(BYTE nChapter, const CResRef& cText) override;
     // The tick's part: the kept chapter once the host is free, when the
     // story has not passed it meanwhile.
     void CheckPendingChapter();
@@ -643,15 +519,10 @@ public:
     CResRef m_cPendingChapterText;
 
     // ---- Movies started from play ----
-    // Plays a movie here (1), or asks the host for it on a client, or plays
-    // it for every player on the host (0). The sunrise, sunset and death
-    // movies never start on a client by itself (only bFollowUp, the host's
-    // word, plays them there); after them the follow-up flags are set.
-    BOOL PlayMovie(const CResRef& cName, BOOL bFollowUp);
-    // Host: every player plays the movie, play held until all are back.
-    void StartMovieForAll(const CResRef& cName);
+    BOOL PlayMovie(const CResRef& cName, BOOL bFollowUp) override;
+    void StartMovieForAll(const CResRef& cName) override;
     // Host: the movie for a free host; a later one replaces it.
-    void SetPendingMovie(const CResRef& cName);
+    void SetPendingMovie(const CResRef& cName) override;
     void CheckPendingMovie();
     // The activation after a sunrise or sunset movie: the visible area's
     // light takes the day or the night.
@@ -660,11 +531,9 @@ public:
     BOOL m_bMoviePending = FALSE;
     CResRef m_pendingMovie;
     // ---- The world map opened for every player (VntScreenWorldOpenMap.cpp) ----
-    // Host: every player sees the world map opened by the player of this
-    // id, leaving by the side given; that player alone chooses.
-    void OpenWorldMapForAll(DWORD nPlayerId, SHORT nSide);
+    void OpenWorldMapForAll(DWORD nPlayerId, SHORT nSide) override;
     // Host: the opening kept for a free host; a later one replaces it.
-    void SetPendingWorldMap(DWORD nPlayerId, SHORT nSide);
+    void SetPendingWorldMap(DWORD nPlayerId, SHORT nSide) override;
     void CheckPendingWorldMap();
     BOOL m_bWorldMapPending = FALSE;
     DWORD m_idWorldMapPlayer = 0;
@@ -693,13 +562,10 @@ public:
     // paused before the panel opened, and the panel closes; a session's
     // host tells the players it closed.
     void FinishOverflow();
-    // The panel ends as the host's did: the list is dropped, the clock
-    // runs again unless bStayStopped, and the panel closes.
-    void EndOverflow(BOOL bStayStopped);
-    // Whether the party-overflow panel is the one at the bottom now.
-    BOOL IsOverflowPanelShown() const { return m_nBottomPanelId == static_cast<LONG>(GetOverflowPanelId()); }
+    void EndOverflow(BOOL bStayStopped) override;
+    BOOL IsOverflowPanelShown() const override { return m_nBottomPanelId == static_cast<LONG>(GetOverflowPanelId()); }
     // The host's arrangement came: the list is built again from the party.
-    void ReloadOverflowList();
+    void ReloadOverflowList() override;
     BOOL CanRemoveOverflowSelection();
     BOOL CanFinishOverflow();
     // The list's entry at an index, and at a portrait button; -1 outside.
@@ -712,13 +578,9 @@ public:
     void ScrollOverflowList(LONG nDelta);
     // Host: the panel opens for every player when the host is free.
     void RequestOverflowPanel() { m_bOverflowPending = 1; }
-    // Opens the panel here, making the world screen the active one first;
-    // the play's pause state of before is kept for Done.
-    void ServeOverflowRequest();
-    // Host: every player's panel opens ('q''s'), then this machine's.
-    void OpenWorldPanelForAll();
-    // Host: the panel for the next free tick; a later wish replaces it.
-    void SetPendingWorldPanel() { RequestOverflowPanel(); }
+    void ServeOverflowRequest() override;
+    void OpenWorldPanelForAll() override;
+    void SetPendingWorldPanel() override { RequestOverflowPanel(); }
     // The tick's step: creatures wait beyond the party limit while the
     // clock runs and no panel or dialog delay holds it.
     void UpdateOverflow(CVntGame* pGame);

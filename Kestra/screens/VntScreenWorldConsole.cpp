@@ -56,7 +56,8 @@ void CScreenWorld::SubmitConsoleLine(const CString& sLine) {
     cParser.ParseCommand(static_cast<LPCSTR>(sLine));
 }
 
-void SelectConsoleScreen(CScreenWorld& cWorld, int nScreen) {
+void SelectConsoleScreen(CScreenWorldDoor& cWorldDoor, int nScreen) {
+    CScreenWorld& cWorld = static_cast<CScreenWorld&>(cWorldDoor);
     if (nScreen == 0) {
         // The party screen as the side bar's party button opens it.
         cWorld.SelectSideBarScreen(8);

@@ -53,14 +53,6 @@ CUIControlTextDisplay* TextDisplay(CUIManager& cManager, DWORD nPanel, DWORD nCo
     return pPanel != nullptr ? dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(nControl)) : nullptr;
 }
 
-CString Fetch(LONG strRef) {
-    STR_RES cRes;
-    if (strRef < 0 || g_pKestraTalvik == nullptr || !g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(strRef), cRes)) {
-        return CString();
-    }
-    return cRes.szText;
-}
-
 }  // namespace
 
 // ---- Speaker tokens ----
@@ -86,9 +78,9 @@ void CScreenWorld::SetDialogSpeakerTokens(const CString& sName, BYTE nRace, BYTE
     // Fetched before any token is set, so no token's text carries another's.
     CString aTexts[sizeof(GENDERED) / sizeof(GENDERED[0])];
     for (size_t i = 0; i < sizeof(GENDERED) / sizeof(GENDERED[0]); i++) {
-        aTexts[i] = Fetch(bFemale ? GENDERED[i].strFemale : GENDERED[i].strMale);
+        aTexts[i] = FetchString(bFemale ? GENDERED[i].strFemale : GENDERED[i].strMale);
     }
-    const CString sRace = Fetch(RaceTokenStrRef(nRace));
+    const CString sRace = FetchString(RaceTokenStrRef(nRace));
     cTlk.SetToken("GABBER", sName);
     cTlk.SetToken("RACE", sRace);
     for (size_t i = 0; i < sizeof(GENDERED) / sizeof(GENDERED[0]); i++) cTlk.SetToken(GENDERED[i].szToken, aTexts[i]);
@@ -98,7 +90,7 @@ void CScreenWorld::SetDialogSpeakerTokens(const CString& sName, BYTE nRace, BYTE
 
 // Without a table of female forms both variants name the default table, so
 // the texts never go blank.
-void CScreenWorld::SelectSpeakerTalkTable(BYTE nGender) {
+void CScreenWorldDoor::SelectSpeakerTalkTable(BYTE nGender) {
     if (g_pKestraTalvik == nullptr) return;
     CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
     cTlk.SetVariant(nGender == 2 ? g_nTlkVariantFemale : g_nTlkVariantMale);
@@ -407,7 +399,7 @@ void CScreenWorld::EndDialog(BOOL bForce, BOOL bScrollToLast) {
 
 void CScreenWorld::OnDialogReplyChosen() {
     m_bDialogReplyChosen = 1;
-    if (!m_bDialogReplyLocked) m_dialog.m_nChosenReply = m_nDialogDefaultReply;
+    OnContinueDialog();
 }
 
 BOOL CScreenWorld::DisplayHoldsString(CUIControlTextDisplay* pDisplay, POSITION pos) {

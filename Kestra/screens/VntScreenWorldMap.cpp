@@ -25,7 +25,7 @@
 
 namespace {
 
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
+CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
 
 constexpr BYTE KEY_TAB = 9;
 constexpr BYTE KEY_ENTER = 13;
@@ -54,9 +54,7 @@ BOOL Networked() { return CKestraMessage::GetSessionOpen() && CKestraMessage::Is
 }  // namespace
 
 CScreenWorldMap::CScreenWorldMap()
-    : m_nMode(MODE_VIEW),
-      m_nExitDirection(8),
-      m_bCanChoose(FALSE),
+    : m_nExitDirection(8),
       m_bRequestSent(FALSE),
       m_pWorldMap(nullptr),
       m_nCurrentLink(-1),

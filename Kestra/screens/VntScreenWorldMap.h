@@ -14,6 +14,7 @@
 #include "TkScreen.h"
 #include "WinSync.h"
 #include "res/TkResRef.h"
+#include "screens/ScreenWorldMapDoor.h"
 #include "screens/VntScreen.h"
 #include "video/TkVidFont.h"
 #include "video/image/TkVidCell.h"
@@ -22,6 +23,7 @@
 class CUIControlBase;
 class CUIControlTextDisplay;
 class CUIPanel;
+class CVntGame;
 class CWorldMap;
 struct CWorldMapArea;
 struct CWorldMapLinks;
@@ -29,25 +31,11 @@ struct CWorldMapLinks;
 #define CSCREENWORLDMAP_KEYS 90
 #define CSCREENWORLDMAP_CONTROL_MAP 4
 
-// One journey over the world map: where the party arrives, by which side or
-// entrance, whether an encounter stopped it, how long it took, and the link
-// the party is left on (-1 when it reached an area).
-struct CWorldMapJourney {
-    CResRef m_cDestination;
-    CString m_sEntryPoint;
-    SHORT m_nArrivalSide = 0;
-    BYTE m_bEncounter = 0;
-    DWORD m_nTravelTime = 0;
-    LONG m_nCurrentLink = -1;
-};
 
-class CScreenWorldMap : public CKestraScreen {
+class CScreenWorldMap : public CKestraScreen, public CScreenWorldMapDoor {
 public:
     CScreenWorldMap();
     ~CScreenWorldMap() override;
-
-    // Showing modes: looking at the map, and choosing where to travel.
-    enum { MODE_VIEW = 0, MODE_TRAVEL = 1 };
 
     // ---- Life cycle (VntScreenWorldMap.cpp) ----
     void OnThreadsStarted() override;
@@ -142,18 +130,13 @@ public:
     static constexpr LONG STRREF_TRAVEL_TIME = 23084;
     // The game's cursor states while over the map.
     static constexpr BYTE CURSOR_MAP = 44;
-    // Prepares one showing; the caller then makes the screen active. The
-    // exit direction is the side the party leaves by (0, 4, 8, 12);
-    // canChoose says this machine's player may pick the destination.
-    void StartWorldMap(int nMode, int nExitDirection, BOOL bCanChoose);
+    void StartWorldMap(int nMode, int nExitDirection, BOOL bCanChoose) override;
 
     // ---- Travel (VntScreenWorldMapTravel.cpp) ----
     // Game ticks in one unit of a link's travel time (four game hours), and
     // in one hour as the tooltip counts them.
     static constexpr DWORD TICKS_PER_UNIT = 18000;
     static constexpr DWORD TICKS_PER_HOUR = 4500;
-    // The side code of an arrival from an encounter.
-    static constexpr SHORT SIDE_ENCOUNTER = 10;
     static constexpr LONG STRREF_ENCOUNTER = 16493;
     // Ticks from the party's place to area nArea of the map, without
     // encounters; 0 when the party is there or no route leads there.
@@ -167,26 +150,21 @@ public:
     // not both shown and reachable.
     void ChooseDestination(int nArea);
     // ---- Arrival (VntScreenWorldMapArrival.cpp) ----
-    // Carries the party to the journey's end: the destination is loaded,
-    // the members controlled here are set down in formation at the
-    // entrance, side or middle, and the time passes. FALSE, with nobody
-    // moved, for a side none of 0, 4, 8, 12 (without entrance or
-    // encounter) or an area that does not load.
-    BOOL TravelToArea(const CWorldMapJourney& cJourney);
-    static BOOL IsSideCode(LONG nSide);
+    BOOL TravelToArea(const CWorldMapJourney& cJourney) override;
     // The point of an area W by H where a party arrives by a side (the
     // middle for an encounter); FALSE for a code that is no side.
     static BOOL GetSidePoint(SHORT nSide, BOOL bEncounter, LONG nWidth, LONG nHeight, POINT& pt);
     // The formation's turn, in degrees, for a party facing nFacing.
     static SHORT GetFormationAngle(SHORT nFacing);
-    void CloseWorldMap(BOOL bTravelled);
+    // The first member of the portraits this machine controls, over ten
+    // passes while others hold them; none without such a member.
+    static LONG FindLeader(CVntGame* pGame);
+    void CloseWorldMap(BOOL bTravelled) override;
     // The side code of a link's arrival flags (1 top 0, 4 bottom 8, 8 left
     // 12, 2 right 4, in that order); -1 for flags naming none.
     static SHORT SideOfArrivalFlags(DWORD dwFlags);
 
-    int m_nMode;
     int m_nExitDirection;
-    BOOL m_bCanChoose;
     BOOL m_bRequestSent;
     // The map shown (the world map of the party's area) and the party's
     // place on it: its area, and the link an encounter left it on.

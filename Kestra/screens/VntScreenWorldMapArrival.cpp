@@ -41,6 +41,9 @@ void OpenJourneyProgress(CVntGame* pGame, const CResRef& cDestination) {
     CAreaMoveSteps::ShowProgress(pGame, CAreaMoveSteps::PROGRESS_LOAD_AND_SAVE, cDestination.GetResRefString());
 }
 
+// Passes over the portraits in search of the leader.
+constexpr int LEADER_PASSES = 10;
+
 // How far a journey of t ticks moves the last rest, at r, of a member: as
 // much of the journey as would take the time since that rest past a day,
 // never more than the journey. The time since the rest is counted as the
@@ -54,21 +57,12 @@ DWORD RestTimeMoved(DWORD nNow, DWORD t, DWORD r) {
 // The encounter's text; its sound, heard once on the interface channel, is
 // left to play out after the sound object is gone.
 CString EncounterText() {
-    STR_RES cRes;
-    if (!g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(CScreenWorldMap::STRREF_ENCOUNTER), cRes)) {
-        return CString();
-    }
-    if (!cRes.cSound.m_resWave.GetResRef().IsEmpty()) {
-        cRes.cSound.SetKeepPlayingOnDestroy(TRUE);
-        cRes.cSound.SetChannel(KESTRASCREEN_CHANNEL_INTERFACE, nullptr);
-        cRes.cSound.Play(FALSE);
-    }
-    return cRes.szText;
+    return FetchVoicedString(CScreenWorldMap::STRREF_ENCOUNTER, KESTRASCREEN_CHANNEL_INTERFACE, nullptr);
 }
 
 }  // namespace
 
-BOOL CScreenWorldMap::IsSideCode(LONG nSide) { return nSide == 0 || nSide == 4 || nSide == 8 || nSide == 12; }
+BOOL CScreenWorldMapDoor::IsSideCode(LONG nSide) { return nSide == 0 || nSide == 4 || nSide == 8 || nSide == 12; }
 
 BOOL CScreenWorldMap::GetSidePoint(SHORT nSide, BOOL bEncounter, LONG nWidth, LONG nHeight, POINT& pt) {
     if (bEncounter) {
@@ -86,6 +80,28 @@ BOOL CScreenWorldMap::GetSidePoint(SHORT nSide, BOOL bEncounter, LONG nWidth, LO
 
 SHORT CScreenWorldMap::GetFormationAngle(SHORT nFacing) {
     return static_cast<SHORT>((((nFacing + 8) * 360) / 16) % 360);
+}
+
+LONG CScreenWorldMap::FindLeader(CVntGame* pGame) {
+    CGameObjectArray& cObjects = pGame->m_cObjectArray;
+    for (int nPass = 0; nPass < LEADER_PASSES; nPass++) {
+        for (int nSlot = 0; nSlot < pGame->m_nCharacters && nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {
+            const LONG nId = pGame->GetPortraitCharacterId(nSlot);
+            if (nId == CGameObjectArray::INVALID_INDEX) continue;
+            CGameObject* pObject = nullptr;
+            BYTE nResult = CGameObjectArray::SHARED;
+            while (nResult == CGameObjectArray::SHARED) {
+                nResult = cObjects.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
+            }
+            // Held elsewhere for now (the next pass asks again), or gone.
+            if (nResult != CGameObjectArray::SUCCESS) continue;
+            const BOOL bLeader = pObject->GetObjectType() == CGameObject::TYPE_SPRITE &&
+                                 static_cast<CGameSprite*>(pObject)->IsControlledHere();
+            cObjects.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+            if (bLeader) return nId;
+        }
+    }
+    return CGameObjectArray::INVALID_INDEX;
 }
 
 BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
@@ -109,11 +125,17 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
     if (pDest == nullptr) {
         // The party stays where it is; a session is not left for it.
         CAreaMoveSteps::HideProgress();
+        CAreaMoveSteps::End(pGame, pGame->GetVisibleArea(), FALSE);
         if (bHost) pGame->m_cMultiplayerSettings.SetListenToJoinRequests(bListen, FALSE);
         PlatformLog("World map: the area %s could not be loaded; the party stays",
                     static_cast<LPCSTR>(cJourney.m_cDestination.GetResRefString()));
         return FALSE;
     }
+
+    // The leader is the first member of the portraits this machine
+    // controls; another thread's hold on a member is waited out over a few
+    // passes. Without one this machine has nobody of its own to set down.
+    m_idLeader = FindLeader(pGame);
 
     // The arrival point and the way the party faces.
     const SIZE cGrid = pDest->m_cSearchBitmap.GetGridSize();
@@ -148,15 +170,17 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
     // down (the slot in a session, so every machine agrees).
     // The familiars follow, counting on from the members.
     std::vector<LONG> aMembers;
-    for (int nSlot = 0; nSlot < pGame->m_nCharacters; nSlot++) {
+    for (int nSlot = 0; m_idLeader != CGameObjectArray::INVALID_INDEX && nSlot < pGame->m_nCharacters; nSlot++) {
         const LONG nId = pGame->GetPortraitCharacterId(nSlot);
         if (nId != CGameObjectArray::INVALID_INDEX) aMembers.push_back(nId);
     }
     const size_t nMembers = aMembers.size();
-    for (LONG nId : CGameSprite::GatheringFamiliars()) aMembers.push_back(nId);
+    if (m_idLeader != CGameObjectArray::INVALID_INDEX) {
+        for (LONG nId : CGameSprite::GatheringFamiliars()) aMembers.push_back(nId);
+    }
     size_t nPlaced = 0;
     BOOL bStored = FALSE;
-    CScreenWorld* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     POINT ptLastCell = {-1, -1};
     for (size_t n = 0; n < aMembers.size(); n++) {
         const LONG nId = aMembers[n];
@@ -211,15 +235,12 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
         } else {
             p->AddToArea(pDest, ptAt, 0, CGameObject::LIST_FRONT);
             p->SetDirectionNow(nFacing);
-            if (pFrom != pDest) {
-                const RECT& rView = pDest->m_cVantorel.m_rViewport;
-                pDest->m_cVantorel.SetViewPosition(ptAt.x - (rView.right - rView.left) / 2,
-                                                   ptAt.y - (rView.bottom - rView.top) / 2, TRUE);
-            }
-            // A member still selected from the area left would be taken out
-            // of the selection by the select below, and the destination
-            // would not become the visible area.
-            if (pDest != pGame->GetVisibleArea()) pGame->UnselectAll();
+            // The view follows the member into the destination, or onto it
+            // there. A member still selected from the area left would be
+            // taken out of the selection by the select below, and the
+            // destination would not become the visible area: the selection
+            // is dropped first.
+            CAreaMoveSteps::FollowMovedCreature(pGame, p, pFrom, TRUE);
             pGame->SelectCharacter(nId, FALSE);
         }
         pGame->m_bInAreaTransition = 0;
@@ -262,8 +283,11 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
     if (bSession && bHost && CKestraMessage::GetSessionOpen()) {
         CSessionAreaMove::BringStragglers(pGame, pDest, ptArrivalCell, TRUE);
     }
-    if (cJourney.m_bEncounter && g_pKestraTalvik->GetScreenWorld() != nullptr) {
-        g_pKestraTalvik->GetScreenWorld()->DisplayText(CString(), EncounterText(), 0xBED7D7, FALSE);
+    // The sounds and the weather silenced for the journey are those of the
+    // area now seen, also when it was seen before.
+    CAreaMoveSteps::End(pGame, pGame->GetVisibleArea(), FALSE);
+    if (cJourney.m_bEncounter && CScreenWorld::Get() != nullptr) {
+        CScreenWorld::Get()->DisplayText(CString(), EncounterText(), 0xBED7D7, FALSE);
     }
     return TRUE;
 }

@@ -5,11 +5,13 @@
 #include "WinDebug.h"
 #include "WinRandom.h"
 #include "areas/GameArea.h"
+#include "game/AreaMoveSteps.h"
 #include "game/GameAccess.h"
 #include "game/GameGroup.h"
 #include "game/SessionAreaMove.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "script/AIObjectAccess.h"
 #include "ui/UIPanel.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/VntScreenWorldMap.h"
@@ -136,7 +138,7 @@ BOOL CScreenWorldMap::PlanJourney(int nArea, CWorldMapJourney& cJourney, BOOL& b
         return FALSE;
     }
     char szEntry[33];
-    memcpy(szEntry, pLast->m_aReserved04, 32);
+    memcpy(szEntry, pLast->m_szEntryPoint, 32);
     szEntry[32] = '\0';
     cJourney.m_sEntryPoint = szEntry;
     cJourney.m_nArrivalSide = nSide;
@@ -146,6 +148,13 @@ BOOL CScreenWorldMap::PlanJourney(int nArea, CWorldMapJourney& cJourney, BOOL& b
 }
 
 void CScreenWorldMap::ChooseDestination(int nArea) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return;
+    // The protagonist is the one who travels: one another thread holds for
+    // good, or one the registry no longer has, makes no journey.
+    const LONG nProtagonist = pGame->SelectProtagonist();
+    if (CAIObjectAccess::Deny(nProtagonist) == nullptr) return;
+    CAIObjectAccess::ReleaseDeny(nProtagonist);
     if (m_nMode != MODE_TRAVEL || !m_bCanChoose || m_bRequestSent || m_pWorldMap == nullptr) return;
     CWorldMapArea* pArea = AreaAt(nArea);
     const DWORD dwShown = CWORLDMAPAREA_FLAGS_VISIBLE | CWORLDMAPAREA_FLAGS_REACHABLE;
@@ -159,17 +168,18 @@ void CScreenWorldMap::ChooseDestination(int nArea) {
         }
         return;
     }
-    if (CVntGame* pGame = Game()) {
-        // The game is kept as it was before the journey, where it may be
-        // saved, by the machine that keeps it.
-        CGameArea* pVisible = pGame->GetVisibleArea();
-        if ((!CKestraMessage::GetSessionOpen() || CKestraMessage::GetSessionHosting()) && pVisible != nullptr &&
-            (pVisible->m_header.m_dwFlags & CGameArea::FLAG_CANNOT_SAVE) == 0) {
-            CSessionAreaMove::AutoSave(pGame);
-        }
-        pGame->m_worldMapArea = cJourney.m_cDestination;
-        pGame->m_nWorldMapEntrance = cJourney.m_nCurrentLink;
+    // The area left is heard and rained on no more, on the machine that
+    // chose too while it waits for the host.
+    CAreaMoveSteps::SilenceAreaLeft();
+    // The game is kept as it was before the journey, where it may be saved,
+    // by the machine that keeps it.
+    CGameArea* pVisible = pGame->GetVisibleArea();
+    if ((!CKestraMessage::GetSessionOpen() || CKestraMessage::GetSessionHosting()) && pVisible != nullptr &&
+        (pVisible->m_header.m_dwFlags & CGameArea::FLAG_CANNOT_SAVE) == 0) {
+        CSessionAreaMove::AutoSave(pGame);
     }
+    pGame->m_worldMapArea = cJourney.m_cDestination;
+    pGame->m_nWorldMapEntrance = cJourney.m_nCurrentLink;
     CKestraMessage* pMessage = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
     if (CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting()) {
         // A client's choice goes to the host, which makes the journey for
@@ -215,7 +225,7 @@ void CScreenWorldMap::CloseWorldMap(BOOL bTravelled) {
     // A journey ends on the world screen; a look at the map goes back to
     // the area map, which its caller selects.
     if (nMode != MODE_TRAVEL) return;
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr;
     if (pWorld == nullptr) return;
     if (g_pTalvik->GetActiveScreen() == this) SelectScreen(pWorld);
 }

@@ -6,7 +6,7 @@
 #include "areas/GameArea.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
-#include "movies/KestraProjector.h"
+#include "screens/KestraProjector.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/VntCursor.h"
 

@@ -27,6 +27,33 @@ void Notice(LONG nText) {
         0);
 }
 
+// The text that asks a party spread over areas to gather.
+constexpr LONG STRREF_GATHER_PARTY = 16484;
+
+// Whether every party member the registry gives stands in one area.
+BOOL IsPartyInOneArea(CVntGame* pGame) {
+    BOOL bFirst = TRUE;
+    const CGameArea* pShared = nullptr;
+    for (int i = 0; i < pGame->m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
+        const LONG nId = pGame->GetPortraitCharacterId(i);
+        CGameObject* pObject = nullptr;
+        if (nId == CGameObjectArray::INVALID_INDEX ||
+            pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        const CGameArea* pArea = pObject->m_pArea;
+        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        if (bFirst) {
+            bFirst = FALSE;
+            pShared = pArea;
+        } else if (pArea != pShared) {
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
 }  // namespace
 
 BOOL CScreenWorld::StartStore(const CAIObjectType& cProprietor, const CAIObjectType& cCustomer,
@@ -46,16 +73,25 @@ BOOL CScreenWorld::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
     CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
     const BOOL bRestricted = m_bStoreShared && pSettings->m_bRestrictStore;
     BOOL bLocal = TRUE;
+    BOOL bReached = TRUE;
     DWORD nCustomerPlayer = 0;
+    // A store that does not open leaves the host's record of who trades
+    // empty, so nobody is kept waiting for it.
+    auto refuse = [&](LONG nText) {
+        Notice(nText);
+        if (bHost) {
+            pSettings->m_bStoreLocked = 0;
+            pSettings->m_nStoreOwner = 0;
+        }
+        return FALSE;
+    };
     if (bSession) {
         CGameObject* pObject = nullptr;
         const LONG nId = cCustomer.m_nInstance;
         if (pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
             CGameObjectArray::SUCCESS) {
-            if (bInitiator) {
-                Notice(STRREF_NO_TRADE);
-                return FALSE;
-            }
+            if (bInitiator) return refuse(STRREF_NO_TRADE);
+            bReached = FALSE;
         } else {
             const DWORD nPlayer = static_cast<DWORD>(pObject->m_remotePlayerID);
             pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
@@ -63,15 +99,17 @@ BOOL CScreenWorld::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
             nCustomerPlayer = nPlayer;
             if (bInitiator && m_bStoreShared) {
                 const int nSlot = cNetwork.FindPlayerLocationByID(nPlayer, FALSE);
-                if (nSlot >= 0 && !pSettings->GetPermission(nSlot, PERMISSION_BUY_SELL)) {
-                    Notice(STRREF_NO_TRADE);
-                    return FALSE;
-                }
+                if (nSlot >= 0 && !pSettings->GetPermission(nSlot, PERMISSION_BUY_SELL)) return refuse(STRREF_NO_TRADE);
+                // Everyone goes into a restricted store: the party must be
+                // together for it.
+                if (bRestricted && !IsPartyInOneArea(pGame)) return refuse(STRREF_GATHER_PARTY);
             }
         }
     }
-    // The host keeps who trades, so a player leaving frees the store.
-    if (bSession && cNetwork.GetSessionHosting() && (bRestricted || bLocal)) {
+    // The host keeps who trades, so a player leaving frees the store; a
+    // peer's customer it cannot reach trades as nobody's, and only where
+    // everyone goes in.
+    if (bHost && (bReached ? bRestricted || bLocal : bRestricted)) {
         pSettings->m_bStoreLocked = 1;
         pSettings->m_nStoreOwner = nCustomerPlayer;
     }
@@ -88,7 +126,6 @@ BOOL CScreenWorld::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
         pGame->m_worldTime.StopTime();
         m_bPaused = TRUE;
     }
-    (void)bHost;
     if (!pScreen->StartStore(cProprietor, cCustomer, cStore)) {
         if (!bSession || bRestricted) {
             pGame->m_worldTime.StartTime();

@@ -19,9 +19,6 @@ BOOL DumpForConsole(LONG nId, const CString& sTitle);
 // prefix or names a player before a colon (refused outside a session), else
 // a console command.
 void OnTextEntryLine(CScreenWorld& cWorld, const CString& sLine);
-// The console's screens: 0 the party screen as the side bar opens it, 1 the
-// chapter screen on "CHPTXT1"; any other number nothing.
-void SelectConsoleScreen(CScreenWorld& cWorld, int nScreen);
 // The debug key C's report: "You are now in chapter: n" for the chapter
 // after nChapter.
 CString DebugChapterText(LONG nChapter);

@@ -3,7 +3,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkAssert.h"
-#include "screens/VntScreen.h"
+#include "screens/KestraScreenDoor.h"
 #include "ui/UIControlInfo.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"

@@ -9,7 +9,7 @@
 #include "WinMessages.h"
 #include "base/TkAssert.h"
 #include "base/TkUtil.h"
-#include "screens/VntScreen.h"
+#include "screens/KestraScreenDoor.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 #include "video/TkVidMode.h"
@@ -150,7 +150,7 @@ CUIControlEdit::CUIControlEdit(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord,
 
 CUIControlEdit::~CUIControlEdit() {}
 
-CKestraScreen* CUIControlEdit::OwnerScreen() const {
+CKestraScreenDoor* CUIControlEdit::OwnerScreen() const {
     CUIManager* pManager = GetManager();
     return pManager != nullptr ? pManager->m_pScreen : nullptr;
 }
@@ -342,7 +342,7 @@ void CUIControlEdit::OnKeyDown(SHORT nKey) {
     CSingleLock lock(GetUILock(), TRUE);
     if (m_nCaret < 0 || m_nCaret > m_sText.GetLength()) m_nCaret = static_cast<SHORT>(m_sText.GetLength());
     if (OnImeKey(nKey)) return;
-    CKestraScreen* pScreen = OwnerScreen();
+    CKestraScreenDoor* pScreen = OwnerScreen();
     const BOOL bShift = pScreen != nullptr && pScreen->GetSystemKeyShift();
     if (pScreen != nullptr && pScreen->GetSystemKeyMenu()) return;
     if (pScreen != nullptr && pScreen->GetSystemKeyCtrl()) {

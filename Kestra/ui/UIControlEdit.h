@@ -29,7 +29,7 @@
 #define CUICONTROLEDIT_TEXT_COLOR 0xC8C8C8
 #define CUICONTROLEDIT_BACK_COLOR 0x3C3C3C
 
-class CKestraScreen;
+class CKestraScreenDoor;
 
 // The character a key makes, by the keyboard's US layers: letters as given
 // (upper case), digits and numeric-pad keys, and punctuation; 0 for a key
@@ -98,7 +98,7 @@ protected:
     void EndEditing();
     // Pastes at the caret, within the maximum length.
     void Paste();
-    CKestraScreen* OwnerScreen() const;
+    CKestraScreenDoor* OwnerScreen() const;
     // The text area: background 2 while editing, else background 3.
     SIZE TextArea();
 

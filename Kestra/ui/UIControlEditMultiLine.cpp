@@ -9,7 +9,7 @@
 #include "WinMessages.h"
 #include "base/TkAssert.h"
 #include "base/TkUtil.h"
-#include "screens/VntScreen.h"
+#include "screens/KestraScreenDoor.h"
 #include "ui/UIControlEdit.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIManager.h"
@@ -64,7 +64,7 @@ CUIControlEditMultiLine::CUIControlEditMultiLine(CUIPanel* pPanel, const UI_CONT
 
 CUIControlEditMultiLine::~CUIControlEditMultiLine() {}
 
-CKestraScreen* CUIControlEditMultiLine::OwnerScreen() const {
+CKestraScreenDoor* CUIControlEditMultiLine::OwnerScreen() const {
     CUIManager* pManager = GetManager();
     return pManager != nullptr ? pManager->m_pScreen : nullptr;
 }
@@ -453,7 +453,7 @@ void CUIControlEditMultiLine::OnKeyDown(SHORT nKey) {
     CSingleLock lock(GetUILock(), TRUE);
     ComputeMetrics();
     if (m_nCaret < 0 || m_nCaret > m_sText.GetLength()) m_nCaret = m_sText.GetLength();
-    CKestraScreen* pScreen = OwnerScreen();
+    CKestraScreenDoor* pScreen = OwnerScreen();
     if (IsDoubleByte() && g_bImeOn) {
         CString sResult = ImeTakeResultString();
         if (!sResult.IsEmpty()) InsertText(sResult);

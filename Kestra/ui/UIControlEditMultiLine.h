@@ -18,7 +18,7 @@
 #include "video/image/TkVidCell.h"
 #include "video/image/TkVidMosaic.h"
 
-class CKestraScreen;
+class CKestraScreenDoor;
 
 // Pixels the wrap keeps clear of the text area's right edge.
 #define CUICONTROLEDITMULTILINE_WRAP_MARGIN 10
@@ -88,7 +88,7 @@ protected:
     void ComputeMetrics();
     SHORT LineHeight();
     SIZE TextArea();
-    CKestraScreen* OwnerScreen() const;
+    CKestraScreenDoor* OwnerScreen() const;
 
 private:
     void InsertText(const CString& sText);

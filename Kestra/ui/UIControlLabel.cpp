@@ -4,7 +4,7 @@
 
 #include "KestraTalvik.h"
 #include "base/TkAssert.h"
-#include "screens/VntScreen.h"
+#include "screens/KestraScreenDoor.h"
 #include "ui/UIControlInfo.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"

@@ -46,7 +46,7 @@ CUIManager::~CUIManager() { Unload(); }
 // ---------------------------------------------------------------------------
 // Loading
 
-void CUIManager::Load(CKestraScreen* pScreen, const CResRef& cResRef, BOOL bDoubleSize) {
+void CUIManager::Load(CKestraScreenDoor* pScreen, const CResRef& cResRef, BOOL bDoubleSize) {
     CSingleLock lock(&m_csUI, TRUE);
     if (m_bLoaded) return;
     m_cResRef = cResRef;

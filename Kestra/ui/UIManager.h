@@ -18,7 +18,7 @@
 #include "WinTypes.h"
 #include "res/TkResRef.h"
 
-class CKestraScreen;
+class CKestraScreenDoor;
 class CUIPanel;
 class CUIControlBase;
 struct UI_PANEL_INFO;
@@ -42,7 +42,7 @@ public:
 
     // Builds the panels and controls of a layout; a missing or unusable
     // layout leaves the manager unloaded. Nothing happens when loaded.
-    void Load(CKestraScreen* pScreen, const CResRef& cResRef, BOOL bDoubleSize);
+    void Load(CKestraScreenDoor* pScreen, const CResRef& cResRef, BOOL bDoubleSize);
     // Deletes every panel and its controls. A capture holder or a tooltip
     // control among them is forgotten.
     void Unload();
@@ -104,7 +104,7 @@ public:
     BOOL m_bHidden;
     BOOL m_bLoaded;
     CResRef m_cResRef;
-    CKestraScreen* m_pScreen;
+    CKestraScreenDoor* m_pScreen;
     CUIControlBase* m_pCapture;
     BOOL m_bActive;
     LONG m_nToolTipTimer;

@@ -4,7 +4,7 @@
 
 #include "KestraTalvik.h"
 #include "base/TkAssert.h"
-#include "screens/VntScreen.h"
+#include "screens/KestraScreenDoor.h"
 #include "ui/UIControlBase.h"
 #include "ui/UIControlFactory.h"
 #include "ui/UIControlInfo.h"

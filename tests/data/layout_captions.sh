@@ -151,8 +151,9 @@ for path in layouts:
 
 # The buttons whose caption the code gives them as it makes them (a string
 # reference handed to the button's base class, or a text set in its
-# constructor), by the control factory's rows of each layout: the layout
-# must name that caption, so that its fit is checked above.
+# constructor), by the rows each layout's table registers with the control
+# factory (the screens' control table): the layout must name that caption,
+# so that its fit is checked above.
 sources = {}
 for folder in ("Kestra", "Include"):
     for path in glob.glob(os.path.join(src, folder, "**", "*.*"), recursive=True):
@@ -175,12 +176,12 @@ for text in sources.values():
         if len(texts) == 1:
             given[m.group(1)] = reference(texts[0])
 given = {k: v for k, v in given.items() if v is not None and v > 0}
-factory = sources.get(os.path.join(src, "Kestra", "ui", "UIControlFactory.cpp"), "")
+factory = sources.get(os.path.join(src, "Kestra", "screens", "controls", "ScreenControlTable.cpp"), "")
 row_sets = dict(re.findall(r"const SFactoryRow (\w+)\[\] = \{(.*?)\n\};", factory, re.S))
 if not row_sets or not given:
     faults.append("the control factory's rows or the captions its buttons get were not found: the patterns are stale")
 captioned = 0
-for layout, table in re.findall(r'TABLE\("(\w+)", (\w+)\)', factory):
+for layout, table in re.findall(r'Register\("(\w+)", (\w+)\)', factory):
     path = os.path.join(src, "data", "ui", layout + ".json")
     if not os.path.exists(path):
         continue

@@ -29,22 +29,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     const LONG n = static_cast<LONG>(nSize);
     CColorRanges cRanges;
     CColorEffects cEffects;
-    const BOOL bRanges = cRanges.Unmarshal(pData, n);
-    const BOOL bEffects = cEffects.Unmarshal(pData, n);
+    const BOOL bRanges = cRanges.Unmarshal(pData, n, "FUZZ");
+    const BOOL bEffects = cEffects.Unmarshal(pData, n, "FUZZ");
     const bool bRangesWhole = n % CColorRanges::RECORD_SIZE == 0 && CodesName(pData, n, CColorRanges::RECORD_SIZE, 0, false);
     const bool bEffectsWhole =
         n % CColorEffects::RECORD_SIZE == 0 && CodesName(pData, n, CColorEffects::RECORD_SIZE, 1, true);
     if ((bRanges != FALSE) != bRangesWhole || (bEffects != FALSE) != bEffectsWhole) abort();
     // A second block appends.
-    cRanges.Unmarshal(pData, n - n % CColorRanges::RECORD_SIZE);
+    cRanges.Unmarshal(pData, n - n % CColorRanges::RECORD_SIZE, "FUZZ");
     BYTE* pOut = nullptr;
     const LONG nRanges = cRanges.Marshal(&pOut);
     CColorRanges cRangesBack;
-    if (!cRangesBack.Unmarshal(pOut, nRanges) || cRangesBack.GetCount() != cRanges.GetCount()) abort();
+    if (!cRangesBack.Unmarshal(pOut, nRanges, "FUZZ") || cRangesBack.GetCount() != cRanges.GetCount()) abort();
     delete[] pOut;
     const LONG nEffects = cEffects.Marshal(&pOut);
     CColorEffects cEffectsBack;
-    if (!cEffectsBack.Unmarshal(pOut, nEffects) || cEffectsBack.GetCount() != cEffects.GetCount()) abort();
+    if (!cEffectsBack.Unmarshal(pOut, nEffects, "FUZZ") || cEffectsBack.GetCount() != cEffects.GetCount()) abort();
     BYTE* pAgain = nullptr;
     if (cEffectsBack.Marshal(&pAgain) != nEffects || (nEffects > 0 && memcmp(pOut, pAgain, nEffects) != 0)) abort();
     delete[] pOut;

@@ -88,7 +88,7 @@ protected:
         }
         m_pApp->m_bFullScreen = m_pApp->m_bFullScreenRequested = bFullScreen;
         ASSERT_TRUE(m_pApp->cVideo.Initialize(hWnd, bFullScreen));
-        m_pScreen = m_pApp->GetScreen(KESTRA_SCREEN_SCRIPT_MOSAIC);
+        m_pScreen = static_cast<CKestraScreen*>(m_pApp->GetScreen(KESTRA_SCREEN_SCRIPT_MOSAIC));
         m_pApp->SelectScreen(m_pScreen);
         m_pMode = dynamic_cast<CVidVnt*>(m_pScreen->m_pVidMode);
         ASSERT_NE(m_pMode, nullptr);

@@ -113,7 +113,7 @@ protected:
                                           {1002, "Farewell"}}));
     }
 
-    CKestraScreen* Screen(int nPlace) { return m_pApp->GetScreen(nPlace); }
+    CKestraScreen* Screen(int nPlace) { return static_cast<CKestraScreen*>(m_pApp->GetScreen(nPlace)); }
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
     // Gives a screen a loaded manager with one panel of nControls toggle
     // buttons, built from records made here (the folder holds no layout).

@@ -239,7 +239,7 @@ using KestraScreensTest = KestraAppTest;
 
 TEST_F(KestraScreensTest, EveryScreenHasAVideoModeToShowItsFrames) {
     for (int n = 0; n < KESTRA_NUM_SCREENS; n++) {
-        CKestraScreen* pScreen = m_pApp->GetScreen(n);
+        CKestraScreen* pScreen = static_cast<CKestraScreen*>(m_pApp->GetScreen(n));
         ASSERT_NE(pScreen, nullptr) << "screen " << n;
         EXPECT_NE(pScreen->m_pVidMode, nullptr) << "screen " << n;
     }

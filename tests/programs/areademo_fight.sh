@@ -11,7 +11,11 @@
 # its den behind the wall only a path round through the door would reach
 # it), so that the click finds it and the party's blades reach it. The wolf
 # carries a ring in its pack: killed, it drops the ring into a ground pile
-# at its feet.
+# at its feet. The world screen's panels stand round the view, and a member
+# takes the ring as a player has one take it: a click on the pile sends a
+# member there and opens the container panel on it, and a click on the
+# ring's slot there moves it into the member's backpack, which then holds
+# it while the pile no longer does.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
@@ -29,19 +33,68 @@ in_the_open() {
   grep -q '"item": "QRING"' "$1/creatures/$wolf.json" || { echo "the wolf was given no ring"; exit 1; }
 }
 
+# The area's view in the window, and the container panel's first slot below
+# it (control 0; its slots lie 42 pixels apart).
+VIEW_X=64
+SLOT=(91 537)
+
+# take_the_ring: a click on the pile sends a member there and opens the
+# container panel on it; a click on the ring's slot moves it into the
+# member's backpack, through the panel's own move. The member's slot then
+# holds the ring and the pile no longer does.
+take_the_ring() {
+  local line at items index=0 item deadline px py taker
+  line=$(grep -o "Area demo: pile at [0-9]*,[0-9]* holds.* QRING" demo.err | tail -n 1)
+  at=$(sed 's/.* at \([0-9]*,[0-9]*\) .*/\1/' <<< "$line")
+  items=$(sed 's/.* holds //' <<< "$line")
+  IFS=, read -r px py <<< "$at"
+  for item in $items; do [ "$item" = QRING ] && break; index=$((index + 1)); done
+  [ "$index" -lt 6 ] || { echo "the ring lies past the panel's first row: $items"; exit 1; }
+  # The walk there takes a while: the click goes again only after it.
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until grep -q "Container panel: opened on container" demo.err; do
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the click on the pile opened no panel"; cat demo.err; exit 1; }
+    "$xclick" "Quorvel area demo" $((VIEW_X + px)) "$py" || true
+    log_within "Container panel: opened on container" 1 10 demo.err && break
+  done
+  grep -q "Container panel: opened on container [0-9]*, kind [0-9]*, with $(wc -w <<< "$items") items" demo.err ||
+    { echo "the panel did not open on the pile of $items"; grep "Container panel" demo.err; exit 1; }
+  until grep -q "Container panel: QRING into the backpack" demo.err; do
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the click on the ring's slot did not take it"; cat demo.err; exit 1; }
+    "$xclick" "Quorvel area demo" $((SLOT[0] + 42 * index)) "${SLOT[1]}" || true
+    log_within "Container panel: QRING into the backpack" 1 5 demo.err && break
+  done
+  game_wait_log "Area demo: [A-Za-z_ ]* backpack slot [0-9]* now holds QRING" demo.err "no member's backpack took the ring"
+  taker=$(grep -o "Area demo: [A-Za-z_ ]* backpack slot [0-9]* now holds QRING" demo.err | head -1 |
+    sed 's/Area demo: \(.*\) backpack slot.*/\1/')
+  [ "$taker" != Wolf ] || { echo "the ring went back to the wolf"; exit 1; }
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until grep "Area demo: pile at $px,$py holds" demo.err | tail -n 1 | grep -vq " QRING"; do
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the ring stays in the pile"; grep "Area demo: pile" demo.err; exit 1; }
+    sleep 0.1
+  done
+  grep "Container panel: \|Area demo: pile \|now holds QRING" demo.err
+  echo "$taker took the ring from the pile at $px,$py"
+}
+
 if [ "${1:-}" = "--inner" ]; then
   demo="$2"
   xclick="$4"
   cd "$3"
+  # The world screen's panels stand round the view, as in play: the pile
+  # opens in the container panel below it.
+  export QV_DEMO_PANELS=1
   game_start "$demo" demo.out demo.err AR0100
+  game_wait_log "Area demo: panels shown" demo.err "the world screen's panels were not loaded"
   game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
   game_wait_log "Area demo: party " demo.err "no party was formed"
   game_wait_log "Area demo: the world runs" demo.err "the area's clock never started"
-  # The view starts at the area's corner, so the wolf's feet (450, 400) are
-  # at the same point of the window; the click goes to its body above them.
+  # At 800 x 600 the view starts at (64, 0) in the window and shows the
+  # area from its corner, so the wolf's feet (450, 400) are at (514, 400);
+  # the click goes to its body above them.
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q "Area demo: order " demo.err || [ "$SECONDS" -ge "$deadline" ]; do
-    "$xclick" "Quorvel area demo" 450 386 || true
+    "$xclick" "Quorvel area demo" $((VIEW_X + 450)) 386 || true
     log_within "Area demo: order " 1 5 demo.err && break
   done
   grep -q "Area demo: order " demo.err || { echo "the click on the wolf gave no order"; cat demo.err; exit 1; }
@@ -51,6 +104,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: SPRITE_IS_DEADWolf_Alpha counts 1" demo.err "the wolf's death was not counted"
   game_wait_log "Area demo: pile at [0-9]*,[0-9]* holds.* QRING" demo.err "the wolf's ring did not fall to the ground"
   demo_shot ScrnShot/qvorl000.bmp
+  take_the_ring
   # A duration, not a wait: a second count of the death, checked below,
   # would come within it, and nothing is logged when none comes.
   sleep 2

@@ -46,11 +46,13 @@ if [ "${1:-}" = "--inner" ]; then
   grep -q "^Sound: MOGHSEL on channel" demo.err || { echo "a click on the keeper played no selection line"; cat demo.err; exit 1; }
   # A click, then pictures until its frame is drawn: clicks a loaded
   # machine hands over in one frame would make a double click. Only a click
-  # lost outright is given again, five pictures later.
+  # lost outright is given again, ten pictures later: a loaded machine may
+  # draw few frames a second.
   chosen=0
-  for n in 10 11 12 13 14 15 16 17 18 19; do
-    [ $(((n - 10) % 5)) -ne 0 ] || "$xclick" "$win" 300 210 || true
-    frame=$(printf 'ScrnShot/qvorl%03d.bmp' "$n")
+  for n in $(seq 0 29); do
+    [ $((n % 10)) -ne 0 ] || "$xclick" "$win" 300 210 || true
+    # The demo numbers its pictures itself, from how many it has written.
+    frame=$(printf 'ScrnShot/qvorl%03d.bmp' "$(find ScrnShot -name 'qvorl*.bmp' | wc -l)")
     demo_shot "$frame"
     if [ "$(ring_at "$frame" 300 220 0 250)" -ge 20 ] && [ "$(ring_at "$frame" 258 455 0 128)" -ge 20 ] &&
       [ "$(ring_at "$frame" 258 455 0 250)" -lt 5 ]; then

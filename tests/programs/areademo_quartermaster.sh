@@ -3,7 +3,10 @@
 # takes up its bow (the weapon drawn changes), its sword again, gives up
 # everything it carries (it carries nothing more), and talks with the first
 # member at once: the dialog it names shows its first words on the world
-# screen.
+# screen. Once the reply key ends that talk, the dialog it then names is the
+# one its next talk opens; that one ended, its second dialog (which has no
+# words) remembers the member as its partner, and the script that asks for
+# that partner has it greet the member once more.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
@@ -31,6 +34,17 @@ if [ "${1:-}" = "--inner" ]; then
   ! grep -q "Area demo: text .*<CHARNAME>" demo.err || { game_stop demo.err; echo "the greeting's token was shown unfilled"; exit 1; }
   demo_shot ScrnShot/qvorl000.bmp
   [ "$(bmp_colours ScrnShot/qvorl000.bmp)" -gt 4 ] || { game_stop demo.err; echo "a frame of too few colours"; exit 1; }
+  grep -q "Dialog QQGREET: state 0" demo.err || { game_stop demo.err; echo "the words shown were not the greeting's"; exit 1; }
+  # The farewell of each dialog is its only reply.
+  demo_key 1 "Dialog QQGREET: the conversation ends" 1 "the farewell did not end the greeting"
+  game_wait_log "Area demo: text .*: Ask my sister by the well" demo.err "the dialog named afterwards did not open"
+  grep -q "Dialog QQORDERS: state 0" demo.err || { game_stop demo.err; echo "the words shown were not the new dialog's"; exit 1; }
+  demo_key 1 "Dialog QQORDERS: the conversation ends" 1 "the farewell did not end the second talk"
+  game_wait_log "Dialog QTALK: state 0" demo.err "the second dialog's partner was not remembered: no greeting again"
+  for _ in $(seq 1 600); do [ "$(grep -c "Area demo: text .*: Well met, " demo.err)" -ge 2 ] && break; sleep 0.1; done
+  [ "$(grep -c "Area demo: text .*: Well met, " demo.err)" -ge 2 ] ||
+    { game_stop demo.err; echo "the last greeting did not show"; exit 1; }
+  demo_key 2 "Dialog QTALK: the conversation ends" 1 "the farewell did not end the last greeting"
   if [ -n "${QV_TEST_SHOT:-}" ]; then mkdir -p "$QV_TEST_SHOT" && cp ScrnShot/*.bmp demo.err "$QV_TEST_SHOT/"; fi
   game_stop demo.err
   echo "quartermaster ok"

@@ -7,9 +7,12 @@
 # from the guest, whose move written byte for byte as the wire has it takes
 # the creature into the named area; a request for that creature sent where
 # it is not controlled, and an effect that claims it as its source, are
-# refused too; dialog names of its choosing leave one line; each refusal is
-# logged once, however often it comes, and a flood of them drops it from the
-# session while the guest plays on.
+# refused too; so are its items given to and taken from the guest's
+# creature, its actions for that creature and its toggles of the host's door
+# for an opener not its own, and the creature's items, queue and the door
+# stay as the honest players left them; dialog names of its choosing leave
+# one line; each refusal is logged once, however often it comes, and a flood
+# of them drops it from the session while the guest plays on.
 set -euo pipefail
 build="$1"
 source="$2"
@@ -44,13 +47,16 @@ ready_again() {
   say "$1" ready
   wait_for "$1" "^ready"
 }
-where() {
+where() { answers "$1" "where $2" "$3"; }
+# answers NAME QUESTION PATTERN: until the last answer of NAME to the
+# question (where, items, actions, door) matches.
+answers() {
   for _ in $(seq 1 $((peers_wait * 2))); do
-    say "$1" "where $2"
+    say "$1" "$2"
     sleep 0.5
-    [ "$(grep "^where $2 " "$peers_dir/$1.out" | tail -n 1 | grep -c -E -- "$3")" -ge 1 ] && return 0
+    [ "$(grep -F -- "$2 " "$peers_dir/$1.out" | tail -n 1 | grep -c -E -- "$3")" -ge 1 ] && return 0
   done
-  fail "$1: creature $2 is not where $3 says: $(grep "^where $2 " "$peers_dir/$1.out" | tail -n 1)"
+  fail "$1: the answer to $2 is not $3: $(grep -F -- "$2 " "$peers_dir/$1.out" | tail -n 1)"
 }
 
 host hal Hal
@@ -61,6 +67,10 @@ id=$(grep -E "^creature [0-9]+ " "$peers_dir/hal.out" | head -n 1 | cut -d' ' -f
 say hal "creature QFARMER AR0200 300 300"
 wait_count hal "^creature [0-9]+ " 2
 other=$(grep -E "^creature [0-9]+ " "$peers_dir/hal.out" | sed -n 2p | cut -d' ' -f2)
+# A third area, with the host's door closed.
+say hal "door AR0300 Door_Hidden"
+wait_for hal "^door AR0300 Door_Hidden [0-9]+ open 0$"
+door=$(grep -E "^door AR0300 Door_Hidden " "$peers_dir/hal.out" | head -n 1 | cut -d' ' -f4)
 start ann
 say ann "join Ann"
 wait_for ann "^joined"
@@ -111,6 +121,48 @@ log_wait hal "Message 'C' 5 from player slot 2 refused: its object is not contro
 zeros8="0 0 0 0 0 0 0 0"
 say mal "forge Hal C1 pHal d$other w0 0 0 d0 d0 w0 d0 100 0 $zeros8 $zeros8 d0 d0 d0 d0 d0 d0 d0 pAnn d$id d0 d0"
 log_wait hal "Message 'C' 1 from player slot 2 refused: it acts for an object of another player"
+
+# Items: the guest's inventory, sent by the guest as the controller sends
+# it, adds a sword in the creature's first backpack slot to its fist; Mal's
+# item for the creature and its destruction of that slot, sent to the host,
+# which does not control the creature, are refused and leave both there.
+inventory="^items $id 10:FIST 18:QSWORD$"
+answers hal "items $id" "^items $id 10:FIST$"
+say ann "forge Hal C55 pAnn d$id w2 10 w0 w10 4 tFIST w0 w0 w0 w0 d0 w18 6 tQSWORD w0 w0 w0 w0 d0"
+answers hal "items $id" "$inventory"
+say mal "forge Hal C2 pAnn d$id 7 tQPOTION w1 w0 w0 w0 d0"
+log_wait hal "Message 'C' 2 from player slot 2 refused: its object is not controlled here"
+say mal "forge Hal C34 pAnn d$id w18"
+log_wait hal "Message 'C' 34 from player slot 2 refused: its object is not controlled here"
+answers hal "items $id" "$inventory"
+# Actions for the creature, at the front and at the back of its queue,
+# written as the wire has them: move to a point, actor, target and third
+# object none.
+nobody="w0 0 0 0 0 0 0 0 d0 d0xFFFFFFFF 0 0 0 0 0"
+move="w23 $nobody $nobody $nobody d0 d350 d320 w0 w0 d0 d0"
+answers hal "actions $id" "^actions $id 0 interrupt 0$"
+say mal "forge Hal C0 pAnn d$id $move"
+log_wait hal "Message 'C' 0 from player slot 2 refused: its object is not controlled here"
+say mal "forge Hal C27 pAnn d$id $move"
+log_wait hal "Message 'C' 27 from player slot 2 refused: its object is not controlled here"
+answers hal "actions $id" "^actions $id 0 interrupt 0$"
+answers hal "where $id" "AR0100 400 300 hp 20 of 20$"
+# The host's door: the guest opens it for its creature; Mal's toggles, for
+# the guest's creature, for the host's own farmer or the door itself, and
+# for nobody, leave it open.
+say ann "forge Hal C18 pHal d$door pAnn d$id 1"
+answers hal "door AR0300 Door_Hidden" "^door AR0300 Door_Hidden $door open 1$"
+say mal "forge Hal C18 pHal d$door pAnn d$id 0"
+log_wait hal "Message 'C' 18 from player slot 2 refused: it acts for an object of another player"
+say mal "forge Hal C18 pHal d$door pHal d$other 0"
+say mal "forge Hal C18 pHal d$door pHal d$door 0"
+say mal "forge Hal C18 pHal d$door d0 d0xFFFFFFFF 0"
+say mal "chat toggles sent"
+wait_for hal "^chat \[Mal\]:  toggles sent$"
+answers hal "door AR0300 Door_Hidden" "^door AR0300 Door_Hidden $door open 1$"
+[ "$(log_count hal "Message 'C' 18 from player slot 2 refused")" -eq 1 ] ||
+  fail "$(log_count hal "Message 'C' 18 from player slot 2 refused") lines for Mal's door toggles"
+
 say ann "forge Hal C57 pAnn d$id w8 w7 w90"
 where hal "$id" "AR0100 .* hp 7 of 90$"
 say ann "forge Hal C72 pAnn d$id 6 tAR0200 d320 d320"

@@ -63,9 +63,10 @@ if [ "${1:-}" = "--inner" ]; then
   [ "$(count "World screen: play paused")" -eq "$paused" ] || { echo "a paused game was paused again"; cat game.err; exit 1; }
   [ "$(count "World screen: play resumed")" -eq "$resumed" ] || {
     echo "the focus's return resumed the player's pause"; cat game.err; exit 1; }
+  # A key pressed as the focus comes back may reach the window before it
+  # takes keys again: Escape goes again until the world screen is back.
   drawn=$(count "World screen: a frame of")
-  "$xclick" Quorvel --keys Escape || true
-  game_wait_drawn "" $((drawn + 1))
+  act_until "World screen: a frame of" $((drawn + 1)) "the world screen after the journal" 3 --keys Escape
   game_shot world-paused.png
   echo "the player's pause outlasted the switch"
   game_stop game.err

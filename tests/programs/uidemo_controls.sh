@@ -39,9 +39,17 @@ if [ "${1:-}" = "--inner" ]; then
   # line MARK, taken before the input that changed it.
   drawn() { game_wait_frame_past "$1" demo.err "the demo's frame after its input"; }
   # The first picture once the pointer is away: a click there, on no
-  # control, is a line in the log the frame after it follows.
+  # control, is a line in the log the frame after it follows. A click sent
+  # while the new window is not yet taking input is lost and leaves no line:
+  # it goes again after three seconds without one.
   mark=$(log_lines demo.err)
-  "$xclick" "Quorvel UI demo" 700 560
+  for _ in $(seq 1 20); do
+    "$xclick" "Quorvel UI demo" 700 560
+    for _ in $(seq 1 30); do
+      tail -n +$((mark + 1)) demo.err | grep -q "^Input: button [0-9]* pressed" && break 2
+      sleep 0.1
+    done
+  done
   drawn "$mark"
   notes_shot before.png
   # Each button's left and right columns are its frame, both lighter than

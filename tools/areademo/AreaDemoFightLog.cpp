@@ -6,6 +6,7 @@
 #include "KestraTalvik.h"
 #include "animations/GameAnimationType.h"
 #include "creatures/GameSprite.h"
+#include "creatures/GameSpriteEquipment.h"
 #include "effects/CreatureLinkTable.h"
 #include "projectiles/GameChunk.h"
 #include "projectiles/Particle.h"
@@ -82,6 +83,7 @@ void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
         for (const CItem* pItem : pSprite->m_equipment.m_items) nItems += pItem != nullptr ? 1 : 0;
         if (nItems != c.nItems) PlatformLog("Area demo: %s carries %d items", szName, nItems);
         c.nItems = nItems;
+        WatchSlots(pSprite, szName, bNew, c);
         const std::string sChant = SoundName(pSprite->m_sndChant);
         if (sChant != c.sChant && !sChant.empty()) PlatformLog("Area demo: %s sound %s", szName, sChant.c_str());
         c.sChant = sChant;
@@ -170,6 +172,23 @@ void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
                     static_cast<int>(p.ptLast.y));
     }
     p.nDirection = nDirection;
+}
+
+void CAreaDemoFightLog::WatchSlots(const CGameSprite* pSprite, LPCSTR szName, bool bNew, SCreature& c) {
+    typedef CGameSpriteEquipment E;
+    for (SHORT nSlot = 0; nSlot < E::NUM_SLOTS; nSlot++) {
+        const CItem* pItem = pSprite->m_equipment.m_items[nSlot];
+        const std::string sItem = pItem != nullptr ? static_cast<LPCSTR>(pItem->GetResRef().GetResRefString()) : "";
+        std::string& sWas = c.aSlots[static_cast<size_t>(nSlot)];
+        // What a creature brings into the area is not news; what comes into
+        // a slot afterwards is, wherever it came from.
+        if (!bNew && !sItem.empty() && sItem != sWas) {
+            const BOOL bBackpack = nSlot >= E::SLOT_BACKPACK && nSlot < E::SLOT_BACKPACK + E::NUM_BACKPACK_SLOTS;
+            PlatformLog("Area demo: %s %s slot %d now holds %s", szName, bBackpack ? "backpack" : "equipment",
+                        static_cast<int>(nSlot), sItem.c_str());
+        }
+        sWas = sItem;
+    }
 }
 
 void CAreaDemoFightLog::WatchDeadCount(const CGameSprite* pSprite, SCreature& c) {

@@ -5,13 +5,16 @@
 // sparkle, each creature that comes into the area once it is up (a
 // summoning), the creature link table whenever it changes, each creature's
 // hit points, hit sounds and death (its fall in the death sequence and the
-// game's count of it), and each line the world screen shows.
+// game's count of it), each item that comes into one of its slots, each
+// ground pile's items, and each line the world screen shows.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 
+#include "creatures/GameSpriteEquipment.h"
 #include "objects/GameObject.h"
 
 class CGameSprite;
@@ -48,6 +51,8 @@ private:
         // -1 before the first pass.
         std::string sWeapon;
         int nItems = -1;
+        // The item each of its slots held in the last pass (empty for none).
+        std::array<std::string, CGameSpriteEquipment::NUM_SLOTS> aSlots;
     };
     struct SProjectile {
         WORD nType = 0;
@@ -61,6 +66,9 @@ private:
     // Logs the game's death count of a dead creature's script name when it
     // changes.
     void WatchDeadCount(const CGameSprite* pSprite, SCreature& c);
+    // Logs each item that comes into a slot of the creature's once it is in
+    // the area: a member that takes an item from a pile shows it there.
+    static void WatchSlots(const CGameSprite* pSprite, LPCSTR szName, bool bNew, SCreature& c);
 
     std::map<LONG, SCreature> m_creatures;
     std::map<LONG, SProjectile> m_projectiles;

@@ -20,10 +20,12 @@
 // (otherwise everything is explored); P writes a screenshot; O orders the
 // party to the middle of the view in its formation; M summons an imp beside
 // the sample creature Brannoc (the first party member in an area without
-// him) and B gives him a wyvern's body, each for ten seconds; H deals Corvin a
-// blow that leaves him a fifth of his hit points ("Area demo: NAME takes a
-// blow"). It logs
-// "Area demo: showing AREA" once the area is up, "Area demo: the world runs"
+// him) and B gives him a wyvern's body, each for ten seconds; K turns him to
+// stone as a petrifying spell does ("Area demo: NAME turns to stone"); H deals
+// Corvin a blow that leaves him a fifth of his hit points ("Area demo: NAME
+// takes a blow"); the space bar pauses and resumes play as on the world screen,
+// and the digits choose a reply of the conversation shown.
+// It logs "Area demo: showing AREA" once the area is up, "Area demo: the world runs"
 // once it has been drawn and its clock goes, "Area demo: view at X,Y"
 // whenever a scroll or a glide comes to rest, "Area demo: time of day night|dawn|day|dusk"
 // when the clock passes into another part of the day, "Area demo: fog on|off"
@@ -44,7 +46,8 @@
 // "Area demo: sparkle at X,Y" for each sparkle that comes into the area,
 // "Area demo: NAME draws weapon RES" (or "none") when the weapon its
 // animation draws changes, "Area demo: NAME carries N items" when the count
-// of its items does,
+// of its items does, "Area demo: NAME backpack|equipment slot N now holds
+// ITEM" when an item comes into one of its slots,
 // "Area demo: NAME hit points N", "Area demo: NAME hit sound RES" for each
 // hit's sound, "Area demo: NAME dies at X,Y", "Area demo: NAME falls in its
 // death sequence", "Area demo: pile at X,Y holds ITEM..." (or "nothing")
@@ -117,7 +120,9 @@ std::atomic<bool> g_bAreaFailed{false};
 class CDemoWorld : public CScreenWorld {
 public:
     CDemoWorld() {
-        const BYTE aKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'G', 'S', 'D', 'N', 'T', 'R', 'W', 'C', 'L', 'F', 'P', 'O', 'M', 'B', 'H'};
+        const BYTE aKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'G', 'S', 'D', 'N', 'T', 'R', 'W', 'C', 'L', 'F', 'P', 'O', 'M', 'B', 'K', 'H', VK_SPACE,
+                              '1', '2', '3', '4', '5', '6', '7', '8', '9'};
+        static_assert(sizeof(aKeys) <= NUM_KEYS, "a key of the demo without its entry");
         for (BYTE nKey : aKeys) m_aKeys[m_nKeys++] = CKeyInfo(nKey);
     }
 
@@ -146,6 +151,14 @@ public:
     void OnKeyDown(SHORT nKeysFlags) override {
         CGameArea* pArea = m_pArea;
         if (pArea == nullptr) return;
+        // A digit chooses a reply of the conversation shown, as on the game's
+        // world screen, which takes them without the render lock.
+        for (SHORT i = 0; i < nKeysFlags && i < m_nKeys; i++) {
+            const BYTE k = m_aKeysFlags[i];
+            if (k >= '1' && k <= '9' && m_bInDialog && m_bDialogIsLocal && AcceptDialogInput(GetTickCount())) {
+                OnDialogNumberKey(k - '0');
+            }
+        }
         // The view is drawn on the main thread under the area's render lock.
         CSingleLock lock(&pArea->m_critSectRender, TRUE);
         CVantorel& v = pArea->m_cVantorel;
@@ -211,8 +224,12 @@ public:
                 // Applied by the update, outside the render lock.
                 case 'M':
                 case 'B':
+                case 'K':
                 case 'H':
                     m_nEffectKey = static_cast<char>(m_aKeysFlags[i]);
+                    break;
+                case VK_SPACE:
+                    m_bPauseKey = TRUE;
                     break;
                 default:
                     break;
@@ -226,6 +243,7 @@ public:
         if (pArea == nullptr) return;
         MoveClock(g_pKestraTalvik->GetObjectGame()->m_worldTime);
         CastOnSample(pArea, m_nEffectKey.exchange(0));
+        if (m_bPauseKey.exchange(FALSE)) TogglePauseGame(1, 1, 0);
         CScreenWorld::UpdateScreen();
         if (m_bPaused != m_bShownPaused) {
             m_bShownPaused = m_bPaused;
@@ -385,13 +403,14 @@ private:
     }
 
     // M and B: the effect a spell would bring, for ten seconds, on Brannoc
-    // or, where he is not, the first party member.
+    // or, where he is not, the first party member; K: the petrification a
+    // spell brings, for good, on the same creature.
     void CastOnSample(CGameArea* pArea, char nKey) {
         if (nKey == 'H') {
             WoundCorvin(pArea);
             return;
         }
-        if (nKey != 'M' && nKey != 'B') return;
+        if (nKey != 'M' && nKey != 'B' && nKey != 'K') return;
         CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
         LONG nId = pGame->GetPortraitCharacterId(0);
         if (CVariable* pNamed = pArea->GetNamedCreatures()->FindKey(CString("BRANNOC"))) nId = pNamed->m_nValue;
@@ -402,6 +421,11 @@ private:
         }
         CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject);
         if (pSprite != nullptr) {
+            if (nKey == 'K') {
+                Petrify(pSprite, nId);
+                pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+                return;
+            }
             m_nEffectTarget = nId;
             const char* szRes = nKey == 'M' ? "QIMP" : "QSHAPE";
             // A shape, as a spell gives it, comes with a shape of no name
@@ -425,6 +449,18 @@ private:
             }
         }
         pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+    }
+
+    // The petrification (opcode 134) as a spell's feature gives it, applied
+    // at once: the game turns it into the stone death itself.
+    static void Petrify(CGameSprite* pSprite, LONG nId) {
+        ITEM_EFFECT e;
+        memset(static_cast<void*>(&e), 0, sizeof(e));
+        CGameEffect::ClearItemEffect(&e, 134);
+        e.durationType = 1;
+        pSprite->AddEffect(CGameEffect::CreateFromItemEffect(&e, pSprite->m_pos, nId, pSprite->m_pos), 1, TRUE,
+                           TRUE);
+        PlatformLog("Area demo: %s turns to stone", static_cast<LPCSTR>(pSprite->GetName()));
     }
 
     // A slashing blow that leaves Corvin a fifth of his hit points, as a
@@ -557,7 +593,7 @@ private:
             pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
         }
         m_cFightLog.EndPass();
-        m_cFightLog.WatchTexts(g_pKestraTalvik->GetScreenWorld());
+        m_cFightLog.WatchTexts(static_cast<CScreenWorld*>(g_pKestraTalvik->GetScreenWorld()));
         m_cFightLog.WatchLinks();
         if (pGame->m_nCharacters == 0 && !aRecruits.empty()) FormParty(pGame, aRecruits);
         if (nImps != m_nImps) PlatformLog("Area demo: imps %d", nImps);
@@ -718,9 +754,10 @@ private:
     // The clock key last pressed (D, N or T), and the time of day the
     // twilight that T runs ends at (-1 when none runs).
     std::atomic<char> m_nClockKey{0};
-    // M or B, pressed and not yet applied; the creature they were applied
+    // M, B, K or H, pressed and not yet applied; the creature they were applied
     // to and its animation as last logged; the imps in the area.
     std::atomic<char> m_nEffectKey{0};
+    std::atomic<BOOL> m_bPauseKey{FALSE};
     LONG m_nEffectTarget = CGameObjectArray::INVALID_INDEX;
     WORD m_nTargetAnimation = 0;
     int m_nImps = 0;
@@ -732,8 +769,9 @@ private:
     RECT m_rLastDrag = {0, 0, 0, 0};
     std::vector<DWORD> m_aDoorStates;
     CAreaDemoFightLog m_cFightLog;
-    CKeyInfo m_aKeys[19];
-    BYTE m_aKeysFlags[18] = {};
+    static constexpr int NUM_KEYS = 30;
+    CKeyInfo m_aKeys[NUM_KEYS];
+    BYTE m_aKeysFlags[NUM_KEYS] = {};
     int m_nKeys = 0;
 };
 
@@ -764,7 +802,7 @@ int main(int argc, char** argv) {
         cApp.Init(nullptr);
         // The demo stands in for the game's world screen, so that the area
         // finds the world screen on screen and running.
-        CScreenWorld* pOld = cApp.GetScreenWorld();
+        CScreenWorld* pOld = static_cast<CScreenWorld*>(cApp.GetScreenWorld());
         POSITION pos = cApp.m_lScreens.Find(pOld);
         delete pOld;
         CDemoWorld* pDemo = new CDemoWorld();

@@ -53,8 +53,10 @@ CScreenConnection* CUIControlButtonConnection::GetScreen() const {
 }
 
 CUIControlButtonConnectionToggle::CUIControlButtonConnectionToggle(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord,
-                                                                   const CString& sCaption)
+                                                                   const CString& sCaption, BOOL bChosenFirst)
     : CUIControlButtonToggle(pPanel, pRecord) {
+    m_nSelectedFrame = bChosenFirst ? 0 : 1;
+    m_nNotSelectedFrame = bChosenFirst ? 1 : 0;
     SetText(sCaption);
 }
 
@@ -152,10 +154,10 @@ CUIControlButtonConnectionSettings::CUIControlButtonConnectionSettings(CUIPanel*
 
 CUIControlButtonConnectionSerialPort::CUIControlButtonConnectionSerialPort(CUIPanel* pPanel,
                                                                            const UI_CONTROL_INFO* pRecord)
-    : CUIControlButtonConnectionToggle(pPanel, pRecord, SerialPortCaption(pRecord->m_nID)) {}
+    : CUIControlButtonConnectionToggle(pPanel, pRecord, SerialPortCaption(pRecord->m_nID), FALSE) {}
 
 CUIControlButtonConnectionBaudRate::CUIControlButtonConnectionBaudRate(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
-    : CUIControlButtonConnectionToggle(pPanel, pRecord, BaudRateCaption(pRecord->m_nID)) {}
+    : CUIControlButtonConnectionToggle(pPanel, pRecord, BaudRateCaption(pRecord->m_nID), FALSE) {}
 
 CUIControlButtonConnectionSessionAccept::CUIControlButtonConnectionSessionAccept(CUIPanel* pPanel,
                                                                                  const UI_CONTROL_INFO* pRecord)

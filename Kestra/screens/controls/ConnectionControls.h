@@ -18,9 +18,13 @@ protected:
     CScreenConnection* GetScreen() const;
 };
 
+// The choice toggles draw the chosen one in a frame of their own: the
+// protocol and game-kind toggles frame 0 chosen and 1 not, the serial
+// port and rate toggles the other way round (bChosenFirst clear).
 class CUIControlButtonConnectionToggle : public CUIControlButtonToggle {
 public:
-    CUIControlButtonConnectionToggle(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord, const CString& sCaption);
+    CUIControlButtonConnectionToggle(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord, const CString& sCaption,
+                                     BOOL bChosenFirst = TRUE);
 };
 
 // ---- Main panel 0 ----

@@ -312,7 +312,7 @@ BOOL CUIControlButtonAreaMap::OnLButtonDown(int x, int y) {
         m_bDragging = 0;
     }
     ResetToolTip();
-    if (CKestraScreen* pScreen = GetManager()->m_pScreen) pScreen->PlayGuiSound(CResRef("GAM_09"));
+    if (CKestraScreenDoor* pScreen = GetManager()->m_pScreen) pScreen->PlayGuiSound(CResRef("GAM_09"));
     return TRUE;
 }
 

@@ -15,7 +15,7 @@
 namespace {
 
 CVntGame* TheGame() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
+CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
 
 constexpr DWORD FIRST_BACKPACK_SLOT_CONTROL = 10;
 constexpr DWORD CONTAINER_SCROLL_BAR = 52;

@@ -14,7 +14,7 @@
 namespace {
 
 CVntGame* TheGame() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
+CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
 CKestraScreen* ActiveScreen() {
     return g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
 }
@@ -73,7 +73,7 @@ CUIControlButtonPortrait::CUIControlButtonPortrait(CUIPanel* pPanel, const UI_CO
 void CUIControlButtonPortrait::OnRButtonClick(int /*x*/, int /*y*/) {
     CVntGame* pGame = TheGame();
     CKestraScreen* pActive = ActiveScreen();
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr;
     if (!HasMember() || pGame == nullptr || pActive == nullptr || pWorld == nullptr || pActive == pWorld) return;
     pWorld->SelectCharacter(pActive->GetSelectedCharacter());
     pGame->OnPortraitLClick(static_cast<int>(m_nID));

@@ -12,7 +12,7 @@
 namespace {
 
 CVntGame* TheGame() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
+CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
 
 // The button's border, inside which the portrait sits.
 constexpr LONG PORTRAIT_INSET = 2;

@@ -1,15 +1,42 @@
 // The colour range and colour effect lists: their marshalled form, blocks of
-// the wrong size refused whole, copies, and applying a list to a creature's
-// animation in order.
+// the wrong size refused whole, lists naming no colour range refused with a
+// line naming their source once, copies, and applying a list to a
+// creature's animation in order.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "WinDebug.h"
 #include "animations/ColorEffects.h"
 #include "creatures/GameSprite.h"
 
 namespace {
+
+// The lines the game logs while the function runs.
+template <class F>
+std::vector<std::string> LoggedLines(F fRun) {
+    char szTemplate[] = "/tmp/qvcolourlogXXXXXX";
+    EXPECT_NE(mkdtemp(szTemplate), nullptr);
+    const std::string sLogPath = std::string(szTemplate) + "/test.log";
+    PlatformSetLogFile(sLogPath.c_str());
+    fRun();
+    PlatformSetLogFile(nullptr);
+    std::ifstream cFile(sLogPath);
+    std::vector<std::string> aLines;
+    for (std::string sLine; std::getline(cFile, sLine);) aLines.push_back(sLine);
+    std::filesystem::remove_all(szTemplate);
+    return aLines;
+}
+
+size_t LinesWith(const std::vector<std::string>& aLines, const std::string& sName, const std::string& sWhy) {
+    size_t n = 0;
+    for (const std::string& sLine : aLines) n += sLine.find(sName) != std::string::npos && sLine.find(sWhy) != std::string::npos;
+    return n;
+}
 
 // Writes down every colour call the list makes.
 class CRecordingAnimation : public CGameAnimationType {
@@ -49,7 +76,7 @@ TEST(ColorEffectsTest, AnEmptyListMarshalsToNothing) {
     EXPECT_EQ(cEffects.Marshal(&p), 0);
     EXPECT_EQ(p, nullptr);
     // An empty block appends nothing and is no error.
-    EXPECT_TRUE(cEffects.Unmarshal(nullptr, 0));
+    EXPECT_TRUE(cEffects.Unmarshal(nullptr, 0, "EMPTY"));
     EXPECT_TRUE(cEffects.IsEmpty());
 }
 
@@ -66,7 +93,7 @@ TEST(ColorEffectsTest, EffectsMarshalToEightBytesEachAndReadBackEqual) {
     // Into a list that holds one already: appended after it, in order.
     CColorEffects cBack;
     cBack.AddTail(new CColorEffect(Effect(3, 6, 7, 8)));
-    ASSERT_TRUE(cBack.Unmarshal(aBytes.data(), 24));
+    ASSERT_TRUE(cBack.Unmarshal(aBytes.data(), 24, "EFFECTS"));
     ASSERT_EQ(cBack.GetCount(), 4);
     POSITION pos = cBack.GetHeadPosition();
     EXPECT_EQ(cBack.GetNext(pos)->m_nKind, 3);
@@ -91,60 +118,85 @@ TEST(ColorEffectsTest, RangesMarshalToTwoBytesEachAndReadBackEqual) {
     delete[] p;
     EXPECT_EQ(aBytes, (std::vector<BYTE>{0x03, 40, 0x21, 7}));
     CColorRanges cBack;
-    ASSERT_TRUE(cBack.Unmarshal(aBytes.data(), 4));
+    ASSERT_TRUE(cBack.Unmarshal(aBytes.data(), 4, "RANGES"));
     ASSERT_EQ(cBack.GetCount(), 2);
     EXPECT_EQ(cBack.GetTail()->m_nRange, 0x21);
     EXPECT_EQ(cBack.GetTail()->m_nValue, 7);
 }
 
-TEST(ColorEffectsTest, ABlockThatEndsInsideARecordIsRefusedWhole) {
+TEST(ColorEffectsTest, ABlockThatEndsInsideARecordIsRefusedWholeByName) {
     const std::vector<BYTE> aBytes(40, 1);
     struct SCase {
+        const char* szSource;
         bool bEffects;
         LONG nSize;
-    } aCases[] = {{true, 20}, {true, 7}, {true, 1}, {true, -8}, {false, 3}, {false, 1}, {false, -2}};
-    for (const SCase& c : aCases) {
-        SCOPED_TRACE(c.nSize);
-        if (c.bEffects) {
-            CColorEffects cList;
-            EXPECT_FALSE(cList.Unmarshal(aBytes.data(), c.nSize));
-            EXPECT_TRUE(cList.IsEmpty());
-        } else {
-            CColorRanges cList;
-            EXPECT_FALSE(cList.Unmarshal(aBytes.data(), c.nSize));
-            EXPECT_TRUE(cList.IsEmpty());
+    } aCases[] = {{"QVCEF20", true, 20}, {"QVCEF7", true, 7},   {"QVCEF1", true, 1},  {"QVCEFNEG", true, -8},
+                  {"QVCRG3", false, 3},  {"QVCRG1", false, 1}, {"QVCRGNEG", false, -2}};
+    const std::vector<std::string> aLines = LoggedLines([&] {
+        for (const SCase& c : aCases) {
+            SCOPED_TRACE(c.szSource);
+            if (c.bEffects) {
+                CColorEffects cList;
+                EXPECT_FALSE(cList.Unmarshal(aBytes.data(), c.nSize, c.szSource));
+                EXPECT_TRUE(cList.IsEmpty());
+            } else {
+                CColorRanges cList;
+                EXPECT_FALSE(cList.Unmarshal(aBytes.data(), c.nSize, c.szSource));
+                EXPECT_TRUE(cList.IsEmpty());
+            }
         }
+        CColorEffects cList;
+        EXPECT_FALSE(cList.Unmarshal(nullptr, 8, "QVCEFNULL"));
+        EXPECT_TRUE(cList.IsEmpty());
+    });
+    for (const SCase& c : aCases) {
+        EXPECT_EQ(LinesWith(aLines, std::string(c.szSource) + ":", "is not a whole number of"), 1u) << c.szSource;
     }
-    CColorEffects cList;
-    EXPECT_FALSE(cList.Unmarshal(nullptr, 8));
-    EXPECT_TRUE(cList.IsEmpty());
+    EXPECT_EQ(LinesWith(aLines, "QVCEFNULL:", "is not a whole number of"), 1u);
 }
 
 // A list holding a code that names no colour range (a layer past the
-// helmet, a range past the seventh) is refused as it is read; a colour
-// effect may name every range with 0xFF.
-TEST(ColorEffectsTest, AListNamingNoColourRangeIsRefusedWhenRead) {
+// helmet, a range past the seventh) is refused as it is read, with one line
+// that names its source and the code, however often the source is read; a
+// colour effect may name every range with 0xFF.
+TEST(ColorEffectsTest, AListNamingNoColourRangeIsRefusedWhenReadByName) {
     struct SCase {
+        const char* szSource;
         bool bEffects;
         BYTE nCode;
         bool bRead;
-    } aCases[] = {{false, 0x36, true}, {false, 0x40, false}, {false, 0xFF, false}, {false, 0x07, false},
-                  {false, 0x1F, false}, {true, 0x36, true},  {true, 0xFF, true},   {true, 0x50, false},
-                  {true, 0x07, false}};
-    for (const SCase& c : aCases) {
-        SCOPED_TRACE(static_cast<int>(c.nCode));
-        if (c.bEffects) {
-            // A good record, then the one under test.
-            const std::vector<BYTE> aBytes = {0, 0x02, 0, 0, 0, 0, 1, 0, 0, c.nCode, 0, 0, 0, 0, 1, 0};
-            CColorEffects cList;
-            EXPECT_EQ(cList.Unmarshal(aBytes.data(), 16) != FALSE, c.bRead);
-            EXPECT_EQ(cList.GetCount(), c.bRead ? 2 : 0);
-        } else {
-            const std::vector<BYTE> aBytes = {0x02, 4, c.nCode, 5};
-            CColorRanges cList;
-            EXPECT_EQ(cList.Unmarshal(aBytes.data(), 4) != FALSE, c.bRead);
-            EXPECT_EQ(cList.GetCount(), c.bRead ? 2 : 0);
+    } aCases[] = {{"QVCR36", false, 0x36, true},  {"QVCR40", false, 0x40, false}, {"QVCRFF", false, 0xFF, false},
+                  {"QVCR07", false, 0x07, false}, {"QVCR1F", false, 0x1F, false}, {"QVCE36", true, 0x36, true},
+                  {"QVCEFF", true, 0xFF, true},   {"QVCE50", true, 0x50, false},  {"QVCE07", true, 0x07, false},
+                  // A peer's message is named as its source is.
+                  {"Colour-lists message from player slot 2", false, 0x40, false}};
+    const std::vector<std::string> aLines = LoggedLines([&] {
+        for (const SCase& c : aCases) {
+            SCOPED_TRACE(c.szSource);
+            // The same source read twice says so once.
+            for (int nRead = 0; nRead < 2; nRead++) {
+                if (c.bEffects) {
+                    // A good record, then the one under test.
+                    const std::vector<BYTE> aBytes = {0, 0x02, 0, 0, 0, 0, 1, 0, 0, c.nCode, 0, 0, 0, 0, 1, 0};
+                    CColorEffects cList;
+                    EXPECT_EQ(cList.Unmarshal(aBytes.data(), 16, c.szSource) != FALSE, c.bRead);
+                    EXPECT_EQ(cList.GetCount(), c.bRead ? 2 : 0);
+                } else {
+                    // Two records that name nothing: one line, for the first.
+                    const std::vector<BYTE> aBytes = {0x02, 4, c.nCode, 5, c.nCode, 6};
+                    CColorRanges cList;
+                    EXPECT_EQ(cList.Unmarshal(aBytes.data(), c.bRead ? 4 : 6, c.szSource) != FALSE, c.bRead);
+                    EXPECT_EQ(cList.GetCount(), c.bRead ? 2 : 0);
+                }
+            }
         }
+    });
+    for (const SCase& c : aCases) {
+        char szWhy[64];
+        snprintf(szWhy, sizeof(szWhy), "list names range code 0x%02X in record 1, which names no colour range",
+                 c.nCode);
+        EXPECT_EQ(LinesWith(aLines, std::string(c.szSource) + ":", szWhy), c.bRead ? 0u : 1u) << c.szSource;
+        EXPECT_EQ(LinesWith(aLines, std::string(c.szSource) + ":", ""), c.bRead ? 0u : 1u) << c.szSource;
     }
 }
 

@@ -136,7 +136,7 @@ public:
         m_pArea->m_cVantorel.m_rViewport = {64, 6, 576, 390};
         m_pArea->m_cVantorel.m_ptViewPos = {0, 0};
         Game()->m_visibleArea = m_pArea->m_nAreaIndex;
-        m_pApp->m_pActiveScreen.store(m_pApp->GetScreenWorld());
+        m_pApp->m_pActiveScreen.store(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
         Game()->m_worldTime.m_active = TRUE;
         m_pArea->m_nActivationCountdown = 0;
     }

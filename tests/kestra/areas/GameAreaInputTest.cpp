@@ -21,7 +21,7 @@ protected:
         Release(ptTo);
     }
     const CGameGroupOrder& LastOrder() { return Group().m_lOrders.back(); }
-    CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
+    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
 };
 
 TEST_F(GameAreaInputTest, EightPixelsApartIsAClickAndNineADrag) {

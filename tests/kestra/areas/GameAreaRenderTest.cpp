@@ -127,12 +127,12 @@ TEST_F(GameAreaRenderTest, ActivationHoldsTheClockUntilTheFirstFrame) {
     EXPECT_TRUE(Game()->m_worldTime.m_active);
 
     // While the game is paused the clock is left alone.
-    m_pApp->GetScreenWorld()->m_bPaused = TRUE;
+    static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bPaused = TRUE;
     Game()->m_worldTime.m_active = FALSE;
     m_pArea->OnActivation();
     Frame();
     EXPECT_FALSE(Game()->m_worldTime.m_active);
-    m_pApp->GetScreenWorld()->m_bPaused = FALSE;
+    static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bPaused = FALSE;
 }
 
 TEST_F(GameAreaRenderTest, DeactivationHalvesTheAmbientChannelOnce) {

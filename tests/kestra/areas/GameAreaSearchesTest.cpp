@@ -115,7 +115,7 @@ TEST_F(GameAreaSearchesTest, CreaturesThatCannotBeTargetedArePassedOver) {
              p->BaseStat(CGAMESPRITE_BASESTATS_DEACTIVATED) = 1;
          },
          FALSE, FALSE, FALSE},
-        {"absent", [](CFakeCreature*, CFakeCreature* p) { p->m_bActive3 = FALSE; }, FALSE, FALSE, FALSE},
+        {"absent", [](CFakeCreature*, CFakeCreature* p) { p->m_bPresenceAllowed = FALSE; }, FALSE, FALSE, FALSE},
         {"hidden",
          [](CFakeCreature*, CFakeCreature* p) {
              static_cast<CFakeAnimation*>(p->m_animation.m_animation)->m_bShown = FALSE;
@@ -131,7 +131,7 @@ TEST_F(GameAreaSearchesTest, CreaturesThatCannotBeTargetedArePassedOver) {
     for (const SCase& t : aCases) {
         pTarget->m_derivedStats.m_generalState = 0;
         pTarget->BaseStat(CGAMESPRITE_BASESTATS_DEACTIVATED) = 0;
-        pTarget->m_bActive3 = TRUE;
+        pTarget->m_bPresenceAllowed = TRUE;
         static_cast<CFakeAnimation*>(pTarget->m_animation.m_animation)->m_bShown = TRUE;
         pTarget->m_derivedStats.m_cImmunitiesAIType.ClearAll();
         pTarget->m_typeAI.m_nEA = EA_ENEMY_CREATURE;
@@ -269,7 +269,7 @@ TEST_F(GameAreaSearchesTest, DialogsAndRegionsAreFoundByName) {
     pBeyond->m_triggerType = CGameTrigger::KIND_TRAVEL;
     m_pArea->UpdateSortedLists();
     EXPECT_EQ(m_pArea->GetNearestByDialog(pSource->m_id, CResRef("keeper"), 200), pNear->m_id);
-    pNear->m_bActive2 = FALSE;
+    pNear->m_bActive = FALSE;
     EXPECT_EQ(m_pArea->GetNearestByDialog(pSource->m_id, CResRef("KEEPER"), 200), pFar->m_id);
     EXPECT_EQ(m_pArea->GetNearestByDialog(pSource->m_id, CResRef("KEEPER"), 50), NONE);
     // Any kind leads somewhere by name; travel regions by kind, seen or not.
@@ -293,7 +293,7 @@ TEST_F(GameAreaSearchesTest, EverythingWithinARangeOrAPolygonAndTheCounts) {
     pDead->RemoveFromArea();
     pDead->AddToArea(m_pArea, {110, 110}, 0, CGameObject::LIST_BACK);
     CFakeCreature* pAway = Creature({100, 110});
-    pAway->m_bActive2 = FALSE;
+    pAway->m_bActive = FALSE;
     CFakeCreature* pHidden = Creature({105, 105});
     static_cast<CFakeAnimation*>(pHidden->m_animation.m_animation)->m_bShown = FALSE;
     m_pArea->UpdateSortedLists();

@@ -360,7 +360,7 @@ TEST_F(GameAreaTickTest, TheDebugDumpWritesTheAreaAndItsEntrances) {
     pEntrance->m_y = 34;
     m_pArea->m_lEntrances.AddTail(pEntrance);
     m_pArea->DebugDump("now", FALSE);
-    std::deque<CString>& l = m_pApp->GetScreenWorld()->m_lTextLines;
+    std::deque<CString>& l = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_lTextLines;
     EXPECT_TRUE(l.empty()) << "nothing without the output flag";
     m_pArea->DebugDump("now", TRUE);
     ASSERT_EQ(l.size(), 13u);

@@ -14,7 +14,7 @@ namespace {
 
 class ConsoleSampleGameTest : public SampleGameTest {
 protected:
-    CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
+    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     CScreenChapter* Chapter() { return static_cast<CScreenChapter*>(m_pApp->GetScreen(KESTRA_SCREEN_CHAPTER)); }
     CGameArea* ShowArea() {
         CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);

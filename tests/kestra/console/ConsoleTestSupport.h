@@ -20,7 +20,7 @@ protected:
         ResourceFolderTest::SetUp();
         World()->m_lTextLines.clear();
     }
-    CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
+    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     CVntGame* GameObject() { return m_pApp->GetObjectGame(); }
     // Item resources the key table lists.
     void AddItems(std::initializer_list<const char*> aNames) {

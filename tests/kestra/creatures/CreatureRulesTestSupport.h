@@ -72,7 +72,7 @@ protected:
     // a speaker), oldest first.
     std::vector<std::string> DisplayedLines() {
         std::vector<std::string> a;
-        for (const CString& s : m_pApp->GetScreenWorld()->m_lTextLines) a.push_back(static_cast<LPCSTR>(s));
+        for (const CString& s : static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_lTextLines) a.push_back(static_cast<LPCSTR>(s));
         return a;
     }
     // The messages waiting to run, of one subtype.

@@ -80,7 +80,7 @@ TEST_F(CreatureDriverTest, AMoraleRollChoosesStoppingRunningOrFrenzy) {
         EXPECT_EQ(QueueOf(p), (std::vector<SHORT>{c.nAction})) << "the queue gives way to it";
         EXPECT_EQ(p->m_actionQueue.GetHead()->m_nParam1, c.nAction == 24 ? 0 : 0x7FFFFFFF);
         EXPECT_EQ((BaseState(p) & 0x4) != 0, c.bPanic != FALSE);
-        EXPECT_EQ(p->m_bAIStatusA != 0, c.bFrenzy != FALSE);
+        EXPECT_EQ(p->m_bFrenzy != 0, c.bFrenzy != FALSE);
         std::vector<CMessage*> aLines = Queued(CMessageDisplayTextRef::SUBTYPE_DISPLAY);
         ASSERT_EQ(aLines.size(), 1u);
         EXPECT_EQ(static_cast<CMessageDisplayTextRef*>(aLines[0])->m_nTextRef, c.nText);
@@ -104,7 +104,7 @@ TEST_F(CreatureDriverTest, AMoraleThatFailsBreaksOnceAndAnotherTickDoesNotInsert
 TEST_F(CreatureDriverTest, AfterAnOrderNoScriptPassRunsAndArrivingEventsAreDropped) {
     Run(TRUE);
     CAICreature* p = WithId(1);
-    p->m_nOrderHold = CGameSprite::ORDER_SCRIPT_DELAY;
+    p->m_nOrderScriptDelay = CGameSprite::ORDER_SCRIPT_DELAY;
     BYTE* pFlags = &p->BaseStat(CGAMESPRITE_BASESTATS_FLAGS);
     for (int i = 0; i < CGameSprite::ORDER_SCRIPT_DELAY; i++) {
         SCOPED_TRACE(i);
@@ -155,7 +155,7 @@ TEST_F(CreatureDriverTest, AnInstantActionThatQueuesItselfEndsTheTickAfterACap) 
     CLoopingCreature* p = Make<CLoopingCreature>();
     p->SetAITypeAll(CAIObjectType(128), TRUE, TRUE);
     // Off its schedule only instant actions run: the loop of instant steps.
-    p->m_bActive2 = FALSE;
+    p->m_bActive = FALSE;
     p->SetCurrAction(CAIAction(ACTION_CARRY_ON, POINT{0, 0}, 0, 0));
     p->ProcessAI();
     EXPECT_EQ(p->m_nSteps, CGameSprite::MAX_INSTANT_STEPS);

@@ -327,7 +327,7 @@ TEST_F(AreaMovesTest, TheViewFollowsATravellerIntoAnAreaNotSeen) {
     EXPECT_EQ(x, pTraveller->m_pos.x - 320);
     EXPECT_EQ(y, pTraveller->m_pos.y - 240);
     RECT rScreen = {0, 0, 0, 0};
-    m_pApp->GetScreenWorld()->GetViewport(rScreen);
+    static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->GetViewport(rScreen);
     EXPECT_EQ(rScreen.right - rScreen.left, 640);
     EXPECT_EQ(rScreen.bottom - rScreen.top, 480);
     EXPECT_EQ(Game()->GetVisibleArea(), pHall);

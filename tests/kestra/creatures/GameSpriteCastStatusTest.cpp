@@ -1,7 +1,7 @@
 // The status triggers a creature answers itself: alignment by nibble, spells
 // ready (also under silence), the kept values by a number from the script,
-// the order lock, class groups, and whether the selected weapon reaches a
-// creature, walls included.
+// the order lock, class groups, the partner of the last second dialog, and
+// whether the selected weapon reaches a creature, walls included.
 #include <fstream>
 
 #include "CastTestSupport.h"
@@ -129,6 +129,20 @@ TEST_F(GameSpriteCastStatusTest, ClassGroupsAndTheOrderLock) {
     p->m_nModalState = 3;
     EXPECT_EQ(Ask(p, 0x40B1, 3, Naming(p)), 1);
     EXPECT_EQ(Ask(p, 0x40B1, 1, Naming(p)), 0);
+}
+
+// The partner a second dialog was asked with is remembered and found again
+// by the trigger that names it; nobody is remembered before.
+TEST_F(GameSpriteCastStatusTest, TheSecondDialogsPartnerIsTheOneItWasAskedWith) {
+    CFakeCreature* p = AddCaster(Centre(10, 10));
+    CFakeCreature* pPartner = AddCaster(Centre(12, 10));
+    CFakeCreature* pOther = AddCaster(Centre(14, 10));
+    const CAIObjectType cPartner = Naming(pPartner);
+    const CAIObjectType cOther = Naming(pOther);
+    EXPECT_EQ(Ask(p, 0x4062, 0, cPartner), 0);
+    p->m_secondDialogPartner = *pPartner->GetAIType();
+    EXPECT_EQ(Ask(p, 0x4062, 0, cPartner), 1);
+    EXPECT_EQ(Ask(p, 0x4062, 0, cOther), 0);
 }
 
 TEST_F(GameSpriteCastStatusTest, AWeaponInReachBehindAWallDoesNotReach) {

@@ -42,7 +42,7 @@ TEST_F(GameSpriteConstructionTest, AScheduleOfHourZeroIsPresentOnlyInTheFirstHou
         CGameSprite* p = Make(SampleFile("WOLF"), 0, 0, 1);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->m_bActiveBySchedule, c.bPresent) << "game time " << c.nTime;
-        EXPECT_EQ(p->m_bActive2 && p->m_bActive3, TRUE);
+        EXPECT_EQ(p->m_bActive && p->m_bPresenceAllowed, TRUE);
     }
     Game()->m_worldTime.m_gameTime = 4500;
     EXPECT_EQ(Make(SampleFile("WOLF"))->m_bActiveBySchedule, 1) << "the default schedule is every hour";

@@ -222,7 +222,7 @@ TEST_F(CreatureEffectsTest, PassesAskedForDuringAPassRunAfterItFiveAtMost) {
         p->m_bEvaluateEffects = TRUE;
         EXPECT_EQ(p->ProcessEffectList(), 1);
         EXPECT_EQ(pEffect->m_nApplied, c.nApplied) << c.nNested << " nested";
-        EXPECT_EQ(p->m_anAIState2[0], TRUE) << "the pass is over";
+        EXPECT_EQ(p->m_bEffectPassIdle, TRUE) << "the pass is over";
     }
 }
 

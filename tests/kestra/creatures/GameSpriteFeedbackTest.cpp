@@ -56,10 +56,10 @@ protected:
     }
     std::vector<std::string> Shown() {
         std::vector<std::string> a;
-        for (const CScreenWorld::STextLine& c : m_pApp->GetScreenWorld()->m_lTextDisplay) {
+        for (const CScreenWorld::STextLine& c : static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_lTextDisplay) {
             a.push_back(static_cast<LPCSTR>(c.sText));
         }
-        m_pApp->GetScreenWorld()->m_lTextDisplay.clear();
+        static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_lTextDisplay.clear();
         return a;
     }
     using VS = std::vector<std::string>;

@@ -164,6 +164,34 @@ TEST_F(GameSpriteMarkersTest, APlainMarkerIsAnEllipseOfTheSelectionRadiiAndAHeld
     EXPECT_EQ(p->m_marker.m_nMode, CObjectMarker::MODE_PLAIN) << "the hold ends with the drawing";
 }
 
+// A marker darkens with the screen's fade and is then lifted by the
+// brightness setting, the ellipse and the held ring alike; the other order
+// gives another shade.
+TEST_F(GameSpriteMarkersTest, AMarkerIsDrawnFadedAndThenBrightnessCorrected) {
+    SetLevel(5);
+    const DWORD rgbMarker = 0x2000FF;
+    m_cMode.m_nFadeLevel = static_cast<BYTE>(g_nFadeFullLevel / 2);
+    m_cMode.m_nBrightness = 128;
+    const DWORD rgbDrawn = m_cMode.ApplyBrightnessCorrection(m_cMode.ScaleByFadeLevel(rgbMarker));
+    ASSERT_NE(rgbDrawn, rgbMarker);
+    ASSERT_NE(rgbDrawn, m_cMode.ScaleByFadeLevel(m_cMode.ApplyBrightnessCorrection(rgbMarker)));
+    const struct {
+        BOOL bHeld;
+        char cKind;
+    } aCases[] = {{FALSE, 'e'}, {TRUE, 'r'}};
+    for (const auto& c : aCases) {
+        CWalker* p = Standing(255, {300, 240});
+        p->m_marker.m_rgbColor = rgbMarker;
+        if (c.bHeld) p->m_marker.Hold(0);
+        m_cMode.m_aFigures.clear();
+        p->RenderMarker(&m_cMode, 0);
+        ASSERT_EQ(m_cMode.m_aFigures.size(), 1u);
+        EXPECT_EQ(m_cMode.m_aFigures[0].cKind, c.cKind);
+        EXPECT_EQ(m_cMode.m_aFigures[0].rgb, rgbDrawn) << c.cKind;
+        p->RemoveFromArea();
+    }
+}
+
 TEST_F(GameSpriteMarkersTest, TheOrderMarkerStandsAtTheDestinationOfASelectedMember) {
     SetLevel(5);
     CWalker* p = Standing(2);

@@ -67,7 +67,7 @@ TEST_F(GameSpriteMouseTest, AClickOnAPartyMemberSelectsItAlone) {
     pSecond->OnActionButton(m_pt);
     EXPECT_EQ(Selected(), std::vector<LONG>({pSecond->m_id})) << "the other one is no longer selected";
 
-    if (CScreenWorld* pWorld = m_pApp->GetScreenWorld()) {
+    if (CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())) {
         pWorld->m_bCtrlDown = TRUE;
         pFirst->OnActionButton(m_pt);
         pWorld->m_bCtrlDown = FALSE;

@@ -74,7 +74,7 @@ TEST_F(GameSpriteQuickSlotsTest, AQuickSpellOnItselfIsQueuedAtOnceInFront) {
     const CAIAction* pAction = p->m_actionQueue.GetHead();
     EXPECT_EQ(pAction->m_nId, 31);
     EXPECT_EQ(pAction->GetString1(), CString("INGLOW"));
-    EXPECT_EQ(p->m_nOrderHold, 75);
+    EXPECT_EQ(p->m_nOrderScriptDelay, 75);
     EXPECT_EQ(p->m_orderTargetId, -1);
     EXPECT_TRUE(p->m_bPlayerOrder);
     EXPECT_EQ(Game()->m_idLastClick, -1);

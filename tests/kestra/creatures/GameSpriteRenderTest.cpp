@@ -144,7 +144,7 @@ TEST_F(GameSpriteRenderTest, WhatIsNotDrawn) {
              p->m_derivedStats.m_generalState |= CDERIVEDSTATS_STATE_DEAD;
          },
          TRUE},
-        {"absent", [](CWalker* p) { p->m_bActive2 = FALSE; }, FALSE},
+        {"absent", [](CWalker* p) { p->m_bActive = FALSE; }, FALSE},
         {"deactivated", [](CWalker* p) { p->SetDeactivated(TRUE); }, FALSE},
         {"shattered",
          [](CWalker* p) {

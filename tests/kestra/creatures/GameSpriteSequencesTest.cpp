@@ -197,13 +197,13 @@ TEST_F(SmallActionsTest, MovementOrdersPutAMoveInFront) {
 
     // 124: a count of 1 ends on its first call, and so does one without
     // frenzy; in frenzy outside every area it waits six seconds or goes on.
-    p->m_bAIStatusA = TRUE;
+    p->m_bFrenzy = TRUE;
     EXPECT_EQ(Step(p, CAIAction(124, POINT{0, 0}, 1, 0)), CGameAIBase::ACTION_DONE);
     EXPECT_TRUE(QueueOf(p).empty());
-    p->m_bAIStatusA = FALSE;
+    p->m_bFrenzy = FALSE;
     EXPECT_EQ(Step(p, CAIAction(124, POINT{0, 0}, 9, 0)), CGameAIBase::ACTION_DONE);
     EXPECT_TRUE(QueueOf(p).empty());
-    p->m_bAIStatusA = TRUE;
+    p->m_bFrenzy = TRUE;
     for (int n = 0; n < 20; n++) {
         EXPECT_EQ(Step(p, CAIAction(124, POINT{0, 0}, 9, 0)), CGameAIBase::ACTION_DONE);
         const std::vector<SHORT> a = QueueOf(p);

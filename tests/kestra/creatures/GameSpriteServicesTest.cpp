@@ -53,7 +53,7 @@ TEST_F(GameSpriteServicesTest, AnAutoPauseNoticeComesForTheReasonsTheOptionsAsk)
     CGameSprite* pStranger = Make(SampleFile("WOLF"));
     ASSERT_TRUE(pMember != nullptr && pStranger != nullptr);
     JoinParty(pMember);
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     CTalvikScreen* pActive = m_pApp->m_pActiveScreen;
     m_pApp->m_pActiveScreen = pWorld;
     struct SCase {

@@ -90,7 +90,7 @@ TEST_F(GameSpriteSkillsStealthTest, HidingWithoutARollAndTheEndOfAHiding) {
     ASSERT_FALSE(Posted().aEffects.empty());
     p->SetModalState(0);
     EXPECT_EQ(p->m_nModalState, 0);
-    EXPECT_EQ(p->m_nModalCooldown, 90);
+    EXPECT_EQ(p->m_nActionBarRestore, 90);
     EXPECT_EQ(Game()->m_cButtonArray.m_nSelectedType, 100);
 }
 

@@ -9,6 +9,8 @@
 
 #include "CreatureWalkTestSupport.h"
 #include "creatures/ObjectMarker.h"
+#include "screens/VntButtonArray.h"
+#include "screens/VntScreenWorld.h"
 
 namespace {
 
@@ -251,6 +253,62 @@ TEST_F(GameSpriteTickTest, MarkersRunWhileTheGameIsPaused) {
     Tick(p);
     EXPECT_EQ(p->m_posOrderMarker.x, -1);
     EXPECT_EQ(p->m_marker2.m_nDestinationFlash, 5) << "no order";
+}
+
+// A thief that leaves stealth on the bar has the bar put back to its own
+// layout for 90 running ticks, unless the player is choosing on it, and its
+// stealth button rests as long; a pause holds the count.
+TEST_F(GameSpriteTickTest, LeavingStealthPutsTheBarBackAndRestsTheButtonForNinetyRunningTicks) {
+    constexpr BYTE CLASS_THIEF = 4;
+    constexpr int STEALTH_POSITION = 6;
+    CWalker* p = Placed(Centre(10, 10));
+    CAIObjectType cType(*p->GetAIType());
+    cType.m_nClass = CLASS_THIEF;
+    p->SetAITypeAll(cType, TRUE, TRUE);
+    JoinParty(p);
+    Game()->GetGroup()->Add(p->m_id);
+    CTalvikScreen* pActive = m_pApp->m_pActiveScreen;
+    m_pApp->m_pActiveScreen = CScreenWorld::Get();
+    CVntButtonArray& cBar = Game()->m_cButtonArray;
+    Game()->UpdateActionBar();
+    ASSERT_EQ(cBar.m_nState, CLASS_THIEF);
+    ASSERT_EQ(cBar.m_buttonTypes[STEALTH_POSITION], 11);
+    p->m_nModalState = 3;
+    cBar.UpdateButtons();
+    EXPECT_TRUE(cBar.OnLButtonClick(STEALTH_POSITION));
+    ASSERT_EQ(p->m_nModalState, 0);
+    EXPECT_EQ(p->m_nActionBarRestore, 90);
+
+    const struct {
+        LONG nOpened;
+        LONG nAfterTick;
+    } aCases[] = {
+        {CVntButtonArray::STATE_FORMATION, CLASS_THIEF},
+        {CVntButtonArray::STATE_CAST_SPELL, CVntButtonArray::STATE_CAST_SPELL},
+        {CVntButtonArray::STATE_QUICK_ITEM_CHOICE, CVntButtonArray::STATE_QUICK_ITEM_CHOICE},
+    };
+    for (const auto& c : aCases) {
+        cBar.SetState(CLASS_THIEF);
+        cBar.SetState(c.nOpened);
+        Tick(p);
+        EXPECT_EQ(cBar.m_nState, c.nAfterTick) << c.nOpened;
+    }
+    cBar.SetState(CLASS_THIEF);
+    EXPECT_TRUE(cBar.m_buttons[STEALTH_POSITION].m_bDisabled) << "the stealth button rests";
+    Game()->m_worldTime.m_active = FALSE;
+    const LONG nLeft = p->m_nActionBarRestore;
+    Tick(p, 5);
+    EXPECT_EQ(p->m_nActionBarRestore, nLeft) << "paused";
+    Game()->m_worldTime.m_active = TRUE;
+    Tick(p, nLeft);
+    EXPECT_EQ(p->m_nActionBarRestore, 0);
+    cBar.SetState(CLASS_THIEF);
+    EXPECT_FALSE(cBar.m_buttons[STEALTH_POSITION].m_bDisabled) << "the rest is over";
+    cBar.SetState(CVntButtonArray::STATE_FORMATION);
+    Tick(p);
+    EXPECT_EQ(cBar.m_nState, CVntButtonArray::STATE_FORMATION) << "the bar is left as the player sets it";
+    m_pApp->m_pActiveScreen = pActive;
+    Game()->GetGroup()->RemoveAll();
 }
 
 // In a session a creature's look is written once it has come to rest (a

@@ -93,7 +93,7 @@ public:
         p->m_nActionTicks = 0;
         return p->ExecuteAction();
     }
-    size_t Lines() { return m_pApp->GetScreenWorld()->m_lTextLines.size(); }
+    size_t Lines() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_lTextLines.size(); }
 
     CGameArea* m_pOther = nullptr;
     CProgressRecordingApp* m_pRecorder = nullptr;
@@ -147,7 +147,7 @@ TEST_F(TravelRegionTest, TheSpecialRegionEndsTheGameOrAsksTheHostForTheEnd) {
         m_pApp->cNetwork.m_bSessionOpen = c.bSession;
         m_pApp->cNetwork.m_bSessionHosting = c.bHosting;
         EXPECT_EQ(Use(pActor, pRegion), CGameAIBase::ACTION_DONE);
-        EXPECT_EQ(static_cast<bool>(m_pApp->GetScreenWorld()->m_bEndGame), c.bEnds);
+        EXPECT_EQ(static_cast<bool>(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bEndGame), c.bEnds);
         EXPECT_EQ(g_bAlternateEnding != 0, c.bEnds);
         EXPECT_EQ(pActor->m_pArea, m_pArea) << "nobody crosses";
         m_pApp->cNetwork.m_bSessionOpen = FALSE;

@@ -72,7 +72,7 @@ TEST_F(GameSpriteVoiceTest, ASecondBattleCryWithinItsCountdownIsSilent) {
 }
 
 TEST_F(GameSpriteVoiceTest, FoesShareOneCryCountdownThatPartyMembersIgnore) {
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     ASSERT_NE(pWorld, nullptr);
     CGameSprite* pFoe = Make(SampleFile("QRANGER"));
     CGameSprite* pOther = Make(SampleFile("QRANGER"));
@@ -196,7 +196,7 @@ TEST_F(GameSpriteVoiceTest, TheDeadSpeakOnlyTheirDyingLines) {
         {"turned to stone", 0x80, nullptr, TRUE},
         {"silenced", 0x1000, nullptr, FALSE},
         {"state 0x20", 0x20, nullptr, FALSE},
-        {"not present", 0, &CGameSprite::m_bActive2, FALSE},
+        {"not present", 0, &CGameSprite::m_bActive, FALSE},
     };
     for (const SCase& c : aCases) {
         p->m_derivedStats.m_generalState = c.nState;

@@ -216,7 +216,7 @@ TEST_F(GameSpriteWatchesTest, AHideEndsOnARollOf100WhateverTheSkillAndHoldsOnALo
     Watch(p);
     EXPECT_FALSE(p->m_bHidden);
     EXPECT_EQ(p->m_nModalState, 0);
-    EXPECT_EQ(p->m_nModalCooldown, 90);
+    EXPECT_EQ(p->m_nActionBarRestore, 90);
     EXPECT_TRUE(MessagesTo<CMessageAddEffect>(p->GetId()).empty());
     DropMessages();
 

@@ -44,7 +44,7 @@ public:
         CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
         while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
         CGameSprite::ResetWorldMapGatherMessage();
-        if (m_pApp->GetActiveScreen() == WorldMap()) m_pApp->SelectScreen(m_pApp->GetScreenWorld());
+        if (m_pApp->GetActiveScreen() == WorldMap()) m_pApp->SelectScreen(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
         CreatureAreaTest::TearDown();
     }
     SHORT Depart(CGameSprite* p) {
@@ -56,7 +56,7 @@ public:
     CScreenWorldMap* WorldMap() {
         return static_cast<CScreenWorldMap*>(m_pApp->GetScreen(KESTRA_SCREEN_WORLD_MAP));
     }
-    size_t Lines() { return m_pApp->GetScreenWorld()->m_lTextLines.size(); }
+    size_t Lines() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_lTextLines.size(); }
     BOOL MapShown() { return m_pApp->GetActiveScreen() == WorldMap(); }
 
     POINT m_ptExit = {0, 0};
@@ -116,7 +116,7 @@ TEST_F(WorldMapDepartureTest, MembersThatHaveNotGatheredHoldTheDepartureUp) {
         }
         EXPECT_EQ(Lines(), nBefore + c.nLines);
         EXPECT_EQ(MapShown(), c.nStatus == CGameAIBase::ACTION_DONE);
-        if (MapShown()) m_pApp->SelectScreen(m_pApp->GetScreenWorld());
+        if (MapShown()) m_pApp->SelectScreen(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
         pActor->ClearActions(FALSE);
         CGameSprite::ResetWorldMapGatherMessage();
         for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++)

@@ -180,7 +180,7 @@ TEST_F(GameStatsSpriteGameTest, AStoredStateOfIceOrStoneStopsTheAnimationAndColo
         ASSERT_NE(p, nullptr);
         EXPECT_FALSE(p->m_bAnimating) << c.nState;
         if (!p->m_animation.UsesColorRanges()) continue;
-        EXPECT_TRUE(p->m_anEffectWords[1]) << "the next effect pass starts from the base colours";
+        EXPECT_TRUE(p->m_restoreColorsRequested) << "the next effect pass starts from the base colours";
         ASSERT_EQ(p->m_derivedStats.m_cColorRanges.GetCount(), 7) << c.nState;
         for (POSITION pos = p->m_derivedStats.m_cColorRanges.GetHeadPosition(); pos != nullptr;) {
             EXPECT_EQ(p->m_derivedStats.m_cColorRanges.GetNext(pos)->m_nValue, c.nColor);

@@ -47,7 +47,7 @@ protected:
         KestraAppTest::TearDown();
     }
     CVntGame& TheGame() { return *m_pApp->GetObjectGame(); }
-    CScreenWorld& World() { return *m_pApp->GetScreenWorld(); }
+    CScreenWorld& World() { return *static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     // A creature of the remote player, known there under its own id.
     CGameSprite* Creature(const char* szName = "") {
         CGameSprite* p = new CGameSprite();
@@ -76,7 +76,7 @@ protected:
     }
     std::vector<std::string> Lines() const {
         std::vector<std::string> a;
-        for (const auto& c : m_pApp->GetScreenWorld()->m_lTextDisplay) {
+        for (const auto& c : static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_lTextDisplay) {
             a.push_back(std::string(c.sName) + "|" + std::string(c.sText));
         }
         return a;

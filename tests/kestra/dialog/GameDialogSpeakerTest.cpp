@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CreatureWriter.h"
+#include "WinTime.h"
 #include "DialogWriter.h"
 #include "ScriptTestSupport.h"
 #include "areas/AreasTestSupport.h"
@@ -71,10 +72,10 @@ protected:
             delete p;
         }
     }
-    CGameDialog& Dialog() { return m_pApp->GetScreenWorld()->m_dialog; }
+    CGameDialog& Dialog() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_dialog; }
     // Starts the conversation and chooses a reply of its first state.
     void Choose(LONG nReply) {
-        ASSERT_TRUE(m_pApp->GetScreenWorld()->StartDialog(m_pMember, m_pSpeaker, FALSE, FALSE));
+        ASSERT_TRUE(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->StartDialog(m_pMember, m_pSpeaker, FALSE, FALSE));
         RunMessages();
         ASSERT_TRUE(Dialog().m_bStateShown);
         Dialog().m_nChosenReply = nReply;
@@ -122,6 +123,116 @@ TEST_F(DialogSpeakerTest, AnUnderstudySpeaksADialogNobodyNearSpeaks) {
     EXPECT_TRUE(Dialog().m_bStateShown) << "the understudy's state shows";
 }
 
+// An animation whose frame stands 80 pixels tall over its reference point.
+class CTallAnimation : public CFakeAnimation {
+public:
+    CTallAnimation() : CFakeAnimation(3, TRUE) {}
+    void GetCurrentFrameRect(RECT& rFrame, POINT& ptCentre, LONG) override {
+        rFrame = {0, 0, 40, 80};
+        ptCentre = {20, 80};
+    }
+};
+
+// The view turns to the speaker's body, half its frame above its feet; far
+// away it jumps there at once, and in a session a notice covers the jump.
+TEST_F(DialogSpeakerTest, TheViewCentresOnTheSpeakersBodyNotItsFeet) {
+    m_pSpeaker->m_animation.SetAnimationType(new CTallAnimation());
+    struct SCase {
+        const char* szWhat;
+        POINT ptSpeaker;
+        BOOL bSession;
+        bool bNotice;
+    };
+    const SCase aCases[] = {
+        {"far, alone", Centre(37, 38), FALSE, false},
+        {"far, in a session", Centre(37, 38), TRUE, true},
+        {"near, in a session", Centre(5, 6), TRUE, false},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        m_pSpeaker->MoveTo(c.ptSpeaker);
+        m_pArea->m_cVantorel.SetViewPosition(0, 0, TRUE);
+        m_pArea->m_cVantorel.HidePicture();
+        m_pApp->cNetwork.m_bSessionOpen = c.bSession;
+        ASSERT_TRUE(m_pApp->GetScreenWorld()->StartDialog(m_pMember, m_pSpeaker, FALSE, FALSE));
+        RunMessages();
+        m_pApp->cNetwork.m_bSessionOpen = FALSE;
+        ASSERT_TRUE(Dialog().m_bStateShown);
+        EXPECT_EQ(m_pArea->m_cVantorel.m_bPicture != FALSE, c.bNotice);
+        if (c.bNotice) {
+            EXPECT_EQ(m_pArea->m_cVantorel.m_strrefPicture, 10467);
+            const LONG nLeft = static_cast<LONG>(static_cast<DWORD>(m_pArea->m_cVantorel.m_nPictureEnd) - GetTickCount());
+            EXPECT_GT(nLeft, 500);
+            EXPECT_LE(nLeft, 1000) << "for a second";
+        }
+        if (c.bNotice || !c.bSession) {
+            const RECT& rView = m_pArea->m_cVantorel.m_rViewport;
+            LONG x = 0;
+            LONG y = 0;
+            m_pArea->m_cVantorel.GetViewPosition(x, y);
+            EXPECT_EQ(x, m_pSpeaker->GetPos()->x - (rView.right - rView.left) / 2);
+            EXPECT_EQ(y, m_pSpeaker->GetPos()->y - 40 - (rView.bottom - rView.top) / 2);
+        }
+        m_pApp->GetScreenWorld()->EndDialog(0, 1);
+        RunMessages();
+    }
+    m_pArea->m_cVantorel.HidePicture();
+}
+
+// The speaker a link reaches, a creature near by or the understudy, and
+// the member who spoke name each other: the new file's reply opens the
+// store for that member.
+TEST_F(DialogSpeakerTest, ASpeakerReachedThroughALinkKnowsTheMemberAsItsGreeter) {
+    std::vector<uint8_t> a;
+    std::string sError;
+    ASSERT_TRUE(CCreatureWriter::CreatureFromJson(json{{"name", 9}}, a, sError)) << sError;
+    AddFile("DIALOGEK.CRE", std::string(a.begin(), a.end()));
+    const json cShop = json{{"states", json::array({{{"text", 4},
+                                                    {"replies", json::array({{{"text", 2},
+                                                                              {"actions", "OpenShop(\"QSHOP\",LastGreeter)"},
+                                                                              {"end", true}}})}}})}};
+    AddDialog("OTHER", cShop);
+    AddDialog("THIRD", cShop);
+    CFakeCreature* pNear = new CFakeCreature(Objects());
+    pNear->Enter(m_pArea, Centre(13, 10), FALSE);
+    pNear->m_dialog = CResRef("OTHER");
+    m_pMember->Enter(m_pArea, Centre(11, 10), FALSE);
+    struct SCase {
+        const char* szWhat;
+        LONG nReply;
+    };
+    for (const SCase& c : {SCase{"a creature near by", 0}, SCase{"the understudy", 1}}) {
+        SCOPED_TRACE(c.szWhat);
+        Choose(c.nReply);
+        ASSERT_NE(Dialog().m_idSpeaker, m_pSpeaker->GetId());
+        CGameObject* pObject = nullptr;
+        ASSERT_EQ(Objects().GetDenyWaiting(Dialog().m_idSpeaker, CGameObjectArray::THREAD_ASYNCH, &pObject),
+                  CGameObjectArray::SUCCESS);
+        CGameSprite* pNew = static_cast<CGameSprite*>(pObject);
+        if (c.nReply == 0) {
+            EXPECT_EQ(pNew, pNear);
+        }
+        EXPECT_EQ(pNew->GetLastObject(9)->m_nInstance, m_pMember->GetId());
+        EXPECT_EQ(m_pMember->GetLastObject(9)->m_nInstance, pNew->GetId());
+        pNew->m_actionQueue.DeleteAll();
+        Objects().ReleaseDeny(Dialog().m_idSpeaker, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        ASSERT_TRUE(Dialog().m_bStateShown);
+        Dialog().m_nChosenReply = 0;
+        Dialog().AsynchronousUpdate();
+        RunMessages();
+        ASSERT_EQ(Objects().GetDenyWaiting(pNew->GetId(), CGameObjectArray::THREAD_ASYNCH, &pObject),
+                  CGameObjectArray::SUCCESS);
+        ASSERT_EQ(pNew->m_actionQueue.GetCount(), 1) << "the reply's action waits for the new speaker";
+        CAIAction cAction = *pNew->m_actionQueue.GetHead();
+        EXPECT_EQ(cAction.m_nId, 150);
+        cAction.Decode(pNew);
+        EXPECT_EQ(cAction.m_target.m_nInstance, m_pMember->GetId()) << "the store opens for the member";
+        pNew->m_actionQueue.DeleteAll();
+        Objects().ReleaseDeny(pNew->GetId(), CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        EXPECT_FALSE(m_pApp->GetScreenWorld()->m_bInDialog);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -145,7 +256,7 @@ TEST_F(DialogActionTest, TalkingToAPartnerInReachOpensItsDialog) {
     m_pMember->Enter(m_pArea, Centre(16, 5), FALSE);
     ASSERT_TRUE(m_pMember->IsInDialogReach(m_pSpeaker, FALSE));
     EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_DONE);
-    EXPECT_TRUE(m_pApp->GetScreenWorld()->m_bInDialog);
+    EXPECT_TRUE(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bInDialog);
     const std::vector<int> a = Subtypes();
     EXPECT_EQ(std::count(a.begin(), a.end(), 52), 2) << "an event for each partner";
     RunMessages();
@@ -164,7 +275,7 @@ TEST_F(DialogActionTest, ReachIsByTheirSizesOrTheDialogRange) {
     EXPECT_EQ(m_pMember->TalkTo(nullptr), CGameAIBase::ACTION_ERROR);
     m_pSpeaker->m_bMoraleBroken = TRUE;
     EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_ERROR) << "a partner running in fear";
-    EXPECT_FALSE(m_pApp->GetScreenWorld()->m_bInDialog);
+    EXPECT_FALSE(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bInDialog);
 }
 
 TEST_F(DialogActionTest, ADialogRangeTalksAtOnceWhereNoRangeWalks) {
@@ -178,12 +289,12 @@ TEST_F(DialogActionTest, ADialogRangeTalksAtOnceWhereNoRangeWalks) {
     const SHORT nWalk = m_pSpeaker->StartDialog(m_pMember);
     EXPECT_NE(nWalk, CGameAIBase::ACTION_DONE);
     EXPECT_NE(nWalk, CGameAIBase::ACTION_ERROR);
-    EXPECT_FALSE(m_pApp->GetScreenWorld()->m_bInDialog) << "nine cells away it walks";
+    EXPECT_FALSE(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bInDialog) << "nine cells away it walks";
     m_pSpeaker->DropSearchRequest();
     m_pSpeaker->FreeCurrentPath();
     m_pSpeaker->m_nDialogRange = 10;
     EXPECT_EQ(m_pSpeaker->StartDialog(m_pMember), CGameAIBase::ACTION_DONE);
-    EXPECT_TRUE(m_pApp->GetScreenWorld()->m_bInDialog) << "within its range it talks from where it stands, unseen";
+    EXPECT_TRUE(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bInDialog) << "within its range it talks from where it stands, unseen";
 }
 
 TEST_F(DialogActionTest, APlayersCharacterOutsideThePartyWithoutADialogTalksWithTheMultiplayerOne) {
@@ -239,7 +350,7 @@ TEST_F(DialogActionTest, AReplysActionNamingLastGreeterFindsThePartnerAtOnce) {
         EXPECT_EQ(cAction.m_target.m_nInstance, m_pMember->GetId()) << "LastGreeter is the member";
         EXPECT_EQ(m_pMember->GetLastObject(9)->m_nInstance, m_pSpeaker->GetId()) << "and the member's LastGreeter the speaker";
         EXPECT_TRUE(m_pSpeaker->GetLastObject(7)->IsUnresolved()) << "the last trigger cause is left alone";
-        m_pApp->GetScreenWorld()->EndDialog(0, 1);
+        static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->EndDialog(0, 1);
         RunMessages();
         m_pSpeaker->m_actionQueue.DeleteAll();
     }
@@ -266,7 +377,7 @@ TEST_F(DialogActionTest, AClientWaitsForTheHostsAnswerAndGivesUpWhenItNeverComes
     EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_NORMAL);
     m_pMember->m_nActionTicks = 899;
     EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_NORMAL);
-    EXPECT_FALSE(m_pApp->GetScreenWorld()->m_bInDialog);
+    EXPECT_FALSE(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bInDialog);
     // A minute without an answer: refused, and the request forgotten.
     m_pMember->m_nActionTicks = 900;
     EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_ERROR);
@@ -284,7 +395,7 @@ TEST_F(DialogActionTest, AClientWaitsForTheHostsAnswerAndGivesUpWhenItNeverComes
     cLayer.m_bDialogReplyReceived = 1;
     cLayer.m_nDialogReply = 1;
     EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_DONE);
-    EXPECT_TRUE(m_pApp->GetScreenWorld()->m_bInDialog);
+    EXPECT_TRUE(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bInDialog);
     cNet.m_bSessionOpen = FALSE;
 }
 
@@ -323,7 +434,7 @@ TEST_F(DialogActionTest, AStartedTalkEndsThePartnersOwnTalkAndCountsForThoseOuts
         EXPECT_EQ(m_pSpeaker->m_currAction.m_nId, 0) << "its own talk ended";
         EXPECT_EQ(m_pMember->m_nTimesTalkedTo, c.nTalkerCount);
         EXPECT_EQ(m_pSpeaker->m_nTimesTalkedTo, c.nPartnerCount);
-        m_pApp->GetScreenWorld()->EndDialog(0, 1);
+        static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->EndDialog(0, 1);
         RunMessages();
     }
     // A second talk counts again.
@@ -331,7 +442,7 @@ TEST_F(DialogActionTest, AStartedTalkEndsThePartnersOwnTalkAndCountsForThoseOuts
     ASSERT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_DONE);
     RunMessages();
     EXPECT_EQ(m_pMember->m_nTimesTalkedTo, 2);
-    m_pApp->GetScreenWorld()->EndDialog(0, 1);
+    static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->EndDialog(0, 1);
     RunMessages();
 }
 
@@ -365,14 +476,14 @@ TEST_F(DialogActionTest, ATalkOrderRefusesAPartnerThatLeavesOrCannotListen) {
         m_pSpeaker->m_currAction.m_nId = c.nPartnerAction;
         m_pMember->m_nReportedAction = c.nOwnReported;
         m_pSpeaker->m_derivedStats.m_generalState = c.nPartnerState;
-        m_pMember->m_bAIStatusA = c.bFrenzy;
+        m_pMember->m_bFrenzy = c.bFrenzy;
         EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker) == CGameAIBase::ACTION_DONE, c.bTalks != FALSE);
-        EXPECT_EQ(m_pApp->GetScreenWorld()->m_bInDialog != FALSE, c.bTalks != FALSE);
-        if (c.bTalks) m_pApp->GetScreenWorld()->EndDialog(0, 1);
+        EXPECT_EQ(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bInDialog != FALSE, c.bTalks != FALSE);
+        if (c.bTalks) static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->EndDialog(0, 1);
         RunMessages();
     }
     m_pSpeaker->m_derivedStats.m_generalState = 0;
-    m_pMember->m_bAIStatusA = 0;
+    m_pMember->m_bFrenzy = 0;
     m_pMember->m_nReportedAction = 0;
 }
 
@@ -389,7 +500,7 @@ TEST_F(DialogActionTest, TalkingEndsTheTalkersInvisibilityAndSanctuary) {
         aOpcodes.push_back(static_cast<CMessageAddEffect*>(p)->m_pEffect->m_effectId);
     }
     EXPECT_EQ(aOpcodes, std::vector<DWORD>({136, 160}));
-    m_pApp->GetScreenWorld()->EndDialog(0, 1);
+    static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->EndDialog(0, 1);
     RunMessages();
 }
 
@@ -417,7 +528,7 @@ TEST_F(DialogActionTest, TheScriptedTalksStartWhereverThePartnerStands) {
         EXPECT_EQ(Dialog().m_idSpeaker, m_pSpeaker->GetId());
         EXPECT_TRUE(m_pSpeaker->m_dialog.IsEqualText("NAMED")) << "137 made the named dialog its own";
         EXPECT_TRUE(Dialog().m_cName.IsEqualText(c.szDialog));
-        m_pApp->GetScreenWorld()->EndDialog(0, 1);
+        static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->EndDialog(0, 1);
         RunMessages();
     }
     EXPECT_EQ(m_pSpeaker->m_secondDialogPartner.m_nInstance, m_pMember->GetId()) << "168 remembers its partner";
@@ -428,7 +539,7 @@ TEST_F(DialogActionTest, TheScriptedTalksStartWhereverThePartnerStands) {
     EXPECT_EQ(m_pSpeaker->ExecuteAction(), CGameAIBase::ACTION_ERROR);
     m_pSpeaker->SetCurrAction(CAIAction(168, CAIObjectType(0, 0, 0, 0, 0, 0, 0, m_pMember->GetId()), 0, 0, 0));
     EXPECT_EQ(m_pSpeaker->ExecuteAction(), CGameAIBase::ACTION_DONE);
-    m_pApp->GetScreenWorld()->EndDialog(0, 1);
+    static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->EndDialog(0, 1);
     RunMessages();
     m_pSpeaker->m_derivedStats.m_generalState &= ~0x1000u;
     // 138 only names the dialog.
@@ -437,7 +548,7 @@ TEST_F(DialogActionTest, TheScriptedTalksStartWhereverThePartnerStands) {
     m_pSpeaker->SetCurrAction(cSet);
     EXPECT_EQ(m_pSpeaker->ExecuteAction(), CGameAIBase::ACTION_DONE);
     EXPECT_TRUE(m_pSpeaker->m_dialog.IsEqualText("OTHER"));
-    EXPECT_FALSE(m_pApp->GetScreenWorld()->m_bInDialog);
+    EXPECT_FALSE(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bInDialog);
 }
 
 }  // namespace

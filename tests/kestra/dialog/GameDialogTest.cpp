@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DialogWriter.h"
+#include "FakeSession.h"
 #include "KestraAppFixture.h"
 #include "ScriptTestSupport.h"
 #include "creatures/GameSprite.h"
@@ -62,7 +63,7 @@ protected:
         KestraAppTest::TearDown();
     }
     CVntGame& Game() { return *m_pApp->GetObjectGame(); }
-    CScreenWorld& World() { return *m_pApp->GetScreenWorld(); }
+    CScreenWorld& World() { return *static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     CGameDialog& Dialog() { return World().m_dialog; }
     CGameSprite* Creature() {
         CGameSprite* p = new CGameSprite();
@@ -100,7 +101,7 @@ protected:
     }
     std::vector<CString> Lines() const {
         std::vector<CString> a;
-        for (const auto& c : m_pApp->GetScreenWorld()->m_lTextDisplay) a.push_back(c.sName + "|" + c.sText);
+        for (const auto& c : static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_lTextDisplay) a.push_back(c.sName + "|" + c.sText);
         return a;
     }
     void AddResource(const std::string& sFile, const std::vector<BYTE>& a) {
@@ -419,10 +420,24 @@ TEST_F(DialogTest, RepliesWithoutTextAreTheContinueControl) {
     EXPECT_FALSE(World().m_bContinueEnabled);
     World().OnDialogNumberKey(1);
     EXPECT_EQ(Dialog().m_nChosenReply, -1) << "a player who does not lead chooses nothing";
-    // Choosing the continue control leads on: a choice without a text is
+    // The player who led leaves the session: the host, which watched, now
+    // leads, its replies in the leader's colour and its continue control
+    // taking clicks.
+    FakeSessionHostedByHal(m_pApp->cNetwork);
+    m_pApp->cNetwork.SetVisiblePlayer(1, 101, "Ann");
+    Game().m_cMultiplayerSettings.m_nDialogOwner = 101;
+    Game().m_cMultiplayerSettings.OnPlayerLeave(101);
+    EXPECT_EQ(Game().m_cMultiplayerSettings.m_nDialogOwner, 100u);
+    EXPECT_EQ(Game().m_nInputMode, CGameDialog::INPUT_MODE_LOCAL);
+    EXPECT_EQ(World().m_bDialogIsLocal, 1);
+    EXPECT_EQ(World().m_lTextDisplay.back().nTextColor, CGameDialog::COLOR_REPLY_LOCAL);
+    EXPECT_TRUE(World().m_bContinueEnabled);
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    m_pApp->cNetwork.m_bSessionHosting = FALSE;
+    m_pApp->cNetwork.m_nServiceProvider = 0;
+    // Pressing the continue control leads on: a choice without a text is
     // not repeated.
-    Game().m_nInputMode = CGameDialog::INPUT_MODE_LOCAL;
-    World().OnContinueDialog();
+    World().OnDialogReplyChosen();
     EXPECT_EQ(Dialog().m_nChosenReply, 1);
     Dialog().AsynchronousUpdate();
     RunMessages();

@@ -193,7 +193,7 @@ TEST_F(ConjuredItemEffectsTest, DestroyingTakesTheFirstItemOfTheNameAndTheFistTa
     EXPECT_TRUE(Apply(112, 0, "QBLADE"));
     EXPECT_EQ(Slot(E::SLOT_WEAPON), nullptr);
     EXPECT_NE(m_pSprite->m_equipment.m_selectedWeapon, E::SLOT_WEAPON) << "no empty slot stays selected";
-    EXPECT_EQ(m_pSprite->m_anEffectWords[2], 1) << "the animation is rebuilt";
+    EXPECT_EQ(m_pSprite->m_rebuildAnimationRequested, 1) << "the animation is rebuilt";
 
     Slot(E::SLOT_MISC) = new CItem(CResRef("QROCK"));
     Slot(E::SLOT_MISC + 4) = new CItem(CResRef("QROCK"));

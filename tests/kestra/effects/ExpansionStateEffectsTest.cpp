@@ -87,7 +87,7 @@ TEST_F(ExpansionVisualTest, AnOverlayNumberOutsideTheFourteenEndsTheEffectSettin
 TEST_F(ExpansionVisualTest, AColorFadeTintsTheWholeCreatureOverItsPeriod) {
     std::unique_ptr<CGameEffect> p(ApplyOnce(Timed(232, 0x00FF8000, 0x00200000, 0, 1)));
     EXPECT_TRUE(p->m_done);
-    EXPECT_TRUE(m_pSprite->m_anEffectWords[0]);
+    EXPECT_TRUE(m_pSprite->m_clearColorEffectsRequested);
     ASSERT_EQ(m_pSprite->m_persistentEffects.GetCount(), 1);
     const CPersistentEffectColorFade* pFade =
         static_cast<const CPersistentEffectColorFade*>(m_pSprite->m_persistentEffects.GetHead());

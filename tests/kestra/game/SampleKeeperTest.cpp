@@ -71,7 +71,7 @@ TEST_F(SampleKeeperTest, TheKeepersSecondDialogIsSpokenUnderTheKeepersName) {
     ASSERT_NE(pKeeper, nullptr);
     const CString sKeeper = pKeeper->GetName();
     ASSERT_FALSE(sKeeper.IsEmpty());
-    CGameDialog& cDialog = m_pApp->GetScreenWorld()->m_dialog;
+    CGameDialog& cDialog = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_dialog;
     ASSERT_TRUE(cDialog.SetDialogSpeaker(CResRef("QTALK2"), pKeeper));
     ASSERT_NE(cDialog.m_idSpeaker, pKeeper->GetId()) << "the understudy speaks it";
     CGameObject* p = nullptr;

@@ -80,7 +80,7 @@ TEST_F(SampleWorldMapDepartureTest, ThePartyWalksToTheSouthEdgeAndTheWorldMapOpe
         EXPECT_TRUE(CGameSprite::IsNearWorldMapExit({320, 462}, *p->GetPos(), FALSE));
         EXPECT_FALSE(p->m_bSelected);
     }
-    m_pApp->SelectScreen(m_pApp->GetScreenWorld());
+    m_pApp->SelectScreen(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
 }
 
 // Out of the south edge and across the map: choosing the next area on the
@@ -132,7 +132,7 @@ TEST_F(SampleWorldMapDepartureTest, ThePartyTravelsOverTheMapToTheNextArea) {
     ASSERT_FALSE(pArea->m_bWrittenBack);
     pMap->ChooseDestination(nDestination);
 
-    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld()) << "the map closed on arrival";
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())) << "the map closed on arrival";
     CGameArea* pNext = Game()->GetArea(CResRef("AR0700"));
     ASSERT_NE(pNext, nullptr) << "the next area is loaded";
     for (CGameSprite* p : {pKeeper, pKnight}) {
@@ -148,7 +148,7 @@ TEST_F(SampleWorldMapDepartureTest, ThePartyTravelsOverTheMapToTheNextArea) {
     EXPECT_LE(Game()->m_worldTime.m_gameTime - nTimeBefore, nTravel + 1);
     // Side by side at the arrival, not on one another.
     EXPECT_NE(pKeeper->GetPos()->x * 100000 + pKeeper->GetPos()->y, pKnight->GetPos()->x * 100000 + pKnight->GetPos()->y);
-    m_pApp->SelectScreen(m_pApp->GetScreenWorld());
+    m_pApp->SelectScreen(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
 }
 
 // The starting area is a place to rest: a party gathered there may rest

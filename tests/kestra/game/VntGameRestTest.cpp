@@ -7,6 +7,8 @@
 #include "SampleGameTestSupport.h"
 #include "areas/GameArea.h"
 #include "areas/Weather.h"
+#include "creatures/CreatureSpells.h"
+#include "creatures/GameSprite.h"
 #include "game/VntKeymap.h"
 #include "messages/KestraMessage.h"
 #include "screens/VntScreenChapter.h"
@@ -128,7 +130,7 @@ TEST_F(VntGameRestTest, APlainRestPassesEightHoursAndDreamsOnlyFromChapterOne) {
         SetGlobal("DREAM", 0);
         Game()->m_bDreamShown = FALSE;
         const DWORD nBefore = Game()->m_worldTime.m_gameTime;
-        m_pApp->SelectScreen(m_pApp->GetScreenWorld());
+        m_pApp->SelectScreen(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
         Game()->RestParty(255, 1, FALSE);
         EXPECT_EQ(Game()->m_worldTime.m_gameTime - nBefore, 8u * 4500u) << c.nChapter;
         // Dream 1 belongs to an earlier chapter than 2: it always shows.
@@ -151,6 +153,74 @@ TEST_F(VntGameRestTest, TheNextDreamStopsAtTheChapterAndAtTheLastDream) {
     }
 }
 
+// Before the party lies down its ready healing spells go to the wounded
+// members this machine controls: the wound is smaller when the rest begins,
+// so a healing rest lasts eight hours where the wound alone needed sixteen.
+// A member who is whole, dead or another player's costs nobody a spell.
+TEST_F(VntGameRestTest, BeforeARestTheReadyHealsGoToTheWoundedMembersControlledHere) {
+    CGameSprite* pCleric = CGameSprite::CreateFromResource(CResRef("QCLERIC"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
+                                                           CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
+    ASSERT_NE(pCleric, nullptr);
+    pCleric->JoinGame();
+    pCleric->AddToArea(m_pArea, POINT{320, 260}, 0, CGameObject::LIST_FRONT);
+    ASSERT_TRUE(Game()->AddCharacterToParty(pCleric->GetId(), -1));
+    CGameSprite* pWounded = m_aMembers[1];
+    const SHORT nMax = static_cast<SHORT>(pWounded->m_derivedStats.m_nMaxHitPoints);
+    ASSERT_GT(nMax, 10);
+    auto Casts = [pCleric]() {
+        for (const CGameStatsRes& c : pCleric->m_stats.m_aSpells) {
+            if (c.m_cResRef.IsEqualText("QHEAL")) return static_cast<int>(c.m_nCount);
+        }
+        return 0;
+    };
+    struct {
+        const char* szCase;
+        SHORT nLost;
+        BOOL bDead;
+        BOOL bClient;
+        BOOL bOtherPlayers;
+        BOOL bUntilHealed;
+        SHORT nHealedBySpell;
+        DWORD nHours;
+    } aCases[] = {
+        {"a plain rest", 10, FALSE, FALSE, FALSE, FALSE, 8, 8},
+        {"a healing rest", 8, FALSE, FALSE, FALSE, TRUE, 8, 8},
+        {"whole", 0, FALSE, FALSE, FALSE, FALSE, 0, 8},
+        {"dead", 10, TRUE, FALSE, FALSE, FALSE, 0, 8},
+        {"a client's own member", 10, FALSE, TRUE, FALSE, FALSE, 8, 0},
+        {"another player's member", 10, FALSE, TRUE, TRUE, FALSE, 0, 0},
+    };
+    const DWORD nLocal = m_pApp->cNetwork.m_idLocalPlayer.load();
+    for (const auto& c : aCases) {
+        CMemorizedSpell* pHeal = new CMemorizedSpell{};
+        pHeal->m_spellId = CResRef("QHEAL");
+        pHeal->m_flags = CMemorizedSpell::FLAG_MEMORIZED;
+        pCleric->m_memorizedSpellsPriest[0].AddTail(pHeal);
+        pWounded->SetBaseHitPoints(static_cast<SHORT>(nMax - c.nLost));
+        if (c.bDead) pWounded->m_derivedStats.m_generalState |= CDERIVEDSTATS_STATE_DEAD;
+        m_pApp->cNetwork.m_bSessionOpen = c.bClient;
+        m_pApp->cNetwork.m_bSessionHosting = FALSE;
+        pCleric->m_remotePlayerID = static_cast<LONG>(nLocal);
+        pWounded->m_remotePlayerID = static_cast<LONG>(c.bOtherPlayers ? nLocal + 1 : nLocal);
+        g_bRestUntilHealed = c.bUntilHealed;
+        const int nCastsBefore = Casts();
+        const DWORD nBefore = Game()->m_worldTime.m_gameTime;
+        m_pApp->SelectScreen(CScreenWorld::Get());
+        Game()->Rest(255, 1, FALSE);
+        EXPECT_EQ(pWounded->GetBaseHitPoints(), nMax - c.nLost + c.nHealedBySpell) << c.szCase;
+        EXPECT_EQ(Casts() - nCastsBefore, c.nHealedBySpell > 0 ? 1 : 0) << c.szCase;
+        EXPECT_EQ(Game()->m_worldTime.m_gameTime - nBefore, c.nHours * 4500u) << c.szCase;
+        g_bRestUntilHealed = FALSE;
+        m_pApp->cNetwork.m_bSessionOpen = FALSE;
+        pWounded->m_derivedStats.m_generalState &= ~CDERIVEDSTATS_STATE_DEAD;
+        m_pApp->m_cMessageHandler.ProcessMessages();
+        if (POSITION pos = pCleric->m_memorizedSpellsPriest[0].Find(pHeal)) {
+            pCleric->m_memorizedSpellsPriest[0].RemoveAt(pos);
+            delete pHeal;
+        }
+    }
+}
+
 TEST_F(VntGameRestTest, AClientAsksTheHostAtMostOnceIn2500Ms) {
     CKestraMessage* pMessage = m_pApp->GetKestraMessage();
     struct {
@@ -161,7 +231,7 @@ TEST_F(VntGameRestTest, AClientAsksTheHostAtMostOnceIn2500Ms) {
 }
 
 TEST_F(VntGameRestTest, ThePartysDeathLeadsToTheGameOverPanelAfterTheCountdown) {
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     m_pApp->SelectScreen(m_pApp->GetScreen(KESTRA_SCREEN_OPTIONS));
     Game()->BeginPartyDeath();
     EXPECT_EQ(Game()->m_nGameOverCountdown, 150);
@@ -187,7 +257,7 @@ TEST_F(VntGameRestTest, ThePartysDeathLeadsToTheGameOverPanelAfterTheCountdown) 
 // countdown (the updates are numbered as the application numbers them).
 // Counting every update would end it after five seconds.
 TEST_F(VntGameRestTest, TheCountdownAfterThePartysDeathLastsTenSecondsOfUpdates) {
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     m_pApp->SelectScreen(m_pApp->GetScreen(KESTRA_SCREEN_OPTIONS));
     const int nFirst = m_pApp->m_nUpdateTicks.load();
     Game()->BeginPartyDeath();
@@ -210,7 +280,7 @@ TEST_F(VntGameRestTest, TheCountdownAfterThePartysDeathLastsTenSecondsOfUpdates)
 
 TEST_F(VntGameRestTest, TheHostsWeatherStartsOnAClient) {
     CKestraMessage* pMessage = m_pApp->GetKestraMessage();
-    CWeather* pWeather = m_pApp->GetScreenWorld()->m_pWeather;
+    CWeather* pWeather = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_pWeather;
     Game()->m_visibleArea = static_cast<BYTE>(m_pArea->m_nAreaIndex);
     Game()->m_cOptions.m_bWeather = TRUE;
     m_pArea->m_header.m_areaType |= CVantorel::AREA_TYPE_WEATHER;
@@ -271,7 +341,7 @@ TEST_F(VntGameRestTest, ChapterAndDreamTextsShowTheirPanelOrAreRefused) {
     ASSERT_TRUE(pChapter->StartText(FALSE, CString()));
     m_pApp->SelectScreen(pChapter);
     pChapter->OnDoneButtonClick();
-    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
     EXPECT_EQ(pChapter->m_pTextList, nullptr);
     // A chapter whose panel the layout lacks is refused the same way.
     pChapter->m_cUIManager.RemovePanel(3);
@@ -289,7 +359,7 @@ TEST_F(VntGameRestTest, ChapterAndDreamTextsShowTheirPanelOrAreRefused) {
 // rests eight hours (here with the dream of an earlier chapter, which
 // always shows); one standing apart does not rest.
 TEST_F(VntGameRestTest, TheRestKeyOfTheWorldScreenRestsAPartyThatMay) {
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     Game()->LoadKeymap();
     const BYTE nRestKey = Game()->m_aKeymap[CVNTKEYMAP_REST];
     ASSERT_NE(nRestKey, 0);
@@ -320,7 +390,7 @@ TEST_F(VntGameRestTest, ARestEndsOnTheWorldScreenUnlessItsDreamIsShown) {
     pChapter->OnThreadsStarted();
     ASSERT_TRUE(pChapter->m_cUIManager.m_bLoaded);
     CTalvikScreen* pStore = m_pApp->GetScreen(KESTRA_SCREEN_STORE);
-    CTalvikScreen* pWorld = m_pApp->GetScreenWorld();
+    CTalvikScreen* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     struct {
         const char* szCase;
         CTalvikScreen* pFrom;

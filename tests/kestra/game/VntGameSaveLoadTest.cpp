@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SampleGameTestSupport.h"
+#include "WinThread.h"
 #include "TkProgressBar.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
@@ -61,6 +62,44 @@ TEST_F(SampleGameTest, AreasLoadedInASessionGetTheirOwnIds) {
     ASSERT_NE(pSecond, nullptr);
     EXPECT_EQ(pFirst->m_nAreaLoadOwnerId, -1);
     EXPECT_EQ(pSecond->m_nAreaLoadOwnerId, -2);
+}
+
+// With its progress screen up, an area load lets the resource thread read
+// the images it queued before it returns, so that its first frames find
+// them; the hold that the progress steps keep on that thread is given back.
+// A load without the thread running leaves its images queued.
+TEST_F(SampleGameTest, AnAreaLoadedWithItsProgressScreenWaitsForItsImages) {
+    CDimm& cDimm = m_pApp->cDimm;
+    auto WaitLines = [&]() {
+        const std::string sLog = ReadFile("Quorvel.log");
+        std::vector<std::string> a;
+        for (size_t at = sLog.find("Area images: "); at != std::string::npos; at = sLog.find("Area images: ", at + 1)) {
+            a.push_back(sLog.substr(at, sLog.find('\n', at) - at));
+        }
+        return a;
+    };
+    ASSERT_NE(Game()->LoadArea(CResRef("AR0200"), 255, 1, 0), nullptr);
+    const int nQueued = cDimm.CountRequests(-1);
+    EXPECT_GT(nQueued, 0) << "the area asks for its images in the background";
+    EXPECT_TRUE(WaitLines().empty()) << "no resource thread, no wait";
+
+    // The resource thread as the program starts it.
+    uintptr_t hThread = _beginthread([](void*) { g_pTalvik->ResourceThreadLoop(); }, 0, nullptr);
+    ASSERT_NE(hThread, static_cast<uintptr_t>(-1));
+    m_pApp->m_hResourceThread = reinterpret_cast<HANDLE>(hThread);
+    m_pApp->m_bLoaderStarted = TRUE;
+    Game()->AdvanceProgressBar(0, TRUE);
+    EXPECT_TRUE(Game()->IsResourceLoaderHeld()) << "a progress step holds the thread";
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 1, 0);
+    ASSERT_NE(pArea, nullptr);
+    const std::vector<std::string> aLines = WaitLines();
+    ASSERT_EQ(aLines.size(), 1u);
+    EXPECT_NE(aLines[0].find(" 0 left"), std::string::npos) << aLines[0];
+    EXPECT_EQ(aLines[0].find("Area images: 0 requests"), std::string::npos) << "the area queued images";
+    EXPECT_LE(cDimm.CountRequests(-1), nQueued) << "the area's own are read, ahead of the older ones";
+    EXPECT_FALSE(Game()->IsResourceLoaderHeld());
+    EXPECT_EQ(cDimm.m_nStopLoading.load(), 0);
+    EXPECT_EQ(m_pApp->m_cProgressBar.m_bShown, 0) << "the progress screen is gone";
 }
 
 // The sample "MastArea" table names AR0100 and AR0700, not AR0200. Each load
@@ -162,7 +201,7 @@ TEST_F(SampleGameTest, ASavedGameLoadsWithItsPartyWhereItStood) {
 // whole at its next update.
 TEST_F(SampleGameTest, ASaveDrawsTheScreenBehindItAndTheProgressDisplayWholeAgain) {
     Game()->m_sSaveGame = "Redrawn";
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     pWorld->LoadInterface();
     CUIManager* pManager = pWorld->GetManager();
     ASSERT_TRUE(pManager->m_bLoaded);
@@ -460,7 +499,7 @@ TEST_F(SampleGameTest, AnAreaLeftAndFreedKeepsWhatHappenedThereInTheNextSave) {
     ASSERT_NE(pKeeper, nullptr);
     pKeeper->JumpToPoint({150, 330}, TRUE);
     pArea->m_nCharacters = 0;
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     ASSERT_TRUE(pWorld->MayUnloadArea(pArea));
     ASSERT_TRUE(pWorld->UnloadArea(pArea));
     ASSERT_EQ(Game()->GetArea(CResRef("AR0100")), nullptr);

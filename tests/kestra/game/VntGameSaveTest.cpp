@@ -191,7 +191,7 @@ TEST_F(SaveFolderTest, AClientWithoutTheHostsWordIsRefusedFirst) {
 }
 
 TEST_F(SaveFolderTest, TheScreensAndTheSessionHoldASaveForTheirOwnReasons) {
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     ASSERT_NE(pWorld, nullptr);
     struct SCase {
         const char* szWhat;

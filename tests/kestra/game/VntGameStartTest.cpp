@@ -191,6 +191,51 @@ TEST_F(GameStartTest, AWaitForTheFrameLetsGoThePanelsTheWaitingClickHolds) {
     m_pApp->m_nThreads = 0;
 }
 
+// A key's handler (the rest that puts up a dream) switches screens holding
+// its screen's panels, while the frame already holds the screen lock and
+// goes on to take those panels: the switch lets them go till it is made.
+TEST_F(GameStartTest, AScreenSwitchLetsGoThePanelsTheFrameTakes) {
+    CKestraScreen cOld;
+    CKestraScreen cNew;
+    m_pApp->m_pActiveScreen = &cOld;
+    CCriticalSection* pPanels = cOld.GetManager()->GetUILock();
+    std::atomic<bool> bFrameBegun{false};
+    std::atomic<bool> bPanelsHeld{false};
+    std::atomic<bool> bFrameDrawn{false};
+    std::atomic<bool> bSwitched{false};
+    unsigned nHeldAfter = 0;
+    std::thread cMain([&]() {
+        EnterCriticalSection(&m_pApp->m_csScreen);
+        bFrameBegun = true;
+        while (!bPanelsHeld) std::this_thread::yield();
+        pPanels->Lock();
+        pPanels->Unlock();
+        LeaveCriticalSection(&m_pApp->m_csScreen);
+        bFrameDrawn = true;
+    });
+    std::thread cUpdate([&]() {
+        while (!bFrameBegun) std::this_thread::yield();
+        pPanels->Lock();
+        pPanels->Lock();
+        bPanelsHeld = true;
+        cOld.SelectScreen(&cNew);
+        bSwitched = true;
+        nHeldAfter = pPanels->UnlockAllHeld();
+    });
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(bSwitched && bFrameDrawn) && std::chrono::steady_clock::now() < tEnd) std::this_thread::yield();
+    if (!(bSwitched && bFrameDrawn)) {
+        // Neither thread can be freed from here: the case ends the process.
+        fprintf(stderr, "deadlock: the screen switch kept the panels the frame waits for\n");
+        std::_Exit(1);
+    }
+    cUpdate.join();
+    cMain.join();
+    EXPECT_EQ(m_pApp->GetActiveScreen(), &cNew);
+    EXPECT_EQ(nHeldAfter, 2u) << "the panels held again as often as before the switch";
+    m_pApp->m_pActiveScreen = nullptr;
+}
+
 TEST_F(GameStartTest, ItemsHandedOverFromManyThreadsAreDeletedByTheFrame) {
     std::atomic<int> nAdded{0};
     std::vector<std::thread> aThreads;

@@ -28,7 +28,7 @@ public:
 
 class AreaMoveMessagesTest : public MessagesTest {
 protected:
-    CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
+    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     template <class T>
     T* Register(T* p) {
         EXPECT_EQ(Game()->m_cObjectArray.Add(&p->m_id, p), CGameObjectArray::SUCCESS);

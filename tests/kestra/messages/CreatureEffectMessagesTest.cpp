@@ -214,10 +214,10 @@ TEST_F(CreatureEffectMessagesTest, SwitchingOnOrOffActsByTheKindOfObject) {
     EXPECT_EQ(DWORD{pStatic->m_staticObject.m_dwFlags}, CGameStatic::FLAG_SHOWN | CGameStatic::FLAG_FROZEN);
     // Attention: the ticks and the attended object, cleared with (0, none).
     CMessageClearDialogPending(150, pStatic->GetId(), 0, pCreature->GetId()).Run();
-    EXPECT_EQ(pCreature->m_nTalkWait, 150);
+    EXPECT_EQ(pCreature->m_nFaceTicks, 150);
     EXPECT_EQ(pCreature->m_talkerId, pStatic->GetId());
     CMessageClearDialogPending(0, CGameObjectArray::INVALID_INDEX, 0, pCreature->GetId()).Run();
-    EXPECT_EQ(pCreature->m_nTalkWait, 0);
+    EXPECT_EQ(pCreature->m_nFaceTicks, 0);
     EXPECT_EQ(pCreature->m_talkerId, CGameObjectArray::INVALID_INDEX);
     // A sequence reaches a static animation's cell as well as a creature.
     CMessageSetSequence(pStatic->GetId(), 0, 3).Run();
@@ -226,7 +226,7 @@ TEST_F(CreatureEffectMessagesTest, SwitchingOnOrOffActsByTheKindOfObject) {
     CMessageSetSequence(pCreature->GetId(), 0, 7).Run();
     EXPECT_EQ(pCreature->m_nSequence, 7);
     CMessageSetActive(pCreature->GetId(), 0, 0x10000).Run();
-    EXPECT_EQ(pCreature->m_bActive2, 0x10000);
+    EXPECT_EQ(pCreature->m_bActive, 0x10000);
     CMessageSetActive(pCreature->GetId(), 0, 0).Run();
     EXPECT_FALSE(pCreature->IsPresent());
     CMessageSetActive(pSound->GetId(), 0, 0).Run();

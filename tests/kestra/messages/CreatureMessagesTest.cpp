@@ -16,6 +16,7 @@
 #include "KestraAppFixture.h"
 #include "ScriptMessageWriter.h"
 #include "TkTalvik.h"
+#include "WinDebug.h"
 #include "animations/GameAnimationType.h"
 #include "areas/GameArea.h"
 #include "areas/VisibilityMap.h"
@@ -401,6 +402,28 @@ TEST_F(MalformedCreatureMessagesTest, ValuesThatIndexOrSizeSomethingAreBounded) 
         std::unique_ptr<CMessage> p(c.fnMake());
         EXPECT_FALSE(ReadMessage(*p, a)) << c.szName;
     }
+}
+
+// A peer's colour lists naming no colour range are refused with a line that
+// names the peer that sent them.
+TEST_F(MalformedCreatureMessagesTest, AColourListNamingNoRangeIsRefusedNamingThePeer) {
+    const LONG n = MappedCreature()->GetId();
+    // The address as the game writes it, then a list of one range and none
+    // of effects.
+    std::vector<BYTE> a = MessagePacket(*std::make_unique<CMessageColorUpdate>(nullptr, n, n));
+    a.resize(11);
+    a.insert(a.end(), {2, 0, 0, 0, 0x40, 5, 0, 0, 0, 0});
+    PlatformSetLogFile(PathOf("peer.log").c_str());
+    CMessageColorUpdate r;
+    r.m_nSenderSlot = 3;
+    EXPECT_FALSE(ReadMessage(r, a));
+    PlatformSetLogFile(nullptr);
+    std::ifstream cLog(PathOf("peer.log"));
+    std::stringstream ss;
+    ss << cLog.rdbuf();
+    EXPECT_NE(ss.str().find("Colour-lists message from player slot 3: its colour range list names range code 0x40"),
+              std::string::npos)
+        << ss.str();
 }
 
 TEST_F(MalformedCreatureMessagesTest, ABatchTakesOnlyWholeElementsOfItsOwnSize) {

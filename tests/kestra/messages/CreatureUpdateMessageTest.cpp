@@ -335,6 +335,28 @@ TEST_F(CreatureUpdateMessageTest, AWalkingCopyToldItsCreatureStandsAtItsEndTakes
     EXPECT_EQ(p->m_nDirectionAfterWalk, -1);
 }
 
+// A walk here that ends away from where the controller stands (turned aside
+// on the way) is put where the controller has it once it ends.
+TEST_F(CreatureUpdateMessageTest, AWalkThatEndsAwayFromWhereItsCreatureStandsIsPutThere) {
+    CWalker* p = Mapped(Placed(Centre(10, 10)));
+    AsReceiver();
+    LONG* pOwn = new LONG[2]{CPathSearch::GetKey(11, 10), CPathSearch::GetKey(12, 10)};
+    ASSERT_TRUE(p->SetPath(pOwn, 2));
+    std::unique_ptr<U> c = Update(p, U::UPDATE_POSITION | U::UPDATE_SEQUENCE | U::UPDATE_FACING | U::UPDATE_AREA |
+                                         U::UPDATE_HITPOINTS);
+    c->m_nSequence = CGameSprite::SEQ_READY;
+    c->m_pos = Centre(13, 10);
+    c->m_nDirection = 4;
+    c->Run();
+    // The controller's stand is a cell past the walk's end: the walk goes on.
+    ASSERT_EQ(p->m_pPath, pOwn);
+    p->m_posAfterWalk = Centre(15, 10);  // as if the walk had turned aside
+    for (int i = 0; i < 200 && p->m_pPath != nullptr; i++) Tick(p);
+    ASSERT_EQ(p->m_pPath, nullptr);
+    EXPECT_EQ(p->m_pos.x, Centre(15, 10).x);
+    EXPECT_EQ(p->m_pos.y, Centre(15, 10).y);
+}
+
 TEST_F(CreatureUpdateMessageTest, NoAreaTakesTheCopyOutOfItsAreaAndOnlyInCapitals) {
     CWalker* p = Mapped(Placed(Centre(10, 10)));
     AsReceiver();

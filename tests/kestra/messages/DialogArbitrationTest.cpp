@@ -60,10 +60,10 @@ TEST_F(DialogArbitrationTest, ATalkOrderNeedsTheDialogPermissionWhateverElseHold
     Game()->m_nInputMode = CGameDialog::INPUT_MODE_REMOTE;
     EXPECT_EQ(Layer().AnswerDialogStartRequest(1, 0), 0);
     Game()->m_nInputMode = 0;
-    m_pApp->GetScreenWorld()->m_bPaused = TRUE;
+    static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bPaused = TRUE;
     EXPECT_EQ(Layer().AnswerDialogStartRequest(1, 0), 0);
     EXPECT_EQ(Layer().RequestDialogStart(0), 0);
-    m_pApp->GetScreenWorld()->m_bPaused = FALSE;
+    static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bPaused = FALSE;
     // A short request is dropped, not read past its end.
     Settings().m_bDialogLocked = 0;
     EXPECT_FALSE(Layer().OnDialogStartRequest(1, Packet('D', 'R').data(), 3));

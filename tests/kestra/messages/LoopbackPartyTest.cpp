@@ -222,7 +222,7 @@ TEST_F(LoopbackPartyTest, ATextRequestForASlotOutsideThePartyIsToldToNobody) {
 // The host's Done on the overflow panel closes it for every player, with
 // whether its play was stopped before the panel opened.
 TEST_F(LoopbackPartyTest, TheHostsDoneOnTheOverflowPanelIsToldToEveryPlayer) {
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     ASSERT_NE(pWorld, nullptr);
     Drain();
     for (BYTE bStopped : {BYTE{0}, BYTE{1}}) {

@@ -483,7 +483,7 @@ TEST_F(LoopbackTest, AConversationLedHereShowsStepByStepOnTheOtherMachine) {
     Game()->m_cObjectArray.Add(&pTalker->m_id, pTalker);
     pTalker->m_dialog = CResRef("TALK");
 
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     ASSERT_TRUE(pWorld->StartDialog(pMember, pTalker, FALSE, FALSE));
     EXPECT_EQ(Settings().m_nDialogOwner, Net().GetLocalPlayerID()) << "the leader holds the lock";
     EXPECT_EQ(Game()->m_nInputMode, CGameDialog::INPUT_MODE_LOCAL);
@@ -623,7 +623,7 @@ protected:
 };
 
 TEST_F(SessionSaveTest, TheHostHoldsThePlayersUntilTheyAnswerAndSavesIntoTheMultiplayerFolder) {
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     ASSERT_FALSE(pWorld->m_bPaused);
     Settings().m_bListenToJoinRequests = 1;
     ASSERT_TRUE(SaveWhileThePeerAnswers(true));
@@ -663,7 +663,7 @@ TEST_F(SessionSaveTest, ASessionThatEndsDuringTheWaitReportsTheSaveAsItWent) {
         EXPECT_EQ(SaveWhileThePeerAnswers(false), c.bSaved) << c.szWhat;
         EXPECT_EQ(Game()->m_nSaveRefusal, c.bSaved ? -1 : CVntGame::STRREF_SAVE_FAILED) << c.szWhat;
         EXPECT_EQ(Exists("mpsave/Together/QUORVEL.GAM"), c.bSaved != FALSE) << c.szWhat;
-        m_pApp->GetScreenWorld()->m_bWaitingForSync = 0;
+        static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bWaitingForSync = 0;
     }
     std::filesystem::remove_all(PathOf("mpsave/.Together.new"));
 }
@@ -691,7 +691,7 @@ TEST_F(SessionSaveTest, AHostWhosePlayersLeftSavesWithoutWaiting) {
     EXPECT_TRUE(bEnded) << "the save waited for nobody";
     EXPECT_TRUE(bSaved);
     EXPECT_TRUE(Exists("mpsave/Together/QUORVEL.GAM"));
-    EXPECT_FALSE(m_pApp->GetScreenWorld()->m_bWaitingForSync);
+    EXPECT_FALSE(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bWaitingForSync);
 }
 
 // A player's ready toggle always gets the settings back, also when the host
@@ -1091,7 +1091,7 @@ TEST_F(LoopbackTest, TheHostsWeatherAndWorldPanelReachTheOtherPlayers) {
 // A movie the host plays for all leaves it as 'N''A' with the name, after
 // the players were told that play is held for it.
 TEST_F(LoopbackTest, TheHostsMovieForAllReachesTheOtherPlayersByName) {
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     pWorld->m_bPaused = FALSE;
     pWorld->StartMovieForAll(CResRef("INTRO"));
     std::vector<std::vector<BYTE>> aSeen;
@@ -1113,7 +1113,7 @@ TEST_F(LoopbackTest, TheHostsMovieForAllReachesTheOtherPlayersByName) {
 // ticks: the clock moves every second update, and the update after a
 // multiple still shows it.
 TEST_F(LoopbackTest, TheHostsTickTellsTheTimeOnceAtEachMultipleOf450) {
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     pWorld->m_bPaused = FALSE;
     Game()->m_bGameLoaded = TRUE;
     CTimerWorld& cClock = Game()->m_worldTime;

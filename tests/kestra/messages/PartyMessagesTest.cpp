@@ -249,10 +249,10 @@ TEST_F(PartyMessagesTest, APausedOrTalkingHostRefusesItsOwnTransition) {
     // The granted move saves first, and the save waits for a frame.
     ServeFrames();
     CGameSprite* a = Creature(0, 500);
-    m_pApp->GetScreenWorld()->m_bPaused = TRUE;
+    static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bPaused = TRUE;
     EXPECT_EQ(Layer().RequestAreaTransition(a->m_id, a->m_id, "AR0602"), CKestraMessage::MOVE_REFUSED);
     EXPECT_EQ(Layer().RequestAreaMove(a->m_id, 1, 2, 3, "AR0602", ""), CKestraMessage::MOVE_NOT_NOW);
-    m_pApp->GetScreenWorld()->m_bPaused = FALSE;
+    static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bPaused = FALSE;
     Game()->m_nInputMode = CGameDialog::INPUT_MODE_LOCAL;
     EXPECT_EQ(Layer().RequestAreaTransition(a->m_id, a->m_id, "AR0602"), CKestraMessage::MOVE_REFUSED);
     EXPECT_EQ(Layer().RequestAreaMove(a->m_id, 1, 2, 3, "AR0602", ""), CKestraMessage::MOVE_REFUSED);
@@ -286,7 +286,7 @@ TEST_F(PartyMessagesTest, AClientKeepsTheHostsAnswerUntilItIsCollected) {
 // while a sound one is read (and answered: the paused host says no).
 TEST_F(PartyMessagesTest, AMoveToANameThatIsNoAreaNameIsRefused) {
     Open(0, 0);
-    m_pApp->GetScreenWorld()->m_bPaused = TRUE;
+    static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bPaused = TRUE;
     auto name = [](std::vector<BYTE>& a, const std::string& s) {
         a.push_back(static_cast<BYTE>(s.size()));
         a.insert(a.end(), s.begin(), s.end());
@@ -317,7 +317,7 @@ TEST_F(PartyMessagesTest, AMoveToANameThatIsNoAreaNameIsRefused) {
         const std::vector<BYTE> a = Packet('X', 'R', aMove);
         EXPECT_EQ(Layer().OnAreaMoveRequest(1, a.data(), static_cast<DWORD>(a.size())), c.bRead);
     }
-    m_pApp->GetScreenWorld()->m_bPaused = FALSE;
+    static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bPaused = FALSE;
 }
 
 // 'O' 'c' used to take the new controller from its body; control now goes

@@ -207,7 +207,7 @@ TEST_F(PlayersMessagesTest, TheHostEndsTheGameOnlyWhereItReachedTheEndItself) {
     m_bSendersJoining = true;
     MakeReady(IdOf(0));
     MakeReady(IdOf(1));
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     g_bAlternateEnding = 0;
     Game()->m_bGameLoaded = TRUE;
     Deliver(1, Packet('N', 'E'));
@@ -232,7 +232,7 @@ TEST_F(PlayersMessagesTest, TheHostEndsTheGameOnlyWhereItReachedTheEndItself) {
 TEST_F(PlayersMessagesTest, AClientEndsNothingAndTheEndWaitsForEveryPlayersConfirmation) {
     OpenSession(1, 0);
     MakeReady(IdOf(1));
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     EXPECT_FALSE(pWorld->EndGame(0));
     Deliver(0, Packet('N', 'E'));
     EXPECT_FALSE(pWorld->m_bEndGame);
@@ -257,7 +257,7 @@ TEST_F(PlayersMessagesTest, AClientEndsNothingAndTheEndWaitsForEveryPlayersConfi
 }
 
 TEST_F(PlayersMessagesTest, WithoutASessionTheEndNeedsNoMessage) {
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     Game()->m_bGameLoaded = TRUE;
     m_pApp->SelectScreen(pWorld);
     EXPECT_TRUE(pWorld->EndGame(0));

@@ -56,7 +56,7 @@ protected:
             delete p;
         }
     }
-    CScreenWorld& World() { return *m_pApp->GetScreenWorld(); }
+    CScreenWorld& World() { return *static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     // A creature of the remote player, known there under its own id.
     CGameSprite* Creature() {
         CGameSprite* p = new CGameSprite();

@@ -34,7 +34,7 @@ protected:
         Net().m_bSessionHosting = FALSE;
         MessagesTest::TearDown();
     }
-    CScreenWorld& World() { return *m_pApp->GetScreenWorld(); }
+    CScreenWorld& World() { return *static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     void RunQueued() {
         CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
         while (!l.IsEmpty()) {

@@ -249,7 +249,7 @@ TEST_F(SyncMessagesTest, AClientsClockFollowsTheHostsBeyondFiveTicksAndOnEveryJu
         {1000, 1005, 0, 1000, 0}, {1000, 995, 0, 1000, 0}, {1000, 1006, 0, 1006, 0},
         {1000, 994, 0, 994, 0},   {3, 0, 0, 3, 0},         {1000, 1003, 1, 1003, 3},
     };
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nHost);
         Game()->m_worldTime.m_gameTime = c.nClock;
@@ -271,7 +271,7 @@ TEST_F(SyncMessagesTest, TheHostAdvancesItsClockOnlyForJumpsOfMoreThan900Ticks) 
     EXPECT_EQ(Game()->m_worldTime.m_gameTime, 100u);
     Deliver(1, a901);
     EXPECT_EQ(Game()->m_worldTime.m_gameTime, 1001u);
-    EXPECT_EQ(m_pApp->GetScreenWorld()->m_nTimeJump, 901);
+    EXPECT_EQ(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_nTimeJump, 901);
     a901.push_back(0);
     Deliver(1, a901);
     EXPECT_EQ(Game()->m_worldTime.m_gameTime, 1001u) << "a request of another size";

@@ -10,6 +10,7 @@
 
 #include "../creatures/CreatureWalkTestSupport.h"
 #include "messages/Message.h"
+#include "messages/MessageAction.h"
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageBytesTestSupport.h"
 #include "messages/MessageCutScene.h"
@@ -40,6 +41,15 @@ struct SBytes {
     // The mapped creature's remote address, and the pair that names none.
     SBytes& Creature() { return D(REMOTE_PLAYER).D(REMOTE_ID); }
     SBytes& NoObject() { return D(0).D(0xFFFFFFFFu); }
+    // A script object specifier without a name, kind or instance: the name
+    // length, seven kind bytes, the instance's address and five identifiers.
+    SBytes& Nobody() {
+        W(0);
+        for (int i = 0; i < 7; i++) B(0);
+        NoObject();
+        for (int i = 0; i < 5; i++) B(0);
+        return *this;
+    }
 };
 
 SBytes Packet(BYTE nSubType) {
@@ -141,6 +151,31 @@ TEST_F(WireBodiesTest, EachBodyIsReadFromTheBytesItsTableGivesAndAnyOtherWidthIs
          }},
         {"display text, a length past the end", 16,
          Packet(16).Creature().W(3).T("Hal").W(40).T("hi").D(1).D(2).D(3).B(1), nullptr},
+        {"action at the back: its number, three objects, a number, the point, two strings, two numbers", 27,
+         Packet(27).Creature().W(23).Nobody().Nobody().Nobody().D(7).D(350).D(320).W(2).T("s1").W(0).D(8).D(9),
+         [](CMessage& c, LONG n) {
+             auto& m = static_cast<CMessageAddAction&>(c);
+             EXPECT_EQ(m.m_targetId, n);
+             EXPECT_EQ(m.m_action.m_nId, 23);
+             EXPECT_EQ(m.m_action.m_nParam1, 7);
+             EXPECT_EQ(m.m_action.m_ptParam.x, 350);
+             EXPECT_EQ(m.m_action.m_ptParam.y, 320);
+             EXPECT_STREQ(m.m_action.m_sParam1, "s1");
+             EXPECT_STREQ(m.m_action.m_sParam2, "");
+             EXPECT_EQ(m.m_action.m_nParam2, 8);
+             EXPECT_EQ(m.m_action.m_nParam3, 9);
+             EXPECT_EQ(m.m_action.m_actor.m_nInstance, CGameObjectArray::INVALID_INDEX);
+         }},
+        {"door status: open, flags, trap activated, trap detected", 19, Packet(19).Creature().B(1).D(0x3).W(5).W(6),
+         [](CMessage& c, LONG n) {
+             auto& m = static_cast<CMessageDoorStatus&>(c);
+             EXPECT_EQ(m.m_targetId, n);
+             EXPECT_EQ(m.m_bOpen, 1);
+             EXPECT_EQ(m.m_dwFlags, 0x3u);
+             EXPECT_EQ(m.m_nTrapped, 5);
+             EXPECT_EQ(m.m_nTrapDetected, 6);
+         }},
+        {"door status, cut short", 19, Packet(19).Creature().B(1).D(0x3).W(5), nullptr},
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szWhat);

@@ -185,7 +185,7 @@ TEST_F(WorldMapMessagesTest, ARequestFindingTheHostBusyOpensTheMapOnceItIsFree) 
     Open(0, 0);
     MakeReady(IdOf(1));
     Settings().SetPermission(1, CGamePermission::AREA_TRANSITION, 1, FALSE);
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     ASSERT_NE(pWorld, nullptr);
     CTalvikScreen* pBefore = m_pApp->GetActiveScreen();
     const std::function<void(BOOL)> aBusy[] = {[&](BOOL b) { pWorld->m_bInDialog = b; },

@@ -11,7 +11,7 @@
 #include "WinSound.h"
 #include "effects/GameEffect.h"
 #include "movie/TkMovie.h"
-#include "movies/KestraProjector.h"
+#include "screens/KestraProjector.h"
 #include "movies/MovieOutput.h"
 #include "movies/MovieSubtitles.h"
 #include "screens/VntScreenConnection.h"

@@ -196,7 +196,7 @@ TEST_F(GameContainerTest, TheDumpNamesTheKindAndListsTheContents) {
     p->GetItem(0)->m_flags = 0;
     p->GetItem(1)->m_flags = CItem::FLAG_IDENTIFIED;
     p->GetItem(1)->m_useCount1 = 3;
-    std::deque<CString>& l = m_pApp->GetScreenWorld()->m_lTextLines;
+    std::deque<CString>& l = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_lTextLines;
     l.clear();
     p->DebugDump("asked", FALSE);
     EXPECT_TRUE(l.empty()) << "not shown unless asked";

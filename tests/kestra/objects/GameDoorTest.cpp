@@ -1,6 +1,7 @@
 // Doors: the lock and its key, creatures standing in the way, traps that fire
 // once or reset, time closing doors left open, effects, the use points, the
-// status other machines receive, and what the mouse sees of a door.
+// status other machines receive, the toggles they ask for, and what the
+// mouse sees of a door.
 #include <algorithm>
 #include <memory>
 
@@ -307,6 +308,38 @@ TEST_F(GameDoorTest, AReceivedStatusChangesTheDoorSilently) {
     EXPECT_TRUE(pDoor->m_pendingTriggers.IsEmpty() || pDoor->m_pendingTriggers.GetHead()->m_nId != 82);
     EXPECT_TRUE(Posted(19).empty());
     pDoor->RemoveFromArea();
+}
+
+// A toggle that another machine asks for is tried with its opener: an opener
+// named as none, or one gone from here, moves nothing.
+TEST_F(GameDoorTest, AToggleRequestMovesTheDoorOnlyForAnOpenerThatIsHere) {
+    enum EOpener { HERE, NONE, GONE };
+    struct Case {
+        const char* szWhat;
+        EOpener eOpener;
+        BYTE bWanted;
+        BOOL bOpens;
+    };
+    const Case cases[] = {
+        {"an opener that is here", HERE, 1, TRUE},
+        {"the state it already has", HERE, 0, FALSE},
+        {"no opener", NONE, 1, FALSE},
+        {"an opener gone from here", GONE, 1, FALSE},
+    };
+    for (const Case& c : cases) {
+        CGameDoor* pDoor = MakeDoor(0);
+        CKeyCarrier* pOpener = new CKeyCarrier(Objects());
+        LONG nOpener = c.eOpener == NONE ? CGameObjectArray::INVALID_INDEX : pOpener->m_id;
+        if (c.eOpener == GONE) Objects().Delete(pOpener->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
+        CMessageDoorToggle cToggle(pDoor->m_id, nOpener, c.bWanted);
+        cToggle.Run();
+        EXPECT_EQ(pDoor->IsOpen(), c.bOpens) << c.szWhat;
+        EXPECT_EQ(Posted(19).size(), c.bOpens ? 1u : 0u) << c.szWhat;
+        DropMessages();
+        pDoor->RemoveFromArea();
+        if (c.eOpener != GONE) Objects().Delete(pOpener->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
+        delete pOpener;
+    }
 }
 
 TEST_F(GameDoorTest, TheNearestUsePointWeighsVerticalDistance) {

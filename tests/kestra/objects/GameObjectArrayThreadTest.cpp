@@ -75,7 +75,6 @@ TEST(ObjectArrayThreadTest, TheUpdateRenderAndSearchThreadsWorkTogetherWithoutLo
 
     auto fnReader = [&](BYTE nThread) {
         WinSrand(nThread * 77u);
-        long nMine = 0;
         while (!bStop.load()) {
             LONG nId = aSlots[WinRand() % SLOTS].load();
             CGameObject* pObject = nullptr;
@@ -96,10 +95,9 @@ TEST(ObjectArrayThreadTest, TheUpdateRenderAndSearchThreadsWorkTogetherWithoutLo
                 nPayload % 2 != 0 || pCounted->m_nPayload != nPayload) {
                 nBroken++;
             }
-            nMine++;
+            nReads++;
             if (cObjects.ReleaseShare(nId, nThread) != CGameObjectArray::SUCCESS) nBroken++;
         }
-        nReads += nMine;
     };
     std::thread cMain(fnReader, SYNCH);
     std::thread cSearch(fnReader, SEARCH);
@@ -163,6 +161,10 @@ TEST(ObjectArrayThreadTest, TheUpdateRenderAndSearchThreadsWorkTogetherWithoutLo
         }
     });
     cUpdate.join();
+    // A loaded machine may not have run a reader before the updates ended:
+    // the readers go on, for ten seconds at most, until they have shared an
+    // object.
+    for (int i = 0; i < 1000 && nReads.load() == 0; i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     bStop = true;
     cMain.join();
     cSearch.join();

@@ -135,7 +135,7 @@ TEST_F(GameTriggerTest, AClickedTravelRegionSendsTheGroupAndShowsItsText) {
     CFakeCreature* pMember = AddCreature({300, 300}, TRUE);
     CGameGroup* pGroup = Game()->GetGroup();
     pGroup->Add(pMember->m_id);
-    std::deque<CString>& lText = m_pApp->GetScreenWorld()->m_lTextLines;
+    std::deque<CString>& lText = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_lTextLines;
     lText.clear();
 
     pRegion->OnActionButton({150, 130});

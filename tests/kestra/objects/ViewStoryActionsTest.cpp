@@ -230,7 +230,7 @@ TEST_F(ViewStoryActionsTest, TheJoinListeningFlagIsSavedForTheReopening) {
 }
 
 TEST_F(ViewStoryActionsTest, ScriptHidesAreCountedAndOnlyAHostOfANetworkSessionTellsThem) {
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     if (pWorld == nullptr) GTEST_SKIP() << "no world screen in this application";
     pWorld->m_nScriptHideCount = 0;
     pWorld->GetManager()->m_bHidden = FALSE;
@@ -277,7 +277,7 @@ TEST_F(ViewStoryActionsTest, ScriptHidesAreCountedAndOnlyAHostOfANetworkSessionT
 }
 
 TEST_F(ViewStoryActionsTest, TheViewStopsFollowing) {
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     if (pWorld == nullptr) GTEST_SKIP() << "no world screen in this application";
     pWorld->m_nViewFollowId = m_pActor->GetId();
     EXPECT_EQ(Run(136), CGameAIBase::ACTION_DONE);

@@ -107,7 +107,10 @@ TEST_F(GameSparkleTest, RepeatingPuffsAndJets) {
         SHORT nDirection;
     };
     for (const SCase& c : {SCase{{100, 50}, 8}, SCase{{100, 150}, 0}, SCase{{50, 100}, 4}, SCase{{150, 100}, 12},
-                           SCase{{70, 70}, 6}, SCase{{130, 130}, 14}}) {
+                           SCase{{70, 70}, 6}, SCase{{130, 130}, 14},
+                           // Points as far as an effect's target may name.
+                           SCase{{100, 1701868110}, 0}, SCase{{-2147483647 - 1, 100}, 4},
+                           SCase{{2147483647, -2147483647 - 1}, 10}}) {
         EXPECT_EQ(CGameSparkle::GetJetDirection(POINT{100, 100}, c.ptExplosion), c.nDirection)
             << c.ptExplosion.x << "," << c.ptExplosion.y;
     }

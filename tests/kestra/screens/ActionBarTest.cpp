@@ -181,11 +181,11 @@ TEST_F(ActionBarTest, LeavingStealthRestsTheStealthButton) {
     EXPECT_FALSE(Bar().m_buttons[6].m_bDisabled);
     EXPECT_TRUE(Bar().OnLButtonClick(6));
     EXPECT_EQ(p->m_nModalState, 0);
-    EXPECT_EQ(p->m_nHideTimer, 90);
+    EXPECT_EQ(p->m_nActionBarRestore, 90);
     EXPECT_TRUE(Bar().m_buttons[6].m_bDisabled);
     EXPECT_EQ(Bar().m_nSelectedType, CVntButtonArray::BUTTON_NONE);
     EXPECT_TRUE(Bar().OnLButtonClick(6)) << "a disabled position ignores clicks";
-    EXPECT_EQ(p->m_nHideTimer, 90);
+    EXPECT_EQ(p->m_nActionBarRestore, 90);
 }
 
 TEST_F(ActionBarTest, QuickFormationsShowTheirFormations) {

@@ -273,7 +273,7 @@ TEST_F(AreaMapScreenTest, AHostedSessionPausesOnlyWhileTheProgramLosesTheFocus) 
     CNetwork& n = m_pApp->cNetwork;
     FakeSessionHostedByHal(n);
     n.m_idLocalPlayer = 100;
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     ASSERT_NE(pWorld, nullptr);
     ASSERT_FALSE(pWorld->m_bPaused);
     Map()->OnDeactivated();

@@ -169,7 +169,7 @@ TEST_F(ChapterScreenTest, TheTopLineMovesByTheClockAndTheTextEndsAfterTheLastLin
     EXPECT_EQ(m_pApp->GetActiveScreen(), Chapter()) << "not yet 2 s";
     Chapter()->m_nEndTime = GetTickCount() - CScreenChapter::END_DELAY - 1;
     Chapter()->UpdateScreen();
-    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
     EXPECT_EQ(Chapter()->m_pTextList, nullptr);
 }
 
@@ -244,7 +244,7 @@ TEST_F(ChapterScreenTest, TheHostEndsTheTextAndAClientCannot) {
     EXPECT_TRUE(Button(0)->m_bEnabled);
     EXPECT_TRUE(Button(3)->m_bEnabled);
     Key(VK_RETURN);
-    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
     // A client: both buttons off, Enter does nothing.
     Client();
     ShowChapter(3);
@@ -261,7 +261,7 @@ TEST_F(ChapterScreenTest, TheHostEndsTheTextAndAClientCannot) {
     Button(0)->OnLButtonClick(0, 0);
     EXPECT_EQ(m_pApp->GetActiveScreen(), Chapter());
     Chapter()->UpdateScreen();
-    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
 }
 
 TEST_F(ChapterScreenTest, OnlyTheHostsDoneMessageClosesAClientsText) {
@@ -280,7 +280,7 @@ TEST_F(ChapterScreenTest, OnlyTheHostsDoneMessageClosesAClientsText) {
     CMessageChapterDone cDone(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX);
     cDone.m_nSenderSlot = 0;
     cDone.Run();
-    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
 }
 
 TEST_F(ChapterScreenTest, ChapterBodiesAreCheckedBeforeUse) {
@@ -336,7 +336,7 @@ TEST_F(ChapterScreenTest, AClientShowsTheHostsChapter) {
 TEST_F(ChapterScreenTest, AHostKeepsARequestWhileBusyAndNeverGoesBack) {
     Session(TRUE, TRUE, 1);
     SetGlobal("CHAPTER", 2);
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     CKestraMessage* pLayer = m_pApp->GetKestraMessage();
     auto Request = [&](BYTE nChapter) {
         const std::vector<BYTE> a = {'J', 'r', 0, nChapter, 7, 'C', 'H', 'P', 'T', 'X', 'T', '1'};

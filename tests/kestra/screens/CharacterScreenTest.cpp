@@ -207,7 +207,7 @@ TEST_F(CharacterScreenTest, EscapeClosesTheTopPopupOrLeavesForTheWorld) {
     EXPECT_EQ(TopPopup(), -1);
     EXPECT_EQ(m_pApp->GetActiveScreen(), m_pScreen);
     Keys({VK_ESCAPE});
-    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
 }
 
 TEST_F(CharacterScreenTest, DigitsSelectMembersOnlyWithoutAPopup) {
@@ -235,7 +235,7 @@ TEST_F(CharacterScreenTest, EnterLeavesTheBiographyEditorOpen) {
 }
 
 TEST_F(CharacterScreenTest, LeavingForAnotherScreenNeverPausesTheGame) {
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     BOOL bPaused = pWorld->m_bPaused;
     m_pScreen->SelectSideBarScreen(0);
     EXPECT_EQ(m_pApp->GetActiveScreen(), pWorld);

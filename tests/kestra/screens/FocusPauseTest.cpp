@@ -68,7 +68,7 @@ protected:
         Net().m_bSessionHosting = FALSE;
         MessagesTest::TearDown();
     }
-    CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
+    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     BOOL Paused() { return World()->m_bPaused; }
     void Become(const SFocusHost& c) {
         OpenSession(0, c.bHosting ? 0 : 1);

@@ -553,7 +553,7 @@ TEST_F(InventoryPopupsTest, TheColourButtonsShowTheirColoursAsSwatches) {
 }
 
 TEST_F(InventoryPopupsTest, EnteringAPausedGameFollowsThePauseRight) {
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     const std::string sIni = std::string(m_pApp->GetIniFileName());
     struct SCase {
         const char* szWhat;

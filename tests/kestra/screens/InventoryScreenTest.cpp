@@ -280,7 +280,7 @@ TEST_F(InventoryScreenTest, ARightClickOnAPortraitGoesBackToTheWorldOnThatMember
     auto* pPortrait = Control<CUIControlButtonInventoryPortrait>(1, 1);
     ASSERT_NE(pPortrait, nullptr);
     pPortrait->OnRButtonClick(0, 0);
-    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
     EXPECT_TRUE(Game()->m_group.IsMember(a[1]->m_id)) << "the clicked member is selected";
     EXPECT_FALSE(Game()->m_group.IsMember(a[0]->m_id));
     EXPECT_EQ(Inv()->m_pCursorItem, nullptr) << "leaving put the held item away";

@@ -135,7 +135,7 @@ TEST_F(LoadSaveScreensTest, ASaveIntoTheEmptySlotTakesTheNextNumberAndReturnsToT
     ASSERT_TRUE(Save()->SaveGame(2, "Road"));
     EXPECT_TRUE(Saved("000000003-Road"));
     EXPECT_STREQ(Game()->m_sSaveGame, "000000003-Road");
-    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
 
     SaveAs("000000005-Harbour");
     Save()->StartSave(CScreenSave::MODE_SAVE);
@@ -187,7 +187,7 @@ TEST_F(LoadSaveScreensTest, ALoadMarksItselfAndAFailedOneLeavesForTheConnectionS
     Load()->LoadGame(0);
     EXPECT_EQ(Load()->m_bLoadInProgress, 0);
     EXPECT_EQ(Game()->m_nCharacters, 1);
-    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
 
     // A record the game refuses: no game to enter.
     WriteFile("save/000000003-Road/QUORVEL.GAM", "GAMEV1.1 cut short");
@@ -261,7 +261,7 @@ TEST_F(LoadSaveScreensTest, TheStartScreensLoadButtonsOpenTheLoadScreen) {
     ASSERT_EQ(Load()->m_nNumGameSlots, 1);
     Load()->LoadGame(0);
     EXPECT_EQ(Game()->m_nCharacters, 1);
-    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
 }
 
 // Each visible slot shows its name and its chapter and time; slots past the
@@ -339,7 +339,7 @@ TEST_F(LoadSaveScreensTest, TheNamePopupTakesTypingAndSavesIntoANewSlot) {
     EXPECT_TRUE(NameSaveButton()->m_bEnabled);
     Press({VK_RETURN});
     EXPECT_TRUE(Saved("000000003-Road"));
-    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
     EXPECT_TRUE(Save()->m_lOpenPopups.IsEmpty());
 }
 
@@ -512,7 +512,7 @@ TEST_F(OptionsScreenTest, SaveQuitAndLoadAgain) {
     Type("Road");
     Press({VK_RETURN});
     ASSERT_TRUE(Saved("000000003-Road"));
-    ASSERT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    ASSERT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
 
     m_pApp->SelectScreen(Options());
     Options()->OnMenuButtonClick(10);
@@ -531,7 +531,7 @@ TEST_F(OptionsScreenTest, SaveQuitAndLoadAgain) {
     EXPECT_EQ(Load()->m_nLoadMode, CScreenLoad::MODE_GAME);
     ASSERT_EQ(Load()->m_nNumGameSlots, 1);
     Load()->LoadGame(0);
-    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
     EXPECT_EQ(Game()->m_nCharacters, 1);
     EXPECT_STREQ(Game()->m_sSaveGame, "000000003-Road");
 
@@ -541,6 +541,64 @@ TEST_F(OptionsScreenTest, SaveQuitAndLoadAgain) {
     EXPECT_EQ(Options()->GetTopPopupId(), CSCREENOPTIONS_PANEL_MESSAGE2);
     EXPECT_EQ(Options()->m_nErrorState, CScreenOptions::STATE_QUIT_UNCHANGED);
     EXPECT_EQ(Options()->m_nNumErrorButtons, 2);
+}
+
+// Load from a single-player game's options, then Cancel (its button or
+// Escape), with no saved game listed and with one: the player is back in
+// the same game. A load chosen afterwards still replaces it.
+TEST_F(OptionsScreenTest, CancellingTheLoadScreenReturnsToTheRunningGame) {
+    Load()->OnThreadsStarted();
+    ASSERT_TRUE(Load()->m_cUIManager.m_bLoaded);
+    CUIPanel* pQuestion = Options()->m_cUIManager.GetPanel(CSCREENOPTIONS_PANEL_MESSAGE2);
+    ASSERT_NE(pQuestion, nullptr);
+    auto* pLoadAnswer = dynamic_cast<CUIControlButton*>(pQuestion->GetControl(0));
+    ASSERT_NE(pLoadAnswer, nullptr);
+    auto* pCancel = dynamic_cast<CUIControlButton*>(Load()->m_cUIManager.GetPanel(CSCREENLOAD_PANEL_MAIN)->GetControl(34));
+    ASSERT_NE(pCancel, nullptr);
+    const LONG nMember = Game()->GetCharacterSlot(0);
+    ASSERT_NE(nMember, CGameObjectArray::INVALID_INDEX);
+    const DWORD nTime = Game()->m_worldTime.m_gameTime;
+    struct {
+        const char* szCase;
+        bool bSaved;
+        bool bEscape;
+    } aCases[] = {{"no saved game, Cancel button", false, false}, {"one saved game, Escape", true, true}};
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szCase);
+        if (c.bSaved) {
+            SaveAs("000000003-Road");
+            Game()->m_worldTime.m_gameTime = nTime + 100;
+        }
+        m_pApp->SelectScreen(Options());
+        MainButton(5)->OnLButtonClick(0, 0);
+        ASSERT_EQ(Options()->m_nErrorState, CScreenOptions::STATE_LOAD);
+        pLoadAnswer->OnLButtonClick(0, 0);
+        ASSERT_EQ(m_pApp->GetActiveScreen(), Load());
+        EXPECT_EQ(Load()->m_nLoadMode, CScreenLoad::MODE_GAME);
+        EXPECT_EQ(Load()->m_nNumGameSlots, c.bSaved ? 1 : 0);
+        if (c.bEscape) {
+            Load()->m_aPressedKeys[0] = VK_ESCAPE;
+            Load()->OnKeyDown(1);
+        } else {
+            pCancel->OnLButtonClick(0, 0);
+        }
+        EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
+        EXPECT_EQ(Game()->m_nCharacters, 1);
+        EXPECT_EQ(Game()->GetCharacterSlot(0), nMember) << "the same member, not a reloaded one";
+        EXPECT_NE(Game()->GetVisibleArea(), nullptr);
+    }
+    EXPECT_EQ(Game()->m_worldTime.m_gameTime, nTime + 100) << "nothing was loaded";
+
+    m_pApp->SelectScreen(Options());
+    MainButton(5)->OnLButtonClick(0, 0);
+    pLoadAnswer->OnLButtonClick(0, 0);
+    ASSERT_EQ(m_pApp->GetActiveScreen(), Load());
+    ASSERT_EQ(Load()->m_nNumGameSlots, 1);
+    Load()->LoadGame(0);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
+    EXPECT_EQ(Game()->m_nCharacters, 1);
+    EXPECT_EQ(Game()->m_worldTime.m_gameTime, nTime) << "the saved game's time";
+    EXPECT_STREQ(Game()->m_sSaveGame, "000000003-Road");
 }
 
 }  // namespace

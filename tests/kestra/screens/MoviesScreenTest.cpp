@@ -7,7 +7,7 @@
 #include "KestraTalvik.h"
 #include "WinMessages.h"
 #include "WinProfile.h"
-#include "movies/KestraProjector.h"
+#include "screens/KestraProjector.h"
 #include "screens/VntScreenMovies.h"
 #include "screens/controls/ConnectionControls.h"
 #include "ui/UIControlButton.h"
@@ -105,7 +105,7 @@ TEST_F(MoviesScreenTest, EscapeFreesTheListAndEnteringBuildsItAfresh) {
     EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION));
     // The connection screen's Movies button builds the list again.
     m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION)->OnThreadsStarted();
-    CUIPanel* pMain = m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION)->m_cUIManager.GetPanel(0);
+    CUIPanel* pMain = m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION)->GetManager()->GetPanel(0);
     ASSERT_NE(pMain, nullptr);
     auto* pButton = dynamic_cast<CUIControlButtonConnectionMovies*>(pMain->GetControl(8));
     ASSERT_NE(pButton, nullptr);

@@ -10,7 +10,7 @@
 #include "WinMessages.h"
 #include "WinProfile.h"
 #include "game/VntKeymap.h"
-#include "movies/KestraProjector.h"
+#include "screens/KestraProjector.h"
 #include "objects/GameAIGame.h"
 #include "screens/VntScreenChapter.h"
 #include "screens/VntScreenConnection.h"
@@ -34,7 +34,7 @@ TEST_F(ScreenBaseTest, InitBuildsTheScreensInTheirPlacesAndRegistersThemInOrder)
     EXPECT_EQ(typeid(*Screen(KESTRA_SCREEN_WORLD)), typeid(CScreenWorld));
     EXPECT_EQ(typeid(*Screen(KESTRA_SCREEN_CONNECTION)), typeid(CScreenConnection));
     EXPECT_EQ(typeid(*Screen(KESTRA_SCREEN_MOVIES)), typeid(CScreenMovies));
-    EXPECT_EQ(m_pApp->GetScreenWorld(), Screen(KESTRA_SCREEN_WORLD));
+    EXPECT_EQ(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()), Screen(KESTRA_SCREEN_WORLD));
     EXPECT_NE(Game(), nullptr);
     EXPECT_NE(m_pApp->m_pCursor, nullptr);
     EXPECT_EQ(m_pApp->m_pStartScreen, Screen(KESTRA_SCREEN_STARTUP));
@@ -49,7 +49,7 @@ TEST_F(ScreenBaseTest, TheStartUpScreenHandsOverToTheConnectionScreenAtOnce) {
     EXPECT_EQ(m_pApp->GetActiveScreen(), pConnection);
     EXPECT_TRUE(pConnection->m_bStartPending);
     EXPECT_EQ(m_pApp->m_bFirstStart, 0);
-    EXPECT_FALSE(m_pApp->GetScreenWorld()->m_bPaused);  // not in the background: no pause
+    EXPECT_FALSE(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bPaused);  // not in the background: no pause
 }
 
 TEST_F(ScreenBaseTest, TheMemberShownIsRepairedWhenThePartyShrinks) {
@@ -269,7 +269,7 @@ TEST_F(ScreenBaseTest, EscapeOnTheScriptMosaicReturnsToTheWorldAndPrintScreenSta
     pMosaic->m_aKeysFlags[0] = '8';
     pMosaic->m_aKeysFlags[1] = VK_ESCAPE;
     pMosaic->OnKeyDown(2);
-    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
 }
 
 TEST_F(ScreenBaseTest, TheScriptMosaicCentresTheBasePanelsAndAddsTheBorders) {
@@ -326,7 +326,7 @@ TEST_F(ScreenBaseTest, OpeningTheOptionsReadsTheKeyMapAndLeavingThemWritesTheGam
 }
 
 TEST_F(ScreenBaseTest, TheWorldTickRunsTheGamesScriptsAlsoWhilePaused) {
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     CGameAIGame* pScripts = CGameAIGame::Create();
     ASSERT_NE(pScripts, nullptr);
     Game()->m_idGameAI = pScripts->GetId();

@@ -10,7 +10,7 @@ using StartUpScreenTest = DisplayTest;
 
 TEST_F(StartUpScreenTest, AFrameShowsTheNameInWhiteOnBlack) {
     StartGame();
-    CKestraScreen* pStartUp = m_pApp->GetScreen(KESTRA_SCREEN_STARTUP);
+    CKestraScreenDoor* pStartUp = m_pApp->GetScreen(KESTRA_SCREEN_STARTUP);
     ASSERT_EQ(pStartUp->m_pVidMode, m_pMode);
     FillBack(Rgb(90, 90, 90));
     DWORD nFrames = PlatformPresentedFrameCount();

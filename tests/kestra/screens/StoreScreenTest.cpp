@@ -11,6 +11,8 @@
 #include "StoreWriter.h"
 #include "game/ItemsTestSupport.h"
 #include "messages/GamePermission.h"
+#include "messages/MessageDestroySlotItem.h"
+#include "messages/MessageDoor.h"
 #include "messages/MessageSprite.h"
 #include "messages/MessageStore.h"
 #include "messages/MultiplayerSettings.h"
@@ -647,7 +649,7 @@ TEST_F(StoreScreenTest, ARoomIsConfirmedThenPaysAndPassesEightHours) {
 TEST_F(StoreScreenTest, LeavingWithTheLeaveScreenFlagEndsTheVisitOfTheCreatureInItPlayedHere) {
     LoadLayout();
     AddShop({});
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     ASSERT_NE(pWorld, nullptr);
     struct SCase {
         const char* szWhat;
@@ -724,7 +726,7 @@ TEST_F(StoreScreenTest, ARestInARoomTakesEveryMemberOutOfTheStores) {
     EXPECT_EQ(pOther->m_bInStore, 0) << "every member leaves, not only the customer";
     EXPECT_EQ(CGameSprite::GetInStoreCount(), 0);
     EXPECT_EQ(Screen()->GetStore(), nullptr);
-    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreenWorld());
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
 }
 
 // The host's rest for everybody runs with the game's pause lifted and puts
@@ -735,7 +737,7 @@ TEST_F(StoreScreenTest, TheHostsRestForAllKeepsThePauseItFoundUnlessItEndedTheSt
     Game()->m_bGameLoaded = TRUE;
     AddStore("TINN", {{"type", 2}, {"flags", 1}, {"rooms", 1}, {"roomPrices", {5, 0, 0, 0}}});
     CNetwork& n = m_pApp->cNetwork;
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     CMultiplayerSettings* pSettings = Game()->GetMultiplayerSettings();
     struct SCase {
         const char* szWhat;
@@ -862,7 +864,7 @@ TEST_F(StoreScreenTest, RowsShowACountedStockAndGroupCountsOnlyWithABagOpen) {
 
 TEST_F(StoreScreenTest, ABagStoreIsNeverSharedNorPausesASessionAndAPeersStartIsNotPassedOn) {
     CFakeCreature* p = Customer();
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     ASSERT_NE(pWorld, nullptr);
     AddBag("TBAG", {{"TSTONE", 2}}, 0);
     AddShop({});
@@ -1009,43 +1011,119 @@ TEST_F(StoreScreenTest, TheHostKeepsItsCopiesAndIgnoresStoresNobodyHasOpen) {
     EXPECT_EQ(Game()->GetServerStore(CResRef("TSHOP")), nullptr) << "the last release frees it";
 }
 
-// Two players take the last unit at the same moment: no message answers a
-// purchase, so each keeps what it bought; the other's removal that arrives
-// afterwards finds nothing left and every copy ends with none.
-TEST_F(StoreScreenTest, TheLastUnitBoughtOnTwoMachinesAtOnceEndsWithNoneLeftAndBothBuyersKeepIt) {
+// Two players take the last unit at the same moment: the host, which sold it
+// to its own customer first, finds none left for the other player's
+// purchase and undoes it, the unit taken back from the backpack the other
+// machine's inventory message filled and its price back to the party. A
+// unit that joined a stack the buyer owned is never taken.
+TEST_F(StoreScreenTest, TheLastUnitBoughtOnTwoMachinesAtOnceIsSoldOnce) {
     struct SCase {
         const char* szWhat;
-        BOOL bHost;
+        BOOL bJoinedStack;
     };
-    for (const SCase& c : {SCase{"bought on the host", TRUE}, SCase{"bought on a client", FALSE}}) {
-        CFakeCreature* p = Customer();
-        p->m_remotePlayerID = 1;
+    for (const SCase& c : {SCase{"a unit alone in its slot", FALSE}, SCase{"a unit joined to the buyer's stack", TRUE}}) {
+        SCOPED_TRACE(c.szWhat);
+        CFakeCreature* pHosts = Customer();
+        pHosts->m_remotePlayerID = 1;
+        CFakeCreature* pOthers = Customer();
+        pOthers->m_remotePlayerID = 2;
         AddShop({{{"item", "TBLADE"}, {"units", 1}}});
-        if (c.bHost) OpenSession(1, TRUE);
-        Visit("TSHOP", p);
-        if (!c.bHost) OpenSession(1, FALSE);  // its copy came from the host
-        Screen()->SelectStoreItem(StoreIndex("TBLADE"), TRUE);
+        OpenSession(1, TRUE);
+        m_pApp->cNetwork.SetVisiblePlayer(0, 1, "Hal");
+        m_pApp->cNetwork.SetVisiblePlayer(1, 2, "Ann");
+        Visit("TSHOP", pHosts);
+        CMessageStoreDemand(CResRef("TSHOP")).Run();
+        const LONG nRow = StoreIndex("TBLADE");
+        ASSERT_GE(nRow, 0);
+        CStoreListItem cRow;
+        Screen()->GetStoreItem(nRow, cRow);
+        const DWORD nPrice = cRow.m_nSingleValue;
+        ASSERT_GT(nPrice, 0u);
+        Game()->m_nPartyGold = 10 * nPrice;
+        Screen()->SelectStoreItem(nRow, TRUE);
         Screen()->UpdateStoreCost();
         Screen()->BuyItems();
-        ASSERT_EQ(Backpack(p, "TBLADE"), 1) << c.szWhat;
+        ASSERT_EQ(Backpack(pHosts, "TBLADE"), 1);
         DropMessages();
-        // The other player's purchase of the same unit.
-        CMessageStoreRemoveItem(CResRef("TSHOP"), CResRef("TBLADE"), CItem::FLAG_IDENTIFIED).Run();
-        EXPECT_EQ(Backpack(p, "TBLADE"), 1) << c.szWhat << ": the buyer keeps the item";
-        EXPECT_EQ(Stock("TBLADE"), 0u) << c.szWhat;
-        EXPECT_EQ(StoreIndex("TBLADE"), -1) << c.szWhat << ": no row offers it";
-        if (c.bHost) {
-            CStore* pServer = Game()->GetServerStore(CResRef("TSHOP"));
-            ASSERT_NE(pServer, nullptr);
-            const LONG n = pServer->FindItemIndex(CResRef("TBLADE"));
-            EXPECT_EQ(n == CStore::NOT_FOUND ? 0u : pServer->GetItemStock(n), 0u) << c.szWhat << ": the host's stock";
+        const DWORD nGold = Game()->m_nPartyGold;
+        // The other machine bought the same unit: its member holds it, its
+        // gold went, and its removal comes after.
+        const CItem* pBought = nullptr;
+        for (int i = 0; i < S::BACKPACK_SIZE && pBought == nullptr; i++) {
+            const CItem* pItem = pHosts->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + i];
+            if (pItem != nullptr && pItem->IsNamed("TBLADE")) pBought = pItem;
         }
+        ASSERT_NE(pBought, nullptr);
+        CItem* pTheirs = new CItem(*pBought);
+        if (c.bJoinedStack) pTheirs->m_useCount1 = static_cast<WORD>(pTheirs->m_useCount1 + 1);
+        pOthers->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + 3] = pTheirs;
+        Game()->m_nPartyGold -= nPrice;
+        CMessageStoreRemoveItem cLate(CResRef("TSHOP"), CResRef("TBLADE"), CItem::FLAG_IDENTIFIED);
+        cLate.m_nSenderSlot = 1;
+        cLate.Run();
+        CStore* pServer = Game()->GetServerStore(CResRef("TSHOP"));
+        ASSERT_NE(pServer, nullptr);
+        const LONG n = pServer->FindItemIndex(CResRef("TBLADE"));
+        EXPECT_EQ(n == CStore::NOT_FOUND ? 0u : pServer->GetItemStock(n), 0u) << "the host's stock";
+        // The gold goes back on every machine; the take-back and the text
+        // are the buyer's machine's to run, sent to it.
+        EXPECT_EQ(Posted(31), c.bJoinedStack ? 0u : 1u);
+        EXPECT_EQ(Posted(34) + Posted(70), 0u) << "nothing of the buyer's member runs on the host";
+        RunMessages();
+        EXPECT_EQ(Backpack(pHosts, "TBLADE"), 1) << "the first buyer keeps it";
+        EXPECT_EQ(Game()->m_nPartyGold, c.bJoinedStack ? nGold - nPrice : nGold) << "one unit paid for";
         Screen()->StopStore();
+        CMessageStoreRelease(CResRef("TSHOP")).Run();
         DropMessages();
         m_pApp->cNetwork.m_bSessionOpen = FALSE;
         m_pApp->cNetwork.m_bSessionHosting = FALSE;
-        Game()->RemoveCharacterFromParty(p->GetId(), nullptr);
+        for (CGameSprite* p : {static_cast<CGameSprite*>(pHosts), static_cast<CGameSprite*>(pOthers)}) {
+            Game()->RemoveCharacterFromParty(p->GetId(), nullptr);
+        }
     }
+}
+
+// A message from another machine takes an item from the customer's backpack
+// while the store is shown (the host undoing a purchase of a unit it had
+// sold already): by the screen's next update the party's rows and the
+// identify list are built anew and point at none of it, and a selection of
+// another row survives. A sale, which walks the party's rows while it moves
+// items out of the backpack, is never cut short by the rebuild.
+TEST_F(StoreScreenTest, AnItemTakenFromTheCustomerByAMessageLeavesTheListsAtOnce) {
+    CFakeCreature* p = Customer();
+    Fill(p, 2);
+    delete p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + 1];
+    p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + 1] = Item("TBLADE");
+    AddShop({{{"item", "TDART"}, {"units", 1}}});
+    Visit("TSHOP", p);
+    m_pApp->SelectScreen(Screen());
+    Screen()->UpdateIdentifyItems();
+    ASSERT_EQ(Screen()->GetNumGroupItems(), 2);
+    ASSERT_EQ(Screen()->GetNumIdentifyItems(), 2);
+    Screen()->SelectGroupItem(1, TRUE);
+    const CItem* pTaken = p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT];
+    m_pApp->m_cMessageHandler.AddMessage(
+        new CMessageDestroySlotItem(static_cast<SHORT>(S::FIRST_BACKPACK_SLOT), p->GetId(), p->GetId()), 0);
+    RunMessages();
+    ASSERT_EQ(p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT], nullptr);
+    // The screen's update comes before the next drawing.
+    Screen()->UpdateScreen();
+    ASSERT_EQ(Screen()->GetNumGroupItems(), 1);
+    CStoreListItem c;
+    Screen()->GetGroupItem(0, c);
+    EXPECT_NE(c.m_pItem, pTaken);
+    ASSERT_NE(c.m_pItem, nullptr);
+    EXPECT_TRUE(c.m_pItem->IsNamed("TBLADE"));
+    EXPECT_TRUE(c.m_bSelected) << "the blade's row stays selected";
+    EXPECT_EQ(Screen()->GetNumIdentifyItems(), 1);
+    Screen()->UpdateGroupCost();
+    Screen()->SellItems();
+    EXPECT_EQ(Backpack(p, "TBLADE"), 0) << "the selected blade is sold";
+    EXPECT_EQ(Screen()->GetNumGroupItems(), 0);
+    Screen()->UpdateScreen();
+    EXPECT_EQ(Screen()->GetNumGroupItems(), 0);
+    m_pApp->SelectScreen(CScreenWorld::Get());
+    Screen()->StopStore();
 }
 
 TEST_F(StoreScreenTest, OnAClientStoreMessagesTouchOnlyTheShownStoreAndNoServerCopy) {
@@ -1093,7 +1171,7 @@ TEST_F(StoreScreenTest, TheHostKeepsWhoTradesUntilTheStoreCloses) {
     pCustomer->m_remotePlayerID = 100;
     CMultiplayerSettings* pSettings = Game()->GetMultiplayerSettings();
     pSettings->SetPermission(0, CGamePermission::BUY_SELL, 1, FALSE);
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     ASSERT_TRUE(pWorld->StartStore(Type(m_pOwner), Type(pCustomer), CResRef("TSHOP"), TRUE));
     EXPECT_TRUE(pSettings->m_bStoreLocked);
     EXPECT_EQ(pSettings->m_nStoreOwner, 100u);
@@ -1101,6 +1179,83 @@ TEST_F(StoreScreenTest, TheHostKeepsWhoTradesUntilTheStoreCloses) {
     EXPECT_FALSE(pSettings->m_bStoreLocked);
     EXPECT_EQ(pSettings->m_nStoreOwner, 0u);
     n.m_nServiceProvider = 0;
+}
+
+// Under Restrict Stores everyone goes into the store, so the party must be
+// in one area; a store that does not open leaves the host's record of who
+// trades empty, and a peer's customer the host cannot reach trades as
+// nobody's only where everyone goes in.
+TEST_F(StoreScreenTest, ARestrictedStoreOpensOnlyForAPartyInOneAreaAndTheHostKeepsWhoTrades) {
+    LoadLayout();
+    AddShop({});
+    CFakeCreature* pCustomer = Customer();
+    CFakeCreature* pOther = Customer();
+    CGameArea* pElsewhere = LoadArea("ITEMS");
+    ASSERT_NE(pElsewhere, nullptr);
+    CGameSprite* pGone = new CGameSprite();
+    ASSERT_EQ(Objects().Add(&pGone->m_id, pGone), CGameObjectArray::SUCCESS);
+    CAIObjectType cGone = Type(pGone);
+    ASSERT_EQ(Objects().Delete(pGone->GetId(), CGameObjectArray::THREAD_ASYNCH, nullptr), CGameObjectArray::SUCCESS);
+    delete pGone;
+    CNetwork& n = m_pApp->cNetwork;
+    FakeSessionHostedByHal(n);
+    pCustomer->m_remotePlayerID = pOther->m_remotePlayerID = 100;
+    CMultiplayerSettings* pSettings = Game()->GetMultiplayerSettings();
+    pSettings->SetPermission(0, CGamePermission::BUY_SELL, 1, FALSE);
+    CScreenWorld* pWorld = CScreenWorld::Get();
+    struct SCase {
+        const char* szWhat;
+        BOOL bSplit;
+        BOOL bReachable;
+        BOOL bInitiator;
+        BYTE bRestricted;
+        bool bOpens;
+        LONG nText;  // -1: none
+        BYTE bLocked;
+        DWORD nOwner;
+    };
+    const SCase aCases[] = {
+        {"restricted, the party in two areas", TRUE, TRUE, TRUE, 1, false, 16484, 0, 0},
+        {"restricted, the party together", FALSE, TRUE, TRUE, 1, true, -1, 1, 100},
+        {"unrestricted, the party in two areas", TRUE, TRUE, TRUE, 0, true, -1, 1, 100},
+        {"the initiator's customer cannot be reached", FALSE, FALSE, TRUE, 1, false, 10847, 0, 0},
+        {"a peer's customer out of reach, restricted", FALSE, FALSE, FALSE, 1, false, -1, 1, 0},
+        {"a peer's customer out of reach, unrestricted", FALSE, FALSE, FALSE, 0, false, -1, 0, 55},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        pOther->Leave();
+        pOther->Enter(c.bSplit ? pElsewhere : m_pArea, {140, 140}, FALSE);
+        pSettings->m_bRestrictStore = c.bRestricted;
+        // What an earlier visit left.
+        pSettings->m_bStoreLocked = c.bInitiator ? 1 : 0;
+        pSettings->m_nStoreOwner = 55;
+        DropMessages();
+        const BOOL bOpened =
+            pWorld->StartStore(Type(m_pOwner), c.bReachable ? Type(pCustomer) : cGone, CResRef("TSHOP"), c.bInitiator);
+        if (c.bReachable) {
+            EXPECT_EQ(bOpened != FALSE, c.bOpens);
+        }
+        LONG nText = -1;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            CMessage* pMessage = static_cast<CMessage*>(l.GetNext(pos));
+            if (pMessage->GetMsgSubType() == 17) nText = static_cast<CMessageDisplayTextRef*>(pMessage)->m_nTextRef;
+        }
+        EXPECT_EQ(nText, c.nText);
+        if (c.bInitiator || c.bRestricted) {
+            EXPECT_EQ(pSettings->m_bStoreLocked, c.bLocked);
+            EXPECT_EQ(pSettings->m_nStoreOwner, c.nOwner);
+        } else {
+            EXPECT_EQ(pSettings->m_nStoreOwner, c.nOwner) << "untouched";
+        }
+        if (bOpened) pWorld->StopStore();
+    }
+    DropMessages();
+    pSettings->m_bRestrictStore = 0;
+    n.m_nServiceProvider = 0;
+    n.m_bSessionOpen = FALSE;
+    n.m_bSessionHosting = FALSE;
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ protected:
         FakeSessionHostedByHal(m_pApp->cNetwork);
     }
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
-    CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
+    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     CUIManager* Manager() { return World()->GetManager(); }
     CUIPanel* Panel(DWORD n) { return Manager()->GetPanel(n); }
     CUIControlEdit* Line(DWORD nPanel) { return World()->GetChatInput(nPanel); }

@@ -53,7 +53,7 @@ protected:
         KestraFolderTest::TearDown();
     }
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
-    CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
+    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     CUIPanel* Panel(DWORD n) { return World()->GetManager()->GetPanel(n); }
     CUIControlButtonWorldContainerIcon* Picture() {
         return dynamic_cast<CUIControlButtonWorldContainerIcon*>(Panel(8)->GetControl(50));

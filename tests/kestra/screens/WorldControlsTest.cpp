@@ -17,9 +17,9 @@ class WorldControlsTest : public AreaPassTest {
 protected:
     // A loaded layout of that name with one empty panel.
     CUIPanel* Panel(const char* szLayout, DWORD nPanel, LONG nWidth = 400, LONG nHeight = 100) {
-        CUIManager* pManager = m_pApp->GetScreenWorld()->GetManager();
+        CUIManager* pManager = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->GetManager();
         pManager->m_cResRef = CResRef(szLayout);
-        pManager->m_pScreen = m_pApp->GetScreenWorld();
+        pManager->m_pScreen = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
         pManager->m_bLoaded = TRUE;
         UI_PANEL_INFO r = {};
         r.m_nID = static_cast<LONG>(nPanel);
@@ -51,7 +51,7 @@ TEST_F(WorldControlsTest, TheFactoryBuildsTheWorldScreensButtonsByPanelAndId) {
             delete p;
         }
         EXPECT_EQ(CreateUIControl(pBar, Button(12)), nullptr) << szLayout;
-        m_pApp->GetScreenWorld()->GetManager()->RemovePanel(3);
+        static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->GetManager()->RemovePanel(3);
     }
     struct SCase {
         DWORD nPanel;
@@ -82,7 +82,7 @@ TEST_F(WorldControlsTest, TheFactoryBuildsTheWorldScreensButtonsByPanelAndId) {
             EXPECT_TRUE(bRight) << sWhat << " should be " << s;
         }
         delete p;
-        m_pApp->GetScreenWorld()->GetManager()->RemovePanel(c.nPanel);
+        static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->GetManager()->RemovePanel(c.nPanel);
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(WorldControlsTest, WithoutALeaderTheSelectedCharacterIsTheFirstThisPlayer
     CPassCreature* a = Member({100, 100});
     CPassCreature* b = Member({120, 100});
     CPassCreature* c = Member({140, 100});
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     EXPECT_EQ(pWorld->GetSelectedCharacter(), 0) << "alone, every member is this player's";
     CNetwork& cNet = m_pApp->cNetwork;
     cNet.m_bSessionOpen = TRUE;
@@ -219,7 +219,7 @@ TEST_F(WorldControlsTest, TheClocksDialFollowsTheHourAndGreysWhileTheClockStands
     EXPECT_TRUE(pClock->m_bDialGrey) << "paused: grey at the next update";
     EXPECT_EQ(pClock->m_nGearFrame, 1) << "the gear stands";
     delete pClock;
-    m_pApp->GetScreenWorld()->GetManager()->RemovePanel(27);
+    static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->GetManager()->RemovePanel(27);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ protected:
         KestraFolderTest::TearDown();
     }
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
-    CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
+    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     CUIPanel* Panel(DWORD n) { return World()->GetManager()->GetPanel(n); }
     CUIControlTextDisplay* Display(DWORD nPanel, DWORD nId) {
         return dynamic_cast<CUIControlTextDisplay*>(Panel(nPanel)->GetControl(nId));

@@ -29,7 +29,7 @@ protected:
         m_pApp->SelectScreen(World());
         Game()->m_nInputMode = 1;
     }
-    CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
+    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
     CTalvikScreen* Active() { return m_pApp->GetActiveScreen(); }
     CKestraScreen* ScreenAt(int n) { return Screen(n); }

@@ -102,7 +102,7 @@ TEST_F(WorldMapArrivalTest, AnEncounterSetsThePartyDownInTheMiddleFacingTen) {
     EXPECT_LE(std::abs(m_pKeeper->m_pos.y - pDest->GetHeight() / 2), 64);
     // The encounter is told once; a journey that meets nothing tells none.
     const CString sEncounter = FetchString(CScreenWorldMap::STRREF_ENCOUNTER);
-    const std::deque<CString>& lLines = m_pApp->GetScreenWorld()->m_lTextLines;
+    const std::deque<CString>& lLines = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_lTextLines;
     auto told = [&]() { return std::count(lLines.begin(), lLines.end(), sEncounter); };
     EXPECT_EQ(told(), 1);
     ASSERT_TRUE(Screen()->TravelToArea(Journey("AR0700", 8, 0)));
@@ -154,6 +154,42 @@ TEST_F(WorldMapArrivalTest, ASideThatIsNoneOrAnAreaThatDoesNotLoadMovesNobody) {
     }
 }
 
+// The view follows the party: into the destination, and onto a member that
+// was there already and is set down elsewhere in it.
+TEST_F(WorldMapArrivalTest, TheViewIsCentredOnTheMemberSetDownWhereverItCameFrom) {
+    struct SCase {
+        const char* szWhat;
+        SHORT nSide;
+    };
+    const SCase aCases[] = {{"from the area left", 8}, {"already in the destination", 0}};
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CGameArea* pDest = Game()->GetArea(CResRef("AR0700"));
+        if (pDest != nullptr) pDest->m_cVantorel.SetViewPosition(0, 0, TRUE);
+        ASSERT_TRUE(Screen()->TravelToArea(Journey("AR0700", c.nSide, 0)));
+        pDest = Game()->GetArea(CResRef("AR0700"));
+        ASSERT_NE(pDest, nullptr);
+        ASSERT_EQ(m_pKeeper->m_pArea, pDest);
+        EXPECT_EQ(Game()->GetVisibleArea(), pDest);
+        EXPECT_EQ(Screen()->m_idLeader, m_pKeeper->GetId());
+        const RECT& rView = pDest->m_cVantorel.m_rViewport;
+        LONG x = 0;
+        LONG y = 0;
+        pDest->m_cVantorel.GetViewPosition(x, y);
+        // The view stops at the area's edges.
+        const LONG nWantX = m_pKeeper->m_pos.x - (rView.right - rView.left) / 2;
+        const LONG nWantY = m_pKeeper->m_pos.y - (rView.bottom - rView.top) / 2;
+        LONG nAt = x;
+        LONG nWant = nWantX;
+        if (std::abs(nWantY) > std::abs(nWantX)) {
+            nAt = y;
+            nWant = nWantY;
+        }
+        EXPECT_NE(x == 0 && y == 0, true) << "the view moved from the corner";
+        EXPECT_LE(std::abs(nAt - nWant), std::abs(nWant)) << "toward the member";
+    }
+}
+
 TEST_F(WorldMapArrivalTest, AnEntranceTheAreaLacksArrivesByTheSide) {
     CWorldMapJourney j = Journey("AR0700", 0, 0);
     j.m_sEntryPoint = "NoSuchEntrance";
@@ -188,6 +224,7 @@ TEST_F(WorldMapArrivalTest, AMemberTheRegistryRefusesIsSkippedAndTheOthersArrive
     CGameArea* pDest = Game()->GetArea(CResRef("AR0700"));
     ASSERT_NE(pDest, nullptr);
     EXPECT_EQ(m_pKeeper->m_pArea, pDest);
+    EXPECT_EQ(Screen()->m_idLeader, nKeeper) << "the first member the registry gives leads";
     EXPECT_EQ(Game()->m_worldTime.m_gameTime, nBefore + 9000) << "the journey's time still passes";
     // The slots are the party's, not the journey's to mend.
     Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = nKeeper;

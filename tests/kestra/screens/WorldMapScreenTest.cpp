@@ -9,7 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "../game/SampleGameTestSupport.h"
+#include "FakeSession.h"
+#include "WinSound.h"
 #include "WorldMapWriter.h"
+#include "areas/Weather.h"
+#include "screens/VntScreenWorld.h"
 #include "screens/VntScreenWorldMap.h"
 #include "screens/controls/PartyControls.h"
 #include "screens/controls/WorldMapControls.h"
@@ -252,6 +256,90 @@ TEST_F(WorldMapScreenTest, AJourneyIsAutoSavedOnlyFromAnAreaThatMayBeSaved) {
         ASSERT_NE(Game()->GetVisibleArea(), nullptr);
         EXPECT_TRUE(Game()->GetVisibleArea()->m_resRef.IsEqualText(c.szTo)) << "the journey is made";
     }
+}
+
+// Choosing a journey silences the area left: its rain and the sounds of
+// areas stop on the machine that chose, also on a client that waits for the
+// host; once arrived the area reached is heard.
+TEST_F(WorldMapScreenTest, AJourneyStopsTheRainAndSoundsOfTheAreaLeft) {
+    CSoundMixer& cMixer = m_pApp->cSoundMixer;
+    DirectSoundUseDevicesWithoutOutput(TRUE);
+    cMixer.Init(nullptr, 12, m_pApp->GetSoundChannelCount());
+    ASSERT_TRUE(cMixer.IsInitialized());
+    CWorldMap& cMap = Game()->m_cWorldMap;
+    for (DWORD n = 0; n < cMap.GetMap(0)->m_nLinks; n++) cMap.GetLink(0, n)->m_nEncounterChance = 0;
+    CWeather* pWeather = m_pApp->GetScreenWorld()->m_pWeather;
+    ASSERT_NE(pWeather, nullptr);
+    // The area reached has no weather of its own: the rain of the area
+    // left must not follow the party there.
+    CGameArea* pDry = Game()->LoadArea(CResRef("AR0700"), 255, 0, 0);
+    ASSERT_NE(pDry, nullptr);
+    pDry->m_header.m_areaType &= static_cast<WORD>(~CVantorel::AREA_TYPE_WEATHER);
+    struct SCase {
+        const char* szWhat;
+        bool bClient;
+    };
+    const SCase aCases[] = {{"a single player arrives", false}, {"a client waits for the host", true}};
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        if (c.bClient) FakeSessionJoinedByAnn(m_pApp->cNetwork);
+        CGameArea* pFrom = Game()->GetVisibleArea();
+        ASSERT_NE(pFrom, nullptr);
+        ASSERT_TRUE(pFrom->m_resRef.IsEqualText("AR0100"));
+        pFrom->m_header.m_areaType |= CVantorel::AREA_TYPE_WEATHER;
+        pWeather->m_nWeatherType = CWeather::TYPE_RAIN;
+        pWeather->m_nPhase = 12;
+        pWeather->SetRainSound(12, 1000);
+        cMixer.SetCurrentArea(pFrom);
+        ASSERT_TRUE(pWeather->m_sndRain.IsPlaying());
+        Open(CScreenWorldMap::MODE_TRAVEL, TRUE);
+        Screen()->ScrollTo({0, 0});
+        const POINT pt = InMap(420, 200);
+        Screen()->OnMapLButtonDown(pt);
+        Screen()->OnMapLButtonUp(pt);
+        EXPECT_FALSE(pWeather->m_sndRain.IsPlaying());
+        if (c.bClient) {
+            EXPECT_TRUE(Screen()->m_bRequestSent);
+            EXPECT_EQ(cMixer.GetCurrentArea(), nullptr);
+            EXPECT_EQ(Game()->GetVisibleArea(), pFrom) << "the party stays until the host answers";
+        } else {
+            ASSERT_EQ(Game()->GetVisibleArea(), pDry);
+            EXPECT_EQ(cMixer.GetCurrentArea(), Game()->GetVisibleArea());
+            // Back for the next case.
+            CWorldMapJourney cBack;
+            cBack.m_cDestination = CResRef("AR0100");
+            cBack.m_nArrivalSide = 8;
+            ASSERT_TRUE(Screen()->TravelToArea(cBack));
+        }
+    }
+    Screen()->m_bRequestSent = FALSE;
+    pWeather->SetRainSound(0, 0);
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    cMixer.ShutDown();
+    DirectSoundUseDevicesWithoutOutput(FALSE);
+}
+
+// The protagonist travels: one the registry no longer holds makes no
+// journey and the map stays open.
+TEST_F(WorldMapScreenTest, AProtagonistTheRegistryNoLongerHoldsMakesNoJourney) {
+    CGameSprite* pGone = new CGameSprite();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&pGone->m_id, pGone), CGameObjectArray::SUCCESS);
+    const LONG nGone = pGone->GetId();
+    ASSERT_EQ(Game()->m_cObjectArray.Delete(nGone, CGameObjectArray::THREAD_ASYNCH, nullptr),
+              CGameObjectArray::SUCCESS);
+    delete pGone;
+    const LONG nKeeper = Game()->m_aCharacters[0];
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = nGone;
+    Open(CScreenWorldMap::MODE_TRAVEL, TRUE);
+    Screen()->ScrollTo({0, 0});
+    const DWORD nBefore = Game()->m_worldTime.m_gameTime;
+    const POINT pt = InMap(420, 200);
+    Screen()->OnMapLButtonDown(pt);
+    Screen()->OnMapLButtonUp(pt);
+    EXPECT_TRUE(Screen()->m_cLastJourney.m_cDestination.IsEmpty());
+    EXPECT_EQ(Game()->m_worldTime.m_gameTime, nBefore);
+    EXPECT_FALSE(Screen()->m_aAreaRects.empty()) << "the map stays open";
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = nKeeper;
 }
 
 TEST_F(WorldMapScreenTest, APressWhileWatchingPicksNothing) {

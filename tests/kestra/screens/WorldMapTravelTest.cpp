@@ -8,6 +8,8 @@
 #include "KestraAppFixture.h"
 #include "WinRandom.h"
 #include "WorldMapWriter.h"
+#include "creatures/GameSprite.h"
+#include "game/VntGame.h"
 #include "screens/VntScreenWorldMap.h"
 #include "worldmap/WorldMap.h"
 
@@ -30,6 +32,10 @@ protected:
     void SetUp() override {
         KestraAppTest::SetUp();
         ServeFrames();
+        // The protagonist who travels.
+        CGameSprite* pMember = new CGameSprite();
+        ASSERT_EQ(Game()->m_cObjectArray.Add(&pMember->m_id, pMember), CGameObjectArray::SUCCESS);
+        ASSERT_TRUE(Game()->AddCharacterToParty(pMember->GetId(), -1));
     }
     // A chain A -2- B -1- C -3- D, each link both ways.
     void UseMap(const json& aAreas) {

@@ -11,7 +11,7 @@
 #include "KestraTalvik.h"
 #include "areas/Vantorel.h"
 #include "messages/KestraMessage.h"
-#include "movies/KestraProjector.h"
+#include "screens/KestraProjector.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
@@ -24,7 +24,7 @@ protected:
         Session(FALSE, FALSE, 0);
         SampleGameTest::TearDown();
     }
-    CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
+    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     CTalvikScreen* Projector() { return m_pApp->GetScreen(KESTRA_SCREEN_PROJECTOR); }
     void Session(BOOL bOpen, BOOL bHosting, int nProvider) {
         CNetwork& n = m_pApp->cNetwork;

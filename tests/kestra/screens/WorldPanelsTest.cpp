@@ -68,7 +68,7 @@ protected:
     // Between the sample data's build and the program's start.
     virtual void BeforeStart() {}
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
-    CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
+    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     CUIPanel* Panel(DWORD n) { return World()->GetManager()->GetPanel(n); }
     template <class T>
     T* Control(DWORD nPanel, DWORD nControl) {
@@ -504,7 +504,7 @@ TEST_F(WorldPanelsTest, TheDebugKeyMOpensTheLineForADumpTitleThatRunsNoCommand) 
 class WorldGameOverSampleTest : public SampleGameTest {};
 
 TEST_F(WorldGameOverSampleTest, ThePartysDeathEndsAtTheGameOverPanel) {
-    CScreenWorld* pWorld = m_pApp->GetScreenWorld();
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
     ASSERT_NE(pArea, nullptr);
     CGameSprite* pMember = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,

@@ -1,13 +1,17 @@
 // Quick save and quick load from the world screen's keys on the sample game:
 // the save is made under its own name and said so, a failed save keeps the
 // game's save name and says why, a damaged quick save never costs the
-// running game, and a session never quick-loads.
+// running game, a session never quick-loads, and the area map's notes come
+// back hidden with the map's toggle in step.
 #include <string>
 
 #include "../game/SampleGameTestSupport.h"
 #include "messages/MultiplayerSettings.h"
 #include "screens/VntScreen.h"
+#include "screens/VntScreenMap.h"
 #include "screens/VntScreenWorld.h"
+#include "screens/controls/MapControls.h"
+#include "ui/UIPanel.h"
 
 namespace {
 
@@ -29,7 +33,7 @@ protected:
         // session (no session runs here).
         Game()->m_cMultiplayerSettings.m_sPartyArea = "AR0100";
     }
-    CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
+    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     std::string LastLine() {
         const auto& l = World()->m_lTextLines;
         return l.empty() ? std::string() : std::string(static_cast<LPCSTR>(l.back()));
@@ -94,6 +98,33 @@ TEST_F(WorldQuickSaveTest, ASessionOrAMissingQuickSaveLoadsNothing) {
     m_pApp->cNetwork.m_nServiceProvider = nProvider;
     EXPECT_EQ(Game()->m_nPartyGold, 999u);
     EXPECT_EQ(Game()->m_nCharacters, 1);
+}
+
+// The notes were hidden when the game was saved and shown again after: the
+// load hides them as the player's click on the map's toggle does, so the
+// toggle's button and the map show what the game's flag says.
+TEST_F(WorldQuickSaveTest, NotesHiddenInTheSaveAreHiddenAfterTheLoadWithTheMapsToggleInStep) {
+    CScreenMap* pMap = static_cast<CScreenMap*>(m_pApp->GetScreen(KESTRA_SCREEN_MAP));
+    // A game's start builds the map's layout anew.
+    auto Toggle = [pMap]() {
+        CUIPanel* pPanel = pMap->GetManager()->GetPanel(CSCREENMAP_PANEL_MAP);
+        return pPanel != nullptr ? dynamic_cast<CUIControlButtonMapNotesToggle*>(pPanel->GetControl(3)) : nullptr;
+    };
+    pMap->LoadInterface();
+    ASSERT_NE(Toggle(), nullptr);
+    ASSERT_EQ(Game()->m_bGameFlag2, 1);
+    Toggle()->OnLButtonClick(0, 0);
+    ASSERT_EQ(Game()->m_bGameFlag2, 0);
+    World()->QuickSave();
+    Toggle()->OnLButtonClick(0, 0);
+    ASSERT_EQ(Game()->m_bGameFlag2, 1);
+    World()->QuickLoad();
+    ASSERT_EQ(Game()->m_nCharacters, 1) << "the quick save loaded";
+    EXPECT_EQ(Game()->m_bGameFlag2, 0);
+    ASSERT_NE(Toggle(), nullptr);
+    EXPECT_FALSE(Toggle()->m_bSelected);
+    ASSERT_NE(pMap->GetMapControl(), nullptr);
+    EXPECT_EQ(pMap->GetMapControl()->m_bShowNotes, 0);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ protected:
         AreaPassTest::SetUp();
         Game()->m_bGameLoaded = TRUE;
     }
-    CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
+    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
 };
 
 TEST_F(WorldScreenAreasTest, TheTickRunsEachLoadedAreaAfterATimeSkip) {

@@ -46,7 +46,7 @@ protected:
         KestraFolderTest::TearDown();
     }
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
-    CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
+    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     CUIPanel* Panel(DWORD n) { return World()->GetManager()->GetPanel(n); }
     CUIControlBase* Control(DWORD nPanel, DWORD nId) { return Panel(nPanel)->GetControl(nId); }
 
@@ -353,6 +353,48 @@ TEST_F(WorldPortraitPickTest, AClickOnAPortraitSelectsItsMemberAloneWithItsClass
         EXPECT_EQ(Panel(3)->m_nRenderCount != 0, nBottom == -1) << nBottom;
     }
     World()->ClearBottomPanelId();
+    pManager->m_bActive = bWasActive;
+    for (CGameSprite* p : m_aMembers) p->Unselect();
+    pGame->m_gameAreas[0] = nullptr;
+}
+
+// A double click on a portrait, as the UI manager gets it from the window
+// (down, up, double click, up), centres the view on that member in an area
+// larger than the view; a member near the area's edge brings the view to
+// that edge.
+TEST_F(WorldPortraitPickTest, ADoubleClickOnAPortraitCentresTheViewOnItsMember) {
+    CVntGame* pGame = Game();
+    CUIManager* pManager = World()->GetManager();
+    pGame->m_gameAreas[0] = m_pArea;
+    pGame->m_visibleArea = 0;
+    CVantorel& cView = m_pArea->m_cVantorel;
+    cView.m_nAreaWidth = 1536;
+    cView.m_nAreaHeight = 1152;
+    cView.m_rViewport = {0, 0, 640, 400};
+    for (int i = 0; i < 2; i++) World()->EnableControl(26, static_cast<DWORD>(i), TRUE);
+    m_aMembers[0]->m_pos = {1000, 800};
+    m_aMembers[1]->m_pos = {1500, 100};
+    const BOOL bWasActive = pManager->m_bActive;
+    pManager->m_bActive = TRUE;
+    const struct {
+        DWORD nPortrait;
+        POINT ptView;
+    } aCases[] = {{0, {680, 600}}, {1, {896, 0}}};
+    for (const auto& c : aCases) {
+        cView.SetViewPosition(0, 0, TRUE);
+        PointAt(c.nPortrait);
+        const POINT pt = m_pApp->m_ptMouse;
+        pManager->OnLButtonDown(pt.x, pt.y);
+        pManager->OnLButtonUp(pt.x, pt.y);
+        pManager->OnLButtonDblClk(pt.x, pt.y);
+        pManager->OnLButtonUp(pt.x, pt.y);
+        LONG x = -1;
+        LONG y = -1;
+        cView.GetViewPosition(x, y);
+        EXPECT_EQ(x, c.ptView.x) << c.nPortrait;
+        EXPECT_EQ(y, c.ptView.y) << c.nPortrait;
+        EXPECT_EQ(pGame->m_group.GetLeader(), m_aMembers[c.nPortrait]->GetId()) << c.nPortrait;
+    }
     pManager->m_bActive = bWasActive;
     for (CGameSprite* p : m_aMembers) p->Unselect();
     pGame->m_gameAreas[0] = nullptr;

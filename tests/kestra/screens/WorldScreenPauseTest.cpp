@@ -25,7 +25,7 @@ protected:
         Net().m_bSessionOpen = FALSE;
         MessagesTest::TearDown();
     }
-    CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
+    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     BOOL Paused() { return World()->m_bPaused; }
     BOOL ClockRuns() { return Game()->m_worldTime.m_active; }
 };

@@ -21,7 +21,7 @@ protected:
         Net().m_bSessionOpen = FALSE;
         AreaPassTest::TearDown();
     }
-    CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
+    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     BOOL OtherLoaded() { return Game()->m_gameAreas[m_nOtherSlot] != nullptr; }
     CNetwork& Net() { return m_pApp->cNetwork; }
     CKestraMessage& Layer() { return m_pApp->m_cKestraMessage; }

@@ -20,7 +20,7 @@ protected:
         Game()->m_nInputMode = 1;
         for (BYTE& n : Game()->m_aKeymap) n = 0;
     }
-    CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
+    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     std::vector<LONG> Selected() {
         std::vector<LONG> a;
         Group().GetMemberIds(a);

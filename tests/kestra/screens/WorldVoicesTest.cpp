@@ -29,7 +29,7 @@ protected:
         Game()->m_bGameLoaded = FALSE;
         MessagesTest::TearDown();
     }
-    CScreenWorld* World() { return m_pApp->GetScreenWorld(); }
+    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     // The subtypes of the messages posted since the last call.
     std::vector<int> Posted() {
         std::vector<int> a;

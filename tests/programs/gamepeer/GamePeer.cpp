@@ -55,6 +55,14 @@
 //   hand <id> <player>      host: the player controls the creature from now
 //                           on, known there by the same id, as after a
 //                           control change
+//   items <id>              the creature's inventory: "items <id>", then
+//                           " <slot>:<resource>" for each slot holding an item
+//   actions <id>            the scripted object's queue: "actions <id> <queued>
+//                           interrupt <0|1>", whether its running action is
+//                           to end
+//   door <area> <name>      host: the area is loaded and its door of that
+//                           name reported: "door <area> <name> <id> open
+//                           <0|1>"
 //   leave | quit
 // Reports (also): gold <n> whenever the party gold changes,
 // Reports: matchmaking <0|1> after hosting, player <name> joined|left, ready, chat <line>, restrict <n>,
@@ -76,8 +84,10 @@
 #include "WinSync.h"
 #include "WinThread.h"
 #include "WinWindow.h"
+#include "areas/AreaListSlots.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "creatures/Item.h"
 #include "game/VntGame.h"
 #include "lib/CommandLines.h"
 #include "messages/KestraMessage.h"
@@ -85,6 +95,8 @@
 #include "messages/MessageParty.h"
 #include "messages/SessionJoiners.h"
 #include "net/TkNetwork.h"
+#include "objects/GameAIBase.h"
+#include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
 #include "screens/VntScreenConnection.h"
@@ -236,12 +248,12 @@ public:
             s.SetPlayerReady(net.GetLocalPlayerID(), 1, TRUE);
         } else if (sCommand == "game") {
             pGame->m_bGameLoaded = TRUE;
-            m_app.SwitchToScreen(m_app.GetScreenWorld());
+            m_app.SwitchToScreen(static_cast<CScreenWorld*>(m_app.GetScreenWorld()));
         } else if (sCommand == "formed") {
             // What the party screen does once the characters are shared out.
             if (CKestraMessage::GetSessionHosting()) s.SetCharacterArbitration(0);
             static_cast<CScreenMultiPlayer*>(m_app.GetScreen(KESTRA_SCREEN_MULTIPLAYER))->m_bArbitrationMode = 0;
-            m_app.SwitchToScreen(m_app.GetScreenWorld());
+            m_app.SwitchToScreen(static_cast<CScreenWorld*>(m_app.GetScreenWorld()));
         } else if (sCommand == "chat") {
             std::string sText;
             std::getline(in, sText);
@@ -279,7 +291,7 @@ public:
                 layer.SendEndGameRequest();
             } else {
                 g_bAlternateEnding = 1;
-                m_app.GetScreenWorld()->EndGame(0);
+                static_cast<CScreenWorld*>(m_app.GetScreenWorld())->EndGame(0);
             }
         } else if (sCommand == "forge") {
             std::string sPair, sByte;
@@ -396,6 +408,52 @@ public:
                     std::to_string(pSprite->m_derivedStats.m_nMaxHitPoints));
                 pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
             }
+        } else if (sCommand == "items" || sCommand == "actions") {
+            in >> a;
+            const LONG nId = atol(a.c_str());
+            CGameObject* pObject = nullptr;
+            if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                CGameObjectArray::SUCCESS) {
+                Say(sCommand + " " + a + " gone");
+            } else {
+                std::string sText = sCommand + " " + a;
+                if (sCommand == "actions" && (pObject->GetObjectType() & CGameObject::TYPE_AIBASE) != 0) {
+                    const CGameAIBase* pBase = static_cast<CGameAIBase*>(pObject);
+                    sText += " " + std::to_string(pBase->m_actionQueue.GetCount()) + " interrupt " +
+                             std::to_string(pBase->m_bInterruptPending != 0);
+                } else if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+                    const CGameSpriteEquipment& cEquipment = static_cast<CGameSprite*>(pObject)->m_equipment;
+                    for (int i = 0; i < CGameSpriteEquipment::NUM_SLOTS; i++) {
+                        if (cEquipment.m_items[i] == nullptr) continue;
+                        sText += " " + std::to_string(i) + ":" +
+                                 std::string(cEquipment.m_items[i]->GetResRef().GetResRefString());
+                    }
+                }
+                Say(sText);
+                pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+            }
+        } else if (sCommand == "door") {
+            in >> a >> b;
+            CGameArea* pArea = pGame->LoadArea(CResRef(a.c_str()), 0, 0, 0);
+            std::string sText = "door failed";
+            for (CPtrList* pList : {pArea != nullptr ? &pArea->m_lVertSort[CGameObject::LIST_FRONT] : nullptr,
+                                    pArea != nullptr ? &pArea->m_lVertSortAdd[CGameObject::LIST_FRONT] : nullptr}) {
+                for (POSITION pos = pList != nullptr ? pList->GetHeadPosition() : nullptr; pos != nullptr;) {
+                    const LONG nId = SlotToId(pList->GetNext(pos));
+                    CGameObject* pObject = nullptr;
+                    if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                        CGameObjectArray::SUCCESS) {
+                        continue;
+                    }
+                    if (pObject->GetObjectType() == CGameObject::TYPE_DOOR &&
+                        static_cast<CGameDoor*>(pObject)->GetName() == CString(b.c_str())) {
+                        sText = "door " + a + " " + b + " " + std::to_string(nId) + " open " +
+                                std::to_string(static_cast<CGameDoor*>(pObject)->IsOpen() != 0);
+                    }
+                    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+                }
+            }
+            Say(sText);
         } else if (sCommand == "leave") {
             net.CloseSession(TRUE);
         }

@@ -13,6 +13,7 @@
 
 #include "AfxColl.h"
 #include "AfxFile.h"
+#include "screens/KestraProjectorDoor.h"
 #include "screens/VntScreen.h"
 #include "video/TkVidFont.h"
 
@@ -30,15 +31,12 @@ struct SMovieFileSource {
 // always ends it. Cleared when the movie ends.
 extern std::atomic<BOOL> g_bMovieFromList;
 
-class CKestraProjector : public CKestraScreen {
+class CKestraProjector : public CKestraScreen, public CKestraProjectorDoor {
 public:
     CKestraProjector();
     ~CKestraProjector() override;
 
-    // Empties the queue and plays the movie. Names are resource names (at
-    // most 8 characters of letters, digits, '_', '-' and '#'); any other
-    // name, from data or a script, is refused with a log line.
-    void PlayMovie(const CString& sName);
+    void PlayMovie(const CString& sName) override;
     void QueueMovie(const CString& sName);
     // Opens the movie (override folder first, else its archive, asking for
     // its disc when bPrompt), sets its subtitles and flags and activates the
@@ -91,7 +89,6 @@ public:
     std::atomic<BYTE> m_bDone;
     BYTE m_bHiColor;
     BYTE m_bOverrideFile;
-    CVidFont m_font;
 
 private:
     void OnActivated3d();

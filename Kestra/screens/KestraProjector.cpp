@@ -1,4 +1,4 @@
-#include "movies/KestraProjector.h"
+#include "screens/KestraProjector.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -68,7 +68,7 @@ private:
 
 BOOL SameName(const CString& sName, const char* szSpecial) { return sName.CompareNoCase(szSpecial) == 0; }
 
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
+CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
 
 // A network game hosted here over a service provider.
 BOOL HostingNetworkGame() {

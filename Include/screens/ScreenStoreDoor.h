@@ -1,0 +1,40 @@
+// What the game's subsystems below the screens may use of the store screen:
+// the store and bag it shows, its customer, the refresh of its lists after
+// a peer's trade, and the end of a visit, under the screen's own names.
+// CScreenStore (Kestra/screens/VntScreenStore.h) derives from it; the
+// subsystems reach it as CKestraTalvik::GetScreen(KESTRA_SCREEN_STORE) cast
+// to this class.
+#pragma once
+
+#include "WinTypes.h"
+#include "res/TkResRef.h"
+
+class CStore;
+class CVntGame;
+
+class CScreenStoreDoor {
+public:
+    virtual ~CScreenStoreDoor() = default;
+
+    // Ends the visit the way the world screen does (its clock and the
+    // session's store lock too), back on the world screen when this screen
+    // is the one shown; nothing without a store.
+    virtual void LeaveToWorld() = 0;
+    // Tells every machine that each party member leaves any store it is in,
+    // its player back on the world screen (a rest, a dialog).
+    static void PostPartyLeaves(CVntGame* pGame);
+    virtual void UpdateMainPanel() = 0;
+    CStore* GetBag() const { return m_pBag; }
+    CStore* GetStore() const { return m_pStore; }
+    virtual LONG GetCustomerId() const = 0;
+    // The lists and totals of the party's side and of the store's.
+    virtual void UpdateGroupItems() = 0;
+    virtual void UpdateStoreItems() = 0;
+    virtual void UpdateGroupCost() = 0;
+    virtual void UpdateStoreCost() = 0;
+
+    CStore* m_pStore = nullptr;
+    CStore* m_pBag = nullptr;
+    CResRef m_cResStore;
+    CResRef m_cResBag;
+};

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# A creature turned to stone in play takes the stone colours at once. In the
+# sample area AR0100 the area demo's K brings Brannoc (the sample creature at
+# 340,440, drawn in colour ranges) a petrification as a spell's feature does;
+# the game turns it into the stone death, and the first frames drawn after
+# he falls still as a statue show his body in the stone colour (palette row
+# 72 of MPALETTE, a purple of equal red and blue over little green) where
+# before it showed little of it. The wolf is kept from the party (its
+# scripts are taken away), so that nobody moves.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+# stone_pixels FILE: how many pixels of Brannoc's figure in the 24-bit
+# screenshot FILE are of the stone colour at any of its shades and lights:
+# red and blue within 24 of each other, at least 40, and green under half
+# of them.
+stone_pixels() {
+  local file="$1" width height offset
+  offset=$(od -An -tu4 -j 10 -N 4 "$file" | tr -d ' ')
+  width=$(od -An -tu4 -j 18 -N 4 "$file" | tr -d ' ')
+  height=$(od -An -td4 -j 22 -N 4 "$file" | tr -d ' ')
+  tail -c +$((offset + 1)) "$file" | od -An -v -tu1 -w$(((width * 3 + 3) / 4 * 4)) |
+    awk -v x="$FIGURE_X" -v y="$FIGURE_Y" -v w="$FIGURE_W" -v h="$FIGURE_H" \
+      -v rows="${height#-}" -v up=$((height > 0)) '
+      { row = up ? rows - NR : NR - 1
+        if (row < y || row >= y + h) next
+        for (i = 0; i < w; i++) {
+          at = 3 * (x + i) + 1
+          b = $at; g = $(at + 1); r = $(at + 2)
+          if (r >= 40 && b >= 40 && r - b <= 24 && b - r <= 24 && 2 * g < r && 2 * g < b) n++
+        }
+      }
+      END { print n + 0 }'
+}
+
+# Brannoc's figure round his feet at 340,440 (the view starts at the area's
+# corner, so area and frame points agree).
+FIGURE_X=316
+FIGURE_Y=380
+FIGURE_W=48
+FIGURE_H=70
+
+if [ "${1:-}" = "--inner" ]; then
+  demo="$2"
+  xclick="$4"
+  cd "$3"
+  game_start "$demo" demo.out demo.err AR0100
+  game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
+  game_wait_log "Area demo: party " demo.err "no party was formed"
+  # A creature is drawn once the party has seen it, a few ticks after the
+  # party forms: frames are written until one shows Brannoc, standing in
+  # his own colours, where the floor of his tile would be (the floor 62
+  # pixels to his right, in the same tile and light, is bare).
+  drawn=0
+  for n in $(seq 0 19); do
+    before=$(printf 'ScrnShot/qvorl%03d.bmp' "$n")
+    demo_shot "$before"
+    if [ "$(bmp_differing "$before" 328 400 24 36 390 400 20)" -ge 160 ]; then drawn=1; break; fi
+    sleep 0.5
+  done
+  [ "$drawn" = 1 ] || { echo "Brannoc was not drawn at 340,440 in $before"; cat demo.err; exit 1; }
+  stone_before=$(stone_pixels "$before")
+  # The floor taken as bare is bare: it differs from floor beside it nowhere.
+  [ "$(bmp_differing "$before" 390 400 24 36 394 400 20)" -lt 16 ] ||
+    { echo "the floor beside Brannoc is not bare in $before"; exit 1; }
+
+  demo_key K "Area demo: Brannoc turns to stone" 1 "K did not turn Brannoc to stone"
+  game_wait_log "Area demo: Brannoc dies at" demo.err "the petrification did not make Brannoc a statue"
+  # The first frames drawn once he is a statue.
+  game_wait_frame "Area demo: Brannoc dies at" demo.err
+  stoned=0
+  first=$(find ScrnShot -name 'qvorl*.bmp' | wc -l)
+  for n in 0 1 2; do
+    after=$(printf 'ScrnShot/qvorl%03d.bmp' $((first + n)))
+    demo_shot "$after"
+    stone_after=$(stone_pixels "$after")
+    if [ "$stone_after" -ge $((stone_before + 150)) ]; then stoned=1; break; fi
+  done
+  # QV_TEST_SHOT names a folder for the pictures, for a developer who runs
+  # the test by hand.
+  [ -z "${QV_TEST_SHOT:-}" ] || { mkdir -p "$QV_TEST_SHOT" && cp ScrnShot/*.bmp "$QV_TEST_SHOT/"; }
+  if [ "$stoned" != 1 ]; then
+    echo "Brannoc as a statue shows $stone_after pixels of the stone colour in $after, $stone_before before"
+    cat demo.err
+    exit 1
+  fi
+  game_stop demo.err
+  echo "area stone ok ($stone_before stone pixels before, $stone_after after)"
+  exit 0
+fi
+
+quiet_wolf() {
+  sed -i 's/"scripts": \["WOLFDEN", "QWOLFATK", /"scripts": ["", "", /' "$1/areas/AR0100.json"
+  ! grep -q 'QWOLFATK' "$1/areas/AR0100.json" || { echo "the wolf keeps its scripts"; exit 1; }
+}
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800' quiet_wolf
+game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"

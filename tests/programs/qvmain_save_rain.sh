@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Rain is kept over a save and a load. In this test's copy of the sample
+# data AR0100 is open to the weather but never starts rain by itself, and
+# the wolf's second script, in place of its hunt, brings rain once through
+# the script action SetWeather(1). A new single-player game starts there;
+# the rain darkens the area and grows until drops fall; a quick save (Q)
+# keeps the game and the program ends. A second start of the program loads
+# the quick save from the connection screen's Load Game, and once Done on
+# the party screen brings the world screen back, rain falls in AR0100 again
+# as strong as it was, the storm going on rather than starting anew. Each
+# run of the program ends cleanly on a terminate request.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+# The layouts of 640 x 480 sit at 80, 60 in the window of 800 x 600.
+LOAD_GAME=(400 328)
+FIRST_LOAD=(545 133)
+PARTY_DONE=(634 375)
+
+# rain_ready DATA: the copy of the sample data where only the wolf's script
+# brings rain: AR0100's weather bit is set and its chance of rain is none;
+# no rest encounter comes while the storm grows.
+rain_ready() {
+  sed -i -e 's/^  "areaType": 33,/  "areaType": 37,/' -e 's/^  "rain": 10, "snow": 0,/  "rain": 0, "snow": 0,/' \
+    -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
+    "$1/areas/AR0100.json"
+  grep -q '^  "areaType": 37,' "$1/areas/AR0100.json" || { echo "AR0100 is not open to the weather"; exit 1; }
+  grep -q '^  "rain": 0, "snow": 0,' "$1/areas/AR0100.json" || { echo "AR0100 still starts rain itself"; exit 1; }
+  grep -q '"scripts": \["WOLFDEN", "QWOLFATK",' "$1/areas/AR0100.json" || { echo "the wolf has no second script"; exit 1; }
+  cat > "$1/scripts/QWOLFATK.src" <<'SCRIPT'
+// The wolf brings rain, once in the game.
+IF
+    VariableEquals("RainBrought","GLOBAL",0)
+THEN
+    RESPONSE #100
+        SetVariable("RainBrought","GLOBAL",1)
+        SetWeather(1)
+END
+SCRIPT
+}
+
+# strength LINE: the strength a weather line tells.
+strength() { sed -n 's/.* at strength \([0-9]*\),.*/\1/p' <<< "$1"; }
+# drops LINE: the number of drops a weather line tells falling.
+drops() { sed -n 's/.*, \([0-9]*\) drops falling$/\1/p' <<< "$1"; }
+
+if [ "${1:-}" = "--inner" ]; then
+  game_inner "$@"
+  game_new_party
+  game_wait_drawn AR0100
+  game_wait_log "Weather: rain starts in AR0100" game.err "the wolf brought no rain"
+  # The sky darkens first; at strength 8 the drops fall thick.
+  game_wait_log "Weather: rain in AR0100 at strength 8, rising" game.err "the rain did not grow"
+  game_shot_after "Weather: rain in AR0100 at strength 8" raining.png
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until grep -q "Quick save: saved" game.err; do
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the quick save did not happen"; cat game.err; exit 1; }
+    "$xclick" Quorvel --keys q || true
+    log_within "Quick save: saved" 1 10 || true
+  done
+  [ -f mpsave/000000001-Quick-Save/QUORVEL.GAM ] || { echo "no quick save on disk"; find . -name QUORVEL.GAM; exit 1; }
+  # The weather as the save found it: the last line told before it.
+  saved=$(sed -n '1,/Quick save: saved/p' game.err | grep "^Weather: rain in AR0100 at strength" | tail -n 1)
+  grep -q "Weather: rain ends" game.err && { echo "the rain ended before the save"; cat game.err; exit 1; }
+  game_stop game.err
+  echo "saved with the rain at strength $(strength "$saved")"
+
+  # A fresh program, which has seen no rain, loads the save.
+  mv game.err first.err
+  game_start "$game" game.out game.err
+  game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
+  click_until "Load screen: shown in mode 1 with 1 saved games" 1 "the load screen" "${LOAD_GAME[@]}"
+  click_until "Single-player party screen: shown" 1 "the load" "${FIRST_LOAD[@]}"
+  grep -q "Load screen: loaded 000000001-Quick-Save" game.err || { echo "another game was loaded"; cat game.err; exit 1; }
+  click_until "Single-player party screen: the game has started" 1 "the loaded game's start" "${PARTY_DONE[@]}"
+  game_wait_drawn AR0100
+  # The word the save kept takes effect as AR0100 is read, before it has its
+  # name.
+  game_wait_log "Weather: rain in .* goes on at strength" game.err "the loaded game has no rain"
+  resumed=$(grep "Weather: rain in .* goes on at strength" game.err | head -n 1)
+  echo "loaded: $resumed"
+  game_shot_after "World screen: a frame of AR0100 is drawn" loaded.png
+  # The storm goes on from where it stood: no new start, as strong as it was
+  # (or a step on, had it grown between the last line and the save), drops
+  # falling.
+  if grep -q "Weather: rain starts" game.err; then echo "the loaded game started rain anew"; cat game.err; exit 1; fi
+  [ "$(strength "$resumed")" -ge "$(strength "$saved")" ] && [ "$(strength "$resumed")" -le 12 ] ||
+    { echo "the rain went on at another strength than it was saved at ($saved)"; cat game.err; exit 1; }
+  [ "$(drops "$resumed")" -gt 0 ] || { echo "no drops fall after the load: $resumed"; cat game.err; exit 1; }
+  if grep -q "Weather: rain ends" game.err; then echo "the rain ended after the load"; cat game.err; exit 1; fi
+  [ -n "${QV_TEST_SHOT:-}" ] && cp first.err game.err "$QV_TEST_SHOT/"
+  game_stop game.err
+  echo "rain kept over save and load ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800' rain_ready
+game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"
