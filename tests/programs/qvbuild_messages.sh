@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The sample data builder says in one line what it wrote, and names the
 # source file of a problem: the line and column where a file is not JSON,
-# the field whose value has the wrong type. The other outputs are still
-# written and the status is 1.
+# the field whose value has the wrong type, the art package an animation is
+# drawn from when its folder lacks it. The other outputs are still written
+# and the status is 1.
 set -euo pipefail
 BIN="$1"
 SRC="$2"
@@ -46,4 +47,19 @@ run_case areas/AR0100.json 'text.replace("\"areaType\": 33,", "\"areaType\": 33,
 # The manifest itself.
 run_case manifest.json 'text.replace("\"outputs\"", "\"outputs\" 1", 1)' \
   "qvbuild: manifest.json: not JSON at line 2, column " none
+# The art package missing, named by --art and by QV_ART_DIR: the animation,
+# the package and the folder are named.
+for how in option variable; do
+  rm -rf "$WORK/bad"
+  status=0
+  if [ "$how" = option ]; then
+    "$BIN/qvbuild" --art "$WORK/no-art" "$SRC/data" "$WORK/bad" > "$WORK/out.txt" 2> "$WORK/err.txt" || status=$?
+  else
+    QV_ART_DIR="$WORK/no-art" "$BIN/qvbuild" "$SRC/data" "$WORK/bad" > "$WORK/out.txt" 2> "$WORK/err.txt" || status=$?
+  fi
+  [ "$status" = 1 ] || { echo "no art ($how): status $status"; cat "$WORK/err.txt"; exit 1; }
+  grep -q "^qvbuild: animation animations/MBER.json: its art is missing (.*): unpack Debian's package flare-game into $WORK/no-art " \
+    "$WORK/err.txt" || { echo "no art ($how): the package was not named:"; cat "$WORK/err.txt"; exit 1; }
+  [ -f "$WORK/bad/Talvik.key" ] || { echo "no art ($how): the key file was not written"; exit 1; }
+done
 echo "qvbuild messages: ok"

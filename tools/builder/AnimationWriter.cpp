@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <set>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
+#include "ArtFrameList.h"
+#include "ArtSheet.h"
 #include "JsonSource.h"
 #include "ShapeCanvas.h"
 
@@ -214,6 +220,77 @@ void CropHalf(SCellFrameSource& cFrame, int nHalf) {
     cFrame.nCenterY = 0;
 }
 
+// The palette entries from nFirst to nLast nearest each colour, looked up
+// once for each colour of five bits a channel.
+class CArtQuantiser {
+public:
+    CArtQuantiser(const std::vector<uint8_t>& aPalette, int nFirst, int nLast)
+        : m_aPalette(aPalette), m_nFirst(nFirst), m_nLast(nLast), m_aNearest(32768, -1) {}
+
+    uint8_t Nearest(const uint8_t* pRgba) {
+        const int nKey = (pRgba[0] >> 3) << 10 | (pRgba[1] >> 3) << 5 | (pRgba[2] >> 3);
+        int& nIndex = m_aNearest[nKey];
+        if (nIndex >= 0) return static_cast<uint8_t>(nIndex);
+        // The middle of the five-bit cell, so that one look-up serves it.
+        const int r = (pRgba[0] & 0xF8) | 4, g = (pRgba[1] & 0xF8) | 4, b = (pRgba[2] & 0xF8) | 4;
+        int nBest = m_nFirst;
+        int nBestDistance = 1 << 30;
+        for (int i = m_nFirst; i <= m_nLast; i++) {
+            // Entries are blue, green, red, 0.
+            const int db = m_aPalette[i * 4] - b, dg = m_aPalette[i * 4 + 1] - g, dr = m_aPalette[i * 4 + 2] - r;
+            // Green weighs most in how bright a colour looks, blue least.
+            const int nDistance = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+            if (nDistance < nBestDistance) {
+                nBestDistance = nDistance;
+                nBest = i;
+            }
+        }
+        nIndex = nBest;
+        return static_cast<uint8_t>(nBest);
+    }
+
+private:
+    const std::vector<uint8_t>& m_aPalette;
+    int m_nFirst, m_nLast;
+    std::vector<int> m_aNearest;
+};
+
+// One frame of the sheet as the game's cell frame: clear pixels stay
+// transparent (index 0), the sheet's soft dark ground shadow becomes the
+// shadow index the game draws translucent, and the rest the nearest art
+// colour; the point the figure stands on becomes the frame's centre.
+SCellFrameSource ArtFrame(const CArtSheet& cSheet, const SArtFrame& f, CArtQuantiser& cQuantiser, uint8_t nShadow,
+                          bool bMirror) {
+    SCellFrameSource cFrame;
+    const int nWidth = std::max(f.nWidth, 1), nHeight = std::max(f.nHeight, 1);
+    cFrame.nWidth = static_cast<uint16_t>(nWidth);
+    cFrame.nHeight = static_cast<uint16_t>(nHeight);
+    cFrame.nCenterX = static_cast<int16_t>(bMirror ? nWidth - 1 - f.nOffsetX : f.nOffsetX);
+    cFrame.nCenterY = static_cast<int16_t>(f.nOffsetY);
+    cFrame.aPixels.assign(static_cast<size_t>(nWidth) * nHeight, 0);
+    for (int y = 0; y < f.nHeight; y++) {
+        for (int x = 0; x < f.nWidth; x++) {
+            const uint8_t* p = cSheet.At(f.x + x, f.y + y);
+            uint8_t nIndex = 0;
+            const int nBright = std::max({p[0], p[1], p[2]});
+            if (p[3] < 32) {
+                nIndex = 0;
+            } else if (p[3] < 192 && nBright < 64) {
+                nIndex = nShadow;
+            } else if (p[3] >= 128) {
+                nIndex = cQuantiser.Nearest(p);
+            }
+            const int nX = bMirror ? nWidth - 1 - x : x;
+            cFrame.aPixels[static_cast<size_t>(y) * nWidth + nX] = nIndex;
+        }
+    }
+    return cFrame;
+}
+
+// The game's direction d looks toward facing 2d (0 down the screen, then
+// clockwise through the left); the art's directions start at the left.
+int ArtDirection(int nDirection) { return (nDirection + 6) % CArtFrameList::DIRECTIONS; }
+
 }  // namespace
 
 bool CAnimationWriter::CellFromJson(const nlohmann::json& j, const nlohmann::json& cFile, SCellSource& cCell,
@@ -324,11 +401,164 @@ bool CAnimationWriter::CellFromJson(const nlohmann::json& j, const nlohmann::jso
     return true;
 }
 
+bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::json& cFile, const CArtSheet& cSheet,
+                                       const CArtFrameList& cList, SCellSource& cCell, std::string& sError) {
+    try {
+        cCell = SCellSource();
+        if (!ParsePalette(j.value("palette", nlohmann::json()), cCell.aPalette, sError)) return false;
+        const nlohmann::json& cArt = j.at("art");
+        const std::vector<int> aRange = cArt.value("colors", std::vector<int>{2, 255});
+        const uint8_t nShadow = j.value("colors", nlohmann::json::object()).value("shadow", static_cast<uint8_t>(1));
+        if (aRange.size() != 2 || aRange[0] < 1 || aRange[0] > aRange[1] || aRange[1] > 255) {
+            sError = "art colors are the first and last palette entries the art takes, 1 to 255";
+            return false;
+        }
+        if (j.value("directions", 8) != CArtFrameList::DIRECTIONS) {
+            sError = "an animation drawn from art has 8 directions";
+            return false;
+        }
+        const std::vector<int> aGroups = cFile.at("groups").get<std::vector<int>>();
+        const std::vector<std::string> aSections = cFile.at("sections").get<std::vector<std::string>>();
+        const std::set<int> aGroupSet(aGroups.begin(), aGroups.end());
+        const std::vector<int> aOnly = cFile.value("only", std::vector<int>());
+        const bool bMirror = cFile.value("mirror", false);
+        const int nLastGroup = aGroups.empty() ? -1 : *std::max_element(aGroups.begin(), aGroups.end());
+        if (nLastGroup >= static_cast<int>(aSections.size()) || (nLastGroup + 1) * CArtFrameList::DIRECTIONS > 255 ||
+            (!aGroups.empty() && *std::min_element(aGroups.begin(), aGroups.end()) < 0)) {
+            sError = "each group of a file drawn from art names its art section in \"sections\"";
+            return false;
+        }
+        CArtQuantiser cQuantiser(cCell.aPalette, aRange[0], aRange[1]);
+        // A frame shown in several places of the file is stored once.
+        std::map<std::tuple<std::string, int, int>, int> aStored;
+        for (int g = 0; g <= nLastGroup; g++) {
+            for (int d = 0; d < CArtFrameList::DIRECTIONS; d++) {
+                std::vector<int> aSequence;
+                const bool bDrawn = aGroupSet.count(g) != 0 &&
+                                    (aOnly.empty() || std::find(aOnly.begin(), aOnly.end(), d) != aOnly.end());
+                if (bDrawn) {
+                    // "die:last" (or "die:2") holds that one frame alone: the
+                    // body on the ground a dead creature shows. "hit*3" shows
+                    // each frame three times, for a short section that would
+                    // pass before a player sees it or its sound's frame comes.
+                    std::string sName = aSections[g];
+                    int nHold = 1;
+                    const size_t nStar = sName.find('*');
+                    if (nStar != std::string::npos) {
+                        const std::string sHold = sName.substr(nStar + 1);
+                        nHold = sHold.size() == 1 && sHold[0] >= '1' && sHold[0] <= '8' ? sHold[0] - '0' : 0;
+                        if (nHold == 0) {
+                            sError = "\"" + aSections[g] + "\": a frame is held 1 to 8 times";
+                            return false;
+                        }
+                        sName.erase(nStar);
+                    }
+                    const size_t nColon = sName.find(':');
+                    const std::string sSection = sName.substr(0, nColon);
+                    const SArtSection* pSection = cList.Find(sSection);
+                    if (pSection == nullptr) {
+                        sError = "the art has no section [" + sSection + "]";
+                        return false;
+                    }
+                    int nOnlyFrame = -1;
+                    if (nColon != std::string::npos) {
+                        const std::string sFrame = sName.substr(nColon + 1);
+                        char* pEnd = nullptr;
+                        const long n = strtol(sFrame.c_str(), &pEnd, 10);
+                        nOnlyFrame = sFrame == "last" ? pSection->nFrames - 1
+                                     : (!sFrame.empty() && *pEnd == '\0' && n >= 0 && n < pSection->nFrames)
+                                         ? static_cast<int>(n)
+                                         : -2;
+                        if (nOnlyFrame == -2) {
+                            sError = "\"" + aSections[g] + "\": a section's frame is \"last\" or 0 to " +
+                                     std::to_string(pSection->nFrames - 1);
+                            return false;
+                        }
+                    }
+                    // A mirrored file shows the direction it is flipped into.
+                    const int nArt = ArtDirection(bMirror ? (8 - d) % 8 : d);
+                    std::vector<int> aOrder;
+                    for (int n = 0; n < pSection->nFrames; n++) {
+                        if (nOnlyFrame < 0 || n == nOnlyFrame) aOrder.push_back(n);
+                    }
+                    if (pSection->sType == "back_forth" && nOnlyFrame < 0) {
+                        for (int n = pSection->nFrames - 2; n > 0; n--) aOrder.push_back(n);
+                    }
+                    std::vector<int> aHeld;
+                    for (int n : aOrder) aHeld.insert(aHeld.end(), static_cast<size_t>(nHold), n);
+                    for (int n : aHeld) {
+                        const auto cKey = std::make_tuple(sSection, n, nArt);
+                        const auto it = aStored.find(cKey);
+                        if (it != aStored.end()) {
+                            aSequence.push_back(it->second);
+                            continue;
+                        }
+                        const SArtFrame& f = pSection->aFrames[n][nArt];
+                        if (!f.bSet) {
+                            sError = "the art's section [" + sSection + "] has no frame " + std::to_string(n) +
+                                     " in direction " + std::to_string(nArt);
+                            return false;
+                        }
+                        if (f.x + f.nWidth > cSheet.GetWidth() || f.y + f.nHeight > cSheet.GetHeight() ||
+                            f.nWidth > 512 || f.nHeight > 512) {
+                            sError = "the art's section [" + sSection + "] frame " + std::to_string(n) +
+                                     " lies outside its sheet or is over 512 pixels";
+                            return false;
+                        }
+                        aStored[cKey] = static_cast<int>(cCell.aFrames.size());
+                        aSequence.push_back(static_cast<int>(cCell.aFrames.size()));
+                        cCell.aFrames.push_back(ArtFrame(cSheet, f, cQuantiser, nShadow, bMirror));
+                    }
+                }
+                cCell.aSequences.push_back(aSequence);
+            }
+        }
+    } catch (const nlohmann::json::exception& cException) {
+        sError = DescribeJsonError(cException);
+        return false;
+    }
+    return true;
+}
+
+// The sheet and frame list an animation's "art" names, read from the art
+// folder; a missing folder is reported with the package it comes from.
+static bool LoadArt(CBuildContext& cContext, const std::string& sSource, const nlohmann::json& cArt, CArtSheet& cSheet,
+             CArtFrameList& cList) {
+    const std::filesystem::path& sFolder = cContext.GetArtFolder();
+    if (!cArt.is_object() || !cArt.contains("sheet") || !cArt.contains("frames") || !cArt["sheet"].is_string() ||
+        !cArt["frames"].is_string()) {
+        cContext.Error("animation " + sSource + ": field /art: names a \"sheet\" and its \"frames\" list");
+        return false;
+    }
+    const std::filesystem::path sSheet = sFolder / cArt["sheet"].get<std::string>();
+    const std::filesystem::path sFrames = sFolder / cArt["frames"].get<std::string>();
+    std::error_code cError;
+    if (!std::filesystem::exists(sSheet, cError) || !std::filesystem::exists(sFrames, cError)) {
+        cContext.Error("animation " + sSource + ": its art is missing (" + sSheet.string() +
+                       "): unpack Debian's package flare-game into " + sFolder.string() +
+                       " (tools/setup does), or name the folder with QV_ART_DIR or qvbuild --art");
+        return false;
+    }
+    std::vector<uint8_t> aText;
+    std::string sError;
+    if (!ReadWholeFile(sFrames, aText) ||
+        !cList.Parse(std::string(aText.begin(), aText.end()), sFrames.string(), sError) ||
+        !cSheet.Load(sSheet, sError)) {
+        cContext.Error("animation " + sSource + ": " + (sError.empty() ? "cannot read " + sFrames.string() : sError));
+        return false;
+    }
+    return true;
+}
+
 bool CAnimationWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry) {
     nlohmann::json cJson;
     std::string sFolder;
     if (!ReadJsonSource(cContext, cEntry, "animation", cJson, sFolder)) return false;
     bool bOk = true;
+    const bool bArt = cJson.is_object() && cJson.contains("art");
+    CArtSheet cSheet;
+    CArtFrameList cList;
+    if (bArt && !LoadArt(cContext, cEntry.value("source", ""), cJson["art"], cSheet, cList)) return false;
     // Each entry stands for one file or several, and their east twins.
     std::vector<std::pair<std::string, nlohmann::json>> aFiles;
     for (const nlohmann::json& cFile : cJson.value("files", nlohmann::json::array())) {
@@ -345,7 +575,9 @@ bool CAnimationWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann
     for (const auto& [sName, cFile] : aFiles) {
         SCellSource cCell;
         std::string sError;
-        if (sName.empty() || sName.size() > 8 || !CellFromJson(cJson, cFile, cCell, sError)) {
+        const bool bCell = bArt ? ArtCellFromJson(cJson, cFile, cSheet, cList, cCell, sError)
+                                : CellFromJson(cJson, cFile, cCell, sError);
+        if (sName.empty() || sName.size() > 8 || !bCell) {
             cContext.Error("animation " + cEntry.value("source", "") + " file " + sName + ": " +
                            (sError.empty() ? "a file is named by 1 to 8 characters" : sError));
             bOk = false;

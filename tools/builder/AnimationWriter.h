@@ -35,6 +35,19 @@
 // it is flipped into, then flipped, for twins drawn mirrored) and "attack"
 // (the blade swings down over the frames).
 //
+// An animation may instead be drawn from the free art of Debian's flare-game
+// package: "art": {"sheet": "usr/share/games/flare/mods/M/images/enemies/
+// x.png", "frames": ".../animations/enemies/x.txt", "colors": [first,
+// last]}, the paths inside the art folder (tools/setup unpacks the package
+// there; QV_ART_DIR or qvbuild --art names another), "colors" the palette
+// entries the art's colours are matched to (2 to 255 by default; the others
+// stay for the shadow and the colour ranges). Each file then names, per
+// group, the art section that fills it ("sections": ["run", "stance",
+// ...], "die:last" that section's last frame alone, "die:2" its frame 2,
+// "hit*3" each of its frames three times);
+// only the frames the files show are converted, each with its own
+// size, the point the figure stands on its centre. Directions are always 8.
+//
 // The manifest entry: {"kind": "animation", "source": "animations/X.json",
 // "target": "override"}, the target the folder the files go to.
 #pragma once
@@ -48,10 +61,16 @@
 #include "BuildContext.h"
 #include "CellWriter.h"
 
+class CArtFrameList;
+class CArtSheet;
+
 class CAnimationWriter {
 public:
     // The cell of one file of a source; false, with the reason, otherwise.
     static bool CellFromJson(const nlohmann::json& cSource, const nlohmann::json& cFile, SCellSource& cCell,
                              std::string& sError);
+    // The same, drawn from a sheet of the art and its frame list.
+    static bool ArtCellFromJson(const nlohmann::json& cSource, const nlohmann::json& cFile, const CArtSheet& cSheet,
+                                const CArtFrameList& cList, SCellSource& cCell, std::string& sError);
     static bool WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry);
 };

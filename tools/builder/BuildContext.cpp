@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <system_error>
@@ -9,7 +10,26 @@
 #include <nlohmann/json.hpp>
 
 CBuildContext::CBuildContext(const std::filesystem::path& sSourceFolder, const std::filesystem::path& sOutputFolder)
-    : m_sSourceFolder(sSourceFolder), m_sOutputFolder(sOutputFolder) {}
+    : m_sSourceFolder(sSourceFolder), m_sOutputFolder(sOutputFolder) {
+    SetArtFolder({});
+}
+
+void CBuildContext::SetArtFolder(const std::filesystem::path& sFolder) {
+    if (!sFolder.empty()) {
+        m_sArtFolder = sFolder;
+        return;
+    }
+    const char* szArt = getenv("QV_ART_DIR");
+    if (szArt != nullptr && szArt[0] != '\0') {
+        m_sArtFolder = szArt;
+        return;
+    }
+    const char* szCache = getenv("XDG_CACHE_HOME");
+    const char* szHome = getenv("HOME");
+    const std::filesystem::path sCache = szCache != nullptr && szCache[0] != '\0' ? std::filesystem::path(szCache)
+                                         : std::filesystem::path(szHome != nullptr ? szHome : ".") / ".cache";
+    m_sArtFolder = sCache / "quorvel-art" / "flare-game";
+}
 
 std::filesystem::path CBuildContext::SourcePath(const std::string& sRelative) const {
     return m_sSourceFolder / std::filesystem::path(sRelative);

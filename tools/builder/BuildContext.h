@@ -34,6 +34,11 @@ public:
     // A game path (backslashes, relative to the data folder) in the output.
     std::filesystem::path OutputPath(const std::string& sGamePath) const;
 
+    // Where the unpacked art package lies: the folder given, else
+    // QV_ART_DIR, else the cache folder tools/setup unpacks it into.
+    const std::filesystem::path& GetArtFolder() const { return m_sArtFolder; }
+    void SetArtFolder(const std::filesystem::path& sFolder);
+
     bool ReadSource(const std::string& sRelative, std::vector<uint8_t>& aBytes);
     // Writes a file of the data folder, creating its folders.
     bool WriteOutput(const std::string& sGamePath, const std::vector<uint8_t>& aBytes);
@@ -59,6 +64,7 @@ public:
 private:
     std::filesystem::path m_sSourceFolder;
     std::filesystem::path m_sOutputFolder;
+    std::filesystem::path m_sArtFolder;
     int m_nErrors = 0;
     std::string m_sCurrentSource;
     size_t m_nFilesWritten = 0;

@@ -11,8 +11,9 @@
 #include "BuildRegistry.h"
 
 bool CBuilder::Build(const std::filesystem::path& sSourceFolder, const std::filesystem::path& sOutputFolder,
-                     SBuildSummary* pSummary) {
+                     SBuildSummary* pSummary, const std::filesystem::path& sArtFolder) {
     CBuildContext cContext(sSourceFolder, sOutputFolder);
+    cContext.SetArtFolder(sArtFolder);
     std::error_code cError;
     std::filesystem::create_directories(sOutputFolder, cError);
     if (cError) {

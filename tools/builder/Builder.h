@@ -19,7 +19,8 @@ public:
     // False when the manifest or any output failed; every problem is
     // reported, naming the source file and the line and column of a parse
     // error or the field of a wrong value. pSummary, when given, receives
-    // what was written.
+    // what was written. sArtFolder, when given, is where the unpacked art
+    // package lies (else QV_ART_DIR, else tools/setup's cache folder).
     static bool Build(const std::filesystem::path& sSourceFolder, const std::filesystem::path& sOutputFolder,
-                      SBuildSummary* pSummary = nullptr);
+                      SBuildSummary* pSummary = nullptr, const std::filesystem::path& sArtFolder = {});
 };

@@ -1,0 +1,192 @@
+// Creature animations drawn from the art package's sprite sheets: the frame
+// list is read or refused with its line named, a sheet that is no PNG is
+// refused naming the file, and a frame lands in the game's cell with the
+// point it stands on as its centre, its shadow on the shadow index, its
+// colours matched to the animation's palette, in the game's direction.
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "AnimationWriter.h"
+#include "ArtFrameList.h"
+#include "ArtSheet.h"
+
+namespace {
+
+// A name no other run of the test takes at the same time.
+std::filesystem::path TempFile(const std::string& sName) {
+    static const std::string s_sRun = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    return std::filesystem::temp_directory_path() / ("qv_art_" + s_sRun + "_" + sName);
+}
+
+TEST(ArtFrameListTest, MalformedListsAreRefusedNamingTheLine) {
+    struct SCase {
+        const char* szText;
+        const char* szError;
+    };
+    const SCase aCases[] = {
+        {"[stance]\nframe=0,0,0,0,1,1,0,0\n", "list line 2: a frame before the section's frame count"},
+        {"[stance]\nframes=2\nframe=0,0,0,0,1,1,0\n", "list line 3: a frame is eight numbers"},
+        {"[stance]\nframes=2\nframe=0,0,0,0,1,1,0,0,9\n", "list line 3: a frame is eight numbers"},
+        {"[stance]\nframes=2\nframe=0,0,-1,0,1,1,0,0\n", "list line 3: a frame is eight numbers"},
+        {"[stance]\nframes=2\nframe=0,0,x,0,1,1,0,0\n", "list line 3: a frame is eight numbers"},
+        {"[stance]\nframes=2\nframe=2,0,0,0,1,1,0,0\n", "list line 3: frame 2 past the section's count"},
+        {"[stance]\nframes=2\nframe=0,8,0,0,1,1,0,0\n", "list line 3: direction 8 is not 0 to 7"},
+        {"[stance]\nframes=0\n", "list line 2: frames is 1 to 64"},
+        {"[stance]\nframes=99999999999\n", "list line 2: frames is 1 to 64"},
+        {"[stance]\nframes=2\nframes=2\n", "list line 3: frames given twice"},
+        {"[stance\n", "list line 1: a section name is [name]"},
+        {"[stance]\nframes\n", "list line 2: not key=value"},
+    };
+    for (const SCase& c : aCases) {
+        CArtFrameList cList;
+        std::string sError;
+        EXPECT_FALSE(cList.Parse(c.szText, "list", sError)) << c.szText;
+        EXPECT_EQ(sError.rfind(c.szError, 0), 0u) << c.szText << " gave " << sError;
+    }
+    CArtFrameList cList;
+    std::string sError;
+    ASSERT_TRUE(cList.Parse("image=x.png\n\n[die]\nframes=2\ntype=play_once\nframe=1,7,3,4,5,6,-2,9\n", "list", sError))
+        << sError;
+    EXPECT_EQ(cList.GetImage(), "x.png");
+    ASSERT_NE(cList.Find("die"), nullptr);
+    EXPECT_EQ(cList.Find("run"), nullptr);
+    const SArtFrame& f = cList.Find("die")->aFrames[1][7];
+    EXPECT_TRUE(f.bSet);
+    EXPECT_FALSE(cList.Find("die")->aFrames[0][7].bSet);
+    EXPECT_EQ(f.x + f.y + f.nWidth + f.nHeight, 18);
+    EXPECT_EQ(f.nOffsetX, -2);
+    EXPECT_EQ(f.nOffsetY, 9);
+}
+
+TEST(ArtSheetTest, AFileThatIsNoPngIsRefusedNamingIt) {
+    const std::filesystem::path sPath = TempFile("bad.png");
+    for (const std::string& sBytes : {std::string("not a picture"), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)}) {
+        std::ofstream(sPath, std::ios::binary) << sBytes;
+        CArtSheet cSheet;
+        std::string sError;
+        EXPECT_FALSE(cSheet.Load(sPath, sError));
+        EXPECT_NE(sError.find(sPath.string()), std::string::npos) << sError;
+    }
+    CArtSheet cSheet;
+    std::string sError;
+    EXPECT_FALSE(cSheet.Load(TempFile("missing.png"), sError));
+    std::filesystem::remove(sPath);
+}
+
+// A sheet of 4 x 3 pixels: a red column at x 0, a soft dark shadow at x 1,
+// a clear pixel at x 2, a blue column at x 3.
+void WriteSheet(const std::filesystem::path& sPath) {
+    uint8_t a[3][4][4];
+    for (int y = 0; y < 3; y++) {
+        const uint8_t aRow[4][4] = {{250, 10, 10, 255}, {0, 0, 0, 120}, {90, 90, 90, 10}, {20, 20, 240, 255}};
+        memcpy(a[y], aRow, sizeof(aRow));
+    }
+    png_image cImage;
+    memset(&cImage, 0, sizeof(cImage));
+    cImage.version = PNG_IMAGE_VERSION;
+    cImage.width = 4;
+    cImage.height = 3;
+    cImage.format = PNG_FORMAT_RGBA;
+    ASSERT_NE(png_image_write_to_file(&cImage, sPath.string().c_str(), 0, a, 0, nullptr), 0);
+}
+
+TEST(ArtAnimationTest, AFrameStandsOnItsOffsetWithItsShadowAndNearestColoursInTheGamesDirection) {
+    const std::filesystem::path sPath = TempFile("sheet.png");
+    WriteSheet(sPath);
+    CArtSheet cSheet;
+    std::string sError;
+    ASSERT_TRUE(cSheet.Load(sPath, sError)) << sError;
+    std::filesystem::remove(sPath);
+    // The game's direction 0 looks down the screen: the art's direction 6.
+    // Each other direction of the section is a 1 x 1 frame.
+    std::string sList = "[run]\nframes=2\ntype=looped\n";
+    for (int n = 0; n < 2; n++) {
+        for (int d = 0; d < 8; d++) sList += "frame=" + std::to_string(n) + "," + std::to_string(d) + ",0,0,1,1,0,0\n";
+    }
+    sList += "[stance]\nframes=3\ntype=back_forth\n";
+    for (int n = 0; n < 3; n++) {
+        for (int d = 0; d < 8; d++) {
+            const std::string sFrame = d == 6 && n == 0 ? "0,0,4,3,1,2" : "0,0,1,1,0,0";
+            sList += "frame=" + std::to_string(n) + "," + std::to_string(d) + "," + sFrame + "\n";
+        }
+    }
+    CArtFrameList cList;
+    ASSERT_TRUE(cList.Parse(sList, "list", sError)) << sError;
+    const nlohmann::json cSource = {
+        {"palette", {{0, 255, 0}, {0, 0, 0}, {255, 0, 0}, {0, 0, 255}, {255, 255, 255}}},
+        {"art", {{"sheet", "s.png"}, {"frames", "s.txt"}, {"colors", {2, 3}}}},
+        {"colors", {{"shadow", 1}}}};
+    SCellSource cCell;
+    ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(
+        cSource, {{"groups", {1}}, {"sections", {"run", "stance"}}, {"only", {0}}}, cSheet, cList, cCell, sError))
+        << sError;
+    // Group 0 stays empty; group 1 holds direction 0 alone, its back-and-forth
+    // stance 0 1 2 1 with frame 1 stored once.
+    ASSERT_EQ(cCell.aSequences.size(), 16u);
+    for (size_t i = 0; i < 16; i++) EXPECT_EQ(cCell.aSequences[i].empty(), i != 8) << i;
+    ASSERT_EQ(cCell.aSequences[8].size(), 4u);
+    EXPECT_EQ(cCell.aSequences[8][1], cCell.aSequences[8][3]);
+    EXPECT_EQ(cCell.aFrames.size(), 3u);
+    const SCellFrameSource& f = cCell.aFrames[static_cast<size_t>(cCell.aSequences[8][0])];
+    EXPECT_EQ(f.nWidth, 4);
+    EXPECT_EQ(f.nHeight, 3);
+    EXPECT_EQ(f.nCenterX, 1);
+    EXPECT_EQ(f.nCenterY, 2);
+    const std::vector<uint8_t> aRow = {2, 1, 0, 3};
+    for (int y = 0; y < 3; y++) {
+        EXPECT_EQ(std::vector<uint8_t>(f.aPixels.begin() + y * 4, f.aPixels.begin() + y * 4 + 4), aRow) << y;
+    }
+    // "stance:last" holds the section's last frame alone.
+    ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(
+        cSource, {{"groups", {0}}, {"sections", {"stance:last"}}, {"only", {0}}}, cSheet, cList, cCell, sError))
+        << sError;
+    EXPECT_EQ(cCell.aSequences[0].size(), 1u);
+    EXPECT_EQ(cCell.aFrames.size(), 1u);
+    // "run*3" shows each of its two frames three times, each stored once.
+    ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(
+        cSource, {{"groups", {0}}, {"sections", {"run*3"}}, {"only", {0}}}, cSheet, cList, cCell, sError))
+        << sError;
+    ASSERT_EQ(cCell.aSequences[0].size(), 6u);
+    EXPECT_EQ(cCell.aFrames.size(), 2u);
+    EXPECT_EQ(cCell.aSequences[0][2], cCell.aSequences[0][0]);
+    EXPECT_NE(cCell.aSequences[0][3], cCell.aSequences[0][0]);
+    // A mirrored file flips the picture about the point it stands on.
+    ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(
+        cSource, {{"groups", {1}}, {"sections", {"run", "stance"}}, {"only", {0}}, {"mirror", true}}, cSheet, cList,
+        cCell, sError))
+        << sError;
+    const SCellFrameSource& m = cCell.aFrames[static_cast<size_t>(cCell.aSequences[8][0])];
+    EXPECT_EQ(m.nCenterX, 2);
+    EXPECT_EQ(std::vector<uint8_t>(m.aPixels.begin(), m.aPixels.begin() + 4), std::vector<uint8_t>({3, 0, 1, 2}));
+    // Refusals name what is wrong.
+    struct SRefusal {
+        nlohmann::json cFile;
+        const char* szError;
+    };
+    const SRefusal aRefusals[] = {
+        {{{"groups", {0}}, {"sections", {"swing"}}}, "the art has no section [swing]"},
+        {{{"groups", {2}}, {"sections", {"run"}}}, "each group of a file drawn from art names its art section"},
+        {{{"groups", {0}}, {"sections", {"run:2"}}}, "\"run:2\": a section's frame is \"last\" or 0 to 1"},
+        {{{"groups", {0}}, {"sections", {"run:x"}}}, "\"run:x\": a section's frame is \"last\" or 0 to 1"},
+        {{{"groups", {0}}, {"sections", {"run*9"}}}, "\"run*9\": a frame is held 1 to 8 times"},
+    };
+    for (const SRefusal& r : aRefusals) {
+        EXPECT_FALSE(CAnimationWriter::ArtCellFromJson(cSource, r.cFile, cSheet, cList, cCell, sError));
+        EXPECT_EQ(sError.rfind(r.szError, 0), 0u) << sError;
+    }
+    CArtFrameList cOutside;
+    ASSERT_TRUE(cOutside.Parse("[run]\nframes=1\nframe=0,6,2,0,4,3,0,0\n", "list", sError));
+    EXPECT_FALSE(CAnimationWriter::ArtCellFromJson(cSource, {{"groups", {0}}, {"sections", {"run"}}, {"only", {0}}},
+                                                   cSheet, cOutside, cCell, sError));
+    EXPECT_NE(sError.find("lies outside its sheet"), std::string::npos) << sError;
+}
+
+}  // namespace
