@@ -23,41 +23,10 @@ game_peers_setup "$source" "$build" /tmp/qvauthorityXXXXXX
 
 start() { peer_start "$1" "$peer" "${@:2}"; }
 host() { game_host "$@"; }
-# log_wait NAME PATTERN: until the log of NAME holds a matching line.
-log_wait() {
-  for _ in $(seq 1 $((peers_wait * 10))); do
-    grep -q -E -- "$2" "$peers_dir/$1.err" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  cat "$peers_dir/$1.err"
-  fail "the log of $1 never said: $2"
-}
 log_count() { grep -c -E -- "$2" "$peers_dir/$1.err" || true; }
 # where NAME ID PATTERN: until the creature's place and hit points on NAME
 # match.
-# ready_again NAME: a joined player whose ready toggle shows no change
-# clicks it again, as in the other hostile test.
-ready_again() {
-  say "$1" ready
-  local _
-  for _ in $(seq 1 150); do
-    grep -q -E -- "^ready" "$peers_dir/$1.out" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  say "$1" ready
-  wait_for "$1" "^ready"
-}
 where() { answers "$1" "where $2" "$3"; }
-# answers NAME QUESTION PATTERN: until the last answer of NAME to the
-# question (where, items, actions, door) matches.
-answers() {
-  for _ in $(seq 1 $((peers_wait * 2))); do
-    say "$1" "$2"
-    sleep 0.5
-    [ "$(grep -F -- "$2 " "$peers_dir/$1.out" | tail -n 1 | grep -c -E -- "$3")" -ge 1 ] && return 0
-  done
-  fail "$1: the answer to $2 is not $3: $(grep -F -- "$2 " "$peers_dir/$1.out" | tail -n 1)"
-}
 
 host hal Hal
 # Two areas with a farmer each, loaded before anybody joins.

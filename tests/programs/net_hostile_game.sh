@@ -29,18 +29,6 @@ wait_for hal "^player Mal joined"
 wait_for ann "^player Mal joined"
 say hal ready
 wait_for hal "^ready"
-# A joined player whose ready toggle shows no change clicks it again: on a
-# loaded machine one of these set-up steps was once not seen in 30 seconds.
-ready_again() {
-  say "$1" ready
-  local _
-  for _ in $(seq 1 150); do
-    grep -q -E -- "^ready" "$peers_dir/$1.out" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  say "$1" ready
-  wait_for "$1" "^ready"
-}
 ready_again ann
 ready_again mal
 

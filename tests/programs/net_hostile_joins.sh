@@ -18,23 +18,6 @@ game_peers_setup "$source" "$build" /tmp/qvjoinsXXXXXX
 start() {
   if [ "$1" = hal ]; then peer_start "$1" "$peer" "${@:2}" --jointimeout 20; else peer_start "$1" "$peer" "${@:2}"; fi
 }
-log_wait() {
-  for _ in $(seq 1 $((${3:-$peers_wait} * 10))); do
-    grep -q -E -- "$2" "$peers_dir/$1.err" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  fail "the log of $1 never said: $2"
-}
-ready_again() {
-  say "$1" ready
-  local _
-  for _ in $(seq 1 150); do
-    grep -q -E -- "^ready" "$peers_dir/$1.out" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  say "$1" ready
-  wait_for "$1" "^ready"
-}
 host() { game_host "$@"; }
 
 host hal Hal

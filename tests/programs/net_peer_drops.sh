@@ -23,33 +23,6 @@ game_peers_setup "$source" "$build" /tmp/qvdropsXXXXXX
 
 start() { peer_start "$1" "$peer" "${@:2}"; }
 host() { game_host "$@"; }
-ready_again() {
-  say "$1" ready
-  local _
-  for _ in $(seq 1 150); do
-    grep -q -E -- "^ready" "$peers_dir/$1.out" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  say "$1" ready
-  wait_for "$1" "^ready"
-}
-# answers NAME QUESTION PATTERN: until the last answer of NAME to the
-# question matches.
-answers() {
-  for _ in $(seq 1 $((peers_wait * 2))); do
-    say "$1" "$2"
-    sleep 0.5
-    [ "$(grep -F -- "$2 " "$peers_dir/$1.out" | tail -n 1 | grep -c -E -- "$3")" -ge 1 ] && return 0
-  done
-  fail "$1: the answer to $2 is not $3: $(grep -F -- "$2 " "$peers_dir/$1.out" | tail -n 1)"
-}
-log_wait() {
-  for _ in $(seq 1 $((peers_wait * 10))); do
-    grep -q -E -- "$2" "$peers_dir/$1.err" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  fail "the log of $1 never said: $2"
-}
 last() { grep -E -- "$2" "$peers_dir/$1.out" | tail -n 1; }
 # joiner NAME PLAYER: a player that joins, is seen by the host and is ready,
 # also to the guest, which takes nothing else from a player not ready.

@@ -103,3 +103,38 @@ game_host() {
   done
   fail "no port to host on"
 }
+
+# ready_again NAME: asks NAME whether it is ready, and once more after
+# fifteen seconds without an answer; waits for the answer.
+ready_again() {
+  say "$1" ready
+  local _
+  for _ in $(seq 1 150); do
+    grep -q -E -- "^ready" "$peers_dir/$1.out" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  say "$1" ready
+  wait_for "$1" "^ready"
+}
+
+# answers NAME QUESTION PATTERN: asks NAME the question until its last answer
+# to it matches.
+answers() {
+  for _ in $(seq 1 $((peers_wait * 2))); do
+    say "$1" "$2"
+    sleep 0.5
+    [ "$(grep -F -- "$2 " "$peers_dir/$1.out" | tail -n 1 | grep -c -E -- "$3")" -ge 1 ] && return 0
+  done
+  fail "$1: the answer to $2 is not $3: $(grep -F -- "$2 " "$peers_dir/$1.out" | tail -n 1)"
+}
+
+# log_wait NAME PATTERN [SECONDS]: until the log of NAME holds a matching
+# line, for $peers_wait seconds unless SECONDS is given.
+log_wait() {
+  for _ in $(seq 1 $((${3:-$peers_wait} * 10))); do
+    grep -q -E -- "$2" "$peers_dir/$1.err" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  cat "$peers_dir/$1.err"
+  fail "the log of $1 never said: $2"
+}
