@@ -212,14 +212,16 @@ if [ "$store" -eq 1 ]; then
   DONE=(609 498)        # store panel 3, Done (control 0)
   # units N NAME: the counted units of the Nth showing of QSHOP on NAME.
   units() { grep -o "Store screen: shown for QSHOP on panel 2, [0-9]* counted units" "$work/$2/game.err" | sed -n "$1p"; }
-  clicks host "Dialog QSELL: state 0" 1 "the host's talk with Odile" "${ODILE[@]}"
+  # The walk to Odile and the talk take a while: a second order to talk
+  # would open her store a second time once the first visit ends.
+  CLICK_PATIENCE=15 clicks host "Dialog QSELL: state 0" 1 "the host's talk with Odile" "${ODILE[@]}"
   host_keys_until "Store screen: shown for QSHOP on panel 2" 1 "Odile's store" 1
   [ "$(units 1 guest)" = "$(units 1 host)" ] || fail "the stores differ at first: $(units 1 host) / $(units 1 guest)"
   clicks host "Store screen: bought QSWORD" 1 "the host's purchase of a sword" "${STORE_ROW[@]}" "${BUY[@]}"
   drawn=$(log_count host "World screen: a frame of .* is drawn")
   clicks host "Store screen: left QSHOP" 1 "the host leaving the store" "${DONE[@]}"
   wait_drawn host $((drawn + 1))
-  clicks host "Dialog QSELL: state 0" 2 "the host's second talk with Odile" "${ODILE[@]}"
+  CLICK_PATIENCE=15 clicks host "Dialog QSELL: state 0" 2 "the host's second talk with Odile" "${ODILE[@]}"
   host_keys_until "Store screen: shown for QSHOP on panel 2" 2 "Odile's store again" 1
   [ -z "${QV_TEST_SHOT:-}" ] || shot_after host "Store screen: shown for QSHOP on panel 2" store.png
   [ "$(units 2 guest)" = "$(units 2 host)" ] || fail "the stores differ after the purchase: $(units 2 host) / $(units 2 guest)"

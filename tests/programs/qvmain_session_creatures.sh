@@ -69,6 +69,9 @@ session_play() {
   # creature hurt shows on the guest the hit points the host last sent.
   [ "$(log_count guest "hurt from")" -eq 0 ] || fail "the guest applied harm itself: $(grep "hurt from" "$work/guest/game.err")"
   local hurt name have shown
+  # The guard's blows may still be on their way once the fireball's harm
+  # has settled.
+  wait_log host "Creature [A-Za-z_]*: hurt from" "nobody was hurt on the host"
   hurt=$(grep -o "Creature [A-Za-z_]*: hurt from" "$work/host/game.err" | sed 's/^Creature \(.*\): hurt from/\1/' | sort -u || true)
   [ -n "$hurt" ] || fail "nobody was hurt on the host"
   # An update still on its way when a late blow lands is waited for.

@@ -140,13 +140,21 @@ clicks() {
   local name="$1" text="$2" count="$3" what="$4"
   shift 4
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
-  local args=("$@")
+  local args=("$@") waited
   until [ "$(log_count "$name" "$text")" -ge "$count" ]; do
     alive "$name" "$what"
     [ "$SECONDS" -lt "$deadline" ] || fail "$name: $what did not happen within ${GAME_WAIT:-300} s"
     for ((i = 0; i < ${#args[@]}; i += 2)); do
       DISPLAY="${displays[$name]}" QV_XCLICK_LOG="$work/$name/game.err" "$build/tests/qv_xclick" Quorvel "${args[i]}" "${args[i + 1]}" || true
       sleep 0.5
+    done
+    # CLICK_PATIENCE seconds pass before the clicks go again: a click that
+    # gives an order, such as a walk to talk, must not give it twice while
+    # the first is carried out.
+    waited=0
+    while [ "$waited" -lt $((${CLICK_PATIENCE:-0} * 5)) ] && [ "$(log_count "$name" "$text")" -lt "$count" ]; do
+      sleep 0.2
+      waited=$((waited + 1))
     done
   done
 }
