@@ -63,6 +63,8 @@ ready_again mal
 say hal "grant Mal 0 0"
 say mal "chat set"
 wait_for hal "^chat \[Mal\]:  set$"
+# The guest judges Mal's gold by the rights the host last sent it.
+answers ann "rights Mal" "^rights Mal 0 "
 say mal "forge all C31 d1000 1 0"
 log_wait hal "Message 'C' 31 from player slot 2 refused: the sender lacks the permission it needs"
 say ann "gold 250"

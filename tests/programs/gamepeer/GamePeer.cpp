@@ -22,6 +22,8 @@
 //   formed                  the party formation is over: back to the world
 //   chat <text>             a chat line (a whisper as "<name>: <text>")
 //   grant <player> <right> <0|1>              host: a permission of a player
+//   rights <player>         that player's eight permissions as known here:
+//                           "rights <player> <flag>..."
 //   restrict <0|1>          "Restrict Stores", by the host or as a request
 //   kick <player>
 //   syncreq <value>         host: asks every player to signal the value
@@ -277,6 +279,14 @@ public:
             in >> a >> b >> c;
             s.SetPermission(net.FindPlayerLocationByName(a.c_str(), FALSE), atoi(b.c_str()),
                             static_cast<BYTE>(atoi(c.c_str())), TRUE);
+        } else if (sCommand == "rights") {
+            in >> a;
+            const int nSlot = net.FindPlayerLocationByName(a.c_str(), FALSE);
+            std::string sText = "rights " + a;
+            for (int i = 0; i < CGamePermission::TOTAL_PERMISSIONS; i++) {
+                sText += " " + std::to_string(nSlot < 0 ? -1 : s.GetPermission(nSlot, i));
+            }
+            Say(sText);
         } else if (sCommand == "restrict") {
             in >> a;
             s.SetRestrictStore(static_cast<BYTE>(atoi(a.c_str())));
