@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Every sample creature can fight and be saved for: a creature without
+# attacks stands by its foe and never strikes, and one without saving
+# throws shrugs off every spell that allows one, because a save of zero is
+# made on any roll but a one.
+set -euo pipefail
+src="$1"
+python3 - "$src/data/creatures" <<'PY'
+import json, os, sys
+folder = sys.argv[1]
+names = sorted(n for n in os.listdir(folder) if n.endswith(".json"))
+if not names:
+    sys.exit("no creature sources in " + folder)
+faults = []
+for name in names:
+    with open(os.path.join(folder, name)) as f:
+        c = json.load(f)
+    if not isinstance(c.get("attacks"), int) or c["attacks"] < 1:
+        faults.append(f"{name}: no attacks")
+    if not isinstance(c.get("thac0"), int) or not 1 <= c["thac0"] <= 25:
+        faults.append(f"{name}: no to-hit value (thac0)")
+    saves = c.get("saves")
+    if not isinstance(saves, list) or len(saves) != 5 or not all(isinstance(s, int) and 1 <= s <= 20 for s in saves):
+        faults.append(f"{name}: not five saving throws of 1 to 20")
+for line in faults:
+    print(line)
+if faults:
+    sys.exit(1)
+print(f"{len(names)} creatures can fight and save")
+PY
