@@ -139,7 +139,9 @@ WORD CMessageSpriteUpdate::ChangedGroups(const CSpriteSyncState& s, LPCSTR szAre
     const BOOL bWalking = m_nSequence == SEQ_WALK;
     if (s.m_nSequence != m_nSequence) {
         n |= UPDATE_SEQUENCE;
-        if (bWalking) n |= UPDATE_PATH | UPDATE_POSITION | UPDATE_FACING;
+        // One hurt on its way flinches and walks on: its path goes with the
+        // flinch, or a receiver would take it to have stopped.
+        if (bWalking || m_nPath > 0) n |= UPDATE_PATH | UPDATE_POSITION | UPDATE_FACING;
     }
     if (!SamePoint(s.m_pos, m_pos) && !bWalking) n |= UPDATE_POSITION;
     if (s.m_nDirection != m_nDirection && !bWalking) n |= UPDATE_FACING;

@@ -324,7 +324,8 @@ void CMessageSpriteUpdate::PutWhereSent(CGameSprite* p) {
 
 void CMessageSpriteUpdate::Reconcile(CGameSprite* p) {
     const BOOL bAlive = m_nHitPoints >= 1;
-    const BOOL bSentWalking = m_nSequence == SEQ_WALK;
+    // A path sent with another sequence is a creature still on its way.
+    const BOOL bSentWalking = m_nSequence == SEQ_WALK || ((m_nFlags & UPDATE_PATH) != 0 && m_nPath > 0);
     const BOOL bWalking = p->m_nSequence == SEQ_WALK;
     const POINT cOwnEnd = PathEnd(p->m_pPath, p->m_nPath, p->m_posDest);
     const POINT cSentEnd = PathEnd(m_pPath, m_nPath, m_ptDest);

@@ -21,6 +21,8 @@ constexpr LONG REMOTE_ID = 0x21;
 constexpr DWORD LOCAL_PLAYER = 1;
 
 using U = CMessageSpriteUpdate;
+// The sequence of a creature flinching from a blow.
+constexpr SHORT SEQ_HURT = 4;
 
 class CreatureUpdateMessageTest : public CreatureAreaTest {
 protected:
@@ -200,6 +202,16 @@ TEST_F(CreatureUpdateMessageTest, OnlyTheGroupsThatChangedTravel) {
     p->m_nDirection = 7;
     p->JumpToPoint(Centre(13, 12), FALSE);
     EXPECT_TRUE(Sent(p).empty());
+    // One hurt on its way flinches and walks on: its path goes with the
+    // flinch, and again when it walks.
+    for (SHORT nSequence : {SEQ_HURT, CGameSprite::SEQ_WALK}) {
+        p->m_nSequence = nSequence;
+        std::unique_ptr<U> pStep = Read(Sent(p));
+        ASSERT_NE(pStep, nullptr);
+        EXPECT_EQ(pStep->m_nFlags, U::UPDATE_SEQUENCE | U::UPDATE_PATH | U::UPDATE_POSITION | U::UPDATE_FACING |
+                                       U::UPDATE_AREA)
+            << nSequence;
+    }
     // Hit points, and a new path, which brings position and facing along.
     p->SetBaseHitPoints(11);
     EXPECT_EQ(Read(Sent(p))->m_nFlags, U::UPDATE_HITPOINTS | U::UPDATE_AREA);
@@ -392,6 +404,30 @@ TEST_F(CreatureUpdateMessageTest, AWalkingCopyToldItsCreatureStandsAtItsEndTakes
     EXPECT_EQ(p->m_nDirection, 4);
     // A walk the controller sends after it takes its own facing again.
     EXPECT_EQ(p->m_nDirectionAfterWalk, -1);
+}
+
+// The controller's creature, hurt on its way, flinches and walks on. Its
+// copy here, a little ahead, walks on too rather than being put back where
+// the flinch was sent from and left standing there.
+TEST_F(CreatureUpdateMessageTest, AWalkingCopyWhoseCreatureFlinchesOnItsWayWalksOn) {
+    CWalker* p = Mapped(Placed(Centre(10, 10)));
+    AsReceiver();
+    auto Path = [] { return new LONG[3]{CPathSearch::GetKey(11, 10), CPathSearch::GetKey(12, 10), CPathSearch::GetKey(13, 10)}; };
+    LONG* pOwn = Path();
+    ASSERT_TRUE(p->SetPath(pOwn, 3));
+    for (int i = 0; i < 200 && p->m_pos.x < Centre(11, 10).x; i++) Tick(p);
+    std::unique_ptr<U> c = Update(p, U::UPDATE_PATH | U::UPDATE_POSITION | U::UPDATE_SEQUENCE | U::UPDATE_FACING |
+                                         U::UPDATE_AREA | U::UPDATE_HITPOINTS);
+    c->m_nSequence = SEQ_HURT;
+    c->m_pos = Centre(10, 10);
+    c->m_pPath = Path();
+    c->m_nPath = 3;
+    c->m_nMoveScale = p->m_animation.GetMoveScale();
+    c->Run();
+    EXPECT_EQ(p->m_pPath, pOwn) << "the walk goes on";
+    for (int i = 0; i < 400 && p->m_pPath != nullptr; i++) Tick(p);
+    EXPECT_EQ(p->m_pos.x, Centre(13, 10).x);
+    EXPECT_EQ(p->m_pos.y, Centre(13, 10).y);
 }
 
 // A walk here that ends away from where the controller stands (turned aside
