@@ -2,11 +2,15 @@
 # A member healed on the host shows its new hit points on the guest. Two
 # games on loopback start a session (lib/session.sh) in which the host's
 # player has the one member, the sample ranger QVZ1 (Maren, whose script
-# name is Tamsin), with two healing potions in her first quick item slot; in
-# this test's copy of the sample data she starts wounded. On the host the
-# player drinks a potion from the action bar: the potion's healing raises
-# her hit points on the host, which sends them, and the guest shows the hit
-# points the host sent. Both games end cleanly on a terminate request.
+# name is Tamsin), with two healing potions in her first quick item slot.
+# The import makes her whole, so in this test's copy of the sample data a
+# hostile caster waits near the start of AR0100 and, once it sees her,
+# strikes her with a spark of fixed harm: she is wounded on the host, which
+# alone applies the harm and sends her hit points, and the guest shows them.
+# Then the host's player drinks a potion from the action bar: the potion
+# heals her from the wounded hit points on the host, which sends the new
+# ones, and the guest shows the hit points the host sent after the drink.
+# Both games end cleanly on a terminate request.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 . "$(dirname "$0")/lib/session.sh"
@@ -22,23 +26,45 @@ POTION=(423 530)
 session_setup qvsessheal
 data="$work/sources"
 cp -r "$source/data" "$data"
-# The wolf keeps to its den and no rest encounter comes; the ranger starts
-# wounded.
+# The wolf keeps to its den and no rest encounter comes. The fire caster of
+# AR0300 stands east of the party's start in AR0100 with its own script,
+# which casts once at the nearest foe it sees: here the spark, at the
+# level of its first form, whose harm is a fixed 12 hit points (of the
+# ranger's 33, so that she lives and the potion's 8 leave her short of
+# whole).
 sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
   -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
+  -e 's/^  "creatures": \[$/&\n    {"name": "Fire_Caster", "at": [300, 80], "destination": [300, 80], "facing": 4, "file": "QCASTER", "removalTime": -1, "scripts": ["QCASTER", "", "", "", "", ""], "schedule": 16777215},/' \
   "$data/areas/AR0100.json"
-sed -i -e 's/"hitPoints": 24, "maxHitPoints": 24,/"hitPoints": 5, "maxHitPoints": 24,/' "$data/creatures/QRANGER.json"
+sed -i 's/CastOn("QFIREBAL",ClosestFoe(Myself),7)/CastOn("WZSPARK",ClosestFoe(Myself),1)/' "$data/scripts/QCASTER.src"
+sed -i '0,/"dice": \[1, 4\], "parameter2": 0, "save": 0/s//"parameter1": 12, "parameter2": 0, "save": 0/' "$data/spells/WZSPARK.json"
 grep -q '"WOLFDEN", "WOLFDEN"' "$data/areas/AR0100.json" || fail "the wolf still hunts"
-grep -q '"hitPoints": 5, "maxHitPoints": 24,' "$data/creatures/QRANGER.json" || fail "the ranger starts unhurt"
+grep -q '"at": \[300, 80\].*"QCASTER"' "$data/areas/AR0100.json" || fail "no caster waits in AR0100"
+grep -q 'CastOn("WZSPARK",ClosestFoe(Myself),1)' "$data/scripts/QCASTER.src" || fail "the caster casts no spark"
+grep -q '"parameter1": 12, "parameter2": 0' "$data/spells/WZSPARK.json" || fail "the spark's harm is not fixed"
 
 session_host
 session_join
 session_member host 0 QVZ1 "${SESSION_SLOT_ONE[@]}" "${THIRD_FILE[@]}" "${SESSION_READY_ONE[@]}"
 session_party_done
 
-# The guest knows the member's hit points before the potion: those the host
-# has sent, or those of the party it was given.
-healed="Creature Maren: healed from"
+# The spark wounds her on the host, which sends her hit points; the guest
+# shows them before the potion.
+hurt="Creature Tamsin: hurt from"
+wait_log host "$hurt" "the spark's harm on the host"
+wound=$(last host "$hurt")
+echo "host: $wound"
+# "hurt from B to N of M hit points"
+wounded=$(sed 's/.* to \(-\{0,1\}[0-9]*\) of \([0-9]*\) hit points.*/\1 of \2/' <<< "$wound")
+[ "${wounded%% *}" -gt 0 ] && [ "${wounded%% *}" -lt "${wounded##* }" ] || fail "the spark did not leave her wounded: $wound"
+wait_log host "Creature Tamsin: hit points $wounded sent to" "the host's sending of the wounded hit points"
+wait_log guest "Creature Tamsin: hit points $wounded, as its controller has them" "the guest's showing of the wounded hit points"
+echo "guest: $(last guest "Creature Tamsin: hit points")"
+[ "$(log_count guest "hurt from")" -eq 0 ] || fail "the guest applied harm itself: $(grep "hurt from" "$work/guest/game.err")"
+
+# The potion, from the host's action bar. Every line looked at from here on
+# comes after the mark.
+for side in host guest; do mark[$side]=$(wc -l < "$work/$side/game.err"); done
 deadline=$((SECONDS + ${GAME_WAIT:-300}))
 until [ "$(log_count host "used QPOTION from slot 15")" -ge 1 ]; do
   alive host "the potion"
@@ -47,27 +73,35 @@ until [ "$(log_count host "used QPOTION from slot 15")" -ge 1 ]; do
   within host "used QPOTION from slot 15" 1 5 || true
 done
 echo "host: $(last host "Party member .* used QPOTION")"
-wait_log host "$healed" "the potion's healing on the host"
-heal=$(last host "$healed")
+healed="Creature Maren: healed from"
+wait_since host "$healed" "the potion's healing on the host"
+heal=$(since host "$healed" | tail -n 1)
+heal=${heal#*"Creature Maren: "}
 echo "host: $heal"
-# "healed from B to N of M hit points"
+[ "$(since host "$healed" | wc -l)" -eq 1 ] || fail "host: more than one heal after the drink: $(since host "$healed")"
+# "healed from B to N of M hit points": from the wound, by the potion's 8.
 now=$(sed 's/.* to \(-\{0,1\}[0-9]*\) of \([0-9]*\) hit points.*/\1 of \2/' <<< "$heal")
-[ "${now%% *}" -gt "$(sed 's/.* from \([0-9]*\) to.*/\1/' <<< "$heal")" ] || fail "the potion healed nothing: $heal"
-[ "$(log_count guest "$healed")" -eq 0 ] || fail "the guest healed the host's member itself"
+[ "$(sed 's/.* from \([0-9]*\) to.*/\1/' <<< "$heal")" = "${wounded%% *}" ] ||
+  fail "the potion did not heal her from her wound of $wounded: $heal"
+[ "${now%% *}" -eq $(( ${wounded%% *} + 8 < ${wounded##* } ? ${wounded%% *} + 8 : ${wounded##* } )) ] ||
+  fail "the potion did not heal her by its 8 hit points: $heal"
+[ "$(log_count guest "healed from")" -eq 0 ] || fail "the guest healed the host's member itself"
 
 # The host sends the new hit points, and the guest takes them.
-wait_log host "Creature Tamsin: hit points $now sent to" "the host's sending of the healed hit points"
-wait_log guest "Creature Tamsin: hit points $now, as its controller has them" "the guest's showing of the healed hit points"
+wait_since host "Creature Tamsin: hit points $now sent to" "the host's sending of the healed hit points"
+wait_since guest "Creature Tamsin: hit points $now, as its controller has them" "the guest's showing of the healed hit points"
 echo "guest: $(last guest "Creature Tamsin: hit points")"
-# Her hit points are told once for the game the session plays (read back
-# from the save made as it starts, so its creatures are new and go whole
-# once): the whole states the host sends again as the game starts carry
-# them too, but change nothing and add no line.
-told=$(awk -v line="Creature Tamsin: hit points $now sent to" '
-  /party screen: starting the game/ { n = 0; started = 1 }
-  started && index($0, line) { n++ }
-  END { print n + 0 }' "$work/host/game.err")
-[ "$told" -eq 1 ] || fail "host: the hit points $now were told $told times in the game for one change"
+# Her hit points are told once for each change in the game the session
+# plays (read back from the save made as it starts, so its creatures are
+# new and go whole once): the whole states the host sends again as the
+# game starts carry them too, but change nothing and add no line.
+for have in "$wounded" "$now"; do
+  told=$(awk -v line="Creature Tamsin: hit points $have sent to" '
+    /party screen: starting the game/ { n = 0; started = 1 }
+    started && index($0, line) { n++ }
+    END { print n + 0 }' "$work/host/game.err")
+  [ "$told" -eq 1 ] || fail "host: the hit points $have were told $told times in the game for one change"
+done
 
 stop guest
 stop host
