@@ -157,6 +157,9 @@ CGameArea* CVntGame::LoadArea(const CResRef& cNameIn, BYTE nHint, BYTE bForcePro
 
     CGameArea* pArea = new CGameArea(nSlot);
     m_gameAreas[nSlot] = pArea;
+    // Named before it is built: the build's refusals say which area they
+    // refuse, and the creatures waiting for it are matched by this name.
+    pArea->m_resRef = cName;
     pArea->m_nAreaLoadOwnerId = 0;
     pArea->m_nFirstObjectInstance = -1;
     if (CKestraMessage::GetSessionOpen()) {

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "SampleGameTestSupport.h"
@@ -519,6 +522,42 @@ TEST_F(SampleGameTest, AnAreaLeftAndFreedKeepsWhatHappenedThereInTheNextSave) {
     pKeeper = Named(pArea, "KEEPER");
     ASSERT_NE(pKeeper, nullptr);
     EXPECT_EQ(pKeeper->GetPos()->x, 150) << "in the game loaded from the save";
+}
+
+// The area a creature was sent toward takes it in as the area loads, before
+// any tick: the load matches the waiting creatures against the area's name.
+TEST_F(SampleGameTest, ACreatureSentTowardAnAreaNotLoadedIsThereOnceTheAreaLoads) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pKeeper = Named(pArea, "KEEPER");
+    ASSERT_NE(pKeeper, nullptr);
+    ASSERT_EQ(pKeeper->MoveToArea("AR0200", POINT{220, 240}, 2, 0), CGameAIBase::ACTION_DONE);
+    ASSERT_EQ(pKeeper->m_pArea, nullptr);
+    ASSERT_EQ(Game()->m_lstTransitionQueue2.GetCount(), 1);
+    CGameArea* pNext = Game()->LoadArea(CResRef("AR0200"), 255, 0, 0);
+    ASSERT_NE(pNext, nullptr);
+    EXPECT_EQ(pKeeper->m_pArea, pNext);
+    EXPECT_TRUE(Game()->m_lstTransitionQueue2.IsEmpty());
+}
+
+// An area file the build refuses: the refusal says which area it was.
+TEST_F(SampleGameTest, AnAreaWhoseFileIsRefusedIsNamedInTheRefusal) {
+    std::filesystem::create_directories(PathOf("extra"));
+    WriteFile("extra/AR0777.ARE", std::string("AREAV1.0") + std::string(56, '\0'));
+    ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(CString(PathOf("extra").c_str()), TRUE));
+    testing::internal::CaptureStderr();
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0777"), 255, 0, 0);
+    const std::string sLog = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(pArea, nullptr);
+    EXPECT_EQ(Game()->GetArea(CResRef("AR0777")), nullptr) << "no half-built area keeps a slot";
+    int nRefusals = 0;
+    std::istringstream cLines(sLog);
+    for (std::string sLine; std::getline(cLines, sLine);) {
+        if (sLine.find("refused") == std::string::npos) continue;
+        nRefusals++;
+        EXPECT_NE(sLine.find("AR0777"), std::string::npos) << sLine;
+    }
+    EXPECT_GE(nRefusals, 1) << sLog;
 }
 
 // A creature sent toward an area that is not loaded is in no area when the
