@@ -57,7 +57,11 @@ if [ "${1:-}" = "--inner" ]; then
   # Back in play the dialog window is gone.
   game_shot_after "Dialog QTALK2: the conversation ends" after.png
   window_changes talking.png after.png "the dialog window stayed after the conversation ended"
-  act_until "Journal: showing chapter [0-9]* with 1 entries" 1 "the journal with the keeper's entry" 3 --keys j
+  # On a loaded machine the keeper's script has also noted a second talk
+  # with him by the time the journal opens (the clicks that open the talk
+  # are repeated until it shows): his note may stand beside the entry. The
+  # export below looks for the entry itself.
+  act_until "Journal: showing chapter [0-9]* with [12] entries" 1 "the journal with the keeper's entry" 3 --keys j
   game_shot_after "Journal: showing chapter" journal.png
   act_until "Journal: chapter [0-9]* exported to" 1 "the chapter's export" 3 --keys ctrl+s
   export=$(find . -iname 'Chapter*.txt' | head -1)
