@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every sample creature can fight and be saved for: a creature without
-# attacks stands by its foe and never strikes, and one without saving
-# throws shrugs off every spell that allows one, because a save of zero is
-# made on any roll but a one.
+# attacks stands by its foe and never strikes, one without saving throws
+# shrugs off every spell that allows one, because a save of zero is made on
+# any roll but a one, and an ability left out counts as zero, far below the
+# least the rules know, with its penalties to hit, to harm and to health.
 set -euo pipefail
 src="$1"
 python3 - "$src/data/creatures" <<'PY'
@@ -22,6 +23,9 @@ for name in names:
     saves = c.get("saves")
     if not isinstance(saves, list) or len(saves) != 5 or not all(isinstance(s, int) and 1 <= s <= 20 for s in saves):
         faults.append(f"{name}: not five saving throws of 1 to 20")
+    for ability in ("str", "int", "wis", "dex", "con", "chr"):
+        if not isinstance(c.get(ability), int) or not 3 <= c[ability] <= 25:
+            faults.append(f"{name}: no {ability} of 3 to 25")
 for line in faults:
     print(line)
 if faults:
