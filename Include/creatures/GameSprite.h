@@ -1051,6 +1051,9 @@ public:
     // the sequence step (walking). It may remove the creature from its
     // area, which may delete it.
     void AIUpdate() override;
+    // Due by its id alone, whether the game runs or not: the tick keeps its
+    // AI, its markers and its darkness running while the game is paused.
+    BOOL IsProcessed(BOOL bTimerRunning, DWORD nTick) override;
     // Whether a party member sees the creature; keeps the seen countdown
     // and the area's count of visible enemies.
     void CheckSeenByParty();

@@ -110,6 +110,10 @@ void CGameSprite::PlayArmorSound() {
     m_sndArmor[0].PlayAtPosition(m_pos.x, m_pos.y, m_posZ, FALSE);
 }
 
+BOOL CGameSprite::IsProcessed(BOOL /*bTimerRunning*/, DWORD nTick) {
+    return (nTick & m_AIUpdateMask) == (static_cast<DWORD>(m_id) & m_AIUpdateMask);
+}
+
 void CGameSprite::AIUpdate() {
     CVntGame* pGame = WalkGame();
     const BOOL bRuns = WalkTimeRuns();

@@ -5,6 +5,7 @@
 
 #include "ObjectMessageBody.h"
 #include "WinDebug.h"
+#include "animations/GameAnimationType.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
 #include "messages/KestraMessage.h"
@@ -28,6 +29,18 @@ void RunOnSprite(LONG nId, F fChange) {
     if (pObject == nullptr) return;
     if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) fChange(static_cast<CGameSprite*>(pObject));
     CAIObjectAccess::ReleaseDeny(nId);
+}
+
+// A sequence message is posted on one tick and run later, when the blow
+// that kills the creature may already have come between: its idle stance,
+// its swing or its ready stance would then pull the body out of its fall,
+// and the body's next tick, finding a dead creature in a living sequence,
+// sets it twitching with the fall never shown. A dead creature takes from a
+// message only the sequences a body shows: dying, twitching, lying asleep.
+BOOL KeepsBodySequence(const CGameSprite* p, BYTE nSequence) {
+    if ((p->m_derivedStats.m_generalState & CDERIVEDSTATS_STATE_DEAD) == 0) return FALSE;
+    return nSequence != CGameAnimationType::SEQ_DIE && nSequence != CGameAnimationType::SEQ_TWITCH &&
+           nSequence != CGameAnimationType::SEQ_SLEEP;
 }
 
 // The cells an overlay kind draws, as the creature keeps them (kinds 0, 2
@@ -121,6 +134,7 @@ void CMessageSetSequence::Run() {
         if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
             CGameSprite* p = static_cast<CGameSprite*>(pObject);
             BYTE nSequence = m_nSequence;
+            if (KeepsBodySequence(p, nSequence)) return;
             // The one animation whose attack sequences do not follow the
             // selected weapon.
             if (p->m_animation.GetAnimationId() != ANIMATION_FIXED_ATTACKS) p->SetSequenceFromMessage(&nSequence);

@@ -4,8 +4,10 @@
 # the second button on the keeper has it say its selection line (its
 # animation's own, from the mixer's log of the sounds it starts); a click
 # selects it alone, and the member in the room below, no longer selected,
-# stands on the darker green of an own member. The wolf is kept from the
-# party (its scripts are taken away), so that nobody moves.
+# stands on the darker green of an own member. Paused with the pointer on
+# the keeper, its ring keeps pulsing while nothing else of the view changes.
+# The wolf is kept from the party (its scripts are taken away), so that
+# nobody moves.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
@@ -13,12 +15,76 @@ set -euo pipefail
 # brightness.
 ring_at() { bmp_near "$1" $(($2 - 24)) $(($3 - 16)) 48 32 "$4" "$5" 0 40; }
 
+# changes A B X Y W H: how many pixels of the 24-bit screenshots A and B (of
+# the same size) differ by more than 40 in one of red, green and blue, inside
+# the rectangle W x H at X, Y (from the top left) and outside it.
+changes() {
+  local offset width height stride
+  offset=$(od -An -tu4 -j 10 -N 4 "$1" | tr -d ' ')
+  width=$(od -An -tu4 -j 18 -N 4 "$1" | tr -d ' ')
+  height=$(od -An -td4 -j 22 -N 4 "$1" | tr -d ' ')
+  stride=$(((width * 3 + 3) / 4 * 4))
+  paste -d ' ' <(tail -c +$((offset + 1)) "$1" | od -An -v -tu1 -w"$stride") \
+    <(tail -c +$((offset + 1)) "$2" | od -An -v -tu1 -w"$stride") |
+    awk -v x="$3" -v y="$4" -v w="$5" -v h="$6" -v width="$width" -v rows="${height#-}" \
+      -v up=$((height > 0)) -v stride="$stride" '
+      function far(a, b) { return a - b > 40 || b - a > 40 }
+      { row = up ? rows - NR : NR - 1
+        for (i = 0; i < width; i++) {
+          a = 3 * i + 1; b = a + stride
+          if (!far($a, $b) && !far($(a + 1), $(b + 1)) && !far($(a + 2), $(b + 2))) continue
+          if (i >= x && i < x + w && row >= y && row < y + h) inside++; else outside++
+        }
+      }
+      END { print inside + 0, outside + 0 }'
+}
+
+# last_update: the update the demo drew its last frame at, from its frame
+# lines in demo.err.
+last_update() { grep "^Area demo: frame [0-9]* at update " demo.err | tail -n 1 | sed 's/.* at update \([0-9]*\).*/\1/'; }
+
+# wait_update U: waits until the demo has drawn a frame at update U or later.
+wait_update() {
+  local deadline=$((SECONDS + ${GAME_WAIT:-300})) now
+  while :; do
+    now=$(last_update)
+    [ -n "$now" ] && [ "$now" -ge "$1" ] && return 0
+    kill -0 "$game_pid" 2>/dev/null || { echo "the demo ended before update $1"; cat demo.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the demo drew no frame at update $1 within ${GAME_WAIT:-300} s"; cat demo.err; exit 1; }
+    sleep 0.1
+  done
+}
+
+# pictured_shot: has the demo write a picture of its next frame, and sets
+# $shot to its file and $shot_update to the update the frame was drawn at.
+# The frame's line is logged once the picture is on disk. P goes again only
+# when a whole second of frames passed without a picture: a key the demo
+# took writes one.
+pictured_shot() {
+  local before deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  before=$(grep -c ", pictured$" demo.err || true)
+  "$xclick" "$win" --keys P || { echo "no demo window"; cat demo.err; exit 1; }
+  local from
+  from=$(last_update)
+  until [ "$(grep -c ", pictured$" demo.err || true)" -gt "$before" ]; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the demo ended before it wrote a picture"; cat demo.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the demo wrote no picture within ${GAME_WAIT:-300} s"; cat demo.err; exit 1; }
+    if [ "$(last_update)" -ge $((from + 30)) ]; then
+      "$xclick" "$win" --keys P || true
+      from=$(last_update)
+    fi
+    sleep 0.1
+  done
+  shot_update=$(grep ", pictured$" demo.err | tail -n 1 | sed 's/.* at update \([0-9]*\).*/\1/')
+  shot=$(find ScrnShot -name 'qvorl*.bmp' | sort | tail -n 1)
+}
+
 if [ "${1:-}" = "--inner" ]; then
   demo="$2"
   xclick="$4"
   win="Quorvel area demo"
   cd "$3"
-  export GAME_AUDIO_DRIVER=disk SDL_DISKAUDIOFILE="$3/out.raw" QV_DEMO_SOUNDS=1
+  export GAME_AUDIO_DRIVER=disk SDL_DISKAUDIOFILE="$3/out.raw" QV_DEMO_SOUNDS=1 QV_DEMO_FRAMES=1
   game_start "$demo" demo.out demo.err AR0100
   game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
   game_wait_log "Area demo: party " demo.err "no party was formed"
@@ -61,6 +127,38 @@ if [ "${1:-}" = "--inner" ]; then
     fi
   done
   [ "$chosen" = 1 ] || { echo "a click on the keeper did not select it alone in $frame"; cat demo.err; exit 1; }
+
+  # Paused with the pointer on the keeper, its ring still pulses: a picture
+  # at least seven updates after another differs from it in the ring, and
+  # nowhere else, as the creatures, the other rings and the rest of the view
+  # stand still. The pulse goes round in twenty updates and shows most of its
+  # colours twice in a round, so a pair may meet the same colour: a few
+  # pairs are taken. A ring that stands still while the game is paused
+  # differs in none.
+  "$xclick" "$win" --move 300 210 || true
+  demo_key space "Area demo: paused" 1 "the space bar did not pause the demo"
+  # A frame of a later update than the last one logged is drawn paused.
+  wait_update $(($(last_update) + 1))
+  pulsed=0
+  for _ in 1 2 3 4 5 6 7 8; do
+    pictured_shot
+    before="$shot" before_update="$shot_update"
+    wait_update $((before_update + 7))
+    pictured_shot
+    read -r inside outside < <(changes "$before" "$shot" 276 204 48 32)
+    [ "$outside" -eq 0 ] || { echo "paused, $shot (update $shot_update) differs from $before (update $before_update)" \
+      "by $outside pixels away from the keeper's ring"; cat demo.err; exit 1; }
+    [ "$inside" -ge 10 ] && { pulsed=1; break; }
+  done
+  if [ "$pulsed" != 1 ]; then
+    echo "paused, the keeper's ring under the pointer did not pulse ($inside pixels changed" \
+      "from update $before_update to $shot_update)"
+    # QV_TEST_SHOT names a folder for the pictures, for a developer who runs
+    # the test by hand.
+    [ -z "${QV_TEST_SHOT:-}" ] || { mkdir -p "$QV_TEST_SHOT" && cp ScrnShot/*.bmp "$QV_TEST_SHOT/"; }
+    cat demo.err
+    exit 1
+  fi
 
   game_stop demo.err
   echo "area markers ok"

@@ -67,7 +67,9 @@
 // demo: walking" when a path arrives, "Area demo: member at X,Y" at each
 // eighth cell it enters and "Area demo: arrived at X,Y" in the point's cell.
 // QV_DEMO_SOUNDS=1 has the mixer log each sound it starts, "Sound: NAME on
-// channel N".
+// channel N". QV_DEMO_FRAMES=1 has it log each frame it draws, "Area demo:
+// frame N at update U" (with ", pictured" when P has the frame written; the
+// picture is on disk once the next frame's line is logged).
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -296,10 +298,16 @@ public:
             if (HWND hWnd = g_pTalvik->m_wnd.GetSafeHwnd()) DestroyWindow(hWnd);
             return;
         }
-        if (m_bScreenShot.exchange(FALSE)) {
+        const BOOL bShot = m_bScreenShot.exchange(FALSE);
+        if (bShot) {
             if (CVidMode* pMode = g_pTalvik->GetCurrentVideoMode()) pMode->RequestScreenShot();
         }
         CScreenWorld::RenderScreen();
+        static const char* s_szFrames = getenv("QV_DEMO_FRAMES");
+        if (s_szFrames != nullptr && s_szFrames[0] == '1') {
+            PlatformLog("Area demo: frame %ld at update %ld%s", static_cast<long>(++m_nFrames),
+                        static_cast<long>(g_pKestraTalvik->m_nUpdateTicks.load()), bShot ? ", pictured" : "");
+        }
     }
 
 private:
@@ -751,6 +759,8 @@ private:
     BOOL m_bScrolling = FALSE;
     BOOL m_bGliding = FALSE;
     std::atomic<BOOL> m_bScreenShot{FALSE};
+    // Frames drawn, for QV_DEMO_FRAMES.
+    LONG m_nFrames = 0;
     std::atomic<BOOL> m_bClosing{FALSE};
     // The clock key last pressed (D, N or T), and the time of day the
     // twilight that T runs ends at (-1 when none runs).

@@ -1,9 +1,11 @@
 // The area's per-tick pass: objects held after an activation until the first
-// frame, due objects updated (the static animations on one decision), the
-// picking order, the pointer chosen over the ground, the edge-scroll block,
+// frame, due objects updated (the static animations on one decision, the
+// creatures with the clock stopped too), the picking order, the pointer
+// chosen over the ground, the edge-scroll block,
 // the music's day, night and battle switch, time skips, the save question,
 // the debug dump, the cancelled drag and the spawn list's periodic events.
 #include "AreaPassTestSupport.h"
+#include "creatures/ObjectMarker.h"
 
 namespace {
 
@@ -46,6 +48,19 @@ TEST_F(GameAreaTickTest, WithTheClockStoppedNothingIsUpdatedButPickingGoesOn) {
     Tick();
     EXPECT_EQ(p->m_nUpdates, 0);
     EXPECT_EQ(m_pArea->m_iPicked, p->m_id);
+}
+
+// A creature's tick runs whether the clock goes or not: its markers (and
+// its AI) must keep running while the game is paused.
+TEST_F(GameAreaTickTest, WithTheClockStoppedTheCreaturesRunTheirTicks) {
+    CPassCreature* p = Member({300, 300});
+    p->m_bSelected = TRUE;
+    p->m_marker.m_rgbColor = 0;
+    Game()->m_worldTime.m_active = FALSE;
+    // Due on every other update, by its id.
+    Tick();
+    Tick();
+    EXPECT_EQ(p->m_marker.m_rgbColor, CObjectMarker::RGB_SELECTED);
 }
 
 TEST_F(GameAreaTickTest, TheFirstStaticAnimationDecidesForAllOfThem) {

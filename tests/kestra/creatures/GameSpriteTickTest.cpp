@@ -8,6 +8,11 @@
 #include <sstream>
 
 #include "CreatureWalkTestSupport.h"
+#include "QueuedMessages.h"
+#include "effects/GameEffect.h"
+#include "messages/MessageEffect.h"
+#include "messages/MessageHandler.h"
+#include "messages/MessageSpriteState.h"
 #include "creatures/ObjectMarker.h"
 #include "screens/VntButtonArray.h"
 #include "screens/VntScreenWorld.h"
@@ -162,6 +167,62 @@ TEST_F(GameSpriteTickTest, ADyingCreatureTwitchesAfterItsDeath) {
     Tick(p);
     EXPECT_EQ(p->m_nSequence, 9);
     EXPECT_LE(p->m_nTwitches, 6);
+}
+
+// A blow that kills a creature can come between its tick's asking for its
+// idle stance and the running of that request: the body still falls in its
+// death sequence, whatever the request asked, and twitches once the fall
+// has ended.
+TEST_F(GameSpriteTickTest, ACreatureKilledAsItTurnsToItsIdleStanceFallsBeforeItTwitches) {
+    struct SCase {
+        const char* szWhat;
+        BOOL bIdle;
+        BYTE nAsked;
+    };
+    const SCase aCases[] = {
+        {"its idle stance, asked by its own tick", TRUE, 6},
+        {"its ready stance", FALSE, 7},
+        {"a walk", FALSE, 10},
+        {"getting up", FALSE, 1},
+    };
+    for (const SCase& c : aCases) {
+        CWalker* p = Placed(Centre(10, 10));
+        // In the area's list, as its pass would have it, so that its tick
+        // steps its actions.
+        m_pArea->UpdateSortedLists();
+        p->SetSequence(7);
+        p->SetBaseHitPoints(5);
+        p->m_pAnimation->m_aSequences.clear();
+        // The attacker's blow is posted first in the pass, as its tick comes
+        // before the creature's.
+        ITEM_EFFECT e;
+        memset(static_cast<void*>(&e), 0, sizeof(e));
+        CGameEffect::ClearItemEffect(&e, 12);
+        e.effectAmount = 20;
+        e.dwFlags = 0x1000000;  // slashing
+        m_pApp->m_cMessageHandler.AddMessage(
+            new CMessageAddEffect(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1}), p->m_id, p->m_id),
+            FALSE);
+        if (c.bIdle) {
+            p->m_nIdleTicks = 100;
+            Tick(p);
+        } else {
+            m_pApp->m_cMessageHandler.AddMessage(new CMessageSetSequence(p->m_id, p->m_id, c.nAsked), FALSE);
+        }
+        const std::vector<CMessage*> aAsked = QueuedMessages(m_pApp, 50);
+        ASSERT_EQ(aAsked.size(), 1u) << c.szWhat;
+        EXPECT_EQ(static_cast<CMessageSetSequence*>(aAsked[0])->m_nSequence, c.nAsked) << c.szWhat;
+        m_pApp->m_cMessageHandler.ProcessMessages();
+        EXPECT_NE(p->m_derivedStats.m_generalState & CDERIVEDSTATS_STATE_DEAD, 0u) << c.szWhat;
+        EXPECT_EQ(p->m_nSequence, 5) << c.szWhat;
+        Tick(p, 3);
+        EXPECT_EQ(p->m_nSequence, 5) << c.szWhat << ": the fall goes on";
+        p->m_pAnimation->m_bEnd = TRUE;
+        Tick(p);
+        EXPECT_EQ(p->m_nSequence, 9) << c.szWhat;
+        // What the body showed: the hit, its fall, then its twitching.
+        EXPECT_EQ(p->m_pAnimation->m_aSequences, (std::vector<SHORT>{4, 5, 9})) << c.szWhat;
+    }
 }
 
 // The animation's own sounds are picked as their sequence begins: a swing

@@ -401,7 +401,9 @@ TEST_F(WorldPortraitPickTest, ADoubleClickOnAPortraitCentresTheViewOnItsMember) 
 }
 
 // A dead member lying in no area has no area pass to run it: the world
-// screen's tick does, on its due ticks while the clock runs, and no other.
+// screen's tick does, on its due ticks, as an area's pass would: whether the
+// clock runs or stands (a creature's own ticks go on while the game is
+// paused), and no other.
 TEST_F(WorldPortraitPickTest, TheTickRunsOnlyTheDeadMembersThatLieInNoArea) {
     CGameSprite* p = m_aMembers[1];
     const struct {
@@ -412,7 +414,7 @@ TEST_F(WorldPortraitPickTest, TheTickRunsOnlyTheDeadMembersThatLieInNoArea) {
         {"dead between areas", FALSE, TRUE, TRUE, TRUE, TRUE},
         {"alive between areas", FALSE, FALSE, TRUE, TRUE, FALSE},
         {"dead in an area, which runs it", TRUE, TRUE, TRUE, TRUE, FALSE},
-        {"the clock stands", FALSE, TRUE, FALSE, TRUE, FALSE},
+        {"the clock stands", FALSE, TRUE, FALSE, TRUE, TRUE},
         {"not its tick", FALSE, TRUE, TRUE, FALSE, FALSE},
     };
     for (const auto& c : aCases) {
