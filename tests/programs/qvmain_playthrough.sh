@@ -255,7 +255,6 @@ if [ "${1:-}" = "--inner" ]; then
     sleep 0.1
   done
   hurt=$((cast + $(tail -n +$((cast + 1)) game.err | grep -n -m1 "^Creature Wolf_Alpha: hurt from" | cut -d: -f1)))
-  shot 06-spell-hit "Creature Wolf_Alpha: hurt from"
   # What the spell does to anyone it reaches is done within a frame or two
   # of its landing: the members beside the wolf are not hurt by it (the
   # keeper is bitten by the wolf meanwhile, and Brannoc's sickness takes a
@@ -268,6 +267,8 @@ if [ "${1:-}" = "--inner" ]; then
   harmed=$(awk -v from="$cast" -v at="$hurt" 'NR > from && /^Frame drawn$/ && NR > at { if (++n == 3) exit }
       NR > from && /^Creature [A-Za-z_]*: hurt from/ { print }' game.err | grep "^Creature \(Elowen\|$fighter\):" || true)
   [ -z "$harmed" ] || { echo "the spell at the wolf hurt the party:"; echo "$harmed"; exit 1; }
+  # The message window has told the cast and the harm by now.
+  game_shot 06-spell-hit.png
   echo "Elowen's $spell hurt the wolf alone: $(sed -n "${hurt}p" game.err)"
 
   # The wolf hunts the keeper at the gate and bites him from the east: a
