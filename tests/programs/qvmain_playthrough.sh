@@ -255,20 +255,28 @@ if [ "${1:-}" = "--inner" ]; then
     sleep 0.1
   done
   hurt=$((cast + $(tail -n +$((cast + 1)) game.err | grep -n -m1 "^Creature Wolf_Alpha: hurt from" | cut -d: -f1)))
+  # The player pauses to read the message window, which tells the harm
+  # before the next bite buries it, and plays on.
+  paused=$(grep -c "World screen: play paused" game.err || true)
+  resumed=$(grep -c "World screen: play resumed" game.err || true)
+  keys_until "World screen: play paused" $((paused + 1)) "the pause after the spell" space
+  game_wait_frame "World screen: play paused"
+  game_shot 06-spell-hit.png
+  keys_until "World screen: play resumed" $((resumed + 1)) "the play after the spell" space
+  played=$(grep -n "World screen: play resumed" game.err | tail -1 | cut -d: -f1)
+  [ "$played" -gt "$hurt" ] || played=$hurt
   # What the spell does to anyone it reaches is done within a frame or two
-  # of its landing: the members beside the wolf are not hurt by it (the
-  # keeper is bitten by the wolf meanwhile, and Brannoc's sickness takes a
-  # hit point a second).
+  # of play after its landing: the members beside the wolf are not hurt by
+  # it (the keeper is bitten by the wolf meanwhile, and Brannoc's sickness
+  # takes a hit point a second).
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
-  until frames_after "$hurt" 3; do
+  until frames_after "$played" 3; do
     [ "$SECONDS" -lt "$deadline" ] || { echo "no frames were drawn after the spell landed"; cat game.err; exit 1; }
     sleep 0.1
   done
-  harmed=$(awk -v from="$cast" -v at="$hurt" 'NR > from && /^Frame drawn$/ && NR > at { if (++n == 3) exit }
+  harmed=$(awk -v from="$cast" -v at="$played" 'NR > from && /^Frame drawn$/ && NR > at { if (++n == 3) exit }
       NR > from && /^Creature [A-Za-z_]*: hurt from/ { print }' game.err | grep "^Creature \(Elowen\|$fighter\):" || true)
   [ -z "$harmed" ] || { echo "the spell at the wolf hurt the party:"; echo "$harmed"; exit 1; }
-  # The message window has told the cast and the harm by now.
-  game_shot 06-spell-hit.png
   echo "Elowen's $spell hurt the wolf alone: $(sed -n "${hurt}p" game.err)"
 
   # The wolf hunts the keeper at the gate and bites him from the east: a
