@@ -4,7 +4,11 @@
 // effects of the ability its level reaches. Everyone in hearing learns of
 // the cast. Only the spell's name is held between calls: the resource is
 // demanded and given back within each call.
+#include <cstdio>
+#include <cstring>
+
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
@@ -56,6 +60,28 @@ constexpr WORD AREA_TYPE_OUTDOORS = 0x1;
 constexpr WORD ABILITY_TARGET_LIVING = 1;
 constexpr LONG CELL_WIDTH = 16;
 constexpr LONG CELL_HEIGHT = 12;
+
+// A character the player made has no script name: its own name says who.
+CString LogName(CGameSprite* pSprite) {
+    const size_t nScriptName = strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName));
+    return nScriptName > 0 ? CString(pSprite->m_scriptName, static_cast<int>(nScriptName)) : pSprite->GetName();
+}
+
+// A spell leaves its caster once: who cast what at whom is what a player
+// reads in the message window and a developer looks for in the log.
+void LogRelease(CGameSprite* pCaster, const CString& sSpell, CGameObject* pTarget, const POINT& ptTarget) {
+    CString sAt;
+    if (pTarget != nullptr && pTarget->GetObjectType() == CGameObject::TYPE_SPRITE) {
+        sAt = LogName(static_cast<CGameSprite*>(pTarget));
+    } else {
+        char szPoint[32];
+        snprintf(szPoint, sizeof(szPoint), "%ld,%ld", static_cast<long>(ptTarget.x), static_cast<long>(ptTarget.y));
+        sAt = szPoint;
+    }
+    PlatformLog("Creature %s: casts %s at %s", static_cast<LPCSTR>(LogName(pCaster)), static_cast<LPCSTR>(sSpell),
+                static_cast<LPCSTR>(sAt));
+}
+
 const char SPELL_SILENT[] = "SPWI219";
 const char SPELL_SELF_SANCTUARY[] = "SPWI519";
 const char* const SPELLS_NEEDING_SKY[] = {"SPPR302", "SPWI301"};
@@ -276,6 +302,7 @@ SHORT CGameSprite::CastSpell(CGameObject* pTarget, BOOL bAtPoint) {
         return nFailed;
     }
     FeedBack(FEEDBACK_SPELL_CAST, bInnate ? 0 : 1, 0, 0, pSpell->GetName(), 0);
+    LogRelease(this, sName, bAtPoint ? nullptr : pTarget, ptTarget);
     if (nSequenceOnEntry != SEQUENCE_RELEASE) Post(new CMessageSetSequence(m_id, m_id, SEQUENCE_RELEASE));
 
     const WORD nProjectile = cAbility.GetProjectileType();

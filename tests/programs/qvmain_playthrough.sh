@@ -4,16 +4,18 @@
 # from what the game shows and logs: New Game, a character made through
 # every step of creation in the first place and the ready-made fighter
 # imported into the second; the start; the party walking together on one
-# click; a click on the wolf that sends both against it until its hit
-# points are gone, its fall, and the ring it carried picked up from the
-# ground pile at its feet; a talk with the keeper, replies chosen by their numbers, whose
-# stand-in for the second dialog leaves with the conversation; the
-# ground pile opened and its gold taken; the inventory with the sword moved
-# into the backpack and back; the record, the journal and the area map; the
-# road south through its travel region into AR0200, a sword bought and an
-# item sold at Odile's store there, and the road back; a rest; the world
-# map from the south edge to AR0700; a save, a quit to the menu and the load
-# of that save, back in AR0700.
+# click; Elowen's memorised spell cast from the action bar at the wolf,
+# which hurts the wolf and nobody beside it; a click on the wolf that sends
+# both against it until its hit points are gone, its fall, and the ring it
+# carried picked up from the ground pile at its feet; a talk with the
+# keeper, replies chosen by their numbers, whose stand-in for the second
+# dialog leaves with the conversation; the ground pile opened and its gold
+# taken; the inventory with the sword moved into the backpack and back;
+# the record, the journal and the area map; the road south through its
+# travel region into AR0200, a sword bought and an item sold at Odile's
+# store there, and the road back; a rest; the world map from the south edge
+# to AR0700; a save, a quit to the menu and the load of that save, back in
+# AR0700.
 #
 # Each step leaves a picture in the test's folder (QV_TEST_SHOT names a folder
 # to keep them in) and says when it is reached. To watch it on one's own
@@ -55,7 +57,10 @@ PILE=(164 50)           # the ground pile at (100, 50)
 PILE_SLOT=(91 537)
 PILE_DONE=(701 533)
 INVENTORY=(32 142)
+ELOWEN_PORTRAIT=(754 26)  # world screen, the first portrait
 FIGHTER_PORTRAIT=(754 88) # world screen, the second portrait
+CAST=(339 530)          # action bar (panel 3 at 64, 510), a mage's seventh button: Cast Spell
+FIRST_SPELL=(87 530)    # action bar, the spell list's first entry
 WEAPON=(183 409)
 BACKPACK=(423 95)
 DOLL=(272 180)
@@ -129,6 +134,51 @@ walked_count() {
 # wolf_left: the wolf's hit points after the last blow, empty before any.
 wolf_left() { { grep "Creature Wolf_Alpha: hurt from" game.err || true; } | tail -1 | sed -n 's/.* to \(-*[0-9]*\) of .*/\1/p'; }
 
+# wolf_at: where the wolf's last walk ended, as "X Y" (empty before any).
+wolf_at() { { grep "^Creature Wolf_Alpha: walked to" game.err || true; } | tail -1 | sed -n 's/.* to \([0-9]*\),\([0-9]*\),.*/\1 \2/p'; }
+
+# frames_after LINE COUNT: whether the log holds COUNT whole frames drawn
+# after its line LINE.
+frames_after() { awk -v at="$1" -v n="$2" 'NR > at && /^Frame drawn$/ { drawn++ } END { exit drawn < n }' game.err; }
+
+# cast_at_wolf: Elowen, chosen alone by her portrait, casts her memorised
+# spell at the wolf by the action bar: Cast Spell, the spell's icon, then a
+# click on the wolf, which the pointer passes over first as a player's
+# does. The clicks go along the gate, where the wolf bites the keeper from
+# the east (from its last walk's end, once it has one). A click beside it
+# leaves the spell waiting for its target, and the bar is opened again for
+# the next try. The portrait is clicked only until the bar has shown her
+# list: with a target pending, a portrait's click aims the spell at that
+# member.
+cast_at_wolf() {
+  local deadline=$((SECONDS + ${GAME_WAIT:-300})) x=$((KEEPER_AT_X + 50)) lists at px py picked=0
+  until grep -q "^Creature Elowen: casts [A-Z0-9]* at " game.err; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before Elowen's spell"; cat game.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "Elowen cast no spell at the wolf within ${GAME_WAIT:-300} s"; game_shot stuck.png; cat game.err; exit 1; }
+    lists=$(grep -c "Action bar: the spell list holds" game.err || true)
+    [ "$picked" -eq 1 ] || "$xclick" Quorvel "${ELOWEN_PORTRAIT[@]}" || true
+    "$xclick" Quorvel "${CAST[@]}" || true
+    log_within "Action bar: the spell list holds" $((lists + 1)) 5 || continue
+    picked=1
+    spell=$(grep "Action bar: the spell list holds" game.err | tail -1 | sed -n 's/.* holds [1-9][0-9]* \([A-Z0-9]*\).*/\1/p')
+    [ -n "$spell" ] || { echo "Elowen's spell list is empty: $(grep "Action bar: the spell list holds" game.err | tail -1)"; game_shot stuck.png; exit 1; }
+    [ -z "${QV_TEST_SHOT:-}" ] || game_shot_after "Action bar: the spell list holds" 06-spell-list.png
+    "$xclick" Quorvel "${FIRST_SPELL[@]}" || true
+    at=$(wolf_at)
+    if [ -n "$at" ]; then
+      read -r px py <<< "$at"
+    else
+      px=$x py=$KEEPER_AT_Y
+      x=$((x >= KEEPER_AT_X + 90 ? KEEPER_AT_X + 40 : x + 10))
+    fi
+    "$xclick" Quorvel --move $((px + VIEW_X)) $((py + VIEW_Y - 6)) || true
+    sleep 0.5
+    "$xclick" Quorvel $((px + VIEW_X)) $((py + VIEW_Y - 6)) || true
+    # She walks into the spell's range if she must, then chants.
+    log_within "^Creature Elowen: casts [A-Z0-9]* at " 1 20 || true
+  done
+}
+
 create_elowen() {
   game_open_creation 0
   click_until "Character creation: pop-up 1 shown" 1 "the gender pop-up" $(step 0)
@@ -192,23 +242,64 @@ if [ "${1:-}" = "--inner" ]; then
   shot 05-walked "Creature [A-Za-z]*: walked to"
   echo "both members walked on one click"
 
+  # Elowen's spell at the wolf: it hurts the wolf, and neither the caster
+  # nor her companion beside her.
+  cast_at_wolf
+  cast=$(grep -n "^Creature Elowen: casts $spell at Wolf_Alpha$" game.err | head -1 | cut -d: -f1)
+  [ -n "$cast" ] || { echo "Elowen cast $(grep "^Creature Elowen: casts" game.err | head -1), not her $spell"; exit 1; }
+  shot 06-spell-cast "^Creature Elowen: casts $spell at Wolf_Alpha$"
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until tail -n +$((cast + 1)) game.err | grep -q "^Creature Wolf_Alpha: hurt from"; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the spell reached the wolf"; cat game.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the spell did not hurt the wolf within ${GAME_WAIT:-300} s"; game_shot stuck.png; cat game.err; exit 1; }
+    sleep 0.1
+  done
+  hurt=$((cast + $(tail -n +$((cast + 1)) game.err | grep -n -m1 "^Creature Wolf_Alpha: hurt from" | cut -d: -f1)))
+  # The player pauses to read the message window, which tells the harm
+  # before the next bite buries it, and plays on.
+  paused=$(grep -c "World screen: play paused" game.err || true)
+  resumed=$(grep -c "World screen: play resumed" game.err || true)
+  keys_until "World screen: play paused" $((paused + 1)) "the pause after the spell" space
+  game_wait_frame "World screen: play paused"
+  game_shot 06-spell-hit.png
+  keys_until "World screen: play resumed" $((resumed + 1)) "the play after the spell" space
+  played=$(grep -n "World screen: play resumed" game.err | tail -1 | cut -d: -f1)
+  [ "$played" -gt "$hurt" ] || played=$hurt
+  # What the spell does to anyone it reaches is done within a frame or two
+  # of play after its landing: the members beside the wolf are not hurt by
+  # it (the keeper is bitten by the wolf meanwhile, and Brannoc's sickness
+  # takes a hit point a second).
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until frames_after "$played" 3; do
+    [ "$SECONDS" -lt "$deadline" ] || { echo "no frames were drawn after the spell landed"; cat game.err; exit 1; }
+    sleep 0.1
+  done
+  harmed=$(awk -v from="$cast" -v at="$played" 'NR > from && /^Frame drawn$/ && NR > at { if (++n == 3) exit }
+      NR > from && /^Creature [A-Za-z_]*: hurt from/ { print }' game.err | grep "^Creature \(Elowen\|$fighter\):" || true)
+  [ -z "$harmed" ] || { echo "the spell at the wolf hurt the party:"; echo "$harmed"; exit 1; }
+  echo "Elowen's $spell hurt the wolf alone: $(sed -n "${hurt}p" game.err)"
+
   # The wolf hunts the keeper at the gate and bites him from the east: a
   # click at its feet there sends the party against it, and it is struck
   # until it has no hit points left. The clicks go along the gate, one
   # each few seconds, until one finds the wolf.
+  # The portrait chose Elowen alone; the key map's select-all takes both
+  # again.
+  "$xclick" Quorvel --keys equal || true
+  spelled=$(grep -c "Creature Wolf_Alpha: hurt from" game.err || true)
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   x=$((KEEPER_AT_X + 30))
   until [ -n "$(wolf_left)" ] && [ "$(wolf_left)" -le 0 ]; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended in the fight"; cat game.err; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] || { echo "the wolf was not killed within ${GAME_WAIT:-300} s"; game_shot stuck.png; cat game.err; exit 1; }
-    if ! grep -q "Creature Wolf_Alpha: hurt from" game.err; then
+    if [ "$(grep -c "Creature Wolf_Alpha: hurt from" game.err || true)" -le "$spelled" ]; then
       "$xclick" Quorvel --move $((x + VIEW_X)) $((KEEPER_AT_Y + VIEW_Y - 6)) || true
       sleep 0.5
       "$xclick" Quorvel $((x + VIEW_X)) $((KEEPER_AT_Y + VIEW_Y - 6)) || true
       x=$((x >= KEEPER_AT_X + 90 ? KEEPER_AT_X + 30 : x + 10))
     fi
     for _ in $(seq 1 12); do
-      grep -q "Creature Wolf_Alpha: hurt from" game.err && break
+      [ "$(grep -c "Creature Wolf_Alpha: hurt from" game.err || true)" -gt "$spelled" ] && break
       sleep 0.25
     done
   done
@@ -384,6 +475,22 @@ playthrough_ready() {
     { echo "the door between the rooms is not open"; exit 1; }
   sed -i -e 's/"chance": 10/"chance": 0/' "$1/worldmap/WORLDMAP.json"
   ! grep -q '"chance": [1-9]' "$1/worldmap/WORLDMAP.json" || { echo "the journey may still meet an encounter"; exit 1; }
+  # The first-level wizard spells that creation offers ship without
+  # abilities; here the two Elowen learns strike one creature as the
+  # sample's Spark does.
+  python3 - "$1/spells" <<'PY' || { echo "the spells Elowen learns were not given the spark"; exit 1; }
+import json, sys
+folder = sys.argv[1]
+with open(f"{folder}/WZSPARK.json") as f:
+    spark = json.load(f)
+for name in ("SPWI101", "SPWI102"):
+    with open(f"{folder}/{name}.json") as f:
+        spell = json.load(f)
+    spell["name"] = spark["name"]
+    spell["abilities"] = spark["abilities"][:1]
+    with open(f"{folder}/{name}.json", "w") as f:
+        json.dump(spell, f)
+PY
 }
 
 game_setup "$1" "$2" $'Full Screen=0\nResolution=800' playthrough_ready
