@@ -475,22 +475,6 @@ playthrough_ready() {
     { echo "the door between the rooms is not open"; exit 1; }
   sed -i -e 's/"chance": 10/"chance": 0/' "$1/worldmap/WORLDMAP.json"
   ! grep -q '"chance": [1-9]' "$1/worldmap/WORLDMAP.json" || { echo "the journey may still meet an encounter"; exit 1; }
-  # The first-level wizard spells that creation offers ship without
-  # abilities; here the two Elowen learns strike one creature as the
-  # sample's Spark does.
-  python3 - "$1/spells" <<'PY' || { echo "the spells Elowen learns were not given the spark"; exit 1; }
-import json, sys
-folder = sys.argv[1]
-with open(f"{folder}/WZSPARK.json") as f:
-    spark = json.load(f)
-for name in ("SPWI101", "SPWI102"):
-    with open(f"{folder}/{name}.json") as f:
-        spell = json.load(f)
-    spell["name"] = spark["name"]
-    spell["abilities"] = spark["abilities"][:1]
-    with open(f"{folder}/{name}.json", "w") as f:
-        json.dump(spell, f)
-PY
 }
 
 game_setup "$1" "$2" $'Full Screen=0\nResolution=800' playthrough_ready
