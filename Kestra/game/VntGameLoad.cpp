@@ -98,6 +98,7 @@ BOOL CVntGame::NewGame(BYTE bShowProgress, BYTE bInProgress) {
     cTlk.CloseOverride();
     if (cDimm.DirectoryRemoveFiles(m_sMultiplayerSaveDir + "default\\")) cDimm.RestoreKeyTable();
     InitGame();
+    LoadWorldInterface();
     Step(NEW_GAME_STEP);
     SetIntegerVariable(m_variables, "CHAPTER", -1);
     SetIntegerVariable(m_variables, "DREAM", -1);
@@ -123,12 +124,14 @@ BOOL CVntGame::NewGame(BYTE bShowProgress, BYTE bInProgress) {
     if (bOwnScreen) CloseSequenceProgress();
     // The starting area gives the first reputation.
     SetReputation(-1, FALSE);
-    if (bRead) LoadWorldInterface();
     return bRead;
 }
 
 // Every new or loaded game starts the world screen's panels and their state
 // afresh; without them the world screen has no viewport to draw the area in.
+// They are set up before the game record is read: its reader closes side
+// panels, hides the interface and presses toggles the save kept, which a
+// later fresh start of the panels would undo.
 void CVntGame::LoadWorldInterface() {
     CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld != nullptr) pWorld->LoadInterface();
@@ -199,6 +202,7 @@ BOOL CVntGame::LoadGame(BYTE bShowProgress, BYTE bInProgress) {
     if (bProgress) g_pKestraTalvik->m_cProgressBar.AddActionTarget(LOAD_EXTRA_TARGET);
     m_bInLoadGame = 1;
     InitGame();
+    LoadWorldInterface();
     // The saved creatures bring their links back as they enter their areas.
     GetCreatureLinkTable()->Clear();
     Step(LOAD_STEP);
@@ -232,8 +236,6 @@ BOOL CVntGame::LoadGame(BYTE bShowProgress, BYTE bInProgress) {
     if (!bLoaded) {
         PlatformLog("Loading %s: abandoned", static_cast<LPCSTR>(m_sSaveGame));
         DestroyGame(FALSE, FALSE);
-    } else {
-        LoadWorldInterface();
     }
     if (bOwnScreen) CloseSequenceProgress();
     return bLoaded;

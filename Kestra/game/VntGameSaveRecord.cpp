@@ -382,7 +382,10 @@ DWORD InterfaceFlags() {
     if (ActiveControlOfFirstPanel(pWorldScreen, {{7, 0}, {18, 0}, {13, 0}, {19, 0}}) != nullptr) {
         dwFlags |= FLAG_MESSAGES_LARGER | FLAG_MESSAGES_LARGEST;
     }
-    if (pWorld->IsInterfaceHidden()) dwFlags |= FLAG_INTERFACE_HIDDEN;
+    // A pause shows a hidden interface only until play goes on, and a
+    // session's save pauses the game before the record is written: the
+    // interface the player hid is kept hidden.
+    if (pWorld->IsInterfaceHidden() || pWorld->m_nPauseUnhides > 0) dwFlags |= FLAG_INTERFACE_HIDDEN;
     if (!pWorld->m_bLeftPanelShown) dwFlags |= FLAG_LEFT_PANEL_CLOSED;
     if (!pWorld->m_bRightPanelShown) dwFlags |= FLAG_RIGHT_PANEL_CLOSED;
     return dwFlags;

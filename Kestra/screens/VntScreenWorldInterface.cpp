@@ -2,6 +2,7 @@
 // selected character, the pending viewport and hiding the panels.
 #include "KestraTalvik.h"
 #include "ResolutionLayout.h"
+#include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
@@ -164,6 +165,7 @@ void CScreenWorld::ToggleSidePanel(BOOL bLeft) {
         nEdge = bLeft ? VIEWPORT_FULL.left + VIEWPORT_A.top : VIEWPORT_FULL.right - VIEWPORT_A.top;
     }
     bShown = !bShown;
+    PlatformLog("World screen: the %s side panel %s", bLeft ? "left" : "right", bShown ? "opens" : "closes");
     // Only the panel's own flag: its controls keep theirs for its return.
     if (CUIPanel* pPanel = m_cUIManager.GetPanel(bLeft ? PANEL_LEFT_SIDE : PANEL_RIGHT_SIDE)) {
         pPanel->m_bActive = bShown;
@@ -198,6 +200,7 @@ void CScreenWorld::HideInterface() {
                                            y + VIEWPORT_FULL.top - m_rSavedViewport.top, TRUE);
     }
     m_cUIManager.m_bHidden = TRUE;
+    PlatformLog("World screen: the interface is hidden");
     if (pGame != nullptr &&
         (pGame->m_nInputMode == INPUT_MODE_DIALOG_WATCHED || pGame->m_nInputMode == INPUT_MODE_DIALOG_OWNED)) {
         m_cUIManager.InvalidateRect(nullptr);
@@ -208,6 +211,7 @@ void CScreenWorld::UnhideInterface() {
     if (g_pKestraTalvik != nullptr && !g_pKestraTalvik->m_bHideInterfaceEnabled) return;
     if (!m_cUIManager.m_bHidden) return;
     m_cUIManager.m_bHidden = FALSE;
+    PlatformLog("World screen: the interface is shown");
     CVntGame* pGame = TheGame();
     CGameArea* pArea = pGame != nullptr ? pGame->GetVisibleArea() : nullptr;
     if (pArea != nullptr) {

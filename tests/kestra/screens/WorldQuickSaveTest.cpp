@@ -3,7 +3,8 @@
 // game's save name and says why, a damaged quick save never costs the
 // running game, a session never quick-loads, and the area map's notes come
 // back hidden with the map's toggle in step; so do the party's scripts
-// switched off with the party-AI key, and a new game starts with both on.
+// switched off with the party-AI key, and a new game starts with both on;
+// the host's load closes the side panels and hides the interface as saved.
 #include <string>
 
 #include "../game/SampleGameTestSupport.h"
@@ -214,6 +215,57 @@ TEST_F(WorldQuickSaveTest, ThePartyAIKeySwitchesThePartysScriptsAndASaveKeepsThe
     Game()->InitGame();
     Game()->LoadWorldInterface();
     Expect(cOn, "in a new game");
+}
+
+// The host's quick load closes the side panels and hides the interface as
+// the save kept them, and the panels set up afresh for the loaded game do
+// not open them again. The interface hidden by the player and shown only by
+// a pause is saved hidden: a session's save pauses the game first.
+TEST_F(WorldQuickSaveTest, TheHostsLoadKeepsThePanelsClosedAndTheInterfaceHiddenAsSaved) {
+    const RECT rSaved = CScreenWorld::VIEWPORT_A;
+    const RECT rSavedF = CScreenWorld::VIEWPORT_F;
+    Game()->LoadWorldInterface();
+    m_pApp->SelectScreen(World());
+    m_pApp->m_bHideInterfaceEnabled = TRUE;
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    m_pApp->cNetwork.m_bSessionHosting = TRUE;
+    // The host's player, in the session's first place, holds the slots, as
+    // the host's party screen leaves them.
+    m_pApp->cNetwork.SetVisiblePlayer(0, 1, "Hal");
+    m_pApp->cNetwork.SetHostSlot(0);
+    for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
+        Game()->m_cMultiplayerSettings.SetCharacterControlledByPlayer(i, 0, TRUE, FALSE);
+    }
+    World()->ToggleSidePanel(TRUE);
+    World()->ToggleSidePanel(FALSE);
+    World()->HideInterface();
+    Game()->m_worldTime.StopTime();
+    ASSERT_FALSE(World()->IsInterfaceHidden()) << "a pause shows the interface";
+    World()->QuickSave();
+    ASSERT_TRUE(Game()->IsSaveGame(CScreenWorld::QUICK_SAVE_NAME));
+    Game()->m_worldTime.StartTime();
+    ASSERT_TRUE(World()->IsInterfaceHidden()) << "play going on hides it again";
+    // Only the save knows the layout now.
+    World()->UnhideInterface();
+    World()->ToggleSidePanel(TRUE);
+    World()->ToggleSidePanel(FALSE);
+    ASSERT_TRUE(World()->m_bLeftPanelShown && World()->m_bRightPanelShown && !World()->IsInterfaceHidden());
+    World()->QuickLoad();
+    ASSERT_EQ(Game()->m_nCharacters, 1) << "the quick save loaded";
+    EXPECT_FALSE(World()->m_bLeftPanelShown);
+    EXPECT_FALSE(World()->m_bRightPanelShown);
+    // The loaded game's clock waits for play to go on, which hides the
+    // interface the pause shows.
+    if (!Game()->m_worldTime.m_active) Game()->m_worldTime.StartTime();
+    EXPECT_TRUE(World()->IsInterfaceHidden());
+    World()->UnhideInterface();
+    World()->LoadInterface();
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    m_pApp->cNetwork.m_bSessionHosting = FALSE;
+    m_pApp->cNetwork.SetHostSlot(-1);
+    m_pApp->cNetwork.SetVisiblePlayer(0, 0, "");
+    CScreenWorld::VIEWPORT_A = rSaved;
+    CScreenWorld::VIEWPORT_F = rSavedF;
 }
 
 }  // namespace
