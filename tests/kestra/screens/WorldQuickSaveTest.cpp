@@ -4,8 +4,10 @@
 // running game, a session never quick-loads, and the area map's notes come
 // back hidden with the map's toggle in step; so do the party's scripts
 // switched off with the party-AI key, and a new game starts with both on;
-// the host's load closes the side panels and hides the interface as saved.
+// the host's load closes the side panels and hides the interface as saved,
+// and a grown message window comes back grown.
 #include <string>
+#include <vector>
 
 #include "../game/SampleGameTestSupport.h"
 #include "messages/MultiplayerSettings.h"
@@ -266,6 +268,38 @@ TEST_F(WorldQuickSaveTest, TheHostsLoadKeepsThePanelsClosedAndTheInterfaceHidden
     m_pApp->cNetwork.SetVisiblePlayer(0, 0, "");
     CScreenWorld::VIEWPORT_A = rSaved;
     CScreenWorld::VIEWPORT_F = rSavedF;
+}
+
+// The message window grown by its button before a save is grown again after
+// the load, though the window was put back to its small size in between.
+TEST_F(WorldQuickSaveTest, AGrownMessageWindowIsGrownAgainAfterTheLoad) {
+    Game()->LoadWorldInterface();
+    m_pApp->SelectScreen(World());
+    auto Shown = [this]() {
+        std::vector<DWORD> a;
+        for (DWORD n : {4u, 12u, 7u, 14u, 21u, 22u, 13u, 18u, 19u}) {
+            CUIPanel* pPanel = World()->GetManager()->GetPanel(n);
+            if (pPanel != nullptr && pPanel->m_bActive) a.push_back(n);
+        }
+        return a;
+    };
+    const std::vector<DWORD> aSmall = Shown();
+    CUIPanel* pSmall = World()->GetManager()->GetPanel(4);
+    ASSERT_NE(pSmall, nullptr);
+    ASSERT_TRUE(pSmall->m_bActive);
+    CUIControlBase* pGrow = pSmall->GetControl(2);
+    ASSERT_NE(pGrow, nullptr);
+    pGrow->OnLButtonUp(pGrow->m_nX, pGrow->m_nY);
+    const std::vector<DWORD> aGrown = Shown();
+    ASSERT_NE(aGrown, aSmall) << "the button grows the window";
+
+    World()->QuickSave();
+    ASSERT_TRUE(Game()->IsSaveGame(CScreenWorld::QUICK_SAVE_NAME));
+    Game()->LoadWorldInterface();
+    ASSERT_EQ(Shown(), aSmall) << "a new layout has the small window";
+    World()->QuickLoad();
+    ASSERT_EQ(Game()->m_nCharacters, 1) << "the quick save loaded";
+    EXPECT_EQ(Shown(), aGrown);
 }
 
 }  // namespace
