@@ -15,6 +15,7 @@
 #include "WinDisplay.h"
 #include "WinDrawInternal.h"
 #include "WinMessages.h"
+#include "WinPointerDisplay.h"
 #include "WinWindow.h"
 #include "WinWindowInternal.h"
 
@@ -100,6 +101,7 @@ BOOL PlatformInitVideo() {
         g_bVideoFailed = true;
         return FALSE;
     }
+    PlatformTolerateGoneWindows();
     const char* pszDriver = SDL_GetCurrentVideoDriver();
     g_bRealDisplay =
         pszDriver != nullptr && std::strcmp(pszDriver, "dummy") != 0 && std::strcmp(pszDriver, "offscreen") != 0;
