@@ -145,6 +145,9 @@ void CMessageHandler::UpdateSession() {
     CSessionJoiners::Update(pNet, pGame, pLayer);
     if (pSettings != nullptr) m_bArbitrationWasRequested = pSettings->m_bCharacterArbitration;
 
+    // A host's own close makes the network thread find the connection gone
+    // and report a loss too: a close flagged before the loss is the host's.
+    const BOOL bClosedFirst = pLayer->m_bSessionClosed;
     BOOL bLostHere = FALSE;
     if (pLayer->m_bSessionLost) {
         pLayer->m_bSessionLost = 0;
@@ -162,7 +165,8 @@ void CMessageHandler::UpdateSession() {
             // The session has ended by the time this step sees it: the host
             // saves when it hosted the session that closed, and not when the
             // close was the loss that this step itself just ended.
-            BOOL bHosted = CKestraMessage::GetSessionHosting() || (pLayer->m_bClosedWhileHosting && !bLostHere);
+            BOOL bHosted = CKestraMessage::GetSessionHosting() ||
+                           (pLayer->m_bClosedWhileHosting && (!bLostHere || bClosedFirst));
             if (bHosted) pGame->SaveGame(0, 0, 1);
             pGame->DestroyGame();
         }

@@ -79,6 +79,22 @@ TEST_F(SessionDutiesTest, AHostWhoseSessionClosedSavesBeforeTheGameEnds) {
     EXPECT_EQ(m_pApp->GetActiveScreen(), Screen(KESTRA_SCREEN_CONNECTION));
 }
 
+// The host's own close leaves its network thread finding the connection
+// gone, which it reports as a loss before the next update sees the close:
+// the host saves all the same.
+TEST_F(SessionDutiesTest, AHostWhoseCloseIsAlsoReportedAsALossSaves) {
+    OpenSession(0, 0);
+    Game()->m_bGameLoaded = TRUE;
+    m_pApp->SelectScreen(Screen(KESTRA_SCREEN_WORLD));
+    Net().ShutDownSession();
+    m_pApp->OnSessionLost();
+    Handler().UpdateSession();
+    EXPECT_TRUE(Logged("Saving the game"));
+    EXPECT_FALSE(Game()->m_bGameLoaded);
+    EXPECT_EQ(Layer().m_bSessionLost, 0);
+    EXPECT_EQ(Layer().m_bSessionClosed, 0);
+}
+
 TEST_F(SessionDutiesTest, ASessionThatClosesWithoutAGameOnlyEnds) {
     OpenSession(0, 0);
     m_pApp->SelectScreen(Party());
