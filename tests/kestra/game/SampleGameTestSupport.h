@@ -104,13 +104,19 @@ protected:
         return FALSE;
     }
     // A sample fighter who belongs to the game, standing in the area at the
-    // point and joined to the party; null when it cannot be had.
-    CGameSprite* AddMember(CGameArea* pArea, POINT pt) {
+    // point, in no party; null when it cannot be had.
+    CGameSprite* PlaceFighter(CGameArea* pArea, POINT pt) {
         CGameSprite* p = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
                                                          CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
         if (p == nullptr) return nullptr;
         p->JoinGame();
         p->AddToArea(pArea, pt, 0, CGameObject::LIST_FRONT);
+        return p;
+    }
+    // The same fighter joined to the party.
+    CGameSprite* AddMember(CGameArea* pArea, POINT pt) {
+        CGameSprite* p = PlaceFighter(pArea, pt);
+        if (p == nullptr) return nullptr;
         return Game()->AddCharacterToParty(p->GetId(), -1) ? p : nullptr;
     }
     static ULONGLONG Plenty(const CString&) { return 1ull << 34; }

@@ -51,15 +51,6 @@ const SSpellCase CASES[] = {
 
 class SampleWizardSpellsTest : public SampleGameTest {
 protected:
-    // A sample fighter standing in the area, in no party.
-    CGameSprite* Fighter(CGameArea* pArea, POINT pt) {
-        CGameSprite* p = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
-                                                         CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
-        if (p == nullptr) return nullptr;
-        p->JoinGame();
-        p->AddToArea(pArea, pt, 0, CGameObject::LIST_FRONT);
-        return p;
-    }
     // The application's update count goes on as in play: a creature is
     // updated, and its effects evaluated, on every second count.
     void PlaySecond(CGameArea* pArea) {
@@ -75,7 +66,7 @@ TEST_F(SampleWizardSpellsTest, EachFirstLevelSpellDoesWhatItsDescriptionSays) {
     ASSERT_NE(pArea, nullptr);
     StartPlay(pArea);
     WinSrand(7);
-    CGameSprite* pCaster = Fighter(pArea, POINT{400, 400});
+    CGameSprite* pCaster = PlaceFighter(pArea, POINT{400, 400});
     ASSERT_NE(pCaster, nullptr);
     LONG nX = 300;
     for (const SSpellCase& c : CASES) {
@@ -86,7 +77,7 @@ TEST_F(SampleWizardSpellsTest, EachFirstLevelSpellDoesWhatItsDescriptionSays) {
         EXPECT_NE(cSpell.GetName(), -1) << "creation's pop-up names it";
         EXPECT_NE(cSpell.GetDescription(), -1) << "and tells what it does";
 
-        CGameSprite* pTarget = Fighter(pArea, POINT{nX, 500});
+        CGameSprite* pTarget = PlaceFighter(pArea, POINT{nX, 500});
         nX += 40;
         ASSERT_NE(pTarget, nullptr);
         PlaySecond(pArea);
