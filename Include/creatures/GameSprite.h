@@ -248,6 +248,9 @@ public:
     // The name the creature is known by: the text of its long-name string
     // reference, or the stored name when it has none.
     CString GetName();
+    // Who the log names: the script name, or for a character the player
+    // made, which has none, its own name.
+    CString GetLogName();
     void FillQuickWeaponButtons();
 
 private:

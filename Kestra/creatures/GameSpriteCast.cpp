@@ -61,24 +61,18 @@ constexpr WORD ABILITY_TARGET_LIVING = 1;
 constexpr LONG CELL_WIDTH = 16;
 constexpr LONG CELL_HEIGHT = 12;
 
-// A character the player made has no script name: its own name says who.
-CString LogName(CGameSprite* pSprite) {
-    const size_t nScriptName = strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName));
-    return nScriptName > 0 ? CString(pSprite->m_scriptName, static_cast<int>(nScriptName)) : pSprite->GetName();
-}
-
 // A spell leaves its caster once: who cast what at whom is what a player
 // reads in the message window and a developer looks for in the log.
 void LogRelease(CGameSprite* pCaster, const CString& sSpell, CGameObject* pTarget, const POINT& ptTarget) {
     CString sAt;
     if (pTarget != nullptr && pTarget->GetObjectType() == CGameObject::TYPE_SPRITE) {
-        sAt = LogName(static_cast<CGameSprite*>(pTarget));
+        sAt = static_cast<CGameSprite*>(pTarget)->GetLogName();
     } else {
         char szPoint[32];
         snprintf(szPoint, sizeof(szPoint), "%ld,%ld", static_cast<long>(ptTarget.x), static_cast<long>(ptTarget.y));
         sAt = szPoint;
     }
-    PlatformLog("Creature %s: casts %s at %s", static_cast<LPCSTR>(LogName(pCaster)), static_cast<LPCSTR>(sSpell),
+    PlatformLog("Creature %s: casts %s at %s", static_cast<LPCSTR>(pCaster->GetLogName()), static_cast<LPCSTR>(sSpell),
                 static_cast<LPCSTR>(sAt));
 }
 

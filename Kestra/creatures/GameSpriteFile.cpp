@@ -424,6 +424,11 @@ void CGameSprite::FetchName() {
     if (g_pKestraTalvik != nullptr) g_pKestraTalvik->FetchText(nStrRef, m_sName);
 }
 
+CString CGameSprite::GetLogName() {
+    const size_t nScriptName = strnlen(m_scriptName, sizeof(m_scriptName));
+    return nScriptName > 0 ? CString(m_scriptName, static_cast<int>(nScriptName)) : GetName();
+}
+
 CString CGameSprite::GetName() {
     const LONG nStrRef = static_cast<LONG>(DwordAt(m_baseStats + (CGAMESPRITE_BASESTATS_LONG_NAME - 8)));
     if (nStrRef != -1) FetchName();

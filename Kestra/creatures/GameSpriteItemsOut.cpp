@@ -195,8 +195,7 @@ SHORT CGameSprite::DropInventoryItem(BOOL bOnlyKept, const CString& sKeep) {
     }
     if (!bPlaced) return ACTION_DONE;
     if (CGameContainer* pPile = cPile.Get()) {
-        const size_t nScriptName = strnlen(m_scriptName, sizeof(m_scriptName));
-        const CString sWho = nScriptName > 0 ? CString(m_scriptName, static_cast<int>(nScriptName)) : GetName();
+        const CString sWho = GetLogName();
         PlatformLog("Creature %s: drops%s into the ground pile at %ld,%ld", static_cast<LPCSTR>(sWho),
                     static_cast<LPCSTR>(sDropped), static_cast<long>(pPile->m_pos.x),
                     static_cast<long>(pPile->m_pos.y));

@@ -310,8 +310,7 @@ void CGameSprite::FollowPath() {
             // Where a walk ends is what every machine of a session must agree
             // on, and where a player finds the walker; a character the
             // player made has no script name, its own name says who.
-            const size_t nScriptName = strnlen(m_scriptName, sizeof(m_scriptName));
-            const CString sWho = nScriptName > 0 ? CString(m_scriptName, static_cast<int>(nScriptName)) : GetName();
+            const CString sWho = GetLogName();
             PlatformLog("Creature %s: walked to %ld,%ld, facing %d", static_cast<LPCSTR>(sWho),
                         static_cast<long>(m_pos.x), static_cast<long>(m_pos.y), static_cast<int>(m_nDirection));
             if (!m_bVisibilityUpdated && IsPartyMember()) {

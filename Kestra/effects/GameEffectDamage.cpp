@@ -291,9 +291,7 @@ BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite) {
     }
 
     nHitPoints = pSprite->GetBaseHitPoints();
-    // A character the player made has no script name: its own name says who.
-    const size_t nScriptName = strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName));
-    const CString sWho = nScriptName > 0 ? CString(pSprite->m_scriptName, static_cast<int>(nScriptName)) : pSprite->GetName();
+    const CString sWho = pSprite->GetLogName();
     PlatformLog("Creature %s: hurt from %d to %d of %ld hit points", static_cast<LPCSTR>(sWho),
                 static_cast<int>(nHitPointsBefore), static_cast<int>(nHitPoints), static_cast<long>(nMax));
     if (nHitPoints <= 0) {

@@ -336,9 +336,7 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
     }
     // A death is told once, where it happens, so a player reading the log
     // finds who fell and where to look for what it carried.
-    const size_t nScriptName = strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName));
-    const CString sWho =
-        nScriptName > 0 ? CString(pSprite->m_scriptName, static_cast<int>(nScriptName)) : pSprite->GetName();
+    const CString sWho = pSprite->GetLogName();
     PlatformLog("Creature %s: dies at %ld,%ld and %s", static_cast<LPCSTR>(sWho), static_cast<long>(pSprite->m_pos.x),
                 static_cast<long>(pSprite->m_pos.y), bStatue ? "stands as a statue" : "falls");
     if (bStatue) {
