@@ -12,6 +12,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
+#include "animations/GameAnimationType.h"
 #include "areas/GameArea.h"
 #include "base/TkOneOf.h"
 #include "creatures/CreatureStates.h"
@@ -49,16 +50,6 @@ constexpr SHORT STAT_HELD_OTHER = 70;
 
 constexpr WORD INPUT_MODE_CUT_SCENE = 0x142;
 constexpr BYTE CUT_SCENE_MOVE_SCALE = 6;
-
-// Sequences.
-constexpr SHORT SEQ_GET_UP = 1;
-constexpr SHORT SEQ_DIE = 4;
-constexpr SHORT SEQ_SLEEP = 5;
-constexpr SHORT SEQ_IDLE = 6;
-constexpr SHORT SEQ_READY = 7;
-constexpr SHORT SEQ_DEAD = 9;
-constexpr SHORT SEQ_WALK = 10;
-constexpr SHORT SEQ_LIE = 17;
 
 // Actions the driver knows by id.
 constexpr SHORT ACTION_NONE = 0;
@@ -201,12 +192,16 @@ void CGameSprite::ProcessAI() {
     m_nRandom = WinRand() % 32767;
 
     const DWORD nState = m_derivedStats.m_generalState;
-    if ((nState & STATE_DEAD) != 0 && !IsOneOf(m_nSequence, {SEQ_SLEEP, SEQ_DEAD, SEQ_LIE})) SetSequence(SEQ_DEAD);
+    if ((nState & STATE_DEAD) != 0 &&
+        !IsOneOf(m_nSequence,
+                 {CGameAnimationType::SEQ_DIE, CGameAnimationType::SEQ_TWITCH, CGameAnimationType::SEQ_SLEEP}))
+        SetSequence(CGameAnimationType::SEQ_TWITCH);
     if ((nState & STATE_DEAD) != 0 && m_pArea == nullptr) {
         if (ProcessEffectList()) RunDeadActionLoop(bSession);
         return;
     }
-    if (m_pPath == nullptr && m_nSequence == SEQ_WALK && GetVertListType() != LIST_TEXT) SetSequence(SEQ_READY);
+    if (m_pPath == nullptr && m_nSequence == CGameAnimationType::SEQ_WALK && GetVertListType() != LIST_TEXT)
+        SetSequence(CGameAnimationType::SEQ_READY);
     if (m_bSelected && !CanAcceptOrders(FALSE)) {
         Unselect();
         if (pGame != nullptr) pGame->UpdateActionBar();
@@ -257,7 +252,7 @@ void CGameSprite::ProcessAI() {
     const BOOL bPartyMember = pGame != nullptr && pGame->GetCharacterPortraitNum(m_id) != -1;
     if ((bPartyMember && m_nTicks % PERIOD_PARTY_BROADCAST == nId % PERIOD_PARTY_BROADCAST) ||
         m_nTicks % PERIOD_BROADCAST == nId % PERIOD_BROADCAST) {
-        if (bPartyMember && m_nSequence != SEQ_WALK) JumpToPoint(m_pos.x, m_pos.y, FALSE);
+        if (bPartyMember && m_nSequence != CGameAnimationType::SEQ_WALK) JumpToPoint(m_pos.x, m_pos.y, FALSE);
         Post(new CMessageSpriteUpdate(this, m_id, m_id));
     }
     if (bPartyMember && m_nTicks % PERIOD_FATIGUE == nId % PERIOD_FATIGUE) UpdateFatigue();
@@ -346,8 +341,9 @@ void CGameSprite::ProcessPresentTick(CVntGame* pGame) {
     if (FacingPauseHolds() && (nState & STATE_HELPLESS) == 0) {
         if (m_bMoraleBroken) RecoverMorale();
         m_nFaceTicks--;
-        if (!IsOneOf(m_nSequence, {SEQ_READY, SEQ_SLEEP, SEQ_LIE, SEQ_DEAD})) {
-            Post(new CMessageSetSequence(m_id, m_id, SEQ_READY));
+        if (!IsOneOf(m_nSequence, {CGameAnimationType::SEQ_READY, CGameAnimationType::SEQ_DIE,
+                                   CGameAnimationType::SEQ_SLEEP, CGameAnimationType::SEQ_TWITCH})) {
+            Post(new CMessageSetSequence(m_id, m_id, CGameAnimationType::SEQ_READY));
         }
         if (CGameObject* pClicker = CAIObjectAccess::Share(m_talkerId)) {
             const POINT pt = *pClicker->GetPos();
@@ -365,11 +361,13 @@ void CGameSprite::ProcessPresentTick(CVntGame* pGame) {
         m_derivedStats.m_generalState |= STATE_HELPLESS;
         MoveToFrontList();
         m_derivedStats.m_generalState &= ~STATE_HELPLESS;
-        Post(new CMessageSetSequence(m_id, m_id, SEQ_GET_UP));
+        Post(new CMessageSetSequence(m_id, m_id, CGameAnimationType::SEQ_AWAKE));
     }
     if ((nState & STATE_HELPLESS) != 0) {
         if (GetVertListType() != LIST_BACK && m_nPendingBackMoves <= 0) MoveToBackList();
-        if (!IsOneOf(m_nSequence, {SEQ_DEAD, SEQ_SLEEP, SEQ_LIE})) Post(new CMessageSetSequence(m_id, m_id, SEQ_LIE));
+        if (!IsOneOf(m_nSequence,
+                     {CGameAnimationType::SEQ_TWITCH, CGameAnimationType::SEQ_DIE, CGameAnimationType::SEQ_SLEEP}))
+            Post(new CMessageSetSequence(m_id, m_id, CGameAnimationType::SEQ_SLEEP));
     }
 
     if (ApplyForcedStates()) {
@@ -618,11 +616,13 @@ void CGameSprite::ProcessActionStep(BOOL bIdleSequence) {
     }
 
     if (bIdleSequence && m_bNoIdleSequence == 0 && m_nIdleTicks > IDLE_TICKS_BEFORE_SEQUENCE &&
-        !IsOneOf(m_nSequence, {SEQ_IDLE, SEQ_DEAD, SEQ_SLEEP, SEQ_LIE, SEQ_DIE})) {
+        !IsOneOf(m_nSequence,
+                 {CGameAnimationType::SEQ_TURN, CGameAnimationType::SEQ_TWITCH, CGameAnimationType::SEQ_DIE,
+                  CGameAnimationType::SEQ_SLEEP, CGameAnimationType::SEQ_DAMAGE})) {
         if (m_pPath == nullptr && GetVertListType() != LIST_TEXT) {
-            Post(new CMessageSetSequence(m_id, m_id, SEQ_IDLE));
-        } else if (m_nSequence != SEQ_WALK) {
-            Post(new CMessageSetSequence(m_id, m_id, SEQ_WALK));
+            Post(new CMessageSetSequence(m_id, m_id, CGameAnimationType::SEQ_TURN));
+        } else if (m_nSequence != CGameAnimationType::SEQ_WALK) {
+            Post(new CMessageSetSequence(m_id, m_id, CGameAnimationType::SEQ_WALK));
         }
     }
     m_bCastingDisturbed = FALSE;

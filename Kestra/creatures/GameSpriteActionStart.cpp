@@ -2,19 +2,20 @@
 // is dropped and when it picks a target. The bodies of the actions rely on
 // the state that belongs to one action being fresh when it starts.
 #include "KestraTalvik.h"
+#include "animations/GameAnimationType.h"
 #include "base/TkUtil.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteTargets.h"
-#include "game/GameAccess.h"
-#include "projectiles/Projectile.h"
 #include "creatures/Spell.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
+#include "messages/MessageHandler.h"
 #include "messages/MessageSpriteState.h"
 #include "objects/GameObjectArray.h"
+#include "projectiles/Projectile.h"
 #include "screens/KestraScreenDoor.h"
 #include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
-#include "messages/MessageHandler.h"
 
 namespace {
 
@@ -39,12 +40,6 @@ constexpr BYTE MODAL_HIDING = 3;
 constexpr SHORT ORDER_JUST_GIVEN = CGameSprite::ORDER_SCRIPT_DELAY - 2;
 constexpr SHORT MARKER_FLASH_TICKS = 15;
 constexpr int PATH_REQUEST_SPREAD = 8;
-constexpr SHORT SEQ_IDLE = 6;
-constexpr SHORT SEQ_SLEEP = 5;
-constexpr SHORT SEQ_READY = 7;
-constexpr SHORT SEQ_DEAD = 9;
-constexpr SHORT SEQ_WALK = 10;
-constexpr SHORT SEQ_LIE = 17;
 
 using MessagePosting::Post;
 
@@ -150,9 +145,10 @@ void CGameSprite::SetCurrAction(const CAIAction& cAction) {
         if (!IsNoDecode(nNew)) m_currAction.Decode(this);
         m_nPathRequestTicks = static_cast<SHORT>(RandomRange(PATH_REQUEST_SPREAD, -m_derivedStats.m_nLuck));
         m_nIdleTicks = 0;
-        if (m_nSequence != SEQ_READY && m_nSequence != SEQ_DEAD && m_nSequence != SEQ_SLEEP &&
-            m_nSequence != SEQ_LIE && m_nSequence != SEQ_WALK) {
-            SetSequence(SEQ_READY);
+        if (m_nSequence != CGameAnimationType::SEQ_READY && m_nSequence != CGameAnimationType::SEQ_TWITCH &&
+            m_nSequence != CGameAnimationType::SEQ_DIE && m_nSequence != CGameAnimationType::SEQ_SLEEP &&
+            m_nSequence != CGameAnimationType::SEQ_WALK) {
+            SetSequence(CGameAnimationType::SEQ_READY);
         }
         if (m_nOrderScriptDelay > ORDER_JUST_GIVEN) m_marker.m_nDestinationFlash = MARKER_FLASH_TICKS;
     }
@@ -162,9 +158,10 @@ void CGameSprite::ClearAllActions(LONG bShowStanding) {
     ClearActions(FALSE);
     ClearTriggers();
     SetCurrAction(CAIAction::EMPTY_ACTION);
-    if (bShowStanding && m_nSequence != SEQ_IDLE && m_nSequence != SEQ_DEAD && m_nSequence != SEQ_LIE &&
-        m_nSequence != SEQ_SLEEP && GetVertListType() != LIST_TEXT) {
-        Post(new CMessageSetSequence(m_id, m_id, SEQ_IDLE));
+    if (bShowStanding && m_nSequence != CGameAnimationType::SEQ_TURN && m_nSequence != CGameAnimationType::SEQ_TWITCH &&
+        m_nSequence != CGameAnimationType::SEQ_SLEEP && m_nSequence != CGameAnimationType::SEQ_DIE &&
+        GetVertListType() != LIST_TEXT) {
+        Post(new CMessageSetSequence(m_id, m_id, CGameAnimationType::SEQ_TURN));
     }
 }
 

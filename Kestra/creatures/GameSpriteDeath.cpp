@@ -4,6 +4,7 @@
 #include <new>
 
 #include "KestraTalvik.h"
+#include "animations/GameAnimationType.h"
 #include "creatures/CreatureStates.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
@@ -26,7 +27,6 @@ using CreatureStates::STATE_DEAD;
 using CreatureStates::STATE_FROZEN;
 using CreatureStates::STATE_STONE;
 constexpr DWORD STATE_GREY = CreatureStates::STATE_VIOLENT_1;
-constexpr SHORT SEQ_TWITCH = 9;
 constexpr DWORD GREY = 0x4B4B4B;
 
 struct SRaceName {
@@ -117,7 +117,7 @@ void CGameSprite::RecordDeath() {
 void CGameSprite::ApplyStateAppearance() {
     const DWORD nState = GetBaseState();
     if (nState == 0 || m_animation.m_animation == nullptr) return;
-    if ((nState & STATE_DEAD) != 0) SetSequence(SEQ_TWITCH);
+    if ((nState & STATE_DEAD) != 0) SetSequence(CGameAnimationType::SEQ_TWITCH);
     if ((nState & STATE_GREY) != 0) m_animation.SetColorEffectAll(0, GREY, 1);
     const struct {
         DWORD nBit;

@@ -11,12 +11,14 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
+#include "animations/GameAnimationType.h"
 #include "creatures/CreatureStates.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteVisualEffect.h"
 #include "effects/GameEffect.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
+#include "messages/MessageHandler.h"
 #include "messages/MessageSprite.h"
 #include "messages/MessageSpriteLists.h"
 #include "messages/MessageSpriteLook.h"
@@ -24,7 +26,6 @@
 #include "screens/KestraScreenDoor.h"
 #include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
-#include "messages/MessageHandler.h"
 
 namespace {
 
@@ -58,9 +59,6 @@ constexpr DWORD STATE_MIRRORED = 0x40000000;
 constexpr SHORT ACTION_STOP_IN_PLACE = 24;
 constexpr SHORT ACTION_ATTACK = 3;
 constexpr SHORT ACTION_ATTACK_WILDLY = 124;
-constexpr SHORT SEQ_DEAD = 5;
-constexpr SHORT SEQ_READY = 7;
-constexpr SHORT SEQ_TWITCH = 9;
 
 // Base statistics bytes (file offsets) the pass keeps.
 constexpr int BASE_LORE = 102;
@@ -112,8 +110,8 @@ void RebuildShape(CGameSprite& c) {
     if (c.m_pArea != nullptr && pNew->GetMovementType() != nFlies) c.AddSearchMark();
     // A body keeps lying and a twitching one twitching on its new shape.
     const SHORT nSequence = c.m_nSequence;
-    if (nSequence == SEQ_DEAD || nSequence == SEQ_TWITCH) {
-        c.SetSequence(SEQ_READY);
+    if (nSequence == CGameAnimationType::SEQ_DIE || nSequence == CGameAnimationType::SEQ_TWITCH) {
+        c.SetSequence(CGameAnimationType::SEQ_READY);
         c.SetSequence(nSequence);
     }
     c.EquipAll();
@@ -376,7 +374,7 @@ LONG CGameSprite::Reevaluate(BOOL bPartyMember, DWORD nWeight, DWORD nAllowance)
     const BOOL bLockFree = pGame == nullptr || !pGame->m_bCutSceneLock || pGame->m_idCutSceneLock == m_id;
     if (m_derivedStats.GetStat(58) == 0 && m_derivedStats.GetStat(70) == 0 &&
         (nState & (STATE_FROZEN | STATE_STONE)) == 0 && bLockFree) {
-        if ((nState & STATE_DEAD) == 0 || m_nSequence == SEQ_DEAD) m_bAbleToMove = TRUE;
+        if ((nState & STATE_DEAD) == 0 || m_nSequence == CGameAnimationType::SEQ_DIE) m_bAbleToMove = TRUE;
     } else {
         if (bAnimated) m_animation.SetMoveScale(0);
         m_bAbleToMove = FALSE;

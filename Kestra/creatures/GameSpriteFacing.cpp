@@ -6,6 +6,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
+#include "animations/GameAnimationType.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteWalk.h"
 #include "creatures/Item.h"
@@ -16,16 +17,7 @@ namespace {
 constexpr SHORT DIRECTIONS = 16;
 constexpr SHORT HALF_TURN = 8;
 constexpr BYTE EA_READY_STANCE = 255;
-// Sequences that stop the looping movement sound.
-constexpr SHORT SEQ_AWAKE = 1;
-constexpr SHORT SEQ_DIE = 5;
-constexpr SHORT SEQ_TWITCH = 9;
-constexpr SHORT SEQ_SLEEP = 17;
-constexpr SHORT SEQ_ATTACK = 0;
-constexpr SHORT SEQ_DAMAGE = 4;
-constexpr SHORT SEQ_SLASH = 11;
-constexpr SHORT SEQ_JAB = 13;
-constexpr SHORT SEQ_UNUSED = 16;
+// The last sequence an animation takes.
 constexpr SHORT SEQ_LAST = 17;
 constexpr SHORT DAMAGE_FLASH = 128;
 
@@ -119,8 +111,9 @@ void CGameSprite::UpdateLaunchPoint() {
 }
 
 void CGameSprite::SetSequence(SHORT nSequence) {
-    if (nSequence < 0 || nSequence > SEQ_LAST || (nSequence >= SEQ_SLASH && nSequence <= SEQ_JAB) ||
-        nSequence == SEQ_UNUSED) {
+    if (nSequence < 0 || nSequence > SEQ_LAST ||
+        (nSequence >= CGameAnimationType::SEQ_ATTACK_SLASH && nSequence <= CGameAnimationType::SEQ_ATTACK_JAB) ||
+        nSequence == CGameAnimationType::SEQ_NONE) {
         // Sequence numbers arrive from peers and scripts: an unknown one is
         // refused rather than shown.
         WalkLogOnce("sequence", "A creature: sequence %d refused", static_cast<int>(nSequence));
@@ -138,8 +131,9 @@ void CGameSprite::SetSequence(SHORT nSequence) {
     if (!MakesMovementSounds()) {
         m_sndWalk.Stop();
     } else if (bChange && m_pArea != nullptr) {
-        if (nSequence == SEQ_AWAKE || nSequence == SEQ_DIE || nSequence == SEQ_TWITCH || nSequence == SEQ_WALK ||
-            nSequence == SEQ_SLEEP) {
+        if (nSequence == CGameAnimationType::SEQ_AWAKE || nSequence == CGameAnimationType::SEQ_DIE ||
+            nSequence == CGameAnimationType::SEQ_TWITCH || nSequence == SEQ_WALK ||
+            nSequence == CGameAnimationType::SEQ_SLEEP) {
             m_sndWalk.Stop();
         } else if (!m_sndWalk.IsPlaying()) {
             if (BindSound(m_sndWalk, m_animation.GetWalkSound())) {
@@ -151,14 +145,14 @@ void CGameSprite::SetSequence(SHORT nSequence) {
 
     const SHORT nKeep = nSequence == SEQ_WALK ? m_nDirection : static_cast<SHORT>(m_nDirection & ~1);
     SHORT nShown = nSequence;
-    if (nSequence == SEQ_ATTACK) {
+    if (nSequence == CGameAnimationType::SEQ_ATTACK) {
         nShown = ChooseAttackSequence();
-    } else if (nSequence == SEQ_DAMAGE) {
+    } else if (nSequence == CGameAnimationType::SEQ_DAMAGE) {
         m_bFlash = TRUE;
         m_nDamageFlash = DAMAGE_FLASH;
         m_nFlashTicks = DAMAGE_FLASH;
         RedrawPortrait();
-    } else if (nSequence == SEQ_TWITCH) {
+    } else if (nSequence == CGameAnimationType::SEQ_TWITCH) {
         m_nTwitches = 0;
     }
 
@@ -167,7 +161,7 @@ void CGameSprite::SetSequence(SHORT nSequence) {
         // ready.
         m_animation.SetSequence(SEQ_TURN);
         m_nSequence = SEQ_READY;
-    } else if (nShown == SEQ_DIE && m_nSequence == SEQ_SLEEP) {
+    } else if (nShown == CGameAnimationType::SEQ_DIE && m_nSequence == CGameAnimationType::SEQ_SLEEP) {
         // A sleeper that dies stays lying as it is.
     } else {
         m_nSequence = m_animation.SetSequence(nShown);
@@ -197,7 +191,7 @@ SHORT CGameSprite::ChooseAttackSequence() {
     LONG nSum = 0;
     for (int i = 0; i < 3; i++) {
         nSum += cAbility.GetAttackPercentage(i);
-        if (nSum > nRoll) return static_cast<SHORT>(SEQ_SLASH + i);
+        if (nSum > nRoll) return static_cast<SHORT>(CGameAnimationType::SEQ_ATTACK_SLASH + i);
     }
     return SEQ_READY;
 }

@@ -1,6 +1,7 @@
 // What the party's orders ask of a creature: stopping where it stands, its
 // mark on a search map, its voice channel.
 #include "KestraTalvik.h"
+#include "animations/GameAnimationType.h"
 #include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
 #include "areas/SearchRequest.h"
@@ -14,7 +15,6 @@
 namespace {
 
 // The sequence of a creature that stands.
-constexpr SHORT SEQUENCE_READY = 7;
 }  // namespace
 
 void CGameSprite::SetVoiceChannel() { m_sndVoice.SetChannel(GetVoiceChannel(), m_pArea); }
@@ -24,7 +24,7 @@ void CGameSprite::StopWhereItStands() {
     DropSearchRequest();
     ClearActions(FALSE);
     SetCurrAction(CAIAction());
-    SetSequence(SEQUENCE_READY);
+    SetSequence(CGameAnimationType::SEQ_READY);
     m_posOrderMarker = {-1, -1};
     m_bDestMarkerShown = FALSE;
 }

@@ -4,6 +4,7 @@
 // protagonist, who takes the items that stay with the party.
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "animations/GameAnimationType.h"
 #include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
 #include "creatures/GameSprite.h"
@@ -44,7 +45,6 @@ constexpr DWORD FLAG_PLAYER3 = 0x800;
 constexpr DWORD FLAG_STAMP_ON_LEAVE = 0x2;
 constexpr DWORD STATE_NOT_DEAD_YET = 0x80 | 0x40;
 constexpr DWORD ITEM_STAYS_WITH_PARTY = 0x1;
-constexpr SHORT SEQ_LYING = 9;
 constexpr char DEFAULT_JOIN_DIALOG[] = "multig";
 
 void SendPartyList() {
@@ -172,7 +172,7 @@ void CGameSprite::LayBesideProtagonist(LONG nProtagonist) {
         const BOOL bLies = m_animation.m_animation != nullptr && m_animation.CanLieDown();
         AddToArea(pArea, ClampToArea(pArea, POINT{ptOpen.x * 16 + 8, ptOpen.y * 12 + 6}), 0,
                   bLies ? LIST_BACK : LIST_FRONT);
-        SetSequence(SEQ_LYING);
+        SetSequence(CGameAnimationType::SEQ_TWITCH);
         SetDirectionNow(GetDirection(ptAt));
     }
     if (pObject != nullptr) CAIObjectAccess::Release(nProtagonist);

@@ -7,6 +7,7 @@
 // creature does not already show it.
 #include "KestraTalvik.h"
 #include "WinRandom.h"
+#include "animations/GameAnimationType.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "messages/MessageHandler.h"
@@ -16,14 +17,6 @@
 
 namespace {
 
-constexpr SHORT SEQ_SWING = 0;
-constexpr SHORT SEQ_AWAKE = 1;
-constexpr SHORT SEQ_DAMAGE = 4;
-constexpr SHORT SEQ_HOLD = 5;
-constexpr SHORT SEQ_READY = 7;
-constexpr SHORT SEQ_HELD = 9;
-constexpr SHORT SEQ_SHOW = 14;
-constexpr SHORT SEQ_HIDE = 15;
 constexpr SHORT ACTION_MOVE_TO_POINT = 23;
 constexpr SHORT ACTION_ATTACK = 3;
 constexpr SHORT ACTION_PAUSE_SECONDS = 63;
@@ -71,12 +64,12 @@ SHORT CGameSprite::PlayRandomAttackSequence() {
                                     : CODE_READY;
     switch (nCode) {
         case CODE_READY:
-            PostSequence(SEQ_READY);
+            PostSequence(CGameAnimationType::SEQ_READY);
             return ACTION_INTERRUPTABLE;
         case 6:
         case 7:
         case 9:
-            PostSequence(SEQ_SWING);
+            PostSequence(CGameAnimationType::SEQ_ATTACK);
             return ACTION_NORMAL;
         case CODE_END:
             return ACTION_DONE;
@@ -91,44 +84,45 @@ SHORT CGameSprite::PlaySequenceOnce() {
         m_nSequenceCount = 0;
         return ACTION_DONE;
     }
-    PostSequence(SEQ_DAMAGE);
+    PostSequence(CGameAnimationType::SEQ_DAMAGE);
     m_nSequenceCount++;
     if (m_bSequenceEnded) {
         m_bSequenceEnded = FALSE;
         m_nSequenceCount = 0;
-        PostSequence(SEQ_READY);
+        PostSequence(CGameAnimationType::SEQ_READY);
         return ACTION_DONE;
     }
     return ACTION_NORMAL;
 }
 
 SHORT CGameSprite::HoldSequence() {
-    if (m_nSequence != SEQ_HOLD && m_nSequence != SEQ_HELD) PostSequence(SEQ_HOLD);
+    if (m_nSequence != CGameAnimationType::SEQ_DIE && m_nSequence != CGameAnimationType::SEQ_TWITCH)
+        PostSequence(CGameAnimationType::SEQ_DIE);
     if (m_nActionTicks == 0) PlayVoice(VOICE_HOLD, TRUE, FALSE, FALSE);
     if (m_currAction.m_nParam1 > 0) {
         m_currAction.m_nParam1--;
         return ACTION_NORMAL;
     }
-    PostSequence(SEQ_AWAKE);
+    PostSequence(CGameAnimationType::SEQ_AWAKE);
     return ACTION_DONE;
 }
 
 SHORT CGameSprite::PlayUntilShown() {
     if (m_animation.IsShown()) return ACTION_DONE;
-    PostSequence(SEQ_SHOW);
+    PostSequence(CGameAnimationType::SEQ_EMERGE);
     return ACTION_NORMAL;
 }
 
 SHORT CGameSprite::PlayUntilHidden() {
     if (!m_animation.IsShown()) return ACTION_DONE;
-    PostSequence(SEQ_HIDE);
+    PostSequence(CGameAnimationType::SEQ_HIDE);
     return ACTION_NORMAL;
 }
 
 SHORT CGameSprite::StopInPlace() {
     if (m_nActionTicks == 0) {
         Post(new CMessageClearPath(m_id, m_id));
-        Post(new CMessageSetSequence(m_id, m_id, static_cast<BYTE>(SEQ_READY)));
+        Post(new CMessageSetSequence(m_id, m_id, static_cast<BYTE>(CGameAnimationType::SEQ_READY)));
     }
     CAIAction cLook(ACTION_WANDER, POINT{-1, -1}, 0, -1);
     cLook.m_dwFlags = 0;

@@ -3,6 +3,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
+#include "animations/GameAnimationType.h"
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "creatures/CreatureStates.h"
@@ -46,22 +47,8 @@ constexpr LONG DARK_LIMIT = 43;
 // Action bar states in which the player is choosing on the bar.
 constexpr LONG KEPT_BAR_STATES[] = {101, 102, 103, 104, 105, 106, 111};
 
-// Sequences the step knows by number.
-constexpr SHORT SEQ_ATTACK = 0;
-constexpr SHORT SEQ_AWAKE = 1;
-constexpr SHORT SEQ_CAST = 2;
-constexpr SHORT SEQ_CONJURE = 3;
-constexpr SHORT SEQ_DAMAGE = 4;
-constexpr SHORT SEQ_DIE = 5;
-constexpr SHORT SEQ_SHOOT = 8;
-constexpr SHORT SEQ_TWITCH = 9;
-constexpr SHORT SEQ_ENDS_READY = 14;
-constexpr SHORT SEQ_ENDS_TURN = 15;
-constexpr SHORT SEQ_SLEEP = 17;
+// Animations from this id up play their getting up forwards to its end.
 constexpr WORD ANIMATION_GETS_UP_FORWARDS = 0xE000;
-constexpr SHORT SEQ_SLASH = 11;
-constexpr SHORT SEQ_BACKSLASH = 12;
-constexpr SHORT SEQ_JAB = 13;
 
 // The animation's own sounds: flags, lists and pending sounds by place.
 constexpr int FLAG_DEATH = 3;
@@ -133,7 +120,7 @@ void CGameSprite::AIUpdate() {
     if ((nState & STATE_HELD) != 0 && (nState & STATE_LYING_IN_PLACE) == 0) {
         m_bAnimating = FALSE;
     } else if (!IsAlive()) {
-        if (m_nSequence == SEQ_DIE) m_bAnimating = TRUE;
+        if (m_nSequence == CGameAnimationType::SEQ_DIE) m_bAnimating = TRUE;
     } else {
         m_bAnimating = TRUE;
     }
@@ -224,8 +211,9 @@ void CGameSprite::AIUpdate() {
 // the frame the blow lands on.
 void CGameSprite::ChooseSwingSound() {
     const SHORT nSequence = m_nSequence;
-    if (nSequence != SEQ_ATTACK && nSequence != SEQ_SHOOT && nSequence != SEQ_SLASH && nSequence != SEQ_BACKSLASH &&
-        nSequence != SEQ_JAB) {
+    if (nSequence != CGameAnimationType::SEQ_ATTACK && nSequence != CGameAnimationType::SEQ_SHOOT &&
+        nSequence != CGameAnimationType::SEQ_ATTACK_SLASH && nSequence != CGameAnimationType::SEQ_ATTACK_BACKSLASH &&
+        nSequence != CGameAnimationType::SEQ_ATTACK_JAB) {
         return;
     }
     if (!m_animation.IsBeginningOfSequence()) return;
@@ -526,17 +514,18 @@ BOOL CGameSprite::WaitsForTalker() const {
 void CGameSprite::StepSequence() {
     CGameAnimation& a = m_animation;
     switch (m_nSequence) {
-        case SEQ_ATTACK:
-        case SEQ_SHOOT:
-        case SEQ_CAST:
+        case CGameAnimationType::SEQ_ATTACK:
+        case CGameAnimationType::SEQ_SHOOT:
+        case CGameAnimationType::SEQ_CAST:
             if (a.IsEndOfSequence()) {
                 SetSequence(SEQ_READY);
             } else {
-                if (m_nSequence != SEQ_CAST) PlayAnimationSoundAtFrame(PENDING_ATTACK, CHANNEL_SWING);
+                if (m_nSequence != CGameAnimationType::SEQ_CAST)
+                    PlayAnimationSoundAtFrame(PENDING_ATTACK, CHANNEL_SWING);
                 a.IncrementFrame();
             }
             break;
-        case SEQ_AWAKE:
+        case CGameAnimationType::SEQ_AWAKE:
             if (a.GetAnimationId() >= ANIMATION_GETS_UP_FORWARDS) {
                 if (a.IsEndOfSequence()) {
                     SetSequence(SEQ_READY);
@@ -549,10 +538,10 @@ void CGameSprite::StepSequence() {
                 a.DecrementFrame();
             }
             break;
-        case SEQ_CONJURE:
+        case CGameAnimationType::SEQ_CONJURE:
             a.IncrementFrame();
             break;
-        case SEQ_DAMAGE:
+        case CGameAnimationType::SEQ_DAMAGE:
             if (a.IsBeginningOfSequence()) FireOwnExpansionProjectile(EXPANSION_HURT_WAVE);
             if (a.IsEndOfSequence()) {
                 m_bDamaged = TRUE;
@@ -563,7 +552,7 @@ void CGameSprite::StepSequence() {
                 a.IncrementFrame();
             }
             break;
-        case SEQ_DIE:
+        case CGameAnimationType::SEQ_DIE:
             if (a.IsBeginningOfSequence()) {
                 FireOwnExpansionProjectile(EXPANSION_DYING_WAVE);
                 PickAnimationSound(FLAG_DEATH, LIST_DEATH, PENDING_DEATH);
@@ -579,7 +568,7 @@ void CGameSprite::StepSequence() {
                 }
                 m_nTwitches = static_cast<BYTE>(static_cast<DWORD>(WinRand()) % 4 + static_cast<DWORD>(WinRand()) % 4);
                 const BYTE nTwitches = m_nTwitches;
-                SetSequence(SEQ_TWITCH);
+                SetSequence(CGameAnimationType::SEQ_TWITCH);
                 m_nTwitches = nTwitches;
             } else {
                 PlayAnimationSoundAtFrame(PENDING_DEATH, CHANNEL_BODY);
@@ -592,10 +581,10 @@ void CGameSprite::StepSequence() {
             PlayAnimationSoundAtFrame(PENDING_FIDGET, CHANNEL_FIDGET);
             a.IncrementFrame();
             break;
-        case SEQ_ENDS_READY:
-        case SEQ_ENDS_TURN:
+        case CGameAnimationType::SEQ_EMERGE:
+        case CGameAnimationType::SEQ_HIDE:
             if (a.IsEndOfSequence()) {
-                SetSequence(m_nSequence == SEQ_ENDS_READY ? SEQ_READY : SEQ_TURN);
+                SetSequence(m_nSequence == CGameAnimationType::SEQ_EMERGE ? SEQ_READY : SEQ_TURN);
             } else {
                 a.IncrementFrame();
             }
@@ -604,7 +593,7 @@ void CGameSprite::StepSequence() {
             if (!WaitsForTalker()) FollowPath();
             a.IncrementFrame();
             break;
-        case SEQ_TWITCH:
+        case CGameAnimationType::SEQ_TWITCH:
             StepTwitch();
             break;
         case SEQ_WALK:
@@ -621,7 +610,7 @@ void CGameSprite::StepSequence() {
                 a.IncrementFrame();
             }
             break;
-        case SEQ_SLEEP:
+        case CGameAnimationType::SEQ_SLEEP:
             RemoveFloatingText();
             if (a.IsEndOfSequence()) {
                 m_nDamageFlash = 128;

@@ -7,6 +7,7 @@
 
 #include "KestraTalvik.h"
 #include "WinRandom.h"
+#include "animations/GameAnimationType.h"
 #include "areas/GameArea.h"
 #include "areas/SearchRequest.h"
 #include "creatures/GameSprite.h"
@@ -53,9 +54,6 @@ constexpr SHORT ACTION_REST = 96;
 constexpr SHORT TRIGGER_RESTED = 147;
 constexpr DWORD FLAG_STAYS_DEAD = 0x4;
 constexpr DWORD STATE_LYING_IN_PLACE = 0x1;
-constexpr SHORT SEQ_DIE = 5;
-constexpr SHORT SEQ_READY = 7;
-constexpr SHORT SEQ_TWITCH = 9;
 // A multiplayer party stands in this formation after a jump.
 constexpr SHORT FORMATION_SESSION = 6;
 constexpr WORD AREA_TYPE_FORMATION = 0x1;
@@ -177,11 +175,11 @@ BOOL CGameSprite::CompressTime(DWORD deltaTime) {
         m_nFallVelocity = 0;
     }
     SetDirectionNow(m_nDirectionWanted);
-    if (m_nSequence == SEQ_DIE || m_nSequence == SEQ_TWITCH) {
-        SetSequence(SEQ_TWITCH);
+    if (m_nSequence == CGameAnimationType::SEQ_DIE || m_nSequence == CGameAnimationType::SEQ_TWITCH) {
+        SetSequence(CGameAnimationType::SEQ_TWITCH);
         m_nTwitches = 0;
     } else {
-        SetSequence(SEQ_READY);
+        SetSequence(CGameAnimationType::SEQ_READY);
     }
 
     if (CanProcessScripts()) {

@@ -6,6 +6,7 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "animations/GameAnimationType.h"
 #include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
 #include "areas/Vantorel.h"
@@ -17,9 +18,9 @@
 #include "messages/MessageDialog.h"
 #include "messages/MessageHandler.h"
 #include "objects/GameObjectArray.h"
-#include "script/AIObjectAccess.h"
 #include "screens/KestraScreenDoor.h"
 #include "screens/ScreenWorldDoor.h"
+#include "script/AIObjectAccess.h"
 
 namespace {
 
@@ -36,7 +37,6 @@ constexpr LONGLONG VIEW_JUMP_DISTANCE = 700;
 constexpr SHORT VIEW_SCROLL_SPEED = 16;
 // The understudy that speaks a dialog nobody near speaks, and how it stands.
 const char UNDERSTUDY[] = "DIALOGEK";
-constexpr SHORT SEQ_READY = 7;
 // The mixer channel of dialog voices.
 constexpr int CHANNEL_DIALOG = 6;
 // The notice over the view that a conversation took it elsewhere.
@@ -164,7 +164,7 @@ BOOL CGameDialog::SetDialogSpeaker(const CResRef& cDialog, CGameSprite* pSpeaker
             const POINT ptAt = {ptOpen.x * CSearchBitmap::SQUARE_WIDTH, ptOpen.y * CSearchBitmap::SQUARE_HEIGHT};
             pUnderstudy->EnterAreaAt(pArea, ptAt, 0);
             pUnderstudy->m_dialog = cDialog;
-            pUnderstudy->SetSequence(SEQ_READY);
+            pUnderstudy->SetSequence(CGameAnimationType::SEQ_READY);
             idFound = pUnderstudy->GetId();
             DismissUnderstudy();
             m_idUnderstudy = idFound;

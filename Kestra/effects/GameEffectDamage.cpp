@@ -7,6 +7,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
+#include "animations/GameAnimationType.h"
 #include "areas/GameArea.h"
 #include "base/TkUtil.h"
 #include "creatures/CreatureStates.h"
@@ -15,8 +16,8 @@
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
 #include "game/VntGame.h"
-#include "messages/MessageParty.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageParty.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSpriteState.h"
 #include "messages/MultiplayerSettings.h"
@@ -48,11 +49,6 @@ constexpr BYTE DISPLAY_MIRROR_IMAGES = 3;
 // The spells whose images and layers a blow takes.
 const char* const SPELL_MIRROR_IMAGE = "SpWi212";
 const char* const SPELL_STONE_SKIN = "SpWi408";
-
-constexpr SHORT SEQ_DAMAGE = 4;
-constexpr SHORT SEQ_DIE = 5;
-constexpr SHORT SEQ_TWITCH = 9;
-constexpr SHORT SEQ_SLEEP = 17;
 
 // Dice beyond this are a data error; a count of thousands of millions would
 // spin the update thread.
@@ -283,8 +279,9 @@ BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite) {
         default:
             break;
     }
-    if (nSequence != SEQ_DAMAGE && nSequence != SEQ_DIE && nSequence != SEQ_TWITCH && nSequence != SEQ_SLEEP) {
-        pSprite->SetSequence(SEQ_DAMAGE);
+    if (nSequence != CGameAnimationType::SEQ_DAMAGE && nSequence != CGameAnimationType::SEQ_DIE &&
+        nSequence != CGameAnimationType::SEQ_TWITCH && nSequence != CGameAnimationType::SEQ_SLEEP) {
+        pSprite->SetSequence(CGameAnimationType::SEQ_DAMAGE);
     }
     if (cStats.m_nMinHitPoints > 0 && pSprite->GetBaseHitPoints() <= 0) {
         pSprite->SetBaseHitPoints(static_cast<SHORT>(cStats.m_nMinHitPoints));

@@ -5,8 +5,9 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
-#include "areas/GameArea.h"
 #include "animations/ColorEffects.h"
+#include "animations/GameAnimationType.h"
+#include "areas/GameArea.h"
 #include "creatures/CreatureStates.h"
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
@@ -18,8 +19,8 @@
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageCreatureLink.h"
 #include "messages/MessageEffect.h"
-#include "messages/MessageScriptState.h"
 #include "messages/MessageParty.h"
+#include "messages/MessageScriptState.h"
 #include "messages/MessageSprite.h"
 #include "messages/MessageSpriteEffects.h"
 #include "messages/MessageSpriteValues.h"
@@ -35,9 +36,6 @@ constexpr DWORD STATE_GONE = STATE_KILLED;
 
 constexpr DWORD BASE_FLAG_KEEP_DEATH_TIME = 0x2;
 
-constexpr SHORT SEQ_DIE = 5;
-constexpr SHORT SEQ_TWITCH = 9;
-constexpr SHORT SEQ_SLEEP = 17;
 constexpr BYTE GENERAL_DEAD = 3;
 constexpr BYTE GENERAL_STATUE = 6;
 constexpr BYTE MORALE_AFTER_DEATH = 10;
@@ -186,7 +184,9 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
     if (!AlreadyKilled(pSprite)) EffectSupport::RecordDeath(pSprite);
     if ((cStats.m_generalState & CDERIVEDSTATS_STATE_DEAD) != 0) {
         const SHORT n = pSprite->m_nSequence;
-        if (n != SEQ_DIE && n != SEQ_SLEEP && n != SEQ_TWITCH) pSprite->SetSequence(SEQ_DIE);
+        if (n != CGameAnimationType::SEQ_DIE && n != CGameAnimationType::SEQ_SLEEP &&
+            n != CGameAnimationType::SEQ_TWITCH)
+            pSprite->SetSequence(CGameAnimationType::SEQ_DIE);
         return TRUE;
     }
     pSprite->SetAutoPauseInfo(16);
@@ -283,13 +283,13 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
             SetStateBits(pSprite, CDERIVEDSTATS_STATE_DEAD, 0);
             pSprite->SetBaseHitPoints(0);
             EffectSupport::ShowHitBlood(pSprite, nFacing, 3);
-            pSprite->SetSequence(SEQ_DIE);
+            pSprite->SetSequence(CGameAnimationType::SEQ_DIE);
             break;
         case 8:
         case 1024:
             SetStateBits(pSprite, CDERIVEDSTATS_STATE_DEAD | STATE_VIOLENT_2, 0);
             pSprite->SetBaseHitPoints(-10);
-            pSprite->SetSequence(SEQ_DIE);
+            pSprite->SetSequence(CGameAnimationType::SEQ_DIE);
             if (pSprite->m_animation.GetColorChunks() == 255) {
                 EffectSupport::ShowHitBlood(pSprite, nFacing, 3);
             } else {
@@ -302,7 +302,7 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
         case 128:
             SetStateBits(pSprite, CDERIVEDSTATS_STATE_DEAD | STATE_VIOLENT_2, 0);
             pSprite->SetBaseHitPoints(-10);
-            if (nKind == 64) pSprite->SetSequence(SEQ_DIE);
+            if (nKind == 64) pSprite->SetSequence(CGameAnimationType::SEQ_DIE);
             PlaySound(CResRef("SHATTER"), pSprite);
             nShatter = nKind == 64 ? 1 : 0;
             ThrowSparkles(pSprite, nKind == 64 ? SPARKLE_STONE : SPARKLE_ICE, m_source, nPosZ);
@@ -320,14 +320,14 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
                 bStatue = TRUE;
             } else {
                 SetStateBits(pSprite, CDERIVEDSTATS_STATE_DEAD, 0);
-                pSprite->SetSequence(SEQ_DIE);
+                pSprite->SetSequence(CGameAnimationType::SEQ_DIE);
             }
             pSprite->SetStateColorRanges(COLOR_FROZEN);
             break;
         case 512:
             SetStateBits(pSprite, CDERIVEDSTATS_STATE_DEAD, 0);
             pSprite->SetBaseHitPoints(-10);
-            pSprite->SetSequence(SEQ_DIE);
+            pSprite->SetSequence(CGameAnimationType::SEQ_DIE);
             bForcedAction = TRUE;
             break;
         default:

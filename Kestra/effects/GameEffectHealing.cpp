@@ -6,6 +6,7 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "animations/GameAnimationType.h"
 #include "areas/GameArea.h"
 #include "base/TkUtil.h"
 #include "creatures/CreatureStates.h"
@@ -14,12 +15,12 @@
 #include "effects/GameEffectClasses.h"
 #include "game/VntGame.h"
 #include "messages/MessageSpriteValues.h"
-#include "screens/KestraScreenDoor.h"
-#include "ui/UIManager.h"
-#include "ui/UIPanel.h"
 #include "objects/GameObjectArray.h"
 #include "rules/DerivedStats.h"
+#include "screens/KestraScreenDoor.h"
 #include "script/Variable.h"
+#include "ui/UIManager.h"
+#include "ui/UIPanel.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ constexpr DWORD STATE_DEATHS = 0xFC0;  // dead, the violent deaths, stone, froze
 constexpr WORD BASE_MAX_HITPOINTS = 38;
 constexpr WORD BASE_ANIMATION = 40;
 constexpr WORD BASE_PLACEMENT = 0x270;
-constexpr SHORT SEQ_READY = 7;
 constexpr LONG MAX_DICE = 255;
 
 // The dice of the effect, rolled with the creature's luck, into parameter 1.
@@ -299,7 +299,7 @@ BOOL CGameEffectResurrect::ApplyEffect(CGameSprite* pSprite) {
             pSprite->SetDirectionNow(pSprite->GetDirection(cReviver.m_pos));
             pSprite->m_posZ = 0;
         }
-        pSprite->SetSequence(SEQ_READY);
+        pSprite->SetSequence(CGameAnimationType::SEQ_READY);
         CAIObjectType cType = pSprite->m_typeAI;
         cType.m_nGeneral = 1;
         pSprite->SetAITypeAll(cType, FALSE, FALSE);

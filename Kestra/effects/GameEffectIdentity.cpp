@@ -21,8 +21,6 @@ constexpr DWORD TIMING_PERMANENT = 1;
 constexpr BYTE GENDER_MALE = 1;
 constexpr BYTE GENDER_FEMALE = 2;
 constexpr WORD SEX_BIT = 0x10;
-constexpr SHORT SEQUENCE_DIE = 5;
-constexpr SHORT SEQUENCE_READY = 7;
 constexpr BYTE MOVEMENT_FLYING = 2;
 
 // The three working copies of a creature's specifiers.
@@ -167,9 +165,9 @@ BOOL CGameEffectSexChange::ApplyEffect(CGameSprite* pSprite) {
         memcpy(pBase, &nStored, sizeof(nStored));
         m_done = TRUE;
     }
-    if (pSprite->m_nSequence == SEQUENCE_DIE) {
-        pSprite->SetSequence(SEQUENCE_READY);
-        pSprite->SetSequence(SEQUENCE_DIE);
+    if (pSprite->m_nSequence == CGameAnimationType::SEQ_DIE) {
+        pSprite->SetSequence(CGameAnimationType::SEQ_READY);
+        pSprite->SetSequence(CGameAnimationType::SEQ_DIE);
     }
     return TRUE;
 }
@@ -185,7 +183,7 @@ BOOL CGameEffectAnimationChange::ApplyEffect(CGameSprite* pSprite) {
         const DWORD nStored = static_cast<DWORD>(m_effectAmount);
         memcpy(&pSprite->BaseStat(CGAMESPRITE_BASESTATS_ANIMATION), &nStored, sizeof(nStored));
     }
-    pSprite->SetSequence(SEQUENCE_READY);
+    pSprite->SetSequence(CGameAnimationType::SEQ_READY);
     if (pSprite->m_pPath != nullptr) {
         EffectSupport::Post(new CMessageClearPath(pSprite->GetId(), pSprite->GetId()));
     }

@@ -23,7 +23,6 @@
 namespace {
 
 constexpr WORD OPCODE_POLYMORPH = 135;
-constexpr SHORT SEQUENCE_READY = 7;
 constexpr SHORT STAT_POLYMORPHED = 59;
 constexpr DWORD EVERY_HOUR = 0x7FFFFFFF;
 const int DISABLED_BUTTONS[] = {2, 3, 4, 5};
@@ -86,7 +85,7 @@ BOOL CGameEffectPolymorph::ApplyEffect(CGameSprite* pSprite) {
         if (pNow != nullptr && pNow->m_animationID != nOwn && RebuildSpriteAnimation(pSprite, nOwn, TRUE)) {
             EffectSupport::Post(new CMessageChangeAnimation(nOwn, pSprite->GetId(), pSprite->GetId()));
             pSprite->JumpToPoint(pSprite->m_pos, TRUE);
-            pSprite->SetSequence(SEQUENCE_READY);
+            pSprite->SetSequence(CGameAnimationType::SEQ_READY);
         }
         m_repass = TRUE;
         m_done = TRUE;
@@ -98,7 +97,7 @@ BOOL CGameEffectPolymorph::ApplyEffect(CGameSprite* pSprite) {
     for (int n : DISABLED_SPELL_TYPES) c.m_abDisabledSpellTypes[n] = TRUE;
     const CGameAnimationType* pNow = pSprite->m_animation.m_animation;
     if (pNow == nullptr || pNow->m_animationID != m_nShapeAnimation) {
-        pSprite->SetSequence(SEQUENCE_READY);
+        pSprite->SetSequence(CGameAnimationType::SEQ_READY);
         if (pSprite->m_pPath != nullptr) {
             EffectSupport::Post(new CMessageClearPath(pSprite->GetId(), pSprite->GetId()));
         }
@@ -107,7 +106,7 @@ BOOL CGameEffectPolymorph::ApplyEffect(CGameSprite* pSprite) {
             // The other players' copies take the same body.
             EffectSupport::Post(new CMessageChangeAnimation(m_nShapeAnimation, pSprite->GetId(), pSprite->GetId()));
             pSprite->JumpToPoint(pSprite->m_pos, TRUE);
-            pSprite->SetSequence(SEQUENCE_READY);
+            pSprite->SetSequence(CGameAnimationType::SEQ_READY);
         }
     }
     EffectStates::FlagStat(c, STAT_POLYMORPHED) = 1;

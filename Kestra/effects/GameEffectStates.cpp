@@ -3,6 +3,7 @@
 // the effects that set them. The plain ones follow one table; haste and
 // slow cancel each other, sleep schedules its own waking, and the stun by
 // remaining health hands its work to new effects.
+#include "animations/GameAnimationType.h"
 #include "base/TkUtil.h"
 #include "creatures/GameSprite.h"
 #include "effects/EffectStates.h"
@@ -23,10 +24,6 @@ constexpr DWORD OPCODE_SET_SEQUENCE = 138;
 constexpr DWORD OPCODE_PROTECTION_FROM_SOURCE = 290;
 constexpr LONG ICON_STUNNED = 44;
 constexpr LONG ICON_HELD = 13;
-constexpr SHORT SEQ_AWAKE = 1;
-constexpr SHORT SEQ_DIE = 5;
-constexpr SHORT SEQ_TWITCH = 9;
-constexpr SHORT SEQ_SLEEP = 17;
 constexpr BYTE DISPLAY_BLUR = 0;
 constexpr BYTE DISPLAY_INVISIBLE = 2;
 constexpr LONG STUN_SECONDS_PER_POINT = 7;
@@ -287,7 +284,7 @@ BOOL CGameEffectSleep::ApplyEffect(CGameSprite* pSprite) {
             // The waking: the Awake sequence when the sleep's time is up.
             ITEM_EFFECT c;
             CGameEffect::ClearItemEffect(&c, static_cast<WORD>(OPCODE_SET_SEQUENCE));
-            c.dwFlags = SEQ_AWAKE;
+            c.dwFlags = CGameAnimationType::SEQ_AWAKE;
             c.durationType = static_cast<WORD>(TIMING_DELAY_PERMANENT);
             // A sleep applied before its timing check still counts seconds.
             c.duration = m_durationType == CGameEffect::TIMING_DURATION
@@ -299,7 +296,9 @@ BOOL CGameEffectSleep::ApplyEffect(CGameSprite* pSprite) {
         }
     }
     const SHORT nSequence = pSprite->m_nSequence;
-    if (nSequence != SEQ_DIE && nSequence != SEQ_SLEEP && nSequence != SEQ_TWITCH) pSprite->SetSequence(SEQ_SLEEP);
+    if (nSequence != CGameAnimationType::SEQ_DIE && nSequence != CGameAnimationType::SEQ_SLEEP &&
+        nSequence != CGameAnimationType::SEQ_TWITCH)
+        pSprite->SetSequence(CGameAnimationType::SEQ_SLEEP);
     pSprite->m_actionBreak = TRUE;
     return TRUE;
 }

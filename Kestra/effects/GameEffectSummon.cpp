@@ -1,5 +1,6 @@
 // Summoning: a creature called up beside a creature, a door, a region or a
 // container for the effect's time, and taken away again when it runs out.
+#include "animations/GameAnimationType.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
@@ -14,7 +15,6 @@ using EffectSummoning::SCallUp;
 namespace {
 
 constexpr DWORD TIMING_PERMANENT = 1;
-constexpr SHORT SEQUENCE_APPEAR = 1;
 
 }  // namespace
 
@@ -29,7 +29,7 @@ void CGameEffect::SummonAtTarget(const CGameEffect& cSummon, CGameArea* pArea, c
     c.m_pArea = pArea;
     c.m_ptSquare = {cSummon.m_target.x / 16, cSummon.m_target.y / 12};
     c.m_pTerrain = pTerrainTable;
-    c.m_nSequence = SEQUENCE_APPEAR;
+    c.m_nSequence = CGameAnimationType::SEQ_AWAKE;
     EffectSummoning::CallUp(c, pStay);
 }
 
@@ -52,7 +52,7 @@ BOOL CGameEffectSummon::ApplyEffect(CGameSprite* pSprite) {
     c.m_nPersonalSpace = pSprite->m_animation.GetPersonalSpace();
     c.m_bFollowSide = m_dwFlags == 0 || m_dwFlags == 1 || m_dwFlags == 3;
     c.m_nSummonerEA = pSprite->GetAIType()->m_nEA;
-    c.m_nSequence = SEQUENCE_APPEAR;
+    c.m_nSequence = CGameAnimationType::SEQ_AWAKE;
     EffectSummoning::CallUp(c, pStay);
     // A creature that cannot be made now will not be made later: the
     // summoning ends either way rather than retrying on every pass.

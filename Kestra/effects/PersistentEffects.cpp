@@ -1,4 +1,5 @@
 #include "effects/PersistentEffects.h"
+#include "animations/GameAnimationType.h"
 
 #include <cstring>
 
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr int SOUND_CHANNEL = 14;
-constexpr SHORT SEQUENCE_DIE = 5;
 constexpr LONG TICKS_PER_SECOND = static_cast<LONG>(CGameEffect::TICKS_PER_SECOND);
 
 DWORD Grey(BYTE n) { return n + (static_cast<DWORD>(n) << 8) + (static_cast<DWORD>(n) << 16); }
@@ -44,7 +44,7 @@ CPersistentEffectBurn::CPersistentEffectBurn(const char* szSound, BYTE nHitKind)
 void CPersistentEffectBurn::Update(CGameSprite* pSprite, LONG /*nTicks*/) {
     const LONG nBefore = m_nUpdates++;
     if (nBefore == 0) {
-        pSprite->SetSequence(SEQUENCE_DIE);
+        pSprite->SetSequence(CGameAnimationType::SEQ_DIE);
         m_nSteps = static_cast<SHORT>(WinRand() % 6 + 4);
         PlaySoundAtCreature(CResRef(m_szSound), pSprite);
         EffectSupport::PlayHitEffect(pSprite, m_nHitKind, 0, m_nSteps * 8, TRUE);

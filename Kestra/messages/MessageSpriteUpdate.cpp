@@ -6,6 +6,7 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "animations/GameAnimationType.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr int RESREF_LENGTH = 8;
 constexpr LONG CELL_KEY_COUNT = 320 * 320;
 constexpr SHORT FACING_COUNT = 16;
-constexpr SHORT SEQ_WALK = 10;
 // The overlay kind that has no bit (the mirror images), and the bits the
 // mask holds: kinds 0..2 at their own bit, kinds 4..22 one bit lower.
 constexpr int KIND_WITHOUT_BIT = 3;
@@ -136,7 +136,7 @@ WORD CMessageSpriteUpdate::ChangedGroups(const CSpriteSyncState& s, LPCSTR szAre
         n |= UPDATE_PATH | UPDATE_POSITION | UPDATE_SEQUENCE | UPDATE_FACING;
     }
     // A walking creature's position and facing follow its path.
-    const BOOL bWalking = m_nSequence == SEQ_WALK;
+    const BOOL bWalking = m_nSequence == CGameAnimationType::SEQ_WALK;
     if (s.m_nSequence != m_nSequence) {
         n |= UPDATE_SEQUENCE;
         // One hurt on its way flinches and walks on: its path goes with the

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr SHORT SEQ_WALK = 10;
 constexpr SHORT ACTION_LEAVE_FOR_AREA = 110;
 constexpr WORD RESOURCE_AREA = 1010;
 constexpr int OVERLAY_BITS = 22;
@@ -325,8 +324,9 @@ void CMessageSpriteUpdate::PutWhereSent(CGameSprite* p) {
 void CMessageSpriteUpdate::Reconcile(CGameSprite* p) {
     const BOOL bAlive = m_nHitPoints >= 1;
     // A path sent with another sequence is a creature still on its way.
-    const BOOL bSentWalking = m_nSequence == SEQ_WALK || ((m_nFlags & UPDATE_PATH) != 0 && m_nPath > 0);
-    const BOOL bWalking = p->m_nSequence == SEQ_WALK;
+    const BOOL bSentWalking =
+        m_nSequence == CGameAnimationType::SEQ_WALK || ((m_nFlags & UPDATE_PATH) != 0 && m_nPath > 0);
+    const BOOL bWalking = p->m_nSequence == CGameAnimationType::SEQ_WALK;
     const POINT cOwnEnd = PathEnd(p->m_pPath, p->m_nPath, p->m_posDest);
     const POINT cSentEnd = PathEnd(m_pPath, m_nPath, m_ptDest);
     const POINT cSentCell = CellOfPoint(m_pos);

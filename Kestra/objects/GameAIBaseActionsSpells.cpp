@@ -11,6 +11,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
+#include "animations/GameAnimationType.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Spell.h"
@@ -38,8 +39,6 @@ constexpr WORD OPCODE_END_SANCTUARY = 160;
 constexpr WORD ABILITY_TARGET_LIVING = 1;
 // Spells a dead creature may still be the target of.
 constexpr LONG RAISING_SPELLS[] = {12117, 25765, 32393};
-constexpr SHORT SEQUENCE_CAST = 3;
-constexpr SHORT SEQUENCE_RELEASE = 2;
 constexpr WORD FEEDBACK_SPELL_CAST = 5;
 constexpr WORD SEEDED_TYPE_INDEX = 304;
 constexpr DWORD SEED_RANGE = 1000000;
@@ -207,11 +206,12 @@ SHORT CGameAIBase::InvokeSpell(CGameObject* pTarget, BOOL bAtPoint) {
         }
         const LONG nTime = static_cast<LONG>(cAbility.GetCastingTime()) * 100 / 10;
         if (m_nActionTicks < nTime - 4) {
-            if (pSprite->m_nSequence != SEQUENCE_CAST) Post(new CMessageSetSequence(m_id, m_id, SEQUENCE_CAST));
+            if (pSprite->m_nSequence != CGameAnimationType::SEQ_CONJURE)
+                Post(new CMessageSetSequence(m_id, m_id, CGameAnimationType::SEQ_CONJURE));
             return ACTION_NORMAL;
         }
-        if (pSprite->m_nSequence != SEQUENCE_RELEASE) {
-            Post(new CMessageSetSequence(m_id, m_id, SEQUENCE_RELEASE));
+        if (pSprite->m_nSequence != CGameAnimationType::SEQ_CAST) {
+            Post(new CMessageSetSequence(m_id, m_id, CGameAnimationType::SEQ_CAST));
             pSprite->PlayCastingSound(&cSpell, &cAbility);
         }
         if (m_nActionTicks < nTime) return ACTION_NORMAL;
