@@ -4,7 +4,8 @@
 # override folder from the art package's sounds, not from a synthesized
 # tone: a name there whose source is still a tone, or that nothing writes,
 # is listed and fails the check. So is every interface sound of the game's
-# own list (its buttons, panels and items) that the sample data writes.
+# own list (its buttons, panels and items) and every weapon's swing
+# (`SW_...`) that the sample data writes.
 set -euo pipefail
 src="$1"
 python3 - "$src/data" "$src/Kestra/sound/KestraSoundNames.cpp" <<'PY'
@@ -58,6 +59,9 @@ if not interface:
 for name in interface:
     if name.upper() in sources:
         named.setdefault(name.upper(), "the interface's sounds")
+for name in sources:
+    if name.startswith("SW_"):
+        named.setdefault(name, "a weapon's swing")
 
 faults = []
 for name, where in sorted(named.items()):
