@@ -100,8 +100,8 @@ protected:
     // reason it gives none.
     bool Convert(const std::string& sName, uint16_t nChannels, uint16_t nBits, SWaveSource& cSource,
                  std::string& sError, const char* szFormat = "riff") {
-        nlohmann::json j = {{"format", szFormat}, {"channels", nChannels}, {"rate", 22050},
-                            {"bits", nBits},      {"art", "snd/" + sName}};
+        nlohmann::json j = {
+            {"format", szFormat}, {"channels", nChannels}, {"rate", 22050}, {"bits", nBits}, {"art", "snd/" + sName}};
         bool bCompressed = false;
         SAcmOptions cOptions;
         return CWaveWriter::FromJson(j, cSource, bCompressed, sError, &cOptions, m_sFolder);

@@ -58,34 +58,31 @@ TEST_F(SampleSoundsTest, TheInterfaceSoundsFadeInAndOutAtTheirLengthAndLevel) {
         const SSoundFile cFile = ReadSoundFile(szName);
         ASSERT_GT(cFile.nPeak, 0) << szName;
         EXPECT_EQ(cFile.nBits, std::string(szName) == "GAM_06" ? 8 : 16) << szName;
-        const struct {
-            const char* szName;
-            int nFrames;
-            int nLevel;
-        } c{szName, cFile.nFrames, cFile.nPeak};
-        CSound cSound(CResRef(c.szName), 1024, 5, FALSE, 0);
+        const int nLength = cFile.nFrames * 22050 / 22000;
+        const int nLevel = cFile.nPeak;
+        CSound cSound(CResRef(szName), 1024, 5, FALSE, 0);
         cSound.SetChannel(5, nullptr);
-        ASSERT_TRUE(cSound.Play(FALSE)) << c.szName;
-        EXPECT_EQ(cSound.GetDuration(), static_cast<DWORD>(c.nFrames * 1000 / 22050)) << c.szName;
-        std::vector<SHORT> a = Render(app, static_cast<DWORD>(c.nFrames * 22050 / 22000 + 100));
-        EXPECT_FALSE(cSound.IsPlaying()) << c.szName;
+        ASSERT_TRUE(cSound.Play(FALSE)) << szName;
+        EXPECT_EQ(cSound.GetDuration(), static_cast<DWORD>(cFile.nFrames * 1000 / 22050)) << szName;
+        std::vector<SHORT> a = Render(app, static_cast<DWORD>(nLength + 100));
+        EXPECT_FALSE(cSound.IsPlaying()) << szName;
         int nFirst = -1;
         int nLast = -1;
         int nPeak = 0;
-        for (int i = 0; i < c.nFrames * 22050 / 22000 + 100; i++) {
+        for (int i = 0; i < nLength + 100; i++) {
             int v = a[2 * i];
-            ASSERT_EQ(a[2 * i + 1], v) << c.szName << " is not centred at " << i;
+            ASSERT_EQ(a[2 * i + 1], v) << szName << " is not centred at " << i;
             if (v == 0) continue;
             if (nFirst < 0) nFirst = i;
             nLast = i;
             nPeak = std::max(nPeak, std::abs(v));
         }
-        ASSERT_GE(nFirst, 0) << c.szName;
-        EXPECT_LT(std::abs(a[2 * nFirst]), c.nLevel / 10) << c.szName;
-        EXPECT_LT(std::abs(a[2 * nLast]), c.nLevel / 10) << c.szName;
-        EXPECT_NEAR(nLast + 1, (cFile.nLast + 1) * 22050 / 22000, 40) << c.szName;
-        EXPECT_LE(nPeak, c.nLevel + 1) << c.szName;
-        EXPECT_GE(nPeak, c.nLevel / 3) << c.szName;
+        ASSERT_GE(nFirst, 0) << szName;
+        EXPECT_LT(std::abs(a[2 * nFirst]), nLevel / 10) << szName;
+        EXPECT_LT(std::abs(a[2 * nLast]), nLevel / 10) << szName;
+        EXPECT_NEAR(nLast + 1, (cFile.nLast + 1) * 22050 / 22000, 40) << szName;
+        EXPECT_LE(nPeak, nLevel + 1) << szName;
+        EXPECT_GE(nPeak, nLevel / 3) << szName;
     }
 }
 
@@ -101,9 +98,8 @@ TEST_F(SampleSoundsTest, TheCompressedSoundsDecodeAndPlayAtTheirLengthAndLevel) 
     // (BELL1) and with 5 (HUM1).
     CArtSound cChime;
     std::string sError;
-    ASSERT_TRUE(cChime.Load(CBuildContext({}, {}).GetArtFolder() /
-                                "usr/share/games/flare/mods/fantasycore/soundfx/level_up.ogg",
-                            sError))
+    ASSERT_TRUE(cChime.Load(
+        CBuildContext({}, {}).GetArtFolder() / "usr/share/games/flare/mods/fantasycore/soundfx/level_up.ogg", sError))
         << sError;
     const std::vector<int16_t> aChime = cChime.Convert(2, 22050, 16);
     int nChimeLast = 0;
