@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The sample data builder says in one line what it wrote, and names the
 # source file of a problem: the line and column where a file is not JSON,
-# the field whose value has the wrong type, the art package an animation is
-# drawn from when its folder lacks it. The other outputs are still written
-# and the status is 1.
+# the field whose value has the wrong type, the art package an animation or
+# a sound is drawn from when its folder lacks it, the art file that is no
+# sound. The other outputs are still written and the status is 1.
 set -euo pipefail
 BIN="$1"
 SRC="$2"
@@ -47,8 +47,14 @@ run_case areas/AR0100.json 'text.replace("\"areaType\": 33,", "\"areaType\": 33,
 # The manifest itself.
 run_case manifest.json 'text.replace("\"outputs\"", "\"outputs\" 1", 1)' \
   "qvbuild: manifest.json: not JSON at line 2, column " none
+# A sound drawn from a file of the art package that is no Ogg Vorbis: the
+# source and the file are named.
+run_case sound/CLICK.json 'text.replace("inventory/inventory_object.ogg", "subtitles.txt", 1)' \
+  "soundfx/subtitles.txt: not an Ogg Vorbis sound (no whole Vorbis stream in it"
+grep -q "^qvbuild: wave sound/CLICK.json: .*/soundfx/subtitles.txt: not an Ogg Vorbis sound" "$WORK/err.txt" ||
+  { echo "the sound's source was not named:"; cat "$WORK/err.txt"; exit 1; }
 # The art package missing, named by --art and by QV_ART_DIR: the animation,
-# the package and the folder are named.
+# the sounds, the package and the folder are named.
 for how in option variable; do
   rm -rf "$WORK/bad"
   status=0
@@ -60,6 +66,8 @@ for how in option variable; do
   [ "$status" = 1 ] || { echo "no art ($how): status $status"; cat "$WORK/err.txt"; exit 1; }
   grep -q "^qvbuild: animation animations/MBER.json: its art is missing (.*): unpack Debian's package flare-game into $WORK/no-art " \
     "$WORK/err.txt" || { echo "no art ($how): the package was not named:"; cat "$WORK/err.txt"; exit 1; }
+  grep -q "^qvbuild: wave sound/MBERATK.json: its art is missing (.*/enemies/antlion_phys.ogg): unpack Debian's package flare-game into $WORK/no-art " \
+    "$WORK/err.txt" || { echo "no art ($how): the package was not named for a sound:"; cat "$WORK/err.txt"; exit 1; }
   [ -f "$WORK/bad/Talvik.key" ] || { echo "no art ($how): the key file was not written"; exit 1; }
 done
 echo "qvbuild messages: ok"

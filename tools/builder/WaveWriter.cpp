@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "ArtSound.h"
 #include "JsonSource.h"
 
 std::vector<uint8_t> CWaveWriter::SampleBytes(const SWaveSource& cSource) {
@@ -84,8 +86,35 @@ bool CWaveWriter::AcmOptionsFromJson(const nlohmann::json& cJson, SAcmOptions& c
     return true;
 }
 
+bool CWaveWriter::ArtFromJson(const nlohmann::json& cJson, const std::filesystem::path& sArtFolder,
+                              SWaveSource& cSource, std::string& sError) {
+    if (!cJson["art"].is_string() || cJson["art"].get<std::string>().empty()) {
+        sError = "field /art: names an Ogg Vorbis file inside the art package";
+        return false;
+    }
+    if (cJson.contains("tone")) {
+        sError = "a sound is either a tone or drawn from art, not both";
+        return false;
+    }
+    if (cSource.nChannels < 1 || cSource.nChannels > 2 || cSource.nRate < 4000 || cSource.nRate > 48000) {
+        sError = "a sound drawn from art has 1 or 2 channels at 4000 to 48000 frames a second";
+        return false;
+    }
+    const std::filesystem::path sPath = sArtFolder / cJson["art"].get<std::string>();
+    std::error_code cError;
+    if (!std::filesystem::is_regular_file(sPath, cError)) {
+        sError = "its art is missing (" + sPath.string() + "): unpack Debian's package flare-game into " +
+                 sArtFolder.string() + " (tools/setup does), or name the folder with QV_ART_DIR or qvbuild --art";
+        return false;
+    }
+    CArtSound cSound;
+    if (!cSound.Load(sPath, sError)) return false;
+    cSource.aSamples = cSound.Convert(cSource.nChannels, cSource.nRate, cSource.nBits);
+    return true;
+}
+
 bool CWaveWriter::FromJson(const nlohmann::json& cJson, SWaveSource& cSource, bool& bCompressed, std::string& sError,
-                           SAcmOptions* pOptions) {
+                           SAcmOptions* pOptions, const std::filesystem::path& sArtFolder) {
     if (pOptions != nullptr && !AcmOptionsFromJson(cJson, *pOptions, sError)) return false;
     try {
         std::string sFormat = cJson.value("format", "riff");
@@ -101,6 +130,7 @@ bool CWaveWriter::FromJson(const nlohmann::json& cJson, SWaveSource& cSource, bo
             sError = "bits must be 16 (or 8 for a RIFF file)";
             return false;
         }
+        if (cJson.contains("art")) return ArtFromJson(cJson, sArtFolder, cSource, sError);
         const nlohmann::json& cTone = cJson.at("tone");
         double dFrequency = cTone.value("frequency", 440.0);
         uint32_t nSamples = cTone.value("samples", 0u);
@@ -145,7 +175,7 @@ bool CWaveWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::jso
     bool bCompressed = false;
     std::string sError;
     SAcmOptions cOptions;
-    if (!FromJson(cJson, cSource, bCompressed, sError, &cOptions)) {
+    if (!FromJson(cJson, cSource, bCompressed, sError, &cOptions, cContext.GetArtFolder())) {
         cContext.Error("wave " + cEntry.value("source", "") + ": " + sError);
         return false;
     }

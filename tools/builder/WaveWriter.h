@@ -11,11 +11,16 @@
 // frequency by that many hertz over the whole sound (a rising or falling
 // sweep).
 //
+// Or, in place of the tone, "art": an Ogg Vorbis file inside the art package
+// (a path from its root, "usr/share/..."), decoded and brought to the
+// channels, rate and bits the source gives (ArtSound.h).
+//
 // Compressed sounds take "levels", "rows" and "step" (AcmEncoder.h); without
 // them the stream is lossless: no transform levels, 256 rows, step 1.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,8 +51,9 @@ public:
     static std::vector<uint8_t> WriteRiff(const SWaveSource& cSource, const SRiffOptions& cOptions = SRiffOptions());
     static std::vector<uint8_t> WriteCompressed(const SWaveSource& cSource,
                                                 const SAcmOptions& cOptions = SAcmOptions());
+    // A sound drawn from art reads its file under sArtFolder.
     static bool FromJson(const nlohmann::json& cJson, SWaveSource& cSource, bool& bCompressed, std::string& sError,
-                         SAcmOptions* pOptions = nullptr);
+                         SAcmOptions* pOptions = nullptr, const std::filesystem::path& sArtFolder = {});
     // "levels", "rows" and "step" of a compressed stream, each optional.
     static bool AcmOptionsFromJson(const nlohmann::json& cJson, SAcmOptions& cOptions, std::string& sError);
     // {"kind": "wave", "source": "sound/X.json", "target": "override\\X.WAV"}
@@ -55,4 +61,6 @@ public:
 
 private:
     static std::vector<uint8_t> SampleBytes(const SWaveSource& cSource);
+    static bool ArtFromJson(const nlohmann::json& cJson, const std::filesystem::path& sArtFolder, SWaveSource& cSource,
+                            std::string& sError);
 };
