@@ -48,7 +48,7 @@ run_case areas/AR0100.json 'text.replace("\"areaType\": 33,", "\"areaType\": 33,
 run_case manifest.json 'text.replace("\"outputs\"", "\"outputs\" 1", 1)' \
   "qvbuild: manifest.json: not JSON at line 2, column " none
 # The art package missing, named by --art and by QV_ART_DIR: the animation,
-# the package and the folder are named.
+# the icons and the portraits, the package and the folder are named.
 for how in option variable; do
   rm -rf "$WORK/bad"
   status=0
@@ -58,8 +58,10 @@ for how in option variable; do
     QV_ART_DIR="$WORK/no-art" "$BIN/qvbuild" "$SRC/data" "$WORK/bad" > "$WORK/out.txt" 2> "$WORK/err.txt" || status=$?
   fi
   [ "$status" = 1 ] || { echo "no art ($how): status $status"; cat "$WORK/err.txt"; exit 1; }
-  grep -q "^qvbuild: animation animations/MBER.json: its art is missing (.*): unpack Debian's package flare-game into $WORK/no-art " \
-    "$WORK/err.txt" || { echo "no art ($how): the package was not named:"; cat "$WORK/err.txt"; exit 1; }
+  for what in "animation animations/MBER.json" "icons art/ICONS.json" "portraits portraits/FACES.json"; do
+    grep -q "^qvbuild: $what: its art is missing (.*): unpack Debian's package flare-game into $WORK/no-art " \
+      "$WORK/err.txt" || { echo "no art ($how): $what did not name the package:"; cat "$WORK/err.txt"; exit 1; }
+  done
   [ -f "$WORK/bad/Talvik.key" ] || { echo "no art ($how): the key file was not written"; exit 1; }
 done
 echo "qvbuild messages: ok"
