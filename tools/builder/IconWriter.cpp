@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +13,36 @@
 #include "ArtQuantiser.h"
 #include "ArtSheet.h"
 #include "JsonSource.h"
+
+namespace {
+
+// An item's icon stands on a black square; on the ground the item lies
+// alone: the black reached from the square's edge without crossing the
+// picture becomes clear.
+void ClearBackdrop(const CArtSheet& cSheet, const SArtFrame& f, SCellFrameSource& cFrame) {
+    const int nWidth = cFrame.nWidth, nHeight = cFrame.nHeight;
+    auto Black = [&](int x, int y) {
+        const uint8_t* p = cSheet.At(f.x + x, f.y + y);
+        return std::max({p[0], p[1], p[2]}) <= 8;
+    };
+    std::vector<std::pair<int, int>> aOpen;
+    std::vector<bool> aSeen(static_cast<size_t>(nWidth) * nHeight, false);
+    for (int x = 0; x < nWidth; x++) aOpen.insert(aOpen.end(), {{x, 0}, {x, nHeight - 1}});
+    for (int y = 0; y < nHeight; y++) aOpen.insert(aOpen.end(), {{0, y}, {nWidth - 1, y}});
+    while (!aOpen.empty()) {
+        const auto [x, y] = aOpen.back();
+        aOpen.pop_back();
+        if (x < 0 || y < 0 || x >= nWidth || y >= nHeight) continue;
+        const size_t i = static_cast<size_t>(y) * nWidth + x;
+        if (aSeen[i]) continue;
+        aSeen[i] = true;
+        if (cFrame.aPixels[i] != 0 && !Black(x, y)) continue;
+        cFrame.aPixels[i] = 0;
+        aOpen.insert(aOpen.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+    }
+}
+
+}  // namespace
 
 bool CIconWriter::IconFromJson(const nlohmann::json& cSource, const nlohmann::json& cIcon, const CArtSheet& cSheet,
                                SCellSource& cCell, std::string& sError) {
@@ -52,6 +84,7 @@ bool CIconWriter::IconFromJson(const nlohmann::json& cSource, const nlohmann::js
         CArtPalette::Choose(aColors, 1, 255, cCell.aPalette);
         CArtQuantiser cQuantiser(cCell.aPalette, 1, 255);
         cCell.aFrames.push_back(cQuantiser.ConvertFrame(cSheet, f, 0, false));
+        if (bGround) ClearBackdrop(cSheet, f, cCell.aFrames.back());
         cCell.aSequences = bGround ? std::vector<std::vector<int>>{{0}} : std::vector<std::vector<int>>{{0}, {0}};
     } catch (const nlohmann::json::exception& cException) {
         sError = DescribeJsonError(cException);

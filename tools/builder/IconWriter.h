@@ -12,7 +12,8 @@
 // grid square. Each icon is one cell file "name".BAM holding one frame:
 // in sequences 0 and 1, its corner the centre, as an inventory slot, the
 // spell book (sequence 0) and the action bar (sequence 1) draw it; or, with
-// "ground", in sequence 0 alone, centred, as a pile on the ground draws it.
+// "ground", in sequence 0 alone, centred, as a pile on the ground draws it,
+// the black square an item's icon stands on cleared about it.
 // Each cell's palette is chosen from its own colours (entry 0, pure green,
 // is the transparent index).
 //

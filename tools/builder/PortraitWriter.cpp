@@ -78,7 +78,10 @@ bool CPortraitWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann:
             }
             aSizes[sLetter] = {aSize[0], aSize[1]};
         }
-        cJson.at("portraits").get<std::vector<nlohmann::json>>();
+        if (!cJson.at("portraits").is_array()) {
+            cContext.Error("portraits " + sSource + ": \"portraits\" is a list");
+            return false;
+        }
     } catch (const nlohmann::json::exception& cException) {
         cContext.Error("portraits " + sSource + ": " + DescribeJsonError(cException));
         return false;

@@ -113,6 +113,26 @@ TEST(IconWriterTest, AnIconIsItsGridSquareInTheSequencesItsUsesDraw) {
     EXPECT_EQ(cCell.aFrames[0].nCenterY, 1);
     EXPECT_EQ(Entry(cCell.aPalette, cCell.aFrames[0].aPixels[0]), 25u * 0x010101) << "square 2, at the first row's end";
 
+    // On the ground the black square about an item is cleared; black the
+    // picture encloses stays.
+    std::vector<uint8_t> aRing;
+    for (int y = 0; y < 5; y++) {
+        for (int x = 0; x < 5; x++) {
+            const bool bRed = x >= 1 && x <= 3 && y >= 1 && y <= 3 && !(x == 2 && y == 2);
+            aRing.insert(aRing.end(), {static_cast<uint8_t>(bRed ? 200 : 0), 0, 0, 255});
+        }
+    }
+    const CArtSheet cRing = Sheet(5, 5, aRing);
+    for (const bool bGround : {false, true}) {
+        ASSERT_TRUE(CIconWriter::IconFromJson({{"size", 5}}, {{"cell", 0}, {"ground", bGround}}, cRing, cCell, sError))
+            << sError;
+        const std::vector<uint8_t>& a = cCell.aFrames[0].aPixels;
+        EXPECT_EQ(a[0] == 0, bGround) << "the square's corner";
+        EXPECT_EQ(a[5 + 4] == 0, bGround) << "the square's edge";
+        EXPECT_NE(a[5 + 1], 0) << "the picture";
+        EXPECT_NE(a[2 * 5 + 2], 0) << "black inside the picture";
+    }
+
     struct SRefusal {
         nlohmann::json cSource, cIcon;
         const char* szError;
