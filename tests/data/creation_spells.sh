@@ -22,6 +22,10 @@ if len(built) < 100:
     sys.exit("the effect factory's rows were not found: the pattern is stale")
 manifest = open(os.path.join(src, "data/manifest.json")).read()
 cells = set(re.findall(r'"target": "override\\\\([A-Z0-9_]+)\.BAM"', manifest))
+# The icons cut from the art package, each a cell of the override folder.
+for out in json.loads(manifest)["outputs"]:
+    if out.get("kind") == "icons" and out.get("target") == "override":
+        cells |= {i["name"] for i in json.load(open(os.path.join(src, "data", out["source"])))["icons"]}
 AIMS = {1: "a creature", 4: "a point", 5: "the caster"}
 
 faults = []

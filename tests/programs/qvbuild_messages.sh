@@ -54,7 +54,7 @@ run_case sound/CLICK.json 'text.replace("inventory/inventory_object.ogg", "subti
 grep -q "^qvbuild: wave sound/CLICK.json: .*/soundfx/subtitles.txt: not an Ogg Vorbis sound" "$WORK/err.txt" ||
   { echo "the sound's source was not named:"; cat "$WORK/err.txt"; exit 1; }
 # The art package missing, named by --art and by QV_ART_DIR: the animation,
-# the sounds, the package and the folder are named.
+# the sounds, the icons and the portraits, the package and the folder are named.
 for how in option variable; do
   rm -rf "$WORK/bad"
   status=0
@@ -64,8 +64,10 @@ for how in option variable; do
     QV_ART_DIR="$WORK/no-art" "$BIN/qvbuild" "$SRC/data" "$WORK/bad" > "$WORK/out.txt" 2> "$WORK/err.txt" || status=$?
   fi
   [ "$status" = 1 ] || { echo "no art ($how): status $status"; cat "$WORK/err.txt"; exit 1; }
-  grep -q "^qvbuild: animation animations/MBER.json: its art is missing (.*): unpack Debian's package flare-game into $WORK/no-art " \
-    "$WORK/err.txt" || { echo "no art ($how): the package was not named:"; cat "$WORK/err.txt"; exit 1; }
+  for what in "animation animations/MBER.json" "icons art/ICONS.json" "portraits portraits/FACES.json"; do
+    grep -q "^qvbuild: $what: its art is missing (.*): unpack Debian's package flare-game into $WORK/no-art " \
+      "$WORK/err.txt" || { echo "no art ($how): $what did not name the package:"; cat "$WORK/err.txt"; exit 1; }
+  done
   grep -q "^qvbuild: wave sound/MBERATK.json: its art is missing (.*/enemies/antlion_phys.ogg): unpack Debian's package flare-game into $WORK/no-art " \
     "$WORK/err.txt" || { echo "no art ($how): the package was not named for a sound:"; cat "$WORK/err.txt"; exit 1; }
   [ -f "$WORK/bad/Talvik.key" ] || { echo "no art ($how): the key file was not written"; exit 1; }

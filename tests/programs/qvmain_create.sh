@@ -87,6 +87,7 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Character creation: pop-up 1 shown" 1 "the gender pop-up" $(step 0)
   shot "Character creation: pop-up 1 shown" gender
   click_until "Character creation: pop-up 11 shown" 1 "the portraits" "${MALE[@]}" "${DONE[@]}"
+  shot "Character creation: pop-up 11 shown" portraits
   click_until "Character creation: at step 1" 1 "the gender step" "${DONE[@]}"
   # shellcheck disable=SC2046
   click_until "Character creation: pop-up 8 shown" 1 "the race pop-up" $(step 1)

@@ -23,7 +23,7 @@ NEXT=(520 253)          # portrait pop-up 18, the next portrait (control 2)
 MAJOR=(401 265)         # colour pop-up 21, the major colour (control 5)
 CHOICE=(341 161)        # palette pop-up 22, its third colour (control 3)
 POPUP_DONE=(530 453)    # pop-ups 17, 18 and 21, Done
-PAGE_PORTRAIT=(184 385) # record page, the member's portrait (control 2)
+PAGE_PORTRAIT=(381 275) # record page, the member's portrait (control 2)
 
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ArtFrameList.h"
+#include "ArtQuantiser.h"
 #include "ArtSheet.h"
 #include "JsonSource.h"
 #include "ShapeCanvas.h"
@@ -218,73 +219,6 @@ void CropHalf(SCellFrameSource& cFrame, int nHalf) {
     cFrame.nHeight = static_cast<uint16_t>(nHeight);
     cFrame.nCenterX = 0;
     cFrame.nCenterY = 0;
-}
-
-// The palette entries from nFirst to nLast nearest each colour, looked up
-// once for each colour of five bits a channel.
-class CArtQuantiser {
-public:
-    CArtQuantiser(const std::vector<uint8_t>& aPalette, int nFirst, int nLast)
-        : m_aPalette(aPalette), m_nFirst(nFirst), m_nLast(nLast), m_aNearest(32768, -1) {}
-
-    uint8_t Nearest(const uint8_t* pRgba) {
-        const int nKey = (pRgba[0] >> 3) << 10 | (pRgba[1] >> 3) << 5 | (pRgba[2] >> 3);
-        int& nIndex = m_aNearest[nKey];
-        if (nIndex >= 0) return static_cast<uint8_t>(nIndex);
-        // The middle of the five-bit cell, so that one look-up serves it.
-        const int r = (pRgba[0] & 0xF8) | 4, g = (pRgba[1] & 0xF8) | 4, b = (pRgba[2] & 0xF8) | 4;
-        int nBest = m_nFirst;
-        int nBestDistance = 1 << 30;
-        for (int i = m_nFirst; i <= m_nLast; i++) {
-            // Entries are blue, green, red, 0.
-            const int db = m_aPalette[i * 4] - b, dg = m_aPalette[i * 4 + 1] - g, dr = m_aPalette[i * 4 + 2] - r;
-            // Green weighs most in how bright a colour looks, blue least.
-            const int nDistance = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-            if (nDistance < nBestDistance) {
-                nBestDistance = nDistance;
-                nBest = i;
-            }
-        }
-        nIndex = nBest;
-        return static_cast<uint8_t>(nBest);
-    }
-
-private:
-    const std::vector<uint8_t>& m_aPalette;
-    int m_nFirst, m_nLast;
-    std::vector<int> m_aNearest;
-};
-
-// One frame of the sheet as the game's cell frame: clear pixels stay
-// transparent (index 0), the sheet's soft dark ground shadow becomes the
-// shadow index the game draws translucent, and the rest the nearest art
-// colour; the point the figure stands on becomes the frame's centre.
-SCellFrameSource ArtFrame(const CArtSheet& cSheet, const SArtFrame& f, CArtQuantiser& cQuantiser, uint8_t nShadow,
-                          bool bMirror) {
-    SCellFrameSource cFrame;
-    const int nWidth = std::max(f.nWidth, 1), nHeight = std::max(f.nHeight, 1);
-    cFrame.nWidth = static_cast<uint16_t>(nWidth);
-    cFrame.nHeight = static_cast<uint16_t>(nHeight);
-    cFrame.nCenterX = static_cast<int16_t>(bMirror ? nWidth - 1 - f.nOffsetX : f.nOffsetX);
-    cFrame.nCenterY = static_cast<int16_t>(f.nOffsetY);
-    cFrame.aPixels.assign(static_cast<size_t>(nWidth) * nHeight, 0);
-    for (int y = 0; y < f.nHeight; y++) {
-        for (int x = 0; x < f.nWidth; x++) {
-            const uint8_t* p = cSheet.At(f.x + x, f.y + y);
-            uint8_t nIndex = 0;
-            const int nBright = std::max({p[0], p[1], p[2]});
-            if (p[3] < 32) {
-                nIndex = 0;
-            } else if (p[3] < 192 && nBright < 64) {
-                nIndex = nShadow;
-            } else if (p[3] >= 128) {
-                nIndex = cQuantiser.Nearest(p);
-            }
-            const int nX = bMirror ? nWidth - 1 - x : x;
-            cFrame.aPixels[static_cast<size_t>(y) * nWidth + nX] = nIndex;
-        }
-    }
-    return cFrame;
 }
 
 // The game's direction d looks toward facing 2d (0 down the screen, then
@@ -507,7 +441,7 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
                         }
                         aStored[cKey] = static_cast<int>(cCell.aFrames.size());
                         aSequence.push_back(static_cast<int>(cCell.aFrames.size()));
-                        cCell.aFrames.push_back(ArtFrame(cSheet, f, cQuantiser, nShadow, bMirror));
+                        cCell.aFrames.push_back(cQuantiser.ConvertFrame(cSheet, f, nShadow, bMirror));
                     }
                 }
                 cCell.aSequences.push_back(aSequence);
@@ -523,7 +457,7 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
 // The sheet and frame list an animation's "art" names, read from the art
 // folder; a missing folder is reported with the package it comes from.
 static bool LoadArt(CBuildContext& cContext, const std::string& sSource, const nlohmann::json& cArt, CArtSheet& cSheet,
-             CArtFrameList& cList) {
+                    CArtFrameList& cList) {
     const std::filesystem::path& sFolder = cContext.GetArtFolder();
     if (!cArt.is_object() || !cArt.contains("sheet") || !cArt.contains("frames") || !cArt["sheet"].is_string() ||
         !cArt["frames"].is_string()) {
@@ -534,9 +468,7 @@ static bool LoadArt(CBuildContext& cContext, const std::string& sSource, const n
     const std::filesystem::path sFrames = sFolder / cArt["frames"].get<std::string>();
     std::error_code cError;
     if (!std::filesystem::exists(sSheet, cError) || !std::filesystem::exists(sFrames, cError)) {
-        cContext.Error("animation " + sSource + ": its art is missing (" + sSheet.string() +
-                       "): unpack Debian's package flare-game into " + sFolder.string() +
-                       " (tools/setup does), or name the folder with QV_ART_DIR or qvbuild --art");
+        cContext.Error("animation " + sSource + ": " + CArtSheet::MissingArtMessage(sSheet, sFolder));
         return false;
     }
     std::vector<uint8_t> aText;

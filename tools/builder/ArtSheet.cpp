@@ -33,3 +33,8 @@ bool CArtSheet::Load(const std::filesystem::path& sPath, std::string& sError) {
     m_aPixels.swap(aPixels);
     return true;
 }
+
+std::string CArtSheet::MissingArtMessage(const std::filesystem::path& sFile, const std::filesystem::path& sFolder) {
+    return "its art is missing (" + sFile.string() + "): unpack Debian's package flare-game into " + sFolder.string() +
+           " (tools/setup does), or name the folder with QV_ART_DIR or qvbuild --art";
+}

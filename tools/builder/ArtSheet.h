@@ -17,6 +17,10 @@ public:
     // Four bytes a pixel, red first; the caller keeps x and y inside.
     const uint8_t* At(int x, int y) const { return &m_aPixels[(static_cast<size_t>(y) * m_nWidth + x) * 4]; }
 
+    // "its art is missing (sFile): ..." naming the package and how to give
+    // its folder, for a source whose art file is not in sFolder.
+    static std::string MissingArtMessage(const std::filesystem::path& sFile, const std::filesystem::path& sFolder);
+
 private:
     int m_nWidth = 0;
     int m_nHeight = 0;

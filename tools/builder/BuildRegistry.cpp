@@ -6,13 +6,14 @@
 #include "AreaWriter.h"
 #include "BitmapWriter.h"
 #include "CellWriter.h"
-#include "ControlChangeWriter.h"
 #include "CharacterFileWriter.h"
+#include "ControlChangeWriter.h"
 #include "CreatureWriter.h"
 #include "DialogWriter.h"
 #include "EffectWriter.h"
 #include "FontWriter.h"
 #include "GameRecordWriter.h"
+#include "IconWriter.h"
 #include "ItemWriter.h"
 #include "KeyFileWriter.h"
 #include "LayoutWriter.h"
@@ -21,6 +22,7 @@
 #include "MovieWriter.h"
 #include "NetTrafficWriter.h"
 #include "PackWriter.h"
+#include "PortraitWriter.h"
 #include "RecordSeedWriter.h"
 #include "ScriptMessageWriter.h"
 #include "ScriptWriter.h"
@@ -46,6 +48,8 @@ static const SBuildWriter s_aWriters[] = {
     {"tileset", CMosaicWriter::TileSetFromManifest, "a tile-set file of tiles drawn from shapes"},
     {"font", CFontWriter::WriteFromManifest, "a bitmap font rendered from a TrueType face"},
     {"bitmap", CBitmapWriter::BitmapFromManifest, "a bitmap drawn from shapes"},
+    {"portraits", CPortraitWriter::WriteFromManifest, "portrait bitmaps scaled from the art package's faces"},
+    {"icons", CIconWriter::WriteFromManifest, "item and spell icons cut from the art package's icon sheet"},
     {"paletted", CBitmapWriter::PalettedFromManifest, "a paletted image drawn from shapes"},
     {"wave", CWaveWriter::WriteFromManifest, "a sound, plain or compressed, of a tone"},
     {"song", CSongWriter::WriteFromManifest, "a song file and its compressed sections of chords"},

@@ -133,8 +133,10 @@ TEST_F(ItemTest, TheHeadersFieldsAndTheNameByIdentification) {
     cPotion.m_flags |= CItem::FLAG_IDENTIFIED;
     EXPECT_EQ(cPotion.GetName(), 47);
     EXPECT_TRUE(cPotion.GetIcon().IsEqualText("IPOTION"));
-    // Without a ground picture of its own the sack lies on the ground.
-    EXPECT_TRUE(cPotion.GetGroundIcon().IsEqualText("GSACK01"));
+    EXPECT_TRUE(cPotion.GetGroundIcon().IsEqualText("GPOTION"));
+    // Without a ground picture of its own (the fist never lies on the
+    // ground) the sack lies on the ground.
+    EXPECT_TRUE(CItem(CResRef("FIST"), 0, 0, 0, 0, 0).GetGroundIcon().IsEqualText("GSACK01"));
     EXPECT_TRUE(CItem().GetGroundIcon().IsEqualText("GSACK01"));
     // An identified description of -1 gives the unidentified one.
     EXPECT_EQ(cPotion.GetDescription(), -1);

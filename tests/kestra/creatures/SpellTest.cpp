@@ -58,9 +58,9 @@ TEST_F(SpellTest, TheHeaderReadsAsTheSourceWroteIt) {
         const char* szIcon;
     };
     const SCase aCases[] = {
-        {"PRBLESS", 50, 51, CSpell::TYPE_PRIEST, 1, 1, 1, 4, "SPRBLESS"},
-        {"WZSPARK", 52, 53, CSpell::TYPE_WIZARD, 1, 3, 0, 2, "SWZSPARK"},
-        {"INGLOW", 54, 55, CSpell::TYPE_INNATE, 1, 1, 0, 0, "SINGLOW"},
+        {"PRBLESS", 50, 51, CSpell::TYPE_PRIEST, 1, 1, 1, 4, "SPRBLESC"},
+        {"WZSPARK", 52, 53, CSpell::TYPE_WIZARD, 1, 3, 0, 2, "SWZSPRKC"},
+        {"INGLOW", 54, 55, CSpell::TYPE_INNATE, 1, 1, 0, 0, "SINGLOWC"},
     };
     for (const SCase& c : aCases) {
         CSpell cSpell(CResRef(c.szName));

@@ -344,7 +344,7 @@ TEST_F(CharacterCustomizeTest, APortraitPictureIsCutFromItsCornerOrStandsInForTh
     const DWORD BARE = 0;
     const SCase aCases[] = {
         {"WIDEL", Rgb(250, 250, 0), Rgb(60, 60, 200), Rgb(60, 60, 200)},  // larger: its top-left part
-        {"CUSTOML", Rgb(10, 10, 10), Rgb(200, 60, 60), Rgb(200, 60, 60)},
+        {"CUSTOML", Rgb(10, 10, 10), Rgb(200, 60, 60), Rgb(10, 10, 10)},  // the page's size: its far edge too
         {"FOURBITL", Rgb(30, 30, 30), Rgb(128, 128, 128), BARE},  // 4 bits: the smaller default
         {"MISSING", Rgb(30, 30, 30), Rgb(128, 128, 128), BARE},
         {"NONE", BARE, BARE, BARE},  // nothing, not the default

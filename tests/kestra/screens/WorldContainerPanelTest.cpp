@@ -307,9 +307,8 @@ TEST_F(WorldContainerPanelTest, InASessionAnItemTakenIsQueuedAsItsEmptiedSlotAnd
 // it draws nothing and stays registered (a pile goes only when time has
 // emptied it), also once the panel is closed.
 TEST_F(WorldContainerPanelTest, APileTakenEmptyThroughThePanelDrawsNothingAndStays) {
-    const char* szSack = "GSACK01";
     CGameContainer* pPile = Open(CGameContainer::KIND_PILE, {Item("MISC07", 25), Item("QARROW", 10)});
-    ASSERT_EQ(pPile->GetPileIcons().size(), 2u) << "the sample data has the sack picture";
+    ASSERT_EQ(pPile->GetPileIcons().size(), 2u) << "the sample items have their ground pictures";
     struct SCase {
         DWORD nControl;
         size_t nPictures;
@@ -319,7 +318,7 @@ TEST_F(WorldContainerPanelTest, APileTakenEmptyThroughThePanelDrawsNothingAndSta
         World()->OnContainerSlotClick(c.nControl);
         RunMessages();
         EXPECT_EQ(pPile->GetPileIcons().size(), c.nPictures);
-        for (const CResRef& r : pPile->GetPileIcons()) EXPECT_TRUE(r.IsEqualText(szSack));
+        for (const CResRef& r : pPile->GetPileIcons()) EXPECT_TRUE(r.IsEqualText("GARROW")) << "the arrows stay";
     }
     World()->CloseContainerPanel();
     RunMessages();

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The pictures a player sees of items, spells and characters are the art
+# package's: every item names an icon, and every icon it names (inventory,
+# ground, description, its abilities') is a cell cut from the icon sheet;
+# every spell names an icon, every form of it that the spell book, its
+# information pop-up and the action bar draw is cut from the sheet, and no
+# two spells share an icon name or a square of the sheet; every party member
+# (a player's character, the source of a ready-made character, a creature
+# whose dialog enlists it; not creation's nameless blank) and every portrait
+# character creation offers has its small and large portraits (creation's
+# also its medium one) scaled from the package's faces, a man's from a man's
+# face and a woman's from a woman's.
+set -euo pipefail
+src="$1"
+python3 - "$src" <<'PY'
+import glob, json, os, re, sys
+src = sys.argv[1]
+def load(rel):
+    return json.load(open(os.path.join(src, "data", rel)))
+
+manifest = load("manifest.json")["outputs"]
+# Icon name -> (sheet, square); portrait file name -> the art's picture.
+icons, portraits = {}, {}
+for out in manifest:
+    if out.get("kind") == "icons":
+        source = load(out["source"])
+        for icon in source["icons"]:
+            icons[icon["name"].upper()] = (source["sheet"], icon["cell"])
+    elif out.get("kind") == "portraits":
+        source = load(out["source"])
+        for p in source["portraits"]:
+            for letter in p["sizes"]:
+                portraits[(p["name"] + letter).upper()] = p["art"]
+if not icons or not portraits:
+    sys.exit("the manifest writes no icons or no portraits from the art package")
+
+faults = []
+def drawn(what, name):
+    if not name:
+        faults.append(f"{what}: no icon")
+    elif name.upper() not in icons:
+        faults.append(f"{what}: its icon {name!r} is not cut from the art's icon sheet")
+
+items = sorted(glob.glob(os.path.join(src, "data/items/*.json")))
+for path in items:
+    name = os.path.basename(path)[:-5]
+    item = json.load(open(path))
+    drawn(f"item {name}", item.get("icon", ""))
+    for key in ("groundIcon", "descriptionPicture"):
+        if item.get(key):
+            drawn(f"item {name} {key}", item[key])
+    for i, a in enumerate(item.get("abilities", [])):
+        if a.get("icon"):
+            drawn(f"item {name} ability {i}", a["icon"])
+
+# The spell book draws the header's icon with its last letter C, its
+# information pop-up with B; the action bar draws the abilities'.
+owner_of_name, owner_of_square = {}, {}
+spells = sorted(glob.glob(os.path.join(src, "data/spells/*.json")))
+for path in spells:
+    name = os.path.basename(path)[:-5]
+    spell = json.load(open(path))
+    header = spell.get("icon", "")
+    drawn(f"spell {name}", header)
+    used = {header[:-1] + "C", header[:-1] + "B"} if header else set()
+    used |= {a["icon"] for a in spell.get("abilities", []) if a.get("icon")}
+    for icon in sorted(used):
+        drawn(f"spell {name} ({icon})", icon)
+        key = icon.upper()
+        if owner_of_name.setdefault(key, name) != name:
+            faults.append(f"spells {owner_of_name[key]} and {name} share the icon {icon}")
+        if key in icons:
+            square = icons[key]
+            if owner_of_square.setdefault(square, name) != name:
+                faults.append(f"spells {owner_of_square[square]} and {name} share square {square[1]} of {square[0]}")
+
+def portrait_of(what, name, sex):
+    if not name:
+        faults.append(f"{what}: no portrait")
+    elif name.upper() not in portraits:
+        faults.append(f"{what}: its portrait {name!r} is not scaled from the art's faces")
+    elif sex in (1, 2):
+        art = portraits[name.upper()]
+        if not art.startswith("male" if sex == 1 else "female"):
+            faults.append(f"{what}: its portrait {name} is drawn from {art}, not a {'man' if sex == 1 else 'woman'}")
+
+enlisting = set()
+for path in glob.glob(os.path.join(src, "data/dialogs/*.json")):
+    if "Enlist()" in open(path).read():
+        enlisting.add(os.path.basename(path)[:-5].upper())
+ready_made = {os.path.basename(out["source"])[:-5] for out in manifest if out.get("kind") == "character"}
+members = 0
+for path in sorted(glob.glob(os.path.join(src, "data/creatures/*.json"))):
+    name = os.path.basename(path)[:-5]
+    c = json.load(open(path))
+    if c.get("allegiance") != 2 and name not in ready_made and c.get("dialog", "").upper() not in enlisting:
+        continue
+    # The nameless blank that character creation starts from gets the
+    # portrait the player chooses there.
+    if c.get("name", -1) == -1 and name not in ready_made:
+        continue
+    members += 1
+    sex = c.get("sex", c.get("gender"))
+    portrait_of(f"party member {name} (small)", c.get("portraitSmall", ""), sex)
+    portrait_of(f"party member {name} (large)", c.get("portraitLarge", ""), sex)
+
+# The portraits character creation offers, a list for each sex.
+look = open(os.path.join(src, "Kestra/screens/CharacterLook.cpp")).read()
+offered = 0
+for sex, array in ((1, "s_aMale"), (2, "s_aFemale")):
+    found = re.search(array + r"\[\] = \{(.*?)\};", look, re.S)
+    if not found:
+        sys.exit(f"character creation's list {array} was not found: the pattern is stale")
+    for stem in re.findall(r'"([^"]+)"', found.group(1)):
+        offered += 1
+        for letter, size in (("S", "small"), ("G", "medium"), ("L", "large")):
+            portrait_of(f"creation's portrait {stem} ({size})", stem + letter, sex)
+
+for line in dict.fromkeys(faults):
+    print(line)
+if not items or not spells or members == 0 or offered == 0:
+    sys.exit("no items, spells, party members or offered portraits were found")
+if faults:
+    sys.exit(1)
+print(f"{len(items)} items, {len(spells)} spells, {members} party members and {offered} offered portraits "
+      "are drawn from the art package")
+PY

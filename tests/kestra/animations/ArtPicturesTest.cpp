@@ -1,0 +1,193 @@
+// Icons and portraits drawn from the art package: a palette chosen from a
+// picture's own colours keeps every colour that fits and gives the colours
+// most pixels show their own entries; an icon is the grid square it names,
+// in the sequences its uses draw, its corner or middle its centre; a portrait
+// is cut to its bitmap's shape about the middle and each pixel is the mean of
+// the art's pixels under it.
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "ArtPalette.h"
+#include "ArtSheet.h"
+#include "IconWriter.h"
+#include "PortraitWriter.h"
+
+namespace {
+
+// A name no other run of the test takes at the same time.
+std::filesystem::path TempFile(const std::string& sName) {
+    static const std::string s_sRun = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    return std::filesystem::temp_directory_path() / ("qv_pictures_" + s_sRun + "_" + sName);
+}
+
+// A sheet of the given red, green, blue and alpha bytes, read back as the
+// builder reads one.
+CArtSheet Sheet(int nWidth, int nHeight, const std::vector<uint8_t>& aRgba) {
+    const std::filesystem::path sPath = TempFile("sheet.png");
+    png_image cImage;
+    memset(&cImage, 0, sizeof(cImage));
+    cImage.version = PNG_IMAGE_VERSION;
+    cImage.width = static_cast<png_uint_32>(nWidth);
+    cImage.height = static_cast<png_uint_32>(nHeight);
+    cImage.format = PNG_FORMAT_RGBA;
+    EXPECT_NE(png_image_write_to_file(&cImage, sPath.string().c_str(), 0, aRgba.data(), 0, nullptr), 0);
+    CArtSheet cSheet;
+    std::string sError;
+    EXPECT_TRUE(cSheet.Load(sPath, sError)) << sError;
+    std::filesystem::remove(sPath);
+    return cSheet;
+}
+
+uint32_t Entry(const std::vector<uint8_t>& aPalette, int n) {
+    const size_t i = static_cast<size_t>(n) * 4;
+    return static_cast<uint32_t>(aPalette[i + 2]) << 16 | static_cast<uint32_t>(aPalette[i + 1]) << 8 | aPalette[i];
+}
+
+TEST(ArtPaletteTest, ColoursThatFitKeepTheirOwnEntriesAndCommonOnesStayExact) {
+    std::vector<uint8_t> aPalette(1024, 7);
+    CArtPalette::Choose({0x102030, 0x102030, 0xFF0000}, 5, 8, aPalette);
+    EXPECT_EQ(Entry(aPalette, 5), 0x102030u);
+    EXPECT_EQ(Entry(aPalette, 6), 0xFF0000u);
+    EXPECT_EQ(aPalette[7 * 4], 7) << "an entry the colours do not need stays";
+    EXPECT_EQ(aPalette[4 * 4], 7) << "entries outside the range stay";
+
+    // Two colours most pixels show among a spread of single greys: with four
+    // entries, both keep one of their own, exactly.
+    std::vector<uint32_t> aColors(200, 0x20A040);
+    aColors.insert(aColors.end(), 200, 0xE0E0E0);
+    for (uint32_t n = 0; n < 40; n++) aColors.push_back(n * 0x010101);
+    aPalette.assign(1024, 0);
+    CArtPalette::Choose(aColors, 1, 4, aPalette);
+    std::set<uint32_t> aChosen;
+    for (int n = 1; n <= 4; n++) aChosen.insert(Entry(aPalette, n));
+    EXPECT_TRUE(aChosen.count(0x20A040)) << "the common green has its entry";
+    EXPECT_TRUE(aChosen.count(0xE0E0E0)) << "the common white has its entry";
+}
+
+TEST(IconWriterTest, AnIconIsItsGridSquareInTheSequencesItsUsesDraw) {
+    // Two rows of three 2 x 2 squares; square n is filled with grey 10 * n,
+    // except the clear top-left pixel of square 4.
+    const int nWidth = 6, nHeight = 4;
+    std::vector<uint8_t> aRgba(static_cast<size_t>(nWidth) * nHeight * 4);
+    for (int y = 0; y < nHeight; y++) {
+        for (int x = 0; x < nWidth; x++) {
+            const int nSquare = (y / 2) * 3 + x / 2;
+            uint8_t* p = &aRgba[(static_cast<size_t>(y) * nWidth + x) * 4];
+            p[0] = p[1] = p[2] = static_cast<uint8_t>(10 * nSquare + 5);
+            p[3] = nSquare == 4 && x % 2 == 0 && y % 2 == 0 ? 0 : 255;
+        }
+    }
+    const CArtSheet cSheet = Sheet(nWidth, nHeight, aRgba);
+    const nlohmann::json cSource = {{"sheet", "s.png"}, {"size", 2}};
+    SCellSource cCell;
+    std::string sError;
+    ASSERT_TRUE(CIconWriter::IconFromJson(cSource, {{"name", "I"}, {"cell", 4}}, cSheet, cCell, sError)) << sError;
+    ASSERT_EQ(cCell.aFrames.size(), 1u);
+    EXPECT_EQ(cCell.aSequences, (std::vector<std::vector<int>>{{0}, {0}})) << "the book's and the inventory's";
+    const SCellFrameSource& f = cCell.aFrames[0];
+    EXPECT_EQ(f.nWidth, 2);
+    EXPECT_EQ(f.nHeight, 2);
+    EXPECT_EQ(f.nCenterX, 0);
+    EXPECT_EQ(f.nCenterY, 0);
+    EXPECT_EQ(cCell.nTransparent, 0);
+    EXPECT_EQ(Entry(cCell.aPalette, 0), 0x00FF00u) << "the transparent entry";
+    EXPECT_EQ(f.aPixels[0], 0) << "the clear pixel";
+    for (int i = 1; i < 4; i++) {
+        ASSERT_NE(f.aPixels[i], 0);
+        EXPECT_EQ(Entry(cCell.aPalette, f.aPixels[i]), 45u * 0x010101) << "square 4's grey, exactly";
+    }
+
+    ASSERT_TRUE(
+        CIconWriter::IconFromJson(cSource, {{"name", "G"}, {"cell", 2}, {"ground", true}}, cSheet, cCell, sError))
+        << sError;
+    EXPECT_EQ(cCell.aSequences, (std::vector<std::vector<int>>{{0}})) << "a pile's";
+    EXPECT_EQ(cCell.aFrames[0].nCenterX, 1);
+    EXPECT_EQ(cCell.aFrames[0].nCenterY, 1);
+    EXPECT_EQ(Entry(cCell.aPalette, cCell.aFrames[0].aPixels[0]), 25u * 0x010101) << "square 2, at the first row's end";
+
+    // On the ground the black square about an item is cleared; black the
+    // picture encloses stays.
+    std::vector<uint8_t> aRing;
+    for (int y = 0; y < 5; y++) {
+        for (int x = 0; x < 5; x++) {
+            const bool bRed = x >= 1 && x <= 3 && y >= 1 && y <= 3 && !(x == 2 && y == 2);
+            aRing.insert(aRing.end(), {static_cast<uint8_t>(bRed ? 200 : 0), 0, 0, 255});
+        }
+    }
+    const CArtSheet cRing = Sheet(5, 5, aRing);
+    for (const bool bGround : {false, true}) {
+        ASSERT_TRUE(CIconWriter::IconFromJson({{"size", 5}}, {{"cell", 0}, {"ground", bGround}}, cRing, cCell, sError))
+            << sError;
+        const std::vector<uint8_t>& a = cCell.aFrames[0].aPixels;
+        EXPECT_EQ(a[0] == 0, bGround) << "the square's corner";
+        EXPECT_EQ(a[5 + 4] == 0, bGround) << "the square's edge";
+        EXPECT_NE(a[5 + 1], 0) << "the picture";
+        EXPECT_NE(a[2 * 5 + 2], 0) << "black inside the picture";
+    }
+
+    struct SRefusal {
+        nlohmann::json cSource, cIcon;
+        const char* szError;
+    };
+    const SRefusal aRefusals[] = {
+        {cSource, {{"cell", 6}}, "cell 6 is not on the sheet's grid of 6 icons"},
+        {cSource, {{"cell", -1}}, "cell -1 is not on the sheet's grid of 6 icons"},
+        {{{"size", 0}}, {{"cell", 0}}, "an icon is 1 to 256 pixels a side"},
+        {{{"size", 4}}, {{"cell", 2}}, "cell 2 is not on the sheet's grid of 1 icons"},
+    };
+    for (const SRefusal& r : aRefusals) {
+        EXPECT_FALSE(CIconWriter::IconFromJson(r.cSource, r.cIcon, cSheet, cCell, sError)) << r.szError;
+        EXPECT_EQ(sError, r.szError);
+    }
+}
+
+TEST(PortraitWriterTest, APortraitIsTheMiddleOfItsPictureWithEachPixelTheMeanUnderIt) {
+    // A 6 x 2 picture: columns of red 0, 60, 120, 180, 240, 250; the second
+    // row's first three pixels clear.
+    std::vector<uint8_t> aRgba;
+    const uint8_t aRed[6] = {0, 60, 120, 180, 240, 250};
+    for (int y = 0; y < 2; y++) {
+        for (int x = 0; x < 6; x++)
+            aRgba.insert(aRgba.end(), {aRed[x], 0, 100, y == 1 && x < 3 ? uint8_t(0) : uint8_t(255)});
+    }
+    const CArtSheet cSheet = Sheet(6, 2, aRgba);
+    struct SCase {
+        int nWidth, nHeight;
+        std::vector<uint32_t> aPixels;
+        const char* szWhat;
+    };
+    const SCase aCases[] = {
+        // As tall as wide: the middle 2 x 2, the clear pixel taken as black.
+        {1, 1, {(((120 + 180 + 0 + 180) / 4u) << 16) | 75}, "the middle square's mean"},
+        {3, 1, {(15u << 16) | 50, (120u << 16) | 75, (245u << 16) | 100}, "pairs of columns, whole height"},
+        // Half as wide as high: half of each of the middle two columns.
+        {1, 2, {(150u << 16) | 100, (90u << 16) | 50}, "the middle, half of it clear in the second row"},
+        {6, 2, {}, "the picture itself"},
+    };
+    for (const SCase& c : aCases) {
+        SBitmapSource cBitmap;
+        CPortraitWriter::Scale(cSheet, c.nWidth, c.nHeight, cBitmap);
+        EXPECT_EQ(cBitmap.nBits, 24);
+        EXPECT_EQ(cBitmap.nWidth, c.nWidth);
+        EXPECT_EQ(cBitmap.nHeight, c.nHeight);
+        if (!c.aPixels.empty()) {
+            EXPECT_EQ(cBitmap.aPixels, c.aPixels) << c.szWhat;
+        } else {
+            ASSERT_EQ(cBitmap.aPixels.size(), 12u);
+            for (int x = 0; x < 6; x++) {
+                EXPECT_EQ(cBitmap.aPixels[static_cast<size_t>(x)], static_cast<uint32_t>(aRed[x]) << 16 | 100) << x;
+            }
+            EXPECT_EQ(cBitmap.aPixels[6], 0u) << "a clear pixel is black";
+        }
+    }
+}
+
+}  // namespace

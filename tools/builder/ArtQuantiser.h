@@ -1,0 +1,35 @@
+// Turns pictures of the free art into the game's paletted cell frames: each
+// colour becomes the nearest of a range of palette entries, looked up once
+// for each colour of five bits a channel.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "CellWriter.h"
+
+class CArtSheet;
+struct SArtFrame;
+
+class CArtQuantiser {
+public:
+    // aPalette holds 256 entries of blue, green, red, 0 and outlives the
+    // quantiser; the art takes the entries nFirst to nLast.
+    CArtQuantiser(const std::vector<uint8_t>& aPalette, int nFirst, int nLast)
+        : m_aPalette(aPalette), m_nFirst(nFirst), m_nLast(nLast), m_aNearest(32768, -1) {}
+
+    // pRgba: red, green, blue (alpha unread).
+    uint8_t Nearest(const uint8_t* pRgba);
+
+    // One rectangle of the sheet as a cell frame: clear pixels stay
+    // transparent (index 0), the sheet's soft dark ground shadow becomes
+    // nShadow (the index the game draws translucent; 0 keeps it clear), and
+    // the rest the nearest art colour; the rectangle's offset becomes the
+    // frame's centre. bMirror flips it about that point.
+    SCellFrameSource ConvertFrame(const CArtSheet& cSheet, const SArtFrame& f, uint8_t nShadow, bool bMirror);
+
+private:
+    const std::vector<uint8_t>& m_aPalette;
+    int m_nFirst, m_nLast;
+    std::vector<int> m_aNearest;
+};
