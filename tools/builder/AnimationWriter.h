@@ -29,7 +29,9 @@
 // character, each where the same figure's parts are: "body" (the creature
 // without its shadow), "blade" (a weapon in the right hand, "body" its
 // colour, "head" the hilt's), "shield" (on the left arm, "head" its rim),
-// "helmet" (a cap on the head) and "shadow" (the ground shadow alone).
+// "helmet" (a cap on the head) and "shadow" (the ground shadow alone); and
+// "none", frames left clear, for a layer the art of the figure under it
+// already shows (a weapon in an art creature's hand).
 // A file may say "oddFacings" (eight directions of the odd facings, as a
 // walk's W2 file holds them), "mirror" (each direction drawn as the facing
 // it is flipped into, then flipped, for twins drawn mirrored) and "attack"
@@ -44,9 +46,11 @@
 // stay for the shadow and the colour ranges). Each file then names, per
 // group, the art section that fills it ("sections": ["run", "stance",
 // ...], "die:last" that section's last frame alone, "die:2" its frame 2,
-// "hit*3" each of its frames three times);
-// only the frames the files show are converted, each with its own
-// size, the point the figure stands on its centre. Directions are always 8.
+// "spawn:reverse" its frames backwards, "hit*3" each of its frames three
+// times); only the frames the files show are converted, each with its own
+// size, the point the figure stands on its centre. Directions are 8, or 9
+// or 16, each facing drawn as the art's nearest of its eight; "segment"
+// keeps a quarter of each frame as above.
 //
 // The manifest entry: {"kind": "animation", "source": "animations/X.json",
 // "target": "override"}, the target the folder the files go to.

@@ -1,0 +1,116 @@
+#include "ArtPalette.h"
+
+#include <algorithm>
+#include <map>
+
+#include "ArtSheet.h"
+
+namespace {
+
+// Colours of five bits a channel with how many pixels show each, so that a
+// large sheet is cut over a few thousand entries rather than every pixel.
+struct SEntry {
+    std::array<int, 3> c;
+    long nCount;
+};
+
+struct SBox {
+    std::vector<SEntry> aEntries;
+    long nCount = 0;
+
+    // The channel the box spreads widest over, and how wide.
+    int WidestChannel(int& nSpread) const {
+        int nBest = 0;
+        nSpread = -1;
+        for (int k = 0; k < 3; k++) {
+            int nLow = 255, nHigh = 0;
+            for (const SEntry& e : aEntries) {
+                nLow = std::min(nLow, e.c[k]);
+                nHigh = std::max(nHigh, e.c[k]);
+            }
+            if (nHigh - nLow > nSpread) {
+                nSpread = nHigh - nLow;
+                nBest = k;
+            }
+        }
+        return nBest;
+    }
+};
+
+}  // namespace
+
+std::vector<CArtPalette::SColor> CArtPalette::Pick(const CArtSheet& cSheet, int nColors) {
+    std::map<int, SEntry> aCells;
+    for (int y = 0; y < cSheet.GetHeight(); y++) {
+        for (int x = 0; x < cSheet.GetWidth(); x++) {
+            const uint8_t* p = cSheet.At(x, y);
+            // The same pixels the converter matches to art colours.
+            if (p[3] < 128 || (p[3] < 192 && std::max({p[0], p[1], p[2]}) < 64)) continue;
+            const int nKey = (p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3);
+            SEntry& e = aCells[nKey];
+            for (int k = 0; k < 3; k++) e.c[k] += p[k];
+            e.nCount++;
+        }
+    }
+    SBox cAll;
+    for (auto& [nKey, e] : aCells) {
+        for (int k = 0; k < 3; k++) e.c[k] = static_cast<int>(e.c[k] / e.nCount);
+        cAll.aEntries.push_back(e);
+        cAll.nCount += e.nCount;
+    }
+    std::vector<SBox> aBoxes;
+    if (!cAll.aEntries.empty()) aBoxes.push_back(cAll);
+    while (static_cast<int>(aBoxes.size()) < nColors) {
+        // Cut the box where most pixels lie over the widest spread.
+        int nCut = -1, nChannel = 0;
+        double dBest = 0;
+        for (size_t i = 0; i < aBoxes.size(); i++) {
+            if (aBoxes[i].aEntries.size() < 2) continue;
+            int nSpread = 0;
+            const int k = aBoxes[i].WidestChannel(nSpread);
+            const double dWeight = static_cast<double>(nSpread) * static_cast<double>(aBoxes[i].nCount);
+            if (nCut < 0 || dWeight > dBest) {
+                dBest = dWeight;
+                nCut = static_cast<int>(i);
+                nChannel = k;
+            }
+        }
+        if (nCut < 0) break;
+        std::vector<SEntry> a = std::move(aBoxes[static_cast<size_t>(nCut)].aEntries);
+        std::sort(a.begin(), a.end(), [nChannel](const SEntry& l, const SEntry& r) {
+            return l.c[nChannel] != r.c[nChannel] ? l.c[nChannel] < r.c[nChannel] : l.c < r.c;
+        });
+        // The median pixel, not the median entry: a box splits its pixels in two.
+        long nTotal = 0;
+        for (const SEntry& e : a) nTotal += e.nCount;
+        long nSeen = 0;
+        size_t nSplit = 1;
+        for (size_t i = 0; i + 1 < a.size(); i++) {
+            nSeen += a[i].nCount;
+            nSplit = i + 1;
+            if (2 * nSeen >= nTotal) break;
+        }
+        SBox cLow, cHigh;
+        cLow.aEntries.assign(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(nSplit));
+        cHigh.aEntries.assign(a.begin() + static_cast<std::ptrdiff_t>(nSplit), a.end());
+        for (const SEntry& e : cLow.aEntries) cLow.nCount += e.nCount;
+        for (const SEntry& e : cHigh.aEntries) cHigh.nCount += e.nCount;
+        aBoxes[static_cast<size_t>(nCut)] = std::move(cLow);
+        aBoxes.push_back(std::move(cHigh));
+    }
+    std::vector<SColor> aColors;
+    for (const SBox& b : aBoxes) {
+        double a[3] = {0, 0, 0};
+        for (const SEntry& e : b.aEntries) {
+            for (int k = 0; k < 3; k++) a[k] += static_cast<double>(e.c[k]) * static_cast<double>(e.nCount);
+        }
+        SColor c;
+        for (int k = 0; k < 3; k++) c[k] = static_cast<uint8_t>(a[k] / static_cast<double>(b.nCount) + 0.5);
+        aColors.push_back(c);
+    }
+    std::sort(aColors.begin(), aColors.end(), [](const SColor& l, const SColor& r) {
+        const int nl = 3 * l[0] + 4 * l[1] + 2 * l[2], nr = 3 * r[0] + 4 * r[1] + 2 * r[2];
+        return nl != nr ? nl < nr : l < r;
+    });
+    return aColors;
+}
