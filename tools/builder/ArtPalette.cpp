@@ -114,3 +114,61 @@ std::vector<CArtPalette::SColor> CArtPalette::Pick(const CArtSheet& cSheet, int 
     });
     return aColors;
 }
+
+std::vector<CArtPalette::SColor> CArtPalette::RangePalette(const SGradient& aGradient,
+                                                           const std::array<int, RANGES>& aValues) {
+    std::vector<SColor> a = {{0, 255, 0}, {0, 0, 0}, {20, 20, 20}, {240, 240, 240}};
+    for (int r = 0; r < RANGES; r++) {
+        const size_t nRow = aValues[r] >= 0 && static_cast<size_t>(aValues[r]) < aGradient.size()
+                                ? static_cast<size_t>(aValues[r])
+                                : 0;
+        for (int s = 0; s < SHADES; s++) a.push_back(aGradient.empty() ? SColor{0, 0, 0} : aGradient[nRow][s]);
+    }
+    for (int i = 0; i < RANGES; i++) {
+        for (int j = i + 1; j < RANGES; j++) {
+            for (int k = 0; k < 8; k++) {
+                const SColor& x = a[static_cast<size_t>(4 + SHADES * i + 2 + k)];
+                const SColor& y = a[static_cast<size_t>(4 + SHADES * j + 2 + k)];
+                a.push_back({static_cast<uint8_t>((x[0] + y[0]) >> 1), static_cast<uint8_t>((x[1] + y[1]) >> 1),
+                             static_cast<uint8_t>((x[2] + y[2]) >> 1)});
+            }
+        }
+    }
+    return a;
+}
+
+std::array<int, CArtPalette::RANGES> CArtPalette::FitRanges(const CArtSheet& cSheet, const SGradient& aGradient) {
+    std::vector<int> aCandidates;
+    for (size_t n = 0; n < aGradient.size();) {
+        size_t nEnd = n + 1;
+        while (nEnd < aGradient.size() && aGradient[nEnd] == aGradient[n]) nEnd++;
+        aCandidates.push_back(static_cast<int>(n + (nEnd - n) / 2));
+        n = nEnd;
+    }
+    const std::vector<SColor> aSample = Pick(cSheet, 128);
+    auto distance = [](const SColor& a, const SColor& b) {
+        const int dr = a[0] - b[0], dg = a[1] - b[1], db = a[2] - b[2];
+        return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+    };
+    std::array<int, RANGES> aValues{};
+    for (int r = 0; r < RANGES; r++) {
+        long long nBest = -1;
+        for (int nCandidate : aCandidates) {
+            // The ranges not chosen yet take the candidate too.
+            std::array<int, RANGES> aTry = aValues;
+            for (int k = r; k < RANGES; k++) aTry[k] = nCandidate;
+            const std::vector<SColor> aPalette = RangePalette(aGradient, aTry);
+            long long nError = 0;
+            for (const SColor& c : aSample) {
+                int nNearest = 1 << 30;
+                for (size_t i = 4; i < aPalette.size(); i++) nNearest = std::min(nNearest, distance(c, aPalette[i]));
+                nError += nNearest;
+            }
+            if (nBest < 0 || nError < nBest) {
+                nBest = nError;
+                aValues[r] = nCandidate;
+            }
+        }
+    }
+    return aValues;
+}

@@ -5,7 +5,8 @@
 // colours matched to the animation's palette, in the game's direction; the
 // families of nine and sixteen facings take the art's nearest direction, a
 // figure drawn one way only looks that way in all, and a sheet's palette is
-// picked from its opaque colours.
+// picked from its opaque colours, or, for a figure its creature colours,
+// fitted with the creature's colour values.
 #include <png.h>
 
 #include <gtest/gtest.h>
@@ -313,6 +314,39 @@ TEST(ArtAnimationTest, APaletteIsPickedFromTheSheetsOpaqueColoursDarkestFirst) {
         {8, {{20, 20, 240}, {250, 10, 10}}},
     };
     for (const SCase& c : aCases) EXPECT_EQ(CArtPalette::Pick(cSheet, c.nColors), c.aColors) << c.nColors;
+}
+
+// A figure coloured by its creature: the palette the game makes of seven
+// colour values, and the values fitted to a sheet of red and blue.
+TEST(ArtAnimationTest, ColourValuesAreFittedSoThatTheirRangesAndBlendsShowTheSheetsColours) {
+    const std::filesystem::path sPath = TempFile("ranges.png");
+    WriteSheet(sPath);
+    CArtSheet cSheet;
+    std::string sError;
+    ASSERT_TRUE(cSheet.Load(sPath, sError)) << sError;
+    std::filesystem::remove(sPath);
+    // Rows 0 and 1 are shades of red, 2 to 4 of blue.
+    CArtPalette::SGradient aGradient(5);
+    for (size_t y = 0; y < aGradient.size(); y++) {
+        for (int s = 0; s < CArtPalette::SHADES; s++) {
+            const uint8_t n = static_cast<uint8_t>(20 * s + 10);
+            aGradient[y][static_cast<size_t>(s)] = y < 2 ? CArtPalette::SColor{n, 0, 0} : CArtPalette::SColor{0, 0, n};
+        }
+    }
+    const std::vector<CArtPalette::SColor> aPalette = CArtPalette::RangePalette(aGradient, {0, 3, 9, 0, 0, 0, 0});
+    ASSERT_EQ(aPalette.size(), 256u);
+    EXPECT_EQ(aPalette[0], (CArtPalette::SColor{0, 255, 0}));
+    EXPECT_EQ(aPalette[4 + 12 + 5], (CArtPalette::SColor{0, 0, 110}));
+    // A value past the rows is row 0.
+    EXPECT_EQ(aPalette[4 + 24 + 5], (CArtPalette::SColor{110, 0, 0}));
+    // The first blend is ranges 0 and 1, from their third shades on.
+    EXPECT_EQ(aPalette[88], (CArtPalette::SColor{25, 0, 25}));
+    EXPECT_EQ(aPalette[88 + 8], (CArtPalette::SColor{50, 0, 0}));
+    EXPECT_EQ(aPalette[255], (CArtPalette::SColor{190, 0, 0}));
+    // Red serves the first range best; the second takes blue, whereupon
+    // either is as good for the rest and the first of alike rows' middles
+    // (1 of rows 0 and 1, 3 of 2 to 4) stays.
+    EXPECT_EQ(CArtPalette::FitRanges(cSheet, aGradient), (std::array<int, CArtPalette::RANGES>{1, 3, 1, 1, 1, 1, 1}));
 }
 
 TEST(ArtAnimationTest, ALayerTheArtAlreadyShowsIsLeftClear) {
