@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -226,6 +227,9 @@ class CArtQuantiser {
 public:
     CArtQuantiser(const std::vector<uint8_t>& aPalette, int nFirst, int nLast)
         : m_aPalette(aPalette), m_nFirst(nFirst), m_nLast(nLast), m_aNearest(32768, -1) {}
+    bool Matches(const std::vector<uint8_t>& aPalette, int nFirst, int nLast) const {
+        return m_aPalette == aPalette && m_nFirst == nFirst && m_nLast == nLast;
+    }
 
     uint8_t Nearest(const uint8_t* pRgba) {
         const int nKey = (pRgba[0] >> 3) << 10 | (pRgba[1] >> 3) << 5 | (pRgba[2] >> 3);
@@ -250,7 +254,7 @@ public:
     }
 
 private:
-    const std::vector<uint8_t>& m_aPalette;
+    const std::vector<uint8_t> m_aPalette;
     int m_nFirst, m_nLast;
     std::vector<int> m_aNearest;
 };
@@ -286,6 +290,21 @@ SCellFrameSource ArtFrame(const CArtSheet& cSheet, const SArtFrame& f, CArtQuant
     }
     return cFrame;
 }
+
+}  // namespace
+
+// The sheet's frames one animation's files have converted, each before a
+// file crops it to its quarter, and the colour look-up they were matched
+// with: the four quarter files of a large figure and the twins show the
+// same frames.
+struct SArtFrameCache {
+    std::unique_ptr<CArtQuantiser> pQuantiser;
+    uint8_t nShadow = 0;
+    // section, frame, art direction, mirrored
+    std::map<std::tuple<std::string, int, int, bool>, SCellFrameSource> aFrames;
+};
+
+namespace {
 
 // The game's direction d looks toward facing 2d (0 down the screen, then
 // clockwise through the left); the art's directions start at the left.
@@ -405,7 +424,8 @@ bool CAnimationWriter::CellFromJson(const nlohmann::json& j, const nlohmann::jso
 }
 
 bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::json& cFile, const CArtSheet& cSheet,
-                                       const CArtFrameList& cList, SCellSource& cCell, std::string& sError) {
+                                       const CArtFrameList& cList, SCellSource& cCell, std::string& sError,
+                                       SArtFrameCache* pShared) {
     try {
         cCell = SCellSource();
         if (!ParsePalette(j.value("palette", nlohmann::json()), cCell.aPalette, sError)) return false;
@@ -440,7 +460,15 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
             sError = "each group of a file drawn from art names its art section in \"sections\"";
             return false;
         }
-        CArtQuantiser cQuantiser(cCell.aPalette, aRange[0], aRange[1]);
+        // Frames converted with another palette, range or shadow are no use.
+        SArtFrameCache cOwn;
+        SArtFrameCache& cCache = pShared != nullptr ? *pShared : cOwn;
+        if (cCache.pQuantiser == nullptr || !cCache.pQuantiser->Matches(cCell.aPalette, aRange[0], aRange[1]) ||
+            cCache.nShadow != nShadow) {
+            cCache.pQuantiser = std::make_unique<CArtQuantiser>(cCell.aPalette, aRange[0], aRange[1]);
+            cCache.nShadow = nShadow;
+            cCache.aFrames.clear();
+        }
         // A frame shown in several places of the file is stored once.
         std::map<std::tuple<std::string, int, int>, int> aStored;
         for (int g = 0; g <= nLastGroup; g++) {
@@ -533,7 +561,15 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
                         }
                         aStored[cKey] = static_cast<int>(cCell.aFrames.size());
                         aSequence.push_back(static_cast<int>(cCell.aFrames.size()));
-                        cCell.aFrames.push_back(ArtFrame(cSheet, f, cQuantiser, nShadow, bMirror));
+                        const auto cConverted = std::make_tuple(sSection, n, nDrawn, bMirror);
+                        auto itConverted = cCache.aFrames.find(cConverted);
+                        if (itConverted == cCache.aFrames.end()) {
+                            itConverted = cCache.aFrames
+                                              .emplace(cConverted, ArtFrame(cSheet, f, *cCache.pQuantiser, nShadow,
+                                                                            bMirror))
+                                              .first;
+                        }
+                        cCell.aFrames.push_back(itConverted->second);
                         if (nSegment >= 0) CropSegment(cCell.aFrames.back(), nSegment);
                     }
                 }
@@ -586,6 +622,7 @@ bool CAnimationWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann
     CArtSheet cSheet;
     CArtFrameList cList;
     if (bArt && !LoadArt(cContext, cEntry.value("source", ""), cJson["art"], cSheet, cList)) return false;
+    SArtFrameCache cCache;
     // Each entry stands for one file or several, and their east twins.
     std::vector<std::pair<std::string, nlohmann::json>> aFiles;
     for (const nlohmann::json& cFile : cJson.value("files", nlohmann::json::array())) {
@@ -602,7 +639,7 @@ bool CAnimationWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann
     for (const auto& [sName, cFile] : aFiles) {
         SCellSource cCell;
         std::string sError;
-        const bool bCell = bArt ? ArtCellFromJson(cJson, cFile, cSheet, cList, cCell, sError)
+        const bool bCell = bArt ? ArtCellFromJson(cJson, cFile, cSheet, cList, cCell, sError, &cCache)
                                 : CellFromJson(cJson, cFile, cCell, sError);
         if (sName.empty() || sName.size() > 8 || !bCell) {
             cContext.Error("animation " + cEntry.value("source", "") + " file " + sName + ": " +

@@ -67,14 +67,18 @@
 
 class CArtFrameList;
 class CArtSheet;
+struct SArtFrameCache;
 
 class CAnimationWriter {
 public:
     // The cell of one file of a source; false, with the reason, otherwise.
     static bool CellFromJson(const nlohmann::json& cSource, const nlohmann::json& cFile, SCellSource& cCell,
                              std::string& sError);
-    // The same, drawn from a sheet of the art and its frame list.
+    // The same, drawn from a sheet of the art and its frame list; the files
+    // of one source may share pCache, so that a frame several of them show
+    // is converted once.
     static bool ArtCellFromJson(const nlohmann::json& cSource, const nlohmann::json& cFile, const CArtSheet& cSheet,
-                                const CArtFrameList& cList, SCellSource& cCell, std::string& sError);
+                                const CArtFrameList& cList, SCellSource& cCell, std::string& sError,
+                                SArtFrameCache* pCache = nullptr);
     static bool WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry);
 };
