@@ -297,12 +297,15 @@ SCellFrameSource ArtFrame(const CArtSheet& cSheet, const SArtFrame& f, CArtQuant
 // file crops it to its quarter, and the colour look-up they were matched
 // with: the four quarter files of a large figure and the twins show the
 // same frames.
-struct SArtFrameCache {
+struct SArtFrameCache::SFrames {
     std::unique_ptr<CArtQuantiser> pQuantiser;
     uint8_t nShadow = 0;
     // section, frame, art direction, mirrored
     std::map<std::tuple<std::string, int, int, bool>, SCellFrameSource> aFrames;
 };
+
+SArtFrameCache::SArtFrameCache() : pFrames(std::make_unique<SFrames>()) {}
+SArtFrameCache::~SArtFrameCache() = default;
 
 namespace {
 
@@ -462,7 +465,7 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
         }
         // Frames converted with another palette, range or shadow are no use.
         SArtFrameCache cOwn;
-        SArtFrameCache& cCache = pShared != nullptr ? *pShared : cOwn;
+        SArtFrameCache::SFrames& cCache = *(pShared != nullptr ? pShared : &cOwn)->pFrames;
         if (cCache.pQuantiser == nullptr || !cCache.pQuantiser->Matches(cCell.aPalette, aRange[0], aRange[1]) ||
             cCache.nShadow != nShadow) {
             cCache.pQuantiser = std::make_unique<CArtQuantiser>(cCell.aPalette, aRange[0], aRange[1]);

@@ -57,6 +57,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,15 @@
 
 class CArtFrameList;
 class CArtSheet;
-struct SArtFrameCache;
+
+// The frames of the art that the files of one source have converted, and the
+// colour look-up they were matched with.
+struct SArtFrameCache {
+    SArtFrameCache();
+    ~SArtFrameCache();
+    struct SFrames;
+    std::unique_ptr<SFrames> pFrames;
+};
 
 class CAnimationWriter {
 public:

@@ -316,6 +316,40 @@ TEST(ArtAnimationTest, APaletteIsPickedFromTheSheetsOpaqueColoursDarkestFirst) {
     for (const SCase& c : aCases) EXPECT_EQ(CArtPalette::Pick(cSheet, c.nColors), c.aColors) << c.nColors;
 }
 
+// Files of one source share the frames they convert; a source of another
+// palette sharing the cache gets its own colours, not the frames before.
+TEST(ArtAnimationTest, FilesSharingConvertedFramesGetWhatEachWouldAlone) {
+    const std::filesystem::path sPath = TempFile("shared.png");
+    WriteSheet(sPath);
+    CArtSheet cSheet;
+    std::string sError;
+    ASSERT_TRUE(cSheet.Load(sPath, sError)) << sError;
+    std::filesystem::remove(sPath);
+    const CArtFrameList cList = DirectionList();
+    const nlohmann::json cRed = {{"palette", {{0, 255, 0}, {0, 0, 0}, {255, 0, 0}, {0, 0, 255}}},
+                                 {"art", {{"sheet", "s.png"}, {"frames", "s.txt"}, {"colors", {2, 3}}}}};
+    nlohmann::json cOneColour = cRed;
+    cOneColour["art"]["colors"] = {3, 3};
+    const nlohmann::json aFiles[] = {{{"groups", {0}}, {"sections", {"big"}}, {"segment", 0}},
+                                     {{"groups", {0}}, {"sections", {"big"}}, {"segment", 3}},
+                                     {{"groups", {0}}, {"sections", {"big"}}, {"mirror", true}}};
+    SArtFrameCache cCache;
+    for (const nlohmann::json& cSource : {cRed, cOneColour}) {
+        for (const nlohmann::json& cFile : aFiles) {
+            SCellSource cAlone, cShared;
+            ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, cFile, cSheet, cList, cAlone, sError)) << sError;
+            ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, cFile, cSheet, cList, cShared, sError, &cCache))
+                << sError;
+            ASSERT_EQ(cShared.aFrames.size(), cAlone.aFrames.size());
+            for (size_t i = 0; i < cAlone.aFrames.size(); i++) {
+                EXPECT_EQ(cShared.aFrames[i].aPixels, cAlone.aFrames[i].aPixels) << cFile.dump();
+                EXPECT_EQ(cShared.aFrames[i].nCenterX, cAlone.aFrames[i].nCenterX) << cFile.dump();
+                EXPECT_EQ(cShared.aFrames[i].nWidth, cAlone.aFrames[i].nWidth) << cFile.dump();
+            }
+        }
+    }
+}
+
 // A figure coloured by its creature: the palette the game makes of seven
 // colour values, and the values fitted to a sheet of red and blue.
 TEST(ArtAnimationTest, ColourValuesAreFittedSoThatTheirRangesAndBlendsShowTheSheetsColours) {
