@@ -567,10 +567,10 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
                         const auto cConverted = std::make_tuple(sSection, n, nDrawn, bMirror);
                         auto itConverted = cCache.aFrames.find(cConverted);
                         if (itConverted == cCache.aFrames.end()) {
-                            itConverted = cCache.aFrames
-                                              .emplace(cConverted, ArtFrame(cSheet, f, *cCache.pQuantiser, nShadow,
-                                                                            bMirror))
-                                              .first;
+                            itConverted =
+                                cCache.aFrames
+                                    .emplace(cConverted, ArtFrame(cSheet, f, *cCache.pQuantiser, nShadow, bMirror))
+                                    .first;
                         }
                         cCell.aFrames.push_back(itConverted->second);
                         if (nSegment >= 0) CropSegment(cCell.aFrames.back(), nSegment);

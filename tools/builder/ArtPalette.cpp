@@ -119,9 +119,8 @@ std::vector<CArtPalette::SColor> CArtPalette::RangePalette(const SGradient& aGra
                                                            const std::array<int, RANGES>& aValues) {
     std::vector<SColor> a = {{0, 255, 0}, {0, 0, 0}, {20, 20, 20}, {240, 240, 240}};
     for (int r = 0; r < RANGES; r++) {
-        const size_t nRow = aValues[r] >= 0 && static_cast<size_t>(aValues[r]) < aGradient.size()
-                                ? static_cast<size_t>(aValues[r])
-                                : 0;
+        const size_t nRow =
+            aValues[r] >= 0 && static_cast<size_t>(aValues[r]) < aGradient.size() ? static_cast<size_t>(aValues[r]) : 0;
         for (int s = 0; s < SHADES; s++) a.push_back(aGradient.empty() ? SColor{0, 0, 0} : aGradient[nRow][s]);
     }
     for (int i = 0; i < RANGES; i++) {

@@ -18,8 +18,8 @@
 #include "ArtPalette.h"
 #include "ArtSheet.h"
 #include "BitmapWriter.h"
-#include "Builder.h"
 #include "BuildContext.h"
+#include "Builder.h"
 
 namespace {
 
