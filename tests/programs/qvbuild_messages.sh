@@ -3,7 +3,8 @@
 # source file of a problem: the line and column where a file is not JSON,
 # the field whose value has the wrong type, the art package an animation is
 # drawn from when its folder lacks it. The other outputs are still written
-# and the status is 1.
+# and the status is 1. Its palette helpers print what they pick and refuse
+# what they cannot read.
 set -euo pipefail
 BIN="$1"
 SRC="$2"
@@ -61,5 +62,34 @@ for how in option variable; do
   grep -q "^qvbuild: animation animations/MBER.json: its art is missing (.*): unpack Debian's package flare-game into $WORK/no-art " \
     "$WORK/err.txt" || { echo "no art ($how): the package was not named:"; cat "$WORK/err.txt"; exit 1; }
   [ -f "$WORK/bad/Talvik.key" ] || { echo "no art ($how): the key file was not written"; exit 1; }
+done
+# The palette helpers: a sheet's colours, and for a figure its creature
+# colours the colour values and the palette they give, which the sources of
+# such figures hold; a count out of range, a sheet that is not there and a
+# gradient source that is none are refused, naming what is wrong.
+ART="${QV_ART_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel-art/flare-game}/usr/share/games/flare/mods/fantasycore/images"
+"$BIN/qvbuild" --palette "$ART/enemies/goblin.png" 8 > "$WORK/out.txt"
+[ "$(grep -cE '^  \[[0-9]+, [0-9]+, [0-9]+\],$' "$WORK/out.txt")" = 8 ] ||
+  { echo "--palette printed no eight rows:"; cat "$WORK/out.txt"; exit 1; }
+"$BIN/qvbuild" --ranges "$ART/enemies/skeleton.png" "$SRC/data/animations/MPALETTE.json" > "$WORK/out.txt"
+python3 - "$WORK/out.txt" "$SRC/data" <<'PY' || exit 1
+import json, sys
+lines = open(sys.argv[1]).read().splitlines()
+values = json.loads("{" + lines[0] + "}")["colors"]
+rows = [json.loads(l.strip().rstrip(",")) for l in lines[1:]]
+source = json.load(open(sys.argv[2] + "/animations/MSKT.json"))
+skeleton = json.load(open(sys.argv[2] + "/creatures/QSKELET.json"))
+if len(rows) != 256 or rows != source["palette"] or values != skeleton["colors"]:
+    sys.exit("--ranges does not give the skeleton's colour values and palette")
+PY
+for args in "--palette $ART/enemies/goblin.png 0|2|a palette is 1 to 254 colours" \
+  "--palette $WORK/none.png 8|1|$WORK/none.png" \
+  "--ranges $ART/enemies/goblin.png $SRC/data/manifest.json|1|is no bitmap source of twelve shades"; do
+  IFS='|' read -r line want message <<< "$args"
+  status=0
+  # shellcheck disable=SC2086
+  "$BIN/qvbuild" $line > "$WORK/out.txt" 2> "$WORK/err.txt" || status=$?
+  [ "$status" = "$want" ] || { echo "qvbuild $line: status $status"; cat "$WORK/err.txt"; exit 1; }
+  grep -qF "$message" "$WORK/err.txt" || { echo "qvbuild $line: expected \"$message\", got:"; cat "$WORK/err.txt"; exit 1; }
 done
 echo "qvbuild messages: ok"
