@@ -65,23 +65,29 @@ for how in option variable; do
 done
 # The palette helpers: a sheet's colours, and for a figure its creature
 # colours the colour values and the palette they give, which the sources of
-# such figures hold; a count out of range, a sheet that is not there and a
+# such figures and their creatures hold; a count out of range, a sheet that is not there and a
 # gradient source that is none are refused, naming what is wrong.
 ART="${QV_ART_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel-art/flare-game}/usr/share/games/flare/mods/fantasycore/images"
 "$BIN/qvbuild" --palette "$ART/enemies/goblin.png" 8 > "$WORK/out.txt"
 [ "$(grep -cE '^  \[[0-9]+, [0-9]+, [0-9]+\],$' "$WORK/out.txt")" = 8 ] ||
   { echo "--palette printed no eight rows:"; cat "$WORK/out.txt"; exit 1; }
-"$BIN/qvbuild" --ranges "$ART/enemies/skeleton.png" "$SRC/data/animations/MPALETTE.json" > "$WORK/out.txt"
-python3 - "$WORK/out.txt" "$SRC/data" <<'PY' || exit 1
+for figure in "MSKT enemies/skeleton QSKELET QRISEN" "MGNL enemies/goblin_elite QGNOLL" "MOGR enemies/minotaur QOGRE" \
+  "NFAMH npcs/peasant_man1 QFARMER QROAMER" "SSIMC npcs/guild_man1 QSITTER"; do
+  read -r source sheet creatures <<< "$figure"
+  "$BIN/qvbuild" --ranges "$ART/$sheet.png" "$SRC/data/animations/MPALETTE.json" > "$WORK/out.txt"
+  python3 - "$WORK/out.txt" "$SRC/data" "$source" $creatures <<'PY' || exit 1
 import json, sys
 lines = open(sys.argv[1]).read().splitlines()
 values = json.loads("{" + lines[0] + "}")["colors"]
 rows = [json.loads(l.strip().rstrip(",")) for l in lines[1:]]
-source = json.load(open(sys.argv[2] + "/animations/MSKT.json"))
-skeleton = json.load(open(sys.argv[2] + "/creatures/QSKELET.json"))
-if len(rows) != 256 or rows != source["palette"] or values != skeleton["colors"]:
-    sys.exit("--ranges does not give the skeleton's colour values and palette")
+source = json.load(open(f"{sys.argv[2]}/animations/{sys.argv[3]}.json"))
+if len(rows) != 256 or rows != source["palette"]:
+    sys.exit(f"--ranges does not give the palette of {sys.argv[3]}")
+for name in sys.argv[4:]:
+    if json.load(open(f"{sys.argv[2]}/creatures/{name}.json"))["colors"] != values:
+        sys.exit(f"--ranges does not give the colour values of {name}, drawn as {sys.argv[3]}")
 PY
+done
 for args in "--palette $ART/enemies/goblin.png 0|2|a palette is 1 to 254 colours" \
   "--palette $WORK/none.png 8|1|$WORK/none.png" \
   "--ranges $ART/enemies/goblin.png $SRC/data/manifest.json|1|is no bitmap source of twelve shades"; do
