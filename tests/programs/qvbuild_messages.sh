@@ -3,7 +3,8 @@
 # source file of a problem: the line and column where a file is not JSON,
 # the field whose value has the wrong type, the art package an animation or
 # a sound is drawn from when its folder lacks it, the art file that is no
-# sound. The other outputs are still written and the status is 1.
+# sound. The other outputs are still written and the status is 1. Its palette
+# helpers print what they pick and refuse what they cannot read.
 set -euo pipefail
 BIN="$1"
 SRC="$2"
@@ -71,5 +72,40 @@ for how in option variable; do
   grep -q "^qvbuild: wave sound/MBERATK.json: its art is missing (.*/enemies/antlion_phys.ogg): unpack Debian's package flare-game into $WORK/no-art " \
     "$WORK/err.txt" || { echo "no art ($how): the package was not named for a sound:"; cat "$WORK/err.txt"; exit 1; }
   [ -f "$WORK/bad/Talvik.key" ] || { echo "no art ($how): the key file was not written"; exit 1; }
+done
+# The palette helpers: a sheet's colours, and for a figure its creature
+# colours the colour values and the palette they give, which the sources of
+# such figures and their creatures hold; a count out of range, a sheet that is not there and a
+# gradient source that is none are refused, naming what is wrong.
+ART="${QV_ART_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel-art/flare-game}/usr/share/games/flare/mods/fantasycore/images"
+"$BIN/qvbuild" --palette "$ART/enemies/goblin.png" 8 > "$WORK/out.txt"
+[ "$(grep -cE '^  \[[0-9]+, [0-9]+, [0-9]+\],$' "$WORK/out.txt")" = 8 ] ||
+  { echo "--palette printed no eight rows:"; cat "$WORK/out.txt"; exit 1; }
+for figure in "MSKT enemies/skeleton QSKELET QRISEN" "MGNL enemies/goblin_elite QGNOLL" "MOGR enemies/minotaur QOGRE" \
+  "NFAMH npcs/peasant_man1 QFARMER QROAMER" "SSIMC npcs/guild_man1 QSITTER"; do
+  read -r source sheet creatures <<< "$figure"
+  "$BIN/qvbuild" --ranges "$ART/$sheet.png" "$SRC/data/animations/MPALETTE.json" > "$WORK/out.txt"
+  python3 - "$WORK/out.txt" "$SRC/data" "$source" $creatures <<'PY' || exit 1
+import json, sys
+lines = open(sys.argv[1]).read().splitlines()
+values = json.loads("{" + lines[0] + "}")["colors"]
+rows = [json.loads(l.strip().rstrip(",")) for l in lines[1:]]
+source = json.load(open(f"{sys.argv[2]}/animations/{sys.argv[3]}.json"))
+if len(rows) != 256 or rows != source["palette"]:
+    sys.exit(f"--ranges does not give the palette of {sys.argv[3]}")
+for name in sys.argv[4:]:
+    if json.load(open(f"{sys.argv[2]}/creatures/{name}.json"))["colors"] != values:
+        sys.exit(f"--ranges does not give the colour values of {name}, drawn as {sys.argv[3]}")
+PY
+done
+for args in "--palette $ART/enemies/goblin.png 0|2|a palette is 1 to 254 colours" \
+  "--palette $WORK/none.png 8|1|$WORK/none.png" \
+  "--ranges $ART/enemies/goblin.png $SRC/data/manifest.json|1|is no bitmap source of twelve shades"; do
+  IFS='|' read -r line want message <<< "$args"
+  status=0
+  # shellcheck disable=SC2086
+  "$BIN/qvbuild" $line > "$WORK/out.txt" 2> "$WORK/err.txt" || status=$?
+  [ "$status" = "$want" ] || { echo "qvbuild $line: status $status"; cat "$WORK/err.txt"; exit 1; }
+  grep -qF "$message" "$WORK/err.txt" || { echo "qvbuild $line: expected \"$message\", got:"; cat "$WORK/err.txt"; exit 1; }
 done
 echo "qvbuild messages: ok"

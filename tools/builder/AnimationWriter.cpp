@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -221,6 +222,24 @@ void CropHalf(SCellFrameSource& cFrame, int nHalf) {
     cFrame.nCenterY = 0;
 }
 
+}  // namespace
+
+// The sheet's frames one animation's files have converted, each before a
+// file crops it to its quarter, and the colour look-up they were matched
+// with: the four quarter files of a large figure and the twins show the
+// same frames.
+struct SArtFrameCache::SFrames {
+    std::unique_ptr<CArtQuantiser> pQuantiser;
+    uint8_t nShadow = 0;
+    // section, frame, art direction, mirrored
+    std::map<std::tuple<std::string, int, int, bool>, SCellFrameSource> aFrames;
+};
+
+SArtFrameCache::SArtFrameCache() : pFrames(std::make_unique<SFrames>()) {}
+SArtFrameCache::~SArtFrameCache() = default;
+
+namespace {
+
 // The game's direction d looks toward facing 2d (0 down the screen, then
 // clockwise through the left); the art's directions start at the left.
 int ArtDirection(int nDirection) { return (nDirection + 6) % CArtFrameList::DIRECTIONS; }
@@ -309,6 +328,9 @@ bool CAnimationWriter::CellFromJson(const nlohmann::json& j, const nlohmann::jso
                             DrawHelmet(c, f, a);
                         } else if (f.sStyle == "shadow") {
                             DrawGroundShadow(c, f, a);
+                        } else if (f.sStyle == "none") {
+                            // A layer the figure's own art already holds,
+                            // as a weapon drawn in the creature's hand.
                         } else {
                             DrawCreature(c, f, nDrawn, nFacing, n, nFrames, f.sStyle != "body");
                         }
@@ -336,7 +358,8 @@ bool CAnimationWriter::CellFromJson(const nlohmann::json& j, const nlohmann::jso
 }
 
 bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::json& cFile, const CArtSheet& cSheet,
-                                       const CArtFrameList& cList, SCellSource& cCell, std::string& sError) {
+                                       const CArtFrameList& cList, SCellSource& cCell, std::string& sError,
+                                       SArtFrameCache* pShared) {
     try {
         cCell = SCellSource();
         if (!ParsePalette(j.value("palette", nlohmann::json()), cCell.aPalette, sError)) return false;
@@ -347,8 +370,17 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
             sError = "art colors are the first and last palette entries the art takes, 1 to 255";
             return false;
         }
-        if (j.value("directions", 8) != CArtFrameList::DIRECTIONS) {
-            sError = "an animation drawn from art has 8 directions";
+        // The art has eight directions; a file of nine (facings down to up,
+        // mirrored for the rest) or sixteen shows each facing the art's
+        // nearest one.
+        const int nDirections = j.value("directions", CArtFrameList::DIRECTIONS);
+        if (nDirections != CArtFrameList::DIRECTIONS && nDirections != 9 && nDirections != 16) {
+            sError = "an animation drawn from art has 8, 9 or 16 directions";
+            return false;
+        }
+        const int nSegment = cFile.value("segment", -1);
+        if (nSegment < -1 || nSegment > 3) {
+            sError = "segments are 0 to 3";
             return false;
         }
         const std::vector<int> aGroups = cFile.at("groups").get<std::vector<int>>();
@@ -357,24 +389,34 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
         const std::vector<int> aOnly = cFile.value("only", std::vector<int>());
         const bool bMirror = cFile.value("mirror", false);
         const int nLastGroup = aGroups.empty() ? -1 : *std::max_element(aGroups.begin(), aGroups.end());
-        if (nLastGroup >= static_cast<int>(aSections.size()) || (nLastGroup + 1) * CArtFrameList::DIRECTIONS > 255 ||
+        if (nLastGroup >= static_cast<int>(aSections.size()) || (nLastGroup + 1) * nDirections > 255 ||
             (!aGroups.empty() && *std::min_element(aGroups.begin(), aGroups.end()) < 0)) {
             sError = "each group of a file drawn from art names its art section in \"sections\"";
             return false;
         }
-        CArtQuantiser cQuantiser(cCell.aPalette, aRange[0], aRange[1]);
+        // Frames converted with another palette, range or shadow are no use.
+        SArtFrameCache cOwn;
+        SArtFrameCache::SFrames& cCache = *(pShared != nullptr ? pShared : &cOwn)->pFrames;
+        if (cCache.pQuantiser == nullptr || !cCache.pQuantiser->Matches(cCell.aPalette, aRange[0], aRange[1]) ||
+            cCache.nShadow != nShadow) {
+            cCache.pQuantiser = std::make_unique<CArtQuantiser>(cCell.aPalette, aRange[0], aRange[1]);
+            cCache.nShadow = nShadow;
+            cCache.aFrames.clear();
+        }
         // A frame shown in several places of the file is stored once.
         std::map<std::tuple<std::string, int, int>, int> aStored;
         for (int g = 0; g <= nLastGroup; g++) {
-            for (int d = 0; d < CArtFrameList::DIRECTIONS; d++) {
+            for (int d = 0; d < nDirections; d++) {
                 std::vector<int> aSequence;
                 const bool bDrawn = aGroupSet.count(g) != 0 &&
                                     (aOnly.empty() || std::find(aOnly.begin(), aOnly.end(), d) != aOnly.end());
                 if (bDrawn) {
                     // "die:last" (or "die:2") holds that one frame alone: the
-                    // body on the ground a dead creature shows. "hit*3" shows
-                    // each frame three times, for a short section that would
-                    // pass before a player sees it or its sound's frame comes.
+                    // body on the ground a dead creature shows; "spawn:reverse"
+                    // plays the section backwards, a creature sinking where it
+                    // rose. "hit*3" shows each frame three times, for a short
+                    // section that would pass before a player sees it or its
+                    // sound's frame comes.
                     std::string sName = aSections[g];
                     int nHold = 1;
                     const size_t nStar = sName.find('*');
@@ -395,7 +437,8 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
                         return false;
                     }
                     int nOnlyFrame = -1;
-                    if (nColon != std::string::npos) {
+                    const bool bReverse = nColon != std::string::npos && sName.substr(nColon + 1) == "reverse";
+                    if (nColon != std::string::npos && !bReverse) {
                         const std::string sFrame = sName.substr(nColon + 1);
                         char* pEnd = nullptr;
                         const long n = strtol(sFrame.c_str(), &pEnd, 10);
@@ -404,13 +447,15 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
                                          ? static_cast<int>(n)
                                          : -2;
                         if (nOnlyFrame == -2) {
-                            sError = "\"" + aSections[g] + "\": a section's frame is \"last\" or 0 to " +
+                            sError = "\"" + aSections[g] + "\": a section's frame is \"last\", \"reverse\" or 0 to " +
                                      std::to_string(pSection->nFrames - 1);
                             return false;
                         }
                     }
-                    // A mirrored file shows the direction it is flipped into.
-                    const int nArt = ArtDirection(bMirror ? (8 - d) % 8 : d);
+                    // A mirrored file shows the facing it is flipped into.
+                    int nFacing = nDirections == CArtFrameList::DIRECTIONS ? 2 * d : d;
+                    if (bMirror) nFacing = (16 - nFacing) % 16;
+                    const int nArt = ArtDirection(nFacing / 2);
                     std::vector<int> aOrder;
                     for (int n = 0; n < pSection->nFrames; n++) {
                         if (nOnlyFrame < 0 || n == nOnlyFrame) aOrder.push_back(n);
@@ -418,19 +463,28 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
                     if (pSection->sType == "back_forth" && nOnlyFrame < 0) {
                         for (int n = pSection->nFrames - 2; n > 0; n--) aOrder.push_back(n);
                     }
+                    if (bReverse) std::reverse(aOrder.begin(), aOrder.end());
+                    // A figure the art draws one way only (a townsman who
+                    // stands as he was placed) looks that way in every
+                    // direction.
+                    bool bOneWay = true;
+                    for (const std::vector<SArtFrame>& aDirections : pSection->aFrames) {
+                        for (int a = 1; a < CArtFrameList::DIRECTIONS; a++) bOneWay = bOneWay && !aDirections[a].bSet;
+                    }
+                    const int nDrawn = bOneWay ? 0 : nArt;
                     std::vector<int> aHeld;
                     for (int n : aOrder) aHeld.insert(aHeld.end(), static_cast<size_t>(nHold), n);
                     for (int n : aHeld) {
-                        const auto cKey = std::make_tuple(sSection, n, nArt);
+                        const auto cKey = std::make_tuple(sSection, n, nDrawn);
                         const auto it = aStored.find(cKey);
                         if (it != aStored.end()) {
                             aSequence.push_back(it->second);
                             continue;
                         }
-                        const SArtFrame& f = pSection->aFrames[n][nArt];
+                        const SArtFrame& f = pSection->aFrames[n][nDrawn];
                         if (!f.bSet) {
                             sError = "the art's section [" + sSection + "] has no frame " + std::to_string(n) +
-                                     " in direction " + std::to_string(nArt);
+                                     " in direction " + std::to_string(nDrawn);
                             return false;
                         }
                         if (f.x + f.nWidth > cSheet.GetWidth() || f.y + f.nHeight > cSheet.GetHeight() ||
@@ -441,7 +495,16 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
                         }
                         aStored[cKey] = static_cast<int>(cCell.aFrames.size());
                         aSequence.push_back(static_cast<int>(cCell.aFrames.size()));
-                        cCell.aFrames.push_back(cQuantiser.ConvertFrame(cSheet, f, nShadow, bMirror));
+                        const auto cConverted = std::make_tuple(sSection, n, nDrawn, bMirror);
+                        auto itConverted = cCache.aFrames.find(cConverted);
+                        if (itConverted == cCache.aFrames.end()) {
+                            itConverted =
+                                cCache.aFrames
+                                    .emplace(cConverted, cCache.pQuantiser->ConvertFrame(cSheet, f, nShadow, bMirror))
+                                    .first;
+                        }
+                        cCell.aFrames.push_back(itConverted->second);
+                        if (nSegment >= 0) CropSegment(cCell.aFrames.back(), nSegment);
                     }
                 }
                 cCell.aSequences.push_back(aSequence);
@@ -491,6 +554,7 @@ bool CAnimationWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann
     CArtSheet cSheet;
     CArtFrameList cList;
     if (bArt && !LoadArt(cContext, cEntry.value("source", ""), cJson["art"], cSheet, cList)) return false;
+    SArtFrameCache cCache;
     // Each entry stands for one file or several, and their east twins.
     std::vector<std::pair<std::string, nlohmann::json>> aFiles;
     for (const nlohmann::json& cFile : cJson.value("files", nlohmann::json::array())) {
@@ -507,7 +571,7 @@ bool CAnimationWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann
     for (const auto& [sName, cFile] : aFiles) {
         SCellSource cCell;
         std::string sError;
-        const bool bCell = bArt ? ArtCellFromJson(cJson, cFile, cSheet, cList, cCell, sError)
+        const bool bCell = bArt ? ArtCellFromJson(cJson, cFile, cSheet, cList, cCell, sError, &cCache)
                                 : CellFromJson(cJson, cFile, cCell, sError);
         if (sName.empty() || sName.size() > 8 || !bCell) {
             cContext.Error("animation " + cEntry.value("source", "") + " file " + sName + ": " +

@@ -29,7 +29,9 @@
 // character, each where the same figure's parts are: "body" (the creature
 // without its shadow), "blade" (a weapon in the right hand, "body" its
 // colour, "head" the hilt's), "shield" (on the left arm, "head" its rim),
-// "helmet" (a cap on the head) and "shadow" (the ground shadow alone).
+// "helmet" (a cap on the head) and "shadow" (the ground shadow alone); and
+// "none", frames left clear, for a layer the art of the figure under it
+// already shows (a weapon in an art creature's hand).
 // A file may say "oddFacings" (eight directions of the odd facings, as a
 // walk's W2 file holds them), "mirror" (each direction drawn as the facing
 // it is flipped into, then flipped, for twins drawn mirrored) and "attack"
@@ -44,15 +46,18 @@
 // stay for the shadow and the colour ranges). Each file then names, per
 // group, the art section that fills it ("sections": ["run", "stance",
 // ...], "die:last" that section's last frame alone, "die:2" its frame 2,
-// "hit*3" each of its frames three times);
-// only the frames the files show are converted, each with its own
-// size, the point the figure stands on its centre. Directions are always 8.
+// "spawn:reverse" its frames backwards, "hit*3" each of its frames three
+// times); only the frames the files show are converted, each with its own
+// size, the point the figure stands on its centre. Directions are 8, or 9
+// or 16, each facing drawn as the art's nearest of its eight; "segment"
+// keeps a quarter of each frame as above.
 //
 // The manifest entry: {"kind": "animation", "source": "animations/X.json",
 // "target": "override"}, the target the folder the files go to.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,13 +69,25 @@
 class CArtFrameList;
 class CArtSheet;
 
+// The frames of the art that the files of one source have converted, and the
+// colour look-up they were matched with.
+struct SArtFrameCache {
+    SArtFrameCache();
+    ~SArtFrameCache();
+    struct SFrames;
+    std::unique_ptr<SFrames> pFrames;
+};
+
 class CAnimationWriter {
 public:
     // The cell of one file of a source; false, with the reason, otherwise.
     static bool CellFromJson(const nlohmann::json& cSource, const nlohmann::json& cFile, SCellSource& cCell,
                              std::string& sError);
-    // The same, drawn from a sheet of the art and its frame list.
+    // The same, drawn from a sheet of the art and its frame list; the files
+    // of one source may share pCache, so that a frame several of them show
+    // is converted once.
     static bool ArtCellFromJson(const nlohmann::json& cSource, const nlohmann::json& cFile, const CArtSheet& cSheet,
-                                const CArtFrameList& cList, SCellSource& cCell, std::string& sError);
+                                const CArtFrameList& cList, SCellSource& cCell, std::string& sError,
+                                SArtFrameCache* pCache = nullptr);
     static bool WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry);
 };

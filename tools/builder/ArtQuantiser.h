@@ -13,10 +13,15 @@ struct SArtFrame;
 
 class CArtQuantiser {
 public:
-    // aPalette holds 256 entries of blue, green, red, 0 and outlives the
-    // quantiser; the art takes the entries nFirst to nLast.
+    // aPalette holds 256 entries of blue, green, red, 0, kept with the
+    // quantiser: an animation's files share one across their palettes'
+    // lives. The art takes the entries nFirst to nLast.
     CArtQuantiser(const std::vector<uint8_t>& aPalette, int nFirst, int nLast)
         : m_aPalette(aPalette), m_nFirst(nFirst), m_nLast(nLast), m_aNearest(32768, -1) {}
+    // Whether it matches colours to these entries, so its look-ups serve.
+    bool Matches(const std::vector<uint8_t>& aPalette, int nFirst, int nLast) const {
+        return m_aPalette == aPalette && m_nFirst == nFirst && m_nLast == nLast;
+    }
 
     // pRgba: red, green, blue (alpha unread).
     uint8_t Nearest(const uint8_t* pRgba);
@@ -29,7 +34,7 @@ public:
     SCellFrameSource ConvertFrame(const CArtSheet& cSheet, const SArtFrame& f, uint8_t nShadow, bool bMirror);
 
 private:
-    const std::vector<uint8_t>& m_aPalette;
+    const std::vector<uint8_t> m_aPalette;
     int m_nFirst, m_nLast;
     std::vector<int> m_aNearest;
 };

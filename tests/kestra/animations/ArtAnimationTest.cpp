@@ -2,7 +2,11 @@
 // list is read or refused with its line named, a sheet that is no PNG is
 // refused naming the file, and a frame lands in the game's cell with the
 // point it stands on as its centre, its shadow on the shadow index, its
-// colours matched to the animation's palette, in the game's direction.
+// colours matched to the animation's palette, in the game's direction; the
+// families of nine and sixteen facings take the art's nearest direction, a
+// figure drawn one way only looks that way in all, and a sheet's palette is
+// picked from its opaque colours, or, for a figure its creature colours,
+// fitted with the creature's colour values.
 #include <png.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +20,7 @@
 
 #include "AnimationWriter.h"
 #include "ArtFrameList.h"
+#include "ArtPalette.h"
 #include "ArtSheet.h"
 
 namespace {
@@ -174,8 +179,8 @@ TEST(ArtAnimationTest, AFrameStandsOnItsOffsetWithItsShadowAndNearestColoursInTh
     const SRefusal aRefusals[] = {
         {{{"groups", {0}}, {"sections", {"swing"}}}, "the art has no section [swing]"},
         {{{"groups", {2}}, {"sections", {"run"}}}, "each group of a file drawn from art names its art section"},
-        {{{"groups", {0}}, {"sections", {"run:2"}}}, "\"run:2\": a section's frame is \"last\" or 0 to 1"},
-        {{{"groups", {0}}, {"sections", {"run:x"}}}, "\"run:x\": a section's frame is \"last\" or 0 to 1"},
+        {{{"groups", {0}}, {"sections", {"run:2"}}}, "\"run:2\": a section's frame is \"last\", \"reverse\" or 0 to 1"},
+        {{{"groups", {0}}, {"sections", {"run:x"}}}, "\"run:x\": a section's frame is \"last\", \"reverse\" or 0 to 1"},
         {{{"groups", {0}}, {"sections", {"run*9"}}}, "\"run*9\": a frame is held 1 to 8 times"},
     };
     for (const SRefusal& r : aRefusals) {
@@ -187,6 +192,206 @@ TEST(ArtAnimationTest, AFrameStandsOnItsOffsetWithItsShadowAndNearestColoursInTh
     EXPECT_FALSE(CAnimationWriter::ArtCellFromJson(cSource, {{"groups", {0}}, {"sections", {"run"}}, {"only", {0}}},
                                                    cSheet, cOutside, cCell, sError));
     EXPECT_NE(sError.find("lies outside its sheet"), std::string::npos) << sError;
+}
+
+// Each frame of the list stands 1 x 1 on the sheet's red corner; its offsets
+// tell which direction and frame of the art a cell frame came from: x the
+// direction, y the frame.
+CArtFrameList DirectionList() {
+    std::string sList = "[run]\nframes=3\ntype=play_once\n";
+    for (int n = 0; n < 3; n++) {
+        for (int d = 0; d < 8; d++) {
+            sList += "frame=" + std::to_string(n) + "," + std::to_string(d) + ",0,0,1,1," + std::to_string(d) + "," +
+                     std::to_string(n) + "\n";
+        }
+    }
+    sList += "[still]\nframes=1\nframe=0,0,0,0,1,1,0,0\n[big]\nframes=1\n";
+    for (int d = 0; d < 8; d++) sList += "frame=0," + std::to_string(d) + ",0,0,4,3,1,2\n";
+    CArtFrameList cList;
+    std::string sError;
+    EXPECT_TRUE(cList.Parse(sList, "list", sError)) << sError;
+    return cList;
+}
+
+TEST(ArtAnimationTest, EachFacingOfEveryFamilyIsDrawnAsTheArtsNearestDirection) {
+    const std::filesystem::path sPath = TempFile("directions.png");
+    WriteSheet(sPath);
+    CArtSheet cSheet;
+    std::string sError;
+    ASSERT_TRUE(cSheet.Load(sPath, sError)) << sError;
+    std::filesystem::remove(sPath);
+    const CArtFrameList cList = DirectionList();
+    // The game's facings count from down the screen through the left (4) and
+    // up (8); the art's directions from the left (0) through up (2).
+    struct SCase {
+        int nDirections;
+        bool bMirror;
+        std::vector<int> aArt;  // per sequence
+    };
+    const SCase aCases[] = {
+        {8, false, {6, 7, 0, 1, 2, 3, 4, 5}},
+        {8, true, {6, 5, 4, 3, 2, 1, 0, 7}},
+        {9, false, {6, 6, 7, 7, 0, 0, 1, 1, 2}},
+        {16, false, {6, 6, 7, 7, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5}},
+    };
+    for (const SCase& c : aCases) {
+        const nlohmann::json cSource = {{"palette", {{0, 255, 0}, {0, 0, 0}, {255, 0, 0}}},
+                                        {"art", {{"sheet", "s.png"}, {"frames", "s.txt"}, {"colors", {2, 2}}}},
+                                        {"directions", c.nDirections}};
+        SCellSource cCell;
+        ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(
+            cSource, {{"groups", {0}}, {"sections", {"run:0"}}, {"mirror", c.bMirror}}, cSheet, cList, cCell, sError))
+            << sError;
+        ASSERT_EQ(cCell.aSequences.size(), c.aArt.size()) << c.nDirections;
+        for (size_t d = 0; d < c.aArt.size(); d++) {
+            ASSERT_EQ(cCell.aSequences[d].size(), 1u);
+            const SCellFrameSource& f = cCell.aFrames[static_cast<size_t>(cCell.aSequences[d][0])];
+            EXPECT_EQ(c.bMirror ? -f.nCenterX : f.nCenterX, c.aArt[d]) << c.nDirections << " sequence " << d;
+        }
+    }
+    const nlohmann::json cSource = {{"palette", {{0, 255, 0}, {0, 0, 0}, {255, 0, 0}}},
+                                    {"art", {{"sheet", "s.png"}, {"frames", "s.txt"}, {"colors", {2, 2}}}}};
+    SCellSource cCell;
+    // "run:reverse" plays the section backwards.
+    ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, {{"groups", {0}}, {"sections", {"run:reverse"}}}, cSheet,
+                                                  cList, cCell, sError))
+        << sError;
+    ASSERT_EQ(cCell.aSequences[0].size(), 3u);
+    for (int n = 0; n < 3; n++) {
+        EXPECT_EQ(cCell.aFrames[static_cast<size_t>(cCell.aSequences[0][static_cast<size_t>(n)])].nCenterY, 2 - n);
+    }
+    // A section the art draws in one direction only serves them all, stored once.
+    ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, {{"groups", {0}}, {"sections", {"still"}}}, cSheet, cList,
+                                                  cCell, sError))
+        << sError;
+    EXPECT_EQ(cCell.aFrames.size(), 1u);
+    for (const std::vector<int>& a : cCell.aSequences) EXPECT_EQ(a, std::vector<int>({0}));
+    // A segment keeps its quarter, the centre moved with it: the right-bottom
+    // quarter of a 4 x 3 frame standing on (1, 2) is 2 x 1 and stands on (-1, 0).
+    ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, {{"groups", {0}}, {"sections", {"big"}}, {"segment", 3}},
+                                                  cSheet, cList, cCell, sError))
+        << sError;
+    const SCellFrameSource& q = cCell.aFrames[0];
+    EXPECT_EQ(q.nWidth, 2);
+    EXPECT_EQ(q.nHeight, 1);
+    EXPECT_EQ(q.nCenterX, -1);
+    EXPECT_EQ(q.nCenterY, 0);
+    EXPECT_EQ(q.aPixels, std::vector<uint8_t>({0, 2}));
+    struct SRefusal {
+        nlohmann::json cSource;
+        nlohmann::json cFile;
+        const char* szError;
+    };
+    nlohmann::json cFive = cSource;
+    cFive["directions"] = 5;
+    const SRefusal aRefusals[] = {
+        {cFive, {{"groups", {0}}, {"sections", {"run"}}}, "an animation drawn from art has 8, 9 or 16 directions"},
+        {cSource, {{"groups", {0}}, {"sections", {"run"}}, {"segment", 4}}, "segments are 0 to 3"},
+    };
+    for (const SRefusal& r : aRefusals) {
+        EXPECT_FALSE(CAnimationWriter::ArtCellFromJson(r.cSource, r.cFile, cSheet, cList, cCell, sError));
+        EXPECT_EQ(sError.rfind(r.szError, 0), 0u) << sError;
+    }
+}
+
+TEST(ArtAnimationTest, APaletteIsPickedFromTheSheetsOpaqueColoursDarkestFirst) {
+    const std::filesystem::path sPath = TempFile("palette.png");
+    WriteSheet(sPath);
+    CArtSheet cSheet;
+    std::string sError;
+    ASSERT_TRUE(cSheet.Load(sPath, sError)) << sError;
+    std::filesystem::remove(sPath);
+    // The soft shadow and the clear pixel are no colours of the figure; one
+    // colour is the mean of the rest, and more than the sheet has gives
+    // each of its own.
+    struct SCase {
+        int nColors;
+        std::vector<CArtPalette::SColor> aColors;
+    };
+    const SCase aCases[] = {
+        {1, {{135, 15, 125}}},
+        {2, {{20, 20, 240}, {250, 10, 10}}},
+        {8, {{20, 20, 240}, {250, 10, 10}}},
+    };
+    for (const SCase& c : aCases) EXPECT_EQ(CArtPalette::Pick(cSheet, c.nColors), c.aColors) << c.nColors;
+}
+
+// Files of one source share the frames they convert; a source of another
+// palette sharing the cache gets its own colours, not the frames before.
+TEST(ArtAnimationTest, FilesSharingConvertedFramesGetWhatEachWouldAlone) {
+    const std::filesystem::path sPath = TempFile("shared.png");
+    WriteSheet(sPath);
+    CArtSheet cSheet;
+    std::string sError;
+    ASSERT_TRUE(cSheet.Load(sPath, sError)) << sError;
+    std::filesystem::remove(sPath);
+    const CArtFrameList cList = DirectionList();
+    const nlohmann::json cRed = {{"palette", {{0, 255, 0}, {0, 0, 0}, {255, 0, 0}, {0, 0, 255}}},
+                                 {"art", {{"sheet", "s.png"}, {"frames", "s.txt"}, {"colors", {2, 3}}}}};
+    nlohmann::json cOneColour = cRed;
+    cOneColour["art"]["colors"] = {3, 3};
+    const nlohmann::json aFiles[] = {{{"groups", {0}}, {"sections", {"big"}}, {"segment", 0}},
+                                     {{"groups", {0}}, {"sections", {"big"}}, {"segment", 3}},
+                                     {{"groups", {0}}, {"sections", {"big"}}, {"mirror", true}}};
+    SArtFrameCache cCache;
+    for (const nlohmann::json& cSource : {cRed, cOneColour}) {
+        for (const nlohmann::json& cFile : aFiles) {
+            SCellSource cAlone, cShared;
+            ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, cFile, cSheet, cList, cAlone, sError)) << sError;
+            ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, cFile, cSheet, cList, cShared, sError, &cCache))
+                << sError;
+            ASSERT_EQ(cShared.aFrames.size(), cAlone.aFrames.size());
+            for (size_t i = 0; i < cAlone.aFrames.size(); i++) {
+                EXPECT_EQ(cShared.aFrames[i].aPixels, cAlone.aFrames[i].aPixels) << cFile.dump();
+                EXPECT_EQ(cShared.aFrames[i].nCenterX, cAlone.aFrames[i].nCenterX) << cFile.dump();
+                EXPECT_EQ(cShared.aFrames[i].nWidth, cAlone.aFrames[i].nWidth) << cFile.dump();
+            }
+        }
+    }
+}
+
+// A figure coloured by its creature: the palette the game makes of seven
+// colour values, and the values fitted to a sheet of red and blue.
+TEST(ArtAnimationTest, ColourValuesAreFittedSoThatTheirRangesAndBlendsShowTheSheetsColours) {
+    const std::filesystem::path sPath = TempFile("ranges.png");
+    WriteSheet(sPath);
+    CArtSheet cSheet;
+    std::string sError;
+    ASSERT_TRUE(cSheet.Load(sPath, sError)) << sError;
+    std::filesystem::remove(sPath);
+    // Rows 0 and 1 are shades of red, 2 to 4 of blue.
+    CArtPalette::SGradient aGradient(5);
+    for (size_t y = 0; y < aGradient.size(); y++) {
+        for (int s = 0; s < CArtPalette::SHADES; s++) {
+            const uint8_t n = static_cast<uint8_t>(20 * s + 10);
+            aGradient[y][static_cast<size_t>(s)] = y < 2 ? CArtPalette::SColor{n, 0, 0} : CArtPalette::SColor{0, 0, n};
+        }
+    }
+    const std::vector<CArtPalette::SColor> aPalette = CArtPalette::RangePalette(aGradient, {0, 3, 9, 0, 0, 0, 0});
+    ASSERT_EQ(aPalette.size(), 256u);
+    EXPECT_EQ(aPalette[0], (CArtPalette::SColor{0, 255, 0}));
+    EXPECT_EQ(aPalette[4 + 12 + 5], (CArtPalette::SColor{0, 0, 110}));
+    // A value past the rows is row 0.
+    EXPECT_EQ(aPalette[4 + 24 + 5], (CArtPalette::SColor{110, 0, 0}));
+    // The first blend is ranges 0 and 1, from their third shades on.
+    EXPECT_EQ(aPalette[88], (CArtPalette::SColor{25, 0, 25}));
+    EXPECT_EQ(aPalette[88 + 8], (CArtPalette::SColor{50, 0, 0}));
+    EXPECT_EQ(aPalette[255], (CArtPalette::SColor{190, 0, 0}));
+    // Red serves the first range best; the second takes blue, whereupon
+    // either is as good for the rest and the first of alike rows' middles
+    // (1 of rows 0 and 1, 3 of 2 to 4) stays.
+    EXPECT_EQ(CArtPalette::FitRanges(cSheet, aGradient), (std::array<int, CArtPalette::RANGES>{1, 3, 1, 1, 1, 1, 1}));
+}
+
+TEST(ArtAnimationTest, ALayerTheArtAlreadyShowsIsLeftClear) {
+    const nlohmann::json cSource = {{"style", "none"}, {"palette", {{0, 255, 0}, {0, 0, 0}, {255, 0, 0}}},
+                                    {"width", 8},      {"height", 6},
+                                    {"directions", 8}, {"frames", 3}};
+    SCellSource cCell;
+    std::string sError;
+    ASSERT_TRUE(CAnimationWriter::CellFromJson(cSource, {{"groups", {0}}}, cCell, sError)) << sError;
+    ASSERT_EQ(cCell.aFrames.size(), 24u);
+    for (const SCellFrameSource& f : cCell.aFrames) EXPECT_EQ(f.aPixels, std::vector<uint8_t>(48, 0));
 }
 
 }  // namespace

@@ -403,15 +403,32 @@ TEST_F(SampleAnimationsTest, OneMonsterOfEachFamilyHasFramesInEveryFacingAndSequ
         p->EquipWeapon("S1", nullptr, 0, s_aWeapon);
         EXPECT_EQ(drawn(p.get()).size(), 2u) << std::hex << nId;
     }
-    // The wyvern's four quarters make its whole picture around one centre.
+    // The wyvern's four quarters make its whole picture around one centre:
+    // the right quarters begin where the left ones end, the lower where the
+    // upper ones do, and the whole is as wide and as high as two of them.
     std::unique_ptr<CGameAnimationType> pWyvern = Make(0x1000);
+    const std::vector<CVidCell*> aQuarters = drawn(pWyvern.get());
+    ASSERT_EQ(aQuarters.size(), 4u);
+    SIZE aSize[4];
+    POINT aCenter[4];
+    for (int i = 0; i < 4; i++) {
+        ASSERT_TRUE(aQuarters[static_cast<size_t>(i)]->GetCurrentFrameDimensions(&aSize[i], FALSE)) << i;
+        ASSERT_TRUE(aQuarters[static_cast<size_t>(i)]->GetCurrentFrameCenter(&aCenter[i], FALSE)) << i;
+    }
+    EXPECT_EQ(aCenter[1].x, aCenter[0].x - aSize[0].cx);
+    EXPECT_EQ(aCenter[1].y, aCenter[0].y);
+    EXPECT_EQ(aCenter[2].x, aCenter[0].x);
+    EXPECT_EQ(aCenter[2].y, aCenter[0].y - aSize[0].cy);
+    EXPECT_EQ(aCenter[3].x, aCenter[1].x);
+    EXPECT_EQ(aCenter[3].y, aCenter[2].y);
     RECT rFrame;
     POINT ptCenter;
     pWyvern->GetCurrentFrameRect(rFrame, ptCenter, 0);
-    EXPECT_EQ(rFrame.right, 84);
-    EXPECT_EQ(rFrame.bottom, 72);
-    EXPECT_EQ(ptCenter.x, 42);
-    EXPECT_EQ(ptCenter.y, 66);
+    EXPECT_EQ(rFrame.right - rFrame.left, aSize[0].cx + aSize[3].cx);
+    EXPECT_EQ(rFrame.bottom - rFrame.top, aSize[0].cy + aSize[3].cy);
+    EXPECT_EQ(ptCenter.x, aCenter[0].x);
+    EXPECT_EQ(ptCenter.y, aCenter[0].y);
+    EXPECT_GT(aSize[0].cx, 8) << "the wyvern is a large figure";
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ TEST_F(SampleMonstersAreaTest, EachFamilyStandsWithItsFacingAndMirror) {
 // A monster whose family takes its colours from the creature draws through a
 // range palette, in which only the colour ranges (entries 4 to 87) and their
 // blends carry colours: a sample figure drawn in the few fixed entries below
-// them shows black in the running game.
+// them shows black in the running game, whether its figure is drawn from
+// shapes or matched from the art.
 TEST_F(SampleMonstersAreaTest, FiguresColouredByTheirCreatureDrawInTheColourRanges) {
     const std::vector<uint8_t> aFile = AddMonstersArea();
     CGameArea* pArea = NewArea("AR0110");
@@ -111,8 +112,15 @@ TEST_F(SampleMonstersAreaTest, FiguresColouredByTheirCreatureDrawInTheColourRang
         ASSERT_NE(pSprite, nullptr);
         if (pSprite->m_animation.GetPalette(CGameAnimationType::LAYER_BODY) == nullptr) continue;
         nRanged++;
-        const nlohmann::json cColors = Source(std::string("animations/") + c.szSource + ".json").value(
-            "colors", nlohmann::json::object());
+        const nlohmann::json cSource = Source(std::string("animations/") + c.szSource + ".json");
+        if (cSource.contains("art")) {
+            // A figure drawn from the art takes the entries its "colors" name.
+            const std::vector<int> aArt = cSource["art"].value("colors", std::vector<int>{2, 255});
+            ASSERT_EQ(aArt.size(), 2u);
+            EXPECT_GE(aArt[0], CVIDPAL_FIRST_RANGE_ENTRY) << "the art's colours start at entry " << aArt[0];
+            continue;
+        }
+        const nlohmann::json cColors = cSource.value("colors", nlohmann::json::object());
         for (const char* szRole : {"body", "head", "eye", "legs"}) {
             const int n = cColors.value(szRole, 2);
             EXPECT_TRUE(n >= CVIDPAL_FIRST_RANGE_ENTRY && n < CVIDPAL_FIRST_RANGE_ENTRY + 7 * CVIDPAL_RANGE_SHADES)
