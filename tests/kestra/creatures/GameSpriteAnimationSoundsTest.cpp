@@ -73,13 +73,21 @@ TEST_F(GameSpriteAnimationSoundsTest, KeysSetTheirFlagsAndFillTheirLists) {
         std::vector<size_t> aSizes;
     };
     const SCase aCases[] = {
-        {"att2 without att1 fills nothing", "att2=S1\natt2frame=4\n", {0, 0, 0, 0, 0, 0, 0},
+        {"att2 without att1 fills nothing",
+         "att2=S1\natt2frame=4\n",
+         {0, 0, 0, 0, 0, 0, 0},
          {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"att1 brings the other swings", "att1=S1,S2\natt3=S3\natt1frame=2,3\n", {1, 0, 0, 0, 0, 0, 0},
+        {"att1 brings the other swings",
+         "att1=S1,S2\natt3=S3\natt1frame=2,3\n",
+         {1, 0, 0, 0, 0, 0, 0},
          {2, 0, 1, 0, 0, 0, 0, 0, 0, 0}},
-        {"an empty battle cry sets no flag", "btlcry=\ndamage=a, b ,c\ndamageframe=3,7\n", {0, 0, 1, 0, 0, 0, 0},
+        {"an empty battle cry sets no flag",
+         "btlcry=\ndamage=a, b ,c\ndamageframe=3,7\n",
+         {0, 0, 1, 0, 0, 0, 0},
          {0, 0, 0, 0, 0, 3, 0, 0, 0, 0}},
-        {"the rest in their order", "death=D\nfidget=F\nselected=S\nfall=L\nbtlcry=B\n", {0, 1, 0, 1, 1, 1, 1},
+        {"the rest in their order",
+         "death=D\nfidget=F\nselected=S\nfall=L\nbtlcry=B\n",
+         {0, 1, 0, 1, 1, 1, 1},
          {0, 0, 0, 0, 1, 0, 1, 1, 1, 1}},
         // The document's spelling of a key does not matter: a flag always
         // comes with its list.
@@ -147,7 +155,8 @@ TEST_F(GameSpriteAnimationSoundsTest, EveryCreatureOfTheSampleAreasIsHeardSwingi
         return n != 0 && n != 0xFFFFFFFFu;
     };
     int nCreatures = 0;
-    for (const auto& cEntry : std::filesystem::directory_iterator(std::filesystem::path(QV_SOURCE_DIR) / "data" / "areas")) {
+    for (const auto& cEntry :
+         std::filesystem::directory_iterator(std::filesystem::path(QV_SOURCE_DIR) / "data" / "areas")) {
         const std::string sFile = cEntry.path().filename().string();
         if (cEntry.path().extension() != ".json" || sFile.find('.') != sFile.rfind('.')) continue;
         const nlohmann::json cArea = Source("areas", cEntry.path().stem().string());
@@ -155,7 +164,8 @@ TEST_F(GameSpriteAnimationSoundsTest, EveryCreatureOfTheSampleAreasIsHeardSwingi
         for (const nlohmann::json& c : cArea["creatures"]) {
             const std::string sWho = sFile + " " + c.value("name", std::string());
             SCOPED_TRACE(sWho);
-            CGameSprite* p = Make(c.contains("embedded") ? File(c["embedded"]) : SampleFile(c["file"].get<std::string>().c_str()));
+            CGameSprite* p =
+                Make(c.contains("embedded") ? File(c["embedded"]) : SampleFile(c["file"].get<std::string>().c_str()));
             ASSERT_NE(p, nullptr);
             nCreatures++;
             p->LoadAnimationSounds(&cIni);
@@ -163,13 +173,13 @@ TEST_F(GameSpriteAnimationSoundsTest, EveryCreatureOfTheSampleAreasIsHeardSwingi
             if (Flags(p) != std::vector<BYTE>(7, 0)) {
                 // Flags: attack, battle cry, damage, death, fidget, selected, fall.
                 const std::vector<BYTE> a = Flags(p);
-                EXPECT_TRUE(a[0] && a[2] && a[3] && a[6]) << "section " << static_cast<LPCSTR>(sSection)
-                                                          << " lacks swings, pain, death or fall";
+                EXPECT_TRUE(a[0] && a[2] && a[3] && a[6])
+                    << "section " << static_cast<LPCSTR>(sSection) << " lacks swings, pain, death or fall";
             } else {
-                EXPECT_TRUE(spoken(p, FIRST_PAIN)) << "no section for '" << static_cast<LPCSTR>(sSection)
-                                                   << "' and no cry of pain";
-                EXPECT_TRUE(spoken(p, FIRST_DYING)) << "no section for '" << static_cast<LPCSTR>(sSection)
-                                                    << "' and no dying cry";
+                EXPECT_TRUE(spoken(p, FIRST_PAIN))
+                    << "no section for '" << static_cast<LPCSTR>(sSection) << "' and no cry of pain";
+                EXPECT_TRUE(spoken(p, FIRST_DYING))
+                    << "no section for '" << static_cast<LPCSTR>(sSection) << "' and no dying cry";
             }
         }
     }
