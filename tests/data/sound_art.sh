@@ -4,8 +4,8 @@
 # override folder from the art package's sounds, not from a synthesized
 # tone: a name there whose source is still a tone, or that nothing writes,
 # is listed and fails the check. So is every interface sound of the game's
-# own list (its buttons, panels and items) and every weapon's swing
-# (`SW_...`) that the sample data writes.
+# own list (its buttons, panels and items), every weapon's swing (`SW_...`)
+# and every blow's hit sound (`H_...`) that the sample data writes.
 set -euo pipefail
 src="$1"
 python3 - "$src/data" "$src/Kestra/sound/KestraSoundNames.cpp" <<'PY'
@@ -62,6 +62,8 @@ for name in interface:
 for name in sources:
     if name.startswith("SW_"):
         named.setdefault(name, "a weapon's swing")
+    if name.startswith("H_"):
+        named.setdefault(name, "a blow's hit sound")
 
 faults = []
 for name, where in sorted(named.items()):

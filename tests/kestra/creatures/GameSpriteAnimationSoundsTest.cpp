@@ -3,6 +3,9 @@
 // channels of a creature's movement sounds.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "CreatureTestSupport.h"
@@ -70,13 +73,21 @@ TEST_F(GameSpriteAnimationSoundsTest, KeysSetTheirFlagsAndFillTheirLists) {
         std::vector<size_t> aSizes;
     };
     const SCase aCases[] = {
-        {"att2 without att1 fills nothing", "att2=S1\natt2frame=4\n", {0, 0, 0, 0, 0, 0, 0},
+        {"att2 without att1 fills nothing",
+         "att2=S1\natt2frame=4\n",
+         {0, 0, 0, 0, 0, 0, 0},
          {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"att1 brings the other swings", "att1=S1,S2\natt3=S3\natt1frame=2,3\n", {1, 0, 0, 0, 0, 0, 0},
+        {"att1 brings the other swings",
+         "att1=S1,S2\natt3=S3\natt1frame=2,3\n",
+         {1, 0, 0, 0, 0, 0, 0},
          {2, 0, 1, 0, 0, 0, 0, 0, 0, 0}},
-        {"an empty battle cry sets no flag", "btlcry=\ndamage=a, b ,c\ndamageframe=3,7\n", {0, 0, 1, 0, 0, 0, 0},
+        {"an empty battle cry sets no flag",
+         "btlcry=\ndamage=a, b ,c\ndamageframe=3,7\n",
+         {0, 0, 1, 0, 0, 0, 0},
          {0, 0, 0, 0, 0, 3, 0, 0, 0, 0}},
-        {"the rest in their order", "death=D\nfidget=F\nselected=S\nfall=L\nbtlcry=B\n", {0, 1, 0, 1, 1, 1, 1},
+        {"the rest in their order",
+         "death=D\nfidget=F\nselected=S\nfall=L\nbtlcry=B\n",
+         {0, 1, 0, 1, 1, 1, 1},
          {0, 0, 0, 0, 1, 0, 1, 1, 1, 1}},
         // The document's spelling of a key does not matter: a flag always
         // comes with its list.
@@ -123,6 +134,56 @@ TEST_F(GameSpriteAnimationSoundsTest, MovementSoundsTakeTheChannelsOfPartyOrOthe
         for (CSound& s : c.p->m_sndArmor) EXPECT_EQ(s.GetChannel(), 20);
         EXPECT_EQ(c.p->m_sndCasting.GetChannel(), 15);
     }
+}
+
+// Every creature the sample areas place cries out when hurt and dies with
+// sounds of its own: an animation with a section in the sample sound table
+// swings, cries, dies and falls with that section's sounds; a creature whose
+// animation has none there (the characters, whose own voices and weapons are
+// heard) speaks its pain and its death from its sound table.
+TEST_F(GameSpriteAnimationSoundsTest, EveryCreatureOfTheSampleAreasIsHeardSwingingHurtAndDying) {
+    std::ifstream cTable(std::filesystem::path(QV_SOURCE_DIR) / "data" / "tables" / "SOUNDS.INI", std::ios::binary);
+    const std::string sTable((std::istreambuf_iterator<char>(cTable)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(sTable.empty());
+    CMemINI cIni;
+    cIni.ParseBytes(reinterpret_cast<const BYTE*>(sTable.data()), static_cast<DWORD>(sTable.size()));
+    constexpr SHORT FIRST_PAIN = 33;
+    constexpr SHORT FIRST_DYING = 36;
+    // An entry of the sound table that speaks: neither of the two marks of none.
+    auto spoken = [](CGameSprite* p, SHORT nEntry) {
+        const DWORD n = p->GetSpeechEntry(nEntry);
+        return n != 0 && n != 0xFFFFFFFFu;
+    };
+    int nCreatures = 0;
+    for (const auto& cEntry :
+         std::filesystem::directory_iterator(std::filesystem::path(QV_SOURCE_DIR) / "data" / "areas")) {
+        const std::string sFile = cEntry.path().filename().string();
+        if (cEntry.path().extension() != ".json" || sFile.find('.') != sFile.rfind('.')) continue;
+        const nlohmann::json cArea = Source("areas", cEntry.path().stem().string());
+        if (!cArea.contains("creatures")) continue;
+        for (const nlohmann::json& c : cArea["creatures"]) {
+            const std::string sWho = sFile + " " + c.value("name", std::string());
+            SCOPED_TRACE(sWho);
+            CGameSprite* p =
+                Make(c.contains("embedded") ? File(c["embedded"]) : SampleFile(c["file"].get<std::string>().c_str()));
+            ASSERT_NE(p, nullptr);
+            nCreatures++;
+            p->LoadAnimationSounds(&cIni);
+            const CString sSection = p->m_animation.GetAnimationResRef(0);
+            if (Flags(p) != std::vector<BYTE>(7, 0)) {
+                // Flags: attack, battle cry, damage, death, fidget, selected, fall.
+                const std::vector<BYTE> a = Flags(p);
+                EXPECT_TRUE(a[0] && a[2] && a[3] && a[6])
+                    << "section " << static_cast<LPCSTR>(sSection) << " lacks swings, pain, death or fall";
+            } else {
+                EXPECT_TRUE(spoken(p, FIRST_PAIN))
+                    << "no section for '" << static_cast<LPCSTR>(sSection) << "' and no cry of pain";
+                EXPECT_TRUE(spoken(p, FIRST_DYING))
+                    << "no section for '" << static_cast<LPCSTR>(sSection) << "' and no dying cry";
+            }
+        }
+    }
+    EXPECT_GT(nCreatures, 0);
 }
 
 }  // namespace

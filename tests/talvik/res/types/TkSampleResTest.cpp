@@ -156,10 +156,11 @@ TEST_F(SampleResTest, TheSampleTalkFilesAndIniAnswer) {
     CTypedTestTalvik app;
     Build(app);
     CMemINI cSounds;
-    // The interface's three entries and the thirty-six of the two creature
-    // animations' sounds.
-    EXPECT_EQ(cSounds.LoadResource("SOUNDS"), 39);
+    // The interface's three entries and the hundred and twelve of the eight
+    // creature animations' sounds.
+    EXPECT_EQ(cSounds.LoadResource("SOUNDS"), 115);
     EXPECT_STREQ(cSounds.GetEntry("MBER0", "fall")->m_sValue, "MBERFAL");
+    EXPECT_STREQ(cSounds.GetEntry("MSKT", "death")->m_sValue, "MSKTDTH1,MSKTDTH2");
     EXPECT_STREQ(cSounds.GetEntry("sounds", "CHIME")->m_sValue, "CHIME");
     EXPECT_STREQ(cSounds.GetEntry("volumes", "click")->m_sValue, "80");
 
