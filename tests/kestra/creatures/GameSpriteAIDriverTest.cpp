@@ -208,7 +208,9 @@ TEST_F(CreatureDriverAreaTest, AStillMemberIsPutDownOnAFreeSquareAtItsBroadcast)
         const POINT pt = Centre(8, 8);
         Placed(pArea, pt);
         CFakeCreature* p = Placed(pArea, pt);
-        if (bMember) ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
+        if (bMember) {
+            ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
+        }
         p->m_nSequence = CGameSprite::SEQ_READY;
         // Sixteen ticks hold one broadcast of a member.
         for (int i = 0; i < 16; i++) p->ProcessAI();
