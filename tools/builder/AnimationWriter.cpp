@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -255,33 +256,92 @@ private:
     std::vector<int> m_aNearest;
 };
 
-// One frame of the sheet as the game's cell frame: clear pixels stay
+// How one layer's pixel lands in the game's cell: clear pixels stay
 // transparent (index 0), the sheet's soft dark ground shadow becomes the
-// shadow index the game draws translucent, and the rest the nearest art
-// colour; the point the figure stands on becomes the frame's centre.
-SCellFrameSource ArtFrame(const CArtSheet& cSheet, const SArtFrame& f, CArtQuantiser& cQuantiser, uint8_t nShadow,
-                          bool bMirror) {
+// shadow index the game draws translucent (or nothing, for an overlay whose
+// shadow would darken the figure under it), and the rest either the nearest
+// art colour or, for a layer drawn in a colour range, that range's shade of
+// the pixel's brightness, so that the game's colour choices recolour it.
+// 0 for a pixel that leaves what lies under it.
+uint8_t ArtPixel(const uint8_t* p, const SArtLayer& cLayer, CArtQuantiser& cQuantiser, uint8_t nShadow) {
+    const int nBright = std::max({p[0], p[1], p[2]});
+    if (cLayer.nRange < 0) {
+        if (p[3] < 32) return 0;
+        if (p[3] < 192 && nBright < 64) return nShadow;
+        if (p[3] < 128 || cLayer.bShadowOnly) return 0;
+        return cQuantiser.Nearest(p);
+    }
+    // A character's parts are small and their edges soft: a thin blade is
+    // a line of half-clear dark grey, kept as colour; only the near-black
+    // haze is shadow.
+    if (p[3] < 80) return 0;
+    if (p[3] < 192 && nBright < 32) return nShadow;
+    if (cLayer.bShadowOnly) return 0;
+    // Skin is warm, red over green over blue, and not in shadow.
+    const bool bSkin = cLayer.nSkin >= 0 && p[0] >= 80 && p[0] > p[1] && p[1] > p[2] && p[0] - p[2] >= 40;
+    const int nRange = bSkin ? cLayer.nSkin : cLayer.nRange;
+    const int nLight = (3 * p[0] + 4 * p[1] + 2 * p[2]) / 9;
+    const int nShade = std::min(ART_RANGE_SHADES - 1, nLight * ART_RANGE_SHADES / 160);
+    return static_cast<uint8_t>(ART_FIRST_RANGE_ENTRY + ART_RANGE_SHADES * nRange + nShade);
+}
+
+// The frames of the layers drawn over each other in order on the point each
+// stands on, as one cell frame whose centre is that point: a layer's colour
+// covers what lies under it, its shadow only the ground.
+SCellFrameSource ArtFrame(const std::vector<SArtLayer>& aLayers, const std::vector<const SArtFrame*>& aFrames,
+                          CArtQuantiser& cQuantiser, uint8_t nShadow, bool bMirror) {
+    int nLeft = 0, nTop = 0, nRight = 1, nBottom = 1;
+    bool bFirst = true;
+    for (const SArtFrame* f : aFrames) {
+        if (f->nWidth <= 0 || f->nHeight <= 0) continue;
+        const int l = -f->nOffsetX, t = -f->nOffsetY, r = f->nWidth - f->nOffsetX, b = f->nHeight - f->nOffsetY;
+        nLeft = bFirst ? l : std::min(nLeft, l);
+        nTop = bFirst ? t : std::min(nTop, t);
+        nRight = bFirst ? r : std::max(nRight, r);
+        nBottom = bFirst ? b : std::max(nBottom, b);
+        bFirst = false;
+    }
     SCellFrameSource cFrame;
-    const int nWidth = std::max(f.nWidth, 1), nHeight = std::max(f.nHeight, 1);
+    const int nWidth = std::max(nRight - nLeft, 1), nHeight = std::max(nBottom - nTop, 1);
     cFrame.nWidth = static_cast<uint16_t>(nWidth);
     cFrame.nHeight = static_cast<uint16_t>(nHeight);
-    cFrame.nCenterX = static_cast<int16_t>(bMirror ? nWidth - 1 - f.nOffsetX : f.nOffsetX);
-    cFrame.nCenterY = static_cast<int16_t>(f.nOffsetY);
+    cFrame.nCenterX = static_cast<int16_t>(bMirror ? nWidth - 1 + nLeft : -nLeft);
+    cFrame.nCenterY = static_cast<int16_t>(-nTop);
     cFrame.aPixels.assign(static_cast<size_t>(nWidth) * nHeight, 0);
-    for (int y = 0; y < f.nHeight; y++) {
-        for (int x = 0; x < f.nWidth; x++) {
-            const uint8_t* p = cSheet.At(f.x + x, f.y + y);
-            uint8_t nIndex = 0;
-            const int nBright = std::max({p[0], p[1], p[2]});
-            if (p[3] < 32) {
-                nIndex = 0;
-            } else if (p[3] < 192 && nBright < 64) {
-                nIndex = nShadow;
-            } else if (p[3] >= 128) {
-                nIndex = cQuantiser.Nearest(p);
+    for (size_t i = 0; i < aLayers.size(); i++) {
+        const SArtFrame& f = *aFrames[i];
+        const uint8_t nLayerShadow = aLayers[i].bShadow ? nShadow : 0;
+        for (int y = 0; y < f.nHeight; y++) {
+            for (int x = 0; x < f.nWidth; x++) {
+                const uint8_t nIndex =
+                    ArtPixel(aLayers[i].pSheet->At(f.x + x, f.y + y), aLayers[i], cQuantiser, nLayerShadow);
+                if (nIndex == 0) continue;
+                const int nX = x - f.nOffsetX - nLeft, nY = y - f.nOffsetY - nTop;
+                uint8_t& nAt = cFrame.aPixels[static_cast<size_t>(nY) * nWidth + (bMirror ? nWidth - 1 - nX : nX)];
+                if (nIndex != nShadow || nAt == 0) nAt = nIndex;
             }
-            const int nX = bMirror ? nWidth - 1 - x : x;
-            cFrame.aPixels[static_cast<size_t>(y) * nWidth + nX] = nIndex;
+        }
+    }
+    return cFrame;
+}
+
+// The frame enlarged nScale times, standing at (nCenterX, nCenterY) of a
+// frame of nWidth by nHeight: what lies outside is cut.
+SCellFrameSource PlaceFrame(const SCellFrameSource& cFrom, int nScale, int nWidth, int nHeight, int nCenterX,
+                            int nCenterY) {
+    SCellFrameSource cFrame;
+    cFrame.nWidth = static_cast<uint16_t>(nWidth);
+    cFrame.nHeight = static_cast<uint16_t>(nHeight);
+    cFrame.nCenterX = static_cast<int16_t>(nCenterX);
+    cFrame.nCenterY = static_cast<int16_t>(nCenterY);
+    cFrame.aPixels.assign(static_cast<size_t>(nWidth) * nHeight, 0);
+    for (int y = 0; y < nHeight; y++) {
+        for (int x = 0; x < nWidth; x++) {
+            const int nFromX = cFrom.nCenterX + static_cast<int>(std::floor((x - nCenterX) / double(nScale)));
+            const int nFromY = cFrom.nCenterY + static_cast<int>(std::floor((y - nCenterY) / double(nScale)));
+            if (nFromX < 0 || nFromY < 0 || nFromX >= cFrom.nWidth || nFromY >= cFrom.nHeight) continue;
+            cFrame.aPixels[static_cast<size_t>(y) * nWidth + x] =
+                cFrom.aPixels[static_cast<size_t>(nFromY) * cFrom.nWidth + nFromX];
         }
     }
     return cFrame;
@@ -290,6 +350,10 @@ SCellFrameSource ArtFrame(const CArtSheet& cSheet, const SArtFrame& f, CArtQuant
 // The game's direction d looks toward facing 2d (0 down the screen, then
 // clockwise through the left); the art's directions start at the left.
 int ArtDirection(int nDirection) { return (nDirection + 6) % CArtFrameList::DIRECTIONS; }
+
+// The art's direction nearest a facing 0..15: an odd facing, between two
+// of the art's, takes the one clockwise of it.
+int ArtDirectionOfFacing(int nFacing) { return ArtDirection(((nFacing + 1) / 2) % CArtFrameList::DIRECTIONS); }
 
 }  // namespace
 
@@ -403,6 +467,15 @@ bool CAnimationWriter::CellFromJson(const nlohmann::json& j, const nlohmann::jso
 
 bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::json& cFile, const CArtSheet& cSheet,
                                        const CArtFrameList& cList, SCellSource& cCell, std::string& sError) {
+    SArtLayer cLayer;
+    cLayer.pSheet = &cSheet;
+    cLayer.pList = &cList;
+    return ArtCellFromJson(j, cFile, std::vector<SArtLayer>{cLayer}, cCell, sError);
+}
+
+bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::json& cFile,
+                                       const std::vector<SArtLayer>& aLayers, SCellSource& cCell,
+                                       std::string& sError) {
     try {
         cCell = SCellSource();
         if (!ParsePalette(j.value("palette", nlohmann::json()), cCell.aPalette, sError)) return false;
@@ -413,8 +486,22 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
             sError = "art colors are the first and last palette entries the art takes, 1 to 255";
             return false;
         }
-        if (j.value("directions", 8) != CArtFrameList::DIRECTIONS) {
-            sError = "an animation drawn from art has 8 directions";
+        if (aLayers.empty()) {
+            sError = "art names at least one sheet";
+            return false;
+        }
+        for (const SArtLayer& c : aLayers) {
+            if (c.nRange >= ART_RANGES || c.nSkin >= ART_RANGES) {
+                sError = "an art layer's range and skin are colour ranges 0 to " + std::to_string(ART_RANGES - 1);
+                return false;
+            }
+        }
+        // Eight directions (a layered body's files, facings 0, 2 ... 14, or
+        // the odd ones), nine (the older bodies' facings 0 to 8, the others
+        // drawn flipped by the game) or one (a paper doll, facing 0).
+        const int nDirections = j.value("directions", 8);
+        if (nDirections != 1 && nDirections != 8 && nDirections != 9) {
+            sError = "an animation drawn from art has 1, 8 or 9 directions";
             return false;
         }
         const std::vector<int> aGroups = cFile.at("groups").get<std::vector<int>>();
@@ -422,17 +509,33 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
         const std::set<int> aGroupSet(aGroups.begin(), aGroups.end());
         const std::vector<int> aOnly = cFile.value("only", std::vector<int>());
         const bool bMirror = cFile.value("mirror", false);
+        const bool bOddFacings = cFile.value("oddFacings", false);
+        // A paper doll's file: frame 0 the figure's upper half, the others
+        // its lower half, enlarged "scale" times and standing at the
+        // animation's centre of its frame of "width" by "height".
+        const bool bHalves = cFile.value("halves", false);
+        const int nScale = cArt.value("scale", 1);
         const int nLastGroup = aGroups.empty() ? -1 : *std::max_element(aGroups.begin(), aGroups.end());
-        if (nLastGroup >= static_cast<int>(aSections.size()) || (nLastGroup + 1) * CArtFrameList::DIRECTIONS > 255 ||
+        if (nLastGroup >= static_cast<int>(aSections.size()) || (nLastGroup + 1) * nDirections > 255 ||
             (!aGroups.empty() && *std::min_element(aGroups.begin(), aGroups.end()) < 0)) {
             sError = "each group of a file drawn from art names its art section in \"sections\"";
             return false;
+        }
+        int nDollWidth = 0, nDollHeight = 0;
+        if (bHalves) {
+            nDollWidth = j.at("width").get<int>();
+            nDollHeight = j.at("height").get<int>();
+            if (nDollWidth <= 0 || nDollHeight <= 1 || nDollWidth > 512 || nDollHeight > 512 || nScale < 1 ||
+                nScale > 8) {
+                sError = "a paper doll drawn from art is 1 to 512 pixels wide, 2 to 512 high, enlarged 1 to 8 times";
+                return false;
+            }
         }
         CArtQuantiser cQuantiser(cCell.aPalette, aRange[0], aRange[1]);
         // A frame shown in several places of the file is stored once.
         std::map<std::tuple<std::string, int, int>, int> aStored;
         for (int g = 0; g <= nLastGroup; g++) {
-            for (int d = 0; d < CArtFrameList::DIRECTIONS; d++) {
+            for (int d = 0; d < nDirections; d++) {
                 std::vector<int> aSequence;
                 const bool bDrawn = aGroupSet.count(g) != 0 &&
                                     (aOnly.empty() || std::find(aOnly.begin(), aOnly.end(), d) != aOnly.end());
@@ -455,11 +558,22 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
                     }
                     const size_t nColon = sName.find(':');
                     const std::string sSection = sName.substr(0, nColon);
-                    const SArtSection* pSection = cList.Find(sSection);
-                    if (pSection == nullptr) {
-                        sError = "the art has no section [" + sSection + "]";
-                        return false;
+                    std::vector<const SArtSection*> aSectionsOfLayers;
+                    for (const SArtLayer& c : aLayers) {
+                        const SArtSection* p = c.pList->Find(sSection);
+                        if (p == nullptr) {
+                            sError = "the art has no section [" + sSection + "]";
+                            return false;
+                        }
+                        // The layers step together: one frame number is one
+                        // moment of each.
+                        if (p->nFrames != aLayers[0].pList->Find(sSection)->nFrames) {
+                            sError = "the art's layers differ in the frames of section [" + sSection + "]";
+                            return false;
+                        }
+                        aSectionsOfLayers.push_back(p);
                     }
+                    const SArtSection* pSection = aSectionsOfLayers[0];
                     int nOnlyFrame = -1;
                     if (nColon != std::string::npos) {
                         const std::string sFrame = sName.substr(nColon + 1);
@@ -475,8 +589,10 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
                             return false;
                         }
                     }
-                    // A mirrored file shows the direction it is flipped into.
-                    const int nArt = ArtDirection(bMirror ? (8 - d) % 8 : d);
+                    int nFacing = nDirections == 9 ? d : nDirections == 8 ? 2 * d + (bOddFacings ? 1 : 0) : 0;
+                    // A mirrored file shows the facing it is flipped into.
+                    if (bMirror) nFacing = (16 - nFacing) % 16;
+                    const int nArt = ArtDirectionOfFacing(nFacing);
                     std::vector<int> aOrder;
                     for (int n = 0; n < pSection->nFrames; n++) {
                         if (nOnlyFrame < 0 || n == nOnlyFrame) aOrder.push_back(n);
@@ -486,28 +602,54 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
                     }
                     std::vector<int> aHeld;
                     for (int n : aOrder) aHeld.insert(aHeld.end(), static_cast<size_t>(nHold), n);
-                    for (int n : aHeld) {
-                        const auto cKey = std::make_tuple(sSection, n, nArt);
+                    // A paper doll shows its upper half first, then the lower.
+                    if (bHalves) aHeld.resize(std::max<size_t>(aHeld.size(), 3), aHeld.empty() ? 0 : aHeld[0]);
+                    for (size_t nShown = 0; nShown < aHeld.size(); nShown++) {
+                        const int n = aHeld[nShown];
+                        const int nPart = bHalves ? (nShown == 0 ? 0 : 1) : -1;
+                        const auto cKey = std::make_tuple(sSection, n * 2 + (nPart == 1 ? 1 : 0), nArt);
                         const auto it = aStored.find(cKey);
                         if (it != aStored.end()) {
                             aSequence.push_back(it->second);
                             continue;
                         }
-                        const SArtFrame& f = pSection->aFrames[n][nArt];
-                        if (!f.bSet) {
+                        // A layer of a figure may leave out a frame where
+                        // its part is out of sight (a sword under a falling
+                        // body); a frame missing from a sheet drawn alone is
+                        // a fault of the art.
+                        static const SArtFrame s_cNone;
+                        std::vector<const SArtFrame*> aFrames;
+                        bool bAny = false;
+                        for (size_t i = 0; i < aLayers.size(); i++) {
+                            const SArtFrame& f = aSectionsOfLayers[i]->aFrames[n][nArt];
+                            bAny = bAny || f.bSet || aLayers[i].bPart;
+                            if (!f.bSet) {
+                                aFrames.push_back(&s_cNone);
+                                continue;
+                            }
+                            if (f.x + f.nWidth > aLayers[i].pSheet->GetWidth() ||
+                                f.y + f.nHeight > aLayers[i].pSheet->GetHeight() || f.nWidth > 512 ||
+                                f.nHeight > 512) {
+                                sError = "the art's section [" + sSection + "] frame " + std::to_string(n) +
+                                         " lies outside its sheet or is over 512 pixels";
+                                return false;
+                            }
+                            aFrames.push_back(&f);
+                        }
+                        if (!bAny) {
                             sError = "the art's section [" + sSection + "] has no frame " + std::to_string(n) +
                                      " in direction " + std::to_string(nArt);
                             return false;
                         }
-                        if (f.x + f.nWidth > cSheet.GetWidth() || f.y + f.nHeight > cSheet.GetHeight() ||
-                            f.nWidth > 512 || f.nHeight > 512) {
-                            sError = "the art's section [" + sSection + "] frame " + std::to_string(n) +
-                                     " lies outside its sheet or is over 512 pixels";
-                            return false;
+                        SCellFrameSource cFrame = ArtFrame(aLayers, aFrames, cQuantiser, nShadow, bMirror);
+                        if (bHalves) {
+                            cFrame = PlaceFrame(cFrame, nScale, nDollWidth, nDollHeight,
+                                                j.value("centerX", nDollWidth / 2), j.value("centerY", nDollHeight - 4));
+                            CropHalf(cFrame, nPart);
                         }
                         aStored[cKey] = static_cast<int>(cCell.aFrames.size());
                         aSequence.push_back(static_cast<int>(cCell.aFrames.size()));
-                        cCell.aFrames.push_back(ArtFrame(cSheet, f, cQuantiser, nShadow, bMirror));
+                        cCell.aFrames.push_back(cFrame);
                     }
                 }
                 cCell.aSequences.push_back(aSequence);
@@ -520,32 +662,104 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
     return true;
 }
 
-// The sheet and frame list an animation's "art" names, read from the art
-// folder; a missing folder is reported with the package it comes from.
-static bool LoadArt(CBuildContext& cContext, const std::string& sSource, const nlohmann::json& cArt, CArtSheet& cSheet,
-             CArtFrameList& cList) {
+// The sheets and frame lists an animation's "art" names, read from the art
+// folder, and how each is drawn: its own "sheet" and "frames", or the
+// "layers" laid over each other, each a "frames" list with an optional
+// "sheet" (else the picture the list names, beside the list's
+// "animations/" folder), "range", "skin", "shadow" and "shadowOnly"; a layer's paths may
+// be under the art's "folder". A missing folder is reported with the
+// package it comes from.
+struct SLoadedArt {
+    std::vector<std::unique_ptr<CArtSheet>> aSheets;
+    std::vector<std::unique_ptr<CArtFrameList>> aLists;
+    std::vector<SArtLayer> aLayers;
+};
+
+static bool LoadArtLayer(CBuildContext& cContext, const std::string& sSource, const std::string& sFolderPrefix,
+                         const nlohmann::json& cLayer, bool bPart, SLoadedArt& cArt) {
     const std::filesystem::path& sFolder = cContext.GetArtFolder();
-    if (!cArt.is_object() || !cArt.contains("sheet") || !cArt.contains("frames") || !cArt["sheet"].is_string() ||
-        !cArt["frames"].is_string()) {
-        cContext.Error("animation " + sSource + ": field /art: names a \"sheet\" and its \"frames\" list");
+    const std::string sWhere = "animation " + sSource + ": field /art: ";
+    if (!cLayer.is_object() || !cLayer.contains("frames") || !cLayer["frames"].is_string() ||
+        (cLayer.contains("sheet") && !cLayer["sheet"].is_string())) {
+        cContext.Error(sWhere + "names a \"sheet\" and its \"frames\" list");
         return false;
     }
-    const std::filesystem::path sSheet = sFolder / cArt["sheet"].get<std::string>();
-    const std::filesystem::path sFrames = sFolder / cArt["frames"].get<std::string>();
+    SArtLayer c;
+    c.nRange = cLayer.value("range", -1);
+    c.nSkin = cLayer.value("skin", -1);
+    c.bShadow = cLayer.value("shadow", true);
+    c.bShadowOnly = cLayer.value("shadowOnly", false);
+    c.bPart = bPart;
+    if (c.nRange < -1 || c.nRange >= ART_RANGES || c.nSkin < -1 || c.nSkin >= ART_RANGES) {
+        cContext.Error(sWhere + "a layer's range and skin are colour ranges 0 to " + std::to_string(ART_RANGES - 1));
+        return false;
+    }
+    const std::string sFramesName = sFolderPrefix + cLayer["frames"].get<std::string>();
+    const std::filesystem::path sFrames = sFolder / sFramesName;
     std::error_code cError;
-    if (!std::filesystem::exists(sSheet, cError) || !std::filesystem::exists(sFrames, cError)) {
-        cContext.Error("animation " + sSource + ": its art is missing (" + sSheet.string() +
+    auto missing = [&](const std::filesystem::path& sPath) {
+        cContext.Error("animation " + sSource + ": its art is missing (" + sPath.string() +
                        "): unpack Debian's package flare-game into " + sFolder.string() +
                        " (tools/setup does), or name the folder with QV_ART_DIR or qvbuild --art");
         return false;
-    }
+    };
+    if (!std::filesystem::exists(sFrames, cError)) return missing(sFrames);
     std::vector<uint8_t> aText;
     std::string sError;
+    auto pList = std::make_unique<CArtFrameList>();
     if (!ReadWholeFile(sFrames, aText) ||
-        !cList.Parse(std::string(aText.begin(), aText.end()), sFrames.string(), sError) ||
-        !cSheet.Load(sSheet, sError)) {
+        !pList->Parse(std::string(aText.begin(), aText.end()), sFrames.string(), sError)) {
         cContext.Error("animation " + sSource + ": " + (sError.empty() ? "cannot read " + sFrames.string() : sError));
         return false;
+    }
+    std::filesystem::path sSheet;
+    if (cLayer.contains("sheet")) {
+        sSheet = sFolder / (sFolderPrefix + cLayer["sheet"].get<std::string>());
+    } else {
+        // A list names its picture from the folder that holds "animations/".
+        const size_t nAt = sFramesName.rfind("animations/");
+        if (nAt == std::string::npos || pList->GetImage().empty()) {
+            cContext.Error(sWhere + "a layer without a \"sheet\" takes the picture its list names, from the folder "
+                                    "that holds its \"animations/\" folder");
+            return false;
+        }
+        sSheet = sFolder / (sFramesName.substr(0, nAt) + pList->GetImage());
+    }
+    if (!std::filesystem::exists(sSheet, cError)) return missing(sSheet);
+    auto pSheet = std::make_unique<CArtSheet>();
+    if (!pSheet->Load(sSheet, sError)) {
+        cContext.Error("animation " + sSource + ": " + sError);
+        return false;
+    }
+    c.pSheet = pSheet.get();
+    c.pList = pList.get();
+    cArt.aSheets.push_back(std::move(pSheet));
+    cArt.aLists.push_back(std::move(pList));
+    cArt.aLayers.push_back(c);
+    return true;
+}
+
+static bool LoadArt(CBuildContext& cContext, const std::string& sSource, const nlohmann::json& cArt,
+                    SLoadedArt& cLoaded) {
+    if (!cArt.is_object() || (cArt.contains("folder") && !cArt["folder"].is_string())) {
+        cContext.Error("animation " + sSource + ": field /art: names a \"sheet\" and its \"frames\" list");
+        return false;
+    }
+    std::string sPrefix = cArt.value("folder", "");
+    if (!sPrefix.empty() && sPrefix.back() != '/') sPrefix += '/';
+    if (!cArt.contains("layers")) {
+        if (!cArt.contains("sheet")) {
+            cContext.Error("animation " + sSource + ": field /art: names a \"sheet\" and its \"frames\" list");
+            return false;
+        }
+        return LoadArtLayer(cContext, sSource, sPrefix, cArt, false, cLoaded);
+    }
+    if (!cArt["layers"].is_array() || cArt["layers"].empty()) {
+        cContext.Error("animation " + sSource + ": field /art/layers: a list of the sheets laid over each other");
+        return false;
+    }
+    for (const nlohmann::json& cLayer : cArt["layers"]) {
+        if (!LoadArtLayer(cContext, sSource, sPrefix, cLayer, true, cLoaded)) return false;
     }
     return true;
 }
@@ -556,9 +770,8 @@ bool CAnimationWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann
     if (!ReadJsonSource(cContext, cEntry, "animation", cJson, sFolder)) return false;
     bool bOk = true;
     const bool bArt = cJson.is_object() && cJson.contains("art");
-    CArtSheet cSheet;
-    CArtFrameList cList;
-    if (bArt && !LoadArt(cContext, cEntry.value("source", ""), cJson["art"], cSheet, cList)) return false;
+    SLoadedArt cArt;
+    if (bArt && !LoadArt(cContext, cEntry.value("source", ""), cJson["art"], cArt)) return false;
     // Each entry stands for one file or several, and their east twins.
     std::vector<std::pair<std::string, nlohmann::json>> aFiles;
     for (const nlohmann::json& cFile : cJson.value("files", nlohmann::json::array())) {
@@ -575,7 +788,7 @@ bool CAnimationWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann
     for (const auto& [sName, cFile] : aFiles) {
         SCellSource cCell;
         std::string sError;
-        const bool bCell = bArt ? ArtCellFromJson(cJson, cFile, cSheet, cList, cCell, sError)
+        const bool bCell = bArt ? ArtCellFromJson(cJson, cFile, cArt.aLayers, cCell, sError)
                                 : CellFromJson(cJson, cFile, cCell, sError);
         if (sName.empty() || sName.size() > 8 || !bCell) {
             cContext.Error("animation " + cEntry.value("source", "") + " file " + sName + ": " +
@@ -587,4 +800,23 @@ bool CAnimationWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann
         bOk = cContext.WriteOutput(sFolder + "\\" + sName + ".BAH", CCellWriter::WriteHeader(cCell)) && bOk;
     }
     return bOk;
+}
+
+bool CAnimationWriter::ArtCellOfSource(CBuildContext& cContext, const std::string& sSource, SCellSource& cCell) {
+    nlohmann::json cJson;
+    std::string sTarget;
+    if (!ReadJsonSource(cContext, {{"source", sSource}, {"target", "-"}}, "animation", cJson, sTarget)) return false;
+    if (!cJson.is_object() || !cJson.contains("art") || !cJson.contains("files") || !cJson["files"].is_array() ||
+        cJson["files"].empty()) {
+        cContext.Error("animation " + sSource + ": a picture taken from it needs its \"art\" and a file");
+        return false;
+    }
+    SLoadedArt cArt;
+    if (!LoadArt(cContext, sSource, cJson["art"], cArt)) return false;
+    std::string sError;
+    if (!ArtCellFromJson(cJson, cJson["files"][0], cArt.aLayers, cCell, sError)) {
+        cContext.Error("animation " + sSource + ": " + sError);
+        return false;
+    }
+    return true;
 }

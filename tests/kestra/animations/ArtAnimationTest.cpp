@@ -2,7 +2,11 @@
 // list is read or refused with its line named, a sheet that is no PNG is
 // refused naming the file, and a frame lands in the game's cell with the
 // point it stands on as its centre, its shadow on the shadow index, its
-// colours matched to the animation's palette, in the game's direction.
+// colours matched to the animation's palette, in the game's direction; a
+// figure of several sheets is laid together on the point each stands on, in
+// colour ranges by brightness, skin apart, each facing of the older nine
+// and the odd eight taken from the nearest of the art's, and a paper doll
+// enlarged into its halves.
 #include <png.h>
 
 #include <gtest/gtest.h>
@@ -187,6 +191,175 @@ TEST(ArtAnimationTest, AFrameStandsOnItsOffsetWithItsShadowAndNearestColoursInTh
     EXPECT_FALSE(CAnimationWriter::ArtCellFromJson(cSource, {{"groups", {0}}, {"sections", {"run"}}, {"only", {0}}},
                                                    cSheet, cOutside, cCell, sError));
     EXPECT_NE(sError.find("lies outside its sheet"), std::string::npos) << sError;
+}
+
+// A sheet of the given pixels, four bytes each, row by row.
+void WritePixels(const std::filesystem::path& sPath, int nWidth, int nHeight, const std::vector<uint8_t>& aRgba) {
+    png_image cImage;
+    memset(&cImage, 0, sizeof(cImage));
+    cImage.version = PNG_IMAGE_VERSION;
+    cImage.width = static_cast<png_uint_32>(nWidth);
+    cImage.height = static_cast<png_uint_32>(nHeight);
+    cImage.format = PNG_FORMAT_RGBA;
+    ASSERT_NE(png_image_write_to_file(&cImage, sPath.string().c_str(), 0, aRgba.data(), 0, nullptr), 0);
+}
+
+// A sheet read back from the pixels given.
+void LoadPixels(const std::string& sName, int nWidth, int nHeight, const std::vector<uint8_t>& aRgba,
+                CArtSheet& cSheet) {
+    const std::filesystem::path sPath = TempFile(sName);
+    WritePixels(sPath, nWidth, nHeight, aRgba);
+    std::string sError;
+    ASSERT_TRUE(cSheet.Load(sPath, sError)) << sError;
+    std::filesystem::remove(sPath);
+}
+
+// A frame list of one section whose every frame and direction is the
+// rectangle given (x, y, width, height, offset x, offset y).
+std::string OneRectList(const char* szSection, int nFrames, const std::string& sRect) {
+    std::string s = std::string("[") + szSection + "]\nframes=" + std::to_string(nFrames) + "\ntype=play_once\n";
+    for (int n = 0; n < nFrames; n++) {
+        for (int d = 0; d < 8; d++) s += "frame=" + std::to_string(n) + "," + std::to_string(d) + "," + sRect + "\n";
+    }
+    return s;
+}
+
+TEST(ArtAnimationTest, LayersLieOnTheirGroundPointInColourRangesTheSkinApartAndShadowsUnderColour) {
+    // The lower layer: a shadow, then grey; the upper, standing one pixel
+    // further left: skin, blue over the shadow, a shadow over the grey.
+    CArtSheet cLower, cUpper;
+    LoadPixels("lower.png", 2, 1, {0, 0, 0, 120, 120, 120, 120, 255}, cLower);
+    LoadPixels("upper.png", 3, 1, {200, 150, 100, 255, 20, 20, 240, 255, 0, 0, 0, 120}, cUpper);
+    std::string sError;
+    CArtFrameList cLowerList, cUpperList;
+    ASSERT_TRUE(cLowerList.Parse(OneRectList("stance", 1, "0,0,2,1,0,0"), "lower", sError)) << sError;
+    ASSERT_TRUE(cUpperList.Parse(OneRectList("stance", 1, "0,0,3,1,1,0"), "upper", sError)) << sError;
+    const nlohmann::json cSource = {{"art", nlohmann::json::object()}, {"colors", {{"shadow", 1}}}};
+    std::vector<SArtLayer> aLayers(2);
+    aLayers[0].pSheet = &cLower;
+    aLayers[0].pList = &cLowerList;
+    aLayers[0].nRange = 2;
+    aLayers[1].pSheet = &cUpper;
+    aLayers[1].pList = &cUpperList;
+    aLayers[1].nRange = 1;
+    aLayers[1].nSkin = 3;
+    const nlohmann::json cFile = {{"groups", {0}}, {"sections", {"stance"}}, {"only", {0}}};
+    SCellSource cCell;
+    ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, cFile, aLayers, cCell, sError)) << sError;
+    ASSERT_EQ(cCell.aFrames.size(), 1u);
+    const SCellFrameSource& f = cCell.aFrames[0];
+    EXPECT_EQ(f.nWidth, 3);
+    EXPECT_EQ(f.nCenterX, 1);
+    // Skin (brightness 155) is shade 11 of range 3, blue (68) shade 5 of the
+    // upper layer's range 1, grey (120) shade 9 of the lower's range 2.
+    EXPECT_EQ(f.aPixels, std::vector<uint8_t>({4 + 36 + 11, 4 + 12 + 5, 4 + 24 + 9}));
+    // A shadow layer keeps the shadow alone; an overlay without its shadow
+    // leaves the ground clear.
+    aLayers.resize(1);
+    aLayers[0].bShadowOnly = true;
+    ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, cFile, aLayers, cCell, sError)) << sError;
+    EXPECT_EQ(cCell.aFrames[0].aPixels, std::vector<uint8_t>({1, 0}));
+    aLayers[0].bShadowOnly = false;
+    aLayers[0].bShadow = false;
+    ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, cFile, aLayers, cCell, sError)) << sError;
+    EXPECT_EQ(cCell.aFrames[0].aPixels, std::vector<uint8_t>({0, 4 + 24 + 9}));
+    // A part's soft edge: half-clear dark grey (a thin blade) is colour, a
+    // half-clear near-black haze shadow, a faint pixel nothing.
+    CArtSheet cSoft;
+    LoadPixels("soft.png", 3, 1, {70, 70, 70, 140, 10, 10, 10, 140, 200, 200, 200, 60}, cSoft);
+    CArtFrameList cSoftList;
+    ASSERT_TRUE(cSoftList.Parse(OneRectList("stance", 1, "0,0,3,1,0,0"), "soft", sError)) << sError;
+    std::vector<SArtLayer> aSoft(1);
+    aSoft[0].pSheet = &cSoft;
+    aSoft[0].pList = &cSoftList;
+    aSoft[0].nRange = 2;
+    ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, cFile, aSoft, cCell, sError)) << sError;
+    EXPECT_EQ(cCell.aFrames[0].aPixels, std::vector<uint8_t>({4 + 24 + 5, 1, 0}));
+    // Layers whose sections differ in frames cannot step together; a range
+    // past the seventh names no colours.
+    CArtFrameList cLonger;
+    ASSERT_TRUE(cLonger.Parse(OneRectList("stance", 2, "0,0,2,1,0,0"), "longer", sError)) << sError;
+    aLayers = {aLayers[0], aLayers[0]};
+    aLayers[1].pList = &cLonger;
+    EXPECT_FALSE(CAnimationWriter::ArtCellFromJson(cSource, cFile, aLayers, cCell, sError));
+    EXPECT_NE(sError.find("differ in the frames of section [stance]"), std::string::npos) << sError;
+    aLayers[1].pList = &cLowerList;
+    aLayers[1].nRange = 7;
+    EXPECT_FALSE(CAnimationWriter::ArtCellFromJson(cSource, cFile, aLayers, cCell, sError));
+    EXPECT_NE(sError.find("colour ranges 0 to 6"), std::string::npos) << sError;
+}
+
+TEST(ArtAnimationTest, EachFacingOfNineAndOfTheOddEightTakesTheNearestArtDirection) {
+    // The art's direction k is a frame k + 1 pixels wide.
+    CArtSheet cSheet;
+    LoadPixels("wide.png", 8, 1, std::vector<uint8_t>(32, 200), cSheet);
+    std::string sList = "[run]\nframes=1\n";
+    for (int d = 0; d < 8; d++) sList += "frame=0," + std::to_string(d) + ",0,0," + std::to_string(d + 1) + ",1,0,0\n";
+    std::string sError;
+    CArtFrameList cList;
+    ASSERT_TRUE(cList.Parse(sList, "list", sError)) << sError;
+    std::vector<SArtLayer> aLayers(1);
+    aLayers[0].pSheet = &cSheet;
+    aLayers[0].pList = &cList;
+    struct SCase {
+        int nDirections;
+        bool bOdd;
+        std::vector<int> aArt;
+    };
+    // Facing 0 looks down the screen (the art's 6), 4 to the left (0), 8 up
+    // (2); an odd facing takes the art's direction after it clockwise.
+    const SCase aCases[] = {
+        {9, false, {6, 7, 7, 0, 0, 1, 1, 2, 2}},
+        {8, false, {6, 7, 0, 1, 2, 3, 4, 5}},
+        {8, true, {7, 0, 1, 2, 3, 4, 5, 6}},
+    };
+    for (const SCase& c : aCases) {
+        const nlohmann::json cSource = {{"art", nlohmann::json::object()}, {"directions", c.nDirections}};
+        SCellSource cCell;
+        ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(
+            cSource, {{"groups", {0}}, {"sections", {"run"}}, {"oddFacings", c.bOdd}}, aLayers, cCell, sError))
+            << sError;
+        ASSERT_EQ(cCell.aSequences.size(), c.aArt.size());
+        for (size_t d = 0; d < c.aArt.size(); d++) {
+            ASSERT_EQ(cCell.aSequences[d].size(), 1u);
+            EXPECT_EQ(cCell.aFrames[static_cast<size_t>(cCell.aSequences[d][0])].nWidth, c.aArt[d] + 1)
+                << c.nDirections << " directions, direction " << d;
+        }
+    }
+    const nlohmann::json cSeven = {{"art", nlohmann::json::object()}, {"directions", 7}};
+    SCellSource cCell;
+    EXPECT_FALSE(CAnimationWriter::ArtCellFromJson(cSeven, {{"groups", {0}}, {"sections", {"run"}}}, aLayers, cCell,
+                                                   sError));
+    EXPECT_EQ(sError, "an animation drawn from art has 1, 8 or 9 directions");
+}
+
+TEST(ArtAnimationTest, APaperDollIsItsFigureEnlargedStandingInItsFrameCutIntoHalves) {
+    CArtSheet cSheet;
+    LoadPixels("dot.png", 1, 1, {120, 120, 120, 255}, cSheet);
+    std::string sError;
+    CArtFrameList cList;
+    ASSERT_TRUE(cList.Parse(OneRectList("stance", 2, "0,0,1,1,0,0"), "list", sError)) << sError;
+    std::vector<SArtLayer> aLayers(1);
+    aLayers[0].pSheet = &cSheet;
+    aLayers[0].pList = &cList;
+    aLayers[0].nRange = 2;
+    // The dot, twice its size, stands at (2, 3) of a 4 x 4 frame: the lower
+    // half's last row holds it at x 2 and 3, the upper half nothing.
+    const nlohmann::json cSource = {{"art", {{"scale", 2}}}, {"directions", 1}, {"width", 4}, {"height", 4},
+                                    {"centerX", 2}, {"centerY", 3}};
+    SCellSource cCell;
+    ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(
+        cSource, {{"groups", {0}}, {"sections", {"stance:0"}}, {"halves", true}}, aLayers, cCell, sError))
+        << sError;
+    ASSERT_EQ(cCell.aSequences.size(), 1u);
+    ASSERT_EQ(cCell.aSequences[0].size(), 3u);
+    EXPECT_EQ(cCell.aSequences[0][1], cCell.aSequences[0][2]);
+    const SCellFrameSource& cUpper = cCell.aFrames[static_cast<size_t>(cCell.aSequences[0][0])];
+    const SCellFrameSource& cLower = cCell.aFrames[static_cast<size_t>(cCell.aSequences[0][1])];
+    EXPECT_EQ(cUpper.aPixels, std::vector<uint8_t>(8, 0));
+    EXPECT_EQ(cLower.aPixels, std::vector<uint8_t>({0, 0, 0, 0, 0, 0, 37, 37}));
+    EXPECT_EQ(cLower.nCenterX, 0);
+    EXPECT_EQ(cLower.nCenterY, 0);
 }
 
 }  // namespace
