@@ -274,14 +274,14 @@ uint8_t ArtPixel(const uint8_t* p, const SArtLayer& cLayer, CArtQuantiser& cQuan
     // A character's parts are small and their edges soft: a thin blade is
     // a line of half-clear dark grey, kept as colour; only the near-black
     // haze is shadow.
-    if (p[3] < 80) return 0;
+    if (p[3] < 40) return 0;
     if (p[3] < 192 && nBright < 32) return nShadow;
     if (cLayer.bShadowOnly) return 0;
     // Skin is warm, red over green over blue, and not in shadow.
     const bool bSkin = cLayer.nSkin >= 0 && p[0] >= 80 && p[0] > p[1] && p[1] > p[2] && p[0] - p[2] >= 40;
     const int nRange = bSkin ? cLayer.nSkin : cLayer.nRange;
     const int nLight = (3 * p[0] + 4 * p[1] + 2 * p[2]) / 9;
-    const int nShade = std::min(ART_RANGE_SHADES - 1, nLight * ART_RANGE_SHADES / 160);
+    const int nShade = std::min(ART_RANGE_SHADES - 1, nLight * ART_RANGE_SHADES / 160 + cLayer.nLift);
     return static_cast<uint8_t>(ART_FIRST_RANGE_ENTRY + ART_RANGE_SHADES * nRange + nShade);
 }
 
@@ -495,6 +495,10 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
                 sError = "an art layer's range and skin are colour ranges 0 to " + std::to_string(ART_RANGES - 1);
                 return false;
             }
+            if (c.nLift < 0 || c.nLift >= ART_RANGE_SHADES) {
+                sError = "an art layer's lift is 0 to " + std::to_string(ART_RANGE_SHADES - 1) + " shades";
+                return false;
+            }
         }
         // Eight directions (a layered body's files, facings 0, 2 ... 14, or
         // the odd ones), nine (the older bodies' facings 0 to 8, the others
@@ -666,7 +670,7 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
 // folder, and how each is drawn: its own "sheet" and "frames", or the
 // "layers" laid over each other, each a "frames" list with an optional
 // "sheet" (else the picture the list names, beside the list's
-// "animations/" folder), "range", "skin", "shadow" and "shadowOnly"; a layer's paths may
+// "animations/" folder), "range", "skin", "lift", "shadow" and "shadowOnly"; a layer's paths may
 // be under the art's "folder". A missing folder is reported with the
 // package it comes from.
 struct SLoadedArt {
@@ -689,7 +693,12 @@ static bool LoadArtLayer(CBuildContext& cContext, const std::string& sSource, co
     c.nSkin = cLayer.value("skin", -1);
     c.bShadow = cLayer.value("shadow", true);
     c.bShadowOnly = cLayer.value("shadowOnly", false);
+    c.nLift = cLayer.value("lift", 0);
     c.bPart = bPart;
+    if (c.nLift < 0 || c.nLift >= ART_RANGE_SHADES) {
+        cContext.Error(sWhere + "a layer's lift is 0 to " + std::to_string(ART_RANGE_SHADES - 1) + " shades");
+        return false;
+    }
     if (c.nRange < -1 || c.nRange >= ART_RANGES || c.nSkin < -1 || c.nSkin >= ART_RANGES) {
         cContext.Error(sWhere + "a layer's range and skin are colour ranges 0 to " + std::to_string(ART_RANGES - 1));
         return false;

@@ -54,7 +54,8 @@
 // names, unless given), and optionally a colour "range" 0 to 6 its pixels
 // take by brightness (the twelve shades from entry 4 + 12 x range, so that
 // the game's colour choices recolour it), the "skin" range its warm
-// skin-coloured pixels take instead, "shadow": false to drop the ground
+// skin-coloured pixels take instead, "lift" the shades (0 to 11) it is
+// drawn brighter than its pixels, "shadow": false to drop the ground
 // shadow it draws (an overlay's, which would darken the figure under it)
 // and "shadowOnly" to keep that alone (a shadow layer of its own). The
 // layers step together, so each section has as many frames in every one; a
@@ -95,6 +96,9 @@ struct SArtLayer {
     int nSkin = -1;
     bool bShadow = true;
     bool bShadowOnly = false;
+    // Shades a range layer is drawn brighter than its pixels (a dark blade
+    // that would be lost on the figure).
+    int nLift = 0;
     // A part of a figure ("layers"), which may leave out a frame.
     bool bPart = false;
 };

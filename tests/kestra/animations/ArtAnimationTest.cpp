@@ -266,7 +266,7 @@ TEST(ArtAnimationTest, LayersLieOnTheirGroundPointInColourRangesTheSkinApartAndS
     // A part's soft edge: half-clear dark grey (a thin blade) is colour, a
     // half-clear near-black haze shadow, a faint pixel nothing.
     CArtSheet cSoft;
-    LoadPixels("soft.png", 3, 1, {70, 70, 70, 140, 10, 10, 10, 140, 200, 200, 200, 60}, cSoft);
+    LoadPixels("soft.png", 3, 1, {70, 70, 70, 140, 10, 10, 10, 140, 200, 200, 200, 30}, cSoft);
     CArtFrameList cSoftList;
     ASSERT_TRUE(cSoftList.Parse(OneRectList("stance", 1, "0,0,3,1,0,0"), "soft", sError)) << sError;
     std::vector<SArtLayer> aSoft(1);
@@ -275,6 +275,13 @@ TEST(ArtAnimationTest, LayersLieOnTheirGroundPointInColourRangesTheSkinApartAndS
     aSoft[0].nRange = 2;
     ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, cFile, aSoft, cCell, sError)) << sError;
     EXPECT_EQ(cCell.aFrames[0].aPixels, std::vector<uint8_t>({4 + 24 + 5, 1, 0}));
+    // Lifted, the blade is drawn shades brighter, up to the range's last.
+    aSoft[0].nLift = 3;
+    ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, cFile, aSoft, cCell, sError)) << sError;
+    EXPECT_EQ(cCell.aFrames[0].aPixels[0], 4 + 24 + 8);
+    aSoft[0].nLift = 11;
+    ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, cFile, aSoft, cCell, sError)) << sError;
+    EXPECT_EQ(cCell.aFrames[0].aPixels[0], 4 + 24 + 11);
     // Layers whose sections differ in frames cannot step together; a range
     // past the seventh names no colours.
     CArtFrameList cLonger;
