@@ -474,8 +474,7 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
 }
 
 bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::json& cFile,
-                                       const std::vector<SArtLayer>& aLayers, SCellSource& cCell,
-                                       std::string& sError) {
+                                       const std::vector<SArtLayer>& aLayers, SCellSource& cCell, std::string& sError) {
     try {
         cCell = SCellSource();
         if (!ParsePalette(j.value("palette", nlohmann::json()), cCell.aPalette, sError)) return false;
@@ -632,8 +631,7 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
                                 continue;
                             }
                             if (f.x + f.nWidth > aLayers[i].pSheet->GetWidth() ||
-                                f.y + f.nHeight > aLayers[i].pSheet->GetHeight() || f.nWidth > 512 ||
-                                f.nHeight > 512) {
+                                f.y + f.nHeight > aLayers[i].pSheet->GetHeight() || f.nWidth > 512 || f.nHeight > 512) {
                                 sError = "the art's section [" + sSection + "] frame " + std::to_string(n) +
                                          " lies outside its sheet or is over 512 pixels";
                                 return false;
@@ -647,8 +645,9 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
                         }
                         SCellFrameSource cFrame = ArtFrame(aLayers, aFrames, cQuantiser, nShadow, bMirror);
                         if (bHalves) {
-                            cFrame = PlaceFrame(cFrame, nScale, nDollWidth, nDollHeight,
-                                                j.value("centerX", nDollWidth / 2), j.value("centerY", nDollHeight - 4));
+                            cFrame =
+                                PlaceFrame(cFrame, nScale, nDollWidth, nDollHeight, j.value("centerX", nDollWidth / 2),
+                                           j.value("centerY", nDollHeight - 4));
                             CropHalf(cFrame, nPart);
                         }
                         aStored[cKey] = static_cast<int>(cCell.aFrames.size());
@@ -728,8 +727,9 @@ static bool LoadArtLayer(CBuildContext& cContext, const std::string& sSource, co
         // A list names its picture from the folder that holds "animations/".
         const size_t nAt = sFramesName.rfind("animations/");
         if (nAt == std::string::npos || pList->GetImage().empty()) {
-            cContext.Error(sWhere + "a layer without a \"sheet\" takes the picture its list names, from the folder "
-                                    "that holds its \"animations/\" folder");
+            cContext.Error(sWhere +
+                           "a layer without a \"sheet\" takes the picture its list names, from the folder "
+                           "that holds its \"animations/\" folder");
             return false;
         }
         sSheet = sFolder / (sFramesName.substr(0, nAt) + pList->GetImage());

@@ -335,8 +335,8 @@ TEST(ArtAnimationTest, EachFacingOfNineAndOfTheOddEightTakesTheNearestArtDirecti
     }
     const nlohmann::json cSeven = {{"art", nlohmann::json::object()}, {"directions", 7}};
     SCellSource cCell;
-    EXPECT_FALSE(CAnimationWriter::ArtCellFromJson(cSeven, {{"groups", {0}}, {"sections", {"run"}}}, aLayers, cCell,
-                                                   sError));
+    EXPECT_FALSE(
+        CAnimationWriter::ArtCellFromJson(cSeven, {{"groups", {0}}, {"sections", {"run"}}}, aLayers, cCell, sError));
     EXPECT_EQ(sError, "an animation drawn from art has 1, 8 or 9 directions");
 }
 
@@ -352,8 +352,8 @@ TEST(ArtAnimationTest, APaperDollIsItsFigureEnlargedStandingInItsFrameCutIntoHal
     aLayers[0].nRange = 2;
     // The dot, twice its size, stands at (2, 3) of a 4 x 4 frame: the lower
     // half's last row holds it at x 2 and 3, the upper half nothing.
-    const nlohmann::json cSource = {{"art", {{"scale", 2}}}, {"directions", 1}, {"width", 4}, {"height", 4},
-                                    {"centerX", 2}, {"centerY", 3}};
+    const nlohmann::json cSource = {{"art", {{"scale", 2}}}, {"directions", 1}, {"width", 4},
+                                    {"height", 4},           {"centerX", 2},    {"centerY", 3}};
     SCellSource cCell;
     ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(
         cSource, {{"groups", {0}}, {"sections", {"stance:0"}}, {"halves", true}}, aLayers, cCell, sError))
