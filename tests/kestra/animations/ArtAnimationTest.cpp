@@ -5,8 +5,8 @@
 // colours matched to the animation's palette, in the game's direction; a
 // figure of several sheets is laid together on the point each stands on, in
 // colour ranges by brightness, skin apart, each facing of the older nine
-// and the odd eight taken from the nearest of the art's, and a paper doll
-// enlarged into its halves.
+// and the odd eight taken from the nearest of the art's, a paper doll
+// enlarged into its halves, and a recolourable picture taken from a figure.
 #include <png.h>
 
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include "AnimationWriter.h"
 #include "ArtFrameList.h"
 #include "ArtSheet.h"
+#include "BitmapWriter.h"
 
 namespace {
 
@@ -367,6 +368,30 @@ TEST(ArtAnimationTest, APaperDollIsItsFigureEnlargedStandingInItsFrameCutIntoHal
     EXPECT_EQ(cLower.aPixels, std::vector<uint8_t>({0, 0, 0, 0, 0, 0, 37, 37}));
     EXPECT_EQ(cLower.nCenterX, 0);
     EXPECT_EQ(cLower.nCenterY, 0);
+}
+
+TEST(ArtAnimationTest, ARecolourablePictureTakenFromAFigureKeepsItsRangesAsShadesAndTheRestClear) {
+    SCellSource cCell;
+    SCellFrameSource cFrame;
+    cFrame.nWidth = 5;
+    cFrame.nHeight = 1;
+    // Clear, shadow, the skin's brightest shade, the metal's darkest and an
+    // entry past the ranges.
+    cFrame.aPixels = {0, 1, 4 + 12 * 3 + 11, 4 + 12 * 0 + 0, 100};
+    cCell.aFrames.push_back(cFrame);
+    cCell.aSequences.push_back({0});
+    SPalettedSource cPicture;
+    std::string sError;
+    ASSERT_TRUE(CBitmapWriter::PalettedFromCell(cCell, cPicture, sError)) << sError;
+    EXPECT_EQ(cPicture.nWidth, 5u);
+    EXPECT_EQ(cPicture.nHeight, 1u);
+    // The picture's range 0 is the skin's colour choice, its range 2 the
+    // metal's.
+    const uint32_t CLEAR = CBitmapWriter::CLEAR_PIXEL;
+    EXPECT_EQ(cPicture.aPixels, std::vector<uint32_t>({CLEAR, CLEAR, 0 << 8 | 255, 2 << 8 | 0, CLEAR}));
+    cCell.aSequences = {{}};
+    EXPECT_FALSE(CBitmapWriter::PalettedFromCell(cCell, cPicture, sError));
+    EXPECT_EQ(sError, "the animation's first sequence is empty");
 }
 
 }  // namespace
