@@ -287,9 +287,10 @@ uint8_t ArtPixel(const uint8_t* p, const SArtLayer& cLayer, CArtQuantiser& cQuan
 
 // The frames of the layers drawn over each other in order on the point each
 // stands on, as one cell frame whose centre is that point: a layer's colour
-// covers what lies under it, its shadow only the ground.
-SCellFrameSource ArtFrame(const std::vector<SArtLayer>& aLayers, const std::vector<const SArtFrame*>& aFrames,
-                          CArtQuantiser& cQuantiser, uint8_t nShadow, bool bMirror) {
+// covers what lies under it, its shadow only the ground. False when the
+// layers lie so far apart that the frame would pass 1024 pixels a side.
+bool ArtFrame(const std::vector<SArtLayer>& aLayers, const std::vector<const SArtFrame*>& aFrames,
+              CArtQuantiser& cQuantiser, uint8_t nShadow, bool bMirror, SCellFrameSource& cFrame) {
     int nLeft = 0, nTop = 0, nRight = 1, nBottom = 1;
     bool bFirst = true;
     for (const SArtFrame* f : aFrames) {
@@ -301,8 +302,9 @@ SCellFrameSource ArtFrame(const std::vector<SArtLayer>& aLayers, const std::vect
         nBottom = bFirst ? b : std::max(nBottom, b);
         bFirst = false;
     }
-    SCellFrameSource cFrame;
+    cFrame = SCellFrameSource();
     const int nWidth = std::max(nRight - nLeft, 1), nHeight = std::max(nBottom - nTop, 1);
+    if (nWidth > 1024 || nHeight > 1024) return false;
     cFrame.nWidth = static_cast<uint16_t>(nWidth);
     cFrame.nHeight = static_cast<uint16_t>(nHeight);
     cFrame.nCenterX = static_cast<int16_t>(bMirror ? nWidth - 1 + nLeft : -nLeft);
@@ -322,7 +324,7 @@ SCellFrameSource ArtFrame(const std::vector<SArtLayer>& aLayers, const std::vect
             }
         }
     }
-    return cFrame;
+    return true;
 }
 
 // The frame enlarged nScale times, standing at (nCenterX, nCenterY) of a
@@ -643,7 +645,12 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
                                      " in direction " + std::to_string(nArt);
                             return false;
                         }
-                        SCellFrameSource cFrame = ArtFrame(aLayers, aFrames, cQuantiser, nShadow, bMirror);
+                        SCellFrameSource cFrame;
+                        if (!ArtFrame(aLayers, aFrames, cQuantiser, nShadow, bMirror, cFrame)) {
+                            sError = "the art's layers of section [" + sSection + "] frame " + std::to_string(n) +
+                                     " lie over 1024 pixels apart";
+                            return false;
+                        }
                         if (bHalves) {
                             cFrame =
                                 PlaceFrame(cFrame, nScale, nDollWidth, nDollHeight, j.value("centerX", nDollWidth / 2),

@@ -291,6 +291,12 @@ TEST(ArtAnimationTest, LayersLieOnTheirGroundPointInColourRangesTheSkinApartAndS
     aLayers[1].pList = &cLonger;
     EXPECT_FALSE(CAnimationWriter::ArtCellFromJson(cSource, cFile, aLayers, cCell, sError));
     EXPECT_NE(sError.find("differ in the frames of section [stance]"), std::string::npos) << sError;
+    // Layers standing too far apart would make a frame past any figure's size.
+    CArtFrameList cFar;
+    ASSERT_TRUE(cFar.Parse(OneRectList("stance", 1, "0,0,2,1,-1200,0"), "far", sError)) << sError;
+    aLayers[1].pList = &cFar;
+    EXPECT_FALSE(CAnimationWriter::ArtCellFromJson(cSource, cFile, aLayers, cCell, sError));
+    EXPECT_NE(sError.find("lie over 1024 pixels apart"), std::string::npos) << sError;
     aLayers[1].pList = &cLowerList;
     aLayers[1].nRange = 7;
     EXPECT_FALSE(CAnimationWriter::ArtCellFromJson(cSource, cFile, aLayers, cCell, sError));
