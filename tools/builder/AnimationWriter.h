@@ -48,9 +48,29 @@
 // ...], "die:last" that section's last frame alone, "die:2" its frame 2,
 // "spawn:reverse" its frames backwards, "hit*3" each of its frames three
 // times); only the frames the files show are converted, each with its own
-// size, the point the figure stands on its centre. Directions are 8, or 9
-// or 16, each facing drawn as the art's nearest of its eight; "segment"
-// keeps a quarter of each frame as above.
+// size, the point the figure stands on its centre.
+// A figure made of several sheets names them in "layers", drawn in order
+// over each other on the point each frame stands on (a character's feet,
+// legs, hands, chest and head), under an optional "folder" inside the art
+// folder: each layer a "frames" list (its "sheet" the picture the list
+// names, unless given), and optionally a colour "range" 0 to 6 its pixels
+// take by brightness (the twelve shades from entry 4 + 12 x range, so that
+// the game's colour choices recolour it), the "skin" range its warm
+// skin-coloured pixels take instead, "lift" the shades (0 to 11) it is
+// drawn brighter than its pixels, "shadow": false to drop the ground
+// shadow it draws (an overlay's, which would darken the figure under it)
+// and "shadowOnly" to keep that alone (a shadow layer of its own). The
+// layers step together, so each section has as many frames in every one; a
+// layer that leaves out a frame draws nothing there.
+// Directions are 8 (facings 0, 2 ... 14, or the odd ones for a file with
+// "oddFacings"), 9 (facings 0 to 8, the others drawn flipped by the game),
+// 16 (every facing) or 1 (a paper doll, facing 0); each facing is drawn as
+// the art's nearest of its eight, an odd one as the art's direction after
+// it clockwise. "segment" keeps a quarter of each frame as above. A file
+// with "halves" is a paper doll: its one frame ("stance:0") enlarged
+// "scale" times (the art's, 1 to 8), standing at the animation's centerX,
+// centerY of a frame of its width by height, frame 0 the upper half and
+// frames 1 and 2 the lower.
 //
 // The manifest entry: {"kind": "animation", "source": "animations/X.json",
 // "target": "override"}, the target the folder the files go to.
@@ -78,6 +98,25 @@ struct SArtFrameCache {
     std::unique_ptr<SFrames> pFrames;
 };
 
+// One sheet of the art drawn into a frame: its frame list, and the colour
+// range its pixels take (-1: the nearest of the palette's art colours),
+// with the range of the skin it shows (-1: none told apart); bShadow keeps
+// the soft ground shadow the sheet draws under it, bShadowOnly keeps that
+// alone (a shadow layer under a figure drawn without its own).
+struct SArtLayer {
+    const CArtSheet* pSheet = nullptr;
+    const CArtFrameList* pList = nullptr;
+    int nRange = -1;
+    int nSkin = -1;
+    bool bShadow = true;
+    bool bShadowOnly = false;
+    // Shades a range layer is drawn brighter than its pixels (a dark blade
+    // that would be lost on the figure).
+    int nLift = 0;
+    // A part of a figure ("layers"), which may leave out a frame.
+    bool bPart = false;
+};
+
 class CAnimationWriter {
 public:
     // The cell of one file of a source; false, with the reason, otherwise.
@@ -89,5 +128,14 @@ public:
     static bool ArtCellFromJson(const nlohmann::json& cSource, const nlohmann::json& cFile, const CArtSheet& cSheet,
                                 const CArtFrameList& cList, SCellSource& cCell, std::string& sError,
                                 SArtFrameCache* pCache = nullptr);
+    // The same, drawn from several sheets laid over each other in order (the
+    // first underneath), each frame standing on the same point.
+    static bool ArtCellFromJson(const nlohmann::json& cSource, const nlohmann::json& cFile,
+                                const std::vector<SArtLayer>& aLayers, SCellSource& cCell, std::string& sError,
+                                SArtFrameCache* pCache = nullptr);
     static bool WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry);
+    // The cell of the first file of the animation source sSource (a path
+    // under the data sources) drawn from its art: what a picture made from
+    // the same figure (a paper doll's helmet) takes its pixels from.
+    static bool ArtCellOfSource(CBuildContext& cContext, const std::string& sSource, SCellSource& cCell);
 };

@@ -156,8 +156,8 @@ std::vector<CArtPalette::SColor> CArtPalette::RangePalette(const SGradient& aGra
     for (int i = 0; i < RANGES; i++) {
         for (int j = i + 1; j < RANGES; j++) {
             for (int k = 0; k < 8; k++) {
-                const SColor& x = a[static_cast<size_t>(4 + SHADES * i + 2 + k)];
-                const SColor& y = a[static_cast<size_t>(4 + SHADES * j + 2 + k)];
+                const SColor& x = a[static_cast<size_t>(FIRST_RANGE_ENTRY + SHADES * i + 2 + k)];
+                const SColor& y = a[static_cast<size_t>(FIRST_RANGE_ENTRY + SHADES * j + 2 + k)];
                 a.push_back({static_cast<uint8_t>((x[0] + y[0]) >> 1), static_cast<uint8_t>((x[1] + y[1]) >> 1),
                              static_cast<uint8_t>((x[2] + y[2]) >> 1)});
             }

@@ -40,6 +40,9 @@ public:
 
     static constexpr int RANGES = 7;
     static constexpr int SHADES = 12;
+    // The entry of the first range's darkest shade; range r's shade s is
+    // entry FIRST_RANGE_ENTRY + SHADES * r + s.
+    static constexpr int FIRST_RANGE_ENTRY = 4;
     // aGradient: one row of twelve shades a colour value.
     using SGradient = std::vector<std::array<SColor, SHADES>>;
     // 256 entries: 0 the transparent green, 1 black, 2 and 3 a dark and a

@@ -27,6 +27,13 @@ uint8_t CArtQuantiser::Nearest(const uint8_t* pRgba) {
     return static_cast<uint8_t>(nBest);
 }
 
+uint8_t CArtQuantiser::Pixel(const uint8_t* pRgba, uint8_t nShadow, bool bColour) {
+    if (pRgba[3] < 32) return 0;
+    if (pRgba[3] < 192 && std::max({pRgba[0], pRgba[1], pRgba[2]}) < 64) return nShadow;
+    if (pRgba[3] < 128 || !bColour) return 0;
+    return Nearest(pRgba);
+}
+
 SCellFrameSource CArtQuantiser::ConvertFrame(const CArtSheet& cSheet, const SArtFrame& f, uint8_t nShadow,
                                              bool bMirror) {
     SCellFrameSource cFrame;
@@ -38,18 +45,8 @@ SCellFrameSource CArtQuantiser::ConvertFrame(const CArtSheet& cSheet, const SArt
     cFrame.aPixels.assign(static_cast<size_t>(nWidth) * nHeight, 0);
     for (int y = 0; y < f.nHeight; y++) {
         for (int x = 0; x < f.nWidth; x++) {
-            const uint8_t* p = cSheet.At(f.x + x, f.y + y);
-            uint8_t nIndex = 0;
-            const int nBright = std::max({p[0], p[1], p[2]});
-            if (p[3] < 32) {
-                nIndex = 0;
-            } else if (p[3] < 192 && nBright < 64) {
-                nIndex = nShadow;
-            } else if (p[3] >= 128) {
-                nIndex = Nearest(p);
-            }
             const int nX = bMirror ? nWidth - 1 - x : x;
-            cFrame.aPixels[static_cast<size_t>(y) * nWidth + nX] = nIndex;
+            cFrame.aPixels[static_cast<size_t>(y) * nWidth + nX] = Pixel(cSheet.At(f.x + x, f.y + y), nShadow);
         }
     }
     return cFrame;

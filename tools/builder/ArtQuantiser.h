@@ -26,11 +26,16 @@ public:
     // pRgba: red, green, blue (alpha unread).
     uint8_t Nearest(const uint8_t* pRgba);
 
-    // One rectangle of the sheet as a cell frame: clear pixels stay
-    // transparent (index 0), the sheet's soft dark ground shadow becomes
-    // nShadow (the index the game draws translucent; 0 keeps it clear), and
-    // the rest the nearest art colour; the rectangle's offset becomes the
-    // frame's centre. bMirror flips it about that point.
+    // One pixel of the art (red, green, blue, alpha) as a cell index: 0 for
+    // a clear one, nShadow for the sheet's soft dark ground shadow (the
+    // index the game draws translucent; 0 keeps it clear), and the nearest
+    // art colour for the rest, or 0 when bColour is false (a shadow drawn
+    // alone).
+    uint8_t Pixel(const uint8_t* pRgba, uint8_t nShadow, bool bColour = true);
+
+    // One rectangle of the sheet as a cell frame, each pixel as Pixel
+    // gives it; the rectangle's offset becomes the frame's centre. bMirror
+    // flips it about that point.
     SCellFrameSource ConvertFrame(const CArtSheet& cSheet, const SArtFrame& f, uint8_t nShadow, bool bMirror);
 
 private:

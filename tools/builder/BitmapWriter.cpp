@@ -1,7 +1,11 @@
 #include "BitmapWriter.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
+#include "AnimationWriter.h"
+#include "ArtPalette.h"
 #include "JsonSource.h"
 #include "ShapeCanvas.h"
 
@@ -148,12 +152,49 @@ bool CBitmapWriter::BitmapFromManifest(CBuildContext& cContext, const nlohmann::
     return cContext.WriteOutput(sTarget, WriteBitmap(cSource));
 }
 
+bool CBitmapWriter::PalettedFromCell(const SCellSource& cCell, SPalettedSource& cSource, std::string& sError) {
+    if (cCell.aSequences.empty() || cCell.aSequences[0].empty()) {
+        sError = "the animation's first sequence is empty";
+        return false;
+    }
+    const SCellFrameSource& f = cCell.aFrames[static_cast<size_t>(cCell.aSequences[0][0])];
+    // The picture's ranges name the colour choices in another order than the
+    // animation palette's: its range r is the choice PLT_CHOICE[r].
+    static const int PLT_CHOICE[CArtPalette::RANGES] = {3, 6, 0, 5, 4, 1, 2};
+    cSource.nWidth = f.nWidth;
+    cSource.nHeight = f.nHeight;
+    cSource.aPixels.assign(f.aPixels.size(), CLEAR_PIXEL);
+    for (size_t i = 0; i < f.aPixels.size(); i++) {
+        const int nEntry = f.aPixels[i] - CArtPalette::FIRST_RANGE_ENTRY;
+        if (nEntry < 0 || nEntry >= CArtPalette::RANGES * CArtPalette::SHADES) continue;
+        const int nChoice = nEntry / CArtPalette::SHADES;
+        const int nRange =
+            static_cast<int>(std::find(PLT_CHOICE, PLT_CHOICE + CArtPalette::RANGES, nChoice) - PLT_CHOICE);
+        const int nShade = (nEntry % CArtPalette::SHADES) * 255 / (CArtPalette::SHADES - 1);
+        cSource.aPixels[i] = static_cast<uint32_t>(nRange << 8 | nShade);
+    }
+    return true;
+}
+
 bool CBitmapWriter::PalettedFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry) {
+    SPalettedSource cSource;
+    std::string sError;
+    if (cEntry.contains("animation")) {
+        SCellSource cCell;
+        if (!cEntry["animation"].is_string() ||
+            !CAnimationWriter::ArtCellOfSource(cContext, cEntry["animation"].get<std::string>(), cCell)) {
+            if (!cEntry["animation"].is_string()) cContext.Error("a paletted image's animation is a source's path");
+            return false;
+        }
+        if (!PalettedFromCell(cCell, cSource, sError)) {
+            cContext.Error("paletted image from " + cEntry["animation"].get<std::string>() + ": " + sError);
+            return false;
+        }
+        return cContext.WriteOutput(cEntry.value("target", ""), WritePaletted(cSource));
+    }
     nlohmann::json cJson;
     std::string sTarget;
     if (!ReadJsonSource(cContext, cEntry, "paletted image", cJson, sTarget)) return false;
-    SPalettedSource cSource;
-    std::string sError;
     if (!PalettedFromJson(cJson, cSource, sError)) {
         cContext.Error("paletted image " + cEntry.value("source", "") + ": " + sError);
         return false;

@@ -12,7 +12,10 @@
 //
 // Paletted image source (JSON): {"width": 3, "height": 2,
 //   "background": [shade, range], "shapes": [...]} with colours
-// [shade, range].
+// [shade, range]. A paletted image may instead be taken from the figure of
+// an animation drawn from the art: {"kind": "paletted", "animation":
+// "animations/X.json", "target": ...}, the first frame of its first file,
+// each pixel of a colour range as that range's shade, the rest clear.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +25,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "BuildContext.h"
+#include "CellWriter.h"
 
 struct SBitmapSource {
     int32_t nWidth = 0;
@@ -49,6 +53,11 @@ public:
     static std::vector<uint8_t> WritePaletted(const SPalettedSource& cSource);
     static bool BitmapFromJson(const nlohmann::json& cJson, SBitmapSource& cSource, std::string& sError);
     static bool PalettedFromJson(const nlohmann::json& cJson, SPalettedSource& cSource, std::string& sError);
+    // The first frame of the cell's first sequence, its colour-range pixels
+    // as [shade, range] and the rest clear.
+    static bool PalettedFromCell(const SCellSource& cCell, SPalettedSource& cSource, std::string& sError);
+    // A pixel outside every range, which recolouring leaves clear.
+    static constexpr uint32_t CLEAR_PIXEL = 0xFF00;
     // {"kind": "bitmap", "source": "art/X.json", "target": "override\\X.BMP"}
     static bool BitmapFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry);
     // {"kind": "paletted", "source": "art/X.json", "target": "override\\X.PLT"}

@@ -3,10 +3,14 @@
 // refused naming the file, and a frame lands in the game's cell with the
 // point it stands on as its centre, its shadow on the shadow index, its
 // colours matched to the animation's palette, in the game's direction; the
-// families of nine and sixteen facings take the art's nearest direction, a
-// figure drawn one way only looks that way in all, and a sheet's palette is
-// picked from its opaque colours, or, for a figure its creature colours,
-// fitted with the creature's colour values.
+// families of eight facings (even or odd), nine and sixteen take the art's
+// nearest direction, a figure drawn one way only looks that way in all, the
+// files of one figure share the frames they convert, and a sheet's palette
+// is picked from its opaque colours, or, for a figure its creature colours,
+// fitted with the creature's colour values; a figure of several sheets is
+// laid together on the point each stands on, in colour ranges by
+// brightness, skin apart, a paper doll enlarged into its halves, and a
+// recolourable picture taken from a figure.
 #include <png.h>
 
 #include <gtest/gtest.h>
@@ -22,6 +26,7 @@
 #include "ArtFrameList.h"
 #include "ArtPalette.h"
 #include "ArtSheet.h"
+#include "BitmapWriter.h"
 
 namespace {
 
@@ -223,16 +228,22 @@ TEST(ArtAnimationTest, EachFacingOfEveryFamilyIsDrawnAsTheArtsNearestDirection) 
     const CArtFrameList cList = DirectionList();
     // The game's facings count from down the screen through the left (4) and
     // up (8); the art's directions from the left (0) through up (2).
+    // An odd facing, between two of the art's, takes the one clockwise of
+    // it; a paper doll's one direction is facing 0.
     struct SCase {
         int nDirections;
         bool bMirror;
+        bool bOdd;
         std::vector<int> aArt;  // per sequence
     };
     const SCase aCases[] = {
-        {8, false, {6, 7, 0, 1, 2, 3, 4, 5}},
-        {8, true, {6, 5, 4, 3, 2, 1, 0, 7}},
-        {9, false, {6, 6, 7, 7, 0, 0, 1, 1, 2}},
-        {16, false, {6, 6, 7, 7, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5}},
+        {8, false, false, {6, 7, 0, 1, 2, 3, 4, 5}},
+        {8, true, false, {6, 5, 4, 3, 2, 1, 0, 7}},
+        {8, false, true, {7, 0, 1, 2, 3, 4, 5, 6}},
+        {8, true, true, {6, 5, 4, 3, 2, 1, 0, 7}},
+        {9, false, false, {6, 7, 7, 0, 0, 1, 1, 2, 2}},
+        {16, false, false, {6, 7, 7, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6}},
+        {1, false, false, {6}},
     };
     for (const SCase& c : aCases) {
         const nlohmann::json cSource = {{"palette", {{0, 255, 0}, {0, 0, 0}, {255, 0, 0}}},
@@ -240,13 +251,15 @@ TEST(ArtAnimationTest, EachFacingOfEveryFamilyIsDrawnAsTheArtsNearestDirection) 
                                         {"directions", c.nDirections}};
         SCellSource cCell;
         ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(
-            cSource, {{"groups", {0}}, {"sections", {"run:0"}}, {"mirror", c.bMirror}}, cSheet, cList, cCell, sError))
+            cSource, {{"groups", {0}}, {"sections", {"run:0"}}, {"mirror", c.bMirror}, {"oddFacings", c.bOdd}}, cSheet,
+            cList, cCell, sError))
             << sError;
         ASSERT_EQ(cCell.aSequences.size(), c.aArt.size()) << c.nDirections;
         for (size_t d = 0; d < c.aArt.size(); d++) {
             ASSERT_EQ(cCell.aSequences[d].size(), 1u);
             const SCellFrameSource& f = cCell.aFrames[static_cast<size_t>(cCell.aSequences[d][0])];
-            EXPECT_EQ(c.bMirror ? -f.nCenterX : f.nCenterX, c.aArt[d]) << c.nDirections << " sequence " << d;
+            EXPECT_EQ(c.bMirror ? -f.nCenterX : f.nCenterX, c.aArt[d])
+                << c.nDirections << (c.bOdd ? " odd" : "") << " sequence " << d;
         }
     }
     const nlohmann::json cSource = {{"palette", {{0, 255, 0}, {0, 0, 0}, {255, 0, 0}}},
@@ -285,7 +298,7 @@ TEST(ArtAnimationTest, EachFacingOfEveryFamilyIsDrawnAsTheArtsNearestDirection) 
     nlohmann::json cFive = cSource;
     cFive["directions"] = 5;
     const SRefusal aRefusals[] = {
-        {cFive, {{"groups", {0}}, {"sections", {"run"}}}, "an animation drawn from art has 8, 9 or 16 directions"},
+        {cFive, {{"groups", {0}}, {"sections", {"run"}}}, "an animation drawn from art has 1, 8, 9 or 16 directions"},
         {cSource, {{"groups", {0}}, {"sections", {"run"}}, {"segment", 4}}, "segments are 0 to 3"},
     };
     for (const SRefusal& r : aRefusals) {
@@ -317,7 +330,8 @@ TEST(ArtAnimationTest, APaletteIsPickedFromTheSheetsOpaqueColoursDarkestFirst) {
 }
 
 // Files of one source share the frames they convert; a source of another
-// palette sharing the cache gets its own colours, not the frames before.
+// palette or other layers sharing the cache gets its own frames, not those
+// before.
 TEST(ArtAnimationTest, FilesSharingConvertedFramesGetWhatEachWouldAlone) {
     const std::filesystem::path sPath = TempFile("shared.png");
     WriteSheet(sPath);
@@ -333,18 +347,27 @@ TEST(ArtAnimationTest, FilesSharingConvertedFramesGetWhatEachWouldAlone) {
     const nlohmann::json aFiles[] = {{{"groups", {0}}, {"sections", {"big"}}, {"segment", 0}},
                                      {{"groups", {0}}, {"sections", {"big"}}, {"segment", 3}},
                                      {{"groups", {0}}, {"sections", {"big"}}, {"mirror", true}}};
+    // The same sheet drawn in the art's colours and in a colour range: one
+    // layer set's frames are no use for the other.
+    std::vector<SArtLayer> aPlain(1);
+    aPlain[0].pSheet = &cSheet;
+    aPlain[0].pList = &cList;
+    std::vector<SArtLayer> aRanged = aPlain;
+    aRanged[0].nRange = 2;
     SArtFrameCache cCache;
     for (const nlohmann::json& cSource : {cRed, cOneColour}) {
-        for (const nlohmann::json& cFile : aFiles) {
-            SCellSource cAlone, cShared;
-            ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, cFile, cSheet, cList, cAlone, sError)) << sError;
-            ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, cFile, cSheet, cList, cShared, sError, &cCache))
-                << sError;
-            ASSERT_EQ(cShared.aFrames.size(), cAlone.aFrames.size());
-            for (size_t i = 0; i < cAlone.aFrames.size(); i++) {
-                EXPECT_EQ(cShared.aFrames[i].aPixels, cAlone.aFrames[i].aPixels) << cFile.dump();
-                EXPECT_EQ(cShared.aFrames[i].nCenterX, cAlone.aFrames[i].nCenterX) << cFile.dump();
-                EXPECT_EQ(cShared.aFrames[i].nWidth, cAlone.aFrames[i].nWidth) << cFile.dump();
+        for (const std::vector<SArtLayer>* pLayers : {&aPlain, &aRanged}) {
+            for (const nlohmann::json& cFile : aFiles) {
+                SCellSource cAlone, cShared;
+                ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, cFile, *pLayers, cAlone, sError)) << sError;
+                ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, cFile, *pLayers, cShared, sError, &cCache))
+                    << sError;
+                ASSERT_EQ(cShared.aFrames.size(), cAlone.aFrames.size());
+                for (size_t i = 0; i < cAlone.aFrames.size(); i++) {
+                    EXPECT_EQ(cShared.aFrames[i].aPixels, cAlone.aFrames[i].aPixels) << cFile.dump();
+                    EXPECT_EQ(cShared.aFrames[i].nCenterX, cAlone.aFrames[i].nCenterX) << cFile.dump();
+                    EXPECT_EQ(cShared.aFrames[i].nWidth, cAlone.aFrames[i].nWidth) << cFile.dump();
+                }
             }
         }
     }
@@ -392,6 +415,168 @@ TEST(ArtAnimationTest, ALayerTheArtAlreadyShowsIsLeftClear) {
     ASSERT_TRUE(CAnimationWriter::CellFromJson(cSource, {{"groups", {0}}}, cCell, sError)) << sError;
     ASSERT_EQ(cCell.aFrames.size(), 24u);
     for (const SCellFrameSource& f : cCell.aFrames) EXPECT_EQ(f.aPixels, std::vector<uint8_t>(48, 0));
+}
+
+// A sheet of the given pixels, four bytes each, row by row.
+void WritePixels(const std::filesystem::path& sPath, int nWidth, int nHeight, const std::vector<uint8_t>& aRgba) {
+    png_image cImage;
+    memset(&cImage, 0, sizeof(cImage));
+    cImage.version = PNG_IMAGE_VERSION;
+    cImage.width = static_cast<png_uint_32>(nWidth);
+    cImage.height = static_cast<png_uint_32>(nHeight);
+    cImage.format = PNG_FORMAT_RGBA;
+    ASSERT_NE(png_image_write_to_file(&cImage, sPath.string().c_str(), 0, aRgba.data(), 0, nullptr), 0);
+}
+
+// A sheet read back from the pixels given.
+void LoadPixels(const std::string& sName, int nWidth, int nHeight, const std::vector<uint8_t>& aRgba,
+                CArtSheet& cSheet) {
+    const std::filesystem::path sPath = TempFile(sName);
+    WritePixels(sPath, nWidth, nHeight, aRgba);
+    std::string sError;
+    ASSERT_TRUE(cSheet.Load(sPath, sError)) << sError;
+    std::filesystem::remove(sPath);
+}
+
+// A frame list of one section whose every frame and direction is the
+// rectangle given (x, y, width, height, offset x, offset y).
+std::string OneRectList(const char* szSection, int nFrames, const std::string& sRect) {
+    std::string s = std::string("[") + szSection + "]\nframes=" + std::to_string(nFrames) + "\ntype=play_once\n";
+    for (int n = 0; n < nFrames; n++) {
+        for (int d = 0; d < 8; d++) s += "frame=" + std::to_string(n) + "," + std::to_string(d) + "," + sRect + "\n";
+    }
+    return s;
+}
+
+TEST(ArtAnimationTest, LayersLieOnTheirGroundPointInColourRangesTheSkinApartAndShadowsUnderColour) {
+    // The lower layer: a shadow, then grey; the upper, standing one pixel
+    // further left: skin, blue over the shadow, a shadow over the grey.
+    CArtSheet cLower, cUpper;
+    LoadPixels("lower.png", 2, 1, {0, 0, 0, 120, 120, 120, 120, 255}, cLower);
+    LoadPixels("upper.png", 3, 1, {200, 150, 100, 255, 20, 20, 240, 255, 0, 0, 0, 120}, cUpper);
+    std::string sError;
+    CArtFrameList cLowerList, cUpperList;
+    ASSERT_TRUE(cLowerList.Parse(OneRectList("stance", 1, "0,0,2,1,0,0"), "lower", sError)) << sError;
+    ASSERT_TRUE(cUpperList.Parse(OneRectList("stance", 1, "0,0,3,1,1,0"), "upper", sError)) << sError;
+    const nlohmann::json cSource = {{"art", nlohmann::json::object()}, {"colors", {{"shadow", 1}}}};
+    std::vector<SArtLayer> aLayers(2);
+    aLayers[0].pSheet = &cLower;
+    aLayers[0].pList = &cLowerList;
+    aLayers[0].nRange = 2;
+    aLayers[1].pSheet = &cUpper;
+    aLayers[1].pList = &cUpperList;
+    aLayers[1].nRange = 1;
+    aLayers[1].nSkin = 3;
+    const nlohmann::json cFile = {{"groups", {0}}, {"sections", {"stance"}}, {"only", {0}}};
+    SCellSource cCell;
+    ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, cFile, aLayers, cCell, sError)) << sError;
+    ASSERT_EQ(cCell.aFrames.size(), 1u);
+    const SCellFrameSource& f = cCell.aFrames[0];
+    EXPECT_EQ(f.nWidth, 3);
+    EXPECT_EQ(f.nCenterX, 1);
+    // Skin (brightness 155) is shade 11 of range 3, blue (68) shade 5 of the
+    // upper layer's range 1, grey (120) shade 9 of the lower's range 2.
+    EXPECT_EQ(f.aPixels, std::vector<uint8_t>({4 + 36 + 11, 4 + 12 + 5, 4 + 24 + 9}));
+    // A shadow layer keeps the shadow alone; an overlay without its shadow
+    // leaves the ground clear.
+    aLayers.resize(1);
+    aLayers[0].bShadowOnly = true;
+    ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, cFile, aLayers, cCell, sError)) << sError;
+    EXPECT_EQ(cCell.aFrames[0].aPixels, std::vector<uint8_t>({1, 0}));
+    aLayers[0].bShadowOnly = false;
+    aLayers[0].bShadow = false;
+    ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, cFile, aLayers, cCell, sError)) << sError;
+    EXPECT_EQ(cCell.aFrames[0].aPixels, std::vector<uint8_t>({0, 4 + 24 + 9}));
+    // A part's soft edge: half-clear dark grey (a thin blade) is colour, a
+    // half-clear near-black haze shadow, a faint pixel nothing.
+    CArtSheet cSoft;
+    LoadPixels("soft.png", 3, 1, {70, 70, 70, 140, 10, 10, 10, 140, 200, 200, 200, 30}, cSoft);
+    CArtFrameList cSoftList;
+    ASSERT_TRUE(cSoftList.Parse(OneRectList("stance", 1, "0,0,3,1,0,0"), "soft", sError)) << sError;
+    std::vector<SArtLayer> aSoft(1);
+    aSoft[0].pSheet = &cSoft;
+    aSoft[0].pList = &cSoftList;
+    aSoft[0].nRange = 2;
+    ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, cFile, aSoft, cCell, sError)) << sError;
+    EXPECT_EQ(cCell.aFrames[0].aPixels, std::vector<uint8_t>({4 + 24 + 5, 1, 0}));
+    // Lifted, the blade is drawn shades brighter, up to the range's last.
+    aSoft[0].nLift = 3;
+    ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, cFile, aSoft, cCell, sError)) << sError;
+    EXPECT_EQ(cCell.aFrames[0].aPixels[0], 4 + 24 + 8);
+    aSoft[0].nLift = 11;
+    ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, cFile, aSoft, cCell, sError)) << sError;
+    EXPECT_EQ(cCell.aFrames[0].aPixels[0], 4 + 24 + 11);
+    // Layers whose sections differ in frames cannot step together; a range
+    // past the seventh names no colours.
+    CArtFrameList cLonger;
+    ASSERT_TRUE(cLonger.Parse(OneRectList("stance", 2, "0,0,2,1,0,0"), "longer", sError)) << sError;
+    aLayers = {aLayers[0], aLayers[0]};
+    aLayers[1].pList = &cLonger;
+    EXPECT_FALSE(CAnimationWriter::ArtCellFromJson(cSource, cFile, aLayers, cCell, sError));
+    EXPECT_NE(sError.find("differ in the frames of section [stance]"), std::string::npos) << sError;
+    // Layers standing too far apart would make a frame past any figure's size.
+    CArtFrameList cFar;
+    ASSERT_TRUE(cFar.Parse(OneRectList("stance", 1, "0,0,2,1,-1200,0"), "far", sError)) << sError;
+    aLayers[1].pList = &cFar;
+    EXPECT_FALSE(CAnimationWriter::ArtCellFromJson(cSource, cFile, aLayers, cCell, sError));
+    EXPECT_NE(sError.find("lie over 1024 pixels apart"), std::string::npos) << sError;
+    aLayers[1].pList = &cLowerList;
+    aLayers[1].nRange = 7;
+    EXPECT_FALSE(CAnimationWriter::ArtCellFromJson(cSource, cFile, aLayers, cCell, sError));
+    EXPECT_NE(sError.find("colour ranges 0 to 6"), std::string::npos) << sError;
+}
+
+TEST(ArtAnimationTest, APaperDollIsItsFigureEnlargedStandingInItsFrameCutIntoHalves) {
+    CArtSheet cSheet;
+    LoadPixels("dot.png", 1, 1, {120, 120, 120, 255}, cSheet);
+    std::string sError;
+    CArtFrameList cList;
+    ASSERT_TRUE(cList.Parse(OneRectList("stance", 2, "0,0,1,1,0,0"), "list", sError)) << sError;
+    std::vector<SArtLayer> aLayers(1);
+    aLayers[0].pSheet = &cSheet;
+    aLayers[0].pList = &cList;
+    aLayers[0].nRange = 2;
+    // The dot, twice its size, stands at (2, 3) of a 4 x 4 frame: the lower
+    // half's last row holds it at x 2 and 3, the upper half nothing.
+    const nlohmann::json cSource = {{"art", {{"scale", 2}}}, {"directions", 1}, {"width", 4},
+                                    {"height", 4},           {"centerX", 2},    {"centerY", 3}};
+    SCellSource cCell;
+    ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(
+        cSource, {{"groups", {0}}, {"sections", {"stance:0"}}, {"halves", true}}, aLayers, cCell, sError))
+        << sError;
+    ASSERT_EQ(cCell.aSequences.size(), 1u);
+    ASSERT_EQ(cCell.aSequences[0].size(), 3u);
+    EXPECT_EQ(cCell.aSequences[0][1], cCell.aSequences[0][2]);
+    const SCellFrameSource& cUpper = cCell.aFrames[static_cast<size_t>(cCell.aSequences[0][0])];
+    const SCellFrameSource& cLower = cCell.aFrames[static_cast<size_t>(cCell.aSequences[0][1])];
+    EXPECT_EQ(cUpper.aPixels, std::vector<uint8_t>(8, 0));
+    EXPECT_EQ(cLower.aPixels, std::vector<uint8_t>({0, 0, 0, 0, 0, 0, 37, 37}));
+    EXPECT_EQ(cLower.nCenterX, 0);
+    EXPECT_EQ(cLower.nCenterY, 0);
+}
+
+TEST(ArtAnimationTest, ARecolourablePictureTakenFromAFigureKeepsItsRangesAsShadesAndTheRestClear) {
+    SCellSource cCell;
+    SCellFrameSource cFrame;
+    cFrame.nWidth = 5;
+    cFrame.nHeight = 1;
+    // Clear, shadow, the skin's brightest shade, the metal's darkest and an
+    // entry past the ranges.
+    cFrame.aPixels = {0, 1, 4 + 12 * 3 + 11, 4 + 12 * 0 + 0, 100};
+    cCell.aFrames.push_back(cFrame);
+    cCell.aSequences.push_back({0});
+    SPalettedSource cPicture;
+    std::string sError;
+    ASSERT_TRUE(CBitmapWriter::PalettedFromCell(cCell, cPicture, sError)) << sError;
+    EXPECT_EQ(cPicture.nWidth, 5u);
+    EXPECT_EQ(cPicture.nHeight, 1u);
+    // The picture's range 0 is the skin's colour choice, its range 2 the
+    // metal's.
+    const uint32_t CLEAR = CBitmapWriter::CLEAR_PIXEL;
+    EXPECT_EQ(cPicture.aPixels, std::vector<uint32_t>({CLEAR, CLEAR, 0 << 8 | 255, 2 << 8 | 0, CLEAR}));
+    cCell.aSequences = {{}};
+    EXPECT_FALSE(CBitmapWriter::PalettedFromCell(cCell, cPicture, sError));
+    EXPECT_EQ(sError, "the animation's first sequence is empty");
 }
 
 }  // namespace
