@@ -8,12 +8,14 @@
 // built.
 //
 //   qv_gamepeer [--timeout <seconds>] [--jointimeout <seconds>] [--framerate <rate>]
-//               [--window]
+//               [--window] [--version <text>]
 //
 // With --window the main thread keeps a hidden main window and serves its
 // messages, as the game's does, and the update step runs on a thread of its
 // own: what the session asks of the main window (the matchmaking client's
-// host lookup) is then answered.
+// host lookup) is then answered. With --version the peer claims the version
+// text given ("v<major>.<minor>.<stamp>", as a host's version mismatch
+// report shows it), so that it may join a game built at another hour.
 //
 // Commands (each runs on the update thread):
 //   host <session> <player> | join <player>   hosted | joined | ... failed
@@ -553,6 +555,13 @@ int main(int argc, char** argv) {
         if (i + 1 < argc && strcmp(argv[i], "--framerate") == 0) g_nFrameRate = atoi(argv[i + 1]);
         if (i + 1 < argc && strcmp(argv[i], "--jointimeout") == 0) CSessionJoiners::SetTimeout(atoi(argv[i + 1]));
         if (strcmp(argv[i], "--window") == 0) bWindow = true;
+        if (i + 1 < argc && strcmp(argv[i], "--version") == 0) {
+            int nMajor = 0, nMinor = 0, nRead = 0;
+            if (sscanf(argv[i + 1], "v%d.%d.%n", &nMajor, &nMinor, &nRead) == 2 && nRead > 0) {
+                g_sProductVersion.Format("%d.%d", nMajor, nMinor);
+                g_sBuildStamp = argv[i + 1] + nRead;
+            }
+        }
     }
     HWND hWnd = bWindow ? MakeWindow() : nullptr;
     if (bWindow && hWnd == nullptr) {
@@ -579,6 +588,10 @@ int main(int argc, char** argv) {
                 // The connection screens make the joined players visible.
                 if (app.cNetwork.GetSessionOpen()) app.cNetwork.MakePlayersVisible();
                 app.UpdateTick();
+                // Nothing draws here: the frame a step asks for counts as
+                // drawn, or an area that a message loads would wait for it
+                // for ever.
+                app.m_bRenderRequested = FALSE;
             }
             cPeer.Report();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
