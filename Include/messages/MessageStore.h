@@ -44,13 +44,15 @@ public:
 };
 
 // 'C' 79: one unit leaves a store. Body: store name (8), item name (8),
-// item flags (4; only bit 0 takes part in the match).
+// item flags (4; only bit 0 takes part in the match), the price the party
+// paid for it (4). A purchase travels as this one message, so a buyer that
+// leaves between two sends never leaves a unit sold and unpaid.
 class CMessageStoreRemoveItem : public CMessage {
 public:
-    static constexpr DWORD BODY_SIZE = 20;
+    static constexpr DWORD BODY_SIZE = 24;
 
     CMessageStoreRemoveItem();
-    CMessageStoreRemoveItem(const CResRef& cStore, const CResRef& cItem, DWORD dwFlags);
+    CMessageStoreRemoveItem(const CResRef& cStore, const CResRef& cItem, DWORD dwFlags, DWORD nPrice = 0);
     SHORT GetCommType() override { return COMM_BROADCAST_FORCED_OTHERS; }
     BYTE GetMsgSubType() override { return 79; }
     void Marshal(BYTE** ppData, DWORD* pnSize) override;
@@ -59,6 +61,7 @@ public:
     // not hold is ignored; a unit it no longer has is logged as a conflict
     // and every copy is refreshed from the host's). A client marks its copy
     // stale. A store screen showing the store or bag loses the unit too.
+    // Every machine takes the price from the party gold (none below zero).
     void Run() override;
     // The host, whose copy has no unit left for another player's purchase,
     // takes the unit back from the backpack of that player's member that
@@ -70,6 +73,7 @@ public:
     CResRef m_cStore;
     CResRef m_cItem;
     DWORD m_dwFlags;
+    DWORD m_nPrice;
 };
 
 // 'C' 87 and 100: a client is done with, or starts to use, the host's copy
