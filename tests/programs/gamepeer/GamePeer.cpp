@@ -85,6 +85,7 @@
 // leader <n>, waiting, synced | sync failed, nightmare <n>, clock <ticks>, version mismatch <kind>
 // host <value> here <value>, screen <name>, game started|ended, ending
 // <alternate> <movie>, session closed.
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -575,6 +576,17 @@ int main(int argc, char** argv) {
 
     CCommandLines cLines;
 
+    // Nothing draws here: a frame asked for counts as drawn at once, as the
+    // game's render thread would draw it, or an area that a message loads
+    // in the middle of a step would wait for it for ever.
+    std::atomic<bool> bStopFrames(false);
+    std::thread cFrames([&] {
+        while (!bStopFrames) {
+            if (app.m_bRenderRequested) app.m_bRenderRequested = FALSE;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+
     // The update thread: commands between the steps, as the screens' input
     // would come.
     auto fnUpdate = [&] {
@@ -588,10 +600,6 @@ int main(int argc, char** argv) {
                 // The connection screens make the joined players visible.
                 if (app.cNetwork.GetSessionOpen()) app.cNetwork.MakePlayersVisible();
                 app.UpdateTick();
-                // Nothing draws here: the frame a step asks for counts as
-                // drawn, or an area that a message loads would wait for it
-                // for ever.
-                app.m_bRenderRequested = FALSE;
             }
             cPeer.Report();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -607,6 +615,8 @@ int main(int argc, char** argv) {
     } else {
         fnUpdate();
     }
+    bStopFrames = true;
+    cFrames.join();
     // The network thread ends before the application does, as in the game.
     app.m_bNetworkStop = TRUE;
     SetEvent(app.m_eventStopWorkers);
