@@ -17,8 +17,9 @@
 # --cross: Mal stops answering and the host's member crosses into AR0200;
 # Mal dies while the host waits for the players: both machines arrive.
 #
-# After each, the guest plays on (its chat line reaches the host) and the
-# seat is free: an honest player ("Zed", another qv_gamepeer) joins.
+# After each, the guest holds the party gold the host sent every player as
+# Mal left, and the seat is free: an honest player ("Zed", another
+# qv_gamepeer) joins and meets the guest in the session.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 . "$(dirname "$0")/lib/session.sh"
@@ -224,7 +225,9 @@ fi
 if [ "$mode" = --save ]; then
   say mal mute
   heard mal "^muted"
-  keys_until host "Saving the game into" 1 "the host's quick save" q
+  # The game's start saved once already.
+  saves=$(log_count host "Saving the game into")
+  keys_until host "Saving the game into" $((saves + 1)) "the host's quick save" q
   dies mal
   wait_log host "Quick save: saved" "the save's end"
   [ "$(log_count host "Quick save: not saved")" -eq 0 ] || fail "the quick save was not made"
@@ -236,12 +239,14 @@ if [ "$mode" = --cross ]; then
   say mal mute
   heard mal "^muted"
   REGION=(384 470)      # AR0100's region "To_AR0200" at (320, 470)
+  # The crossing begins with its auto-save; the game's start saved once.
+  saves=$(log_count host "Saving the game into")
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
-  until [ "$(log_count host "Saving the game into")" -ge 1 ]; do
+  until [ "$(log_count host "Saving the game into")" -gt "$saves" ]; do
     alive host "the crossing"
     [ "$SECONDS" -lt "$deadline" ] || fail "host: the crossing did not begin within ${GAME_WAIT:-300} s"
     DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel "${REGION[@]}" || true
-    within host "Saving the game into" 1 8 || true
+    within host "Saving the game into" $((saves + 1)) 8 || true
   done
   dies mal
   wait_log host "Session party move: arrived in AR0200 at FromAR0100" "the host's arrival"
@@ -250,6 +255,24 @@ if [ "$mode" = --cross ]; then
   world host AR0200
   world guest AR0200
 fi
+
+# Nothing is lost: the guest holds the party gold the host sent it as Mal
+# left.
+purse() { grep -o -E "Party gold: [0-9]+, $2" "$work/$1/game.err" | tail -n 1 | grep -o -E "[0-9]+"; }
+# The probe's leave sent the first.
+deadline=$((SECONDS + ${GAME_WAIT:-300}))
+until [ "$(log_count host "Party gold: [0-9]*, sent to every player as a player left")" -ge 2 ]; do
+  alive host "the host's gold as Mal left"
+  [ "$SECONDS" -lt "$deadline" ] || fail "the host never sent its gold as Mal left"
+  sleep 0.2
+done
+until [ "$(purse guest "as the host holds it")" = "$(purse host "sent to every player")" ]; do
+  alive guest "the host's gold"
+  [ "$SECONDS" -lt "$deadline" ] ||
+    fail "the guest holds $(purse guest "as the host holds it") gold, the host $(purse host "sent to every player")"
+  sleep 0.2
+done
+echo "host and guest hold $(purse host "sent to every player") gold"
 
 # The others go on, and the seat is free.
 peer zed --version "$version"
