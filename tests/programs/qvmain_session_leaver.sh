@@ -13,7 +13,8 @@
 # and dies holding it: the host's member talks to the keeper of the start
 # area, and both machines show the conversation.
 # --save: Mal stops answering and the host quick-saves; Mal dies while the
-# host waits for its confirmation: the save completes, its files are there.
+# host waits for its confirmation: the save completes, and a peer outside
+# the session loads it.
 # --cross: Mal stops answering and the host's member crosses into AR0200;
 # Mal dies while the host waits for the players: both machines arrive.
 #
@@ -234,6 +235,17 @@ if [ "$mode" = --save ]; then
   save=$(ls -d "$work/host/mpsave/"*Quick* 2>/dev/null | head -n 1)
   [ -n "$save" ] && [ -n "$(ls -A "$save")" ] || fail "the quick save holds no files: $(ls "$work/host/mpsave")"
   echo "the host saved while Mal died: $(ls "$save" | tr '\n' ' ')"
+  # The save loads: a peer outside the session reads it back, the host's
+  # member in the start area with the party's gold.
+  peer reader
+  mkdir -p "$work/reader/save"
+  cp -r "$save" "$work/reader/save/"
+  say reader "load $(basename "$save")"
+  heard reader "^loaded "
+  loaded=$(grep -E "^loaded " "$work/reader/out")
+  [ "$loaded" = "loaded 1 members 1 area AR0100 gold 30" ] || fail "the quick save reads back as: $loaded"
+  ends reader
+  echo "the quick save loads: $loaded"
 fi
 if [ "$mode" = --cross ]; then
   say mal mute

@@ -79,6 +79,10 @@
 //   talk                    asks for the session's dialog lock, as a script's
 //                           conversation does, each step until answered:
 //                           "talk <answer>", 1 granted, 0 or 3 refused
+//   load <save>             outside a session: the saved game of that name
+//                           in the save folder is loaded: "loaded <0|1>
+//                           members <n> area <name> gold <n>", whether it
+//                           loaded, its party, the area shown and the gold
 //   leave | quit
 // Reports (also): gold <n> whenever the party gold changes,
 // Reports: matchmaking <0|1> after hosting, player <name> joined|left, ready, chat <line>, restrict <n>,
@@ -521,6 +525,15 @@ public:
         } else if (sCommand == "talk") {
             m_bTalking = true;
             AskToTalk();
+        } else if (sCommand == "load") {
+            in >> a;
+            pGame->m_sSaveGame = a.c_str();
+            const BOOL bLoaded = pGame->LoadGame(0, 0);
+            const CGameArea* pArea = bLoaded ? pGame->GetVisibleArea() : nullptr;
+            Say("loaded " + std::to_string(bLoaded != 0) + " members " + std::to_string(pGame->m_nCharacters) +
+                " area " +
+                (pArea != nullptr ? std::string(pArea->m_resRef.GetResRefString()) : std::string("none")) +
+                " gold " + std::to_string(pGame->m_nPartyGold));
         } else if (sCommand == "leave") {
             net.CloseSession(TRUE);
         }
