@@ -130,11 +130,12 @@ keys_until() {
 session_host
 session_join
 # The game's version text holds the hour it was built at: a first peer
-# learns it from the host's refusal, and the peers claim it.
+# learns it from the host's refusal, and the peers claim it (nothing to
+# claim when the host took it).
 peer probe
 say probe "join Pip"
-heard probe "^version mismatch 1 host "
-version=$(grep -o -E "^version mismatch 1 host [^ ]+" "$work/probe/out" | cut -d' ' -f5)
+heard probe "^version mismatch 1 host |^joined"
+version=$(grep -o -E "^version mismatch 1 host [^ ]+" "$work/probe/out" | cut -d' ' -f5 || true)
 ends probe
 peer mal --version "$version"
 say mal "join Mal"
