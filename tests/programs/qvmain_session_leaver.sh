@@ -68,7 +68,7 @@ peer() {
   sample_data "$build" "$data" "$dir" > "$dir/qvbuild.log"
   printf '\n[Multiplayer]\nPort=%s\n' "$port" >> "$dir/Quorvel.ini"
   mkfifo "$dir/in"
-  (cd "$dir" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec "$build/qv_gamepeer" "${@:2}" < in > out 2> err) &
+  (cd "$dir" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec "$build/qv_gamepeer" "${@:2}" < in > out 2> game.err) &
   pids[$1]=$!
   exec {fd}> "$dir/in"
   fds[$1]=$fd
@@ -79,7 +79,7 @@ heard() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q -E -- "$2" "$work/$1/out" 2>/dev/null; do
     alive "$1" "its report $2"
-    [ "$SECONDS" -lt "$deadline" ] || fail "$1 never reported: $2"
+    [ "$SECONDS" -lt "$deadline" ] || { cat "$work/$1/out"; fail "$1 never reported: $2"; }
     sleep 0.1
   done
 }
@@ -108,9 +108,9 @@ ends() {
   local rc=0
   wait "${pids[$1]}" || rc=$?
   unset "pids[$1]"
-  [ "$rc" -eq 0 ] || { cat "$work/$1/err"; fail "$1 exited with $rc"; }
-  if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" "$work/$1/err"; then
-    cat "$work/$1/err"; fail "sanitizer report from $1"
+  [ "$rc" -eq 0 ] || { cat "$work/$1/game.err"; fail "$1 exited with $rc"; }
+  if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" "$work/$1/game.err"; then
+    cat "$work/$1/game.err"; fail "sanitizer report from $1"
   fi
 }
 # keys NAME KEYS: types KEYS into the window of NAME.
@@ -129,13 +129,13 @@ keys_until() {
 
 session_host
 session_join
-# The game's version text holds the hour it was built at: a first peer
-# learns it from the host's refusal, and the peers claim it (nothing to
-# claim when the host took it).
+# The game's version text holds the hour it was built at, and a peer has
+# none of its own: a first peer learns it from the host's refusal, and the
+# peers claim it.
 peer probe
 say probe "join Pip"
-heard probe "^version mismatch 1 host |^joined"
-version=$(grep -o -E "^version mismatch 1 host [^ ]+" "$work/probe/out" | cut -d' ' -f5 || true)
+heard probe "^version mismatch 1 host "
+version=$(grep -o -E "^version mismatch 1 host [^ ]+" "$work/probe/out" | cut -d' ' -f5)
 ends probe
 peer mal --version "$version"
 say mal "join Mal"
@@ -145,7 +145,7 @@ heard mal "^player Ann joined"
 # A first ready may go before the host knows the player: asked again.
 deadline=$((SECONDS + ${GAME_WAIT:-300}))
 until grep -q "^ready" "$work/mal/out"; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "Mal never became ready"
+  [ "$SECONDS" -lt "$deadline" ] || { cat "$work/mal/out"; fail "Mal never became ready"; }
   say mal ready
   for _ in $(seq 1 50); do grep -q "^ready" "$work/mal/out" && break; sleep 0.1; done
 done
