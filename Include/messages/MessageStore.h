@@ -44,15 +44,13 @@ public:
 };
 
 // 'C' 79: one unit leaves a store. Body: store name (8), item name (8),
-// item flags (4; only bit 0 takes part in the match), the price the party
-// paid for it (4). A purchase travels as this one message, so a buyer that
-// leaves between two sends never leaves a unit sold and unpaid.
+// item flags (4; only bit 0 takes part in the match).
 class CMessageStoreRemoveItem : public CMessage {
 public:
-    static constexpr DWORD BODY_SIZE = 24;
+    static constexpr DWORD BODY_SIZE = 20;
 
     CMessageStoreRemoveItem();
-    CMessageStoreRemoveItem(const CResRef& cStore, const CResRef& cItem, DWORD dwFlags, DWORD nPrice = 0);
+    CMessageStoreRemoveItem(const CResRef& cStore, const CResRef& cItem, DWORD dwFlags);
     SHORT GetCommType() override { return COMM_BROADCAST_FORCED_OTHERS; }
     BYTE GetMsgSubType() override { return 79; }
     void Marshal(BYTE** ppData, DWORD* pnSize) override;
@@ -61,7 +59,6 @@ public:
     // not hold is ignored; a unit it no longer has is logged as a conflict
     // and every copy is refreshed from the host's). A client marks its copy
     // stale. A store screen showing the store or bag loses the unit too.
-    // Every machine takes the price from the party gold (none below zero).
     void Run() override;
     // The host, whose copy has no unit left for another player's purchase,
     // takes the unit back from the backpack of that player's member that
@@ -73,7 +70,6 @@ public:
     CResRef m_cStore;
     CResRef m_cItem;
     DWORD m_dwFlags;
-    DWORD m_nPrice;
 };
 
 // 'C' 87 and 100: a client is done with, or starts to use, the host's copy

@@ -240,15 +240,13 @@ void CMessageStoreAddItem::Run() {
 // 'C' 79
 
 CMessageStoreRemoveItem::CMessageStoreRemoveItem()
-    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_dwFlags(0), m_nPrice(0) {}
+    : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_dwFlags(0) {}
 
-CMessageStoreRemoveItem::CMessageStoreRemoveItem(const CResRef& cStore, const CResRef& cItem, DWORD dwFlags,
-                                                 DWORD nPrice)
+CMessageStoreRemoveItem::CMessageStoreRemoveItem(const CResRef& cStore, const CResRef& cItem, DWORD dwFlags)
     : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX),
       m_cStore(cStore),
       m_cItem(cItem),
-      m_dwFlags(dwFlags),
-      m_nPrice(nPrice) {}
+      m_dwFlags(dwFlags) {}
 
 void CMessageStoreRemoveItem::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
@@ -257,7 +255,6 @@ void CMessageStoreRemoveItem::Marshal(BYTE** ppData, DWORD* pnSize) {
     m_cStore.CopyToBytes(p);
     m_cItem.CopyToBytes(p + 8);
     memcpy(p + 16, &m_dwFlags, 4);
-    memcpy(p + 20, &m_nPrice, 4);
     *pnSize = BODY_SIZE;
 }
 
@@ -270,20 +267,12 @@ BOOL CMessageStoreRemoveItem::Unmarshal(const BYTE* pData, DWORD nSize) {
     BYTE nFlags = 0;
     r.ReadByte(nFlags);
     m_dwFlags = nFlags;
-    r.Seek(BODY_OFFSET + 20);
-    r.ReadDword(m_nPrice);
     return TRUE;
 }
 
 void CMessageStoreRemoveItem::Run() {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;
-    if (m_nPrice > 0) {
-        pGame->m_nPartyGold = m_nPrice < pGame->m_nPartyGold ? pGame->m_nPartyGold - m_nPrice : 0;
-        if (g_pKestraTalvik->GetActiveScreen() != nullptr) {
-            static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen())->OnPartyGoldChanged();
-        }
-    }
     if (Hosting()) {
         CStore* pStore = pGame->GetServerStore(m_cStore);
         if (pStore == nullptr) {

@@ -336,9 +336,6 @@ private:
     void ScrollToTop(LONG nNew, LONG& nTop, LONG nCount);
     void DisposeEntries(std::vector<CStoreListItem*>& l, BOOL bOwned, BOOL bNow);
     void AddServiceText(const CString& s);
-    // In a session, the other machines learn of the unit that left and of
-    // the price the party paid for it, in one message.
-    void PostStoreRemove(const CResRef& cStore, const CResRef& cItem, DWORD dwFlags, BOOL bOnlyWhenFound,
-                         DWORD nPrice = 0);
+    void PostStoreRemove(const CResRef& cStore, const CResRef& cItem, DWORD dwFlags, BOOL bOnlyWhenFound);
     void PostStoreAdd(const CResRef& cStore, const CItem& cItem);
 };

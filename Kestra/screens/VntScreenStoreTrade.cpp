@@ -13,10 +13,9 @@
 #include "screens/VntScreenStore.h"
 #include "ui/UIManager.h"
 
-void CScreenStore::PostStoreRemove(const CResRef& cStore, const CResRef& cItem, DWORD dwFlags, BOOL bOnlyWhenFound,
-                                   DWORD nPrice) {
+void CScreenStore::PostStoreRemove(const CResRef& cStore, const CResRef& cItem, DWORD dwFlags, BOOL bOnlyWhenFound) {
     if (!SessionOpen()) return;
-    g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageStoreRemoveItem(cStore, cItem, dwFlags, nPrice), 0);
+    g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageStoreRemoveItem(cStore, cItem, dwFlags), 0);
     CVntGame* pGame = Game();
     if (Hosting()) {
         CStore* pServer = pGame != nullptr ? pGame->GetServerStore(cStore) : nullptr;
@@ -96,7 +95,7 @@ void CScreenStore::BuyItems() {
                 // Joined to a stack already there: the cursor holds what is
                 // left, nothing.
                 if (pCursor != nullptr && pCursor != pItem) pGame->AddDisposableItem(pCursor);
-                PostStoreRemove(m_cResStore, cName, dwFlags, FALSE, nUnit);
+                PostStoreRemove(m_cResStore, cName, dwFlags, FALSE);
                 if (nNewGroupTop < 0) nNewGroupTop = nSlot - FIRST_BACKPACK_SLOT;
             } else {
                 m_pBag->AddItem(*pItem);
@@ -112,12 +111,7 @@ void CScreenStore::BuyItems() {
             if (nNewStoreTop < 0) nNewStoreTop = nEntry;
         }
     }
-    // In a session each unit's price went to the others with its removal.
-    if (!bFree && SessionOpen()) {
-        pGame->m_nPartyGold = nGold;
-    } else if (!bFree) {
-        pGame->AddPartyGold(static_cast<LONG>(nGold) - static_cast<LONG>(pGame->m_nPartyGold));
-    }
+    if (!bFree) pGame->AddPartyGold(static_cast<LONG>(nGold) - static_cast<LONG>(pGame->m_nPartyGold));
     UpdateStoreItems();
     UpdateGroupItems();
     UpdateStoreCost();

@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # Players whose process dies (kill -9) in the middle of something, on
 # loopback against a host and an honest guest. A third player demands the
-# host's shop, sends its purchase of a sword (the store's removal, which
-# carries the party's payment) and dies before it takes the host's answer
-# to its demand: the host frees its seat and its hold on the shop, and the
-# sword is sold and paid for once, in the shop's stock as the host keeps it
-# after the hold is given back and in the gold of the host and the guest
-# alike.
+# host's shop, sends its purchase of a sword (the store's removal and the
+# party's payment) and dies before it takes the host's answer to its
+# demand: the host frees its seat and its hold on the shop, and the sword
+# is sold and paid for once, in the shop's stock as the host keeps it after
+# the hold is given back and in the gold of the host and the guest alike.
 # A player who then joins gets in; its release of the shop, which only the
 # guest holds open, is refused. It then controls a creature, sends the
 # creature's crossing into another area and dies: the creature stands in
@@ -79,10 +78,14 @@ say mal "forge Hal RD d1014 tQSHOP"
 answers hal "stock QSHOP QSWORD" "^stock QSHOP QSWORD 2 held 1$"
 say mal mute
 wait_for mal "^muted"
-say mal "forge all C79 tQSHOP 0 0 0 tQSWORD 0 0 d1 d60"
-wait_count mal "^forged" 2
-# The removal with its price has reached the host and the guest; the
-# answer to the demand is still waiting on Mal's side when it dies.
+say mal "forge all C79 tQSHOP 0 0 0 tQSWORD 0 0 d1"
+say mal "forge all C31 d-60 1 0"
+wait_count mal "^forged" 3
+# Both have reached the host and the guest (the payment came second); the
+# answer to the demand is still waiting on Mal's side when it dies. A player
+# sends each peer one frame at a time, the next once the last is
+# acknowledged: a guest slower than the host to acknowledge the removal
+# would not yet have been sent the payment, and would never get it.
 wait_for hal "^gold 440$"
 wait_for ann "^gold 440$"
 dies mal

@@ -7,8 +7,10 @@
 #
 # --store: the party starts beside Odile. Mal demands the host's copy of her
 # store QSHOP, sends its purchase of a sword and dies (kill -9) holding the
-# copy. Each machine then shows the store with the same units in stock and
-# the same party gold: the sword is sold and paid for, or neither.
+# copy, before it would send the party's gold. Each machine then shows the
+# store with the same units in stock and the same party gold: the purchase
+# is two messages on the wire, so the sword left the store unpaid (or, had
+# its removal not come through, stayed), alike on both.
 # --dialog: Mal takes the session's dialog lock, as its conversation begins,
 # and dies holding it: the host's member talks to the keeper of the start
 # area, and both machines show the conversation.
@@ -178,10 +180,10 @@ if [ "$mode" = --store ]; then
   wait_drawn host $((drawn + 1))
   echo "before: $(shown 1 host) / $(shown 1 guest)"
   # Mal's purchase as the wire has it: the demand of the host's copy, then
-  # the unit that leaves the store with its price; it dies holding the
-  # demand, before it would give the copy back.
+  # the unit that leaves the store; it dies holding the demand, before it
+  # would send the party's gold or give the copy back.
   say mal "forge Hal RD d1014 tQSHOP"
-  say mal "forge all C79 tQSHOP 0 0 0 tQSWORD 0 0 d1 d20"
+  say mal "forge all C79 tQSHOP 0 0 0 tQSWORD 0 0 d1"
   heard_count mal "^forged" 3
   dies mal
   wait_log host "Session: lost the connection of player \"Mal\"" "Mal's loss on the host"
@@ -201,7 +203,7 @@ if [ "$mode" = --store ]; then
   b=$(shown 1 host) a=$(shown 2 host)
   sold=$(($(units "$b") - $(units "$a"))) paid=$(($(gold "$b") - $(gold "$a")))
   case "$sold $paid" in
-    "0 0" | "1 20") ;;
+    "0 0" | "1 0") ;;
     *) fail "the cut purchase took $sold units from the store and $paid gold from the party" ;;
   esac
   echo "the cut purchase: $sold units sold for $paid gold on both machines"

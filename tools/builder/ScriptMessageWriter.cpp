@@ -422,8 +422,7 @@ bool CScriptMessageWriter::Write(const nlohmann::json& j, std::vector<uint8_t>& 
         case 87:
         case 100: {
             // The store messages name no object: a store name, then for 78
-            // a stored item, for 79 an item name, its flags and the price
-            // the party paid for it.
+            // a stored item, for 79 an item name and its flags.
             aPacket.resize(3);
             p.Name8(j.value("store", ""));
             if (nSubType == 78) {
@@ -436,7 +435,6 @@ bool CScriptMessageWriter::Write(const nlohmann::json& j, std::vector<uint8_t>& 
             if (nSubType == 79) {
                 p.Name8(j.value("item", ""));
                 p.Dword(j.value("flags", 0));
-                p.Dword(j.value("price", 0));
             }
             return true;
         }

@@ -93,7 +93,6 @@ protected:
         const std::vector<BYTE> aItem = Name(szItem);
         a.insert(a.end(), aItem.begin(), aItem.end());
         Put32(a, nFlags);
-        Put32(a, 0);
         return Packet('C', 79, a);
     }
 };

@@ -912,7 +912,7 @@ std::string Name(const char* sz) {
 }
 
 TEST_F(StoreScreenTest, StoreMessagesReadOnlyExactBodiesWithPlainStoreNames) {
-    const std::string sFlags("\x01\0\0\0\x3C\0\0\0", 8);
+    const std::string sFlags("\x01\0\0\0", 4);
     const std::string sItem = Name("TSTONE") + std::string(12, '\0');
     struct SCase {
         const char* szWhat;
@@ -929,7 +929,6 @@ TEST_F(StoreScreenTest, StoreMessagesReadOnlyExactBodiesWithPlainStoreNames) {
         {"78 an item name with a separator", 78, Name("TSHOP") + Name("A/B") + std::string(12, '\0'), FALSE},
         {"79 whole", 79, Name("TSHOP") + Name("TSTONE") + sFlags, TRUE},
         {"79 short", 79, Name("TSHOP") + Name("TSTONE"), FALSE},
-        {"79 without its price", 79, Name("TSHOP") + Name("TSTONE") + sFlags.substr(0, 4), FALSE},
         {"79 bytes after the name's end", 79, std::string("TSH\0P\0\0\0", 8) + Name("TSTONE") + sFlags, FALSE},
         {"79 no store name", 79, std::string(8, '\0') + Name("TSTONE") + sFlags, FALSE},
         {"87 whole", 87, Name("TSHOP"), TRUE},
@@ -1147,24 +1146,6 @@ TEST_F(StoreScreenTest, OnAClientStoreMessagesTouchOnlyTheShownStoreAndNoServerC
     EXPECT_NE(StoreIndex("TBLADE"), -1) << "the shown store takes the item and its rows follow";
     CMessageStoreRemoveItem(CResRef("TSHOP"), CResRef("TSTONE"), 1).Run();
     EXPECT_EQ(Stock("TSTONE"), 1u);
-}
-
-// The unit and its price come as one message: the party pays as the unit
-// leaves, on the host and on a client alike, and never below nothing.
-TEST_F(StoreScreenTest, AUnitThatLeavesAStoreTakesItsPriceFromThePartyGold) {
-    AddShop({{{"item", "TSTONE"}, {"units", 3}}});
-    m_pApp->cNetwork.m_bSessionOpen = TRUE;
-    for (BOOL bHosting : {TRUE, FALSE}) {
-        m_pApp->cNetwork.m_bSessionHosting = bHosting;
-        if (bHosting) CMessageStoreDemand(CResRef("TSHOP")).Run();
-        Game()->m_nPartyGold = 100;
-        CMessageStoreRemoveItem(CResRef("TSHOP"), CResRef("TSTONE"), 1, 60).Run();
-        EXPECT_EQ(Game()->m_nPartyGold, 40u) << bHosting;
-        CMessageStoreRemoveItem(CResRef("TSHOP"), CResRef("TSTONE"), 1, 60).Run();
-        EXPECT_EQ(Game()->m_nPartyGold, 0u) << bHosting;
-        CMessageStoreRemoveItem(CResRef("TSHOP"), CResRef("TSTONE"), 1).Run();
-        EXPECT_EQ(Game()->m_nPartyGold, 0u) << "a unit of a bag costs nothing " << bHosting;
-    }
 }
 
 }  // namespace
