@@ -11,9 +11,12 @@
 #include "base/TkReader.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageHandler.h"
+#include "messages/MessageParty.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
+#include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
 #include "screens/ScreenWorldDoor.h"
 
@@ -223,13 +226,25 @@ BOOL CKestraMessage::ProcessPlayersLeft() {
     CSingleLock lock(&m_csPlayersLeft, TRUE);
     if (!m_bPlayersLeftPending) return TRUE;
     CVntGame* pGame = GetGame();
+    BOOL bAnyLeft = FALSE;
     for (DWORD& nEntry : m_pnPlayersLeft) {
         if (nEntry == 0) continue;
         if (pGame != nullptr) pGame->m_cRemoteObjectArray.RemovePlayer(static_cast<LONG>(nEntry));
         ReleaseStoreHolds(nEntry);
         nEntry = 0;
+        bAnyLeft = TRUE;
     }
     m_bPlayersLeftPending = 0;
+    // A leaver's change of the party gold may have reached some players and
+    // not others, as it died between its sends: everybody takes the host's
+    // purse, which holds all the leaver's changes that reached the host.
+    if (bAnyLeft && pGame != nullptr && GetSessionHosting()) {
+        PlatformLog("Party gold: %lu, sent to every player as a player left",
+                    static_cast<unsigned long>(pGame->m_nPartyGold));
+        MessagePosting::Post(new CMessageAddPartyGold(FALSE, FALSE, static_cast<LONG>(pGame->m_nPartyGold),
+                                                      CGameObjectArray::INVALID_INDEX,
+                                                      CGameObjectArray::INVALID_INDEX));
+    }
     return TRUE;
 }
 

@@ -68,6 +68,13 @@ void CMessageAddPartyGold::Run() {
     if (pGame == nullptr) return;
     if (!m_bAdd) {
         pGame->m_nPartyGold = m_nAmount > 0 ? static_cast<DWORD>(m_nAmount) : 0;
+        // The host's purse, sent as a player left: the line tells that every
+        // machine holds the same. Only the host's count, so no other peer
+        // fills the log with it.
+        if (CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting() &&
+            CKestraMessage::IsFromHost(m_nSenderSlot)) {
+            PlatformLog("Party gold: %lu, as the host holds it", static_cast<unsigned long>(pGame->m_nPartyGold));
+        }
     } else {
         const BOOL bSpeaks = !CKestraMessage::GetSessionOpen() || CKestraMessage::GetSessionHosting();
         if (m_bFeedback && bSpeaks) pGame->DisplayFeedback(CVntGame::FEEDBACK_GOLD, m_nAmount, 1);

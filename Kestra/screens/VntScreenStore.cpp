@@ -104,15 +104,17 @@ void CScreenStore::OnActivated() {
     // Every panel is drawn whole once: the bar's controls that no refresh
     // changes would otherwise never be drawn over what the world screen left.
     InvalidateScreen();
-    // The counted units tell, in a session, whether every player sees the
-    // same stock.
+    // The counted units and the party gold tell, in a session, whether every
+    // player sees the same stock and purse.
     unsigned long nUnits = 0;
     for (LONG i = 0; m_pStore != nullptr && i < m_pStore->GetNumUniqueItems(); i++) {
         const DWORD nStock = m_pStore->GetItemStock(i);
         if (nStock != CStore::STOCK_UNLIMITED) nUnits += nStock;
     }
-    PlatformLog("Store screen: shown for %s on panel %lu, %lu counted units in stock",
-                static_cast<LPCSTR>(m_cResStore.GetResRefString()), static_cast<unsigned long>(m_nMainPanel), nUnits);
+    const CVntGame* pGame = Game();
+    PlatformLog("Store screen: shown for %s on panel %lu, %lu counted units in stock, party gold %lu",
+                static_cast<LPCSTR>(m_cResStore.GetResRefString()), static_cast<unsigned long>(m_nMainPanel), nUnits,
+                static_cast<unsigned long>(pGame != nullptr ? pGame->m_nPartyGold : 0));
 }
 
 void CScreenStore::OnDeactivated() {

@@ -31,7 +31,8 @@
 # fetching the host's copy, shows too (and leaves at once: the customer is
 # not its player's); the host buys a sword and leaves; a second talk opens
 # the store again on both, and both then count the same units in stock, one
-# fewer than before the purchase.
+# fewer than before the purchase, and the same party gold, the sword's price
+# less.
 #
 # A test of its own that plays on in the session sources this script with the
 # functions session_prepare DATA (changes a copy of the sample sources before
@@ -228,7 +229,12 @@ if [ "$store" -eq 1 ]; then
   before=$(units 1 host | grep -o '[0-9]* counted' | grep -o '[0-9]*')
   after=$(units 2 host | grep -o '[0-9]* counted' | grep -o '[0-9]*')
   [ "$after" -eq $((before - 1)) ] || fail "the purchase took $((before - after)) units from the stock"
-  echo "both machines show the same stock after the purchase: $(units 2 guest)"
+  # The price went to the guest with the unit: both purses show it paid.
+  gold() { grep -o "Store screen: shown for QSHOP on panel 2, .*, party gold [0-9]*" "$work/$2/game.err" | sed -n "$1p" | grep -o '[0-9]*$'; }
+  price=$(grep -o "Store screen: bought QSWORD for [0-9]* gold" "$work/host/game.err" | head -n 1 | grep -o '[0-9]* gold' | grep -o '[0-9]*')
+  [ "$(gold 2 guest)" = "$(gold 2 host)" ] || fail "the party gold differs after the purchase: $(gold 2 host) / $(gold 2 guest)"
+  [ "$(gold 2 host)" -eq $(($(gold 1 host) - price)) ] || fail "the party paid $(($(gold 1 host) - $(gold 2 host))) for a sword of $price"
+  echo "both machines show the same stock after the purchase: $(units 2 guest), and $(gold 2 guest) gold"
 fi
 if declare -F session_play > /dev/null; then session_play; fi
 stop guest

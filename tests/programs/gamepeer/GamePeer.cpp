@@ -8,12 +8,14 @@
 // built.
 //
 //   qv_gamepeer [--timeout <seconds>] [--jointimeout <seconds>] [--framerate <rate>]
-//               [--window]
+//               [--window] [--version <text>]
 //
 // With --window the main thread keeps a hidden main window and serves its
 // messages, as the game's does, and the update step runs on a thread of its
 // own: what the session asks of the main window (the matchmaking client's
-// host lookup) is then answered.
+// host lookup) is then answered. With --version the peer claims the version
+// text given ("v<major>.<minor>.<stamp>", as a host's version mismatch
+// report shows it), so that it may join a game built at another hour.
 //
 // Commands (each runs on the update thread):
 //   host <session> <player> | join <player>   hosted | joined | ... failed
@@ -77,12 +79,17 @@
 //   talk                    asks for the session's dialog lock, as a script's
 //                           conversation does, each step until answered:
 //                           "talk <answer>", 1 granted, 0 or 3 refused
+//   load <save>             outside a session: the saved game of that name
+//                           in the save folder is loaded: "loaded <0|1>
+//                           members <n> area <name> gold <n>", whether it
+//                           loaded, its party, the area shown and the gold
 //   leave | quit
 // Reports (also): gold <n> whenever the party gold changes,
 // Reports: matchmaking <0|1> after hosting, player <name> joined|left, ready, chat <line>, restrict <n>,
 // leader <n>, waiting, synced | sync failed, nightmare <n>, clock <ticks>, version mismatch <kind>
 // host <value> here <value>, screen <name>, game started|ended, ending
 // <alternate> <movie>, session closed.
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -518,6 +525,15 @@ public:
         } else if (sCommand == "talk") {
             m_bTalking = true;
             AskToTalk();
+        } else if (sCommand == "load") {
+            in >> a;
+            pGame->m_sSaveGame = a.c_str();
+            const BOOL bLoaded = pGame->LoadGame(0, 0);
+            const CGameArea* pArea = bLoaded ? pGame->GetVisibleArea() : nullptr;
+            Say("loaded " + std::to_string(bLoaded != 0) + " members " + std::to_string(pGame->m_nCharacters) +
+                " area " +
+                (pArea != nullptr ? std::string(pArea->m_resRef.GetResRefString()) : std::string("none")) +
+                " gold " + std::to_string(pGame->m_nPartyGold));
         } else if (sCommand == "leave") {
             net.CloseSession(TRUE);
         }
@@ -553,6 +569,13 @@ int main(int argc, char** argv) {
         if (i + 1 < argc && strcmp(argv[i], "--framerate") == 0) g_nFrameRate = atoi(argv[i + 1]);
         if (i + 1 < argc && strcmp(argv[i], "--jointimeout") == 0) CSessionJoiners::SetTimeout(atoi(argv[i + 1]));
         if (strcmp(argv[i], "--window") == 0) bWindow = true;
+        if (i + 1 < argc && strcmp(argv[i], "--version") == 0) {
+            int nMajor = 0, nMinor = 0, nRead = 0;
+            if (sscanf(argv[i + 1], "v%d.%d.%n", &nMajor, &nMinor, &nRead) == 2 && nRead > 0) {
+                g_sProductVersion.Format("%d.%d", nMajor, nMinor);
+                g_sBuildStamp = argv[i + 1] + nRead;
+            }
+        }
     }
     HWND hWnd = bWindow ? MakeWindow() : nullptr;
     if (bWindow && hWnd == nullptr) {
@@ -565,6 +588,17 @@ int main(int argc, char** argv) {
     app.m_hNetworkThread = reinterpret_cast<HANDLE>(_beginthread(NetworkThreadEntry, 0, nullptr));
 
     CCommandLines cLines;
+
+    // Nothing draws here: a frame asked for counts as drawn at once, as the
+    // game's render thread would draw it, or an area that a message loads
+    // in the middle of a step would wait for it for ever.
+    std::atomic<bool> bStopFrames(false);
+    std::thread cFrames([&] {
+        while (!bStopFrames) {
+            if (app.m_bRenderRequested) app.m_bRenderRequested = FALSE;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
 
     // The update thread: commands between the steps, as the screens' input
     // would come.
@@ -594,6 +628,8 @@ int main(int argc, char** argv) {
     } else {
         fnUpdate();
     }
+    bStopFrames = true;
+    cFrames.join();
     // The network thread ends before the application does, as in the game.
     app.m_bNetworkStop = TRUE;
     SetEvent(app.m_eventStopWorkers);
