@@ -556,12 +556,3 @@ void CUIControlButtonInventoryPortrait::OnLButtonDoubleClick(int x, int y) {
     if (m_bDropped) OnLButtonClick(x, y);
 }
 
-BOOL CUIControlButtonInventoryPortrait::Render(BOOL bForce) {
-    if (!CUIControlButton::Render(bForce)) return FALSE;
-    CVntGame* pGame = Game();
-    CVidMode* pMode = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetCurrentVideoMode() : nullptr;
-    if (pGame != nullptr && pMode != nullptr && HasMember()) {
-        pGame->RenderPortrait(static_cast<SHORT>(m_nID), pMode, 0, GetScreenRect());
-    }
-    return TRUE;
-}

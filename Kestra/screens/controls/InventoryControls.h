@@ -127,6 +127,5 @@ public:
     CUIControlButtonInventoryPortrait(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
     void OnLButtonClick(int x, int y) override;
     void OnLButtonDoubleClick(int x, int y) override;
-    BOOL Render(BOOL bForce) override;
     BOOL m_bDropped = FALSE;
 };

@@ -62,6 +62,16 @@ BOOL CUIControlButtonPortraitBase::HasMember() const {
            pGame->GetPortraitCharacterId(static_cast<int>(m_nID)) != CGameObjectArray::INVALID_INDEX;
 }
 
+BOOL CUIControlButtonPortraitBase::Render(BOOL bForce) {
+    if (!CUIControlButton::Render(bForce)) return FALSE;
+    CVntGame* pGame = TheGame();
+    CVidMode* pMode = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetCurrentVideoMode() : nullptr;
+    if (pGame != nullptr && pMode != nullptr && HasMember()) {
+        pGame->RenderPortrait(static_cast<SHORT>(m_nID), pMode, 0, GetScreenRect());
+    }
+    return TRUE;
+}
+
 CUIControlButtonPortrait::CUIControlButtonPortrait(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButtonPortraitBase(pPanel, pRecord, CUICONTROLBUTTON_LEFT | CUICONTROLBUTTON_RIGHT) {
     // The world screen draws only what changed: a portrait smaller than its
@@ -150,16 +160,6 @@ void CUIControlButtonWorldPortrait::OnLButtonClick(int /*x*/, int /*y*/) {
 
 void CUIControlButtonWorldPortrait::OnLButtonDoubleClick(int /*x*/, int /*y*/) {
     if (CVntGame* pGame = TheGame()) pGame->CenterViewOnCharacter(static_cast<int>(m_nID));
-}
-
-BOOL CUIControlButtonWorldPortrait::Render(BOOL bForce) {
-    if (!CUIControlButton::Render(bForce)) return FALSE;
-    CVntGame* pGame = TheGame();
-    CVidMode* pMode = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetCurrentVideoMode() : nullptr;
-    if (pGame != nullptr && pMode != nullptr && HasMember()) {
-        pGame->RenderPortrait(static_cast<SHORT>(m_nID), pMode, 0, GetScreenRect());
-    }
-    return TRUE;
 }
 
 // ---- Message windows ----

@@ -49,12 +49,14 @@ public:
 };
 
 // ---- Portraits ----
-// A party member's portrait; the control id is its portrait slot.
+// A party member's portrait; the control id is its portrait slot. Every
+// screen's portraits draw the member's face over the button.
 class CUIControlButtonPortraitBase : public CUIControlButton {
 public:
     CUIControlButtonPortraitBase(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord, BYTE nMouseButtons);
     // The portrait slot holds a member.
     BOOL HasMember() const;
+    BOOL Render(BOOL bForce) override;
 };
 
 // The portraits of the in-game screens other than the world screen: a click
@@ -79,7 +81,6 @@ public:
     void OnLButtonUp(int x, int y) override;
     void OnLButtonClick(int x, int y) override;
     void OnLButtonDoubleClick(int x, int y) override;
-    BOOL Render(BOOL bForce) override;
     // Set while the left button holds this portrait outside it.
     BOOL m_bDraggedOut = FALSE;
 };
