@@ -160,6 +160,16 @@ for name in Keeper Kedrun; do
   grep -qw "$name" <<< "$resting" || fail "the look of $name has not come to rest on both machines"
 done
 for name in $resting; do
+  # A dead creature's look is not written after its fall, so its last line
+  # is a look from before it died, which the two machines may have caught
+  # in different moments of its idling: its death is compared instead.
+  if grep -q "Creature $name: dies at" "$work/host/game.err" "$work/guest/game.err"; then
+    for side in host guest; do
+      grep -q "Creature $name: dies at" "$work/$side/game.err" || fail "$name died on one machine only, not on the $side"
+    done
+    echo "$name died on both machines: its look before its death is not compared"
+    continue
+  fi
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(look host "$name")" = "$(look guest "$name")" ] || [ "$SECONDS" -ge "$deadline" ]; do
     sleep 0.2
