@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AnimationWriter.h"
+#include "ArtPngSupport.h"
 #include "ArtFrameList.h"
 #include "ArtPalette.h"
 #include "ArtSheet.h"
@@ -99,13 +100,7 @@ void WriteSheet(const std::filesystem::path& sPath) {
         const uint8_t aRow[4][4] = {{250, 10, 10, 255}, {0, 0, 0, 120}, {90, 90, 90, 10}, {20, 20, 240, 255}};
         memcpy(a[y], aRow, sizeof(aRow));
     }
-    png_image cImage;
-    memset(&cImage, 0, sizeof(cImage));
-    cImage.version = PNG_IMAGE_VERSION;
-    cImage.width = 4;
-    cImage.height = 3;
-    cImage.format = PNG_FORMAT_RGBA;
-    ASSERT_NE(png_image_write_to_file(&cImage, sPath.string().c_str(), 0, a, 0, nullptr), 0);
+    ASSERT_TRUE(WriteRgbaPng(sPath, 4, 3, std::vector<uint8_t>(&a[0][0][0], &a[0][0][0] + sizeof(a))));
 }
 
 TEST(ArtAnimationTest, AFrameStandsOnItsOffsetWithItsShadowAndNearestColoursInTheGamesDirection) {
@@ -419,13 +414,7 @@ TEST(ArtAnimationTest, ALayerTheArtAlreadyShowsIsLeftClear) {
 
 // A sheet of the given pixels, four bytes each, row by row.
 void WritePixels(const std::filesystem::path& sPath, int nWidth, int nHeight, const std::vector<uint8_t>& aRgba) {
-    png_image cImage;
-    memset(&cImage, 0, sizeof(cImage));
-    cImage.version = PNG_IMAGE_VERSION;
-    cImage.width = static_cast<png_uint_32>(nWidth);
-    cImage.height = static_cast<png_uint_32>(nHeight);
-    cImage.format = PNG_FORMAT_RGBA;
-    ASSERT_NE(png_image_write_to_file(&cImage, sPath.string().c_str(), 0, aRgba.data(), 0, nullptr), 0);
+    ASSERT_TRUE(WriteRgbaPng(sPath, nWidth, nHeight, aRgba));
 }
 
 // A sheet read back from the pixels given.

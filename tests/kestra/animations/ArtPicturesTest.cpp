@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ArtPalette.h"
+#include "ArtPngSupport.h"
 #include "ArtSheet.h"
 #include "IconWriter.h"
 #include "PortraitWriter.h"
@@ -32,13 +33,7 @@ std::filesystem::path TempFile(const std::string& sName) {
 // builder reads one.
 CArtSheet Sheet(int nWidth, int nHeight, const std::vector<uint8_t>& aRgba) {
     const std::filesystem::path sPath = TempFile("sheet.png");
-    png_image cImage;
-    memset(&cImage, 0, sizeof(cImage));
-    cImage.version = PNG_IMAGE_VERSION;
-    cImage.width = static_cast<png_uint_32>(nWidth);
-    cImage.height = static_cast<png_uint_32>(nHeight);
-    cImage.format = PNG_FORMAT_RGBA;
-    EXPECT_NE(png_image_write_to_file(&cImage, sPath.string().c_str(), 0, aRgba.data(), 0, nullptr), 0);
+    EXPECT_TRUE(WriteRgbaPng(sPath, nWidth, nHeight, aRgba));
     CArtSheet cSheet;
     std::string sError;
     EXPECT_TRUE(cSheet.Load(sPath, sError)) << sError;
