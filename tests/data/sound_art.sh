@@ -5,7 +5,8 @@
 # tone: a name there whose source is still a tone, or that nothing writes,
 # is listed and fails the check. So is every interface sound of the game's
 # own list (its buttons, panels and items), every weapon's swing (`SW_...`)
-# and every blow's hit sound (`H_...`) that the sample data writes.
+# and every blow's hit sound (`H_...`) that the sample data writes, and every
+# other sound it writes but the sound engine's two measured tones.
 set -euo pipefail
 src="$1"
 python3 - "$src/data" "$src/Kestra/sound/KestraSoundNames.cpp" <<'PY'
@@ -64,6 +65,11 @@ for name in sources:
         named.setdefault(name, "a weapon's swing")
     if name.startswith("H_"):
         named.setdefault(name, "a blow's hit sound")
+# The others a game may play (spells, weather, armour) likewise, but for the
+# two tones the sound engine's tests measure.
+for name in sources:
+    if name not in ("BELL1", "HUM1"):
+        named.setdefault(name, "a sound the sample data writes")
 
 faults = []
 for name, where in sorted(named.items()):

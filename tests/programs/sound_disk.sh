@@ -19,7 +19,7 @@ sample_data "$build" "$source/data" "$work/data" > /dev/null
 
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw"
 set +e
-timeout 60 "$demo" --data "$work/data" --gap 300 CLICK CLICK@512,0 CAS_M03 > "$work/out.txt" 2> "$work/err.txt"
+timeout 60 "$demo" --data "$work/data" --gap 300 CLICK CLICK@512,0 BELL1 > "$work/out.txt" 2> "$work/err.txt"
 rc=$?
 set -e
 [ "$rc" -eq 0 ] || { echo "sounddemo exited with $rc"; cat "$work/err.txt"; exit 1; }
@@ -79,8 +79,9 @@ check_run 1 "interface sound" $((click_frames - 6)) $((click_frames + 6)) "$low"
 # tail, fainter still, falls silent a little sooner).
 read -r _ _ _ centred <<< "$(echo "$runs" | sed -n 1p)"
 check_run 2 "placed sound" $((click_frames - 60)) $((click_frames + 6)) 0 0 $((centred * 165 / 1000)) $((centred * 190 / 1000))
-# CAS_M03: a tone of 4410 samples with a fade at each end, at most 7000.
-check_run 3 "enveloped sound" 4380 4430 2300 7001 2300 7001
+# BELL1: a compressed tone of 6615 samples that rises in 64 and decays,
+# at most 7000 (played at 22000 Hz, 22050/22000 as many frames).
+check_run 3 "enveloped sound" 6600 6660 2300 7001 2300 7001
 
 # The interface sound is its file's samples, not a tone: the left side of its
 # run, set against the file's samples stretched to 22000 Hz, goes with them.

@@ -104,7 +104,7 @@ bool CArtSound::Load(const std::filesystem::path& sPath, std::string& sError) {
     return true;
 }
 
-std::vector<int16_t> CArtSound::Convert(uint16_t nChannels, uint32_t nRate, uint16_t nBits) const {
+std::vector<int16_t> CArtSound::Convert(uint16_t nChannels, uint32_t nRate, uint16_t nBits, double dGain) const {
     std::vector<int16_t> aOut;
     const size_t nFrames = GetFrames();
     if (nFrames == 0 || nChannels == 0 || nRate == 0) return aOut;
@@ -138,7 +138,7 @@ std::vector<int16_t> CArtSound::Convert(uint16_t nChannels, uint32_t nRate, uint
                 const double dPart = dAt - static_cast<double>(i);
                 dValue = sample(i, c) * (1.0 - dPart) + sample(j, c) * dPart;
             }
-            dValue = std::clamp(dValue, -1.0, 1.0);
+            dValue = std::clamp(dValue * dGain, -1.0, 1.0);
             if (nBits == 8) {
                 aOut.push_back(static_cast<int16_t>(128 + std::lround(dValue * 127.0)));
             } else {

@@ -20,8 +20,9 @@ public:
 
     // The sound at nRate frames a second in nChannels channels (several
     // mixed into one by their mean, one spread over two), as interleaved
-    // samples of nBits (8-bit ones keep the unsigned byte in the low byte).
-    std::vector<int16_t> Convert(uint16_t nChannels, uint32_t nRate, uint16_t nBits) const;
+    // samples of nBits (8-bit ones keep the unsigned byte in the low byte),
+    // each scaled by dGain (and clipped).
+    std::vector<int16_t> Convert(uint16_t nChannels, uint32_t nRate, uint16_t nBits, double dGain = 1.0) const;
 
 private:
     int m_nChannels = 0;

@@ -107,9 +107,17 @@ bool CWaveWriter::ArtFromJson(const nlohmann::json& cJson, const std::filesystem
                  sArtFolder.string() + " (tools/setup does), or name the folder with QV_ART_DIR or qvbuild --art";
         return false;
     }
+    // A sound made for another use may be far louder than this one should
+    // be beside the others (an item handled at full strength as a step's
+    // rattle): its gain scales it.
+    const nlohmann::json& cGain = cJson.contains("gain") ? cJson["gain"] : nlohmann::json(1.0);
+    if (!cGain.is_number() || cGain.get<double>() <= 0.0 || cGain.get<double>() > 4.0) {
+        sError = "field /gain: a number above 0 and at most 4";
+        return false;
+    }
     CArtSound cSound;
     if (!cSound.Load(sPath, sError)) return false;
-    cSource.aSamples = cSound.Convert(cSource.nChannels, cSource.nRate, cSource.nBits);
+    cSource.aSamples = cSound.Convert(cSource.nChannels, cSource.nRate, cSource.nBits, cGain.get<double>());
     return true;
 }
 

@@ -170,6 +170,10 @@ TEST_F(ArtSoundTest, ASourceThatIsBothAToneAndArtOrOfAnotherFormatIsRefused) {
         {{{"art", "snd/good.ogg"}, {"channels", 3}}, "a sound drawn from art has 1 or 2 channels"},
         {{{"art", "snd/good.ogg"}, {"rate", 96000}}, "a sound drawn from art has 1 or 2 channels"},
         {{{"art", "snd/good.ogg"}, {"format", "wavc"}, {"bits", 8}}, "bits must be 16"},
+        {{{"art", "snd/good.ogg"}, {"gain", 0}}, "field /gain: a number above 0"},
+        {{{"art", "snd/good.ogg"}, {"gain", -0.5}}, "field /gain: a number above 0"},
+        {{{"art", "snd/good.ogg"}, {"gain", 5}}, "field /gain: a number above 0"},
+        {{{"art", "snd/good.ogg"}, {"gain", "soft"}}, "field /gain: a number above 0"},
     };
     for (const SCase& c : aCases) {
         SWaveSource cSource;
@@ -177,6 +181,25 @@ TEST_F(ArtSoundTest, ASourceThatIsBothAToneAndArtOrOfAnotherFormatIsRefused) {
         std::string sError;
         EXPECT_FALSE(CWaveWriter::FromJson(c.j, cSource, bCompressed, sError, nullptr, m_sFolder)) << c.j.dump();
         EXPECT_EQ(sError.rfind(c.szError, 0), 0u) << c.j.dump() << " gave " << sError;
+    }
+}
+
+TEST_F(ArtSoundTest, AGainScalesTheSoundAndAGainAboveFullClipsIt) {
+    Write("half.ogg", EncodeSine(1, 22050, 22050, 440.0, 0.5f));
+    const struct {
+        double dGain;
+        int nPeak;
+    } aCases[] = {{1.0, 16384}, {0.25, 4096}, {4.0, 32767}};
+    for (const auto& c : aCases) {
+        nlohmann::json j = {{"format", "riff"}, {"channels", 1}, {"rate", 22050}, {"bits", 16},
+                            {"art", "snd/half.ogg"}, {"gain", c.dGain}};
+        SWaveSource cSource;
+        bool bCompressed = false;
+        std::string sError;
+        ASSERT_TRUE(CWaveWriter::FromJson(j, cSource, bCompressed, sError, nullptr, m_sFolder)) << sError;
+        int nPeak = 0;
+        for (int16_t n : cSource.aSamples) nPeak = std::max(nPeak, std::abs(static_cast<int>(n)));
+        EXPECT_NEAR(nPeak, c.nPeak, c.nPeak / 20) << "gain " << c.dGain;
     }
 }
 
