@@ -116,10 +116,7 @@ void CScreenStore::UpdateBuySellPanel() {
         nCapacity = m_pBag->GetCapacity() != 0 ? static_cast<LONG>(m_pBag->GetCapacity()) : BAG_UNLIMITED;
     } else if (Reach(m_cAICustomer.m_nInstance, pSprite)) {
         sCustomer = pSprite->GetName();
-        nWeight = pSprite->GetInventoryWeight();
-        // The allowance: column 3 of the strength tables.
-        nAllowance = static_cast<DWORD>(pGame->m_cRuleTables.m_tSTRMOD.GetLongAt(3, pSprite->m_derivedStats.m_nSTR) +
-                                        pGame->m_cRuleTables.m_tSTRMODEX.GetLongAt(3, pSprite->m_derivedStats.m_nSTRExtra));
+        pSprite->CarriedWeight(nWeight, nAllowance);
         SHORT nCount = 0;
         SHORT nSize = 0;
         pSprite->CountBackpackItems(nCount, nSize);
