@@ -59,6 +59,6 @@ for line in outside:
     print(line)
 if outside:
     sys.exit(1)
-print("%d layouts: every control inside its panel and clear of its background's discs, %d portrait pictures hold their portraits" % (
-    len(layouts), len(PICTURES)))
+print("%d layouts: every control inside its panel and clear of its background's discs, "
+      "%d portrait pictures hold their portraits" % (len(layouts), len(PICTURES)))
 PY

@@ -280,6 +280,7 @@ for line in faults:
     print(line)
 if faults:
     sys.exit(1)
-print("%d layouts: %d captions have their texts and fit their controls, %d of them the code's; %d buttons of the class-captioned panels show a caption or a picture" % (
-    len(layouts), checked, captioned, bare_checked))
+print("%d layouts: %d captions have their texts and fit their controls, %d of them the code's; "
+      "%d buttons of the class-captioned panels show a caption or a picture" % (
+          len(layouts), checked, captioned, bare_checked))
 PY

@@ -46,7 +46,8 @@ if [ "${1:-}" = "--inner" ]; then
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until load_now=$(grep -o "Encumbrance 44 of panel 2: shows [0-9]*" game.err | tail -n 1 | awk '{ print $NF }') &&
     [ "$load_now" -gt "$load_before" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the load shown stayed $load_now after the purchase"; grep Encumbrance game.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] ||
+      { echo "the load shown stayed $load_now after the purchase"; grep Encumbrance game.err; exit 1; }
     sleep 0.1
   done
   echo "the store shows the load $load_now with the sword"

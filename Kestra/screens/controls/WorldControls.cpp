@@ -506,9 +506,9 @@ BOOL CUIControlButtonEncumbrance::Render(BOOL bForce) {
     if (m_nValue != m_nLoggedValue || m_nLimit != m_nLoggedLimit) {
         m_nLoggedValue = m_nValue;
         m_nLoggedLimit = m_nLimit;
+        const unsigned nPanel = m_pPanel != nullptr ? static_cast<unsigned>(m_pPanel->m_nID) : 0u;
         PlatformLog("Encumbrance %u of panel %u: shows %lu of %lu in %s, icon frame %u", static_cast<unsigned>(m_nID),
-                    static_cast<unsigned>(m_pPanel != nullptr ? m_pPanel->m_nID : 0), static_cast<unsigned long>(nValue),
-                    static_cast<unsigned long>(nLimit), szValueFont,
+                    nPanel, static_cast<unsigned long>(nValue), static_cast<unsigned long>(nLimit), szValueFont,
                     static_cast<unsigned>(IconFrameFor(m_nIconValue, m_nIconLimit)));
     }
     return TRUE;
