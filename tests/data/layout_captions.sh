@@ -208,7 +208,7 @@ if captioned == 0:
 # no button texts themselves, so there every such button must be captioned
 # by its class: a caption handed to its base class or set in one of its own
 # (or its bases') functions, or a drawing of its own (a Render).
-CLASS_CAPTIONED_PANELS = [("GUICG", 0), ("GUICG", 11), ("GUICG", 18), ("GUIJRNL", 2)]
+CLASS_CAPTIONED_PANELS = [("GUICG", 0), ("GUICG", 11), ("GUICG", 18), ("GUIJRNL", 2), ("GUIWMAP", 0), ("GUIWMAP", 1)]
 TEXT_FACES = ("GUIBUTSM", "GUIBUTMD", "GUIBUTWD", "GUIBUTXS")
 FRAMEWORK = ("CUIControlButton", "CUIControlButtonToggle", "CUIControlBase")
 bases = {}
