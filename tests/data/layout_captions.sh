@@ -208,7 +208,8 @@ if captioned == 0:
 # no button texts themselves, so there every such button must be captioned
 # by its class: a caption handed to its base class or set in one of its own
 # (or its bases') functions, or a drawing of its own (a Render).
-CLASS_CAPTIONED_PANELS = [("GUICG", 0), ("GUICG", 11), ("GUICG", 18), ("GUIJRNL", 2), ("GUIWMAP", 0), ("GUIWMAP", 1)]
+CLASS_CAPTIONED_PANELS = [("GUICG", 0), ("GUICG", 11), ("GUICG", 18), ("GUIJRNL", 2), ("GUIWMAP", 0), ("GUIWMAP", 1),
+                          ("GUIREC", 18)]
 TEXT_FACES = ("GUIBUTSM", "GUIBUTMD", "GUIBUTWD", "GUIBUTXS")
 FRAMEWORK = ("CUIControlButton", "CUIControlButtonToggle", "CUIControlBase")
 bases = {}
@@ -230,12 +231,18 @@ def functions(cls):
                     break
             found.append(text[m.start():end + 1])
     return found
+# Classes a macro makes with a caption (the macro's name, the class, a
+# string reference).
+macro_captioned = set()
+for text in sources.values():
+    for m in re.finditer(r"^\s*[A-Z][A-Z_]+\((\w+), (\d{3,6}|STRREF_\w+)\b", text, re.M):
+        macro_captioned.add(m.group(1))
 def shows_something(cls):
     # A class that hands its base "no caption" (-1) is not captioned by
     # that base's constructor.
     uncaptioned = False
     while cls and cls not in FRAMEWORK:
-        if cls in given:
+        if cls in given or cls in macro_captioned:
             return True
         handed_none = False
         for body in functions(cls):
