@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "base/TkAssert.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
@@ -142,6 +143,8 @@ void CScreenCreateChar::OnLargePortraitSelected(int nRow) {
         if (m_pPortraits == nullptr || nRow >= m_pPortraits->GetCount() || nRow == m_nLargePortrait) return;
         SelectRow(m_cUIManager.GetPanel(CSCREENCREATECHAR_PANEL_CUSTOM_PORTRAIT), 2, m_nLargePortrait, nRow);
         UpdatePopupPanel(CSCREENCREATECHAR_PANEL_CUSTOM_PORTRAIT, cSprite);
+        PlatformLog("Character creation: the large custom portrait is %s",
+                    static_cast<LPCSTR>(ListEntry(m_pPortraits, m_nLargePortrait)));
     });
 }
 
@@ -150,6 +153,8 @@ void CScreenCreateChar::OnSmallPortraitSelected(int nRow) {
         if (m_pPortraits == nullptr || nRow >= m_pPortraits->GetCount() || nRow == m_nSmallPortrait) return;
         SelectRow(m_cUIManager.GetPanel(CSCREENCREATECHAR_PANEL_CUSTOM_PORTRAIT), 4, m_nSmallPortrait, nRow);
         UpdatePopupPanel(CSCREENCREATECHAR_PANEL_CUSTOM_PORTRAIT, cSprite);
+        PlatformLog("Character creation: the small custom portrait is %s",
+                    static_cast<LPCSTR>(ListEntry(m_pPortraits, m_nSmallPortrait)));
     });
 }
 

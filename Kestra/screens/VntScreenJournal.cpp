@@ -148,6 +148,7 @@ void CScreenJournal::PreviousChapter() {
     m_nChapter--;
     UpdateMainPanel();
     PlayGuiSound(CResRef("GAM_06"));
+    PlatformLog("Journal: turned to chapter %ld", static_cast<long>(m_nChapter));
 }
 
 void CScreenJournal::NextChapter() {
@@ -155,6 +156,7 @@ void CScreenJournal::NextChapter() {
     m_nChapter++;
     UpdateMainPanel();
     PlayGuiSound(CResRef("GAM_06"));
+    PlatformLog("Journal: turned to chapter %ld", static_cast<long>(m_nChapter));
 }
 
 void CScreenJournal::SelectCharacter(int nSlot) {

@@ -436,6 +436,10 @@ BOOL CScreenStore::OpenBag(const CResRef& cBag) {
         Refuse(STRREF_NOT_A_BAG);
         return FALSE;
     }
+    // The group list holds the customer's own items until now; once the bag
+    // is open its entries are taken for the bag's copies and disposed of
+    // with them, so they go first while they are still the customer's.
+    DestroyGroupItems(TRUE);
     m_pBag = pBag;
     m_cResBag = cBag;
     return TRUE;

@@ -8,6 +8,7 @@
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "screens/VntScreenStore.h"
+#include "screens/controls/WorldControls.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlButtonIcon.h"
 #include "ui/UIControlLabel.h"
@@ -19,6 +20,10 @@ namespace {
 constexpr DWORD COLOR_WHITE = 0xFFFFFF;
 constexpr DWORD COLOR_GREY = 0xA0A0A0;
 constexpr LONG STRREF_ROW = 10162;
+// The encumbrance control of the buy and sell panel.
+constexpr DWORD CONTROL_ENCUMBRANCE = 44;
+// A bag without a capacity holds any number of items.
+constexpr LONG BAG_UNLIMITED = 2147483647;
 
 CString Text(LONG nStrRef) {
     CString s;
@@ -101,11 +106,27 @@ void CScreenStore::UpdateBuySellPanel() {
     const BOOL bBuys = bLocal && (m_pStore->GetFlags() & FLAG_BUYS) != 0;
     CString sCustomer;
     CGameSprite* pSprite = nullptr;
+    DWORD nWeight = 0;
+    DWORD nAllowance = 0;
+    LONG nUse = 0;
+    LONG nCapacity = 0;
     if (m_pBag != nullptr) {
         sCustomer = Text(m_pBag->GetName());
+        nUse = m_pBag->GetTotalStock();
+        nCapacity = m_pBag->GetCapacity() != 0 ? static_cast<LONG>(m_pBag->GetCapacity()) : BAG_UNLIMITED;
     } else if (Reach(m_cAICustomer.m_nInstance, pSprite)) {
         sCustomer = pSprite->GetName();
+        pSprite->CarriedWeight(nWeight, nAllowance);
+        SHORT nCount = 0;
+        SHORT nSize = 0;
+        pSprite->CountBackpackItems(nCount, nSize);
+        nUse = nCount;
+        nCapacity = nSize;
         Release(m_cAICustomer.m_nInstance);
+    }
+    if (auto* pLoad = dynamic_cast<CUIControlButtonEncumbrance*>(pPanel->GetControl(CONTROL_ENCUMBRANCE))) {
+        pLoad->SetEncumbrance(bLocal ? static_cast<LONG>(nWeight) : 0, bLocal ? static_cast<LONG>(nAllowance) : 0);
+        pLoad->SetIconState(bLocal ? nUse : 0, bLocal ? nCapacity : 0);
     }
     SetLabel(pPanel, 0x1000002E, sCustomer);
     SetLabel(pPanel, 0x10000003, Text(m_pStore->GetName()));

@@ -4,6 +4,7 @@
 # cannot be clicked where it is cut. No decorative disc of a panel's
 # background picture lies under a control: the picture is drawn from the
 # panel's corner, so a disc shows through or beside whatever covers it.
+# The portrait pictures are as large as the portraits they show.
 set -euo pipefail
 src="$1"
 python3 - "$src/data/ui" "$src/data/art" <<'PY'
@@ -38,9 +39,26 @@ for path in layouts:
                     discs.append("%s panel %s control %s lies on the disc of %s at %d,%d" % (
                         os.path.basename(path), panel["id"], c["id"], panel["background"], cx, cy))
 outside += discs
+# The portrait pictures hold the portraits they show whole: creation's
+# stock portraits of each size and the player's own sample portraits of the
+# portraits folder (the large and the small custom one).
+portraits = os.path.join(os.path.dirname(sys.argv[1]), "portraits")
+sizes = {k: tuple(v) for k, v in json.load(open(os.path.join(portraits, "FACES.json")))["sizes"].items()}
+for kind, name in (("L", "CUSTOML"), ("S", "CUSTOMS")):
+    own = json.load(open(os.path.join(portraits, name + ".json")))
+    sizes[kind] = (max(sizes[kind][0], own["width"]), max(sizes[kind][1], own["height"]))
+PICTURES = [("GUICG", 0, 12, "L"), ("GUICG", 11, 1, "G"), ("GUICG", 18, 0, "L"), ("GUICG", 18, 1, "S"),
+            ("GUIREC", 18, 0, "L")]
+for layout, pid, cid, kind in PICTURES:
+    panel = next(p for p in json.load(open(os.path.join(sys.argv[1], layout + ".json")))["panels"] if p["id"] == pid)
+    c = next(c for c in panel["controls"] if c["id"] == cid)
+    if c["width"] < sizes[kind][0] or c["height"] < sizes[kind][1]:
+        outside.append("%s panel %s control %s is %dx%d, too small for the %dx%d portraits it shows" % (
+            layout, pid, cid, c["width"], c["height"], sizes[kind][0], sizes[kind][1]))
 for line in outside:
     print(line)
 if outside:
     sys.exit(1)
-print("%d layouts: every control inside its panel and clear of its background's discs" % len(layouts))
+print("%d layouts: every control inside its panel and clear of its background's discs, "
+      "%d portrait pictures hold their portraits" % (len(layouts), len(PICTURES)))
 PY

@@ -9,7 +9,9 @@
 # layout names must be one the code gives, so the layout cannot drift from
 # what the screen shows; and a button the code captions as it makes it (by
 # the control factory's rows of its layout) must have that caption named, so
-# its fit is checked too. Every side bar button has its tooltip named.
+# its fit is checked too. Every side bar button has its tooltip named. On
+# the panels whose screens set no button texts themselves, no button on a
+# plain text face is left bare: its class captions it or draws a picture.
 set -euo pipefail
 build="$1"
 src="$2"
@@ -201,9 +203,91 @@ for layout, table in re.findall(r'Register\("(\w+)", (\w+)\)', factory):
 if captioned == 0:
     faults.append("no button of the factory's rows gets a caption from the code: the patterns are stale")
 
+# A button on a plain text face whose class neither captions it nor draws a
+# picture of its own shows a bare face. The screens of the panels below set
+# no button texts themselves, so there every such button must be captioned
+# by its class: a caption handed to its base class or set in one of its own
+# (or its bases') functions, or a drawing of its own (a Render).
+CLASS_CAPTIONED_PANELS = [("GUICG", 0), ("GUICG", 11), ("GUICG", 18), ("GUIJRNL", 2), ("GUIWMAP", 0), ("GUIWMAP", 1),
+                          ("GUIREC", 18)]
+TEXT_FACES = ("GUIBUTSM", "GUIBUTMD", "GUIBUTWD", "GUIBUTXS")
+FRAMEWORK = ("CUIControlButton", "CUIControlButtonToggle", "CUIControlBase")
+bases = {}
+for text in sources.values():
+    for m in re.finditer(r"class (\w+)\s*(?:final\s*)?:\s*public (\w+)", text):
+        bases[m.group(1)] = m.group(2)
+def functions(cls):
+    """The class's own function definitions, from the name to the closing brace."""
+    found = []
+    for text in sources.values():
+        for m in re.finditer(r"\b%s::~?\w+\(" % cls, text):
+            start = text.find("{", m.end())
+            if start < 0:
+                continue
+            depth = 0
+            for end in range(start, len(text)):
+                depth += {"{": 1, "}": -1}.get(text[end], 0)
+                if depth == 0:
+                    break
+            found.append(text[m.start():end + 1])
+    return found
+# Classes a macro makes with a caption (the macro's name, the class, a
+# string reference).
+macro_captioned = set()
+for text in sources.values():
+    for m in re.finditer(r"^\s*[A-Z][A-Z_]+\((\w+), (\d{3,6}|STRREF_\w+)\b", text, re.M):
+        macro_captioned.add(m.group(1))
+def shows_something(cls):
+    # A class that hands its base "no caption" (-1) is not captioned by
+    # that base's constructor.
+    uncaptioned = False
+    while cls and cls not in FRAMEWORK:
+        if cls in given or cls in macro_captioned:
+            return True
+        handed_none = False
+        for body in functions(cls):
+            constructor = body.startswith("%s::%s(" % (cls, cls))
+            if constructor and uncaptioned:
+                continue
+            if re.search(r"\bRender\(|\bSetText\(|\bLayoutText\(", body):
+                return True
+            m = re.match(r"%s::%s\([^)]*\)\s*:\s*(\w+)\(pPanel, pRecord, (.*?)\)\s*\{" % (cls, cls), body, re.S)
+            if m and m.group(1) not in FRAMEWORK:
+                if m.group(2).strip() != "-1":
+                    return True
+                handed_none = True
+        uncaptioned = handed_none
+        cls = bases.get(cls)
+    return False
+bare_checked = 0
+tables = dict(re.findall(r'Register\("(\w+)", (\w+)\)', factory))
+for layout, pid in CLASS_CAPTIONED_PANELS:
+    d = json.load(open(os.path.join(src, "data", "ui", layout + ".json")))
+    face = d.get("defaults", {}).get("button", {}).get("image", "")
+    controls = next((p.get("controls", []) for p in d.get("panels", []) if p["id"] == pid), None)
+    if controls is None or layout not in tables:
+        faults.append("%s panel %s: no such panel or layout in the factory" % (layout, pid))
+        continue
+    rows = re.findall(r"ROW\((\d+), (\d+), (\d+), (\d+), BUTTON, (\w+)\)", row_sets.get(tables[layout], ""))
+    for c in controls:
+        if c["kind"] != "button" or c.get("image", face) not in TEXT_FACES:
+            continue
+        cid = number(c["id"])
+        cls = next((r[4] for r in rows if int(r[0]) <= pid <= int(r[1]) and int(r[2]) <= cid <= int(r[3])), None)
+        if cls is None:
+            continue
+        bare_checked += 1
+        if not shows_something(cls):
+            faults.append("%s panel %s control %s (%s) shows a bare button face: its class captions it nowhere" % (
+                layout, pid, cid, cls))
+if bare_checked == 0:
+    faults.append("no button of the class-captioned panels was looked at: the patterns are stale")
+
 for line in faults:
     print(line)
 if faults:
     sys.exit(1)
-print("%d layouts: %d captions have their texts and fit their controls, %d of them the code's" % (len(layouts), checked, captioned))
+print("%d layouts: %d captions have their texts and fit their controls, %d of them the code's; "
+      "%d buttons of the class-captioned panels show a caption or a picture" % (
+          len(layouts), checked, captioned, bare_checked))
 PY

@@ -20,6 +20,10 @@ set -euo pipefail
 STEP_X=180              # creation screen, the eight step buttons (controls 0 to 7)
 STEP_Y=(132 172 212 252 292 332 372 412)
 DONE=(464 478)          # every creation pop-up, Done (control 0)
+CUSTOM=(400 323)        # portrait pop-up 11, custom portraits (control 6)
+LARGE_ROW=(200 122)     # custom portrait pop-up 18, the first row of one list
+SMALL_ROW=(200 281)     # and the second of the other (controls 2 and 4)
+CUSTOM_CANCEL=(576 478) # custom portrait pop-up 18, Cancel (control 7)
 MALE=(237 129)          # gender pop-up 1, control 2
 ELF=(393 129)           # race pop-up 8, control 3
 MULTI=(237 363)         # class pop-up 2, multi-class (control 10)
@@ -88,6 +92,14 @@ if [ "${1:-}" = "--inner" ]; then
   shot "Character creation: pop-up 1 shown" gender
   click_until "Character creation: pop-up 11 shown" 1 "the portraits" "${MALE[@]}" "${DONE[@]}"
   shot "Character creation: pop-up 11 shown" portraits
+  # The player's own portraits: a large and a small one chosen from the
+  # portraits folder show whole in their pictures; cancelled, the stock
+  # portraits' pop-up is back.
+  click_until "Character creation: pop-up 18 shown" 1 "the custom portraits" "${CUSTOM[@]}"
+  click_until "Character creation: the large custom portrait is CUSTOML" 1 "the large custom portrait" "${LARGE_ROW[@]}"
+  click_until "Character creation: the small custom portrait is CUSTOMS" 1 "the small custom portrait" "${SMALL_ROW[@]}"
+  shot "Character creation: the small custom portrait is" custom-portraits
+  click_until "Character creation: pop-up 18 closed" 1 "the custom portraits' cancel" "${CUSTOM_CANCEL[@]}"
   click_until "Character creation: at step 1" 1 "the gender step" "${DONE[@]}"
   # shellcheck disable=SC2046
   click_until "Character creation: pop-up 8 shown" 1 "the race pop-up" $(step 1)

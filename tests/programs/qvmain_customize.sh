@@ -42,6 +42,7 @@ if [ "${1:-}" = "--inner" ]; then
   done
   click_until "Character record screen: pop-up 17 shown" 1 "the customisation" "${CUSTOMIZE[@]}"
   click_until "Character record screen: pop-up 18 shown" 1 "the portrait pop-up" "${APPEARANCE[@]}"
+  game_shot_after "Character record screen: pop-up 18 shown" portraits.png
   click_until "Character record screen: pop-up 18 closed" 1 "the next portrait" "${NEXT[@]}" "${POPUP_DONE[@]}"
   echo "another portrait was chosen"
   click_until "Character record screen: pop-up 21 shown" 1 "the colour pop-up" "${COLORS[@]}"

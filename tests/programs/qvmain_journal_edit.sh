@@ -4,8 +4,8 @@
 # editor for a new entry, the player clears "New Entry", types a line and
 # presses Done, and the page shows it; a click on that entry opens the
 # editor on it, the player types more and presses Done, and the page shows
-# the longer line. Pictures of the page are kept when QV_TEST_SHOT names a
-# folder.
+# the longer line; the buttons under the page turn to the next chapter and
+# back. Pictures of the page are kept when QV_TEST_SHOT names a folder.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
@@ -17,6 +17,8 @@ BELOW_ENTRIES=(390 420)
 FIRST_ENTRY=(300 120)
 FIELD_END=(470 210)
 DONE=(290 390)
+PREVIOUS_CHAPTER=(329 505)  # page panel 2, controls 3 and 4
+NEXT_CHAPTER=(469 505)
 
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
@@ -44,6 +46,12 @@ if [ "${1:-}" = "--inner" ]; then
     echo "the entry does not hold what was typed"; grep "Journal:" game.err; exit 1
   fi
   game_shot_after "Journal: entry 0 of chapter [0-9]* was changed" changed.png
+  # The buttons under the page turn to the next chapter and back.
+  chapter=$(grep -o "Journal: showing chapter [0-9]*" game.err | tail -n 1 | awk '{ print $NF }')
+  act_until "Journal: turned to chapter $((chapter + 1))\$" 1 "the next chapter" 3 "${NEXT_CHAPTER[@]}"
+  game_shot_after "Journal: turned to chapter $((chapter + 1))\$" next.png
+  act_until "Journal: turned to chapter $chapter\$" 1 "the chapter before" 3 "${PREVIOUS_CHAPTER[@]}"
+  echo "the journal turned to the next chapter and back"
   game_stop game.err
   echo "journal edit ok"
   exit 0

@@ -3,7 +3,9 @@
 # a new game whose member starts in AR0200 beside Odile, a talk with her whose
 # first answer opens her store QSHOP on its buy-and-sell panel, a click on the
 # store's first row (the sword) and Buy, then a click on the party's first row
-# and Sell: the sword goes back for its price. Pictures of the store before and after are kept when QV_TEST_SHOT
+# and Sell: the sword goes back for its price. The store's encumbrance control
+# draws the customer's load and limit, the load growing with the sword.
+# Pictures of the store before and after are kept when QV_TEST_SHOT
 # names a folder. The game then ends cleanly on a terminate request.
 #
 # Each step acts until the game's log shows that it was taken, with a
@@ -27,6 +29,12 @@ if [ "${1:-}" = "--inner" ]; then
   act_until "Dialog QSELL: state 0" 1 "the talk with Odile" 8 "${ODILE[@]}"
   act_until "Store screen: shown for QSHOP" 1 "Odile's store" 3 --keys 1
   echo "Odile's store opened"
+  # The customer's load against the limit his strength gives, drawn on the
+  # buy-and-sell panel's encumbrance control.
+  game_wait_log "Encumbrance 44 of panel 2: shows [0-9]* of [1-9][0-9]* in NUMBER" game.err \
+    "the store's encumbrance control drew no load against a limit"
+  load_before=$(grep -o "Encumbrance 44 of panel 2: shows [0-9]*" game.err | tail -n 1 | awk '{ print $NF }')
+  echo "the store shows the load $load_before"
   game_shot_after "Store screen: shown for QSHOP" store.png
   gold_before=$(grep -c "Store screen: bought" game.err || true)
   click_until "Store screen: bought QSWORD" 1 "the purchase of the sword" "${STORE_ROW[@]}" "${BUY[@]}"
@@ -34,6 +42,15 @@ if [ "${1:-}" = "--inner" ]; then
     { echo "the sword was bought for no gold"; grep "Store" game.err; exit 1; }
   [ "$gold_before" = 0 ] || { echo "something was bought before the click"; exit 1; }
   echo "the sword was bought"
+  # The sword's weight joins the load shown.
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until load_now=$(grep -o "Encumbrance 44 of panel 2: shows [0-9]*" game.err | tail -n 1 | awk '{ print $NF }') &&
+    [ "$load_now" -gt "$load_before" ]; do
+    [ "$SECONDS" -lt "$deadline" ] ||
+      { echo "the load shown stayed $load_now after the purchase"; grep Encumbrance game.err; exit 1; }
+    sleep 0.1
+  done
+  echo "the store shows the load $load_now with the sword"
   game_shot_after "Store screen: bought" bought.png
   click_until "Store screen: sold " 1 "a sale" "${GROUP_ROW[@]}" "${SELL[@]}"
   grep -q "Store screen: sold QSWORD for [1-9][0-9]* gold" game.err ||

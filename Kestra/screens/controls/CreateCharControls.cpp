@@ -17,6 +17,8 @@ T ValueOf(DWORD nID, DWORD nFirst, const T (&aValues)[N]) {
     return nID >= nFirst && nID - nFirst < N ? aValues[nID - nFirst] : T(0);
 }
 
+constexpr LONG STRREF_BACK = 12896;
+
 const LONG s_aStepCaptions[] = {11956, 11957, 11959, 11958, 11960, 17372, 11961, 11963};
 
 const BYTE s_aGenders[] = {1, 2};
@@ -63,8 +65,12 @@ void CUIControlButtonCharGenAccept::OnLButtonClick(int /*x*/, int /*y*/) {
     if (CScreenCreateChar* p = GetCreateCharScreen()) p->OnAcceptButtonClick();
 }
 
+// The button sits on a plain text face: it says what it does as well as
+// telling it when hovered.
 CUIControlButtonCharGenStepBack::CUIControlButtonCharGenStepBack(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
-    : CUIControlButtonCharGen(pPanel, pRecord, -1) {}
+    : CUIControlButtonCharGen(pPanel, pRecord, STRREF_BACK) {
+    m_nToolTipStrRef = STRREF_BACK;
+}
 
 void CUIControlButtonCharGenStepBack::OnLButtonClick(int /*x*/, int /*y*/) {
     if (CScreenCreateChar* p = GetCreateCharScreen()) p->OnBackButtonClick();

@@ -19,6 +19,10 @@
 
 namespace {
 
+// The captions of the stock portraits' previous and next buttons.
+constexpr LONG STRREF_PREVIOUS = 40017;
+constexpr LONG STRREF_NEXT = 40018;
+
 CScreenCreateChar* Screen() {
     CScreenCreateChar* pScreen = GetCreateCharScreen();
     TK_ASSERT(pScreen != nullptr);
@@ -97,13 +101,17 @@ void StepPortrait(BOOL bNext) {
 
 CUIControlButtonCharGenPortraitPrevious::CUIControlButtonCharGenPortraitPrevious(CUIPanel* pPanel,
                                                                                  const UI_CONTROL_INFO* pRecord)
-    : CUIControlButton(pPanel, pRecord, 1, FALSE) {}
+    : CUIControlButton(pPanel, pRecord, 1, FALSE) {
+    SetText(FetchString(STRREF_PREVIOUS));
+}
 
 void CUIControlButtonCharGenPortraitPrevious::OnLButtonClick(int /*x*/, int /*y*/) { StepPortrait(FALSE); }
 
 CUIControlButtonCharGenPortraitNext::CUIControlButtonCharGenPortraitNext(CUIPanel* pPanel,
                                                                          const UI_CONTROL_INFO* pRecord)
-    : CUIControlButton(pPanel, pRecord, 1, FALSE) {}
+    : CUIControlButton(pPanel, pRecord, 1, FALSE) {
+    SetText(FetchString(STRREF_NEXT));
+}
 
 void CUIControlButtonCharGenPortraitNext::OnLButtonClick(int /*x*/, int /*y*/) { StepPortrait(TRUE); }
 

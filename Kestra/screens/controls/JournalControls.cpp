@@ -7,6 +7,10 @@
 
 namespace {
 
+// The captions of the previous and next chapter buttons.
+constexpr LONG STRREF_PREVIOUS = 40017;
+constexpr LONG STRREF_NEXT = 40018;
+
 CScreenJournal* Journal() {
     return g_pKestraTalvik != nullptr ? static_cast<CScreenJournal*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_JOURNAL))
                                       : nullptr;
@@ -39,7 +43,9 @@ void CUIControlTextDisplayJournal::OnItemClick(int x, int y) {
 }
 
 CUIControlButtonJournalChapter::CUIControlButtonJournalChapter(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
-    : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, TRUE) {}
+    : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, TRUE) {
+    SetText(FetchString(m_nID == 3 ? STRREF_PREVIOUS : STRREF_NEXT));
+}
 
 void CUIControlButtonJournalChapter::OnLButtonClick(int /*x*/, int /*y*/) {
     CScreenJournal* pJournal = Journal();

@@ -1,6 +1,7 @@
 #include "screens/controls/WorldControls.h"
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "WinTime.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
@@ -437,4 +438,78 @@ void CUIControlButtonEncumbrance::SetIconState(LONG nValue, LONG nLimit) {
 const char* CUIControlButtonEncumbrance::ValueFontFor(DWORD nValue, DWORD nLimit) {
     if (nLimit == 0 || nValue <= nLimit * 80u / 100u) return "NUMBER";
     return nValue > nLimit ? "NUMBER3" : "NUMBER2";
+}
+
+LONG CUIControlButtonEncumbrance::DigitCount(DWORD nNumber) {
+    LONG n = 1;
+    for (; nNumber >= 10; nNumber /= 10) n++;
+    return n;
+}
+
+void CUIControlButtonEncumbrance::DrawFrameAt(CVidCell& cCell, LONG x, LONG y, const RECT& rClip) {
+    POINT c = {0, 0};
+    cCell.GetCurrentFrameCenter(&c, FALSE);
+    cCell.RenderOnSurface(0, x + c.x, y + c.y, rClip, nullptr, 0, 0, -1);
+}
+
+// From the last digit to the first, as the number gives them.
+void CUIControlButtonEncumbrance::RenderDigits(DWORD nNumber, LONG x, LONG y, LONG nStep, const RECT& rClip) {
+    for (LONG i = DigitCount(nNumber) - 1; i >= 0; i--, nNumber /= 10) {
+        m_cDigitFont.SetFrame(static_cast<SHORT>(nNumber % 10));
+        DrawFrameAt(m_cDigitFont, x + i * nStep, y, rClip);
+    }
+}
+
+// The icon centred, the load at the top left in the font of how loaded the
+// member is, the limit at the bottom right; each number followed by the
+// font's weight mark (frame 10).
+BOOL CUIControlButtonEncumbrance::Render(BOOL bForce) {
+    if (!BeginRender(bForce)) return FALSE;
+    const RECT rButton = GetScreenRect();
+    RECT rClip;
+    if (!IntersectRect(&rClip, &rButton, &m_rClip)) return FALSE;
+    const BOOL bDouble = GetManager() != nullptr && GetManager()->m_bDoubleSize;
+    const LONG g = bDouble ? 2 : 1;
+    const LONG nMargin = 2 * g;
+    const LONG nStep = 5 * g;
+    const LONG nWidth = rButton.right - rButton.left;
+    const LONG nHeight = rButton.bottom - rButton.top;
+    // A layout that gives the control no picture still shows the numbers.
+    if (m_cVidCell.GetResCell() != nullptr) {
+        m_cVidCell.SetFrame(static_cast<SHORT>(IconFrameFor(m_nIconValue, m_nIconLimit)));
+        SIZE sz = {0, 0};
+        m_cVidCell.GetCurrentFrameDimensions(&sz, FALSE);
+        DrawFrameAt(m_cVidCell, rButton.left + (nWidth - sz.cx) / 2, rButton.top + (nHeight - sz.cy) / 2, rClip);
+    }
+    const DWORD nValue = static_cast<DWORD>(m_nValue);
+    const DWORD nLimit = static_cast<DWORD>(m_nLimit);
+    const char* szValueFont = ValueFontFor(nValue, nLimit);
+    m_cDigitFont.SetResRef(CResRef(szValueFont), bDouble, TRUE);
+    if (m_cDigitFont.GetResCell() == nullptr) return TRUE;
+    m_cDigitFont.SetSequence(0);
+    const LONG nValueDigits = DigitCount(nValue);
+    RenderDigits(nValue, rButton.left + nMargin, rButton.top + nMargin, nStep, rClip);
+    m_cDigitFont.SetFrame(10);
+    DrawFrameAt(m_cDigitFont, rButton.left + nMargin + nValueDigits * nStep, rButton.top + nMargin, rClip);
+
+    m_cDigitFont.SetResRef(CResRef("NUMBER"), bDouble, TRUE);
+    if (m_cDigitFont.GetResCell() == nullptr) return TRUE;
+    m_cDigitFont.SetSequence(0);
+    SIZE szMark = {0, 0};
+    m_cDigitFont.GetFrameDimensions(&szMark, 0, 10, FALSE);
+    const LONG nLimitDigits = DigitCount(nLimit);
+    const LONG xLast = rButton.left + nWidth - nMargin - nStep - szMark.cx;
+    const LONG yLimit = rButton.top + nHeight - nMargin - nStep;
+    RenderDigits(nLimit, xLast - (nLimitDigits - 1) * nStep, yLimit, nStep, rClip);
+    m_cDigitFont.SetFrame(10);
+    DrawFrameAt(m_cDigitFont, rButton.left + nWidth - nMargin - szMark.cx, yLimit, rClip);
+    if (m_nValue != m_nLoggedValue || m_nLimit != m_nLoggedLimit) {
+        m_nLoggedValue = m_nValue;
+        m_nLoggedLimit = m_nLimit;
+        const unsigned nPanel = m_pPanel != nullptr ? static_cast<unsigned>(m_pPanel->m_nID) : 0u;
+        PlatformLog("Encumbrance %u of panel %u: shows %lu of %lu in %s, icon frame %u", static_cast<unsigned>(m_nID),
+                    nPanel, static_cast<unsigned long>(nValue), static_cast<unsigned long>(nLimit), szValueFont,
+                    static_cast<unsigned>(IconFrameFor(m_nIconValue, m_nIconLimit)));
+    }
+    return TRUE;
 }

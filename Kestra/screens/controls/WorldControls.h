@@ -245,13 +245,28 @@ public:
     CUIControlButtonEncumbrance(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
     void SetEncumbrance(LONG nValue, LONG nLimit);
     void SetIconState(LONG nValue, LONG nLimit);
+    BOOL Render(BOOL bForce) override;
     // "NUMBER" up to 80 % of the limit (and without one), "NUMBER2" above,
     // "NUMBER3" past the limit.
     static const char* ValueFontFor(DWORD nValue, DWORD nLimit);
     // Frame 1 once the icon value reaches a limit.
     static WORD IconFrameFor(LONG nValue, LONG nLimit) { return nLimit != 0 && nValue >= nLimit ? 1 : 0; }
+    // Decimal digits of a number; 0 has one.
+    static LONG DigitCount(DWORD nNumber);
     LONG m_nValue = 0;
     LONG m_nLimit = 0;
     LONG m_nIconValue = 0;
     LONG m_nIconLimit = 0;
+
+private:
+    // Draws the digits of nNumber with the first at x and each next one a
+    // step to the right.
+    void RenderDigits(DWORD nNumber, LONG x, LONG y, LONG nStep, const RECT& rClip);
+    // Draws the current frame of a cell with its top-left corner at (x, y).
+    static void DrawFrameAt(CVidCell& cCell, LONG x, LONG y, const RECT& rClip);
+
+    CVidFont m_cDigitFont;
+    // The pair last written to the log, so that each new load is told once.
+    LONG m_nLoggedValue = -1;
+    LONG m_nLoggedLimit = -1;
 };

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr LONG STRREF_DONE = 11973;
+
 CScreenWorldMap* WorldMapScreen() {
     return g_pKestraTalvik != nullptr
                ? static_cast<CScreenWorldMap*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD_MAP))
@@ -17,7 +19,9 @@ CScreenWorldMap* WorldMapScreen() {
 }  // namespace
 
 CUIControlButtonWorldMapDone::CUIControlButtonWorldMapDone(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
-    : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {}
+    : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {
+    SetText(FetchString(STRREF_DONE));
+}
 
 void CUIControlButtonWorldMapDone::OnLButtonClick(int /*x*/, int /*y*/) {
     CScreenWorldMap* pScreen = WorldMapScreen();

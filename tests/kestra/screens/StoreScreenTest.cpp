@@ -21,6 +21,7 @@
 #include "screens/VntScreenStore.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/controls/StoreControls.h"
+#include "screens/controls/WorldControls.h"
 #include "ui/UIControlLabel.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIPanel.h"
@@ -860,6 +861,55 @@ TEST_F(StoreScreenTest, RowsShowACountedStockAndGroupCountsOnlyWithABagOpen) {
     EXPECT_TRUE(pBar->m_bActive);
     EXPECT_TRUE(pBar->GetControl(1)->m_bActive);
     EXPECT_FALSE(pBar->GetControl(2)->m_bActive) << "a shop without identify has one bottom button";
+}
+
+// The buy-and-sell panel's encumbrance shows the customer's load against
+// the allowance of his strength and his backpack's use; with a bag open, no
+// load but the bag's stock against its capacity, none counting as any.
+TEST_F(StoreScreenTest, TheEncumbranceShowsTheCustomersLoadOrTheOpenBagsStock) {
+    LoadLayout();
+    LoadTable(Game()->m_cRuleTables.m_tSTRMOD, "STRMOD");
+    LoadTable(Game()->m_cRuleTables.m_tSTRMODEX, "STRMODEX");
+    AddItem("TANVIL", {{"category", 35}, {"flags", 4}, {"price", 10}, {"weight", 7}});
+    CFakeCreature* p = Customer();
+    p->m_derivedStats.m_nSTR = 16;
+    p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT] = Item("TANVIL");
+    p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + 1] = Item("TANVIL");
+    AddShop({});
+    Visit("TSHOP", p);
+    auto* pLoad = dynamic_cast<CUIControlButtonEncumbrance*>(Screen()->GetManager()->GetPanel(2)->GetControl(44));
+    ASSERT_NE(pLoad, nullptr);
+    DWORD nWeight = 0;
+    DWORD nAllowance = 0;
+    p->CarriedWeight(nWeight, nAllowance);
+    EXPECT_GT(nAllowance, 0u) << "the sample strength tables give an allowance";
+    EXPECT_EQ(pLoad->m_nValue, 14);
+    EXPECT_EQ(pLoad->m_nLimit, static_cast<LONG>(nAllowance));
+    EXPECT_EQ(pLoad->m_nIconValue, 2);
+    EXPECT_EQ(pLoad->m_nIconLimit, S::BACKPACK_SIZE);
+    struct SCase {
+        WORD nCapacity;
+        LONG nIconLimit;
+    };
+    for (const SCase& c : {SCase{5, 5}, SCase{0, 2147483647}}) {
+        SCOPED_TRACE(c.nCapacity);
+        const std::string sBag = "TBAG" + std::to_string(c.nCapacity);
+        AddBag(sBag, {{"TSTONE", 3}}, c.nCapacity);
+        // As the open-bag button does: the lists become the bag's.
+        ASSERT_TRUE(Screen()->OpenBag(CResRef(sBag.c_str())));
+        Screen()->UpdateStoreItems();
+        Screen()->UpdateGroupItems();
+        Screen()->UpdateMainPanel();
+        EXPECT_EQ(pLoad->m_nValue, 0);
+        EXPECT_EQ(pLoad->m_nLimit, 0);
+        EXPECT_EQ(pLoad->m_nIconValue, 3);
+        EXPECT_EQ(pLoad->m_nIconLimit, c.nIconLimit);
+        Screen()->CloseBag(FALSE);
+        Screen()->UpdateStoreItems();
+        Screen()->UpdateGroupItems();
+        Screen()->UpdateMainPanel();
+        EXPECT_EQ(pLoad->m_nValue, 14) << "the customer's load is back";
+    }
 }
 
 TEST_F(StoreScreenTest, ABagStoreIsNeverSharedNorPausesASessionAndAPeersStartIsNotPassedOn) {
