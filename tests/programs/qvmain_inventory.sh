@@ -48,9 +48,11 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Inventory screen: shown for party slot 0" 1 "the inventory" "${INVENTORY[@]}"
   echo "the inventory is up"
   game_wait_log "$WORN" game.err "the doll did not show the body, sword and helmet"
-  game_wait_log "the helmet picture PpDollHe recoloured from WPLH1INV" game.err "the helmet was not recoloured"
   game_shot worn.png
-  echo "the doll wears the sword and the recoloured helmet"
+  # The helmet is drawn from its cell: a picture of it would be a box over
+  # the doll.
+  ! grep -q "the helmet picture PpDollHe recoloured" game.err || { echo "the helmet came from a picture"; exit 1; }
+  echo "the doll wears the sword and the helmet"
   drag_until "slot 18 exchanged, nothing now held" 1 "the sword's move into the backpack" "${WEAPON[@]}" "${BACKPACK[@]}"
   game_wait_log "$UNARMED" game.err "the doll still shows the sword in the backpack"
   game_shot moved.png
