@@ -82,9 +82,9 @@ if [ "${1:-}" = "--inner" ]; then
     log_within "Area demo: Wolf hit sound " 1 10 demo.err && break
   done
   shot struck
-  # Where his chest stands, a tile to the left of the floor 64 pixels east
-  # (the tiles' lines fall alike in both), the picture shows him; once he
-  # lies on the ground it is bare floor again.
+  # Where his chest stands, beside floor a tile to the east (the tiles' lines
+  # fall alike in both), the picture shows him; once he lies on the ground it
+  # is bare floor again. The log names him by the wolf's name he keeps.
   chest() { bmp_differing "$frame" 440 352 20 16 504 352 20; }
   [ "$(chest)" -ge 60 ] || { echo "the struck farmer's chest is not at 450,360 in $frame"; exit 1; }
   game_wait_log "Area demo: Wolf dies" demo.err "the farmer did not die"
