@@ -43,7 +43,12 @@ sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
 sed -i -e 's/"class": 2,/"class": 1,/' \
   -e 's/"items": \[/"knownSpells": [{"spell": "QFIREBAL", "type": 1, "level": 2}], "memorization": [{"type": 1, "level": 2, "max": 1, "spells": [{"spell": "QFIREBAL", "ready": 1}]}], "items": [/' \
   "$data/creatures/QRFTR17.json"
+# Brannoc is not poisoned: losing a hit point at a time, he would keep the
+# harm on both machines from coming to rest for a minute and a half.
+sed -i -e 's/{"opcode": 25, "target": 1, "parameter1": 1, "parameter2": 0, "timing": 1},//' \
+  -e 's/{"opcode": 142, "target": 1, "parameter2": 6, "timing": 1}//' "$data/creatures/QSICK.json"
 grep -q '"WOLFDEN", "WOLFDEN"' "$data/areas/AR0100.json" || fail "the wolf still hunts"
+! grep -q '"opcode": \(25\|142\)' "$data/creatures/QSICK.json" || fail "Brannoc is still poisoned"
 grep -q '"hitPoints": 200, "maxHitPoints": 200, "saves": \[20' "$data/areas/AR0100.json" || fail "the keeper is as he ships"
 grep -q '"class": 1,.*"spell": "QFIREBAL", "ready": 1' "$data/creatures/QRFTR17.json" || fail "Kedrun casts no fireball"
 
@@ -89,10 +94,8 @@ wait_log host "$burst" "the fireball's burst on the host"
 shot_after guest "$burst" burst.png
 shot_after host "$burst" burst.png
 wait_log host "Creature Keeper: hurt from" "the keeper's harm on the host"
-# The harm and the hit points sent come to rest: late, since the poisoned
-# wolf and Brannoc of AR0100 lose a hit point at a time until they die, a
-# minute or two into play. (The watchdog turns round for ever: its look
-# never comes to rest.)
+# The harm and the hit points sent come to rest. (The watchdog turns round
+# for ever: its look never comes to rest.)
 settled host "Creature [A-Za-z_]*: \(hurt\|hit points\)" 3
 settled guest "Creature [A-Za-z_]*: \(hurt\|hit points\)" 3
 shot guest settled.png
