@@ -273,12 +273,11 @@ TEST_F(SampleAnimationsTest, DollBodiesNameOnlyTheWeaponAndHelmetTheyWear) {
             EXPECT_GE(cCell.GetFrameCount(0, FALSE), 3) << sName;
         }
     }
-    // The helmet is also recoloured from a paletted picture of its own.
+    // The helmet has no paletted picture of its own: the doll would draw one
+    // as a box over the figure, black where the helmet is not.
     CResHandlePLT cHelmet;
     cHelmet.SetResRef(CResRef("WPLH1INV"), FALSE, FALSE);
-    ASSERT_NE(cHelmet.GetRes(), nullptr);
-    EXPECT_NE(cHelmet.Demand(), nullptr);
-    cHelmet.Release();
+    EXPECT_EQ(cHelmet.GetRes(), nullptr);
 }
 
 TEST_F(SampleAnimationsTest, SplitFilesAndEastTwinsKeepTheCombinedNumbering) {
