@@ -696,6 +696,9 @@ TEST_F(InventoryScreenTest, FramesDrawnWhileItemsMoveSeeNoFreedItem) {
             Inv()->GetManager()->InvalidateRect(nullptr);
             Inv()->GetManager()->Render();
             Game()->DeleteDisposableItems();
+            // Frame after frame without a pause, the lock the swaps need
+            // may go back to this thread every time under the race checker.
+            std::this_thread::yield();
         }
     });
     for (int i = 0; i < 200; i++) {
