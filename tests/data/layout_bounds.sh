@@ -3,8 +3,8 @@
 # clips what it draws, so a control reaching past its edge is shown cut and
 # cannot be clicked where it is cut. No decorative disc of a panel's
 # background picture lies under a control: the picture is drawn from the
-# panel's corner, so a disc shows through or beside whatever covers it.
-# The portrait pictures are as large as the portraits they show.
+# panel's corner, so a disc shows through or beside whatever covers it; and
+# it covers the whole panel. The portrait pictures are as large as the portraits they show.
 set -euo pipefail
 src="$1"
 python3 - "$src/data/ui" "$src/data/art" <<'PY'
@@ -39,6 +39,18 @@ for path in layouts:
                     discs.append("%s panel %s control %s lies on the disc of %s at %d,%d" % (
                         os.path.basename(path), panel["id"], c["id"], panel["background"], cx, cy))
 outside += discs
+# A panel's background picture covers the panel: what it leaves bare keeps
+# whatever the screen drew there before.
+for path in layouts:
+    for panel in json.load(open(path)).get("panels", []):
+        art = os.path.join(sys.argv[2], "%s.json" % panel.get("background", ""))
+        if not panel.get("background") or not os.path.exists(art):
+            continue
+        picture = json.load(open(art))
+        if "width" in picture and (picture["width"] < panel["width"] or picture["height"] < panel["height"]):
+            outside.append("%s panel %s is %dx%d, its background %s only %dx%d" % (
+                os.path.basename(path), panel["id"], panel["width"], panel["height"], panel["background"],
+                picture["width"], picture["height"]))
 # The portrait pictures hold the portraits they show whole: creation's
 # stock portraits of each size and the player's own sample portraits of the
 # portraits folder (the large and the small custom one).
@@ -59,6 +71,6 @@ for line in outside:
     print(line)
 if outside:
     sys.exit(1)
-print("%d layouts: every control inside its panel and clear of its background's discs, "
+print("%d layouts: every control inside its panel and clear of its background's discs, every panel covered, "
       "%d portrait pictures hold their portraits" % (len(layouts), len(PICTURES)))
 PY
