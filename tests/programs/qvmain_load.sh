@@ -57,7 +57,7 @@ if [ "${1:-}" = "--inner" ]; then
   until grep -q "Quick save: saved" game.err; do
     if [ "$SECONDS" -ge "$deadline" ]; then
       echo "the quick save did not happen"
-      [ -n "${QV_TEST_SHOT:-}" ] && import -window root "$QV_TEST_SHOT" 2>/dev/null
+      screen_shot_kept stuck.png
       cat game.err
       exit 1
     fi

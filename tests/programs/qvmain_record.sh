@@ -45,7 +45,7 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Character record: class 2 dual-classed to 7" 1 "the class change" "${SPELL_ONE[@]}" \
     "${SPELL_TWO[@]}" "${POPUP_OK[@]}" "${POPUP_OK[@]}"
   echo "the fighter is a fighter/mage"
-  [ -n "${QV_TEST_SHOT:-}" ] && import -window root "$QV_TEST_SHOT" 2>/dev/null
+  screen_shot_kept record.png
   game_stop game.err
   echo "record ok"
   exit 0

@@ -321,9 +321,7 @@ click_until() {
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat game.err; exit 1; }
     if [ "$SECONDS" -ge "$deadline" ]; then
       echo "$what did not happen within ${GAME_WAIT:-300} s"
-      # QV_TEST_SHOT names a picture of the screen where it stood, for a
-      # developer who runs the test by hand.
-      [ -n "${QV_TEST_SHOT:-}" ] && import -window root "$QV_TEST_SHOT" 2>/dev/null
+      screen_shot_kept stuck.png
       cat game.err
       exit 1
     fi
@@ -376,7 +374,7 @@ keys_until() {
   until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
     if [ "$SECONDS" -ge "$deadline" ]; then
       echo "$what did not happen within ${GAME_WAIT:-300} s"
-      [ -n "${QV_TEST_SHOT:-}" ] && import -window root "$QV_TEST_SHOT" 2>/dev/null
+      screen_shot_kept stuck.png
       cat game.err
       exit 1
     fi
@@ -549,6 +547,15 @@ game_pixel() {
   x=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
   y=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
   convert "$1" -format "%[pixel:p{$(($2 + x)),$(($3 + y))}]" info:
+}
+
+# screen_shot_kept NAME: a picture of the whole virtual screen as it stands,
+# NAME in the folder QV_TEST_SHOT names, for a developer who runs a test by
+# hand; nothing when it is not set, and never a failure of the test.
+screen_shot_kept() {
+  if [ -n "${QV_TEST_SHOT:-}" ]; then
+    mkdir -p "$QV_TEST_SHOT" && import -window root "$QV_TEST_SHOT/$1" 2>/dev/null || true
+  fi
 }
 
 # game_shot FILE: a picture of the whole virtual display into FILE, kept as
