@@ -342,6 +342,10 @@ void CMessageSpriteUpdate::Reconcile(CGameSprite* p) {
         p->SetDirection(m_nDirection);
     } else if (!bSentWalking) {
         if (bAlive && CellDistance(cOwnEnd, cSentCell) >= 2) {
+            // The controller's walk ended short of this one's end (cut by a
+            // strike, say): this copy stands where that one stands, rather
+            // than walking on from there to its own end.
+            p->FreeCurrentPath();
             ApplySequence();
             PutWhereSent(p);
             p->m_nDirectionAfterWalk = -1;

@@ -452,6 +452,29 @@ TEST_F(CreatureUpdateMessageTest, AWalkThatEndsAwayFromWhereItsCreatureStandsIsP
     EXPECT_EQ(p->m_pos.y, Centre(15, 10).y);
 }
 
+// The controller's creature stopped short (its walk cut by a strike) while
+// its copy here walks on toward an end cells away: the copy is put where the
+// creature stands, and stays there rather than walking on to its own end.
+TEST_F(CreatureUpdateMessageTest, AWalkingCopyWhoseCreatureStoppedShortIsPutThereAndStays) {
+    CWalker* p = Mapped(Placed(Centre(10, 10)));
+    AsReceiver();
+    LONG* pOwn = new LONG[3]{CPathSearch::GetKey(11, 10), CPathSearch::GetKey(12, 10), CPathSearch::GetKey(13, 10)};
+    ASSERT_TRUE(p->SetPath(pOwn, 3));
+    for (int i = 0; i < 200 && p->m_pos.x < Centre(11, 10).x; i++) Tick(p);
+    std::unique_ptr<U> c = Update(p, U::UPDATE_POSITION | U::UPDATE_SEQUENCE | U::UPDATE_FACING | U::UPDATE_AREA |
+                                         U::UPDATE_HITPOINTS);
+    c->m_nSequence = CGameSprite::SEQ_READY;
+    c->m_pos = Centre(10, 10);
+    c->m_nDirection = 4;
+    c->Run();
+    EXPECT_EQ(p->m_pos.x, Centre(10, 10).x);
+    EXPECT_EQ(p->m_pPath, nullptr) << "the walk ends where it was put";
+    for (int i = 0; i < 200; i++) Tick(p);
+    EXPECT_EQ(p->m_pos.x, Centre(10, 10).x);
+    EXPECT_EQ(p->m_pos.y, Centre(10, 10).y);
+    EXPECT_EQ(p->m_nDirection, 4);
+}
+
 TEST_F(CreatureUpdateMessageTest, NoAreaTakesTheCopyOutOfItsAreaAndOnlyInCapitals) {
     CWalker* p = Mapped(Placed(Centre(10, 10)));
     AsReceiver();
