@@ -43,10 +43,23 @@ if [ "${1:-}" = "--inner" ]; then
   demo="$2"
   xclick="$4"
   cd "$3"
-  game_start "$demo" demo.out demo.err AR0140
-  game_wait_log "Area demo: showing AR0140" demo.err "the demo did not show its area"
-  game_wait_log "Area demo: party " demo.err "no party was formed"
-  game_wait_log "Area demo: the world runs" demo.err "the area's clock never started"
+  # show_area AREA: the demo shows AREA with its party, and its clock runs.
+  show_area() {
+    game_start "$demo" demo.out demo.err "$1"
+    game_wait_log "Area demo: showing $1" demo.err "the demo did not show its area"
+    game_wait_log "Area demo: party " demo.err "no party was formed"
+    game_wait_log "Area demo: the world runs" demo.err "the area's clock never started"
+  }
+  # until_bare NAME CHECK: pictures NAME until CHECK finds the spot bare
+  # floor, for as long as a step of the game may take.
+  until_bare() {
+    local deadline=$((SECONDS + ${GAME_WAIT:-300}))
+    until shot "$1"; [ "$("$2")" -lt 12 ]; do
+      [ "$SECONDS" -lt "$deadline" ] || return 1
+      sleep 0.2
+    done
+  }
+  show_area AR0140
   shot standing
   # Where his chest stands (his feet at 400, 400), beside floor two tiles to
   # the west, the picture shows him; he walks north to the middle of the
@@ -55,21 +68,13 @@ if [ "${1:-}" = "--inner" ]; then
   start() { bmp_differing "$frame" 390 352 20 16 262 352 20; }
   [ "$(start)" -ge 60 ] || { echo "the farmer is not at 400,400 in $frame"; exit 1; }
   demo_key O "Area demo: queue " 1 "O gave the party no order"
-  for _ in $(seq 1 40); do
-    shot walking
-    [ "$(start)" -lt 12 ] && break
-    sleep 0.2
-  done
-  [ "$(start)" -lt 12 ] || { echo "the farmer never left 400,400 in $frame"; exit 1; }
+  until_bare walking start || { echo "the farmer never left 400,400 in $frame"; exit 1; }
   game_stop demo.err
   # The next game numbers its pictures from the first again.
   mv demo.err walk.err
   rm -rf ScrnShot
   shots=0
-  game_start "$demo" demo.out demo.err AR0100
-  game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
-  game_wait_log "Area demo: party " demo.err "no party was formed"
-  game_wait_log "Area demo: the world runs" demo.err "the area's clock never started"
+  show_area AR0100
   # Without the panels the view fills the window from the area's corner, so
   # the farmer's feet (450, 400) are there; a creature is picked by the
   # ground round its feet, and the click goes there. A click before the
@@ -89,12 +94,7 @@ if [ "${1:-}" = "--inner" ]; then
   [ "$(chest)" -ge 60 ] || { echo "the struck farmer's chest is not at 450,360 in $frame"; exit 1; }
   game_wait_log "Area demo: Wolf dies" demo.err "the farmer did not die"
   game_wait_log "Area demo: Wolf falls in its death sequence" demo.err "the farmer did not fall in its death sequence"
-  for _ in $(seq 1 40); do
-    shot fallen
-    [ "$(chest)" -lt 12 ] && break
-    sleep 0.5
-  done
-  [ "$(chest)" -lt 12 ] || { echo "the dead farmer still stands at 450,360 in $frame"; exit 1; }
+  until_bare fallen chest || { echo "the dead farmer still stands at 450,360 in $frame"; exit 1; }
   game_stop demo.err
   if [ -n "${QV_TEST_SHOT:-}" ]; then cp walk.err demo.err "$QV_TEST_SHOT/"; fi
   grep "Area demo: Wolf \|Area demo: order" demo.err | head -30
