@@ -25,7 +25,7 @@ if [ "${1:-}" = "--inner" ]; then
     sleep 0.5
   done
   game_stop demo.err
-  [ "$drawn" = 1 ] || { echo "the keeper was not drawn at 300,220 in $frame"; cat demo.err; exit 1; }
+  [ "$drawn" = 1 ] || { echo "the keeper was not drawn at 300,220 in $frame"; game_log demo.err; exit 1; }
   # The floor taken as bare is bare: it differs from floor beside it nowhere.
   [ "$(bmp_differing "$frame" 216 150 16 20 240 150 20)" -lt 16 ] ||
     { echo "the floor above the wall is not bare in $frame"; exit 1; }

@@ -38,15 +38,15 @@ if [ "${1:-}" = "--inner" ]; then
   # Ten hit points of Brannoc's poison: ten seconds of play at least.
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(grep -c "Area demo: Brannoc hit points" demo.err || true)" -ge 10 ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the demo ended while the knight was watched"; cat demo.err; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "Brannoc's poison took nothing"; cat demo.err; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "the demo ended while the knight was watched"; game_log demo.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "Brannoc's poison took nothing"; game_log demo.err; exit 1; }
     sleep 0.1
   done
   game_stop demo.err
   grep "$ITEM\|Area demo: $KNIGHT\|Area demo: text $KNIGHT\|Creature Corvin: hurt" demo.err | head -20 || true
   # The demo names the knight by his name, his lines of the creature log by
   # his script name; he is watched, so a wound would have shown.
-  grep -q "Area demo: $KNIGHT draws weapon" demo.err || { echo "the demo never named $KNIGHT"; cat demo.err; exit 1; }
+  grep -q "Area demo: $KNIGHT draws weapon" demo.err || { echo "the demo never named $KNIGHT"; game_log demo.err; exit 1; }
   # His hit points never moved, and no line told of a wound.
   if grep -q "Area demo: $KNIGHT hit points\|Area demo: text $KNIGHT: .*damage\|Creature Corvin: hurt" demo.err; then
     echo "the knight took damage from the sword's features"

@@ -53,14 +53,14 @@ take_the_ring() {
   # The walk there takes a while: the click goes again only after it.
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q "Container panel: opened on container" demo.err; do
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the click on the pile opened no panel"; cat demo.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the click on the pile opened no panel"; game_log demo.err; exit 1; }
     "$xclick" "Quorvel area demo" $((VIEW_X + px)) "$py" || true
     log_within "Container panel: opened on container" 1 10 demo.err && break
   done
   grep -q "Container panel: opened on container [0-9]*, kind [0-9]*, with $(wc -w <<< "$items") items" demo.err ||
     { echo "the panel did not open on the pile of $items"; grep "Container panel" demo.err; exit 1; }
   until grep -q "Container panel: QRING into the backpack" demo.err; do
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the click on the ring's slot did not take it"; cat demo.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the click on the ring's slot did not take it"; game_log demo.err; exit 1; }
     "$xclick" "Quorvel area demo" $((SLOT[0] + 42 * index)) "${SLOT[1]}" || true
     log_within "Container panel: QRING into the backpack" 1 5 demo.err && break
   done
@@ -97,7 +97,7 @@ if [ "${1:-}" = "--inner" ]; then
     "$xclick" "Quorvel area demo" $((VIEW_X + 450)) 386 || true
     log_within "Area demo: order " 1 5 demo.err && break
   done
-  grep -q "Area demo: order " demo.err || { echo "the click on the wolf gave no order"; cat demo.err; exit 1; }
+  grep -q "Area demo: order " demo.err || { echo "the click on the wolf gave no order"; game_log demo.err; exit 1; }
   game_wait_log "Area demo: Wolf hit sound H_SL_" demo.err "no blow struck the wolf with a hit sound"
   game_wait_log "Area demo: Wolf dies" demo.err "the wolf did not die"
   game_wait_log "Area demo: Wolf falls in its death sequence" demo.err "the wolf did not fall in its death sequence"

@@ -36,7 +36,7 @@ if [ "${1:-}" = "--inner" ]; then
     "$xclick" "Quorvel area demo" 450 392 || true
     log_within "Creature Wolf_Alpha: hurt" 1 5 demo.err && break
   done
-  grep -q "Creature Wolf_Alpha: hurt" demo.err || { echo "the clicks on the goblin never hurt it"; cat demo.err; exit 1; }
+  grep -q "Creature Wolf_Alpha: hurt" demo.err || { echo "the clicks on the goblin never hurt it"; game_log demo.err; exit 1; }
   heard 'MGO1DM' 14 "the goblin never cried out when hit"
   heard 'MGO1DTH' 14 "the goblin's death was not heard"
   heard 'MGO1FAL' 14 "the goblin's fall was not heard"

@@ -22,7 +22,7 @@ if [ "${1:-}" = "--inner" ]; then
       "$xclick" "$win" --keys Print
       for _ in $(seq 1 20); do [ -s "ScrnShot/qvorl00$1.bmp" ] && return 0; sleep 0.1; done
     done
-    echo "no inventory frame $1"; cat demo.err; exit 1
+    echo "no inventory frame $1"; game_log demo.err; exit 1
   }
   # The side bar's inventory button (panel 25, button 3).
   "$xclick" "$win" 32 143

@@ -30,7 +30,7 @@ if [ "${1:-}" = "--inner" ]; then
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until after "Area demo: Tomb_Guard hit points" && after "Area demo: Storm_Mage hit points"; do
     if [ "$SECONDS" -ge "$deadline" ]; then
-      game_stop demo.err; echo "the bolt did not strike the guard and its caster on its way back"; cat demo.err; exit 1
+      game_stop demo.err; echo "the bolt did not strike the guard and its caster on its way back"; game_log demo.err; exit 1
     fi
     sleep 0.2
   done

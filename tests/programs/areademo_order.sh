@@ -14,7 +14,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
   game_wait_log "Area demo: party " demo.err "no party was formed"
   members=$(grep -m1 "Area demo: party " demo.err | sed 's/.*Area demo: party //' | wc -w)
-  [ "$members" -ge 2 ] || { echo "the party has $members members, not a group"; cat demo.err; exit 1; }
+  [ "$members" -ge 2 ] || { echo "the party has $members members, not a group"; game_log demo.err; exit 1; }
   # Only a running clock gives each member the short wait first.
   game_wait_log "Area demo: the world runs" demo.err "the area's clock never started"
   demo_key O "Area demo: queue " "$members" "O gave the party no order"

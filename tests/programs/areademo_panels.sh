@@ -30,7 +30,7 @@ if [ "${1:-}" = "--inner" ]; then
       tail -n +"$((before + 1))" demo.err | grep -q -- "$line" && return 0
       sleep 0.5
     done
-    echo "$what"; cat demo.err; exit 1
+    echo "$what"; game_log demo.err; exit 1
   }
   retry "Area demo: paused, notice" "the clock did not pause the game" "$xclick" "$win" 32 550
   retry "Area demo: running, notice" "the clock did not resume the game" "$xclick" "$win" 32 550

@@ -31,7 +31,7 @@ if [ "${1:-}" = "--inner" ]; then
       tail -n +"$((before + 1))" demo.err | grep -q -- "$line" && return 0
       sleep 0.5
     done
-    echo "$what"; cat demo.err; exit 1
+    echo "$what"; game_log demo.err; exit 1
   }
   retry "Area demo: pointer 30" "no door pointer" "$xclick" "$win" --move 310 245
   retry "Area demo: pointer 28" "no travel pointer" "$xclick" "$win" --move 320 470
@@ -60,11 +60,11 @@ if [ "${1:-}" = "--inner" ]; then
         sleep 0.5
       done
     done
-    echo "$what"; cat demo.err; exit 1
+    echo "$what"; game_log demo.err; exit 1
   }
   # While the script holds the door locked, the party member cannot open it.
   click_until "Area demo: door Door_South open" "the door never opened" 310 245
-  grep -q "Area demo: order 3 142" demo.err || { echo "the click gave the party no door order"; cat demo.err; exit 1; }
+  grep -q "Area demo: order 3 142" demo.err || { echo "the click gave the party no door order"; game_log demo.err; exit 1; }
   click_until "Area demo: door Door_South closed" "the door never closed" 291 240
   game_stop demo.err
   echo "area play ok"

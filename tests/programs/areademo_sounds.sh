@@ -39,7 +39,7 @@ if [ "${1:-}" = "--inner" ]; then
     "$xclick" "Quorvel area demo" 450 386 || true
     log_within "Area demo: order " 1 5 demo.err && break
   done
-  grep -q "Area demo: order " demo.err || { echo "the click on the wolf gave no order"; cat demo.err; exit 1; }
+  grep -q "Area demo: order " demo.err || { echo "the click on the wolf gave no order"; game_log demo.err; exit 1; }
   heard 'SW_[A-Z0-9]*\|MBERAT[1-5]\|MOGHAT[14]' 3 "no swing was heard"
   heard 'MBERDM[12]' 14 "the wolf never cried out when hit"
   game_wait_log "Area demo: Wolf dies" demo.err "the wolf did not die"

@@ -59,7 +59,7 @@ if [ "${1:-}" = "--inner" ]; then
     if [ "$(bmp_differing "$before" 328 400 24 36 390 400 20)" -ge 160 ]; then drawn=1; break; fi
     sleep 0.5
   done
-  [ "$drawn" = 1 ] || { echo "Brannoc was not drawn at 340,440 in $before"; cat demo.err; exit 1; }
+  [ "$drawn" = 1 ] || { echo "Brannoc was not drawn at 340,440 in $before"; game_log demo.err; exit 1; }
   stone_before=$(stone_pixels "$before")
   # The floor taken as bare is bare: it differs from floor beside it nowhere.
   [ "$(bmp_differing "$before" 390 400 24 36 394 400 20)" -lt 16 ] ||
@@ -82,7 +82,7 @@ if [ "${1:-}" = "--inner" ]; then
   [ -z "${QV_TEST_SHOT:-}" ] || { mkdir -p "$QV_TEST_SHOT" && cp ScrnShot/*.bmp "$QV_TEST_SHOT/"; }
   if [ "$stoned" != 1 ]; then
     echo "Brannoc as a statue shows $stone_after pixels of the stone colour in $after, $stone_before before"
-    cat demo.err
+    game_log demo.err
     exit 1
   fi
   # Without gore the statue dies a plain death five seconds on: the same
@@ -97,11 +97,11 @@ if [ "${1:-}" = "--inner" ]; then
   counts=$(grep -- "Area demo: SPRITE_IS_DEADBrannoc counts" demo.err || true)
   if [ "$counts" != "Area demo: SPRITE_IS_DEADBrannoc counts 1" ]; then
     echo "Brannoc's one death was counted as: ${counts:-nothing}"
-    cat demo.err
+    game_log demo.err
     exit 1
   fi
   # He died once, when he was made a statue.
-  [ "$(grep -c -- "Area demo: Brannoc dies at" demo.err)" = 1 ] || { echo "Brannoc died more than once"; cat demo.err; exit 1; }
+  [ "$(grep -c -- "Area demo: Brannoc dies at" demo.err)" = 1 ] || { echo "Brannoc died more than once"; game_log demo.err; exit 1; }
   echo "area stone ok ($stone_before stone pixels before, $stone_after after)"
   exit 0
 fi

@@ -82,7 +82,7 @@ if [ "${1:-}" = "--inner" ]; then
   # until a blow strikes him.
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q "Area demo: Wolf hit sound " demo.err; do
-    [ "$SECONDS" -lt "$deadline" ] || { echo "no blow struck the farmer"; cat demo.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "no blow struck the farmer"; game_log demo.err; exit 1; }
     "$xclick" "Quorvel area demo" 450 398 || true
     log_within "Area demo: Wolf hit sound " 1 10 demo.err && break
   done

@@ -38,7 +38,7 @@ if [ "${1:-}" = "--inner" ]; then
     while :; do
       shot
       "$@" && return 0
-      [ "$SECONDS" -lt "$deadline" ] || { echo "$what (last frame $frame)"; cat demo.err; exit 1; }
+      [ "$SECONDS" -lt "$deadline" ] || { echo "$what (last frame $frame)"; game_log demo.err; exit 1; }
     done
   }
   shot
@@ -101,11 +101,11 @@ if [ "${1:-}" = "--inner" ]; then
   "$xclick" "Quorvel area demo" --keys G S L
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(grep -c "Area demo: view at" demo.err)" -ge 2 ]; do
-    [ "$SECONDS" -lt "$deadline" ] || { echo "G did not glide the view"; cat demo.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "G did not glide the view"; game_log demo.err; exit 1; }
     sleep 0.1
   done
   middle=$(grep "Area demo: view at" demo.err | tail -n 1)
-  [ "$middle" != "$edge" ] || { echo "G left the view where it was: $middle"; cat demo.err; exit 1; }
+  [ "$middle" != "$edge" ] || { echo "G left the view where it was: $middle"; game_log demo.err; exit 1; }
   shot
   colours=$(bmp_colours "$frame")
   [ "$colours" -gt 8 ] || { echo "$frame holds only $colours colours"; exit 1; }

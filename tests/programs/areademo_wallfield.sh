@@ -20,7 +20,7 @@ if [ "${1:-}" = "--inner" ]; then
   shot ScrnShot/qvorl000.bmp
   game_stop demo.err
   if grep -q "Tile layout.*refused\|WED.*refused" demo.err; then
-    echo "a valid tile layout was refused"; cat demo.err; exit 1
+    echo "a valid tile layout was refused"; game_log demo.err; exit 1
   fi
   colours=$(bmp_colours ScrnShot/qvorl000.bmp)
   [ "$colours" -gt 8 ] || { echo "the frame holds only $colours colours"; exit 1; }

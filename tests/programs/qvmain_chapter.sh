@@ -37,11 +37,11 @@ if [ "${1:-}" = "--inner" ]; then
   whole=$(differing "600x440+100+70" world.png chapter.png)
   if [ "$whole" -lt 150000 ]; then
     echo "the chapter screen does not show ($whole pixels differ)"
-    cat game.err
+    game_log
     exit 1
   fi
   if grep -q "Chapter screen: .* not shown" game.err; then
-    echo "the chapter's text was refused"; cat game.err; exit 1
+    echo "the chapter's text was refused"; game_log; exit 1
   fi
   KEYS_PATIENCE=20 keys_until "Chapter screen: closed" 1 "the chapter screen's end" Return
   # The console line is still open on the world screen; closing it brings
@@ -51,7 +51,7 @@ if [ "${1:-}" = "--inner" ]; then
   bar=$(differing "672x40+64+510" world.png back.png)
   if [ "$bar" -gt 4000 ]; then
     echo "the world screen's action bar did not come back ($bar pixels differ)"
-    cat game.err
+    game_log
     exit 1
   fi
   game_stop game.err

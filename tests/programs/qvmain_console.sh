@@ -28,7 +28,7 @@ if [ "${1:-}" = "--inner" ]; then
   changed=$(compare -metric AE -extract "$bar" before.png open.png null: 2>&1 || true)
   if [ "${changed%% *}" -lt 500 ]; then
     echo "the console line does not show where the action bar was ($changed pixels differ)"
-    cat game.err
+    game_log
     exit 1
   fi
   keys_until "World screen: a console line was entered" 1 "the console line's entry" \
@@ -42,7 +42,7 @@ if [ "${1:-}" = "--inner" ]; then
   changed=$(compare -metric AE -extract "$bar" before.png closed.png null: 2>&1 || true)
   if [ "${changed%% *}" -gt 2000 ]; then
     echo "the action bar did not come back ($changed pixels differ)"
-    cat game.err
+    game_log
     exit 1
   fi
   click_until "Inventory screen: shown for party slot 0" 1 "the inventory" "${INVENTORY[@]}"

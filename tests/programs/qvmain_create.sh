@@ -63,8 +63,8 @@ clicks_then_done() {
   shift 2
   local points=("$@") deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q -- "$text" game.err; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat game.err; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-300} s"; cat game.err; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-300} s"; game_log; exit 1; }
     for ((i = 0; i < ${#points[@]}; i += 2)); do
       "$xclick" Quorvel "${points[i]}" "${points[i + 1]}" || true
       sleep 0.1
@@ -170,7 +170,7 @@ if [ "${1:-}" = "--inner" ]; then
     sleep 0.5
   done
   sheet=$(find . -name Elowen.txt | head -1)
-  [ -n "$sheet" ] || { echo "no sheet was written"; cat game.err; exit 1; }
+  [ -n "$sheet" ] || { echo "no sheet was written"; game_log; exit 1; }
   head -1 "$sheet" | grep -q "Elowen" || { echo "the sheet does not start with the name"; head -3 "$sheet"; exit 1; }
   echo "the sheet was written: $sheet"
   [ -n "${QV_TEST_SHOT:-}" ] && import -window root "$QV_TEST_SHOT-record.png" 2>/dev/null

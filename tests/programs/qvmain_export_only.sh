@@ -58,7 +58,7 @@ if [ "${1:-}" = "--inner" ]; then
   [ -s characters/ZONLY.CHR ] || { echo "no character file ZONLY.CHR"; ls characters; exit 1; }
   # The creature made for the file joined nothing: no game runs, and the
   # connection screen takes New Game again.
-  grep -q "party screen: shown" game.err && { echo "a party screen was shown"; cat game.err; exit 1; }
+  grep -q "party screen: shown" game.err && { echo "a party screen was shown"; game_log; exit 1; }
   open_creation 2
   before=$(ls characters | sort)
   click_until "Character creation: the character for a file is cancelled; back to the connection screen" 1 \

@@ -12,7 +12,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_start "$2" game.out game.err
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
   game_stop game.err
-  if grep -q -e "talk file" -e "Assertion" game.err; then echo "the talk file was not found"; cat game.err; exit 1; fi
+  if grep -q -e "talk file" -e "Assertion" game.err; then echo "the talk file was not found"; game_log; exit 1; fi
   for line in '[Alias]' 'HD0:=.\' 'CD1:=.\cd1\'; do
     grep -qxF "$line" Quorvel.ini || { echo "missing after a first run: $line"; cat Quorvel.ini; exit 1; }
   done

@@ -18,7 +18,7 @@ if [ "${1:-}" = "--inner" ]; then
     info=""
     sleep 0.2
   done
-  [ -n "$info" ] || { echo "no game window"; cat game.err; exit 1; }
+  [ -n "$info" ] || { echo "no game window"; game_log; exit 1; }
   where=$(printf '%s\n' "$info" | awk -F: '
     /Absolute upper-left X/ { x = $2 + 0 } /Absolute upper-left Y/ { y = $2 + 0 }
     /Width/ { w = $2 + 0 } /Height/ { h = $2 + 0 }

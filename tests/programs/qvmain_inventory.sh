@@ -32,8 +32,8 @@ drag_until() {
   shift 3
   local deadline=$((SECONDS + ${GAME_WAIT:-300})) next=0
   until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat game.err; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-300} s"; cat game.err; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-300} s"; game_log; exit 1; }
     if [ "$SECONDS" -ge "$next" ]; then
       "$xclick" Quorvel --drag "$@" || true
       next=$((SECONDS + 10))
@@ -58,7 +58,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_shot moved.png
   echo "the sword is in the backpack and off the doll"
   drag_until "slot 35 exchanged, nothing now held" 1 "the sword's move onto the doll" "${BACKPACK[@]}" "${DOLL[@]}"
-  [ "$(grep -c -- "$WORN" game.err)" -ge 2 ] || { echo "the doll did not show the sword again"; cat game.err; exit 1; }
+  [ "$(grep -c -- "$WORN" game.err)" -ge 2 ] || { echo "the doll did not show the sword again"; game_log; exit 1; }
   game_shot inventory.png
   echo "the sword is worn again"
   click_until "Inventory screen: pop-up 3 shown" 1 "the colour pop-up" "${MAJOR[@]}"

@@ -19,7 +19,7 @@ wait_world() {
   [ "$colours" -gt 200 ] && return 0
   echo "the world screen's view shows $colours colours ($2)"
   [ -n "${QV_TEST_SHOT:-}" ] && cp "$1" "$QV_TEST_SHOT"
-  cat game.err
+  game_log
   exit 1
 }
 
@@ -45,7 +45,7 @@ wait_load_screen() {
     sleep 0.5
   done
   echo "the load screen is not seen: $picture colours in the slot's picture, $name in its name line, $empty in the empty one's"
-  cat game.err
+  game_log
   exit 1
 }
 
@@ -58,7 +58,7 @@ if [ "${1:-}" = "--inner" ]; then
     if [ "$SECONDS" -ge "$deadline" ]; then
       echo "the quick save did not happen"
       screen_shot_kept stuck.png
-      cat game.err
+      game_log
       exit 1
     fi
     "$xclick" Quorvel --keys q || true
@@ -75,7 +75,7 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Load screen: shown in mode 1 with 1 saved games" 1 "the load screen" "${LOAD_GAME[@]}"
   wait_load_screen load.png
   click_until "Single-player party screen: shown" 1 "the load" "${FIRST_LOAD[@]}"
-  grep -q "Load screen: loaded 000000001-Quick-Save" game.err || { echo "another game was loaded"; cat game.err; exit 1; }
+  grep -q "Load screen: loaded 000000001-Quick-Save" game.err || { echo "another game was loaded"; game_log; exit 1; }
   click_until "Single-player party screen: the game has started" 1 "the loaded game's start" "${PARTY_DONE[@]}"
   wait_world world2.png "the loaded game"
   [ -n "${QV_TEST_SHOT:-}" ] && cp world2.png "$QV_TEST_SHOT"

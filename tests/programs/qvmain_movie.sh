@@ -15,7 +15,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Movie KFSUNRIS starts" game.err "the movie did not start"
   game_wait_log "Movie screen: back to the screen before" game.err "the movie did not end"
   if grep -q -E "Movie KFSUNRIS (ends on an error|: the file is refused)" game.err; then
-    echo "the movie was cut short"; cat game.err; exit 1
+    echo "the movie was cut short"; game_log; exit 1
   fi
   game_stop game.err
   sed -n '/^\[Movies\]/,/^\[/p' Quorvel.ini | grep -qx "KFSUNRIS=1" || { echo "not marked seen"; cat Quorvel.ini; exit 1; }

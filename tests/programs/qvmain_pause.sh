@@ -29,17 +29,17 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_drawn
   import -window root running.png 2>/dev/null || true
   colours=$(convert running.png -crop 600x400+100+60 -format '%k' info: 2>/dev/null || echo 0)
-  [ "$colours" -gt 200 ] || { echo "the world screen never showed the start area"; cat game.err; exit 1; }
+  [ "$colours" -gt 200 ] || { echo "the world screen never showed the start area"; game_log; exit 1; }
 
   # Space until the game says it paused (the window may not hold the
   # keyboard at the first press).
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q "World screen: play paused" game.err; do
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the space bar never paused the game"; cat game.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the space bar never paused the game"; game_log; exit 1; }
     "$xclick" Quorvel --keys space || true
     for _ in $(seq 1 20); do grep -q "World screen: play paused" game.err && break; sleep 0.1; done
   done
-  grep -q 'play paused ("Game paused")' game.err || { echo "the pause gave no notice"; cat game.err; exit 1; }
+  grep -q 'play paused ("Game paused")' game.err || { echo "the pause gave no notice"; game_log; exit 1; }
   # The notice reaches the message window, in a frame drawn after the
   # pause (again until it shows: the window may take it an update later).
   game_wait_frame 'play paused ("Game paused")'

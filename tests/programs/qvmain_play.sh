@@ -20,7 +20,7 @@ if [ "${1:-}" = "--inner" ]; then
   if [ "$colours" -le 200 ]; then
     echo "the world screen's view shows $colours colours"
     [ -n "${QV_TEST_SHOT:-}" ] && cp world.png "$QV_TEST_SHOT"
-    cat game.err
+    game_log
     exit 1
   fi
   [ -n "${QV_TEST_SHOT:-}" ] && cp world.png "$QV_TEST_SHOT"

@@ -95,8 +95,8 @@ clicks_then_done() {
   shift 2
   local points=("$@") deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q -- "$text" game.err; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat game.err; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-300} s"; cat game.err; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-300} s"; game_log; exit 1; }
     for ((i = 0; i < ${#points[@]}; i += 2)); do
       "$xclick" Quorvel "${points[i]}" "${points[i + 1]}" || true
       sleep 0.1
@@ -111,8 +111,8 @@ drag_until() {
   shift 3
   local deadline=$((SECONDS + ${GAME_WAIT:-300})) next=0
   until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat game.err; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-300} s"; cat game.err; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-300} s"; game_log; exit 1; }
     if [ "$SECONDS" -ge "$next" ]; then
       "$xclick" Quorvel --drag "$@" || true
       next=$((SECONDS + 10))
@@ -125,8 +125,8 @@ drag_until() {
 walked_count() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(grep -c "Creature $1: walked to" game.err || true)" -ge "$2" ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $3"; cat game.err; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$3 within ${GAME_WAIT:-300} s"; game_shot stuck.png; cat game.err; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $3"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "$3 within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
     sleep 0.2
   done
 }
@@ -153,8 +153,8 @@ frames_after() { awk -v at="$1" -v n="$2" 'NR > at && /^Frame drawn$/ { drawn++ 
 cast_at_wolf() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300})) x=$((KEEPER_AT_X + 50)) lists at px py picked=0
   until grep -q "^Creature Elowen: casts [A-Z0-9]* at " game.err; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before Elowen's spell"; cat game.err; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "Elowen cast no spell at the wolf within ${GAME_WAIT:-300} s"; game_shot stuck.png; cat game.err; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before Elowen's spell"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "Elowen cast no spell at the wolf within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
     lists=$(grep -c "Action bar: the spell list holds" game.err || true)
     [ "$picked" -eq 1 ] || "$xclick" Quorvel "${ELOWEN_PORTRAIT[@]}" || true
     "$xclick" Quorvel "${CAST[@]}" || true
@@ -250,8 +250,8 @@ if [ "${1:-}" = "--inner" ]; then
   shot 06-spell-cast "^Creature Elowen: casts $spell at Wolf_Alpha$"
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until tail -n +$((cast + 1)) game.err | grep -q "^Creature Wolf_Alpha: hurt from"; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the spell reached the wolf"; cat game.err; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the spell did not hurt the wolf within ${GAME_WAIT:-300} s"; game_shot stuck.png; cat game.err; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the spell reached the wolf"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the spell did not hurt the wolf within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
     sleep 0.1
   done
   hurt=$((cast + $(tail -n +$((cast + 1)) game.err | grep -n -m1 "^Creature Wolf_Alpha: hurt from" | cut -d: -f1)))
@@ -271,7 +271,7 @@ if [ "${1:-}" = "--inner" ]; then
   # takes a hit point a second).
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until frames_after "$played" 3; do
-    [ "$SECONDS" -lt "$deadline" ] || { echo "no frames were drawn after the spell landed"; cat game.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "no frames were drawn after the spell landed"; game_log; exit 1; }
     sleep 0.1
   done
   harmed=$(awk -v from="$cast" -v at="$played" 'NR > from && /^Frame drawn$/ && NR > at { if (++n == 3) exit }
@@ -290,8 +290,8 @@ if [ "${1:-}" = "--inner" ]; then
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   x=$((KEEPER_AT_X + 30))
   until [ -n "$(wolf_left)" ] && [ "$(wolf_left)" -le 0 ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended in the fight"; cat game.err; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the wolf was not killed within ${GAME_WAIT:-300} s"; game_shot stuck.png; cat game.err; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended in the fight"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the wolf was not killed within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
     if [ "$(grep -c "Creature Wolf_Alpha: hurt from" game.err || true)" -le "$spelled" ]; then
       "$xclick" Quorvel --move $((x + VIEW_X)) $((KEEPER_AT_Y + VIEW_Y - 6)) || true
       sleep 0.5
@@ -428,7 +428,7 @@ if [ "${1:-}" = "--inner" ]; then
   "$xclick" Quorvel --keys "text:$SAVE_NAME"
   keys_until "Save screen: saved" 1 "the save" Return
   folder=$(sed -n 's/.*Save screen: saved //p' game.err | tail -1)
-  [ "${folder#*-}" = "$SAVE_NAME" ] || { echo "the game was saved as $folder"; cat game.err; exit 1; }
+  [ "${folder#*-}" = "$SAVE_NAME" ] || { echo "the game was saved as $folder"; game_log; exit 1; }
   shot 19-saved "Save screen: saved"
   click_until "Options screen: shown" 2 "the options screen again" "${SIDEBAR_OPTIONS[@]}"
   click_until "Options screen: pop-up [45] shown" 1 "the quit question" "${OPTIONS_QUIT[@]}"
@@ -438,10 +438,10 @@ if [ "${1:-}" = "--inner" ]; then
   echo "saved as $folder and back at the menu"
   click_until "Load screen: shown in mode 1" 1 "the load screen" "${LOAD_GAME[@]}"
   saves=$(grep "Load screen: shown in mode 1" game.err | tail -1 | sed -n 's/.* with \([0-9]*\) saved games.*/\1/p')
-  [ "${saves:-0}" -ge 1 ] || { echo "the load screen lists no saved game"; cat game.err; exit 1; }
+  [ "${saves:-0}" -ge 1 ] || { echo "the load screen lists no saved game"; game_log; exit 1; }
   row=$((saves < 4 ? saves - 1 : 3))
   click_until "Load screen: loaded" 1 "the load" 545 $((133 + 90 * row))
-  grep -q "Load screen: loaded $folder\$" game.err || { echo "another game than $folder was loaded"; cat game.err; exit 1; }
+  grep -q "Load screen: loaded $folder\$" game.err || { echo "another game than $folder was loaded"; game_log; exit 1; }
   click_until "Single-player party screen: the game has started" 2 "the loaded game's start" "${PARTY_DONE[@]}"
   shot 21-loaded "Single-player party screen: the game has started"
   # The loaded game plays on where it was saved.

@@ -30,7 +30,7 @@ if [ "${1:-}" = "--inner" ]; then
   # The member is the imported QVR2: the area names it as it is shown, the
   # creature lines by its script name.
   shown=$(sed -n 's/^Area [A-Z0-9]*: party member 0 \(.*\) stands at .*/\1/p' game.err | head -1)
-  [ -n "$shown" ] || { echo "the log names no first member"; cat game.err; exit 1; }
+  [ -n "$shown" ] || { echo "the log names no first member"; game_log; exit 1; }
   member=$QVR2_SCRIPT_NAME
   act_until "Creature $member: hurt from" 1 "the sign's bolt" 8 "${SIGN[@]}"
   game_shot_after "Creature $member: hurt from" hurt.png
@@ -39,7 +39,7 @@ if [ "${1:-}" = "--inner" ]; then
   first=$(lying_down 1)
   full=$(grep "Rest: member 0 lies down with" game.err | head -1 | sed -n 's/.* of \([0-9]*\) hit points.*/\1/p')
   if [ "${first:-0}" -le 0 ] || [ "$first" -ge "${full:-0}" ]; then
-    echo "the member lay down with ${first:-no} of ${full:-no} hit points: the bolt did not hurt it"; cat game.err; exit 1
+    echo "the member lay down with ${first:-no} of ${full:-no} hit points: the bolt did not hurt it"; game_log; exit 1
   fi
   game_wait_log "Chapter screen: shows DRMTXT1" game.err "the pending dream did not show"
   game_shot_after "Chapter screen: shows DRMTXT1" dream.png
@@ -48,12 +48,12 @@ if [ "${1:-}" = "--inner" ]; then
 
   KEYS_PATIENCE=10 keys_until "Rest: 8 hours passed" 2 "the second rest" z
   second=$(lying_down 2)
-  [ "${second:-0}" -gt "$first" ] || { echo "the rest healed nothing: ${second:-no} hit points after $first"; cat game.err; exit 1; }
+  [ "${second:-0}" -gt "$first" ] || { echo "the rest healed nothing: ${second:-no} hit points after $first"; game_log; exit 1; }
   game_shot_after "Rest: 8 hours passed" rested.png
   game_stop game.err
   # The rest puts up its dream in the same step that logs the hours passed,
   # so the log of the ended game holds every dream of the rests it told.
-  [ "$(grep -c "Chapter screen: shows" game.err)" -eq 1 ] || { echo "a dream came again"; cat game.err; exit 1; }
+  [ "$(grep -c "Chapter screen: shows" game.err)" -eq 1 ] || { echo "a dream came again"; game_log; exit 1; }
   [ -n "${QV_TEST_SHOT:-}" ] && cp game.err "$QV_TEST_SHOT/"
   echo "rest ok: $first, then $second hit points"
   exit 0

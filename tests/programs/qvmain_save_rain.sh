@@ -54,14 +54,14 @@ if [ "${1:-}" = "--inner" ]; then
   game_shot_after "Weather: rain in AR0100 at strength 8" raining.png
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q "Quick save: saved" game.err; do
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the quick save did not happen"; cat game.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the quick save did not happen"; game_log; exit 1; }
     "$xclick" Quorvel --keys q || true
     log_within "Quick save: saved" 1 10 || true
   done
   [ -f mpsave/000000001-Quick-Save/QUORVEL.GAM ] || { echo "no quick save on disk"; find . -name QUORVEL.GAM; exit 1; }
   # The weather as the save found it: the last line told before it.
   saved=$(sed -n '1,/Quick save: saved/p' game.err | grep "^Weather: rain in AR0100 at strength" | tail -n 1)
-  grep -q "Weather: rain ends" game.err && { echo "the rain ended before the save"; cat game.err; exit 1; }
+  grep -q "Weather: rain ends" game.err && { echo "the rain ended before the save"; game_log; exit 1; }
   game_stop game.err
   echo "saved with the rain at strength $(strength "$saved")"
 
@@ -71,7 +71,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
   click_until "Load screen: shown in mode 1 with 1 saved games" 1 "the load screen" "${LOAD_GAME[@]}"
   click_until "Single-player party screen: shown" 1 "the load" "${FIRST_LOAD[@]}"
-  grep -q "Load screen: loaded 000000001-Quick-Save" game.err || { echo "another game was loaded"; cat game.err; exit 1; }
+  grep -q "Load screen: loaded 000000001-Quick-Save" game.err || { echo "another game was loaded"; game_log; exit 1; }
   click_until "Single-player party screen: the game has started" 1 "the loaded game's start" "${PARTY_DONE[@]}"
   game_wait_drawn AR0100
   # The word the save kept takes effect as AR0100 is read, before it has its
@@ -83,11 +83,11 @@ if [ "${1:-}" = "--inner" ]; then
   # The storm goes on from where it stood: no new start, as strong as it was
   # (or a step on, had it grown between the last line and the save), drops
   # falling.
-  if grep -q "Weather: rain starts" game.err; then echo "the loaded game started rain anew"; cat game.err; exit 1; fi
+  if grep -q "Weather: rain starts" game.err; then echo "the loaded game started rain anew"; game_log; exit 1; fi
   [ "$(strength "$resumed")" -ge "$(strength "$saved")" ] && [ "$(strength "$resumed")" -le 12 ] ||
-    { echo "the rain went on at another strength than it was saved at ($saved)"; cat game.err; exit 1; }
-  [ "$(drops "$resumed")" -gt 0 ] || { echo "no drops fall after the load: $resumed"; cat game.err; exit 1; }
-  if grep -q "Weather: rain ends" game.err; then echo "the rain ended after the load"; cat game.err; exit 1; fi
+    { echo "the rain went on at another strength than it was saved at ($saved)"; game_log; exit 1; }
+  [ "$(drops "$resumed")" -gt 0 ] || { echo "no drops fall after the load: $resumed"; game_log; exit 1; }
+  if grep -q "Weather: rain ends" game.err; then echo "the rain ended after the load"; game_log; exit 1; fi
   [ -n "${QV_TEST_SHOT:-}" ] && cp first.err game.err "$QV_TEST_SHOT/"
   game_stop game.err
   echo "rain kept over save and load ok"

@@ -14,7 +14,7 @@ if [ "${1:-}" = "--inner3d" ]; then
   export LSAN_OPTIONS="${LSAN_OPTIONS:-}:use_tls=0" LP_NUM_THREADS=0
   cd "$3"
   game_start "$2" game.out game.err
-  grep -q "Video: drawing through OpenGL driver 0" game.err || { echo "OpenGL did not load"; cat game.err; exit 1; }
+  grep -q "Video: drawing through OpenGL driver 0" game.err || { echo "OpenGL did not load"; game_log; exit 1; }
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start through OpenGL"
   game_stop game.err
   grep -qx "3D Acceleration=1" Quorvel.ini || { echo "3D acceleration was not kept"; cat Quorvel.ini; exit 1; }
@@ -25,7 +25,7 @@ fi
 if [ "${1:-}" = "--inner" ]; then
   cd "$3"
   game_start "$2" game.out game.err
-  grep -q "Running at 20 frames per second" game.err || { echo "the frame rate of the file is not in force"; cat game.err; exit 1; }
+  grep -q "Running at 20 frames per second" game.err || { echo "the frame rate of the file is not in force"; game_log; exit 1; }
   game_wait_log "Start-up screen: handing over to the connection screen" game.err "no hand-over"
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
   # The menu's first update plays the logo, then the opening movie.

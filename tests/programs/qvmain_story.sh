@@ -47,7 +47,7 @@ if [ "${1:-}" = "--inner" ]; then
   done
   game_wait_log "Chapter screen: shows CHAPTERS" game.err "the story did not reach the chapter screen"
   [ "$(grep -c "Movie INTRO starts" game.err)" -gt "$movies" ] ||
-    { echo "the story played no movie"; cat game.err; exit 1; }
+    { echo "the story played no movie"; game_log; exit 1; }
   game_shot_after "Chapter screen: shows CHAPTERS" chapter.png
   # The margins around the 640 x 480 screen show their own picture, not
   # what the world screen left there.
@@ -64,7 +64,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_shot after.png
   changed=$(differing "$FARMER" before.png after.png)
   if [ "${changed:-0}" -lt 150 ]; then
-    echo "no farmer stands beside the keeper ($changed pixels changed)"; cat game.err; exit 1
+    echo "no farmer stands beside the keeper ($changed pixels changed)"; game_log; exit 1
   fi
   game_stop game.err
   echo "story ok"

@@ -36,7 +36,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_shot_after "Journal: showing chapter" journal.png
   act_until "Journal: chapter [0-9]* exported to" 1 "the chapter's export" 3 --keys ctrl+s
   export=$(find . -iname 'Chapter*.txt' | head -1)
-  [ -n "$export" ] || { echo "no chapter was exported"; cat game.err; exit 1; }
+  [ -n "$export" ] || { echo "no chapter was exported"; game_log; exit 1; }
   # The export wraps its lines.
   tr -s '\n ' '  ' < "$export" |
     grep -q "Asked a second time, the keeper only said again that the old gate is watched." ||

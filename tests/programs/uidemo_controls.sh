@@ -78,7 +78,7 @@ if [ "${1:-}" = "--inner" ]; then
     "$xclick" "Quorvel UI demo" --keys BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
     drawn "$mark"
   done
-  [ "$typed" -eq 1 ] || { echo "the letters typed into the notes never showed"; cat demo.err; exit 1; }
+  [ "$typed" -eq 1 ] || { echo "the letters typed into the notes never showed"; game_log demo.err; exit 1; }
   mark=$(log_lines demo.err)
   "$xclick" "Quorvel UI demo" --keys BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
   drawn "$mark"

@@ -207,10 +207,10 @@ game_wait_exit() {
 # caller sets $xclick and logs the demo to demo.err.
 demo_shot() {
   for _ in $(seq 1 10); do
-    "$xclick" "Quorvel area demo" --keys P || { echo "no demo window"; cat demo.err; exit 1; }
+    "$xclick" "Quorvel area demo" --keys P || { echo "no demo window"; game_log demo.err; exit 1; }
     for _ in $(seq 1 20); do [ -s "$1" ] && return 0; sleep 0.1; done
   done
-  echo "no frame written to $1"; cat demo.err; exit 1
+  echo "no frame written to $1"; game_log demo.err; exit 1
 }
 
 # bmp_colours FILE: how many distinct colours a 24-bit screenshot holds.
@@ -306,7 +306,7 @@ demo_key() {
     "$xclick" "Quorvel area demo" --keys "$1"
     for _ in $(seq 1 30); do [ "$(grep -c -- "$2" demo.err)" -ge "$3" ] && return 0; sleep 0.1; done
   done
-  echo "$4"; cat demo.err; exit 1
+  echo "$4"; game_log demo.err; exit 1
 }
 
 # click_until TEXT COUNT WHAT X Y [X Y]: clicks the points in the game's
@@ -318,11 +318,11 @@ click_until() {
   shift 3
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat game.err; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; game_log; exit 1; }
     if [ "$SECONDS" -ge "$deadline" ]; then
       echo "$what did not happen within ${GAME_WAIT:-300} s"
       screen_shot_kept stuck.png
-      cat game.err
+      game_log
       exit 1
     fi
     local args=("$@")
@@ -348,11 +348,11 @@ act_until() {
   shift 4
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat game.err; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; game_log; exit 1; }
     if [ "$SECONDS" -ge "$deadline" ]; then
       echo "$what did not happen within ${GAME_WAIT:-300} s"
       game_shot "stuck.png"
-      grep -v "^Panel layout\|^Loading display" game.err
+      game_log
       exit 1
     fi
     "$xclick" Quorvel "$@" || true
@@ -375,7 +375,7 @@ keys_until() {
     if [ "$SECONDS" -ge "$deadline" ]; then
       echo "$what did not happen within ${GAME_WAIT:-300} s"
       screen_shot_kept stuck.png
-      cat game.err
+      game_log
       exit 1
     fi
     "$xclick" Quorvel --keys "$@" || true
@@ -459,9 +459,9 @@ game_wait_drawn() {
   local text="World screen: a frame of ${1:-.*} is drawn" count="${2:-1}"
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the world screen drew ${1:-an area}"; cat game.err; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the world screen drew ${1:-an area}"; game_log; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] ||
-      { echo "the world screen did not draw ${1:-an area} within ${GAME_WAIT:-300} s"; cat game.err; exit 1; }
+      { echo "the world screen did not draw ${1:-an area} within ${GAME_WAIT:-300} s"; game_log; exit 1; }
     sleep 0.1
   done
 }
@@ -480,9 +480,9 @@ game_wait_frame() {
         begun && /^Frame drawn$/ { drawn = 1; exit } END { exit !drawn }' "$log"; then
       return 0
     fi
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before it drew a frame after: $text"; cat "$log"; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before it drew a frame after: $text"; game_log "$log"; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] ||
-      { echo "no frame was drawn after \"$text\" within ${GAME_WAIT:-300} s"; cat "$log"; exit 1; }
+      { echo "no frame was drawn after \"$text\" within ${GAME_WAIT:-300} s"; game_log "$log"; exit 1; }
     sleep 0.1
   done
 }
@@ -498,10 +498,20 @@ game_wait_frame_past() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until awk -v at="$mark" 'NR > at && /^Frame begun$/ { begun = 1 }
       begun && /^Frame drawn$/ { drawn = 1; exit } END { exit !drawn }' "$log"; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; cat "$log"; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$what was not drawn within ${GAME_WAIT:-300} s"; cat "$log"; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; game_log "$log"; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "$what was not drawn within ${GAME_WAIT:-300} s"; game_log "$log"; exit 1; }
     sleep 0.1
   done
+}
+
+# game_log [LOG]: prints the log LOG (game.err when not given) for a failure,
+# without the lines every frame and every press write: a long game's log is
+# mostly those, and they pushed the lines that tell what went wrong out of
+# what a CI report shows.
+game_log() {
+  local log="${1:-game.err}"
+  grep -v -E '^(Frame (begun|drawn)|Input: button [0-9]+ (pressed|released)|Panel layout.*|Loading display.*)$' "$log" || true
+  echo "($(grep -c -E '^(Frame (begun|drawn)|Input: button [0-9]+ (pressed|released))$' "$log" || true) frame and button lines of $log left out)"
 }
 
 # log_lines [LOG]: how many lines the log LOG (game.err when not given)
@@ -526,8 +536,8 @@ log_within() {
 game_walked() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until tail -n +$(($2 + 1)) game.err | grep -q "^Creature $1: walked to"; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $3"; cat game.err; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$3 did not end within ${GAME_WAIT:-300} s"; cat game.err; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $3"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "$3 did not end within ${GAME_WAIT:-300} s"; game_log; exit 1; }
     sleep 0.1
   done
 }
