@@ -17,8 +17,9 @@ if [ "${1:-}" = "--inner" ]; then
   # The view starts at the area's corner, so area and frame points agree.
   # Brannoc stands at 340,440; the imp comes up on the square above and to
   # the left of him, over 300,390; the wyvern's body covers 326,364, above
-  # his own head and clear of the floor's grid lines. The floor at 300,330
-  # stays bare throughout.
+  # his own head. Every floor tile is the same picture, and the floor two
+  # tiles to the right of each of those squares, in the same light, stays
+  # bare throughout: the same spot there is the square's bare floor.
   n=0
   shot() {
     frame=$(printf 'ScrnShot/qvorl%03d.bmp' "$n")
@@ -31,7 +32,7 @@ if [ "${1:-}" = "--inner" ]; then
     local x=$1 y=$2 how=$3 count=$4 what=$5 got
     for _ in $(seq 1 80); do
       shot
-      got=$(bmp_differing "$frame" "$x" "$y" 16 16 300 330 20)
+      got=$(bmp_differing "$frame" "$x" "$y" 16 16 $((x + 128)) "$y" 20)
       if [ "$how" = at-least ] && [ "$got" -ge "$count" ]; then return 0; fi
       if [ "$how" = at-most ] && [ "$got" -le "$count" ]; then return 0; fi
       sleep 0.5
