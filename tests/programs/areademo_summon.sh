@@ -16,7 +16,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: party " demo.err "no party was formed"
   # The view starts at the area's corner, so area and frame points agree.
   # Brannoc stands at 340,440; the imp comes up on the square above and to
-  # the left of him, over 300,390; the wyvern's body covers 326,364, above
+  # the left of him, over 300,390; the wyvern's body covers 336,376, above
   # his own head. Every floor tile is the same picture, and the floor two
   # tiles to the right of each of those squares, in the same light, stays
   # bare throughout: the same spot there is the square's bare floor.
@@ -41,14 +41,14 @@ if [ "${1:-}" = "--inner" ]; then
     echo "$what (last $frame: $got pixels differ)"; cat demo.err; exit 1
   }
   until_drawn 300 390 at-most 8 "the square where the imp comes is not bare at first"
-  until_drawn 326 364 at-most 8 "the square above Brannoc is not bare at first"
+  until_drawn 336 376 at-most 8 "the square above Brannoc is not bare at first"
   demo_key M "Area demo: summoning QIMP beside Brannoc" 1 "M summoned nothing"
   until_drawn 300 390 at-least 100 "no imp was drawn beside Brannoc"
   game_wait_log "Area demo: imps 1" demo.err "the imp drawn is not in the area"
   # The imp and the wyvern may walk off: whether they have gone is the log's.
   game_wait_log "Area demo: imps 0" demo.err "the imp did not go when its time was over"
   demo_key B "Area demo: Brannoc takes the shape QSHAPE" 1 "B gave Brannoc no shape"
-  until_drawn 326 364 at-least 100 "Brannoc was not drawn in the wyvern's body"
+  until_drawn 336 376 at-least 100 "Brannoc was not drawn in the wyvern's body"
   game_wait_log "Area demo: Brannoc animation 0x1000" demo.err "Brannoc did not take the wyvern's animation"
   # His own animation is logged once when M first looks at him, and again
   # when he comes back.
