@@ -258,7 +258,7 @@ bool CMosaicWriter::MosaicFromJson(const nlohmann::json& cJson, SMosaicSource& c
 bool CMosaicWriter::TilesFromJson(const nlohmann::json& cJson, std::vector<STileSource>& aTiles, std::string& sError,
                                   const std::filesystem::path& sArtFolder) {
     SArtFiles cFiles;
-    cFiles.sFolder = sArtFolder;
+    cFiles.sFolder = sArtFolder.empty() ? CBuildContext::DefaultArtFolder() : sArtFolder;
     try {
         for (const nlohmann::json& cTile : cJson.at("tiles")) {
             STileSource cOut;

@@ -58,7 +58,8 @@ public:
     static std::vector<uint8_t> WriteMosaic(const SMosaicSource& cSource);
     static std::vector<uint8_t> WriteTileSet(const std::vector<STileSource>& aTiles);
     static bool MosaicFromJson(const nlohmann::json& cJson, SMosaicSource& cSource, std::string& sError);
-    // sArtFolder: where a tile's "art" sheet and definitions are found.
+    // sArtFolder: where a tile's "art" sheet and definitions are found; the
+    // build's own art folder when empty.
     static bool TilesFromJson(const nlohmann::json& cJson, std::vector<STileSource>& aTiles, std::string& sError,
                               const std::filesystem::path& sArtFolder = {});
     // {"kind": "mosaic", "source": "art/X.json", "target": "override\\X.MOS", "compress": false}
