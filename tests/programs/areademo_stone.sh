@@ -50,19 +50,21 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: party " demo.err "no party was formed"
   # A creature is drawn once the party has seen it, a few ticks after the
   # party forms: frames are written until one shows Brannoc, standing in
-  # his own colours, where the floor of his tile would be (the floor 62
-  # pixels to his right, in the same tile and light, is bare).
+  # his own colours, where the floor of his tile would be (the same spot of
+  # the tile to his right, in the same light, is bare: every floor tile is
+  # the same picture).
   drawn=0
   for n in $(seq 0 19); do
     before=$(printf 'ScrnShot/qvorl%03d.bmp' "$n")
     demo_shot "$before"
-    if [ "$(bmp_differing "$before" 328 400 24 36 390 400 20)" -ge 160 ]; then drawn=1; break; fi
+    if [ "$(bmp_differing "$before" 328 400 24 36 392 400 20)" -ge 160 ]; then drawn=1; break; fi
     sleep 0.5
   done
   [ "$drawn" = 1 ] || { echo "Brannoc was not drawn at 340,440 in $before"; game_log demo.err; exit 1; }
   stone_before=$(stone_pixels "$before")
-  # The floor taken as bare is bare: it differs from floor beside it nowhere.
-  [ "$(bmp_differing "$before" 390 400 24 36 394 400 20)" -lt 16 ] ||
+  # The floor taken as bare is bare: it differs nowhere from the same spot
+  # of the next tile.
+  [ "$(bmp_differing "$before" 392 400 24 36 456 400 20)" -lt 16 ] ||
     { echo "the floor beside Brannoc is not bare in $before"; exit 1; }
 
   demo_key K "Area demo: Brannoc turns to stone" 1 "K did not turn Brannoc to stone"

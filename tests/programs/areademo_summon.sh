@@ -16,9 +16,10 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: party " demo.err "no party was formed"
   # The view starts at the area's corner, so area and frame points agree.
   # Brannoc stands at 340,440; the imp comes up on the square above and to
-  # the left of him, over 300,390; the wyvern's body covers 326,364, above
-  # his own head and clear of the floor's grid lines. The floor at 300,330
-  # stays bare throughout.
+  # the left of him, over 300,390; the wyvern's body covers 336,376, above
+  # his own head. Every floor tile is the same picture, and the floor two
+  # tiles to the right of each of those squares, in the same light, stays
+  # bare throughout: the same spot there is the square's bare floor.
   n=0
   shot() {
     frame=$(printf 'ScrnShot/qvorl%03d.bmp' "$n")
@@ -31,7 +32,7 @@ if [ "${1:-}" = "--inner" ]; then
     local x=$1 y=$2 how=$3 count=$4 what=$5 got
     for _ in $(seq 1 80); do
       shot
-      got=$(bmp_differing "$frame" "$x" "$y" 16 16 300 330 20)
+      got=$(bmp_differing "$frame" "$x" "$y" 16 16 $((x + 128)) "$y" 20)
       if [ "$how" = at-least ] && [ "$got" -ge "$count" ]; then return 0; fi
       if [ "$how" = at-most ] && [ "$got" -le "$count" ]; then return 0; fi
       sleep 0.5
@@ -40,14 +41,14 @@ if [ "${1:-}" = "--inner" ]; then
     echo "$what (last $frame: $got pixels differ)"; game_log demo.err; exit 1
   }
   until_drawn 300 390 at-most 8 "the square where the imp comes is not bare at first"
-  until_drawn 326 364 at-most 8 "the square above Brannoc is not bare at first"
+  until_drawn 336 376 at-most 8 "the square above Brannoc is not bare at first"
   demo_key M "Area demo: summoning QIMP beside Brannoc" 1 "M summoned nothing"
   until_drawn 300 390 at-least 100 "no imp was drawn beside Brannoc"
   game_wait_log "Area demo: imps 1" demo.err "the imp drawn is not in the area"
   # The imp and the wyvern may walk off: whether they have gone is the log's.
   game_wait_log "Area demo: imps 0" demo.err "the imp did not go when its time was over"
   demo_key B "Area demo: Brannoc takes the shape QSHAPE" 1 "B gave Brannoc no shape"
-  until_drawn 326 364 at-least 100 "Brannoc was not drawn in the wyvern's body"
+  until_drawn 336 376 at-least 100 "Brannoc was not drawn in the wyvern's body"
   game_wait_log "Area demo: Brannoc animation 0x1000" demo.err "Brannoc did not take the wyvern's animation"
   # His own animation is logged once when M first looks at him, and again
   # when he comes back.

@@ -15,20 +15,17 @@ CBuildContext::CBuildContext(const std::filesystem::path& sSourceFolder, const s
 }
 
 void CBuildContext::SetArtFolder(const std::filesystem::path& sFolder) {
-    if (!sFolder.empty()) {
-        m_sArtFolder = sFolder;
-        return;
-    }
+    m_sArtFolder = sFolder.empty() ? DefaultArtFolder() : sFolder;
+}
+
+std::filesystem::path CBuildContext::DefaultArtFolder() {
     const char* szArt = getenv("QV_ART_DIR");
-    if (szArt != nullptr && szArt[0] != '\0') {
-        m_sArtFolder = szArt;
-        return;
-    }
+    if (szArt != nullptr && szArt[0] != '\0') return szArt;
     const char* szCache = getenv("XDG_CACHE_HOME");
     const char* szHome = getenv("HOME");
     const std::filesystem::path sCache = szCache != nullptr && szCache[0] != '\0' ? std::filesystem::path(szCache)
                                          : std::filesystem::path(szHome != nullptr ? szHome : ".") / ".cache";
-    m_sArtFolder = sCache / "quorvel-art" / "flare-game";
+    return sCache / "quorvel-art" / "flare-game";
 }
 
 std::filesystem::path CBuildContext::SourcePath(const std::string& sRelative) const {

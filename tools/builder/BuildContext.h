@@ -38,6 +38,8 @@ public:
     // QV_ART_DIR, else the cache folder tools/setup unpacks it into.
     const std::filesystem::path& GetArtFolder() const { return m_sArtFolder; }
     void SetArtFolder(const std::filesystem::path& sFolder);
+    // QV_ART_DIR, else the cache folder.
+    static std::filesystem::path DefaultArtFolder();
 
     bool ReadSource(const std::string& sRelative, std::vector<uint8_t>& aBytes);
     // Writes a file of the data folder, creating its folders.

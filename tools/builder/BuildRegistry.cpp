@@ -45,7 +45,7 @@ static const SBuildWriter s_aWriters[] = {
     {"cell", CCellWriter::WriteFromManifest, "an animation cell (and its header) drawn from shapes"},
     {"animation", CAnimationWriter::WriteFromManifest, "the cell files of a creature or effect, drawn per direction"},
     {"mosaic", CMosaicWriter::MosaicFromManifest, "a mosaic drawn from shapes"},
-    {"tileset", CMosaicWriter::TileSetFromManifest, "a tile-set file of tiles drawn from shapes"},
+    {"tileset", CMosaicWriter::TileSetFromManifest, "a tile-set file of tiles drawn from shapes or the art's floor diamonds"},
     {"font", CFontWriter::WriteFromManifest, "a bitmap font rendered from a TrueType face"},
     {"bitmap", CBitmapWriter::BitmapFromManifest, "a bitmap drawn from shapes"},
     {"portraits", CPortraitWriter::WriteFromManifest, "portrait bitmaps scaled from the art package's faces"},

@@ -10,9 +10,23 @@
 //   "shapes": [...]}, ...]}; each tile is 64 x 64. Layout written: a 24-byte
 // header ("TIS ", "V1  ", tile count, tile size 5120, header size 24, tile
 // edge 64), then each tile's palette and pixels.
+//
+// A tile may instead be a texture of the art package's isometric floor
+// diamonds: "art": {"sheet": "images/tilesets/X.png", "defs":
+// "tilesetdefs/X.txt", "diamonds": [16, [x, y, 64, 32], ...], "shade": 0.5}.
+// A diamond is a 64 x 32 rectangle of the sheet, given as its rectangle or
+// as its index in the definitions ("tile=index,x,y,w,h,offx,offy"). The
+// diamonds are laid on the isometric grid (every 64 pixels across, rows
+// every 16, odd rows shifted by 32), which repeats every 64 x 32 pixels, so
+// the square meets its neighbours without a seam; the square holds four
+// grid places, each taking the next of the diamonds given. "shade" scales
+// their colours (the night's ground). The tile's "palette" keeps the
+// colours of its "shapes", drawn over the texture; the texture's colours
+// are chosen for the entries after them.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,7 +58,10 @@ public:
     static std::vector<uint8_t> WriteMosaic(const SMosaicSource& cSource);
     static std::vector<uint8_t> WriteTileSet(const std::vector<STileSource>& aTiles);
     static bool MosaicFromJson(const nlohmann::json& cJson, SMosaicSource& cSource, std::string& sError);
-    static bool TilesFromJson(const nlohmann::json& cJson, std::vector<STileSource>& aTiles, std::string& sError);
+    // sArtFolder: where a tile's "art" sheet and definitions are found; the
+    // build's own art folder when empty.
+    static bool TilesFromJson(const nlohmann::json& cJson, std::vector<STileSource>& aTiles, std::string& sError,
+                              const std::filesystem::path& sArtFolder = {});
     // {"kind": "mosaic", "source": "art/X.json", "target": "override\\X.MOS", "compress": false}
     static bool MosaicFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry);
     // {"kind": "tileset", "source": "art/X.json", "target": "override\\X.TIS"}

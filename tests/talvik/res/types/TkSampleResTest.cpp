@@ -86,7 +86,10 @@ TEST_F(SampleResTest, TheSampleImagesAndSoundsParse) {
     cTile.SetResRef(CResRef("FLOOR"));
     cTile.SetID(app.cDimm.GetResID(CResRef("FLOOR"), CRES_TYPE_TIS) | 1);
     ASSERT_NE(cTile.Demand(), nullptr);
-    EXPECT_EQ(cTile.GetPixels()[32 * 64 + 32], 1);
+    // The second tile is the grass: its middle pixel is green above all.
+    const BYTE* pEntry = cTile.GetPalette() + 4 * cTile.GetPixels()[32 * 64 + 32];
+    EXPECT_GT(pEntry[1], pEntry[0]);
+    EXPECT_GT(pEntry[1], pEntry[2]);
     cTile.Release();
 }
 
