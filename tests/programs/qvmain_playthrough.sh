@@ -330,6 +330,12 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Container panel: closed" 1 "the wolf's pile's Done" "${PILE_DONE[@]}"
   echo "the wolf fell at $fell and its ring was picked up from the pile at $wpx,$wpy"
 
+  # The wolf bit the keeper all through the fight, which takes long on a
+  # busy machine: he must still stand to be talked to.
+  ! grep -q "^Creature Keeper: dies" game.err ||
+    { echo "the wolf killed the keeper before the party killed it:"; grep "Creature Keeper: \|Creature Wolf_Alpha: hurt" game.err; exit 1; }
+  echo "the keeper stood through the fight: $({ grep "^Creature Keeper: hurt from" game.err || echo "not hurt"; } | tail -1)"
+
   # A talk with the keeper, replies by their numbers.
   click_until "Dialog QTALK: state 0" 1 "the conversation's opening" "${KEEPER[@]}"
   shot 07-talking "Dialog QTALK: state 0"
