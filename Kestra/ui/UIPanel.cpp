@@ -276,7 +276,8 @@ void CUIPanel::Render() {
     // The controls drawn in this pass: a control laid over one of them (a
     // caption over its button) is drawn again on top where they meet, or the
     // redraw of the one beneath would wipe it.
-    std::vector<RECT> aDrawn;
+    std::vector<RECT>& aDrawn = m_aDrawnThisPass;
+    aDrawn.clear();
     for (POSITION pos = m_lControls.GetHeadPosition(); pos != nullptr;) {
         CUIControlBase* pControl = static_cast<CUIControlBase*>(m_lControls.GetNext(pos));
         RECT rControl = GetControlRect(pControl);

@@ -7,6 +7,8 @@
 // its controls, from the last (topmost) to the first.
 #pragma once
 
+#include <vector>
+
 #include "AfxColl.h"
 #include "WinTypes.h"
 #include "video/image/TkVidMosaic.h"
@@ -93,4 +95,8 @@ private:
     void RenderBackground(const RECT& rPart, const RECT& rClip);
     // Lets the owner screen narrow a rectangle of this panel.
     void AdjustRect(RECT* pRect);
+
+    // The controls drawn in the pass under way; kept between passes so that
+    // drawing a frame allocates nothing once it has grown.
+    std::vector<RECT> m_aDrawnThisPass;
 };

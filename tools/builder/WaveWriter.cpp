@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ArtSheet.h"
 #include "ArtSound.h"
 #include "JsonSource.h"
 
@@ -103,8 +104,7 @@ bool CWaveWriter::ArtFromJson(const nlohmann::json& cJson, const std::filesystem
     const std::filesystem::path sPath = sArtFolder / cJson["art"].get<std::string>();
     std::error_code cError;
     if (!std::filesystem::is_regular_file(sPath, cError)) {
-        sError = "its art is missing (" + sPath.string() + "): unpack Debian's package flare-game into " +
-                 sArtFolder.string() + " (tools/setup does), or name the folder with QV_ART_DIR or qvbuild --art";
+        sError = CArtSheet::MissingArtMessage(sPath, sArtFolder);
         return false;
     }
     // A sound made for another use may be far louder than this one should
