@@ -4,8 +4,8 @@
 # code writes them: a number handed to FetchText or FetchString, a constant
 # or define whose name holds STRREF, a number given to a variable named for a
 # reason or a string reference, an error text or its button's text set
-# on a screen, the captions of the connection controls, and the tooltips
-# the controls set themselves. A new form of
+# on a screen, the captions of the connection controls, the tooltips
+# the controls set themselves and those of the action bar's faces. A new form of
 # writing a reference belongs in the patterns below.
 set -euo pipefail
 src="$1"
@@ -25,6 +25,9 @@ refs=$(
     -e 'QV_SIDEBAR_BUTTON\([A-Za-z]+, [0-9]+' \
     Kestra Include talvik |
     grep -oE '[0-9]+$'
+  # The action bar's faces: a frame, a selected frame and the tooltip.
+  sed -n '/^SButtonFace FaceOf(/,/^}/p' Kestra/screens/VntButtonArray.cpp |
+    grep -oE 'return \{-?[0-9]+, -?[0-9]+, [0-9]+\}' | grep -oE '[0-9]+\}$' | tr -d '}'
   # A reason or a reference chosen by a test names each of its choices.
   grep -rhoE --include='*.cpp' --include='*.h' '\b[A-Za-z]*(Reason|StrRef) = [^;]*[0-9]{3,}[^;]*;' \
     Kestra Include talvik | grep -oE '[0-9]{3,}'
@@ -34,6 +37,7 @@ refs=$(sort -un <<<"$refs")
 # 10236, 10245 and 10246 are the session notices: one known reference keeps
 # the scan itself honest.
 grep -qx 10236 <<<"$refs" || { echo "the scan missed the session notices: the patterns are stale"; exit 1; }
+grep -qx 4666 <<<"$refs" || { echo "the scan missed the action bar's Attack tooltip: the patterns are stale"; exit 1; }
 
 # An entry is a text, or an object whose "text" is one (it may then span
 # lines, with its sound).
