@@ -1,13 +1,19 @@
 // Loading and saving the large sample area (a 320 by 320-square search map,
-// 80 by 60 cells, about 1,000 objects), written by the sample data builder's
-// writers from data/, against reading and writing the same bytes.
+// 80 by 60 cells, about 1,000 objects), from the sample data builder's
+// folder, against reading and writing the same bytes.
 //
-// Loading reads the area file through the resource manager, as the game does,
-// and builds the area from it: its search map, tile layout, tile set and
-// creature file are read the same way and every object is registered. Its
-// reference reads the same resources through the resource manager (the tile
-// set's tiles one by one, as the load reads them ahead) and nothing more.
-// The area keeps its search map's holder (and with it a request that keeps
+// Loading is what a player waits through before the area is on the screen:
+// the area file is read through the resource manager, as the game does, the
+// area is built from it (its search map, tile layout, tile set and creature
+// file read the same way, every object registered, the view set), its
+// objects are sorted into the lists the frame draws from, as the game's
+// load does next, and its first frame is drawn as the world screen draws
+// it (the area into the back surface of an 800 x 600 32-bit mode on SDL's
+// dummy driver, then the flip), with every tile of the view seen, as where
+// the party stands. Its reference reads the same area, layout, search map
+// and creature resources through the resource manager (the tile set's
+// tiles one by one, as the load reads them ahead) and nothing more. The
+// area keeps its search map's holder (and with it a request that keeps
 // the bytes) when it is unloaded, and the manager keeps the bytes of
 // released resources until its budget needs room; so both sides start each
 // pass with the holder unbound and those bytes dropped, as for an area
@@ -15,8 +21,9 @@
 // disk the same way. The area is built under the game's loading flag, as
 // the game builds it. Saving writes the area file from the area and puts it
 // on the disk; its reference puts the same bytes on the disk. Goals: loading
-// within the player's 100 ms wait for the largest area (its ratio to the
-// reference printed), saving within 2 times its reference.
+// with its first frame drawn within the player's 100 ms wait for the
+// largest area (its ratio to the reference printed), saving within 2 times
+// its reference.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -27,19 +34,12 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "AreaWriter.h"
-#include "BenchFolder.h"
+#include "BenchAreaView.h"
 #include "BenchRatio.h"
-#include "BitmapWriter.h"
-#include "CreatureWriter.h"
 #include "KestraResTypes.h"
 #include "KestraTalvik.h"
-#include "MosaicWriter.h"
-#include "TileLayoutWriter.h"
-#include "WinFiles.h"
 #include "areas/GameArea.h"
+#include "areas/VisibilityMap.h"
 #include "game/VntGame.h"
 #include "res/TkDimm.h"
 #include "res/types/TkResMosaic.h"
@@ -56,39 +56,19 @@ std::vector<uint8_t> ReadBytes(const fs::path& sPath) {
     return a;
 }
 
-struct SFixture {
-    fs::path sFolder;
-    CKestraTalvik* pApp;
-    CVntGame* pGame;
-    CGameArea* pArea;
+// The sample data built and the video mode started by the area view, whose
+// own area (AR0100, loaded and drawn once) makes way for the large area in
+// the game's first slot, the slot the game shows.
+struct SFixture : SBenchAreaView {
     std::vector<uint8_t> aSaved;
 
-    // The application keeps its log beside its settings in the base folder,
-    // so the folder comes first.
-    SFixture()
-        : sFolder(MakeBenchFolder("qvareabench")), pApp(new CKestraTalvik()), pGame(new CVntGame()), pArea(nullptr) {
-        pApp->m_pObjectGame = pGame;
-        std::string sError;
-        std::vector<uint8_t> a;
-        if (!CAreaWriter::AreaFromJson(BenchSource("areas/AR1000.json"), a, sError)) abort();
-        WriteBenchFile(sFolder / "AR1000.ARE", a);
-        if (!CTileLayoutWriter::TileLayoutFromJson(BenchSource("areas/AR1000.wed.json"), a, sError)) abort();
-        WriteBenchFile(sFolder / "AR1000.WED", a);
-        SBitmapSource cBitmap;
-        if (!CBitmapWriter::BitmapFromJson(BenchSource("areas/AR1000SR.json"), cBitmap, sError)) abort();
-        WriteBenchFile(sFolder / "AR1000SR.BMP", CBitmapWriter::WriteBitmap(cBitmap));
-        std::vector<STileSource> aTiles;
-        if (!CMosaicWriter::TilesFromJson(BenchSource("art/AR0100.json"), aTiles, sError)) abort();
-        WriteBenchFile(sFolder / "AR0100.TIS", CMosaicWriter::WriteTileSet(aTiles));
-        if (!CCreatureWriter::CreatureFromJson(BenchSource("creatures/WOLF.json"), a, sError)) abort();
-        WriteBenchFile(sFolder / "WOLF.CRE", a);
-        // The resource manager finds the files through a key table and the
-        // folder, as the game finds its override folder.
-        UseBenchFolder(*pApp, sFolder);
-        pArea = new CGameArea(0);
-        pGame->m_gameAreas[0] = pArea;
+    SFixture() : SBenchAreaView("qvareabench") {
+        pGame->m_visibleArea = 0;
+        pArea->Unload();
+        pArea->m_cSearchBitmap.SetResRef(CResRef(), FALSE);
         pArea->m_resRef = CResRef("AR1000");
     }
+    fs::path AreaFile() const { return sFolder / "data" / "override" / "AR1000.ARE"; }
 };
 
 // The tile number travels in the low bits of a tile's locator.
@@ -125,12 +105,20 @@ void BM_LoadLargeArea(benchmark::State& state) {
             // each object from being announced to other players on its own.
             f.pGame->m_bInLoadArea = 1;
             if (!f.pArea->Unmarshal(pData, static_cast<LONG>(cArea.GetRes()->GetResSizeActual()), 0)) abort();
+            f.pArea->UpdateSortedLists();
             f.pGame->m_bInLoadArea = 0;
             cArea.Release();
         }
+        // What the party's sight marks once it stands in the area: every
+        // tile of it seen, so the frame draws all the tiles in view.
+        CVisibilityMap& cMap = f.pArea->m_cVisibility;
+        for (LONG i = 0; i < cMap.GetWidth() * cMap.GetHeight(); i++)
+            cMap.m_pMap[i].store(CVisibilityMap::EXPLORED | 1);
+        f.pArea->Render(f.pMode, CVIDVNT_SURFACE_BACK);
+        f.pMode->Flip(TRUE);
         state.PauseTiming();
         nObjects = 0;
-        for (BYTE n = 0; n < CGameArea::NUM_LISTS; n++) nObjects += f.pArea->m_lVertSortAdd[n].GetCount();
+        for (BYTE n = 0; n < CGameArea::NUM_LISTS; n++) nObjects += f.pArea->m_lVertSort[n].GetCount();
         f.pArea->Unload();
         f.pArea->m_cSearchBitmap.SetResRef(CResRef(), FALSE);
         DropCachedBytes(f.pApp->cDimm);
@@ -179,7 +167,7 @@ BENCHMARK(BM_ReferenceReadTheSameResources)->Unit(benchmark::kMillisecond);
 
 void BM_SaveLargeArea(benchmark::State& state) {
     SFixture& f = Fixture();
-    const std::vector<uint8_t> a = ReadBytes(f.sFolder / "AR1000.ARE");
+    const std::vector<uint8_t> a = ReadBytes(f.AreaFile());
     if (!f.pArea->Unmarshal(a.data(), static_cast<LONG>(a.size()), 0)) abort();
     f.pArea->UpdateSortedLists();
     const fs::path sOut = f.sFolder / "SAVED.ARE";

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "BenchFolder.h"
 #include "Builder.h"
@@ -32,13 +33,17 @@ struct SBenchAreaView {
     CVidVnt* pMode = nullptr;
 
     // bAllSeen: every tile seen as well as explored, as if the party stood in
-    // the middle of the area.
-    explicit SBenchAreaView(const char* szFolderPrefix, bool bAllSeen = false) {
+    // the middle of the area. fAddFiles, when given, writes the benchmark's
+    // own files into the built data's override folder before the game
+    // lists it.
+    explicit SBenchAreaView(const char* szFolderPrefix, bool bAllSeen = false,
+                            const std::function<void(const std::filesystem::path&)>& fAddFiles = {}) {
         namespace fs = std::filesystem;
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         sFolder = MakeBenchFolder(szFolderPrefix);
         const fs::path sData = sFolder / "data";
         if (!CBuilder::Build(fs::path(QV_SOURCE_DIR) / "data", sData)) abort();
+        if (fAddFiles) fAddFiles(sData / "override");
         pApp = new CKestraTalvik();
         pGame = new CVntGame();
         pApp->m_pObjectGame = pGame;
