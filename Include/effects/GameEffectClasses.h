@@ -13,6 +13,8 @@
 // saved and sent like any other and loses nothing of its record.
 #pragma once
 
+#include <vector>
+
 #include "effects/GameEffect.h"
 
 // A class on CGameEffect with the dice flag DICE and the UsesDice answer
@@ -394,6 +396,8 @@ public:
     CString GetDamageTypeName() const;
     // The hit sound of a type on the creature, never the same variant twice.
     void PlayHitSound(DWORD nType, CGameSprite* pSprite);
+    // Every name PlayHitSound can play, each once.
+    static std::vector<CString> GetHitSoundNames();
 };
 
 // Death: kills the creature by the kind in parameter 2.

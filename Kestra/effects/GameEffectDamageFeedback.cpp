@@ -38,6 +38,15 @@ const CHitSounds s_aHitSounds[] = {
     {TYPE_MISSILE, "ML_", {4, 3, 5, 5, 4, 5, 4, 5}},
     {TYPE_SLASHING, "SL_", {3, 3, 3, 4, 3, 4, 3, 3}},
 };
+// Non-lethal damage has the one sound whatever the target.
+const char* const s_szNonLethalHitSound = "HIT_03A";
+
+// The name of variant nDigit (from 0) of a prefix's sound on a material.
+CString HitSoundName(const CHitSounds& cSounds, int nMaterial, int nDigit) {
+    char szName[9];
+    snprintf(szName, sizeof(szName), "H_%s%s%c", cSounds.m_szPrefix, s_aszMaterials[nMaterial], '1' + nDigit);
+    return szName;
+}
 
 // The material of the target: its armour when it wears one, else its kind;
 // -1 for armour that makes no sound.
@@ -78,9 +87,9 @@ CString Number(LONG n) {
 }  // namespace
 
 void CGameEffectDamage::PlayHitSound(DWORD nType, CGameSprite* pSprite) {
-    char szName[9];
+    CString sName;
     if (nType == TYPE_NON_LETHAL) {
-        snprintf(szName, sizeof(szName), "HIT_03A");
+        sName = s_szNonLethalHitSound;
     } else {
         const CHitSounds* pSounds = nullptr;
         for (const CHitSounds& c : s_aHitSounds) {
@@ -90,16 +99,24 @@ void CGameEffectDamage::PlayHitSound(DWORD nType, CGameSprite* pSprite) {
         const int nMaterial = Material(pSprite);
         if (nMaterial < 0) return;
         const int nVariants = pSounds->m_anVariants[nMaterial];
-        int nDigit = WinRand() % nVariants;
-        snprintf(szName, sizeof(szName), "H_%s%s%c", pSounds->m_szPrefix, s_aszMaterials[nMaterial], '1' + nDigit);
-        if (pSprite->m_sLastHitSound == szName) {
-            nDigit = (nDigit + 1) % nVariants;
-            snprintf(szName, sizeof(szName), "H_%s%s%c", pSounds->m_szPrefix, s_aszMaterials[nMaterial],
-                     '1' + nDigit);
-        }
-        pSprite->m_sLastHitSound = szName;
+        const int nDigit = WinRand() % nVariants;
+        sName = HitSoundName(*pSounds, nMaterial, nDigit);
+        if (pSprite->m_sLastHitSound == sName) sName = HitSoundName(*pSounds, nMaterial, (nDigit + 1) % nVariants);
+        pSprite->m_sLastHitSound = sName;
     }
-    PlaySoundAtCreature(CResRef(szName), pSprite);
+    PlaySoundAtCreature(CResRef(sName), pSprite);
+}
+
+std::vector<CString> CGameEffectDamage::GetHitSoundNames() {
+    std::vector<CString> aNames = {s_szNonLethalHitSound};
+    for (const CHitSounds& c : s_aHitSounds) {
+        for (int nMaterial = 0; nMaterial < static_cast<int>(std::size(s_aszMaterials)); nMaterial++) {
+            for (int nDigit = 0; nDigit < c.m_anVariants[nMaterial]; nDigit++) {
+                aNames.push_back(HitSoundName(c, nMaterial, nDigit));
+            }
+        }
+    }
+    return aNames;
 }
 
 namespace {

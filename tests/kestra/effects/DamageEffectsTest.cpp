@@ -1,10 +1,18 @@
 // Damage, death and healing on a creature: hit points by type, resistance,
-// difficulty and mode, the feedback a hit reports, the kinds of death with
-// the party's defeat, and hit points given back.
+// difficulty and mode, the feedback a hit reports and the sounds it plays,
+// the kinds of death with the party's defeat, and hit points given back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "EffectsTestSupport.h"
 #include "WinRandom.h"
@@ -724,4 +732,27 @@ TEST_F(HitSoundTest, LeatherNeverRepeatsAVariant) {
         EXPECT_EQ(p->m_sLastHitSound.Left(7), "H_BL_LR");
     }
     delete pDamage;
+}
+
+// Every hit sound the game can play is a wave the sample data writes into
+// the override folder (whose names are found without regard to case, as a
+// resource name is upper-cased), so that no blow lands in silence.
+TEST(HitSoundNamesTest, EveryOneIsInTheSampleData) {
+    std::ifstream cIn(std::filesystem::path(QV_SOURCE_DIR) / "data" / "manifest.json");
+    ASSERT_TRUE(cIn.good());
+    const nlohmann::json cManifest = nlohmann::json::parse(cIn);
+    std::set<std::string> cWritten;
+    for (const nlohmann::json& e : cManifest["outputs"]) {
+        std::string sTarget = e.value("target", "");
+        for (char& c : sTarget) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (e.value("kind", "") == "wave") cWritten.insert(sTarget);
+    }
+    const std::vector<CString> aNames = CGameEffectDamage::GetHitSoundNames();
+    ASSERT_FALSE(aNames.empty());
+    for (const CString& sName : aNames) {
+        CString sUpper = sName;
+        sUpper.MakeUpper();
+        EXPECT_EQ(cWritten.count("OVERRIDE\\" + std::string(static_cast<LPCSTR>(sUpper)) + ".WAV"), 1u)
+            << static_cast<LPCSTR>(sName) << " has no wave in data/manifest.json";
+    }
 }
