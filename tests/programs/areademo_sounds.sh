@@ -55,9 +55,10 @@ if [ "${1:-}" = "--inner" ]; then
   [ "$(grep -c "^Sound: CORVWND on channel" demo.err)" -eq 1 ] ||
     { echo "the badly-wounded line was heard more than once"; exit 1; }
   # Nothing but the creatures' own sounds and the game's plays on the
-  # channels of swings and bodies.
+  # channels of swings and bodies: the swings, the wolf's cries, its death
+  # and fall, and each blow's sound on what it struck.
   others=$(grep -o "^Sound: [A-Z0-9_]* on channel \(3\|14\)$" demo.err |
-    grep -v "Sound: \(SW_[A-Z0-9]*\|MBERAT[1-5]\|MOGHAT[14]\|MBERDM[12]\|MBERDTH\|MBERFAL\|H_SL_MM[1-3]\) " || true)
+    grep -v "Sound: \(SW_[A-Z0-9]*\|MBERAT[1-5]\|MOGHAT[14]\|MBERDM[12]\|MBERDTH\|MBERFAL\|H_\(BL\|PC\|ML\|SL\)_\(CL\|LR\|CH\|PT\|BN\|MS\|MM\|ML\)[1-5]\) " || true)
   [ -z "$others" ] || { echo "other sounds on the swing and body channels: $others"; exit 1; }
   [ -s out.raw ] || { echo "the disk output holds nothing"; exit 1; }
   echo "area sounds ok"
