@@ -46,7 +46,7 @@ if [ "${1:-}" = "--inner" ]; then
   act_until "Area AR0100: the selected members walk to" $((walks + 1)) "the walk above the keeper" 5 "${APPROACH[@]}"
   order=$(grep -n "Area AR0100: the selected members walk to" game.err | tail -n 1 | cut -d: -f1)
   game_walked "$QVR2_SCRIPT_NAME" "$order" "the walk above the keeper"
-  click_until "Dialog QTALK: state 0" 1 "the conversation's opening" "${KEEPER[@]}"
+  act_until "Dialog QTALK: state 0" 1 "the conversation's opening" 8 "${KEEPER[@]}"
   # The keeper greets the protagonist, the imported Tavik, by name.
   game_wait_log 'Dialog: .* says "Well met, Tavik\.' game.err "the keeper's greeting does not name the protagonist"
   game_shot_after "Dialog QTALK: state 0" talking.png

@@ -337,7 +337,7 @@ if [ "${1:-}" = "--inner" ]; then
   echo "the keeper stood through the fight: $({ grep "^Creature Keeper: hurt from" game.err || echo "not hurt"; } | tail -1)"
 
   # A talk with the keeper, replies by their numbers.
-  click_until "Dialog QTALK: state 0" 1 "the conversation's opening" "${KEEPER[@]}"
+  act_until "Dialog QTALK: state 0" 1 "the conversation's opening" 8 "${KEEPER[@]}"
   shot 07-talking "Dialog QTALK: state 0"
   keys_until "Dialog QTALK: state 1" 1 "the first reply" 1
   keys_until "Dialog QTALK2: state 0" 1 "the reply that leads into the second dialog" 1

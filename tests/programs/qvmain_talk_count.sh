@@ -23,14 +23,17 @@ if [ "${1:-}" = "--inner" ]; then
   act_until "Area AR0100: the selected members walk to" $((walks + 1)) "the walk above the keeper" 5 "${APPROACH[@]}"
   order=$(grep -n "Area AR0100: the selected members walk to" game.err | tail -n 1 | cut -d: -f1)
   game_walked "$QVR2_SCRIPT_NAME" "$order" "the walk above the keeper"
-  click_until "Dialog QTALK: state 0" 1 "the first talk's opening" "${KEEPER[@]}"
+  # A click on him is an order to talk: it goes again only after a while
+  # without the talk, so that a slow game does not get a second order that
+  # would count as a second talk.
+  act_until "Dialog QTALK: state 0" 1 "the first talk's opening" 8 "${KEEPER[@]}"
   keys_until "Dialog QTALK: the conversation ends" 1 "the first talk's farewell" 2
   # After one talk the journal is still empty; Escape goes back to play.
   act_until "Journal: showing chapter" 1 "the journal after the first talk" 3 --keys j
   grep "Journal: showing chapter" game.err | grep -q "with 0 entries" ||
-    { echo "the keeper's note came with the first talk:"; grep "Journal:" game.err; exit 1; }
+    { echo "the keeper's note came with the first talk:"; game_log; exit 1; }
   "$xclick" Quorvel --keys Escape
-  click_until "Dialog QTALK: state 0" 2 "the second talk's opening" "${KEEPER[@]}"
+  act_until "Dialog QTALK: state 0" 2 "the second talk's opening" 8 "${KEEPER[@]}"
   keys_until "Dialog QTALK: the conversation ends" 2 "the second talk's farewell" 2
   act_until "Journal: showing chapter [0-9]* with 1 entries" 1 "the journal with the keeper's note" 3 --keys j
   game_shot_after "Journal: showing chapter" journal.png
