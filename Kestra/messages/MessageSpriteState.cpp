@@ -9,7 +9,9 @@
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageHandler.h"
 #include "messages/MessageScriptCoding.h"
+#include "messages/MessageSprite.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameStatic.h"
@@ -77,13 +79,19 @@ BOOL CMessageClearPath::Unmarshal(const BYTE* pData, DWORD nSize) {
 void CMessageClearPath::Run() {
     RunOnSprite(m_targetId, [](CGameSprite* p) {
         // Where a cut walk stops is what every machine of a session must agree on.
-        if (p->m_pPath != nullptr && p->m_pArea != nullptr && CKestraMessage::IsNetworkGame()) {
+        const BOOL bCut = p->m_pPath != nullptr && p->m_pArea != nullptr && CKestraMessage::IsNetworkGame();
+        if (bCut) {
             PlatformLog("Creature %.*s: stops walking at %ld,%ld, facing %d",
                     static_cast<int>(strnlen(p->m_scriptName, sizeof(p->m_scriptName))), p->m_scriptName,
                     static_cast<long>(p->m_pos.x), static_cast<long>(p->m_pos.y), static_cast<int>(p->m_nDirection));
         }
         p->FreeCurrentPath();
         p->DropSearchRequest();
+        // The copies stop where this message finds them, which may be cells
+        // on from here (a copy does not stand still through its creature's
+        // flinch): the controller tells them where its creature stopped.
+        // Otherwise nothing might say so until the creature next moves.
+        if (bCut && p->IsControlledHere()) MessagePosting::Post(new CMessageSpriteUpdate(p, p->GetId(), p->GetId()));
     });
 }
 

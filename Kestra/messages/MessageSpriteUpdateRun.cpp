@@ -323,9 +323,10 @@ void CMessageSpriteUpdate::PutWhereSent(CGameSprite* p) {
 
 void CMessageSpriteUpdate::Reconcile(CGameSprite* p) {
     const BOOL bAlive = m_nHitPoints >= 1;
-    // A path sent with another sequence is a creature still on its way.
-    const BOOL bSentWalking =
-        m_nSequence == CGameAnimationType::SEQ_WALK || ((m_nFlags & UPDATE_PATH) != 0 && m_nPath > 0);
+    // A path sent with another sequence is a creature still on its way; an
+    // empty one sent with the walk is a walk cut where it stands.
+    const BOOL bSentPath = (m_nFlags & UPDATE_PATH) != 0;
+    const BOOL bSentWalking = bSentPath ? m_nPath > 0 : m_nSequence == CGameAnimationType::SEQ_WALK;
     const BOOL bWalking = p->m_nSequence == CGameAnimationType::SEQ_WALK;
     const POINT cOwnEnd = PathEnd(p->m_pPath, p->m_nPath, p->m_posDest);
     const POINT cSentEnd = PathEnd(m_pPath, m_nPath, m_ptDest);

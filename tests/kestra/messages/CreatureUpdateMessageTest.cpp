@@ -475,6 +475,37 @@ TEST_F(CreatureUpdateMessageTest, AWalkingCopyWhoseCreatureStoppedShortIsPutTher
     EXPECT_EQ(p->m_nDirection, 4);
 }
 
+// The controller's walk was cut (its path cleared) while it still shows the
+// walk, and its copy here, ahead of it, has stopped cells on: the update that
+// follows the cut brings an empty path with the walk, which is a stop, and
+// the copy is put where the creature stands, walking or not.
+TEST_F(CreatureUpdateMessageTest, AnEmptyPathSentWithTheWalkPutsTheCopyWhereItsCreatureStopped) {
+    for (const BOOL bCopyStillWalks : {TRUE, FALSE}) {
+        SCOPED_TRACE(bCopyStillWalks ? "the copy walks" : "the copy has stopped");
+        const LONG y = bCopyStillWalks ? 10 : 14;
+        CWalker* p = Mapped(Placed(Centre(10, y)));
+        AsReceiver();
+        LONG* pOwn = new LONG[3]{CPathSearch::GetKey(11, y), CPathSearch::GetKey(12, y), CPathSearch::GetKey(13, y)};
+        ASSERT_TRUE(p->SetPath(pOwn, 3));
+        for (int i = 0; i < 400 && p->m_pos.x < Centre(13, y).x; i++) Tick(p);
+        if (!bCopyStillWalks) p->FreeCurrentPath();
+        p->m_nSequence = CGameAnimationType::SEQ_WALK;
+        std::unique_ptr<U> c = Update(p, U::UPDATE_PATH | U::UPDATE_POSITION | U::UPDATE_SEQUENCE | U::UPDATE_FACING |
+                                             U::UPDATE_AREA | U::UPDATE_HITPOINTS);
+        c->m_nSequence = CGameAnimationType::SEQ_WALK;
+        c->m_pos = Centre(10, y);
+        c->m_nDirection = 4;
+        c->m_nMoveScale = p->m_animation.GetMoveScale();
+        c->Run();
+        EXPECT_EQ(p->m_pos.x, Centre(10, y).x);
+        EXPECT_EQ(p->m_pos.y, Centre(10, y).y);
+        for (int i = 0; i < 200; i++) Tick(p);
+        EXPECT_EQ(p->m_pos.x, Centre(10, y).x) << "the copy stays where its creature stopped";
+        EXPECT_EQ(p->m_pPath, nullptr);
+        p->RemoveFromArea();
+    }
+}
+
 TEST_F(CreatureUpdateMessageTest, NoAreaTakesTheCopyOutOfItsAreaAndOnlyInCapitals) {
     CWalker* p = Mapped(Placed(Centre(10, 10)));
     AsReceiver();
