@@ -8,24 +8,36 @@
 #include "creatures/GameSprite.h"
 #include "script/AIAction.h"
 
-inline void OrderNearestFoes(const std::vector<CGameSprite*>& aFighters) {
+// Whether the fighter stands free for an order: alive, with no action under
+// way or waiting.
+inline bool FreeForOrder(const CGameSprite* p) {
+    return p->IsAlive() && p->m_currAction.m_nId == 0 && p->m_actionQueue.IsEmpty();
+}
+
+// The nearest living fighter of the other side from p, as an object type
+// naming it, or false when there is none.
+inline bool NearestFoe(const std::vector<CGameSprite*>& aFighters, const CGameSprite* p, CAIObjectType& cTarget) {
     constexpr BYTE EA_PARTY_SIDE = 2;
-    for (CGameSprite* p : aFighters) {
-        if (!p->IsAlive() || p->m_currAction.m_nId != 0 || !p->m_actionQueue.IsEmpty()) continue;
-        CGameSprite* pNearest = nullptr;
-        long long nBest = 0;
-        for (CGameSprite* q : aFighters) {
-            if ((q->m_typeAI.m_nEA == EA_PARTY_SIDE) == (p->m_typeAI.m_nEA == EA_PARTY_SIDE) || !q->IsAlive()) continue;
-            const long long dx = q->m_pos.x - p->m_pos.x;
-            const long long dy = q->m_pos.y - p->m_pos.y;
-            if (pNearest == nullptr || dx * dx + dy * dy < nBest) {
-                pNearest = q;
-                nBest = dx * dx + dy * dy;
-            }
+    const CGameSprite* pNearest = nullptr;
+    long long nBest = 0;
+    for (const CGameSprite* q : aFighters) {
+        if ((q->m_typeAI.m_nEA == EA_PARTY_SIDE) == (p->m_typeAI.m_nEA == EA_PARTY_SIDE) || !q->IsAlive()) continue;
+        const long long dx = q->m_pos.x - p->m_pos.x;
+        const long long dy = q->m_pos.y - p->m_pos.y;
+        if (pNearest == nullptr || dx * dx + dy * dy < nBest) {
+            pNearest = q;
+            nBest = dx * dx + dy * dy;
         }
-        if (pNearest == nullptr) continue;
-        CAIObjectType cTarget(pNearest->m_typeAI);
-        cTarget.m_nInstance = pNearest->m_id;
-        p->AddAction(CAIAction(3, cTarget, 0, 0, 0));
+    }
+    if (pNearest == nullptr) return false;
+    cTarget = CAIObjectType(pNearest->m_typeAI);
+    cTarget.m_nInstance = pNearest->m_id;
+    return true;
+}
+
+inline void OrderNearestFoes(const std::vector<CGameSprite*>& aFighters) {
+    for (CGameSprite* p : aFighters) {
+        CAIObjectType cTarget;
+        if (FreeForOrder(p) && NearestFoe(aFighters, p, cTarget)) p->AddAction(CAIAction(3, cTarget, 0, 0, 0));
     }
 }

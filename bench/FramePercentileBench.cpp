@@ -149,21 +149,8 @@ struct SFightFrameFixture : SBenchAreaView {
         }
         for (int i = 0; i < CASTERS && i < static_cast<int>(aHeld.size()); i++) {
             CGameSprite* p = aHeld[static_cast<size_t>(i)];
-            if (!p->IsAlive() || p->m_currAction.m_nId != 0 || !p->m_actionQueue.IsEmpty()) continue;
-            CGameSprite* pNearest = nullptr;
-            long long nBest = 0;
-            for (CGameSprite* q : aHeld) {
-                if (q->m_typeAI.m_nEA == EA_PARTY || !q->IsAlive()) continue;
-                const long long dx = q->m_pos.x - p->m_pos.x;
-                const long long dy = q->m_pos.y - p->m_pos.y;
-                if (pNearest == nullptr || dx * dx + dy * dy < nBest) {
-                    pNearest = q;
-                    nBest = dx * dx + dy * dy;
-                }
-            }
-            if (pNearest == nullptr) continue;
-            CAIObjectType cTarget(pNearest->m_typeAI);
-            cTarget.m_nInstance = pNearest->m_id;
+            CAIObjectType cTarget;
+            if (!FreeForOrder(p) || !NearestFoe(aHeld, p, cTarget)) continue;
             CAIAction cCast(ACTION_CAST_ON, cTarget, CASTER_LEVEL, 0, 0);
             cCast.SetString1(CASTER_SPELLS[i]);
             p->AddAction(cCast);

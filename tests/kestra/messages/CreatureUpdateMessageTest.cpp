@@ -68,6 +68,21 @@ protected:
         c->m_nHitPoints = 10;
         return c;
     }
+    // The steps east along row y, from cell 11 over nCells cells.
+    static LONG* EastwardPath(LONG y, int nCells) {
+        LONG* p = new LONG[static_cast<size_t>(nCells)];
+        for (int i = 0; i < nCells; i++) p[i] = CPathSearch::GetKey(11 + i, y);
+        return p;
+    }
+    // The update of a creature standing ready at pt, facing nFacing.
+    static std::unique_ptr<U> Standing(CGameSprite* p, const POINT& pt, SHORT nFacing) {
+        std::unique_ptr<U> c = Update(p, U::UPDATE_POSITION | U::UPDATE_SEQUENCE | U::UPDATE_FACING |
+                                             U::UPDATE_AREA | U::UPDATE_HITPOINTS);
+        c->m_nSequence = CGameSprite::SEQ_READY;
+        c->m_pos = pt;
+        c->m_nDirection = nFacing;
+        return c;
+    }
     // A creature whose every group has a value of its own.
     CWalker* Described() {
         CWalker* p = Mapped(Placed(Centre(12, 12)));
@@ -358,7 +373,7 @@ TEST_F(CreatureUpdateMessageTest, AStandingCopyJumpsWhenTwoCellsOffAndStaysWhenO
 TEST_F(CreatureUpdateMessageTest, AWalkingCopyKeepsItsPathTowardTheSameEndAndTakesAnotherOne) {
     CWalker* p = Mapped(Placed(Centre(10, 10)));
     AsReceiver();
-    LONG* pOwn = new LONG[2]{CPathSearch::GetKey(11, 10), CPathSearch::GetKey(12, 10)};
+    LONG* pOwn = EastwardPath(10, 2);
     ASSERT_TRUE(p->SetPath(pOwn, 2));
     ASSERT_EQ(p->m_nSequence, CGameSprite::SEQ_WALK);
     auto Walking = [&](LONG nEndX) {
@@ -389,13 +404,9 @@ TEST_F(CreatureUpdateMessageTest, AWalkingCopyKeepsItsPathTowardTheSameEndAndTak
 TEST_F(CreatureUpdateMessageTest, AWalkingCopyToldItsCreatureStandsAtItsEndTakesTheFacingOnceItsWalkEnds) {
     CWalker* p = Mapped(Placed(Centre(10, 10)));
     AsReceiver();
-    LONG* pOwn = new LONG[2]{CPathSearch::GetKey(11, 10), CPathSearch::GetKey(12, 10)};
+    LONG* pOwn = EastwardPath(10, 2);
     ASSERT_TRUE(p->SetPath(pOwn, 2));
-    std::unique_ptr<U> c = Update(p, U::UPDATE_POSITION | U::UPDATE_SEQUENCE | U::UPDATE_FACING | U::UPDATE_AREA |
-                                         U::UPDATE_HITPOINTS);
-    c->m_nSequence = CGameSprite::SEQ_READY;
-    c->m_pos = Centre(12, 10);
-    c->m_nDirection = 4;
+    std::unique_ptr<U> c = Standing(p, Centre(12, 10), 4);
     c->Run();
     EXPECT_EQ(p->m_pPath, pOwn) << "the walk goes on to its end";
     for (int i = 0; i < 200 && p->m_pPath != nullptr; i++) Tick(p);
@@ -412,15 +423,14 @@ TEST_F(CreatureUpdateMessageTest, AWalkingCopyToldItsCreatureStandsAtItsEndTakes
 TEST_F(CreatureUpdateMessageTest, AWalkingCopyWhoseCreatureFlinchesOnItsWayWalksOn) {
     CWalker* p = Mapped(Placed(Centre(10, 10)));
     AsReceiver();
-    auto Path = [] { return new LONG[3]{CPathSearch::GetKey(11, 10), CPathSearch::GetKey(12, 10), CPathSearch::GetKey(13, 10)}; };
-    LONG* pOwn = Path();
+    LONG* pOwn = EastwardPath(10, 3);
     ASSERT_TRUE(p->SetPath(pOwn, 3));
     for (int i = 0; i < 200 && p->m_pos.x < Centre(11, 10).x; i++) Tick(p);
     std::unique_ptr<U> c = Update(p, U::UPDATE_PATH | U::UPDATE_POSITION | U::UPDATE_SEQUENCE | U::UPDATE_FACING |
                                          U::UPDATE_AREA | U::UPDATE_HITPOINTS);
     c->m_nSequence = SEQ_HURT;
     c->m_pos = Centre(10, 10);
-    c->m_pPath = Path();
+    c->m_pPath = EastwardPath(10, 3);
     c->m_nPath = 3;
     c->m_nMoveScale = p->m_animation.GetMoveScale();
     c->Run();
@@ -435,13 +445,9 @@ TEST_F(CreatureUpdateMessageTest, AWalkingCopyWhoseCreatureFlinchesOnItsWayWalks
 TEST_F(CreatureUpdateMessageTest, AWalkThatEndsAwayFromWhereItsCreatureStandsIsPutThere) {
     CWalker* p = Mapped(Placed(Centre(10, 10)));
     AsReceiver();
-    LONG* pOwn = new LONG[2]{CPathSearch::GetKey(11, 10), CPathSearch::GetKey(12, 10)};
+    LONG* pOwn = EastwardPath(10, 2);
     ASSERT_TRUE(p->SetPath(pOwn, 2));
-    std::unique_ptr<U> c = Update(p, U::UPDATE_POSITION | U::UPDATE_SEQUENCE | U::UPDATE_FACING | U::UPDATE_AREA |
-                                         U::UPDATE_HITPOINTS);
-    c->m_nSequence = CGameSprite::SEQ_READY;
-    c->m_pos = Centre(13, 10);
-    c->m_nDirection = 4;
+    std::unique_ptr<U> c = Standing(p, Centre(13, 10), 4);
     c->Run();
     // The controller's stand is a cell past the walk's end: the walk goes on.
     ASSERT_EQ(p->m_pPath, pOwn);
@@ -458,14 +464,10 @@ TEST_F(CreatureUpdateMessageTest, AWalkThatEndsAwayFromWhereItsCreatureStandsIsP
 TEST_F(CreatureUpdateMessageTest, AWalkingCopyWhoseCreatureStoppedShortIsPutThereAndStays) {
     CWalker* p = Mapped(Placed(Centre(10, 10)));
     AsReceiver();
-    LONG* pOwn = new LONG[3]{CPathSearch::GetKey(11, 10), CPathSearch::GetKey(12, 10), CPathSearch::GetKey(13, 10)};
+    LONG* pOwn = EastwardPath(10, 3);
     ASSERT_TRUE(p->SetPath(pOwn, 3));
     for (int i = 0; i < 200 && p->m_pos.x < Centre(11, 10).x; i++) Tick(p);
-    std::unique_ptr<U> c = Update(p, U::UPDATE_POSITION | U::UPDATE_SEQUENCE | U::UPDATE_FACING | U::UPDATE_AREA |
-                                         U::UPDATE_HITPOINTS);
-    c->m_nSequence = CGameSprite::SEQ_READY;
-    c->m_pos = Centre(10, 10);
-    c->m_nDirection = 4;
+    std::unique_ptr<U> c = Standing(p, Centre(10, 10), 4);
     c->Run();
     EXPECT_EQ(p->m_pos.x, Centre(10, 10).x);
     EXPECT_EQ(p->m_pPath, nullptr) << "the walk ends where it was put";
@@ -485,7 +487,7 @@ TEST_F(CreatureUpdateMessageTest, AnEmptyPathSentWithTheWalkPutsTheCopyWhereItsC
         const LONG y = bCopyStillWalks ? 10 : 14;
         CWalker* p = Mapped(Placed(Centre(10, y)));
         AsReceiver();
-        LONG* pOwn = new LONG[3]{CPathSearch::GetKey(11, y), CPathSearch::GetKey(12, y), CPathSearch::GetKey(13, y)};
+        LONG* pOwn = EastwardPath(y, 3);
         ASSERT_TRUE(p->SetPath(pOwn, 3));
         for (int i = 0; i < 400 && p->m_pos.x < Centre(13, y).x; i++) Tick(p);
         if (!bCopyStillWalks) p->FreeCurrentPath();
