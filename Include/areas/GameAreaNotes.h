@@ -132,6 +132,10 @@ private:
     // A marker for the work record in a free cell.
     void AddNoteButton(const POINT& ptCell);
     void Apply(WORD x, WORD y, const CString& sText, DWORD dwFlags);
+    // Takes a removed note's marker off the area map screen's map panel.
+    static void RemoveMarker(LONG nButtonId);
+    // The area map screen's panel of the map and its markers.
+    static constexpr DWORD MAP_PANEL = 2;
     LONG& Cell(const POINT& ptCell) { return m_aGrid[ptCell.x * m_nGridRows + ptCell.y]; }
 
     BOOL m_bInitialized;

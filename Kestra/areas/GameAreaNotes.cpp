@@ -6,7 +6,10 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
+#include "ui/UIManager.h"
+#include "ui/UIPanel.h"
 #include "messages/KestraMessage.h"
+#include "screens/KestraScreenDoor.h"
 #include "strings/TkTlkTable.h"
 #include "video/image/TkVidCell.h"
 
@@ -351,12 +354,25 @@ BOOL CGameAreaNotes::RemoveNote(LONG nButtonId) {
         m_bSending = 0;
         return TRUE;
     }
+    RemoveMarker(nButtonId);
     Texts()->Remove(pNote->m_textRef);
     POINT ptCell;
     if (AreaToGrid(pNote->m_x, pNote->m_y, ptCell)) Cell(ptCell) = FREE_CELL;
     m_lstNotes.RemoveAt(posNote);
     delete pNote;
     return TRUE;
+}
+
+void CGameAreaNotes::RemoveMarker(LONG nButtonId) {
+    if (g_pKestraTalvik == nullptr) return;
+    CKestraScreenDoor* pMap = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MAP);
+    CUIManager* pManager = pMap != nullptr ? pMap->GetManager() : nullptr;
+    CUIPanel* pPanel = pManager != nullptr ? pManager->GetPanel(MAP_PANEL) : nullptr;
+    if (pPanel == nullptr) return;
+    pPanel->RemoveControl(static_cast<DWORD>(nButtonId));
+    // Another player's removal reaches a map shown here: the marker's place
+    // is drawn again.
+    if (CKestraMessage::GetSessionOpen() && g_pKestraTalvik->GetActiveScreen() == pMap) pPanel->InvalidateRect(nullptr);
 }
 
 LONG CGameAreaNotes::GetStrRefByButton(LONG nButtonId) const {

@@ -176,6 +176,7 @@ TEST_F(AreaMapScreenTest, ANoteSavedEmptyIsDeleted) {
     PressKey(13);
     EXPECT_EQ(Map()->GetTopPopup(), -1);
     EXPECT_EQ(m_pArea->m_cNotes.GetCount(), nBefore - 1);
+    EXPECT_EQ(Markers().size(), 1u) << "the deleted note's marker leaves the map";
 }
 
 TEST_F(AreaMapScreenTest, TheNotesToggleHidesAndShowsTheMarkers) {

@@ -509,9 +509,9 @@ game_wait_frame_past() {
 # mostly those, and they pushed the lines that tell what went wrong out of
 # what a CI report shows.
 game_log() {
-  local log="${1:-game.err}"
-  grep -v -E '^(Frame (begun|drawn)|Input: button [0-9]+ (pressed|released)|Panel layout.*|Loading display.*)$' "$log" || true
-  echo "($(grep -c -E '^(Frame (begun|drawn)|Input: button [0-9]+ (pressed|released))$' "$log" || true) frame and button lines of $log left out)"
+  local log="${1:-game.err}" noise='^(Frame (begun|drawn)|Input: button [0-9]+ (pressed|released))$'
+  grep -v -E "$noise" "$log" | grep -v "^Panel layout\|^Loading display" || true
+  echo "($(grep -c -E "$noise" "$log" || true) frame and button lines of $log left out)"
 }
 
 # log_lines [LOG]: how many lines the log LOG (game.err when not given)
