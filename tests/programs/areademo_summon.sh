@@ -16,10 +16,11 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: party " demo.err "no party was formed"
   # The view starts at the area's corner, so area and frame points agree.
   # Brannoc stands at 340,440; the imp comes up on the square above and to
-  # the left of him, over 300,390; the wyvern's body covers 336,376, above
-  # his own head. Every floor tile is the same picture, and the floor two
-  # tiles to the right of each of those squares, in the same light, stays
-  # bare throughout: the same spot there is the square's bare floor.
+  # the left of him, over 300,390; the wyvern's body covers the square 64
+  # above his feet (336,376), above his own head. Every floor tile is the
+  # same picture, and the floor two tiles to the right of each of those
+  # squares, in the same light, stays bare throughout: the same spot there
+  # is the square's bare floor.
   n=0
   shot() {
     frame=$(printf 'ScrnShot/qvorl%03d.bmp' "$n")
@@ -48,8 +49,12 @@ if [ "${1:-}" = "--inner" ]; then
   # The imp and the wyvern may walk off: whether they have gone is the log's.
   game_wait_log "Area demo: imps 0" demo.err "the imp did not go when its time was over"
   demo_key B "Area demo: Brannoc takes the shape QSHAPE" 1 "B gave Brannoc no shape"
-  until_drawn 336 376 at-least 100 "Brannoc was not drawn in the wyvern's body"
   game_wait_log "Area demo: Brannoc animation 0x1000" demo.err "Brannoc did not take the wyvern's animation"
+  # The body is looked for above where he stands as it comes, should he
+  # stand elsewhere than where the area put him.
+  at=$(grep -m1 "Area demo: Brannoc animation 0x1000 at " demo.err | sed 's/.* at \([0-9]*\),\([0-9]*\),.*/\1 \2/')
+  read -r bx by <<< "$at"
+  until_drawn $((bx - 4)) $((by - 64)) at-least 100 "Brannoc was not drawn in the wyvern's body ($at)"
   # His own animation is logged once when M first looks at him, and again
   # when he comes back.
   for _ in $(seq 1 600); do

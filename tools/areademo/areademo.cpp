@@ -36,8 +36,9 @@
 // ACTION" for each order the party's group is given and "Area demo: queue ID
 // at X,Y: ACTIONS" for each member after O, "Area demo: summoning RES
 // beside NAME" after M, "Area demo: NAME takes the shape RES" after B,
-// "Area demo: NAME animation 0xID" whenever the animation of the creature
-// they were given to changes and "Area demo: imps N" whenever the number of
+// "Area demo: NAME animation 0xID at X,Y, sequence N" whenever the
+// animation of the creature they were given to changes (where it stands and
+// what it plays then) and "Area demo: imps N" whenever the number of
 // imps in the area does. Of a fight it logs "Area demo: NAME sound RES" when
 // a creature's chant or casting sound changes, "Area demo: projectile TYPE
 // at X,Y" and "... gone at X,Y" as a projectile enters and leaves the area,
@@ -592,8 +593,10 @@ private:
                 if (m_nEffectTarget == nId && pSprite->m_animation.m_animation != nullptr &&
                     pSprite->m_animation.m_animation->m_animationID != m_nTargetAnimation) {
                     m_nTargetAnimation = pSprite->m_animation.m_animation->m_animationID;
-                    PlatformLog("Area demo: %s animation 0x%04X", static_cast<LPCSTR>(pSprite->GetName()),
-                                static_cast<unsigned>(m_nTargetAnimation));
+                    PlatformLog("Area demo: %s animation 0x%04X at %ld,%ld, sequence %d",
+                                static_cast<LPCSTR>(pSprite->GetName()), static_cast<unsigned>(m_nTargetAnimation),
+                                static_cast<long>(pSprite->m_pos.x), static_cast<long>(pSprite->m_pos.y),
+                                static_cast<int>(pSprite->m_nSequence));
                 }
                 // The party is formed from those standing.
                 if (aRecruits.size() < CVNTGAME_MAX_CHARACTERS && nIndex < nFront) aRecruits.push_back(nId);
