@@ -747,4 +747,6 @@ public:
     std::vector<SStoreHold> m_lStoreHolds;
     DWORD m_pnPlayersLeft[6];
     BYTE m_bPlayersLeftPending;
+    // Host: the purse the log last told was sent as a player left; -1 none.
+    int64_t m_nLeaverGoldLogged;
 };

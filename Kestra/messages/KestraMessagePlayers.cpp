@@ -238,9 +238,14 @@ BOOL CKestraMessage::ProcessPlayersLeft() {
     // A leaver's change of the party gold may have reached some players and
     // not others, as it died between its sends: everybody takes the host's
     // purse, which holds all the leaver's changes that reached the host.
+    // Joins that close at once make a leaver of each: the log tells a purse
+    // once, or a flood of them would grow it line by line.
     if (bAnyLeft && pGame != nullptr && GetSessionHosting()) {
-        PlatformLog("Party gold: %lu, sent to every player as a player left",
-                    static_cast<unsigned long>(pGame->m_nPartyGold));
+        if (m_nLeaverGoldLogged != static_cast<int64_t>(pGame->m_nPartyGold)) {
+            m_nLeaverGoldLogged = static_cast<int64_t>(pGame->m_nPartyGold);
+            PlatformLog("Party gold: %lu, sent to every player as a player left",
+                        static_cast<unsigned long>(pGame->m_nPartyGold));
+        }
         MessagePosting::Post(new CMessageAddPartyGold(FALSE, FALSE, static_cast<LONG>(pGame->m_nPartyGold),
                                                       CGameObjectArray::INVALID_INDEX,
                                                       CGameObjectArray::INVALID_INDEX));

@@ -296,6 +296,10 @@ int musicShutdown() {
     CloseSectionStream();
     g.m_aSongs.clear();
     g.m_nSongs = 0;
+    // The sections the last read went into are no news for the streamed
+    // sounds that read after the music is gone.
+    g.m_nParts = 0;
+    g.m_nNewSectionBytes = 0;
     ForgetRecord();
     streamShutdown();
     return MUSIC_OK;

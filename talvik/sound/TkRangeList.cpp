@@ -1,6 +1,11 @@
 #include "sound/TkRangeList.h"
 
+#include <algorithm>
 #include <new>
+
+int rangeOffsetAfter(int nOffset, long long nBytes) {
+    return static_cast<int>(std::clamp<long long>(nOffset + nBytes, 0, 0x7FFFFFFF));
+}
 
 RangeList::~RangeList() {
     Clear();
@@ -56,11 +61,11 @@ void RangeList::Insert(int nSong, int nSection, int nStart, int nSize, int nOffs
                 ppLink = &pHead->m_pNext;
                 p->m_nStart = static_cast<int>(E + 1);
                 p->m_nSize = static_cast<int>(B - E);
-                p->m_nOffset += static_cast<int>(E + 1 - A);
+                p->m_nOffset = rangeOffsetAfter(p->m_nOffset, E + 1 - A);
             } else if (S == A) {
                 p->m_nStart += static_cast<int>(E + 1 - A);
                 p->m_nSize -= static_cast<int>(E + 1 - A);
-                p->m_nOffset += static_cast<int>(E + 1 - A);
+                p->m_nOffset = rangeOffsetAfter(p->m_nOffset, E + 1 - A);
             } else {
                 p->m_nSize = static_cast<int>(S - A);
             }
@@ -71,7 +76,7 @@ void RangeList::Insert(int nSong, int nSection, int nStart, int nSize, int nOffs
             int nCut = static_cast<int>(E + 1 - A);
             p->m_nStart += nCut;
             p->m_nSize -= nCut;
-            p->m_nOffset += nCut;
+            p->m_nOffset = rangeOffsetAfter(p->m_nOffset, nCut);
         }
         const long long nLast = static_cast<long long>(p->m_nStart) + p->m_nSize - 1;
         if (S <= nLast && nLast <= E && p->m_nSize > 0) p->m_nSize = static_cast<int>(S - p->m_nStart);
@@ -124,5 +129,5 @@ int rangeListSectionAt(const RangeList* pList, int nOffset) {
 
 int rangeListOffsetAt(const RangeList* pList, int nOffset) {
     const RangeNode* p = pList != nullptr ? pList->Find(nOffset) : nullptr;
-    return p != nullptr ? nOffset - p->m_nStart + p->m_nOffset : -1;
+    return p != nullptr ? rangeOffsetAfter(p->m_nOffset, static_cast<long long>(nOffset) - p->m_nStart) : -1;
 }

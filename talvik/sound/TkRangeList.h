@@ -56,3 +56,7 @@ int rangeListSectionAt(const RangeList* pList, int nOffset);
 // The offset in its section of the byte at the ring offset; -1 when no range
 // holds it.
 int rangeListOffsetAt(const RangeList* pList, int nOffset);
+// An offset in a section moved on by nBytes. A stream may claim the largest
+// length there is, and a position near its end is one a caller may ask
+// for: the offset stops at the largest an int holds.
+int rangeOffsetAfter(int nOffset, long long nBytes);

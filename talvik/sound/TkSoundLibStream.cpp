@@ -41,7 +41,7 @@ void BookRanges(SoundHandle* h, int nSong, int nSection, int nRingStart, int nBy
     }
     if (nNew > 0) return;
     if (musicCurrentSong() == nSong && musicCurrentSection() == nSection) {
-        h->m_nSectionOffset += nFirst;
+        h->m_nSectionOffset = rangeOffsetAfter(h->m_nSectionOffset, nFirst);
     } else {
         h->m_nSectionOffset = 0;
     }

@@ -165,6 +165,8 @@ session_party_start
 wait "${pids[answer]}" 2>/dev/null || true
 unset "pids[answer]"
 echo "the game runs with Mal in the session"
+# The guest's count of the purses the host sent it: Mal's leave adds one.
+held=$(log_count guest "Party gold: [0-9]*, as the host holds it")
 
 if [ "$mode" = --store ]; then
   ODILE=(504 176)       # AR0200's Odile at (440, 180)
@@ -274,10 +276,11 @@ fi
 # Nothing is lost: the guest holds the party gold the host sent it as Mal
 # left.
 purse() { grep -o -E "Party gold: [0-9]+, $2" "$work/$1/game.err" | tail -n 1 | grep -o -E "[0-9]+"; }
-# The probe's leave sent the first.
+# The host tells each purse once (the probe's leave sent the first), the
+# guest each it receives.
 deadline=$((SECONDS + ${GAME_WAIT:-300}))
-until [ "$(log_count host "Party gold: [0-9]*, sent to every player as a player left")" -ge 2 ]; do
-  alive host "the host's gold as Mal left"
+until [ "$(log_count guest "Party gold: [0-9]*, as the host holds it")" -gt "$held" ]; do
+  alive guest "the host's gold as Mal left"
   [ "$SECONDS" -lt "$deadline" ] || fail "the host never sent its gold as Mal left"
   sleep 0.2
 done

@@ -303,6 +303,29 @@ TEST_F(SoundLibTest, ANotifyRoutineMayReleaseAndMakeHandlesWhileTheServiceWalksT
     EXPECT_EQ(soundPlayingCount(), 0);
 }
 
+// A source that claims the largest length there is, as the music's does,
+// placed near its end: the ring is primed from the block of the position
+// and its ranges count on past the largest offset an int holds, which they
+// keep to; the sound ends as its played bytes reach the length.
+TEST_F(SoundLibTest, APositionNearTheLargestLengthKeepsItsOffsetsInRange) {
+    SMemorySource cSource;
+    cSource.bOverLength = true;
+    cSource.nClaimedSize = 0x7FFFFFFF;
+    const int nStream = CMemorySources::Add(cSource);
+    SoundHandle* h = soundCreate(SOUND_PLAY_STREAMED, SOUND_MODE_16BIT);
+    ASSERT_EQ(soundOpen(h, Name(nStream).c_str()), SOUND_ERR_NONE);
+    ASSERT_EQ(soundPlayFrom(h, 0x7FFFFFF0), SOUND_ERR_NONE);
+    EXPECT_EQ(rangeListOffsetAt(h->m_pRanges, 0), 0x7FFFE000);
+    EXPECT_EQ(rangeListOffsetAt(h->m_pRanges, 8191), 0x7FFFFFFF);
+    EXPECT_EQ(rangeListOffsetAt(h->m_pRanges, 4 * 8192 - 1), 0x7FFFFFFF);
+    for (int nStep = 0; nStep < 40 && soundIsPlaying(h); nStep++) {
+        Render(551);
+        soundServiceAll();
+    }
+    EXPECT_FALSE(soundIsPlaying(h));
+    soundRelease(h);
+}
+
 TEST_F(SoundLibTest, SettingsAndQueriesRefuseWhatTheyCannotDo) {
     SoundHandle* h = soundCreate(SOUND_PLAY_STREAMED, SOUND_MODE_16BIT);
     ASSERT_NE(h, nullptr);
