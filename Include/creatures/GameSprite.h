@@ -49,6 +49,7 @@
 class CAIScript;
 class CGameArea;
 class CGameTrigger;
+class CParticle;
 class CGameEffect;
 class CProjectile;
 class CAITrigger;
@@ -1613,7 +1614,12 @@ private:
     };
     // Drawing's steps.
     static BYTE FogTileAt(CGameArea* pArea, const POINT& pt);
+    // Whether the creature's place is shown in the area: whether its body,
+    // and the blood it sprays, are drawn there.
+    BOOL IsShownIn(CGameArea* pArea);
     BOOL IsDrawnIn(CGameArea* pArea);
+    // The blood fountains flying away from the viewer (bAway) or toward it.
+    void RenderParticles(CVidMode* pVidMode, INT nSurface, BOOL bAway);
     BYTE GetDrawAlpha();
     BOOL IsDithered(CGameArea* pArea);
     void DrawBody(const SDrawState& d, const POINT& ptAt, DWORD dwFlags, BYTE nAlpha);
@@ -2054,7 +2060,9 @@ public:
     LONG m_bShareGroupPath2;
     LONG m_nNotifyOnPath;
     LONG m_bPathFound;
-    CPtrList m_particles;
+    // The blood fountains the creature sprays; its own, each updated every
+    // tick until it is empty.
+    CTypedPtrList<CPtrList, CParticle*> m_particles;
     SHORT m_nSpecialAbility;
     LONG m_nSpecialAbilities;
     LONG m_bActionState;

@@ -26,6 +26,7 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 #include "objects/MoveList.h"
+#include "projectiles/Particle.h"
 #include "res/TkResHandle.h"
 #include "screens/KestraScreenDoor.h"
 #include "screens/ScreenStoreDoor.h"
@@ -434,7 +435,7 @@ CGameSprite* CGameSprite::CreateFromResource(const CResRef& cName, WORD nOrigin,
 }
 
 CGameSprite::~CGameSprite() {
-    while (!m_particles.IsEmpty()) delete static_cast<CObject*>(m_particles.RemoveHead());
+    while (!m_particles.IsEmpty()) delete m_particles.RemoveHead();
     m_equippedEffects.ClearAll();
     m_timedEffects.ClearAll();
     while (!m_persistentEffects.IsEmpty()) delete m_persistentEffects.RemoveHead();

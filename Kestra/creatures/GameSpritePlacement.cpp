@@ -17,6 +17,7 @@
 #include "messages/MessageSprite.h"
 #include "objects/GameMarkerList.h"
 #include "objects/GameObjectArray.h"
+#include "projectiles/Particle.h"
 #include "rules/DerivedStats.h"
 #include "messages/MessageHandler.h"
 
@@ -293,7 +294,7 @@ void CGameSprite::LeaveArea() {
 
 void CGameSprite::RemoveFromArea() {
     if (m_pArea == nullptr) return;
-    while (!m_particles.IsEmpty()) delete static_cast<CObject*>(m_particles.RemoveHead());
+    while (!m_particles.IsEmpty()) delete m_particles.RemoveHead();
     m_sndWalk.Stop();
     DropSearchRequest();
     if (m_bPushedAside) {

@@ -19,6 +19,7 @@
 #include "messages/MessageSprite.h"
 #include "objects/GameMarkerList.h"
 #include "objects/GameObjectArray.h"
+#include "projectiles/Particle.h"
 #include "rules/DerivedStats.h"
 #include "screens/KestraScreenDoor.h"
 #include "script/AITrigger.h"
@@ -462,9 +463,15 @@ DWORD CGameSprite::FlashColour(LONG g) {
     return static_cast<DWORD>(aOut[0]) | (static_cast<DWORD>(aOut[1]) << 8) | (static_cast<DWORD>(aOut[2]) << 16);
 }
 
-// No particle system is ever added to the creature's list, so there is none
-// to advance; the list is emptied when the creature leaves its area.
-void CGameSprite::UpdateParticles() {}
+void CGameSprite::UpdateParticles() {
+    for (POSITION pos = m_particles.GetHeadPosition(); pos != nullptr;) {
+        const POSITION posSystem = pos;
+        CParticle* pSystem = m_particles.GetNext(pos);
+        if (pSystem->Update()) continue;
+        m_particles.RemoveAt(posSystem);
+        delete pSystem;
+    }
+}
 
 void CGameSprite::CheckSeenByParty() {
     CVntGame* pGame = WalkGame();

@@ -114,6 +114,9 @@ void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
             c.bFallShown = TRUE;
         }
         if (c.bDead) WatchDeadCount(pSprite, c);
+        const int nFountains = static_cast<int>(pSprite->m_particles.GetCount());
+        if (nFountains != c.nFountains) PlatformLog("Area demo: %s blood fountains %d", szName, nFountains);
+        c.nFountains = nFountains;
         return;
     }
     if (const CGameContainer* pPile = dynamic_cast<const CGameContainer*>(pObject)) {
