@@ -226,6 +226,10 @@ void CVntGame::WaitForAreaImages(const int (&aWaiting)[3]) {
     int nBase = aWaiting[0] + aWaiting[1] + aWaiting[2];
     const int nInitial = cDimm.CountRequests(-1) - nBase;
     int nOutstanding = nInitial;
+    // The bar follows the fewest requests left so far: requests that arrive
+    // during the wait neither take it back nor, as a negative step, wrap it
+    // round to nearly full.
+    int nFewest = nInitial;
     int nRound = 0;
     for (; nOutstanding >= 1 && nRound < IMAGE_WAIT_ROUNDS; nRound++) {
         // Let go before waking the thread, or its pass would end at once.
@@ -240,7 +244,10 @@ void CVntGame::WaitForAreaImages(const int (&aWaiting)[3]) {
         Sleep(IMAGE_WAIT_ROUND_MS);
         const int nNow = std::max(0, cDimm.CountRequests(-1) - nBase);
         if (nNow != nOutstanding) {
-            cBar.m_nActionProgress += static_cast<DWORD>(nOutstanding - nNow) * (PROGRESS_CACHE / nInitial);
+            if (nNow < nFewest) {
+                cBar.m_nActionProgress += static_cast<DWORD>(nFewest - nNow) * (PROGRESS_CACHE / nInitial);
+                nFewest = nNow;
+            }
             nOutstanding = nNow;
             g_pKestraTalvik->m_bRenderRequested = TRUE;
         }
