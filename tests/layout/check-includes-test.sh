@@ -2,7 +2,8 @@
 # The include checker against small trees: each case writes a few files
 # (path, then its include lines separated by '|'), runs the checker on the
 # tree and expects it to pass, or to fail with a line that names the file
-# and the road it took to a screen header.
+# and the road it took to a screen header; then cases of one line of code
+# each, where the game layer's use of the C library's generator fails.
 set -uo pipefail
 checker="${1:?usage: check-includes-test.sh path/to/check-includes}"
 work=$(mktemp -d)
@@ -46,6 +47,32 @@ for entry in "${cases[@]}"; do
       echo "FAIL: $name: expected a pass, got rc $rc:"; echo "$out"; failures=$((failures + 1))
     fi
   elif [ $rc -eq 0 ] || ! grep -qF "below the screens reaches a screen header: $expect" <<<"$out"; then
+    echo "FAIL: $name: expected a breach '$expect', got rc $rc:"; echo "$out"; failures=$((failures + 1))
+  fi
+done
+# The game layer's random numbers: name | expected ("pass" or the line the
+# breach names) | path | one line of code in it.
+generator_cases=(
+  'the C library generator in a game source|Kestra/creatures/Roll.cpp:1:int n = rand() % 6;|Kestra/creatures/Roll.cpp|int n = rand() % 6;'
+  'its seed in a shared header|Include/game/Seed.h:1:inline void Seed() { srand(7); }|Include/game/Seed.h|inline void Seed() { srand(7); }'
+  'named through the standard library, with a space|Kestra/effects/Dice.cpp:1:int n = std::rand ();|Kestra/effects/Dice.cpp|int n = std::rand ();'
+  'the game generator|pass|Kestra/creatures/Roll.cpp|int n = WinRand() % 6;'
+  'a name that ends in the word|pass|Kestra/areas/Ground.cpp|int n = GetGrand(3) + operand(4);'
+  'the engine draws as it likes|pass|talvik/sound/Noise.cpp|int n = rand();'
+)
+for entry in "${generator_cases[@]}"; do
+  IFS='|' read -r name expect path code <<<"$entry"
+  tree="$work/tree"
+  rm -rf "$tree"
+  mkdir -p "$tree/$(dirname "$path")"
+  printf '%s\n' "$code" >"$tree/$path"
+  out=$(bash "$checker" "$tree" 2>&1)
+  rc=$?
+  if [ "$expect" = pass ]; then
+    if [ $rc -ne 0 ]; then
+      echo "FAIL: $name: expected a pass, got rc $rc:"; echo "$out"; failures=$((failures + 1))
+    fi
+  elif [ $rc -eq 0 ] || ! grep -qxF "C library generator in the game layer: $expect" <<<"$out"; then
     echo "FAIL: $name: expected a breach '$expect', got rc $rc:"; echo "$out"; failures=$((failures + 1))
   fi
 done
