@@ -3,7 +3,10 @@
 // a session is told, the main panel, reach, the slot buttons, the exchange
 // with every slot kind and its sounds, the ground list, and damaged items
 // and piles that come from saves and peers.
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "BitmapWriter.h"
 #include "InventoryScreenFixture.h"
@@ -682,6 +685,32 @@ TEST_F(InventoryScreenTest, DamagedItemsAndLongPilesAreShownAndMovedWithoutHarm)
     Inv()->OnLeaveScreen();
     RunMessages();
     EXPECT_EQ(Inv()->m_pCursorItem, nullptr);
+    // Every item is in the pile or on the member, none left in the test's
+    // hands: the unknown and the ill-sorted ones where they were, all the
+    // arrows kept (an empty stack counting as one arrow, as its weight
+    // does), merged or not.
+    for (CItem* pItem : m_aCursors) EXPECT_EQ(pItem, nullptr) << NameOf(pItem) << " was handed back";
+    std::map<std::string, std::pair<int, long>> mPile;
+    std::map<std::string, std::pair<int, long>> mMember;
+    auto Count = [](std::map<std::string, std::pair<int, long>>& m, const CItem* pItem) {
+        if (pItem == nullptr) return;
+        m[NameOf(pItem)].first++;
+        m[NameOf(pItem)].second += std::max<long>(pItem->m_useCount1, 1);
+    };
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(Objects().GetShare(nPile, CGameObjectArray::THREAD_ASYNCH, &pObject), CGameObjectArray::SUCCESS);
+    const CGameContainer* pPile = static_cast<CGameContainer*>(pObject);
+    for (POSITION pos = pPile->m_lstItems.GetHeadPosition(); pos != nullptr;) {
+        Count(mPile, pPile->m_lstItems.GetNext(pos));
+    }
+    Objects().ReleaseShare(nPile, CGameObjectArray::THREAD_ASYNCH);
+    for (const CItem* pItem : p->m_equipment.m_items) Count(mMember, pItem);
+    EXPECT_EQ(mPile["NOSUCH"].first, 40);
+    EXPECT_EQ(mPile["TBADCAT"].first, 40);
+    EXPECT_EQ(NameOf(p->m_equipment.m_items[18]), "NOSUCH");
+    EXPECT_EQ(NameOf(p->m_equipment.m_items[19]), "TBADCAT");
+    EXPECT_EQ(mMember["NOSUCH"].first + mMember["TBADCAT"].first, 2);
+    EXPECT_EQ(mPile["TQARROW"].second + mMember["TQARROW"].second, 21 * 65535L + 20);
 }
 
 // The drawing reads only what the update copied: frames drawn while items
