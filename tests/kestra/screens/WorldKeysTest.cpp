@@ -257,6 +257,32 @@ TEST_F(WorldDebugKeysTest, TheArmourAndAnimationStepsWrap) {
     EXPECT_EQ(DebugAnimationPosition(), 0);
 }
 
+// The armour and animation steps of one game are not where the next game's
+// start: a new game steps from the first again.
+TEST_F(WorldDebugKeysTest, ANewGameStepsTheArmourAndAnimationsFromTheFirstAgain) {
+    const BYTE aColors[7] = {};
+    CGameAnimationType* pBody = CGameAnimationType::Create(0x6100, aColors, 0);
+    if (pBody == nullptr) GTEST_SKIP() << "no character animation in this application";
+    m_pLeader->m_animation.SetAnimationType(pBody);
+    ResetDebugAnimationCycle();
+    World()->HandleDebugKey('1');
+    World()->HandleDebugKey('7');
+    World()->HandleDebugKey('7');
+    ASSERT_EQ(DebugAnimationPosition(), 1);
+    // The game ends, with its leader, and another starts.
+    Game()->DestroyGame(FALSE, FALSE);
+    Game()->InitGame();
+    m_pLeader = new CGameSprite();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&m_pLeader->m_id, m_pLeader), CGameObjectArray::SUCCESS);
+    ASSERT_TRUE(Game()->AddCharacterToParty(m_pLeader->GetId(), -1));
+    Game()->GetGroup()->Add(m_pLeader->GetId());
+    m_pLeader->m_animation.SetAnimationType(CGameAnimationType::Create(0x6100, aColors, 0));
+    World()->HandleDebugKey('7');
+    EXPECT_EQ(World()->m_lTextLines.back(), CString("DEATH_KNIGHT"));
+    World()->HandleDebugKey('1');
+    EXPECT_EQ(World()->m_lTextLines.back(), CString("Armor Level 2"));
+}
+
 // A creature under the pointer in the visible area, beside the leader.
 class WorldDebugPointerTest : public WorldDebugKeysTest {
 protected:
