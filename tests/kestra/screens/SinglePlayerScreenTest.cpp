@@ -168,6 +168,24 @@ TEST_F(SinglePlayerScreenTest, ANewGameReachesTheWorldWithTheWholePartySelected)
     EXPECT_NE(Game()->GetCharacterSlot(1), -1);
 }
 
+// A starting area that cannot be loaded ends the new game at the
+// connection screen with the failed load's text: no world screen without
+// an area, and the game that could not be entered is gone.
+TEST_F(SinglePlayerScreenTest, ANewGameWhoseStartingAreaCannotBeLoadedEndsAtTheConnectionScreen) {
+    NewSinglePlayerGame();
+    MakeCharacter(0, 2, "Brannoc");
+    Game()->m_cRuleTables.m_tSTARTARE.ParseText(
+        "2DA V1.0\n*\n VALUE\nSTART_AREA NOWHERE\nSTART_XPOS 100\nSTART_YPOS 100\n");
+    Party()->UpdateScreen();
+    ASSERT_TRUE(Party()->IsDoneEnabled());
+    Click(Party(), 0, CSCREENPARTY_CONTROL_DONE);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), Connection()) << Log();
+    EXPECT_EQ(Connection()->m_strErrorText, CScreenConnection::STRREF_LOAD_FAILED);
+    EXPECT_FALSE(Game()->m_bGameLoaded);
+    EXPECT_EQ(Party()->m_bStartingGame, 0);
+    EXPECT_NE(Log().find("the starting area cannot be entered"), std::string::npos);
+}
+
 // The new-game pop-up shows the start with a ready-made party but does not
 // let it be chosen: its toggle is disabled, and a click that reaches it all
 // the same leaves the plain new game chosen, whose Done still starts.
