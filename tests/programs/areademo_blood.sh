@@ -52,11 +52,13 @@ if [ "${1:-}" = "--inner" ]; then
   # A creature is drawn once the party has seen it: frames are written
   # until one shows Brannoc where the floor of his tile would be.
   drawn=0
-  for n in $(seq 0 19); do
+  n=0
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  while [ "$drawn" = 0 ] && [ "$SECONDS" -lt "$deadline" ]; do
     before=$(printf 'ScrnShot/qvorl%03d.bmp' "$n")
     demo_shot "$before"
-    if [ "$(bmp_differing "$before" 328 400 24 36 392 400 20)" -ge 160 ]; then drawn=1; break; fi
-    sleep 0.5
+    n=$((n + 1))
+    if [ "$(bmp_differing "$before" 328 400 24 36 392 400 20)" -ge 160 ]; then drawn=1; else sleep 0.5; fi
   done
   [ "$drawn" = 1 ] || { echo "Brannoc was not drawn at 340,440 in $before"; game_log demo.err; exit 1; }
   blood_before=$(blood_pixels "$before")
