@@ -183,12 +183,15 @@ void CUIControlButtonStoreSpellItem::SetSpell(const CResRef& cSpell) {
 
 BOOL CUIControlButtonStoreSpellItem::Render(BOOL bForce) {
     if (!CUIControlButtonToggle::Render(bForce)) return FALSE;
-    if (m_cIcon.IsEmpty()) return TRUE;
+    if (m_cSpell.IsEmpty()) return TRUE;
     const RECT rRow = GetScreenRect();
     RECT rClip;
     if (!IntersectRect(&rClip, &rRow, &m_rClip)) return TRUE;
     const BOOL bDouble = GetManager() != nullptr && GetManager()->m_bDoubleSize;
-    CIcon::RenderIcon(POINT{rRow.left, rRow.top}, SIZE{m_nWidth, m_nHeight}, rClip, m_cIcon, bDouble,
+    // The icon takes the square at the row's left end: the row's text is
+    // written across its middle.
+    const LONG nSide = std::min<LONG>(m_nWidth, m_nHeight);
+    CIcon::RenderIcon(POINT{rRow.left, rRow.top}, SIZE{nSide, m_nHeight}, rClip, m_cIcon, bDouble,
                       m_bEnabled ? 0 : CICON_LOOK_DISABLED, 0, FALSE, 0, FALSE);
     // A cure that does nothing for the customer is marked as an item the
     // customer cannot use.
