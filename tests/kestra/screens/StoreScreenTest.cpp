@@ -1083,64 +1083,77 @@ TEST_F(StoreScreenTest, TheHostKeepsItsCopiesAndIgnoresStoresNobodyHasOpen) {
 // Two players take the last unit at the same moment: the host, which sold it
 // to its own customer first, finds none left for the other player's
 // purchase and undoes it, the unit taken back from the backpack the other
-// machine's inventory message filled and its price back to the party. A
-// unit that joined a stack the buyer owned is never taken.
+// machine's inventory message filled, whether it lies alone in a slot or
+// joined a stack the buyer held, and its price back to the party; a unit
+// out of a bag cost nothing and brings nothing back. One unit stays sold.
 TEST_F(StoreScreenTest, TheLastUnitBoughtOnTwoMachinesAtOnceIsSoldOnce) {
     struct SCase {
         const char* szWhat;
-        BOOL bJoinedStack;
+        const char* szItem;
+        WORD nHeldBefore;  // of the buyer's stack before the purchase, 0 none
+        DWORD nType;
     };
-    for (const SCase& c : {SCase{"a unit alone in its slot", FALSE}, SCase{"a unit joined to the buyer's stack", TRUE}}) {
+    const SCase aCases[] = {
+        {"a unit alone in its slot", "TBLADE", 0, 0},
+        {"a unit joined to the buyer's stack", "TDART", 7, 0},
+        {"a unit out of a bag", "TBLADE", 0, S::TYPE_BAG},
+    };
+    for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szWhat);
         CFakeCreature* pHosts = Customer();
         pHosts->m_remotePlayerID = 1;
         CFakeCreature* pOthers = Customer();
         pOthers->m_remotePlayerID = 2;
-        AddShop({{{"item", "TBLADE"}, {"units", 1}}});
+        AddStore("TSHOP", {{"type", c.nType},
+                           {"flags", 3},
+                           {"sellMarkup", 100},
+                           {"buyMarkup", 50},
+                           {"stock", {{{"item", c.szItem}, {"units", 1}, {"usage", {5, 0, 0}}}}},
+                           {"buys", {20, 35, 24}}});
         OpenSession(1, TRUE);
         m_pApp->cNetwork.SetVisiblePlayer(0, 1, "Hal");
         m_pApp->cNetwork.SetVisiblePlayer(1, 2, "Ann");
         Visit("TSHOP", pHosts);
         CMessageStoreDemand(CResRef("TSHOP")).Run();
-        const LONG nRow = StoreIndex("TBLADE");
+        const LONG nRow = StoreIndex(c.szItem);
         ASSERT_GE(nRow, 0);
         CStoreListItem cRow;
         Screen()->GetStoreItem(nRow, cRow);
-        const DWORD nPrice = cRow.m_nSingleValue;
-        ASSERT_GT(nPrice, 0u);
-        Game()->m_nPartyGold = 10 * nPrice;
+        const DWORD nPrice = c.nType == S::TYPE_BAG ? 0 : cRow.m_nSingleValue;
+        Game()->m_nPartyGold = 1000;
         Screen()->SelectStoreItem(nRow, TRUE);
         Screen()->UpdateStoreCost();
         Screen()->BuyItems();
-        ASSERT_EQ(Backpack(pHosts, "TBLADE"), 1);
+        ASSERT_EQ(Backpack(pHosts, c.szItem), 1);
         DropMessages();
         const DWORD nGold = Game()->m_nPartyGold;
-        // The other machine bought the same unit: its member holds it, its
-        // gold went, and its removal comes after.
+        // The other machine bought the same unit: its member holds it, alone
+        // or in its stack, its gold went, and its removal comes after.
         const CItem* pBought = nullptr;
         for (int i = 0; i < S::BACKPACK_SIZE && pBought == nullptr; i++) {
             const CItem* pItem = pHosts->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + i];
-            if (pItem != nullptr && pItem->IsNamed("TBLADE")) pBought = pItem;
+            if (pItem != nullptr && pItem->IsNamed(c.szItem)) pBought = pItem;
         }
         ASSERT_NE(pBought, nullptr);
         CItem* pTheirs = new CItem(*pBought);
-        if (c.bJoinedStack) pTheirs->m_useCount1 = static_cast<WORD>(pTheirs->m_useCount1 + 1);
+        pTheirs->m_useCount1 = static_cast<WORD>(pTheirs->m_useCount1 + c.nHeldBefore);
         pOthers->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + 3] = pTheirs;
         Game()->m_nPartyGold -= nPrice;
-        CMessageStoreRemoveItem cLate(CResRef("TSHOP"), CResRef("TBLADE"), CItem::FLAG_IDENTIFIED);
+        CMessageStoreRemoveItem cLate(CResRef("TSHOP"), CResRef(c.szItem),
+                                      c.nType == S::TYPE_BAG ? 0 : CItem::FLAG_IDENTIFIED);
         cLate.m_nSenderSlot = 1;
         cLate.Run();
         CStore* pServer = Game()->GetServerStore(CResRef("TSHOP"));
         ASSERT_NE(pServer, nullptr);
-        const LONG n = pServer->FindItemIndex(CResRef("TBLADE"));
-        EXPECT_EQ(n == CStore::NOT_FOUND ? 0u : pServer->GetItemStock(n), 0u) << "the host's stock";
+        const LONG n = pServer->FindItemIndex(CResRef(c.szItem));
+        EXPECT_EQ(n == CStore::NOT_FOUND ? 0u : pServer->GetItemStock(n), 0u) << "the host's stock: one unit sold";
         // The gold goes back on every machine; the take-back and the text
         // are the buyer's machine's to run, sent to it.
-        EXPECT_EQ(Posted(31), c.bJoinedStack ? 0u : 1u);
-        EXPECT_EQ(Posted(34) + Posted(70), 0u) << "nothing of the buyer's member runs on the host";
+        EXPECT_EQ(Posted(31), c.nType == S::TYPE_BAG ? 0u : 1u);
+        EXPECT_EQ(Posted(34) + Posted(2) + Posted(70), 0u) << "nothing of the buyer's member runs on the host";
         RunMessages();
-        EXPECT_EQ(Backpack(pHosts, "TBLADE"), 1) << "the first buyer keeps it";
-        EXPECT_EQ(Game()->m_nPartyGold, c.bJoinedStack ? nGold - nPrice : nGold) << "one unit paid for";
+        EXPECT_EQ(Backpack(pHosts, c.szItem), 1) << "the first buyer keeps it";
+        EXPECT_EQ(Game()->m_nPartyGold, nGold) << "one unit paid for";
         Screen()->StopStore();
         CMessageStoreRelease(CResRef("TSHOP")).Run();
         DropMessages();
