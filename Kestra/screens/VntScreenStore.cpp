@@ -17,7 +17,9 @@
 #include "res/TkResTypes.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/UIControlBase.h"
+#include "ui/UIControlScrollBar.h"
 #include "ui/UIPanel.h"
+#include "video/TkVideo.h"
 
 namespace {
 
@@ -68,6 +70,7 @@ void CScreenStore::OnGameStarted() {
     LoadCentredLayout(CResRef("GUISTORE"));
     m_nSelectedCharacter = 0;
     m_pWheelScrollBar = nullptr;
+    m_pBuySellScrollBar = nullptr;
     m_nMainPanel = NO_PANEL;
     m_nTopGroupItem = m_nTopStoreItem = m_nTopSpellItem = m_nTopIdentifyItem = m_nTopDrinkItem = 0;
     m_nStoreCost = m_nGroupCost = m_nSpellCost = m_nIdentifyCost = 0;
@@ -84,6 +87,9 @@ void CScreenStore::OnGameEnded() {
     StopStore();
     m_nMainPanel = NO_PANEL;
     m_lPopupPanels.RemoveAll();
+    // The scroll bars go with the layout.
+    m_pWheelScrollBar = nullptr;
+    m_pBuySellScrollBar = nullptr;
     m_cUIManager.Unload();
 }
 
@@ -238,27 +244,28 @@ void CScreenStore::ResetMainPanel() {
             UpdateStoreItems();
             SelectAllGroupItems(FALSE);
             SelectAllStoreItems(FALSE);
-            m_nTopGroupItem = m_nTopStoreItem = 0;
+            SetTopGroupItem(0);
+            SetTopStoreItem(0);
             UpdateGroupCost();
             UpdateStoreCost();
             break;
         case PANEL_IDENTIFY:
             UpdateIdentifyItems();
             SelectAllIdentifyItems(FALSE);
-            m_nTopIdentifyItem = 0;
+            SetTopIdentifyItem(0);
             UpdateIdentifyCost();
             break;
         case PANEL_HEALING:
             UpdateSpellItems();
             SelectAllSpellItems(FALSE);
-            m_nTopSpellItem = 0;
+            SetTopSpellItem(0);
             UpdateSpellCost();
             break;
         case PANEL_RENT:
             m_nRoomType = 1;
             break;
         case PANEL_DRINKS:
-            m_nTopDrinkItem = 0;
+            SetTopDrinkItem(0);
             break;
         default:
             break;
@@ -697,8 +704,25 @@ void CScreenStore::OnLeaveScreen() {
 }
 
 // The pointer goes to the panels: the rows, the buttons and the pop-ups take
-// it as the controls they are.
-void CScreenStore::OnMouseMove(int x, int y) { m_cUIManager.OnMouseMove(x, y); }
+// it as the controls they are. Where it is chooses first which of the
+// panel's two lists the mouse wheel scrolls: on the buy and sell panel the
+// stock on the screen's left half, the party's on the right; on the
+// identify panel the list left of the text area, the text right of it.
+void CScreenStore::OnMouseMove(int x, int y) {
+    const int nSize = m_cUIManager.m_bDoubleSize ? 2 : 1;
+    CUIPanel* pTrade = m_cUIManager.GetPanel(PANEL_BUYSELL);
+    CUIPanel* pIdentify = m_cUIManager.GetPanel(PANEL_IDENTIFY);
+    if (pTrade != nullptr && pTrade->m_bActive) {
+        const DWORD nId = x < static_cast<int>(g_nScreenWidth) / 2 ? 11 : 12;
+        m_pBuySellScrollBar = dynamic_cast<CUIControlScrollBar*>(pTrade->GetControl(nId));
+        m_pWheelScrollBar = m_pBuySellScrollBar;
+    } else if (pIdentify != nullptr && pIdentify->m_bActive) {
+        const int nBorder = g_pKestraTalvik != nullptr ? g_pKestraTalvik->m_borderPanels[0].m_nWidth : 0;
+        const DWORD nId = x < (nBorder + 340) * nSize ? 7 : 24;
+        m_pWheelScrollBar = dynamic_cast<CUIControlScrollBar*>(pIdentify->GetControl(nId));
+    }
+    m_cUIManager.OnMouseMove(x, y);
+}
 
 void CScreenStore::OnLButtonDown(int x, int y) {
     m_cUIManager.OnLButtonDown(x, y);

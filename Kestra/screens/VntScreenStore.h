@@ -178,6 +178,8 @@ public:
     void UpdateRentPanel();
     void UpdateDrinkPanel();
     void UpdateMessagePopup();
+    // The healing panel's text area shows what the cure does.
+    void ShowSpellDescription(const CResRef& cSpell);
     // A row's text: its name, its total as "ITEMCOST", and "(n)" for a
     // counted stock.
     static CString RowText(const CStoreListItem& c, BOOL bShowCost, BOOL bShowStock);
@@ -235,9 +237,9 @@ public:
     void UpdateIdentifyCost();
     void SetTopGroupItem(LONG n);
     void SetTopStoreItem(LONG n);
-    void SetTopSpellItem(LONG n) { m_nTopSpellItem = n; }
-    void SetTopIdentifyItem(LONG n) { m_nTopIdentifyItem = n; }
-    void SetTopDrinkItem(LONG n) { m_nTopDrinkItem = n; }
+    void SetTopSpellItem(LONG n);
+    void SetTopIdentifyItem(LONG n);
+    void SetTopDrinkItem(LONG n);
 
     // ---- Trade ----
     BOOL CanBuy();
@@ -313,6 +315,10 @@ public:
     LONG m_nQuantityItem = -1;
     BOOL m_bQuantityFromStore = TRUE;
     BOOL m_bLeavingScreen = FALSE;
+    // The buy and sell panel's list scroll bar the pointer last came near:
+    // the mouse wheel scrolls it. None until the pointer moved there (the
+    // stock's then).
+    CUIControlScrollBar* m_pBuySellScrollBar = nullptr;
     // The customer's backpack changed since the lists were built.
     std::atomic<BOOL> m_bCustomerItemsChanged{FALSE};
     // Set by the world screen when this machine's player controls the
@@ -336,6 +342,11 @@ private:
     void ScrollToTop(LONG nNew, LONG& nTop, LONG nCount);
     void DisposeEntries(std::vector<CStoreListItem*>& l, BOOL bOwned, BOOL bNow);
     void AddServiceText(const CString& s);
+    // The list scroll bar nId of the panel places its knob, and becomes
+    // what the mouse wheel scrolls.
+    void ShowListScrollBar(CUIPanel* pPanel, DWORD nId, BOOL bWheel);
+    // The wheel scrolls the scroll bar of the panel's control nId.
+    void SetWheelScrollBar(CUIPanel* pPanel, DWORD nId);
     void PostStoreRemove(const CResRef& cStore, const CResRef& cItem, DWORD dwFlags, BOOL bOnlyWhenFound);
     void PostStoreAdd(const CResRef& cStore, const CItem& cItem);
 };

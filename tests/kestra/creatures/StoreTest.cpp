@@ -115,7 +115,7 @@ TEST(StoreTest, TheSampleStoresReadWhole) {
         DWORD nFirstStock;
     };
     const SCase aCases[] = {
-        {"QSHOP", 0, 4, 2},
+        {"QSHOP", 0, 6, 2},
         {"QTEMPLE", 3, 1, 5},
         {"QINN", 2, 0, 0},
         {"QBAG", CStore::TYPE_BAG, 2, 1},
@@ -296,7 +296,9 @@ TEST_F(StoreTradeTest, AStoreWritesBackWhatItReadAndDropsOnlyLinesThatRanOut) {
     EXPECT_EQ(nName, 64);
     EXPECT_EQ(nPrice, 3u);
     EXPECT_EQ(nRate, 60u);
-    EXPECT_FALSE(cInn.GetDrink(2, nName, nPrice, nRate));
+    ASSERT_TRUE(cInn.GetDrink(5, nName, nPrice, nRate));
+    EXPECT_EQ(nName, 107);
+    EXPECT_FALSE(cInn.GetDrink(6, nName, nPrice, nRate));
     CResRef cSpell;
     EXPECT_FALSE(cInn.GetSpell(0, cSpell, nPrice));
 }

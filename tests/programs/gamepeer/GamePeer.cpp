@@ -59,8 +59,24 @@
 //   hand <id> <player>      host: the player controls the creature from now
 //                           on, known there by the same id, as after a
 //                           control change
+//   party <id>              host: the creature joins the party, told to every
+//                           player: "party <id> <0|1>", whether it did
+//   give <id> <item>        the creature is given an item of that resource
+//                           (one of a stack, not identified), into its
+//                           backpack, on the machine that controls it, as a
+//                           gift is given
+//   store <id> <store>      the creature opens the store of that name as its
+//                           customer and proprietor, as a bag carried is
+//                           opened from the inventory: "store <store> open"
+//                           or "store <store> failed"
+//   buy <item>              the open store's line of that item is chosen and
+//                           bought, as its row and Buy are clicked: "buy
+//                           <item> <units held before> <after>", the units
+//                           of the item in the customer's backpack, or "buy
+//                           <item> none" without such a line
 //   items <id>              the creature's inventory: "items <id>", then
-//                           " <slot>:<resource>" for each slot holding an item
+//                           " <slot>:<resource>" for each slot holding an item,
+//                           "x<count>" after it for an item that stacks
 //   actions <id>            the scripted object's queue: "actions <id> <queued>
 //                           interrupt <0|1>", whether its running action is
 //                           to end
@@ -113,6 +129,7 @@
 #include "game/VntGame.h"
 #include "lib/CommandLines.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageParty.h"
 #include "messages/SessionJoiners.h"
@@ -123,6 +140,7 @@
 #include "objects/GameRemoteObjectArray.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenMultiPlayer.h"
+#include "screens/VntScreenStore.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
@@ -422,6 +440,80 @@ public:
             BOOL bOk = nTo != 0 && pGame->m_cRemoteObjectArray.ChangeControl(static_cast<LONG>(net.GetLocalPlayerID()),
                                                                              nId, nTo, nId, FALSE);
             Say(bOk ? "handed" : "hand failed");
+        } else if (sCommand == "party") {
+            // The party as the host forms it, told to every player.
+            in >> a;
+            LONG aSlots[CVNTGAME_MAX_CHARACTERS];
+            BOOL bRoom = FALSE;
+            for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
+                aSlots[i] = pGame->m_aCharacters[i];
+                if (!bRoom && aSlots[i] == CGameObjectArray::INVALID_INDEX) {
+                    aSlots[i] = atol(a.c_str());
+                    bRoom = TRUE;
+                }
+            }
+            std::vector<LONG> aPending;
+            for (INT_PTR i = 0; i < pGame->m_aPendingPartyIds.GetSize(); i++) {
+                aPending.push_back(static_cast<LONG>(pGame->m_aPendingPartyIds[i]));
+            }
+            const BOOL bJoined =
+                bRoom && pGame->ApplyPartyMembership(aSlots, static_cast<SHORT>(aPending.size()), aPending.data());
+            Say("party " + a + " " + std::to_string(bJoined != 0));
+        } else if (sCommand == "give") {
+            in >> a >> b;
+            const LONG nId = atol(a.c_str());
+            CItem cItem(CResRef(b.c_str()));
+            m_app.m_cMessageHandler.AddMessage(new CMessageAddItem(cItem, nId, nId), 0);
+        } else if (sCommand == "store") {
+            in >> a >> b;
+            const LONG nId = atol(a.c_str());
+            CGameObject* pObject = nullptr;
+            BOOL bOpen = FALSE;
+            CAIObjectType cCustomer;
+            if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
+                CGameObjectArray::SUCCESS) {
+                if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+                    cCustomer = *static_cast<CGameSprite*>(pObject)->GetAIType();
+                    bOpen = TRUE;
+                }
+                pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+            }
+            CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_app.GetScreenWorld());
+            bOpen = bOpen && pWorld->StartStore(cCustomer, cCustomer, CResRef(b.c_str()), TRUE);
+            Say("store " + b + (bOpen ? " open" : " failed"));
+        } else if (sCommand == "buy") {
+            in >> a;
+            auto* pStore = static_cast<CScreenStore*>(m_app.GetScreen(KESTRA_SCREEN_STORE));
+            LONG nRow = -1;
+            for (LONG n = 0; n < pStore->GetNumStoreItems() && nRow < 0; n++) {
+                CStoreListItem c;
+                pStore->GetStoreItem(n, c);
+                if (c.m_pItem != nullptr && c.m_pItem->IsNamed(a.c_str())) nRow = n;
+            }
+            if (nRow < 0) {
+                Say("buy " + a + " none");
+            } else {
+                auto fnHeld = [&] {
+                    const LONG nId = pStore->GetCustomerId();
+                    CGameObject* pObject = nullptr;
+                    int nUnits = 0;
+                    if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
+                        CGameObjectArray::SUCCESS) {
+                        const CGameSpriteEquipment& c = static_cast<CGameSprite*>(pObject)->m_equipment;
+                        for (int i = 0; i < CGameSpriteEquipment::NUM_BACKPACK_SLOTS; i++) {
+                            const CItem* p = c.m_items[CGameSpriteEquipment::SLOT_BACKPACK + i];
+                            if (p != nullptr && p->IsNamed(a.c_str())) nUnits++;
+                        }
+                        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+                    }
+                    return nUnits;
+                };
+                const int nBefore = fnHeld();
+                pStore->SelectStoreItem(nRow, TRUE);
+                pStore->UpdateStoreCost();
+                pStore->BuyItems();
+                Say("buy " + a + " " + std::to_string(nBefore) + " " + std::to_string(fnHeld()));
+            }
         } else if (sCommand == "where") {
             in >> a;
             const LONG nId = atol(a.c_str());
@@ -456,8 +548,9 @@ public:
                     const CGameSpriteEquipment& cEquipment = static_cast<CGameSprite*>(pObject)->m_equipment;
                     for (int i = 0; i < CGameSpriteEquipment::NUM_SLOTS; i++) {
                         if (cEquipment.m_items[i] == nullptr) continue;
-                        sText += " " + std::to_string(i) + ":" +
-                                 std::string(cEquipment.m_items[i]->GetResRef().GetResRefString());
+                        const CItem* pItem = cEquipment.m_items[i];
+                        sText += " " + std::to_string(i) + ":" + std::string(pItem->GetResRef().GetResRefString());
+                        if (pItem->GetMaxStackable() > 1) sText += "x" + std::to_string(pItem->m_useCount1);
                     }
                 }
                 Say(sText);
