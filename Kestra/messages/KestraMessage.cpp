@@ -190,6 +190,14 @@ const CMessageAuthority::SSubtypeRule s_aSubtypeRules[] = {
     {106, 2, CMessageAuthority::NO_PERMISSION}, {107, 4, CMessageAuthority::NO_PERMISSION},
 };
 
+// The requests that need more than a hand in them: a door is worked only
+// for an opener the sender names; the triggers cleared, a creature joining
+// the party and a reaction value no machine sends to another.
+const BYTE s_aRequestAskers[][2] = {{8, CMessageAuthority::ASK_NOBODY},
+                                    {18, CMessageAuthority::ASK_NAMED},
+                                    {29, CMessageAuthority::ASK_NOBODY},
+                                    {44, CMessageAuthority::ASK_NOBODY}};
+
 // The requests a waiting machine still answers, in the order it serves them.
 const BYTE s_aBlockingPairs[][2] = {{'R', 'D'}, {'M', 'D'}, {'P', 'U'}, {'P', 'D'}, {'I', 'R'},
                                     {'D', 'R'}, {'X', 'R'}, {'x', 'R'}, {'M', 'n'}, {'P', 'F'}};
@@ -364,6 +372,13 @@ const CMessageAuthority::SSubtypeRule* CMessageAuthority::FindSubtypeRule(BYTE n
     static_assert(sizeof(s_aSubtypeRules) / sizeof(s_aSubtypeRules[0]) == CMessage::MAX_SUBTYPE + 1,
                   "one rule for each subtype");
     return nSubType <= CMessage::MAX_SUBTYPE ? &s_aSubtypeRules[nSubType] : nullptr;
+}
+
+BYTE CMessageAuthority::FindAsker(BYTE nSubType) {
+    for (const BYTE* pAsker : s_aRequestAskers) {
+        if (pAsker[0] == nSubType) return pAsker[1];
+    }
+    return ASK_INVOLVED;
 }
 
 BOOL CKestraMessage::Dispatch(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
