@@ -239,7 +239,13 @@ public:
     // FALSE when there was none to send.
     BOOL SendObjectControlChanges();
     BOOL OnObjectControlChanges(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // Host: offers the player in the slot control of the object ('O' 's'),
+    // which that player then asks for; the host itself takes it at once.
     BOOL GiveObjectControl(LONG nObjectId, int nPlayerSlot);
+    // Host: whether the player may take control of the object: the party
+    // slot that holds it is that player's, or the host offered it that
+    // player and the offer is taken up now.
+    BOOL MayTakeControl(LONG nObjectId, DWORD nPlayerId);
 
     // ---- The party's membership ('p') and the characters' texts ('b') ----
     // A client's membership to the host ('p' 'R'); on the host the same as
@@ -695,6 +701,17 @@ public:
     // Milliseconds the host gives a kicked player's notice to leave before
     // the player is dropped (500).
     DWORD m_nKickGraceMs;
+
+    // Host: the objects it offered players with 'O' 's', the latest offer
+    // of each; an offer ends when it is taken up or the object is offered
+    // again. Past CONTROL_OFFERS the oldest gives way.
+    struct SControlOffer {
+        LONG nObjectId;
+        DWORD nPlayerId;
+    };
+    static constexpr int CONTROL_OFFERS = 12;
+    SControlOffer m_aControlOffers[CONTROL_OFFERS];
+    int m_nNextControlOffer;
 
 private:
     // The packet's size must be exactly nSize (bAtLeast: at least); a

@@ -18,6 +18,7 @@
 #include "messages/SessionJoiners.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
+#include "objects/GameObjectArray.h"
 
 BYTE g_bAlternateEnding = 0;
 
@@ -241,8 +242,10 @@ CKestraMessage::CKestraMessage()
       m_nVersionMismatchKind(0),
       m_nClientTimeout(DEFAULT_CLIENT_TIMEOUT),
       m_nKickGraceMs(500),
+      m_nNextControlOffer(0),
       m_bPlayersLeftPending(0),
       m_nLeaverGoldLogged(-1) {
+    for (SControlOffer& r : m_aControlOffers) r = {CGameObjectArray::INVALID_INDEX, 0};
     for (int i = 0; i < SIGNAL_SLOTS; i++) {
         m_aSignalPlayer[i] = SIGNAL_FREE;
         m_aSignalKind[i] = 0;
