@@ -124,10 +124,10 @@ const M::SRoute s_aRoutes[] = {
 // its characters and their state on the party screen, the settings and
 // character updates it is asked for, its answers to synchronisation
 // requests, its progress and the empty keep-alive. Everything else from it
-// waits until it is ready.
+// waits until it is ready; a character's biography is written in play.
 const BYTE s_aJoiningPairs[][2] = {{'M', 'S'}, {'V', 's'}, {'P', 'd'}, {'P', 'D'}, {'P', 'u'}, {'P', 'U'}, {'P', 'f'},
                                    {'P', 'F'}, {'M', 'y'}, {'M', 'r'}, {'M', 's'}, {'M', 'c'}, {'M', 'i'}, {'M', 'D'},
-                                   {'M', 'L'}, {'M', 'n'}, {'M', '6'}, {'b', 'c'}, {'S', 'S'}, {'B', 'S'}, {'Y', 'y'}};
+                                   {'M', 'L'}, {'M', 'n'}, {'M', '6'}, {'S', 'S'}, {'B', 'S'}, {'Y', 'y'}};
 
 // Who may send each state-change subtype: its communication type (1 a
 // request to the target's controller, 2 and 3 a broadcast by the target's

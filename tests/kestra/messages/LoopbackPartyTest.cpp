@@ -240,10 +240,14 @@ TEST_F(LoopbackPartyTest, TheHostSendsItsMembershipAgainWhereNothingChanged) {
 }
 
 // A player's request for a character's text is told to everybody only
-// when it reads: a slot outside the party or a length that lies goes no
+// when it reads and the character is that player's: a slot outside the
+// party, a length that lies, or another player's character goes no
 // further.
-TEST_F(LoopbackPartyTest, ATextRequestForASlotOutsideThePartyIsToldToNobody) {
-    for (const std::vector<BYTE>& aBody : {Text(4, "Lies", 6), Text(4, "Lies", 200), Text(5, "Lies", 1)}) {
+TEST_F(LoopbackPartyTest, ATextRequestForASlotOutsideThePartyOrAnothersCharacterIsToldToNobody) {
+    Settings().m_pnCharacterControlledByPlayer[0] = Net().GetLocalPlayerID();
+    Settings().m_pnCharacterControlledByPlayer[1] = PeerId();
+    for (const std::vector<BYTE>& aBody :
+         {Text(4, "Lies", 6), Text(4, "Lies", 200), Text(5, "Lies", 1), Text(4, "Lies", 0)}) {
         PeerSends('b', 'c', aBody);
     }
     PeerSends('b', 'c', Text(6, "Chosen", 1));
