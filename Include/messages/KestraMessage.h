@@ -165,7 +165,14 @@ public:
     BOOL SendTimeChange(DWORD nGameTime, BYTE bJump);
     BOOL OnTimeChange(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL SendTimeChangeRequest(DWORD nTicks);
+    // Host: a client's jump, taken only as the script's move to an hour of
+    // the day asks it (IsHourJump).
     BOOL OnTimeChangeRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // Whether a jump of nTicks from nNow is one to an hour of the day: less
+    // than a day, landing within HOUR_JUMP_TOLERANCE ticks of where an hour
+    // begins (the asking client's clock keeps within that of the host's).
+    static BOOL IsHourJump(DWORD nNow, DWORD nTicks);
+    static constexpr DWORD HOUR_JUMP_TOLERANCE = 150;
 
     // ---- Settings ----
     // Host: the whole settings to one player, or to all with "".
