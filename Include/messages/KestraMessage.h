@@ -610,6 +610,17 @@ public:
     BOOL m_bRestRequestTimed = FALSE;
     DWORD m_nLastRestRequest = 0;
     BOOL OnRestRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // Host: whether a rest request of the slot's player arriving at nNow
+    // (ms) keeps to the senders' limit of one in REST_REQUEST_INTERVAL; a
+    // request may come early by up to the transport's resend interval, by
+    // which a lost one comes late. Records it when it does.
+    BOOL TakeRestRequestFrom(SHORT nPlayerSlot, DWORD nPlayerId, DWORD nNow);
+    // Per player slot: who held it and from when its next request is due.
+    struct SRestSchedule {
+        DWORD nPlayerId = 0;
+        DWORD nDue = 0;
+    };
+    SRestSchedule m_aRestSchedule[6];
     // The chapter: a client asks the host ('J''r'), the host announces it
     // to every player ('J''a'); bodies are the chapter byte, the name's
     // length (at most 8) and the name. FALSE when nothing was sent.
