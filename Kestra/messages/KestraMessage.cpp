@@ -133,7 +133,9 @@ const BYTE s_aJoiningPairs[][2] = {{'M', 'S'}, {'V', 's'}, {'P', 'd'}, {'P', 'D'
 // request to the target's controller, 2 and 3 a broadcast by the target's
 // controller, 4 and 5 a forced broadcast) and the permission a forced
 // broadcast needs of its sender. Party gold and the store's stock change
-// only by buying and selling.
+// only by buying and selling; the conversation's states, its start, its
+// end, its loaded dialog and the replies chosen come from a player that may
+// talk.
 const CMessageAuthority::SSubtypeRule s_aSubtypeRules[] = {
     {0, 1, CMessageAuthority::NO_PERMISSION},   {1, 1, CMessageAuthority::NO_PERMISSION},
     {2, 1, CMessageAuthority::NO_PERMISSION},   {3, 3, CMessageAuthority::NO_PERMISSION},
@@ -145,14 +147,14 @@ const CMessageAuthority::SSubtypeRule s_aSubtypeRules[] = {
     {14, 4, CMessageAuthority::NO_PERMISSION},  {15, 4, CMessageAuthority::NO_PERMISSION},
     {16, 4, CMessageAuthority::NO_PERMISSION},  {17, 4, CMessageAuthority::NO_PERMISSION},
     {18, 1, CMessageAuthority::NO_PERMISSION},  {19, 4, CMessageAuthority::NO_PERMISSION},
-    {20, 2, CMessageAuthority::NO_PERMISSION},  {21, 4, CMessageAuthority::NO_PERMISSION},
-    {22, 5, CMessageAuthority::NO_PERMISSION},  {23, 5, CMessageAuthority::NO_PERMISSION},
-    {24, 5, CMessageAuthority::NO_PERMISSION},  {25, 5, CMessageAuthority::NO_PERMISSION},
+    {20, 2, CMessageAuthority::NO_PERMISSION},  {21, 4, CGamePermission::DIALOG},
+    {22, 5, CGamePermission::DIALOG},           {23, 5, CMessageAuthority::NO_PERMISSION},
+    {24, 5, CGamePermission::DIALOG},           {25, 5, CMessageAuthority::NO_PERMISSION},
     {26, 2, CMessageAuthority::NO_PERMISSION},  {27, 1, CMessageAuthority::NO_PERMISSION},
     {28, 1, CMessageAuthority::NO_PERMISSION},  {29, 1, CMessageAuthority::NO_PERMISSION},
-    {30, 4, CMessageAuthority::NO_PERMISSION},  {31, 4, CGamePermission::BUY_SELL},
+    {30, 4, CGamePermission::DIALOG},           {31, 4, CGamePermission::BUY_SELL},
     {32, 4, CMessageAuthority::NO_PERMISSION},  {33, 5, CMessageAuthority::NO_PERMISSION},
-    {34, 1, CMessageAuthority::NO_PERMISSION},  {35, 4, CMessageAuthority::NO_PERMISSION},
+    {34, 1, CMessageAuthority::NO_PERMISSION},  {35, 4, CGamePermission::DIALOG},
     {36, 5, CMessageAuthority::NO_PERMISSION},  {37, 2, CMessageAuthority::NO_PERMISSION},
     {38, 2, CMessageAuthority::NO_PERMISSION},  {39, 1, CMessageAuthority::NO_PERMISSION},
     {40, 1, CMessageAuthority::NO_PERMISSION},  {41, 2, CMessageAuthority::NO_PERMISSION},

@@ -58,6 +58,16 @@ BOOL ControlledBy(CNetwork* pNet, DWORD nController, DWORD nPlayer, BOOL bPlayer
 // open or close only by its opener's controller.
 BOOL TakesSourceOfOurs(BYTE nSubType) { return nSubType != 18; }
 
+// A conversation runs on the machine of the player who began it: one that a
+// script begins needs no right to talk (the host grants it the session's
+// dialog lock all the same), and the host's creatures talk whatever the
+// host's own rights.
+BOOL TalksAnyway(CMultiplayerSettings* pSettings, SHORT nPlayerSlot, DWORD nSender, int nPermission) {
+    if (nPermission != CGamePermission::DIALOG) return FALSE;
+    return CKestraMessage::IsFromHost(nPlayerSlot) ||
+           (pSettings->m_bDialogLocked && pSettings->m_nDialogOwner == nSender);
+}
+
 void AddInstance(const CAIObjectType& cType, LONG* pIds, int& n, int nMax) {
     if (cType.m_nInstance != CGameObjectArray::INVALID_INDEX && n < nMax) pIds[n++] = cType.m_nInstance;
 }
@@ -170,7 +180,8 @@ BOOL CMessageAuthority::MayRunReceived(SHORT nPlayerSlot, CMessage* pMessage) {
         CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
         if (!CKestraMessage::IsFromHost(nPlayerSlot) && !pSettings->IsPlayerIdReady(nSender)) {
             pCause = "Message 'C' %u from player slot %d refused: the sender is not ready";
-        } else if (pRule->nPermission != NO_PERMISSION && !pSettings->GetPermission(nPlayerSlot, pRule->nPermission)) {
+        } else if (pRule->nPermission != NO_PERMISSION && !pSettings->GetPermission(nPlayerSlot, pRule->nPermission) &&
+                   !TalksAnyway(pSettings, nPlayerSlot, nSender, pRule->nPermission)) {
             pCause = "Message 'C' %u from player slot %d refused: the sender lacks the permission it needs";
         }
     }
