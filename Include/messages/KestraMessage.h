@@ -165,7 +165,14 @@ public:
     BOOL SendTimeChange(DWORD nGameTime, BYTE bJump);
     BOOL OnTimeChange(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL SendTimeChangeRequest(DWORD nTicks);
+    // Host: a client's jump, taken only as the script's move to an hour of
+    // the day asks it (IsHourJump).
     BOOL OnTimeChangeRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // Whether a jump of nTicks from nNow is one to an hour of the day: less
+    // than a day, landing within HOUR_JUMP_TOLERANCE ticks of where an hour
+    // begins (the asking client's clock keeps within that of the host's).
+    static BOOL IsHourJump(DWORD nNow, DWORD nTicks);
+    static constexpr DWORD HOUR_JUMP_TOLERANCE = 150;
 
     // ---- Settings ----
     // Host: the whole settings to one player, or to all with "".
@@ -239,7 +246,13 @@ public:
     // FALSE when there was none to send.
     BOOL SendObjectControlChanges();
     BOOL OnObjectControlChanges(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // Host: offers the player in the slot control of the object ('O' 's'),
+    // which that player then asks for; the host itself takes it at once.
     BOOL GiveObjectControl(LONG nObjectId, int nPlayerSlot);
+    // Host: whether the player may take control of the object: the party
+    // slot that holds it is that player's, or the host offered it that
+    // player and the offer is taken up now.
+    BOOL MayTakeControl(LONG nObjectId, DWORD nPlayerId);
 
     // ---- The party's membership ('p') and the characters' texts ('b') ----
     // A client's membership to the host ('p' 'R'); on the host the same as
@@ -597,6 +610,17 @@ public:
     BOOL m_bRestRequestTimed = FALSE;
     DWORD m_nLastRestRequest = 0;
     BOOL OnRestRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // Host: whether a rest request of the slot's player arriving at nNow
+    // (ms) keeps to the senders' limit of one in REST_REQUEST_INTERVAL; a
+    // request may come early by up to the transport's resend interval, by
+    // which a lost one comes late. Records it when it does.
+    BOOL TakeRestRequestFrom(SHORT nPlayerSlot, DWORD nPlayerId, DWORD nNow);
+    // Per player slot: who held it and from when its next request is due.
+    struct SRestSchedule {
+        DWORD nPlayerId = 0;
+        DWORD nDue = 0;
+    };
+    SRestSchedule m_aRestSchedule[6];
     // The chapter: a client asks the host ('J''r'), the host announces it
     // to every player ('J''a'); bodies are the chapter byte, the name's
     // length (at most 8) and the name. FALSE when nothing was sent.
@@ -695,6 +719,17 @@ public:
     // Milliseconds the host gives a kicked player's notice to leave before
     // the player is dropped (500).
     DWORD m_nKickGraceMs;
+
+    // Host: the objects it offered players with 'O' 's', the latest offer
+    // of each; an offer ends when it is taken up or the object is offered
+    // again. Past CONTROL_OFFERS the oldest gives way.
+    struct SControlOffer {
+        LONG nObjectId;
+        DWORD nPlayerId;
+    };
+    static constexpr int CONTROL_OFFERS = 12;
+    SControlOffer m_aControlOffers[CONTROL_OFFERS];
+    int m_nNextControlOffer;
 
 private:
     // The packet's size must be exactly nSize (bAtLeast: at least); a

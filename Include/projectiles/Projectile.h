@@ -80,6 +80,12 @@ public:
     // FALSE for a type that keeps its class's specifier, or without a
     // caster.
     static BOOL GetTargetAllegiance(WORD nType, CGameAIBase* pCaster, BYTE& nAllegiance);
+    // Whether a projectile from the object flies here now, or came down
+    // within the last LANDING_GRACE_MS: its copy on another machine, which
+    // set out later, delivers there what it carries later still. Update
+    // thread.
+    static BOOL IsInFlightFrom(LONG nSourceId);
+    static constexpr DWORD LANDING_GRACE_MS = 5000;
 
     WORD m_wProjectileType;
     // The random number a type 305 projectile draws its course from; the

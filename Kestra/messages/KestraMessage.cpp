@@ -18,6 +18,7 @@
 #include "messages/SessionJoiners.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
+#include "objects/GameObjectArray.h"
 
 BYTE g_bAlternateEnding = 0;
 
@@ -123,16 +124,18 @@ const M::SRoute s_aRoutes[] = {
 // its characters and their state on the party screen, the settings and
 // character updates it is asked for, its answers to synchronisation
 // requests, its progress and the empty keep-alive. Everything else from it
-// waits until it is ready.
+// waits until it is ready; a character's biography is written in play.
 const BYTE s_aJoiningPairs[][2] = {{'M', 'S'}, {'V', 's'}, {'P', 'd'}, {'P', 'D'}, {'P', 'u'}, {'P', 'U'}, {'P', 'f'},
                                    {'P', 'F'}, {'M', 'y'}, {'M', 'r'}, {'M', 's'}, {'M', 'c'}, {'M', 'i'}, {'M', 'D'},
-                                   {'M', 'L'}, {'M', 'n'}, {'M', '6'}, {'b', 'c'}, {'S', 'S'}, {'B', 'S'}, {'Y', 'y'}};
+                                   {'M', 'L'}, {'M', 'n'}, {'M', '6'}, {'S', 'S'}, {'B', 'S'}, {'Y', 'y'}};
 
 // Who may send each state-change subtype: its communication type (1 a
 // request to the target's controller, 2 and 3 a broadcast by the target's
 // controller, 4 and 5 a forced broadcast) and the permission a forced
 // broadcast needs of its sender. Party gold and the store's stock change
-// only by buying and selling.
+// only by buying and selling; the conversation's states, its start, its
+// end, its loaded dialog and the replies chosen come from a player that may
+// talk.
 const CMessageAuthority::SSubtypeRule s_aSubtypeRules[] = {
     {0, 1, CMessageAuthority::NO_PERMISSION},   {1, 1, CMessageAuthority::NO_PERMISSION},
     {2, 1, CMessageAuthority::NO_PERMISSION},   {3, 3, CMessageAuthority::NO_PERMISSION},
@@ -144,14 +147,14 @@ const CMessageAuthority::SSubtypeRule s_aSubtypeRules[] = {
     {14, 4, CMessageAuthority::NO_PERMISSION},  {15, 4, CMessageAuthority::NO_PERMISSION},
     {16, 4, CMessageAuthority::NO_PERMISSION},  {17, 4, CMessageAuthority::NO_PERMISSION},
     {18, 1, CMessageAuthority::NO_PERMISSION},  {19, 4, CMessageAuthority::NO_PERMISSION},
-    {20, 2, CMessageAuthority::NO_PERMISSION},  {21, 4, CMessageAuthority::NO_PERMISSION},
-    {22, 5, CMessageAuthority::NO_PERMISSION},  {23, 5, CMessageAuthority::NO_PERMISSION},
-    {24, 5, CMessageAuthority::NO_PERMISSION},  {25, 5, CMessageAuthority::NO_PERMISSION},
+    {20, 2, CMessageAuthority::NO_PERMISSION},  {21, 4, CGamePermission::DIALOG},
+    {22, 5, CGamePermission::DIALOG},           {23, 5, CMessageAuthority::NO_PERMISSION},
+    {24, 5, CGamePermission::DIALOG},           {25, 5, CMessageAuthority::NO_PERMISSION},
     {26, 2, CMessageAuthority::NO_PERMISSION},  {27, 1, CMessageAuthority::NO_PERMISSION},
     {28, 1, CMessageAuthority::NO_PERMISSION},  {29, 1, CMessageAuthority::NO_PERMISSION},
-    {30, 4, CMessageAuthority::NO_PERMISSION},  {31, 4, CGamePermission::BUY_SELL},
+    {30, 4, CGamePermission::DIALOG},           {31, 4, CGamePermission::BUY_SELL},
     {32, 4, CMessageAuthority::NO_PERMISSION},  {33, 5, CMessageAuthority::NO_PERMISSION},
-    {34, 1, CMessageAuthority::NO_PERMISSION},  {35, 4, CMessageAuthority::NO_PERMISSION},
+    {34, 1, CMessageAuthority::NO_PERMISSION},  {35, 4, CGamePermission::DIALOG},
     {36, 5, CMessageAuthority::NO_PERMISSION},  {37, 2, CMessageAuthority::NO_PERMISSION},
     {38, 2, CMessageAuthority::NO_PERMISSION},  {39, 1, CMessageAuthority::NO_PERMISSION},
     {40, 1, CMessageAuthority::NO_PERMISSION},  {41, 2, CMessageAuthority::NO_PERMISSION},
@@ -189,6 +192,14 @@ const CMessageAuthority::SSubtypeRule s_aSubtypeRules[] = {
     {104, 3, CMessageAuthority::NO_PERMISSION}, {105, 1, CMessageAuthority::NO_PERMISSION},
     {106, 2, CMessageAuthority::NO_PERMISSION}, {107, 4, CMessageAuthority::NO_PERMISSION},
 };
+
+// The requests that need more than a hand in them: a door is worked only
+// for an opener the sender names; the triggers cleared, a creature joining
+// the party and a reaction value no machine sends to another.
+const BYTE s_aRequestAskers[][2] = {{8, CMessageAuthority::ASK_NOBODY},
+                                    {18, CMessageAuthority::ASK_NAMED},
+                                    {29, CMessageAuthority::ASK_NOBODY},
+                                    {44, CMessageAuthority::ASK_NOBODY}};
 
 // The requests a waiting machine still answers, in the order it serves them.
 const BYTE s_aBlockingPairs[][2] = {{'R', 'D'}, {'M', 'D'}, {'P', 'U'}, {'P', 'D'}, {'I', 'R'},
@@ -233,8 +244,10 @@ CKestraMessage::CKestraMessage()
       m_nVersionMismatchKind(0),
       m_nClientTimeout(DEFAULT_CLIENT_TIMEOUT),
       m_nKickGraceMs(500),
+      m_nNextControlOffer(0),
       m_bPlayersLeftPending(0),
       m_nLeaverGoldLogged(-1) {
+    for (SControlOffer& r : m_aControlOffers) r = {CGameObjectArray::INVALID_INDEX, 0};
     for (int i = 0; i < SIGNAL_SLOTS; i++) {
         m_aSignalPlayer[i] = SIGNAL_FREE;
         m_aSignalKind[i] = 0;
@@ -364,6 +377,13 @@ const CMessageAuthority::SSubtypeRule* CMessageAuthority::FindSubtypeRule(BYTE n
     static_assert(sizeof(s_aSubtypeRules) / sizeof(s_aSubtypeRules[0]) == CMessage::MAX_SUBTYPE + 1,
                   "one rule for each subtype");
     return nSubType <= CMessage::MAX_SUBTYPE ? &s_aSubtypeRules[nSubType] : nullptr;
+}
+
+BYTE CMessageAuthority::FindAsker(BYTE nSubType) {
+    for (const BYTE* pAsker : s_aRequestAskers) {
+        if (pAsker[0] == nSubType) return pAsker[1];
+    }
+    return ASK_INVOLVED;
 }
 
 BOOL CKestraMessage::Dispatch(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {

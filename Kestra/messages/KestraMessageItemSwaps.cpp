@@ -16,9 +16,13 @@
 #include "WinDebug.h"
 #include "WinFiles.h"
 #include "base/TkReader.h"
+#include "creatures/GameSpriteEquipment.h"
 #include "creatures/Item.h"
 #include "game/VntGame.h"
+#include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageAuthority.h"
+#include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObject.h"
@@ -65,6 +69,21 @@ CItem* ReadItem(CReader& r) {
         return nullptr;
     }
     return new CItem(CResRef(sz), aCounts[0], aCounts[1], aCounts[2], nWear, dwFlags);
+}
+
+// Whether the swap only puts the item from the cursor into the member's
+// backpack, taking nothing out: what the inventory does with an item still
+// on the cursor as it closes, and what a purchase does.
+BOOL GivesOnly(CVntGame* pGame, SHORT nPortrait, SHORT nSlot, const CItem* pItem) {
+    if (pItem == nullptr) return FALSE;
+    if (nSlot == CVntGame::SLOT_ANY_BACKPACK) return TRUE;
+    if (nSlot < CGameSpriteEquipment::SLOT_BACKPACK ||
+        nSlot >= CGameSpriteEquipment::SLOT_BACKPACK + CGameSpriteEquipment::NUM_BACKPACK_SLOTS) {
+        return FALSE;
+    }
+    CItem* pHeld = nullptr;
+    pGame->GetInventoryItemInfo(nPortrait, nSlot, &pHeld, nullptr, nullptr, nullptr, nullptr);
+    return pHeld == nullptr;
 }
 
 }  // namespace
@@ -131,9 +150,24 @@ BOOL CKestraMessage::OnItemSwapRequest(SHORT nPlayerSlot, const BYTE* pPacket, D
     if (m_bInBlockingHandler) nResult = 0;
     const BOOL bFromHost = IsFromHost(nPlayerSlot);
     LONG nValue = -1;
+    const SHORT nSigned = static_cast<SHORT>(nSlot);
+    const BOOL bMember = nKind == 'g' || nKind == 'P';
+    const int nPortrait = nResult == 1 && bMember ? pGame->GetCharacterPortraitNum(nLocal) : -1;
+    // A container is open to everyone; a member's things are handled by
+    // another player only with the right to modify characters, which that
+    // player's inventory asks for. Without it an item may still go into the
+    // backpack, as an inventory closing and a purchase put it there.
+    if (nResult == 1 && bMember && !bFromHost &&
+        !pGame->GetMultiplayerSettings()->GetPermission(nPlayerSlot, CGamePermission::MODIFY_CHARACTERS) &&
+        !(nKind == 'g' && nPortrait >= 0 && GivesOnly(pGame, static_cast<SHORT>(nPortrait), nSigned, pItem))) {
+        PeerLog(
+            "Item swap from player slot %d refused: only a player who may modify characters handles the items "
+            "of another's",
+            nPlayerSlot);
+        CMessageAuthority::CountRefusal(nPlayerSlot);
+        nResult = 0;
+    }
     if (nResult == 1) {
-        const SHORT nSigned = static_cast<SHORT>(nSlot);
-        const int nPortrait = nKind == 'G' ? -1 : pGame->GetCharacterPortraitNum(nLocal);
         if (nKind == 'G') {
             nResult = pGame->SwapItemContainer(nLocal, nSigned, &pItem, &nValue, wCount, bFromHost) ? 1 : 0;
         } else if (nKind == 'g' && nPortrait >= 0) {

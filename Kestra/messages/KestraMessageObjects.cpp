@@ -6,6 +6,8 @@
 #include "base/TkReader.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageAuthority.h"
+#include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObject.h"
@@ -170,9 +172,33 @@ BOOL CKestraMessage::OnObjectControlRequest(SHORT nPlayerSlot, const BYTE* pPack
     DWORD nTheirId = 0;
     CReader r(pPacket, nSize);
     r.DwordAt(HEADER_LENGTH + 12, nTheirId);
+    const DWORD nAsker = pNet->GetPlayerID(nPlayerSlot);
+    if (!MayTakeControl(nLocal, nAsker)) {
+        PeerLog("Control request from player slot %d refused: the host gave that player no such object", nPlayerSlot);
+        CMessageAuthority::CountRefusal(nPlayerSlot);
+        return FALSE;
+    }
     // Control goes to the player who asked, whatever id the body names.
-    return pGame->m_cRemoteObjectArray.ChangeControl(
-        nPlayer, nRemote, static_cast<LONG>(pNet->GetPlayerID(nPlayerSlot)), static_cast<LONG>(nTheirId), FALSE);
+    return pGame->m_cRemoteObjectArray.ChangeControl(nPlayer, nRemote, static_cast<LONG>(nAsker),
+                                                     static_cast<LONG>(nTheirId), FALSE);
+}
+
+BOOL CKestraMessage::MayTakeControl(LONG nObjectId, DWORD nPlayerId) {
+    CVntGame* pGame = GetGame();
+    if (pGame == nullptr || nObjectId == CGameObjectArray::INVALID_INDEX || nPlayerId == 0) return FALSE;
+    // An honest request answers the host's offer, which the host makes once
+    // it has given the character's slot to that player.
+    CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
+    for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
+        if (pGame->GetCharacterSlot(i) == nObjectId && pSettings->GetCharacterControllerId(i) == nPlayerId) return TRUE;
+    }
+    for (SControlOffer& r : m_aControlOffers) {
+        if (r.nObjectId == nObjectId && r.nPlayerId == nPlayerId) {
+            r = {CGameObjectArray::INVALID_INDEX, 0};
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 BOOL CKestraMessage::GiveObjectControl(LONG nObjectId, int nPlayerSlot) {
@@ -185,13 +211,30 @@ BOOL CKestraMessage::GiveObjectControl(LONG nObjectId, int nPlayerSlot) {
     LONG nPlayer = 0, nRemote = 0;
     if (!ReadIdentity(pGame, nObjectId, nPlayer, nRemote)) return FALSE;
     const DWORD nTo = pNet->GetPlayerID(nPlayerSlot);
-    if (nTo == pNet->GetLocalPlayerID()) return RequestObjectControl(nObjectId);
+    if (nTo == pNet->GetLocalPlayerID()) {
+        // Taken back: an offer to another player no longer holds.
+        for (SControlOffer& r : m_aControlOffers) {
+            if (r.nObjectId == nObjectId) r = {CGameObjectArray::INVALID_INDEX, 0};
+        }
+        return RequestObjectControl(nObjectId);
+    }
     if (nTo == 0 || nPlayer == static_cast<LONG>(nTo)) return FALSE;
     CString sName;
     pNet->GetPlayerName(nPlayerSlot, sName);
     if (sName.IsEmpty()) return FALSE;
     const std::vector<BYTE> a = IdentityBody(nPlayer, nRemote);
-    return Send(sName, CNetwork::SEND_SPECIAL, 'O', 's', a.data(), static_cast<DWORD>(a.size()));
+    if (!Send(sName, CNetwork::SEND_SPECIAL, 'O', 's', a.data(), static_cast<DWORD>(a.size()))) return FALSE;
+    // The latest offer of an object is the one that holds.
+    SControlOffer* pOffer = nullptr;
+    for (SControlOffer& r : m_aControlOffers) {
+        if (r.nObjectId == nObjectId) pOffer = &r;
+    }
+    if (pOffer == nullptr) {
+        pOffer = &m_aControlOffers[m_nNextControlOffer];
+        m_nNextControlOffer = (m_nNextControlOffer + 1) % CONTROL_OFFERS;
+    }
+    *pOffer = {nObjectId, nTo};
+    return TRUE;
 }
 
 BOOL CKestraMessage::OnGiveObjectControl(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {

@@ -17,6 +17,8 @@
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageAuthority.h"
+#include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObject.h"
@@ -117,6 +119,19 @@ BOOL ReadText(const BYTE* pPacket, DWORD nSize, BYTE& nSlot, CString& sText) {
     return TRUE;
 }
 
+// Whether the player controls the object.
+BOOL ControlsObject(CVntGame* pGame, LONG nId, DWORD nPlayerId) {
+    CGameObject* pObject = nullptr;
+    if (nId == CGameObjectArray::INVALID_INDEX ||
+        pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+            CGameObjectArray::SUCCESS) {
+        return FALSE;
+    }
+    const BOOL bTheirs = static_cast<DWORD>(pObject->m_remotePlayerID) == nPlayerId;
+    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+    return bTheirs;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -208,12 +223,22 @@ BOOL CKestraMessage::SendCharacterTextToServer(BYTE nSlot, const CString& sText)
     return SendToHost('b', 'c', a.data(), static_cast<DWORD>(a.size()));
 }
 
-BOOL CKestraMessage::OnCharacterNameRequest(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
+BOOL CKestraMessage::OnCharacterNameRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CVntGame* pGame = GetGame();
-    if (!GetSessionHosting() || pGame == nullptr) return FALSE;
+    CNetwork* pNet = GetNetwork();
+    if (!GetSessionHosting() || pGame == nullptr || pNet == nullptr) return FALSE;
     BYTE nSlot = 0;
     CString sText;
     if (!ReadText(pPacket, nSize, nSlot, sText)) return FALSE;
+    // The text is written on the character's record, which only the player
+    // who plays the character opens for writing.
+    const DWORD nSender = pNet->GetPlayerID(nPlayerSlot);
+    if (pGame->GetMultiplayerSettings()->GetCharacterControllerId(nSlot) != nSender &&
+        !ControlsObject(pGame, pGame->GetCharacterSlot(nSlot), nSender)) {
+        PeerLog("Character text from player slot %d refused: the character is another player's", nPlayerSlot);
+        CMessageAuthority::CountRefusal(nPlayerSlot);
+        return FALSE;
+    }
     pGame->SetCharacterText(nSlot, sText);
     return TRUE;
 }

@@ -1,12 +1,17 @@
 // The party rest's messages: a client asks the host ('r''R', at most once
-// per 2500 ms), the host's rest is replayed by every client ('r''A'); and
-// the host's weather, which every client takes over ('W''w').
+// per 2500 ms, which the host holds it to), the host's rest is replayed by
+// every client ('r''A'); and the host's weather, which every client takes
+// over ('W''w').
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinTime.h"
+#include "areas/Weather.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
-#include "areas/Weather.h"
+#include "messages/MessageAuthority.h"
+#include "net/TkNetwork.h"
+#include "net/TkNetworkWindow.h"
+#include "net/TkPeerLog.h"
 #include "screens/ScreenWorldDoor.h"
 
 namespace {
@@ -39,6 +44,16 @@ BOOL CKestraMessage::TakeRestRequestTurn(DWORD nNow) {
     return TRUE;
 }
 
+BOOL CKestraMessage::TakeRestRequestFrom(SHORT nPlayerSlot, DWORD nPlayerId, DWORD nNow) {
+    if (nPlayerSlot < 0 || nPlayerSlot >= CNETWORK_MAX_PLAYERS) return FALSE;
+    SRestSchedule& r = m_aRestSchedule[nPlayerSlot];
+    if (r.nPlayerId != nPlayerId) r = {nPlayerId, nNow};
+    const LONG nEarly = static_cast<LONG>(r.nDue - nNow);
+    if (nEarly > static_cast<LONG>(CNetworkWindow::RESEND_INTERVAL)) return FALSE;
+    r.nDue = (nEarly > 0 ? r.nDue : nNow) + REST_REQUEST_INTERVAL;
+    return TRUE;
+}
+
 BOOL CKestraMessage::RequestRest(LONG nValue, BYTE nOption, BYTE nOrigin) {
     if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
     const CString sHost = GetHostName();
@@ -63,9 +78,18 @@ BOOL CKestraMessage::SendRest(BYTE nFlag, LONG nValue, BYTE nOption, BYTE nOrigi
 
 // The host rests now when it is free, else when the world screen finds it
 // free.
-BOOL CKestraMessage::OnRestRequest(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
+BOOL CKestraMessage::OnRestRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CVntGame* pGame = GetGame();
-    if (!GetSessionHosting() || pGame == nullptr || !CheckSize(pPacket, nSize, REST_REQUEST_SIZE, FALSE)) return FALSE;
+    CNetwork* pNet = GetNetwork();
+    if (!GetSessionHosting() || pGame == nullptr || pNet == nullptr ||
+        !CheckSize(pPacket, nSize, REST_REQUEST_SIZE, FALSE)) {
+        return FALSE;
+    }
+    if (!TakeRestRequestFrom(nPlayerSlot, pNet->GetPlayerID(nPlayerSlot), GetTickCount())) {
+        PeerLog("Rest request from player slot %d refused: it came sooner than a client asks", nPlayerSlot);
+        CMessageAuthority::CountRefusal(nPlayerSlot);
+        return FALSE;
+    }
     CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld == nullptr) return FALSE;
     const LONG nValue = GetLong(pPacket + 3);

@@ -7,6 +7,7 @@
 #include "base/TkReader.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageAuthority.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
 #include "screens/KestraScreenDoor.h"
@@ -398,13 +399,28 @@ BOOL CKestraMessage::SendTimeChangeRequest(DWORD nTicks) {
     return SendToHost('T', 'c', aBody, sizeof(aBody)) ? TRUE : !GetHostName().IsEmpty();
 }
 
-BOOL CKestraMessage::OnTimeChangeRequest(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
+BOOL CKestraMessage::IsHourJump(DWORD nNow, DWORD nTicks) {
+    if (nTicks >= static_cast<DWORD>(CTimerWorld::TICKS_PER_DAY)) return FALSE;
+    const DWORD nPast = static_cast<DWORD>((static_cast<ULONGLONG>(nNow) + nTicks) % CTimerWorld::TICKS_PER_HOUR);
+    return nPast <= HOUR_JUMP_TOLERANCE || CTimerWorld::TICKS_PER_HOUR - nPast <= HOUR_JUMP_TOLERANCE;
+}
+
+BOOL CKestraMessage::OnTimeChangeRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CVntGame* pGame = GetGame();
     if (!GetSessionHosting() || pGame == nullptr) return FALSE;
     if (!CheckSize(pPacket, nSize, 7, FALSE)) return FALSE;
     CReader r(pPacket, nSize);
     DWORD nTicks = 0;
     r.DwordAt(HEADER_LENGTH, nTicks);
+    // A client's clock jumps only for a script that moves it on to an hour
+    // of the day: by less than a day, to where an hour begins on the
+    // client's clock, which keeps near the host's.
+    if (!IsHourJump(pGame->m_worldTime.m_gameTime, nTicks)) {
+        PeerLog("Time change request from player slot %d refused: the clock moves on only to an hour of the day",
+                nPlayerSlot);
+        CMessageAuthority::CountRefusal(nPlayerSlot);
+        return FALSE;
+    }
     pGame->m_worldTime.AdvanceTime(nTicks);
     return TRUE;
 }

@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "KestraTalvik.h"
+#include "WinTime.h"
 #include "animations/GameAnimationType.h"
+#include "areas/AreaListSlots.h"
+#include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
@@ -23,6 +26,42 @@ namespace {
 CGameObjectArray* Registry() {
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     return pGame != nullptr ? &pGame->m_cObjectArray : nullptr;
+}
+
+void RecordLanding(LONG nSourceId) {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr || nSourceId == CGameObjectArray::INVALID_INDEX) return;
+    CSingleLock lock(&pGame->m_csProjectileLandings, TRUE);
+    pGame->m_aProjectileLandings[pGame->m_nNextProjectileLanding] = {nSourceId, GetTickCount()};
+    pGame->m_nNextProjectileLanding = (pGame->m_nNextProjectileLanding + 1) % CVntGame::PROJECTILE_LANDINGS;
+}
+
+BOOL LandedLately(CVntGame* pGame, LONG nSourceId) {
+    const DWORD nNow = GetTickCount();
+    CSingleLock lock(&pGame->m_csProjectileLandings, TRUE);
+    for (const CVntGame::SProjectileLanding& r : pGame->m_aProjectileLandings) {
+        if (r.nSourceId == nSourceId && nNow - r.nAt < CProjectile::LANDING_GRACE_MS) return TRUE;
+    }
+    return FALSE;
+}
+
+// Whether a projectile from the source flies in the area.
+BOOL FliesIn(CGameObjectArray& cObjects, CGameArea* pArea, LONG nSourceId) {
+    constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
+    for (BYTE nList = 0; nList < CGameArea::NUM_LISTS; nList++) {
+        for (CPtrList* pList : {&pArea->m_lVertSort[nList], &pArea->m_lVertSortAdd[nList]}) {
+            for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+                const LONG nId = SlotToId(pList->GetNext(pos));
+                CGameObject* pObject = nullptr;
+                if (cObjects.GetShareWaiting(nId, T, &pObject) != CGameObjectArray::SUCCESS) continue;
+                const CProjectile* pProjectile = dynamic_cast<CProjectile*>(pObject);
+                const BOOL bFrom = pProjectile != nullptr && pProjectile->m_sourceId == nSourceId;
+                cObjects.ReleaseShare(nId, T);
+                if (bFrom) return TRUE;
+            }
+        }
+    }
+    return FALSE;
 }
 
 }  // namespace
@@ -58,7 +97,24 @@ CProjectile::CProjectile()
     memset(m_terrainTable, 0, sizeof(m_terrainTable));
 }
 
-CProjectile::~CProjectile() { ClearEffects(); }
+CProjectile::~CProjectile() {
+    RecordLanding(m_sourceId);
+    ClearEffects();
+}
+
+BOOL CProjectile::IsInFlightFrom(LONG nSourceId) {
+    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    if (pGame == nullptr || nSourceId == CGameObjectArray::INVALID_INDEX) return FALSE;
+    if (LandedLately(pGame, nSourceId)) return TRUE;
+    CGameObjectArray* pObjects = &pGame->m_cObjectArray;
+    CGameObject* pSource = nullptr;
+    if (pObjects->GetShareWaiting(nSourceId, CGameObjectArray::THREAD_ASYNCH, &pSource) != CGameObjectArray::SUCCESS) {
+        return FALSE;
+    }
+    CGameArea* pArea = pSource->m_pArea;
+    pObjects->ReleaseShare(nSourceId, CGameObjectArray::THREAD_ASYNCH);
+    return pArea != nullptr && FliesIn(*pObjects, pArea, nSourceId);
+}
 
 void CProjectile::Fire(CGameArea* /*pArea*/, LONG /*sourceId*/, LONG /*targetId*/, LONG /*x*/, LONG /*y*/,
                        SHORT /*nHeight*/, BYTE /*nVariant*/) {}

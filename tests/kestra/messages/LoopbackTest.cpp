@@ -585,6 +585,7 @@ TEST_F(LoopbackTest, APlayersRenameChangesTheCharacterOnceAndIsToldOnce) {
     CGameSprite* pSprite = new CGameSprite();
     Game()->m_cObjectArray.Add(&pSprite->m_id, pSprite);
     Game()->m_aCharacters[1] = pSprite->m_id;
+    Settings().m_pnCharacterControlledByPlayer[1] = m_cPeer.GetLocalPlayerID();
     std::vector<BYTE> aBody;
     Put32(aBody, 6);
     for (char c : std::string("Chosen")) aBody.push_back(static_cast<BYTE>(c));

@@ -20,7 +20,8 @@
 // Commands (each runs on the update thread):
 //   host <session> <player> | join <player>   hosted | joined | ... failed
 //   ready                   declares this player ready
-//   game                    a game runs here, on the world screen
+//   game                    a game runs here, on the world screen, with the
+//                           string table's override of its own
 //   formed                  the party formation is over: back to the world
 //   chat <text>             a chat line (a whisper as "<name>: <text>")
 //   grant <player> <right> <0|1>              host: a permission of a player
@@ -99,6 +100,23 @@
 //                           in the save folder is loaded: "loaded <0|1>
 //                           members <n> area <name> gold <n>", whether it
 //                           loaded, its party, the area shown and the gold
+//   area <name>             the area is loaded here (on a client from the
+//                           host's copy): "area <name> <0|1>"
+//   copy <player> <remote>  the id here of that player's object of that id
+//                           there: "copy <player> <remote> <id>|none"
+//   member <id>             host: the creature joins the party, and every
+//                           player is told the party: "member <id> slot <n>"
+//   give <slot> <player>    host: the player plays the party's character in
+//                           that slot from now on, handed as the party
+//                           screen hands it: "given"
+//   biography <slot> <text> the text is written as the character's
+//                           biography, as its record's panel writes it
+//   text <id>               the creature's biography: "text <id> <text>"
+//   stow <portrait> <item>  a new item on the cursor goes into the member's
+//                           backpack, as the inventory puts it there as it
+//                           closes: "stowed <0|1>"
+//   hour <n>                the clock moves on to hour n of the day, as a
+//                           script's action does
 //   leave | quit
 // Reports (also): gold <n> whenever the party gold changes,
 // Reports: matchmaking <0|1> after hosting, player <name> joined|left, ready, chat <line>, restrict <n>,
@@ -138,6 +156,8 @@
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
+#include "screens/CharacterBiography.h"
+#include "screens/KestraScreenDoor.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenMultiPlayer.h"
 #include "screens/VntScreenStore.h"
@@ -288,6 +308,13 @@ public:
         } else if (sCommand == "ready") {
             s.SetPlayerReady(net.GetLocalPlayerID(), 1, TRUE);
         } else if (sCommand == "game") {
+            // A new game keeps the characters' texts in the string table's
+            // override, in its temporary folder; the peers share the data
+            // folder, so each keeps its own beside it, named after its player.
+            if (!m_app.m_cTlkTable.IsOverrideOpen()) {
+                const CString sOwn = CString("../") + CKestraMessage::GetLocalName();
+                m_app.m_cTlkTable.CreateOverride(sOwn + ".toh", sOwn + ".tot");
+            }
             pGame->m_bGameLoaded = TRUE;
             m_app.SwitchToScreen(static_cast<CScreenWorld*>(m_app.GetScreenWorld()));
         } else if (sCommand == "formed") {
@@ -627,6 +654,64 @@ public:
                 " area " +
                 (pArea != nullptr ? std::string(pArea->m_resRef.GetResRefString()) : std::string("none")) +
                 " gold " + std::to_string(pGame->m_nPartyGold));
+        } else if (sCommand == "area") {
+            in >> a;
+            const BOOL bLoaded = pGame->LoadArea(CResRef(a.c_str()), 0, 0, 0) != nullptr;
+            Say("area " + a + " " + std::to_string(bLoaded != 0));
+        } else if (sCommand == "copy") {
+            in >> a >> b;
+            LONG nLocal = CGameObjectArray::INVALID_INDEX;
+            const BOOL bFound = pGame->m_cRemoteObjectArray.Find(
+                static_cast<LONG>(net.FindPlayerIDByName(a.c_str(), TRUE)), atol(b.c_str()), &nLocal);
+            Say("copy " + a + " " + b + " " + (bFound ? std::to_string(nLocal) : std::string("none")));
+        } else if (sCommand == "member") {
+            in >> a;
+            const LONG nId = atol(a.c_str());
+            if (pGame->AddCharacterToParty(nId, -1)) {
+                layer.SendPartyReform();
+                Say("member " + a + " slot " + std::to_string(pGame->FindCharacterSlot(nId)));
+            } else {
+                Say("member failed");
+            }
+        } else if (sCommand == "give") {
+            in >> a >> b;
+            s.SetCharacterControlledByPlayer(atoi(a.c_str()), net.FindPlayerLocationByName(b.c_str(), FALSE), TRUE,
+                                             FALSE);
+            Say("given");
+        } else if (sCommand == "biography") {
+            std::string sText;
+            in >> a;
+            std::getline(in, sText);
+            if (!sText.empty() && sText[0] == ' ') sText.erase(0, 1);
+            pGame->SetCharacterText(static_cast<BYTE>(atoi(a.c_str())), CString(sText.c_str()));
+            Say("biography");
+        } else if (sCommand == "text") {
+            in >> a;
+            const LONG nId = atol(a.c_str());
+            CGameObject* pObject = nullptr;
+            if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                    CGameObjectArray::SUCCESS ||
+                pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
+                if (pObject != nullptr) pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+                Say("text " + a + " gone");
+            } else {
+                const DWORD nRef = CCharacterBiography::GetReference(*static_cast<CGameSprite*>(pObject));
+                pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+                Say("text " + a + " " + std::string(FetchString(static_cast<LONG>(nRef))));
+            }
+        } else if (sCommand == "stow") {
+            in >> a >> b;
+            CItem* pCursor = new CItem(CResRef(b.c_str()));
+            LONG nReason = -1;
+            const BOOL bStowed =
+                pGame->SwapItemPersonalInventory(static_cast<SHORT>(atoi(a.c_str())), &pCursor,
+                                                 CVntGame::SLOT_ANY_BACKPACK, &nReason, 0xFFFF, FALSE, TRUE) &&
+                pCursor == nullptr;
+            delete pCursor;
+            Say(std::string("stowed ") + (bStowed ? "1" : "0"));
+        } else if (sCommand == "hour") {
+            in >> a;
+            pGame->m_worldTime.AdvanceToTime(static_cast<DWORD>(atoi(a.c_str())) * CTimerWorld::TICKS_PER_HOUR);
         } else if (sCommand == "leave") {
             net.CloseSession(TRUE);
         }
