@@ -518,7 +518,9 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BYTE bProgress) {
     m_pObjectMarker = pMarkers;
     cObjects.Progress();
 
-    m_cSpawnFile.m_sName = NameOf(cName);
+    // The spawn settings are the area's own: areas drawn from one tile
+    // layout would otherwise all make the creatures of the first.
+    m_cSpawnFile.m_sName = NameOf(m_resRef);
     m_cSpawnFile.LoadResource(m_cSpawnFile.m_sName);
     delete m_pSpawnList;
     m_pSpawnList = new (std::nothrow) CSpawnList(&m_cSpawnFile);

@@ -120,8 +120,18 @@ LONG CSpawnEvent::Process(CGameArea* pArea, BOOL bForce) {
     if (!bForce && nNow - mLastSpawnTime < mInterval) return 0;
     mLastSpawnTime = nNow;
     LONG nSum = 0;
+    LONG nMade = 0;
     POSITION pos = GetHeadPosition();
-    while (pos != nullptr) nSum += GetCritter(pos)->Spawn(pArea);
+    while (pos != nullptr) {
+        const LONG n = GetCritter(pos)->Spawn(pArea);
+        nSum += n;
+        if (n > 0) nMade += n;
+    }
+    if (pArea != nullptr) {
+        PlatformLog("Spawn %s: ran in %s and made %ld creature%s", static_cast<LPCSTR>(mSectionName),
+                    static_cast<LPCSTR>(pArea->m_resRef.GetResRefString()), static_cast<long>(nMade),
+                    nMade == 1 ? "" : "s");
+    }
     return nSum;
 }
 

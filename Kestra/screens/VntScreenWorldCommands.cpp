@@ -224,6 +224,7 @@ void CScreenWorld::QuickLoad() {
         if (pConnection != nullptr) pConnection->ShowLostGame(CScreenConnection::STRREF_LOAD_FAILED);
         return;
     }
+    PlatformLog("Quick load: loaded %s", QUICK_SAVE_NAME);
     CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
     for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
         const BOOL bPresent = pGame->GetCharacterSlot(i) != CGameObjectArray::INVALID_INDEX;

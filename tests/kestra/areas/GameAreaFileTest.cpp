@@ -188,6 +188,27 @@ TEST_F(GameAreaFileTest, TheSampleAreaLoadsWithEverySection) {
     EXPECT_NE(pArea->m_pSpawnList->mpEnterEvent, nullptr);
 }
 
+// Areas drawn from one tile layout each make the creatures of their own
+// spawn settings: two built on the sample area's layout take none of the
+// sample area's wolves, the one with settings of its own takes those.
+TEST_F(GameAreaFileTest, AnAreaOnAnotherAreasTileLayoutTakesOnlyItsOwnSpawnSettings) {
+    AddSampleArea();
+    AddText("NORTH.INI",
+            "[spawn_main]\nevents=dusk,dawn\n[dusk]\ncritters=c\n[dawn]\ncritters=c\n"
+            "[c]\nspec=[255]\ncre_file=WOLF\nspawn_point=[100.100:0]\n");
+    const std::vector<uint8_t> aFile = AreaBytes(EmptyArea("AR0100"));
+    CGameArea* pSouth = NewArea("SOUTH");
+    ASSERT_TRUE(Load(pSouth, aFile));
+    ASSERT_NE(pSouth->m_pSpawnList, nullptr);
+    EXPECT_EQ(pSouth->m_pSpawnList->GetCount(), 0) << "no periodic event of the layout's first area";
+    EXPECT_EQ(pSouth->m_pSpawnList->mpEnterEvent, nullptr);
+    CGameArea* pNorth = NewArea("NORTH");
+    ASSERT_TRUE(Load(pNorth, aFile));
+    ASSERT_NE(pNorth->m_pSpawnList, nullptr);
+    EXPECT_EQ(pNorth->m_pSpawnList->GetCount(), 2) << "its own two events";
+    EXPECT_EQ(pNorth->m_pSpawnList->mpEnterEvent, nullptr);
+}
+
 TEST_F(GameAreaFileTest, AnEntranceIsFoundInTheFileOfAnAreaNotLoaded) {
     nlohmann::json j = EmptyArea("FAR");
     j["entrances"] = nlohmann::json::parse(R"([{"name": "FromTown", "at": [320, 440], "facing": 8},
