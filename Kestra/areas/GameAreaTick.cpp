@@ -58,6 +58,14 @@ BOOL IsActiveScreen(int nScreen) {
            g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->GetScreen(nScreen);
 }
 
+// A screen shown over the area that keeps the object picked under the
+// pointer (a movie played in the middle of play).
+BOOL ActiveScreenKeepsPick() {
+    if (g_pKestraTalvik == nullptr) return FALSE;
+    CKestraScreenDoor* pScreen = dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen());
+    return pScreen != nullptr && pScreen->KeepsAreaPick();
+}
+
 // A screen that owns the sound while it is up (a movie).
 BOOL IsMovieShowing() {
     if (g_pKestraTalvik == nullptr) return FALSE;
@@ -151,7 +159,7 @@ void CGameArea::AIUpdate() {
     UpdateObjects(CGameObject::LIST_BACK, ptWorld, bInView && bVisible, TRUE);
 
     if (bVisible) {
-        if (!m_bPicked) {
+        if (!m_bPicked && !ActiveScreenKeepsPick()) {
             if (bInView && pGame->m_nCurrentCursor == CVNTGAME_CURSOR_TOOLTIP) {
                 pGame->m_nCurrentCursor = CVNTGAME_CURSOR_NORMAL;
             }

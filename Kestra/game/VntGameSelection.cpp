@@ -300,12 +300,14 @@ void CVntGame::CenterViewOnCharacter(int nPortrait) {
 void CVntGame::OnWorldScreenActivated() {
     m_nTargetingMode = 0;
     m_cButtonArray.m_nSelectedType = CVntButtonArray::BUTTON_NONE;
-    if (CGameArea* pArea = GetVisibleArea()) pArea->OnActivation();
+    CGameArea* pArea = GetVisibleArea();
+    if (pArea != nullptr && pArea->m_bLoaded) pArea->OnActivation();
     m_cButtonArray.SetPreviousState();
 }
 
 void CVntGame::OnWorldScreenDeactivated() {
-    if (CGameArea* pArea = GetVisibleArea()) pArea->OnDeactivation();
+    CGameArea* pArea = GetVisibleArea();
+    if (pArea != nullptr && pArea->m_bLoaded) pArea->OnDeactivation();
 }
 
 BOOL CVntGame::AnyAreaWithTypeBit40() const {

@@ -18,6 +18,7 @@
 #include "objects/GameObjectArray.h"
 #include "res/TkRes.h"
 #include "res/TkResTypes.h"
+#include "screens/KestraScreenDoor.h"
 #include "script/AIAction.h"
 #include "script/AIObjectAccess.h"
 #include "ui/VntCursor.h"
@@ -27,6 +28,14 @@ namespace {
 using AreaObject::Post;
 
 constexpr BYTE ALLEGIANCE_PARTY = 2;
+
+// The screen shown redraws what it shows of the container: a slot, or with
+// -1 every slot.
+void TellScreen(LONG nContainerId, int nSlot) {
+    CKestraScreenDoor* pScreen =
+        g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
+    if (pScreen != nullptr) pScreen->OnContainerChanged(nContainerId, nSlot);
+}
 
 }  // namespace
 
@@ -55,6 +64,7 @@ void CGameContainer::SetItem(SHORT nSlotNum, CItem* pItem) {
         PlatformLog("Container %s: slot %d refused", static_cast<LPCSTR>(m_containerName), nSlotNum);
         return;
     }
+    int nStored = nSlotNum;
     {
         CSingleLock cLock(&m_csSlots, TRUE);
         POSITION pos = m_lstItems.FindIndex(nSlotNum);
@@ -62,9 +72,11 @@ void CGameContainer::SetItem(SHORT nSlotNum, CItem* pItem) {
             m_lstItems.SetAt(pos, pItem);
         } else {
             m_lstItems.AddTail(pItem);
+            nStored = static_cast<int>(m_lstItems.GetCount()) - 1;
         }
     }
     RefreshRenderPile();
+    TellScreen(m_id, nStored);
     if (SessionOpen() && IsControlledHere()) Post(new CMessageContainerItems(this));
 }
 
@@ -79,6 +91,7 @@ void CGameContainer::CompressContents() {
         }
     }
     RefreshRenderPile();
+    TellScreen(m_id, -1);
     if (SessionOpen()) Post(new CMessageContainerItems(this));
 }
 

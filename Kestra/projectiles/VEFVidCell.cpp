@@ -73,7 +73,8 @@ CVEFVidCell::CVEFVidCell()
       m_pCell1(nullptr),
       m_pCell2(nullptr),
       m_bDone(FALSE),
-      m_nFacing(0) {
+      m_nFacing(0),
+      m_nShownFacing(-1) {
     memcpy(m_terrainTable, OVERLAY_TERRAIN, sizeof(m_terrainTable));
 }
 
@@ -205,13 +206,16 @@ SHORT CVEFVidCell::GetSequenceForFacing(LONG nFacing) const {
     return static_cast<SHORT>(nSequence);
 }
 
+// The facing shown is kept apart from the one the owner sets: were they one,
+// a turn the owner made would already be "shown" when drawing asks, and the
+// cells would keep their first sequence.
 void CVEFVidCell::SetFacing(LONG nFacing) {
-    if (m_nFacingCount != 1 && nFacing != m_nFacing && (m_nFacingCount == 8 || m_nFacingCount == 16)) {
+    if (m_nFacingCount != 1 && nFacing != m_nShownFacing && (m_nFacingCount == 8 || m_nFacingCount == 16)) {
         const SHORT nSequence = GetSequenceForFacing(nFacing);
         if (m_pCell1 != nullptr) m_pCell1->SetSequence(nSequence);
         if (m_pCell2 != nullptr) m_pCell2->SetSequence(nSequence);
     }
-    m_nFacing = nFacing;
+    m_nShownFacing = nFacing;
 }
 
 void CVEFVidCell::GetFrameRect(RECT& rFrame, POINT& ptCenter) {
@@ -250,6 +254,7 @@ void CVEFVidCell::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
     if (pArea->m_cSearchBitmap.CheckPersonalSpace(POINT{m_pos.x / 16, m_pos.y / 12}, m_terrainTable, 3, TRUE) == 255)
         return;
     if (!(m_dwStateFlags & STATE_VISIBLE)) return;
+    if (m_nFacingCount > 1) SetFacing(m_nFacing);
     RECT rFrame;
     POINT ptCenter;
     GetFrameRect(rFrame, ptCenter);

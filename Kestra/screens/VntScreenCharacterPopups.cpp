@@ -113,6 +113,9 @@ void CScreenCharacter::UpdatePopup(DWORD nPanel, CGameSprite* pSprite) {
         case CSCREENCHARACTER_PANEL_LEVELUP:
             UpdateLevelUpPanel(pSprite);
             break;
+        case CSCREENCHARACTER_PANEL_INFORMATION:
+            UpdateInformationPanel(pSprite);
+            break;
         case CSCREENCHARACTER_PANEL_BIOGRAPHY_TEXT:
             if (pPanel != nullptr) m_pWheelScrollBar = dynamic_cast<CUIControlScrollBar*>(pPanel->GetControl(1));
             break;

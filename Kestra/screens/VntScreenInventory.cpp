@@ -359,8 +359,10 @@ void CScreenInventory::OnContainerChanged(LONG nContainerId, int nItemSlot) {
         nContainerId != GetGroundPile(GetSelectedCharacter(), FALSE)) {
         return;
     }
-    if (nItemSlot >= 0 && nItemSlot <= 4) {
-        InvalidateSlotControl(CONTROL_FIRST_GROUND + static_cast<DWORD>(nItemSlot));
+    // The ground slots show the pile from its entry m_nGroundTop on.
+    const int nShown = nItemSlot - static_cast<int>(m_nGroundTop);
+    if (nItemSlot >= 0 && nShown >= 0 && nShown <= static_cast<int>(CONTROL_LAST_GROUND - CONTROL_FIRST_GROUND)) {
+        InvalidateSlotControl(CONTROL_FIRST_GROUND + static_cast<DWORD>(nShown));
     } else if (nItemSlot == -1) {
         for (DWORD n = CONTROL_FIRST_GROUND; n <= CONTROL_LAST_GROUND; n++) InvalidateSlotControl(n);
     }

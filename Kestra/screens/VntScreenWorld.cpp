@@ -123,8 +123,9 @@ void CScreenWorld::OnActivated() {
     m_sAreaFirstFrame.Empty();
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     if (pGame == nullptr || !pGame->m_bGameLoaded) return;
-    CGameArea* pArea = pGame->GetVisibleArea();
-    if (pArea != nullptr && pArea->m_bLoaded) pArea->OnActivation();
+    // Back in play: a pointer action begun before another screen was shown
+    // ends, and a choice list the bar showed gives way to its buttons.
+    pGame->OnWorldScreenActivated();
     ApplyMovieFollowUps();
     if (!m_cUIManager.m_bLoaded) return;
     m_bReloadFogImage = 1;
@@ -147,8 +148,7 @@ void CScreenWorld::OnDeactivated() {
     PauseOnFocusChange(FALSE, KESTRASCREEN_FOCUS_PAUSE_NETWORK);
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
     if (pGame == nullptr || !pGame->m_bGameLoaded) return;
-    CGameArea* pArea = pGame->GetVisibleArea();
-    if (pArea != nullptr && pArea->m_bLoaded) pArea->OnDeactivation();
+    pGame->OnWorldScreenDeactivated();
 }
 
 void CScreenWorld::UpdateAreas(CVntGame* pGame, BOOL bActiveScreen) {

@@ -3,6 +3,7 @@
 // size to the next, growing the small window for the chat, and the panel
 // rectangles kept clear of the side panels.
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "messages/KestraMessage.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/UIControlEdit.h"
@@ -99,6 +100,11 @@ void CScreenWorld::ExpandMessageWindow() {
     if (CUIControlEdit* pInput = GetChatInput(nWindow)) pInput->SetText(CString());
 }
 
+void CScreenWorld::OpenChat() {
+    ExpandMessageWindow();
+    FocusChatInput();
+}
+
 void CScreenWorld::FocusChatInput() {
     if (!ChatSession()) return;
     const std::pair<DWORD, DWORD> aInputs[] = {{GetOverflowPanelId(), 12},
@@ -111,6 +117,7 @@ void CScreenWorld::FocusChatInput() {
         if (pPanel == nullptr || !pPanel->m_bActive) continue;
         if (CUIControlBase* pInput = pPanel->GetControl(nControl)) {
             m_cUIManager.SetCapture(pInput, CUIMANAGER_CAPTURE_KEYBOARD);
+            PlatformLog("World screen: the chat line of panel %u takes the keyboard", static_cast<unsigned>(nPanel));
             return;
         }
     }

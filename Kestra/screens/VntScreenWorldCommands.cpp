@@ -28,6 +28,7 @@ constexpr int ENTRY_MULTISELECT_LAST = 4;
 constexpr int ENTRY_MULTISELECT_ALL = 5;
 constexpr int ENTRY_TOGGLE_AI = 13;
 constexpr int ENTRY_QUICK_SAVE = 15;
+constexpr int ENTRY_CHAT_WINDOW = 17;
 constexpr int ENTRY_LOCATION = 18;
 constexpr int ENTRY_QUICK_LOAD = 19;
 constexpr int ENTRY_TOGGLE_HP = 20;
@@ -85,6 +86,9 @@ BOOL CScreenWorld::HandlePlayKey(BYTE k) {
         }
         case ENTRY_QUICK_SAVE:
             QuickSave();
+            return TRUE;
+        case ENTRY_CHAT_WINDOW:
+            OpenChat();
             return TRUE;
         case ENTRY_QUICK_LOAD:
             QuickLoad();

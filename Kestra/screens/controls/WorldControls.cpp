@@ -4,6 +4,7 @@
 #include "WinDebug.h"
 #include "WinTime.h"
 #include "creatures/GameSprite.h"
+#include "game/GameGroup.h"
 #include "game/VntGame.h"
 #include "script/AIObjectAccess.h"
 #include "screens/VntScreen.h"
@@ -150,6 +151,9 @@ void CUIControlButtonWorldPortrait::OnLButtonUp(int x, int y) {
         CUIControlBase* pOther = m_pPanel->GetControl(nOther);
         if (pOther == nullptr || !Contains(pOther, pt.x, pt.y)) continue;
         pGame->SwapCharacterPortraits(m_nID, nOther);
+        // The selection follows the portraits' order, and with it the
+        // leader and the places in the formation.
+        pGame->GetGroup()->Sort();
         pOther->InvalidateRect();
         return;
     }
