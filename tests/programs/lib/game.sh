@@ -412,8 +412,9 @@ game_open_creation() {
 
 # The sample fighter QVR2 shows the name the manifest gives it, which the
 # area's line of the party members names; the creature lines of the log
-# (walks, blows) name a creature by the script name its file carries.
-QVR2_SCRIPT_NAME=Garrod
+# (walks, blows) name a creature by the script name its file carries, which
+# for a ready-made character is that name too.
+QVR2_SCRIPT_NAME=Tavik
 
 # game_new_party [ "NAME LINE" ... ]: from the connection screen of a game
 # started by game_start at 800 x 600, a new single-player game as a player
