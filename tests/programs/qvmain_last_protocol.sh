@@ -4,7 +4,7 @@
 # virtual display: with "Last Protocol Used" = 2 in the settings (a game
 # was hosted over TCP/IP), the connection screen's protocol button reads
 # TCP/IP and New Game's Done opens the session pop-up, as a session's start
-# does; that button's pop-up chooses Single Player, which is stored, and New
+# does, with a caption over each of its fields; that button's pop-up chooses Single Player, which is stored, and New
 # Game's Done then brings up the single-player party screen. The game then
 # ends cleanly on a terminate request.
 set -euo pipefail
@@ -24,7 +24,15 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Connection screen: pop-up 24 shown" 1 "the new-game pop-up" "${NEW_GAME[@]}"
   click_until "Connection screen: pop-up 6 shown" 1 "the session pop-up" "${KIND_DONE[@]}"
   game_shot_after "Connection screen: pop-up 6 shown" session.png
-  echo "a TCP/IP game opens the session pop-up"
+  # Each of its three fields has its caption above it, in the labels' colour
+  # (the pop-up at 120, 140 of the layout, the layout at 80, 60 of the
+  # window, the window at 112, 84 of the virtual screen).
+  convert session.png -type TrueColor BMP3:session.bmp
+  for y in 20 62 104; do
+    [ "$(bmp_near session.bmp $((112 + 80 + 120 + 20)) $((84 + 60 + 140 + y)) 200 16 240 220 160 60)" -gt 40 ] ||
+      { echo "the session pop-up's field below $y has no caption"; exit 1; }
+  done
+  echo "a TCP/IP game opens the session pop-up, its fields captioned"
   click_until "Connection screen: pop-up 1 shown" 1 "the protocol pop-up" "${HOST_CANCEL[@]}" "${PROTOCOL[@]}"
   click_until "Connection screen: protocol 0 chosen" 1 "single play" "${SINGLE_PLAYER[@]}" "${PROTOCOL_DONE[@]}"
   game_wait_log "Connection screen: the protocol button reads Single Player" game.err "single play was not shown"
