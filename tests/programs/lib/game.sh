@@ -442,6 +442,22 @@ game_new_party() {
   game_party_done "${PARTY_DONE[@]}"
 }
 
+# game_ready_party: from the connection screen of a game started by
+# game_start at 800 x 600, the expansion's start with its ready party as a
+# player takes it: New Game, "The Sunken Marches" and Done in the new-game
+# pop-up, "Use the Ready Party", and Done on the party screen, until the
+# game has started with the ready-made fighter (QVR2, Tavik) in AR0700.
+game_ready_party() {
+  local NEW_GAME=(400 278) SUNKEN_MARCHES=(288 283) KIND_DONE=(490 365) READY_PARTY=(310 326) PARTY_DONE=(634 375)
+  game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
+  click_until "Connection screen: pop-up 24 shown" 1 "the new-game pop-up" "${NEW_GAME[@]}"
+  click_until "Connection screen: pop-up 25 shown" 1 "the ready-party question" "${SUNKEN_MARCHES[@]}" "${KIND_DONE[@]}"
+  click_until "Single-player party screen: shown" 1 "the party screen" "${READY_PARTY[@]}"
+  game_party_done "${PARTY_DONE[@]}"
+  game_wait_log "Area AR0700: party member 0 Tavik stands at" game.err "Tavik did not come into AR0700"
+  game_wait_drawn AR0700
+}
+
 # game_party_done X Y: presses the single-player party screen's Done at X, Y
 # until the screen says it starts the game (a press more while the area
 # loads would reach the world screen as a walk order), then waits for the
