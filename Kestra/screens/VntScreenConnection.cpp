@@ -316,6 +316,9 @@ void CScreenConnection::OpenPopup(DWORD nPanel) {
         ResetReadyPartyPopup(pPanel);
     } else {
         FillFieldsFromCommandLine(pPanel);
+        // The session pop-ups say what they ask for.
+        if (nPanel == CSCREENCONNECTION_PANEL_HOST) SetPopupText(nPanel, 13, 11320);
+        if (nPanel == CSCREENCONNECTION_PANEL_SESSIONS) SetPopupText(nPanel, 5, 11321);
     }
     ShowPopupPanel(pPanel, TRUE);
     pPanel->SetEnabled(TRUE);
@@ -539,6 +542,19 @@ void CScreenConnection::OnGameTypeDone() {
     }
 }
 
+void CScreenConnection::SetPopupText(DWORD nPanel, DWORD nControl, LONG nStrRef) {
+    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
+    CUIControlTextDisplay* pText =
+        pPanel != nullptr ? dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(nControl)) : nullptr;
+    if (pText == nullptr) {
+        PlatformLog("Connection screen: pop-up %u has no text area %u", static_cast<unsigned>(nPanel),
+                    static_cast<unsigned>(nControl));
+        return;
+    }
+    pText->RemoveAll();
+    TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(nStrRef)));
+}
+
 void CScreenConnection::ResetReadyPartyPopup(CUIPanel* pPanel) {
     m_bPremadeCharacters = FALSE;
     CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
@@ -551,10 +567,7 @@ void CScreenConnection::ResetReadyPartyPopup(CUIPanel* pPanel) {
         }
     }
     m_pWheelScrollBar = dynamic_cast<CUIControlScrollBar*>(pPanel->GetControl(4));
-    if (CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(0))) {
-        pText->RemoveAll();
-        TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(m_bPremadeCharacters ? 26317 : 26318)));
-    }
+    SetPopupText(CSCREENCONNECTION_PANEL_READY_PARTY, 0, m_bPremadeCharacters ? 26317 : 26318);
     for (DWORD nButton = 1; nButton <= 2; nButton++) {
         if (CUIControlButton* p = dynamic_cast<CUIControlButton*>(pPanel->GetControl(nButton))) p->SetEnabled(TRUE);
     }

@@ -280,6 +280,8 @@ public:
     // Ready-made characters "qvr1.chr" to "qvr6.chr" lie in the characters
     // folder for the expansion's start.
     BOOL m_bPremadeCharacters = FALSE;
+    // Empties a pop-up's text area and shows the text there.
+    void SetPopupText(DWORD nPanel, DWORD nControl, LONG nStrRef);
     // The ready-party pop-up: says whether the characters are there.
     void ResetReadyPartyPopup(CUIPanel* pPanel);
     // Its buttons: 0 starts with the ready party when there is one, 1 with
