@@ -1625,7 +1625,7 @@ private:
     void DrawBody(const SDrawState& d, const POINT& ptAt, DWORD dwFlags, BYTE nAlpha);
     void RenderMirrorImage(int n, const SDrawState& d);
     std::vector<CVidCell*> FrontOverlayCells();
-    static CVidCell& LocatorArrow();
+    static CVidCell& LocatorArrow(CVntGame& cGame);
     void StartOverlaySound(const char* szSound);
     void FreeHitSparks();
     void FireHitProjectile(BYTE nKind);

@@ -320,7 +320,7 @@ void CGameArea::CheckScrollBlocked(LONG nViewX, LONG nViewY) {
         if (row.bState) {
             if (CVntCursor* pCursor = Cursor()) pCursor->m_nScrollDirection = row.nDirection;
             ShowCursor(CURSOR_FORBIDDEN);
-            m_nScrollState = SCROLL_BLOCKED;
+            BlockScroll();
         }
         return;
     }

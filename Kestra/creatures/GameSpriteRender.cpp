@@ -283,7 +283,7 @@ void CGameSprite::RenderAfterObjects(CGameArea* pArea, CVidMode* pVidMode, INT n
         nSequence = pt.y < rVisible.top ? 2 : 6;
         ptAt = {rPort.left + pt.x - nViewX, pt.y < rVisible.top ? rPort.top : rPort.bottom - 1};
     }
-    CVidCell& cArrow = LocatorArrow();
+    CVidCell& cArrow = LocatorArrow(*pGame);
     cArrow.SetSequence(nSequence);
     cArrow.SetFrame(0);
     const DWORD rgb = m_bFlash && m_nFlashTicks > 0 ? m_rgbFlash : m_marker.m_rgbColor;
@@ -294,14 +294,12 @@ void CGameSprite::RenderAfterObjects(CGameArea* pArea, CVidMode* pVidMode, INT n
 
 // The arrow that points to a party member off the screen; one for all
 // creatures, drawn on the main thread only.
-CVidCell& CGameSprite::LocatorArrow() {
-    static CVidCell s_cArrow;
-    static BOOL s_bBound = FALSE;
-    if (!s_bBound) {
-        s_cArrow.SetResRef(CResRef("LOCARROW"), FALSE, TRUE);
-        s_bBound = TRUE;
+CVidCell& CGameSprite::LocatorArrow(CVntGame& cGame) {
+    if (!cGame.m_bLocatorArrowBound) {
+        cGame.m_cLocatorArrow.SetResRef(CResRef("LOCARROW"), FALSE, TRUE);
+        cGame.m_bLocatorArrowBound = TRUE;
     }
-    return s_cArrow;
+    return cGame.m_cLocatorArrow;
 }
 
 // ---- The overlays' tick ----

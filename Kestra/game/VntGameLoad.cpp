@@ -165,6 +165,9 @@ void CVntGame::ImportReadyMadeParty() {
                     bPlaced = SetCharacterSlot(nSlot, nId);
                 }
                 if (bPlaced) {
+                    // A member of the game, as the creation screen's accept
+                    // makes the characters it finishes: saved with the party.
+                    pSprite->m_bGlobal = TRUE;
                     m_aCharacterPortraits[m_nCharacters++] = nId;
                     if (bFirst) SetProtagonist(nId);
                     bFirst = FALSE;

@@ -273,6 +273,9 @@ void CScreenCreateChar::ResetPopupPanel(DWORD nPanel, CGameSprite& cSprite) {
         case CSCREENCREATECHAR_PANEL_NAME:
             ResetNamePanel(cSprite);
             break;
+        case CSCREENCREATECHAR_PANEL_BIOGRAPHY:
+            ResetBiographyPanel(cSprite);
+            break;
         case CSCREENCREATECHAR_PANEL_ABILITIES:
             ResetAbilityPanel(cSprite);
             break;

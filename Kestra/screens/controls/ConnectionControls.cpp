@@ -207,6 +207,10 @@ void CUIControlButtonConnectionGameKind::OnLButtonClick(int /*x*/, int /*y*/) {
 CUIControlButtonConnectionAnswer::CUIControlButtonConnectionAnswer(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButtonConnection(pPanel, pRecord, pRecord->m_nID == 1 ? 13912 : (pRecord->m_nID == 2 ? 13913 : -1)) {}
 
+void CUIControlButtonConnectionAnswer::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CScreenConnection* pScreen = GetScreen()) pScreen->OnReadyPartyAnswer(static_cast<int>(m_nID) - 1);
+}
+
 CUIControlEditConnectionField::CUIControlEditConnectionField(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord,
                                                              int nSetting)
     : CUIControlEdit(pPanel, pRecord), m_nSetting(nSetting) {

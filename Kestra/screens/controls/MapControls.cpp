@@ -303,7 +303,7 @@ void CUIControlButtonAreaMap::InvalidateMarker(int nRecord, LONG nRadius) {
 
 BOOL CUIControlButtonAreaMap::OnLButtonDown(int x, int y) {
     if (!m_bMapLoaded || !m_bActive || (m_nMouseButtons & CUICONTROLBUTTON_LEFT) == 0) return FALSE;
-    GetManager()->SetCapture(this, CUICONTROLBUTTON_LEFT);
+    GetManager()->SetCapture(this, CUIMANAGER_CAPTURE_LEFT);
     const POINT pt = ScreenToArea({x, y});
     if (pt.x >= m_rViewport.left && pt.x < m_rViewport.right && pt.y >= m_rViewport.top && pt.y < m_rViewport.bottom) {
         m_ptDragOffset = {pt.x - m_rViewport.left, pt.y - m_rViewport.top};

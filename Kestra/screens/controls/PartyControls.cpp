@@ -108,6 +108,15 @@ void CUIControlButtonSinglePlayerCharacterDone::OnLButtonClick(int /*x*/, int /*
 // ---------------------------------------------------------------------------
 // "GUIMP"
 
+CUIControlButtonPartyReady::CUIControlButtonPartyReady(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonToggle(pPanel, pRecord) {
+    m_nSelectedFrame = 0;
+    m_nNotSelectedFrame = 1;
+    m_nNormalFrame = 1;
+    m_nPressedFrame = 2;
+    m_nDisabledFrame = 3;
+}
+
 void CUIControlButtonMultiPlayerReady::OnLButtonClick(int /*x*/, int /*y*/) {
     CMultiplayerSettings* pSettings = Settings();
     if (pSettings == nullptr) return;

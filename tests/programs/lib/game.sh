@@ -412,8 +412,9 @@ game_open_creation() {
 
 # The sample fighter QVR2 shows the name the manifest gives it, which the
 # area's line of the party members names; the creature lines of the log
-# (walks, blows) name a creature by the script name its file carries.
-QVR2_SCRIPT_NAME=Garrod
+# (walks, blows) name a creature by the script name its file carries, which
+# for a ready-made character is that name too.
+QVR2_SCRIPT_NAME=Tavik
 
 # game_new_party [ "NAME LINE" ... ]: from the connection screen of a game
 # started by game_start at 800 x 600, a new single-player game as a player
@@ -439,6 +440,22 @@ game_new_party() {
     slot=$((slot + 1))
   done
   game_party_done "${PARTY_DONE[@]}"
+}
+
+# game_ready_party: from the connection screen of a game started by
+# game_start at 800 x 600, the expansion's start with its ready party as a
+# player takes it: New Game, "The Sunken Marches" and Done in the new-game
+# pop-up, "Use the Ready Party", and Done on the party screen, until the
+# game has started with the ready-made fighter (QVR2, Tavik) in AR0700.
+game_ready_party() {
+  local NEW_GAME=(400 278) SUNKEN_MARCHES=(288 283) KIND_DONE=(490 365) READY_PARTY=(310 326) PARTY_DONE=(634 375)
+  game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
+  click_until "Connection screen: pop-up 24 shown" 1 "the new-game pop-up" "${NEW_GAME[@]}"
+  click_until "Connection screen: pop-up 25 shown" 1 "the ready-party question" "${SUNKEN_MARCHES[@]}" "${KIND_DONE[@]}"
+  click_until "Single-player party screen: shown" 1 "the party screen" "${READY_PARTY[@]}"
+  game_party_done "${PARTY_DONE[@]}"
+  game_wait_log "Area AR0700: party member 0 Tavik stands at" game.err "Tavik did not come into AR0700"
+  game_wait_drawn AR0700
 }
 
 # game_party_done X Y: presses the single-player party screen's Done at X, Y
