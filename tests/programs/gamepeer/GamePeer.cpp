@@ -106,7 +106,7 @@
 //                           there: "copy <player> <remote> <id>|none"
 //   member <id>             host: the creature joins the party, and every
 //                           player is told the party: "member <id> slot <n>"
-//   give <slot> <player>    host: the player plays the party's character in
+//   slot <slot> <player>    host: the player plays the party's character in
 //                           that slot from now on, handed as the party
 //                           screen hands it: "given"
 //   biography <slot> <text> the text is written as the character's
@@ -673,7 +673,7 @@ public:
             } else {
                 Say("member failed");
             }
-        } else if (sCommand == "give") {
+        } else if (sCommand == "slot") {
             in >> a >> b;
             s.SetCharacterControlledByPlayer(atoi(a.c_str()), net.FindPlayerLocationByName(b.c_str(), FALSE), TRUE,
                                              FALSE);
