@@ -458,21 +458,21 @@ CMessageStopStore::CMessageStopStore() : CMessage(CGameObjectArray::INVALID_INDE
 
 CMessageStopStore::CMessageStopStore(LONG nCustomerId) : CMessage(nCustomerId, nCustomerId) {}
 
+// The other machines leave the store whether or not its customer is still
+// here: one gone travels as the pair of no object.
 void CMessageStopStore::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
-    if (*ppData == nullptr || !MarshalTargetAddress(*ppData)) return;
-    *pnSize = BODY_SIZE;
+    if (*ppData == nullptr) return;
+    CMessageBodyWriter w;
+    CMessageScriptCoding::WriteAddress(w, m_targetId, TRUE);
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
 BOOL CMessageStopStore::Unmarshal(const BYTE* pData, DWORD nSize) {
     if (!ExactBody("Store end", nSize, BODY_SIZE)) return FALSE;
     CReader r(pData, nSize);
     r.Seek(BODY_OFFSET);
-    if (!UnmarshalAddress(r, m_targetId)) {
-        PeerLog("Store end message dropped: it names a creature not known here");
-        return FALSE;
-    }
-    return TRUE;
+    return CMessageScriptCoding::ReadAddressOrUnknown(r, m_targetId);
 }
 
 void CMessageStopStore::Run() {
