@@ -109,6 +109,10 @@ public:
     static CString GetLocalName();
     // Whether the slot holds the host's player.
     static BOOL IsFromHost(SHORT nPlayerSlot);
+    // The account in the peer log of what a packet from the slot makes the
+    // game write: its player's own once it is in the game (ready, or the
+    // host), else the one that every player on its way in shares.
+    static void GetLogAccount(SHORT nPlayerSlot, int& nLogSlot, DWORD& nLogId);
 
     // ---- Frame ----
     // Sends a two-letter message; FALSE when nothing was sent.

@@ -304,6 +304,16 @@ BOOL CKestraMessage::IsFromHost(SHORT nPlayerSlot) {
     return nHost != 0 && pNet->GetPlayerID(nPlayerSlot) == nHost;
 }
 
+void CKestraMessage::GetLogAccount(SHORT nPlayerSlot, int& nLogSlot, DWORD& nLogId) {
+    CNetwork* pNet = GetNetwork();
+    CVntGame* pGame = GetGame();
+    const DWORD nSender = pNet != nullptr && nPlayerSlot >= 0 ? pNet->GetPlayerID(nPlayerSlot) : 0;
+    const BOOL bIn = nSender != 0 && (IsFromHost(nPlayerSlot) ||
+                                      (pGame != nullptr && pGame->GetMultiplayerSettings()->IsPlayerIdReady(nSender)));
+    nLogSlot = bIn ? nPlayerSlot : CPeerLog::SLOT_NONE;
+    nLogId = bIn ? nSender : 0;
+}
+
 BOOL CKestraMessage::HasLeader(SHORT nPlayerSlot) {
     CVntGame* pGame = GetGame();
     if (pGame == nullptr || nPlayerSlot < 0) return FALSE;
@@ -413,8 +423,10 @@ void CKestraMessage::HandleBlockingMessages() {
         DWORD nSize = 0;
         BYTE* pPacket = FetchMessageFromAnyPlayer(pPair[0], pPair[1], nSlot, nSize);
         if (pPacket == nullptr) continue;
-        CNetwork* pNet = GetNetwork();
-        CPeerLog::CScope cServing(nSlot, pNet != nullptr ? pNet->GetPlayerID(nSlot) : 0);
+        int nLogSlot = CPeerLog::SLOT_NONE;
+        DWORD nLogId = 0;
+        GetLogAccount(nSlot, nLogSlot, nLogId);
+        CPeerLog::CScope cServing(nLogSlot, nLogId);
         if (CMessageAuthority::TakesFromSender(nSlot, pPair[0], pPair[1])) Dispatch(nSlot, pPacket, nSize);
         delete[] pPacket;
     }

@@ -477,10 +477,12 @@ BOOL ReadItem(CReader& r, CAreaFileItem& c) {
 }
 
 // What a container holds once its slots changed, named by its place: its
-// id differs from machine to machine in a session.
+// id differs from machine to machine in a session. A peer's message may
+// change it as often as the peer likes.
 void LogContents(CGameContainer* pContainer, LPCSTR szHow) {
-    PlatformLog("Container at %ld,%ld %s: holds %s", static_cast<long>(pContainer->m_pos.x),
-            static_cast<long>(pContainer->m_pos.y), szHow, static_cast<LPCSTR>(pContainer->DescribeItems()));
+    PeerLogOfKind(static_cast<DWORD>(pContainer->GetId()), "Container at %ld,%ld %s: holds %s",
+                  static_cast<long>(pContainer->m_pos.x), static_cast<long>(pContainer->m_pos.y), szHow,
+                  static_cast<LPCSTR>(pContainer->DescribeItems()));
 }
 
 }  // namespace

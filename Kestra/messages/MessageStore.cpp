@@ -135,9 +135,9 @@ BOOL CMessageStoreRemoveItem::UndoSaleTheHostCannotFill(CVntGame* pGame, const C
         }
         Post(new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_FEEDBACK, nId, nId, -1, STRREF_SOLD_BEFORE, 0,
                                         0xBED7D7, -1));
-        PlatformLog("Store %s: the last %s was sold before player %lu's purchase came; it goes back for %lu gold",
-                    static_cast<LPCSTR>(m_cStore.GetResRefString()), static_cast<LPCSTR>(m_cItem.GetResRefString()),
-                    static_cast<unsigned long>(nBuyer), static_cast<unsigned long>(nPrice));
+        PeerLog("Store %s: the last %s was sold before player %lu's purchase came; it goes back for %lu gold",
+                static_cast<LPCSTR>(m_cStore.GetResRefString()), static_cast<LPCSTR>(m_cItem.GetResRefString()),
+                static_cast<unsigned long>(nBuyer), static_cast<unsigned long>(nPrice));
         return TRUE;
     }
     return FALSE;
@@ -285,9 +285,9 @@ void CMessageStoreRemoveItem::Run() {
             // as it is, every other copy is marked to be fetched anew, and
             // the purchase that came second is undone.
             if (!UndoSaleTheHostCannotFill(pGame, *pStore)) {
-                PlatformLog("Store %s: %s was taken by two players at once; the host's stock stands",
-                            static_cast<LPCSTR>(m_cStore.GetResRefString()),
-                            static_cast<LPCSTR>(m_cItem.GetResRefString()));
+                PeerLog("Store %s: %s was taken by two players at once; the host's stock stands",
+                        static_cast<LPCSTR>(m_cStore.GetResRefString()),
+                        static_cast<LPCSTR>(m_cItem.GetResRefString()));
             }
             pStore->Marshal(pGame->m_sTempDir);
         }
