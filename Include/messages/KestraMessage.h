@@ -227,7 +227,9 @@ public:
     BOOL SendKickNotice(const CString& sPlayerName);
     BOOL OnKickNotice(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnKicked(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
-    BOOL QueuePlayerLeft(DWORD nPlayerId);
+    // Host: the player left; bInGame when it was ready, and so may have
+    // changed what the game shares.
+    BOOL QueuePlayerLeft(DWORD nPlayerId, BOOL bInGame = TRUE);
     BOOL ProcessPlayersLeft();
     BOOL SendChatMessage(const CString& sText);
     BOOL OnChatMessage(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
@@ -751,6 +753,8 @@ public:
     std::vector<SStoreHold> m_lStoreHolds;
     DWORD m_pnPlayersLeft[6];
     BYTE m_bPlayersLeftPending;
+    // Host: one of the players that left since the last pass was ready.
+    BYTE m_bLeaverWasInGame;
     // Host: the purse the log last told was sent as a player left; -1 none.
     int64_t m_nLeaverGoldLogged;
 };

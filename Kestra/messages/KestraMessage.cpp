@@ -234,6 +234,7 @@ CKestraMessage::CKestraMessage()
       m_nClientTimeout(DEFAULT_CLIENT_TIMEOUT),
       m_nKickGraceMs(500),
       m_bPlayersLeftPending(0),
+      m_bLeaverWasInGame(0),
       m_nLeaverGoldLogged(-1) {
     for (int i = 0; i < SIGNAL_SLOTS; i++) {
         m_aSignalPlayer[i] = SIGNAL_FREE;
