@@ -91,10 +91,12 @@ void CKestraTalvik::OnMultiplayerLeave(DWORD nPlayerId, const CString& /*sName*/
     if (nSlot == -1 || m_pObjectGame == nullptr) return;
     CMultiplayerSettings* pSettings = m_pObjectGame->GetMultiplayerSettings();
     if (cNetwork.GetSessionHosting()) {
+        // The others learn the settings without the leaver from the
+        // session duties of the next pass, once for all that left.
+        const BOOL bInGame = pSettings->IsPlayerIdReady(nPlayerId);
         pSettings->ApplyDefaultPermissions(nSlot, FALSE);
         pSettings->OnPlayerLeave(nPlayerId);
-        m_cKestraMessage.SendSettings(CString());
-        m_cKestraMessage.QueuePlayerLeft(nPlayerId);
+        m_cKestraMessage.QueuePlayerLeft(nPlayerId, bInGame);
     } else {
         pSettings->OnPlayerLeave(nPlayerId);
     }

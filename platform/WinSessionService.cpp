@@ -415,8 +415,13 @@ void CSessionEndpoint::ServiceTimers(ULONGLONG nNow) {
     if (m_nState == STATE_HOSTING) {
         for (size_t i = 0; i < m_aPlayers.size(); i++) {
             if (IsSilentSeatDue(m_aPlayers[i], nNow)) {
-                PlatformLogOnce("Session: a player of %s never spoke; its seat is freed",
-                                SessionAddressText(m_aPlayers[i].nAddress).c_str());
+                if (m_aPlayers[i].bSpoke) {
+                    PlatformLogOnce("Session: a player of %s left before it was in the game; its seat is freed",
+                                    SessionAddressText(m_aPlayers[i].nAddress).c_str());
+                } else {
+                    PlatformLogOnce("Session: a player of %s never spoke; its seat is freed",
+                                    SessionAddressText(m_aPlayers[i].nAddress).c_str());
+                }
                 DropSilentPlayer(m_aPlayers[i].nId, m_aPlayers[i].nConnection);
                 i = 0;
             } else if (m_aPlayers[i].bLost && nNow - m_aPlayers[i].nLostAt >= SESSION_LOST_GRACE_MS) {
@@ -694,8 +699,8 @@ void CSessionEndpoint::FreeSilentSeats(DWORD nAddress) {
     const ULONGLONG nNow = SessionNow();
     for (size_t i = 0; i < m_aPlayers.size();) {
         const SSessionPlayer& q = m_aPlayers[i];
-        if (!q.bLocal && !q.bSpoke && (nAddress == 0 || q.nAddress == nAddress) &&
-            (q.bLost || nNow - q.nCreatedAt >= SESSION_JOIN_WAIT_MS)) {
+        if (!q.bLocal && !CountsAsInGame(q) && (nAddress == 0 || q.nAddress == nAddress) &&
+            (q.bLost || (!q.bSpoke && nNow - q.nCreatedAt >= SESSION_JOIN_WAIT_MS))) {
             DropSilentPlayer(q.nId, q.nConnection);
             i = 0;
         } else {
@@ -704,19 +709,27 @@ void CSessionEndpoint::FreeSilentSeats(DWORD nAddress) {
     }
 }
 
+bool CSessionEndpoint::CountsAsInGame(const SSessionPlayer& p) const {
+    return m_bGameSettles ? p.bSettled : p.bSpoke;
+}
+
 bool CSessionEndpoint::IsSilentSeatDue(const SSessionPlayer& p, ULONGLONG nNow) const {
-    if (p.bLocal || p.bSpoke) return false;
-    return p.bLost ? nNow - p.nLostAt >= SESSION_SILENT_GRACE_MS : nNow - p.nCreatedAt >= SESSION_SILENT_SEAT_MS;
+    if (p.bLocal || CountsAsInGame(p)) return false;
+    if (p.bLost) return nNow - p.nLostAt >= SESSION_SILENT_GRACE_MS;
+    return !p.bSpoke && nNow - p.nCreatedAt >= SESSION_SILENT_SEAT_MS;
 }
 
 void CSessionEndpoint::ConnectionLost(SSessionConnection& c) {
     if (m_nState == STATE_HOSTING) {
         SSessionPlayer* p = c.nPlayer != 0 ? FindPlayer(c.nPlayer) : nullptr;
         if (p != nullptr && !p->bLost) {
-            // A player that never spoke may be one of a flood of them: its
-            // address is told once, not each of its names.
-            if (p->bSpoke) {
+            // A player that is not yet in the game may be one of a flood of
+            // them: its address is told once, not each of its names.
+            if (CountsAsInGame(*p)) {
                 PlatformLog("Session: lost the connection of player \"%s\"", p->sName.c_str());
+            } else if (p->bSpoke) {
+                PlatformLogOnce("Session: a player of %s lost its connection before it was in the game",
+                                SessionAddressText(p->nAddress).c_str());
             } else {
                 PlatformLogOnce("Session: a player of %s lost its connection before it spoke",
                                 SessionAddressText(p->nAddress).c_str());

@@ -201,9 +201,11 @@ public:
     // A creature built from the bytes of a creature file with its placement
     // values, registered. m_id stays INVALID_INDEX (logged) when the bytes
     // are not a whole creature file, name no animation, or the registry
-    // refuses the creature; the site then deletes it.
+    // refuses the creature; the site then deletes it. The log names the
+    // creature by szSource.
     CGameSprite(const BYTE* pCreature, DWORD creatureSize, WORD nOrigin, DWORD nExpiry, WORD nWanderRange,
-                WORD nReturnRange, DWORD nSchedule, LONG nCentreX, LONG nCentreY, WORD nFacing);
+                WORD nReturnRange, DWORD nSchedule, LONG nCentreX, LONG nCentreY, WORD nFacing,
+                LPCSTR szSource = "a creature");
     // The same from the creature resource of that name: null when the file
     // cannot be read or the creature cannot be made (logged).
     static CGameSprite* CreateFromResource(const CResRef& cName, WORD nOrigin, DWORD nExpiry, WORD nWanderRange,
@@ -220,7 +222,7 @@ private:
     void Initialize(WORD nFacing);
     // Construction from the file's bytes once the creature is registered;
     // FALSE when the file is refused.
-    BOOL BuildFromFile(const BYTE* pCreature, DWORD creatureSize, WORD nFacing);
+    BOOL BuildFromFile(const BYTE* pCreature, DWORD creatureSize, WORD nFacing, LPCSTR szSource);
     // The constitution's hit points, added as the class rules add them.
     void ApplyConstitutionBonus();
 

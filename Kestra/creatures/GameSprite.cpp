@@ -12,7 +12,6 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
-#include "animations/GameAnimationTypePlain.h"
 #include "areas/GameArea.h"
 #include "areas/SearchRequest.h"
 #include "base/TkReader.h"
@@ -281,12 +280,13 @@ void CGameSprite::Initialize(WORD nFacing) {
 }
 
 CGameSprite::CGameSprite(const BYTE* pCreature, DWORD creatureSize, WORD nOrigin, DWORD nExpiry, WORD nWanderRange,
-                         WORD nReturnRange, DWORD nSchedule, LONG nCentreX, LONG nCentreY, WORD nFacing)
+                         WORD nReturnRange, DWORD nSchedule, LONG nCentreX, LONG nCentreY, WORD nFacing,
+                         LPCSTR szSource)
     : CGameSprite() {
     m_nDirectionWanted = m_nDirection = static_cast<SHORT>(nFacing & 0xF);
     CVntGame* pGame = Game();
     if (pGame == nullptr || pGame->m_cObjectArray.Add(&m_id, this) != CGameObjectArray::SUCCESS) {
-        PlatformLog("A creature: the object registry is full; refused");
+        PlatformLogOnce("%s: the object registry is full; the creature is refused", szSource);
         m_id = CGameObjectArray::INVALID_INDEX;
         return;
     }
@@ -300,7 +300,7 @@ CGameSprite::CGameSprite(const BYTE* pCreature, DWORD creatureSize, WORD nOrigin
     m_bActiveBySchedule = (m_schedule >> nHour) & 1;
     m_vcPortraitIcons.SetResRef(CResRef(PORTRAIT_ICONS), FALSE, TRUE);
 
-    if (!BuildFromFile(pCreature, creatureSize, nFacing)) {
+    if (!BuildFromFile(pCreature, creatureSize, nFacing, szSource)) {
         // Refused data leaves the creature unregistered for its site to
         // delete, as a refusal of the registry does.
         BYTE nResult;
@@ -344,8 +344,8 @@ BOOL CGameSprite::AnyOverlayOn() const {
     return FALSE;
 }
 
-BOOL CGameSprite::BuildFromFile(const BYTE* pCreature, DWORD creatureSize, WORD nFacing) {
-    if (!Unmarshal(pCreature, creatureSize, nFacing)) return FALSE;
+BOOL CGameSprite::BuildFromFile(const BYTE* pCreature, DWORD creatureSize, WORD nFacing, LPCSTR szSource) {
+    if (!Unmarshal(pCreature, creatureSize, nFacing, szSource)) return FALSE;
     LoadScripts();
     FetchName();
     PreloadVoiceStrings();
@@ -414,23 +414,18 @@ CGameSprite* CGameSprite::CreateFromResource(const CResRef& cName, WORD nOrigin,
         PlatformLog("Creature file %s: the file %s; the creature is refused",
                     static_cast<LPCSTR>(cName.GetResRefString()), static_cast<LPCSTR>(sWhy));
     } else if (pData != nullptr) {
+        // What the construction refuses or stands in for is told under the
+        // file's name.
+        const CString sSource = "Creature file " + cName.GetResRefString() + ".CRE";
         pSprite = new CGameSprite(pData, cHolder.GetRes()->GetResSizeActual(), nOrigin, nExpiry, nWanderRange,
-                                  nReturnRange, nSchedule, nCentreX, nCentreY, nFacing);
+                                  nReturnRange, nSchedule, nCentreX, nCentreY, nFacing, sSource);
     }
     cHolder.Release();
     if (pSprite != nullptr && pSprite->m_id == CGameObjectArray::INVALID_INDEX) {
         delete pSprite;
         pSprite = nullptr;
-        // The refusal above names the cause; this names the file it came from.
-        PlatformLogOnce("Creature: %s.CRE refused", static_cast<LPCSTR>(cName.GetResRefString()));
     }
-    if (pSprite != nullptr) {
-        pSprite->SetResRef(cName);
-        // The stand-in's line above cannot know the file; this names it.
-        if (dynamic_cast<CGameAnimationTypePlain*>(pSprite->m_animation.m_animation) != nullptr) {
-            PlatformLogOnce("Creature: %s.CRE stands as a plain figure", static_cast<LPCSTR>(cName.GetResRefString()));
-        }
-    }
+    if (pSprite != nullptr) pSprite->SetResRef(cName);
     return pSprite;
 }
 

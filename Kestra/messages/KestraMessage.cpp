@@ -246,6 +246,7 @@ CKestraMessage::CKestraMessage()
       m_nKickGraceMs(500),
       m_nNextControlOffer(0),
       m_bPlayersLeftPending(0),
+      m_bLeaverWasInGame(0),
       m_nLeaverGoldLogged(-1) {
     for (SControlOffer& r : m_aControlOffers) r = {CGameObjectArray::INVALID_INDEX, 0};
     for (int i = 0; i < SIGNAL_SLOTS; i++) {
@@ -315,6 +316,16 @@ BOOL CKestraMessage::IsFromHost(SHORT nPlayerSlot) {
     if (pNet == nullptr || nPlayerSlot < 0 || nPlayerSlot >= CNETWORK_MAX_PLAYERS) return FALSE;
     DWORD nHost = GetHostId();
     return nHost != 0 && pNet->GetPlayerID(nPlayerSlot) == nHost;
+}
+
+void CKestraMessage::GetLogAccount(SHORT nPlayerSlot, int& nLogSlot, DWORD& nLogId) {
+    CNetwork* pNet = GetNetwork();
+    CVntGame* pGame = GetGame();
+    const DWORD nSender = pNet != nullptr && nPlayerSlot >= 0 ? pNet->GetPlayerID(nPlayerSlot) : 0;
+    const BOOL bIn = nSender != 0 && (IsFromHost(nPlayerSlot) ||
+                                      (pGame != nullptr && pGame->GetMultiplayerSettings()->IsPlayerIdReady(nSender)));
+    nLogSlot = bIn ? nPlayerSlot : CPeerLog::SLOT_NONE;
+    nLogId = bIn ? nSender : 0;
 }
 
 BOOL CKestraMessage::HasLeader(SHORT nPlayerSlot) {
@@ -433,8 +444,10 @@ void CKestraMessage::HandleBlockingMessages() {
         DWORD nSize = 0;
         BYTE* pPacket = FetchMessageFromAnyPlayer(pPair[0], pPair[1], nSlot, nSize);
         if (pPacket == nullptr) continue;
-        CNetwork* pNet = GetNetwork();
-        CPeerLog::CScope cServing(nSlot, pNet != nullptr ? pNet->GetPlayerID(nSlot) : 0);
+        int nLogSlot = CPeerLog::SLOT_NONE;
+        DWORD nLogId = 0;
+        GetLogAccount(nSlot, nLogSlot, nLogId);
+        CPeerLog::CScope cServing(nLogSlot, nLogId);
         if (CMessageAuthority::TakesFromSender(nSlot, pPair[0], pPair[1])) Dispatch(nSlot, pPacket, nSize);
         delete[] pPacket;
     }

@@ -209,8 +209,9 @@ BOOL CKestraMessage::OnKicked(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD 
 // ---------------------------------------------------------------------------
 // Players who left
 
-BOOL CKestraMessage::QueuePlayerLeft(DWORD nPlayerId) {
+BOOL CKestraMessage::QueuePlayerLeft(DWORD nPlayerId, BOOL bInGame) {
     CSingleLock lock(&m_csPlayersLeft, TRUE);
+    if (bInGame) m_bLeaverWasInGame = 1;
     for (DWORD& nEntry : m_pnPlayersLeft) {
         if (nEntry == 0) {
             nEntry = nPlayerId;
@@ -235,12 +236,19 @@ BOOL CKestraMessage::ProcessPlayersLeft() {
         bAnyLeft = TRUE;
     }
     m_bPlayersLeftPending = 0;
+    const BOOL bInGame = m_bLeaverWasInGame != 0;
+    m_bLeaverWasInGame = 0;
+    // One settings message for every player that left since the last pass:
+    // joins that close at once would otherwise queue one each for every
+    // honest player, faster than the players can take them.
+    if (bAnyLeft && GetSessionHosting()) SendSettings(CString());
     // A leaver's change of the party gold may have reached some players and
     // not others, as it died between its sends: everybody takes the host's
     // purse, which holds all the leaver's changes that reached the host.
-    // Joins that close at once make a leaver of each: the log tells a purse
-    // once, or a flood of them would grow it line by line.
-    if (bAnyLeft && pGame != nullptr && GetSessionHosting()) {
+    // A player that never was ready changed no gold (its messages are not
+    // taken). Joins that close at once make a leaver of each: the log tells
+    // a purse once, or a flood of them would grow it line by line.
+    if (bAnyLeft && bInGame && pGame != nullptr && GetSessionHosting()) {
         if (m_nLeaverGoldLogged != static_cast<int64_t>(pGame->m_nPartyGold)) {
             m_nLeaverGoldLogged = static_cast<int64_t>(pGame->m_nPartyGold);
             PlatformLog("Party gold: %lu, sent to every player as a player left",

@@ -34,7 +34,9 @@ void CMessageAddItem::WriteItemRecord(CMessageBodyWriter& w, const CItem& cItem)
     const BYTE n = static_cast<BYTE>(sName.GetLength() > NAME_LENGTH ? NAME_LENGTH : sName.GetLength());
     w.Byte(n);
     w.Bytes(static_cast<LPCSTR>(sName), n);
-    for (int i = 0; i < 3; i++) w.Word(cItem.GetUsageCount(i));
+    // The counts the item holds, whatever abilities its file gives it: the
+    // size of a stack of an item without abilities (gold) is its first.
+    for (int i = 0; i < 3; i++) w.Word(cItem.GetKnownUsageCount(i));
     w.Word(cItem.m_wear);
     w.Dword(cItem.m_flags);
 }

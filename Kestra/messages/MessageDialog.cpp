@@ -203,8 +203,10 @@ BOOL CMessageDialogReplyChosen::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     DWORD nState = 0;
     DWORD nReply = 0;
-    if (!StartBody(r, m_targetId) || !CMessageScriptCoding::ReadString(r, m_sName) || !r.ReadDword(nState) ||
-        !r.ReadDword(nReply) || !r.ReadDword(m_rgbColor) || r.GetRemaining() != 0) {
+    // The reply is shown in the dialog whoever chose it.
+    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddressOrUnknown(r, m_targetId) ||
+        !CMessageScriptCoding::ReadString(r, m_sName) || !r.ReadDword(nState) || !r.ReadDword(nReply) ||
+        !r.ReadDword(m_rgbColor) || r.GetRemaining() != 0) {
         PeerLog("Dialog reply message of %u bytes dropped", nSize);
         return FALSE;
     }
@@ -287,7 +289,8 @@ void CMessageEndDialog::Marshal(BYTE** ppData, DWORD* pnSize) {
 
 BOOL CMessageEndDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
-    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, m_targetId, TRUE) ||
+    // The dialog ends here whoever it was with.
+    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddressOrUnknown(r, m_targetId) ||
         !r.ReadByte(m_nValue) || !r.ReadByte(m_nOption) || r.GetRemaining() != 0) {
         PeerLog("Dialog end message of %u bytes dropped", nSize);
         return FALSE;

@@ -28,7 +28,7 @@ void CMessageHandler::ProcessMessages() {
         // A message that a Run posts for running here joins this same pass.
         while (!m_lMessages.IsEmpty()) {
             CMessage* pMessage = static_cast<CMessage*>(m_lMessages.RemoveHead());
-            pMessage->Run();
+            RunInSendersName(pMessage);
             delete pMessage;
         }
     }
@@ -55,14 +55,31 @@ void CMessageHandler::ProcessMessages() {
     }
 }
 
+// A received message held for later is still its sender's doing when it
+// runs: what it makes the game log counts as the sender's.
+void CMessageHandler::RunInSendersName(CMessage* pMessage) {
+    CNetwork* pNet = CKestraMessage::GetNetwork();
+    if (pMessage->m_nSenderSlot < 0 || pNet == nullptr) {
+        pMessage->Run();
+        return;
+    }
+    int nLogSlot = CPeerLog::SLOT_NONE;
+    DWORD nLogId = 0;
+    CKestraMessage::GetLogAccount(pMessage->m_nSenderSlot, nLogSlot, nLogId);
+    CPeerLog::CScope cServing(nLogSlot, nLogId);
+    pMessage->Run();
+}
+
 void CMessageHandler::DispatchPacket(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CKestraMessage* pLayer = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
     CVntGame* pGame = CKestraMessage::GetGame();
     CNetwork* pNet = CKestraMessage::GetNetwork();
     if (pLayer == nullptr || pNet == nullptr || pPacket == nullptr || nSize == 0) return;
     // What this packet makes the game log is the sender's doing.
-    const DWORD nSender = nPlayerSlot >= 0 ? pNet->GetPlayerID(nPlayerSlot) : 0;
-    CPeerLog::CScope cServing(nPlayerSlot, nSender);
+    int nLogSlot = CPeerLog::SLOT_NONE;
+    DWORD nLogId = 0;
+    CKestraMessage::GetLogAccount(nPlayerSlot, nLogSlot, nLogId);
+    CPeerLog::CScope cServing(nLogSlot, nLogId);
     if (pPacket[0] != 0xFF) {
         pLayer->OnChatMessage(nPlayerSlot, pPacket, nSize);
         return;

@@ -207,8 +207,9 @@ void CMessageSetInventory::Run() {
         CKestraScreenDoor* pScreen =
             g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
         if (pScreen != nullptr) pScreen->OnInventoryChanged(pSprite->GetId());
-        PlatformLog("Inventory of %s taken from its controller: the backpack holds %s",
-                static_cast<LPCSTR>(pSprite->GetName()), static_cast<LPCSTR>(e.DescribeBackpack()));
+        PeerLogOfKind(static_cast<DWORD>(pSprite->GetId()),
+                      "Inventory of %s taken from its controller: the backpack holds %s",
+                      static_cast<LPCSTR>(pSprite->GetName()), static_cast<LPCSTR>(e.DescribeBackpack()));
     }
     CAIObjectAccess::ReleaseDeny(m_targetId);
 }

@@ -39,20 +39,6 @@ void MarshalBody(BYTE** ppData, DWORD* pnSize, LONG nTargetId, BOOL bNoneAllowed
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
-// A pair not mapped here names no object.
-BOOL ReadAddressOrNone(CReader& r, LONG& nLocalId) {
-    DWORD nPlayer = 0, nRemote = 0;
-    if (!r.ReadDword(nPlayer) || !r.ReadDword(nRemote)) return FALSE;
-    CVntGame* pGame = CAIObjectAccess::Game();
-    LONG nFound = NO_OBJECT;
-    if (pGame == nullptr ||
-        !pGame->m_cRemoteObjectArray.Find(static_cast<LONG>(nPlayer), static_cast<LONG>(nRemote), &nFound)) {
-        nFound = NO_OBJECT;
-    }
-    nLocalId = nFound;
-    return TRUE;
-}
-
 // The address and the fields; FALSE, logged, for a short body, bytes left
 // over, a value the fields refuse or (unless bNoneAllowed) a creature not
 // mapped here.
@@ -60,8 +46,8 @@ template <class F>
 BOOL UnmarshalBody(const BYTE* pData, DWORD nSize, LONG& nTargetId, BOOL bNoneAllowed, const char* szName, F fFields) {
     CReader r(pData, nSize);
     const BOOL bAddress =
-        r.Seek(CMessage::BODY_OFFSET) &&
-        (bNoneAllowed ? ReadAddressOrNone(r, nTargetId) : CMessageScriptCoding::ReadAddress(r, nTargetId, FALSE));
+        r.Seek(CMessage::BODY_OFFSET) && (bNoneAllowed ? CMessageScriptCoding::ReadAddressOrUnknown(r, nTargetId)
+                                                       : CMessageScriptCoding::ReadAddress(r, nTargetId, FALSE));
     if (!bAddress || !fFields(r) || r.GetRemaining() != 0) {
         PeerLog("%s message of %u bytes dropped", szName, nSize);
         return FALSE;

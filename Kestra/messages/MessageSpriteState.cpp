@@ -78,12 +78,15 @@ BOOL CMessageClearPath::Unmarshal(const BYTE* pData, DWORD nSize) {
 
 void CMessageClearPath::Run() {
     RunOnSprite(m_targetId, [](CGameSprite* p) {
-        // Where a cut walk stops is what every machine of a session must agree on.
+        // Where a cut walk stops is what every machine of a session must
+        // agree on. A peer may send paths and their ends without end: the
+        // line is counted per creature.
         const BOOL bCut = p->m_pPath != nullptr && p->m_pArea != nullptr && CKestraMessage::IsNetworkGame();
         if (bCut) {
-            PlatformLog("Creature %.*s: stops walking at %ld,%ld, facing %d",
-                    static_cast<int>(strnlen(p->m_scriptName, sizeof(p->m_scriptName))), p->m_scriptName,
-                    static_cast<long>(p->m_pos.x), static_cast<long>(p->m_pos.y), static_cast<int>(p->m_nDirection));
+            PeerLogOfKind(static_cast<DWORD>(p->GetId()), "Creature %.*s: stops walking at %ld,%ld, facing %d",
+                          static_cast<int>(strnlen(p->m_scriptName, sizeof(p->m_scriptName))), p->m_scriptName,
+                          static_cast<long>(p->m_pos.x), static_cast<long>(p->m_pos.y),
+                          static_cast<int>(p->m_nDirection));
         }
         p->FreeCurrentPath();
         p->DropSearchRequest();

@@ -484,6 +484,48 @@ TEST_F(SessionTest, AJoinerSpeaksOnlyForItsOwnPlayer) {
     while (ReceiveOne(pHost, m)) EXPECT_FALSE(IsSystem(m, DPSYS_DESTROYPLAYERORGROUP));
 }
 
+// Two players that spoke lose their connections without a goodbye: the one
+// the game does not count among its own yet gives up its seat within
+// seconds, the one it counts stays for the game's silence limit to see.
+TEST_F(SessionTest, ASeatNotYetInTheGameGoesWithItsConnection) {
+    IDirectPlay4A* pHost = Host("Keep", "", 6);
+    DPID nHostPlayer = Player(pHost, "Ann", DPPLAYER_SERVERPLAYER);
+    IDirectPlay4A* pIn = Joiner();
+    IDirectPlay4A* pOut = Joiner();
+    SFound f = List(pIn, DPENUMSESSIONS_AVAILABLE);
+    ASSERT_EQ(f.aSessions.size(), 1u);
+    ASSERT_EQ(Join(pIn, f.aSessions[0], ""), DP_OK);
+    ASSERT_EQ(List(pOut, DPENUMSESSIONS_AVAILABLE).aSessions.size(), 1u);
+    ASSERT_EQ(Join(pOut, f.aSessions[0], ""), DP_OK);
+    const DPID nIn = Player(pIn, "Bo");
+    const DPID nOut = Player(pOut, "Cy");
+    SMessage m;
+    for (const auto& p : {std::make_pair(pIn, nIn), std::make_pair(pOut, nOut)}) {
+        ASSERT_EQ(p.first->Send(p.second, nHostPlayer, 0, "hi", 2), DP_OK);
+        const DPID nFrom = p.second;
+        ASSERT_TRUE(WaitForMessage(pHost, m, [nFrom](const SMessage& x) { return x.nFrom == nFrom; }));
+    }
+    EXPECT_EQ(pHost->SetPlayerSettled(nIn, TRUE), DP_OK);
+    // Only the host tells, and only of the others' players.
+    EXPECT_EQ(pHost->SetPlayerSettled(nHostPlayer, TRUE), DPERR_INVALIDPLAYER);
+    EXPECT_EQ(pIn->SetPlayerSettled(nOut, TRUE), DPERR_INVALIDPLAYER);
+    EXPECT_EQ(pHost->SetPlayerSettled(nOut + 100, TRUE), DPERR_INVALIDPLAYER);
+
+    ASSERT_EQ(pIn->Close(), DP_OK);
+    ASSERT_EQ(pOut->Close(), DP_OK);
+    ASSERT_TRUE(WaitForMessage(pHost, m, [](const SMessage& x) { return IsSystem(x, DPSYS_DESTROYPLAYERORGROUP); }));
+    EXPECT_EQ(reinterpret_cast<const DPMSG_PLAYERORGROUP*>(m.aData.data())->dpId, nOut);
+    std::vector<DPID> aLeft;
+    pHost->EnumPlayers(
+        nullptr,
+        [](DPID nId, DWORD, const DPNAME*, DWORD, void* p) -> BOOL {
+            static_cast<std::vector<DPID>*>(p)->push_back(nId);
+            return TRUE;
+        },
+        &aLeft, 0);
+    EXPECT_EQ(aLeft, (std::vector<DPID>{nHostPlayer, nIn}));
+}
+
 TEST_F(SessionTest, AnOverlongControlMessageEndsTheConnection) {
     Host("Quiet", "", 6);
     CRawJoiner r(m_nPort);

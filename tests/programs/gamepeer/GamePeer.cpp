@@ -84,6 +84,9 @@
 //   door <area> <name>      host: the area is loaded and its door of that
 //                           name reported: "door <area> <name> <id> open
 //                           <0|1>"
+//   container <area> <name> host: the area is loaded and its container of
+//                           that name reported: "container <area> <name>
+//                           <id> holds <items>"
 //   stock <store> <item>    host: the units of the item in the store, in the
 //                           working copy while a player holds it open, else
 //                           in its file, and the demands held on it: "stock
@@ -153,6 +156,7 @@
 #include "messages/SessionJoiners.h"
 #include "net/TkNetwork.h"
 #include "objects/GameAIBase.h"
+#include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
@@ -583,6 +587,30 @@ public:
                 Say(sText);
                 pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
             }
+        } else if (sCommand == "container") {
+            in >> a >> b;
+            CGameArea* pArea = pGame->LoadArea(CResRef(a.c_str()), 0, 0, 0);
+            std::string sText = "container failed";
+            for (CPtrList* pList : {pArea != nullptr ? &pArea->m_lVertSort[CGameObject::LIST_BACK] : nullptr,
+                                    pArea != nullptr ? &pArea->m_lVertSortAdd[CGameObject::LIST_BACK] : nullptr,
+                                    pArea != nullptr ? &pArea->m_lVertSort[CGameObject::LIST_FRONT] : nullptr,
+                                    pArea != nullptr ? &pArea->m_lVertSortAdd[CGameObject::LIST_FRONT] : nullptr}) {
+                for (POSITION pos = pList != nullptr ? pList->GetHeadPosition() : nullptr; pos != nullptr;) {
+                    const LONG nId = SlotToId(pList->GetNext(pos));
+                    CGameObject* pObject = nullptr;
+                    if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                        CGameObjectArray::SUCCESS) {
+                        continue;
+                    }
+                    if (pObject->GetObjectType() == CGameObject::TYPE_CONTAINER &&
+                        static_cast<CGameContainer*>(pObject)->m_containerName == CString(b.c_str())) {
+                        sText = "container " + a + " " + b + " " + std::to_string(nId) + " holds " +
+                                static_cast<LPCSTR>(static_cast<CGameContainer*>(pObject)->DescribeItems());
+                    }
+                    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+                }
+            }
+            Say(sText);
         } else if (sCommand == "door") {
             in >> a >> b;
             CGameArea* pArea = pGame->LoadArea(CResRef(a.c_str()), 0, 0, 0);
