@@ -328,7 +328,8 @@ public:
     // ---- The scripted object, its specifiers and its stored fields: GameSprite.cpp ----
     LONG GetTargetId() override { return m_targetId; }
     // The pointer is over a present, living, active creature that is not an
-    // invisible enemy, inside its selection rectangle.
+    // invisible enemy: inside its selection rectangle, or on its figure as it
+    // is drawn for the party.
     BOOL IsOver(const POINT& pt) override;
     // The drag rectangle, one pixel wider and higher, meets the selection
     // rectangle.
@@ -1622,6 +1623,9 @@ private:
     BOOL IsDrawnIn(CGameArea* pArea);
     // The blood fountains flying away from the viewer (bAway) or toward it.
     void RenderParticles(CVidMode* pVidMode, INT nSurface, BOOL bAway);
+    // The area rectangle the present frame of the figure covers when drawn
+    // in pArea; empty for an animation without cells.
+    RECT FigureRect(CGameArea* pArea);
     BYTE GetDrawAlpha();
     BOOL IsDithered(CGameArea* pArea);
     void DrawBody(const SDrawState& d, const POINT& ptAt, DWORD dwFlags, BYTE nAlpha);

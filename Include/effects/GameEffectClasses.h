@@ -381,7 +381,7 @@ class CGameEffectDamage : public CGameEffect {
 public:
     CGameEffectDamage(const ITEM_EFFECT* pEntry, const POINT& ptSource, LONG sourceId, LONG nTargetX, LONG nTargetY)
         : CGameEffect(pEntry, ptSource, sourceId, nTargetX, nTargetY, TRUE) {}
-    CGameEffect* Copy() const override { return CopyAs<CGameEffectDamage>(); }
+    CGameEffect* Copy() const override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     // The attack triggers to the target, whatever the source's flags.
     void OnStart(CGameSprite* pSprite) override;
@@ -398,6 +398,10 @@ public:
     void PlayHitSound(DWORD nType, CGameSprite* pSprite);
     // Every name PlayHitSound can play, each once.
     static std::vector<CString> GetHitSoundNames();
+
+    // Dealt period by period by a lasting entry (a poison, a disease): its
+    // lines are told once in a few seconds for each source, with the sum.
+    BOOL m_bLasting = FALSE;
 };
 
 // Death: kills the creature by the kind in parameter 2.

@@ -74,6 +74,17 @@ void CGameSprite::RenderParticles(CVidMode* pVidMode, INT nSurface, BOOL bAway) 
     }
 }
 
+RECT CGameSprite::FigureRect(CGameArea* pArea) {
+    RECT rFrame = {0, 0, 0, 0};
+    POINT ptCenter = {0, 0};
+    m_animation.GetCurrentFrameRect(rFrame, ptCenter, m_posZ);
+    const POINT ptPos = {m_pos.x, m_pos.y + pArea->GetHeight(m_pos, m_listType)};
+    RECT rScreen = {0, 0, 0, 0};
+    m_animation.GetScreenRect(rScreen, ptPos, ptCenter, m_posZ, rFrame.right - rFrame.left,
+                              rFrame.bottom - rFrame.top);
+    return rScreen;
+}
+
 BYTE CGameSprite::GetDrawAlpha() {
     LONG nAlpha = m_bBlur ? BLUR_ALPHA : 0;
     if (m_bInvisible) nAlpha = (labs(UpdateCount() % 80 - 40) + 40) * 255 / 100;
@@ -262,13 +273,8 @@ void CGameSprite::RenderAfterObjects(CGameArea* pArea, CVidMode* pVidMode, INT n
     pArea->m_cVantorel.GetViewPosition(nViewX, nViewY);
     const RECT& rPort = pArea->m_cVantorel.m_rViewport;
     const RECT rVisible = {nViewX, nViewY, nViewX + (rPort.right - rPort.left), nViewY + (rPort.bottom - rPort.top)};
-    RECT rFrame;
-    POINT ptCenter;
-    m_animation.GetCurrentFrameRect(rFrame, ptCenter, m_posZ);
+    const RECT rScreen = FigureRect(pArea);
     const POINT ptPos = {m_pos.x, m_pos.y + pArea->GetHeight(m_pos, m_listType)};
-    RECT rScreen;
-    m_animation.GetScreenRect(rScreen, ptPos, ptCenter, m_posZ, rFrame.right - rFrame.left,
-                              rFrame.bottom - rFrame.top);
     if (Meets(rScreen, rVisible)) return;
     const POINT pt = {ptPos.x, ptPos.y + m_posZ};
     SHORT nSequence;

@@ -127,6 +127,12 @@ void AddAtOnce(CGameSprite* pSprite, CGameEffect* pEffect) {
 
 }  // namespace
 
+CGameEffect* CGameEffectDamage::Copy() const {
+    CGameEffect* pCopy = CopyAs<CGameEffectDamage>();
+    static_cast<CGameEffectDamage*>(pCopy)->m_bLasting = m_bLasting;
+    return pCopy;
+}
+
 BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite) {
     m_done = TRUE;
     pSprite->m_clearColorEffectsRequested = TRUE;

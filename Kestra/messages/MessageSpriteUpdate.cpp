@@ -307,9 +307,9 @@ void CMessageSpriteUpdate::Marshal(BYTE** ppData, DWORD* pnSize) {
     // figures, and single play runs as a session too, with nobody to send to.
     if ((f & UPDATE_HITPOINTS) && CKestraMessage::IsNetworkGame() &&
         (s.m_nHitPoints[0] != m_nHitPoints || s.m_nHitPoints[1] != m_nMaxHitPoints)) {
-        PlatformLog("Creature %.*s: hit points %d of %d sent to the other players",
-                    static_cast<int>(strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName))),
-                    pSprite->m_scriptName, static_cast<int>(m_nHitPoints), static_cast<int>(m_nMaxHitPoints));
+        PlatformLog("Creature %s: hit points %d of %d sent to the other players",
+                    static_cast<LPCSTR>(pSprite->GetLogName()), static_cast<int>(m_nHitPoints),
+                    static_cast<int>(m_nMaxHitPoints));
     }
     if (s.m_bForced) s.m_bForced = 0;
     Remember(s);
