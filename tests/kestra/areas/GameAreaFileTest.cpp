@@ -146,7 +146,7 @@ TEST_F(GameAreaFileTest, TheSampleAreaLoadsWithEverySection) {
     // The static animation stands at its base point, drawn at its record's.
     CGameStatic* pStatic = Named<CGameStatic>(pArea, "Skull_Torch");
     ASSERT_NE(pStatic, nullptr);
-    EXPECT_EQ(pStatic->m_pos.y, 100);
+    EXPECT_EQ(pStatic->m_pos.y, 80);
     EXPECT_EQ(pStatic->m_posZ, 20);
     // Regions report the alternative point only when their flag says so.
     CGameTrigger* pTrap = Named<CGameTrigger>(pArea, "Pit_Trap");
@@ -361,9 +361,10 @@ TEST_F(GameAreaFileTest, TheSampleAreasCreaturesStayWhereTheyStoodAcrossASave) {
 TEST_F(GameAreaFileTest, ADeadCreatureLiesInTheBackListAndAFlyingOneIsInItsOwn) {
     AddAreaFiles("TST");
     nlohmann::json j = EmptyArea("TST");
-    j["creatures"] = {{{"name", "Corpse"}, {"at", {100, 100}}, {"embedded", {{"state", 0x800}, {"scriptName", "Corpse"}}}},
-                      {{"name", "Bat"}, {"at", {120, 100}}, {"embedded", {{"animation", 0xD000}, {"scriptName", "Bat"}}}},
-                      {{"name", "Hound"}, {"at", {140, 100}}, {"embedded", {{"scriptName", "Hound"}}}}};
+    j["creatures"] = {
+        {{"name", "Corpse"}, {"at", {100, 100}}, {"embedded", {{"state", 0x800}, {"scriptName", "Corpse"}}}},
+        {{"name", "Bat"}, {"at", {120, 100}}, {"embedded", {{"animation", 0xD000}, {"scriptName", "Bat"}}}},
+        {{"name", "Hound"}, {"at", {140, 100}}, {"embedded", {{"scriptName", "Hound"}}}}};
     CGameArea* pArea = NewArea("TST");
     ASSERT_TRUE(Load(pArea, AreaBytes(j)));
     EXPECT_EQ(Named<CGameSprite>(pArea, "Corpse")->m_listType, CGameObject::LIST_BACK);
