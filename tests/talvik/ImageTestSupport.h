@@ -83,16 +83,7 @@ protected:
         std::filesystem::create_directory(m_sBase + "/override");
         CAlias* pAlias = new CAlias(CString(("hd0:=" + m_sBase).c_str()));
         ASSERT_TRUE(m_pApp->m_lAliases.Add(pAlias));
-        // A key of one archive that is never read: the images come from the folder.
-        std::vector<SKeyArchive> aArchives(1);
-        aArchives[0].sName = "data\\Base.duv";
-        aArchives[0].nSize = 1000;
-        aArchives[0].nLocation = 1;
-        std::vector<SKeyResource> aResources(1);
-        aResources[0].sName = "UNUSED";
-        aResources[0].nType = CRES_TYPE_2DA;
-        aResources[0].nLocator = 0;
-        ASSERT_TRUE(WriteWholeFile(m_sBase + "/Talvik.key", CKeyFileWriter::Write(aArchives, aResources)));
+        ASSERT_TRUE(WriteWholeFile(m_sBase + "/Talvik.key", CKeyFileWriter::WriteLooseFolderKey(CRES_TYPE_2DA)));
         ASSERT_TRUE(m_pApp->cDimm.ReadKeyTable());
     }
 
