@@ -245,23 +245,11 @@ BOOL CVidTile::UploadStencil3d(DWORD nTexture, CResTile* pStencil, DWORD dwFlags
 BOOL CVidTile::Upload3dFrom(DWORD nTexture, CResTile* pStencil, DWORD dwFlags, BYTE nAlpha) {
     CVidMode* pMode = g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr;
     if (!IsTileTexture(nTexture) || m_pResTile == nullptr || pMode == nullptr) return FALSE;
-    m_pResTile->Demand();
-    if (pStencil != nullptr) pStencil->Demand();
+    if (!Hold(pStencil, FALSE)) return FALSE;
     auto finish = [&](BOOL bResult) {
-        m_pResTile->Release();
-        if (pStencil != nullptr) pStencil->Release();
+        LetGo(pStencil);
         return bResult;
     };
-    if (m_pResTile->GetPixels() == nullptr || m_pResTile->GetPalette() == nullptr) {
-        PlatformLog("Video: tile %s is drawn before its data is loaded",
-                    static_cast<LPCSTR>(m_pResTile->GetResRef().GetResRefString()));
-        return finish(FALSE);
-    }
-    if (pStencil != nullptr && pStencil->GetPixels() == nullptr) {
-        PlatformLog("Video: stencil tile %s is drawn before its data is loaded",
-                    static_cast<LPCSTR>(pStencil->GetResRef().GetResRefString()));
-        return finish(FALSE);
-    }
     GLuint nName = nTexture;
     glsEntry.glDeleteTextures(1, &nName);
     CVidMode::CheckGL();
