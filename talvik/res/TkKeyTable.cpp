@@ -66,6 +66,22 @@ static BOOL IsPlainRelativePath(const char* szName, DWORD nLength) {
     return sName[sName.GetLength() - 1] != '\\' && sName[sName.GetLength() - 1] != '/';
 }
 
+// Whether a table of nCount entries of nEntrySize bytes at nOffset lies
+// after the header and within the nSize-byte file; what it breaks is logged.
+static BOOL TableFits(const CReader& cReader, const char* szTable, DWORD nOffset, DWORD nCount, DWORD nEntrySize,
+                      DWORD nSize) {
+    if (nOffset < CKEYTABLE_HEADER_SIZE) {
+        PlatformLog("Key file: %s table at %u overlaps the header; refused", szTable, nOffset);
+        return FALSE;
+    }
+    if (!cReader.HasRoomFor(nOffset, nCount, nEntrySize)) {
+        PlatformLog("Key file: %s table of %u entries at %u runs past the end of the %u-byte file; refused", szTable,
+                    nCount, nOffset, nSize);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CKeyTable::CheckKeyFile(const BYTE* pData, DWORD nSize, SKeyFileHeader& cHeader) {
     CReader cReader(pData, nSize);
     if (nSize < CKEYTABLE_HEADER_SIZE) {
@@ -95,13 +111,7 @@ BOOL CKeyTable::CheckKeyFile(const BYTE* pData, DWORD nSize, SKeyFileHeader& cHe
             PlatformLog("Key file: %u archives, more than a locator can name; refused", h.nArchives);
             return FALSE;
         }
-        if (h.nArchiveOffset < CKEYTABLE_HEADER_SIZE) {
-            PlatformLog("Key file: archive table at %u overlaps the header; refused", h.nArchiveOffset);
-            return FALSE;
-        }
-        if (!cReader.HasRoomFor(h.nArchiveOffset, h.nArchives, CKEYTABLE_ARCHIVE_ENTRY_SIZE)) {
-            PlatformLog("Key file: archive table of %u entries at %u runs past the end of the %u-byte file; refused",
-                        h.nArchives, h.nArchiveOffset, nSize);
+        if (!TableFits(cReader, "archive", h.nArchiveOffset, h.nArchives, CKEYTABLE_ARCHIVE_ENTRY_SIZE, nSize)) {
             return FALSE;
         }
         DWORD nEntriesEnd = h.nArchiveOffset + h.nArchives * CKEYTABLE_ARCHIVE_ENTRY_SIZE;
@@ -139,13 +149,7 @@ BOOL CKeyTable::CheckKeyFile(const BYTE* pData, DWORD nSize, SKeyFileHeader& cHe
         }
     }
     if (h.nResources > 0) {
-        if (h.nResourceOffset < CKEYTABLE_HEADER_SIZE) {
-            PlatformLog("Key file: resource table at %u overlaps the header; refused", h.nResourceOffset);
-            return FALSE;
-        }
-        if (!cReader.HasRoomFor(h.nResourceOffset, h.nResources, CKEYTABLE_RESOURCE_ENTRY_SIZE)) {
-            PlatformLog("Key file: resource table of %u entries at %u runs past the end of the %u-byte file; refused",
-                        h.nResources, h.nResourceOffset, nSize);
+        if (!TableFits(cReader, "resource", h.nResourceOffset, h.nResources, CKEYTABLE_RESOURCE_ENTRY_SIZE, nSize)) {
             return FALSE;
         }
         for (DWORD i = 0; i < h.nResources; i++) {
