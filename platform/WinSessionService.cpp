@@ -44,31 +44,26 @@ static bool BoundPort(int s, WORD& nPort) {
     return true;
 }
 
-int SessionOpenUdp(WORD nPort, WORD& nBound) {
-    int s = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+// A non-blocking socket of nType with the option nOption on, bound to nPort
+// on every address and listening with bListen; the port it has goes to
+// nBound. -1 when any step fails.
+static int OpenBound(int nType, int nOption, WORD nPort, bool bListen, WORD& nBound) {
+    int s = socket(AF_INET, nType | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (s < 0) return -1;
     int nOn = 1;
-    setsockopt(s, SOL_SOCKET, SO_BROADCAST, &nOn, sizeof(nOn));
+    setsockopt(s, SOL_SOCKET, nOption, &nOn, sizeof(nOn));
     sockaddr_in a = MakeAddress(INADDR_ANY, nPort);
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || !BoundPort(s, nBound)) {
+    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || (bListen && listen(s, 16) != 0) ||
+        !BoundPort(s, nBound)) {
         close(s);
         return -1;
     }
     return s;
 }
 
-int SessionOpenListener(WORD nPort, WORD& nBound) {
-    int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (s < 0) return -1;
-    int nOn = 1;
-    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &nOn, sizeof(nOn));
-    sockaddr_in a = MakeAddress(INADDR_ANY, nPort);
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || listen(s, 16) != 0 || !BoundPort(s, nBound)) {
-        close(s);
-        return -1;
-    }
-    return s;
-}
+int SessionOpenUdp(WORD nPort, WORD& nBound) { return OpenBound(SOCK_DGRAM, SO_BROADCAST, nPort, false, nBound); }
+
+int SessionOpenListener(WORD nPort, WORD& nBound) { return OpenBound(SOCK_STREAM, SO_REUSEADDR, nPort, true, nBound); }
 
 int SessionConnect(DWORD nAddress, WORD nPort, DWORD nTimeoutMs) {
     int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);

@@ -119,13 +119,7 @@ void CProjectileSpray::AIUpdate() {
 void CProjectileSpray::OnArrival() {
     CGameObjectArray* pObjects = Registry();
     if (pObjects == nullptr) return;
-    if (m_activateId != CGameObjectArray::INVALID_INDEX) {
-        CGameObject* pObject = nullptr;
-        if (pObjects->GetDenyWaiting(m_activateId, T, &pObject) == CGameObjectArray::SUCCESS) {
-            if (CProjectile* pWaiting = dynamic_cast<CProjectile*>(pObject)) pWaiting->Activate();
-            pObjects->ReleaseDeny(m_activateId, T);
-        }
-    }
+    ActivateWaiting();
     PlaySound(m_arrivalSound, m_bArrivalSoundLoop, TRUE);
     if (m_visualEffectId != CGameObjectArray::INVALID_INDEX) {
         CGameObject* pObject = nullptr;

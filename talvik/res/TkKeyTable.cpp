@@ -66,6 +66,22 @@ static BOOL IsPlainRelativePath(const char* szName, DWORD nLength) {
     return sName[sName.GetLength() - 1] != '\\' && sName[sName.GetLength() - 1] != '/';
 }
 
+// Whether a table of nCount entries of nEntrySize bytes at nOffset lies
+// after the header and within the nSize-byte file; what it breaks is logged.
+static BOOL TableFits(const CReader& cReader, const char* szFile, const char* szTable, DWORD nOffset, DWORD nCount, DWORD nEntrySize,
+                      DWORD nSize) {
+    if (nOffset < CKEYTABLE_HEADER_SIZE) {
+        PlatformLog("Key file %s: %s table at %u overlaps the header; refused", szFile, szTable, nOffset);
+        return FALSE;
+    }
+    if (!cReader.HasRoomFor(nOffset, nCount, nEntrySize)) {
+        PlatformLog("Key file %s: %s table of %u entries at %u runs past the end of the %u-byte file; refused",
+                    szFile, szTable, nCount, nOffset, nSize);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CKeyTable::CheckKeyFile(const char* szFile, const BYTE* pData, DWORD nSize, SKeyFileHeader& cHeader) {
     CReader cReader(pData, nSize);
     if (nSize < CKEYTABLE_HEADER_SIZE) {
@@ -95,13 +111,7 @@ BOOL CKeyTable::CheckKeyFile(const char* szFile, const BYTE* pData, DWORD nSize,
             PlatformLog("Key file %s: %u archives, more than a locator can name; refused", szFile, h.nArchives);
             return FALSE;
         }
-        if (h.nArchiveOffset < CKEYTABLE_HEADER_SIZE) {
-            PlatformLog("Key file %s: archive table at %u overlaps the header; refused", szFile, h.nArchiveOffset);
-            return FALSE;
-        }
-        if (!cReader.HasRoomFor(h.nArchiveOffset, h.nArchives, CKEYTABLE_ARCHIVE_ENTRY_SIZE)) {
-            PlatformLog("Key file %s: archive table of %u entries at %u runs past the end of the %u-byte file; refused", szFile,
-                        h.nArchives, h.nArchiveOffset, nSize);
+        if (!TableFits(cReader, szFile, "archive", h.nArchiveOffset, h.nArchives, CKEYTABLE_ARCHIVE_ENTRY_SIZE, nSize)) {
             return FALSE;
         }
         DWORD nEntriesEnd = h.nArchiveOffset + h.nArchives * CKEYTABLE_ARCHIVE_ENTRY_SIZE;
@@ -139,13 +149,7 @@ BOOL CKeyTable::CheckKeyFile(const char* szFile, const BYTE* pData, DWORD nSize,
         }
     }
     if (h.nResources > 0) {
-        if (h.nResourceOffset < CKEYTABLE_HEADER_SIZE) {
-            PlatformLog("Key file %s: resource table at %u overlaps the header; refused", szFile, h.nResourceOffset);
-            return FALSE;
-        }
-        if (!cReader.HasRoomFor(h.nResourceOffset, h.nResources, CKEYTABLE_RESOURCE_ENTRY_SIZE)) {
-            PlatformLog("Key file %s: resource table of %u entries at %u runs past the end of the %u-byte file; refused", szFile,
-                        h.nResources, h.nResourceOffset, nSize);
+        if (!TableFits(cReader, szFile, "resource", h.nResourceOffset, h.nResources, CKEYTABLE_RESOURCE_ENTRY_SIZE, nSize)) {
             return FALSE;
         }
         for (DWORD i = 0; i < h.nResources; i++) {

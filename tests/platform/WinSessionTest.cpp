@@ -17,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+#include "PollTestSupport.h"
 #include "WinSession.h"
 #include "WinSessionWire.h"
 #include "WinSync.h"
@@ -24,16 +25,6 @@
 namespace {
 
 const GUID s_guidApp = {0x1234, 0x5678, 0x9ABC, {1, 2, 3, 4, 5, 6, 7, 8}};
-
-// Waits for a condition, generously: the machine may be loaded.
-bool WaitFor(const std::function<bool()>& fn, int nMs = 10000) {
-    auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
-    while (std::chrono::steady_clock::now() < tEnd) {
-        if (fn()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return fn();
-}
 
 std::vector<BYTE> Address(const char* szHost, WORD nPort) {
     std::vector<DPCOMPOUNDADDRESSELEMENT> a = {{DPAID_ServiceProvider, sizeof(GUID), &DPSPGUID_TCPIP},
@@ -84,7 +75,7 @@ bool ReceiveOne(IDirectPlay4A* p, SMessage& m) {
 
 // Waits for the next message that passes the filter, dropping others.
 bool WaitForMessage(IDirectPlay4A* p, SMessage& m, const std::function<bool(const SMessage&)>& fn) {
-    return WaitFor([&] {
+    return PollUntil([&] {
         while (ReceiveOne(p, m)) {
             if (fn(m)) return true;
         }
