@@ -85,6 +85,20 @@ BOOL CMessageScriptCoding::ReadAddress(CReader& r, LONG& nLocalId, BOOL bNoneAll
     return FALSE;
 }
 
+BOOL CMessageScriptCoding::ReadAddressOrNone(CReader& r, LONG& nLocalId) {
+    DWORD nPlayer = 0;
+    DWORD nRemote = 0;
+    if (!r.ReadDword(nPlayer) || !r.ReadDword(nRemote)) return FALSE;
+    CVntGame* pGame = CAIObjectAccess::Game();
+    LONG nFound = CGameObjectArray::INVALID_INDEX;
+    if (pGame == nullptr ||
+        !pGame->m_cRemoteObjectArray.Find(static_cast<LONG>(nPlayer), static_cast<LONG>(nRemote), &nFound)) {
+        nFound = CGameObjectArray::INVALID_INDEX;
+    }
+    nLocalId = nFound;
+    return TRUE;
+}
+
 BOOL CMessageScriptCoding::WriteSpecifier(CMessageBodyWriter& w, const CAIObjectType& cType, const SHORT* pEventId) {
     if (!w.String(cType.m_sName)) return FALSE;
     const BYTE aBytes[7] = {cType.m_nEA,       cType.m_nGeneral, cType.m_nRace, cType.GetClass(),
