@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "KestraBytes.h"
 #include "KestraResTypes.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
@@ -93,18 +94,10 @@ DWORD GameTime() {
     return pGame != nullptr ? pGame->m_worldTime.m_gameTime : 0;
 }
 
-WORD WordAt(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-void PutWord(BYTE* p, WORD n) {
-    p[0] = static_cast<BYTE>(n);
-    p[1] = static_cast<BYTE>(n >> 8);
-}
-DWORD DwordAt(const BYTE* p) {
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
-}
-void PutDword(BYTE* p, DWORD n) {
-    for (int i = 0; i < 4; i++) p[i] = static_cast<BYTE>(n >> (8 * i));
-}
+using KestraBytes::DwordAt;
+using KestraBytes::PutDword;
+using KestraBytes::PutWord;
+using KestraBytes::WordAt;
 
 }  // namespace
 

@@ -122,23 +122,14 @@ void CGameSprite::PlayCastingChant(CSpell* pSpell, const CSpellAbility* pAbility
             case 1:
                 Post(new CMessageAddEffect(pEffect, m_id, m_id));
                 continue;
-            case 3:
-                ApplyEffectToParty(*pEffect);
-                break;
-            case 4:
-            case 5:
-                if (m_pArea != nullptr) m_pArea->SendTriggerToAll(pEffect, pEffect->m_targetType == 5, FALSE, 0, -1);
-                break;
             case 6:
             case 7:
                 if (m_pArea != nullptr) m_pArea->SendTriggerToAll(pEffect, FALSE, TRUE, m_typeAI.m_nSpecific, -1);
                 break;
-            case 8:
-                if (m_pArea != nullptr) m_pArea->SendTriggerToAll(pEffect, FALSE, FALSE, 0, m_id);
-                break;
             default:
                 // The spell's target (2) has no meaning while the spell is
-                // still being cast: the feature is dropped.
+                // still being cast: such a feature is dropped.
+                SendEffectToMany(*pEffect);
                 break;
         }
         delete pEffect;

@@ -1,11 +1,12 @@
 // What the two ways out of an area share while the company gathers: the
-// reach of a crossing point, the familiars that go along, and the message
-// that asks the party to gather.
+// reach of a crossing point, the familiars that go along, the message that
+// asks the party to gather and the one that a member is in a store.
 #include <cstdint>
 #include <vector>
 
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
+#include "creatures/GameSpriteGathering.h"
 #include "game/VntGame.h"
 #include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
@@ -21,6 +22,13 @@ BOOL CGameSprite::IsWithinGatherReach(const POINT& ptTo, const POINT& pt, long l
 void CGameSprite::ShowGatherText(const CString& sText) {
     CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld != nullptr) pWorld->DisplayText(CString(), sText, -1, FALSE);
+}
+
+void ShowGatherMemberInStore() {
+    constexpr LONG STRREF_IN_STORE = 26286;
+    STR_RES cText;
+    if (g_pKestraTalvik != nullptr) g_pKestraTalvik->m_cTlkTable.Fetch(STRREF_IN_STORE, cText);
+    CGameSprite::ShowGatherText(cText.szText);
 }
 
 void CGameSprite::ShowGatherMessageOnce(BOOL& bShown) {

@@ -35,17 +35,14 @@ void CGameSprite::UpdateImprovedInvisibility() {
     m_pArea->GetAllInRange(m_posVertList, m_pos, CAIObjectType(), NEARBY_RANGE, GetHearingTerrainTable(), lIds, FALSE,
                            TRUE);
     const BYTE nOwnSide = GetAIType()->m_nEA;
-    CGameObjectArray& cObjects = pGame->m_cObjectArray;
     for (POSITION pos = lIds.GetHeadPosition(); pos != nullptr;) {
         const LONG nId = lIds.GetNext(pos);
         if (nId == m_id) continue;
-        CGameObject* pObject = nullptr;
-        if (cObjects.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
-            continue;
-        }
+        CGameObject* pObject = CAIObjectAccess::Share(nId);
+        if (pObject == nullptr) continue;
         const BOOL bScripted = (pObject->GetObjectType() & CGameObject::TYPE_AIBASE) != 0;
         const BOOL bEnemy = bScripted && Opposing(nOwnSide, pObject->GetAIType()->m_nEA);
-        cObjects.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+        CAIObjectAccess::Release(nId);
         if (bEnemy) return;
     }
     nState |= STATE_INVISIBLE;

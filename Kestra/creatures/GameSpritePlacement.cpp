@@ -101,22 +101,9 @@ void CGameSprite::AddMarksByList(BYTE nListType) {
 
 void CGameSprite::RemoveMarksByList(BOOL bFrontAllowed) {
     if (!IsPresent()) return;
-    switch (m_listType) {
-        case LIST_FRONT:
-            if (bFrontAllowed) MarksOut(IsAlive());
-            break;
-        case LIST_BACK:
-            if ((m_derivedStats.m_generalState & STATE_LYING_IN_PLACE) != 0) {
-                MarksOut(TRUE);
-            } else {
-                m_pArea->UnmarkSquare(m_pos);
-            }
-            break;
-        case LIST_TEXT:
-            break;
-        default:
-            AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
-    }
+    if (m_listType == LIST_FRONT && !bFrontAllowed) return;
+    // The same marks a creature leaves when its schedule takes it away.
+    WithdrawByList();
 }
 
 void CGameSprite::CountIn(const POINT& pt) {

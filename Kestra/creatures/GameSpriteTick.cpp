@@ -1,5 +1,6 @@
 // The creature's tick: what it does each time the area's pass reaches it,
 // in a fixed order, and the sight test that says whether the party sees it.
+#include "KestraBytes.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
@@ -75,13 +76,8 @@ constexpr LONG EXPANSION_DYING_WAVE = 97;
 
 using MessagePosting::Post;
 
-DWORD DwordAt(const BYTE* p) {
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
-}
-void PutDword(BYTE* p, DWORD n) {
-    for (int i = 0; i < 4; i++) p[i] = static_cast<BYTE>(n >> (8 * i));
-}
+using KestraBytes::DwordAt;
+using KestraBytes::PutDword;
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "creatures/GameSpriteGathering.h"
 #include "effects/CreatureLinkTable.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr SHORT ACTION_WORLD_MAP = 91;
 constexpr LONG CELL_WIDTH = 16;
-constexpr LONG STRREF_IN_STORE = 26286;
 constexpr WORD FEEDBACK_PLAYERS_BUSY = 59;
 // The exit counts a wider ring than a region: two cells and ten more.
 constexpr long long AT_EXIT_LIMIT = (CELL_WIDTH * (2 + 10)) * (CELL_WIDTH * (2 + 10));
@@ -94,9 +94,7 @@ SHORT CGameSprite::LeaveForWorldMap() {
         CGameSprite* p = static_cast<CGameSprite*>(pObject);
         if (bPartyMember && p->m_bInStore) {
             CAIObjectAccess::Release(nId);
-            STR_RES cText;
-            if (g_pKestraTalvik != nullptr) g_pKestraTalvik->m_cTlkTable.Fetch(STRREF_IN_STORE, cText);
-            ShowGatherText(cText.szText);
+            ShowGatherMemberInStore();
             return ACTION_ERROR;
         }
         if (!p->IsAlive()) {

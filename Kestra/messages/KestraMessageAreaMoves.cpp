@@ -9,10 +9,14 @@
 #include "base/TkReader.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
 #include "net/TkPeerLog.h"
 #include "screens/ScreenWorldDoor.h"
 
 namespace {
+
+using KestraMessageBody::PutName;
+using KestraMessageBody::ReadName;
 
 // Game-time ticks from the script's request to the party's move.
 constexpr DWORD PENDING_MOVE_DELAY = 90;
@@ -24,20 +28,6 @@ BOOL RecordPendingMove(LONG x, LONG y, SHORT nFacing, const CString& sArea, cons
     CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pGame == nullptr || pWorld == nullptr) return FALSE;
     pWorld->SetPendingAreaMove(pGame->m_worldTime.m_gameTime + PENDING_MOVE_DELAY, {x, y}, nFacing, sArea, sPicture);
-    return TRUE;
-}
-
-void PutName(std::vector<BYTE>& aBody, const CString& s) {
-    aBody.push_back(static_cast<BYTE>(s.GetLength()));
-    const LPCSTR p = s;
-    aBody.insert(aBody.end(), p, p + s.GetLength());
-}
-
-BOOL ReadName(CReader& r, CString& s) {
-    BYTE nLength = 0;
-    char aText[MAX_MOVE_NAME + 1] = {};
-    if (!r.ReadByte(nLength) || !r.ReadBytes(aText, nLength)) return FALSE;
-    s = CString(aText, nLength);
     return TRUE;
 }
 

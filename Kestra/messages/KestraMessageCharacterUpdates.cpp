@@ -31,6 +31,7 @@
 #include "game/GameSaveCharacter.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
@@ -44,6 +45,10 @@
 #include "ui/UIPanel.h"
 
 namespace {
+
+using KestraMessageBody::Put16;
+using KestraMessageBody::Put32;
+using KestraMessageBody::PutText;
 
 using M = CKestraMessage;
 
@@ -66,14 +71,6 @@ constexpr DWORD EFFECTS_WAIT_MS = 5000;
 // The search map's cells: a character is not jumped within one.
 constexpr LONG CELL_W = 16;
 constexpr LONG CELL_H = 12;
-
-void Put16(std::vector<BYTE>& a, WORD n) {
-    a.push_back(static_cast<BYTE>(n & 0xFF));
-    a.push_back(static_cast<BYTE>(n >> 8));
-}
-void Put32(std::vector<BYTE>& a, DWORD n) {
-    for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
-}
 
 BOOL ValidSlot(LONG nSlot) { return nSlot >= 0 && nSlot < CVNTGAME_MAX_CHARACTERS; }
 
@@ -345,9 +342,7 @@ BOOL CKestraMessage::BuildCharacterUpdate(SHORT nSlot, BOOL bPresent, std::vecto
         const BYTE* pRecord = reinterpret_cast<const BYTE*>(&cRecord);
         aBody.insert(aBody.end(), pRecord, pRecord + RECORD_SIZE);
         aBody.insert(aBody.end(), aFile.begin(), aFile.end());
-        Put32(aBody, static_cast<DWORD>(sText.GetLength()));
-        const LPCSTR p = sText;
-        aBody.insert(aBody.end(), p, p + sText.GetLength());
+        PutText(aBody, sText);
         bBuilt = TRUE;
     }
     pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);

@@ -18,6 +18,7 @@
 #include "game/GameSaveCharacter.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
@@ -25,6 +26,8 @@
 #include "strings/TkTlkTable.h"
 
 namespace {
+
+using KestraMessageBody::PutText;
 
 constexpr DWORD SLOT_PACKET = CKestraMessage::HEADER_LENGTH + 2;
 constexpr DWORD RECORD_AT = CKestraMessage::HEADER_LENGTH + 3;
@@ -34,10 +37,6 @@ constexpr DWORD CREATURE_IN_BODY = 3 + RECORD_SIZE;
 constexpr BYTE STATUS_ASKED = 1;
 constexpr BYTE STATUS_KEPT = 11;
 constexpr BYTE STATUS_EMPTY = 12;
-
-void Put32(std::vector<BYTE>& a, DWORD n) {
-    for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
-}
 
 BOOL ValidSlot(LONG nSlot) { return nSlot >= 0 && nSlot < CVNTGAME_MAX_CHARACTERS; }
 
@@ -111,9 +110,7 @@ BOOL CKestraMessage::SendCharacterSlot(const CString& sPlayerName, SHORT nSlot, 
             const BYTE* pRecord = reinterpret_cast<const BYTE*>(&cRecord);
             aBody.insert(aBody.end(), pRecord, pRecord + RECORD_SIZE);
             aBody.insert(aBody.end(), aFile.begin(), aFile.end());
-            Put32(aBody, static_cast<DWORD>(sText.GetLength()));
-            const LPCSTR p = sText;
-            aBody.insert(aBody.end(), p, p + sText.GetLength());
+            PutText(aBody, sText);
         }
         pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
     }

@@ -21,6 +21,7 @@
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
 #include "messages/MessageAuthority.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
@@ -31,15 +32,10 @@
 
 namespace {
 
-constexpr BYTE ITEM_NAME_MAX = 8;
+using KestraMessageBody::Put16;
+using KestraMessageBody::Put32;
 
-void Put16(std::vector<BYTE>& a, WORD n) {
-    a.push_back(static_cast<BYTE>(n & 0xFF));
-    a.push_back(static_cast<BYTE>(n >> 8));
-}
-void Put32(std::vector<BYTE>& a, DWORD n) {
-    for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
-}
+constexpr BYTE ITEM_NAME_MAX = 8;
 
 void PutItem(std::vector<BYTE>& a, const CItem& cItem) {
     const CString sName = cItem.GetResRef().GetResRefString();

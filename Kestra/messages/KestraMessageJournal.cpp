@@ -16,17 +16,17 @@
 #include "game/GameJournal.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
 
 namespace {
 
+using KestraMessageBody::Put32;
+using KestraMessageBody::PutText;
+
 const DWORD ALL = CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL;
 constexpr DWORD ENTRY_SIZE = 12;
-
-void Put32(std::vector<BYTE>& a, DWORD n) {
-    for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
-}
 
 // What a note body carries; bTimed for the new note's time field.
 struct SNote {
@@ -39,9 +39,7 @@ struct SNote {
 
 std::vector<BYTE> BuildNote(const SNote& c, BOOL bTimed) {
     std::vector<BYTE> a;
-    Put32(a, static_cast<DWORD>(c.sText.GetLength()));
-    const LPCSTR p = c.sText;
-    a.insert(a.end(), p, p + c.sText.GetLength());
+    PutText(a, c.sText);
     a.push_back(c.bMask);
     Put32(a, static_cast<DWORD>(c.nChapter));
     if (bTimed) Put32(a, c.nTime);

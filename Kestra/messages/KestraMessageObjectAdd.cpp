@@ -22,6 +22,7 @@
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameContainer.h"
@@ -30,6 +31,8 @@
 
 namespace {
 
+using KestraMessageBody::Put32;
+
 constexpr DWORD DATA_AT = CKestraMessage::HEADER_LENGTH + 13;
 constexpr BYTE RESNAME_MAX = 8;
 // Allegiances up to this one belong with the party.
@@ -37,10 +40,6 @@ constexpr BYTE ALLEGIANCE_PARTY_SIDE = 30;
 constexpr BYTE ALLEGIANCE_FAMILIAR = 3;
 constexpr LONG CELL_W = 16;
 constexpr LONG CELL_H = 12;
-
-void Put32(std::vector<BYTE>& a, DWORD n) {
-    for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
-}
 
 // A length byte and a plain resource name of 1..8 characters.
 BOOL ReadName(CReader& r, CString& sName) {

@@ -6,6 +6,7 @@
 #include "base/TkReader.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
 #include "messages/MessageAuthority.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
@@ -16,23 +17,8 @@
 
 namespace {
 
-void Put32(std::vector<BYTE>& a, DWORD n) {
-    for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
-}
-
-// The remote identity of an object; FALSE when it cannot be had.
-BOOL ReadIdentity(CVntGame* pGame, LONG nId, LONG& nPlayer, LONG& nRemote) {
-    CGameObject* pObject = nullptr;
-    if (nId == CGameObjectArray::INVALID_INDEX ||
-        pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
-            CGameObjectArray::SUCCESS) {
-        return FALSE;
-    }
-    nPlayer = pObject->m_remotePlayerID;
-    nRemote = pObject->m_remoteObjectID;
-    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-    return TRUE;
-}
+using KestraMessageBody::Put32;
+using KestraMessageBody::ReadIdentity;
 
 std::vector<BYTE> IdentityBody(LONG nPlayer, LONG nRemote) {
     std::vector<BYTE> a;

@@ -17,6 +17,7 @@
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
 #include "messages/MessageAuthority.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
@@ -29,26 +30,18 @@
 
 namespace {
 
+using KestraMessageBody::Put32;
+using KestraMessageBody::PutText;
+
 const DWORD ALL = CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL;
 constexpr DWORD ARRANGEMENT_MIN = 52;
 // The waiting creatures one count byte can say.
 constexpr int WAITING_MAX = 255;
 
-void Put32(std::vector<BYTE>& a, DWORD n) {
-    for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
-}
-
 // The remote identity of an object, (0, -1) when it cannot be read.
 void PutIdentity(std::vector<BYTE>& a, CVntGame* pGame, LONG nId) {
     LONG nPlayer = 0, nRemote = CGameObjectArray::INVALID_INDEX;
-    CGameObject* pObject = nullptr;
-    if (nId != CGameObjectArray::INVALID_INDEX &&
-        pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
-            CGameObjectArray::SUCCESS) {
-        nPlayer = pObject->m_remotePlayerID;
-        nRemote = pObject->m_remoteObjectID;
-        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-    }
+    KestraMessageBody::ReadIdentity(pGame, nId, nPlayer, nRemote);
     Put32(a, static_cast<DWORD>(nPlayer));
     Put32(a, static_cast<DWORD>(nRemote));
 }
@@ -94,9 +87,7 @@ BOOL ReadArrangement(CVntGame* pGame, const BYTE* pPacket, DWORD nSize, LONG aSl
 
 std::vector<BYTE> BuildText(BYTE nSlot, const CString& sText) {
     std::vector<BYTE> a;
-    Put32(a, static_cast<DWORD>(sText.GetLength()));
-    const LPCSTR p = sText;
-    a.insert(a.end(), p, p + sText.GetLength());
+    PutText(a, sText);
     a.push_back(nSlot);
     return a;
 }

@@ -9,6 +9,7 @@
 #include "base/TkReader.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
 #include "messages/MultiplayerSettings.h"
 #include "messages/SessionJoiners.h"
 #include "net/TkNetwork.h"
@@ -18,12 +19,7 @@
 
 namespace {
 
-void PutDword(BYTE* p, DWORD n) {
-    p[0] = static_cast<BYTE>(n);
-    p[1] = static_cast<BYTE>(n >> 8);
-    p[2] = static_cast<BYTE>(n >> 16);
-    p[3] = static_cast<BYTE>(n >> 24);
-}
+using KestraMessageBody::PutDword;
 
 CMultiplayerSettings* Settings() {
     CVntGame* pGame = CKestraMessage::GetGame();

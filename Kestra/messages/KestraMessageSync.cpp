@@ -7,6 +7,7 @@
 #include "base/TkReader.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
 #include "messages/MessageAuthority.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
@@ -16,12 +17,7 @@
 
 namespace {
 
-void PutDword(BYTE* p, DWORD n) {
-    p[0] = static_cast<BYTE>(n);
-    p[1] = static_cast<BYTE>(n >> 8);
-    p[2] = static_cast<BYTE>(n >> 16);
-    p[3] = static_cast<BYTE>(n >> 24);
-}
+using KestraMessageBody::PutDword;
 
 const DWORD ALL = CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL;
 

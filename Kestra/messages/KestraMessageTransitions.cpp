@@ -19,6 +19,7 @@
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObject.h"
@@ -27,27 +28,13 @@
 
 namespace {
 
+using KestraMessageBody::Put32;
+using KestraMessageBody::PutName;
+using KestraMessageBody::ReadName;
+
 const DWORD ALL = CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL;
 constexpr int MAX_NAME = 255;
 constexpr SHORT FEEDBACK_VIEWING_CHARACTER = 59;
-
-void Put32(std::vector<BYTE>& a, DWORD n) {
-    for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
-}
-
-void PutName(std::vector<BYTE>& a, const CString& s) {
-    a.push_back(static_cast<BYTE>(s.GetLength()));
-    const LPCSTR p = s;
-    a.insert(a.end(), p, p + s.GetLength());
-}
-
-BOOL ReadName(CReader& r, CString& s) {
-    BYTE n = 0;
-    char aText[MAX_NAME + 1] = {};
-    if (!r.ReadByte(n) || !r.ReadBytes(aText, n)) return FALSE;
-    s = CString(aText, n);
-    return TRUE;
-}
 
 // Area and picture names from a peer become file names in the temporary
 // save folder: resource-name characters only (a picture may be absent).
@@ -58,17 +45,7 @@ BOOL IsAreaName(const CString& s) {
 
 // The remote identity of an object; FALSE when it cannot be had.
 BOOL Identity(LONG nId, LONG& nPlayer, LONG& nRemote) {
-    CVntGame* pGame = CKestraMessage::GetGame();
-    CGameObject* pObject = nullptr;
-    if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX ||
-        pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
-            CGameObjectArray::SUCCESS) {
-        return FALSE;
-    }
-    nPlayer = pObject->m_remotePlayerID;
-    nRemote = pObject->m_remoteObjectID;
-    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-    return TRUE;
+    return KestraMessageBody::ReadIdentity(CKestraMessage::GetGame(), nId, nPlayer, nRemote);
 }
 
 LONG MapIdentity(DWORD nPlayer, DWORD nRemote) {
@@ -155,16 +132,17 @@ struct SMove {
     CString sPicture, sArea;
 };
 
-std::vector<BYTE> BuildMove(LONG nPlayer, LONG nRemote, const SMove& c) {
+std::vector<BYTE> BuildMove(LONG nPlayer, LONG nRemote, LONG x, LONG y, SHORT nFacing, const CString& sArea,
+                            const CString& sPicture) {
     std::vector<BYTE> a;
     Put32(a, static_cast<DWORD>(nPlayer));
     Put32(a, static_cast<DWORD>(nRemote));
-    Put32(a, static_cast<DWORD>(c.x));
-    Put32(a, static_cast<DWORD>(c.y));
-    a.push_back(static_cast<BYTE>(c.nFacing & 0xFF));
-    a.push_back(static_cast<BYTE>((c.nFacing >> 8) & 0xFF));
-    PutName(a, c.sPicture);
-    PutName(a, c.sArea);
+    Put32(a, static_cast<DWORD>(x));
+    Put32(a, static_cast<DWORD>(y));
+    a.push_back(static_cast<BYTE>(nFacing & 0xFF));
+    a.push_back(static_cast<BYTE>((nFacing >> 8) & 0xFF));
+    PutName(a, sPicture);
+    PutName(a, sArea);
     return a;
 }
 
@@ -254,13 +232,7 @@ BYTE CKestraMessage::RequestAreaMove(LONG nCreatureId, LONG x, LONG y, SHORT nFa
         m_bAreaMoveRequestPending = 0;
         return MOVE_REFUSED;
     }
-    SMove c;
-    c.x = x;
-    c.y = y;
-    c.nFacing = nFacing;
-    c.sArea = sArea;
-    c.sPicture = sPicture;
-    const std::vector<BYTE> a = BuildMove(nPlayer, nRemote, c);
+    const std::vector<BYTE> a = BuildMove(nPlayer, nRemote, x, y, nFacing, sArea, sPicture);
     if (!SendToHost('X', 'R', a.data(), static_cast<DWORD>(a.size()))) return MOVE_REFUSED;
     m_bAreaMoveRequestPending = 1;
     m_bAreaMoveReplyReceived = 0;
@@ -313,13 +285,7 @@ BOOL CKestraMessage::SendAreaMove(LONG nCreatureId, LONG x, LONG y, SHORT nFacin
         !Identity(nCreatureId, nPlayer, nRemote)) {
         return FALSE;
     }
-    SMove c;
-    c.x = x;
-    c.y = y;
-    c.nFacing = nFacing;
-    c.sArea = sArea;
-    c.sPicture = sPicture;
-    const std::vector<BYTE> a = BuildMove(nPlayer, nRemote, c);
+    const std::vector<BYTE> a = BuildMove(nPlayer, nRemote, x, y, nFacing, sArea, sPicture);
     Send(CString(), ALL, 'X', 'A', a.data(), static_cast<DWORD>(a.size()));
     return TRUE;
 }

@@ -18,6 +18,7 @@
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
@@ -28,16 +29,14 @@
 
 namespace {
 
+using KestraMessageBody::Put32;
+
 const DWORD ALL = CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL;
 constexpr DWORD NAME_LENGTH = 8;
 constexpr DWORD ENTRANCE_LENGTH = 32;
 constexpr DWORD FIXED_TRAVEL = 13;
 constexpr DWORD SCREEN_STATE_SIZE = 9;
 constexpr DWORD REQUEST_SIZE = 4;
-
-void Put32(std::vector<BYTE>& a, DWORD n) {
-    for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
-}
 
 void PutName(std::vector<BYTE>& a, const CString& s, DWORD nMax) {
     const DWORD n = std::min<DWORD>(static_cast<DWORD>(s.GetLength()), nMax);

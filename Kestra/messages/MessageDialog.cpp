@@ -204,7 +204,7 @@ BOOL CMessageDialogReplyChosen::Unmarshal(const BYTE* pData, DWORD nSize) {
     DWORD nState = 0;
     DWORD nReply = 0;
     // The reply is shown in the dialog whoever chose it.
-    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddressOrUnknown(r, m_targetId) ||
+    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddressOrNone(r, m_targetId) ||
         !CMessageScriptCoding::ReadString(r, m_sName) || !r.ReadDword(nState) || !r.ReadDword(nReply) ||
         !r.ReadDword(m_rgbColor) || r.GetRemaining() != 0) {
         PeerLog("Dialog reply message of %u bytes dropped", nSize);
@@ -290,7 +290,7 @@ void CMessageEndDialog::Marshal(BYTE** ppData, DWORD* pnSize) {
 BOOL CMessageEndDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     // The dialog ends here whoever it was with.
-    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddressOrUnknown(r, m_targetId) ||
+    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddressOrNone(r, m_targetId) ||
         !r.ReadByte(m_nValue) || !r.ReadByte(m_nOption) || r.GetRemaining() != 0) {
         PeerLog("Dialog end message of %u bytes dropped", nSize);
         return FALSE;

@@ -259,7 +259,7 @@ void CMessageDisplayTextRef::Marshal(BYTE** ppData, DWORD* pnSize) {
 BOOL CMessageDisplayTextRef::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     DWORD a[5] = {};
-    BOOL bRead = r.Seek(CMessage::BODY_OFFSET) && CMessageScriptCoding::ReadAddressOrUnknown(r, m_targetId);
+    BOOL bRead = r.Seek(CMessage::BODY_OFFSET) && CMessageScriptCoding::ReadAddressOrNone(r, m_targetId);
     for (DWORD& n : a) bRead = bRead && r.ReadDword(n);
     bRead = bRead && r.ReadByte(m_nFlag);
     if (!bRead || r.GetRemaining() != 0) {
@@ -348,7 +348,7 @@ void CMessageDisplayText::Marshal(BYTE** ppData, DWORD* pnSize) {
 BOOL CMessageDisplayText::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     DWORD a[3] = {};
-    BOOL bRead = r.Seek(CMessage::BODY_OFFSET) && CMessageScriptCoding::ReadAddressOrUnknown(r, m_targetId) &&
+    BOOL bRead = r.Seek(CMessage::BODY_OFFSET) && CMessageScriptCoding::ReadAddressOrNone(r, m_targetId) &&
                  CMessageScriptCoding::ReadString(r, m_sName) && CMessageScriptCoding::ReadString(r, m_sText);
     for (DWORD& n : a) bRead = bRead && r.ReadDword(n);
     bRead = bRead && r.ReadByte(m_nFlag);
@@ -398,7 +398,7 @@ BOOL CMessagePlaySound::Unmarshal(const BYTE* pData, DWORD nSize) {
     BYTE nName = 0;
     char szName[CRESREF_SIZE + 1] = {};
     // A sound whose object is not known here plays unplaced.
-    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddressOrUnknown(r, m_targetId) ||
+    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddressOrNone(r, m_targetId) ||
         !r.ReadByte(nName) || nName > CRESREF_SIZE || !r.ReadBytes(szName, nName) || !r.ReadByte(m_nChannel) ||
         !r.ReadByte(m_nFlag) || r.GetRemaining() != 0) {
         PeerLog("Sound message of %u bytes dropped", nSize);

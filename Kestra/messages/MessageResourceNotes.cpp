@@ -66,7 +66,7 @@ void CMessageResourceNote::Marshal(BYTE** ppData, DWORD* pnSize) {
 BOOL CMessageResourceNote::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     CString sName;
-    if (!r.Seek(BODY_OFFSET) || !CMessageScriptCoding::ReadAddressOrUnknown(r, m_targetId) || !ReadName(r, sName) ||
+    if (!r.Seek(BODY_OFFSET) || !CMessageScriptCoding::ReadAddressOrNone(r, m_targetId) || !ReadName(r, sName) ||
         r.GetRemaining() != 0) {
         return Refused("Resource-note", nSize);
     }
@@ -126,7 +126,7 @@ void CMessageProjectileNote::Marshal(BYTE** ppData, DWORD* pnSize) {
 BOOL CMessageProjectileNote::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     CString sName;
-    if (!r.Seek(BODY_OFFSET) || !CMessageScriptCoding::ReadAddressOrUnknown(r, m_targetId) || !ReadName(r, sName) ||
+    if (!r.Seek(BODY_OFFSET) || !CMessageScriptCoding::ReadAddressOrNone(r, m_targetId) || !ReadName(r, sName) ||
         !ReadName(r, m_sArea) || !ReadLong(r, m_ptFrom.x) || !ReadLong(r, m_ptFrom.y) || !ReadLong(r, m_ptTo.x) ||
         !ReadLong(r, m_ptTo.y) || !r.ReadWord(m_nValue) || r.GetRemaining() != 0) {
         return Refused("Projectile-note", nSize);

@@ -85,7 +85,7 @@ BOOL CMessageScriptCoding::ReadAddress(CReader& r, LONG& nLocalId, BOOL bNoneAll
     return FALSE;
 }
 
-BOOL CMessageScriptCoding::ReadAddressOrUnknown(CReader& r, LONG& nLocalId) {
+BOOL CMessageScriptCoding::ReadAddressOrNone(CReader& r, LONG& nLocalId) {
     DWORD nPlayer = 0;
     DWORD nRemote = 0;
     if (!r.ReadDword(nPlayer) || !r.ReadDword(nRemote)) return FALSE;

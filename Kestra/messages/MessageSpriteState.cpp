@@ -24,14 +24,7 @@ constexpr WORD ANIMATION_FIXED_ATTACKS = 0xEC0B;
 constexpr LONG NO_OBJECT = CGameObjectArray::INVALID_INDEX;
 constexpr int RESREF_LENGTH = 8;
 
-// Runs a change on the target creature held exclusively.
-template <class F>
-void RunOnSprite(LONG nId, F fChange) {
-    CGameObject* pObject = CAIObjectAccess::Deny(nId);
-    if (pObject == nullptr) return;
-    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) fChange(static_cast<CGameSprite*>(pObject));
-    CAIObjectAccess::ReleaseDeny(nId);
-}
+using ObjectMessageBody::RunOnSprite;
 
 // A sequence message is posted on one tick and run later, when the blow
 // that kills the creature may already have come between: its idle stance,

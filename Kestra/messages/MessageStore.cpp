@@ -522,7 +522,7 @@ BOOL CMessageStopStore::Unmarshal(const BYTE* pData, DWORD nSize) {
     if (!ExactBody("Store end", nSize, BODY_SIZE)) return FALSE;
     CReader r(pData, nSize);
     r.Seek(BODY_OFFSET);
-    return CMessageScriptCoding::ReadAddressOrUnknown(r, m_targetId);
+    return CMessageScriptCoding::ReadAddressOrNone(r, m_targetId);
 }
 
 void CMessageStopStore::Run() {

@@ -174,4 +174,19 @@ void CastEffectSpell(const CGameEffect& cEffect, LONG nObjectId, const CAIObject
     Post(new CMessageAddAction(cAction, nObjectId, cEffect.m_sourceId));
 }
 
+BOOL TakeSharedEffect(const CGameEffect& cEffect, LONG nObjectId, const CAIObjectType& cObjectType, CGameArea* pArea,
+                      const BYTE* pTerrain) {
+    constexpr DWORD EFFECT_CAST_SPELL = 146;
+    switch (cEffect.m_effectId) {
+        case EFFECT_CAST_SPELL:
+            CastEffectSpell(cEffect, nObjectId, cObjectType);
+            return TRUE;
+        case CGameEffect::OPCODE_SUMMON_CREATURE:
+            CGameEffect::SummonAtTarget(cEffect, pArea, pTerrain);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
 }  // namespace AreaObject

@@ -142,6 +142,23 @@ void CGameAIBase::ApplyEffectToParty(const CGameEffect& cEffect) {
     }
 }
 
+BOOL CGameAIBase::SendEffectToMany(const CGameEffect& cEffect) {
+    switch (cEffect.m_targetType) {
+        case 3:
+            ApplyEffectToParty(cEffect);
+            return TRUE;
+        case 4:
+        case 5:
+            if (m_pArea != nullptr) m_pArea->SendTriggerToAll(&cEffect, cEffect.m_targetType == 5, FALSE, 0, -1);
+            return TRUE;
+        case 8:
+            if (m_pArea != nullptr) m_pArea->SendTriggerToAll(&cEffect, FALSE, FALSE, 0, m_id);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
 // ---- Sight, hearing, reaction ----
 
 LONG CGameAIBase::GetVisualRange() {

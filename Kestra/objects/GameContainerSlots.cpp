@@ -309,14 +309,8 @@ void CGameContainer::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoS
             }
             if (m_trapDetected != 0) SetHighlightTime(HIGHLIGHT_DETECTED);
             break;
-        case EFFECT_CAST_SPELL: {
-            AreaObject::CastEffectSpell(*pEffect, m_id, m_typeAI);
-            break;
-        }
-        case CGameEffect::OPCODE_SUMMON_CREATURE:
-            CGameEffect::SummonAtTarget(*pEffect, m_pArea, GetHearingTerrainTable());
-            break;
         default:
+            AreaObject::TakeSharedEffect(*pEffect, m_id, m_typeAI, m_pArea, GetHearingTerrainTable());
             break;
     }
     if (bStatus) Post(new CMessageContainerStatus(m_id, m_dwFlags, m_trapped, m_trapDetected));

@@ -213,14 +213,8 @@ void CGameDoor::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoSave*/
             if (bDetectedNow) PostStatus();
             break;
         }
-        case EFFECT_CAST_SPELL: {
-            AreaObject::CastEffectSpell(*pEffect, m_id, m_typeAI);
-            break;
-        }
-        case CGameEffect::OPCODE_SUMMON_CREATURE:
-            CGameEffect::SummonAtTarget(*pEffect, m_pArea, GetHearingTerrainTable());
-            break;
         default:
+            AreaObject::TakeSharedEffect(*pEffect, m_id, m_typeAI, m_pArea, GetHearingTerrainTable());
             break;
     }
     delete pEffect;

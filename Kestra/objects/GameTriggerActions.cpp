@@ -164,10 +164,8 @@ void CGameTrigger::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoSav
             m_trapDetected = 1;
         }
         if (m_trapDetected != 0) SetHighlightTime(HIGHLIGHT_DETECTED);
-    } else if (pEffect->m_effectId == EFFECT_CAST_SPELL) {
-        AreaObject::CastEffectSpell(*pEffect, m_id, m_typeAI);
-    } else if (pEffect->m_effectId == CGameEffect::OPCODE_SUMMON_CREATURE) {
-        CGameEffect::SummonAtTarget(*pEffect, m_pArea, GetHearingTerrainTable());
+    } else {
+        AreaObject::TakeSharedEffect(*pEffect, m_id, m_typeAI, m_pArea, GetHearingTerrainTable());
     }
     delete pEffect;
 }

@@ -20,14 +20,6 @@ namespace {
 
 class SampleAreaCastTest : public SampleGameTest {
 protected:
-    void JoinParty(CGameArea* pArea, CGameSprite* p) {
-        CAIObjectType cType(*p->GetAIType());
-        cType.m_nEA = 2;
-        p->SetAITypeAll(cType, TRUE, TRUE);
-        pArea->m_cVisibility.AddCharacter(*p->GetPos(), p->GetId(), p->GetVisibleTerrainTable());
-        pArea->m_nCharacters = static_cast<BYTE>(Game()->m_nCharacters + 1);
-        ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
-    }
     // The projectile type numbers in the area's front list.
     std::set<int> ProjectileTypes(CGameArea* pArea) {
         std::set<int> s;

@@ -16,6 +16,7 @@
 #include "areas/SearchRequest.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "script/AIObjectType.h"
 #include "script/Variable.h"
 
 class SampleGameTest : public KestraFolderTest {
@@ -118,6 +119,16 @@ protected:
         CGameSprite* p = PlaceFighter(pArea, pt);
         if (p == nullptr) return nullptr;
         return Game()->AddCharacterToParty(p->GetId(), -1) ? p : nullptr;
+    }
+    // The creature stands for the party, as the area demo makes it: of the
+    // party's side, one of the area's eyes, in the roster.
+    void JoinParty(CGameArea* pArea, CGameSprite* p) {
+        CAIObjectType cType(*p->GetAIType());
+        cType.m_nEA = 2;
+        p->SetAITypeAll(cType, TRUE, TRUE);
+        pArea->m_cVisibility.AddCharacter(*p->GetPos(), p->GetId(), p->GetVisibleTerrainTable());
+        pArea->m_nCharacters = static_cast<BYTE>(Game()->m_nCharacters + 1);
+        ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
     }
     static ULONGLONG Plenty(const CString&) { return 1ull << 34; }
     int LoadedAreas() {
