@@ -11,6 +11,7 @@
 #include "creatures/GameSpriteWalk.h"
 #include "creatures/Item.h"
 #include "effects/QuorvelMisc.h"
+#include "game/GameAccess.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
@@ -86,7 +87,7 @@ void PutDword(BYTE* p, DWORD n) {
 }  // namespace
 
 BOOL CGameSprite::IsInVisibleArea() {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     return pGame != nullptr && m_pArea != nullptr && pGame->GetVisibleArea() == m_pArea;
 }
 
@@ -103,7 +104,7 @@ BOOL CGameSprite::IsProcessed(BOOL /*bTimerRunning*/, DWORD nTick) {
 }
 
 void CGameSprite::AIUpdate() {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     const BOOL bRuns = WalkTimeRuns();
     const DWORD nTime = WalkGameTime();
 
@@ -316,7 +317,7 @@ BOOL CGameSprite::UpdateTimedBookkeeping(DWORD nTime) {
 // The bar goes back to what it showed for this member, unless the player
 // is choosing an ability or a spell on it.
 void CGameSprite::RestoreActionBar() {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || g_pKestraTalvik == nullptr) return;
     CKestraScreenDoor* pScreen = static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen());
     const int nPortrait = pGame->GetCharacterPortraitNum(m_id);
@@ -379,7 +380,7 @@ void CGameSprite::CountDownSighting() {
 }
 
 void CGameSprite::UpdateDarknessCount(DWORD nTime) {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     const DWORD nFlags = m_pArea->m_header.m_areaType;
     const DWORD nDay = nTime % TICKS_PER_DAY;
     const BOOL bNight = nDay < DAWN_START || nDay >= NIGHT_START;
@@ -474,7 +475,7 @@ void CGameSprite::UpdateParticles() {
 }
 
 void CGameSprite::CheckSeenByParty() {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || m_pArea == nullptr) return;
     const BOOL bFlies = m_animation.m_animation != nullptr && m_animation.GetMovementType() == MOVEMENT_FLIES;
     if (IsAlive() && (IsPartyMember() || bFlies)) {
@@ -650,10 +651,10 @@ void CGameSprite::StepTwitch() {
     if (!IsPartyMember() || (IsAlive() && (nState & STATE_STONE) == 0) || !IsControlledHere()) return;
     // The area is read before the creature leaves it.
     CGameArea* pArea = m_pArea;
-    const int nSlot = WalkGame() != nullptr ? WalkGame()->GetCharacterPortraitNum(m_id) : -1;
+    const int nSlot = Game() != nullptr ? Game()->GetCharacterPortraitNum(m_id) : -1;
     RemoveFromArea();
     if (pArea == nullptr || pArea->m_nCharacters != 0) return;
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     const LONG nProtagonist = pGame->SelectProtagonist();
     pGame->SelectCharacter(nProtagonist, FALSE);

@@ -2,6 +2,7 @@
 
 #include "WinDebug.h"
 #include "base/TkReader.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
 #include "net/TkPeerLog.h"
@@ -36,7 +37,7 @@ BOOL ReadName(CReader& r, CString& s) {
 BOOL ReadAddressOrNone(CReader& r, LONG& nLocalId) {
     DWORD nPlayer = 0, nRemote = 0;
     if (!r.ReadDword(nPlayer) || !r.ReadDword(nRemote)) return FALSE;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     LONG nFound = NO_OBJECT;
     if (pGame == nullptr ||
         !pGame->m_cRemoteObjectArray.Find(static_cast<LONG>(nPlayer), static_cast<LONG>(nRemote), &nFound)) {

@@ -8,6 +8,7 @@
 #include "areas/GameArea.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
 #include "net/TkPeerLog.h"
@@ -43,7 +44,7 @@ void MarshalBody(BYTE** ppData, DWORD* pnSize, LONG nTargetId, BOOL bNoneAllowed
 BOOL ReadAddressOrNone(CReader& r, LONG& nLocalId) {
     DWORD nPlayer = 0, nRemote = 0;
     if (!r.ReadDword(nPlayer) || !r.ReadDword(nRemote)) return FALSE;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     LONG nFound = NO_OBJECT;
     if (pGame == nullptr ||
         !pGame->m_cRemoteObjectArray.Find(static_cast<LONG>(nPlayer), static_cast<LONG>(nRemote), &nFound)) {
@@ -264,7 +265,7 @@ void CMessageSetFamiliar::Run() {
         CAIObjectType cType(m_bFamiliar == 1 ? EA_FAMILIAR : EA_NEUTRAL);
         cType.m_nInstance = -1;
         p->SetAITypeAll(cType, TRUE, FALSE);
-        CVntGame* pGame = CAIObjectAccess::Game();
+        CVntGame* pGame = Game();
         if (pGame == nullptr) return;
         if (m_bFamiliar == 1) {
             pGame->AddCharacterToFamiliars(p->GetId());

@@ -8,6 +8,7 @@
 #include "animations/GameAnimationType.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageScriptCoding.h"
@@ -79,7 +80,7 @@ BOOL CMessageClearPath::Unmarshal(const BYTE* pData, DWORD nSize) {
 void CMessageClearPath::Run() {
     RunOnSprite(m_targetId, [](CGameSprite* p) {
         // Where a cut walk stops is what every machine of a session must agree on.
-        const BOOL bCut = p->m_pPath != nullptr && p->m_pArea != nullptr && CKestraMessage::IsNetworkGame();
+        const BOOL bCut = p->m_pPath != nullptr && p->m_pArea != nullptr && (SessionOpen() && NetworkGame());
         if (bCut) {
             PlatformLog("Creature %.*s: stops walking at %ld,%ld, facing %d",
                     static_cast<int>(strnlen(p->m_scriptName, sizeof(p->m_scriptName))), p->m_scriptName,

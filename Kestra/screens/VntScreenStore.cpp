@@ -332,7 +332,7 @@ BOOL CScreenStore::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
     // A client trades on the host's copy, fetched afresh: its own file may
     // lag behind what other players bought. A host that cannot give it ends
     // the session, as a bag that cannot be fetched does.
-    if (SessionOpen() && !Hosting()) {
+    if (SessionGuest()) {
         if (!g_pKestraTalvik->m_cKestraMessage.DemandResourceFromServer(cStore.GetResRefString(), CRES_TYPE_STO,
                                                                        TRUE, TRUE, TRUE)) {
             PlatformLog("Store %s could not be fetched from the host; the session ends",
@@ -343,10 +343,10 @@ BOOL CScreenStore::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
         }
     }
     m_pStore = new CStore();
-    if (SessionOpen() && Hosting()) pGame->DemandServerStore(cStore, TRUE);
+    if (Hosting()) pGame->DemandServerStore(cStore, TRUE);
     if (!m_pStore->Unmarshal(cStore)) {
         PlatformLog("Store %s cannot be read; the store stays shut", static_cast<LPCSTR>(cStore.GetResRefString()));
-        if (SessionOpen() && Hosting()) pGame->ReleaseServerStore(cStore);
+        if (Hosting()) pGame->ReleaseServerStore(cStore);
         delete m_pStore;
         m_pStore = nullptr;
         m_cResStore = CResRef();
