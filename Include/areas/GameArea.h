@@ -528,7 +528,6 @@ private:
     static constexpr BYTE DEMAND_NIGHT = 2;
     static constexpr BYTE DEMAND_HEIGHT = 4;
 
-    CVntGame* Game() const;
     // Gives back the maps, the fog of war and the marks.
     void ReleaseMaps();
     // The tile layout of the area's name, attached to the view; FALSE

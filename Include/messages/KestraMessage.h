@@ -96,11 +96,6 @@ public:
     // ---- The session as the layer sees it ----
     // Null while there is no application.
     static CNetwork* GetNetwork();
-    static CVntGame* GetGame();
-    static BOOL GetSessionOpen();
-    static BOOL GetSessionHosting();
-    // A session on any provider but the no-connection entry.
-    static BOOL IsNetworkGame();
     // The host's slot, -1 when none is known.
     static int GetHostSlot();
     static DWORD GetHostId();

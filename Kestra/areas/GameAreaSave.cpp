@@ -12,6 +12,7 @@
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameAIArea.h"
 #include "objects/GameContainer.h"
@@ -170,7 +171,7 @@ BOOL CGameArea::Marshal(BYTE** ppArea, DWORD* pnArea, BYTE bProgress) {
         ProgressStep(0, TRUE);
     }
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    if (cNetwork.GetSessionOpen() && !cNetwork.GetSessionHosting()) {
+    if (SessionGuest()) {
         if (bProgress) ProgressStep(PROGRESS_TOTAL, FALSE);
         return FALSE;
     }

@@ -11,6 +11,7 @@
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "objects/GameContainer.h"
@@ -513,7 +514,7 @@ void CGameArea::SendTriggerToAll(const CGameEffect* pEffect, BOOL bLeaveOutParty
     CVntGame* pGame = Game();
     if (pGame == nullptr || g_pKestraTalvik == nullptr || pEffect == nullptr) return;
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
-    const BOOL bSession = g_pKestraTalvik->cNetwork.GetSessionOpen();
+    const BOOL bSession = SessionOpen();
     const DWORD nLocalPlayer = g_pKestraTalvik->cNetwork.m_idLocalPlayer.load();
     CPtrList& lFront = m_lVertSort[CGameObject::LIST_FRONT];
     POSITION pos = lFront.GetHeadPosition();

@@ -9,6 +9,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Spell.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
@@ -102,7 +103,7 @@ void CGameSprite::PlayCastingChant(CSpell* pSpell, const CSpellAbility* pAbility
             cRecord.effectAmount = SPARKLE_COLOURS[(nGraphic - FIRST_SPARKLE_GRAPHIC) % SPARKLE_GRAPHICS_A_ROW];
             cRecord.dwFlags = SPARKLE_KIND;
         }
-        CVntGame* pGame = CAIObjectAccess::Game();
+        CVntGame* pGame = Game();
         cRecord.durationType = TIMING_ABSOLUTE;
         cRecord.duration = (pGame != nullptr ? pGame->m_worldTime.m_gameTime : 0) + static_cast<DWORD>(t * 100 / 10);
     }

@@ -7,6 +7,7 @@
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteGathering.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
@@ -32,7 +33,7 @@ void ShowGatherMemberInStore() {
 }
 
 void CGameSprite::ShowGatherMessageOnce(BOOL& bShown) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (bShown || pGame == nullptr) return;
     bShown = TRUE;
     ShowGatherText(pGame->m_strTransitionRefused.szText);
@@ -40,7 +41,7 @@ void CGameSprite::ShowGatherMessageOnce(BOOL& bShown) {
 
 std::vector<LONG> CGameSprite::GatheringFamiliars() {
     std::vector<LONG> a;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return a;
     for (POSITION pos = pGame->m_lstFamiliars.GetHeadPosition(); pos != nullptr;) {
         a.push_back(static_cast<LONG>(reinterpret_cast<intptr_t>(pGame->m_lstFamiliars.GetNext(pos))));

@@ -3,6 +3,7 @@
 // to hit but not hidden.
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "rules/DerivedStats.h"
@@ -29,7 +30,7 @@ void CGameSprite::UpdateImprovedInvisibility() {
         (nState & STATE_INVISIBLE) != 0) {
         return;
     }
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CListCore<LONG, LONG> lIds;
     m_pArea->GetAllInRange(m_posVertList, m_pos, CAIObjectType(), NEARBY_RANGE, GetHearingTerrainTable(), lIds, FALSE,

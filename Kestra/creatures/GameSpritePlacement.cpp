@@ -35,7 +35,7 @@ using MessagePosting::Post;
 BOOL CGameSprite::IsPresent() const { return m_bActiveBySchedule && m_bActive && m_bPresenceAllowed; }
 
 BOOL CGameSprite::IsPartyMember() const {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     return pGame != nullptr && pGame->GetCharacterPortraitNum(m_id) != -1;
 }
 
@@ -72,7 +72,7 @@ void CGameSprite::MarksOut(BOOL bMarkerEntry) {
 
 BOOL CGameSprite::MakesMovementSounds() {
     if ((m_derivedStats.m_generalState & STATE_NO_MOVEMENT_SOUNDS) != 0) return FALSE;
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     return pGame == nullptr || pGame->m_cOptions.m_bFootsteps || !IsPartyMember();
 }
 
@@ -109,7 +109,7 @@ void CGameSprite::RemoveMarksByList(BOOL bFrontAllowed) {
 void CGameSprite::CountIn(const POINT& pt) {
     CGameArea* pArea = m_pArea;
     if (m_bGlobal) {
-        CVntGame* pGame = WalkGame();
+        CVntGame* pGame = Game();
         TK_ASSERT(pGame != NULL);
         if (IsPartyMember()) {
             if (IsAlive()) {
@@ -126,7 +126,7 @@ void CGameSprite::CountIn(const POINT& pt) {
 }
 
 BOOL CGameSprite::Announce() {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || pGame->m_bInLoadGame || pGame->m_bInLoadArea || WalkApplyingReceivedState()) {
         return FALSE;
     }
@@ -164,7 +164,7 @@ void CGameSprite::AddToArea(CGameArea* pNewArea, const POINT& pos, LONG posZ, BY
     m_currentArea = m_pArea->m_resRef;
     CountIn(pos);
     const BOOL bAnnounced = Announce();
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     CGameArea* pSpawnArea = m_pArea != nullptr ? m_pArea : pNewArea;
     if (pGame != nullptr && !pGame->m_bInLoadGame && pSpawnArea->m_bSpawning && !bAnnounced) SendPlacement();
 
@@ -248,7 +248,7 @@ void CGameSprite::LeaveCommon() {
 // Unregisters and deletes the creature; FALSE (the creature stays) when the
 // registry refuses.
 BOOL CGameSprite::EndInRegistry() {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     BYTE nResult;
     do {
@@ -305,7 +305,7 @@ void CGameSprite::RemoveFromArea() {
     }
     const POINT ptKept = m_pos;
     CGameObject::RemoveFromArea();
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     if (pGame != nullptr && SessionOpen() && IsControlledHere() && !WalkFreeingAreas() &&
         !WalkApplyingReceivedState()) {
         m_syncState.Reset(TRUE);

@@ -13,6 +13,7 @@
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteWalk.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "projectiles/Particle.h"
 #include "video/TkVidMode.h"
@@ -95,7 +96,7 @@ BYTE CGameSprite::GetDrawAlpha() {
 }
 
 BOOL CGameSprite::IsDithered(CGameArea* pArea) {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     return pArea->m_iPicked == m_id || (pGame != nullptr && pGame->m_cOptions.m_bAlwaysDither) ||
            (pGame != nullptr && !pGame->m_worldTime.m_active);
 }
@@ -257,7 +258,7 @@ BOOL CGameSprite::RenderOverlayCell(CVidMode* pVidMode, INT nSurface, CVidCell* 
 }
 
 void CGameSprite::RenderAfterObjects(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || pVidMode == nullptr || !IsPartyMember()) return;
     LONG nLevel = pGame->m_cOptions.m_nLocatorFeedbackLevel;
     if (nLevel < 1 || nLevel > 5) nLevel = 3;

@@ -114,7 +114,7 @@ SHORT CGameSprite::UseTravelRegion() {
         // The game ends here: the host's or a single player's, which a
         // multiplayer client asks the host for.
         const BOOL bClient = g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider.load() != 0 &&
-                             CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting();
+                             SessionGuest();
         if (bClient) {
             g_pKestraTalvik->GetKestraMessage()->SendEndGameRequest();
         } else if (CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr) {
@@ -143,7 +143,7 @@ SHORT CGameSprite::UseTravelRegion() {
         FeedBack(FEEDBACK_PLAYERS_BUSY, 0, 0, 0, -1, 0);
         return ACTION_DONE;
     }
-    const BOOL bSession = g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen();
+    const BOOL bSession = SessionOpen();
 
     // Step D: is the company ready?
     BOOL bSomeoneAt = IsNearRegionPoint(ptRegion, m_pos, TRUE);

@@ -7,6 +7,7 @@
 #include "WinDebug.h"
 #include "base/TkReader.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "rules/RuleTables.h"
 
@@ -446,7 +447,7 @@ DWORD CStore::GetBuyPrice(const CItem& cItem) const {
 
 DWORD CStore::GetSellPrice(const CItem& cItem, BYTE nCharisma, SHORT nReputation) const {
     DWORD nPercent = HeaderDword(STORE_SELL_MARKUP);
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame != nullptr) pGame->m_cRuleTables.ApplyStorePriceModifiers(nCharisma, nReputation, nPercent);
     const DWORD nPrice = ItemValue(cItem) * nPercent / 100;
     return nPrice < 1 ? 1 : nPrice;

@@ -13,6 +13,7 @@
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectSummonFromTable.h"
 #include "effects/QuorvelMisc.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageCreatureLink.h"
 #include "messages/MessageEffect.h"

@@ -12,6 +12,7 @@
 #include "WinFiles.h"
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
@@ -233,7 +234,7 @@ BOOL CVntGame::LoadGame(BYTE bShowProgress, BYTE bInProgress) {
     m_bSaveRequested = 0;
     // The saved objects come back as nobody's: the host takes them and gives
     // each character to the player who controls its slot.
-    if (bLoaded && g_pKestraTalvik->cNetwork.GetSessionHosting()) m_cRemoteObjectArray.ChangeControlOnLoadGame();
+    if (bLoaded && Hosting()) m_cRemoteObjectArray.ChangeControlOnLoadGame();
     m_bInLoadGame = 0;
     m_nSaveGameTime = m_worldTime.m_gameTime;
     if (!bLoaded) {

@@ -20,6 +20,7 @@
 #include "areas/GameArea.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/KestraMessageBody.h"
@@ -117,8 +118,8 @@ CGameObject* BuildContainer(CVntGame* pGame, CReader& r) {
 }  // namespace
 
 BOOL CKestraMessage::SendObjectAdd(LONG nObjectId, BYTE nObjectType, const BYTE* pData, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionOpen() || pGame == nullptr || m_bBuildingObject) return FALSE;
+    CVntGame* pGame = Game();
+    if (!SessionOpen() || pGame == nullptr || m_bBuildingObject) return FALSE;
     // No data is nothing another machine could build.
     if (pData == nullptr || nSize == 0) return FALSE;
     CGameObject* pObject = nullptr;
@@ -138,9 +139,9 @@ BOOL CKestraMessage::SendObjectAdd(LONG nObjectId, BYTE nObjectType, const BYTE*
 }
 
 BOOL CKestraMessage::OnObjectAdd(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr || pPacket == nullptr) return FALSE;
+    if (!SessionOpen() || pGame == nullptr || pNet == nullptr || pPacket == nullptr) return FALSE;
     const DWORD nSender = nPlayerSlot >= 0 && nPlayerSlot < CNETWORK_MAX_PLAYERS ? pNet->GetPlayerID(nPlayerSlot) : 0;
     if (nSender == 0 || nSender == pNet->GetLocalPlayerID()) return FALSE;
     CReader r(pPacket, nSize);

@@ -16,6 +16,7 @@
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
 #include "dialog/GameDialog.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
@@ -45,11 +46,11 @@ BOOL IsAreaName(const CString& s) {
 
 // The remote identity of an object; FALSE when it cannot be had.
 BOOL Identity(LONG nId, LONG& nPlayer, LONG& nRemote) {
-    return KestraMessageBody::ReadIdentity(CKestraMessage::GetGame(), nId, nPlayer, nRemote);
+    return KestraMessageBody::ReadIdentity(Game(), nId, nPlayer, nRemote);
 }
 
 LONG MapIdentity(DWORD nPlayer, DWORD nRemote) {
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     LONG nLocal = CGameObjectArray::INVALID_INDEX;
     if (pGame == nullptr ||
         !pGame->m_cRemoteObjectArray.Find(static_cast<LONG>(nPlayer), static_cast<LONG>(nRemote), &nLocal)) {
@@ -80,21 +81,21 @@ BOOL WorldStopped() {
 
 // A conversation runs or holds the dialog lock.
 BOOL InDialog() {
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     return pGame->m_nInputMode == CGameDialog::INPUT_MODE_LOCAL ||
            pGame->m_nInputMode == CGameDialog::INPUT_MODE_REMOTE || pGame->m_cMultiplayerSettings.m_bDialogLocked;
 }
 
 BOOL AreaLoaded(const CString& sArea) {
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     return pGame != nullptr && pGame->GetArea(CResRef(sArea)) != nullptr;
 }
 
 // The creature a player's request names must be one that player controls;
 // and the player must hold the right to move the party.
 BOOL MayMoveParty(SHORT nPlayerSlot, LONG nCreatureId, DWORD nSenderId) {
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     if (!pGame->m_cMultiplayerSettings.GetPermission(nPlayerSlot, CGamePermission::AREA_TRANSITION)) {
         PeerLog("Party move from player slot %d refused: no Area Transition permission", nPlayerSlot);
@@ -111,7 +112,7 @@ BOOL MayMoveParty(SHORT nPlayerSlot, LONG nCreatureId, DWORD nSenderId) {
 // Someone views a character: the requesting creature says so and the move
 // waits.
 BOOL SomeoneViewsCharacter(LONG nCreatureId) {
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || pGame->m_cMultiplayerSettings.GetNumPlayersViewingOwnCharacter() < 1) return FALSE;
     CGameObject* pObject = nullptr;
     if (nCreatureId != CGameObjectArray::INVALID_INDEX &&
@@ -200,12 +201,12 @@ BOOL ReadAnswer(const BYTE* pPacket, DWORD nSize, BYTE& nAnswer) {
 
 BYTE CKestraMessage::RequestAreaMove(LONG nCreatureId, LONG x, LONG y, SHORT nFacing, const CString& sArea,
                                      const CString& sPicture) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionOpen() || pGame == nullptr) {
+    CVntGame* pGame = Game();
+    if (!SessionOpen() || pGame == nullptr) {
         m_bAreaMoveRequestPending = 0;
         return MOVE_REFUSED;
     }
-    if (GetSessionHosting()) {
+    if (Hosting()) {
         m_bAreaMoveRequestPending = 0;
         if (WorldStopped()) return MOVE_NOT_NOW;
         if (InDialog()) return MOVE_REFUSED;
@@ -240,9 +241,9 @@ BYTE CKestraMessage::RequestAreaMove(LONG nCreatureId, LONG x, LONG y, SHORT nFa
 }
 
 BOOL CKestraMessage::OnAreaMoveRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionHosting() || pGame == nullptr || pNet == nullptr) return FALSE;
+    if (!Hosting() || pGame == nullptr || pNet == nullptr) return FALSE;
     SMove c;
     if (!ReadMove(pPacket, nSize, c)) return FALSE;
     BYTE nAnswer = MOVE_DONE;
@@ -272,7 +273,7 @@ BOOL CKestraMessage::OnAreaMoveRequest(SHORT nPlayerSlot, const BYTE* pPacket, D
 
 BOOL CKestraMessage::OnAreaMoveReply(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     BYTE nAnswer = 0;
-    if (!GetSessionOpen() || GetSessionHosting() || !ReadAnswer(pPacket, nSize, nAnswer)) return FALSE;
+    if (DecidesHere() || !ReadAnswer(pPacket, nSize, nAnswer)) return FALSE;
     m_nAreaMoveReply = nAnswer;
     m_bAreaMoveReplyReceived = 1;
     return TRUE;
@@ -281,7 +282,7 @@ BOOL CKestraMessage::OnAreaMoveReply(SHORT /*nPlayerSlot*/, const BYTE* pPacket,
 BOOL CKestraMessage::SendAreaMove(LONG nCreatureId, LONG x, LONG y, SHORT nFacing, const CString& sArea,
                                   const CString& sPicture) {
     LONG nPlayer = 0, nRemote = 0;
-    if (!GetSessionHosting() || sArea.GetLength() > MAX_NAME || sPicture.GetLength() > MAX_NAME ||
+    if (!Hosting() || sArea.GetLength() > MAX_NAME || sPicture.GetLength() > MAX_NAME ||
         !Identity(nCreatureId, nPlayer, nRemote)) {
         return FALSE;
     }
@@ -291,9 +292,9 @@ BOOL CKestraMessage::SendAreaMove(LONG nCreatureId, LONG x, LONG y, SHORT nFacin
 }
 
 BOOL CKestraMessage::OnAreaMove(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     SMove c;
-    if (!GetSessionOpen() || GetSessionHosting() || pGame == nullptr || !ReadMove(pPacket, nSize, c)) return FALSE;
+    if (DecidesHere() || pGame == nullptr || !ReadMove(pPacket, nSize, c)) return FALSE;
     pGame->MultiplayerMoveCharacterToArea(c.nCreature, c.x, c.y, c.nFacing, c.sArea, c.sPicture);
     return TRUE;
 }
@@ -308,12 +309,12 @@ void CKestraMessage::CancelAreaMoveRequest() {
 // Through a transition object ('x')
 
 BYTE CKestraMessage::RequestAreaTransition(LONG nCreatureId, LONG nTransitionId, const CString& sArea) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionOpen() || pGame == nullptr) {
+    CVntGame* pGame = Game();
+    if (!SessionOpen() || pGame == nullptr) {
         m_bTransitionRequestPending = 0;
         return MOVE_REFUSED;
     }
-    if (GetSessionHosting()) {
+    if (Hosting()) {
         m_bTransitionRequestPending = 0;
         if (WorldStopped() || InDialog()) return MOVE_REFUSED;
         pGame->MultiplayerMovePartyToArea(nCreatureId, nTransitionId, sArea);
@@ -357,9 +358,9 @@ BYTE CKestraMessage::RequestAreaTransition(LONG nCreatureId, LONG nTransitionId,
 }
 
 BOOL CKestraMessage::OnAreaTransitionRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionHosting() || pGame == nullptr || pNet == nullptr) return FALSE;
+    if (!Hosting() || pGame == nullptr || pNet == nullptr) return FALSE;
     STransition c;
     if (!ReadTransition(pPacket, nSize, c)) return FALSE;
     BYTE nAnswer = MOVE_DONE;
@@ -377,7 +378,7 @@ BOOL CKestraMessage::OnAreaTransitionRequest(SHORT nPlayerSlot, const BYTE* pPac
 
 BOOL CKestraMessage::OnAreaTransitionReply(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     BYTE nAnswer = 0;
-    if (!GetSessionOpen() || GetSessionHosting() || !ReadAnswer(pPacket, nSize, nAnswer)) return FALSE;
+    if (DecidesHere() || !ReadAnswer(pPacket, nSize, nAnswer)) return FALSE;
     m_nTransitionReply = nAnswer;
     m_bTransitionReplyReceived = 1;
     return TRUE;
@@ -385,7 +386,7 @@ BOOL CKestraMessage::OnAreaTransitionReply(SHORT /*nPlayerSlot*/, const BYTE* pP
 
 BOOL CKestraMessage::SendAreaTransition(LONG nCreatureId, LONG nTransitionId, const CString& sArea) {
     LONG nPlayer = 0, nRemote = 0, nTransPlayer = 0, nTransRemote = 0;
-    if (!GetSessionHosting() || sArea.GetLength() > MAX_NAME || !Identity(nCreatureId, nPlayer, nRemote) ||
+    if (!Hosting() || sArea.GetLength() > MAX_NAME || !Identity(nCreatureId, nPlayer, nRemote) ||
         !Identity(nTransitionId, nTransPlayer, nTransRemote)) {
         return FALSE;
     }
@@ -397,9 +398,9 @@ BOOL CKestraMessage::SendAreaTransition(LONG nCreatureId, LONG nTransitionId, co
 }
 
 BOOL CKestraMessage::OnAreaTransition(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     STransition c;
-    if (!GetSessionOpen() || GetSessionHosting() || pGame == nullptr || !ReadTransition(pPacket, nSize, c)) {
+    if (DecidesHere() || pGame == nullptr || !ReadTransition(pPacket, nSize, c)) {
         return FALSE;
     }
     pGame->MultiplayerMovePartyToArea(c.nCreature, c.nTransition, c.sArea);

@@ -14,6 +14,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
+#include "game/GameAccess.h"
 #include "game/SessionAreaMove.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
@@ -73,7 +74,7 @@ CScreenWorldMapDoor* WorldMapScreen() { return dynamic_cast<CScreenWorldMapDoor*
 // A request that moves the whole party needs a ready player holding the
 // area-transition permission, as the host's own area moves do.
 BOOL MayTravel(SHORT nPlayerSlot) {
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
     if (!cSettings.GetPlayerReady(nPlayerSlot) ||
@@ -100,7 +101,7 @@ BOOL KnowsLink(CVntGame* pGame, const CWorldMapJourney& c) {
 // The journey every machine makes alike: the game's place on the map, the
 // arrival, and the map closed for the world screen.
 void MakeJourney(const CWorldMapJourney& c) {
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     CScreenWorldMapDoor* pMap = WorldMapScreen();
     if (pGame == nullptr || pMap == nullptr) return;
     pGame->m_worldMapArea = c.m_cDestination;
@@ -180,19 +181,19 @@ BOOL CKestraMessage::ReadWorldMapTravel(const BYTE* pPacket, DWORD nSize, CWorld
 // Senders
 
 BOOL CKestraMessage::RequestWorldMap(LONG nExitSide) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     std::vector<BYTE> a;
     Put32(a, static_cast<DWORD>(static_cast<SHORT>(nExitSide & 0xFFFF)));
     return SendToHost('m', 'r', a.data(), static_cast<DWORD>(a.size()));
 }
 
 BOOL CKestraMessage::RequestWorldMapClose() {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     return SendToHost('m', 'c', nullptr, 0);
 }
 
 BOOL CKestraMessage::SendWorldMapScreenState(BYTE bOpen, DWORD nPlayerId, LONG nExitSide) {
-    if (!GetSessionHosting()) return FALSE;
+    if (!Hosting()) return FALSE;
     std::vector<BYTE> a;
     a.push_back(bOpen ? 1 : 0);
     Put32(a, nPlayerId);
@@ -213,7 +214,7 @@ BOOL CKestraMessage::SendWorldMapTravel(const CWorldMapJourney& cJourney) {
 }
 
 BOOL CKestraMessage::SendRevealWorldMapArea(const CResRef& cArea) {
-    if (!GetSessionOpen()) return FALSE;
+    if (!SessionOpen()) return FALSE;
     std::vector<BYTE> a;
     PutName(a, cArea.GetResRefString(), NAME_LENGTH);
     return Send(CString(), ALL, 'm', 'R', a.data(), static_cast<DWORD>(a.size()));
@@ -225,7 +226,7 @@ BOOL CKestraMessage::SendRevealWorldMapArea(const CResRef& cArea) {
 BOOL CKestraMessage::OnWorldMapRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CNetwork* pNet = GetNetwork();
     CScreenWorldMapDoor* pMap = WorldMapScreen();
-    if (!GetSessionHosting() || pNet == nullptr || pMap == nullptr) return FALSE;
+    if (!Hosting() || pNet == nullptr || pMap == nullptr) return FALSE;
     CReader r(pPacket, nSize);
     DWORD nValue = 0;
     if (pPacket == nullptr || nSize != HEADER_LENGTH + REQUEST_SIZE || !r.Seek(HEADER_LENGTH) || !r.ReadDword(nValue)) {
@@ -248,7 +249,7 @@ BOOL CKestraMessage::OnWorldMapRequest(SHORT nPlayerSlot, const BYTE* pPacket, D
 
 BOOL CKestraMessage::OnWorldMapCloseRequest(SHORT /*nPlayerSlot*/, const BYTE* /*pPacket*/, DWORD /*nSize*/) {
     CScreenWorldMapDoor* pMap = WorldMapScreen();
-    if (!GetSessionHosting() || pMap == nullptr || g_pTalvik->GetActiveScreen() != MapScreen()) return FALSE;
+    if (!Hosting() || pMap == nullptr || g_pTalvik->GetActiveScreen() != MapScreen()) return FALSE;
     SendWorldMapScreenState(0, 0, 0);
     pMap->m_bCanChoose = FALSE;
     pMap->CloseWorldMap(FALSE);
@@ -261,7 +262,7 @@ BOOL CKestraMessage::OnWorldMapCloseRequest(SHORT /*nPlayerSlot*/, const BYTE* /
 BOOL CKestraMessage::OnWorldMapScreenState(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     CNetwork* pNet = GetNetwork();
     CScreenWorldMapDoor* pMap = WorldMapScreen();
-    if (GetSessionHosting() || pNet == nullptr || pMap == nullptr) return FALSE;
+    if (Hosting() || pNet == nullptr || pMap == nullptr) return FALSE;
     CReader r(pPacket, nSize);
     BYTE bOpen = 0;
     DWORD nPlayerId = 0;
@@ -295,8 +296,8 @@ BOOL CKestraMessage::OnWorldMapScreenState(SHORT /*nPlayerSlot*/, const BYTE* pP
 }
 
 BOOL CKestraMessage::OnWorldMapTravelRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionOpen() || !GetSessionHosting() || pGame == nullptr) return FALSE;
+    CVntGame* pGame = Game();
+    if (!SessionOpen() || !Hosting() || pGame == nullptr) return FALSE;
     CWorldMapJourney c;
     if (!ReadWorldMapTravel(pPacket, nSize, c) || !MayTravel(nPlayerSlot) || !KnowsLink(pGame, c)) return FALSE;
     // A player's journey is saved before, as the host's own is, whatever
@@ -308,8 +309,8 @@ BOOL CKestraMessage::OnWorldMapTravelRequest(SHORT nPlayerSlot, const BYTE* pPac
 }
 
 BOOL CKestraMessage::OnWorldMapTravel(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (GetSessionHosting() || pGame == nullptr) return FALSE;
+    CVntGame* pGame = Game();
+    if (Hosting() || pGame == nullptr) return FALSE;
     CWorldMapJourney c;
     if (!ReadWorldMapTravel(pPacket, nSize, c) || !KnowsLink(pGame, c)) return FALSE;
     MakeJourney(c);
@@ -317,8 +318,8 @@ BOOL CKestraMessage::OnWorldMapTravel(SHORT /*nPlayerSlot*/, const BYTE* pPacket
 }
 
 BOOL CKestraMessage::OnRevealWorldMapArea(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionOpen() || pGame == nullptr) return FALSE;
+    CVntGame* pGame = Game();
+    if (!SessionOpen() || pGame == nullptr) return FALSE;
     CReader r(pPacket, nSize);
     CString sArea;
     if (pPacket == nullptr || !r.Seek(HEADER_LENGTH) || !ReadName(r, pPacket, NAME_LENGTH, sArea) ||

@@ -3,6 +3,7 @@
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptCoding.h"
@@ -98,7 +99,7 @@ void CMessageAddItem::Run() {
         } else {
             pSprite->FeedBack(FEEDBACK_INVENTORY_FULL, 0, 0, 0, -1, 0);
             pSprite->PlaceItemInGroundPile(new CItem(*m_pItem));
-            CVntGame* pGame = CAIObjectAccess::Game();
+            CVntGame* pGame = Game();
             if (pGame != nullptr && pGame->GetCharacterPortraitNum(pSprite->GetId()) != -1) {
                 pGame->DisplayFeedback(PARTY_FEEDBACK_INVENTORY_FULL, 0, TRUE);
             }

@@ -5,6 +5,7 @@
 #include "WinDebug.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageScriptCoding.h"
@@ -23,7 +24,7 @@ namespace {
 class CDeniedCreature {
 public:
     explicit CDeniedCreature(LONG nId) : m_nId(nId) {
-        CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+        CVntGame* pGame = Game();
         if (pGame == nullptr) return;
         CGameObject* pObject = nullptr;
         if (pGame->m_cObjectArray.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
@@ -246,7 +247,7 @@ BOOL CMessageStartDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
 
 void CMessageStartDialog::Run() {
     CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pWorld == nullptr || pGame == nullptr) return;
     g_pKestraTalvik->GetKestraMessage()->SendEmptyMessageToServer();
     // Whatever screen a peer shows, the conversation is watched on the world
@@ -265,13 +266,13 @@ void CMessageStartDialog::Run() {
     pGame->m_cObjectArray.ReleaseShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     const CNetwork& cNet = g_pKestraTalvik->cNetwork;
     // The host records who talks, so the lock check knows the holder.
-    if (cNet.GetSessionOpen() && cNet.GetSessionHosting()) {
+    if (Hosting()) {
         CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
         pSettings->m_bDialogLocked = 1;
         pSettings->m_nDialogOwner = nController;
         pSettings->m_nDialogCounter = 0;
     }
-    pWorld->EnterDialogMode(m_targetId, !cNet.GetSessionOpen() || cNet.GetLocalPlayerID() == nController);
+    pWorld->EnterDialogMode(m_targetId, !SessionOpen() || cNet.GetLocalPlayerID() == nController);
     pWorld->DisplayTextColored(CString(), CString(), 0, 0, -1, TRUE);
 }
 
@@ -310,7 +311,7 @@ void CMessageSetScriptPause::Run() {
 }
 
 void CMessageSetProtagonist::Run() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     CDeniedCreature cTarget(m_targetId);
     if (pGame != nullptr && cTarget.Get() != nullptr) pGame->SetProtagonist(m_idProtagonist);
 }

@@ -8,6 +8,7 @@
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
 #include "net/TkPeerLog.h"
@@ -111,7 +112,7 @@ void CMessageDoorToggle::Run() {
     // objects are held at once. A door is toggled only for an opener that
     // is here: without one there is nobody to try its lock for.
     CAIObjectType cActor;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || m_sourceId == CGameObjectArray::INVALID_INDEX) return;
     CGameObject* pSource = nullptr;
     if (pGame->m_cObjectArray.GetShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH, &pSource, INFINITE) !=
@@ -278,7 +279,7 @@ BOOL CMessageDisplayTextRef::Unmarshal(const BYTE* pData, DWORD nSize) {
 CString CMessageDisplayTextRef::GetNameText(LONG nNameRef) {
     if (g_pKestraTalvik == nullptr) return CString();
     if (nNameRef >= -7 && nNameRef <= -2) {
-        CVntGame* pGame = CAIObjectAccess::Game();
+        CVntGame* pGame = Game();
         if (pGame == nullptr) return CString();
         const LONG nId = pGame->GetCharacterSlot(static_cast<int>(-2 - nNameRef));
         CGameObject* pObject = nullptr;
@@ -303,7 +304,7 @@ void CMessageDisplayTextRef::Run() {
     // The voice sounds where the target stands; without a target the text
     // alone is shown.
     CString sText;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     CGameObject* pTarget = nullptr;
     if (pGame != nullptr && pGame->m_cObjectArray.GetShareWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pTarget) ==
                                 CGameObjectArray::SUCCESS) {
@@ -414,7 +415,7 @@ BOOL CMessagePlaySound::Unmarshal(const BYTE* pData, DWORD nSize) {
 // mixer.
 void CMessagePlaySound::Run() {
     if (g_pKestraTalvik == nullptr || m_cSound.IsEmpty()) return;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CGameObject* pObject = nullptr;
     const BOOL bHere = m_targetId != CGameObjectArray::INVALID_INDEX &&
@@ -540,15 +541,15 @@ void CMessageContainerItem::Run() {
         SHORT nSlot = m_nSlot;
         if (pThere != nullptr && pItem != nullptr) {
             nSlot = CGameContainer::SLOT_APPEND;
-        } else if (pThere != nullptr && g_pKestraTalvik != nullptr && g_pKestraTalvik->GetObjectGame() != nullptr) {
-            g_pKestraTalvik->GetObjectGame()->AddDisposableItem(pThere);
+        } else if (pThere != nullptr && Game() != nullptr) {
+            Game()->AddDisposableItem(pThere);
         } else if (pThere != nullptr) {
             delete pThere;
         }
         pContainer->SetItem(nSlot, pItem);
         if (m_bCompress == 1) {
             pContainer->CompressContents();
-        } else if (g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen()) {
+        } else if (SessionOpen()) {
             g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageContainerItems(pContainer), 0);
             // What the other machines are told the container holds.
             LogContents(pContainer, "changed here");

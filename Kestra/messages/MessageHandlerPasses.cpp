@@ -2,6 +2,7 @@
 // active screen's update, the session's duties after it.
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/Message.h"
@@ -18,7 +19,7 @@
 // While an area received from the host loads, state messages wait for it;
 // a game without a connection has nobody to wait for.
 BOOL CMessageHandler::MayRunMessages() {
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = CKestraMessage::GetNetwork();
     return pGame == nullptr || !pGame->m_bHoldMessages || (pNet != nullptr && pNet->m_nServiceProvider == 0);
 }
@@ -35,7 +36,7 @@ void CMessageHandler::ProcessMessages() {
     CNetwork* pNet = CKestraMessage::GetNetwork();
     CKestraMessage* pLayer = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
     if (pNet == nullptr || pLayer == nullptr) return;
-    while (pNet->GetSessionOpen() && pNet->PeekMessage()) {
+    while (SessionOpen() && pNet->PeekMessage()) {
         int nSlot = -1, nLocal = -1;
         DWORD nSize = 0;
         BYTE* pPacket = pNet->FetchMessage(nSlot, nLocal, nSize);
@@ -46,7 +47,7 @@ void CMessageHandler::ProcessMessages() {
     // The counts of what peers caused come out once their minute is up,
     // whether or not the peer goes on.
     CPeerLog::Flush();
-    if (pNet->GetSessionOpen() && pNet->GetSessionHosting()) {
+    if (Hosting()) {
         pLayer->ProcessPlayersLeft();
         pLayer->SendObjectControlChanges();
     }
@@ -72,7 +73,7 @@ void CMessageHandler::RunInSendersName(CMessage* pMessage) {
 
 void CMessageHandler::DispatchPacket(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CKestraMessage* pLayer = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = CKestraMessage::GetNetwork();
     if (pLayer == nullptr || pNet == nullptr || pPacket == nullptr || nSize == 0) return;
     // What this packet makes the game log is the sender's doing.
@@ -120,14 +121,14 @@ void CMessageHandler::DispatchPacket(SHORT nPlayerSlot, const BYTE* pPacket, DWO
 
 void CMessageHandler::UpdateSession() {
     CNetwork* pNet = CKestraMessage::GetNetwork();
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     if (pNet == nullptr || g_pKestraTalvik == nullptr) return;
     CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
     CMultiplayerSettings* pSettings = pGame != nullptr ? pGame->GetMultiplayerSettings() : nullptr;
 
-    if (CKestraMessage::GetSessionHosting()) g_pKestraTalvik->cMatchmakingClient.Update();
+    if (Hosting()) g_pKestraTalvik->cMatchmakingClient.Update();
 
-    if (CKestraMessage::GetSessionHosting() && pSettings != nullptr) {
+    if (Hosting() && pSettings != nullptr) {
         // A joining player gets its characters from a party formation, which
         // waits until the game may be saved.
         BOOL bJoined = pGame->m_bNewPlayerJoined != 0;
@@ -182,12 +183,12 @@ void CMessageHandler::UpdateSession() {
             // The session has ended by the time this step sees it: the host
             // saves when it hosted the session that closed, and not when the
             // close was the loss that this step itself just ended.
-            BOOL bHosted = CKestraMessage::GetSessionHosting() ||
+            BOOL bHosted = Hosting() ||
                            (pLayer->m_bClosedWhileHosting && (!bLostHere || bClosedFirst));
             if (bHosted) pGame->SaveGame(0, 0, 1);
             pGame->DestroyGame();
         }
-        if (pNet->GetSessionOpen()) pNet->CloseSession(TRUE);
+        if (SessionOpen()) pNet->CloseSession(TRUE);
         // What was demanded in that session is owed by no one now.
         pLayer->ClearResourceDemands();
         pLayer->m_bSessionClosed = 0;

@@ -2,6 +2,7 @@
 
 #include "WinDebug.h"
 #include "base/TkReader.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
 #include "net/TkPeerLog.h"

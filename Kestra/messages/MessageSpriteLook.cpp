@@ -8,6 +8,7 @@
 #include "areas/GameArea.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
 #include "messages/ObjectMessageBody.h"
@@ -221,7 +222,7 @@ void CMessageSetFamiliar::Run() {
         CAIObjectType cType(m_bFamiliar == 1 ? EA_FAMILIAR : EA_NEUTRAL);
         cType.m_nInstance = -1;
         p->SetAITypeAll(cType, TRUE, FALSE);
-        CVntGame* pGame = CAIObjectAccess::Game();
+        CVntGame* pGame = Game();
         if (pGame == nullptr) return;
         if (m_bFamiliar == 1) {
             pGame->AddCharacterToFamiliars(p->GetId());

@@ -3,6 +3,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinTime.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
@@ -59,7 +60,7 @@ void CSessionJoiners::NoteArbitrationForJoin(CNetwork* pNet, CMultiplayerSetting
 
 void CSessionJoiners::Update(CNetwork* pNet, CVntGame* pGame, CKestraMessage* pLayer) {
     SWatch& w = Watch();
-    if (pNet == nullptr || pGame == nullptr || pLayer == nullptr || !CKestraMessage::GetSessionHosting()) {
+    if (pNet == nullptr || pGame == nullptr || pLayer == nullptr || !Hosting()) {
         w = SWatch{w.nTimeoutSeconds};
         return;
     }
@@ -108,7 +109,7 @@ void CSessionJoiners::Update(CNetwork* pNet, CVntGame* pGame, CKestraMessage* pL
 
 void CSessionJoiners::LeaveCalledOffArbitration() {
     if (g_pKestraTalvik == nullptr) return;
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CVntGame* pGame = Game();
     CKestraScreenDoor* pPartyScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER);
     auto* pParty = dynamic_cast<CScreenMultiPlayerDoor*>(pPartyScreen);
     if (pParty == nullptr) return;

@@ -10,6 +10,7 @@
 #include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIScript.h"
@@ -81,7 +82,7 @@ CGameContainer::CGameContainer(CGameArea* pArea, const CAreaFileContainer& cReco
     m_keyType.AssignBytes(cRecord.m_keyType);
     m_storedDword = cRecord.m_storedDword;
     m_containerType = cRecord.m_containerType;
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pArea == nullptr || pGame == nullptr) return;
     const DWORD nStart = cRecord.m_pickPointStart;
     const DWORD nCount = cRecord.m_pickPointCount;

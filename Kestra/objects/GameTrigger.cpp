@@ -9,6 +9,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageDoor.h"
 #include "objects/GameObjectArray.h"
@@ -54,7 +55,7 @@ CGameTrigger::CGameTrigger(CGameArea* pArea, const CAreaFileTrigger& cRecord, co
     const LONG nHalfWidth = (static_cast<LONG>(cRecord.m_bounds[2]) - cRecord.m_bounds[0]) / 2;
     const LONG nStretchedHeight = (static_cast<LONG>(cRecord.m_bounds[3]) - cRecord.m_bounds[1]) * 2 / 3;
     m_range = static_cast<SHORT>(nHalfWidth > nStretchedHeight ? nHalfWidth : nStretchedHeight);
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pArea == nullptr || pGame == nullptr) return;
     const DWORD nStart = cRecord.m_pickPointStart;
     const DWORD nCount = cRecord.m_pickPointCount;

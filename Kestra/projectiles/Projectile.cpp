@@ -25,12 +25,12 @@
 namespace {
 
 CGameObjectArray* Registry() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     return pGame != nullptr ? &pGame->m_cObjectArray : nullptr;
 }
 
 void RecordLanding(LONG nSourceId) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr || nSourceId == CGameObjectArray::INVALID_INDEX) return;
     CSingleLock lock(&pGame->m_csProjectileLandings, TRUE);
     pGame->m_aProjectileLandings[pGame->m_nNextProjectileLanding] = {nSourceId, GetTickCount()};
@@ -104,7 +104,7 @@ CProjectile::~CProjectile() {
 }
 
 BOOL CProjectile::IsInFlightFrom(LONG nSourceId) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr || nSourceId == CGameObjectArray::INVALID_INDEX) return FALSE;
     if (LandedLately(pGame, nSourceId)) return TRUE;
     CGameObjectArray* pObjects = &pGame->m_cObjectArray;
@@ -127,7 +127,7 @@ void CProjectile::AddEffect(CGameEffect* pEffect) {
 
 void CProjectile::AddEffectIfHost(CGameEffect* pEffect) {
     CNetwork* pNetwork = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr;
-    if (pNetwork != nullptr && pNetwork->GetSessionOpen() && !pNetwork->GetSessionHosting()) {
+    if (pNetwork != nullptr && SessionGuest()) {
         delete pEffect;
         return;
     }

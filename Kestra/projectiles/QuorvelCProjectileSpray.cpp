@@ -6,6 +6,7 @@
 #include "areas/GameArea.h"
 #include "effects/GameEffect.h"
 #include "effects/QuorvelMisc.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
 
 CGameObjectArray* Registry() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     return pGame != nullptr ? &pGame->m_cObjectArray : nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "base/TkAssert.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "projectiles/VisualEffect.h"
@@ -22,7 +23,7 @@ constexpr DWORD VEF_HEADER_SIZE = 0x24;
 constexpr DWORD VVC_NAMES_AT = 0x08;
 
 CGameObjectArray* Registry() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     return pGame != nullptr ? &pGame->m_cObjectArray : nullptr;
 }
 

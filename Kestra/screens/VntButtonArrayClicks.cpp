@@ -5,6 +5,7 @@
 // changed only under exclusive access, and actions reach it as messages.
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "game/GameAccess.h"
 #include "messages/MessageBaseActions.h"
 #include "screens/ButtonArraySupport.h"
 #include "sound/TkSound.h"

@@ -6,6 +6,7 @@
 #include "WinMessages.h"
 #include "WinTime.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "screens/KestraProjector.h"
@@ -465,7 +466,7 @@ void CScreenConnection::ShowErrorMessage(LONG nStrRef) {
 }
 
 void CScreenConnection::ShowLostGame(LONG nStrRef) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame != nullptr) pGame->DestroyGame(FALSE, FALSE);
     SelectScreen(this);
     ShowErrorMessage(nStrRef);
@@ -514,7 +515,7 @@ void CScreenConnection::SetGameType(int nGameType) {
 }
 
 void CScreenConnection::OnGameTypeDone() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     const BOOL bLoad = m_nGameType == 3;
     {
@@ -557,7 +558,7 @@ void CScreenConnection::SetPopupText(DWORD nPanel, DWORD nControl, LONG nStrRef)
 
 void CScreenConnection::ResetReadyPartyPopup(CUIPanel* pPanel) {
     m_bPremadeCharacters = FALSE;
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame != nullptr) {
         for (int n = 1; n <= CVNTGAME_MAX_CHARACTERS && !m_bPremadeCharacters; n++) {
             CString sFile;
@@ -575,7 +576,7 @@ void CScreenConnection::ResetReadyPartyPopup(CUIPanel* pPanel) {
 }
 
 void CScreenConnection::OnReadyPartyAnswer(int nAnswer) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     if (nAnswer == 0) {
         pGame->m_bExpansionStartChosen = m_bPremadeCharacters ? 1 : 0;

@@ -1,5 +1,6 @@
 #include "screens/controls/ConnectionControls.h"
 
+#include "game/GameAccess.h"
 #include "screens/VntScreen.h"
 #include "GameSettings.h"
 #include "KestraTalvik.h"
@@ -179,7 +180,7 @@ CUIControlButtonConnectionNewCharacter::CUIControlButtonConnectionNewCharacter(C
 
 void CUIControlButtonConnectionNewCharacter::OnLButtonClick(int /*x*/, int /*y*/) {
     CScreenConnection* pScreen = GetScreen();
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     CScreenCreateChar* pCreate =
         g_pKestraTalvik != nullptr ? static_cast<CScreenCreateChar*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CREATE_CHAR))
                                    : nullptr;

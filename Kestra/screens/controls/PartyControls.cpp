@@ -3,6 +3,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
@@ -38,7 +39,7 @@ CScreenMultiPlayer* MultiPlayer() {
 }
 
 CMultiplayerSettings* Settings() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     TK_ASSERT_MSG(pGame != nullptr, "pSettings != NULL");
     return pGame != nullptr ? &pGame->m_cMultiplayerSettings : nullptr;
 }

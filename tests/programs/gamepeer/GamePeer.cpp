@@ -147,6 +147,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "creatures/Store.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "lib/CommandLines.h"
 #include "messages/KestraMessage.h"
@@ -323,7 +324,7 @@ public:
             m_app.SwitchToScreen(static_cast<CScreenWorld*>(m_app.GetScreenWorld()));
         } else if (sCommand == "formed") {
             // What the party screen does once the characters are shared out.
-            if (CKestraMessage::GetSessionHosting()) s.SetCharacterArbitration(0);
+            if (Hosting()) s.SetCharacterArbitration(0);
             static_cast<CScreenMultiPlayer*>(m_app.GetScreen(KESTRA_SCREEN_MULTIPLAYER))->m_bArbitrationMode = 0;
             m_app.SwitchToScreen(static_cast<CScreenWorld*>(m_app.GetScreenWorld()));
         } else if (sCommand == "chat") {
@@ -367,7 +368,7 @@ public:
                                                  : "nightmare failed");
         } else if (sCommand == "endgame") {
             // What the party's last transition does.
-            if (CKestraMessage::IsNetworkGame() && !CKestraMessage::GetSessionHosting()) {
+            if (SessionGuest() && NetworkGame()) {
                 layer.SendEndGameRequest();
             } else {
                 g_bAlternateEnding = 1;
