@@ -30,9 +30,12 @@ pairs = re.findall(r"\{(\"\w+\"|nullptr), (\"\w+\"|nullptr)\}", table.group(1)) 
 classes = re.findall(r"\{'(\w)', '(\w)', '(\d)', (?:TRUE|FALSE), (?:TRUE|FALSE)\}", old)
 if len(pairs) != 40 or len(classes) < 4:
     sys.exit("the character bodies' tables were not found: the pattern is stale")
-# How a level picks the body's letter and digit, and which levels are worn.
-if ("nArmorLevel > m_armorMaxLevel) return;" not in old
-        or "nArmorLevel == m_armorMaxLevel ? m_topArmorClassLetter : m_bodyClassLetter" not in old
+# How a level picks the body's letter and digit, and which levels are worn:
+# the layered class takes a level up to the top one, the character class
+# names its body by the level.
+layered = open(os.path.join(src, "Kestra/animations/GameAnimationTypeLayered.cpp")).read()
+if ("nArmorLevel > m_armorMaxLevel) return;" not in layered
+        or "m_armorLevel == m_armorMaxLevel ? m_topArmorClassLetter : m_bodyClassLetter" not in old
         or "return m_resRef + m_armorLevel;" not in open(os.path.join(src, "Kestra/animations/GameAnimationTypeCharacterOld.h")).read()):
     sys.exit("the armour levels' body names were not found: the pattern is stale")
 item_code = open(os.path.join(src, "Kestra/creatures/Item.cpp")).read()
@@ -97,8 +100,33 @@ for file, who in sorted(needed.items()):
     elif written[file][0] not in listed:
         faults.append(f"{file} ({who}): its source {written[file][0]} is not in the manifest")
 
+# The ready-made characters of the characters folder stand on the paper
+# doll as a made one does: each wears an animation creation gives, whose
+# doll is checked above, or the one older body with pictures for the
+# character screens (body code 2 of the 0x400 group).
+made = {0x6000 | (cls << 8) | race | gender
+        for race in race_codes for gender in (0, 0x10) for cls in class_codes
+        if unquote(pairs[(race * 2 + (gender >> 4)) * 4 + cls][0]) is not None}
+old_bodies = {0x5402: "CMNK1INV", 0x6402: "CMNK1INV"}
+entries = json.loads(manifest)
+entries = entries.get("outputs", []) if isinstance(entries, dict) else entries
+ready = 0
+for e in entries if isinstance(entries, list) else []:
+    if not isinstance(e, dict) or e.get("kind") != "character":
+        continue
+    ready += 1
+    anim = e.get("animation", json.load(open(os.path.join(src, "data", e["source"]))).get("animation"))
+    who = f"{e.get('name', e['source'])} ({e['target']})"
+    if anim in old_bodies:
+        if old_bodies[anim] not in written:
+            faults.append(f"{who}: animation 0x{anim:04X} wants {old_bodies[anim]}, which no source writes")
+    elif anim not in made:
+        faults.append(f"{who}: animation 0x{anim:04X} has no paper doll; creation gives 0x{min(made):04X} to 0x{max(made):04X}")
+if ready == 0:
+    sys.exit("the manifest's ready-made characters were not found: the pattern is stale")
+
 if faults:
     print("\n".join(faults))
     sys.exit(1)
-print(f"{len(needed)} layer files of creation's characters, each drawn from the art")
+print(f"{len(needed)} layer files of creation's characters, each drawn from the art; {ready} ready-made characters with a paper doll")
 PY
