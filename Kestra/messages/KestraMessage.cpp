@@ -304,7 +304,7 @@ BOOL CKestraMessage::IsFromHost(SHORT nPlayerSlot) {
 
 void CKestraMessage::GetLogAccount(SHORT nPlayerSlot, int& nLogSlot, DWORD& nLogId) {
     CNetwork* pNet = GetNetwork();
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     const DWORD nSender = pNet != nullptr && nPlayerSlot >= 0 ? pNet->GetPlayerID(nPlayerSlot) : 0;
     const BOOL bIn = nSender != 0 && (IsFromHost(nPlayerSlot) ||
                                       (pGame != nullptr && pGame->GetMultiplayerSettings()->IsPlayerIdReady(nSender)));
