@@ -349,26 +349,29 @@ void CGameGroup::AddToSearchMap(CSearchBitmap* pMap) {
     MarksOn(pMap, aIds);
 }
 
-void CGameGroup::MarksOff(CSearchBitmap* pMap, const std::vector<LONG>& aIds) {
+namespace {
+
+// The change on the map made by each creature of the list that can be held
+// exclusively; a creature gone is passed over.
+void MarkEach(CSearchBitmap* pMap, const std::vector<LONG>& aIds, void (CGameSprite::*pfnMark)(CSearchBitmap*)) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || pMap == nullptr) return;
     for (LONG nId : aIds) {
         if (CGameSprite* p = pGame->DenyCreature(nId)) {
-            p->RemoveFromSearchMap(pMap);
+            (p->*pfnMark)(pMap);
             pGame->ReleaseDenyCreature(nId);
         }
     }
 }
 
+}  // namespace
+
+void CGameGroup::MarksOff(CSearchBitmap* pMap, const std::vector<LONG>& aIds) {
+    MarkEach(pMap, aIds, &CGameSprite::RemoveFromSearchMap);
+}
+
 void CGameGroup::MarksOn(CSearchBitmap* pMap, const std::vector<LONG>& aIds) {
-    CVntGame* pGame = Game();
-    if (pGame == nullptr || pMap == nullptr) return;
-    for (LONG nId : aIds) {
-        if (CGameSprite* p = pGame->DenyCreature(nId)) {
-            p->AddToSearchMap(pMap);
-            pGame->ReleaseDenyCreature(nId);
-        }
-    }
+    MarkEach(pMap, aIds, &CGameSprite::AddToSearchMap);
 }
 
 // ---- Orders ----

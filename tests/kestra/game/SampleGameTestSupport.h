@@ -76,6 +76,12 @@ protected:
         m_pApp->m_cMessageHandler.ProcessMessages();
         WaitForSearches(pArea);
     }
+    // The same with the application's update count going on as in play:
+    // objects updated on every second count (projectiles among them) need it.
+    void PlayTick(CGameArea* pArea) {
+        m_pApp->m_nUpdateTicks++;
+        Tick(pArea);
+    }
     void WaitForSearches(CGameArea* pArea) {
         const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (SearchHeld(pArea) && std::chrono::steady_clock::now() < tEnd) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../creatures/CreatureWalkTestSupport.h"
+#include "areas/SearchRequest.h"
 #include "messages/Message.h"
 #include "messages/MessageAction.h"
 #include "messages/MessageBaseActions.h"
@@ -18,6 +19,7 @@
 #include "messages/MessageDoor.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSprite.h"
+#include "messages/MessageStore.h"
 #include "objects/GameRemoteObjectArray.h"
 
 namespace {
@@ -220,6 +222,39 @@ TEST_F(WireBodiesTest, EachBodyIsReadFromTheBytesItsTableGivesAndAnyOtherWidthIs
              EXPECT_EQ(m.m_nTrapDetected, 6);
          }},
         {"door status, cut short", 19, Packet(19).Creature().B(1).D(0x3).W(5), nullptr},
+        // A join that names nobody is read, and its run finds nobody to
+        // change.
+        {"join party, no object", 29, Packet(29).NoObject(),
+         [](CMessage& c, LONG) { EXPECT_EQ(c.m_targetId, CGameObjectArray::INVALID_INDEX); }},
+        {"join party, cut short", 29, Packet(29).D(7).W(0x99), nullptr},
+        // An actor other than nobody that is not known here makes the
+        // whole action unknown.
+        {"insert action whose actor is not known here", 0,
+         Packet(0).Creature().W(3).W(0).Zeros(7).D(7).D(0x99).Zeros(5).Nobody().Nobody().D(0).D(0).D(0).W(0).W(0).D(0)
+             .D(0),
+         nullptr},
+        // Of a path request's first list of three, the one not known here is
+        // left out and the others keep their order.
+        {"request path, one of its objects not known here", 51,
+         Packet(51).Creature().B(0).B(1).B(0).B(3).B(0).B(0).D(1).B(0).T8("WALK").Zeros(16).D(0).D(0).B(0).D(0)
+             .Creature().D(0xFFFFFFFFu).D(0xFFFFFFFFu).Creature().D(7).D(0x99).Creature().D(1).D(2).D(3).D(4).D(5),
+         [](CMessage& c, LONG n) {
+             auto& m = static_cast<CMessageRequestPath&>(c);
+             ASSERT_NE(m.m_pRequest, nullptr);
+             ASSERT_EQ(m.m_pRequest->m_nPassObjects, 2);
+             EXPECT_EQ(m.m_pRequest->m_pPassObjects[0], n);
+             EXPECT_EQ(m.m_pRequest->m_pPassObjects[1], n);
+             EXPECT_EQ(m.m_pRequest->m_sourceId, n);
+         }},
+        // Of the item flags only the first byte is read.
+        {"store remove item, flags past the first byte", 79,
+         Packet(79).T("QSHOP").Zeros(3).T("QRING").Zeros(3).D(0x0301),
+         [](CMessage& c, LONG) {
+             auto& m = static_cast<CMessageStoreRemoveItem&>(c);
+             EXPECT_STREQ(m.m_cStore.GetResRefString(), "QSHOP");
+             EXPECT_STREQ(m.m_cItem.GetResRefString(), "QRING");
+             EXPECT_EQ(m.m_dwFlags, 1u);
+         }},
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szWhat);
@@ -312,6 +347,16 @@ TEST_F(WireBodiesTest, EveryBodyReadsFromItsTableAndIsWrittenBackTheSame) {
         {"path", 49, P(49).T8("WALK").D(0).W(2).W(1).D(200).D(120).D(5).D(6), nullptr},
         {"sequence", 50, P(50).B(7), nullptr},
         {"request path, no request", 51, P(51).B(1).B(0).D(200).D(120), nullptr},
+        // State, the counts of the two object lists and of the goal points,
+        // the search-map flag, the request's queue byte, its area, the
+        // terrain table, the path-search flag, the delay flag and delay, the
+        // next value, the owner, the point of none, the lists, the goal
+        // points and the five limits.
+        {"request path with a request", 51,
+         P(51).B(1).B(1).B(0).B(1).B(0).B(1).D(1).B(0).T8("WALK").T("\x01\x02\x03\x04\x05\x06\x07\x08").T(
+             "\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10").D(1).D(1).B(3).D(1).Creature().D(0xFFFFFFFFu).D(0xFFFFFFFFu)
+             .Creature().D(320).D(150).D(4000).D(10).D(20).D(30).D(1),
+         nullptr},
         {"add trigger", 52, P(52).W(2).D(9).Named("Kedrun").D(1).D(2).D(3).T16("a").T16("bc"), nullptr},
         {"add trigger, no instance", 52, P(52).W(2).D(0).Nobody().D(0).D(0).D(0).T16("").T16(""), nullptr},
         {"set variable", 53, P(53).T16("QV_KILLS").T16("GLOBAL").D(1).B(1), nullptr},
