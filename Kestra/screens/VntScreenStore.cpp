@@ -328,9 +328,9 @@ BOOL CScreenStore::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
     // A client trades on the host's copy, fetched afresh: its own file may
     // lag behind what other players bought. A host that cannot give it ends
     // the session, as a bag that cannot be fetched does.
-    if (SessionOpen() && !Hosting()) {
-        if (!g_pKestraTalvik->m_cKestraMessage.DemandResourceFromServer(cStore.GetResRefString(), CRES_TYPE_STO, TRUE,
-                                                                        TRUE, TRUE)) {
+    if (SessionGuest()) {
+        if (!g_pKestraTalvik->m_cKestraMessage.DemandResourceFromServer(cStore.GetResRefString(), CRES_TYPE_STO,
+                                                                       TRUE, TRUE, TRUE)) {
             PlatformLog("Store %s could not be fetched from the host; the session ends",
                         static_cast<LPCSTR>(cStore.GetResRefString()));
             g_pKestraTalvik->cNetwork.CloseSession(TRUE);
@@ -339,10 +339,10 @@ BOOL CScreenStore::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
         }
     }
     m_pStore = new CStore();
-    if (SessionOpen() && Hosting()) pGame->DemandServerStore(cStore, TRUE);
+    if (Hosting()) pGame->DemandServerStore(cStore, TRUE);
     if (!m_pStore->Unmarshal(cStore)) {
         PlatformLog("Store %s cannot be read; the store stays shut", static_cast<LPCSTR>(cStore.GetResRefString()));
-        if (SessionOpen() && Hosting()) pGame->ReleaseServerStore(cStore);
+        if (Hosting()) pGame->ReleaseServerStore(cStore);
         delete m_pStore;
         m_pStore = nullptr;
         m_cResStore = CResRef();
@@ -369,7 +369,7 @@ BOOL CScreenStore::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
     }
     // Single play runs in a session of its own too: only a game over the
     // network has other players to chat with.
-    m_nButtonBar = CKestraMessage::IsNetworkGame() ? PANEL_BAR_CHAT : PANEL_BAR;
+    m_nButtonBar = (SessionOpen() && NetworkGame()) ? PANEL_BAR_CHAT : PANEL_BAR;
     if (CUIPanel* pBar = m_cUIManager.GetPanel(m_nButtonBar)) pBar->SetActive(TRUE);
     m_aServiceText.clear();
     return TRUE;

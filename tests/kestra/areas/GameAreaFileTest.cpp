@@ -127,20 +127,21 @@ TEST_F(GameAreaFileTest, TheSampleAreaLoadsWithEverySection) {
     EXPECT_EQ(pScript->m_id, pArea->m_nAIScriptId);
     EXPECT_TRUE(pScript->GetScript(CGameArea::AREA_SCRIPT_SLOT)->m_resRef.IsEqualText("AR0100"));
 
-    // The closed door stands at the anchor of its closed box, blocks its
-    // closed squares and shows its closed tiles from the next frame on.
+    // The door stands open: at the anchor of its open box, its open square
+    // blocked, its closed ones the free doorway, its open tiles shown from
+    // the next frame on.
     CGameDoor* pDoor = Named<CGameDoor>(pArea, "Door_South");
     ASSERT_NE(pDoor, nullptr);
-    EXPECT_EQ(pDoor->m_pos.x, (288 + 335) / 2);
-    EXPECT_EQ(pDoor->m_pos.y, 251);
+    EXPECT_EQ(pDoor->m_pos.x, (288 + 294) / 2);
+    EXPECT_EQ(pDoor->m_pos.y, 252);
     EXPECT_EQ(pDoor->m_nClosedSearchSquares, 3);
-    EXPECT_EQ(pDoor->m_tiledObject.GetWantedState(), CTiledObject::STATE_SECONDARY);
+    EXPECT_EQ(pDoor->m_tiledObject.GetWantedState(), CTiledObject::STATE_PRIMARY);
     EXPECT_EQ(pDoor->m_tiledObject.GetIndex(), 0);
     SHORT nCode = 0;
     pArea->m_cSearchBitmap.GetCost({19, 20}, pArea->m_terrainTable, nCode, TRUE);
-    EXPECT_EQ(nCode, 8);
-    pArea->m_cSearchBitmap.GetCost({18, 19}, pArea->m_terrainTable, nCode, TRUE);
     EXPECT_EQ(nCode, 1);
+    pArea->m_cSearchBitmap.GetCost({18, 19}, pArea->m_terrainTable, nCode, TRUE);
+    EXPECT_EQ(nCode, 8);
     EXPECT_EQ(pArea->m_lTiledObjects.GetCount(), 2);
     // The static animation stands at its base point, drawn at its record's.
     CGameStatic* pStatic = Named<CGameStatic>(pArea, "Skull_Torch");
@@ -186,6 +187,27 @@ TEST_F(GameAreaFileTest, TheSampleAreaLoadsWithEverySection) {
     ASSERT_NE(pArea->m_pSpawnList, nullptr);
     EXPECT_EQ(pArea->m_pSpawnList->GetCount(), 1);
     EXPECT_NE(pArea->m_pSpawnList->mpEnterEvent, nullptr);
+}
+
+// Areas drawn from one tile layout each make the creatures of their own
+// spawn settings: two built on the sample area's layout take none of the
+// sample area's wolves, the one with settings of its own takes those.
+TEST_F(GameAreaFileTest, AnAreaOnAnotherAreasTileLayoutTakesOnlyItsOwnSpawnSettings) {
+    AddSampleArea();
+    AddText("NORTH.INI",
+            "[spawn_main]\nevents=dusk,dawn\n[dusk]\ncritters=c\n[dawn]\ncritters=c\n"
+            "[c]\nspec=[255]\ncre_file=WOLF\nspawn_point=[100.100:0]\n");
+    const std::vector<uint8_t> aFile = AreaBytes(EmptyArea("AR0100"));
+    CGameArea* pSouth = NewArea("SOUTH");
+    ASSERT_TRUE(Load(pSouth, aFile));
+    ASSERT_NE(pSouth->m_pSpawnList, nullptr);
+    EXPECT_EQ(pSouth->m_pSpawnList->GetCount(), 0) << "no periodic event of the layout's first area";
+    EXPECT_EQ(pSouth->m_pSpawnList->mpEnterEvent, nullptr);
+    CGameArea* pNorth = NewArea("NORTH");
+    ASSERT_TRUE(Load(pNorth, aFile));
+    ASSERT_NE(pNorth->m_pSpawnList, nullptr);
+    EXPECT_EQ(pNorth->m_pSpawnList->GetCount(), 2) << "its own two events";
+    EXPECT_EQ(pNorth->m_pSpawnList->mpEnterEvent, nullptr);
 }
 
 TEST_F(GameAreaFileTest, AnEntranceIsFoundInTheFileOfAnAreaNotLoaded) {
