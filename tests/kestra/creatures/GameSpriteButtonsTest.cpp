@@ -237,7 +237,7 @@ TEST_F(GameSpriteButtonsTest, ReadyCopiesOfASpellMakeOneCountedButton) {
     EXPECT_TRUE(a[0].m_icon.IsEqualText("SPRBLESB"));
     EXPECT_EQ(a[0].m_nameRef, 50);
     EXPECT_EQ(a[0].m_abilityRef.m_tooltipRef, 50);
-    EXPECT_EQ(a[0].m_abilityRef.m_targetType, 4);
+    EXPECT_EQ(a[0].m_abilityRef.m_targetType, 1) << "the blessing is aimed at one creature";
     EXPECT_FALSE(a[0].m_bGreyed);
     EXPECT_TRUE(a[1].m_abilityRef.m_spellRes.IsEqualText("WZSPARK"));
     EXPECT_EQ(a[1].m_useCount, 1);
