@@ -4,7 +4,7 @@
 #include <memory>
 #include <typeinfo>
 
-#include "UIFixture.h"
+#include "FactoryFixture.h"
 #include "screens/controls/ConnectionControls.h"
 #include "screens/controls/PartyControls.h"
 #include "screens/controls/SessionControls.h"
@@ -14,40 +14,10 @@
 
 namespace {
 
-class UIControlFactoryTest : public UITest {
-protected:
-    // The control the factory makes for (layout, panel, id), from a record
-    // long enough for any kind; null when it makes none.
-    std::unique_ptr<CUIControlBase> Make(const char* szLayout, DWORD nPanel, DWORD nID) {
-        CUIManager* pManager = LoadedManager(szLayout);
-        CUIPanel* pPanel = pManager->GetPanel(nPanel);
-        if (pPanel == nullptr) pPanel = Panel(nPanel, 0, 0, 640, 480);
-        UI_CONTROL_INFO r = ControlRecord(nID, 0, 0, 10, 10);
-        memset(r.m_aExtension, 'A', sizeof(r.m_aExtension));
-        r.m_nExtensionSize = UI_CONTROL_MAX_EXTENSION;
-        return std::unique_ptr<CUIControlBase>(CreateUIControl(pPanel, &r));
-    }
-    void ExpectClass(const char* szLayout, DWORD nPanel, DWORD nID, const std::type_info* pType) {
-        SCOPED_TRACE(testing::Message() << szLayout << " panel " << nPanel << " id " << nID);
-        std::unique_ptr<CUIControlBase> p = Make(szLayout, nPanel, nID);
-        if (pType == nullptr) {
-            EXPECT_EQ(p.get(), nullptr);
-        } else {
-            ASSERT_NE(p.get(), nullptr);
-            EXPECT_EQ(typeid(*p), *pType) << typeid(*p).name();
-        }
-    }
-};
-
-struct SRow {
-    const char* szLayout;
-    DWORD nPanel;
-    DWORD nID;
-    const std::type_info* pType;
-};
+class UIControlFactoryTest : public ControlFactoryTest {};
 
 TEST_F(UIControlFactoryTest, SessionLayoutsGetTheirClassesByPanelAndId) {
-    const SRow aRows[] = {
+    const SFactoryRow aRows[] = {
         {"START", 0, 3, &typeid(CUIControlButtonStartMenu)},
         {"START", 0, 4, nullptr},
         {"START", 2, 0, &typeid(CUIControlTextDisplay)},
@@ -101,7 +71,7 @@ TEST_F(UIControlFactoryTest, SessionLayoutsGetTheirClassesByPanelAndId) {
         {"GUISP", 0, 24, nullptr},  // an unlisted id never ends the program
         {"GUISP", 10, 0, nullptr},
     };
-    for (const SRow& r : aRows) ExpectClass(r.szLayout, r.nPanel, r.nID, r.pType);
+    for (const SFactoryRow& r : aRows) ExpectClass(r.szLayout, r.nPanel, r.nID, r.pType);
 }
 
 TEST_F(UIControlFactoryTest, TheConnectionFieldsKnowTheSettingTheyEdit) {
@@ -119,7 +89,7 @@ TEST_F(UIControlFactoryTest, TheConnectionFieldsKnowTheSettingTheyEdit) {
 }
 
 TEST_F(UIControlFactoryTest, LabelIdsMakeLabelsInAnyLayoutAndUnknownLayoutsMakeNothing) {
-    const SRow aRows[] = {
+    const SFactoryRow aRows[] = {
         {"NOSUCH", 0, 0x0FFFFFFF, &typeid(CUIControlLabel)},
         {"NOSUCH", 0, 0xFFFFFFFF, &typeid(CUIControlLabel)},
         {"GUICONN", 0, 0x10000000, &typeid(CUIControlLabel)},
@@ -128,7 +98,7 @@ TEST_F(UIControlFactoryTest, LabelIdsMakeLabelsInAnyLayoutAndUnknownLayoutsMakeN
         {"guiconn", 0, 1, &typeid(CUIControlButtonConnectionExit)},  // case does not matter
         {"GUICON", 0, 1, nullptr},                                   // a prefix is another name
     };
-    for (const SRow& r : aRows) ExpectClass(r.szLayout, r.nPanel, r.nID, r.pType);
+    for (const SFactoryRow& r : aRows) ExpectClass(r.szLayout, r.nPanel, r.nID, r.pType);
     std::string sLog = Log();
     EXPECT_NE(sLog.find("Panel layout NOSUCH: the control factory knows no layout of that name"), std::string::npos);
     EXPECT_NE(sLog.find("Panel layout GUIW:"), std::string::npos);
