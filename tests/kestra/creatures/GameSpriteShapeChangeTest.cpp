@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "QueuedMessages.h"
 #include "areas/AreaFileTestSupport.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
@@ -29,10 +30,7 @@ protected:
     }
     void TearDown() override {
         DropMessages();
-        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++)
-            Game()->m_aCharacters[i] = Game()->m_aCharacterPortraits[i] = -1;
-        Game()->m_nCharacters = 0;
-        for (CGameSprite* p : ObjectsOf<CGameSprite>(m_pArea, CGameObject::TYPE_SPRITE)) p->RemoveFromArea();
+        EmptyPartyAndArea(m_pArea);
         AreaFileTest::TearDown();
     }
 
@@ -80,10 +78,7 @@ protected:
         }
         return a;
     }
-    void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
-    }
+    void DropMessages() { DropQueuedMessages(m_pApp); }
 
     CGameArea* m_pArea = nullptr;
 };

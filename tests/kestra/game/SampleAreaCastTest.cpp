@@ -20,17 +20,10 @@ namespace {
 
 class SampleAreaCastTest : public SampleGameTest {
 protected:
-    void JoinParty(CGameArea* pArea, CGameSprite* p) {
-        CAIObjectType cType(*p->GetAIType());
-        cType.m_nEA = 2;
-        p->SetAITypeAll(cType, TRUE, TRUE);
-        pArea->m_cVisibility.AddCharacter(*p->GetPos(), p->GetId(), p->GetVisibleTerrainTable());
-        pArea->m_nCharacters = static_cast<BYTE>(Game()->m_nCharacters + 1);
-        ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
-    }
-    // The projectile type numbers in the area's front list.
-    std::set<int> ProjectileTypes(CGameArea* pArea) {
-        std::set<int> s;
+    // The objects of class T in the area's front list, in its order.
+    template <class T>
+    std::vector<T*> FrontObjects(CGameArea* pArea) {
+        std::vector<T*> a;
         CPtrList& l = pArea->m_lVertSort[CGameObject::LIST_FRONT];
         for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
             const LONG nId = SlotToId(l.GetNext(pos));
@@ -39,11 +32,15 @@ protected:
                 CGameObjectArray::SUCCESS) {
                 continue;
             }
-            if (const CProjectile* pProjectile = dynamic_cast<const CProjectile*>(p)) {
-                s.insert(pProjectile->m_wProjectileType + 1);
-            }
+            if (T* pObject = dynamic_cast<T*>(p)) a.push_back(pObject);
             Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
         }
+        return a;
+    }
+    // The projectile type numbers in the area's front list.
+    std::set<int> ProjectileTypes(CGameArea* pArea) {
+        std::set<int> s;
+        for (const CProjectile* p : FrontObjects<CProjectile>(pArea)) s.insert(p->m_wProjectileType + 1);
         return s;
     }
     // The application's update count goes on as in play: objects that are
@@ -61,19 +58,7 @@ protected:
         Tick(pArea);
     }
     std::vector<CProjectileLightningBolt*> Bolts(CGameArea* pArea) {
-        std::vector<CProjectileLightningBolt*> a;
-        CPtrList& l = pArea->m_lVertSort[CGameObject::LIST_FRONT];
-        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            const LONG nId = SlotToId(l.GetNext(pos));
-            CGameObject* p = nullptr;
-            if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) !=
-                CGameObjectArray::SUCCESS) {
-                continue;
-            }
-            if (auto* pBolt = dynamic_cast<CProjectileLightningBolt*>(p)) a.push_back(pBolt);
-            Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-        }
-        return a;
+        return FrontObjects<CProjectileLightningBolt>(pArea);
     }
     template <class T>
     std::vector<T*> ObjectsOfType(CGameArea* pArea, BYTE nType) {

@@ -13,19 +13,7 @@
 
 namespace {
 
-class SampleAreaFightTest : public SampleGameTest {
-protected:
-    // The member stands for the party, as the area demo makes it: of the
-    // party's side, one of the area's eyes, in the roster.
-    void JoinParty(CGameArea* pArea, CGameSprite* p) {
-        CAIObjectType cType(*p->GetAIType());
-        cType.m_nEA = 2;
-        p->SetAITypeAll(cType, TRUE, TRUE);
-        pArea->m_cVisibility.AddCharacter(*p->GetPos(), p->GetId(), p->GetVisibleTerrainTable());
-        pArea->m_nCharacters = static_cast<BYTE>(Game()->m_nCharacters + 1);
-        ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
-    }
-};
+class SampleAreaFightTest : public SampleGameTest {};
 
 TEST_F(SampleAreaFightTest, TheWolfWalksUpToTheKeeperAndBitesItInRounds) {
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);

@@ -13,14 +13,6 @@ namespace {
 
 class SampleWorldMapDepartureTest : public SampleGameTest {
 protected:
-    void JoinParty(CGameArea* pArea, CGameSprite* p) {
-        CAIObjectType cType(*p->GetAIType());
-        cType.m_nEA = 2;
-        p->SetAITypeAll(cType, TRUE, TRUE);
-        pArea->m_cVisibility.AddCharacter(*p->GetPos(), p->GetId(), p->GetVisibleTerrainTable());
-        pArea->m_nCharacters = static_cast<BYTE>(Game()->m_nCharacters + 1);
-        ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
-    }
     // The keeper and the knight made the party, south of the wall some way
     // from the edge.
     void PartyOfTwo(CGameArea* pArea, CGameSprite*& pKeeper, CGameSprite*& pKnight) {
@@ -32,6 +24,25 @@ protected:
         pKnight->JumpToPoint({200, 330}, TRUE);
         JoinParty(pArea, pKeeper);
         JoinParty(pArea, pKnight);
+    }
+    // The two loaded in AR0100 and selected, then sent by a click on the
+    // south edge and played until the world map opens or 15 seconds have
+    // gone by; nTicks, the updates it took.
+    void SendToTheSouthEdge(CGameArea*& pArea, CGameSprite*& pKeeper, CGameSprite*& pKnight, int& nTicks) {
+        pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+        ASSERT_NE(pArea, nullptr);
+        ASSERT_NO_FATAL_FAILURE(PartyOfTwo(pArea, pKeeper, pKnight));
+        Game()->m_cPermission.SetPermission(CGamePermission::AREA_TRANSITION, TRUE);
+        Game()->SelectCharacter(pKeeper->GetId(), FALSE);
+        Game()->SelectCharacter(pKnight->GetId(), FALSE);
+        // After the selection, which shows the members' area.
+        StartPlay(pArea);
+        pArea->OnTravelEdgeClick({320, 462});
+        // Creatures take their turn on every other update of the program.
+        for (nTicks = 0; nTicks < 60 * 15 && m_pApp->GetActiveScreen() != WorldMap(); nTicks++) {
+            m_pApp->m_nUpdateTicks++;
+            Tick(pArea);
+        }
     }
     CGameTrigger* Region(CGameArea* pArea, const char* szName) {
         for (CPtrList& lList : pArea->m_lVertSort) {
@@ -55,24 +66,11 @@ protected:
 };
 
 TEST_F(SampleWorldMapDepartureTest, ThePartyWalksToTheSouthEdgeAndTheWorldMapOpens) {
-    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
-    ASSERT_NE(pArea, nullptr);
+    CGameArea* pArea = nullptr;
     CGameSprite* pKeeper = nullptr;
     CGameSprite* pKnight = nullptr;
-    ASSERT_NO_FATAL_FAILURE(PartyOfTwo(pArea, pKeeper, pKnight));
-    Game()->m_cPermission.SetPermission(CGamePermission::AREA_TRANSITION, TRUE);
-    Game()->SelectCharacter(pKeeper->GetId(), FALSE);
-    Game()->SelectCharacter(pKnight->GetId(), FALSE);
-    // After the selection, which shows the members' area.
-    StartPlay(pArea);
-
-    pArea->OnTravelEdgeClick({320, 462});
-    // Creatures take their turn on every other update of the program.
     int nTicks = 0;
-    for (; nTicks < 60 * 15 && m_pApp->GetActiveScreen() != WorldMap(); nTicks++) {
-        m_pApp->m_nUpdateTicks++;
-        Tick(pArea);
-    }
+    ASSERT_NO_FATAL_FAILURE(SendToTheSouthEdge(pArea, pKeeper, pKnight, nTicks));
     ASSERT_EQ(m_pApp->GetActiveScreen(), WorldMap()) << "after " << nTicks << " ticks";
     EXPECT_GT(nTicks, 5) << "the party walked there first";
     EXPECT_EQ(WorldMap()->m_nMode, CScreenWorldMap::MODE_TRAVEL);
@@ -94,21 +92,12 @@ TEST_F(SampleWorldMapDepartureTest, ThePartyTravelsOverTheMapToTheNextArea) {
     CWorldMap& cMap = Game()->m_cWorldMap;
     ASSERT_NE(cMap.GetMap(0), nullptr);
     for (DWORD n = 0; n < cMap.GetMap(0)->m_nLinks; n++) cMap.GetLink(0, n)->m_nEncounterChance = 0;
-    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
-    ASSERT_NE(pArea, nullptr);
+    CGameArea* pArea = nullptr;
     CGameSprite* pKeeper = nullptr;
     CGameSprite* pKnight = nullptr;
-    ASSERT_NO_FATAL_FAILURE(PartyOfTwo(pArea, pKeeper, pKnight));
-    Game()->m_cPermission.SetPermission(CGamePermission::AREA_TRANSITION, TRUE);
-    Game()->SelectCharacter(pKeeper->GetId(), FALSE);
-    Game()->SelectCharacter(pKnight->GetId(), FALSE);
-    StartPlay(pArea);
-    pArea->OnTravelEdgeClick({320, 462});
-    for (int n = 0; n < 60 * 15 && m_pApp->GetActiveScreen() != WorldMap(); n++) {
-        m_pApp->m_nUpdateTicks++;
-        Tick(pArea);
-    }
-    ASSERT_EQ(m_pApp->GetActiveScreen(), WorldMap());
+    int nTicks = 0;
+    ASSERT_NO_FATAL_FAILURE(SendToTheSouthEdge(pArea, pKeeper, pKnight, nTicks));
+    ASSERT_EQ(m_pApp->GetActiveScreen(), WorldMap()) << "after " << nTicks << " ticks";
 
     CScreenWorldMap* pMap = WorldMap();
     int nDestination = -1;

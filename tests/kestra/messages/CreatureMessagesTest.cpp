@@ -220,11 +220,7 @@ TEST_F(CreatureMessagesTest, ValuesComeBackAsTheyWereSent) {
 
 class MalformedCreatureMessagesTest : public CreatureMessagesTest {
 protected:
-    struct SKind {
-        const char* szName;
-        std::vector<BYTE> aPacket;
-        std::function<CMessage*()> fnMake;
-    };
+    typedef SMessageKind SKind;
     std::vector<SKind> Kinds() {
         CGameSprite* p = MappedCreature();
         const LONG n = p->GetId();
@@ -275,23 +271,10 @@ protected:
             {"C/92", packet(new CMessageSetVisualRange(n, n, 10)), [] { return new CMessageSetVisualRange(); }},
         };
     }
-    static BOOL Accepts(const SKind& k, const std::vector<BYTE>& aPacket) {
-        std::unique_ptr<CMessage> p(k.fnMake());
-        return ReadMessage(*p, aPacket);
-    }
 };
 
 TEST_F(MalformedCreatureMessagesTest, ShortBodiesAndLeftOverBytesAreRefused) {
-    for (const SKind& k : Kinds()) {
-        ASSERT_TRUE(Accepts(k, k.aPacket)) << k.szName;
-        for (size_t n = 0; n < k.aPacket.size(); n++) {
-            std::vector<BYTE> aShort(k.aPacket.begin(), k.aPacket.begin() + n);
-            EXPECT_FALSE(Accepts(k, aShort)) << k.szName << " cut to " << n;
-        }
-        std::vector<BYTE> aLonger = k.aPacket;
-        aLonger.push_back(0);
-        EXPECT_FALSE(Accepts(k, aLonger)) << k.szName << " with a byte left over";
-    }
+    for (const SKind& k : Kinds()) ExpectOnlyTheWholeBodyRead(k);
 }
 
 TEST_F(MalformedCreatureMessagesTest, EveryWordMadeHugeIsReadWithinTheBody) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LoopbackConnect.h"
+#include "ServePeer.h"
 #include "MessagesTestSupport.h"
 
 class LoopbackTest : public MessagesTest {

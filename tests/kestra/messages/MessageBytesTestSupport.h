@@ -1,9 +1,13 @@
 // A game message as the packet a peer sends ('C' and its subtype after the
-// marker byte), and a body read back into a message: what the message tests
-// of every subsystem share.
+// marker byte), a body read back into a message, and the refusal of a body
+// cut short or overlong: what the message tests of every subsystem share.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,4 +38,31 @@ inline std::string AsHex(const std::vector<BYTE>& a) {
         s += sz;
     }
     return s;
+}
+
+// A kind of message travelling between the players: a well-formed packet of
+// it and a maker of an empty receiver.
+struct SMessageKind {
+    const char* szName;
+    std::vector<BYTE> aPacket;
+    std::function<CMessage*()> fnMake;
+};
+
+// Whether a fresh receiver of the kind reads the packet.
+inline BOOL Accepts(const SMessageKind& k, const std::vector<BYTE>& aPacket) {
+    std::unique_ptr<CMessage> p(k.fnMake());
+    return ReadMessage(*p, aPacket);
+}
+
+// The kind's packet is read whole; cut short anywhere, or with a byte left
+// over, it is refused.
+inline void ExpectOnlyTheWholeBodyRead(const SMessageKind& k) {
+    ASSERT_TRUE(Accepts(k, k.aPacket)) << k.szName;
+    for (size_t n = 0; n < k.aPacket.size(); n++) {
+        EXPECT_FALSE(Accepts(k, std::vector<BYTE>(k.aPacket.begin(), k.aPacket.begin() + n)))
+            << k.szName << " cut to " << n;
+    }
+    std::vector<BYTE> aLonger = k.aPacket;
+    aLonger.push_back(0);
+    EXPECT_FALSE(Accepts(k, aLonger)) << k.szName << " with a byte left over";
 }

@@ -33,12 +33,6 @@ namespace {
 
 const LONG REMOTE_PLAYER = 4;
 
-struct SKind {
-    const char* szName;
-    std::vector<BYTE> aPacket;
-    std::function<CMessage*()> fnMake;
-};
-
 class ScreenMessagesTest : public MessagesTest {
 protected:
     void TearDown() override {
@@ -113,7 +107,7 @@ TEST_F(ScreenMessagesTest, TheMessagesTravelWholeAndCutOrLongBodiesAreDropped) {
     CMessageStopStore c25(idC);
     CMessageScreenFade c73(1, 30, 0, 0, idC, idC);
 
-    const std::vector<SKind> aKinds = {
+    const std::vector<SMessageKind> aKinds = {
         {"C/15", MessagePacket(c15), [] { return new CMessageCutSceneMode(); }},
         {"C/23", a23, [] { return new CMessageStartStore(); }},
         {"C/25", MessagePacket(c25), [] { return new CMessageStopStore(); }},
@@ -121,19 +115,11 @@ TEST_F(ScreenMessagesTest, TheMessagesTravelWholeAndCutOrLongBodiesAreDropped) {
         {"C/73", MessagePacket(c73), [] { return new CMessageScreenFade(); }},
         {"C/74", MessagePacket(c74), [] { return new CMessageStartTextScreen(); }},
     };
-    for (const SKind& k : aKinds) {
+    for (const SMessageKind& k : aKinds) {
         std::unique_ptr<CMessage> pMade(CMessage::CreateFromSubType(k.aPacket[2]));
         ASSERT_NE(pMade, nullptr) << k.szName;
         EXPECT_TRUE(ReadMessage(*pMade, k.aPacket)) << k.szName;
-        for (size_t n = 0; n < k.aPacket.size(); n++) {
-            std::unique_ptr<CMessage> p(k.fnMake());
-            EXPECT_FALSE(ReadMessage(*p, std::vector<BYTE>(k.aPacket.begin(), k.aPacket.begin() + n)))
-                << k.szName << " cut to " << n;
-        }
-        std::vector<BYTE> aLonger = k.aPacket;
-        aLonger.push_back(0);
-        std::unique_ptr<CMessage> p(k.fnMake());
-        EXPECT_FALSE(ReadMessage(*p, aLonger)) << k.szName << " with a byte left over";
+        ExpectOnlyTheWholeBodyRead(k);
     }
 }
 

@@ -372,11 +372,7 @@ TEST_F(ScriptMessagesTest, BaseActionMessagesTravelWhole) {
 class MalformedScriptMessagesTest : public ScriptMessagesTest {
 protected:
     // One well-formed packet of each kind, and a maker of an empty receiver.
-    struct SKind {
-        const char* szName;
-        std::vector<BYTE> aPacket;
-        std::function<CMessage*()> fnMake;
-    };
+    typedef SMessageKind SKind;
     std::vector<SKind> Kinds() {
         CFakeScripted* pTarget = MappedScripted();
         CAIAction cAction(61, Specifier("Gate", pTarget->GetId(), {1}), 7, 8, 9);
@@ -445,23 +441,10 @@ protected:
             {"C/1", MessagePacket(c1), [] { return new CMessageAddEffect(); }},
         };
     }
-    static BOOL Accepts(const SKind& k, const std::vector<BYTE>& aPacket) {
-        std::unique_ptr<CMessage> p(k.fnMake());
-        return p->Unmarshal(aPacket.empty() ? nullptr : aPacket.data(), static_cast<DWORD>(aPacket.size()));
-    }
 };
 
 TEST_F(MalformedScriptMessagesTest, ShortBodiesAndLeftOverBytesAreRefused) {
-    for (const SKind& k : Kinds()) {
-        ASSERT_TRUE(Accepts(k, k.aPacket)) << k.szName;
-        for (size_t n = 0; n < k.aPacket.size(); n++) {
-            std::vector<BYTE> aShort(k.aPacket.begin(), k.aPacket.begin() + n);
-            EXPECT_FALSE(Accepts(k, aShort)) << k.szName << " cut to " << n;
-        }
-        std::vector<BYTE> aLonger = k.aPacket;
-        aLonger.push_back(0);
-        EXPECT_FALSE(Accepts(k, aLonger)) << k.szName << " with a byte left over";
-    }
+    for (const SKind& k : Kinds()) ExpectOnlyTheWholeBodyRead(k);
 }
 
 TEST_F(MalformedScriptMessagesTest, LengthsAreCheckedAgainstTheBody) {

@@ -59,10 +59,7 @@ protected:
     }
     void TearDown() override {
         DropMessages();
-        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++)
-            Game()->m_aCharacters[i] = Game()->m_aCharacterPortraits[i] = -1;
-        Game()->m_nCharacters = 0;
-        for (CGameSprite* p : ObjectsOf<CGameSprite>(m_pArea, CGameObject::TYPE_SPRITE)) p->RemoveFromArea();
+        EmptyPartyAndArea(m_pArea);
         AreaFileTest::TearDown();
     }
     void AddSpell(const std::string& sName, const std::vector<nlohmann::json>& aAbilities) {
@@ -110,21 +107,8 @@ protected:
         }
         return s;
     }
-    void RunPosted(BYTE nSubType) {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            const POSITION posAt = pos;
-            CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
-            if (p->GetMsgSubType() != nSubType) continue;
-            l.RemoveAt(posAt);
-            p->Run();
-            delete p;
-        }
-    }
-    void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
-    }
+    void RunPosted(BYTE nSubType) { RunQueuedMessages(m_pApp, nSubType); }
+    void DropMessages() { DropQueuedMessages(m_pApp); }
 
     CGameArea* m_pArea = nullptr;
 };

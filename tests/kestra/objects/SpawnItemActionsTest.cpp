@@ -34,12 +34,7 @@ protected:
         AddCreature("LONGNAME", {{"scriptName", "Longname"}});
         AddCreature("MEMBER", {{"scriptName", "Member"}});
         for (const char* szName : {"QPOTION", "QSWORD", "QBAG", "MISC07"}) {
-            std::vector<uint8_t> a;
-            std::string sError;
-            ASSERT_TRUE(CItemWriter::ItemFromJson(AreaTest::SampleSource("../items/" + std::string(szName) + ".json"),
-                                                  a, sError))
-                << sError;
-            AddResource(std::string(szName) + ".ITM", a);
+            ASSERT_NO_FATAL_FAILURE(AddSampleItem(szName));
         }
         AddText("LOOT.2DA", "2DA V1.0\nMISC07\n   RESREF\n0  QSWORD\n1  QPOTION\n");
         m_pArea = LoadArea("SPWN");
@@ -47,10 +42,7 @@ protected:
     }
     void TearDown() override {
         DropMessages();
-        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++)
-            Game()->m_aCharacters[i] = Game()->m_aCharacterPortraits[i] = -1;
-        Game()->m_nCharacters = 0;
-        for (CGameSprite* p : ObjectsOf<CGameSprite>(m_pArea, CGameObject::TYPE_SPRITE)) p->RemoveFromArea();
+        EmptyPartyAndArea(m_pArea);
         AreaFileTest::TearDown();
     }
 
@@ -88,21 +80,8 @@ protected:
         return p->ExecuteAction();
     }
     std::vector<CMessage*> Posted(BYTE nSubType) { return QueuedMessages(m_pApp, nSubType); }
-    void RunPosted(BYTE nSubType) {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            const POSITION posAt = pos;
-            CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
-            if (p->GetMsgSubType() != nSubType) continue;
-            l.RemoveAt(posAt);
-            p->Run();
-            delete p;
-        }
-    }
-    void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
-    }
+    void RunPosted(BYTE nSubType) { RunQueuedMessages(m_pApp, nSubType); }
+    void DropMessages() { DropQueuedMessages(m_pApp); }
     std::vector<CGameSprite*> Spawned(const char* szRes) {
         std::vector<CGameSprite*> a;
         for (CGameSprite* p : ObjectsOf<CGameSprite>(m_pArea, CGameObject::TYPE_SPRITE)) {

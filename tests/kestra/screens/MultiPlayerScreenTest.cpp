@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "DisplayFixture.h"
+#include "FrameServer.h"
 #include "WinMessages.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
@@ -42,18 +43,13 @@ protected:
             ASSERT_TRUE(m_pApp->GetScreen(nScreen)->GetManager()->m_bLoaded) << "screen " << nScreen;
         }
         // The main thread's part of the waits for a frame.
-        m_cFrames = std::thread([this]() {
-            while (!m_bStop) {
-                m_pApp->m_bRenderRequested = FALSE;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
+        m_cFrames.Start(m_pApp);
         // Waits on a silent host end after a second rather than the default.
         m_pApp->m_cKestraMessage.m_nClientTimeout = 1;
     }
     void TearDown() override {
         m_bStop = true;
-        if (m_cFrames.joinable()) m_cFrames.join();
+        m_cFrames.Stop();
         if (m_cLockProbe.joinable()) m_cLockProbe.join();
         if (m_pApp != nullptr) {
             m_pApp->cNetwork.m_bSessionOpen = FALSE;
@@ -123,7 +119,7 @@ protected:
         if (m_cLockProbe.joinable()) m_cLockProbe.join();
     }
 
-    std::thread m_cFrames;
+    CFrameServer m_cFrames;
     std::thread m_cLockProbe;
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bProbeDone{false};
