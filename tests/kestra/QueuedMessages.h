@@ -1,6 +1,5 @@
 // The messages a test's game has queued and not yet run, of one kind,
-// oldest first; those of a kind, or all, run here as the handler would run
-// them; and the queue emptied.
+// oldest first; and those run here, as the handler would, or dropped.
 #pragma once
 
 #include <vector>
@@ -18,6 +17,8 @@ inline std::vector<CMessage*> QueuedMessages(CKestraTalvik* pApp, BYTE nSubType)
     return a;
 }
 
+// Runs the queued messages of one kind, oldest first, taking each off the
+// queue; the others stay.
 inline void RunQueuedMessages(CKestraTalvik* pApp, BYTE nSubType) {
     CPtrList& l = pApp->m_cMessageHandler.m_lMessages;
     for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
@@ -30,8 +31,8 @@ inline void RunQueuedMessages(CKestraTalvik* pApp, BYTE nSubType) {
     }
 }
 
-// Every queued message run here and deleted, oldest first, those they queue
-// in turn included, as the handler's next updates would.
+// Runs every queued message, oldest first, and those they queue, until the
+// queue is empty.
 inline void RunAllQueuedMessages(CKestraTalvik* pApp) {
     CPtrList& l = pApp->m_cMessageHandler.m_lMessages;
     while (!l.IsEmpty()) {
@@ -41,6 +42,7 @@ inline void RunAllQueuedMessages(CKestraTalvik* pApp) {
     }
 }
 
+// Drops every queued message unrun.
 inline void DropQueuedMessages(CKestraTalvik* pApp) {
     CPtrList& l = pApp->m_cMessageHandler.m_lMessages;
     while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());

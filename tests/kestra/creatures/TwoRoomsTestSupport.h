@@ -18,18 +18,9 @@ public:
     }
     // ROOM2 loaded, its entrance "FromWalk" in the middle of search square
     // (sx, sy) facing nFacing. The loading display waits for its frames.
-    void OpenSecondRoom(LONG sx, LONG sy, BYTE nFacing) {
-        ServeFrames();
-        AddBitmap("ROOM2SR", SearchRows(Room(30, 20)));
-        m_pOther = LoadArea("ROOM2");
+    void OpenSecondRoom(LONG sx, LONG sy, SHORT nFacing) {
+        m_pOther = LoadSecondRoom({sx, sy}, nFacing);
         ASSERT_NE(m_pOther, nullptr);
-        CAreaEntrance* pEntrance = new CAreaEntrance();
-        memset(pEntrance, 0, sizeof(*pEntrance));
-        strcpy(pEntrance->m_name, "FromWalk");
-        pEntrance->m_x = static_cast<SHORT>(Centre(sx, sy).x);
-        pEntrance->m_y = static_cast<SHORT>(Centre(sx, sy).y);
-        pEntrance->m_facing = nFacing;
-        m_pOther->m_lEntrances.AddTail(pEntrance);
     }
     // A travel region of the room toward ROOM2's entrance.
     CGameTrigger* Region(const POINT& pt, DWORD dwFlags = 0) {

@@ -167,12 +167,7 @@ TEST_F(DialogMessagesTest, ConversationMessagesTravelWhole) {
         {"C/22", MessagePacket(c22), [] { return new CMessageStartDialog(); }},
         {"C/24", MessagePacket(c24), [] { return new CMessageEndDialog(); }},
     };
-    for (const SMessageKind& k : aKinds) {
-        std::unique_ptr<CMessage> pMade(CMessage::CreateFromSubType(k.aPacket[2]));
-        ASSERT_NE(pMade, nullptr) << k.szName;
-        EXPECT_TRUE(ReadMessage(*pMade, k.aPacket)) << k.szName;
-        ExpectOnlyTheWholeBodyRead(k);
-    }
+    ExpectEachKindReadWholeOnly(aKinds);
 }
 
 TEST_F(DialogMessagesTest, NamesPastEightLettersAndSpeakersNotHereAreRefused) {

@@ -11,6 +11,7 @@
 #include "QueuedMessages.h"
 #include "CreatureWriter.h"
 #include "DialogWriter.h"
+#include "QueuedMessages.h"
 #include "ScriptTestSupport.h"
 #include "StoreWriter.h"
 #include "WinTime.h"

@@ -15,6 +15,7 @@
 #include "DialogWriter.h"
 #include "FakeSession.h"
 #include "KestraAppFixture.h"
+#include "QueuedMessages.h"
 #include "ScriptTestSupport.h"
 #include "creatures/GameSprite.h"
 #include "dialog/GameDialog.h"

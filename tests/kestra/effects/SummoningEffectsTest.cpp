@@ -93,7 +93,6 @@ protected:
         }
         return n;
     }
-    // Runs the queued messages of one subtype here, as the handler would.
     void RunPosted(BYTE nSubType) { RunQueuedMessages(m_pApp, nSubType); }
     void DropMessages() { DropQueuedMessages(m_pApp); }
     static const CGameEffect* Stay(CGameSprite* p) {

@@ -14,6 +14,7 @@
 
 #include "QueuedMessages.h"
 #include "ItemWriter.h"
+#include "QueuedMessages.h"
 #include "areas/AreasTestSupport.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"

@@ -43,12 +43,6 @@ protected:
         for (const CProjectile* p : FrontObjects<CProjectile>(pArea)) s.insert(p->m_wProjectileType + 1);
         return s;
     }
-    // The application's update count goes on as in play: objects that are
-    // updated on every second count (projectiles among them) need it.
-    void PlayTick(CGameArea* pArea) {
-        m_pApp->m_nUpdateTicks++;
-        Tick(pArea);
-    }
     // The same with the world clock going on at every second update, as
     // the world screen's clock goes: objects updated at every second count
     // see it go on by one each time.

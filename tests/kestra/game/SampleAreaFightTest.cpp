@@ -13,7 +13,7 @@
 
 namespace {
 
-class SampleAreaFightTest : public SampleGameTest {};
+using SampleAreaFightTest = SampleGameTest;
 
 TEST_F(SampleAreaFightTest, TheWolfWalksUpToTheKeeperAndBitesItInRounds) {
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
@@ -112,8 +112,9 @@ TEST_F(SampleAreaFightTest, AOneTargetSpellHurtsItsTargetAlone) {
     const SHORT nTarget = pTarget->GetBaseHitPoints();
     const SHORT nCaster = pCaster->GetBaseHitPoints();
     const SHORT nDog = pDog->GetBaseHitPoints();
-    for (int nTick = 0; nTick < 20 * 15 && pTarget->GetBaseHitPoints() == nTarget; nTick++) Tick(pArea);
-    for (int nTick = 0; nTick < 3 * 15; nTick++) Tick(pArea);
+    // The spark flies to its target: the passes go on as in play.
+    for (int nTick = 0; nTick < 20 * 15 && pTarget->GetBaseHitPoints() == nTarget; nTick++) PlayTick(pArea);
+    for (int nTick = 0; nTick < 3 * 15; nTick++) PlayTick(pArea);
     EXPECT_LT(pTarget->GetBaseHitPoints(), nTarget) << "the spark strikes its target";
     EXPECT_GE(pTarget->GetBaseHitPoints(), nTarget - 4) << "once, for 1d4";
     EXPECT_EQ(pCaster->GetBaseHitPoints(), nCaster) << "not its caster";

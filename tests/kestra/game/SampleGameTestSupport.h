@@ -13,6 +13,7 @@
 #include "areas/SearchRequest.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "script/AIObjectType.h"
 #include "script/Variable.h"
 
 class SampleGameTest : public SampleAppTest {
@@ -71,6 +72,12 @@ protected:
         pArea->AIUpdate();
         m_pApp->m_cMessageHandler.ProcessMessages();
         WaitForSearches(pArea);
+    }
+    // The same with the application's update count going on as in play:
+    // objects updated on every second count (projectiles among them) need it.
+    void PlayTick(CGameArea* pArea) {
+        m_pApp->m_nUpdateTicks++;
+        Tick(pArea);
     }
     void WaitForSearches(CGameArea* pArea) {
         const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -113,7 +113,8 @@ TEST_F(CreatureMessagesTest, BodiesAreTheBytesAPeerSends) {
     CItem cBare;
     cBare.m_wear = 2;
     cBare.m_flags = 0x9;
-    add("C/2 an item without resource", new CMessageAddItem(cBare, n, n), "00 0000 0000 0000 0200 09000000");
+    // Its usage counts travel as it holds them, abilities or none.
+    add("C/2 an item without resource", new CMessageAddItem(cBare, n, n), "00 0100 0100 0100 0200 09000000");
     for (SCase& c : aCases) {
         const std::vector<BYTE> aWant =
             Hex("FF43" + AsHex({c.pMessage->GetMsgSubType()}) + " " + ADDRESS + " " + c.sBody);
@@ -274,7 +275,10 @@ protected:
 };
 
 TEST_F(MalformedCreatureMessagesTest, ShortBodiesAndLeftOverBytesAreRefused) {
-    for (const SKind& k : Kinds()) ExpectOnlyTheWholeBodyRead(k);
+    for (const SKind& k : Kinds()) {
+        ExpectOnlyTheWholeBodyRead(k);
+        if (HasFatalFailure()) return;
+    }
 }
 
 TEST_F(MalformedCreatureMessagesTest, EveryWordMadeHugeIsReadWithinTheBody) {

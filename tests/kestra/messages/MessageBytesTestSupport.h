@@ -29,6 +29,19 @@ inline BOOL ReadMessage(CMessage& cMessage, const std::vector<BYTE>& aPacket) {
     return cMessage.Unmarshal(aPacket.empty() ? nullptr : aPacket.data(), static_cast<DWORD>(aPacket.size()));
 }
 
+// A kind's packet as it travels is read whole (bAccepts(packet) answers
+// TRUE), and refused cut short at every length and with a byte left over.
+template <class Accepts>
+void ExpectOnlyTheWholePacketRead(const std::string& sKind, const std::vector<BYTE>& aPacket, Accepts bAccepts) {
+    ASSERT_TRUE(bAccepts(aPacket)) << sKind;
+    for (size_t n = 0; n < aPacket.size(); n++) {
+        EXPECT_FALSE(bAccepts(std::vector<BYTE>(aPacket.begin(), aPacket.begin() + n))) << sKind << " cut to " << n;
+    }
+    std::vector<BYTE> aLonger = aPacket;
+    aLonger.push_back(0);
+    EXPECT_FALSE(bAccepts(aLonger)) << sKind << " with a byte left over";
+}
+
 // Bytes as upper-case hexadecimal pairs, none between.
 inline std::string AsHex(const std::vector<BYTE>& a) {
     std::string s;
@@ -57,12 +70,16 @@ inline BOOL Accepts(const SMessageKind& k, const std::vector<BYTE>& aPacket) {
 // The kind's packet is read whole; cut short anywhere, or with a byte left
 // over, it is refused.
 inline void ExpectOnlyTheWholeBodyRead(const SMessageKind& k) {
-    ASSERT_TRUE(Accepts(k, k.aPacket)) << k.szName;
-    for (size_t n = 0; n < k.aPacket.size(); n++) {
-        EXPECT_FALSE(Accepts(k, std::vector<BYTE>(k.aPacket.begin(), k.aPacket.begin() + n)))
-            << k.szName << " cut to " << n;
+    ExpectOnlyTheWholePacketRead(k.szName, k.aPacket, [&k](const std::vector<BYTE>& a) { return Accepts(k, a); });
+}
+
+// Each kind is made from its subtype by the dispatcher and reads its packet;
+// an empty one of the kind reads only the whole packet.
+inline void ExpectEachKindReadWholeOnly(const std::vector<SMessageKind>& aKinds) {
+    for (const SMessageKind& k : aKinds) {
+        std::unique_ptr<CMessage> pMade(CMessage::CreateFromSubType(k.aPacket[2]));
+        ASSERT_NE(pMade, nullptr) << k.szName;
+        EXPECT_TRUE(ReadMessage(*pMade, k.aPacket)) << k.szName;
+        ExpectOnlyTheWholeBodyRead(k);
     }
-    std::vector<BYTE> aLonger = k.aPacket;
-    aLonger.push_back(0);
-    EXPECT_FALSE(Accepts(k, aLonger)) << k.szName << " with a byte left over";
 }

@@ -115,12 +115,7 @@ TEST_F(ScreenMessagesTest, TheMessagesTravelWholeAndCutOrLongBodiesAreDropped) {
         {"C/73", MessagePacket(c73), [] { return new CMessageScreenFade(); }},
         {"C/74", MessagePacket(c74), [] { return new CMessageStartTextScreen(); }},
     };
-    for (const SMessageKind& k : aKinds) {
-        std::unique_ptr<CMessage> pMade(CMessage::CreateFromSubType(k.aPacket[2]));
-        ASSERT_NE(pMade, nullptr) << k.szName;
-        EXPECT_TRUE(ReadMessage(*pMade, k.aPacket)) << k.szName;
-        ExpectOnlyTheWholeBodyRead(k);
-    }
+    ExpectEachKindReadWholeOnly(aKinds);
 }
 
 TEST_F(ScreenMessagesTest, NamesPastEightLettersAndObjectsNotHere) {

@@ -444,7 +444,10 @@ protected:
 };
 
 TEST_F(MalformedScriptMessagesTest, ShortBodiesAndLeftOverBytesAreRefused) {
-    for (const SKind& k : Kinds()) ExpectOnlyTheWholeBodyRead(k);
+    for (const SKind& k : Kinds()) {
+        ExpectOnlyTheWholeBodyRead(k);
+        if (HasFatalFailure()) return;
+    }
 }
 
 TEST_F(MalformedScriptMessagesTest, LengthsAreCheckedAgainstTheBody) {

@@ -11,6 +11,7 @@
 #include "BitmapWriter.h"
 #include "InventoryScreenFixture.h"
 #include "animations/GameAnimationType.h"
+#include "messages/MessageDoor.h"
 
 namespace {
 
@@ -650,6 +651,46 @@ TEST_F(InventoryScreenTest, TheGroundListPagesToItsEnd) {
     EXPECT_EQ(Inv()->m_nGroundTop, 12) << "the knob at its end";
     Inv()->SelectCharacter(0);
     EXPECT_EQ(Inv()->m_nGroundTop, 0) << "another view starts at the top";
+}
+
+// A change of the pile under the member that reaches it by its messages
+// redraws the ground slot that shows the changed entry, with the list paged
+// down too, and every ground slot when the pile is gathered up.
+TEST_F(InventoryScreenTest, TheGroundSlotsRedrawWhatThePilesMessagesChange) {
+    Party(1);
+    m_pApp->SelectScreen(Inv());
+    const LONG nPile = Inv()->GetGroundPile(0, FALSE);
+    for (int i = 0; i < 12; i++) {
+        CItem* p = Item("TSWORD");
+        LONG nReason = -1;
+        ASSERT_TRUE(Game()->SwapItemContainer(nPile, CGameContainer::SLOT_APPEND, &p, &nReason, 0xFFFF, FALSE));
+        Cursor(p);
+    }
+    RunMessages();
+    auto* pBar = Control<CUIControlScrollBarInventoryGround>(2, S::CONTROL_GROUND_SCROLL);
+    ASSERT_NE(pBar, nullptr);
+    pBar->OnPageDown(0);
+    ASSERT_EQ(Inv()->m_nGroundTop, 5);
+    auto Redrawn = [&] {
+        std::vector<DWORD> a;
+        for (DWORD n = 68; n <= 72; n++) {
+            if (Slot(n)->m_nRedraw > 0) a.push_back(n);
+        }
+        return a;
+    };
+    struct SCase {
+        SHORT nSlot;
+        BYTE bCompress;
+        std::vector<DWORD> aRedrawn;
+    };
+    for (const SCase& c : {SCase{7, 0, {70}}, SCase{2, 0, {}}, SCase{11, 0, {}}, SCase{9, 0, {72}},
+                           SCase{5, 1, {68, 69, 70, 71, 72}}}) {
+        SCOPED_TRACE(c.nSlot);
+        for (DWORD n = 68; n <= 72; n++) Slot(n)->m_nRedraw = 0;
+        m_pApp->m_cMessageHandler.AddMessage(new CMessageContainerItem(nPile, nullptr, c.nSlot, c.bCompress), 0);
+        RunMessages();
+        EXPECT_EQ(Redrawn(), c.aRedrawn);
+    }
 }
 
 // Piles and backpacks read from saves and peers: unknown names, empty and

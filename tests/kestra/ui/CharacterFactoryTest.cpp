@@ -4,19 +4,18 @@
 #include <memory>
 #include <typeinfo>
 
-#include "FactoryFixture.h"
+#include "UIFactoryFixture.h"
 #include "screens/controls/CharacterControls.h"
 #include "screens/controls/CharacterLookControls.h"
 #include "screens/controls/WorldControls.h"
 #include "ui/UIControlEditMultiLine.h"
-#include "ui/UIControlFactory.h"
 #include "ui/UIControlLabel.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIControlTextDisplay.h"
 
 namespace {
 
-class CharacterFactoryTest : public ControlFactoryTest {};
+using CharacterFactoryTest = UIFactoryTest;
 
 TEST_F(CharacterFactoryTest, EveryPanelGetsItsClassesByPanelAndId) {
     struct SRow {

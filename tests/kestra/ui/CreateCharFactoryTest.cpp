@@ -4,19 +4,18 @@
 #include <memory>
 #include <typeinfo>
 
-#include "FactoryFixture.h"
+#include "UIFactoryFixture.h"
 #include "screens/controls/CreateCharControls.h"
-#include "screens/controls/CreateCharNumberControls.h"
 #include "screens/controls/CreateCharLookControls.h"
+#include "screens/controls/CreateCharNumberControls.h"
 #include "ui/UIControlButtonClickArea.h"
 #include "ui/UIControlEditMultiLine.h"
-#include "ui/UIControlFactory.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIControlTextDisplay.h"
 
 namespace {
 
-class CreateCharFactoryTest : public ControlFactoryTest {};
+using CreateCharFactoryTest = UIFactoryTest;
 
 TEST_F(CreateCharFactoryTest, EveryPanelGetsItsClassesByPanelAndId) {
     struct SRow {

@@ -6,15 +6,14 @@
 #include <string>
 #include <typeinfo>
 
-#include "FactoryFixture.h"
+#include "UIFactoryFixture.h"
 #include "screens/controls/MapControls.h"
 #include "screens/controls/WorldControls.h"
-#include "ui/UIControlFactory.h"
 #include "ui/UIControlTextDisplay.h"
 
 namespace {
 
-class MapFactoryTest : public ControlFactoryTest {};
+using MapFactoryTest = UIFactoryTest;
 
 TEST_F(MapFactoryTest, TheSideBarOnlyLayoutsBuildTheSideBarPortraitsAndRestButtonAlone) {
     const std::type_info* aSideBar[9] = {

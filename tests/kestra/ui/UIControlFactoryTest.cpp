@@ -4,17 +4,16 @@
 #include <memory>
 #include <typeinfo>
 
-#include "FactoryFixture.h"
+#include "UIFactoryFixture.h"
 #include "screens/controls/ConnectionControls.h"
 #include "screens/controls/PartyControls.h"
 #include "screens/controls/SessionControls.h"
 #include "screens/controls/StartControls.h"
-#include "ui/UIControlFactory.h"
 #include "ui/UIControlLabel.h"
 
 namespace {
 
-class UIControlFactoryTest : public ControlFactoryTest {};
+using UIControlFactoryTest = UIFactoryTest;
 
 TEST_F(UIControlFactoryTest, SessionLayoutsGetTheirClassesByPanelAndId) {
     const SFactoryRow aRows[] = {

@@ -1,5 +1,6 @@
-// The control factory asked for the control of a layout's panel and id, from
-// a record long enough for any kind, as a panel loading that layout asks.
+// The control factory asked by layout name, panel id and control id alone:
+// the control it makes from a record long enough for any kind, and the
+// check of that control's class (or that it makes none).
 #pragma once
 
 #include <cstring>
@@ -17,10 +18,10 @@ struct SFactoryRow {
     const std::type_info* pType;
 };
 
-class ControlFactoryTest : public UITest {
+class UIFactoryTest : public UITest {
 protected:
     // The control the factory makes for (layout, panel, id); null when it
-    // makes none. A panel the layout lacks is made up for the call.
+    // makes none. A panel the layout lacks is added for the call.
     std::unique_ptr<CUIControlBase> Make(const char* szLayout, DWORD nPanel, DWORD nID) {
         CUIManager* pManager = LoadedManager(szLayout);
         CUIPanel* pPanel = pManager->GetPanel(nPanel);
@@ -30,6 +31,7 @@ protected:
         r.m_nExtensionSize = UI_CONTROL_MAX_EXTENSION;
         return std::unique_ptr<CUIControlBase>(CreateUIControl(pPanel, &r));
     }
+    // pType null: the factory makes nothing for the id.
     void ExpectClass(const char* szLayout, DWORD nPanel, DWORD nID, const std::type_info* pType) {
         SCOPED_TRACE(testing::Message() << szLayout << " panel " << nPanel << " id " << nID);
         std::unique_ptr<CUIControlBase> p = Make(szLayout, nPanel, nID);
