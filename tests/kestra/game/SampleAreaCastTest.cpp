@@ -24,17 +24,10 @@ protected:
     template <class T>
     std::vector<T*> FrontObjects(CGameArea* pArea) {
         std::vector<T*> a;
-        CPtrList& l = pArea->m_lVertSort[CGameObject::LIST_FRONT];
-        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            const LONG nId = SlotToId(l.GetNext(pos));
-            CGameObject* p = nullptr;
-            if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) !=
-                CGameObjectArray::SUCCESS) {
-                continue;
-            }
+        AnyObjectOf(pArea->m_lVertSort[CGameObject::LIST_FRONT], [&](CGameObject* p) {
             if (T* pObject = dynamic_cast<T*>(p)) a.push_back(pObject);
-            Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-        }
+            return false;
+        });
         return a;
     }
     // The projectile type numbers in the area's front list.
@@ -57,18 +50,10 @@ protected:
     template <class T>
     std::vector<T*> ObjectsOfType(CGameArea* pArea, BYTE nType) {
         std::vector<T*> a;
-        for (CPtrList& l : pArea->m_lVertSort) {
-            for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-                const LONG nId = SlotToId(l.GetNext(pos));
-                CGameObject* p = nullptr;
-                if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) !=
-                    CGameObjectArray::SUCCESS) {
-                    continue;
-                }
-                if (p->GetObjectType() == nType) a.push_back(static_cast<T*>(p));
-                Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-            }
-        }
+        AnyObject(pArea, [&](CGameObject* p) {
+            if (p->GetObjectType() == nType) a.push_back(static_cast<T*>(p));
+            return false;
+        });
         return a;
     }
 };

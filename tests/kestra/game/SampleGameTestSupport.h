@@ -37,22 +37,39 @@ protected:
         Game()->m_cObjectArray.ReleaseShare(pEntry->m_nValue, CGameObjectArray::THREAD_ASYNCH);
         return dynamic_cast<CGameSprite*>(p);
     }
+    // Each object of the list, in its order, handed to bStop under its share
+    // until bStop answers true; whether it did.
+    template <class Stop>
+    BOOL AnyObjectOf(CPtrList& lList, Stop bStop) {
+        for (POSITION pos = lList.GetHeadPosition(); pos != nullptr;) {
+            const LONG nId = SlotToId(lList.GetNext(pos));
+            CGameObject* p = nullptr;
+            if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) !=
+                CGameObjectArray::SUCCESS) {
+                continue;
+            }
+            const bool bStopped = bStop(p);
+            Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+            if (bStopped) return TRUE;
+        }
+        return FALSE;
+    }
+    // The same over each of the area's lists in turn.
+    template <class Stop>
+    BOOL AnyObject(CGameArea* pArea, Stop bStop) {
+        for (CPtrList& lList : pArea->m_lVertSort) {
+            if (AnyObjectOf(lList, bStop)) return TRUE;
+        }
+        return FALSE;
+    }
     // The creatures of the area's lists made from that creature file.
     std::vector<CGameSprite*> MadeFrom(CGameArea* pArea, const char* szResource) {
         std::vector<CGameSprite*> a;
-        for (CPtrList& lList : pArea->m_lVertSort) {
-            for (POSITION pos = lList.GetHeadPosition(); pos != nullptr;) {
-                const LONG nId = SlotToId(lList.GetNext(pos));
-                CGameObject* p = nullptr;
-                if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) !=
-                    CGameObjectArray::SUCCESS) {
-                    continue;
-                }
-                Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-                CGameSprite* pSprite = dynamic_cast<CGameSprite*>(p);
-                if (pSprite != nullptr && pSprite->GetResRef().IsEqualText(szResource)) a.push_back(pSprite);
-            }
-        }
+        AnyObject(pArea, [&](CGameObject* p) {
+            CGameSprite* pSprite = dynamic_cast<CGameSprite*>(p);
+            if (pSprite != nullptr && pSprite->GetResRef().IsEqualText(szResource)) a.push_back(pSprite);
+            return false;
+        });
         return a;
     }
     // The area runs as in play, not being the area on screen, so that it
@@ -88,24 +105,13 @@ protected:
     // Whether the thread holds a search of one of the area's creatures:
     // queued with no delay left, or being searched.
     BOOL SearchHeld(CGameArea* pArea) {
-        for (CPtrList& lList : pArea->m_lVertSort) {
-            for (POSITION pos = lList.GetHeadPosition(); pos != nullptr;) {
-                const LONG nId = SlotToId(lList.GetNext(pos));
-                CGameObject* p = nullptr;
-                if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) !=
-                    CGameObjectArray::SUCCESS) {
-                    continue;
-                }
-                const CGameSprite* pSprite = dynamic_cast<CGameSprite*>(p);
-                const CSearchRequest* pRequest = pSprite != nullptr ? pSprite->m_currentSearchRequest : nullptr;
-                const BYTE nState = pRequest != nullptr ? pRequest->m_serviceState.load() : CSearchRequest::STATE_DONE;
-                const BOOL bHeld = nState == CSearchRequest::STATE_SERVICING ||
-                                   (nState == CSearchRequest::STATE_WAITING && pRequest->m_nDelay == 0);
-                Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-                if (bHeld) return TRUE;
-            }
-        }
-        return FALSE;
+        return AnyObject(pArea, [](CGameObject* p) {
+            const CGameSprite* pSprite = dynamic_cast<CGameSprite*>(p);
+            const CSearchRequest* pRequest = pSprite != nullptr ? pSprite->m_currentSearchRequest : nullptr;
+            const BYTE nState = pRequest != nullptr ? pRequest->m_serviceState.load() : CSearchRequest::STATE_DONE;
+            return nState == CSearchRequest::STATE_SERVICING ||
+                   (nState == CSearchRequest::STATE_WAITING && pRequest->m_nDelay == 0);
+        });
     }
     // A sample fighter who belongs to the game, standing in the area at the
     // point, in no party; null when it cannot be had.
