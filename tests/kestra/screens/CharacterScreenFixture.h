@@ -5,17 +5,17 @@
 
 #include <vector>
 
-#include "DisplayFixture.h"
+#include "ScreenControlsFixture.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "screens/VntScreenCharacter.h"
 #include "ui/UIControlButton.h"
-#include "ui/UIPanel.h"
 
-class CharacterScreenFixture : public DisplayTest {
+class CharacterScreenFixture : public ScreenControlsTest<CScreenCharacter> {
 protected:
+    CScreenCharacter* Shown() override { return m_pScreen; }
     void SetUp() override {
-        DisplayTest::SetUp();
+        ScreenControlsTest::SetUp();
         StartGame(640);
         m_pScreen = static_cast<CScreenCharacter*>(m_pApp->GetScreen(KESTRA_SCREEN_CHARACTER));
         ASSERT_NE(m_pScreen, nullptr);
@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override {
         if (m_pScreen != nullptr) m_pScreen->ClosePopups();
-        DisplayTest::TearDown();
+        ScreenControlsTest::TearDown();
     }
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
     // A sample creature made global (the game frees it): its id, -1 when it
@@ -50,34 +50,11 @@ protected:
         }
         m_pApp->SelectScreen(m_pScreen);
     }
-    CGameSprite* SpriteOf(LONG nId) {
-        CGameObject* p = nullptr;
-        if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) != CGameObjectArray::SUCCESS) {
-            return nullptr;
-        }
-        Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-        return dynamic_cast<CGameSprite*>(p);
-    }
     CGameSprite* Sprite(int nSlot) { return SpriteOf(m_aIds[nSlot]); }
-    CUIPanel* Panel(DWORD n) { return m_pScreen->GetManager()->GetPanel(n); }
-    CUIControlBase* Control(DWORD nPanel, DWORD nID) { return Panel(nPanel)->GetControl(nID); }
-    LONG TopPopup() {
-        CUIPanel* p = m_pScreen->GetTopPopup();
-        return p != nullptr ? static_cast<LONG>(p->m_nID) : -1;
-    }
-    void Click(DWORD nPanel, DWORD nID) {
-        CUIControlButton* p = dynamic_cast<CUIControlButton*>(Control(nPanel, nID));
-        ASSERT_NE(p, nullptr) << "panel " << nPanel << " id " << nID;
-        p->OnLButtonClick(0, 0);
-    }
     void Step(DWORD nPanel, DWORD nID, int nTimes = 1) {
         CUIControlButtonAutoRepeat* p = dynamic_cast<CUIControlButtonAutoRepeat*>(Control(nPanel, nID));
         ASSERT_NE(p, nullptr) << "panel " << nPanel << " id " << nID;
         for (int i = 0; i < nTimes; i++) p->OnRepeat();
-    }
-    BOOL Enabled(DWORD nPanel, DWORD nID) {
-        CUIControlButton* p = dynamic_cast<CUIControlButton*>(Control(nPanel, nID));
-        return p != nullptr && p->m_bEnabled;
     }
 
     CScreenCharacter* m_pScreen = nullptr;

@@ -4,18 +4,17 @@
 // panel and id.
 #pragma once
 
-#include "DisplayFixture.h"
 #include "FrameServer.h"
+#include "ScreenControlsFixture.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "screens/VntScreenCreateChar.h"
-#include "ui/UIControlButton.h"
-#include "ui/UIPanel.h"
 
-class CreateCharScreenFixture : public DisplayTest {
+class CreateCharScreenFixture : public ScreenControlsTest<CScreenCreateChar> {
 protected:
+    CScreenCreateChar* Shown() override { return m_pCreate; }
     void SetUp() override {
-        DisplayTest::SetUp();
+        ScreenControlsTest::SetUp();
         StartGame(640);
         m_pCreate = static_cast<CScreenCreateChar*>(m_pApp->GetScreen(KESTRA_SCREEN_CREATE_CHAR));
         ASSERT_NE(m_pCreate, nullptr);
@@ -27,7 +26,7 @@ protected:
     }
     void TearDown() override {
         m_cFrames.Stop();
-        DisplayTest::TearDown();
+        ScreenControlsTest::TearDown();
     }
     // The main thread's part of a load that shows its progress.
     void StartFrames() { m_cFrames.Start(m_pApp); }
@@ -39,30 +38,7 @@ protected:
         m_pApp->SelectScreen(m_pCreate);
     }
     // The creature of that id; by default the one being made.
-    CGameSprite* Sprite(LONG nId = -2) {
-        if (nId == -2) nId = m_pCreate->m_nCharacterId;
-        CGameObject* p = nullptr;
-        if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) != CGameObjectArray::SUCCESS) {
-            return nullptr;
-        }
-        Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-        return dynamic_cast<CGameSprite*>(p);
-    }
-    CUIPanel* Panel(DWORD n) { return m_pCreate->GetManager()->GetPanel(n); }
-    CUIControlBase* Control(DWORD nPanel, DWORD nID) { return Panel(nPanel)->GetControl(nID); }
-    LONG TopPopup() {
-        CUIPanel* p = m_pCreate->GetTopPopup();
-        return p != nullptr ? static_cast<LONG>(p->m_nID) : -1;
-    }
-    void Click(DWORD nPanel, DWORD nID) {
-        CUIControlButton* p = dynamic_cast<CUIControlButton*>(Control(nPanel, nID));
-        ASSERT_NE(p, nullptr) << "panel " << nPanel << " id " << nID;
-        p->OnLButtonClick(0, 0);
-    }
-    BOOL Enabled(DWORD nPanel, DWORD nID) {
-        CUIControlButton* p = dynamic_cast<CUIControlButton*>(Control(nPanel, nID));
-        return p != nullptr && p->m_bEnabled;
-    }
+    CGameSprite* Sprite(LONG nId = -2) { return SpriteOf(nId == -2 ? m_pCreate->m_nCharacterId : nId); }
 
     CScreenCreateChar* m_pCreate = nullptr;
     CFrameServer m_cFrames;
