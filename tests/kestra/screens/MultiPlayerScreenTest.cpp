@@ -16,6 +16,7 @@
 
 #include "DisplayFixture.h"
 #include "FrameServer.h"
+#include "ServePeer.h"
 #include "WinMessages.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
@@ -254,16 +255,7 @@ TEST_F(MultiPlayerScreenTest, AJoinedPlayerGetsThePartyFromItsHostAndIsReady) {
     std::vector<std::vector<BYTE>> aReady;
     std::atomic<bool> bHostStop{false};
     std::thread cHostThread([&] {
-        while (!bHostStop) {
-            cNet.AsynchronousUpdate();
-            cHost.AsynchronousUpdate();
-            int nSlot = -2, nLocal = -2;
-            DWORD nSize = 0;
-            BYTE* p = cHost.FetchMessage(nSlot, nLocal, nSize);
-            if (p == nullptr) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
+        ServePeerUntil(bHostStop, cNet, cHost, [&](const BYTE* p, DWORD nSize) {
             if (nSize == 5 && p[0] == 0xFF && p[1] == 'P' && p[2] == 'D') {
                 {
                     std::lock_guard<std::mutex> lock(mxAsked);
@@ -276,8 +268,7 @@ TEST_F(MultiPlayerScreenTest, AJoinedPlayerGetsThePartyFromItsHostAndIsReady) {
                 std::lock_guard<std::mutex> lock(mxAsked);
                 aReady.emplace_back(p + 3, p + 8);
             }
-            delete[] p;
-        }
+        });
     });
     Settings().m_bGameLoaded = 1;
     Settings().m_bJoined = 1;
