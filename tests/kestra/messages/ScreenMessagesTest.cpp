@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MessagesTestSupport.h"
+#include "QueuedMessages.h"
 #include "WinTime.h"
 #include "creatures/GameSprite.h"
 #include "dialog/GameDialog.h"
@@ -36,8 +37,7 @@ const LONG REMOTE_PLAYER = 4;
 class ScreenMessagesTest : public MessagesTest {
 protected:
     void TearDown() override {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
         Net().m_bSessionOpen = FALSE;
         MessagesTest::TearDown();
     }

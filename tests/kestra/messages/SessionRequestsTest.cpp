@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MessagesTestSupport.h"
+#include "QueuedMessages.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
@@ -28,8 +29,7 @@ const LONG REMOTE_PLAYER = 4;
 class SessionRequestsTest : public MessagesTest {
 protected:
     void TearDown() override {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
         Net().m_bSessionOpen = FALSE;
         Net().m_bSessionHosting = FALSE;
         MessagesTest::TearDown();

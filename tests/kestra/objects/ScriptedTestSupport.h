@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ObjectsTestSupport.h"
+#include "QueuedMessages.h"
 #include "ScriptTestSupport.h"
 #include "creatures/GameSprite.h"
 #include "messages/Message.h"
@@ -122,8 +123,7 @@ protected:
     }
     void RunMessages() { m_pApp->m_cMessageHandler.ProcessMessages(); }
     void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
     }
     // Runs the driver n times.
     static void Tick(CGameAIBase* p, int n = 1) {
