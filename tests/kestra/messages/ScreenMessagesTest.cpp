@@ -42,14 +42,7 @@ protected:
         MessagesTest::TearDown();
     }
     CVntGame& TheGame() { return *m_pApp->GetObjectGame(); }
-    void RunQueued() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) {
-            CMessage* p = static_cast<CMessage*>(l.RemoveHead());
-            p->Run();
-            delete p;
-        }
-    }
+    void RunQueued() { RunAllQueuedMessages(m_pApp); }
     CScreenWorld& World() { return *static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     // A creature of the remote player, known there under its own id.
     CGameSprite* Creature() {

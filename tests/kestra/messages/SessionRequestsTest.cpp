@@ -35,14 +35,7 @@ protected:
         MessagesTest::TearDown();
     }
     CScreenWorld& World() { return *static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
-    void RunQueued() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) {
-            CMessage* p = static_cast<CMessage*>(l.RemoveHead());
-            p->Run();
-            delete p;
-        }
-    }
+    void RunQueued() { RunAllQueuedMessages(m_pApp); }
     BOOL PauseRequest(int nSlot, std::vector<BYTE> aBody) {
         const std::vector<BYTE> a = Packet('Q', 'R', aBody);
         return Layer().OnPauseRequest(static_cast<SHORT>(nSlot), a.data(), static_cast<DWORD>(a.size()));
