@@ -91,6 +91,21 @@ public:
         ASSERT_TRUE(CItemWriter::ItemFromJson(SampleSource("../items/" + sName + ".json"), a, sError)) << sError;
         AddResource(sName + ".ITM", a);
     }
+    // A creature of that file standing in the area at the point, facing as
+    // given; null, and the case failed, when it cannot be made.
+    CGameSprite* PlaceCreature(CGameArea* pArea, const char* szName, POINT pt, SHORT nFacing = 0) {
+        CGameSprite* p =
+            CGameSprite::CreateFromResource(CResRef(szName), 0, CGameSprite::NO_REMOVAL, 0, 0, 0x7FFFFFFF, 0, 0, 0);
+        EXPECT_NE(p, nullptr) << szName;
+        if (p != nullptr) p->EnterAreaAt(pArea, pt, nFacing);
+        return p;
+    }
+    // The creature in the party, after its last member.
+    void Join(CGameSprite* p) {
+        Game()->m_aCharacters[Game()->m_nCharacters] = p->GetId();
+        Game()->m_aCharacterPortraits[Game()->m_nCharacters] = p->GetId();
+        Game()->m_nCharacters++;
+    }
     // No party members left, and no creatures in the area, before the game
     // that holds them ends.
     void EmptyPartyAndArea(CGameArea* pArea) {

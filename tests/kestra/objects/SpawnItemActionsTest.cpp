@@ -52,16 +52,7 @@ protected:
             nlohmann::json j = {{"scriptName", szName}, {"items", jItems}};
             AddCreature(szName, j);
         }
-        CGameSprite* p =
-            CGameSprite::CreateFromResource(CResRef(szName), 0, CGameSprite::NO_REMOVAL, 0, 0, 0x7FFFFFFF, 0, 0, 0);
-        EXPECT_NE(p, nullptr) << szName;
-        if (p != nullptr) p->EnterAreaAt(m_pArea, pt, 0);
-        return p;
-    }
-    void Join(CGameSprite* p) {
-        Game()->m_aCharacters[Game()->m_nCharacters] = p->GetId();
-        Game()->m_aCharacterPortraits[Game()->m_nCharacters] = p->GetId();
-        Game()->m_nCharacters++;
+        return PlaceCreature(m_pArea, szName, pt);
     }
     // A plain scripted object in the area.
     CGameAIBase* Scripted(POINT pt) {
