@@ -27,14 +27,6 @@ namespace {
 // A packet as the transport delivers it: 0xFF, 'C', the subtype, the body.
 class ScriptMessagesTest : public ScriptedTest {
 protected:
-    // An object of player 4, known under its own id on that player's machine.
-    template <class T>
-    T* Mapped(T* p) {
-        p->m_remotePlayerID = 4;
-        p->m_remoteObjectID = p->GetId();
-        Game().m_cRemoteObjectArray.Add(4, p->GetId(), p->GetId(), 0);
-        return p;
-    }
     CFakeScripted* MappedScripted(BYTE nType = CGameObject::TYPE_AIBASE) { return Mapped(Scripted(nType)); }
     CGameSprite* MappedCreature() { return Mapped(Make<CGameSprite>()); }
 };
