@@ -98,8 +98,33 @@ for file, who in sorted(needed.items()):
     elif written[file][0] not in listed:
         faults.append(f"{file} ({who}): its source {written[file][0]} is not in the manifest")
 
+# The ready-made characters of the characters folder stand on the paper
+# doll as a made one does: each wears an animation creation gives, whose
+# doll is checked above, or the one older body with pictures for the
+# character screens (body code 2 of the 0x400 group).
+made = {0x6000 | (cls << 8) | race | gender
+        for race in race_codes for gender in (0, 0x10) for cls in class_codes
+        if unquote(pairs[(race * 2 + (gender >> 4)) * 4 + cls][0]) is not None}
+old_bodies = {0x5402: "CMNK1INV", 0x6402: "CMNK1INV"}
+entries = json.loads(manifest)
+entries = entries.get("outputs", []) if isinstance(entries, dict) else entries
+ready = 0
+for e in entries if isinstance(entries, list) else []:
+    if not isinstance(e, dict) or e.get("kind") != "character":
+        continue
+    ready += 1
+    anim = e.get("animation", json.load(open(os.path.join(src, "data", e["source"]))).get("animation"))
+    who = f"{e.get('name', e['source'])} ({e['target']})"
+    if anim in old_bodies:
+        if old_bodies[anim] not in written:
+            faults.append(f"{who}: animation 0x{anim:04X} wants {old_bodies[anim]}, which no source writes")
+    elif anim not in made:
+        faults.append(f"{who}: animation 0x{anim:04X} has no paper doll; creation gives 0x{min(made):04X} to 0x{max(made):04X}")
+if ready == 0:
+    sys.exit("the manifest's ready-made characters were not found: the pattern is stale")
+
 if faults:
     print("\n".join(faults))
     sys.exit(1)
-print(f"{len(needed)} layer files of creation's characters, each drawn from the art")
+print(f"{len(needed)} layer files of creation's characters, each drawn from the art; {ready} ready-made characters with a paper doll")
 PY

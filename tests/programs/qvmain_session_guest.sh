@@ -12,7 +12,9 @@
 # empties the ring's slot and tells the guest the pile's slots, and the
 # member's inventory goes from the guest to the host. Both logs then show the
 # pile with its gold and no ring, and the member's backpack with the ring
-# once. Both games end cleanly on a terminate request.
+# once. Each player then opens the inventory of its own member from the side
+# bar, and each machine's paper doll wears the member's body. Both games end
+# cleanly on a terminate request.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 . "$(dirname "$0")/lib/session.sh"
@@ -22,6 +24,7 @@ source="$2"
 # At 800 x 600 the area's view starts at (64, 0) in the window.
 PORTRAIT_TWO=(754 88)   # world screen, the second portrait (the guest's member)
 GROUND=(394 110)        # AR0100's open sand at (330, 110), east of the member
+INVENTORY=(32 142)      # world screen side bar, button 3
 
 session_setup qvsessguest
 data="$work/sources"
@@ -68,6 +71,16 @@ done
 echo "the guest's member walked to $have on the guest and $shown on the host"
 
 session_pile_take guest host
+
+# The inventory opens on the member the world screen has selected: the
+# host's own Tavik there, the guest's Kedrun here. The doll names its body
+# layer first, one of the layered figures' doll pictures (C..1INV).
+for side in host guest; do
+  clicks "$side" "Inventory screen: shown for party slot" 1 "the inventory" "${INVENTORY[@]}"
+  wait_log "$side" "Inventory screen: the paper doll wears C[A-Z]*[0-9]INV" "the paper doll's body"
+  echo "$side: $(last "$side" "Inventory screen: the paper doll wears")"
+done
+shot guest inventory.png
 stop guest
 stop host
 echo "session guest ok"

@@ -5,7 +5,7 @@
 # store's first row (the sword) and Buy, then a click on the party's first row
 # and Sell: the sword goes back for its price. The store's encumbrance control
 # draws the customer's load and limit, the load growing with the sword. Her
-# six lines are more than the list's four rows: a click on the list's down
+# eight lines are more than the list's four rows: a click on the list's down
 # arrow shows it from the second line, its fourth row the fifth line, the
 # leather armour.
 # Pictures of the store before and after are kept when QV_TEST_SHOT
@@ -61,11 +61,11 @@ if [ "${1:-}" = "--inner" ]; then
     { echo "the sale was not logged with its price"; grep "Store" game.err; exit 1; }
   echo "an item was sold back"
   game_shot_after "Store screen: sold " sold.png
-  click_until "Store screen: stock list from row 2 of 6: " 1 "scrolling the stock" "${STOCK_DOWN[@]}"
-  grep -q "Store screen: stock list from row 2 of 6: [^,]*, [^,]*, [^,]*, Leather armour$" game.err ||
+  click_until "Store screen: stock list from row 2 of 8: " 1 "scrolling the stock" "${STOCK_DOWN[@]}"
+  grep -q "Store screen: stock list from row 2 of 8: [^,]*, [^,]*, [^,]*, Leather armour$" game.err ||
     { echo "the fourth row did not show the fifth line"; grep "Store screen: stock list" game.err; exit 1; }
-  echo "the stock scrolled: $(grep -m1 -o 'stock list from row 2 of 6: .*' game.err)"
-  game_shot_after "Store screen: stock list from row 2 of 6: " scrolled.png
+  echo "the stock scrolled: $(grep -m1 -o 'stock list from row 2 of 8: .*' game.err)"
+  game_shot_after "Store screen: stock list from row 2 of 8: " scrolled.png
   game_stop game.err
   echo "store ok"
   exit 0

@@ -130,8 +130,9 @@ TEST_F(SpellTest, CastingFeaturesStopAtTheirCount) {
     CSpell cSpell(CResRef("PRBLESS"));
     std::unique_ptr<CGameEffect> pEffect(cSpell.GetCastingEffect(0));
     ASSERT_NE(pEffect, nullptr);
-    EXPECT_EQ(pEffect->m_effectId, 215u);
-    EXPECT_TRUE(pEffect->m_res.IsEqualText("CASTGLOW"));
+    EXPECT_EQ(pEffect->m_effectId, 50u);
+    EXPECT_EQ(pEffect->m_effectAmount, 0x28A0C800);
+    EXPECT_EQ(pEffect->m_dwFlags, 0xF0000);
     EXPECT_EQ(pEffect->m_target.x, -1);
     EXPECT_EQ(cSpell.GetCastingEffect(1), nullptr);
     EXPECT_EQ(cSpell.GetCastingEffect(-1), nullptr);

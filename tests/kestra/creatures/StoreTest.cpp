@@ -149,7 +149,7 @@ TEST(StoreTest, TheSampleStoresReadWhole) {
         DWORD nFirstStock;
     };
     const SCase aCases[] = {
-        {"QSHOP", 0, 6, 2},
+        {"QSHOP", 0, 8, 2},
         {"QTEMPLE", 3, 1, 5},
         {"QINN", 2, 0, 0},
         {"QBAG", CStore::TYPE_BAG, 2, 1},

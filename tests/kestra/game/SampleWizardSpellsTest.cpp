@@ -1,12 +1,14 @@
 // The first-level wizard spells character creation offers, as the sample
 // data builder writes them: each one's first ability, landed on a sample
-// fighter, does what its description tells a new player.
+// fighter, does what its description tells a new player. The raise of the
+// sample temple brings a fallen fighter back.
 #include <gtest/gtest.h>
 
 #include "SampleGameTestSupport.h"
 #include "WinRandom.h"
 #include "creatures/CreatureStates.h"
 #include "creatures/Spell.h"
+#include "creatures/Store.h"
 #include "effects/GameEffect.h"
 
 namespace {
@@ -133,6 +135,56 @@ TEST_F(SampleWizardSpellsTest, EachFirstLevelSpellDoesWhatItsDescriptionSays) {
         }
         cSpell.Release();
     }
+}
+
+// Odile's temple sells the raise of the dead: the spell it names, landed by
+// its priest on a fighter the death effect has killed, has him stand again
+// with one hit point.
+TEST_F(SampleWizardSpellsTest, TheTemplesRaiseBringsAFallenFighterBack) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    StartPlay(pArea);
+    CStore cTemple{CResRef("QTEMPLE")};
+    CResRef cRaise;
+    for (LONG i = 0; i < 8; i++) {
+        CResRef cSpell;
+        DWORD nPrice = 0;
+        if (cTemple.GetSpell(i, cSpell, nPrice) && cSpell.IsEqualText("SPPR504")) cRaise = cSpell;
+    }
+    ASSERT_TRUE(cRaise.IsEqualText("SPPR504")) << "the temple offers the raise";
+    CSpell cSpell{cRaise};
+    ASSERT_TRUE(cSpell.Demand());
+    EXPECT_NE(cSpell.GetName(), -1) << "the temple's row names it";
+
+    CGameSprite* pPriest = PlaceFighter(pArea, POINT{400, 400});
+    CGameSprite* pFallen = PlaceFighter(pArea, POINT{440, 400});
+    ASSERT_NE(pPriest, nullptr);
+    ASSERT_NE(pFallen, nullptr);
+    PlaySecond(pArea);
+    ITEM_EFFECT cDeath;
+    memset(static_cast<void*>(&cDeath), 0, sizeof(cDeath));
+    CGameEffect::ClearItemEffect(&cDeath, 13);
+    pFallen->AddEffect(CGameEffect::CreateFromItemEffect(&cDeath, POINT{-1, -1}, -1, POINT{-1, -1}), 1, FALSE, TRUE);
+    PlaySecond(pArea);
+    PlaySecond(pArea);
+    ASSERT_FALSE(pFallen->IsAlive()) << "the death effect killed him";
+
+    CSpellAbility cAbility;
+    ASSERT_TRUE(cSpell.GetAbility(0, cAbility));
+    const WORD nFeatures = cAbility.GetFeatureCount();
+    ASSERT_GT(nFeatures, 0);
+    for (WORD n = 0; n < nFeatures; n++) {
+        CGameEffect* pEffect = cSpell.GetAbilityEffect(0, n, pPriest);
+        ASSERT_NE(pEffect, nullptr);
+        // As the priest's cast carries it: he is the one raised beside.
+        pEffect->m_sourceId = pPriest->GetId();
+        pFallen->AddEffect(pEffect, 1, FALSE, TRUE);
+    }
+    PlaySecond(pArea);
+    PlaySecond(pArea);
+    EXPECT_TRUE(pFallen->IsAlive());
+    EXPECT_EQ(pFallen->GetBaseHitPoints(), 1);
+    cSpell.Release();
 }
 
 }  // namespace
