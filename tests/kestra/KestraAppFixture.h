@@ -2,13 +2,11 @@
 // the resource manager accepts, the 22 screens and the game object.
 #pragma once
 
-#include <atomic>
-#include <chrono>
 #include <cstring>
 #include <map>
 #include <string>
-#include <thread>
 
+#include "FrameServer.h"
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
 #include "game/VntGame.h"
@@ -33,23 +31,14 @@ public:
     // The application the case runs; a fixture may record what it does.
     virtual CKestraTalvik* NewApp() { return new CKestraTalvik(); }
     void TearDown() override {
-        m_bStopFrames = true;
-        if (m_cFrames.joinable()) m_cFrames.join();
+        m_cFrames.Stop();
         delete m_pApp;
         KestraFolderTest::TearDown();
     }
 
     // The program's main thread drawing every frame the game asks for, for
     // tests whose steps wait on one (a loading display, a journey).
-    void ServeFrames() {
-        m_bStopFrames = false;
-        m_cFrames = std::thread([this]() {
-            while (!m_bStopFrames) {
-                m_pApp->m_bRenderRequested = FALSE;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
-    }
+    void ServeFrames() { m_cFrames.Start(m_pApp); }
 
     // A control record of that id with an empty button extension.
     static const UI_CONTROL_INFO* Record(int nID) {
@@ -134,6 +123,5 @@ protected:
     }
 
     CKestraTalvik* m_pApp = nullptr;
-    std::thread m_cFrames;
-    std::atomic<bool> m_bStopFrames{false};
+    CFrameServer m_cFrames;
 };

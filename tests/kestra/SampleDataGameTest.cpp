@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "SampleData.h"
-#include "KestraFixture.h"
+#include "SampleAppFixture.h"
 #include "KestraTalvik.h"
 #include "ResolutionLayout.h"
 #include "areas/GameArea.h"
@@ -19,22 +18,7 @@
 
 namespace {
 
-class SampleDataGameTest : public KestraFolderTest {
-protected:
-    void SetUp() override {
-        KestraFolderTest::SetUp();
-        ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
-        g_nTlkVariantMale = 0;
-        g_nTlkVariantFemale = 1;
-        m_pApp = new CKestraTalvik();
-        m_pApp->Init(nullptr);
-    }
-    void TearDown() override {
-        delete m_pApp;
-        KestraFolderTest::TearDown();
-    }
-    CKestraTalvik* m_pApp = nullptr;
-};
+class SampleDataGameTest : public SampleAppTest {};
 
 TEST_F(SampleDataGameTest, TheGameOpensBothTalkFilesAndReadsItsTexts) {
     EXPECT_EQ(m_pApp->m_bNoFemaleTlk, 0);

@@ -14,29 +14,12 @@ class CharacterDrawTest : public AreaDrawTest {
 protected:
     void SetUp() override {
         AreaDrawTest::SetUp();
-        m_bSpriteMirror = g_bSpriteMirror;
         g_bSpriteMirror = FALSE;
     }
-    void TearDown() override {
-        g_bSpriteMirror = m_bSpriteMirror;
-        AreaDrawTest::TearDown();
-    }
-    // Every sequence one frame of a square of w by w pixels of one index
-    // around its bottom middle.
+    // Every sequence one frame of a magenta square of w by w pixels of one
+    // index around its bottom middle.
     void AddSquare(const std::string& sName, int w, uint8_t nIndex, int nSequences) {
-        SCellSource c;
-        c.aPalette[nIndex * 4 + 0] = 0xFF;
-        c.aPalette[nIndex * 4 + 2] = 0xFF;
-        SCellFrameSource f;
-        f.nWidth = static_cast<uint16_t>(w);
-        f.nHeight = static_cast<uint16_t>(w);
-        f.nCenterX = static_cast<int16_t>(w / 2);
-        f.nCenterY = static_cast<int16_t>(w - 1);
-        f.aPixels.assign(static_cast<size_t>(w * w), nIndex);
-        c.aFrames.push_back(f);
-        for (int s = 0; s < nSequences; s++) c.aSequences.push_back({0});
-        AddResource(sName + ".BAM", CCellWriter::WriteCell(c));
-        AddResource(sName + ".BAH", CCellWriter::WriteHeader(c));
+        AddPlainCell(sName, nSequences, w, w, w / 2, w - 1, 0xFF00FF, nIndex);
     }
     // "MPALETTE": row r of colour (r, 2 r, 3 r).
     void AddGradient() {
@@ -57,8 +40,6 @@ protected:
     }
     // The colour of gradient row r (red in the low byte).
     static DWORD Row(int r) { return static_cast<DWORD>(r | (2 * r) << 8 | (3 * r) << 16); }
-
-    BOOL m_bSpriteMirror = FALSE;
 };
 
 TEST_P(CharacterDrawTest, TheLayerOnTopFollowsTheFacingInTheLayersOwnColours) {
@@ -72,12 +53,10 @@ TEST_P(CharacterDrawTest, TheLayerOnTopFollowsTheFacingInTheLayersOwnColours) {
     AddSquare("CSHDG1", 30, 4, 99);
     AddSquare("CSHDG1E", 30, 4, 99);
     AddGradient();
-    CVidMode* pMode = StartVideo();
-    ASSERT_NE(pMode, nullptr);
-    CGameArea* pArea = LoadColorArea(10, 8);
-    ASSERT_NE(pArea, nullptr);
+    CVidMode* pMode = nullptr;
+    CGameArea* pArea = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOnColorArea(pMode, pArea));
     CVantorel& v = pArea->m_cVantorel;
-    ASSERT_TRUE(v.InitViewport(VIEW));
     const BYTE aBody[7] = {10, 10, 10, 10, 10, 10, 10};
     const BYTE aWeapon[7] = {20, 20, 20, 20, 20, 20, 20};
     const BYTE aShield[7] = {30, 30, 30, 30, 30, 30, 30};
@@ -103,16 +82,7 @@ TEST_P(CharacterDrawTest, TheLayerOnTopFollowsTheFacingInTheLayersOwnColours) {
             p->EquipWeapon("S1", aWeapon, c.nFlags, MELEE);
         }
         p->SetDirection(c.nFacing);
-        v.SetViewPosition(0, 0, TRUE);
-        pMode->FillSurface(CVIDVNT_SURFACE_BACK, 0xFFFFFF);
-        ASSERT_EQ(v.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &m_cNoFog), 1);
-        RECT rFrame;
-        POINT ptCenter;
-        p->GetCurrentFrameRect(rFrame, ptCenter, 0);
-        const POINT ptAt = {100, 130};
-        RECT rScreen;
-        p->GetScreenRect(rScreen, ptAt, ptCenter, 0, rFrame.right, rFrame.bottom);
-        p->Render(&v, pMode, CVIDVNT_SURFACE_BACK, rFrame, ptAt, ptCenter, 0, 0xFFFFFF, rScreen, FALSE, FALSE, 0, 0);
+        ASSERT_NO_FATAL_FAILURE(DrawFigure(pMode, v, *p, {100, 130}));
         const POINT ptMiddle = v.WorldToScreen({100, 120});
         EXPECT_EQ(Color(pMode, ptMiddle), WantTile(pMode, Row(c.nTopRow)));
         if (c.nId == 0x5400) {

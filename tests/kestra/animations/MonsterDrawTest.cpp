@@ -10,14 +10,6 @@ namespace {
 
 class MonsterDrawTest : public AreaDrawTest {
 protected:
-    void SetUp() override {
-        AreaDrawTest::SetUp();
-        m_bSpriteMirror = g_bSpriteMirror;
-    }
-    void TearDown() override {
-        g_bSpriteMirror = m_bSpriteMirror;
-        AreaDrawTest::TearDown();
-    }
     // The wolf's cells: every sequence one frame of 20 by 20 around (10, 19),
     // its left half palette entry 3 (blue), its right half entry 2 (red);
     // the palette bitmap MBER_BL gives 3 yellow and 2 cyan.
@@ -43,18 +35,14 @@ protected:
         j["palette"] = {{0, 0, 0}, {0, 0, 0}, {0, 200, 200}, {200, 200, 0}};
         AddBitmap("MBER_BL", j);
     }
-
-    BOOL m_bSpriteMirror = FALSE;
 };
 
 TEST_P(MonsterDrawTest, TheWolfShowsItsPaletteBitmapOrItsFilesColoursAndMirrors) {
     AddWolf();
-    CVidMode* pMode = StartVideo();
-    ASSERT_NE(pMode, nullptr);
-    CGameArea* pArea = LoadColorArea(10, 8);
-    ASSERT_NE(pArea, nullptr);
+    CVidMode* pMode = nullptr;
+    CGameArea* pArea = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOnColorArea(pMode, pArea));
     CVantorel& v = pArea->m_cVantorel;
-    ASSERT_TRUE(v.InitViewport(VIEW));
     const DWORD nRed = 0x0000FF, nBlue = 0xFF0000, nCyan = 0xC8C800, nYellow = 0x00C8C8;
     struct SCase {
         WORD nId;
@@ -74,17 +62,9 @@ TEST_P(MonsterDrawTest, TheWolfShowsItsPaletteBitmapOrItsFilesColoursAndMirrors)
         const BYTE aColors[7] = {};
         std::unique_ptr<CGameAnimationType> p(CGameAnimationType::Create(c.nId, aColors, c.nFacing));
         ASSERT_NE(p, nullptr);
-        v.SetViewPosition(0, 0, TRUE);
-        pMode->FillSurface(CVIDVNT_SURFACE_BACK, 0xFFFFFF);
-        ASSERT_EQ(v.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &m_cNoFog), 1);
-        RECT rFrame;
-        POINT ptCenter;
-        p->GetCurrentFrameRect(rFrame, ptCenter, 0);
-        const POINT ptAt = {100, 130};
         RECT rScreen;
-        p->GetScreenRect(rScreen, ptAt, ptCenter, 0, rFrame.right, rFrame.bottom);
+        ASSERT_NO_FATAL_FAILURE(DrawFigure(pMode, v, *p, {100, 130}, &rScreen));
         EXPECT_EQ(rScreen.left, 90);
-        p->Render(&v, pMode, CVIDVNT_SURFACE_BACK, rFrame, ptAt, ptCenter, 0, 0xFFFFFF, rScreen, FALSE, FALSE, 0, 0);
         const POINT ptLeft = v.WorldToScreen({93, 120});
         const POINT ptRight = v.WorldToScreen({105, 120});
         EXPECT_EQ(Pixel(pMode, ptLeft.x, ptLeft.y), WantTile(pMode, c.rgbLeft));

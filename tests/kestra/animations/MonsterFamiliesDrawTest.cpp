@@ -15,33 +15,8 @@ class MonsterFamiliesDrawTest : public AreaDrawTest {
 protected:
     void SetUp() override {
         AreaDrawTest::SetUp();
-        m_bSpriteMirror = g_bSpriteMirror;
         g_bSpriteMirror = FALSE;
     }
-    void TearDown() override {
-        g_bSpriteMirror = m_bSpriteMirror;
-        AreaDrawTest::TearDown();
-    }
-    // A cell of nSequences sequences, each one frame of w by h in palette
-    // entry 2 of colour rgb, around (cx, cy).
-    void AddPlainCell(const std::string& sName, int nSequences, int w, int h, int cx, int cy, DWORD rgb) {
-        SCellSource c;
-        c.aPalette[2 * 4 + 0] = static_cast<uint8_t>(rgb >> 16);
-        c.aPalette[2 * 4 + 1] = static_cast<uint8_t>(rgb >> 8);
-        c.aPalette[2 * 4 + 2] = static_cast<uint8_t>(rgb);
-        SCellFrameSource f;
-        f.nWidth = static_cast<uint16_t>(w);
-        f.nHeight = static_cast<uint16_t>(h);
-        f.nCenterX = static_cast<int16_t>(cx);
-        f.nCenterY = static_cast<int16_t>(cy);
-        f.aPixels.assign(static_cast<size_t>(w) * h, 2);
-        c.aFrames.push_back(f);
-        for (int s = 0; s < nSequences; s++) c.aSequences.push_back({0});
-        AddResource(sName + ".BAM", CCellWriter::WriteCell(c));
-        AddResource(sName + ".BAH", CCellWriter::WriteHeader(c));
-    }
-
-    BOOL m_bSpriteMirror = FALSE;
 };
 
 TEST_P(MonsterFamiliesDrawTest, SegmentsHolesAndWeaponsDrawInTheirOrder) {
@@ -64,12 +39,10 @@ TEST_P(MonsterFamiliesDrawTest, SegmentsHolesAndWeaponsDrawInTheirOrder) {
         AddPlainCell(std::string("UVOL") + szFile, 48, 20, 20, 10, 19, BLUE);
         AddPlainCell(std::string("UVOLM") + szFile, 48, 20, 20, 10, 19, RED);
     }
-    CVidMode* pMode = StartVideo();
-    ASSERT_NE(pMode, nullptr);
-    CGameArea* pArea = LoadColorArea(10, 8);
-    ASSERT_NE(pArea, nullptr);
+    CVidMode* pMode = nullptr;
+    CGameArea* pArea = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOnColorArea(pMode, pArea));
     CVantorel& v = pArea->m_cVantorel;
-    ASSERT_TRUE(v.InitViewport(VIEW));
     static const WORD s_aAttack[6] = {34, 33, 33, 0, 0, 0};
     struct SProbe {
         LONG dx, dy;
@@ -94,16 +67,8 @@ TEST_P(MonsterFamiliesDrawTest, SegmentsHolesAndWeaponsDrawInTheirOrder) {
         ASSERT_NE(p, nullptr);
         p->EquipWeapon("MS", aColors, c.nItemFlags, s_aAttack);
         p->SetSequence(CGameAnimationType::SEQ_READY);
-        v.SetViewPosition(0, 0, TRUE);
-        pMode->FillSurface(CVIDVNT_SURFACE_BACK, 0xFFFFFF);
-        ASSERT_EQ(v.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &m_cNoFog), 1);
-        RECT rFrame;
-        POINT ptCenter;
-        p->GetCurrentFrameRect(rFrame, ptCenter, 0);
         const POINT ptAt = {100, 130};
-        RECT rScreen;
-        p->GetScreenRect(rScreen, ptAt, ptCenter, 0, rFrame.right, rFrame.bottom);
-        p->Render(&v, pMode, CVIDVNT_SURFACE_BACK, rFrame, ptAt, ptCenter, 0, 0xFFFFFF, rScreen, FALSE, FALSE, 0, 0);
+        ASSERT_NO_FATAL_FAILURE(DrawFigure(pMode, v, *p, ptAt));
         for (const SProbe& s : c.aProbes) {
             const POINT pt = v.WorldToScreen({ptAt.x + s.dx, ptAt.y + s.dy});
             EXPECT_EQ(Pixel(pMode, pt.x, pt.y), WantTile(pMode, s.rgb)) << s.dx << ", " << s.dy;

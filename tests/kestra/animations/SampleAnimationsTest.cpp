@@ -4,8 +4,7 @@
 // the area demo's creatures get ids whose cells exist.
 #include <filesystem>
 
-#include "SampleData.h"
-#include "KestraFixture.h"
+#include "SampleAppFixture.h"
 #include "KestraTalvik.h"
 #include "animations/GameAnimationTypeCharacter.h"
 #include "animations/GameAnimationTypeCharacterOld.h"
@@ -24,25 +23,14 @@
 
 namespace {
 
-class SampleAnimationsTest : public KestraFolderTest {
+class SampleAnimationsTest : public SampleAppTest {
 protected:
-    void SetUp() override {
-        KestraFolderTest::SetUp();
-        ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
-        g_bSpriteMirror = FALSE;
-        m_pApp = new CKestraTalvik();
-        m_pApp->Init(nullptr);
-    }
-    void TearDown() override {
-        delete m_pApp;
-        KestraFolderTest::TearDown();
-    }
+    void BeforeStart() override { g_bSpriteMirror = FALSE; }
     static std::unique_ptr<CGameAnimationType> Make(WORD nId, WORD nFacing = 0) {
         const BYTE aColors[7] = {10, 20, 30, 40, 50, 60, 70};
         return std::unique_ptr<CGameAnimationType>(CGameAnimationType::Create(nId, aColors, nFacing));
     }
     static int Frames(CVidCell* pCell) { return pCell->GetFrameCount(pCell->m_nCurrentSequence, FALSE); }
-    CKestraTalvik* m_pApp = nullptr;
 };
 
 TEST_F(SampleAnimationsTest, EveryFacingOfEverySequenceHasFrames) {

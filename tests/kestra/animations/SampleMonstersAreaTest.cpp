@@ -14,29 +14,14 @@ namespace {
 
 class SampleMonstersAreaTest : public AnimationTest {
 public:
-    static nlohmann::json Source(const std::string& sFile) {
-        std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/" + sFile);
-        std::stringstream ss;
-        ss << cIn.rdbuf();
-        return nlohmann::json::parse(ss.str());
-    }
     std::vector<uint8_t> AddMonstersArea() {
-        AddBitmap("AR0100SR", SampleSource("AR0100SR.json"));
-        AddBitmap("AR0100LM", SampleSource("AR0100LM.json"));
-        AddBitmap("AR0100HT", SampleSource("AR0100HT.json"));
-        AddLayout("AR0100", Source("areas/AR0100.wed.json"));
-        std::vector<STileSource> aTiles;
-        std::string sError;
-        EXPECT_TRUE(CMosaicWriter::TilesFromJson(Source("art/AR0100.json"), aTiles, sError)) << sError;
-        AddResource("AR0100.TIS", CMosaicWriter::WriteTileSet(aTiles));
-        std::vector<uint8_t> aItem;
-        EXPECT_TRUE(CItemWriter::ItemFromJson(Source("items/QSWORD.json"), aItem, sError)) << sError;
-        AddResource("QSWORD.ITM", aItem);
+        AddSampleGround();
+        AddSampleItem("QSWORD");
         for (const char* sz : {"QGOBLIN", "QSKELET", "QANKHEG", "QWYVERN", "QGNOLL", "QOGRE", "QFARMER", "QSITTER",
                                "QEAGLE"}) {
-            AddCreature(sz, Source(std::string("creatures/") + sz + ".json"));
+            AddCreature(sz, DataSource(std::string("creatures/") + sz + ".json"));
         }
-        return AreaBytes(Source("areas/AR0110.json"));
+        return AreaBytes(DataSource("areas/AR0110.json"));
     }
     template <class T>
     T* Named(CGameArea* pArea, const char* szName) {
@@ -112,7 +97,7 @@ TEST_F(SampleMonstersAreaTest, FiguresColouredByTheirCreatureDrawInTheColourRang
         ASSERT_NE(pSprite, nullptr);
         if (pSprite->m_animation.GetPalette(CGameAnimationType::LAYER_BODY) == nullptr) continue;
         nRanged++;
-        const nlohmann::json cSource = Source(std::string("animations/") + c.szSource + ".json");
+        const nlohmann::json cSource = DataSource(std::string("animations/") + c.szSource + ".json");
         if (cSource.contains("art")) {
             // A figure drawn from the art takes the entries its "colors" name.
             const std::vector<int> aArt = cSource["art"].value("colors", std::vector<int>{2, 255});

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "AreaFileTestSupport.h"
+#include "KestraTalvik.h"
 #include "CellWriter.h"
 #include "WinDraw.h"
 #include "WinProfile.h"
 #include "WinWindow.h"
+#include "animations/GameAnimationType.h"
 #include "areas/Vantorel.h"
 #include "areas/VisibilityMap.h"
 #include "video/TkVidMode.h"
@@ -35,7 +37,13 @@ inline const DWORD NIGHT_COLOR = 0xC8C8C8;
 
 class AreaDrawTest : public AreaFileTest, public ::testing::WithParamInterface<SDepth> {
 public:
+    // A case may mirror the sprites or not; the next starts as the game did.
+    void SetUp() override {
+        AreaFileTest::SetUp();
+        m_bSpriteMirror = g_bSpriteMirror;
+    }
     void TearDown() override {
+        g_bSpriteMirror = m_bSpriteMirror;
         if (m_pApp != nullptr) {
             m_pApp->cVideo.Shutdown();
             HWND hWnd = m_pApp->m_wnd.Detach();
@@ -74,6 +82,52 @@ public:
         if (!pMode->Activate(nullptr, hWnd, bFullScreen)) return nullptr;
         m_pApp->cVideo.cSoftBlt.SelectRoutines();
         return pMode;
+    }
+    // The video mode up and a colour area loaded (see LoadColorArea), its
+    // view on VIEW.
+    void StartOnColorArea(CVidMode*& pMode, CGameArea*& pArea, int nWidth = 10, int nHeight = 8,
+                          WORD nAreaType = 0) {
+        pMode = StartVideo();
+        ASSERT_NE(pMode, nullptr);
+        pArea = LoadColorArea(nWidth, nHeight, nAreaType);
+        ASSERT_NE(pArea, nullptr);
+        ASSERT_TRUE(pArea->m_cVantorel.InitViewport(VIEW));
+    }
+    // The view at the area's corner over a white back surface, the area
+    // drawn and the figure over it standing at ptAt, as the area draws its
+    // creatures; pScreen, where given, the figure's rectangle on the screen.
+    void DrawFigure(CVidMode* pMode, CVantorel& v, CGameAnimationType& cFigure, POINT ptAt,
+                    RECT* pScreen = nullptr) {
+        v.SetViewPosition(0, 0, TRUE);
+        pMode->FillSurface(CVIDVNT_SURFACE_BACK, 0xFFFFFF);
+        ASSERT_EQ(v.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &m_cNoFog), 1);
+        RECT rFrame;
+        POINT ptCenter;
+        cFigure.GetCurrentFrameRect(rFrame, ptCenter, 0);
+        RECT rScreen;
+        cFigure.GetScreenRect(rScreen, ptAt, ptCenter, 0, rFrame.right, rFrame.bottom);
+        if (pScreen != nullptr) *pScreen = rScreen;
+        cFigure.Render(&v, pMode, CVIDVNT_SURFACE_BACK, rFrame, ptAt, ptCenter, 0, 0xFFFFFF, rScreen, FALSE, FALSE,
+                       0, 0);
+    }
+    // A cell of nSequences sequences, each one frame of w by h in palette
+    // entry nIndex of colour rgb (red in the low byte), around (cx, cy).
+    void AddPlainCell(const std::string& sName, int nSequences, int w, int h, int cx, int cy, DWORD rgb,
+                      uint8_t nIndex = 2) {
+        SCellSource c;
+        c.aPalette[nIndex * 4 + 0] = static_cast<uint8_t>(rgb >> 16);
+        c.aPalette[nIndex * 4 + 1] = static_cast<uint8_t>(rgb >> 8);
+        c.aPalette[nIndex * 4 + 2] = static_cast<uint8_t>(rgb);
+        SCellFrameSource f;
+        f.nWidth = static_cast<uint16_t>(w);
+        f.nHeight = static_cast<uint16_t>(h);
+        f.nCenterX = static_cast<int16_t>(cx);
+        f.nCenterY = static_cast<int16_t>(cy);
+        f.aPixels.assign(static_cast<size_t>(w) * h, nIndex);
+        c.aFrames.push_back(f);
+        for (int s = 0; s < nSequences; s++) c.aSequences.push_back({0});
+        AddResource(sName + ".BAM", CCellWriter::WriteCell(c));
+        AddResource(sName + ".BAH", CCellWriter::WriteHeader(c));
     }
 
     // Tile set TEST: tile k all of colour k; or every tile of one colour.
@@ -133,6 +187,7 @@ public:
     }
 
     CVisibilityMap m_cNoFog;
+    BOOL m_bSpriteMirror = FALSE;
 };
 
 inline std::string DepthName(const ::testing::TestParamInfo<SDepth>& info) { return info.param.szName; }

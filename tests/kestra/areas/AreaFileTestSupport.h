@@ -13,6 +13,7 @@
 #include "AreaWriter.h"
 #include "AreasTestSupport.h"
 #include "CreatureWriter.h"
+#include "ItemWriter.h"
 #include "MosaicWriter.h"
 #include "TileLayoutWriter.h"
 #include "WinDebug.h"
@@ -62,6 +63,57 @@ public:
     }
     void AddText(const std::string& sFile, const std::string& sText) {
         AddResource(sFile, std::vector<uint8_t>(sText.begin(), sText.end()));
+    }
+    // The source of a piece of the sample data, by its path below data/, as
+    // the builder reads it.
+    static nlohmann::json DataSource(const std::string& sFile) {
+        std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/" + sFile);
+        std::stringstream ss;
+        ss << cIn.rdbuf();
+        return nlohmann::json::parse(ss.str());
+    }
+    // The sample area's ground, as the builder writes it: its three maps,
+    // its tile layout and its tile set.
+    void AddSampleGround() {
+        AddBitmap("AR0100SR", SampleSource("AR0100SR.json"));
+        AddBitmap("AR0100LM", SampleSource("AR0100LM.json"));
+        AddBitmap("AR0100HT", SampleSource("AR0100HT.json"));
+        AddLayout("AR0100", DataSource("areas/AR0100.wed.json"));
+        std::vector<STileSource> aTiles;
+        std::string sError;
+        EXPECT_TRUE(CMosaicWriter::TilesFromJson(DataSource("art/AR0100.json"), aTiles, sError)) << sError;
+        AddResource("AR0100.TIS", CMosaicWriter::WriteTileSet(aTiles));
+    }
+    // A sample item, written from its source as the builder writes it.
+    void AddSampleItem(const std::string& sName) {
+        std::vector<uint8_t> a;
+        std::string sError;
+        ASSERT_TRUE(CItemWriter::ItemFromJson(SampleSource("../items/" + sName + ".json"), a, sError)) << sError;
+        AddResource(sName + ".ITM", a);
+    }
+    // A creature of that file standing in the area at the point, facing as
+    // given; null, and the case failed, when it cannot be made.
+    CGameSprite* PlaceCreature(CGameArea* pArea, const char* szName, POINT pt, SHORT nFacing = 0) {
+        CGameSprite* p =
+            CGameSprite::CreateFromResource(CResRef(szName), 0, CGameSprite::NO_REMOVAL, 0, 0, 0x7FFFFFFF, 0, 0, 0);
+        EXPECT_NE(p, nullptr) << szName;
+        if (p != nullptr) p->EnterAreaAt(pArea, pt, nFacing);
+        return p;
+    }
+    // The creature in the party, after its last member.
+    void Join(CGameSprite* p) {
+        Game()->m_aCharacters[Game()->m_nCharacters] = p->GetId();
+        Game()->m_aCharacterPortraits[Game()->m_nCharacters] = p->GetId();
+        Game()->m_nCharacters++;
+    }
+    // No party members left, and no creatures in the area, before the game
+    // that holds them ends.
+    void EmptyPartyAndArea(CGameArea* pArea) {
+        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
+            Game()->m_aCharacters[i] = Game()->m_aCharacterPortraits[i] = CGameObjectArray::INVALID_INDEX;
+        }
+        Game()->m_nCharacters = 0;
+        for (CGameSprite* p : ObjectsOf<CGameSprite>(pArea, CGameObject::TYPE_SPRITE)) p->RemoveFromArea();
     }
 
     // A layout of 10 x 8 cells over tile set TEST (6 tiles) with the tiled

@@ -24,32 +24,19 @@ namespace {
 
 class GameAreaFileTest : public AreaFileTest {
 protected:
-    static nlohmann::json Source(const std::string& sFile) {
-        std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/" + sFile);
-        std::stringstream ss;
-        ss << cIn.rdbuf();
-        return nlohmann::json::parse(ss.str());
-    }
     // The sample area's files as the builder writes them from data/.
     std::vector<uint8_t> AddSampleArea() {
-        AddBitmap("AR0100SR", SampleSource("AR0100SR.json"));
-        AddBitmap("AR0100LM", SampleSource("AR0100LM.json"));
-        AddBitmap("AR0100HT", SampleSource("AR0100HT.json"));
-        AddLayout("AR0100", Source("areas/AR0100.wed.json"));
-        std::vector<STileSource> aTiles;
-        std::string sError;
-        EXPECT_TRUE(CMosaicWriter::TilesFromJson(Source("art/AR0100.json"), aTiles, sError)) << sError;
-        AddResource("AR0100.TIS", CMosaicWriter::WriteTileSet(aTiles));
+        AddSampleGround();
         std::ifstream cIni(std::string(QV_SOURCE_DIR) + "/data/areas/AR0100.INI");
         std::stringstream ss;
         ss << cIni.rdbuf();
         AddText("AR0100.INI", ss.str());
-        AddCreature("WOLF", Source("creatures/WOLF.json"));
-        AddCreature("QALPHA", Source("creatures/QALPHA.json"));
-        AddCreature("QKNIGHT", Source("creatures/QKNIGHT.json"));
-        AddCreature("QSENTRY", Source("creatures/QSENTRY.json"));
-        AddCreature("QSICK", Source("creatures/QSICK.json"));
-        return AreaBytes(Source("areas/AR0100.json"));
+        AddCreature("WOLF", DataSource("creatures/WOLF.json"));
+        AddCreature("QALPHA", DataSource("creatures/QALPHA.json"));
+        AddCreature("QKNIGHT", DataSource("creatures/QKNIGHT.json"));
+        AddCreature("QSENTRY", DataSource("creatures/QSENTRY.json"));
+        AddCreature("QSICK", DataSource("creatures/QSICK.json"));
+        return AreaBytes(DataSource("areas/AR0100.json"));
     }
     LONG NamedId(CGameArea* pArea, const char* szName) {
         CVariable* p = pArea->GetNamedCreatures()->FindKey(szName);

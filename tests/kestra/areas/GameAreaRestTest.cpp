@@ -2,6 +2,7 @@
 // the area's rest creatures where the party cannot see them, and a creature
 // whose file cannot be read is left out.
 #include "AreaFileTestSupport.h"
+#include "QueuedMessages.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
 #include "game/VntGame.h"
@@ -32,8 +33,7 @@ protected:
         r.m_strRefs[0] = 4242;
     }
     void TearDown() override {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
         m_pMember->Leave();
         Game()->m_nCharacters = 0;
         AreaFileTest::TearDown();

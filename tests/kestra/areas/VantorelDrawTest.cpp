@@ -55,12 +55,10 @@ TEST_P(VantorelDrawTest, CellsLandWhereTheViewPositionPutsThem) {
 }
 
 TEST_P(VantorelDrawTest, CellsBeyondASmallAreaAreBlack) {
-    CVidMode* pMode = StartVideo();
-    ASSERT_NE(pMode, nullptr);
-    CGameArea* pArea = LoadColorArea(6, 4);
-    ASSERT_NE(pArea, nullptr);
+    CVidMode* pMode = nullptr;
+    CGameArea* pArea = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOnColorArea(pMode, pArea, 6, 4));
     CVantorel& v = pArea->m_cVantorel;
-    ASSERT_TRUE(v.InitViewport(VIEW));
     ASSERT_EQ(v.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &m_cNoFog), 1);
     const DWORD nBlack = Want(pMode, 3 | (1 << 8) | (3 << 16));
     EXPECT_EQ(Pixel(pMode, VIEW.left + 6 * 64 + 3, VIEW.top + 3), nBlack);
@@ -70,12 +68,10 @@ TEST_P(VantorelDrawTest, CellsBeyondASmallAreaAreBlack) {
 }
 
 TEST_P(VantorelDrawTest, UnexploredGroundIsDarkAndTheCacheKeepsPictures) {
-    CVidMode* pMode = StartVideo();
-    ASSERT_NE(pMode, nullptr);
-    CGameArea* pArea = LoadColorArea(10, 8);
-    ASSERT_NE(pArea, nullptr);
+    CVidMode* pMode = nullptr;
+    CGameArea* pArea = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOnColorArea(pMode, pArea));
     CVantorel& v = pArea->m_cVantorel;
-    ASSERT_TRUE(v.InitViewport(VIEW));
     // Nothing explored: every quarter of every tile is black.
     ASSERT_EQ(v.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &pArea->m_cVisibility), 1);
     EXPECT_EQ(Pixel(pMode, VIEW.left + 20, VIEW.top + 20), Want(pMode, 0));
@@ -96,12 +92,10 @@ TEST_P(VantorelDrawTest, UnexploredGroundIsDarkAndTheCacheKeepsPictures) {
 }
 
 TEST_P(VantorelDrawTest, AnAreaWithItsOwnNightTilesDrawsAndAsksForThemAtNight) {
-    CVidMode* pMode = StartVideo();
-    ASSERT_NE(pMode, nullptr);
-    CGameArea* pArea = LoadColorArea(10, 8, CVantorel::AREA_TYPE_DAYNIGHT | CVantorel::AREA_TYPE_EXTENDED_NIGHT);
-    ASSERT_NE(pArea, nullptr);
+    CVidMode* pMode = nullptr;
+    CGameArea* pArea = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOnColorArea(pMode, pArea, 10, 8, CVantorel::AREA_TYPE_DAYNIGHT | CVantorel::AREA_TYPE_EXTENDED_NIGHT));
     CVantorel& v = pArea->m_cVantorel;
-    ASSERT_TRUE(v.InitViewport(VIEW));
     ASSERT_EQ(v.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &m_cNoFog), 1);
     EXPECT_EQ(Pixel(pMode, VIEW.left + 3, VIEW.top + 3), WantTile(pMode, TILE_COLORS[0]));
     v.SetNight();

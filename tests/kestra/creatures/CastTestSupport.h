@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "QueuedMessages.h"
 #include "SpellWriter.h"
 #include "WaveWriter.h"
 #include "areas/AreasTestSupport.h"
@@ -234,8 +235,7 @@ protected:
         return c;
     }
     void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
     }
 
     CGameArea* m_pArea = nullptr;

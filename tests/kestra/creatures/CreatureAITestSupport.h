@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "QueuedMessages.h"
 #include "animations/GameAnimationType.h"
 #include "creatures/GameSprite.h"
 #include "messages/Message.h"
@@ -57,8 +58,7 @@ protected:
     static CAIObjectType Naming(CGameObject* p) { return CAIObjectType(0, 0, 0, 0, 0, 0, 0, p->GetId()); }
     void Run(BOOL bTime) { Game().m_worldTime.m_active = bTime; }
     void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
     }
     // The queued actions' ids, oldest first.
     static std::vector<SHORT> QueueOf(CGameAIBase* p) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CreatureTestSupport.h"
+#include "QueuedMessages.h"
 #include "areas/GameArea.h"
 #include "messages/Message.h"
 #include "messages/MessageHandler.h"
@@ -86,8 +87,7 @@ protected:
         return a;
     }
     void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
     }
     // Base-statistics bytes by their file offset.
     static BYTE& Base(CGameSprite* p, DWORD nOffset) { return p->m_baseStats[nOffset - 8]; }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "QueuedMessages.h"
 #include "areas/AreaFileRecords.h"
 #include "areas/AreasTestSupport.h"
 #include "game/GameGroup.h"
@@ -61,8 +62,7 @@ protected:
         AreaTest::TearDown();
     }
     void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
     }
 
     CGameArea* m_pArea = nullptr;

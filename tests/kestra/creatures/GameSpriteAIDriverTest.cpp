@@ -2,6 +2,7 @@
 // morale does, the order delay, the paused game, the instant actions and
 // the absent creature.
 #include "CreatureAITestSupport.h"
+#include "QueuedMessages.h"
 #include "WinRandom.h"
 #include "areas/AreasTestSupport.h"
 #include "game/VntGame.h"
@@ -184,8 +185,7 @@ protected:
         for (CFakeCreature* p : m_apCreatures) p->Leave();
         for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) Game()->m_aCharacters[i] = CGameObjectArray::INVALID_INDEX;
         Game()->m_nCharacters = 0;
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
         AreaTest::TearDown();
     }
     CFakeCreature* Placed(CGameArea* pArea, const POINT& pt) {

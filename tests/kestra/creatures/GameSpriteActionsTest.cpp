@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "DoorTestSupport.h"
+#include "QueuedMessages.h"
 #include "areas/AreasTestSupport.h"
 #include "creatures/GameSprite.h"
 #include "game/GameGroup.h"
@@ -32,8 +33,7 @@ protected:
         Game()->m_nCharacters = 0;
         for (CFakeCreature* p : m_apCreatures) p->Leave();
         m_pDoor->RemoveFromArea();
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
         AreaTest::TearDown();
     }
 

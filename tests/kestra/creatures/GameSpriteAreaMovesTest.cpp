@@ -7,9 +7,8 @@
 #include <climits>
 #include <cstring>
 
-#include "CreatureWalkTestSupport.h"
 #include "FakeSession.h"
-#include "ProgressRecordingApp.h"
+#include "TwoRoomsTestSupport.h"
 #include "screens/VntScreenWorld.h"
 #include "effects/CreatureLinkTable.h"
 #include "effects/GameEffect.h"
@@ -24,16 +23,11 @@ namespace {
 
 constexpr BYTE MSG_MOVE_TO_AREA = 72;
 
-class AreaMovesTest : public CreatureAreaTest {
+class AreaMovesTest : public TwoRoomsTest {
 public:
     void SetUp() override {
         CreatureAreaTest::SetUp();
-        m_pOther = LoadSecondRoom({10, 10}, 6);
-        ASSERT_NE(m_pOther, nullptr);
-    }
-    CKestraTalvik* NewApp() override {
-        m_pRecorder = new CProgressRecordingApp();
-        return m_pRecorder;
+        ASSERT_NO_FATAL_FAILURE(OpenSecondRoom(10, 10, 6));
     }
     void TearDown() override {
         Game()->m_lstTransitionQueue.ClearAll();
@@ -42,10 +36,6 @@ public:
         DropMessages();
         CreatureAreaTest::TearDown();
     }
-    void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
-    }
     int CountMessages(BYTE nSubType) {
         int n = 0;
         CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
@@ -53,17 +43,6 @@ public:
             if (static_cast<CMessage*>(l.GetNext(pos))->GetMsgSubType() == nSubType) n++;
         }
         return n;
-    }
-    // A travel region of the room toward ROOM2's entrance.
-    CGameTrigger* Region(const POINT& pt) {
-        CGameTrigger* p = new CGameTrigger();
-        Objects().Add(&p->m_id, p);
-        p->AddToArea(m_pArea, pt, 0, CGameObject::LIST_BACK);
-        p->m_triggerType = CGameTrigger::KIND_TRAVEL;
-        p->m_destinationArea = CResRef("ROOM2");
-        strcpy(p->m_entranceName, "FromWalk");
-        m_pArea->UpdateSortedLists();
-        return p;
     }
     static SHORT Step(CGameSprite* p, const CAIAction& c) {
         p->m_currAction = c;
@@ -74,8 +53,6 @@ public:
         return l.IsEmpty() ? nullptr : static_cast<CMoveListEntry*>(l.GetHead());
     }
 
-    CGameArea* m_pOther = nullptr;
-    CProgressRecordingApp* m_pRecorder = nullptr;
 };
 
 TEST_F(AreaMovesTest, IntoALoadedAreaAtOnceKeepingItsActionsAndMovingItsHome) {

@@ -11,6 +11,7 @@
 
 #include "CreatureWalkTestSupport.h"
 #include "ItemWriter.h"
+#include "QueuedMessages.h"
 #include "creatures/Item.h"
 #include "WinRandom.h"
 #include "messages/Message.h"
@@ -54,8 +55,7 @@ public:
         CreatureAreaTest::TearDown();
     }
     void Clear() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
     }
     // The triggers and voices queued since the last look.
     int Count(BYTE nSubType, SHORT nTrigger = -1) {

@@ -6,6 +6,7 @@
 
 #include "CreatureAITestSupport.h"
 #include "KestraAppFixture.h"
+#include "QueuedMessages.h"
 #include "messages/MessageDoor.h"
 #include "screens/VntScreenWorld.h"
 
@@ -34,8 +35,7 @@ protected:
         m_pSprite->SetAITypeAll(CAIObjectType(128), TRUE, TRUE);
     }
     void TearDown() override {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
         KestraAppTest::TearDown();
     }
     // What a line sent to every machine says: its text reference, or its

@@ -8,6 +8,7 @@
 
 #include "CreatureWalkTestSupport.h"
 #include "ItemWriter.h"
+#include "QueuedMessages.h"
 #include "creatures/Item.h"
 #include "effects/GameEffect.h"
 #include "messages/Message.h"
@@ -50,8 +51,7 @@ public:
         WriteFile(std::string("maps/") + szName + ".ITM", std::string(aBytes.begin(), aBytes.end()));
     }
     void Clear() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
     }
     template <class T>
     int Count(LONG nTo, WORD nOpcode = 0xFFFF) {

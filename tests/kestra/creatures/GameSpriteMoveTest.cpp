@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "CreatureWalkTestSupport.h"
+#include "QueuedMessages.h"
 #include "areas/PathSearch.h"
 #include "areas/SearchRequest.h"
 #include "messages/Message.h"
@@ -28,8 +29,7 @@ constexpr SHORT ACTION_JUMP = 48;
 class GameSpriteMoveTest : public CreatureAreaTest {
 public:
     void TearDown() override {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
         CreatureAreaTest::TearDown();
     }
     static POINT CellOf(const POINT& pt) { return {pt.x / 16, pt.y / 12}; }

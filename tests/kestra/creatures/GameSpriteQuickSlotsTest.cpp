@@ -29,8 +29,7 @@ protected:
         Game()->m_cOptions.m_nQuickItemMapping = 0;
     }
     void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
     }
     // The first button of a bar list of the creature.
     static CButtonData First(CButtonDataList* pList) {

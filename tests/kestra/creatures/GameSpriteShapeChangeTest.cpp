@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "QueuedMessages.h"
 #include "areas/AreaFileTestSupport.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
@@ -29,24 +30,12 @@ protected:
     }
     void TearDown() override {
         DropMessages();
-        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++)
-            Game()->m_aCharacters[i] = Game()->m_aCharacterPortraits[i] = -1;
-        Game()->m_nCharacters = 0;
-        for (CGameSprite* p : ObjectsOf<CGameSprite>(m_pArea, CGameObject::TYPE_SPRITE)) p->RemoveFromArea();
+        EmptyPartyAndArea(m_pArea);
         AreaFileTest::TearDown();
     }
 
     CGameSprite* Creature(const char* szName, POINT pt, SHORT nFacing) {
-        CGameSprite* p =
-            CGameSprite::CreateFromResource(CResRef(szName), 0, CGameSprite::NO_REMOVAL, 0, 0, 0x7FFFFFFF, 0, 0, 0);
-        EXPECT_NE(p, nullptr) << szName;
-        if (p != nullptr) p->EnterAreaAt(m_pArea, pt, nFacing);
-        return p;
-    }
-    void Join(CGameSprite* p) {
-        Game()->m_aCharacters[Game()->m_nCharacters] = p->GetId();
-        Game()->m_aCharacterPortraits[Game()->m_nCharacters] = p->GetId();
-        Game()->m_nCharacters++;
+        return PlaceCreature(m_pArea, szName, pt, nFacing);
     }
     static SHORT Change(CGameSprite* p, SHORT nAction, const char* szInto) {
         CAIAction c;
@@ -80,10 +69,7 @@ protected:
         }
         return a;
     }
-    void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
-    }
+    void DropMessages() { DropQueuedMessages(m_pApp); }
 
     CGameArea* m_pArea = nullptr;
 };

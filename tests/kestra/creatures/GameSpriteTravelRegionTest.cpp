@@ -9,8 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "CreatureWalkTestSupport.h"
-#include "ProgressRecordingApp.h"
+#include "TwoRoomsTestSupport.h"
 #include "effects/CreatureLinkTable.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
@@ -47,36 +46,19 @@ TEST(TravelRegionDistanceTest, NearAndAtCountTheVerticalDistanceFourThirds) {
     EXPECT_FALSE(CGameSprite::IsNearRegionPoint({INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}, FALSE));
 }
 
-class TravelRegionTest : public CreatureAreaTest {
+class TravelRegionTest : public TwoRoomsTest {
 public:
     void SetUp() override {
         CreatureAreaTest::SetUp();
-        m_pOther = LoadSecondRoom({15, 10}, 4);
-        ASSERT_NE(m_pOther, nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenSecondRoom(15, 10, 4));
         Game()->m_cPermission.SetPermission(CGamePermission::AREA_TRANSITION, TRUE);
         CGameSprite::ResetGatherMessage();
     }
-    CKestraTalvik* NewApp() override {
-        m_pRecorder = new CProgressRecordingApp();
-        return m_pRecorder;
-    }
     void TearDown() override {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropMessages();
         CGameSprite::ResetGatherMessage();
         GetCreatureLinkTable()->Clear();
         CreatureAreaTest::TearDown();
-    }
-    CGameTrigger* Region(const POINT& pt, DWORD dwFlags) {
-        CGameTrigger* p = new CGameTrigger();
-        Objects().Add(&p->m_id, p);
-        p->AddToArea(m_pArea, pt, 0, CGameObject::LIST_BACK);
-        p->m_triggerType = CGameTrigger::KIND_TRAVEL;
-        p->m_destinationArea = CResRef("ROOM2");
-        strcpy(p->m_entranceName, "FromWalk");
-        p->m_dwFlags = dwFlags;
-        m_pArea->UpdateSortedLists();
-        return p;
     }
     static SHORT Use(CGameSprite* p, CGameTrigger* pRegion) {
         p->m_currAction = CAIAction(ACTION_USE_REGION, CAIObjectType(), pRegion->m_id, 0, 0);
@@ -85,8 +67,6 @@ public:
     }
     size_t Lines() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_lTextLines.size(); }
 
-    CGameArea* m_pOther = nullptr;
-    CProgressRecordingApp* m_pRecorder = nullptr;
 };
 
 TEST_F(TravelRegionTest, SpecialNamesLeadElsewhere) {

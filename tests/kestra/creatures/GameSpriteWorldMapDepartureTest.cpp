@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CreatureWalkTestSupport.h"
+#include "QueuedMessages.h"
 #include "messages/GamePermission.h"
 #include "messages/Message.h"
 #include "screens/VntScreenWorld.h"
@@ -41,8 +42,7 @@ public:
         m_ptExit = Centre(18, 27);
     }
     void TearDown() override {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
         CGameSprite::ResetWorldMapGatherMessage();
         if (m_pApp->GetActiveScreen() == WorldMap()) m_pApp->SelectScreen(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
         CreatureAreaTest::TearDown();

@@ -83,13 +83,6 @@ protected:
     }
 };
 
-// Each travelling class with a good packet and how to make a receiver.
-struct SKind {
-    const char* szName;
-    std::vector<BYTE> aPacket;
-    std::function<CMessage*()> fnMake;
-};
-
 TEST_F(DialogMessagesTest, ConversationMessagesTravelWhole) {
     CGameSprite* pSpeaker = Creature();
     CGameSprite* pProtagonist = Creature();
@@ -164,7 +157,7 @@ TEST_F(DialogMessagesTest, ConversationMessagesTravelWhole) {
 
     // Every one of them, cut short or with a byte left over, is dropped;
     // the dispatcher makes each from its subtype.
-    const std::vector<SKind> aKinds = {
+    const std::vector<SMessageKind> aKinds = {
         {"C/21", MessagePacket(c21), [] { return new CMessageEnterDialogState(); }},
         {"C/30", MessagePacket(c30), [] { return new CMessageLoadDialog(); }},
         {"C/35", MessagePacket(c35), [] { return new CMessageDialogReplyChosen(); }},
@@ -174,15 +167,7 @@ TEST_F(DialogMessagesTest, ConversationMessagesTravelWhole) {
         {"C/22", MessagePacket(c22), [] { return new CMessageStartDialog(); }},
         {"C/24", MessagePacket(c24), [] { return new CMessageEndDialog(); }},
     };
-    for (const SKind& k : aKinds) {
-        std::unique_ptr<CMessage> pMade(CMessage::CreateFromSubType(k.aPacket[2]));
-        ASSERT_NE(pMade, nullptr) << k.szName;
-        EXPECT_TRUE(ReadMessage(*pMade, k.aPacket)) << k.szName;
-        ExpectOnlyTheWholePacketRead(k.szName, k.aPacket, [&k](const std::vector<BYTE>& a) {
-            std::unique_ptr<CMessage> p(k.fnMake());
-            return ReadMessage(*p, a);
-        });
-    }
+    ExpectEachKindReadWholeOnly(aKinds);
 }
 
 TEST_F(DialogMessagesTest, NamesPastEightLettersAndSpeakersNotHereAreRefused) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "QueuedMessages.h"
 #include "CreatureWriter.h"
 #include "DialogWriter.h"
 #include "QueuedMessages.h"
@@ -50,8 +51,7 @@ protected:
         AddDialog("THIRD", json{{"states", json::array({{{"text", 5}, {"replies", json::array({{{"end", true}}})}}})}});
     }
     void TearDown() override {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
         CAIIdList::SetSourceFolder(CString());
         AreaTest::TearDown();
     }

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "QueuedMessages.h"
 #include "DialogWriter.h"
 #include "FakeSession.h"
 #include "KestraAppFixture.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "QueuedMessages.h"
 #include "areas/AreaListSlots.h"
 #include "creatures/CreatureWalkTestSupport.h"
 #include "effects/GameEffect.h"
@@ -87,8 +88,7 @@ public:
         }
     }
     void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
     }
     // The sparkles standing in the area's back list, once the area has
     // taken in its new objects.

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "EffectWriter.h"
+#include "QueuedMessages.h"
 #include "areas/AreaFileTestSupport.h"
 #include "animations/GameAnimationType.h"
 #include "creatures/CreatureFile.h"
@@ -194,8 +195,7 @@ TEST_F(ByTypeEffectsTest, TheAppliedSeedEffectsRunOnABareCreature) {
         p->m_bEvaluateEffects = TRUE;
         p->ProcessEffectList();
     }
-    CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-    while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+    DropQueuedMessages(m_pApp);
 }
 
 }  // namespace

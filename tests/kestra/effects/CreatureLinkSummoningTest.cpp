@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "QueuedMessages.h"
 #include "areas/AreaFileTestSupport.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
@@ -102,8 +103,7 @@ protected:
         return n;
     }
     void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
     }
     // An effect as a pass applies it to the caster; the test owns it.
     CGameEffect* Apply(WORD nOpcode, LONG nParam1, LONG nParam2, DWORD nTiming, LONG nCasterLevel = 1,

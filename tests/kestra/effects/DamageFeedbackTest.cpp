@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "QueuedMessages.h"
 #include "animations/GameAnimationType.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
@@ -22,8 +23,7 @@ constexpr LONG FIRE = 0x80000;
 class DamageFeedbackTest : public RulesSampleTest {
 protected:
     void TearDown() override {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
         for (CGameSprite* p : m_aMade) {
             Game().m_cObjectArray.Delete(p->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
             delete p;

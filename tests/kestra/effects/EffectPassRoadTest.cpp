@@ -56,6 +56,15 @@ protected:
     }
 
     static std::string Bytes(const void* p, size_t n) { return std::string(static_cast<const char*>(p), n); }
+    // The pass deletes what is done; what stays is as the class left it.
+    static void ExpectKeptAsApplied(CGameEffectList& cList, const CGameEffect* pApplied) {
+        ASSERT_EQ(cList.GetCount(), pApplied->m_done ? 0 : 1);
+        if (cList.IsEmpty()) return;
+        const CGameEffect* pKept = cList.GetHead();
+        EXPECT_EQ(Bytes(static_cast<const CGameEffectBase*>(pKept), sizeof(CGameEffectBase)),
+                  Bytes(static_cast<const CGameEffectBase*>(pApplied), sizeof(CGameEffectBase)));
+        EXPECT_EQ(pKept->m_firstCall, pApplied->m_firstCall);
+    }
     static std::string Stats(const CDerivedStats& c) {
         return Bytes(static_cast<const CDerivedStatsTemplate*>(&c), sizeof(CDerivedStatsTemplate));
     }
@@ -97,15 +106,8 @@ TEST_F(EffectPassRoadTest, PassMatchesTheClassOwnTimingAndApply) {
                         Bytes(&pByClass->BaseStat(CGAMESPRITE_BASESTATS_FILE_OFFSET), sizeof(pByClass->m_baseStats)));
                     EXPECT_EQ(pByPass->GetBaseHitPoints(), pByClass->GetBaseHitPoints());
                     EXPECT_EQ(cList.m_repass, pApplied->m_repass);
-                    // The pass deletes what is done; what stays is as the class left it.
-                    ASSERT_EQ(cList.GetCount(), pApplied->m_done ? 0 : 1);
-                    if (!cList.IsEmpty()) {
-                        const CGameEffect* pKept = cList.GetHead();
-                        EXPECT_EQ(Bytes(static_cast<const CGameEffectBase*>(pKept), sizeof(CGameEffectBase)),
-                                  Bytes(static_cast<const CGameEffectBase*>(pApplied), sizeof(CGameEffectBase)));
-                        EXPECT_EQ(pKept->m_firstCall, pApplied->m_firstCall);
-                        cList.ClearAll();
-                    }
+                    ASSERT_NO_FATAL_FAILURE(ExpectKeptAsApplied(cList, pApplied));
+                    cList.ClearAll();
                     delete pApplied;
                 }
             }
@@ -223,13 +225,7 @@ TEST_F(EffectPassRoadTest, MaxHitPointsOverRepeatedPassesMatchTheClass) {
                         EXPECT_EQ(Stats(pByPass->m_derivedStats), Stats(pByClass->m_derivedStats));
                         EXPECT_EQ(pByPass->GetBaseHitPoints(), pByClass->GetBaseHitPoints());
                         EXPECT_EQ(cList.m_repass, pApplied->m_repass);
-                        ASSERT_EQ(cList.GetCount(), pApplied->m_done ? 0 : 1);
-                        if (!cList.IsEmpty()) {
-                            const CGameEffect* pKept = cList.GetHead();
-                            EXPECT_EQ(Bytes(static_cast<const CGameEffectBase*>(pKept), sizeof(CGameEffectBase)),
-                                      Bytes(static_cast<const CGameEffectBase*>(pApplied), sizeof(CGameEffectBase)));
-                            EXPECT_EQ(pKept->m_firstCall, pApplied->m_firstCall);
-                        }
+                        ASSERT_NO_FATAL_FAILURE(ExpectKeptAsApplied(cList, pApplied));
                     }
                     cList.ClearAll();
                     delete pApplied;

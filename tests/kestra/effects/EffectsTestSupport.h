@@ -99,8 +99,7 @@ protected:
     // first; they stay queued.
     std::vector<CMessage*> Posted(BYTE nSubType) { return QueuedMessages(m_pApp, nSubType); }
     void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
     }
     // The effects the creature was given, oldest first; they stay its own.
     std::vector<CGameEffect*> Given(CGameSprite* p) {

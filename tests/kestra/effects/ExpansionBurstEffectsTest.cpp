@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "QueuedMessages.h"
 #include "../projectiles/ProjectileAreaTestSupport.h"
 #include "SpellWriter.h"
 #include "effects/QuorvelMisc.h"
@@ -49,8 +50,7 @@ protected:
         ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
     }
     void TearDown() override {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
         m_pApp->cDimm.RemoveFromDirectoryList(CString(PathOf("res").c_str()), FALSE);
         std::filesystem::remove_all(PathOf("res"));
         ProjectileAreaFixture::TearDown();

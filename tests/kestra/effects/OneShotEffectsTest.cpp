@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "QueuedMessages.h"
 #include "SpellWriter.h"
 #include "areas/AreaFileTestSupport.h"
 #include "creatures/CreatureFile.h"
@@ -25,8 +26,7 @@ protected:
     }
     void TearDown() override {
         Game()->m_cOptions.m_nDifficultyModifier = 0;
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
         AreaFileTest::TearDown();
     }
     CGameSprite* NewCreature() {
@@ -158,8 +158,7 @@ TEST_F(OneShotEffectsTest, AStunByHitPointsLastsLongerForMoreHitPoints) {
         EXPECT_EQ(a[0]->m_effectId, 45u);
         EXPECT_GE(a[0]->m_duration, c.nLeast) << c.nHitPoints;
         EXPECT_LE(a[0]->m_duration, c.nMost) << c.nHitPoints;
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "QueuedMessages.h"
 #include "areas/AreasTestSupport.h"
 #include "effects/GameEffect.h"
 #include "messages/Message.h"
@@ -14,8 +15,7 @@ namespace {
 class RaiseEffectTest : public AreaTest {
 protected:
     void TearDown() override {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
         AreaTest::TearDown();
     }
     // A dead human fighter.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "QueuedMessages.h"
 #include "../projectiles/ProjectileAreaTestSupport.h"
 #include "messages/Message.h"
 #include "projectiles/Particle.h"
@@ -15,8 +16,7 @@ namespace {
 class SparkleEffectTest : public ProjectileAreaFixture {
 protected:
     void TearDown() override {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
         ProjectileAreaFixture::TearDown();
     }
     std::unique_ptr<CGameEffect> Sparkle(const POINT& ptSource, LONG nColour, LONG nKind, DWORD nSeconds) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "QueuedMessages.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "messages/Message.h"
@@ -59,8 +60,7 @@ protected:
     }
     void RunMessages() { m_pApp->m_cMessageHandler.ProcessMessages(); }
     void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
     }
     // The queue's action ids, the next one first.
     static std::vector<SHORT> Queue(CGameAIBase* p) {

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "QueuedMessages.h"
 #include "ItemWriter.h"
 #include "QueuedMessages.h"
 #include "areas/AreasTestSupport.h"

@@ -20,22 +20,20 @@ namespace {
 
 class SampleAreaCastTest : public SampleGameTest {
 protected:
+    // The objects of class T in the area's front list, in its order.
+    template <class T>
+    std::vector<T*> FrontObjects(CGameArea* pArea) {
+        std::vector<T*> a;
+        AnyObjectOf(pArea->m_lVertSort[CGameObject::LIST_FRONT], [&](CGameObject* p) {
+            if (T* pObject = dynamic_cast<T*>(p)) a.push_back(pObject);
+            return false;
+        });
+        return a;
+    }
     // The projectile type numbers in the area's front list.
     std::set<int> ProjectileTypes(CGameArea* pArea) {
         std::set<int> s;
-        CPtrList& l = pArea->m_lVertSort[CGameObject::LIST_FRONT];
-        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            const LONG nId = SlotToId(l.GetNext(pos));
-            CGameObject* p = nullptr;
-            if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) !=
-                CGameObjectArray::SUCCESS) {
-                continue;
-            }
-            if (const CProjectile* pProjectile = dynamic_cast<const CProjectile*>(p)) {
-                s.insert(pProjectile->m_wProjectileType + 1);
-            }
-            Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-        }
+        for (const CProjectile* p : FrontObjects<CProjectile>(pArea)) s.insert(p->m_wProjectileType + 1);
         return s;
     }
     // The same with the world clock going on at every second update, as
@@ -47,35 +45,15 @@ protected:
         Tick(pArea);
     }
     std::vector<CProjectileLightningBolt*> Bolts(CGameArea* pArea) {
-        std::vector<CProjectileLightningBolt*> a;
-        CPtrList& l = pArea->m_lVertSort[CGameObject::LIST_FRONT];
-        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            const LONG nId = SlotToId(l.GetNext(pos));
-            CGameObject* p = nullptr;
-            if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) !=
-                CGameObjectArray::SUCCESS) {
-                continue;
-            }
-            if (auto* pBolt = dynamic_cast<CProjectileLightningBolt*>(p)) a.push_back(pBolt);
-            Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-        }
-        return a;
+        return FrontObjects<CProjectileLightningBolt>(pArea);
     }
     template <class T>
     std::vector<T*> ObjectsOfType(CGameArea* pArea, BYTE nType) {
         std::vector<T*> a;
-        for (CPtrList& l : pArea->m_lVertSort) {
-            for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-                const LONG nId = SlotToId(l.GetNext(pos));
-                CGameObject* p = nullptr;
-                if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) !=
-                    CGameObjectArray::SUCCESS) {
-                    continue;
-                }
-                if (p->GetObjectType() == nType) a.push_back(static_cast<T*>(p));
-                Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-            }
-        }
+        AnyObject(pArea, [&](CGameObject* p) {
+            if (p->GetObjectType() == nType) a.push_back(static_cast<T*>(p));
+            return false;
+        });
         return a;
     }
 };

@@ -20,23 +20,7 @@ constexpr DWORD TICKS_PER_HOUR = 4500;
 class SampleAreaReturnTest : public SampleGameTest {
 protected:
     // The creatures of an area made from the wolf's creature file.
-    std::vector<CGameSprite*> Wolves(CGameArea* pArea) {
-        std::vector<CGameSprite*> a;
-        for (CPtrList& lList : pArea->m_lVertSort) {
-            for (POSITION pos = lList.GetHeadPosition(); pos != nullptr;) {
-                const LONG nId = SlotToId(lList.GetNext(pos));
-                CGameObject* p = nullptr;
-                if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) !=
-                    CGameObjectArray::SUCCESS) {
-                    continue;
-                }
-                Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-                CGameSprite* pSprite = dynamic_cast<CGameSprite*>(p);
-                if (pSprite != nullptr && pSprite->GetResRef().IsEqualText("WOLF")) a.push_back(pSprite);
-            }
-        }
-        return a;
-    }
+    std::vector<CGameSprite*> Wolves(CGameArea* pArea) { return MadeFrom(pArea, "WOLF"); }
     // The knight joins the party, as the area demo makes him a member, and
     // cuts the pack leader down with his sword.
     CGameSprite* KillTheWolf(CGameArea* pArea) {

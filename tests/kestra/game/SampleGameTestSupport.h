@@ -3,14 +3,11 @@
 // ask for.
 #pragma once
 
-#include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <thread>
+#include <vector>
 
-#include "SampleData.h"
-#include "KestraFixture.h"
-#include "KestraTalvik.h"
+#include "SampleAppFixture.h"
 #include "areas/AreaListSlots.h"
 #include "areas/GameArea.h"
 #include "areas/SearchRequest.h"
@@ -19,31 +16,13 @@
 #include "script/AIObjectType.h"
 #include "script/Variable.h"
 
-class SampleGameTest : public KestraFolderTest {
+class SampleGameTest : public SampleAppTest {
 protected:
     void SetUp() override {
-        KestraFolderTest::SetUp();
-        ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
-        m_pApp = new CKestraTalvik();
-        m_pApp->Init(nullptr);
-        ASSERT_NE(Game(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(SampleAppTest::SetUp());
         Game()->m_pfnFreeDiskBytes = Plenty;
-        // The program's main thread, drawing every frame the loads ask for.
-        m_cFrames = std::thread([this]() {
-            while (!m_bStop) {
-                m_pApp->m_bRenderRequested = FALSE;
-                // A short wait, not a spin: on a machine running many
-                // tests at once a spinning thread starves the load it serves.
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
+        ServeFrames();
         Game()->InitGame();
-    }
-    void TearDown() override {
-        m_bStop = true;
-        if (m_cFrames.joinable()) m_cFrames.join();
-        delete m_pApp;
-        KestraFolderTest::TearDown();
     }
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
     // The creature of the area's named list, or null.
@@ -57,6 +36,41 @@ protected:
         }
         Game()->m_cObjectArray.ReleaseShare(pEntry->m_nValue, CGameObjectArray::THREAD_ASYNCH);
         return dynamic_cast<CGameSprite*>(p);
+    }
+    // Each object of the list, in its order, handed to bStop under its share
+    // until bStop answers true; whether it did.
+    template <class Stop>
+    BOOL AnyObjectOf(CPtrList& lList, Stop bStop) {
+        for (POSITION pos = lList.GetHeadPosition(); pos != nullptr;) {
+            const LONG nId = SlotToId(lList.GetNext(pos));
+            CGameObject* p = nullptr;
+            if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) !=
+                CGameObjectArray::SUCCESS) {
+                continue;
+            }
+            const bool bStopped = bStop(p);
+            Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+            if (bStopped) return TRUE;
+        }
+        return FALSE;
+    }
+    // The same over each of the area's lists in turn.
+    template <class Stop>
+    BOOL AnyObject(CGameArea* pArea, Stop bStop) {
+        for (CPtrList& lList : pArea->m_lVertSort) {
+            if (AnyObjectOf(lList, bStop)) return TRUE;
+        }
+        return FALSE;
+    }
+    // The creatures of the area's lists made from that creature file.
+    std::vector<CGameSprite*> MadeFrom(CGameArea* pArea, const char* szResource) {
+        std::vector<CGameSprite*> a;
+        AnyObject(pArea, [&](CGameObject* p) {
+            CGameSprite* pSprite = dynamic_cast<CGameSprite*>(p);
+            if (pSprite != nullptr && pSprite->GetResRef().IsEqualText(szResource)) a.push_back(pSprite);
+            return false;
+        });
+        return a;
     }
     // The area runs as in play, not being the area on screen, so that it
     // runs without waiting for a first frame; each tick delivers the
@@ -91,24 +105,13 @@ protected:
     // Whether the thread holds a search of one of the area's creatures:
     // queued with no delay left, or being searched.
     BOOL SearchHeld(CGameArea* pArea) {
-        for (CPtrList& lList : pArea->m_lVertSort) {
-            for (POSITION pos = lList.GetHeadPosition(); pos != nullptr;) {
-                const LONG nId = SlotToId(lList.GetNext(pos));
-                CGameObject* p = nullptr;
-                if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) !=
-                    CGameObjectArray::SUCCESS) {
-                    continue;
-                }
-                const CGameSprite* pSprite = dynamic_cast<CGameSprite*>(p);
-                const CSearchRequest* pRequest = pSprite != nullptr ? pSprite->m_currentSearchRequest : nullptr;
-                const BYTE nState = pRequest != nullptr ? pRequest->m_serviceState.load() : CSearchRequest::STATE_DONE;
-                const BOOL bHeld = nState == CSearchRequest::STATE_SERVICING ||
-                                   (nState == CSearchRequest::STATE_WAITING && pRequest->m_nDelay == 0);
-                Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-                if (bHeld) return TRUE;
-            }
-        }
-        return FALSE;
+        return AnyObject(pArea, [](CGameObject* p) {
+            const CGameSprite* pSprite = dynamic_cast<CGameSprite*>(p);
+            const CSearchRequest* pRequest = pSprite != nullptr ? pSprite->m_currentSearchRequest : nullptr;
+            const BYTE nState = pRequest != nullptr ? pRequest->m_serviceState.load() : CSearchRequest::STATE_DONE;
+            return nState == CSearchRequest::STATE_SERVICING ||
+                   (nState == CSearchRequest::STATE_WAITING && pRequest->m_nDelay == 0);
+        });
     }
     // A sample fighter who belongs to the game, standing in the area at the
     // point, in no party; null when it cannot be had.
@@ -120,13 +123,7 @@ protected:
         p->AddToArea(pArea, pt, 0, CGameObject::LIST_FRONT);
         return p;
     }
-    // The same fighter joined to the party.
-    CGameSprite* AddMember(CGameArea* pArea, POINT pt) {
-        CGameSprite* p = PlaceFighter(pArea, pt);
-        if (p == nullptr) return nullptr;
-        return Game()->AddCharacterToParty(p->GetId(), -1) ? p : nullptr;
-    }
-    // The creature stands for the party, as the area demo makes it: of the
+    // The member stands for the party, as the area demo makes it: of the
     // party's side, one of the area's eyes, in the roster.
     void JoinParty(CGameArea* pArea, CGameSprite* p) {
         CAIObjectType cType(*p->GetAIType());
@@ -136,7 +133,12 @@ protected:
         pArea->m_nCharacters = static_cast<BYTE>(Game()->m_nCharacters + 1);
         ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
     }
-    static ULONGLONG Plenty(const CString&) { return 1ull << 34; }
+    // The same fighter joined to the party.
+    CGameSprite* AddMember(CGameArea* pArea, POINT pt) {
+        CGameSprite* p = PlaceFighter(pArea, pt);
+        if (p == nullptr) return nullptr;
+        return Game()->AddCharacterToParty(p->GetId(), -1) ? p : nullptr;
+    }
     int LoadedAreas() {
         int n = 0;
         for (CGameArea* p : Game()->m_gameAreas) n += p != nullptr ? 1 : 0;
@@ -151,8 +153,4 @@ protected:
         Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
         return static_cast<CGameSprite*>(p);
     }
-
-    CKestraTalvik* m_pApp = nullptr;
-    std::atomic<bool> m_bStop{false};
-    std::thread m_cFrames;
 };

@@ -58,22 +58,8 @@ protected:
     }
     // The area's creatures made from the resource.
     std::vector<CGameSprite*> Made(const char* szResource) {
-        std::vector<CGameSprite*> a;
         m_pArea->UpdateSortedLists();
-        for (CPtrList& lList : m_pArea->m_lVertSort) {
-            for (POSITION pos = lList.GetHeadPosition(); pos != nullptr;) {
-                const LONG nId = SlotToId(lList.GetNext(pos));
-                CGameObject* p = nullptr;
-                if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) !=
-                    CGameObjectArray::SUCCESS) {
-                    continue;
-                }
-                Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-                CGameSprite* pSprite = dynamic_cast<CGameSprite*>(p);
-                if (pSprite != nullptr && pSprite->GetResRef().IsEqualText(szResource)) a.push_back(pSprite);
-            }
-        }
-        return a;
+        return MadeFrom(m_pArea, szResource);
     }
     WORD AnimationOf(CGameSprite* p) {
         return p->m_animation.m_animation != nullptr ? p->m_animation.m_animation->m_animationID : 0;

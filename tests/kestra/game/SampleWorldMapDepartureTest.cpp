@@ -25,6 +25,25 @@ protected:
         JoinParty(pArea, pKeeper);
         JoinParty(pArea, pKnight);
     }
+    // The two loaded in AR0100 and selected, then sent by a click on the
+    // south edge and played until the world map opens or 15 seconds have
+    // gone by; nTicks, the updates it took.
+    void SendToTheSouthEdge(CGameArea*& pArea, CGameSprite*& pKeeper, CGameSprite*& pKnight, int& nTicks) {
+        pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+        ASSERT_NE(pArea, nullptr);
+        ASSERT_NO_FATAL_FAILURE(PartyOfTwo(pArea, pKeeper, pKnight));
+        Game()->m_cPermission.SetPermission(CGamePermission::AREA_TRANSITION, TRUE);
+        Game()->SelectCharacter(pKeeper->GetId(), FALSE);
+        Game()->SelectCharacter(pKnight->GetId(), FALSE);
+        // After the selection, which shows the members' area.
+        StartPlay(pArea);
+        pArea->OnTravelEdgeClick({320, 462});
+        // Creatures take their turn on every other update of the program.
+        for (nTicks = 0; nTicks < 60 * 15 && m_pApp->GetActiveScreen() != WorldMap(); nTicks++) {
+            m_pApp->m_nUpdateTicks++;
+            Tick(pArea);
+        }
+    }
     CGameTrigger* Region(CGameArea* pArea, const char* szName) {
         for (CPtrList& lList : pArea->m_lVertSort) {
             for (POSITION pos = lList.GetHeadPosition(); pos != nullptr;) {
@@ -47,24 +66,11 @@ protected:
 };
 
 TEST_F(SampleWorldMapDepartureTest, ThePartyWalksToTheSouthEdgeAndTheWorldMapOpens) {
-    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
-    ASSERT_NE(pArea, nullptr);
+    CGameArea* pArea = nullptr;
     CGameSprite* pKeeper = nullptr;
     CGameSprite* pKnight = nullptr;
-    ASSERT_NO_FATAL_FAILURE(PartyOfTwo(pArea, pKeeper, pKnight));
-    Game()->m_cPermission.SetPermission(CGamePermission::AREA_TRANSITION, TRUE);
-    Game()->SelectCharacter(pKeeper->GetId(), FALSE);
-    Game()->SelectCharacter(pKnight->GetId(), FALSE);
-    // After the selection, which shows the members' area.
-    StartPlay(pArea);
-
-    pArea->OnTravelEdgeClick({320, 462});
-    // Creatures take their turn on every other update of the program.
     int nTicks = 0;
-    for (; nTicks < 60 * 15 && m_pApp->GetActiveScreen() != WorldMap(); nTicks++) {
-        m_pApp->m_nUpdateTicks++;
-        Tick(pArea);
-    }
+    ASSERT_NO_FATAL_FAILURE(SendToTheSouthEdge(pArea, pKeeper, pKnight, nTicks));
     ASSERT_EQ(m_pApp->GetActiveScreen(), WorldMap()) << "after " << nTicks << " ticks";
     EXPECT_GT(nTicks, 5) << "the party walked there first";
     EXPECT_EQ(WorldMap()->m_nMode, CScreenWorldMap::MODE_TRAVEL);
@@ -86,21 +92,12 @@ TEST_F(SampleWorldMapDepartureTest, ThePartyTravelsOverTheMapToTheNextArea) {
     CWorldMap& cMap = Game()->m_cWorldMap;
     ASSERT_NE(cMap.GetMap(0), nullptr);
     for (DWORD n = 0; n < cMap.GetMap(0)->m_nLinks; n++) cMap.GetLink(0, n)->m_nEncounterChance = 0;
-    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
-    ASSERT_NE(pArea, nullptr);
+    CGameArea* pArea = nullptr;
     CGameSprite* pKeeper = nullptr;
     CGameSprite* pKnight = nullptr;
-    ASSERT_NO_FATAL_FAILURE(PartyOfTwo(pArea, pKeeper, pKnight));
-    Game()->m_cPermission.SetPermission(CGamePermission::AREA_TRANSITION, TRUE);
-    Game()->SelectCharacter(pKeeper->GetId(), FALSE);
-    Game()->SelectCharacter(pKnight->GetId(), FALSE);
-    StartPlay(pArea);
-    pArea->OnTravelEdgeClick({320, 462});
-    for (int n = 0; n < 60 * 15 && m_pApp->GetActiveScreen() != WorldMap(); n++) {
-        m_pApp->m_nUpdateTicks++;
-        Tick(pArea);
-    }
-    ASSERT_EQ(m_pApp->GetActiveScreen(), WorldMap());
+    int nTicks = 0;
+    ASSERT_NO_FATAL_FAILURE(SendToTheSouthEdge(pArea, pKeeper, pKnight, nTicks));
+    ASSERT_EQ(m_pApp->GetActiveScreen(), WorldMap()) << "after " << nTicks << " ticks";
 
     CScreenWorldMap* pMap = WorldMap();
     int nDestination = -1;

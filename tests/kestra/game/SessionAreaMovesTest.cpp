@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "LoopbackConnect.h"
+#include "ServePeer.h"
 #include "SampleGameTestSupport.h"
 #include "game/SessionAreaMove.h"
 #include "messages/GamePermission.h"
@@ -79,21 +80,14 @@ protected:
         Net().MakePlayersVisible();
         m_cPeer.MakePlayersVisible();
         m_cPeerThread = std::thread([this] {
-            while (!m_bPeerStop) {
-                Net().AsynchronousUpdate();
-                m_cPeer.AsynchronousUpdate();
+            const auto fnTurn = [this] {
                 if (!m_cPeer.GetSessionOpen() && !m_bRemoved) {
                     std::lock_guard<std::mutex> lock(m_mxSeen);
                     m_tRemoved = std::chrono::steady_clock::now();
                     m_bRemoved = true;
                 }
-                int nSlot = -2, nLocal = -2;
-                DWORD nSize = 0;
-                BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
-                if (p == nullptr) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                    continue;
-                }
+            };
+            ServePeerUntil(m_bPeerStop, Net(), m_cPeer, [this](const BYTE* p, DWORD nSize) {
                 if (nSize >= 3 && p[0] == 0xFF) {
                     std::lock_guard<std::mutex> lock(m_mxSeen);
                     m_aSeen.push_back(std::string(reinterpret_cast<const char*>(p + 1), 2));
@@ -106,13 +100,12 @@ protected:
                 // that the host refuses and saves on.
                 const bool bSave = nSize >= 4 && p[0] == 0xFF && p[1] == 'S' && p[2] == 'R' && p[3] == '1';
                 const bool bAsked = nSize >= 3 && p[0] == 0xFF && p[1] == 'P' && p[2] == 'U';
-                delete[] p;
                 if (bSave) {
                     const BYTE aBody[2] = {'S', '1'};
                     m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'S', 'S', aBody, 2);
                 }
                 if (bAsked && m_bAnswerUpdates) m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'P', 'u', nullptr, 0);
-            }
+            }, fnTurn);
         });
         return true;
     }
@@ -361,16 +354,7 @@ TEST_F(SessionAreaMovesTest, AClientBuildsAnAreaFromTheHostsCopyOfIt) {
 
     std::string sDemanded;
     m_cPeerThread = std::thread([&] {
-        while (!m_bPeerStop) {
-            Net().AsynchronousUpdate();
-            m_cPeer.AsynchronousUpdate();
-            int nSlot = -2, nLocal = -2;
-            DWORD nSize = 0;
-            BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
-            if (p == nullptr) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
+        ServePeerUntil(m_bPeerStop, Net(), m_cPeer, [&](const BYTE* p, DWORD nSize) {
             if (nSize > 7 && p[0] == 0xFF && p[1] == 'R' && p[2] == 'D') {
                 const DWORD nType = p[3] | (p[4] << 8) | (p[5] << 16) | (static_cast<DWORD>(p[6]) << 24);
                 const std::string sName(reinterpret_cast<const char*>(p + 7), nSize - 7);
@@ -387,8 +371,7 @@ TEST_F(SessionAreaMovesTest, AClientBuildsAnAreaFromTheHostsCopyOfIt) {
                 m_cPeer.SendSpecificMessage("Ann", CNetwork::SEND_SPECIAL, 'R', 'R', aBody.data(),
                                             static_cast<DWORD>(aBody.size()));
             }
-            delete[] p;
-        }
+        });
     });
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
     StopPeer();

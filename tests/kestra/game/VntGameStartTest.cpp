@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "SampleData.h"
+#include "SampleAppFixture.h"
 #include "GameStateTestSupport.h"
 #include "KestraTalvik.h"
 #include "ProgressRecordingApp.h"
@@ -255,19 +255,11 @@ TEST_F(GameStartTest, ItemsHandedOverFromManyThreadsAreDeletedByTheFrame) {
 }
 
 // A game on the sample data, as the program starts it.
-class GameEndFoldersTest : public KestraFolderTest {
+class GameEndFoldersTest : public SampleAppTest {
 protected:
-    void SetUp() override {
-        KestraFolderTest::SetUp();
-        ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
-        m_pApp = new CKestraTalvik();
-        m_pApp->Init(nullptr);
-        ASSERT_NE(m_pApp->GetObjectGame(), nullptr);
-    }
     void TearDown() override {
-        m_pApp->m_nThreads = 0;
-        delete m_pApp;
-        KestraFolderTest::TearDown();
+        if (m_pApp != nullptr) m_pApp->m_nThreads = 0;
+        SampleAppTest::TearDown();
     }
     // Whether the sample can be read from wherever its folder now is.
     static BOOL Readable(const char* szSample) {
@@ -277,7 +269,6 @@ protected:
         pRes->Release();
         return TRUE;
     }
-    CKestraTalvik* m_pApp = nullptr;
 };
 
 // A sound set's folder, listed (as creation lists it) after the game's

@@ -20,13 +20,6 @@ namespace {
 
 class ActionOrderMessagesTest : public ScriptedTest {
 protected:
-    template <class T>
-    T* Mapped(T* p) {
-        p->m_remotePlayerID = 4;
-        p->m_remoteObjectID = p->GetId();
-        Game().m_cRemoteObjectArray.Add(4, p->GetId(), p->GetId(), 0);
-        return p;
-    }
     void TearDown() override {
         DropMessages();
         ScriptedTest::TearDown();

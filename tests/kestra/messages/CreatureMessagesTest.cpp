@@ -221,11 +221,7 @@ TEST_F(CreatureMessagesTest, ValuesComeBackAsTheyWereSent) {
 
 class MalformedCreatureMessagesTest : public CreatureMessagesTest {
 protected:
-    struct SKind {
-        const char* szName;
-        std::vector<BYTE> aPacket;
-        std::function<CMessage*()> fnMake;
-    };
+    typedef SMessageKind SKind;
     std::vector<SKind> Kinds() {
         CGameSprite* p = MappedCreature();
         const LONG n = p->GetId();
@@ -276,15 +272,11 @@ protected:
             {"C/92", packet(new CMessageSetVisualRange(n, n, 10)), [] { return new CMessageSetVisualRange(); }},
         };
     }
-    static BOOL Accepts(const SKind& k, const std::vector<BYTE>& aPacket) {
-        std::unique_ptr<CMessage> p(k.fnMake());
-        return ReadMessage(*p, aPacket);
-    }
 };
 
 TEST_F(MalformedCreatureMessagesTest, ShortBodiesAndLeftOverBytesAreRefused) {
     for (const SKind& k : Kinds()) {
-        ExpectOnlyTheWholePacketRead(k.szName, k.aPacket, [&k](const std::vector<BYTE>& a) { return Accepts(k, a); });
+        ExpectOnlyTheWholeBodyRead(k);
         if (HasFatalFailure()) return;
     }
 }

@@ -641,24 +641,20 @@ protected:
     BOOL SaveWhileThePeerAnswers(bool bAnswer) {
         std::atomic<bool> bStop{false};
         std::thread cPeer([&] {
-            while (!bStop) {
-                DWORD nSize = 0;
-                BYTE* p = PeerTurn(nSize);
-                if (p == nullptr) continue;
+            ServePeerUntil(bStop, Net(), m_cPeer, [&](const BYTE* p, DWORD nSize) {
                 {
                     std::lock_guard<std::mutex> lock(m_mxSeen);
                     if (nSize >= 3 && p[0] == 0xFF) m_aSeen.push_back({p[1], p[2], nSize > 3 ? p[3] : BYTE(0)});
                 }
                 const bool bRequest = nSize >= 4 && p[0] == 0xFF && p[1] == 'S' && p[2] == 'R' && p[3] == '1';
-                delete[] p;
-                if (!bRequest) continue;
+                if (!bRequest) return;
                 if (bAnswer) {
                     const BYTE aBody[2] = {'S', '1'};
                     m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'S', 'S', aBody, 2);
                 } else {
                     Net().m_bSessionOpen = FALSE;
                 }
-            }
+            });
         });
         const BOOL bSaved = Game()->SaveGame(0, 0, 0);
         // What was sent during the wait reaches the peer before it stops.
@@ -813,17 +809,13 @@ TEST_F(LoopbackTest, AMembersPlayerIsAskedForItAndTheCopyIsRebuiltFromTheAnswer)
     std::atomic<bool> bStop{false};
     std::atomic<int> nAsked{0};
     std::thread cPeer([&] {
-        while (!bStop) {
-            DWORD nSize = 0;
-            BYTE* p = PeerTurn(nSize);
-            if (p == nullptr) continue;
+        ServePeerUntil(bStop, Net(), m_cPeer, [&](const BYTE* p, DWORD nSize) {
             const bool bAsk = nSize == 5 && p[0] == 0xFF && p[1] == 'P' && p[2] == 'U' && p[3] == 2 && p[4] == 0;
-            delete[] p;
-            if (!bAsk) continue;
+            if (!bAsk) return;
             nAsked++;
             m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'P', 'u', aAnswer.data(),
                                         static_cast<DWORD>(aAnswer.size()));
-        }
+        });
     });
     const BOOL bTaken = Layer().RequestCharacterUpdates(TRUE, 0, FALSE);
     bStop = true;
@@ -1002,20 +994,16 @@ TEST_F(LoopbackTest, ASwapOnAnotherPlayersContainerIsAskedOfItAndItsAnswerTaken)
     std::vector<BYTE> aAsked;
     std::mutex mxAsked;
     std::thread cPeer([&] {
-        while (!bStop) {
-            DWORD nSize = 0;
-            BYTE* p = PeerTurn(nSize);
-            if (p == nullptr) continue;
+        ServePeerUntil(bStop, Net(), m_cPeer, [&](const BYTE* p, DWORD nSize) {
             const bool bAsk = nSize >= 3 && p[0] == 0xFF && p[1] == 'I' && p[2] == 'R';
-            if (bAsk) {
+            if (!bAsk) return;
+            {
                 std::lock_guard<std::mutex> lock(mxAsked);
                 aAsked.assign(p, p + nSize);
             }
-            delete[] p;
-            if (!bAsk) continue;
             const BYTE aReply[] = {1, 1, 6, 'Q', 'A', 'R', 'R', 'O', 'W', 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0};
             m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'I', 'r', aReply, sizeof(aReply));
-        }
+        });
     });
     CItem* pCursor = nullptr;
     LONG nValue = 0;

@@ -1,11 +1,13 @@
 // A game message as the packet a peer sends ('C' and its subtype after the
-// marker byte), and a body read back into a message: what the message tests
-// of every subsystem share.
+// marker byte), a body read back into a message, and the refusal of a body
+// cut short or overlong: what the message tests of every subsystem share.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,4 +51,35 @@ inline std::string AsHex(const std::vector<BYTE>& a) {
         s += sz;
     }
     return s;
+}
+
+// A kind of message travelling between the players: a well-formed packet of
+// it and a maker of an empty receiver.
+struct SMessageKind {
+    const char* szName;
+    std::vector<BYTE> aPacket;
+    std::function<CMessage*()> fnMake;
+};
+
+// Whether a fresh receiver of the kind reads the packet.
+inline BOOL Accepts(const SMessageKind& k, const std::vector<BYTE>& aPacket) {
+    std::unique_ptr<CMessage> p(k.fnMake());
+    return ReadMessage(*p, aPacket);
+}
+
+// The kind's packet is read whole; cut short anywhere, or with a byte left
+// over, it is refused.
+inline void ExpectOnlyTheWholeBodyRead(const SMessageKind& k) {
+    ExpectOnlyTheWholePacketRead(k.szName, k.aPacket, [&k](const std::vector<BYTE>& a) { return Accepts(k, a); });
+}
+
+// Each kind is made from its subtype by the dispatcher and reads its packet;
+// an empty one of the kind reads only the whole packet.
+inline void ExpectEachKindReadWholeOnly(const std::vector<SMessageKind>& aKinds) {
+    for (const SMessageKind& k : aKinds) {
+        std::unique_ptr<CMessage> pMade(CMessage::CreateFromSubType(k.aPacket[2]));
+        ASSERT_NE(pMade, nullptr) << k.szName;
+        EXPECT_TRUE(ReadMessage(*pMade, k.aPacket)) << k.szName;
+        ExpectOnlyTheWholeBodyRead(k);
+    }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MessagesTestSupport.h"
+#include "QueuedMessages.h"
 #include "WinTime.h"
 #include "creatures/GameSprite.h"
 #include "dialog/GameDialog.h"
@@ -33,29 +34,15 @@ namespace {
 
 const LONG REMOTE_PLAYER = 4;
 
-struct SKind {
-    const char* szName;
-    std::vector<BYTE> aPacket;
-    std::function<CMessage*()> fnMake;
-};
-
 class ScreenMessagesTest : public MessagesTest {
 protected:
     void TearDown() override {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
         Net().m_bSessionOpen = FALSE;
         MessagesTest::TearDown();
     }
     CVntGame& TheGame() { return *m_pApp->GetObjectGame(); }
-    void RunQueued() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) {
-            CMessage* p = static_cast<CMessage*>(l.RemoveHead());
-            p->Run();
-            delete p;
-        }
-    }
+    void RunQueued() { RunAllQueuedMessages(m_pApp); }
     CScreenWorld& World() { return *static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     // A creature of the remote player, known there under its own id.
     CGameSprite* Creature() {
@@ -113,7 +100,7 @@ TEST_F(ScreenMessagesTest, TheMessagesTravelWholeAndCutOrLongBodiesAreDropped) {
     CMessageStopStore c25(idC);
     CMessageScreenFade c73(1, 30, 0, 0, idC, idC);
 
-    const std::vector<SKind> aKinds = {
+    const std::vector<SMessageKind> aKinds = {
         {"C/15", MessagePacket(c15), [] { return new CMessageCutSceneMode(); }},
         {"C/23", a23, [] { return new CMessageStartStore(); }},
         {"C/25", MessagePacket(c25), [] { return new CMessageStopStore(); }},
@@ -121,15 +108,7 @@ TEST_F(ScreenMessagesTest, TheMessagesTravelWholeAndCutOrLongBodiesAreDropped) {
         {"C/73", MessagePacket(c73), [] { return new CMessageScreenFade(); }},
         {"C/74", MessagePacket(c74), [] { return new CMessageStartTextScreen(); }},
     };
-    for (const SKind& k : aKinds) {
-        std::unique_ptr<CMessage> pMade(CMessage::CreateFromSubType(k.aPacket[2]));
-        ASSERT_NE(pMade, nullptr) << k.szName;
-        EXPECT_TRUE(ReadMessage(*pMade, k.aPacket)) << k.szName;
-        ExpectOnlyTheWholePacketRead(k.szName, k.aPacket, [&k](const std::vector<BYTE>& a) {
-            std::unique_ptr<CMessage> p(k.fnMake());
-            return ReadMessage(*p, a);
-        });
-    }
+    ExpectEachKindReadWholeOnly(aKinds);
 }
 
 TEST_F(ScreenMessagesTest, NamesPastEightLettersAndObjectsNotHere) {

@@ -27,14 +27,6 @@ namespace {
 // A packet as the transport delivers it: 0xFF, 'C', the subtype, the body.
 class ScriptMessagesTest : public ScriptedTest {
 protected:
-    // An object of player 4, known under its own id on that player's machine.
-    template <class T>
-    T* Mapped(T* p) {
-        p->m_remotePlayerID = 4;
-        p->m_remoteObjectID = p->GetId();
-        Game().m_cRemoteObjectArray.Add(4, p->GetId(), p->GetId(), 0);
-        return p;
-    }
     CFakeScripted* MappedScripted(BYTE nType = CGameObject::TYPE_AIBASE) { return Mapped(Scripted(nType)); }
     CGameSprite* MappedCreature() { return Mapped(Make<CGameSprite>()); }
 };
@@ -372,11 +364,7 @@ TEST_F(ScriptMessagesTest, BaseActionMessagesTravelWhole) {
 class MalformedScriptMessagesTest : public ScriptMessagesTest {
 protected:
     // One well-formed packet of each kind, and a maker of an empty receiver.
-    struct SKind {
-        const char* szName;
-        std::vector<BYTE> aPacket;
-        std::function<CMessage*()> fnMake;
-    };
+    typedef SMessageKind SKind;
     std::vector<SKind> Kinds() {
         CFakeScripted* pTarget = MappedScripted();
         CAIAction cAction(61, Specifier("Gate", pTarget->GetId(), {1}), 7, 8, 9);
@@ -445,15 +433,11 @@ protected:
             {"C/1", MessagePacket(c1), [] { return new CMessageAddEffect(); }},
         };
     }
-    static BOOL Accepts(const SKind& k, const std::vector<BYTE>& aPacket) {
-        std::unique_ptr<CMessage> p(k.fnMake());
-        return p->Unmarshal(aPacket.empty() ? nullptr : aPacket.data(), static_cast<DWORD>(aPacket.size()));
-    }
 };
 
 TEST_F(MalformedScriptMessagesTest, ShortBodiesAndLeftOverBytesAreRefused) {
     for (const SKind& k : Kinds()) {
-        ExpectOnlyTheWholePacketRead(k.szName, k.aPacket, [&k](const std::vector<BYTE>& a) { return Accepts(k, a); });
+        ExpectOnlyTheWholeBodyRead(k);
         if (HasFatalFailure()) return;
     }
 }

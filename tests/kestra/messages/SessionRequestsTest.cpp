@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MessagesTestSupport.h"
+#include "QueuedMessages.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
@@ -28,21 +29,13 @@ const LONG REMOTE_PLAYER = 4;
 class SessionRequestsTest : public MessagesTest {
 protected:
     void TearDown() override {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
         Net().m_bSessionOpen = FALSE;
         Net().m_bSessionHosting = FALSE;
         MessagesTest::TearDown();
     }
     CScreenWorld& World() { return *static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
-    void RunQueued() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) {
-            CMessage* p = static_cast<CMessage*>(l.RemoveHead());
-            p->Run();
-            delete p;
-        }
-    }
+    void RunQueued() { RunAllQueuedMessages(m_pApp); }
     BOOL PauseRequest(int nSlot, std::vector<BYTE> aBody) {
         const std::vector<BYTE> a = Packet('Q', 'R', aBody);
         return Layer().OnPauseRequest(static_cast<SHORT>(nSlot), a.data(), static_cast<DWORD>(a.size()));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "QueuedMessages.h"
 #include "ScriptedTestSupport.h"
 #include "areas/AreasTestSupport.h"
 #include "areas/GameArea.h"
@@ -456,8 +457,7 @@ protected:
     }
     void RunMessages() { m_pApp->m_cMessageHandler.ProcessMessages(); }
     void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
     }
     static std::vector<SHORT> QueueIds(const CGameAIBase* p) {
         std::vector<SHORT> a;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "QueuedMessages.h"
 #include "areas/AreasTestSupport.h"
 #include "creatures/Item.h"
 #include "effects/GameEffect.h"
@@ -83,8 +84,7 @@ protected:
         return a;
     }
     void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
     }
     CKeyCarrier* AddMember(const POINT& pt) {
         CKeyCarrier* p = new CKeyCarrier(Objects());

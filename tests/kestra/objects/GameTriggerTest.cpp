@@ -1,6 +1,7 @@
 // Proximity regions fire for a creature whose position is inside while its
 // launch point is not; they disarm unless they reset, and ignore creatures
 // that are not the party's unless told otherwise.
+#include "QueuedMessages.h"
 #include "areas/AreasTestSupport.h"
 #include "game/VntGame.h"
 #include "messages/MessageHandler.h"
@@ -60,8 +61,7 @@ protected:
         return n;
     }
     void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
     }
     // Every pass, whatever the update mask.
     static constexpr DWORD ANY_TICK = 0;

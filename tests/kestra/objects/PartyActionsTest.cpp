@@ -48,14 +48,7 @@ protected:
         AddCreature("KEEPER", {{"scriptName", "Keeper"},
                                {"hitPoints", 10},
                                {"items", {{{"slot", 20}, {"item", "QSWORD"}}, {{"slot", 21}, {"item", "QPOTION"}}}}});
-        for (const char* szName : {"QLEATHER", "QSWORD", "QPOTION"}) {
-            std::vector<uint8_t> a;
-            std::string sError;
-            ASSERT_TRUE(CItemWriter::ItemFromJson(AreaTest::SampleSource("../items/" + std::string(szName) + ".json"),
-                                                  a, sError))
-                << sError;
-            AddResource(std::string(szName) + ".ITM", a);
-        }
+        for (const char* szName : {"QLEATHER", "QSWORD", "QPOTION"}) ASSERT_NO_FATAL_FAILURE(AddSampleItem(szName));
         AddText("EXPTABLE.2DA", "2DA V1.0\n0\n   VALUE\nQUEST1 500\nQUEST2 70\n");
         ASSERT_TRUE(m_pApp->m_cTlkTable.CreateOverride(PathOf("default.toh").c_str(), PathOf("default.tot").c_str()));
         STR_RES cLine;
@@ -72,25 +65,12 @@ protected:
     void TearDown() override {
         DropMessages();
         m_pApp->m_cTlkTable.CloseOverride();
-        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
-            Game()->m_aCharacters[i] = Game()->m_aCharacterPortraits[i] = CGameObjectArray::INVALID_INDEX;
-        }
-        Game()->m_nCharacters = 0;
-        for (CGameSprite* p : ObjectsOf<CGameSprite>(m_pArea, CGameObject::TYPE_SPRITE)) p->RemoveFromArea();
+        EmptyPartyAndArea(m_pArea);
         AreaFileTest::TearDown();
     }
 
     CGameSprite* Creature(const char* szName, POINT pt) {
-        CGameSprite* p =
-            CGameSprite::CreateFromResource(CResRef(szName), 0, CGameSprite::NO_REMOVAL, 0, 0, 0x7FFFFFFF, 0, 0, 0);
-        EXPECT_NE(p, nullptr) << szName;
-        if (p != nullptr) p->EnterAreaAt(m_pArea, pt, 0);
-        return p;
-    }
-    void Join(CGameSprite* p) {
-        Game()->m_aCharacters[Game()->m_nCharacters] = p->GetId();
-        Game()->m_aCharacterPortraits[Game()->m_nCharacters] = p->GetId();
-        Game()->m_nCharacters++;
+        return PlaceCreature(m_pArea, szName, pt);
     }
     SHORT Run(SHORT nId, const char* szText = "", LONG nParam1 = 0, const CGameObject* pTarget = nullptr,
               POINT pt = {0, 0}) {
@@ -127,10 +107,7 @@ protected:
         for (CGameEffect* p : Effects(OPCODE_EXPERIENCE)) n += p->m_effectAmount;
         return n;
     }
-    void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
-    }
+    void DropMessages() { DropQueuedMessages(m_pApp); }
     static int FromSource(const CGameEffectList& l, const char* szSource) {
         int n = 0;
         for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {

@@ -59,10 +59,7 @@ protected:
     }
     void TearDown() override {
         DropMessages();
-        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++)
-            Game()->m_aCharacters[i] = Game()->m_aCharacterPortraits[i] = -1;
-        Game()->m_nCharacters = 0;
-        for (CGameSprite* p : ObjectsOf<CGameSprite>(m_pArea, CGameObject::TYPE_SPRITE)) p->RemoveFromArea();
+        EmptyPartyAndArea(m_pArea);
         AreaFileTest::TearDown();
     }
     void AddSpell(const std::string& sName, const std::vector<nlohmann::json>& aAbilities) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ObjectsTestSupport.h"
+#include "QueuedMessages.h"
 #include "ScriptTestSupport.h"
 #include "creatures/GameSprite.h"
 #include "messages/Message.h"
@@ -122,14 +123,21 @@ protected:
     }
     void RunMessages() { m_pApp->m_cMessageHandler.ProcessMessages(); }
     void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
     }
     // Runs the driver n times.
     static void Tick(CGameAIBase* p, int n = 1) {
         for (int i = 0; i < n; i++) p->ProcessAI();
     }
     void SetTimeRunning(BOOL bRunning) { Game().m_worldTime.m_active = bRunning; }
+    // An object of player 4, known under its own id on that player's machine.
+    template <class T>
+    T* Mapped(T* p) {
+        p->m_remotePlayerID = 4;
+        p->m_remoteObjectID = p->GetId();
+        Game().m_cRemoteObjectArray.Add(4, p->GetId(), p->GetId(), 0);
+        return p;
+    }
     // An action of that id for the object's own queue.
     static CAIAction Own(SHORT nId, LONG nParam1 = 0) {
         CAIAction c;

@@ -34,12 +34,7 @@ protected:
         AddCreature("LONGNAME", {{"scriptName", "Longname"}});
         AddCreature("MEMBER", {{"scriptName", "Member"}});
         for (const char* szName : {"QPOTION", "QSWORD", "QBAG", "MISC07"}) {
-            std::vector<uint8_t> a;
-            std::string sError;
-            ASSERT_TRUE(CItemWriter::ItemFromJson(AreaTest::SampleSource("../items/" + std::string(szName) + ".json"),
-                                                  a, sError))
-                << sError;
-            AddResource(std::string(szName) + ".ITM", a);
+            ASSERT_NO_FATAL_FAILURE(AddSampleItem(szName));
         }
         AddText("LOOT.2DA", "2DA V1.0\nMISC07\n   RESREF\n0  QSWORD\n1  QPOTION\n");
         m_pArea = LoadArea("SPWN");
@@ -47,10 +42,7 @@ protected:
     }
     void TearDown() override {
         DropMessages();
-        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++)
-            Game()->m_aCharacters[i] = Game()->m_aCharacterPortraits[i] = -1;
-        Game()->m_nCharacters = 0;
-        for (CGameSprite* p : ObjectsOf<CGameSprite>(m_pArea, CGameObject::TYPE_SPRITE)) p->RemoveFromArea();
+        EmptyPartyAndArea(m_pArea);
         AreaFileTest::TearDown();
     }
 
@@ -60,16 +52,7 @@ protected:
             nlohmann::json j = {{"scriptName", szName}, {"items", jItems}};
             AddCreature(szName, j);
         }
-        CGameSprite* p =
-            CGameSprite::CreateFromResource(CResRef(szName), 0, CGameSprite::NO_REMOVAL, 0, 0, 0x7FFFFFFF, 0, 0, 0);
-        EXPECT_NE(p, nullptr) << szName;
-        if (p != nullptr) p->EnterAreaAt(m_pArea, pt, 0);
-        return p;
-    }
-    void Join(CGameSprite* p) {
-        Game()->m_aCharacters[Game()->m_nCharacters] = p->GetId();
-        Game()->m_aCharacterPortraits[Game()->m_nCharacters] = p->GetId();
-        Game()->m_nCharacters++;
+        return PlaceCreature(m_pArea, szName, pt);
     }
     // A plain scripted object in the area.
     CGameAIBase* Scripted(POINT pt) {

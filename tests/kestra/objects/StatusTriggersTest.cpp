@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "QueuedMessages.h"
 #include "../areas/AreasTestSupport.h"
 #include "../creatures/ItemTestSupport.h"
 #include "creatures/Item.h"
@@ -144,8 +145,7 @@ protected:
         for (LONG i = 0; i < c.GetWidth() * c.GetHeight(); i++) c.m_pMap[i].store(0x81);
     }
     void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
     }
     void Name(const char* szName, LONG nId) { SetVariable(m_pArea->GetNamedCreatures(), szName, nId); }
     static void SetVariable(CVariableHash* pTable, const char* szName, LONG nValue) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ProjectileAreaTestSupport.h"
+#include "QueuedMessages.h"
 #include "messages/MessageEffect.h"
 #include "projectiles/AreaTargetCollector.h"
 
@@ -38,8 +39,7 @@ protected:
         return a;
     }
     void DropHits() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
     }
     CProjectileBAM* m_pOwner = nullptr;
 };

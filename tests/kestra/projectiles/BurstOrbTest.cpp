@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ProjectileAreaTestSupport.h"
+#include "QueuedMessages.h"
 #include "messages/MessageEffect.h"
 #include "projectiles/ProjectileBurstOrb.h"
 
@@ -43,8 +44,7 @@ protected:
         return a;
     }
     void Drop() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
     }
     // Fires the orb from the caster at the target and runs it to its end.
     void Strike(CProjectileBurstOrbBase* p, CWalker* pCaster, CWalker* pTarget, CPayload* pPayload) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ProjectileAreaTestSupport.h"
+#include "QueuedMessages.h"
 #include "projectiles/ExpansionProjectileArea.h"
 #include "projectiles/GameFireball.h"
 #include "objects/GameStatic.h"
@@ -211,8 +212,7 @@ TEST_F(ExpansionAreaTest, AShockBurstsFromTheCreatureWithHalfItsDiceUnsavedAndHa
             EXPECT_EQ(p->m_dwFlags, 0x40000) << "electricity";
         }
     }
-    CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-    while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+    DropQueuedMessages(m_pApp);
 }
 
 TEST_F(ExpansionAreaTest, AnAreaThatCannotBePlacedFreesItself) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ProjectileAreaTestSupport.h"
+#include "QueuedMessages.h"
 #include "effects/GameEffectClasses.h"
 #include "messages/MessageEffect.h"
 #include "projectiles/ProjectileCastingGlow.h"
@@ -20,8 +21,7 @@ protected:
         ProjectileAreaFixture::TearDown();
     }
     void DropQueued() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
     }
     // A glow cell whose three sequences have these frame counts.
     void AddGlowCell(const std::string& sName, const std::vector<int>& aFrames) {

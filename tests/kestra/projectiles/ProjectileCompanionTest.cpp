@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ProjectileAreaTestSupport.h"
+#include "QueuedMessages.h"
 #include "messages/MessageScreenShake.h"
 #include "projectiles/ExpansionProjectileArea.h"
 #include "projectiles/ProjectileShapes.h"
@@ -22,8 +23,7 @@ protected:
         return a;
     }
     void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
     }
     int HitsOn(LONG nId) {
         int n = 0;

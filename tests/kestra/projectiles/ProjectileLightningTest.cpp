@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ProjectileAreaTestSupport.h"
+#include "QueuedMessages.h"
 #include "effects/DamageTypes.h"
 #include "effects/QuorvelMisc.h"
 #include "messages/MessageEffect.h"
@@ -16,8 +17,7 @@ namespace {
 class ProjectileLightningTest : public ProjectileAreaFixture {
 protected:
     void TearDown() override {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
         ProjectileAreaFixture::TearDown();
     }
     // The strikes in order: target and the dice of the first effect.

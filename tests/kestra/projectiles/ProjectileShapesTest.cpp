@@ -2,6 +2,7 @@
 // triangle, the chain's timing from target to target, and the column that
 // stands as a stack of segments.
 #include "ProjectileAreaTestSupport.h"
+#include "QueuedMessages.h"
 #include "messages/MessageEffect.h"
 #include "projectiles/ProjectileLightning.h"
 #include "projectiles/ProjectileShapes.h"
@@ -20,8 +21,7 @@ std::vector<CMessageAddEffect*> AddEffectsPosted(CKestraTalvik* pApp) {
 }
 
 void DropMessages(CKestraTalvik* pApp) {
-    CPtrList& l = pApp->m_cMessageHandler.m_lMessages;
-    while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+    DropQueuedMessages(pApp);
 }
 
 TEST(FlameFanTest, TheConeTurnsWithItsDirectionAndItsTriangleCoversIt) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ProjectileAreaTestSupport.h"
+#include "QueuedMessages.h"
 #include "messages/MessageEffect.h"
 #include "projectiles/ProjectileSpray.h"
 
@@ -13,8 +14,7 @@ namespace {
 class ProjectileSprayTest : public ProjectileAreaFixture {
 protected:
     void TearDown() override {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
         ProjectileAreaFixture::TearDown();
     }
     std::vector<LONG> HitIds() {

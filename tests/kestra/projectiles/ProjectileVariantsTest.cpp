@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ProjectileAreaTestSupport.h"
+#include "QueuedMessages.h"
 #include "messages/MessageEffect.h"
 #include "projectiles/ProjectileVariants.h"
 
@@ -12,8 +13,7 @@ namespace {
 class ProjectileVariantsTest : public ProjectileAreaFixture {
 protected:
     void TearDown() override {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
         ProjectileAreaFixture::TearDown();
     }
     // The saving throw of each delivered effect, in order.

@@ -5,32 +5,16 @@
 
 #include <filesystem>
 
-#include "SampleData.h"
-#include "KestraFixture.h"
+#include "SampleAppFixture.h"
 #include "KestraTalvik.h"
 #include "game/VntGame.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
 
-class RulesSampleTest : public KestraFolderTest {
+class RulesSampleTest : public SampleAppTest {
 protected:
-    void SetUp() override {
-        KestraFolderTest::SetUp();
-        ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
-        g_nTlkVariantMale = 0;
-        g_nTlkVariantFemale = 1;
-        m_pApp = new CKestraTalvik();
-        m_pApp->Init(nullptr);
-        ASSERT_NE(m_pApp->GetObjectGame(), nullptr);
-    }
-    void TearDown() override {
-        delete m_pApp;
-        KestraFolderTest::TearDown();
-    }
     CVntGame& Game() { return *m_pApp->GetObjectGame(); }
     CRuleTables& Rules() { return Game().m_cRuleTables; }
-
-    CKestraTalvik* m_pApp = nullptr;
 };
 
 // A record with the three level fields set.

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "DisplayFixture.h"
+#include "screens/CharacterScreenFixture.h"
 #include "animations/GameAnimationType.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
@@ -41,56 +41,12 @@ public:
     std::vector<std::pair<int, int>> m_lRanges;
 };
 
-class CharacterCustomizeTest : public DisplayTest {
+class CharacterCustomizeTest : public CharacterScreenFixture {
 protected:
     void SetUp() override {
-        DisplayTest::SetUp();
-        StartGame(640);
-        m_pScreen = static_cast<CScreenCharacter*>(m_pApp->GetScreen(KESTRA_SCREEN_CHARACTER));
-        ASSERT_NE(m_pScreen, nullptr);
-        m_pScreen->OnThreadsStarted();
-        ASSERT_TRUE(m_pScreen->GetManager()->m_bLoaded);
-        Game()->InitGame();
-        for (const char* szName : PARTY) {
-            CGameSprite* p = CGameSprite::CreateFromResource(CResRef(szName), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
-                                                             0x7FFFFFFF, -1, -1, 0);
-            ASSERT_NE(p, nullptr) << szName;
-            p->m_bGlobal = TRUE;
-            Game()->m_aCharacters[Game()->m_nCharacters] = Game()->m_aCharacterPortraits[Game()->m_nCharacters] =
-                p->m_id;
-            Game()->m_nCharacters++;
-            m_aIds.push_back(p->m_id);
-        }
-        m_pApp->SelectScreen(m_pScreen);
+        ASSERT_NO_FATAL_FAILURE(CharacterScreenFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(JoinParty(PARTY));
         m_pScreen->SelectCharacter(0);
-    }
-    void TearDown() override {
-        if (m_pScreen != nullptr) m_pScreen->ClosePopups();
-        DisplayTest::TearDown();
-    }
-    CVntGame* Game() { return m_pApp->GetObjectGame(); }
-    CGameSprite* Sprite(int nSlot) {
-        CGameObject* p = nullptr;
-        if (Game()->m_cObjectArray.GetShare(m_aIds[nSlot], CGameObjectArray::THREAD_ASYNCH, &p) !=
-            CGameObjectArray::SUCCESS) {
-            return nullptr;
-        }
-        Game()->m_cObjectArray.ReleaseShare(m_aIds[nSlot], CGameObjectArray::THREAD_ASYNCH);
-        return dynamic_cast<CGameSprite*>(p);
-    }
-    CUIControlBase* Control(DWORD nPanel, DWORD nID) { return m_pScreen->GetManager()->GetPanel(nPanel)->GetControl(nID); }
-    LONG TopPopup() {
-        CUIPanel* p = m_pScreen->GetTopPopup();
-        return p != nullptr ? static_cast<LONG>(p->m_nID) : -1;
-    }
-    void Click(DWORD nPanel, DWORD nID) {
-        CUIControlButton* p = dynamic_cast<CUIControlButton*>(Control(nPanel, nID));
-        ASSERT_NE(p, nullptr) << "panel " << nPanel << " id " << nID;
-        p->OnLButtonClick(0, 0);
-    }
-    BOOL Enabled(DWORD nPanel, DWORD nID) {
-        CUIControlButton* p = dynamic_cast<CUIControlButton*>(Control(nPanel, nID));
-        return p != nullptr && p->m_bEnabled;
     }
     std::vector<std::string> Lines(DWORD nPanel, DWORD nID) {
         CUIControlTextDisplay* p = dynamic_cast<CUIControlTextDisplay*>(Control(nPanel, nID));
@@ -123,8 +79,6 @@ protected:
         Click(21, nPart);
         ASSERT_EQ(TopPopup(), CSCREENCHARACTER_PANEL_PALETTE);
     }
-    CScreenCharacter* m_pScreen = nullptr;
-    std::vector<LONG> m_aIds;
 };
 
 TEST_F(CharacterCustomizeTest, TheCustomisingPopupsGetTheirControlClasses) {

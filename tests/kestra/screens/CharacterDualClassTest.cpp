@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "DisplayFixture.h"
+#include "screens/CharacterScreenFixture.h"
 #include "creatures/GameSprite.h"
 #include "effects/QuorvelMisc.h"
 #include "game/VntGame.h"
@@ -29,23 +29,11 @@ enum { FIGHTER17, FIGHTER16, DRUID, RANGER, CLERIC, FIGHTER_MAGE };
 const BYTE FIGHTER_STARS[15] = {2};
 const BYTE NO_STARS[15] = {};
 
-class CharacterDualClassTest : public DisplayTest {
+class CharacterDualClassTest : public CharacterScreenFixture {
 protected:
     void SetUp() override {
-        DisplayTest::SetUp();
-        StartGame(640);
-        m_pScreen = static_cast<CScreenCharacter*>(m_pApp->GetScreen(KESTRA_SCREEN_CHARACTER));
-        ASSERT_NE(m_pScreen, nullptr);
-        m_pScreen->OnThreadsStarted();
-        Game()->InitGame();
-        for (const char* szName : PARTY) {
-            const LONG nId = Make(szName);
-            ASSERT_NE(nId, -1) << szName;
-            Game()->m_aCharacters[Game()->m_nCharacters] = Game()->m_aCharacterPortraits[Game()->m_nCharacters] = nId;
-            Game()->m_nCharacters++;
-            m_aParty.push_back(nId);
-        }
-        m_pApp->SelectScreen(m_pScreen);
+        ASSERT_NO_FATAL_FAILURE(CharacterScreenFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(JoinParty(PARTY));
         // Leaving a class asks 17 of its main ability here (the sample rules
         // ask 15), so that strength 16 falls short of it.
         Game()->m_cRuleTables.m_tAbDCScRq.ParseText(
@@ -58,32 +46,10 @@ protected:
             "RANGER  17 3 3 3 3 3\n");
         Select(FIGHTER17);
     }
-    void TearDown() override {
-        if (m_pScreen != nullptr) m_pScreen->ClosePopups();
-        DisplayTest::TearDown();
-    }
-    CVntGame* Game() { return m_pApp->GetObjectGame(); }
-    // A sample creature made global (the game frees it): its id, -1 when it
-    // could not be made.
-    LONG Make(const char* szName) {
-        CGameSprite* p = CGameSprite::CreateFromResource(CResRef(szName), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
-                                                         0x7FFFFFFF, -1, -1, 0);
-        if (p == nullptr) return -1;
-        p->m_bGlobal = TRUE;
-        return p->m_id;
-    }
-    CGameSprite* SpriteOf(LONG nId) {
-        CGameObject* p = nullptr;
-        if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) != CGameObjectArray::SUCCESS) {
-            return nullptr;
-        }
-        Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-        return dynamic_cast<CGameSprite*>(p);
-    }
     // The selected member.
     CGameSprite* Sprite() { return SpriteOf(m_nId); }
     void Select(int nSlot) {
-        m_nId = m_aParty[nSlot];
+        m_nId = m_aIds[nSlot];
         m_pScreen->SelectCharacter(static_cast<SHORT>(nSlot));
         m_pScreen->m_bCanModify = TRUE;
     }
@@ -91,7 +57,7 @@ protected:
     void Rejoin(int nSlot) {
         const LONG nId = Make(PARTY[nSlot]);
         ASSERT_NE(nId, -1);
-        Game()->m_aCharacters[nSlot] = Game()->m_aCharacterPortraits[nSlot] = m_aParty[nSlot] = nId;
+        Game()->m_aCharacters[nSlot] = Game()->m_aCharacterPortraits[nSlot] = m_aIds[nSlot] = nId;
         Select(nSlot);
     }
     // The selected member made another class and race, for the bytes no
@@ -103,8 +69,6 @@ protected:
         c.m_nRace = nRace;
         p->SetAITypeAll(c, TRUE, TRUE);
     }
-    CScreenCharacter* m_pScreen = nullptr;
-    std::vector<LONG> m_aParty;
     LONG m_nId = -1;
 };
 
@@ -176,7 +140,7 @@ TEST_F(CharacterDualClassTest, TheNewClassesEachClassMayTake) {
         for (BYTE nNew : {1, 2, 3, 4, 11, 12}) {
             bool bExpected = false;
             for (BYTE n : c.lTakes) bExpected = bExpected || n == nNew;
-            EXPECT_EQ(m_pScreen->CanTakeDualClass(*SpriteOf(m_aParty[c.nSlot]), nNew, 0x4000) != FALSE, bExpected)
+            EXPECT_EQ(m_pScreen->CanTakeDualClass(*SpriteOf(m_aIds[c.nSlot]), nNew, 0x4000) != FALSE, bExpected)
                 << static_cast<int>(nNew);
         }
     }
@@ -353,16 +317,6 @@ protected:
     }
     CUIControlButton* Button(DWORD nPanel, DWORD nId) {
         return dynamic_cast<CUIControlButton*>(m_pScreen->GetManager()->GetPanel(nPanel)->GetControl(nId));
-    }
-    void Click(DWORD nPanel, DWORD nId) {
-        CUIControlButton* p = Button(nPanel, nId);
-        ASSERT_NE(p, nullptr) << "panel " << nPanel << " id " << nId;
-        p->OnLButtonClick(0, 0);
-    }
-    void Step(DWORD nPanel, DWORD nId) {
-        CUIControlButtonAutoRepeat* p = dynamic_cast<CUIControlButtonAutoRepeat*>(Button(nPanel, nId));
-        ASSERT_NE(p, nullptr) << "panel " << nPanel << " id " << nId;
-        p->OnRepeat();
     }
     CString Text(DWORD nPanel, DWORD nId) {
         CUIControlTextDisplay* p =

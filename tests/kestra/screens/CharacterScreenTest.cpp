@@ -5,7 +5,7 @@
 // alignment bytes lie outside the tables.
 #include <cstring>
 
-#include "DisplayFixture.h"
+#include "screens/CharacterScreenFixture.h"
 #include "WinMessages.h"
 #include "areas/GameArea.h"
 #include "creatures/CreatureFile.h"
@@ -31,62 +31,12 @@ namespace {
 const char* const PARTY[] = {"QRFIGHT", "QRTHIEF", "QRRANGR", "QRBARD", "QRCLERC", "QRFGTMG"};
 enum { FIGHTER, THIEF, RANGER, BARD, CLERIC, FIGHTER_MAGE };
 
-class CharacterScreenTest : public DisplayTest {
+class CharacterScreenTest : public CharacterScreenFixture {
 protected:
     void SetUp() override {
-        DisplayTest::SetUp();
-        StartGame(640);
-        m_pScreen = static_cast<CScreenCharacter*>(m_pApp->GetScreen(KESTRA_SCREEN_CHARACTER));
-        ASSERT_NE(m_pScreen, nullptr);
-        m_pScreen->OnThreadsStarted();
-        ASSERT_TRUE(m_pScreen->GetManager()->m_bLoaded);
-        Game()->InitGame();
-        for (const char* szName : PARTY) {
-            CGameSprite* p = CGameSprite::CreateFromResource(CResRef(szName), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
-                                                             0x7FFFFFFF, -1, -1, 0);
-            ASSERT_NE(p, nullptr) << szName;
-            p->m_bGlobal = TRUE;
-            Game()->m_aCharacters[Game()->m_nCharacters] = Game()->m_aCharacterPortraits[Game()->m_nCharacters] =
-                p->m_id;
-            Game()->m_nCharacters++;
-            m_aIds.push_back(p->m_id);
-        }
-        m_pApp->SelectScreen(m_pScreen);
+        ASSERT_NO_FATAL_FAILURE(CharacterScreenFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(JoinParty(PARTY));
         m_pScreen->SelectCharacter(0);
-    }
-    void TearDown() override {
-        if (m_pScreen != nullptr) m_pScreen->ClosePopups();
-        DisplayTest::TearDown();
-    }
-    CVntGame* Game() { return m_pApp->GetObjectGame(); }
-    CGameSprite* Sprite(int nSlot) {
-        CGameObject* p = nullptr;
-        LONG nId = m_aIds[nSlot];
-        if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) != CGameObjectArray::SUCCESS) {
-            return nullptr;
-        }
-        Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-        return dynamic_cast<CGameSprite*>(p);
-    }
-    CUIPanel* Panel(DWORD n) { return m_pScreen->GetManager()->GetPanel(n); }
-    CUIControlBase* Control(DWORD nPanel, DWORD nID) { return Panel(nPanel)->GetControl(nID); }
-    LONG TopPopup() {
-        CUIPanel* p = m_pScreen->GetTopPopup();
-        return p != nullptr ? static_cast<LONG>(p->m_nID) : -1;
-    }
-    void Click(DWORD nPanel, DWORD nID) {
-        CUIControlButton* p = dynamic_cast<CUIControlButton*>(Control(nPanel, nID));
-        ASSERT_NE(p, nullptr) << "panel " << nPanel << " id " << nID;
-        p->OnLButtonClick(0, 0);
-    }
-    void Step(DWORD nPanel, DWORD nID, int nTimes = 1) {
-        CUIControlButtonAutoRepeat* p = dynamic_cast<CUIControlButtonAutoRepeat*>(Control(nPanel, nID));
-        ASSERT_NE(p, nullptr) << "panel " << nPanel << " id " << nID;
-        for (int i = 0; i < nTimes; i++) p->OnRepeat();
-    }
-    BOOL Enabled(DWORD nPanel, DWORD nID) {
-        CUIControlButton* p = dynamic_cast<CUIControlButton*>(Control(nPanel, nID));
-        return p != nullptr && p->m_bEnabled;
     }
     BOOL Active(DWORD nPanel, DWORD nID) {
         CUIControlBase* p = Control(nPanel, nID);
@@ -126,8 +76,6 @@ protected:
         memcpy(&n, &Sprite(nSlot)->BaseStat(CGAMESPRITE_BASESTATS_HITPOINTS), 2);
         return n;
     }
-    CScreenCharacter* m_pScreen = nullptr;
-    std::vector<LONG> m_aIds;
 };
 
 // ---- Layout and table ----

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "DisplayFixture.h"
+#include "screens/CharacterScreenFixture.h"
 #include "WinProfile.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
@@ -20,6 +20,8 @@
 
 namespace {
 
+const char* const PARTY[] = {"QRFIGHT", "QRTHIEF", "QRRANGR"};
+
 std::string Golden(const char* szName) {
     std::ifstream in(std::filesystem::path(QV_SOURCE_DIR) / "tests" / "kestra" / "screens" / "golden" / szName,
                      std::ios::binary);
@@ -28,38 +30,13 @@ std::string Golden(const char* szName) {
     return s.str();
 }
 
-class CharacterSheetTest : public DisplayTest {
+class CharacterSheetTest : public CharacterScreenFixture {
 protected:
     void SetUp() override {
-        DisplayTest::SetUp();
-        StartGame(640);
-        m_pScreen = static_cast<CScreenCharacter*>(m_pApp->GetScreen(KESTRA_SCREEN_CHARACTER));
-        ASSERT_NE(m_pScreen, nullptr);
-        m_pScreen->OnThreadsStarted();
-        Game()->InitGame();
-        for (const char* szName : {"QRFIGHT", "QRTHIEF", "QRRANGR"}) {
-            CGameSprite* p = CGameSprite::CreateFromResource(CResRef(szName), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
-                                                             0x7FFFFFFF, -1, -1, 0);
-            ASSERT_NE(p, nullptr) << szName;
-            p->m_bGlobal = TRUE;
-            Game()->m_aCharacters[Game()->m_nCharacters] = Game()->m_aCharacterPortraits[Game()->m_nCharacters] =
-                p->m_id;
-            Game()->m_nCharacters++;
-            m_aIds.push_back(p->m_id);
-        }
-        m_pApp->SelectScreen(m_pScreen);
+        ASSERT_NO_FATAL_FAILURE(CharacterScreenFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(JoinParty(PARTY));
         m_pScreen->SelectCharacter(0);
         std::filesystem::create_directories(PathOf("save/default"));
-    }
-    CVntGame* Game() { return m_pApp->GetObjectGame(); }
-    CGameSprite* Sprite(int nSlot) {
-        CGameObject* p = nullptr;
-        const LONG nId = m_aIds[nSlot];
-        if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) != CGameObjectArray::SUCCESS) {
-            return nullptr;
-        }
-        Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-        return dynamic_cast<CGameSprite*>(p);
     }
     // The sheet of the shown member as written, and its file's name.
     std::string Write(const std::string& sFile, BOOL* pSuccess = nullptr) {
@@ -94,8 +71,6 @@ protected:
         const DWORD nNone = 0xFFFFFFFF;
         memcpy(&p->BaseStat(8), &nNone, 4);
     }
-    CScreenCharacter* m_pScreen = nullptr;
-    std::vector<LONG> m_aIds;
     std::string m_sDisplayPath;
 };
 

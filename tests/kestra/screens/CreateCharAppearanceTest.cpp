@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DisplayFixture.h"
+#include "screens/CreateCharScreenFixture.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
@@ -23,43 +23,11 @@
 
 namespace {
 
-class CreateCharAppearanceTest : public DisplayTest {
+class CreateCharAppearanceTest : public CreateCharScreenFixture {
 protected:
     void SetUp() override {
-        DisplayTest::SetUp();
-        StartGame(640);
-        m_pCreate = static_cast<CScreenCreateChar*>(m_pApp->GetScreen(KESTRA_SCREEN_CREATE_CHAR));
-        ASSERT_NE(m_pCreate, nullptr);
-        m_pCreate->OnThreadsStarted();
-        ASSERT_TRUE(m_pCreate->GetManager()->m_bLoaded);
-        Game()->InitGame();
-        m_pCreate->StartCreateChar(0, CSCREENCREATECHAR_MODE_NEW_GAME);
-        ASSERT_NE(m_pCreate->m_nCharacterId, CGameObjectArray::INVALID_INDEX);
-        m_pApp->SelectScreen(m_pCreate);
-    }
-    CVntGame* Game() { return m_pApp->GetObjectGame(); }
-    CGameSprite* Sprite() {
-        CGameObject* p = nullptr;
-        const LONG nId = m_pCreate->m_nCharacterId;
-        if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) != CGameObjectArray::SUCCESS) {
-            return nullptr;
-        }
-        Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-        return dynamic_cast<CGameSprite*>(p);
-    }
-    CUIControlBase* Control(DWORD nPanel, DWORD nID) { return m_pCreate->GetManager()->GetPanel(nPanel)->GetControl(nID); }
-    LONG TopPopup() {
-        CUIPanel* p = m_pCreate->GetTopPopup();
-        return p != nullptr ? static_cast<LONG>(p->m_nID) : -1;
-    }
-    void Click(DWORD nPanel, DWORD nID) {
-        CUIControlButton* p = dynamic_cast<CUIControlButton*>(Control(nPanel, nID));
-        ASSERT_NE(p, nullptr) << "panel " << nPanel << " id " << nID;
-        p->OnLButtonClick(0, 0);
-    }
-    BOOL Enabled(DWORD nPanel, DWORD nID) {
-        CUIControlButton* p = dynamic_cast<CUIControlButton*>(Control(nPanel, nID));
-        return p != nullptr && p->m_bEnabled;
+        ASSERT_NO_FATAL_FAILURE(CreateCharScreenFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(Start());
     }
     // The gender chosen (2 male, 3 female) and its portrait panel open.
     void OpenPortraits(DWORD nGenderButton) {
@@ -75,7 +43,6 @@ protected:
         for (char& c : s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
         return s;
     }
-    CScreenCreateChar* m_pCreate = nullptr;
 };
 
 TEST_F(CreateCharAppearanceTest, TheStockPortraitsOfEachGenderWrapAndNameBothPictures) {

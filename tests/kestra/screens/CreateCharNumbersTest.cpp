@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "DisplayFixture.h"
+#include "screens/CreateCharScreenFixture.h"
 #include "WinRandom.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Spell.h"
@@ -23,35 +23,11 @@ const int s_aAbilityAt[CSCREENCREATECHAR_ABILITIES] = {CSCREENCREATECHAR_AT_STR,
                                                        CSCREENCREATECHAR_AT_CON, CSCREENCREATECHAR_AT_INT,
                                                        CSCREENCREATECHAR_AT_WIS, CSCREENCREATECHAR_AT_CHR};
 
-class CreateCharNumbersTest : public DisplayTest {
+class CreateCharNumbersTest : public CreateCharScreenFixture {
 protected:
     void SetUp() override {
-        DisplayTest::SetUp();
-        StartGame(640);
-        m_pCreate = static_cast<CScreenCreateChar*>(m_pApp->GetScreen(KESTRA_SCREEN_CREATE_CHAR));
-        ASSERT_NE(m_pCreate, nullptr);
-        m_pCreate->OnThreadsStarted();
-        ASSERT_TRUE(m_pCreate->GetManager()->m_bLoaded);
-        Game()->InitGame();
-        m_pCreate->StartCreateChar(0, CSCREENCREATECHAR_MODE_NEW_GAME);
-        ASSERT_NE(m_pCreate->m_nCharacterId, CGameObjectArray::INVALID_INDEX);
-        m_pApp->SelectScreen(m_pCreate);
-    }
-    CVntGame* Game() { return m_pApp->GetObjectGame(); }
-    CGameSprite* Sprite() {
-        const LONG nId = m_pCreate->m_nCharacterId;
-        CGameObject* p = nullptr;
-        if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) != CGameObjectArray::SUCCESS) {
-            return nullptr;
-        }
-        Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-        return dynamic_cast<CGameSprite*>(p);
-    }
-    CUIPanel* Panel(DWORD n) { return m_pCreate->GetManager()->GetPanel(n); }
-    CUIControlBase* Control(DWORD nPanel, DWORD nID) { return Panel(nPanel)->GetControl(nID); }
-    LONG TopPopup() {
-        CUIPanel* p = m_pCreate->GetTopPopup();
-        return p != nullptr ? static_cast<LONG>(p->m_nID) : -1;
+        ASSERT_NO_FATAL_FAILURE(CreateCharScreenFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(Start());
     }
     // Race, class and kit set as the earlier steps set them.
     void Identity(BYTE nRace, BYTE nClass, WORD nKit = CSCREENCREATECHAR_NO_KIT) {
@@ -89,16 +65,6 @@ protected:
         ASSERT_NE(p, nullptr) << nPanel << "/" << nID;
         p->OnRepeat();
     }
-    void Click(DWORD nPanel, DWORD nID) {
-        CUIControlButton* p = dynamic_cast<CUIControlButton*>(Control(nPanel, nID));
-        ASSERT_NE(p, nullptr) << nPanel << "/" << nID;
-        p->OnLButtonClick(0, 0);
-    }
-    BOOL Enabled(DWORD nPanel, DWORD nID) {
-        CUIControlButton* p = dynamic_cast<CUIControlButton*>(Control(nPanel, nID));
-        return p != nullptr && p->m_bEnabled;
-    }
-    CScreenCreateChar* m_pCreate = nullptr;
 };
 
 // ---------------------------------------------------------------------------

@@ -2,14 +2,13 @@
 // stack, the step flow by class, the summary text, the identity choices, a
 // new character's body, and starting and accepting a character in each
 // mode; character files' values outside the tables through the accept.
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
 
-#include "DisplayFixture.h"
+#include "screens/CreateCharScreenFixture.h"
 #include "WinMessages.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
@@ -34,66 +33,8 @@
 
 namespace {
 
-class CreateCharScreenTest : public DisplayTest {
+class CreateCharScreenTest : public CreateCharScreenFixture {
 protected:
-    void SetUp() override {
-        DisplayTest::SetUp();
-        StartGame(640);
-        m_pCreate = static_cast<CScreenCreateChar*>(m_pApp->GetScreen(KESTRA_SCREEN_CREATE_CHAR));
-        ASSERT_NE(m_pCreate, nullptr);
-        m_pCreate->OnThreadsStarted();
-        ASSERT_TRUE(m_pCreate->GetManager()->m_bLoaded);
-        // A game's state without a new game's folders and records; the tests
-        // that accept into a new game start one themselves.
-        Game()->InitGame();
-    }
-    void TearDown() override {
-        m_bStop = true;
-        if (m_cFrames.joinable()) m_cFrames.join();
-        DisplayTest::TearDown();
-    }
-    // The main thread's part of a load that shows its progress.
-    void StartFrames() {
-        m_cFrames = std::thread([this]() {
-            while (!m_bStop) {
-                m_pApp->m_bRenderRequested = FALSE;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
-    }
-    std::atomic<bool> m_bStop{false};
-    std::thread m_cFrames;
-    CVntGame* Game() { return m_pApp->GetObjectGame(); }
-    // A creation started and shown, as the new game starts it.
-    void Start(int nSlot = 0, int nMode = CSCREENCREATECHAR_MODE_NEW_GAME) {
-        m_pCreate->StartCreateChar(nSlot, nMode);
-        ASSERT_NE(m_pCreate->m_nCharacterId, CGameObjectArray::INVALID_INDEX);
-        m_pApp->SelectScreen(m_pCreate);
-    }
-    CGameSprite* Sprite(LONG nId = -2) {
-        if (nId == -2) nId = m_pCreate->m_nCharacterId;
-        CGameObject* p = nullptr;
-        if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) != CGameObjectArray::SUCCESS) {
-            return nullptr;
-        }
-        Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-        return dynamic_cast<CGameSprite*>(p);
-    }
-    CUIPanel* Panel(DWORD n) { return m_pCreate->GetManager()->GetPanel(n); }
-    CUIControlBase* Control(DWORD nPanel, DWORD nID) { return Panel(nPanel)->GetControl(nID); }
-    LONG TopPopup() {
-        CUIPanel* p = m_pCreate->GetTopPopup();
-        return p != nullptr ? static_cast<LONG>(p->m_nID) : -1;
-    }
-    void Click(DWORD nPanel, DWORD nID) {
-        CUIControlButton* p = dynamic_cast<CUIControlButton*>(Control(nPanel, nID));
-        ASSERT_NE(p, nullptr) << "panel " << nPanel << " id " << nID;
-        p->OnLButtonClick(0, 0);
-    }
-    BOOL Enabled(DWORD nPanel, DWORD nID) {
-        CUIControlButton* p = dynamic_cast<CUIControlButton*>(Control(nPanel, nID));
-        return p != nullptr && p->m_bEnabled;
-    }
     void Keys(std::initializer_list<BYTE> lKeys) {
         SHORT n = 0;
         for (BYTE nKey : lKeys) m_pCreate->GetVirtualKeysFlags()[n++] = nKey;
@@ -166,7 +107,6 @@ protected:
         m_pCreate->m_nStep = 8;
         Refresh();
     }
-    CScreenCreateChar* m_pCreate = nullptr;
 };
 
 TEST_F(CreateCharScreenTest, ANewCreationFacesByItsSlotAndShowsOnlyTheFirstStep) {

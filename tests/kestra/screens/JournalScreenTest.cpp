@@ -8,8 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "SampleData.h"
-#include "KestraFixture.h"
+#include "SampleAppFixture.h"
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
@@ -24,20 +23,12 @@
 
 namespace {
 
-class JournalScreenTest : public KestraFolderTest {
+class JournalScreenTest : public SampleAppTest {
 protected:
     void SetUp() override {
-        KestraFolderTest::SetUp();
-        ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
-        m_pApp = new CKestraTalvik();
-        m_pApp->Init(nullptr);
-        ASSERT_NE(Game(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(SampleAppTest::SetUp());
         g_sCurrentSaveName = "default";
         std::filesystem::create_directories(PathOf("save/default"));
-    }
-    void TearDown() override {
-        delete m_pApp;
-        KestraFolderTest::TearDown();
     }
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
     CScreenJournal* Journal() { return static_cast<CScreenJournal*>(m_pApp->GetScreen(KESTRA_SCREEN_JOURNAL)); }
@@ -107,8 +98,6 @@ protected:
         }
         return FALSE;
     }
-
-    CKestraTalvik* m_pApp = nullptr;
 };
 
 TEST_F(JournalScreenTest, TheChapterVariableChoosesTheChapterHeldToTheSeven) {

@@ -11,11 +11,9 @@
 #include <chrono>
 #include <thread>
 
-#include "SampleData.h"
-#include "KestraFixture.h"
-#include "KestraTalvik.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/SampleGameTestSupport.h"
 #include "game/VntGame.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenLoad.h"
@@ -34,43 +32,16 @@
 
 namespace {
 
-class LoadSaveScreensTest : public KestraFolderTest {
+class LoadSaveScreensTest : public SampleGameTest {
 protected:
     void SetUp() override {
-        KestraFolderTest::SetUp();
-        ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
-        m_pApp = new CKestraTalvik();
-        m_pApp->Init(nullptr);
-        ASSERT_NE(Game(), nullptr);
-        Game()->m_pfnFreeDiskBytes = Plenty;
-        // The program's main thread, drawing every frame the loads ask for.
-        m_cFrames = std::thread([this]() {
-            while (!m_bStop) {
-                m_pApp->m_bRenderRequested = FALSE;
-                // A short wait, not a spin: on a machine running many
-                // tests at once a spinning thread starves the load it serves.
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
-        Game()->InitGame();
+        ASSERT_NO_FATAL_FAILURE(SampleGameTest::SetUp());
         CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
         ASSERT_NE(pArea, nullptr);
-        CGameSprite* pMember = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0,
-                                                               0, CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
-        ASSERT_NE(pMember, nullptr);
-        pMember->JoinGame();
-        pMember->AddToArea(pArea, POINT{300, 260}, 0, CGameObject::LIST_FRONT);
-        ASSERT_TRUE(Game()->AddCharacterToParty(pMember->GetId(), -1));
+        ASSERT_NE(AddMember(pArea, {300, 260}), nullptr);
         Game()->m_worldTime.m_gameTime = 15 * 600;
         std::filesystem::create_directories(PathOf("save"));
     }
-    void TearDown() override {
-        m_bStop = true;
-        if (m_cFrames.joinable()) m_cFrames.join();
-        delete m_pApp;
-        KestraFolderTest::TearDown();
-    }
-    CVntGame* Game() { return m_pApp->GetObjectGame(); }
     CScreenOptions* Options() { return static_cast<CScreenOptions*>(m_pApp->GetScreen(KESTRA_SCREEN_OPTIONS)); }
     // The save screen shown with its layout, as the options screen opens it.
     void OpenSaveScreen(int nMode) {
@@ -106,7 +77,6 @@ protected:
     }
     CScreenSave* Save() { return static_cast<CScreenSave*>(m_pApp->GetScreen(KESTRA_SCREEN_SAVE)); }
     CScreenLoad* Load() { return static_cast<CScreenLoad*>(m_pApp->GetScreen(KESTRA_SCREEN_LOAD)); }
-    static ULONGLONG Plenty(const CString&) { return 1ull << 34; }
     static ULONGLONG Little(const CString&) { return 1000; }
     bool Saved(const std::string& sFolder) { return Exists("save/" + sFolder + "/QUORVEL.GAM"); }
     void SaveAs(const std::string& sFolder) {
@@ -120,10 +90,6 @@ protected:
         }
         return -1;
     }
-
-    CKestraTalvik* m_pApp = nullptr;
-    std::atomic<bool> m_bStop{false};
-    std::thread m_cFrames;
 };
 
 TEST_F(LoadSaveScreensTest, ASaveIntoTheEmptySlotTakesTheNextNumberAndReturnsToTheGame) {

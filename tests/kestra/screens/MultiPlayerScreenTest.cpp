@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "DisplayFixture.h"
+#include "FrameServer.h"
+#include "ServePeer.h"
 #include "WinMessages.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
@@ -42,18 +44,13 @@ protected:
             ASSERT_TRUE(m_pApp->GetScreen(nScreen)->GetManager()->m_bLoaded) << "screen " << nScreen;
         }
         // The main thread's part of the waits for a frame.
-        m_cFrames = std::thread([this]() {
-            while (!m_bStop) {
-                m_pApp->m_bRenderRequested = FALSE;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
+        m_cFrames.Start(m_pApp);
         // Waits on a silent host end after a second rather than the default.
         m_pApp->m_cKestraMessage.m_nClientTimeout = 1;
     }
     void TearDown() override {
         m_bStop = true;
-        if (m_cFrames.joinable()) m_cFrames.join();
+        m_cFrames.Stop();
         if (m_cLockProbe.joinable()) m_cLockProbe.join();
         if (m_pApp != nullptr) {
             m_pApp->cNetwork.m_bSessionOpen = FALSE;
@@ -123,7 +120,7 @@ protected:
         if (m_cLockProbe.joinable()) m_cLockProbe.join();
     }
 
-    std::thread m_cFrames;
+    CFrameServer m_cFrames;
     std::thread m_cLockProbe;
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bProbeDone{false};
@@ -258,16 +255,7 @@ TEST_F(MultiPlayerScreenTest, AJoinedPlayerGetsThePartyFromItsHostAndIsReady) {
     std::vector<std::vector<BYTE>> aReady;
     std::atomic<bool> bHostStop{false};
     std::thread cHostThread([&] {
-        while (!bHostStop) {
-            cNet.AsynchronousUpdate();
-            cHost.AsynchronousUpdate();
-            int nSlot = -2, nLocal = -2;
-            DWORD nSize = 0;
-            BYTE* p = cHost.FetchMessage(nSlot, nLocal, nSize);
-            if (p == nullptr) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
+        ServePeerUntil(bHostStop, cNet, cHost, [&](const BYTE* p, DWORD nSize) {
             if (nSize == 5 && p[0] == 0xFF && p[1] == 'P' && p[2] == 'D') {
                 {
                     std::lock_guard<std::mutex> lock(mxAsked);
@@ -280,8 +268,7 @@ TEST_F(MultiPlayerScreenTest, AJoinedPlayerGetsThePartyFromItsHostAndIsReady) {
                 std::lock_guard<std::mutex> lock(mxAsked);
                 aReady.emplace_back(p + 3, p + 8);
             }
-            delete[] p;
-        }
+        });
     });
     Settings().m_bGameLoaded = 1;
     Settings().m_bJoined = 1;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "DisplayFixture.h"
+#include "FrameServer.h"
 #include "WinMessages.h"
 #include "creatures/GameSprite.h"
 #include "areas/GameArea.h"
@@ -35,12 +36,7 @@ protected:
             ASSERT_TRUE(m_pApp->GetScreen(nScreen)->GetManager()->m_bLoaded) << "screen " << nScreen;
         }
         // The main thread's part of the waits for a frame.
-        m_cFrames = std::thread([this]() {
-            while (!m_bStop) {
-                m_pApp->m_bRenderRequested = FALSE;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
+        m_cFrames.Start(m_pApp);
         // The session service's objects are made without the program's
         // window, which is not this test's.
         HWND hWnd = m_pApp->m_wnd.Detach();
@@ -51,8 +47,7 @@ protected:
         ASSERT_TRUE(bListed && bSelected && bConnected);
     }
     void TearDown() override {
-        m_bStop = true;
-        if (m_cFrames.joinable()) m_cFrames.join();
+        m_cFrames.Stop();
         if (m_pApp != nullptr && m_pApp->cNetwork.GetSessionOpen()) m_pApp->cNetwork.CloseSession(TRUE);
         DisplayTest::TearDown();
     }
@@ -126,8 +121,7 @@ protected:
         EXPECT_NE(Game()->GetCharacterSlot(nSlot), -1);
         m_pApp->m_cMessageHandler.ProcessMessages();
     }
-    std::atomic<bool> m_bStop{false};
-    std::thread m_cFrames;
+    CFrameServer m_cFrames;
 };
 
 TEST_F(SinglePlayerScreenTest, ANewGameReachesTheWorldWithTheWholePartySelected) {

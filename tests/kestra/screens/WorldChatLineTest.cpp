@@ -5,8 +5,7 @@
 // of the side panels.
 #include <filesystem>
 
-#include "SampleData.h"
-#include "KestraFixture.h"
+#include "screens/WorldScreenFixture.h"
 #include "KestraTalvik.h"
 #include "ResolutionLayout.h"
 #include "game/VntGame.h"
@@ -20,42 +19,19 @@
 
 namespace {
 
-class WorldChatLineTest : public KestraFolderTest {
+class WorldChatLineTest : public WorldScreenFixture {
 protected:
     void SetUp() override {
-        KestraFolderTest::SetUp();
-        ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
-        m_pApp = new CKestraTalvik();
-        m_pApp->Init(nullptr);
-        g_sWorldPanelSuffix = "";
-        ASSERT_NE(Game(), nullptr);
-        Game()->m_bGameLoaded = TRUE;
-        World()->LoadInterface();
-        ASSERT_TRUE(World()->GetManager()->m_bLoaded);
+        ASSERT_NO_FATAL_FAILURE(WorldScreenFixture::SetUp());
         Game()->m_nInputMode = 0xFFFF;
-    }
-    void TearDown() override {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
-        m_pApp->cNetwork.m_bSessionOpen = FALSE;
-        m_pApp->cNetwork.m_bSessionHosting = FALSE;
-        World()->FreeInterface();
-        Game()->m_bGameLoaded = FALSE;
-        delete m_pApp;
-        KestraFolderTest::TearDown();
     }
     // A session over a network: the windows with a chat line are in use.
     void OpenNetworkSession() {
         FakeSessionHostedByHal(m_pApp->cNetwork);
     }
-    CVntGame* Game() { return m_pApp->GetObjectGame(); }
-    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     CUIManager* Manager() { return World()->GetManager(); }
-    CUIPanel* Panel(DWORD n) { return Manager()->GetPanel(n); }
     CUIControlEdit* Line(DWORD nPanel) { return World()->GetChatInput(nPanel); }
     BOOL HasKeyboard(CUIControlBase* p) { return World()->HoldsKeyboard(p); }
-
-    CKestraTalvik* m_pApp = nullptr;
 };
 
 TEST_F(WorldChatLineTest, EachSessionWindowHasItsOwnChatLine) {

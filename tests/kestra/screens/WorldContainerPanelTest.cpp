@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "SampleData.h"
-#include "KestraFixture.h"
+#include "QueuedMessages.h"
+#include "screens/WorldScreenFixture.h"
 #include "KestraTalvik.h"
 #include "ResolutionLayout.h"
 #include "WinSound.h"
@@ -29,33 +29,19 @@ namespace {
 
 typedef CGameSpriteEquipment E;
 
-class WorldContainerPanelTest : public KestraFolderTest {
+class WorldContainerPanelTest : public WorldScreenFixture {
 protected:
     void SetUp() override {
-        KestraFolderTest::SetUp();
-        ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
-        m_pApp = new CKestraTalvik();
-        m_pApp->Init(nullptr);
-        g_sWorldPanelSuffix = "";
-        ASSERT_NE(Game(), nullptr);
-        Game()->m_bGameLoaded = TRUE;
-        World()->LoadInterface();
-        ASSERT_TRUE(World()->GetManager()->m_bLoaded);
+        ASSERT_NO_FATAL_FAILURE(WorldScreenFixture::SetUp());
         m_pOpener = new CGameSprite();
         ASSERT_EQ(Game()->m_cObjectArray.Add(&m_pOpener->m_id, m_pOpener), CGameObjectArray::SUCCESS);
         ASSERT_TRUE(Game()->AddCharacterToParty(m_pOpener->m_id, -1));
     }
     void TearDown() override {
-        DropMessages();
+        DropQueuedMessages(m_pApp);
         Game()->DeleteDisposableItems();
-        World()->FreeInterface();
-        Game()->m_bGameLoaded = FALSE;
-        delete m_pApp;
-        KestraFolderTest::TearDown();
+        WorldScreenFixture::TearDown();
     }
-    CVntGame* Game() { return m_pApp->GetObjectGame(); }
-    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
-    CUIPanel* Panel(DWORD n) { return World()->GetManager()->GetPanel(n); }
     CUIControlButtonWorldContainerIcon* Picture() {
         return dynamic_cast<CUIControlButtonWorldContainerIcon*>(Panel(8)->GetControl(50));
     }
@@ -80,20 +66,8 @@ protected:
     static std::string NameOf(const CItem* p) {
         return p != nullptr ? std::string(p->GetResRef().GetResRefString()) : std::string();
     }
-    void RunMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) {
-            CMessage* p = static_cast<CMessage*>(l.RemoveHead());
-            p->Run();
-            delete p;
-        }
-    }
-    void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
-    }
+    void RunMessages() { RunAllQueuedMessages(m_pApp); }
 
-    CKestraTalvik* m_pApp = nullptr;
     CGameSprite* m_pOpener = nullptr;
 };
 
@@ -353,7 +327,7 @@ TEST_F(WorldContainerPanelTest, InASessionAnItemTakenIsQueuedAsItsEmptiedSlotAnd
     m_pOpener->m_remotePlayerID = 0;
     CGameContainer* pChest = Open(2, {Item("QSWORD"), Item("QARROW", 10)});
     pChest->m_remotePlayerID = 0;
-    DropMessages();
+    DropQueuedMessages(m_pApp);
     World()->OnContainerSlotClick(0);
     CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
     for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
@@ -366,9 +340,9 @@ TEST_F(WorldContainerPanelTest, InASessionAnItemTakenIsQueuedAsItsEmptiedSlotAnd
     EXPECT_EQ(pChest->CountItem("QSWORD"), 0);
     EXPECT_TRUE(NameOf(m_pOpener->m_equipment.m_items[E::SLOT_BACKPACK]) == "QSWORD");
     EXPECT_EQ(pChest->CountItem("QARROW"), 10);
-    DropMessages();
+    DropQueuedMessages(m_pApp);
     World()->CloseContainerPanel();
-    DropMessages();
+    DropQueuedMessages(m_pApp);
     m_pApp->cNetwork.m_bSessionOpen = FALSE;
     m_pApp->cNetwork.m_bSessionHosting = FALSE;
 }

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "SampleData.h"
-#include "KestraFixture.h"
+#include "screens/WorldScreenFixture.h"
 #include "KestraTalvik.h"
 #include "ResolutionLayout.h"
 #include "ScriptTestSupport.h"
@@ -22,19 +21,11 @@
 
 namespace {
 
-class WorldDialogModeTest : public KestraFolderTest {
+class WorldDialogModeTest : public WorldScreenFixture {
 protected:
+    void BeforeStart() override { UseProjectIdLists(); }
     void SetUp() override {
-        KestraFolderTest::SetUp();
-        ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
-        UseProjectIdLists();
-        m_pApp = new CKestraTalvik();
-        m_pApp->Init(nullptr);
-        g_sWorldPanelSuffix = "";
-        ASSERT_NE(Game(), nullptr);
-        Game()->m_bGameLoaded = TRUE;
-        World()->LoadInterface();
-        ASSERT_TRUE(World()->GetManager()->m_bLoaded);
+        ASSERT_NO_FATAL_FAILURE(WorldScreenFixture::SetUp());
         Game()->m_nInputMode = 0xFFFF;
         m_pMember = Creature();
         // Named by its own name, as a created character is.
@@ -49,16 +40,9 @@ protected:
         m_pKeeper->m_secondDialog = CResRef("QTALK2");
     }
     void TearDown() override {
-        Drain();
-        World()->FreeInterface();
-        Game()->m_bGameLoaded = FALSE;
-        delete m_pApp;
+        WorldScreenFixture::TearDown();
         CAIIdList::SetSourceFolder(CString());
-        KestraFolderTest::TearDown();
     }
-    CVntGame* Game() { return m_pApp->GetObjectGame(); }
-    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
-    CUIPanel* Panel(DWORD n) { return World()->GetManager()->GetPanel(n); }
     CUIControlTextDisplay* Display(DWORD nPanel, DWORD nId) {
         return dynamic_cast<CUIControlTextDisplay*>(Panel(nPanel)->GetControl(nId));
     }
@@ -74,10 +58,6 @@ protected:
             p->Run();
             delete p;
         }
-    }
-    void Drain() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
     }
     // The strings of the display as "label|text".
     std::vector<std::string> Strings(CUIControlTextDisplay* p) {
@@ -113,7 +93,6 @@ protected:
         RunMessages();
     }
 
-    CKestraTalvik* m_pApp = nullptr;
     CGameSprite* m_pMember = nullptr;
     CGameSprite* m_pKeeper = nullptr;
     DWORD m_nNow = 5000;

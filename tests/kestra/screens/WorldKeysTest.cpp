@@ -2,6 +2,7 @@
 // pad, the dialog's repeat guard, the key map's commands and the Escape key
 // that closes a choice list.
 #include "KestraAppFixture.h"
+#include "QueuedMessages.h"
 #include "areas/GameArea.h"
 #include "areas/TileSet.h"
 #include "effects/GameEffect.h"
@@ -215,8 +216,7 @@ protected:
     }
     void TearDown() override {
         World()->m_bCheatKeys = 0;
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
         WorldKeysTest::TearDown();
     }
     const CAIAction* QueuedAction() {
@@ -341,8 +341,7 @@ protected:
         return a;
     }
     void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
+        DropQueuedMessages(m_pApp);
     }
     CGameArea* m_pArea = nullptr;
     CGameSprite* m_pPicked = nullptr;

@@ -10,9 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "screens/WorldScreenFixture.h"
 #include "../game/SampleGameTestSupport.h"
-#include "SampleData.h"
-#include "KestraFixture.h"
 #include "KestraTalvik.h"
 #include "ResolutionLayout.h"
 #include "creatures/CreatureSpells.h"
@@ -40,36 +39,13 @@ constexpr WORD INPUT_MODE_FREE = 0xFFFF;
 constexpr DWORD LABEL_COUNT = 0x1000000F;
 constexpr DWORD LABEL_TEXT = 0x0FFFFFFF;
 
-class WorldPanelsTest : public KestraFolderTest {
+class WorldPanelsTest : public WorldScreenFixture {
 protected:
     void SetUp() override {
-        KestraFolderTest::SetUp();
-        ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
-        BeforeStart();
-        m_pApp = new CKestraTalvik();
-        m_pApp->Init(nullptr);
-        g_sWorldPanelSuffix = "";
-        ASSERT_NE(Game(), nullptr);
-        Game()->m_bGameLoaded = TRUE;
-        World()->LoadInterface();
-        ASSERT_TRUE(World()->GetManager()->m_bLoaded);
+        ASSERT_NO_FATAL_FAILURE(WorldScreenFixture::SetUp());
         Game()->m_worldTime.m_active = TRUE;
         World()->m_bPaused = FALSE;
     }
-    void TearDown() override {
-        DropMessages();
-        m_pApp->cNetwork.m_bSessionOpen = FALSE;
-        m_pApp->cNetwork.m_bSessionHosting = FALSE;
-        World()->FreeInterface();
-        Game()->m_bGameLoaded = FALSE;
-        delete m_pApp;
-        KestraFolderTest::TearDown();
-    }
-    // Between the sample data's build and the program's start.
-    virtual void BeforeStart() {}
-    CVntGame* Game() { return m_pApp->GetObjectGame(); }
-    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
-    CUIPanel* Panel(DWORD n) { return World()->GetManager()->GetPanel(n); }
     template <class T>
     T* Control(DWORD nPanel, DWORD nControl) {
         CUIPanel* p = Panel(nPanel);
@@ -121,10 +97,6 @@ protected:
         }
         return a;
     }
-    void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
-    }
     void Client() {
         m_pApp->cNetwork.m_bSessionOpen = TRUE;
         m_pApp->cNetwork.m_bSessionHosting = FALSE;
@@ -134,7 +106,6 @@ protected:
         m_pApp->cNetwork.m_bSessionHosting = TRUE;
     }
 
-    CKestraTalvik* m_pApp = nullptr;
     std::vector<LONG> m_aMembers;
     std::vector<LONG> m_aWaiting;
 };

@@ -8,8 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "SampleData.h"
-#include "KestraFixture.h"
+#include "screens/WorldScreenFixture.h"
 #include "KestraTalvik.h"
 #include "ResolutionLayout.h"
 #include "areas/GameArea.h"
@@ -26,31 +25,9 @@
 
 namespace {
 
-class WorldScreenInterfaceTest : public KestraFolderTest {
+class WorldScreenInterfaceTest : public WorldScreenFixture {
 protected:
-    void SetUp() override {
-        KestraFolderTest::SetUp();
-        ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
-        m_pApp = new CKestraTalvik();
-        m_pApp->Init(nullptr);
-        g_sWorldPanelSuffix = "";
-        ASSERT_NE(Game(), nullptr);
-        Game()->m_bGameLoaded = TRUE;
-        World()->LoadInterface();
-        ASSERT_TRUE(World()->GetManager()->m_bLoaded);
-    }
-    void TearDown() override {
-        World()->FreeInterface();
-        Game()->m_bGameLoaded = FALSE;
-        delete m_pApp;
-        KestraFolderTest::TearDown();
-    }
-    CVntGame* Game() { return m_pApp->GetObjectGame(); }
-    CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
-    CUIPanel* Panel(DWORD n) { return World()->GetManager()->GetPanel(n); }
     CUIControlBase* Control(DWORD nPanel, DWORD nId) { return Panel(nPanel)->GetControl(nId); }
-
-    CKestraTalvik* m_pApp = nullptr;
 };
 
 TEST_F(WorldScreenInterfaceTest, LoadingTheInterfaceAgainStartsTheGameAfresh) {

@@ -15,13 +15,6 @@ namespace {
 
 using MapFactoryTest = UIFactoryTest;
 
-struct SRow {
-    const char* szLayout;
-    DWORD nPanel;
-    DWORD nID;
-    const std::type_info* pType;
-};
-
 TEST_F(MapFactoryTest, TheSideBarOnlyLayoutsBuildTheSideBarPortraitsAndRestButtonAlone) {
     const std::type_info* aSideBar[9] = {
         &typeid(CUIControlButtonSideBarWorld),       &typeid(CUIControlButtonSideBarMap),
@@ -57,7 +50,7 @@ TEST_F(MapFactoryTest, TheSideBarOnlyLayoutsBuildTheSideBarPortraitsAndRestButto
 }
 
 TEST_F(MapFactoryTest, TheAreaMapsPanelsGetTheirClassesAndOtherIdsNone) {
-    const SRow aRows[] = {
+    const SFactoryRow aRows[] = {
         {"GUIMAP", 2, 0, nullptr},
         {"GUIMAP", 2, 1, &typeid(CUIControlButtonMapWorld)},
         {"GUIMAP", 2, 2, &typeid(CUIControlButtonAreaMap)},
@@ -81,7 +74,7 @@ TEST_F(MapFactoryTest, TheAreaMapsPanelsGetTheirClassesAndOtherIdsNone) {
         {"GUIMAP", 5, 4, nullptr},
         {"GUIMAP", 6, 0, nullptr},
     };
-    for (const SRow& r : aRows) ExpectClass(r.szLayout, r.nPanel, r.nID, r.pType);
+    for (const SFactoryRow& r : aRows) ExpectClass(r.szLayout, r.nPanel, r.nID, r.pType);
     EXPECT_NE(Log().find("Panel layout GUIMAP: panel 5 has no control of id 4; left out"), std::string::npos);
 }
 

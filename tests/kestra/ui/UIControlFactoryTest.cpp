@@ -15,15 +15,8 @@ namespace {
 
 using UIControlFactoryTest = UIFactoryTest;
 
-struct SRow {
-    const char* szLayout;
-    DWORD nPanel;
-    DWORD nID;
-    const std::type_info* pType;
-};
-
 TEST_F(UIControlFactoryTest, SessionLayoutsGetTheirClassesByPanelAndId) {
-    const SRow aRows[] = {
+    const SFactoryRow aRows[] = {
         {"START", 0, 3, &typeid(CUIControlButtonStartMenu)},
         {"START", 0, 4, nullptr},
         {"START", 2, 0, &typeid(CUIControlTextDisplay)},
@@ -77,7 +70,7 @@ TEST_F(UIControlFactoryTest, SessionLayoutsGetTheirClassesByPanelAndId) {
         {"GUISP", 0, 24, nullptr},  // an unlisted id never ends the program
         {"GUISP", 10, 0, nullptr},
     };
-    for (const SRow& r : aRows) ExpectClass(r.szLayout, r.nPanel, r.nID, r.pType);
+    for (const SFactoryRow& r : aRows) ExpectClass(r.szLayout, r.nPanel, r.nID, r.pType);
 }
 
 TEST_F(UIControlFactoryTest, TheConnectionFieldsKnowTheSettingTheyEdit) {
@@ -95,7 +88,7 @@ TEST_F(UIControlFactoryTest, TheConnectionFieldsKnowTheSettingTheyEdit) {
 }
 
 TEST_F(UIControlFactoryTest, LabelIdsMakeLabelsInAnyLayoutAndUnknownLayoutsMakeNothing) {
-    const SRow aRows[] = {
+    const SFactoryRow aRows[] = {
         {"NOSUCH", 0, 0x0FFFFFFF, &typeid(CUIControlLabel)},
         {"NOSUCH", 0, 0xFFFFFFFF, &typeid(CUIControlLabel)},
         {"GUICONN", 0, 0x10000000, &typeid(CUIControlLabel)},
@@ -104,7 +97,7 @@ TEST_F(UIControlFactoryTest, LabelIdsMakeLabelsInAnyLayoutAndUnknownLayoutsMakeN
         {"guiconn", 0, 1, &typeid(CUIControlButtonConnectionExit)},  // case does not matter
         {"GUICON", 0, 1, nullptr},                                   // a prefix is another name
     };
-    for (const SRow& r : aRows) ExpectClass(r.szLayout, r.nPanel, r.nID, r.pType);
+    for (const SFactoryRow& r : aRows) ExpectClass(r.szLayout, r.nPanel, r.nID, r.pType);
     std::string sLog = Log();
     EXPECT_NE(sLog.find("Panel layout NOSUCH: the control factory knows no layout of that name"), std::string::npos);
     EXPECT_NE(sLog.find("Panel layout GUIW:"), std::string::npos);

@@ -10,6 +10,14 @@
 #include "UIFixture.h"
 #include "ui/UIControlFactory.h"
 
+// A control's place and the class the factory gives it; none, no control.
+struct SFactoryRow {
+    const char* szLayout;
+    DWORD nPanel;
+    DWORD nID;
+    const std::type_info* pType;
+};
+
 class UIFactoryTest : public UITest {
 protected:
     // The control the factory makes for (layout, panel, id); null when it
