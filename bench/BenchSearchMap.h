@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "BitmapWriter.h"
+#include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "animations/GameAnimationType.h"
@@ -110,6 +112,61 @@ inline void BenchWalkLane(CGameSprite* p, const POINT& home, LONG nCells) {
     p->DropSearchRequest();
     p->SetPath(pPath, nCells);
 }
+
+// An animation that walks nine pixels a tick.
+class CBenchWalkingAnimation : public CGameAnimationType {
+public:
+    CBenchWalkingAnimation() { m_moveScale = m_moveScaleDefault = 9; }
+};
+
+// A game whose first area is the large sample's search map, loaded and its
+// time running, with walkers that go to and fro along lanes of nCells.
+struct SBenchLaneWalkers {
+    CKestraTalvik* pApp;
+    CVntGame* pGame;
+    CGameArea* pArea;
+    LONG nCells;
+    std::vector<CGameSprite*> aWalkers;
+    std::vector<POINT> aHomes;
+
+    SBenchLaneWalkers(LONG nLaneCells, unsigned int nSeed)
+        : pApp(new CKestraTalvik()), pGame(new CVntGame()), pArea(new CGameArea(0)), nCells(nLaneCells) {
+        pApp->m_pObjectGame = pGame;
+        PlatformSetLogFile(nullptr);
+        pGame->m_gameAreas[0] = pArea;
+        BenchLoadSampleSearchArea(pArea);
+        pArea->m_bLoaded = 1;
+        pGame->m_worldTime.m_active = TRUE;
+        WinSrand(nSeed);
+    }
+    // A creature of the walking animation in the registry, not yet in the
+    // area.
+    CGameSprite* NewWalker() {
+        CGameSprite* p = new CGameSprite();
+        p->m_animation.SetAnimationType(new CBenchWalkingAnimation());
+        p->m_bDeleteOnRemove = FALSE;
+        if (pGame->m_cObjectArray.Add(&p->m_id, p) != CGameObjectArray::SUCCESS) abort();
+        p->m_typeAI.m_nEA = 255;
+        return p;
+    }
+    // The messages of the last tick, then every walker's tick under
+    // exclusive access, each that stands first given its lane again.
+    void Tick() {
+        pApp->m_cMessageHandler.ProcessMessages();
+        pGame->m_worldTime.m_gameTime++;
+        CGameObjectArray& cObjects = pGame->m_cObjectArray;
+        for (size_t i = 0; i < aWalkers.size(); i++) {
+            CGameSprite* p = aWalkers[i];
+            BenchWalkLane(p, aHomes[i], nCells);
+            CGameObject* pHeld = nullptr;
+            if (cObjects.GetDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH, &pHeld) != CGameObjectArray::SUCCESS) {
+                abort();
+            }
+            p->AIUpdate();
+            cObjects.ReleaseDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH);
+        }
+    }
+};
 
 // A new area in the game's first slot: nGrid by nGrid cells of walled rooms,
 // nothing of it explored.

@@ -40,26 +40,12 @@ const LONG PATH_CELLS = 24;
 const LONG SENDER = 4;
 const DWORD RECEIVER = 1;
 
-class CWalkingAnimation : public CGameAnimationType {
-public:
-    CWalkingAnimation() { m_moveScale = m_moveScaleDefault = 9; }
-};
-
-struct SUpdateFixture {
-    CKestraTalvik* pApp;
-    CVntGame* pGame;
-    CGameArea* pArea;
-    std::vector<CGameSprite*> aWalkers;
+struct SUpdateFixture : SBenchLaneWalkers {
     std::vector<CGameSprite*> aCopies;
-    std::vector<POINT> aHomes;
     std::vector<BYTE> aBuffer = std::vector<BYTE>(CMessage::STATICBUFFERSIZE + CMessage::BODY_OFFSET);
 
     CGameSprite* NewCreature(const POINT& pt, LONG nRemoteId) {
-        CGameSprite* p = new CGameSprite();
-        p->m_animation.SetAnimationType(new CWalkingAnimation());
-        p->m_bDeleteOnRemove = FALSE;
-        if (pGame->m_cObjectArray.Add(&p->m_id, p) != CGameObjectArray::SUCCESS) abort();
-        p->m_typeAI.m_nEA = 255;
+        CGameSprite* p = NewWalker();
         p->SetBaseHitPoints(10);
         p->m_remotePlayerID = SENDER;
         p->m_remoteObjectID = nRemoteId;
@@ -67,14 +53,7 @@ struct SUpdateFixture {
         return p;
     }
 
-    SUpdateFixture() : pApp(new CKestraTalvik()), pGame(new CVntGame()), pArea(new CGameArea(0)) {
-        pApp->m_pObjectGame = pGame;
-        PlatformSetLogFile(nullptr);
-        pGame->m_gameAreas[0] = pArea;
-        BenchLoadSampleSearchArea(pArea);
-        pArea->m_bLoaded = 1;
-        pGame->m_worldTime.m_active = TRUE;
-        WinSrand(11);
+    SUpdateFixture() : SBenchLaneWalkers(PATH_CELLS, 11) {
         while (static_cast<int>(aWalkers.size()) < WALKERS) {
             const POINT home = BenchOpenLane(pArea, PATH_CELLS);
             const LONG x = home.x;
@@ -91,23 +70,10 @@ struct SUpdateFixture {
         }
         pArea->UpdateSortedLists();
     }
-    void GiveWork(size_t i) { BenchWalkLane(aWalkers[i], aHomes[i], PATH_CELLS); }
     // The area's pass for the walkers, this machine controlling them.
     void Pass() {
         pApp->cNetwork.m_bSessionOpen = FALSE;
-        pApp->m_cMessageHandler.ProcessMessages();
-        pGame->m_worldTime.m_gameTime++;
-        CGameObjectArray& cObjects = pGame->m_cObjectArray;
-        for (size_t i = 0; i < aWalkers.size(); i++) {
-            GiveWork(i);
-            CGameSprite* p = aWalkers[i];
-            CGameObject* pHeld = nullptr;
-            if (cObjects.GetDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH, &pHeld) != CGameObjectArray::SUCCESS) {
-                abort();
-            }
-            p->AIUpdate();
-            cObjects.ReleaseDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH);
-        }
+        Tick();
     }
     // Each walker's update sent, then read and run where this machine is
     // the receiving player.

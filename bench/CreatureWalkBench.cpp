@@ -58,28 +58,8 @@ const LONG WIDTH = 800;
 const LONG HEIGHT = 600;
 const BYTE COLORS[7] = {10, 20, 30, 40, 50, 60, 70};
 
-// An animation that walks nine pixels a tick.
-class CWalkingAnimation : public CGameAnimationType {
-public:
-    CWalkingAnimation() { m_moveScale = m_moveScaleDefault = 9; }
-};
-
-struct SWalkFixture {
-    CKestraTalvik* pApp;
-    CVntGame* pGame;
-    CGameArea* pArea;
-    std::vector<CGameSprite*> aWalkers;
-    std::vector<POINT> aHomes;
-
-    SWalkFixture() : pApp(new CKestraTalvik()), pGame(new CVntGame()), pArea(new CGameArea(0)) {
-        pApp->m_pObjectGame = pGame;
-        PlatformSetLogFile(nullptr);
-        pGame->m_gameAreas[0] = pArea;
-        BenchLoadSampleSearchArea(pArea);
-        pArea->m_bLoaded = 1;
-        pGame->m_worldTime.m_active = TRUE;
-        WinSrand(7);
-    }
+struct SWalkFixture : SBenchLaneWalkers {
+    SWalkFixture() : SBenchLaneWalkers(PATH_CELLS, 7) {}
     // More walkers, up to nCount, each on a row of open ground a path's
     // length long.
     void Grow(int nCount) {
@@ -87,34 +67,12 @@ struct SWalkFixture {
             const POINT home = BenchOpenLane(pArea, PATH_CELLS);
             const LONG x = home.x;
             const LONG y = home.y;
-            CGameSprite* p = new CGameSprite();
-            p->m_animation.SetAnimationType(new CWalkingAnimation());
-            p->m_bDeleteOnRemove = FALSE;
-            if (pGame->m_cObjectArray.Add(&p->m_id, p) != CGameObjectArray::SUCCESS) abort();
-            p->m_typeAI.m_nEA = 255;
+            CGameSprite* p = NewWalker();
             p->AddToArea(pArea, {x * 16 + 8, y * 12 + 6}, 0, CGameObject::LIST_FRONT);
             aWalkers.push_back(p);
             aHomes.push_back({x, y});
         }
         pArea->UpdateSortedLists();
-    }
-    // A creature that stands gets the path along its row, toward the end
-    // it is farther from.
-    void GiveWork(size_t i) { BenchWalkLane(aWalkers[i], aHomes[i], PATH_CELLS); }
-    void Tick() {
-        pApp->m_cMessageHandler.ProcessMessages();
-        pGame->m_worldTime.m_gameTime++;
-        CGameObjectArray& cObjects = pGame->m_cObjectArray;
-        for (size_t i = 0; i < aWalkers.size(); i++) {
-            GiveWork(i);
-            CGameSprite* p = aWalkers[i];
-            CGameObject* pHeld = nullptr;
-            if (cObjects.GetDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH, &pHeld) != CGameObjectArray::SUCCESS) {
-                abort();
-            }
-            p->AIUpdate();
-            cObjects.ReleaseDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH);
-        }
     }
 };
 

@@ -201,9 +201,11 @@ public:
     // A creature built from the bytes of a creature file with its placement
     // values, registered. m_id stays INVALID_INDEX (logged) when the bytes
     // are not a whole creature file, name no animation, or the registry
-    // refuses the creature; the site then deletes it.
+    // refuses the creature; the site then deletes it. The log names the
+    // creature by szSource.
     CGameSprite(const BYTE* pCreature, DWORD creatureSize, WORD nOrigin, DWORD nExpiry, WORD nWanderRange,
-                WORD nReturnRange, DWORD nSchedule, LONG nCentreX, LONG nCentreY, WORD nFacing);
+                WORD nReturnRange, DWORD nSchedule, LONG nCentreX, LONG nCentreY, WORD nFacing,
+                LPCSTR szSource = "a creature");
     // The same from the creature resource of that name: null when the file
     // cannot be read or the creature cannot be made (logged).
     static CGameSprite* CreateFromResource(const CResRef& cName, WORD nOrigin, DWORD nExpiry, WORD nWanderRange,
@@ -220,7 +222,7 @@ private:
     void Initialize(WORD nFacing);
     // Construction from the file's bytes once the creature is registered;
     // FALSE when the file is refused.
-    BOOL BuildFromFile(const BYTE* pCreature, DWORD creatureSize, WORD nFacing);
+    BOOL BuildFromFile(const BYTE* pCreature, DWORD creatureSize, WORD nFacing, LPCSTR szSource);
     // The constitution's hit points, added as the class rules add them.
     void ApplyConstitutionBonus();
 
@@ -326,7 +328,8 @@ public:
     // ---- The scripted object, its specifiers and its stored fields: GameSprite.cpp ----
     LONG GetTargetId() override { return m_targetId; }
     // The pointer is over a present, living, active creature that is not an
-    // invisible enemy, inside its selection rectangle.
+    // invisible enemy: inside its selection rectangle, or on its figure as it
+    // is drawn for the party.
     BOOL IsOver(const POINT& pt) override;
     // The drag rectangle, one pixel wider and higher, meets the selection
     // rectangle.
@@ -1620,12 +1623,15 @@ private:
     BOOL IsDrawnIn(CGameArea* pArea);
     // The blood fountains flying away from the viewer (bAway) or toward it.
     void RenderParticles(CVidMode* pVidMode, INT nSurface, BOOL bAway);
+    // The area rectangle the present frame of the figure covers when drawn
+    // in pArea; empty for an animation without cells.
+    RECT FigureRect(CGameArea* pArea);
     BYTE GetDrawAlpha();
     BOOL IsDithered(CGameArea* pArea);
     void DrawBody(const SDrawState& d, const POINT& ptAt, DWORD dwFlags, BYTE nAlpha);
     void RenderMirrorImage(int n, const SDrawState& d);
     std::vector<CVidCell*> FrontOverlayCells();
-    static CVidCell& LocatorArrow();
+    static CVidCell& LocatorArrow(CVntGame& cGame);
     void StartOverlaySound(const char* szSound);
     void FreeHitSparks();
     void FireHitProjectile(BYTE nKind);

@@ -30,6 +30,7 @@
 #include "script/VariableHash.h"
 #include "strings/TkTlkTable.h"
 #include "video/image/TkVidBitmap.h"
+#include "video/image/TkVidCell.h"
 #include "worldmap/WorldMap.h"
 
 class C2DArray;
@@ -514,6 +515,12 @@ public:
     // The colour gradients ("MPALETTE"): row n is the twelve shades that a
     // creature's colour value n gives one of its palette ranges.
     CVidBitmap m_cPaletteBitmap{CResRef("MPALETTE"), FALSE};
+    // The arrow that points to a party member off the screen, one for all
+    // members, bound at its first drawing and drawn on the main thread only.
+    // The game holds it so that it lets go of its cell before the resources
+    // go at the program's end.
+    CVidCell m_cLocatorArrow;
+    BOOL m_bLocatorArrowBound = FALSE;
     CGameOptions m_cOptions;
     CMultiplayerSettings m_cMultiplayerSettings;
     BYTE m_aKeymap[CVNTGAME_KEYMAP_SIZE];

@@ -96,11 +96,6 @@ public:
     // ---- The session as the layer sees it ----
     // Null while there is no application.
     static CNetwork* GetNetwork();
-    static CVntGame* GetGame();
-    static BOOL GetSessionOpen();
-    static BOOL GetSessionHosting();
-    // A session on any provider but the no-connection entry.
-    static BOOL IsNetworkGame();
     // The host's slot, -1 when none is known.
     static int GetHostSlot();
     static DWORD GetHostId();
@@ -109,6 +104,10 @@ public:
     static CString GetLocalName();
     // Whether the slot holds the host's player.
     static BOOL IsFromHost(SHORT nPlayerSlot);
+    // The account in the peer log of what a packet from the slot makes the
+    // game write: its player's own once it is in the game (ready, or the
+    // host), else the one that every player on its way in shares.
+    static void GetLogAccount(SHORT nPlayerSlot, int& nLogSlot, DWORD& nLogId);
 
     // ---- Frame ----
     // Sends a two-letter message; FALSE when nothing was sent.
@@ -230,7 +229,9 @@ public:
     BOOL SendKickNotice(const CString& sPlayerName);
     BOOL OnKickNotice(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnKicked(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
-    BOOL QueuePlayerLeft(DWORD nPlayerId);
+    // Host: the player left; bInGame when it was ready, and so may have
+    // changed what the game shares.
+    BOOL QueuePlayerLeft(DWORD nPlayerId, BOOL bInGame = TRUE);
     BOOL ProcessPlayersLeft();
     BOOL SendChatMessage(const CString& sText);
     BOOL OnChatMessage(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
@@ -782,6 +783,8 @@ public:
     std::vector<SStoreHold> m_lStoreHolds;
     DWORD m_pnPlayersLeft[6];
     BYTE m_bPlayersLeftPending;
+    // Host: one of the players that left since the last pass was ready.
+    BYTE m_bLeaverWasInGame;
     // Host: the purse the log last told was sent as a player left; -1 none.
     int64_t m_nLeaverGoldLogged;
 };

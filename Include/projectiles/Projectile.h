@@ -63,6 +63,16 @@ public:
     // the isometric squash undone.
     SHORT GetDirection(LONG x, LONG y) const;
     void PlaySound(const CResRef& cName, BOOL bLoop, BOOL bKeepPlaying);
+    // The first steps of a launch from a source object: the source, the
+    // target and the area noted, and the source shared for the caller, who
+    // releases it. Null when there is no game or the source cannot be had.
+    CGameObject* ShareFiringSource(CGameArea* pArea, LONG sourceId, LONG targetId);
+    // Wakes the projectile that waits for this one (m_activateId) when one is
+    // named; FALSE when it is named but cannot be had.
+    BOOL ActivateWaiting();
+    // Puts the projectile at pt and nHeight: in the area's front list, or
+    // only at that place when it flies in no area.
+    void StandAt(CGameArea* pArea, const POINT& pt, LONG nHeight);
     // Where a projectile leaves the object: its position, a trap's launch
     // point, or with bFacing the rim of a creature's selection ellipse in
     // the direction it faces. The point stays as it was when the object

@@ -11,6 +11,7 @@
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
@@ -320,7 +321,7 @@ void CGameArea::CheckScrollBlocked(LONG nViewX, LONG nViewY) {
         if (row.bState) {
             if (CVntCursor* pCursor = Cursor()) pCursor->m_nScrollDirection = row.nDirection;
             ShowCursor(CURSOR_FORBIDDEN);
-            m_nScrollState = SCROLL_BLOCKED;
+            BlockScroll();
         }
         return;
     }
@@ -450,7 +451,7 @@ void CGameArea::CompressTime(DWORD nTicks) {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
-    const BOOL bSession = CKestraMessage::GetSessionOpen();
+    const BOOL bSession = SessionOpen();
     const DWORD nLocalPlayer = bSession ? g_pKestraTalvik->cNetwork.m_idLocalPlayer.load() : 0;
     const BYTE aLists[] = {CGameObject::LIST_TEXT, CGameObject::LIST_FRONT, CGameObject::LIST_BACK};
     for (BYTE nList : aLists) {

@@ -13,6 +13,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteWalk.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageBaseActions.h"
 #include "projectiles/GameChunk.h"
@@ -49,7 +50,7 @@ void CGameSprite::ShowHitBlood(SHORT nDirection, SHORT nSize) {
     }
     // The largest blood is a fountain of drops, shown only at the fullest
     // gore setting; it rises from half the body's height.
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || pGame->m_cOptions.m_nVessikType != VESSIK_PARTICLES || m_pArea == nullptr ||
         m_animation.m_animation == nullptr) {
         return;
@@ -75,7 +76,7 @@ void CGameSprite::PlayHitEffect(BYTE nKind, BYTE nSize, BYTE nExtraTicks, BYTE b
                                               "BLOODL"};
         if (nSize < 3 || nSize > 7) return;
         m_hitEffectFlags = 0;
-        CVntGame* pGame = WalkGame();
+        CVntGame* pGame = Game();
         if (pGame != nullptr) {
             m_palBlood.FillRangeFromBitmap(0, m_animation.GetColorBlood(), pGame->m_cPaletteBitmap);
             m_vcBlood.SetPalette(m_palBlood);

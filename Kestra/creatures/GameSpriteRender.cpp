@@ -13,6 +13,7 @@
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteWalk.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "projectiles/Particle.h"
 #include "video/TkVidMode.h"
@@ -74,6 +75,17 @@ void CGameSprite::RenderParticles(CVidMode* pVidMode, INT nSurface, BOOL bAway) 
     }
 }
 
+RECT CGameSprite::FigureRect(CGameArea* pArea) {
+    RECT rFrame = {0, 0, 0, 0};
+    POINT ptCenter = {0, 0};
+    m_animation.GetCurrentFrameRect(rFrame, ptCenter, m_posZ);
+    const POINT ptPos = {m_pos.x, m_pos.y + pArea->GetHeight(m_pos, m_listType)};
+    RECT rScreen = {0, 0, 0, 0};
+    m_animation.GetScreenRect(rScreen, ptPos, ptCenter, m_posZ, rFrame.right - rFrame.left,
+                              rFrame.bottom - rFrame.top);
+    return rScreen;
+}
+
 BYTE CGameSprite::GetDrawAlpha() {
     LONG nAlpha = m_bBlur ? BLUR_ALPHA : 0;
     if (m_bInvisible) nAlpha = (labs(UpdateCount() % 80 - 40) + 40) * 255 / 100;
@@ -84,7 +96,7 @@ BYTE CGameSprite::GetDrawAlpha() {
 }
 
 BOOL CGameSprite::IsDithered(CGameArea* pArea) {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     return pArea->m_iPicked == m_id || (pGame != nullptr && pGame->m_cOptions.m_bAlwaysDither) ||
            (pGame != nullptr && !pGame->m_worldTime.m_active);
 }
@@ -246,7 +258,7 @@ BOOL CGameSprite::RenderOverlayCell(CVidMode* pVidMode, INT nSurface, CVidCell* 
 }
 
 void CGameSprite::RenderAfterObjects(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || pVidMode == nullptr || !IsPartyMember()) return;
     LONG nLevel = pGame->m_cOptions.m_nLocatorFeedbackLevel;
     if (nLevel < 1 || nLevel > 5) nLevel = 3;
@@ -262,13 +274,8 @@ void CGameSprite::RenderAfterObjects(CGameArea* pArea, CVidMode* pVidMode, INT n
     pArea->m_cVantorel.GetViewPosition(nViewX, nViewY);
     const RECT& rPort = pArea->m_cVantorel.m_rViewport;
     const RECT rVisible = {nViewX, nViewY, nViewX + (rPort.right - rPort.left), nViewY + (rPort.bottom - rPort.top)};
-    RECT rFrame;
-    POINT ptCenter;
-    m_animation.GetCurrentFrameRect(rFrame, ptCenter, m_posZ);
+    const RECT rScreen = FigureRect(pArea);
     const POINT ptPos = {m_pos.x, m_pos.y + pArea->GetHeight(m_pos, m_listType)};
-    RECT rScreen;
-    m_animation.GetScreenRect(rScreen, ptPos, ptCenter, m_posZ, rFrame.right - rFrame.left,
-                              rFrame.bottom - rFrame.top);
     if (Meets(rScreen, rVisible)) return;
     const POINT pt = {ptPos.x, ptPos.y + m_posZ};
     SHORT nSequence;
@@ -283,7 +290,7 @@ void CGameSprite::RenderAfterObjects(CGameArea* pArea, CVidMode* pVidMode, INT n
         nSequence = pt.y < rVisible.top ? 2 : 6;
         ptAt = {rPort.left + pt.x - nViewX, pt.y < rVisible.top ? rPort.top : rPort.bottom - 1};
     }
-    CVidCell& cArrow = LocatorArrow();
+    CVidCell& cArrow = LocatorArrow(*pGame);
     cArrow.SetSequence(nSequence);
     cArrow.SetFrame(0);
     const DWORD rgb = m_bFlash && m_nFlashTicks > 0 ? m_rgbFlash : m_marker.m_rgbColor;
@@ -294,14 +301,12 @@ void CGameSprite::RenderAfterObjects(CGameArea* pArea, CVidMode* pVidMode, INT n
 
 // The arrow that points to a party member off the screen; one for all
 // creatures, drawn on the main thread only.
-CVidCell& CGameSprite::LocatorArrow() {
-    static CVidCell s_cArrow;
-    static BOOL s_bBound = FALSE;
-    if (!s_bBound) {
-        s_cArrow.SetResRef(CResRef("LOCARROW"), FALSE, TRUE);
-        s_bBound = TRUE;
+CVidCell& CGameSprite::LocatorArrow(CVntGame& cGame) {
+    if (!cGame.m_bLocatorArrowBound) {
+        cGame.m_cLocatorArrow.SetResRef(CResRef("LOCARROW"), FALSE, TRUE);
+        cGame.m_bLocatorArrowBound = TRUE;
     }
-    return s_cArrow;
+    return cGame.m_cLocatorArrow;
 }
 
 // ---- The overlays' tick ----

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <tuple>
 #include <utility>
 
 #include "KestraTalvik.h"
@@ -16,6 +17,7 @@
 #include "effects/DamageTypes.h"
 #include "effects/GameEffectClasses.h"
 #include "effects/PersistentEffects.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageDoor.h"
 #include "objects/GameObjectArray.h"
@@ -130,16 +132,18 @@ struct SLingeringLine {
 };
 
 // By creature (its object and id, so that a new creature under an old id
-// starts afresh); the effects run on the update thread, the lock keeps
-// tests that apply them elsewhere sound.
+// starts afresh) and source; the effects run on the update thread, the lock
+// keeps tests that apply them elsewhere sound.
+using LingeringKey = std::tuple<const CGameSprite*, LONG, LONG>;
 std::mutex s_lingeringLock;
-std::map<std::pair<const CGameSprite*, LONG>, SLingeringLine> s_lingering;
+std::map<LingeringKey, SLingeringLine> s_lingering;
 
-// Whether a line for nAmount more of unnamed damage to the creature shows
-// now; when it does, nAmount becomes the sum since the last line shown.
-BOOL LingeringDamageDue(const CGameSprite* pSprite, DWORD nNow, LONG& nAmount) {
+// Whether a line for nAmount more of lasting or unnamed damage to the
+// creature from the source shows now; when it does, nAmount becomes the sum
+// since the last line shown.
+BOOL LingeringDamageDue(const CGameSprite* pSprite, LONG nSource, DWORD nNow, LONG& nAmount) {
     std::lock_guard<std::mutex> lock(s_lingeringLock);
-    const std::pair<const CGameSprite*, LONG> cKey(pSprite, pSprite->GetId());
+    const LingeringKey cKey(pSprite, pSprite->GetId(), nSource);
     auto it = s_lingering.find(cKey);
     if (it != s_lingering.end() && nNow >= it->second.nShownAt && nNow - it->second.nShownAt < LINGERING_DAMAGE_TICKS) {
         it->second.nHeld += nAmount;
@@ -191,7 +195,11 @@ void CGameEffectDamage::ReportDamage(CGameSprite* pSprite, LONG nResisted) {
             } else {
                 nStrRef = nResisted < 0 ? 26223 : (nResisted == 0 ? 25028 : 25017);
             }
-            cTlk.SetToken("AMOUNT", Number(m_effectAmount));
+            // A poison's point a second from someone named is told with the
+            // rest of the few seconds' harm it did, as unnamed harm is.
+            LONG nAmount = m_effectAmount;
+            if (m_bLasting && !LingeringDamageDue(pSprite, m_sourceId, EffectSupport::GameTime(), nAmount)) return;
+            cTlk.SetToken("AMOUNT", Number(nAmount));
             cTlk.SetToken("RESISTED", Number(bSelf ? nResisted : std::labs(nResisted)));
             cTlk.SetToken("TYPE", GetDamageTypeName());
             if (!bSelf) {
@@ -216,7 +224,7 @@ void CGameEffectDamage::ReportDamage(CGameSprite* pSprite, LONG nResisted) {
         // second: one line per creature and text over a few seconds, with
         // what fell meanwhile, keeps the window readable.
         LONG nAmount = m_effectAmount;
-        if (!LingeringDamageDue(pSprite, EffectSupport::GameTime(), nAmount)) return;
+        if (!LingeringDamageDue(pSprite, -1, EffectSupport::GameTime(), nAmount)) return;
         sSpeaker = pSprite->GetName();
         char sz[16];
         snprintf(sz, sizeof(sz), " (%d)", static_cast<int>(nAmount));

@@ -7,6 +7,7 @@
 #include "creatures/GameSprite.h"
 #include "effects/DamageTypes.h"
 #include "effects/EffectSupport.h"
+#include "effects/GameEffectClasses.h"
 #include "effects/GameEffect.h"
 #include "messages/MessageDoor.h"
 #include "sound/TkSound.h"
@@ -177,5 +178,7 @@ void CPersistentEffectDamageOverTime::Update(CGameSprite* pSprite, LONG nTicks) 
     cEntry.dwFlags = m_nParam2;
     const POINT ptNone = {-1, -1};
     CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&cEntry, ptNone, m_sourceId, ptNone);
-    if (pEffect != nullptr) pSprite->AddEffect(pEffect, 1, TRUE, TRUE);
+    if (pEffect == nullptr) return;
+    if (auto* pDamage = dynamic_cast<CGameEffectDamage*>(pEffect)) pDamage->m_bLasting = TRUE;
+    pSprite->AddEffect(pEffect, 1, TRUE, TRUE);
 }

@@ -11,6 +11,7 @@
 #include "WinDebug.h"
 #include "WinThread.h"
 #include "WinTime.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/Message.h"
@@ -246,6 +247,7 @@ CKestraMessage::CKestraMessage()
       m_nKickGraceMs(500),
       m_nNextControlOffer(0),
       m_bPlayersLeftPending(0),
+      m_bLeaverWasInGame(0),
       m_nLeaverGoldLogged(-1) {
     for (SControlOffer& r : m_aControlOffers) r = {CGameObjectArray::INVALID_INDEX, 0};
     for (int i = 0; i < SIGNAL_SLOTS; i++) {
@@ -266,23 +268,6 @@ CKestraMessage::~CKestraMessage() {}
 // The session as the layer sees it
 
 CNetwork* CKestraMessage::GetNetwork() { return g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr; }
-
-CVntGame* CKestraMessage::GetGame() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
-
-BOOL CKestraMessage::GetSessionOpen() {
-    CNetwork* pNet = GetNetwork();
-    return pNet != nullptr && pNet->GetSessionOpen();
-}
-
-BOOL CKestraMessage::GetSessionHosting() {
-    CNetwork* pNet = GetNetwork();
-    return pNet != nullptr && pNet->GetSessionOpen() && pNet->GetSessionHosting();
-}
-
-BOOL CKestraMessage::IsNetworkGame() {
-    CNetwork* pNet = GetNetwork();
-    return pNet != nullptr && pNet->GetSessionOpen() && pNet->m_nServiceProvider != 0;
-}
 
 int CKestraMessage::GetHostSlot() {
     CNetwork* pNet = GetNetwork();
@@ -317,8 +302,18 @@ BOOL CKestraMessage::IsFromHost(SHORT nPlayerSlot) {
     return nHost != 0 && pNet->GetPlayerID(nPlayerSlot) == nHost;
 }
 
+void CKestraMessage::GetLogAccount(SHORT nPlayerSlot, int& nLogSlot, DWORD& nLogId) {
+    CNetwork* pNet = GetNetwork();
+    CVntGame* pGame = Game();
+    const DWORD nSender = pNet != nullptr && nPlayerSlot >= 0 ? pNet->GetPlayerID(nPlayerSlot) : 0;
+    const BOOL bIn = nSender != 0 && (IsFromHost(nPlayerSlot) ||
+                                      (pGame != nullptr && pGame->GetMultiplayerSettings()->IsPlayerIdReady(nSender)));
+    nLogSlot = bIn ? nPlayerSlot : CPeerLog::SLOT_NONE;
+    nLogId = bIn ? nSender : 0;
+}
+
 BOOL CKestraMessage::HasLeader(SHORT nPlayerSlot) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || nPlayerSlot < 0) return FALSE;
     return pGame->GetMultiplayerSettings()->GetPermission(nPlayerSlot, CGamePermission::LEADER) != 0;
 }
@@ -346,7 +341,7 @@ void CKestraMessage::ReadClientTimeout(const CGameSettings& cSettings) {
 BOOL CKestraMessage::Send(const CString& sPlayerName, DWORD dwFlags, BYTE nFirst, BYTE nSecond, const BYTE* pBody,
                           DWORD nSize) {
     CNetwork* pNet = GetNetwork();
-    if (pNet == nullptr || !pNet->GetSessionOpen()) return FALSE;
+    if (pNet == nullptr || !SessionOpen()) return FALSE;
     return pNet->SendSpecificMessage(sPlayerName, dwFlags | CNetwork::SEND_SPECIAL, nFirst, nSecond, pBody, nSize);
 }
 
@@ -390,7 +385,7 @@ BOOL CKestraMessage::Dispatch(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSiz
     if (pPacket == nullptr || nSize < HEADER_LENGTH || pPacket[0] != 0xFF) return FALSE;
     const SRoute* pRoute = FindRoute(pPacket[1], pPacket[2]);
     if (pRoute == nullptr) return FALSE;
-    BOOL bHosting = GetSessionHosting();
+    BOOL bHosting = Hosting();
     if (pRoute->eOrigin == ORIGIN_HOST && (bHosting || !IsFromHost(nPlayerSlot))) {
         PeerLog("Session message '%c' '%c' from player slot %d refused: only the host sends it", pPacket[1], pPacket[2],
                 nPlayerSlot);
@@ -433,8 +428,10 @@ void CKestraMessage::HandleBlockingMessages() {
         DWORD nSize = 0;
         BYTE* pPacket = FetchMessageFromAnyPlayer(pPair[0], pPair[1], nSlot, nSize);
         if (pPacket == nullptr) continue;
-        CNetwork* pNet = GetNetwork();
-        CPeerLog::CScope cServing(nSlot, pNet != nullptr ? pNet->GetPlayerID(nSlot) : 0);
+        int nLogSlot = CPeerLog::SLOT_NONE;
+        DWORD nLogId = 0;
+        GetLogAccount(nSlot, nLogSlot, nLogId);
+        CPeerLog::CScope cServing(nLogSlot, nLogId);
         if (CMessageAuthority::TakesFromSender(nSlot, pPair[0], pPair[1])) Dispatch(nSlot, pPacket, nSize);
         delete[] pPacket;
     }
@@ -460,8 +457,8 @@ void CKestraMessage::DropSilentPeer(const CString& sPlayerName) {
     PlatformLog("%s did not answer within %d seconds", static_cast<LPCSTR>(sPlayerName),
                 static_cast<int>(m_nClientTimeout));
     CNetwork* pNet = GetNetwork();
-    if (pNet == nullptr || !pNet->GetSessionOpen()) return;
-    if (GetSessionHosting()) {
+    if (pNet == nullptr || !SessionOpen()) return;
+    if (Hosting()) {
         KickPlayer(sPlayerName);
     } else if (sPlayerName == GetHostName()) {
         // A host that stopped answering leaves this client nothing to play.
@@ -479,7 +476,7 @@ BYTE* CKestraMessage::WaitForAnswer(const CString& sPlayerName, BYTE nFirst, BYT
             BYTE* pPacket = pNet->FetchSpecificMessage(sPlayerName, nFirst, nSecond, nSize);
             if (pPacket != nullptr) return pPacket;
         }
-        if (!pNet->GetSessionOpen() || pNet->FindPlayerLocationByName(sPlayerName, FALSE) < 0) return nullptr;
+        if (!SessionOpen() || pNet->FindPlayerLocationByName(sPlayerName, FALSE) < 0) return nullptr;
         if (GetTickCount() - nStart >= static_cast<DWORD>(m_nClientTimeout) * 1000u) {
             DropSilentPeer(sPlayerName);
             return nullptr;

@@ -8,6 +8,7 @@
 #include "areas/AreaListSlots.h"
 #include "areas/GameArea.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
@@ -100,7 +101,7 @@ void CMessageAuthority::CountRefusal(SHORT nPlayerSlot) {
     CNetwork* pNet = CKestraMessage::GetNetwork();
     if (pNet == nullptr || nPlayerSlot < 0) return;
     const DWORD nId = pNet->GetPlayerID(nPlayerSlot);
-    if (!CPeerLog::CountRefusal(nPlayerSlot, nId) || !CKestraMessage::GetSessionHosting() ||
+    if (!CPeerLog::CountRefusal(nPlayerSlot, nId) || !Hosting() ||
         CKestraMessage::IsFromHost(nPlayerSlot)) {
         return;
     }
@@ -113,7 +114,7 @@ void CMessageAuthority::CountRefusal(SHORT nPlayerSlot) {
 
 BOOL CMessageAuthority::MayRunReceived(SHORT nPlayerSlot, CMessage* pMessage) {
     CNetwork* pNet = CKestraMessage::GetNetwork();
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     if (pNet == nullptr || pGame == nullptr || pMessage == nullptr) return FALSE;
     const BYTE nSubType = pMessage->GetMsgSubType();
     const CMessageAuthority::SSubtypeRule* pRule = FindSubtypeRule(nSubType);
@@ -134,7 +135,7 @@ BOOL CMessageAuthority::MayRunReceived(SHORT nPlayerSlot, CMessage* pMessage) {
         }
     } else if (pRule->nCommType == CMessage::COMM_TO_CONTROLLER) {
         const DWORD nLocal = pNet->GetLocalPlayerID();
-        const BOOL bHosting = CKestraMessage::GetSessionHosting();
+        const BOOL bHosting = Hosting();
         const BOOL bFromHost = CKestraMessage::IsFromHost(nPlayerSlot);
         DWORD nController = 0;
         if (ControllerOf(pGame, pMessage->m_targetId, nController) &&
@@ -194,7 +195,7 @@ BOOL CMessageAuthority::MayRunReceived(SHORT nPlayerSlot, CMessage* pMessage) {
 
 BOOL CMessageAuthority::TakesFromSender(SHORT nPlayerSlot, BYTE nFirst, BYTE nSecond) {
     CNetwork* pNet = CKestraMessage::GetNetwork();
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     if (nPlayerSlot < 0 || pNet == nullptr || pGame == nullptr || CKestraMessage::IsFromHost(nPlayerSlot)) return TRUE;
     if (pGame->GetMultiplayerSettings()->IsPlayerIdReady(pNet->GetPlayerID(nPlayerSlot))) return TRUE;
     if (nFirst != CMessage::MSG_TYPE_CMESSAGE && IsJoiningPair(nFirst, nSecond)) return TRUE;
@@ -268,7 +269,7 @@ int CMessageAuthority::NamedObjects(CMessage* pMessage, LONG* pIds, int nMax) {
 }
 
 BOOL CMessageAuthority::StandsBy(DWORD nPlayerId, LONG nObjectId) {
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || nPlayerId == 0) return FALSE;
     CGameObject* pObject = nullptr;
     if (pGame->m_cObjectArray.GetShareWaiting(nObjectId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=

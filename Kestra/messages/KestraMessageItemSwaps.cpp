@@ -18,9 +18,11 @@
 #include "base/TkReader.h"
 #include "creatures/GameSpriteEquipment.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
 #include "messages/MessageAuthority.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
@@ -31,15 +33,10 @@
 
 namespace {
 
-constexpr BYTE ITEM_NAME_MAX = 8;
+using KestraMessageBody::Put16;
+using KestraMessageBody::Put32;
 
-void Put16(std::vector<BYTE>& a, WORD n) {
-    a.push_back(static_cast<BYTE>(n & 0xFF));
-    a.push_back(static_cast<BYTE>(n >> 8));
-}
-void Put32(std::vector<BYTE>& a, DWORD n) {
-    for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
-}
+constexpr BYTE ITEM_NAME_MAX = 8;
 
 void PutItem(std::vector<BYTE>& a, const CItem& cItem) {
     const CString sName = cItem.GetResRef().GetResRefString();
@@ -90,10 +87,10 @@ BOOL GivesOnly(CVntGame* pGame, SHORT nPortrait, SHORT nSlot, const CItem* pItem
 
 BYTE CKestraMessage::RequestItemSwap(BYTE nKind, LONG nObjectId, SHORT nSlot, CItem** ppItem, LONG* pValue,
                                      WORD wCount) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
     if (pValue != nullptr) *pValue = -1;
-    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr || ppItem == nullptr) return 0;
+    if (!SessionOpen() || pGame == nullptr || pNet == nullptr || ppItem == nullptr) return 0;
     CGameObject* pObject = nullptr;
     if (pGame->m_cObjectArray.GetShareWaiting(nObjectId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
         CGameObjectArray::SUCCESS) {
@@ -125,8 +122,8 @@ BYTE CKestraMessage::RequestItemSwap(BYTE nKind, LONG nObjectId, SHORT nSlot, CI
 }
 
 BOOL CKestraMessage::OnItemSwapRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionOpen() || pGame == nullptr || pPacket == nullptr) return FALSE;
+    CVntGame* pGame = Game();
+    if (!SessionOpen() || pGame == nullptr || pPacket == nullptr) return FALSE;
     CReader r(pPacket, nSize);
     BYTE nKind = 0, bCursor = 0;
     DWORD nController = 0, nRemote = 0;
@@ -192,7 +189,7 @@ BOOL CKestraMessage::OnItemSwapRequest(SHORT nPlayerSlot, const BYTE* pPacket, D
 
 BOOL CKestraMessage::SendItemSwapReply(SHORT nPlayerSlot, BYTE nResult, const CItem* pItem, LONG nValue) {
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionOpen() || pNet == nullptr || nPlayerSlot < 0 || nPlayerSlot >= CNETWORK_MAX_PLAYERS) return FALSE;
+    if (!SessionOpen() || pNet == nullptr || nPlayerSlot < 0 || nPlayerSlot >= CNETWORK_MAX_PLAYERS) return FALSE;
     CString sName;
     pNet->GetPlayerName(nPlayerSlot, sName);
     if (sName.IsEmpty()) return FALSE;

@@ -6,6 +6,7 @@
 #include "WinDebug.h"
 #include "WinTime.h"
 #include "areas/Weather.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageAuthority.h"
@@ -55,7 +56,7 @@ BOOL CKestraMessage::TakeRestRequestFrom(SHORT nPlayerSlot, DWORD nPlayerId, DWO
 }
 
 BOOL CKestraMessage::RequestRest(LONG nValue, BYTE nOption, BYTE nOrigin) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     const CString sHost = GetHostName();
     if (sHost.IsEmpty()) return FALSE;
     if (!TakeRestRequestTurn(GetTickCount())) return FALSE;
@@ -67,7 +68,7 @@ BOOL CKestraMessage::RequestRest(LONG nValue, BYTE nOption, BYTE nOrigin) {
 }
 
 BOOL CKestraMessage::SendRest(BYTE nFlag, LONG nValue, BYTE nOption, BYTE nOrigin) {
-    if (!GetSessionOpen() || !GetSessionHosting()) return FALSE;
+    if (!SessionOpen() || !Hosting()) return FALSE;
     BYTE aBody[7];
     aBody[0] = nFlag;
     PutLong(aBody + 1, nValue);
@@ -79,9 +80,9 @@ BOOL CKestraMessage::SendRest(BYTE nFlag, LONG nValue, BYTE nOption, BYTE nOrigi
 // The host rests now when it is free, else when the world screen finds it
 // free.
 BOOL CKestraMessage::OnRestRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionHosting() || pGame == nullptr || pNet == nullptr ||
+    if (!Hosting() || pGame == nullptr || pNet == nullptr ||
         !CheckSize(pPacket, nSize, REST_REQUEST_SIZE, FALSE)) {
         return FALSE;
     }
@@ -103,8 +104,8 @@ BOOL CKestraMessage::OnRestRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD
 
 // A client replays the host's rest.
 BOOL CKestraMessage::OnRest(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionOpen() || GetSessionHosting() || pGame == nullptr || !CheckSize(pPacket, nSize, REST_SIZE, FALSE)) {
+    CVntGame* pGame = Game();
+    if (DecidesHere() || pGame == nullptr || !CheckSize(pPacket, nSize, REST_SIZE, FALSE)) {
         return FALSE;
     }
     g_bRestUntilHealed = pPacket[9] != 0;
@@ -117,8 +118,8 @@ BOOL CKestraMessage::OnRest(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nS
 
 // The weather that started or stopped on the host, in the visible area.
 BOOL CKestraMessage::OnWeather(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionOpen() || GetSessionHosting() || pGame == nullptr || !CheckSize(pPacket, nSize, WEATHER_SIZE, FALSE)) {
+    CVntGame* pGame = Game();
+    if (DecidesHere() || pGame == nullptr || !CheckSize(pPacket, nSize, WEATHER_SIZE, FALSE)) {
         return FALSE;
     }
     CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
@@ -129,7 +130,7 @@ BOOL CKestraMessage::OnWeather(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD
 }
 
 BOOL CKestraMessage::SendWeather(WORD nBits) {
-    if (!GetSessionOpen() || !GetSessionHosting()) return FALSE;
+    if (!SessionOpen() || !Hosting()) return FALSE;
     const BYTE aBody[2] = {static_cast<BYTE>(nBits), static_cast<BYTE>(nBits >> 8)};
     return Send(CString(), TO_ALL, 'W', 'w', aBody, sizeof(aBody));
 }

@@ -185,9 +185,9 @@ BOOL CMessageStoreRemoveItem::UndoSaleTheHostCannotFill(CVntGame* pGame, const C
         }
         Post(new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_FEEDBACK, nId, nId, -1, STRREF_SOLD_BEFORE, 0,
                                         0xBED7D7, -1));
-        PlatformLog("Store %s: the last %s was sold before player %lu's purchase came; it goes back for %lu gold",
-                    static_cast<LPCSTR>(m_cStore.GetResRefString()), static_cast<LPCSTR>(m_cItem.GetResRefString()),
-                    static_cast<unsigned long>(nBuyer), static_cast<unsigned long>(bBag ? 0 : nPrice));
+        PeerLog("Store %s: the last %s was sold before player %lu's purchase came; it goes back for %lu gold",
+                static_cast<LPCSTR>(m_cStore.GetResRefString()), static_cast<LPCSTR>(m_cItem.GetResRefString()),
+                static_cast<unsigned long>(nBuyer), static_cast<unsigned long>(bBag ? 0 : nPrice));
         return TRUE;
     }
     return FALSE;
@@ -335,9 +335,9 @@ void CMessageStoreRemoveItem::Run() {
             // as it is, every other copy is marked to be fetched anew, and
             // the purchase that came second is undone.
             if (!UndoSaleTheHostCannotFill(pGame, *pStore)) {
-                PlatformLog("Store %s: %s was taken by two players at once; the host's stock stands",
-                            static_cast<LPCSTR>(m_cStore.GetResRefString()),
-                            static_cast<LPCSTR>(m_cItem.GetResRefString()));
+                PeerLog("Store %s: %s was taken by two players at once; the host's stock stands",
+                        static_cast<LPCSTR>(m_cStore.GetResRefString()),
+                        static_cast<LPCSTR>(m_cItem.GetResRefString()));
             }
             pStore->Marshal(pGame->m_sTempDir);
         }
@@ -508,21 +508,21 @@ CMessageStopStore::CMessageStopStore() : CMessage(CGameObjectArray::INVALID_INDE
 
 CMessageStopStore::CMessageStopStore(LONG nCustomerId) : CMessage(nCustomerId, nCustomerId) {}
 
+// The other machines leave the store whether or not its customer is still
+// here: one gone travels as the pair of no object.
 void CMessageStopStore::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
-    if (*ppData == nullptr || !MarshalTargetAddress(*ppData)) return;
-    *pnSize = BODY_SIZE;
+    if (*ppData == nullptr) return;
+    CMessageBodyWriter w;
+    CMessageScriptCoding::WriteAddress(w, m_targetId, TRUE);
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
 BOOL CMessageStopStore::Unmarshal(const BYTE* pData, DWORD nSize) {
     if (!ExactBody("Store end", nSize, BODY_SIZE)) return FALSE;
     CReader r(pData, nSize);
     r.Seek(BODY_OFFSET);
-    if (!UnmarshalAddress(r, m_targetId)) {
-        PeerLog("Store end message dropped: it names a creature not known here");
-        return FALSE;
-    }
-    return TRUE;
+    return CMessageScriptCoding::ReadAddressOrNone(r, m_targetId);
 }
 
 void CMessageStopStore::Run() {

@@ -9,6 +9,7 @@
 #include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
@@ -25,14 +26,14 @@ constexpr DWORD NIGHT_UNTIL = CTimerWorld::DAWN_START;
 constexpr DWORD EVERY_HOUR = 0x7FFFFFFF;
 
 DWORD Now() {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     return pGame != nullptr ? pGame->m_worldTime.m_gameTime : 0;
 }
 
 // The creatures spawn points made that stand in the area; the update thread
 // owns the lists it walks.
 int SpawnedInArea(CGameArea* pArea) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pArea == nullptr || pGame == nullptr) return 0;
     int n = 0;
     for (CPtrList* pList :
@@ -66,7 +67,7 @@ struct SPartyLook {
 
 SPartyLook LookAtParty(const CGameArea* pArea, const POINT& pt) {
     SPartyLook c;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return c;
     for (int i = 0; i < pGame->m_nCharacters; i++) {
         const LONG nId = pGame->GetPortraitCharacterId(i);
@@ -96,7 +97,7 @@ SPartyLook LookAtParty(const CGameArea* pArea, const POINT& pt) {
 }
 
 void Unmake(CGameSprite* pSprite) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     // Ended here, once out of the area.
     pSprite->m_bDeleteOnRemove = FALSE;
     pSprite->RemoveFromArea();
@@ -127,7 +128,7 @@ BOOL CGameSpawning::MaySpawnNow() const {
 
 BOOL CGameSpawning::IsProcessed(BOOL bTimerRunning, DWORD nTick) {
     if (!CGameObject::IsProcessed(bTimerRunning, nTick)) return FALSE;
-    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen() &&
+    if (SessionOpen() &&
         g_pKestraTalvik->cNetwork.m_idLocalPlayer.load() != static_cast<DWORD>(m_remotePlayerID)) {
         return FALSE;
     }

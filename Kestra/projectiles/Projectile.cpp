@@ -11,6 +11,7 @@
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
@@ -24,12 +25,12 @@
 namespace {
 
 CGameObjectArray* Registry() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     return pGame != nullptr ? &pGame->m_cObjectArray : nullptr;
 }
 
 void RecordLanding(LONG nSourceId) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr || nSourceId == CGameObjectArray::INVALID_INDEX) return;
     CSingleLock lock(&pGame->m_csProjectileLandings, TRUE);
     pGame->m_aProjectileLandings[pGame->m_nNextProjectileLanding] = {nSourceId, GetTickCount()};
@@ -103,7 +104,7 @@ CProjectile::~CProjectile() {
 }
 
 BOOL CProjectile::IsInFlightFrom(LONG nSourceId) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr || nSourceId == CGameObjectArray::INVALID_INDEX) return FALSE;
     if (LandedLately(pGame, nSourceId)) return TRUE;
     CGameObjectArray* pObjects = &pGame->m_cObjectArray;
@@ -126,7 +127,7 @@ void CProjectile::AddEffect(CGameEffect* pEffect) {
 
 void CProjectile::AddEffectIfHost(CGameEffect* pEffect) {
     CNetwork* pNetwork = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr;
-    if (pNetwork != nullptr && pNetwork->GetSessionOpen() && !pNetwork->GetSessionHosting()) {
+    if (pNetwork != nullptr && SessionGuest()) {
         delete pEffect;
         return;
     }
@@ -148,6 +149,29 @@ SHORT CProjectile::GetDirection(LONG x, LONG y) const {
     return GetDirectionBetweenPoints(ptFrom, ptTo);
 }
 
+CGameObject* CProjectile::ShareFiringSource(CGameArea* pArea, LONG sourceId, LONG targetId) {
+    m_sourceId = sourceId;
+    m_targetId = targetId;
+    m_pFireArea = pArea;
+    CVntGame* pGame = Game();
+    CGameObject* pSource = nullptr;
+    if (pGame == nullptr ||
+        pGame->m_cObjectArray.GetShareWaiting(sourceId, CGameObjectArray::THREAD_ASYNCH, &pSource) !=
+            CGameObjectArray::SUCCESS) {
+        return nullptr;
+    }
+    return pSource;
+}
+
+void CProjectile::StandAt(CGameArea* pArea, const POINT& pt, LONG nHeight) {
+    if (pArea != nullptr) {
+        AddToArea(pArea, pt, nHeight, CGameObject::LIST_FRONT);
+    } else {
+        m_pos = pt;
+        m_posZ = nHeight;
+    }
+}
+
 void CProjectile::PlaySound(const CResRef& cName, BOOL bLoop, BOOL bKeepPlaying) {
     m_sound.Stop();
     if (cName.IsEmpty()) return;
@@ -158,18 +182,25 @@ void CProjectile::PlaySound(const CResRef& cName, BOOL bLoop, BOOL bKeepPlaying)
     m_sound.PlayAtPosition(m_pos.x, m_pos.y, 0, FALSE);
 }
 
+BOOL CProjectile::ActivateWaiting() {
+    if (m_activateId == CGameObjectArray::INVALID_INDEX) return TRUE;
+    CGameObjectArray* pObjects = Registry();
+    if (pObjects == nullptr) return TRUE;
+    CGameObject* pObject = nullptr;
+    if (pObjects->GetDenyWaiting(m_activateId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
+        return FALSE;
+    }
+    // Only projectiles name one another here.
+    if (CProjectile* pWaiting = dynamic_cast<CProjectile*>(pObject)) pWaiting->Activate();
+    pObjects->ReleaseDeny(m_activateId, CGameObjectArray::THREAD_ASYNCH);
+    return TRUE;
+}
+
 void CProjectile::OnArrival() {
     CGameObjectArray* pObjects = Registry();
     if (pObjects == nullptr) return;
     constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
-    if (m_activateId != CGameObjectArray::INVALID_INDEX) {
-        CGameObject* pObject = nullptr;
-        if (pObjects->GetDenyWaiting(m_activateId, T, &pObject) == CGameObjectArray::SUCCESS) {
-            // Only projectiles name one another here.
-            if (CProjectile* pWaiting = dynamic_cast<CProjectile*>(pObject)) pWaiting->Activate();
-            pObjects->ReleaseDeny(m_activateId, T);
-        }
-    }
+    ActivateWaiting();
     PlaySound(m_arrivalSound, m_bArrivalSoundLoop, TRUE);
     if (m_visualEffectId != CGameObjectArray::INVALID_INDEX) {
         const LONG nId = m_visualEffectId;

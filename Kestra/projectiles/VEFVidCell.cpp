@@ -8,6 +8,7 @@
 #include "base/TkAssert.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "projectiles/VisualEffect.h"
@@ -22,7 +23,7 @@ constexpr DWORD VEF_HEADER_SIZE = 0x24;
 constexpr DWORD VVC_NAMES_AT = 0x08;
 
 CGameObjectArray* Registry() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     return pGame != nullptr ? &pGame->m_cObjectArray : nullptr;
 }
 
@@ -47,6 +48,22 @@ CResRef NormalName(CReader& r) {
 LONG GetFacingBetweenPoints(const POINT& ptFrom, const POINT& ptTo, LONG nShown) {
     if (ptFrom.x == ptTo.x && ptFrom.y == ptTo.y) return nShown;
     return GetDirectionBetweenPoints(POINT{ptFrom.x, ptFrom.y * 4 / 3}, POINT{ptTo.x, ptTo.y * 4 / 3});
+}
+
+// Registers a new overlay or effect and puts it at pt: in the area's list, or
+// only at that place without an area. FALSE, the object deleted, when there
+// is no registry to take it.
+BOOL RegisterAt(CGameObject* pObject, CGameArea* pArea, const POINT& pt, LONG nHeight, BYTE nListType) {
+    CGameObjectArray* pObjects = Registry();
+    if (pObjects == nullptr || pObjects->Add(&pObject->m_id, pObject) != CGameObjectArray::SUCCESS) {
+        delete pObject;
+        return FALSE;
+    }
+    if (pArea != nullptr)
+        pObject->AddToArea(pArea, pt, nHeight, nListType);
+    else
+        pObject->m_pos = pt;
+    return TRUE;
 }
 
 }  // namespace
@@ -142,16 +159,7 @@ CVEFVidCell* CVEFVidCell::FromData(const BYTE* pData, DWORD nSize, const CResRef
 
 BOOL CVEFVidCell::Place(CGameArea* pArea, const POINT& pt, LONG nHeight, BYTE nListType, LONG nOwnerCount) {
     if (m_nDuration > 0) m_nDuration += nOwnerCount;
-    CGameObjectArray* pObjects = Registry();
-    if (pObjects == nullptr || pObjects->Add(&m_id, this) != CGameObjectArray::SUCCESS) {
-        delete this;
-        return FALSE;
-    }
-    if (pArea != nullptr)
-        AddToArea(pArea, pt, nHeight, nListType);
-    else
-        m_pos = pt;
-    return TRUE;
+    return RegisterAt(this, pArea, pt, nHeight, nListType);
 }
 
 void CVEFVidCell::UpdateFacing(const POINT& ptOwner, const POINT& ptOwnerPrevious, const POINT& ptOwnerDestination,
@@ -446,15 +454,7 @@ void CVisualEffect::AddComponentOverlays() {
 }
 
 BOOL CVisualEffect::Place(CGameArea* pArea, const POINT& pt, LONG nHeight, BYTE nListType) {
-    CGameObjectArray* pObjects = Registry();
-    if (pObjects == nullptr || pObjects->Add(&m_id, this) != CGameObjectArray::SUCCESS) {
-        delete this;
-        return FALSE;
-    }
-    if (pArea != nullptr)
-        AddToArea(pArea, pt, nHeight, nListType);
-    else
-        m_pos = pt;
+    if (!RegisterAt(this, pArea, pt, nHeight, nListType)) return FALSE;
     m_ptExact = POINT{pt.x * 1024, (pt.y * 4 / 3) * 1024};
     m_ptPrevious = pt;
     return TRUE;

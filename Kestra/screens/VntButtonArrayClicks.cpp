@@ -5,6 +5,7 @@
 // changed only under exclusive access, and actions reach it as messages.
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "game/GameAccess.h"
 #include "messages/MessageBaseActions.h"
 #include "screens/ButtonArraySupport.h"
 #include "sound/TkSound.h"
@@ -397,10 +398,13 @@ void CVntButtonArray::ClickLayout(LONG nPosition, LONG t) {
         case 4:
             ToggleModal(MODAL_TRAPS, 4, nullptr, -1);
             break;
-        case 5:
+        case 5: {
             Toggle(CURSOR_TALK, 5);
+            const BOOL bOn = pGame->m_nTargetingMode == MODE_OBJECT && pGame->m_nTargetingCursor == CURSOR_TALK;
+            PlatformLog("Action bar: the talk pointer is %s", bOn ? "on" : "off");
             EndModal(p);
             break;
+        }
         case 7:
             if (pGame->m_nTargetingMode == MODE_GUARD) {
                 pGame->m_nTargetingMode = MODE_NONE;

@@ -258,12 +258,12 @@ void CScreenCharacter::UpdatePermissions() {
     m_bCanCustomize = FALSE;
     WithShownCreature(FALSE, [&](CGameSprite& cSprite) {
         CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-        BOOL bSession = cNetwork.GetSessionOpen();
+        BOOL bSession = SessionOpen();
         BOOL bController = !bSession || static_cast<LONG>(cNetwork.GetLocalPlayerID()) == cSprite.m_remotePlayerID;
         m_bCanModify = bController;
         m_bCanCustomize = bController;
         if (!cSprite.CanAcceptOrders(TRUE)) m_bCanCustomize = FALSE;
-        if (!m_bCanModify && bSession) m_bCanModify = cNetwork.GetSessionHosting();
+        if (!m_bCanModify && bSession) m_bCanModify = Hosting();
     });
 }
 

@@ -28,7 +28,7 @@ constexpr BYTE CURSOR_ITEMS = 4;
 
 // A session with a connection, and whether this machine is its host.
 BOOL SessionConnected() {
-    return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen() &&
+    return SessionOpen() &&
            g_pKestraTalvik->cNetwork.m_bConnected;
 }
 
@@ -181,7 +181,7 @@ void CScreenInventory::OnDeactivated() {
 
 void CScreenInventory::ReportViewedSlot(int nSlot) {
     CVntGame* pGame = Game();
-    if (pGame == nullptr || g_pKestraTalvik == nullptr || !g_pKestraTalvik->cNetwork.GetSessionOpen()) return;
+    if (pGame == nullptr || g_pKestraTalvik == nullptr || !SessionOpen()) return;
     const DWORD nPlayer = g_pKestraTalvik->cNetwork.GetLocalPlayerID();
     if (Hosting()) {
         pGame->m_cMultiplayerSettings.SetCharacterSlotBeingViewed(nPlayer, nSlot);

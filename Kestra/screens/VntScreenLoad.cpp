@@ -27,7 +27,6 @@ constexpr LONG STRREF_NOTICE_BUTTON = 24116;
 constexpr int START_MENU_PAGE = 1;
 
 // A network service provider is chosen: not the single-player entry 0.
-BOOL IsProviderSelected() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider > 0; }
 
 }  // namespace
 
@@ -59,7 +58,7 @@ void CScreenLoad::StartLoad(int nMode) {
 void CScreenLoad::StartLoadInPlay(BOOL bKeepGame) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || g_pKestraTalvik == nullptr) return;
-    const BOOL bSession = g_pKestraTalvik->cNetwork.GetSessionOpen();
+    const BOOL bSession = SessionOpen();
     if (bKeepGame && !bSession) {
         StartLoad(MODE_GAME);
         m_bGameKept = 1;
@@ -120,7 +119,7 @@ void CScreenLoad::OnDeactivated() {
 
 void CScreenLoad::UpdateScreen() {
     CVntGame* pGame = Game();
-    const BOOL bSession = g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen();
+    const BOOL bSession = SessionOpen();
     if ((m_nLoadMode == MODE_CONNECTION || m_nLoadMode == MODE_SESSION_GAME) && bSession &&
         g_pKestraTalvik->cNetwork.MakePlayersVisible()) {
         g_pKestraTalvik->GetKestraMessage()->SendSettings(CString());
@@ -151,7 +150,7 @@ void CScreenLoad::LoadGame(int nSlot) {
     CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
     m_bLoadInProgress = 1;
     BOOL bLoaded = FALSE;
-    if (m_nLoadMode == MODE_SESSION_GAME && (cNetwork.GetSessionHosting() || !IsProviderSelected())) {
+    if (m_nLoadMode == MODE_SESSION_GAME && (Hosting() || !NetworkGame())) {
         pSettings->SaveCharacterControllers(cNetwork.GetLocalPlayerID());
         bLoaded = pGame->LoadGame(1, 0);
         pSettings->RestoreCharacterControllers();
@@ -184,7 +183,7 @@ void CScreenLoad::LoadGame(int nSlot) {
     }
     g_pKestraTalvik->GetKestraMessage()->SendSettings(CString());
     pGame->LoadMultiplayerSettings();
-    if (CScreenPartyFormation* pParty = CScreenPartyFormation::EnterFormation(IsProviderSelected())) {
+    if (CScreenPartyFormation* pParty = CScreenPartyFormation::EnterFormation(NetworkGame())) {
         SelectScreen(pParty);
     }
 }
@@ -229,7 +228,7 @@ void CScreenLoad::OnErrorButtonClick(int nButton) {
 void CScreenLoad::LeaveToConnection() {
     CVntGame* pGame = Game();
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    if (cNetwork.GetSessionOpen() && pGame != nullptr) {
+    if (SessionOpen() && pGame != nullptr) {
         pGame->GetMultiplayerSettings()->SetGameLoaded(1);
         pGame->GetMultiplayerSettings()->SetCharacterArbitration(0);
     }
@@ -257,7 +256,7 @@ void CScreenLoad::OnCancelButtonClick() {
     LeaveToConnection();
     CScreenConnection* pConnection =
         static_cast<CScreenConnection*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
-    if (pConnection != nullptr && IsProviderSelected()) pConnection->ShowSessionEndMessage();
+    if (pConnection != nullptr && NetworkGame()) pConnection->ShowSessionEndMessage();
 }
 
 // ---------------------------------------------------------------------------

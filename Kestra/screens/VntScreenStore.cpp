@@ -47,9 +47,8 @@ const SBottomButton* FindBottomButton(DWORD nPanel) {
 CScreenStore::CScreenStore() : m_aPressedKeys{}, m_strrefErrorButtons{-1, -1, -1} {
     for (DWORD& n : m_nBottomButtonPanel) n = NO_PANEL;
     // The number pad's plus and minus repeat while held.
-    const int nKeys = FillWatchedKeys(m_aKeys, [](BYTE nKey) -> BYTE {
-        return nKey == VK_ADD || nKey == VK_SUBTRACT ? 0 : StandardKeyDelay(nKey);
-    });
+    const int nKeys = FillWatchedKeys(
+        m_aKeys, [](BYTE nKey) -> BYTE { return nKey == VK_ADD || nKey == VK_SUBTRACT ? 0 : StandardKeyDelay(nKey); });
     TK_ASSERT(nKeys == CSCREENSTORE_KEYS);
     SelectVideoMode(0);
 }
@@ -123,9 +122,7 @@ void CScreenStore::OnActivated() {
                 static_cast<unsigned long>(pGame != nullptr ? pGame->m_nPartyGold : 0));
 }
 
-void CScreenStore::OnDeactivated() {
-    PauseOnFocusChange(FALSE, KESTRASCREEN_FOCUS_PAUSE_LOCAL_PLAYER);
-}
+void CScreenStore::OnDeactivated() { PauseOnFocusChange(FALSE, KESTRASCREEN_FOCUS_PAUSE_LOCAL_PLAYER); }
 
 void CScreenStore::RenderScreen() {
     if (CVntGame* pGame = Game()) pGame->SynchronousUpdate();
@@ -313,8 +310,7 @@ void CScreenStore::OnInventoryChanged(LONG nCharacterId) {
 // ---------------------------------------------------------------------------
 // A visit
 
-BOOL CScreenStore::StartStore(const CAIObjectType& cProprietor, const CAIObjectType& cCustomer,
-                              const CResRef& cStore) {
+BOOL CScreenStore::StartStore(const CAIObjectType& cProprietor, const CAIObjectType& cCustomer, const CResRef& cStore) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || cStore.IsEmpty()) return FALSE;
     if (m_pBag != nullptr) CloseBag(TRUE);
@@ -332,7 +328,7 @@ BOOL CScreenStore::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
     // A client trades on the host's copy, fetched afresh: its own file may
     // lag behind what other players bought. A host that cannot give it ends
     // the session, as a bag that cannot be fetched does.
-    if (SessionOpen() && !Hosting()) {
+    if (SessionGuest()) {
         if (!g_pKestraTalvik->m_cKestraMessage.DemandResourceFromServer(cStore.GetResRefString(), CRES_TYPE_STO,
                                                                        TRUE, TRUE, TRUE)) {
             PlatformLog("Store %s could not be fetched from the host; the session ends",
@@ -343,10 +339,10 @@ BOOL CScreenStore::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
         }
     }
     m_pStore = new CStore();
-    if (SessionOpen() && Hosting()) pGame->DemandServerStore(cStore, TRUE);
+    if (Hosting()) pGame->DemandServerStore(cStore, TRUE);
     if (!m_pStore->Unmarshal(cStore)) {
         PlatformLog("Store %s cannot be read; the store stays shut", static_cast<LPCSTR>(cStore.GetResRefString()));
-        if (SessionOpen() && Hosting()) pGame->ReleaseServerStore(cStore);
+        if (Hosting()) pGame->ReleaseServerStore(cStore);
         delete m_pStore;
         m_pStore = nullptr;
         m_cResStore = CResRef();
@@ -371,7 +367,9 @@ BOOL CScreenStore::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
     for (DWORD nBar : {PANEL_BAR, PANEL_BAR_CHAT}) {
         if (CUIPanel* pBar = m_cUIManager.GetPanel(nBar)) pBar->SetActive(FALSE);
     }
-    m_nButtonBar = SessionOpen() ? PANEL_BAR_CHAT : PANEL_BAR;
+    // Single play runs in a session of its own too: only a game over the
+    // network has other players to chat with.
+    m_nButtonBar = (SessionOpen() && NetworkGame()) ? PANEL_BAR_CHAT : PANEL_BAR;
     if (CUIPanel* pBar = m_cUIManager.GetPanel(m_nButtonBar)) pBar->SetActive(TRUE);
     m_aServiceText.clear();
     return TRUE;
@@ -523,8 +521,8 @@ BOOL CScreenStore::IsCustomerLocal() {
     CGameSprite* pSprite = nullptr;
     const LONG nId = m_cAICustomer.m_nInstance;
     if (!Reach(nId, pSprite)) return FALSE;
-    const BOOL bLocal = !SessionOpen() ||
-                        static_cast<DWORD>(pSprite->m_remotePlayerID) == g_pKestraTalvik->cNetwork.GetLocalPlayerID();
+    const BOOL bLocal =
+        !SessionOpen() || static_cast<DWORD>(pSprite->m_remotePlayerID) == g_pKestraTalvik->cNetwork.GetLocalPlayerID();
     Release(nId);
     return bLocal;
 }
@@ -596,7 +594,8 @@ BOOL CScreenStore::ShouldLeave() {
         BOOL bLeave = !bCustomer;
         if (bCustomer) {
             const DWORD nDead = STATE_DEAD;
-            bLeave = (pCustomer->m_derivedStats.m_generalState & nDead) != 0 || (pCustomer->GetBaseState() & nDead) != 0;
+            bLeave =
+                (pCustomer->m_derivedStats.m_generalState & nDead) != 0 || (pCustomer->GetBaseState() & nDead) != 0;
             if (SessionOpen() &&
                 static_cast<DWORD>(pCustomer->m_remotePlayerID) != g_pKestraTalvik->cNetwork.GetLocalPlayerID()) {
                 bLeave = TRUE;
@@ -624,8 +623,8 @@ BOOL CScreenStore::ShouldLeave() {
     CGameSprite* pOwner = nullptr;
     const LONG nOwner = m_cAIProprietor.m_nInstance;
     if (!Reach(nOwner, pOwner)) return TRUE;
-    const BOOL bGone = pOwner->GetAIType()->m_nEA == EA_HOSTILE ||
-                       (pOwner->m_derivedStats.m_generalState & STATE_DEAD) != 0;
+    const BOOL bGone =
+        pOwner->GetAIType()->m_nEA == EA_HOSTILE || (pOwner->m_derivedStats.m_generalState & STATE_DEAD) != 0;
     Release(nOwner);
     return bGone;
 }

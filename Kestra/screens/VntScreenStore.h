@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "WinTypes.h"
+#include "creatures/Store.h"
 #include "res/TkResRef.h"
 #include "screens/ScreenStoreDoor.h"
 #include "screens/VntScreen.h"
-#include "creatures/Store.h"
 #include "script/AIObjectType.h"
 
 class CItem;
@@ -84,6 +84,9 @@ public:
     static constexpr DWORD FLAG_DRINKS = 0x40;
     // Item categories and flags the trade tells apart.
     static constexpr WORD ITEM_TYPE_BAG = 58;
+    // The kinds a stock row shows no count on.
+    static constexpr WORD ITEM_TYPE_POTION = 9;
+    static constexpr WORD ITEM_TYPE_GEM = 34;
     static constexpr DWORD ITEM_FLAG_STOLEN = 0x4;
     static constexpr DWORD STATE_DEAD = 0x800;
     static constexpr BYTE EA_HOSTILE = 255;
@@ -347,6 +350,13 @@ private:
     void ShowListScrollBar(CUIPanel* pPanel, DWORD nId, BOOL bWheel);
     // The wheel scrolls the scroll bar of the panel's control nId.
     void SetWheelScrollBar(CUIPanel* pPanel, DWORD nId);
+    // Item row nId of the panel shows the entry's item: its count (none for
+    // an item that does not stack, nor for a potion or a gem on a stock row,
+    // or on the customer's side while a bag is open), the count chosen when
+    // bChosen, and, when bUsableMark, the mark of an item the customer
+    // cannot use.
+    void ShowRowItem(CUIPanel* pPanel, DWORD nId, const CStoreListItem& c, BOOL bStockRow, BOOL bChosen,
+                     BOOL bUsableMark);
     void PostStoreRemove(const CResRef& cStore, const CResRef& cItem, DWORD dwFlags, BOOL bOnlyWhenFound);
     void PostStoreAdd(const CResRef& cStore, const CItem& cItem);
 };

@@ -1,6 +1,8 @@
 // What the store screen's sub-panels and pop-ups show: labels, rows and
 // buttons rewritten from the lists and totals after every change. Nothing
 // here changes the game.
+#include <algorithm>
+
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
@@ -87,6 +89,26 @@ void CScreenStore::ShowListScrollBar(CUIPanel* pPanel, DWORD nId, BOOL bWheel) {
     if (bWheel) SetWheelScrollBar(pPanel, nId);
 }
 
+void CScreenStore::ShowRowItem(CUIPanel* pPanel, DWORD nId, const CStoreListItem& c, BOOL bStockRow, BOOL bChosen,
+                               BOOL bUsableMark) {
+    auto* pRow = pPanel != nullptr ? dynamic_cast<CUIControlButtonStoreItemRow*>(pPanel->GetControl(nId)) : nullptr;
+    if (pRow == nullptr) return;
+    WORD nCount = 0;
+    if (c.m_pItem != nullptr && c.m_pItem->GetMaxStackable() >= 2) {
+        const WORD nType = c.m_pItem->GetItemType();
+        const BOOL bUncounted = nType == ITEM_TYPE_POTION || nType == ITEM_TYPE_GEM;
+        if (!bUncounted || (!bStockRow && m_pBag == nullptr)) nCount = c.m_pItem->m_useCount1;
+    }
+    const WORD nChosen = bChosen ? static_cast<WORD>(std::min<DWORD>(c.m_nCount, 0xFFFF)) : 0;
+    pRow->SetItem(c.m_pItem, nCount, nChosen);
+    BOOL bUsable = TRUE;
+    CVntGame* pGame = Game();
+    if (bUsableMark && c.m_pItem != nullptr && pGame != nullptr) {
+        bUsable = pGame->CanUseItem(static_cast<SHORT>(m_nSelectedCharacter), c.m_pItem, nullptr, TRUE);
+    }
+    pRow->SetUsable(bUsable);
+}
+
 CString CScreenStore::RowText(const CStoreListItem& c, BOOL bShowCost, BOOL bShowStock) {
     if (c.m_pItem == nullptr) return CString();
     CString s = Text(c.m_pItem->GetName());
@@ -164,12 +186,14 @@ void CScreenStore::UpdateBuySellPanel() {
         GetStoreItem(m_nTopStoreItem + i, c);
         const BOOL bEnabled = bSells && c.m_bEnabled && c.m_pItem != nullptr;
         SetButton(pPanel, 5 + static_cast<DWORD>(i), bEnabled, c.m_bSelected);
+        ShowRowItem(pPanel, 5 + static_cast<DWORD>(i), c, TRUE, TRUE, TRUE);
         SetLabel(pPanel, 0x10000012 + static_cast<DWORD>(i), RowText(c, !bBagStore, TRUE),
                  bEnabled ? COLOR_WHITE : COLOR_GREY);
         CStoreListItem g;
         if (bLocal) GetGroupItem(m_nTopGroupItem + i, g);
         const BOOL bGroup = bBuys && g.m_bEnabled && g.m_pItem != nullptr;
         SetButton(pPanel, 13 + static_cast<DWORD>(i), bGroup, g.m_bSelected);
+        ShowRowItem(pPanel, 13 + static_cast<DWORD>(i), g, FALSE, TRUE, TRUE);
         SetLabel(pPanel, 0x1000001E + static_cast<DWORD>(i), RowText(g, !bBagStore, m_pBag != nullptr),
                  bGroup ? COLOR_WHITE : COLOR_GREY);
     }
@@ -201,6 +225,7 @@ void CScreenStore::UpdateIdentifyPanel() {
         CStoreListItem c;
         if (bLocal) GetIdentifyItem(m_nTopIdentifyItem + i, c);
         SetButton(pPanel, 8 + static_cast<DWORD>(i), c.m_bEnabled, c.m_bSelected);
+        ShowRowItem(pPanel, 8 + static_cast<DWORD>(i), c, FALSE, FALSE, FALSE);
         SetLabel(pPanel, 0x1000000C + static_cast<DWORD>(i), RowText(c, TRUE, FALSE));
     }
     ShowListScrollBar(pPanel, CONTROL_LIST_SCROLL, FALSE);

@@ -4,6 +4,7 @@
 // rectangles kept clear of the side panels.
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "game/GameAccess.h"
 #include "messages/KestraMessage.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/UIControlEdit.h"
@@ -18,7 +19,6 @@ constexpr DWORD CONTROL_SMALL_MESSAGES = 3;
 constexpr DWORD PANEL_LEFT_SIDE = 25;
 constexpr DWORD PANEL_LAST_SIDE = 28;
 
-BOOL ChatSession() { return CKestraMessage::GetSessionOpen() && CKestraMessage::IsNetworkGame(); }
 
 }  // namespace
 
@@ -83,7 +83,7 @@ void CScreenWorld::RestoreTextEntry(const CString& sText, int nState) {
 }
 
 void CScreenWorld::ExpandMessageWindow() {
-    if (!ChatSession() || !IsPanelActive(PANEL_SMALL_MESSAGES)) return;
+    if (!(SessionOpen() && NetworkGame()) || !IsPanelActive(PANEL_SMALL_MESSAGES)) return;
     if (IsInterfaceHidden()) {
         m_nHideAfterContainer = 0;
         UnhideInterface();
@@ -106,7 +106,7 @@ void CScreenWorld::OpenChat() {
 }
 
 void CScreenWorld::FocusChatInput() {
-    if (!ChatSession()) return;
+    if (!(SessionOpen() && NetworkGame())) return;
     const std::pair<DWORD, DWORD> aInputs[] = {{GetOverflowPanelId(), 12},
                                                {GetDialogPanelId(), 3},
                                                {GetMessagePanelId(), 4},

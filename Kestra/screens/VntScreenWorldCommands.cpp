@@ -49,7 +49,6 @@ constexpr DWORD MESSAGE_COLOR = 0xCFF3F;
 constexpr BYTE SIGNAL_PRESENT = 11;
 constexpr BYTE SIGNAL_EMPTY = 12;
 
-BOOL SinglePlayer() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider <= 0; }
 
 }  // namespace
 
@@ -188,9 +187,9 @@ void CScreenWorld::QuickSave() {
     const CString sPrevious = pGame->m_sSaveGame;
     pGame->m_sSaveGame = QUICK_SAVE_NAME;
     // The save's pictures: the area as the player leaves it.
-    if (SinglePlayer()) CSavePictures::Request(*pGame);
+    if (!NetworkGame()) CSavePictures::Request(*pGame);
     const BOOL bSaved = pGame->SaveGame(1, 0, 1);
-    if (bSaved && SinglePlayer()) CSavePictures::Request(*pGame, TRUE);
+    if (bSaved && !NetworkGame()) CSavePictures::Request(*pGame, TRUE);
     if (bSaved) {
         PlatformLog("Quick save: saved");
         ShowQuickMessage(STRREF_QUICK_SAVED);
@@ -205,7 +204,7 @@ void CScreenWorld::QuickSave() {
 
 void CScreenWorld::QuickLoad() {
     CVntGame* pGame = Game();
-    if (!SinglePlayer() || !pGame->IsSaveGame(QUICK_SAVE_NAME)) return;
+    if (!!NetworkGame() || !pGame->IsSaveGame(QUICK_SAVE_NAME)) return;
     // The running game goes only for a save that can take its place.
     CString sWhy;
     if (!pGame->CheckSaveGame(QUICK_SAVE_NAME, sWhy)) {

@@ -18,30 +18,16 @@
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
 
-namespace {
-
-const LONG REMOTE_PLAYER = 4;
-const int OBJECTS = 8;
-
-struct SGame : SFuzzGame {
-    SGame() {
-        AddRemoteObjects<CGameAIBase>(REMOTE_PLAYER, OBJECTS);
-    }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize > FUZZ_MAX_INPUT) return 0;
-    static SGame* s_pGame = new SGame();
+    static SFuzzRemoteObjectsGame* s_pGame = new SFuzzRemoteObjectsGame();
     (void)s_pGame;
     CMessageAddEffectList cBatch;
     if (!cBatch.Unmarshal(pData, static_cast<DWORD>(nSize))) return 0;
     std::vector<BYTE> aFirst = FuzzWrittenPacket(cBatch);
     if (aFirst.size() <= 3) abort();  // its target is mapped, so it is sent
     CMessageAddEffectList cAgain;
-    if (!cAgain.Unmarshal(aFirst.data(), static_cast<DWORD>(aFirst.size()))) abort();
-    if (FuzzWrittenPacket(cAgain) != aFirst) abort();
+    FuzzCheckRewritten(cAgain, aFirst);
     cBatch.Run();
     return 0;
 }

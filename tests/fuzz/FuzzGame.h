@@ -9,6 +9,7 @@
 #include "WinDebug.h"
 #include "game/VntGame.h"
 #include "messages/Message.h"
+#include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
 
@@ -35,6 +36,13 @@ struct SFuzzGame {
     }
 };
 
+// A game in which another machine's player REMOTE_PLAYER has eight objects of
+// the base AI type, its objects 0 to 7.
+struct SFuzzRemoteObjectsGame : SFuzzGame {
+    static constexpr LONG REMOTE_PLAYER = 4;
+    SFuzzRemoteObjectsGame() { AddRemoteObjects<CGameAIBase>(REMOTE_PLAYER, 8); }
+};
+
 // The packet a 'C' message sends: 0xFF, the type, the subtype and its body.
 inline std::vector<BYTE> FuzzWrittenPacket(CMessage& cMessage) {
     std::vector<BYTE> aBuffer(CMessage::STATICBUFFERSIZE);
@@ -44,4 +52,11 @@ inline std::vector<BYTE> FuzzWrittenPacket(CMessage& cMessage) {
     std::vector<BYTE> aPacket = {0xFF, 'C', cMessage.GetMsgSubType()};
     aPacket.insert(aPacket.end(), aBuffer.begin(), aBuffer.begin() + nBody);
     return aPacket;
+}
+
+// A packet the game wrote must read back whole into cAgain and be written the
+// same again; the fuzzer stops at the first that does not.
+inline void FuzzCheckRewritten(CMessage& cAgain, const std::vector<BYTE>& aWritten) {
+    if (!cAgain.Unmarshal(aWritten.data(), static_cast<DWORD>(aWritten.size()))) abort();
+    if (FuzzWrittenPacket(cAgain) != aWritten) abort();
 }

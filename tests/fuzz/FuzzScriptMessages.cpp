@@ -26,22 +26,9 @@
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
 
-namespace {
-
-const LONG REMOTE_PLAYER = 4;
-const int OBJECTS = 8;
-
-struct SGame : SFuzzGame {
-    SGame() {
-        AddRemoteObjects<CGameAIBase>(REMOTE_PLAYER, OBJECTS);
-    }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize > FUZZ_MAX_INPUT || nSize < 3) return 0;
-    static SGame* s_pGame = new SGame();
+    static SFuzzRemoteObjectsGame* s_pGame = new SFuzzRemoteObjectsGame();
     (void)s_pGame;
     std::unique_ptr<CMessage> pMessage(CMessage::CreateFromSubType(pData[2]));
     if (pMessage == nullptr || !pMessage->Unmarshal(pData, static_cast<DWORD>(nSize))) return 0;
@@ -50,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     // and nothing is sent for it again.
     if (aFirst.size() <= 3) return 0;
     std::unique_ptr<CMessage> pAgain(CMessage::CreateFromSubType(pData[2]));
-    if (!pAgain->Unmarshal(aFirst.data(), static_cast<DWORD>(aFirst.size()))) abort();
-    if (FuzzWrittenPacket(*pAgain) != aFirst) abort();
+    FuzzCheckRewritten(*pAgain, aFirst);
     return 0;
 }

@@ -16,22 +16,7 @@ set -euo pipefail
 # 60, green between a fifth and a half of it, and no blue at all (the
 # chunks of his body are of another red, which has some blue).
 blood_pixels() {
-  local file="$1" width height offset
-  offset=$(od -An -tu4 -j 10 -N 4 "$file" | tr -d ' ')
-  width=$(od -An -tu4 -j 18 -N 4 "$file" | tr -d ' ')
-  height=$(od -An -td4 -j 22 -N 4 "$file" | tr -d ' ')
-  tail -c +$((offset + 1)) "$file" | od -An -v -tu1 -w$(((width * 3 + 3) / 4 * 4)) |
-    awk -v x="$AROUND_X" -v y="$AROUND_Y" -v w="$AROUND_W" -v h="$AROUND_H" \
-      -v rows="${height#-}" -v up=$((height > 0)) '
-      { row = up ? rows - NR : NR - 1
-        if (row < y || row >= y + h) next
-        for (i = 0; i < w; i++) {
-          at = 3 * (x + i) + 1
-          b = $at; g = $(at + 1); r = $(at + 2)
-          if (r >= 60 && 2 * g < r && 5 * g > r && b == 0) n++
-        }
-      }
-      END { print n + 0 }'
+  bmp_pixels "$1" "$AROUND_X" "$AROUND_Y" "$AROUND_W" "$AROUND_H" 'r >= 60 && 2 * g < r && 5 * g > r && b == 0'
 }
 
 # The fountain's part of the picture round Brannoc's place at 340,440 (the
@@ -46,9 +31,7 @@ if [ "${1:-}" = "--inner" ]; then
   demo="$2"
   xclick="$4"
   cd "$3"
-  game_start "$demo" demo.out demo.err AR0100
-  game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
-  game_wait_log "Area demo: party " demo.err "no party was formed"
+  demo_start_in AR0100
   # A creature is drawn once the party has seen it: frames are written
   # until one shows Brannoc where the floor of his tile would be.
   drawn=0

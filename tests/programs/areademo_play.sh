@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The sample area AR0100 played on the world screen: its creatures that are
 # not foes are the party. The pointer takes the door's and the travel region's shapes over
-# them, a drag draws its rectangle, the door's own script locks and unlocks
-# it, and a click on the door has the party member beside it open it and a
-# click on the open door close it again.
+# them and a drag draws its rectangle. The door stands open at first: a click
+# on it has the party member beside it close it, the door's own script then
+# locks and unlocks it, and a click on the closed door opens it again.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
@@ -15,9 +15,7 @@ if [ "${1:-}" = "--inner" ]; then
   # The hunting wolf would follow the keeper to the door and, standing in the
   # doorway, hold it open: here it keeps to its den.
   cp override/WOLFDEN.BCS override/QWOLFATK.BCS
-  game_start "$demo" demo.out demo.err AR0100
-  game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
-  game_wait_log "Area demo: party " demo.err "no party was formed"
+  demo_start_in AR0100
 
   # retry LINE WHAT COMMAND...: runs the command until the log holds LINE
   # after the first try (a loaded machine runs the demo's updates slowly, and
@@ -33,16 +31,12 @@ if [ "${1:-}" = "--inner" ]; then
     done
     echo "$what"; game_log demo.err; exit 1
   }
-  retry "Area demo: pointer 30" "no door pointer" "$xclick" "$win" --move 310 245
+  retry "Area demo: pointer 30" "no door pointer over the open door" "$xclick" "$win" --move 291 240
   retry "Area demo: pointer 28" "no travel pointer" "$xclick" "$win" --move 320 470
   retry "Area demo: drag 100,300 to " "the drag drew no rectangle" "$xclick" "$win" --drag 100 300 250 400
   # The keeper alone is selected (a drag round him), so the others do not
   # walk up to the door and stand in its way.
   retry "Area demo: drag 284,190 to " "the drag round the keeper drew no rectangle" "$xclick" "$win" --drag 284 190 318 230
-
-  # The door's script locks and unlocks it every few seconds.
-  game_wait_log "Area demo: door Door_South closed, unlocked" demo.err "the door's script never unlocked it"
-  game_wait_log "Area demo: door Door_South closed, locked" demo.err "the door's script never locked it"
 
   # click_until LINE WHAT X Y: clicks once and gives the order up to ten
   # seconds to show LINE in the log, at most eight times. The member walks to
@@ -62,10 +56,16 @@ if [ "${1:-}" = "--inner" ]; then
     done
     echo "$what"; game_log demo.err; exit 1
   }
+  click_until "Area demo: door Door_South closed" "the open door never closed" 291 240
+  # The door's script locks and unlocks it every few seconds.
+  game_wait_log "Area demo: door Door_South closed, unlocked" demo.err "the door's script never unlocked it"
+  game_wait_log "Area demo: door Door_South closed, locked" demo.err "the door's script never locked it"
+  # The pointer leaves the door, where the click left it, and comes back.
+  point_at() { "$xclick" "$win" --move 200 150 && "$xclick" "$win" --move "$1" "$2"; }
+  retry "Area demo: pointer 30" "no door pointer over the closed door" point_at 310 245
   # While the script holds the door locked, the party member cannot open it.
   click_until "Area demo: door Door_South open" "the door never opened" 310 245
   grep -q "Area demo: order 3 142" demo.err || { echo "the click gave the party no door order"; game_log demo.err; exit 1; }
-  click_until "Area demo: door Door_South closed" "the door never closed" 291 240
   game_stop demo.err
   echo "area play ok"
   exit 0

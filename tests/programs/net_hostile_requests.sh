@@ -82,7 +82,7 @@ say hal "member $theirs"
 wait_for hal "^member $theirs slot 1$"
 
 # The second farmer goes to the guest as the party screen hands it.
-say hal "give 1 Ann"
+say hal "slot 1 Ann"
 answers hal "owner $theirs" "^owner $theirs Ann$"
 answers ann "owner $aid" "^owner $aid Ann$"
 answers hal "where $mine" "^where $mine AR0100 .* hp ([0-9]+) of \1$"
@@ -172,8 +172,8 @@ once ann "Item swap from player slot $mal_on_ann refused: only a player who may 
 once hal "Item swap from player slot 2 refused: only a player who may modify characters handles the items of another's"
 say mal "stow 1 QPOTION"
 wait_for mal "^stowed 1$"
-answers ann "items $aid" "^items $aid 10:FIST 18:QSWORD 19:QPOTION$"
-answers hal "items $theirs" "^items $theirs 10:FIST 18:QSWORD 19:QPOTION$"
+answers ann "items $aid" "^items $aid 10:FIST 18:QSWORD 19:QPOTIONx1$"
+answers hal "items $theirs" "^items $theirs 10:FIST 18:QSWORD 19:QPOTIONx1$"
 answers hal "items $mine" "^items $mine 10:FIST$"
 
 # Biographies: the guest writes its farmer's; Mal's for either farmer, to

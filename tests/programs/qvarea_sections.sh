@@ -13,7 +13,7 @@ AREA="$WORK/data/override/AR0100.ARE"
 "$BIN/qvarea" "$AREA" > "$WORK/out.txt"
 # Numbers that the format gives names to are printed with their names, and
 # counts with the plural they need.
-for expected in "tile layout AR0100" "Sections:" "song block" "door 0 Door_South: tiles DOOR01, closed, locked" \
+for expected in "tile layout AR0100" "Sections:" "song block" "door 0 Door_South: tiles DOOR01, open, outlines" \
     "trigger region 0 To_AR0200: travel, 4 outline points, to AR0200" \
     "container 1 \"\" at (100, 50): kind 4 (pile), 1 item, " \
     "creature 1 Keeper at (300, 220), embedded file" "entrance 0 FromAR0200 at (320, 440) facing 8 (north)" \

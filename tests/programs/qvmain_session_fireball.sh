@@ -44,9 +44,9 @@ sed -i -e 's/"class": 2,/"class": 1,/' \
   -e 's/"items": \[/"knownSpells": [{"spell": "QFIREBAL", "type": 1, "level": 2}], "memorization": [{"type": 1, "level": 2, "max": 1, "spells": [{"spell": "QFIREBAL", "ready": 1}]}], "items": [/' \
   "$data/creatures/QRFTR17.json"
 # Brannoc is not poisoned: losing a hit point at a time, he would keep the
-# harm on both machines from coming to rest for a minute and a half.
-sed -i -e 's/{"opcode": 25, "target": 1, "parameter1": 1, "parameter2": 0, "timing": 1},//' \
-  -e 's/{"opcode": 142, "target": 1, "parameter2": 6, "timing": 1}//' "$data/creatures/QSICK.json"
+# harm on both machines from coming to rest for a while.
+sed -i -e 's/{"opcode": 25, "target": 1, "parameter1": [0-9]*, "parameter2": 0, "timing": [0-9]*\(, "duration": [0-9]*\)*},//' \
+  -e 's/{"opcode": 142, "target": 1, "parameter2": 6, "timing": [0-9]*\(, "duration": [0-9]*\)*}//' "$data/creatures/QSICK.json"
 grep -q '"WOLFDEN", "WOLFDEN"' "$data/areas/AR0100.json" || fail "the wolf still hunts"
 ! grep -q '"opcode": \(25\|142\)' "$data/creatures/QSICK.json" || fail "Brannoc is still poisoned"
 grep -q '"hitPoints": 200, "maxHitPoints": 200, "saves": \[20' "$data/areas/AR0100.json" || fail "the keeper is as he ships"

@@ -9,6 +9,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"
 #include "effects/CreatureLinkTable.h"
+#include "game/GameAccess.h"
 #include "projectiles/GameChunk.h"
 #include "projectiles/Particle.h"
 #include "projectiles/Projectile.h"
@@ -203,7 +204,7 @@ void CAreaDemoFightLog::WatchSlots(const CGameSprite* pSprite, LPCSTR szName, bo
 }
 
 void CAreaDemoFightLog::WatchDeadCount(const CGameSprite* pSprite, SCreature& c) {
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     const std::string sScript(pSprite->m_scriptName, strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName)));
     const CString sName = CString(CGameAIBase::SPRITE_IS_DEAD) + sScript.c_str();

@@ -97,6 +97,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/GameGroup.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
@@ -141,7 +142,7 @@ public:
         CScreenWorld::OnActivated();
     }
     void OnApplicationShutDown() override {
-        CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+        CVntGame* pGame = Game();
         CGameArea* pArea = m_pArea.exchange(nullptr);
         if (pGame != nullptr && pArea != nullptr) {
             pGame->m_bGameLoaded = FALSE;
@@ -169,7 +170,7 @@ public:
         // The view is drawn on the main thread under the area's render lock.
         CSingleLock lock(&pArea->m_critSectRender, TRUE);
         CVantorel& v = pArea->m_cVantorel;
-        CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+        CVntGame* pGame = Game();
         const DWORD nNow = pGame->m_worldTime.m_gameTime;
         for (SHORT i = 0; i < nKeysFlags && i < m_nKeys; i++) {
             switch (m_aKeysFlags[i]) {
@@ -249,7 +250,7 @@ public:
         if (m_pArea == nullptr && !m_bTried) Load();
         CGameArea* pArea = m_pArea;
         if (pArea == nullptr) return;
-        MoveClock(g_pKestraTalvik->GetObjectGame()->m_worldTime);
+        MoveClock(Game()->m_worldTime);
         CastOnSample(pArea, m_nEffectKey.exchange(0));
         if (m_bPauseKey.exchange(FALSE)) TogglePauseGame(1, 1, 0);
         CScreenWorld::UpdateScreen();
@@ -258,8 +259,8 @@ public:
             PlatformLog("Area demo: %s, notice \"%s\"", m_bPaused ? "paused" : "running",
                         static_cast<LPCSTR>(m_sLastPauseNotice));
         }
-        ReportTimeOfDay(g_pKestraTalvik->GetObjectGame()->m_worldTime);
-        const BOOL bClock = g_pKestraTalvik->GetObjectGame()->m_worldTime.m_active;
+        ReportTimeOfDay(Game()->m_worldTime);
+        const BOOL bClock = Game()->m_worldTime.m_active;
         if (!m_bWorldRuns && pArea->m_nActivationCountdown == 0 && bClock) {
             m_bWorldRuns = TRUE;
             PlatformLog("Area demo: the world runs");
@@ -321,7 +322,7 @@ private:
     // way), at most once a second.
     void WalkForTheTest() {
         static const char* s_szWalk = getenv("QV_DEMO_WALK");
-        CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+        CVntGame* pGame = Game();
         // A test opens the way first, with the member still beside the door.
         if (s_szWalk == nullptr || m_bArrived || !m_bDoorSeenOpen || pGame->m_nCharacters == 0) return;
         int x = 0;
@@ -425,7 +426,7 @@ private:
             return;
         }
         if (nKey != 'M' && nKey != 'B' && nKey != 'K') return;
-        CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+        CVntGame* pGame = Game();
         LONG nId = pGame->GetPortraitCharacterId(0);
         if (CVariable* pNamed = pArea->GetNamedCreatures()->FindKey(CString("BRANNOC"))) nId = pNamed->m_nValue;
         CGameObject* pObject = nullptr;
@@ -481,7 +482,7 @@ private:
     // or a crushing one a hundred past its last (bCrush), as a foe's hit
     // would give it.
     void Strike(CGameArea* pArea, const char* szName, BOOL bCrush) {
-        CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+        CVntGame* pGame = Game();
         CVariable* pNamed = pArea->GetNamedCreatures()->FindKey(CString(szName));
         if (pNamed == nullptr) return;
         const LONG nId = pNamed->m_nValue;
@@ -539,7 +540,7 @@ private:
     // What a player would see change: the pointer, the drag's rectangle and
     // the doors' state, in the log for the program tests.
     void ReportChanges(CGameArea* pArea) {
-        CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+        CVntGame* pGame = Game();
         std::deque<CGameGroupOrder>& lOrders = pGame->GetGroup()->m_lOrders;
         for (const CGameGroupOrder& cOrder : lOrders) {
             PlatformLog("Area demo: order %d %d", static_cast<int>(cOrder.m_nKind),
@@ -706,7 +707,7 @@ private:
 
     void Load() {
         m_bTried = TRUE;
-        CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+        CVntGame* pGame = Game();
         if (pGame == nullptr) return;
         pGame->InitGame();
         CResHandleARE cFile;

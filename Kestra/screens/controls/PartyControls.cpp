@@ -3,6 +3,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
@@ -38,7 +39,7 @@ CScreenMultiPlayer* MultiPlayer() {
 }
 
 CMultiplayerSettings* Settings() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     TK_ASSERT_MSG(pGame != nullptr, "pSettings != NULL");
     return pGame != nullptr ? &pGame->m_cMultiplayerSettings : nullptr;
 }
@@ -107,6 +108,15 @@ void CUIControlButtonSinglePlayerCharacterDone::OnLButtonClick(int /*x*/, int /*
 
 // ---------------------------------------------------------------------------
 // "GUIMP"
+
+CUIControlButtonPartyReady::CUIControlButtonPartyReady(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonToggle(pPanel, pRecord) {
+    m_nSelectedFrame = 0;
+    m_nNotSelectedFrame = 1;
+    m_nNormalFrame = 1;
+    m_nPressedFrame = 2;
+    m_nDisabledFrame = 3;
+}
 
 void CUIControlButtonMultiPlayerReady::OnLButtonClick(int /*x*/, int /*y*/) {
     CMultiplayerSettings* pSettings = Settings();

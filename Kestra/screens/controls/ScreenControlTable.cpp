@@ -766,7 +766,8 @@ const SFactoryRow s_aWizSpell[] = {
     ROW(50, 50, 3, 3, TEXT, CUIControlTextDisplay),
 };
 
-// The options screen; the settings panels' own controls come with them.
+// The options screen; the settings panels' own buttons are found by the
+// settings tables, below.
 const SFactoryRow s_aOptions[] = {
     SIDEBAR_ROWS,
     ROW(2, 2, 5, 11, BUTTON, CUIControlButtonOptionsMenu),

@@ -73,8 +73,48 @@ BOOL CUIControlButtonStoreButtonBar::Render(BOOL bForce) {
     return CUIControlButtonToggle::Render(bForce);
 }
 
-CUIControlButtonStoreStoreItem::CUIControlButtonStoreStoreItem(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+CUIControlButtonStoreItemRow::CUIControlButtonStoreItemRow(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButtonToggle(pPanel, pRecord) {}
+
+void CUIControlButtonStoreItemRow::SetItem(const CItem* pItem, WORD nCount, WORD nChosen) {
+    const CResRef cIcon = pItem != nullptr ? pItem->GetIcon() : CResRef();
+    const BOOL bIdentified = pItem == nullptr || (pItem->m_flags & CItem::FLAG_IDENTIFIED) != 0;
+    const BOOL bMadeUnidentified = pItem != nullptr && (pItem->m_flags & CItem::FLAG_UNIDENTIFIED_WHEN_MADE) != 0;
+    if (pItem == nullptr) nCount = nChosen = 0;
+    if (nChosen < 2) nChosen = 0;
+    {
+        CSingleLock cLock(GetUILock(), TRUE);
+        if (!m_cIcon.IsNotEqual(cIcon) && m_nCount == nCount && m_nChosen == nChosen && m_bIdentified == bIdentified &&
+            m_bUnidentifiedWhenMade == bMadeUnidentified) {
+            return;
+        }
+        m_cIcon = cIcon;
+        m_nCount = nCount;
+        m_nChosen = nChosen;
+        m_bIdentified = bIdentified;
+        m_bUnidentifiedWhenMade = bMadeUnidentified;
+    }
+    InvalidateRect();
+}
+
+BOOL CUIControlButtonStoreItemRow::Render(BOOL bForce) {
+    if (!CUIControlButtonToggle::Render(bForce)) return FALSE;
+    if (m_cIcon.IsEmpty()) return TRUE;
+    const RECT rRow = GetScreenRect();
+    RECT rClip;
+    if (!IntersectRect(&rClip, &rRow, &m_rClip)) return TRUE;
+    const BOOL bDouble = GetManager() != nullptr && GetManager()->m_bDoubleSize;
+    // The icon takes the square at the row's left end, which the marks
+    // cover: the row's text is written beside it.
+    const LONG nSide = std::min<LONG>(m_nWidth, m_nHeight);
+    CIcon::RenderIcon(POINT{rRow.left, rRow.top}, SIZE{nSide, m_nHeight}, rClip, m_cIcon, bDouble,
+                      m_bEnabled ? 0 : CICON_LOOK_DISABLED, m_nCount, FALSE, m_nChosen, FALSE);
+    CIcon::RenderItemMarks(rClip, bDouble, m_bIdentified, m_bUsable, m_bUnidentifiedWhenMade);
+    return TRUE;
+}
+
+CUIControlButtonStoreStoreItem::CUIControlButtonStoreStoreItem(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonStoreItemRow(pPanel, pRecord) {}
 
 void CUIControlButtonStoreStoreItem::OnLButtonClick(int /*x*/, int /*y*/) {
     CScreenStore* p = Store();
@@ -100,7 +140,7 @@ void CUIControlButtonStoreStoreItem::OnLButtonDoubleClick(int /*x*/, int /*y*/) 
 }
 
 CUIControlButtonStoreGroupItem::CUIControlButtonStoreGroupItem(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
-    : CUIControlButtonToggle(pPanel, pRecord) {}
+    : CUIControlButtonStoreItemRow(pPanel, pRecord) {}
 
 void CUIControlButtonStoreGroupItem::OnLButtonClick(int /*x*/, int /*y*/) {
     CScreenStore* p = Store();

@@ -8,6 +8,7 @@
 #include "ui/UIControlButton.h"
 #include "ui/UIControlScrollBar.h"
 
+class CItem;
 class CScreenStore;
 
 // The done button of either bottom bar.
@@ -28,17 +29,39 @@ public:
     BOOL Render(BOOL bForce) override;
 };
 
+// What an item row draws: the item's icon at its left end with the item's
+// count and the count chosen, greyed while the row is disabled, and over it
+// the marks of an unidentified item, of one the customer cannot use and of
+// one that was made unidentified. The panel's refresh gives the row what it
+// shows; the row keeps its own copy, so drawing never reaches an item that a
+// list rebuilt meanwhile has let go.
+class CUIControlButtonStoreItemRow : public CUIControlButtonToggle {
+public:
+    CUIControlButtonStoreItemRow(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    BOOL Render(BOOL bForce) override;
+    // The item shown (null for none), the count drawn on its icon (0 for
+    // none) and the count chosen (drawn when 2 or more); the row is drawn
+    // again when any of it changed.
+    void SetItem(const CItem* pItem, WORD nCount, WORD nChosen);
+
+    CResRef m_cIcon;
+    WORD m_nCount = 0;
+    WORD m_nChosen = 0;
+    BOOL m_bIdentified = TRUE;
+    BOOL m_bUnidentifiedWhenMade = FALSE;
+};
+
 // A row of the store's stock (ids 5 to 8 of the buy and sell panel) or of
 // the customer's side (13 to 16; 8 to 11 of identify): a click toggles the
 // entry, a double click on a stock row asks for a count.
-class CUIControlButtonStoreStoreItem : public CUIControlButtonToggle {
+class CUIControlButtonStoreStoreItem : public CUIControlButtonStoreItemRow {
 public:
     CUIControlButtonStoreStoreItem(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
     void OnLButtonClick(int x, int y) override;
     void OnLButtonDoubleClick(int x, int y) override;
 };
 
-class CUIControlButtonStoreGroupItem : public CUIControlButtonToggle {
+class CUIControlButtonStoreGroupItem : public CUIControlButtonStoreItemRow {
 public:
     CUIControlButtonStoreGroupItem(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
     void OnLButtonClick(int x, int y) override;

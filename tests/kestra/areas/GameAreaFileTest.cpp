@@ -127,25 +127,26 @@ TEST_F(GameAreaFileTest, TheSampleAreaLoadsWithEverySection) {
     EXPECT_EQ(pScript->m_id, pArea->m_nAIScriptId);
     EXPECT_TRUE(pScript->GetScript(CGameArea::AREA_SCRIPT_SLOT)->m_resRef.IsEqualText("AR0100"));
 
-    // The closed door stands at the anchor of its closed box, blocks its
-    // closed squares and shows its closed tiles from the next frame on.
+    // The door stands open: at the anchor of its open box, its open square
+    // blocked, its closed ones the free doorway, its open tiles shown from
+    // the next frame on.
     CGameDoor* pDoor = Named<CGameDoor>(pArea, "Door_South");
     ASSERT_NE(pDoor, nullptr);
-    EXPECT_EQ(pDoor->m_pos.x, (288 + 335) / 2);
-    EXPECT_EQ(pDoor->m_pos.y, 251);
+    EXPECT_EQ(pDoor->m_pos.x, (288 + 294) / 2);
+    EXPECT_EQ(pDoor->m_pos.y, 252);
     EXPECT_EQ(pDoor->m_nClosedSearchSquares, 3);
-    EXPECT_EQ(pDoor->m_tiledObject.GetWantedState(), CTiledObject::STATE_SECONDARY);
+    EXPECT_EQ(pDoor->m_tiledObject.GetWantedState(), CTiledObject::STATE_PRIMARY);
     EXPECT_EQ(pDoor->m_tiledObject.GetIndex(), 0);
     SHORT nCode = 0;
     pArea->m_cSearchBitmap.GetCost({19, 20}, pArea->m_terrainTable, nCode, TRUE);
-    EXPECT_EQ(nCode, 8);
-    pArea->m_cSearchBitmap.GetCost({18, 19}, pArea->m_terrainTable, nCode, TRUE);
     EXPECT_EQ(nCode, 1);
+    pArea->m_cSearchBitmap.GetCost({18, 19}, pArea->m_terrainTable, nCode, TRUE);
+    EXPECT_EQ(nCode, 8);
     EXPECT_EQ(pArea->m_lTiledObjects.GetCount(), 2);
     // The static animation stands at its base point, drawn at its record's.
     CGameStatic* pStatic = Named<CGameStatic>(pArea, "Skull_Torch");
     ASSERT_NE(pStatic, nullptr);
-    EXPECT_EQ(pStatic->m_pos.y, 100);
+    EXPECT_EQ(pStatic->m_pos.y, 80);
     EXPECT_EQ(pStatic->m_posZ, 20);
     // Regions report the alternative point only when their flag says so.
     CGameTrigger* pTrap = Named<CGameTrigger>(pArea, "Pit_Trap");
@@ -360,9 +361,10 @@ TEST_F(GameAreaFileTest, TheSampleAreasCreaturesStayWhereTheyStoodAcrossASave) {
 TEST_F(GameAreaFileTest, ADeadCreatureLiesInTheBackListAndAFlyingOneIsInItsOwn) {
     AddAreaFiles("TST");
     nlohmann::json j = EmptyArea("TST");
-    j["creatures"] = {{{"name", "Corpse"}, {"at", {100, 100}}, {"embedded", {{"state", 0x800}, {"scriptName", "Corpse"}}}},
-                      {{"name", "Bat"}, {"at", {120, 100}}, {"embedded", {{"animation", 0xD000}, {"scriptName", "Bat"}}}},
-                      {{"name", "Hound"}, {"at", {140, 100}}, {"embedded", {{"scriptName", "Hound"}}}}};
+    j["creatures"] = {
+        {{"name", "Corpse"}, {"at", {100, 100}}, {"embedded", {{"state", 0x800}, {"scriptName", "Corpse"}}}},
+        {{"name", "Bat"}, {"at", {120, 100}}, {"embedded", {{"animation", 0xD000}, {"scriptName", "Bat"}}}},
+        {{"name", "Hound"}, {"at", {140, 100}}, {"embedded", {{"scriptName", "Hound"}}}}};
     CGameArea* pArea = NewArea("TST");
     ASSERT_TRUE(Load(pArea, AreaBytes(j)));
     EXPECT_EQ(Named<CGameSprite>(pArea, "Corpse")->m_listType, CGameObject::LIST_BACK);

@@ -3,6 +3,7 @@
 // guard orders, travel at an area edge, the double click, the second button
 // and scrolling at the screen edges.
 #include "AreaPassTestSupport.h"
+#include "messages/MessageBaseActions.h"
 #include "video/TkVideo.h"
 
 namespace {
@@ -84,6 +85,78 @@ TEST_F(GameAreaInputTest, AClickOnUnexploredGroundDoesNothing) {
     m_pArea->m_cVisibility.ClearAreaExplored();
     Click({300, 200});
     EXPECT_TRUE(Group().m_lOrders.empty());
+}
+
+// A standing figure 54 pixels tall, its feet 45 pixels below the frame's top.
+class CStandingFigure : public CFakeAnimation {
+public:
+    CStandingFigure() : CFakeAnimation(3, TRUE) {}
+    void GetCurrentFrameRect(RECT& rFrame, POINT& ptCentre, LONG) override {
+        rFrame = {0, 0, 29, 54};
+        ptCentre = {10, 45};
+    }
+    void GetScreenRect(RECT& rScreen, const POINT& ptPos, const POINT& ptCentre, LONG nHeightOffset, LONG nWidth,
+                       LONG nHeight) override {
+        rScreen = {ptPos.x - ptCentre.x, ptPos.y - ptCentre.y + nHeightOffset, 0, 0};
+        rScreen.right = rScreen.left + nWidth;
+        rScreen.bottom = rScreen.top + nHeight;
+    }
+};
+
+// The pointer picks a creature on its figure as it is drawn, high above the
+// selection rectangle round its feet; one the party does not see, or one
+// hidden in the ground, is not drawn and is picked only at its feet. A click
+// on the figure of a townsman is the talk order.
+TEST_F(GameAreaInputTest, APointerOnAStandingFigurePicksItsCreature) {
+    CPassCreature* pLeader = Member({100, 100});
+    Group().Add(pLeader->m_id);
+    CPassCreature* pTownsman = new CPassCreature(Objects());
+    CStandingFigure* pFigure = new CStandingFigure();
+    pTownsman->m_animation.SetAnimationType(pFigure);
+    pTownsman->m_typeAI.m_nEA = 128;
+    pTownsman->BaseStat(CGAMESPRITE_BASESTATS_ANIMATION + 1) = 0x64;
+    pTownsman->AddToArea(m_pArea, {440, 180}, 0, CGameObject::LIST_FRONT);
+    struct SCase {
+        const char* szWhat;
+        POINT pt;
+        SHORT nSeen;
+        BOOL bShown;
+        BOOL bPicked;
+    };
+    const SCase aCases[] = {
+        {"the chest of one the party sees", {440, 150}, 32, TRUE, TRUE},
+        {"the head", {433, 137}, 32, TRUE, TRUE},
+        {"above the head", {440, 133}, 32, TRUE, FALSE},
+        {"beside the figure", {461, 150}, 32, TRUE, FALSE},
+        {"the chest of one nobody sees", {440, 150}, 0, TRUE, FALSE},
+        {"the feet of one nobody sees", {440, 178}, 0, TRUE, TRUE},
+        {"over one hidden in the ground", {440, 150}, 32, FALSE, FALSE},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        pTownsman->m_nSightingCountdown = c.nSeen;
+        pFigure->m_bShown = c.bShown;
+        m_pArea->m_ptCursor = Screen(c.pt);
+        Tick();
+        EXPECT_EQ(m_pArea->m_iPicked == pTownsman->m_id, c.bPicked);
+    }
+
+    pTownsman->m_nSightingCountdown = 32;
+    pFigure->m_bShown = TRUE;
+    m_pArea->m_ptCursor = Screen({440, 150});
+    Tick();
+    ASSERT_EQ(m_pArea->m_iPicked, pTownsman->m_id);
+    Click({440, 150});
+    BOOL bTalks = FALSE;
+    CPtrList& lPosted = m_pApp->m_cMessageHandler.m_lMessages;
+    for (POSITION pos = lPosted.GetHeadPosition(); pos != nullptr;) {
+        const auto* pInsert = dynamic_cast<CMessageInsertAction*>(static_cast<CMessage*>(lPosted.GetNext(pos)));
+        if (pInsert != nullptr && pInsert->m_targetId == pLeader->m_id && pInsert->m_action.m_nId == 139) bTalks = TRUE;
+    }
+    EXPECT_TRUE(bTalks) << "the leader goes to talk";
+    for (const CGameGroupOrder& c : Group().m_lOrders) {
+        EXPECT_NE(c.m_nKind, CGameGroupOrder::MOVE) << "the click is no walk";
+    }
 }
 
 TEST_F(GameAreaInputTest, ARectangleSelectsTheSeenMembersInsideIt) {

@@ -28,18 +28,8 @@ class AreaMovesTest : public CreatureAreaTest {
 public:
     void SetUp() override {
         CreatureAreaTest::SetUp();
-        // The loading display waits for its frames.
-        ServeFrames();
-        AddBitmap("ROOM2SR", SearchRows(Room(30, 20)));
-        m_pOther = LoadArea("ROOM2");
+        m_pOther = LoadSecondRoom({10, 10}, 6);
         ASSERT_NE(m_pOther, nullptr);
-        CAreaEntrance* pEntrance = new CAreaEntrance();
-        memset(pEntrance, 0, sizeof(*pEntrance));
-        strcpy(pEntrance->m_name, "FromWalk");
-        pEntrance->m_x = static_cast<SHORT>(Centre(10, 10).x);
-        pEntrance->m_y = static_cast<SHORT>(Centre(10, 10).y);
-        pEntrance->m_facing = 6;
-        m_pOther->m_lEntrances.AddTail(pEntrance);
     }
     CKestraTalvik* NewApp() override {
         m_pRecorder = new CProgressRecordingApp();

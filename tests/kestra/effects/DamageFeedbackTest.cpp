@@ -4,10 +4,12 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "animations/GameAnimationType.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
+#include "effects/PersistentEffects.h"
 #include "messages/Message.h"
 #include "messages/MessageDoor.h"
 #include "objects/GameObjectArray.h"
@@ -122,6 +124,45 @@ TEST_F(DamageFeedbackTest, LastingDamageShowsOneLineInFiveSecondsWithWhatFellMea
     // A blow someone is named for always shows.
     Hit(pSick, 2, pWolf->GetId());
     EXPECT_EQ(LastLine()->m_sText, "Hit by Wolf for 2 fire damage");
+    Game().m_worldTime.m_gameTime = nStart;
+}
+
+// A poison a named creature gave deals its point a second through the lasting
+// entry; its lines name the poisoner once in five seconds, with the harm
+// done meanwhile, and a second poisoner has lines of its own.
+TEST_F(DamageFeedbackTest, APoisonersLinesComeOnceInFiveSecondsForEachPoisoner) {
+    Game().m_cOptions.m_nEffectTextLevel = 2;
+    CGameSprite* pSick = Creature("Brannoc", 90);
+    CGameSprite* pSpider = Creature("Spider", 20);
+    CGameSprite* pWasp = Creature("Wasp", 20);
+    auto poison = [](CGameSprite* pSource) {
+        auto p = std::make_unique<CPersistentEffectPoison>();
+        p->m_nKind = 2;
+        p->m_nPeriod = 1;
+        p->m_nAmount = 1;
+        p->m_bUnlimited = TRUE;
+        p->m_sourceId = pSource->GetId();
+        return p;
+    };
+    std::unique_ptr<CPersistentEffectPoison> pBite = poison(pSpider);
+    std::unique_ptr<CPersistentEffectPoison> pSting = poison(pWasp);
+    const DWORD nStart = Game().m_worldTime.m_gameTime;
+    for (DWORD nSecond = 0; nSecond <= 10; nSecond++) {
+        Game().m_worldTime.m_gameTime = nStart + nSecond * CGameEffect::TICKS_PER_SECOND;
+        pBite->Update(pSick, CGameEffect::TICKS_PER_SECOND);
+        if (nSecond >= 3) pSting->Update(pSick, CGameEffect::TICKS_PER_SECOND);
+    }
+    std::vector<CString> aShown;
+    for (POSITION pos = m_pApp->m_cMessageHandler.m_lMessages.GetHeadPosition(); pos != nullptr;) {
+        CMessage* p = static_cast<CMessage*>(m_pApp->m_cMessageHandler.m_lMessages.GetNext(pos));
+        if (p->GetMsgSubType() != CMessageDisplayText::SUBTYPE) continue;
+        aShown.push_back(static_cast<CMessageDisplayText*>(p)->m_sText);
+    }
+    const std::vector<CString> aExpected = {
+        "Hit by Spider for 1 poison damage", "Hit by Wasp for 1 poison damage", "Hit by Spider for 5 poison damage",
+        "Hit by Wasp for 5 poison damage", "Hit by Spider for 5 poison damage"};
+    EXPECT_EQ(aShown, aExpected);
+    EXPECT_EQ(pSick->GetBaseHitPoints(), 90 - 11 - 8) << "every point still falls";
     Game().m_worldTime.m_gameTime = nStart;
 }
 

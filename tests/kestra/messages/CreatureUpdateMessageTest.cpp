@@ -1,6 +1,7 @@
 // The creature update ('C' 57): the groups a controller sends against what
 // it sent last, the bytes, the bodies a receiver refuses, and what a copy on
 // another machine takes from an update.
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -195,6 +196,32 @@ TEST_F(CreatureUpdateMessageTest, AChangeOfHitPointsIsToldOnceHoweverOftenTheWho
             EXPECT_EQ(pRead->m_nHitPoints, c.nHitPoints);
         }
     }
+}
+
+// A character the player made has no script name: the line names it by the
+// name the player gave it.
+TEST_F(CreatureUpdateMessageTest, TheHitPointsLineNamesAMadeCharacterByItsOwnName) {
+    struct SSession {
+        CNetwork& c;
+        ~SSession() {
+            c.m_bSessionOpen = FALSE;
+            c.m_nServiceProvider = 0;
+        }
+    } cSession{m_pApp->cNetwork};
+    cSession.c.m_bSessionOpen = TRUE;
+    cSession.c.m_nServiceProvider = 1;
+    CWalker* p = Described();
+    memset(p->m_scriptName, 0, sizeof(p->m_scriptName));
+    const LONG nNoRef = -1;
+    memcpy(p->m_baseStats + (CGAMESPRITE_BASESTATS_LONG_NAME - CGAMESPRITE_BASESTATS_FILE_OFFSET), &nNoRef, 4);
+    p->m_sName = "Elowen";
+    p->SetBaseHitPoints(11);
+    p->m_syncState.Reset(TRUE);
+    testing::internal::CaptureStderr();
+    Sent(p);
+    const std::string sLog = testing::internal::GetCapturedStderr();
+    EXPECT_NE(sLog.find("Creature Elowen: hit points 11 of 20 sent to the other players"), std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find("Creature : "), std::string::npos) << sLog;
 }
 
 TEST_F(CreatureUpdateMessageTest, OnlyTheGroupsThatChangedTravel) {

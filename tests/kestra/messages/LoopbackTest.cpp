@@ -642,15 +642,9 @@ protected:
         std::atomic<bool> bStop{false};
         std::thread cPeer([&] {
             while (!bStop) {
-                Net().AsynchronousUpdate();
-                m_cPeer.AsynchronousUpdate();
-                int nSlot = -2, nLocal = -2;
                 DWORD nSize = 0;
-                BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
-                if (p == nullptr) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                    continue;
-                }
+                BYTE* p = PeerTurn(nSize);
+                if (p == nullptr) continue;
                 {
                     std::lock_guard<std::mutex> lock(m_mxSeen);
                     if (nSize >= 3 && p[0] == 0xFF) m_aSeen.push_back({p[1], p[2], nSize > 3 ? p[3] : BYTE(0)});
@@ -820,15 +814,9 @@ TEST_F(LoopbackTest, AMembersPlayerIsAskedForItAndTheCopyIsRebuiltFromTheAnswer)
     std::atomic<int> nAsked{0};
     std::thread cPeer([&] {
         while (!bStop) {
-            Net().AsynchronousUpdate();
-            m_cPeer.AsynchronousUpdate();
-            int nSlot = -2, nLocal = -2;
             DWORD nSize = 0;
-            BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
-            if (p == nullptr) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
+            BYTE* p = PeerTurn(nSize);
+            if (p == nullptr) continue;
             const bool bAsk = nSize == 5 && p[0] == 0xFF && p[1] == 'P' && p[2] == 'U' && p[3] == 2 && p[4] == 0;
             delete[] p;
             if (!bAsk) continue;
@@ -1015,15 +1003,9 @@ TEST_F(LoopbackTest, ASwapOnAnotherPlayersContainerIsAskedOfItAndItsAnswerTaken)
     std::mutex mxAsked;
     std::thread cPeer([&] {
         while (!bStop) {
-            Net().AsynchronousUpdate();
-            m_cPeer.AsynchronousUpdate();
-            int nSlot = -2, nLocal = -2;
             DWORD nSize = 0;
-            BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
-            if (p == nullptr) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
+            BYTE* p = PeerTurn(nSize);
+            if (p == nullptr) continue;
             const bool bAsk = nSize >= 3 && p[0] == 0xFF && p[1] == 'I' && p[2] == 'R';
             if (bAsk) {
                 std::lock_guard<std::mutex> lock(mxAsked);

@@ -378,7 +378,8 @@ TEST_F(StoreScreenTest, AStolenItemStopsTheSaleAfterTheEarlierItemsArePaid) {
     CFakeCreature* p = Customer();
     AddShop({});
     p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT] = Item("TSTONE");
-    p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + 1] = Item("TBLADE", 1, CItem::FLAG_IDENTIFIED | S::ITEM_FLAG_STOLEN);
+    p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + 1] =
+        Item("TBLADE", 1, CItem::FLAG_IDENTIFIED | S::ITEM_FLAG_STOLEN);
     p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + 2] = Item("TBLADE");
     Visit("TSHOP", p);
     ASSERT_EQ(Screen()->GetNumGroupItems(), 3);
@@ -425,7 +426,9 @@ TEST_F(StoreScreenTest, ASelectionSurvivesARebuildByNameWithItsCountCut) {
     Screen()->SelectStoreItem(nStone, TRUE);
     Screen()->SetStoreItemCount(nStone, 7);
     // Another player took units: the line now holds 4.
-    Screen()->GetStore()->m_aItems[static_cast<size_t>(Screen()->GetStore()->FindItemIndex(CResRef("TSTONE")))]
+    Screen()
+        ->GetStore()
+        ->m_aItems[static_cast<size_t>(Screen()->GetStore()->FindItemIndex(CResRef("TSTONE")))]
         .m_nInStock = 4;
     Screen()->UpdateStoreItems();
     CStoreListItem c;
@@ -503,12 +506,12 @@ TEST_F(StoreScreenTest, RaisingCostsByLevelAndHelpsOnlyTheDead) {
     LoadTable(Game()->m_cRuleTables.m_tRaisDead, "RAISDEAD");
     CFakeCreature* p = Customer();
     AddStore("TTEMPLE", {{"type", 3},
-                         {"spells", {{{"spell", "SPPR103"}, {"price", 40}},
-                                     {{"spell", "SPPR504"}, {"price", 1}},
-                                     {{"spell", "SPPR712"}, {"price", 1}}}}});
+                         {"spells",
+                          {{{"spell", "SPPR103"}, {"price", 40}},
+                           {{"spell", "SPPR504"}, {"price", 1}},
+                           {{"spell", "SPPR712"}, {"price", 1}}}}});
     Visit("TTEMPLE", p);
-    const DWORD nRaise =
-        static_cast<DWORD>(Game()->m_cRuleTables.GetRaiseDeadCost(p->m_liveType, p->m_derivedStats));
+    const DWORD nRaise = static_cast<DWORD>(Game()->m_cRuleTables.GetRaiseDeadCost(p->m_liveType, p->m_derivedStats));
     ASSERT_GT(nRaise, 1u);
     CStoreListItem c;
     Screen()->GetSpellItem(0, c);
@@ -565,9 +568,10 @@ TEST_F(StoreScreenTest, ADrinkIsServedBelowTheLimitAndRumoursFollowTheirChance) 
     LONG nAdds = 0, nFall = 0, nLimit = 0;
     Game()->m_cRuleTables.GetIntoxicationInfo(15, nAdds, nFall, nLimit);
     ASSERT_GT(nLimit, 1);
-    AddStore("TTAVERN", {{"type", 1},
-                         {"drinks", {{{"name", 1}, {"price", 3}, {"rumourRate", 0}},
-                                     {{"name", 1}, {"price", 3}, {"rumourRate", 100}}}}});
+    AddStore("TTAVERN",
+             {{"type", 1},
+              {"drinks",
+               {{{"name", 1}, {"price", 3}, {"rumourRate", 0}}, {{"name", 1}, {"price", 3}, {"rumourRate", 100}}}}});
     Visit("TTAVERN", p);
     struct SCase {
         int nDrink;
@@ -607,10 +611,11 @@ TEST_F(StoreScreenTest, ARumourChanceOfAHundredAlwaysDrawsOneAndNoneNever) {
     CFakeCreature* p = Customer();
     p->m_derivedStats.m_nCON = 15;
     p->BaseStat(CGAMESPRITE_BASESTATS_CON) = 15;
-    AddStore("TTAVERN", {{"type", 1},
-                         {"drinkRumours", "QRUMOUR"},
-                         {"drinks", {{{"name", 1}, {"price", 1}, {"rumourRate", 0}},
-                                     {{"name", 1}, {"price", 1}, {"rumourRate", 100}}}}});
+    AddStore("TTAVERN",
+             {{"type", 1},
+              {"drinkRumours", "QRUMOUR"},
+              {"drinks",
+               {{{"name", 1}, {"price", 1}, {"rumourRate", 0}}, {{"name", 1}, {"price", 1}, {"rumourRate", 100}}}}});
     Visit("TTAVERN", p);
     for (int i = 0; i < 5; i++) {
         p->BaseStat(108) = 0;
@@ -880,6 +885,85 @@ TEST_F(StoreScreenTest, RowsShowACountedStockAndGroupCountsOnlyWithABagOpen) {
     EXPECT_TRUE(pBar->m_bActive);
     EXPECT_TRUE(pBar->GetControl(1)->m_bActive);
     EXPECT_FALSE(pBar->GetControl(2)->m_bActive) << "a shop without identify has one bottom button";
+}
+
+// Each item row shows its item's icon: a stack its count and the count
+// chosen of it, a potion on the store's side no count (on the customer's
+// its count), an unidentified item the unidentified mark and an item the
+// customer cannot use the unusable one; a row beyond the list shows nothing.
+TEST_F(StoreScreenTest, ItemRowsShowTheItemsIconsWithTheirCountsAndMarks) {
+    LoadLayout();
+    AddItem("TSPIKE", {{"category", 24},
+                       {"flags", 4},
+                       {"price", 2},
+                       {"maxStack", 20},
+                       {"icon", "ISPIKE"},
+                       {"abilities", {{{"type", 2}}}}});
+    AddItem("TDRAFT", {{"category", 9}, {"flags", 4}, {"price", 5}, {"maxStack", 5}, {"icon", "IDRAFT"}});
+    CFakeCreature* p = Customer();
+    p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT] = Item("TDRAFT", 3, 0);
+    AddShop({{{"item", "TSPIKE"}, {"units", 4}, {"usage", {12, 0, 0}}, {"flags", 1}},
+             {{"item", "TDRAFT"}, {"units", 2}, {"usage", {4, 0, 0}}, {"flags", 1}},
+             {{"item", "TLEVEL"}, {"units", 1}, {"flags", 1}}},
+            3);
+    Visit("TSHOP", p);
+    CUIPanel* pPanel = Screen()->GetManager()->GetPanel(S::PANEL_BUYSELL);
+    auto Row = [pPanel](DWORD nId) { return dynamic_cast<CUIControlButtonStoreItemRow*>(pPanel->GetControl(nId)); };
+    for (DWORD nId : {5u, 6u, 7u, 8u, 13u, 14u, 15u, 16u}) ASSERT_NE(Row(nId), nullptr) << nId;
+    const LONG nSpike = StoreIndex("TSPIKE");
+    CUIControlButtonStoreItemRow* pSpikes = Row(5 + static_cast<DWORD>(nSpike));
+    CUIControlButtonStoreItemRow* pDrafts = Row(5 + static_cast<DWORD>(StoreIndex("TDRAFT")));
+    CUIControlButtonStoreItemRow* pHeavy = Row(5 + static_cast<DWORD>(StoreIndex("TLEVEL")));
+    EXPECT_TRUE(pSpikes->m_cIcon.IsEqualText("ISPIKE"));
+    EXPECT_EQ(pSpikes->m_nCount, 12) << "a stack shows its count";
+    EXPECT_EQ(pSpikes->m_nChosen, 0) << "one chosen shows no second number";
+    EXPECT_EQ(pDrafts->m_nCount, 0) << "a potion on the store's side shows none";
+    EXPECT_TRUE(pDrafts->m_bIdentified);
+    EXPECT_TRUE(pSpikes->m_bUsable);
+    EXPECT_FALSE(pHeavy->m_bUsable) << "beyond the customer's level";
+    EXPECT_EQ(pHeavy->m_nCount, 0) << "a blade does not stack";
+    EXPECT_TRUE(Row(8)->m_cIcon.IsEmpty()) << "three lines, four rows";
+    Screen()->SelectStoreItem(nSpike, TRUE);
+    Screen()->SetStoreItemCount(nSpike, 3);
+    Screen()->UpdateMainPanel();
+    EXPECT_EQ(pSpikes->m_nChosen, 3) << "three of the four units chosen";
+    // The customer's side: the unidentified draughts, with their count.
+    CUIControlButtonStoreItemRow* pOwn = Row(13);
+    EXPECT_TRUE(pOwn->m_cIcon.IsEqualText("IDRAFT"));
+    EXPECT_EQ(pOwn->m_nCount, 3);
+    EXPECT_FALSE(pOwn->m_bIdentified);
+    EXPECT_TRUE(Row(14)->m_cIcon.IsEmpty());
+}
+
+// Single play runs in a session of its own; only a game over the network
+// trades with the chat beside the bottom buttons.
+TEST_F(StoreScreenTest, OnlyAGameOverTheNetworkShowsTheBarWithTheChat) {
+    LoadLayout();
+    CFakeCreature* p = Customer();
+    AddShop({});
+    struct SCase {
+        const char* szWhat;
+        BOOL bSession;
+        int nProvider;
+        DWORD nBar;
+    };
+    const SCase aCases[] = {
+        {"no session", FALSE, 0, S::PANEL_BAR},
+        {"single play", TRUE, 0, S::PANEL_BAR},
+        {"a game over the network", TRUE, 1, S::PANEL_BAR_CHAT},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        m_pApp->cNetwork.m_bSessionOpen = c.bSession;
+        m_pApp->cNetwork.m_bSessionHosting = c.bSession;
+        m_pApp->cNetwork.m_nServiceProvider = c.nProvider;
+        Visit("TSHOP", p);
+        const DWORD nOther = c.nBar == S::PANEL_BAR ? S::PANEL_BAR_CHAT : S::PANEL_BAR;
+        EXPECT_TRUE(Screen()->GetManager()->GetPanel(c.nBar)->m_bActive);
+        EXPECT_FALSE(Screen()->GetManager()->GetPanel(nOther)->m_bActive);
+        Screen()->StopStore();
+    }
+    m_pApp->cNetwork.m_nServiceProvider = 0;
 }
 
 // The buy-and-sell panel's encumbrance shows the customer's load against

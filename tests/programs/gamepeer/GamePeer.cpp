@@ -84,6 +84,9 @@
 //   door <area> <name>      host: the area is loaded and its door of that
 //                           name reported: "door <area> <name> <id> open
 //                           <0|1>"
+//   container <area> <name> host: the area is loaded and its container of
+//                           that name reported: "container <area> <name>
+//                           <id> holds <items>"
 //   stock <store> <item>    host: the units of the item in the store, in the
 //                           working copy while a player holds it open, else
 //                           in its file, and the demands held on it: "stock
@@ -106,7 +109,7 @@
 //                           there: "copy <player> <remote> <id>|none"
 //   member <id>             host: the creature joins the party, and every
 //                           player is told the party: "member <id> slot <n>"
-//   give <slot> <player>    host: the player plays the party's character in
+//   slot <slot> <player>    host: the player plays the party's character in
 //                           that slot from now on, handed as the party
 //                           screen hands it: "given"
 //   biography <slot> <text> the text is written as the character's
@@ -144,6 +147,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "creatures/Store.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "lib/CommandLines.h"
 #include "messages/KestraMessage.h"
@@ -153,6 +157,7 @@
 #include "messages/SessionJoiners.h"
 #include "net/TkNetwork.h"
 #include "objects/GameAIBase.h"
+#include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
@@ -319,7 +324,7 @@ public:
             m_app.SwitchToScreen(static_cast<CScreenWorld*>(m_app.GetScreenWorld()));
         } else if (sCommand == "formed") {
             // What the party screen does once the characters are shared out.
-            if (CKestraMessage::GetSessionHosting()) s.SetCharacterArbitration(0);
+            if (Hosting()) s.SetCharacterArbitration(0);
             static_cast<CScreenMultiPlayer*>(m_app.GetScreen(KESTRA_SCREEN_MULTIPLAYER))->m_bArbitrationMode = 0;
             m_app.SwitchToScreen(static_cast<CScreenWorld*>(m_app.GetScreenWorld()));
         } else if (sCommand == "chat") {
@@ -363,7 +368,7 @@ public:
                                                  : "nightmare failed");
         } else if (sCommand == "endgame") {
             // What the party's last transition does.
-            if (CKestraMessage::IsNetworkGame() && !CKestraMessage::GetSessionHosting()) {
+            if (SessionGuest() && NetworkGame()) {
                 layer.SendEndGameRequest();
             } else {
                 g_bAlternateEnding = 1;
@@ -583,6 +588,30 @@ public:
                 Say(sText);
                 pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
             }
+        } else if (sCommand == "container") {
+            in >> a >> b;
+            CGameArea* pArea = pGame->LoadArea(CResRef(a.c_str()), 0, 0, 0);
+            std::string sText = "container failed";
+            for (CPtrList* pList : {pArea != nullptr ? &pArea->m_lVertSort[CGameObject::LIST_BACK] : nullptr,
+                                    pArea != nullptr ? &pArea->m_lVertSortAdd[CGameObject::LIST_BACK] : nullptr,
+                                    pArea != nullptr ? &pArea->m_lVertSort[CGameObject::LIST_FRONT] : nullptr,
+                                    pArea != nullptr ? &pArea->m_lVertSortAdd[CGameObject::LIST_FRONT] : nullptr}) {
+                for (POSITION pos = pList != nullptr ? pList->GetHeadPosition() : nullptr; pos != nullptr;) {
+                    const LONG nId = SlotToId(pList->GetNext(pos));
+                    CGameObject* pObject = nullptr;
+                    if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                        CGameObjectArray::SUCCESS) {
+                        continue;
+                    }
+                    if (pObject->GetObjectType() == CGameObject::TYPE_CONTAINER &&
+                        static_cast<CGameContainer*>(pObject)->m_containerName == CString(b.c_str())) {
+                        sText = "container " + a + " " + b + " " + std::to_string(nId) + " holds " +
+                                static_cast<LPCSTR>(static_cast<CGameContainer*>(pObject)->DescribeItems());
+                    }
+                    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+                }
+            }
+            Say(sText);
         } else if (sCommand == "door") {
             in >> a >> b;
             CGameArea* pArea = pGame->LoadArea(CResRef(a.c_str()), 0, 0, 0);
@@ -673,7 +702,7 @@ public:
             } else {
                 Say("member failed");
             }
-        } else if (sCommand == "give") {
+        } else if (sCommand == "slot") {
             in >> a >> b;
             s.SetCharacterControlledByPlayer(atoi(a.c_str()), net.FindPlayerLocationByName(b.c_str(), FALSE), TRUE,
                                              FALSE);
