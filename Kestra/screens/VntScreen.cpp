@@ -4,6 +4,7 @@
 
 #include "KestraTalvik.h"
 #include "base/TkAssert.h"
+#include "creatures/GameSprite.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "game/VntKeymap.h"
@@ -224,6 +225,32 @@ void CKestraScreen::UpdateSideBarButtonsOf(CUIPanel* pPanel) {
     BOOL bSession = SessionOpen();
     pButton->SetActive(bSession);
     pButton->SetInactiveRender(bSession);
+}
+
+BOOL CKestraScreen::WithSelectedMember(BOOL bDeny, const std::function<void(CGameSprite&)>& fn) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return FALSE;
+    return WithMember(pGame->GetPortraitCharacterId(GetSelectedCharacter()), bDeny, fn);
+}
+
+BOOL CKestraScreen::WithMember(LONG nId, BOOL bDeny, const std::function<void(CGameSprite&)>& fn) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return FALSE;
+    CGameObject* pObject = nullptr;
+    BYTE nResult;
+    do {
+        nResult = bDeny ? pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject)
+                        : pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
+    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    if (nResult != CGameObjectArray::SUCCESS) return FALSE;
+    CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject);
+    if (pSprite != nullptr) fn(*pSprite);
+    if (bDeny) {
+        pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+    } else {
+        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+    }
+    return pSprite != nullptr;
 }
 
 void CKestraScreen::SelectSideBarScreen(int nButton) {

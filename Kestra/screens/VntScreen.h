@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 
 #include "AfxList.h"
 #include "AfxString.h"
@@ -13,6 +14,7 @@
 #include "ui/UIManager.h"
 
 class CGameArea;
+class CGameSprite;
 class CResRef;
 class CUIControlButtonAutoRepeat;
 class CUIControlScrollBar;
@@ -62,6 +64,12 @@ public:
     // Side-bar buttons 0..8: world, area map, journal, inventory, character
     // record, wizard and priest spell books, options, party formation.
     void SelectSideBarScreen(int nButton);
+    // Runs fn on the selected party member, held exclusively (bDeny) or
+    // shared, waiting while another thread holds it; FALSE when there is no
+    // such member or it is not a creature.
+    BOOL WithSelectedMember(BOOL bDeny, const std::function<void(CGameSprite&)>& fn);
+    // The same for the creature of registry entry nId.
+    BOOL WithMember(LONG nId, BOOL bDeny, const std::function<void(CGameSprite&)>& fn);
     // Runs a key-map action that every in-game screen shares (a side-bar
     // screen or resting); FALSE when the key is not such an action.
     BOOL HandleKeymapAction(BYTE nKeyCode);

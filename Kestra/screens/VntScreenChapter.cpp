@@ -126,26 +126,6 @@ void CScreenChapter::OnDeactivated() {
     PlatformLog("Chapter screen: closed");
 }
 
-void CScreenChapter::OnLButtonDown(int x, int y) {
-    SetPointerPressed(TRUE);
-    m_cUIManager.OnLButtonDown(x, y);
-}
-
-void CScreenChapter::OnLButtonUp(int x, int y) {
-    SetPointerPressed(FALSE);
-    m_cUIManager.OnLButtonUp(x, y);
-}
-
-void CScreenChapter::OnRButtonDown(int x, int y) {
-    SetPointerPressed(TRUE);
-    m_cUIManager.OnRButtonDown(x, y);
-}
-
-void CScreenChapter::OnRButtonUp(int x, int y) {
-    SetPointerPressed(FALSE);
-    m_cUIManager.OnRButtonUp(x, y);
-}
-
 void CScreenChapter::SelectCharacter(int nSlot) {
     const int nPrevious = m_nSelectedCharacter;
     m_nSelectedCharacter = nSlot;

@@ -13,7 +13,7 @@
 #include "TkScreen.h"
 #include "res/TkResRef.h"
 #include "screens/ScreenChapterDoor.h"
-#include "screens/VntScreen.h"
+#include "screens/VntScreenPanels.h"
 #include "sound/TkSound.h"
 #include "video/TkVidFont.h"
 
@@ -25,7 +25,7 @@ class CUIPanel;
 #define CSCREENCHAPTER_LAST_CHAPTER 8
 #define CSCREENCHAPTER_TEXT_PANELS 50
 
-class CScreenChapter : public CKestraScreen, public CScreenChapterDoor {
+class CScreenChapter : public CScreenPanels, public CScreenChapterDoor {
 public:
     // A chapter, a text that returns to the world screen, one that returns
     // to the store screen.
@@ -56,15 +56,6 @@ public:
     // with the window's focus.
     void OnActivated() override;
     void OnDeactivated() override;
-    void OnMouseMove(int x, int y) override { m_cUIManager.OnMouseMove(x, y); }
-    void OnLButtonDblClk(int x, int y) override { m_cUIManager.OnLButtonDblClk(x, y); }
-    void OnLButtonDown(int x, int y) override;
-    void OnLButtonUp(int x, int y) override;
-    void OnRButtonDown(int x, int y) override;
-    void OnRButtonUp(int x, int y) override;
-    BOOL CheckMouseMove() override { return TRUE; }
-    BOOL CheckMouseLButton() override { return TRUE; }
-    BOOL CheckMouseRButton() override { return TRUE; }
     void SelectCharacter(int nSlot) override;
     void OnKeyDown(SHORT nKeysFlags) override;
     SHORT GetNumVirtualKeys() override { return CSCREENCHAPTER_KEYS; }

@@ -133,28 +133,6 @@ void CScreenCharacter::OnMouseMove(int x, int y) {
     m_cUIManager.OnMouseMove(x, y);
 }
 
-void CScreenCharacter::OnLButtonDblClk(int x, int y) { m_cUIManager.OnLButtonDblClk(x, y); }
-
-void CScreenCharacter::OnLButtonDown(int x, int y) {
-    SetPointerPressed(TRUE);
-    m_cUIManager.OnLButtonDown(x, y);
-}
-
-void CScreenCharacter::OnLButtonUp(int x, int y) {
-    SetPointerPressed(FALSE);
-    m_cUIManager.OnLButtonUp(x, y);
-}
-
-void CScreenCharacter::OnRButtonDown(int x, int y) {
-    SetPointerPressed(TRUE);
-    m_cUIManager.OnRButtonDown(x, y);
-}
-
-void CScreenCharacter::OnRButtonUp(int x, int y) {
-    SetPointerPressed(FALSE);
-    m_cUIManager.OnRButtonUp(x, y);
-}
-
 void CScreenCharacter::OnKeyDown(SHORT nKeysFlags) {
     if (nKeysFlags > CSCREENCHARACTER_KEYS) nKeysFlags = CSCREENCHARACTER_KEYS;
     for (SHORT i = 0; i < nKeysFlags; i++) {
@@ -216,24 +194,7 @@ LONG CScreenCharacter::GetShownCharacterId() {
 }
 
 BOOL CScreenCharacter::WithShownCreature(BOOL bExclusive, const std::function<void(CGameSprite&)>& fn) {
-    CVntGame* pGame = Game();
-    LONG nId = GetShownCharacterId();
-    if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return FALSE;
-    CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = bExclusive ? pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject)
-                             : pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
-    if (nResult != CGameObjectArray::SUCCESS) return FALSE;
-    CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject);
-    if (pSprite != nullptr) fn(*pSprite);
-    if (bExclusive) {
-        pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
-    } else {
-        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-    }
-    return pSprite != nullptr;
+    return WithMember(GetShownCharacterId(), bExclusive, fn);
 }
 
 void CScreenCharacter::SelectCharacter(int nSlot) {

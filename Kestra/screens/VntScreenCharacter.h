@@ -8,7 +8,7 @@
 #include "AfxColl.h"
 #include "AfxString.h"
 #include "res/TkResRef.h"
-#include "screens/VntScreen.h"
+#include "screens/VntScreenPanels.h"
 
 class CDerivedStats;
 class CGameSprite;
@@ -69,7 +69,7 @@ class CItem;
 // The to-hit value with the effects that change it only for the display.
 LONG GetAdjustedTHAC0(const CDerivedStats& cStats);
 
-class CScreenCharacter : public CKestraScreen {
+class CScreenCharacter : public CScreenPanels {
 public:
     CScreenCharacter();
     ~CScreenCharacter() override;
@@ -89,15 +89,7 @@ public:
     BOOL CheckSystemKeyCapsLock() override { return m_bEditHasFocus; }
     void SetSystemKeyCapsLock(BOOL bOn) override { m_bCapsLockOn = bOn; }
     BOOL GetSystemKeyCapsLock() override { return m_bEditHasFocus && m_bCapsLockOn; }
-    BOOL CheckMouseMove() override { return TRUE; }
-    BOOL CheckMouseLButton() override { return TRUE; }
-    BOOL CheckMouseRButton() override { return TRUE; }
     void OnMouseMove(int x, int y) override;
-    void OnLButtonDblClk(int x, int y) override;
-    void OnLButtonDown(int x, int y) override;
-    void OnLButtonUp(int x, int y) override;
-    void OnRButtonDown(int x, int y) override;
-    void OnRButtonUp(int x, int y) override;
     SHORT GetNumVirtualKeys() override { return CSCREENCHARACTER_KEYS; }
     CKeyInfo* GetVirtualKeys() override { return m_aKeyList; }
     BYTE* GetVirtualKeysFlags() override { return m_aPressedKeys; }

@@ -161,30 +161,6 @@ void CScreenConnection::UpdateMenuMusic() {
 // ---------------------------------------------------------------------------
 // Input
 
-void CScreenConnection::OnMouseMove(int x, int y) { m_cUIManager.OnMouseMove(x, y); }
-
-void CScreenConnection::OnLButtonDblClk(int x, int y) { m_cUIManager.OnLButtonDblClk(x, y); }
-
-void CScreenConnection::OnLButtonDown(int x, int y) {
-    SetPointerPressed(TRUE);
-    m_cUIManager.OnLButtonDown(x, y);
-}
-
-void CScreenConnection::OnLButtonUp(int x, int y) {
-    SetPointerPressed(FALSE);
-    m_cUIManager.OnLButtonUp(x, y);
-}
-
-void CScreenConnection::OnRButtonDown(int x, int y) {
-    SetPointerPressed(TRUE);
-    m_cUIManager.OnRButtonDown(x, y);
-}
-
-void CScreenConnection::OnRButtonUp(int x, int y) {
-    SetPointerPressed(FALSE);
-    m_cUIManager.OnRButtonUp(x, y);
-}
-
 void CScreenConnection::OnKeyDown(SHORT nKeysFlags) {
     // No input while a network operation is under way.
     if (m_bConnectPending) return;
@@ -451,15 +427,12 @@ void CScreenConnection::ShowSessionEndMessage() {
         pLayer->m_bVersionMismatch = 0;
         return;
     }
-    m_nErrorState = 0;
-    m_strErrorText = 10803;
-    SetErrorButtonText(0, 11973);
-    OpenPopup(CSCREENCONNECTION_PANEL_MESSAGE);
+    ShowErrorMessage(10803);
 }
 
-void CScreenConnection::ShowErrorMessage(LONG nStrRef) {
+void CScreenConnection::ShowErrorMessage(LONG nStrRef, int nErrorState) {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    m_nErrorState = 0;
+    m_nErrorState = nErrorState;
     m_strErrorText = nStrRef;
     SetErrorButtonText(0, 11973);
     OpenPopup(CSCREENCONNECTION_PANEL_MESSAGE);

@@ -7,7 +7,7 @@
 
 #include "AfxColl.h"
 #include "screens/ScreenConnectionDoor.h"
-#include "screens/VntScreen.h"
+#include "screens/VntScreenPanels.h"
 
 #define CSCREENCONNECTION_PANEL_MAIN 0
 #define CSCREENCONNECTION_PANEL_PROTOCOL 1
@@ -61,7 +61,7 @@
 // A start needs at least this many free bytes on the game's disk.
 #define CSCREENCONNECTION_START_FREE_BYTES 5000000ULL
 
-class CScreenConnection : public CKestraScreen, public CScreenConnectionDoor {
+class CScreenConnection : public CScreenPanels, public CScreenConnectionDoor {
 public:
     CScreenConnection();
     ~CScreenConnection() override;
@@ -71,15 +71,6 @@ public:
     void OnActivated() override;
     void OnApplicationShutDown() override;
     void OnThreadsStarted() override;
-    BOOL CheckMouseMove() override { return TRUE; }
-    BOOL CheckMouseLButton() override { return TRUE; }
-    BOOL CheckMouseRButton() override { return TRUE; }
-    void OnMouseMove(int x, int y) override;
-    void OnLButtonDblClk(int x, int y) override;
-    void OnLButtonDown(int x, int y) override;
-    void OnLButtonUp(int x, int y) override;
-    void OnRButtonDown(int x, int y) override;
-    void OnRButtonUp(int x, int y) override;
     SHORT GetNumVirtualKeys() override { return CSCREENCONNECTION_KEYS; }
     CKeyInfo* GetVirtualKeys() override { return m_aKeys; }
     BYTE* GetVirtualKeysFlags() override { return m_aKeysFlags; }
@@ -200,8 +191,8 @@ public:
     void SetPlayEnding() override;
     void ShowSessionEndMessage() override;
     // A message pop-up with one Done button, such as why a saved game
-    // could not be loaded.
-    void ShowErrorMessage(LONG nStrRef);
+    // could not be loaded; nErrorState says what its Done then does.
+    void ShowErrorMessage(LONG nStrRef, int nErrorState = 0);
     // A game that could not be entered is ended: the screen comes back with
     // the text that says so (the failed load's, STRREF_LOAD_FAILED).
     void ShowLostGame(LONG nStrRef);

@@ -207,10 +207,7 @@ void CScreenConnection::OnTcpIpJoinDone() {
             cNetwork.SelectSession(m_nSessionIndex);
             ClosePopup();
         } else if (!IsValidIPAddress(sAddress)) {
-            m_nErrorState = CSCREENCONNECTION_ERROR_BAD_ADDRESS;
-            m_strErrorText = 20681;
-            SetErrorButtonText(0, 11973);
-            OpenPopup(CSCREENCONNECTION_PANEL_MESSAGE);
+            ShowErrorMessage(20681, CSCREENCONNECTION_ERROR_BAD_ADDRESS);
             return;
         } else {
             ClosePopup();

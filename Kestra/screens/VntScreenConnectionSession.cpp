@@ -12,8 +12,7 @@
 #include "net/TkNetwork.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenLoad.h"
-#include "screens/VntScreenMultiPlayer.h"
-#include "screens/VntScreenSinglePlayer.h"
+#include "screens/VntScreenPartyFormation.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlEdit.h"
 #include "ui/UIPanel.h"
@@ -90,11 +89,7 @@ BOOL CScreenConnection::CheckNetworkCache() {
     if (g_pKestraTalvik == nullptr) return TRUE;
     if (g_pKestraTalvik->cNetwork.m_nServiceProvider <= 0) return TRUE;
     if (g_pKestraTalvik->cDimm.m_cResCache.m_nCacheSize >= CSCREENCONNECTION_NETWORK_CACHE) return TRUE;
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    m_nErrorState = CSCREENCONNECTION_ERROR_MESSAGE;
-    m_strErrorText = 20692;
-    SetErrorButtonText(0, 11973);
-    OpenPopup(CSCREENCONNECTION_PANEL_MESSAGE);
+    ShowErrorMessage(20692, CSCREENCONNECTION_ERROR_MESSAGE);
     return FALSE;
 }
 
@@ -177,11 +172,7 @@ BOOL CScreenConnection::SelectTcpIpProtocol() {
             return TRUE;
         }
     }
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    m_nErrorState = CSCREENCONNECTION_ERROR_NO_TCPIP;
-    m_strErrorText = 20276;
-    SetErrorButtonText(0, 11973);
-    OpenPopup(CSCREENCONNECTION_PANEL_MESSAGE);
+    ShowErrorMessage(20276, CSCREENCONNECTION_ERROR_NO_TCPIP);
     return FALSE;
 }
 
@@ -249,14 +240,10 @@ void CScreenConnection::OnJoinResult(BYTE nKind) {
     // After the password pop-up the connection stays, for another try.
     if (nKind == CSCREENCONNECTION_JOIN_PLAIN) m_bReleaseConnection = TRUE;
     if (m_nJoinError == CSCREENCONNECTION_JOIN_BAD_PASSWORD) {
-        m_nErrorState = CSCREENCONNECTION_ERROR_PLAIN;
-        m_strErrorText = 18985;
+        ShowErrorMessage(18985, CSCREENCONNECTION_ERROR_PLAIN);
     } else {
-        m_nErrorState = CSCREENCONNECTION_ERROR_FAILED;
-        m_strErrorText = 18986;
+        ShowErrorMessage(18986, CSCREENCONNECTION_ERROR_FAILED);
     }
-    SetErrorButtonText(0, 11973);
-    OpenPopup(CSCREENCONNECTION_PANEL_MESSAGE);
 }
 
 void CScreenConnection::OnJoinPlayerNameDone() {
@@ -278,10 +265,8 @@ void CScreenConnection::OnJoinPlayerNameDone() {
         if (!cNetwork.CreatePlayer(nError)) {
             PlatformLog("Connection screen: the player \"%s\" was not made (error %d)", static_cast<LPCSTR>(sName),
                         nError);
-            m_nErrorState = nError == 3 ? CSCREENCONNECTION_ERROR_FAILED : CSCREENCONNECTION_ERROR_MESSAGE;
-            m_strErrorText = nError == 3 ? 18986 : (nError == 1 ? 18987 : 17193);
-            SetErrorButtonText(0, 11973);
-            OpenPopup(CSCREENCONNECTION_PANEL_MESSAGE);
+            ShowErrorMessage(nError == 3 ? 18986 : (nError == 1 ? 18987 : 17193),
+                             nError == 3 ? CSCREENCONNECTION_ERROR_FAILED : CSCREENCONNECTION_ERROR_MESSAGE);
             return;
         }
         cSettings.InitializeSettings();
@@ -292,19 +277,7 @@ void CScreenConnection::OnJoinPlayerNameDone() {
     // The new game loads its tables without the screen's lock.
     pGame->NewGame(1, 0);
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    if (cNetwork.m_nServiceProvider == 0) {
-        CScreenSinglePlayer* pParty =
-            static_cast<CScreenSinglePlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_SINGLEPLAYER));
-        if (pParty == nullptr) return;
-        pParty->m_nPartyMode = 1;
-        pParty->UpdateStatusText(1);
-        SelectScreen(pParty);
-    } else {
-        CScreenMultiPlayer* pParty =
-            static_cast<CScreenMultiPlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER));
-        if (pParty == nullptr) return;
-        pParty->m_nPartyMode = 1;
-        pParty->UpdateStatusText(1);
+    if (CScreenPartyFormation* pParty = CScreenPartyFormation::EnterFormation(cNetwork.m_nServiceProvider != 0)) {
         SelectScreen(pParty);
     }
 }
@@ -315,11 +288,7 @@ void CScreenConnection::OnJoinPlayerNameDone() {
 // Hosting that fails used to end with nothing said; the player now learns it.
 void CScreenConnection::ShowHostFailure() {
     PlatformLog("Connection screen: the session could not be hosted");
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    m_nErrorState = CSCREENCONNECTION_ERROR_FAILED;
-    m_strErrorText = 18986;
-    SetErrorButtonText(0, 11973);
-    OpenPopup(CSCREENCONNECTION_PANEL_MESSAGE);
+    ShowErrorMessage(18986, CSCREENCONNECTION_ERROR_FAILED);
 }
 
 CString CScreenConnection::HostPopupText(DWORD nControl) {
@@ -466,22 +435,8 @@ void CScreenConnection::FinishHostingNewGame() {
     POINT ptStart = {0, 0};
     pGame->m_cRuleTables.GetStartArea(cArea, ptStart);
     cSettings.SetPartyLocation(cArea.GetResRefString(), ptStart.x, ptStart.y);
-    if (cNetwork.m_nServiceProvider == 0) {
-        CScreenSinglePlayer* pParty =
-            static_cast<CScreenSinglePlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_SINGLEPLAYER));
-        if (pParty != nullptr) {
-            pParty->m_nPartyMode = 1;
-            pParty->UpdateStatusText(1);
-            SelectScreen(pParty);
-        }
-    } else {
-        CScreenMultiPlayer* pParty =
-            static_cast<CScreenMultiPlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER));
-        if (pParty != nullptr) {
-            pParty->m_nPartyMode = 1;
-            pParty->UpdateStatusText(1);
-            SelectScreen(pParty);
-        }
+    if (CScreenPartyFormation* pParty = CScreenPartyFormation::EnterFormation(cNetwork.m_nServiceProvider != 0)) {
+        SelectScreen(pParty);
     }
     cSettings.SetCharacterArbitration(1);
 }

@@ -24,8 +24,7 @@
 #include "screens/CharacterBiography.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenCreateChar.h"
-#include "screens/VntScreenMultiPlayer.h"
-#include "screens/VntScreenSinglePlayer.h"
+#include "screens/VntScreenPartyFormation.h"
 #include "screens/VntScreenWorld.h"
 #include "script/AIScript.h"
 #include "ui/UIControlButton.h"
@@ -126,21 +125,7 @@ namespace {
 // status lines.
 CKestraScreen* PartyScreen() {
     if (g_pKestraTalvik == nullptr) return nullptr;
-    if (g_pKestraTalvik->cNetwork.m_nServiceProvider == 0) {
-        CScreenSinglePlayer* p =
-            static_cast<CScreenSinglePlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_SINGLEPLAYER));
-        if (p != nullptr) {
-            p->m_nPartyMode = 1;
-            p->UpdateStatusText(1);
-        }
-        return p;
-    }
-    CScreenMultiPlayer* p = static_cast<CScreenMultiPlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER));
-    if (p != nullptr) {
-        p->m_nPartyMode = 1;
-        p->UpdateStatusText(1);
-    }
-    return p;
+    return CScreenPartyFormation::EnterFormation(g_pKestraTalvik->cNetwork.m_nServiceProvider != 0);
 }
 
 }  // namespace

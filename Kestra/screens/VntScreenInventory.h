@@ -14,12 +14,10 @@
 // from the game on the update thread, never an item of the game.
 #pragma once
 
-#include <functional>
-
 #include "AfxColl.h"
 #include "WinTypes.h"
 #include "res/TkResRef.h"
-#include "screens/VntScreen.h"
+#include "screens/VntScreenPanels.h"
 #include "video/TkVidFont.h"
 
 class CGameSprite;
@@ -29,7 +27,7 @@ class CUIPanel;
 #define CSCREENINVENTORY_ERROR_BUTTONS 3
 #define CSCREENINVENTORY_KEYS 90
 
-class CScreenInventory : public CKestraScreen {
+class CScreenInventory : public CScreenPanels {
 public:
     static constexpr SHORT PERSONAL_INVENTORY_SIZE = 16;
     // Panels.
@@ -86,9 +84,6 @@ public:
     void OnGameEnded() override;
     void OnActivated() override;
     void OnDeactivated() override;
-    BOOL CheckMouseMove() override { return TRUE; }
-    BOOL CheckMouseLButton() override { return TRUE; }
-    BOOL CheckMouseRButton() override { return TRUE; }
     void OnMouseMove(int x, int y) override;
     void OnLButtonDblClk(int x, int y) override;
     void OnLButtonDown(int x, int y) override;
@@ -150,6 +145,9 @@ public:
     // only, under no lock: it may go as soon as the game changes the slot.
     void GetControlItemInfo(DWORD nControl, CItem** ppItem, LONG* pName, CResRef* pIcon, CResRef* pResRef,
                             WORD* pCount);
+    // The item of the slot control the open pop-up is about, under the same
+    // terms; nullptr when the pop-up is about no slot or the slot is empty.
+    CItem* GetPopupItem();
     // The control the paper doll gives an item of a category; 0 for none.
     DWORD GetAutoPlaceControl(WORD nCategory);
 
@@ -290,10 +288,6 @@ public:
     // ---- Entering (VntScreenInventoryEnter.cpp) ----
     // The pause rules after the side bar or a portrait opened the screen.
     void CheckPauseOnEnter();
-
-    // Runs f with the viewed member held (exclusively with bDeny), retrying
-    // while busy; FALSE when it could not be held.
-    BOOL WithViewed(BOOL bDeny, const std::function<void(CGameSprite&)>& fn);
 
 private:
     // The viewed member's registry entry held shared on the update thread.

@@ -122,6 +122,14 @@ void CScreenInventory::GetControlItemInfo(DWORD nControl, CItem** ppItem, LONG* 
                                 pCount);
 }
 
+CItem* CScreenInventory::GetPopupItem() {
+    CItem* pItem = nullptr;
+    if (m_nPopupControl > 0) {
+        GetControlItemInfo(static_cast<DWORD>(m_nPopupControl), &pItem, nullptr, nullptr, nullptr, nullptr);
+    }
+    return pItem;
+}
+
 DWORD CScreenInventory::GetFirstFreeSlotControl(DWORD nFirst, DWORD nLast) {
     DWORD nLastEnabled = nLast;
     for (DWORD n = nFirst; n <= nLast; n++) {

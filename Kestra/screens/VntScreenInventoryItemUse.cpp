@@ -75,11 +75,8 @@ CResRef CScreenInventory::GetScrollSpell(const CItem* pItem) {
 // The description's buttons
 
 void CScreenInventory::InitItemDescriptionPopup() {
-    WithViewed(TRUE, [&](CGameSprite& cSprite) {
-        CItem* pItem = nullptr;
-        if (m_nPopupControl > 0) {
-            GetControlItemInfo(static_cast<DWORD>(m_nPopupControl), &pItem, nullptr, nullptr, nullptr, nullptr);
-        }
+    WithSelectedMember(TRUE, [&](CGameSprite& cSprite) {
+        CItem* pItem = GetPopupItem();
         if (pItem == nullptr) return;
         if (!IsIdentified(pItem) && cSprite.m_derivedStats.m_nLore >= static_cast<SHORT>(pItem->GetLoreToIdentify())) {
             pItem->m_flags |= CItem::FLAG_IDENTIFIED;
@@ -136,16 +133,13 @@ void CScreenInventory::UpdateItemDescriptionButtons() {
 }
 
 BOOL CScreenInventory::IsAbilityButtonEnabled() {
-    CItem* pItem = nullptr;
-    if (m_nPopupControl > 0) {
-        GetControlItemInfo(static_cast<DWORD>(m_nPopupControl), &pItem, nullptr, nullptr, nullptr, nullptr);
-    }
+    CItem* pItem = GetPopupItem();
     if (pItem == nullptr) return FALSE;
     if (m_nAbilityButtonMode == 1) return TRUE;
     if (pItem->GetItemType() == CATEGORY_SCROLL) return FALSE;
     BOOL bEnabled = FALSE;
     const LONG nControl = m_nPopupControl;
-    WithViewed(FALSE, [&](CGameSprite& cSprite) {
+    WithSelectedMember(FALSE, [&](CGameSprite& cSprite) {
         WORD nLocation = 0;
         if (nControl >= 1 && nControl <= 4) nLocation = CGameSprite::LOCATION_WEAPON;
         if (nControl >= 5 && nControl <= 7) nLocation = CGameSprite::LOCATION_ITEM;
@@ -161,10 +155,7 @@ BOOL CScreenInventory::IsAbilityButtonEnabled() {
 }
 
 BOOL CScreenInventory::IsUseButtonEnabled() {
-    CItem* pItem = nullptr;
-    if (m_nPopupControl > 0) {
-        GetControlItemInfo(static_cast<DWORD>(m_nPopupControl), &pItem, nullptr, nullptr, nullptr, nullptr);
-    }
+    CItem* pItem = GetPopupItem();
     CVntGame* pGame = Game();
     if (pItem == nullptr || pGame == nullptr) return FALSE;
     const WORD nCategory = pItem->GetItemType();
@@ -175,7 +166,7 @@ BOOL CScreenInventory::IsUseButtonEnabled() {
     const CResRef cSpell = GetScrollSpell(pItem);
     if (cSpell.IsEmpty()) return FALSE;
     BOOL bEnabled = FALSE;
-    WithViewed(FALSE, [&](CGameSprite& cSprite) {
+    WithSelectedMember(FALSE, [&](CGameSprite& cSprite) {
         const CAIObjectType* pType = cSprite.GetAIType();
         if (pType == nullptr || !(pType->HasActiveClass(CLASS_MAGE, TRUE) || pType->HasActiveClass(CLASS_BARD, TRUE))) {
             return;
@@ -194,10 +185,7 @@ BOOL CScreenInventory::IsUseButtonEnabled() {
 
 void CScreenInventory::OnAbilityButtonClick() {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    CItem* pItem = nullptr;
-    if (m_nPopupControl > 0) {
-        GetControlItemInfo(static_cast<DWORD>(m_nPopupControl), &pItem, nullptr, nullptr, nullptr, nullptr);
-    }
+    CItem* pItem = GetPopupItem();
     if (pItem == nullptr) {
         DismissPopup();
         SetMessage(STRREF_ITEM_GONE, COLOR_WHITE);
@@ -214,10 +202,7 @@ void CScreenInventory::OnAbilityButtonClick() {
 
 void CScreenInventory::OnUseButtonClick() {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    CItem* pItem = nullptr;
-    if (m_nPopupControl > 0) {
-        GetControlItemInfo(static_cast<DWORD>(m_nPopupControl), &pItem, nullptr, nullptr, nullptr, nullptr);
-    }
+    CItem* pItem = GetPopupItem();
     if (pItem == nullptr) {
         DismissPopup();
         SetMessage(STRREF_ITEM_GONE, COLOR_WHITE);
@@ -231,7 +216,7 @@ void CScreenInventory::OnUseButtonClick() {
             break;
         case 3: {
             const CResRef cBag = pItem->GetResRef();
-            WithViewed(FALSE, [&](CGameSprite& cSprite) {
+            WithSelectedMember(FALSE, [&](CGameSprite& cSprite) {
                 CScreenWorld* pWorld = CScreenWorld::Get();
                 if (pWorld != nullptr && cSprite.GetAIType() != nullptr) {
                     pWorld->StartStore(*cSprite.GetAIType(), *cSprite.GetAIType(), cBag, TRUE);
@@ -251,12 +236,9 @@ void CScreenInventory::OnUseButtonClick() {
 // Identification
 
 void CScreenInventory::IdentifySpell() {
-    WithViewed(TRUE, [&](CGameSprite& cSprite) {
+    WithSelectedMember(TRUE, [&](CGameSprite& cSprite) {
         cSprite.SpendMemorizedSpell(CString("SPWI110"));
-        CItem* pItem = nullptr;
-        if (m_nPopupControl > 0) {
-            GetControlItemInfo(static_cast<DWORD>(m_nPopupControl), &pItem, nullptr, nullptr, nullptr, nullptr);
-        }
+        CItem* pItem = GetPopupItem();
         if (pItem == nullptr) return;
         pItem->m_flags |= CItem::FLAG_IDENTIFIED;
         RefreshActionBar();
@@ -265,7 +247,7 @@ void CScreenInventory::IdentifySpell() {
 }
 
 void CScreenInventory::IdentifyScroll() {
-    WithViewed(TRUE, [&](CGameSprite& cSprite) {
+    WithSelectedMember(TRUE, [&](CGameSprite& cSprite) {
         const SHORT nSlot = cSprite.FindItemSlot(CString("SCRL75"), 0, FALSE);
         CItem* pScroll = nSlot >= 0 ? cSprite.m_equipment.m_items[nSlot] : nullptr;
         // The button was enabled only with the scroll there; a peer may have
@@ -273,10 +255,7 @@ void CScreenInventory::IdentifyScroll() {
         if (pScroll == nullptr) return;
         if (pScroll->m_useCount1 > 0) pScroll->SetUsageCount(0, static_cast<WORD>(pScroll->m_useCount1 - 1));
         cSprite.UseItemCharge(nSlot, 0);
-        CItem* pItem = nullptr;
-        if (m_nPopupControl > 0) {
-            GetControlItemInfo(static_cast<DWORD>(m_nPopupControl), &pItem, nullptr, nullptr, nullptr, nullptr);
-        }
+        CItem* pItem = GetPopupItem();
         if (pItem == nullptr) return;
         pItem->m_flags |= CItem::FLAG_IDENTIFIED;
         RefreshActionBar();
@@ -293,7 +272,7 @@ BOOL CScreenInventory::LearnScroll() {
     // The member is held before the scroll is spent, and the scroll read
     // from it under that hold: a member that cannot be held keeps it.
     CResRef cSpell;
-    WithViewed(TRUE, [&](CGameSprite& cSprite) {
+    WithSelectedMember(TRUE, [&](CGameSprite& cSprite) {
         CItem* pScroll = cSprite.m_equipment.m_items[nSlot];
         const CResRef cTaught = GetScrollSpell(pScroll);
         if (cTaught.IsEmpty()) return;
@@ -332,7 +311,7 @@ void CScreenInventory::UpdateLearnCheck() {
         const WORD nLevel = SpellLevel(m_cResLearnSpell);
         if (nLevel != 0) {
             BOOL bKnown = FALSE;
-            const BOOL bHeld = WithViewed(TRUE, [&](CGameSprite& cSprite) {
+            const BOOL bHeld = WithSelectedMember(TRUE, [&](CGameSprite& cSprite) {
                 bKnown = cSprite.FindKnownSpellMage(m_cResLearnSpell, static_cast<SHORT>(nLevel - 1)) >= 0;
             });
             if (bHeld) {
@@ -372,10 +351,7 @@ void CScreenInventory::UpdateItemDescriptionPopup(BOOL bResetTop) {
     CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_DESCRIPTION);
     if (pPanel == nullptr) return;
     m_pWheelScrollBar = dynamic_cast<CUIControlScrollBar*>(pPanel->GetControl(6));
-    CItem* pItem = nullptr;
-    if (m_nPopupControl > 0) {
-        GetControlItemInfo(static_cast<DWORD>(m_nPopupControl), &pItem, nullptr, nullptr, nullptr, nullptr);
-    }
+    CItem* pItem = GetPopupItem();
     if (pItem == nullptr) return;
     if (auto* p = dynamic_cast<CUIControlButtonInventoryDescriptionPicture*>(pPanel->GetControl(7))) {
         p->SetPicture(pItem->GetDescriptionPicture());

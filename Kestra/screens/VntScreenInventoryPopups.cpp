@@ -47,28 +47,6 @@ BOOL IsLauncher(const CItem* pItem) {
 
 }  // namespace
 
-BOOL CScreenInventory::WithViewed(BOOL bDeny, const std::function<void(CGameSprite&)>& fn) {
-    CVntGame* pGame = Game();
-    if (pGame == nullptr) return FALSE;
-    const LONG nId = pGame->GetPortraitCharacterId(GetSelectedCharacter());
-    if (nId == CGameObjectArray::INVALID_INDEX) return FALSE;
-    CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = bDeny ? pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject)
-                        : pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
-    if (nResult != CGameObjectArray::SUCCESS) return FALSE;
-    CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject);
-    if (pSprite != nullptr) fn(*pSprite);
-    if (bDeny) {
-        pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
-    } else {
-        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-    }
-    return pSprite != nullptr;
-}
-
 // ---------------------------------------------------------------------------
 // The stack
 
@@ -140,7 +118,7 @@ void CScreenInventory::EnablePopupPanel(DWORD nPanel, BOOL bEnable) {
 void CScreenInventory::InitPopupPanel(DWORD nPanel) {
     switch (nPanel) {
         case PANEL_COLOR:
-            WithViewed(TRUE, [&](CGameSprite& cSprite) {
+            WithSelectedMember(TRUE, [&](CGameSprite& cSprite) {
                 m_nColorValue = cSprite.GetColorRangeValues()[m_nColorRange % 7];
             });
             break;
@@ -200,7 +178,7 @@ void CScreenInventory::OnDonePopup() {
     // The identify question has no default answer: only its buttons act.
     if (nTop == PANEL_MESSAGE3) return;
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    WithViewed(TRUE, [&](CGameSprite& cSprite) {
+    WithSelectedMember(TRUE, [&](CGameSprite& cSprite) {
         switch (nTop) {
             case PANEL_COLOR: {
                 const BYTE nRange = static_cast<BYTE>(m_nColorRange % 7);
@@ -365,7 +343,7 @@ void CScreenInventory::UpdateMessagePopup(DWORD nPanel) {
 
 BOOL CScreenInventory::IsErrorButtonEnabled(int n) {
     BOOL bEnabled = FALSE;
-    WithViewed(FALSE, [&](CGameSprite& cSprite) {
+    WithSelectedMember(FALSE, [&](CGameSprite& cSprite) {
         switch (m_nErrorKind) {
             case ERROR_REST_REFUSED:
             case ERROR_PAUSE_WARNING:
@@ -377,11 +355,7 @@ BOOL CScreenInventory::IsErrorButtonEnabled(int n) {
                 bEnabled = n >= 0 && n <= 2;
                 break;
             case ERROR_IDENTIFY: {
-                CItem* pItem = nullptr;
-                if (m_nPopupControl > 0) {
-                    GetControlItemInfo(static_cast<DWORD>(m_nPopupControl), &pItem, nullptr, nullptr, nullptr,
-                                       nullptr);
-                }
+                CItem* pItem = GetPopupItem();
                 const BOOL bUnidentified = pItem != nullptr && (pItem->m_flags & CItem::FLAG_IDENTIFIED) == 0;
                 if (n == 0) {
                     bEnabled = bUnidentified && cSprite.HasMemorizedSpell(CResRef("SPWI110"));
@@ -471,7 +445,7 @@ void CScreenInventory::SetAbilityButtons(CButtonDataList* pList) {
 }
 
 void CScreenInventory::InitAbilityPopup() {
-    WithViewed(TRUE, [&](CGameSprite& cSprite) {
+    WithSelectedMember(TRUE, [&](CGameSprite& cSprite) {
         CButtonDataList* pList = nullptr;
         const LONG nControl = m_nPopupControl;
         if (nControl >= FIRST_QUICK_ITEM_CONTROL && nControl <= LAST_QUICK_ITEM_CONTROL) {
@@ -529,10 +503,7 @@ void CScreenInventory::UpdateAbilityPopup() {
     CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_ABILITY);
     TK_ASSERT(pPanel != nullptr);
     m_pWheelScrollBar = dynamic_cast<CUIControlScrollBar*>(pPanel->GetControl(9));
-    CItem* pItem = nullptr;
-    if (m_nPopupControl > 0) {
-        GetControlItemInfo(static_cast<DWORD>(m_nPopupControl), &pItem, nullptr, nullptr, nullptr, nullptr);
-    }
+    CItem* pItem = GetPopupItem();
     if (pItem == nullptr) return;
     POSITION pos = m_lAbilityButtons != nullptr ? m_lAbilityButtons->GetHeadPosition() : nullptr;
     for (int i = 0; i < 3; i++) {

@@ -6,42 +6,27 @@
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "rules/RuleTables.h"
-#include "screens/VntScreenWorld.h"
 #include "screens/controls/JournalControls.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlEditMultiLine.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
-#include "ui/VntCursor.h"
-#include "video/TkVidMode.h"
 
 namespace {
 
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
-
-constexpr LONG STRREF_REST_QUESTION = 15358;
-constexpr LONG STRREF_REST = 17199;
-constexpr LONG STRREF_REST_HEAL = 11596;
+// The entry editor's labels.
 constexpr LONG STRREF_CANCEL = 13727;
-// The refusal's one button, and the entry editor's done.
 constexpr LONG STRREF_DONE = 11973;
 constexpr LONG STRREF_DELETE = 13957;
 constexpr LONG STRREF_REVERT = 2240;
 
-constexpr BYTE KEY_TAB = 9;
-constexpr BYTE KEY_ENTER = 13;
-constexpr BYTE KEY_ESC = 27;
 constexpr BYTE KEY_PAGE_UP = 33;
 constexpr BYTE KEY_PAGE_DOWN = 34;
-constexpr BYTE KEY_PRINT = 44;
 
 constexpr DWORD PAGE_TEXT = 1;
 constexpr DWORD PAGE_SCROLL = 2;
 constexpr DWORD PAGE_TITLE = 5;
-
-// The rest question is open.
-constexpr int ERROR_STATE_REST = 1;
 
 }  // namespace
 
@@ -55,13 +40,7 @@ int CScreenJournal::FillKeyList(CKeyInfo* pKeys, BOOL bPaging) {
 }
 
 CScreenJournal::CScreenJournal()
-    : m_nErrorState(0),
-      m_strrefErrorText(-1),
-      m_nNumErrorButtons(0),
-      m_strrefErrorButtonText{-1, -1, -1},
-      m_bShiftDown(FALSE),
-      m_bCapsLockOn(FALSE),
-      m_bCtrlDown(0),
+    : CScreenSideBarPage(CSCREENJOURNAL_PANEL_MESSAGE1, CSCREENJOURNAL_PANEL_MESSAGE2, CSCREENJOURNAL_PANEL_MESSAGE3),
       m_nSelectedEntry(0),
       m_bNewEntry(0) {
     const int n = FillKeyList(m_aKeys, TRUE);
@@ -76,22 +55,13 @@ CScreenJournal::~CScreenJournal() {}
 // Life cycle
 
 void CScreenJournal::LoadInterface() {
-    m_lPopupPanels.RemoveAll();
-    if (m_cUIManager.m_bLoaded) m_cUIManager.Unload();
-    LoadCentredLayout(CResRef("GUIJRNL"));
-    m_nSelectedCharacter = 0;
-    m_pWheelScrollBar = nullptr;
-    m_pWheelUpButton = nullptr;
-    m_pWheelDownButton = nullptr;
+    LoadPageLayout(CResRef("GUIJRNL"));
     CVntGame* pGame = Game();
     LONG nChapter = pGame != nullptr ? pGame->GetCurrentChapter() : 0;
     if (nChapter < 0) nChapter = 0;
     if (nChapter > CSCREENJOURNAL_CHAPTERS - 1) nChapter = CSCREENJOURNAL_CHAPTERS - 1;
     m_nChapter = nChapter;
-    for (DWORD nPanel : {CSCREENJOURNAL_PANEL_MESSAGE1, CSCREENJOURNAL_PANEL_MESSAGE2, CSCREENJOURNAL_PANEL_MESSAGE3,
-                         CSCREENJOURNAL_PANEL_EDITOR}) {
-        if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) pPanel->SetActive(FALSE);
-    }
+    if (CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENJOURNAL_PANEL_EDITOR)) pPanel->SetActive(FALSE);
 }
 
 void CScreenJournal::OnActivated() {
@@ -99,12 +69,7 @@ void CScreenJournal::OnActivated() {
     m_vfTorven.SetResRef(CResRef("TORVEN"), FALSE, TRUE);
     m_vfToolFont.SetResRef(CResRef("TOOLFONT"), FALSE, TRUE);
     if (!m_cUIManager.m_bLoaded) return;
-    UpdateMainPanel();
-    UpdateCursorShape();
-    UpdatePortraits(KESTRASCREEN_PANEL_PORTRAITS);
-    UpdateSideBarButtons();
-    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr) g_pKestraTalvik->m_pCursor->SetCursor(0, FALSE);
-    m_cUIManager.InvalidateRect(nullptr);
+    ShowPage();
     if (CVntGame* pGame = Game()) {
         PlatformLog("Journal: showing chapter %ld with %ld entries", static_cast<long>(m_nChapter),
                     static_cast<long>(pGame->m_cJournal.GetChapter(CGameJournal::ClampChapter(m_nChapter))->GetCount()));
@@ -175,147 +140,38 @@ void CScreenJournal::SelectCharacter(int nSlot) {
 // ---------------------------------------------------------------------------
 // Input
 
-void CScreenJournal::OnLButtonDown(int x, int y) {
-    SetPointerPressed(TRUE);
-    m_cUIManager.OnLButtonDown(x, y);
-}
-
-void CScreenJournal::OnLButtonUp(int x, int y) {
-    SetPointerPressed(FALSE);
-    m_cUIManager.OnLButtonUp(x, y);
-}
-
-void CScreenJournal::OnRButtonDown(int x, int y) {
-    SetPointerPressed(TRUE);
-    m_cUIManager.OnRButtonDown(x, y);
-}
-
-void CScreenJournal::OnRButtonUp(int x, int y) {
-    SetPointerPressed(FALSE);
-    m_cUIManager.OnRButtonUp(x, y);
-}
-
-void CScreenJournal::OnKeyDown(SHORT nCount) {
-    const int nKeys = nCount < 0 ? 0 : nCount > CSCREENJOURNAL_KEYS ? CSCREENJOURNAL_KEYS : nCount;
-    for (int i = 0; i < nKeys; i++) {
-        const BYTE k = m_aKeyFlags[i];
-        if (m_cUIManager.OnKeyDown(k)) continue;
+BOOL CScreenJournal::OnPageKey(BYTE nKey) {
+    if (m_bCtrlDown && (nKey == 'A' || nKey == 'S')) {
         CVntGame* pGame = Game();
-        // The exports work under a pop-up too.
-        if (m_bCtrlDown && pGame != nullptr && (k == 'A' || k == 'S')) {
-            if (k == 'A') {
-                pGame->m_cJournal.ExportAllChapters();
-            } else if (!pGame->m_cJournal.ExportChapter(m_nChapter)) {
-                PlatformLog("Journal: chapter %ld could not be exported", static_cast<long>(m_nChapter));
-            } else {
-                PlatformLog("Journal: chapter %ld exported to %s", static_cast<long>(m_nChapter),
-                            static_cast<LPCSTR>(CGameJournal::GetChapterFileName(m_nChapter)));
-            }
-            continue;
+        if (pGame == nullptr) return FALSE;
+        if (nKey == 'A') {
+            pGame->m_cJournal.ExportAllChapters();
+        } else if (!pGame->m_cJournal.ExportChapter(m_nChapter)) {
+            PlatformLog("Journal: chapter %ld could not be exported", static_cast<long>(m_nChapter));
+        } else {
+            PlatformLog("Journal: chapter %ld exported to %s", static_cast<long>(m_nChapter),
+                        static_cast<LPCSTR>(CGameJournal::GetChapterFileName(m_nChapter)));
         }
-        const BOOL bPopup = HasPopups();
-        switch (k) {
-            case KEY_TAB:
-                m_cUIManager.ForceToolTip();
-                break;
-            case KEY_ENTER:
-                if (bPopup) OnDone();
-                break;
-            case KEY_ESC:
-                if (bPopup) {
-                    OnCancel();
-                } else {
-                    SelectSideBarScreen(0);
-                }
-                break;
-            case KEY_PAGE_UP:
-            case KEY_PAGE_DOWN:
-                if (bPopup) break;
-                m_cUIManager.ClearToolTip(0);
-                if (k == KEY_PAGE_UP) {
-                    PreviousChapter();
-                } else {
-                    NextChapter();
-                }
-                break;
-            case KEY_PRINT:
-                if (m_pVidMode != nullptr) m_pVidMode->RequestScreenShot();
-                break;
-            default:
-                if (bPopup) break;
-                if (k >= '1' && k <= '6') {
-                    SelectCharacter(k - '1');
-                } else {
-                    HandleKeymapAction(k);
-                }
-                break;
-        }
+        return TRUE;
     }
-}
-
-void CScreenJournal::UpdateScreen() {
-    if (CScreenWorld* pWorld = World()) pWorld->AsynchronousUpdate(FALSE);
-    UpdateCursorShape();
-    m_cUIManager.UpdateMouseOver();
-}
-
-// ---------------------------------------------------------------------------
-// Rest and messages
-
-void CScreenJournal::RequestRest() {
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    CVntGame* pGame = Game();
-    if (pGame == nullptr) return;
-    LONG nReason = -1;
-    if (pGame->CanRestParty(nReason, FALSE, FALSE)) {
-        m_nErrorState = ERROR_STATE_REST;
-        m_strrefErrorText = STRREF_REST_QUESTION;
-        m_nNumErrorButtons = 3;
-        SetErrorButtonText(0, STRREF_REST);
-        SetErrorButtonText(1, STRREF_REST_HEAL);
-        SetErrorButtonText(2, STRREF_CANCEL);
-        OpenPopup(CSCREENJOURNAL_PANEL_MESSAGE3);
-        return;
+    if (nKey != KEY_PAGE_UP && nKey != KEY_PAGE_DOWN) return FALSE;
+    if (HasPopups()) return TRUE;
+    m_cUIManager.ClearToolTip(0);
+    if (nKey == KEY_PAGE_UP) {
+        PreviousChapter();
+    } else {
+        NextChapter();
     }
-    m_nErrorState = 0;
-    m_strrefErrorText = nReason;
-    m_nNumErrorButtons = 1;
-    SetErrorButtonText(0, STRREF_DONE);
-    OpenPopup(CSCREENJOURNAL_PANEL_MESSAGE1);
-}
-
-void CScreenJournal::OnErrorButtonClick(int nButton) {
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    if (nButton < 0 || nButton >= m_nNumErrorButtons) return;
-    const int nState = m_nErrorState;
-    m_nErrorState = 0;
-    ClosePopup();
-    if (nState == ERROR_STATE_REST) AnswerRestQuestion(nButton);
-}
-
-void CScreenJournal::SetErrorButtonText(int nButton, LONG nStrRef) {
-    TK_ASSERT(0 <= nButton && nButton < CSCREENJOURNAL_ERROR_BUTTONS);
-    m_strrefErrorButtonText[nButton] = nStrRef;
-}
-
-LONG CScreenJournal::GetErrorButtonText(int nButton) {
-    TK_ASSERT(0 <= nButton && nButton < CSCREENJOURNAL_ERROR_BUTTONS);
-    return m_strrefErrorButtonText[nButton];
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------
 // Pop-ups
 
-LONG CScreenJournal::GetTopPopup() {
-    CUIPanel* pTop = GetTopPopupPanel();
-    return pTop != nullptr ? static_cast<LONG>(pTop->m_nID) : -1;
-}
-
 void CScreenJournal::ShowPopup(CUIPanel* pPanel, BOOL bShow) {
     pPanel->SetActive(bShow);
     pPanel->SetInactiveRender(bShow);
     pPanel->InvalidateRect(nullptr);
-    if (bShow) PlayGuiSound(CResRef("GAM_03"));
 }
 
 void CScreenJournal::EnableMainPanel(BOOL bEnable) {
@@ -328,34 +184,11 @@ void CScreenJournal::EnableMainPanel(BOOL bEnable) {
 }
 
 void CScreenJournal::ResetPopup(CUIPanel* pPanel) {
-    const DWORD nId = pPanel->m_nID;
-    if (nId == CSCREENJOURNAL_PANEL_EDITOR) {
+    if (pPanel->m_nID == CSCREENJOURNAL_PANEL_EDITOR) {
         ResetEntryEditor(pPanel);
-        return;
+    } else {
+        ResetMessagePopup(pPanel);
     }
-    m_nNumErrorButtons = nId == CSCREENJOURNAL_PANEL_MESSAGE1 ? 1 : nId == CSCREENJOURNAL_PANEL_MESSAGE2 ? 2 : 3;
-    if (CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(3))) {
-        pText->RemoveAll();
-        TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(m_strrefErrorText)));
-    }
-    for (int n = 0; n < m_nNumErrorButtons; n++) {
-        if (auto* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(n)))) {
-            pButton->SetText(FetchString(m_strrefErrorButtonText[n]));
-        }
-    }
-}
-
-void CScreenJournal::OpenPopup(DWORD nPanel) {
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    m_cUIManager.ReleaseCapture();
-    PushPopup(nPanel);
-}
-
-void CScreenJournal::ClosePopup() {
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    if (!HasPopups()) return;
-    m_cUIManager.ReleaseCapture();
-    PopPopup();
 }
 
 void CScreenJournal::OnPopupOpened(CUIPanel* pPanel) {
@@ -369,10 +202,6 @@ void CScreenJournal::OnPopupClosed(CUIPanel* pPanel) { ShowPopup(pPanel, FALSE);
 void CScreenJournal::OnMainPanelCovered(BOOL bCovered) {
     EnableMainPanel(!bCovered);
     if (!bCovered) UpdateMainPanel();
-}
-
-void CScreenJournal::ClosePopups() {
-    while (HasPopups()) OnCancel();
 }
 
 void CScreenJournal::OnCancel() {

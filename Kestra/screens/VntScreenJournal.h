@@ -11,13 +11,12 @@
 #include "AfxColl.h"
 #include "TkScreen.h"
 #include "screens/ScreenJournalDoor.h"
-#include "screens/VntScreen.h"
+#include "screens/VntScreenPage.h"
 #include "video/TkVidFont.h"
 
 class CUIPanel;
 
 #define CSCREENJOURNAL_CHAPTERS 7
-#define CSCREENJOURNAL_ERROR_BUTTONS 3
 #define CSCREENJOURNAL_KEYS 92
 #define CSCREENJOURNAL_PANEL_PAGE 2
 #define CSCREENJOURNAL_PANEL_MESSAGE1 7
@@ -31,7 +30,7 @@ class CUIPanel;
 #define CSCREENJOURNAL_EDITOR_REVERT 3
 #define CSCREENJOURNAL_EDITOR_DELETE 4
 
-class CScreenJournal : public CKestraScreen, public CScreenJournalDoor {
+class CScreenJournal : public CScreenSideBarPage, public CScreenJournalDoor {
 public:
     CScreenJournal();
     ~CScreenJournal() override;
@@ -41,40 +40,14 @@ public:
     static int FillKeyList(CKeyInfo* pKeys, BOOL bPaging);
 
     // ---- Life cycle ----
-    void OnThreadsStarted() override { LoadInterface(); }
-    void OnApplicationShutDown() override { m_cUIManager.Unload(); }
-    void OnGameStarted() override { LoadInterface(); }
-    void LoadInterface();
+    void LoadInterface() override;
     void OnActivated() override;
     void OnDeactivated() override;
 
     // ---- Input ----
-    BOOL CheckMouseMove() override { return TRUE; }
-    BOOL CheckMouseLButton() override { return TRUE; }
-    BOOL CheckMouseRButton() override { return TRUE; }
-    void OnMouseMove(int x, int y) override { m_cUIManager.OnMouseMove(x, y); }
-    void OnLButtonDblClk(int x, int y) override { m_cUIManager.OnLButtonDblClk(x, y); }
-    void OnLButtonDown(int x, int y) override;
-    void OnLButtonUp(int x, int y) override;
-    void OnRButtonDown(int x, int y) override;
-    void OnRButtonUp(int x, int y) override;
     SHORT GetNumVirtualKeys() override { return CSCREENJOURNAL_KEYS; }
     CKeyInfo* GetVirtualKeys() override { return m_aKeys; }
     BYTE* GetVirtualKeysFlags() override { return m_aKeyFlags; }
-    void OnKeyDown(SHORT nCount) override;
-    BOOL CheckSystemKeyShift() override { return TRUE; }
-    void SetSystemKeyShift(BOOL bDown) override { m_bShiftDown = bDown; }
-    BOOL GetSystemKeyShift() override { return m_bShiftDown; }
-    BOOL CheckSystemKeyCtrl() override { return TRUE; }
-    void SetSystemKeyCtrl(BOOL bDown) override { m_bCtrlDown = bDown ? 1 : 0; }
-    BOOL GetSystemKeyCtrl() override { return m_bCtrlDown; }
-    BOOL CheckSystemKeyCapsLock() override { return TRUE; }
-    void SetSystemKeyCapsLock(BOOL bOn) override { m_bCapsLockOn = bOn; }
-    BOOL GetSystemKeyCapsLock() override { return m_bCapsLockOn; }
-
-    // ---- Tick and drawing ----
-    void UpdateScreen() override;
-    void RenderScreen() override { RenderPanels(); }
 
     // ---- The page ----
     void SelectCharacter(int nSlot) override;
@@ -82,14 +55,7 @@ public:
     void PreviousChapter();
     void NextChapter();
     // The chapter's title and entries.
-    void UpdateMainPanel();
-
-    // ---- Rest and messages ----
-    void OnRestButtonClick() override { RequestRest(); }
-    void RequestRest();
-    void OnErrorButtonClick(int nButton);
-    void SetErrorButtonText(int nButton, LONG nStrRef);
-    LONG GetErrorButtonText(int nButton);
+    void UpdateMainPanel() override;
 
     // ---- The entry editor (panel 9) ----
     // A click on string nString of the nStrings of the page's entries (-1:
@@ -103,27 +69,21 @@ public:
     void OnEntryButtonClick(DWORD nButton);
 
     // ---- Pop-ups ----
-    void OpenPopup(DWORD nPanel);
-    void ClosePopup();
-    void ClosePopups() override;
-    LONG GetTopPopup();
     void EnableMainPanel(BOOL bEnable);
-    void OnCancel();
-    void OnDone();
+    void OnCancel() override;
+    void OnDone() override;
 
     CKeyInfo m_aKeys[CSCREENJOURNAL_KEYS];
     BYTE m_aKeyFlags[CSCREENJOURNAL_KEYS];
-    int m_nErrorState;
-    LONG m_strrefErrorText;
-    int m_nNumErrorButtons;
-    LONG m_strrefErrorButtonText[CSCREENJOURNAL_ERROR_BUTTONS];
-    int m_bShiftDown;
-    int m_bCapsLockOn;
-    BYTE m_bCtrlDown;
     CVidFont m_vfTorven;
     CVidFont m_vfToolFont;
     int m_nSelectedEntry;
     BYTE m_bNewEntry;
+
+protected:
+    // Ctrl+A and Ctrl+S export, under a pop-up too; Page Up and Page Down
+    // turn the chapter without one.
+    BOOL OnPageKey(BYTE nKey) override;
 
 private:
     void ResetPopup(CUIPanel* pPanel);

@@ -8,19 +8,15 @@
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
 #include "screens/VntScreenConnection.h"
-#include "screens/VntScreenMultiPlayer.h"
-#include "screens/VntScreenSinglePlayer.h"
+#include "screens/VntScreenPartyFormation.h"
 #include "screens/VntScreenStart.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
-#include "video/TkVidMode.h"
 
 namespace {
 
-constexpr int SLOT_BUTTON_LOAD = 26;
-constexpr int SLOT_BUTTON_DELETE = 30;
 constexpr BYTE CHARACTER_SIGNAL_PRESENT = 11;
 constexpr BYTE CHARACTER_SIGNAL_EMPTY = 12;
 constexpr LONG STRREF_DELETE = 13957;
@@ -121,55 +117,6 @@ void CScreenLoad::OnDeactivated() {
     DropFocus();
 }
 
-void CScreenLoad::OnMouseMove(int x, int y) { m_cUIManager.OnMouseMove(x, y); }
-
-void CScreenLoad::OnLButtonDblClk(int x, int y) { m_cUIManager.OnLButtonDblClk(x, y); }
-
-void CScreenLoad::OnLButtonDown(int x, int y) {
-    SetPointerPressed(TRUE);
-    m_cUIManager.OnLButtonDown(x, y);
-}
-
-void CScreenLoad::OnLButtonUp(int x, int y) {
-    SetPointerPressed(FALSE);
-    m_cUIManager.OnLButtonUp(x, y);
-}
-
-void CScreenLoad::OnRButtonDown(int x, int y) {
-    SetPointerPressed(TRUE);
-    m_cUIManager.OnRButtonDown(x, y);
-}
-
-void CScreenLoad::OnRButtonUp(int x, int y) {
-    SetPointerPressed(FALSE);
-    m_cUIManager.OnRButtonUp(x, y);
-}
-
-void CScreenLoad::OnKeyDown(SHORT nKeysFlags) {
-    if (nKeysFlags > CSCREENLOAD_KEYS) nKeysFlags = CSCREENLOAD_KEYS;
-    for (SHORT i = 0; i < nKeysFlags; i++) {
-        const BYTE nKey = m_aPressedKeys[i];
-        if (nKey == VK_ESCAPE) {
-            if (!m_lOpenPopups.IsEmpty()) {
-                OnCancelPopup();
-            } else {
-                OnCancelButtonClick();
-            }
-            continue;
-        }
-        if (nKey == VK_RETURN) {
-            if (!m_lOpenPopups.IsEmpty()) OnDonePopup();
-            continue;
-        }
-        if (m_cUIManager.OnKeyDown(nKey)) continue;
-        if (nKey == VK_TAB) {
-            m_cUIManager.ForceToolTip();
-        } else if (nKey == VK_SNAPSHOT && m_pVidMode != nullptr) {
-            m_pVidMode->RequestScreenShot();
-        }
-    }
-}
-
 void CScreenLoad::UpdateScreen() {
     CVntGame* pGame = Game();
     const BOOL bSession = SessionOpen();
@@ -184,27 +131,8 @@ void CScreenLoad::UpdateScreen() {
     }
 }
 
-void CScreenLoad::RenderScreen() { RenderPanels(); }
-
 // ---------------------------------------------------------------------------
 // The list
-
-void CScreenLoad::UpdateMainPanel() {
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    CUIPanel* pMain = m_cUIManager.GetPanel(CSCREENLOAD_PANEL_MAIN);
-    if (pMain == nullptr) return;
-    for (int n = 0; n < GAME_SLOTS; n++) {
-        if (auto* p = dynamic_cast<CUIControlButton*>(pMain->GetControl(static_cast<DWORD>(SLOT_BUTTON_LOAD + n)))) {
-            p->SetEnabled(IsGameSlotValid(n));
-        }
-        if (auto* p = dynamic_cast<CUIControlButton*>(pMain->GetControl(static_cast<DWORD>(SLOT_BUTTON_DELETE + n)))) {
-            p->SetEnabled(IsGameSlotDeletable(n));
-        }
-    }
-    UpdateSlotLabels(pMain);
-    UpdateSlotScrollBar(pMain);
-    pMain->InvalidateRect(nullptr);
-}
 
 void CScreenLoad::LoadGame(int nSlot) {
     if (!IsGameSlotValid(nSlot)) return;
@@ -255,19 +183,7 @@ void CScreenLoad::LoadGame(int nSlot) {
     }
     g_pKestraTalvik->GetKestraMessage()->SendSettings(CString());
     pGame->LoadMultiplayerSettings();
-    if (!NetworkGame()) {
-        CScreenSinglePlayer* pParty =
-            static_cast<CScreenSinglePlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_SINGLEPLAYER));
-        if (pParty == nullptr) return;
-        pParty->m_nPartyMode = 1;
-        pParty->UpdateStatusText(1);
-        SelectScreen(pParty);
-    } else {
-        CScreenMultiPlayer* pParty =
-            static_cast<CScreenMultiPlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER));
-        if (pParty == nullptr) return;
-        pParty->m_nPartyMode = 1;
-        pParty->UpdateStatusText(1);
+    if (CScreenPartyFormation* pParty = CScreenPartyFormation::EnterFormation(NetworkGame())) {
         SelectScreen(pParty);
     }
 }

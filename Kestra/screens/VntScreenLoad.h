@@ -44,35 +44,22 @@ public:
     void OnApplicationShutDown() override;
     void OnActivated() override;
     void OnDeactivated() override;
-    BOOL CheckMouseMove() override { return TRUE; }
-    BOOL CheckMouseLButton() override { return TRUE; }
-    BOOL CheckMouseRButton() override { return TRUE; }
-    void OnMouseMove(int x, int y) override;
-    void OnLButtonDblClk(int x, int y) override;
-    void OnLButtonDown(int x, int y) override;
-    void OnLButtonUp(int x, int y) override;
-    void OnRButtonDown(int x, int y) override;
-    void OnRButtonUp(int x, int y) override;
     SHORT GetNumVirtualKeys() override { return CSCREENLOAD_KEYS; }
     CKeyInfo* GetVirtualKeys() override { return m_aWatchedKeys; }
     BYTE* GetVirtualKeysFlags() override { return m_aPressedKeys; }
-    void OnKeyDown(SHORT nKeysFlags) override;
     void UpdateScreen() override;
-    void RenderScreen() override;
 
     // ---- The list's actions (visible slot 0..3) ----
     // Loads the slot's game and goes on by the mode. A load that fails
     // leaves no game: the connection screen says so.
     void LoadGame(int nSlot);
     void OnDeleteButtonClick(int nSlot);
-    void OnCancelButtonClick();
+    void OnCancelButtonClick() override;
     void OnErrorButtonClick(int nButton);
-    // The four visible slots' buttons and labels.
-    void UpdateMainPanel() override;
 
     // ---- Pop-ups ----
-    void OnCancelPopup();
-    void OnDonePopup();
+    void OnCancelPopup() override;
+    void OnDonePopup() override;
 
     CKeyInfo m_aWatchedKeys[CSCREENLOAD_KEYS];
     BYTE m_aPressedKeys[CSCREENLOAD_KEYS];

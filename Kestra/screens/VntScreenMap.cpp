@@ -12,28 +12,16 @@
 #include "screens/controls/MapControls.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlEditMultiLine.h"
-#include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
-#include "ui/VntCursor.h"
 
 namespace {
 
 CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
 
-constexpr LONG STRREF_REST_QUESTION = 15358;
-constexpr LONG STRREF_REST = 17199;
-constexpr LONG STRREF_REST_HEAL = 11596;
+// The note editor's labels.
 constexpr LONG STRREF_CANCEL = 13727;
 constexpr LONG STRREF_DONE = 11973;
 constexpr LONG STRREF_DELETE = 13957;
-
-constexpr BYTE KEY_TAB = 9;
-constexpr BYTE KEY_ENTER = 13;
-constexpr BYTE KEY_ESC = 27;
-constexpr BYTE KEY_PRINT = 44;
-
-// The rest question is open.
-constexpr int ERROR_STATE_REST = 1;
 
 BOOL InPanel(const CUIPanel* pPanel, POINT pt) {
     return pPanel != nullptr && pt.x >= pPanel->m_ptOrigin.x && pt.y >= pPanel->m_ptOrigin.y &&
@@ -48,15 +36,9 @@ BOOL InControl(const CUIControlBase* pControl, POINT ptPanel) {
 }  // namespace
 
 CScreenMap::CScreenMap()
-    : m_nLastPicked(-1),
-      m_nErrorState(0),
-      m_strrefErrorText(-1),
-      m_nNumErrorButtons(0),
-      m_strrefErrorButtonText{-1, -1, -1},
-      m_bLeaveOnButtonUp(0),
-      m_bShiftDown(FALSE),
-      m_bCapsLockOn(FALSE),
-      m_bCtrlDown(0) {
+    : CScreenSideBarPage(CSCREENMAP_PANEL_MESSAGE1, CSCREENMAP_PANEL_MESSAGE2, CSCREENMAP_PANEL_MESSAGE3),
+      m_nLastPicked(-1),
+      m_bLeaveOnButtonUp(0) {
     // The journal's keys without its paging pair.
     const int n = FillWatchedKeys(m_aKeys, StandardKeyDelay);
     TK_ASSERT(n == CSCREENMAP_KEYS);
@@ -69,22 +51,9 @@ CScreenMap::~CScreenMap() {}
 // ---------------------------------------------------------------------------
 // Life cycle
 
-void CScreenMap::OnThreadsStarted() { LoadInterface(); }
-
-void CScreenMap::OnApplicationShutDown() { m_cUIManager.Unload(); }
-
 void CScreenMap::LoadInterface() {
-    m_lPopupPanels.RemoveAll();
-    if (m_cUIManager.m_bLoaded) m_cUIManager.Unload();
-    LoadCentredLayout(CResRef("GUIMAP"));
-    m_nSelectedCharacter = 0;
-    m_pWheelScrollBar = nullptr;
-    m_pWheelUpButton = nullptr;
-    m_pWheelDownButton = nullptr;
-    for (DWORD nPanel : {CSCREENMAP_PANEL_MESSAGE1, CSCREENMAP_PANEL_MESSAGE2, CSCREENMAP_PANEL_MESSAGE3,
-                         CSCREENMAP_PANEL_NOTE}) {
-        if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) pPanel->SetActive(FALSE);
-    }
+    LoadPageLayout(CResRef("GUIMAP"));
+    if (CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENMAP_PANEL_NOTE)) pPanel->SetActive(FALSE);
     m_bLeaveOnButtonUp = 0;
     m_nLastPicked = -1;
 }
@@ -104,12 +73,7 @@ void CScreenMap::OnActivated() {
     CVntGame* pGame = Game();
     // The game goes on while the map is shown.
     if (pWorld != nullptr && !pWorld->m_bPaused && pGame != nullptr) pGame->m_worldTime.StartTime();
-    UpdateMainPanel();
-    UpdateCursorShape();
-    UpdatePortraits(KESTRASCREEN_PANEL_PORTRAITS);
-    UpdateSideBarButtons();
-    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr) g_pKestraTalvik->m_pCursor->SetCursor(0, FALSE);
-    m_cUIManager.InvalidateRect(nullptr);
+    ShowPage();
     CUIControlButtonAreaMap* pMap = GetMapControl();
     if (pMap != nullptr && pMap->GetArea() != nullptr) {
         PlatformLog("Area map: showing %s%s", static_cast<LPCSTR>(pMap->GetArea()->m_resRef.GetResRefString()),
@@ -219,25 +183,8 @@ void CScreenMap::CenterOnCharacter(int nSlot) {
 // ---------------------------------------------------------------------------
 // Input
 
-void CScreenMap::OnMouseMove(int x, int y) { m_cUIManager.OnMouseMove(x, y); }
-
-void CScreenMap::OnLButtonDown(int x, int y) {
-    SetPointerPressed(TRUE);
-    m_cUIManager.OnLButtonDown(x, y);
-}
-
-void CScreenMap::OnRButtonDown(int x, int y) {
-    SetPointerPressed(TRUE);
-    m_cUIManager.OnRButtonDown(x, y);
-}
-
-void CScreenMap::OnRButtonUp(int x, int y) {
-    SetPointerPressed(FALSE);
-    m_cUIManager.OnRButtonUp(x, y);
-}
-
 void CScreenMap::OnLButtonDblClk(int x, int y) {
-    m_cUIManager.OnLButtonDblClk(x, y);
+    CScreenSideBarPage::OnLButtonDblClk(x, y);
     CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENMAP_PANEL_MAP);
     CUIControlButtonAreaMap* pMap = GetMapControl();
     if (pPanel == nullptr || pMap == nullptr || !pMap->m_bActive || !pMap->IsMapLoaded()) return;
@@ -245,46 +192,10 @@ void CScreenMap::OnLButtonDblClk(int x, int y) {
 }
 
 void CScreenMap::OnLButtonUp(int x, int y) {
-    SetPointerPressed(FALSE);
-    m_cUIManager.OnLButtonUp(x, y);
+    CScreenSideBarPage::OnLButtonUp(x, y);
     if (!m_bLeaveOnButtonUp) return;
     m_bLeaveOnButtonUp = 0;
     SelectSideBarScreen(0);
-}
-
-void CScreenMap::OnKeyDown(SHORT nCount) {
-    const int nKeys = nCount < 0 ? 0 : nCount > CSCREENMAP_KEYS ? CSCREENMAP_KEYS : nCount;
-    for (int i = 0; i < nKeys; i++) {
-        const BYTE k = m_aKeyFlags[i];
-        if (m_cUIManager.OnKeyDown(k)) continue;
-        const BOOL bPopup = HasPopups();
-        switch (k) {
-            case KEY_TAB:
-                m_cUIManager.ForceToolTip();
-                break;
-            case KEY_ENTER:
-                if (bPopup) OnDone();
-                break;
-            case KEY_ESC:
-                if (bPopup) {
-                    OnCancel();
-                } else {
-                    SelectSideBarScreen(0);
-                }
-                break;
-            case KEY_PRINT:
-                if (m_pVidMode != nullptr) m_pVidMode->RequestScreenShot();
-                break;
-            default:
-                if (bPopup) break;
-                if (k >= '1' && k <= '6') {
-                    SelectCharacter(k - '1');
-                } else {
-                    HandleKeymapAction(k);
-                }
-                break;
-        }
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -340,62 +251,11 @@ void CScreenMap::UpdateHover() {
 
 void CScreenMap::UpdateScreen() {
     if (!HasPopups()) UpdateHover();
-    if (CScreenWorld* pWorld = World()) pWorld->AsynchronousUpdate(FALSE);
-    UpdateCursorShape();
-    m_cUIManager.UpdateMouseOver();
-}
-
-// ---------------------------------------------------------------------------
-// Rest and messages
-
-void CScreenMap::RequestRest() {
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    CVntGame* pGame = Game();
-    if (pGame == nullptr) return;
-    LONG nReason = -1;
-    if (pGame->CanRestParty(nReason, FALSE, FALSE)) {
-        m_nErrorState = ERROR_STATE_REST;
-        m_strrefErrorText = STRREF_REST_QUESTION;
-        m_nNumErrorButtons = 3;
-        SetErrorButtonText(0, STRREF_REST);
-        SetErrorButtonText(1, STRREF_REST_HEAL);
-        SetErrorButtonText(2, STRREF_CANCEL);
-        OpenPopup(CSCREENMAP_PANEL_MESSAGE3);
-        return;
-    }
-    m_nErrorState = 0;
-    m_strrefErrorText = nReason;
-    m_nNumErrorButtons = 1;
-    SetErrorButtonText(0, STRREF_DONE);
-    OpenPopup(CSCREENMAP_PANEL_MESSAGE1);
-}
-
-void CScreenMap::OnErrorButtonClick(int nButton) {
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    if (nButton < 0 || nButton >= m_nNumErrorButtons) return;
-    const int nState = m_nErrorState;
-    m_nErrorState = 0;
-    ClosePopup();
-    if (nState == ERROR_STATE_REST) AnswerRestQuestion(nButton);
-}
-
-void CScreenMap::SetErrorButtonText(int nButton, LONG nStrRef) {
-    TK_ASSERT(0 <= nButton && nButton < CSCREENMAP_ERROR_BUTTONS);
-    m_strrefErrorButtonText[nButton] = nStrRef;
-}
-
-LONG CScreenMap::GetErrorButtonText(int nButton) {
-    TK_ASSERT(0 <= nButton && nButton < CSCREENMAP_ERROR_BUTTONS);
-    return m_strrefErrorButtonText[nButton];
+    CScreenSideBarPage::UpdateScreen();
 }
 
 // ---------------------------------------------------------------------------
 // Pop-ups
-
-LONG CScreenMap::GetTopPopup() {
-    CUIPanel* pTop = GetTopPopupPanel();
-    return pTop != nullptr ? static_cast<LONG>(pTop->m_nID) : -1;
-}
 
 void CScreenMap::ShowPopup(CUIPanel* pPanel, BOOL bShow) {
     pPanel->SetActive(bShow);
@@ -425,31 +285,10 @@ void CScreenMap::ResetPopup(CUIPanel* pPanel) {
         }
         return;
     }
-    TK_ASSERT(nId == CSCREENMAP_PANEL_MESSAGE1 || nId == CSCREENMAP_PANEL_MESSAGE2 || nId == CSCREENMAP_PANEL_MESSAGE3);
-    if (CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(3))) {
-        pText->RemoveAll();
-        TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(m_strrefErrorText)));
-    }
-    for (int n = 0; n < CSCREENMAP_ERROR_BUTTONS; n++) {
-        CUIControlButton* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(n)));
-        if (pButton != nullptr && n < m_nNumErrorButtons) pButton->SetText(FetchString(m_strrefErrorButtonText[n]));
-    }
+    ResetMessagePopup(pPanel);
 }
 
 void CScreenMap::UpdatePopup(CUIPanel* pPanel) { TK_ASSERT(pPanel != nullptr); }
-
-void CScreenMap::OpenPopup(DWORD nPanel) {
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    m_cUIManager.ReleaseCapture();
-    if (PushPopup(nPanel)) PlayGuiSound(CResRef("GAM_03"));
-}
-
-void CScreenMap::ClosePopup() {
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    if (!HasPopups()) return;
-    m_cUIManager.ReleaseCapture();
-    PopPopup();
-}
 
 void CScreenMap::OnPopupOpened(CUIPanel* pPanel) {
     ResetPopup(pPanel);
@@ -471,10 +310,6 @@ void CScreenMap::OnMainPanelCovered(BOOL bCovered) {
     if (CUIPanel* pMain = m_cUIManager.GetPanel(CSCREENMAP_PANEL_MAP)) pMain->InvalidateRect(nullptr);
     PlayGuiSound(CResRef("GAM_04"));
     UpdateMainPanel();
-}
-
-void CScreenMap::ClosePopups() {
-    while (HasPopups()) OnCancel();
 }
 
 void CScreenMap::OnCancel() {

@@ -10,14 +10,13 @@
 
 #include "AfxColl.h"
 #include "TkScreen.h"
-#include "screens/VntScreen.h"
+#include "screens/VntScreenPage.h"
 #include "video/TkVidFont.h"
 
 class CGameSprite;
 class CUIControlButtonAreaMap;
 class CUIPanel;
 
-#define CSCREENMAP_ERROR_BUTTONS 3
 #define CSCREENMAP_KEYS 90
 #define CSCREENMAP_PANEL_MAP 2
 #define CSCREENMAP_PANEL_MESSAGE1 3
@@ -26,67 +25,37 @@ class CUIPanel;
 #define CSCREENMAP_PANEL_NOTE 5
 #define CSCREENMAP_CONTROL_MAP 2
 
-class CScreenMap : public CKestraScreen {
+class CScreenMap : public CScreenSideBarPage {
 public:
     CScreenMap();
     ~CScreenMap() override;
 
     // ---- Life cycle ----
-    void OnThreadsStarted() override;
-    void OnApplicationShutDown() override;
-    void OnGameStarted() override { LoadInterface(); }
-    void LoadInterface();
+    void LoadInterface() override;
     void OnActivated() override;
     void OnDeactivated() override;
 
     // ---- Input ----
-    BOOL CheckMouseMove() override { return TRUE; }
-    BOOL CheckMouseLButton() override { return TRUE; }
-    BOOL CheckMouseRButton() override { return TRUE; }
-    void OnMouseMove(int x, int y) override;
+    // A double click on the map goes back to the world when the button is
+    // let go.
     void OnLButtonDblClk(int x, int y) override;
-    void OnLButtonDown(int x, int y) override;
     void OnLButtonUp(int x, int y) override;
-    void OnRButtonDown(int x, int y) override;
-    void OnRButtonUp(int x, int y) override;
     SHORT GetNumVirtualKeys() override { return CSCREENMAP_KEYS; }
     CKeyInfo* GetVirtualKeys() override { return m_aKeys; }
     BYTE* GetVirtualKeysFlags() override { return m_aKeyFlags; }
-    void OnKeyDown(SHORT nCount) override;
-    BOOL CheckSystemKeyShift() override { return TRUE; }
-    void SetSystemKeyShift(BOOL bDown) override { m_bShiftDown = bDown; }
-    BOOL GetSystemKeyShift() override { return m_bShiftDown; }
-    BOOL CheckSystemKeyCtrl() override { return TRUE; }
-    void SetSystemKeyCtrl(BOOL bDown) override { m_bCtrlDown = bDown ? 1 : 0; }
-    BOOL GetSystemKeyCtrl() override { return m_bCtrlDown; }
-    BOOL CheckSystemKeyCapsLock() override { return TRUE; }
-    void SetSystemKeyCapsLock(BOOL bOn) override { m_bCapsLockOn = bOn; }
-    BOOL GetSystemKeyCapsLock() override { return m_bCapsLockOn; }
 
-    // ---- Tick and drawing ----
+    // ---- Tick ----
+    // The hover over the portraits and markers, while no pop-up is open.
     void UpdateScreen() override;
-    void RenderScreen() override { RenderPanels(); }
 
     // ---- Party ----
     void SelectCharacter(int nSlot) override;
     void CenterOnCharacter(int nSlot) override;
     // Shows the area of the selected member (else the visible area).
-    void UpdateMainPanel();
+    void UpdateMainPanel() override;
     CUIControlButtonAreaMap* GetMapControl();
 
-    // ---- Rest and messages ----
-    void OnRestButtonClick() override { RequestRest(); }
-    void RequestRest();
-    void OnErrorButtonClick(int nButton);
-    void SetErrorButtonText(int nButton, LONG nStrRef);
-    LONG GetErrorButtonText(int nButton);
-
     // ---- Pop-ups ----
-    void OpenPopup(DWORD nPanel);
-    void ClosePopup();
-    void ClosePopups() override;
-    // The id of the top pop-up, -1 when none is open.
-    LONG GetTopPopup();
     void ShowPopup(CUIPanel* pPanel, BOOL bShow);
     void EnablePopup(CUIPanel* pPanel, BOOL bEnable);
     void ResetPopup(CUIPanel* pPanel);
@@ -96,8 +65,8 @@ public:
     void OnPopupCovered(CUIPanel* pPanel, BOOL bCovered) override;
     void OnMainPanelCovered(BOOL bCovered) override;
     void EnableMainPanel(BOOL bEnable);
-    void OnCancel();
-    void OnDone();
+    void OnCancel() override;
+    void OnDone() override;
     // The note editor for a marker: its text from the notes, its point the
     // clicked one.
     void EditNote(LONG nMarkerId, POINT ptArea);
@@ -106,17 +75,10 @@ public:
     CKeyInfo m_aKeys[CSCREENMAP_KEYS];
     BYTE m_aKeyFlags[CSCREENMAP_KEYS];
     SHORT m_nLastPicked;
-    int m_nErrorState;
-    LONG m_strrefErrorText;
-    int m_nNumErrorButtons;
-    LONG m_strrefErrorButtonText[CSCREENMAP_ERROR_BUTTONS];
     BYTE m_bLeaveOnButtonUp;
     CVidFont m_vfTorven;
     CVidFont m_vfToolFont;
     CVidFont m_vfStoneSml;
-    int m_bShiftDown;
-    int m_bCapsLockOn;
-    BYTE m_bCtrlDown;
 
 private:
     void UpdateHover();

@@ -15,7 +15,6 @@
 #include "messages/KestraMessage.h"
 #include "messages/MessageParty.h"
 #include "messages/MultiplayerSettings.h"
-#include "screens/PartySheet.h"
 #include "screens/VntScreenCreateChar.h"
 #include "screens/VntScreenMultiPlayer.h"
 #include "screens/controls/PartyControls.h"
@@ -106,14 +105,9 @@ void CScreenMultiPlayer::UpdateCharacterSlot(CUIPanel* pPanel, int nSlot) {
     TK_ASSERT_MSG(pGame != nullptr, "pGame != NULL");
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    const BOOL bShowable = !cSettings.m_bJoined && cSettings.m_bGameLoaded;
-    const LONG nId = pGame->GetCharacterSlot(nSlot);
-    const BOOL bCreated = cSettings.GetCharacterStatus(nSlot) == 1 && nId != -1;
     CString sName;
     CResRef cPortrait;
-    if (!cSettings.m_bJoined && bCreated && !ReadPartyCharacter(pGame, nId, sName, cPortrait)) {
-        sName = FetchString(10262);
-    }
+    const BOOL bShowable = ReadSlotCharacter(pGame, nSlot, sName, cPortrait);
     int nController = cSettings.GetCharacterControlledByPlayer(nSlot);
     if (nController < 0) nController = 0;
     CString sPlayer;
@@ -243,18 +237,11 @@ void CScreenMultiPlayer::OnCreateButtonClick() { m_nPendingSlotAction = 1; }
 void CScreenMultiPlayer::OnDeleteButtonClick() { m_nPendingSlotAction = 2; }
 
 void CScreenMultiPlayer::CreateCharacter() {
-    CVntGame* pGame = Game();
-    TK_ASSERT_MSG(pGame != nullptr, "pGame != NULL");
-    if (m_nCharacterSlot < 0 || m_nCharacterSlot >= CVNTGAME_MAX_CHARACTERS) return;
-    CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
-    const int nSlot = m_nCharacterSlot;
-    {
-        CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-        if (cSettings.GetCharacterStatus(nSlot) != 0) return;
-        cSettings.SignalCharacterStatus(nSlot, 8, TRUE, TRUE);
-    }
+    int nSlot = -1;
+    LONG nId = -1;
+    if (!SignalChosenSlot(0, 8, nSlot, nId)) return;
     WaitForSlotAnswer(nSlot, 0);
-    if (cSettings.GetCharacterStatus(nSlot) != 2) {
+    if (Game()->m_cMultiplayerSettings.GetCharacterStatus(nSlot) != 2) {
         PlatformLog("Multiplayer party screen: slot %d was not given for a new character", nSlot);
         return;
     }
@@ -262,19 +249,11 @@ void CScreenMultiPlayer::CreateCharacter() {
 }
 
 void CScreenMultiPlayer::DeleteCharacter() {
-    CVntGame* pGame = Game();
-    TK_ASSERT_MSG(pGame != nullptr, "pGame != NULL");
-    if (m_nCharacterSlot < 0 || m_nCharacterSlot >= CVNTGAME_MAX_CHARACTERS) return;
-    CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
-    const int nSlot = m_nCharacterSlot;
-    const LONG nId = pGame->GetCharacterSlot(nSlot);
-    {
-        CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-        if (cSettings.GetCharacterStatus(nSlot) != 1 || nId == -1) return;
-        cSettings.SignalCharacterStatus(nSlot, 12, TRUE, TRUE);
-    }
+    int nSlot = -1;
+    LONG nId = -1;
+    if (!SignalChosenSlot(1, 12, nSlot, nId)) return;
     WaitForSlotAnswer(nSlot, 1);
-    if (cSettings.GetCharacterStatus(nSlot) != 0) {
+    if (Game()->m_cMultiplayerSettings.GetCharacterStatus(nSlot) != 0) {
         PlatformLog("Multiplayer party screen: the character of slot %d was not released", nSlot);
         return;
     }

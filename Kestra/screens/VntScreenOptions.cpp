@@ -139,26 +139,6 @@ void CScreenOptions::OnDeactivated() {
 // ---------------------------------------------------------------------------
 // Input
 
-void CScreenOptions::OnLButtonDown(int x, int y) {
-    SetPointerPressed(TRUE);
-    m_cUIManager.OnLButtonDown(x, y);
-}
-
-void CScreenOptions::OnLButtonUp(int x, int y) {
-    SetPointerPressed(FALSE);
-    m_cUIManager.OnLButtonUp(x, y);
-}
-
-void CScreenOptions::OnRButtonDown(int x, int y) {
-    SetPointerPressed(TRUE);
-    m_cUIManager.OnRButtonDown(x, y);
-}
-
-void CScreenOptions::OnRButtonUp(int x, int y) {
-    SetPointerPressed(FALSE);
-    m_cUIManager.OnRButtonUp(x, y);
-}
-
 void CScreenOptions::OnKeyDown(SHORT nKeysFlags) {
     if (nKeysFlags > CSCREENOPTIONS_KEYS) nKeysFlags = CSCREENOPTIONS_KEYS;
     for (SHORT i = 0; i < nKeysFlags; i++) {

@@ -10,7 +10,7 @@
 
 #include "AfxColl.h"
 #include "TkScreen.h"
-#include "screens/VntScreen.h"
+#include "screens/VntScreenPanels.h"
 #include "video/TkVidFont.h"
 
 class CGameOptions;
@@ -93,7 +93,7 @@ struct SOptionsDisplaySnapshot {
 #define CSCREENOPTIONS_PANEL_AUTOPAUSE 10
 #define CSCREENOPTIONS_PANEL_CHARSOUNDS 12
 
-class CScreenOptions : public CKestraScreen {
+class CScreenOptions : public CScreenPanels {
 public:
     // What the message pop-up asks, and so what its buttons do.
     enum {
@@ -118,15 +118,6 @@ public:
     void OnDeactivated() override;
 
     // ---- Input ----
-    BOOL CheckMouseMove() override { return TRUE; }
-    BOOL CheckMouseLButton() override { return TRUE; }
-    BOOL CheckMouseRButton() override { return TRUE; }
-    void OnMouseMove(int x, int y) override { m_cUIManager.OnMouseMove(x, y); }
-    void OnLButtonDblClk(int x, int y) override { m_cUIManager.OnLButtonDblClk(x, y); }
-    void OnLButtonDown(int x, int y) override;
-    void OnLButtonUp(int x, int y) override;
-    void OnRButtonDown(int x, int y) override;
-    void OnRButtonUp(int x, int y) override;
     SHORT GetNumVirtualKeys() override { return CSCREENOPTIONS_KEYS; }
     CKeyInfo* GetVirtualKeys() override { return m_aKeys; }
     BYTE* GetVirtualKeysFlags() override { return m_aKeyFlags; }

@@ -59,30 +59,6 @@ void CScreenPartyFormation::DropFocus() {
 // ---------------------------------------------------------------------------
 // Input
 
-void CScreenPartyFormation::OnMouseMove(int x, int y) { m_cUIManager.OnMouseMove(x, y); }
-
-void CScreenPartyFormation::OnLButtonDblClk(int x, int y) { m_cUIManager.OnLButtonDblClk(x, y); }
-
-void CScreenPartyFormation::OnLButtonDown(int x, int y) {
-    SetPointerPressed(TRUE);
-    m_cUIManager.OnLButtonDown(x, y);
-}
-
-void CScreenPartyFormation::OnLButtonUp(int x, int y) {
-    SetPointerPressed(FALSE);
-    m_cUIManager.OnLButtonUp(x, y);
-}
-
-void CScreenPartyFormation::OnRButtonDown(int x, int y) {
-    SetPointerPressed(TRUE);
-    m_cUIManager.OnRButtonDown(x, y);
-}
-
-void CScreenPartyFormation::OnRButtonUp(int x, int y) {
-    SetPointerPressed(FALSE);
-    m_cUIManager.OnRButtonUp(x, y);
-}
-
 void CScreenPartyFormation::OnKeyDown(SHORT nKeysFlags) {
     if (nKeysFlags > CSCREENPARTY_KEYS) nKeysFlags = CSCREENPARTY_KEYS;
     for (SHORT i = 0; i < nKeysFlags; i++) {
@@ -272,6 +248,39 @@ BOOL CScreenPartyFormation::MayEdit() {
     const BOOL bLeader =
         nLocal != -1 && pGame->m_cMultiplayerSettings.GetPermission(nLocal, CGamePermission::LEADER) != 0;
     return bLeader || Hosting();
+}
+
+CScreenPartyFormation* CScreenPartyFormation::EnterFormation(BOOL bNetwork) {
+    if (g_pKestraTalvik == nullptr) return nullptr;
+    auto* pParty = static_cast<CScreenPartyFormation*>(
+        g_pKestraTalvik->GetScreen(bNetwork ? KESTRA_SCREEN_MULTIPLAYER : KESTRA_SCREEN_SINGLEPLAYER));
+    if (pParty == nullptr) return nullptr;
+    pParty->m_nPartyMode = 1;
+    pParty->UpdateStatusText(1);
+    return pParty;
+}
+
+BOOL CScreenPartyFormation::ReadSlotCharacter(CVntGame* pGame, int nSlot, CString& sName, CResRef& cPortrait) {
+    CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
+    const LONG nId = pGame->GetCharacterSlot(nSlot);
+    const BOOL bCreated = cSettings.GetCharacterStatus(nSlot) == 1 && nId != -1;
+    if (!cSettings.m_bJoined && bCreated && !ReadPartyCharacter(pGame, nId, sName, cPortrait)) {
+        sName = FetchString(10262);
+    }
+    return !cSettings.m_bJoined && cSettings.m_bGameLoaded;
+}
+
+BOOL CScreenPartyFormation::SignalChosenSlot(BYTE nStatus, BYTE nSignal, int& nSlot, LONG& nId) {
+    CVntGame* pGame = Game();
+    TK_ASSERT_MSG(pGame != nullptr, "pGame != NULL");
+    if (m_nCharacterSlot < 0 || m_nCharacterSlot >= CVNTGAME_MAX_CHARACTERS) return FALSE;
+    CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
+    nSlot = m_nCharacterSlot;
+    nId = pGame->GetCharacterSlot(nSlot);
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    if (cSettings.GetCharacterStatus(nSlot) != nStatus || (nStatus == 1 && nId == -1)) return FALSE;
+    cSettings.SignalCharacterStatus(nSlot, nSignal, TRUE, TRUE);
+    return TRUE;
 }
 
 void CScreenPartyFormation::UpdateCharacterButton(CUIPanel* pPanel, int nSlot, BOOL bShowable, BOOL bCharacter,

@@ -9,7 +9,7 @@
 
 #include "AfxColl.h"
 #include "screens/ScreenPartyFormationDoor.h"
-#include "screens/VntScreen.h"
+#include "screens/VntScreenPanels.h"
 
 #define CSCREENPARTY_PANEL_MAIN 0
 #define CSCREENPARTY_PANEL_PERMISSIONS 1
@@ -46,8 +46,9 @@
 class CGameSprite;
 class CScreenConnection;
 class CUIControlTextDisplay;
+class CVntGame;
 
-class CScreenPartyFormation : public CKestraScreen, public CScreenPartyFormationDoor {
+class CScreenPartyFormation : public CScreenPanels, public CScreenPartyFormationDoor {
 public:
     // szName names the screen in the log.
     explicit CScreenPartyFormation(const char* szName);
@@ -63,15 +64,6 @@ public:
     BOOL CheckSystemKeyCapsLock() override { return TRUE; }
     void SetSystemKeyCapsLock(BOOL bOn) override { m_bCapsLockState = bOn; }
     BOOL GetSystemKeyCapsLock() override { return m_bCapsLockState; }
-    BOOL CheckMouseMove() override { return TRUE; }
-    BOOL CheckMouseLButton() override { return TRUE; }
-    BOOL CheckMouseRButton() override { return TRUE; }
-    void OnMouseMove(int x, int y) override;
-    void OnLButtonDblClk(int x, int y) override;
-    void OnLButtonDown(int x, int y) override;
-    void OnLButtonUp(int x, int y) override;
-    void OnRButtonDown(int x, int y) override;
-    void OnRButtonUp(int x, int y) override;
     SHORT GetNumVirtualKeys() override { return CSCREENPARTY_KEYS; }
     CKeyInfo* GetVirtualKeys() override { return m_aWatchedKeys; }
     BYTE* GetVirtualKeysFlags() override { return m_aPressedKeys; }
@@ -137,6 +129,15 @@ public:
     // ---- The game start ----
     virtual void StartGame() = 0;
 
+    // ---- Status lines ----
+    // Appends the status lines for entering the screen in mode nMode (1: a
+    // game taken into party formation).
+    virtual void UpdateStatusText(int nMode) = 0;
+    // The party formation screen of the game's kind (the multiplayer one
+    // for a network game), set to party formation with its status lines
+    // written for it; nullptr when the application has no such screen.
+    static CScreenPartyFormation* EnterFormation(BOOL bNetwork);
+
     CKeyInfo m_aWatchedKeys[CSCREENPARTY_KEYS];
     BYTE m_aPressedKeys[CSCREENPARTY_KEYS];
     BYTE m_bCtrlState;
@@ -167,6 +168,16 @@ protected:
     void DropFocus();
     // Appends a string reference's text to the status area of panel 0.
     void AppendStatus(LONG nStrRef);
+    // What a slot's row shows of its character: answers whether the rows
+    // are shown at all (a game is loaded and this machine has not joined
+    // another's); sName and cPortrait the slot's created character, named
+    // as unreadable when its file cannot be read.
+    BOOL ReadSlotCharacter(CVntGame* pGame, int nSlot, CString& sName, CResRef& cPortrait);
+    // Asks, under the UI lock, that the character pop-up's slot move on
+    // from status nStatus (0 free, 1 holding a character) by signal
+    // nSignal; nSlot the slot and nId its character. FALSE, nothing asked,
+    // when there is no such slot or it stands elsewhere.
+    BOOL SignalChosenSlot(BYTE nStatus, BYTE nSignal, int& nSlot, LONG& nId);
     // The slot's character button or its stand-in label, and its portrait.
     void UpdateCharacterButton(CUIPanel* pPanel, int nSlot, BOOL bShowable, BOOL bCharacter, const CString& sName,
                                const CResRef& cPortrait);

@@ -64,8 +64,6 @@ void CScreenSave::UpdateScreen() {
     m_cUIManager.UpdateMouseOver();
 }
 
-void CScreenSave::RenderScreen() { RenderPanels(); }
-
 BOOL CScreenSave::SaveGame(int nEntry, const CString& sName) {
     CVntGame* pGame = Game();
     const CSaveGameSlot* pEntry = GetGameSlot(nEntry);

@@ -38,23 +38,11 @@ public:
     void OnActivated() override;
     void OnDeactivated() override;
     void UpdateScreen() override;
-    void RenderScreen() override;
 
     // ---- Input ----
-    BOOL CheckMouseMove() override { return TRUE; }
-    BOOL CheckMouseLButton() override { return TRUE; }
-    BOOL CheckMouseRButton() override { return TRUE; }
-    void OnMouseMove(int x, int y) override;
-    void OnLButtonDblClk(int x, int y) override;
-    void OnLButtonDown(int x, int y) override;
-    void OnLButtonUp(int x, int y) override;
-    void OnRButtonDown(int x, int y) override;
-    void OnRButtonUp(int x, int y) override;
     SHORT GetNumVirtualKeys() override { return CSCREENSAVE_KEYS; }
     CKeyInfo* GetVirtualKeys() override { return m_aWatchedKeys; }
     BYTE* GetVirtualKeysFlags() override { return m_aPressedKeys; }
-    // The name field takes the typing; Escape and Enter act on the pop-up.
-    void OnKeyDown(SHORT nKeysFlags) override;
     BOOL CheckSystemKeyCtrl() override { return TRUE; }
     void SetSystemKeyCtrl(BOOL bDown) override { m_bCtrlState = bDown ? 1 : 0; }
     BOOL GetSystemKeyCtrl() override { return m_bCtrlState; }
@@ -70,22 +58,20 @@ public:
     void OnSaveButtonClick(int nSlot);
     // Asks whether the slot's saved game is to go.
     void OnDeleteButtonClick(int nSlot);
-    // The four visible slots' buttons.
-    void UpdateMainPanel() override;
 
     // Saves the running game into list entry nEntry under a trimmed name.
     // The new save is written whole before an overwritten one's folder
     // goes; a save that fails keeps the game and the screen, says why, and
     // leaves every saved game as it was. FALSE when nothing was saved.
     BOOL SaveGame(int nEntry, const CString& sName);
-    void OnCancelButtonClick();
+    void OnCancelButtonClick() override;
 
     // ---- Pop-ups ----
     // Opens pop-up 3 with a text and its one button.
     void ShowError(LONG nStrRef);
     // Done of the top pop-up: the name pop-up saves, the others answer 0.
-    void OnDonePopup();
-    void OnCancelPopup();
+    void OnDonePopup() override;
+    void OnCancelPopup() override;
     void OnErrorButtonClick(int nButton);
     // The name pop-up's Save button is usable while the trimmed name is not
     // empty.
@@ -106,6 +92,12 @@ public:
     LONG m_strErrorText;
     LONG m_strErrorButtonText[CSCREENSAVE_ERROR_BUTTONS];
     int m_nNumErrorButtons;
+
+protected:
+    // The name field takes the typing: Enter is Done unless an input method
+    // composes, and each key typed may make the Save button usable.
+    BOOL TakesEnter() override;
+    void OnKeyTaken() override;
 
 private:
     void ResetErrorPanel(CUIPanel* pPanel) override;

@@ -17,12 +17,9 @@
 #include "ui/UIControlEdit.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
-#include "video/TkVidMode.h"
 
 namespace {
 
-constexpr int SLOT_BUTTON_SAVE = 26;
-constexpr int SLOT_BUTTON_DELETE = 30;
 constexpr DWORD NAME_PICTURE = 0;
 constexpr DWORD NAME_FIELD = 3;
 constexpr DWORD NAME_SAVE = 7;
@@ -56,78 +53,15 @@ void CScreenSave::OnDeactivated() {
     DropFocus();
 }
 
-void CScreenSave::OnMouseMove(int x, int y) { m_cUIManager.OnMouseMove(x, y); }
+// While an input method composes, Enter finishes the composition.
+BOOL CScreenSave::TakesEnter() { return !ImeTyping(); }
 
-void CScreenSave::OnLButtonDblClk(int x, int y) { m_cUIManager.OnLButtonDblClk(x, y); }
-
-void CScreenSave::OnLButtonDown(int x, int y) {
-    SetPointerPressed(TRUE);
-    m_cUIManager.OnLButtonDown(x, y);
-}
-
-void CScreenSave::OnLButtonUp(int x, int y) {
-    SetPointerPressed(FALSE);
-    m_cUIManager.OnLButtonUp(x, y);
-}
-
-void CScreenSave::OnRButtonDown(int x, int y) {
-    SetPointerPressed(TRUE);
-    m_cUIManager.OnRButtonDown(x, y);
-}
-
-void CScreenSave::OnRButtonUp(int x, int y) {
-    SetPointerPressed(FALSE);
-    m_cUIManager.OnRButtonUp(x, y);
-}
-
-void CScreenSave::OnKeyDown(SHORT nKeysFlags) {
-    if (nKeysFlags > CSCREENSAVE_KEYS) nKeysFlags = CSCREENSAVE_KEYS;
-    for (SHORT i = 0; i < nKeysFlags; i++) {
-        const BYTE nKey = m_aPressedKeys[i];
-        if (nKey == VK_ESCAPE) {
-            if (!m_lOpenPopups.IsEmpty()) {
-                OnCancelPopup();
-            } else {
-                OnCancelButtonClick();
-            }
-            continue;
-        }
-        // While an input method composes, Enter finishes the composition.
-        if (nKey == VK_RETURN && !ImeTyping()) {
-            if (!m_lOpenPopups.IsEmpty()) OnDonePopup();
-            continue;
-        }
-        if (m_cUIManager.OnKeyDown(nKey)) {
-            if (GetTopPopup() == CSCREENSAVE_PANEL_NAME) UpdateSaveNameButton();
-            continue;
-        }
-        if (nKey == VK_TAB) {
-            m_cUIManager.ForceToolTip();
-        } else if (nKey == VK_SNAPSHOT && m_pVidMode != nullptr) {
-            m_pVidMode->RequestScreenShot();
-        }
-    }
+void CScreenSave::OnKeyTaken() {
+    if (GetTopPopup() == CSCREENSAVE_PANEL_NAME) UpdateSaveNameButton();
 }
 
 // ---------------------------------------------------------------------------
 // The list
-
-void CScreenSave::UpdateMainPanel() {
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    CUIPanel* pMain = m_cUIManager.GetPanel(CSCREENSAVE_PANEL_MAIN);
-    if (pMain == nullptr) return;
-    for (int n = 0; n < GAME_SLOTS; n++) {
-        if (auto* p = dynamic_cast<CUIControlButton*>(pMain->GetControl(static_cast<DWORD>(SLOT_BUTTON_SAVE + n)))) {
-            p->SetEnabled(IsGameSlotValid(n));
-        }
-        if (auto* p = dynamic_cast<CUIControlButton*>(pMain->GetControl(static_cast<DWORD>(SLOT_BUTTON_DELETE + n)))) {
-            p->SetEnabled(IsGameSlotDeletable(n));
-        }
-    }
-    UpdateSlotLabels(pMain);
-    UpdateSlotScrollBar(pMain);
-    pMain->InvalidateRect(nullptr);
-}
 
 void CScreenSave::OnSaveButtonClick(int nSlot) {
     if (!IsGameSlotValid(nSlot)) return;

@@ -6,12 +6,17 @@
 #include "game/GameAccess.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
+#include "ui/UIControlButton.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
+#include "video/TkVidMode.h"
 
 namespace {
 
+// Each visible slot's action (load or save) and delete buttons.
+constexpr DWORD SLOT_BUTTON_ACTION = 26;
+constexpr DWORD SLOT_BUTTON_DELETE = 30;
 constexpr DWORD SLOT_NAME_LABEL = 0x10000008;
 constexpr DWORD SLOT_CHAPTER_TIME_LABEL = 0x10000010;
 constexpr DWORD SLOT_SCROLL_BAR = 25;
@@ -19,6 +24,52 @@ constexpr LONG STRREF_EMPTY_SLOT = 15304;
 constexpr LONG STRREF_TIME_TEXT = 20670;
 
 }  // namespace
+
+void CScreenSavedGames::OnKeyDown(SHORT nKeysFlags) {
+    if (nKeysFlags > GetNumVirtualKeys()) nKeysFlags = GetNumVirtualKeys();
+    const BYTE* pPressed = GetVirtualKeysFlags();
+    for (SHORT i = 0; i < nKeysFlags; i++) {
+        const BYTE nKey = pPressed[i];
+        if (nKey == VK_ESCAPE) {
+            if (!m_lOpenPopups.IsEmpty()) {
+                OnCancelPopup();
+            } else {
+                OnCancelButtonClick();
+            }
+            continue;
+        }
+        if (nKey == VK_RETURN && TakesEnter()) {
+            if (!m_lOpenPopups.IsEmpty()) OnDonePopup();
+            continue;
+        }
+        if (m_cUIManager.OnKeyDown(nKey)) {
+            OnKeyTaken();
+            continue;
+        }
+        if (nKey == VK_TAB) {
+            m_cUIManager.ForceToolTip();
+        } else if (nKey == VK_SNAPSHOT && m_pVidMode != nullptr) {
+            m_pVidMode->RequestScreenShot();
+        }
+    }
+}
+
+void CScreenSavedGames::UpdateMainPanel() {
+    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    CUIPanel* pMain = m_cUIManager.GetPanel(m_nMainPanel);
+    if (pMain == nullptr) return;
+    for (int n = 0; n < GAME_SLOTS; n++) {
+        if (auto* p = dynamic_cast<CUIControlButton*>(pMain->GetControl(SLOT_BUTTON_ACTION + static_cast<DWORD>(n)))) {
+            p->SetEnabled(IsGameSlotValid(n));
+        }
+        if (auto* p = dynamic_cast<CUIControlButton*>(pMain->GetControl(SLOT_BUTTON_DELETE + static_cast<DWORD>(n)))) {
+            p->SetEnabled(IsGameSlotDeletable(n));
+        }
+    }
+    UpdateSlotLabels(pMain);
+    UpdateSlotScrollBar(pMain);
+    pMain->InvalidateRect(nullptr);
+}
 
 void CScreenSavedGames::DropFocus() {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);

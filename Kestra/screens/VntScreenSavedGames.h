@@ -6,19 +6,30 @@
 #include "AfxColl.h"
 #include "WinTypes.h"
 #include "screens/SaveGameSlot.h"
-#include "screens/VntScreen.h"
+#include "screens/VntScreenPanels.h"
 
 class CUIPanel;
 
-class CScreenSavedGames : public CKestraScreen, public CSaveGameSlotList {
+class CScreenSavedGames : public CScreenPanels, public CSaveGameSlotList {
 public:
+    // Escape cancels the top pop-up, or the screen without one; Enter is
+    // Done of the top pop-up; the other keys go to the interface manager,
+    // and Tab (the tool tip) and Print Screen (a screenshot) beyond it.
+    void OnKeyDown(SHORT nKeysFlags) override;
+    void RenderScreen() override { RenderPanels(); }
+
     void OpenPopup(DWORD nPanel);
     void ClosePopup();
     void ClosePopups() override;
     // The id of the top pop-up, -1 when none is open.
     LONG GetTopPopup();
-    // The four visible slots' buttons, labels and scroll bar.
-    virtual void UpdateMainPanel() = 0;
+    virtual void OnDonePopup() = 0;
+    virtual void OnCancelPopup() = 0;
+    // Escape without a pop-up: back where the screen was opened from.
+    virtual void OnCancelButtonClick() = 0;
+    // The four visible slots' buttons (usable by the slot's entry), labels
+    // and scroll bar.
+    virtual void UpdateMainPanel();
 
     // ---- Scrolling (the list's scroll bar and the mouse wheel) ----
     // The list shown from entry nTop, kept within 0..the last page; nothing
@@ -39,6 +50,10 @@ protected:
         SelectVideoMode(0);
     }
     void DropFocus();
+    // Whether Enter is the pop-up's Done now, rather than the typing's.
+    virtual BOOL TakesEnter() { return TRUE; }
+    // The interface manager took a key.
+    virtual void OnKeyTaken() {}
     // Fills a pop-up's texts and buttons as it opens.
     virtual void ResetErrorPanel(CUIPanel* pPanel) = 0;
     // The last pop-up has closed.

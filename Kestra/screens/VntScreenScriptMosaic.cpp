@@ -31,53 +31,11 @@ void CScreenScriptMosaic::OnActivated() {
 void CScreenScriptMosaic::OnDeactivated() { PauseOnFocusChange(FALSE, KESTRASCREEN_FOCUS_PAUSE_NETWORK); }
 
 void CScreenScriptMosaic::OnGameStarted() {
-    BOOL bDoubleSize = g_pKestraTalvik != nullptr && g_pKestraTalvik->m_bDoubleSize;
-    m_cUIManager.Load(this, CResRef("GUIBASE"), bDoubleSize);
-    POINT ptOrigin;
-    if (bDoubleSize) {
-        ptOrigin.x = g_nScreenWidth / 2 - 640;
-        ptOrigin.y = g_nScreenHeight / 2 - 480;
-    } else {
-        ptOrigin.x = (g_nScreenWidth - 640) / 2;
-        ptOrigin.y = (g_nScreenHeight - 480) / 2;
-    }
-    m_cUIManager.ShiftPanels(ptOrigin);
-    if (g_pKestraTalvik != nullptr) {
-        for (const UI_PANEL_INFO& cBorder : g_pKestraTalvik->m_borderPanels) m_cUIManager.AddPanel(&cBorder);
-    }
+    LoadCentredLayout(CResRef("GUIBASE"));
     m_nSelectedCharacter = 0;
 }
 
 void CScreenScriptMosaic::OnGameEnded() { m_cUIManager.Unload(); }
-
-static void SetPressed(BOOL bPressed) {
-    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr) {
-        g_pKestraTalvik->m_pCursor->m_bPressed = bPressed;
-    }
-}
-
-void CScreenScriptMosaic::OnMouseMove(int x, int y) { m_cUIManager.OnMouseMove(x, y); }
-void CScreenScriptMosaic::OnLButtonDblClk(int x, int y) { m_cUIManager.OnLButtonDblClk(x, y); }
-
-void CScreenScriptMosaic::OnLButtonDown(int x, int y) {
-    SetPressed(TRUE);
-    m_cUIManager.OnLButtonDown(x, y);
-}
-
-void CScreenScriptMosaic::OnLButtonUp(int x, int y) {
-    SetPressed(FALSE);
-    m_cUIManager.OnLButtonUp(x, y);
-}
-
-void CScreenScriptMosaic::OnRButtonDown(int x, int y) {
-    SetPressed(TRUE);
-    m_cUIManager.OnRButtonDown(x, y);
-}
-
-void CScreenScriptMosaic::OnRButtonUp(int x, int y) {
-    SetPressed(FALSE);
-    m_cUIManager.OnRButtonUp(x, y);
-}
 
 void CScreenScriptMosaic::OnKeyDown(SHORT nKeysFlags) {
     if (nKeysFlags > CSCREENSCRIPTMOSAIC_KEYS) nKeysFlags = CSCREENSCRIPTMOSAIC_KEYS;

@@ -3,12 +3,12 @@
 // world screen.
 #pragma once
 
-#include "screens/VntScreen.h"
+#include "screens/VntScreenPanels.h"
 #include "video/image/TkVidMosaic.h"
 
 #define CSCREENSCRIPTMOSAIC_KEYS 3
 
-class CScreenScriptMosaic : public CKestraScreen {
+class CScreenScriptMosaic : public CScreenPanels {
 public:
     CScreenScriptMosaic();
     ~CScreenScriptMosaic() override;
@@ -21,15 +21,6 @@ public:
     void OnGameEnded() override;
     BOOL CheckSystemKeyCtrl() override { return TRUE; }
     void SetSystemKeyCtrl(BOOL bDown) override { m_bCtrlKeyDown = bDown; }
-    BOOL CheckMouseMove() override { return TRUE; }
-    BOOL CheckMouseLButton() override { return TRUE; }
-    BOOL CheckMouseRButton() override { return TRUE; }
-    void OnMouseMove(int x, int y) override;
-    void OnLButtonDblClk(int x, int y) override;
-    void OnLButtonDown(int x, int y) override;
-    void OnLButtonUp(int x, int y) override;
-    void OnRButtonDown(int x, int y) override;
-    void OnRButtonUp(int x, int y) override;
     SHORT GetNumVirtualKeys() override { return CSCREENSCRIPTMOSAIC_KEYS; }
     CKeyInfo* GetVirtualKeys() override { return m_aKeys; }
     BYTE* GetVirtualKeysFlags() override { return m_aKeysFlags; }

@@ -18,8 +18,7 @@ public:
     void OnDeactivated() override;
     void UpdateScreen() override;
 
-    // Appends the status lines for entering the screen in a mode.
-    void UpdateStatusText(int nMode);
+    void UpdateStatusText(int nMode) override;
 
     // ---- Pop-ups ----
     void OpenPopup(DWORD nPanel) override;

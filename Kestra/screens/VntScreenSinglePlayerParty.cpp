@@ -9,7 +9,6 @@
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
-#include "screens/PartySheet.h"
 #include "screens/VntScreenSinglePlayer.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlScrollBar.h"
@@ -48,15 +47,9 @@ void CScreenSinglePlayer::GetCharacterSlotButtonStates(int nSlot, BOOL& bReady, 
 void CScreenSinglePlayer::UpdateCharacterSlot(CUIPanel* pPanel, int nSlot) {
     CVntGame* pGame = Game();
     TK_ASSERT_MSG(pGame != nullptr, "pGame != NULL");
-    CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
-    const BOOL bShowable = !cSettings.m_bJoined && cSettings.m_bGameLoaded;
-    const LONG nId = pGame->GetCharacterSlot(nSlot);
-    const BOOL bCreated = cSettings.GetCharacterStatus(nSlot) == 1 && nId != -1;
     CString sName;
     CResRef cPortrait;
-    if (!cSettings.m_bJoined && bCreated && !ReadPartyCharacter(pGame, nId, sName, cPortrait)) {
-        sName = FetchString(10262);
-    }
+    const BOOL bShowable = ReadSlotCharacter(pGame, nSlot, sName, cPortrait);
     BOOL bReady = FALSE;
     BOOL bPlayer = FALSE;
     BOOL bCharacter = FALSE;
@@ -89,40 +82,25 @@ BOOL CScreenSinglePlayer::IsCharacterSheetEnabled(int nSlot) {
 // The character pop-up
 
 void CScreenSinglePlayer::OnCreateButtonClick() {
-    CVntGame* pGame = Game();
-    TK_ASSERT_MSG(pGame != nullptr, "pGame != NULL");
-    if (m_nCharacterSlot < 0 || m_nCharacterSlot >= CVNTGAME_MAX_CHARACTERS) return;
-    CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
-    const int nSlot = m_nCharacterSlot;
-    {
-        CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-        if (cSettings.GetCharacterStatus(nSlot) != 0) return;
-        // This machine hosts its single-player session: the settings answer
-        // at once, so there is nothing to wait for.
-        cSettings.SignalCharacterStatus(nSlot, 8, TRUE, TRUE);
-        if (cSettings.GetCharacterStatus(nSlot) != 2) {
-            PlatformLog("Single-player party screen: slot %d cannot be taken for a new character", nSlot);
-            return;
-        }
+    int nSlot = -1;
+    LONG nId = -1;
+    // This machine hosts its single-player session: the settings answer at
+    // once, so there is nothing to wait for.
+    if (!SignalChosenSlot(0, 8, nSlot, nId)) return;
+    if (Game()->m_cMultiplayerSettings.GetCharacterStatus(nSlot) != 2) {
+        PlatformLog("Single-player party screen: slot %d cannot be taken for a new character", nSlot);
+        return;
     }
     OpenCharacterCreation(nSlot);
 }
 
 void CScreenSinglePlayer::OnDeleteButtonClick() {
-    CVntGame* pGame = Game();
-    TK_ASSERT_MSG(pGame != nullptr, "pGame != NULL");
-    if (m_nCharacterSlot < 0 || m_nCharacterSlot >= CVNTGAME_MAX_CHARACTERS) return;
-    CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
-    const int nSlot = m_nCharacterSlot;
-    const LONG nId = pGame->GetCharacterSlot(nSlot);
-    {
-        CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-        if (cSettings.GetCharacterStatus(nSlot) != 1 || nId == -1) return;
-        cSettings.SignalCharacterStatus(nSlot, 12, TRUE, TRUE);
-        if (cSettings.GetCharacterStatus(nSlot) != 0) {
-            PlatformLog("Single-player party screen: the character of slot %d is not released", nSlot);
-            return;
-        }
+    int nSlot = -1;
+    LONG nId = -1;
+    if (!SignalChosenSlot(1, 12, nSlot, nId)) return;
+    if (Game()->m_cMultiplayerSettings.GetCharacterStatus(nSlot) != 0) {
+        PlatformLog("Single-player party screen: the character of slot %d is not released", nSlot);
+        return;
     }
     OnDonePopup();
     RemoveSlotCharacter(nSlot, nId);

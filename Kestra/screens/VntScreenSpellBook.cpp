@@ -109,28 +109,6 @@ void CScreenSpellBook::CountCopies(CGameSprite& cSprite, SHORT nLevel, int& nCop
     }
 }
 
-BOOL CScreenSpellBook::WithSelected(BOOL bDeny, const std::function<void(CGameSprite&)>& fn) {
-    CVntGame* pGame = Game();
-    if (pGame == nullptr) return FALSE;
-    const LONG nId = pGame->GetPortraitCharacterId(GetSelectedCharacter());
-    if (nId == CGameObjectArray::INVALID_INDEX) return FALSE;
-    CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = bDeny ? pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject)
-                        : pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
-    if (nResult != CGameObjectArray::SUCCESS) return FALSE;
-    CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject);
-    if (pSprite != nullptr) fn(*pSprite);
-    if (bDeny) {
-        pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
-    } else {
-        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-    }
-    return pSprite != nullptr;
-}
-
 BOOL CScreenSpellBook::IsLocalControl(const CGameSprite& cSprite) {
     return g_pKestraTalvik == nullptr || !SessionOpen() ||
            static_cast<DWORD>(cSprite.m_remotePlayerID) == g_pKestraTalvik->cNetwork.GetLocalPlayerID();
@@ -206,29 +184,6 @@ void CScreenSpellBook::OnDeactivated() {
 
 // ---------------------------------------------------------------------------
 // Input: nothing but the pointer's pressed mark while a flash runs
-
-void CScreenSpellBook::OnMouseMove(int x, int y) {
-    if (!IsFlashing()) m_cUIManager.OnMouseMove(x, y);
-}
-void CScreenSpellBook::OnLButtonDblClk(int x, int y) {
-    if (!IsFlashing()) m_cUIManager.OnLButtonDblClk(x, y);
-}
-void CScreenSpellBook::OnLButtonDown(int x, int y) {
-    SetPointerPressed(TRUE);
-    if (!IsFlashing()) m_cUIManager.OnLButtonDown(x, y);
-}
-void CScreenSpellBook::OnLButtonUp(int x, int y) {
-    SetPointerPressed(FALSE);
-    if (!IsFlashing()) m_cUIManager.OnLButtonUp(x, y);
-}
-void CScreenSpellBook::OnRButtonDown(int x, int y) {
-    SetPointerPressed(TRUE);
-    if (!IsFlashing()) m_cUIManager.OnRButtonDown(x, y);
-}
-void CScreenSpellBook::OnRButtonUp(int x, int y) {
-    SetPointerPressed(FALSE);
-    if (!IsFlashing()) m_cUIManager.OnRButtonUp(x, y);
-}
 
 void CScreenSpellBook::OnKeyDown(SHORT nCount) {
     if (IsFlashing()) return;
@@ -313,7 +268,7 @@ void CScreenSpellBook::OnCharacterChanged(LONG nCharacterId) {
 
 void CScreenSpellBook::UpdateSpellVisibility() {
     m_bShowSpells = TRUE;
-    WithSelected(FALSE, [&](CGameSprite& cSprite) {
+    WithSelectedMember(FALSE, [&](CGameSprite& cSprite) {
         if (!cSprite.CanAcceptOrders(TRUE)) {
             m_bShowSpells = FALSE;
         } else if (!IsLocalControl(cSprite)) {
@@ -326,7 +281,7 @@ void CScreenSpellBook::UpdateSpellVisibility() {
 void CScreenSpellBook::UpdateMainPanel() {
     CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_PAGE);
     if (pPanel == nullptr) return;
-    WithSelected(FALSE, [&](CGameSprite& cSprite) {
+    WithSelectedMember(FALSE, [&](CGameSprite& cSprite) {
         const BOOL bCaster = IsCaster(cSprite);
         const BOOL bLocal = IsLocalControl(cSprite);
         if (dynamic_cast<CUIControlLabel*>(pPanel->GetControl(LABEL_NAME)) != nullptr) {
@@ -408,7 +363,7 @@ void CScreenSpellBook::NextLevel() {
 void CScreenSpellBook::OnSpellButtonClick(DWORD nControl) {
     if (IsFlashing()) return;
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    WithSelected(TRUE, [&](CGameSprite& cSprite) {
+    WithSelectedMember(TRUE, [&](CGameSprite& cSprite) {
         if (!IsLocalControl(cSprite)) return;
         if (nControl >= FIRST_KNOWN && nControl <= LAST_KNOWN) {
             SHORT nIndex = -1;
@@ -718,7 +673,7 @@ void CScreenSpellBook::OnErrorButtonClick(int n) {
     TK_ASSERT(n >= 0 && n < m_nErrorButtons);
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     BOOL bRest = FALSE;
-    WithSelected(TRUE, [&](CGameSprite& cSprite) {
+    WithSelectedMember(TRUE, [&](CGameSprite& cSprite) {
         switch (m_nErrorState) {
             case ERROR_MESSAGE:
                 DismissPopup();
@@ -742,7 +697,7 @@ void CScreenSpellBook::OnErrorButtonClick(int n) {
     // The rest holds every member itself, the selected one among them.
     if (bRest && AnswerRestQuestion(n)) {
         UpdateMainPanel();
-        WithSelected(FALSE, [&](CGameSprite& cSprite) {
+        WithSelectedMember(FALSE, [&](CGameSprite& cSprite) {
             int nCopies = 0;
             int nReady = 0;
             CountCopies(cSprite, m_nCurrentLevel, nCopies, nReady);

@@ -17,12 +17,11 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
 
 #include "AfxColl.h"
 #include "WinSync.h"
 #include "res/TkResRef.h"
-#include "screens/VntScreen.h"
+#include "screens/VntScreenPanels.h"
 #include "video/TkVidFont.h"
 #include "video/image/TkVidCell.h"
 
@@ -34,7 +33,7 @@ class CUIControlButtonSpellBookSlot;
 #define CSCREENSPELLBOOK_ERROR_BUTTONS 3
 #define CSCREENSPELLBOOK_KEYS 92
 
-class CScreenSpellBook : public CKestraScreen {
+class CScreenSpellBook : public CScreenPanels {
 public:
     static constexpr DWORD PANEL_PAGE = 2;
     static constexpr DWORD PANEL_INFO = 3;
@@ -79,15 +78,6 @@ public:
     void OnGameEnded() override;
     void OnActivated() override;
     void OnDeactivated() override;
-    BOOL CheckMouseMove() override { return TRUE; }
-    BOOL CheckMouseLButton() override { return TRUE; }
-    BOOL CheckMouseRButton() override { return TRUE; }
-    void OnMouseMove(int x, int y) override;
-    void OnLButtonDblClk(int x, int y) override;
-    void OnLButtonDown(int x, int y) override;
-    void OnLButtonUp(int x, int y) override;
-    void OnRButtonDown(int x, int y) override;
-    void OnRButtonUp(int x, int y) override;
     SHORT GetNumVirtualKeys() override { return CSCREENSPELLBOOK_KEYS; }
     CKeyInfo* GetVirtualKeys() override { return m_aKeys; }
     BYTE* GetVirtualKeysFlags() override { return m_aPressedKeys; }
@@ -128,6 +118,8 @@ public:
     // inside the button.
     static void PlaceFlash(const RECT& rButton, SIZE szFrame, POINT ptCenter, POINT& ptDraw, RECT& rClip);
     BOOL IsFlashing() const { return m_bFlashForget || m_bFlashMemorize; }
+    // The mouse waits out a flash.
+    BOOL PassesMouse() override { return !IsFlashing(); }
 
     // ---- Pop-ups ----
     void SummonPopup(DWORD nPanel);
@@ -147,8 +139,6 @@ public:
     LONG GetErrorButtonText(int n);
     int GetNumErrorButtons() const { return m_nErrorButtons; }
 
-    // Runs f with the selected member held (exclusively with bDeny).
-    BOOL WithSelected(BOOL bDeny, const std::function<void(CGameSprite&)>& fn);
     // No session, or the creature is this player's.
     static BOOL IsLocalControl(const CGameSprite& cSprite);
     CUIControlButtonSpellBookSlot* GetSlotButton(DWORD nControl);

@@ -58,9 +58,6 @@ CScreenWorldMap::CScreenWorldMap()
       m_pWorldMap(nullptr),
       m_nCurrentLink(-1),
       m_nChatMessageCount(0),
-      m_bShiftDown(FALSE),
-      m_bCapsLockOn(FALSE),
-      m_bCtrlDown(0),
       m_lPopups(10),
       m_ptScroll{0, 0},
       m_pMapControl(nullptr),
@@ -87,8 +84,6 @@ CScreenWorldMap::~CScreenWorldMap() {}
 
 // ---------------------------------------------------------------------------
 // Life cycle
-
-void CScreenWorldMap::OnThreadsStarted() { LoadInterface(); }
 
 void CScreenWorldMap::OnApplicationShutDown() {
     {
@@ -324,28 +319,6 @@ void CScreenWorldMap::RestoreTextEntry(const CString& sText, int nState) {
 void CScreenWorldMap::OnMouseMove(int x, int y) {
     m_cUIManager.OnMouseMove(x, y);
     m_nToolTipTicks = 0;
-}
-
-void CScreenWorldMap::OnLButtonDown(int x, int y) {
-    SetPointerPressed(TRUE);
-    m_cUIManager.OnLButtonDown(x, y);
-}
-
-void CScreenWorldMap::OnLButtonUp(int x, int y) {
-    SetPointerPressed(FALSE);
-    m_cUIManager.OnLButtonUp(x, y);
-}
-
-void CScreenWorldMap::OnLButtonDblClk(int x, int y) { m_cUIManager.OnLButtonDblClk(x, y); }
-
-void CScreenWorldMap::OnRButtonDown(int x, int y) {
-    SetPointerPressed(TRUE);
-    m_cUIManager.OnRButtonDown(x, y);
-}
-
-void CScreenWorldMap::OnRButtonUp(int x, int y) {
-    SetPointerPressed(FALSE);
-    m_cUIManager.OnRButtonUp(x, y);
 }
 
 void CScreenWorldMap::OnKeyDown(SHORT nCount) {

@@ -15,7 +15,7 @@
 #include "WinSync.h"
 #include "res/TkResRef.h"
 #include "screens/ScreenWorldMapDoor.h"
-#include "screens/VntScreen.h"
+#include "screens/VntScreenPage.h"
 #include "video/TkVidFont.h"
 #include "video/image/TkVidCell.h"
 #include "video/image/TkVidMosaic.h"
@@ -32,48 +32,29 @@ struct CWorldMapLinks;
 #define CSCREENWORLDMAP_CONTROL_MAP 4
 
 
-class CScreenWorldMap : public CKestraScreen, public CScreenWorldMapDoor {
+class CScreenWorldMap : public CScreenPage, public CScreenWorldMapDoor {
 public:
     CScreenWorldMap();
     ~CScreenWorldMap() override;
 
     // ---- Life cycle (VntScreenWorldMap.cpp) ----
-    void OnThreadsStarted() override;
     void OnApplicationShutDown() override;
-    void OnGameStarted() override { LoadInterface(); }
-    void LoadInterface();
+    void LoadInterface() override;
     void OnActivated() override;
     void OnDeactivated() override;
 
     // ---- Input ----
-    BOOL CheckMouseMove() override { return TRUE; }
-    BOOL CheckMouseLButton() override { return TRUE; }
-    BOOL CheckMouseRButton() override { return TRUE; }
+    // A move of the mouse starts the tool tip's wait again.
     void OnMouseMove(int x, int y) override;
-    void OnLButtonDblClk(int x, int y) override;
-    void OnLButtonDown(int x, int y) override;
-    void OnLButtonUp(int x, int y) override;
-    void OnRButtonDown(int x, int y) override;
-    void OnRButtonUp(int x, int y) override;
     SHORT GetNumVirtualKeys() override { return CSCREENWORLDMAP_KEYS; }
     CKeyInfo* GetVirtualKeys() override { return m_aKeys; }
     BYTE* GetVirtualKeysFlags() override { return m_aKeyFlags; }
     void OnKeyDown(SHORT nCount) override;
-    BOOL CheckSystemKeyShift() override { return TRUE; }
-    void SetSystemKeyShift(BOOL bDown) override { m_bShiftDown = bDown; }
-    BOOL GetSystemKeyShift() override { return m_bShiftDown; }
-    BOOL CheckSystemKeyCtrl() override { return TRUE; }
-    void SetSystemKeyCtrl(BOOL bDown) override { m_bCtrlDown = bDown ? 1 : 0; }
-    BOOL GetSystemKeyCtrl() override { return m_bCtrlDown; }
-    BOOL CheckSystemKeyCapsLock() override { return TRUE; }
-    void SetSystemKeyCapsLock(BOOL bOn) override { m_bCapsLockOn = bOn; }
-    BOOL GetSystemKeyCapsLock() override { return m_bCapsLockOn; }
     void SaveTextEntry(CString& sText, int& nState) override;
     void RestoreTextEntry(const CString& sText, int nState) override;
 
     // ---- Tick and drawing ----
     void UpdateScreen() override;
-    void RenderScreen() override { RenderPanels(); }
 
     // Leaving the map: back to the area map from view mode; in travel mode
     // only the machine that chooses, before it has sent its choice.
@@ -179,9 +160,6 @@ public:
 
     CKeyInfo m_aKeys[CSCREENWORLDMAP_KEYS];
     BYTE m_aKeyFlags[CSCREENWORLDMAP_KEYS];
-    int m_bShiftDown;
-    int m_bCapsLockOn;
-    BYTE m_bCtrlDown;
     CPtrList m_lPopups;
     POINT m_ptScroll;
     CUIControlBase* m_pMapControl;

@@ -234,7 +234,7 @@ void CUIControlButtonInventorySlot::OnRButtonClick(int /*x*/, int /*y*/) {
     if (m_nID >= CScreenInventory::CONTROL_FIRST_GROUND && m_nID <= CScreenInventory::CONTROL_LAST_GROUND) return;
     // Only the player who controls the member reads and uses its items.
     BOOL bOwn = FALSE;
-    pScreen->WithViewed(FALSE, [&](CGameSprite& cSprite) {
+    pScreen->WithSelectedMember(FALSE, [&](CGameSprite& cSprite) {
         bOwn = !SessionOpen() ||
                static_cast<DWORD>(cSprite.m_remotePlayerID) == g_pKestraTalvik->cNetwork.GetLocalPlayerID();
     });
