@@ -16,17 +16,8 @@
 set -euo pipefail
 build="$1"
 source="$2"
-peer="$build/qv_gamepeer"
-peers_dir=..
 . "$(dirname "$0")/lib/peers.sh"
-game_peers_setup "$source" "$build" /tmp/qvauthorityXXXXXX
-
-start() { peer_start "$1" "$peer" "${@:2}"; }
-host() { game_host "$@"; }
-log_count() { grep -c -E -- "$2" "$peers_dir/$1.err" || true; }
-# where NAME ID PATTERN: until the creature's place and hit points on NAME
-# match.
-where() { answers "$1" "where $2" "$3"; }
+game_peers_start "$source" "$build" /tmp/qvauthorityXXXXXX
 
 host hal Hal
 # Two areas with a farmer each, loaded before anybody joins.
@@ -40,18 +31,7 @@ other=$(grep -E "^creature [0-9]+ " "$peers_dir/hal.out" | sed -n 2p | cut -d' '
 say hal "door AR0300 Door_Hidden"
 wait_for hal "^door AR0300 Door_Hidden [0-9]+ open 0$"
 door=$(grep -E "^door AR0300 Door_Hidden " "$peers_dir/hal.out" | head -n 1 | cut -d' ' -f4)
-start ann
-say ann "join Ann"
-wait_for ann "^joined"
-start mal
-say mal "join Mal"
-wait_for mal "^joined"
-wait_for hal "^player Mal joined"
-wait_for hal "^player Ann joined"
-wait_for ann "^player Mal joined"
-say hal ready
-wait_for hal "^ready"
-ready_again ann
+guest_and_third_join
 wait_for hal "^gold 0$"
 
 # Not yet ready, Mal's gold is dropped and counted against it.

@@ -9,27 +9,11 @@
 set -euo pipefail
 build="$1"
 source="$2"
-peer="$build/qv_gamepeer"
-peers_dir=..
 . "$(dirname "$0")/lib/peers.sh"
-game_peers_setup "$source" "$build" /tmp/qvhostileXXXXXX
-
-start() { peer_start "$1" "$peer" "${@:2}"; }
-
-host() { game_host "$@"; }
+game_peers_start "$source" "$build" /tmp/qvhostileXXXXXX
 
 host hal Hal
-start ann
-say ann "join Ann"
-wait_for ann "^joined"
-start mal
-say mal "join Mal"
-wait_for mal "^joined"
-wait_for hal "^player Mal joined"
-wait_for ann "^player Mal joined"
-say hal ready
-wait_for hal "^ready"
-ready_again ann
+guest_and_third_join
 ready_again mal
 
 # Chat under another name: the name shown is the sender's.

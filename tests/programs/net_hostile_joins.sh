@@ -14,15 +14,12 @@
 set -euo pipefail
 build="$1"
 source="$2"
-peer="$build/qv_gamepeer"
-peers_dir=..
 . "$(dirname "$0")/lib/peers.sh"
-game_peers_setup "$source" "$build" /tmp/qvjoinsXXXXXX
+game_peers_start "$source" "$build" /tmp/qvjoinsXXXXXX
 
 start() {
   if [ "$1" = hal ]; then peer_start "$1" "$peer" "${@:2}" --jointimeout 20; else peer_start "$1" "$peer" "${@:2}"; fi
 }
-host() { game_host "$@"; }
 
 # The sanitizer build keeps freed memory back for a while; what the host's
 # memory is measured for is what it holds.

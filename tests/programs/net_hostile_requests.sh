@@ -22,13 +22,9 @@
 set -euo pipefail
 build="$1"
 source="$2"
-peer="$build/qv_gamepeer"
-peers_dir=..
 . "$(dirname "$0")/lib/peers.sh"
-game_peers_setup "$source" "$build" /tmp/qvrequestsXXXXXX
+game_peers_start "$source" "$build" /tmp/qvrequestsXXXXXX
 
-start() { peer_start "$1" "$peer" "${@:2}"; }
-log_count() { grep -c -E -- "$2" "$peers_dir/$1.err" || true; }
 last() { grep -E -- "$2" "$peers_dir/$1.out" | tail -n 1; }
 # once NAME PATTERN: the log of NAME holds the line exactly once.
 once() {
@@ -44,18 +40,7 @@ settled() {
 }
 
 game_host hal Hal
-start ann
-say ann "join Ann"
-wait_for ann "^joined"
-start mal
-say mal "join Mal"
-wait_for mal "^joined"
-wait_for hal "^player Mal joined"
-wait_for hal "^player Ann joined"
-wait_for ann "^player Mal joined"
-say hal ready
-wait_for hal "^ready"
-ready_again ann
+guest_and_third_join
 # Not yet ready, Mal's biography for the guest's character is dropped.
 say mal "forge Hal bc d5 tLIARS 1"
 log_wait hal "Session message 'b' 'c' from player slot 2 dropped: the player is not ready yet"

@@ -10,14 +10,8 @@
 set -euo pipefail
 build="$1"
 source="$2"
-peer="$build/qv_gamepeer"
-peers_dir=..
 . "$(dirname "$0")/lib/peers.sh"
-game_peers_setup "$source" "$build" /tmp/qvupdatesXXXXXX
-
-start() { peer_start "$1" "$peer" "${@:2}"; }
-host() { game_host "$@"; }
-where() { answers "$1" "where $2" "$3"; }
+game_peers_start "$source" "$build" /tmp/qvupdatesXXXXXX
 
 # The sanitizer build keeps freed memory back for a while; what the host's
 # memory is measured for is what it holds.
@@ -30,17 +24,7 @@ id=$(grep -E "^creature [0-9]+ " "$peers_dir/hal.out" | head -n 1 | cut -d' ' -f
 say hal "container AR0100 Chest_North"
 wait_for hal "^container AR0100 Chest_North [0-9]+ "
 chest=$(grep -E "^container AR0100 Chest_North " "$peers_dir/hal.out" | head -n 1 | cut -d' ' -f4)
-start ann
-say ann "join Ann"
-wait_for ann "^joined"
-start mal
-say mal "join Mal"
-wait_for mal "^joined"
-wait_for hal "^player Mal joined"
-wait_for hal "^player Ann joined"
-say hal ready
-wait_for hal "^ready"
-ready_again ann
+guest_and_third_join
 ready_again mal
 say hal "hand $id Mal"
 wait_for hal "^handed"

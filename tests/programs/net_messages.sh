@@ -13,15 +13,10 @@
 set -euo pipefail
 build="$1"
 source="$2"
-peer="$build/qv_gamepeer"
-peers_dir=..
 . "$(dirname "$0")/lib/peers.sh"
-game_peers_setup "$source" "$build" /tmp/qvmsgXXXXXX
+game_peers_start "$source" "$build" /tmp/qvmsgXXXXXX
 
 # start NAME [options]: a peer reading commands from a pipe of its own.
-start() { peer_start "$1" "$peer" "${@:2}"; }
-
-host() { game_host "$@"; }
 
 # A line typed outside a session stays here.
 start ann

@@ -16,13 +16,9 @@
 set -euo pipefail
 build="$1"
 source="$2"
-peer="$build/qv_gamepeer"
-peers_dir=..
 . "$(dirname "$0")/lib/peers.sh"
-game_peers_setup "$source" "$build" /tmp/qvdropsXXXXXX
+game_peers_start "$source" "$build" /tmp/qvdropsXXXXXX
 
-start() { peer_start "$1" "$peer" "${@:2}"; }
-host() { game_host "$@"; }
 last() { grep -E -- "$2" "$peers_dir/$1.out" | tail -n 1; }
 # joiner NAME PLAYER: a player that joins, is seen by the host and is ready,
 # also to the guest, which takes nothing else from a player not ready.

@@ -12,12 +12,9 @@
 set -euo pipefail
 build="$1"
 source="$2"
-peer="$build/qv_gamepeer"
-peers_dir=..
 . "$(dirname "$0")/lib/peers.sh"
-game_peers_setup "$source" "$build" /tmp/qvlastunitXXXXXX
+game_peers_start "$source" "$build" /tmp/qvlastunitXXXXXX
 
-start() { peer_start "$1" "$peer" "${@:2}"; }
 last() { grep -E -- "$2" "$peers_dir/$1.out" | tail -n 1; }
 # potions NAME ID: the potions the creature's backpack holds on that machine,
 # its stacks added up.

@@ -32,6 +32,16 @@ game_peers_setup() {
   cd "$work/data"
   cp Quorvel.ini ../Quorvel.base
 }
+# game_peers_start SOURCE BUILD TEMPLATE: game_peers_setup for the build's
+# game peer, each process's files beside the data folder; `start NAME
+# [options]` starts a game peer, `host NAME PLAYER` one that hosts.
+game_peers_start() {
+  peer="$2/qv_gamepeer"
+  peers_dir=..
+  game_peers_setup "$@"
+}
+start() { peer_start "$1" "$peer" "${@:2}"; }
+host() { game_host "$@"; }
 peers_cleanup() {
   for n in "${!pids[@]}"; do kill -9 "${pids[$n]}" 2>/dev/null || true; done
   rm -rf "$work"
@@ -126,6 +136,30 @@ answers() {
     [ "$(grep -F -- "$2 " "$peers_dir/$1.out" | tail -n 1 | grep -c -E -- "$3")" -ge 1 ] && return 0
   done
   fail "$1: the answer to $2 is not $3: $(grep -F -- "$2 " "$peers_dir/$1.out" | tail -n 1)"
+}
+
+# where NAME ID PATTERN: until the creature's place and hit points on NAME
+# match.
+where() { answers "$1" "where $2" "$3"; }
+# log_count NAME PATTERN: how many lines of the log of NAME match.
+log_count() { grep -c -E -- "$2" "$peers_dir/$1.err" || true; }
+
+# guest_and_third_join: the guest Ann and the third player Mal join the
+# session that hal hosts, the host and Ann see both, and the host and Ann
+# are ready; Mal's readiness is the caller's.
+guest_and_third_join() {
+  start ann
+  say ann "join Ann"
+  wait_for ann "^joined"
+  start mal
+  say mal "join Mal"
+  wait_for mal "^joined"
+  wait_for hal "^player Mal joined"
+  wait_for hal "^player Ann joined"
+  wait_for ann "^player Mal joined"
+  say hal ready
+  wait_for hal "^ready"
+  ready_again ann
 }
 
 # log_wait NAME PATTERN [SECONDS]: until the log of NAME holds a matching

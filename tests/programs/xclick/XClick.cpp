@@ -26,9 +26,7 @@
 // One that the program never reports (a screen that takes no keys, input
 // suspended while an area loads) is given up after a few seconds, as the
 // holds alone would have.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <chrono>
@@ -40,9 +38,12 @@
 #include <string>
 #include <thread>
 
+#include "../xwindows/XWindows.h"
+
 namespace {
 
-int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+using xwindows::IgnoreErrors;
+using xwindows::NameOf;
 
 // The program's log, when QV_XCLICK_LOG names it.
 const char* LogPath() {
@@ -77,32 +78,11 @@ bool WaitForLog(std::streamoff nMark, const char* szText) {
     return false;
 }
 
-std::string NameOf(Display* pDisplay, Window window) {
-    XTextProperty cProperty = {};
-    std::string sName;
-    if (XGetTextProperty(pDisplay, window, &cProperty, XA_WM_NAME) != 0 && cProperty.value != nullptr &&
-        cProperty.format == 8) {
-        sName.assign(reinterpret_cast<const char*>(cProperty.value), cProperty.nitems);
-    }
-    if (cProperty.value != nullptr) XFree(cProperty.value);
-    return sName;
-}
-
 Window FindWindow(Display* pDisplay, const std::string& sName) {
-    Window root = DefaultRootWindow(pDisplay);
-    Window parent = 0;
-    Window* pChildren = nullptr;
-    unsigned int nChildren = 0;
-    Window found = 0;
-    if (XQueryTree(pDisplay, root, &root, &parent, &pChildren, &nChildren) != 0) {
-        for (unsigned int i = 0; i < nChildren && found == 0; i++) {
-            XWindowAttributes cAttributes;
-            if (XGetWindowAttributes(pDisplay, pChildren[i], &cAttributes) == 0) continue;
-            if (cAttributes.map_state == IsViewable && NameOf(pDisplay, pChildren[i]) == sName) found = pChildren[i];
-        }
+    for (Window window : xwindows::TopLevelWindows(pDisplay)) {
+        if (xwindows::IsShown(pDisplay, window) && NameOf(pDisplay, window) == sName) return window;
     }
-    if (pChildren != nullptr) XFree(pChildren);
-    return found;
+    return 0;
 }
 
 void Button(Display* pDisplay, Window window, int x, int y, int nType, unsigned int nButton = Button1) {

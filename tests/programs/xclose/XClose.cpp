@@ -14,9 +14,7 @@
 // once the close was sent (and the question answered), 1 when no window of
 // that name showed or no question came within SECONDS (default 30), 2 on bad
 // use.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -30,43 +28,14 @@
 #include <utility>
 #include <vector>
 
+#include "../xwindows/XWindows.h"
+
 namespace {
 
-// Events sent to a window that has just gone are not an error here.
-int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
-
-std::vector<Window> TopLevelWindows(Display* pDisplay) {
-    Window root = DefaultRootWindow(pDisplay);
-    Window parent = 0;
-    Window* pChildren = nullptr;
-    unsigned int nChildren = 0;
-    std::vector<Window> aWindows;
-    if (XQueryTree(pDisplay, root, &root, &parent, &pChildren, &nChildren) != 0) {
-        aWindows.assign(pChildren, pChildren + nChildren);
-    }
-    if (pChildren != nullptr) XFree(pChildren);
-    return aWindows;
-}
-
-bool IsShown(Display* pDisplay, Window window, XWindowAttributes* pAttributes = nullptr) {
-    XWindowAttributes cAttributes;
-    if (XGetWindowAttributes(pDisplay, window, &cAttributes) == 0) return false;
-    if (pAttributes != nullptr) *pAttributes = cAttributes;
-    return cAttributes.map_state == IsViewable;
-}
-
-// The window's title as stored, whatever its encoding (a dialog may store it
-// as UTF-8, which XFetchName does not return).
-std::string NameOf(Display* pDisplay, Window window) {
-    XTextProperty cProperty = {};
-    std::string sName;
-    if (XGetTextProperty(pDisplay, window, &cProperty, XA_WM_NAME) != 0 && cProperty.value != nullptr &&
-        cProperty.format == 8) {
-        sName.assign(reinterpret_cast<const char*>(cProperty.value), cProperty.nitems);
-    }
-    if (cProperty.value != nullptr) XFree(cProperty.value);
-    return sName;
-}
+using xwindows::IgnoreErrors;
+using xwindows::IsShown;
+using xwindows::NameOf;
+using xwindows::TopLevelWindows;
 
 // Sent with no event mask, an event goes to the client that made the window,
 // whatever input that client selected.
