@@ -13,6 +13,7 @@
 #include "WinFiles.h"
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
+#include "game/PartyReport.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
@@ -265,6 +266,8 @@ BOOL CVntGame::LoadGame(BYTE bShowProgress, BYTE bInProgress) {
     if (!bLoaded) {
         PlatformLog("Loading %s: abandoned", static_cast<LPCSTR>(m_sSaveGame));
         DestroyGame(FALSE, FALSE);
+    } else {
+        PartyReport::Tell(this, "loaded");
     }
     if (bOwnScreen) CloseSequenceProgress();
     return bLoaded;

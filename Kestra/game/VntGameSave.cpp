@@ -12,6 +12,7 @@
 #include "WinFiles.h"
 #include "areas/GameArea.h"
 #include "effects/CreatureLinkTable.h"
+#include "game/PartyReport.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "screens/KestraScreenDoor.h"
@@ -229,6 +230,7 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
         m_nSaveRefusal = STRREF_SAVE_DISK_FULL;
         return FALSE;
     }
+    PartyReport::Tell(this, "saved");
     return TRUE;
 }
 
