@@ -486,10 +486,14 @@ if [ "${1:-}" = "--inner" ]; then
     grep "World map: arrived in " game.err | tail -1 | grep -q "World map: arrived in AR0700 " && break
     [ "$journey" -lt 6 ] || { echo "six journeys in a row met an encounter"; game_log; exit 1; }
     echo "journey $journey met an encounter: $(grep "World map: arrived in " game.err | tail -1)"
+    # The player sees where the road ended before quitting. After a
+    # journey on the map, and after this load, the world screen's line for
+    # an area's first frame does not come: the frames drawn after the
+    # arrival's and the start's lines are waited for instead.
     game_wait_frame "World map: arrived in "
     quit_to_menu
     load_from_menu first 000000000-Auto-Save
-    game_wait_drawn AR0100 "$(($(grep -c "World screen: a frame of AR0100 is drawn" game.err || true) + 1))"
+    game_wait_frame "Single-player party screen: the game has started"
   done
   shot 18-ar0700 "World map: arrived in AR0700"
   act_until "Area map: showing AR0700" 1 "the area map of AR0700" 3 --keys m
