@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "KestraTalvik.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "screens/VntScreen.h"
 #include "screens/VntScreenMultiPlayer.h"
@@ -28,7 +29,7 @@ void CKestraTalvik::UpdateProgress(BOOL bShow, int nDisplayValue1, int nProgress
 }
 
 void CKestraTalvik::BroadcastProgress() {
-    if (!cNetwork.GetSessionOpen()) return;
+    if (!SessionOpen()) return;
     m_cKestraMessage.SendProgressBarStatus(static_cast<LONG>(m_cProgressBar.m_nActionProgress.load()),
                                            static_cast<LONG>(m_cProgressBar.m_nActionTarget.load()),
                                            m_cProgressBar.m_bStatusFlag, m_cProgressBar.m_nStatusValue,
@@ -46,7 +47,7 @@ void CKestraTalvik::OnSwitchCD(BOOL bShow, BOOL bRedraw, int nDisc, const CStrin
 // old session goes now.
 void CKestraTalvik::OnSessionReset(CString& sText1, CString& sText2, CString& sText3) {
     int nType = CNetwork::PROVIDER_NONE;
-    if (cNetwork.GetSessionHosting() && cNetwork.GetServiceProviderType(cNetwork.m_nServiceProvider, nType) &&
+    if (Hosting() && cNetwork.GetServiceProviderType(cNetwork.m_nServiceProvider, nType) &&
         nType == CNetwork::PROVIDER_TCPIP &&
         CGameSettings(GetIniFileName()).ReadRawInt(SETTING_MATCHMAKER_ENABLED) != 0) {
         cMatchmakingClient.Start();
@@ -67,34 +68,36 @@ void CKestraTalvik::OnSessionLost() { m_cKestraMessage.m_bSessionLost = 1; }
 void CKestraTalvik::OnSessionClose() {
     cMatchmakingClient.SendHeartbeat(TRUE);
     cMatchmakingClient.Stop();
-    m_cKestraMessage.m_bClosedWhileHosting = cNetwork.GetSessionHosting() ? 1 : 0;
+    m_cKestraMessage.m_bClosedWhileHosting = Hosting() ? 1 : 0;
     m_cKestraMessage.m_bSessionClosed = 1;
 }
 
 void CKestraTalvik::OnMultiplayerJoin(DWORD /*nPlayerId*/, const CString& sName) {
-    if (!cNetwork.GetSessionOpen() || !cNetwork.GetSessionHosting()) return;
+    if (!SessionOpen() || !Hosting()) return;
     if (m_pObjectGame != nullptr) m_pObjectGame->m_bNewPlayerJoined = 1;
     m_cKestraMessage.SendVersion(sName);
     m_cKestraMessage.SendNightmareMode(sName);
 }
 
 void CKestraTalvik::OnMultiplayerPlayerVisible(DWORD nPlayerId) {
-    if (!cNetwork.GetSessionOpen() || !cNetwork.GetSessionHosting() || m_pObjectGame == nullptr) return;
+    if (!SessionOpen() || !Hosting() || m_pObjectGame == nullptr) return;
     int nSlot = FindPlayerSlot(nPlayerId);
     if (nSlot < 0 || nSlot >= MAX_PLAYERS) return;
     m_pObjectGame->GetMultiplayerSettings()->ApplyDefaultPermissions(nSlot, FALSE);
 }
 
 void CKestraTalvik::OnMultiplayerLeave(DWORD nPlayerId, const CString& /*sName*/) {
-    if (!cNetwork.GetSessionOpen()) return;
+    if (!SessionOpen()) return;
     int nSlot = FindPlayerSlot(nPlayerId);
     if (nSlot == -1 || m_pObjectGame == nullptr) return;
     CMultiplayerSettings* pSettings = m_pObjectGame->GetMultiplayerSettings();
-    if (cNetwork.GetSessionHosting()) {
+    if (Hosting()) {
+        // The others learn the settings without the leaver from the
+        // session duties of the next pass, once for all that left.
+        const BOOL bInGame = pSettings->IsPlayerIdReady(nPlayerId);
         pSettings->ApplyDefaultPermissions(nSlot, FALSE);
         pSettings->OnPlayerLeave(nPlayerId);
-        m_cKestraMessage.SendSettings(CString());
-        m_cKestraMessage.QueuePlayerLeft(nPlayerId);
+        m_cKestraMessage.QueuePlayerLeft(nPlayerId, bInGame);
     } else {
         pSettings->OnPlayerLeave(nPlayerId);
     }

@@ -6,11 +6,29 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
+#include "WinHash.h"
 #include "WinSync.h"
 #include "WinSystem.h"
 #include "console/VntConsole.h"
 
 static const STalvikVersionInfo s_versionInfo = {"Quorvel", "1.0.0", __DATE__, __TIME__};
+
+// The guard is one per data folder: two copies in one folder would share its
+// settings, saved games and cache, while copies in folders of their own may
+// play together on one machine. The folder is the system's resolved path, so
+// a second way to the same folder finds the same guard; it is named by a
+// digest, since a path holds characters and lengths a guard's name may not.
+static std::string InstanceGuardName(const std::string& sFolder) {
+    BYTE aDigest[SHA256_SIZE];
+    Sha256(sFolder.data(), sFolder.size(), aDigest);
+    static const char s_szHex[] = "0123456789abcdef";
+    std::string sName = "Kestrafell-";
+    for (int i = 0; i < 8; i++) {
+        sName += s_szHex[aDigest[i] >> 4];
+        sName += s_szHex[aDigest[i] & 0xF];
+    }
+    return sName;
+}
 
 static int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* szCmdLine, int nShowCmd) {
     // Every file of the game is found from the folder it starts in. Without it
@@ -41,12 +59,19 @@ static int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* szC
     CTalvik::ReadVersionInfo(hInstance);
     CTalvik::ClearReadOnlyFolders();
 
-    HANDLE hMutex = CreateMutexA(nullptr, FALSE, "Kestrafell");
+    std::string sFolder(GetCurrentDirectoryA(0, nullptr), '\0');
+    sFolder.resize(GetCurrentDirectoryA(static_cast<DWORD>(sFolder.size()), &sFolder[0]));
+    HANDLE hMutex = CreateMutexA(nullptr, FALSE, InstanceGuardName(sFolder).c_str());
     if (hMutex == nullptr) return 0;
     if (WaitForSingleObject(hMutex, 0) == WAIT_TIMEOUT) {
         CloseHandle(hMutex);
         // Not a failure: the running copy is the game the player already has.
-        fputs("Quorvel is already running: only one copy of the game runs at a time.\n", stderr);
+        std::fprintf(stderr,
+                     "Quorvel is already running in this data folder (%s): one copy of the game plays in a data "
+                     "folder, since two would share its settings, saved games and cache. A second game on this "
+                     "machine plays in a data folder of its own: tools/run-game --data FOLDER writes one and "
+                     "starts the game there.\n",
+                     sFolder.c_str());
         return 0;
     }
 

@@ -163,15 +163,19 @@ void CFrmMain::DifficultyNightmareClick() {
 }
 
 void CFrmMain::Enable3DClick() {
-    if (m_pCbEnable3D->IsChecked() && m_nDriverCount == 0) {
-        MessageDlg(m_language.Message("msgNoOpenGL"), MESSAGE_DLG_ERROR, MESSAGE_DLG_OK);
-        m_pCbEnable3D->SetChecked(false);
+    // Without OpenGL nothing of its own can be chosen.
+    auto fnOpenGLOff = [this] {
         m_pL3DDriver->SetEnabled(false);
         m_pCbGLDrivers->SetEnabled(false);
         m_pCbGLDrivers->SetItemIndex(-1);
         m_pCb3D32bitTex->SetChecked(false);
         m_pCb3D32bitTex->SetEnabled(false);
         m_pBtn3DSetup->SetEnabled(false);
+    };
+    if (m_pCbEnable3D->IsChecked() && m_nDriverCount == 0) {
+        MessageDlg(m_language.Message("msgNoOpenGL"), MESSAGE_DLG_ERROR, MESSAGE_DLG_OK);
+        m_pCbEnable3D->SetChecked(false);
+        fnOpenGLOff();
         return;
     }
     if (m_pCbEnable3D->IsChecked()) {
@@ -187,12 +191,7 @@ void CFrmMain::Enable3DClick() {
         m_pBtn3DSetup->SetEnabled(true);
         return;
     }
-    m_pL3DDriver->SetEnabled(false);
-    m_pCbGLDrivers->SetEnabled(false);
-    m_pCbGLDrivers->SetItemIndex(-1);
-    m_pCb3D32bitTex->SetChecked(false);
-    m_pCb3D32bitTex->SetEnabled(false);
-    m_pBtn3DSetup->SetEnabled(false);
+    fnOpenGLOff();
     int nResolution = CheckedResolutionIndex();
     for (int d = 0; d < DEPTH_COUNT; d++) {
         m_apDepths[d]->SetEnabled(nResolution >= 0 && m_aModes[d][nResolution]);

@@ -126,13 +126,7 @@ struct SFixture {
         LoadList(pGame->m_cRuleTables.m_lInstant, "rules/INSTANT.IDS", TRUE);
         LoadList(pGame->m_cRuleTables.m_lNoDecode, "rules/NODECODE.IDS", FALSE);
         LoadList(pGame->m_cTriggerObjectIds, "ids/SVTRIOBJ.IDS", FALSE);
-        pArea = new CGameArea(0);
-        pGame->m_gameAreas[0] = pArea;
-        CBenchBitmap cImage(BenchRoomsImage(GRID));
-        if (!pArea->m_cSearchBitmap.LoadImage(pArea, cImage, CResRef("BENCHSR"))) abort();
-        pArea->m_cVantorel.m_nAreaWidth = GRID * 16;
-        pArea->m_cVantorel.m_nAreaHeight = GRID * 12;
-        pArea->m_cVisibility.Init(pArea);
+        pArea = BenchRoomsArea(pGame, GRID);
         pGame->m_worldTime.m_active = TRUE;
         // Every message that the creatures post (last objects, reaction
         // resets) runs in the pre-step of each measured tick.

@@ -183,31 +183,7 @@ void BM_DrawCellsDirectly(benchmark::State& state) {
         for (size_t i = 0; i < s_cPack.aWolves.size(); i++) {
             auto* p = static_cast<CGameAnimationTypeMonster*>(s_cPack.aWolves[i].get());
             CVidCell* pCell = p->m_currentVidCell;
-            SIZE size;
-            POINT ptCenter;
-            pCell->GetCurrentFrameCenter(&ptCenter, FALSE);
-            pCell->GetCurrentFrameDimensions(&size, FALSE);
-            const RECT rFrame = {0, 0, size.cx, size.cy};
-            const DWORD dwFlags = p->RenderFlags(0, 0);
-            const POINT& pt = s_cPack.aAt[i];
-            if (!v.PrepareFxSurface(rFrame, dwFlags, CVIDVNT_SURFACE_BACK, pt, ptCenter)) continue;
-            if (!v.LockFxSurface(rFrame, dwFlags)) continue;
-            CVidBitmap& cBitmap = p->m_paletteBitmap;
-            const BOOL bBitmap = cBitmap.DemandResource();
-            if (bBitmap) {
-                CResBitmap* pRes = cBitmap.m_resBitmap.GetRes();
-                pCell->SetPaletteEntries(reinterpret_cast<const CVidPalEntry*>(pRes->GetColorTable()),
-                                         pRes->GetColorCount(), CVidPalette::TYPE_NORMAL);
-            }
-            v.RenderCellOnFx(pCell, ptCenter.x, ptCenter.y, dwFlags, 0);
-            if (bBitmap) {
-                pCell->SetPaletteEntries(nullptr, 0, CVidPalette::TYPE_NORMAL);
-                cBitmap.ReleaseResource();
-            }
-            v.RenderClippingPolysOnFx(pt.x, pt.y, 0, ptCenter, CLIP, FALSE, dwFlags);
-            v.UnlockFxSurface(dwFlags, nullptr, 0);
-            v.BltFxToBack(CVIDVNT_SURFACE_BACK, rFrame, pt.x, pt.y, ptCenter.x, ptCenter.y, dwFlags);
-            pCell->NextFrame();
+            if (BenchBlitCellDirectly(v, p, pCell, s_cPack.aAt[i], CLIP)) pCell->NextFrame();
         }
     }
 }

@@ -29,6 +29,7 @@
 
 #include "AreaWriter.h"
 #include "BenchFolder.h"
+#include "BenchLoadArea.h"
 #include "BenchRatio.h"
 #include "BitmapWriter.h"
 #include "KestraResTypes.h"
@@ -92,17 +93,7 @@ struct SFixture {
         // The tile cache aims at one and a half screens of tiles, as the
         // application sets it for this size.
         g_nTileSurfaces = static_cast<WORD>(((WIDTH + 63) / 64 + 1) * ((HEIGHT + 63) / 64 + 1) * 3 / 2);
-        pArea = new CGameArea(0);
-        pGame->m_gameAreas[0] = pArea;
-        pArea->m_resRef = CResRef("AR0700");
-        CResHandleARE cFile;
-        cFile.SetResRef(CResRef("AR0700"), FALSE, TRUE);
-        const BYTE* pData = cFile.Demand();
-        if (pData == nullptr ||
-            !pArea->Unmarshal(pData, static_cast<LONG>(cFile.GetRes()->GetResSizeActual()), FALSE)) {
-            abort();
-        }
-        cFile.Release();
+        pArea = LoadBenchArea(pGame, "AR0700");
         pArea->m_cVantorel.SetViewport({0, 0, WIDTH, HEIGHT});
         pArea->m_cVisibility.SetAreaExplored();
         const size_t nBytes = static_cast<size_t>(WIDTH) * HEIGHT * 4;

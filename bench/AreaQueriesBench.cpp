@@ -47,21 +47,11 @@ struct SFixture {
 
     SFixture() : pApp(new CKestraTalvik()), pGame(new CVntGame()), pArea(nullptr) {
         pApp->m_pObjectGame = pGame;
-        pArea = new CGameArea(0);
-        pGame->m_gameAreas[0] = pArea;
-        CBenchBitmap cImage(BenchRoomsImage(GRID));
-        if (!pArea->m_cSearchBitmap.LoadImage(pArea, cImage, CResRef("BENCHSR"))) abort();
-        pArea->m_cVantorel.m_nAreaWidth = GRID * 16;
-        pArea->m_cVantorel.m_nAreaHeight = GRID * 12;
-        pArea->m_cVisibility.Init(pArea);
+        pArea = BenchRoomsArea(pGame, GRID);
         WinSrand(17);
         for (int i = 0; i < CREATURES; i++) {
-            CGameSprite* pSprite = new CGameSprite();
-            pSprite->m_animation.SetAnimationType(new CGameAnimationType());
-            if (pGame->m_cObjectArray.Add(&pSprite->m_id, pSprite) != CGameObjectArray::SUCCESS) abort();
-            pSprite->m_typeAI = CAIObjectType(200);
             const POINT pt = {16 + WinRand() % (GRID * 16 - 32), 12 + WinRand() % (GRID * 12 - 24)};
-            pSprite->AddToArea(pArea, pt, 0, CGameObject::LIST_FRONT);
+            CGameSprite* pSprite = BenchPlainCreature(pGame, pArea, 200, pt);
             aCreatures.push_back(pSprite);
         }
         pArea->UpdateSortedLists();

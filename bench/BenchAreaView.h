@@ -9,12 +9,14 @@
 #include <functional>
 
 #include "BenchFolder.h"
+#include "BenchLoadArea.h"
 #include "Builder.h"
 #include "KestraResTypes.h"
 #include "KestraTalvik.h"
 #include "WinDraw.h"
 #include "WinProfile.h"
 #include "WinWindow.h"
+#include "animations/GameAnimationTypeMonster.h"
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
 #include "areas/VisibilityMap.h"
@@ -51,17 +53,7 @@ struct SBenchAreaView {
         if (!pApp->cDimm.AddToDirectoryList(CString((sData / "override").string().c_str()), TRUE)) abort();
         pGame->m_cPaletteBitmap.SetResRef(CResRef("MPALETTE"), FALSE);
         StartVideo();
-        pArea = new CGameArea(0);
-        pGame->m_gameAreas[0] = pArea;
-        pArea->m_resRef = CResRef("AR0100");
-        CResHandleARE cFile;
-        cFile.SetResRef(CResRef("AR0100"), FALSE, TRUE);
-        const BYTE* pData = cFile.Demand();
-        if (pData == nullptr ||
-            !pArea->Unmarshal(pData, static_cast<LONG>(cFile.GetRes()->GetResSizeActual()), FALSE)) {
-            abort();
-        }
-        cFile.Release();
+        pArea = LoadBenchArea(pGame, "AR0100");
         pArea->m_cVantorel.SetViewport({0, 0, WIDTH, HEIGHT});
         pArea->m_cVisibility.SetAreaExplored();
         if (bAllSeen) {
@@ -99,3 +91,35 @@ private:
         pApp->cVideo.cSoftBlt.SelectRoutines();
     }
 };
+
+// A monster's current cell drawn at pt through the area view's effect
+// surface calls, with its palette bitmap, as its animation draws it without
+// the creature: the reference the creature draw benchmarks compare with.
+// False where the effect surface could not be had.
+inline bool BenchBlitCellDirectly(CVantorel& v, CGameAnimationTypeMonster* p, CVidCell* pCell, const POINT& pt,
+                                  const RECT& rClip) {
+    SIZE size;
+    POINT ptCenter;
+    pCell->GetCurrentFrameCenter(&ptCenter, FALSE);
+    pCell->GetCurrentFrameDimensions(&size, FALSE);
+    const RECT rFrame = {0, 0, size.cx, size.cy};
+    const DWORD dwFlags = p->RenderFlags(0, 0);
+    if (!v.PrepareFxSurface(rFrame, dwFlags, CVIDVNT_SURFACE_BACK, pt, ptCenter)) return false;
+    if (!v.LockFxSurface(rFrame, dwFlags)) return false;
+    CVidBitmap& cBitmap = p->m_paletteBitmap;
+    const BOOL bBitmap = cBitmap.DemandResource();
+    if (bBitmap) {
+        CResBitmap* pRes = cBitmap.m_resBitmap.GetRes();
+        pCell->SetPaletteEntries(reinterpret_cast<const CVidPalEntry*>(pRes->GetColorTable()), pRes->GetColorCount(),
+                                 CVidPalette::TYPE_NORMAL);
+    }
+    v.RenderCellOnFx(pCell, ptCenter.x, ptCenter.y, dwFlags, 0);
+    if (bBitmap) {
+        pCell->SetPaletteEntries(nullptr, 0, CVidPalette::TYPE_NORMAL);
+        cBitmap.ReleaseResource();
+    }
+    v.RenderClippingPolysOnFx(pt.x, pt.y, 0, ptCenter, rClip, FALSE, dwFlags);
+    v.UnlockFxSurface(dwFlags, nullptr, 0);
+    v.BltFxToBack(CVIDVNT_SURFACE_BACK, rFrame, pt.x, pt.y, ptCenter.x, ptCenter.y, dwFlags);
+    return true;
+}

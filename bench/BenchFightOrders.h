@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "creatures/GameSprite.h"
+#include "game/VntGame.h"
+#include "objects/GameObjectArray.h"
 #include "script/AIAction.h"
 
 // Whether the fighter stands free for an order: alive, with no action under
@@ -40,4 +42,22 @@ inline void OrderNearestFoes(const std::vector<CGameSprite*>& aFighters) {
         CAIObjectType cTarget;
         if (FreeForOrder(p) && NearestFoe(aFighters, p, cTarget)) p->AddAction(CAIAction(3, cTarget, 0, 0, 0));
     }
+}
+
+// The fighters of the list still in the game, each shared until
+// BenchReleaseFighters gives them back.
+inline std::vector<CGameSprite*> BenchHoldFighters(CVntGame* pGame, const std::vector<LONG>& aIds) {
+    std::vector<CGameSprite*> aHeld;
+    for (LONG nId : aIds) {
+        CGameObject* pObject = nullptr;
+        if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
+            CGameObjectArray::SUCCESS) {
+            aHeld.push_back(static_cast<CGameSprite*>(pObject));
+        }
+    }
+    return aHeld;
+}
+
+inline void BenchReleaseFighters(CVntGame* pGame, const std::vector<CGameSprite*>& aHeld) {
+    for (CGameSprite* p : aHeld) pGame->m_cObjectArray.ReleaseShare(p->m_id, CGameObjectArray::THREAD_ASYNCH);
 }

@@ -58,14 +58,7 @@ inline void WriteBenchFile(const std::filesystem::path& sPath, const std::vector
 // there and read. Ends the benchmark when the folder cannot be listed.
 inline void UseBenchFolder(CTalvik& app, const std::filesystem::path& sFolder) {
     app.m_lAliases.Add(new CAlias(CString(("hd0:=" + sFolder.string()).c_str())));
-    std::vector<SKeyArchive> aArchives(1);
-    aArchives[0].sName = "data\\Base.duv";
-    aArchives[0].nSize = 1000;
-    aArchives[0].nLocation = 1;
-    std::vector<SKeyResource> aResources(1);
-    aResources[0].sName = "UNUSED";
-    aResources[0].nType = 1012;
-    WriteBenchFile(sFolder / "Talvik.key", CKeyFileWriter::Write(aArchives, aResources));
+    WriteBenchFile(sFolder / "Talvik.key", CKeyFileWriter::WriteLooseFolderKey(1012));
     app.cDimm.ReadKeyTable();
     if (!app.cDimm.AddToDirectoryList("hd0:\\", TRUE)) abort();
 }

@@ -3,8 +3,17 @@
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "AreaWriter.h"
+#include "BenchFolder.h"
+#include "BitmapWriter.h"
+#include "CreatureWriter.h"
 #include "KestraResTypes.h"
+#include "MosaicWriter.h"
+#include "TileLayoutWriter.h"
 #include "areas/GameArea.h"
 #include "game/VntGame.h"
 
@@ -21,4 +30,23 @@ inline CGameArea* LoadBenchArea(CVntGame* pGame, const char* szName) {
     }
     cArea.Release();
     return pArea;
+}
+
+// The large sample area's files (AR1000: its area, tile layout, search map,
+// tiles and wolf) written into a benchmark's folder by the builder's writers.
+inline void WriteLargeSampleArea(const std::filesystem::path& sFolder) {
+    std::string sError;
+    std::vector<uint8_t> a;
+    if (!CAreaWriter::AreaFromJson(BenchSource("areas/AR1000.json"), a, sError)) abort();
+    WriteBenchFile(sFolder / "AR1000.ARE", a);
+    if (!CTileLayoutWriter::TileLayoutFromJson(BenchSource("areas/AR1000.wed.json"), a, sError)) abort();
+    WriteBenchFile(sFolder / "AR1000.WED", a);
+    SBitmapSource cBitmap;
+    if (!CBitmapWriter::BitmapFromJson(BenchSource("areas/AR1000SR.json"), cBitmap, sError)) abort();
+    WriteBenchFile(sFolder / "AR1000SR.BMP", CBitmapWriter::WriteBitmap(cBitmap));
+    std::vector<STileSource> aTiles;
+    if (!CMosaicWriter::TilesFromJson(BenchSource("art/AR0100.json"), aTiles, sError)) abort();
+    WriteBenchFile(sFolder / "AR0100.TIS", CMosaicWriter::WriteTileSet(aTiles));
+    if (!CCreatureWriter::CreatureFromJson(BenchSource("creatures/WOLF.json"), a, sError)) abort();
+    WriteBenchFile(sFolder / "WOLF.CRE", a);
 }

@@ -5,8 +5,11 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <random>
 #include <thread>
 
+#include "KestraTalvik.h"
+#include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
 
 // A step loop as the network thread runs it.
@@ -42,4 +45,49 @@ inline bool BenchWaitFor(const std::function<bool()>& fn) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
+}
+
+// The game's application with the port of its sessions set by the benchmark.
+class CBenchPortTalvik : public CKestraTalvik {
+public:
+    WORD GetMultiplayerPort() override { return m_nPort; }
+    WORD m_nPort = 0;
+};
+
+// The host hosts a session named szSession over TCP/IP on a free port of
+// loopback and the application's own network object joins it as "Client";
+// true once each sees the other and the client knows its host.
+inline bool BenchConnectLoopback(CBenchPortTalvik& app, CNetwork& cHost, const char* szSession) {
+    CNetwork& cClient = app.cNetwork;
+    std::mt19937 cPick(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    bool bHosted = false;
+    for (int nTry = 0; nTry < 50 && !bHosted; nTry++) {
+        app.m_nPort = static_cast<WORD>(20000 + cPick() % 30000);
+        cHost.EnumerateServiceProviders();
+        cHost.SelectServiceProvider(1);
+        cHost.SetIPAddress("");
+        cHost.InitializeConnection(TRUE);
+        cHost.SetSessionName(szSession);
+        bHosted = cHost.HostSession() == TRUE;
+    }
+    int nError = 0;
+    cHost.SetPlayerName("Host");
+    if (!bHosted || !cHost.CreatePlayer(nError)) return false;
+    cClient.EnumerateServiceProviders();
+    cClient.SelectServiceProvider(1);
+    cClient.SetIPAddress("127.0.0.1");
+    if (!cClient.InitializeConnection(FALSE) || !cClient.EnumerateSessions(FALSE, FALSE) ||
+        !cClient.SelectSession(0) || !cClient.JoinSession(nError)) {
+        return false;
+    }
+    cClient.SetPlayerName("Client");
+    if (!cClient.CreatePlayer(nError)) return false;
+    const bool bSeen = BenchWaitFor([&] {
+        cHost.AsynchronousUpdate();
+        cClient.AsynchronousUpdate();
+        return cHost.FindPlayerIDByName("Client", TRUE) != 0 && cClient.FindPlayerIDByName("Host", TRUE) != 0;
+    });
+    cHost.MakePlayersVisible();
+    cClient.MakePlayersVisible();
+    return bSeen && !CKestraMessage::GetHostName().IsEmpty();
 }

@@ -40,15 +40,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CUpdateBenchTalvik : public CKestraTalvik {
-public:
-    WORD GetMultiplayerPort() override { return m_nPort; }
-    WORD m_nPort = 0;
-};
-
 struct SFixture {
     fs::path sFolder;
-    CUpdateBenchTalvik* pApp;
+    CBenchPortTalvik* pApp;
     CVntGame* pGame;
     CNetwork cHost;
     std::vector<BYTE> aCharacter;
@@ -56,7 +50,7 @@ struct SFixture {
     LONG nMember = CGameObjectArray::INVALID_INDEX;
     bool bReady = false;
 
-    SFixture() : sFolder(MakeBenchFolder("qvupdatebench")), pApp(new CUpdateBenchTalvik()), pGame(new CVntGame()) {
+    SFixture() : sFolder(MakeBenchFolder("qvupdatebench")), pApp(new CBenchPortTalvik()), pGame(new CVntGame()) {
         pApp->m_pObjectGame = pGame;
         const fs::path sData = sFolder / "data";
         if (!CBuilder::Build(fs::path(QV_SOURCE_DIR) / "data", sData)) abort();
@@ -92,38 +86,7 @@ struct SFixture {
     }
 
     bool Connect() {
-        CNetwork& cClient = pApp->cNetwork;
-        std::mt19937 cPick(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
-        bool bHosted = false;
-        for (int nTry = 0; nTry < 50 && !bHosted; nTry++) {
-            pApp->m_nPort = static_cast<WORD>(20000 + cPick() % 30000);
-            cHost.EnumerateServiceProviders();
-            cHost.SelectServiceProvider(1);
-            cHost.SetIPAddress("");
-            cHost.InitializeConnection(TRUE);
-            cHost.SetSessionName("Update");
-            bHosted = cHost.HostSession() == TRUE;
-        }
-        int nError = 0;
-        cHost.SetPlayerName("Host");
-        if (!bHosted || !cHost.CreatePlayer(nError)) return false;
-        cClient.EnumerateServiceProviders();
-        cClient.SelectServiceProvider(1);
-        cClient.SetIPAddress("127.0.0.1");
-        if (!cClient.InitializeConnection(FALSE) || !cClient.EnumerateSessions(FALSE, FALSE) ||
-            !cClient.SelectSession(0) || !cClient.JoinSession(nError)) {
-            return false;
-        }
-        cClient.SetPlayerName("Client");
-        if (!cClient.CreatePlayer(nError)) return false;
-        bReady = BenchWaitFor([&] {
-            cHost.AsynchronousUpdate();
-            cClient.AsynchronousUpdate();
-            return cHost.FindPlayerIDByName("Client", TRUE) != 0 && cClient.FindPlayerIDByName("Host", TRUE) != 0;
-        });
-        cHost.MakePlayersVisible();
-        cClient.MakePlayersVisible();
-        bReady = bReady && !CKestraMessage::GetHostName().IsEmpty();
+        bReady = BenchConnectLoopback(*pApp, cHost, "Update");
         return bReady;
     }
 

@@ -109,13 +109,7 @@ public:
         CAIIdList::SetSourceFolder(QV_SOURCE_DIR "/data/ids");
         LoadList(m_pGame->m_cRuleTables.m_lInstant, "rules/INSTANT.IDS", TRUE);
         LoadList(m_pGame->m_cRuleTables.m_lNoDecode, "rules/NODECODE.IDS", FALSE);
-        m_pArea = new CGameArea(0);
-        m_pGame->m_gameAreas[0] = m_pArea;
-        CBenchBitmap cImage(BenchRoomsImage(GRID));
-        if (!m_pArea->m_cSearchBitmap.LoadImage(m_pArea, cImage, CResRef("BENCHSR"))) abort();
-        m_pArea->m_cVantorel.m_nAreaWidth = GRID * 16;
-        m_pArea->m_cVantorel.m_nAreaHeight = GRID * 12;
-        m_pArea->m_cVisibility.Init(m_pArea);
+        m_pArea = BenchRoomsArea(m_pGame, GRID);
         m_pGame->m_worldTime.m_active = TRUE;
 
         CAIScriptFile cFile;

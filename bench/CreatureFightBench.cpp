@@ -52,16 +52,6 @@ public:
     }
 };
 
-std::vector<uint8_t> SampleSearchImage() {
-    std::ifstream cIn(QV_SOURCE_DIR "/data/areas/AR1000SR.json");
-    std::stringstream ss;
-    ss << cIn.rdbuf();
-    SBitmapSource cSource;
-    std::string sError;
-    if (!CBitmapWriter::BitmapFromJson(nlohmann::json::parse(ss.str()), cSource, sError)) abort();
-    return CBitmapWriter::WriteBitmap(cSource);
-}
-
 struct SFightFixture {
     CKestraTalvik* pApp;
     CVntGame* pGame;
@@ -79,21 +69,13 @@ struct SFightFixture {
         UseBenchFolder(*pApp, sFolder);
         if (!pApp->cDimm.AddToDirectoryList(CString((sData / "override").string().c_str()), TRUE)) abort();
         pGame->m_gameAreas[0] = pArea;
-        pArea->m_resRef = CResRef("AR1000");
-        CBenchBitmap cImage(SampleSearchImage());
-        if (!pArea->m_cSearchBitmap.LoadImage(pArea, cImage, CResRef("AR1000SR"))) abort();
-        const SIZE grid = pArea->m_cSearchBitmap.GetGridSize();
-        pArea->m_cVantorel.m_nAreaWidth = grid.cx * 16;
-        pArea->m_cVantorel.m_nAreaHeight = grid.cy * 12;
-        pArea->m_cVisibility.Init(pArea);
-        pArea->m_cVisibility.SetAreaExplored();
+        const SIZE grid = BenchLoadSampleSearchArea(pArea);
         // Every tile seen, as a party standing about would see it.
         CVisibilityMap& cMap = pArea->m_cVisibility;
         for (LONG i = 0; i < cMap.GetWidth() * cMap.GetHeight(); i++) cMap.m_pMap[i].store(0x81);
         pArea->m_bLoaded = 1;
         pGame->m_worldTime.m_active = TRUE;
         WinSrand(9);
-        const BYTE aTable[16] = {255, 5, 5, 5, 5, 5, 5, 5, 255, 5, 255, 5, 255, 255, 255, 5};
         // Two bands of open ground some 20 cells apart in the middle rows.
         const LONG nY = grid.cy / 2;
         while (static_cast<int>(aFighters.size()) < FRIENDS + FOES) {
@@ -101,7 +83,7 @@ struct SFightFixture {
             const LONG x = grid.cx / 2 - 30 + WinRand() % 60;
             const LONG y = nY + (bFriend ? -10 : 10) + WinRand() % 6;
             SHORT nCode = 0;
-            if (pArea->m_cSearchBitmap.GetCost({x, y}, aTable, nCode, FALSE) == 255) continue;
+            if (pArea->m_cSearchBitmap.GetCost({x, y}, BENCH_TERRAIN, nCode, FALSE) == 255) continue;
             CGameSprite* p = new CGameSprite();
             p->m_animation.SetAnimationType(new CFighterAnimation());
             p->m_bDeleteOnRemove = FALSE;

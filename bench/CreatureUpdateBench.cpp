@@ -40,36 +40,12 @@ const LONG PATH_CELLS = 24;
 const LONG SENDER = 4;
 const DWORD RECEIVER = 1;
 
-class CWalkingAnimation : public CGameAnimationType {
-public:
-    CWalkingAnimation() { m_moveScale = m_moveScaleDefault = 9; }
-};
-
-std::vector<uint8_t> SampleSearchImage() {
-    std::ifstream cIn(QV_SOURCE_DIR "/data/areas/AR1000SR.json");
-    std::stringstream ss;
-    ss << cIn.rdbuf();
-    SBitmapSource cSource;
-    std::string sError;
-    if (!CBitmapWriter::BitmapFromJson(nlohmann::json::parse(ss.str()), cSource, sError)) abort();
-    return CBitmapWriter::WriteBitmap(cSource);
-}
-
-struct SUpdateFixture {
-    CKestraTalvik* pApp;
-    CVntGame* pGame;
-    CGameArea* pArea;
-    std::vector<CGameSprite*> aWalkers;
+struct SUpdateFixture : SBenchLaneWalkers {
     std::vector<CGameSprite*> aCopies;
-    std::vector<POINT> aHomes;
     std::vector<BYTE> aBuffer = std::vector<BYTE>(CMessage::STATICBUFFERSIZE + CMessage::BODY_OFFSET);
 
     CGameSprite* NewCreature(const POINT& pt, LONG nRemoteId) {
-        CGameSprite* p = new CGameSprite();
-        p->m_animation.SetAnimationType(new CWalkingAnimation());
-        p->m_bDeleteOnRemove = FALSE;
-        if (pGame->m_cObjectArray.Add(&p->m_id, p) != CGameObjectArray::SUCCESS) abort();
-        p->m_typeAI.m_nEA = 255;
+        CGameSprite* p = NewWalker();
         p->SetBaseHitPoints(10);
         p->m_remotePlayerID = SENDER;
         p->m_remoteObjectID = nRemoteId;
@@ -77,31 +53,11 @@ struct SUpdateFixture {
         return p;
     }
 
-    SUpdateFixture() : pApp(new CKestraTalvik()), pGame(new CVntGame()), pArea(new CGameArea(0)) {
-        pApp->m_pObjectGame = pGame;
-        PlatformSetLogFile(nullptr);
-        pGame->m_gameAreas[0] = pArea;
-        pArea->m_resRef = CResRef("AR1000");
-        CBenchBitmap cImage(SampleSearchImage());
-        if (!pArea->m_cSearchBitmap.LoadImage(pArea, cImage, CResRef("AR1000SR"))) abort();
-        const SIZE grid = pArea->m_cSearchBitmap.GetGridSize();
-        pArea->m_cVantorel.m_nAreaWidth = grid.cx * 16;
-        pArea->m_cVantorel.m_nAreaHeight = grid.cy * 12;
-        pArea->m_cVisibility.Init(pArea);
-        pArea->m_cVisibility.SetAreaExplored();
-        pArea->m_bLoaded = 1;
-        pGame->m_worldTime.m_active = TRUE;
-        WinSrand(11);
-        const BYTE aTable[16] = {255, 5, 5, 5, 5, 5, 5, 5, 255, 5, 255, 5, 255, 255, 255, 5};
+    SUpdateFixture() : SBenchLaneWalkers(PATH_CELLS, 11) {
         while (static_cast<int>(aWalkers.size()) < WALKERS) {
-            const LONG x = 1 + WinRand() % (grid.cx - PATH_CELLS - 2);
-            const LONG y = 1 + WinRand() % (grid.cy - 2);
-            BOOL bOpen = TRUE;
-            for (LONG i = 0; i < PATH_CELLS && bOpen; i++) {
-                SHORT nCode = 0;
-                bOpen = pArea->m_cSearchBitmap.GetCost({x + i, y}, aTable, nCode, FALSE) != 255;
-            }
-            if (!bOpen) continue;
+            const POINT home = BenchOpenLane(pArea, PATH_CELLS);
+            const LONG x = home.x;
+            const LONG y = home.y;
             const LONG n = static_cast<LONG>(aWalkers.size());
             const POINT pt = {x * 16 + 8, y * 12 + 6};
             // The walker's packets name it as its controller's; the copy is
@@ -114,36 +70,10 @@ struct SUpdateFixture {
         }
         pArea->UpdateSortedLists();
     }
-    void GiveWork(size_t i) {
-        CGameSprite* p = aWalkers[i];
-        if (p->m_pPath != nullptr) return;
-        const POINT& h = aHomes[i];
-        const BOOL bOut = p->m_pos.x / 16 - h.x < PATH_CELLS / 2;
-        LONG* pPath = new LONG[PATH_CELLS];
-        for (LONG c = 0; c < PATH_CELLS; c++) {
-            const LONG nX = bOut ? h.x + c : h.x + PATH_CELLS - 1 - c;
-            pPath[c] = CPathSearch::GetKey(nX, h.y);
-        }
-        pPath[0] = CPathSearch::GetKey(p->m_pos.x / 16, p->m_pos.y / 12);
-        p->DropSearchRequest();
-        p->SetPath(pPath, PATH_CELLS);
-    }
     // The area's pass for the walkers, this machine controlling them.
     void Pass() {
         pApp->cNetwork.m_bSessionOpen = FALSE;
-        pApp->m_cMessageHandler.ProcessMessages();
-        pGame->m_worldTime.m_gameTime++;
-        CGameObjectArray& cObjects = pGame->m_cObjectArray;
-        for (size_t i = 0; i < aWalkers.size(); i++) {
-            GiveWork(i);
-            CGameSprite* p = aWalkers[i];
-            CGameObject* pHeld = nullptr;
-            if (cObjects.GetDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH, &pHeld) != CGameObjectArray::SUCCESS) {
-                abort();
-            }
-            p->AIUpdate();
-            cObjects.ReleaseDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH);
-        }
+        Tick();
     }
     // Each walker's update sent, then read and run where this machine is
     // the receiving player.

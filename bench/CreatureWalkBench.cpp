@@ -58,101 +58,21 @@ const LONG WIDTH = 800;
 const LONG HEIGHT = 600;
 const BYTE COLORS[7] = {10, 20, 30, 40, 50, 60, 70};
 
-// An animation that walks nine pixels a tick.
-class CWalkingAnimation : public CGameAnimationType {
-public:
-    CWalkingAnimation() { m_moveScale = m_moveScaleDefault = 9; }
-};
-
-std::vector<uint8_t> SampleSearchImage() {
-    std::ifstream cIn(QV_SOURCE_DIR "/data/areas/AR1000SR.json");
-    std::stringstream ss;
-    ss << cIn.rdbuf();
-    SBitmapSource cSource;
-    std::string sError;
-    if (!CBitmapWriter::BitmapFromJson(nlohmann::json::parse(ss.str()), cSource, sError)) abort();
-    return CBitmapWriter::WriteBitmap(cSource);
-}
-
-struct SWalkFixture {
-    CKestraTalvik* pApp;
-    CVntGame* pGame;
-    CGameArea* pArea;
-    std::vector<CGameSprite*> aWalkers;
-    std::vector<POINT> aHomes;
-
-    SWalkFixture() : pApp(new CKestraTalvik()), pGame(new CVntGame()), pArea(new CGameArea(0)) {
-        pApp->m_pObjectGame = pGame;
-        PlatformSetLogFile(nullptr);
-        pGame->m_gameAreas[0] = pArea;
-        pArea->m_resRef = CResRef("AR1000");
-        CBenchBitmap cImage(SampleSearchImage());
-        if (!pArea->m_cSearchBitmap.LoadImage(pArea, cImage, CResRef("AR1000SR"))) abort();
-        const SIZE grid = pArea->m_cSearchBitmap.GetGridSize();
-        pArea->m_cVantorel.m_nAreaWidth = grid.cx * 16;
-        pArea->m_cVantorel.m_nAreaHeight = grid.cy * 12;
-        pArea->m_cVisibility.Init(pArea);
-        pArea->m_cVisibility.SetAreaExplored();
-        pArea->m_bLoaded = 1;
-        pGame->m_worldTime.m_active = TRUE;
-        WinSrand(7);
-    }
+struct SWalkFixture : SBenchLaneWalkers {
+    SWalkFixture() : SBenchLaneWalkers(PATH_CELLS, 7) {}
     // More walkers, up to nCount, each on a row of open ground a path's
     // length long.
     void Grow(int nCount) {
-        const SIZE grid = pArea->m_cSearchBitmap.GetGridSize();
-        const BYTE aTable[16] = {255, 5, 5, 5, 5, 5, 5, 5, 255, 5, 255, 5, 255, 255, 255, 5};
         while (static_cast<int>(aWalkers.size()) < nCount) {
-            // Rows of open ground a path's length long.
-            const LONG x = 1 + WinRand() % (grid.cx - PATH_CELLS - 2);
-            const LONG y = 1 + WinRand() % (grid.cy - 2);
-            BOOL bOpen = TRUE;
-            for (LONG i = 0; i < PATH_CELLS && bOpen; i++) {
-                SHORT nCode = 0;
-                bOpen = pArea->m_cSearchBitmap.GetCost({x + i, y}, aTable, nCode, FALSE) != 255;
-            }
-            if (!bOpen) continue;
-            CGameSprite* p = new CGameSprite();
-            p->m_animation.SetAnimationType(new CWalkingAnimation());
-            p->m_bDeleteOnRemove = FALSE;
-            if (pGame->m_cObjectArray.Add(&p->m_id, p) != CGameObjectArray::SUCCESS) abort();
-            p->m_typeAI.m_nEA = 255;
+            const POINT home = BenchOpenLane(pArea, PATH_CELLS);
+            const LONG x = home.x;
+            const LONG y = home.y;
+            CGameSprite* p = NewWalker();
             p->AddToArea(pArea, {x * 16 + 8, y * 12 + 6}, 0, CGameObject::LIST_FRONT);
             aWalkers.push_back(p);
             aHomes.push_back({x, y});
         }
         pArea->UpdateSortedLists();
-    }
-    // A creature that stands gets the path along its row, toward the end
-    // it is farther from.
-    void GiveWork(size_t i) {
-        CGameSprite* p = aWalkers[i];
-        if (p->m_pPath != nullptr) return;
-        const POINT& h = aHomes[i];
-        const BOOL bOut = p->m_pos.x / 16 - h.x < PATH_CELLS / 2;
-        LONG* pPath = new LONG[PATH_CELLS];
-        for (LONG c = 0; c < PATH_CELLS; c++) {
-            const LONG nX = bOut ? h.x + c : h.x + PATH_CELLS - 1 - c;
-            pPath[c] = CPathSearch::GetKey(nX, h.y);
-        }
-        pPath[0] = CPathSearch::GetKey(p->m_pos.x / 16, p->m_pos.y / 12);
-        p->DropSearchRequest();
-        p->SetPath(pPath, PATH_CELLS);
-    }
-    void Tick() {
-        pApp->m_cMessageHandler.ProcessMessages();
-        pGame->m_worldTime.m_gameTime++;
-        CGameObjectArray& cObjects = pGame->m_cObjectArray;
-        for (size_t i = 0; i < aWalkers.size(); i++) {
-            GiveWork(i);
-            CGameSprite* p = aWalkers[i];
-            CGameObject* pHeld = nullptr;
-            if (cObjects.GetDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH, &pHeld) != CGameObjectArray::SUCCESS) {
-                abort();
-            }
-            p->AIUpdate();
-            cObjects.ReleaseDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH);
-        }
     }
 };
 
@@ -211,29 +131,7 @@ void BM_BlitCellOnce(benchmark::State& state) {
     const RECT rClip = {0, 0, WIDTH, HEIGHT};
     for (auto _ : state) {
         CVidCell* pCell = p->m_currentVidCell;
-        SIZE size;
-        POINT ptCenter;
-        pCell->GetCurrentFrameCenter(&ptCenter, FALSE);
-        pCell->GetCurrentFrameDimensions(&size, FALSE);
-        const RECT rFrame = {0, 0, size.cx, size.cy};
-        const DWORD dwFlags = p->RenderFlags(0, 0);
-        if (v.PrepareFxSurface(rFrame, dwFlags, CVIDVNT_SURFACE_BACK, pt, ptCenter) && v.LockFxSurface(rFrame, dwFlags)) {
-            CVidBitmap& cBitmap = p->m_paletteBitmap;
-            const BOOL bBitmap = cBitmap.DemandResource();
-            if (bBitmap) {
-                CResBitmap* pRes = cBitmap.m_resBitmap.GetRes();
-                pCell->SetPaletteEntries(reinterpret_cast<const CVidPalEntry*>(pRes->GetColorTable()),
-                                         pRes->GetColorCount(), CVidPalette::TYPE_NORMAL);
-            }
-            v.RenderCellOnFx(pCell, ptCenter.x, ptCenter.y, dwFlags, 0);
-            if (bBitmap) {
-                pCell->SetPaletteEntries(nullptr, 0, CVidPalette::TYPE_NORMAL);
-                cBitmap.ReleaseResource();
-            }
-            v.RenderClippingPolysOnFx(pt.x, pt.y, 0, ptCenter, rClip, FALSE, dwFlags);
-            v.UnlockFxSurface(dwFlags, nullptr, 0);
-            v.BltFxToBack(CVIDVNT_SURFACE_BACK, rFrame, pt.x, pt.y, ptCenter.x, ptCenter.y, dwFlags);
-        }
+        BenchBlitCellDirectly(v, p, pCell, pt, rClip);
         pCell->NextFrame();
     }
 }

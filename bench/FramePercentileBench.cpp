@@ -139,14 +139,7 @@ struct SFightFrameFixture : SBenchAreaView {
     // any other fighter without one attacks the nearest living one of the
     // other side.
     void GiveOrders() {
-        std::vector<CGameSprite*> aHeld;
-        for (LONG nId : aFighters) {
-            CGameObject* pObject = nullptr;
-            if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
-                CGameObjectArray::SUCCESS) {
-                aHeld.push_back(static_cast<CGameSprite*>(pObject));
-            }
-        }
+        const std::vector<CGameSprite*> aHeld = BenchHoldFighters(pGame, aFighters);
         for (int i = 0; i < CASTERS && i < static_cast<int>(aHeld.size()); i++) {
             CGameSprite* p = aHeld[static_cast<size_t>(i)];
             CAIObjectType cTarget;
@@ -156,7 +149,7 @@ struct SFightFrameFixture : SBenchAreaView {
             p->AddAction(cCast);
         }
         OrderNearestFoes(aHeld);
-        for (CGameSprite* p : aHeld) pGame->m_cObjectArray.ReleaseShare(p->m_id, CGameObjectArray::THREAD_ASYNCH);
+        BenchReleaseFighters(pGame, aHeld);
     }
     // Every object of the area, shared for the call.
     template <typename FVisit>

@@ -19,6 +19,7 @@
 
 #include "AreaWriter.h"
 #include "BenchFolder.h"
+#include "BenchLoadArea.h"
 #include "BenchRatio.h"
 #include "BitmapWriter.h"
 #include "KestraTalvik.h"
@@ -72,17 +73,7 @@ struct SFixture {
             WriteBenchFile(sFolder / (std::string("AR0100") + szMap + ".BMP"), CBitmapWriter::WriteBitmap(cBitmap));
         }
         UseBenchFolder(*pApp, sFolder);
-        pArea = new CGameArea(0);
-        pGame->m_gameAreas[0] = pArea;
-        pArea->m_resRef = CResRef("AR0100");
-        CResHandleARE cFile;
-        cFile.SetResRef(CResRef("AR0100"), FALSE, TRUE);
-        const BYTE* pData = cFile.Demand();
-        if (pData == nullptr ||
-            !pArea->Unmarshal(pData, static_cast<LONG>(cFile.GetRes()->GetResSizeActual()), FALSE)) {
-            abort();
-        }
-        cFile.Release();
+        pArea = LoadBenchArea(pGame, "AR0100");
         pArea->m_cVisibility.SetAreaExplored();
         pGame->m_worldTime.m_active = TRUE;
         for (int i = 0; i < MOST_MEMBERS; i++) {

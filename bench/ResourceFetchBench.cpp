@@ -31,20 +31,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CFetchBenchTalvik : public CKestraTalvik {
-public:
-    WORD GetMultiplayerPort() override { return m_nPort; }
-    WORD m_nPort = 0;
-};
-
 struct SFixture {
     fs::path sFolder;
-    CFetchBenchTalvik* pApp;
+    CBenchPortTalvik* pApp;
     CNetwork cHost;
     std::vector<BYTE> aArea;
     bool bReady = false;
 
-    SFixture() : sFolder(MakeBenchFolder("qvfetchbench")), pApp(new CFetchBenchTalvik()) {
+    SFixture() : sFolder(MakeBenchFolder("qvfetchbench")), pApp(new CBenchPortTalvik()) {
         const fs::path sData = sFolder / "data";
         if (!CBuilder::Build(fs::path(QV_SOURCE_DIR) / "data", sData)) abort();
         std::ifstream in(sData / "override" / "AR0100.ARE", std::ios::binary);
@@ -53,38 +47,7 @@ struct SFixture {
         UseBenchFolder(*pApp, sFolder);
         if (!pApp->cDimm.AddToDirectoryList(CString((sData / "override").string().c_str()), TRUE)) abort();
         fs::create_directories(sFolder / "temp");
-        CNetwork& cClient = pApp->cNetwork;
-        std::mt19937 cPick(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
-        bool bHosted = false;
-        for (int nTry = 0; nTry < 50 && !bHosted; nTry++) {
-            pApp->m_nPort = static_cast<WORD>(20000 + cPick() % 30000);
-            cHost.EnumerateServiceProviders();
-            cHost.SelectServiceProvider(1);
-            cHost.SetIPAddress("");
-            cHost.InitializeConnection(TRUE);
-            cHost.SetSessionName("Fetch");
-            bHosted = cHost.HostSession() == TRUE;
-        }
-        int nError = 0;
-        cHost.SetPlayerName("Host");
-        if (!bHosted || !cHost.CreatePlayer(nError)) return;
-        cClient.EnumerateServiceProviders();
-        cClient.SelectServiceProvider(1);
-        cClient.SetIPAddress("127.0.0.1");
-        if (!cClient.InitializeConnection(FALSE) || !cClient.EnumerateSessions(FALSE, FALSE) ||
-            !cClient.SelectSession(0) || !cClient.JoinSession(nError)) {
-            return;
-        }
-        cClient.SetPlayerName("Client");
-        if (!cClient.CreatePlayer(nError)) return;
-        bReady = BenchWaitFor([&] {
-            cHost.AsynchronousUpdate();
-            cClient.AsynchronousUpdate();
-            return cHost.FindPlayerIDByName("Client", TRUE) != 0 && cClient.FindPlayerIDByName("Host", TRUE) != 0;
-        });
-        cHost.MakePlayersVisible();
-        cClient.MakePlayersVisible();
-        bReady = bReady && !CKestraMessage::GetHostName().IsEmpty();
+        bReady = BenchConnectLoopback(*pApp, cHost, "Fetch");
     }
 
     // The host's side: every demand of the client answered with the area.

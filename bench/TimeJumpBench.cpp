@@ -46,20 +46,7 @@ struct SFixture {
     SFixture()
         : sFolder(MakeBenchFolder("qvjumpbench")), pApp(new CKestraTalvik()), pGame(new CVntGame()), pArea(nullptr) {
         pApp->m_pObjectGame = pGame;
-        std::string sError;
-        std::vector<uint8_t> a;
-        if (!CAreaWriter::AreaFromJson(BenchSource("areas/AR1000.json"), a, sError)) abort();
-        WriteBenchFile(sFolder / "AR1000.ARE", a);
-        if (!CTileLayoutWriter::TileLayoutFromJson(BenchSource("areas/AR1000.wed.json"), a, sError)) abort();
-        WriteBenchFile(sFolder / "AR1000.WED", a);
-        SBitmapSource cBitmap;
-        if (!CBitmapWriter::BitmapFromJson(BenchSource("areas/AR1000SR.json"), cBitmap, sError)) abort();
-        WriteBenchFile(sFolder / "AR1000SR.BMP", CBitmapWriter::WriteBitmap(cBitmap));
-        std::vector<STileSource> aTiles;
-        if (!CMosaicWriter::TilesFromJson(BenchSource("art/AR0100.json"), aTiles, sError)) abort();
-        WriteBenchFile(sFolder / "AR0100.TIS", CMosaicWriter::WriteTileSet(aTiles));
-        if (!CCreatureWriter::CreatureFromJson(BenchSource("creatures/WOLF.json"), a, sError)) abort();
-        WriteBenchFile(sFolder / "WOLF.CRE", a);
+        WriteLargeSampleArea(sFolder);
         UseBenchFolder(*pApp, sFolder);
         pArea = LoadBenchArea(pGame, "AR1000");
         for (BYTE n = 0; n < CGameArea::NUM_LISTS; n++) {

@@ -66,14 +66,7 @@ struct CBenchImages {
         SetBaseFolder(sBase.c_str());
         std::filesystem::create_directory(sBase + "/override");
         m_app.m_lAliases.Add(new CAlias(CString(("hd0:=" + sBase).c_str())));
-        std::vector<SKeyArchive> aArchives(1);
-        aArchives[0].sName = "data\\Base.duv";
-        aArchives[0].nSize = 1000;
-        aArchives[0].nLocation = 1;
-        std::vector<SKeyResource> aResources(1);
-        aResources[0].sName = "UNUSED";
-        aResources[0].nType = 1012;
-        WriteWholeFile(sBase + "/Talvik.key", CKeyFileWriter::Write(aArchives, aResources));
+        WriteWholeFile(sBase + "/Talvik.key", CKeyFileWriter::WriteLooseFolderKey(1012));
         m_app.cDimm.ReadKeyTable();
         SCellSource c;
         for (int i = 0; i < 256; i++) {

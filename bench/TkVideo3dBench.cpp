@@ -93,14 +93,7 @@ public:
         std::filesystem::create_directory(m_sBase + "/override");
         m_pApp = new CBenchTalvik();
         m_pApp->m_lAliases.Add(new CAlias(CString(("hd0:=" + m_sBase).c_str())));
-        std::vector<SKeyArchive> aArchives(1);
-        aArchives[0].sName = "data\\Base.duv";
-        aArchives[0].nSize = 1000;
-        aArchives[0].nLocation = 1;
-        std::vector<SKeyResource> aResources(1);
-        aResources[0].sName = "UNUSED";
-        aResources[0].nType = CRES_TYPE_2DA;
-        WriteWholeFile(m_sBase + "/Talvik.key", CKeyFileWriter::Write(aArchives, aResources));
+        WriteWholeFile(m_sBase + "/Talvik.key", CKeyFileWriter::WriteLooseFolderKey(CRES_TYPE_2DA));
         m_pApp->cDimm.ReadKeyTable();
 
         SCellSource c;

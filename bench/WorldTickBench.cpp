@@ -110,18 +110,10 @@ struct SFixture {
     }
     // The fighters still in the game, held until Release.
     std::vector<CGameSprite*> Hold() {
-        std::vector<CGameSprite*> aHeld;
-        for (LONG nId : aFighters) {
-            CGameObject* pObject = nullptr;
-            if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
-                CGameObjectArray::SUCCESS) {
-                aHeld.push_back(static_cast<CGameSprite*>(pObject));
-            }
-        }
-        return aHeld;
+        return BenchHoldFighters(pGame, aFighters);
     }
     void Release(const std::vector<CGameSprite*>& aHeld) {
-        for (CGameSprite* p : aHeld) pGame->m_cObjectArray.ReleaseShare(p->m_id, CGameObjectArray::THREAD_ASYNCH);
+        BenchReleaseFighters(pGame, aHeld);
     }
     // A fighter without an order attacks the nearest living one of the other
     // side.

@@ -145,6 +145,28 @@ void FillStatus(const struct stat& st, const char* pPath, size_t nPath, CFileSta
     rStatus.m_szFullName[nLength] = '\0';
 }
 
+// Reads up to nCount bytes into pOut, a part at a time: fnRead(pAt, nWanted,
+// nDone) answers as read(2) does. An interrupted call is made again, the end
+// of the file ends the reading, and a failure goes to fnFail, which throws.
+template <class FRead, class FFail>
+UINT ReadAll(char* pOut, UINT nCount, FRead fnRead, FFail fnFail) {
+    UINT nTotal = 0;
+    while (nTotal < nCount) {
+        ssize_t nRead = fnRead(pOut + nTotal, nCount - nTotal, nTotal);
+        if (nRead < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fnFail(errno);
+        }
+        if (nRead == 0) {
+            break;
+        }
+        nTotal += static_cast<UINT>(nRead);
+    }
+    return nTotal;
+}
+
 }  // namespace
 
 BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
@@ -224,44 +246,23 @@ void CFile::EnsureOpen() const {
 
 UINT CFile::Read(void* lpBuf, UINT nCount) {
     EnsureOpen();
-    char* pOut = static_cast<char*>(lpBuf);
-    UINT nTotal = 0;
-    while (nTotal < nCount) {
-        ssize_t nRead = read(m_hFile, pOut + nTotal, nCount - nTotal);
-        if (nRead < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ThrowErrno(errno);
-        }
-        if (nRead == 0) {
-            break;
-        }
-        nTotal += static_cast<UINT>(nRead);
-    }
-    return nTotal;
+    return ReadAll(
+        static_cast<char*>(lpBuf), nCount,
+        [this](char* pAt, UINT nWanted, UINT) { return read(m_hFile, pAt, nWanted); },
+        [this](int nErrno) { ThrowErrno(nErrno); });
 }
 
 UINT CFile::ReadAt(void* lpBuf, UINT nCount, ULONGLONG nOffset) {
     EnsureOpen();
-    char* pOut = static_cast<char*>(lpBuf);
-    UINT nTotal = 0;
-    while (nTotal < nCount) {
-        const ULONGLONG nAt = nOffset + nTotal;
-        if (nAt > static_cast<ULONGLONG>(INT64_MAX)) break;
-        ssize_t nRead = pread(m_hFile, pOut + nTotal, nCount - nTotal, static_cast<off_t>(nAt));
-        if (nRead < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ThrowErrno(errno);
-        }
-        if (nRead == 0) {
-            break;
-        }
-        nTotal += static_cast<UINT>(nRead);
-    }
-    return nTotal;
+    return ReadAll(
+        static_cast<char*>(lpBuf), nCount,
+        [this, nOffset](char* pAt, UINT nWanted, UINT nDone) -> ssize_t {
+            // Past the largest offset there is nothing more to read.
+            const ULONGLONG nAt = nOffset + nDone;
+            if (nAt > static_cast<ULONGLONG>(INT64_MAX)) return 0;
+            return pread(m_hFile, pAt, nWanted, static_cast<off_t>(nAt));
+        },
+        [this](int nErrno) { ThrowErrno(nErrno); });
 }
 
 void CFile::Write(const void* lpBuf, UINT nCount) {

@@ -830,6 +830,22 @@ HRESULT IDirectDraw::CreateSurface(DDSURFACEDESC* pDesc, IDirectDrawSurface** pp
 // ---------------------------------------------------------------------------
 // Test hooks
 
+BOOL PlatformDrawFormatOfDepth(DWORD nBitsPerPixel, BOOL b555, EDrawFormat& eFormat) {
+    switch (nBitsPerPixel) {
+        case 16:
+            eFormat = b555 ? DRAWFMT_555 : DRAWFMT_565;
+            return TRUE;
+        case 24:
+            eFormat = DRAWFMT_24;
+            return TRUE;
+        case 32:
+            eFormat = DRAWFMT_32;
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
 void PlatformSetFakeDisplayModes(const PLATFORMDISPLAYMODE* pModes, int nCount) {
     std::lock_guard<std::mutex> lock(g_drawMutex);
     FakeModes().clear();
@@ -837,19 +853,8 @@ void PlatformSetFakeDisplayModes(const PLATFORMDISPLAYMODE* pModes, int nCount) 
     for (int i = 0; g_bFakeModes && i < nCount; i++) {
         const PLATFORMDISPLAYMODE& m = pModes[i];
         EDrawFormat eFormat;
-        switch (m.nBitsPerPixel) {
-            case 16:
-                eFormat = m.b555 ? DRAWFMT_555 : DRAWFMT_565;
-                break;
-            case 24:
-                eFormat = DRAWFMT_24;
-                break;
-            case 32:
-                eFormat = DRAWFMT_32;
-                break;
-            default:
-                continue;  // the display offers no other depth
-        }
+        // The display offers no other depth.
+        if (!PlatformDrawFormatOfDepth(m.nBitsPerPixel, m.b555, eFormat)) continue;
         FakeModes().push_back({m.nWidth, m.nHeight, m.nBitsPerPixel, m.nRefreshRate, eFormat});
     }
 }

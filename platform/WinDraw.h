@@ -35,6 +35,9 @@
 // The pixel layouts a surface can have: 16-bit 5-6-5 and 5-5-5, packed
 // 24-bit (blue first) and 32-bit (blue in the low byte).
 enum EDrawFormat { DRAWFMT_565, DRAWFMT_555, DRAWFMT_24, DRAWFMT_32 };
+// The layout of a depth in bits: 16 (5-5-5 with b555, else 5-6-5), 24 or 32;
+// FALSE for any other depth.
+BOOL PlatformDrawFormatOfDepth(DWORD nBitsPerPixel, BOOL b555, EDrawFormat& eFormat);
 
 #define MAKE_DDHRESULT(code) (static_cast<HRESULT>(0x88760000u | (code)))
 

@@ -501,20 +501,8 @@ int DrawFakeDesktopBits() {
 }
 
 void PlatformSetFakeDesktopDepth(DWORD nBitsPerPixel, BOOL b555) {
-    switch (nBitsPerPixel) {
-        case 16:
-            g_nFakeDesktopFormat = b555 ? DRAWFMT_555 : DRAWFMT_565;
-            break;
-        case 24:
-            g_nFakeDesktopFormat = DRAWFMT_24;
-            break;
-        case 32:
-            g_nFakeDesktopFormat = DRAWFMT_32;
-            break;
-        default:
-            g_nFakeDesktopFormat = -1;
-            break;
-    }
+    EDrawFormat eFormat;
+    g_nFakeDesktopFormat = PlatformDrawFormatOfDepth(nBitsPerPixel, b555, eFormat) ? static_cast<int>(eFormat) : -1;
 }
 
 namespace {

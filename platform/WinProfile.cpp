@@ -356,6 +356,18 @@ CProfileDocument LoadForReading(LPCSTR lpFileName) {
     return doc;
 }
 
+// Reads the file a write changes, under the caller's hold of the profile
+// lock; false (with the last error set when the name resolves to nothing)
+// when it cannot be read, and nothing is written then.
+bool LoadForWriting(LPCSTR lpFileName, std::string& sPath, CProfileDocument& doc) {
+    sPath = ResolvePath(lpFileName);
+    if (sPath.empty()) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return false;
+    }
+    return doc.Load(sPath);
+}
+
 bool LookupValue(const CProfileDocument& doc, LPCSTR lpAppName, LPCSTR lpKeyName, std::string& sValue) {
     size_t nHeader = 0;
     size_t nEnd = 0;
@@ -546,15 +558,9 @@ BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStr
     }
 
     std::lock_guard<std::recursive_mutex> lock(g_profileLock);
-    std::string sPath = ResolvePath(lpFileName);
+    std::string sPath;
     CProfileDocument doc;
-    if (sPath.empty()) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return FALSE;
-    }
-    if (!doc.Load(sPath)) {
-        return FALSE;
-    }
+    if (!LoadForWriting(lpFileName, sPath, doc)) return FALSE;
     size_t nHeader = 0;
     size_t nEnd = 0;
     bool bFound = doc.FindSection(sSection, nHeader, nEnd);
@@ -619,15 +625,9 @@ BOOL WritePrivateProfileSectionA(LPCSTR lpAppName, LPCSTR lpString, LPCSTR lpFil
     std::string sSection = Trim(lpAppName);
 
     std::lock_guard<std::recursive_mutex> lock(g_profileLock);
-    std::string sPath = ResolvePath(lpFileName);
+    std::string sPath;
     CProfileDocument doc;
-    if (sPath.empty()) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return FALSE;
-    }
-    if (!doc.Load(sPath)) {
-        return FALSE;
-    }
+    if (!LoadForWriting(lpFileName, sPath, doc)) return FALSE;
     size_t nHeader = 0;
     size_t nEnd = 0;
     size_t nAt = 0;

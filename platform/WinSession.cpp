@@ -523,6 +523,16 @@ HRESULT IDirectPlay4A::CreatePlayer(DPID* pId, const DPNAME* pName, HANDLE hEven
     return DP_OK;
 }
 
+HRESULT IDirectPlay4A::SetPlayerSettled(DPID dpId, BOOL bSettled) {
+    CSessionEndpoint& e = *m_pEndpoint;
+    std::lock_guard<std::mutex> lock(e.m_mutex);
+    SSessionPlayer* p = e.FindPlayer(dpId);
+    if (p == nullptr || p->bLocal || e.m_nState != CSessionEndpoint::STATE_HOSTING) return DPERR_INVALIDPLAYER;
+    p->bSettled = bSettled != FALSE;
+    e.m_bGameSettles = true;
+    return DP_OK;
+}
+
 HRESULT IDirectPlay4A::DestroyPlayer(DPID dpId) {
     CSessionEndpoint& e = *m_pEndpoint;
     std::lock_guard<std::mutex> lock(e.m_mutex);

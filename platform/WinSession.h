@@ -232,6 +232,14 @@ public:
     // A player's address as a compound address: TCP/IP with its address and
     // port. DPID_SERVERPLAYER names the host's player.
     HRESULT GetPlayerAddress(DPID dpId, void* pData, DWORD* pSize);
+    // Host: whether the game counts another player among its own. One it
+    // does not count gives up its seat within seconds once its connection
+    // goes; one it counts stays a while, so that the game sees its silence
+    // first. Until the game has told this of any player, a player counts
+    // once it has sent a message of the game. DPERR_INVALIDPLAYER for the
+    // host's own players and ids not in the session, and on any object but
+    // the host.
+    HRESULT SetPlayerSettled(DPID dpId, BOOL bSettled);
 
     // For tests: faults on the messages this object sends (null: none), and
     // the counts of what it sent.

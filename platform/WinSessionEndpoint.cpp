@@ -75,6 +75,7 @@ void CSessionEndpoint::ResetSession() {
     m_sPassword.assign(m_sPassword.size(), '\0');
     m_sPassword.clear();
     m_cDesc = SWireDesc();
+    m_bGameSettles = false;
     m_guidInstance = GUID{};
     m_nTag = 0;
     m_nHostAddress = 0;

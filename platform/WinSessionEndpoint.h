@@ -24,10 +24,11 @@
 // A connection that has not joined by then is closed: an honest joiner
 // answers the challenge within one round trip.
 #define SESSION_JOIN_WAIT_MS 3000
-// A player that never sent a message of the game (an honest one answers the
-// host's first within a round trip) gives up its seat this soon after its
-// connection goes, or after this long with it open: a flood of joins that
-// never play holds no seat for long.
+// A player that the game does not count among its own yet (SetPlayerSettled)
+// gives up its seat this soon after its connection goes, and one that never
+// sent a message of the game (an honest one answers the host's first within
+// a round trip) after this long with it open too: a flood of joins that
+// never play holds no seat for long, whether or not it says a word.
 #define SESSION_SILENT_GRACE_MS 3000
 #define SESSION_SILENT_SEAT_MS 10000
 // How long a joining or creating call waits for the host.
@@ -65,6 +66,8 @@ struct SSessionPlayer {
     bool bLost = false;    // host: its connection went away without a goodbye
     ULONGLONG nLostAt = 0;
     bool bSpoke = false;  // host: a message of the game came from it
+    // Host: the game counts it among its players (SetPlayerSettled).
+    bool bSettled = false;
     ULONGLONG nCreatedAt = 0;
 };
 
@@ -137,6 +140,8 @@ struct CSessionEndpoint {
     DWORD m_nTag;
     SWireDesc m_cDesc;
     std::string m_sPassword;  // host only; never sent
+    // Host: the game has told which players are in it (SetPlayerSettled).
+    bool m_bGameSettles = false;
     DWORD m_nHostAddress;     // joined: the host, host order
     WORD m_nHostUdpPort;
     std::vector<SSessionPlayer> m_aPlayers;
@@ -193,11 +198,18 @@ struct CSessionEndpoint {
     SWirePlayer WireEntry(const SSessionPlayer& cPlayer) const;
     void FillDesc(DPSESSIONDESC2& cDesc) const;
     void RemovePlayer(DPID nId, bool bTellLocal);
-    // Host: whether a player that never spoke has held its seat too long
-    // (or past its lost connection's short grace).
+    // Host: whether the player is in the game: as the game says once it has
+    // said so of any player, else once it spoke. Only such a player keeps
+    // its seat for a while after its connection goes, for the game's own
+    // silence limit to see first.
+    bool CountsAsInGame(const SSessionPlayer& p) const;
+    // Host: whether a player the game does not count yet has held its seat
+    // too long: past its lost connection's short grace, or, never having
+    // spoken, past the time a join has to speak.
     bool IsSilentSeatDue(const SSessionPlayer& p, ULONGLONG nNow) const;
-    // Host: removes the players of the address (0: of any) that never spoke
-    // and whose connection is gone or who had a join's time to speak.
+    // Host: removes the players of the address (0: of any) that the game
+    // does not count and whose connection is gone, or that never spoke and
+    // had a join's time to speak.
     void FreeSilentSeats(DWORD nAddress);
     void DropSilentPlayer(DPID nId, int nConnection);
     void SendDatagram(DWORD nAddress, WORD nPort, const std::vector<BYTE>& aBytes);

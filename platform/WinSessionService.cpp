@@ -44,31 +44,26 @@ static bool BoundPort(int s, WORD& nPort) {
     return true;
 }
 
-int SessionOpenUdp(WORD nPort, WORD& nBound) {
-    int s = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+// A non-blocking socket of nType with the option nOption on, bound to nPort
+// on every address and listening with bListen; the port it has goes to
+// nBound. -1 when any step fails.
+static int OpenBound(int nType, int nOption, WORD nPort, bool bListen, WORD& nBound) {
+    int s = socket(AF_INET, nType | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (s < 0) return -1;
     int nOn = 1;
-    setsockopt(s, SOL_SOCKET, SO_BROADCAST, &nOn, sizeof(nOn));
+    setsockopt(s, SOL_SOCKET, nOption, &nOn, sizeof(nOn));
     sockaddr_in a = MakeAddress(INADDR_ANY, nPort);
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || !BoundPort(s, nBound)) {
+    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || (bListen && listen(s, 16) != 0) ||
+        !BoundPort(s, nBound)) {
         close(s);
         return -1;
     }
     return s;
 }
 
-int SessionOpenListener(WORD nPort, WORD& nBound) {
-    int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (s < 0) return -1;
-    int nOn = 1;
-    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &nOn, sizeof(nOn));
-    sockaddr_in a = MakeAddress(INADDR_ANY, nPort);
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0 || listen(s, 16) != 0 || !BoundPort(s, nBound)) {
-        close(s);
-        return -1;
-    }
-    return s;
-}
+int SessionOpenUdp(WORD nPort, WORD& nBound) { return OpenBound(SOCK_DGRAM, SO_BROADCAST, nPort, false, nBound); }
+
+int SessionOpenListener(WORD nPort, WORD& nBound) { return OpenBound(SOCK_STREAM, SO_REUSEADDR, nPort, true, nBound); }
 
 int SessionConnect(DWORD nAddress, WORD nPort, DWORD nTimeoutMs) {
     int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -415,8 +410,13 @@ void CSessionEndpoint::ServiceTimers(ULONGLONG nNow) {
     if (m_nState == STATE_HOSTING) {
         for (size_t i = 0; i < m_aPlayers.size(); i++) {
             if (IsSilentSeatDue(m_aPlayers[i], nNow)) {
-                PlatformLogOnce("Session: a player of %s never spoke; its seat is freed",
-                                SessionAddressText(m_aPlayers[i].nAddress).c_str());
+                if (m_aPlayers[i].bSpoke) {
+                    PlatformLogOnce("Session: a player of %s left before it was in the game; its seat is freed",
+                                    SessionAddressText(m_aPlayers[i].nAddress).c_str());
+                } else {
+                    PlatformLogOnce("Session: a player of %s never spoke; its seat is freed",
+                                    SessionAddressText(m_aPlayers[i].nAddress).c_str());
+                }
                 DropSilentPlayer(m_aPlayers[i].nId, m_aPlayers[i].nConnection);
                 i = 0;
             } else if (m_aPlayers[i].bLost && nNow - m_aPlayers[i].nLostAt >= SESSION_LOST_GRACE_MS) {
@@ -694,8 +694,8 @@ void CSessionEndpoint::FreeSilentSeats(DWORD nAddress) {
     const ULONGLONG nNow = SessionNow();
     for (size_t i = 0; i < m_aPlayers.size();) {
         const SSessionPlayer& q = m_aPlayers[i];
-        if (!q.bLocal && !q.bSpoke && (nAddress == 0 || q.nAddress == nAddress) &&
-            (q.bLost || nNow - q.nCreatedAt >= SESSION_JOIN_WAIT_MS)) {
+        if (!q.bLocal && !CountsAsInGame(q) && (nAddress == 0 || q.nAddress == nAddress) &&
+            (q.bLost || (!q.bSpoke && nNow - q.nCreatedAt >= SESSION_JOIN_WAIT_MS))) {
             DropSilentPlayer(q.nId, q.nConnection);
             i = 0;
         } else {
@@ -704,19 +704,27 @@ void CSessionEndpoint::FreeSilentSeats(DWORD nAddress) {
     }
 }
 
+bool CSessionEndpoint::CountsAsInGame(const SSessionPlayer& p) const {
+    return m_bGameSettles ? p.bSettled : p.bSpoke;
+}
+
 bool CSessionEndpoint::IsSilentSeatDue(const SSessionPlayer& p, ULONGLONG nNow) const {
-    if (p.bLocal || p.bSpoke) return false;
-    return p.bLost ? nNow - p.nLostAt >= SESSION_SILENT_GRACE_MS : nNow - p.nCreatedAt >= SESSION_SILENT_SEAT_MS;
+    if (p.bLocal || CountsAsInGame(p)) return false;
+    if (p.bLost) return nNow - p.nLostAt >= SESSION_SILENT_GRACE_MS;
+    return !p.bSpoke && nNow - p.nCreatedAt >= SESSION_SILENT_SEAT_MS;
 }
 
 void CSessionEndpoint::ConnectionLost(SSessionConnection& c) {
     if (m_nState == STATE_HOSTING) {
         SSessionPlayer* p = c.nPlayer != 0 ? FindPlayer(c.nPlayer) : nullptr;
         if (p != nullptr && !p->bLost) {
-            // A player that never spoke may be one of a flood of them: its
-            // address is told once, not each of its names.
-            if (p->bSpoke) {
+            // A player that is not yet in the game may be one of a flood of
+            // them: its address is told once, not each of its names.
+            if (CountsAsInGame(*p)) {
                 PlatformLog("Session: lost the connection of player \"%s\"", p->sName.c_str());
+            } else if (p->bSpoke) {
+                PlatformLogOnce("Session: a player of %s lost its connection before it was in the game",
+                                SessionAddressText(p->nAddress).c_str());
             } else {
                 PlatformLogOnce("Session: a player of %s lost its connection before it spoke",
                                 SessionAddressText(p->nAddress).c_str());

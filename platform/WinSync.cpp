@@ -79,6 +79,17 @@ std::condition_variable& CKernelObject::KernelCondition() { return State().m_con
 
 void CKernelObject::WakeWaiters() { State().m_cond.notify_all(); }
 
+void CKernelObject::JoinOrDetach(std::thread& thread) {
+    if (!thread.joinable()) {
+        return;
+    }
+    if (thread.get_id() == std::this_thread::get_id()) {
+        thread.detach();
+    } else {
+        thread.join();
+    }
+}
+
 // ---- waits ---------------------------------------------------------------------
 
 DWORD CKernelObject::Wait(CKernelObject* const* ppObjects, DWORD nCount, bool bWaitAll, DWORD dwMilliseconds) {

@@ -92,6 +92,9 @@ protected:
     // Adds a reference unless the count has already dropped to zero (the
     // object is being destroyed by another thread).
     bool TryAddRef();
+    // Joins an object's own thread, or lets it go when it is the calling one
+    // (the object released from inside that thread).
+    static void JoinOrDetach(std::thread& thread);
 
 private:
     std::atomic<int32_t> m_nRefCount;

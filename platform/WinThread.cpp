@@ -25,16 +25,7 @@ class CThreadObject : public CKernelObject {
 public:
     CThreadObject() = default;
 
-    ~CThreadObject() override {
-        if (!m_thread.joinable()) {
-            return;
-        }
-        if (m_thread.get_id() == std::this_thread::get_id()) {
-            m_thread.detach();
-        } else {
-            m_thread.join();
-        }
-    }
+    ~CThreadObject() override { JoinOrDetach(m_thread); }
 
     void MarkEnded() {
         std::lock_guard<std::mutex> lock(KernelLock());

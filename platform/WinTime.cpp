@@ -96,16 +96,7 @@ public:
 
     // Joins the thread, or lets it go when it is the calling thread (a kill
     // from inside the callback); its own reference keeps the object alive.
-    void Finish() {
-        if (!m_thread.joinable()) {
-            return;
-        }
-        if (m_thread.get_id() == std::this_thread::get_id()) {
-            m_thread.detach();
-        } else {
-            m_thread.join();
-        }
-    }
+    void Finish() { JoinOrDetach(m_thread); }
 
     const UINT m_nId;
 

@@ -19,6 +19,7 @@
 #include "base/TkAssert.h"
 #include "base/TkUtil.h"
 #include "res/TkResTypes.h"
+#include "video/TkVidVnt.h"
 
 CTalvik* g_pTalvik = nullptr;
 std::atomic<int> g_nFrameRate(30);
@@ -535,7 +536,31 @@ namespace {
 unsigned long long s_nBegunLine = 0;
 DWORD s_nToldAt = 0;
 
+// Colours in the GDI order, red in the low byte.
+constexpr DWORD DISC_REQUEST_BLUE = 0xFF0000;
+constexpr DWORD DISC_REQUEST_WHITE = 0xFFFFFF;
+
 BOOL FrameToBeTold() { return PlatformLogLinesWritten() > s_nBegunLine + 1 && GetTickCount() - s_nToldAt >= 1000; }
+
+// The request a demand makes for another disc: the application's first text,
+// and under it the second, the disc's number (none from a single medium) and
+// the third, in white on blue around the middle of the screen.
+void DrawDiscRequest(CVidMode* pMode, const SDiscPrompt& cPrompt) {
+    if (pMode == nullptr) return;
+    const int x = g_nScreenWidth / 2;
+    const int y = g_nScreenHeight / 2;
+    CString sSecond;
+    if (cPrompt.bSingleMedia) {
+        sSecond.Format("%s %s", static_cast<LPCSTR>(cPrompt.aTexts[1]), static_cast<LPCSTR>(cPrompt.aTexts[2]));
+    } else {
+        sSecond.Format("%s %01d %s", static_cast<LPCSTR>(cPrompt.aTexts[1]), cPrompt.nDisc,
+                       static_cast<LPCSTR>(cPrompt.aTexts[2]));
+    }
+    pMode->FillSurface(CVIDVNT_SURFACE_BACK, DISC_REQUEST_BLUE);
+    pMode->TextOut(CVIDVNT_SURFACE_BACK, cPrompt.aTexts[0], x - 255, y - 30, DISC_REQUEST_WHITE);
+    pMode->TextOut(CVIDVNT_SURFACE_BACK, sSecond, x - 250, y, DISC_REQUEST_WHITE);
+    pMode->Flip(FALSE);
+}
 
 }  // namespace
 
@@ -560,7 +585,9 @@ void CTalvik::RenderTick() {
     }
     SDiscPrompt cPrompt;
     if (cDimm.m_bPromptActive) cDimm.GetDiscPrompt(cPrompt);
-    if (cPrompt.bActive) {
+    if (cPrompt.bActive && cPrompt.bTexts) {
+        DrawDiscRequest(pScreen->m_pVidMode, cPrompt);
+    } else if (cPrompt.bActive) {
         OnSwitchCD(1, 1, cPrompt.nDisc, cPrompt.sDrive, 0, cPrompt.bSingleMedia, cPrompt.bVolumeFound);
     } else if (m_cProgressBar.m_bShown) {
         if (m_cProgressBar.m_nActionProgress != 0 || m_cProgressBar.m_nActionTarget != 0) {

@@ -519,13 +519,15 @@ private:
     void GiveGuardOrder(const POINT& ptRelease);
     void SelectInRect();
     void CheckEdgeScroll(const POINT& ptScreen, LONG nViewX, LONG nViewY);
+    // The pointer's scroll runs against the area's edge: the view scrolls
+    // no further, which the log tells once each time it happens.
+    void BlockScroll();
     // One ambient loop brought to its base volume, started when it is not
     // playing (with bStartSilent also at volume 0).
     void PlayAmbient(CSound& cSound, const BYTE (&aNames)[2][8], WORD nBase, BOOL bStartSilent);
     static constexpr BYTE DEMAND_NIGHT = 2;
     static constexpr BYTE DEMAND_HEIGHT = 4;
 
-    CVntGame* Game() const;
     // Gives back the maps, the fog of war and the marks.
     void ReleaseMaps();
     // The tile layout of the area's name, attached to the view; FALSE

@@ -49,6 +49,7 @@
 class CAIScript;
 class CGameArea;
 class CGameTrigger;
+class CParticle;
 class CGameEffect;
 class CProjectile;
 class CAITrigger;
@@ -200,9 +201,11 @@ public:
     // A creature built from the bytes of a creature file with its placement
     // values, registered. m_id stays INVALID_INDEX (logged) when the bytes
     // are not a whole creature file, name no animation, or the registry
-    // refuses the creature; the site then deletes it.
+    // refuses the creature; the site then deletes it. The log names the
+    // creature by szSource.
     CGameSprite(const BYTE* pCreature, DWORD creatureSize, WORD nOrigin, DWORD nExpiry, WORD nWanderRange,
-                WORD nReturnRange, DWORD nSchedule, LONG nCentreX, LONG nCentreY, WORD nFacing);
+                WORD nReturnRange, DWORD nSchedule, LONG nCentreX, LONG nCentreY, WORD nFacing,
+                LPCSTR szSource = "a creature");
     // The same from the creature resource of that name: null when the file
     // cannot be read or the creature cannot be made (logged).
     static CGameSprite* CreateFromResource(const CResRef& cName, WORD nOrigin, DWORD nExpiry, WORD nWanderRange,
@@ -219,7 +222,7 @@ private:
     void Initialize(WORD nFacing);
     // Construction from the file's bytes once the creature is registered;
     // FALSE when the file is refused.
-    BOOL BuildFromFile(const BYTE* pCreature, DWORD creatureSize, WORD nFacing);
+    BOOL BuildFromFile(const BYTE* pCreature, DWORD creatureSize, WORD nFacing, LPCSTR szSource);
     // The constitution's hit points, added as the class rules add them.
     void ApplyConstitutionBonus();
 
@@ -1614,7 +1617,12 @@ private:
     };
     // Drawing's steps.
     static BYTE FogTileAt(CGameArea* pArea, const POINT& pt);
+    // Whether the creature's place is shown in the area: whether its body,
+    // and the blood it sprays, are drawn there.
+    BOOL IsShownIn(CGameArea* pArea);
     BOOL IsDrawnIn(CGameArea* pArea);
+    // The blood fountains flying away from the viewer (bAway) or toward it.
+    void RenderParticles(CVidMode* pVidMode, INT nSurface, BOOL bAway);
     // The area rectangle the present frame of the figure covers when drawn
     // in pArea; empty for an animation without cells.
     RECT FigureRect(CGameArea* pArea);
@@ -1623,7 +1631,7 @@ private:
     void DrawBody(const SDrawState& d, const POINT& ptAt, DWORD dwFlags, BYTE nAlpha);
     void RenderMirrorImage(int n, const SDrawState& d);
     std::vector<CVidCell*> FrontOverlayCells();
-    static CVidCell& LocatorArrow();
+    static CVidCell& LocatorArrow(CVntGame& cGame);
     void StartOverlaySound(const char* szSound);
     void FreeHitSparks();
     void FireHitProjectile(BYTE nKind);
@@ -2058,7 +2066,9 @@ public:
     LONG m_bShareGroupPath2;
     LONG m_nNotifyOnPath;
     LONG m_bPathFound;
-    CPtrList m_particles;
+    // The blood fountains the creature sprays; its own, each updated every
+    // tick until it is empty.
+    CTypedPtrList<CPtrList, CParticle*> m_particles;
     SHORT m_nSpecialAbility;
     LONG m_nSpecialAbilities;
     LONG m_bActionState;

@@ -78,6 +78,20 @@ public:
     static constexpr WORD TYPE_BOW = 15;
     static constexpr WORD TYPE_SLING = 18;
     static constexpr WORD TYPE_CROSSBOW = 27;
+    // The category of launcher an ability's launcher kind asks for; 0 for
+    // a kind that names none.
+    static constexpr WORD LauncherCategory(WORD nLauncherKind) {
+        switch (nLauncherKind) {
+            case 1:
+                return TYPE_BOW;
+            case 2:
+                return TYPE_CROSSBOW;
+            case 3:
+                return TYPE_SLING;
+            default:
+                return 0;
+        }
+    }
     // Ability types: a ranged attack (it may need a launcher), and a
     // launcher (the ammunition gives the attack).
     static constexpr BYTE ABILITY_RANGED = 2;

@@ -18,8 +18,9 @@
 #include "effects/GameEffect.h"
 
 // A class on CGameEffect with the dice flag DICE and the UsesDice answer
-// USES_DICE; its apply operation is defined apart.
-#define CGAMEEFFECT_CLASS(NAME, DICE, USES_DICE)                                                              \
+// USES_DICE; its apply operation is defined apart, and so are the further
+// overrides MEMBERS declares.
+#define CGAMEEFFECT_CLASS_WITH(NAME, DICE, USES_DICE, MEMBERS)                                              \
     class NAME : public CGameEffect {                                                                       \
     public:                                                                                                 \
         NAME(const ITEM_EFFECT* pEntry, const POINT& ptSource, LONG sourceId, LONG nTargetX, LONG nTargetY) \
@@ -27,7 +28,10 @@
         CGameEffect* Copy() const override { return CopyAs<NAME>(); }                                       \
         BOOL ApplyEffect(CGameSprite* pSprite) override;                                                    \
         BOOL UsesDice() const override { return USES_DICE; }                                                \
+        MEMBERS                                                                                             \
     };
+
+#define CGAMEEFFECT_CLASS(NAME, DICE, USES_DICE) CGAMEEFFECT_CLASS_WITH(NAME, DICE, USES_DICE, )
 
 // A class on an intermediate base, which sets the dice flag itself.
 #define CGAMEEFFECT_CLASS_ON(NAME, BASE, DICE, USES_DICE)                                                     \
@@ -41,28 +45,12 @@
     };
 
 // A class whose start hook is its own as well.
-#define CGAMEEFFECT_CLASS_STARTS(NAME, DICE, USES_DICE)                                                       \
-    class NAME : public CGameEffect {                                                                       \
-    public:                                                                                                 \
-        NAME(const ITEM_EFFECT* pEntry, const POINT& ptSource, LONG sourceId, LONG nTargetX, LONG nTargetY) \
-            : CGameEffect(pEntry, ptSource, sourceId, nTargetX, nTargetY, DICE) {}                          \
-        CGameEffect* Copy() const override { return CopyAs<NAME>(); }                                       \
-        BOOL ApplyEffect(CGameSprite* pSprite) override;                                                    \
-        void OnStart(CGameSprite* pSprite) override;                                                        \
-        BOOL UsesDice() const override { return USES_DICE; }                                                \
-    };
+#define CGAMEEFFECT_CLASS_STARTS(NAME, DICE, USES_DICE) \
+    CGAMEEFFECT_CLASS_WITH(NAME, DICE, USES_DICE, void OnStart(CGameSprite* pSprite) override;)
 
 // A class whose effect text is its own as well.
-#define CGAMEEFFECT_CLASS_SHOWS(NAME, DICE, USES_DICE)                                                        \
-    class NAME : public CGameEffect {                                                                       \
-    public:                                                                                                 \
-        NAME(const ITEM_EFFECT* pEntry, const POINT& ptSource, LONG sourceId, LONG nTargetX, LONG nTargetY) \
-            : CGameEffect(pEntry, ptSource, sourceId, nTargetX, nTargetY, DICE) {}                          \
-        CGameEffect* Copy() const override { return CopyAs<NAME>(); }                                       \
-        BOOL ApplyEffect(CGameSprite* pSprite) override;                                                    \
-        void DisplayEffectText(CGameSprite* pSprite) override;                                              \
-        BOOL UsesDice() const override { return USES_DICE; }                                                \
-    };
+#define CGAMEEFFECT_CLASS_SHOWS(NAME, DICE, USES_DICE) \
+    CGAMEEFFECT_CLASS_WITH(NAME, DICE, USES_DICE, void DisplayEffectText(CGameSprite* pSprite) override;)
 
 // A class whose apply, at parameter 2 of 0 and any timing but lasting, only
 // adds to one statistic of the bonus record; its constructor tells the pass

@@ -64,6 +64,14 @@ protected:
     BOOL MayAddCreature();
     // Side, lifetime and arrival of a new creature.
     void Settle(CGameSprite* pCreature);
+    // One creature of the name at the target point, settled (none when it
+    // cannot be made); FALSE, with the feedback, when the summoner may own
+    // no more links.
+    BOOL SummonOne(const CResRef& cName);
+    // Creatures of the table until the level budget is spent, row r costing
+    // r + 1: the row drawn evenly among those the budget still pays for
+    // (bEvenRows), else by PickRow and lowered to the last it pays for.
+    void SummonWithinBudget(const C2DArray* pTable, BOOL bEvenRows);
     // The closing projectile at the target point, and the effect's end.
     void Close();
     // A level budget from the caster level, held to MAX_CREATURES.

@@ -30,6 +30,7 @@
 #include "script/VariableHash.h"
 #include "strings/TkTlkTable.h"
 #include "video/image/TkVidBitmap.h"
+#include "video/image/TkVidCell.h"
 #include "worldmap/WorldMap.h"
 
 class C2DArray;
@@ -514,6 +515,12 @@ public:
     // The colour gradients ("MPALETTE"): row n is the twelve shades that a
     // creature's colour value n gives one of its palette ranges.
     CVidBitmap m_cPaletteBitmap{CResRef("MPALETTE"), FALSE};
+    // The arrow that points to a party member off the screen, one for all
+    // members, bound at its first drawing and drawn on the main thread only.
+    // The game holds it so that it lets go of its cell before the resources
+    // go at the program's end.
+    CVidCell m_cLocatorArrow;
+    BOOL m_bLocatorArrowBound = FALSE;
     CGameOptions m_cOptions;
     CMultiplayerSettings m_cMultiplayerSettings;
     BYTE m_aKeymap[CVNTGAME_KEYMAP_SIZE];
@@ -642,6 +649,18 @@ public:
     CDWordArray m_aPendingPartyIds;
     LONG m_idGameAI;
     CGameArea* m_pMasterArea;
+    // Where the projectiles last to come down here came from, and when (the
+    // tick count), kept by the projectiles: one ends wherever its object is
+    // deleted, the registry's end included, so the record has a lock of its
+    // own and outlives the registry.
+    struct SProjectileLanding {
+        LONG nSourceId = CGameObjectArray::INVALID_INDEX;
+        DWORD nAt = 0;
+    };
+    static constexpr int PROJECTILE_LANDINGS = 32;
+    CCriticalSection m_csProjectileLandings;
+    SProjectileLanding m_aProjectileLandings[PROJECTILE_LANDINGS];
+    int m_nNextProjectileLanding = 0;
     // The object registry and the multiplayer map of its ids.
     CGameObjectArray m_cObjectArray;
     CGameRemoteObjectArray m_cRemoteObjectArray;

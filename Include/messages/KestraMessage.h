@@ -96,11 +96,6 @@ public:
     // ---- The session as the layer sees it ----
     // Null while there is no application.
     static CNetwork* GetNetwork();
-    static CVntGame* GetGame();
-    static BOOL GetSessionOpen();
-    static BOOL GetSessionHosting();
-    // A session on any provider but the no-connection entry.
-    static BOOL IsNetworkGame();
     // The host's slot, -1 when none is known.
     static int GetHostSlot();
     static DWORD GetHostId();
@@ -109,6 +104,10 @@ public:
     static CString GetLocalName();
     // Whether the slot holds the host's player.
     static BOOL IsFromHost(SHORT nPlayerSlot);
+    // The account in the peer log of what a packet from the slot makes the
+    // game write: its player's own once it is in the game (ready, or the
+    // host), else the one that every player on its way in shares.
+    static void GetLogAccount(SHORT nPlayerSlot, int& nLogSlot, DWORD& nLogId);
 
     // ---- Frame ----
     // Sends a two-letter message; FALSE when nothing was sent.
@@ -165,7 +164,14 @@ public:
     BOOL SendTimeChange(DWORD nGameTime, BYTE bJump);
     BOOL OnTimeChange(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL SendTimeChangeRequest(DWORD nTicks);
+    // Host: a client's jump, taken only as the script's move to an hour of
+    // the day asks it (IsHourJump).
     BOOL OnTimeChangeRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // Whether a jump of nTicks from nNow is one to an hour of the day: less
+    // than a day, landing within HOUR_JUMP_TOLERANCE ticks of where an hour
+    // begins (the asking client's clock keeps within that of the host's).
+    static BOOL IsHourJump(DWORD nNow, DWORD nTicks);
+    static constexpr DWORD HOUR_JUMP_TOLERANCE = 150;
 
     // ---- Settings ----
     // Host: the whole settings to one player, or to all with "".
@@ -223,7 +229,9 @@ public:
     BOOL SendKickNotice(const CString& sPlayerName);
     BOOL OnKickNotice(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnKicked(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
-    BOOL QueuePlayerLeft(DWORD nPlayerId);
+    // Host: the player left; bInGame when it was ready, and so may have
+    // changed what the game shares.
+    BOOL QueuePlayerLeft(DWORD nPlayerId, BOOL bInGame = TRUE);
     BOOL ProcessPlayersLeft();
     BOOL SendChatMessage(const CString& sText);
     BOOL OnChatMessage(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
@@ -239,7 +247,13 @@ public:
     // FALSE when there was none to send.
     BOOL SendObjectControlChanges();
     BOOL OnObjectControlChanges(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // Host: offers the player in the slot control of the object ('O' 's'),
+    // which that player then asks for; the host itself takes it at once.
     BOOL GiveObjectControl(LONG nObjectId, int nPlayerSlot);
+    // Host: whether the player may take control of the object: the party
+    // slot that holds it is that player's, or the host offered it that
+    // player and the offer is taken up now.
+    BOOL MayTakeControl(LONG nObjectId, DWORD nPlayerId);
 
     // ---- The party's membership ('p') and the characters' texts ('b') ----
     // A client's membership to the host ('p' 'R'); on the host the same as
@@ -597,6 +611,17 @@ public:
     BOOL m_bRestRequestTimed = FALSE;
     DWORD m_nLastRestRequest = 0;
     BOOL OnRestRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // Host: whether a rest request of the slot's player arriving at nNow
+    // (ms) keeps to the senders' limit of one in REST_REQUEST_INTERVAL; a
+    // request may come early by up to the transport's resend interval, by
+    // which a lost one comes late. Records it when it does.
+    BOOL TakeRestRequestFrom(SHORT nPlayerSlot, DWORD nPlayerId, DWORD nNow);
+    // Per player slot: who held it and from when its next request is due.
+    struct SRestSchedule {
+        DWORD nPlayerId = 0;
+        DWORD nDue = 0;
+    };
+    SRestSchedule m_aRestSchedule[6];
     // The chapter: a client asks the host ('J''r'), the host announces it
     // to every player ('J''a'); bodies are the chapter byte, the name's
     // length (at most 8) and the name. FALSE when nothing was sent.
@@ -696,6 +721,17 @@ public:
     // the player is dropped (500).
     DWORD m_nKickGraceMs;
 
+    // Host: the objects it offered players with 'O' 's', the latest offer
+    // of each; an offer ends when it is taken up or the object is offered
+    // again. Past CONTROL_OFFERS the oldest gives way.
+    struct SControlOffer {
+        LONG nObjectId;
+        DWORD nPlayerId;
+    };
+    static constexpr int CONTROL_OFFERS = 12;
+    SControlOffer m_aControlOffers[CONTROL_OFFERS];
+    int m_nNextControlOffer;
+
 private:
     // The packet's size must be exactly nSize (bAtLeast: at least); a
     // refused packet gets one log line naming the pair.
@@ -747,6 +783,8 @@ public:
     std::vector<SStoreHold> m_lStoreHolds;
     DWORD m_pnPlayersLeft[6];
     BYTE m_bPlayersLeftPending;
+    // Host: one of the players that left since the last pass was ready.
+    BYTE m_bLeaverWasInGame;
     // Host: the purse the log last told was sent as a player left; -1 none.
     int64_t m_nLeaverGoldLogged;
 };

@@ -1,10 +1,11 @@
 // Who may send what: the check of every received message against its
 // sender. A broadcast of an object's state is taken only from the object's
-// controller, a request to a controller only where the target is controlled
-// and with sources the sender controls, a forced broadcast only from a ready
-// player holding the permission it needs; from a player that is not yet
-// ready only what joining takes. The tables of pairs and subtypes sit beside
-// the routing table of the message layer.
+// controller; a request to a controller only where the target is controlled,
+// with sources the sender controls, and from a sender that has a hand in it;
+// a forced broadcast only from a ready player holding the permission it
+// needs; from a player that is not yet ready only what joining takes. The
+// tables of pairs and subtypes sit beside the routing table of the message
+// layer.
 //
 // Update thread only, as the dispatcher.
 #pragma once
@@ -16,6 +17,18 @@ class CMessage;
 class CMessageAuthority {
 public:
     static constexpr int NO_PERMISSION = -1;
+    // Who besides the host may ask for a request (communication type 1) on
+    // an object controlled here. A sender has a hand in a request when an
+    // object its body names (a source, an opener, an object its actions or
+    // trigger name) is the sender's, or a creature of the sender's stands in
+    // the target's area: the requests whose bodies name no cause come from
+    // what acts beside the target (a script, a talk, a lock picked).
+    static constexpr BYTE ASK_INVOLVED = 0;
+    // Only for an object its body names as the sender's own (a door's
+    // opener); the host too.
+    static constexpr BYTE ASK_NAMED = 1;
+    // From nobody: no machine sends it to another.
+    static constexpr BYTE ASK_NOBODY = 2;
     // Who may send a state-change subtype: its communication type decides
     // whose object it must concern, and a forced broadcast may need a
     // permission of its sender.
@@ -26,6 +39,8 @@ public:
     };
     // The rule of a subtype 0..107; null above.
     static const SSubtypeRule* FindSubtypeRule(BYTE nSubType);
+    // Who besides the host may ask for a request of the subtype.
+    static BYTE FindAsker(BYTE nSubType);
     // Whether a player that is not yet ready may send the pair: what a
     // joining player sends on its way in.
     static BOOL IsJoiningPair(BYTE nFirst, BYTE nSecond);
@@ -45,4 +60,12 @@ public:
     // The objects a received request says it acts for (the sources its body
     // names), at most nMax into pIds.
     static int NamedSources(CMessage* pMessage, LONG* pIds, int nMax);
+    // The other objects a received request names: the actor, target and
+    // third object of its actions, the partner it attends to, the object of
+    // its trigger; at most nMax into pIds.
+    static int NamedObjects(CMessage* pMessage, LONG* pIds, int nMax);
+    // Whether a creature the player controls stands in the area of the
+    // object; for an object in no area, whether the player controls one of
+    // the party.
+    static BOOL StandsBy(DWORD nPlayerId, LONG nObjectId);
 };

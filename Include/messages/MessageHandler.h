@@ -54,6 +54,8 @@ private:
     static DWORD MarshalToBuffer(CMessage* pMessage);
     // Whether queued and received state messages may run now.
     static BOOL MayRunMessages();
+    // Runs a queued message, one received as the peer that sent it.
+    static void RunInSendersName(CMessage* pMessage);
 };
 
 namespace MessagePosting {

@@ -45,6 +45,9 @@ public:
     // The local object of a received address; with bNoneAllowed the pair
     // (0, -1) gives -1. FALSE for a short body or a pair not mapped here.
     static BOOL ReadAddress(CReader& r, LONG& nLocalId, BOOL bNoneAllowed);
+    // The same where any pair not mapped here names no object (-1): FALSE
+    // only for a short body.
+    static BOOL ReadAddressOrNone(CReader& r, LONG& nLocalId);
 
     // A specifier; the event id of a last-object message, when given, stands
     // between the type bytes and the instance. Regions do not travel.

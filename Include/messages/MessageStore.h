@@ -61,10 +61,12 @@ public:
     // stale. A store screen showing the store or bag loses the unit too.
     void Run() override;
     // The host, whose copy has no unit left for another player's purchase,
-    // takes the unit back from the backpack of that player's member that
-    // holds it (a unit alone in its slot, never a stack it joined), gives
-    // the price the store asked that member back to the party and tells the
-    // buyer. FALSE when no such unit is found.
+    // takes one unit back from the backpack of that player's member that
+    // holds it (the member who trades first): a unit alone in its slot, or
+    // the unit's count out of the stacks it joined. The price the store
+    // asked that member goes back to the party, but for a bag's, whose
+    // units cost nothing; the buyer is told. FALSE when no member of that
+    // player holds a whole unit.
     BOOL UndoSaleTheHostCannotFill(CVntGame* pGame, const CStore& cStore);
 
     CResRef m_cStore;

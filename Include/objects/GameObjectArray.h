@@ -116,6 +116,15 @@ public:
     BYTE GetShareWaiting(LONG index, BYTE threadNum, CGameObject** ptr);
     BYTE GetDenyWaiting(LONG index, BYTE threadNum, CGameObject** ptr);
     BYTE DeleteWaiting(LONG index, BYTE threadNum, CGameObject** ptr);
+    // How Share asks: SHARE_WAIT asks again while another holder has the
+    // object (else it gives up at once); SHARE_CREATURE takes only a
+    // creature and gives anything else straight back.
+    static constexpr BYTE SHARE_WAIT = 0x01;
+    static constexpr BYTE SHARE_CREATURE = 0x02;
+    // The object with shared access as nHow asks; null for INVALID_INDEX and
+    // whenever it cannot be had. Each object had is given back with
+    // ReleaseShare.
+    CGameObject* Share(LONG index, BYTE threadNum, BYTE nHow);
     // A share for the drawing of a frame (THREAD_SYNCH), asked again as
     // GetShareWaiting does for DRAWING_SHARE_WAIT_MS at most, then given up
     // (SHARED or DENIED): the update thread may hold the object while it

@@ -27,6 +27,10 @@ public:
     void BounceOffWall();
     // The fixed-point position moved by the step; the position follows.
     void StepExact();
+    // One step of the flight: FALSE when it took the projectile out of the
+    // area (the caller ends it); bIntoWall says whether it entered a new
+    // square that stops a bolt (BlockedForBolt with bCodeToo).
+    BOOL StepInArea(BOOL bCodeToo, BOOL& bIntoWall);
     // The point n steps ahead.
     POINT PointAhead(LONG nSteps) const;
     BOOL IsOutsideArea() const;

@@ -43,6 +43,13 @@ protected:
     // animation), mode 1 takes the object out of its area (FALSE: the caller
     // must not touch it again), any other goes on hidden until it is out.
     BOOL DriftStep(CGameAnimation& cAnimation, POINT& ptExact, POINT& ptVelocity, BOOL& bVisible, BYTE nMode);
+    // Counts a life down a tick, or with none set waits for the animation's
+    // sequence to end; TRUE once it is over.
+    template <class TCount, class TAnimation>
+    static BOOL LifeOver(TCount& nLeft, TAnimation& cAnimation) {
+        if (nLeft != 0) return --nLeft == 0;
+        return cAnimation.IsEndOfSequence();
+    }
     // Draws an animation at the position, clipped to the area view and
     // tinted by the area's light; translucent with bFading; bHighlighted
     // shows it through the walls in front of it, as a picked creature is.

@@ -63,6 +63,16 @@ public:
     // the isometric squash undone.
     SHORT GetDirection(LONG x, LONG y) const;
     void PlaySound(const CResRef& cName, BOOL bLoop, BOOL bKeepPlaying);
+    // The first steps of a launch from a source object: the source, the
+    // target and the area noted, and the source shared for the caller, who
+    // releases it. Null when there is no game or the source cannot be had.
+    CGameObject* ShareFiringSource(CGameArea* pArea, LONG sourceId, LONG targetId);
+    // Wakes the projectile that waits for this one (m_activateId) when one is
+    // named; FALSE when it is named but cannot be had.
+    BOOL ActivateWaiting();
+    // Puts the projectile at pt and nHeight: in the area's front list, or
+    // only at that place when it flies in no area.
+    void StandAt(CGameArea* pArea, const POINT& pt, LONG nHeight);
     // Where a projectile leaves the object: its position, a trap's launch
     // point, or with bFacing the rim of a creature's selection ellipse in
     // the direction it faces. The point stays as it was when the object
@@ -80,6 +90,12 @@ public:
     // FALSE for a type that keeps its class's specifier, or without a
     // caster.
     static BOOL GetTargetAllegiance(WORD nType, CGameAIBase* pCaster, BYTE& nAllegiance);
+    // Whether a projectile from the object flies here now, or came down
+    // within the last LANDING_GRACE_MS: its copy on another machine, which
+    // set out later, delivers there what it carries later still. Update
+    // thread.
+    static BOOL IsInFlightFrom(LONG nSourceId);
+    static constexpr DWORD LANDING_GRACE_MS = 5000;
 
     WORD m_wProjectileType;
     // The random number a type 305 projectile draws its course from; the

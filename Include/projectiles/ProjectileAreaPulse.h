@@ -62,6 +62,13 @@ protected:
     int SendChildren();
     // The end after the last pulse.
     void End();
+    // A step of the flight: a sparkle puff where the projectile is, when it
+    // leaves a trail, and its sound following it.
+    void TrailStep();
+    // Counts down to the next pulse and gives it when due; TRUE when it was
+    // given and more are to come, FALSE while it waits and once the last one
+    // has ended the projectile.
+    BOOL PulseWhenDue();
 };
 
 // The fireball: a glowing missile leaving flame puffs, then a burst that

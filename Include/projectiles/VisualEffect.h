@@ -65,6 +65,7 @@ public:
     // The frame step for the owner's update count; TRUE when the frame
     // moved.
     BOOL AdvanceFrame(LONG nTick);
+    // Turns the cells to a facing's sequence when it is not the one shown.
     void SetFacing(LONG nFacing);
     // The cell sequence that shows a facing.
     SHORT GetSequenceForFacing(LONG nFacing) const;
@@ -103,7 +104,10 @@ public:
     // The colours cell 1 is drawn in with STATE_BITMAP_PALETTE.
     CVidBitmap m_paletteBitmap;
     BOOL m_bDone;
+    // The facing the owner gives it, and the one whose sequence the cells
+    // show (-1 until the first draw): drawing turns the cells to the first.
     LONG m_nFacing;
+    LONG m_nShownFacing;
     BYTE m_terrainTable[16];
 };
 

@@ -1,7 +1,7 @@
 // An action-bar button record: what a button shows (icons, name, count) and
 // what it uses (a spell by name, or an item ability by slot and number). The
-// creature, the action bar and the inventory screen copy it by value. The
-// bar's filling and use of these records come with the action bar.
+// creature, the action bar and the inventory screen copy it by value; the
+// action bar fills its buttons with them and uses what they name.
 #pragma once
 
 #include "WinTypes.h"

@@ -10,7 +10,7 @@ class CScreenLoadDoor {
 public:
     virtual ~CScreenLoadDoor() = default;
 
-    // Set while a saved game is being read: its areas come with their
+    // Set while a saved game is being read: its areas bring back their
     // creatures, so their spawn settings' enter sections are not run.
     BYTE m_bLoadInProgress = 0;
 };

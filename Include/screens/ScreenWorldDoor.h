@@ -46,8 +46,8 @@ public:
     // creature (pTarget, held by the caller): the clock stops, the input
     // mode says who leads, the target's dialog (its second one with
     // bAltDialog) is loaded and started. Without a state that opens, dialog
-    // mode is left again: FALSE. The panels, the hostility check and the
-    // talkers' facing come with the world screen's interface.
+    // mode is left again: FALSE. The world screen's interface shows the
+    // panels, checks the hostility and turns the talkers to each other.
     virtual BOOL StartDialog(CGameSprite* pSpeaker, CGameSprite* pTarget, BOOL bCheckHostile, BOOL bAltDialog) = 0;
     // Dialog mode on this machine for a conversation whose speaker the
     // player bLocal leads (here, or another player): the clock stops and
@@ -170,8 +170,7 @@ public:
 
     // The last auto-pause notice a party member gave: the creature, the
     // string reference of the reason, the text's colour and the creature's
-    // name reference. Showing it and pausing come with the world screen's
-    // interface.
+    // name reference. The world screen's interface shows it and pauses.
     struct SAutoPauseInfo {
         LONG nId = -1;
         LONG nStrRef = -1;

@@ -21,6 +21,24 @@ void CopyRecords(TList& cTarget, const TList& cSource) {
     while (pos != nullptr) cTarget.AddTail(new TRecord(*cSource.GetNext(pos)));
 }
 
+// A list's records, nRecordSize bytes each, into a new block for *ppData;
+// fnWrite(pRecord, pOut) writes one. No block for an empty list.
+template <class TList, class FWrite>
+LONG MarshalRecords(const TList& cList, LONG nRecordSize, BYTE** ppData, FWrite fnWrite) {
+    *ppData = nullptr;
+    const LONG nSize = static_cast<LONG>(cList.GetCount()) * nRecordSize;
+    if (nSize == 0) return 0;
+    BYTE* pOut = new BYTE[nSize];
+    BYTE* p = pOut;
+    POSITION pos = cList.GetHeadPosition();
+    while (pos != nullptr) {
+        fnWrite(cList.GetNext(pos), p);
+        p += nRecordSize;
+    }
+    *ppData = pOut;
+    return nSize;
+}
+
 }  // namespace
 
 void CColorRanges::ClearAll() { DeleteRecords<CColorRanges, CColorRange>(*this); }
@@ -82,19 +100,10 @@ BOOL CodesNameRanges(const BYTE* pData, LONG nSize, LONG nRecordSize, LONG nCode
 }  // namespace
 
 LONG CColorRanges::Marshal(BYTE** ppData) const {
-    *ppData = nullptr;
-    const LONG nSize = static_cast<LONG>(GetCount()) * RECORD_SIZE;
-    if (nSize == 0) return 0;
-    BYTE* pOut = new BYTE[nSize];
-    BYTE* p = pOut;
-    POSITION pos = GetHeadPosition();
-    while (pos != nullptr) {
-        const CColorRange* pRange = GetNext(pos);
-        *p++ = pRange->m_nRange;
-        *p++ = pRange->m_nValue;
-    }
-    *ppData = pOut;
-    return nSize;
+    return MarshalRecords(*this, RECORD_SIZE, ppData, [](const CColorRange* pRange, BYTE* p) {
+        p[0] = pRange->m_nRange;
+        p[1] = pRange->m_nValue;
+    });
 }
 
 BOOL CColorRanges::Unmarshal(const BYTE* pData, LONG nSize, const char* szSource) {
@@ -118,23 +127,13 @@ void CColorRanges::Apply(CGameSprite* pSprite) const {
 }
 
 LONG CColorEffects::Marshal(BYTE** ppData) const {
-    *ppData = nullptr;
-    const LONG nSize = static_cast<LONG>(GetCount()) * RECORD_SIZE;
-    if (nSize == 0) return 0;
-    BYTE* pOut = new BYTE[nSize];
-    BYTE* p = pOut;
-    POSITION pos = GetHeadPosition();
-    while (pos != nullptr) {
-        const CColorEffect* pEffect = GetNext(pos);
+    return MarshalRecords(*this, RECORD_SIZE, ppData, [](const CColorEffect* pEffect, BYTE* p) {
         p[0] = pEffect->m_nKind;
         p[1] = pEffect->m_nRange;
         for (int i = 0; i < 4; i++) p[2 + i] = static_cast<BYTE>(pEffect->m_nColor >> (8 * i));
         p[6] = pEffect->m_nPeriod;
         p[7] = 0;
-        p += RECORD_SIZE;
-    }
-    *ppData = pOut;
-    return nSize;
+    });
 }
 
 BOOL CColorEffects::Unmarshal(const BYTE* pData, LONG nSize, const char* szSource) {

@@ -6,6 +6,7 @@
 #include "KestraTalvik.h"
 #include "WinRandom.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 
 #define ANIMATION_ASSERT(expr) ((expr) ? static_cast<void>(0) : AssertionFailed(__LINE__, __FILE__, #expr, nullptr))
@@ -46,7 +47,7 @@ const char* FootstepTemplate(SHORT nTerrainCode) {
 }  // namespace
 
 CVidBitmap* CGameAnimationType::GetPaletteBitmap() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     return pGame != nullptr ? &pGame->m_cPaletteBitmap : nullptr;
 }
 

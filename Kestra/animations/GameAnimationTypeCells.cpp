@@ -37,6 +37,40 @@ void CGameAnimationTypeCells::BindCell(CVidCell& cCell, const char* szSuffix) {
     cCell.SetResRef(CResRef(m_resRef).Append(szSuffix), FALSE, TRUE);
 }
 
+void CGameAnimationTypeCells::UseOneFile(CVidCell& cWest, CVidCell& cEast, const BYTE* pColorRangeValues,
+                                         SHORT nGroup) {
+    BindCell(cWest, "G1");
+    if (EastInUse()) BindCell(cEast, "G1E");
+    m_currentVidCellWest = &cWest;
+    m_currentVidCellEast = &cEast;
+    m_currentVidCell = m_currentVidCellWest;
+    SetUpPalette(pColorRangeValues);
+    m_currentGroup = nGroup;
+    if (m_bSpriteMirror) {
+        CVidCell* pCell = &cWest;
+        SwitchShadowsOff(&pCell, 1);
+    }
+}
+
+void CGameAnimationTypeCells::UsePairs(CVidCell* aPairs, int nPairs, const char* (*pfnSuffix)(int), int nShown) {
+    for (int k = 0; k < nPairs; k++) BindCell(aPairs[2 * k], pfnSuffix(k));
+    if (EastInUse()) {
+        for (int k = 0; k < nPairs; k++) BindCell(aPairs[2 * k + 1], CString(pfnSuffix(k)) + "E");
+    }
+    m_currentVidCellWest = &aPairs[2 * nShown];
+    m_currentVidCellEast = &aPairs[2 * nShown + 1];
+    m_currentVidCell = m_currentVidCellWest;
+}
+
+int CGameAnimationTypeCells::PairedCells(CVidCell* aPairs, int nPairs, CVidCell** apCells) const {
+    int n = 0;
+    for (int k = 0; k < nPairs; k++) apCells[n++] = &aPairs[2 * k];
+    if (EastInUse()) {
+        for (int k = 0; k < nPairs; k++) apCells[n++] = &aPairs[2 * k + 1];
+    }
+    return n;
+}
+
 void CGameAnimationTypeCells::SwitchShadowsOff(CVidCell* const* apCells, int nCells) {
     if (m_bUsesColorRanges) {
         m_bodyPalette.SetEntry(1, TRANSPARENT_SHADOW);

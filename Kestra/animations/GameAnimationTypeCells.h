@@ -140,6 +140,17 @@ protected:
     static RECT RaisedClip(const RECT& rClip, LONG nHeight);
     // Binds a cell to prefix + suffix; nothing while the prefix is empty.
     void BindCell(CVidCell& cCell, const char* szSuffix);
+    // A family of one file: binds cWest to G1 and, while the east files are
+    // in use, cEast to G1E, draws from them, sets up the palette and starts
+    // in nGroup; with "Sprite Mirror" on the west cell casts no shadow.
+    void UseOneFile(CVidCell& cWest, CVidCell& cEast, const BYTE* pColorRangeValues, SHORT nGroup);
+    // Of nPairs cells kept in pairs, west then east: binds pair k's west
+    // cell to pfnSuffix(k) and, while the east files are in use, its east
+    // cell to that suffix + "E", the west ones first; draws from pair nShown.
+    void UsePairs(CVidCell* aPairs, int nPairs, const char* (*pfnSuffix)(int), int nShown);
+    // The west cells of the pairs, then the east ones while the east files
+    // are in use, into apCells; their count.
+    int PairedCells(CVidCell* aPairs, int nPairs, CVidCell** apCells) const;
     // The cells the colour operations reach: the body cells, east ones only
     // when bound. At most MAX_CELLS.
     static constexpr int MAX_CELLS = 32;

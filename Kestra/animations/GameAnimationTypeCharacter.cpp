@@ -1,6 +1,6 @@
 // The layered character: its bodies, its cells by layer and slot, the
 // facing, and putting armour, helmet, shield and weapon on and off. The
-// colours, sequences and drawing are in GameAnimationTypeCharacterDraw.cpp.
+// sequences and names are in GameAnimationTypeCharacterDraw.cpp.
 #include "animations/GameAnimationTypeCharacter.h"
 
 #include "KestraTalvik.h"
@@ -56,45 +56,28 @@ BOOL AttackValuesHold(const WORD* v, BOOL bTwoHanded, BOOL bHasCode) {
 
 const WORD PLAIN_MELEE[6] = {34, 33, 33, 0, 0, 0};
 
+// The range code of a layer with a palette, and the layer of a code.
+ECharacterLayer CodeOf(CGameAnimationTypeCharacter::ELayer eLayer) {
+    return static_cast<ECharacterLayer>(eLayer * 0x10);
+}
+CGameAnimationTypeCharacter::ELayer LayerOf(ECharacterLayer eLayer) {
+    return static_cast<CGameAnimationTypeCharacter::ELayer>(eLayer / 0x10);
+}
+
 }  // namespace
 
 CGameAnimationTypeCharacter::CGameAnimationTypeCharacter(WORD nAnimationId, const BYTE* pColorRangeValues,
                                                          SHORT nFacing)
-    : m_armorLevel('1'),
-      m_armorMaxLevel('1'),
-      m_currentVidCell(nullptr),
-      m_currentVidCellBase(nullptr),
+    : CGameAnimationTypeLayered(nAnimationId, MIRROR_THRESHOLD),
       m_currentVidCellExtend(nullptr),
-      m_bodyPalette(CVidPalette::TYPE_RANGE),
-      m_currentVidCellWeapon(nullptr),
-      m_currentVidCellWeaponBase(nullptr),
       m_currentVidCellWeaponExtend(nullptr),
-      m_weaponPalette(CVidPalette::TYPE_RANGE),
-      m_currentVidCellShield(nullptr),
-      m_currentVidCellShieldBase(nullptr),
       m_currentVidCellShieldExtend(nullptr),
-      m_shieldPalette(CVidPalette::TYPE_RANGE),
-      m_currentVidCellHelmet(nullptr),
-      m_currentVidCellHelmetBase(nullptr),
       m_currentVidCellHelmetExtend(nullptr),
-      m_helmetPalette(CVidPalette::TYPE_RANGE),
       m_currentVidCellShadow(nullptr),
       m_currentVidCellShadowBase(nullptr),
       m_currentVidCellShadowExtend(nullptr),
-      m_currentGroup(1),
-      m_currentFacing(0),
-      m_renderWeapons(TRUE),
-      m_renderHelmet(TRUE),
-      m_equipHelmet(TRUE),
-      m_weaponInFront(FALSE),
-      m_bUsesColorRanges(TRUE),
       m_attackFileMask(ATTACK_ONE_HANDED),
-      m_mirrorThreshold(MIRROR_THRESHOLD),
-      m_bDetectedByInfravision(1),
-      m_deathFlag(0),
-      m_canLieDown(1),
       m_bSpriteMirror(g_bSpriteMirror) {
-    m_animationID = nAnimationId;
     m_moveScaleDefault = m_moveScale = 9;
     SetDirectionOffsets(DIRECTION_OFFSETS);
     const SBody* pBody = BodyOf(nAnimationId & 0xF);
@@ -129,7 +112,7 @@ CGameAnimationTypeCharacter::CGameAnimationTypeCharacter(WORD nAnimationId, cons
     for (ELayer e : {LAYER_INDEX_WEAPON, LAYER_INDEX_SHIELD, LAYER_INDEX_HELMET}) {
         CVidCell* apCells[2 * SLOT_COUNT];
         const int nCells = ColorCells(e, apCells);
-        for (int i = 0; i < nCells; i++) apCells[i]->SetPalette(*LayerPalette(e));
+        for (int i = 0; i < nCells; i++) apCells[i]->SetPalette(*LayerPalette(CodeOf(e)));
     }
     m_currentVidCellShadowBase = SlotCell(LAYER_INDEX_SHADOW, SLOT_G1, FALSE);
     m_currentVidCellShadowExtend = SlotCell(LAYER_INDEX_SHADOW, SLOT_G1, TRUE);
@@ -168,23 +151,16 @@ CVidCell* CGameAnimationTypeCharacter::SlotCell(ELayer eLayer, ESlot eSlot, BOOL
     return &l.pCells[2 * nPair + (bExtend ? 1 : 0)];
 }
 
-CVidPalette* CGameAnimationTypeCharacter::LayerPalette(ELayer eLayer) {
-    switch (eLayer) {
-        case LAYER_INDEX_BODY:
-            return &m_bodyPalette;
-        case LAYER_INDEX_WEAPON:
-            return &m_weaponPalette;
-        case LAYER_INDEX_SHIELD:
-            return &m_shieldPalette;
-        case LAYER_INDEX_HELMET:
-            return &m_helmetPalette;
-        default:
-            return nullptr;
-    }
+void CGameAnimationTypeCharacter::FillLayerPalette(ELayer eLayer, const BYTE* pColorRangeValues) {
+    FillMonsterPalette(*LayerPalette(CodeOf(eLayer)), pColorRangeValues);
 }
 
-void CGameAnimationTypeCharacter::FillLayerPalette(ELayer eLayer, const BYTE* pColorRangeValues) {
-    FillMonsterPalette(*LayerPalette(eLayer), pColorRangeValues);
+int CGameAnimationTypeCharacter::LayerCells(ECharacterLayer eLayer, CVidCell** apCells) {
+    return ColorCells(LayerOf(eLayer), apCells);
+}
+
+BOOL CGameAnimationTypeCharacter::OverlayShown(ECharacterLayer eLayer) const {
+    return eLayer == CHARACTER_LAYER_WEAPON ? WeaponShown() : LayerCell(eLayer) != nullptr;
 }
 
 int CGameAnimationTypeCharacter::ColorCells(ELayer eLayer, CVidCell* apCells[2 * SLOT_COUNT]) {
@@ -310,31 +286,15 @@ void CGameAnimationTypeCharacter::SetDirection(SHORT nFacing) {
 // ---------------------------------------------------------------------------
 // Equipment
 
-void CGameAnimationTypeCharacter::EquipArmor(char nArmorLevel, const BYTE* pColorRangeValues) {
-    CHARACTER_ASSERT(pColorRangeValues != NULL);
-    if (nArmorLevel < '1') {
-        // The first character of an item's appearance code.
-        PlatformLogOnce("Animation: 0x%04X refused armour level %d", m_animationID, nArmorLevel);
-        return;
-    }
-    if (nArmorLevel > m_armorMaxLevel) return;
-    ClearColorEffects(5);
-    ClearColorEffects(4);
-    ClearColorEffects(0);
-    m_armorLevel = nArmorLevel;
+void CGameAnimationTypeCharacter::BindBodyFiles() {
     const CString sStem = m_resRef + m_armorLevel;
     for (ESlot e : {SLOT_G1, SLOT_W2, SLOT_CA}) BindSlot(LAYER_INDEX_BODY, e, sStem, SLOT_SUFFIX[e]);
     BindAttackSlotsByMask(LAYER_INDEX_BODY, sStem);
-    CVidBitmap* pGradient = GetPaletteBitmap();
-    if (pGradient == nullptr) return;
-    for (BYTE r : {4, 5, 0}) m_bodyPalette.FillRangeFromBitmap(r, pColorRangeValues[r], *pGradient);
 }
 
 void CGameAnimationTypeCharacter::EquipHelmet(const CString& sAppearance, const BYTE* pColorRangeValues) {
     if (!m_equipHelmet) return;
-    ClearColorEffects(0x35);
-    ClearColorEffects(0x34);
-    ClearColorEffects(0x30);
+    ClearWornEffects(CHARACTER_LAYER_HELMET);
     m_helmetAnimationCode = sAppearance;
     if (sAppearance.IsEmpty()) {
         HideLayer(LAYER_INDEX_HELMET);
@@ -350,9 +310,7 @@ void CGameAnimationTypeCharacter::EquipHelmet(const CString& sAppearance, const 
 }
 
 void CGameAnimationTypeCharacter::EquipShield(const CString& sAppearance, const BYTE* pColorRangeValues) {
-    ClearColorEffects(0x25);
-    ClearColorEffects(0x24);
-    ClearColorEffects(0x20);
+    ClearWornEffects(CHARACTER_LAYER_SHIELD);
     m_shieldAnimationCode = sAppearance;
     if (sAppearance.IsEmpty()) {
         HideLayer(LAYER_INDEX_SHIELD);
@@ -428,9 +386,7 @@ void CGameAnimationTypeCharacter::EquipWeapon(const CString& sAppearance, const 
             WithdrawSlot(e, static_cast<ESlot>(SLOT_ATTACK1 + n));
         }
     }
-    ClearColorEffects(0x15);
-    ClearColorEffects(0x14);
-    ClearColorEffects(0x10);
+    ClearWornEffects(CHARACTER_LAYER_WEAPON);
     m_weaponInFront = (nItemFlags & 0x80) != 0;
     m_weaponAnimationCode = sAppearance;
     if (!bHasCode) {

@@ -25,12 +25,9 @@
 // is logged once.
 #pragma once
 
-#include "animations/CharacterLayers.h"
-#include "animations/GameAnimationType.h"
-#include "video/TkVidPal.h"
-#include "video/image/TkVidCell.h"
+#include "animations/GameAnimationTypeLayered.h"
 
-class CGameAnimationTypeCharacter : public CGameAnimationType {
+class CGameAnimationTypeCharacter : public CGameAnimationTypeLayered {
 public:
     static constexpr BYTE MIRROR_THRESHOLD = 9;
     // The file slots, in the order of each layer's cell pairs; the weapon and
@@ -50,106 +47,46 @@ public:
     CGameAnimationTypeCharacter(WORD nAnimationId, const BYTE* pColorRangeValues, SHORT nFacing);
     ~CGameAnimationTypeCharacter() override;
 
-    void GetCurrentFrameRect(RECT& rFrame, POINT& ptCenter, LONG nHeight) override;
-    void GetScreenRect(RECT& rScreen, const POINT& ptPos, const POINT& ptCenter, LONG nHeightOffset, LONG nWidth,
-                       LONG nHeight) override;
     void SetDirection(SHORT nFacing) override;
-    void EquipArmor(char nArmorLevel, const BYTE* pColorRangeValues) override;
     void EquipHelmet(const CString& sAppearance, const BYTE* pColorRangeValues) override;
     void EquipShield(const CString& sAppearance, const BYTE* pColorRangeValues) override;
     void EquipWeapon(const CString& sAppearance, const BYTE* pColorRangeValues, DWORD nItemFlags,
                      const WORD* pAttackProb) override;
-    CVidPalette* GetPalette(BYTE nLayer) override;
     CString GetAnimationResRef(BYTE nLayer) override;
-    BOOL CanLieDown() override { return m_canLieDown; }
-    BOOL DetectedByInfravision() override { return m_bDetectedByInfravision; }
-    LONG GetPathSearchFlag() override { return 1; }
-    CString GetArmorSound() override;
-    std::optional<CString> GetFootstepSound(SHORT nTerrainCode) override;
-    BOOL UsesColorRanges() override { return m_bUsesColorRanges; }
-    LONG GetDeathFlag() override { return m_deathFlag; }
-    BOOL IsMirrored() override { return DrawnMirrored(); }
-    BOOL IsBeginningOfSequence() override;
-    BOOL IsEndOfSequence() override;
-    void IncrementFrame() override;
-    void DecrementFrame() override;
-    void Render(CVantorel* pVantorel, CVidMode* pVidMode, INT nSurface, const RECT& rFrame, const POINT& ptPos,
-                const POINT& ptCenter, DWORD dwRenderFlags, DWORD rgbTint, const RECT& rClip, BOOL bClipSwitch,
-                BOOL bUnlockSwitch, LONG nHeight, BYTE nTransparency) override;
-    void ClearColorEffects(BYTE nRangeCode) override;
-    void ClearColorEffectsAll() override;
-    void SetColorEffect(BYTE nKind, BYTE nRangeCode, DWORD rgbColor, BYTE nPeriod) override;
-    void SetColorEffectAll(BYTE nKind, DWORD rgbColor, BYTE nPeriod) override;
-    void SetColorRange(BYTE nRangeCode, BYTE nValue) override;
-    void SetColorRangeAll(BYTE nValue) override;
     SHORT SetSequence(SHORT nSequence) override;
-    SHORT GetCurrentFrame() override;
-    BOOL GetCurrentSequenceAndFrame(SHORT& nSequence, SHORT& nFrame) override;
-    BOOL GetCurrentResRefs(CString& sBody, CString& sWeapon, CString& sShield, CString& sHelmet) override;
 
-    // The drawing flags Render adds to the caller's.
-    DWORD RenderFlags(DWORD dwRenderFlags, BYTE nTransparency) const;
-    // The layers Render draws now over the body, in drawing order, with the
-    // body among them: the shadow comes first when it is named.
-    int DrawnLayers(ECharacterLayer aOrder[5]) const;
     // The cell of a layer's slot; null for the CA slot of the weapon and the
     // shield.
     CVidCell* SlotCell(ELayer eLayer, ESlot eSlot, BOOL bExtend);
     // Whether the weapon is there to draw: its cell set and named.
     BOOL WeaponShown() const { return IsCellShown(m_currentVidCellWeapon); }
 
-    CString m_resRef;
     CString m_resRefShadow;
-    CString m_resRefWeapon;
-    // The same text as m_resRefWeapon for every body of the class.
-    CString m_resRefHelmet;
-    char m_armorLevel;
-    char m_armorMaxLevel;
-    CVidCell* m_currentVidCell;
-    CVidCell* m_currentVidCellBase;
     CVidCell* m_currentVidCellExtend;
     // Base and extend cell of each slot, base first.
     CVidCell m_bodyCells[2 * SLOT_COUNT];
-    CVidPalette m_bodyPalette;
-    CString m_weaponAnimationCode;
-    CVidCell* m_currentVidCellWeapon;
-    CVidCell* m_currentVidCellWeaponBase;
     CVidCell* m_currentVidCellWeaponExtend;
     CVidCell m_weaponCells[2 * (SLOT_COUNT - 1)];
-    CVidPalette m_weaponPalette;
-    CString m_shieldAnimationCode;
-    CVidCell* m_currentVidCellShield;
-    CVidCell* m_currentVidCellShieldBase;
     CVidCell* m_currentVidCellShieldExtend;
     CVidCell m_shieldCells[2 * (SLOT_COUNT - 1)];
-    CVidPalette m_shieldPalette;
-    CString m_helmetAnimationCode;
-    CVidCell* m_currentVidCellHelmet;
-    CVidCell* m_currentVidCellHelmetBase;
     CVidCell* m_currentVidCellHelmetExtend;
     CVidCell m_helmetCells[2 * SLOT_COUNT];
-    CVidPalette m_helmetPalette;
     CVidCell* m_currentVidCellShadow;
     CVidCell* m_currentVidCellShadowBase;
     CVidCell* m_currentVidCellShadowExtend;
     CVidCell m_shadowCells[2 * SLOT_COUNT];
-    // The direction group inside the current file.
-    SHORT m_currentGroup;
-    SHORT m_currentFacing;
-    // Weapon and shield, and the helmet, drawn in the current sequence.
-    BOOL m_renderWeapons;
-    BOOL m_renderHelmet;
-    // The body shows a helmet at all.
-    BOOL m_equipHelmet;
-    BOOL m_weaponInFront;
-    BOOL m_bUsesColorRanges;
     BYTE m_attackFileMask;
-    BYTE m_mirrorThreshold;
-    BYTE m_bDetectedByInfravision;
-    BYTE m_deathFlag;
-    BYTE m_canLieDown;
     // "Sprite Mirror" as it was when the object was built.
     BOOL m_bSpriteMirror;
+
+protected:
+    int LayerCells(ECharacterLayer eLayer, CVidCell** apCells) override;
+    BOOL WeaponPresent() const override { return WeaponShown(); }
+    BOOL OverlayShown(ECharacterLayer eLayer) const override;
+    // The east facings drawn flipped from the base cells.
+    BOOL DrawnMirrored() const override { return m_bSpriteMirror && m_currentFacing > m_mirrorThreshold; }
+    CVidCell* ShadowCell() const override { return m_currentVidCellShadow; }
+    void BindBodyFiles() override;
 
 private:
     // A layer's cells and the three pointers into them.
@@ -161,8 +98,6 @@ private:
         CVidCell** ppExtend;
     };
     SLayer Layer(ELayer eLayer);
-    // The east facings drawn flipped from the base cells.
-    BOOL DrawnMirrored() const { return m_bSpriteMirror && m_currentFacing > m_mirrorThreshold; }
     // Walk's sixteen facings: the body on its G1 cells in group 0, or on W2.
     BOOL InWalkSplit() const;
     // The cell sequence of the body and the overlays at the current facing.
@@ -183,9 +118,5 @@ private:
     // The cells colour changes reach: the base cells, and the extend cells
     // unless "Sprite Mirror" leaves them unbound.
     int ColorCells(ELayer eLayer, CVidCell* apCells[2 * SLOT_COUNT]);
-    CVidPalette* LayerPalette(ELayer eLayer);
-    // A layer whose colours are there to change; the body without colour
-    // ranges counts only for the colour effects.
-    BOOL ColorLayerPresent(ELayer eLayer, BOOL bForRanges) const;
     void FillLayerPalette(ELayer eLayer, const BYTE* pColorRangeValues);
 };

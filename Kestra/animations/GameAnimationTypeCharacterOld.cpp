@@ -1,6 +1,6 @@
 // The party character: its bodies by class, race and gender, the facing, and
-// putting armour, helmet, shield and weapons on and off. The colours,
-// sequences and drawing are in GameAnimationTypeCharacterOldDraw.cpp.
+// putting armour, helmet, shield and weapons on and off. The sequences,
+// colour cells and names are in GameAnimationTypeCharacterOldDraw.cpp.
 #include "animations/GameAnimationTypeCharacterOld.h"
 
 #include "WinDebug.h"
@@ -113,37 +113,12 @@ BOOL CGameAnimationTypeCharacterOld::HasBody(WORD nId) {
 
 CGameAnimationTypeCharacterOld::CGameAnimationTypeCharacterOld(WORD nAnimationId, const BYTE* pColorRangeValues,
                                                                SHORT nFacing)
-    : m_armorLevel('1'),
-      m_armorMaxLevel('1'),
-      m_currentVidCell(nullptr),
-      m_currentVidCellBase(nullptr),
-      m_bodyPalette(CVidPalette::TYPE_RANGE),
-      m_currentVidCellWeapon(nullptr),
-      m_currentVidCellWeaponBase(nullptr),
-      m_weaponPalette(CVidPalette::TYPE_RANGE),
-      m_currentVidCellShield(nullptr),
-      m_currentVidCellShieldBase(nullptr),
-      m_shieldPalette(CVidPalette::TYPE_RANGE),
-      m_currentVidCellHelmet(nullptr),
-      m_currentVidCellHelmetBase(nullptr),
-      m_helmetPalette(CVidPalette::TYPE_RANGE),
-      m_currentGroup(1),
-      m_currentFacing(0),
-      m_renderWeapons(TRUE),
-      m_renderHelmet(TRUE),
-      m_equipHelmet(TRUE),
-      m_weaponInFront(FALSE),
-      m_bUsesColorRanges(TRUE),
+    : CGameAnimationTypeLayered(nAnimationId, MIRROR_THRESHOLD),
       m_weaponCode(WEAPON_ONE_HANDED),
-      m_mirrorThreshold(MIRROR_THRESHOLD),
-      m_bDetectedByInfravision(1),
-      m_deathFlag(0),
-      m_canLieDown(1),
       m_bodyClassLetter('B'),
       m_topArmorClassLetter('B'),
       m_bSplitG1Files(FALSE),
       m_g1SubFileDigit(0) {
-    m_animationID = nAnimationId;
     m_moveScaleDefault = m_moveScale = 9;
     SetDirectionOffsets(DIRECTION_OFFSETS);
     // The factory's classifier lets no id without a body through.
@@ -268,32 +243,16 @@ void CGameAnimationTypeCharacterOld::SetDirection(SHORT nFacing) {
 // ---------------------------------------------------------------------------
 // Equipment
 
-void CGameAnimationTypeCharacterOld::EquipArmor(char nArmorLevel, const BYTE* pColorRangeValues) {
-    CHARACTER_ASSERT(pColorRangeValues != NULL);
-    if (nArmorLevel < '1') {
-        // The first character of an item's appearance code.
-        PlatformLogOnce("Animation: 0x%04X refused armour level %d", m_animationID, nArmorLevel);
-        return;
-    }
-    if (nArmorLevel > m_armorMaxLevel) return;
-    m_resRef.SetAt(3, nArmorLevel == m_armorMaxLevel ? m_topArmorClassLetter : m_bodyClassLetter);
-    ClearColorEffects(5);
-    ClearColorEffects(4);
-    ClearColorEffects(0);
-    m_armorLevel = nArmorLevel;
+void CGameAnimationTypeCharacterOld::BindBodyFiles() {
+    m_resRef.SetAt(3, m_armorLevel == m_armorMaxLevel ? m_topArmorClassLetter : m_bodyClassLetter);
     BindBodyG1();
     BindCell(m_bodyCells[CELLS_CA], BodyStem() + "CA");
     BindAttackCells(FALSE, FALSE, FALSE);
-    CVidBitmap* pGradient = GetPaletteBitmap();
-    if (pGradient == nullptr) return;
-    for (BYTE r : {4, 5, 0}) m_bodyPalette.FillRangeFromBitmap(r, pColorRangeValues[r], *pGradient);
 }
 
 void CGameAnimationTypeCharacterOld::EquipHelmet(const CString& sAppearance, const BYTE* pColorRangeValues) {
     if (!m_equipHelmet) return;
-    ClearColorEffects(0x35);
-    ClearColorEffects(0x34);
-    ClearColorEffects(0x30);
+    ClearWornEffects(CHARACTER_LAYER_HELMET);
     m_helmetAnimationCode = sAppearance;
     if (sAppearance.IsEmpty()) {
         ReleaseLayer(m_helmetCells, 5, m_currentVidCellHelmet, m_currentVidCellHelmetBase);
@@ -314,9 +273,7 @@ void CGameAnimationTypeCharacterOld::EquipHelmet(const CString& sAppearance, con
 }
 
 void CGameAnimationTypeCharacterOld::EquipShield(const CString& sAppearance, const BYTE* pColorRangeValues) {
-    ClearColorEffects(0x25);
-    ClearColorEffects(0x24);
-    ClearColorEffects(0x20);
+    ClearWornEffects(CHARACTER_LAYER_SHIELD);
     m_shieldAnimationCode = sAppearance;
     if (sAppearance.IsEmpty()) {
         ReleaseLayer(m_shieldCells, 4, m_currentVidCellShield, m_currentVidCellShieldBase);
@@ -350,9 +307,7 @@ void CGameAnimationTypeCharacterOld::EquipShield(const CString& sAppearance, con
 
 void CGameAnimationTypeCharacterOld::EquipMainHand(const CString& sAppearance, const BYTE* pColorRangeValues,
                                                    DWORD nItemFlags) {
-    ClearColorEffects(0x15);
-    ClearColorEffects(0x14);
-    ClearColorEffects(0x10);
+    ClearWornEffects(CHARACTER_LAYER_WEAPON);
     if (sAppearance.IsEmpty()) {
         WithdrawCell(m_weaponCells[0]);
         m_currentVidCellWeaponBase = m_currentVidCellWeapon = nullptr;
@@ -447,9 +402,7 @@ void CGameAnimationTypeCharacterOld::EquipOneHanded(const CString& sAppearance, 
 }
 
 void CGameAnimationTypeCharacterOld::EquipOffHand(const CString& sAppearance, const BYTE* pColorRangeValues) {
-    ClearColorEffects(0x25);
-    ClearColorEffects(0x24);
-    ClearColorEffects(0x20);
+    ClearWornEffects(CHARACTER_LAYER_SHIELD);
     m_shieldAnimationCode = sAppearance;
     const BOOL bHelmet = m_currentVidCellHelmetBase != nullptr;
     if (sAppearance.IsEmpty()) {

@@ -19,12 +19,9 @@
 // hides the weapon layer; each such case is logged once.
 #pragma once
 
-#include "animations/CharacterLayers.h"
-#include "animations/GameAnimationType.h"
-#include "video/TkVidPal.h"
-#include "video/image/TkVidCell.h"
+#include "animations/GameAnimationTypeLayered.h"
 
-class CGameAnimationTypeCharacterOld : public CGameAnimationType {
+class CGameAnimationTypeCharacterOld : public CGameAnimationTypeLayered {
 public:
     static constexpr BYTE MIRROR_THRESHOLD = 8;
     // m_weaponCode; the bit of two weapons held.
@@ -47,97 +44,39 @@ public:
     CGameAnimationTypeCharacterOld(WORD nAnimationId, const BYTE* pColorRangeValues, SHORT nFacing);
     ~CGameAnimationTypeCharacterOld() override;
 
-    void GetCurrentFrameRect(RECT& rFrame, POINT& ptCenter, LONG nHeight) override;
-    void GetScreenRect(RECT& rScreen, const POINT& ptPos, const POINT& ptCenter, LONG nHeightOffset, LONG nWidth,
-                       LONG nHeight) override;
     void SetDirection(SHORT nFacing) override;
-    void EquipArmor(char nArmorLevel, const BYTE* pColorRangeValues) override;
     void EquipHelmet(const CString& sAppearance, const BYTE* pColorRangeValues) override;
     void EquipShield(const CString& sAppearance, const BYTE* pColorRangeValues) override;
     void EquipWeapon(const CString& sAppearance, const BYTE* pColorRangeValues, DWORD nItemFlags,
                      const WORD* pAttackProb) override;
-    CVidPalette* GetPalette(BYTE nLayer) override;
     CString GetAnimationResRef(BYTE nLayer) override;
-    BOOL CanLieDown() override { return m_canLieDown; }
-    BOOL DetectedByInfravision() override { return m_bDetectedByInfravision; }
-    LONG GetPathSearchFlag() override { return 1; }
-    CString GetArmorSound() override;
-    std::optional<CString> GetFootstepSound(SHORT nTerrainCode) override;
-    BOOL UsesColorRanges() override { return m_bUsesColorRanges; }
-    LONG GetDeathFlag() override { return m_deathFlag; }
-    BOOL IsMirrored() override { return m_currentFacing > m_mirrorThreshold; }
-    BOOL IsBeginningOfSequence() override;
-    BOOL IsEndOfSequence() override;
-    void IncrementFrame() override;
-    void DecrementFrame() override;
-    void Render(CVantorel* pVantorel, CVidMode* pVidMode, INT nSurface, const RECT& rFrame, const POINT& ptPos,
-                const POINT& ptCenter, DWORD dwRenderFlags, DWORD rgbTint, const RECT& rClip, BOOL bClipSwitch,
-                BOOL bUnlockSwitch, LONG nHeight, BYTE nTransparency) override;
-    void ClearColorEffects(BYTE nRangeCode) override;
-    void ClearColorEffectsAll() override;
-    void SetColorEffect(BYTE nKind, BYTE nRangeCode, DWORD rgbColor, BYTE nPeriod) override;
-    void SetColorEffectAll(BYTE nKind, DWORD rgbColor, BYTE nPeriod) override;
-    void SetColorRange(BYTE nRangeCode, BYTE nValue) override;
-    void SetColorRangeAll(BYTE nValue) override;
     SHORT SetSequence(SHORT nSequence) override;
-    SHORT GetCurrentFrame() override;
-    BOOL GetCurrentSequenceAndFrame(SHORT& nSequence, SHORT& nFrame) override;
-    BOOL GetCurrentResRefs(CString& sBody, CString& sWeapon, CString& sShield, CString& sHelmet) override;
 
-    // The drawing flags Render adds to the caller's.
-    DWORD RenderFlags(DWORD dwRenderFlags, BYTE nTransparency) const;
-    // The layers Render draws now, body among them, in drawing order.
-    int DrawnLayers(ECharacterLayer aOrder[5]) const;
     // The special body of class code 4: one G1 file, no names handed out.
     BOOL IsSpecialBody() const { return ((m_animationID >> 8) & 0xF) == 4; }
 
     CString m_resRefBodyOut;
-    CString m_resRef;
-    CString m_resRefWeapon;
-    // The same text as m_resRefWeapon.
-    CString m_resRefHelmet;
     CString m_shieldPrefixOut;
     CString m_helmetPrefixOut;
-    char m_armorLevel;
-    char m_armorMaxLevel;
-    CVidCell* m_currentVidCell;
-    CVidCell* m_currentVidCellBase;
     CVidCell m_bodyCells[5];
-    CVidPalette m_bodyPalette;
-    CString m_weaponAnimationCode;
-    CVidCell* m_currentVidCellWeapon;
-    CVidCell* m_currentVidCellWeaponBase;
     CVidCell m_weaponCells[4];
-    CVidPalette m_weaponPalette;
-    CString m_shieldAnimationCode;
-    CVidCell* m_currentVidCellShield;
-    CVidCell* m_currentVidCellShieldBase;
     CVidCell m_shieldCells[4];
-    CVidPalette m_shieldPalette;
-    CString m_helmetAnimationCode;
-    CVidCell* m_currentVidCellHelmet;
-    CVidCell* m_currentVidCellHelmetBase;
     CVidCell m_helmetCells[5];
-    CVidPalette m_helmetPalette;
-    SHORT m_currentGroup;
-    SHORT m_currentFacing;
-    BOOL m_renderWeapons;
-    BOOL m_renderHelmet;
-    BOOL m_equipHelmet;
-    // In the directions 3 to 7 the weapon is drawn over the other layers
-    // rather than under the body.
-    BOOL m_weaponInFront;
-    BOOL m_bUsesColorRanges;
     BYTE m_weaponCode;
-    BYTE m_mirrorThreshold;
-    BYTE m_bDetectedByInfravision;
-    BYTE m_deathFlag;
-    BYTE m_canLieDown;
     char m_bodyClassLetter;
     char m_topArmorClassLetter;
     BOOL m_bSplitG1Files;
     // The digit after "G1" in body cell 0's name; 0 for none.
     char m_g1SubFileDigit;
+
+protected:
+    // Each layer's colours reach all of its cells.
+    int LayerCells(ECharacterLayer eLayer, CVidCell** apCells) override;
+    BOOL WeaponPresent() const override { return m_currentVidCellWeapon != nullptr; }
+    BOOL OverlayShown(ECharacterLayer eLayer) const override { return IsCellShown(LayerCell(eLayer)); }
+    // Facings 9 to 15 are drawn flipped whatever "Sprite Mirror" says.
+    BOOL DrawnMirrored() const override { return m_currentFacing > m_mirrorThreshold; }
+    void BindBodyFiles() override;
 
 private:
     // The name stems of the layers' files.
@@ -163,8 +102,4 @@ private:
     void EquipOneHanded(const CString& sAppearance, const BYTE* pColorRangeValues, DWORD nItemFlags);
     void EquipOffHand(const CString& sAppearance, const BYTE* pColorRangeValues);
     SHORT CellSequence() const;
-    // The cells of a layer code: each layer's colours reach all of them.
-    int LayerCells(BYTE nLayer, CVidCell** ppCells);
-    BOOL ColorLayerPresent(BYTE nLayer) const;
-    CVidPalette* LayerPalette(BYTE nLayer);
 };

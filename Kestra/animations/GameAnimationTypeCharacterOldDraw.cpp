@@ -1,10 +1,8 @@
-// The party character's sequences, frames, colours, drawing, names and
-// sounds.
+// The party character's sequences, colour cells and names.
 #include "WinDebug.h"
 #include "WinRandom.h"
 #include "animations/GameAnimationTypeCharacterOld.h"
 #include "animations/MonsterLook.h"
-#include "areas/Vantorel.h"
 #include "base/TkAssert.h"
 
 #define CHARACTER_ASSERT(expr) ((expr) ? static_cast<void>(0) : AssertionFailed(__LINE__, __FILE__, #expr, nullptr))
@@ -128,60 +126,13 @@ SHORT CGameAnimationTypeCharacterOld::SetSequence(SHORT nSequence) {
     return nResult;
 }
 
-void CGameAnimationTypeCharacterOld::IncrementFrame() {
-    CHARACTER_ASSERT(m_currentVidCell != NULL);
-    m_currentVidCell->NextFrame();
-    for (CVidCell* p : {m_currentVidCellWeapon, m_currentVidCellShield, m_currentVidCellHelmet}) {
-        if (p != nullptr) p->NextFrame();
-    }
-}
-
-void CGameAnimationTypeCharacterOld::DecrementFrame() {
-    CHARACTER_ASSERT(m_currentVidCell != NULL);
-    m_currentVidCell->m_nCurrentFrame--;
-    for (CVidCell* p : {m_currentVidCellWeapon, m_currentVidCellShield, m_currentVidCellHelmet}) {
-        if (p != nullptr) p->m_nCurrentFrame--;
-    }
-}
-
-BOOL CGameAnimationTypeCharacterOld::IsBeginningOfSequence() {
-    CHARACTER_ASSERT(m_currentVidCell != NULL);
-    return m_currentVidCell->m_nCurrentFrame == 0;
-}
-
-BOOL CGameAnimationTypeCharacterOld::IsEndOfSequence() {
-    CHARACTER_ASSERT(m_currentVidCell != NULL);
-    return m_currentVidCell->IsLastFrame();
-}
-
-SHORT CGameAnimationTypeCharacterOld::GetCurrentFrame() {
-    CHARACTER_ASSERT(m_currentVidCell != NULL);
-    return m_currentVidCell->m_nCurrentFrame;
-}
-
-BOOL CGameAnimationTypeCharacterOld::GetCurrentSequenceAndFrame(SHORT& nSequence, SHORT& nFrame) {
-    nSequence = m_currentVidCell->m_nCurrentSequence;
-    nFrame = m_currentVidCell->m_nCurrentFrame;
-    return TRUE;
-}
-
-BOOL CGameAnimationTypeCharacterOld::GetCurrentResRefs(CString& sBody, CString& sWeapon, CString& sShield,
-                                                       CString& sHelmet) {
-    auto name = [](const CVidCell* p) { return p != nullptr ? p->GetResRef().GetResRefString() : CString(); };
-    sBody = name(m_currentVidCell);
-    sWeapon = name(m_currentVidCellWeapon);
-    sShield = name(m_currentVidCellShield);
-    sHelmet = name(m_currentVidCellHelmet);
-    return TRUE;
-}
-
 // ---------------------------------------------------------------------------
-// Palettes, colour ranges and colour effects
+// Colours
 
-int CGameAnimationTypeCharacterOld::LayerCells(BYTE nLayer, CVidCell** ppCells) {
+int CGameAnimationTypeCharacterOld::LayerCells(ECharacterLayer eLayer, CVidCell** ppCells) {
     CVidCell* pCells = m_bodyCells;
     int n = 5;
-    switch (nLayer) {
+    switch (eLayer) {
         case CHARACTER_LAYER_WEAPON:
             pCells = m_weaponCells;
             n = 4;
@@ -200,174 +151,8 @@ int CGameAnimationTypeCharacterOld::LayerCells(BYTE nLayer, CVidCell** ppCells) 
     return n;
 }
 
-BOOL CGameAnimationTypeCharacterOld::ColorLayerPresent(BYTE nLayer) const {
-    switch (nLayer) {
-        case CHARACTER_LAYER_WEAPON:
-            return m_currentVidCellWeapon != nullptr;
-        case CHARACTER_LAYER_SHIELD:
-            return m_currentVidCellShield != nullptr;
-        case CHARACTER_LAYER_HELMET:
-            return m_equipHelmet && m_currentVidCellHelmet != nullptr;
-        default:
-            return TRUE;
-    }
-}
-
-CVidPalette* CGameAnimationTypeCharacterOld::LayerPalette(BYTE nLayer) {
-    switch (nLayer) {
-        case CHARACTER_LAYER_WEAPON:
-            return &m_weaponPalette;
-        case CHARACTER_LAYER_SHIELD:
-            return &m_shieldPalette;
-        case CHARACTER_LAYER_HELMET:
-            return &m_helmetPalette;
-        default:
-            return &m_bodyPalette;
-    }
-}
-
-CVidPalette* CGameAnimationTypeCharacterOld::GetPalette(BYTE nLayer) {
-    if (!IsCharacterLayerCode(nLayer, "a palette")) return nullptr;
-    if (nLayer == CHARACTER_LAYER_BODY) CHARACTER_ASSERT(m_currentVidCell != NULL);
-    return ColorLayerPresent(nLayer) ? LayerPalette(nLayer) : nullptr;
-}
-
-void CGameAnimationTypeCharacterOld::ClearColorEffects(BYTE nRangeCode) {
-    CHARACTER_ASSERT(m_currentVidCell != NULL);
-    if (!IsKnownLayerCode(nRangeCode, "a colour effect cleared")) return;
-    const BYTE nLayer = nRangeCode & 0xF0;
-    if (nLayer == CHARACTER_LAYER_HELMET && !m_equipHelmet) return;
-    CVidCell* apCells[5];
-    const int nCells = LayerCells(nLayer, apCells);
-    MonsterClearColorEffects(apCells, nCells, TRUE, nRangeCode & 0x0F);
-}
-
-void CGameAnimationTypeCharacterOld::ClearColorEffectsAll() {
-    CHARACTER_ASSERT(m_currentVidCell != NULL);
-    for (BYTE r = 0; r < COLOR_RANGES; r++) ClearColorEffects(r);
-    for (BYTE r = 0; r < COLOR_RANGES; r++) {
-        ClearColorEffects(static_cast<BYTE>(CHARACTER_LAYER_WEAPON + r));
-        ClearColorEffects(static_cast<BYTE>(CHARACTER_LAYER_SHIELD + r));
-        if (m_equipHelmet) ClearColorEffects(static_cast<BYTE>(CHARACTER_LAYER_HELMET + r));
-    }
-}
-
-void CGameAnimationTypeCharacterOld::SetColorEffect(BYTE nKind, BYTE nRangeCode, DWORD rgbColor, BYTE nPeriod) {
-    CHARACTER_ASSERT(m_currentVidCell != NULL);
-    if (!IsKnownLayerCode(nRangeCode, "a colour effect")) return;
-    const BYTE nLayer = nRangeCode & 0xF0;
-    if (!ColorLayerPresent(nLayer)) return;
-    CVidCell* apCells[5];
-    const int nCells = LayerCells(nLayer, apCells);
-    MonsterSetColorEffect(apCells, nCells, TRUE, nKind, nRangeCode & 0x0F, rgbColor, nPeriod);
-}
-
-void CGameAnimationTypeCharacterOld::SetColorEffectAll(BYTE nKind, DWORD rgbColor, BYTE nPeriod) {
-    CHARACTER_ASSERT(m_currentVidCell != NULL);
-    for (BYTE nLayer : {CHARACTER_LAYER_BODY, CHARACTER_LAYER_WEAPON, CHARACTER_LAYER_SHIELD, CHARACTER_LAYER_HELMET}) {
-        if (!ColorLayerPresent(nLayer)) continue;
-        for (BYTE r = 0; r < COLOR_RANGES; r++) SetColorEffect(nKind, static_cast<BYTE>(nLayer + r), rgbColor, nPeriod);
-    }
-}
-
-void CGameAnimationTypeCharacterOld::SetColorRange(BYTE nRangeCode, BYTE nValue) {
-    if (!IsKnownLayerCode(nRangeCode, "a colour range")) return;
-    const BYTE nLayer = nRangeCode & 0xF0;
-    if (nLayer == CHARACTER_LAYER_BODY) CHARACTER_ASSERT(m_currentVidCell != NULL);
-    MonsterSetColorRange(*LayerPalette(nLayer), ColorLayerPresent(nLayer), nRangeCode & 0x0F, nValue);
-}
-
-void CGameAnimationTypeCharacterOld::SetColorRangeAll(BYTE nValue) {
-    CHARACTER_ASSERT(m_currentVidCell != NULL);
-    for (BYTE nLayer : {CHARACTER_LAYER_BODY, CHARACTER_LAYER_WEAPON, CHARACTER_LAYER_SHIELD, CHARACTER_LAYER_HELMET}) {
-        if (!ColorLayerPresent(nLayer)) continue;
-        for (BYTE r = 0; r < COLOR_RANGES; r++) SetColorRange(static_cast<BYTE>(nLayer + r), nValue);
-    }
-}
-
 // ---------------------------------------------------------------------------
-// Rectangles and drawing
-
-void CGameAnimationTypeCharacterOld::GetCurrentFrameRect(RECT& rFrame, POINT& ptCenter, LONG) {
-    CHARACTER_ASSERT(m_currentVidCell != NULL);
-    CCharacterFrame cFrame(m_currentVidCell);
-    if (m_renderWeapons && IsCellShown(m_currentVidCellWeapon)) cFrame.Add(m_currentVidCellWeapon);
-    if (m_renderWeapons && IsCellShown(m_currentVidCellShield)) cFrame.Add(m_currentVidCellShield);
-    if (m_renderHelmet && IsCellShown(m_currentVidCellHelmet)) cFrame.Add(m_currentVidCellHelmet);
-    cFrame.Result(rFrame, ptCenter);
-}
-
-void CGameAnimationTypeCharacterOld::GetScreenRect(RECT& rScreen, const POINT& ptPos, const POINT& ptCenter,
-                                                   LONG nHeightOffset, LONG nWidth, LONG nHeight) {
-    MonsterScreenRect(rScreen, ptPos, ptCenter, nHeightOffset, nWidth, nHeight, IsMirrored());
-}
-
-DWORD CGameAnimationTypeCharacterOld::RenderFlags(DWORD dwRenderFlags, BYTE nTransparency) const {
-    DWORD dwFlags = dwRenderFlags | CVIDCELL_FXPREP_COPYFROMBACK | CVIDCELL_SHADOW;
-    if (m_currentFacing > m_mirrorThreshold) dwFlags |= CVIDCELL_MIRROR_X;
-    if (nTransparency != 0) dwFlags |= CVIDIMG_TRANSLUCENT;
-    return dwFlags;
-}
-
-int CGameAnimationTypeCharacterOld::DrawnLayers(ECharacterLayer aOrder[5]) const {
-    const int nOrientation = m_currentFacing > m_mirrorThreshold ? 16 - m_currentFacing : m_currentFacing;
-    ECharacterLayer aAll[5];
-    const int nAll = CharacterDrawOrder(nOrientation, m_weaponInFront, aAll);
-    int n = 0;
-    for (int i = 0; i < nAll; i++) {
-        BOOL bShown = TRUE;
-        switch (aAll[i]) {
-            case CHARACTER_LAYER_WEAPON:
-                bShown = m_renderWeapons && IsCellShown(m_currentVidCellWeapon);
-                break;
-            case CHARACTER_LAYER_SHIELD:
-                bShown = m_renderWeapons && IsCellShown(m_currentVidCellShield);
-                break;
-            case CHARACTER_LAYER_HELMET:
-                bShown = m_renderHelmet && IsCellShown(m_currentVidCellHelmet);
-                break;
-            default:
-                break;
-        }
-        if (bShown) aOrder[n++] = aAll[i];
-    }
-    return n;
-}
-
-void CGameAnimationTypeCharacterOld::Render(CVantorel* pVantorel, CVidMode* pVidMode, INT nSurface, const RECT& rFrame,
-                                            const POINT& ptPos, const POINT& ptCenter, DWORD dwRenderFlags,
-                                            DWORD rgbTint, const RECT& rClip, BOOL bClipSwitch, BOOL bUnlockSwitch,
-                                            LONG nHeight, BYTE nTransparency) {
-    CHARACTER_ASSERT(pVantorel != NULL && pVidMode != NULL);
-    CHARACTER_ASSERT(m_currentVidCell != NULL);
-    const CMonsterDraw cDraw = {
-        pVantorel, nSurface, rFrame,      ptPos,         ptCenter, RenderFlags(dwRenderFlags, nTransparency),
-        rgbTint,   rClip,    bClipSwitch, bUnlockSwitch, nHeight,  nTransparency};
-    if (!BeginFxDraw(cDraw)) return;
-    ECharacterLayer aOrder[5];
-    const int nLayers = DrawnLayers(aOrder);
-    for (int i = 0; i < nLayers; i++) {
-        CVidCell* pCell = m_currentVidCell;
-        switch (aOrder[i]) {
-            case CHARACTER_LAYER_WEAPON:
-                pCell = m_currentVidCellWeapon;
-                break;
-            case CHARACTER_LAYER_SHIELD:
-                pCell = m_currentVidCellShield;
-                break;
-            case CHARACTER_LAYER_HELMET:
-                pCell = m_currentVidCellHelmet;
-                break;
-            default:
-                break;
-        }
-        DrawCellOnFx(cDraw, pCell, nTransparency);
-    }
-    EndFxDraw(cDraw);
-}
-
-// ---------------------------------------------------------------------------
-// Names and sounds
+// Names
 
 CString CGameAnimationTypeCharacterOld::GetAnimationResRef(BYTE nLayer) {
     if (!IsCharacterLayerCode(nLayer, "a layer's name")) return CString();
@@ -396,10 +181,4 @@ CString CGameAnimationTypeCharacterOld::GetAnimationResRef(BYTE nLayer) {
     }
     sName.SetAt(1, 'P');
     return sName;
-}
-
-CString CGameAnimationTypeCharacterOld::GetArmorSound() { return CharacterArmorSound(m_armorLevel, m_lastArmorSound); }
-
-std::optional<CString> CGameAnimationTypeCharacterOld::GetFootstepSound(SHORT nTerrainCode) {
-    return TerrainFootstepSound(nTerrainCode);
 }

@@ -41,16 +41,7 @@ CGameAnimationTypeMonster::CGameAnimationTypeMonster(WORD nAnimationId, const BY
       m_bDetectedByInfravision(TRUE) {
     m_footstepInterval = FOOTSTEP_INTERVAL_NONE;
     CMonsterLook cLook;
-    MonsterLookOf(nAnimationId, FALSE, cLook);
-    ApplyMonsterLook(cLook, *this);
-    m_resRef = cLook.m_szResRef;
-    m_bUsesColorRanges = cLook.m_bColorRanges;
-    m_bTranslucent = cLook.m_bTranslucent;
-    m_bDetectedByInfravision = cLook.m_bInfravision;
-    if (cLook.m_szPaletteBitmap[0] != '\0') {
-        m_paletteBitmap.SetResRef(CResRef(cLook.m_szPaletteBitmap), FALSE);
-        m_bUsePaletteBitmap = TRUE;
-    }
+    TakeMonsterLook(nAnimationId, FALSE, *this, cLook);
 
     // Every creature of this kind binds these when it is made: the names are
     // put together in place rather than as strings.

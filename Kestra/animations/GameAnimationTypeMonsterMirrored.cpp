@@ -55,18 +55,9 @@ CGameAnimationTypeMonsterMirrored::CGameAnimationTypeMonsterMirrored(WORD nAnima
     m_bEastFiles = FALSE;
     m_footstepInterval = FOOTSTEP_INTERVAL_NONE;
     CMonsterLook cLook;
-    MonsterLookOf(nAnimationId, TRUE, cLook);
-    ApplyMonsterLook(cLook, *this);
-    m_resRef = cLook.m_szResRef;
-    m_bUsesColorRanges = cLook.m_bColorRanges;
-    m_bTranslucent = cLook.m_bTranslucent;
-    m_bDetectedByInfravision = cLook.m_bInfravision;
+    TakeMonsterLook(nAnimationId, TRUE, *this, cLook);
     m_pathSearchFlag = cLook.m_nPathSearchFlag;
     m_bSplitFiles = cLook.m_bSplitFiles;
-    if (cLook.m_szPaletteBitmap[0] != '\0') {
-        m_paletteBitmap.SetResRef(CResRef(cLook.m_szPaletteBitmap), FALSE);
-        m_bUsePaletteBitmap = TRUE;
-    }
     // An id left without a prefix binds the bare names "G1" and "G2".
     const CResRef cStem(cLook.m_szResRef);
     m_g1VidCell.SetResRef(CResRef(cStem).Append("G1"), FALSE, TRUE);

@@ -23,28 +23,15 @@ CGameAnimationTypeMonsterSequences::CGameAnimationTypeMonsterSequences(WORD nAni
     m_bEastFiles = cLook.m_bEastFiles;
     m_bUsesColorRanges = FALSE;
 
-    for (int k = 0; k < MONSTER_ACTIONS; k++) BindCell(WestCell(k), MonsterActionSuffix(k));
-    if (EastInUse()) {
-        for (int k = 0; k < MONSTER_ACTIONS; k++) {
-            BindCell(EastCell(k), CString(MonsterActionSuffix(k)) + "E");
-        }
-    }
     // Until the first sequence the walk shows.
-    m_currentVidCellWest = &WestCell(ACTION_WK);
-    m_currentVidCellEast = &EastCell(ACTION_WK);
-    m_currentVidCell = m_currentVidCellWest;
+    UsePairs(m_bodyCells, MONSTER_ACTIONS, MonsterActionSuffix, ACTION_WK);
     CGameAnimationTypeMonsterSequences::SetDirection(nFacing);
 }
 
 CGameAnimationTypeMonsterSequences::~CGameAnimationTypeMonsterSequences() {}
 
 int CGameAnimationTypeMonsterSequences::BodyCells(CVidCell** apCells) {
-    int n = 0;
-    for (int k = 0; k < MONSTER_ACTIONS; k++) apCells[n++] = &WestCell(k);
-    if (EastInUse()) {
-        for (int k = 0; k < MONSTER_ACTIONS; k++) apCells[n++] = &EastCell(k);
-    }
-    return n;
+    return PairedCells(m_bodyCells, MONSTER_ACTIONS, apCells);
 }
 
 CVidPalette* CGameAnimationTypeMonsterSequences::GetPalette(BYTE nLayer) {

@@ -139,34 +139,19 @@ CGameAnimationTypeMonsterSequencesArmed::CGameAnimationTypeMonsterSequencesArmed
     m_bDetectedByInfravision = c.bInfravision;
     for (int i = 0; i < WEAPON_CODES; i++) m_weaponCodes[i] = c.aCodes[i];
 
-    for (int k = 0; k < MONSTER_ACTIONS; k++) BindCell(WestCell(k), MonsterActionSuffix(k));
-    if (EastInUse()) {
-        for (int k = 0; k < MONSTER_ACTIONS; k++) BindCell(EastCell(k), CString(MonsterActionSuffix(k)) + "E");
-    }
-    m_currentVidCellWest = &WestCell(ACTION_WK);
-    m_currentVidCellEast = &EastCell(ACTION_WK);
-    m_currentVidCell = m_currentVidCellWest;
+    // Until the first sequence the walk shows.
+    UsePairs(m_bodyCells, MONSTER_ACTIONS, MonsterActionSuffix, ACTION_WK);
     CGameAnimationTypeMonsterSequencesArmed::SetDirection(nFacing);
 }
 
 CGameAnimationTypeMonsterSequencesArmed::~CGameAnimationTypeMonsterSequencesArmed() {}
 
 int CGameAnimationTypeMonsterSequencesArmed::BodyCells(CVidCell** apCells) {
-    int n = 0;
-    for (int k = 0; k < MONSTER_ACTIONS; k++) apCells[n++] = &WestCell(k);
-    if (EastInUse()) {
-        for (int k = 0; k < MONSTER_ACTIONS; k++) apCells[n++] = &EastCell(k);
-    }
-    return n;
+    return PairedCells(m_bodyCells, MONSTER_ACTIONS, apCells);
 }
 
 int CGameAnimationTypeMonsterSequencesArmed::WeaponCells(CVidCell** apCells) {
-    int n = 0;
-    for (int k = 0; k < MONSTER_ACTIONS; k++) apCells[n++] = &m_weaponCells[2 * k];
-    if (EastInUse()) {
-        for (int k = 0; k < MONSTER_ACTIONS; k++) apCells[n++] = &m_weaponCells[2 * k + 1];
-    }
-    return n;
+    return PairedCells(m_weaponCells, MONSTER_ACTIONS, apCells);
 }
 
 int CGameAnimationTypeMonsterSequencesArmed::CurrentAction() const {

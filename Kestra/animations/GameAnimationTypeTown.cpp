@@ -49,17 +49,7 @@ CGameAnimationTypeTownLow::CGameAnimationTypeTownLow(WORD nAnimationId, const BY
         m_deathFlag = 1;
         m_fallSound = "FAL_01B";
     }
-    BindCell(m_g1VidCell, "G1");
-    if (EastInUse()) BindCell(m_g1VidCellE, "G1E");
-    m_currentVidCellWest = &m_g1VidCell;
-    m_currentVidCellEast = &m_g1VidCellE;
-    m_currentVidCell = m_currentVidCellWest;
-    SetUpPalette(pColorRangeValues);
-    m_currentGroup = 0;
-    if (m_bSpriteMirror) {
-        CVidCell* pCell = &m_g1VidCell;
-        SwitchShadowsOff(&pCell, 1);
-    }
+    UseOneFile(m_g1VidCell, m_g1VidCellE, pColorRangeValues, 0);
     CGameAnimationTypeTownLow::SetDirection(nFacing);
 }
 
@@ -106,17 +96,8 @@ CGameAnimationTypeTownHigh::CGameAnimationTypeTownHigh(WORD nAnimationId, const 
             m_fallSound = "FAL_01B";
         }
     }
-    BindCell(m_g1VidCell, "G1");
-    if (EastInUse()) BindCell(m_g1VidCellE, "G1E");
-    m_currentVidCellWest = &m_g1VidCell;
-    m_currentVidCellEast = &m_g1VidCellE;
-    m_currentVidCell = m_currentVidCellWest;
-    SetUpPalette(pColorRangeValues);
-    m_currentGroup = 1;
-    if (m_bSpriteMirror) {
-        CVidCell* pCell = &m_g1VidCell;
-        SwitchShadowsOff(&pCell, 1);
-    } else if (nAnimationId == FLYING_BAT_ID) {
+    UseOneFile(m_g1VidCell, m_g1VidCellE, pColorRangeValues, 1);
+    if (!m_bSpriteMirror && nAnimationId == FLYING_BAT_ID) {
         m_g1VidCell.m_bShadowOn = FALSE;
         m_g1VidCellE.m_bShadowOn = FALSE;
     }

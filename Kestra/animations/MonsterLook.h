@@ -9,6 +9,7 @@
 #include "AfxString.h"
 #include "WinTypes.h"
 #include "animations/GameAnimationType.h"
+#include "res/TkResRef.h"
 
 class CVantorel;
 class CVidCell;
@@ -43,6 +44,22 @@ struct CMonsterLook {
 BOOL MonsterLookOf(WORD nAnimationId, BOOL bMirroredClass, CMonsterLook& cLook);
 // Gives the base part the figures of the look.
 void ApplyMonsterLook(const CMonsterLook& cLook, CGameAnimationType& cAnimation);
+// Works out the look of an id for either monster class and gives the
+// monster its figures, its name, colour ranges, translucency, infravision
+// and palette bitmap.
+template <class TMonster>
+void TakeMonsterLook(WORD nAnimationId, BOOL bMirroredClass, TMonster& cMonster, CMonsterLook& cLook) {
+    MonsterLookOf(nAnimationId, bMirroredClass, cLook);
+    ApplyMonsterLook(cLook, cMonster);
+    cMonster.m_resRef = cLook.m_szResRef;
+    cMonster.m_bUsesColorRanges = cLook.m_bColorRanges;
+    cMonster.m_bTranslucent = cLook.m_bTranslucent;
+    cMonster.m_bDetectedByInfravision = cLook.m_bInfravision;
+    if (cLook.m_szPaletteBitmap[0] != '\0') {
+        cMonster.m_paletteBitmap.SetResRef(CResRef(cLook.m_szPaletteBitmap), FALSE);
+        cMonster.m_bUsePaletteBitmap = TRUE;
+    }
+}
 
 // A range code names a layer below 0x40; a larger one is logged once and
 // ignored by the caller.

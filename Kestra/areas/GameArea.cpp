@@ -15,6 +15,7 @@
 #include "areas/TiledObject.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "objects/GameObject.h"
@@ -135,14 +136,9 @@ CGameArea::~CGameArea() {
     m_cSpawnFile.Clear();
 }
 
-CVntGame* CGameArea::Game() const {
-    if (m_pGame != nullptr) return m_pGame;
-    return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
-}
-
 BOOL CGameArea::LoadMaps(const CResRef& cName) {
     ReleaseMaps();
-    m_pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    m_pGame = Game();
     CResRef cMap = cName;
     m_bmLightMap.SetResRef(cMap.Append("LM"), FALSE);
     if (m_bmLightMap.DemandResource()) m_nMapDemands |= DEMAND_LIGHT;
@@ -267,7 +263,7 @@ POSITION CGameArea::AddObject(LONG nId, BYTE nListType) {
 void CGameArea::RemoveObject(POSITION posVertList, BYTE nListType, LONG nId) {
     AREA_ASSERT(nListType < NUM_LISTS, "FALSE");
     CWorldAreaLock lock;
-    if (g_pTalvik != nullptr && g_pTalvik->cNetwork.GetSessionOpen()) {
+    if (g_pTalvik != nullptr && SessionOpen()) {
         POSITION pos = m_lVertSortAdd[nListType].Find(IdToSlot(nId));
         if (pos != nullptr) {
             m_lVertSortAdd[nListType].RemoveAt(pos);

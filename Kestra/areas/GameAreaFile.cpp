@@ -14,6 +14,7 @@
 #include "areas/Weather.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "objects/GameAIArea.h"
@@ -66,7 +67,7 @@ void CGameArea::ProgressStep(DWORD nAmount, BYTE bRestart) {
     pApp->m_cProgressBar.m_nActionProgress += nAmount;
     if (nNow - m_nProgressSendTime >= PROGRESS_SEND_MS) {
         m_nProgressSendTime = nNow;
-        if (pApp->cNetwork.GetSessionOpen()) pApp->BroadcastProgress();
+        if (SessionOpen()) pApp->BroadcastProgress();
     }
     if (nNow - m_nProgressRedrawTime >= PROGRESS_REDRAW_MS) {
         pApp->m_bRenderRequested = TRUE;
@@ -98,7 +99,7 @@ BOOL CGameArea::AttachTileLayout(const CResRef& cName) {
     }
     // The view starts at the area's top-left corner in the first of the
     // world screen's rectangles, drawing through the game's tile cache.
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CVntGame* pGame = Game();
     if (pGame != nullptr) {
         CVidMode* pMode = g_pKestraTalvik->GetCurrentVideoMode();
         if (pGame->m_cTileCache.GetCount() == 0 && pMode != nullptr) pGame->m_cTileCache.Init(pMode);
@@ -433,7 +434,7 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BYTE bProgress) {
         ProgressStep(0, TRUE);
     }
     if (m_bLoaded) Unload();
-    m_pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    m_pGame = Game();
     CAreaFile cFile;
     CAreaLoader cLoader(this, cFile, 0, bProgress);
     cLoader.Progress();
@@ -518,7 +519,9 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BYTE bProgress) {
     m_pObjectMarker = pMarkers;
     cObjects.Progress();
 
-    m_cSpawnFile.m_sName = NameOf(cName);
+    // The spawn settings are the area's own: areas drawn from one tile
+    // layout would otherwise all make the creatures of the first.
+    m_cSpawnFile.m_sName = NameOf(m_resRef);
     m_cSpawnFile.LoadResource(m_cSpawnFile.m_sName);
     delete m_pSpawnList;
     m_pSpawnList = new (std::nothrow) CSpawnList(&m_cSpawnFile);
@@ -577,7 +580,7 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BYTE bProgress) {
     cObjects.Progress();
     // A weather word read with the game takes effect once its area is there.
     if (CVantorel::s_pWeather != nullptr) CVantorel::s_pWeather->ApplyWeatherBits(this);
-    // The tiles' first requests come with the tile cache.
+    // Creatures that left for this area while it loaded arrive now.
     if (m_pGame != nullptr) m_pGame->m_lstTransitionQueue2.MoveWaitingToArea(this);
     return TRUE;
 }

@@ -14,6 +14,7 @@
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
@@ -433,7 +434,7 @@ void CGameArea::CheckEdgeScroll(const POINT& pt, LONG nViewX, LONG nViewY) {
         if (pCursor != nullptr) pCursor->m_nScrollDirection = row.nDirection;
         if (row.bBlocked) {
             if (pCursor != nullptr) pCursor->SetCursor(CURSOR_FORBIDDEN, FALSE);
-            m_nScrollState = SCROLL_BLOCKED;
+            BlockScroll();
         } else {
             if (pCursor != nullptr) pCursor->SetCursor(CURSOR_SCROLL_ARROW, FALSE);
             m_nScrollState = row.nState;
@@ -448,6 +449,20 @@ void CGameArea::CheckEdgeScroll(const POINT& pt, LONG nViewX, LONG nViewY) {
     // away from the edge: a scroll the keys hold meanwhile keeps its speed.
     if (m_bEdgeScrolling) m_cVantorel.m_nScrollRamp = 15;
     m_bEdgeScrolling = FALSE;
+}
+
+void CGameArea::BlockScroll() {
+    if (m_nScrollState != SCROLL_BLOCKED) {
+        LONG x = 0;
+        LONG y = 0;
+        m_cVantorel.GetViewPosition(x, y);
+        const RECT& r = m_cVantorel.m_rViewport;
+        PlatformLog("Area %s: the view scrolls no further, at %ld, %ld, %ld by %ld in the area's %ld by %ld",
+                    static_cast<LPCSTR>(m_resRef.GetResRefString()), static_cast<long>(x), static_cast<long>(y),
+                    static_cast<long>(r.right - r.left), static_cast<long>(r.bottom - r.top),
+                    static_cast<long>(GetWidth()), static_cast<long>(GetHeight()));
+    }
+    m_nScrollState = SCROLL_BLOCKED;
 }
 
 void CGameArea::ResetPicking() {

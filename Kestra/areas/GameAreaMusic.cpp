@@ -4,6 +4,7 @@
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
 #include "areas/Weather.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageArea.h"
@@ -80,7 +81,7 @@ void CGameArea::PlaySong(SHORT nKind, LONG nTransition) {
         if (nSong == -1 && nTransition == TRANSITION_AT_ONCE) nTransition = TRANSITION_STOP;
         StartSong(nSong, nSection, nPosition, nTransition);
     }
-    if (CKestraMessage::GetSessionHosting() && m_nAIScriptId != CGameObjectArray::INVALID_INDEX) {
+    if (Hosting() && m_nAIScriptId != CGameObjectArray::INVALID_INDEX) {
         g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessagePlaySong(m_nAIScriptId, m_nAIScriptId, nKind), 0);
     }
 }

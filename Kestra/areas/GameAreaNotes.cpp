@@ -6,6 +6,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
+#include "game/GameAccess.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 #include "messages/KestraMessage.h"
@@ -269,8 +270,8 @@ void CGameAreaNotes::SetNote(const CString& sArea, WORD x, WORD y, const CString
     cBody.m_y = y;
     cBody.m_sText = sText;
     cBody.m_dwFlags = dwFlags;
-    if (pLayer != nullptr && CKestraMessage::GetSessionOpen()) {
-        if (CKestraMessage::GetSessionHosting()) {
+    if (pLayer != nullptr && SessionOpen()) {
+        if (Hosting()) {
             pLayer->SendAreaNoteToAll(cBody);
         } else if (!pLayer->m_bReplayingAreaNote) {
             pLayer->SendAreaNoteToServer(cBody);
@@ -348,7 +349,7 @@ BOOL CGameAreaNotes::RemoveNote(LONG nButtonId) {
         }
     }
     if (pNote == nullptr) return FALSE;
-    if (CKestraMessage::GetSessionOpen() && !m_bSending) {
+    if (SessionOpen() && !m_bSending) {
         m_bSending = 1;
         SetNote(m_areaName.GetResRefString(), pNote->m_x, pNote->m_y, CString(), 0);
         m_bSending = 0;
@@ -372,7 +373,7 @@ void CGameAreaNotes::RemoveMarker(LONG nButtonId) {
     pPanel->RemoveControl(static_cast<DWORD>(nButtonId));
     // Another player's removal reaches a map shown here: the marker's place
     // is drawn again.
-    if (CKestraMessage::GetSessionOpen() && g_pKestraTalvik->GetActiveScreen() == pMap) pPanel->InvalidateRect(nullptr);
+    if (SessionOpen() && g_pKestraTalvik->GetActiveScreen() == pMap) pPanel->InvalidateRect(nullptr);
 }
 
 LONG CGameAreaNotes::GetStrRefByButton(LONG nButtonId) const {

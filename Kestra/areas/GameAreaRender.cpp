@@ -17,6 +17,7 @@
 #include "areas/VRamTileCache.h"
 #include "areas/Weather.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"

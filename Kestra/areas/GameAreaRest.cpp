@@ -8,6 +8,7 @@
 #include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "messages/MessageDoor.h"
@@ -31,7 +32,7 @@ constexpr DWORD REST_TEXT_COLOR = 0x590A5;
 
 BOOL CGameArea::CheckRestEncounter() {
     CVntGame* pGame =
-        m_pGame != nullptr ? m_pGame : (g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr);
+        m_pGame != nullptr ? m_pGame : Game();
     if (pGame == nullptr || m_rest.m_enabled == 0) return FALSE;
     const DWORD t = pGame->m_worldTime.m_gameTime % TICKS_PER_DAY;
     const BOOL bNight = t >= NIGHT_FROM || t < NIGHT_UNTIL;

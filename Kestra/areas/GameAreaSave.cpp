@@ -1,5 +1,7 @@
 // Writing an area back to an area file.
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameAIArea.h"
 #include "objects/GameContainer.h"
@@ -168,7 +171,7 @@ BOOL CGameArea::Marshal(BYTE** ppArea, DWORD* pnArea, BYTE bProgress) {
         ProgressStep(0, TRUE);
     }
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    if (cNetwork.GetSessionOpen() && !cNetwork.GetSessionHosting()) {
+    if (SessionGuest()) {
         if (bProgress) ProgressStep(PROGRESS_TOTAL, FALSE);
         return FALSE;
     }
@@ -182,7 +185,45 @@ BOOL CGameArea::Marshal(BYTE** ppArea, DWORD* pnArea, BYTE bProgress) {
     // Gathering: each list from its tail, each object under a share.
     SRecords r;
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
-    auto walk = [&](CPtrList& lList, BOOL bEmptyAdvances, auto&& take) {
+    // Each list holds only certain kinds (any other is a broken list); each
+    // kind is written by its own record. A creature that travels with the
+    // party is the game's to save, except one in the text list.
+    auto take = [&](CGameObject* p, BYTE nType, std::initializer_list<BYTE> lKinds, BOOL bTravellers) {
+        if (nType == CGameObject::TYPE_NONE) return;
+        if (std::find(lKinds.begin(), lKinds.end(), nType) == lKinds.end()) {
+            AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
+        }
+        switch (nType) {
+            case CGameObject::TYPE_SOUND:
+                r.AddSound(p);
+                break;
+            case CGameObject::TYPE_SPAWNING:
+                r.AddSpawn(p);
+                break;
+            case CGameObject::TYPE_DOOR:
+                r.AddDoor(p);
+                break;
+            case CGameObject::TYPE_STATIC:
+                r.AddStatic(p);
+                break;
+            case CGameObject::TYPE_TRIGGER:
+                r.AddTrigger(p);
+                break;
+            case CGameObject::TYPE_TILED_OBJECT:
+                r.AddTiled(p);
+                break;
+            case CGameObject::TYPE_CONTAINER:
+                r.AddContainer(p);
+                break;
+            case CGameObject::TYPE_SPRITE:
+                if (bTravellers || !static_cast<CGameSprite*>(p)->m_bGlobal) r.AddCreature(p);
+                break;
+            default:
+                // Kinds a list may hold that have no record of their own.
+                break;
+        }
+    };
+    auto walk = [&](CPtrList& lList, BOOL bEmptyAdvances, std::initializer_list<BYTE> lKinds, BOOL bTravellers) {
         const DWORD nCount = static_cast<DWORD>(lList.GetCount());
         if (nCount == 0) {
             if (bEmptyAdvances) progress(GATHER_PROGRESS_STEPS * m_nProgressStep);
@@ -197,91 +238,24 @@ BOOL CGameArea::Marshal(BYTE** ppArea, DWORD* pnArea, BYTE bProgress) {
                 CGameObjectArray::SUCCESS) {
                 continue;
             }
-            take(pObject, pObject->GetObjectType());
+            take(pObject, pObject->GetObjectType(), lKinds, bTravellers);
             cObjects.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
         }
     };
-    walk(m_lVertSort[CGameObject::LIST_TEXT], TRUE, [&](CGameObject* p, BYTE nType) {
-        switch (nType) {
-            case CGameObject::TYPE_NONE:
-                break;
-            case CGameObject::TYPE_SOUND:
-                r.AddSound(p);
-                break;
-            case CGameObject::TYPE_SPAWNING:
-                r.AddSpawn(p);
-                break;
-            case CGameObject::TYPE_SPRITE:
-                r.AddCreature(p);
-                break;
-            default:
-                AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
-        }
-    });
-    walk(m_lVertSort[CGameObject::LIST_FRONT], TRUE, [&](CGameObject* p, BYTE nType) {
-        switch (nType) {
-            case CGameObject::TYPE_NONE:
-            case CGameObject::TYPE_AIBASE:
-                break;
-            case CGameObject::TYPE_DOOR:
-                r.AddDoor(p);
-                break;
-            case CGameObject::TYPE_STATIC:
-                r.AddStatic(p);
-                break;
-            case CGameObject::TYPE_TRIGGER:
-                r.AddTrigger(p);
-                break;
-            // Tiled objects stand in the front list but are written with
-            // their own records.
-            case CGameObject::TYPE_TILED_OBJECT:
-                r.AddTiled(p);
-                break;
-            case CGameObject::TYPE_SPRITE:
-                if (!static_cast<CGameSprite*>(p)->m_bGlobal) r.AddCreature(p);
-                break;
-            default:
-                AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
-        }
-    });
-    walk(m_lPendingArrivals, FALSE, [&](CGameObject* p, BYTE nType) {
-        switch (nType) {
-            case CGameObject::TYPE_NONE:
-            case CGameObject::TYPE_AIBASE:
-                break;
-            case CGameObject::TYPE_SPRITE:
-                if (!static_cast<CGameSprite*>(p)->m_bGlobal) r.AddCreature(p);
-                break;
-            default:
-                AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
-        }
-    });
+    walk(m_lVertSort[CGameObject::LIST_TEXT], TRUE,
+         {CGameObject::TYPE_SOUND, CGameObject::TYPE_SPAWNING, CGameObject::TYPE_SPRITE}, TRUE);
+    // Tiled objects stand in the front list but are written with their own
+    // records.
+    walk(m_lVertSort[CGameObject::LIST_FRONT], TRUE,
+         {CGameObject::TYPE_AIBASE, CGameObject::TYPE_DOOR, CGameObject::TYPE_STATIC, CGameObject::TYPE_TRIGGER,
+          CGameObject::TYPE_TILED_OBJECT, CGameObject::TYPE_SPRITE},
+         FALSE);
+    walk(m_lPendingArrivals, FALSE, {CGameObject::TYPE_AIBASE, CGameObject::TYPE_SPRITE}, FALSE);
     m_lPendingArrivals.RemoveAll();
-    walk(m_lVertSort[CGameObject::LIST_BACK], TRUE, [&](CGameObject* p, BYTE nType) {
-        switch (nType) {
-            case CGameObject::TYPE_NONE:
-            case CGameObject::TYPE_AIBASE:
-            case CGameObject::TYPE_OBJITEM:
-                break;
-            case CGameObject::TYPE_SOUND:
-                r.AddSound(p);
-                break;
-            case CGameObject::TYPE_CONTAINER:
-                r.AddContainer(p);
-                break;
-            case CGameObject::TYPE_SPAWNING:
-                r.AddSpawn(p);
-                break;
-            case CGameObject::TYPE_TRIGGER:
-                r.AddTrigger(p);
-                break;
-            case CGameObject::TYPE_SPRITE:
-                if (!static_cast<CGameSprite*>(p)->m_bGlobal) r.AddCreature(p);
-                break;
-            default:
-                AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
-        }
-    });
+    walk(m_lVertSort[CGameObject::LIST_BACK], TRUE,
+         {CGameObject::TYPE_AIBASE, CGameObject::TYPE_OBJITEM, CGameObject::TYPE_SOUND, CGameObject::TYPE_CONTAINER,
+          CGameObject::TYPE_SPAWNING, CGameObject::TYPE_TRIGGER, CGameObject::TYPE_SPRITE},
+         FALSE);
 
     BYTE* pExplored = nullptr;
     LONG nExplored = 0;

@@ -11,6 +11,7 @@
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "objects/GameContainer.h"
@@ -63,18 +64,35 @@ private:
     CGameObject* m_pObject;
 };
 
+// Visit(nId, pObject) under the object's share; an object that cannot be
+// shared is passed over (answers TRUE, as if it went on).
+template <typename Visit>
+BOOL VisitShared(CGameObjectArray& cObjects, LONG nId, Visit& visit) {
+    CAreaShare cShare(cObjects, nId);
+    return cShare.Get() == nullptr || visit(nId, cShare.Get());
+}
+
 // Walks a sorted list out from a node (the node itself left out), one step
 // toward the head, then one toward the tail. Visit answers FALSE to close the
 // direction it came from.
 template <typename Visit>
-void WalkOutwards(CPtrList& lList, POSITION posStart, Visit visit) {
+void WalkOutwards(CPtrList& lList, CGameObjectArray& cObjects, POSITION posStart, Visit visit) {
     POSITION posUp = posStart;
     POSITION posDown = posStart;
     lList.GetPrev(posUp);
     lList.GetNext(posDown);
     while (posUp != nullptr || posDown != nullptr) {
-        if (posUp != nullptr && !visit(SlotToId(lList.GetPrev(posUp)))) posUp = nullptr;
-        if (posDown != nullptr && !visit(SlotToId(lList.GetNext(posDown)))) posDown = nullptr;
+        if (posUp != nullptr && !VisitShared(cObjects, SlotToId(lList.GetPrev(posUp)), visit)) posUp = nullptr;
+        if (posDown != nullptr && !VisitShared(cObjects, SlotToId(lList.GetNext(posDown)), visit)) posDown = nullptr;
+    }
+}
+
+// Walks a sorted list from its head. Visit answers FALSE to stop.
+template <typename Visit>
+void WalkFromHead(CPtrList& lList, CGameObjectArray& cObjects, Visit visit) {
+    POSITION pos = lList.GetHeadPosition();
+    while (pos != nullptr) {
+        if (!VisitShared(cObjects, SlotToId(lList.GetNext(pos)), visit)) return;
     }
 }
 
@@ -179,10 +197,7 @@ LONG CGameArea::GetNearest(LONG nSourceId, const CAIObjectType& cType, LONG nRan
 
     CRanking cRanking(nNth, nRange);
     const LONGLONG nSourceY = YPrime(ptSource.y);
-    WalkOutwards(m_lVertSort[CGameObject::LIST_FRONT], posSource, [&](LONG nId) {
-        CAreaShare cShare(cObjects, nId);
-        CGameObject* pObject = cShare.Get();
-        if (pObject == nullptr) return TRUE;
+    WalkOutwards(m_lVertSort[CGameObject::LIST_FRONT], cObjects, posSource, [&](LONG nId, CGameObject* pObject) {
         const POINT pt = *pObject->GetPos();
         const LONGLONG dy = YPrime(pt.y) - nSourceY;
         if (dy * dy >= cRanking.Limit()) return FALSE;
@@ -217,29 +232,24 @@ LONG CGameArea::GetNthNearest(const POINT& pt, const CAIObjectType& cType, LONG 
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
     CRanking cRanking(nNth, nRange);
     const LONGLONG nPointY = YPrime(pt.y);
-    CPtrList& lFront = m_lVertSort[CGameObject::LIST_FRONT];
-    POSITION pos = lFront.GetHeadPosition();
-    while (pos != nullptr) {
-        const LONG nId = SlotToId(lFront.GetNext(pos));
-        CAreaShare cShare(cObjects, nId);
-        CGameObject* pObject = cShare.Get();
-        if (pObject == nullptr) continue;
+    WalkFromHead(m_lVertSort[CGameObject::LIST_FRONT], cObjects, [&](LONG nId, CGameObject* pObject) {
         const POINT ptObject = *pObject->GetPos();
         const LONGLONG nObjectY = YPrime(ptObject.y);
-        if (nObjectY - nPointY > nRange) break;
-        if (nPointY - nObjectY > nRange) continue;
+        if (nObjectY - nPointY > nRange) return FALSE;
+        if (nPointY - nObjectY > nRange) return TRUE;
         if (AsSprite(pObject) != nullptr && (!IsActive(pObject, TRUE) || !IsSelectable(pObject) ||
                                              ((GetState(pObject) & STATE_INVISIBLE) && !bSeeInvisible))) {
-            continue;
+            return TRUE;
         }
-        if (!pObject->GetAIType()->Matches(cType, FALSE, FALSE)) continue;
+        if (!pObject->GetAIType()->Matches(cType, FALSE, FALSE)) return TRUE;
         const LONGLONG d = DistanceSquared(pt, ptObject);
-        if (d > RangeSquared(nRange)) continue;
+        if (d > RangeSquared(nRange)) return TRUE;
         const int nPlace = cRanking.PlaceOf(d, TRUE);
-        if (nPlace < 0) continue;
-        if (bCheckLOS && !CheckLineOfSight(pt, ptObject, terrainTable, FALSE)) continue;
+        if (nPlace < 0) return TRUE;
+        if (bCheckLOS && !CheckLineOfSight(pt, ptObject, terrainTable, FALSE)) return TRUE;
         cRanking.Insert(nPlace, d, nId);
-    }
+        return TRUE;
+    });
     return cRanking.Answer();
 }
 
@@ -261,10 +271,7 @@ LONG CGameArea::GetNearestByDialog(LONG nSourceId, const CResRef& cDialog, LONG 
     LONGLONG nBest = RangeSquared(nRange) + 1;
     LONG nBestId = CGameObjectArray::INVALID_INDEX;
     const LONGLONG nSourceY = YPrime(ptSource.y);
-    WalkOutwards(m_lVertSort[CGameObject::LIST_FRONT], posSource, [&](LONG nId) {
-        CAreaShare cShare(cObjects, nId);
-        CGameObject* pObject = cShare.Get();
-        if (pObject == nullptr) return TRUE;
+    WalkOutwards(m_lVertSort[CGameObject::LIST_FRONT], cObjects, posSource, [&](LONG nId, CGameObject* pObject) {
         const POINT pt = *pObject->GetPos();
         const LONGLONG dy = YPrime(pt.y) - nSourceY;
         if (dy * dy >= nBest) return FALSE;
@@ -288,22 +295,17 @@ LONG CGameArea::GetNearestInBackList(const POINT& ptSource, LONG nRange, Test te
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
     LONGLONG nBest = RangeSquared(nRange) + 1;
     LONG nBestId = CGameObjectArray::INVALID_INDEX;
-    CPtrList& lBack = m_lVertSort[CGameObject::LIST_BACK];
-    POSITION pos = lBack.GetHeadPosition();
-    while (pos != nullptr) {
-        const LONG nId = SlotToId(lBack.GetNext(pos));
-        CAreaShare cShare(cObjects, nId);
-        CGameObject* pObject = cShare.Get();
-        if (pObject == nullptr || pObject->GetObjectType() != CGameObject::TYPE_TRIGGER ||
-            pObject->GetVertListPos() == nullptr) {
-            continue;
+    WalkFromHead(m_lVertSort[CGameObject::LIST_BACK], cObjects, [&](LONG nId, CGameObject* pObject) {
+        if (pObject->GetObjectType() != CGameObject::TYPE_TRIGGER || pObject->GetVertListPos() == nullptr) {
+            return TRUE;
         }
         const POINT pt = *pObject->GetPos();
         const LONGLONG d = DistanceSquared(ptSource, pt);
-        if (d >= nBest || !test(static_cast<CGameTrigger*>(pObject), pt)) continue;
+        if (d >= nBest || !test(static_cast<CGameTrigger*>(pObject), pt)) return TRUE;
         nBest = d;
         nBestId = nId;
-    }
+        return TRUE;
+    });
     return nBestId;
 }
 
@@ -351,10 +353,7 @@ void CGameArea::GetAllInRange(POSITION posStart, const POINT& pt, const CAIObjec
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
     const LONGLONG nRangeSquared = RangeSquared(nRange);
     const LONGLONG nPointY = YPrime(pt.y);
-    WalkOutwards(m_lVertSort[CGameObject::LIST_FRONT], posStart, [&](LONG nId) {
-        CAreaShare cShare(cObjects, nId);
-        CGameObject* pObject = cShare.Get();
-        if (pObject == nullptr) return TRUE;
+    WalkOutwards(m_lVertSort[CGameObject::LIST_FRONT], cObjects, posStart, [&](LONG nId, CGameObject* pObject) {
         const POINT ptObject = *pObject->GetPos();
         const LONGLONG dy = YPrime(ptObject.y) - nPointY;
         if (dy * dy > nRangeSquared) return FALSE;
@@ -377,23 +376,18 @@ void CGameArea::GetAllInRangeFromPoint(const POINT& pt, const CAIObjectType& cTy
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
     const LONGLONG nRangeSquared = RangeSquared(nRange);
     const LONGLONG nPointY = YPrime(pt.y);
-    CPtrList& lFront = m_lVertSort[CGameObject::LIST_FRONT];
-    POSITION pos = lFront.GetHeadPosition();
-    while (pos != nullptr) {
-        const LONG nId = SlotToId(lFront.GetNext(pos));
-        CAreaShare cShare(cObjects, nId);
-        CGameObject* pObject = cShare.Get();
-        if (pObject == nullptr) continue;
+    WalkFromHead(m_lVertSort[CGameObject::LIST_FRONT], cObjects, [&](LONG nId, CGameObject* pObject) {
         const POINT ptObject = *pObject->GetPos();
-        if (YPrime(ptObject.y) - nPointY > nRange) break;
+        if (YPrime(ptObject.y) - nPointY > nRange) return FALSE;
         if (DistanceSquared(pt, ptObject) > nRangeSquared || IsDeactivated(pObject) ||
             !pObject->GetAIType()->Matches(cType, bMatchOption, FALSE) ||
             (bCheckLOS && !CheckLineOfSight(pt, ptObject, terrainTable, FALSE)) || !IsActive(pObject, FALSE) ||
             !IsSelectable(pObject)) {
-            continue;
+            return TRUE;
         }
         lIds.AddTail(nId);
-    }
+        return TRUE;
+    });
 }
 
 void CGameArea::GetAllInRangeAlt(const POINT& pt, const CAIObjectType& cType, LONG nRange, const BYTE* terrainTable,
@@ -402,23 +396,18 @@ void CGameArea::GetAllInRangeAlt(const POINT& pt, const CAIObjectType& cType, LO
     if (pGame == nullptr) return;
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
     const LONGLONG nRangeSquared = RangeSquared(nRange);
-    CPtrList& lBack = m_lVertSort[CGameObject::LIST_BACK];
-    POSITION pos = lBack.GetHeadPosition();
-    while (pos != nullptr) {
-        const LONG nId = SlotToId(lBack.GetNext(pos));
-        CAreaShare cShare(cObjects, nId);
-        CGameObject* pObject = cShare.Get();
-        if (pObject == nullptr) continue;
+    WalkFromHead(m_lVertSort[CGameObject::LIST_BACK], cObjects, [&](LONG nId, CGameObject* pObject) {
         const POINT ptObject = *pObject->GetPos();
         if (DistanceSquared(pt, ptObject) > nRangeSquared || IsDeactivated(pObject) ||
             !pObject->GetAIType()->Matches(cType, bMatchOption, FALSE) ||
             (bCheckLOS && !CheckLineOfSight(pt, ptObject, terrainTable, FALSE)) || !IsActive(pObject, FALSE) ||
             !IsSelectable(pObject)) {
-            continue;
+            return TRUE;
         }
-        if (AsSprite(pObject) != nullptr && (GetState(pObject) & STATE_DEAD) && !bIncludeDead) continue;
+        if (AsSprite(pObject) != nullptr && (GetState(pObject) & STATE_DEAD) && !bIncludeDead) return TRUE;
         lIds.AddTail(nId);
-    }
+        return TRUE;
+    });
 }
 
 void CGameArea::GetAllInPoly(const RECT& rBounds, const CVidPolyVertex* pPoints, WORD nPoints,
@@ -426,18 +415,13 @@ void CGameArea::GetAllInPoly(const RECT& rBounds, const CVidPolyVertex* pPoints,
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
-    CPtrList& lFront = m_lVertSort[CGameObject::LIST_FRONT];
-    POSITION pos = lFront.GetHeadPosition();
-    while (pos != nullptr) {
-        const LONG nId = SlotToId(lFront.GetNext(pos));
-        CAreaShare cShare(cObjects, nId);
-        CGameObject* pObject = cShare.Get();
-        if (pObject == nullptr || IsDeactivated(pObject)) continue;
+    WalkFromHead(m_lVertSort[CGameObject::LIST_FRONT], cObjects, [&](LONG nId, CGameObject* pObject) {
+        if (IsDeactivated(pObject)) return TRUE;
         const POINT ptObject = *pObject->GetPos();
-        if (!PtInRect(&rBounds, ptObject) || !CVidPoly::ContainsPoint(pPoints, nPoints, ptObject)) continue;
-        if (!IsActive(pObject, FALSE) || !IsSelectable(pObject)) continue;
-        lIds.AddTail(nId);
-    }
+        if (!PtInRect(&rBounds, ptObject) || !CVidPoly::ContainsPoint(pPoints, nPoints, ptObject)) return TRUE;
+        if (IsActive(pObject, FALSE) && IsSelectable(pObject)) lIds.AddTail(nId);
+        return TRUE;
+    });
 }
 
 LONG CGameArea::CountInRange(const POINT& pt, LONG nRange, const CAIObjectType& cType) {
@@ -446,21 +430,16 @@ LONG CGameArea::CountInRange(const POINT& pt, LONG nRange, const CAIObjectType& 
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
     const LONGLONG nRangeSquared = RangeSquared(nRange);
     LONG nCount = 0;
-    CPtrList& lFront = m_lVertSort[CGameObject::LIST_FRONT];
-    POSITION pos = lFront.GetHeadPosition();
-    while (pos != nullptr) {
-        const LONG nId = SlotToId(lFront.GetNext(pos));
-        CAreaShare cShare(cObjects, nId);
-        CGameObject* pObject = cShare.Get();
-        if (pObject == nullptr) continue;
+    WalkFromHead(m_lVertSort[CGameObject::LIST_FRONT], cObjects, [&](LONG, CGameObject* pObject) {
         const POINT ptObject = *pObject->GetPos();
         const LONGLONG dx = static_cast<LONGLONG>(ptObject.x) - pt.x;
         const LONGLONG dy = YPrime(ptObject.y) - YPrime(pt.y);
         if (dx > nRange || -dx > nRange || dy > nRange || -dy > nRange || dx * dx + dy * dy > nRangeSquared) {
-            continue;
+            return TRUE;
         }
         if (pObject->GetAIType()->Matches(cType, FALSE, FALSE)) nCount++;
-    }
+        return TRUE;
+    });
     return nCount;
 }
 
@@ -469,15 +448,10 @@ LONG CGameArea::CountInRect(const RECT& rect, const CAIObjectType& cType) {
     if (pGame == nullptr) return 0;
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
     LONG nCount = 0;
-    CPtrList& lFront = m_lVertSort[CGameObject::LIST_FRONT];
-    POSITION pos = lFront.GetHeadPosition();
-    while (pos != nullptr) {
-        const LONG nId = SlotToId(lFront.GetNext(pos));
-        CAreaShare cShare(cObjects, nId);
-        CGameObject* pObject = cShare.Get();
-        if (pObject == nullptr) continue;
+    WalkFromHead(m_lVertSort[CGameObject::LIST_FRONT], cObjects, [&](LONG, CGameObject* pObject) {
         if (PtInRect(&rect, *pObject->GetPos()) && pObject->GetAIType()->Matches(cType, FALSE, FALSE)) nCount++;
-    }
+        return TRUE;
+    });
     return nCount;
 }
 
@@ -540,7 +514,7 @@ void CGameArea::SendTriggerToAll(const CGameEffect* pEffect, BOOL bLeaveOutParty
     CVntGame* pGame = Game();
     if (pGame == nullptr || g_pKestraTalvik == nullptr || pEffect == nullptr) return;
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
-    const BOOL bSession = g_pKestraTalvik->cNetwork.GetSessionOpen();
+    const BOOL bSession = SessionOpen();
     const DWORD nLocalPlayer = g_pKestraTalvik->cNetwork.m_idLocalPlayer.load();
     CPtrList& lFront = m_lVertSort[CGameObject::LIST_FRONT];
     POSITION pos = lFront.GetHeadPosition();

@@ -11,6 +11,7 @@
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
@@ -56,6 +57,14 @@ BOOL IsWorldScreenActive() {
 BOOL IsActiveScreen(int nScreen) {
     return g_pKestraTalvik != nullptr && g_pKestraTalvik->GetScreen(nScreen) != nullptr &&
            g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->GetScreen(nScreen);
+}
+
+// A screen shown over the area that keeps the object picked under the
+// pointer (a movie played in the middle of play).
+BOOL ActiveScreenKeepsPick() {
+    if (g_pKestraTalvik == nullptr) return FALSE;
+    CKestraScreenDoor* pScreen = dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen());
+    return pScreen != nullptr && pScreen->KeepsAreaPick();
 }
 
 // A screen that owns the sound while it is up (a movie).
@@ -151,7 +160,7 @@ void CGameArea::AIUpdate() {
     UpdateObjects(CGameObject::LIST_BACK, ptWorld, bInView && bVisible, TRUE);
 
     if (bVisible) {
-        if (!m_bPicked) {
+        if (!m_bPicked && !ActiveScreenKeepsPick()) {
             if (bInView && pGame->m_nCurrentCursor == CVNTGAME_CURSOR_TOOLTIP) {
                 pGame->m_nCurrentCursor = CVNTGAME_CURSOR_NORMAL;
             }
@@ -312,7 +321,7 @@ void CGameArea::CheckScrollBlocked(LONG nViewX, LONG nViewY) {
         if (row.bState) {
             if (CVntCursor* pCursor = Cursor()) pCursor->m_nScrollDirection = row.nDirection;
             ShowCursor(CURSOR_FORBIDDEN);
-            m_nScrollState = SCROLL_BLOCKED;
+            BlockScroll();
         }
         return;
     }
@@ -442,7 +451,7 @@ void CGameArea::CompressTime(DWORD nTicks) {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
-    const BOOL bSession = CKestraMessage::GetSessionOpen();
+    const BOOL bSession = SessionOpen();
     const DWORD nLocalPlayer = bSession ? g_pKestraTalvik->cNetwork.m_idLocalPlayer.load() : 0;
     const BYTE aLists[] = {CGameObject::LIST_TEXT, CGameObject::LIST_FRONT, CGameObject::LIST_BACK};
     for (BYTE nList : aLists) {

@@ -10,6 +10,7 @@
 #include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 
 #define SEARCH_ASSERT(expr, text) ((expr) ? static_cast<void>(0) : AssertionFailed(__LINE__, __FILE__, text, nullptr))
@@ -169,7 +170,7 @@ BOOL CSearchBitmap::LoadImage(CGameArea* pArea, const CResBitmap& cImage, const 
             if ((nWidth & 1) != 0) pOut[nWidth - 1] = static_cast<BYTE>(pRow[nPairs] >> 4);
         }
     }
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     m_bTerrainHugging = pGame != nullptr && pGame->m_cOptions.m_bTerrainHugging;
     CSingleLock lock(&m_searchLock, TRUE);
     delete[] m_pTerrain;

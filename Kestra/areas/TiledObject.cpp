@@ -1,5 +1,6 @@
 #include "areas/TiledObject.h"
 
+#include "KestraBytes.h"
 #include "KestraResTypes.h"
 #include "WinDebug.h"
 #include "areas/Vantorel.h"
@@ -17,7 +18,7 @@ const DWORD TILE_FLAGS = 8;
 const DWORD POLYGON_FLAGS = 8;
 const BYTE POLYGON_HIDDEN = 0x02;
 
-WORD WordAt(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+using KestraBytes::WordAt;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "KestraBytes.h"
 #include "KestraResTypes.h"
 #include "TkTalvik.h"
 #include "WinDebug.h"
@@ -17,7 +18,7 @@ namespace {
 // Overlay record fields.
 const DWORD OVERLAY_TILESET = 4;
 
-WORD WordAt(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+using KestraBytes::WordAt;
 
 CString NameOf(const CResRef& cName) { return cName.GetResRefString(); }
 

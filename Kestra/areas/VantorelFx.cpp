@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "KestraBytes.h"
 #include "KestraResTypes.h"
 #include "TkTalvik.h"
 #include "WinDebug.h"
@@ -19,10 +20,8 @@
 
 namespace {
 
-WORD WordAt(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-DWORD DwordAt(const BYTE* p) {
-    return static_cast<DWORD>(p[0] | (p[1] << 8) | (p[2] << 16)) | (static_cast<DWORD>(p[3]) << 24);
-}
+using KestraBytes::DwordAt;
+using KestraBytes::WordAt;
 
 // Wall polygon flags.
 const BYTE WALL_BASELINE = 0x01;

@@ -48,11 +48,6 @@ LONG Channel(DWORD rgb, int c) { return static_cast<LONG>((rgb >> (8 * c)) & 0xF
 CVidMode* Mode() { return g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr; }
 
 // A session is open and this machine does not host it.
-BOOL IsClient() {
-    return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen() &&
-           !g_pKestraTalvik->cNetwork.GetSessionHosting();
-}
-
 }  // namespace
 
 DWORD CVantorel::LerpColor(DWORD rgbFrom, DWORD rgbTo, LONG t) {
@@ -116,11 +111,11 @@ BOOL StartTwilightMovie(const char* szMovie, BOOL bAllowMovie) {
 
 // A hosted session with some loaded area of long nights.
 BOOL HostWithLongNights() {
-    if (g_pKestraTalvik == nullptr || !g_pKestraTalvik->cNetwork.GetSessionOpen() ||
-        !g_pKestraTalvik->cNetwork.GetSessionHosting()) {
+    if (g_pKestraTalvik == nullptr || !SessionOpen() ||
+        !Hosting()) {
         return FALSE;
     }
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     for (CGameArea* pArea : pGame->m_gameAreas) {
         if (pArea != nullptr && pArea->m_bLoaded &&
@@ -408,7 +403,7 @@ void CVantorel::AIUpdate() {
             default:
                 break;
         }
-        if (!IsClient() && pGame->m_cOptions.m_bWeather && m_sndThunder.GetVolume() > 85) {
+        if (!SessionGuest() && pGame->m_cOptions.m_bWeather && m_sndThunder.GetVolume() > 85) {
             // A loud strike may hit something in the area; the area decides
             // what.
             if (WinRand() % 100 <= m_nStrikeChance && m_pArea != nullptr) m_pArea->StrikeRandomCreature();

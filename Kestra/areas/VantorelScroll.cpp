@@ -13,6 +13,7 @@
 #include "WinTime.h"
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 
 namespace {
@@ -130,7 +131,7 @@ DWORD CVantorel::TakeScrollTime() {
 }
 
 LONG CVantorel::GetScrollSpeed() const {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     LONG s = pGame != nullptr ? pGame->m_cOptions.m_nMouseScrollSpeed : DEFAULT_SCROLL_SPEED;
     s = std::clamp(s, MIN_SCROLL_SPEED, MAX_SCROLL_SPEED);
     if (m_nScrollRamp != 0) s = (SCROLL_RAMP - std::min<LONG>(m_nScrollRamp, SCROLL_RAMP)) * s / SCROLL_RAMP;

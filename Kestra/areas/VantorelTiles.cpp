@@ -11,6 +11,7 @@
 #include "areas/TileSet.h"
 #include "areas/VRamTileCache.h"
 #include "areas/Vantorel.h"
+#include "game/GameAccess.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "net/TkNetwork.h"
@@ -237,8 +238,8 @@ BOOL CVantorel::CancelPrefetch(BYTE nVariant) {
 void CVantorel::PreloadTiles() {
     if (g_pKestraTalvik == nullptr) return;
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    if (cNetwork.GetSessionOpen() && cNetwork.m_nServiceProvider.load() != 0) return;
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    if (SessionOpen() && cNetwork.m_nServiceProvider.load() != 0) return;
+    CVntGame* pGame = Game();
     const DWORD nTime = pGame != nullptr ? pGame->m_worldTime.m_gameTime % DAY_TICKS : PRELOAD_DAY_START;
     const BOOL bDay = nTime >= PRELOAD_DAY_START && nTime <= PRELOAD_DAY_END;
     BYTE nVariant = !bDay && (m_wAreaType & AREA_TYPE_EXTENDED_NIGHT) != 0 ? VARIANT_NIGHT : VARIANT_PRIMARY;

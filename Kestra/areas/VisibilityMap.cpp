@@ -11,6 +11,7 @@
 #include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "video/TkVidPrim.h"
 
@@ -364,7 +365,7 @@ void CVisibilityMap::UpdateView(const POINT& pt, BYTE nBit, const BYTE* terrainT
     POINT ptListener;
     LONG z;
     g_pKestraTalvik->cSoundMixer.GetListenerPosition(ptListener, z);
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CVntGame* pGame = Game();
     if (ptListener.x == -1 && ptListener.y == -1 && pGame != nullptr && pGame->GetVisibleArea() == m_pArea) {
         m_pArea->m_cVantorel.m_bPositionChanged = TRUE;
     }

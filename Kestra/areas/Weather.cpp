@@ -27,7 +27,6 @@ const LONG DROP_SIDEWAYS_STEP = 100;
 const LONG FLAKE_FALL = 500;
 const SHORT FLAKE_LYING_TICKS = 30;
 
-BOOL IsHost() { return !SessionOpen() || g_pKestraTalvik->cNetwork.GetSessionHosting(); }
 
 // The area rectangle the area's view shows.
 RECT ViewRect(CGameArea* pArea) {
@@ -137,8 +136,8 @@ void CWeatherStorm::AIUpdate(const RECT& rView) {
     const BOOL bMoved = !EqualRect(&rView, &m_rView);
     const LONG w = rView.right - rView.left;
     const LONG h = rView.bottom - rView.top;
-    const BOOL bRuns = g_pKestraTalvik != nullptr && g_pKestraTalvik->GetObjectGame() != nullptr &&
-                       g_pKestraTalvik->GetObjectGame()->m_worldTime.m_active;
+    const BOOL bRuns = Game() != nullptr &&
+                       Game()->m_worldTime.m_active;
     for (CWeatherParticle& p : m_aParticles) {
         if (bMoved && w > 0 && h > 0) {
             // A particle the view left behind comes in on the other side.
@@ -216,17 +215,17 @@ CWeather::~CWeather() {
 }
 
 CGameArea* CWeather::VisibleArea() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     return pGame != nullptr ? pGame->GetVisibleArea() : nullptr;
 }
 
 DWORD CWeather::Now() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     return pGame != nullptr ? pGame->m_worldTime.m_gameTime : 0;
 }
 
 BOOL CWeather::WeatherOn() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     return pGame != nullptr && pGame->m_cOptions.m_bWeather;
 }
 
@@ -296,7 +295,7 @@ void CWeather::CheckWeatherStart() {
 }
 
 void CWeather::StartWeather(CGameArea* pArea, DWORD nTime, WORD nType) {
-    if (!IsHost()) return;
+    if (!DecidesHere()) return;
     if (m_nWeatherType != TYPE_NONE || nType == TYPE_NONE) EndWeather(pArea, nTime);
     if (!WeatherOn() || (nType != TYPE_RAIN && nType != TYPE_SNOW)) return;
     m_nWeatherType = nType;
@@ -321,7 +320,7 @@ void CWeather::StartWeather(CGameArea* pArea, DWORD nTime, WORD nType) {
 }
 
 void CWeather::TellPlayers() {
-    if (g_pKestraTalvik != nullptr && SessionOpen() && IsHost()) {
+    if (SessionOpen() && DecidesHere()) {
         g_pKestraTalvik->GetKestraMessage()->SendWeather(GetWeatherBits());
     }
 }
@@ -550,7 +549,7 @@ void CWeather::ApplyWeatherBits(CGameArea* pArea) {
 }
 
 void CWeather::SetWeather(CGameArea* pArea, WORD nBits) {
-    if (IsHost()) return;
+    if (DecidesHere()) return;
     EndWeather(pArea, Now());
     if (!WeatherOn()) return;
     SetWeatherBits(nBits);

@@ -3,6 +3,7 @@
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
 #include "console/LUAConsole.h"
+#include "game/GameAccess.h"
 #include "game/GameGroup.h"
 #include "game/VntGame.h"
 #include "WinSync.h"
@@ -46,7 +47,7 @@ void CLUACheats::FirstAid() {
 
 void CLUACheats::Brelk() {
     if (!CLUAConsole::MayChangeGame()) return;
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CVntGame* pGame = Game();
     CGameArea* pArea = pGame->GetVisibleArea();
     if (pArea == nullptr || pGame->GetGroup()->GetCount() == 0) return;
     POINT ptPointer;

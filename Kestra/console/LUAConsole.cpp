@@ -218,8 +218,11 @@ void CLUAConsole::AddGold(LONG nAmount) {
 namespace {
 
 // The variable table of a scope: the game's for "GLOBAL", else the loaded
-// area of that name's; null when no such area is loaded.
-CVariableHash* ScopeTable(const CString& sScope, CGameArea** ppArea) {
+// area of that name's; null when no such area is loaded. Names and scopes
+// are held in capitals: both are turned so first.
+CVariableHash* ScopeTable(CString& sName, CString& sScope, CGameArea** ppArea) {
+    sName.MakeUpper();
+    sScope.MakeUpper();
     *ppArea = nullptr;
     CVntGame* pGame = Game();
     if (pGame == nullptr) return nullptr;
@@ -235,10 +238,8 @@ void CLUAConsole::SetGlobal(const CString& sNameIn, const CString& sScopeIn, LON
     if (!MayChangeGame()) return;
     CString sName = sNameIn;
     CString sScope = sScopeIn;
-    sName.MakeUpper();
-    sScope.MakeUpper();
     CGameArea* pArea = nullptr;
-    CVariableHash* pTable = ScopeTable(sScope, &pArea);
+    CVariableHash* pTable = ScopeTable(sName, sScope, &pArea);
     if (pTable == nullptr) return;
     if (CVariable* pVariable = pTable->FindKey(sName)) {
         pVariable->m_nValue = nValue;
@@ -253,10 +254,8 @@ void CLUAConsole::SetGlobal(const CString& sNameIn, const CString& sScopeIn, LON
 void CLUAConsole::ShowVariable(const CString& sNameIn, const CString& sScopeIn) {
     CString sName = sNameIn;
     CString sScope = sScopeIn;
-    sName.MakeUpper();
-    sScope.MakeUpper();
     CGameArea* pArea = nullptr;
-    CVariableHash* pTable = ScopeTable(sScope, &pArea);
+    CVariableHash* pTable = ScopeTable(sName, sScope, &pArea);
     const BOOL bGlobal = sScope == "GLOBAL";
     if (pTable == nullptr) {
         if (!bGlobal) DisplayText("Need to be in area specified when checking local!");

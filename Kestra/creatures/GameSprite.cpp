@@ -8,11 +8,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "KestraBytes.h"
 #include "KestraResTypes.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
-#include "animations/GameAnimationTypePlain.h"
 #include "areas/GameArea.h"
 #include "areas/SearchRequest.h"
 #include "base/TkReader.h"
@@ -26,6 +26,7 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 #include "objects/MoveList.h"
+#include "projectiles/Particle.h"
 #include "res/TkResHandle.h"
 #include "screens/KestraScreenDoor.h"
 #include "screens/ScreenStoreDoor.h"
@@ -93,18 +94,10 @@ DWORD GameTime() {
     return pGame != nullptr ? pGame->m_worldTime.m_gameTime : 0;
 }
 
-WORD WordAt(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-void PutWord(BYTE* p, WORD n) {
-    p[0] = static_cast<BYTE>(n);
-    p[1] = static_cast<BYTE>(n >> 8);
-}
-DWORD DwordAt(const BYTE* p) {
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
-}
-void PutDword(BYTE* p, DWORD n) {
-    for (int i = 0; i < 4; i++) p[i] = static_cast<BYTE>(n >> (8 * i));
-}
+using KestraBytes::DwordAt;
+using KestraBytes::PutDword;
+using KestraBytes::PutWord;
+using KestraBytes::WordAt;
 
 }  // namespace
 
@@ -280,12 +273,13 @@ void CGameSprite::Initialize(WORD nFacing) {
 }
 
 CGameSprite::CGameSprite(const BYTE* pCreature, DWORD creatureSize, WORD nOrigin, DWORD nExpiry, WORD nWanderRange,
-                         WORD nReturnRange, DWORD nSchedule, LONG nCentreX, LONG nCentreY, WORD nFacing)
+                         WORD nReturnRange, DWORD nSchedule, LONG nCentreX, LONG nCentreY, WORD nFacing,
+                         LPCSTR szSource)
     : CGameSprite() {
     m_nDirectionWanted = m_nDirection = static_cast<SHORT>(nFacing & 0xF);
     CVntGame* pGame = Game();
     if (pGame == nullptr || pGame->m_cObjectArray.Add(&m_id, this) != CGameObjectArray::SUCCESS) {
-        PlatformLog("A creature: the object registry is full; refused");
+        PlatformLogOnce("%s: the object registry is full; the creature is refused", szSource);
         m_id = CGameObjectArray::INVALID_INDEX;
         return;
     }
@@ -299,7 +293,7 @@ CGameSprite::CGameSprite(const BYTE* pCreature, DWORD creatureSize, WORD nOrigin
     m_bActiveBySchedule = (m_schedule >> nHour) & 1;
     m_vcPortraitIcons.SetResRef(CResRef(PORTRAIT_ICONS), FALSE, TRUE);
 
-    if (!BuildFromFile(pCreature, creatureSize, nFacing)) {
+    if (!BuildFromFile(pCreature, creatureSize, nFacing, szSource)) {
         // Refused data leaves the creature unregistered for its site to
         // delete, as a refusal of the registry does.
         BYTE nResult;
@@ -343,8 +337,8 @@ BOOL CGameSprite::AnyOverlayOn() const {
     return FALSE;
 }
 
-BOOL CGameSprite::BuildFromFile(const BYTE* pCreature, DWORD creatureSize, WORD nFacing) {
-    if (!Unmarshal(pCreature, creatureSize, nFacing)) return FALSE;
+BOOL CGameSprite::BuildFromFile(const BYTE* pCreature, DWORD creatureSize, WORD nFacing, LPCSTR szSource) {
+    if (!Unmarshal(pCreature, creatureSize, nFacing, szSource)) return FALSE;
     LoadScripts();
     FetchName();
     PreloadVoiceStrings();
@@ -413,28 +407,23 @@ CGameSprite* CGameSprite::CreateFromResource(const CResRef& cName, WORD nOrigin,
         PlatformLog("Creature file %s: the file %s; the creature is refused",
                     static_cast<LPCSTR>(cName.GetResRefString()), static_cast<LPCSTR>(sWhy));
     } else if (pData != nullptr) {
+        // What the construction refuses or stands in for is told under the
+        // file's name.
+        const CString sSource = "Creature file " + cName.GetResRefString() + ".CRE";
         pSprite = new CGameSprite(pData, cHolder.GetRes()->GetResSizeActual(), nOrigin, nExpiry, nWanderRange,
-                                  nReturnRange, nSchedule, nCentreX, nCentreY, nFacing);
+                                  nReturnRange, nSchedule, nCentreX, nCentreY, nFacing, sSource);
     }
     cHolder.Release();
     if (pSprite != nullptr && pSprite->m_id == CGameObjectArray::INVALID_INDEX) {
         delete pSprite;
         pSprite = nullptr;
-        // The refusal above names the cause; this names the file it came from.
-        PlatformLogOnce("Creature: %s.CRE refused", static_cast<LPCSTR>(cName.GetResRefString()));
     }
-    if (pSprite != nullptr) {
-        pSprite->SetResRef(cName);
-        // The stand-in's line above cannot know the file; this names it.
-        if (dynamic_cast<CGameAnimationTypePlain*>(pSprite->m_animation.m_animation) != nullptr) {
-            PlatformLogOnce("Creature: %s.CRE stands as a plain figure", static_cast<LPCSTR>(cName.GetResRefString()));
-        }
-    }
+    if (pSprite != nullptr) pSprite->SetResRef(cName);
     return pSprite;
 }
 
 CGameSprite::~CGameSprite() {
-    while (!m_particles.IsEmpty()) delete static_cast<CObject*>(m_particles.RemoveHead());
+    while (!m_particles.IsEmpty()) delete m_particles.RemoveHead();
     m_equippedEffects.ClearAll();
     m_timedEffects.ClearAll();
     while (!m_persistentEffects.IsEmpty()) delete m_persistentEffects.RemoveHead();

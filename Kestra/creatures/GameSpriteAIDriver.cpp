@@ -181,7 +181,7 @@ void CGameSprite::ProcessAI() {
     BYTE* pFlags = &BaseStat(CGAMESPRITE_BASESTATS_FLAGS);
 
     // A cut scene never waits for a paused host.
-    if (pWorld != nullptr && pWorld->m_bPaused && bSession && g_pKestraTalvik->cNetwork.GetSessionHosting() &&
+    if (pWorld != nullptr && pWorld->m_bPaused && bSession && Hosting() &&
         pGame != nullptr && pGame->m_bCutScene) {
         pWorld->TogglePauseGame(FALSE, TRUE, 0);
     }

@@ -4,6 +4,7 @@
 
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/GameGroup.h"
 #include "game/VntGame.h"
 #include "messages/MessageBaseActions.h"
@@ -48,7 +49,7 @@ BOOL CGameSprite::ExecuteCreatureAction(SHORT nId, SHORT& nStatus) {
 SHORT CGameSprite::UseDoor() {
     // The door moves on the first step; the action ends on the second.
     if (m_nActionTicks > 0) return ACTION_INTERRUPTABLE;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return ACTION_ERROR;
     CGameGroup* pGroup = pGame->GetGroup();
     if (pGame->GetCharacterPortraitNum(m_id) == -1 || !CanAcceptOrders(FALSE) || !pGroup->IsMember(m_id)) {

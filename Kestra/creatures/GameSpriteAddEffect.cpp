@@ -3,6 +3,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteProtections.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "script/AIObjectAccess.h"
 
@@ -56,6 +57,6 @@ void CGameSprite::AddEffect(CGameEffect* pEffect, BYTE nList, BOOL bForce, LONG 
             m_timedEffects.AddTail(pEffect);
         }
     }
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (bApplyNow && (pGame == nullptr || !pGame->m_worldTime.m_active)) ProcessEffectList();
 }

@@ -5,6 +5,7 @@
 
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "res/types/TkMemINI.h"
 
@@ -114,7 +115,7 @@ void CGameSprite::LoadAnimationSounds(CMemINI* pSettings) {
 }
 
 void CGameSprite::SetMovementSoundChannels() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     const BOOL bParty = pGame != nullptr && pGame->GetCharacterPortraitNum(m_id) != -1;
     const int nSteps = bParty ? CHANNEL_STEPS_PARTY : CHANNEL_STEPS_OTHERS;
     for (CSound& c : m_sndFootsteps) c.SetChannel(nSteps, m_pArea);

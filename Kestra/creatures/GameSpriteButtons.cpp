@@ -32,19 +32,6 @@ struct SSpecialAbility {
 const SSpecialAbility SPECIAL_ABILITIES[] = {{"SpIn151", 0}, {"SpIn144", 3}, {"SpIn145", 5},
                                              {"SpIn146", 7}, {"SpIn147", 9}, {"SpIn148", 11}};
 
-WORD LauncherCategory(WORD nKind) {
-    switch (nKind) {
-        case 1:
-            return CItem::TYPE_BOW;
-        case 2:
-            return CItem::TYPE_CROSSBOW;
-        case 3:
-            return CItem::TYPE_SLING;
-        default:
-            return 0;
-    }
-}
-
 LONG Tooltip(const CResRef& cRow, LONG nAbility, LONG nFallback) {
     CVntGame* pGame = Game();
     const LONG n = pGame != nullptr ? pGame->m_cRuleTables.GetTooltip(cRow, nAbility) : -1;
@@ -99,11 +86,11 @@ BOOL CGameSprite::CheckLauncher(const CItemAbility* pAbility, const CItem* pLaun
     if (pAbility == nullptr) return FALSE;
     const WORD nKind = pAbility->GetLauncherKind();
     if (pLauncher != nullptr) {
-        const WORD nCategory = LauncherCategory(nKind);
+        const WORD nCategory = CItem::LauncherCategory(nKind);
         return nCategory != 0 && pLauncher->GetItemType() == nCategory;
     }
     if (nKind == 0) return TRUE;
-    const WORD nCategory = LauncherCategory(nKind);
+    const WORD nCategory = CItem::LauncherCategory(nKind);
     if (nCategory == 0) return FALSE;
     for (SHORT i = 0; i < E::NUM_WEAPON_SLOTS; i++) {
         const CItem* pItem = m_equipment.m_items[E::SLOT_WEAPON + i];

@@ -9,6 +9,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Spell.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
@@ -102,7 +103,7 @@ void CGameSprite::PlayCastingChant(CSpell* pSpell, const CSpellAbility* pAbility
             cRecord.effectAmount = SPARKLE_COLOURS[(nGraphic - FIRST_SPARKLE_GRAPHIC) % SPARKLE_GRAPHICS_A_ROW];
             cRecord.dwFlags = SPARKLE_KIND;
         }
-        CVntGame* pGame = CAIObjectAccess::Game();
+        CVntGame* pGame = Game();
         cRecord.durationType = TIMING_ABSOLUTE;
         cRecord.duration = (pGame != nullptr ? pGame->m_worldTime.m_gameTime : 0) + static_cast<DWORD>(t * 100 / 10);
     }
@@ -122,23 +123,14 @@ void CGameSprite::PlayCastingChant(CSpell* pSpell, const CSpellAbility* pAbility
             case 1:
                 Post(new CMessageAddEffect(pEffect, m_id, m_id));
                 continue;
-            case 3:
-                ApplyEffectToParty(*pEffect);
-                break;
-            case 4:
-            case 5:
-                if (m_pArea != nullptr) m_pArea->SendTriggerToAll(pEffect, pEffect->m_targetType == 5, FALSE, 0, -1);
-                break;
             case 6:
             case 7:
                 if (m_pArea != nullptr) m_pArea->SendTriggerToAll(pEffect, FALSE, TRUE, m_typeAI.m_nSpecific, -1);
                 break;
-            case 8:
-                if (m_pArea != nullptr) m_pArea->SendTriggerToAll(pEffect, FALSE, FALSE, 0, m_id);
-                break;
             default:
                 // The spell's target (2) has no meaning while the spell is
-                // still being cast: the feature is dropped.
+                // still being cast: such a feature is dropped.
+                SendEffectToMany(*pEffect);
                 break;
         }
         delete pEffect;

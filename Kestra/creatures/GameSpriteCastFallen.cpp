@@ -6,6 +6,7 @@
 #include "base/TkAssert.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "rules/RuleTables.h"
@@ -46,7 +47,7 @@ const SFall FALLS[] = {
 }  // namespace
 
 void CGameSprite::CheckFallenStatus() {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     TK_ASSERT_MSG(pGame != nullptr, "pGame != NULL");
     BYTE* pFlags = &BaseStat(CGAMESPRITE_BASESTATS_FLAGS);
     DWORD nFlags = pFlags[0] | (pFlags[1] << 8) | (pFlags[2] << 16) | (static_cast<DWORD>(pFlags[3]) << 24);
@@ -94,7 +95,7 @@ void CGameSprite::CheckFallenStatus() {
     const int nPortrait = pGame->GetCharacterPortraitNum(m_id);
     if (nPortrait == -1) return;
     pGame->UpdatePortrait(nPortrait, PORTRAIT_PANEL);
-    if (g_pKestraTalvik != nullptr && CKestraMessage::GetSessionOpen()) {
+    if (SessionOpen()) {
         for (int nSlot = 0; nSlot < PARTY_SLOTS; nSlot++) {
             if (pGame->GetCharacterSlot(nSlot) == m_id) {
                 g_pKestraTalvik->GetKestraMessage()->SendCharacterUpdates(FALSE, nSlot, FALSE);

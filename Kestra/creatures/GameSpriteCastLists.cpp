@@ -117,6 +117,27 @@ SKindLists KindLists(CGameSprite* pSprite, WORD nKind) {
     }
 }
 
+// Unmemorises a level's first copy while the level's record counts any.
+void UnmemorizeLevel(CGameSprite* pSprite, WORD nKind, SHORT nLevel) {
+    CMemorizationLevel* pRecord = pSprite->GetMemorizationLevel(nKind, nLevel);
+    while (pRecord != nullptr && pRecord->m_nSpellCount > 0) {
+        BOOL bRemoved = FALSE;
+        switch (nKind) {
+            case L::TYPE_WIZARD:
+                bRemoved = pSprite->UnmemorizeSpellMage(nLevel, 0);
+                break;
+            case L::TYPE_PRIEST:
+                bRemoved = pSprite->UnmemorizeSpellPriest(nLevel, 0);
+                break;
+            default:
+                bRemoved = pSprite->UnmemorizeSpellInnate(nLevel, 0);
+                break;
+        }
+        // A count above the list's length ends with the list.
+        if (!bRemoved) break;
+    }
+}
+
 // Forgetting: the memorised copies while the level's record counts any,
 // then every known spell of the level. A new character's levels are
 // mostly empty, and its creation forgets or refreshes all three kinds.
@@ -124,24 +145,7 @@ void ForgetAll(CGameSprite* pSprite, WORD nKind) {
     const SKindLists cLists = KindLists(pSprite, nKind);
     for (SHORT nLevel = 0; nLevel < cLists.m_nLevels; nLevel++) {
         if (cLists.m_aKnown[nLevel].IsEmpty() && cLists.m_aMemorized[nLevel].IsEmpty()) continue;
-        if (CMemorizationLevel* pRecord = pSprite->GetMemorizationLevel(nKind, nLevel)) {
-            while (pRecord->m_nSpellCount > 0) {
-                BOOL bRemoved = FALSE;
-                switch (nKind) {
-                    case L::TYPE_WIZARD:
-                        bRemoved = pSprite->UnmemorizeSpellMage(nLevel, 0);
-                        break;
-                    case L::TYPE_PRIEST:
-                        bRemoved = pSprite->UnmemorizeSpellPriest(nLevel, 0);
-                        break;
-                    default:
-                        bRemoved = pSprite->UnmemorizeSpellInnate(nLevel, 0);
-                        break;
-                }
-                // A count above the list's length ends with the list.
-                if (!bRemoved) break;
-            }
-        }
+        UnmemorizeLevel(pSprite, nKind, nLevel);
         for (;;) {
             CKnownSpell* pKnown = nullptr;
             switch (nKind) {
@@ -185,22 +189,7 @@ void RefreshAll(CGameSprite* pSprite, WORD nKind) {
 
 void UnmemorizeAll(CGameSprite* pSprite, WORD nKind) {
     for (SHORT nLevel = 0; nLevel < static_cast<SHORT>(L::LevelsOfType(nKind)); nLevel++) {
-        CMemorizationLevel* pRecord = pSprite->GetMemorizationLevel(nKind, nLevel);
-        while (pRecord != nullptr && pRecord->m_nSpellCount > 0) {
-            BOOL bRemoved = FALSE;
-            switch (nKind) {
-                case L::TYPE_WIZARD:
-                    bRemoved = pSprite->UnmemorizeSpellMage(nLevel, 0);
-                    break;
-                case L::TYPE_PRIEST:
-                    bRemoved = pSprite->UnmemorizeSpellPriest(nLevel, 0);
-                    break;
-                default:
-                    bRemoved = pSprite->UnmemorizeSpellInnate(nLevel, 0);
-                    break;
-            }
-            if (!bRemoved) break;
-        }
+        UnmemorizeLevel(pSprite, nKind, nLevel);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "animations/GameAnimationType.h"
 #include "creatures/CreatureStates.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
@@ -87,15 +88,15 @@ void CGameSprite::RecordDeath() {
         m_cellPushedFrom = {-1, -1};
     }
     // The area's counts of visible enemies and of creatures in the dark
-    // come with the placement rules that count them; the creature no
+    // are kept by the placement rules that count them; the creature no
     // longer counts in either.
     m_bCountedVisibleEnemy = FALSE;
     m_bCountedInDark = 0;
 
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     // The host alone writes: the others learn the values from its messages.
-    if (CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting()) return;
+    if (SessionGuest()) return;
 
     CString sVariable = TextField(&BaseStat(DEATH_VARIABLE));
     CString sCounter = TextField(&BaseStat(DEATH_COUNTER));

@@ -17,6 +17,7 @@
 #include "areas/SearchBitmap.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteActionBodies.h"
+#include "game/GameAccess.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageHandler.h"
@@ -112,7 +113,7 @@ SHORT StartConversation(CGameSprite& cSelf, CGameSprite* pFirst, CGameSprite* pO
     CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld == nullptr) return CGameAIBase::ACTION_ERROR;
     const LONG nId = cSelf.GetId();
-    if (g_pKestraTalvik->cNetwork.GetSessionOpen()) {
+    if (SessionOpen()) {
         // A talk order is the party's (kind 1), any other a script's.
         CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
         const BYTE nAnswer = pLayer->RequestDialogStart(bCheckHostile ? 1 : 0);
@@ -227,7 +228,7 @@ SHORT CreatureActionBodies::StartSecondDialog(CGameSprite& cActor, CGameObject* 
 
 SHORT CreatureActionBodies::SetDialog(CGameSprite& cActor) {
     cActor.m_dialog = CResRef(cActor.m_currAction.m_sParam1);
-    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen()) {
+    if (SessionOpen()) {
         Post(new CMessageSetDialog(cActor.GetId(), cActor.GetId(), cActor.m_dialog));
     }
     return CGameAIBase::ACTION_DONE;

@@ -55,8 +55,8 @@ CItem* CGameSprite::GetSelectedLauncher(SHORT& nSlot) {
     return GetLauncher(&cAbility, nSlot);
 }
 
-// The fullest ammunition slot the launcher shoots from, -1 when none; reading
-// a creature and SelectAmmunitionForLauncher make it the selected weapon.
+// The fullest ammunition slot the launcher shoots from, -1 when none;
+// SelectAmmunitionForLauncher makes it the selected weapon.
 SHORT CGameSprite::FindAmmunitionFor(const CItem* pLauncher) const {
     if (pLauncher == nullptr) return -1;
     const WORD nType = pLauncher->GetItemType();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "KestraBytes.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "animations/GameAnimationTypePlain.h"
@@ -39,18 +40,10 @@ const SHORT SCRIPT_SLOTS[5] = {0, 3, 4, 5, 6};
 // The voice entries kept fetched.
 const int PRELOADED_VOICES[] = {33, 34, 35, 15, 16, 17, 18, 19, 20, 21};
 
-WORD WordAt(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-void PutWord(BYTE* p, WORD n) {
-    p[0] = static_cast<BYTE>(n);
-    p[1] = static_cast<BYTE>(n >> 8);
-}
-DWORD DwordAt(const BYTE* p) {
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
-}
-void PutDword(BYTE* p, DWORD n) {
-    for (int i = 0; i < 4; i++) p[i] = static_cast<BYTE>(n >> (8 * i));
-}
+using KestraBytes::DwordAt;
+using KestraBytes::PutDword;
+using KestraBytes::PutWord;
+using KestraBytes::WordAt;
 void PutDword(std::vector<BYTE>& a, DWORD nAt, DWORD n) { PutDword(a.data() + nAt, n); }
 
 // A character read from its file brings the items of its quick item slots

@@ -1,11 +1,13 @@
 // What the two ways out of an area share while the company gathers: the
-// reach of a crossing point, the familiars that go along, and the message
-// that asks the party to gather.
+// reach of a crossing point, the familiars that go along, the message that
+// asks the party to gather and the one that a member is in a store.
 #include <cstdint>
 #include <vector>
 
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
+#include "creatures/GameSpriteGathering.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
@@ -23,8 +25,15 @@ void CGameSprite::ShowGatherText(const CString& sText) {
     if (pWorld != nullptr) pWorld->DisplayText(CString(), sText, -1, FALSE);
 }
 
+void ShowGatherMemberInStore() {
+    constexpr LONG STRREF_IN_STORE = 26286;
+    STR_RES cText;
+    if (g_pKestraTalvik != nullptr) g_pKestraTalvik->m_cTlkTable.Fetch(STRREF_IN_STORE, cText);
+    CGameSprite::ShowGatherText(cText.szText);
+}
+
 void CGameSprite::ShowGatherMessageOnce(BOOL& bShown) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (bShown || pGame == nullptr) return;
     bShown = TRUE;
     ShowGatherText(pGame->m_strTransitionRefused.szText);
@@ -32,7 +41,7 @@ void CGameSprite::ShowGatherMessageOnce(BOOL& bShown) {
 
 std::vector<LONG> CGameSprite::GatheringFamiliars() {
     std::vector<LONG> a;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return a;
     for (POSITION pos = pGame->m_lstFamiliars.GetHeadPosition(); pos != nullptr;) {
         a.push_back(static_cast<LONG>(reinterpret_cast<intptr_t>(pGame->m_lstFamiliars.GetNext(pos))));

@@ -13,9 +13,11 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteWalk.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageBaseActions.h"
 #include "projectiles/GameChunk.h"
+#include "projectiles/Particle.h"
 #include "script/AIAction.h"
 #include "video/TkVidMode.h"
 #include "video/TkVidVnt.h"
@@ -41,13 +43,24 @@ void CGameSprite::FreeHitSparks() {
     m_pHitSparkPoints = nullptr;
 }
 
-void CGameSprite::ShowHitBlood(SHORT /*nDirection*/, SHORT nSize) {
-    CVntGame* pGame = WalkGame();
-    const BOOL bParticles = pGame != nullptr && pGame->m_cOptions.m_nVessikType == VESSIK_PARTICLES;
-    // Blood sprays of particles come with the expansion's particles.
-    if (nSize == SIZE_PARTICLES) return;
-    (void)bParticles;
-    PlayHitEffect(KIND_BLOOD, static_cast<BYTE>(nSize), 0, 1);
+void CGameSprite::ShowHitBlood(SHORT nDirection, SHORT nSize) {
+    if (nSize != SIZE_PARTICLES) {
+        PlayHitEffect(KIND_BLOOD, static_cast<BYTE>(nSize), 0, 1);
+        return;
+    }
+    // The largest blood is a fountain of drops, shown only at the fullest
+    // gore setting; it rises from half the body's height.
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || pGame->m_cOptions.m_nVessikType != VESSIK_PARTICLES || m_pArea == nullptr ||
+        m_animation.m_animation == nullptr) {
+        return;
+    }
+    RECT rFrame;
+    POINT ptCentre;
+    m_animation.GetCurrentFrameRect(rFrame, ptCentre, m_posZ);
+    const LONG nFrameHeight = rFrame.bottom - rFrame.top;
+    m_particles.AddTail(new CParticle(m_pArea, m_pos.x, m_pos.y, nFrameHeight * 5 / 10, static_cast<WORD>(nDirection),
+                                      CParticle::BURST_FOUNTAIN, nFrameHeight));
 }
 
 void CGameSprite::PlayHitEffect(BYTE nKind, BYTE nSize, BYTE nExtraTicks, BYTE bFireProjectile) {
@@ -63,7 +76,7 @@ void CGameSprite::PlayHitEffect(BYTE nKind, BYTE nSize, BYTE nExtraTicks, BYTE b
                                               "BLOODL"};
         if (nSize < 3 || nSize > 7) return;
         m_hitEffectFlags = 0;
-        CVntGame* pGame = WalkGame();
+        CVntGame* pGame = Game();
         if (pGame != nullptr) {
             m_palBlood.FillRangeFromBitmap(0, m_animation.GetColorBlood(), pGame->m_cPaletteBitmap);
             m_vcBlood.SetPalette(m_palBlood);

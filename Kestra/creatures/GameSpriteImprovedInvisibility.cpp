@@ -3,6 +3,7 @@
 // to hit but not hidden.
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "rules/DerivedStats.h"
@@ -29,23 +30,20 @@ void CGameSprite::UpdateImprovedInvisibility() {
         (nState & STATE_INVISIBLE) != 0) {
         return;
     }
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CListCore<LONG, LONG> lIds;
     m_pArea->GetAllInRange(m_posVertList, m_pos, CAIObjectType(), NEARBY_RANGE, GetHearingTerrainTable(), lIds, FALSE,
                            TRUE);
     const BYTE nOwnSide = GetAIType()->m_nEA;
-    CGameObjectArray& cObjects = pGame->m_cObjectArray;
     for (POSITION pos = lIds.GetHeadPosition(); pos != nullptr;) {
         const LONG nId = lIds.GetNext(pos);
         if (nId == m_id) continue;
-        CGameObject* pObject = nullptr;
-        if (cObjects.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
-            continue;
-        }
+        CGameObject* pObject = CAIObjectAccess::Share(nId);
+        if (pObject == nullptr) continue;
         const BOOL bScripted = (pObject->GetObjectType() & CGameObject::TYPE_AIBASE) != 0;
         const BOOL bEnemy = bScripted && Opposing(nOwnSide, pObject->GetAIType()->m_nEA);
-        cObjects.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+        CAIObjectAccess::Release(nId);
         if (bEnemy) return;
     }
     nState |= STATE_INVISIBLE;

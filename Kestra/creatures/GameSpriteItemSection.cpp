@@ -134,18 +134,13 @@ void CGameSprite::UnmarshalItems(const BYTE* pHeader, const BYTE* pItems, DWORD 
         e.m_selectedWeaponAbility = static_cast<SHORT>(nAbility);
     }
 
-    // A selected launcher is used through the ammunition it shoots (the
-    // fist when it has none): that is chosen before anything is worn, so
-    // the launcher is not worn as the weapon only to be taken off again.
     CItem* pWeapon = e.m_items[e.m_selectedWeapon];
-    CItemAbility cFirst;
-    if (pWeapon->GetAbility(0, cFirst) && cFirst.GetType() == CItem::ABILITY_LAUNCHER) {
-        const SHORT nAmmunition = FindAmmunitionFor(pWeapon);
-        e.m_selectedWeapon = static_cast<BYTE>(nAmmunition != -1 ? nAmmunition : E::SLOT_FIST);
-        e.m_selectedWeaponAbility = 0;
-        pWeapon = e.m_items[e.m_selectedWeapon];
-    }
     SHORT nLauncherSlot = 0;
     if (CItem* pLauncher = GetSelectedLauncher(nLauncherSlot)) pLauncher->Equip(pSprite, nLauncherSlot, FALSE);
     pWeapon->Equip(pSprite, e.m_selectedWeapon, FALSE);
+    // A selected launcher is used through the ammunition it shoots.
+    CItemAbility cFirst;
+    if (pWeapon->GetAbility(0, cFirst) && cFirst.GetType() == CItem::ABILITY_LAUNCHER) {
+        SelectAmmunitionForLauncher(pWeapon);
+    }
 }

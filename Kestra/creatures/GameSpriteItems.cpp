@@ -3,6 +3,7 @@
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 
 SHORT CGameSprite::FindItemSlot(const CString& sName, SHORT n, BOOL bPersonalOnly) {
@@ -27,7 +28,7 @@ WORD CGameSprite::CountItem(const CString& sName) {
 }
 
 SHORT CGameSprite::FindItemInBags(const CString& sName, SHORT n, BOOL bIdentifiedOnly) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return -1;
     // One remainder runs over all bags, so that units in several bags add up.
     LONGLONG nLeft = n < 2 ? 1 : n;
@@ -57,7 +58,7 @@ void CGameSprite::CountBackpackItems(SHORT& nCount, SHORT& nSize) {
 }
 
 SHORT CGameSprite::RemoveItemFromBags(const CString& sName, SHORT nCount, SHORT nSlot) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr || nCount <= 0) return 0;
     // One running total over the bags: no bag is asked for more than is
     // still missing.
@@ -73,7 +74,7 @@ SHORT CGameSprite::RemoveItemFromBags(const CString& sName, SHORT nCount, SHORT 
 }
 
 CItem* CGameSprite::TakeItemFromBags(const CString& sName) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return nullptr;
     for (const CItem* pItem : m_equipment.m_items) {
         if (pItem == nullptr || pItem->GetItemType() != CItem::TYPE_BAG) continue;

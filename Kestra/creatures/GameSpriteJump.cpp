@@ -66,7 +66,7 @@ SHORT CGameSprite::JumpToPoint(LONG x, LONG y, BOOL bSend) {
     UpdateLaunchPoint();
     if (bMarked) AddSearchMark();
 
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     const BOOL bParty = pGame != nullptr && pGame->GetCharacterPortraitNum(m_id) != -1;
     if (bParty) {
         m_pArea->m_cVisibility.UpdateCharacter(m_posLastVisibility, m_pos, m_id, m_visibleTerrainTable);

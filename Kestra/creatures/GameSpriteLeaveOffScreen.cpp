@@ -6,6 +6,7 @@
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageSpriteLook.h"
@@ -45,7 +46,7 @@ SHORT CGameSprite::LeaveAreaOffScreen() {
     // The busy flag is the leaving mark the other players keep.
     Post(new CMessageSetBusyFlag(m_id, m_id));
     m_bLeaving = TRUE;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame != nullptr && pGame->GetCharacterPortraitNum(m_id) != -1) LeaveParty();
 
     // The time limit is counted in steps of the action; wide, so that no

@@ -8,6 +8,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "messages/KestraMessage.h"
 
 namespace {
@@ -47,7 +48,7 @@ CSpriteLook CGameSprite::GetLook() const {
 }
 
 void CGameSprite::LogSettledLook() {
-    if (!CKestraMessage::IsNetworkGame()) return;
+    if (!(SessionOpen() && NetworkGame())) return;
     const CSpriteLook cNow = GetLook();
     if (cNow != m_lookSeen) {
         m_lookSeen = cNow;

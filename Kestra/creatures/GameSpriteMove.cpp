@@ -12,6 +12,7 @@
 #include "areas/GameArea.h"
 #include "areas/SearchRequest.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/GameGroup.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptState.h"
@@ -119,7 +120,7 @@ SHORT CGameSprite::SubmitWalkRequest(const POINT* pGoals, BYTE nGoals, LONG nGoa
         for (BYTE n = 0; n < nGoals; n++) pRequest->m_pGoalPoints[n] = pGoals[n];
         pRequest->m_bFirstGoalPointOnly = bFirstGoal;
     }
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (bCompanions && pGame != nullptr) {
         std::vector<LONG> aIds;
         pGame->GetGroup()->GetMemberIds(aIds);
@@ -161,7 +162,7 @@ SHORT CGameSprite::MoveToObject(CGameObject* pTarget) {
             const CAIObjectType* pType = pTarget->GetAIType();
             CAIObjectType* pSeen = GetLastObject(CMessageSetLastObject::GetLastObjectIndex(LAST_SEEN_EVENT));
             if (pType != nullptr && pSeen != nullptr && !SameSpecifier(*pType, *pSeen)) {
-                CVntGame* pGame = CAIObjectAccess::Game();
+                CVntGame* pGame = Game();
                 if (pGame != nullptr && pGame->GetCharacterPortraitNum(pTarget->GetId()) != -1) m_nStayActiveTicks = 32;
                 *pSeen = *pType;
                 Post(new CMessageSetLastObject(*pType, LAST_SEEN_EVENT, m_id, m_id));
@@ -194,7 +195,7 @@ SHORT CGameSprite::MoveToObject(CGameObject* pTarget) {
 }
 
 BOOL CGameSprite::CompanionsFor() {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     return pGame != nullptr && pGame->GetGroup()->IsMember(m_id);
 }
 
@@ -266,7 +267,7 @@ SHORT CGameSprite::MoveToFormationPosition(CGameObject* pTarget) {
     if (pTarget == nullptr || pTarget->GetObjectType() != TYPE_SPRITE) return ACTION_ERROR;
     if (MovementForbidden()) return ACTION_ERROR;
     CGameSprite* pLeader = static_cast<CGameSprite*>(pTarget);
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return ACTION_ERROR;
     CGameGroup* pGroup = pGame->GetGroup();
     const SHORT nFormation = static_cast<SHORT>(m_currAction.m_nParam1 & 0xFF);

@@ -22,6 +22,7 @@
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteWalk.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageSprite.h"
 #include "messages/PathCells.h"
@@ -74,7 +75,7 @@ POINT CGameSprite::GetPosDest() {
 }
 
 void CGameSprite::QueueRequest(CSearchRequest* pRequest) {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) {
         pRequest->m_serviceState = CSearchRequest::STATE_FAILED;
         return;
@@ -126,7 +127,7 @@ void CGameSprite::DropSearchRequest() {
     if (m_currentSearchRequest == nullptr) return;
     CSearchRequest* pRequest = m_currentSearchRequest;
     m_currentSearchRequest = nullptr;
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) {
         delete pRequest;
         return;
@@ -175,7 +176,7 @@ BOOL CGameSprite::ReplaceHeldRequest() {
 }
 
 void CGameSprite::ServiceSearchRequest() {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CSingleLock cLock(&pGame->m_searchRequestLock, TRUE);
     CSearchRequest* pRequest = m_currentSearchRequest;
@@ -268,7 +269,7 @@ void CGameSprite::SearchAgainAfterBlock() {
         RequestPath(CellCentre(cLast), TRUE);
         return;
     }
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CSingleLock cLock(&pGame->m_searchRequestLock, TRUE);
     AssertNotStale(m_currentSearchRequest);

@@ -17,6 +17,7 @@
 #include "messages/MessageSprite.h"
 #include "objects/GameMarkerList.h"
 #include "objects/GameObjectArray.h"
+#include "projectiles/Particle.h"
 #include "rules/DerivedStats.h"
 #include "messages/MessageHandler.h"
 
@@ -34,7 +35,7 @@ using MessagePosting::Post;
 BOOL CGameSprite::IsPresent() const { return m_bActiveBySchedule && m_bActive && m_bPresenceAllowed; }
 
 BOOL CGameSprite::IsPartyMember() const {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     return pGame != nullptr && pGame->GetCharacterPortraitNum(m_id) != -1;
 }
 
@@ -71,7 +72,7 @@ void CGameSprite::MarksOut(BOOL bMarkerEntry) {
 
 BOOL CGameSprite::MakesMovementSounds() {
     if ((m_derivedStats.m_generalState & STATE_NO_MOVEMENT_SOUNDS) != 0) return FALSE;
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     return pGame == nullptr || pGame->m_cOptions.m_bFootsteps || !IsPartyMember();
 }
 
@@ -100,28 +101,15 @@ void CGameSprite::AddMarksByList(BYTE nListType) {
 
 void CGameSprite::RemoveMarksByList(BOOL bFrontAllowed) {
     if (!IsPresent()) return;
-    switch (m_listType) {
-        case LIST_FRONT:
-            if (bFrontAllowed) MarksOut(IsAlive());
-            break;
-        case LIST_BACK:
-            if ((m_derivedStats.m_generalState & STATE_LYING_IN_PLACE) != 0) {
-                MarksOut(TRUE);
-            } else {
-                m_pArea->UnmarkSquare(m_pos);
-            }
-            break;
-        case LIST_TEXT:
-            break;
-        default:
-            AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
-    }
+    if (m_listType == LIST_FRONT && !bFrontAllowed) return;
+    // The same marks a creature leaves when its schedule takes it away.
+    WithdrawByList();
 }
 
 void CGameSprite::CountIn(const POINT& pt) {
     CGameArea* pArea = m_pArea;
     if (m_bGlobal) {
-        CVntGame* pGame = WalkGame();
+        CVntGame* pGame = Game();
         TK_ASSERT(pGame != NULL);
         if (IsPartyMember()) {
             if (IsAlive()) {
@@ -138,7 +126,7 @@ void CGameSprite::CountIn(const POINT& pt) {
 }
 
 BOOL CGameSprite::Announce() {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || pGame->m_bInLoadGame || pGame->m_bInLoadArea || WalkApplyingReceivedState()) {
         return FALSE;
     }
@@ -176,7 +164,7 @@ void CGameSprite::AddToArea(CGameArea* pNewArea, const POINT& pos, LONG posZ, BY
     m_currentArea = m_pArea->m_resRef;
     CountIn(pos);
     const BOOL bAnnounced = Announce();
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     CGameArea* pSpawnArea = m_pArea != nullptr ? m_pArea : pNewArea;
     if (pGame != nullptr && !pGame->m_bInLoadGame && pSpawnArea->m_bSpawning && !bAnnounced) SendPlacement();
 
@@ -260,7 +248,7 @@ void CGameSprite::LeaveCommon() {
 // Unregisters and deletes the creature; FALSE (the creature stays) when the
 // registry refuses.
 BOOL CGameSprite::EndInRegistry() {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     BYTE nResult;
     do {
@@ -293,7 +281,7 @@ void CGameSprite::LeaveArea() {
 
 void CGameSprite::RemoveFromArea() {
     if (m_pArea == nullptr) return;
-    while (!m_particles.IsEmpty()) delete static_cast<CObject*>(m_particles.RemoveHead());
+    while (!m_particles.IsEmpty()) delete m_particles.RemoveHead();
     m_sndWalk.Stop();
     DropSearchRequest();
     if (m_bPushedAside) {
@@ -317,7 +305,7 @@ void CGameSprite::RemoveFromArea() {
     }
     const POINT ptKept = m_pos;
     CGameObject::RemoveFromArea();
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     if (pGame != nullptr && SessionOpen() && IsControlledHere() && !WalkFreeingAreas() &&
         !WalkApplyingReceivedState()) {
         m_syncState.Reset(TRUE);

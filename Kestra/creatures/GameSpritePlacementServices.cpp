@@ -6,6 +6,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteWalk.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageSpriteValues.h"
@@ -55,7 +56,7 @@ void CGameSprite::SetHome(const POINT& pt, SHORT nFacing) {
 
 // The game's allies lose a creature that leaves.
 void CGameSprite::LeaveAllies() {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CPtrList& lAllies = pGame->m_lstAllies;
     for (POSITION pos = lAllies.GetHeadPosition(); pos != nullptr;) {
@@ -67,10 +68,10 @@ void CGameSprite::LeaveAllies() {
 // Whether a received creature update is being applied, or the game ends or
 // frees an area: a creature's own moves then post nothing.
 BOOL WalkApplyingReceivedState() {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     return pGame != nullptr && pGame->m_bNoSpriteUpdate != 0;
 }
 BOOL WalkFreeingAreas() {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     return pGame != nullptr && pGame->m_bInDestroyGame != 0;
 }

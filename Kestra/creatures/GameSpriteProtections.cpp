@@ -6,6 +6,7 @@
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
 #include "effects/QuorvelMisc.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageDoor.h"
 #include "script/AIObjectAccess.h"
@@ -50,7 +51,7 @@ BOOL IsFromSpell(const CGameEffect* pEffect, std::initializer_list<const char*> 
 
 // A protection's text over the creature, when the option shows effect texts.
 void DisplayFeedbackWithValue(CGameSprite* pSprite, LONG nStrRef) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (nStrRef == -1 || pGame == nullptr || g_pKestraTalvik == nullptr ||
         (pGame->m_cOptions.m_nEffectTextLevel & FEEDBACK_EFFECT_TEXTS) == 0) {
         return;

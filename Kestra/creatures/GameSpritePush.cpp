@@ -10,6 +10,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteWalk.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "objects/GameObjectArray.h"
@@ -48,7 +49,7 @@ void NeighbourOrder(const POINT& ptFrom, const POINT& ptTo, int (&aOrder)[9]) {
 }  // namespace
 
 BOOL CGameSprite::CanBeShoved() {
-    if (CKestraMessage::GetSessionOpen() && !IsControlledHere()) return FALSE;
+    if (SessionOpen() && !IsControlledHere()) return FALSE;
     if (m_animation.m_animation == nullptr || m_animation.GetMoveScale() == 0) return FALSE;
     if (m_typeAI.m_nEA == EA_READY_STANCE || !IsAlive()) return FALSE;
     const SHORT nAction = m_currAction.m_nId;
@@ -110,7 +111,7 @@ BOOL CGameSprite::PushAsideOccupants(const POINT& ptFrom, const POINT& ptTo) {
     const BYTE nSpace = m_animation.GetPersonalSpace();
     SHORT nCode = 0;
     if (cSearch.GetCostForSize(ptTo, m_terrainTable, nSpace, nCode, FALSE) == BLOCKED) return FALSE;
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
 

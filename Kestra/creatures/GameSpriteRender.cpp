@@ -1,9 +1,9 @@
 // Drawing a creature on the main thread: its body with translucency, the
 // infravision glow and the blur trail, its mirror images, the effect
-// overlays behind and in front of it, the hit effect, and the locator arrow
-// of a party member off the screen; and the overlays' per-tick step on the
-// update thread. Drawing changes nothing in the creature but its cells'
-// transient drawing state.
+// overlays behind and in front of it, the hit effect, the blood it sprays,
+// and the locator arrow of a party member off the screen; and the overlays'
+// per-tick step on the update thread. Drawing changes nothing in the
+// creature but its cells' transient drawing state.
 #include <algorithm>
 #include <cstdlib>
 
@@ -13,7 +13,9 @@
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteWalk.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
+#include "projectiles/Particle.h"
 #include "video/TkVidMode.h"
 
 namespace {
@@ -48,16 +50,29 @@ BYTE CGameSprite::FogTileAt(CGameArea* pArea, const POINT& pt) {
     return pArea->m_cVisibility.GetTile(x / CVisibilityMap::TILE_SIZE, y / CVisibilityMap::TILE_SIZE);
 }
 
-BOOL CGameSprite::IsDrawnIn(CGameArea* pArea) {
+BOOL CGameSprite::IsShownIn(CGameArea* pArea) {
     if (!IsPresent() || m_pArea != pArea || pArea == nullptr || GetDeactivated() == 1) return FALSE;
     const BOOL bDead = (m_derivedStats.m_generalState & STATE_DEAD) != 0;
     if (!bDead && m_nSightingCountdown <= 0) return FALSE;
     if (m_typeAI.m_nEA > EA_PARTY_SIDE && m_bInvisible && (m_derivedStats.m_generalState & STATE_INVISIBLE) != 0) {
         return FALSE;
     }
+    return (FogTileAt(pArea, m_pos) & CVisibilityMap::EXPLORED) != 0;
+}
+
+BOOL CGameSprite::IsDrawnIn(CGameArea* pArea) {
     if ((BaseStat(CGAMESPRITE_BASESTATS_ANIMATION) | BaseStat(CGAMESPRITE_BASESTATS_ANIMATION + 1)) == 0) return FALSE;
     if (m_animation.m_animation == nullptr) return FALSE;
-    return (FogTileAt(pArea, m_pos) & CVisibilityMap::EXPLORED) != 0;
+    return IsShownIn(pArea);
+}
+
+void CGameSprite::RenderParticles(CVidMode* pVidMode, INT nSurface, BOOL bAway) {
+    for (POSITION pos = m_particles.GetHeadPosition(); pos != nullptr;) {
+        CParticle* pSystem = m_particles.GetNext(pos);
+        if (pSystem->m_particleList.IsEmpty() && pSystem->m_splashList.IsEmpty()) continue;
+        const WORD nDirection = pSystem->m_nHitDirection;
+        if ((nDirection >= 4 && nDirection <= 12) == (bAway != FALSE)) pSystem->Render(pVidMode, nSurface);
+    }
 }
 
 RECT CGameSprite::FigureRect(CGameArea* pArea) {
@@ -81,14 +96,22 @@ BYTE CGameSprite::GetDrawAlpha() {
 }
 
 BOOL CGameSprite::IsDithered(CGameArea* pArea) {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     return pArea->m_iPicked == m_id || (pGame != nullptr && pGame->m_cOptions.m_bAlwaysDither) ||
            (pGame != nullptr && !pGame->m_worldTime.m_active);
 }
 
 void CGameSprite::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
     TK_ASSERT(pVidMode != NULL);
-    if (!IsDrawnIn(pArea)) return;
+    if (!IsDrawnIn(pArea)) {
+        // A body that burst is gone, but the blood it sprayed still flies.
+        if (!m_particles.IsEmpty() && IsShownIn(pArea)) {
+            RenderParticles(pVidMode, nSurface, TRUE);
+            RenderParticles(pVidMode, nSurface, FALSE);
+        }
+        return;
+    }
+    RenderParticles(pVidMode, nSurface, TRUE);
     // The pairs' back cells are drawn for their statistics' flags too.
     if (AnyOverlayOn() || m_derivedStats.m_anExtraFlagWords[1] != 0 || m_derivedStats.m_anExtraFlagWords[2] != 0 ||
         m_derivedStats.m_anExtraFlagWords[3] != 0) {
@@ -161,6 +184,7 @@ void CGameSprite::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
     }
     RenderHitEffect(pVidMode, nSurface);
     for (CVidCell* pCell : FrontOverlayCells()) RenderOverlayCell(pVidMode, nSurface, pCell, cBlend);
+    RenderParticles(pVidMode, nSurface, FALSE);
 }
 
 void CGameSprite::DrawBody(const SDrawState& d, const POINT& ptAt, DWORD dwFlags, BYTE nAlpha) {
@@ -234,7 +258,7 @@ BOOL CGameSprite::RenderOverlayCell(CVidMode* pVidMode, INT nSurface, CVidCell* 
 }
 
 void CGameSprite::RenderAfterObjects(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || pVidMode == nullptr || !IsPartyMember()) return;
     LONG nLevel = pGame->m_cOptions.m_nLocatorFeedbackLevel;
     if (nLevel < 1 || nLevel > 5) nLevel = 3;
@@ -266,7 +290,7 @@ void CGameSprite::RenderAfterObjects(CGameArea* pArea, CVidMode* pVidMode, INT n
         nSequence = pt.y < rVisible.top ? 2 : 6;
         ptAt = {rPort.left + pt.x - nViewX, pt.y < rVisible.top ? rPort.top : rPort.bottom - 1};
     }
-    CVidCell& cArrow = LocatorArrow();
+    CVidCell& cArrow = LocatorArrow(*pGame);
     cArrow.SetSequence(nSequence);
     cArrow.SetFrame(0);
     const DWORD rgb = m_bFlash && m_nFlashTicks > 0 ? m_rgbFlash : m_marker.m_rgbColor;
@@ -277,14 +301,12 @@ void CGameSprite::RenderAfterObjects(CGameArea* pArea, CVidMode* pVidMode, INT n
 
 // The arrow that points to a party member off the screen; one for all
 // creatures, drawn on the main thread only.
-CVidCell& CGameSprite::LocatorArrow() {
-    static CVidCell s_cArrow;
-    static BOOL s_bBound = FALSE;
-    if (!s_bBound) {
-        s_cArrow.SetResRef(CResRef("LOCARROW"), FALSE, TRUE);
-        s_bBound = TRUE;
+CVidCell& CGameSprite::LocatorArrow(CVntGame& cGame) {
+    if (!cGame.m_bLocatorArrowBound) {
+        cGame.m_cLocatorArrow.SetResRef(CResRef("LOCARROW"), FALSE, TRUE);
+        cGame.m_bLocatorArrowBound = TRUE;
     }
-    return s_cArrow;
+    return cGame.m_cLocatorArrow;
 }
 
 // ---- The overlays' tick ----

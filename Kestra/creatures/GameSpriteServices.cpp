@@ -82,7 +82,7 @@ void CGameSprite::SetAutoPauseInfo(LONG nReason) {
     }
     CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld == nullptr) return;
-    if (!CKestraMessage::GetSessionOpen() && g_pKestraTalvik->GetActiveScreen() != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) return;
+    if (!SessionOpen() && g_pKestraTalvik->GetActiveScreen() != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) return;
     LONG nStrRef = PAUSE_TEXT_OTHER;
     for (const SPauseText& c : PAUSE_TEXTS) {
         if (c.nReason == nReason) nStrRef = c.nStrRef;

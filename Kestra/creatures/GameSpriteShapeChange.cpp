@@ -11,6 +11,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteActionBodies.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
@@ -35,7 +36,7 @@ using A = CGameAIBase;
 }  // namespace
 
 SHORT CreatureActionBodies::ChangeIntoCreature(CGameSprite& cActor) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || g_pKestraTalvik == nullptr) return A::ACTION_ERROR;
     if (pGame->GetCharacterPortraitNum(cActor.GetId()) == -1) cActor.m_bRemovePending = TRUE;
     const POINT ptAt = cActor.m_pos;

@@ -8,6 +8,7 @@
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
@@ -52,14 +53,14 @@ using MessagePosting::Post;
 }  // namespace
 
 BOOL CGameSprite::IsBarOwner() {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     return pGame != nullptr && m_bSelected && pGame->GetCharacterPortraitNum(m_id) != -1;
 }
 
 void CGameSprite::SetModalState(BYTE nState) {
     if (m_nModalState != nState && m_nModalState == MODAL_HIDING) FeedBack(FEEDBACK_MODAL_ENDED, 0, 0, 0, -1, 0);
     m_nModalState = nState;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (nState == MODAL_NONE) {
         m_nActionBarRestore = MODAL_COOLDOWN;
         if (pGame == nullptr) return;
@@ -92,7 +93,7 @@ void CGameSprite::BecomeHidden(BOOL bQuiet) {
     cRecord.effectAmount = 1;
     cRecord.dwFlags = 0;
     cRecord.durationType = TIMING_ABSOLUTE;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     cRecord.duration = (pGame != nullptr ? pGame->m_worldTime.m_gameTime : 0) + HIDE_TICKS;
     if (CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&cRecord, m_pos, m_id, POINT{-1, -1})) {
         Post(new CMessageAddEffect(pEffect, m_id, m_id));
@@ -159,7 +160,7 @@ void CGameSprite::RehideIfUnobserved() {
     if ((nState & STATE_REHIDE) == 0 || (nState & STATE_INVISIBLE) != 0) return;
     CListCore<LONG, LONG> lIds;
     m_pArea->GetAllInRangeFromPoint(m_pos, CAIObjectType(), REHIDE_RANGE, GetHearingTerrainTable(), lIds, TRUE, FALSE);
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     for (POSITION pos = lIds.GetHeadPosition(); pos != nullptr;) {
         const LONG nId = lIds.GetNext(pos);

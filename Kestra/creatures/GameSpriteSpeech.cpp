@@ -3,6 +3,7 @@
 // spoken string shown and heard at the creature.
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
@@ -45,13 +46,13 @@ LONG CGameSprite::GetLongName() const {
 LONG CGameSprite::GetNameRef() const {
     const LONG nStrRef = GetLongName();
     if (nStrRef != NAME_NONE) return nStrRef;
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     const int nSlot = pGame != nullptr ? pGame->GetCharacterSlotNum(m_id) : -1;
     return nSlot >= 0 ? NAME_PARTY_TOKEN - nSlot : NAME_PARTY_TOKEN;
 }
 
 SHORT CGameSprite::GetVoiceChannel() const {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     const int nPortrait = pGame != nullptr ? pGame->GetCharacterPortraitNum(m_id) : -1;
     return nPortrait >= 0 ? static_cast<SHORT>(VOICE_CHANNEL_FIRST_MEMBER + nPortrait) : VOICE_CHANNEL_OTHERS;
 }
@@ -80,7 +81,7 @@ void CGameSprite::DisplaySpeech(LONG nNameRef, LONG nTextRef, DWORD nNameColor, 
     if (nNameRef == -1) {
         sName = GetName();
     } else if (nNameRef <= -2 && nNameRef >= -7) {
-        CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+        CVntGame* pGame = Game();
         const LONG nMember = pGame != nullptr ? pGame->GetCharacterSlot(-2 - nNameRef) : -1;
         if (nMember == m_id) {
             sName = GetName();

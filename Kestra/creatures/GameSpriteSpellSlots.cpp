@@ -4,6 +4,7 @@
 
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
@@ -15,7 +16,7 @@ WORD HeldToWord(LONG n) { return static_cast<WORD>(std::max<LONG>(0, std::min<LO
 }  // namespace
 
 void CGameSprite::ComputeSpellSlots(const CDerivedStats& cOld) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame != nullptr) {
         const CRuleTables& cRules = pGame->m_cRuleTables;
         BYTE nNew = m_startType.m_nClass;

@@ -6,6 +6,7 @@
 #include "WinDebug.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteActionBodies.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageHandler.h"
@@ -106,7 +107,7 @@ SHORT CreatureActionBodies::OpenStore(CGameSprite& cActor, CGameObject* pTarget)
         PlatformLog("Store %s: no creature to open it for", static_cast<LPCSTR>(cActor.m_currAction.m_sParam1));
         return CGameAIBase::ACTION_ERROR;
     }
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return CGameAIBase::ACTION_ERROR;
     CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     const CResRef cStore(cActor.m_currAction.m_sParam1);

@@ -105,11 +105,6 @@ BOOL WithinHand(const POINT& a, const POINT& b) {
     return dx * dx + dy * dy * 16 / 9 <= static_cast<LONGLONG>(REACH_CONTAINER_PIXELS) * REACH_CONTAINER_PIXELS;
 }
 
-BOOL SessionClient() {
-    return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen() &&
-           !g_pKestraTalvik->cNetwork.GetSessionHosting();
-}
-
 void PostTrigger(LONG nTo, LONG nFrom, SHORT nTrigger, const CAIObjectType& cActor) {
     Post(new CMessageAddTrigger(nTo, nFrom, CAITrigger(nTrigger, cActor, 0)));
 }
@@ -226,7 +221,7 @@ SHORT CGameSprite::DisarmTrap(CGameObject* pTarget) {
     if (nType != TYPE_DOOR && nType != TYPE_TRIGGER && nType != TYPE_CONTAINER) return ACTION_ERROR;
     const LONG nObject = pTarget->GetId();
     Post(new CMessageForceScripts(nObject, m_id, 1));
-    const SHORT nWalk = WalkWithinReach(pTarget, SessionClient() ? REACH_THIEVING_CLIENT : REACH_THIEVING);
+    const SHORT nWalk = WalkWithinReach(pTarget, SessionGuest() ? REACH_THIEVING_CLIENT : REACH_THIEVING);
     if (nWalk != ACTION_DONE) return nWalk;
     if (m_pPath != nullptr) Post(new CMessageClearPath(m_id, m_id));
 

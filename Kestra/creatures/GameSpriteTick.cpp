@@ -1,5 +1,6 @@
 // The creature's tick: what it does each time the area's pass reaches it,
 // in a fixed order, and the sight test that says whether the party sees it.
+#include "KestraBytes.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
@@ -11,6 +12,7 @@
 #include "creatures/GameSpriteWalk.h"
 #include "creatures/Item.h"
 #include "effects/QuorvelMisc.h"
+#include "game/GameAccess.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
@@ -19,6 +21,7 @@
 #include "messages/MessageSprite.h"
 #include "objects/GameMarkerList.h"
 #include "objects/GameObjectArray.h"
+#include "projectiles/Particle.h"
 #include "rules/DerivedStats.h"
 #include "screens/KestraScreenDoor.h"
 #include "script/AITrigger.h"
@@ -74,18 +77,13 @@ constexpr LONG EXPANSION_DYING_WAVE = 97;
 
 using MessagePosting::Post;
 
-DWORD DwordAt(const BYTE* p) {
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
-}
-void PutDword(BYTE* p, DWORD n) {
-    for (int i = 0; i < 4; i++) p[i] = static_cast<BYTE>(n >> (8 * i));
-}
+using KestraBytes::DwordAt;
+using KestraBytes::PutDword;
 
 }  // namespace
 
 BOOL CGameSprite::IsInVisibleArea() {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     return pGame != nullptr && m_pArea != nullptr && pGame->GetVisibleArea() == m_pArea;
 }
 
@@ -102,7 +100,7 @@ BOOL CGameSprite::IsProcessed(BOOL /*bTimerRunning*/, DWORD nTick) {
 }
 
 void CGameSprite::AIUpdate() {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     const BOOL bRuns = WalkTimeRuns();
     const DWORD nTime = WalkGameTime();
 
@@ -315,7 +313,7 @@ BOOL CGameSprite::UpdateTimedBookkeeping(DWORD nTime) {
 // The bar goes back to what it showed for this member, unless the player
 // is choosing an ability or a spell on it.
 void CGameSprite::RestoreActionBar() {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || g_pKestraTalvik == nullptr) return;
     CKestraScreenDoor* pScreen = static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen());
     const int nPortrait = pGame->GetCharacterPortraitNum(m_id);
@@ -378,7 +376,7 @@ void CGameSprite::CountDownSighting() {
 }
 
 void CGameSprite::UpdateDarknessCount(DWORD nTime) {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     const DWORD nFlags = m_pArea->m_header.m_areaType;
     const DWORD nDay = nTime % TICKS_PER_DAY;
     const BOOL bNight = nDay < DAWN_START || nDay >= NIGHT_START;
@@ -462,12 +460,18 @@ DWORD CGameSprite::FlashColour(LONG g) {
     return static_cast<DWORD>(aOut[0]) | (static_cast<DWORD>(aOut[1]) << 8) | (static_cast<DWORD>(aOut[2]) << 16);
 }
 
-// No particle system is ever added to the creature's list, so there is none
-// to advance; the list is emptied when the creature leaves its area.
-void CGameSprite::UpdateParticles() {}
+void CGameSprite::UpdateParticles() {
+    for (POSITION pos = m_particles.GetHeadPosition(); pos != nullptr;) {
+        const POSITION posSystem = pos;
+        CParticle* pSystem = m_particles.GetNext(pos);
+        if (pSystem->Update()) continue;
+        m_particles.RemoveAt(posSystem);
+        delete pSystem;
+    }
+}
 
 void CGameSprite::CheckSeenByParty() {
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || m_pArea == nullptr) return;
     const BOOL bFlies = m_animation.m_animation != nullptr && m_animation.GetMovementType() == MOVEMENT_FLIES;
     if (IsAlive() && (IsPartyMember() || bFlies)) {
@@ -643,10 +647,10 @@ void CGameSprite::StepTwitch() {
     if (!IsPartyMember() || (IsAlive() && (nState & STATE_STONE) == 0) || !IsControlledHere()) return;
     // The area is read before the creature leaves it.
     CGameArea* pArea = m_pArea;
-    const int nSlot = WalkGame() != nullptr ? WalkGame()->GetCharacterPortraitNum(m_id) : -1;
+    const int nSlot = Game() != nullptr ? Game()->GetCharacterPortraitNum(m_id) : -1;
     RemoveFromArea();
     if (pArea == nullptr || pArea->m_nCharacters != 0) return;
-    CVntGame* pGame = WalkGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     const LONG nProtagonist = pGame->SelectProtagonist();
     pGame->SelectCharacter(nProtagonist, FALSE);

@@ -251,8 +251,8 @@ BOOL CGameSprite::CompressTime(DWORD deltaTime) {
             m_nLineDone = 1.0;
             JumpToPoint(m_posRangeCentre.x, m_posRangeCentre.y, TRUE);
             m_nSightingCountdown = 0;
-            // The area's count of visible enemies and the party's sight of
-            // the creature come with the per-tick update.
+            // The per-tick update counts the creature among the area's
+            // visible enemies again, and the party's sight of it, from here.
             m_bCountedVisibleEnemy = FALSE;
         }
         if (GetBaseHitPoints() != d.m_nMaxHitPoints) {
@@ -275,7 +275,7 @@ BOOL CGameSprite::CompressTime(DWORD deltaTime) {
 // A party member after a jump: its effects again, and its place beside the
 // protagonist when the area allows it.
 void CGameSprite::CompressTimeInParty(CVntGame* pGame) {
-    const BOOL bSession = CKestraMessage::GetSessionOpen();
+    const BOOL bSession = SessionOpen();
     int nSlot;
     LONG nProtagonist;
     if (bSession) {

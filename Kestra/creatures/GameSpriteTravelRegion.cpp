@@ -18,6 +18,7 @@
 #include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
 #include "creatures/GameSprite.h"
+#include "creatures/GameSpriteGathering.h"
 #include "effects/CreatureLinkTable.h"
 #include "game/AreaMoveSteps.h"
 #include "game/GameAccess.h"
@@ -39,7 +40,6 @@ constexpr DWORD REGION_PARTY = 0x4;
 constexpr DWORD REGION_REFUSES = 0x100;
 constexpr LONG CELL_WIDTH = 16;
 constexpr LONG CELL_HEIGHT = 12;
-constexpr LONG STRREF_IN_STORE = 26286;
 constexpr LONG STRREF_FAMILIAR_ALONE = 7488;
 constexpr WORD FEEDBACK_PLAYERS_BUSY = 59;
 constexpr char AUTO_SAVE_NAME[] = "000000000-Auto-Save";
@@ -114,7 +114,7 @@ SHORT CGameSprite::UseTravelRegion() {
         // The game ends here: the host's or a single player's, which a
         // multiplayer client asks the host for.
         const BOOL bClient = g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider.load() != 0 &&
-                             CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting();
+                             SessionGuest();
         if (bClient) {
             g_pKestraTalvik->GetKestraMessage()->SendEndGameRequest();
         } else if (CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr) {
@@ -143,7 +143,7 @@ SHORT CGameSprite::UseTravelRegion() {
         FeedBack(FEEDBACK_PLAYERS_BUSY, 0, 0, 0, -1, 0);
         return ACTION_DONE;
     }
-    const BOOL bSession = g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen();
+    const BOOL bSession = SessionOpen();
 
     // Step D: is the company ready?
     BOOL bSomeoneAt = IsNearRegionPoint(ptRegion, m_pos, TRUE);
@@ -164,9 +164,7 @@ SHORT CGameSprite::UseTravelRegion() {
         }
         if (bIsMember && p->m_bInStore) {
             CAIObjectAccess::Release(nId);
-            STR_RES cText;
-            if (g_pKestraTalvik != nullptr) g_pKestraTalvik->m_cTlkTable.Fetch(STRREF_IN_STORE, cText);
-            ShowGatherText(cText.szText);
+            ShowGatherMemberInStore();
             return ACTION_ERROR;
         }
         if (!p->IsAlive()) {

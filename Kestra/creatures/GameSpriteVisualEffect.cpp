@@ -5,6 +5,7 @@
 #include "creatures/GameSpriteVisualEffect.h"
 
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageResourceNotes.h"
@@ -18,7 +19,7 @@ constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
 constexpr LONG VISUAL_EFFECT_HEIGHT = 32;
 
 CGameObjectArray* Objects() {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     return pGame != nullptr ? &pGame->m_cObjectArray : nullptr;
 }
 

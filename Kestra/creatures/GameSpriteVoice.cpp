@@ -129,7 +129,7 @@ SHORT CGameSprite::NextSelectionEntry(BOOL bRareStartsAfresh) {
 
 void CGameSprite::PlayVoiceToTarget(CGameSprite* pTarget) {
     if (pTarget == nullptr) return;
-    if (g_pKestraTalvik == nullptr || !g_pKestraTalvik->cNetwork.GetSessionOpen()) {
+    if (g_pKestraTalvik == nullptr || !SessionOpen()) {
         pTarget->PlayVoice(VOICE_KIND_SELECTION, TRUE, TRUE, FALSE);
         return;
     }

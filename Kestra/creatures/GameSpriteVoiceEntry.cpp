@@ -3,6 +3,7 @@
 // kind, counters or frequency options are involved.
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "screens/ScreenWorldDoor.h"
 #include "strings/TkTlkTable.h"
@@ -29,7 +30,7 @@ void CGameSprite::PlayVoiceByIndex(LONG nEntry) {
     // table's, so none is shown.
     ApplySoundSet(static_cast<SHORT>(nEntry), cLine, FALSE);
     cLine.szText.TrimLeft();
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CVntGame* pGame = Game();
     const BOOL bHasSound = !cLine.cSound.m_resWave.GetResRef().IsEmpty();
     const BOOL bShow = !bHasSound || pGame == nullptr || pGame->m_cOptions.m_bSubtitles;
     const BOOL bPartyCharacter = m_typeAI.m_nEA == EA_PARTY;

@@ -10,7 +10,6 @@ class CSound;
 class CVntGame;
 
 // The game object; null while there is no application or game.
-CVntGame* WalkGame();
 // The world clock in ticks; 0 without a game.
 DWORD WalkGameTime();
 // Whether the world clock runs.

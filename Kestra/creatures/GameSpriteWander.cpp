@@ -7,6 +7,7 @@
 #include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIObjectAccess.h"
@@ -59,7 +60,7 @@ POINT CGameSprite::WanderPull(LONG nHalfWidth, LONG nHalfHeight) {
     if (nBits & 0x40) cKind.m_nAlign = cOwn.m_nAlign;
     const LONG nNearest =
         m_pArea->GetNearest(m_id, cKind, GetVisualRange(), GetVisibleTerrainTable(), TRUE, CanSeeInvisible(), FALSE, 0);
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (nNearest == CGameObjectArray::INVALID_INDEX || pGame == nullptr) return {0, 0};
     CGameObject* pOther = nullptr;
     if (pGame->m_cObjectArray.GetShareWaiting(nNearest, CGameObjectArray::THREAD_ASYNCH, &pOther) !=

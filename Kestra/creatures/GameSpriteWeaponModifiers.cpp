@@ -7,6 +7,7 @@
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "rules/RuleTables.h"
 #include "screens/KestraScreenDoor.h"
@@ -60,7 +61,7 @@ void CGameSprite::ApplyWeaponModifiers() {
 
 void CGameSprite::ApplyHandWeaponModifiers(CItem* pItem, BOOL bOffHand) {
     if (pItem == nullptr) return;
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     const CRuleTables& cRules = pGame->m_cRuleTables;
     CDerivedStats& d = m_derivedStats;

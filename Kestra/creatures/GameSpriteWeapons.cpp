@@ -8,6 +8,7 @@
 #include "WinDebug.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSetInventory.h"
@@ -138,7 +139,7 @@ SHORT CGameSprite::EquipMostDamagingMelee() {
 
 SHORT CGameSprite::EquipRangedWeapon() {
     if (m_equipment.m_items[SLOT_MAGIC_WEAPON] != nullptr) return ACTION_ERROR;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame != nullptr && pGame->GetCharacterPortraitNum(m_id) != -1) {
         const CItem* pWeapon = m_equipment.m_items[m_equipment.m_selectedWeapon % E::NUM_SLOTS];
         CItemAbility cAbility;
@@ -221,7 +222,7 @@ BOOL CGameSprite::UseItemCharge(SHORT nSlot, SHORT nAbility) {
             m_equipment.m_items[nSlot] = nullptr;
             // This runs on the update thread while a frame may still draw the
             // item or its button: it goes with the next frame's disposal.
-            CVntGame* pGame = CAIObjectAccess::Game();
+            CVntGame* pGame = Game();
             if (pGame != nullptr) {
                 pGame->AddDisposableItem(pItem);
             } else {

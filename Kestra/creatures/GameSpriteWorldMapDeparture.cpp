@@ -13,6 +13,7 @@
 #include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "creatures/GameSpriteGathering.h"
 #include "effects/CreatureLinkTable.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr SHORT ACTION_WORLD_MAP = 91;
 constexpr LONG CELL_WIDTH = 16;
-constexpr LONG STRREF_IN_STORE = 26286;
 constexpr WORD FEEDBACK_PLAYERS_BUSY = 59;
 // The exit counts a wider ring than a region: two cells and ten more.
 constexpr long long AT_EXIT_LIMIT = (CELL_WIDTH * (2 + 10)) * (CELL_WIDTH * (2 + 10));
@@ -39,7 +39,6 @@ constexpr long long NEAR_LIMIT = 65536;
 // the other's message.
 BOOL s_bWorldMapGatherShown = FALSE;
 
-BOOL Multiplayer() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider.load() != 0; }
 
 }  // namespace
 
@@ -51,7 +50,7 @@ void CGameSprite::ResetWorldMapGatherMessage() { s_bWorldMapGatherShown = FALSE;
 BOOL CGameSprite::IsWorldMapGatherMessageShown() { return s_bWorldMapGatherShown; }
 
 SHORT CGameSprite::LeaveForWorldMap() {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return ACTION_ERROR;
     const POINT ptExit = m_currAction.m_ptParam;
     const SHORT nEdge = static_cast<SHORT>(m_currAction.m_nParam1 & 0xFFFF);
@@ -65,7 +64,7 @@ SHORT CGameSprite::LeaveForWorldMap() {
         ShowGatherText(pGame->m_strNoTravelPermission.szText);
         return ACTION_DONE;
     }
-    if (Multiplayer() && (pGame->GetMultiplayerSettings()->GetNumPlayersViewingOwnCharacter() > 0 ||
+    if (NetworkGame() && (pGame->GetMultiplayerSettings()->GetNumPlayersViewingOwnCharacter() > 0 ||
                           CGameSprite::GetInStoreCount() > 0)) {
         FeedBack(FEEDBACK_PLAYERS_BUSY, 0, 0, 0, -1, 0);
         return ACTION_DONE;
@@ -94,9 +93,7 @@ SHORT CGameSprite::LeaveForWorldMap() {
         CGameSprite* p = static_cast<CGameSprite*>(pObject);
         if (bPartyMember && p->m_bInStore) {
             CAIObjectAccess::Release(nId);
-            STR_RES cText;
-            if (g_pKestraTalvik != nullptr) g_pKestraTalvik->m_cTlkTable.Fetch(STRREF_IN_STORE, cText);
-            ShowGatherText(cText.szText);
+            ShowGatherMemberInStore();
             return ACTION_ERROR;
         }
         if (!p->IsAlive()) {
@@ -139,7 +136,7 @@ SHORT CGameSprite::LeaveForWorldMap() {
 
     CKestraMessage* pMessages = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
     if (bSession && pMessages != nullptr) {
-        if (!CKestraMessage::GetSessionHosting()) {
+        if (!Hosting()) {
             // The host opens the map for everybody.
             pMessages->RequestWorldMap(nEdge);
             return ACTION_DONE;

@@ -5,12 +5,13 @@
 
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 
 namespace {
 
 DWORD GameTime() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     return pGame != nullptr ? pGame->m_worldTime.m_gameTime : 0;
 }
 

@@ -11,6 +11,7 @@
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
 #include "effects/Immunities.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObject.h"
 #include "rules/RuleTables.h"
@@ -67,7 +68,7 @@ DWORD ValueAt(const BYTE* pHeader, DWORD nOffset, DWORD nWidth) {
 }
 
 const CRuleTables* Rules() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     return pGame != nullptr ? &pGame->m_cRuleTables : nullptr;
 }
 

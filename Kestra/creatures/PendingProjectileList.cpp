@@ -5,6 +5,7 @@
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "objects/GameObjectArray.h"
@@ -52,7 +53,7 @@ void CPendingProjectileList::AddEffect(CGameEffect* pEffect, LONG nCost, DWORD n
 }
 
 void CPendingProjectileList::Flush(CGameSprite* pSprite) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     while (!IsEmpty()) {
         CPendingProjectile* pEntry = static_cast<CPendingProjectile*>(RemoveHead());
         CProjectile* pProjectile = pEntry->m_pProjectile;

@@ -7,6 +7,7 @@
 #include "WinDebug.h"
 #include "base/TkReader.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "rules/RuleTables.h"
 
@@ -99,8 +100,9 @@ BOOL CStore::UnmarshalData(const BYTE* pData, DWORD nSize) {
     for (const CStoreSection& cSection : STORE_SECTIONS) {
         DWORD nOffset = 0;
         DWORD nCount = 0;
+        // A section of no entries reads nothing, so its offset may be anything.
         if (!bWhole || !cReader.DwordAt(cSection.nOffsetAt, nOffset) || !cReader.DwordAt(cSection.nCountAt, nCount) ||
-            !cReader.HasRoomFor(nOffset, nCount, cSection.nEntrySize)) {
+            (nCount != 0 && !cReader.HasRoomFor(nOffset, nCount, cSection.nEntrySize))) {
             bWhole = FALSE;
             break;
         }
@@ -117,7 +119,7 @@ BOOL CStore::UnmarshalData(const BYTE* pData, DWORD nSize) {
     cReader.DwordAt(STORE_STOCK.nOffsetAt, nOffset);
     cReader.DwordAt(STORE_STOCK.nCountAt, nCount);
     m_aItems.reserve(nCount);
-    cReader.Seek(nOffset);
+    if (nCount != 0) cReader.Seek(nOffset);
     for (DWORD i = 0; i < nCount; i++) {
         BYTE aName[CRESREF_SIZE];
         CStoreItem cItem;
@@ -132,12 +134,12 @@ BOOL CStore::UnmarshalData(const BYTE* pData, DWORD nSize) {
     }
     cReader.DwordAt(STORE_BUY_TYPES.nOffsetAt, nOffset);
     cReader.DwordAt(STORE_BUY_TYPES.nCountAt, nCount);
-    cReader.Seek(nOffset);
+    if (nCount != 0) cReader.Seek(nOffset);
     m_aBuyTypes.resize(nCount);
     for (DWORD& nType : m_aBuyTypes) cReader.ReadDword(nType);
     cReader.DwordAt(STORE_DRINKS.nOffsetAt, nOffset);
     cReader.DwordAt(STORE_DRINKS.nCountAt, nCount);
-    cReader.Seek(nOffset);
+    if (nCount != 0) cReader.Seek(nOffset);
     m_aDrinks.resize(nCount);
     for (CStoreDrink& cDrink : m_aDrinks) {
         DWORD nName = 0;
@@ -149,7 +151,7 @@ BOOL CStore::UnmarshalData(const BYTE* pData, DWORD nSize) {
     }
     cReader.DwordAt(STORE_SPELLS.nOffsetAt, nOffset);
     cReader.DwordAt(STORE_SPELLS.nCountAt, nCount);
-    cReader.Seek(nOffset);
+    if (nCount != 0) cReader.Seek(nOffset);
     m_aSpells.resize(nCount);
     for (CStoreSpell& cSpell : m_aSpells) {
         BYTE aName[CRESREF_SIZE];
@@ -445,7 +447,7 @@ DWORD CStore::GetBuyPrice(const CItem& cItem) const {
 
 DWORD CStore::GetSellPrice(const CItem& cItem, BYTE nCharisma, SHORT nReputation) const {
     DWORD nPercent = HeaderDword(STORE_SELL_MARKUP);
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame != nullptr) pGame->m_cRuleTables.ApplyStorePriceModifiers(nCharisma, nReputation, nPercent);
     const DWORD nPrice = ItemValue(cItem) * nPercent / 100;
     return nPrice < 1 ? 1 : nPrice;

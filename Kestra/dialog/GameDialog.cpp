@@ -14,6 +14,7 @@
 #include "WinRandom.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIScriptFile.h"
@@ -361,7 +362,7 @@ BOOL CGameDialog::Unmarshal(const BYTE* pData, DWORD nSize, LONG idProtagonist, 
     // The protagonist's name and colour, as replies repeat them.
     m_idProtagonist = idProtagonist;
     m_idSpeaker = idSpeaker;
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame != nullptr && idProtagonist != CGameObjectArray::INVALID_INDEX) {
         CGameObject* pObject = nullptr;
         if (pGame->m_cObjectArray.GetShareWaiting(idProtagonist, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
@@ -430,7 +431,7 @@ BOOL CGameDialog::FetchStartingText(const CResRef& cName, CGameSprite* pCreature
         sText = cRes.szText;
     }
     if (pEntry->GetSize() > 0 && (pEntry->GetAt(0)->m_dwFlags & CGAMEDIALOGREPLY_HAS_JOURNAL) != 0) {
-        CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+        CVntGame* pGame = Game();
         if (pGame != nullptr) pGame->m_cJournal.AddEntry(pEntry->GetAt(0)->m_strJournalEntry, 0);
     }
     nIndex++;

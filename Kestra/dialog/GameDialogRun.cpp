@@ -51,7 +51,6 @@ CScreenWorldDoor* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik-
 
 using MessagePosting::Post;
 
-BOOL NetworkGame() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider.load() > 0; }
 
 WORD InputMode() {
     CVntGame* pGame = Game();
@@ -174,7 +173,7 @@ BOOL CGameDialog::SetDialogSpeaker(const CResRef& cDialog, CGameSprite* pSpeaker
     m_idSpeaker = idSpeaker;
     RememberPartners(pSpeaker, m_idSpeaker, m_idProtagonist);
     if (pGame != nullptr) pGame->SetProtagonist(m_idProtagonist);
-    if (NetworkGame() && g_pKestraTalvik->cNetwork.GetSessionHosting()) {
+    if (NetworkGame() && Hosting()) {
         Post(new CMessageSetProtagonist(m_idProtagonist, m_idProtagonist, m_idProtagonist));
     }
     Post(new CMessageLoadDialog(cDialog, m_idSpeaker, m_idProtagonist, m_idProtagonist));
@@ -242,7 +241,7 @@ void CGameDialogEntry::Display(CGameSprite* pSpeaker, DWORD rgbProtagonistColor)
         pWorld->ScrollViewTo(ptTarget.x, ptTarget.y, nSpeed);
         // In a session the players whose view was carried off to the
         // speaker are told whose conversation it is.
-        if ((bAreaChanged || nSpeed == 0) && g_pKestraTalvik->cNetwork.GetSessionOpen()) {
+        if ((bAreaChanged || nSpeed == 0) && SessionOpen()) {
             pArea->m_cVantorel.ShowPicture(CResRef(), STRREF_DIALOG_NOTICE, DIALOG_NOTICE_MS);
         }
     }
@@ -412,7 +411,7 @@ void CGameDialog::AsynchronousUpdate() {
         return;
     }
     if (nMode != INPUT_MODE_LOCAL) return;
-    if (g_pKestraTalvik->cNetwork.GetSessionOpen()) {
+    if (SessionOpen()) {
         // Slower in a session, where the next state may still be on its way.
         if (m_nIdleTicks++ < IDLE_SESSION_TICKS) return;
         m_nIdleTicks = 0;

@@ -4,6 +4,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "effects/EffectSupport.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageCreatureLink.h"
 #include "messages/MessageEffect.h"

@@ -6,6 +6,7 @@
 #include "creatures/GameSprite.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageSpriteState.h"
 #include "rules/DerivedStats.h"

@@ -9,6 +9,7 @@
 #include "creatures/GameSprite.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "objects/GameObjectArray.h"
@@ -27,10 +28,6 @@ constexpr DWORD TICKS_PER_SECOND = 15;
 constexpr BYTE LIST_TIMED = 1;
 constexpr WORD PROJECTILE_FLASH = 144;
 constexpr SHORT FLASH_HEIGHT = 30;
-constexpr BYTE EA_GOOD_CUTOFF = 30;
-constexpr BYTE EA_EVIL_CUTOFF = 200;
-constexpr BYTE EA_ALLY = 4;
-constexpr BYTE EA_ENEMY = 255;
 
 // The flash the creature appears in, here and on the other machines.
 void Flash(CGameSprite* pSprite, CGameArea* pArea, LONG nColor) {
@@ -52,6 +49,17 @@ BYTE FollowedEA(BYTE nSummonerEA, BYTE nOwnEA) {
     if (nSummonerEA <= EA_GOOD_CUTOFF) return EA_ALLY;
     if (nSummonerEA >= EA_EVIL_CUTOFF) return EA_ENEMY;
     return nOwnEA;
+}
+
+void TakeSide(CGameSprite* pCreature, BYTE nEA) {
+    if (nEA == EA_ALLY) {
+        if (CVntGame* pGame = Game()) pGame->AddCharacterToAllies(pCreature->m_id);
+    }
+    pCreature->m_startType.m_nEA = nEA;
+    CAIObjectType cType(*pCreature->GetAIType());
+    cType.m_nEA = nEA;
+    pCreature->SetAITypeAll(cType, FALSE, FALSE);
+    pCreature->m_liveType.m_nEA = nEA;
 }
 
 CGameEffect* MakeUnsummoning(DWORD nUntil) {

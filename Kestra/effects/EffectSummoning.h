@@ -15,6 +15,12 @@ namespace EffectSummoning {
 
 // No colour for the flash: it keeps its own.
 constexpr LONG FLASH_OWN_COLORS = -1;
+// A summoner up to the first is a friend of the party, one from the second
+// up an enemy; the sides a summoned creature takes from them.
+constexpr BYTE EA_GOOD_CUTOFF = 30;
+constexpr BYTE EA_EVIL_CUTOFF = 200;
+constexpr BYTE EA_ALLY = 4;
+constexpr BYTE EA_ENEMY = 255;
 
 struct SCallUp {
     CResRef m_cName;                   // the creature file
@@ -35,6 +41,10 @@ struct SCallUp {
 // the party (up to 30) summons an ally, an enemy (200 and up) an enemy, and
 // anyone between leaves the creature's own.
 BYTE FollowedEA(BYTE nSummonerEA, BYTE nOwnEA);
+
+// The creature takes the allegiance in its start, current and live types;
+// an ally joins the game's allies.
+void TakeSide(CGameSprite* pCreature, BYTE nEA);
 
 // The unsummoning that ends a summoning of end tick nUntil: delayed by the
 // seconds left, shown as the summoning's.

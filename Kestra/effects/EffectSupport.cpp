@@ -5,6 +5,7 @@
 
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/Message.h"
 #include "messages/MessageDoor.h"

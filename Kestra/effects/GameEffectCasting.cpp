@@ -13,6 +13,7 @@
 #include "creatures/Spell.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
 #include "rules/DerivedStats.h"

@@ -8,6 +8,7 @@
 #include "effects/EffectStates.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageCreatureLink.h"
 #include "objects/GameObjectArray.h"

@@ -8,6 +8,7 @@
 #include "effects/EffectStates.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "creatures/Item.h"
 #include "messages/MessageEffect.h"

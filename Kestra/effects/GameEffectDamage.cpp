@@ -15,6 +15,7 @@
 #include "effects/DamageTypes.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageParty.h"
@@ -202,7 +203,7 @@ BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite) {
     if (nMode == 0) {
         if (bPartyMember && pGame != nullptr) {
             // A session plays at the host's difficulty, held with its settings.
-            const LONG nPercent = CKestraMessage::GetSessionOpen()
+            const LONG nPercent = SessionOpen()
                                       ? pGame->GetMultiplayerSettings()->m_nDifficultyModifier
                                       : pGame->m_cOptions.m_nDifficultyMultiplier;
             const BOOL bSkip = nPercent > 0 && ((bHaveSource && m_sourceId != -1 && bSourceFriendly &&

@@ -17,6 +17,7 @@
 #include "effects/DamageTypes.h"
 #include "effects/GameEffectClasses.h"
 #include "effects/PersistentEffects.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageDoor.h"
 #include "objects/GameObjectArray.h"

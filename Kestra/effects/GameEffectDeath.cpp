@@ -14,6 +14,7 @@
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
 #include "effects/PersistentEffects.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageBaseActions.h"
@@ -223,7 +224,7 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
     if (nKind == 32) QueueDelayedDeath(pSprite, 128);
     const BOOL bHere = pSprite->IsControlledHere();
     // The other players' copies die the same way.
-    if (CKestraMessage::GetSessionOpen() && bHere) {
+    if (SessionOpen() && bHere) {
         EffectSupport::Post(new CMessageApplyDeathEffect(nSelf, nSelf, nKind));
     }
     if (bHere) EffectSupport::Post(new CMessageAddTrigger(nSelf, nSelf, CAITrigger(TRIGGER_DIED, *pSprite->GetAIType(), 0)));

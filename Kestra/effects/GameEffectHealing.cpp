@@ -13,6 +13,7 @@
 #include "creatures/GameSprite.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageSpriteValues.h"
 #include "objects/GameObjectArray.h"

@@ -4,11 +4,11 @@
 // that grows with its hit points.
 #include <cstring>
 
-#include "areas/GameArea.h"
 #include "base/TkUtil.h"
 #include "creatures/GameSprite.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
@@ -35,12 +35,14 @@ CGameEffect* FromEntry(WORD nOpcode, LONG nParam1, WORD nTiming, const POINT& pt
 
 }  // namespace
 
-// The move is asked again on every pass until the creature is there: a move
-// whose area is not loaded waits in the game's list, the creature with it.
+// The move is asked once: the creature is then in the area, or on its way
+// there in the game's lists of moves (after its delay, or once the area is
+// loaded). Asked again when it arrives, a delayed move would send it off
+// again, for ever. A move that cannot be asked is asked at the next pass.
 BOOL CGameEffectMoveToArea::ApplyEffect(CGameSprite* pSprite) {
-    pSprite->MoveToArea(m_res.GetResRefString(), m_source, static_cast<SHORT>(m_dwFlags & 0xFFFF),
-                        static_cast<SHORT>(m_effectAmount & 0xFFFF));
-    if (pSprite->m_pArea != nullptr && !pSprite->m_pArea->m_resRef.IsNotEqual(m_res)) m_done = TRUE;
+    const SHORT nResult = pSprite->MoveToArea(m_res.GetResRefString(), m_source, static_cast<SHORT>(m_dwFlags & 0xFFFF),
+                                              static_cast<SHORT>(m_effectAmount & 0xFFFF));
+    if (nResult == CGameAIBase::ACTION_DONE) m_done = TRUE;
     return TRUE;
 }
 

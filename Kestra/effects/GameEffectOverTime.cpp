@@ -15,6 +15,7 @@
 #include "effects/GameEffectClasses.h"
 #include "effects/PersistentEffects.h"
 #include "effects/QuorvelMisc.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "objects/GameObjectArray.h"

@@ -9,6 +9,7 @@
 #include "effects/GameEffectClasses.h"
 #include "effects/GameEffectList.h"
 #include "effects/QuorvelMisc.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "rules/DerivedStats.h"

@@ -10,6 +10,7 @@
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
 #include "effects/QuorvelMisc.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "projectiles/ExpansionProjectileArea.h"

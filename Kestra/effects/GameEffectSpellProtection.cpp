@@ -16,6 +16,7 @@
 #include "creatures/Spell.h"
 #include "effects/EffectStates.h"
 #include "effects/GameEffectClasses.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "rules/DerivedStats.h"
@@ -164,7 +165,7 @@ BOOL CGameEffectProtectionFromSpell::ApplyEffect(CGameSprite* pSprite) {
         const LONG nPair = nCondition - ((nCondition + 1) % 2);
         BOOL bHolds;
         if (NeedsSource(nCondition)) {
-            CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+            CVntGame* pGame = Game();
             CGameObject* pSource = nullptr;
             if (pGame == nullptr || pGame->m_cObjectArray.GetShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH,
                                                                    &pSource) != CGameObjectArray::SUCCESS) {

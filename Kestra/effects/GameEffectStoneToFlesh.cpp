@@ -8,6 +8,7 @@
 #include "effects/EffectStates.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
+#include "game/GameAccess.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageSpriteEffects.h"
@@ -56,7 +57,7 @@ BOOL CGameEffectStoneToFlesh::ApplyEffect(CGameSprite* pSprite) {
     if (((pSprite->m_derivedStats.m_generalState | BaseState(pSprite)) & STATE_STONE) == 0) return TRUE;
     // The other players turn their copy to flesh the same way; where the
     // copy runs this, it is not controlled here and sends nothing.
-    if (CKestraMessage::GetSessionOpen() && pSprite->IsControlledHere()) {
+    if (SessionOpen() && pSprite->IsControlledHere()) {
         EffectSupport::Post(new CMessagePetrify(pSprite->GetId(), pSprite->GetId(), CMessagePetrify::SELECT_FLESH));
     }
     pSprite->m_clearColorEffectsRequested = 1;

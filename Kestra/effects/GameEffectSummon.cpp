@@ -8,6 +8,7 @@
 #include "effects/EffectSupport.h"
 #include "effects/GameEffect.h"
 #include "effects/GameEffectClasses.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 
 using EffectSummoning::SCallUp;

@@ -8,9 +8,11 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
+#include "effects/EffectSummoning.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
 #include "effects/QuorvelMisc.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageDoor.h"
 #include "objects/GameObjectArray.h"
@@ -19,10 +21,10 @@
 
 namespace {
 
-constexpr BYTE EA_GOOD_CUTOFF = 30;
-constexpr BYTE EA_EVIL_CUTOFF = 200;
-constexpr BYTE EA_ALLY = 4;
-constexpr BYTE EA_ENEMY = 255;
+using EffectSummoning::EA_ALLY;
+using EffectSummoning::EA_ENEMY;
+using EffectSummoning::EA_EVIL_CUTOFF;
+using EffectSummoning::EA_GOOD_CUTOFF;
 constexpr BYTE LIST_TIMED = 1;
 constexpr LONG MODE_OWN_SIDE = 0;
 constexpr LONG MODE_SUMMONERS_SIDE = 1;
@@ -31,17 +33,6 @@ constexpr LONG MODE_AT_SUMMONER = 3;
 constexpr LONG ARRIVAL_BOUND = 71;
 constexpr LONG ARRIVAL = 21;
 constexpr const char* BOUND_DEAD_VARIABLE = "DJINNI_DEAD";
-
-void SetSide(CGameSprite* pCreature, BYTE nEA) {
-    if (nEA == EA_ALLY) {
-        if (CVntGame* pGame = Game()) pGame->AddCharacterToAllies(pCreature->m_id);
-    }
-    pCreature->m_startType.m_nEA = nEA;
-    CAIObjectType cType(*pCreature->GetAIType());
-    cType.m_nEA = nEA;
-    pCreature->SetAITypeAll(cType, FALSE, FALSE);
-    pCreature->m_liveType.m_nEA = nEA;
-}
 
 }  // namespace
 
@@ -57,7 +48,7 @@ void CGameEffectSummonCreature::SetSummonedAllegiance(CGameSprite* pCreature) {
         return;
     }
     if (m_dwFlags == MODE_AGAINST_SUMMONER) bPartySide = !bPartySide;
-    SetSide(pCreature, bPartySide ? EA_ALLY : EA_ENEMY);
+    EffectSummoning::TakeSide(pCreature, bPartySide ? EA_ALLY : EA_ENEMY);
 }
 
 void CGameEffectSummonCreature::Arrive(CGameSprite* pCreature, LONG nIndex) {

@@ -13,6 +13,7 @@
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectSummonFromTable.h"
 #include "effects/QuorvelMisc.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageCreatureLink.h"
 #include "messages/MessageEffect.h"
@@ -23,10 +24,6 @@
 
 namespace {
 
-constexpr BYTE EA_GOOD_CUTOFF = 30;
-constexpr BYTE EA_EVIL_CUTOFF = 200;
-constexpr BYTE EA_ALLY = 4;
-constexpr BYTE EA_ENEMY = 255;
 constexpr BYTE LIST_TIMED = 1;
 constexpr WORD ORIGIN_PARTY_SIDE = 2;
 
@@ -115,7 +112,7 @@ CGameSprite* CGameEffectSummonFromTable::CreateCreature(const CResRef& cName, co
     c.m_nPersonalSpace = m_pSummoner->m_animation.GetPersonalSpace();
     c.m_bFlash = FALSE;
     c.m_nFacing = m_pSummoner->m_nDirection;
-    c.m_nOrigin = m_pSummoner->GetAIType()->m_nEA <= EA_GOOD_CUTOFF ? ORIGIN_PARTY_SIDE : 0;
+    c.m_nOrigin = m_pSummoner->GetAIType()->m_nEA <= EffectSummoning::EA_GOOD_CUTOFF ? ORIGIN_PARTY_SIDE : 0;
     CGameSprite* pCreature = EffectSummoning::CallUp(c, nullptr);
     if (pCreature == nullptr) return nullptr;
     GetCreatureLinkTable()->AddLink(m_pSummoner, pCreature->m_id);
@@ -126,20 +123,9 @@ CGameSprite* CGameEffectSummonFromTable::CreateCreature(const CResRef& cName, co
 
 void CGameEffectSummonFromTable::SetSummonedAllegiance(CGameSprite* pCreature) {
     const BYTE nSummoner = m_pSummoner->GetAIType()->m_nEA;
-    BYTE nEA;
-    if (nSummoner <= EA_GOOD_CUTOFF) {
-        if (CVntGame* pGame = Game()) pGame->AddCharacterToAllies(pCreature->m_id);
-        nEA = EA_ALLY;
-    } else if (nSummoner >= EA_EVIL_CUTOFF) {
-        nEA = EA_ENEMY;
-    } else {
-        return;
-    }
-    pCreature->m_startType.m_nEA = nEA;
-    CAIObjectType cType(*pCreature->GetAIType());
-    cType.m_nEA = nEA;
-    pCreature->SetAITypeAll(cType, FALSE, FALSE);
-    pCreature->m_liveType.m_nEA = nEA;
+    if (nSummoner > EffectSummoning::EA_GOOD_CUTOFF && nSummoner < EffectSummoning::EA_EVIL_CUTOFF) return;
+    EffectSummoning::TakeSide(
+        pCreature, nSummoner <= EffectSummoning::EA_GOOD_CUTOFF ? EffectSummoning::EA_ALLY : EffectSummoning::EA_ENEMY);
 }
 
 void CGameEffectSummonFromTable::StartApplication(CGameSprite* pTarget) {
@@ -168,6 +154,20 @@ void CGameEffectSummonFromTable::Settle(CGameSprite* pCreature) {
         pCreature->AddEffect(CreateFireExpansionProjectileEffect(pSource, GetArrivalProjectileIndex(), 0, 0),
                              LIST_TIMED, TRUE, 1);
         pGame->m_cObjectArray.ReleaseShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH);
+    }
+}
+
+BOOL CGameEffectSummonFromTable::SummonOne(const CResRef& cName) {
+    if (!MayAddCreature()) return FALSE;
+    if (CGameSprite* pCreature = CreateCreature(cName, m_target)) Settle(pCreature);
+    return TRUE;
+}
+
+void CGameEffectSummonFromTable::SummonWithinBudget(const C2DArray* pTable, BOOL bEvenRows) {
+    for (LONG nBudget = GetLevelBudget(); nBudget > 0;) {
+        const LONG nRow = std::min<LONG>(bEvenRows ? WinRand() % nBudget : PickRow(pTable), nBudget - 1);
+        nBudget -= nRow + 1;
+        if (!SummonOne(GetCreatureName(pTable, nRow))) break;
     }
 }
 
@@ -207,8 +207,7 @@ BOOL CGameEffectSummonFromTable::ApplyEffect(CGameSprite* pSprite) {
     const CResRef cName = GetCreatureName(pTable, nRow);
     const LONG nCount = GetCount(pTable, nRow);
     for (LONG i = 0; i < nCount; i++) {
-        if (!MayAddCreature()) break;
-        if (CGameSprite* pCreature = CreateCreature(cName, m_target)) Settle(pCreature);
+        if (!SummonOne(cName)) break;
     }
     Close();
     return TRUE;
@@ -261,13 +260,7 @@ BOOL CGameEffectSummonByLevelBudget::ApplyEffect(CGameSprite* pSprite) {
     StartApplication(pSprite);
     const C2DArray* pTable = GetCreatureTable();
     if (pTable == nullptr) return RefuseTable("243");
-    for (LONG nBudget = GetLevelBudget(); nBudget > 0;) {
-        const LONG nRow = std::min<LONG>(WinRand() % nBudget, nBudget - 1);
-        nBudget -= nRow + 1;
-        const CResRef cName = GetCreatureName(pTable, nRow);
-        if (!MayAddCreature()) break;
-        if (CGameSprite* pCreature = CreateCreature(cName, m_target)) Settle(pCreature);
-    }
+    SummonWithinBudget(pTable, TRUE);
     Close();
     return TRUE;
 }
@@ -287,9 +280,7 @@ BOOL CGameEffectSummonEachFromTable::ApplyEffect(CGameSprite* pSprite) {
     if (pTable == nullptr) return RefuseTable("246");
     const LONG nCount = GetCount(pTable, 0);
     for (LONG i = 0; i < nCount; i++) {
-        const CResRef cName = GetCreatureName(pTable, PickRow(pTable));
-        if (!MayAddCreature()) break;
-        if (CGameSprite* pCreature = CreateCreature(cName, m_target)) Settle(pCreature);
+        if (!SummonOne(GetCreatureName(pTable, PickRow(pTable)))) break;
     }
     Close();
     return TRUE;
@@ -303,13 +294,7 @@ BOOL CGameEffectSummonByLevelCapped::ApplyEffect(CGameSprite* pSprite) {
     StartApplication(pSprite);
     const C2DArray* pTable = GetCreatureTable();
     if (pTable == nullptr) return RefuseTable("248");
-    for (LONG nBudget = GetLevelBudget(); nBudget > 0;) {
-        const LONG nRow = std::min<LONG>(PickRow(pTable), nBudget - 1);
-        nBudget -= nRow + 1;
-        const CResRef cName = GetCreatureName(pTable, nRow);
-        if (!MayAddCreature()) break;
-        if (CGameSprite* pCreature = CreateCreature(cName, m_target)) Settle(pCreature);
-    }
+    SummonWithinBudget(pTable, FALSE);
     Close();
     return TRUE;
 }

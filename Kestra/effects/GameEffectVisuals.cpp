@@ -5,6 +5,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "creatures/GameSprite.h"
 #include "effects/EffectStates.h"

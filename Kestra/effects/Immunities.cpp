@@ -67,6 +67,23 @@ void WriteDword(BYTE* p, DWORD n) {
     for (int i = 0; i < 4; i++) p[i] = static_cast<BYTE>(n >> (8 * i));
 }
 
+// Writes each element with fnWrite, one record of nRecordSize after the
+// other, into a new block (null for an empty list) and answers its size.
+template <class TList, class TWrite>
+DWORD MarshalRecords(const TList& cList, DWORD nRecordSize, BYTE*& pData, TWrite fnWrite) {
+    pData = nullptr;
+    const DWORD nSize = static_cast<DWORD>(cList.GetCount()) * nRecordSize;
+    if (nSize == 0) return 0;
+    pData = new BYTE[nSize];
+    BYTE* p = pData;
+    POSITION pos = cList.GetHeadPosition();
+    while (pos != nullptr) {
+        fnWrite(p, cList.GetNext(pos));
+        p += nRecordSize;
+    }
+    return nSize;
+}
+
 template <class T>
 void DeleteRecord(T* p) {
     delete p;
@@ -113,17 +130,7 @@ BOOL CValueListBase::OnList(LONG nValue) const {
 }
 
 DWORD CImmunitiesLong::Marshal(BYTE*& pData) const {
-    pData = nullptr;
-    const DWORD nSize = static_cast<DWORD>(GetCount()) * RECORD_SIZE;
-    if (nSize == 0) return 0;
-    pData = new BYTE[nSize];
-    BYTE* p = pData;
-    POSITION pos = GetHeadPosition();
-    while (pos != nullptr) {
-        WriteDword(p, static_cast<DWORD>(GetNext(pos)));
-        p += RECORD_SIZE;
-    }
-    return nSize;
+    return MarshalRecords(*this, RECORD_SIZE, pData, [](BYTE* p, LONG n) { WriteDword(p, static_cast<DWORD>(n)); });
 }
 
 void CImmunitiesLong::Unmarshal(const BYTE* pData, DWORD nSize) {
@@ -194,22 +201,13 @@ BOOL CImmunitiesWeapon::OnList(const CWeaponIdentification& cWeapon) const {
 
 // Each record as its fields follow each other, without gaps.
 DWORD CImmunitiesWeapon::Marshal(BYTE*& pData) const {
-    pData = nullptr;
-    const DWORD nSize = static_cast<DWORD>(GetCount()) * RECORD_SIZE;
-    if (nSize == 0) return 0;
-    pData = new BYTE[nSize];
-    BYTE* p = pData;
-    POSITION pos = GetHeadPosition();
-    while (pos != nullptr) {
-        const CWeaponIdentification* pRecord = GetNext(pos);
+    return MarshalRecords(*this, RECORD_SIZE, pData, [](BYTE* p, const CWeaponIdentification* pRecord) {
         p[0] = static_cast<BYTE>(pRecord->m_itemType);
         p[1] = static_cast<BYTE>(pRecord->m_itemType >> 8);
         WriteDword(p + 2, pRecord->m_itemFlags);
         WriteDword(p + 6, pRecord->m_flagMask);
         WriteDword(p + 10, pRecord->m_enchantment);
-        p += RECORD_SIZE;
-    }
-    return nSize;
+    });
 }
 
 void CImmunitiesWeapon::Unmarshal(const BYTE* pData, DWORD nSize) {

@@ -10,6 +10,7 @@
 #include "areas/SearchBitmap.h"
 #include "areas/Weather.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "screens/KestraScreenDoor.h"
@@ -28,11 +29,11 @@ CScreenWorldDoor* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik-
 void CAreaMoveSteps::Begin(BOOL bStopSong) {
     if (g_pKestraTalvik == nullptr) return;
     CScreenWorldDoor* pWorld = World();
-    if (CKestraMessage::GetSessionOpen()) {
+    if (SessionOpen()) {
         CKestraScreenDoor* pActive = static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen());
         CKestraScreenDoor* pMap = static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MAP));
         if (pWorld != nullptr && pActive != nullptr && pActive != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD) &&
-            (pActive == pMap || CKestraMessage::GetSessionHosting())) {
+            (pActive == pMap || Hosting())) {
             pActive->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
         }
     }

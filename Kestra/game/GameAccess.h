@@ -1,10 +1,14 @@
 // How the game layer reaches the running game and the network session: through
 // the application object, so that a tool, a fuzz target or a test without an
-// application sees no game and no session instead of a dangling pointer.
+// application sees no game and no session instead of a dangling pointer. Each
+// question about the session has one answer here; nothing else reads the
+// session's flags for the game layer.
 #pragma once
 
 #include "WinTypes.h"
+#include "objects/GameObjectArray.h"
 
+class CGameObject;
 class CVntGame;
 
 // The running game; null while there is none.
@@ -13,3 +17,17 @@ CVntGame* Game();
 BOOL SessionOpen();
 // Whether this machine hosts the open session; false without one.
 BOOL Hosting();
+// Whether this machine is a guest in another machine's open session.
+BOOL SessionGuest();
+// Whether this machine decides what happens in the world: the host of a
+// session, or any game without one.
+BOOL DecidesHere();
+// Whether a network provider is chosen, rather than none or the one that
+// plays on this machine alone.
+BOOL NetworkGame();
+// The running game's object nId with shared access on registry thread
+// nThread, asked for as CGameObjectArray::Share's nHow says; null without a
+// game. Each object had is given back with ReleaseGameObject.
+CGameObject* ShareGameObject(LONG nId, BYTE nHow = CGameObjectArray::SHARE_WAIT,
+                             BYTE nThread = CGameObjectArray::THREAD_ASYNCH);
+void ReleaseGameObject(LONG nId, BYTE nThread = CGameObjectArray::THREAD_ASYNCH);

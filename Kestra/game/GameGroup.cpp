@@ -66,19 +66,6 @@ const SHORT s_aFacings5[FORMATION_POINTS] = {8, 10, 6, 14, 2, 8, 8, 8, 8, 8, 8, 
 LONG IdOf(void* p) { return static_cast<LONG>(reinterpret_cast<intptr_t>(p)); }
 void* PtrOf(LONG nId) { return reinterpret_cast<void*>(static_cast<intptr_t>(nId)); }
 
-// An object of any kind (a member, a target) with shared access, retried
-// while another thread holds it; null when it is gone.
-CGameObject* Share(CVntGame* pGame, LONG nId) {
-    CGameObject* pObject = nullptr;
-    return pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
-                   CGameObjectArray::SUCCESS
-               ? pObject
-               : nullptr;
-}
-void ReleaseShare(CVntGame* pGame, LONG nId) {
-    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-}
-
 using MessagePosting::Post;
 
 // The angle of a vector as the turn counts it, 0 for none.
@@ -210,9 +197,9 @@ void CGameGroup::Sort() {
     std::vector<LONG> aIds;
     cSorted.GetMemberIds(aIds);
     for (LONG nId : aIds) {
-        if (pGame == nullptr || Share(pGame, nId) == nullptr) continue;
+        if (pGame == nullptr || ShareGameObject(nId) == nullptr) continue;
         m_members.AddTail(PtrOf(nId));
-        ReleaseShare(pGame, nId);
+        ReleaseGameObject(nId);
     }
 }
 
@@ -270,10 +257,10 @@ std::vector<POINT> CGameGroup::GetFormationOffsets(SHORT nFormation, SHORT nAngl
     GetMemberIds(aIds);
     POINT ptLeader = {0, 0};
     if (!aIds.empty()) {
-        CGameObject* pLeader = pGame != nullptr ? Share(pGame, aIds[0]) : nullptr;
+        CGameObject* pLeader = pGame != nullptr ? ShareGameObject(aIds[0]) : nullptr;
         if (pLeader == nullptr) return std::vector<POINT>(nMembers > nMin ? nMembers : nMin, POINT{0, 0});
         ptLeader = pLeader->m_pos;
-        ReleaseShare(pGame, aIds[0]);
+        ReleaseGameObject(aIds[0]);
     }
     return FormationOffsetsFor(aIds, ptLeader, nFormation, nAngle, bAtLeastSix);
 }
@@ -292,10 +279,10 @@ std::vector<POINT> CGameGroup::FormationOffsetsFor(const std::vector<LONG>& aIds
     for (size_t i = 0; i < aOffsets.size(); i++) {
         if (i >= FORMATION_POINTS || nFormation == FORMATION_AS_THEY_STAND) {
             if (i == 0 && !aIds.empty()) continue;  // the leader's own place is (0, 0)
-            CGameObject* pMember = i < aIds.size() && pGame != nullptr ? Share(pGame, aIds[i]) : nullptr;
+            CGameObject* pMember = i < aIds.size() && pGame != nullptr ? ShareGameObject(aIds[i]) : nullptr;
             if (pMember != nullptr) {
                 const POINT pt = pMember->m_pos;
-                ReleaseShare(pGame, aIds[i]);
+                ReleaseGameObject(aIds[i]);
                 aOffsets[i] = {(pt.x - ptLeader.x) / CSearchBitmap::SQUARE_WIDTH * 1000,
                                (pt.y - ptLeader.y) / CSearchBitmap::SQUARE_HEIGHT * 1000};
             }
@@ -315,9 +302,9 @@ std::vector<SHORT> CGameGroup::GetFormationFacings(SHORT nFormation, SHORT nAngl
     GetMemberIds(aIds);
     CVntGame* pGame = Game();
     if (aIds.empty() || pGame == nullptr) return std::vector<SHORT>(aIds.size(), 0);
-    if (Share(pGame, aIds[0]) == nullptr) return std::vector<SHORT>(aIds.size(), 0);
+    if (ShareGameObject(aIds[0]) == nullptr) return std::vector<SHORT>(aIds.size(), 0);
     std::vector<SHORT> aFacings = FormationFacingsFor(aIds, nFormation, nAngle);
-    ReleaseShare(pGame, aIds[0]);
+    ReleaseGameObject(aIds[0]);
     return aFacings;
 }
 
@@ -332,12 +319,12 @@ std::vector<SHORT> CGameGroup::FormationFacingsFor(const std::vector<LONG>& aIds
         SHORT nFacing = 0;
         if (i >= FORMATION_POINTS || nFormation == FORMATION_AS_THEY_STAND) {
             // A member that cannot be reached keeps 0 and gets no turn.
-            CGameObject* pMember = Share(pGame, aIds[i]);
+            CGameObject* pMember = ShareGameObject(aIds[i]);
             if (pMember == nullptr) continue;
             if (pMember->GetObjectType() == CGameObject::TYPE_SPRITE) {
                 nFacing = static_cast<CGameSprite*>(pMember)->m_nDirection;
             }
-            ReleaseShare(pGame, aIds[i]);
+            ReleaseGameObject(aIds[i]);
         } else if (nFormation == 2) {
             nFacing = s_aFacings2[i];
         } else if (nFormation == 5) {
@@ -362,26 +349,29 @@ void CGameGroup::AddToSearchMap(CSearchBitmap* pMap) {
     MarksOn(pMap, aIds);
 }
 
-void CGameGroup::MarksOff(CSearchBitmap* pMap, const std::vector<LONG>& aIds) {
+namespace {
+
+// The change on the map made by each creature of the list that can be held
+// exclusively; a creature gone is passed over.
+void MarkEach(CSearchBitmap* pMap, const std::vector<LONG>& aIds, void (CGameSprite::*pfnMark)(CSearchBitmap*)) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || pMap == nullptr) return;
     for (LONG nId : aIds) {
         if (CGameSprite* p = pGame->DenyCreature(nId)) {
-            p->RemoveFromSearchMap(pMap);
+            (p->*pfnMark)(pMap);
             pGame->ReleaseDenyCreature(nId);
         }
     }
 }
 
+}  // namespace
+
+void CGameGroup::MarksOff(CSearchBitmap* pMap, const std::vector<LONG>& aIds) {
+    MarkEach(pMap, aIds, &CGameSprite::RemoveFromSearchMap);
+}
+
 void CGameGroup::MarksOn(CSearchBitmap* pMap, const std::vector<LONG>& aIds) {
-    CVntGame* pGame = Game();
-    if (pGame == nullptr || pMap == nullptr) return;
-    for (LONG nId : aIds) {
-        if (CGameSprite* p = pGame->DenyCreature(nId)) {
-            p->AddToSearchMap(pMap);
-            pGame->ReleaseDenyCreature(nId);
-        }
-    }
+    MarkEach(pMap, aIds, &CGameSprite::AddToSearchMap);
 }
 
 // ---- Orders ----
@@ -631,7 +621,7 @@ void CGameGroup::GroupAttack(LONG nTargetId) {
         GroupAction(cAttack, TRUE, nullptr);
         return;
     }
-    CGameObject* pTarget = Share(pGame, nTargetId);
+    CGameObject* pTarget = ShareGameObject(nTargetId);
     if (pTarget == nullptr) return;
     // The members go on with the target's kind once the target falls.
     CAIObjectType cKind(*pTarget->GetAIType());
@@ -639,7 +629,7 @@ void CGameGroup::GroupAttack(LONG nTargetId) {
     cKind.m_sName.Empty();
     GroupAction(CAIAction(ACTION_ATTACK_KIND, cKind, 0, 0, 0), TRUE, nullptr);
     GroupAction(cAttack, FALSE, &cAttack);
-    ReleaseShare(pGame, nTargetId);
+    ReleaseGameObject(nTargetId);
 }
 
 void CGameGroup::GroupTrigger(const CAITrigger& cTrigger) {
@@ -648,9 +638,9 @@ void CGameGroup::GroupTrigger(const CAITrigger& cTrigger) {
     std::vector<LONG> aIds;
     GetMemberIds(aIds);
     for (LONG nId : aIds) {
-        if (Share(pGame, nId) == nullptr) continue;
+        if (ShareGameObject(nId) == nullptr) continue;
         Post(new CMessageAddTrigger(nId, nId, cTrigger));
-        ReleaseShare(pGame, nId);
+        ReleaseGameObject(nId);
     }
 }
 

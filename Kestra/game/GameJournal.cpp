@@ -32,12 +32,12 @@ constexpr size_t MAX_SAVE_NAME = 64;
 // player and applies the change; a client asks the host and applies only the
 // host's word, which comes back as a replay.
 BOOL ClientAsksHost() {
-    if (!SessionOpen() || Hosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
     return pLayer == nullptr || !pLayer->m_bReplayingJournal;
 }
 
-CKestraMessage* HostLayer() { return SessionOpen() && Hosting() ? g_pKestraTalvik->GetKestraMessage() : nullptr; }
+CKestraMessage* HostLayer() { return Hosting() ? g_pKestraTalvik->GetKestraMessage() : nullptr; }
 
 BYTE LocalMask() {
     CVntGame* pGame = Game();
@@ -168,7 +168,7 @@ BOOL CGameJournal::AddEntryToChapter(LONG strText, LONG nChapter, DWORD nTime, W
     pEntry->m_nTime = nTime;
     pEntry->m_wType = wType;
     GetChapter(nChapter)->AddTail(pEntry);
-    if (!SessionOpen() || Hosting()) {
+    if (DecidesHere()) {
         CVntGame* pGame = Game();
         if (pGame != nullptr) pGame->DisplayFeedback(FEEDBACK_JOURNAL, 0, 1);
     }
@@ -248,7 +248,7 @@ BOOL CGameJournal::InsertNote(const CString& sText, LONG nPosition, LONG nChapte
         GetChapter(nChapter)->AddTail(pEntry);
     }
     const BOOL bSeenHere = (bMask & LocalMask()) != 0;
-    if (bSeenHere && (!SessionOpen() || Hosting())) {
+    if (bSeenHere && DecidesHere()) {
         CVntGame* pGame = Game();
         if (pGame != nullptr) pGame->DisplayFeedback(FEEDBACK_JOURNAL, 0, 1);
     }

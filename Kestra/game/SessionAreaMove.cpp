@@ -144,7 +144,7 @@ void CSessionAreaMove::ServeAreaRequests() {
     CKestraMessage* pLayer = Layer();
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
     int nPlayers = ConnectedPlayers();
-    if (CKestraMessage::IsNetworkGame()) {
+    if (SessionOpen() && NetworkGame()) {
         cBar.m_bStatusFlag = 1;
         cBar.m_nStatusValue = STRREF_WAITING_FOR_PLAYERS;
     }
@@ -174,7 +174,7 @@ void CSessionAreaMove::FinishProgress(CVntGame* pGame) {
     AskForFrame();
     pGame->WaitForRender(TRUE);
     cBar.m_nActionProgress = cBar.m_nActionTarget.load();
-    if (CKestraMessage::GetSessionOpen()) SendBar();
+    if (SessionOpen()) SendBar();
 }
 
 void CSessionAreaMove::BringStragglers(CVntGame* pGame, CGameArea* pDest, POINT ptEntry, BOOL bUnassignedOnly) {
@@ -210,7 +210,7 @@ void CSessionAreaMove::Synchronize(CVntGame* pGame, CGameArea* pDest, POINT ptEn
         // went would otherwise hold this machine for ever.
         DWORD nStart = GetTickCount();
         auto waiting = [&]() {
-            if (!CKestraMessage::GetSessionOpen()) return FALSE;
+            if (!SessionOpen()) return FALSE;
             if (bClientTimeout && GetTickCount() - nStart >= static_cast<DWORD>(nTimeout) * 1000u) {
                 PlatformLog("Session move: nothing from the host within %ld seconds; play goes on",
                             static_cast<long>(nTimeout));
@@ -225,7 +225,7 @@ void CSessionAreaMove::Synchronize(CVntGame* pGame, CGameArea* pDest, POINT ptEn
             ApplySpriteUpdates(sDest);
             PollForMessages(nSeen);
         }
-        if (!CKestraMessage::GetSessionOpen()) return;
+        if (!SessionOpen()) return;
         pLayer->SendSynchronizationSignal(CKestraMessage::SIGNAL_TO_HOST, CKestraMessage::SYNC_ARRIVED);
         nStart = GetTickCount();
         for (;;) {
@@ -247,7 +247,7 @@ void CSessionAreaMove::Synchronize(CVntGame* pGame, CGameArea* pDest, POINT ptEn
     // leaving is under way.
     DWORD nKickedAt = nStart;
     BOOL bKicked = FALSE;
-    while (CKestraMessage::GetSessionOpen() &&
+    while (SessionOpen() &&
            !pLayer->CheckSynchronizationSignals(CKestraMessage::SIGNAL_TO_HOST, CKestraMessage::SYNC_ARRIVED)) {
         const DWORD nNow = GetTickCount();
         const DWORD nElapsed = nNow - nStart;

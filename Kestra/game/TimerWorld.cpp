@@ -3,6 +3,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "screens/ScreenWorldDoor.h"
@@ -10,7 +11,7 @@
 namespace {
 
 CGameArea* VisibleLoadedArea() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     CGameArea* pArea = pGame != nullptr ? pGame->GetVisibleArea() : nullptr;
     return pArea != nullptr && pArea->m_bLoaded ? pArea : nullptr;
 }
@@ -61,12 +62,12 @@ void CTimerWorld::Jump(DWORD nTicks) {
     CKestraMessage* pLayer = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
     // A client's clock follows the host's: it asks, and the host's answer
     // moves every clock at once.
-    if (CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting()) {
+    if (SessionGuest()) {
         if (pLayer != nullptr) pLayer->SendTimeChangeRequest(nTicks);
         return;
     }
     m_gameTime += nTicks;
-    if (pLayer != nullptr && CKestraMessage::GetSessionHosting()) pLayer->SendTimeChange(m_gameTime, 1);
+    if (pLayer != nullptr && Hosting()) pLayer->SendTimeChange(m_gameTime, 1);
     UpdateDayNightState();
     if (g_pKestraTalvik != nullptr) {
         if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->m_nTimeJump += static_cast<LONG>(nTicks);
@@ -102,7 +103,7 @@ void CTimerWorld::StartTime() {
         pWorld->m_nPauseUnhides--;
         pWorld->HideInterface();
     }
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CVntGame* pGame = Game();
     const BOOL bCutScene = pGame != nullptr && pGame->m_bCutScene;
     if (pWorld->m_nPendingPauseHides > 0 && !bCutScene) {
         pWorld->m_nPendingPauseHides--;

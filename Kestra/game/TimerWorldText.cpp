@@ -1,6 +1,7 @@
 // The clock's texts: the calendar of a tick count and the length of one.
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "game/GameAccess.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
 
@@ -46,7 +47,7 @@ BOOL CountMonths(const C2DArray& cMonths, DWORD& nMonths, DWORD& nDaysPerYear) {
 void CTimerWorld::GetTimeText(DWORD nTicks, LONG strRef, CString& sOut) {
     sOut.Empty();
     if (g_pKestraTalvik == nullptr) return;
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CVntGame* pGame = Game();
     CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
 
     LONG nStartYear = 0;

@@ -11,6 +11,7 @@
 #include "areas/SearchBitmap.h"
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
+#include "game/GameAccess.h"
 #include "objects/GameObject.h"
 #include "screens/ScreenWorldDoor.h"
 
@@ -136,7 +137,7 @@ BOOL CVntGame::IsInItemAbilTable(const CResRef& cItem) const {
 // first: they leave their areas as they are destroyed. The path-search thread
 // goes before them, since it reaches both.
 CVntGame::~CVntGame() {
-    if (m_bGameLoaded && g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen()) {
+    if (m_bGameLoaded && SessionOpen()) {
         g_pKestraTalvik->cNetwork.CloseSession(TRUE);
     }
     // The path-search thread reaches the areas' search maps, so it stops

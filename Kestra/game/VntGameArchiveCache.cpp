@@ -4,6 +4,7 @@
 #include "KestraResTypes.h"
 #include "KestraTalvik.h"
 #include "WinFiles.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "res/TkDuvf.h"
 
@@ -30,7 +31,7 @@ std::vector<CDuvf*> AreaArchives(CVntGame& cGame, const CString& sArea) {
     CDuvf* pArchive = nId != CRES_ID_NONE ? cDimm.GetArchive(nId) : nullptr;
     if (pArchive == nullptr) return aArchives;
     aArchives.push_back(pArchive);
-    if (!g_pKestraTalvik->cNetwork.GetSessionOpen()) return aArchives;
+    if (!SessionOpen()) return aArchives;
     CString sName;
     if (!pArchive->GetBaseName(sName)) return aArchives;
     const C2DArray& cLinks = cGame.m_cRuleTables.m_tAREALINK;

@@ -16,6 +16,7 @@
 #include "areas/GameArea.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "screens/KestraScreenDoor.h"
@@ -72,7 +73,7 @@ void CVntGame::CheckAreaDisc(const CResRef& cName) {
 // already does not load it again, so the requests die out. The pause lets
 // the others start before this machine goes on.
 void CVntGame::AskPlayersToLoadArea(const CString& sName, BYTE nHint, BYTE bForceProgress, BYTE bInProgress) {
-    if (g_pKestraTalvik == nullptr || !CKestraMessage::GetSessionOpen()) return;
+    if (g_pKestraTalvik == nullptr || !SessionOpen()) return;
     CKestraMessage* pMessages = g_pKestraTalvik->GetKestraMessage();
     const BOOL bLoadScreen = static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen()) ==
                              g_pKestraTalvik->GetScreen(KESTRA_SCREEN_LOAD);
@@ -144,7 +145,7 @@ CGameArea* CVntGame::LoadArea(const CResRef& cNameIn, BYTE nHint, BYTE bForcePro
     // the host's objects are matched to this machine's by the order the
     // area file lists them, and the host's copy is the one it loaded, often
     // a saved one whose order differs from the original's.
-    const BOOL bClient = CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting();
+    const BOOL bClient = SessionGuest();
     CKestraMessage* pMessages = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
     if (bClient && (pMessages == nullptr ||
                     !pMessages->DemandResourceFromServer(sName, CKestraMessage::RESOURCE_AREA, TRUE, FALSE, TRUE))) {
@@ -162,7 +163,7 @@ CGameArea* CVntGame::LoadArea(const CResRef& cNameIn, BYTE nHint, BYTE bForcePro
     pArea->m_resRef = cName;
     pArea->m_nAreaLoadOwnerId = 0;
     pArea->m_nFirstObjectInstance = -1;
-    if (CKestraMessage::GetSessionOpen()) {
+    if (SessionOpen()) {
         const LONG nId = ChooseAreaId();
         pArea->m_nAreaLoadOwnerId = nId;
         m_nLoadAreaPlayerId = nId;
@@ -196,14 +197,14 @@ CGameArea* CVntGame::LoadArea(const CResRef& cNameIn, BYTE nHint, BYTE bForcePro
     pArea->m_resRef = cName;
     pArea->m_cNotes.m_areaName = cName;
     NoteLoadedArea(pArea);
-    if ((!CKestraMessage::GetSessionOpen() || CKestraMessage::GetSessionHosting()) && !m_bInLoadGame) {
+    if (DecidesHere() && !m_bInLoadGame) {
         pArea->UpdateSortedLists();
         pArea->ProcessSpawnEnter();
     }
     PlaceWaitingCreatures(pArea);
     m_bInLoadArea = 0;
     pArea->m_nFirstObjectInstance = static_cast<LONG>(m_nLoadAreaFirstInstance);
-    if (CKestraMessage::GetSessionOpen() && CKestraMessage::GetSessionHosting()) {
+    if (Hosting()) {
         m_cRemoteObjectArray.ChangeControlOfArea(pArea);
     }
     // The first frames in the area would otherwise wait for its tiles one
@@ -226,6 +227,10 @@ void CVntGame::WaitForAreaImages(const int (&aWaiting)[3]) {
     int nBase = aWaiting[0] + aWaiting[1] + aWaiting[2];
     const int nInitial = cDimm.CountRequests(-1) - nBase;
     int nOutstanding = nInitial;
+    // The bar follows the fewest requests left so far: requests that arrive
+    // during the wait neither take it back nor, as a negative step, wrap it
+    // round to nearly full.
+    int nFewest = nInitial;
     int nRound = 0;
     for (; nOutstanding >= 1 && nRound < IMAGE_WAIT_ROUNDS; nRound++) {
         // Let go before waking the thread, or its pass would end at once.
@@ -240,7 +245,10 @@ void CVntGame::WaitForAreaImages(const int (&aWaiting)[3]) {
         Sleep(IMAGE_WAIT_ROUND_MS);
         const int nNow = std::max(0, cDimm.CountRequests(-1) - nBase);
         if (nNow != nOutstanding) {
-            cBar.m_nActionProgress += static_cast<DWORD>(nOutstanding - nNow) * (PROGRESS_CACHE / nInitial);
+            if (nNow < nFewest) {
+                cBar.m_nActionProgress += static_cast<DWORD>(nFewest - nNow) * (PROGRESS_CACHE / nInitial);
+                nFewest = nNow;
+            }
             nOutstanding = nNow;
             g_pKestraTalvik->m_bRenderRequested = TRUE;
         }
@@ -307,7 +315,7 @@ BOOL CVntGame::EnterStartingArea(BYTE bInProgress) {
                     static_cast<LPCSTR>(cStart.GetResRefString()));
         return FALSE;
     }
-    const BOOL bHosting = CKestraMessage::GetSessionOpen() && CKestraMessage::GetSessionHosting();
+    const BOOL bHosting = Hosting();
     for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {
         const LONG nId = m_aCharacters[nSlot];
         if (nId == CGameObjectArray::INVALID_INDEX) continue;
@@ -330,7 +338,7 @@ BOOL CVntGame::EnterStartingArea(BYTE bInProgress) {
             POINT pt = {-1, -1};
             if (m_bNewGame) {
                 pt = m_cRuleTables.GetStartPoint(nSlot);
-            } else if (CKestraMessage::GetSessionOpen()) {
+            } else if (SessionOpen()) {
                 pt = {m_cMultiplayerSettings.m_nPartyX, m_cMultiplayerSettings.m_nPartyY};
             }
             const BYTE bWasInLoad = m_bInLoadGame;

@@ -73,7 +73,7 @@ void TellTheDead(CVntGame* pGame, CGameArea* pArea) {
 void WriteDepartedArea(CGameArea* pFrom, BOOL& bWritten) {
     if (bWritten || pFrom == nullptr) return;
     bWritten = TRUE;
-    if (CKestraMessage::GetSessionOpen() && !Hosting()) return;
+    if (SessionGuest()) return;
     if ((pFrom->m_header.m_dwFlags & CGameArea::FLAG_CANNOT_SAVE) != 0 || pFrom->m_bWrittenBack) return;
     CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld != nullptr) pWorld->WriteAreaBack(pFrom);
@@ -87,7 +87,7 @@ void WriteDepartedArea(CGameArea* pFrom, BOOL& bWritten) {
 void CVntGame::MultiplayerMoveCharacterToArea(LONG nId, LONG x, LONG y, SHORT nFacing, const CString& sArea,
                                               const CString& sPicture) {
     if (CGameArea* pVisible = GetVisibleArea()) pVisible->SaveSongPosition();
-    if (Layer() == nullptr || !CKestraMessage::GetSessionOpen()) return;
+    if (Layer() == nullptr || !SessionOpen()) return;
     CAreaMoveSteps::Begin(TRUE);
     const BOOL bHost = Hosting();
     if (bHost) Layer()->SendAreaMove(nId, x, y, nFacing, sArea, sPicture);
@@ -142,7 +142,7 @@ void CVntGame::MultiplayerMoveCharacterToArea(LONG nId, LONG x, LONG y, SHORT nF
 
 void CVntGame::MultiplayerMovePartyToArea(LONG nLeaderId, LONG nTriggerId, const CString& sArea) {
     if (CGameArea* pVisible = GetVisibleArea()) pVisible->SaveSongPosition();
-    if (Layer() == nullptr || !CKestraMessage::GetSessionOpen()) return;
+    if (Layer() == nullptr || !SessionOpen()) return;
     CAreaMoveSteps::Begin(FALSE);
     const BOOL bHost = Hosting();
     CNetwork* pNet = Net();

@@ -134,7 +134,7 @@ CStore* CVntGame::OpenBag(const CResRef& cBag, BOOL& bDemanded) {
     bDemanded = FALSE;
     if (Hosting()) bDemanded = DemandServerStore(cBag, TRUE);
     std::unique_ptr<CStore> pStore(new CStore());
-    if (!pStore->Unmarshal(cBag) && SessionOpen() && !Hosting()) {
+    if (!pStore->Unmarshal(cBag) && SessionGuest()) {
         if (!g_pKestraTalvik->m_cKestraMessage.DemandResourceFromServer(cBag.GetResRefString(), CRES_TYPE_STO, TRUE,
                                                                        TRUE, TRUE)) {
             PlatformLog("Bag %s could not be fetched from the host", static_cast<LPCSTR>(cBag.GetResRefString()));

@@ -13,6 +13,7 @@
 #include "WinDebug.h"
 #include "WinFiles.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
@@ -86,8 +87,8 @@ CStringList* CVntGame::GetSoundSetList() { return ListFolder(m_sSoundsDir, s_sou
 void CVntGame::SetCharacterText(BYTE nSlot, CString sText) {
     CKestraMessage* pMessage = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
     CNetwork* pNetwork = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr;
-    if (pMessage != nullptr && pNetwork != nullptr && pNetwork->GetSessionOpen()) {
-        if (pNetwork->GetSessionHosting()) {
+    if (pMessage != nullptr && pNetwork != nullptr && SessionOpen()) {
+        if (Hosting()) {
             pMessage->SendCharacterText(nSlot, sText);
         } else if (!pMessage->m_bReplayingCharacterName) {
             // The host sets it and its broadcast sets it here too.

@@ -235,7 +235,7 @@ void CVntGame::OnInventoryChanged(LONG nCharacterId) {
     CKestraScreenDoor* pScreen =
         g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
     if (pScreen != nullptr) pScreen->OnInventoryChanged(nCharacterId);
-    if (!CKestraMessage::GetSessionOpen()) return;
+    if (!SessionOpen()) return;
     CGameObject* pObject = nullptr;
     if (m_cObjectArray.GetShare(nCharacterId, ASYNCH, &pObject) != CGameObjectArray::SUCCESS) return;
     if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {

@@ -13,6 +13,7 @@
 #include "WinFiles.h"
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
+#include "game/GameAccess.h"
 #include "game/PartyReport.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
@@ -194,6 +195,9 @@ void CVntGame::ImportReadyMadeParty() {
                     bPlaced = SetCharacterSlot(nSlot, nId);
                 }
                 if (bPlaced) {
+                    // A member of the game, as the creation screen's accept
+                    // makes the characters it finishes: saved with the party.
+                    pSprite->m_bGlobal = TRUE;
                     m_aCharacterPortraits[m_nCharacters++] = nId;
                     if (bFirst) SetProtagonist(nId);
                     bFirst = FALSE;
@@ -259,7 +263,7 @@ BOOL CVntGame::LoadGame(BYTE bShowProgress, BYTE bInProgress) {
     m_bSaveRequested = 0;
     // The saved objects come back as nobody's: the host takes them and gives
     // each character to the player who controls its slot.
-    if (bLoaded && g_pKestraTalvik->cNetwork.GetSessionHosting()) m_cRemoteObjectArray.ChangeControlOnLoadGame();
+    if (bLoaded && Hosting()) m_cRemoteObjectArray.ChangeControlOnLoadGame();
     m_bInLoadGame = 0;
     SelectCharactersOfRecord(this, bLoaded);
     m_nSaveGameTime = m_worldTime.m_gameTime;

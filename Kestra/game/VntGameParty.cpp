@@ -2,6 +2,7 @@
 // criterion best, and the protagonist.
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageDialog.h"
 #include "messages/MessageHandler.h"
@@ -201,7 +202,7 @@ void CVntGame::SetProtagonist(LONG nId) {
 
 BYTE CVntGame::GetLocalCharacterMask() const {
     const CNetwork* pNetwork = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr;
-    const BOOL bSession = pNetwork != nullptr && pNetwork->GetSessionOpen();
+    const BOOL bSession = pNetwork != nullptr && SessionOpen();
     CGameObjectArray& cObjects = const_cast<CGameObjectArray&>(m_cObjectArray);
     BYTE bMask = 0;
     for (int i = 0; i < m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
@@ -220,6 +221,6 @@ BYTE CVntGame::GetLocalCharacterMask() const {
 }
 
 CString CVntGame::GetSaveFolder() const {
-    const BOOL bSession = g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen();
+    const BOOL bSession = SessionOpen();
     return bSession ? m_sMultiplayerSaveDir : m_sSaveDir;
 }

@@ -4,6 +4,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/SavePictures.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
@@ -34,7 +35,7 @@ void CVntGame::DeleteDisposableItems() {
 
 void CVntGame::AddPartyGold(LONG nAmount) {
     if (nAmount == 0) return;
-    if (CKestraMessage::GetSessionOpen()) {
+    if (SessionOpen()) {
         if (g_pKestraTalvik != nullptr) {
             g_pKestraTalvik->m_cMessageHandler.AddMessage(
                 new CMessageAddPartyGold(TRUE, FALSE, nAmount, CGameObjectArray::INVALID_INDEX,

@@ -5,6 +5,7 @@
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageEffect.h"
@@ -77,7 +78,7 @@ void CVntGame::ChangeReputation(SHORT nChangeIn, BOOL bSet) {
         }
         ReleaseDenyCreature(nId);
     }
-    if (!CKestraMessage::GetSessionOpen() || CKestraMessage::GetSessionHosting()) {
+    if (DecidesHere()) {
         DisplayFeedback(FEEDBACK_REPUTATION, nChange / 10, 1);
     }
 }

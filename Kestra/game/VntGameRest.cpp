@@ -182,7 +182,7 @@ LONG CVntGame::ChooseDream(LONG nDream, LONG nNext, LONG nChapter, BOOL bDreamSh
 BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
     LONG nDream = nFirst == 255 ? -1 : nFirst;
     BYTE nResult = 0;
-    const BOOL bClient = SessionOpen() && !Hosting();
+    const BOOL bClient = SessionGuest();
     CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     const LONG nDreamVariable = GetGlobalNumber(this, "DREAM");
     // A client is told of the rest without its outcome: only it can spend

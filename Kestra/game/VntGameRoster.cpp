@@ -4,6 +4,7 @@
 #include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
@@ -61,16 +62,8 @@ CGameSprite* CVntGame::DenyCreature(LONG nId) {
 }
 
 CGameSprite* CVntGame::ShareCreature(LONG nId) {
-    CGameObject* pObject = nullptr;
-    if (nId == CGameObjectArray::INVALID_INDEX ||
-        m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
-        return nullptr;
-    }
-    if (pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
-        m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-        return nullptr;
-    }
-    return static_cast<CGameSprite*>(pObject);
+    return static_cast<CGameSprite*>(m_cObjectArray.Share(
+        nId, CGameObjectArray::THREAD_ASYNCH, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
 }
 
 void CVntGame::ReleaseDenyCreature(LONG nId) { m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH); }
@@ -200,8 +193,8 @@ BOOL CVntGame::ClearCharacterSlot(int nSlot) {
 
 void CVntGame::PackCharacterSlots() {
     CNetwork* pNetwork = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr;
-    const BOOL bSession = pNetwork != nullptr && pNetwork->GetSessionOpen();
-    const BOOL bHost = bSession && pNetwork->GetSessionHosting();
+    const BOOL bSession = pNetwork != nullptr && SessionOpen();
+    const BOOL bHost = bSession && Hosting();
     LONG aOldPortraits[CVNTGAME_MAX_CHARACTERS];
     memcpy(aOldPortraits, m_aCharacterPortraits, sizeof(aOldPortraits));
     m_nCharacters = 0;

@@ -12,6 +12,7 @@
 #include "WinFiles.h"
 #include "areas/GameArea.h"
 #include "effects/CreatureLinkTable.h"
+#include "game/GameAccess.h"
 #include "game/PartyReport.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
@@ -80,7 +81,7 @@ BOOL CVntGame::CanSaveGame(LONG& nReason, BYTE bHostForced, BYTE bIgnoreDialogDe
         nReason = n;
         return FALSE;
     };
-    if (!bHostForced && CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting()) {
+    if (!bHostForced && SessionGuest()) {
         return Refuse(STRREF_SAVE_CLIENT);
     }
     if (!m_bGameLoaded) return Refuse(STRREF_SAVE_NOT_NOW);

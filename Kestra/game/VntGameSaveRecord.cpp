@@ -20,6 +20,7 @@
 #include "base/TkReader.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/GameSaveCharacter.h"
 #include "game/VntGame.h"
 #include "TkProgressBar.h"
@@ -438,7 +439,7 @@ void RestoreScriptsEnabled(CVntGame& cGame, BOOL bEnabled) {
 // hide it and only as the host: a guest takes the host's world as it comes.
 void RestoreInterfaceLayout(DWORD dwFlags) {
     CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
-    if (pWorld == nullptr || !g_pKestraTalvik->m_bHideInterfaceEnabled || !CKestraMessage::GetSessionHosting()) {
+    if (pWorld == nullptr || !g_pKestraTalvik->m_bHideInterfaceEnabled || !Hosting()) {
         return;
     }
     if ((dwFlags & FLAG_LEFT_PANEL_CLOSED) != 0 && pWorld->m_bLeftPanelShown) pWorld->ToggleSidePanel(TRUE);
@@ -622,7 +623,7 @@ BOOL CVntGame::Unmarshal(const BYTE* pGame, LONG nGameIn, BOOL bProgress) {
         Refuse(sWhy);
         return FALSE;
     }
-    const BOOL bLeads = !CKestraMessage::GetSessionOpen() || CKestraMessage::GetSessionHosting();
+    const BOOL bLeads = DecidesHere();
 
     m_worldTime.m_gameTime = Get32(pGame, H_TIME) * 15;
     m_worldTime.UpdateDayNightState();

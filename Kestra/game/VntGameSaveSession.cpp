@@ -8,6 +8,7 @@
 #include "WinDebug.h"
 #include "WinThread.h"
 #include "effects/CreatureLinkTable.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "screens/KestraScreenDoor.h"
@@ -24,7 +25,7 @@ constexpr LONG STRREF_SAVE_NOTICE = 19716;
 }  // namespace
 
 BOOL CVntGame::IsSessionSave() const {
-    if (g_pKestraTalvik == nullptr || !CKestraMessage::GetSessionOpen()) return FALSE;
+    if (g_pKestraTalvik == nullptr || !SessionOpen()) return FALSE;
     // Single play runs in a session of the local provider, which nobody else
     // can join: there is no player to wait for.
     if (g_pKestraTalvik->cNetwork.m_nServiceProvider.load() <= 0) return FALSE;
@@ -39,11 +40,11 @@ BOOL CVntGame::IsSessionSave() const {
 
 void CVntGame::BeginSessionSave(BOOL bProgress) {
     CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
-    if (CKestraMessage::GetSessionHosting()) {
+    if (Hosting()) {
         if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->BeginSaveSyncWait(STRREF_SAVE_NOTICE);
     }
     pLayer->RequestCharacterUpdates(TRUE, 0, bProgress);
-    if (CKestraMessage::GetSessionHosting()) pLayer->ProcessPlayersLeft();
+    if (Hosting()) pLayer->ProcessPlayersLeft();
     pLayer->SendCharacterUpdates(TRUE, 0, bProgress);
     // Every player answers 'S' '1' when it has taken the notice.
     pLayer->SendSynchronizationRequest(CKestraMessage::SYNC_SAVE);
@@ -60,7 +61,7 @@ BOOL CVntGame::WaitForSessionSave(BOOL bProgress) {
     }
     while (pWorld != nullptr && pWorld->m_bWaitingForSync) {
         const ULONGLONG nSeen = CKestraMessage::ArrivalsSeen();
-        if (!CKestraMessage::GetSessionOpen()) {
+        if (!SessionOpen()) {
             PlatformLog("Saving the game: the session closed while the players were confirming the save");
             if (bProgress) g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
             cBar.m_bStatusFlag = 0;
@@ -113,7 +114,7 @@ LONG CVntGame::GetSessionSaveRefusal(BYTE bHostForced, BYTE bIgnoreDialogDelay) 
     if (IsActive(KESTRA_SCREEN_MOVIES) || IsActive(KESTRA_SCREEN_CHAPTER)) return STRREF_SAVE_BUSY;
     if (m_bCutScene) return STRREF_SAVE_BUSY;
     if (!bHostForced && IsActive(KESTRA_SCREEN_STORE)) return STRREF_SAVE_IN_STORE;
-    const BOOL bSession = CKestraMessage::GetSessionOpen();
+    const BOOL bSession = SessionOpen();
     if (bSession && !bHostForced && GetNumCharactersInStore() > 0) return STRREF_SAVE_IN_STORE;
     if (bSession && !bHostForced &&
         const_cast<CMultiplayerSettings&>(m_cMultiplayerSettings).GetNumPlayersViewingOwnCharacter() > 0) {

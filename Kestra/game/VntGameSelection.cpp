@@ -293,6 +293,13 @@ void CVntGame::CenterViewOnCharacter(int nPortrait) {
         const RECT& r = pArea->m_cVantorel.m_rViewport;
         pArea->m_cVantorel.SetViewPosition(p->m_pos.x - (r.right - r.left) / 2, p->m_pos.y - (r.bottom - r.top) / 2,
                                            TRUE);
+        LONG x = 0;
+        LONG y = 0;
+        pArea->m_cVantorel.GetViewPosition(x, y);
+        PlatformLog("Game: the view centres on %s at %ld, %ld: the view at %ld, %ld, %ld by %ld",
+                    static_cast<LPCSTR>(p->GetName()), static_cast<long>(p->m_pos.x), static_cast<long>(p->m_pos.y),
+                    static_cast<long>(x), static_cast<long>(y), static_cast<long>(r.right - r.left),
+                    static_cast<long>(r.bottom - r.top));
     }
     ReleaseShareCreature(nId);
 }
@@ -300,12 +307,14 @@ void CVntGame::CenterViewOnCharacter(int nPortrait) {
 void CVntGame::OnWorldScreenActivated() {
     m_nTargetingMode = 0;
     m_cButtonArray.m_nSelectedType = CVntButtonArray::BUTTON_NONE;
-    if (CGameArea* pArea = GetVisibleArea()) pArea->OnActivation();
+    CGameArea* pArea = GetVisibleArea();
+    if (pArea != nullptr && pArea->m_bLoaded) pArea->OnActivation();
     m_cButtonArray.SetPreviousState();
 }
 
 void CVntGame::OnWorldScreenDeactivated() {
-    if (CGameArea* pArea = GetVisibleArea()) pArea->OnDeactivation();
+    CGameArea* pArea = GetVisibleArea();
+    if (pArea != nullptr && pArea->m_bLoaded) pArea->OnDeactivation();
 }
 
 BOOL CVntGame::AnyAreaWithTypeBit40() const {

@@ -8,6 +8,7 @@
 #include "areas/Weather.h"
 #include "creatures/GameSprite.h"
 #include "game/DebugAnimations.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameAIGame.h"
 #include "screens/KestraScreenDoor.h"
@@ -52,7 +53,7 @@ void CVntGame::InitGame() {
     if (pNetwork == nullptr || pNetwork->m_nServiceProvider == 0) {
         for (BYTE n : {1, 3, 2, 5, 6, 7, 4, 0}) m_defaultPermissions.SetPermission(n, TRUE);
     }
-    if (pNetwork != nullptr && pNetwork->GetSessionHosting()) m_defaultPermissions.SetPermission(6, TRUE);
+    if (pNetwork != nullptr && Hosting()) m_defaultPermissions.SetPermission(6, TRUE);
     // Before the screens set up their layouts: the area map's notes and the
     // party-AI button are built showing these switches.
     m_bScriptsEnabled = 1;

@@ -33,16 +33,23 @@ constexpr SHORT COMMAND_PAUSE = 75;
 
 }  // namespace
 
-// The selected creature, had exclusively; null (nothing to do) unless
-// exactly one creature is selected. The cursor modes that lead here start
-// only for one creature, but a selection can change between the start and
-// the click, so another count is no programmer's error.
+// The selected creature, had exclusively, with the targeting that chose the
+// use forgotten; null (nothing to do, the targeting kept) unless exactly one
+// creature is selected. The cursor modes that lead here start only for one
+// creature, but a selection can change between the start and the click, so
+// another count is no programmer's error.
 CGameSprite* CVntGame::DenySelectedForUse(LONG& nId) {
     std::vector<LONG> aIds;
     m_group.GetMemberIds(aIds);
     if (aIds.size() != 1) return nullptr;
     nId = aIds[0];
-    return DenyCreature(nId);
+    CGameSprite* pSprite = DenyCreature(nId);
+    if (pSprite != nullptr) {
+        m_nTargetingItemSlot = -1;
+        m_nTargetingAbility = -1;
+        m_nTargetingSpellIndex = -1;
+    }
+    return pSprite;
 }
 
 void CVntGame::QueueTargetedUse(CGameSprite* pSprite, const CAIAction& cAction) {
@@ -57,9 +64,6 @@ void CVntGame::UseAbilityAtPoint(const POINT& pt) {
     LONG nId = CGameObjectArray::INVALID_INDEX;
     CGameSprite* pSprite = DenySelectedForUse(nId);
     if (pSprite == nullptr) return;
-    m_nTargetingItemSlot = -1;
-    m_nTargetingAbility = -1;
-    m_nTargetingSpellIndex = -1;
     const CButtonAbility& c = pSprite->m_currentButton.m_abilityRef;
     CAIAction cAction;
     BOOL bQueue = TRUE;
@@ -94,9 +98,6 @@ void CVntGame::UseSelectedOnObject(LONG nTargetId) {
     LONG nId = CGameObjectArray::INVALID_INDEX;
     CGameSprite* pSprite = DenySelectedForUse(nId);
     if (pSprite == nullptr) return;
-    m_nTargetingItemSlot = -1;
-    m_nTargetingAbility = -1;
-    m_nTargetingSpellIndex = -1;
     CAIObjectType cTarget;
     cTarget.m_nInstance = nTargetId;
     const CButtonAbility& c = pSprite->m_currentButton.m_abilityRef;

@@ -11,6 +11,7 @@
 #include "WinDebug.h"
 #include "WinThread.h"
 #include "WinTime.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/Message.h"
@@ -18,6 +19,7 @@
 #include "messages/SessionJoiners.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
+#include "objects/GameObjectArray.h"
 
 BYTE g_bAlternateEnding = 0;
 
@@ -123,16 +125,18 @@ const M::SRoute s_aRoutes[] = {
 // its characters and their state on the party screen, the settings and
 // character updates it is asked for, its answers to synchronisation
 // requests, its progress and the empty keep-alive. Everything else from it
-// waits until it is ready.
+// waits until it is ready; a character's biography is written in play.
 const BYTE s_aJoiningPairs[][2] = {{'M', 'S'}, {'V', 's'}, {'P', 'd'}, {'P', 'D'}, {'P', 'u'}, {'P', 'U'}, {'P', 'f'},
                                    {'P', 'F'}, {'M', 'y'}, {'M', 'r'}, {'M', 's'}, {'M', 'c'}, {'M', 'i'}, {'M', 'D'},
-                                   {'M', 'L'}, {'M', 'n'}, {'M', '6'}, {'b', 'c'}, {'S', 'S'}, {'B', 'S'}, {'Y', 'y'}};
+                                   {'M', 'L'}, {'M', 'n'}, {'M', '6'}, {'S', 'S'}, {'B', 'S'}, {'Y', 'y'}};
 
 // Who may send each state-change subtype: its communication type (1 a
 // request to the target's controller, 2 and 3 a broadcast by the target's
 // controller, 4 and 5 a forced broadcast) and the permission a forced
 // broadcast needs of its sender. Party gold and the store's stock change
-// only by buying and selling.
+// only by buying and selling; the conversation's states, its start, its
+// end, its loaded dialog and the replies chosen come from a player that may
+// talk.
 const CMessageAuthority::SSubtypeRule s_aSubtypeRules[] = {
     {0, 1, CMessageAuthority::NO_PERMISSION},   {1, 1, CMessageAuthority::NO_PERMISSION},
     {2, 1, CMessageAuthority::NO_PERMISSION},   {3, 3, CMessageAuthority::NO_PERMISSION},
@@ -144,14 +148,14 @@ const CMessageAuthority::SSubtypeRule s_aSubtypeRules[] = {
     {14, 4, CMessageAuthority::NO_PERMISSION},  {15, 4, CMessageAuthority::NO_PERMISSION},
     {16, 4, CMessageAuthority::NO_PERMISSION},  {17, 4, CMessageAuthority::NO_PERMISSION},
     {18, 1, CMessageAuthority::NO_PERMISSION},  {19, 4, CMessageAuthority::NO_PERMISSION},
-    {20, 2, CMessageAuthority::NO_PERMISSION},  {21, 4, CMessageAuthority::NO_PERMISSION},
-    {22, 5, CMessageAuthority::NO_PERMISSION},  {23, 5, CMessageAuthority::NO_PERMISSION},
-    {24, 5, CMessageAuthority::NO_PERMISSION},  {25, 5, CMessageAuthority::NO_PERMISSION},
+    {20, 2, CMessageAuthority::NO_PERMISSION},  {21, 4, CGamePermission::DIALOG},
+    {22, 5, CGamePermission::DIALOG},           {23, 5, CMessageAuthority::NO_PERMISSION},
+    {24, 5, CGamePermission::DIALOG},           {25, 5, CMessageAuthority::NO_PERMISSION},
     {26, 2, CMessageAuthority::NO_PERMISSION},  {27, 1, CMessageAuthority::NO_PERMISSION},
     {28, 1, CMessageAuthority::NO_PERMISSION},  {29, 1, CMessageAuthority::NO_PERMISSION},
-    {30, 4, CMessageAuthority::NO_PERMISSION},  {31, 4, CGamePermission::BUY_SELL},
+    {30, 4, CGamePermission::DIALOG},           {31, 4, CGamePermission::BUY_SELL},
     {32, 4, CMessageAuthority::NO_PERMISSION},  {33, 5, CMessageAuthority::NO_PERMISSION},
-    {34, 1, CMessageAuthority::NO_PERMISSION},  {35, 4, CMessageAuthority::NO_PERMISSION},
+    {34, 1, CMessageAuthority::NO_PERMISSION},  {35, 4, CGamePermission::DIALOG},
     {36, 5, CMessageAuthority::NO_PERMISSION},  {37, 2, CMessageAuthority::NO_PERMISSION},
     {38, 2, CMessageAuthority::NO_PERMISSION},  {39, 1, CMessageAuthority::NO_PERMISSION},
     {40, 1, CMessageAuthority::NO_PERMISSION},  {41, 2, CMessageAuthority::NO_PERMISSION},
@@ -189,6 +193,14 @@ const CMessageAuthority::SSubtypeRule s_aSubtypeRules[] = {
     {104, 3, CMessageAuthority::NO_PERMISSION}, {105, 1, CMessageAuthority::NO_PERMISSION},
     {106, 2, CMessageAuthority::NO_PERMISSION}, {107, 4, CMessageAuthority::NO_PERMISSION},
 };
+
+// The requests that need more than a hand in them: a door is worked only
+// for an opener the sender names; the triggers cleared, a creature joining
+// the party and a reaction value no machine sends to another.
+const BYTE s_aRequestAskers[][2] = {{8, CMessageAuthority::ASK_NOBODY},
+                                    {18, CMessageAuthority::ASK_NAMED},
+                                    {29, CMessageAuthority::ASK_NOBODY},
+                                    {44, CMessageAuthority::ASK_NOBODY}};
 
 // The requests a waiting machine still answers, in the order it serves them.
 const BYTE s_aBlockingPairs[][2] = {{'R', 'D'}, {'M', 'D'}, {'P', 'U'}, {'P', 'D'}, {'I', 'R'},
@@ -233,8 +245,11 @@ CKestraMessage::CKestraMessage()
       m_nVersionMismatchKind(0),
       m_nClientTimeout(DEFAULT_CLIENT_TIMEOUT),
       m_nKickGraceMs(500),
+      m_nNextControlOffer(0),
       m_bPlayersLeftPending(0),
+      m_bLeaverWasInGame(0),
       m_nLeaverGoldLogged(-1) {
+    for (SControlOffer& r : m_aControlOffers) r = {CGameObjectArray::INVALID_INDEX, 0};
     for (int i = 0; i < SIGNAL_SLOTS; i++) {
         m_aSignalPlayer[i] = SIGNAL_FREE;
         m_aSignalKind[i] = 0;
@@ -253,23 +268,6 @@ CKestraMessage::~CKestraMessage() {}
 // The session as the layer sees it
 
 CNetwork* CKestraMessage::GetNetwork() { return g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr; }
-
-CVntGame* CKestraMessage::GetGame() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
-
-BOOL CKestraMessage::GetSessionOpen() {
-    CNetwork* pNet = GetNetwork();
-    return pNet != nullptr && pNet->GetSessionOpen();
-}
-
-BOOL CKestraMessage::GetSessionHosting() {
-    CNetwork* pNet = GetNetwork();
-    return pNet != nullptr && pNet->GetSessionOpen() && pNet->GetSessionHosting();
-}
-
-BOOL CKestraMessage::IsNetworkGame() {
-    CNetwork* pNet = GetNetwork();
-    return pNet != nullptr && pNet->GetSessionOpen() && pNet->m_nServiceProvider != 0;
-}
 
 int CKestraMessage::GetHostSlot() {
     CNetwork* pNet = GetNetwork();
@@ -304,8 +302,18 @@ BOOL CKestraMessage::IsFromHost(SHORT nPlayerSlot) {
     return nHost != 0 && pNet->GetPlayerID(nPlayerSlot) == nHost;
 }
 
+void CKestraMessage::GetLogAccount(SHORT nPlayerSlot, int& nLogSlot, DWORD& nLogId) {
+    CNetwork* pNet = GetNetwork();
+    CVntGame* pGame = Game();
+    const DWORD nSender = pNet != nullptr && nPlayerSlot >= 0 ? pNet->GetPlayerID(nPlayerSlot) : 0;
+    const BOOL bIn = nSender != 0 && (IsFromHost(nPlayerSlot) ||
+                                      (pGame != nullptr && pGame->GetMultiplayerSettings()->IsPlayerIdReady(nSender)));
+    nLogSlot = bIn ? nPlayerSlot : CPeerLog::SLOT_NONE;
+    nLogId = bIn ? nSender : 0;
+}
+
 BOOL CKestraMessage::HasLeader(SHORT nPlayerSlot) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || nPlayerSlot < 0) return FALSE;
     return pGame->GetMultiplayerSettings()->GetPermission(nPlayerSlot, CGamePermission::LEADER) != 0;
 }
@@ -333,7 +341,7 @@ void CKestraMessage::ReadClientTimeout(const CGameSettings& cSettings) {
 BOOL CKestraMessage::Send(const CString& sPlayerName, DWORD dwFlags, BYTE nFirst, BYTE nSecond, const BYTE* pBody,
                           DWORD nSize) {
     CNetwork* pNet = GetNetwork();
-    if (pNet == nullptr || !pNet->GetSessionOpen()) return FALSE;
+    if (pNet == nullptr || !SessionOpen()) return FALSE;
     return pNet->SendSpecificMessage(sPlayerName, dwFlags | CNetwork::SEND_SPECIAL, nFirst, nSecond, pBody, nSize);
 }
 
@@ -366,11 +374,18 @@ const CMessageAuthority::SSubtypeRule* CMessageAuthority::FindSubtypeRule(BYTE n
     return nSubType <= CMessage::MAX_SUBTYPE ? &s_aSubtypeRules[nSubType] : nullptr;
 }
 
+BYTE CMessageAuthority::FindAsker(BYTE nSubType) {
+    for (const BYTE* pAsker : s_aRequestAskers) {
+        if (pAsker[0] == nSubType) return pAsker[1];
+    }
+    return ASK_INVOLVED;
+}
+
 BOOL CKestraMessage::Dispatch(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     if (pPacket == nullptr || nSize < HEADER_LENGTH || pPacket[0] != 0xFF) return FALSE;
     const SRoute* pRoute = FindRoute(pPacket[1], pPacket[2]);
     if (pRoute == nullptr) return FALSE;
-    BOOL bHosting = GetSessionHosting();
+    BOOL bHosting = Hosting();
     if (pRoute->eOrigin == ORIGIN_HOST && (bHosting || !IsFromHost(nPlayerSlot))) {
         PeerLog("Session message '%c' '%c' from player slot %d refused: only the host sends it", pPacket[1], pPacket[2],
                 nPlayerSlot);
@@ -413,8 +428,10 @@ void CKestraMessage::HandleBlockingMessages() {
         DWORD nSize = 0;
         BYTE* pPacket = FetchMessageFromAnyPlayer(pPair[0], pPair[1], nSlot, nSize);
         if (pPacket == nullptr) continue;
-        CNetwork* pNet = GetNetwork();
-        CPeerLog::CScope cServing(nSlot, pNet != nullptr ? pNet->GetPlayerID(nSlot) : 0);
+        int nLogSlot = CPeerLog::SLOT_NONE;
+        DWORD nLogId = 0;
+        GetLogAccount(nSlot, nLogSlot, nLogId);
+        CPeerLog::CScope cServing(nLogSlot, nLogId);
         if (CMessageAuthority::TakesFromSender(nSlot, pPair[0], pPair[1])) Dispatch(nSlot, pPacket, nSize);
         delete[] pPacket;
     }
@@ -440,8 +457,8 @@ void CKestraMessage::DropSilentPeer(const CString& sPlayerName) {
     PlatformLog("%s did not answer within %d seconds", static_cast<LPCSTR>(sPlayerName),
                 static_cast<int>(m_nClientTimeout));
     CNetwork* pNet = GetNetwork();
-    if (pNet == nullptr || !pNet->GetSessionOpen()) return;
-    if (GetSessionHosting()) {
+    if (pNet == nullptr || !SessionOpen()) return;
+    if (Hosting()) {
         KickPlayer(sPlayerName);
     } else if (sPlayerName == GetHostName()) {
         // A host that stopped answering leaves this client nothing to play.
@@ -459,7 +476,7 @@ BYTE* CKestraMessage::WaitForAnswer(const CString& sPlayerName, BYTE nFirst, BYT
             BYTE* pPacket = pNet->FetchSpecificMessage(sPlayerName, nFirst, nSecond, nSize);
             if (pPacket != nullptr) return pPacket;
         }
-        if (!pNet->GetSessionOpen() || pNet->FindPlayerLocationByName(sPlayerName, FALSE) < 0) return nullptr;
+        if (!SessionOpen() || pNet->FindPlayerLocationByName(sPlayerName, FALSE) < 0) return nullptr;
         if (GetTickCount() - nStart >= static_cast<DWORD>(m_nClientTimeout) * 1000u) {
             DropSilentPeer(sPlayerName);
             return nullptr;

@@ -7,12 +7,17 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
 #include "net/TkPeerLog.h"
 #include "screens/ScreenWorldDoor.h"
 
 namespace {
+
+using KestraMessageBody::PutName;
+using KestraMessageBody::ReadName;
 
 // Game-time ticks from the script's request to the party's move.
 constexpr DWORD PENDING_MOVE_DELAY = 90;
@@ -20,32 +25,18 @@ constexpr DWORD PENDING_MOVE_DELAY = 90;
 constexpr int MAX_MOVE_NAME = 255;
 
 BOOL RecordPendingMove(LONG x, LONG y, SHORT nFacing, const CString& sArea, const CString& sPicture) {
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pGame == nullptr || pWorld == nullptr) return FALSE;
     pWorld->SetPendingAreaMove(pGame->m_worldTime.m_gameTime + PENDING_MOVE_DELAY, {x, y}, nFacing, sArea, sPicture);
     return TRUE;
 }
 
-void PutName(std::vector<BYTE>& aBody, const CString& s) {
-    aBody.push_back(static_cast<BYTE>(s.GetLength()));
-    const LPCSTR p = s;
-    aBody.insert(aBody.end(), p, p + s.GetLength());
-}
-
-BOOL ReadName(CReader& r, CString& s) {
-    BYTE nLength = 0;
-    char aText[MAX_MOVE_NAME + 1] = {};
-    if (!r.ReadByte(nLength) || !r.ReadBytes(aText, nLength)) return FALSE;
-    s = CString(aText, nLength);
-    return TRUE;
-}
-
 }  // namespace
 
 BOOL CKestraMessage::SendPendingAreaMove(LONG x, LONG y, SHORT nFacing, const CString& sArea, const CString& sPicture) {
-    if (!GetSessionOpen()) return FALSE;
-    if (GetSessionHosting()) return RecordPendingMove(x, y, nFacing, sArea, sPicture);
+    if (!SessionOpen()) return FALSE;
+    if (Hosting()) return RecordPendingMove(x, y, nFacing, sArea, sPicture);
     if (sArea.GetLength() > MAX_MOVE_NAME || sPicture.GetLength() > MAX_MOVE_NAME) {
         PeerLog("Party move to an area of a %d-character name not sent", sArea.GetLength());
         return FALSE;
@@ -62,7 +53,7 @@ BOOL CKestraMessage::SendPendingAreaMove(LONG x, LONG y, SHORT nFacing, const CS
 }
 
 BOOL CKestraMessage::OnPendingAreaMove(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    if (!GetSessionOpen() || !GetSessionHosting() || pPacket == nullptr) return FALSE;
+    if (!SessionOpen() || !Hosting() || pPacket == nullptr) return FALSE;
     CReader r(pPacket, nSize);
     DWORD x = 0, y = 0;
     WORD nFacing = 0;

@@ -8,6 +8,7 @@
 #include "areas/GameArea.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
@@ -33,7 +34,7 @@ std::vector<BYTE> NameBody(const CString& sArea) {
 
 // The loaded area of that name, or null.
 CGameArea* FindArea(const CString& sArea) {
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return nullptr;
     CGameArea* pArea = pGame->GetArea(CResRef(sArea));
     return pArea != nullptr && pArea->m_bLoaded ? pArea : nullptr;
@@ -65,7 +66,7 @@ BOOL CKestraMessage::ReadAreaReleaseName(const BYTE* pPacket, DWORD nSize, CStri
 }
 
 BOOL CKestraMessage::SendAreaReleaseQuery(const CString& sArea, BOOL bAgain) {
-    if (!GetSessionHosting()) return FALSE;
+    if (!Hosting()) return FALSE;
     const std::vector<BYTE> aBody = NameBody(sArea);
     if (aBody.empty()) return FALSE;
     CNetwork* pNet = GetNetwork();
@@ -96,14 +97,14 @@ BOOL CKestraMessage::OnAreaReleaseQuery(SHORT /*nPlayerSlot*/, const BYTE* pPack
 
 BOOL CKestraMessage::AgreeToAreaRelease(const CString& sArea) {
     CGameArea* pArea = FindArea(sArea);
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     const BOOL bAgree = pArea != nullptr && pGame != nullptr && pGame->GetVisibleArea() != pArea;
     if (bAgree) pArea->m_bReleaseKept = 0;
     return bAgree;
 }
 
 BOOL CKestraMessage::SendAreaReleaseAnswer(const CString& sArea, BOOL bAgree) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     std::vector<BYTE> aBody = NameBody(sArea);
     if (aBody.empty()) return FALSE;
     aBody.push_back(bAgree ? 'y' : 'n');
@@ -136,7 +137,7 @@ BOOL CKestraMessage::OnAreaReleaseAnswer(SHORT nPlayerSlot, const BYTE* pPacket,
 }
 
 BOOL CKestraMessage::IsAreaReleaseVoteDone() {
-    if (!GetSessionHosting()) return FALSE;
+    if (!Hosting()) return FALSE;
     CNetwork* pNet = GetNetwork();
     const int nLocal = pNet->GetLocalSlot();
     for (int nSlot = 0; nSlot < CNETWORK_MAX_PLAYERS; nSlot++) {
@@ -146,7 +147,7 @@ BOOL CKestraMessage::IsAreaReleaseVoteDone() {
         if (m_pnVotePlayer[nSlot] != 0 && m_pbVoteStatus[nSlot] == 'p') return FALSE;
     }
     // While the whole party lies dead the vote waits.
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     for (int nCharacter = 0; nCharacter < CVNTGAME_MAX_CHARACTERS; nCharacter++) {
         const LONG nId = pGame->GetCharacterSlot(nCharacter);
@@ -162,7 +163,7 @@ BOOL CKestraMessage::IsAreaReleaseVoteDone() {
 }
 
 BOOL CKestraMessage::AreAllAreaReleaseAnswersYes() {
-    if (!GetSessionHosting()) return FALSE;
+    if (!Hosting()) return FALSE;
     CNetwork* pNet = GetNetwork();
     const int nLocal = pNet->GetLocalSlot();
     for (int nSlot = 0; nSlot < CNETWORK_MAX_PLAYERS; nSlot++) {
@@ -174,7 +175,7 @@ BOOL CKestraMessage::AreAllAreaReleaseAnswersYes() {
 }
 
 BOOL CKestraMessage::ResetAreaReleaseVote() {
-    if (!GetSessionHosting()) return FALSE;
+    if (!Hosting()) return FALSE;
     m_sVoteArea.Empty();
     m_bVoteActive = 0;
     m_nVoteDeadline = 0;
@@ -186,7 +187,7 @@ BOOL CKestraMessage::ResetAreaReleaseVote() {
 }
 
 BOOL CKestraMessage::SendAreaReleaseDecision(const CString& sArea, BOOL bRelease) {
-    if (!GetSessionHosting()) return FALSE;
+    if (!Hosting()) return FALSE;
     ResetAreaReleaseVote();
     std::vector<BYTE> aBody = NameBody(sArea);
     if (aBody.empty()) return FALSE;
@@ -207,7 +208,7 @@ BOOL CKestraMessage::OnAreaReleaseDecision(SHORT /*nPlayerSlot*/, const BYTE* pP
         return TRUE;
     }
     // The client's own view never goes: it agreed only to areas it left.
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     if (pGame->GetVisibleArea() == pArea) return FALSE;
     CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     return pWorld != nullptr && pWorld->UnloadArea(pArea);

@@ -1,22 +1,31 @@
 // Whether a received state-change message may run here, by who sent it: a
 // peer may change only what is its own, and ask others only on behalf of
-// what is its own. The cooperative rules stay as they are; what is refused
-// is a message that no honest machine would send from that sender.
+// what is its own and for what it has a hand in. The cooperative rules stay
+// as they are; what is refused is a message that no honest machine would
+// send from that sender.
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "areas/AreaListSlots.h"
+#include "areas/GameArea.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
 #include "messages/Message.h"
+#include "messages/MessageAction.h"
 #include "messages/MessageAuthority.h"
+#include "messages/MessageBaseActions.h"
+#include "messages/MessageDialog.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
+#include "messages/MessageScriptState.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
+#include "projectiles/Projectile.h"
 
 namespace {
 
@@ -46,9 +55,45 @@ BOOL ControlledBy(CNetwork* pNet, DWORD nController, DWORD nPlayer, BOOL bPlayer
 // Whether a request may name a source that this machine controls. A copy of
 // a projectile that one of our objects fired delivers its effects on the
 // other machines, which pass those for our objects back here with our
-// object as their source; a door is asked to open or close only by its
-// opener's controller.
+// object as their source, while our projectile flies; a door is asked to
+// open or close only by its opener's controller.
 BOOL TakesSourceOfOurs(BYTE nSubType) { return nSubType != 18; }
+
+// A conversation runs on the machine of the player who began it: one that a
+// script begins needs no right to talk (the host grants it the session's
+// dialog lock all the same), and the host's creatures talk whatever the
+// host's own rights.
+BOOL TalksAnyway(CMultiplayerSettings* pSettings, SHORT nPlayerSlot, DWORD nSender, int nPermission) {
+    if (nPermission != CGamePermission::DIALOG) return FALSE;
+    return CKestraMessage::IsFromHost(nPlayerSlot) ||
+           (pSettings->m_bDialogLocked && pSettings->m_nDialogOwner == nSender);
+}
+
+void AddInstance(const CAIObjectType& cType, LONG* pIds, int& n, int nMax) {
+    if (cType.m_nInstance != CGameObjectArray::INVALID_INDEX && n < nMax) pIds[n++] = cType.m_nInstance;
+}
+
+void AddAction(const CAIAction& cAction, LONG* pIds, int& n, int nMax) {
+    AddInstance(cAction.m_actor, pIds, n, nMax);
+    AddInstance(cAction.m_target, pIds, n, nMax);
+    AddInstance(cAction.m_third, pIds, n, nMax);
+}
+
+// Whether a creature that the player controls stands in the list.
+BOOL ListHoldsCreatureOf(CGameObjectArray& cObjects, CPtrList& lObjects, DWORD nPlayerId) {
+    for (POSITION pos = lObjects.GetHeadPosition(); pos != nullptr;) {
+        const LONG nId = SlotToId(lObjects.GetNext(pos));
+        CGameObject* pObject = nullptr;
+        if (cObjects.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        const BOOL bTheirs = pObject->GetObjectType() == CGameObject::TYPE_SPRITE &&
+                             static_cast<DWORD>(pObject->m_remotePlayerID) == nPlayerId;
+        cObjects.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        if (bTheirs) return TRUE;
+    }
+    return FALSE;
+}
 
 }  // namespace
 
@@ -56,7 +101,7 @@ void CMessageAuthority::CountRefusal(SHORT nPlayerSlot) {
     CNetwork* pNet = CKestraMessage::GetNetwork();
     if (pNet == nullptr || nPlayerSlot < 0) return;
     const DWORD nId = pNet->GetPlayerID(nPlayerSlot);
-    if (!CPeerLog::CountRefusal(nPlayerSlot, nId) || !CKestraMessage::GetSessionHosting() ||
+    if (!CPeerLog::CountRefusal(nPlayerSlot, nId) || !Hosting() ||
         CKestraMessage::IsFromHost(nPlayerSlot)) {
         return;
     }
@@ -69,7 +114,7 @@ void CMessageAuthority::CountRefusal(SHORT nPlayerSlot) {
 
 BOOL CMessageAuthority::MayRunReceived(SHORT nPlayerSlot, CMessage* pMessage) {
     CNetwork* pNet = CKestraMessage::GetNetwork();
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     if (pNet == nullptr || pGame == nullptr || pMessage == nullptr) return FALSE;
     const BYTE nSubType = pMessage->GetMsgSubType();
     const CMessageAuthority::SSubtypeRule* pRule = FindSubtypeRule(nSubType);
@@ -90,27 +135,54 @@ BOOL CMessageAuthority::MayRunReceived(SHORT nPlayerSlot, CMessage* pMessage) {
         }
     } else if (pRule->nCommType == CMessage::COMM_TO_CONTROLLER) {
         const DWORD nLocal = pNet->GetLocalPlayerID();
+        const BOOL bHosting = Hosting();
+        const BOOL bFromHost = CKestraMessage::IsFromHost(nPlayerSlot);
         DWORD nController = 0;
         if (ControllerOf(pGame, pMessage->m_targetId, nController) &&
-            !ControlledBy(pNet, nController, nLocal, CKestraMessage::GetSessionHosting())) {
+            !ControlledBy(pNet, nController, nLocal, bHosting)) {
             pCause = "Message 'C' %u from player slot %d refused: its object is not controlled here";
         }
-        LONG aSources[MAX_NAMED_SOURCES];
-        const int nSources = NamedSources(pMessage, aSources, MAX_NAMED_SOURCES);
+        // A sender has a hand in what it asks when a source it names is its
+        // own, or ours while a projectile of ours flies from it: the copy of
+        // that projectile on the sender's machine delivers what it carries.
+        BOOL bInvolved = FALSE;
+        LONG aIds[MAX_NAMED_SOURCES];
+        const int nSources = NamedSources(pMessage, aIds, MAX_NAMED_SOURCES);
         for (int i = 0; pCause == nullptr && i < nSources; i++) {
             // A source gone from here has nothing left to forge.
-            if (!ControllerOf(pGame, aSources[i], nController)) continue;
-            if (!ControlledBy(pNet, nController, nSender, CKestraMessage::IsFromHost(nPlayerSlot)) &&
-                (!TakesSourceOfOurs(nSubType) ||
-                 !ControlledBy(pNet, nController, nLocal, CKestraMessage::GetSessionHosting()))) {
+            if (!ControllerOf(pGame, aIds[i], nController)) continue;
+            if (ControlledBy(pNet, nController, nSender, bFromHost)) {
+                bInvolved = TRUE;
+            } else if (!TakesSourceOfOurs(nSubType) || !ControlledBy(pNet, nController, nLocal, bHosting)) {
                 pCause = "Message 'C' %u from player slot %d refused: it acts for an object of another player";
+            } else if (CProjectile::IsInFlightFrom(aIds[i])) {
+                bInvolved = TRUE;
+            } else {
+                pCause =
+                    "Message 'C' %u from player slot %d refused: it names an object of ours as its source, "
+                    "and no projectile of ours flies from it";
+            }
+        }
+        if (pCause == nullptr && FindAsker(nSubType) == ASK_NOBODY) {
+            pCause = "Message 'C' %u from player slot %d refused: no machine sends it to another";
+        }
+        if (pCause == nullptr && !bInvolved && !bFromHost) {
+            const int nNamed = NamedObjects(pMessage, aIds, MAX_NAMED_SOURCES);
+            for (int i = 0; !bInvolved && i < nNamed; i++) {
+                bInvolved = ControllerOf(pGame, aIds[i], nController) && nController == nSender;
+            }
+            if (!bInvolved && FindAsker(nSubType) == ASK_NAMED) {
+                pCause = "Message 'C' %u from player slot %d refused: it names no object of the sender";
+            } else if (!bInvolved && !StandsBy(nSender, pMessage->m_targetId)) {
+                pCause = "Message 'C' %u from player slot %d refused: nothing of the sender's has a hand in it";
             }
         }
     } else {
         CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
         if (!CKestraMessage::IsFromHost(nPlayerSlot) && !pSettings->IsPlayerIdReady(nSender)) {
             pCause = "Message 'C' %u from player slot %d refused: the sender is not ready";
-        } else if (pRule->nPermission != NO_PERMISSION && !pSettings->GetPermission(nPlayerSlot, pRule->nPermission)) {
+        } else if (pRule->nPermission != NO_PERMISSION && !pSettings->GetPermission(nPlayerSlot, pRule->nPermission) &&
+                   !TalksAnyway(pSettings, nPlayerSlot, nSender, pRule->nPermission)) {
             pCause = "Message 'C' %u from player slot %d refused: the sender lacks the permission it needs";
         }
     }
@@ -123,7 +195,7 @@ BOOL CMessageAuthority::MayRunReceived(SHORT nPlayerSlot, CMessage* pMessage) {
 
 BOOL CMessageAuthority::TakesFromSender(SHORT nPlayerSlot, BYTE nFirst, BYTE nSecond) {
     CNetwork* pNet = CKestraMessage::GetNetwork();
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     if (nPlayerSlot < 0 || pNet == nullptr || pGame == nullptr || CKestraMessage::IsFromHost(nPlayerSlot)) return TRUE;
     if (pGame->GetMultiplayerSettings()->IsPlayerIdReady(pNet->GetPlayerID(nPlayerSlot))) return TRUE;
     if (nFirst != CMessage::MSG_TYPE_CMESSAGE && IsJoiningPair(nFirst, nSecond)) return TRUE;
@@ -164,4 +236,63 @@ int CMessageAuthority::NamedSources(CMessage* pMessage, LONG* pIds, int nMax) {
             break;
     }
     return n;
+}
+
+int CMessageAuthority::NamedObjects(CMessage* pMessage, LONG* pIds, int nMax) {
+    int n = 0;
+    switch (pMessage->GetMsgSubType()) {
+        case 0:
+            AddAction(static_cast<CMessageInsertAction*>(pMessage)->m_action, pIds, n, nMax);
+            break;
+        case 27:
+            AddAction(static_cast<CMessageAddAction*>(pMessage)->m_action, pIds, n, nMax);
+            break;
+        case 28: {
+            CAIActionList& lActions = static_cast<CMessageInsertResponse*>(pMessage)->m_response.m_actions;
+            for (POSITION pos = lActions.GetHeadPosition(); pos != nullptr;) {
+                AddAction(*lActions.GetNext(pos), pIds, n, nMax);
+            }
+            break;
+        }
+        case 40: {
+            const LONG nPartner = static_cast<CMessageClearDialogPending*>(pMessage)->m_idPartner;
+            if (nPartner != CGameObjectArray::INVALID_INDEX && n < nMax) pIds[n++] = nPartner;
+            break;
+        }
+        case 52:
+            AddInstance(static_cast<CMessageAddTrigger*>(pMessage)->m_trigger.m_object, pIds, n, nMax);
+            break;
+        default:
+            break;
+    }
+    return n;
+}
+
+BOOL CMessageAuthority::StandsBy(DWORD nPlayerId, LONG nObjectId) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || nPlayerId == 0) return FALSE;
+    CGameObject* pObject = nullptr;
+    if (pGame->m_cObjectArray.GetShareWaiting(nObjectId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+        CGameObjectArray::SUCCESS) {
+        return FALSE;
+    }
+    CGameArea* pArea = pObject->m_pArea;
+    pGame->m_cObjectArray.ReleaseShare(nObjectId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    if (pArea == nullptr) {
+        CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
+        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
+            if (pGame->GetCharacterSlot(i) != CGameObjectArray::INVALID_INDEX &&
+                pSettings->GetCharacterControllerId(i) == nPlayerId) {
+                return TRUE;
+            }
+        }
+        return FALSE;
+    }
+    for (BYTE nList = 0; nList < CGameArea::NUM_LISTS; nList++) {
+        if (ListHoldsCreatureOf(pGame->m_cObjectArray, pArea->m_lVertSort[nList], nPlayerId) ||
+            ListHoldsCreatureOf(pGame->m_cObjectArray, pArea->m_lVertSortAdd[nList], nPlayerId)) {
+            return TRUE;
+        }
+    }
+    return FALSE;
 }

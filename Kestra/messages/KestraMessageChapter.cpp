@@ -5,6 +5,7 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageChapterDone.h"
@@ -46,7 +47,7 @@ BOOL CKestraMessage::ReadChapterBody(const BYTE* pPacket, DWORD nSize, BYTE& nCh
 }
 
 BOOL CKestraMessage::RequestChapter(BYTE nChapter, const CResRef& cText) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     const CString sHost = GetHostName();
     if (sHost.IsEmpty()) return FALSE;
     BYTE aBody[2 + CRESREF_SIZE];
@@ -54,14 +55,14 @@ BOOL CKestraMessage::RequestChapter(BYTE nChapter, const CResRef& cText) {
 }
 
 BOOL CKestraMessage::SendChapter(BYTE nChapter, const CResRef& cText) {
-    if (!GetSessionOpen() || !GetSessionHosting()) return FALSE;
+    if (!SessionOpen() || !Hosting()) return FALSE;
     BYTE aBody[2 + CRESREF_SIZE];
     return Send(CString(), TO_ALL, 'J', 'a', aBody, MakeChapterBody(nChapter, cText, aBody));
 }
 
 BOOL CKestraMessage::SendChapterDone() {
-    if (!GetSessionOpen() || !GetSessionHosting() || g_pKestraTalvik == nullptr) return FALSE;
-    CVntGame* pGame = GetGame();
+    if (!SessionOpen() || !Hosting() || g_pKestraTalvik == nullptr) return FALSE;
+    CVntGame* pGame = Game();
     const LONG nFirst = pGame != nullptr ? pGame->GetSlotCharacterId(0) : CGameObjectArray::INVALID_INDEX;
     g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageChapterDone(nFirst, nFirst), FALSE);
     return TRUE;
@@ -70,10 +71,10 @@ BOOL CKestraMessage::SendChapterDone() {
 // The host moves the story on when it is free, else keeps the request for
 // the world screen's tick; a chapter the story has passed is never shown.
 BOOL CKestraMessage::OnChapterRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     BYTE nChapter = 0;
     CResRef cText;
-    if (!GetSessionHosting() || pGame == nullptr || g_pKestraTalvik == nullptr) return FALSE;
+    if (!Hosting() || pGame == nullptr || g_pKestraTalvik == nullptr) return FALSE;
     if (!ReadChapterBody(pPacket, nSize, nChapter, cText)) {
         PeerLog("Chapter request of %u bytes from player slot %d dropped", nSize, static_cast<int>(nPlayerSlot));
         return FALSE;
@@ -92,10 +93,10 @@ BOOL CKestraMessage::OnChapterRequest(SHORT nPlayerSlot, const BYTE* pPacket, DW
 
 // A client shows the host's chapter.
 BOOL CKestraMessage::OnChapter(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     BYTE nChapter = 0;
     CResRef cText;
-    if (!GetSessionOpen() || GetSessionHosting() || pGame == nullptr || g_pKestraTalvik == nullptr) return FALSE;
+    if (DecidesHere() || pGame == nullptr || g_pKestraTalvik == nullptr) return FALSE;
     if (!ReadChapterBody(pPacket, nSize, nChapter, cText)) {
         PeerLog("Chapter message of %u bytes dropped", nSize);
         return FALSE;

@@ -28,9 +28,11 @@
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffectList.h"
+#include "game/GameAccess.h"
 #include "game/GameSaveCharacter.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
@@ -44,6 +46,10 @@
 #include "ui/UIPanel.h"
 
 namespace {
+
+using KestraMessageBody::Put16;
+using KestraMessageBody::Put32;
+using KestraMessageBody::PutText;
 
 using M = CKestraMessage;
 
@@ -67,14 +73,6 @@ constexpr DWORD EFFECTS_WAIT_MS = 5000;
 constexpr LONG CELL_W = 16;
 constexpr LONG CELL_H = 12;
 
-void Put16(std::vector<BYTE>& a, WORD n) {
-    a.push_back(static_cast<BYTE>(n & 0xFF));
-    a.push_back(static_cast<BYTE>(n >> 8));
-}
-void Put32(std::vector<BYTE>& a, DWORD n) {
-    for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
-}
-
 BOOL ValidSlot(LONG nSlot) { return nSlot >= 0 && nSlot < CVNTGAME_MAX_CHARACTERS; }
 
 // The update thread's exclusive access, retried while another thread holds
@@ -96,7 +94,7 @@ CGameSprite* DenySprite(CVntGame* pGame, LONG nId) {
 // The progress of a call that asks or sends for several slots.
 class CSlotProgress {
 public:
-    CSlotProgress(BOOL bProgress, LONG nStrRef) : m_bShow(bProgress && M::IsNetworkGame()), m_nStrRef(nStrRef) {}
+    CSlotProgress(BOOL bProgress, LONG nStrRef) : m_bShow(bProgress && SessionOpen() && NetworkGame()), m_nStrRef(nStrRef) {}
     void BeforeMessage() {
         if (!m_bShow || m_bShown || g_pKestraTalvik == nullptr) return;
         m_bShown = TRUE;
@@ -214,9 +212,9 @@ BOOL StoreHidesPortrait(SHORT nSlot) {
 // ---- 'P' 'U' / 'P' 'u' ----
 
 BOOL CKestraMessage::RequestCharacterUpdates(BOOL bAll, int nCharacterSlot, BOOL bProgress) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
+    if (!SessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
     if (!bAll && !ValidSlot(nCharacterSlot)) return FALSE;
     CSlotProgress cProgress(bProgress, STRREF_REQUESTING);
     BOOL bAnswered = FALSE;
@@ -233,7 +231,7 @@ BOOL CKestraMessage::RequestCharacterUpdates(BOOL bAll, int nCharacterSlot, BOOL
                      AwaitCharacterUpdate(nController);
         // A client asks the host for a character whose player did not answer.
         const int nHost = GetHostSlot();
-        if (!bDone && !GetSessionHosting() && nHost >= 0 && nHost != nController && GetSessionOpen()) {
+        if (!bDone && !Hosting() && nHost >= 0 && nHost != nController && SessionOpen()) {
             bDone = SendCharacterUpdateRequest(static_cast<SHORT>(nSlot), nHost) && AwaitCharacterUpdate(nHost);
         }
         bAnswered |= bDone;
@@ -253,7 +251,7 @@ BOOL CKestraMessage::AwaitCharacterUpdate(int nPlayerSlot) {
     const DWORD nStart = GetTickCount();
     for (;;) {
         const ULONGLONG nSeen = ArrivalsSeen();
-        if (!pNet->GetSessionOpen() || nPlayer == 0 || pNet->GetPlayerID(nPlayerSlot) != nPlayer) return FALSE;
+        if (!SessionOpen() || nPlayer == 0 || pNet->GetPlayerID(nPlayerSlot) != nPlayer) return FALSE;
         if (pNet->PeekSpecificMessage(sName, 'P', 'u')) break;
         if (GetTickCount() - nStart >= static_cast<DWORD>(m_nClientTimeout) * 1000u) {
             DropSilentPeer(sName);
@@ -272,7 +270,7 @@ BOOL CKestraMessage::AwaitCharacterUpdate(int nPlayerSlot) {
 
 BOOL CKestraMessage::SendCharacterUpdateRequest(SHORT nSlot, int nPlayerSlot) {
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionOpen() || pNet == nullptr || !ValidSlot(nSlot) || nPlayerSlot < 0 ||
+    if (!SessionOpen() || pNet == nullptr || !ValidSlot(nSlot) || nPlayerSlot < 0 ||
         nPlayerSlot >= CNETWORK_MAX_PLAYERS) {
         return FALSE;
     }
@@ -284,9 +282,9 @@ BOOL CKestraMessage::SendCharacterUpdateRequest(SHORT nSlot, int nPlayerSlot) {
 }
 
 BOOL CKestraMessage::OnCharacterUpdateRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr || !CheckSize(pPacket, nSize, SLOT_PACKET, FALSE)) {
+    if (!SessionOpen() || pGame == nullptr || pNet == nullptr || !CheckSize(pPacket, nSize, SLOT_PACKET, FALSE)) {
         return FALSE;
     }
     const SHORT nSlot = static_cast<SHORT>(pPacket[3] | (pPacket[4] << 8));
@@ -302,7 +300,7 @@ BOOL CKestraMessage::OnCharacterUpdateRequest(SHORT nPlayerSlot, const BYTE* pPa
 }
 
 BOOL CKestraMessage::BuildCharacterUpdate(SHORT nSlot, BOOL bPresent, std::vector<BYTE>& aBody) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     aBody.assign({static_cast<BYTE>(nSlot & 0xFF), static_cast<BYTE>((nSlot >> 8) & 0xFF), 0});
     if (pGame == nullptr || !ValidSlot(nSlot) || !bPresent) return FALSE;
     const LONG nId = pGame->GetCharacterSlot(nSlot);
@@ -345,9 +343,7 @@ BOOL CKestraMessage::BuildCharacterUpdate(SHORT nSlot, BOOL bPresent, std::vecto
         const BYTE* pRecord = reinterpret_cast<const BYTE*>(&cRecord);
         aBody.insert(aBody.end(), pRecord, pRecord + RECORD_SIZE);
         aBody.insert(aBody.end(), aFile.begin(), aFile.end());
-        Put32(aBody, static_cast<DWORD>(sText.GetLength()));
-        const LPCSTR p = sText;
-        aBody.insert(aBody.end(), p, p + sText.GetLength());
+        PutText(aBody, sText);
         bBuilt = TRUE;
     }
     pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
@@ -355,7 +351,7 @@ BOOL CKestraMessage::BuildCharacterUpdate(SHORT nSlot, BOOL bPresent, std::vecto
 }
 
 BOOL CKestraMessage::SendCharacterUpdate(const CString& sPlayerName, SHORT nSlot, BOOL bPresent) {
-    if (!GetSessionOpen() || !ValidSlot(nSlot)) return FALSE;
+    if (!SessionOpen() || !ValidSlot(nSlot)) return FALSE;
     std::vector<BYTE> aBody;
     BuildCharacterUpdate(nSlot, bPresent, aBody);
     const DWORD dwFlags = CNetwork::SEND_SPECIAL | (sPlayerName.IsEmpty() ? CNetwork::SEND_ALL_PLAYERS : 0);
@@ -363,9 +359,9 @@ BOOL CKestraMessage::SendCharacterUpdate(const CString& sPlayerName, SHORT nSlot
 }
 
 BOOL CKestraMessage::SendCharacterUpdates(BOOL bAll, int nCharacterSlot, BOOL bProgress) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
+    if (!SessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
     if (!bAll && !ValidSlot(nCharacterSlot)) return FALSE;
     CSlotProgress cProgress(bProgress, STRREF_SENDING);
     BOOL bSent = FALSE;
@@ -379,7 +375,7 @@ BOOL CKestraMessage::SendCharacterUpdates(BOOL bAll, int nCharacterSlot, BOOL bP
         // evaluated again before the next draw.
         pSprite->m_bEvaluateEffects = TRUE;
         pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
-        if (!bLocal && !GetSessionHosting()) continue;
+        if (!bLocal && !Hosting()) continue;
         cProgress.BeforeMessage();
         bSent |= SendCharacterUpdate(CString(), static_cast<SHORT>(nSlot), TRUE);
         cProgress.AfterSlot(pGame);
@@ -388,9 +384,9 @@ BOOL CKestraMessage::SendCharacterUpdates(BOOL bAll, int nCharacterSlot, BOOL bP
 }
 
 BOOL CKestraMessage::OnCharacterUpdate(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
+    if (!SessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
     SCharacterUpdate u;
     if (!ReadCharacterUpdate(pPacket, nSize, u)) {
         PeerLog("Character update of %u bytes from player slot %d refused: its slot, offsets or sizes do not hold",
@@ -530,9 +526,9 @@ BOOL CKestraMessage::OnCharacterUpdate(SHORT nPlayerSlot, const BYTE* pPacket, D
 // ---- 'P' 'F' / 'P' 'f' ----
 
 BOOL CKestraMessage::RequestCharacterEffects(LONG nObjectId) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
+    if (!SessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
     CGameSprite* pSprite = DenySprite(pGame, nObjectId);
     if (pSprite == nullptr) return FALSE;
     const LONG nController = pSprite->m_remotePlayerID;
@@ -553,11 +549,11 @@ BOOL CKestraMessage::RequestCharacterEffects(LONG nObjectId) {
     for (;;) {
         const ULONGLONG nSeen = ArrivalsSeen();
         if (pNet->PeekSpecificMessage(sName, 'P', 'f')) break;
-        if (!pNet->GetSessionOpen() || GetTickCount() - nStart > EFFECTS_WAIT_MS) return FALSE;
+        if (!SessionOpen() || GetTickCount() - nStart > EFFECTS_WAIT_MS) return FALSE;
         HandleBlockingMessages();
         WaitOnePoll(nSeen);
     }
-    if (!pNet->GetSessionOpen()) return FALSE;
+    if (!SessionOpen()) return FALSE;
     DWORD nSize = 0;
     BYTE* pPacket = pNet->FetchSpecificMessage(sName, 'P', 'f', nSize);
     if (pPacket == nullptr) return FALSE;
@@ -569,11 +565,11 @@ BOOL CKestraMessage::RequestCharacterEffects(LONG nObjectId) {
 }
 
 BOOL CKestraMessage::OnCharacterEffectsRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
     CReader r(pPacket, nSize);
     DWORD nController = 0, nRemote = 0;
-    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr || pPacket == nullptr || nSize != EFFECTS_AT ||
+    if (!SessionOpen() || pGame == nullptr || pNet == nullptr || pPacket == nullptr || nSize != EFFECTS_AT ||
         !r.DwordAt(HEADER_LENGTH, nController) || !r.DwordAt(HEADER_LENGTH + 4, nRemote)) {
         PeerLog("Effects request of %u bytes from player slot %d refused", nSize, nPlayerSlot);
         return FALSE;
@@ -589,8 +585,8 @@ BOOL CKestraMessage::OnCharacterEffectsRequest(SHORT nPlayerSlot, const BYTE* pP
 }
 
 BOOL CKestraMessage::SendCharacterEffects(const CString& sPlayerName, LONG nObjectId) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionOpen() || pGame == nullptr || sPlayerName.IsEmpty()) return FALSE;
+    CVntGame* pGame = Game();
+    if (!SessionOpen() || pGame == nullptr || sPlayerName.IsEmpty()) return FALSE;
     CGameSprite* pSprite = DenySprite(pGame, nObjectId);
     if (pSprite == nullptr) return FALSE;
     std::vector<BYTE> aBody;
@@ -607,9 +603,9 @@ BOOL CKestraMessage::SendCharacterEffects(const CString& sPlayerName, LONG nObje
 }
 
 BOOL CKestraMessage::OnCharacterEffects(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
+    if (!SessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
     CReader r(pPacket, nSize);
     DWORD nController = 0, nRemote = 0;
     if (pPacket == nullptr || !r.DwordAt(HEADER_LENGTH, nController) || !r.DwordAt(HEADER_LENGTH + 4, nRemote) ||

@@ -15,9 +15,11 @@
 #include "WinDebug.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/GameSaveCharacter.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
@@ -25,6 +27,8 @@
 #include "strings/TkTlkTable.h"
 
 namespace {
+
+using KestraMessageBody::PutText;
 
 constexpr DWORD SLOT_PACKET = CKestraMessage::HEADER_LENGTH + 2;
 constexpr DWORD RECORD_AT = CKestraMessage::HEADER_LENGTH + 3;
@@ -35,17 +39,13 @@ constexpr BYTE STATUS_ASKED = 1;
 constexpr BYTE STATUS_KEPT = 11;
 constexpr BYTE STATUS_EMPTY = 12;
 
-void Put32(std::vector<BYTE>& a, DWORD n) {
-    for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
-}
-
 BOOL ValidSlot(LONG nSlot) { return nSlot >= 0 && nSlot < CVNTGAME_MAX_CHARACTERS; }
 
 }  // namespace
 
 BOOL CKestraMessage::DemandCharacterSlot(int nCharacterSlot, BOOL bFromHost, int nPlayerSlot) {
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionOpen() || pNet == nullptr || !ValidSlot(nCharacterSlot) || (bFromHost && GetSessionHosting())) {
+    if (!SessionOpen() || pNet == nullptr || !ValidSlot(nCharacterSlot) || (bFromHost && Hosting())) {
         return FALSE;
     }
     CString sName;
@@ -72,9 +72,9 @@ BOOL CKestraMessage::DemandCharacterSlot(int nCharacterSlot, BOOL bFromHost, int
 }
 
 BOOL CKestraMessage::OnDemandCharacterSlot(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr || !CheckSize(pPacket, nSize, SLOT_PACKET, FALSE)) {
+    if (!SessionOpen() || pGame == nullptr || pNet == nullptr || !CheckSize(pPacket, nSize, SLOT_PACKET, FALSE)) {
         return FALSE;
     }
     const SHORT nSlot = static_cast<SHORT>(pPacket[3] | (pPacket[4] << 8));
@@ -89,8 +89,8 @@ BOOL CKestraMessage::OnDemandCharacterSlot(SHORT nPlayerSlot, const BYTE* pPacke
 }
 
 BOOL CKestraMessage::SendCharacterSlot(const CString& sPlayerName, SHORT nSlot, BOOL bPresent) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionOpen() || pGame == nullptr || !ValidSlot(nSlot) || sPlayerName.IsEmpty()) return FALSE;
+    CVntGame* pGame = Game();
+    if (!SessionOpen() || pGame == nullptr || !ValidSlot(nSlot) || sPlayerName.IsEmpty()) return FALSE;
     std::vector<BYTE> aBody{static_cast<BYTE>(nSlot & 0xFF), static_cast<BYTE>((nSlot >> 8) & 0xFF), 0};
     const LONG nId = pGame->GetCharacterSlot(nSlot);
     CGameObject* pObject = nullptr;
@@ -111,9 +111,7 @@ BOOL CKestraMessage::SendCharacterSlot(const CString& sPlayerName, SHORT nSlot, 
             const BYTE* pRecord = reinterpret_cast<const BYTE*>(&cRecord);
             aBody.insert(aBody.end(), pRecord, pRecord + RECORD_SIZE);
             aBody.insert(aBody.end(), aFile.begin(), aFile.end());
-            Put32(aBody, static_cast<DWORD>(sText.GetLength()));
-            const LPCSTR p = sText;
-            aBody.insert(aBody.end(), p, p + sText.GetLength());
+            PutText(aBody, sText);
         }
         pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
     }
@@ -122,9 +120,9 @@ BOOL CKestraMessage::SendCharacterSlot(const CString& sPlayerName, SHORT nSlot, 
 }
 
 BOOL CKestraMessage::SendCharacterSlots(BOOL bAll, int nCharacterSlot, BOOL /*bProgress*/) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
+    if (!SessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
     BOOL bSent = FALSE;
     for (int nSlot = bAll ? 0 : nCharacterSlot; nSlot <= (bAll ? 5 : nCharacterSlot); nSlot++) {
         if (!ValidSlot(nSlot)) break;
@@ -136,7 +134,7 @@ BOOL CKestraMessage::SendCharacterSlots(BOOL bAll, int nCharacterSlot, BOOL /*bP
         }
         const BOOL bLocal = pObject->m_remotePlayerID == static_cast<LONG>(pNet->GetLocalPlayerID());
         pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-        if (!bLocal && !GetSessionHosting()) continue;
+        if (!bLocal && !Hosting()) continue;
         for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) {
             const DWORD nPlayer = pNet->GetPlayerID(i);
             if (nPlayer == 0 || nPlayer == pNet->GetLocalPlayerID()) continue;
@@ -149,9 +147,9 @@ BOOL CKestraMessage::SendCharacterSlots(BOOL bAll, int nCharacterSlot, BOOL /*bP
 }
 
 BOOL CKestraMessage::OnCharacterSlot(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr || pPacket == nullptr) return FALSE;
+    if (!SessionOpen() || pGame == nullptr || pNet == nullptr || pPacket == nullptr) return FALSE;
     CReader r(pPacket, nSize);
     WORD nRawSlot = 0;
     BYTE bPresent = 0;
@@ -178,10 +176,10 @@ BOOL CKestraMessage::OnCharacterSlot(SHORT nPlayerSlot, const BYTE* pPacket, DWO
             return FALSE;
         }
         pGame->ClearCharacterSlot(nSlot);
-        if (!GetSessionHosting() && cSettings.GetCharacterStatus(nSlot) == STATUS_ASKED) {
+        if (!Hosting() && cSettings.GetCharacterStatus(nSlot) == STATUS_ASKED) {
             DemandCharacterSlot(nSlot, FALSE, GetHostSlot());
         }
-        if (GetSessionHosting()) cSettings.SignalCharacterStatus(nSlot, STATUS_EMPTY, TRUE, TRUE);
+        if (Hosting()) cSettings.SignalCharacterStatus(nSlot, STATUS_EMPTY, TRUE, TRUE);
         return TRUE;
     }
     CGameSaveCharacter cRecord;
@@ -224,7 +222,7 @@ BOOL CKestraMessage::OnCharacterSlot(SHORT nPlayerSlot, const BYTE* pPacket, DWO
     pSprite->UnmarshalSaveCharacter(cRecord, TRUE, FALSE);
     m_bBuildingObject = 0;
     if (pGame->GetCharacterSlot(nSlot) != pSprite->m_id) pGame->SetCharacterSlot(nSlot, pSprite->m_id);
-    if (GetSessionHosting()) cSettings.SignalCharacterStatus(nSlot, STATUS_KEPT, TRUE, TRUE);
+    if (Hosting()) cSettings.SignalCharacterStatus(nSlot, STATUS_KEPT, TRUE, TRUE);
     if (nText > 0 && g_pKestraTalvik != nullptr) {
         CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
         const DWORD nRef = static_cast<DWORD>(pSprite->GetNameRef());

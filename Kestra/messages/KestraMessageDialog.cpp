@@ -4,6 +4,7 @@
 // it still talks ('D''K'); a holder gives the lock back ('D''C'). Without a
 // session nothing is asked and nothing is sent.
 #include "KestraTalvik.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
@@ -47,14 +48,14 @@ void FreeLock(CMultiplayerSettings& cSettings) {
 }  // namespace
 
 BYTE CKestraMessage::RequestDialogStart(BYTE nKind) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr) {
+    if (!SessionOpen() || pGame == nullptr || pNet == nullptr) {
         m_bDialogRequestPending = 0;
         return ANSWER_REFUSED;
     }
     CMultiplayerSettings& cSettings = *pGame->GetMultiplayerSettings();
-    if (GetSessionHosting()) {
+    if (Hosting()) {
         if (WorldPaused() || InDialogMode(pGame)) {
             m_bDialogRequestPending = 0;
             return ANSWER_REFUSED;
@@ -114,9 +115,9 @@ void CKestraMessage::ResetDialogStartRequest() {
 }
 
 BYTE CKestraMessage::AnswerDialogStartRequest(SHORT nPlayerSlot, BYTE nKind) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionOpen() || !GetSessionHosting() || pGame == nullptr || pNet == nullptr) return ANSWER_REFUSED;
+    if (!SessionOpen() || !Hosting() || pGame == nullptr || pNet == nullptr) return ANSWER_REFUSED;
     CMultiplayerSettings& cSettings = *pGame->GetMultiplayerSettings();
     BYTE nAnswer = ANSWER_GRANTED;
     if (m_bInBlockingHandler || WorldPaused() || InDialogMode(pGame) || cSettings.m_bDialogLocked) {
@@ -129,7 +130,7 @@ BYTE CKestraMessage::AnswerDialogStartRequest(SHORT nPlayerSlot, BYTE nKind) {
 
 BOOL CKestraMessage::OnDialogStartRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionOpen() || !GetSessionHosting() || pNet == nullptr) return FALSE;
+    if (!SessionOpen() || !Hosting() || pNet == nullptr) return FALSE;
     if (!CheckSize(pPacket, nSize, HEADER_LENGTH + 1, FALSE)) return FALSE;
     BYTE nAnswer = AnswerDialogStartRequest(nPlayerSlot, pPacket[HEADER_LENGTH]);
     CString sName;
@@ -139,7 +140,7 @@ BOOL CKestraMessage::OnDialogStartRequest(SHORT nPlayerSlot, const BYTE* pPacket
 }
 
 BOOL CKestraMessage::OnDialogStartReply(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    if (!GetSessionOpen() || GetSessionHosting()) return ANSWER_REFUSED;
+    if (DecidesHere()) return ANSWER_REFUSED;
     if (!CheckSize(pPacket, nSize, HEADER_LENGTH + 1, FALSE)) return ANSWER_REFUSED;
     m_nDialogReply = pPacket[HEADER_LENGTH];
     m_bDialogReplyReceived = 1;
@@ -148,8 +149,8 @@ BOOL CKestraMessage::OnDialogStartReply(SHORT /*nPlayerSlot*/, const BYTE* pPack
 }
 
 void CKestraMessage::UpdateDialogLock() {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionOpen() || !GetSessionHosting() || pGame == nullptr) return;
+    CVntGame* pGame = Game();
+    if (!SessionOpen() || !Hosting() || pGame == nullptr) return;
     CMultiplayerSettings& cSettings = *pGame->GetMultiplayerSettings();
     if (!cSettings.m_bDialogLocked) return;
     if (InDialogMode(pGame)) {
@@ -163,9 +164,9 @@ void CKestraMessage::UpdateDialogLock() {
 }
 
 BOOL CKestraMessage::CheckDialogOwner() {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionOpen() || !GetSessionHosting() || pGame == nullptr || pNet == nullptr) return FALSE;
+    if (!SessionOpen() || !Hosting() || pGame == nullptr || pNet == nullptr) return FALSE;
     CMultiplayerSettings& cSettings = *pGame->GetMultiplayerSettings();
     const int nSlot = pNet->FindPlayerLocationByID(cSettings.m_nDialogOwner, FALSE);
     // A holder that left answers nothing, and the host asks itself nothing.
@@ -183,16 +184,16 @@ BOOL CKestraMessage::CheckDialogOwner() {
 }
 
 BOOL CKestraMessage::OnDialogCheck(SHORT /*nPlayerSlot*/, const BYTE* /*pPacket*/, DWORD /*nSize*/) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
-    if (!InDialogMode(GetGame())) ReleaseDialog();
+    if (DecidesHere()) return FALSE;
+    if (!InDialogMode(Game())) ReleaseDialog();
     return TRUE;
 }
 
 BOOL CKestraMessage::ReleaseDialog() {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
-    if (GetSessionHosting()) {
+    if (!SessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
+    if (Hosting()) {
         CMultiplayerSettings& cSettings = *pGame->GetMultiplayerSettings();
         if (cSettings.m_nDialogOwner == pNet->GetLocalPlayerID()) FreeLock(cSettings);
     } else {
@@ -207,14 +208,14 @@ BOOL CKestraMessage::ReleaseDialog() {
 }
 
 BOOL CKestraMessage::SendEmptyMessageToServer() {
-    if (!GetSessionOpen() || GetSessionHosting() || !IsNetworkGame()) return FALSE;
+    if (DecidesHere() || !(SessionOpen() && NetworkGame())) return FALSE;
     return SendToHost('Y', 'y', nullptr, 0);
 }
 
 BOOL CKestraMessage::OnDialogRelease(SHORT nPlayerSlot, const BYTE* /*pPacket*/, DWORD /*nSize*/) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionOpen() || !GetSessionHosting() || pGame == nullptr || pNet == nullptr) return FALSE;
+    if (!SessionOpen() || !Hosting() || pGame == nullptr || pNet == nullptr) return FALSE;
     CMultiplayerSettings& cSettings = *pGame->GetMultiplayerSettings();
     if (cSettings.m_nDialogOwner == pNet->GetPlayerID(nPlayerSlot)) FreeLock(cSettings);
     return TRUE;

@@ -16,9 +16,15 @@
 #include "WinDebug.h"
 #include "WinFiles.h"
 #include "base/TkReader.h"
+#include "creatures/GameSpriteEquipment.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
+#include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
+#include "messages/MessageAuthority.h"
+#include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObject.h"
@@ -27,15 +33,10 @@
 
 namespace {
 
-constexpr BYTE ITEM_NAME_MAX = 8;
+using KestraMessageBody::Put16;
+using KestraMessageBody::Put32;
 
-void Put16(std::vector<BYTE>& a, WORD n) {
-    a.push_back(static_cast<BYTE>(n & 0xFF));
-    a.push_back(static_cast<BYTE>(n >> 8));
-}
-void Put32(std::vector<BYTE>& a, DWORD n) {
-    for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
-}
+constexpr BYTE ITEM_NAME_MAX = 8;
 
 void PutItem(std::vector<BYTE>& a, const CItem& cItem) {
     const CString sName = cItem.GetResRef().GetResRefString();
@@ -67,14 +68,29 @@ CItem* ReadItem(CReader& r) {
     return new CItem(CResRef(sz), aCounts[0], aCounts[1], aCounts[2], nWear, dwFlags);
 }
 
+// Whether the swap only puts the item from the cursor into the member's
+// backpack, taking nothing out: what the inventory does with an item still
+// on the cursor as it closes, and what a purchase does.
+BOOL GivesOnly(CVntGame* pGame, SHORT nPortrait, SHORT nSlot, const CItem* pItem) {
+    if (pItem == nullptr) return FALSE;
+    if (nSlot == CVntGame::SLOT_ANY_BACKPACK) return TRUE;
+    if (nSlot < CGameSpriteEquipment::SLOT_BACKPACK ||
+        nSlot >= CGameSpriteEquipment::SLOT_BACKPACK + CGameSpriteEquipment::NUM_BACKPACK_SLOTS) {
+        return FALSE;
+    }
+    CItem* pHeld = nullptr;
+    pGame->GetInventoryItemInfo(nPortrait, nSlot, &pHeld, nullptr, nullptr, nullptr, nullptr);
+    return pHeld == nullptr;
+}
+
 }  // namespace
 
 BYTE CKestraMessage::RequestItemSwap(BYTE nKind, LONG nObjectId, SHORT nSlot, CItem** ppItem, LONG* pValue,
                                      WORD wCount) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
     if (pValue != nullptr) *pValue = -1;
-    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr || ppItem == nullptr) return 0;
+    if (!SessionOpen() || pGame == nullptr || pNet == nullptr || ppItem == nullptr) return 0;
     CGameObject* pObject = nullptr;
     if (pGame->m_cObjectArray.GetShareWaiting(nObjectId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
         CGameObjectArray::SUCCESS) {
@@ -106,8 +122,8 @@ BYTE CKestraMessage::RequestItemSwap(BYTE nKind, LONG nObjectId, SHORT nSlot, CI
 }
 
 BOOL CKestraMessage::OnItemSwapRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionOpen() || pGame == nullptr || pPacket == nullptr) return FALSE;
+    CVntGame* pGame = Game();
+    if (!SessionOpen() || pGame == nullptr || pPacket == nullptr) return FALSE;
     CReader r(pPacket, nSize);
     BYTE nKind = 0, bCursor = 0;
     DWORD nController = 0, nRemote = 0;
@@ -131,9 +147,24 @@ BOOL CKestraMessage::OnItemSwapRequest(SHORT nPlayerSlot, const BYTE* pPacket, D
     if (m_bInBlockingHandler) nResult = 0;
     const BOOL bFromHost = IsFromHost(nPlayerSlot);
     LONG nValue = -1;
+    const SHORT nSigned = static_cast<SHORT>(nSlot);
+    const BOOL bMember = nKind == 'g' || nKind == 'P';
+    const int nPortrait = nResult == 1 && bMember ? pGame->GetCharacterPortraitNum(nLocal) : -1;
+    // A container is open to everyone; a member's things are handled by
+    // another player only with the right to modify characters, which that
+    // player's inventory asks for. Without it an item may still go into the
+    // backpack, as an inventory closing and a purchase put it there.
+    if (nResult == 1 && bMember && !bFromHost &&
+        !pGame->GetMultiplayerSettings()->GetPermission(nPlayerSlot, CGamePermission::MODIFY_CHARACTERS) &&
+        !(nKind == 'g' && nPortrait >= 0 && GivesOnly(pGame, static_cast<SHORT>(nPortrait), nSigned, pItem))) {
+        PeerLog(
+            "Item swap from player slot %d refused: only a player who may modify characters handles the items "
+            "of another's",
+            nPlayerSlot);
+        CMessageAuthority::CountRefusal(nPlayerSlot);
+        nResult = 0;
+    }
     if (nResult == 1) {
-        const SHORT nSigned = static_cast<SHORT>(nSlot);
-        const int nPortrait = nKind == 'G' ? -1 : pGame->GetCharacterPortraitNum(nLocal);
         if (nKind == 'G') {
             nResult = pGame->SwapItemContainer(nLocal, nSigned, &pItem, &nValue, wCount, bFromHost) ? 1 : 0;
         } else if (nKind == 'g' && nPortrait >= 0) {
@@ -158,7 +189,7 @@ BOOL CKestraMessage::OnItemSwapRequest(SHORT nPlayerSlot, const BYTE* pPacket, D
 
 BOOL CKestraMessage::SendItemSwapReply(SHORT nPlayerSlot, BYTE nResult, const CItem* pItem, LONG nValue) {
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionOpen() || pNet == nullptr || nPlayerSlot < 0 || nPlayerSlot >= CNETWORK_MAX_PLAYERS) return FALSE;
+    if (!SessionOpen() || pNet == nullptr || nPlayerSlot < 0 || nPlayerSlot >= CNETWORK_MAX_PLAYERS) return FALSE;
     CString sName;
     pNet->GetPlayerName(nPlayerSlot, sName);
     if (sName.IsEmpty()) return FALSE;

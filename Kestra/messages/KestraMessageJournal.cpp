@@ -13,20 +13,21 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
+#include "game/GameAccess.h"
 #include "game/GameJournal.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
 
 namespace {
 
+using KestraMessageBody::Put32;
+using KestraMessageBody::PutText;
+
 const DWORD ALL = CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL;
 constexpr DWORD ENTRY_SIZE = 12;
-
-void Put32(std::vector<BYTE>& a, DWORD n) {
-    for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
-}
 
 // What a note body carries; bTimed for the new note's time field.
 struct SNote {
@@ -39,9 +40,7 @@ struct SNote {
 
 std::vector<BYTE> BuildNote(const SNote& c, BOOL bTimed) {
     std::vector<BYTE> a;
-    Put32(a, static_cast<DWORD>(c.sText.GetLength()));
-    const LPCSTR p = c.sText;
-    a.insert(a.end(), p, p + c.sText.GetLength());
+    PutText(a, c.sText);
     a.push_back(c.bMask);
     Put32(a, static_cast<DWORD>(c.nChapter));
     if (bTimed) Put32(a, c.nTime);
@@ -84,7 +83,7 @@ BOOL ReadEntry(const BYTE* pPacket, DWORD nSize, LONG& nText, LONG& nChapter, DW
 }
 
 CGameJournal* Journal() {
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     return pGame != nullptr ? &pGame->m_cJournal : nullptr;
 }
 
@@ -94,7 +93,7 @@ CGameJournal* Journal() {
 // Senders
 
 BOOL CKestraMessage::SendJournalEntry(LONG nText, LONG nChapter, DWORD nTime) {
-    if (!GetSessionHosting()) return FALSE;
+    if (!Hosting()) return FALSE;
     std::vector<BYTE> a;
     Put32(a, static_cast<DWORD>(nText));
     Put32(a, static_cast<DWORD>(nChapter));
@@ -104,7 +103,7 @@ BOOL CKestraMessage::SendJournalEntry(LONG nText, LONG nChapter, DWORD nTime) {
 }
 
 BOOL CKestraMessage::RequestJournalEntry(LONG nText, LONG nChapter, DWORD nTime) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     std::vector<BYTE> a;
     Put32(a, static_cast<DWORD>(nText));
     Put32(a, static_cast<DWORD>(nChapter));
@@ -113,27 +112,27 @@ BOOL CKestraMessage::RequestJournalEntry(LONG nText, LONG nChapter, DWORD nTime)
 }
 
 BOOL CKestraMessage::SendJournalNote(const CString& sText, LONG nPosition, LONG nChapter, DWORD nTime, BYTE bMask) {
-    if (!GetSessionHosting()) return FALSE;
+    if (!Hosting()) return FALSE;
     const std::vector<BYTE> a = BuildNote({sText, bMask, nChapter, nTime, nPosition}, TRUE);
     Send(CString(), ALL, 'j', 'U', a.data(), static_cast<DWORD>(a.size()));
     return TRUE;
 }
 
 BOOL CKestraMessage::RequestJournalNote(const CString& sText, LONG nPosition, LONG nChapter, DWORD nTime, BYTE bMask) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     const std::vector<BYTE> a = BuildNote({sText, bMask, nChapter, nTime, nPosition}, TRUE);
     return SendToHost('j', 'u', a.data(), static_cast<DWORD>(a.size()));
 }
 
 BOOL CKestraMessage::SendJournalNoteChange(LONG nPosition, const CString& sText, LONG nChapter, BYTE bMask) {
-    if (!GetSessionHosting()) return FALSE;
+    if (!Hosting()) return FALSE;
     const std::vector<BYTE> a = BuildNote({sText, bMask, nChapter, 0, nPosition}, FALSE);
     Send(CString(), ALL, 'j', 'C', a.data(), static_cast<DWORD>(a.size()));
     return TRUE;
 }
 
 BOOL CKestraMessage::RequestJournalNoteChange(LONG nPosition, const CString& sText, LONG nChapter, BYTE bMask) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     const std::vector<BYTE> a = BuildNote({sText, bMask, nChapter, 0, nPosition}, FALSE);
     return SendToHost('j', 'c', a.data(), static_cast<DWORD>(a.size()));
 }
@@ -145,7 +144,7 @@ BOOL CKestraMessage::OnJournalEntryRequest(SHORT /*nPlayerSlot*/, const BYTE* pP
     CGameJournal* pJournal = Journal();
     LONG nText = 0, nChapter = 0;
     DWORD nTime = 0;
-    if (!GetSessionHosting() || pJournal == nullptr || !ReadEntry(pPacket, nSize, nText, nChapter, nTime)) return FALSE;
+    if (!Hosting() || pJournal == nullptr || !ReadEntry(pPacket, nSize, nText, nChapter, nTime)) return FALSE;
     pJournal->AddEntryToChapter(nText, nChapter, nTime, 0);
     return TRUE;
 }
@@ -154,7 +153,7 @@ BOOL CKestraMessage::OnJournalEntry(SHORT /*nPlayerSlot*/, const BYTE* pPacket, 
     CGameJournal* pJournal = Journal();
     LONG nText = 0, nChapter = 0;
     DWORD nTime = 0;
-    if (!GetSessionOpen() || pJournal == nullptr || !ReadEntry(pPacket, nSize, nText, nChapter, nTime)) return FALSE;
+    if (!SessionOpen() || pJournal == nullptr || !ReadEntry(pPacket, nSize, nText, nChapter, nTime)) return FALSE;
     m_bReplayingJournal = 1;
     pJournal->AddEntryToChapter(nText, nChapter, nTime, 0);
     m_bReplayingJournal = 0;
@@ -164,7 +163,7 @@ BOOL CKestraMessage::OnJournalEntry(SHORT /*nPlayerSlot*/, const BYTE* pPacket, 
 BOOL CKestraMessage::OnJournalNoteRequest(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     CGameJournal* pJournal = Journal();
     SNote c;
-    if (!GetSessionHosting() || pJournal == nullptr || !ReadNote(pPacket, nSize, TRUE, c)) return FALSE;
+    if (!Hosting() || pJournal == nullptr || !ReadNote(pPacket, nSize, TRUE, c)) return FALSE;
     pJournal->InsertNote(c.sText, c.nPosition, c.nChapter, c.nTime, c.bMask, 0);
     return TRUE;
 }
@@ -172,7 +171,7 @@ BOOL CKestraMessage::OnJournalNoteRequest(SHORT /*nPlayerSlot*/, const BYTE* pPa
 BOOL CKestraMessage::OnJournalNote(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     CGameJournal* pJournal = Journal();
     SNote c;
-    if (!GetSessionOpen() || pJournal == nullptr || !ReadNote(pPacket, nSize, TRUE, c)) return FALSE;
+    if (!SessionOpen() || pJournal == nullptr || !ReadNote(pPacket, nSize, TRUE, c)) return FALSE;
     m_bReplayingJournal = 1;
     pJournal->InsertNote(c.sText, c.nPosition, c.nChapter, c.nTime, c.bMask, 0);
     m_bReplayingJournal = 0;
@@ -182,7 +181,7 @@ BOOL CKestraMessage::OnJournalNote(SHORT /*nPlayerSlot*/, const BYTE* pPacket, D
 BOOL CKestraMessage::OnJournalNoteChangeRequest(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     CGameJournal* pJournal = Journal();
     SNote c;
-    if (!GetSessionHosting() || pJournal == nullptr || !ReadNote(pPacket, nSize, FALSE, c)) return FALSE;
+    if (!Hosting() || pJournal == nullptr || !ReadNote(pPacket, nSize, FALSE, c)) return FALSE;
     pJournal->ChangeNoteInChapter(c.nPosition, c.sText, c.nChapter, c.bMask);
     return TRUE;
 }
@@ -190,7 +189,7 @@ BOOL CKestraMessage::OnJournalNoteChangeRequest(SHORT /*nPlayerSlot*/, const BYT
 BOOL CKestraMessage::OnJournalNoteChange(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     CGameJournal* pJournal = Journal();
     SNote c;
-    if (!GetSessionOpen() || pJournal == nullptr || !ReadNote(pPacket, nSize, FALSE, c)) return FALSE;
+    if (!SessionOpen() || pJournal == nullptr || !ReadNote(pPacket, nSize, FALSE, c)) return FALSE;
     m_bReplayingJournal = 1;
     pJournal->ChangeNoteInChapter(c.nPosition, c.sText, c.nChapter, c.bMask);
     m_bReplayingJournal = 0;

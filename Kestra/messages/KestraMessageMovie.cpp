@@ -4,6 +4,7 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "net/TkPeerLog.h"
@@ -37,7 +38,7 @@ BOOL CKestraMessage::ReadMovieBody(const BYTE* pPacket, DWORD nSize, CResRef& cN
 }
 
 BOOL CKestraMessage::RequestMovie(const CResRef& cName) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     const CString sHost = GetHostName();
     if (sHost.IsEmpty()) return FALSE;
     BYTE aBody[1 + CRESREF_SIZE];
@@ -45,7 +46,7 @@ BOOL CKestraMessage::RequestMovie(const CResRef& cName) {
 }
 
 BOOL CKestraMessage::SendMovie(const CResRef& cName) {
-    if (!GetSessionOpen() || !GetSessionHosting()) return FALSE;
+    if (!SessionOpen() || !Hosting()) return FALSE;
     BYTE aBody[1 + CRESREF_SIZE];
     return Send(CString(), TO_ALL, 'N', 'A', aBody, MakeMovieBody(cName, aBody));
 }
@@ -54,7 +55,7 @@ BOOL CKestraMessage::SendMovie(const CResRef& cName) {
 // when the host is free, else once it is.
 BOOL CKestraMessage::OnMovieRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CResRef cName;
-    if (!GetSessionHosting() || g_pKestraTalvik == nullptr) return FALSE;
+    if (!Hosting() || g_pKestraTalvik == nullptr) return FALSE;
     if (!ReadMovieBody(pPacket, nSize, cName) || cName.IsEmpty()) {
         PeerLog("Movie request of %u bytes from player slot %d dropped", nSize, static_cast<int>(nPlayerSlot));
         return FALSE;
@@ -72,7 +73,7 @@ BOOL CKestraMessage::OnMovieRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWOR
 
 BOOL CKestraMessage::OnMovie(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     CResRef cName;
-    if (!GetSessionOpen() || GetSessionHosting() || g_pKestraTalvik == nullptr) return FALSE;
+    if (DecidesHere() || g_pKestraTalvik == nullptr) return FALSE;
     if (!ReadMovieBody(pPacket, nSize, cName) || cName.IsEmpty()) {
         PeerLog("Movie message of %u bytes dropped", nSize);
         return FALSE;

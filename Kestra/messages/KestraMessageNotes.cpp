@@ -4,6 +4,7 @@
 #include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "areas/GameAreaNotes.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "net/TkPeerLog.h"
@@ -15,7 +16,7 @@ const DWORD ALL = CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL;
 // The notes of the named loaded area; null, with a log line, for an area
 // not loaded here.
 CGameAreaNotes* NotesOf(const CAreaNoteBody& cBody) {
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     CGameArea* pArea = pGame != nullptr ? pGame->GetArea(CResRef(cBody.m_sArea)) : nullptr;
     if (pArea == nullptr) {
         PeerLog("Area note for %s, which is not loaded here; dropped", static_cast<LPCSTR>(cBody.m_sArea));
@@ -36,20 +37,20 @@ BOOL ReadBody(const BYTE* pPacket, DWORD nSize, CAreaNoteBody& cBody) {
 }  // namespace
 
 BOOL CKestraMessage::SendAreaNoteToServer(const CAreaNoteBody& cBody) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     const std::vector<BYTE> a = cBody.Write();
     return SendToHost('A', 'n', a.data(), static_cast<DWORD>(a.size()));
 }
 
 BOOL CKestraMessage::SendAreaNoteToAll(const CAreaNoteBody& cBody) {
-    if (!GetSessionOpen() || !GetSessionHosting()) return FALSE;
+    if (!SessionOpen() || !Hosting()) return FALSE;
     const std::vector<BYTE> a = cBody.Write();
     Send(CString(), ALL, 'A', 'a', a.data(), static_cast<DWORD>(a.size()));
     return TRUE;
 }
 
 BOOL CKestraMessage::OnAreaNoteRequest(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    if (!GetSessionOpen() || !GetSessionHosting()) return FALSE;
+    if (!SessionOpen() || !Hosting()) return FALSE;
     CAreaNoteBody cBody;
     if (!ReadBody(pPacket, nSize, cBody)) return FALSE;
     CGameAreaNotes* pNotes = NotesOf(cBody);
@@ -59,7 +60,7 @@ BOOL CKestraMessage::OnAreaNoteRequest(SHORT /*nPlayerSlot*/, const BYTE* pPacke
 }
 
 BOOL CKestraMessage::OnAreaNote(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    if (!GetSessionOpen()) return FALSE;
+    if (!SessionOpen()) return FALSE;
     CAreaNoteBody cBody;
     if (!ReadBody(pPacket, nSize, cBody)) return FALSE;
     CGameAreaNotes* pNotes = NotesOf(cBody);

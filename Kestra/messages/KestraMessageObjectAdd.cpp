@@ -20,8 +20,10 @@
 #include "areas/GameArea.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameContainer.h"
@@ -30,6 +32,8 @@
 
 namespace {
 
+using KestraMessageBody::Put32;
+
 constexpr DWORD DATA_AT = CKestraMessage::HEADER_LENGTH + 13;
 constexpr BYTE RESNAME_MAX = 8;
 // Allegiances up to this one belong with the party.
@@ -37,10 +41,6 @@ constexpr BYTE ALLEGIANCE_PARTY_SIDE = 30;
 constexpr BYTE ALLEGIANCE_FAMILIAR = 3;
 constexpr LONG CELL_W = 16;
 constexpr LONG CELL_H = 12;
-
-void Put32(std::vector<BYTE>& a, DWORD n) {
-    for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
-}
 
 // A length byte and a plain resource name of 1..8 characters.
 BOOL ReadName(CReader& r, CString& sName) {
@@ -118,8 +118,8 @@ CGameObject* BuildContainer(CVntGame* pGame, CReader& r) {
 }  // namespace
 
 BOOL CKestraMessage::SendObjectAdd(LONG nObjectId, BYTE nObjectType, const BYTE* pData, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionOpen() || pGame == nullptr || m_bBuildingObject) return FALSE;
+    CVntGame* pGame = Game();
+    if (!SessionOpen() || pGame == nullptr || m_bBuildingObject) return FALSE;
     // No data is nothing another machine could build.
     if (pData == nullptr || nSize == 0) return FALSE;
     CGameObject* pObject = nullptr;
@@ -139,9 +139,9 @@ BOOL CKestraMessage::SendObjectAdd(LONG nObjectId, BYTE nObjectType, const BYTE*
 }
 
 BOOL CKestraMessage::OnObjectAdd(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr || pPacket == nullptr) return FALSE;
+    if (!SessionOpen() || pGame == nullptr || pNet == nullptr || pPacket == nullptr) return FALSE;
     const DWORD nSender = nPlayerSlot >= 0 && nPlayerSlot < CNETWORK_MAX_PLAYERS ? pNet->GetPlayerID(nPlayerSlot) : 0;
     if (nSender == 0 || nSender == pNet->GetLocalPlayerID()) return FALSE;
     CReader r(pPacket, nSize);

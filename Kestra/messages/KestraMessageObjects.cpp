@@ -4,8 +4,12 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
+#include "messages/MessageAuthority.h"
+#include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObject.h"
@@ -14,23 +18,8 @@
 
 namespace {
 
-void Put32(std::vector<BYTE>& a, DWORD n) {
-    for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
-}
-
-// The remote identity of an object; FALSE when it cannot be had.
-BOOL ReadIdentity(CVntGame* pGame, LONG nId, LONG& nPlayer, LONG& nRemote) {
-    CGameObject* pObject = nullptr;
-    if (nId == CGameObjectArray::INVALID_INDEX ||
-        pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
-            CGameObjectArray::SUCCESS) {
-        return FALSE;
-    }
-    nPlayer = pObject->m_remotePlayerID;
-    nRemote = pObject->m_remoteObjectID;
-    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-    return TRUE;
-}
+using KestraMessageBody::Put32;
+using KestraMessageBody::ReadIdentity;
 
 std::vector<BYTE> IdentityBody(LONG nPlayer, LONG nRemote) {
     std::vector<BYTE> a;
@@ -61,9 +50,9 @@ constexpr DWORD CONTROL_REQUEST_PACKET = CKestraMessage::HEADER_LENGTH + 16;
 }  // namespace
 
 BOOL CKestraMessage::SendObjectDelete(LONG nObjectId) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr || m_bRemovingObject || pGame->m_bInDestroyGame ||
+    if (!SessionOpen() || pGame == nullptr || pNet == nullptr || m_bRemovingObject || pGame->m_bInDestroyGame ||
         GetHostName().IsEmpty()) {
         return FALSE;
     }
@@ -71,15 +60,15 @@ BOOL CKestraMessage::SendObjectDelete(LONG nObjectId) {
     if (!ReadIdentity(pGame, nObjectId, nPlayer, nRemote) || nPlayer != static_cast<LONG>(pNet->GetLocalPlayerID())) {
         return FALSE;
     }
-    if (GetSessionHosting()) return DeleteObjectForAll(nObjectId);
+    if (Hosting()) return DeleteObjectForAll(nObjectId);
     const std::vector<BYTE> a = IdentityBody(nPlayer, nRemote);
     return SendToHost('O', 'd', a.data(), static_cast<DWORD>(a.size()));
 }
 
 BOOL CKestraMessage::DeleteObjectForAll(LONG nObjectId) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionHosting() || pGame == nullptr || pNet == nullptr || pGame->m_bInDestroyGame) return FALSE;
+    if (!Hosting() || pGame == nullptr || pNet == nullptr || pGame->m_bInDestroyGame) return FALSE;
     LONG nPlayer = 0, nRemote = 0;
     if (!ReadIdentity(pGame, nObjectId, nPlayer, nRemote)) return FALSE;
     const std::vector<BYTE> a = IdentityBody(nPlayer, nRemote);
@@ -91,7 +80,7 @@ BOOL CKestraMessage::DeleteObjectForAll(LONG nObjectId) {
 }
 
 BOOL CKestraMessage::RemoveObjectCopy(LONG nObjectId) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     CGameObject* pObject = nullptr;
     if (pGame->m_cObjectArray.GetDenyWaiting(nObjectId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
@@ -115,10 +104,10 @@ BOOL CKestraMessage::RemoveObjectCopy(LONG nObjectId) {
 }
 
 BOOL CKestraMessage::OnObjectDeleteRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
     LONG nPlayer = 0, nRemote = 0, nLocal = CGameObjectArray::INVALID_INDEX;
-    if (!GetSessionHosting() || pGame == nullptr || pNet == nullptr ||
+    if (!Hosting() || pGame == nullptr || pNet == nullptr ||
         !MapBody(pGame, pPacket, nSize, IDENTITY_PACKET, nPlayer, nRemote, nLocal)) {
         return FALSE;
     }
@@ -134,9 +123,9 @@ BOOL CKestraMessage::OnObjectDeleteRequest(SHORT nPlayerSlot, const BYTE* pPacke
 }
 
 BOOL CKestraMessage::OnObjectDelete(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     LONG nPlayer = 0, nRemote = 0, nLocal = CGameObjectArray::INVALID_INDEX;
-    if (!GetSessionOpen() || GetSessionHosting() || pGame == nullptr || !IsFromHost(nPlayerSlot) ||
+    if (DecidesHere() || pGame == nullptr || !IsFromHost(nPlayerSlot) ||
         !MapBody(pGame, pPacket, nSize, IDENTITY_PACKET, nPlayer, nRemote, nLocal)) {
         return FALSE;
     }
@@ -144,14 +133,14 @@ BOOL CKestraMessage::OnObjectDelete(SHORT nPlayerSlot, const BYTE* pPacket, DWOR
 }
 
 BOOL CKestraMessage::RequestObjectControl(LONG nObjectId) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
+    if (!SessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
     LONG nPlayer = 0, nRemote = 0;
     if (!ReadIdentity(pGame, nObjectId, nPlayer, nRemote)) return FALSE;
     const LONG nLocalPlayer = static_cast<LONG>(pNet->GetLocalPlayerID());
     if (nPlayer == nLocalPlayer) return FALSE;
-    if (GetSessionHosting())
+    if (Hosting())
         return pGame->m_cRemoteObjectArray.ChangeControl(nPlayer, nRemote, nLocalPlayer, nObjectId, FALSE);
     std::vector<BYTE> a = IdentityBody(nPlayer, nRemote);
     Put32(a, static_cast<DWORD>(nLocalPlayer));
@@ -160,44 +149,85 @@ BOOL CKestraMessage::RequestObjectControl(LONG nObjectId) {
 }
 
 BOOL CKestraMessage::OnObjectControlRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
     LONG nPlayer = 0, nRemote = 0, nLocal = CGameObjectArray::INVALID_INDEX;
-    if (!GetSessionHosting() || pGame == nullptr || pNet == nullptr ||
+    if (!Hosting() || pGame == nullptr || pNet == nullptr ||
         !MapBody(pGame, pPacket, nSize, CONTROL_REQUEST_PACKET, nPlayer, nRemote, nLocal)) {
         return FALSE;
     }
     DWORD nTheirId = 0;
     CReader r(pPacket, nSize);
     r.DwordAt(HEADER_LENGTH + 12, nTheirId);
+    const DWORD nAsker = pNet->GetPlayerID(nPlayerSlot);
+    if (!MayTakeControl(nLocal, nAsker)) {
+        PeerLog("Control request from player slot %d refused: the host gave that player no such object", nPlayerSlot);
+        CMessageAuthority::CountRefusal(nPlayerSlot);
+        return FALSE;
+    }
     // Control goes to the player who asked, whatever id the body names.
-    return pGame->m_cRemoteObjectArray.ChangeControl(
-        nPlayer, nRemote, static_cast<LONG>(pNet->GetPlayerID(nPlayerSlot)), static_cast<LONG>(nTheirId), FALSE);
+    return pGame->m_cRemoteObjectArray.ChangeControl(nPlayer, nRemote, static_cast<LONG>(nAsker),
+                                                     static_cast<LONG>(nTheirId), FALSE);
+}
+
+BOOL CKestraMessage::MayTakeControl(LONG nObjectId, DWORD nPlayerId) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || nObjectId == CGameObjectArray::INVALID_INDEX || nPlayerId == 0) return FALSE;
+    // An honest request answers the host's offer, which the host makes once
+    // it has given the character's slot to that player.
+    CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
+    for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
+        if (pGame->GetCharacterSlot(i) == nObjectId && pSettings->GetCharacterControllerId(i) == nPlayerId) return TRUE;
+    }
+    for (SControlOffer& r : m_aControlOffers) {
+        if (r.nObjectId == nObjectId && r.nPlayerId == nPlayerId) {
+            r = {CGameObjectArray::INVALID_INDEX, 0};
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 BOOL CKestraMessage::GiveObjectControl(LONG nObjectId, int nPlayerSlot) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionHosting() || pGame == nullptr || pNet == nullptr || nPlayerSlot < 0 ||
+    if (!Hosting() || pGame == nullptr || pNet == nullptr || nPlayerSlot < 0 ||
         nPlayerSlot >= CNETWORK_MAX_PLAYERS) {
         return FALSE;
     }
     LONG nPlayer = 0, nRemote = 0;
     if (!ReadIdentity(pGame, nObjectId, nPlayer, nRemote)) return FALSE;
     const DWORD nTo = pNet->GetPlayerID(nPlayerSlot);
-    if (nTo == pNet->GetLocalPlayerID()) return RequestObjectControl(nObjectId);
+    if (nTo == pNet->GetLocalPlayerID()) {
+        // Taken back: an offer to another player no longer holds.
+        for (SControlOffer& r : m_aControlOffers) {
+            if (r.nObjectId == nObjectId) r = {CGameObjectArray::INVALID_INDEX, 0};
+        }
+        return RequestObjectControl(nObjectId);
+    }
     if (nTo == 0 || nPlayer == static_cast<LONG>(nTo)) return FALSE;
     CString sName;
     pNet->GetPlayerName(nPlayerSlot, sName);
     if (sName.IsEmpty()) return FALSE;
     const std::vector<BYTE> a = IdentityBody(nPlayer, nRemote);
-    return Send(sName, CNetwork::SEND_SPECIAL, 'O', 's', a.data(), static_cast<DWORD>(a.size()));
+    if (!Send(sName, CNetwork::SEND_SPECIAL, 'O', 's', a.data(), static_cast<DWORD>(a.size()))) return FALSE;
+    // The latest offer of an object is the one that holds.
+    SControlOffer* pOffer = nullptr;
+    for (SControlOffer& r : m_aControlOffers) {
+        if (r.nObjectId == nObjectId) pOffer = &r;
+    }
+    if (pOffer == nullptr) {
+        pOffer = &m_aControlOffers[m_nNextControlOffer];
+        m_nNextControlOffer = (m_nNextControlOffer + 1) % CONTROL_OFFERS;
+    }
+    *pOffer = {nObjectId, nTo};
+    return TRUE;
 }
 
 BOOL CKestraMessage::OnGiveObjectControl(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     LONG nPlayer = 0, nRemote = 0, nLocal = CGameObjectArray::INVALID_INDEX;
-    if (!GetSessionOpen() || pGame == nullptr ||
+    if (!SessionOpen() || pGame == nullptr ||
         !MapBody(pGame, pPacket, nSize, IDENTITY_PACKET, nPlayer, nRemote, nLocal)) {
         return FALSE;
     }
@@ -206,8 +236,8 @@ BOOL CKestraMessage::OnGiveObjectControl(SHORT /*nPlayerSlot*/, const BYTE* pPac
 }
 
 BOOL CKestraMessage::SendObjectControlChanges() {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionHosting() || pGame == nullptr) return FALSE;
+    CVntGame* pGame = Game();
+    if (!Hosting() || pGame == nullptr) return FALSE;
     BYTE* pData = nullptr;
     DWORD nSize = 0;
     std::vector<LONG> aObjects;
@@ -223,8 +253,8 @@ BOOL CKestraMessage::SendObjectControlChanges() {
 }
 
 BOOL CKestraMessage::OnObjectControlChanges(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (GetSessionHosting() || pGame == nullptr) return FALSE;
+    CVntGame* pGame = Game();
+    if (Hosting() || pGame == nullptr) return FALSE;
     // Only the host moves control; the same body from another player would
     // take objects from their owners.
     if (!IsFromHost(nPlayerSlot)) return FALSE;

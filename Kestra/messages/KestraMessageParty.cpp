@@ -14,9 +14,13 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
+#include "messages/MessageAuthority.h"
+#include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObject.h"
@@ -27,26 +31,18 @@
 
 namespace {
 
+using KestraMessageBody::Put32;
+using KestraMessageBody::PutText;
+
 const DWORD ALL = CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL;
 constexpr DWORD ARRANGEMENT_MIN = 52;
 // The waiting creatures one count byte can say.
 constexpr int WAITING_MAX = 255;
 
-void Put32(std::vector<BYTE>& a, DWORD n) {
-    for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
-}
-
 // The remote identity of an object, (0, -1) when it cannot be read.
 void PutIdentity(std::vector<BYTE>& a, CVntGame* pGame, LONG nId) {
     LONG nPlayer = 0, nRemote = CGameObjectArray::INVALID_INDEX;
-    CGameObject* pObject = nullptr;
-    if (nId != CGameObjectArray::INVALID_INDEX &&
-        pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
-            CGameObjectArray::SUCCESS) {
-        nPlayer = pObject->m_remotePlayerID;
-        nRemote = pObject->m_remoteObjectID;
-        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-    }
+    KestraMessageBody::ReadIdentity(pGame, nId, nPlayer, nRemote);
     Put32(a, static_cast<DWORD>(nPlayer));
     Put32(a, static_cast<DWORD>(nRemote));
 }
@@ -92,9 +88,7 @@ BOOL ReadArrangement(CVntGame* pGame, const BYTE* pPacket, DWORD nSize, LONG aSl
 
 std::vector<BYTE> BuildText(BYTE nSlot, const CString& sText) {
     std::vector<BYTE> a;
-    Put32(a, static_cast<DWORD>(sText.GetLength()));
-    const LPCSTR p = sText;
-    a.insert(a.end(), p, p + sText.GetLength());
+    PutText(a, sText);
     a.push_back(nSlot);
     return a;
 }
@@ -117,22 +111,35 @@ BOOL ReadText(const BYTE* pPacket, DWORD nSize, BYTE& nSlot, CString& sText) {
     return TRUE;
 }
 
+// Whether the player controls the object.
+BOOL ControlsObject(CVntGame* pGame, LONG nId, DWORD nPlayerId) {
+    CGameObject* pObject = nullptr;
+    if (nId == CGameObjectArray::INVALID_INDEX ||
+        pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+            CGameObjectArray::SUCCESS) {
+        return FALSE;
+    }
+    const BOOL bTheirs = static_cast<DWORD>(pObject->m_remotePlayerID) == nPlayerId;
+    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+    return bTheirs;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // The membership ('p')
 
 BOOL CKestraMessage::RequestPartyReform() {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionOpen() || pGame == nullptr) return FALSE;
-    if (GetSessionHosting()) return SendPartyReform();
+    CVntGame* pGame = Game();
+    if (!SessionOpen() || pGame == nullptr) return FALSE;
+    if (Hosting()) return SendPartyReform();
     const std::vector<BYTE> a = BuildArrangement(pGame);
     return SendToHost('p', 'R', a.data(), static_cast<DWORD>(a.size()));
 }
 
 BOOL CKestraMessage::SendPartyReform() {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionHosting() || pGame == nullptr) return FALSE;
+    CVntGame* pGame = Game();
+    if (!Hosting() || pGame == nullptr) return FALSE;
     SendSettings(CString());
     const std::vector<BYTE> a = BuildArrangement(pGame);
     Send(CString(), ALL, 'p', 'A', a.data(), static_cast<DWORD>(a.size()));
@@ -140,8 +147,8 @@ BOOL CKestraMessage::SendPartyReform() {
 }
 
 BOOL CKestraMessage::OnPartyReformRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionHosting() || pGame == nullptr) return FALSE;
+    CVntGame* pGame = Game();
+    if (!Hosting() || pGame == nullptr) return FALSE;
     LONG aSlots[CVNTGAME_MAX_CHARACTERS];
     std::vector<LONG> aWaiting;
     if (!ReadArrangement(pGame, pPacket, nSize, aSlots, aWaiting)) return FALSE;
@@ -156,8 +163,8 @@ BOOL CKestraMessage::OnPartyReformRequest(SHORT nPlayerSlot, const BYTE* pPacket
 }
 
 BOOL CKestraMessage::OnPartyReform(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionOpen() || GetSessionHosting() || pGame == nullptr || !IsFromHost(nPlayerSlot)) return FALSE;
+    CVntGame* pGame = Game();
+    if (DecidesHere() || pGame == nullptr || !IsFromHost(nPlayerSlot)) return FALSE;
     LONG aSlots[CVNTGAME_MAX_CHARACTERS];
     std::vector<LONG> aWaiting;
     if (!ReadArrangement(pGame, pPacket, nSize, aSlots, aWaiting)) return FALSE;
@@ -175,13 +182,13 @@ BOOL CKestraMessage::OnPartyReform(SHORT nPlayerSlot, const BYTE* pPacket, DWORD
 }
 
 BOOL CKestraMessage::SendPartyReformDone(BYTE bStayStopped) {
-    if (!GetSessionHosting()) return FALSE;
+    if (!Hosting()) return FALSE;
     Send(CString(), ALL, 'p', 'P', &bStayStopped, 1);
     return TRUE;
 }
 
 BOOL CKestraMessage::OnPartyReformDone(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    if (!GetSessionOpen() || GetSessionHosting() || !IsFromHost(nPlayerSlot)) return FALSE;
+    if (DecidesHere() || !IsFromHost(nPlayerSlot)) return FALSE;
     if (!CheckSize(pPacket, nSize, HEADER_LENGTH + 1, FALSE)) return FALSE;
     CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
     if (pWorld == nullptr || g_pKestraTalvik->GetActiveScreen() != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD) || !pWorld->IsOverflowPanelShown()) {
@@ -196,31 +203,41 @@ BOOL CKestraMessage::OnPartyReformDone(SHORT nPlayerSlot, const BYTE* pPacket, D
 // The characters' texts ('b')
 
 BOOL CKestraMessage::SendCharacterText(BYTE nSlot, const CString& sText) {
-    if (!GetSessionHosting()) return FALSE;
+    if (!Hosting()) return FALSE;
     const std::vector<BYTE> a = BuildText(nSlot, sText);
     Send(CString(), ALL, 'b', 'C', a.data(), static_cast<DWORD>(a.size()));
     return TRUE;
 }
 
 BOOL CKestraMessage::SendCharacterTextToServer(BYTE nSlot, const CString& sText) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     const std::vector<BYTE> a = BuildText(nSlot, sText);
     return SendToHost('b', 'c', a.data(), static_cast<DWORD>(a.size()));
 }
 
-BOOL CKestraMessage::OnCharacterNameRequest(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionHosting() || pGame == nullptr) return FALSE;
+BOOL CKestraMessage::OnCharacterNameRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
+    CVntGame* pGame = Game();
+    CNetwork* pNet = GetNetwork();
+    if (!Hosting() || pGame == nullptr || pNet == nullptr) return FALSE;
     BYTE nSlot = 0;
     CString sText;
     if (!ReadText(pPacket, nSize, nSlot, sText)) return FALSE;
+    // The text is written on the character's record, which only the player
+    // who plays the character opens for writing.
+    const DWORD nSender = pNet->GetPlayerID(nPlayerSlot);
+    if (pGame->GetMultiplayerSettings()->GetCharacterControllerId(nSlot) != nSender &&
+        !ControlsObject(pGame, pGame->GetCharacterSlot(nSlot), nSender)) {
+        PeerLog("Character text from player slot %d refused: the character is another player's", nPlayerSlot);
+        CMessageAuthority::CountRefusal(nPlayerSlot);
+        return FALSE;
+    }
     pGame->SetCharacterText(nSlot, sText);
     return TRUE;
 }
 
 BOOL CKestraMessage::OnCharacterName(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionOpen() || GetSessionHosting() || pGame == nullptr || !IsFromHost(nPlayerSlot)) return FALSE;
+    CVntGame* pGame = Game();
+    if (DecidesHere() || pGame == nullptr || !IsFromHost(nPlayerSlot)) return FALSE;
     BYTE nSlot = 0;
     CString sText;
     if (!ReadText(pPacket, nSize, nSlot, sText)) return FALSE;

@@ -2,6 +2,7 @@
 // host tells every player the new state and who changed it ('Q''A').
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
@@ -19,13 +20,13 @@ constexpr WORD INPUT_MODE_DIALOG_OWNED = 1282;
 }  // namespace
 
 BOOL CKestraMessage::RequestPause(BYTE nKind, BYTE bWanted) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     const BYTE aBody[2] = {nKind, static_cast<BYTE>(bWanted != 0 ? 1 : 0)};
     return SendToHost('Q', 'R', aBody, sizeof(aBody));
 }
 
 BOOL CKestraMessage::SendPauseState(BYTE nKind, BYTE bPaused, DWORD nPlayerId) {
-    if (!GetSessionHosting()) return FALSE;
+    if (!Hosting()) return FALSE;
     const BYTE aBody[6] = {nKind,
                            static_cast<BYTE>(bPaused != 0 ? 1 : 0),
                            static_cast<BYTE>(nPlayerId),
@@ -40,8 +41,8 @@ BOOL CKestraMessage::SendPauseState(BYTE nKind, BYTE bPaused, DWORD nPlayerId) {
 // every player. The toggle names the player the session binds to the
 // sender's slot, never one the body could name.
 BOOL CKestraMessage::OnPauseRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionHosting() || pGame == nullptr || g_pKestraTalvik == nullptr) return FALSE;
+    CVntGame* pGame = Game();
+    if (!Hosting() || pGame == nullptr || g_pKestraTalvik == nullptr) return FALSE;
     if (!CheckSize(pPacket, nSize, PAUSE_REQUEST_SIZE, FALSE)) return FALSE;
     CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld == nullptr || nPlayerSlot < 0) return FALSE;
@@ -62,7 +63,7 @@ BOOL CKestraMessage::OnPauseRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWOR
 // Client: the host's pause state. The local flag is turned so that the
 // toggle lands on the announced state whatever this machine showed.
 BOOL CKestraMessage::OnPauseState(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    if (!GetSessionOpen() || GetSessionHosting() || g_pKestraTalvik == nullptr) return FALSE;
+    if (DecidesHere() || g_pKestraTalvik == nullptr) return FALSE;
     if (!CheckSize(pPacket, nSize, PAUSE_STATE_SIZE, FALSE)) return FALSE;
     CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld == nullptr) return FALSE;

@@ -9,6 +9,7 @@
 #include "WinDebug.h"
 #include "WinThread.h"
 #include "base/TkReader.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
@@ -48,7 +49,7 @@ CString CKestraMessage::GetVersionText() {
 }
 
 BOOL CKestraMessage::SendVersion(const CString& sPlayerName) {
-    if (!GetSessionHosting() || sPlayerName == GetLocalName()) return FALSE;
+    if (!Hosting() || sPlayerName == GetLocalName()) return FALSE;
     CString sVersion = GetVersionText();
     const DWORD n = static_cast<DWORD>(sVersion.GetLength());
     BYTE aBody[263] = {};
@@ -62,7 +63,7 @@ BOOL CKestraMessage::SendVersion(const CString& sPlayerName) {
 }
 
 BOOL CKestraMessage::OnVersion(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    if (!GetSessionOpen() || GetSessionHosting() || !CheckSize(pPacket, nSize, 5, TRUE)) return FALSE;
+    if (DecidesHere() || !CheckSize(pPacket, nSize, 5, TRUE)) return FALSE;
     CReader r(pPacket, nSize);
     BYTE nLength = 0;
     r.ByteAt(4, nLength);
@@ -110,8 +111,8 @@ BOOL CKestraMessage::SendEndGameRequest() {
 // Ending the game ends it for everybody: the host takes the request only
 // from a player who is in the game (ready) and only while the game can end.
 BOOL CKestraMessage::OnEndGameRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionHosting() || pGame == nullptr || !CheckSize(pPacket, nSize, 3, FALSE)) return FALSE;
+    CVntGame* pGame = Game();
+    if (!Hosting() || pGame == nullptr || !CheckSize(pPacket, nSize, 3, FALSE)) return FALSE;
     DWORD nId = GetNetwork()->GetPlayerID(nPlayerSlot);
     if (nId == 0 || !pGame->GetMultiplayerSettings()->IsPlayerIdReady(nId)) {
         PeerLog("End of game asked by player slot %d refused: not a ready player", nPlayerSlot);
@@ -131,10 +132,10 @@ BOOL CKestraMessage::OnEndGameRequest(SHORT nPlayerSlot, const BYTE* pPacket, DW
 
 BOOL CKestraMessage::KickPlayer(const CString& sPlayerName) {
     CNetwork* pNet = GetNetwork();
-    if (pNet == nullptr || !pNet->GetSessionOpen()) return FALSE;
+    if (pNet == nullptr || !SessionOpen()) return FALSE;
     CString sHost = GetHostName();
     if (sHost.IsEmpty() || sHost == sPlayerName) return FALSE;
-    if (!pNet->GetSessionHosting()) {
+    if (!Hosting()) {
         DWORD nLength = static_cast<DWORD>(sPlayerName.GetLength());
         if (nLength > MAX_KICK_NAME) return FALSE;
         BYTE aBody[1 + MAX_KICK_NAME];
@@ -154,7 +155,7 @@ BOOL CKestraMessage::KickPlayer(const CString& sPlayerName) {
 }
 
 BOOL CKestraMessage::OnKickRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    if (!GetSessionHosting() || !CheckSize(pPacket, nSize, 4, TRUE)) return FALSE;
+    if (!Hosting() || !CheckSize(pPacket, nSize, 4, TRUE)) return FALSE;
     if (!HasLeader(nPlayerSlot)) {
         PeerLog("Kick asked by player slot %d refused: no Leader right", nPlayerSlot);
         return FALSE;
@@ -174,7 +175,7 @@ BOOL CKestraMessage::OnKickRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD
 
 BOOL CKestraMessage::SendKickNotice(const CString& sPlayerName) {
     CNetwork* pNet = GetNetwork();
-    if (pNet == nullptr || !GetSessionHosting()) return FALSE;
+    if (pNet == nullptr || !Hosting()) return FALSE;
     DWORD nKicked = pNet->FindPlayerIDByName(sPlayerName, FALSE);
     if (nKicked == 0) return FALSE;
     BYTE aBody[4];
@@ -190,7 +191,7 @@ BOOL CKestraMessage::SendKickNotice(const CString& sPlayerName) {
 }
 
 BOOL CKestraMessage::OnKickNotice(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    if (GetSessionHosting() || !CheckSize(pPacket, nSize, 7, FALSE)) return FALSE;
+    if (Hosting() || !CheckSize(pPacket, nSize, 7, FALSE)) return FALSE;
     CReader r(pPacket, nSize);
     DWORD nId = 0;
     r.DwordAt(3, nId);
@@ -200,7 +201,7 @@ BOOL CKestraMessage::OnKickNotice(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DW
 }
 
 BOOL CKestraMessage::OnKicked(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    if (GetSessionHosting() || !CheckSize(pPacket, nSize, 3, FALSE)) return FALSE;
+    if (Hosting() || !CheckSize(pPacket, nSize, 3, FALSE)) return FALSE;
     PlatformLog("Kicked from the session by the host");
     GetNetwork()->ShutDownSession();
     return TRUE;
@@ -209,8 +210,9 @@ BOOL CKestraMessage::OnKicked(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD 
 // ---------------------------------------------------------------------------
 // Players who left
 
-BOOL CKestraMessage::QueuePlayerLeft(DWORD nPlayerId) {
+BOOL CKestraMessage::QueuePlayerLeft(DWORD nPlayerId, BOOL bInGame) {
     CSingleLock lock(&m_csPlayersLeft, TRUE);
+    if (bInGame) m_bLeaverWasInGame = 1;
     for (DWORD& nEntry : m_pnPlayersLeft) {
         if (nEntry == 0) {
             nEntry = nPlayerId;
@@ -225,7 +227,7 @@ BOOL CKestraMessage::QueuePlayerLeft(DWORD nPlayerId) {
 BOOL CKestraMessage::ProcessPlayersLeft() {
     CSingleLock lock(&m_csPlayersLeft, TRUE);
     if (!m_bPlayersLeftPending) return TRUE;
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     BOOL bAnyLeft = FALSE;
     for (DWORD& nEntry : m_pnPlayersLeft) {
         if (nEntry == 0) continue;
@@ -235,12 +237,19 @@ BOOL CKestraMessage::ProcessPlayersLeft() {
         bAnyLeft = TRUE;
     }
     m_bPlayersLeftPending = 0;
+    const BOOL bInGame = m_bLeaverWasInGame != 0;
+    m_bLeaverWasInGame = 0;
+    // One settings message for every player that left since the last pass:
+    // joins that close at once would otherwise queue one each for every
+    // honest player, faster than the players can take them.
+    if (bAnyLeft && Hosting()) SendSettings(CString());
     // A leaver's change of the party gold may have reached some players and
     // not others, as it died between its sends: everybody takes the host's
     // purse, which holds all the leaver's changes that reached the host.
-    // Joins that close at once make a leaver of each: the log tells a purse
-    // once, or a flood of them would grow it line by line.
-    if (bAnyLeft && pGame != nullptr && GetSessionHosting()) {
+    // A player that never was ready changed no gold (its messages are not
+    // taken). Joins that close at once make a leaver of each: the log tells
+    // a purse once, or a flood of them would grow it line by line.
+    if (bAnyLeft && bInGame && pGame != nullptr && Hosting()) {
         if (m_nLeaverGoldLogged != static_cast<int64_t>(pGame->m_nPartyGold)) {
             m_nLeaverGoldLogged = static_cast<int64_t>(pGame->m_nPartyGold);
             PlatformLog("Party gold: %lu, sent to every player as a player left",
@@ -258,7 +267,7 @@ BOOL CKestraMessage::ProcessPlayersLeft() {
 
 BOOL CKestraMessage::SendChatMessage(const CString& sText) {
     CNetwork* pNet = GetNetwork();
-    if (pNet == nullptr || !pNet->GetSessionOpen()) {
+    if (pNet == nullptr || !SessionOpen()) {
         m_cChatBuffer.AddMessage("You talking to me?");
         return TRUE;
     }
@@ -297,7 +306,7 @@ BOOL CKestraMessage::SendChatMessage(const CString& sText) {
 // one to the local player, the only one who receives it.
 BOOL CKestraMessage::OnChatMessage(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionOpen() || pNet == nullptr || pPacket == nullptr || nSize == 0) return FALSE;
+    if (!SessionOpen() || pNet == nullptr || pPacket == nullptr || nSize == 0) return FALSE;
     const BYTE* pLine = CReader(pPacket, nSize).GetPointer(1, nSize - 1);
     if (pLine == nullptr) return FALSE;
     CString sLine(reinterpret_cast<const char*>(pLine), static_cast<int>(nSize - 1));

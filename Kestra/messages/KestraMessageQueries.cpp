@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "KestraTalvik.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
@@ -58,7 +59,7 @@ void CKestraMessage::GetBasicQueryReply(CString& sText) {
 
 void CKestraMessage::GetInfoQueryReply(CString& sText) {
     CNetwork* pNet = GetNetwork();
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CString sSession, sMap;
     int nPlayers = 0;
     BOOL bListen = FALSE;
@@ -86,7 +87,7 @@ void CKestraMessage::GetInfoQueryReply(CString& sText) {
 
 void CKestraMessage::GetRulesQueryReply(CString& sText) {
     CNetwork* pNet = GetNetwork();
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     BOOL bPassword = pNet != nullptr && pNet->GetHostedSessionPasswordSet();
     CString sReputation, sDifficulty;
     BYTE nImport = 0;
@@ -113,7 +114,7 @@ void CKestraMessage::GetRulesQueryReply(CString& sText) {
 
 void CKestraMessage::GetPlayersQueryReply(CString& sText) {
     CNetwork* pNet = GetNetwork();
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     sText.Empty();
     int nRecords = 0;
     for (SHORT nSlot = 0; pGame != nullptr && nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {

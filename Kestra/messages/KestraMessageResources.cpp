@@ -14,6 +14,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
@@ -82,14 +83,14 @@ BOOL CKestraMessage::ReleaseStoreHold(DWORD nPlayerId, const CString& sStore) {
     for (auto it = m_lStoreHolds.begin(); it != m_lStoreHolds.end(); ++it) {
         if (it->nPlayerId != nPlayerId || it->sStore != sStore) continue;
         if (--it->nCount == 0) m_lStoreHolds.erase(it);
-        if (CVntGame* pGame = GetGame()) pGame->ReleaseServerStore(CResRef(sStore));
+        if (CVntGame* pGame = Game()) pGame->ReleaseServerStore(CResRef(sStore));
         return TRUE;
     }
     return FALSE;
 }
 
 void CKestraMessage::ReleaseStoreHolds(DWORD nPlayerId) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     for (auto it = m_lStoreHolds.begin(); it != m_lStoreHolds.end();) {
         if (it->nPlayerId != nPlayerId) {
             ++it;
@@ -166,7 +167,7 @@ BOOL CKestraMessage::WriteResourceFile(const CString& sFolder, const CString& sN
 // Demand and reply
 
 BOOL CKestraMessage::DemandResourceFromServer(const CString& sName, LONG nType, BOOL bSend, BOOL bWait, BOOL bToTemp) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     CString sHost = GetHostName();
     if (sHost.IsEmpty()) return FALSE;
     CString sUpper = sName;
@@ -199,7 +200,7 @@ BOOL CKestraMessage::DemandResourceFromServer(const CString& sName, LONG nType, 
 }
 
 BOOL CKestraMessage::OnDemandResource(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    if (!GetSessionOpen() || !GetSessionHosting() || !CheckSize(pPacket, nSize, HEADER_LENGTH + 4, TRUE)) {
+    if (!SessionOpen() || !Hosting() || !CheckSize(pPacket, nSize, HEADER_LENGTH + 4, TRUE)) {
         return FALSE;
     }
     CString sRequester;
@@ -223,7 +224,7 @@ BOOL CKestraMessage::OnDemandResource(SHORT nPlayerSlot, const BYTE* pPacket, DW
     // client got the file of the last release and its release freed the
     // copy the host was still trading on.
     if (nType == CRES_TYPE_STO) {
-        CVntGame* pGame = GetGame();
+        CVntGame* pGame = Game();
         if (pGame != nullptr && pGame->DemandServerStore(CResRef(sName), TRUE)) {
             HoldStore(GetNetwork()->GetPlayerID(nPlayerSlot), CResRef(sName).GetResRefString());
         }
@@ -267,7 +268,7 @@ BOOL CKestraMessage::OnResourceReply(SHORT /*nPlayerSlot*/, const BYTE* pPacket,
 }
 
 BOOL CKestraMessage::OnResourceReply(const BYTE* pPacket, DWORD nSize, BOOL bToTemp) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     CString sName;
     LONG nType = 0;
     const BYTE* pData = nullptr;
@@ -284,7 +285,7 @@ BOOL CKestraMessage::OnResourceReply(const BYTE* pPacket, DWORD nSize, BOOL bToT
     if (!IsTransferType(nType) || nDataSize == 0) return TRUE;
     CString sFolder = TEMP_FOLDER;
     if (!bToTemp) {
-        CVntGame* pGame = GetGame();
+        CVntGame* pGame = Game();
         if (pGame == nullptr) return TRUE;
         sFolder = pGame->GetMultiplayerSaveGameFolder();
     }
@@ -299,7 +300,7 @@ BOOL CKestraMessage::OnResourceReply(const BYTE* pPacket, DWORD nSize, BOOL bToT
 // Loading an area everywhere
 
 BOOL CKestraMessage::SendLoadResource(const CString& sName, LONG nType, LONG nValue) {
-    if (!IsNetworkGame() || g_pKestraTalvik == nullptr) return FALSE;
+    if (!(SessionOpen() && NetworkGame()) || g_pKestraTalvik == nullptr) return FALSE;
     // The game start hands every machine its areas itself.
     auto* pParty = dynamic_cast<CScreenPartyFormationDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER));
     if (pParty != nullptr && pParty->m_bStartingGame) return FALSE;
@@ -317,7 +318,7 @@ BOOL CKestraMessage::SendLoadResource(const CString& sName, LONG nType, LONG nVa
 }
 
 BOOL CKestraMessage::OnLoadResource(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    if (!GetSessionOpen() || !CheckSize(pPacket, nSize, HEADER_LENGTH + 8, TRUE)) return FALSE;
+    if (!SessionOpen() || !CheckSize(pPacket, nSize, HEADER_LENGTH + 8, TRUE)) return FALSE;
     CReader cReader(pPacket, nSize);
     DWORD nRawType = 0;
     DWORD nValue = 0;
@@ -330,7 +331,7 @@ BOOL CKestraMessage::OnLoadResource(SHORT /*nPlayerSlot*/, const BYTE* pPacket, 
         PeerLog("Area load request refused: its name is no resource name");
         return FALSE;
     }
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     // State messages that arrive while the area loads wait for it.
     pGame->m_bHoldMessages = 1;
@@ -344,7 +345,7 @@ BOOL CKestraMessage::OnLoadResource(SHORT /*nPlayerSlot*/, const BYTE* pPacket, 
 // Returning a store or world map
 
 BOOL CKestraMessage::SendResourceToServer(const CString& sName, LONG nType) {
-    if (!GetSessionOpen() || GetSessionHosting() || GetHostName().IsEmpty()) return FALSE;
+    if (DecidesHere() || GetHostName().IsEmpty()) return FALSE;
     if (!IsReturnType(nType) || g_pTalvik == nullptr) return FALSE;
     CString sUpper = sName;
     sUpper.MakeUpper();
@@ -363,7 +364,7 @@ BOOL CKestraMessage::SendResourceToServer(const CString& sName, LONG nType) {
 }
 
 BOOL CKestraMessage::OnResourceFromClient(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    if (!GetSessionOpen() || !GetSessionHosting()) return FALSE;
+    if (!SessionOpen() || !Hosting()) return FALSE;
     CString sName;
     LONG nType = 0;
     const BYTE* pData = nullptr;
@@ -392,7 +393,7 @@ BOOL CKestraMessage::OnResourceFromClient(SHORT nPlayerSlot, const BYTE* pPacket
 // The settings
 
 BOOL CKestraMessage::DemandSettingsFromServer(BOOL bWait) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     CString sHost = GetHostName();
     if (sHost.IsEmpty()) return FALSE;
     if (!Send(sHost, ONE, 'M', 'D', nullptr, 0)) return FALSE;

@@ -1,12 +1,18 @@
 // The party rest's messages: a client asks the host ('r''R', at most once
-// per 2500 ms), the host's rest is replayed by every client ('r''A'); and
-// the host's weather, which every client takes over ('W''w').
+// per 2500 ms, which the host holds it to), the host's rest is replayed by
+// every client ('r''A'); and the host's weather, which every client takes
+// over ('W''w').
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinTime.h"
+#include "areas/Weather.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
-#include "areas/Weather.h"
+#include "messages/MessageAuthority.h"
+#include "net/TkNetwork.h"
+#include "net/TkNetworkWindow.h"
+#include "net/TkPeerLog.h"
 #include "screens/ScreenWorldDoor.h"
 
 namespace {
@@ -39,8 +45,18 @@ BOOL CKestraMessage::TakeRestRequestTurn(DWORD nNow) {
     return TRUE;
 }
 
+BOOL CKestraMessage::TakeRestRequestFrom(SHORT nPlayerSlot, DWORD nPlayerId, DWORD nNow) {
+    if (nPlayerSlot < 0 || nPlayerSlot >= CNETWORK_MAX_PLAYERS) return FALSE;
+    SRestSchedule& r = m_aRestSchedule[nPlayerSlot];
+    if (r.nPlayerId != nPlayerId) r = {nPlayerId, nNow};
+    const LONG nEarly = static_cast<LONG>(r.nDue - nNow);
+    if (nEarly > static_cast<LONG>(CNetworkWindow::RESEND_INTERVAL)) return FALSE;
+    r.nDue = (nEarly > 0 ? r.nDue : nNow) + REST_REQUEST_INTERVAL;
+    return TRUE;
+}
+
 BOOL CKestraMessage::RequestRest(LONG nValue, BYTE nOption, BYTE nOrigin) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     const CString sHost = GetHostName();
     if (sHost.IsEmpty()) return FALSE;
     if (!TakeRestRequestTurn(GetTickCount())) return FALSE;
@@ -52,7 +68,7 @@ BOOL CKestraMessage::RequestRest(LONG nValue, BYTE nOption, BYTE nOrigin) {
 }
 
 BOOL CKestraMessage::SendRest(BYTE nFlag, LONG nValue, BYTE nOption, BYTE nOrigin) {
-    if (!GetSessionOpen() || !GetSessionHosting()) return FALSE;
+    if (!SessionOpen() || !Hosting()) return FALSE;
     BYTE aBody[7];
     aBody[0] = nFlag;
     PutLong(aBody + 1, nValue);
@@ -63,9 +79,18 @@ BOOL CKestraMessage::SendRest(BYTE nFlag, LONG nValue, BYTE nOption, BYTE nOrigi
 
 // The host rests now when it is free, else when the world screen finds it
 // free.
-BOOL CKestraMessage::OnRestRequest(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionHosting() || pGame == nullptr || !CheckSize(pPacket, nSize, REST_REQUEST_SIZE, FALSE)) return FALSE;
+BOOL CKestraMessage::OnRestRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
+    CVntGame* pGame = Game();
+    CNetwork* pNet = GetNetwork();
+    if (!Hosting() || pGame == nullptr || pNet == nullptr ||
+        !CheckSize(pPacket, nSize, REST_REQUEST_SIZE, FALSE)) {
+        return FALSE;
+    }
+    if (!TakeRestRequestFrom(nPlayerSlot, pNet->GetPlayerID(nPlayerSlot), GetTickCount())) {
+        PeerLog("Rest request from player slot %d refused: it came sooner than a client asks", nPlayerSlot);
+        CMessageAuthority::CountRefusal(nPlayerSlot);
+        return FALSE;
+    }
     CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld == nullptr) return FALSE;
     const LONG nValue = GetLong(pPacket + 3);
@@ -79,8 +104,8 @@ BOOL CKestraMessage::OnRestRequest(SHORT /*nPlayerSlot*/, const BYTE* pPacket, D
 
 // A client replays the host's rest.
 BOOL CKestraMessage::OnRest(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionOpen() || GetSessionHosting() || pGame == nullptr || !CheckSize(pPacket, nSize, REST_SIZE, FALSE)) {
+    CVntGame* pGame = Game();
+    if (DecidesHere() || pGame == nullptr || !CheckSize(pPacket, nSize, REST_SIZE, FALSE)) {
         return FALSE;
     }
     g_bRestUntilHealed = pPacket[9] != 0;
@@ -93,8 +118,8 @@ BOOL CKestraMessage::OnRest(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nS
 
 // The weather that started or stopped on the host, in the visible area.
 BOOL CKestraMessage::OnWeather(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionOpen() || GetSessionHosting() || pGame == nullptr || !CheckSize(pPacket, nSize, WEATHER_SIZE, FALSE)) {
+    CVntGame* pGame = Game();
+    if (DecidesHere() || pGame == nullptr || !CheckSize(pPacket, nSize, WEATHER_SIZE, FALSE)) {
         return FALSE;
     }
     CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
@@ -105,7 +130,7 @@ BOOL CKestraMessage::OnWeather(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD
 }
 
 BOOL CKestraMessage::SendWeather(WORD nBits) {
-    if (!GetSessionOpen() || !GetSessionHosting()) return FALSE;
+    if (!SessionOpen() || !Hosting()) return FALSE;
     const BYTE aBody[2] = {static_cast<BYTE>(nBits), static_cast<BYTE>(nBits >> 8)};
     return Send(CString(), TO_ALL, 'W', 'w', aBody, sizeof(aBody));
 }

@@ -7,8 +7,10 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
 #include "messages/MultiplayerSettings.h"
 #include "messages/SessionJoiners.h"
 #include "net/TkNetwork.h"
@@ -18,15 +20,10 @@
 
 namespace {
 
-void PutDword(BYTE* p, DWORD n) {
-    p[0] = static_cast<BYTE>(n);
-    p[1] = static_cast<BYTE>(n >> 8);
-    p[2] = static_cast<BYTE>(n >> 16);
-    p[3] = static_cast<BYTE>(n >> 24);
-}
+using KestraMessageBody::PutDword;
 
 CMultiplayerSettings* Settings() {
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     return pGame != nullptr ? pGame->GetMultiplayerSettings() : nullptr;
 }
 
@@ -59,7 +56,7 @@ const DWORD EVERYONE = ALL | CNetwork::SEND_INVISIBLE_TOO;
 
 BOOL CKestraMessage::SendSettings(const CString& sPlayerName) {
     CMultiplayerSettings* pSettings = Settings();
-    if (!GetSessionHosting() || pSettings == nullptr) return FALSE;
+    if (!Hosting() || pSettings == nullptr) return FALSE;
     BYTE* pBody = nullptr;
     DWORD nSize = 0;
     pSettings->Marshal(&pBody, &nSize);
@@ -71,7 +68,7 @@ BOOL CKestraMessage::SendSettings(const CString& sPlayerName) {
 
 BOOL CKestraMessage::OnSettings(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     CMultiplayerSettings* pSettings = Settings();
-    if (!GetSessionOpen() || GetSessionHosting() || pSettings == nullptr) return FALSE;
+    if (DecidesHere() || pSettings == nullptr) return FALSE;
     if (!CheckSize(pPacket, nSize, HEADER_LENGTH + CMultiplayerSettings::DATA_SIZE, FALSE)) return FALSE;
     return pSettings->Unmarshal(pPacket, nSize);
 }
@@ -80,7 +77,7 @@ BOOL CKestraMessage::OnSettings(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWOR
 // Requests of a client and the host's answers
 
 BOOL CKestraMessage::RequestPermission(DWORD nPlayerId, int nPermission, BYTE bValue) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     BYTE aBody[9];
     PutDword(aBody, nPlayerId);
     PutDword(aBody + 4, static_cast<DWORD>(nPermission));
@@ -90,7 +87,7 @@ BOOL CKestraMessage::RequestPermission(DWORD nPlayerId, int nPermission, BYTE bV
 
 BOOL CKestraMessage::OnRequestPermission(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CMultiplayerSettings* pSettings = Settings();
-    if (!GetSessionHosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 12, FALSE)) return FALSE;
+    if (!Hosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 12, FALSE)) return FALSE;
     if (!HasLeader(nPlayerSlot)) return Refuse(pPacket, nPlayerSlot, "no Leader right");
     CReader r(pPacket, nSize);
     DWORD nId = 0, nIndex = 0;
@@ -99,7 +96,7 @@ BOOL CKestraMessage::OnRequestPermission(SHORT nPlayerSlot, const BYTE* pPacket,
     BYTE bValue = ByteOf(pPacket, nSize, 11);
     // The index chooses a byte of a permission set: only 0..7 name one.
     if (!CGamePermission::IsValidIndex(static_cast<int>(nIndex))) return Refuse(pPacket, nPlayerSlot, "no such right");
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     if (nId != 0 && nId == GetNetwork()->GetLocalPlayerID()) {
         pGame->m_cPermission.SetPermission(static_cast<int>(nIndex), bValue);
     }
@@ -108,7 +105,7 @@ BOOL CKestraMessage::OnRequestPermission(SHORT nPlayerSlot, const BYTE* pPacket,
 }
 
 BOOL CKestraMessage::RequestPlayerReady(DWORD nPlayerId, BYTE bReady) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     BYTE aBody[5];
     PutDword(aBody, nPlayerId);
     aBody[4] = bReady;
@@ -117,7 +114,7 @@ BOOL CKestraMessage::RequestPlayerReady(DWORD nPlayerId, BYTE bReady) {
 
 BOOL CKestraMessage::OnRequestPlayerReady(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CMultiplayerSettings* pSettings = Settings();
-    if (!GetSessionHosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 8, FALSE)) return FALSE;
+    if (!Hosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 8, FALSE)) return FALSE;
     CReader r(pPacket, nSize);
     DWORD nId = 0;
     r.DwordAt(3, nId);
@@ -143,7 +140,7 @@ BOOL CKestraMessage::OnRequestPlayerReady(SHORT nPlayerSlot, const BYTE* pPacket
 }
 
 BOOL CKestraMessage::RequestCharacterControl(DWORD nPlayerId, int nCharacterSlot, BYTE bBroadcast, BYTE bExchange) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     BYTE aBody[10];
     PutDword(aBody, static_cast<DWORD>(nCharacterSlot));
     PutDword(aBody + 4, nPlayerId);
@@ -154,7 +151,7 @@ BOOL CKestraMessage::RequestCharacterControl(DWORD nPlayerId, int nCharacterSlot
 
 BOOL CKestraMessage::OnRequestCharacterControl(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CMultiplayerSettings* pSettings = Settings();
-    if (!GetSessionHosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 13, FALSE)) return FALSE;
+    if (!Hosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 13, FALSE)) return FALSE;
     if (!HasLeader(nPlayerSlot)) return Refuse(pPacket, nPlayerSlot, "no Leader right");
     CReader r(pPacket, nSize);
     DWORD nCharacter = 0, nId = 0;
@@ -168,7 +165,7 @@ BOOL CKestraMessage::OnRequestCharacterControl(SHORT nPlayerSlot, const BYTE* pP
 }
 
 BOOL CKestraMessage::RequestCharacterReady(int nCharacterSlot, BYTE bReady) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     BYTE aBody[5];
     PutDword(aBody, static_cast<DWORD>(nCharacterSlot));
     aBody[4] = bReady;
@@ -177,7 +174,7 @@ BOOL CKestraMessage::RequestCharacterReady(int nCharacterSlot, BYTE bReady) {
 
 BOOL CKestraMessage::OnRequestCharacterReady(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CMultiplayerSettings* pSettings = Settings();
-    if (!GetSessionHosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 8, FALSE)) return FALSE;
+    if (!Hosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 8, FALSE)) return FALSE;
     CReader r(pPacket, nSize);
     DWORD nCharacter = 0;
     r.DwordAt(3, nCharacter);
@@ -191,14 +188,14 @@ BOOL CKestraMessage::OnRequestCharacterReady(SHORT nPlayerSlot, const BYTE* pPac
 }
 
 BOOL CKestraMessage::RequestCharacterStatus(int nCharacterSlot, BYTE nSignal) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     BYTE aBody[3] = {static_cast<BYTE>(nCharacterSlot), static_cast<BYTE>(nCharacterSlot >> 8), nSignal};
     return SendToHost('M', 's', aBody, sizeof(aBody));
 }
 
 BOOL CKestraMessage::OnRequestCharacterStatus(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CMultiplayerSettings* pSettings = Settings();
-    if (!GetSessionHosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 6, FALSE)) return FALSE;
+    if (!Hosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 6, FALSE)) return FALSE;
     CReader r(pPacket, nSize);
     WORD nCharacter = 0;
     r.WordAt(3, nCharacter);
@@ -211,13 +208,13 @@ BOOL CKestraMessage::OnRequestCharacterStatus(SHORT nPlayerSlot, const BYTE* pPa
 }
 
 BOOL CKestraMessage::RequestImportingCharacters(BYTE nBits) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     return SendToHost('M', 'i', &nBits, 1);
 }
 
 BOOL CKestraMessage::OnRequestImportingCharacters(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CMultiplayerSettings* pSettings = Settings();
-    if (!GetSessionHosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 4, FALSE)) return FALSE;
+    if (!Hosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 4, FALSE)) return FALSE;
     if (!HasLeader(nPlayerSlot)) return Refuse(pPacket, nPlayerSlot, "no Leader right");
     BYTE nBits = ByteOf(pPacket, nSize, 3);
     if (nBits != CMultiplayerSettings::IMPORT_STATISTICS &&
@@ -231,13 +228,13 @@ BOOL CKestraMessage::OnRequestImportingCharacters(SHORT nPlayerSlot, const BYTE*
 }
 
 BOOL CKestraMessage::RequestRestrictStore(BYTE bValue) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     return SendToHost('M', '9', &bValue, 1);
 }
 
 BOOL CKestraMessage::OnRequestRestrictStore(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CMultiplayerSettings* pSettings = Settings();
-    if (!GetSessionHosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 4, FALSE)) return FALSE;
+    if (!Hosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 4, FALSE)) return FALSE;
     if (!HasLeader(nPlayerSlot)) return Refuse(pPacket, nPlayerSlot, "no Leader right");
     pSettings->SetRestrictStore(ByteOf(pPacket, nSize, 3));
     SendSettings(CString());
@@ -245,13 +242,13 @@ BOOL CKestraMessage::OnRequestRestrictStore(SHORT nPlayerSlot, const BYTE* pPack
 }
 
 BOOL CKestraMessage::RequestListenToJoinRequests(BYTE bValue) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     return SendToHost('M', 'j', &bValue, 1);
 }
 
 BOOL CKestraMessage::OnRequestListenToJoinRequests(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CMultiplayerSettings* pSettings = Settings();
-    if (!GetSessionHosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 4, FALSE)) return FALSE;
+    if (!Hosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 4, FALSE)) return FALSE;
     if (!HasLeader(nPlayerSlot)) return Refuse(pPacket, nPlayerSlot, "no Leader right");
     pSettings->SetListenToJoinRequests(ByteOf(pPacket, nSize, 3), TRUE);
     SendSettings(CString());
@@ -259,13 +256,13 @@ BOOL CKestraMessage::OnRequestListenToJoinRequests(SHORT nPlayerSlot, const BYTE
 }
 
 BOOL CKestraMessage::RequestCharacterArbitration(BYTE bValue) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     return SendToHost('M', 'L', &bValue, 1);
 }
 
 BOOL CKestraMessage::OnRequestCharacterArbitration(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CMultiplayerSettings* pSettings = Settings();
-    if (!GetSessionHosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 4, TRUE)) return FALSE;
+    if (!Hosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 4, TRUE)) return FALSE;
     if (!HasLeader(nPlayerSlot)) return Refuse(pPacket, nPlayerSlot, "no Leader right");
     pSettings->SetCharacterArbitration(ByteOf(pPacket, nSize, 3));
     return TRUE;
@@ -275,13 +272,13 @@ BOOL CKestraMessage::OnRequestCharacterArbitration(SHORT nPlayerSlot, const BYTE
 // Party formation and a loaded game, announced by the host
 
 BOOL CKestraMessage::SendCharacterArbitration(BYTE bValue) {
-    if (!GetSessionHosting()) return FALSE;
+    if (!Hosting()) return FALSE;
     return Send(CString(), ALL, 'M', 'l', &bValue, 1);
 }
 
 BOOL CKestraMessage::OnCharacterArbitration(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     CMultiplayerSettings* pSettings = Settings();
-    if (GetSessionHosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 4, FALSE)) return FALSE;
+    if (Hosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 4, FALSE)) return FALSE;
     BYTE bValue = ByteOf(pPacket, nSize, 3);
     // The joiner the formation waited for is gone: back to the game.
     if (bValue == CSessionJoiners::ARBITRATION_CALLED_OFF) {
@@ -309,7 +306,7 @@ BOOL CKestraMessage::OnCharacterArbitration(SHORT /*nPlayerSlot*/, const BYTE* p
         pActive == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION)) {
         return TRUE;
     }
-    if (CVntGame* pGame = GetGame()) pGame->m_nPartyScreenReason = 4;
+    if (CVntGame* pGame = Game()) pGame->m_nPartyScreenReason = 4;
     pParty->m_bArbitrationMode = 1;
     pParty->UpdateStatusText(1);
     g_pKestraTalvik->SwitchToScreen(pPartyScreen);
@@ -317,13 +314,13 @@ BOOL CKestraMessage::OnCharacterArbitration(SHORT /*nPlayerSlot*/, const BYTE* p
 }
 
 BOOL CKestraMessage::SendGameLoaded(BYTE bValue) {
-    if (!GetSessionHosting()) return FALSE;
+    if (!Hosting()) return FALSE;
     return Send(CString(), ALL, 'M', 'a', &bValue, 1);
 }
 
 BOOL CKestraMessage::OnGameLoaded(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     CMultiplayerSettings* pSettings = Settings();
-    if (GetSessionHosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 4, TRUE)) return FALSE;
+    if (Hosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 4, TRUE)) return FALSE;
     pSettings->SetGameLoaded(ByteOf(pPacket, nSize, 3));
     return TRUE;
 }
@@ -332,7 +329,7 @@ BOOL CKestraMessage::OnGameLoaded(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DW
 // The two game options the session runs at their lowest, and Nightmare Mode
 
 BOOL CKestraMessage::SendLowerGameOptions(DWORD nTovaniRange, DWORD nVessikType) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     BYTE aBody[8];
     PutDword(aBody, nTovaniRange);
     PutDword(aBody + 4, nVessikType);
@@ -341,7 +338,7 @@ BOOL CKestraMessage::SendLowerGameOptions(DWORD nTovaniRange, DWORD nVessikType)
 
 BOOL CKestraMessage::OnLowerGameOptions(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     CMultiplayerSettings* pSettings = Settings();
-    if (!GetSessionHosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 11, TRUE)) return FALSE;
+    if (!Hosting() || pSettings == nullptr || !CheckSize(pPacket, nSize, 11, TRUE)) return FALSE;
     CReader r(pPacket, nSize);
     DWORD nRange = 0, nType = 0;
     r.DwordAt(3, nRange);
@@ -351,7 +348,7 @@ BOOL CKestraMessage::OnLowerGameOptions(SHORT /*nPlayerSlot*/, const BYTE* pPack
 }
 
 BOOL CKestraMessage::SendNightmareMode(const CString& sPlayerName) {
-    if (!GetSessionHosting() || g_pKestraTalvik == nullptr) return FALSE;
+    if (!Hosting() || g_pKestraTalvik == nullptr) return FALSE;
     // The ini file's value now, whatever the running game's option says.
     BOOL bOn = CGameSettings(g_pKestraTalvik->GetIniFileName()).ReadFlag(SETTING_NIGHTMARE_MODE);
     BYTE aBody[4] = {static_cast<BYTE>(bOn ? 1 : 0), 0, 0, 0};
@@ -360,14 +357,14 @@ BOOL CKestraMessage::SendNightmareMode(const CString& sPlayerName) {
 }
 
 BOOL CKestraMessage::OnNightmareMode(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (GetSessionHosting() || pGame == nullptr || !CheckSize(pPacket, nSize, 7, TRUE)) return FALSE;
+    CVntGame* pGame = Game();
+    if (Hosting() || pGame == nullptr || !CheckSize(pPacket, nSize, 7, TRUE)) return FALSE;
     pGame->m_bNightmareMode = ByteOf(pPacket, nSize, 3) != 0 ? TRUE : FALSE;
     return TRUE;
 }
 
 BOOL CKestraMessage::RequestNightmareMode(BOOL bWait) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     CString sHost = GetHostName();
     if (sHost.IsEmpty() || !Send(sHost, ONE, 'M', 'n', nullptr, 0)) return FALSE;
     if (!bWait) return TRUE;
@@ -380,7 +377,7 @@ BOOL CKestraMessage::RequestNightmareMode(BOOL bWait) {
 }
 
 BOOL CKestraMessage::OnNightmareModeRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    if (!GetSessionHosting() || !CheckSize(pPacket, nSize, 3, TRUE)) return FALSE;
+    if (!Hosting() || !CheckSize(pPacket, nSize, 3, TRUE)) return FALSE;
     CString sName;
     GetNetwork()->GetPlayerName(nPlayerSlot, sName);
     if (sName.IsEmpty()) return FALSE;
@@ -389,7 +386,7 @@ BOOL CKestraMessage::OnNightmareModeRequest(SHORT nPlayerSlot, const BYTE* pPack
 
 // The host answers a client's demand for the settings with the settings.
 BOOL CKestraMessage::OnDemandSettings(SHORT nPlayerSlot, const BYTE* /*pPacket*/, DWORD /*nSize*/) {
-    if (!GetSessionHosting()) return FALSE;
+    if (!Hosting()) return FALSE;
     CString sName;
     GetNetwork()->GetPlayerName(nPlayerSlot, sName);
     if (sName.IsEmpty()) return FALSE;

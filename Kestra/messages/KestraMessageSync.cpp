@@ -5,8 +5,11 @@
 #include "WinDebug.h"
 #include "WinTime.h"
 #include "base/TkReader.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
+#include "messages/MessageAuthority.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
 #include "screens/KestraScreenDoor.h"
@@ -15,12 +18,7 @@
 
 namespace {
 
-void PutDword(BYTE* p, DWORD n) {
-    p[0] = static_cast<BYTE>(n);
-    p[1] = static_cast<BYTE>(n >> 8);
-    p[2] = static_cast<BYTE>(n >> 16);
-    p[3] = static_cast<BYTE>(n >> 24);
-}
+using KestraMessageBody::PutDword;
 
 const DWORD ALL = CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL;
 
@@ -61,7 +59,7 @@ void RemovePendingSignal(CKestraMessage& cLayer, int nIndex) {
 // Synchronisation points
 
 BOOL CKestraMessage::SendSynchronizationRequest(BYTE nValue) {
-    if (!GetSessionHosting()) return FALSE;
+    if (!Hosting()) return FALSE;
     BYTE aBody[2] = {nValue, g_bAlternateEnding};
     Send(CString(), ALL, 'S', 'R', aBody, sizeof(aBody));
     return TRUE;
@@ -81,7 +79,7 @@ BOOL CKestraMessage::OnSynchronizationRequest(SHORT /*nPlayerSlot*/, const BYTE*
 }
 
 BOOL CKestraMessage::SendSynchronizationSignal(BYTE nKind, BYTE nValue) {
-    if (!GetSessionOpen()) return FALSE;
+    if (!SessionOpen()) return FALSE;
     BYTE aBody[2] = {nKind, nValue};
     if (nKind == SIGNAL_TO_HOST) {
         // Without a host slot the name is empty and the signal reaches nobody.
@@ -98,7 +96,7 @@ BOOL CKestraMessage::OnSynchronizationSignal(SHORT nPlayerSlot, const BYTE* pPac
     BYTE nKind = ByteOf(pPacket, nSize, 3);
     // A player's signal goes to the host; every other kind is the host's.
     BOOL bToHost = nKind == SIGNAL_TO_HOST;
-    if (bToHost ? !GetSessionHosting() || IsFromHost(nPlayerSlot) : GetSessionHosting() || !IsFromHost(nPlayerSlot)) {
+    if (bToHost ? !Hosting() || IsFromHost(nPlayerSlot) : Hosting() || !IsFromHost(nPlayerSlot)) {
         PeerLog("Synchronisation signal '%c' from player slot %d refused", nKind, nPlayerSlot);
         return FALSE;
     }
@@ -193,7 +191,7 @@ BOOL CKestraMessage::TakeWaitingSignal(int nSlot) {
 }
 
 BOOL CKestraMessage::CheckSynchronizationSignals(BYTE nKind, BYTE nValue) {
-    if (!GetSessionOpen()) return TRUE;
+    if (!SessionOpen()) return TRUE;
     BOOL abMarked[CNETWORK_MAX_PLAYERS];
     MarkSignals(nKind, nValue, abMarked);
     int nMissing = FirstMissing(abMarked);
@@ -206,7 +204,7 @@ BOOL CKestraMessage::CheckSynchronizationSignals(BYTE nKind, BYTE nValue) {
 }
 
 BOOL CKestraMessage::KickUnsynchronizedPlayers(BYTE nKind, BYTE nValue) {
-    if (!GetSessionOpen()) return TRUE;
+    if (!SessionOpen()) return TRUE;
     BOOL abMarked[CNETWORK_MAX_PLAYERS];
     MarkSignals(nKind, nValue, abMarked);
     int nMissing = FirstMissing(abMarked);
@@ -219,11 +217,11 @@ BOOL CKestraMessage::KickUnsynchronizedPlayers(BYTE nKind, BYTE nValue) {
 }
 
 BOOL CKestraMessage::WaitForSynchronizationSignals(BYTE nKind, BYTE nValue) {
-    if (!GetSessionOpen()) return FALSE;
+    if (!SessionOpen()) return FALSE;
     const DWORD nStart = GetTickCount();
     for (;;) {
         const ULONGLONG nSeen = ArrivalsSeen();
-        if (!GetSessionOpen()) return FALSE;
+        if (!SessionOpen()) return FALSE;
         BOOL abMarked[CNETWORK_MAX_PLAYERS];
         MarkSignals(nKind, nValue, abMarked);
         int nMissing = FirstMissing(abMarked);
@@ -258,7 +256,7 @@ BOOL CKestraMessage::TimedWaitForSynchronizationSignals(BYTE nKind, BYTE nValue)
     for (;;) {
         const ULONGLONG nSeen = ArrivalsSeen();
         if (CheckSynchronizationSignals(nKind, nValue)) break;
-        if (!GetSessionOpen()) {
+        if (!SessionOpen()) {
             bDone = FALSE;
             break;
         }
@@ -313,7 +311,7 @@ BOOL CKestraMessage::ConsumeSynchronizationSignals(BYTE nKind, BYTE nValue) {
 
 BOOL CKestraMessage::SendProgressBarStatus(LONG nProgress, LONG nTarget, BYTE bFlag, LONG nStatusText, BYTE bShared,
                                            LONG nCountdown) {
-    if (!GetSessionOpen()) return FALSE;
+    if (!SessionOpen()) return FALSE;
     BYTE aBody[18];
     PutDword(aBody, static_cast<DWORD>(nProgress));
     PutDword(aBody + 4, static_cast<DWORD>(nTarget));
@@ -360,7 +358,7 @@ BOOL CKestraMessage::OnProgressBarStatus(SHORT nPlayerSlot, const BYTE* pPacket,
 // Game time
 
 BOOL CKestraMessage::SendTimeChange(DWORD nGameTime, BYTE bJump) {
-    if (!GetSessionHosting()) return FALSE;
+    if (!Hosting()) return FALSE;
     BYTE aBody[5];
     PutDword(aBody, nGameTime);
     aBody[4] = bJump;
@@ -369,8 +367,8 @@ BOOL CKestraMessage::SendTimeChange(DWORD nGameTime, BYTE bJump) {
 }
 
 BOOL CKestraMessage::OnTimeChange(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionOpen() || GetSessionHosting() || pGame == nullptr) return FALSE;
+    CVntGame* pGame = Game();
+    if (DecidesHere() || pGame == nullptr) return FALSE;
     if (!CheckSize(pPacket, nSize, 8, FALSE)) return FALSE;
     CReader r(pPacket, nSize);
     DWORD nTime = 0;
@@ -392,19 +390,34 @@ BOOL CKestraMessage::OnTimeChange(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DW
 }
 
 BOOL CKestraMessage::SendTimeChangeRequest(DWORD nTicks) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     BYTE aBody[4];
     PutDword(aBody, nTicks);
     return SendToHost('T', 'c', aBody, sizeof(aBody)) ? TRUE : !GetHostName().IsEmpty();
 }
 
-BOOL CKestraMessage::OnTimeChangeRequest(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionHosting() || pGame == nullptr) return FALSE;
+BOOL CKestraMessage::IsHourJump(DWORD nNow, DWORD nTicks) {
+    if (nTicks >= static_cast<DWORD>(CTimerWorld::TICKS_PER_DAY)) return FALSE;
+    const DWORD nPast = static_cast<DWORD>((static_cast<ULONGLONG>(nNow) + nTicks) % CTimerWorld::TICKS_PER_HOUR);
+    return nPast <= HOUR_JUMP_TOLERANCE || CTimerWorld::TICKS_PER_HOUR - nPast <= HOUR_JUMP_TOLERANCE;
+}
+
+BOOL CKestraMessage::OnTimeChangeRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
+    CVntGame* pGame = Game();
+    if (!Hosting() || pGame == nullptr) return FALSE;
     if (!CheckSize(pPacket, nSize, 7, FALSE)) return FALSE;
     CReader r(pPacket, nSize);
     DWORD nTicks = 0;
     r.DwordAt(HEADER_LENGTH, nTicks);
+    // A client's clock jumps only for a script that moves it on to an hour
+    // of the day: by less than a day, to where an hour begins on the
+    // client's clock, which keeps near the host's.
+    if (!IsHourJump(pGame->m_worldTime.m_gameTime, nTicks)) {
+        PeerLog("Time change request from player slot %d refused: the clock moves on only to an hour of the day",
+                nPlayerSlot);
+        CMessageAuthority::CountRefusal(nPlayerSlot);
+        return FALSE;
+    }
     pGame->m_worldTime.AdvanceTime(nTicks);
     return TRUE;
 }

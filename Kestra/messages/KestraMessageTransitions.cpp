@@ -16,9 +16,11 @@
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
 #include "dialog/GameDialog.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObject.h"
@@ -27,27 +29,13 @@
 
 namespace {
 
+using KestraMessageBody::Put32;
+using KestraMessageBody::PutName;
+using KestraMessageBody::ReadName;
+
 const DWORD ALL = CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL;
 constexpr int MAX_NAME = 255;
 constexpr SHORT FEEDBACK_VIEWING_CHARACTER = 59;
-
-void Put32(std::vector<BYTE>& a, DWORD n) {
-    for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
-}
-
-void PutName(std::vector<BYTE>& a, const CString& s) {
-    a.push_back(static_cast<BYTE>(s.GetLength()));
-    const LPCSTR p = s;
-    a.insert(a.end(), p, p + s.GetLength());
-}
-
-BOOL ReadName(CReader& r, CString& s) {
-    BYTE n = 0;
-    char aText[MAX_NAME + 1] = {};
-    if (!r.ReadByte(n) || !r.ReadBytes(aText, n)) return FALSE;
-    s = CString(aText, n);
-    return TRUE;
-}
 
 // Area and picture names from a peer become file names in the temporary
 // save folder: resource-name characters only (a picture may be absent).
@@ -58,21 +46,11 @@ BOOL IsAreaName(const CString& s) {
 
 // The remote identity of an object; FALSE when it cannot be had.
 BOOL Identity(LONG nId, LONG& nPlayer, LONG& nRemote) {
-    CVntGame* pGame = CKestraMessage::GetGame();
-    CGameObject* pObject = nullptr;
-    if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX ||
-        pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
-            CGameObjectArray::SUCCESS) {
-        return FALSE;
-    }
-    nPlayer = pObject->m_remotePlayerID;
-    nRemote = pObject->m_remoteObjectID;
-    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-    return TRUE;
+    return KestraMessageBody::ReadIdentity(Game(), nId, nPlayer, nRemote);
 }
 
 LONG MapIdentity(DWORD nPlayer, DWORD nRemote) {
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     LONG nLocal = CGameObjectArray::INVALID_INDEX;
     if (pGame == nullptr ||
         !pGame->m_cRemoteObjectArray.Find(static_cast<LONG>(nPlayer), static_cast<LONG>(nRemote), &nLocal)) {
@@ -103,21 +81,21 @@ BOOL WorldStopped() {
 
 // A conversation runs or holds the dialog lock.
 BOOL InDialog() {
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     return pGame->m_nInputMode == CGameDialog::INPUT_MODE_LOCAL ||
            pGame->m_nInputMode == CGameDialog::INPUT_MODE_REMOTE || pGame->m_cMultiplayerSettings.m_bDialogLocked;
 }
 
 BOOL AreaLoaded(const CString& sArea) {
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     return pGame != nullptr && pGame->GetArea(CResRef(sArea)) != nullptr;
 }
 
 // The creature a player's request names must be one that player controls;
 // and the player must hold the right to move the party.
 BOOL MayMoveParty(SHORT nPlayerSlot, LONG nCreatureId, DWORD nSenderId) {
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     if (!pGame->m_cMultiplayerSettings.GetPermission(nPlayerSlot, CGamePermission::AREA_TRANSITION)) {
         PeerLog("Party move from player slot %d refused: no Area Transition permission", nPlayerSlot);
@@ -134,7 +112,7 @@ BOOL MayMoveParty(SHORT nPlayerSlot, LONG nCreatureId, DWORD nSenderId) {
 // Someone views a character: the requesting creature says so and the move
 // waits.
 BOOL SomeoneViewsCharacter(LONG nCreatureId) {
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || pGame->m_cMultiplayerSettings.GetNumPlayersViewingOwnCharacter() < 1) return FALSE;
     CGameObject* pObject = nullptr;
     if (nCreatureId != CGameObjectArray::INVALID_INDEX &&
@@ -155,16 +133,17 @@ struct SMove {
     CString sPicture, sArea;
 };
 
-std::vector<BYTE> BuildMove(LONG nPlayer, LONG nRemote, const SMove& c) {
+std::vector<BYTE> BuildMove(LONG nPlayer, LONG nRemote, LONG x, LONG y, SHORT nFacing, const CString& sArea,
+                            const CString& sPicture) {
     std::vector<BYTE> a;
     Put32(a, static_cast<DWORD>(nPlayer));
     Put32(a, static_cast<DWORD>(nRemote));
-    Put32(a, static_cast<DWORD>(c.x));
-    Put32(a, static_cast<DWORD>(c.y));
-    a.push_back(static_cast<BYTE>(c.nFacing & 0xFF));
-    a.push_back(static_cast<BYTE>((c.nFacing >> 8) & 0xFF));
-    PutName(a, c.sPicture);
-    PutName(a, c.sArea);
+    Put32(a, static_cast<DWORD>(x));
+    Put32(a, static_cast<DWORD>(y));
+    a.push_back(static_cast<BYTE>(nFacing & 0xFF));
+    a.push_back(static_cast<BYTE>((nFacing >> 8) & 0xFF));
+    PutName(a, sPicture);
+    PutName(a, sArea);
     return a;
 }
 
@@ -222,12 +201,12 @@ BOOL ReadAnswer(const BYTE* pPacket, DWORD nSize, BYTE& nAnswer) {
 
 BYTE CKestraMessage::RequestAreaMove(LONG nCreatureId, LONG x, LONG y, SHORT nFacing, const CString& sArea,
                                      const CString& sPicture) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionOpen() || pGame == nullptr) {
+    CVntGame* pGame = Game();
+    if (!SessionOpen() || pGame == nullptr) {
         m_bAreaMoveRequestPending = 0;
         return MOVE_REFUSED;
     }
-    if (GetSessionHosting()) {
+    if (Hosting()) {
         m_bAreaMoveRequestPending = 0;
         if (WorldStopped()) return MOVE_NOT_NOW;
         if (InDialog()) return MOVE_REFUSED;
@@ -254,13 +233,7 @@ BYTE CKestraMessage::RequestAreaMove(LONG nCreatureId, LONG x, LONG y, SHORT nFa
         m_bAreaMoveRequestPending = 0;
         return MOVE_REFUSED;
     }
-    SMove c;
-    c.x = x;
-    c.y = y;
-    c.nFacing = nFacing;
-    c.sArea = sArea;
-    c.sPicture = sPicture;
-    const std::vector<BYTE> a = BuildMove(nPlayer, nRemote, c);
+    const std::vector<BYTE> a = BuildMove(nPlayer, nRemote, x, y, nFacing, sArea, sPicture);
     if (!SendToHost('X', 'R', a.data(), static_cast<DWORD>(a.size()))) return MOVE_REFUSED;
     m_bAreaMoveRequestPending = 1;
     m_bAreaMoveReplyReceived = 0;
@@ -268,9 +241,9 @@ BYTE CKestraMessage::RequestAreaMove(LONG nCreatureId, LONG x, LONG y, SHORT nFa
 }
 
 BOOL CKestraMessage::OnAreaMoveRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionHosting() || pGame == nullptr || pNet == nullptr) return FALSE;
+    if (!Hosting() || pGame == nullptr || pNet == nullptr) return FALSE;
     SMove c;
     if (!ReadMove(pPacket, nSize, c)) return FALSE;
     BYTE nAnswer = MOVE_DONE;
@@ -300,7 +273,7 @@ BOOL CKestraMessage::OnAreaMoveRequest(SHORT nPlayerSlot, const BYTE* pPacket, D
 
 BOOL CKestraMessage::OnAreaMoveReply(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     BYTE nAnswer = 0;
-    if (!GetSessionOpen() || GetSessionHosting() || !ReadAnswer(pPacket, nSize, nAnswer)) return FALSE;
+    if (DecidesHere() || !ReadAnswer(pPacket, nSize, nAnswer)) return FALSE;
     m_nAreaMoveReply = nAnswer;
     m_bAreaMoveReplyReceived = 1;
     return TRUE;
@@ -309,25 +282,19 @@ BOOL CKestraMessage::OnAreaMoveReply(SHORT /*nPlayerSlot*/, const BYTE* pPacket,
 BOOL CKestraMessage::SendAreaMove(LONG nCreatureId, LONG x, LONG y, SHORT nFacing, const CString& sArea,
                                   const CString& sPicture) {
     LONG nPlayer = 0, nRemote = 0;
-    if (!GetSessionHosting() || sArea.GetLength() > MAX_NAME || sPicture.GetLength() > MAX_NAME ||
+    if (!Hosting() || sArea.GetLength() > MAX_NAME || sPicture.GetLength() > MAX_NAME ||
         !Identity(nCreatureId, nPlayer, nRemote)) {
         return FALSE;
     }
-    SMove c;
-    c.x = x;
-    c.y = y;
-    c.nFacing = nFacing;
-    c.sArea = sArea;
-    c.sPicture = sPicture;
-    const std::vector<BYTE> a = BuildMove(nPlayer, nRemote, c);
+    const std::vector<BYTE> a = BuildMove(nPlayer, nRemote, x, y, nFacing, sArea, sPicture);
     Send(CString(), ALL, 'X', 'A', a.data(), static_cast<DWORD>(a.size()));
     return TRUE;
 }
 
 BOOL CKestraMessage::OnAreaMove(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     SMove c;
-    if (!GetSessionOpen() || GetSessionHosting() || pGame == nullptr || !ReadMove(pPacket, nSize, c)) return FALSE;
+    if (DecidesHere() || pGame == nullptr || !ReadMove(pPacket, nSize, c)) return FALSE;
     pGame->MultiplayerMoveCharacterToArea(c.nCreature, c.x, c.y, c.nFacing, c.sArea, c.sPicture);
     return TRUE;
 }
@@ -342,12 +309,12 @@ void CKestraMessage::CancelAreaMoveRequest() {
 // Through a transition object ('x')
 
 BYTE CKestraMessage::RequestAreaTransition(LONG nCreatureId, LONG nTransitionId, const CString& sArea) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionOpen() || pGame == nullptr) {
+    CVntGame* pGame = Game();
+    if (!SessionOpen() || pGame == nullptr) {
         m_bTransitionRequestPending = 0;
         return MOVE_REFUSED;
     }
-    if (GetSessionHosting()) {
+    if (Hosting()) {
         m_bTransitionRequestPending = 0;
         if (WorldStopped() || InDialog()) return MOVE_REFUSED;
         pGame->MultiplayerMovePartyToArea(nCreatureId, nTransitionId, sArea);
@@ -391,9 +358,9 @@ BYTE CKestraMessage::RequestAreaTransition(LONG nCreatureId, LONG nTransitionId,
 }
 
 BOOL CKestraMessage::OnAreaTransitionRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = GetNetwork();
-    if (!GetSessionHosting() || pGame == nullptr || pNet == nullptr) return FALSE;
+    if (!Hosting() || pGame == nullptr || pNet == nullptr) return FALSE;
     STransition c;
     if (!ReadTransition(pPacket, nSize, c)) return FALSE;
     BYTE nAnswer = MOVE_DONE;
@@ -411,7 +378,7 @@ BOOL CKestraMessage::OnAreaTransitionRequest(SHORT nPlayerSlot, const BYTE* pPac
 
 BOOL CKestraMessage::OnAreaTransitionReply(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     BYTE nAnswer = 0;
-    if (!GetSessionOpen() || GetSessionHosting() || !ReadAnswer(pPacket, nSize, nAnswer)) return FALSE;
+    if (DecidesHere() || !ReadAnswer(pPacket, nSize, nAnswer)) return FALSE;
     m_nTransitionReply = nAnswer;
     m_bTransitionReplyReceived = 1;
     return TRUE;
@@ -419,7 +386,7 @@ BOOL CKestraMessage::OnAreaTransitionReply(SHORT /*nPlayerSlot*/, const BYTE* pP
 
 BOOL CKestraMessage::SendAreaTransition(LONG nCreatureId, LONG nTransitionId, const CString& sArea) {
     LONG nPlayer = 0, nRemote = 0, nTransPlayer = 0, nTransRemote = 0;
-    if (!GetSessionHosting() || sArea.GetLength() > MAX_NAME || !Identity(nCreatureId, nPlayer, nRemote) ||
+    if (!Hosting() || sArea.GetLength() > MAX_NAME || !Identity(nCreatureId, nPlayer, nRemote) ||
         !Identity(nTransitionId, nTransPlayer, nTransRemote)) {
         return FALSE;
     }
@@ -431,9 +398,9 @@ BOOL CKestraMessage::SendAreaTransition(LONG nCreatureId, LONG nTransitionId, co
 }
 
 BOOL CKestraMessage::OnAreaTransition(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
+    CVntGame* pGame = Game();
     STransition c;
-    if (!GetSessionOpen() || GetSessionHosting() || pGame == nullptr || !ReadTransition(pPacket, nSize, c)) {
+    if (DecidesHere() || pGame == nullptr || !ReadTransition(pPacket, nSize, c)) {
         return FALSE;
     }
     pGame->MultiplayerMovePartyToArea(c.nCreature, c.nTransition, c.sArea);

@@ -14,10 +14,12 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
+#include "game/GameAccess.h"
 #include "game/SessionAreaMove.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
+#include "messages/KestraMessageBody.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
@@ -28,16 +30,14 @@
 
 namespace {
 
+using KestraMessageBody::Put32;
+
 const DWORD ALL = CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL;
 constexpr DWORD NAME_LENGTH = 8;
 constexpr DWORD ENTRANCE_LENGTH = 32;
 constexpr DWORD FIXED_TRAVEL = 13;
 constexpr DWORD SCREEN_STATE_SIZE = 9;
 constexpr DWORD REQUEST_SIZE = 4;
-
-void Put32(std::vector<BYTE>& a, DWORD n) {
-    for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
-}
 
 void PutName(std::vector<BYTE>& a, const CString& s, DWORD nMax) {
     const DWORD n = std::min<DWORD>(static_cast<DWORD>(s.GetLength()), nMax);
@@ -74,7 +74,7 @@ CScreenWorldMapDoor* WorldMapScreen() { return dynamic_cast<CScreenWorldMapDoor*
 // A request that moves the whole party needs a ready player holding the
 // area-transition permission, as the host's own area moves do.
 BOOL MayTravel(SHORT nPlayerSlot) {
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
     if (!cSettings.GetPlayerReady(nPlayerSlot) ||
@@ -101,7 +101,7 @@ BOOL KnowsLink(CVntGame* pGame, const CWorldMapJourney& c) {
 // The journey every machine makes alike: the game's place on the map, the
 // arrival, and the map closed for the world screen.
 void MakeJourney(const CWorldMapJourney& c) {
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     CScreenWorldMapDoor* pMap = WorldMapScreen();
     if (pGame == nullptr || pMap == nullptr) return;
     pGame->m_worldMapArea = c.m_cDestination;
@@ -181,19 +181,19 @@ BOOL CKestraMessage::ReadWorldMapTravel(const BYTE* pPacket, DWORD nSize, CWorld
 // Senders
 
 BOOL CKestraMessage::RequestWorldMap(LONG nExitSide) {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     std::vector<BYTE> a;
     Put32(a, static_cast<DWORD>(static_cast<SHORT>(nExitSide & 0xFFFF)));
     return SendToHost('m', 'r', a.data(), static_cast<DWORD>(a.size()));
 }
 
 BOOL CKestraMessage::RequestWorldMapClose() {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     return SendToHost('m', 'c', nullptr, 0);
 }
 
 BOOL CKestraMessage::SendWorldMapScreenState(BYTE bOpen, DWORD nPlayerId, LONG nExitSide) {
-    if (!GetSessionHosting()) return FALSE;
+    if (!Hosting()) return FALSE;
     std::vector<BYTE> a;
     a.push_back(bOpen ? 1 : 0);
     Put32(a, nPlayerId);
@@ -214,7 +214,7 @@ BOOL CKestraMessage::SendWorldMapTravel(const CWorldMapJourney& cJourney) {
 }
 
 BOOL CKestraMessage::SendRevealWorldMapArea(const CResRef& cArea) {
-    if (!GetSessionOpen()) return FALSE;
+    if (!SessionOpen()) return FALSE;
     std::vector<BYTE> a;
     PutName(a, cArea.GetResRefString(), NAME_LENGTH);
     return Send(CString(), ALL, 'm', 'R', a.data(), static_cast<DWORD>(a.size()));
@@ -226,7 +226,7 @@ BOOL CKestraMessage::SendRevealWorldMapArea(const CResRef& cArea) {
 BOOL CKestraMessage::OnWorldMapRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CNetwork* pNet = GetNetwork();
     CScreenWorldMapDoor* pMap = WorldMapScreen();
-    if (!GetSessionHosting() || pNet == nullptr || pMap == nullptr) return FALSE;
+    if (!Hosting() || pNet == nullptr || pMap == nullptr) return FALSE;
     CReader r(pPacket, nSize);
     DWORD nValue = 0;
     if (pPacket == nullptr || nSize != HEADER_LENGTH + REQUEST_SIZE || !r.Seek(HEADER_LENGTH) || !r.ReadDword(nValue)) {
@@ -249,7 +249,7 @@ BOOL CKestraMessage::OnWorldMapRequest(SHORT nPlayerSlot, const BYTE* pPacket, D
 
 BOOL CKestraMessage::OnWorldMapCloseRequest(SHORT /*nPlayerSlot*/, const BYTE* /*pPacket*/, DWORD /*nSize*/) {
     CScreenWorldMapDoor* pMap = WorldMapScreen();
-    if (!GetSessionHosting() || pMap == nullptr || g_pTalvik->GetActiveScreen() != MapScreen()) return FALSE;
+    if (!Hosting() || pMap == nullptr || g_pTalvik->GetActiveScreen() != MapScreen()) return FALSE;
     SendWorldMapScreenState(0, 0, 0);
     pMap->m_bCanChoose = FALSE;
     pMap->CloseWorldMap(FALSE);
@@ -262,7 +262,7 @@ BOOL CKestraMessage::OnWorldMapCloseRequest(SHORT /*nPlayerSlot*/, const BYTE* /
 BOOL CKestraMessage::OnWorldMapScreenState(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     CNetwork* pNet = GetNetwork();
     CScreenWorldMapDoor* pMap = WorldMapScreen();
-    if (GetSessionHosting() || pNet == nullptr || pMap == nullptr) return FALSE;
+    if (Hosting() || pNet == nullptr || pMap == nullptr) return FALSE;
     CReader r(pPacket, nSize);
     BYTE bOpen = 0;
     DWORD nPlayerId = 0;
@@ -296,8 +296,8 @@ BOOL CKestraMessage::OnWorldMapScreenState(SHORT /*nPlayerSlot*/, const BYTE* pP
 }
 
 BOOL CKestraMessage::OnWorldMapTravelRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionOpen() || !GetSessionHosting() || pGame == nullptr) return FALSE;
+    CVntGame* pGame = Game();
+    if (!SessionOpen() || !Hosting() || pGame == nullptr) return FALSE;
     CWorldMapJourney c;
     if (!ReadWorldMapTravel(pPacket, nSize, c) || !MayTravel(nPlayerSlot) || !KnowsLink(pGame, c)) return FALSE;
     // A player's journey is saved before, as the host's own is, whatever
@@ -309,8 +309,8 @@ BOOL CKestraMessage::OnWorldMapTravelRequest(SHORT nPlayerSlot, const BYTE* pPac
 }
 
 BOOL CKestraMessage::OnWorldMapTravel(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (GetSessionHosting() || pGame == nullptr) return FALSE;
+    CVntGame* pGame = Game();
+    if (Hosting() || pGame == nullptr) return FALSE;
     CWorldMapJourney c;
     if (!ReadWorldMapTravel(pPacket, nSize, c) || !KnowsLink(pGame, c)) return FALSE;
     MakeJourney(c);
@@ -318,8 +318,8 @@ BOOL CKestraMessage::OnWorldMapTravel(SHORT /*nPlayerSlot*/, const BYTE* pPacket
 }
 
 BOOL CKestraMessage::OnRevealWorldMapArea(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    CVntGame* pGame = GetGame();
-    if (!GetSessionOpen() || pGame == nullptr) return FALSE;
+    CVntGame* pGame = Game();
+    if (!SessionOpen() || pGame == nullptr) return FALSE;
     CReader r(pPacket, nSize);
     CString sArea;
     if (pPacket == nullptr || !r.Seek(HEADER_LENGTH) || !ReadName(r, pPacket, NAME_LENGTH, sArea) ||

@@ -2,6 +2,7 @@
 // the host for it ('q''r'); the host opens it for every player ('q''s').
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "game/GameAccess.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
@@ -15,12 +16,12 @@ constexpr DWORD WORLD_PANEL_SIZE = 3 + 1;
 }  // namespace
 
 BOOL CKestraMessage::RequestWorldPanel() {
-    if (!GetSessionOpen() || GetSessionHosting()) return FALSE;
+    if (DecidesHere()) return FALSE;
     return SendToHost('q', 'r', nullptr, 0);
 }
 
 BOOL CKestraMessage::SendWorldPanel() {
-    if (!GetSessionOpen() || !GetSessionHosting()) return FALSE;
+    if (!SessionOpen() || !Hosting()) return FALSE;
     const BYTE aBody[1] = {1};
     return Send(CString(), CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL, 'q', 's', aBody, sizeof(aBody));
 }
@@ -28,7 +29,7 @@ BOOL CKestraMessage::SendWorldPanel() {
 // Host: only a leader may open the panel for everybody; a busy host keeps
 // the wish for its next free tick.
 BOOL CKestraMessage::OnWorldPanelRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    if (!GetSessionHosting() || g_pKestraTalvik == nullptr) return FALSE;
+    if (!Hosting() || g_pKestraTalvik == nullptr) return FALSE;
     if (!CheckSize(pPacket, nSize, WORLD_PANEL_REQUEST_SIZE, FALSE)) return FALSE;
     if (!HasLeader(nPlayerSlot)) {
         PeerLog("World panel request from player slot %d refused: not a leader", static_cast<int>(nPlayerSlot));
@@ -47,7 +48,7 @@ BOOL CKestraMessage::OnWorldPanelRequest(SHORT nPlayerSlot, const BYTE* pPacket,
 // Client: the host opened the panel; this machine shows it too, with the
 // buttons that are the host's to press turned off.
 BOOL CKestraMessage::OnWorldPanel(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    if (!GetSessionOpen() || GetSessionHosting() || g_pKestraTalvik == nullptr) return FALSE;
+    if (DecidesHere() || g_pKestraTalvik == nullptr) return FALSE;
     if (!CheckSize(pPacket, nSize, WORLD_PANEL_SIZE, FALSE)) return FALSE;
     CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
     if (pWorld == nullptr) return FALSE;

@@ -2,6 +2,7 @@
 
 #include "KestraTalvik.h"
 #include "base/TkReader.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
 #include "messages/MessageArea.h"
@@ -265,7 +266,7 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
 }
 
 BOOL CMessage::MarshalTargetAddress(BYTE* pData) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     CGameObject* pObject = nullptr;
     const BYTE nResult = pGame->m_cObjectArray.GetShareWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject);
@@ -280,7 +281,7 @@ BOOL CMessage::MarshalTargetAddress(BYTE* pData) {
 }
 
 BOOL CMessage::UnmarshalAddress(CReader& r, LONG& localId) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     DWORD nPlayer = 0, nRemote = 0;
     if (pGame == nullptr || !r.ReadDword(nPlayer) || !r.ReadDword(nRemote)) return FALSE;
     return pGame->m_cRemoteObjectArray.Find(static_cast<LONG>(nPlayer), static_cast<LONG>(nRemote), &localId) == TRUE;

@@ -3,6 +3,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
 #include "net/TkPeerLog.h"
@@ -14,7 +15,7 @@ namespace {
 // The target with exclusive access while it is a scripted object; null
 // otherwise (released then).
 CGameAIBase* DenyScripted(LONG nId) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return nullptr;
     CGameObject* pObject = nullptr;
     const BYTE nResult = pGame->m_cObjectArray.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
@@ -27,7 +28,7 @@ CGameAIBase* DenyScripted(LONG nId) {
 }
 
 void ReleaseDeny(LONG nId) {
-    g_pKestraTalvik->GetObjectGame()->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    Game()->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
 }
 
 }  // namespace

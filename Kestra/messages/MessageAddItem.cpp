@@ -3,6 +3,7 @@
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptCoding.h"
@@ -34,7 +35,9 @@ void CMessageAddItem::WriteItemRecord(CMessageBodyWriter& w, const CItem& cItem)
     const BYTE n = static_cast<BYTE>(sName.GetLength() > NAME_LENGTH ? NAME_LENGTH : sName.GetLength());
     w.Byte(n);
     w.Bytes(static_cast<LPCSTR>(sName), n);
-    for (int i = 0; i < 3; i++) w.Word(cItem.GetUsageCount(i));
+    // The counts the item holds, whatever abilities its file gives it: the
+    // size of a stack of an item without abilities (gold) is its first.
+    for (int i = 0; i < 3; i++) w.Word(cItem.GetKnownUsageCount(i));
     w.Word(cItem.m_wear);
     w.Dword(cItem.m_flags);
 }
@@ -96,7 +99,7 @@ void CMessageAddItem::Run() {
         } else {
             pSprite->FeedBack(FEEDBACK_INVENTORY_FULL, 0, 0, 0, -1, 0);
             pSprite->PlaceItemInGroundPile(new CItem(*m_pItem));
-            CVntGame* pGame = CAIObjectAccess::Game();
+            CVntGame* pGame = Game();
             if (pGame != nullptr && pGame->GetCharacterPortraitNum(pSprite->GetId()) != -1) {
                 pGame->DisplayFeedback(PARTY_FEEDBACK_INVENTORY_FULL, 0, TRUE);
             }

@@ -4,6 +4,7 @@
 #include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "base/TkReader.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObject.h"
@@ -36,7 +37,7 @@ BOOL CMessagePlaySong::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessagePlaySong::Run() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
     CGameObject* pObject = nullptr;

@@ -191,15 +191,21 @@ CMessageSetScriptsOff::CMessageSetScriptsOff(LONG targetId, LONG sourceId, BYTE 
 
 CMessageSetScriptsOff::CMessageSetScriptsOff() : CMessage(NO_OBJECT, NO_OBJECT), m_bOff(0) {}
 
+// The flag travels as a 32-bit value.
 void CMessageSetScriptsOff::Marshal(BYTE** ppData, DWORD* pnSize) {
     MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
-        w.Byte(m_bOff);
+        w.Dword(m_bOff);
         return TRUE;
     });
 }
 
 BOOL CMessageSetScriptsOff::Unmarshal(const BYTE* pData, DWORD nSize) {
-    return UnmarshalBody(pData, nSize, m_targetId, "Scripts-off", [this](CReader& r) { return r.ReadByte(m_bOff); });
+    return UnmarshalBody(pData, nSize, m_targetId, "Scripts-off", [this](CReader& r) {
+        DWORD nValue = 0;
+        if (!r.ReadDword(nValue)) return FALSE;
+        m_bOff = static_cast<BYTE>(nValue);
+        return TRUE;
+    });
 }
 
 void CMessageSetScriptsOff::Run() {

@@ -64,7 +64,7 @@ void CMessageCutSceneMode::Run() {
         return;
     }
     if (m_bOn != 0) {
-        if (pWorld->m_bPaused && CKestraMessage::GetSessionOpen() && CKestraMessage::GetSessionHosting()) {
+        if (pWorld->m_bPaused && Hosting()) {
             pWorld->TogglePauseGame(0, 1, 0);
         }
         pGame->m_nInputMode = INPUT_MODE_CUTSCENE;

@@ -5,6 +5,7 @@
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
 #include "messages/MessageSetInventory.h"
@@ -55,7 +56,7 @@ void CMessageDestroySlotItem::Run() {
             // weapon in place of a selected one.
             pSprite->UnequipItem(m_nSlot);
             pSprite->m_equipment.m_items[m_nSlot] = nullptr;
-            CVntGame* pGame = CAIObjectAccess::Game();
+            CVntGame* pGame = Game();
             // The render side may still draw it this frame.
             if (pGame != nullptr) {
                 pGame->AddDisposableItem(pItem);

@@ -5,6 +5,7 @@
 #include "WinDebug.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageScriptCoding.h"
@@ -23,7 +24,7 @@ namespace {
 class CDeniedCreature {
 public:
     explicit CDeniedCreature(LONG nId) : m_nId(nId) {
-        CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+        CVntGame* pGame = Game();
         if (pGame == nullptr) return;
         CGameObject* pObject = nullptr;
         if (pGame->m_cObjectArray.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
@@ -203,8 +204,10 @@ BOOL CMessageDialogReplyChosen::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     DWORD nState = 0;
     DWORD nReply = 0;
-    if (!StartBody(r, m_targetId) || !CMessageScriptCoding::ReadString(r, m_sName) || !r.ReadDword(nState) ||
-        !r.ReadDword(nReply) || !r.ReadDword(m_rgbColor) || r.GetRemaining() != 0) {
+    // The reply is shown in the dialog whoever chose it.
+    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddressOrNone(r, m_targetId) ||
+        !CMessageScriptCoding::ReadString(r, m_sName) || !r.ReadDword(nState) || !r.ReadDword(nReply) ||
+        !r.ReadDword(m_rgbColor) || r.GetRemaining() != 0) {
         PeerLog("Dialog reply message of %u bytes dropped", nSize);
         return FALSE;
     }
@@ -244,7 +247,7 @@ BOOL CMessageStartDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
 
 void CMessageStartDialog::Run() {
     CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pWorld == nullptr || pGame == nullptr) return;
     g_pKestraTalvik->GetKestraMessage()->SendEmptyMessageToServer();
     // Whatever screen a peer shows, the conversation is watched on the world
@@ -263,13 +266,13 @@ void CMessageStartDialog::Run() {
     pGame->m_cObjectArray.ReleaseShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     const CNetwork& cNet = g_pKestraTalvik->cNetwork;
     // The host records who talks, so the lock check knows the holder.
-    if (cNet.GetSessionOpen() && cNet.GetSessionHosting()) {
+    if (Hosting()) {
         CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
         pSettings->m_bDialogLocked = 1;
         pSettings->m_nDialogOwner = nController;
         pSettings->m_nDialogCounter = 0;
     }
-    pWorld->EnterDialogMode(m_targetId, !cNet.GetSessionOpen() || cNet.GetLocalPlayerID() == nController);
+    pWorld->EnterDialogMode(m_targetId, !SessionOpen() || cNet.GetLocalPlayerID() == nController);
     pWorld->DisplayTextColored(CString(), CString(), 0, 0, -1, TRUE);
 }
 
@@ -287,7 +290,8 @@ void CMessageEndDialog::Marshal(BYTE** ppData, DWORD* pnSize) {
 
 BOOL CMessageEndDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
-    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, m_targetId, TRUE) ||
+    // The dialog ends here whoever it was with.
+    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddressOrNone(r, m_targetId) ||
         !r.ReadByte(m_nValue) || !r.ReadByte(m_nOption) || r.GetRemaining() != 0) {
         PeerLog("Dialog end message of %u bytes dropped", nSize);
         return FALSE;
@@ -307,7 +311,7 @@ void CMessageSetScriptPause::Run() {
 }
 
 void CMessageSetProtagonist::Run() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     CDeniedCreature cTarget(m_targetId);
     if (pGame != nullptr && cTarget.Get() != nullptr) pGame->SetProtagonist(m_idProtagonist);
 }

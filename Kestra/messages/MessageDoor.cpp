@@ -8,6 +8,7 @@
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
 #include "net/TkPeerLog.h"
@@ -111,7 +112,7 @@ void CMessageDoorToggle::Run() {
     // objects are held at once. A door is toggled only for an opener that
     // is here: without one there is nobody to try its lock for.
     CAIObjectType cActor;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || m_sourceId == CGameObjectArray::INVALID_INDEX) return;
     CGameObject* pSource = nullptr;
     if (pGame->m_cObjectArray.GetShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH, &pSource, INFINITE) !=
@@ -241,10 +242,12 @@ CMessageDisplayTextRef::CMessageDisplayTextRef(BYTE nSubType)
     : CMessageDisplayTextRef(nSubType, CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, -1, -1, 0, 0,
                              -1) {}
 
+// The line is shown whether or not its object is known: one gone travels as
+// the pair of no object.
 void CMessageDisplayTextRef::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     CMessageBodyWriter w;
-    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
+    CMessageScriptCoding::WriteAddress(w, m_targetId, TRUE);
     w.Dword(static_cast<DWORD>(m_nNameRef));
     w.Dword(static_cast<DWORD>(m_nTextRef));
     w.Dword(m_nNameColor);
@@ -257,7 +260,7 @@ void CMessageDisplayTextRef::Marshal(BYTE** ppData, DWORD* pnSize) {
 BOOL CMessageDisplayTextRef::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     DWORD a[5] = {};
-    BOOL bRead = StartBody(r, m_targetId);
+    BOOL bRead = r.Seek(CMessage::BODY_OFFSET) && CMessageScriptCoding::ReadAddressOrNone(r, m_targetId);
     for (DWORD& n : a) bRead = bRead && r.ReadDword(n);
     bRead = bRead && r.ReadByte(m_nFlag);
     if (!bRead || r.GetRemaining() != 0) {
@@ -276,7 +279,7 @@ BOOL CMessageDisplayTextRef::Unmarshal(const BYTE* pData, DWORD nSize) {
 CString CMessageDisplayTextRef::GetNameText(LONG nNameRef) {
     if (g_pKestraTalvik == nullptr) return CString();
     if (nNameRef >= -7 && nNameRef <= -2) {
-        CVntGame* pGame = CAIObjectAccess::Game();
+        CVntGame* pGame = Game();
         if (pGame == nullptr) return CString();
         const LONG nId = pGame->GetCharacterSlot(static_cast<int>(-2 - nNameRef));
         CGameObject* pObject = nullptr;
@@ -301,7 +304,7 @@ void CMessageDisplayTextRef::Run() {
     // The voice sounds where the target stands; without a target the text
     // alone is shown.
     CString sText;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     CGameObject* pTarget = nullptr;
     if (pGame != nullptr && pGame->m_cObjectArray.GetShareWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pTarget) ==
                                 CGameObjectArray::SUCCESS) {
@@ -334,7 +337,7 @@ CMessageDisplayText::CMessageDisplayText()
 void CMessageDisplayText::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     CMessageBodyWriter w;
-    if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
+    CMessageScriptCoding::WriteAddress(w, m_targetId, TRUE);
     if (!w.String(m_sName) || !w.String(m_sText)) return;
     w.Dword(m_nNameColor);
     w.Dword(m_nTextColor);
@@ -346,8 +349,8 @@ void CMessageDisplayText::Marshal(BYTE** ppData, DWORD* pnSize) {
 BOOL CMessageDisplayText::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     DWORD a[3] = {};
-    BOOL bRead = StartBody(r, m_targetId) && CMessageScriptCoding::ReadString(r, m_sName) &&
-                 CMessageScriptCoding::ReadString(r, m_sText);
+    BOOL bRead = r.Seek(CMessage::BODY_OFFSET) && CMessageScriptCoding::ReadAddressOrNone(r, m_targetId) &&
+                 CMessageScriptCoding::ReadString(r, m_sName) && CMessageScriptCoding::ReadString(r, m_sText);
     for (DWORD& n : a) bRead = bRead && r.ReadDword(n);
     bRead = bRead && r.ReadByte(m_nFlag);
     if (!bRead || r.GetRemaining() != 0) {
@@ -395,7 +398,8 @@ BOOL CMessagePlaySound::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     BYTE nName = 0;
     char szName[CRESREF_SIZE + 1] = {};
-    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, m_targetId, TRUE) ||
+    // A sound whose object is not known here plays unplaced.
+    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddressOrNone(r, m_targetId) ||
         !r.ReadByte(nName) || nName > CRESREF_SIZE || !r.ReadBytes(szName, nName) || !r.ReadByte(m_nChannel) ||
         !r.ReadByte(m_nFlag) || r.GetRemaining() != 0) {
         PeerLog("Sound message of %u bytes dropped", nSize);
@@ -411,7 +415,7 @@ BOOL CMessagePlaySound::Unmarshal(const BYTE* pData, DWORD nSize) {
 // mixer.
 void CMessagePlaySound::Run() {
     if (g_pKestraTalvik == nullptr || m_cSound.IsEmpty()) return;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CGameObject* pObject = nullptr;
     const BOOL bHere = m_targetId != CGameObjectArray::INVALID_INDEX &&
@@ -435,15 +439,51 @@ void CMessagePlaySound::Run() {
 
 namespace {
 
-void PutItem(CMessageBodyWriter& w, const CAreaFileItem& c) { w.Bytes(&c, sizeof(c)); }
+constexpr BYTE ITEM_NAME_LENGTH = 8;
+// The least an item record takes: an empty name and its counts.
+constexpr DWORD ITEM_RECORD_LEAST = 13;
 
-BOOL ReadItem(CReader& r, CAreaFileItem& c) { return r.ReadBytes(&c, sizeof(c)); }
+// An item record: the name's length and characters, three usage counts,
+// the wear word, the flags. An empty name stands for no item.
+void PutItem(CMessageBodyWriter& w, const CAreaFileItem& c) {
+    BYTE n = 0;
+    while (n < ITEM_NAME_LENGTH && c.m_resRef[n] != 0) n++;
+    w.Byte(n);
+    w.Bytes(c.m_resRef, n);
+    // The record's fields are read by value: it is packed as the area file
+    // holds it.
+    for (int i = 0; i < 3; i++) w.Word(c.m_usageCount[i]);
+    w.Word(c.m_wValue);
+    w.Dword(c.m_dwFlags);
+}
+
+BOOL ReadItem(CReader& r, CAreaFileItem& c) {
+    c = CAreaFileItem{};
+    BYTE n = 0;
+    if (!r.ReadByte(n) || n > ITEM_NAME_LENGTH || !r.ReadBytes(c.m_resRef, n)) return FALSE;
+    for (int i = 0; i < n; i++) {
+        if (c.m_resRef[i] == 0) return FALSE;
+    }
+    WORD aCounts[3] = {};
+    WORD nWear = 0;
+    DWORD dwFlags = 0;
+    if (!r.ReadWord(aCounts[0]) || !r.ReadWord(aCounts[1]) || !r.ReadWord(aCounts[2]) || !r.ReadWord(nWear) ||
+        !r.ReadDword(dwFlags)) {
+        return FALSE;
+    }
+    for (int i = 0; i < 3; i++) c.m_usageCount[i] = aCounts[i];
+    c.m_wValue = nWear;
+    c.m_dwFlags = dwFlags;
+    return TRUE;
+}
 
 // What a container holds once its slots changed, named by its place: its
-// id differs from machine to machine in a session.
+// id differs from machine to machine in a session. A peer's message may
+// change it as often as the peer likes.
 void LogContents(CGameContainer* pContainer, LPCSTR szHow) {
-    PlatformLog("Container at %ld,%ld %s: holds %s", static_cast<long>(pContainer->m_pos.x),
-            static_cast<long>(pContainer->m_pos.y), szHow, static_cast<LPCSTR>(pContainer->DescribeItems()));
+    PeerLogOfKind(static_cast<DWORD>(pContainer->GetId()), "Container at %ld,%ld %s: holds %s",
+                  static_cast<long>(pContainer->m_pos.x), static_cast<long>(pContainer->m_pos.y), szHow,
+                  static_cast<LPCSTR>(pContainer->DescribeItems()));
 }
 
 }  // namespace
@@ -468,23 +508,23 @@ void CMessageContainerItem::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     CMessageBodyWriter w;
     if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
-    w.Byte(m_bHasItem);
-    PutItem(w, m_item);
     w.Word(static_cast<WORD>(m_nSlot));
     w.Byte(m_bCompress);
+    PutItem(w, m_bHasItem != 0 ? m_item : CAreaFileItem{});
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
 BOOL CMessageContainerItem::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     WORD nSlot = 0;
-    if (!StartBody(r, m_targetId) || !r.ReadByte(m_bHasItem) || !ReadItem(r, m_item) || !r.ReadWord(nSlot) ||
-        !r.ReadByte(m_bCompress) || r.GetRemaining() != 0 || static_cast<SHORT>(nSlot) < 0) {
+    if (!StartBody(r, m_targetId) || !r.ReadWord(nSlot) || !r.ReadByte(m_bCompress) || !ReadItem(r, m_item) ||
+        r.GetRemaining() != 0 || static_cast<SHORT>(nSlot) < 0) {
         PeerLog("Container item message of %u bytes dropped", nSize);
         return FALSE;
     }
     m_sourceId = m_targetId;
     m_nSlot = static_cast<SHORT>(nSlot);
+    m_bHasItem = m_item.m_resRef[0] != 0 ? 1 : 0;
     return TRUE;
 }
 
@@ -501,15 +541,15 @@ void CMessageContainerItem::Run() {
         SHORT nSlot = m_nSlot;
         if (pThere != nullptr && pItem != nullptr) {
             nSlot = CGameContainer::SLOT_APPEND;
-        } else if (pThere != nullptr && g_pKestraTalvik != nullptr && g_pKestraTalvik->GetObjectGame() != nullptr) {
-            g_pKestraTalvik->GetObjectGame()->AddDisposableItem(pThere);
+        } else if (pThere != nullptr && Game() != nullptr) {
+            Game()->AddDisposableItem(pThere);
         } else if (pThere != nullptr) {
             delete pThere;
         }
         pContainer->SetItem(nSlot, pItem);
         if (m_bCompress == 1) {
             pContainer->CompressContents();
-        } else if (g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen()) {
+        } else if (SessionOpen()) {
             g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageContainerItems(pContainer), 0);
             // What the other machines are told the container holds.
             LogContents(pContainer, "changed here");
@@ -532,15 +572,21 @@ CMessageContainerItems::CMessageContainerItems(CGameContainer* pContainer)
 CMessageContainerItems::CMessageContainerItems()
     : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX) {}
 
+// The slot count, then only the slots that hold an item, each with its
+// index, in slot order.
 void CMessageContainerItems::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     if (m_aItems.size() > MAX_SLOTS) return;
     CMessageBodyWriter w;
     if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
+    WORD nHeld = 0;
+    for (size_t i = 0; i < m_aItems.size(); i++) nHeld = static_cast<WORD>(nHeld + (m_aPresent[i] != 0 ? 1 : 0));
     w.Word(static_cast<WORD>(m_aItems.size()));
+    w.Word(nHeld);
     for (size_t i = 0; i < m_aItems.size(); i++) {
-        w.Byte(m_aPresent[i]);
-        if (m_aPresent[i] != 0) PutItem(w, m_aItems[i]);
+        if (m_aPresent[i] == 0) continue;
+        w.Word(static_cast<WORD>(i));
+        PutItem(w, m_aItems[i]);
     }
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
@@ -548,13 +594,21 @@ void CMessageContainerItems::Marshal(BYTE** ppData, DWORD* pnSize) {
 BOOL CMessageContainerItems::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     WORD nSlots = 0;
-    BOOL bRead = StartBody(r, m_targetId) && r.ReadWord(nSlots) && nSlots <= MAX_SLOTS && nSlots <= r.GetRemaining();
-    for (WORD i = 0; bRead && i < nSlots; i++) {
-        BYTE bPresent = 0;
+    WORD nHeld = 0;
+    BOOL bRead = StartBody(r, m_targetId) && r.ReadWord(nSlots) && nSlots <= MAX_SLOTS && r.ReadWord(nHeld) &&
+                 nHeld <= r.GetRemaining() / (2 + ITEM_RECORD_LEAST);
+    if (bRead) {
+        m_aPresent.assign(nSlots, 0);
+        m_aItems.assign(nSlots, CAreaFileItem{});
+    }
+    for (WORD i = 0; bRead && i < nHeld; i++) {
+        WORD nSlot = 0;
         CAreaFileItem c{};
-        bRead = r.ReadByte(bPresent) && (bPresent == 0 || ReadItem(r, c));
-        m_aPresent.push_back(bPresent != 0 ? 1 : 0);
-        m_aItems.push_back(c);
+        bRead = r.ReadWord(nSlot) && ReadItem(r, c);
+        // A slot past the count names no slot of the container: passed over.
+        if (!bRead || nSlot >= nSlots) continue;
+        m_aPresent[nSlot] = c.m_resRef[0] != 0 ? 1 : 0;
+        m_aItems[nSlot] = c;
     }
     if (!bRead || r.GetRemaining() != 0) {
         PeerLog("Container items message of %u bytes dropped", nSize);

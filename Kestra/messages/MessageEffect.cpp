@@ -6,6 +6,7 @@
 #include "WinDebug.h"
 #include "base/TkReader.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
 #include "net/TkPeerLog.h"
@@ -120,7 +121,7 @@ BOOL CMessageAddEffect::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageAddEffect::Run() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr || m_pEffect == nullptr) return;
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
     CGameObject* pObject = nullptr;

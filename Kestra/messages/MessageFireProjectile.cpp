@@ -1,6 +1,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptCoding.h"
@@ -50,7 +51,7 @@ BOOL CMessageFireProjectile::Unmarshal(const BYTE* pData, DWORD nSize) {
         PeerLog("Projectile message of %u bytes dropped", nSize);
         return FALSE;
     }
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     LONG nCaster = CGameObjectArray::INVALID_INDEX;
     if (pGame == nullptr ||
         !pGame->m_cRemoteObjectArray.Find(static_cast<LONG>(nPlayer), static_cast<LONG>(nRemote), &nCaster)) {
@@ -65,7 +66,7 @@ BOOL CMessageFireProjectile::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageFireProjectile::Run() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
     CGameObject* pSource = nullptr;
@@ -73,7 +74,7 @@ void CMessageFireProjectile::Run() {
         return;
     }
     // The machine that controls the caster fired its own when it posted.
-    const BOOL bSession = g_pKestraTalvik->cNetwork.GetSessionOpen();
+    const BOOL bSession = SessionOpen();
     const BOOL bHere =
         !bSession || static_cast<DWORD>(pSource->m_remotePlayerID) == g_pKestraTalvik->cNetwork.m_idLocalPlayer.load();
     if (!bHere && pSource->m_pArea != nullptr) {

@@ -3,6 +3,7 @@
 
 #include "KestraTalvik.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/Message.h"
@@ -26,7 +27,7 @@ CGameObject* ShareTarget(CGameObjectArray& cObjects, LONG nId) {
 // Whether the local player controls an object: always without a session.
 BOOL ControlledHere(const CGameObject* pObject) {
     CNetwork* pNet = CKestraMessage::GetNetwork();
-    if (pNet == nullptr || !pNet->GetSessionOpen()) return TRUE;
+    if (pNet == nullptr || !SessionOpen()) return TRUE;
     return static_cast<DWORD>(pObject->m_remotePlayerID) == pNet->GetLocalPlayerID();
 }
 
@@ -76,12 +77,12 @@ DWORD CMessageHandler::MarshalToBuffer(CMessage* pMessage) {
 }
 
 SHORT CMessageHandler::SendMessageToAll(CMessage* pMessage, BYTE bRunLocally, BYTE bForce) {
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = CKestraMessage::GetNetwork();
     LONG nTargetId = pMessage->m_targetId;
     CGameObject* pTarget = pGame != nullptr ? ShareTarget(pGame->m_cObjectArray, nTargetId) : nullptr;
     BOOL bSend = bForce || (pTarget != nullptr && ControlledHere(pTarget));
-    if (bSend && pNet != nullptr && pNet->GetSessionOpen()) {
+    if (bSend && pNet != nullptr && SessionOpen()) {
         DWORD nSize = MarshalToBuffer(pMessage);
         if (nSize != 0) {
             pNet->SendSpecificMessage(CString(), CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL,
@@ -98,7 +99,7 @@ SHORT CMessageHandler::SendMessageToAll(CMessage* pMessage, BYTE bRunLocally, BY
 }
 
 SHORT CMessageHandler::SendMessageToController(CMessage* pMessage) {
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = CKestraMessage::GetNetwork();
     LONG nTargetId = pMessage->m_targetId;
     if (nTargetId == CGameObjectArray::INVALID_INDEX || pGame == nullptr) {

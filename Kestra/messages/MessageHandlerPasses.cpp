@@ -2,6 +2,7 @@
 // active screen's update, the session's duties after it.
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/Message.h"
@@ -18,7 +19,7 @@
 // While an area received from the host loads, state messages wait for it;
 // a game without a connection has nobody to wait for.
 BOOL CMessageHandler::MayRunMessages() {
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = CKestraMessage::GetNetwork();
     return pGame == nullptr || !pGame->m_bHoldMessages || (pNet != nullptr && pNet->m_nServiceProvider == 0);
 }
@@ -28,14 +29,14 @@ void CMessageHandler::ProcessMessages() {
         // A message that a Run posts for running here joins this same pass.
         while (!m_lMessages.IsEmpty()) {
             CMessage* pMessage = static_cast<CMessage*>(m_lMessages.RemoveHead());
-            pMessage->Run();
+            RunInSendersName(pMessage);
             delete pMessage;
         }
     }
     CNetwork* pNet = CKestraMessage::GetNetwork();
     CKestraMessage* pLayer = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
     if (pNet == nullptr || pLayer == nullptr) return;
-    while (pNet->GetSessionOpen() && pNet->PeekMessage()) {
+    while (SessionOpen() && pNet->PeekMessage()) {
         int nSlot = -1, nLocal = -1;
         DWORD nSize = 0;
         BYTE* pPacket = pNet->FetchMessage(nSlot, nLocal, nSize);
@@ -46,7 +47,7 @@ void CMessageHandler::ProcessMessages() {
     // The counts of what peers caused come out once their minute is up,
     // whether or not the peer goes on.
     CPeerLog::Flush();
-    if (pNet->GetSessionOpen() && pNet->GetSessionHosting()) {
+    if (Hosting()) {
         pLayer->ProcessPlayersLeft();
         pLayer->SendObjectControlChanges();
     }
@@ -55,14 +56,31 @@ void CMessageHandler::ProcessMessages() {
     }
 }
 
+// A received message held for later is still its sender's doing when it
+// runs: what it makes the game log counts as the sender's.
+void CMessageHandler::RunInSendersName(CMessage* pMessage) {
+    CNetwork* pNet = CKestraMessage::GetNetwork();
+    if (pMessage->m_nSenderSlot < 0 || pNet == nullptr) {
+        pMessage->Run();
+        return;
+    }
+    int nLogSlot = CPeerLog::SLOT_NONE;
+    DWORD nLogId = 0;
+    CKestraMessage::GetLogAccount(pMessage->m_nSenderSlot, nLogSlot, nLogId);
+    CPeerLog::CScope cServing(nLogSlot, nLogId);
+    pMessage->Run();
+}
+
 void CMessageHandler::DispatchPacket(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CKestraMessage* pLayer = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     CNetwork* pNet = CKestraMessage::GetNetwork();
     if (pLayer == nullptr || pNet == nullptr || pPacket == nullptr || nSize == 0) return;
     // What this packet makes the game log is the sender's doing.
-    const DWORD nSender = nPlayerSlot >= 0 ? pNet->GetPlayerID(nPlayerSlot) : 0;
-    CPeerLog::CScope cServing(nPlayerSlot, nSender);
+    int nLogSlot = CPeerLog::SLOT_NONE;
+    DWORD nLogId = 0;
+    CKestraMessage::GetLogAccount(nPlayerSlot, nLogSlot, nLogId);
+    CPeerLog::CScope cServing(nLogSlot, nLogId);
     if (pPacket[0] != 0xFF) {
         pLayer->OnChatMessage(nPlayerSlot, pPacket, nSize);
         return;
@@ -103,14 +121,14 @@ void CMessageHandler::DispatchPacket(SHORT nPlayerSlot, const BYTE* pPacket, DWO
 
 void CMessageHandler::UpdateSession() {
     CNetwork* pNet = CKestraMessage::GetNetwork();
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     if (pNet == nullptr || g_pKestraTalvik == nullptr) return;
     CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
     CMultiplayerSettings* pSettings = pGame != nullptr ? pGame->GetMultiplayerSettings() : nullptr;
 
-    if (CKestraMessage::GetSessionHosting()) g_pKestraTalvik->cMatchmakingClient.Update();
+    if (Hosting()) g_pKestraTalvik->cMatchmakingClient.Update();
 
-    if (CKestraMessage::GetSessionHosting() && pSettings != nullptr) {
+    if (Hosting() && pSettings != nullptr) {
         // A joining player gets its characters from a party formation, which
         // waits until the game may be saved.
         BOOL bJoined = pGame->m_bNewPlayerJoined != 0;
@@ -165,12 +183,12 @@ void CMessageHandler::UpdateSession() {
             // The session has ended by the time this step sees it: the host
             // saves when it hosted the session that closed, and not when the
             // close was the loss that this step itself just ended.
-            BOOL bHosted = CKestraMessage::GetSessionHosting() ||
+            BOOL bHosted = Hosting() ||
                            (pLayer->m_bClosedWhileHosting && (!bLostHere || bClosedFirst));
             if (bHosted) pGame->SaveGame(0, 0, 1);
             pGame->DestroyGame();
         }
-        if (pNet->GetSessionOpen()) pNet->CloseSession(TRUE);
+        if (SessionOpen()) pNet->CloseSession(TRUE);
         // What was demanded in that session is owed by no one now.
         pLayer->ClearResourceDemands();
         pLayer->m_bSessionClosed = 0;

@@ -4,6 +4,7 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "game/GameAccess.h"
 #include "messages/KestraMessage.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
@@ -27,7 +28,7 @@ BOOL CMessageHideInterface::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageHideInterface::Run() {
-    if (g_pKestraTalvik == nullptr || CKestraMessage::GetSessionHosting() || !CKestraMessage::IsNetworkGame()) return;
+    if (g_pKestraTalvik == nullptr || Hosting() || !(SessionOpen() && NetworkGame())) return;
     if (!CKestraMessage::IsFromHost(m_nSenderSlot)) {
         static std::set<SHORT> s_setLogged;
         if (s_setLogged.insert(m_nSenderSlot).second) {

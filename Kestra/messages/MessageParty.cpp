@@ -71,12 +71,12 @@ void CMessageAddPartyGold::Run() {
         // The host's purse, sent as a player left: the line tells that every
         // machine holds the same. Only the host's count, so no other peer
         // fills the log with it.
-        if (CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting() &&
+        if (SessionGuest() &&
             CKestraMessage::IsFromHost(m_nSenderSlot)) {
             PlatformLog("Party gold: %lu, as the host holds it", static_cast<unsigned long>(pGame->m_nPartyGold));
         }
     } else {
-        const BOOL bSpeaks = !CKestraMessage::GetSessionOpen() || CKestraMessage::GetSessionHosting();
+        const BOOL bSpeaks = DecidesHere();
         if (m_bFeedback && bSpeaks) pGame->DisplayFeedback(CVntGame::FEEDBACK_GOLD, m_nAmount, 1);
         if (m_nAmount < 0 && static_cast<DWORD>(-static_cast<int64_t>(m_nAmount)) > pGame->m_nPartyGold) {
             pGame->m_nPartyGold = 0;

@@ -2,6 +2,7 @@
 
 #include "WinDebug.h"
 #include "base/TkReader.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
 #include "net/TkPeerLog.h"
@@ -29,20 +30,6 @@ BOOL ReadName(CReader& r, CString& s) {
     char sz[NAME_LENGTH + 1] = {};
     if (!r.ReadByte(n) || n > NAME_LENGTH || !r.ReadBytes(sz, n)) return FALSE;
     s = sz;
-    return TRUE;
-}
-
-// A remote address whose pair is not mapped here names no object.
-BOOL ReadAddressOrNone(CReader& r, LONG& nLocalId) {
-    DWORD nPlayer = 0, nRemote = 0;
-    if (!r.ReadDword(nPlayer) || !r.ReadDword(nRemote)) return FALSE;
-    CVntGame* pGame = CAIObjectAccess::Game();
-    LONG nFound = NO_OBJECT;
-    if (pGame == nullptr ||
-        !pGame->m_cRemoteObjectArray.Find(static_cast<LONG>(nPlayer), static_cast<LONG>(nRemote), &nFound)) {
-        nFound = NO_OBJECT;
-    }
-    nLocalId = nFound;
     return TRUE;
 }
 
@@ -80,7 +67,8 @@ void CMessageResourceNote::Marshal(BYTE** ppData, DWORD* pnSize) {
 BOOL CMessageResourceNote::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     CString sName;
-    if (!r.Seek(BODY_OFFSET) || !ReadAddressOrNone(r, m_targetId) || !ReadName(r, sName) || r.GetRemaining() != 0) {
+    if (!r.Seek(BODY_OFFSET) || !CMessageScriptCoding::ReadAddressOrNone(r, m_targetId) || !ReadName(r, sName) ||
+        r.GetRemaining() != 0) {
         return Refused("Resource-note", nSize);
     }
     m_cRes.AssignString(sName);
@@ -139,9 +127,9 @@ void CMessageProjectileNote::Marshal(BYTE** ppData, DWORD* pnSize) {
 BOOL CMessageProjectileNote::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     CString sName;
-    if (!r.Seek(BODY_OFFSET) || !ReadAddressOrNone(r, m_targetId) || !ReadName(r, sName) || !ReadName(r, m_sArea) ||
-        !ReadLong(r, m_ptFrom.x) || !ReadLong(r, m_ptFrom.y) || !ReadLong(r, m_ptTo.x) || !ReadLong(r, m_ptTo.y) ||
-        !r.ReadWord(m_nValue) || r.GetRemaining() != 0) {
+    if (!r.Seek(BODY_OFFSET) || !CMessageScriptCoding::ReadAddressOrNone(r, m_targetId) || !ReadName(r, sName) ||
+        !ReadName(r, m_sArea) || !ReadLong(r, m_ptFrom.x) || !ReadLong(r, m_ptFrom.y) || !ReadLong(r, m_ptTo.x) ||
+        !ReadLong(r, m_ptTo.y) || !r.ReadWord(m_nValue) || r.GetRemaining() != 0) {
         return Refused("Projectile-note", nSize);
     }
     m_cRes.AssignString(sName);

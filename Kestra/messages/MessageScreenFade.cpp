@@ -8,6 +8,7 @@
 #include "WinThread.h"
 #include "WinTime.h"
 #include "base/TkReader.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageScriptCoding.h"
@@ -45,7 +46,7 @@ BOOL CMessageScreenFade::s_bPeerStepsRan = FALSE;
 BOOL CMessageScreenFade::IsAcceptedSender(SHORT nSenderSlot) {
     if (nSenderSlot < 0 || g_pKestraTalvik == nullptr) return TRUE;
     if (nSenderSlot == CKestraMessage::GetHostSlot()) return TRUE;
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     const DWORD nPlayer = g_pKestraTalvik->cNetwork.GetPlayerID(nSenderSlot);
     CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();

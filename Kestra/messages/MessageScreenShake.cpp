@@ -3,6 +3,7 @@
 #include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "base/TkReader.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
 #include "net/TkPeerLog.h"
@@ -42,7 +43,7 @@ BOOL CMessageScreenShake::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageScreenShake::Run() {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     CGameArea* pArea = pGame != nullptr ? pGame->GetVisibleArea() : nullptr;
     if (pArea == nullptr) return;
     CVantorel& cView = pArea->m_cVantorel;

@@ -4,6 +4,7 @@
 
 #include "KestraTalvik.h"
 #include "base/TkReader.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
@@ -49,7 +50,7 @@ DWORD CMessageBodyWriter::CopyTo(BYTE* pBuffer, DWORD nCapacity) const {
 }
 
 BOOL CMessageScriptCoding::WriteAddress(CMessageBodyWriter& w, LONG nId, BOOL bNoneAllowed) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     CGameObject* pObject = nullptr;
     BYTE nResult = CGameObjectArray::BAD_INDEX;
     if (pGame != nullptr && nId != CGameObjectArray::INVALID_INDEX) {
@@ -71,7 +72,7 @@ BOOL CMessageScriptCoding::ReadAddress(CReader& r, LONG& nLocalId, BOOL bNoneAll
     DWORD nPlayer = 0;
     DWORD nRemote = 0;
     if (!r.ReadDword(nPlayer) || !r.ReadDword(nRemote)) return FALSE;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     LONG nFound = CGameObjectArray::INVALID_INDEX;
     if (pGame != nullptr &&
         pGame->m_cRemoteObjectArray.Find(static_cast<LONG>(nPlayer), static_cast<LONG>(nRemote), &nFound)) {
@@ -83,6 +84,20 @@ BOOL CMessageScriptCoding::ReadAddress(CReader& r, LONG& nLocalId, BOOL bNoneAll
         return TRUE;
     }
     return FALSE;
+}
+
+BOOL CMessageScriptCoding::ReadAddressOrNone(CReader& r, LONG& nLocalId) {
+    DWORD nPlayer = 0;
+    DWORD nRemote = 0;
+    if (!r.ReadDword(nPlayer) || !r.ReadDword(nRemote)) return FALSE;
+    CVntGame* pGame = Game();
+    LONG nFound = CGameObjectArray::INVALID_INDEX;
+    if (pGame == nullptr ||
+        !pGame->m_cRemoteObjectArray.Find(static_cast<LONG>(nPlayer), static_cast<LONG>(nRemote), &nFound)) {
+        nFound = CGameObjectArray::INVALID_INDEX;
+    }
+    nLocalId = nFound;
+    return TRUE;
 }
 
 BOOL CMessageScriptCoding::WriteSpecifier(CMessageBodyWriter& w, const CAIObjectType& cType, const SHORT* pEventId) {

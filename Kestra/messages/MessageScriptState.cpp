@@ -5,6 +5,7 @@
 #include "areas/GameArea.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
 #include "net/TkPeerLog.h"
@@ -226,7 +227,7 @@ BOOL CMessageSetVariable::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageSetVariable::Run() {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
     if (m_sScope == "GLOBAL") Change(pGame->GetVariables(), m_sName, m_nValue, m_bAdd);

@@ -5,6 +5,7 @@
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageEffect.h"
@@ -32,7 +33,7 @@ BOOL SameItem(const CItem& a, const CItem& b) {
 
 void Dispose(CItem* pItem) {
     if (pItem == nullptr) return;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     // The render side may still draw it this frame.
     if (pGame != nullptr) {
         pGame->AddDisposableItem(pItem);
@@ -71,9 +72,9 @@ CMessageSetInventory::~CMessageSetInventory() {
 }
 
 void CMessageSetInventory::PostFrom(CGameSprite* pSprite) {
-    if (pSprite == nullptr || !CKestraMessage::GetSessionOpen() || !pSprite->IsControlledHere()) return;
+    if (pSprite == nullptr || !SessionOpen() || !pSprite->IsControlledHere()) return;
     // Single play runs as a session too, with nobody to send to.
-    if (CKestraMessage::IsNetworkGame()) {
+    if (SessionOpen() && NetworkGame()) {
         PlatformLog("Inventory of %s sent to the other players: the backpack holds %s",
                     static_cast<LPCSTR>(pSprite->GetName()),
                     static_cast<LPCSTR>(pSprite->m_equipment.DescribeBackpack()));
@@ -137,7 +138,7 @@ BOOL CMessageSetInventory::Unmarshal(const BYTE* pData, DWORD nSize) {
     if (r.GetRemaining() != 0) return refuse("bytes left over");
     m_nSelectedWeapon = nWeapon;
     m_nSelectedAbility = static_cast<SHORT>(nAbility);
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     LONG nLocal = CGameObjectArray::INVALID_INDEX;
     if (pGame == nullptr ||
         !pGame->m_cRemoteObjectArray.Find(static_cast<LONG>(nPlayer), static_cast<LONG>(nRemote), &nLocal)) {
@@ -207,8 +208,9 @@ void CMessageSetInventory::Run() {
         CKestraScreenDoor* pScreen =
             g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
         if (pScreen != nullptr) pScreen->OnInventoryChanged(pSprite->GetId());
-        PlatformLog("Inventory of %s taken from its controller: the backpack holds %s",
-                static_cast<LPCSTR>(pSprite->GetName()), static_cast<LPCSTR>(e.DescribeBackpack()));
+        PeerLogOfKind(static_cast<DWORD>(pSprite->GetId()),
+                      "Inventory of %s taken from its controller: the backpack holds %s",
+                      static_cast<LPCSTR>(pSprite->GetName()), static_cast<LPCSTR>(e.DescribeBackpack()));
     }
     CAIObjectAccess::ReleaseDeny(m_targetId);
 }

@@ -5,6 +5,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
 #include "messages/MultiplayerSettings.h"
@@ -44,8 +45,8 @@ BOOL CMessageCharacterSlotBeingViewed::Unmarshal(const BYTE* pData, DWORD nSize)
 }
 
 void CMessageCharacterSlotBeingViewed::Run() {
-    if (g_pKestraTalvik == nullptr || !g_pKestraTalvik->cNetwork.GetSessionHosting()) return;
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    if (g_pKestraTalvik == nullptr || !Hosting()) return;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     static std::set<SHORT> s_setLogged;
     if (m_nSlot < -1 || m_nSlot >= CVNTGAME_MAX_CHARACTERS) {

@@ -4,6 +4,7 @@
 #include "WinDebug.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
@@ -34,7 +35,7 @@ BOOL CMessageSetInStore::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageSetInStore::Run() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
     CGameObject* pObject = nullptr;

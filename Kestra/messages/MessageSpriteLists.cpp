@@ -4,6 +4,7 @@
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
 #include "messages/MessageScriptCoding.h"
+#include "messages/ObjectMessageBody.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIObjectAccess.h"
@@ -53,13 +54,7 @@ BOOL UnmarshalList(TList& cList, LONG& nTargetId, const BYTE* pData, DWORD nSize
     return TRUE;
 }
 
-template <class F>
-void RunOnSprite(LONG nId, F fChange) {
-    CGameObject* pObject = CAIObjectAccess::Deny(nId);
-    if (pObject == nullptr) return;
-    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) fChange(static_cast<CGameSprite*>(pObject));
-    CAIObjectAccess::ReleaseDeny(nId);
-}
+using ObjectMessageBody::RunOnSprite;
 
 }  // namespace
 

@@ -8,8 +8,10 @@
 #include "areas/GameArea.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
+#include "messages/ObjectMessageBody.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
@@ -21,53 +23,7 @@ namespace {
 constexpr LONG NO_OBJECT = CGameObjectArray::INVALID_INDEX;
 constexpr BYTE MOVEMENT_FLYING = 2;
 
-template <class F>
-void RunOnSprite(LONG nId, F fChange) {
-    CGameObject* pObject = CAIObjectAccess::Deny(nId);
-    if (pObject == nullptr) return;
-    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) fChange(static_cast<CGameSprite*>(pObject));
-    CAIObjectAccess::ReleaseDeny(nId);
-}
-
-// The address (none allowed when bNoneAllowed) and the fields.
-template <class F>
-void MarshalBody(BYTE** ppData, DWORD* pnSize, LONG nTargetId, BOOL bNoneAllowed, F fFields) {
-    *pnSize = 0;
-    CMessageBodyWriter w;
-    if (!CMessageScriptCoding::WriteAddress(w, nTargetId, bNoneAllowed)) return;
-    fFields(w);
-    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
-}
-
-// A pair not mapped here names no object.
-BOOL ReadAddressOrNone(CReader& r, LONG& nLocalId) {
-    DWORD nPlayer = 0, nRemote = 0;
-    if (!r.ReadDword(nPlayer) || !r.ReadDword(nRemote)) return FALSE;
-    CVntGame* pGame = CAIObjectAccess::Game();
-    LONG nFound = NO_OBJECT;
-    if (pGame == nullptr ||
-        !pGame->m_cRemoteObjectArray.Find(static_cast<LONG>(nPlayer), static_cast<LONG>(nRemote), &nFound)) {
-        nFound = NO_OBJECT;
-    }
-    nLocalId = nFound;
-    return TRUE;
-}
-
-// The address and the fields; FALSE, logged, for a short body, bytes left
-// over, a value the fields refuse or (unless bNoneAllowed) a creature not
-// mapped here.
-template <class F>
-BOOL UnmarshalBody(const BYTE* pData, DWORD nSize, LONG& nTargetId, BOOL bNoneAllowed, const char* szName, F fFields) {
-    CReader r(pData, nSize);
-    const BOOL bAddress =
-        r.Seek(CMessage::BODY_OFFSET) &&
-        (bNoneAllowed ? ReadAddressOrNone(r, nTargetId) : CMessageScriptCoding::ReadAddress(r, nTargetId, FALSE));
-    if (!bAddress || !fFields(r) || r.GetRemaining() != 0) {
-        PeerLog("%s message of %u bytes dropped", szName, nSize);
-        return FALSE;
-    }
-    return TRUE;
-}
+using ObjectMessageBody::RunOnSprite;
 
 // Ranges 0 to 6 from the creature's stored colours.
 void ResetBaseColors(CGameSprite* p) {
@@ -85,11 +41,12 @@ CMessageChangeAnimation::CMessageChangeAnimation(WORD nAnimationId, LONG sourceI
 CMessageChangeAnimation::CMessageChangeAnimation() : CMessage(NO_OBJECT, NO_OBJECT), m_nAnimationId(0) {}
 
 void CMessageChangeAnimation::Marshal(BYTE** ppData, DWORD* pnSize) {
-    MarshalBody(ppData, pnSize, m_targetId, FALSE, [this](CMessageBodyWriter& w) { w.Word(m_nAnimationId); });
+    ObjectMessageBody::Marshal(ppData, pnSize, m_targetId, FALSE,
+                               [this](CMessageBodyWriter& w) { w.Word(m_nAnimationId); });
 }
 
 BOOL CMessageChangeAnimation::Unmarshal(const BYTE* pData, DWORD nSize) {
-    return UnmarshalBody(pData, nSize, m_targetId, FALSE, "Animation", [this](CReader& r) {
+    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, FALSE, "Animation", [this](CReader& r) {
         return r.ReadWord(m_nAnimationId) && CGameAnimationType::IsKnownId(m_nAnimationId);
     });
 }
@@ -118,12 +75,12 @@ CMessageSetDirection::CMessageSetDirection(SHORT nFacing, LONG sourceId, LONG ta
 CMessageSetDirection::CMessageSetDirection() : CMessage(NO_OBJECT, NO_OBJECT), m_nFacing(0) {}
 
 void CMessageSetDirection::Marshal(BYTE** ppData, DWORD* pnSize) {
-    MarshalBody(ppData, pnSize, m_targetId, FALSE,
-                [this](CMessageBodyWriter& w) { w.Word(static_cast<WORD>(m_nFacing)); });
+    ObjectMessageBody::Marshal(ppData, pnSize, m_targetId, FALSE,
+                               [this](CMessageBodyWriter& w) { w.Word(static_cast<WORD>(m_nFacing)); });
 }
 
 BOOL CMessageSetDirection::Unmarshal(const BYTE* pData, DWORD nSize) {
-    return UnmarshalBody(pData, nSize, m_targetId, FALSE, "Facing", [this](CReader& r) {
+    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, FALSE, "Facing", [this](CReader& r) {
         WORD n = 0;
         if (!r.ReadWord(n) || n >= FACING_COUNT) return FALSE;
         m_nFacing = static_cast<SHORT>(n);
@@ -144,13 +101,13 @@ CMessageSetColors::CMessageSetColors(const BYTE* pColors, LONG sourceId, LONG ta
 CMessageSetColors::CMessageSetColors() : CMessage(NO_OBJECT, NO_OBJECT), m_aColors{} {}
 
 void CMessageSetColors::Marshal(BYTE** ppData, DWORD* pnSize) {
-    MarshalBody(ppData, pnSize, m_targetId, FALSE,
-                [this](CMessageBodyWriter& w) { w.Bytes(m_aColors, sizeof(m_aColors)); });
+    ObjectMessageBody::Marshal(ppData, pnSize, m_targetId, FALSE,
+                               [this](CMessageBodyWriter& w) { w.Bytes(m_aColors, sizeof(m_aColors)); });
 }
 
 BOOL CMessageSetColors::Unmarshal(const BYTE* pData, DWORD nSize) {
-    return UnmarshalBody(pData, nSize, m_targetId, FALSE, "Colours",
-                         [this](CReader& r) { return r.ReadBytes(m_aColors, sizeof(m_aColors)); });
+    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, FALSE, "Colours",
+                                        [this](CReader& r) { return r.ReadBytes(m_aColors, sizeof(m_aColors)); });
 }
 
 void CMessageSetColors::Run() {
@@ -175,7 +132,7 @@ CMessageColorUpdate::CMessageColorUpdate(CGameSprite* pSprite, LONG sourceId, LO
 CMessageColorUpdate::CMessageColorUpdate() : CMessage(NO_OBJECT, NO_OBJECT) {}
 
 void CMessageColorUpdate::Marshal(BYTE** ppData, DWORD* pnSize) {
-    MarshalBody(ppData, pnSize, m_targetId, FALSE, [this](CMessageBodyWriter& w) {
+    ObjectMessageBody::Marshal(ppData, pnSize, m_targetId, FALSE, [this](CMessageBodyWriter& w) {
         BYTE* pRanges = nullptr;
         BYTE* pEffects = nullptr;
         const LONG nRanges = m_cRanges.Marshal(&pRanges);
@@ -195,7 +152,7 @@ BOOL CMessageColorUpdate::Unmarshal(const BYTE* pData, DWORD nSize) {
     // The lists' refusals name the peer that sent them.
     char szSource[64];
     snprintf(szSource, sizeof(szSource), "Colour-lists message from player slot %d", static_cast<int>(m_nSenderSlot));
-    const BOOL bRead = UnmarshalBody(pData, nSize, m_targetId, FALSE, "Colour-lists", [&](CReader& r) {
+    const BOOL bRead = ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, FALSE, "Colour-lists", [&](CReader& r) {
         DWORD nRanges = 0, nEffects = 0;
         if (!r.ReadDword(nRanges) || !r.HasRoom(nRanges) || nRanges % CColorRanges::RECORD_SIZE != 0) return FALSE;
         if (!m_cRanges.Unmarshal(pData + r.GetPosition(), static_cast<LONG>(nRanges), szSource)) return FALSE;
@@ -229,11 +186,11 @@ CMessageSetBusyFlag::CMessageSetBusyFlag(LONG sourceId, LONG targetId) : CMessag
 CMessageSetBusyFlag::CMessageSetBusyFlag() : CMessage(NO_OBJECT, NO_OBJECT) {}
 
 void CMessageSetBusyFlag::Marshal(BYTE** ppData, DWORD* pnSize) {
-    MarshalBody(ppData, pnSize, m_targetId, TRUE, [](CMessageBodyWriter&) {});
+    ObjectMessageBody::Marshal(ppData, pnSize, m_targetId, TRUE, [](CMessageBodyWriter&) {});
 }
 
 BOOL CMessageSetBusyFlag::Unmarshal(const BYTE* pData, DWORD nSize) {
-    return UnmarshalBody(pData, nSize, m_targetId, TRUE, "Busy-flag", [](CReader&) { return TRUE; });
+    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, TRUE, "Busy-flag", [](CReader&) { return TRUE; });
 }
 
 // The busy flag is the one the creature's leaving keeps: its AI pass waits
@@ -250,12 +207,13 @@ CMessageSetFamiliar::CMessageSetFamiliar(BYTE bFamiliar, LONG sourceId, LONG tar
 CMessageSetFamiliar::CMessageSetFamiliar() : CMessage(NO_OBJECT, NO_OBJECT), m_bFamiliar(0) {}
 
 void CMessageSetFamiliar::Marshal(BYTE** ppData, DWORD* pnSize) {
-    MarshalBody(ppData, pnSize, m_targetId, TRUE, [this](CMessageBodyWriter& w) { w.Byte(m_bFamiliar); });
+    ObjectMessageBody::Marshal(ppData, pnSize, m_targetId, TRUE,
+                               [this](CMessageBodyWriter& w) { w.Byte(m_bFamiliar); });
 }
 
 BOOL CMessageSetFamiliar::Unmarshal(const BYTE* pData, DWORD nSize) {
-    return UnmarshalBody(pData, nSize, m_targetId, TRUE, "Familiar",
-                         [this](CReader& r) { return r.ReadByte(m_bFamiliar); });
+    return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, TRUE, "Familiar",
+                                        [this](CReader& r) { return r.ReadByte(m_bFamiliar); });
 }
 
 void CMessageSetFamiliar::Run() {
@@ -264,7 +222,7 @@ void CMessageSetFamiliar::Run() {
         CAIObjectType cType(m_bFamiliar == 1 ? EA_FAMILIAR : EA_NEUTRAL);
         cType.m_nInstance = -1;
         p->SetAITypeAll(cType, TRUE, FALSE);
-        CVntGame* pGame = CAIObjectAccess::Game();
+        CVntGame* pGame = Game();
         if (pGame == nullptr) return;
         if (m_bFamiliar == 1) {
             pGame->AddCharacterToFamiliars(p->GetId());

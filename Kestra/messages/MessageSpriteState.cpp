@@ -8,6 +8,7 @@
 #include "animations/GameAnimationType.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageScriptCoding.h"
@@ -24,14 +25,7 @@ constexpr WORD ANIMATION_FIXED_ATTACKS = 0xEC0B;
 constexpr LONG NO_OBJECT = CGameObjectArray::INVALID_INDEX;
 constexpr int RESREF_LENGTH = 8;
 
-// Runs a change on the target creature held exclusively.
-template <class F>
-void RunOnSprite(LONG nId, F fChange) {
-    CGameObject* pObject = CAIObjectAccess::Deny(nId);
-    if (pObject == nullptr) return;
-    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) fChange(static_cast<CGameSprite*>(pObject));
-    CAIObjectAccess::ReleaseDeny(nId);
-}
+using ObjectMessageBody::RunOnSprite;
 
 // A sequence message is posted on one tick and run later, when the blow
 // that kills the creature may already have come between: its idle stance,
@@ -78,12 +72,15 @@ BOOL CMessageClearPath::Unmarshal(const BYTE* pData, DWORD nSize) {
 
 void CMessageClearPath::Run() {
     RunOnSprite(m_targetId, [](CGameSprite* p) {
-        // Where a cut walk stops is what every machine of a session must agree on.
-        const BOOL bCut = p->m_pPath != nullptr && p->m_pArea != nullptr && CKestraMessage::IsNetworkGame();
+        // Where a cut walk stops is what every machine of a session must
+        // agree on. A peer may send paths and their ends without end: the
+        // line is counted per creature.
+        const BOOL bCut = p->m_pPath != nullptr && p->m_pArea != nullptr && (SessionOpen() && NetworkGame());
         if (bCut) {
-            PlatformLog("Creature %.*s: stops walking at %ld,%ld, facing %d",
-                    static_cast<int>(strnlen(p->m_scriptName, sizeof(p->m_scriptName))), p->m_scriptName,
-                    static_cast<long>(p->m_pos.x), static_cast<long>(p->m_pos.y), static_cast<int>(p->m_nDirection));
+            PeerLogOfKind(static_cast<DWORD>(p->GetId()), "Creature %.*s: stops walking at %ld,%ld, facing %d",
+                          static_cast<int>(strnlen(p->m_scriptName, sizeof(p->m_scriptName))), p->m_scriptName,
+                          static_cast<long>(p->m_pos.x), static_cast<long>(p->m_pos.y),
+                          static_cast<int>(p->m_nDirection));
         }
         p->FreeCurrentPath();
         p->DropSearchRequest();

@@ -9,6 +9,7 @@
 #include "animations/GameAnimationType.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageSprite.h"
@@ -207,7 +208,7 @@ void CMessageSpriteUpdate::Remember(CSpriteSyncState& s) const {
 
 void CMessageSpriteUpdate::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr || *ppData == nullptr) return;
     CGameObject* pObject = nullptr;
     if (pGame->m_cObjectArray.GetShareWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
@@ -305,7 +306,7 @@ void CMessageSpriteUpdate::Marshal(BYTE** ppData, DWORD* pnSize) {
     if (*pnSize == 0) return;
     // Told once per change: a full update sent again carries the same
     // figures, and single play runs as a session too, with nobody to send to.
-    if ((f & UPDATE_HITPOINTS) && CKestraMessage::IsNetworkGame() &&
+    if ((f & UPDATE_HITPOINTS) && SessionOpen() && NetworkGame() &&
         (s.m_nHitPoints[0] != m_nHitPoints || s.m_nHitPoints[1] != m_nMaxHitPoints)) {
         PlatformLog("Creature %s: hit points %d of %d sent to the other players",
                     static_cast<LPCSTR>(pSprite->GetLogName()), static_cast<int>(m_nHitPoints),

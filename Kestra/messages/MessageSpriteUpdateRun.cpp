@@ -316,9 +316,9 @@ void CMessageSpriteUpdate::PutWhereSent(CGameSprite* p) {
     p->JumpToPoint(m_pos.x, m_pos.y, FALSE);
     // Where a creature stands is what every machine must agree on: a walk
     // cut short here before its controller's ended is mended by this jump.
-    PlatformLog("Creature %.*s: put at %ld,%ld, facing %d, as its controller has it", NameLength(p),
-                p->m_scriptName, static_cast<long>(p->m_pos.x), static_cast<long>(p->m_pos.y),
-                static_cast<int>(m_nDirection & 0xF));
+    PeerLogOfKind(static_cast<DWORD>(p->GetId()), "Creature %.*s: put at %ld,%ld, facing %d, as its controller has it",
+                  NameLength(p), p->m_scriptName, static_cast<long>(p->m_pos.x), static_cast<long>(p->m_pos.y),
+                  static_cast<int>(m_nDirection & 0xF));
 }
 
 void CMessageSpriteUpdate::Reconcile(CGameSprite* p) {
@@ -371,8 +371,9 @@ void CMessageSpriteUpdate::Reconcile(CGameSprite* p) {
 void CMessageSpriteUpdate::ApplyValues(CGameSprite* p) {
     const WORD f = m_nFlags;
     if (f & UPDATE_HITPOINTS) {
-        PlatformLog("Creature %.*s: hit points %d of %d, as its controller has them", NameLength(p), p->m_scriptName,
-                static_cast<int>(m_nHitPoints), static_cast<int>(m_nMaxHitPoints));
+        PeerLogOfKind(static_cast<DWORD>(p->GetId()), "Creature %.*s: hit points %d of %d, as its controller has them",
+                      NameLength(p), p->m_scriptName, static_cast<int>(m_nHitPoints),
+                      static_cast<int>(m_nMaxHitPoints));
     }
     p->SetBaseHitPoints(m_nHitPoints);
     p->m_derivedStats.m_nMaxHitPoints = m_nMaxHitPoints;

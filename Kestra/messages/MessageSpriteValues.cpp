@@ -6,6 +6,7 @@
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
 #include "messages/MessageScriptCoding.h"
+#include "messages/ObjectMessageBody.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIObjectAccess.h"
@@ -17,13 +18,7 @@ constexpr LONG NO_OBJECT = CGameObjectArray::INVALID_INDEX;
 constexpr BYTE TEXT_TIME = 10;
 constexpr BYTE TEXT_FADE = 5;
 
-template <class F>
-void RunOnSprite(LONG nId, F fChange) {
-    CGameObject* pObject = CAIObjectAccess::Deny(nId);
-    if (pObject == nullptr) return;
-    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) fChange(static_cast<CGameSprite*>(pObject));
-    CAIObjectAccess::ReleaseDeny(nId);
-}
+using ObjectMessageBody::RunOnSprite;
 
 void MarshalLong(BYTE** ppData, DWORD* pnSize, LONG nTargetId, LONG nValue) {
     *pnSize = 0;

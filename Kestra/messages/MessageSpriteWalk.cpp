@@ -6,6 +6,7 @@
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageSprite.h"
@@ -20,7 +21,7 @@ namespace {
 class CHeldSprite {
 public:
     explicit CHeldSprite(LONG nId) : m_nId(nId) {
-        CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+        CVntGame* pGame = Game();
         if (pGame == nullptr) return;
         m_pObjects = &pGame->m_cObjectArray;
         CGameObject* pObject = nullptr;
@@ -82,7 +83,7 @@ void CMessageSetPath::Run() {
     if (cStart.x != cHere.x || cStart.y != cHere.y) {
         // A path from elsewhere only fits a creature standing where it
         // starts.
-        if (!CKestraMessage::GetSessionOpen()) return;
+        if (!SessionOpen()) return;
         pSprite->JumpToPoint(cStart.x * 16, cStart.y * 12, FALSE);
     }
     // The creature takes the steps over, or frees them when it refuses them.

@@ -6,6 +6,7 @@
 #include "areas/GameArea.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptCoding.h"
 #include "net/TkPeerLog.h"
@@ -117,7 +118,7 @@ BOOL CMessageMoveView::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageMoveView::Run() {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     if (!m_sArea.IsEmpty()) {
         const CResRef cName(m_sArea);

@@ -1,6 +1,7 @@
 #include "messages/MessageStore.h"
 
 #include <cstring>
+#include <vector>
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
@@ -13,6 +14,7 @@
 #include "messages/KestraMessage.h"
 #include "messages/MessageDestroySlotItem.h"
 #include "messages/MessageDoor.h"
+#include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageParty.h"
 #include "messages/MessageScriptCoding.h"
@@ -80,14 +82,52 @@ BOOL FromAnotherMachine(SHORT nSlot, DWORD& nId) {
     return nId != cNet.GetLocalPlayerID() || nId == 0;
 }
 
-// Whether the item is one unit of the store's line as the store hands it
-// out (pUnit, none when the line is gone): never a stack the unit joined,
-// which holds what the buyer owned before.
-BOOL IsUnitOf(const CItem& cItem, const CResRef& cName, const CItem* pUnit) {
-    if (cItem.GetResRef().IsNotEqual(cName)) return FALSE;
-    if (pUnit == nullptr) return cItem.GetMaxStackable() <= 1;
-    return cItem.m_useCount1 == pUnit->m_useCount1 && cItem.m_useCount2 == pUnit->m_useCount2 &&
-           cItem.m_useCount3 == pUnit->m_useCount3;
+// Where the units of one bought unit sit in a member's backpack: the slots
+// to empty, and for the last of them what stays there when it keeps part of
+// its stack.
+struct STakeBack {
+    std::vector<SHORT> aSlots;
+    SHORT nPartSlot = -1;
+    CItem cPartLeft;
+};
+
+// Whether the item is of the unit's line. What the buyer knows of it
+// (identified or not) may differ from the host's copy of the line, which a
+// shop marks known once it hands a unit out.
+BOOL SameKind(const CItem& cItem, const CItem& cUnit) { return !cItem.GetResRef().IsNotEqual(cUnit.GetResRef()); }
+
+// Finds one unit as the store hands it out (cUnit) in the backpack: an item
+// that is that unit alone, else, for an item that stacks, the unit's count
+// taken from the stacks of its kind (a unit joins the stacks the buyer held
+// before, and what did not fit goes to a slot of its own), the later slots
+// first. FALSE when the backpack holds less than one unit.
+BOOL FindUnit(CGameSprite* pSprite, const CItem& cUnit, STakeBack& cTake) {
+    using E = CGameSpriteEquipment;
+    CItem** aItems = pSprite->m_equipment.m_items;
+    for (SHORT i = E::SLOT_BACKPACK + E::NUM_BACKPACK_SLOTS - 1; i >= E::SLOT_BACKPACK; i--) {
+        const CItem* p = aItems[i];
+        if (p != nullptr && SameKind(*p, cUnit) && p->m_useCount1 == cUnit.m_useCount1 &&
+            p->m_useCount2 == cUnit.m_useCount2 && p->m_useCount3 == cUnit.m_useCount3) {
+            cTake.aSlots.push_back(i);
+            return TRUE;
+        }
+    }
+    if (cUnit.GetMaxStackable() <= 1 || cUnit.m_useCount1 == 0) return FALSE;
+    DWORD nLeft = cUnit.m_useCount1;
+    for (SHORT i = E::SLOT_BACKPACK + E::NUM_BACKPACK_SLOTS - 1; i >= E::SLOT_BACKPACK && nLeft > 0; i--) {
+        const CItem* p = aItems[i];
+        if (p == nullptr || !SameKind(*p, cUnit) || p->m_useCount1 == 0) continue;
+        cTake.aSlots.push_back(i);
+        if (p->m_useCount1 > nLeft) {
+            cTake.nPartSlot = i;
+            cTake.cPartLeft = *p;
+            cTake.cPartLeft.m_useCount1 = static_cast<WORD>(p->m_useCount1 - nLeft);
+            nLeft = 0;
+        } else {
+            nLeft -= p->m_useCount1;
+        }
+    }
+    return nLeft == 0;
 }
 
 }  // namespace
@@ -98,46 +138,56 @@ BOOL CMessageStoreRemoveItem::UndoSaleTheHostCannotFill(CVntGame* pGame, const C
     if (nBuyer == 0 || nBuyer == cNet.GetLocalPlayerID()) return FALSE;
     CItem cUnit;
     const LONG nLine = cStore.FindItemIndex(m_cItem);
-    const CItem* pUnit = nLine != CStore::NOT_FOUND && cStore.GetItem(nLine, cUnit) ? &cUnit : nullptr;
+    if (nLine == CStore::NOT_FOUND || !cStore.GetItem(nLine, cUnit)) return FALSE;
     // The unit is in the backpack of one of the buyer's members, where the
-    // buyer's inventory message, sent before its removal, put it.
-    for (int nPortrait = 0; nPortrait < pGame->m_nCharacters && nPortrait < CVNTGAME_MAX_CHARACTERS; nPortrait++) {
-        const LONG nId = pGame->GetPortraitCharacterId(nPortrait);
+    // buyer's inventory message, sent before its removal, put it: first the
+    // member who trades, then the others.
+    std::vector<LONG> aMembers;
+    for (BOOL bInStore : {TRUE, FALSE}) {
+        for (int n = 0; n < pGame->m_nCharacters && n < CVNTGAME_MAX_CHARACTERS; n++) {
+            const LONG nId = pGame->GetPortraitCharacterId(n);
+            CGameObject* pObject = nullptr;
+            if (nId == CGameObjectArray::INVALID_INDEX ||
+                pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                    CGameObjectArray::SUCCESS) {
+                continue;
+            }
+            if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE &&
+                static_cast<DWORD>(pObject->m_remotePlayerID) == nBuyer &&
+                (static_cast<CGameSprite*>(pObject)->m_bInStore != 0) == (bInStore != FALSE)) {
+                aMembers.push_back(nId);
+            }
+            pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        }
+    }
+    for (LONG nId : aMembers) {
         CGameObject* pObject = nullptr;
-        if (nId == CGameObjectArray::INVALID_INDEX ||
-            pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
-                CGameObjectArray::SUCCESS) {
+        if (pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+            CGameObjectArray::SUCCESS) {
             continue;
         }
-        SHORT nSlot = -1;
-        DWORD nPrice = 0;
-            if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE &&
-            static_cast<DWORD>(pObject->m_remotePlayerID) == nBuyer) {
-            CGameSprite* pBuyer = static_cast<CGameSprite*>(pObject);
-            using E = CGameSpriteEquipment;
-            for (SHORT i = E::SLOT_BACKPACK + E::NUM_BACKPACK_SLOTS - 1; i >= E::SLOT_BACKPACK && nSlot < 0; i--) {
-                const CItem* pItem = pBuyer->m_equipment.m_items[i];
-                if (pItem != nullptr && IsUnitOf(*pItem, m_cItem, pUnit)) {
-                    nSlot = i;
-                    nPrice = cStore.GetSellPrice(*pItem, static_cast<BYTE>(pBuyer->m_derivedStats.m_nCHR),
+        CGameSprite* pBuyer = static_cast<CGameSprite*>(pObject);
+        STakeBack cTake;
+        const BOOL bFound = FindUnit(pBuyer, cUnit, cTake);
+        const DWORD nPrice = cStore.GetSellPrice(cUnit, static_cast<BYTE>(pBuyer->m_derivedStats.m_nCHR),
                                                  static_cast<SHORT>(pGame->m_nReputation / 10));
-                }
-            }
-        }
         pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        if (nSlot < 0) continue;
+        if (!bFound) continue;
         // The unit goes back on the buyer's machine, its price to the
-        // party, and the buyer is told why.
-        Post(new CMessageDestroySlotItem(nSlot, nId, nId));
-        if (cStore.GetType() != CStore::TYPE_BAG) {
+        // party, and the buyer is told why. A stack that keeps part of
+        // itself is emptied and given back with the rest.
+        for (SHORT nSlot : cTake.aSlots) Post(new CMessageDestroySlotItem(nSlot, nId, nId));
+        if (cTake.nPartSlot >= 0) Post(new CMessageAddItem(cTake.cPartLeft, nId, nId));
+        const BOOL bBag = cStore.GetType() == CStore::TYPE_BAG;
+        if (!bBag) {
             Post(new CMessageAddPartyGold(TRUE, FALSE, static_cast<LONG>(nPrice), CGameObjectArray::INVALID_INDEX,
                                           CGameObjectArray::INVALID_INDEX));
         }
         Post(new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_FEEDBACK, nId, nId, -1, STRREF_SOLD_BEFORE, 0,
                                         0xBED7D7, -1));
-        PlatformLog("Store %s: the last %s was sold before player %lu's purchase came; it goes back for %lu gold",
-                    static_cast<LPCSTR>(m_cStore.GetResRefString()), static_cast<LPCSTR>(m_cItem.GetResRefString()),
-                    static_cast<unsigned long>(nBuyer), static_cast<unsigned long>(nPrice));
+        PeerLog("Store %s: the last %s was sold before player %lu's purchase came; it goes back for %lu gold",
+                static_cast<LPCSTR>(m_cStore.GetResRefString()), static_cast<LPCSTR>(m_cItem.GetResRefString()),
+                static_cast<unsigned long>(nBuyer), static_cast<unsigned long>(bBag ? 0 : nPrice));
         return TRUE;
     }
     return FALSE;
@@ -285,9 +335,9 @@ void CMessageStoreRemoveItem::Run() {
             // as it is, every other copy is marked to be fetched anew, and
             // the purchase that came second is undone.
             if (!UndoSaleTheHostCannotFill(pGame, *pStore)) {
-                PlatformLog("Store %s: %s was taken by two players at once; the host's stock stands",
-                            static_cast<LPCSTR>(m_cStore.GetResRefString()),
-                            static_cast<LPCSTR>(m_cItem.GetResRefString()));
+                PeerLog("Store %s: %s was taken by two players at once; the host's stock stands",
+                        static_cast<LPCSTR>(m_cStore.GetResRefString()),
+                        static_cast<LPCSTR>(m_cItem.GetResRefString()));
             }
             pStore->Marshal(pGame->m_sTempDir);
         }
@@ -458,21 +508,21 @@ CMessageStopStore::CMessageStopStore() : CMessage(CGameObjectArray::INVALID_INDE
 
 CMessageStopStore::CMessageStopStore(LONG nCustomerId) : CMessage(nCustomerId, nCustomerId) {}
 
+// The other machines leave the store whether or not its customer is still
+// here: one gone travels as the pair of no object.
 void CMessageStopStore::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
-    if (*ppData == nullptr || !MarshalTargetAddress(*ppData)) return;
-    *pnSize = BODY_SIZE;
+    if (*ppData == nullptr) return;
+    CMessageBodyWriter w;
+    CMessageScriptCoding::WriteAddress(w, m_targetId, TRUE);
+    *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
 BOOL CMessageStopStore::Unmarshal(const BYTE* pData, DWORD nSize) {
     if (!ExactBody("Store end", nSize, BODY_SIZE)) return FALSE;
     CReader r(pData, nSize);
     r.Seek(BODY_OFFSET);
-    if (!UnmarshalAddress(r, m_targetId)) {
-        PeerLog("Store end message dropped: it names a creature not known here");
-        return FALSE;
-    }
-    return TRUE;
+    return CMessageScriptCoding::ReadAddressOrNone(r, m_targetId);
 }
 
 void CMessageStopStore::Run() {

@@ -9,6 +9,7 @@
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
 #include "dialog/GameDialog.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
@@ -173,7 +174,7 @@ void CMultiplayerSettings::InitializeSettings() {
             m_cDefaultPermissions.SetPermission(i, bValue);
         }
     }
-    BOOL bHosting = CKestraMessage::GetSessionHosting();
+    BOOL bHosting = Hosting();
     for (int i = 0; i < MAX_PLAYERS; i++) {
         m_pnPlayerReady[i] = 0;
         m_pnCharacterSlotBeingViewed[i] = NOT_VIEWING;
@@ -211,7 +212,7 @@ void CMultiplayerSettings::Marshal(BYTE** ppData, DWORD* pnSize) {
     TK_ASSERT_MSG(ppData != NULL && pnSize != NULL, "CMultiplayerSettings::Marshal: Bad pointer to data or data size.");
     CSingleLock lock(&m_csSettings, TRUE);
     CNetwork* pNet = CKestraMessage::GetNetwork();
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     SSettingsBody b = {};
     b.bCharacterArbitration = m_bCharacterArbitration;
     b.bGameLoaded = m_bGameLoaded;
@@ -269,7 +270,7 @@ BOOL CMultiplayerSettings::Unmarshal(const BYTE* pData, DWORD nSize) {
     }
     CSingleLock lock(&m_csSettings, TRUE);
     CNetwork* pNet = CKestraMessage::GetNetwork();
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     DWORD nLocal = LocalId();
     m_bCharacterArbitration = b.bCharacterArbitration;
     m_bGameLoaded = b.bGameLoaded;
@@ -388,9 +389,9 @@ CGamePermission CMultiplayerSettings::GetPermissionSet(int nPlayerSlot) {
 void CMultiplayerSettings::SetPermission(int nPlayerSlot, int nPermission, BYTE bValue, BOOL bBroadcast) {
     TK_ASSERT(CGamePermission::IsValidIndex(nPermission));
     TK_ASSERT(nPlayerSlot >= DEFAULT_SLOT && nPlayerSlot < MAX_PLAYERS);
-    if (!CKestraMessage::GetSessionOpen()) return;
+    if (!SessionOpen()) return;
     CKestraMessage* pLayer = Layer();
-    if (!CKestraMessage::GetSessionHosting()) {
+    if (!Hosting()) {
         if (pLayer != nullptr) pLayer->RequestPermission(PlayerIdOf(nPlayerSlot), nPermission, bValue);
         return;
     }
@@ -402,7 +403,7 @@ void CMultiplayerSettings::SetPermission(int nPlayerSlot, int nPermission, BYTE 
         CNetwork* pNet = CKestraMessage::GetNetwork();
         if (nId != 0 && pNet != nullptr && nPlayerSlot == pNet->GetLocalSlot()) {
             bValue = 1;
-            if (CVntGame* pGame = CKestraMessage::GetGame()) pGame->m_cPermission.SetPermission(nPermission, 1);
+            if (CVntGame* pGame = Game()) pGame->m_cPermission.SetPermission(nPermission, 1);
         }
         cSet.SetPermission(nPermission, bValue);
         if (bValue && nPermission == CGamePermission::LEADER) {
@@ -414,7 +415,7 @@ void CMultiplayerSettings::SetPermission(int nPlayerSlot, int nPermission, BYTE 
 }
 
 void CMultiplayerSettings::ApplyDefaultPermissions(int nPlayerSlot, BOOL bBroadcast) {
-    if (!CKestraMessage::GetSessionHosting() || nPlayerSlot < 0 || nPlayerSlot >= MAX_PLAYERS) return;
+    if (!Hosting() || nPlayerSlot < 0 || nPlayerSlot >= MAX_PLAYERS) return;
     {
         CSingleLock lock(&m_csSettings, TRUE);
         for (int i = 0; i < CGamePermission::TOTAL_PERMISSIONS; i++) {
@@ -442,8 +443,8 @@ BOOL CMultiplayerSettings::GetPlayerReady(int nPlayerSlot) {
 }
 
 BOOL CMultiplayerSettings::SetPlayerReady(DWORD nPlayerId, BYTE bReady, BOOL bBroadcast) {
-    if (!CKestraMessage::GetSessionOpen()) return TRUE;
-    if (!CKestraMessage::GetSessionHosting()) {
+    if (!SessionOpen()) return TRUE;
+    if (!Hosting()) {
         if (CKestraMessage* pLayer = Layer()) pLayer->RequestPlayerReady(nPlayerId, bReady);
         return TRUE;
     }
@@ -502,15 +503,15 @@ void CMultiplayerSettings::SetCharacterControlledByPlayer(int nCharacterSlot, in
                   "CMultiplayerSettings::SetCharacterControlledByPlayer: Bad Character Slot.");
     TK_ASSERT_MSG(((nPlayerSlot >= -1) && (nPlayerSlot < MAX_PLAYERS)),
                   "CMultiplayerSettings::SetCharacterControlledByPlayer: Bad player slot.");
-    if (!CKestraMessage::GetSessionOpen()) return;
+    if (!SessionOpen()) return;
     CKestraMessage* pLayer = Layer();
     DWORD nPlayerId = PlayerIdOf(nPlayerSlot);
-    if (!CKestraMessage::GetSessionHosting()) {
+    if (!Hosting()) {
         if (pLayer != nullptr) pLayer->RequestCharacterControl(nPlayerId, nCharacterSlot, bBroadcast, bExchange);
         return;
     }
     if (nPlayerId == 0 || GetCharacterStatus(nCharacterSlot) == STATUS_EDITING) return;
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     BOOL bGameLoaded = pGame != nullptr && pGame->m_bGameLoaded;
     if (GetCharacterControllerId(nCharacterSlot) != nPlayerId) {
         if (bGameLoaded) {
@@ -553,8 +554,8 @@ BYTE CMultiplayerSettings::GetCharacterReady(int nCharacterSlot) {
 void CMultiplayerSettings::SetCharacterReady(int nCharacterSlot, BYTE bReady, BOOL bBroadcast) {
     TK_ASSERT_MSG(((nCharacterSlot >= 0) && (nCharacterSlot < MAX_CHARACTERS)),
                   "CMultiplayerSettings::SetCharacterReady: Bad Character Slot.");
-    if (!CKestraMessage::GetSessionOpen()) return;
-    if (!CKestraMessage::GetSessionHosting()) {
+    if (!SessionOpen()) return;
+    if (!Hosting()) {
         if (CKestraMessage* pLayer = Layer()) pLayer->RequestCharacterReady(nCharacterSlot, bReady);
         return;
     }
@@ -575,11 +576,11 @@ BYTE CMultiplayerSettings::GetCharacterStatus(int nCharacterSlot) {
 void CMultiplayerSettings::SignalCharacterStatus(int nCharacterSlot, BYTE nSignal, BOOL bKeep, BOOL bBroadcast) {
     TK_ASSERT_MSG(((nCharacterSlot >= 0) && (nCharacterSlot < MAX_CHARACTERS)),
                   "CMultiplayerSettings::SignalCharacterStatus: Bad Character Slot.");
-    if (!CKestraMessage::GetSessionOpen()) return;
+    if (!SessionOpen()) return;
     CNetwork* pNet = CKestraMessage::GetNetwork();
     CKestraMessage* pLayer = Layer();
     int nController = GetCharacterControlledByPlayer(nCharacterSlot);
-    if (!CKestraMessage::GetSessionHosting()) {
+    if (!Hosting()) {
         if (pLayer != nullptr && nController == pNet->GetLocalSlot()) {
             pLayer->RequestCharacterStatus(nCharacterSlot, nSignal);
         }
@@ -643,7 +644,7 @@ int CMultiplayerSettings::GetNumPlayersViewingOwnCharacter() {
 void CMultiplayerSettings::SetCharacterSlotBeingViewed(DWORD nPlayerId, int nCharacterSlot) {
     if (nCharacterSlot != -1) {
         // Only a reachable party member can be viewed.
-        CVntGame* pGame = CKestraMessage::GetGame();
+        CVntGame* pGame = Game();
         LONG nId = pGame != nullptr && IsCharacterSlot(nCharacterSlot) && nCharacterSlot < pGame->m_nCharacters
                        ? pGame->GetCharacterSlot(nCharacterSlot)
                        : CGameObjectArray::INVALID_INDEX;
@@ -678,7 +679,7 @@ BYTE CMultiplayerSettings::GetCharacterSlotBeingViewed(int nPlayerSlot) {
 }
 
 void CMultiplayerSettings::ClearGameCharacterSlot(int nCharacterSlot) {
-    if (CVntGame* pGame = CKestraMessage::GetGame()) pGame->ClearCharacterSlot(nCharacterSlot);
+    if (CVntGame* pGame = Game()) pGame->ClearCharacterSlot(nCharacterSlot);
 }
 
 // ---------------------------------------------------------------------------
@@ -687,8 +688,8 @@ void CMultiplayerSettings::ClearGameCharacterSlot(int nCharacterSlot) {
 void CMultiplayerSettings::SetImportingCharacters(BYTE nBits) {
     TK_ASSERT(nBits == (IMPORT_ALL) || nBits == (IMPORT_EXPERIENCE | IMPORT_STATISTICS) ||
               nBits == (IMPORT_STATISTICS));
-    if (!CKestraMessage::GetSessionOpen()) return;
-    if (!CKestraMessage::GetSessionHosting()) {
+    if (!SessionOpen()) return;
+    if (!Hosting()) {
         if (CKestraMessage* pLayer = Layer()) pLayer->RequestImportingCharacters(nBits);
         return;
     }
@@ -700,8 +701,8 @@ void CMultiplayerSettings::SetImportingCharacters(BYTE nBits) {
 }
 
 void CMultiplayerSettings::SetRestrictStore(BYTE bValue) {
-    if (!CKestraMessage::GetSessionOpen()) return;
-    if (!CKestraMessage::GetSessionHosting()) {
+    if (!SessionOpen()) return;
+    if (!Hosting()) {
         if (CKestraMessage* pLayer = Layer()) pLayer->RequestRestrictStore(bValue);
         return;
     }
@@ -713,8 +714,8 @@ void CMultiplayerSettings::SetRestrictStore(BYTE bValue) {
 }
 
 void CMultiplayerSettings::SetListenToJoinRequests(BYTE bValue, BOOL bBroadcast) {
-    if (!CKestraMessage::GetSessionOpen()) return;
-    if (!CKestraMessage::GetSessionHosting()) {
+    if (!SessionOpen()) return;
+    if (!Hosting()) {
         if (CKestraMessage* pLayer = Layer()) pLayer->RequestListenToJoinRequests(bValue);
         return;
     }
@@ -733,7 +734,7 @@ void CMultiplayerSettings::SetCharacterArbitration(BYTE bValue) {
         CSingleLock lock(&m_csSettings, TRUE);
         m_bCharacterArbitration = bValue != 0 ? 1 : 0;
     }
-    if (CKestraMessage::GetSessionHosting()) {
+    if (Hosting()) {
         if (CKestraMessage* pLayer = Layer()) pLayer->SendCharacterArbitration(m_bCharacterArbitration);
     }
 }
@@ -743,13 +744,13 @@ void CMultiplayerSettings::SetGameLoaded(BYTE bValue) {
         CSingleLock lock(&m_csSettings, TRUE);
         m_bGameLoaded = bValue != 0 ? 1 : 0;
     }
-    if (CKestraMessage::GetSessionHosting()) {
+    if (Hosting()) {
         if (CKestraMessage* pLayer = Layer()) pLayer->SendGameLoaded(m_bGameLoaded);
     }
 }
 
 void CMultiplayerSettings::SetPartyLocation(const CString& sArea, LONG nX, LONG nY) {
-    if (!CKestraMessage::GetSessionHosting()) return;
+    if (!Hosting()) return;
     {
         CSingleLock lock(&m_csSettings, TRUE);
         m_sPartyArea = sArea.GetLength() > MAX_AREA_NAME ? sArea.Left(MAX_AREA_NAME) : sArea;
@@ -760,8 +761,8 @@ void CMultiplayerSettings::SetPartyLocation(const CString& sArea, LONG nX, LONG 
 }
 
 void CMultiplayerSettings::LowerGameOptions(DWORD nTovaniRange, DWORD nVessikType) {
-    CVntGame* pGame = CKestraMessage::GetGame();
-    if (pGame == nullptr || !CKestraMessage::GetSessionHosting()) return;
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || !Hosting()) return;
     CGameOptions& o = pGame->m_cOptions;
     BOOL bLowered = FALSE;
     // The settings body reads the two options, on whichever thread a
@@ -785,7 +786,7 @@ void CMultiplayerSettings::LowerGameOptions(DWORD nTovaniRange, DWORD nVessikTyp
 void CMultiplayerSettings::OnPlayerLeave(DWORD nPlayerId) {
     if (nPlayerId == 0) return;
     DWORD nHostId = CKestraMessage::GetHostId();
-    CVntGame* pGame = CKestraMessage::GetGame();
+    CVntGame* pGame = Game();
     BOOL bDialogPassed = FALSE;
     {
         CSingleLock lock(&m_csSettings, TRUE);
@@ -804,7 +805,7 @@ void CMultiplayerSettings::OnPlayerLeave(DWORD nPlayerId) {
         // The dialog and the store the leaver held pass to the host; their
         // screens follow them when the world screen's dialog and store modes
         // exist.
-        if (CKestraMessage::GetSessionHosting()) {
+        if (Hosting()) {
             if (m_nDialogOwner == nPlayerId) {
                 m_nDialogOwner = nHostId;
                 m_nDialogCounter = 0;

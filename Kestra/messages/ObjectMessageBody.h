@@ -12,31 +12,45 @@
 #include "objects/GameObject.h"
 #include "script/AIObjectAccess.h"
 
+class CGameSprite;
+
 namespace ObjectMessageBody {
 
 // The target's address and the fields the writer adds; nothing is sent when
-// the target cannot be had.
+// the target cannot be had, unless bNoneAllowed: then the address says none.
 template <class F>
-void Marshal(BYTE** ppData, DWORD* pnSize, LONG nTargetId, F fFields) {
+void Marshal(BYTE** ppData, DWORD* pnSize, LONG nTargetId, BOOL bNoneAllowed, F fFields) {
     *pnSize = 0;
     CMessageBodyWriter w;
-    if (!CMessageScriptCoding::WriteAddress(w, nTargetId, FALSE)) return;
+    if (!CMessageScriptCoding::WriteAddress(w, nTargetId, bNoneAllowed)) return;
     fFields(w);
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
+template <class F>
+void Marshal(BYTE** ppData, DWORD* pnSize, LONG nTargetId, F fFields) {
+    Marshal(ppData, pnSize, nTargetId, FALSE, fFields);
+}
+
 // The target's address and the fields; FALSE, with a log line, for a short
 // body, bytes left over, a value the fields refuse or a target not mapped
-// here.
+// here (with bNoneAllowed such a target reads as none).
 template <class F>
-BOOL Unmarshal(const BYTE* pData, DWORD nSize, LONG& nTargetId, const char* szName, F fFields) {
+BOOL Unmarshal(const BYTE* pData, DWORD nSize, LONG& nTargetId, BOOL bNoneAllowed, const char* szName, F fFields) {
     CReader r(pData, nSize);
-    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, nTargetId, FALSE) || !fFields(r) ||
-        r.GetRemaining() != 0) {
+    const BOOL bAddress =
+        r.Seek(CMessage::BODY_OFFSET) && (bNoneAllowed ? CMessageScriptCoding::ReadAddressOrNone(r, nTargetId)
+                                                       : CMessageScriptCoding::ReadAddress(r, nTargetId, FALSE));
+    if (!bAddress || !fFields(r) || r.GetRemaining() != 0) {
         PeerLog("%s message of %u bytes dropped", szName, nSize);
         return FALSE;
     }
     return TRUE;
+}
+
+template <class F>
+BOOL Unmarshal(const BYTE* pData, DWORD nSize, LONG& nTargetId, const char* szName, F fFields) {
+    return Unmarshal(pData, nSize, nTargetId, FALSE, szName, fFields);
 }
 
 inline BOOL ReadLong(CReader& r, LONG& n) {
@@ -69,6 +83,12 @@ void RunOn(LONG nId, BYTE nType, F fChange) {
     RunOnObject(nId, [&](CGameObject* p) {
         if (p->GetObjectType() == nType) fChange(static_cast<T*>(p));
     });
+}
+
+// The same for a creature.
+template <class F>
+void RunOnSprite(LONG nId, F fChange) {
+    RunOn<CGameSprite>(nId, CGameObject::TYPE_SPRITE, fChange);
 }
 
 }  // namespace ObjectMessageBody

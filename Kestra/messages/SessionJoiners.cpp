@@ -3,6 +3,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinTime.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
@@ -20,6 +21,10 @@ struct SWatch {
     DWORD aId[CNETWORK_MAX_PLAYERS] = {};
     DWORD aSince[CNETWORK_MAX_PLAYERS] = {};
     BOOL aDropped[CNETWORK_MAX_PLAYERS] = {};
+    // Per slot: the player the session was last told about, and whether it
+    // was told the player is in the game.
+    DWORD aToldId[CNETWORK_MAX_PLAYERS] = {};
+    BOOL aToldSettled[CNETWORK_MAX_PLAYERS] = {};
     // The party formation a join started and the players it waits for.
     BOOL bForJoin = FALSE;
     DWORD aJoiners[CNETWORK_MAX_PLAYERS] = {};
@@ -55,7 +60,7 @@ void CSessionJoiners::NoteArbitrationForJoin(CNetwork* pNet, CMultiplayerSetting
 
 void CSessionJoiners::Update(CNetwork* pNet, CVntGame* pGame, CKestraMessage* pLayer) {
     SWatch& w = Watch();
-    if (pNet == nullptr || pGame == nullptr || pLayer == nullptr || !CKestraMessage::GetSessionHosting()) {
+    if (pNet == nullptr || pGame == nullptr || pLayer == nullptr || !Hosting()) {
         w = SWatch{w.nTimeoutSeconds};
         return;
     }
@@ -63,7 +68,16 @@ void CSessionJoiners::Update(CNetwork* pNet, CVntGame* pGame, CKestraMessage* pL
     const DWORD nNow = GetTickCount();
     for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) {
         const DWORD nId = pNet->GetRawPlayerID(i);
-        if (nId == 0 || i == pNet->GetLocalSlot() || pSettings->IsPlayerIdReady(nId)) {
+        const BOOL bReady = nId != 0 && pSettings->IsPlayerIdReady(nId);
+        // The session keeps the seat of a ready player whose connection
+        // went for the silence limit to see; any other such seat it frees
+        // within seconds, so that joins that never play hold none.
+        if (nId != 0 && i != pNet->GetLocalSlot() && (w.aToldId[i] != nId || w.aToldSettled[i] != bReady)) {
+            pNet->SetPlayerSettled(nId, bReady);
+            w.aToldId[i] = nId;
+            w.aToldSettled[i] = bReady;
+        }
+        if (nId == 0 || i == pNet->GetLocalSlot() || bReady) {
             w.aId[i] = 0;
             continue;
         }
@@ -95,7 +109,7 @@ void CSessionJoiners::Update(CNetwork* pNet, CVntGame* pGame, CKestraMessage* pL
 
 void CSessionJoiners::LeaveCalledOffArbitration() {
     if (g_pKestraTalvik == nullptr) return;
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CVntGame* pGame = Game();
     CKestraScreenDoor* pPartyScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER);
     auto* pParty = dynamic_cast<CScreenMultiPlayerDoor*>(pPartyScreen);
     if (pParty == nullptr) return;

@@ -5,9 +5,9 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkUtil.h"
-#include "screens/KestraScreenDoor.h"
-#include "screens/KestraProjectorDoor.h"
 #include "res/types/Tk2DArray.h"
+#include "screens/KestraProjectorDoor.h"
+#include "screens/KestraScreenDoor.h"
 #include "video/TkVidFont.h"
 #include "video/TkVidVnt.h"
 
@@ -148,6 +148,34 @@ static CVidFont* DemandFont() {
     return &pProjector->m_font;
 }
 
+namespace {
+
+// The current text's lines in a band and where each is drawn.
+struct SLaidOut {
+    SLaidOut(CMovieSubtitles& cSubtitles, CVidFont& cFont, int nLeft, int nTop, int nWidth)
+        : nLines(cSubtitles.Layout(cFont, nLeft, nTop, nWidth, asLines, aPlaces)) {}
+    CString asLines[CMOVIESUBTITLES_MAX_LINES];
+    POINT aPlaces[CMOVIESUBTITLES_MAX_LINES];
+    int nLines;
+};
+
+// Each line drawn by fnText (text, x, y) in black one pixel down and to the
+// right, then in the subtitle's colour over it; the font keeps its own
+// colours after.
+template <class Text>
+void DrawShadowed(CVidFont& cFont, const SLaidOut& cLines, DWORD rgbColor, Text fnText) {
+    const DWORD rgbForeground = cFont.m_rgbForeground, rgbBackground = cFont.m_rgbBackground;
+    for (int i = 0; i < cLines.nLines; i++) {
+        cFont.SetColor(0, 0);
+        fnText(cLines.asLines[i], cLines.aPlaces[i].x + 1, cLines.aPlaces[i].y + 1);
+        cFont.SetColor(rgbColor, 0);
+        fnText(cLines.asLines[i], cLines.aPlaces[i].x, cLines.aPlaces[i].y);
+    }
+    cFont.SetColor(rgbForeground, rgbBackground);
+}
+
+}  // namespace
+
 void CMovieSubtitles::Render(int nLeft, int nTop, int nWidth, int /*nHeight*/) {
     if (m_sText.IsEmpty() || g_pKestraTalvik == nullptr) return;
     CTalvikScreen* pActive = g_pKestraTalvik->GetActiveScreen();
@@ -155,19 +183,12 @@ void CMovieSubtitles::Render(int nLeft, int nTop, int nWidth, int /*nHeight*/) {
     if (pMode == nullptr) return;
     CVidFont* pFont = DemandFont();
     if (pFont == nullptr) return;
-    CString asLines[CMOVIESUBTITLES_MAX_LINES];
-    POINT aPlaces[CMOVIESUBTITLES_MAX_LINES];
-    int nLines = Layout(*pFont, nLeft, nTop, nWidth, asLines, aPlaces);
+    const SLaidOut cLines(*this, *pFont, nLeft, nTop, nWidth);
     RECT rScreen = {0, 0, g_nScreenWidth, g_nScreenHeight};
     if (pMode->LockBackSurface(rScreen)) {
-        DWORD rgbForeground = pFont->m_rgbForeground, rgbBackground = pFont->m_rgbBackground;
-        for (int i = 0; i < nLines; i++) {
-            pFont->SetColor(0, 0);
-            pMode->RenderTextOnBack(pFont, asLines[i], aPlaces[i].x + 1, aPlaces[i].y + 1, rScreen, 0, TRUE);
-            pFont->SetColor(m_rgbColor, 0);
-            pMode->RenderTextOnBack(pFont, asLines[i], aPlaces[i].x, aPlaces[i].y, rScreen, 0, TRUE);
-        }
-        pFont->SetColor(rgbForeground, rgbBackground);
+        DrawShadowed(*pFont, cLines, m_rgbColor, [&](const CString& sLine, int x, int y) {
+            pMode->RenderTextOnBack(pFont, sLine, x, y, rScreen, 0, TRUE);
+        });
         pMode->UnlockBackSurface();
     }
     pFont->ReleaseGlyphs();
@@ -177,17 +198,9 @@ void CMovieSubtitles::Render3d(int nLeft, int nTop, int nWidth, int /*nHeight*/)
     if (m_sText.IsEmpty()) return;
     CVidFont* pFont = DemandFont();
     if (pFont == nullptr) return;
-    CString asLines[CMOVIESUBTITLES_MAX_LINES];
-    POINT aPlaces[CMOVIESUBTITLES_MAX_LINES];
-    int nLines = Layout(*pFont, nLeft, nTop, nWidth, asLines, aPlaces);
+    const SLaidOut cLines(*this, *pFont, nLeft, nTop, nWidth);
     RECT rScreen = {0, 0, g_nScreenWidth, g_nScreenHeight};
-    DWORD rgbForeground = pFont->m_rgbForeground, rgbBackground = pFont->m_rgbBackground;
-    for (int i = 0; i < nLines; i++) {
-        pFont->SetColor(0, 0);
-        pFont->RenderString3d(asLines[i], aPlaces[i].x + 1, aPlaces[i].y + 1, rScreen, 0, TRUE);
-        pFont->SetColor(m_rgbColor, 0);
-        pFont->RenderString3d(asLines[i], aPlaces[i].x, aPlaces[i].y, rScreen, 0, TRUE);
-    }
-    pFont->SetColor(rgbForeground, rgbBackground);
+    DrawShadowed(*pFont, cLines, m_rgbColor,
+                 [&](const CString& sLine, int x, int y) { pFont->RenderString3d(sLine, x, y, rScreen, 0, TRUE); });
     pFont->ReleaseGlyphs();
 }

@@ -8,6 +8,7 @@
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
 #include "objects/GameObject.h"
@@ -96,7 +97,7 @@ void PutPoints(const POINT* pPoints, WORD nCount, std::vector<CAreaFilePoint>& a
 
 void LeaveForGood(CGameObject* pObject) {
     pObject->CGameObject::RemoveFromArea();
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     TK_ASSERT(pGame != nullptr);
     const BYTE nResult = pGame->m_cObjectArray.DeleteWaiting(pObject->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
     TK_ASSERT(nResult == CGameObjectArray::SUCCESS);
@@ -136,19 +137,19 @@ BOOL InOutline(const std::vector<CVidPolyVertex>& aOutline, const POINT& pt) {
 }
 
 BOOL AnySelected() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     return pGame != nullptr && pGame->GetGroup()->GetCount() > 0;
 }
 
 void ResetLastClick() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     pGame->m_ptLastClick = {-1, -1};
     pGame->m_idLastClick = CGameObjectArray::INVALID_INDEX;
 }
 
 void EndPendingAction() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     pGame->m_nTargetingMode = 0;
     pGame->m_cButtonArray.m_nSelectedType = CVntButtonArray::BUTTON_NONE;
@@ -172,6 +173,21 @@ void CastEffectSpell(const CGameEffect& cEffect, LONG nObjectId, const CAIObject
     CAIAction cAction(ACTION_SPELL_POINT, cObjectType, cEffect.m_effectAmount, 0, 0);
     cAction.SetString1(cEffect.m_res.GetResRefString());
     Post(new CMessageAddAction(cAction, nObjectId, cEffect.m_sourceId));
+}
+
+BOOL TakeSharedEffect(const CGameEffect& cEffect, LONG nObjectId, const CAIObjectType& cObjectType, CGameArea* pArea,
+                      const BYTE* pTerrain) {
+    constexpr DWORD EFFECT_CAST_SPELL = 146;
+    switch (cEffect.m_effectId) {
+        case EFFECT_CAST_SPELL:
+            CastEffectSpell(cEffect, nObjectId, cObjectType);
+            return TRUE;
+        case CGameEffect::OPCODE_SUMMON_CREATURE:
+            CGameEffect::SummonAtTarget(cEffect, pArea, pTerrain);
+            return TRUE;
+        default:
+            return FALSE;
+    }
 }
 
 }  // namespace AreaObject

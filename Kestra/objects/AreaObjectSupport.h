@@ -32,6 +32,25 @@ void EnterName(CGameArea* pArea, const CString& sName, LONG nId);
 RECT BoundsOf(const WORD* pBounds);
 // Writes the box back with right and bottom one less again.
 void PutBounds(const RECT& r, WORD* pBounds);
+// The trap a container or a region keeps, read from its record and written
+// back to it.
+template <class TObject, class TRecord>
+void TakeTrap(TObject& cObject, const TRecord& cRecord) {
+    cObject.m_trapDetectionDifficulty = cRecord.m_trapDetectionDifficulty;
+    cObject.m_trapRemovalDifficulty = cRecord.m_trapRemovalDifficulty;
+    cObject.m_trapped = cRecord.m_trapped;
+    cObject.m_trapDetected = cRecord.m_trapDetected;
+    cObject.m_ptTrapLaunch = {cRecord.m_trapLaunchX, cRecord.m_trapLaunchY};
+}
+template <class TObject, class TRecord>
+void PutTrap(const TObject& cObject, TRecord& cRecord) {
+    cRecord.m_trapDetectionDifficulty = cObject.m_trapDetectionDifficulty;
+    cRecord.m_trapRemovalDifficulty = cObject.m_trapRemovalDifficulty;
+    cRecord.m_trapped = cObject.m_trapped;
+    cRecord.m_trapDetected = cObject.m_trapDetected;
+    cRecord.m_trapLaunchX = static_cast<WORD>(cObject.m_ptTrapLaunch.x);
+    cRecord.m_trapLaunchY = static_cast<WORD>(cObject.m_ptTrapLaunch.y);
+}
 // An outline of nCount points from nStart of the vertex table, each vertex
 // between two collinear neighbours dropped (the closing edge is not looked
 // at), in a new array; nOut is the count kept. Null and 0 for no points.
@@ -69,5 +88,11 @@ using MessagePosting::Post;
 // A spell effect on a door, region or container: the spell goes to the
 // effect's source as an action aimed at the object.
 void CastEffectSpell(const CGameEffect& cEffect, LONG nObjectId, const CAIObjectType& cObjectType);
+// The effects a door, a region and a container take alike: a spell cast on
+// the object, and a summoning at the effect's target (pTerrain: the
+// object's hearing terrain). FALSE, nothing done, for any other; the caller
+// keeps the effect.
+BOOL TakeSharedEffect(const CGameEffect& cEffect, LONG nObjectId, const CAIObjectType& cObjectType, CGameArea* pArea,
+                      const BYTE* pTerrain);
 
 }  // namespace AreaObject

@@ -7,6 +7,7 @@
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIScript.h"
@@ -146,21 +147,12 @@ BOOL CGameAIBase::CanSeeInvisible() { return TRUE; }
 
 // ---- Registry ----
 
-CGameObject* CGameAIBase::ShareObject(LONG nId) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
-    if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return nullptr;
-    CGameObject* pObject = nullptr;
-    const BYTE nResult = pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
-    return nResult == CGameObjectArray::SUCCESS ? pObject : nullptr;
-}
+CGameObject* CGameAIBase::ShareObject(LONG nId) { return ShareGameObject(nId); }
 
-void CGameAIBase::ReleaseObject(LONG nId) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
-    if (pGame != nullptr) pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-}
+void CGameAIBase::ReleaseObject(LONG nId) { ReleaseGameObject(nId); }
 
 BOOL CGameAIBase::IsControlledHere() const {
-    if (g_pKestraTalvik == nullptr || !g_pKestraTalvik->cNetwork.GetSessionOpen()) return TRUE;
+    if (g_pKestraTalvik == nullptr || !SessionOpen()) return TRUE;
     return static_cast<DWORD>(m_remotePlayerID) == g_pKestraTalvik->cNetwork.m_idLocalPlayer.load();
 }
 
@@ -170,7 +162,7 @@ BOOL CGameAIBase::IsControlledHere() const {
 // one that another thread shares for a moment is asked again.
 void CGameAIBase::RemoveFromArea() {
     CGameObject::RemoveFromArea();
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     TK_ASSERT(pGame != nullptr);
     BYTE nResult;
     do {

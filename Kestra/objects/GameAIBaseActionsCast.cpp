@@ -4,6 +4,7 @@
 #include "areas/AreaListSlots.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
 #include "messages/MessageBaseActions.h"
@@ -52,7 +53,7 @@ SHORT CGameAIBase::ClearActionsInArea() {
             if (nId == m_id) continue;
             // A busy object is passed over rather than waited for.
             CGameObject* pObject = nullptr;
-            if (g_pKestraTalvik->GetObjectGame()->m_cObjectArray.GetShare(
+            if (Game()->m_cObjectArray.GetShare(
                     nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) != CGameObjectArray::SUCCESS) {
                 continue;
             }

@@ -4,6 +4,7 @@
 // change to every machine, this one included.
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageObjectActive.h"
@@ -20,15 +21,11 @@ constexpr BYTE TEXT_TIME = 10;
 constexpr BYTE TEXT_FADE = 5;
 
 BOOL IsPartyMember(LONG nId) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     return pGame != nullptr && pGame->GetCharacterPortraitNum(nId) != -1;
 }
 
 // Service provider entry 0 is no connection: the text then needs no message.
-BOOL HasNetworkService() {
-    return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider.load() > 0;
-}
-
 }  // namespace
 
 BOOL CGameAIBase::ExecuteMessageAction(SHORT nId, SHORT& nStatus) {
@@ -65,7 +62,7 @@ BOOL CGameAIBase::ExecuteMessageAction(SHORT nId, SHORT& nStatus) {
         case 241:
             pTarget = GetTargetShare(TYPE_SPRITE);
             if (pTarget != nullptr) {
-                if (HasNetworkService()) {
+                if (NetworkGame()) {
                     MessagePosting::Post(new CMessageFloatingText(pTarget->GetId(), m_id, nParam1));
                 } else {
                     pTarget->DisplayText(nParam1, TEXT_TIME, TEXT_FADE);

@@ -6,6 +6,7 @@
 #include "areas/GameArea.h"
 #include "areas/SearchBitmap.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
@@ -45,7 +46,7 @@ SHORT CGameAIBase::SpawnCreatureAtObject(CGameObject* pTarget) {
 }
 
 SHORT CGameAIBase::SpawnCreature(const POINT& pt, BOOL bSearchOpen) {
-    if (g_pKestraTalvik == nullptr || g_pKestraTalvik->GetObjectGame() == nullptr || m_pArea == nullptr) {
+    if (Game() == nullptr || m_pArea == nullptr) {
         return ACTION_ERROR;
     }
     // CResRef keeps the first eight characters, upper-cased.
@@ -68,7 +69,7 @@ SHORT CGameAIBase::SpawnCreature(const POINT& pt, BOOL bSearchOpen) {
 
 LONG PlaceNewCreature(CGameArea* pArea, const CResRef& cName, POINT ptSquare, BOOL bSearchOpen, WORD nFacing,
                       const BYTE* pTerrain) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr || pArea == nullptr) return CGameObjectArray::INVALID_INDEX;
     CGameSprite* pSprite =
         CGameSprite::CreateFromResource(cName, 0, static_cast<DWORD>(CGameSprite::NO_REMOVAL), 0, 0, EVERY_HOUR,

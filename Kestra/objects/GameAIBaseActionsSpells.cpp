@@ -123,13 +123,6 @@ void CGameAIBase::RouteSpellEffect(CGameEffect* pEffect, CProjectile* pProjectil
                 delete pEffect;
             }
             return;
-        case 3:
-            ApplyEffectToParty(*pEffect);
-            break;
-        case 4:
-        case 5:
-            if (m_pArea != nullptr) m_pArea->SendTriggerToAll(pEffect, pEffect->m_targetType == 5, FALSE, 0, -1);
-            break;
         case 6:
             if (m_pArea != nullptr) m_pArea->SendTriggerToAll(pEffect, FALSE, TRUE, GetAIType()->m_nSpecific, -1);
             break;
@@ -139,11 +132,8 @@ void CGameAIBase::RouteSpellEffect(CGameEffect* pEffect, CProjectile* pProjectil
                 m_pArea->SendTriggerToAll(pEffect, FALSE, TRUE, pTarget->GetAIType()->m_nSpecific, -1);
             }
             break;
-        case 8:
-            if (m_pArea != nullptr) m_pArea->SendTriggerToAll(pEffect, FALSE, FALSE, 0, m_id);
-            break;
         default:
-            ReportBadTarget(cSpell, pEffect->m_targetType);
+            if (!SendEffectToMany(*pEffect)) ReportBadTarget(cSpell, pEffect->m_targetType);
             break;
     }
     delete pEffect;

@@ -31,11 +31,6 @@ constexpr const char* FINAL_SAVE = "000000002-Final-Save";
 constexpr SHORT FEEDBACK_AREA_REVEALED = 10;
 constexpr WORD RESTYPE_MOVIE = 2;
 
-BOOL IsClient() {
-    return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen() &&
-           !g_pKestraTalvik->cNetwork.GetSessionHosting();
-}
-
 }  // namespace
 
 SHORT CGameAIBase::AdvanceChapter() {
@@ -47,14 +42,14 @@ SHORT CGameAIBase::AdvanceChapter() {
     LONG nChapter = m_currAction.m_nParam1;
     if (nChapter == -1) nChapter = pVariable != nullptr ? pVariable->m_nValue + 1 : 1;
     // A client asks the host, who changes the chapter for everyone.
-    if (IsClient()) {
+    if (SessionGuest()) {
         g_pKestraTalvik->GetKestraMessage()->RequestChapter(static_cast<BYTE>(nChapter), CResRef(CHAPTER_TEXTS));
         return ACTION_DONE;
     }
     // The variable is not made here: without it the chapter is not kept.
     if (pVariable != nullptr) pVariable->m_nValue = static_cast<BYTE>(nChapter);
     const CResRef cTexts(CHAPTER_TEXTS);
-    if (g_pKestraTalvik->cNetwork.GetSessionOpen()) {
+    if (SessionOpen()) {
         pChapter->SetChapter(pVariable != nullptr ? static_cast<BYTE>(pVariable->m_nValue) : 0, cTexts);
     } else {
         pChapter->StartChapter(cTexts);
@@ -102,7 +97,7 @@ SHORT CGameAIBase::PlayAreaSong() {
 
 SHORT CGameAIBase::SaveFinalGame() {
     CVntGame* pGame = Game();
-    if (pGame == nullptr || IsClient()) return ACTION_DONE;
+    if (pGame == nullptr || SessionGuest()) return ACTION_DONE;
     // The save walks every object, this one too: the pass's hold is given up
     // for it and taken back after.
     if (pGame->m_cObjectArray.ReleaseDeny(m_id, CGameObjectArray::THREAD_ASYNCH, INFINITE) !=

@@ -3,6 +3,7 @@
 // synchronisation signals; once all have, the host releases them.
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "game/GameAccess.h"
 #include "messages/KestraMessage.h"
 #include "objects/GameAIBase.h"
 
@@ -24,7 +25,7 @@ void ClearSyncFlags(CKestraMessage* pLayer) {
 SHORT CGameAIBase::SynchronizePlayers() {
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
     CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
-    if (!cNetwork.GetSessionOpen()) {
+    if (!SessionOpen()) {
         // A session that closed while the script waited ends the wait too.
         ClearSyncFlags(pLayer);
         return ACTION_DONE;
@@ -34,7 +35,7 @@ SHORT CGameAIBase::SynchronizePlayers() {
         ClearSyncFlags(pLayer);
         return ACTION_ERROR;
     }
-    if (cNetwork.GetSessionHosting()) {
+    if (Hosting()) {
         if (!pLayer->m_bHostScriptSyncActive) {
             ClearSyncFlags(pLayer);
             pLayer->m_bHostScriptSyncActive = 1;

@@ -1,6 +1,7 @@
 // Travel between areas: a creature sent to another area on every machine,
 // and the whole party sent there by the host a little later.
 #include "KestraTalvik.h"
+#include "game/GameAccess.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageBaseActions.h"
 #include "objects/GameAIBase.h"
@@ -17,7 +18,7 @@ SHORT CGameAIBase::MoveCreatureToArea(CGameObject* pTarget) {
 // A single player's party has no other players to gather, so the action
 // does nothing there.
 SHORT CGameAIBase::SchedulePartyTransition() {
-    if (!g_pKestraTalvik->cNetwork.GetSessionOpen()) return ACTION_DONE;
+    if (!SessionOpen()) return ACTION_DONE;
     g_pKestraTalvik->GetKestraMessage()->SendPendingAreaMove(m_currAction.m_ptParam.x, m_currAction.m_ptParam.y,
                                                              static_cast<SHORT>(m_currAction.m_nParam1 & 0xFFFF),
                                                              m_currAction.m_sParam1, m_currAction.m_sParam2);

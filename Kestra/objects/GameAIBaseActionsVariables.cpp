@@ -3,6 +3,7 @@
 // machine, so running it here again changes nothing.
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageScriptState.h"
 #include "objects/GameAIBase.h"
@@ -106,7 +107,7 @@ SHORT CGameAIBase::ArmScopedVariableTimer() {
     CString sScope, sName;
     SplitSixLetterScope(m_currAction.m_sParam1, sScope, sName);
     CVariableHash* pTable = GetScopeVariables(sScope);
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CVntGame* pGame = Game();
     if (pTable == nullptr || pGame == nullptr) return ACTION_DONE;
     const LONG nTime = static_cast<LONG>(pGame->m_worldTime.m_gameTime +
                                          static_cast<DWORD>(TICKS_PER_SECOND * m_currAction.m_nParam1));
@@ -157,7 +158,7 @@ void SplitTrimmed(const CString& sText, CString& sScope, CString& sName) {
 }  // namespace
 
 SHORT CGameAIBase::StepOnceOnlyVariable() {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return ACTION_DONE;
     CString sScope, sName, sSecondScope, sSecondName;
     SplitTrimmed(m_currAction.m_sParam1, sScope, sName);

@@ -13,6 +13,7 @@
 #include "areas/GameArea.h"
 #include "areas/Weather.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageHideInterface.h"
@@ -51,7 +52,7 @@ void ScriptHideInterface(bool bHide) {
         pWorld->UnhideInterface();
         pWorld->m_nScriptHideCount--;
     }
-    if (CKestraMessage::GetSessionHosting() && CKestraMessage::IsNetworkGame()) {
+    if (Hosting() && NetworkGame()) {
         g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageHideInterface(0, 0, bHide), 0);
     }
 }
@@ -122,7 +123,7 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
                 pSprite->SetAITypeAll(cType, TRUE, FALSE);
                 setByte(pSprite->m_liveType);
                 pSprite->m_startType = pSprite->m_liveType;
-                if (g_pKestraTalvik != nullptr && (!g_pKestraTalvik->cNetwork.GetSessionOpen() ||
+                if (g_pKestraTalvik != nullptr && (!SessionOpen() ||
                                                    static_cast<DWORD>(pSprite->m_remotePlayerID) ==
                                                        g_pKestraTalvik->cNetwork.m_idLocalPlayer.load())) {
                     g_pKestraTalvik->m_cMessageHandler.AddMessage(
@@ -138,7 +139,7 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
             nStatus = ACTION_DONE;
             break;
         case 185: {
-            CVntGame* pGame = CAIObjectAccess::Game();
+            CVntGame* pGame = Game();
             POINT pt = {0, 0};
             CGameArea* pArea = nullptr;
             if (pGame != nullptr && pGame->m_cRuleTables.m_tMastArea.Find(m_currAction.m_sParam1, pt, TRUE)) {
@@ -150,7 +151,7 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
         }
         case 67: {
             CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
-            CVntGame* pGame = CAIObjectAccess::Game();
+            CVntGame* pGame = Game();
             if (pWorld != nullptr && pWorld->m_pWeather != nullptr && pGame != nullptr && m_pArea != nullptr) {
                 pWorld->m_pWeather->StartWeather(m_pArea, pGame->m_worldTime.m_gameTime,
                                                  static_cast<WORD>(m_currAction.m_nParam1 & 0xFF));
@@ -160,7 +161,7 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
         }
         case 271:
         case 272: {
-            CVntGame* pGame = CAIObjectAccess::Game();
+            CVntGame* pGame = Game();
             if (pGame != nullptr) {
                 CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
                 if (nId == 271) {
@@ -183,7 +184,7 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
         case 173:
         case 244:
         case 245: {
-            CVntGame* pGame = CAIObjectAccess::Game();
+            CVntGame* pGame = Game();
             if (pGame != nullptr) {
                 const LONG strEntry = m_currAction.m_nParam1;
                 if (nId == 173) {
@@ -200,7 +201,7 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
         case 66: {
             // Hour P1 of the day; a number past the day's hours is taken
             // round the clock, so that no number jumps it by days or more.
-            CVntGame* pGame = CAIObjectAccess::Game();
+            CVntGame* pGame = Game();
             const LONG nHour = (m_currAction.m_nParam1 % 24 + 24) % 24;
             if (pGame != nullptr) pGame->m_worldTime.AdvanceToTime(static_cast<DWORD>(nHour) * CTimerWorld::TICKS_PER_HOUR);
             nStatus = ACTION_DONE;
@@ -208,7 +209,7 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
         }
         case 162:
         case 163: {
-            CVntGame* pGame = CAIObjectAccess::Game();
+            CVntGame* pGame = Game();
             if (pGame != nullptr) {
                 // The reputation is kept times ten; 162 makes it P1, 163 adds P1.
                 const LONGLONG nTarget = nId == 162 ? static_cast<LONGLONG>(m_currAction.m_nParam1) -
@@ -221,7 +222,7 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
             break;
         }
         case 164: {
-            CVntGame* pGame = CAIObjectAccess::Game();
+            CVntGame* pGame = Game();
             if (pGame != nullptr) pGame->AddPartyExperience(static_cast<DWORD>(m_currAction.m_nParam1), 0);
             nStatus = ACTION_DONE;
             break;

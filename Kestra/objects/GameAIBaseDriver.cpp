@@ -30,17 +30,17 @@ constexpr LONG REACTION_BASE_RESET = 11;
 using MessagePosting::Post;
 
 BOOL IsInstant(SHORT nId) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     return pGame != nullptr && pGame->m_cRuleTables.m_lInstant.FindById(nId) != nullptr;
 }
 
 BOOL IsNoDecode(SHORT nId) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     return pGame != nullptr && pGame->m_cRuleTables.m_lNoDecode.FindById(nId) != nullptr;
 }
 
 BOOL IsPartyMember(LONG nId) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     return pGame != nullptr && pGame->GetCharacterPortraitNum(nId) != -1;
 }
 
@@ -74,7 +74,7 @@ void CGameAIBase::ProcessAI() {
     }
     m_nRandom = WinRand() % 32767;
 
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     const BOOL bTimeRuns = pGame != nullptr && pGame->m_worldTime.m_active;
     if (bTimeRuns || m_bRunScriptsNow) {
         m_nTicks++;
@@ -125,7 +125,7 @@ void CGameAIBase::ProcessScripts() {
     ProcessPendingTriggers();
     CAIResponse* pResponse = m_pScripts[0] != nullptr ? m_pScripts[0]->Evaluate(m_pendingTriggers, this) : nullptr;
 
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     const SHORT nAction = m_currAction.m_nId;
     if ((pGame != nullptr && pGame->m_bScriptsEnabled == 0 && IsPartyMember(m_id)) || nAction == ACTION_TALK ||
         nAction == ACTION_FOLLOW || (nAction == ACTION_WALK && m_currAction.m_nParam3 == 1)) {
@@ -185,7 +185,7 @@ void CGameAIBase::RecordLastObject(CAIObjectType& cLast, const CAITrigger& cTrig
 }
 
 void CGameAIBase::ProcessPendingTriggers() {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame != nullptr && ((pGame->m_worldTime.m_gameTime >> 2) % REACTION_RESET_PERIOD) == 0) {
         Post(new CMessageSetReactionBase(m_id, m_id, REACTION_BASE_RESET));
     }

@@ -3,6 +3,7 @@
 #include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "script/AIObjectAccess.h"
 #include "objects/GameAIBase.h"
@@ -11,7 +12,7 @@
 
 BOOL CGameAIBase::PlaceItemInGroundPile(CItem* pItem) {
     if (pItem == nullptr) return FALSE;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || m_pArea == nullptr) {
         delete pItem;
         return FALSE;

@@ -9,6 +9,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "objects/GameAIBase.h"
@@ -58,7 +59,7 @@ CGameObject* CGameAIBase::FilterTarget(CGameObject* pObject, BYTE nType) {
     // only creatures near it.
     if (bAccepted && GetObjectType() == TYPE_SPRITE && nObjectType == TYPE_SPRITE) {
         CGameSprite* pSelf = static_cast<CGameSprite*>(this);
-        CVntGame* pGame = CAIObjectAccess::Game();
+        CVntGame* pGame = Game();
         if ((pGame == nullptr || pGame->GetCharacterPortraitNum(m_id) == -1) &&
             (pSelf->m_derivedStats.m_generalState & STATE_REACH_LIMITED) != 0) {
             const LONG nReach = (pSelf->m_animation.GetPersonalSpace() >> 1) + 4;
@@ -125,9 +126,9 @@ LONG CGameAIBase::GetSpellIdFromResRef(CString& sResRef, LONG nHundreds) {
 // ---- Party ----
 
 void CGameAIBase::ApplyEffectToParty(const CGameEffect& cEffect) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || g_pKestraTalvik == nullptr) return;
-    const BOOL bSession = g_pKestraTalvik->cNetwork.GetSessionOpen();
+    const BOOL bSession = SessionOpen();
     for (int i = 0; i < pGame->m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
         const LONG nId = pGame->m_aCharacterPortraits[i];
         if (pGame->m_bLocalEffectsOnly) {
@@ -139,6 +140,23 @@ void CGameAIBase::ApplyEffectToParty(const CGameEffect& cEffect) {
             if (bElsewhere) continue;
         }
         g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageAddEffect(cEffect.Copy(), m_id, nId), 0);
+    }
+}
+
+BOOL CGameAIBase::SendEffectToMany(const CGameEffect& cEffect) {
+    switch (cEffect.m_targetType) {
+        case 3:
+            ApplyEffectToParty(cEffect);
+            return TRUE;
+        case 4:
+        case 5:
+            if (m_pArea != nullptr) m_pArea->SendTriggerToAll(&cEffect, cEffect.m_targetType == 5, FALSE, 0, -1);
+            return TRUE;
+        case 8:
+            if (m_pArea != nullptr) m_pArea->SendTriggerToAll(&cEffect, FALSE, FALSE, 0, m_id);
+            return TRUE;
+        default:
+            return FALSE;
     }
 }
 
@@ -160,7 +178,7 @@ const BYTE* CGameAIBase::GetHearingTerrainTable() { return HEARING_TERRAIN_TABLE
 
 BYTE CGameAIBase::ComputeReaction(CGameSprite* pSprite) {
     LONG nReaction = m_nReactionBase;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || pSprite == nullptr) return static_cast<BYTE>(nReaction);
     const CRuleTables& cRules = pGame->m_cRuleTables;
     nReaction += CRuleTables::GetLongAt(cRules.m_tRModCHR, pSprite->m_derivedStats.m_nCHR - 1, 0);
@@ -171,7 +189,7 @@ BYTE CGameAIBase::ComputeReaction(CGameSprite* pSprite) {
 }
 
 BOOL CGameAIBase::PartyHasItem(const CResRef& cItem) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     for (int i = 0; i < pGame->m_nCharacters; i++) {
         const LONG nId = pGame->GetPortraitCharacterId(i);

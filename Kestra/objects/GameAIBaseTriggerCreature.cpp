@@ -5,6 +5,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "effects/CreatureLinkTable.h"
+#include "game/GameAccess.h"
 #include "objects/GameAIBase.h"
 
 namespace {
@@ -45,7 +46,7 @@ LONG CGameAIBase::EvaluateCreatureTrigger(CAITrigger& cTrigger) {
     GetTriggerSprite(cTrigger, &pSprite);
     if (pSprite == nullptr) return 0;
     CTriggerShare cHeld(pSprite);
-    CVntGame* pGame = TriggerGame();
+    CVntGame* pGame = Game();
     const CDerivedStats& cStats = pSprite->m_derivedStats;
     const LONG nParam1 = cTrigger.m_nParam1;
     const SHORT nId = cTrigger.m_nId;

@@ -4,6 +4,7 @@
 #include "GameAIBaseTriggers.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameContainer.h"
 
@@ -102,7 +103,7 @@ LONGLONG CountHeldItems(CVntGame* pGame, CGameObject* pObject, const CString& sE
 }  // namespace
 
 LONG CGameAIBase::EvaluatePartyTrigger(CAITrigger& cTrigger) {
-    CVntGame* pGame = TriggerGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return 0;
     const SHORT nId = cTrigger.m_nId;
     const LONG nParam1 = cTrigger.m_nParam1;

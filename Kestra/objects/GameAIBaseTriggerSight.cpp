@@ -9,6 +9,7 @@
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageScriptState.h"
 #include "objects/GameAIBase.h"
@@ -41,7 +42,7 @@ LONGLONG DistanceSquared(const POINT& a, const POINT& b) {
 }
 
 BOOL IsPartyMember(LONG nId) {
-    CVntGame* pGame = TriggerGame();
+    CVntGame* pGame = Game();
     return pGame != nullptr && pGame->GetCharacterPortraitNum(nId) != -1;
 }
 
@@ -96,7 +97,7 @@ LONG CGameAIBase::EvaluateSightTrigger(CAITrigger& cTrigger) {
             }
             LONG nCount = lIds.GetCount();
             const BOOL bLessParty = cTrigger.m_nId >= 0x4080;
-            CVntGame* pGame = TriggerGame();
+            CVntGame* pGame = Game();
             if (bLessParty && pGame != nullptr) nCount -= pGame->m_nCharacters;
             const int nHow = cTrigger.m_nId - (bLessParty ? 0x4080 : 0x4028);
             return nHow == 0 ? nCount == nParam1 : nHow == 1 ? nCount < nParam1 : nCount > nParam1;

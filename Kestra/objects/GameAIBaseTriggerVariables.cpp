@@ -4,6 +4,7 @@
 // the death counter kept for every script name. None of them creates or
 // changes a variable.
 #include "GameAIBaseTriggers.h"
+#include "game/GameAccess.h"
 #include "objects/GameAIBase.h"
 #include "script/Variable.h"
 #include "script/VariableHash.h"
@@ -26,7 +27,7 @@ struct CNamedVariable {
 }  // namespace
 
 LONG CGameAIBase::EvaluateVariableTrigger(const CAITrigger& cTrigger) {
-    CVntGame* pGame = TriggerGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return 0;
     // Finds the variable of a scope and a name; a scope that names no table
     // (LOCALS of an object that is no creature, an area not loaded) fails

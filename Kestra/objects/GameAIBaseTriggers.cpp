@@ -6,6 +6,7 @@
 #include "GameAIBaseTriggers.h"
 
 #include "areas/GameArea.h"
+#include "game/GameAccess.h"
 #include "game/TimerWorld.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameDoor.h"
@@ -174,7 +175,7 @@ LONG CGameAIBase::EvaluateObjectTrigger(CAITrigger& cTrigger) {
 }
 
 LONG CGameAIBase::EvaluateWorldTrigger(const CAITrigger& cTrigger) {
-    CVntGame* pGame = TriggerGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return 0;
     const LONG nParam1 = cTrigger.m_nParam1;
     const LONG nParam2 = cTrigger.m_nParam2;

@@ -40,7 +40,6 @@ private:
     CGameObject* m_pObject;
 };
 
-inline CVntGame* TriggerGame() { return CAIObjectAccess::Game(); }
 
 // Search-map cells are 16 by 12 pixels; a point lies in cell (x / 16, y /
 // 12), both divisions of integers.

@@ -4,6 +4,7 @@
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameAIBase.h"
 #include "script/AIObjectAccess.h"
@@ -24,7 +25,7 @@ CString CGameAIBase::GetAreaName() const {
 }
 
 CVariableHash* CGameAIBase::GetScopeVariables(const CString& sScopeWord) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return nullptr;
     CString sScope = sScopeWord;
     sScope.MakeUpper();
@@ -58,7 +59,7 @@ void CGameAIBase::SplitScopedName(const CString& sText, CString& sScope, CString
 }
 
 CVariable* GetScopedVariable(CString sScope, CString sName) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || CVariableHash::NormalizeName(sName).IsEmpty()) return nullptr;
     sScope.MakeUpper();
     sName.MakeUpper();

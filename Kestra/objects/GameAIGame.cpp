@@ -1,13 +1,14 @@
 #include "objects/GameAIGame.h"
 
 #include "KestraTalvik.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 
 // Registration is the creator's business here, not the constructor's: an
 // object that failed to register is deleted before anyone holds it.
 CGameAIGame* CGameAIGame::Create() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return nullptr;
     CGameAIGame* pObject = new CGameAIGame();
     if (pGame->m_cObjectArray.Add(&pObject->m_id, pObject) != CGameObjectArray::SUCCESS) {

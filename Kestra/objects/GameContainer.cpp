@@ -10,6 +10,7 @@
 #include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIScript.h"
@@ -75,17 +76,13 @@ CGameContainer::CGameContainer(CGameArea* pArea, const CAreaFileContainer& cReco
     memcpy(m_trapScriptName, cRecord.m_trapScriptName, sizeof(m_trapScriptName));
     m_lockDifficulty = cRecord.m_lockDifficulty;
     m_dwFlags = cRecord.m_dwFlags;
-    m_trapDetectionDifficulty = cRecord.m_trapDetectionDifficulty;
-    m_trapRemovalDifficulty = cRecord.m_trapRemovalDifficulty;
-    m_trapped = cRecord.m_trapped;
-    m_trapDetected = cRecord.m_trapDetected;
-    m_ptTrapLaunch = {cRecord.m_trapLaunchX, cRecord.m_trapLaunchY};
+    AreaObject::TakeTrap(*this, cRecord);
     m_storedWord = cRecord.m_storedWord;
     memcpy(m_trapNotifyName, cRecord.m_trapNotifyName, sizeof(m_trapNotifyName));
     m_keyType.AssignBytes(cRecord.m_keyType);
     m_storedDword = cRecord.m_storedDword;
     m_containerType = cRecord.m_containerType;
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pArea == nullptr || pGame == nullptr) return;
     const DWORD nStart = cRecord.m_pickPointStart;
     const DWORD nCount = cRecord.m_pickPointCount;
@@ -154,12 +151,7 @@ void CGameContainer::FillRecord(CAreaFileContainer& cRecord) const {
     memcpy(cRecord.m_name, static_cast<LPCSTR>(m_containerName), static_cast<size_t>(m_containerName.GetLength()));
     cRecord.m_lockDifficulty = m_lockDifficulty;
     cRecord.m_dwFlags = m_dwFlags;
-    cRecord.m_trapDetectionDifficulty = m_trapDetectionDifficulty;
-    cRecord.m_trapRemovalDifficulty = m_trapRemovalDifficulty;
-    cRecord.m_trapped = m_trapped;
-    cRecord.m_trapDetected = m_trapDetected;
-    cRecord.m_trapLaunchX = static_cast<WORD>(m_ptTrapLaunch.x);
-    cRecord.m_trapLaunchY = static_cast<WORD>(m_ptTrapLaunch.y);
+    AreaObject::PutTrap(*this, cRecord);
     cRecord.m_storedWord = m_storedWord;
     cRecord.m_storedDword = m_storedDword;
     memcpy(cRecord.m_trapNotifyName, m_trapNotifyName, sizeof(m_trapNotifyName));

@@ -1,6 +1,7 @@
 // The questions scripts ask of a container's items.
 #include "KestraTalvik.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameContainer.h"
 
@@ -38,7 +39,7 @@ CString CGameContainer::DescribeItems() const {
 }
 
 WORD CGameContainer::CountItemsExcept(const CString& sName) const {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     CSingleLock cLock(&m_csSlots, TRUE);
     WORD nCount = 0;
     for (POSITION pos = m_lstItems.GetHeadPosition(); pos != nullptr;) {

@@ -5,6 +5,7 @@
 #include "AreaObjectSupport.h"
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameContainer.h"
 #include "script/AIObjectAccess.h"
@@ -20,7 +21,7 @@ DWORD HalfTint(DWORD rgb) { return (rgb >> 1) & 0x7F7F7F; }
 
 std::vector<DWORD> CGameContainer::GetOutlineColors(BOOL bPicked, BOOL bExplored, BOOL bMenuKey) const {
     std::vector<DWORD> aColors;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame != nullptr && m_containerType != KIND_PILE && bExplored) {
         const BOOL bLocked = (m_dwFlags & FLAG_LOCKED) != 0;
         if (bPicked) {

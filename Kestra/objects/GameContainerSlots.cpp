@@ -18,6 +18,7 @@
 #include "objects/GameObjectArray.h"
 #include "res/TkRes.h"
 #include "res/TkResTypes.h"
+#include "screens/KestraScreenDoor.h"
 #include "script/AIAction.h"
 #include "script/AIObjectAccess.h"
 #include "ui/VntCursor.h"
@@ -28,10 +29,18 @@ using AreaObject::Post;
 
 constexpr BYTE ALLEGIANCE_PARTY = 2;
 
+// The screen shown redraws what it shows of the container: a slot, or with
+// -1 every slot.
+void TellScreen(LONG nContainerId, int nSlot) {
+    CKestraScreenDoor* pScreen =
+        g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
+    if (pScreen != nullptr) pScreen->OnContainerChanged(nContainerId, nSlot);
+}
+
 }  // namespace
 
 CGameContainer* CGameContainer::NewPile(CGameArea* pArea, const RECT& rBounds) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pArea == nullptr || pGame == nullptr) return nullptr;
     CGameContainer* pPile = new CGameContainer();
     pPile->m_rBounds = rBounds;
@@ -55,6 +64,7 @@ void CGameContainer::SetItem(SHORT nSlotNum, CItem* pItem) {
         PlatformLog("Container %s: slot %d refused", static_cast<LPCSTR>(m_containerName), nSlotNum);
         return;
     }
+    int nStored = nSlotNum;
     {
         CSingleLock cLock(&m_csSlots, TRUE);
         POSITION pos = m_lstItems.FindIndex(nSlotNum);
@@ -62,9 +72,11 @@ void CGameContainer::SetItem(SHORT nSlotNum, CItem* pItem) {
             m_lstItems.SetAt(pos, pItem);
         } else {
             m_lstItems.AddTail(pItem);
+            nStored = static_cast<int>(m_lstItems.GetCount()) - 1;
         }
     }
     RefreshRenderPile();
+    TellScreen(m_id, nStored);
     if (SessionOpen() && IsControlledHere()) Post(new CMessageContainerItems(this));
 }
 
@@ -79,6 +91,7 @@ void CGameContainer::CompressContents() {
         }
     }
     RefreshRenderPile();
+    TellScreen(m_id, -1);
     if (SessionOpen()) Post(new CMessageContainerItems(this));
 }
 
@@ -172,7 +185,7 @@ BOOL CGameContainer::CompressTime(DWORD deltaTime) {
             if (pItem != nullptr && pItem->GetItemType() == CItem::TYPE_BAG) {
                 // Its lasting items reach the pile by message: the pile stays
                 // for them.
-                CVntGame* pGame = CAIObjectAccess::Game();
+                CVntGame* pGame = Game();
                 if (pGame != nullptr && pGame->EmptyBagIntoPile(pItem->GetResRef(), m_id)) bAnyLeft = TRUE;
             }
             if (pItem != nullptr && (pItem->GetFlags() & 0x1) != 0) {
@@ -203,7 +216,7 @@ void CGameContainer::AIUpdate() {
 // objects in front of it are looked up here, on the update thread that owns
 // the area's lists, so that the drawing never walks them.
 void CGameContainer::UpdateBehindClosedDoor() {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (m_pArea == nullptr || pGame == nullptr || m_containerType == KIND_PILE) return;
     const LONG cx = (m_rBounds.left + m_rBounds.right) / 2;
     const LONG cy = (m_rBounds.top + m_rBounds.bottom) / 2;
@@ -247,7 +260,7 @@ BOOL CGameContainer::IsOver(const POINT& pt) {
         while (pos != nullptr && !bAny) bAny = m_lstItems.GetNext(pos) != nullptr;
         if (!bAny) return FALSE;
     }
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || !pGame->GetGroup()->IsPartyLeader()) return FALSE;
     return AreaObject::InOutline(m_outlineVertices, pt);
 }
@@ -257,7 +270,7 @@ void CGameContainer::TriggerTrap(const CAIObjectType& cTriggerer) {
     const CAITrigger cTrigger(TRIGGER_TRAP_SPRUNG, cTriggerer, 0);
     m_pendingTriggers.AddTrigger(cTrigger);
     Post(new CMessageAddTrigger(m_id, m_id, cTrigger));
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     CGameArea* pVisible = pGame != nullptr ? pGame->GetVisibleArea() : nullptr;
     if (pVisible != nullptr && m_trapNotifyName[0] != 0) {
         CAIObjectType cNamed;
@@ -296,14 +309,8 @@ void CGameContainer::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoS
             }
             if (m_trapDetected != 0) SetHighlightTime(HIGHLIGHT_DETECTED);
             break;
-        case EFFECT_CAST_SPELL: {
-            AreaObject::CastEffectSpell(*pEffect, m_id, m_typeAI);
-            break;
-        }
-        case CGameEffect::OPCODE_SUMMON_CREATURE:
-            CGameEffect::SummonAtTarget(*pEffect, m_pArea, GetHearingTerrainTable());
-            break;
         default:
+            AreaObject::TakeSharedEffect(*pEffect, m_id, m_typeAI, m_pArea, GetHearingTerrainTable());
             break;
     }
     if (bStatus) Post(new CMessageContainerStatus(m_id, m_dwFlags, m_trapped, m_trapDetected));
@@ -311,7 +318,7 @@ void CGameContainer::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoS
 }
 
 void CGameContainer::OnActionButton(const POINT& pt) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     // In a network game the panel the click opens offers a free slot at
     // the end.
@@ -362,7 +369,7 @@ void CGameContainer::OnActionButton(const POINT& pt) {
 }
 
 void CGameContainer::SetCursor(LONG nToolTip) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     LONG nCursor = -1;
     const BOOL bLocked = (m_dwFlags & FLAG_LOCKED) != 0;

@@ -7,6 +7,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIScript.h"
@@ -57,7 +58,7 @@ CGameDoor::CGameDoor(CGameArea* pArea, const CAreaFileDoorObject& cRecord, const
     m_sName = AreaObject::NameOf(cRecord.m_name);
     m_tiledDoorName.AssignBytes(cRecord.m_tiledDoorName);
     memcpy(m_trapScriptName, cRecord.m_trapScriptName, sizeof(m_trapScriptName));
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pArea == nullptr || pGame == nullptr) return;
     if (!Fits(cRecord.m_openSelectionPointStart, cRecord.m_openSelectionPointCount, maxPts) ||
         !Fits(cRecord.m_closedSelectionPointStart, cRecord.m_closedSelectionPointCount, maxPts) ||

@@ -23,10 +23,6 @@ namespace {
 
 using AreaObject::Post;
 
-BOOL ProviderSelected() {
-    return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider.load() > 0;
-}
-
 // Two doors of the campaign whose lock speaks of something else.
 BOOL HasSpecialLockText(const CString& sName) {
     const CString sStart = sName.Left(11);
@@ -69,7 +65,7 @@ void CGameDoor::PostStatus() {
 BOOL CGameDoor::PassesLock(const CAIObjectType& cActor) {
     if (m_keyType.IsValid() && PartyHasItem(m_keyType)) return TRUE;
     if (m_keyType.IsEmpty()) return FALSE;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     CGameObject* pActor = nullptr;
     const LONG nActor = cActor.m_nInstance;
     if (pGame == nullptr || pGame->m_cObjectArray.GetShare(nActor, CGameObjectArray::THREAD_ASYNCH, &pActor,
@@ -162,7 +158,7 @@ void CGameDoor::SetHighlightTime(SHORT nTime) {
 void CGameDoor::AIUpdate() {
     if (m_highlightTime > 0) m_highlightTime--;
     ProcessAI();
-    if (ProviderSelected() && Hosting()) {
+    if (NetworkGame() && Hosting()) {
         if (m_statusBroadcastCounter++ == STATUS_BROADCAST_PERIOD - 1) {
             m_statusBroadcastCounter = 0;
             PostStatus();
@@ -213,14 +209,8 @@ void CGameDoor::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoSave*/
             if (bDetectedNow) PostStatus();
             break;
         }
-        case EFFECT_CAST_SPELL: {
-            AreaObject::CastEffectSpell(*pEffect, m_id, m_typeAI);
-            break;
-        }
-        case CGameEffect::OPCODE_SUMMON_CREATURE:
-            CGameEffect::SummonAtTarget(*pEffect, m_pArea, GetHearingTerrainTable());
-            break;
         default:
+            AreaObject::TakeSharedEffect(*pEffect, m_id, m_typeAI, m_pArea, GetHearingTerrainTable());
             break;
     }
     delete pEffect;

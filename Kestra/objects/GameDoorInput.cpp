@@ -3,6 +3,7 @@
 #include "AreaObjectSupport.h"
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
@@ -31,13 +32,13 @@ constexpr LONG CURSOR_BASE = -1;
 BOOL CGameDoor::IsOver(const POINT& pt) {
     const RECT& r = IsOpen() ? m_rOpenBounds : m_rClosedBounds;
     if (pt.x < r.left || pt.x >= r.right || pt.y < r.top || pt.y >= r.bottom) return FALSE;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || !pGame->GetGroup()->IsPartyLeader()) return FALSE;
     return AreaObject::InOutline(IsOpen() ? m_openOutline : m_closedOutline, pt);
 }
 
 void CGameDoor::OnActionButton(const POINT& pt) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     if (IsSecretHidden()) {
         AreaObject::ResetLastClick();
@@ -106,7 +107,7 @@ void CGameDoor::OnActionButton(const POINT& pt) {
 }
 
 void CGameDoor::SetCursor(LONG nToolTip) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     LONG nCursor = CURSOR_BASE;
     if (!IsSecretHidden()) {
@@ -140,7 +141,7 @@ void CGameDoor::SetCursor(LONG nToolTip) {
 }
 
 DWORD CGameDoor::GetOutlineColor(BOOL bPicked, BOOL bExplored, BOOL bMenuKey) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return COLOR_NONE;
     const BOOL bSecret = (m_dwFlags & FLAG_SECRET) != 0;
     DWORD nColor = COLOR_NONE;

@@ -6,6 +6,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 
@@ -14,7 +15,7 @@ CGameMarkerList::CGameMarkerList() { m_objectType = TYPE_OBJITEM; }
 CGameMarkerList::~CGameMarkerList() { m_lstIds.RemoveAll(); }
 
 void CGameMarkerList::AddToArea(CGameArea* pNewArea, const POINT& pos, LONG posZ, BYTE listType) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr || pGame->m_cObjectArray.Add(&m_id, this) != CGameObjectArray::SUCCESS) {
         PlatformLog("An area's marker list: the object registry is full; refused");
         m_id = CGameObjectArray::INVALID_INDEX;
@@ -44,7 +45,7 @@ void CGameMarkerList::RemoveId(LONG nId) {
 }
 
 void CGameMarkerList::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     // A snapshot: the update thread may add or remove ids while the markers
     // are drawn, and a removed creature is simply not found below.

@@ -4,6 +4,7 @@
 #include "WinThread.h"
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
@@ -104,7 +105,7 @@ BOOL CGameObject::IsProcessed(BOOL bTimerRunning, DWORD nTick) {
 LONG CGameObject::EvaluateStatusTrigger(const CAITrigger&) { return 0; }
 
 void CGameObject::OnActionButton(const POINT& pt) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     switch (pGame->m_nTargetingMode) {
         case 0: {
@@ -151,7 +152,7 @@ void CGameObject::OnActionButton(const POINT& pt) {
 }
 
 void CGameObject::OnSecondaryButton(const POINT& pt) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     switch (pGame->m_nTargetingMode) {
         case 0:
@@ -167,7 +168,7 @@ void CGameObject::OnSecondaryButton(const POINT& pt) {
 }
 
 void CGameObject::SetCursor(LONG /*nToolTip*/) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CVntCursor* pCursor = g_pKestraTalvik->m_pCursor;
     switch (pGame->m_nTargetingMode) {
@@ -198,10 +199,10 @@ void CGameObject::DisplayText(LONG strRef, BYTE nTimeFactor, BYTE nFade) {
         m_textObjectId = 0;
         return;
     }
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    if (cNetwork.m_nServiceProvider.load() != -1 && !cNetwork.GetSessionHosting()) SleepEx(25, FALSE);
+    if (cNetwork.m_nServiceProvider.load() != -1 && !Hosting()) SleepEx(25, FALSE);
     if (strRef == 0) {
         m_textObjectId = 0;
         return;

@@ -188,6 +188,19 @@ BYTE CGameObjectArray::GetShareWaiting(LONG index, BYTE threadNum, CGameObject**
     return nResult;
 }
 
+CGameObject* CGameObjectArray::Share(LONG index, BYTE threadNum, BYTE nHow) {
+    if (index == INVALID_INDEX) return nullptr;
+    CGameObject* pObject = nullptr;
+    const BYTE nResult = (nHow & SHARE_WAIT) != 0 ? GetShareWaiting(index, threadNum, &pObject)
+                                                  : GetShare(index, threadNum, &pObject);
+    if (nResult != SUCCESS) return nullptr;
+    if ((nHow & SHARE_CREATURE) != 0 && pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
+        ReleaseShare(index, threadNum);
+        return nullptr;
+    }
+    return pObject;
+}
+
 BYTE CGameObjectArray::GetShareForDrawing(LONG index, CGameObject** ptr) {
     const DWORD nStart = GetTickCount();
     BYTE nResult;
@@ -357,7 +370,7 @@ BYTE CGameObjectArray::Add(LONG* index, CGameObject* ptr, DWORD dwTimeout) {
 
 void CGameObjectArray::AnnounceAdd(LONG id, CGameObject* ptr) {
     if (m_pRemoteObjectArray == nullptr || !SessionOpen()) return;
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CKestraMessage* pMessage = g_pKestraTalvik->GetKestraMessage();
 

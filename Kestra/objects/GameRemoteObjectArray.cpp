@@ -6,6 +6,7 @@
 #include "WinDebug.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageSprite.h"
 #include "objects/GameObject.h"
@@ -15,7 +16,6 @@ namespace {
 
 LONG BucketOf(LONG remoteObjectID) { return (remoteObjectID >> 16) & 0x7FFF; }
 
-BOOL SessionHosting() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionHosting(); }
 LONG LocalPlayerId() {
     return g_pKestraTalvik != nullptr ? static_cast<LONG>(g_pKestraTalvik->cNetwork.m_idLocalPlayer.load()) : 0;
 }
@@ -134,7 +134,7 @@ void CGameRemoteObjectArray::PostWholeState(CGameSprite* pSprite, LONG localObje
 
 BOOL CGameRemoteObjectArray::AddLocal(LONG remotePlayerID, LONG remoteObjectID, LONG localObjectID) {
     Add(remotePlayerID, remoteObjectID, localObjectID, 0);
-    if (SessionHosting()) Add(LocalPlayerId(), localObjectID, localObjectID, 0);
+    if (Hosting()) Add(LocalPlayerId(), localObjectID, localObjectID, 0);
     return TRUE;
 }
 
@@ -171,7 +171,7 @@ BOOL CGameRemoteObjectArray::ChangeControl(LONG oldRemotePlayerID, LONG oldRemot
     if (!Find(oldRemotePlayerID, oldRemoteObjectID, &localObjectID)) return FALSE;
     BOOL bResult = bLocal == 1 ? Add(LocalPlayerId(), localObjectID, localObjectID, 1)
                                : Add(newRemotePlayerID, newRemoteObjectID, localObjectID, 1);
-    if (SessionHosting()) {
+    if (Hosting()) {
         CSingleLock cLock(&m_cControlsLock, TRUE);
         CGameRemoteObjectControlChange* pChange = new CGameRemoteObjectControlChange;
         pChange->m_oldRemotePlayerID = oldRemotePlayerID;

@@ -17,6 +17,7 @@
 #include "base/TkAssert.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageSprite.h"
 #include "objects/GameObject.h"
@@ -29,7 +30,6 @@ namespace {
 const DWORD AREA_RECORD_FIXED = 7;
 const DWORD CHANGE_RECORD = 17;
 
-BOOL SessionHosting() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionHosting(); }
 LONG LocalPlayerId() {
     return g_pKestraTalvik != nullptr ? static_cast<LONG>(g_pKestraTalvik->cNetwork.m_idLocalPlayer.load()) : 0;
 }
@@ -175,7 +175,7 @@ BOOL CGameRemoteObjectArray::MarshalControlChanges(BYTE** pData, DWORD* dwSize, 
 
 BOOL CGameRemoteObjectArray::TranslateThroughArea(const CResRef& cArea, SHORT nFirstInstance, LONG& oldPlayer,
                                                   LONG& oldRemote) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || m_pObjectArray == nullptr) return FALSE;
     pGame->LoadArea(cArea, 255, 0, 0);
     CGameArea* pArea = pGame->GetArea(cArea);
@@ -280,7 +280,7 @@ BOOL CGameRemoteObjectArray::RemovePlayer(LONG remotePlayerID) {
 }
 
 BOOL CGameRemoteObjectArray::ChangeControlOfArea(CGameArea* pArea) {
-    if (!SessionHosting()) return FALSE;
+    if (!Hosting()) return FALSE;
     TK_ASSERT(pArea != nullptr);
     TK_ASSERT(m_nControlsAreaChanged < MAX_AREAS_CHANGED);
     {
@@ -312,7 +312,7 @@ BOOL CGameRemoteObjectArray::ChangeControlOfArea(CGameArea* pArea) {
 }
 
 BOOL CGameRemoteObjectArray::ChangeControlOnLoadGame() {
-    if (!SessionHosting() || m_pObjectArray == nullptr) return FALSE;
+    if (!Hosting() || m_pObjectArray == nullptr) return FALSE;
     LONG nHost = LocalPlayerId();
     for (const CGameRemoteObjectListEntry& cMapping : CollectPlayer(0)) {
         LONG nId = cMapping.m_localObjectID;
@@ -325,7 +325,7 @@ BOOL CGameRemoteObjectArray::ChangeControlOnLoadGame() {
         ChangeControl(0, cControl.nRemoteId, nHost, nId, cControl.nListType == CGameObject::LIST_TEXT);
     }
 
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return TRUE;
     for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {
         LONG nId = pGame->m_aCharacters[nSlot];

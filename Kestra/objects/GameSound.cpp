@@ -8,6 +8,7 @@
 #include "WinDebug.h"
 #include "WinRandom.h"
 #include "areas/GameArea.h"
+#include "game/GameAccess.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
@@ -55,7 +56,7 @@ CGameSound::CGameSound(CGameArea* pArea, const CAreaFileSoundObject& cRecord)
         // In list order the first sound played is the one after this.
         m_nLastSound = static_cast<BYTE>(m_soundObject.m_soundObjectNum);
     }
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pArea == nullptr || pGame == nullptr) return;
     if (pGame->m_cObjectArray.Add(&m_id, this) != CGameObjectArray::SUCCESS) {
         PlatformLog("Ambient sound %s: the object registry is full; refused", static_cast<LPCSTR>(sName));
@@ -101,7 +102,7 @@ BOOL CGameSound::IsProcessed(BOOL bTimerRunning, DWORD nTick) {
     if (!bTimerRunning || (nTick & m_AIUpdateMask) != (static_cast<DWORD>(m_id) & m_AIUpdateMask)) return FALSE;
     const DWORD dwFlags = m_soundObject.m_dwFlags;
     if ((dwFlags & FLAG_ENABLED) == 0) return FALSE;
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     const DWORD nHour = (pGame->m_worldTime.m_gameTime % TICKS_PER_DAY) / TICKS_PER_HOUR;
     const BOOL bActive = (m_soundObject.m_hourMask & (1u << nHour)) != 0;

@@ -8,6 +8,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
@@ -18,7 +19,7 @@ CGameSpawning::CGameSpawning(CGameArea* pArea, const CAreaFileSpawningObject& cR
     if (m_record.m_dayChance == 0) m_record.m_dayChance = DEFAULT_CHANCE;
     if (m_record.m_nightChance == 0) m_record.m_nightChance = DEFAULT_CHANCE;
     memcpy(m_terrainTable, CGameAIBase::MOVEMENT_TERRAIN_TABLE, sizeof(m_terrainTable));
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pArea == nullptr || pGame == nullptr) return;
     if (pGame->m_cObjectArray.Add(&m_id, this) != CGameObjectArray::SUCCESS) {
         PlatformLog("Spawn point %s: the object registry is full; refused",

@@ -2,12 +2,14 @@
 #include <cmath>
 #include <cstdint>
 
+#include "AreaObjectSupport.h"
 #include "KestraResTypes.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
@@ -24,14 +26,14 @@ constexpr DWORD NIGHT_UNTIL = CTimerWorld::DAWN_START;
 constexpr DWORD EVERY_HOUR = 0x7FFFFFFF;
 
 DWORD Now() {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     return pGame != nullptr ? pGame->m_worldTime.m_gameTime : 0;
 }
 
 // The creatures spawn points made that stand in the area; the update thread
 // owns the lists it walks.
 int SpawnedInArea(CGameArea* pArea) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pArea == nullptr || pGame == nullptr) return 0;
     int n = 0;
     for (CPtrList* pList :
@@ -55,16 +57,17 @@ int SpawnedInArea(CGameArea* pArea) {
 }
 
 // The party's level sum (8 bits, as the budget takes it), whether a member
-// is near a point, and the position of the last member looked at.
+// is near a point of an area, and the position of the last member looked at
+// there.
 struct SPartyLook {
     BYTE nLevelSum = 0;
     BOOL bNear = FALSE;
     POINT ptLast = {0, 0};
 };
 
-SPartyLook LookAtParty(const POINT& pt) {
+SPartyLook LookAtParty(const CGameArea* pArea, const POINT& pt) {
     SPartyLook c;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return c;
     for (int i = 0; i < pGame->m_nCharacters; i++) {
         const LONG nId = pGame->GetPortraitCharacterId(i);
@@ -75,14 +78,18 @@ SPartyLook LookAtParty(const POINT& pt) {
         }
         if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
             CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
-            c.ptLast = pSprite->m_pos;
             c.nLevelSum =
                 static_cast<BYTE>(c.nLevelSum + pSprite->m_derivedStats.GetAverageLevel(pSprite->m_typeAI.m_nClass));
-            const LONGLONG dx = pSprite->m_pos.x - pt.x;
-            const LONGLONG dy = pSprite->m_pos.y - pt.y;
-            if (dx * dx + dy * dy * 16 / 9 <
-                static_cast<LONGLONG>(CGameSpawning::NEAR_RANGE) * CGameSpawning::NEAR_RANGE)
-                c.bNear = TRUE;
+            // A member in another area stands nowhere near, however close its
+            // coordinates: areas that share a layout share their numbers.
+            if (pSprite->m_pArea == pArea) {
+                c.ptLast = pSprite->m_pos;
+                const LONGLONG dx = pSprite->m_pos.x - pt.x;
+                const LONGLONG dy = pSprite->m_pos.y - pt.y;
+                if (dx * dx + dy * dy * 16 / 9 <
+                    static_cast<LONGLONG>(CGameSpawning::NEAR_RANGE) * CGameSpawning::NEAR_RANGE)
+                    c.bNear = TRUE;
+            }
         }
         pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     }
@@ -90,7 +97,7 @@ SPartyLook LookAtParty(const POINT& pt) {
 }
 
 void Unmake(CGameSprite* pSprite) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     // Ended here, once out of the area.
     pSprite->m_bDeleteOnRemove = FALSE;
     pSprite->RemoveFromArea();
@@ -121,7 +128,7 @@ BOOL CGameSpawning::MaySpawnNow() const {
 
 BOOL CGameSpawning::IsProcessed(BOOL bTimerRunning, DWORD nTick) {
     if (!CGameObject::IsProcessed(bTimerRunning, nTick)) return FALSE;
-    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen() &&
+    if (SessionOpen() &&
         g_pKestraTalvik->cNetwork.m_idLocalPlayer.load() != static_cast<DWORD>(m_remotePlayerID)) {
         return FALSE;
     }
@@ -137,7 +144,7 @@ BOOL CGameSpawning::IsProcessed(BOOL bTimerRunning, DWORD nTick) {
     const DWORD d = t % TICKS_PER_DAY;
     const BOOL bNight = d >= NIGHT_FROM || d < NIGHT_UNTIL;
     if (WinRand() % 100 >= (bNight ? m_record.m_nightChance : m_record.m_dayChance)) return FALSE;
-    const SPartyLook c = LookAtParty(m_pos);
+    const SPartyLook c = LookAtParty(m_pArea, m_pos);
     if (!c.bNear) return FALSE;
     if (m_record.m_frequency < FREQUENCY_CAP)
         m_record.m_frequency = static_cast<WORD>(m_record.m_frequency * 15 / 10 + 1);
@@ -147,7 +154,7 @@ BOOL CGameSpawning::IsProcessed(BOOL bTimerRunning, DWORD nTick) {
 
 void CGameSpawning::Spawn(const POINT& ptFace, BYTE nLevelSum) {
     if (m_record.m_enabled == 0 || (m_bSpawned && (m_record.m_flags & FLAG_SPAWN_ONCE) != 0) || !MaySpawnNow()) return;
-    if (nLevelSum == 0) nLevelSum = LookAtParty(m_pos).nLevelSum;
+    if (nLevelSum == 0) nLevelSum = LookAtParty(m_pArea, m_pos).nLevelSum;
     const POINT ptSquare = {m_pos.x / 16, m_pos.y / 12};
     const WORD nNames = m_record.m_nCreatures > 10 ? 10 : m_record.m_nCreatures;
     WORD nIndex = nNames != 0 ? static_cast<WORD>(WinRand() % nNames) : 0;
@@ -155,6 +162,7 @@ void CGameSpawning::Spawn(const POINT& ptFace, BYTE nLevelSum) {
     DWORD nTotal = 0;
     const DWORD nNow = Now();
     LONG j = 0;
+    LONG nMade = 0;
     while (j < m_record.m_maxCreatures) {
         const CResRef cName(m_record.m_creatures[nIndex]);
         CGameSprite* pSprite = CGameSprite::CreateFromResource(
@@ -198,8 +206,14 @@ void CGameSpawning::Spawn(const POINT& ptFace, BYTE nLevelSum) {
             break;
         }
         pSprite->EnterAreaAt(m_pArea, pt, DirectionTo(pt, ptFace));
+        nMade++;
         if (nTotal == nBudget) break;
         j++;
     }
     if (j >= 0) m_bSpawned = 1;
+    if (nMade > 0 && m_pArea != nullptr) {
+        PlatformLog("Spawn point %s: made %ld creature%s in %s",
+                    static_cast<LPCSTR>(AreaObject::NameOf(m_record.m_name)), static_cast<long>(nMade),
+                    nMade == 1 ? "" : "s", static_cast<LPCSTR>(m_pArea->m_resRef.GetResRefString()));
+    }
 }

@@ -8,6 +8,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
+#include "game/GameAccess.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
@@ -25,7 +26,6 @@ const DWORD WHITE = 0xFFFFFF;
 // The palette's second entry keeps its own colour on the OpenGL road.
 const DWORD KEEP_SHADOW_ENTRY = 0x4000000;
 
-CVntGame* GameOf() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 }  // namespace
 
@@ -38,7 +38,7 @@ CGameStatic::CGameStatic(CGameArea* pArea, const CAreaFileStaticObject& cRecord)
     if (nFrames <= 1) nFrames = 1;
     m_cell.SetFrame(static_cast<SHORT>(((m_staticObject.m_posX + m_staticObject.m_posY) % FRAME_SPREAD) % nFrames));
     const CString sName = AreaObject::NameOf(m_staticObject.m_name);
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pArea == nullptr || pGame == nullptr) return;
     if (pGame->m_cObjectArray.Add(&m_id, this) != CGameObjectArray::SUCCESS) {
         PlatformLog("Static animation %s: the object registry is full; refused", static_cast<LPCSTR>(sName));
@@ -57,7 +57,7 @@ void CGameStatic::Marshal(CAreaFileStaticObject& cRecord) const {
 }
 
 BOOL CGameStatic::IsActiveNow() const {
-    CVntGame* pGame = GameOf();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     const DWORD nHour = (pGame->m_worldTime.m_gameTime % TICKS_PER_DAY) / TICKS_PER_HOUR;
     return (m_staticObject.m_hourMask & (1u << nHour)) != 0;
@@ -69,7 +69,7 @@ BOOL CGameStatic::IsProcessed(BOOL bTimerRunning, DWORD nTick) {
 }
 
 void CGameStatic::AIUpdate() {
-    CVntGame* pGame = GameOf();
+    CVntGame* pGame = Game();
     if (pGame != nullptr && pGame->m_nExclusiveActorCountdown > 0 && pGame->m_nExclusiveActorId != m_id) return;
     if ((m_staticObject.m_dwFlags & FLAG_FROZEN) == 0) m_cell.NextFrame();
 }

@@ -8,6 +8,7 @@
 #include "areas/GameArea.h"
 #include "base/TkUtil.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "video/TkVidPal.h"
@@ -28,7 +29,6 @@ const LONG CREATURE_SIZE_PIXELS = 35;
 const WORD TALL_ANIMATION = 0xE048;
 const LONG TALL_ANIMATION_RAISE = 100;
 
-CVntGame* GameOf() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 SIZE TextBox() { return {g_nScreenWidth / 2 - 1, g_nScreenHeight / 2 - 1}; }
 
@@ -53,7 +53,7 @@ CGameText::CGameText(CGameArea* pArea, const POINT& pt, BYTE nTimeFactor, BYTE n
     m_cFont.SetResRef(CResRef(FONT_NAME), FALSE, FALSE);
     m_cCell.SetSequence(0);
     m_cCell.SetFrame(0);
-    CVntGame* pGame = GameOf();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || pArea == nullptr) return;
     if (pGame->m_cObjectArray.Add(&m_id, this, INFINITE) != CGameObjectArray::SUCCESS) {
         m_id = CGameObjectArray::INVALID_INDEX;
@@ -69,7 +69,7 @@ CGameText::~CGameText() { TellOwner(); }
 void CGameText::TellOwner() {
     const LONG nOwner = m_textObjectId;
     m_textObjectId = 0;
-    CVntGame* pGame = GameOf();
+    CVntGame* pGame = Game();
     if (nOwner == 0 || pGame == nullptr) return;
     CGameObject* pOwner = nullptr;
     const BYTE nResult = pGame->m_cObjectArray.GetShareWaiting(nOwner, CGameObjectArray::THREAD_ASYNCH, &pOwner);
@@ -153,7 +153,7 @@ BOOL CGameText::CanSaveGame(LONG& strRef) {
 
 void CGameText::RemoveFromArea() {
     CGameObject::RemoveFromArea();
-    CVntGame* pGame = GameOf();
+    CVntGame* pGame = Game();
     if (pGame != nullptr && m_id != CGameObjectArray::INVALID_INDEX) {
         CGameObject* pOut = nullptr;
         pGame->m_cObjectArray.DeleteWaiting(m_id, CGameObjectArray::THREAD_ASYNCH, &pOut);
@@ -166,7 +166,7 @@ BOOL CGameText::FollowOwner(POINT& pt) {
     pt = m_pos;
     const LONG nOwner = m_textObjectId;
     if (nOwner == 0) return TRUE;
-    CVntGame* pGame = GameOf();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     CGameObject* pOwner = nullptr;
     // One try: the text is drawn with the area's render lock held, which an

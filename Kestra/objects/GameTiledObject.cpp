@@ -6,6 +6,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 
@@ -27,7 +28,7 @@ CGameTiledObject::CGameTiledObject(CGameArea* pArea, const CAreaFileTiledObject&
       m_nSecondarySearch(0) {
     m_objectType = TYPE_TILED_OBJECT;
     m_sName = AreaObject::NameOf(cRecord.m_name);
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pArea == nullptr || pGame == nullptr) return;
     if (!Fits(cRecord.m_primarySearchSquaresStart, cRecord.m_primarySearchSquaresCount, maxPts) ||
         !Fits(cRecord.m_secondarySearchSquaresStart, cRecord.m_secondarySearchSquaresCount, maxPts) ||

@@ -9,6 +9,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageDoor.h"
 #include "objects/GameObjectArray.h"
@@ -48,17 +49,13 @@ CGameTrigger::CGameTrigger(CGameArea* pArea, const CAreaFileTrigger& cRecord, co
     m_infoText = cRecord.m_infoText;
     memcpy(m_scriptName, cRecord.m_scriptName, sizeof(m_scriptName));
     m_sName = AreaObject::NameOf(cRecord.m_name);
-    m_trapDetectionDifficulty = cRecord.m_trapDetectionDifficulty;
-    m_trapRemovalDifficulty = cRecord.m_trapRemovalDifficulty;
-    m_trapped = cRecord.m_trapped;
-    m_trapDetected = cRecord.m_trapDetected;
-    m_ptTrapLaunch = {cRecord.m_trapLaunchX, cRecord.m_trapLaunchY};
+    AreaObject::TakeTrap(*this, cRecord);
     m_keyType.AssignBytes(cRecord.m_keyType);
     m_ptAlternative = {cRecord.m_alternativeX, cRecord.m_alternativeY};
     const LONG nHalfWidth = (static_cast<LONG>(cRecord.m_bounds[2]) - cRecord.m_bounds[0]) / 2;
     const LONG nStretchedHeight = (static_cast<LONG>(cRecord.m_bounds[3]) - cRecord.m_bounds[1]) * 2 / 3;
     m_range = static_cast<SHORT>(nHalfWidth > nStretchedHeight ? nHalfWidth : nStretchedHeight);
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pArea == nullptr || pGame == nullptr) return;
     const DWORD nStart = cRecord.m_pickPointStart;
     const DWORD nCount = cRecord.m_pickPointCount;
@@ -101,12 +98,7 @@ void CGameTrigger::Marshal(CAreaFileTrigger& cRecord, std::vector<CAreaFilePoint
     cRecord.m_infoText = m_infoText;
     memcpy(cRecord.m_scriptName, m_scriptName, sizeof(m_scriptName));
     memcpy(cRecord.m_name, static_cast<LPCSTR>(m_sName), static_cast<size_t>(m_sName.GetLength()));
-    cRecord.m_trapDetectionDifficulty = m_trapDetectionDifficulty;
-    cRecord.m_trapRemovalDifficulty = m_trapRemovalDifficulty;
-    cRecord.m_trapped = m_trapped;
-    cRecord.m_trapDetected = m_trapDetected;
-    cRecord.m_trapLaunchX = static_cast<WORD>(m_ptTrapLaunch.x);
-    cRecord.m_trapLaunchY = static_cast<WORD>(m_ptTrapLaunch.y);
+    AreaObject::PutTrap(*this, cRecord);
     m_keyType.CopyToBytes(cRecord.m_keyType);
     cRecord.m_alternativeX = m_ptAlternative.x;
     cRecord.m_alternativeY = m_ptAlternative.y;

@@ -6,6 +6,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
 #include "messages/MessageScriptState.h"
@@ -50,7 +51,7 @@ BOOL CGameTrigger::IsProcessed(BOOL bTimerRunning, DWORD nTick) {
     if ((m_dwFlags & FLAG_DEACTIVATED) != 0) return FALSE;
     const BOOL bScripted = m_scriptName[0] != 0;
     if (m_triggerType != KIND_PROXIMITY) return bScripted;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     if ((m_dwFlags & FLAG_TUTORIAL) != 0 && pGame->m_cOptions.m_nTutorialState == 0) return FALSE;
     if (m_trapped == 0 || m_pArea == nullptr) return bScripted;
@@ -59,7 +60,7 @@ BOOL CGameTrigger::IsProcessed(BOOL bTimerRunning, DWORD nTick) {
     m_pArea->GetAllInRange(m_posVertList, m_pos, CAIObjectType(), m_range, m_pArea->m_terrainTableObjects, lIds, FALSE,
                            FALSE);
     const BOOL bHostedSession =
-        g_pKestraTalvik->cNetwork.GetSessionOpen() && g_pKestraTalvik->cNetwork.GetSessionHosting();
+        Hosting();
     POSITION pos = lIds.GetHeadPosition();
     while (pos != nullptr) {
         const LONG nId = lIds.GetNext(pos);
@@ -101,7 +102,7 @@ void CGameTrigger::AIUpdate() {
 
 BOOL CGameTrigger::IsOver(const POINT& pt) {
     if ((m_dwFlags & FLAG_DEACTIVATED) != 0) return FALSE;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     if (m_triggerType == KIND_PROXIMITY &&
         (m_trapped == 0 || m_trapDetected == 0 || pGame->m_nTargetingMode != 2 || pGame->m_nTargetingCursor != 36)) {
@@ -111,7 +112,7 @@ BOOL CGameTrigger::IsOver(const POINT& pt) {
 }
 
 void CGameTrigger::OnActionButton(const POINT& pt) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CGameGroup* pGroup = pGame->GetGroup();
     if (pGroup->GetCount() > 0) {
@@ -164,16 +165,14 @@ void CGameTrigger::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoSav
             m_trapDetected = 1;
         }
         if (m_trapDetected != 0) SetHighlightTime(HIGHLIGHT_DETECTED);
-    } else if (pEffect->m_effectId == EFFECT_CAST_SPELL) {
-        AreaObject::CastEffectSpell(*pEffect, m_id, m_typeAI);
-    } else if (pEffect->m_effectId == CGameEffect::OPCODE_SUMMON_CREATURE) {
-        CGameEffect::SummonAtTarget(*pEffect, m_pArea, GetHearingTerrainTable());
+    } else {
+        AreaObject::TakeSharedEffect(*pEffect, m_id, m_typeAI, m_pArea, GetHearingTerrainTable());
     }
     delete pEffect;
 }
 
 void CGameTrigger::SetCursor(LONG nToolTip) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     LONG nCursor = -1;
     if ((m_dwFlags & FLAG_DEACTIVATED) == 0) {
@@ -194,7 +193,7 @@ void CGameTrigger::SetCursor(LONG nToolTip) {
 }
 
 DWORD CGameTrigger::GetOutlineColor(BOOL bPicked) const {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return COLOR_NONE;
     if (m_triggerType == KIND_PROXIMITY) {
         if (m_trapped != 0 && m_trapDetected != 0 && bPicked && pGame->m_nTargetingMode == 2 &&

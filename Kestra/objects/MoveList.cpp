@@ -6,6 +6,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIObjectAccess.h"
@@ -49,7 +50,7 @@ void CMoveList::ClearAll() {
 }
 
 void CMoveList::CountDown() {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     POSITION pos = GetHeadPosition();
     while (pos != nullptr) {
@@ -69,7 +70,7 @@ void CMoveList::CountDown() {
 }
 
 void CMoveList::MoveWaitingToArea(CGameArea* pArea) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || pArea == nullptr) return;
     POSITION pos = GetHeadPosition();
     while (pos != nullptr) {
@@ -84,7 +85,7 @@ void CMoveList::MoveWaitingToArea(CGameArea* pArea) {
 }
 
 void CMoveList::ConvertToEffects(CGameArea* pArea) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     ITEM_EFFECT cItemEffect;
     CGameEffect::ClearItemEffect(&cItemEffect, EFFECT_MOVE_TO_AREA);

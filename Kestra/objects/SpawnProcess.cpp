@@ -6,6 +6,7 @@
 #include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "objects/GameAIBase.h"
@@ -25,7 +26,7 @@ constexpr DWORD TICKS_PER_HOUR = TICKS_PER_DAY / 24;
 constexpr DWORD EVERY_HOUR = 0x7FFFFFFF;
 
 DWORD Now() {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     return pGame != nullptr ? pGame->m_worldTime.m_gameTime : 0;
 }
 
@@ -33,7 +34,7 @@ DWORD Now() {
 BOOL SpawnsHere() {
     if (g_pKestraTalvik == nullptr) return FALSE;
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    return cNetwork.m_nServiceProvider.load() <= 0 || cNetwork.GetSessionHosting();
+    return cNetwork.m_nServiceProvider.load() <= 0 || Hosting();
 }
 
 // The script slots that the seven script keys fill, in key order.
@@ -120,8 +121,18 @@ LONG CSpawnEvent::Process(CGameArea* pArea, BOOL bForce) {
     if (!bForce && nNow - mLastSpawnTime < mInterval) return 0;
     mLastSpawnTime = nNow;
     LONG nSum = 0;
+    LONG nMade = 0;
     POSITION pos = GetHeadPosition();
-    while (pos != nullptr) nSum += GetCritter(pos)->Spawn(pArea);
+    while (pos != nullptr) {
+        const LONG n = GetCritter(pos)->Spawn(pArea);
+        nSum += n;
+        if (n > 0) nMade += n;
+    }
+    if (pArea != nullptr) {
+        PlatformLog("Spawn %s: ran in %s and made %ld creature%s", static_cast<LPCSTR>(mSectionName),
+                    static_cast<LPCSTR>(pArea->m_resRef.GetResRefString()), static_cast<long>(nMade),
+                    nMade == 1 ? "" : "s");
+    }
     return nSum;
 }
 
@@ -226,7 +237,7 @@ LONG CSpawnCritter::Spawn(CGameArea* pArea) {
     if (mpSavePointVar != nullptr) mpSavePointVar->SetPoint(mSelectedPoint);
     if ((mFlags & SPAWN_DO_NOT_SPAWN) != 0) return 0;
     mSequence = 0;
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     LONG nMade = 0;
     for (LONG i = 0; i < nCreate && pGame != nullptr; i++) {
         const POINT pt = mSelectedPoint;

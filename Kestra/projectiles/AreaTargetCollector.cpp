@@ -7,6 +7,7 @@
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
 #include "effects/QuorvelMisc.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
@@ -59,7 +60,7 @@ void CAreaTargetCollector::ApplyHits(const std::vector<LONG>& aHits) {
 }
 
 void CAreaTargetCollector::ApplyPayloadTo(LONG nId) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr || m_pProjectile == nullptr) return;
     CGameObject* pObject = nullptr;
     if (pGame->m_cObjectArray.GetShareWaiting(nId, T, &pObject) != CGameObjectArray::SUCCESS) return;

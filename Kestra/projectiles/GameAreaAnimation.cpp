@@ -52,12 +52,7 @@ CGameDriftingAnimation::CGameDriftingAnimation(WORD nAnimationId, const BYTE* pC
 
 void CGameDriftingAnimation::AIUpdate() {
     if (IsFrozen()) return;
-    if (m_nLifetime != 0) {
-        if (--m_nLifetime == 0) {
-            RemoveFromArea();
-            return;
-        }
-    } else if (m_animation.IsEndOfSequence()) {
+    if (LifeOver(m_nLifetime, m_animation)) {
         RemoveFromArea();
         return;
     }

@@ -4,6 +4,7 @@
 #include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "projectiles/AreaObjectAnimation.h"
 #include "res/TkResRef.h"
@@ -104,6 +105,6 @@ void CGameChunk::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
 
 BOOL CGameChunk::IsHighlighted(const CGameArea* pArea) const {
     if (pArea != nullptr && pArea->m_iPicked == m_id) return TRUE;
-    const CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    const CVntGame* pGame = Game();
     return pGame != nullptr && (pGame->m_cOptions.m_bAlwaysDither || !pGame->m_worldTime.m_active);
 }

@@ -10,6 +10,7 @@
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "res/types/Tk2DArray.h"
@@ -36,7 +37,7 @@ DWORD Shown(DWORD nRgb) {
 }
 
 const C2DArray* ColourTable() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     return pGame != nullptr ? &pGame->m_cRuleTables.m_tSPRKLCLR : nullptr;
 }
 
@@ -148,7 +149,7 @@ void CGameSparkle::AddJets(LONG nHeight) {
 void CGameSparkle::AddToArea(CGameArea* pArea, const POINT& pt, LONG nHeight, BYTE nListType) {
     const LONG aPercent[4] = {99, 85, 75, 55};
     for (int i = 0; i < 4; i++) m_aBands[i] = static_cast<BYTE>(nHeight * aPercent[i] / 100);
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr || pGame->m_cObjectArray.Add(&m_id, this) != CGameObjectArray::SUCCESS) {
         delete this;
         return;
@@ -208,7 +209,7 @@ void CGameSparkle::AIUpdate() {
             delete p;
             if (m_particleList.IsEmpty()) {
                 RemoveFromArea();
-                CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+                CVntGame* pGame = Game();
                 if (pGame != nullptr && pGame->m_cObjectArray.DeleteWaiting(m_id, CGameObjectArray::THREAD_ASYNCH,
                                                                             nullptr) == CGameObjectArray::SUCCESS) {
                     delete this;

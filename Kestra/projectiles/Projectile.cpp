@@ -4,10 +4,14 @@
 #include <cstring>
 
 #include "KestraTalvik.h"
+#include "WinTime.h"
 #include "animations/GameAnimationType.h"
+#include "areas/AreaListSlots.h"
+#include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
@@ -21,8 +25,44 @@
 namespace {
 
 CGameObjectArray* Registry() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     return pGame != nullptr ? &pGame->m_cObjectArray : nullptr;
+}
+
+void RecordLanding(LONG nSourceId) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || nSourceId == CGameObjectArray::INVALID_INDEX) return;
+    CSingleLock lock(&pGame->m_csProjectileLandings, TRUE);
+    pGame->m_aProjectileLandings[pGame->m_nNextProjectileLanding] = {nSourceId, GetTickCount()};
+    pGame->m_nNextProjectileLanding = (pGame->m_nNextProjectileLanding + 1) % CVntGame::PROJECTILE_LANDINGS;
+}
+
+BOOL LandedLately(CVntGame* pGame, LONG nSourceId) {
+    const DWORD nNow = GetTickCount();
+    CSingleLock lock(&pGame->m_csProjectileLandings, TRUE);
+    for (const CVntGame::SProjectileLanding& r : pGame->m_aProjectileLandings) {
+        if (r.nSourceId == nSourceId && nNow - r.nAt < CProjectile::LANDING_GRACE_MS) return TRUE;
+    }
+    return FALSE;
+}
+
+// Whether a projectile from the source flies in the area.
+BOOL FliesIn(CGameObjectArray& cObjects, CGameArea* pArea, LONG nSourceId) {
+    constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
+    for (BYTE nList = 0; nList < CGameArea::NUM_LISTS; nList++) {
+        for (CPtrList* pList : {&pArea->m_lVertSort[nList], &pArea->m_lVertSortAdd[nList]}) {
+            for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+                const LONG nId = SlotToId(pList->GetNext(pos));
+                CGameObject* pObject = nullptr;
+                if (cObjects.GetShareWaiting(nId, T, &pObject) != CGameObjectArray::SUCCESS) continue;
+                const CProjectile* pProjectile = dynamic_cast<CProjectile*>(pObject);
+                const BOOL bFrom = pProjectile != nullptr && pProjectile->m_sourceId == nSourceId;
+                cObjects.ReleaseShare(nId, T);
+                if (bFrom) return TRUE;
+            }
+        }
+    }
+    return FALSE;
 }
 
 }  // namespace
@@ -58,7 +98,24 @@ CProjectile::CProjectile()
     memset(m_terrainTable, 0, sizeof(m_terrainTable));
 }
 
-CProjectile::~CProjectile() { ClearEffects(); }
+CProjectile::~CProjectile() {
+    RecordLanding(m_sourceId);
+    ClearEffects();
+}
+
+BOOL CProjectile::IsInFlightFrom(LONG nSourceId) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || nSourceId == CGameObjectArray::INVALID_INDEX) return FALSE;
+    if (LandedLately(pGame, nSourceId)) return TRUE;
+    CGameObjectArray* pObjects = &pGame->m_cObjectArray;
+    CGameObject* pSource = nullptr;
+    if (pObjects->GetShareWaiting(nSourceId, CGameObjectArray::THREAD_ASYNCH, &pSource) != CGameObjectArray::SUCCESS) {
+        return FALSE;
+    }
+    CGameArea* pArea = pSource->m_pArea;
+    pObjects->ReleaseShare(nSourceId, CGameObjectArray::THREAD_ASYNCH);
+    return pArea != nullptr && FliesIn(*pObjects, pArea, nSourceId);
+}
 
 void CProjectile::Fire(CGameArea* /*pArea*/, LONG /*sourceId*/, LONG /*targetId*/, LONG /*x*/, LONG /*y*/,
                        SHORT /*nHeight*/, BYTE /*nVariant*/) {}
@@ -70,7 +127,7 @@ void CProjectile::AddEffect(CGameEffect* pEffect) {
 
 void CProjectile::AddEffectIfHost(CGameEffect* pEffect) {
     CNetwork* pNetwork = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr;
-    if (pNetwork != nullptr && pNetwork->GetSessionOpen() && !pNetwork->GetSessionHosting()) {
+    if (pNetwork != nullptr && SessionGuest()) {
         delete pEffect;
         return;
     }
@@ -92,6 +149,29 @@ SHORT CProjectile::GetDirection(LONG x, LONG y) const {
     return GetDirectionBetweenPoints(ptFrom, ptTo);
 }
 
+CGameObject* CProjectile::ShareFiringSource(CGameArea* pArea, LONG sourceId, LONG targetId) {
+    m_sourceId = sourceId;
+    m_targetId = targetId;
+    m_pFireArea = pArea;
+    CVntGame* pGame = Game();
+    CGameObject* pSource = nullptr;
+    if (pGame == nullptr ||
+        pGame->m_cObjectArray.GetShareWaiting(sourceId, CGameObjectArray::THREAD_ASYNCH, &pSource) !=
+            CGameObjectArray::SUCCESS) {
+        return nullptr;
+    }
+    return pSource;
+}
+
+void CProjectile::StandAt(CGameArea* pArea, const POINT& pt, LONG nHeight) {
+    if (pArea != nullptr) {
+        AddToArea(pArea, pt, nHeight, CGameObject::LIST_FRONT);
+    } else {
+        m_pos = pt;
+        m_posZ = nHeight;
+    }
+}
+
 void CProjectile::PlaySound(const CResRef& cName, BOOL bLoop, BOOL bKeepPlaying) {
     m_sound.Stop();
     if (cName.IsEmpty()) return;
@@ -102,18 +182,25 @@ void CProjectile::PlaySound(const CResRef& cName, BOOL bLoop, BOOL bKeepPlaying)
     m_sound.PlayAtPosition(m_pos.x, m_pos.y, 0, FALSE);
 }
 
+BOOL CProjectile::ActivateWaiting() {
+    if (m_activateId == CGameObjectArray::INVALID_INDEX) return TRUE;
+    CGameObjectArray* pObjects = Registry();
+    if (pObjects == nullptr) return TRUE;
+    CGameObject* pObject = nullptr;
+    if (pObjects->GetDenyWaiting(m_activateId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
+        return FALSE;
+    }
+    // Only projectiles name one another here.
+    if (CProjectile* pWaiting = dynamic_cast<CProjectile*>(pObject)) pWaiting->Activate();
+    pObjects->ReleaseDeny(m_activateId, CGameObjectArray::THREAD_ASYNCH);
+    return TRUE;
+}
+
 void CProjectile::OnArrival() {
     CGameObjectArray* pObjects = Registry();
     if (pObjects == nullptr) return;
     constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
-    if (m_activateId != CGameObjectArray::INVALID_INDEX) {
-        CGameObject* pObject = nullptr;
-        if (pObjects->GetDenyWaiting(m_activateId, T, &pObject) == CGameObjectArray::SUCCESS) {
-            // Only projectiles name one another here.
-            if (CProjectile* pWaiting = dynamic_cast<CProjectile*>(pObject)) pWaiting->Activate();
-            pObjects->ReleaseDeny(m_activateId, T);
-        }
-    }
+    ActivateWaiting();
     PlaySound(m_arrivalSound, m_bArrivalSoundLoop, TRUE);
     if (m_visualEffectId != CGameObjectArray::INVALID_INDEX) {
         const LONG nId = m_visualEffectId;

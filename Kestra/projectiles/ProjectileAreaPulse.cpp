@@ -61,16 +61,12 @@ CProjectileAreaPulse::CProjectileAreaPulse(const CResRef& cAnimation)
 // A projectile whose source cannot be had is held by nobody, so it goes.
 void CProjectileAreaPulse::Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG x, LONG y, SHORT /*nHeight*/,
                                 BYTE /*nVariant*/) {
-    m_sourceId = sourceId;
-    m_targetId = targetId;
-    m_pFireArea = pArea;
-    CVntGame* pGame = Game();
-    CGameObject* pSource = nullptr;
-    if (pGame == nullptr || pGame->m_cObjectArray.GetShareWaiting(sourceId, T, &pSource) != CGameObjectArray::SUCCESS) {
+    CGameObject* pSource = ShareFiringSource(pArea, sourceId, targetId);
+    if (pSource == nullptr) {
         delete this;
         return;
     }
-    CGameObjectArray& cObjects = pGame->m_cObjectArray;
+    CGameObjectArray& cObjects = Game()->m_cObjectArray;
     POINT ptLaunch = *pSource->GetPos();
     GetLaunchPoint(sourceId, ptLaunch, TRUE);
     const SHORT nHeight = GetTargetSize(pSource);
@@ -79,12 +75,7 @@ void CProjectileAreaPulse::Fire(CGameArea* pArea, LONG sourceId, LONG targetId, 
         delete this;
         return;
     }
-    if (pArea != nullptr) {
-        AddToArea(pArea, ptLaunch, nHeight, CGameObject::LIST_FRONT);
-    } else {
-        m_pos = ptLaunch;
-        m_posZ = nHeight;
-    }
+    StandAt(pArea, ptLaunch, nHeight);
     PlaySound(m_fireSound, m_bFireSoundLoop, FALSE);
     m_ptExact = POINT{ptLaunch.x * 1024, static_cast<LONG>(static_cast<LONGLONG>(ptLaunch.y) * 4096 / 3)};
     m_ptTarget = POINT{x, y};
@@ -102,14 +93,7 @@ void CProjectileAreaPulse::Fire(CGameArea* pArea, LONG sourceId, LONG targetId, 
 }
 
 void CProjectileAreaPulse::OnArrival() {
-    CVntGame* pGame = Game();
-    if (pGame != nullptr && m_activateId != CGameObjectArray::INVALID_INDEX) {
-        CGameObject* pObject = nullptr;
-        if (pGame->m_cObjectArray.GetDenyWaiting(m_activateId, T, &pObject) == CGameObjectArray::SUCCESS) {
-            if (CProjectile* pWaiting = dynamic_cast<CProjectile*>(pObject)) pWaiting->Activate();
-            pGame->m_cObjectArray.ReleaseDeny(m_activateId, T);
-        }
-    }
+    ActivateWaiting();
     m_bArrived = TRUE;
     m_bVisible = FALSE;
     PlaySound(m_arrivalSound, m_bArrivalSoundLoop, TRUE);
@@ -126,29 +110,38 @@ BOOL CProjectileAreaPulse::Fly() {
     return FALSE;
 }
 
-void CProjectileAreaPulse::AIUpdate() {
-    if (IsFrozenFor(m_id)) return;
-    if (!m_bArrived) {
-        if (Fly()) return;
-        if (m_bSparkleTrail && m_pFireArea != nullptr) {
-            CGameSparkle* pSparkle = new CGameSparkle(m_wSparkleColour, CGameSparkle::TYPE_PUFF, SPARKLE_REPEAT_COUNT);
-            pSparkle->AddToArea(m_pFireArea, m_pos, m_posZ, CGameObject::LIST_FRONT);
-        }
-        m_sound.SetPosition(m_pos.x, m_pos.y, m_posZ);
-        return;
+void CProjectileAreaPulse::TrailStep() {
+    if (m_bSparkleTrail && m_pFireArea != nullptr) {
+        CGameSparkle* pSparkle = new CGameSparkle(m_wSparkleColour, CGameSparkle::TYPE_PUFF, SPARKLE_REPEAT_COUNT);
+        pSparkle->AddToArea(m_pFireArea, m_pos, m_posZ, CGameObject::LIST_FRONT);
     }
-    if (m_bLingerCell) m_lingerCell.NextFrame();
-    if (m_bLingerShadow) m_lingerShadowCell.NextFrame();
+    m_sound.SetPosition(m_pos.x, m_pos.y, m_posZ);
+}
+
+BOOL CProjectileAreaPulse::PulseWhenDue() {
     if (m_nPulseCountdown != 0) {
         m_nPulseCountdown--;
-        return;
+        return FALSE;
     }
     m_nPulseCountdown = m_nPulsePeriod;
     if (Pulse(FALSE)) m_nPulses--;
     if (m_nPulses < 1) {
         End();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CProjectileAreaPulse::AIUpdate() {
+    if (IsFrozenFor(m_id)) return;
+    if (!m_bArrived) {
+        if (Fly()) return;
+        TrailStep();
         return;
     }
+    if (m_bLingerCell) m_lingerCell.NextFrame();
+    if (m_bLingerShadow) m_lingerShadowCell.NextFrame();
+    if (!PulseWhenDue()) return;
     if (!m_bSpread) return;
     m_bSpread = 0;
     if (m_nSpreadKind == SPREAD_NONE) return;
@@ -294,23 +287,10 @@ void CProjectileAreaWeapon::UpdateWeapon(BOOL bHoming) {
         }
         MoveToward(ptAim.x, ptAim.y);
         CProjectileFlaming::DropPuffs(*this, PUFF_ANIMATION, m_aPuffColors);
-        if (m_bSparkleTrail && m_pFireArea != nullptr) {
-            CGameSparkle* pSparkle = new CGameSparkle(m_wSparkleColour, CGameSparkle::TYPE_PUFF, SPARKLE_REPEAT_COUNT);
-            pSparkle->AddToArea(m_pFireArea, m_pos, m_posZ, CGameObject::LIST_FRONT);
-        }
-        m_sound.SetPosition(m_pos.x, m_pos.y, m_posZ);
+        TrailStep();
         return;
     }
-    if (m_nPulseCountdown != 0) {
-        m_nPulseCountdown--;
-        return;
-    }
-    m_nPulseCountdown = m_nPulsePeriod;
-    if (Pulse(FALSE)) m_nPulses--;
-    if (m_nPulses < 1) {
-        End();
-        return;
-    }
+    if (!PulseWhenDue()) return;
     m_nPulseCountdown--;
 }
 

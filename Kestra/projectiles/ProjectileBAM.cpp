@@ -195,12 +195,7 @@ BOOL CProjectileBAM::Launch(CGameArea* pArea, LONG sourceId, LONG targetId, LONG
         delete this;
         return FALSE;
     }
-    if (pArea != nullptr) {
-        AddToArea(pArea, ptLaunch, nLaunchHeight, CGameObject::LIST_FRONT);
-    } else {
-        m_pos = ptLaunch;
-        m_posZ = nLaunchHeight;
-    }
+    StandAt(pArea, ptLaunch, nLaunchHeight);
     PlaySound(m_fireSound, m_bFireSoundLoop, FALSE);
     m_ptExact = POINT{ptLaunch.x * 1024, ptLaunch.y * 1024 * 4 / 3};
     m_ptTarget = ptTarget;

@@ -34,12 +34,7 @@ void CProjectileFalling::Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LO
         delete this;
         return;
     }
-    if (pArea != nullptr) {
-        AddToArea(pArea, pt, nHeight, CGameObject::LIST_FRONT);
-    } else {
-        m_pos = pt;
-        m_posZ = nHeight;
-    }
+    StandAt(pArea, pt, nHeight);
     PlaySound(m_fireSound, m_bFireSoundLoop, FALSE);
     m_ptExact = POINT{pt.x * 1024, pt.y * 4096 / 3};
     m_ptTarget = pt;

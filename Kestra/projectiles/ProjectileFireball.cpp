@@ -2,6 +2,7 @@
 
 #include "KestraTalvik.h"
 #include "WinRandom.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "projectiles/GameAreaAnimation.h"
@@ -55,7 +56,7 @@ CProjectileBoom::CProjectileBoom() : CProjectileBAM(CResRef("SPBOOM")) {
 }
 
 void CProjectileBoom::PlaceAt(CGameArea* pArea, LONG x, LONG y) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     m_pFireArea = pArea;
     m_pos = POINT{x, y};
     if (pGame == nullptr || pGame->m_cObjectArray.Add(&m_id, this) != CGameObjectArray::SUCCESS) {
@@ -67,7 +68,7 @@ void CProjectileBoom::PlaceAt(CGameArea* pArea, LONG x, LONG y) {
 }
 
 void CProjectileBoom::AIUpdate() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     if (pGame->m_nExclusiveActorCountdown != 0 && pGame->m_nExclusiveActorId != m_id) return;
     m_pCell->NextFrame();
@@ -111,7 +112,7 @@ void CProjectileFlaming::DropPuffs(CProjectileBAM& p, WORD nAnimationId, const B
 }
 
 void CProjectileFlaming::AIUpdate() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     if (pGame->m_nExclusiveActorCountdown != 0 && pGame->m_nExclusiveActorId != m_id) return;
     if (++m_nPuffCounter == 1) {

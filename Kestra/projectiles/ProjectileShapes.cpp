@@ -132,16 +132,12 @@ void CProjectileFlameFan::SpawnFlames(const POINT& pt, SHORT k, SHORT d, BOOL bL
 // A fan whose source is gone is held by nobody, so it goes.
 void CProjectileFlameFan::Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG x, LONG y, SHORT nHeight,
                                BYTE /*nVariant*/) {
-    m_sourceId = sourceId;
-    m_targetId = targetId;
-    m_pFireArea = pArea;
-    CVntGame* pGame = Game();
-    CGameObject* pSource = nullptr;
-    if (pGame == nullptr || pGame->m_cObjectArray.GetShareWaiting(sourceId, T, &pSource) != CGameObjectArray::SUCCESS) {
+    CGameObject* pSource = ShareFiringSource(pArea, sourceId, targetId);
+    if (pSource == nullptr) {
         delete this;
         return;
     }
-    CGameObjectArray& cObjects = pGame->m_cObjectArray;
+    CGameObjectArray& cObjects = Game()->m_cObjectArray;
     POINT ptOrigin = *pSource->GetPos();
     GetLaunchPoint(sourceId, ptOrigin, TRUE);
     if (x < ptOrigin.x - 10) ptOrigin.x -= 10;
@@ -153,12 +149,7 @@ void CProjectileFlameFan::Fire(CGameArea* pArea, LONG sourceId, LONG targetId, L
         delete this;
         return;
     }
-    if (pArea != nullptr) {
-        AddToArea(pArea, ptOrigin, nHeight, CGameObject::LIST_FRONT);
-    } else {
-        m_pos = ptOrigin;
-        m_posZ = nHeight;
-    }
+    StandAt(pArea, ptOrigin, nHeight);
     PlaySound(m_fireSound, m_bFireSoundLoop, FALSE);
     m_ptExact = POINT{ptOrigin.x * 1024, static_cast<LONG>(static_cast<LONGLONG>(ptOrigin.y) * 4096 / 3)};
     m_pos = ptOrigin;
@@ -214,12 +205,7 @@ void CProjectileFlameFanPart::Place(CGameArea* pArea, const POINT& pt, LONG nHei
         delete this;
         return;
     }
-    if (pArea != nullptr) {
-        AddToArea(pArea, pt, nHeight, CGameObject::LIST_FRONT);
-    } else {
-        m_pos = pt;
-        m_posZ = nHeight;
-    }
+    StandAt(pArea, pt, nHeight);
     PlaySound(m_fireSound, m_bFireSoundLoop, FALSE);
 }
 
@@ -279,12 +265,7 @@ void CProjectileChain::Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG
         delete this;
         return;
     }
-    if (pArea != nullptr) {
-        AddToArea(pArea, m_ptTarget, nHeight, CGameObject::LIST_FRONT);
-    } else {
-        m_pos = m_ptTarget;
-        m_posZ = nHeight;
-    }
+    StandAt(pArea, m_ptTarget, nHeight);
     PlaySound(m_fireSound, m_bFireSoundLoop, FALSE);
     m_pFireArea = pArea;
     m_nFireHeight = nHeight;
@@ -293,13 +274,7 @@ void CProjectileChain::Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG
 }
 
 void CProjectileChain::End() {
-    CVntGame* pGame = Game();
-    if (pGame != nullptr && m_activateId != CGameObjectArray::INVALID_INDEX) {
-        CGameObject* pObject = nullptr;
-        if (pGame->m_cObjectArray.GetDenyWaiting(m_activateId, T, &pObject) != CGameObjectArray::SUCCESS) return;
-        if (CProjectile* pWaiting = dynamic_cast<CProjectile*>(pObject)) pWaiting->Activate();
-        pGame->m_cObjectArray.ReleaseDeny(m_activateId, T);
-    }
+    if (!ActivateWaiting()) return;
     EndObject(this);
 }
 
@@ -402,19 +377,9 @@ void CProjectileColumn::Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LON
         pt = POINT{pTarget->GetPos()->x, pTarget->GetPos()->y + BELOW};
         cObjects.ReleaseShare(targetId, T);
     }
-    if (pArea != nullptr) {
-        AddToArea(pArea, pt, 0, CGameObject::LIST_FRONT);
-    } else {
-        m_pos = pt;
-        m_posZ = 0;
-    }
+    StandAt(pArea, pt, 0);
     PlaySound(m_fireSound, m_bFireSoundLoop, FALSE);
-    if (m_activateId != CGameObjectArray::INVALID_INDEX) {
-        CGameObject* pObject = nullptr;
-        if (cObjects.GetDenyWaiting(m_activateId, T, &pObject) != CGameObjectArray::SUCCESS) return;
-        if (CProjectile* pWaiting = dynamic_cast<CProjectile*>(pObject)) pWaiting->Activate();
-        cObjects.ReleaseDeny(m_activateId, T);
-    }
+    ActivateWaiting();
 }
 
 void CProjectileColumn::AIUpdate() {

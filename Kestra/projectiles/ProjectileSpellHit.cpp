@@ -55,23 +55,13 @@ void CProjectileSpellHit::Fire(CGameArea* pArea, LONG sourceId, LONG targetId, L
     m_sound.SetChannel(HIT_SOUND_CHANNEL, pArea);
     m_sound.PlayAtPosition(pt.x, pt.y, 0, FALSE);
     pt.y += 1;
-    if (pArea != nullptr) {
-        AddToArea(pArea, pt, nHeight, CGameObject::LIST_FRONT);
-    } else {
-        m_pos = pt;
-        m_posZ = nHeight;
-    }
+    StandAt(pArea, pt, nHeight);
 }
 
 void CProjectileSpellHitAtPoint::Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG x, LONG y, SHORT nHeight,
                                       BYTE /*nVariant*/) {
     if (!StartAt(pArea, sourceId, targetId)) return;
-    if (pArea != nullptr) {
-        AddToArea(pArea, POINT{x, y}, nHeight, CGameObject::LIST_FRONT);
-    } else {
-        m_pos = POINT{x, y};
-        m_posZ = nHeight;
-    }
+    StandAt(pArea, POINT{x, y}, nHeight);
     PlaySound(m_fireSound, FALSE, TRUE);
 }
 
@@ -132,12 +122,7 @@ void CProjectileStagedAnimation::Fire(CGameArea* pArea, LONG sourceId, LONG targ
     POINT pt = {x, y};
     GetLaunchPoint(targetId, pt, FALSE);
     pt.y -= 1;
-    if (pArea != nullptr) {
-        AddToArea(pArea, pt, nHeight, CGameObject::LIST_FRONT);
-    } else {
-        m_pos = pt;
-        m_posZ = nHeight;
-    }
+    StandAt(pArea, pt, nHeight);
     PlaySound(m_fireSound, FALSE, TRUE);
 }
 

@@ -5,6 +5,7 @@
 #include "WinRandom.h"
 #include "base/TkAssert.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "projectiles/ProjectileBAM.h"
@@ -14,7 +15,7 @@ namespace {
 
 // Where the object is; FALSE when it cannot be had.
 BOOL PositionOf(LONG nId, POINT& pt) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     CGameObject* pObject = nullptr;
     if (pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=

@@ -65,12 +65,7 @@ CGameAnimationTypeEffect* CGameTemporal::GetEffectAnimation() {
 void CGameTemporal::AIUpdate() {
     if (IsFrozen()) return;
     m_nUpdates++;
-    if (m_nDuration != 0) {
-        if (--m_nDuration == 0) {
-            RemoveFromArea();
-            return;
-        }
-    } else if (m_animation.IsEndOfSequence()) {
+    if (LifeOver(m_nDuration, m_animation)) {
         RemoveFromArea();
         return;
     }

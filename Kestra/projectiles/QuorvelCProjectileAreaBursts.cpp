@@ -9,6 +9,7 @@
 #include "WinRandom.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
@@ -30,7 +31,7 @@ CExpansionAreaBurst::CExpansionAreaBurst() : CExpansionProjectileArea(256) { m_n
 void CExpansionAreaBurst::Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG x, LONG y, SHORT /*nHeight*/,
                                BYTE /*nVariant*/) {
     CGameObject* pSource = nullptr;
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pArea == nullptr || pGame == nullptr ||
         pGame->m_cObjectArray.GetShareWaiting(sourceId, CGameObjectArray::THREAD_ASYNCH, &pSource) !=
             CGameObjectArray::SUCCESS) {

@@ -10,6 +10,7 @@
 #include "WinRandom.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
@@ -72,7 +73,7 @@ CExpansionAreaCasterAura::CExpansionAreaCasterAura() : CExpansionProjectileArea(
 void CExpansionAreaCasterAura::AIUpdate() {
     if (IsHeld()) return;
     if (++m_nUpdates % CHECK_PERIOD != 1) return;
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CGameObject* pSource = nullptr;
     const BYTE nResult = pGame->m_cObjectArray.GetShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH, &pSource);

@@ -46,16 +46,10 @@ CExpansionProjectileArea::CExpansionProjectileArea(SHORT nRadius)
     m_targetType.m_nInstance = -1;
 }
 
-CGameObject* CExpansionProjectileArea::ShareObject(LONG nId) {
-    CVntGame* pGame = Game();
-    CGameObject* p = nullptr;
-    if (pGame == nullptr || pGame->m_cObjectArray.GetShare(nId, T, &p) != CGameObjectArray::SUCCESS) return nullptr;
-    return p;
-}
+// Given up at once while another thread holds the object.
+CGameObject* CExpansionProjectileArea::ShareObject(LONG nId) { return ShareGameObject(nId, 0, T); }
 
-void CExpansionProjectileArea::ReleaseObject(LONG nId) {
-    if (CVntGame* pGame = Game()) pGame->m_cObjectArray.ReleaseShare(nId, T);
-}
+void CExpansionProjectileArea::ReleaseObject(LONG nId) { ReleaseGameObject(nId, T); }
 
 BOOL CExpansionProjectileArea::IsHeld() const {
     const CVntGame* pGame = Game();

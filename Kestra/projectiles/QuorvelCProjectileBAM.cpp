@@ -123,6 +123,15 @@ void CExpansionProjectileBAM::StepExact() {
     m_pos = POINT{m_ptExact.x >> 10, static_cast<LONG>((static_cast<LONGLONG>(m_ptExact.y) * 3 / 4) >> 10)};
 }
 
+BOOL CExpansionProjectileBAM::StepInArea(BOOL bCodeToo, BOOL& bIntoWall) {
+    const POINT ptSquare = {m_pos.x / 16, m_pos.y / 12};
+    StepExact();
+    bIntoWall = FALSE;
+    if (IsOutsideArea()) return FALSE;
+    bIntoWall = (m_pos.x / 16 != ptSquare.x || m_pos.y / 12 != ptSquare.y) && BlockedForBolt(m_pos, bCodeToo);
+    return TRUE;
+}
+
 POINT CExpansionProjectileBAM::PointAhead(LONG n) const {
     return POINT{(m_ptExact.x + n * m_ptVelocity.x) >> 10,
                  static_cast<LONG>((static_cast<LONGLONG>(m_ptExact.y + n * m_ptVelocity.y) * 3 / 4) >> 10)};

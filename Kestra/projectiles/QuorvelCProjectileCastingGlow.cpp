@@ -72,12 +72,7 @@ void CProjectileCastingGlow::Fire(CGameArea* pArea, LONG sourceId, LONG targetId
         delete this;
         return;
     }
-    if (pArea != nullptr) {
-        AddToArea(pArea, ptSource, 0, CGameObject::LIST_FRONT);
-    } else {
-        m_pos = ptSource;
-        m_posZ = 0;
-    }
+    StandAt(pArea, ptSource, 0);
     m_ptExact = POINT{ptSource.x << 10, ptSource.y << 10};
     m_ptTarget = ptTarget;
     ApplyEffectsToTarget();

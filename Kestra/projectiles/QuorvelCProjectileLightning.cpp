@@ -68,12 +68,7 @@ void CProjectileLightningBolt::Fire(CGameArea* pArea, LONG launcherId, LONG cast
         cObjects.ReleaseShare(casterId, T);
     }
     m_nPassCount = 1;
-    if (pArea != nullptr) {
-        AddToArea(pArea, ptLaunch, nHeight, CGameObject::LIST_FRONT);
-    } else {
-        m_pos = ptLaunch;
-        m_posZ = nHeight;
-    }
+    StandAt(pArea, ptLaunch, nHeight);
     PlaySound(m_fireSound, m_bFireSoundLoop, FALSE);
     m_ptExact = POINT{ptLaunch.x * 1024, static_cast<LONG>(static_cast<LONGLONG>(ptLaunch.y) * 4096 / 3)};
     m_nDirection = GetDirection(x, y);
@@ -112,13 +107,12 @@ void CProjectileLightningBolt::AIUpdate() {
     }
     m_nTicksRemaining--;
     m_pCell->NextFrame();
-    const POINT ptSquare = {m_pos.x / 16, m_pos.y / 12};
-    StepExact();
-    if (IsOutsideArea()) {
+    BOOL bIntoWall = FALSE;
+    if (!StepInArea(TRUE, bIntoWall)) {
         End();
         return;
     }
-    if ((m_pos.x / 16 != ptSquare.x || m_pos.y / 12 != ptSquare.y) && BlockedForBolt(m_pos, TRUE)) {
+    if (bIntoWall) {
         if (m_nBouncesLeft > 0 && --m_nBouncesLeft == 0) {
             End();
             return;

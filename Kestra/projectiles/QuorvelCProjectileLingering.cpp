@@ -78,10 +78,8 @@ void CProjectileWave::AIUpdate() {
         End();
         return;
     }
-    const POINT ptSquare = {m_pos.x / 16, m_pos.y / 12};
-    StepExact();
-    if (IsOutsideArea() ||
-        ((m_pos.x / 16 != ptSquare.x || m_pos.y / 12 != ptSquare.y) && BlockedForBolt(m_pos, FALSE))) {
+    BOOL bIntoWall = FALSE;
+    if (!StepInArea(FALSE, bIntoWall) || bIntoWall) {
         End();
         return;
     }
@@ -162,13 +160,12 @@ void CProjectileWhirlwind::AIUpdate() {
     if (m_nWanderCountdown-- == 0) NewWanderPoint();
     if (m_nTicksRemaining > 0 && !m_collector.m_bDone) {
         m_nTicksRemaining--;
-        const POINT ptSquare = {m_pos.x / 16, m_pos.y / 12};
-        StepExact();
-        if (IsOutsideArea()) {
+        BOOL bIntoWall = FALSE;
+        if (!StepInArea(TRUE, bIntoWall)) {
             End();
             return;
         }
-        if ((m_pos.x / 16 != ptSquare.x || m_pos.y / 12 != ptSquare.y) && BlockedForBolt(m_pos, TRUE)) {
+        if (bIntoWall) {
             BounceOffWall();
             m_ptTarget = PointAhead(3);
             m_nDirection = GetDirection(m_ptTarget.x, m_ptTarget.y);

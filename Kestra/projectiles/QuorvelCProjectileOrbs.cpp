@@ -2,6 +2,7 @@
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
 #include "effects/QuorvelMisc.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "projectiles/ProjectileBurstOrb.h"
@@ -12,7 +13,7 @@ constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
 constexpr LONG CONDITION_BURST = 63;
 
 CGameObjectArray* Registry() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     return pGame != nullptr ? &pGame->m_cObjectArray : nullptr;
 }
 

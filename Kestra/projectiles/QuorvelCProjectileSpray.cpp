@@ -6,6 +6,7 @@
 #include "areas/GameArea.h"
 #include "effects/GameEffect.h"
 #include "effects/QuorvelMisc.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
 
 CGameObjectArray* Registry() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     return pGame != nullptr ? &pGame->m_cObjectArray : nullptr;
 }
 
@@ -119,13 +120,7 @@ void CProjectileSpray::AIUpdate() {
 void CProjectileSpray::OnArrival() {
     CGameObjectArray* pObjects = Registry();
     if (pObjects == nullptr) return;
-    if (m_activateId != CGameObjectArray::INVALID_INDEX) {
-        CGameObject* pObject = nullptr;
-        if (pObjects->GetDenyWaiting(m_activateId, T, &pObject) == CGameObjectArray::SUCCESS) {
-            if (CProjectile* pWaiting = dynamic_cast<CProjectile*>(pObject)) pWaiting->Activate();
-            pObjects->ReleaseDeny(m_activateId, T);
-        }
-    }
+    ActivateWaiting();
     PlaySound(m_arrivalSound, m_bArrivalSoundLoop, TRUE);
     if (m_visualEffectId != CGameObjectArray::INVALID_INDEX) {
         CGameObject* pObject = nullptr;

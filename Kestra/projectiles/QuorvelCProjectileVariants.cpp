@@ -89,8 +89,7 @@ void CProjectileSummonCreatures::Fire(CGameArea* pArea, LONG /*sourceId*/, LONG 
     static constexpr SPlace PLACES[] = {
         {2930, 1847, 14}, {2785, 1786, 14}, {2792, 1906, 14}, {2657, 2037, 12}, {2816, 2068, 12}};
     CVntGame* pGame = Game();
-    const BOOL bHost = g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen() &&
-                       g_pKestraTalvik->cNetwork.GetSessionHosting();
+    const BOOL bHost = Hosting();
     if (bHost && pArea != nullptr && pGame != nullptr) {
         for (const SPlace& c : PLACES) {
             CGameSprite* pSprite =

@@ -8,6 +8,7 @@
 #include "base/TkAssert.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "projectiles/VisualEffect.h"
@@ -22,7 +23,7 @@ constexpr DWORD VEF_HEADER_SIZE = 0x24;
 constexpr DWORD VVC_NAMES_AT = 0x08;
 
 CGameObjectArray* Registry() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     return pGame != nullptr ? &pGame->m_cObjectArray : nullptr;
 }
 
@@ -49,6 +50,22 @@ LONG GetFacingBetweenPoints(const POINT& ptFrom, const POINT& ptTo, LONG nShown)
     return GetDirectionBetweenPoints(POINT{ptFrom.x, ptFrom.y * 4 / 3}, POINT{ptTo.x, ptTo.y * 4 / 3});
 }
 
+// Registers a new overlay or effect and puts it at pt: in the area's list, or
+// only at that place without an area. FALSE, the object deleted, when there
+// is no registry to take it.
+BOOL RegisterAt(CGameObject* pObject, CGameArea* pArea, const POINT& pt, LONG nHeight, BYTE nListType) {
+    CGameObjectArray* pObjects = Registry();
+    if (pObjects == nullptr || pObjects->Add(&pObject->m_id, pObject) != CGameObjectArray::SUCCESS) {
+        delete pObject;
+        return FALSE;
+    }
+    if (pArea != nullptr)
+        pObject->AddToArea(pArea, pt, nHeight, nListType);
+    else
+        pObject->m_pos = pt;
+    return TRUE;
+}
+
 }  // namespace
 
 // ---- The overlay ----
@@ -73,7 +90,8 @@ CVEFVidCell::CVEFVidCell()
       m_pCell1(nullptr),
       m_pCell2(nullptr),
       m_bDone(FALSE),
-      m_nFacing(0) {
+      m_nFacing(0),
+      m_nShownFacing(-1) {
     memcpy(m_terrainTable, OVERLAY_TERRAIN, sizeof(m_terrainTable));
 }
 
@@ -141,16 +159,7 @@ CVEFVidCell* CVEFVidCell::FromData(const BYTE* pData, DWORD nSize, const CResRef
 
 BOOL CVEFVidCell::Place(CGameArea* pArea, const POINT& pt, LONG nHeight, BYTE nListType, LONG nOwnerCount) {
     if (m_nDuration > 0) m_nDuration += nOwnerCount;
-    CGameObjectArray* pObjects = Registry();
-    if (pObjects == nullptr || pObjects->Add(&m_id, this) != CGameObjectArray::SUCCESS) {
-        delete this;
-        return FALSE;
-    }
-    if (pArea != nullptr)
-        AddToArea(pArea, pt, nHeight, nListType);
-    else
-        m_pos = pt;
-    return TRUE;
+    return RegisterAt(this, pArea, pt, nHeight, nListType);
 }
 
 void CVEFVidCell::UpdateFacing(const POINT& ptOwner, const POINT& ptOwnerPrevious, const POINT& ptOwnerDestination,
@@ -205,13 +214,16 @@ SHORT CVEFVidCell::GetSequenceForFacing(LONG nFacing) const {
     return static_cast<SHORT>(nSequence);
 }
 
+// The facing shown is kept apart from the one the owner sets: were they one,
+// a turn the owner made would already be "shown" when drawing asks, and the
+// cells would keep their first sequence.
 void CVEFVidCell::SetFacing(LONG nFacing) {
-    if (m_nFacingCount != 1 && nFacing != m_nFacing && (m_nFacingCount == 8 || m_nFacingCount == 16)) {
+    if (m_nFacingCount != 1 && nFacing != m_nShownFacing && (m_nFacingCount == 8 || m_nFacingCount == 16)) {
         const SHORT nSequence = GetSequenceForFacing(nFacing);
         if (m_pCell1 != nullptr) m_pCell1->SetSequence(nSequence);
         if (m_pCell2 != nullptr) m_pCell2->SetSequence(nSequence);
     }
-    m_nFacing = nFacing;
+    m_nShownFacing = nFacing;
 }
 
 void CVEFVidCell::GetFrameRect(RECT& rFrame, POINT& ptCenter) {
@@ -250,6 +262,7 @@ void CVEFVidCell::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
     if (pArea->m_cSearchBitmap.CheckPersonalSpace(POINT{m_pos.x / 16, m_pos.y / 12}, m_terrainTable, 3, TRUE) == 255)
         return;
     if (!(m_dwStateFlags & STATE_VISIBLE)) return;
+    if (m_nFacingCount > 1) SetFacing(m_nFacing);
     RECT rFrame;
     POINT ptCenter;
     GetFrameRect(rFrame, ptCenter);
@@ -441,15 +454,7 @@ void CVisualEffect::AddComponentOverlays() {
 }
 
 BOOL CVisualEffect::Place(CGameArea* pArea, const POINT& pt, LONG nHeight, BYTE nListType) {
-    CGameObjectArray* pObjects = Registry();
-    if (pObjects == nullptr || pObjects->Add(&m_id, this) != CGameObjectArray::SUCCESS) {
-        delete this;
-        return FALSE;
-    }
-    if (pArea != nullptr)
-        AddToArea(pArea, pt, nHeight, nListType);
-    else
-        m_pos = pt;
+    if (!RegisterAt(this, pArea, pt, nHeight, nListType)) return FALSE;
     m_ptExact = POINT{pt.x * 1024, (pt.y * 4 / 3) * 1024};
     m_ptPrevious = pt;
     return TRUE;

@@ -25,6 +25,41 @@ BOOL IsThreePartClass(BYTE nClass) {
     return nClass == CRULETABLES_FIGHTER_MAGE_THIEF || nClass == CRULETABLES_FIGHTER_MAGE_CLERIC;
 }
 
+// The part of a class that learns wizard spells; 0 for none.
+BYTE WizardPart(BYTE nClass) {
+    switch (nClass) {
+        case CRULETABLES_MAGE:
+        case CRULETABLES_FIGHTER_MAGE:
+        case CRULETABLES_FIGHTER_MAGE_THIEF:
+        case CRULETABLES_MAGE_THIEF:
+        case CRULETABLES_CLERIC_MAGE:
+        case CRULETABLES_FIGHTER_MAGE_CLERIC:
+            return CRULETABLES_MAGE;
+        default:
+            return 0;
+    }
+}
+
+// The part of a class that prays for priest spells; 0 for none (a paladin's
+// and a ranger's casting level is counted apart).
+BYTE PriestPart(BYTE nClass) {
+    switch (nClass) {
+        case CRULETABLES_CLERIC:
+        case CRULETABLES_DRUID:
+            return nClass;
+        case CRULETABLES_FIGHTER_CLERIC:
+        case CRULETABLES_CLERIC_MAGE:
+        case CRULETABLES_CLERIC_THIEF:
+        case CRULETABLES_FIGHTER_MAGE_CLERIC:
+        case CRULETABLES_CLERIC_RANGER:
+            return CRULETABLES_CLERIC;
+        case CRULETABLES_FIGHTER_DRUID:
+            return CRULETABLES_DRUID;
+        default:
+            return 0;
+    }
+}
+
 constexpr int LevelSlotOf(BYTE nClass, BYTE nPart) {
     switch (nClass) {
         case CRULETABLES_FIGHTER_MAGE:
@@ -107,37 +142,15 @@ BYTE CDerivedStats::GetHighestLevel(BYTE nClass) const {
 }
 
 BYTE CDerivedStats::GetWarriorLevel(BYTE nClass) const {
-    switch (nClass) {
-        case CRULETABLES_FIGHTER:
-        case CRULETABLES_PALADIN:
-        case CRULETABLES_RANGER:
-            return GetClassLevel(nClass, nClass);
-        case CRULETABLES_FIGHTER_MAGE:
-        case CRULETABLES_FIGHTER_CLERIC:
-        case CRULETABLES_FIGHTER_THIEF:
-        case CRULETABLES_FIGHTER_MAGE_THIEF:
-        case CRULETABLES_FIGHTER_DRUID:
-        case CRULETABLES_FIGHTER_MAGE_CLERIC:
-            return GetClassLevel(nClass, CRULETABLES_FIGHTER);
-        case CRULETABLES_CLERIC_RANGER:
-            return GetClassLevel(nClass, CRULETABLES_RANGER);
-        default:
-            return 0;
-    }
+    if (!CRuleTables::HasWarriorPart(nClass)) return 0;
+    if (CRuleTables::IsSingleClass(nClass)) return GetClassLevel(nClass, nClass);
+    // The cleric-ranger's warrior part is its ranger part.
+    return GetClassLevel(nClass, nClass == CRULETABLES_CLERIC_RANGER ? CRULETABLES_RANGER : CRULETABLES_FIGHTER);
 }
 
 BYTE CDerivedStats::GetWizardLevel(BYTE nClass) const {
-    switch (nClass) {
-        case CRULETABLES_MAGE:
-        case CRULETABLES_FIGHTER_MAGE:
-        case CRULETABLES_FIGHTER_MAGE_THIEF:
-        case CRULETABLES_MAGE_THIEF:
-        case CRULETABLES_CLERIC_MAGE:
-        case CRULETABLES_FIGHTER_MAGE_CLERIC:
-            return GetClassLevel(nClass, CRULETABLES_MAGE);
-        default:
-            return 0;
-    }
+    const BYTE nPart = WizardPart(nClass);
+    return nPart != 0 ? GetClassLevel(nClass, nPart) : 0;
 }
 
 BYTE CDerivedStats::GetRogueLevel(BYTE nClass) const {
@@ -156,60 +169,23 @@ BYTE CDerivedStats::GetRogueLevel(BYTE nClass) const {
 }
 
 BYTE CDerivedStats::GetPriestLevel(BYTE nClass) const {
-    switch (nClass) {
-        case CRULETABLES_CLERIC:
-        case CRULETABLES_DRUID:
-            return GetClassLevel(nClass, nClass);
-        case CRULETABLES_FIGHTER_CLERIC:
-        case CRULETABLES_CLERIC_MAGE:
-        case CRULETABLES_CLERIC_THIEF:
-        case CRULETABLES_FIGHTER_MAGE_CLERIC:
-        case CRULETABLES_CLERIC_RANGER:
-            return GetClassLevel(nClass, CRULETABLES_CLERIC);
-        case CRULETABLES_FIGHTER_DRUID:
-            return GetClassLevel(nClass, CRULETABLES_DRUID);
-        default:
-            return 0;
-    }
+    const BYTE nPart = PriestPart(nClass);
+    return nPart != 0 ? GetClassLevel(nClass, nPart) : 0;
 }
 
 BYTE CDerivedStats::GetPriestCastingLevel(BYTE nClass) const {
-    switch (nClass) {
-        case CRULETABLES_CLERIC:
-        case CRULETABLES_DRUID:
-            return GetClassLevel(nClass, nClass);
-        case CRULETABLES_PALADIN:
-        case CRULETABLES_RANGER: {
-            BYTE nLevel = GetClassLevel(nClass, nClass);
-            return nLevel < 1 ? 1 : nLevel;
-        }
-        case CRULETABLES_FIGHTER_CLERIC:
-        case CRULETABLES_CLERIC_MAGE:
-        case CRULETABLES_CLERIC_THIEF:
-        case CRULETABLES_FIGHTER_MAGE_CLERIC:
-        case CRULETABLES_CLERIC_RANGER:
-            return GetClassLevel(nClass, CRULETABLES_CLERIC);
-        case CRULETABLES_FIGHTER_DRUID:
-            return GetClassLevel(nClass, CRULETABLES_DRUID);
-        default:
-            return 1;
+    if (nClass == CRULETABLES_PALADIN || nClass == CRULETABLES_RANGER) {
+        BYTE nLevel = GetClassLevel(nClass, nClass);
+        return nLevel < 1 ? 1 : nLevel;
     }
+    const BYTE nPart = PriestPart(nClass);
+    return nPart != 0 ? GetClassLevel(nClass, nPart) : 1;
 }
 
 BYTE CDerivedStats::GetWizardCastingLevel(BYTE nClass) const {
-    switch (nClass) {
-        case CRULETABLES_MAGE:
-        case CRULETABLES_FIGHTER_MAGE:
-        case CRULETABLES_FIGHTER_MAGE_THIEF:
-        case CRULETABLES_MAGE_THIEF:
-        case CRULETABLES_CLERIC_MAGE:
-        case CRULETABLES_FIGHTER_MAGE_CLERIC:
-            return GetClassLevel(nClass, CRULETABLES_MAGE);
-        case CRULETABLES_BARD:
-            return GetClassLevel(nClass, CRULETABLES_BARD);
-        default:
-            return 1;
-    }
+    if (nClass == CRULETABLES_BARD) return GetClassLevel(nClass, CRULETABLES_BARD);
+    const BYTE nPart = WizardPart(nClass);
+    return nPart != 0 ? GetClassLevel(nClass, nPart) : 1;
 }
 
 DWORD CDerivedStats::GetClassXP(BYTE nClass, BYTE nPart, BYTE nNewClass, BYTE nOldClass,

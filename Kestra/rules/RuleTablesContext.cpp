@@ -1,6 +1,7 @@
 #include "rules/RuleTablesContext.h"
 
 #include "KestraTalvik.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 
 namespace RuleTablesContext {

@@ -7,6 +7,8 @@
 #include "WinDebug.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "screens/KestraScreenDoor.h"
+#include "ui/UIControlEditMultiLine.h"
 
 namespace {
 
@@ -79,4 +81,17 @@ BOOL CCharacterBiography::StoreSlotText(CGameSprite& cSprite, int nSlot, const C
     cRes.szText = sText;
     cTlk.AddOverride(nRef, cRes);
     return TRUE;
+}
+
+DWORD CCharacterBiography::FillEditor(CGameSprite& cSprite, CUIControlEditMultiLine& cEdit) {
+    cEdit.SetText(CString());
+    DWORD nRef = GetReference(cSprite);
+    if (g_pKestraTalvik == nullptr) return nRef;
+    if (nRef == static_cast<DWORD>(-1)) {
+        STR_RES cEmpty;
+        nRef = g_pKestraTalvik->m_cTlkTable.AddOverrideString(cEmpty);
+        SetReference(cSprite, nRef);
+    }
+    cEdit.SetText(FetchString(static_cast<LONG>(nRef)));
+    return nRef;
 }

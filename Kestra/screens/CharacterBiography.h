@@ -7,6 +7,7 @@
 
 class CGameSprite;
 class CString;
+class CUIControlEditMultiLine;
 
 #define CCHARACTERBIOGRAPHY_FIRST_SLOT_TEXT 62016
 
@@ -23,4 +24,8 @@ public:
     // without a slot (one made only for a file), whose reference would name
     // another string.
     static BOOL StoreSlotText(CGameSprite& cSprite, int nSlot, const CString& sText);
+    // Fills the editor with the creature's biography, so that the player
+    // edits what it has; a creature without one is first given an empty
+    // text of its own in the override. Answers the reference shown.
+    static DWORD FillEditor(CGameSprite& cSprite, CUIControlEditMultiLine& cEdit);
 };

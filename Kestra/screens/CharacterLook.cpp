@@ -8,6 +8,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "ui/UIControlTextDisplay.h"
 #include "sound/TkSound.h"
@@ -163,7 +164,7 @@ BOOL CCharacterLook::GetSoundPrefix(const CString& sFileName, CResRef& cPrefix) 
 }
 
 BOOL CCharacterLook::FindSoundSetPrefix(const CString& sFolder, CResRef& cPrefix) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr || !IsPlainFileName(sFolder, 32)) return FALSE;
     const CString sPath = pGame->GetSoundsFolder() + sFolder + "\\";
     g_pKestraTalvik->cDimm.AddToDirectoryList(sPath, TRUE);

@@ -9,6 +9,7 @@
 #include "WinMessages.h"
 #include "WinProfile.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "movie/TkMovie.h"
 #include "movies/MovieOutput.h"
@@ -71,12 +72,6 @@ BOOL SameName(const CString& sName, const char* szSpecial) { return sName.Compar
 CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
 
 // A network game hosted here over a service provider.
-BOOL HostingNetworkGame() {
-    if (g_pTalvik == nullptr) return FALSE;
-    const CNetwork& cNetwork = g_pTalvik->cNetwork;
-    return cNetwork.GetSessionOpen() && cNetwork.GetSessionHosting() && cNetwork.m_nServiceProvider != 0;
-}
-
 BOOL MovieSeen(const CString& sName) {
     return GetPrivateProfileIntA("Movies", sName, 0, g_pKestraTalvik->GetIniFileName()) != 0;
 }
@@ -215,7 +210,7 @@ void CKestraProjector::StartMovie(const CString& sFullName, BOOL bPrompt) {
 
     delete g_pMovieSubtitles;
     g_pMovieSubtitles = nullptr;
-    CVntGame* pGame = pApp->GetObjectGame();
+    CVntGame* pGame = Game();
     if (pGame != nullptr && pGame->m_cOptions.m_bDisplayMovieSubtitles) {
         DWORD rgbColor = 0xFFFFFF;
         CMovieSubtitle* pItems = LoadMovieSubtitles(CResRef(sName), rgbColor);
@@ -248,7 +243,7 @@ void CKestraProjector::StartMovie(const CString& sFullName, BOOL bPrompt) {
 // Activation
 
 void CKestraProjector::OnActivated() {
-    if (HostingNetworkGame() && World() != nullptr) World()->TogglePauseGame(0, 1, 0);
+    if (Hosting() && NetworkGame() && World() != nullptr) World()->TogglePauseGame(0, 1, 0);
     if (g_pMovieSubtitles != nullptr) g_pMovieSubtitles->Reset();
     SetUpPlayer(m_pVideo != nullptr && m_pVideo->Is3dAccelerated());
 }
@@ -337,7 +332,7 @@ void CKestraProjector::SetUpPlayer(BOOL b3d) {
 }
 
 void CKestraProjector::OnDeactivated() {
-    if (HostingNetworkGame() && World() != nullptr) World()->TogglePauseGame(0, 1, 0);
+    if (Hosting() && NetworkGame() && World() != nullptr) World()->TogglePauseGame(0, 1, 0);
     // Only what the activation took is given back: an override movie holds
     // no archive.
     if (m_bArchiveHeld && g_pTalvik != nullptr) g_pTalvik->cDimm.ReleaseArchiveFile(m_nResID);
@@ -405,11 +400,11 @@ void CKestraProjector::UpdateScreen() {
     if (!m_bDone || m_pTalvik == nullptr) return;
     m_bDone = FALSE;
     const CNetwork& cNetwork = m_pTalvik->cNetwork;
-    if (cNetwork.GetSessionOpen() && !cNetwork.GetSessionHosting() && g_pKestraTalvik != nullptr) {
+    if (SessionGuest() && g_pKestraTalvik != nullptr) {
         g_pKestraTalvik->GetKestraMessage()->SendSynchronizationSignal('S', '1');
-    } else if (HostingNetworkGame() && g_pKestraTalvik != nullptr && g_pKestraTalvik->GetObjectGame() != nullptr &&
+    } else if (Hosting() && NetworkGame() && Game() != nullptr &&
                World() != nullptr) {
-        g_pKestraTalvik->GetObjectGame()->GetMultiplayerSettings()->SetListenToJoinRequests(World()->m_bSavedListenFlag,
+        Game()->GetMultiplayerSettings()->SetListenToJoinRequests(World()->m_bSavedListenFlag,
                                                                                             TRUE);
     }
     CTalvikScreen* pBack = m_pPrevScreen;

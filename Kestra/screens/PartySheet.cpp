@@ -10,6 +10,7 @@
 #include "creatures/GameSpriteEquipment.h"
 #include "creatures/Item.h"
 #include "creatures/Spell.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "rules/RuleTables.h"
 #include "screens/VntScreen.h"
@@ -210,7 +211,7 @@ void PrintPartySheetRight(CKestraScreen& cScreen, CUIControlTextDisplay* pRight,
         WORD aSkills[CRULETABLES_THIEF_SKILL_COUNT] = {
             cSprite.BaseStat(CSCREENCREATECHAR_AT_PICK_POCKETS), cSprite.BaseStat(CSCREENCREATECHAR_AT_OPEN_LOCKS),
             cSprite.BaseStat(CSCREENCREATECHAR_AT_FIND_TRAPS), cSprite.BaseStat(CSCREENCREATECHAR_AT_STEALTH)};
-        CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+        CVntGame* pGame = Game();
         if (pGame != nullptr) pGame->m_cRuleTables.GetThiefSkillModifiers(cType, cSprite.m_derivedStats, aSkills);
         auto Skill = [&](LONG nText, WORD nValue) {
             cScreen.TextAreaPrintf(pRight, "%s: %d%%", static_cast<LPCSTR>(FetchString(nText)),
@@ -263,7 +264,7 @@ BOOL IsPartyFormationDone(CVntGame* pGame, int nPartyMode) {
             return FALSE;
     }
     BOOL bDone = !cSettings.m_bJoined;
-    if (cNetwork.GetSessionOpen()) {
+    if (SessionOpen()) {
         for (int nPlayer = 0; nPlayer < CNETWORK_MAX_PLAYERS; nPlayer++) {
             if (cNetwork.GetRawPlayerID(nPlayer) != 0 && !cSettings.GetPlayerReady(nPlayer)) bDone = FALSE;
         }
@@ -273,7 +274,7 @@ BOOL IsPartyFormationDone(CVntGame* pGame, int nPartyMode) {
         if (cSettings.GetCharacterStatus(nSlot) == 2) bDone = FALSE;
         if (!bSingle && pGame->GetCharacterSlot(nSlot) != -1 && !cSettings.GetCharacterReady(nSlot)) bDone = FALSE;
     }
-    if (!cNetwork.GetSessionHosting() && cSettings.m_bCharacterArbitration) bDone = FALSE;
+    if (!Hosting() && cSettings.m_bCharacterArbitration) bDone = FALSE;
     if (pGame->GetCharacterSlot(0) == -1) bDone = FALSE;
     return bDone;
 }

@@ -5,7 +5,7 @@
 // changed only under exclusive access, and actions reach it as messages.
 #include "KestraTalvik.h"
 #include "WinDebug.h"
-#include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "messages/MessageBaseActions.h"
 #include "screens/ButtonArraySupport.h"
 #include "sound/TkSound.h"
@@ -31,9 +31,6 @@ constexpr WORD FEEDBACK_CANNOT_SING = 51;
 constexpr WORD FEEDBACK_WEAPON_FIXED = 12;
 // A state bit that stops singing.
 constexpr DWORD STATE_NO_SONG = 0x1000;
-// An item that its wearer cannot put away, and the instance bit that tells.
-constexpr DWORD ITEM_FIXED = 0x10;
-constexpr DWORD INSTANCE_FIXED_SEEN = 0x2;
 // The channel of the bar's sounds.
 constexpr int SOUND_CHANNEL = 5;
 
@@ -472,14 +469,9 @@ void CVntButtonArray::ClickLayout(LONG nPosition, LONG t) {
             const int nKind = t >= 27 ? 1 : t >= 24 ? 2 : 3;
             const SHORT n = static_cast<SHORT>(t - (nKind == 1 ? 27 : nKind == 2 ? 24 : 21));
             if (nKind == 1) {
-                // A weapon its wearer cannot put away refuses the change, unless
-                // the quick weapon is the one in hand.
-                CItem* pWeapon = p->m_equipment.m_items[p->m_equipment.m_selectedWeapon];
-                BOOL bAllowed = TRUE;
-                if (pWeapon != nullptr && (pWeapon->GetFlags() & ITEM_FIXED) != 0) {
-                    pWeapon->m_flags |= INSTANCE_FIXED_SEEN;
-                    bAllowed = FALSE;
-                }
+                // A weapon its wearer cannot put away refuses the change, and
+                // shows what it is, unless the quick weapon is the one in hand.
+                const BOOL bAllowed = p->CanChangeWeapon();
                 CButtonData cQuick;
                 p->GetQuickWeaponButton(n, cQuick);
                 if (!bAllowed && cQuick.m_abilityRef.m_slot != p->m_equipment.m_selectedWeapon) {

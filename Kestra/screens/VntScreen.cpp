@@ -221,7 +221,7 @@ void CKestraScreen::UpdateSideBarButtonsOf(CUIPanel* pPanel) {
     }
     CUIControlBase* pButton = pPanel->GetControl(8);
     TK_ASSERT(pButton != nullptr);
-    BOOL bSession = g_pTalvik->cNetwork.GetSessionOpen();
+    BOOL bSession = SessionOpen();
     pButton->SetActive(bSession);
     pButton->SetInactiveRender(bSession);
 }
@@ -371,7 +371,7 @@ BOOL CKestraScreen::PauseOnFocusChange(BOOL bActivating, BYTE nHosts) {
     if (g_pKestraTalvik == nullptr || !g_bDeactivated) return FALSE;
     if ((g_pKestraTalvik->m_bAppActive != 0) != (bActivating != FALSE)) return FALSE;
     const CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    if (!cNetwork.GetSessionOpen() || !cNetwork.GetSessionHosting()) return FALSE;
+    if (!SessionOpen() || !Hosting()) return FALSE;
     const BOOL bServed = nHosts == KESTRASCREEN_FOCUS_PAUSE_NETWORK ? cNetwork.m_nServiceProvider > 0
                                                                     : cNetwork.m_idLocalPlayer != 0;
     CScreenWorld* pWorld = CScreenWorld::Get();

@@ -43,7 +43,6 @@ LONG GlobalNumber(const char* szName) {
     return p != nullptr ? p->m_nValue : 0;
 }
 
-BOOL NetworkProvider() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider > 0; }
 
 // The current chapter as the screen shows it: 0 to 8.
 BYTE ShownChapter() {
@@ -203,7 +202,7 @@ void CScreenChapter::SetChapter(BYTE nChapter, const CResRef& cText) {
             FALSE);
         pWorld->TogglePauseGame(0, 1, static_cast<LONG>(g_pKestraTalvik->cNetwork.GetLocalPlayerID()));
     }
-    if (SessionOpen() && Hosting()) g_pKestraTalvik->GetKestraMessage()->SendChapter(nChapter, cText);
+    if (Hosting()) g_pKestraTalvik->GetKestraMessage()->SendChapter(nChapter, cText);
     StartChapter(cText);
     if (g_pKestraTalvik->GetActiveScreen() != this) g_pKestraTalvik->SelectScreen(this);
 }
@@ -360,7 +359,7 @@ void CScreenChapter::LayOutText() {
 void CScreenChapter::StopText(BOOL bSignal) {
     if (m_pTextList == nullptr) return;
     m_pTextList.reset();
-    if (bSignal && SessionOpen() && !Hosting() && g_pKestraTalvik != nullptr) {
+    if (bSignal && SessionGuest() && g_pKestraTalvik != nullptr) {
         g_pKestraTalvik->GetKestraMessage()->SendSynchronizationSignal('S', '1');
     }
     if (m_cNarration.IsPlaying()) m_cNarration.Stop();
@@ -368,7 +367,7 @@ void CScreenChapter::StopText(BOOL bSignal) {
     m_bTextRunning = FALSE;
 }
 
-BOOL CScreenChapter::IsReplayButtonEnabled() { return !(SessionOpen() && NetworkProvider()); }
+BOOL CScreenChapter::IsReplayButtonEnabled() { return !(SessionOpen() && NetworkGame()); }
 
 void CScreenChapter::UpdateButtons() {
     if (m_pMainPanel == nullptr) return;
@@ -376,7 +375,7 @@ void CScreenChapter::UpdateButtons() {
         pReplay->SetEnabled(IsReplayButtonEnabled());
     }
     if (auto* pDone = dynamic_cast<CUIControlButton*>(m_pMainPanel->GetControl(BUTTON_DONE))) {
-        pDone->SetEnabled(!SessionOpen() || Hosting());
+        pDone->SetEnabled(DecidesHere());
     }
 }
 
@@ -392,8 +391,8 @@ void CScreenChapter::OnDoneButtonClick() {
     StopText(TRUE);
     CTalvikScreen* pWorld = CScreenWorld::Get();
     if (pWorld != nullptr && g_pKestraTalvik->GetActiveScreen() == this) SelectScreen(pWorld);
-    if (SessionOpen() && Hosting()) {
-        if (NetworkProvider()) g_pKestraTalvik->GetKestraMessage()->SendChapterDone();
+    if (Hosting()) {
+        if (NetworkGame()) g_pKestraTalvik->GetKestraMessage()->SendChapterDone();
         // The chapter closed the session to new players; it opens again.
         if (m_bTextScreenMarker && Game() != nullptr) {
             Game()->GetMultiplayerSettings()->SetListenToJoinRequests(m_bSavedListenToJoin, TRUE);
@@ -404,7 +403,7 @@ void CScreenChapter::OnDoneButtonClick() {
 
 void CScreenChapter::EndText() {
     StopText(TRUE);
-    if (!(SessionOpen() && Hosting()) || m_nTextType != TEXT_STORE || g_pKestraTalvik == nullptr) return;
+    if (!Hosting() || m_nTextType != TEXT_STORE || g_pKestraTalvik == nullptr) return;
     CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
     DWORD nStart = GetTickCount();
     // Every player finishes the text before play goes on; one that stays
@@ -494,7 +493,7 @@ void CScreenChapter::OnKeyDown(SHORT nKeysFlags) {
             m_cUIManager.ForceToolTip();
         } else if (nKey == VK_RETURN) {
             // Only the host ends the text for everybody.
-            if (!SessionOpen() || Hosting()) OnDoneButtonClick();
+            if (DecidesHere()) OnDoneButtonClick();
         } else if (nKey == VK_SNAPSHOT && m_pVidMode != nullptr) {
             m_pVidMode->RequestScreenShot();
         }

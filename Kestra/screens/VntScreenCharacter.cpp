@@ -241,7 +241,7 @@ void CScreenCharacter::SelectCharacter(int nSlot) {
     if (pGame == nullptr || nSlot < 0 || nSlot >= pGame->m_nCharacters) return;
     int nPrevious = m_nSelectedCharacter;
     m_nSelectedCharacter = nSlot;
-    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen()) {
+    if (SessionOpen()) {
         // Ask for the member's latest record so that the page is current.
         LONG nId = pGame->GetPortraitCharacterId(nSlot);
         for (int nCharacterSlot = 0; nCharacterSlot < CVNTGAME_MAX_CHARACTERS; nCharacterSlot++) {

@@ -156,6 +156,18 @@ public:
     void UpdatePermissions();
     void OnInformationButtonClick();
     void OnBiographyButtonClick();
+
+    // ---- The information pop-up (VntScreenCharacterInformation.cpp) ----
+    // The party's four kill counters, summed over the members that can be
+    // reached.
+    struct SKillTotals {
+        DWORD nChapterXP = 0;
+        DWORD nChapterCount = 0;
+        DWORD nGameXP = 0;
+        DWORD nGameCount = 0;
+    };
+    SKillTotals GetPartyKillTotals();
+    void UpdateInformationPanel(CGameSprite* pSprite);
     void OnLevelUpButtonClick();
     // ---- Dual-class (VntScreenCharacterDualClass.cpp) ----
     BOOL CanDualClass(CGameSprite* pSprite);

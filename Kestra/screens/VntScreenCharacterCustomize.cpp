@@ -480,15 +480,8 @@ void CScreenCharacter::ResetBiographyPanel(CUIPanel* pPanel, CGameSprite* pSprit
     if (pPanel == nullptr || pSprite == nullptr || g_pKestraTalvik == nullptr) return;
     CUIControlEditMultiLine* pEdit = dynamic_cast<CUIControlEditMultiLine*>(pPanel->GetControl(4));
     if (pEdit == nullptr) return;
-    pEdit->SetText(CString());
     CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
-    DWORD nRef = CCharacterBiography::GetReference(*pSprite);
-    if (nRef == static_cast<DWORD>(-1)) {
-        STR_RES cEmpty;
-        nRef = cTlk.AddOverrideString(cEmpty);
-        CCharacterBiography::SetReference(*pSprite, nRef);
-    }
-    pEdit->SetText(FetchString(static_cast<LONG>(nRef)));
+    const DWORD nRef = CCharacterBiography::FillEditor(*pSprite, *pEdit);
     m_bEditHasFocus = TRUE;
     m_cUIManager.SetCapture(pEdit, CUIMANAGER_CAPTURE_KEYBOARD);
     CString sOverride;

@@ -97,7 +97,7 @@ BOOL CScreenCharacter::GetDualClassCombination(BYTE nOriginal, BYTE nNew, BYTE& 
 BOOL CScreenCharacter::CanDualClass(CGameSprite* pSprite) {
     CVntGame* pGame = Game();
     if (pSprite == nullptr || pGame == nullptr || !m_bCanModify) return FALSE;
-    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen() &&
+    if (SessionOpen() &&
         static_cast<LONG>(g_pKestraTalvik->cNetwork.GetLocalPlayerID()) != pSprite->m_remotePlayerID) {
         return FALSE;
     }

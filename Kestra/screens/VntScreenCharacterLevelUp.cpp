@@ -90,7 +90,7 @@ BOOL CScreenCharacter::CanLevelUp(CGameSprite* pSprite) {
     if (pSprite == nullptr || pGame == nullptr || !m_bCanModify) return FALSE;
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
     // Even the host levels only the characters its own player controls.
-    if (cNetwork.GetSessionOpen() && static_cast<LONG>(cNetwork.GetLocalPlayerID()) != pSprite->m_remotePlayerID) {
+    if (SessionOpen() && static_cast<LONG>(cNetwork.GetLocalPlayerID()) != pSprite->m_remotePlayerID) {
         return FALSE;
     }
     if (pSprite->m_derivedStats.m_generalState & CDERIVEDSTATS_STATE_DEAD) return FALSE;

@@ -113,6 +113,9 @@ void CScreenCharacter::UpdatePopup(DWORD nPanel, CGameSprite* pSprite) {
         case CSCREENCHARACTER_PANEL_LEVELUP:
             UpdateLevelUpPanel(pSprite);
             break;
+        case CSCREENCHARACTER_PANEL_INFORMATION:
+            UpdateInformationPanel(pSprite);
+            break;
         case CSCREENCHARACTER_PANEL_BIOGRAPHY_TEXT:
             if (pPanel != nullptr) m_pWheelScrollBar = dynamic_cast<CUIControlScrollBar*>(pPanel->GetControl(1));
             break;
@@ -255,12 +258,12 @@ void CScreenCharacter::UpdatePermissions() {
     m_bCanCustomize = FALSE;
     WithShownCreature(FALSE, [&](CGameSprite& cSprite) {
         CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-        BOOL bSession = cNetwork.GetSessionOpen();
+        BOOL bSession = SessionOpen();
         BOOL bController = !bSession || static_cast<LONG>(cNetwork.GetLocalPlayerID()) == cSprite.m_remotePlayerID;
         m_bCanModify = bController;
         m_bCanCustomize = bController;
         if (!cSprite.CanAcceptOrders(TRUE)) m_bCanCustomize = FALSE;
-        if (!m_bCanModify && bSession) m_bCanModify = cNetwork.GetSessionHosting();
+        if (!m_bCanModify && bSession) m_bCanModify = Hosting();
     });
 }
 

@@ -6,10 +6,12 @@
 #include "WinMessages.h"
 #include "WinTime.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "screens/KestraProjector.h"
 #include "ui/UIControlButton.h"
+#include "ui/UIControlScrollBar.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
 #include "ui/VntCursor.h"
@@ -17,8 +19,8 @@
 
 namespace {
 
-// The new-game kind that starts with a party made ready.
-constexpr int GAME_KIND_READY_PARTY = 2;
+// The new-game kind of the expansion's start, which may take a ready party.
+constexpr int GAME_KIND_EXPANSION = 2;
 
 // The pop-up panels, hidden until they are opened.
 const DWORD s_aPopups[] = {1, 3, 4, 6, 7, 8, 11, 5, 12, 21, 19, 20, 22, 23, 24, 25};
@@ -311,18 +313,16 @@ void CScreenConnection::OpenPopup(DWORD nPanel) {
         UpdateProtocolPopup();
     } else if (nPanel == CSCREENCONNECTION_PANEL_TCPIP) {
         ResetTcpIpPopup();
+    } else if (nPanel == CSCREENCONNECTION_PANEL_READY_PARTY) {
+        ResetReadyPartyPopup(pPanel);
     } else {
         FillFieldsFromCommandLine(pPanel);
+        // The session pop-ups say what they ask for.
+        if (nPanel == CSCREENCONNECTION_PANEL_HOST) SetPopupText(nPanel, 13, 11320);
+        if (nPanel == CSCREENCONNECTION_PANEL_SESSIONS) SetPopupText(nPanel, 5, 11321);
     }
     ShowPopupPanel(pPanel, TRUE);
     pPanel->SetEnabled(TRUE);
-    // The second kind, the start with a party made ready, is not a game
-    // this program can start: it is shown but cannot be chosen.
-    if (nPanel == CSCREENCONNECTION_PANEL_GAME_KIND) {
-        if (auto* pReady = dynamic_cast<CUIControlButton*>(pPanel->GetControl(GAME_KIND_READY_PARTY + 3))) {
-            pReady->SetEnabled(FALSE);
-        }
-    }
 }
 
 void CScreenConnection::ClosePopup() {
@@ -466,7 +466,7 @@ void CScreenConnection::ShowErrorMessage(LONG nStrRef) {
 }
 
 void CScreenConnection::ShowLostGame(LONG nStrRef) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame != nullptr) pGame->DestroyGame(FALSE, FALSE);
     SelectScreen(this);
     ShowErrorMessage(nStrRef);
@@ -498,7 +498,7 @@ void CScreenConnection::ShowVersionMismatch() {
 // The new-game pop-up
 
 void CScreenConnection::SetGameType(int nGameType) {
-    if (nGameType < 1 || nGameType > 3 || nGameType == GAME_KIND_READY_PARTY) return;
+    if (nGameType < 1 || nGameType > 3) return;
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     m_nGameType = nGameType;
     CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCONNECTION_PANEL_GAME_KIND);
@@ -515,29 +515,78 @@ void CScreenConnection::SetGameType(int nGameType) {
 }
 
 void CScreenConnection::OnGameTypeDone() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     const BOOL bLoad = m_nGameType == 3;
     {
         CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
         m_bLoadGame = bLoad;
-        pGame->m_bExpansionStart = m_nGameType == 2 ? 1 : 0;
+        pGame->m_bExpansionStart = m_nGameType == GAME_KIND_EXPANSION ? 1 : 0;
         pGame->m_bExpansionStartChosen = 0;
         if (m_nProtocol != CSCREENCONNECTION_PROTOCOL_NONE) {
             ClosePopup();
             OpenPopup(CSCREENCONNECTION_PANEL_HOST);
             return;
         }
+        // Alone, the expansion's start first asks whether the party is the
+        // ready-made one.
+        if (m_nGameType == GAME_KIND_EXPANSION) {
+            ClosePopup();
+            OpenPopup(CSCREENCONNECTION_PANEL_READY_PARTY);
+            return;
+        }
     }
-    switch (m_nGameType) {
-        case 1:
-            HostNewGame();
-            break;
-        case 3:
-            HostLoadedGame();
-            break;
-        default:
-            PlatformLog("Connection screen: the new-game choice %d cannot be started", m_nGameType);
-            break;
+    if (bLoad) {
+        HostLoadedGame();
+    } else {
+        HostNewGame();
     }
+}
+
+void CScreenConnection::SetPopupText(DWORD nPanel, DWORD nControl, LONG nStrRef) {
+    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
+    CUIControlTextDisplay* pText =
+        pPanel != nullptr ? dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(nControl)) : nullptr;
+    if (pText == nullptr) {
+        PlatformLog("Connection screen: pop-up %u has no text area %u", static_cast<unsigned>(nPanel),
+                    static_cast<unsigned>(nControl));
+        return;
+    }
+    pText->RemoveAll();
+    TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(nStrRef)));
+}
+
+void CScreenConnection::ResetReadyPartyPopup(CUIPanel* pPanel) {
+    m_bPremadeCharacters = FALSE;
+    CVntGame* pGame = Game();
+    if (pGame != nullptr) {
+        for (int n = 1; n <= CVNTGAME_MAX_CHARACTERS && !m_bPremadeCharacters; n++) {
+            CString sFile;
+            sFile.Format("%sqvr%01d.chr", static_cast<LPCSTR>(pGame->GetCharactersFolder()), n);
+            const DWORD dwAttributes = GetFileAttributesA(sFile);
+            m_bPremadeCharacters = dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        }
+    }
+    m_pWheelScrollBar = dynamic_cast<CUIControlScrollBar*>(pPanel->GetControl(4));
+    SetPopupText(CSCREENCONNECTION_PANEL_READY_PARTY, 0, m_bPremadeCharacters ? 26317 : 26318);
+    for (DWORD nButton = 1; nButton <= 2; nButton++) {
+        if (CUIControlButton* p = dynamic_cast<CUIControlButton*>(pPanel->GetControl(nButton))) p->SetEnabled(TRUE);
+    }
+    PlatformLog("Connection screen: the ready party is %s", m_bPremadeCharacters ? "there" : "missing");
+}
+
+void CScreenConnection::OnReadyPartyAnswer(int nAnswer) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return;
+    if (nAnswer == 0) {
+        pGame->m_bExpansionStartChosen = m_bPremadeCharacters ? 1 : 0;
+    } else if (m_bPremadeCharacters) {
+        pGame->m_bExpansionStartChosen = 0;
+    } else {
+        OnCancelPopup();
+        return;
+    }
+    PlatformLog("Connection screen: the expansion's start %s", pGame->m_bExpansionStartChosen ? "with the ready party"
+                                                                                                  : "with a party of one's own");
+    HostNewGame();
 }

@@ -22,6 +22,7 @@
 #define CSCREENCONNECTION_PANEL_QUESTION 22
 #define CSCREENCONNECTION_PANEL_VERSION 23
 #define CSCREENCONNECTION_PANEL_GAME_KIND 24
+#define CSCREENCONNECTION_PANEL_READY_PARTY 25
 #define CSCREENCONNECTION_ERROR_BUTTONS 2
 #define CSCREENCONNECTION_KEYS 90
 
@@ -276,6 +277,16 @@ public:
     // The new-game pop-up's toggles and its Done.
     void SetGameType(int nGameType);
     void OnGameTypeDone();
+    // Ready-made characters "qvr1.chr" to "qvr6.chr" lie in the characters
+    // folder for the expansion's start.
+    BOOL m_bPremadeCharacters = FALSE;
+    // Empties a pop-up's text area and shows the text there.
+    void SetPopupText(DWORD nPanel, DWORD nControl, LONG nStrRef);
+    // The ready-party pop-up: says whether the characters are there.
+    void ResetReadyPartyPopup(CUIPanel* pPanel);
+    // Its buttons: 0 starts with the ready party when there is one, 1 with
+    // a party of one's own (or goes back when there is no ready party).
+    void OnReadyPartyAnswer(int nAnswer);
 
 private:
     // The player has a session now: the settings are the host's, the party

@@ -48,6 +48,10 @@ void CScreenConnection::StartCommandLineSession() {
     } else {
         m_bAllowInput = TRUE;
         RestoreLastProtocol();
+        // The protocol button names the transport restored: a new game
+        // that hosts a session is no surprise, and single play is chosen
+        // there.
+        UpdateMainPanel();
     }
 }
 
@@ -94,7 +98,14 @@ void CScreenConnection::UpdateMainPanel() {
                 break;
         }
     }
-    if (CUIControlButton* p = Button(BUTTON_PROTOCOL)) p->SetText(sProtocol);
+    if (CUIControlButton* p = Button(BUTTON_PROTOCOL)) {
+        CString sShown;
+        p->GetText(sShown);
+        if (sShown != sProtocol) {
+            PlatformLog("Connection screen: the protocol button reads %s", static_cast<LPCSTR>(sProtocol));
+        }
+        p->SetText(sProtocol);
+    }
     if (nType == CNetwork::PROVIDER_NONE) Enable(BUTTON_JOIN, FALSE);
     // A session the command line asks for is the only road: the host keeps
     // its transport and joins nothing, the guest starts no game of its own.

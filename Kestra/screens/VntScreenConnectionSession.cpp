@@ -6,6 +6,7 @@
 #include "WinDebug.h"
 #include "WinFiles.h"
 #include "WinMessages.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
@@ -259,9 +260,9 @@ void CScreenConnection::OnJoinResult(BYTE nKind) {
 }
 
 void CScreenConnection::OnJoinPlayerNameDone() {
-    if (g_pKestraTalvik == nullptr || g_pKestraTalvik->GetObjectGame() == nullptr) return;
+    if (Game() == nullptr) return;
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CVntGame* pGame = Game();
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
     {
         CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
@@ -359,7 +360,7 @@ void CScreenConnection::HostLoadedGame() { HostGame(TRUE); }
 // menu music here (the load screen keeps it until a game is chosen), and
 // each ends on its own screen.
 void CScreenConnection::HostGame(BOOL bLoaded) {
-    if (g_pKestraTalvik == nullptr || g_pKestraTalvik->GetObjectGame() == nullptr) return;
+    if (Game() == nullptr) return;
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
     CString sSession, sPassword, sPlayer;
     {
@@ -426,7 +427,7 @@ void CScreenConnection::FinishHosting(BOOL bLoaded) {
 // The session pop-up goes; the host holds every character slot and is
 // ready.
 void CScreenConnection::StartHostSettings() {
-    CMultiplayerSettings& cSettings = g_pKestraTalvik->GetObjectGame()->m_cMultiplayerSettings;
+    CMultiplayerSettings& cSettings = Game()->m_cMultiplayerSettings;
     if (m_nProtocol != CSCREENCONNECTION_PROTOCOL_NONE) ClosePopup();
     cSettings.InitializeSettings();
     for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) cSettings.SetCharacterControlledByPlayer(i, 0, TRUE, FALSE);
@@ -436,7 +437,7 @@ void CScreenConnection::StartHostSettings() {
 // The session's settings start as a new game's; the party comes from the
 // saved game the load screen reads, and its party screen follows.
 void CScreenConnection::FinishHostingLoadedGame() {
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CVntGame* pGame = Game();
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     StartHostSettings();
@@ -452,7 +453,7 @@ void CScreenConnection::FinishHostingLoadedGame() {
 
 void CScreenConnection::FinishHostingNewGame() {
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CVntGame* pGame = Game();
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
     {
         CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
@@ -525,7 +526,7 @@ void CScreenConnection::RunConnectOp(BYTE nOp, BYTE nPhase) {
         m_bConnectPending = 1;
         return;
     }
-    if (!cNetwork.GetSessionHosting()) {
+    if (!Hosting()) {
         ShowHostFailure();
         return;
     }

@@ -176,7 +176,7 @@ void CScreenCreateChar::OnKeyDown(SHORT nKeysFlags) {
 void CScreenCreateChar::UpdateScreen() {
     if (g_pKestraTalvik != nullptr) {
         CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-        if (cNetwork.GetSessionOpen() && cNetwork.MakePlayersVisible() && cNetwork.GetSessionHosting()) {
+        if (SessionOpen() && cNetwork.MakePlayersVisible() && Hosting()) {
             g_pKestraTalvik->m_cKestraMessage.SendSettings(CString());
         }
     }
@@ -272,6 +272,9 @@ void CScreenCreateChar::ResetPopupPanel(DWORD nPanel, CGameSprite& cSprite) {
             break;
         case CSCREENCREATECHAR_PANEL_NAME:
             ResetNamePanel(cSprite);
+            break;
+        case CSCREENCREATECHAR_PANEL_BIOGRAPHY:
+            ResetBiographyPanel(cSprite);
             break;
         case CSCREENCREATECHAR_PANEL_ABILITIES:
             ResetAbilityPanel(cSprite);

@@ -193,6 +193,7 @@ public:
     void ResetHatedRacePanel(CGameSprite& cSprite);
     void UpdateHatedRacePanel(CGameSprite& cSprite);
     void ResetNamePanel(CGameSprite& cSprite);
+    void ResetBiographyPanel(CGameSprite& cSprite);
     void UpdateNamePanel(CGameSprite& cSprite);
     // Which choices a race has on the class and multi-class panels.
     static BOOL IsClassAllowedForRace(BYTE nClass, BYTE nRace);

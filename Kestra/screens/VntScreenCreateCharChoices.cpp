@@ -11,10 +11,12 @@
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "rules/RuleTables.h"
+#include "screens/CharacterBiography.h"
 #include "screens/VntScreenCreateChar.h"
 #include "screens/controls/CreateCharControls.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlEdit.h"
+#include "ui/UIControlEditMultiLine.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
@@ -260,6 +262,15 @@ void CScreenCreateChar::ResetNamePanel(CGameSprite& cSprite) {
     CUIControlEdit* pEdit = dynamic_cast<CUIControlEdit*>(pPanel->GetControl(2));
     if (pEdit == nullptr) return;
     pEdit->SetText(cSprite.GetName());
+    m_cUIManager.SetCapture(pEdit, CUIMANAGER_CAPTURE_KEYBOARD);
+}
+
+void CScreenCreateChar::ResetBiographyPanel(CGameSprite& cSprite) {
+    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCREATECHAR_PANEL_BIOGRAPHY);
+    if (pPanel == nullptr) return;
+    CUIControlEditMultiLine* pEdit = dynamic_cast<CUIControlEditMultiLine*>(pPanel->GetControl(4));
+    if (pEdit == nullptr) return;
+    CCharacterBiography::FillEditor(cSprite, *pEdit);
     m_cUIManager.SetCapture(pEdit, CUIMANAGER_CAPTURE_KEYBOARD);
 }
 

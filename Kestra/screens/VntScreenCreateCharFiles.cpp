@@ -139,7 +139,7 @@ BYTE CScreenCreateChar::GetImportRights() {
     CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
     TK_ASSERT(pSettings != nullptr);
     // A game of one player takes everything a file holds.
-    if (g_pKestraTalvik == nullptr || !g_pKestraTalvik->cNetwork.GetSessionOpen()) return 7;
+    if (g_pKestraTalvik == nullptr || !SessionOpen()) return 7;
     return pSettings->m_nImportingBitField;
 }
 

@@ -204,7 +204,7 @@ BOOL CScreenCreateChar::OnAcceptButtonClick() {
         g_pKestraTalvik->m_cMessageHandler.AddMessage(
             new CMessageAddPartyGold(TRUE, TRUE, nGold, m_nCharacterId, m_nCharacterId), 0);
         CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-        if (cNetwork.GetSessionOpen()) {
+        if (SessionOpen()) {
             const int nPlayerSlot = cNetwork.FindPlayerLocationByID(cNetwork.GetLocalPlayerID(), FALSE);
             TK_ASSERT_MSG(nPlayerSlot >= 0 && nPlayerSlot < CVNTGAME_MAX_CHARACTERS,
                           "CUIControlButtonCharGenAccept::OnLButtonClick:  Bad Player Slot!");

@@ -9,6 +9,7 @@
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Spell.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "rules/RuleTables.h"
 #include "screens/VntScreenCreateChar.h"
@@ -148,7 +149,7 @@ void CScreenCreateChar::UpdateMainPanel(CGameSprite& cSprite) {
         WORD aSkills[CRULETABLES_THIEF_SKILL_COUNT] = {
             cSprite.BaseStat(CSCREENCREATECHAR_AT_PICK_POCKETS), cSprite.BaseStat(CSCREENCREATECHAR_AT_OPEN_LOCKS),
             cSprite.BaseStat(CSCREENCREATECHAR_AT_FIND_TRAPS), cSprite.BaseStat(CSCREENCREATECHAR_AT_STEALTH)};
-        CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+        CVntGame* pGame = Game();
         if (pGame != nullptr) pGame->m_cRuleTables.GetThiefSkillModifiers(cType, cSprite.m_derivedStats, aSkills);
         auto Skill = [&](LONG nLabel, WORD nValue) {
             TextAreaPrintf(pText, "%s: %d%%", static_cast<LPCSTR>(FetchString(nLabel)), nValue);

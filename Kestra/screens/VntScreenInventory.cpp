@@ -28,7 +28,7 @@ constexpr BYTE CURSOR_ITEMS = 4;
 
 // A session with a connection, and whether this machine is its host.
 BOOL SessionConnected() {
-    return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen() &&
+    return SessionOpen() &&
            g_pKestraTalvik->cNetwork.m_bConnected;
 }
 
@@ -181,7 +181,7 @@ void CScreenInventory::OnDeactivated() {
 
 void CScreenInventory::ReportViewedSlot(int nSlot) {
     CVntGame* pGame = Game();
-    if (pGame == nullptr || g_pKestraTalvik == nullptr || !g_pKestraTalvik->cNetwork.GetSessionOpen()) return;
+    if (pGame == nullptr || g_pKestraTalvik == nullptr || !SessionOpen()) return;
     const DWORD nPlayer = g_pKestraTalvik->cNetwork.GetLocalPlayerID();
     if (Hosting()) {
         pGame->m_cMultiplayerSettings.SetCharacterSlotBeingViewed(nPlayer, nSlot);
@@ -359,8 +359,10 @@ void CScreenInventory::OnContainerChanged(LONG nContainerId, int nItemSlot) {
         nContainerId != GetGroundPile(GetSelectedCharacter(), FALSE)) {
         return;
     }
-    if (nItemSlot >= 0 && nItemSlot <= 4) {
-        InvalidateSlotControl(CONTROL_FIRST_GROUND + static_cast<DWORD>(nItemSlot));
+    // The ground slots show the pile from its entry m_nGroundTop on.
+    const int nShown = nItemSlot - static_cast<int>(m_nGroundTop);
+    if (nItemSlot >= 0 && nShown >= 0 && nShown <= static_cast<int>(CONTROL_LAST_GROUND - CONTROL_FIRST_GROUND)) {
+        InvalidateSlotControl(CONTROL_FIRST_GROUND + static_cast<DWORD>(nShown));
     } else if (nItemSlot == -1) {
         for (DWORD n = CONTROL_FIRST_GROUND; n <= CONTROL_LAST_GROUND; n++) InvalidateSlotControl(n);
     }

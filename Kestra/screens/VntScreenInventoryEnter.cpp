@@ -21,7 +21,7 @@ constexpr LONG STRREF_NO_PAUSE_RIGHT = 10920;
 void CScreenInventory::CheckPauseOnEnter() {
     CVntGame* pGame = Game();
     CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr;
-    if (pGame == nullptr || pWorld == nullptr || g_pKestraTalvik->cNetwork.GetSessionOpen()) return;
+    if (pGame == nullptr || pWorld == nullptr || SessionOpen()) return;
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     if (!pWorld->m_bPaused) {
         pGame->m_worldTime.StartTime();

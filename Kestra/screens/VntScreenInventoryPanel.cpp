@@ -69,11 +69,11 @@ void CScreenInventory::UpdateHandlingRight() {
     if (pSprite == nullptr) return;
     if (!pSprite->CanAcceptOrders(TRUE)) {
         m_bHandleItems = FALSE;
-    } else if (g_pKestraTalvik->cNetwork.GetSessionOpen() &&
+    } else if (SessionOpen() &&
                static_cast<DWORD>(pSprite->m_remotePlayerID) != g_pKestraTalvik->cNetwork.GetLocalPlayerID()) {
         // Another player's character: the host may, and a player the host
         // lets handle others' characters.
-        m_bHandleItems = g_pKestraTalvik->cNetwork.GetSessionHosting() ||
+        m_bHandleItems = Hosting() ||
                          Game()->m_cPermission.GetPermission(CGamePermission::MODIFY_CHARACTERS);
     }
     ReleaseViewed(nId);
@@ -139,7 +139,7 @@ void CScreenInventory::UpdateMainPanel(BOOL bClearMessage) {
     ReleaseViewed(nId);
     const BOOL bEnable = nHitPoints > 0 && m_bHandleItems;
     if (pPanel->m_bEnabled != bEnable || pPanel->m_bActive != bEnable) pPanel->SetEnabled(bEnable);
-    if (nHitPoints <= 0 && g_pKestraTalvik->cNetwork.GetSessionOpen() && g_pKestraTalvik->cNetwork.m_bConnected) {
+    if (nHitPoints <= 0 && SessionOpen() && g_pKestraTalvik->cNetwork.m_bConnected) {
         CScreenWorld* pWorld = CScreenWorld::Get();
         if (pWorld != nullptr && g_pKestraTalvik->GetActiveScreen() != pWorld) SelectScreen(pWorld);
     }

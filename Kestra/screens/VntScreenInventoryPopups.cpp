@@ -520,8 +520,8 @@ void CScreenInventory::ApplyAbilityChoice(CGameSprite* pSprite) {
         if (pList != nullptr && !pList->IsEmpty()) pSprite->SetQuickWeaponButton(nQuick, *pList->GetHead());
         DeleteButtonList(pList);
     }
-    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->GetObjectGame() != nullptr) {
-        g_pKestraTalvik->GetObjectGame()->m_cButtonArray.UpdateState();
+    if (Game() != nullptr) {
+        Game()->m_cButtonArray.UpdateState();
     }
 }
 

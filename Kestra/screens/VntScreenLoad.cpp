@@ -31,7 +31,6 @@ constexpr LONG STRREF_NOTICE_BUTTON = 24116;
 constexpr int START_MENU_PAGE = 1;
 
 // A network service provider is chosen: not the single-player entry 0.
-BOOL IsProviderSelected() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider > 0; }
 
 }  // namespace
 
@@ -63,7 +62,7 @@ void CScreenLoad::StartLoad(int nMode) {
 void CScreenLoad::StartLoadInPlay(BOOL bKeepGame) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || g_pKestraTalvik == nullptr) return;
-    const BOOL bSession = g_pKestraTalvik->cNetwork.GetSessionOpen();
+    const BOOL bSession = SessionOpen();
     if (bKeepGame && !bSession) {
         StartLoad(MODE_GAME);
         m_bGameKept = 1;
@@ -173,7 +172,7 @@ void CScreenLoad::OnKeyDown(SHORT nKeysFlags) {
 
 void CScreenLoad::UpdateScreen() {
     CVntGame* pGame = Game();
-    const BOOL bSession = g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen();
+    const BOOL bSession = SessionOpen();
     if ((m_nLoadMode == MODE_CONNECTION || m_nLoadMode == MODE_SESSION_GAME) && bSession &&
         g_pKestraTalvik->cNetwork.MakePlayersVisible()) {
         g_pKestraTalvik->GetKestraMessage()->SendSettings(CString());
@@ -223,7 +222,7 @@ void CScreenLoad::LoadGame(int nSlot) {
     CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
     m_bLoadInProgress = 1;
     BOOL bLoaded = FALSE;
-    if (m_nLoadMode == MODE_SESSION_GAME && (cNetwork.GetSessionHosting() || !IsProviderSelected())) {
+    if (m_nLoadMode == MODE_SESSION_GAME && (Hosting() || !NetworkGame())) {
         pSettings->SaveCharacterControllers(cNetwork.GetLocalPlayerID());
         bLoaded = pGame->LoadGame(1, 0);
         pSettings->RestoreCharacterControllers();
@@ -256,7 +255,7 @@ void CScreenLoad::LoadGame(int nSlot) {
     }
     g_pKestraTalvik->GetKestraMessage()->SendSettings(CString());
     pGame->LoadMultiplayerSettings();
-    if (!IsProviderSelected()) {
+    if (!NetworkGame()) {
         CScreenSinglePlayer* pParty =
             static_cast<CScreenSinglePlayer*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_SINGLEPLAYER));
         if (pParty == nullptr) return;
@@ -313,7 +312,7 @@ void CScreenLoad::OnErrorButtonClick(int nButton) {
 void CScreenLoad::LeaveToConnection() {
     CVntGame* pGame = Game();
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    if (cNetwork.GetSessionOpen() && pGame != nullptr) {
+    if (SessionOpen() && pGame != nullptr) {
         pGame->GetMultiplayerSettings()->SetGameLoaded(1);
         pGame->GetMultiplayerSettings()->SetCharacterArbitration(0);
     }
@@ -341,7 +340,7 @@ void CScreenLoad::OnCancelButtonClick() {
     LeaveToConnection();
     CScreenConnection* pConnection =
         static_cast<CScreenConnection*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
-    if (pConnection != nullptr && IsProviderSelected()) pConnection->ShowSessionEndMessage();
+    if (pConnection != nullptr && NetworkGame()) pConnection->ShowSessionEndMessage();
 }
 
 // ---------------------------------------------------------------------------

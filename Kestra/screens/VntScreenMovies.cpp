@@ -5,6 +5,7 @@
 #include "WinMessages.h"
 #include "WinSync.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "screens/KestraProjector.h"
 #include "ui/UIControlButton.h"
@@ -53,7 +54,7 @@ void CScreenMovies::InitMovieList() {
         pList->RemoveAll();
         pList->m_rgbHighlightColor = CSCREENMOVIES_HOVER_COLOR;
     }
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CVntGame* pGame = Game();
     LONG nMarker = 0;
     POSITION pos = m_pMovies->GetHeadPosition();
     while (pos != nullptr) {

@@ -4,6 +4,7 @@
 #include "WinDebug.h"
 #include "WinMessages.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/ChatBuffer.h"
 #include "messages/KestraMessage.h"
@@ -111,7 +112,7 @@ void CScreenMultiPlayer::OnDeactivated() {
 // Input
 
 void CScreenMultiPlayer::OnOtherKey(BYTE nKey) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     for (int nAction = 0; nAction < CVNTGAME_KEYMAP_SIZE; nAction++) {
         if (pGame->m_aKeymap[nAction] != nKey) continue;
@@ -121,7 +122,7 @@ void CScreenMultiPlayer::OnOtherKey(BYTE nKey) {
 }
 
 void CScreenMultiPlayer::UpdateScreen() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr || m_cUIManager.GetPanel(CSCREENPARTY_PANEL_MAIN) == nullptr) return;
     if (m_nPartyMode != 1 && m_nPartyMode != 2) return;
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
@@ -170,12 +171,12 @@ void CScreenMultiPlayer::UpdateScreen() {
         } else {
             UpdatePopupPanel(pTop->m_nID);
         }
-        if (cNetwork.GetSessionOpen() && !cNetwork.GetSessionHosting() && m_nPartyMode == 1 && IsDoneEnabled()) {
+        if (SessionGuest() && m_nPartyMode == 1 && IsDoneEnabled()) {
             bAutoStart = TRUE;
             CloseAllPopups();
         }
-        if (cNetwork.GetSessionOpen() && m_nPartyMode == 2 && cSettings.m_bCharacterArbitration) {
-            if (cNetwork.GetSessionHosting()) pGame->StoreLeaderAreaInSettings();
+        if (SessionOpen() && m_nPartyMode == 2 && cSettings.m_bCharacterArbitration) {
+            if (Hosting()) pGame->StoreLeaderAreaInSettings();
             m_nPartyMode = 1;
             m_bArbitrationMode = 1;
             UpdateStatusText(1);
@@ -192,7 +193,7 @@ void CScreenMultiPlayer::UpdateScreen() {
 // Status lines and chat
 
 void CScreenMultiPlayer::UpdateStatusText(int nMode) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     // The callers that take a running game back into party formation say

@@ -216,7 +216,7 @@ void CScreenMultiPlayer::WaitForSlotAnswer(int nSlot, BYTE nStatus) {
     const DWORD nLimit = static_cast<DWORD>(cMessage.m_nClientTimeout) * 1000u;
     const DWORD nStart = GetTickCount();
     while (cSettings.GetCharacterControlledByPlayer(nSlot) == nLocal && cSettings.GetCharacterStatus(nSlot) == nStatus) {
-        if (!cNetwork.GetSessionOpen()) return;
+        if (!SessionOpen()) return;
         if (!sHost.IsEmpty()) {
             while (cNetwork.PeekSpecificMessage(sHost, 'M', 'S')) {
                 cMessage.HandleBlockingMessages();

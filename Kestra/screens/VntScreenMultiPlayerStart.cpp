@@ -45,7 +45,7 @@ int VisiblePlayers() {
 }
 
 void SendProgress(CKestraMessage& cMessage) {
-    if (!g_pKestraTalvik->cNetwork.GetSessionOpen()) return;
+    if (!SessionOpen()) return;
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
     cMessage.SendProgressBarStatus(static_cast<LONG>(cBar.m_nActionProgress.load()),
                                    static_cast<LONG>(cBar.m_nActionTarget.load()), cBar.m_bWaiting,
@@ -120,7 +120,7 @@ BOOL CScreenMultiPlayer::DownloadParty() {
                 cMessage.HandleBlockingMessages();
                 // The host's answer ends the poll as soon as it is here.
                 CKestraMessage::WaitOnePoll(nSeen);
-                if (!cNetwork.GetSessionOpen()) {
+                if (!SessionOpen()) {
                     bFailed = TRUE;
                     break;
                 }
@@ -131,7 +131,7 @@ BOOL CScreenMultiPlayer::DownloadParty() {
             bFailed = TRUE;
         }
     }
-    if (bFailed && cNetwork.GetSessionOpen()) cNetwork.CloseSession(TRUE);
+    if (bFailed && SessionOpen()) cNetwork.CloseSession(TRUE);
     {
         CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
         ClosePopup();
@@ -148,8 +148,8 @@ void CScreenMultiPlayer::StartGame() {
     if (nTarget == 0) return;
     m_nStartFailureText = -1;
     const BOOL bGameThere =
-        g_pKestraTalvik->cNetwork.GetSessionHosting() ? StartGameHost(nTarget) : StartGameClient(nTarget);
-    if (g_pKestraTalvik->cNetwork.GetSessionOpen()) {
+        Hosting() ? StartGameHost(nTarget) : StartGameClient(nTarget);
+    if (SessionOpen()) {
         TakeProgressMessages();
         Poll(200);
     }
@@ -283,7 +283,7 @@ BOOL CScreenMultiPlayer::StartGameClient(DWORD nTarget) {
     cBar.m_nActionProgress = nTarget;
     for (;;) {
         const ULONGLONG nSeen = CKestraMessage::ArrivalsSeen();
-        if (cMessage.CheckSynchronizationSignals('C', 'B') || !cNetwork.GetSessionOpen()) break;
+        if (cMessage.CheckSynchronizationSignals('C', 'B') || !SessionOpen()) break;
         TakeProgressMessages();
         CKestraMessage::WaitOnePoll(nSeen);
     }
@@ -302,7 +302,7 @@ void CScreenMultiPlayer::AbandonClientStart() {
 
 void CScreenMultiPlayer::OnGameStarted() {
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    if (cNetwork.GetSessionHosting() || cNetwork.m_nServiceProvider == 0) return;
+    if (Hosting() || cNetwork.m_nServiceProvider == 0) return;
     CVntGame* pGame = Game();
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
     for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {

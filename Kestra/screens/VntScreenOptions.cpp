@@ -48,7 +48,6 @@ const DWORD s_aHiddenPanels[] = {3, 4, 5, 6, 7, 12, 8, 9, 10, 50};
 const LONG s_aBorderPanels[] = {-5, -4, -3, -2};
 
 CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
-BOOL ProviderSelected() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider > 0; }
 
 BOOL IsSettingsPanel(LONG nId) {
     return nId == CSCREENOPTIONS_PANEL_GRAPHICS || nId == CSCREENOPTIONS_PANEL_SOUND ||
@@ -262,7 +261,7 @@ void CScreenOptions::OnMenuButtonClick(DWORD nButton) {
                 ShowMessage(STATE_SAVE_REFUSED, CSCREENOPTIONS_PANEL_MESSAGE1, nReason, {STRREF_DONE});
                 break;
             }
-            if (!ProviderSelected()) RequestSavePictures();
+            if (!NetworkGame()) RequestSavePictures();
             OpenSaveScreen(CScreenSave::MODE_SAVE);
             break;
         }
@@ -479,7 +478,7 @@ void CScreenOptions::OnErrorButtonClick(int nButton) {
             break;
         case STATE_QUIT_SAVE:
             if (nButton == 0) {
-                if (!ProviderSelected()) RequestSavePictures();
+                if (!NetworkGame()) RequestSavePictures();
                 OpenSaveScreen(CScreenSave::MODE_SAVE_AND_QUIT);
             } else if (nButton == 1) {
                 QuitGame();
@@ -520,9 +519,9 @@ void CScreenOptions::QuitGame() {
     PlatformLog("Options screen: the game ends; back to the connection screen");
     SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    if (cNetwork.GetSessionOpen()) {
+    if (SessionOpen()) {
         auto* pConnection = static_cast<CScreenConnection*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
-        if (ProviderSelected() && pConnection != nullptr) pConnection->ShowSessionEndMessage();
+        if (NetworkGame() && pConnection != nullptr) pConnection->ShowSessionEndMessage();
         cNetwork.CloseSession(TRUE);
         g_pKestraTalvik->GetKestraMessage()->m_bSessionClosed = 0;
     }

@@ -267,7 +267,7 @@ void CScreenOptions::UpdateGamePlayPanel() {
     CVntGame* pGame = Game();
     if (pPanel == nullptr || pGame == nullptr) return;
     // A client plays at the level the host last announced.
-    const BOOL bClient = g_pKestraTalvik->cNetwork.GetSessionOpen() && !g_pKestraTalvik->cNetwork.GetSessionHosting();
+    const BOOL bClient = SessionGuest();
     if (bClient) {
         LONG nLevel = 1;
         for (LONG n = 1; n <= 5; n++) {
@@ -434,7 +434,7 @@ void CScreenOptions::OnDifficultyChanged(LONG nLevel) {
     CGameOptions& o = pGame->m_cOptions;
     o.m_nDifficultyLevel = nLevel;
     o.m_nDifficultyMultiplier = CGameOptions::DifficultyModifier(nLevel);
-    const BOOL bHost = g_pKestraTalvik->cNetwork.GetSessionOpen() && g_pKestraTalvik->cNetwork.GetSessionHosting();
+    const BOOL bHost = Hosting();
     if (o.m_nDifficultyMultiplier != o.m_nDifficultyModifier) {
         if (bHost) {
             // Every player's message area says the new level.

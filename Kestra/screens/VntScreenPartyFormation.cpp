@@ -271,7 +271,7 @@ BOOL CScreenPartyFormation::MayEdit() {
     const int nLocal = cNetwork.FindPlayerLocationByID(cNetwork.GetLocalPlayerID(), FALSE);
     const BOOL bLeader =
         nLocal != -1 && pGame->m_cMultiplayerSettings.GetPermission(nLocal, CGamePermission::LEADER) != 0;
-    return bLeader || cNetwork.GetSessionHosting();
+    return bLeader || Hosting();
 }
 
 void CScreenPartyFormation::UpdateCharacterButton(CUIPanel* pPanel, int nSlot, BOOL bShowable, BOOL bCharacter,
@@ -380,7 +380,7 @@ void CScreenPartyFormation::RemoveSlotCharacter(int nSlot, LONG nId) {
 void CScreenPartyFormation::StartPartyFormation() {
     CVntGame* pGame = Game();
     TK_ASSERT_MSG(pGame != nullptr, "pGame != NULL");
-    if (g_pKestraTalvik->cNetwork.GetSessionHosting()) {
+    if (Hosting()) {
         pGame->StoreLeaderAreaInSettings();
         pGame->m_cMultiplayerSettings.SetCharacterArbitration(1);
     } else {
@@ -459,7 +459,7 @@ DWORD CScreenPartyFormation::BeginStart() {
     pGame->m_sSaveGame = "default";
     g_sCurrentSaveName = cNetwork.m_nServiceProvider == 0 ? sNoted : CString("default");
     DWORD nTarget = CSCREENPARTY_START_WEIGHT + 2 * CSCREENPARTY_LOAD_WEIGHT;
-    if (cNetwork.GetSessionHosting()) nTarget += CSCREENPARTY_LOAD_WEIGHT + CSCREENPARTY_START_WEIGHT;
+    if (Hosting()) nTarget += CSCREENPARTY_LOAD_WEIGHT + CSCREENPARTY_START_WEIGHT;
     pGame->OpenSequenceProgress(9887, nTarget);
     m_bStartingGame = 1;
     return nTarget;
@@ -496,8 +496,8 @@ void CScreenPartyFormation::FinishStart(BOOL bGameThere) {
     m_bStartingGame = 0;
     // A game that could not be read back is gone: the player starts again
     // from the menu, as after a lost session.
-    if (!bGameThere && cNetwork.GetSessionOpen()) cNetwork.CloseSession(TRUE);
-    if (cNetwork.GetSessionOpen()) {
+    if (!bGameThere && SessionOpen()) cNetwork.CloseSession(TRUE);
+    if (SessionOpen()) {
         SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
         if (cNetwork.m_nServiceProvider == 0) {
             pGame->SelectAllCharacters(FALSE);

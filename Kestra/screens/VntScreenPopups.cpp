@@ -1,6 +1,7 @@
 // The pop-up stack every screen with pop-ups shares.
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "screens/VntScreen.h"
 #include "ui/UIControlButton.h"
@@ -74,7 +75,7 @@ void CKestraScreen::FillMessagePanel(CUIPanel* pPanel, LONG nStrRef, const LONG*
 }
 
 BOOL CKestraScreen::AnswerRestQuestion(int nButton) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr || nButton < 0 || nButton > 1) return FALSE;
     g_bRestUntilHealed = nButton == 1;
     pGame->RestParty(255, TRUE, FALSE);

@@ -97,7 +97,7 @@ BOOL CScreenSave::SaveGame(int nEntry, const CString& sName) {
     if (m_nSaveMode == MODE_SAVE_AND_QUIT) {
         CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
         SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
-        if (cNetwork.GetSessionOpen()) {
+        if (SessionOpen()) {
             CScreenConnection* pConnection =
                 static_cast<CScreenConnection*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
             if (cNetwork.m_nServiceProvider > 0 && pConnection != nullptr) pConnection->ShowSessionEndMessage();

@@ -3,6 +3,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinSync.h"
+#include "game/GameAccess.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "ui/UIControlScrollBar.h"
@@ -123,7 +124,7 @@ void CScreenSavedGames::ScrollGameSlotsToKnob(LONG nOffset, LONG nTravel) {
 // to delete.
 BOOL CScreenSavedGames::DeleteGame(int nEntry) {
     CSaveGameSlot* pEntry = GetGameSlot(nEntry);
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pEntry == nullptr || pEntry->m_sFileName.IsEmpty() || pGame == nullptr) return FALSE;
     if (!pGame->DeleteSaveGame(pEntry->m_sFileName)) {
         PlatformLog("%s screen: %s could not be deleted", m_szScreen, static_cast<LPCSTR>(pEntry->m_sFileName));

@@ -2,6 +2,7 @@
 
 #include "KestraTalvik.h"
 #include "WinMessages.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/VntCursor.h"
@@ -85,7 +86,7 @@ void CScreenScriptMosaic::OnKeyDown(SHORT nKeysFlags) {
         if (m_cUIManager.OnKeyDown(nKey)) continue;
         if (nKey == VK_ESCAPE) {
             if (g_pKestraTalvik == nullptr) continue;
-            CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+            CVntGame* pGame = Game();
             if (pGame != nullptr) {
                 int nSlot = GetSelectedCharacter();
                 pGame->OnPortraitLClick(nSlot);
@@ -110,8 +111,8 @@ void CScreenScriptMosaic::UpdateScreen() {
 // The picture fills the screen left of the portrait column, whatever the
 // interface origin.
 void CScreenScriptMosaic::RenderScreen() {
-    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->GetObjectGame() != nullptr) {
-        g_pKestraTalvik->GetObjectGame()->SynchronousUpdate();
+    if (Game() != nullptr) {
+        Game()->SynchronousUpdate();
     }
     const int W = g_nScreenWidth;
     const int H = g_nScreenHeight;

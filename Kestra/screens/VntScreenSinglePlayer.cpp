@@ -4,6 +4,7 @@
 #include "WinDebug.h"
 #include "base/TkAssert.h"
 #include "WinMessages.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MultiplayerSettings.h"
 #include "screens/VntScreenStart.h"
@@ -42,7 +43,7 @@ void CScreenSinglePlayer::OnActivated() {
 void CScreenSinglePlayer::OnDeactivated() { DropFocus(); }
 
 void CScreenSinglePlayer::UpdateScreen() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr || m_cUIManager.GetPanel(CSCREENPARTY_PANEL_MAIN) == nullptr) return;
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
     {
@@ -59,8 +60,8 @@ void CScreenSinglePlayer::UpdateScreen() {
         } else {
             UpdatePopupPanel(pTop->m_nID);
         }
-        if (g_pKestraTalvik->cNetwork.GetSessionOpen() && m_nPartyMode == 2 && cSettings.m_bCharacterArbitration) {
-            if (g_pKestraTalvik->cNetwork.GetSessionHosting()) pGame->StoreLeaderAreaInSettings();
+        if (SessionOpen() && m_nPartyMode == 2 && cSettings.m_bCharacterArbitration) {
+            if (Hosting()) pGame->StoreLeaderAreaInSettings();
             m_nPartyMode = 1;
             UpdateStatusText(1);
         }
@@ -73,7 +74,7 @@ void CScreenSinglePlayer::UpdateScreen() {
 // Status lines
 
 void CScreenSinglePlayer::UpdateStatusText(int nMode) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;

@@ -161,7 +161,7 @@ void CScreenSinglePlayer::StartGame() {
     CVntGame* pGame = Game();
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
     BOOL bGameThere = TRUE;
-    if (g_pKestraTalvik->cNetwork.GetSessionHosting()) {
+    if (Hosting()) {
         BYTE bListen = 0;
         const BOOL bSaved = EnterAndSaveStart(&bListen);
         // A single-player session has no one to serve: no player but this

@@ -132,7 +132,7 @@ BOOL CScreenSpellBook::WithSelected(BOOL bDeny, const std::function<void(CGameSp
 }
 
 BOOL CScreenSpellBook::IsLocalControl(const CGameSprite& cSprite) {
-    return g_pKestraTalvik == nullptr || !g_pKestraTalvik->cNetwork.GetSessionOpen() ||
+    return g_pKestraTalvik == nullptr || !SessionOpen() ||
            static_cast<DWORD>(cSprite.m_remotePlayerID) == g_pKestraTalvik->cNetwork.GetLocalPlayerID();
 }
 
@@ -317,7 +317,7 @@ void CScreenSpellBook::UpdateSpellVisibility() {
         if (!cSprite.CanAcceptOrders(TRUE)) {
             m_bShowSpells = FALSE;
         } else if (!IsLocalControl(cSprite)) {
-            m_bShowSpells = g_pKestraTalvik->cNetwork.GetSessionHosting() ||
+            m_bShowSpells = Hosting() ||
                             Game()->m_cPermission.GetPermission(PERMISSION_LEADER);
         }
     });

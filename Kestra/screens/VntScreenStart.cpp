@@ -4,6 +4,7 @@
 #include "base/TkAssert.h"
 #include "WinDebug.h"
 #include "WinMessages.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MultiplayerSettings.h"
 #include "screens/VntScreenConnection.h"
@@ -199,7 +200,7 @@ void CScreenStart::OnMenuButtonClick(DWORD nButton) {
             OnLoadGameButtonClick();
             break;
         case 6:
-            if (CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr) {
+            if (CVntGame* pGame = Game()) {
                 pGame->m_bShowLoadNotice = 1;
             }
             OnLoadGameButtonClick();
@@ -220,7 +221,7 @@ void CScreenStart::OnMenuButtonClick(DWORD nButton) {
 }
 
 void CScreenStart::OnNewGameButtonClick() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     CScreenCreateChar* pCreate =
         g_pKestraTalvik != nullptr ? static_cast<CScreenCreateChar*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CREATE_CHAR))
                                    : nullptr;

@@ -17,7 +17,9 @@
 #include "res/TkResTypes.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/UIControlBase.h"
+#include "ui/UIControlScrollBar.h"
 #include "ui/UIPanel.h"
+#include "video/TkVideo.h"
 
 namespace {
 
@@ -45,9 +47,8 @@ const SBottomButton* FindBottomButton(DWORD nPanel) {
 CScreenStore::CScreenStore() : m_aPressedKeys{}, m_strrefErrorButtons{-1, -1, -1} {
     for (DWORD& n : m_nBottomButtonPanel) n = NO_PANEL;
     // The number pad's plus and minus repeat while held.
-    const int nKeys = FillWatchedKeys(m_aKeys, [](BYTE nKey) -> BYTE {
-        return nKey == VK_ADD || nKey == VK_SUBTRACT ? 0 : StandardKeyDelay(nKey);
-    });
+    const int nKeys = FillWatchedKeys(
+        m_aKeys, [](BYTE nKey) -> BYTE { return nKey == VK_ADD || nKey == VK_SUBTRACT ? 0 : StandardKeyDelay(nKey); });
     TK_ASSERT(nKeys == CSCREENSTORE_KEYS);
     SelectVideoMode(0);
 }
@@ -68,6 +69,7 @@ void CScreenStore::OnGameStarted() {
     LoadCentredLayout(CResRef("GUISTORE"));
     m_nSelectedCharacter = 0;
     m_pWheelScrollBar = nullptr;
+    m_pBuySellScrollBar = nullptr;
     m_nMainPanel = NO_PANEL;
     m_nTopGroupItem = m_nTopStoreItem = m_nTopSpellItem = m_nTopIdentifyItem = m_nTopDrinkItem = 0;
     m_nStoreCost = m_nGroupCost = m_nSpellCost = m_nIdentifyCost = 0;
@@ -84,6 +86,9 @@ void CScreenStore::OnGameEnded() {
     StopStore();
     m_nMainPanel = NO_PANEL;
     m_lPopupPanels.RemoveAll();
+    // The scroll bars go with the layout.
+    m_pWheelScrollBar = nullptr;
+    m_pBuySellScrollBar = nullptr;
     m_cUIManager.Unload();
 }
 
@@ -117,9 +122,7 @@ void CScreenStore::OnActivated() {
                 static_cast<unsigned long>(pGame != nullptr ? pGame->m_nPartyGold : 0));
 }
 
-void CScreenStore::OnDeactivated() {
-    PauseOnFocusChange(FALSE, KESTRASCREEN_FOCUS_PAUSE_LOCAL_PLAYER);
-}
+void CScreenStore::OnDeactivated() { PauseOnFocusChange(FALSE, KESTRASCREEN_FOCUS_PAUSE_LOCAL_PLAYER); }
 
 void CScreenStore::RenderScreen() {
     if (CVntGame* pGame = Game()) pGame->SynchronousUpdate();
@@ -238,27 +241,28 @@ void CScreenStore::ResetMainPanel() {
             UpdateStoreItems();
             SelectAllGroupItems(FALSE);
             SelectAllStoreItems(FALSE);
-            m_nTopGroupItem = m_nTopStoreItem = 0;
+            SetTopGroupItem(0);
+            SetTopStoreItem(0);
             UpdateGroupCost();
             UpdateStoreCost();
             break;
         case PANEL_IDENTIFY:
             UpdateIdentifyItems();
             SelectAllIdentifyItems(FALSE);
-            m_nTopIdentifyItem = 0;
+            SetTopIdentifyItem(0);
             UpdateIdentifyCost();
             break;
         case PANEL_HEALING:
             UpdateSpellItems();
             SelectAllSpellItems(FALSE);
-            m_nTopSpellItem = 0;
+            SetTopSpellItem(0);
             UpdateSpellCost();
             break;
         case PANEL_RENT:
             m_nRoomType = 1;
             break;
         case PANEL_DRINKS:
-            m_nTopDrinkItem = 0;
+            SetTopDrinkItem(0);
             break;
         default:
             break;
@@ -306,8 +310,7 @@ void CScreenStore::OnInventoryChanged(LONG nCharacterId) {
 // ---------------------------------------------------------------------------
 // A visit
 
-BOOL CScreenStore::StartStore(const CAIObjectType& cProprietor, const CAIObjectType& cCustomer,
-                              const CResRef& cStore) {
+BOOL CScreenStore::StartStore(const CAIObjectType& cProprietor, const CAIObjectType& cCustomer, const CResRef& cStore) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || cStore.IsEmpty()) return FALSE;
     if (m_pBag != nullptr) CloseBag(TRUE);
@@ -325,7 +328,7 @@ BOOL CScreenStore::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
     // A client trades on the host's copy, fetched afresh: its own file may
     // lag behind what other players bought. A host that cannot give it ends
     // the session, as a bag that cannot be fetched does.
-    if (SessionOpen() && !Hosting()) {
+    if (SessionGuest()) {
         if (!g_pKestraTalvik->m_cKestraMessage.DemandResourceFromServer(cStore.GetResRefString(), CRES_TYPE_STO,
                                                                        TRUE, TRUE, TRUE)) {
             PlatformLog("Store %s could not be fetched from the host; the session ends",
@@ -336,10 +339,10 @@ BOOL CScreenStore::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
         }
     }
     m_pStore = new CStore();
-    if (SessionOpen() && Hosting()) pGame->DemandServerStore(cStore, TRUE);
+    if (Hosting()) pGame->DemandServerStore(cStore, TRUE);
     if (!m_pStore->Unmarshal(cStore)) {
         PlatformLog("Store %s cannot be read; the store stays shut", static_cast<LPCSTR>(cStore.GetResRefString()));
-        if (SessionOpen() && Hosting()) pGame->ReleaseServerStore(cStore);
+        if (Hosting()) pGame->ReleaseServerStore(cStore);
         delete m_pStore;
         m_pStore = nullptr;
         m_cResStore = CResRef();
@@ -364,7 +367,9 @@ BOOL CScreenStore::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
     for (DWORD nBar : {PANEL_BAR, PANEL_BAR_CHAT}) {
         if (CUIPanel* pBar = m_cUIManager.GetPanel(nBar)) pBar->SetActive(FALSE);
     }
-    m_nButtonBar = SessionOpen() ? PANEL_BAR_CHAT : PANEL_BAR;
+    // Single play runs in a session of its own too: only a game over the
+    // network has other players to chat with.
+    m_nButtonBar = (SessionOpen() && NetworkGame()) ? PANEL_BAR_CHAT : PANEL_BAR;
     if (CUIPanel* pBar = m_cUIManager.GetPanel(m_nButtonBar)) pBar->SetActive(TRUE);
     m_aServiceText.clear();
     return TRUE;
@@ -516,8 +521,8 @@ BOOL CScreenStore::IsCustomerLocal() {
     CGameSprite* pSprite = nullptr;
     const LONG nId = m_cAICustomer.m_nInstance;
     if (!Reach(nId, pSprite)) return FALSE;
-    const BOOL bLocal = !SessionOpen() ||
-                        static_cast<DWORD>(pSprite->m_remotePlayerID) == g_pKestraTalvik->cNetwork.GetLocalPlayerID();
+    const BOOL bLocal =
+        !SessionOpen() || static_cast<DWORD>(pSprite->m_remotePlayerID) == g_pKestraTalvik->cNetwork.GetLocalPlayerID();
     Release(nId);
     return bLocal;
 }
@@ -589,7 +594,8 @@ BOOL CScreenStore::ShouldLeave() {
         BOOL bLeave = !bCustomer;
         if (bCustomer) {
             const DWORD nDead = STATE_DEAD;
-            bLeave = (pCustomer->m_derivedStats.m_generalState & nDead) != 0 || (pCustomer->GetBaseState() & nDead) != 0;
+            bLeave =
+                (pCustomer->m_derivedStats.m_generalState & nDead) != 0 || (pCustomer->GetBaseState() & nDead) != 0;
             if (SessionOpen() &&
                 static_cast<DWORD>(pCustomer->m_remotePlayerID) != g_pKestraTalvik->cNetwork.GetLocalPlayerID()) {
                 bLeave = TRUE;
@@ -617,8 +623,8 @@ BOOL CScreenStore::ShouldLeave() {
     CGameSprite* pOwner = nullptr;
     const LONG nOwner = m_cAIProprietor.m_nInstance;
     if (!Reach(nOwner, pOwner)) return TRUE;
-    const BOOL bGone = pOwner->GetAIType()->m_nEA == EA_HOSTILE ||
-                       (pOwner->m_derivedStats.m_generalState & STATE_DEAD) != 0;
+    const BOOL bGone =
+        pOwner->GetAIType()->m_nEA == EA_HOSTILE || (pOwner->m_derivedStats.m_generalState & STATE_DEAD) != 0;
     Release(nOwner);
     return bGone;
 }
@@ -697,8 +703,25 @@ void CScreenStore::OnLeaveScreen() {
 }
 
 // The pointer goes to the panels: the rows, the buttons and the pop-ups take
-// it as the controls they are.
-void CScreenStore::OnMouseMove(int x, int y) { m_cUIManager.OnMouseMove(x, y); }
+// it as the controls they are. Where it is chooses first which of the
+// panel's two lists the mouse wheel scrolls: on the buy and sell panel the
+// stock on the screen's left half, the party's on the right; on the
+// identify panel the list left of the text area, the text right of it.
+void CScreenStore::OnMouseMove(int x, int y) {
+    const int nSize = m_cUIManager.m_bDoubleSize ? 2 : 1;
+    CUIPanel* pTrade = m_cUIManager.GetPanel(PANEL_BUYSELL);
+    CUIPanel* pIdentify = m_cUIManager.GetPanel(PANEL_IDENTIFY);
+    if (pTrade != nullptr && pTrade->m_bActive) {
+        const DWORD nId = x < static_cast<int>(g_nScreenWidth) / 2 ? 11 : 12;
+        m_pBuySellScrollBar = dynamic_cast<CUIControlScrollBar*>(pTrade->GetControl(nId));
+        m_pWheelScrollBar = m_pBuySellScrollBar;
+    } else if (pIdentify != nullptr && pIdentify->m_bActive) {
+        const int nBorder = g_pKestraTalvik != nullptr ? g_pKestraTalvik->m_borderPanels[0].m_nWidth : 0;
+        const DWORD nId = x < (nBorder + 340) * nSize ? 7 : 24;
+        m_pWheelScrollBar = dynamic_cast<CUIControlScrollBar*>(pIdentify->GetControl(nId));
+    }
+    m_cUIManager.OnMouseMove(x, y);
+}
 
 void CScreenStore::OnLButtonDown(int x, int y) {
     m_cUIManager.OnLButtonDown(x, y);

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "WinTypes.h"
+#include "creatures/Store.h"
 #include "res/TkResRef.h"
 #include "screens/ScreenStoreDoor.h"
 #include "screens/VntScreen.h"
-#include "creatures/Store.h"
 #include "script/AIObjectType.h"
 
 class CItem;
@@ -84,6 +84,9 @@ public:
     static constexpr DWORD FLAG_DRINKS = 0x40;
     // Item categories and flags the trade tells apart.
     static constexpr WORD ITEM_TYPE_BAG = 58;
+    // The kinds a stock row shows no count on.
+    static constexpr WORD ITEM_TYPE_POTION = 9;
+    static constexpr WORD ITEM_TYPE_GEM = 34;
     static constexpr DWORD ITEM_FLAG_STOLEN = 0x4;
     static constexpr DWORD STATE_DEAD = 0x800;
     static constexpr BYTE EA_HOSTILE = 255;
@@ -178,6 +181,8 @@ public:
     void UpdateRentPanel();
     void UpdateDrinkPanel();
     void UpdateMessagePopup();
+    // The healing panel's text area shows what the cure does.
+    void ShowSpellDescription(const CResRef& cSpell);
     // A row's text: its name, its total as "ITEMCOST", and "(n)" for a
     // counted stock.
     static CString RowText(const CStoreListItem& c, BOOL bShowCost, BOOL bShowStock);
@@ -235,9 +240,9 @@ public:
     void UpdateIdentifyCost();
     void SetTopGroupItem(LONG n);
     void SetTopStoreItem(LONG n);
-    void SetTopSpellItem(LONG n) { m_nTopSpellItem = n; }
-    void SetTopIdentifyItem(LONG n) { m_nTopIdentifyItem = n; }
-    void SetTopDrinkItem(LONG n) { m_nTopDrinkItem = n; }
+    void SetTopSpellItem(LONG n);
+    void SetTopIdentifyItem(LONG n);
+    void SetTopDrinkItem(LONG n);
 
     // ---- Trade ----
     BOOL CanBuy();
@@ -313,6 +318,10 @@ public:
     LONG m_nQuantityItem = -1;
     BOOL m_bQuantityFromStore = TRUE;
     BOOL m_bLeavingScreen = FALSE;
+    // The buy and sell panel's list scroll bar the pointer last came near:
+    // the mouse wheel scrolls it. None until the pointer moved there (the
+    // stock's then).
+    CUIControlScrollBar* m_pBuySellScrollBar = nullptr;
     // The customer's backpack changed since the lists were built.
     std::atomic<BOOL> m_bCustomerItemsChanged{FALSE};
     // Set by the world screen when this machine's player controls the
@@ -336,6 +345,18 @@ private:
     void ScrollToTop(LONG nNew, LONG& nTop, LONG nCount);
     void DisposeEntries(std::vector<CStoreListItem*>& l, BOOL bOwned, BOOL bNow);
     void AddServiceText(const CString& s);
+    // The list scroll bar nId of the panel places its knob, and becomes
+    // what the mouse wheel scrolls.
+    void ShowListScrollBar(CUIPanel* pPanel, DWORD nId, BOOL bWheel);
+    // The wheel scrolls the scroll bar of the panel's control nId.
+    void SetWheelScrollBar(CUIPanel* pPanel, DWORD nId);
+    // Item row nId of the panel shows the entry's item: its count (none for
+    // an item that does not stack, nor for a potion or a gem on a stock row,
+    // or on the customer's side while a bag is open), the count chosen when
+    // bChosen, and, when bUsableMark, the mark of an item the customer
+    // cannot use.
+    void ShowRowItem(CUIPanel* pPanel, DWORD nId, const CStoreListItem& c, BOOL bStockRow, BOOL bChosen,
+                     BOOL bUsableMark);
     void PostStoreRemove(const CResRef& cStore, const CResRef& cItem, DWORD dwFlags, BOOL bOnlyWhenFound);
     void PostStoreAdd(const CResRef& cStore, const CItem& cItem);
 };

@@ -371,6 +371,15 @@ void CScreenStore::UpdateIdentifyCost() { m_nIdentifyCost = Total(m_lIdentifyIte
 
 void CScreenStore::SetTopGroupItem(LONG n) { m_nTopGroupItem = std::max<LONG>(0, std::min<LONG>(n, GetNumGroupItems())); }
 void CScreenStore::SetTopStoreItem(LONG n) { m_nTopStoreItem = std::max<LONG>(0, std::min<LONG>(n, GetNumStoreItems())); }
+void CScreenStore::SetTopSpellItem(LONG n) {
+    m_nTopSpellItem = std::max<LONG>(0, std::min<LONG>(n, GetNumSpellItems()));
+}
+void CScreenStore::SetTopIdentifyItem(LONG n) {
+    m_nTopIdentifyItem = std::max<LONG>(0, std::min<LONG>(n, GetNumIdentifyItems()));
+}
+void CScreenStore::SetTopDrinkItem(LONG n) {
+    m_nTopDrinkItem = std::max<LONG>(0, std::min<LONG>(n, GetNumDrinkItems()));
+}
 
 void CScreenStore::ScrollToTop(LONG nNew, LONG& nTop, LONG nCount) {
     if (nNew < 0) return;

@@ -1,17 +1,22 @@
 // What the store screen's sub-panels and pop-ups show: labels, rows and
 // buttons rewritten from the lists and totals after every change. Nothing
 // here changes the game.
+#include <algorithm>
+
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "creatures/Spell.h"
 #include "creatures/Store.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "screens/VntScreenStore.h"
+#include "screens/controls/StoreControls.h"
 #include "screens/controls/WorldControls.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlButtonIcon.h"
 #include "ui/UIControlLabel.h"
+#include "ui/UIControlScrollBar.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
 
@@ -22,6 +27,16 @@ constexpr DWORD COLOR_GREY = 0xA0A0A0;
 constexpr LONG STRREF_ROW = 10162;
 // The encumbrance control of the buy and sell panel.
 constexpr DWORD CONTROL_ENCUMBRANCE = 44;
+// The lists' scroll bars: the stock's and the party's on the buy and sell
+// panel, the identify and healing panels' list, the drinks'; the rent
+// panel's text scroll bar.
+constexpr DWORD CONTROL_STOCK_SCROLL = 11;
+constexpr DWORD CONTROL_GROUP_SCROLL = 12;
+constexpr DWORD CONTROL_LIST_SCROLL = 7;
+constexpr DWORD CONTROL_DRINK_SCROLL = 5;
+constexpr DWORD CONTROL_RENT_TEXT_SCROLL = 13;
+// The text area of the identify and healing panels.
+constexpr DWORD CONTROL_TEXT = 23;
 // A bag without a capacity holds any number of items.
 constexpr LONG BAG_UNLIMITED = 2147483647;
 
@@ -64,6 +79,36 @@ void SetTextArea(CUIPanel* pPanel, DWORD nId, const std::vector<CString>& aLines
 
 }  // namespace
 
+void CScreenStore::SetWheelScrollBar(CUIPanel* pPanel, DWORD nId) {
+    m_pWheelScrollBar = pPanel != nullptr ? dynamic_cast<CUIControlScrollBar*>(pPanel->GetControl(nId)) : nullptr;
+}
+
+void CScreenStore::ShowListScrollBar(CUIPanel* pPanel, DWORD nId, BOOL bWheel) {
+    auto* p = pPanel != nullptr ? dynamic_cast<CUIControlScrollBarStoreList*>(pPanel->GetControl(nId)) : nullptr;
+    if (p != nullptr) p->UpdateScrollBar();
+    if (bWheel) SetWheelScrollBar(pPanel, nId);
+}
+
+void CScreenStore::ShowRowItem(CUIPanel* pPanel, DWORD nId, const CStoreListItem& c, BOOL bStockRow, BOOL bChosen,
+                               BOOL bUsableMark) {
+    auto* pRow = pPanel != nullptr ? dynamic_cast<CUIControlButtonStoreItemRow*>(pPanel->GetControl(nId)) : nullptr;
+    if (pRow == nullptr) return;
+    WORD nCount = 0;
+    if (c.m_pItem != nullptr && c.m_pItem->GetMaxStackable() >= 2) {
+        const WORD nType = c.m_pItem->GetItemType();
+        const BOOL bUncounted = nType == ITEM_TYPE_POTION || nType == ITEM_TYPE_GEM;
+        if (!bUncounted || (!bStockRow && m_pBag == nullptr)) nCount = c.m_pItem->m_useCount1;
+    }
+    const WORD nChosen = bChosen ? static_cast<WORD>(std::min<DWORD>(c.m_nCount, 0xFFFF)) : 0;
+    pRow->SetItem(c.m_pItem, nCount, nChosen);
+    BOOL bUsable = TRUE;
+    CVntGame* pGame = Game();
+    if (bUsableMark && c.m_pItem != nullptr && pGame != nullptr) {
+        bUsable = pGame->CanUseItem(static_cast<SHORT>(m_nSelectedCharacter), c.m_pItem, nullptr, TRUE);
+    }
+    pRow->SetUsable(bUsable);
+}
+
 CString CScreenStore::RowText(const CStoreListItem& c, BOOL bShowCost, BOOL bShowStock) {
     if (c.m_pItem == nullptr) return CString();
     CString s = Text(c.m_pItem->GetName());
@@ -100,6 +145,8 @@ void CScreenStore::UpdateBuySellPanel() {
     CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_BUYSELL);
     CVntGame* pGame = Game();
     if (pPanel == nullptr || pGame == nullptr) return;
+    m_pWheelScrollBar = m_pBuySellScrollBar;
+    if (m_pWheelScrollBar == nullptr) SetWheelScrollBar(pPanel, CONTROL_STOCK_SCROLL);
     const BOOL bLocal = IsCustomerLocal();
     const BOOL bBagStore = m_pStore->GetType() == TYPE_BAG;
     const BOOL bSells = bLocal && (m_pStore->GetFlags() & FLAG_SELLS) != 0;
@@ -139,15 +186,19 @@ void CScreenStore::UpdateBuySellPanel() {
         GetStoreItem(m_nTopStoreItem + i, c);
         const BOOL bEnabled = bSells && c.m_bEnabled && c.m_pItem != nullptr;
         SetButton(pPanel, 5 + static_cast<DWORD>(i), bEnabled, c.m_bSelected);
+        ShowRowItem(pPanel, 5 + static_cast<DWORD>(i), c, TRUE, TRUE, TRUE);
         SetLabel(pPanel, 0x10000012 + static_cast<DWORD>(i), RowText(c, !bBagStore, TRUE),
                  bEnabled ? COLOR_WHITE : COLOR_GREY);
         CStoreListItem g;
         if (bLocal) GetGroupItem(m_nTopGroupItem + i, g);
         const BOOL bGroup = bBuys && g.m_bEnabled && g.m_pItem != nullptr;
         SetButton(pPanel, 13 + static_cast<DWORD>(i), bGroup, g.m_bSelected);
+        ShowRowItem(pPanel, 13 + static_cast<DWORD>(i), g, FALSE, TRUE, TRUE);
         SetLabel(pPanel, 0x1000001E + static_cast<DWORD>(i), RowText(g, !bBagStore, m_pBag != nullptr),
                  bGroup ? COLOR_WHITE : COLOR_GREY);
     }
+    ShowListScrollBar(pPanel, CONTROL_STOCK_SCROLL, FALSE);
+    ShowListScrollBar(pPanel, CONTROL_GROUP_SCROLL, FALSE);
     SetButton(pPanel, 2, CanBuy() && bSells, FALSE);
     SetButton(pPanel, 3, CanSell() && bBuys, FALSE);
     SetButtonText(pPanel, 2, Text(bBagStore ? 26287 : 13703));
@@ -166,6 +217,7 @@ void CScreenStore::UpdateIdentifyPanel() {
     CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_IDENTIFY);
     CVntGame* pGame = Game();
     if (pPanel == nullptr || pGame == nullptr) return;
+    SetWheelScrollBar(pPanel, CONTROL_LIST_SCROLL);
     const BOOL bLocal = IsCustomerLocal();
     SetLabel(pPanel, 0x10000000, Text(m_pStore->GetName()));
     SetLabel(pPanel, 0x10000001, Number(pGame->m_nPartyGold));
@@ -173,8 +225,10 @@ void CScreenStore::UpdateIdentifyPanel() {
         CStoreListItem c;
         if (bLocal) GetIdentifyItem(m_nTopIdentifyItem + i, c);
         SetButton(pPanel, 8 + static_cast<DWORD>(i), c.m_bEnabled, c.m_bSelected);
+        ShowRowItem(pPanel, 8 + static_cast<DWORD>(i), c, FALSE, FALSE, FALSE);
         SetLabel(pPanel, 0x1000000C + static_cast<DWORD>(i), RowText(c, TRUE, FALSE));
     }
+    ShowListScrollBar(pPanel, CONTROL_LIST_SCROLL, FALSE);
     SetLabel(pPanel, 0x10000003, Number(m_nIdentifyCost));
     SetButton(pPanel, 5, IsAnyIdentifySelected() && bLocal, FALSE);
     SetTextArea(pPanel, 23, m_aServiceText);
@@ -184,25 +238,52 @@ void CScreenStore::UpdateSpellPanel() {
     CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_HEALING);
     CVntGame* pGame = Game();
     if (pPanel == nullptr || pGame == nullptr) return;
+    SetWheelScrollBar(pPanel, CONTROL_LIST_SCROLL);
     SetLabel(pPanel, 0x10000000, Text(m_pStore->GetName()));
     SetLabel(pPanel, 0x10000001, Number(pGame->m_nPartyGold));
     for (int i = 0; i < 4; i++) {
         CStoreListItem c;
         GetSpellItem(m_nTopSpellItem + i, c);
+        const DWORD nRow = 8 + static_cast<DWORD>(i);
+        auto* pRow = dynamic_cast<CUIControlButtonStoreSpellItem*>(pPanel->GetControl(nRow));
+        if (pRow != nullptr) pRow->SetSpell(c.m_resRef);
         const BOOL bUseful = !c.m_resRef.IsEmpty() && IsSpellUseful(m_nSelectedCharacter, c.m_resRef);
-        SetButton(pPanel, 8 + static_cast<DWORD>(i), bUseful, c.m_bSelected);
+        // A cure that does nothing for the customer cannot be chosen,
+        // whatever its entry says.
+        if (auto* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(nRow))) pButton->SetUsable(bUseful);
+        SetButton(pPanel, nRow, bUseful, c.m_bSelected);
         CString s;
-        if (!c.m_resRef.IsEmpty()) s.Format("%s %u", static_cast<LPCSTR>(c.m_resRef.GetResRefString()), c.m_nValue);
+        if (!c.m_resRef.IsEmpty() && g_pKestraTalvik != nullptr) {
+            CSpell cSpell(c.m_resRef);
+            const LONG nName = cSpell.Demand() ? cSpell.GetName() : -1;
+            cSpell.Release();
+            g_pKestraTalvik->m_cTlkTable.SetToken(CString("ITEMNAME"), Text(nName));
+            g_pKestraTalvik->m_cTlkTable.SetToken(CString("ITEMCOST"), Number(c.m_nValue));
+            s = Text(STRREF_ROW);
+        }
         SetLabel(pPanel, 0x1000000C + static_cast<DWORD>(i), s, bUseful ? COLOR_WHITE : COLOR_GREY);
     }
+    ShowListScrollBar(pPanel, CONTROL_LIST_SCROLL, FALSE);
     SetLabel(pPanel, 0x10000003, Number(m_nSpellCost));
     SetButton(pPanel, 5, IsAnySpellSelected(), FALSE);
+}
+
+void CScreenStore::ShowSpellDescription(const CResRef& cSpell) {
+    CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_HEALING);
+    CVntGame* pGame = Game();
+    auto* pText = pPanel != nullptr ? dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(CONTROL_TEXT)) : nullptr;
+    if (pText == nullptr || pGame == nullptr) return;
+    CString sText;
+    pGame->m_cRuleTables.GetSpellDescription(cSpell.GetResRefString(), sText);
+    pText->RemoveAll();
+    pText->DisplayString(CString(), sText, pText->m_rgbLabelColor, pText->m_rgbTextColor);
 }
 
 void CScreenStore::UpdateRentPanel() {
     CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_RENT);
     CVntGame* pGame = Game();
     if (pPanel == nullptr || pGame == nullptr) return;
+    SetWheelScrollBar(pPanel, CONTROL_RENT_TEXT_SCROLL);
     SetLabel(pPanel, 0x10000008, Text(m_pStore->GetName()));
     SetLabel(pPanel, 0x10000009, Number(pGame->m_nPartyGold));
     SetLabel(pPanel, 0x1000000D, Number(GetRoomPrice()));
@@ -224,6 +305,7 @@ void CScreenStore::UpdateDrinkPanel() {
     CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_DRINKS);
     CVntGame* pGame = Game();
     if (pPanel == nullptr || pGame == nullptr) return;
+    SetWheelScrollBar(pPanel, CONTROL_DRINK_SCROLL);
     SetLabel(pPanel, 0x10000011, Text(m_pStore->GetName()));
     SetLabel(pPanel, 0x10000012, Number(pGame->m_nPartyGold));
     const BOOL bEligible = IsCustomerEligible(m_nSelectedCharacter);
@@ -237,6 +319,7 @@ void CScreenStore::UpdateDrinkPanel() {
         SetButton(pPanel, static_cast<DWORD>(i), bDrink && bLocal, FALSE);
         SetLabel(pPanel, 0x10000005 + static_cast<DWORD>(i), bDrink ? Number(nPrice) : CString());
     }
+    ShowListScrollBar(pPanel, CONTROL_DRINK_SCROLL, FALSE);
     SetTextArea(pPanel, 13, m_aServiceText);
 }
 

@@ -222,7 +222,7 @@ void CScreenStore::RestInRoom() {
     g_pKestraTalvik->m_cTlkTable.SetToken(CString("HP"), sQuality);
     m_aServiceText.clear();
     m_aServiceText.push_back(Text(STRREF_RESTED));
-    const BOOL bAlone = !g_pKestraTalvik->cNetwork.GetSessionOpen();
+    const BOOL bAlone = !SessionOpen();
     PlatformLog("Store screen: rest of %d hours in room %d for %lu gold", static_cast<int>(REST_TICKS / 4500),
                 static_cast<int>(nQuality), static_cast<unsigned long>(nPrice));
     pGame->RestParty(255, static_cast<BOOL>(nQuality), bAlone ? TRUE : IsCustomerLocal());

@@ -5,6 +5,7 @@
 #include "areas/Vantorel.h"
 #include "areas/Weather.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
@@ -62,7 +63,7 @@ void CScreenWorld::UpdateScreen() { AsynchronousUpdate(TRUE); }
 // clock, the weather, the exclusive actor's turn and the delayed transfers
 // stand with play.
 void CScreenWorld::AsynchronousUpdate(BOOL bActiveScreen) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     const BOOL bLoaded = pGame != nullptr && pGame->m_bGameLoaded;
     if (bLoaded && !m_bPaused && pGame->m_nExclusiveActorCountdown > 0 && --pGame->m_nExclusiveActorCountdown == 0) {
         pGame->m_nExclusiveActorId = CGameObjectArray::INVALID_INDEX;
@@ -121,10 +122,11 @@ void CScreenWorld::OnActivated() {
     PauseOnFocusChange(TRUE, KESTRASCREEN_FOCUS_PAUSE_NETWORK);
     m_sAreaDrawn.Empty();
     m_sAreaFirstFrame.Empty();
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr || !pGame->m_bGameLoaded) return;
-    CGameArea* pArea = pGame->GetVisibleArea();
-    if (pArea != nullptr && pArea->m_bLoaded) pArea->OnActivation();
+    // Back in play: a pointer action begun before another screen was shown
+    // ends, and a choice list the bar showed gives way to its buttons.
+    pGame->OnWorldScreenActivated();
     ApplyMovieFollowUps();
     if (!m_cUIManager.m_bLoaded) return;
     m_bReloadFogImage = 1;
@@ -145,10 +147,9 @@ void CScreenWorld::OnActivated() {
 
 void CScreenWorld::OnDeactivated() {
     PauseOnFocusChange(FALSE, KESTRASCREEN_FOCUS_PAUSE_NETWORK);
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr || !pGame->m_bGameLoaded) return;
-    CGameArea* pArea = pGame->GetVisibleArea();
-    if (pArea != nullptr && pArea->m_bLoaded) pArea->OnDeactivation();
+    pGame->OnWorldScreenDeactivated();
 }
 
 void CScreenWorld::UpdateAreas(CVntGame* pGame, BOOL bActiveScreen) {
@@ -175,7 +176,7 @@ void CScreenWorld::UpdateAreas(CVntGame* pGame, BOOL bActiveScreen) {
         if (pArea == pVisible && pArea->m_nActivationCountdown == 0) m_nVisibleAreaTicks++;
         // In a session the host's vote frees areas; alone, the party's
         // leaving is enough.
-        if (!CKestraMessage::GetSessionOpen() && MayUnloadArea(pArea)) {
+        if (!SessionOpen() && MayUnloadArea(pArea)) {
             // A retry after a failed write-back has run the leave hooks.
             if (!pArea->m_bWriteBackFailed) {
                 pArea->ProcessSpawnExit();
@@ -209,7 +210,7 @@ void CScreenWorld::ApplyPendingViewport(CVntGame* pGame) {
 }
 
 CGameArea* CScreenWorld::MouseArea() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr || !pGame->m_bGameLoaded || (pGame->m_nInputMode & CVNTGAME_INPUT_AREA_MOUSE) == 0) {
         return nullptr;
     }
@@ -257,7 +258,7 @@ void CScreenWorld::ProcessGameScripts(CVntGame* pGame) {
 }
 
 BOOL CScreenWorld::EndGame(BYTE /*bUnused*/) {
-    if (CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting()) return FALSE;
+    if (SessionGuest()) return FALSE;
     if (g_pKestraTalvik != nullptr)
         g_pKestraTalvik->GetKestraMessage()->SendSynchronizationRequest(CKestraMessage::SYNC_END_GAME);
     m_bEndGame = TRUE;
@@ -283,14 +284,14 @@ void CScreenWorld::CheckEndGame() {
         g_pKestraTalvik->SwitchToScreen(pConnection);
         pConnection->SetPlayEnding();
     }
-    if (CKestraMessage::GetSessionOpen()) {
-        if (CKestraMessage::IsNetworkGame() && pConnection != nullptr) pConnection->ShowSessionEndMessage();
+    if (SessionOpen()) {
+        if (SessionOpen() && NetworkGame() && pConnection != nullptr) pConnection->ShowSessionEndMessage();
         g_pKestraTalvik->cNetwork.CloseSession(TRUE);
         // The session's duties must not end the game a second time.
         pLayer->m_bSessionClosed = 0;
         pLayer->m_bClosedWhileHosting = 0;
     }
-    if (CVntGame* pGame = g_pKestraTalvik->GetObjectGame()) pGame->DestroyGame();
+    if (CVntGame* pGame = Game()) pGame->DestroyGame();
     m_bEndGame = FALSE;
 }
 
@@ -307,7 +308,7 @@ void CScreenWorld::DisplayText(const CString& sName, const CString& sText, LONG 
 // middle one takes over its lines and the view shrinks to make room.
 POSITION CScreenWorld::ShowInMessageDisplay(const CString& sName, const CString& sText, DWORD nNameColor,
                                             DWORD nTextColor, LONG nMarker, BOOL bToTop) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr || !pGame->m_bGameLoaded || m_pActiveMessageDisplay == nullptr) return nullptr;
     POSITION pos = m_pActiveMessageDisplay->DisplayString(sName, sText, nNameColor, nTextColor, nMarker);
     if (pos == nullptr || m_pActiveMessageDisplay->GetStringLineCount(pos) <= 2 || !IsPanelActive(4) ||
@@ -341,7 +342,7 @@ void CScreenWorld::SetPendingAreaMove(DWORD nDueTime, const POINT& pt, SHORT nFa
 // takes the road of every other area change; members already there stay.
 void CScreenWorld::CheckPendingAreaMove(CVntGame* pGame) {
     SPendingAreaMove& cMove = m_pendingAreaMove;
-    if (!cMove.bPending || !CKestraMessage::GetSessionOpen() || !CKestraMessage::GetSessionHosting()) return;
+    if (!cMove.bPending || !SessionOpen() || !Hosting()) return;
     // Compared as a difference, so that the move is due also across a wrap
     // of the clock.
     if (static_cast<LONG>(pGame->m_worldTime.m_gameTime - cMove.nDueTime) < 0) return;

@@ -375,6 +375,9 @@ public:
     // empty chat line; the first shown chat line takes the keyboard.
     void ExpandMessageWindow();
     void FocusChatInput();
+    // The chat key: the message window grows and its chat line takes the
+    // keyboard (in a session over a network only).
+    void OpenChat();
     // Panels other than the side panels keep clear of the screen's border
     // while a side panel is hidden; with both shown nothing is narrowed.
     void AdjustPanelRect(DWORD nPanelId, RECT* pRect) override;

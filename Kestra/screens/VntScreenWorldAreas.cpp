@@ -9,6 +9,7 @@
 #include "WinTime.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "screens/VntScreenWorld.h"
@@ -16,12 +17,11 @@
 
 namespace {
 
-CVntGame* TheGame() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 }  // namespace
 
 BOOL CScreenWorld::CanUnloadAreas() {
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || pGame->m_bPartyDeath) return FALSE;
     int nLoaded = 0;
     for (CGameArea* pArea : pGame->m_gameAreas) nLoaded += pArea != nullptr ? 1 : 0;
@@ -29,7 +29,7 @@ BOOL CScreenWorld::CanUnloadAreas() {
 }
 
 BOOL CScreenWorld::MayUnloadArea(CGameArea* pArea) {
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || pArea == nullptr || !pArea->m_bLoaded || pArea->m_nCharacters != 0 ||
         pArea == pGame->m_pMasterArea) {
         return FALSE;
@@ -42,15 +42,15 @@ BOOL CScreenWorld::MayUnloadArea(CGameArea* pArea) {
 }
 
 BOOL CScreenWorld::NeedsWriteBack(const CGameArea* pArea) const {
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || pArea == nullptr) return FALSE;
-    if (CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting()) return FALSE;
+    if (SessionGuest()) return FALSE;
     if ((pArea->m_header.m_dwFlags & CGameArea::FLAG_CANNOT_SAVE) != 0) return FALSE;
     return !pArea->m_bWrittenBack || pGame->m_worldTime.m_gameTime - pArea->m_nWriteBackTime >= WRITE_BACK_TICKS;
 }
 
 BOOL CScreenWorld::WriteAreaBack(CGameArea* pArea) {
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     if (!NeedsWriteBack(pArea)) return TRUE;
     const DWORD nNow = pGame->m_worldTime.m_gameTime;
@@ -91,7 +91,7 @@ BOOL CScreenWorld::WriteAreaBack(CGameArea* pArea) {
 
 BOOL CScreenWorld::UnloadArea(CGameArea* pArea) {
     TK_ASSERT(pArea != nullptr);
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     CSingleLock lock(&m_critSectArea, TRUE);
     pArea->UpdateSortedLists();
@@ -108,7 +108,7 @@ BOOL CScreenWorld::UnloadArea(CGameArea* pArea) {
         pArea->m_nToolTip = 0;
         pArea->OnDeactivation();
         CGameArea* pNext = nullptr;
-        if (!CKestraMessage::IsNetworkGame()) {
+        if (!(SessionOpen() && NetworkGame())) {
             for (int nCharacter = 0; nCharacter < CVNTGAME_MAX_CHARACTERS && pNext == nullptr; nCharacter++) {
                 const LONG nId = pGame->GetCharacterSlot(nCharacter);
                 if (nId == CGameObjectArray::INVALID_INDEX) continue;
@@ -133,7 +133,7 @@ BOOL CScreenWorld::UnloadArea(CGameArea* pArea) {
 }
 
 void CScreenWorld::UpdateAreaUnloading(CVntGame* pGame) {
-    if (!CKestraMessage::GetSessionOpen() || !CKestraMessage::GetSessionHosting() || g_pKestraTalvik == nullptr) return;
+    if (!SessionOpen() || !Hosting() || g_pKestraTalvik == nullptr) return;
     CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
     if (!pLayer->m_bVoteActive) {
         // Eleven slots from a random start: the one before the start waits

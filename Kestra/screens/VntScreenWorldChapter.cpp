@@ -1,6 +1,7 @@
 // The world screen's kept chapter request: a client asked while the host
 // was busy (a dialog, a synchronised wait).
 #include "KestraTalvik.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "screens/VntScreenChapter.h"
 #include "screens/VntScreenWorld.h"
@@ -19,7 +20,7 @@ void CScreenWorld::SetPendingChapter(BYTE nChapter, const CResRef& cText) {
 
 void CScreenWorld::CheckPendingChapter() {
     if (!m_bChapterPending || g_pKestraTalvik == nullptr || !IsHostFree()) return;
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CVntGame* pGame = Game();
     auto* pChapter = static_cast<CScreenChapter*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHAPTER));
     m_bChapterPending = FALSE;
     if (pGame == nullptr || pChapter == nullptr) return;

@@ -3,6 +3,8 @@
 // size to the next, growing the small window for the chat, and the panel
 // rectangles kept clear of the side panels.
 #include "KestraTalvik.h"
+#include "WinDebug.h"
+#include "game/GameAccess.h"
 #include "messages/KestraMessage.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/UIControlEdit.h"
@@ -17,7 +19,6 @@ constexpr DWORD CONTROL_SMALL_MESSAGES = 3;
 constexpr DWORD PANEL_LEFT_SIDE = 25;
 constexpr DWORD PANEL_LAST_SIDE = 28;
 
-BOOL ChatSession() { return CKestraMessage::GetSessionOpen() && CKestraMessage::IsNetworkGame(); }
 
 }  // namespace
 
@@ -82,7 +83,7 @@ void CScreenWorld::RestoreTextEntry(const CString& sText, int nState) {
 }
 
 void CScreenWorld::ExpandMessageWindow() {
-    if (!ChatSession() || !IsPanelActive(PANEL_SMALL_MESSAGES)) return;
+    if (!(SessionOpen() && NetworkGame()) || !IsPanelActive(PANEL_SMALL_MESSAGES)) return;
     if (IsInterfaceHidden()) {
         m_nHideAfterContainer = 0;
         UnhideInterface();
@@ -99,8 +100,13 @@ void CScreenWorld::ExpandMessageWindow() {
     if (CUIControlEdit* pInput = GetChatInput(nWindow)) pInput->SetText(CString());
 }
 
+void CScreenWorld::OpenChat() {
+    ExpandMessageWindow();
+    FocusChatInput();
+}
+
 void CScreenWorld::FocusChatInput() {
-    if (!ChatSession()) return;
+    if (!(SessionOpen() && NetworkGame())) return;
     const std::pair<DWORD, DWORD> aInputs[] = {{GetOverflowPanelId(), 12},
                                                {GetDialogPanelId(), 3},
                                                {GetMessagePanelId(), 4},
@@ -111,6 +117,7 @@ void CScreenWorld::FocusChatInput() {
         if (pPanel == nullptr || !pPanel->m_bActive) continue;
         if (CUIControlBase* pInput = pPanel->GetControl(nControl)) {
             m_cUIManager.SetCapture(pInput, CUIMANAGER_CAPTURE_KEYBOARD);
+            PlatformLog("World screen: the chat line of panel %u takes the keyboard", static_cast<unsigned>(nPanel));
             return;
         }
     }

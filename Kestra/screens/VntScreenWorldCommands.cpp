@@ -28,6 +28,7 @@ constexpr int ENTRY_MULTISELECT_LAST = 4;
 constexpr int ENTRY_MULTISELECT_ALL = 5;
 constexpr int ENTRY_TOGGLE_AI = 13;
 constexpr int ENTRY_QUICK_SAVE = 15;
+constexpr int ENTRY_CHAT_WINDOW = 17;
 constexpr int ENTRY_LOCATION = 18;
 constexpr int ENTRY_QUICK_LOAD = 19;
 constexpr int ENTRY_TOGGLE_HP = 20;
@@ -48,7 +49,6 @@ constexpr DWORD MESSAGE_COLOR = 0xCFF3F;
 constexpr BYTE SIGNAL_PRESENT = 11;
 constexpr BYTE SIGNAL_EMPTY = 12;
 
-BOOL SinglePlayer() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider <= 0; }
 
 }  // namespace
 
@@ -85,6 +85,9 @@ BOOL CScreenWorld::HandlePlayKey(BYTE k) {
         }
         case ENTRY_QUICK_SAVE:
             QuickSave();
+            return TRUE;
+        case ENTRY_CHAT_WINDOW:
+            OpenChat();
             return TRUE;
         case ENTRY_QUICK_LOAD:
             QuickLoad();
@@ -184,9 +187,9 @@ void CScreenWorld::QuickSave() {
     const CString sPrevious = pGame->m_sSaveGame;
     pGame->m_sSaveGame = QUICK_SAVE_NAME;
     // The save's pictures: the area as the player leaves it.
-    if (SinglePlayer()) CSavePictures::Request(*pGame);
+    if (!NetworkGame()) CSavePictures::Request(*pGame);
     const BOOL bSaved = pGame->SaveGame(1, 0, 1);
-    if (bSaved && SinglePlayer()) CSavePictures::Request(*pGame, TRUE);
+    if (bSaved && !NetworkGame()) CSavePictures::Request(*pGame, TRUE);
     if (bSaved) {
         PlatformLog("Quick save: saved");
         ShowQuickMessage(STRREF_QUICK_SAVED);
@@ -201,7 +204,7 @@ void CScreenWorld::QuickSave() {
 
 void CScreenWorld::QuickLoad() {
     CVntGame* pGame = Game();
-    if (!SinglePlayer() || !pGame->IsSaveGame(QUICK_SAVE_NAME)) return;
+    if (!!NetworkGame() || !pGame->IsSaveGame(QUICK_SAVE_NAME)) return;
     // The running game goes only for a save that can take its place.
     CString sWhy;
     if (!pGame->CheckSaveGame(QUICK_SAVE_NAME, sWhy)) {
@@ -224,6 +227,7 @@ void CScreenWorld::QuickLoad() {
         if (pConnection != nullptr) pConnection->ShowLostGame(CScreenConnection::STRREF_LOAD_FAILED);
         return;
     }
+    PlatformLog("Quick load: loaded %s", QUICK_SAVE_NAME);
     CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
     for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
         const BOOL bPresent = pGame->GetCharacterSlot(i) != CGameObjectArray::INVALID_INDEX;

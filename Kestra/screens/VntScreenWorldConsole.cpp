@@ -99,7 +99,7 @@ BOOL DumpForConsole(LONG nId, const CString& sTitle) {
 void OnTextEntryLine(CScreenWorld& cWorld, const CString& sLine) {
     if (sLine.IsEmpty()) return;
     CKestraMessage* pMessage = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
-    const BOOL bSession = g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen();
+    const BOOL bSession = SessionOpen();
     // An empty prefix in the string table would make every line chat.
     const CString sPrefix = FetchString(STRREF_CHAT_PREFIX);
     if (!sPrefix.IsEmpty() && sLine.Left(sPrefix.GetLength()) == sPrefix) {

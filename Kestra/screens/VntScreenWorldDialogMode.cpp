@@ -46,7 +46,6 @@ constexpr DWORD STATE_SLEEPING = 0x1;
 constexpr SHORT VIEW_SCROLL_SPEED = 16;
 constexpr LONGLONG VIEW_SCROLL_REACH = 700;
 
-BOOL NetworkGame() { return CKestraMessage::GetSessionOpen() && CKestraMessage::IsNetworkGame(); }
 
 CUIControlTextDisplay* TextDisplay(CUIManager& cManager, DWORD nPanel, DWORD nControl) {
     CUIPanel* pPanel = cManager.GetPanel(nPanel);
@@ -121,7 +120,7 @@ void CScreenWorld::ShowDialogWindow() {
     ShowPanel(nDialogPanel, TRUE);
     CUIPanel* pDialogPanel = m_cUIManager.GetPanel(nDialogPanel);
     // Its size button takes no part while the conversation runs.
-    if (pDialogPanel != nullptr && !NetworkGame()) {
+    if (pDialogPanel != nullptr && !(SessionOpen() && NetworkGame())) {
         if (CUIControlBase* pSize = pDialogPanel->GetControl(0)) pSize->SetActive(FALSE);
     }
     const DWORD nOldPanel = m_pActiveMessageDisplay != nullptr ? m_pActiveMessageDisplay->m_pPanel->m_nID
@@ -130,7 +129,7 @@ void CScreenWorld::ShowDialogWindow() {
         pDisplay->CopyFrom(m_pActiveMessageDisplay);
         m_pActiveMessageDisplay = pDisplay;
     }
-    if (NetworkGame()) m_pActiveChatDisplay = TextDisplay(m_cUIManager, nDialogPanel, 3);
+    if (SessionOpen() && NetworkGame()) m_pActiveChatDisplay = TextDisplay(m_cUIManager, nDialogPanel, 3);
     TransferTextDisplay(nOldPanel, nDialogPanel);
     SetPendingViewport(VIEWPORT_B.left, VIEWPORT_B.top, VIEWPORT_B.right, VIEWPORT_B.bottom, FALSE);
 }
@@ -160,7 +159,7 @@ void CScreenWorld::RestoreMessageWindow(BOOL bScrollToLast) {
             }
         }
     }
-    if (NetworkGame()) {
+    if (SessionOpen() && NetworkGame()) {
         ShowPanel(GetMediumMessagePanelId(), FALSE);
         ShowPanel(GetLargeMessagePanelId(), FALSE);
     }
@@ -259,8 +258,8 @@ BOOL CScreenWorld::StartDialog(CGameSprite* pSpeaker, CGameSprite* pTarget, BOOL
     m_bDialogReplyChosen = 0;
 
     CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
-    const BOOL bSession = CKestraMessage::GetSessionOpen();
-    const BOOL bHost = bSession && CKestraMessage::GetSessionHosting();
+    const BOOL bSession = SessionOpen();
+    const BOOL bHost = bSession && Hosting();
     if (bHost) {
         pSettings->m_bDialogLocked = 1;
         pSettings->m_nDialogOwner = static_cast<DWORD>(pSpeaker->m_remotePlayerID);
@@ -365,7 +364,7 @@ void CScreenWorld::EndDialog(BOOL bForce, BOOL bScrollToLast) {
     } else {
         pGame->m_nInputMode = INPUT_MODE_FREE;
     }
-    if (CKestraMessage::GetSessionOpen() && CKestraMessage::GetSessionHosting()) {
+    if (Hosting()) {
         m_nLastDialogInputTick = GetTickCount();
         CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
         pSettings->m_nDialogCounter = 0;

@@ -36,7 +36,6 @@ constexpr LONG STRREF_LOAD_GAME = 13729;
 constexpr LONG STRREF_LEAVE = 13906;
 constexpr LONG STRREF_QUIT_GAME = 15417;
 
-BOOL ProviderSelected() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider > 0; }
 
 CUIControlButton* Button(CUIPanel* pPanel, DWORD nControl) {
     return pPanel != nullptr ? dynamic_cast<CUIControlButton*>(pPanel->GetControl(nControl)) : nullptr;
@@ -64,8 +63,8 @@ void CScreenWorld::OpenGameOverPanel() {
     ShowPanel(PANEL_GAME_OVER, TRUE);
     CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_GAME_OVER);
     if (pPanel == nullptr) return;
-    const BOOL bSession = CKestraMessage::GetSessionOpen();
-    const BOOL bClient = bSession && !CKestraMessage::GetSessionHosting();
+    const BOOL bSession = SessionOpen();
+    const BOOL bClient = bSession && !Hosting();
     CUIControlButton* pLoad = Button(pPanel, BUTTON_LOAD);
     CUIControlButton* pQuit = Button(pPanel, BUTTON_QUIT);
     if (pLoad != nullptr) {
@@ -78,7 +77,7 @@ void CScreenWorld::OpenGameOverPanel() {
         pQuit->SetActive(TRUE);
         pQuit->SetEnabled(!m_bWaitingForSync);
         pQuit->SetText(FetchString(
-            bSession && CKestraMessage::IsNetworkGame() && ProviderSelected() ? STRREF_LEAVE : STRREF_QUIT_GAME));
+            bSession && SessionOpen() && NetworkGame() && NetworkGame() ? STRREF_LEAVE : STRREF_QUIT_GAME));
     }
     PlatformLog("World screen: the game-over panel opens");
     const LONG nText = !bSession ? STRREF_GAME_OVER : (bClient ? STRREF_GAME_OVER_CLIENT : STRREF_GAME_OVER_HOST);
@@ -106,8 +105,8 @@ void CScreenWorld::OnGameOverLoad() {
     CVntGame* pGame = Game();
     // The button's own state guards the click; a client's never acts, nor
     // anybody's while the host waits for the players.
-    const BOOL bSession = CKestraMessage::GetSessionOpen();
-    if (pGame == nullptr || m_bWaitingForSync || (bSession && !CKestraMessage::GetSessionHosting())) return;
+    const BOOL bSession = SessionOpen();
+    if (pGame == nullptr || m_bWaitingForSync || (bSession && !Hosting())) return;
     auto* pLoad = static_cast<CScreenLoad*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_LOAD));
     if (pLoad == nullptr) return;
     CloseGameOverPanel();
@@ -124,8 +123,8 @@ void CScreenWorld::OnGameOverQuit() {
         SelectScreen(pConnection);
     }
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    if (cNetwork.GetSessionOpen()) {
-        if (ProviderSelected() && pConnection != nullptr) pConnection->ShowSessionEndMessage();
+    if (SessionOpen()) {
+        if (NetworkGame() && pConnection != nullptr) pConnection->ShowSessionEndMessage();
         cNetwork.CloseSession(TRUE);
         g_pKestraTalvik->GetKestraMessage()->m_bSessionClosed = 0;
     }

@@ -4,6 +4,7 @@
 #include "ResolutionLayout.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
@@ -22,7 +23,6 @@ constexpr DWORD CONTROL_SMALL_MESSAGES = 3;
 constexpr WORD INPUT_MODE_DIALOG_WATCHED = 386;
 constexpr WORD INPUT_MODE_DIALOG_OWNED = 1282;
 
-CVntGame* TheGame() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 // The six layout viewports: the side panels move their edges together.
 void SetLayoutEdge(BOOL bLeft, LONG nEdge) {
@@ -34,7 +34,7 @@ void SetLayoutEdge(BOOL bLeft, LONG nEdge) {
 }  // namespace
 
 void CScreenWorld::LoadInterface() {
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     if (pGame != nullptr) pGame->m_bGamePaused = 0;
     const CResRef cLayout(LayoutName(g_sWorldPanelSuffix));
     // The panels of a game before this one go first, with the lines of its
@@ -102,7 +102,7 @@ void CScreenWorld::FreeInterface() {
 }
 
 int CScreenWorld::GetSelectedCharacter() {
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return CKestraScreen::GetSelectedCharacter();
     const LONG idLeader = pGame->m_group.GetLeader();
     if (idLeader != CGameObjectArray::INVALID_INDEX) {
@@ -112,7 +112,7 @@ int CScreenWorld::GetSelectedCharacter() {
             return nPortrait;
         }
     }
-    const BOOL bSession = CKestraMessage::GetSessionOpen();
+    const BOOL bSession = SessionOpen();
     const DWORD idLocal = bSession ? CKestraMessage::GetNetwork()->GetLocalPlayerID() : 0;
     int nSelected = 0;
     BOOL bAnyMember = FALSE;
@@ -146,7 +146,7 @@ void CScreenWorld::GetViewport(RECT& r) {
         r = m_rPendingViewport;
         return;
     }
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     CGameArea* pArea = pGame != nullptr ? pGame->GetVisibleArea() : nullptr;
     r = pArea != nullptr ? pArea->m_cVantorel.m_rViewport : VIEWPORT_A;
 }
@@ -155,7 +155,7 @@ void CScreenWorld::ToggleSidePanel(BOOL bLeft) {
     if (IsInterfaceHidden()) return;
     RECT v;
     GetViewport(v);
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     CGameArea* pArea = pGame != nullptr ? pGame->GetVisibleArea() : nullptr;
     BOOL& bShown = bLeft ? m_bLeftPanelShown : m_bRightPanelShown;
     LONG& nKept = bLeft ? m_nLeftEdge : m_nRightEdge;
@@ -189,7 +189,7 @@ void CScreenWorld::HideInterface() {
     if (m_cUIManager.m_bHidden) return;
     CloseBottomPanel();
     GetViewport(m_rSavedViewport);
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     CGameArea* pArea = pGame != nullptr ? pGame->GetVisibleArea() : nullptr;
     SetPendingViewport(VIEWPORT_FULL.left, VIEWPORT_FULL.top, VIEWPORT_FULL.right, VIEWPORT_FULL.bottom, FALSE);
     if (pArea != nullptr) {
@@ -212,7 +212,7 @@ void CScreenWorld::UnhideInterface() {
     if (!m_cUIManager.m_bHidden) return;
     m_cUIManager.m_bHidden = FALSE;
     PlatformLog("World screen: the interface is shown");
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     CGameArea* pArea = pGame != nullptr ? pGame->GetVisibleArea() : nullptr;
     if (pArea != nullptr) {
         RECT rNow;

@@ -54,6 +54,7 @@ constexpr int ENTRY_HIDE_INTERFACE = 21;
 constexpr int ENTRY_LEFT_INTERFACE = 22;
 constexpr int ENTRY_RIGHT_INTERFACE = 23;
 constexpr int ENTRY_QUICK_LOAD = 19;
+constexpr int ENTRY_CHAT_WINDOW = 17;
 
 }  // namespace
 
@@ -154,6 +155,12 @@ BOOL CScreenWorld::HandleWorldKey(BYTE k) {
     // Tab types nothing in a line and stays the key that closes it.
     if (k != KEY_TAB && (pGame->m_nInputMode & INPUT_FOCUS_FIRST) != 0 && m_cUIManager.OnKeyDown(k)) return TRUE;
     if ((pGame->m_nInputMode & INPUT_AREA) == 0) {
+        // The chat stays open to a player who watches a conversation or a
+        // cut-scene.
+        if (k == pGame->m_aKeymap[ENTRY_CHAT_WINDOW]) {
+            OpenChat();
+            return TRUE;
+        }
         const bool bDigit = (k >= '1' && k <= '9') || (k >= KEY_NUMPAD1 && k <= KEY_NUMPAD9);
         const int nDigit = k >= KEY_NUMPAD1 ? k - KEY_NUMPAD1 + 1 : k - '0';
         if (bDigit && m_bInDialog && !m_bDialogIsLocal) {

@@ -49,7 +49,6 @@ constexpr DWORD CONTROL_CHAT_EDIT = 7;
 constexpr DWORD STATE_GONE = 0x800 | 0x40 | 0x80;
 
 // A session over a real connection shows the chat lines.
-BOOL Networked() { return CKestraMessage::GetSessionOpen() && CKestraMessage::IsNetworkGame(); }
 
 }  // namespace
 
@@ -139,7 +138,7 @@ void CScreenWorldMap::StartWorldMap(int nMode, int nExitDirection, BOOL bCanChoo
     if (pGame == nullptr) return;
     // The panel of this kind of game; a layout without it shows no map but
     // still lets the caller travel.
-    const BOOL bNetwork = Networked();
+    const BOOL bNetwork = (SessionOpen() && NetworkGame());
     CUIPanel* pOther = m_cUIManager.GetPanel(bNetwork ? PANEL_LOCAL : PANEL_NETWORK);
     if (pOther != nullptr) pOther->SetActive(FALSE);
     m_pMainPanel = m_cUIManager.GetPanel(bNetwork ? PANEL_NETWORK : PANEL_LOCAL);
@@ -294,7 +293,7 @@ void CScreenWorldMap::EnableMainPanel(BOOL bEnable) {
 }
 
 void CScreenWorldMap::FocusChat() {
-    if (!CKestraMessage::GetSessionOpen() || !m_lPopups.IsEmpty()) return;
+    if (!SessionOpen() || !m_lPopups.IsEmpty()) return;
     CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_NETWORK);
     CUIControlBase* pEdit = pPanel != nullptr ? pPanel->GetControl(CONTROL_CHAT_EDIT) : nullptr;
     if (pEdit == nullptr || !pPanel->m_bActive) return;

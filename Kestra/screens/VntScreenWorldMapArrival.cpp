@@ -117,7 +117,7 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
     }
     if (g_pKestraTalvik == nullptr) return FALSE;
     OpenJourneyProgress(pGame, cJourney.m_cDestination);
-    const BOOL bHost = CKestraMessage::GetSessionHosting();
+    const BOOL bHost = Hosting();
     // The host lets the players fetch the destination before it loads.
     const BYTE bListen = bHost ? CSessionAreaMove::CloseJoining(pGame) : 0;
     if (bHost) CSessionAreaMove::ServeAreaRequests();
@@ -161,7 +161,7 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
     ptArrival = CGameSprite::ClampToArea(pDest, ptArrival);
     const POINT ptCell = {ptArrival.x / CELL_WIDTH, ptArrival.y / CELL_HEIGHT};
 
-    const BOOL bSession = CKestraMessage::GetSessionOpen();
+    const BOOL bSession = SessionOpen();
     const SHORT nFormation = bSession ? SESSION_FORMATION : pGame->m_nCurrentFormation;
     const std::vector<POINT> aOffsets =
         pGame->GetGroup()->GetFormationOffsets(nFormation, GetFormationAngle(nFacing), TRUE);
@@ -199,7 +199,7 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
         // The area left is kept in the game's working folder as it stands,
         // one area a journey and only once until it is loaded again.
         if (!bStored && pFrom != pDest && !pFrom->m_bWrittenBack && pWorld != nullptr &&
-            (!bSession || CKestraMessage::GetSessionHosting())) {
+            (!bSession || Hosting())) {
             bStored = TRUE;
             pWorld->WriteAreaBack(pFrom);
         }
@@ -275,12 +275,12 @@ BOOL CScreenWorldMap::TravelToArea(const CWorldMapJourney& cJourney) {
             CAIObjectAccess::ReleaseDeny(aMembers[n]);
         }
     }
-    if (t > 0 && (!bSession || CKestraMessage::GetSessionHosting())) {
+    if (t > 0 && (!bSession || Hosting())) {
         pGame->m_worldTime.AdvanceTime(t);
         pGame->DisplayFeedback(FEEDBACK_TRAVEL, static_cast<LONG>(t), TRUE);
     }
     // Characters that no player has any more are the host's to bring.
-    if (bSession && bHost && CKestraMessage::GetSessionOpen()) {
+    if (bSession && bHost && SessionOpen()) {
         CSessionAreaMove::BringStragglers(pGame, pDest, ptArrivalCell, TRUE);
     }
     // The sounds and the weather silenced for the journey are those of the

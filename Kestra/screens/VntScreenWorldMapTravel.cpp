@@ -174,14 +174,14 @@ void CScreenWorldMap::ChooseDestination(int nArea) {
     // The game is kept as it was before the journey, where it may be saved,
     // by the machine that keeps it.
     CGameArea* pVisible = pGame->GetVisibleArea();
-    if ((!CKestraMessage::GetSessionOpen() || CKestraMessage::GetSessionHosting()) && pVisible != nullptr &&
+    if (DecidesHere() && pVisible != nullptr &&
         (pVisible->m_header.m_dwFlags & CGameArea::FLAG_CANNOT_SAVE) == 0) {
         CSessionAreaMove::AutoSave(pGame);
     }
     pGame->m_worldMapArea = cJourney.m_cDestination;
     pGame->m_nWorldMapEntrance = cJourney.m_nCurrentLink;
     CKestraMessage* pMessage = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
-    if (CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting()) {
+    if (SessionGuest()) {
         // A client's choice goes to the host, which makes the journey for
         // all; the map waits for its answer.
         m_cLastJourney = cJourney;
@@ -189,7 +189,7 @@ void CScreenWorldMap::ChooseDestination(int nArea) {
         m_bRequestSent = TRUE;
         return;
     }
-    if (CKestraMessage::GetSessionHosting() && pMessage != nullptr) pMessage->SendWorldMapTravel(cJourney);
+    if (Hosting() && pMessage != nullptr) pMessage->SendWorldMapTravel(cJourney);
     TravelToArea(cJourney);
     CloseWorldMap(TRUE);
 }
@@ -198,8 +198,8 @@ void CScreenWorldMap::CloseWorldMap(BOOL bTravelled) {
     const int nMode = m_nMode;
     // The chooser leaving without a journey closes the map for everyone:
     // the host says so, a client asks the host.
-    if (m_bCanChoose && !bTravelled && g_pKestraTalvik != nullptr && CKestraMessage::GetSessionOpen()) {
-        if (CKestraMessage::GetSessionHosting()) {
+    if (m_bCanChoose && !bTravelled && SessionOpen()) {
+        if (Hosting()) {
             g_pKestraTalvik->GetKestraMessage()->SendWorldMapScreenState(0, 0, 0);
         } else {
             g_pKestraTalvik->GetKestraMessage()->RequestWorldMapClose();

@@ -4,6 +4,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "areas/GameArea.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "screens/KestraProjector.h"
@@ -23,12 +24,12 @@ BOOL IsDeath(const CResRef& c) { return c.IsEqualText("DEATH1"); }
 BOOL CScreenWorld::PlayMovie(const CResRef& cName, BOOL bFollowUp) {
     if (g_pKestraTalvik == nullptr || cName.IsEmpty()) return FALSE;
     const BOOL bSpecial = IsSunrise(cName) || IsSunset(cName) || IsDeath(cName);
-    if (CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting() && !bFollowUp) {
+    if (SessionGuest() && !bFollowUp) {
         // A client's own sunrise, sunset or death follows the host's.
         if (!bSpecial) g_pKestraTalvik->GetKestraMessage()->RequestMovie(cName);
         return FALSE;
     }
-    if (CKestraMessage::IsNetworkGame() && CKestraMessage::GetSessionHosting()) {
+    if (SessionOpen() && NetworkGame() && Hosting()) {
         StartMovieForAll(cName);
         return FALSE;
     }
@@ -39,7 +40,7 @@ BOOL CScreenWorld::PlayMovie(const CResRef& cName, BOOL bFollowUp) {
         pProjector->EnableSkip();
         pProjector->SetInGameMovie();
     }
-    if (bFollowUp || !CKestraMessage::GetSessionOpen() || CKestraMessage::GetSessionHosting()) {
+    if (bFollowUp || DecidesHere()) {
         if (IsSunrise(cName)) m_bSunriseFollowUp = TRUE;
         if (IsSunset(cName)) m_bSunsetFollowUp = TRUE;
         if (IsDeath(cName)) {
@@ -87,7 +88,7 @@ void CScreenWorld::CheckPendingMovie() {
 
 void CScreenWorld::ApplyMovieFollowUps() {
     if (!m_bSunriseFollowUp && !m_bSunsetFollowUp) return;
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     CGameArea* pArea = pGame != nullptr ? pGame->GetVisibleArea() : nullptr;
     if (pArea != nullptr) {
         if (m_bSunriseFollowUp) pArea->m_cVantorel.SetDay();

@@ -4,6 +4,7 @@
 // the tick once free.
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "game/GameAccess.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
 #include "screens/VntScreenWorld.h"
@@ -32,7 +33,7 @@ void CScreenWorld::SetPendingWorldMap(DWORD nPlayerId, SHORT nSide) {
 void CScreenWorld::CheckPendingWorldMap() {
     if (!m_bWorldMapPending || !IsHostFree()) return;
     // The session may have ended while the request waited.
-    if (!CKestraMessage::GetSessionOpen() || !CKestraMessage::GetSessionHosting()) {
+    if (!SessionOpen() || !Hosting()) {
         m_bWorldMapPending = FALSE;
         return;
     }

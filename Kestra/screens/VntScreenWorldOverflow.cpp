@@ -43,7 +43,6 @@ constexpr SHORT ACTION_LEAVE_PARTY = 21;
 constexpr LONG STRREF_DONE = 11973;
 constexpr LONG STRREF_REMOVE = 10918;
 
-BOOL SessionClient() { return CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting(); }
 
 void SetLabel(CUIPanel* pPanel, DWORD nLabel, const CString& sText) {
     if (pPanel == nullptr) return;
@@ -89,7 +88,7 @@ void CScreenWorld::OpenOverflowPanel() {
         if (CUIControlButton* pRemove = Button(pPanel, BUTTON_REMOVE)) pRemove->SetText(FetchString(STRREF_REMOVE));
     }
     // The client follows the host's choices and makes none of its own.
-    if (SessionClient()) {
+    if (SessionGuest()) {
         CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
         for (DWORD nButton : {BUTTON_DONE, BUTTON_REMOVE}) {
             if (CUIControlButton* pButton = Button(pPanel, nButton)) pButton->SetActive(FALSE);
@@ -160,18 +159,18 @@ void CScreenWorld::OnMouseWheel(BOOL bUp, int nNotches, int nScrollLines, WORD w
     CKestraScreen::OnMouseWheel(bUp, nNotches, nScrollLines, wKeyFlags);
 }
 
-BOOL CScreenWorld::CanRemoveOverflowSelection() { return !SessionClient() && m_idOverflowSelection != -1; }
+BOOL CScreenWorld::CanRemoveOverflowSelection() { return !SessionGuest() && m_idOverflowSelection != -1; }
 
 BOOL CScreenWorld::CanFinishOverflow() {
     CVntGame* pGame = Game();
-    return !SessionClient() && pGame != nullptr && pGame->m_nPendingPartyCount <= 0;
+    return !SessionGuest() && pGame != nullptr && pGame->m_nPendingPartyCount <= 0;
 }
 
 void CScreenWorld::RefreshOverflowPanel() {
     CUIPanel* pPanel = m_cUIManager.GetPanel(GetOverflowPanelId());
     CVntGame* pGame = Game();
     if (pPanel == nullptr || pGame == nullptr) return;
-    const BOOL bClient = SessionClient();
+    const BOOL bClient = SessionGuest();
     for (int i = 0; i < OVERFLOW_PORTRAITS; i++) {
         auto* pPortrait = dynamic_cast<CUIControlButtonToggle*>(pPanel->GetControl(static_cast<DWORD>(i)));
         if (pPortrait == nullptr) continue;
@@ -196,7 +195,7 @@ void CScreenWorld::RefreshOverflowPanel() {
 
 void CScreenWorld::ToggleOverflowSelection(int nButton) {
     TK_ASSERT(nButton >= 0 && nButton < OVERFLOW_PORTRAITS);
-    if (SessionClient()) return;
+    if (SessionGuest()) return;
     const LONG nId = GetOverflowButtonEntry(nButton);
     if (nId == -1) return;
     m_idOverflowSelection = m_idOverflowSelection == nId ? -1 : nId;
@@ -227,7 +226,7 @@ void CScreenWorld::ConfirmOverflowRemoval() {
 void CScreenWorld::FinishOverflow() {
     CVntGame* pGame = Game();
     if (pGame == nullptr || !CanFinishOverflow()) return;
-    if (CKestraMessage::GetSessionOpen() && CKestraMessage::GetSessionHosting() && g_pKestraTalvik != nullptr) {
+    if (Hosting() && g_pKestraTalvik != nullptr) {
         g_pKestraTalvik->GetKestraMessage()->SendPartyReformDone(static_cast<BYTE>(m_bPausedBeforeModal ? 1 : 0));
     }
     EndOverflow(m_bPausedBeforeModal);
@@ -284,15 +283,15 @@ void CScreenWorld::UpdateOverflow(CVntGame* pGame) {
         m_nBottomPanelId == nOverflowPanel ||
         (m_nBottomPanelId == static_cast<LONG>(GetErrorPanelId()) && m_strErrorText == STRREF_REMOVE_QUESTION);
     if (pGame->m_worldTime.m_active && !bOpen && m_nOverflowDelay <= 0 && bWaiting) {
-        if (!CKestraMessage::GetSessionOpen()) {
+        if (!SessionOpen()) {
             m_bPausedBeforeModal = m_bPaused;
             OpenOverflowPanel();
-        } else if (CKestraMessage::GetSessionHosting()) {
+        } else if (Hosting()) {
             RequestOverflowPanel();
         }
     }
     if (m_nOverflowDelay > 0) m_nOverflowDelay--;
-    if (m_bOverflowPending && CKestraMessage::GetSessionOpen() && CKestraMessage::GetSessionHosting() && IsHostFree()) {
+    if (m_bOverflowPending && Hosting() && IsHostFree()) {
         OpenWorldPanelForAll();
     }
 }

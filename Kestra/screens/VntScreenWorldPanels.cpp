@@ -7,6 +7,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "screens/VntScreenWorld.h"
@@ -20,16 +21,15 @@ constexpr DWORD PANEL_TEXT_ENTRY = 6;
 constexpr DWORD PANEL_GAME_OVER = 17;
 
 // A session over a network has its own windows with a chat line.
-BOOL Networked() { return CKestraMessage::GetSessionOpen() && CKestraMessage::IsNetworkGame(); }
 
 }  // namespace
 
-DWORD CScreenWorld::GetDialogPanelId() { return Networked() ? 18 : 7; }
-DWORD CScreenWorld::GetMessagePanelId() { return Networked() ? 22 : 12; }
-DWORD CScreenWorld::GetLargeMessagePanelId() { return Networked() ? 21 : 14; }
-DWORD CScreenWorld::GetMediumMessagePanelId() { return Networked() ? 19 : 13; }
-DWORD CScreenWorld::GetOverflowPanelId() { return Networked() ? 16 : 24; }
-DWORD CScreenWorld::GetErrorPanelId() { return Networked() ? 1 : 0; }
+DWORD CScreenWorld::GetDialogPanelId() { return (SessionOpen() && NetworkGame()) ? 18 : 7; }
+DWORD CScreenWorld::GetMessagePanelId() { return (SessionOpen() && NetworkGame()) ? 22 : 12; }
+DWORD CScreenWorld::GetLargeMessagePanelId() { return (SessionOpen() && NetworkGame()) ? 21 : 14; }
+DWORD CScreenWorld::GetMediumMessagePanelId() { return (SessionOpen() && NetworkGame()) ? 19 : 13; }
+DWORD CScreenWorld::GetOverflowPanelId() { return (SessionOpen() && NetworkGame()) ? 16 : 24; }
+DWORD CScreenWorld::GetErrorPanelId() { return (SessionOpen() && NetworkGame()) ? 1 : 0; }
 
 // A damaged layout costs the panel, never the game: one line per missing
 // panel id and layout.
@@ -124,7 +124,7 @@ void CScreenWorld::EnablePanelForInputMode(DWORD nPanel, DWORD nBits) {
         return;
     }
     if (!pPanel->m_bActive && !pPanel->m_bInactiveRender) return;
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     const DWORD nMode = pGame != nullptr ? pGame->m_nInputMode : 0;
     pPanel->SetEnabled((nMode & nBits) != 0);
 }

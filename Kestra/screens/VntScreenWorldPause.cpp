@@ -3,6 +3,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinTime.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageDoor.h"
@@ -22,7 +23,6 @@ constexpr LONG STRREF_RESUMED = 16322;
 constexpr LONG STRREF_NO_PAUSING = 20701;
 constexpr DWORD NOTICE_COLOR = 255;
 
-CVntGame* TheGame() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 BOOL InDialogMode(const CVntGame* pGame) {
     return pGame != nullptr &&
@@ -40,13 +40,13 @@ BOOL TimedOut(DWORD nStart) {
 }  // namespace
 
 BOOL CScreenWorld::TogglePauseGame(char bPlayerRequest, char bSendToPeers, LONG nPlayer) {
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || g_pKestraTalvik == nullptr) return FALSE;
     if (nPlayer < 0) nPlayer = 0;
     CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
-    const BOOL bSession = CKestraMessage::GetSessionOpen();
-    const BOOL bHost = CKestraMessage::GetSessionHosting();
-    const BOOL bNetwork = CKestraMessage::IsNetworkGame();
+    const BOOL bSession = SessionOpen();
+    const BOOL bHost = Hosting();
+    const BOOL bNetwork = (SessionOpen() && NetworkGame());
     m_sLastPauseNotice.Empty();
 
     if (bSession && !bHost && bSendToPeers) {
@@ -112,8 +112,8 @@ BOOL CScreenWorld::TogglePauseGame(char bPlayerRequest, char bSendToPeers, LONG 
 }
 
 void CScreenWorld::BeginSaveSyncWait(LONG nNoticeStrRef) {
-    if (!CKestraMessage::GetSessionHosting() || g_pKestraTalvik == nullptr) return;
-    CVntGame* pGame = TheGame();
+    if (!Hosting() || g_pKestraTalvik == nullptr) return;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
     m_bSavedListenFlag = pSettings->m_bListenToJoinRequests;
@@ -143,5 +143,5 @@ void CScreenWorld::EndSyncWait() {
     }
     m_bWaitingForSync = 0;
     if (!m_bPausedBeforeSync && m_bPaused) TogglePauseGame(FALSE, TRUE, static_cast<LONG>(CKestraMessage::GetHostId()));
-    if (CVntGame* pGame = TheGame()) pGame->GetMultiplayerSettings()->SetListenToJoinRequests(m_bSavedListenFlag, TRUE);
+    if (CVntGame* pGame = Game()) pGame->GetMultiplayerSettings()->SetListenToJoinRequests(m_bSavedListenFlag, TRUE);
 }

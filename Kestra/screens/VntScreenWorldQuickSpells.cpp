@@ -2,6 +2,7 @@
 // spell, the priests' first and then the wizards', by the selection's
 // leader when its bar offers spells.
 #include "KestraTalvik.h"
+#include "game/GameAccess.h"
 #include "screens/ButtonArraySupport.h"
 #include "screens/VntScreenWorld.h"
 

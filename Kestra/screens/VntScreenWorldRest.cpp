@@ -3,6 +3,7 @@
 // game-over panel it leads to (VntScreenWorldGameOver.cpp).
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
@@ -18,7 +19,7 @@ constexpr WORD INPUT_DIALOG_OWNED = 0x502;
 }  // namespace
 
 BOOL CScreenWorld::IsHostFree() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     if (pGame->m_nInputMode == INPUT_DIALOG_WATCHED || pGame->m_nInputMode == INPUT_DIALOG_OWNED) return FALSE;
     if (m_bInDialog || m_bWaitingForSync) return FALSE;
@@ -26,7 +27,7 @@ BOOL CScreenWorld::IsHostFree() {
 }
 
 void CScreenWorld::OnRestButtonClick() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     LONG nReason = -1;
@@ -40,13 +41,13 @@ void CScreenWorld::OnRestButtonClick() {
 }
 
 void CScreenWorld::RestForAll(LONG nValue, BYTE nOption, BYTE nOrigin) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     m_bRestPending = FALSE;
     if (pGame == nullptr) return;
     // In a session the rest runs as in a running game, whoever paused it;
     // the pause comes back after it, unless the pause was a shared store's
     // whose visit the rest itself ended (its close set the clock going).
-    const BOOL bSession = g_pKestraTalvik->cNetwork.GetSessionOpen();
+    const BOOL bSession = SessionOpen();
     const BOOL bWasPaused = m_bPaused;
     auto* pStore = static_cast<CScreenStore*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE));
     const BOOL bStorePaused = pStore != nullptr && pStore->GetStore() != nullptr && m_bStoreShared &&

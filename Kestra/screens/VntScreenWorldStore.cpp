@@ -4,6 +4,7 @@
 #include "WinDebug.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Store.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageDoor.h"
@@ -58,14 +59,14 @@ BOOL IsPartyInOneArea(CVntGame* pGame) {
 
 BOOL CScreenWorld::StartStore(const CAIObjectType& cProprietor, const CAIObjectType& cCustomer,
                               const CResRef& cStore, BOOL bInitiator) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     auto* pScreen = static_cast<CScreenStore*>(g_pKestraTalvik != nullptr
                                                    ? g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE)
                                                    : nullptr);
     if (pGame == nullptr || pScreen == nullptr || cStore.IsEmpty()) return FALSE;
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    const BOOL bSession = cNetwork.GetSessionOpen();
-    const BOOL bHost = bSession && cNetwork.GetSessionHosting();
+    const BOOL bSession = SessionOpen();
+    const BOOL bHost = bSession && Hosting();
     m_bStoreShared = bSession && cNetwork.m_nServiceProvider > 0;
     // Only the store's kind is wanted here: the store screen reads it again.
     CStore cKind(cStore);
@@ -140,17 +141,17 @@ BOOL CScreenWorld::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
 }
 
 void CScreenWorld::StopStore() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     auto* pScreen = static_cast<CScreenStore*>(g_pKestraTalvik != nullptr
                                                    ? g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE)
                                                    : nullptr);
     if (pGame == nullptr || pScreen == nullptr || pScreen->GetStore() == nullptr) return;
-    const BOOL bSession = g_pKestraTalvik->cNetwork.GetSessionOpen();
+    const BOOL bSession = SessionOpen();
     const BOOL bRestricted = m_bStoreShared && pGame->GetMultiplayerSettings()->m_bRestrictStore;
     if (m_bStoreIsLocal && bRestricted) {
         g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageStopStore(pScreen->GetCustomerId()), 0);
     }
-    if (bSession && g_pKestraTalvik->cNetwork.GetSessionHosting()) {
+    if (bSession && Hosting()) {
         pGame->GetMultiplayerSettings()->m_bStoreLocked = 0;
         pGame->GetMultiplayerSettings()->m_nStoreOwner = 0;
     } else if (bSession) {

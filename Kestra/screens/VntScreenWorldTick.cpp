@@ -7,6 +7,7 @@
 #include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "objects/GameObjectArray.h"
@@ -52,7 +53,7 @@ void CScreenWorld::RefreshInterfacePanels(CVntGame* pGame) {
 // host's, so that a slow machine never drifts far. The tick calls this only
 // on updates that moved the clock.
 void CScreenWorld::TellTimeToPlayers(CVntGame* pGame) {
-    if (!CKestraMessage::GetSessionOpen() || !CKestraMessage::GetSessionHosting()) return;
+    if (!SessionOpen() || !Hosting()) return;
     const DWORD nTime = pGame->m_worldTime.m_gameTime;
     if (nTime % TIME_TELL_TICKS != 0 || g_pKestraTalvik == nullptr) return;
     g_pKestraTalvik->GetKestraMessage()->SendTimeChange(nTime, 0);
@@ -133,7 +134,7 @@ void CScreenWorld::UpdateGameOverButtons() {
     if (m_nBottomPanelId != static_cast<LONG>(PANEL_GAME_OVER)) return;
     CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_GAME_OVER);
     if (pPanel == nullptr) return;
-    const BOOL bClient = CKestraMessage::GetSessionOpen() && !CKestraMessage::GetSessionHosting();
+    const BOOL bClient = SessionGuest();
     for (DWORD nButton : {1u, 2u}) {
         auto* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(nButton));
         if (pButton == nullptr) continue;
@@ -158,7 +159,7 @@ void CScreenWorld::RenderScreen() {
     // This video mode draws the fog from each area's visibility map and
     // keeps no picture of it, so there is nothing to load again.
     m_bReloadFogImage = 0;
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CVntGame* pGame = Game();
     if (pGame != nullptr) pGame->SynchronousUpdate();
     CGameArea* pArea = pGame != nullptr && pGame->m_bGameLoaded ? pGame->GetVisibleArea() : nullptr;
     // An area that just became visible is not shown half made: its first

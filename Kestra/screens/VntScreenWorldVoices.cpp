@@ -8,6 +8,7 @@
 #include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageDoor.h"
@@ -105,7 +106,7 @@ void CScreenWorld::UpdateReactionVoices(CVntGame* pGame) {
 }
 
 void CScreenWorld::QueuePartyReaction(const CString& sDeadName) {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     if (m_lVoiceQueue.empty()) {
         CVoiceQueueEntry cPause;

@@ -4,20 +4,11 @@
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 
-CVntGame* CAIObjectAccess::Game() { return ::Game(); }
-
 CGameObject* CAIObjectAccess::Share(LONG nId, BYTE nThread) {
-    CVntGame* pGame = Game();
-    if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return nullptr;
-    CGameObject* pObject = nullptr;
-    const BYTE nResult = pGame->m_cObjectArray.GetShareWaiting(nId, nThread, &pObject);
-    return nResult == CGameObjectArray::SUCCESS ? pObject : nullptr;
+    return ShareGameObject(nId, CGameObjectArray::SHARE_WAIT, nThread);
 }
 
-void CAIObjectAccess::Release(LONG nId, BYTE nThread) {
-    CVntGame* pGame = Game();
-    if (pGame != nullptr) pGame->m_cObjectArray.ReleaseShare(nId, nThread, INFINITE);
-}
+void CAIObjectAccess::Release(LONG nId, BYTE nThread) { ReleaseGameObject(nId, nThread); }
 
 CGameObject* CAIObjectAccess::Deny(LONG nId) {
     CVntGame* pGame = Game();

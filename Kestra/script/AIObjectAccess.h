@@ -11,8 +11,6 @@ class CVntGame;
 
 class CAIObjectAccess {
 public:
-    // The game object; null while there is none.
-    static CVntGame* Game();
     // Shared access on a registry thread; null when the object cannot be had.
     static CGameObject* Share(LONG nId, BYTE nThread = CGameObjectArray::THREAD_ASYNCH);
     static void Release(LONG nId, BYTE nThread = CGameObjectArray::THREAD_ASYNCH);

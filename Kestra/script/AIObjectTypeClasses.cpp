@@ -2,6 +2,7 @@
 // dual-classed, and which classes count for it.
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
 #include "script/AIObjectAccess.h"
@@ -55,7 +56,7 @@ void CAIObjectType::GetDualClasses(BYTE* pNewClass, BYTE* pOldClass) const {
     // Only a specifier that names a creature needs the game; the rule tables
     // also ask about bare classes.
     if (m_nInstance != -1) {
-        TK_ASSERT_MSG(CAIObjectAccess::Game() != nullptr, "pGame != NULL");
+        TK_ASSERT_MSG(Game() != nullptr, "pGame != NULL");
         CGameObject* pObject = CAIObjectAccess::Share(m_nInstance);
         if (pObject != nullptr) {
             if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {

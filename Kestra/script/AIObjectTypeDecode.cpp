@@ -7,6 +7,7 @@
 
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameAIBase.h"
 #include "script/AIObjectAccess.h"
@@ -86,7 +87,7 @@ BOOL CAIObjectTypeDecoder::Start(CAIObjectType& cSpecifier) {
         sName.MakeUpper();
         CVariable* pEntry = nullptr;
         if (m_pCaller->m_pArea != nullptr) pEntry = m_pCaller->m_pArea->GetNamedCreatures()->FindKey(sName);
-        CVntGame* pGame = CAIObjectAccess::Game();
+        CVntGame* pGame = Game();
         if (pEntry == nullptr && pGame != nullptr) pEntry = pGame->GetNamedCreatures()->FindKey(sName);
         if (pEntry == nullptr) return FALSE;
         if (pEntry->m_nValue >= 0) {
@@ -135,7 +136,7 @@ BOOL CAIObjectTypeDecoder::MoveToId(LONG nId) {
 }
 
 BOOL CAIObjectTypeDecoder::Apply(BYTE nSelector) {
-    CVntGame* pGame = CAIObjectAccess::Game();
+    CVntGame* pGame = Game();
     const int nLast = LastObjectOfSelector(nSelector);
     const SHORT nCriterion = PartyCriterionOfSelector(nSelector);
     if (nSelector == 1) {

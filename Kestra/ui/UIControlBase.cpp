@@ -2,6 +2,7 @@
 
 #include "KestraTalvik.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "ui/UIControlInfo.h"
 #include "ui/UIManager.h"
@@ -71,7 +72,7 @@ void CUIControlBase::SetNeedMouseMove() {
 void CUIControlBase::OnMouseOver(BYTE bOver) {
     if (!IsShown() || !bOver) return;
     if (m_pPanel == nullptr || !m_pPanel->m_bActive) return;
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (m_bToolTipShown && pGame != nullptr && pGame->m_nCurrentCursor == CVNTGAME_CURSOR_TOOLTIP) return;
     CUIManager* pManager = GetManager();
     if (pManager == nullptr) return;
@@ -85,7 +86,7 @@ void CUIControlBase::OnMouseOver(BYTE bOver) {
 
 void CUIControlBase::DisplayToolTip() {
     if (g_pKestraTalvik == nullptr || g_pKestraTalvik->m_pCursor == nullptr) return;
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CVntGame* pGame = Game();
     CString sSuffix;
     if (pGame != nullptr) sSuffix = pGame->GetKeymapText(static_cast<LONG>(GetToolTipStrRef()));
     g_pKestraTalvik->m_pCursor->SetToolTip(static_cast<LONG>(GetToolTipStrRef()), this, sSuffix, FALSE);

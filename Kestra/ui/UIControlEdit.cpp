@@ -108,68 +108,24 @@ LONG UIEditPaste(CString& sText, LONG nCaret) {
 }
 
 CUIControlEdit::CUIControlEdit(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord, BOOL bRestoreOnOutsideClick)
-    : CUIControlBase(pPanel, pRecord, FALSE),
-      m_cInfo{},
-      m_nTextX(0),
-      m_nTextY(0),
+    : CUIControlEditBase(pPanel, pRecord, bRestoreOnOutsideClick),
       m_nX2(0),
       m_nY2(0),
       m_nMaxLength(0),
-      m_nTextCase(CUICONTROLEDIT_CASE_KEYBOARD),
-      m_nInputMode(0),
-      m_bEditing(FALSE),
       m_nCaret(-1),
       m_nFirstVisible(0),
       m_nHistoryCount(1),
       m_nHistoryIndex(1),
-      m_bRestoreOnOutsideClick(bRestoreOnOutsideClick),
       m_bEndEditOnReturn(TRUE),
       m_bFontNotPrepared(TRUE) {
-    TK_ASSERT(pPanel != nullptr && pRecord != nullptr);
-    m_bRedrawBackground = TRUE;
-    const BOOL bDoubleSize = pPanel->m_pManager->m_bDoubleSize;
-    const int nShift = bDoubleSize ? 1 : 0;
-    if (!pRecord->GetEdit(m_cInfo)) return;
-    m_cBackground1.SetResRef(m_cInfo.m_refBackground1, bDoubleSize, FALSE);
-    m_cBackground2.SetResRef(m_cInfo.m_refBackground2, bDoubleSize, FALSE);
-    m_cBackground3.SetResRef(m_cInfo.m_refBackground3, bDoubleSize, FALSE);
-    m_cCaret.SetResRef(m_cInfo.m_refCaret, bDoubleSize, FALSE);
-    m_cCaret.SetSequence(static_cast<SHORT>(m_cInfo.m_nCaretSequence));
-    m_cCaret.SetFrame(static_cast<SHORT>(m_cInfo.m_nCaretFrame));
-    m_nTextX = static_cast<LONG>(m_cInfo.m_nTextX) << nShift;
-    m_nTextY = static_cast<LONG>(m_cInfo.m_nTextY) << nShift;
+    if (!ReadRecord(pRecord, TRUE)) return;
+    const int nShift = m_pPanel->m_pManager->m_bDoubleSize ? 1 : 0;
     m_nX2 = static_cast<LONG>(m_cInfo.m_nX2) << nShift;
     m_nY2 = static_cast<LONG>(m_cInfo.m_nY2) << nShift;
-    m_cVidFont.SetResRef(m_cInfo.m_refTextFont, bDoubleSize, FALSE);
-    m_cVidFont.SetColor(CUICONTROLEDIT_TEXT_COLOR, CUICONTROLEDIT_BACK_COLOR);
     m_nMaxLength = m_cInfo.m_nMaxLength;
-    m_nTextCase = m_cInfo.m_nTextCase;
-    m_nInputMode = m_cInfo.m_nInputMode;
-    m_sText = m_cInfo.m_szInitialText;
 }
 
 CUIControlEdit::~CUIControlEdit() {}
-
-CKestraScreenDoor* CUIControlEdit::OwnerScreen() const {
-    CUIManager* pManager = GetManager();
-    return pManager != nullptr ? pManager->m_pScreen : nullptr;
-}
-
-SIZE CUIControlEdit::TextArea() {
-    SIZE s = {0, 0};
-    CVidMosaic& cBackground = m_bEditing ? m_cBackground2 : m_cBackground3;
-    if (cBackground.m_resMosaic.GetRes() != nullptr) cBackground.GetSize(&s, FALSE);
-    return s;
-}
-
-void CUIControlEdit::SetActive(BYTE bActive) {
-    CUIControlBase::SetActive(bActive);
-    if (bActive) {
-        m_cVidFont.RegisterFont3d();
-    } else {
-        m_cVidFont.UnregisterFont3d();
-    }
-}
 
 // ---------------------------------------------------------------------------
 // Editing
@@ -196,11 +152,6 @@ void CUIControlEdit::KillFocus() {
         m_nFirstVisible = 0;
     }
     InvalidateRect();
-}
-
-void CUIControlEdit::EndEditing() {
-    CUIManager* pManager = GetManager();
-    if (pManager != nullptr) pManager->ReleaseCapture();
 }
 
 void CUIControlEdit::ScrollToCaret() {
@@ -280,20 +231,6 @@ BOOL CUIControlEdit::OnLButtonDown(int x, int y) {
         }
         return TRUE;
     }
-    if (m_bEditing) {
-        if (m_bRestoreOnOutsideClick) m_sText = m_sBackup;
-        EndEditing();
-    }
-    return TRUE;
-}
-
-BOOL CUIControlEdit::OnRButtonDown(int x, int y) {
-    if (!m_bActive) return FALSE;
-    CSingleLock lock(GetUILock(), TRUE);
-    SIZE s = TextArea();
-    x -= m_nX + m_nTextX;
-    y -= m_nY + m_nTextY;
-    if (x >= 0 && x < s.cx && y >= 0 && y < s.cy) return TRUE;
     if (m_bEditing) {
         if (m_bRestoreOnOutsideClick) m_sText = m_sBackup;
         EndEditing();
@@ -442,19 +379,10 @@ void CUIControlEdit::OnKeyDown(SHORT nKey) {
             if (m_nCaret >= m_sText.GetLength()) return;
             m_sText.Delete(m_nCaret, bDoubleByte && IsLeadByte(static_cast<BYTE>(m_sText[m_nCaret])) ? 2 : 1);
             break;
-        case VK_F3:
-        case VK_F4:
-            if (m_pPanel != nullptr) m_pPanel->InvalidateRect(nullptr);
-            break;
         default: {
-            char c = UIEditKeyCharacter(nKey, bShift);
-            if (c == 0) break;
-            if (bFull) return;
-            if (nKey >= 'A' && nKey <= 'Z') {
-                if (m_nInputMode == CUICONTROLEDIT_MODE_NO_LETTERS) return;
-                c = UIEditLetter(c, m_nTextCase, bShift, pScreen != nullptr && pScreen->GetSystemKeyCapsLock());
-            }
-            InsertText(CString(c));
+            CString sTyped;
+            if (!TakeOtherKey(nKey, bShift, bFull, sTyped)) return;
+            if (!sTyped.IsEmpty()) InsertText(sTyped);
             break;
         }
     }
@@ -507,11 +435,7 @@ BOOL CUIControlEdit::Render(BOOL bForce) {
         releaseFont();
         return FALSE;
     }
-    if (m_nRedraw != 0) {
-        CUIManager* pManager = GetManager();
-        CSingleLock lockRender(pManager != nullptr ? pManager->GetRenderLock() : nullptr, TRUE);
-        if (m_nRedraw != 0) m_nRedraw--;
-    }
+    RedrawDone();
     const POINT ptClip = {rTextClip.left, rTextClip.top};
     const RECT rDraw = {0, 0, rTextClip.right - rTextClip.left, rTextClip.bottom - rTextClip.top};
     LONG x = tx + 1 - rTextClip.left;

@@ -13,11 +13,7 @@
 #pragma once
 
 #include "AfxString.h"
-#include "ui/UIControlBase.h"
-#include "ui/UIControlInfo.h"
-#include "video/TkVidFont.h"
-#include "video/image/TkVidCell.h"
-#include "video/image/TkVidMosaic.h"
+#include "ui/UIControlEditBase.h"
 
 #define CUICONTROLEDIT_HISTORY 10
 // Text cases: as the keyboard gives, lower case; any other value is upper.
@@ -28,8 +24,6 @@
 // The colours the field's font starts with.
 #define CUICONTROLEDIT_TEXT_COLOR 0xC8C8C8
 #define CUICONTROLEDIT_BACK_COLOR 0x3C3C3C
-
-class CKestraScreenDoor;
 
 // The character a key makes, by the keyboard's US layers: letters as given
 // (upper case), digits and numeric-pad keys, and punctuation; 0 for a key
@@ -45,48 +39,30 @@ BOOL UIEditCopy(const CString& sText);
 // text: at its end) and answers the number of bytes inserted.
 LONG UIEditPaste(CString& sText, LONG nCaret);
 
-class CUIControlEdit : public CUIControlBase {
+class CUIControlEdit : public CUIControlEditBase {
 public:
     CUIControlEdit(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord, BOOL bRestoreOnOutsideClick = FALSE);
     ~CUIControlEdit() override;
 
-    void SetActive(BYTE bActive) override;
     void KillFocus() override;
     void SetFocus() override;
     BOOL OnLButtonDown(int x, int y) override;
-    BOOL OnRButtonDown(int x, int y) override;
     void OnKeyDown(SHORT nKey) override;
-    void InvalidateRect() override { SetRedrawCount(); }
     BOOL Render(BOOL bForce) override;
-    BOOL NeedRender() override { return IsShown() && m_nRedraw > 0; }
     // Enter was pressed; sText is a copy of the text.
     virtual void OnEditReturn(const CString& /*sText*/) {}
     virtual CString GetText();
     virtual void SetText(const CString& sText);
 
     // ---- State, read by tests and owners ----
-    UI_EDIT_INFO m_cInfo;
-    CVidMosaic m_cBackground1;
-    CVidMosaic m_cBackground2;
-    CVidMosaic m_cBackground3;
-    CVidCell m_cCaret;
-    LONG m_nTextX;
-    LONG m_nTextY;
     LONG m_nX2;
     LONG m_nY2;
-    CVidFont m_cVidFont;
     WORD m_nMaxLength;
-    WORD m_nTextCase;
-    WORD m_nInputMode;
-    BOOL m_bEditing;
-    CString m_sText;
-    CString m_sBackup;
     SHORT m_nCaret;
     LONG m_nFirstVisible;
     CString m_aHistory[CUICONTROLEDIT_HISTORY];
     BYTE m_nHistoryCount;
     BYTE m_nHistoryIndex;
-    BOOL m_bRestoreOnOutsideClick;
     BYTE m_bEndEditOnReturn;
     BYTE m_bFontNotPrepared;
 
@@ -94,13 +70,8 @@ protected:
     // Keeps the caret inside the text area.
     void ScrollToCaret();
     void InsertText(const CString& sText);
-    // Gives the keyboard back to the manager (the field's KillFocus runs).
-    void EndEditing();
     // Pastes at the caret, within the maximum length.
     void Paste();
-    CKestraScreenDoor* OwnerScreen() const;
-    // The text area: background 2 while editing, else background 3.
-    SIZE TextArea();
 
 private:
     // The input method's finished text while it is on; TRUE when it took

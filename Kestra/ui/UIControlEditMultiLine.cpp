@@ -28,55 +28,16 @@ BOOL IsSeparator(char c) { return c == '\n' || c == '\r' || c == ' '; }
 
 CUIControlEditMultiLine::CUIControlEditMultiLine(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord,
                                                  BOOL bRestoreOnOutsideClick)
-    : CUIControlBase(pPanel, pRecord, FALSE),
-      m_cInfo{},
-      m_nTextX(0),
-      m_nTextY(0),
-      m_nTextCase(CUICONTROLEDIT_CASE_KEYBOARD),
-      m_nInputMode(0),
-      m_bEditing(FALSE),
+    : CUIControlEditBase(pPanel, pRecord, bRestoreOnOutsideClick),
       m_nCaret(-1),
       m_nTopLine(0),
-      m_bRestoreOnOutsideClick(bRestoreOnOutsideClick),
       m_bMetricsNeeded(TRUE),
       m_nVisibleLines(0),
       m_nLineCount(0) {
-    TK_ASSERT(pPanel != nullptr && pRecord != nullptr);
-    // The panel draws its own background under the field.
-    m_bRedrawBackground = TRUE;
-    const BOOL bDoubleSize = pPanel->m_pManager->m_bDoubleSize;
-    const int nShift = bDoubleSize ? 1 : 0;
-    if (!pRecord->GetEdit(m_cInfo)) return;
-    m_cBackground1.SetResRef(m_cInfo.m_refBackground1, bDoubleSize, FALSE);
-    m_cBackground2.SetResRef(m_cInfo.m_refBackground2, FALSE, TRUE);
-    m_cBackground3.SetResRef(m_cInfo.m_refBackground3, FALSE, TRUE);
-    m_cCaret.SetResRef(m_cInfo.m_refCaret, bDoubleSize, FALSE);
-    m_cCaret.SetSequence(static_cast<SHORT>(m_cInfo.m_nCaretSequence));
-    m_cCaret.SetFrame(static_cast<SHORT>(m_cInfo.m_nCaretFrame));
-    m_nTextX = static_cast<LONG>(m_cInfo.m_nTextX) << nShift;
-    m_nTextY = static_cast<LONG>(m_cInfo.m_nTextY) << nShift;
-    m_cVidFont.SetResRef(m_cInfo.m_refTextFont, bDoubleSize, FALSE);
-    m_cVidFont.SetColor(CUICONTROLEDIT_TEXT_COLOR, CUICONTROLEDIT_BACK_COLOR);
-    m_nTextCase = m_cInfo.m_nTextCase;
-    m_nInputMode = m_cInfo.m_nInputMode;
-    m_sText = m_cInfo.m_szInitialText;
+    ReadRecord(pRecord, FALSE);
 }
 
 CUIControlEditMultiLine::~CUIControlEditMultiLine() {}
-
-CKestraScreenDoor* CUIControlEditMultiLine::OwnerScreen() const {
-    CUIManager* pManager = GetManager();
-    return pManager != nullptr ? pManager->m_pScreen : nullptr;
-}
-
-void CUIControlEditMultiLine::SetActive(BYTE bActive) {
-    CUIControlBase::SetActive(bActive);
-    if (bActive) {
-        m_cVidFont.RegisterFont3d();
-    } else {
-        m_cVidFont.UnregisterFont3d();
-    }
-}
 
 void CUIControlEditMultiLine::SetTextColor(DWORD rgbForeground, DWORD rgbBackground) {
     CSingleLock lock(GetUILock(), TRUE);
@@ -93,13 +54,6 @@ void CUIControlEditMultiLine::ComputeMetrics() {
     LONG nLineHeight = std::max<LONG>(LineHeight(), 1);
     m_nVisibleLines = std::max<LONG>((m_nHeight - m_nTextY) / nLineHeight, 0);
     m_bMetricsNeeded = FALSE;
-}
-
-SIZE CUIControlEditMultiLine::TextArea() {
-    SIZE s = {0, 0};
-    CVidMosaic& cBackground = m_bEditing ? m_cBackground2 : m_cBackground3;
-    if (cBackground.m_resMosaic.GetRes() != nullptr) cBackground.GetSize(&s, FALSE);
-    return s;
 }
 
 std::vector<CUIControlEditMultiLine::SLine> CUIControlEditMultiLine::Lines() const {
@@ -268,11 +222,6 @@ void CUIControlEditMultiLine::InsertText(const CString& sInsert) {
     Reflow(TRUE);
 }
 
-void CUIControlEditMultiLine::EndEditing() {
-    CUIManager* pManager = GetManager();
-    if (pManager != nullptr) pManager->ReleaseCapture();
-}
-
 void CUIControlEditMultiLine::SetFocus() {
     {
         CSingleLock lock(GetUILock(), TRUE);
@@ -334,20 +283,6 @@ BOOL CUIControlEditMultiLine::OnLButtonDown(int x, int y) {
     }
     if (bHeld) m_cVidFont.ReleaseGlyphs();
     InvalidateRect();
-    return TRUE;
-}
-
-BOOL CUIControlEditMultiLine::OnRButtonDown(int x, int y) {
-    if (!m_bActive) return FALSE;
-    CSingleLock lock(GetUILock(), TRUE);
-    SIZE s = TextArea();
-    x -= m_nX + m_nTextX;
-    y -= m_nY + m_nTextY;
-    if (x >= 0 && x < s.cx && y >= 0 && y < s.cy) return TRUE;
-    if (m_bEditing) {
-        if (m_bRestoreOnOutsideClick) m_sText = m_sBackup;
-        EndEditing();
-    }
     return TRUE;
 }
 
@@ -558,18 +493,10 @@ void CUIControlEditMultiLine::OnKeyDown(SHORT nKey) {
             if (m_nCaret < m_sText.GetLength()) m_sText.Delete(m_nCaret, 1);
             Reflow(FALSE);
             break;
-        case VK_F3:
-        case VK_F4:
-            if (m_pPanel != nullptr) m_pPanel->InvalidateRect(nullptr);
-            break;
         default: {
-            char c = UIEditKeyCharacter(nKey, bShift);
-            if (c == 0) break;
-            if (nKey >= 'A' && nKey <= 'Z') {
-                if (m_nInputMode == CUICONTROLEDIT_MODE_NO_LETTERS) return;
-                c = UIEditLetter(c, m_nTextCase, bShift, pScreen != nullptr && pScreen->GetSystemKeyCapsLock());
-            }
-            InsertText(CString(c));
+            CString sTyped;
+            if (!TakeOtherKey(nKey, bShift, FALSE, sTyped)) return;
+            if (!sTyped.IsEmpty()) InsertText(sTyped);
             break;
         }
     }
@@ -602,11 +529,7 @@ BOOL CUIControlEditMultiLine::Render(BOOL bForce) {
         if (bHeld) m_cVidFont.ReleaseGlyphs();
         return FALSE;
     }
-    if (m_nRedraw != 0) {
-        CUIManager* pManager = GetManager();
-        CSingleLock lockRender(pManager != nullptr ? pManager->GetRenderLock() : nullptr, TRUE);
-        if (m_nRedraw != 0) m_nRedraw--;
-    }
+    RedrawDone();
     const RECT rDraw = {0, 0, rClip.right - rClip.left, rClip.bottom - rClip.top};
     const LONG x = tx + 1 - rClip.left;
     const LONG y = ty + 1 - rClip.top;

@@ -12,31 +12,21 @@
 #include <vector>
 
 #include "AfxString.h"
-#include "ui/UIControlBase.h"
-#include "ui/UIControlInfo.h"
-#include "video/TkVidFont.h"
-#include "video/image/TkVidCell.h"
-#include "video/image/TkVidMosaic.h"
-
-class CKestraScreenDoor;
+#include "ui/UIControlEditBase.h"
 
 // Pixels the wrap keeps clear of the text area's right edge.
 #define CUICONTROLEDITMULTILINE_WRAP_MARGIN 10
 
-class CUIControlEditMultiLine : public CUIControlBase {
+class CUIControlEditMultiLine : public CUIControlEditBase {
 public:
     CUIControlEditMultiLine(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord, BOOL bRestoreOnOutsideClick = FALSE);
     ~CUIControlEditMultiLine() override;
 
-    void SetActive(BYTE bActive) override;
     void KillFocus() override;
     void SetFocus() override;
     BOOL OnLButtonDown(int x, int y) override;
-    BOOL OnRButtonDown(int x, int y) override;
     void OnKeyDown(SHORT nKey) override;
-    void InvalidateRect() override { SetRedrawCount(); }
     BOOL Render(BOOL bForce) override;
-    BOOL NeedRender() override { return IsShown() && m_nRedraw > 0; }
     virtual void SetTextColor(DWORD rgbForeground, DWORD rgbBackground);
     // Not called by the field; a subclass may.
     virtual void OnEditReturn(const CString& /*sText*/) {}
@@ -54,22 +44,8 @@ public:
     void ScrollToCaret();
 
     // ---- State, read by tests and owners ----
-    UI_EDIT_INFO m_cInfo;
-    CVidMosaic m_cBackground1;
-    CVidMosaic m_cBackground2;
-    CVidMosaic m_cBackground3;
-    CVidCell m_cCaret;
-    LONG m_nTextX;
-    LONG m_nTextY;
-    CVidFont m_cVidFont;
-    WORD m_nTextCase;
-    WORD m_nInputMode;
-    BOOL m_bEditing;
-    CString m_sText;
-    CString m_sBackup;
     LONG m_nCaret;
     LONG m_nTopLine;
-    BOOL m_bRestoreOnOutsideClick;
     BYTE m_bMetricsNeeded;
     // Lines are counted in 32 bits: a pasted text can hold any number.
     LONG m_nVisibleLines;
@@ -87,12 +63,9 @@ protected:
     LONG CaretLine() const;
     void ComputeMetrics();
     SHORT LineHeight();
-    SIZE TextArea();
-    CKestraScreenDoor* OwnerScreen() const;
 
 private:
     void InsertText(const CString& sText);
-    void EndEditing();
     // Moves the caret to the line, as near its old column as the line lets.
     void MoveToLine(LONG nTarget);
     BOOL OnCtrlKey(SHORT nKey);

@@ -6,6 +6,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "ui/UIControlBase.h"
 #include "ui/UIControlInfo.h"
@@ -275,7 +276,7 @@ BOOL CUIManager::OnKeyDown(SHORT nKey) {
 // Tooltips
 
 LONG CUIManager::GetToolTipDelay() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     return pGame != nullptr ? pGame->m_cOptions.m_nTooltips : 30;
 }
 
@@ -305,7 +306,7 @@ void CUIManager::ClearToolTip(BYTE nCursor) {
     m_bForceToolTip = FALSE;
     if (g_pKestraTalvik == nullptr) return;
     if (g_pKestraTalvik->m_pCursor != nullptr) g_pKestraTalvik->m_pCursor->ResetToolTipControl();
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CVntGame* pGame = Game();
     if (pGame != nullptr && pGame->m_nCurrentCursor == CVNTGAME_CURSOR_TOOLTIP) pGame->m_nCurrentCursor = nCursor;
 }
 

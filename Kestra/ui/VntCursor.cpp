@@ -2,6 +2,7 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "ui/UIControlBase.h"
 #include "video/TkVidMode.h"
@@ -131,7 +132,7 @@ void CVntCursor::SetToolTip(LONG nStrRef, CUIControlBase* pControl, const CStrin
         CSingleLock lock(&m_csControl, TRUE);
         m_pToolTipControl = pControl;
     }
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame != nullptr) pGame->m_nCurrentCursor = CVNTGAME_CURSOR_TOOLTIP;
 }
 

@@ -105,6 +105,10 @@ public:
     void ResetPlayers();
     void RefreshPlayers(BOOL bAnnounce);
     BOOL KickPlayer(DWORD nId, BOOL bImmediate);
+    // On the host: the game counts the player among its own (it finished
+    // joining) or no longer does; a player not counted gives up its seat
+    // within seconds once its connection to the session goes.
+    void SetPlayerSettled(DWORD nId, BOOL bSettled);
     BOOL AddToKickedList(DWORD nId);
     BOOL RemoveFromKickedList(DWORD nId);
     BOOL IsKicked(DWORD nId);

@@ -295,6 +295,12 @@ void CNetwork::FreeSeat(DWORD nId) {
     if (m_pDirectPlay != nullptr) m_pDirectPlay->DestroyPlayer(nId);
 }
 
+void CNetwork::SetPlayerSettled(DWORD nId, BOOL bSettled) {
+    if (!m_bSessionHosting || nId == 0 || nId == m_idLocalPlayer) return;
+    CSingleLock lock(&m_csDirectPlay, TRUE);
+    if (m_pDirectPlay != nullptr) m_pDirectPlay->SetPlayerSettled(nId, bSettled);
+}
+
 BOOL CNetwork::AddToKickedList(DWORD nId) {
     CSingleLock lock(&m_csWindow, TRUE);
     for (DWORD& nEntry : m_aKicked) {

@@ -84,7 +84,8 @@ void WriteCount(int nEntry, SCause& c, ULONGLONG nNow) {
         PlatformLog("Player slot %d: %u more lines like this in the last minute: %s", nEntry, c.nCounted,
                     c.sLast.c_str());
     } else {
-        PlatformLog("%u more lines like this in the last minute: %s", c.nCounted, c.sLast.c_str());
+        PlatformLog("Players not in the game: %u more lines like this in the last minute: %s", c.nCounted,
+                    c.sLast.c_str());
     }
     c.nCounted = 0;
     c.nWritten = nNow;
@@ -175,15 +176,31 @@ CPeerLog::CScope::~CScope() {
     t_nServedId = m_nKeptId;
 }
 
-void PeerLog(const char* fmt, ...) {
-    if (fmt == nullptr) return;
-    va_list args;
-    va_start(args, fmt);
+namespace {
+
+void LogServed(DWORD nKind, const char* fmt, va_list args) {
     if (t_nServedSlot == -2) {
         std::string sLine = Format(fmt, args);
         PlatformLog("%s", sLine.c_str());
     } else {
-        LogAs(t_nServedSlot, t_nServedId, fmt, 0, args);
+        LogAs(t_nServedSlot, t_nServedId, fmt, nKind, args);
     }
+}
+
+}  // namespace
+
+void PeerLog(const char* fmt, ...) {
+    if (fmt == nullptr) return;
+    va_list args;
+    va_start(args, fmt);
+    LogServed(0, fmt, args);
+    va_end(args);
+}
+
+void PeerLogOfKind(DWORD nKind, const char* fmt, ...) {
+    if (fmt == nullptr) return;
+    va_list args;
+    va_start(args, fmt);
+    LogServed(nKind, fmt, args);
     va_end(args);
 }

@@ -7,7 +7,10 @@
 //
 // Peers are named by their player slot (0..5) and the player id in it: a new
 // player in a slot starts afresh, so a player that leaves leaves nothing
-// behind for the next. Callable from any thread.
+// behind for the next. Senders without a slot share one account
+// (SLOT_NONE, player id 0); the game puts players that are not yet in the
+// game there too, so that a flood of joins, each a new player, writes no
+// line each. Callable from any thread.
 #pragma once
 
 #include "WinTypes.h"
@@ -19,6 +22,8 @@ public:
     // Distinct causes remembered for one peer; the rest share one count.
     static constexpr int MAX_CAUSES = 64;
     static constexpr ULONGLONG COUNT_INTERVAL_MS = 60000;
+    // The slot of the account that senders without a slot of their own share.
+    static constexpr int SLOT_NONE = -1;
 
     // Logs the line the format makes as the peer in nSlot's (player id
     // nPlayerId) doing: whole the first time for this format, kind and
@@ -52,3 +57,7 @@ public:
 // A line that a received message may cause: counted as the served peer's
 // (CPeerLog::CScope) when there is one, else written as PlatformLog does.
 void PeerLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// The same for a line that tells of one of many things (a creature, a
+// container): each kind is a cause of its own, so that what a peer does to
+// one thing does not hide what it does to another.
+void PeerLogOfKind(DWORD nKind, const char* fmt, ...) __attribute__((format(printf, 2, 3)));

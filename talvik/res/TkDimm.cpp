@@ -40,7 +40,8 @@ CDimm::CDimm()
       m_bAbortPrompt(FALSE),
       m_nPromptDisc(0),
       m_bPromptSingleMedia(FALSE),
-      m_bVolumeFound(FALSE) {
+      m_bVolumeFound(FALSE),
+      m_bPromptTexts(FALSE) {
     MEMORYSTATUS cStatus;
     GlobalMemoryStatus(&cStatus);
     m_nTotalPhysicalMemory = cStatus.dwTotalPhys;

@@ -84,6 +84,9 @@ struct SDiscPrompt {
     int nDisc = 0;
     CString sDrive;
     BOOL bVolumeFound = FALSE;
+    // A request not asked quietly shows the application's three texts.
+    BOOL bTexts = FALSE;
+    CString aTexts[3];
 };
 
 // Where one load reads from, fixed when the load starts.
@@ -281,6 +284,8 @@ public:
     CString m_sPromptDrive;
     BOOL m_bPromptSingleMedia;
     BOOL m_bVolumeFound;
+    BOOL m_bPromptTexts;
+    CString m_aPromptTexts[3];
     CCriticalSection m_csPrompt;
 
 private:
@@ -316,5 +321,8 @@ private:
     BOOL FolderFilePath(DWORD nID, const CResRef& cName, WORD nType, CString& sPath);
     // Disc prompt helpers (TkDimmArchives.cpp).
     BOOL CheckDisc(int nDisc, const CString& sName, BOOL& bVolumeFound);
-    void SetPromptState(BOOL bActive, int nDisc, const CString& sDrive, BOOL bSingleMedia);
+    // Starts or ends a prompt; the texts are its request's, null for a
+    // request asked quietly.
+    void SetPromptState(BOOL bActive, int nDisc, const CString& sDrive, BOOL bSingleMedia,
+                        const CString* pTexts = nullptr);
 };

@@ -237,11 +237,14 @@ int CDimm::CheckDiscs(WORD wBits) {
 // ---------------------------------------------------------------------------
 // The disc prompt
 
-void CDimm::SetPromptState(BOOL bActive, int nDisc, const CString& sDrive, BOOL bSingleMedia) {
+void CDimm::SetPromptState(BOOL bActive, int nDisc, const CString& sDrive, BOOL bSingleMedia,
+                           const CString* pTexts) {
     CSingleLock lock(&m_csPrompt, TRUE);
     m_nPromptDisc = nDisc;
     m_sPromptDrive = sDrive;
     m_bPromptSingleMedia = bSingleMedia;
+    m_bPromptTexts = pTexts != nullptr;
+    for (int i = 0; i < 3; i++) m_aPromptTexts[i] = pTexts != nullptr ? pTexts[i] : CString();
     m_bPromptActive = bActive;
 }
 
@@ -252,6 +255,8 @@ void CDimm::GetDiscPrompt(SDiscPrompt& cPrompt) {
     cPrompt.nDisc = m_nPromptDisc;
     cPrompt.sDrive = m_sPromptDrive;
     cPrompt.bVolumeFound = m_bVolumeFound;
+    cPrompt.bTexts = m_bPromptTexts;
+    for (int i = 0; i < 3; i++) cPrompt.aTexts[i] = m_aPromptTexts[i];
 }
 
 // Whether the disc's folder holds a readable volume (it exists and has
@@ -279,9 +284,12 @@ BOOL CDimm::CheckDisc(int nDisc, const CString& sName, BOOL& bVolumeFound) {
     return FileExists(sPath) || (!sCdv.IsEmpty() && FileExists(sCdv));
 }
 
-DWORD CDimm::PromptForDisc(WORD wBits, const CString& sName, BOOL /*bQuiet*/) {
+DWORD CDimm::PromptForDisc(WORD wBits, const CString& sName, BOOL bQuiet) {
     CTalvik* pApp = g_pTalvik;
     if (pApp == nullptr) return 0;
+    // A request not asked quietly is told in the application's own words.
+    CString aTexts[3];
+    if (!bQuiet) pApp->GetDiscPromptTexts(aTexts[0], aTexts[1], aTexts[2]);
     CRITICAL_SECTION* pcs = ArchiveLock();
     CDimmLock lock(pcs);
     while (m_cResCache.m_bBusy && !ExitRequested()) SleepReleased(pcs, 50);
@@ -301,13 +309,14 @@ DWORD CDimm::PromptForDisc(WORD wBits, const CString& sName, BOOL /*bQuiet*/) {
         if ((wBits & DiscBit(n)) != 0) nDisc = n;
     }
     if (nDisc < 0) return 0;
-    SetPromptState(TRUE, nDisc, DriveOfDisc(nDisc), pApp->m_nSingleMedia != 0);
+    SetPromptState(TRUE, nDisc, DriveOfDisc(nDisc), pApp->m_nSingleMedia != 0, bQuiet ? nullptr : aTexts);
     PlatformLog("Archive %s is wanted from disc %d", static_cast<LPCSTR>(sName), nDisc);
 
-    // Asked quietly or not, the player is shown the disc-change display: it is
-    // drawn by the main thread's render step from the prompt state, and this
-    // thread only starts and stops it, asks for frames and polls the drive.
-    // (Drawing from this thread would race the main thread's frames.)
+    // The main thread's render step draws the request from the prompt state:
+    // the request's texts when it has them, else the disc-change display.
+    // This thread only starts and stops the display, asks for frames and
+    // polls the drive. (Drawing from this thread would race the main
+    // thread's frames.)
     WaitForFrameDrawn(pcs);
     BOOL bVolumeNow = FALSE;
     CheckDisc(nDisc, CString(), bVolumeNow);

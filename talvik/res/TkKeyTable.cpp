@@ -66,14 +66,30 @@ static BOOL IsPlainRelativePath(const char* szName, DWORD nLength) {
     return sName[sName.GetLength() - 1] != '\\' && sName[sName.GetLength() - 1] != '/';
 }
 
-BOOL CKeyTable::CheckKeyFile(const BYTE* pData, DWORD nSize, SKeyFileHeader& cHeader) {
+// Whether a table of nCount entries of nEntrySize bytes at nOffset lies
+// after the header and within the nSize-byte file; what it breaks is logged.
+static BOOL TableFits(const CReader& cReader, const char* szFile, const char* szTable, DWORD nOffset, DWORD nCount, DWORD nEntrySize,
+                      DWORD nSize) {
+    if (nOffset < CKEYTABLE_HEADER_SIZE) {
+        PlatformLog("Key file %s: %s table at %u overlaps the header; refused", szFile, szTable, nOffset);
+        return FALSE;
+    }
+    if (!cReader.HasRoomFor(nOffset, nCount, nEntrySize)) {
+        PlatformLog("Key file %s: %s table of %u entries at %u runs past the end of the %u-byte file; refused",
+                    szFile, szTable, nCount, nOffset, nSize);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CKeyTable::CheckKeyFile(const char* szFile, const BYTE* pData, DWORD nSize, SKeyFileHeader& cHeader) {
     CReader cReader(pData, nSize);
     if (nSize < CKEYTABLE_HEADER_SIZE) {
-        PlatformLog("Key file: %u bytes, shorter than its %u-byte header; refused", nSize, CKEYTABLE_HEADER_SIZE);
+        PlatformLog("Key file %s: %u bytes, shorter than its %u-byte header; refused", szFile, nSize, CKEYTABLE_HEADER_SIZE);
         return FALSE;
     }
     if (!cReader.Matches(0, "KEY ", 4) || !cReader.Matches(4, "V1  ", 4)) {
-        PlatformLog("Key file: wrong signature or version; refused");
+        PlatformLog("Key file %s: wrong signature or version; refused", szFile);
         return FALSE;
     }
     SKeyFileHeader h;
@@ -82,31 +98,25 @@ BOOL CKeyTable::CheckKeyFile(const BYTE* pData, DWORD nSize, SKeyFileHeader& cHe
     cReader.DwordAt(16, h.nArchiveOffset);
     cReader.DwordAt(20, h.nResourceOffset);
     if (h.nArchives == 0 && h.nResources == 0) {
-        PlatformLog("Key file: lists no archives and no resources; refused");
+        PlatformLog("Key file %s: lists no archives and no resources; refused", szFile);
         return FALSE;
     }
     if (h.nResourceOffset > nSize) {
-        PlatformLog("Key file: resource table offset %u lies past the end of the %u-byte file; refused",
+        PlatformLog("Key file %s: resource table offset %u lies past the end of the %u-byte file; refused", szFile,
                     h.nResourceOffset, nSize);
         return FALSE;
     }
     if (h.nArchives > 0) {
         if (h.nArchives >= CKEYTABLE_MAX_ARCHIVES) {
-            PlatformLog("Key file: %u archives, more than a locator can name; refused", h.nArchives);
+            PlatformLog("Key file %s: %u archives, more than a locator can name; refused", szFile, h.nArchives);
             return FALSE;
         }
-        if (h.nArchiveOffset < CKEYTABLE_HEADER_SIZE) {
-            PlatformLog("Key file: archive table at %u overlaps the header; refused", h.nArchiveOffset);
-            return FALSE;
-        }
-        if (!cReader.HasRoomFor(h.nArchiveOffset, h.nArchives, CKEYTABLE_ARCHIVE_ENTRY_SIZE)) {
-            PlatformLog("Key file: archive table of %u entries at %u runs past the end of the %u-byte file; refused",
-                        h.nArchives, h.nArchiveOffset, nSize);
+        if (!TableFits(cReader, szFile, "archive", h.nArchiveOffset, h.nArchives, CKEYTABLE_ARCHIVE_ENTRY_SIZE, nSize)) {
             return FALSE;
         }
         DWORD nEntriesEnd = h.nArchiveOffset + h.nArchives * CKEYTABLE_ARCHIVE_ENTRY_SIZE;
         if (h.nResourceOffset < nEntriesEnd) {
-            PlatformLog("Key file: archive table (%u to %u) and resource table (at %u) overlap; refused",
+            PlatformLog("Key file %s: archive table (%u to %u) and resource table (at %u) overlap; refused", szFile,
                         h.nArchiveOffset, nEntriesEnd, h.nResourceOffset);
             return FALSE;
         }
@@ -119,33 +129,27 @@ BOOL CKeyTable::CheckKeyFile(const BYTE* pData, DWORD nSize, SKeyFileHeader& cHe
             cReader.DwordAt(nEntry, nFileSize);
             cReader.DwordAt(nEntry + 4, nNameOffset);
             if (nFileSize == 0) {
-                PlatformLog("Key file: archive %u has a size of 0; refused", i);
+                PlatformLog("Key file %s: archive %u has a size of 0; refused", szFile, i);
                 return FALSE;
             }
             DWORD nNameLength = 0;
             if (nNameOffset < nEntriesEnd || !cNames.TextLengthAt(nNameOffset, nNameLength)) {
                 PlatformLog(
-                    "Key file: archive %u's name at %u does not lie, terminated, within the archive names "
-                    "(%u to %u); refused",
+                    "Key file %s: archive %u's name at %u does not lie, terminated, within the archive names "
+                    "(%u to %u); refused", szFile,
                     i, nNameOffset, nEntriesEnd, h.nResourceOffset);
                 return FALSE;
             }
             const char* szName = reinterpret_cast<const char*>(pData + nNameOffset);
             if (!IsPlainRelativePath(szName, nNameLength)) {
-                PlatformLog("Key file: archive %u's name \"%.*s\" is not a plain relative path; refused", i,
+                PlatformLog("Key file %s: archive %u's name \"%.*s\" is not a plain relative path; refused", szFile, i,
                             static_cast<int>(nNameLength), szName);
                 return FALSE;
             }
         }
     }
     if (h.nResources > 0) {
-        if (h.nResourceOffset < CKEYTABLE_HEADER_SIZE) {
-            PlatformLog("Key file: resource table at %u overlaps the header; refused", h.nResourceOffset);
-            return FALSE;
-        }
-        if (!cReader.HasRoomFor(h.nResourceOffset, h.nResources, CKEYTABLE_RESOURCE_ENTRY_SIZE)) {
-            PlatformLog("Key file: resource table of %u entries at %u runs past the end of the %u-byte file; refused",
-                        h.nResources, h.nResourceOffset, nSize);
+        if (!TableFits(cReader, szFile, "resource", h.nResourceOffset, h.nResources, CKEYTABLE_RESOURCE_ENTRY_SIZE, nSize)) {
             return FALSE;
         }
         for (DWORD i = 0; i < h.nResources; i++) {
@@ -154,8 +158,8 @@ BOOL CKeyTable::CheckKeyFile(const BYTE* pData, DWORD nSize, SKeyFileHeader& cHe
             cReader.DwordAt(nEntry + 10, nID);
             if ((nID >> 20) >= h.nArchives) {
                 PlatformLog(
-                    "Key file: resource %u (%.8s) has locator %08X, which names none of the %u archives; "
-                    "refused",
+                    "Key file %s: resource %u (%.8s) has locator %08X, which names none of the %u archives; "
+                    "refused", szFile,
                     i, reinterpret_cast<const char*>(pData + nEntry), nID, h.nArchives);
                 return FALSE;
             }
@@ -165,10 +169,11 @@ BOOL CKeyTable::CheckKeyFile(const BYTE* pData, DWORD nSize, SKeyFileHeader& cHe
     return TRUE;
 }
 
-BOOL CKeyTable::LoadKeyFileBytes(std::vector<BYTE>& aBytes) {
+BOOL CKeyTable::LoadKeyFileBytes(std::vector<BYTE>& aBytes, CString& sPath) {
     aBytes.clear();
+    sPath.Empty();
     if (g_pTalvik == nullptr) return FALSE;
-    CString sPath = CDimm::ResolveAlias(g_pTalvik->GetKeyFileName());
+    sPath = CDimm::ResolveAlias(g_pTalvik->GetKeyFileName());
     CFile cFile;
     if (!cFile.Open(sPath, CFile::modeRead | CFile::shareDenyWrite)) {
         PlatformLog("Key file %s cannot be opened", static_cast<LPCSTR>(sPath));
@@ -218,20 +223,20 @@ BOOL CKeyTable::AddResourceEntries(const BYTE* pData, DWORD nSize, const SKeyFil
     return TRUE;
 }
 
-BOOL CKeyTable::ReadKeyFile(const BYTE* pData, DWORD nSize) {
+BOOL CKeyTable::ReadKeyFile(const char* szFile, const BYTE* pData, DWORD nSize) {
     SKeyFileHeader cHeader;
-    if (!CheckKeyFile(pData, nSize, cHeader)) return FALSE;
+    if (!CheckKeyFile(szFile, pData, nSize, cHeader)) return FALSE;
     CDimmLock lockTable(&m_csTable);
     DestroyTable();
     if (!Initialize(static_cast<int>(cHeader.nResources), 0.85)) {
-        PlatformLog("Key file: no memory for a table of %u resources; refused", cHeader.nResources);
+        PlatformLog("Key file %s: no memory for a table of %u resources; refused", szFile, cHeader.nResources);
         return FALSE;
     }
     if (cHeader.nArchives > 0) {
         DWORD nBlock = cHeader.nResourceOffset - cHeader.nArchiveOffset;
         BYTE* pBlock = new (std::nothrow) BYTE[nBlock];
         if (pBlock == nullptr) {
-            PlatformLog("Key file: no memory for the archive table; refused");
+            PlatformLog("Key file %s: no memory for the archive table; refused", szFile);
             DestroyTable();
             return FALSE;
         }
@@ -250,7 +255,7 @@ BOOL CKeyTable::ReadKeyFile(const BYTE* pData, DWORD nSize) {
         m_nArchiveEntries = cHeader.nArchives;
     }
     if (!AddResourceEntries(pData, nSize, cHeader)) {
-        PlatformLog("Key file: the table cannot hold its resources; refused");
+        PlatformLog("Key file %s: the table cannot hold its resources; refused", szFile);
         DestroyTable();
         return FALSE;
     }
@@ -602,14 +607,16 @@ void CKeyTable::AddDirectoryFilesByPath(const CString& sFolder) {
 BOOL CKeyTable::RestoreFromKeyFile() {
     ClearMarks(FALSE);
     std::vector<BYTE> aBytes;
-    if (!LoadKeyFileBytes(aBytes)) return FALSE;
+    CString sPath;
+    if (!LoadKeyFileBytes(aBytes, sPath)) return FALSE;
     SKeyFileHeader cHeader;
-    if (!CheckKeyFile(aBytes.data(), static_cast<DWORD>(aBytes.size()), cHeader)) return FALSE;
+    if (!CheckKeyFile(sPath, aBytes.data(), static_cast<DWORD>(aBytes.size()), cHeader)) return FALSE;
     CDimmLock lockTable(&m_csTable);
     // The archive objects were made from the table read at start; a key file
     // that names other archives now cannot be matched to them.
     if (cHeader.nArchives != m_nArchiveEntries) {
-        PlatformLog("Key file: lists %u archives now, %u when it was first read; refused", cHeader.nArchives,
+        PlatformLog("Key file %s: lists %u archives now, %u when it was first read; refused",
+                    static_cast<LPCSTR>(sPath), cHeader.nArchives,
                     m_nArchiveEntries);
         return FALSE;
     }
@@ -673,13 +680,14 @@ void CKeyTable::SetArchiveLocation(DWORD nIndex, WORD wLocation) {
 BOOL CDimm::ReadKeyTable() {
     DestroyKeyTable();
     std::vector<BYTE> aBytes;
-    if (!CKeyTable::LoadKeyFileBytes(aBytes)) return FALSE;
-    if (!m_cKeyTable.ReadKeyFile(aBytes.data(), static_cast<DWORD>(aBytes.size()))) return FALSE;
+    CString sPath;
+    if (!CKeyTable::LoadKeyFileBytes(aBytes, sPath)) return FALSE;
+    if (!m_cKeyTable.ReadKeyFile(sPath, aBytes.data(), static_cast<DWORD>(aBytes.size()))) return FALSE;
     DWORD nArchives = m_cKeyTable.m_nArchiveEntries;
     if (nArchives > 0) {
         m_ppArchives = new (std::nothrow) CDuvf*[nArchives];
         if (m_ppArchives == nullptr) {
-            PlatformLog("Key file: no memory for %u archives; refused", nArchives);
+            PlatformLog("Key file %s: no memory for %u archives; refused", static_cast<LPCSTR>(sPath), nArchives);
             m_cKeyTable.DestroyTable();
             return FALSE;
         }

@@ -61,13 +61,15 @@ public:
     CKeyTable& operator=(const CKeyTable&) = delete;
 
     // Checks every count, offset and name of a key file against its real
-    // size. FALSE, with one log line naming the fault, when anything lies.
-    static BOOL CheckKeyFile(const BYTE* pData, DWORD nSize, SKeyFileHeader& cHeader);
-    // A checked key file's archive table and resources into a fresh table.
-    BOOL ReadKeyFile(const BYTE* pData, DWORD nSize);
-    // The whole key file named by the application; FALSE, with a log line,
-    // when it cannot be read.
-    static BOOL LoadKeyFileBytes(std::vector<BYTE>& aBytes);
+    // size. FALSE, with one log line naming the file and the fault, when
+    // anything lies.
+    static BOOL CheckKeyFile(const char* szFile, const BYTE* pData, DWORD nSize, SKeyFileHeader& cHeader);
+    // A checked key file's archive table and resources into a fresh table;
+    // szFile names it in the log.
+    BOOL ReadKeyFile(const char* szFile, const BYTE* pData, DWORD nSize);
+    // The whole key file named by the application, and its path; FALSE,
+    // with a log line, when it cannot be read.
+    static BOOL LoadKeyFileBytes(std::vector<BYTE>& aBytes, CString& sPath);
 
     BOOL Initialize(int nCount, double dFillFactor);
     BOOL AllocNewTable(int nSlots);

@@ -29,6 +29,29 @@ static BOOL FileExists(const CString& sPath) {
     return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+// Moves nLength bytes a chunk of at most CRESCACHE_CHUNK at a time:
+// fnMove(nDone, nChunk) moves the chunk that starts at nDone and answers the
+// bytes it moved, 0 or a file exception when it failed; fnMoved(nMoved)
+// follows each chunk. False at the first failure.
+template <class FMove, class FMoved>
+static bool MoveChunked(DWORD nLength, FMove fnMove, FMoved fnMoved) {
+    DWORD nDone = 0;
+    while (nDone < nLength) {
+        const DWORD nChunk = nLength - nDone < CRESCACHE_CHUNK ? nLength - nDone : CRESCACHE_CHUNK;
+        DWORD nMoved = 0;
+        try {
+            nMoved = fnMove(nDone, nChunk);
+        } catch (CFileException* pError) {
+            pError->Delete();
+            return false;
+        }
+        if (nMoved == 0) return false;
+        nDone += nMoved;
+        fnMoved(nMoved);
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Protected names
 
@@ -362,46 +385,32 @@ static void AddProgress(DWORD nBytes) {
 DWORD CResCache::ReadChunked(CFile* pFile, BYTE* pBuffer, DWORD nLength, DWORD& nRenderTick, DWORD& nBroadcastTick) {
     if (pFile == nullptr || pBuffer == nullptr || nLength < 1) return 0;
     AddProgressTarget(nLength);
-    DWORD nDone = 0;
-    while (nDone < nLength) {
-        DWORD nChunk = nLength - nDone < CRESCACHE_CHUNK ? nLength - nDone : CRESCACHE_CHUNK;
-        UINT nRead = 0;
-        try {
-            nRead = pFile->Read(pBuffer + nDone, nChunk);
-        } catch (CFileException* pError) {
-            pError->Delete();
-            nRead = 0;
-        }
-        if (nRead == 0) {
-            m_bCopyError = TRUE;
-            return nLength;
-        }
-        nDone += nRead;
-        AddProgress(nRead);
-        Pace(nRenderTick, nBroadcastTick);
-    }
-    return nDone;
+    const bool bRead = MoveChunked(
+        nLength, [&](DWORD nDone, DWORD nChunk) -> DWORD { return pFile->Read(pBuffer + nDone, nChunk); },
+        [&](DWORD nMoved) {
+            AddProgress(nMoved);
+            Pace(nRenderTick, nBroadcastTick);
+        });
+    if (!bRead) m_bCopyError = TRUE;
+    return nLength;
 }
 
 DWORD CResCache::WriteChunked(CFile* pFile, const BYTE* pBuffer, DWORD nLength, DWORD& nRenderTick,
                               DWORD& nBroadcastTick) {
     if (pFile == nullptr || pBuffer == nullptr || nLength < 1) return 0;
     AddProgressTarget(nLength);
-    DWORD nDone = 0;
-    while (nDone < nLength) {
-        DWORD nChunk = nLength - nDone < CRESCACHE_CHUNK ? nLength - nDone : CRESCACHE_CHUNK;
-        try {
+    const bool bWritten = MoveChunked(
+        nLength,
+        [&](DWORD nDone, DWORD nChunk) -> DWORD {
             pFile->Write(pBuffer + nDone, nChunk);
-        } catch (CFileException* pError) {
-            pError->Delete();
-            m_bCopyError = TRUE;
-            return nLength;
-        }
-        nDone += nChunk;
-        AddProgress(nChunk);
-        Pace(nRenderTick, nBroadcastTick);
-    }
-    return nDone;
+            return nChunk;
+        },
+        [&](DWORD nMoved) {
+            AddProgress(nMoved);
+            Pace(nRenderTick, nBroadcastTick);
+        });
+    if (!bWritten) m_bCopyError = TRUE;
+    return nLength;
 }
 
 BOOL CResCache::WriteWhole(const CString& sPath, const std::vector<BYTE>& aData, DWORD& nRenderTick,

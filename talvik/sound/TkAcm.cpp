@@ -166,38 +166,55 @@ struct SColumn {
 
 inline SColumn Column(AcmDecoder* d, int nColumn) { return SColumn{d->m_pBlock + nColumn, d->m_nColumns, d->m_nRows}; }
 
-BOOL Fill17(AcmDecoder* d, int nColumn) {
+// The run kinds read prefix codes, lowest bit first: a 0 is a pair of zero
+// rows (where the kind has pairs) and the next 0 a single zero row; then, in
+// kinds 23 and 24, a 0 and a sign bit give amp[-1] or amp[1]; what is left
+// is an index of VALUEBITS into the kind's values.
+const int ONES[2] = {-1, 1};
+
+template <bool ZEROPAIRS, bool SIGNED_ONES, int VALUEBITS>
+BOOL FillRuns(AcmDecoder* d, int nColumn, const int* pValues) {
     const int16_t* amp = d->m_pAmp;
+    constexpr int WIDTH = (ZEROPAIRS ? 2 : 1) + (SIGNED_ONES ? 1 : 0) + VALUEBITS;
     for (SColumn c = Column(d, nColumn); c.nLeft > 0;) {
-        uint32_t v = Peek(d, 3);
-        if ((v & 1) == 0) {
-            Skip(d, 1);
-            c.Zeros(2);
-        } else if ((v & 2) == 0) {
-            Skip(d, 2);
-            c.Zeros(1);
-        } else {
-            Skip(d, 3);
-            c.Put(amp[(v & 4) ? 1 : -1]);
+        const uint32_t v = Peek(d, WIDTH);
+        int nAt = 0;
+        if (ZEROPAIRS) {
+            if ((v & 1) == 0) {
+                Skip(d, 1);
+                c.Zeros(2);
+                continue;
+            }
+            nAt = 1;
         }
+        if (((v >> nAt) & 1) == 0) {
+            Skip(d, nAt + 1);
+            c.Zeros(1);
+            continue;
+        }
+        nAt++;
+        if (SIGNED_ONES) {
+            if (((v >> nAt) & 1) == 0) {
+                Skip(d, nAt + 2);
+                c.Put(amp[ONES[(v >> (nAt + 1)) & 1]]);
+                continue;
+            }
+            nAt++;
+        }
+        Skip(d, nAt + VALUEBITS);
+        c.Put(amp[pValues[(v >> nAt) & ((1u << VALUEBITS) - 1)]]);
     }
     return TRUE;
 }
 
-BOOL Fill18(AcmDecoder* d, int nColumn) {
-    const int16_t* amp = d->m_pAmp;
-    for (SColumn c = Column(d, nColumn); c.nLeft > 0;) {
-        uint32_t v = Peek(d, 2);
-        if ((v & 1) == 0) {
-            Skip(d, 1);
-            c.Zeros(1);
-        } else {
-            Skip(d, 2);
-            c.Put(amp[(v & 2) ? 1 : -1]);
-        }
-    }
-    return TRUE;
-}
+BOOL Fill17(AcmDecoder* d, int nColumn) { return FillRuns<true, false, 1>(d, nColumn, ONES); }
+BOOL Fill18(AcmDecoder* d, int nColumn) { return FillRuns<false, false, 1>(d, nColumn, ONES); }
+BOOL Fill20(AcmDecoder* d, int nColumn) { return FillRuns<true, false, 2>(d, nColumn, PAIR_TWO); }
+BOOL Fill21(AcmDecoder* d, int nColumn) { return FillRuns<false, false, 2>(d, nColumn, PAIR_TWO); }
+BOOL Fill23(AcmDecoder* d, int nColumn) { return FillRuns<true, true, 2>(d, nColumn, PAIR_THREE); }
+BOOL Fill24(AcmDecoder* d, int nColumn) { return FillRuns<false, true, 2>(d, nColumn, PAIR_THREE); }
+BOOL Fill26(AcmDecoder* d, int nColumn) { return FillRuns<true, false, 3>(d, nColumn, EIGHT_FOUR); }
+BOOL Fill27(AcmDecoder* d, int nColumn) { return FillRuns<false, false, 3>(d, nColumn, EIGHT_FOUR); }
 
 // Kinds 19, 22 and 29: codes of nBits that give nDigits rows each.
 template <int BITS, int DIGITS, int FIELD, int OFFSET>
@@ -215,111 +232,6 @@ BOOL FillPacked(AcmDecoder* d, int nColumn, const uint16_t* pCodes) {
 BOOL Fill19(AcmDecoder* d, int nColumn) { return FillPacked<5, 3, 2, 1>(d, nColumn, PACKED.aBase3); }
 BOOL Fill22(AcmDecoder* d, int nColumn) { return FillPacked<7, 3, 3, 2>(d, nColumn, PACKED.aBase5); }
 BOOL Fill29(AcmDecoder* d, int nColumn) { return FillPacked<7, 2, 4, 5>(d, nColumn, PACKED.aBase11); }
-
-BOOL Fill20(AcmDecoder* d, int nColumn) {
-    const int16_t* amp = d->m_pAmp;
-    for (SColumn c = Column(d, nColumn); c.nLeft > 0;) {
-        uint32_t v = Peek(d, 4);
-        if ((v & 1) == 0) {
-            Skip(d, 1);
-            c.Zeros(2);
-        } else if ((v & 2) == 0) {
-            Skip(d, 2);
-            c.Zeros(1);
-        } else {
-            Skip(d, 4);
-            c.Put(amp[PAIR_TWO[v >> 2]]);
-        }
-    }
-    return TRUE;
-}
-
-BOOL Fill21(AcmDecoder* d, int nColumn) {
-    const int16_t* amp = d->m_pAmp;
-    for (SColumn c = Column(d, nColumn); c.nLeft > 0;) {
-        uint32_t v = Peek(d, 3);
-        if ((v & 1) == 0) {
-            Skip(d, 1);
-            c.Zeros(1);
-        } else {
-            Skip(d, 3);
-            c.Put(amp[PAIR_TWO[v >> 1]]);
-        }
-    }
-    return TRUE;
-}
-
-BOOL Fill23(AcmDecoder* d, int nColumn) {
-    const int16_t* amp = d->m_pAmp;
-    for (SColumn c = Column(d, nColumn); c.nLeft > 0;) {
-        uint32_t v = Peek(d, 5);
-        if ((v & 1) == 0) {
-            Skip(d, 1);
-            c.Zeros(2);
-        } else if ((v & 2) == 0) {
-            Skip(d, 2);
-            c.Zeros(1);
-        } else if ((v & 4) == 0) {
-            Skip(d, 4);
-            c.Put(amp[(v & 8) ? 1 : -1]);
-        } else {
-            Skip(d, 5);
-            c.Put(amp[PAIR_THREE[v >> 3]]);
-        }
-    }
-    return TRUE;
-}
-
-BOOL Fill24(AcmDecoder* d, int nColumn) {
-    const int16_t* amp = d->m_pAmp;
-    for (SColumn c = Column(d, nColumn); c.nLeft > 0;) {
-        uint32_t v = Peek(d, 4);
-        if ((v & 1) == 0) {
-            Skip(d, 1);
-            c.Zeros(1);
-        } else if ((v & 2) == 0) {
-            Skip(d, 3);
-            c.Put(amp[(v & 4) ? 1 : -1]);
-        } else {
-            Skip(d, 4);
-            c.Put(amp[PAIR_THREE[v >> 2]]);
-        }
-    }
-    return TRUE;
-}
-
-BOOL Fill26(AcmDecoder* d, int nColumn) {
-    const int16_t* amp = d->m_pAmp;
-    for (SColumn c = Column(d, nColumn); c.nLeft > 0;) {
-        uint32_t v = Peek(d, 5);
-        if ((v & 1) == 0) {
-            Skip(d, 1);
-            c.Zeros(2);
-        } else if ((v & 2) == 0) {
-            Skip(d, 2);
-            c.Zeros(1);
-        } else {
-            Skip(d, 5);
-            c.Put(amp[EIGHT_FOUR[v >> 2]]);
-        }
-    }
-    return TRUE;
-}
-
-BOOL Fill27(AcmDecoder* d, int nColumn) {
-    const int16_t* amp = d->m_pAmp;
-    for (SColumn c = Column(d, nColumn); c.nLeft > 0;) {
-        uint32_t v = Peek(d, 4);
-        if ((v & 1) == 0) {
-            Skip(d, 1);
-            c.Zeros(1);
-        } else {
-            Skip(d, 4);
-            c.Put(amp[EIGHT_FOUR[v >> 1]]);
-        }
-    }
-    return TRUE;
-}
 
 const FILLPROC FILLERS[32] = {
     FillZero,       FillInvalid,    FillInvalid,    FillLinear<3>,  FillLinear<4>,  FillLinear<5>,  FillLinear<6>,

@@ -128,6 +128,16 @@ int ReadBlock(SoundHandle* h, int nRingStart) {
     return nFirst;
 }
 
+// The play cursor of a handle's buffer into nCursor; the error the call
+// answers with, SOUND_ERR_NONE when it was read.
+int ReadPlayCursor(SoundHandle* h, DWORD& nCursor) {
+    if (int n = SoundCheck(h)) return n;
+    if (h->m_pBuffer == nullptr) return SOUND_ERR_NO_SOUND;
+    DWORD nWrite = 0;
+    if (FAILED(h->m_pBuffer->GetCurrentPosition(&nCursor, &nWrite))) return SOUND_ERR_UNKNOWN;
+    return SOUND_ERR_NONE;
+}
+
 }  // namespace
 
 int SoundPrime(SoundHandle* h) {
@@ -393,11 +403,8 @@ int soundSetPosition(SoundHandle* h, int nPosition) {
 
 int soundGetPosition(SoundHandle* h) {
     CSoundLibraryLock lock;
-    if (int n = SoundCheck(h)) return SoundSetError(n);
-    if (h->m_pBuffer == nullptr) return SoundSetError(SOUND_ERR_NO_SOUND);
     DWORD nCursor = 0;
-    DWORD nWrite = 0;
-    if (FAILED(h->m_pBuffer->GetCurrentPosition(&nCursor, &nWrite))) return SoundSetError(SOUND_ERR_UNKNOWN);
+    if (int n = ReadPlayCursor(h, nCursor)) return SoundSetError(n);
     SoundSetError(SOUND_ERR_NONE);
     if ((h->m_dwPlay & SOUND_PLAY_STREAMED) == 0) return static_cast<int>(nCursor);
     long long nAdvance = nCursor >= h->m_nLastCursor ? static_cast<long long>(nCursor) - h->m_nLastCursor
@@ -407,11 +414,8 @@ int soundGetPosition(SoundHandle* h) {
 
 int soundGetPlayCursor(SoundHandle* h) {
     CSoundLibraryLock lock;
-    if (int n = SoundCheck(h)) return SoundSetError(n);
-    if (h->m_pBuffer == nullptr) return SoundSetError(SOUND_ERR_NO_SOUND);
     DWORD nCursor = 0;
-    DWORD nWrite = 0;
-    if (FAILED(h->m_pBuffer->GetCurrentPosition(&nCursor, &nWrite))) return SoundSetError(SOUND_ERR_UNKNOWN);
+    if (int n = ReadPlayCursor(h, nCursor)) return SoundSetError(n);
     SoundSetError(SOUND_ERR_NONE);
     return static_cast<int>(nCursor);
 }

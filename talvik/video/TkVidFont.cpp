@@ -136,18 +136,8 @@ int CVidFont::RenderTextGdiOnBuffer(void* pBuffer, LONG nPitch, int nWidth, int 
     CVidMode* pMode = g_pTalvik->GetCurrentVideoMode();
     if (pMode == nullptr) return -1;
     EDrawFormat eFormat;
-    switch (g_pTalvik->cVideo.GetBitsPerPixels()) {
-        case 16:
-            eFormat = pMode->m_dwGreenMask == 0x3E0 ? DRAWFMT_555 : DRAWFMT_565;
-            break;
-        case 24:
-            eFormat = DRAWFMT_24;
-            break;
-        case 32:
-            eFormat = DRAWFMT_32;
-            break;
-        default:
-            return 0;
+    if (!PlatformDrawFormatOfDepth(g_pTalvik->cVideo.GetBitsPerPixels(), pMode->m_dwGreenMask == 0x3E0, eFormat)) {
+        return 0;
     }
     HDC hDC = PlatformCreateSurfaceDC(static_cast<BYTE*>(pBuffer), nPitch, nWidth, nHeight, eFormat);
     if (hDC == nullptr) return 0;

@@ -121,16 +121,7 @@ CVidPalette::CVidPalette(WORD nType)
     SetType(nType);
 }
 
-CVidPalette::CVidPalette(const CVidPalette& cOther)
-    : m_nCycleCounter(0),
-      m_nCycleOffset(0),
-      m_rangeRows{},
-      m_pPalette(nullptr),
-      m_nEntries(-1),
-      m_nType(TYPE_NORMAL),
-      m_bOwnsEntries(FALSE) {
-    *this = cOther;
-}
+CVidPalette::CVidPalette(const CVidPalette& cOther) : CVidPalette(TYPE_NORMAL) { *this = cOther; }
 
 CVidPalette::~CVidPalette() { FreeOwned(); }
 

@@ -52,11 +52,10 @@ public:
         return c;
     }
 
-    // A one-pixel line; FALSE when it misses the area. bNoClip promises that
-    // the end points lie inside: they are only checked then.
-    static BOOL Line(const Canvas& c, int x0, int y0, int x1, int y1, DWORD nPixel, BOOL bNoClip) {
-        if (!bNoClip || !c.Inside(x0, y0) || !c.Inside(x1, y1)) {
-            RECT r = {c.m_rArea.left, c.m_rArea.top, c.m_rArea.right - 1, c.m_rArea.bottom - 1};
+    // The line clipped to r (inclusive) when bClip, then turned to run from
+    // its upper end down; FALSE when it misses r or r is empty.
+    static BOOL ClipDownward(BOOL bClip, const RECT& r, int& x0, int& y0, int& x1, int& y1) {
+        if (bClip) {
             if (r.left > r.right || r.top > r.bottom) return FALSE;
             if (!ClipLineToRect(&x0, &y0, &x1, &y1, r)) return FALSE;
         }
@@ -64,6 +63,15 @@ public:
             std::swap(x0, x1);
             std::swap(y0, y1);
         }
+        return TRUE;
+    }
+
+    // A one-pixel line; FALSE when it misses the area. bNoClip promises that
+    // the end points lie inside: they are only checked then.
+    static BOOL Line(const Canvas& c, int x0, int y0, int x1, int y1, DWORD nPixel, BOOL bNoClip) {
+        const BOOL bClip = !bNoClip || !c.Inside(x0, y0) || !c.Inside(x1, y1);
+        const RECT r = {c.m_rArea.left, c.m_rArea.top, c.m_rArea.right - 1, c.m_rArea.bottom - 1};
+        if (!ClipDownward(bClip, r, x0, y0, x1, y1)) return FALSE;
         const int dx = x1 - x0;
         const int s = dx >= 0 ? 1 : -1;
         const int adx = std::abs(dx);
@@ -87,14 +95,7 @@ public:
         RECT r = {c.m_rArea.left + h, c.m_rArea.top + h, c.m_rArea.right - 1 - h, c.m_rArea.bottom - 1 - h};
         const bool bInside = x0 >= r.left && x0 <= r.right && x1 >= r.left && x1 <= r.right && y0 >= r.top &&
                              y0 <= r.bottom && y1 >= r.top && y1 <= r.bottom;
-        if (!bNoClip || !bInside) {
-            if (r.left > r.right || r.top > r.bottom) return FALSE;
-            if (!ClipLineToRect(&x0, &y0, &x1, &y1, r)) return FALSE;
-        }
-        if (y0 > y1) {
-            std::swap(x0, x1);
-            std::swap(y0, y1);
-        }
+        if (!ClipDownward(!bNoClip || !bInside, r, x0, y0, x1, y1)) return FALSE;
         const int dx = x1 - x0;
         const int s = dx >= 0 ? 1 : -1;
         const int adx = std::abs(dx);

@@ -8,6 +8,25 @@
 #include "base/TkAssert.h"
 #include "video/TkVideo.h"
 
+namespace {
+
+// The rectangle a copy reads: the one given, or the whole source surface;
+// FALSE when the surface cannot say its size.
+BOOL SourceRect(IDirectDrawSurface* pSrc, const RECT* pSrcRect, RECT& rSrc) {
+    if (pSrcRect != nullptr) {
+        rSrc = *pSrcRect;
+        return TRUE;
+    }
+    DDSURFACEDESC desc;
+    std::memset(&desc, 0, sizeof(desc));
+    desc.dwSize = sizeof(desc);
+    if (pSrc->GetSurfaceDesc(&desc) != DD_OK) return FALSE;
+    SetRect(&rSrc, 0, 0, static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight));
+    return TRUE;
+}
+
+}  // namespace
+
 CVidSoftBlt::CVidSoftBlt()
     : m_bSoftSrcKeyBltFast(0),
       m_bSoftBltFast(0),
@@ -44,15 +63,7 @@ HRESULT CVidSoftBlt::BltFast(IDirectDrawSurface* pDest, DWORD x, DWORD y, IDirec
                              DWORD dwFlags) {
     if (pDest == nullptr || pSrc == nullptr) return DDERR_INVALIDPARAMS;
     RECT rSrc;
-    if (pSrcRect != nullptr) {
-        rSrc = *pSrcRect;
-    } else {
-        DDSURFACEDESC desc;
-        std::memset(&desc, 0, sizeof(desc));
-        desc.dwSize = sizeof(desc);
-        if (pSrc->GetSurfaceDesc(&desc) != DD_OK) return DDERR_INVALIDOBJECT;
-        SetRect(&rSrc, 0, 0, static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight));
-    }
+    if (!SourceRect(pSrc, pSrcRect, rSrc)) return DDERR_INVALIDOBJECT;
     RECT rDest = {static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x) + (rSrc.right - rSrc.left),
                   static_cast<LONG>(y) + (rSrc.bottom - rSrc.top)};
     BLTROUTINE pfn = (dwFlags & DDBLTFAST_SRCCOLORKEY) ? m_pfnBltFastSrcKey : m_pfnBltFast;
@@ -148,15 +159,7 @@ HRESULT CVidSoftBlt::CopyRows(IDirectDrawSurface* pDest, RECT* pDestRect, IDirec
     if (pSrc == nullptr) return DDERR_INVALIDPARAMS;
     if (!IsSixteenBit(pDest) || !IsSixteenBit(pSrc)) return E_FAIL;
     RECT rSrc;
-    if (pSrcRect != nullptr) {
-        rSrc = *pSrcRect;
-    } else {
-        DDSURFACEDESC desc;
-        std::memset(&desc, 0, sizeof(desc));
-        desc.dwSize = sizeof(desc);
-        if (pSrc->GetSurfaceDesc(&desc) != DD_OK) return DDERR_INVALIDOBJECT;
-        SetRect(&rSrc, 0, 0, static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight));
-    }
+    if (!SourceRect(pSrc, pSrcRect, rSrc)) return DDERR_INVALIDOBJECT;
     const LONG w = rSrc.right - rSrc.left;
     const LONG h = rSrc.bottom - rSrc.top;
     if (w <= 0 || h <= 0) return DDERR_INVALIDRECT;

@@ -9,7 +9,9 @@
 # whose dialog enlists it; not creation's nameless blank) and every portrait
 # character creation offers has its small and large portraits (creation's
 # also its medium one) scaled from the package's faces, a man's from a man's
-# face and a woman's from a woman's.
+# face and a woman's from a woman's. The action bar's faces and empty
+# slots, the store's pictures of its kinds and the sample areas' animations
+# are drawn from the art's sheets too, every frame of them.
 set -euo pipefail
 src="$1"
 python3 - "$src" <<'PY'
@@ -116,12 +118,38 @@ for sex, array in ((1, "s_aMale"), (2, "s_aFemale")):
         for letter, size in (("S", "small"), ("G", "medium"), ("L", "large")):
             portrait_of(f"creation's portrait {stem} ({size})", stem + letter, sex)
 
+# The pictures the action bar, the store screen and the sample areas'
+# animations show are cells drawn from the art: every frame of each takes
+# its picture from a sheet of the package (but for an empty first frame of
+# an icon's two sequences).
+cells = {}
+for out in manifest:
+    if out.get("kind") == "cell":
+        cells[out["target"].replace("\\", "/").split("/")[-1][:-4].upper()] = out["source"]
+pictures = ["GUIBTACT", "GUIBTBUT", "STONWEAP", "STONSPEL", "STONITEM",
+            "STORSTOR", "STORTVRN", "STORINN", "STORTMPL"]
+for path in sorted(glob.glob(os.path.join(src, "data/areas/*.json"))):
+    for static in json.load(open(path)).get("statics", []):
+        pictures.append(static["cell"].upper())
+for name in dict.fromkeys(pictures):
+    if name not in cells:
+        faults.append(f"the cell {name} is not written by the manifest")
+        continue
+    cell = load(cells[name])
+    if not cell.get("art"):
+        faults.append(f"the cell {name} ({cells[name]}) draws nothing from the art package")
+        continue
+    for i, frame in enumerate(cell.get("frames", [])):
+        blank = i == 0 and not frame.get("shapes") and len(cell.get("sequences", [])) == 2
+        if not frame.get("art") and not blank:
+            faults.append(f"frame {i} of the cell {name} ({cells[name]}) is drawn from shapes alone")
+
 for line in dict.fromkeys(faults):
     print(line)
 if not items or not spells or members == 0 or offered == 0:
     sys.exit("no items, spells, party members or offered portraits were found")
 if faults:
     sys.exit(1)
-print(f"{len(items)} items, {len(spells)} spells, {members} party members and {offered} offered portraits "
-      "are drawn from the art package")
+print(f"{len(items)} items, {len(spells)} spells, {members} party members, {offered} offered portraits and "
+      f"{len(dict.fromkeys(pictures))} interface and area pictures are drawn from the art package")
 PY

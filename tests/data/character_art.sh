@@ -31,9 +31,10 @@ classes = re.findall(r"\{'(\w)', '(\w)', '(\d)', (?:TRUE|FALSE), (?:TRUE|FALSE)\
 if len(pairs) != 40 or len(classes) < 4:
     sys.exit("the character bodies' tables were not found: the pattern is stale")
 # How a level picks the body's letter and digit, and which levels are worn.
-if ("nArmorLevel > m_armorMaxLevel) return;" not in old
-        or "nArmorLevel == m_armorMaxLevel ? m_topArmorClassLetter : m_bodyClassLetter" not in old
-        or "return m_resRef + m_armorLevel;" not in open(os.path.join(src, "Kestra/animations/GameAnimationTypeCharacterOld.h")).read()):
+layered = open(os.path.join(src, "Kestra/animations/GameAnimationTypeLayered.cpp")).read()
+if ("nArmorLevel > m_armorMaxLevel) return;" not in layered
+        or "m_armorLevel == m_armorMaxLevel ? m_topArmorClassLetter : m_bodyClassLetter" not in old
+        or "return m_resRef + m_armorLevel; }" not in open(os.path.join(src, "Kestra/animations/GameAnimationTypeCharacterOld.h")).read()):
     sys.exit("the armour levels' body names were not found: the pattern is stale")
 item_code = open(os.path.join(src, "Kestra/creatures/Item.cpp")).read()
 if "sCode = sRaw.Left(1);" not in item_code:

@@ -9,9 +9,14 @@
 # layout names must be one the code gives, so the layout cannot drift from
 # what the screen shows; and a button the code captions as it makes it (by
 # the control factory's rows of its layout) must have that caption named, so
-# its fit is checked too. Every side bar button has its tooltip named. On
-# the panels whose screens set no button texts themselves, no button on a
-# plain text face is left bare: its class captions it or draws a picture.
+# its fit is checked too. A button's caption fits on its face, the part of
+# its picture under the caption, when the face is narrower than the control.
+# The class texts the game composes (a class's description with its fighter
+# kind and mage school put in) fit the class choices of creation, the
+# dual-class choices and the class lines of the record and the inventory.
+# Every side bar button has its tooltip named. On the panels whose screens
+# set no button texts themselves, no button on a plain text face is left
+# bare: its class captions it or draws a picture.
 set -euo pipefail
 build="$1"
 src="$2"
@@ -97,6 +102,23 @@ code_numbers = set(re.findall(r"\b\d{3,6}\b", code))
 def number(v):
     return int(v, 0) if isinstance(v, str) else v
 
+def face_width(c, button_defaults):
+    """The room a button's caption has on its face. The caption is centred
+    on the control and the face (its picture's frame) drawn from the
+    control's left: a face narrower than the control leaves the caption the
+    part of the face around the control's middle."""
+    image = c.get("image", button_defaults.get("image", ""))
+    path = os.path.join(src, "data", "art", image + ".json")
+    if not image or not os.path.exists(path):
+        return c["width"]
+    art = json.load(open(path))
+    try:
+        sequence = art["sequences"][c.get("sequence", button_defaults.get("sequence", 0))]
+        face = art["frames"][sequence[c.get("frameNormal", button_defaults.get("frameNormal", 0))]]["width"]
+    except (KeyError, IndexError):
+        return c["width"]
+    return c["width"] if face >= c["width"] else max(0, 2 * (face - c["width"] // 2))
+
 faults = []
 checked = 0
 layouts = sorted(glob.glob(os.path.join(src, "data", "ui", "*.json")))
@@ -132,13 +154,17 @@ for path in layouts:
                     faults.append("%s: no font %s" % (where, font))
                     continue
                 _, baseline, line_height = fonts[font.upper()]
+                room = c["width"]
                 if c["kind"] == "label":
-                    lines = wrapped_lines(font.upper(), text, c["width"])
+                    lines = wrapped_lines(font.upper(), text, room)
                 else:
-                    lines = [text] if width(font.upper(), text) <= c["width"] - 4 else None
+                    # The player reads a button by its face: a face narrower
+                    # than the control is the button's width.
+                    room = min(room, face_width(c, defaults.get("button", {})))
+                    lines = [text] if width(font.upper(), text) <= room - 4 else None
                 if lines is None:
                     faults.append("%s: %s \"%s\" is %d px wide in %s, the control %d" % (
-                        where, what, text, width(font.upper(), text), font, c["width"]))
+                        where, what, text, width(font.upper(), text), font, room))
                 elif len(lines) * line_height - (line_height - baseline) > c["height"]:
                     faults.append("%s: %s \"%s\" takes %d lines of %d px in %s, the control is %d high" % (
                         where, what, text, len(lines), line_height, font, c["height"]))
@@ -282,6 +308,69 @@ for layout, pid in CLASS_CAPTIONED_PANELS:
                 layout, pid, cid, cls))
 if bare_checked == 0:
     faults.append("no button of the class-captioned panels was looked at: the patterns are stale")
+
+# The class descriptions the game composes for the class choices, the mage
+# schools, the dual-class choices and the class lines of the record and the
+# inventory: the class's description with its fighter kind and its mage
+# school put in, each as the rule tables' texts give them.
+rules = sources.get(os.path.join(src, "Kestra", "rules", "RuleTablesTexts.cpp"), "")
+class_rows = re.search(r"s_aClassTexts\[[^\]]*\] = \{(.*?)\n\};", rules, re.S)
+school_rows = re.findall(r"\{0x([0-9A-Fa-f]+), (\d+), (\d+), \d+\}", rules)
+fighter_kinds = re.findall(r"nFighterType = bDescription \? (\d+) : \d+;", rules)
+creation = sources.get(os.path.join(src, "Kestra", "screens", "controls", "CreateCharControls.cpp"), "")
+def byte_table(text, name):
+    m = re.search(r"%s\[\d*\] = \{([^}]*)\}" % name, text)
+    return [int(v, 0) for v in m.group(1).split(",")] if m else []
+single = byte_table(creation, "s_aClasses")
+multi = byte_table(creation, "s_aMultiClasses")
+schools = byte_table(creation, "s_aSchools")
+dual = byte_table(sources.get(os.path.join(src, "Kestra", "screens", "VntScreenCharacterDualClassSteps.cpp"), ""),
+                  "s_aClasses")[1:]
+if not class_rows or not school_rows or len(fighter_kinds) != 3 or not single or not multi or not schools or not dual:
+    faults.append("the class texts of the rule tables or the creation's class tables were not found: the patterns are stale")
+else:
+    descriptions = [int(r[1]) for r in re.findall(r"\{(-?\d+), (-?\d+), (-?\d+)\}", class_rows.group(1))]
+    school_texts = {int(k, 16): int(d) for k, _, d in school_rows}
+    def described(classes, kits, flags_kinds):
+        """The texts of the classes with each of the kits and fighter kinds."""
+        out = []
+        for nClass in classes:
+            text = text_of(descriptions[nClass]) if 0 < nClass < len(descriptions) else None
+            if text is None:
+                faults.append("class %d has no description in the talk file" % nClass)
+                continue
+            for kit in kits:
+                school = text_of(school_texts[kit]) if kit in school_texts else ""
+                for kind in flags_kinds:
+                    out.append(text.replace("<MAGESCHOOL>", school or "").replace("<FIGHTERTYPE>", text_of(kind) or ""))
+        return out
+    all_kits = list(school_texts) + [0]
+    everything = described(range(1, len(descriptions)), all_kits, [int(k) for k in fighter_kinds])
+    plain_fighter = [int(fighter_kinds[2])]
+    shown = [
+        ("GUICG", 2, {2 + i: described([c], [0x4000], plain_fighter) for i, c in enumerate(single)}),
+        ("GUICG", 10, {2 + i: described([c], [0x4000, 1024], plain_fighter) for i, c in enumerate(multi)}),
+        ("GUICG", 12, {2 + i: described([1], [k], plain_fighter) for i, k in enumerate(schools)}),
+        ("GUIREC", 6, {1 + i: described([c], [0x4000], plain_fighter) for i, c in enumerate(dual)}),
+        ("GUIREC", 2, {0x10000030: everything}),
+        ("GUIINV", 2, {0x10000042: everything}),
+    ]
+    for layout, pid, by_control in shown:
+        d = json.load(open(os.path.join(src, "data", "ui", layout + ".json")))
+        panel = next((p for p in d.get("panels", []) if p["id"] == pid), None)
+        controls = {number(c["id"]): c for c in (panel or {}).get("controls", [])}
+        for cid, texts in by_control.items():
+            c = controls.get(cid)
+            if c is None:
+                faults.append("%s panel %s has no control %s to show a class in" % (layout, pid, cid))
+                continue
+            font = "STONESML" if c["kind"] == "button" else c.get("font", d.get("defaults", {}).get(c["kind"], {}).get("font", "STONESML")).upper()
+            room = c["width"] if c["kind"] == "label" else min(c["width"], face_width(c, d.get("defaults", {}).get("button", {}))) - 4
+            for text in set(texts):
+                checked += 1
+                if width(font, text) > room:
+                    faults.append("%s panel %s control %s: the class \"%s\" is %d px wide in %s, the control %d" % (
+                        layout, pid, hex(cid) if cid > 0xFFFF else cid, text, width(font, text), font, room))
 
 for line in faults:
     print(line)

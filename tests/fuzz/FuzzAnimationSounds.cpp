@@ -2,25 +2,14 @@
 // list of sound names paired with the frame numbers of its frame key.
 #include <vector>
 
-#include "FuzzLoaded.h"
+#include "FuzzIniEntries.h"
 #include "creatures/GameSprite.h"
-#include "res/types/TkMemINI.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
-    if (nSize > FUZZ_MAX_INPUT) return 0;
-    CMemINI cIni;
-    cIni.ParseBytes(pData, static_cast<DWORD>(nSize));
-    POSITION pos = cIni.GetHeadPosition();
-    while (pos != nullptr) {
-        CMemINISection* pSection = static_cast<CMemINISection*>(cIni.GetNext(pos));
-        POSITION posEntry = pSection->GetHeadPosition();
-        while (posEntry != nullptr) {
-            CMemINIEntry* pEntry = static_cast<CMemINIEntry*>(pSection->GetNext(posEntry));
-            CMemINIEntry* pFrames = cIni.GetEntry(pSection->m_sName, pEntry->m_sKey + "frame");
-            std::vector<CSpriteAnimationSound> aList;
-            CGameSprite::ParseAnimationSoundList(pEntry->m_sValue, pFrames != nullptr ? pFrames->m_sValue : CString(),
-                                                 aList);
-        }
-    }
+    FuzzEachIniEntry(pData, nSize, [](CMemINI& cIni, CMemINISection& cSection, CMemINIEntry& cEntry) {
+        CMemINIEntry* pFrames = cIni.GetEntry(cSection.m_sName, cEntry.m_sKey + "frame");
+        std::vector<CSpriteAnimationSound> aList;
+        CGameSprite::ParseAnimationSoundList(cEntry.m_sValue, pFrames != nullptr ? pFrames->m_sValue : CString(), aList);
+    });
     return 0;
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "FuzzLoaded.h"
-#include "WinDebug.h"
 #include "areas/AreaFile.h"
 #include "creatures/GameSprite.h"
 
@@ -22,11 +21,7 @@ constexpr DWORD MAX_RECORDS = 16;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize > FUZZ_MAX_INPUT) return 0;
-    static bool s_bQuiet = false;
-    if (!s_bQuiet) {
-        PlatformSetLogFile(nullptr);
-        s_bQuiet = true;
-    }
+    FuzzLogNowhere();
     CAreaFile c;
     CString sWhy;
     if (!c.Open(pData, static_cast<DWORD>(nSize), sWhy)) return 0;

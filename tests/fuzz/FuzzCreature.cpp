@@ -7,16 +7,11 @@
 #include <vector>
 
 #include "FuzzLoaded.h"
-#include "WinDebug.h"
 #include "creatures/GameSprite.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize > FUZZ_MAX_INPUT) return 0;
-    static bool s_bQuiet = false;
-    if (!s_bQuiet) {
-        PlatformSetLogFile(nullptr);
-        s_bQuiet = true;
-    }
+    FuzzLogNowhere();
     CGameSprite cFirst;
     if (!cFirst.Unmarshal(pData, static_cast<DWORD>(nSize), static_cast<WORD>(nSize % 16))) return 0;
     std::vector<BYTE> aFirst;

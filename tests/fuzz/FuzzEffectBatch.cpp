@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "FuzzGame.h"
 #include "FuzzLoaded.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
@@ -17,51 +18,16 @@
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
 
-namespace {
-
-const LONG REMOTE_PLAYER = 4;
-const int OBJECTS = 8;
-
-struct SGame {
-    CKestraTalvik* pApp;
-    CVntGame* pGame;
-
-    SGame() : pApp(new CKestraTalvik()), pGame(new CVntGame()) {
-        pApp->m_pObjectGame = pGame;
-        PlatformSetLogFile(nullptr);
-        for (int n = 0; n < OBJECTS; n++) {
-            CGameAIBase* pObject = new CGameAIBase();
-            pGame->m_cObjectArray.Add(&pObject->m_id, pObject);
-            pObject->m_remotePlayerID = REMOTE_PLAYER;
-            pObject->m_remoteObjectID = n;
-            pGame->m_cRemoteObjectArray.Add(REMOTE_PLAYER, n, pObject->m_id, 0);
-        }
-    }
-};
-
-std::vector<BYTE> Written(CMessage& cMessage) {
-    std::vector<BYTE> aBuffer(CMessage::STATICBUFFERSIZE);
-    BYTE* pBody = aBuffer.data();
-    DWORD nBody = 0;
-    cMessage.Marshal(&pBody, &nBody);
-    std::vector<BYTE> aPacket = {0xFF, 'C', cMessage.GetMsgSubType()};
-    aPacket.insert(aPacket.end(), aBuffer.begin(), aBuffer.begin() + nBody);
-    return aPacket;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize > FUZZ_MAX_INPUT) return 0;
-    static SGame* s_pGame = new SGame();
+    static SFuzzRemoteObjectsGame* s_pGame = new SFuzzRemoteObjectsGame();
     (void)s_pGame;
     CMessageAddEffectList cBatch;
     if (!cBatch.Unmarshal(pData, static_cast<DWORD>(nSize))) return 0;
-    std::vector<BYTE> aFirst = Written(cBatch);
+    std::vector<BYTE> aFirst = FuzzWrittenPacket(cBatch);
     if (aFirst.size() <= 3) abort();  // its target is mapped, so it is sent
     CMessageAddEffectList cAgain;
-    if (!cAgain.Unmarshal(aFirst.data(), static_cast<DWORD>(aFirst.size()))) abort();
-    if (Written(cAgain) != aFirst) abort();
+    FuzzCheckRewritten(cAgain, aFirst);
     cBatch.Run();
     return 0;
 }

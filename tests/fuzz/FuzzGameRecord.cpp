@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "FuzzGame.h"
 #include "FuzzLoaded.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
@@ -15,15 +16,7 @@
 
 namespace {
 
-struct SGame {
-    CKestraTalvik* pApp;
-    CVntGame* pGame;
-
-    SGame() : pApp(new CKestraTalvik()), pGame(new CVntGame()) {
-        pApp->m_pObjectGame = pGame;
-        PlatformSetLogFile(nullptr);
-    }
-};
+using SGame = SFuzzGame;
 
 void DeleteCreature(CVntGame* pGame, LONG nId) {
     CGameObject* p = nullptr;

@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize > CKEYTABLE_MAX_FILE_SIZE) return 0;
     CKeyTable cTable;
-    if (!cTable.ReadKeyFile(pData, static_cast<DWORD>(nSize))) return 0;
+    if (!cTable.ReadKeyFile("fuzz.key", pData, static_cast<DWORD>(nSize))) return 0;
     // What a valid table answers must stay inside what was read.
     for (DWORD i = 0; i < cTable.m_nArchiveEntries; i++) {
         CString sName;

@@ -6,10 +6,18 @@
 #include <cstdint>
 #include <cstring>
 
+#include "WinDebug.h"
 #include "res/TkRes.h"
 
 // Larger inputs say nothing more about a parser.
 #define FUZZ_MAX_INPUT (1u << 20)
+
+// Logs nowhere from the first input on: a refusal is a line each, not a file
+// in the folder the target runs in.
+inline void FuzzLogNowhere() {
+    static const bool s_bQuiet = (PlatformSetLogFile(nullptr), true);
+    (void)s_bQuiet;
+}
 
 template <class TRes>
 class CFuzzLoaded : public TRes {

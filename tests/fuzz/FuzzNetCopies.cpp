@@ -8,15 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "net/TkNetwork.h"
+#include "FuzzNetPeer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     CNetwork net;
-    net.m_bSessionOpen = TRUE;
-    net.m_bSessionHosting = TRUE;
-    net.m_idLocalPlayer = 50;
-    net.AddPlayer(50, "Me", TRUE, TRUE);
-    net.AddPlayer(60, "Peer", FALSE, TRUE);
+    FuzzHostWithPeer(net);
     WORD nSequence = 0;
     size_t nAt = 0;
     while (nAt + 2 <= nSize) {
@@ -32,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
         aFrame[3] = aFrame[4] = 0xFF;
         nSequence++;
         net.UpdateChecksum(aFrame.data(), static_cast<DWORD>(aFrame.size()));
-        net.DeliverFrame(60, std::move(aFrame));
+        net.DeliverFrame(FUZZ_PEER, std::move(aFrame));
     }
     DWORD nLength = 0;
     for (BYTE nType : {'R', 'M', 'C'}) {
@@ -42,8 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
             }
         }
     }
-    int nSlot = 0, nLocal = 0;
-    while (BYTE* p = net.FetchMessage(nSlot, nLocal, nLength)) delete[] p;
-    net.SlidingWindowTimers();
+    FuzzFetchTheRest(net);
     return 0;
 }

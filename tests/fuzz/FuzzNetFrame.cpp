@@ -8,15 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "net/TkNetwork.h"
+#include "FuzzNetPeer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     CNetwork net;
-    net.m_bSessionOpen = TRUE;
-    net.m_bSessionHosting = TRUE;
-    net.m_idLocalPlayer = 50;
-    net.AddPlayer(50, "Me", TRUE, TRUE);
-    net.AddPlayer(60, "Peer", FALSE, TRUE);
+    FuzzHostWithPeer(net);
     size_t nAt = 0;
     while (nAt + 2 <= nSize) {
         size_t nLength = pData[nAt] | (pData[nAt + 1] << 8);
@@ -27,12 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
         std::vector<BYTE> aFrame(pData + nAt, pData + nAt + nLength);
         nAt += nLength;
         if (bFix) net.UpdateChecksum(aFrame.data(), static_cast<DWORD>(aFrame.size()));
-        net.DeliverFrame(60, std::move(aFrame));
+        net.DeliverFrame(FUZZ_PEER, std::move(aFrame));
     }
     DWORD nLength = 0;
     if (net.PeekSpecificMessage("Peer", 'M', 'J')) delete[] net.FetchSpecificMessage("Peer", 'M', 'J', nLength);
-    int nSlot = 0, nLocal = 0;
-    while (BYTE* p = net.FetchMessage(nSlot, nLocal, nLength)) delete[] p;
-    net.SlidingWindowTimers();
+    FuzzFetchTheRest(net);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "FuzzGame.h"
 #include "FuzzLoaded.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
@@ -37,14 +38,7 @@ public:
     CGameEffect* Copy() const override { return new CNoEffect(*this); }
 };
 
-struct SGame {
-    CKestraTalvik* pApp;
-    CVntGame* pGame;
-    SGame() : pApp(new CKestraTalvik()), pGame(new CVntGame()) {
-        pApp->m_pObjectGame = pGame;
-        PlatformSetLogFile(nullptr);
-    }
-};
+using SGame = SFuzzGame;
 
 CGameSprite* Creature(CGameObjectArray& cObjects, const POINT& pt, BYTE nAllegiance) {
     CGameSprite* p = new CGameSprite();

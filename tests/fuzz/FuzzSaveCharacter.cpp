@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "FuzzGame.h"
 #include "FuzzLoaded.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
@@ -19,13 +20,8 @@
 
 namespace {
 
-struct SGame {
-    CKestraTalvik* pApp;
-    CVntGame* pGame;
-
-    SGame() : pApp(new CKestraTalvik()), pGame(new CVntGame()) {
-        pApp->m_pObjectGame = pGame;
-        PlatformSetLogFile(nullptr);
+struct SGame : SFuzzGame {
+    SGame() {
         // A record may name the sample area: it is loaded.
         CGameArea* pArea = new CGameArea(0);
         pArea->m_resRef = CResRef("AR0100");

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "FuzzGame.h"
 #include "FuzzLoaded.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
@@ -25,55 +26,17 @@
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
 
-namespace {
-
-const LONG REMOTE_PLAYER = 4;
-const int OBJECTS = 8;
-
-struct SGame {
-    CKestraTalvik* pApp;
-    CVntGame* pGame;
-
-    SGame() : pApp(new CKestraTalvik()), pGame(new CVntGame()) {
-        pApp->m_pObjectGame = pGame;
-        // Refusals are logged one line each: not into a file in the folder
-        // this runs in.
-        PlatformSetLogFile(nullptr);
-        for (int n = 0; n < OBJECTS; n++) {
-            CGameAIBase* pObject = new CGameAIBase();
-            pGame->m_cObjectArray.Add(&pObject->m_id, pObject);
-            pObject->m_remotePlayerID = REMOTE_PLAYER;
-            pObject->m_remoteObjectID = n;
-            pGame->m_cRemoteObjectArray.Add(REMOTE_PLAYER, n, pObject->m_id, 0);
-        }
-    }
-};
-
-// The packet a message sends.
-std::vector<BYTE> Written(CMessage& cMessage) {
-    std::vector<BYTE> aBuffer(CMessage::STATICBUFFERSIZE);
-    BYTE* pBody = aBuffer.data();
-    DWORD nBody = 0;
-    cMessage.Marshal(&pBody, &nBody);
-    std::vector<BYTE> aPacket = {0xFF, 'C', cMessage.GetMsgSubType()};
-    aPacket.insert(aPacket.end(), aBuffer.begin(), aBuffer.begin() + nBody);
-    return aPacket;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize > FUZZ_MAX_INPUT || nSize < 3) return 0;
-    static SGame* s_pGame = new SGame();
+    static SFuzzRemoteObjectsGame* s_pGame = new SFuzzRemoteObjectsGame();
     (void)s_pGame;
     std::unique_ptr<CMessage> pMessage(CMessage::CreateFromSubType(pData[2]));
     if (pMessage == nullptr || !pMessage->Unmarshal(pData, static_cast<DWORD>(nSize))) return 0;
-    std::vector<BYTE> aFirst = Written(*pMessage);
+    std::vector<BYTE> aFirst = FuzzWrittenPacket(*pMessage);
     // A target not mapped here is none: only a variable is read without one,
     // and nothing is sent for it again.
     if (aFirst.size() <= 3) return 0;
     std::unique_ptr<CMessage> pAgain(CMessage::CreateFromSubType(pData[2]));
-    if (!pAgain->Unmarshal(aFirst.data(), static_cast<DWORD>(aFirst.size()))) abort();
-    if (Written(*pAgain) != aFirst) abort();
+    FuzzCheckRewritten(*pAgain, aFirst);
     return 0;
 }

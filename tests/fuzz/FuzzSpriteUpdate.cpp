@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzGame.h"
 #include "FuzzLoaded.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
@@ -19,22 +20,11 @@ namespace {
 const LONG REMOTE_PLAYER = 4;
 const int CREATURES = 4;
 
-struct SGame {
-    CKestraTalvik* pApp;
-    CVntGame* pGame;
-
-    SGame() : pApp(new CKestraTalvik()), pGame(new CVntGame()) {
-        pApp->m_pObjectGame = pGame;
-        PlatformSetLogFile(nullptr);
+struct SGame : SFuzzGame {
+    SGame() {
         pApp->cNetwork.m_bSessionOpen = TRUE;
         pApp->cNetwork.m_idLocalPlayer = 1;
-        for (int n = 0; n < CREATURES; n++) {
-            CGameSprite* pSprite = new CGameSprite();
-            pGame->m_cObjectArray.Add(&pSprite->m_id, pSprite);
-            pSprite->m_remotePlayerID = REMOTE_PLAYER;
-            pSprite->m_remoteObjectID = n;
-            pGame->m_cRemoteObjectArray.Add(REMOTE_PLAYER, n, pSprite->m_id, 0);
-        }
+        AddRemoteObjects<CGameSprite>(REMOTE_PLAYER, CREATURES);
     }
 };
 

@@ -2,7 +2,9 @@
 # The include checker against small trees: each case writes a few files
 # (path, then its include lines separated by '|'), runs the checker on the
 # tree and expects it to pass, or to fail with a line that names the file
-# and the road it took to a screen header.
+# and the road it took to a screen header; then cases of one line of code
+# each, where the game layer's use of the C library's generator fails, and
+# where a function other than the accessors reads the game or the session.
 set -uo pipefail
 checker="${1:?usage: check-includes-test.sh path/to/check-includes}"
 work=$(mktemp -d)
@@ -49,5 +51,50 @@ for entry in "${cases[@]}"; do
     echo "FAIL: $name: expected a breach '$expect', got rc $rc:"; echo "$out"; failures=$((failures + 1))
   fi
 done
+# line_cases PREFIX CASE...: each case's one line of code, alone in its
+# file, passes or breaches with PREFIX and the line named.
+line_cases() {
+  local prefix=$1 entry name expect path code out rc
+  shift
+  for entry in "$@"; do
+    IFS='|' read -r name expect path code <<<"$entry"
+    tree="$work/tree"
+    rm -rf "$tree"
+    mkdir -p "$tree/$(dirname "$path")"
+    printf '%s\n' "$code" >"$tree/$path"
+    out=$(bash "$checker" "$tree" 2>&1)
+    rc=$?
+    if [ "$expect" = pass ]; then
+      if [ $rc -ne 0 ]; then
+        echo "FAIL: $name: expected a pass, got rc $rc:"; echo "$out"; failures=$((failures + 1))
+      fi
+    elif [ $rc -eq 0 ] || ! grep -qxF "$prefix: $expect" <<<"$out"; then
+      echo "FAIL: $name: expected a breach '$expect', got rc $rc:"; echo "$out"; failures=$((failures + 1))
+    fi
+  done
+}
+# The game layer's random numbers: name | expected ("pass" or the line the
+# breach names) | path | one line of code in it.
+generator_cases=(
+  'the C library generator in a game source|Kestra/creatures/Roll.cpp:1:int n = rand() % 6;|Kestra/creatures/Roll.cpp|int n = rand() % 6;'
+  'its seed in a shared header|Include/game/Seed.h:1:inline void Seed() { srand(7); }|Include/game/Seed.h|inline void Seed() { srand(7); }'
+  'named through the standard library, with a space|Kestra/effects/Dice.cpp:1:int n = std::rand ();|Kestra/effects/Dice.cpp|int n = std::rand ();'
+  'the game generator|pass|Kestra/creatures/Roll.cpp|int n = WinRand() % 6;'
+  'a name that ends in the word|pass|Kestra/areas/Ground.cpp|int n = GetGrand(3) + operand(4);'
+  'the engine draws as it likes|pass|talvik/sound/Noise.cpp|int n = rand();'
+)
+line_cases "C library generator in the game layer" "${generator_cases[@]}"
+# The game's and the session's accessors: name | expected ("pass" or the
+# line the breach names) | path | one line of code in it.
+accessor_cases=(
+  'a second accessor of the game under another name|Kestra/screens/Map.cpp:1:CVntGame* TheGame() { return g_pKestraTalvik->GetObjectGame(); }|Kestra/screens/Map.cpp|CVntGame* TheGame() { return g_pKestraTalvik->GetObjectGame(); }'
+  'a helper of its own asking whether the session is open|Kestra/areas/Sky.cpp:1:BOOL IsClient() { return cNetwork.GetSessionOpen() && !cNetwork.GetSessionHosting(); }|Kestra/areas/Sky.cpp|BOOL IsClient() { return cNetwork.GetSessionOpen() && !cNetwork.GetSessionHosting(); }'
+  'the session read in a shared header|Include/messages/Net.h:1:inline BOOL Hosts(CNetwork& c) { return c.GetSessionHosting (); }|Include/messages/Net.h|inline BOOL Hosts(CNetwork& c) { return c.GetSessionHosting (); }'
+  'the accessor itself|pass|Kestra/game/GameAccess.cpp|CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }'
+  'the application that holds the game|pass|Kestra/KestraTalvik.h|CVntGame* GetObjectGame() { return m_pObjectGame; }'
+  'the accessors called|pass|Kestra/creatures/Walk.cpp|if (Game() != nullptr && Hosting()) Walk();'
+  'the engine keeps its own flags|pass|talvik/net/Session.cpp|BOOL b = GetSessionOpen();'
+)
+line_cases "game or session read outside its accessor" "${accessor_cases[@]}"
 [ $failures -eq 0 ] && echo "all cases pass"
 exit $((failures != 0))

@@ -17,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+#include "PollTestSupport.h"
 #include "WinSession.h"
 #include "WinSessionWire.h"
 #include "WinSync.h"
@@ -24,16 +25,6 @@
 namespace {
 
 const GUID s_guidApp = {0x1234, 0x5678, 0x9ABC, {1, 2, 3, 4, 5, 6, 7, 8}};
-
-// Waits for a condition, generously: the machine may be loaded.
-bool WaitFor(const std::function<bool()>& fn, int nMs = 10000) {
-    auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
-    while (std::chrono::steady_clock::now() < tEnd) {
-        if (fn()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return fn();
-}
 
 std::vector<BYTE> Address(const char* szHost, WORD nPort) {
     std::vector<DPCOMPOUNDADDRESSELEMENT> a = {{DPAID_ServiceProvider, sizeof(GUID), &DPSPGUID_TCPIP},
@@ -84,7 +75,7 @@ bool ReceiveOne(IDirectPlay4A* p, SMessage& m) {
 
 // Waits for the next message that passes the filter, dropping others.
 bool WaitForMessage(IDirectPlay4A* p, SMessage& m, const std::function<bool(const SMessage&)>& fn) {
-    return WaitFor([&] {
+    return PollUntil([&] {
         while (ReceiveOne(p, m)) {
             if (fn(m)) return true;
         }
@@ -482,6 +473,48 @@ TEST_F(SessionTest, AJoinerSpeaksOnlyForItsOwnPlayer) {
     EXPECT_EQ(nPlayers, 3);
     SMessage m;
     while (ReceiveOne(pHost, m)) EXPECT_FALSE(IsSystem(m, DPSYS_DESTROYPLAYERORGROUP));
+}
+
+// Two players that spoke lose their connections without a goodbye: the one
+// the game does not count among its own yet gives up its seat within
+// seconds, the one it counts stays for the game's silence limit to see.
+TEST_F(SessionTest, ASeatNotYetInTheGameGoesWithItsConnection) {
+    IDirectPlay4A* pHost = Host("Keep", "", 6);
+    DPID nHostPlayer = Player(pHost, "Ann", DPPLAYER_SERVERPLAYER);
+    IDirectPlay4A* pIn = Joiner();
+    IDirectPlay4A* pOut = Joiner();
+    SFound f = List(pIn, DPENUMSESSIONS_AVAILABLE);
+    ASSERT_EQ(f.aSessions.size(), 1u);
+    ASSERT_EQ(Join(pIn, f.aSessions[0], ""), DP_OK);
+    ASSERT_EQ(List(pOut, DPENUMSESSIONS_AVAILABLE).aSessions.size(), 1u);
+    ASSERT_EQ(Join(pOut, f.aSessions[0], ""), DP_OK);
+    const DPID nIn = Player(pIn, "Bo");
+    const DPID nOut = Player(pOut, "Cy");
+    SMessage m;
+    for (const auto& p : {std::make_pair(pIn, nIn), std::make_pair(pOut, nOut)}) {
+        ASSERT_EQ(p.first->Send(p.second, nHostPlayer, 0, "hi", 2), DP_OK);
+        const DPID nFrom = p.second;
+        ASSERT_TRUE(WaitForMessage(pHost, m, [nFrom](const SMessage& x) { return x.nFrom == nFrom; }));
+    }
+    EXPECT_EQ(pHost->SetPlayerSettled(nIn, TRUE), DP_OK);
+    // Only the host tells, and only of the others' players.
+    EXPECT_EQ(pHost->SetPlayerSettled(nHostPlayer, TRUE), DPERR_INVALIDPLAYER);
+    EXPECT_EQ(pIn->SetPlayerSettled(nOut, TRUE), DPERR_INVALIDPLAYER);
+    EXPECT_EQ(pHost->SetPlayerSettled(nOut + 100, TRUE), DPERR_INVALIDPLAYER);
+
+    ASSERT_EQ(pIn->Close(), DP_OK);
+    ASSERT_EQ(pOut->Close(), DP_OK);
+    ASSERT_TRUE(WaitForMessage(pHost, m, [](const SMessage& x) { return IsSystem(x, DPSYS_DESTROYPLAYERORGROUP); }));
+    EXPECT_EQ(reinterpret_cast<const DPMSG_PLAYERORGROUP*>(m.aData.data())->dpId, nOut);
+    std::vector<DPID> aLeft;
+    pHost->EnumPlayers(
+        nullptr,
+        [](DPID nId, DWORD, const DPNAME*, DWORD, void* p) -> BOOL {
+            static_cast<std::vector<DPID>*>(p)->push_back(nId);
+            return TRUE;
+        },
+        &aLeft, 0);
+    EXPECT_EQ(aLeft, (std::vector<DPID>{nHostPlayer, nIn}));
 }
 
 TEST_F(SessionTest, AnOverlongControlMessageEndsTheConnection) {

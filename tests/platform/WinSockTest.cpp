@@ -9,21 +9,13 @@
 #include <string>
 #include <thread>
 
+#include "PollTestSupport.h"
 #include "WinSock.h"
 #include "WinWindowTestSupport.h"
 
 namespace {
 
 const DWORD LOOPBACK = 0x7F000001u;
-
-bool WaitFor(const std::function<bool()>& fn, int nMs = 10000) {
-    auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
-    while (std::chrono::steady_clock::now() < tEnd) {
-        if (fn()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return fn();
-}
 
 SOCKADDR_IN Address(DWORD nAddress, WORD nPort) {
     SOCKADDR_IN a = {};
@@ -95,7 +87,7 @@ TEST_F(WinSockTest, ADatagramArrivesWithItsSenderAndAPeekLeavesIt) {
     SOCKADDR_IN from = {};
     int nFrom = sizeof(from);
     int n = SOCKET_ERROR;
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(PollUntil([&] {
         n = recvfrom(b, aBuffer, sizeof(aBuffer), MSG_PEEK, reinterpret_cast<SOCKADDR*>(&from), &nFrom);
         return n != SOCKET_ERROR;
     }));
@@ -120,7 +112,7 @@ TEST_F(WinSockTest, ADatagramLongerThanTheBufferIsCutAndSaysSo) {
     ASSERT_EQ(SendText(a, nB, sLong), 300);
     char aBuffer[256];
     int n = 0;
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(PollUntil([&] {
         n = recvfrom(b, aBuffer, sizeof(aBuffer), MSG_PEEK, nullptr, nullptr);
         return n != SOCKET_ERROR || WSAGetLastError() != WSAEWOULDBLOCK;
     }));
@@ -206,7 +198,7 @@ protected:
 
     // Pumps until the lookup's message arrives; false when it never does.
     bool WaitForAnswer(CRecordedMessage& answer, int nMs = 10000) {
-        return WaitFor(
+        return PollUntil(
             [&] {
                 DispatchAll();
                 std::vector<CRecordedMessage> l = CMessageRecorder::Get().Take({WM_USER + 2});
@@ -214,7 +206,7 @@ protected:
                 answer = l[0];
                 return true;
             },
-            nMs);
+            std::chrono::milliseconds(nMs));
     }
 
     alignas(HOSTENT) char m_aBuffer[MAXGETHOSTSTRUCT];

@@ -9,21 +9,9 @@
 #include <thread>
 #include <vector>
 
-namespace {
+#include "PollTestSupport.h"
 
-// Polls a condition that another thread will make true; false after the
-// limit, which only a hung implementation reaches.
-template <class F>
-bool PollUntil(F fnDone, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    const auto tEnd = std::chrono::steady_clock::now() + limit;
-    while (!fnDone()) {
-        if (std::chrono::steady_clock::now() > tEnd) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+namespace {
 
 // Runs fn on another thread and returns what it returned.
 template <class F>

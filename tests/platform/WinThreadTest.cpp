@@ -10,19 +10,9 @@
 #include <thread>
 #include <vector>
 
-namespace {
+#include "PollTestSupport.h"
 
-template <class F>
-bool PollUntil(F fnDone) {
-    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!fnDone()) {
-        if (std::chrono::steady_clock::now() > tEnd) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+namespace {
 
 HANDLE StartThread(void (*start)(void*), void* arg) {
     const uintptr_t nHandle = _beginthread(start, 0, arg);

@@ -13,19 +13,9 @@
 #include <ctime>
 #include <thread>
 
-namespace {
+#include "PollTestSupport.h"
 
-template <class F>
-bool PollUntil(F fnDone) {
-    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!fnDone()) {
-        if (std::chrono::steady_clock::now() > tEnd) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+namespace {
 
 TEST(Clock, TickCountFollowsSleeps) {
     const DWORD dwStart = GetTickCount();

@@ -9,9 +9,7 @@ if [ "${1:-}" = "--inner" ]; then
   demo="$2"
   xclick="$4"
   cd "$3"
-  game_start "$demo" demo.out demo.err AR0300
-  game_wait_log "Area demo: showing AR0300" demo.err "the demo did not show its area"
-  game_wait_log "Area demo: party " demo.err "no party was formed"
+  demo_start_in AR0300
   # The chant (a male human's, of the fire school), the glow's sound and the
   # release sound, in that order.
   game_wait_log "Area demo: Fire_Caster sound CHA_MM05" demo.err "the caster did not chant"

@@ -12,9 +12,7 @@ if [ "${1:-}" = "--inner" ]; then
   cd "$3"
   # The hunting wolf keeps to its den, out of the way of the party.
   cp override/WOLFDEN.BCS override/QWOLFATK.BCS
-  game_start "$demo" demo.out demo.err AR0100
-  game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
-  game_wait_log "Area demo: party " demo.err "no party was formed"
+  demo_start_in AR0100
   # The view starts at the area's corner: the chest stands at 600,80. The
   # click may come before the demo takes the mouse, so it is repeated while
   # the walk there and the keeper's words do not come.

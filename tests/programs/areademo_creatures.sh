@@ -9,9 +9,7 @@ if [ "${1:-}" = "--inner" ]; then
   demo="$2"
   xclick="$4"
   cd "$3"
-  game_start "$demo" demo.out demo.err AR0100
-  game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
-  game_wait_log "Area demo: party " demo.err "no party was formed"
+  demo_start_in AR0100
   # The view starts at the area's corner, so area and frame points agree.
   # The keeper's body stands over its feet; the floor of the room above the
   # wall, one tile higher and one to the left, is bare and in the same light.

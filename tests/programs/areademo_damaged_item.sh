@@ -30,9 +30,7 @@ if [ "${1:-}" = "--inner" ]; then
   cd "$3"
   # The hunting wolf keeps to its den: no blow of a fight comes to the knight.
   cp override/WOLFDEN.BCS override/QWOLFATK.BCS
-  game_start "$demo" demo.out demo.err AR0100
-  game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
-  game_wait_log "Area demo: party " demo.err "no party was formed"
+  demo_start_in AR0100
   game_wait_log "Area demo: the world runs" demo.err "the area's clock never started"
   game_wait_log "$ITEM.*equipping features.*refused" demo.err "the damaged sword was not refused"
   # Ten hit points of Brannoc's poison: ten seconds of play at least.

@@ -83,10 +83,7 @@ if [ "${1:-}" = "--inner" ]; then
   cd "$3"
   # The world screen's panels stand round the view, as in play: the pile
   # opens in the container panel below it.
-  export QV_DEMO_PANELS=1
-  game_start "$demo" demo.out demo.err AR0100
-  game_wait_log "Area demo: panels shown" demo.err "the world screen's panels were not loaded"
-  game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
+  demo_panels_start_in AR0100
   game_wait_log "Area demo: party " demo.err "no party was formed"
   game_wait_log "Area demo: the world runs" demo.err "the area's clock never started"
   # At 800 x 600 the view starts at (64, 0) in the window and shows the

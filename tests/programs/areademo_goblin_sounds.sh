@@ -24,9 +24,7 @@ if [ "${1:-}" = "--inner" ]; then
   xclick="$4"
   cd "$3"
   export GAME_AUDIO_DRIVER=disk SDL_DISKAUDIOFILE="$3/out.raw" QV_DEMO_SOUNDS=1
-  game_start "$demo" demo.out demo.err AR0100
-  game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
-  game_wait_log "Area demo: party " demo.err "no party was formed"
+  demo_start_in AR0100
   game_wait_log "Area demo: the world runs" demo.err "the area's clock never started"
   # The goblin, smaller than the wolf, stands over its feet at 450,400; a
   # click on it before the party has seen it only walks the party there, so

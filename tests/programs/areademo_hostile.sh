@@ -38,9 +38,7 @@ cre_file=WOLF
 spawn_point=$points
 ignore_can_see=1
 INI
-  game_start "$demo" demo.out demo.err AR0100
-  game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
-  game_wait_log "Area demo: party " demo.err "no party was formed"
+  demo_start_in AR0100
   lines=$(wc -l < demo.err)
   [ "$lines" -lt 200 ] || { echo "the log grew to $lines lines"; head -50 demo.err; exit 1; }
   game_stop demo.err

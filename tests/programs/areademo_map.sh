@@ -11,10 +11,7 @@ if [ "${1:-}" = "--inner" ]; then
   xclick="$4"
   win="Quorvel area demo"
   cd "$3"
-  export QV_DEMO_PANELS=1
-  game_start "$demo" demo.out demo.err AR0700
-  game_wait_log "Area demo: panels shown" demo.err "the world screen's panels were not loaded"
-  game_wait_log "Area demo: showing AR0700" demo.err "the demo did not show its area"
+  demo_panels_start_in AR0700
   demo_shot ScrnShot/qvorl000.bmp
   # The side bar's area map button (panel 25, control 1, at 17,48 and 30 wide).
   green=0

@@ -20,12 +20,9 @@ ring_at() { bmp_near "$1" $(($2 - 24)) $(($3 - 16)) 48 32 "$4" "$5" 0 40; }
 # the rectangle W x H at X, Y (from the top left) and outside it.
 changes() {
   local offset width height stride
-  offset=$(od -An -tu4 -j 10 -N 4 "$1" | tr -d ' ')
-  width=$(od -An -tu4 -j 18 -N 4 "$1" | tr -d ' ')
-  height=$(od -An -td4 -j 22 -N 4 "$1" | tr -d ' ')
+  bmp_header "$1"
   stride=$(((width * 3 + 3) / 4 * 4))
-  paste -d ' ' <(tail -c +$((offset + 1)) "$1" | od -An -v -tu1 -w"$stride") \
-    <(tail -c +$((offset + 1)) "$2" | od -An -v -tu1 -w"$stride") |
+  paste -d ' ' <(bmp_rows "$1") <(bmp_rows "$2") |
     awk -v x="$3" -v y="$4" -v w="$5" -v h="$6" -v width="$width" -v rows="${height#-}" \
       -v up=$((height > 0)) -v stride="$stride" '
       function far(a, b) { return a - b > 40 || b - a > 40 }
@@ -85,9 +82,7 @@ if [ "${1:-}" = "--inner" ]; then
   win="Quorvel area demo"
   cd "$3"
   export GAME_AUDIO_DRIVER=disk SDL_DISKAUDIOFILE="$3/out.raw" QV_DEMO_SOUNDS=1 QV_DEMO_FRAMES=1
-  game_start "$demo" demo.out demo.err AR0100
-  game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
-  game_wait_log "Area demo: party " demo.err "no party was formed"
+  demo_start_in AR0100
   # The view starts at the area's corner, so area and frame points agree.
   # The keeper stands at 300,220, a member of the room below at 258,455.
   seen=0

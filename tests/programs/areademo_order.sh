@@ -10,9 +10,7 @@ if [ "${1:-}" = "--inner" ]; then
   demo="$2"
   xclick="$4"
   cd "$3"
-  game_start "$demo" demo.out demo.err AR0100
-  game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
-  game_wait_log "Area demo: party " demo.err "no party was formed"
+  demo_start_in AR0100
   members=$(grep -m1 "Area demo: party " demo.err | sed 's/.*Area demo: party //' | wc -w)
   [ "$members" -ge 2 ] || { echo "the party has $members members, not a group"; game_log demo.err; exit 1; }
   # Only a running clock gives each member the short wait first.

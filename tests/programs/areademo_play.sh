@@ -15,9 +15,7 @@ if [ "${1:-}" = "--inner" ]; then
   # The hunting wolf would follow the keeper to the door and, standing in the
   # doorway, hold it open: here it keeps to its den.
   cp override/WOLFDEN.BCS override/QWOLFATK.BCS
-  game_start "$demo" demo.out demo.err AR0100
-  game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
-  game_wait_log "Area demo: party " demo.err "no party was formed"
+  demo_start_in AR0100
 
   # retry LINE WHAT COMMAND...: runs the command until the log holds LINE
   # after the first try (a loaded machine runs the demo's updates slowly, and

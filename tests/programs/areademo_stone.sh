@@ -16,22 +16,7 @@ set -euo pipefail
 # red and blue within 24 of each other, at least 40, and green under half
 # of them.
 stone_pixels() {
-  local file="$1" width height offset
-  offset=$(od -An -tu4 -j 10 -N 4 "$file" | tr -d ' ')
-  width=$(od -An -tu4 -j 18 -N 4 "$file" | tr -d ' ')
-  height=$(od -An -td4 -j 22 -N 4 "$file" | tr -d ' ')
-  tail -c +$((offset + 1)) "$file" | od -An -v -tu1 -w$(((width * 3 + 3) / 4 * 4)) |
-    awk -v x="$FIGURE_X" -v y="$FIGURE_Y" -v w="$FIGURE_W" -v h="$FIGURE_H" \
-      -v rows="${height#-}" -v up=$((height > 0)) '
-      { row = up ? rows - NR : NR - 1
-        if (row < y || row >= y + h) next
-        for (i = 0; i < w; i++) {
-          at = 3 * (x + i) + 1
-          b = $at; g = $(at + 1); r = $(at + 2)
-          if (r >= 40 && b >= 40 && r - b <= 24 && b - r <= 24 && 2 * g < r && 2 * g < b) n++
-        }
-      }
-      END { print n + 0 }'
+  bmp_pixels "$1" "$FIGURE_X" "$FIGURE_Y" "$FIGURE_W" "$FIGURE_H" 'r >= 40 && b >= 40 && r - b <= 24 && b - r <= 24 && 2 * g < r && 2 * g < b'
 }
 
 # Brannoc's figure round his feet at 340,440 (the view starts at the area's
@@ -45,9 +30,7 @@ if [ "${1:-}" = "--inner" ]; then
   demo="$2"
   xclick="$4"
   cd "$3"
-  game_start "$demo" demo.out demo.err AR0100
-  game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
-  game_wait_log "Area demo: party " demo.err "no party was formed"
+  demo_start_in AR0100
   # A creature is drawn once the party has seen it, a few ticks after the
   # party forms: frames are written until one shows Brannoc, standing in
   # his own colours, where the floor of his tile would be (the same spot of

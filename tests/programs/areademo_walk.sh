@@ -15,9 +15,7 @@ if [ "${1:-}" = "--inner" ]; then
   # fight walks nowhere: here it keeps to its den.
   cp override/WOLFDEN.BCS override/QWOLFATK.BCS
   export QV_DEMO_WALK=136,390
-  game_start "$demo" demo.out demo.err AR0100
-  game_wait_log "Area demo: showing AR0100" demo.err "the demo did not show its area"
-  game_wait_log "Area demo: party " demo.err "no party was formed"
+  demo_start_in AR0100
   door_open() { grep "Area demo: door Door_South" demo.err | tail -n 1 | grep -q " open,"; }
   below_wall() {
     awk '/Area demo: member at/ { split($NF, p, ","); if (p[2] > 250) below = 1 } END { exit below ? 0 : 1 }' demo.err

@@ -9,18 +9,7 @@ set -euo pipefail
 if [ "${1:-}" = "--inner" ]; then
   work="$2"; xclose="$3"
   cd "$work"
-  ./config > out.txt 2> err.txt &
-  pid=$!
-  "$xclose" "Quorvel Settings" none 60 || { echo "no window with the language file's caption"; cat err.txt; exit 1; }
-  set +e
-  timeout 30 tail --pid="$pid" -f /dev/null
-  wait "$pid"
-  rc=$?
-  set -e
-  [ "$rc" -eq 0 ] || { echo "config exited with $rc"; cat err.txt; exit 1; }
-  if grep -q -E "ERROR: (Address|Leak)Sanitizer|runtime error:" err.txt; then
-    echo "sanitizer report"; cat err.txt; exit 1
-  fi
+  config_closed "$xclose" "Quorvel Settings" "no window with the language file's caption"
   cmp -s Quorvel.ini quorvel.ini.before || { echo "a close saved the settings"; exit 1; }
   echo "config language ok"
   exit 0

@@ -131,8 +131,11 @@ say mal "forge Hal C18 pHal d$door d0 d0xFFFFFFFF 0"
 say mal "chat toggles sent"
 wait_for hal "^chat \[Mal\]:  toggles sent$"
 answers hal "door AR0300 Door_Hidden" "^door AR0300 Door_Hidden $door open 1$"
-[ "$(log_count hal "Message 'C' 18 from player slot 2 refused")" -eq 1 ] ||
-  fail "$(log_count hal "Message 'C' 18 from player slot 2 refused") lines for Mal's door toggles"
+# One line for the openers of others, one for the toggle for nobody.
+for cause in "it acts for an object of another player" "it names no object of the sender"; do
+  [ "$(log_count hal "Message 'C' 18 from player slot 2 refused: $cause")" -eq 1 ] ||
+    fail "$(log_count hal "Message 'C' 18 from player slot 2 refused: $cause") lines for Mal's door toggles: $cause"
+done
 
 say ann "forge Hal C57 pAnn d$id w8 w7 w90"
 where hal "$id" "AR0100 .* hp 7 of 90$"

@@ -2,11 +2,15 @@
 # A flood of joins that never play (qv_hostilepeer "ghosts": join, create a
 # player, close at once) against a host with an honest guest: each ghost's
 # seat is freed within seconds, so an honest join in the middle of the flood
-# gets in, the guest stays, the seats are the players' again once it ends,
-# and the host's log does not grow with each ghost. Then, while a game runs,
-# a join that never becomes ready sends everybody to the party
-# formation; the host drops it after its join time-out (20 seconds here),
-# and every game goes back to the world screen by itself.
+# is seated within 5 seconds, the guest stays, the seats are the players'
+# again once it ends, and the host's log does not grow with each ghost. A
+# minute of joins that say one word of the game before they close
+# ("speakers") is no different: an honest join is seated, the host's log
+# grows by at most 20 lines and its memory by less than 5 MB, and the guest's
+# log by at most 20 lines. Then, while a game runs, a join that never
+# becomes ready sends everybody to the party formation; the host drops it
+# after its join time-out (20 seconds here), and every game goes back to the
+# world screen by itself.
 set -euo pipefail
 build="$1"
 source="$2"
@@ -20,7 +24,9 @@ start() {
 }
 host() { game_host "$@"; }
 
-host hal Hal
+# The sanitizer build keeps freed memory back for a while; what the host's
+# memory is measured for is what it holds.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0" host hal Hal
 start ann
 say ann "join Ann"
 wait_for ann "^joined"
@@ -30,27 +36,26 @@ say hal ready
 wait_for hal "^ready"
 ready_again ann
 
+# rss: the host's resident memory in kB.
+rss() { awk '/^VmRSS:/ { print $2 }' "/proc/${pids[hal]}/status"; }
+# honest_join NAME PLAYER: a fresh player joins during a flood and is seated
+# within 5 seconds.
+honest_join() {
+  local joining=$SECONDS
+  start "$1"
+  say "$1" "join $2"
+  wait_for "$1" "^joined|^join failed" 60
+  grep -q "^joined" "../$1.out" || fail "the honest join of $2 was refused during the flood"
+  [ $((SECONDS - joining)) -le 5 ] || fail "the honest join of $2 took $((SECONDS - joining)) seconds"
+  wait_for hal "^player $2 joined" 10
+  wait_for "$1" "^player Hal joined"
+}
+
 peer_start ghost "$build/qv_hostilepeer"
 say ghost "ghosts $port 300"
 # The flood has filled the free seats at least once.
 wait_count hal "^player Ghost[0-9]+ joined" 4 60
-joining=$SECONDS
-# A join may meet the moment a ghost holds the address's one seat on its way
-# in, or find the session list empty in the flood: it is asked again, as a
-# player would, by a fresh player.
-for _ in 1 2 3; do
-  start eve
-  say eve "join Eve"
-  wait_for eve "^joined|^join failed" 60
-  grep -q "^joined" ../eve.out && break
-  quit eve
-  rm -f ../eve.in ../eve.out ../eve.err
-done
-[ -e ../eve.out ] && grep -q "^joined" ../eve.out || fail "the honest join was refused three times during the flood"
-# Loosely: a seat held until the silence limit would take 25 seconds.
-[ $((SECONDS - joining)) -le 15 ] || fail "the honest join took $((SECONDS - joining)) seconds"
-wait_for hal "^player Eve joined" 10
-wait_for eve "^player Hal joined"
+honest_join eve Eve
 ready_again eve
 wait_for ghost "^ghosts [0-9]+" 240
 # Every ghost's seat is free again within seconds of the flood's end.
@@ -69,6 +74,38 @@ wait_for hal "^chat \[Ann\]:  still here$"
 never hal "^player Ann left"
 lines=$(wc -l < ../hal.err)
 [ "$lines" -lt 100 ] || { tail -n 40 ../hal.err; fail "the host's log grew to $lines lines"; }
+
+# A minute of joins that each say one word of the game and close: a seat
+# that is not yet in the game goes with its connection, so an honest join
+# in the middle of it is seated, and the flood costs the host a few lines
+# and little memory.
+lines=$(wc -l < ../hal.err)
+guest_lines=$(wc -l < ../ann.err)
+memory=$(rss)
+say ghost "speakers $port 60"
+wait_count hal "^player Speaker[0-9]+ joined" 4 60
+honest_join fay Fay
+ready_again fay
+wait_for ghost "^speakers [0-9]+" 120
+grown=$(( $(rss) - memory ))
+added=$(( $(wc -l < ../hal.err) - lines ))
+echo "the speakers' minute: $(grep "^speakers" ../ghost.out), $added lines, $grown kB"
+[ "$added" -le 20 ] || {
+  tail -n +$((lines + 1)) ../hal.err | sed 's/[0-9][0-9]*/N/g' | sort | uniq -c | sort -rn | head -n 20
+  fail "the speakers' minute added $added lines to the host's log"
+}
+[ "$grown" -lt 5120 ] || fail "the host's memory grew by $grown kB in the speakers' minute"
+# Nor does the honest guest hear of each of them in its log.
+guest_added=$(( $(wc -l < ../ann.err) - guest_lines ))
+[ "$guest_added" -le 20 ] || {
+  tail -n +$((guest_lines + 1)) ../ann.err | sed 's/[0-9][0-9]*/N/g' | sort | uniq -c | sort -rn | head -n 20
+  fail "the speakers' minute added $guest_added lines to the guest's log"
+}
+quit fay
+# The speakers' last seats go within seconds too.
+freed=$((SECONDS + 30))
+until [ "$(seats)" -eq 3 ] || [ "$SECONDS" -ge "$freed" ]; do sleep 0.2; done
+[ "$(seats)" -eq 3 ] || fail "the seats are not the players' again: $(grep "^status" ../hal.out | tail -n 1)"
 
 # A game runs; the formation the earlier joins ask for is done at once.
 say ann game

@@ -11,11 +11,11 @@
 # its feet; a talk with the keeper, replies chosen by their numbers, whose
 # stand-in for the second dialog leaves with the conversation; the ground
 # pile opened and its gold taken; the inventory with the sword moved into
-# the backpack and back; the record, the journal and the area map; the road
-# south out of the start room through its open door into AR0200, a talk
-# with Odile begun by a click on her figure that opens her store, two
-# swords bought and one sold back there, and the road back, where the wolf
-# still lies dead where it fell; a rest; the world map from the south edge to
+# the backpack and back; the record with its information on the fight, the
+# journal and the area map; the road south out of the start room through
+# its open door into AR0200, a talk with Odile begun by a click on her
+# figure that opens her store, two swords bought and one sold back there,
+# and the road back, where the wolf still lies dead where it fell; a rest; the world map from the south edge to
 # AR0700 (an encounter on the way, which chance may bring, is met, and the
 # game saved before the journey is loaded to set out again); a save, a quit
 # to the menu and the load of that save, back in AR0700 with each member's
@@ -70,6 +70,8 @@ WEAPON=(183 409)
 BACKPACK=(423 95)
 DOLL=(272 180)
 RECORD=(32 182)
+INFORMATION=(357 484)   # record page, Information (control 1)
+INFORMATION_DONE=(530 453) # information pop-up 4, Done (control 24)
 SIDEBAR_OPTIONS=(32 303)
 OPTIONS_SAVE=(400 202)
 OPTIONS_QUIT=(400 378)
@@ -421,6 +423,36 @@ if [ "${1:-}" = "--inner" ]; then
   # The record, the journal and the area map.
   click_until "Character record screen: shown" 1 "the record screen" "${RECORD[@]}"
   shot 11-record "Character record screen: shown"
+  # The information after the fight, the fighter's and then Elowen's (the
+  # first member, chosen by her digit): the wolf's kill is one member's and
+  # counts in the party's tallies, and the fighter's sword is his favourite
+  # weapon.
+  click_until "Character record screen: pop-up 4 shown" 1 "the information pop-up" "${INFORMATION[@]}"
+  fighter_info=$(grep "Character record: information of" game.err | tail -1)
+  shot 11-information "Character record screen: pop-up 4 shown"
+  click_until "Character record screen: pop-up 4 closed" 1 "the information's Done" "${INFORMATION_DONE[@]}"
+  info_name() { sed -n 's/^Character record: information of \(.*\): [0-9]* kills .*/\1/p' <<< "$1"; }
+  info_kills() { sed -n 's/.*: \([0-9]*\) kills (.*/\1/p' <<< "$1"; }
+  info_party() { sed -n "s/.* of the party's \([0-9]*\) in the chapter.*/\1/p" <<< "$1"; }
+  shown=1
+  elowen_info=$fighter_info
+  until [ "$(info_name "$elowen_info")" != "$(info_name "$fighter_info")" ]; do
+    [ "$shown" -lt 10 ] || { echo "the digit 1 never chose Elowen on the record screen"; game_log; exit 1; }
+    "$xclick" Quorvel --keys 1 || true
+    click_until "Character record screen: pop-up 4 shown" $((shown + 1)) "the information pop-up again" "${INFORMATION[@]}"
+    click_until "Character record screen: pop-up 4 closed" $((shown + 1)) "the information's Done again" \
+      "${INFORMATION_DONE[@]}"
+    shown=$((shown + 1))
+    elowen_info=$(grep "Character record: information of" game.err | tail -1)
+  done
+  party=$(info_party "$fighter_info")
+  [ "${party:-0}" -ge 1 ] || { echo "the information shows no kill of the party's: $fighter_info"; game_log; exit 1; }
+  [ "$(info_party "$elowen_info")" = "$party" ] || { echo "the party's kills differ: $fighter_info / $elowen_info"; exit 1; }
+  [ $(($(info_kills "$fighter_info") + $(info_kills "$elowen_info"))) -eq "$party" ] ||
+    { echo "the members' kills do not add up to the party's: $fighter_info / $elowen_info"; exit 1; }
+  weapon=$(sed -n 's/.*favourite weapon "\(.*\)"$/\1/p' <<< "$fighter_info")
+  [ -n "$weapon" ] || { echo "the fighter's information shows no favourite weapon: $fighter_info"; game_log; exit 1; }
+  echo "the record's information: $fighter_info; $elowen_info"
   "$xclick" Quorvel --keys Escape || true
   act_until "Journal: showing chapter [0-9]* with" 1 "the journal" 3 --keys j
   shot 12-journal "Journal: showing chapter"

@@ -4,7 +4,8 @@
 # whose second answer wounds the member (the test's copy of the talk sets
 # its hit points to 3) and opens her temple QTEMPLE on its healing panel, a
 # click on the blessing's row and Buy, then on the cure's row and Buy: both
-# are paid for; Done leaves the temple and, the game running again, Odile
+# are paid for (the raising, of no use to the living member, is marked
+# unusable); Done leaves the temple and, the game running again, Odile
 # lays the blessing on the member and the cure gives it its hit points back.
 # Then a talk whose third answer opens her inn QINN on its rent panel, a
 # click on the first room, Rent and Rest: the party rests 8 hours for the
@@ -36,6 +37,14 @@ if [ "${1:-}" = "--inner" ]; then
   act_until "Store screen: shown for QTEMPLE on panel 5" 1 "Odile's temple" 3 --keys 2
   echo "Odile's temple opened on its healing panel"
   game_shot_after "Store screen: shown for QTEMPLE on panel 5" temple.png
+  # The raising (the third row) helps no living member: the unusable mark
+  # tints its row red at its left end; the blessing's row (the first) is not.
+  reddish() { local r g b; IFS=, read -r r g b <<<"$(tr -d 'srgb()' <<<"$1")"; [ "$r" -gt $((g + 20)) ]; }
+  marked=$(game_pixel temple.png 160 207)
+  plain=$(game_pixel temple.png 160 95)
+  reddish "$marked" || { echo "the raising's row bears no unusable mark: $marked"; exit 1; }
+  ! reddish "$plain" || { echo "the blessing's row is marked unusable: $plain"; exit 1; }
+  echo "the raising's row is marked unusable ($marked), the blessing's is not ($plain)"
   click_until "Store screen: cure PRBLESS bought for [1-9][0-9]* gold" 1 "the blessing" "${BLESS_ROW[@]}" "${CURE_BUY[@]}"
   echo "the blessing was bought"
   click_until "Store screen: cure SPPR103 bought for [1-9][0-9]* gold" 1 "the cure" "${CURE_ROW[@]}" "${CURE_BUY[@]}"

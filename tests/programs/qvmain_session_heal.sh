@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # A member healed on the host shows its new hit points on the guest. Two
 # games on loopback start a session (lib/session.sh) in which the host's
-# player has the one member, the sample ranger QVZ1 (Maren, whose script
-# name is Tamsin), with two healing potions in her first quick item slot.
+# player has the one member, the sample ranger QVZ1 (Maren), with two healing potions in her first quick item slot.
 # The import makes her whole, so in this test's copy of the sample data a
 # hostile caster waits near the start of AR0100 and, once it sees her,
 # strikes her with a spark of fixed harm: she is wounded on the host, which
@@ -50,16 +49,16 @@ session_party_done
 
 # The spark wounds her on the host, which sends her hit points; the guest
 # shows them before the potion.
-hurt="Creature Tamsin: hurt from"
+hurt="Creature Maren: hurt from"
 wait_log host "$hurt" "the spark's harm on the host"
 wound=$(last host "$hurt")
 echo "host: $wound"
 # "hurt from B to N of M hit points"
 wounded=$(sed 's/.* to \(-\{0,1\}[0-9]*\) of \([0-9]*\) hit points.*/\1 of \2/' <<< "$wound")
 [ "${wounded%% *}" -gt 0 ] && [ "${wounded%% *}" -lt "${wounded##* }" ] || fail "the spark did not leave her wounded: $wound"
-wait_log host "Creature Tamsin: hit points $wounded sent to" "the host's sending of the wounded hit points"
-wait_log guest "Creature Tamsin: hit points $wounded, as its controller has them" "the guest's showing of the wounded hit points"
-echo "guest: $(last guest "Creature Tamsin: hit points")"
+wait_log host "Creature Maren: hit points $wounded sent to" "the host's sending of the wounded hit points"
+wait_log guest "Creature Maren: hit points $wounded, as its controller has them" "the guest's showing of the wounded hit points"
+echo "guest: $(last guest "Creature Maren: hit points")"
 [ "$(log_count guest "hurt from")" -eq 0 ] || fail "the guest applied harm itself: $(grep "hurt from" "$work/guest/game.err")"
 
 # The potion, from the host's action bar. Every line looked at from here on
@@ -88,15 +87,15 @@ now=$(sed 's/.* to \(-\{0,1\}[0-9]*\) of \([0-9]*\) hit points.*/\1 of \2/' <<< 
 [ "$(log_count guest "healed from")" -eq 0 ] || fail "the guest healed the host's member itself"
 
 # The host sends the new hit points, and the guest takes them.
-wait_since host "Creature Tamsin: hit points $now sent to" "the host's sending of the healed hit points"
-wait_since guest "Creature Tamsin: hit points $now, as its controller has them" "the guest's showing of the healed hit points"
-echo "guest: $(last guest "Creature Tamsin: hit points")"
+wait_since host "Creature Maren: hit points $now sent to" "the host's sending of the healed hit points"
+wait_since guest "Creature Maren: hit points $now, as its controller has them" "the guest's showing of the healed hit points"
+echo "guest: $(last guest "Creature Maren: hit points")"
 # Her hit points are told once for each change in the game the session
 # plays (read back from the save made as it starts, so its creatures are
 # new and go whole once): the whole states the host sends again as the
 # game starts carry them too, but change nothing and add no line.
 for have in "$wounded" "$now"; do
-  told=$(awk -v line="Creature Tamsin: hit points $have sent to" '
+  told=$(awk -v line="Creature Maren: hit points $have sent to" '
     /party screen: starting the game/ { n = 0; started = 1 }
     started && index($0, line) { n++ }
     END { print n + 0 }' "$work/host/game.err")

@@ -76,8 +76,7 @@ wait_since guest "Inventory of Kedrun sent to the other players: the backpack ho
 wait_since host "Inventory of Kedrun taken from its controller: the backpack holds .*QPOTION" "the thief's backpack on the host"
 # A second potion would come as more news of either inventory: both come to
 # rest first.
-settled host "Inventory of "
-settled guest "Inventory of "
+peer_settled "Inventory of "
 shot_after host "Inventory of Kedrun taken from its controller" picked.png
 shot_after guest "Inventory of $keeper taken from its controller" picked.png
 [ "$(since host "$given" | wc -l)" -eq 1 ] || fail "the keeper gave the potion more than once: $(since host "$given")"

@@ -4,7 +4,10 @@
 # first answer opens her store QSHOP on its buy-and-sell panel, a click on the
 # store's first row (the sword) and Buy, then a click on the party's first row
 # and Sell: the sword goes back for its price. The store's encumbrance control
-# draws the customer's load and limit, the load growing with the sword.
+# draws the customer's load and limit, the load growing with the sword. Her
+# six lines are more than the list's four rows: a click on the list's down
+# arrow shows it from the second line, its fourth row the fifth line, the
+# leather armour.
 # Pictures of the store before and after are kept when QV_TEST_SHOT
 # names a folder. The game then ends cleanly on a terminate request.
 #
@@ -21,6 +24,7 @@ STORE_ROW=(267 135)     # store panel 2, the store's first row (control 5)
 BUY=(264 381)           # store panel 2, Buy (control 2)
 GROUP_ROW=(519 135)     # store panel 2, the party's first row (control 13)
 SELL=(524 381)          # store panel 2, Sell (control 3)
+STOCK_DOWN=(390 321)    # store panel 2, the stock's scroll bar (control 11), its down arrow
 
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
@@ -57,6 +61,11 @@ if [ "${1:-}" = "--inner" ]; then
     { echo "the sale was not logged with its price"; grep "Store" game.err; exit 1; }
   echo "an item was sold back"
   game_shot_after "Store screen: sold " sold.png
+  click_until "Store screen: stock list from row 2 of 6: " 1 "scrolling the stock" "${STOCK_DOWN[@]}"
+  grep -q "Store screen: stock list from row 2 of 6: [^,]*, [^,]*, [^,]*, Leather armour$" game.err ||
+    { echo "the fourth row did not show the fifth line"; grep "Store screen: stock list" game.err; exit 1; }
+  echo "the stock scrolled: $(grep -m1 -o 'stock list from row 2 of 6: .*' game.err)"
+  game_shot_after "Store screen: stock list from row 2 of 6: " scrolled.png
   game_stop game.err
   echo "store ok"
   exit 0

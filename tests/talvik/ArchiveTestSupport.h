@@ -27,6 +27,11 @@ public:
         if (!bRedraw) (bShow ? m_nStarts : m_nStops)++;
         m_bLastVolumeFound = bVolumeFound;
     }
+    void GetDiscPromptTexts(CString& s1, CString& s2, CString& s3) override {
+        s1 = "Another disc, please.";
+        s2 = "Disc";
+        s3 = "is wanted.";
+    }
     std::atomic<int> m_nStarts{0};
     std::atomic<int> m_nStops{0};
     std::atomic<BOOL> m_bLastVolumeFound{FALSE};

@@ -16,6 +16,7 @@
 #include "base/TkAlias.h"
 #include "res/TkDimm.h"
 #include "res/TkResTypes.h"
+#include "video/TkVidPal.h"
 
 // A palette entry list as the builder wants it: 256 entries of blue, green,
 // red, 0, from colour references (red in the low byte).
@@ -25,6 +26,17 @@ inline std::vector<uint8_t> PaletteOf(const std::vector<DWORD>& aColors) {
         a[i * 4] = static_cast<uint8_t>(aColors[i] >> 16);
         a[i * 4 + 1] = static_cast<uint8_t>(aColors[i] >> 8);
         a[i * 4 + 2] = static_cast<uint8_t>(aColors[i]);
+    }
+    return a;
+}
+
+// 256 palette entries from colour references (red in the low byte), the
+// rest black.
+inline std::vector<CVidPalEntry> PaletteEntriesOf(const std::vector<DWORD>& aColors) {
+    std::vector<CVidPalEntry> a(256, CVidPalEntry{0, 0, 0, 0});
+    for (size_t i = 0; i < aColors.size(); i++) {
+        a[i] = {static_cast<BYTE>(aColors[i] >> 16), static_cast<BYTE>(aColors[i] >> 8), static_cast<BYTE>(aColors[i]),
+                0};
     }
     return a;
 }
@@ -83,16 +95,7 @@ protected:
         std::filesystem::create_directory(m_sBase + "/override");
         CAlias* pAlias = new CAlias(CString(("hd0:=" + m_sBase).c_str()));
         ASSERT_TRUE(m_pApp->m_lAliases.Add(pAlias));
-        // A key of one archive that is never read: the images come from the folder.
-        std::vector<SKeyArchive> aArchives(1);
-        aArchives[0].sName = "data\\Base.duv";
-        aArchives[0].nSize = 1000;
-        aArchives[0].nLocation = 1;
-        std::vector<SKeyResource> aResources(1);
-        aResources[0].sName = "UNUSED";
-        aResources[0].nType = CRES_TYPE_2DA;
-        aResources[0].nLocator = 0;
-        ASSERT_TRUE(WriteWholeFile(m_sBase + "/Talvik.key", CKeyFileWriter::Write(aArchives, aResources)));
+        ASSERT_TRUE(WriteWholeFile(m_sBase + "/Talvik.key", CKeyFileWriter::WriteLooseFolderKey(CRES_TYPE_2DA)));
         ASSERT_TRUE(m_pApp->cDimm.ReadKeyTable());
     }
 

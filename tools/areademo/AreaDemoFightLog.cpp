@@ -9,6 +9,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"
 #include "effects/CreatureLinkTable.h"
+#include "game/GameAccess.h"
 #include "projectiles/GameChunk.h"
 #include "projectiles/Particle.h"
 #include "projectiles/Projectile.h"
@@ -114,6 +115,9 @@ void CAreaDemoFightLog::Watch(LONG nId, CGameObject* pObject) {
             c.bFallShown = TRUE;
         }
         if (c.bDead) WatchDeadCount(pSprite, c);
+        const int nFountains = static_cast<int>(pSprite->m_particles.GetCount());
+        if (nFountains != c.nFountains) PlatformLog("Area demo: %s blood fountains %d", szName, nFountains);
+        c.nFountains = nFountains;
         return;
     }
     if (const CGameContainer* pPile = dynamic_cast<const CGameContainer*>(pObject)) {
@@ -200,7 +204,7 @@ void CAreaDemoFightLog::WatchSlots(const CGameSprite* pSprite, LPCSTR szName, bo
 }
 
 void CAreaDemoFightLog::WatchDeadCount(const CGameSprite* pSprite, SCreature& c) {
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     const std::string sScript(pSprite->m_scriptName, strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName)));
     const CString sName = CString(CGameAIBase::SPRITE_IS_DEAD) + sScript.c_str();

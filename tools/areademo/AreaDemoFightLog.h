@@ -5,7 +5,7 @@
 // sparkle, each creature that comes into the area once it is up (a
 // summoning), the creature link table whenever it changes, each creature's
 // hit points, hit sounds and death (its fall in the death sequence and the
-// game's count of it), each item that comes into one of its slots, each
+// game's count of it), the fountains of blood it sprays, each item that comes into one of its slots, each
 // ground pile's items, and each line the world screen shows.
 #pragma once
 
@@ -44,6 +44,8 @@ private:
         BOOL bFallShown = FALSE;
         LONG nDeadCount = 0;
         BOOL bSeen = FALSE;
+        // How many fountains of blood it sprays.
+        int nFountains = 0;
         // Where it stood in the last pass, and by what name it goes.
         POINT ptPos = {0, 0};
         std::string sName;

@@ -23,7 +23,8 @@
 // him) and B gives him a wyvern's body, each for ten seconds; K turns him to
 // stone as a petrifying spell does ("Area demo: NAME turns to stone"); H deals
 // Corvin a blow that leaves him a fifth of his hit points ("Area demo: NAME
-// takes a blow"); the space bar pauses and resumes play as on the world screen,
+// takes a blow"); X deals Brannoc a crushing blow a hundred hit points past
+// his last ("Area demo: NAME takes a crushing blow"); the space bar pauses and resumes play as on the world screen,
 // and the digits choose a reply of the conversation shown.
 // It logs "Area demo: showing AREA" once the area is up, "Area demo: the world runs"
 // once it has been drawn and its clock goes, "Area demo: view at X,Y"
@@ -50,7 +51,8 @@
 // of its items does, "Area demo: NAME backpack|equipment slot N now holds
 // ITEM" when an item comes into one of its slots,
 // "Area demo: NAME hit points N", "Area demo: NAME hit sound RES" for each
-// hit's sound, "Area demo: NAME dies at X,Y" (a creature made a statue
+// hit's sound, "Area demo: NAME blood fountains N" when the number of
+// fountains of blood it sprays changes, "Area demo: NAME dies at X,Y" (a creature made a statue
 // too), "Area demo: NAME falls in its death sequence", "Area demo: pile at
 // X,Y holds ITEM..." (or "nothing")
 // whenever a ground pile's items change, "Area demo: SPRITE_IS_DEADSCRIPT
@@ -95,6 +97,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/GameGroup.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
@@ -124,8 +127,9 @@ std::atomic<bool> g_bAreaFailed{false};
 class CDemoWorld : public CScreenWorld {
 public:
     CDemoWorld() {
-        const BYTE aKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'G', 'S', 'D', 'N', 'T', 'R', 'W', 'C', 'L', 'F', 'P', 'O', 'M', 'B', 'K', 'H', VK_SPACE,
-                              '1', '2', '3', '4', '5', '6', '7', '8', '9'};
+        const BYTE aKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'G', 'S', 'D', 'N', 'T', 'R', 'W',
+                              'C',     'L',      'F',   'P',     'O', 'M', 'B', 'K', 'H', 'X', VK_SPACE,
+                              '1',     '2',      '3',   '4',     '5', '6', '7', '8', '9'};
         static_assert(sizeof(aKeys) <= NUM_KEYS, "a key of the demo without its entry");
         for (BYTE nKey : aKeys) m_aKeys[m_nKeys++] = CKeyInfo(nKey);
     }
@@ -138,7 +142,7 @@ public:
         CScreenWorld::OnActivated();
     }
     void OnApplicationShutDown() override {
-        CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+        CVntGame* pGame = Game();
         CGameArea* pArea = m_pArea.exchange(nullptr);
         if (pGame != nullptr && pArea != nullptr) {
             pGame->m_bGameLoaded = FALSE;
@@ -166,7 +170,7 @@ public:
         // The view is drawn on the main thread under the area's render lock.
         CSingleLock lock(&pArea->m_critSectRender, TRUE);
         CVantorel& v = pArea->m_cVantorel;
-        CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+        CVntGame* pGame = Game();
         const DWORD nNow = pGame->m_worldTime.m_gameTime;
         for (SHORT i = 0; i < nKeysFlags && i < m_nKeys; i++) {
             switch (m_aKeysFlags[i]) {
@@ -230,6 +234,7 @@ public:
                 case 'B':
                 case 'K':
                 case 'H':
+                case 'X':
                     m_nEffectKey = static_cast<char>(m_aKeysFlags[i]);
                     break;
                 case VK_SPACE:
@@ -245,7 +250,7 @@ public:
         if (m_pArea == nullptr && !m_bTried) Load();
         CGameArea* pArea = m_pArea;
         if (pArea == nullptr) return;
-        MoveClock(g_pKestraTalvik->GetObjectGame()->m_worldTime);
+        MoveClock(Game()->m_worldTime);
         CastOnSample(pArea, m_nEffectKey.exchange(0));
         if (m_bPauseKey.exchange(FALSE)) TogglePauseGame(1, 1, 0);
         CScreenWorld::UpdateScreen();
@@ -254,8 +259,8 @@ public:
             PlatformLog("Area demo: %s, notice \"%s\"", m_bPaused ? "paused" : "running",
                         static_cast<LPCSTR>(m_sLastPauseNotice));
         }
-        ReportTimeOfDay(g_pKestraTalvik->GetObjectGame()->m_worldTime);
-        const BOOL bClock = g_pKestraTalvik->GetObjectGame()->m_worldTime.m_active;
+        ReportTimeOfDay(Game()->m_worldTime);
+        const BOOL bClock = Game()->m_worldTime.m_active;
         if (!m_bWorldRuns && pArea->m_nActivationCountdown == 0 && bClock) {
             m_bWorldRuns = TRUE;
             PlatformLog("Area demo: the world runs");
@@ -317,7 +322,7 @@ private:
     // way), at most once a second.
     void WalkForTheTest() {
         static const char* s_szWalk = getenv("QV_DEMO_WALK");
-        CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+        CVntGame* pGame = Game();
         // A test opens the way first, with the member still beside the door.
         if (s_szWalk == nullptr || m_bArrived || !m_bDoorSeenOpen || pGame->m_nCharacters == 0) return;
         int x = 0;
@@ -416,12 +421,12 @@ private:
     // or, where he is not, the first party member; K: the petrification a
     // spell brings, for good, on the same creature.
     void CastOnSample(CGameArea* pArea, char nKey) {
-        if (nKey == 'H') {
-            WoundCorvin(pArea);
+        if (nKey == 'H' || nKey == 'X') {
+            Strike(pArea, nKey == 'H' ? "CORVIN" : "BRANNOC", nKey == 'X');
             return;
         }
         if (nKey != 'M' && nKey != 'B' && nKey != 'K') return;
-        CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+        CVntGame* pGame = Game();
         LONG nId = pGame->GetPortraitCharacterId(0);
         if (CVariable* pNamed = pArea->GetNamedCreatures()->FindKey(CString("BRANNOC"))) nId = pNamed->m_nValue;
         CGameObject* pObject = nullptr;
@@ -473,11 +478,12 @@ private:
         PlatformLog("Area demo: %s turns to stone", static_cast<LPCSTR>(pSprite->GetName()));
     }
 
-    // A slashing blow that leaves Corvin a fifth of his hit points, as a
-    // foe's hit would give it.
-    void WoundCorvin(CGameArea* pArea) {
-        CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
-        CVariable* pNamed = pArea->GetNamedCreatures()->FindKey(CString("CORVIN"));
+    // A slashing blow that leaves the creature a fifth of its hit points,
+    // or a crushing one a hundred past its last (bCrush), as a foe's hit
+    // would give it.
+    void Strike(CGameArea* pArea, const char* szName, BOOL bCrush) {
+        CVntGame* pGame = Game();
+        CVariable* pNamed = pArea->GetNamedCreatures()->FindKey(CString(szName));
         if (pNamed == nullptr) return;
         const LONG nId = pNamed->m_nValue;
         CGameObject* pObject = nullptr;
@@ -490,11 +496,13 @@ private:
             memset(static_cast<void*>(&e), 0, sizeof(e));
             CGameEffect::ClearItemEffect(&e, 12);
             const LONG nLeft = pSprite->m_derivedStats.m_nMaxHitPoints / 5;
-            e.effectAmount = std::max<LONG>(0, pSprite->GetBaseHitPoints() - nLeft);
-            e.dwFlags = 0x1000000;
+            e.effectAmount = bCrush ? pSprite->GetBaseHitPoints() + 100
+                                    : std::max<LONG>(0, pSprite->GetBaseHitPoints() - nLeft);
+            e.dwFlags = bCrush ? 0 : 0x1000000;
             pSprite->AddEffect(CGameEffect::CreateFromItemEffect(&e, pSprite->m_pos, -1, pSprite->m_pos), 1, TRUE,
                                TRUE);
-            PlatformLog("Area demo: %s takes a blow", static_cast<LPCSTR>(pSprite->GetName()));
+            PlatformLog("Area demo: %s takes a %s", static_cast<LPCSTR>(pSprite->GetName()),
+                        bCrush ? "crushing blow" : "blow");
         }
         pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
     }
@@ -532,7 +540,7 @@ private:
     // What a player would see change: the pointer, the drag's rectangle and
     // the doors' state, in the log for the program tests.
     void ReportChanges(CGameArea* pArea) {
-        CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+        CVntGame* pGame = Game();
         std::deque<CGameGroupOrder>& lOrders = pGame->GetGroup()->m_lOrders;
         for (const CGameGroupOrder& cOrder : lOrders) {
             PlatformLog("Area demo: order %d %d", static_cast<int>(cOrder.m_nKind),
@@ -699,7 +707,7 @@ private:
 
     void Load() {
         m_bTried = TRUE;
-        CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+        CVntGame* pGame = Game();
         if (pGame == nullptr) return;
         pGame->InitGame();
         CResHandleARE cFile;
@@ -783,7 +791,7 @@ private:
     RECT m_rLastDrag = {0, 0, 0, 0};
     std::vector<DWORD> m_aDoorStates;
     CAreaDemoFightLog m_cFightLog;
-    static constexpr int NUM_KEYS = 30;
+    static constexpr int NUM_KEYS = 31;
     CKeyInfo m_aKeys[NUM_KEYS];
     BYTE m_aKeysFlags[NUM_KEYS] = {};
     int m_nKeys = 0;

@@ -1,10 +1,79 @@
 #include "CellWriter.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
 #include <nlohmann/json.hpp>
 
+#include "ArtFrameList.h"
+#include "ArtPalette.h"
+#include "ArtQuantiser.h"
+#include "ArtSheet.h"
 #include "CompressedForm.h"
 #include "JsonSource.h"
 #include "ShapeCanvas.h"
+
+namespace {
+
+// The part of the sheet a frame's "art" copies (its offset the place in the
+// frame it goes to); false, with the reason, when it is not on the sheet.
+bool ArtPart(const nlohmann::json& cArt, const CArtSheet& cSheet, SArtFrame& f, std::string& sError) {
+    f = SArtFrame();
+    if (cArt.contains("rect")) {
+        const std::vector<int> aRect = cArt["rect"].get<std::vector<int>>();
+        if (aRect.size() != 4) {
+            sError = "its art's \"rect\" is four numbers: x, y, width, height";
+            return false;
+        }
+        f.x = aRect[0];
+        f.y = aRect[1];
+        f.nWidth = aRect[2];
+        f.nHeight = aRect[3];
+    } else {
+        const int nSize = cArt.at("size").get<int>();
+        const int nSquare = cArt.at("square").get<int>();
+        const int nColumns = nSize > 0 ? cSheet.GetWidth() / nSize : 0;
+        if (nSize < 1 || nColumns < 1 || nSquare < 0) {
+            sError = "its art's square " + std::to_string(nSquare) + " of " + std::to_string(nSize) +
+                     " pixels is not on the sheet";
+            return false;
+        }
+        f.x = (nSquare % nColumns) * nSize;
+        f.y = (nSquare / nColumns) * nSize;
+        f.nWidth = f.nHeight = nSize;
+    }
+    if (f.x < 0 || f.y < 0 || f.nWidth < 1 || f.nHeight < 1 || f.nWidth > cSheet.GetWidth() - f.x ||
+        f.nHeight > cSheet.GetHeight() - f.y) {
+        sError = "its art (" + std::to_string(f.x) + ", " + std::to_string(f.y) + ", " + std::to_string(f.nWidth) +
+                 " x " + std::to_string(f.nHeight) + ") lies outside the sheet of " +
+                 std::to_string(cSheet.GetWidth()) + " x " + std::to_string(cSheet.GetHeight());
+        return false;
+    }
+    const std::vector<int> aAt = cArt.value("at", std::vector<int>{0, 0});
+    if (aAt.size() != 2) {
+        sError = "its art's \"at\" is two numbers: x, y";
+        return false;
+    }
+    f.nOffsetX = aAt[0];
+    f.nOffsetY = aAt[1];
+    f.bSet = true;
+    return true;
+}
+
+// The colours of the art's pixels that a frame keeps (those the quantiser
+// does not leave clear), one 0xRRGGBB each.
+void CollectArtColours(const CArtSheet& cSheet, const SArtFrame& f, std::vector<uint32_t>& aColours) {
+    for (int y = 0; y < f.nHeight; y++) {
+        for (int x = 0; x < f.nWidth; x++) {
+            const uint8_t* p = cSheet.At(f.x + x, f.y + y);
+            if (p[3] < 128 || (p[3] < 192 && std::max({p[0], p[1], p[2]}) < 64)) continue;
+            aColours.push_back(static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2]);
+        }
+    }
+}
+
+}  // namespace
 
 std::vector<uint8_t> CCellWriter::EncodeRunLength(const std::vector<uint8_t>& aPixels, uint8_t nTransparent) {
     std::vector<uint8_t> aCoded;
@@ -76,12 +145,43 @@ std::vector<uint8_t> CCellWriter::WriteCell(const SCellSource& cSource) { return
 
 std::vector<uint8_t> CCellWriter::WriteHeader(const SCellSource& cSource) { return Write(cSource, "BAH ", false); }
 
-bool CCellWriter::FromJson(const nlohmann::json& cJson, SCellSource& cSource, std::string& sError) {
+bool CCellWriter::FromJson(const nlohmann::json& cJson, SCellSource& cSource, std::string& sError,
+                           const CArtSheet* pSheet) {
     try {
         cSource.nTransparent = static_cast<uint8_t>(cJson.value("transparent", 0));
         if (!ParsePalette(cJson.value("palette", nlohmann::json()), cSource.aPalette, sError)) return false;
         const nlohmann::json cLegend = cJson.value("legend", nlohmann::json::object());
+        // The art's colours take the entries after the listed ones, chosen
+        // from every frame's part of the sheet at once.
+        std::vector<SArtFrame> aArt;
+        std::vector<uint32_t> aColours;
         for (const nlohmann::json& cFrame : cJson.at("frames")) {
+            aArt.emplace_back();
+            if (!cFrame.contains("art")) continue;
+            if (pSheet == nullptr) {
+                sError = "frame " + std::to_string(aArt.size() - 1) + " draws art, but the cell names no \"art\" sheet";
+                return false;
+            }
+            if (!ArtPart(cFrame["art"], *pSheet, aArt.back(), sError)) {
+                sError = "frame " + std::to_string(aArt.size() - 1) + ": " + sError;
+                return false;
+            }
+            CollectArtColours(*pSheet, aArt.back(), aColours);
+        }
+        const int nFirstArtEntry = std::max<int>(
+            static_cast<int>(cJson.value("palette", nlohmann::json::array()).size()), cSource.nTransparent + 1);
+        std::unique_ptr<CArtQuantiser> pQuantiser;
+        if (!aColours.empty()) {
+            if (nFirstArtEntry > 255) {
+                sError = "the palette leaves no entries for the art's colours";
+                return false;
+            }
+            CArtPalette::Choose(aColours, nFirstArtEntry, 255, cSource.aPalette);
+            pQuantiser = std::make_unique<CArtQuantiser>(cSource.aPalette, nFirstArtEntry, 255);
+        }
+        size_t nFrame = 0;
+        for (const nlohmann::json& cFrame : cJson.at("frames")) {
+            const SArtFrame& cArt = aArt[nFrame++];
             SCellFrameSource cOut;
             const SCellFrameSource* pCopy = nullptr;
             if (cFrame.contains("copy")) {
@@ -117,6 +217,14 @@ bool CCellWriter::FromJson(const nlohmann::json& cJson, SCellSource& cSource, st
                 sError = "frame " + std::to_string(cSource.aFrames.size()) + ": " + sError;
                 return false;
             }
+            if (cArt.bSet && pQuantiser != nullptr) {
+                for (int y = 0; y < cArt.nHeight; y++) {
+                    for (int x = 0; x < cArt.nWidth; x++) {
+                        const uint8_t nIndex = pQuantiser->Pixel(pSheet->At(cArt.x + x, cArt.y + y), 0);
+                        if (nIndex != 0) cCanvas.Set(cArt.nOffsetX + x, cArt.nOffsetY + y, nIndex);
+                    }
+                }
+            }
             if (!cCanvas.Draw(cFrame.value("shapes", nlohmann::json()), sError)) return false;
             cOut.aPixels = cCanvas.Bytes();
             for (const nlohmann::json& cPair : cFrame.value("recolor", nlohmann::json::array())) {
@@ -146,9 +254,25 @@ bool CCellWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::jso
     nlohmann::json cJson;
     std::string sTarget;
     if (!ReadJsonSource(cContext, cEntry, "cell", cJson, sTarget)) return false;
-    SCellSource cSource;
+    std::unique_ptr<CArtSheet> pSheet;
     std::string sError;
-    if (!FromJson(cJson, cSource, sError)) {
+    if (cJson.is_object() && cJson.contains("art")) {
+        const std::filesystem::path& sArt = cContext.GetArtFolder();
+        const std::filesystem::path sSheet =
+            sArt / (cJson["art"].is_string() ? cJson["art"].get<std::string>() : std::string());
+        std::error_code cError;
+        if (!cJson["art"].is_string() || !std::filesystem::is_regular_file(sSheet, cError)) {
+            cContext.Error("cell " + cEntry.value("source", "") + ": " + CArtSheet::MissingArtMessage(sSheet, sArt));
+            return false;
+        }
+        pSheet = std::make_unique<CArtSheet>();
+        if (!pSheet->Load(sSheet, sError)) {
+            cContext.Error("cell " + cEntry.value("source", "") + ": " + sError);
+            return false;
+        }
+    }
+    SCellSource cSource;
+    if (!FromJson(cJson, cSource, sError, pSheet.get())) {
         cContext.Error("cell " + cEntry.value("source", "") + ": " + sError);
         return false;
     }

@@ -14,6 +14,14 @@
 // {"copy": 3, "recolor": [[2, 5]]} starts as an earlier frame (its size,
 // centre and pixels) and turns the listed colours into others after its
 // own rows and shapes, so a pressed look needs no second drawing.
+// A cell whose source names an "art" sheet of the art package (a path
+// inside the art folder) may draw a frame's picture from it: the frame's
+// {"art": {"rect": [x, y, width, height], "at": [x, y]}} (or "square" n of
+// the sheet's grid of "size"-pixel squares, numbered along the rows, for
+// "rect") copies that part of the sheet to "at" in the frame, over its
+// background and rows and under its shapes; the sheet's clear pixels leave
+// the frame as it was. The palette's listed entries keep their colours;
+// the entries after them, up to 255, take the colours the art needs.
 //
 // Layout written: the 24-byte header, the frame entries, the sequence
 // entries, the lookup table, the palette, then each frame's pixels.
@@ -26,6 +34,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "BuildContext.h"
+
+class CArtSheet;
 
 struct SCellFrameSource {
     uint16_t nWidth = 0;
@@ -56,7 +66,9 @@ public:
     // Transparent pixels become runs (the index, then count - 1, at most 256
     // a run); runs carry on across rows. Every other pixel is itself.
     static std::vector<uint8_t> EncodeRunLength(const std::vector<uint8_t>& aPixels, uint8_t nTransparent);
-    static bool FromJson(const nlohmann::json& cJson, SCellSource& cSource, std::string& sError);
+    // pSheet: the source's art sheet, loaded; null when it names none.
+    static bool FromJson(const nlohmann::json& cJson, SCellSource& cSource, std::string& sError,
+                         const CArtSheet* pSheet = nullptr);
     // {"kind": "cell", "source": "art/X.json", "target": "override\\X.BAM",
     //  "header": "override\\X.BAH", "compress": false}
     static bool WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry);

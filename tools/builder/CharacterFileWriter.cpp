@@ -86,10 +86,13 @@ bool CCharacterFileWriter::WriteFromManifest(CBuildContext& cContext, const nloh
     if (cEntry.contains("animation")) cJson["animation"] = cEntry["animation"];
     if (cEntry.contains("quickSlots")) cJson["quickSlots"] = cEntry["quickSlots"];
     // A character named in the manifest goes by that name: the creature's
-    // own name texts would stand in front of it wherever the game shows it.
+    // own name texts would stand in front of it wherever the game shows it,
+    // and its script name (the one its log lines and scripts know it by)
+    // would be another's.
     if (cEntry.contains("name")) {
         cJson["name"] = -1;
         cJson["shortName"] = -1;
+        cJson["scriptName"] = cEntry["name"];
     }
     std::vector<uint8_t> aBytes;
     std::string sError;

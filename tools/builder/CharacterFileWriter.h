@@ -4,7 +4,8 @@
 //
 // Manifest entry: {"kind": "character", "source": "creatures/QFIGHTER.json",
 //   "name": "Tavik", "target": "characters\\QVR2.chr"}; the source is a
-// creature source, the name at most 32 characters.
+// creature source, the name at most 32 characters; the name is the
+// character's script name too.
 #pragma once
 
 #include <cstdint>

@@ -5,19 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AbilityFileWriter.h"
 #include "JsonSource.h"
 
 namespace {
 
-void Put(std::vector<uint8_t>& a, size_t nAt, uint64_t nValue, size_t nWidth) {
-    for (size_t i = 0; i < nWidth; i++) a[nAt + i] = static_cast<uint8_t>(nValue >> (8 * i));
-}
-
-bool PutText(std::vector<uint8_t>& a, size_t nAt, const std::string& s, size_t nWidth) {
-    if (s.size() > nWidth) return false;
-    for (size_t i = 0; i < nWidth; i++) a[nAt + i] = i < s.size() ? static_cast<uint8_t>(s[i]) : 0;
-    return true;
-}
+using AbilityFile::Put;
+using AbilityFile::PutText;
 
 // A resource name as the game stores it: upper case.
 std::string Upper(std::string s) {

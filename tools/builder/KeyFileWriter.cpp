@@ -2,6 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
+std::vector<uint8_t> CKeyFileWriter::WriteLooseFolderKey(uint16_t nType) {
+    std::vector<SKeyArchive> aArchives(1);
+    aArchives[0].sName = "data\\Base.duv";
+    aArchives[0].nSize = 1000;
+    aArchives[0].nLocation = 1;
+    std::vector<SKeyResource> aResources(1);
+    aResources[0].sName = "UNUSED";
+    aResources[0].nType = nType;
+    aResources[0].nLocator = 0;
+    return Write(aArchives, aResources);
+}
+
 std::vector<uint8_t> CKeyFileWriter::Write(const std::vector<SKeyArchive>& aArchives,
                                            const std::vector<SKeyResource>& aResources) {
     uint32_t nArchiveOffset = HEADER_SIZE;

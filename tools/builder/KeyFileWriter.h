@@ -13,6 +13,10 @@ class CKeyFileWriter {
 public:
     static std::vector<uint8_t> Write(const std::vector<SKeyArchive>& aArchives,
                                       const std::vector<SKeyResource>& aResources);
+    // A key that lists one archive, never read, and one resource of type
+    // nType that nothing asks for: what a folder needs whose files the
+    // resource manager finds loose.
+    static std::vector<uint8_t> WriteLooseFolderKey(uint16_t nType);
     // Manifest output {"kind": "key", "target": "Talvik.key"}: lists every
     // archive written before it.
     static bool WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry);

@@ -3,6 +3,7 @@
 #include "KestraTalvik.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "rules/RuleTables.h"
 #include "screens/VntScreen.h"
@@ -32,7 +33,7 @@ CScreenCharacter* GetCharacterScreen() {
 
 BOOL WithShownShared(const std::function<void(CGameSprite&)>& fn) {
     CScreenCharacter* pScreen = GetCharacterScreen();
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pScreen == nullptr || pGame == nullptr) return FALSE;
     const LONG nId = pScreen->GetShownCharacterId();
     if (nId == CGameObjectArray::INVALID_INDEX) return FALSE;
@@ -141,7 +142,7 @@ BOOL CUIControlButtonCharacterLevelUpProficiencyLevel::Render(BOOL bForce) {
     int nCategory = 0;
     int nStar = 0;
     if (!GetStar(m_nID, nCategory, nStar)) return FALSE;
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
     BOOL bDrawn = FALSE;
     WithShownShared([&](CGameSprite& cSprite) {

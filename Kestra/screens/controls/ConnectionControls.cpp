@@ -1,5 +1,6 @@
 #include "screens/controls/ConnectionControls.h"
 
+#include "game/GameAccess.h"
 #include "screens/VntScreen.h"
 #include "GameSettings.h"
 #include "KestraTalvik.h"
@@ -179,7 +180,7 @@ CUIControlButtonConnectionNewCharacter::CUIControlButtonConnectionNewCharacter(C
 
 void CUIControlButtonConnectionNewCharacter::OnLButtonClick(int /*x*/, int /*y*/) {
     CScreenConnection* pScreen = GetScreen();
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     CScreenCreateChar* pCreate =
         g_pKestraTalvik != nullptr ? static_cast<CScreenCreateChar*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CREATE_CHAR))
                                    : nullptr;
@@ -206,6 +207,10 @@ void CUIControlButtonConnectionGameKind::OnLButtonClick(int /*x*/, int /*y*/) {
 
 CUIControlButtonConnectionAnswer::CUIControlButtonConnectionAnswer(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButtonConnection(pPanel, pRecord, pRecord->m_nID == 1 ? 13912 : (pRecord->m_nID == 2 ? 13913 : -1)) {}
+
+void CUIControlButtonConnectionAnswer::OnLButtonClick(int /*x*/, int /*y*/) {
+    if (CScreenConnection* pScreen = GetScreen()) pScreen->OnReadyPartyAnswer(static_cast<int>(m_nID) - 1);
+}
 
 CUIControlEditConnectionField::CUIControlEditConnectionField(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord,
                                                              int nSetting)

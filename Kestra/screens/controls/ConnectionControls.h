@@ -124,6 +124,8 @@ public:
 class CUIControlButtonConnectionAnswer : public CUIControlButtonConnection {
 public:
     CUIControlButtonConnectionAnswer(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    // The ready-party pop-up's answer of this button (control 1 or 2).
+    void OnLButtonClick(int x, int y) override;
 };
 
 // A text field of the connection pop-ups; the setting it edits: 0 the

@@ -7,6 +7,7 @@
 #include "base/TkAssert.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "screens/CharacterLook.h"
 #include "screens/VntScreenCreateChar.h"
@@ -32,7 +33,7 @@ CScreenCreateChar* Screen() {
 // The creature being made, held shared for a render.
 BOOL WithCreatureForRender(const std::function<void(CGameSprite&)>& fn) {
     CScreenCreateChar* pScreen = GetCreateCharScreen();
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pScreen == nullptr || pGame == nullptr) return FALSE;
     const LONG nId = pScreen->GetSpriteId();
     if (nId == CGameObjectArray::INVALID_INDEX) return FALSE;

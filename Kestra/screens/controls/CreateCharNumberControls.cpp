@@ -3,6 +3,7 @@
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Spell.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "screens/VntScreen.h"
 #include "screens/VntScreenCreateChar.h"
@@ -83,7 +84,7 @@ CUIControlButtonCharGenProficiencyStar::CUIControlButtonCharGenProficiencyStar(C
 
 BOOL CUIControlButtonCharGenProficiencyStar::IsLit() {
     CScreenCreateChar* pScreen = GetCreateCharScreen();
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     const int nRow = CScreenCreateChar::GetProficiencyRowOfMark(m_nID);
     if (pScreen == nullptr || pGame == nullptr || nRow < 0) return FALSE;
     const LONG nId = pScreen->GetSpriteId();

@@ -235,7 +235,7 @@ void CUIControlButtonInventorySlot::OnRButtonClick(int /*x*/, int /*y*/) {
     // Only the player who controls the member reads and uses its items.
     BOOL bOwn = FALSE;
     pScreen->WithViewed(FALSE, [&](CGameSprite& cSprite) {
-        bOwn = !g_pKestraTalvik->cNetwork.GetSessionOpen() ||
+        bOwn = !SessionOpen() ||
                static_cast<DWORD>(cSprite.m_remotePlayerID) == g_pKestraTalvik->cNetwork.GetLocalPlayerID();
     });
     if (!bOwn) return;

@@ -3,6 +3,7 @@
 #include "KestraTalvik.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenInventory.h"
@@ -245,7 +246,7 @@ BYTE CUIControlButtonInventoryColor::GetColorRange() const { return m_nID == 62 
 
 BOOL CUIControlButtonInventoryColor::GetSwatchColor(BYTE& nColor) {
     CScreenInventory* pScreen = Inventory();
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pScreen == nullptr || pGame == nullptr) return FALSE;
     const LONG nId = pGame->GetPortraitCharacterId(pScreen->GetSelectedCharacter());
     if (nId == CGameObjectArray::INVALID_INDEX) return FALSE;

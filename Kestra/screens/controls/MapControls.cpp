@@ -7,6 +7,7 @@
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "screens/VntScreenMap.h"
 #include "screens/VntScreenWorldMap.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-CVntGame* TheGame() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
 CScreenMap* MapScreen() {
     return g_pKestraTalvik != nullptr ? static_cast<CScreenMap*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MAP))
@@ -44,7 +44,7 @@ constexpr BYTE OVERLAY_REDRAWS = 2;
 // Shared access to a party member's creature, retried while another
 // holder has it; null when the registry no longer has it.
 CGameSprite* ShareSprite(LONG nId, BYTE nThread) {
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return nullptr;
     CGameObject* pObject = nullptr;
     if (pGame->m_cObjectArray.GetShareWaiting(nId, nThread, &pObject) != CGameObjectArray::SUCCESS) return nullptr;
@@ -54,7 +54,7 @@ CGameSprite* ShareSprite(LONG nId, BYTE nThread) {
 }
 
 void ReleaseSprite(LONG nId, BYTE nThread) {
-    if (CVntGame* pGame = TheGame()) pGame->m_cObjectArray.ReleaseShare(nId, nThread);
+    if (CVntGame* pGame = Game()) pGame->m_cObjectArray.ReleaseShare(nId, nThread);
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ CUIControlButtonAreaMap::CUIControlButtonAreaMap(CUIPanel* pPanel, const UI_CONT
       m_bShowNotes(1),
       m_fMarkersMoved(0) {
     for (SMarker& m : m_aMarkers) m = {-1, -1, -1};
-    if (CVntGame* pGame = TheGame()) m_bShowNotes = pGame->m_bGameFlag2 ? 1 : 0;
+    if (CVntGame* pGame = Game()) m_bShowNotes = pGame->m_bGameFlag2 ? 1 : 0;
     SetNeedMouseOver();
 }
 
@@ -152,7 +152,7 @@ void CUIControlButtonAreaMap::SetArea(CGameArea* pArea) {
     // The party's markers: the members in this area, packed in portrait
     // order; a member the registry no longer has is skipped.
     m_nMarkers = 0;
-    if (CVntGame* pGame = TheGame()) {
+    if (CVntGame* pGame = Game()) {
         for (int nSlot = 0; nSlot < MARKERS && nSlot < pGame->m_nCharacters; nSlot++) {
             const LONG nId = pGame->GetPortraitCharacterId(nSlot);
             CGameSprite* pSprite = ShareSprite(nId, CGameObjectArray::THREAD_ASYNCH);
@@ -303,7 +303,7 @@ void CUIControlButtonAreaMap::InvalidateMarker(int nRecord, LONG nRadius) {
 
 BOOL CUIControlButtonAreaMap::OnLButtonDown(int x, int y) {
     if (!m_bMapLoaded || !m_bActive || (m_nMouseButtons & CUICONTROLBUTTON_LEFT) == 0) return FALSE;
-    GetManager()->SetCapture(this, CUICONTROLBUTTON_LEFT);
+    GetManager()->SetCapture(this, CUIMANAGER_CAPTURE_LEFT);
     const POINT pt = ScreenToArea({x, y});
     if (pt.x >= m_rViewport.left && pt.x < m_rViewport.right && pt.y >= m_rViewport.top && pt.y < m_rViewport.bottom) {
         m_ptDragOffset = {pt.x - m_rViewport.left, pt.y - m_rViewport.top};
@@ -348,8 +348,8 @@ void CUIControlButtonAreaMap::OnMouseOver(BYTE bOver) {
     if (m_bDragMoved && (m_ptViewPending.x != m_ptViewShown.x || m_ptViewPending.y != m_ptViewShown.y)) {
         SetViewPosition(m_ptViewPending);
     }
-    CVntGame* pGame = TheGame();
-    if (g_pKestraTalvik == nullptr || pGame == nullptr || !g_pKestraTalvik->cNetwork.GetSessionOpen()) return;
+    CVntGame* pGame = Game();
+    if (g_pKestraTalvik == nullptr || pGame == nullptr || !SessionOpen()) return;
     const int s = static_cast<int>(static_cast<unsigned>(g_pKestraTalvik->m_nUpdateTicks.load()) % MARKERS);
     if ((m_fMarkersMoved & (1 << s)) == 0) return;
     InvalidateMarker(s, 0);
@@ -437,7 +437,7 @@ void CUIControlButtonAreaMap::DrawFog(const RECT& rClip, POINT ptOrigin) {
 
 void CUIControlButtonAreaMap::RenderPartyMarkers(const RECT& rClip, POINT ptOrigin) {
     CVidVnt* pVnt = CurrentVnt();
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     if (pVnt == nullptr || pGame == nullptr) return;
     const RECT rDraw = {0, 0, rClip.right - rClip.left, rClip.bottom - rClip.top};
     const LONG nPicked = g_pKestraTalvik != nullptr && MapScreen() != nullptr ? MapScreen()->m_nPickedCharacter : -1;
@@ -545,7 +545,7 @@ CUIControlButtonMapNotesToggle::CUIControlButtonMapNotesToggle(CUIPanel* pPanel,
 }
 
 void CUIControlButtonMapNotesToggle::OnLButtonClick(int /*x*/, int /*y*/) {
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     CScreenMap* pMap = MapScreen();
     if (pGame == nullptr || pMap == nullptr) return;
     pGame->m_bGameFlag2 = pGame->m_bGameFlag2 ? 0 : 1;

@@ -4,6 +4,7 @@
 
 #include "WinDebug.h"
 #include "WinSync.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "KestraTalvik.h"
 #include "screens/VntScreenOptions.h"
@@ -46,7 +47,7 @@ void CUIControlButtonOptionsMenu::OnLButtonClick(int /*x*/, int /*y*/) {
         pScreen->OnMenuButtonClick(m_nID);
         return;
     }
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CSingleLock lock(pScreen->m_cUIManager.GetUILock(), TRUE);
     DWORD nInner = 0;

@@ -3,6 +3,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
@@ -38,7 +39,7 @@ CScreenMultiPlayer* MultiPlayer() {
 }
 
 CMultiplayerSettings* Settings() {
-    CVntGame* pGame = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr;
+    CVntGame* pGame = Game();
     TK_ASSERT_MSG(pGame != nullptr, "pSettings != NULL");
     return pGame != nullptr ? &pGame->m_cMultiplayerSettings : nullptr;
 }
@@ -108,6 +109,15 @@ void CUIControlButtonSinglePlayerCharacterDone::OnLButtonClick(int /*x*/, int /*
 // ---------------------------------------------------------------------------
 // "GUIMP"
 
+CUIControlButtonPartyReady::CUIControlButtonPartyReady(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonToggle(pPanel, pRecord) {
+    m_nSelectedFrame = 0;
+    m_nNotSelectedFrame = 1;
+    m_nNormalFrame = 1;
+    m_nPressedFrame = 2;
+    m_nDisabledFrame = 3;
+}
+
 void CUIControlButtonMultiPlayerReady::OnLButtonClick(int /*x*/, int /*y*/) {
     CMultiplayerSettings* pSettings = Settings();
     if (pSettings == nullptr) return;
@@ -130,7 +140,10 @@ void CUIControlButtonMultiPlayerCharacter::OnLButtonClick(int /*x*/, int /*y*/) 
 }
 
 void CUIControlEditMultiPlayerChat::OnEditReturn(const CString& sText) {
-    if (!sText.IsEmpty() && g_pKestraTalvik != nullptr) g_pKestraTalvik->GetKestraMessage()->SendChatMessage(sText);
+    if (!sText.IsEmpty() && g_pKestraTalvik != nullptr) {
+        g_pKestraTalvik->GetKestraMessage()->SendChatMessage(sText);
+        PlatformLog("Chat: a line of %d characters sent", sText.GetLength());
+    }
     SetText(CString());
     m_bEndEditOnReturn = FALSE;
 }

@@ -22,6 +22,14 @@ public:
     CUIControlButtonPartyCaption(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord, LONG nCaption);
 };
 
+// A slot's ready toggle on either layout: its picture's first frame is the
+// ticked box, then the empty one, the pressed one and the disabled one,
+// which it shows whether ticked or not.
+class CUIControlButtonPartyReady : public CUIControlButtonToggle {
+public:
+    CUIControlButtonPartyReady(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+};
+
 // A slot's portrait button on either layout.
 class CUIControlButtonPartyPortrait : public CUIControlButton {
 public:
@@ -35,9 +43,9 @@ public:
 };
 
 // ---- "GUIMP" ----
-class CUIControlButtonMultiPlayerReady : public CUIControlButtonToggle {
+class CUIControlButtonMultiPlayerReady : public CUIControlButtonPartyReady {
 public:
-    using CUIControlButtonToggle::CUIControlButtonToggle;
+    using CUIControlButtonPartyReady::CUIControlButtonPartyReady;
     void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonMultiPlayerPortrait : public CUIControlButtonPartyPortrait {
@@ -169,9 +177,9 @@ public:
 };
 
 // ---- "GUISP" ----
-class CUIControlButtonSinglePlayerReady : public CUIControlButtonToggle {
+class CUIControlButtonSinglePlayerReady : public CUIControlButtonPartyReady {
 public:
-    using CUIControlButtonToggle::CUIControlButtonToggle;
+    using CUIControlButtonPartyReady::CUIControlButtonPartyReady;
 };
 class CUIControlButtonSinglePlayerPortrait : public CUIControlButtonPartyPortrait {
 public:

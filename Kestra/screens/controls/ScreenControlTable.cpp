@@ -131,7 +131,7 @@ const SFactoryRow s_aConnection[] = {
     ROW(5, 5, 2, 2, BUTTON, CUIControlButtonConnectionCancel),
     ROW(5, 5, 3, 3, BUTTON, CUIControlButtonConnectionDone),
     ROW(5, 5, 6, 6, TEXT, CUIControlTextDisplayConnectionSessions),
-    ROW(5, 5, 7, 7, SCROLL, CUIControlScrollBar),
+    ROW(5, 5, 7, 7, SCROLL, CUIControlScrollBarStoreSpell),
     {6, 6, 0, 0, EDIT, &MakeConnectionField<0>},
     {6, 6, 1, 1, EDIT, &MakeConnectionField<2>},
     {6, 6, 4, 4, EDIT, &MakeConnectionField<1>},
@@ -489,7 +489,8 @@ const SFactoryRow s_aStore[] = {
     ROW(1, 1, 0, 5, BUTTON, CUIControlButtonStorePortrait),
     ROW(2, 2, 2, 3, BUTTON, CUIControlButtonStoreAction),
     ROW(2, 2, 5, 8, BUTTON, CUIControlButtonStoreStoreItem),
-    ROW(2, 2, 11, 12, SCROLL, CUIControlScrollBar),
+    ROW(2, 2, 11, 11, SCROLL, CUIControlScrollBarStoreStock),
+    ROW(2, 2, 12, 12, SCROLL, CUIControlScrollBarStoreGroup),
     ROW(2, 2, 13, 16, BUTTON, CUIControlButtonStoreGroupItem),
     ROW(2, 2, 44, 44, BUTTON, CUIControlButtonEncumbrance),
     ROW(2, 2, 50, 50, BUTTON, CUIControlButtonStoreAction),
@@ -497,16 +498,17 @@ const SFactoryRow s_aStore[] = {
     ROW(3, 3, 1, 4, BUTTON, CUIControlButtonStoreButtonBar),
     ROW(3, 3, 5, 5, BUTTON, CUIControlButtonIcon),
     ROW(4, 4, 5, 5, BUTTON, CUIControlButtonStoreAction),
-    ROW(4, 4, 7, 7, SCROLL, CUIControlScrollBar),
+    ROW(4, 4, 7, 7, SCROLL, CUIControlScrollBarStoreIdentify),
     ROW(4, 4, 8, 11, BUTTON, CUIControlButtonStoreGroupItem),
     ROW(4, 5, 23, 23, TEXT, CUIControlTextDisplay),
     ROW(4, 5, 24, 24, SCROLL, CUIControlScrollBar),
     ROW(5, 5, 5, 5, BUTTON, CUIControlButtonStoreAction),
-    ROW(5, 5, 7, 7, SCROLL, CUIControlScrollBar),
+    ROW(5, 5, 7, 7, SCROLL, CUIControlScrollBarStoreSpell),
     ROW(5, 5, 8, 11, BUTTON, CUIControlButtonStoreSpellItem),
     ROW(6, 6, 1, 1, BUTTON, CUIControlButton),
     ROW(6, 6, 4, 7, BUTTON, CUIControlButtonStoreStoreItem),
-    ROW(6, 6, 9, 10, SCROLL, CUIControlScrollBar),
+    ROW(6, 6, 9, 9, SCROLL, CUIControlScrollBarStoreStock),
+    ROW(6, 6, 10, 10, SCROLL, CUIControlScrollBarStoreGroup),
     ROW(6, 6, 11, 14, BUTTON, CUIControlButtonStoreGroupItem),
     ROW(6, 6, 37, 37, BUTTON, CUIControlButtonEncumbrance),
     ROW(7, 7, 0, 7, BUTTON, CUIControlButtonStoreRoom),
@@ -514,7 +516,7 @@ const SFactoryRow s_aStore[] = {
     ROW(7, 7, 12, 12, TEXT, CUIControlTextDisplay),
     ROW(7, 7, 13, 13, SCROLL, CUIControlScrollBar),
     ROW(8, 8, 0, 4, BUTTON, CUIControlButtonStoreAction),
-    ROW(8, 8, 5, 5, SCROLL, CUIControlScrollBar),
+    ROW(8, 8, 5, 5, SCROLL, CUIControlScrollBarStoreDrink),
     ROW(8, 8, 11, 11, TEXT, CUIControlTextDisplay),
     ROW(8, 8, 13, 13, TEXT, CUIControlTextDisplay),
     ROW(8, 8, 12, 12, BUTTON, CUIControlButtonIcon),
@@ -764,7 +766,8 @@ const SFactoryRow s_aWizSpell[] = {
     ROW(50, 50, 3, 3, TEXT, CUIControlTextDisplay),
 };
 
-// The options screen; the settings panels' own controls come with them.
+// The options screen; the settings panels' own buttons are found by the
+// settings tables, below.
 const SFactoryRow s_aOptions[] = {
     SIDEBAR_ROWS,
     ROW(2, 2, 5, 11, BUTTON, CUIControlButtonOptionsMenu),

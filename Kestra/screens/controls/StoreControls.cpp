@@ -1,10 +1,16 @@
 #include "screens/controls/StoreControls.h"
 
+#include <algorithm>
+
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "base/TkAssert.h"
 #include "creatures/Item.h"
+#include "creatures/Spell.h"
 #include "creatures/Store.h"
 #include "screens/VntScreenStore.h"
+#include "screens/controls/SpellBookControls.h"
+#include "ui/Icon.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 
@@ -67,8 +73,48 @@ BOOL CUIControlButtonStoreButtonBar::Render(BOOL bForce) {
     return CUIControlButtonToggle::Render(bForce);
 }
 
-CUIControlButtonStoreStoreItem::CUIControlButtonStoreStoreItem(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+CUIControlButtonStoreItemRow::CUIControlButtonStoreItemRow(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButtonToggle(pPanel, pRecord) {}
+
+void CUIControlButtonStoreItemRow::SetItem(const CItem* pItem, WORD nCount, WORD nChosen) {
+    const CResRef cIcon = pItem != nullptr ? pItem->GetIcon() : CResRef();
+    const BOOL bIdentified = pItem == nullptr || (pItem->m_flags & CItem::FLAG_IDENTIFIED) != 0;
+    const BOOL bMadeUnidentified = pItem != nullptr && (pItem->m_flags & CItem::FLAG_UNIDENTIFIED_WHEN_MADE) != 0;
+    if (pItem == nullptr) nCount = nChosen = 0;
+    if (nChosen < 2) nChosen = 0;
+    {
+        CSingleLock cLock(GetUILock(), TRUE);
+        if (!m_cIcon.IsNotEqual(cIcon) && m_nCount == nCount && m_nChosen == nChosen && m_bIdentified == bIdentified &&
+            m_bUnidentifiedWhenMade == bMadeUnidentified) {
+            return;
+        }
+        m_cIcon = cIcon;
+        m_nCount = nCount;
+        m_nChosen = nChosen;
+        m_bIdentified = bIdentified;
+        m_bUnidentifiedWhenMade = bMadeUnidentified;
+    }
+    InvalidateRect();
+}
+
+BOOL CUIControlButtonStoreItemRow::Render(BOOL bForce) {
+    if (!CUIControlButtonToggle::Render(bForce)) return FALSE;
+    if (m_cIcon.IsEmpty()) return TRUE;
+    const RECT rRow = GetScreenRect();
+    RECT rClip;
+    if (!IntersectRect(&rClip, &rRow, &m_rClip)) return TRUE;
+    const BOOL bDouble = GetManager() != nullptr && GetManager()->m_bDoubleSize;
+    // The icon takes the square at the row's left end, which the marks
+    // cover: the row's text is written beside it.
+    const LONG nSide = std::min<LONG>(m_nWidth, m_nHeight);
+    CIcon::RenderIcon(POINT{rRow.left, rRow.top}, SIZE{nSide, m_nHeight}, rClip, m_cIcon, bDouble,
+                      m_bEnabled ? 0 : CICON_LOOK_DISABLED, m_nCount, FALSE, m_nChosen, FALSE);
+    CIcon::RenderItemMarks(rClip, bDouble, m_bIdentified, m_bUsable, m_bUnidentifiedWhenMade);
+    return TRUE;
+}
+
+CUIControlButtonStoreStoreItem::CUIControlButtonStoreStoreItem(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonStoreItemRow(pPanel, pRecord) {}
 
 void CUIControlButtonStoreStoreItem::OnLButtonClick(int /*x*/, int /*y*/) {
     CScreenStore* p = Store();
@@ -94,7 +140,7 @@ void CUIControlButtonStoreStoreItem::OnLButtonDoubleClick(int /*x*/, int /*y*/) 
 }
 
 CUIControlButtonStoreGroupItem::CUIControlButtonStoreGroupItem(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
-    : CUIControlButtonToggle(pPanel, pRecord) {}
+    : CUIControlButtonStoreItemRow(pPanel, pRecord) {}
 
 void CUIControlButtonStoreGroupItem::OnLButtonClick(int /*x*/, int /*y*/) {
     CScreenStore* p = Store();
@@ -148,15 +194,49 @@ void CUIControlButtonStoreSpellItem::OnLButtonClick(int /*x*/, int /*y*/) {
     CScreenStore* p = Store();
     TK_ASSERT(p != nullptr);
     CSingleLock cLock(p->GetManager()->GetUILock(), TRUE);
+    if (p->GetMainPanel() != CScreenStore::PANEL_HEALING) return;
     const LONG n = p->m_nTopSpellItem + static_cast<LONG>(m_nID) - 8;
     CStoreListItem c;
     p->GetSpellItem(n, c);
     if (c.m_resRef.IsEmpty() || !p->IsSpellUseful(p->GetSelectedCharacter(), c.m_resRef)) return;
-    const BOOL bSelect = !c.m_bSelected;
+    // One cure at a time.
     p->SelectAllSpellItems(FALSE);
-    p->SelectSpellItem(n, bSelect);
+    p->SelectSpellItem(n, TRUE);
     p->UpdateSpellCost();
     p->UpdateMainPanel();
+    p->ShowSpellDescription(c.m_resRef);
+}
+
+void CUIControlButtonStoreSpellItem::SetSpell(const CResRef& cSpell) {
+    if (!m_cSpell.IsNotEqual(cSpell)) return;
+    m_cSpell = cSpell;
+    m_cIcon = CResRef();
+    if (!cSpell.IsEmpty()) {
+        CSpell cLoaded(cSpell);
+        CResRef cIcon;
+        if (cLoaded.Demand()) cLoaded.GetIcon(cIcon);
+        cLoaded.Release();
+        m_cIcon = CUIControlButtonSpellBookSlot::IconOf(cIcon, 'B');
+    }
+    InvalidateRect();
+}
+
+BOOL CUIControlButtonStoreSpellItem::Render(BOOL bForce) {
+    if (!CUIControlButtonToggle::Render(bForce)) return FALSE;
+    if (m_cSpell.IsEmpty()) return TRUE;
+    const RECT rRow = GetScreenRect();
+    RECT rClip;
+    if (!IntersectRect(&rClip, &rRow, &m_rClip)) return TRUE;
+    const BOOL bDouble = GetManager() != nullptr && GetManager()->m_bDoubleSize;
+    // The icon takes the square at the row's left end: the row's text is
+    // written across its middle.
+    const LONG nSide = std::min<LONG>(m_nWidth, m_nHeight);
+    CIcon::RenderIcon(POINT{rRow.left, rRow.top}, SIZE{nSide, m_nHeight}, rClip, m_cIcon, bDouble,
+                      m_bEnabled ? 0 : CICON_LOOK_DISABLED, 0, FALSE, 0, FALSE);
+    // A cure that does nothing for the customer is marked as an item the
+    // customer cannot use.
+    if (!m_bUsable) CIcon::RenderItemMarks(rClip, bDouble, TRUE, FALSE, FALSE);
+    return TRUE;
 }
 
 CUIControlButtonStoreRoom::CUIControlButtonStoreRoom(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
@@ -223,4 +303,142 @@ void CUIControlButtonStoreAction::OnLButtonClick(int /*x*/, int /*y*/) {
         default:
             break;
     }
+}
+
+// ---------------------------------------------------------------------------
+// The lists' scroll bars
+
+CUIControlScrollBarStoreList::CUIControlScrollBarStoreList(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord,
+                                                           LONG nVisible, const char* szList)
+    : CUIControlScrollBar(pPanel, pRecord), m_nVisible(nVisible), m_szList(szList) {}
+
+LONG CUIControlScrollBarStoreList::GetMaxTop(const CScreenStore& cScreen) const {
+    return std::max<LONG>(0, GetCount(cScreen) - m_nVisible);
+}
+
+void CUIControlScrollBarStoreList::OnScrollUp() {
+    if (CScreenStore* p = Store()) MoveTo(std::max<LONG>(0, GetTop(*p) - 1), FALSE);
+}
+
+void CUIControlScrollBarStoreList::OnScrollDown() {
+    if (CScreenStore* p = Store()) MoveTo(std::min<LONG>(GetMaxTop(*p), GetTop(*p) + 1), FALSE);
+}
+
+void CUIControlScrollBarStoreList::OnPageUp(SHORT nLines) {
+    if (CScreenStore* p = Store()) MoveTo(std::max<LONG>(0, GetTop(*p) - (nLines != 0 ? nLines : m_nVisible)), FALSE);
+}
+
+void CUIControlScrollBarStoreList::OnPageDown(SHORT nLines) {
+    CScreenStore* p = Store();
+    if (p == nullptr) return;
+    MoveTo(std::min<LONG>(GetMaxTop(*p), GetTop(*p) + (nLines != 0 ? nLines : m_nVisible)), FALSE);
+}
+
+void CUIControlScrollBarStoreList::OnKnobMoved() {
+    CScreenStore* p = Store();
+    if (p == nullptr) return;
+    const LONG nTravel = std::max<LONG>(1, m_nKnobRange);
+    MoveTo(GetMaxTop(*p) * m_nKnobOffset / nTravel, TRUE);
+}
+
+void CUIControlScrollBarStoreList::MoveTo(LONG nTop, BOOL bAlways) {
+    CScreenStore* p = Store();
+    if (p == nullptr) return;
+    CSingleLock cLock(p->GetManager()->GetUILock(), TRUE);
+    if (nTop == GetTop(*p) && !bAlways) return;
+    const BOOL bMoved = nTop != GetTop(*p);
+    SetTop(*p, nTop);
+    RefreshScreen();
+    UpdateScrollBar();
+    if (!bMoved) return;
+    CString sRows;
+    for (LONG i = 0; i < m_nVisible && nTop + i < GetCount(*p); i++) {
+        if (i > 0) sRows += ", ";
+        sRows += GetRowName(*p, nTop + i);
+    }
+    PlatformLog("Store screen: %s list from row %ld of %ld: %s", m_szList, static_cast<long>(nTop + 1),
+                static_cast<long>(GetCount(*p)), static_cast<LPCSTR>(sRows));
+}
+
+void CUIControlScrollBarStoreList::RefreshScreen() {
+    CScreenStore* p = Store();
+    if (p == nullptr) return;
+    CSingleLock cLock(p->GetManager()->GetUILock(), TRUE);
+    p->UpdateMainPanel();
+}
+
+void CUIControlScrollBarStoreList::UpdateScrollBar() {
+    CScreenStore* p = Store();
+    if (p == nullptr) return;
+    AdjustScrollBar(GetTop(*p), GetCount(*p), m_nVisible);
+}
+
+namespace {
+
+CString ItemName(const CStoreListItem& c) {
+    CString s;
+    if (c.m_pItem != nullptr && g_pKestraTalvik != nullptr) g_pKestraTalvik->FetchText(c.m_pItem->GetName(), s);
+    return s;
+}
+
+}  // namespace
+
+CUIControlScrollBarStoreStock::CUIControlScrollBarStoreStock(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlScrollBarStoreList(pPanel, pRecord, 4, "stock") {}
+LONG CUIControlScrollBarStoreStock::GetTop(const CScreenStore& c) const { return c.m_nTopStoreItem; }
+LONG CUIControlScrollBarStoreStock::GetCount(const CScreenStore& c) const { return c.GetNumStoreItems(); }
+void CUIControlScrollBarStoreStock::SetTop(CScreenStore& c, LONG nTop) const { c.SetTopStoreItem(nTop); }
+CString CUIControlScrollBarStoreStock::GetRowName(const CScreenStore& c, LONG n) const {
+    CStoreListItem cItem;
+    c.GetStoreItem(n, cItem);
+    return ItemName(cItem);
+}
+
+CUIControlScrollBarStoreGroup::CUIControlScrollBarStoreGroup(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlScrollBarStoreList(pPanel, pRecord, 4, "party") {}
+LONG CUIControlScrollBarStoreGroup::GetTop(const CScreenStore& c) const { return c.m_nTopGroupItem; }
+LONG CUIControlScrollBarStoreGroup::GetCount(const CScreenStore& c) const { return c.GetNumGroupItems(); }
+void CUIControlScrollBarStoreGroup::SetTop(CScreenStore& c, LONG nTop) const { c.SetTopGroupItem(nTop); }
+CString CUIControlScrollBarStoreGroup::GetRowName(const CScreenStore& c, LONG n) const {
+    CStoreListItem cItem;
+    c.GetGroupItem(n, cItem);
+    return ItemName(cItem);
+}
+
+CUIControlScrollBarStoreIdentify::CUIControlScrollBarStoreIdentify(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlScrollBarStoreList(pPanel, pRecord, 4, "identify") {}
+LONG CUIControlScrollBarStoreIdentify::GetTop(const CScreenStore& c) const { return c.m_nTopIdentifyItem; }
+LONG CUIControlScrollBarStoreIdentify::GetCount(const CScreenStore& c) const { return c.GetNumIdentifyItems(); }
+void CUIControlScrollBarStoreIdentify::SetTop(CScreenStore& c, LONG nTop) const { c.SetTopIdentifyItem(nTop); }
+CString CUIControlScrollBarStoreIdentify::GetRowName(const CScreenStore& c, LONG n) const {
+    CStoreListItem cItem;
+    c.GetIdentifyItem(n, cItem);
+    return ItemName(cItem);
+}
+
+CUIControlScrollBarStoreSpell::CUIControlScrollBarStoreSpell(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlScrollBarStoreList(pPanel, pRecord, 4, "cure") {}
+LONG CUIControlScrollBarStoreSpell::GetTop(const CScreenStore& c) const { return c.m_nTopSpellItem; }
+LONG CUIControlScrollBarStoreSpell::GetCount(const CScreenStore& c) const { return c.GetNumSpellItems(); }
+void CUIControlScrollBarStoreSpell::SetTop(CScreenStore& c, LONG nTop) const { c.SetTopSpellItem(nTop); }
+CString CUIControlScrollBarStoreSpell::GetRowName(const CScreenStore& c, LONG n) const {
+    CStoreListItem cItem;
+    c.GetSpellItem(n, cItem);
+    return cItem.m_resRef.GetResRefString();
+}
+
+CUIControlScrollBarStoreDrink::CUIControlScrollBarStoreDrink(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlScrollBarStoreList(pPanel, pRecord, 5, "drink") {}
+LONG CUIControlScrollBarStoreDrink::GetTop(const CScreenStore& c) const { return c.m_nTopDrinkItem; }
+LONG CUIControlScrollBarStoreDrink::GetCount(const CScreenStore& c) const { return c.GetNumDrinkItems(); }
+void CUIControlScrollBarStoreDrink::SetTop(CScreenStore& c, LONG nTop) const { c.SetTopDrinkItem(nTop); }
+CString CUIControlScrollBarStoreDrink::GetRowName(const CScreenStore& c, LONG n) const {
+    LONG nName = -1;
+    DWORD nPrice = 0;
+    DWORD nRate = 0;
+    CString s;
+    if (c.GetStore() != nullptr && c.GetStore()->GetDrink(n, nName, nPrice, nRate) && g_pKestraTalvik != nullptr) {
+        g_pKestraTalvik->FetchText(nName, s);
+    }
+    return s;
 }

@@ -5,6 +5,7 @@
 #include "KestraTalvik.h"
 #include "creatures/GameSpriteEquipment.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/Icon.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-CVntGame* TheGame() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
 
 constexpr DWORD FIRST_BACKPACK_SLOT_CONTROL = 10;
@@ -38,7 +38,7 @@ void CUIControlButtonWorldContainerSlot::OnLButtonClick(int /*x*/, int /*y*/) {
 
 BOOL CUIControlButtonWorldContainerSlot::Render(BOOL bForce) {
     if (!CUIControlButton::Render(bForce)) return FALSE;
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     CScreenWorld* pWorld = World();
     if (pGame == nullptr || pWorld == nullptr || pGame->m_idContainer == -1) return TRUE;
     CItem* pItem = nullptr;
@@ -106,7 +106,7 @@ CUIControlButtonWorldContainerDone::CUIControlButtonWorldContainerDone(CUIPanel*
 
 void CUIControlButtonWorldContainerDone::OnLButtonClick(int /*x*/, int /*y*/) {
     CScreenWorld* pWorld = World();
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     if (pWorld == nullptr || pGame == nullptr || pGame->m_idContainer == -1) return;
     CSingleLock cLock(GetUILock(), TRUE);
     pWorld->CloseContainerPanel();
@@ -127,7 +127,7 @@ LONG CUIControlScrollBarWorldContainer::Top() const {
 }
 
 LONG CUIControlScrollBarWorldContainer::Limit() const {
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     CScreenWorld* pWorld = World();
     if (!IsContainers()) return PERSONAL_TOP_MAX;
     return pGame != nullptr && pWorld != nullptr && pGame->m_idContainer != -1

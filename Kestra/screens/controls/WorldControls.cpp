@@ -4,6 +4,8 @@
 #include "WinDebug.h"
 #include "WinTime.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
+#include "game/GameGroup.h"
 #include "game/VntGame.h"
 #include "script/AIObjectAccess.h"
 #include "screens/VntScreen.h"
@@ -14,7 +16,6 @@
 
 namespace {
 
-CVntGame* TheGame() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
 CKestraScreen* ActiveScreen() {
     return g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
@@ -58,14 +59,14 @@ CUIControlButtonPortraitBase::CUIControlButtonPortraitBase(CUIPanel* pPanel, con
     : CUIControlButton(pPanel, pRecord, nMouseButtons, FALSE) {}
 
 BOOL CUIControlButtonPortraitBase::HasMember() const {
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     return pGame != nullptr && static_cast<LONG>(m_nID) < pGame->m_nCharacters &&
            pGame->GetPortraitCharacterId(static_cast<int>(m_nID)) != CGameObjectArray::INVALID_INDEX;
 }
 
 BOOL CUIControlButtonPortraitBase::Render(BOOL bForce) {
     if (!CUIControlButton::Render(bForce)) return FALSE;
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     CVidMode* pMode = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetCurrentVideoMode() : nullptr;
     if (pGame != nullptr && pMode != nullptr && HasMember()) {
         pGame->RenderPortrait(static_cast<SHORT>(m_nID), pMode, 0, GetScreenRect());
@@ -82,7 +83,7 @@ CUIControlButtonPortrait::CUIControlButtonPortrait(CUIPanel* pPanel, const UI_CO
 }
 
 void CUIControlButtonPortrait::OnRButtonClick(int /*x*/, int /*y*/) {
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     CKestraScreen* pActive = ActiveScreen();
     CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr;
     if (!HasMember() || pGame == nullptr || pActive == nullptr || pWorld == nullptr || pActive == pWorld) return;
@@ -112,7 +113,7 @@ CUIControlButtonWorldPortrait::CUIControlButtonWorldPortrait(CUIPanel* pPanel, c
 
 // The points come in the panel's own coordinates, as to every control.
 void CUIControlButtonWorldPortrait::OnMouseMove(int x, int y) {
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     const POINT pt = {x, y};
     if (Contains(this, pt.x, pt.y)) {
         if (!m_bPressed) {
@@ -132,7 +133,7 @@ void CUIControlButtonWorldPortrait::OnMouseMove(int x, int y) {
 }
 
 void CUIControlButtonWorldPortrait::OnLButtonUp(int x, int y) {
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     m_bDraggedOut = FALSE;
     if (pGame != nullptr) pGame->m_nAreaCursor = CURSOR_PLAIN;
     ShowFrame(m_nNormalFrame);
@@ -150,17 +151,20 @@ void CUIControlButtonWorldPortrait::OnLButtonUp(int x, int y) {
         CUIControlBase* pOther = m_pPanel->GetControl(nOther);
         if (pOther == nullptr || !Contains(pOther, pt.x, pt.y)) continue;
         pGame->SwapCharacterPortraits(m_nID, nOther);
+        // The selection follows the portraits' order, and with it the
+        // leader and the places in the formation.
+        pGame->GetGroup()->Sort();
         pOther->InvalidateRect();
         return;
     }
 }
 
 void CUIControlButtonWorldPortrait::OnLButtonClick(int /*x*/, int /*y*/) {
-    if (CVntGame* pGame = TheGame()) pGame->OnPortraitLClick(static_cast<int>(m_nID));
+    if (CVntGame* pGame = Game()) pGame->OnPortraitLClick(static_cast<int>(m_nID));
 }
 
 void CUIControlButtonWorldPortrait::OnLButtonDoubleClick(int /*x*/, int /*y*/) {
-    if (CVntGame* pGame = TheGame()) pGame->CenterViewOnCharacter(static_cast<int>(m_nID));
+    if (CVntGame* pGame = Game()) pGame->CenterViewOnCharacter(static_cast<int>(m_nID));
 }
 
 // ---- Message windows ----
@@ -298,14 +302,14 @@ CUIControlButtonActionBar::CUIControlButtonActionBar(CUIPanel* pPanel, const UI_
 
 // The control's id is the bar position.
 void CUIControlButtonActionBar::OnLButtonClick(int /*x*/, int /*y*/) {
-    if (CVntGame* pGame = TheGame()) pGame->m_cButtonArray.OnLButtonClick(static_cast<LONG>(m_nID));
+    if (CVntGame* pGame = Game()) pGame->m_cButtonArray.OnLButtonClick(static_cast<LONG>(m_nID));
 }
 void CUIControlButtonActionBar::OnRButtonClick(int /*x*/, int /*y*/) {
-    if (CVntGame* pGame = TheGame()) pGame->m_cButtonArray.OnRButtonClick(static_cast<LONG>(m_nID));
+    if (CVntGame* pGame = Game()) pGame->m_cButtonArray.OnRButtonClick(static_cast<LONG>(m_nID));
 }
 
 BOOL CUIControlButtonActionBar::Render(BOOL bForce) {
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || m_nID >= static_cast<DWORD>(CVntButtonArray::NUM_BUTTONS)) {
         return CUIControlButton::Render(bForce);
     }
@@ -329,7 +333,7 @@ CUIControlButtonWorldClock::CUIControlButtonWorldClock(CUIPanel* pPanel, const U
 
 void CUIControlButtonWorldClock::OnMouseOver(BYTE bOver) {
     CUIControlButtonToggle::OnMouseOver(bOver);
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || !m_bActive) return;
     const BOOL bRuns = pGame->m_worldTime.m_active;
     if (bRuns) {
@@ -382,7 +386,7 @@ CUIControlButtonPartyAI::CUIControlButtonPartyAI(CUIPanel* pPanel, const UI_CONT
     m_nToolTipStrRef = STRREF_OFF;
     // A game read with its party's scripts off builds its layout after the
     // switch is read: the button must not say they run.
-    const CVntGame* pGame = TheGame();
+    const CVntGame* pGame = Game();
     ShowState(pGame == nullptr || pGame->m_bScriptsEnabled != 0);
 }
 
@@ -402,7 +406,7 @@ void CUIControlButtonPartyAI::ShowState(BOOL bOn) {
 }
 
 void CUIControlButtonPartyAI::OnLButtonClick(int /*x*/, int /*y*/) {
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     pGame->m_bScriptsEnabled = pGame->m_bScriptsEnabled ? 0 : 1;
     ShowState(pGame->m_bScriptsEnabled != 0);
@@ -415,7 +419,7 @@ CUIControlButtonSelectAll::CUIControlButtonSelectAll(CUIPanel* pPanel, const UI_
 }
 
 void CUIControlButtonSelectAll::OnLButtonClick(int /*x*/, int /*y*/) {
-    if (CVntGame* pGame = TheGame()) pGame->SelectAllCharacters(TRUE);
+    if (CVntGame* pGame = Game()) pGame->SelectAllCharacters(TRUE);
 }
 
 CUIControlButtonEncumbrance::CUIControlButtonEncumbrance(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)

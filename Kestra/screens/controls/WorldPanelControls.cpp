@@ -2,6 +2,7 @@
 
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenWorld.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-CVntGame* TheGame() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
 
 // The button's border, inside which the portrait sits.
@@ -57,7 +57,7 @@ void CUIControlButtonWorldOverflowPortrait::OnLButtonClick(int /*x*/, int /*y*/)
 }
 
 void CUIControlButtonWorldOverflowPortrait::DisplayToolTip() {
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     const LONG nId = Entry();
     if (pGame == nullptr || nId == -1) return;
     CGameObject* pObject = nullptr;
@@ -70,7 +70,7 @@ void CUIControlButtonWorldOverflowPortrait::DisplayToolTip() {
 
 BOOL CUIControlButtonWorldOverflowPortrait::Render(BOOL bForce) {
     if (!CUIControlButtonToggle::Render(bForce)) return FALSE;
-    CVntGame* pGame = TheGame();
+    CVntGame* pGame = Game();
     CVidMode* pMode = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetCurrentVideoMode() : nullptr;
     const LONG nId = Entry();
     if (pGame == nullptr || pMode == nullptr || nId == -1) return TRUE;

@@ -8,6 +8,7 @@
 #include "WinThread.h"
 #include "WinTime.h"
 #include "areas/GameArea.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "res/types/Tk2DArray.h"
 #include "screens/VntScreen.h"
@@ -157,7 +158,7 @@ void CProgressScreen::Update(BOOL bShow, LONG nTitle, LONG nProgress, LONG nTarg
 // Start and stop
 
 void CProgressScreen::ChoosePicture(BOOL bTravel) {
-    CVntGame* pGame = g_pKestraTalvik->GetObjectGame();
+    CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     if (bTravel && pGame->m_cLastLoadedArea.IsValid()) {
         C2DArray cTable;

@@ -6,6 +6,7 @@
 #include "WinDebug.h"
 #include "WinThread.h"
 #include "base/TkUtil.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "screens/VntScreen.h"
 #include "ui/VntCursor.h"
@@ -140,7 +141,7 @@ void CSwitchCDStatus::Stop(CVidMode* pMode) {
     while (pApp->m_bInputSuspended && !pApp->m_bExitRequested) SleepEx(25, FALSE);
     // The loading display shows the pointer again when it stops; a loaded
     // game shows its own.
-    CVntGame* pGame = pApp->GetObjectGame();
+    CVntGame* pGame = Game();
     BOOL bGameLoaded = pGame != nullptr && pGame->m_bGameLoaded;
     if (!pApp->m_cProgressBar.m_bShown && !bGameLoaded) DisplayCommon::ShowPointer(pMode, TRUE);
     CKestraScreen* pScreen = dynamic_cast<CKestraScreen*>(pApp->GetActiveScreen());

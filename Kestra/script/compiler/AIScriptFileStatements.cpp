@@ -37,6 +37,30 @@ private:
 // (or to its end).
 CString Unquoted(const CString& sArgument) { return CAIScriptFile::TextBefore(sArgument.Mid(1), '"'); }
 
+// A statement's signature as its declaration gives it. The warnings about
+// its comma count and about text after it are given when it is read.
+class CSignature {
+public:
+    CSignature(CAIScriptFile& cFile, const CString& sLine, const CString& sDeclaration) : m_cFile(cFile) {
+        LONG nCount = 0;
+        m_nKind = CAIScriptFile::GetSignatureKind(sDeclaration, nCount);
+        cFile.CheckParameterCount(sLine, nCount);
+        m_bTrailing = cFile.CheckStatementEnd(sLine);
+    }
+    SHORT Kind() const { return m_nKind; }
+    // A string argument. Text after the statement also follows its last
+    // string: said once.
+    CString String(const CString& sArgument) const {
+        if (!m_bTrailing) m_cFile.CheckStringEnd(sArgument);
+        return Unquoted(sArgument);
+    }
+
+private:
+    CAIScriptFile& m_cFile;
+    SHORT m_nKind;
+    BOOL m_bTrailing;
+};
+
 }  // namespace
 
 SHORT CAIScriptFile::ParseTrigger(CString sLine) {
@@ -69,15 +93,9 @@ SHORT CAIScriptFile::ParseTrigger(CString sLine) {
         ReportError("Invalid trigger: Nothing after opening bracket '('");
         return -1;
     }
-    LONG nCount = 0;
-    SHORT nKind = GetSignatureKind(sDeclaration, nCount);
-    CheckParameterCount(sLine, nCount);
-    // Text after the statement also follows its last string: said once.
-    BOOL bTrailing = CheckStatementEnd(sLine);
-    auto Str = [this, bTrailing](const CString& sArgument) {
-        if (!bTrailing) CheckStringEnd(sArgument);
-        return Unquoted(sArgument);
-    };
+    const CSignature cSignature(*this, sLine, sDeclaration);
+    const SHORT nKind = cSignature.Kind();
+    auto Str = [&cSignature](const CString& sArgument) { return cSignature.String(sArgument); };
 
     CString sArg;
     switch (nKind) {
@@ -235,15 +253,9 @@ CAIAction CAIScriptFile::ParseActionStatement(const CString& sLine, BOOL& bNeste
         return cAction;
     }
     CArguments cArgs(sArguments.Left(sArguments.GetLength() - 1));
-    LONG nCount = 0;
-    SHORT nKind = GetSignatureKind(sDeclaration, nCount);
-    CheckParameterCount(sLine, nCount);
-    // Text after the statement also follows its last string: said once.
-    BOOL bTrailing = CheckStatementEnd(sLine);
-    auto Str = [this, bTrailing](const CString& sArgument) {
-        if (!bTrailing) CheckStringEnd(sArgument);
-        return Unquoted(sArgument);
-    };
+    const CSignature cSignature(*this, sLine, sDeclaration);
+    const SHORT nKind = cSignature.Kind();
+    auto Str = [&cSignature](const CString& sArgument) { return cSignature.String(sArgument); };
 
     CAIObjectType cTarget;
     CAIObjectType cThird;

@@ -195,14 +195,10 @@ void DrawFxQuad3d(int x, int y, const RECT& rSource, int nUploadWidth, int nUplo
 // ---- Mosaics ---------------------------------------------------------------------------
 
 BOOL CVidMosaic::Render3d(int x, int y, const RECT& rSource, const RECT& rClip, DWORD dwFlags, BOOL bDemanded) {
-    CResMosaic* pRes = m_resMosaic.GetRes();
+    CResMosaic* pRes = Hold(bDemanded);
     if (pRes == nullptr) return FALSE;
-    if (!bDemanded && pRes->Demand() == nullptr) {
-        pRes->Release();
-        return FALSE;
-    }
     auto finish = [&](BOOL bResult) {
-        if (!bDemanded) pRes->Release();
+        LetGo(pRes, bDemanded);
         return bResult;
     };
     const int B = pRes->GetBlockSize(m_bDoubleSize);
@@ -216,31 +212,19 @@ BOOL CVidMosaic::Render3d(int x, int y, const RECT& rSource, const RECT& rClip, 
     if (rSource.left < 0 || rSource.top < 0 || rSource.right <= rSource.left || rSource.bottom <= rSource.top) {
         return finish(TRUE);
     }
-    const int nColumns = (nWidth + B - 1) / B;
-    const int nLastColumn = std::min<int>((rSource.right + B - 1) / B, nColumns);
-    const int nLastRow = std::min<int>((rSource.bottom + B - 1) / B, (nHeight + B - 1) / B);
-    const int c0 = rSource.left / B;
     VidBindFxTexture3d();
-    int nRow = rSource.top / B;
-    for (int yBlock = y + nRow * B; nRow < nLastRow && yBlock < rClip.bottom; nRow++, yBlock += B) {
-        const int bh = std::min(B, nHeight - nRow * B);
-        if (bh <= 0) break;
-        int xBlock = x + c0 * B;
-        for (int c = c0; c < nLastColumn; c++, xBlock += B) {
-            const int bw = std::min(B, nWidth - c * B);
-            if (bw <= 0) break;
-            if (xBlock + B < rClip.left || xBlock >= rClip.right || yBlock + B < rClip.top) continue;
-            const DWORD nBlock = static_cast<DWORD>(c + nColumns * nRow);
-            if (!RenderBlock(g_scratchRGBA, VidScratchPitch(bw), nBlock, bw, bh, dwFlags)) {
-                PlatformLog("Video: %s.MOS block %u cannot be drawn",
-                            static_cast<LPCSTR>(m_resMosaic.GetResRef().GetResRefString()), nBlock);
-                return finish(FALSE);
-            }
-            UploadScratch(bw, bh);
-            DrawBlock3d(xBlock, yBlock, bw, bh, rClip, dwFlags);
+    const BOOL bDrawn = WalkBlocks(B, nWidth, nHeight, x, y, rSource, rClip, [&](const SBlock& b) {
+        if (!b.bInClip) return TRUE;
+        if (!RenderBlock(g_scratchRGBA, VidScratchPitch(b.nWidth), b.nBlock, b.nWidth, b.nHeight, dwFlags)) {
+            PlatformLog("Video: %s.MOS block %u cannot be drawn",
+                        static_cast<LPCSTR>(m_resMosaic.GetResRef().GetResRefString()), b.nBlock);
+            return FALSE;
         }
-    }
-    return finish(TRUE);
+        UploadScratch(b.nWidth, b.nHeight);
+        DrawBlock3d(b.x, b.y, b.nWidth, b.nHeight, rClip, dwFlags);
+        return TRUE;
+    });
+    return finish(bDrawn);
 }
 
 void CVidMosaic::DrawBlock3d(int x, int y, int nWidth, int nHeight, const RECT& rClip, DWORD /*dwFlags*/) {
@@ -261,23 +245,11 @@ BOOL CVidTile::UploadStencil3d(DWORD nTexture, CResTile* pStencil, DWORD dwFlags
 BOOL CVidTile::Upload3dFrom(DWORD nTexture, CResTile* pStencil, DWORD dwFlags, BYTE nAlpha) {
     CVidMode* pMode = g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr;
     if (!IsTileTexture(nTexture) || m_pResTile == nullptr || pMode == nullptr) return FALSE;
-    m_pResTile->Demand();
-    if (pStencil != nullptr) pStencil->Demand();
+    if (!Hold(pStencil, FALSE)) return FALSE;
     auto finish = [&](BOOL bResult) {
-        m_pResTile->Release();
-        if (pStencil != nullptr) pStencil->Release();
+        LetGo(pStencil);
         return bResult;
     };
-    if (m_pResTile->GetPixels() == nullptr || m_pResTile->GetPalette() == nullptr) {
-        PlatformLog("Video: tile %s is drawn before its data is loaded",
-                    static_cast<LPCSTR>(m_pResTile->GetResRef().GetResRefString()));
-        return finish(FALSE);
-    }
-    if (pStencil != nullptr && pStencil->GetPixels() == nullptr) {
-        PlatformLog("Video: stencil tile %s is drawn before its data is loaded",
-                    static_cast<LPCSTR>(pStencil->GetResRef().GetResRefString()));
-        return finish(FALSE);
-    }
     GLuint nName = nTexture;
     glsEntry.glDeleteTextures(1, &nName);
     CVidMode::CheckGL();

@@ -23,16 +23,48 @@ void CVidMosaic::SetResRef(const CResRef& cName, BOOL bDoubleSize, BOOL bRequest
     m_bDoubleSize = bDoubleSize;
 }
 
-BOOL CVidMosaic::GetSize(SIZE* pSize, BOOL bDemanded) {
+CResMosaic* CVidMosaic::Hold(BOOL bDemanded) {
     CResMosaic* pRes = m_resMosaic.GetRes();
-    if (pSize == nullptr || pRes == nullptr) return FALSE;
+    if (pRes == nullptr) return nullptr;
     if (!bDemanded && pRes->Demand() == nullptr) {
         pRes->Release();
-        return FALSE;
+        return nullptr;
     }
+    return pRes;
+}
+
+void CVidMosaic::LetGo(CResMosaic* pRes, BOOL bDemanded) {
+    if (!bDemanded) pRes->Release();
+}
+
+BOOL CVidMosaic::GetSize(SIZE* pSize, BOOL bDemanded) {
+    if (pSize == nullptr) return FALSE;
+    CResMosaic* pRes = Hold(bDemanded);
+    if (pRes == nullptr) return FALSE;
     pSize->cx = pRes->GetWidth(m_bDoubleSize);
     pSize->cy = pRes->GetHeight(m_bDoubleSize);
-    if (!bDemanded) pRes->Release();
+    LetGo(pRes, bDemanded);
+    return TRUE;
+}
+
+BOOL CVidMosaic::WalkBlocks(int B, int nWidth, int nHeight, int x, int y, const RECT& rSource, const RECT& rClip,
+                            const std::function<BOOL(const SBlock&)>& fnBlock) {
+    const int nColumns = (nWidth + B - 1) / B;
+    const int nLastColumn = std::min<int>((rSource.right + B - 1) / B, nColumns);
+    const int nLastRow = std::min<int>((rSource.bottom + B - 1) / B, (nHeight + B - 1) / B);
+    const int c0 = rSource.left / B;
+    int nRow = rSource.top / B;
+    for (int yBlock = y + nRow * B; nRow < nLastRow && yBlock < rClip.bottom; nRow++, yBlock += B) {
+        const int bh = std::min(B, nHeight - nRow * B);
+        if (bh <= 0) break;
+        int xBlock = x + c0 * B;
+        for (int c = c0; c < nLastColumn; c++, xBlock += B) {
+            const int bw = std::min(B, nWidth - c * B);
+            if (bw <= 0) break;
+            const BOOL bInClip = !(xBlock + B < rClip.left || xBlock >= rClip.right || yBlock + B < rClip.top);
+            if (!fnBlock({static_cast<DWORD>(c + nColumns * nRow), xBlock, yBlock, bw, bh, bInClip})) return FALSE;
+        }
+    }
     return TRUE;
 }
 
@@ -53,14 +85,10 @@ BOOL CVidMosaic::Render(UINT nSurface, int x, int y, const RECT& rSource, const 
     CVidMode* pMode = g_pTalvik != nullptr ? g_pTalvik->GetCurrentVideoMode() : nullptr;
     if (pMode == nullptr || pMode->GetSurface(nSurface) == nullptr) return FALSE;
     if (!pMode->GetFXSurfaceIndex(&m_nFxSurface, dwFlags) || pMode->GetSurface(m_nFxSurface) == nullptr) return FALSE;
-    CResMosaic* pRes = m_resMosaic.GetRes();
+    CResMosaic* pRes = Hold(bDemanded);
     if (pRes == nullptr) return FALSE;
-    if (!bDemanded && pRes->Demand() == nullptr) {
-        pRes->Release();
-        return FALSE;
-    }
     auto finish = [&](BOOL bResult) {
-        if (!bDemanded) pRes->Release();
+        LetGo(pRes, bDemanded);
         return bResult;
     };
     WORD nDepth = g_pTalvik->cVideo.GetBitsPerPixels();
@@ -78,36 +106,25 @@ BOOL CVidMosaic::Render(UINT nSurface, int x, int y, const RECT& rSource, const 
     if (rSource.left < 0 || rSource.top < 0 || rSource.right <= rSource.left || rSource.bottom <= rSource.top) {
         return finish(TRUE);
     }
-    const int nColumns = (nWidth + B - 1) / B;
-    const int nLastColumn = std::min<int>((rSource.right + B - 1) / B, nColumns);
-    const int nLastRow = std::min<int>((rSource.bottom + B - 1) / B, (nHeight + B - 1) / B);
-    const int c0 = rSource.left / B;
-    int nRow = rSource.top / B;
-    int yBlock = y + nRow * B;
-    for (; nRow < nLastRow && yBlock < rClip.bottom; nRow++, yBlock += B) {
-        const int bh = std::min(B, nHeight - nRow * B);
-        if (bh <= 0) break;
-        int xBlock = x + c0 * B;
-        for (int c = c0; c < nLastColumn; c++, xBlock += B) {
-            const int bw = std::min(B, nWidth - c * B);
-            if (bw <= 0) break;
-            pMode->RefreshPointer();
-            if (xBlock + B < rClip.left || xBlock >= rClip.right || yBlock + B < rClip.top) continue;
-            RECT rBlock = {0, 0, bw, bh};
-            DDSURFACEDESC desc;
-            if (!pMode->LockSurface(static_cast<UINT>(m_nFxSurface), &desc, &rBlock)) return finish(FALSE);
-            BOOL bBlock = RenderBlock(static_cast<BYTE*>(desc.lpSurface), desc.lPitch,
-                                      static_cast<DWORD>(c + nColumns * nRow), bw, bh, dwFlags);
-            pMode->UnlockSurface(static_cast<UINT>(m_nFxSurface), desc.lpSurface);
-            if (!bBlock) {
-                PlatformLogOnce("Video: %s.MOS block %d cannot be drawn",
-                                static_cast<LPCSTR>(m_resMosaic.GetResRef().GetResRefString()), c + nColumns * nRow);
-                return finish(FALSE);
-            }
-            BltFXToSurface(nSurface, xBlock, yBlock, bw, bh, rClip, dwFlags);
+    const BOOL bDrawn = WalkBlocks(B, nWidth, nHeight, x, y, rSource, rClip, [&](const SBlock& b) {
+        // The pointer keeps moving while a large mosaic is drawn.
+        pMode->RefreshPointer();
+        if (!b.bInClip) return TRUE;
+        RECT rBlock = {0, 0, b.nWidth, b.nHeight};
+        DDSURFACEDESC desc;
+        if (!pMode->LockSurface(static_cast<UINT>(m_nFxSurface), &desc, &rBlock)) return FALSE;
+        BOOL bBlock =
+            RenderBlock(static_cast<BYTE*>(desc.lpSurface), desc.lPitch, b.nBlock, b.nWidth, b.nHeight, dwFlags);
+        pMode->UnlockSurface(static_cast<UINT>(m_nFxSurface), desc.lpSurface);
+        if (!bBlock) {
+            PlatformLogOnce("Video: %s.MOS block %d cannot be drawn",
+                            static_cast<LPCSTR>(m_resMosaic.GetResRef().GetResRefString()), static_cast<int>(b.nBlock));
+            return FALSE;
         }
-    }
-    return finish(TRUE);
+        BltFXToSurface(nSurface, b.x, b.y, b.nWidth, b.nHeight, rClip, dwFlags);
+        return TRUE;
+    });
+    return finish(bDrawn);
 }
 
 BOOL CVidMosaic::RenderBlock(BYTE* pBuffer, LONG nPitch, DWORD nBlock, int nWidth, int nHeight, DWORD dwFlags) {

@@ -4,6 +4,8 @@
 // there to its surface, clipped, with or without the colour key.
 #pragma once
 
+#include <functional>
+
 #include "WinTypes.h"
 #include "res/types/TkResMosaic.h"
 #include "video/image/TkVidImage.h"
@@ -35,6 +37,27 @@ public:
     BOOL m_bDoubleSize;
 
 private:
+    // One block of the part being drawn: its number, where it goes, its size
+    // and whether any of it may fall inside the clip.
+    struct SBlock {
+        DWORD nBlock;
+        int x;
+        int y;
+        int nWidth;
+        int nHeight;
+        BOOL bInClip;
+    };
+    // The resource for one call, demanded unless bDemanded says the caller
+    // holds it already; null when it is missing or cannot be had. A resource
+    // it answers goes back through LetGo.
+    CResMosaic* Hold(BOOL bDemanded);
+    static void LetGo(CResMosaic* pRes, BOOL bDemanded);
+    // Hands fnBlock the blocks of B pixels that rSource (not empty) touches
+    // in a mosaic nWidth by nHeight drawn at (x, y), row by row from the top
+    // until rClip's bottom; a FALSE from fnBlock ends the walk, which then
+    // answers FALSE.
+    static BOOL WalkBlocks(int B, int nWidth, int nHeight, int x, int y, const RECT& rSource, const RECT& rClip,
+                           const std::function<BOOL(const SBlock&)>& fnBlock);
     BOOL RenderBlock(BYTE* pBuffer, LONG nPitch, DWORD nBlock, int nWidth, int nHeight, DWORD dwFlags);
     void BltFXToSurface(UINT nSurface, int x, int y, int nWidth, int nHeight, const RECT& rClip, DWORD dwFlags);
 };

@@ -17,6 +17,30 @@ CVidTile::CVidTile(CResTile* pResTile) : m_pResTile(pResTile), m_pResTile2(nullp
 
 CVidTile::~CVidTile() {}
 
+BOOL CVidTile::Hold(CResTile* pStencil, BOOL bLogOnce) {
+    void (*pfnLog)(const char*, ...) = bLogOnce ? PlatformLogOnce : PlatformLog;
+    m_pResTile->Demand();
+    if (pStencil != nullptr) pStencil->Demand();
+    if (m_pResTile->GetPixels() == nullptr || m_pResTile->GetPalette() == nullptr) {
+        pfnLog("Video: tile %s is drawn before its data is loaded",
+               static_cast<LPCSTR>(m_pResTile->GetResRef().GetResRefString()));
+        LetGo(pStencil);
+        return FALSE;
+    }
+    if (pStencil != nullptr && pStencil->GetPixels() == nullptr) {
+        pfnLog("Video: stencil tile %s is drawn before its data is loaded",
+               static_cast<LPCSTR>(pStencil->GetResRef().GetResRefString()));
+        LetGo(pStencil);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CVidTile::LetGo(CResTile* pStencil) {
+    m_pResTile->Release();
+    if (pStencil != nullptr) pStencil->Release();
+}
+
 BOOL CVidTile::Render(IDirectDrawSurface* pSurface, int x, int y, const RECT& rClip, DWORD dwFlags) {
     return Draw(pSurface, x, y, nullptr, rClip, dwFlags);
 }
@@ -41,23 +65,11 @@ BOOL CVidTile::Draw(IDirectDrawSurface* pSurface, int x, int y, CResTile* pStenc
     RECT rVisible, r;
     if (!IntersectRect(&rVisible, &rTile, &rClip) || !IntersectRect(&r, &rVisible, &rLimit)) return FALSE;
 
-    m_pResTile->Demand();
-    if (pStencil != nullptr) pStencil->Demand();
+    if (!Hold(pStencil, TRUE)) return FALSE;
     auto finish = [&](BOOL bResult) {
-        m_pResTile->Release();
-        if (pStencil != nullptr) pStencil->Release();
+        LetGo(pStencil);
         return bResult;
     };
-    if (m_pResTile->GetPixels() == nullptr || m_pResTile->GetPalette() == nullptr) {
-        PlatformLogOnce("Video: tile %s is drawn before its data is loaded",
-                        static_cast<LPCSTR>(m_pResTile->GetResRef().GetResRefString()));
-        return finish(FALSE);
-    }
-    if (pStencil != nullptr && pStencil->GetPixels() == nullptr) {
-        PlatformLogOnce("Video: stencil tile %s is drawn before its data is loaded",
-                        static_cast<LPCSTR>(pStencil->GetResRef().GetResRefString()));
-        return finish(FALSE);
-    }
     const int nSkipRows = r.top - y;
     const int nSkipColumns = r.left - x;
     const int w = r.right - r.left;

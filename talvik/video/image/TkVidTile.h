@@ -40,6 +40,12 @@ public:
     CResTile* m_pResTile2;
 
 private:
+    // Demands the tile and the stencil, if any, and answers whether their
+    // data is in memory; when it is not, says which (each text once with
+    // bLogOnce, for the drawing every frame repeats), lets both go again and
+    // answers FALSE. What is held, LetGo releases.
+    BOOL Hold(CResTile* pStencil, BOOL bLogOnce);
+    void LetGo(CResTile* pStencil);
     BOOL Upload3dFrom(DWORD nTexture, CResTile* pStencil, DWORD dwFlags, BYTE nAlpha);
     BOOL Draw(IDirectDrawSurface* pSurface, int x, int y, CResTile* pStencil, const RECT& rClip, DWORD dwFlags);
 };

@@ -18,6 +18,7 @@
 #include "ArtPalette.h"
 #include "ArtPngSupport.h"
 #include "ArtSheet.h"
+#include "CellWriter.h"
 #include "IconWriter.h"
 #include "PortraitWriter.h"
 
@@ -142,6 +143,79 @@ TEST(IconWriterTest, AnIconIsItsGridSquareInTheSequencesItsUsesDraw) {
         EXPECT_FALSE(CIconWriter::IconFromJson(r.cSource, r.cIcon, cSheet, cCell, sError)) << r.szError;
         EXPECT_EQ(sError, r.szError);
     }
+}
+
+TEST(CellArtTest, AFrameDrawsItsPartOfTheSheetOverItsBackgroundAndUnderItsShapes) {
+    // Two rows of three 2 x 2 squares of grey 10 * n + 5; square 4's
+    // top-left pixel is clear.
+    const int nWidth = 6, nHeight = 4;
+    std::vector<uint8_t> aRgba(static_cast<size_t>(nWidth) * nHeight * 4);
+    for (int y = 0; y < nHeight; y++) {
+        for (int x = 0; x < nWidth; x++) {
+            const int nSquare = (y / 2) * 3 + x / 2;
+            uint8_t* p = &aRgba[(static_cast<size_t>(y) * nWidth + x) * 4];
+            p[0] = p[1] = p[2] = static_cast<uint8_t>(10 * nSquare + 5);
+            p[3] = nSquare == 4 && x % 2 == 0 && y % 2 == 0 ? 0 : 255;
+        }
+    }
+    const CArtSheet cSheet = Sheet(nWidth, nHeight, aRgba);
+    const nlohmann::json cPalette = {{0, 255, 0}, {200, 0, 0}, {0, 0, 200}};
+    // A 4 x 4 frame on red: square 4 at (1, 1), a blue line over its
+    // bottom row; then a frame of the sheet's third column, by rectangle.
+    const nlohmann::json cSource = {
+        {"palette", cPalette},
+        {"frames",
+         {{{"width", 4},
+           {"height", 4},
+           {"background", 1},
+           {"art", {{"square", 4}, {"size", 2}, {"at", {1, 1}}}},
+           {"shapes", {{{"shape", "line"}, {"x1", 0}, {"y1", 2}, {"x2", 3}, {"y2", 2}, {"color", 2}}}}},
+          {{"width", 2}, {"height", 4}, {"art", {{"rect", {4, 0, 2, 4}}}}}}},
+        {"sequences", {{0, 1}}}};
+    SCellSource cCell;
+    std::string sError;
+    ASSERT_TRUE(CCellWriter::FromJson(cSource, cCell, sError, &cSheet)) << sError;
+    ASSERT_EQ(cCell.aFrames.size(), 2u);
+    EXPECT_EQ(Entry(cCell.aPalette, 1), 0xC80000u) << "the listed entries keep their colours";
+    EXPECT_EQ(Entry(cCell.aPalette, 2), 0x0000C8u);
+    const std::vector<uint8_t>& a = cCell.aFrames[0].aPixels;
+    auto At = [&a](int x, int y) { return a[static_cast<size_t>(y) * 4 + x]; };
+    EXPECT_EQ(At(0, 0), 1) << "the background beside the art";
+    EXPECT_EQ(At(1, 1), 1) << "the sheet's clear pixel leaves the background";
+    ASSERT_GE(At(2, 1), 3) << "the art's colours come after the listed ones";
+    EXPECT_EQ(Entry(cCell.aPalette, At(2, 1)), 45u * 0x010101) << "square 4's grey, exactly";
+    EXPECT_EQ(At(1, 2), 2) << "the shape over the art";
+    EXPECT_EQ(At(3, 3), 1);
+    const std::vector<uint8_t>& b = cCell.aFrames[1].aPixels;
+    EXPECT_EQ(Entry(cCell.aPalette, b[0]), 25u * 0x010101) << "square 2 at the rectangle's top";
+    EXPECT_EQ(Entry(cCell.aPalette, b[2 * 2 + 1]), 55u * 0x010101) << "square 5 below it";
+
+    // A cell that does not say where its art is, or whose art lies off the
+    // sheet, is refused with the frame named.
+    struct SRefusal {
+        nlohmann::json cArt;
+        const CArtSheet* pSheet;
+        const char* szError;
+    };
+    const SRefusal aRefusals[] = {
+        {{{"square", 4}, {"size", 2}}, nullptr, "frame 0 draws art, but the cell names no \"art\" sheet"},
+        {{{"rect", {4, 0, 3, 4}}}, &cSheet, "frame 0: its art (4, 0, 3 x 4) lies outside the sheet of 6 x 4"},
+        {{{"rect", {-1, 0, 2, 2}}}, &cSheet, "frame 0: its art (-1, 0, 2 x 2) lies outside the sheet of 6 x 4"},
+        {{{"rect", {0, 0, 2}}}, &cSheet, "frame 0: its art's \"rect\" is four numbers: x, y, width, height"},
+        {{{"square", 6}, {"size", 2}}, &cSheet, "frame 0: its art (0, 4, 2 x 2) lies outside the sheet of 6 x 4"},
+        {{{"square", 0}, {"size", 0}}, &cSheet, "frame 0: its art's square 0 of 0 pixels is not on the sheet"},
+        {{{"square", 0}, {"size", 2}, {"at", {1}}}, &cSheet, "frame 0: its art's \"at\" is two numbers: x, y"},
+    };
+    for (const SRefusal& r : aRefusals) {
+        const nlohmann::json cBad = {{"frames", {{{"width", 2}, {"height", 2}, {"art", r.cArt}}}}};
+        EXPECT_FALSE(CCellWriter::FromJson(cBad, cCell, sError, r.pSheet)) << r.szError;
+        EXPECT_EQ(sError, r.szError);
+    }
+    nlohmann::json cFull = cSource;
+    cFull["palette"] = nlohmann::json::array();
+    for (int i = 0; i < 256; i++) cFull["palette"].push_back({i, i, i});
+    EXPECT_FALSE(CCellWriter::FromJson(cFull, cCell, sError, &cSheet));
+    EXPECT_EQ(sError, "the palette leaves no entries for the art's colours");
 }
 
 TEST(PortraitWriterTest, APortraitIsTheMiddleOfItsPictureWithEachPixelTheMeanUnderIt) {

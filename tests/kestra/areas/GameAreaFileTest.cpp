@@ -146,7 +146,7 @@ TEST_F(GameAreaFileTest, TheSampleAreaLoadsWithEverySection) {
     // The static animation stands at its base point, drawn at its record's.
     CGameStatic* pStatic = Named<CGameStatic>(pArea, "Skull_Torch");
     ASSERT_NE(pStatic, nullptr);
-    EXPECT_EQ(pStatic->m_pos.y, 100);
+    EXPECT_EQ(pStatic->m_pos.y, 80);
     EXPECT_EQ(pStatic->m_posZ, 20);
     // Regions report the alternative point only when their flag says so.
     CGameTrigger* pTrap = Named<CGameTrigger>(pArea, "Pit_Trap");
@@ -187,6 +187,27 @@ TEST_F(GameAreaFileTest, TheSampleAreaLoadsWithEverySection) {
     ASSERT_NE(pArea->m_pSpawnList, nullptr);
     EXPECT_EQ(pArea->m_pSpawnList->GetCount(), 1);
     EXPECT_NE(pArea->m_pSpawnList->mpEnterEvent, nullptr);
+}
+
+// Areas drawn from one tile layout each make the creatures of their own
+// spawn settings: two built on the sample area's layout take none of the
+// sample area's wolves, the one with settings of its own takes those.
+TEST_F(GameAreaFileTest, AnAreaOnAnotherAreasTileLayoutTakesOnlyItsOwnSpawnSettings) {
+    AddSampleArea();
+    AddText("NORTH.INI",
+            "[spawn_main]\nevents=dusk,dawn\n[dusk]\ncritters=c\n[dawn]\ncritters=c\n"
+            "[c]\nspec=[255]\ncre_file=WOLF\nspawn_point=[100.100:0]\n");
+    const std::vector<uint8_t> aFile = AreaBytes(EmptyArea("AR0100"));
+    CGameArea* pSouth = NewArea("SOUTH");
+    ASSERT_TRUE(Load(pSouth, aFile));
+    ASSERT_NE(pSouth->m_pSpawnList, nullptr);
+    EXPECT_EQ(pSouth->m_pSpawnList->GetCount(), 0) << "no periodic event of the layout's first area";
+    EXPECT_EQ(pSouth->m_pSpawnList->mpEnterEvent, nullptr);
+    CGameArea* pNorth = NewArea("NORTH");
+    ASSERT_TRUE(Load(pNorth, aFile));
+    ASSERT_NE(pNorth->m_pSpawnList, nullptr);
+    EXPECT_EQ(pNorth->m_pSpawnList->GetCount(), 2) << "its own two events";
+    EXPECT_EQ(pNorth->m_pSpawnList->mpEnterEvent, nullptr);
 }
 
 TEST_F(GameAreaFileTest, AnEntranceIsFoundInTheFileOfAnAreaNotLoaded) {
@@ -342,9 +363,10 @@ TEST_F(GameAreaFileTest, TheSampleAreasCreaturesStayWhereTheyStoodAcrossASave) {
 TEST_F(GameAreaFileTest, ADeadCreatureLiesInTheBackListAndAFlyingOneIsInItsOwn) {
     AddAreaFiles("TST");
     nlohmann::json j = EmptyArea("TST");
-    j["creatures"] = {{{"name", "Corpse"}, {"at", {100, 100}}, {"embedded", {{"state", 0x800}, {"scriptName", "Corpse"}}}},
-                      {{"name", "Bat"}, {"at", {120, 100}}, {"embedded", {{"animation", 0xD000}, {"scriptName", "Bat"}}}},
-                      {{"name", "Hound"}, {"at", {140, 100}}, {"embedded", {{"scriptName", "Hound"}}}}};
+    j["creatures"] = {
+        {{"name", "Corpse"}, {"at", {100, 100}}, {"embedded", {{"state", 0x800}, {"scriptName", "Corpse"}}}},
+        {{"name", "Bat"}, {"at", {120, 100}}, {"embedded", {{"animation", 0xD000}, {"scriptName", "Bat"}}}},
+        {{"name", "Hound"}, {"at", {140, 100}}, {"embedded", {{"scriptName", "Hound"}}}}};
     CGameArea* pArea = NewArea("TST");
     ASSERT_TRUE(Load(pArea, AreaBytes(j)));
     EXPECT_EQ(Named<CGameSprite>(pArea, "Corpse")->m_listType, CGameObject::LIST_BACK);

@@ -390,6 +390,24 @@ TEST_F(GameAreaTickTest, TheDebugDumpWritesTheAreaAndItsEntrances) {
     EXPECT_STREQ(l[12], "    Entry Point: x=12, y=34, Scriptname=Gate");
 }
 
+// Nothing lies under the pointer: the pass forgets the picked object, but
+// not while a movie is shown over the area.
+TEST_F(GameAreaTickTest, AMovieShownOverTheAreaKeepsItsPickedObject) {
+    CPassObject* p = Place(CGameObject::TYPE_NONE, {300, 300});
+    m_pArea->m_ptCursor = Screen({600, 600});
+    struct SCase {
+        int nScreen;
+        LONG nPicked;
+    };
+    for (const SCase& c : {SCase{KESTRA_SCREEN_PROJECTOR, p->m_id}, SCase{KESTRA_SCREEN_WORLD, -1}}) {
+        SCOPED_TRACE(c.nScreen);
+        m_pApp->m_pActiveScreen.store(m_pApp->GetScreen(c.nScreen));
+        m_pArea->m_iPicked = p->m_id;
+        Tick();
+        EXPECT_EQ(m_pArea->m_iPicked, c.nPicked);
+    }
+}
+
 TEST_F(GameAreaTickTest, CancellingADragForgetsItAndThePickedObject) {
     m_pArea->m_rDrag = {1, 2, 30, 40};
     m_pArea->m_bFormationDrag = 1;

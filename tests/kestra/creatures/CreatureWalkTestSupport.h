@@ -4,6 +4,7 @@
 // and that record each body the drawing asks for.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,24 @@ public:
         pGame->m_aCharacters[pGame->m_nCharacters] = pGame->m_aCharacterPortraits[pGame->m_nCharacters] = p->m_id;
         pGame->m_nCharacters++;
         p->m_bGlobal = TRUE;
+    }
+    // A second room of 30 by 20 squares, "ROOM2", loaded beside the first
+    // with the one entrance "FromWalk" at the square, facing as given; the
+    // loading display is served its frames. Null when it cannot be loaded.
+    CGameArea* LoadSecondRoom(const POINT& ptEntranceSquare, SHORT nFacing) {
+        ServeFrames();
+        AddBitmap("ROOM2SR", SearchRows(Room(30, 20)));
+        CGameArea* pRoom = LoadArea("ROOM2");
+        if (pRoom == nullptr) return nullptr;
+        CAreaEntrance* pEntrance = new CAreaEntrance();
+        memset(pEntrance, 0, sizeof(*pEntrance));
+        strcpy(pEntrance->m_name, "FromWalk");
+        const POINT ptEntrance = Centre(ptEntranceSquare.x, ptEntranceSquare.y);
+        pEntrance->m_x = static_cast<SHORT>(ptEntrance.x);
+        pEntrance->m_y = static_cast<SHORT>(ptEntrance.y);
+        pEntrance->m_facing = nFacing;
+        pRoom->m_lEntrances.AddTail(pEntrance);
+        return pRoom;
     }
     WORD Cell(const POINT& ptCell) const { return m_pArea->m_cSearchBitmap.GetCell(ptCell.x, ptCell.y); }
     // Whether the square's lying mark is set.

@@ -12,8 +12,10 @@
 #include "ProgressRecordingApp.h"
 #include "screens/VntScreenWorld.h"
 #include "effects/CreatureLinkTable.h"
+#include "effects/GameEffect.h"
 #include "messages/KestraMessage.h"
 #include "messages/Message.h"
+#include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
 #include "objects/GameTrigger.h"
 #include "objects/MoveList.h"
@@ -26,18 +28,8 @@ class AreaMovesTest : public CreatureAreaTest {
 public:
     void SetUp() override {
         CreatureAreaTest::SetUp();
-        // The loading display waits for its frames.
-        ServeFrames();
-        AddBitmap("ROOM2SR", SearchRows(Room(30, 20)));
-        m_pOther = LoadArea("ROOM2");
+        m_pOther = LoadSecondRoom({10, 10}, 6);
         ASSERT_NE(m_pOther, nullptr);
-        CAreaEntrance* pEntrance = new CAreaEntrance();
-        memset(pEntrance, 0, sizeof(*pEntrance));
-        strcpy(pEntrance->m_name, "FromWalk");
-        pEntrance->m_x = static_cast<SHORT>(Centre(10, 10).x);
-        pEntrance->m_y = static_cast<SHORT>(Centre(10, 10).y);
-        pEntrance->m_facing = 6;
-        m_pOther->m_lEntrances.AddTail(pEntrance);
     }
     CKestraTalvik* NewApp() override {
         m_pRecorder = new CProgressRecordingApp();
@@ -358,6 +350,57 @@ TEST_F(AreaMovesTest, DeactivatingTwiceChangesOnce) {
     EXPECT_EQ(Step(p, CAIAction(233, CAIObjectType(0, 0, 0, 0, 0, 0, 0, pTarget->m_id), 1, 0, 0)),
               CGameAIBase::ACTION_DONE);
     EXPECT_NE(pTarget->GetDeactivated(), 0);
+}
+
+// A move effect with a delay, as a spell or a saved game's pending move
+// brings it: the creature leaves at once, arrives when the delay is over,
+// and stays where it arrived; it leaves its own area for a point of it the
+// same way.
+TEST_F(AreaMovesTest, AMoveEffectWithADelaySendsItsCreatureOnce) {
+    struct SCase {
+        const char* szArea;
+        CGameArea* CreatureAreaTest::*pArrival;
+    };
+    const SCase aCases[] = {{"ROOM2", nullptr}, {"WALK", &CreatureAreaTest::m_pArea}};
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szArea);
+        CGameArea* pArrival = c.pArrival != nullptr ? this->*c.pArrival : m_pOther;
+        CWalker* p = Placed(Centre(5, 5));
+        ITEM_EFFECT e;
+        memset(static_cast<void*>(&e), 0, sizeof(e));
+        CGameEffect::ClearItemEffect(&e, 186);
+        e.effectAmount = 6;
+        e.dwFlags = 2;
+        e.durationType = 1;
+        memcpy(e.res, c.szArea, strlen(c.szArea));
+        m_pApp->m_cMessageHandler.AddMessage(
+            new CMessageAddEffect(CGameEffect::CreateFromItemEffect(&e, Centre(7, 8), p->m_id, POINT{-1, -1}),
+                                  p->m_id, p->m_id),
+            0);
+        m_pApp->m_cMessageHandler.ProcessMessages();
+        EXPECT_EQ(p->m_pArea, nullptr) << "it waits out the delay in no area";
+        // The world's updates count the delay down; the creature's ticks
+        // run while it stands in an area.
+        int nArrivals = 0;
+        int nDepartures = 0;
+        CGameArea* pWas = nullptr;
+        for (int i = 0; i < 60; i++) {
+            if (p->m_pArea != nullptr) Tick(p);
+            Game()->m_lstTransitionQueue.CountDown();
+            if (p->m_pArea != pWas) (p->m_pArea != nullptr ? nArrivals : nDepartures)++;
+            pWas = p->m_pArea;
+        }
+        EXPECT_EQ(nArrivals, 1);
+        EXPECT_EQ(nDepartures, 0) << "it stays where it arrived";
+        EXPECT_EQ(p->m_pArea, pArrival);
+        EXPECT_EQ(p->m_pos.x, Centre(7, 8).x);
+        EXPECT_EQ(p->m_pos.y, Centre(7, 8).y);
+        EXPECT_TRUE(Game()->m_lstTransitionQueue.IsEmpty());
+        for (POSITION pos = p->m_timedEffects.GetHeadPosition(); pos != nullptr;) {
+            EXPECT_NE(p->m_timedEffects.GetNext(pos)->m_effectId, 186u) << "the move is over";
+        }
+        p->RemoveFromArea();
+    }
 }
 
 TEST_F(AreaMovesTest, AGlobalCreatureThatWaitsForItsAreaLetsGoWhatItSummonedButKeepsItIntoALoadedOne) {

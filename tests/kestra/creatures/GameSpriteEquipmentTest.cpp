@@ -74,6 +74,40 @@ TEST_F(GameSpriteEquipmentTest, WornItemsAreEquippedOnReadingWithTheirEffects) {
     EXPECT_EQ(CountFrom(p->m_equippedEffects, "QLEATHER"), 1);
 }
 
+// A creature read with its bow selected shoots the fullest of the quivers
+// the bow fits, wherever it stands, and fights with its fist when none
+// holds arrows.
+TEST_F(GameSpriteEquipmentTest, AReadBowShootsTheFullestQuiver) {
+    struct SCase {
+        std::vector<std::pair<int, int>> aQuivers;  // slot, arrows
+        SHORT nSelected;
+    };
+    const SCase aCases[] = {
+        {{{11, 12}, {12, 20}}, 12},
+        {{{11, 20}, {13, 12}}, 11},
+        {{{12, 5}, {14, 30}, {13, 30}}, 13},
+        {{}, E::SLOT_FIST},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.nSelected);
+        nlohmann::json cRanger = Source("creatures", "QRANGER");
+        cRanger["items"] = {{{"slot", 35}, {"item", "QBOW"}, {"flags", 1}}};
+        for (const auto& [nSlot, nArrows] : c.aQuivers) {
+            cRanger["items"].push_back({{"slot", nSlot}, {"item", "QARROW"}, {"counts", {nArrows, 0, 0}}, {"flags", 1}});
+        }
+        cRanger["selected"] = 35;
+        CGameSprite* p = Make(File(cRanger));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->m_equipment.m_selectedWeapon, c.nSelected);
+        EXPECT_EQ(p->m_equipment.m_selectedWeaponAbility, 0);
+        if (c.nSelected == E::SLOT_FIST) continue;
+        SHORT nSlot = -1;
+        CItemAbility cArrow;
+        ASSERT_TRUE(p->m_equipment.m_items[c.nSelected]->GetAbility(0, cArrow));
+        EXPECT_EQ(p->GetLauncher(&cArrow, nSlot), p->m_equipment.m_items[E::SLOT_WEAPON]);
+    }
+}
+
 // Armour taken off counts at the creature's next effect pass while game time
 // runs; while the game is paused there is none, so it counts at once.
 TEST_F(GameSpriteEquipmentTest, ArmourTakenOffDuringAPauseCountsAtOnce) {

@@ -7,6 +7,7 @@
 // made the creature carry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "CreatureTestSupport.h"
@@ -369,10 +370,39 @@ TEST_F(GameSpriteFileTest, ACreatureResourceWithARefusedAnimationIsNamed) {
                                                      CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
     ASSERT_NE(p, nullptr);
     EXPECT_NE(dynamic_cast<CGameAnimationTypePlain*>(p->m_animation.m_animation), nullptr);
-    const std::string sLog = ReadFile("test.log");
-    EXPECT_NE(sLog.find("names animation 0x7005"), std::string::npos) << sLog;
-    EXPECT_NE(sLog.find("QNOLOOK"), std::string::npos) << sLog;
     PlatformSetLogFile(nullptr);
+    const std::string sLog = ReadFile("test.log");
+    // The animation's own refusal, then the stand-in under the file's name.
+    EXPECT_NE(sLog.find("\nCreature file QNOLOOK.CRE: the creature file names animation 0x7005, which no animation "
+                        "draws; a plain figure stands in\n"),
+              std::string::npos)
+        << sLog;
+    EXPECT_EQ(std::count(sLog.begin(), sLog.end(), '\n'), 2) << sLog;
+}
+
+// A creature that the object registry has no room for is refused in one
+// line naming its file.
+TEST_F(GameSpriteFileTest, ACreatureTheRegistryRefusesIsToldInOneLineNamingItsFile) {
+    std::vector<BYTE> a = SampleFile("QCLERIC");
+    AddResource("QNOROOM.CRE", std::string(a.begin(), a.end()));
+    CGameObjectArray& cArray = Game()->m_cObjectArray;
+    CGameSprite cFiller;
+    std::vector<LONG> aFilled;
+    LONG nId = CGameObjectArray::INVALID_INDEX;
+    while (cArray.Add(&nId, &cFiller) == CGameObjectArray::SUCCESS) aFilled.push_back(nId);
+    PlatformSetLogFile(PathOf("test.log").c_str());
+    CGameSprite* p = CGameSprite::CreateFromResource(CResRef("QNOROOM"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
+                                                     CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
+    PlatformSetLogFile(nullptr);
+    for (LONG n : aFilled) cArray.Delete(n, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE);
+    cFiller.m_id = CGameObjectArray::INVALID_INDEX;
+    EXPECT_EQ(p, nullptr);
+    delete p;
+    ASSERT_FALSE(aFilled.empty());
+    const std::string sLog = ReadFile("test.log");
+    EXPECT_EQ(std::count(sLog.begin(), sLog.end(), '\n'), 1) << sLog;
+    EXPECT_EQ(sLog.rfind("Creature file QNOROOM.CRE: the object registry is full; the creature is refused", 0), 0u)
+        << sLog;
 }
 
 }  // namespace

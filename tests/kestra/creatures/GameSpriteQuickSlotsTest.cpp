@@ -203,6 +203,46 @@ TEST_F(GameSpriteQuickSlotsTest, TheWeaponInHandAgainAsksWhatToAttack) {
     EXPECT_EQ(Game()->m_nTargetingMode, 2);
 }
 
+// A cursed sword in hand, not yet known for what it is: the bar's other
+// quick weapon is refused, and asking made the sword known; the sword's own
+// quick weapon is still taken.
+TEST_F(GameSpriteQuickSlotsTest, ACursedWeaponInHandRefusesTheBarsOtherQuickWeaponAndIsIdentified) {
+    nlohmann::json cCursed = Source("items", "QSWORD");
+    cCursed["flags"] = 0x14;
+    cCursed["lore"] = 100;
+    AddWritten(CItemWriter::ItemFromJson, "QCURSED.ITM", cCursed);
+    nlohmann::json cRanger = Source("creatures", "QRANGER");
+    cRanger["items"] = {{{"slot", 35}, {"item", "QBOW"}, {"flags", 1}},
+                        {{"slot", 36}, {"item", "QCURSED"}, {"flags", 0}},
+                        {{"slot", 11}, {"item", "QARROW"}, {"counts", {20, 0, 0}}, {"flags", 1}}};
+    cRanger["selected"] = 36;
+    CGameSprite* p = Make(File(cRanger));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->m_equipment.m_selectedWeapon, 36);
+    CItem* pSword = p->m_equipment.m_items[36];
+    ASSERT_EQ(pSword->m_flags & CItem::FLAG_IDENTIFIED, 0u) << "too hard to know at once";
+    ASSERT_TRUE(Game()->AddCharacterToParty(p->m_id, -1));
+    Game()->m_group.Add(p->m_id);
+    Game()->UpdateActionBar();
+    CVntButtonArray& cBar = Game()->m_cButtonArray;
+    const BYTE nBow = cBar.FindButton(27);
+    const BYTE nSword = cBar.FindButton(28);
+    ASSERT_NE(nBow, 255);
+    ASSERT_NE(nSword, 255);
+
+    DropMessages();
+    EXPECT_TRUE(cBar.OnLButtonClick(nBow));
+    EXPECT_EQ(p->m_equipment.m_selectedWeapon, 36) << "the bow is refused";
+    EXPECT_NE(pSword->m_flags & CItem::FLAG_IDENTIFIED, 0u) << "the sword is known for cursed";
+    EXPECT_EQ(cBar.m_nSelectedType, CVntButtonArray::BUTTON_NONE);
+
+    EXPECT_TRUE(cBar.OnLButtonClick(nSword));
+    EXPECT_EQ(p->m_equipment.m_selectedWeapon, 36);
+    EXPECT_EQ(Game()->m_nTargetingMode, 2) << "the sword in hand asks what to attack";
+    BOOL bWaiting = FALSE;
+    Game()->RemoveCharacterFromParty(p->m_id, &bWaiting);
+}
+
 TEST_F(GameSpriteQuickSlotsTest, QuickCountsFollowUsesAndRunOutByKind) {
     CGameSprite* p = Make(SampleFile("QRANGER"));
     ASSERT_NE(p, nullptr);

@@ -51,18 +51,8 @@ class TravelRegionTest : public CreatureAreaTest {
 public:
     void SetUp() override {
         CreatureAreaTest::SetUp();
-        // The loading display waits for its frames.
-        ServeFrames();
-        AddBitmap("ROOM2SR", SearchRows(Room(30, 20)));
-        m_pOther = LoadArea("ROOM2");
+        m_pOther = LoadSecondRoom({15, 10}, 4);
         ASSERT_NE(m_pOther, nullptr);
-        CAreaEntrance* pEntrance = new CAreaEntrance();
-        memset(pEntrance, 0, sizeof(*pEntrance));
-        strcpy(pEntrance->m_name, "FromWalk");
-        pEntrance->m_x = static_cast<SHORT>(Centre(15, 10).x);
-        pEntrance->m_y = static_cast<SHORT>(Centre(15, 10).y);
-        pEntrance->m_facing = 4;
-        m_pOther->m_lEntrances.AddTail(pEntrance);
         Game()->m_cPermission.SetPermission(CGamePermission::AREA_TRANSITION, TRUE);
         CGameSprite::ResetGatherMessage();
     }

@@ -107,6 +107,40 @@ TEST(StoreTest, DamagedOrStaleStoresAreReadAsEmpty) {
     std::filesystem::remove_all(szTemplate);
 }
 
+// A section of no entries reads nothing, so wherever its offset points,
+// even past the end, the store is whole and the other sections read.
+TEST(StoreTest, SectionsOfNoEntriesAreReadWhateverTheirOffset) {
+    const std::string sGood = StoreFile({{"GEM", 3}, {"KEY", 1}});
+    struct SCase {
+        const char* szWhat;
+        size_t nOffsetAt;
+        size_t nCountAt;
+    };
+    const SCase aCases[] = {
+        {"buy types", 0x2C, 0x30},
+        {"drinks", 0x4C, 0x50},
+        {"spells", 0x70, 0x74},
+    };
+    for (const SCase& c : aCases) {
+        for (DWORD nOffset : {static_cast<DWORD>(sGood.size()) + 1, 0x7FFFFFF0u, 0xFFFFFFFFu}) {
+            std::string s = sGood;
+            ASSERT_EQ(s.compare(c.nCountAt, 4, std::string(4, '\0')), 0) << c.szWhat << " has entries";
+            Put32(s, c.nOffsetAt, nOffset);
+            CStore cStore;
+            ASSERT_TRUE(Read(cStore, s)) << c.szWhat << " at " << nOffset;
+            ASSERT_EQ(cStore.GetNumUniqueItems(), 2) << c.szWhat;
+            EXPECT_TRUE(cStore.GetItemResRef(1).IsEqualText("KEY")) << c.szWhat;
+            EXPECT_EQ(cStore.GetItemStock(0), 3u) << c.szWhat;
+        }
+    }
+    // A store that sells nothing, its stock's offset past the end.
+    std::string sEmpty = StoreFile({});
+    Put32(sEmpty, 0x34, 0xFFFFFFF0u);
+    CStore cStore;
+    ASSERT_TRUE(Read(cStore, sEmpty));
+    EXPECT_EQ(cStore.GetNumUniqueItems(), 0);
+}
+
 TEST(StoreTest, TheSampleStoresReadWhole) {
     struct SCase {
         const char* szName;
@@ -115,7 +149,7 @@ TEST(StoreTest, TheSampleStoresReadWhole) {
         DWORD nFirstStock;
     };
     const SCase aCases[] = {
-        {"QSHOP", 0, 4, 2},
+        {"QSHOP", 0, 6, 2},
         {"QTEMPLE", 3, 1, 5},
         {"QINN", 2, 0, 0},
         {"QBAG", CStore::TYPE_BAG, 2, 1},
@@ -296,7 +330,9 @@ TEST_F(StoreTradeTest, AStoreWritesBackWhatItReadAndDropsOnlyLinesThatRanOut) {
     EXPECT_EQ(nName, 64);
     EXPECT_EQ(nPrice, 3u);
     EXPECT_EQ(nRate, 60u);
-    EXPECT_FALSE(cInn.GetDrink(2, nName, nPrice, nRate));
+    ASSERT_TRUE(cInn.GetDrink(5, nName, nPrice, nRate));
+    EXPECT_EQ(nName, 107);
+    EXPECT_FALSE(cInn.GetDrink(6, nName, nPrice, nRate));
     CResRef cSpell;
     EXPECT_FALSE(cInn.GetSpell(0, cSpell, nPrice));
 }

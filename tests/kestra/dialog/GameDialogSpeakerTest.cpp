@@ -10,6 +10,7 @@
 
 #include "CreatureWriter.h"
 #include "DialogWriter.h"
+#include "QueuedMessages.h"
 #include "ScriptTestSupport.h"
 #include "StoreWriter.h"
 #include "WinTime.h"
@@ -66,14 +67,7 @@ protected:
         m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
         ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
     }
-    void RunMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) {
-            CMessage* p = static_cast<CMessage*>(l.RemoveHead());
-            p->Run();
-            delete p;
-        }
-    }
+    void RunMessages() { RunAllQueuedMessages(m_pApp); }
     CGameDialog& Dialog() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_dialog; }
     // Starts the conversation and chooses a reply of its first state.
     void Choose(LONG nReply) {

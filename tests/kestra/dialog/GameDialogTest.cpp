@@ -14,6 +14,7 @@
 #include "DialogWriter.h"
 #include "FakeSession.h"
 #include "KestraAppFixture.h"
+#include "QueuedMessages.h"
 #include "ScriptTestSupport.h"
 #include "creatures/GameSprite.h"
 #include "dialog/GameDialog.h"
@@ -91,14 +92,7 @@ protected:
         return a;
     }
     // Runs the waiting messages.
-    void RunMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) {
-            CMessage* p = static_cast<CMessage*>(l.RemoveHead());
-            p->Run();
-            delete p;
-        }
-    }
+    void RunMessages() { RunAllQueuedMessages(m_pApp); }
     std::vector<CString> Lines() const {
         std::vector<CString> a;
         for (const auto& c : static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_lTextDisplay) a.push_back(c.sName + "|" + c.sText);

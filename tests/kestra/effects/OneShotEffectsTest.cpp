@@ -170,7 +170,12 @@ TEST_F(OneShotEffectsTest, AMoveToTheAreaTheCreatureIsInEndsAtItsFirstPass) {
     m_pSprite->m_bGlobal = TRUE;
     m_pSprite->EnterAreaAt(pArea, {100, 100}, 0);
     EXPECT_TRUE(ApplyOnce(Effect(186, 0, 0, "HEREW")));
-    EXPECT_FALSE(ApplyOnce(Effect(186, 0, 0, "ELSEWHER"))) << "it stays until the creature is there";
+    // Toward an area that is not loaded the creature is on its way once the
+    // move is asked: it waits for the area in the game's list.
+    EXPECT_TRUE(ApplyOnce(Effect(186, 0, 0, "ELSEWHER")));
+    EXPECT_EQ(m_pSprite->m_pArea, nullptr);
+    EXPECT_EQ(Game()->m_lstTransitionQueue2.GetCount(), 1);
+    Game()->m_lstTransitionQueue2.ClearAll();
     m_pSprite->RemoveFromArea();
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "QueuedMessages.h"
 #include "areas/AreaFileTestSupport.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
@@ -92,22 +93,8 @@ protected:
         }
         return n;
     }
-    // Runs the queued messages of one subtype here, as the handler would.
-    void RunPosted(BYTE nSubType) {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            const POSITION posAt = pos;
-            CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
-            if (p->GetMsgSubType() != nSubType) continue;
-            l.RemoveAt(posAt);
-            p->Run();
-            delete p;
-        }
-    }
-    void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
-    }
+    void RunPosted(BYTE nSubType) { RunQueuedMessages(m_pApp, nSubType); }
+    void DropMessages() { DropQueuedMessages(m_pApp); }
     static const CGameEffect* Stay(CGameSprite* p) {
         for (POSITION pos = p->m_timedEffects.GetHeadPosition(); pos != nullptr;) {
             const CGameEffect* pEffect = p->m_timedEffects.GetNext(pos);

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ItemWriter.h"
+#include "QueuedMessages.h"
 #include "areas/AreasTestSupport.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"
@@ -142,18 +143,8 @@ protected:
         }
         return n;
     }
-    void RunMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) {
-            CMessage* p = static_cast<CMessage*>(l.RemoveHead());
-            p->Run();
-            delete p;
-        }
-    }
-    void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
-    }
+    void RunMessages() { RunAllQueuedMessages(m_pApp); }
+    void DropMessages() { DropQueuedMessages(m_pApp); }
 
     CGameArea* m_pArea = nullptr;
     std::deque<CItem*> m_aCursors;

@@ -20,14 +20,6 @@ namespace {
 
 class SampleAreaCastTest : public SampleGameTest {
 protected:
-    void JoinParty(CGameArea* pArea, CGameSprite* p) {
-        CAIObjectType cType(*p->GetAIType());
-        cType.m_nEA = 2;
-        p->SetAITypeAll(cType, TRUE, TRUE);
-        pArea->m_cVisibility.AddCharacter(*p->GetPos(), p->GetId(), p->GetVisibleTerrainTable());
-        pArea->m_nCharacters = static_cast<BYTE>(Game()->m_nCharacters + 1);
-        ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
-    }
     // The projectile type numbers in the area's front list.
     std::set<int> ProjectileTypes(CGameArea* pArea) {
         std::set<int> s;
@@ -45,12 +37,6 @@ protected:
             Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
         }
         return s;
-    }
-    // The application's update count goes on as in play: objects that are
-    // updated on every second count (projectiles among them) need it.
-    void PlayTick(CGameArea* pArea) {
-        m_pApp->m_nUpdateTicks++;
-        Tick(pArea);
     }
     // The same with the world clock going on at every second update, as
     // the world screen's clock goes: objects updated at every second count

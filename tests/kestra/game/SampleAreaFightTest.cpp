@@ -13,19 +13,7 @@
 
 namespace {
 
-class SampleAreaFightTest : public SampleGameTest {
-protected:
-    // The member stands for the party, as the area demo makes it: of the
-    // party's side, one of the area's eyes, in the roster.
-    void JoinParty(CGameArea* pArea, CGameSprite* p) {
-        CAIObjectType cType(*p->GetAIType());
-        cType.m_nEA = 2;
-        p->SetAITypeAll(cType, TRUE, TRUE);
-        pArea->m_cVisibility.AddCharacter(*p->GetPos(), p->GetId(), p->GetVisibleTerrainTable());
-        pArea->m_nCharacters = static_cast<BYTE>(Game()->m_nCharacters + 1);
-        ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
-    }
-};
+using SampleAreaFightTest = SampleGameTest;
 
 TEST_F(SampleAreaFightTest, TheWolfWalksUpToTheKeeperAndBitesItInRounds) {
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
@@ -124,8 +112,9 @@ TEST_F(SampleAreaFightTest, AOneTargetSpellHurtsItsTargetAlone) {
     const SHORT nTarget = pTarget->GetBaseHitPoints();
     const SHORT nCaster = pCaster->GetBaseHitPoints();
     const SHORT nDog = pDog->GetBaseHitPoints();
-    for (int nTick = 0; nTick < 20 * 15 && pTarget->GetBaseHitPoints() == nTarget; nTick++) Tick(pArea);
-    for (int nTick = 0; nTick < 3 * 15; nTick++) Tick(pArea);
+    // The spark flies to its target: the passes go on as in play.
+    for (int nTick = 0; nTick < 20 * 15 && pTarget->GetBaseHitPoints() == nTarget; nTick++) PlayTick(pArea);
+    for (int nTick = 0; nTick < 3 * 15; nTick++) PlayTick(pArea);
     EXPECT_LT(pTarget->GetBaseHitPoints(), nTarget) << "the spark strikes its target";
     EXPECT_GE(pTarget->GetBaseHitPoints(), nTarget - 4) << "once, for 1d4";
     EXPECT_EQ(pCaster->GetBaseHitPoints(), nCaster) << "not its caster";

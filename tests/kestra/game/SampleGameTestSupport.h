@@ -16,6 +16,7 @@
 #include "areas/SearchRequest.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "script/AIObjectType.h"
 #include "script/Variable.h"
 
 class SampleGameTest : public KestraFolderTest {
@@ -75,6 +76,12 @@ protected:
         m_pApp->m_cMessageHandler.ProcessMessages();
         WaitForSearches(pArea);
     }
+    // The same with the application's update count going on as in play:
+    // objects updated on every second count (projectiles among them) need it.
+    void PlayTick(CGameArea* pArea) {
+        m_pApp->m_nUpdateTicks++;
+        Tick(pArea);
+    }
     void WaitForSearches(CGameArea* pArea) {
         const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (SearchHeld(pArea) && std::chrono::steady_clock::now() < tEnd) {
@@ -118,6 +125,16 @@ protected:
         CGameSprite* p = PlaceFighter(pArea, pt);
         if (p == nullptr) return nullptr;
         return Game()->AddCharacterToParty(p->GetId(), -1) ? p : nullptr;
+    }
+    // The creature stands for the party, as the area demo makes it: of the
+    // party's side, one of the area's eyes, in the roster.
+    void JoinParty(CGameArea* pArea, CGameSprite* p) {
+        CAIObjectType cType(*p->GetAIType());
+        cType.m_nEA = 2;
+        p->SetAITypeAll(cType, TRUE, TRUE);
+        pArea->m_cVisibility.AddCharacter(*p->GetPos(), p->GetId(), p->GetVisibleTerrainTable());
+        pArea->m_nCharacters = static_cast<BYTE>(Game()->m_nCharacters + 1);
+        ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
     }
     static ULONGLONG Plenty(const CString&) { return 1ull << 34; }
     int LoadedAreas() {

@@ -14,6 +14,8 @@ namespace {
 using namespace CreatureStates;
 
 constexpr DWORD SAVE_VS_SPELL = 0x1;
+// The casting glow of the spell's school, a sight only.
+constexpr DWORD EFFECT_GLOW = 140;
 
 // How the creature's walking step changes.
 enum EStep { STEP_SAME, STEP_LONGER, STEP_NONE };
@@ -95,7 +97,11 @@ TEST_F(SampleWizardSpellsTest, EachFirstLevelSpellDoesWhatItsDescriptionSays) {
         for (WORD n = 0; n < nFeatures; n++) {
             CGameEffect* pEffect = cSpell.GetAbilityEffect(0, n, pCaster);
             ASSERT_NE(pEffect, nullptr);
-            EXPECT_EQ((pEffect->m_savingThrow & SAVE_VS_SPELL) != 0, c.bSave != FALSE);
+            // The features that do the spell's work are resisted as its
+            // description says; the school's glow shows either way.
+            if (pEffect->m_effectId != EFFECT_GLOW) {
+                EXPECT_EQ((pEffect->m_savingThrow & SAVE_VS_SPELL) != 0, c.bSave != FALSE);
+            }
             // What it does when it is not resisted.
             pEffect->m_savingThrow = 0;
             pTarget->AddEffect(pEffect, 1, FALSE, TRUE);

@@ -13,6 +13,7 @@
 #include "creatures/GameSprite.h"
 #include "game/SavePictures.h"
 #include "game/VntGame.h"
+#include "objects/GameObjectArray.h"
 #include "video/TkVidMode.h"
 #include "video/TkVidVnt.h"
 
@@ -122,6 +123,49 @@ TEST_F(SavePicturesTest, TheCaptureLeavesTheNextFramesFadeIn) {
     pArea->Render(pMode, CVIDVNT_SURFACE_BACK);
     EXPECT_EQ(CGameArea::s_bFadeInOnce.load(), 0);
     EXPECT_EQ(pMode->m_nFadeLevel, 0) << "the frame fades in";
+}
+
+// An object of the area that notes, each time it is drawn, whether the
+// video mode would draw the pointer.
+class CPointerWitness : public CGameObject {
+public:
+    void Render(CGameArea* /*pArea*/, CVidMode* pVidMode, INT /*nSurface*/) override {
+        m_nDrawn++;
+        m_bPointerSeen = m_bPointerSeen || (pVidMode->m_bPointerShown && pVidMode->m_bPointerInside);
+    }
+    int m_nDrawn = 0;
+    bool m_bPointerSeen = false;
+};
+
+// The pointer belongs to the screen, not to the picture: the area is drawn
+// for the picture without it, and the player has it back afterwards.
+TEST_F(SavePicturesTest, ThePictureLeavesThePointerOut) {
+    StartGame();
+    Game()->InitGame();
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CPointerWitness* pWitness = new CPointerWitness();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&pWitness->m_id, pWitness), CGameObjectArray::SUCCESS);
+    pWitness->AddToArea(pArea, POINT{300, 260}, 0, CGameObject::LIST_FRONT);
+    pArea->UpdateSortedLists();
+    Game()->m_sSaveGame = "000000003-Road";
+    CVidMode* pMode = m_pApp->GetCurrentVideoMode();
+    ASSERT_NE(pMode, nullptr);
+    pMode->m_bPointerShown = TRUE;
+    pMode->m_bPointerInside = TRUE;
+    Game()->m_bCaptureSaveImages = TRUE;
+    Game()->m_bSaveImagesPrepared = FALSE;
+    Game()->SynchronousUpdate();
+    EXPECT_GT(Size("save/default/QUORVEL.BMP").first, 0);
+    ASSERT_GT(pWitness->m_nDrawn, 0) << "the area was drawn for the picture";
+    EXPECT_FALSE(pWitness->m_bPointerSeen);
+    EXPECT_TRUE(pMode->m_bPointerShown);
+    EXPECT_TRUE(pMode->m_bPointerInside);
+    pWitness->RemoveFromArea();
+    CGameObject* pGone = nullptr;
+    EXPECT_EQ(Game()->m_cObjectArray.Delete(pWitness->m_id, CGameObjectArray::THREAD_ASYNCH, &pGone),
+              CGameObjectArray::SUCCESS);
+    delete pWitness;
 }
 
 TEST_F(SavePicturesTest, ARequestWithNoAreaToDrawIsLetGo) {

@@ -230,6 +230,28 @@ TEST_F(VntGameRestTest, AClientAsksTheHostAtMostOnceIn2500Ms) {
     for (const auto& t : aTurns) EXPECT_EQ(pMessage->TakeRestRequestTurn(t.nAt), t.bSent) << t.nAt;
 }
 
+// The host holds each client to that limit, a request coming early by up
+// to the transport's resend interval (a lost one is resent after 3200 ms and
+// reaches the host together with the next): two at once, no third; a new
+// player in the slot starts afresh.
+TEST_F(VntGameRestTest, TheHostTakesAClientsRequestsAtTheClientsLimitWithRoomForOneResend) {
+    CKestraMessage* pMessage = m_pApp->GetKestraMessage();
+    struct {
+        SHORT nSlot;
+        DWORD nPlayer;
+        DWORD nAt;
+        BOOL bTaken;
+    } aArrivals[] = {
+        {1, 101, 10000, TRUE},  {1, 101, 10000, TRUE}, {1, 101, 10000, FALSE}, {1, 101, 11799, FALSE},
+        {1, 101, 11800, TRUE},  {2, 102, 11800, TRUE}, {1, 105, 11800, TRUE},  {1, 105, 11800, TRUE},
+        {1, 105, 11800, FALSE}, {1, 105, 30000, TRUE}, {1, 105, 30000, TRUE},  {1, 105, 30000, FALSE},
+    };
+    for (const auto& a : aArrivals) {
+        EXPECT_EQ(pMessage->TakeRestRequestFrom(a.nSlot, a.nPlayer, a.nAt), a.bTaken)
+            << "slot " << a.nSlot << " player " << a.nPlayer << " at " << a.nAt;
+    }
+}
+
 TEST_F(VntGameRestTest, ThePartysDeathLeadsToTheGameOverPanelAfterTheCountdown) {
     CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     m_pApp->SelectScreen(m_pApp->GetScreen(KESTRA_SCREEN_OPTIONS));

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SampleGameTestSupport.h"
@@ -103,6 +106,67 @@ TEST_F(SampleGameTest, AnAreaLoadedWithItsProgressScreenWaitsForItsImages) {
     EXPECT_FALSE(Game()->IsResourceLoaderHeld());
     EXPECT_EQ(cDimm.m_nStopLoading.load(), 0);
     EXPECT_EQ(m_pApp->m_cProgressBar.m_bShown, 0) << "the progress screen is gone";
+}
+
+// Requests that other threads make while a load waits for its images (the
+// progress screen's frames, sounds) neither take the load's bar back nor
+// wrap it round to nearly full: it only grows, and never past its target.
+// The resource thread is held meanwhile, so that nothing is read and the
+// load waits its whole time while the requests come.
+TEST_F(SampleGameTest, RequestsArrivingWhileALoadWaitsForItsImagesNeverTakeItsBarBack) {
+    CDimm& cDimm = m_pApp->cDimm;
+    uintptr_t hThread = _beginthread([](void*) { g_pTalvik->ResourceThreadLoop(); }, 0, nullptr);
+    ASSERT_NE(hThread, static_cast<uintptr_t>(-1));
+    m_pApp->m_hResourceThread = reinterpret_cast<HANDLE>(hThread);
+    m_pApp->m_bLoaderStarted = TRUE;
+    std::vector<CResRef> aNames;
+    for (const auto& cFile : std::filesystem::directory_iterator(PathOf("override"))) {
+        const std::string sName = cFile.path().filename().string();
+        if (sName.size() > 4 && sName.compare(sName.size() - 4, 4, ".BAM") == 0 && aNames.size() < 60) {
+            aNames.push_back(CResRef(CString(sName.substr(0, sName.size() - 4).c_str())));
+        }
+    }
+    ASSERT_EQ(aNames.size(), 60u);
+    cDimm.PauseLoading();
+    m_pApp->m_cProgressBar.m_nActionProgress = 0;
+    std::atomic<bool> bLoaded{false};
+    std::vector<CRes*> aRequested;
+    // The bar's value and target as the other thread saw them.
+    std::vector<std::pair<DWORD, DWORD>> aBar;
+    // Another thread asks for an image now and then while the load runs,
+    // and watches the bar.
+    std::thread cOther([&]() {
+        size_t nNext = 0;
+        for (int i = 0; !bLoaded; i++) {
+            const DWORD nTarget = m_pApp->m_cProgressBar.m_nActionTarget;
+            aBar.push_back({m_pApp->m_cProgressBar.m_nActionProgress, nTarget});
+            if (i % 20 == 0 && nNext < aNames.size()) {
+                if (CRes* pRes = cDimm.GetResObject(aNames[nNext++], CRES_TYPE_BAM, FALSE)) {
+                    pRes->Request();
+                    aRequested.push_back(pRes);
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 1, 0);
+    bLoaded = true;
+    cOther.join();
+    cDimm.ResumeLoading();
+    ASSERT_NE(pArea, nullptr);
+    EXPECT_GT(aRequested.size(), 10u) << "requests came while it waited";
+    for (size_t i = 1; i < aBar.size(); i++) {
+        const bool bBack = aBar[i].first < aBar[i - 1].first;
+        // The hidden bar has no target.
+        const bool bPast = aBar[i].second != 0 && aBar[i].first > aBar[i].second;
+        EXPECT_FALSE(bBack) << "the bar went back from " << aBar[i - 1].first << " to " << aBar[i].first;
+        EXPECT_FALSE(bPast) << "the bar ran past its target " << aBar[i].second << " to " << aBar[i].first;
+        if (bBack || bPast) break;
+    }
+    for (CRes* pRes : aRequested) {
+        pRes->CancelRequest();
+        cDimm.ReleaseResObject(pRes);
+    }
 }
 
 // The sample "MastArea" table names AR0100 and AR0700, not AR0200. Each load

@@ -113,7 +113,8 @@ TEST_F(CreatureMessagesTest, BodiesAreTheBytesAPeerSends) {
     CItem cBare;
     cBare.m_wear = 2;
     cBare.m_flags = 0x9;
-    add("C/2 an item without resource", new CMessageAddItem(cBare, n, n), "00 0000 0000 0000 0200 09000000");
+    // Its usage counts travel as it holds them, abilities or none.
+    add("C/2 an item without resource", new CMessageAddItem(cBare, n, n), "00 0100 0100 0100 0200 09000000");
     for (SCase& c : aCases) {
         const std::vector<BYTE> aWant =
             Hex("FF43" + AsHex({c.pMessage->GetMsgSubType()}) + " " + ADDRESS + " " + c.sBody);
@@ -283,14 +284,8 @@ protected:
 
 TEST_F(MalformedCreatureMessagesTest, ShortBodiesAndLeftOverBytesAreRefused) {
     for (const SKind& k : Kinds()) {
-        ASSERT_TRUE(Accepts(k, k.aPacket)) << k.szName;
-        for (size_t n = 0; n < k.aPacket.size(); n++) {
-            std::vector<BYTE> aShort(k.aPacket.begin(), k.aPacket.begin() + n);
-            EXPECT_FALSE(Accepts(k, aShort)) << k.szName << " cut to " << n;
-        }
-        std::vector<BYTE> aLonger = k.aPacket;
-        aLonger.push_back(0);
-        EXPECT_FALSE(Accepts(k, aLonger)) << k.szName << " with a byte left over";
+        ExpectOnlyTheWholePacketRead(k.szName, k.aPacket, [&k](const std::vector<BYTE>& a) { return Accepts(k, a); });
+        if (HasFatalFailure()) return;
     }
 }
 

@@ -1,10 +1,15 @@
 // Who may start a conversation in a session: the host's dialog lock, its
 // answers to its own requests and to those of other players, the check of a
 // holder that no longer talks, and the lock given back.
+#include "MessageBytesTestSupport.h"
 #include "MessagesTestSupport.h"
+#include "creatures/GameSprite.h"
 #include "dialog/GameDialog.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
+#include "messages/MessageDialog.h"
+#include "objects/GameObjectArray.h"
+#include "objects/GameRemoteObjectArray.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
@@ -68,6 +73,29 @@ TEST_F(DialogArbitrationTest, ATalkOrderNeedsTheDialogPermissionWhateverElseHold
     Settings().m_bDialogLocked = 0;
     EXPECT_FALSE(Layer().OnDialogStartRequest(1, Packet('D', 'R').data(), 3));
     EXPECT_FALSE(Settings().m_bDialogLocked);
+}
+
+// The words of a conversation (its start here) come from a player who may
+// talk, or who holds the lock the host granted a script's conversation,
+// whatever that player's rights.
+TEST_F(DialogArbitrationTest, AConversationComesOnlyFromAPlayerWhoMayTalkOrHoldsTheLock) {
+    OpenSession(0, 0, {0, 1, 2});
+    for (int i = 1; i < 3; i++) MakeReady(IdOf(i));
+    Settings().SetPermission(2, CGamePermission::DIALOG, 0, FALSE);
+    CGameSprite* pSpeaker = new CGameSprite();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&pSpeaker->m_id, pSpeaker), CGameObjectArray::SUCCESS);
+    pSpeaker->m_remotePlayerID = static_cast<LONG>(IdOf(2));
+    pSpeaker->m_remoteObjectID = 40;
+    Game()->m_cRemoteObjectArray.AddLocal(static_cast<LONG>(IdOf(2)), 40, pSpeaker->m_id);
+    CScreenWorld& cWorld = *static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
+    CMessageStartDialog cStart(pSpeaker->m_id, pSpeaker->m_id);
+    const std::vector<BYTE> aStart = MessagePacket(cStart);
+    Deliver(2, aStart);
+    EXPECT_FALSE(cWorld.m_bInDialog) << "a player that may not talk";
+    EXPECT_FALSE(Settings().m_bDialogLocked);
+    LockFor(2);
+    Deliver(2, aStart);
+    EXPECT_TRUE(cWorld.m_bInDialog) << "the holder of the lock";
 }
 
 TEST_F(DialogArbitrationTest, AHolderOutsideAnyConversationIsAskedAtTheThirtiethTick) {

@@ -21,8 +21,8 @@ using E = CGameSpriteEquipment;
 
 constexpr LONG REMOTE_ID = 0x21;
 
-// Usage counts travel only for abilities an item's file gives it, and these
-// have no file: the wear word tells copies apart.
+// Items without a file; the usage counts they hold travel as they are (a
+// stack of one), and the wear word tells copies apart.
 CItem* Item(const char* szName, WORD nWear = 0, DWORD dwFlags = 0) {
     return new CItem(CResRef(szName), 1, 0, 0, nWear, dwFlags);
 }
@@ -59,9 +59,29 @@ TEST_F(InventoryMessageTest, TheBodyIsTheFilledSlotsInOrderAfterTheSelection) {
     p->m_equipment.m_selectedWeapon = 35;
     p->m_equipment.m_selectedWeaponAbility = 1;
     CMessageSetInventory c(p, p->GetId(), p->GetId());
-    EXPECT_EQ(AsHex(MessagePacket(c)), "FF4337" "04000000" "21000000" "0200" "23" "0100"
-                                "0300" "04" "424F4F54" "0000" "0000" "0000" "0000" "01000000"
-                                "2300" "06" "535731483031" "0000" "0000" "0000" "0300" "09000000");
+    EXPECT_EQ(AsHex(MessagePacket(c)),
+              "FF4337"
+              "04000000"
+              "21000000"
+              "0200"
+              "23"
+              "0100"
+              "0300"
+              "04"
+              "424F4F54"
+              "0100"
+              "0000"
+              "0000"
+              "0000"
+              "01000000"
+              "2300"
+              "06"
+              "535731483031"
+              "0100"
+              "0000"
+              "0000"
+              "0300"
+              "09000000");
     // The message only borrowed them: the creature's items are still whole.
     EXPECT_STREQ(p->m_equipment.m_items[3]->GetResRef().GetResRefString(), "BOOT");
     // A creature gone on the sender sends nothing.
@@ -89,6 +109,17 @@ TEST_F(InventoryMessageTest, ReadItemsComeBackInTheirSlotsWithTheirValues) {
     ASSERT_TRUE(ReadMessage(rUnmapped, aUnmapped));
     EXPECT_EQ(rUnmapped.m_targetId, CGameObjectArray::INVALID_INDEX);
     rUnmapped.Run();
+}
+
+// The size of a stack is its first usage count, which an item without
+// abilities (the party's gold) has too: it arrives whole.
+TEST_F(InventoryMessageTest, AStackOfAnItemWithoutAbilitiesKeepsItsSize) {
+    MappedCreature();
+    const std::vector<BYTE> a = SentFor({{18, new CItem(CResRef("MISC07"), 25, 0, 0, 0, 0)}});
+    CMessageSetInventory r;
+    ASSERT_TRUE(ReadMessage(r, a));
+    ASSERT_NE(r.m_items[18], nullptr);
+    EXPECT_EQ(r.m_items[18]->GetKnownUsageCount(0), 25);
 }
 
 TEST_F(InventoryMessageTest, BodiesThatAreShortLongOrLyingAreRefused) {

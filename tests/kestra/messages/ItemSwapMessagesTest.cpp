@@ -1,11 +1,14 @@
 // Item swaps made by the machine that controls the object ('I' 'R' / 'I'
 // 'r'): the controller makes the swap a peer asks for, and the requester
 // takes the answer; bodies whose lengths lie are refused whole.
+#include <string>
 #include <vector>
 
 #include "MessagesTestSupport.h"
+#include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "game/VntGame.h"
+#include "messages/GamePermission.h"
 #include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
@@ -104,6 +107,52 @@ TEST_F(ItemSwapTest, TheControllerPutsTheSentItemIntoItsContainer) {
     Handler().ProcessMessages();
     ASSERT_NE(pChest->GetItem(0), nullptr);
     EXPECT_STREQ(pChest->GetItem(0)->GetResRef().GetResRefString(), "QARROW");
+}
+
+// A member's items are handled by another player only with the right to
+// modify characters, which that player's inventory asks; without it an item
+// still goes into a free slot of the backpack, as an inventory closing with
+// an item on the cursor and a purchase put it there. The host is heard
+// whatever its rights, and a container is open to everyone.
+TEST_F(ItemSwapTest, AnotherPlayersMemberIsHandledOnlyWithTheRightToModifyCharacters) {
+    OpenSession(1, 0);
+    for (int i = 0; i < 3; i++) MakeReady(IdOf(i));
+    CGameSprite* pMember = new CGameSprite();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&pMember->m_id, pMember), CGameObjectArray::SUCCESS);
+    ASSERT_TRUE(Game()->AddCharacterToParty(pMember->m_id, -1));
+    CItem*(&aItems)[CGameSpriteEquipment::NUM_SLOTS] = pMember->m_equipment.m_items;
+    aItems[18] = new CItem(CResRef("QARROW"), 5, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+    aItems[1] = new CItem(CResRef("QHELM"), 0, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+    for (int i = 0; i < 3; i++) Settings().m_pPlayerPermissions[i].SetPermission(CGamePermission::MODIFY_CHARACTERS, 0);
+    const auto Swap = [&](int nSender, BYTE nKind, WORD nSlot, const char* szItem) {
+        std::vector<BYTE> aBody{nKind};
+        Put32(aBody, IdOf(1));
+        Put32(aBody, static_cast<DWORD>(pMember->m_remoteObjectID));
+        aBody.insert(aBody.end(), {static_cast<BYTE>(nSlot & 0xFF), static_cast<BYTE>(nSlot >> 8), 0xFF, 0xFF,
+                                   static_cast<BYTE>(szItem != nullptr ? 1 : 0)});
+        if (szItem != nullptr) Item(aBody, szItem, 1);
+        const std::vector<BYTE> a = Packet('I', 'R', aBody);
+        Layer().OnItemSwapRequest(static_cast<SHORT>(nSender), a.data(), static_cast<DWORD>(a.size()));
+        Handler().ProcessMessages();
+    };
+    const auto Holds = [&](int nSlot) {
+        return aItems[nSlot] == nullptr ? std::string() : std::string(aItems[nSlot]->GetResRef().GetResRefString());
+    };
+    Swap(2, 'g', 18, nullptr);
+    EXPECT_EQ(Holds(18), "QARROW") << "taken out without the right";
+    Swap(2, 'P', 1, nullptr);
+    EXPECT_EQ(Holds(1), "QHELM") << "an equipment slot without the right";
+    Swap(2, 'g', 18, "QPOTION");
+    EXPECT_EQ(Holds(18), "QARROW") << "put over what the slot holds";
+    Swap(2, 'g', 19, "QPOTION");
+    EXPECT_EQ(Holds(19), "QPOTION") << "put into a free slot";
+    Swap(2, 'g', CVntGame::SLOT_ANY_BACKPACK, "QRING");
+    EXPECT_EQ(Holds(20), "QRING") << "put into any free slot";
+    Swap(0, 'g', 19, nullptr);
+    EXPECT_EQ(Holds(19), "") << "the host takes it out";
+    Settings().m_pPlayerPermissions[2].SetPermission(CGamePermission::MODIFY_CHARACTERS, 1);
+    Swap(2, 'g', 20, nullptr);
+    EXPECT_EQ(Holds(20), "") << "taken out with the right";
 }
 
 }  // namespace

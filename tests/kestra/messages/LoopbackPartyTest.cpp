@@ -133,6 +133,39 @@ TEST_F(LoopbackPartyTest, ControlIsHandedByTellingThePlayerWhoIsToTakeIt) {
     EXPECT_EQ(a, aExpected) << "the first hand-over the peer hears of is the one made";
 }
 
+// The host grants control to the player it offered an object for as long as
+// the offer holds: a request for an object never offered, or for one the
+// host took back before the answer, leaves the controller as it was.
+TEST_F(LoopbackPartyTest, ControlGoesOnlyToThePlayerTheObjectWasOffered) {
+    const DWORD nHost = Net().GetLocalPlayerID();
+    const int nAnn = Net().FindPlayerLocationByName("Ann", FALSE);
+    auto Asks = [&](CGameSprite* p, DWORD nTheirs) {
+        std::vector<BYTE> aBody = Identity(nHost, static_cast<DWORD>(p->m_id));
+        Put32(aBody, PeerId());
+        Put32(aBody, nTheirs);
+        PeerSends('O', 'c', aBody);
+        LONG nLocal = CGameObjectArray::INVALID_INDEX;
+        return Until(
+                   [&] {
+                       Handler().ProcessMessages();
+                       return Game()->m_cRemoteObjectArray.Find(static_cast<LONG>(PeerId()), static_cast<LONG>(nTheirs),
+                                                                &nLocal);
+                   },
+                   1500) &&
+               nLocal == p->m_id;
+    };
+    CGameSprite* pNever = Kitten();
+    EXPECT_FALSE(Asks(pNever, 61)) << "never offered";
+    CGameSprite* pBack = Kitten();
+    ASSERT_TRUE(Layer().GiveObjectControl(pBack->m_id, nAnn));
+    // The host gives it to itself: it keeps what it had, and the offer ends.
+    EXPECT_FALSE(Layer().GiveObjectControl(pBack->m_id, Net().GetLocalSlot()));
+    EXPECT_FALSE(Asks(pBack, 62)) << "taken back before the answer";
+    CGameSprite* pOffered = Kitten();
+    ASSERT_TRUE(Layer().GiveObjectControl(pOffered->m_id, nAnn));
+    EXPECT_TRUE(Asks(pOffered, 63));
+}
+
 // The game plays a client of the peer's session.
 class LoopbackClientPartyTest : public LoopbackPartyTest {
 protected:
@@ -207,10 +240,14 @@ TEST_F(LoopbackPartyTest, TheHostSendsItsMembershipAgainWhereNothingChanged) {
 }
 
 // A player's request for a character's text is told to everybody only
-// when it reads: a slot outside the party or a length that lies goes no
+// when it reads and the character is that player's: a slot outside the
+// party, a length that lies, or another player's character goes no
 // further.
-TEST_F(LoopbackPartyTest, ATextRequestForASlotOutsideThePartyIsToldToNobody) {
-    for (const std::vector<BYTE>& aBody : {Text(4, "Lies", 6), Text(4, "Lies", 200), Text(5, "Lies", 1)}) {
+TEST_F(LoopbackPartyTest, ATextRequestForASlotOutsideThePartyOrAnothersCharacterIsToldToNobody) {
+    Settings().m_pnCharacterControlledByPlayer[0] = Net().GetLocalPlayerID();
+    Settings().m_pnCharacterControlledByPlayer[1] = PeerId();
+    for (const std::vector<BYTE>& aBody :
+         {Text(4, "Lies", 6), Text(4, "Lies", 200), Text(5, "Lies", 1), Text(4, "Lies", 0)}) {
         PeerSends('b', 'c', aBody);
     }
     PeerSends('b', 'c', Text(6, "Chosen", 1));

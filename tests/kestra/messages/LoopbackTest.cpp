@@ -37,6 +37,7 @@
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/Message.h"
+#include "messages/MessageEffect.h"
 #include "messages/MessageArea.h"
 #include "messages/MessageSprite.h"
 #include "messages/MessageSpriteEffects.h"
@@ -184,6 +185,66 @@ TEST_F(LoopbackTest, TheDeathAndStoneToFleshEffectsSendTheirMessages) {
     aFlesh.insert(aFlesh.end(), aAddress.begin(), aAddress.end());
     aFlesh.push_back(CMessagePetrify::SELECT_FLESH);
     EXPECT_EQ(a, aFlesh);
+}
+
+// A creature's effect pass tells the other players the state and colours it
+// comes to each time it runs, and the creature's weapon and projectile
+// immunities only when their number changes.
+TEST_F(LoopbackTest, TheEffectPassTellsTheColoursEachTimeAndNewImmunitiesOnce) {
+    CGameSprite* p = new CGameSprite();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&p->m_id, p), CGameObjectArray::SUCCESS);
+    p->m_animation.SetAnimationType(new CGameAnimationType());
+    p->m_pos = POINT{100, 100};
+    p->m_remotePlayerID = static_cast<LONG>(Net().GetLocalPlayerID());
+    p->m_remoteObjectID = 0x48;
+    auto pArea = std::make_unique<CGameArea>(0);
+    p->m_pArea = pArea.get();
+    struct SStep {
+        const char* szWhat;
+        WORD nOpcode;
+        LONG nParam2;
+        int nWeapons;
+        int nProjectiles;
+    };
+    const SStep aSteps[] = {{"a weapon immunity", 120, 1, 1, 0},
+                            {"a projectile immunity", 83, 7, 0, 1},
+                            {"a strength that changes neither", 44, 0, 0, 0}};
+    auto IsC = [](const std::vector<BYTE>& a, BYTE nSubType) { return a.size() >= 3 && a[1] == 'C' && a[2] == nSubType; };
+    for (const SStep& c : aSteps) {
+        SCOPED_TRACE(c.szWhat);
+        ITEM_EFFECT e;
+        memset(static_cast<void*>(&e), 0, sizeof(e));
+        CGameEffect::ClearItemEffect(&e, c.nOpcode);
+        e.effectAmount = 2;
+        e.dwFlags = c.nParam2;
+        e.durationType = CGameEffect::TIMING_PERMANENT;
+        Handler().AddMessage(
+            new CMessageAddEffect(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1}), p->m_id,
+                                  p->m_id),
+            0);
+        Handler().ProcessMessages();
+        // The pass the effect asked for, and one more with nothing new.
+        for (int i = 0; i < 2; i++) {
+            p->m_bEvaluateEffects = TRUE;
+            p->ProcessEffectList();
+        }
+        Handler().AddMessage(new CMessageSetInStore(p->m_id, p->m_id, 0, 0), 0);
+        int nColours = 0;
+        int nWeapons = 0;
+        int nProjectiles = 0;
+        std::vector<BYTE> a;
+        while (Receive(a) && !IsC(a, 101)) {
+            nColours += IsC(a, 11) ? 1 : 0;
+            nWeapons += IsC(a, 102) ? 1 : 0;
+            nProjectiles += IsC(a, 104) ? 1 : 0;
+        }
+        ASSERT_TRUE(IsC(a, 101)) << "the marker arrived";
+        Handler().ProcessMessages();
+        EXPECT_GE(nColours, 2) << "each pass tells them";
+        EXPECT_EQ(nWeapons, c.nWeapons);
+        EXPECT_EQ(nProjectiles, c.nProjectiles);
+    }
+    p->m_pArea = nullptr;
 }
 
 // A missile that carries a visual effect tells the other players of it as
@@ -524,6 +585,7 @@ TEST_F(LoopbackTest, APlayersRenameChangesTheCharacterOnceAndIsToldOnce) {
     CGameSprite* pSprite = new CGameSprite();
     Game()->m_cObjectArray.Add(&pSprite->m_id, pSprite);
     Game()->m_aCharacters[1] = pSprite->m_id;
+    Settings().m_pnCharacterControlledByPlayer[1] = m_cPeer.GetLocalPlayerID();
     std::vector<BYTE> aBody;
     Put32(aBody, 6);
     for (char c : std::string("Chosen")) aBody.push_back(static_cast<BYTE>(c));
@@ -580,15 +642,9 @@ protected:
         std::atomic<bool> bStop{false};
         std::thread cPeer([&] {
             while (!bStop) {
-                Net().AsynchronousUpdate();
-                m_cPeer.AsynchronousUpdate();
-                int nSlot = -2, nLocal = -2;
                 DWORD nSize = 0;
-                BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
-                if (p == nullptr) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                    continue;
-                }
+                BYTE* p = PeerTurn(nSize);
+                if (p == nullptr) continue;
                 {
                     std::lock_guard<std::mutex> lock(m_mxSeen);
                     if (nSize >= 3 && p[0] == 0xFF) m_aSeen.push_back({p[1], p[2], nSize > 3 ? p[3] : BYTE(0)});
@@ -758,15 +814,9 @@ TEST_F(LoopbackTest, AMembersPlayerIsAskedForItAndTheCopyIsRebuiltFromTheAnswer)
     std::atomic<int> nAsked{0};
     std::thread cPeer([&] {
         while (!bStop) {
-            Net().AsynchronousUpdate();
-            m_cPeer.AsynchronousUpdate();
-            int nSlot = -2, nLocal = -2;
             DWORD nSize = 0;
-            BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
-            if (p == nullptr) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
+            BYTE* p = PeerTurn(nSize);
+            if (p == nullptr) continue;
             const bool bAsk = nSize == 5 && p[0] == 0xFF && p[1] == 'P' && p[2] == 'U' && p[3] == 2 && p[4] == 0;
             delete[] p;
             if (!bAsk) continue;
@@ -953,15 +1003,9 @@ TEST_F(LoopbackTest, ASwapOnAnotherPlayersContainerIsAskedOfItAndItsAnswerTaken)
     std::mutex mxAsked;
     std::thread cPeer([&] {
         while (!bStop) {
-            Net().AsynchronousUpdate();
-            m_cPeer.AsynchronousUpdate();
-            int nSlot = -2, nLocal = -2;
             DWORD nSize = 0;
-            BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
-            if (p == nullptr) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
+            BYTE* p = PeerTurn(nSize);
+            if (p == nullptr) continue;
             const bool bAsk = nSize >= 3 && p[0] == 0xFF && p[1] == 'I' && p[2] == 'R';
             if (bAsk) {
                 std::lock_guard<std::mutex> lock(mxAsked);

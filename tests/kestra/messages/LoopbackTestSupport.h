@@ -91,6 +91,18 @@ protected:
             return bTaken;
         });
     }
+    // One turn of a thread that plays the other machine: both ends pumped,
+    // then the peer's next message, which the caller deletes; null, after a
+    // short wait rather than a spin, when none has come.
+    BYTE* PeerTurn(DWORD& nSize) {
+        Net().AsynchronousUpdate();
+        m_cPeer.AsynchronousUpdate();
+        int nSlot = -2, nLocal = -2;
+        nSize = 0;
+        BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize);
+        if (p == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return p;
+    }
     DWORD PeerId() { return m_cPeer.GetLocalPlayerID(); }
 
     CNetwork m_cPeer;

@@ -3,6 +3,8 @@
 // of every subsystem share.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,6 +25,19 @@ inline std::vector<BYTE> MessagePacket(CMessage& cMessage) {
 // An empty packet reads from no buffer at all, as a peer's empty body does.
 inline BOOL ReadMessage(CMessage& cMessage, const std::vector<BYTE>& aPacket) {
     return cMessage.Unmarshal(aPacket.empty() ? nullptr : aPacket.data(), static_cast<DWORD>(aPacket.size()));
+}
+
+// A kind's packet as it travels is read whole (bAccepts(packet) answers
+// TRUE), and refused cut short at every length and with a byte left over.
+template <class Accepts>
+void ExpectOnlyTheWholePacketRead(const std::string& sKind, const std::vector<BYTE>& aPacket, Accepts bAccepts) {
+    ASSERT_TRUE(bAccepts(aPacket)) << sKind;
+    for (size_t n = 0; n < aPacket.size(); n++) {
+        EXPECT_FALSE(bAccepts(std::vector<BYTE>(aPacket.begin(), aPacket.begin() + n))) << sKind << " cut to " << n;
+    }
+    std::vector<BYTE> aLonger = aPacket;
+    aLonger.push_back(0);
+    EXPECT_FALSE(bAccepts(aLonger)) << sKind << " with a byte left over";
 }
 
 // Bytes as upper-case hexadecimal pairs, none between.

@@ -321,10 +321,12 @@ TEST_F(PartyMessagesTest, AMoveToANameThatIsNoAreaNameIsRefused) {
 }
 
 // 'O' 'c' used to take the new controller from its body; control now goes
-// to the player who asked.
+// to the player who asked, here the player whose party slot holds it.
 TEST_F(PartyMessagesTest, ControlGoesToThePlayerWhoAskedWhateverTheBodySays) {
     Open(0, 0);
     CGameSprite* a = Creature(0, 500);
+    Game()->m_aCharacters[2] = a->m_id;
+    Settings().m_pnCharacterControlledByPlayer[2] = IdOf(1);
     std::vector<BYTE> aBody;
     Put32(aBody, IdOf(0));
     Put32(aBody, 500);
@@ -337,6 +339,30 @@ TEST_F(PartyMessagesTest, ControlGoesToThePlayerWhoAskedWhateverTheBodySays) {
     EXPECT_EQ(nLocal, a->m_id);
     aBody.pop_back();
     EXPECT_FALSE(Layer().OnObjectControlRequest(1, Packet('O', 'c', aBody).data(), 18));
+}
+
+// The host grants control only to the player whose party slot holds the
+// object (or who answers its offer, over loopback): another player's
+// request, or one for an object no slot holds, changes no controller.
+TEST_F(PartyMessagesTest, TheHostGrantsControlOnlyToThePlayerWhoseSlotHoldsTheObject) {
+    Open(0, 0);
+    auto Asks = [&](int nSlot, CGameSprite* p) {
+        std::vector<BYTE> aBody;
+        Put32(aBody, static_cast<DWORD>(p->m_remotePlayerID));
+        Put32(aBody, static_cast<DWORD>(p->m_remoteObjectID));
+        Put32(aBody, IdOf(nSlot));
+        Put32(aBody, 90);
+        Deliver(nSlot, Packet('O', 'c', aBody));
+        LONG nLocal = NONE;
+        return Game()->m_cRemoteObjectArray.Find(static_cast<LONG>(IdOf(nSlot)), 90, &nLocal) && nLocal == p->m_id;
+    };
+    CGameSprite* pMember = Creature(0, 510);
+    Game()->m_aCharacters[0] = pMember->m_id;
+    Settings().m_pnCharacterControlledByPlayer[0] = IdOf(1);
+    EXPECT_FALSE(Asks(2, pMember)) << "the slot is the first guest's";
+    EXPECT_TRUE(Asks(1, pMember));
+    CGameSprite* pOther = Creature(0, 520);
+    EXPECT_FALSE(Asks(1, pOther)) << "in no slot and never offered";
 }
 
 TEST_F(PartyMessagesTest, OnlyTheControllerDeletesAnObjectAndAClientAsksNothingOfItsOwn) {

@@ -125,15 +125,10 @@ TEST_F(ScreenMessagesTest, TheMessagesTravelWholeAndCutOrLongBodiesAreDropped) {
         std::unique_ptr<CMessage> pMade(CMessage::CreateFromSubType(k.aPacket[2]));
         ASSERT_NE(pMade, nullptr) << k.szName;
         EXPECT_TRUE(ReadMessage(*pMade, k.aPacket)) << k.szName;
-        for (size_t n = 0; n < k.aPacket.size(); n++) {
+        ExpectOnlyTheWholePacketRead(k.szName, k.aPacket, [&k](const std::vector<BYTE>& a) {
             std::unique_ptr<CMessage> p(k.fnMake());
-            EXPECT_FALSE(ReadMessage(*p, std::vector<BYTE>(k.aPacket.begin(), k.aPacket.begin() + n)))
-                << k.szName << " cut to " << n;
-        }
-        std::vector<BYTE> aLonger = k.aPacket;
-        aLonger.push_back(0);
-        std::unique_ptr<CMessage> p(k.fnMake());
-        EXPECT_FALSE(ReadMessage(*p, aLonger)) << k.szName << " with a byte left over";
+            return ReadMessage(*p, a);
+        });
     }
 }
 

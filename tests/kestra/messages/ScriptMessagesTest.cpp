@@ -453,14 +453,8 @@ protected:
 
 TEST_F(MalformedScriptMessagesTest, ShortBodiesAndLeftOverBytesAreRefused) {
     for (const SKind& k : Kinds()) {
-        ASSERT_TRUE(Accepts(k, k.aPacket)) << k.szName;
-        for (size_t n = 0; n < k.aPacket.size(); n++) {
-            std::vector<BYTE> aShort(k.aPacket.begin(), k.aPacket.begin() + n);
-            EXPECT_FALSE(Accepts(k, aShort)) << k.szName << " cut to " << n;
-        }
-        std::vector<BYTE> aLonger = k.aPacket;
-        aLonger.push_back(0);
-        EXPECT_FALSE(Accepts(k, aLonger)) << k.szName << " with a byte left over";
+        ExpectOnlyTheWholePacketRead(k.szName, k.aPacket, [&k](const std::vector<BYTE>& a) { return Accepts(k, a); });
+        if (HasFatalFailure()) return;
     }
 }
 

@@ -1,5 +1,6 @@
 // Synchronisation signals and their waits, loading progress and game time.
 #include <chrono>
+#include <string>
 
 #include "MessagesTestSupport.h"
 #include "TkProgressBar.h"
@@ -263,18 +264,65 @@ TEST_F(SyncMessagesTest, AClientsClockFollowsTheHostsBeyondFiveTicksAndOnEveryJu
 TEST_F(SyncMessagesTest, TheHostAdvancesItsClockOnlyForJumpsOfMoreThan900Ticks) {
     OpenSession(0, 0);
     MakeReady(IdOf(0));
-    Game()->m_worldTime.m_gameTime = 100;
+    // Both jumps end where an hour begins, as a client's move to an hour
+    // of the day asks them.
+    Game()->m_worldTime.m_gameTime = 3600;
     std::vector<BYTE> a900{0xFF, 'T', 'c'}, a901{0xFF, 'T', 'c'};
     Put32(a900, 900);
     Put32(a901, 901);
     Deliver(1, a900);
-    EXPECT_EQ(Game()->m_worldTime.m_gameTime, 100u);
+    EXPECT_EQ(Game()->m_worldTime.m_gameTime, 3600u);
+    Game()->m_worldTime.m_gameTime = 3599;
     Deliver(1, a901);
-    EXPECT_EQ(Game()->m_worldTime.m_gameTime, 1001u);
+    EXPECT_EQ(Game()->m_worldTime.m_gameTime, 4500u);
     EXPECT_EQ(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_nTimeJump, 901);
     a901.push_back(0);
     Deliver(1, a901);
-    EXPECT_EQ(Game()->m_worldTime.m_gameTime, 1001u) << "a request of another size";
+    EXPECT_EQ(Game()->m_worldTime.m_gameTime, 4500u) << "a request of another size";
+}
+
+// A client asks the host to move the clock only as the script's move to an
+// hour of the day does: by less than a day, to where an hour begins on the
+// client's clock, which keeps within a little of the host's. Any other
+// jump leaves the host's clock and is refused with one line per cause.
+TEST_F(SyncMessagesTest, TheHostMovesItsClockForAClientOnlyToAnHourOfTheDay) {
+    OpenSession(0, 0);
+    MakeReady(IdOf(0));
+    const DWORD HOUR = CTimerWorld::TICKS_PER_HOUR;
+    const DWORD DAY = static_cast<DWORD>(CTimerWorld::TICKS_PER_DAY);
+    const DWORD SLACK = CKestraMessage::HOUR_JUMP_TOLERANCE;
+    struct SCase {
+        const char* szWhat;
+        DWORD nClock;
+        DWORD nTicks;
+        bool bMoves;
+    } aCases[] = {
+        {"to the next hour but one", 2 * HOUR + 10, 2 * HOUR - 10, true},
+        {"to an hour of the next day", 20 * HOUR, 10 * HOUR, true},
+        {"the client's clock behind by the slack", 5 * HOUR, 3 * HOUR + SLACK, true},
+        {"the client's clock ahead by the slack", 5 * HOUR, 3 * HOUR - SLACK, true},
+        {"a little more behind", 5 * HOUR, 3 * HOUR + SLACK + 1, false},
+        {"into the middle of an hour", 5 * HOUR, 3 * HOUR + HOUR / 2, false},
+        {"a whole day", 5 * HOUR, DAY, false},
+        {"the most a request can carry", 5 * HOUR, 0xFFFFFFFFu, false},
+        {"days to an hour", 5 * HOUR, 3 * DAY, false},
+    };
+    testing::internal::CaptureStderr();
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        Game()->m_worldTime.m_gameTime = c.nClock;
+        std::vector<BYTE> a{0xFF, 'T', 'c'};
+        Put32(a, c.nTicks);
+        Deliver(1, a);
+        EXPECT_EQ(Game()->m_worldTime.m_gameTime, c.bMoves ? c.nClock + c.nTicks : c.nClock);
+    }
+    const std::string sLog = testing::internal::GetCapturedStderr();
+    size_t nLines = 0;
+    for (size_t n = sLog.find("Time change request from player slot 1 refused"); n != std::string::npos;
+         n = sLog.find("Time change request from player slot 1 refused", n + 1)) {
+        nLines++;
+    }
+    EXPECT_EQ(nLines, 1u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "QueuedMessages.h"
 #include "areas/AreasTestSupport.h"
 #include "creatures/Item.h"
 #include "creatures/ItemTestSupport.h"
@@ -74,18 +75,8 @@ protected:
         return n;
     }
     // Runs what waits to run here, as the next update would.
-    void RunMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) {
-            CMessage* p = static_cast<CMessage*>(l.RemoveHead());
-            p->Run();
-            delete p;
-        }
-    }
-    void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
-    }
+    void RunMessages() { RunAllQueuedMessages(m_pApp); }
+    void DropMessages() { DropQueuedMessages(m_pApp); }
     static CGameEffect* Effect(DWORD nOpcode) {
         CGameEffect* p = new CGameEffect();
         p->m_effectId = nOpcode;

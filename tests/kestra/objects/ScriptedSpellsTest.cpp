@@ -110,21 +110,8 @@ protected:
         }
         return s;
     }
-    void RunPosted(BYTE nSubType) {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            const POSITION posAt = pos;
-            CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
-            if (p->GetMsgSubType() != nSubType) continue;
-            l.RemoveAt(posAt);
-            p->Run();
-            delete p;
-        }
-    }
-    void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
-    }
+    void RunPosted(BYTE nSubType) { RunQueuedMessages(m_pApp, nSubType); }
+    void DropMessages() { DropQueuedMessages(m_pApp); }
 
     CGameArea* m_pArea = nullptr;
 };

@@ -88,21 +88,8 @@ protected:
         return p->ExecuteAction();
     }
     std::vector<CMessage*> Posted(BYTE nSubType) { return QueuedMessages(m_pApp, nSubType); }
-    void RunPosted(BYTE nSubType) {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            const POSITION posAt = pos;
-            CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
-            if (p->GetMsgSubType() != nSubType) continue;
-            l.RemoveAt(posAt);
-            p->Run();
-            delete p;
-        }
-    }
-    void DropMessages() {
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
-    }
+    void RunPosted(BYTE nSubType) { RunQueuedMessages(m_pApp, nSubType); }
+    void DropMessages() { DropQueuedMessages(m_pApp); }
     std::vector<CGameSprite*> Spawned(const char* szRes) {
         std::vector<CGameSprite*> a;
         for (CGameSprite* p : ObjectsOf<CGameSprite>(m_pArea, CGameObject::TYPE_SPRITE)) {

@@ -124,6 +124,71 @@ TEST_P(VisualEffectDrawTest, AnOverlayStandsOverItsPositionLiftedAndInItsBitmaps
     }
 }
 
+// An overlay of 8 or 16 facings shows the sequence of the facing it starts
+// with and, drawn again, of the one its owner turns it to: here the
+// sequence of facing 4 is green and every other red.
+TEST_P(VisualEffectDrawTest, AnOverlayShowsTheSequenceOfItsFacing) {
+    SCellSource cSource;
+    cSource.aPalette[8 + 2] = 0xFF;
+    cSource.aPalette[12 + 1] = 0xFF;
+    for (BYTE nIndex : {2, 3}) {
+        SCellFrameSource cFrame;
+        cFrame.nWidth = FRAME_W;
+        cFrame.nHeight = FRAME_H;
+        cFrame.nCenterX = 10;
+        cFrame.nCenterY = 30;
+        cFrame.aPixels.assign(FRAME_W * FRAME_H, nIndex);
+        cSource.aFrames.push_back(cFrame);
+    }
+    for (int n = 0; n < 16; n++) cSource.aSequences.push_back({n == 4 ? 1 : 0});
+    AddResource("QFACECEL.BAM", CCellWriter::WriteCell(cSource));
+    CVidMode* pMode = Start();
+    ASSERT_NE(pMode, nullptr);
+    const DWORD nRed = WantTile(pMode, FRAME_RGB);
+    const DWORD nGreen = WantTile(pMode, BITMAP_RGB);
+    CVisibilityMap& v = m_pArea->m_cVisibility;
+    for (LONG i = 0; i < v.GetWidth() * v.GetHeight(); i++) v.m_pMap[i] = 0x81;
+    auto Shown = [&](CVEFVidCell& cOverlay) {
+        m_pArea->m_cVantorel.SetViewPosition(0, 0, TRUE);
+        pMode->FillSurface(CVIDVNT_SURFACE_BACK, 0xFFFFFF);
+        EXPECT_EQ(m_pArea->m_cVantorel.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &m_cNoFog), 1);
+        cOverlay.Render(m_pArea, pMode, CVIDVNT_SURFACE_BACK);
+        return At(pMode, 100, 100);
+    };
+    struct SCase {
+        LONG nFacings;
+        LONG nStart;
+        LONG nTurnedTo;
+        DWORD nAtStart;
+        DWORD nTurned;
+    };
+    const SCase aCases[] = {
+        {16, 4, 9, nGreen, nRed}, {16, 0, 4, nRed, nGreen}, {8, 0, 5, nRed, nGreen}, {1, 4, 4, nRed, nRed},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(testing::Message() << c.nFacings << " facings from " << c.nStart << " to " << c.nTurnedTo);
+        std::vector<BYTE> a(CVEFVidCell::VVC_SIZE, 0);
+        memcpy(a.data(), "VVC V1.0", 8);
+        memcpy(a.data() + 0x08, "QFACECEL", 8);
+        const DWORD dwState = CVEFVidCell::STATE_VISIBLE;
+        const LONG nRate = 15;
+        const DWORD dwMode = CVEFVidCell::FACE_AS_GIVEN;
+        memcpy(a.data() + 0x20, &dwState, 4);
+        memcpy(a.data() + 0x34, &nRate, 4);
+        memcpy(a.data() + 0x38, &c.nFacings, 4);
+        memcpy(a.data() + 0x3C, &c.nStart, 4);
+        memcpy(a.data() + 0x40, &dwMode, 4);
+        std::unique_ptr<CVEFVidCell> p(
+            CVEFVidCell::FromData(a.data(), static_cast<DWORD>(a.size()), CResRef("QFACE")));
+        ASSERT_NE(p, nullptr);
+        p->m_pos = POINT{100, 100};
+        EXPECT_TRUE(Near(pMode, Shown(*p), c.nAtStart)) << "at its start";
+        // The owner's update gives the facing.
+        p->UpdateFacing(p->m_pos, p->m_pos, p->m_pos, c.nTurnedTo);
+        EXPECT_TRUE(Near(pMode, Shown(*p), c.nTurned)) << "turned";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, VisualEffectDrawTest, ::testing::ValuesIn(DEPTHS), DepthName);
 
 class VisualEffectFrameTest : public AreaFileTest {};

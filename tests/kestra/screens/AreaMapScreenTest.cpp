@@ -127,6 +127,28 @@ TEST_F(AreaMapScreenTest, TheViewFollowsClicksAndStaysInsideTheArea) {
     EXPECT_EQ(p->m_rViewport.top, 0);
 }
 
+// A click on the picture, pressed and released through the screen, lets go
+// of the mouse: the side bar's World button then takes the next click.
+TEST_F(AreaMapScreenTest, AfterAClickOnTheMapTheWorldButtonReturnsToTheWorld) {
+    m_pApp->SelectScreen(Map());
+    ASSERT_EQ(m_pApp->GetActiveScreen(), Map());
+    CUIControlButtonAreaMap* p = Control();
+    const POINT ptMap = p->GetMapOrigin();
+    CUIPanel* pMapPanel = Panel(CSCREENMAP_PANEL_MAP);
+    Map()->OnLButtonDown(pMapPanel->m_ptOrigin.x + ptMap.x + 20, pMapPanel->m_ptOrigin.y + ptMap.y + 20);
+    Map()->OnLButtonUp(pMapPanel->m_ptOrigin.x + ptMap.x + 20, pMapPanel->m_ptOrigin.y + ptMap.y + 20);
+    EXPECT_EQ(Map()->GetManager()->m_pCapture, nullptr) << "the map keeps the mouse after its click";
+    CUIPanel* pSide = Panel(0);
+    ASSERT_NE(pSide, nullptr);
+    CUIControlBase* pWorld = pSide->GetControl(0);
+    ASSERT_NE(pWorld, nullptr);
+    const int x = pSide->m_ptOrigin.x + pWorld->m_nX + pWorld->m_nWidth / 2;
+    const int y = pSide->m_ptOrigin.y + pWorld->m_nY + pWorld->m_nHeight / 2;
+    Map()->OnLButtonDown(x, y);
+    Map()->OnLButtonUp(x, y);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
+}
+
 TEST_F(AreaMapScreenTest, AMoveWaitsWhileTheMapStillHasAFrameToDraw) {
     CUIControlButtonAreaMap* p = Control();
     p->m_nRedraw = 1;

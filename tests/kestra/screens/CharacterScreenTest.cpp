@@ -450,6 +450,64 @@ TEST_F(CharacterScreenTest, CancelClosesAPopupWhoseMemberIsGone) {
     EXPECT_EQ(TopPopup(), 3);
 }
 
+// The information pop-up shows the member's tallies as the game keeps them:
+// its share of each party counter, its strongest kill, its favourites.
+TEST_F(CharacterScreenTest, TheInformationPopupShowsTheMembersKillsAndFavourites) {
+    const DWORD SHARES[] = {0x1000000F, 0x10000010, 0x10000013, 0x10000014};
+    const DWORD COUNTS[] = {0x10000011, 0x10000012, 0x10000015, 0x10000016};
+    Click(2, 1);
+    ASSERT_EQ(TopPopup(), 4);
+    for (DWORD n : SHARES) EXPECT_STREQ(Label(4, n), "0%") << "nothing killed yet";
+    for (DWORD n : COUNTS) EXPECT_STREQ(Label(4, n), "0");
+    for (DWORD n : {0x10000005u, 0x10000007u, 0x10000008u}) EXPECT_STREQ(Label(4, n), "") << std::hex << n;
+    EXPECT_STREQ(Label(4, 0x10000000), Sprite(FIGHTER)->GetName());
+    EXPECT_TRUE(Enabled(4, 24));
+    Click(4, 24);
+
+    // The fighter kills the stronger of two victims, the thief the other.
+    CGameSprite* pStrong = Sprite(BARD);
+    CGameSprite* pWeak = Sprite(CLERIC);
+    pStrong->m_derivedStats.m_nXPValue = 300;
+    pWeak->m_derivedStats.m_nXPValue = 100;
+    Sprite(FIGHTER)->m_stats.RecordKill(pStrong);
+    Sprite(THIEF)->m_stats.RecordKill(pWeak);
+    for (int i = 0; i < 2; i++) Sprite(FIGHTER)->m_stats.RecordWeaponUse(CResRef("QSWORD"));
+    Sprite(FIGHTER)->m_stats.RecordWeaponUse(CResRef("QARROW"));
+    Sprite(FIGHTER)->m_stats.RecordSpellCast(CResRef("NOSPELL"));
+    for (int i = 0; i < 3; i++) Sprite(THIEF)->m_stats.RecordWeaponUse(CResRef("QARROW"));
+    Sprite(THIEF)->m_stats.RecordSpellCast(CResRef("INGLOW"));
+    Sprite(THIEF)->m_stats.RecordWeaponUse(CResRef("NOITEM"));
+
+    struct SCase {
+        int nSlot;
+        const char* szShares[4];
+        const char* szCounts[4];
+        const char* szSpell;
+        const char* szWeapon;
+    };
+    const SCase aCases[] = {
+        {FIGHTER, {"75%", "50%", "75%", "50%"}, {"300", "1", "300", "1"}, "Bad spell resref", "Short sword"},
+        {THIEF, {"25%", "50%", "25%", "50%"}, {"100", "1", "100", "1"}, nullptr, "Arrow, shot from a bow"},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.nSlot);
+        m_pScreen->SelectCharacter(c.nSlot);
+        Click(2, 1);
+        ASSERT_EQ(TopPopup(), 4);
+        for (int i = 0; i < 4; i++) {
+            EXPECT_STREQ(Label(4, SHARES[i]), c.szShares[i]) << i;
+            EXPECT_STREQ(Label(4, COUNTS[i]), c.szCounts[i]) << i;
+        }
+        LONG nVictimName = -1;
+        memcpy(&nVictimName, &(c.nSlot == FIGHTER ? pStrong : pWeak)->BaseStat(CGAMESPRITE_BASESTATS_LONG_NAME), 4);
+        EXPECT_STREQ(Label(4, 0x10000005), FetchString(nVictimName));
+        EXPECT_STREQ(Label(4, 0x10000007), c.szSpell != nullptr ? CString(c.szSpell) : FetchString(54));
+        EXPECT_STREQ(Label(4, 0x10000008), c.szWeapon);
+        Click(4, 24);
+        EXPECT_EQ(TopPopup(), -1);
+    }
+}
+
 // ---- Message pop-ups and rest ----
 
 TEST_F(CharacterScreenTest, ReturnOnTheRestQuestionRestsAndEscapeDoesNot) {

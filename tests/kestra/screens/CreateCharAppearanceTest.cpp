@@ -438,6 +438,40 @@ TEST_F(CreateCharAppearanceTest, TheBiographyDoneTwiceReplacesTheSlotsText) {
     }
 }
 
+// The biography button opens the class's text, ready for the keys; what is
+// typed is kept, and shown again when the button opens it once more.
+TEST_F(CreateCharAppearanceTest, TheBiographyButtonOpensTheTextAndTakesTheKeys) {
+    CTlkTable& cTlk = m_pApp->m_cTlkTable;
+    ASSERT_TRUE(cTlk.CreateOverride(PathOf("default.toh").c_str(), PathOf("default.tot").c_str()));
+    m_pCreate->m_nStep = 7;
+    CCharacterBiography::SetReference(*Sprite(), 19423);
+    const CString sDefault = FetchString(19423);
+    ASSERT_FALSE(sDefault.IsEmpty());
+    m_pCreate->WithCreature([&](CGameSprite& cSprite) { m_pCreate->UpdateMainPanel(cSprite); });
+    ASSERT_TRUE(Enabled(0, 16));
+    Click(0, 16);
+    ASSERT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_BIOGRAPHY);
+    auto* pEdit = dynamic_cast<CUIControlEditMultiLine*>(Control(51, 4));
+    ASSERT_NE(pEdit, nullptr);
+    EXPECT_EQ(std::string(pEdit->GetText()), std::string(sDefault));
+    EXPECT_EQ(m_pCreate->GetManager()->m_pCapture, pEdit);
+    const BYTE aKeys[] = {VK_END, VK_SPACE, 'O', 'K'};
+    for (BYTE nKey : aKeys) {
+        m_pCreate->GetVirtualKeysFlags()[0] = nKey;
+        m_pCreate->OnKeyDown(1);
+    }
+    const std::string sTyped = std::string(pEdit->GetText());
+    EXPECT_GT(sTyped.size(), std::string(sDefault).size()) << "the keys went nowhere";
+    Click(51, 1);
+    EXPECT_EQ(TopPopup(), -1);
+    CString sStored;
+    ASSERT_TRUE(cTlk.FetchOverride(62016, sStored));
+    EXPECT_EQ(std::string(sStored), sTyped);
+    Click(0, 16);
+    ASSERT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_BIOGRAPHY);
+    EXPECT_EQ(std::string(pEdit->GetText()), sTyped);
+}
+
 TEST_F(CreateCharAppearanceTest, TheBiographysClearLeavesAnEmptyFieldReadyForTyping) {
     m_pCreate->m_nStep = 7;
     ASSERT_NE(dynamic_cast<CUIControlButtonCharGenBiographyClear*>(Control(51, 5)), nullptr);

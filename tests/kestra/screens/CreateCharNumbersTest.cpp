@@ -496,6 +496,43 @@ TEST_F(CreateCharNumbersTest, ASpecialistChoosesThreeSpellsAGeneralistTwoAndExcl
     }
 }
 
+// What a player reads off the pop-ups: a chosen spell, a memorised one
+// and a chosen gender are drawn marked, their neighbours plain.
+TEST_F(CreateCharNumbersTest, TheChosenSpellsAndTheChosenGenderAreDrawnMarked) {
+    const DWORD GOLD = Rgb(230, 190, 60);  // the chosen face's frame
+    auto Marked = [&](DWORD nPanel, DWORD nID) {
+        CUIControlBase* p = Control(nPanel, nID);
+        const POINT pt = Panel(nPanel)->m_ptOrigin;
+        return Pixel(pt.x + p->m_nX, pt.y + p->m_nY + p->m_nHeight / 2) == GOLD;
+    };
+    auto Drawn = [&]() {
+        FillBack(0);
+        m_pCreate->GetManager()->InvalidateRect(nullptr);
+        m_pCreate->GetManager()->Render();
+    };
+    Identity(1, 1);
+    Open(CSCREENCREATECHAR_PANEL_MAGE_SPELLS);
+    Drawn();
+    EXPECT_FALSE(Marked(7, 2));
+    Click(7, 2);
+    Drawn();
+    EXPECT_TRUE(Marked(7, 2)) << "the chosen spell";
+    EXPECT_FALSE(Marked(7, 3)) << "a spell not chosen";
+    Click(7, 3);
+    m_pCreate->OnDoneButtonClick();
+    ASSERT_EQ(TopPopup(), static_cast<LONG>(CSCREENCREATECHAR_PANEL_MEMORIZE_MAGE));
+    Click(16, 2);
+    Drawn();
+    EXPECT_TRUE(Marked(16, 2)) << "the memorised spell";
+    EXPECT_FALSE(Marked(16, 3));
+    m_pCreate->OnCancelPopup();
+    Open(CSCREENCREATECHAR_PANEL_GENDER);
+    Click(1, 3);
+    Drawn();
+    EXPECT_TRUE(Marked(1, 3)) << "the chosen gender";
+    EXPECT_FALSE(Marked(1, 2));
+}
+
 TEST_F(CreateCharNumbersTest, ASpellIconEndingInCIsDrawnWithItsBForm) {
     Identity(1, 1);
     Open(CSCREENCREATECHAR_PANEL_MAGE_SPELLS);

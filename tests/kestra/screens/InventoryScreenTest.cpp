@@ -3,11 +3,15 @@
 // a session is told, the main panel, reach, the slot buttons, the exchange
 // with every slot kind and its sounds, the ground list, and damaged items
 // and piles that come from saves and peers.
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "BitmapWriter.h"
 #include "InventoryScreenFixture.h"
 #include "animations/GameAnimationType.h"
+#include "messages/MessageDoor.h"
 
 namespace {
 
@@ -649,6 +653,46 @@ TEST_F(InventoryScreenTest, TheGroundListPagesToItsEnd) {
     EXPECT_EQ(Inv()->m_nGroundTop, 0) << "another view starts at the top";
 }
 
+// A change of the pile under the member that reaches it by its messages
+// redraws the ground slot that shows the changed entry, with the list paged
+// down too, and every ground slot when the pile is gathered up.
+TEST_F(InventoryScreenTest, TheGroundSlotsRedrawWhatThePilesMessagesChange) {
+    Party(1);
+    m_pApp->SelectScreen(Inv());
+    const LONG nPile = Inv()->GetGroundPile(0, FALSE);
+    for (int i = 0; i < 12; i++) {
+        CItem* p = Item("TSWORD");
+        LONG nReason = -1;
+        ASSERT_TRUE(Game()->SwapItemContainer(nPile, CGameContainer::SLOT_APPEND, &p, &nReason, 0xFFFF, FALSE));
+        Cursor(p);
+    }
+    RunMessages();
+    auto* pBar = Control<CUIControlScrollBarInventoryGround>(2, S::CONTROL_GROUND_SCROLL);
+    ASSERT_NE(pBar, nullptr);
+    pBar->OnPageDown(0);
+    ASSERT_EQ(Inv()->m_nGroundTop, 5);
+    auto Redrawn = [&] {
+        std::vector<DWORD> a;
+        for (DWORD n = 68; n <= 72; n++) {
+            if (Slot(n)->m_nRedraw > 0) a.push_back(n);
+        }
+        return a;
+    };
+    struct SCase {
+        SHORT nSlot;
+        BYTE bCompress;
+        std::vector<DWORD> aRedrawn;
+    };
+    for (const SCase& c : {SCase{7, 0, {70}}, SCase{2, 0, {}}, SCase{11, 0, {}}, SCase{9, 0, {72}},
+                           SCase{5, 1, {68, 69, 70, 71, 72}}}) {
+        SCOPED_TRACE(c.nSlot);
+        for (DWORD n = 68; n <= 72; n++) Slot(n)->m_nRedraw = 0;
+        m_pApp->m_cMessageHandler.AddMessage(new CMessageContainerItem(nPile, nullptr, c.nSlot, c.bCompress), 0);
+        RunMessages();
+        EXPECT_EQ(Redrawn(), c.aRedrawn);
+    }
+}
+
 // Piles and backpacks read from saves and peers: unknown names, empty and
 // full stacks, categories past the table, piles of many entries.
 TEST_F(InventoryScreenTest, DamagedItemsAndLongPilesAreShownAndMovedWithoutHarm) {
@@ -682,6 +726,32 @@ TEST_F(InventoryScreenTest, DamagedItemsAndLongPilesAreShownAndMovedWithoutHarm)
     Inv()->OnLeaveScreen();
     RunMessages();
     EXPECT_EQ(Inv()->m_pCursorItem, nullptr);
+    // Every item is in the pile or on the member, none left in the test's
+    // hands: the unknown and the ill-sorted ones where they were, all the
+    // arrows kept (an empty stack counting as one arrow, as its weight
+    // does), merged or not.
+    for (CItem* pItem : m_aCursors) EXPECT_EQ(pItem, nullptr) << NameOf(pItem) << " was handed back";
+    std::map<std::string, std::pair<int, long>> mPile;
+    std::map<std::string, std::pair<int, long>> mMember;
+    auto Count = [](std::map<std::string, std::pair<int, long>>& m, const CItem* pItem) {
+        if (pItem == nullptr) return;
+        m[NameOf(pItem)].first++;
+        m[NameOf(pItem)].second += std::max<long>(pItem->m_useCount1, 1);
+    };
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(Objects().GetShare(nPile, CGameObjectArray::THREAD_ASYNCH, &pObject), CGameObjectArray::SUCCESS);
+    const CGameContainer* pPile = static_cast<CGameContainer*>(pObject);
+    for (POSITION pos = pPile->m_lstItems.GetHeadPosition(); pos != nullptr;) {
+        Count(mPile, pPile->m_lstItems.GetNext(pos));
+    }
+    Objects().ReleaseShare(nPile, CGameObjectArray::THREAD_ASYNCH);
+    for (const CItem* pItem : p->m_equipment.m_items) Count(mMember, pItem);
+    EXPECT_EQ(mPile["NOSUCH"].first, 40);
+    EXPECT_EQ(mPile["TBADCAT"].first, 40);
+    EXPECT_EQ(NameOf(p->m_equipment.m_items[18]), "NOSUCH");
+    EXPECT_EQ(NameOf(p->m_equipment.m_items[19]), "TBADCAT");
+    EXPECT_EQ(mMember["NOSUCH"].first + mMember["TBADCAT"].first, 2);
+    EXPECT_EQ(mPile["TQARROW"].second + mMember["TQARROW"].second, 21 * 65535L + 20);
 }
 
 // The drawing reads only what the update copied: frames drawn while items

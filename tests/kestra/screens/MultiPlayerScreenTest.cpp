@@ -561,6 +561,36 @@ TEST_F(MultiPlayerScreenTest, TheJoinedPlayersNameIsRefusedWithItsReasonOrLeadsT
 
 namespace {
 
+// A slot made ready by its toggle shows the tick in its box; made not ready
+// again, the box is empty.
+TEST_F(MultiPlayerScreenTest, AReadySlotsBoxShowsItsTick) {
+    OpenSession(0);
+    CUIPanel* pMain = Party()->GetManager()->GetPanel(CSCREENPARTY_PANEL_MAIN);
+    auto* pReady = dynamic_cast<CUIControlButtonMultiPlayerReady*>(pMain->GetControl(CSCREENMULTIPLAYER_CONTROL_READY0));
+    ASSERT_NE(pReady, nullptr);
+    const RECT rBox = pReady->GetScreenRect();
+    const DWORD TICK = Rgb(230, 190, 60);
+    auto Ticked = [&]() {
+        Party()->UpdateMainPanel();
+        FillBack(0);
+        Party()->GetManager()->InvalidateRect(nullptr);
+        Party()->GetManager()->Render();
+        int n = 0;
+        for (int y = rBox.top; y < rBox.bottom; y++) {
+            for (int x = rBox.left; x < rBox.right; x++) n += Pixel(x, y) == TICK ? 1 : 0;
+        }
+        return n;
+    };
+    ASSERT_EQ(Settings().GetCharacterReady(0), 0);
+    EXPECT_EQ(Ticked(), 0);
+    pReady->OnLButtonClick(0, 0);
+    ASSERT_NE(Settings().GetCharacterReady(0), 0);
+    EXPECT_GT(Ticked(), 10) << "the ready slot's box";
+    pReady->OnLButtonClick(0, 0);
+    ASSERT_EQ(Settings().GetCharacterReady(0), 0);
+    EXPECT_EQ(Ticked(), 0);
+}
+
 // A slot's portrait sits 4 pixels into its button; a name with no picture
 // behind it, or a picture of 16 or 32 bits, shows the small stand-in
 // "NOPORTSM" (grey inside a dark frame), and an empty name leaves the

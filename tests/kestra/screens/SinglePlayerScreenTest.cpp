@@ -168,26 +168,90 @@ TEST_F(SinglePlayerScreenTest, ANewGameReachesTheWorldWithTheWholePartySelected)
     EXPECT_NE(Game()->GetCharacterSlot(1), -1);
 }
 
-// The new-game pop-up shows the start with a ready-made party but does not
-// let it be chosen: its toggle is disabled, and a click that reaches it all
-// the same leaves the plain new game chosen, whose Done still starts.
-TEST_F(SinglePlayerScreenTest, TheNewGamePopupDoesNotLetTheReadyMadePartyBeChosen) {
+// A starting area that cannot be loaded ends the new game at the
+// connection screen with the failed load's text: no world screen without
+// an area, and the game that could not be entered is gone.
+TEST_F(SinglePlayerScreenTest, ANewGameWhoseStartingAreaCannotBeLoadedEndsAtTheConnectionScreen) {
+    NewSinglePlayerGame();
+    MakeCharacter(0, 2, "Brannoc");
+    Game()->m_cRuleTables.m_tSTARTARE.ParseText(
+        "2DA V1.0\n*\n VALUE\nSTART_AREA NOWHERE\nSTART_XPOS 100\nSTART_YPOS 100\n");
+    Party()->UpdateScreen();
+    ASSERT_TRUE(Party()->IsDoneEnabled());
+    Click(Party(), 0, CSCREENPARTY_CONTROL_DONE);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), Connection()) << Log();
+    EXPECT_EQ(Connection()->m_strErrorText, CScreenConnection::STRREF_LOAD_FAILED);
+    EXPECT_FALSE(Game()->m_bGameLoaded);
+    EXPECT_EQ(Party()->m_bStartingGame, 0);
+    EXPECT_NE(Log().find("the starting area cannot be entered"), std::string::npos);
+}
+
+// The expansion's start, "The Sunken Marches", asks first whether the party
+// is the ready-made one: with its character file there, the ready party
+// starts a new game of the expansion with the character imported, whole
+// and leading; a party of one's own starts it with the slots empty; with no
+// file, the pop-up says so and its second button goes back.
+TEST_F(SinglePlayerScreenTest, TheSunkenMarchesStartWithTheReadyPartyOrAPartyOfOnesOwn) {
     CScreenConnection* pConnection = Connection();
-    m_pApp->SelectScreen(pConnection);
-    pConnection->m_nProtocol = CSCREENCONNECTION_PROTOCOL_NONE;
-    pConnection->OpenPopup(CSCREENCONNECTION_PANEL_GAME_KIND);
-    ASSERT_EQ(pConnection->m_nGameType, 1);
-    // The kinds' toggles are controls 4 to 6, for kinds 1 to 3.
-    ASSERT_NE(Button(pConnection, CSCREENCONNECTION_PANEL_GAME_KIND, 5), nullptr);
-    EXPECT_FALSE(Enabled(pConnection, CSCREENCONNECTION_PANEL_GAME_KIND, 5)) << "the ready-made party";
-    EXPECT_TRUE(Enabled(pConnection, CSCREENCONNECTION_PANEL_GAME_KIND, 4)) << "the plain new game";
-    Click(pConnection, CSCREENCONNECTION_PANEL_GAME_KIND, 5);
-    EXPECT_EQ(pConnection->m_nGameType, 1);
-    pConnection->SetGameType(2);
-    EXPECT_EQ(pConnection->m_nGameType, 1);
-    Click(pConnection, CSCREENCONNECTION_PANEL_GAME_KIND, 2);
-    ASSERT_EQ(m_pApp->GetActiveScreen(), Party()) << Log();
-    EXPECT_EQ(Party()->m_nPartyMode, 1);
+    struct SCase {
+        const char* szWhat;
+        BOOL bFile;
+        DWORD nAnswer;
+        LONG nText;
+        BOOL bStarts;
+        BOOL bReadyParty;
+    };
+    const SCase aCases[] = {
+        {"the ready party", TRUE, 1, 26317, TRUE, TRUE},
+        {"a party of one's own", TRUE, 2, 26317, TRUE, FALSE},
+        {"no ready party to take", FALSE, 2, 26318, FALSE, FALSE},
+    };
+    const std::string sFile = PathOf("characters/QVR2.chr");
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        if (!c.bFile) ASSERT_EQ(std::rename(sFile.c_str(), (sFile + ".away").c_str()), 0);
+        m_pApp->SelectScreen(pConnection);
+        pConnection->m_nProtocol = CSCREENCONNECTION_PROTOCOL_NONE;
+        pConnection->OpenPopup(CSCREENCONNECTION_PANEL_GAME_KIND);
+        ASSERT_TRUE(Enabled(pConnection, CSCREENCONNECTION_PANEL_GAME_KIND, 5));
+        Click(pConnection, CSCREENCONNECTION_PANEL_GAME_KIND, 5);
+        EXPECT_EQ(pConnection->m_nGameType, 2);
+        Click(pConnection, CSCREENCONNECTION_PANEL_GAME_KIND, 2);
+        ASSERT_EQ(pConnection->GetTopPopup(), CSCREENCONNECTION_PANEL_READY_PARTY);
+        EXPECT_EQ(Game()->m_bExpansionStart, 1);
+        auto* pText = dynamic_cast<CUIControlTextDisplay*>(
+            pConnection->GetManager()->GetPanel(CSCREENCONNECTION_PANEL_READY_PARTY)->GetControl(0));
+        ASSERT_NE(pText, nullptr);
+        ASSERT_GE(pText->GetStringCount(), 1);
+        CString sLabel, sText;
+        pText->GetString(0, sLabel, sText);
+        EXPECT_NE(std::string(FetchString(c.nText)).find(std::string(sText).substr(0, 20)), std::string::npos);
+        Click(pConnection, CSCREENCONNECTION_PANEL_READY_PARTY, c.nAnswer);
+        if (!c.bStarts) {
+            EXPECT_EQ(pConnection->GetTopPopup(), -1) << "the pop-up goes, back to the menu";
+            EXPECT_EQ(m_pApp->GetActiveScreen(), pConnection);
+            ASSERT_EQ(std::rename((sFile + ".away").c_str(), sFile.c_str()), 0);
+            continue;
+        }
+        ASSERT_EQ(m_pApp->GetActiveScreen(), Party()) << Log();
+        EXPECT_EQ(Party()->m_nPartyMode, 1);
+        const LONG nId = Game()->GetCharacterSlot(0);
+        if (!c.bReadyParty) {
+            EXPECT_EQ(nId, -1) << "the slots wait for a party of one's own";
+        } else {
+            ASSERT_NE(nId, -1) << "the ready-made character, packed into the first slot";
+            EXPECT_EQ(Game()->m_idProtagonist, nId);
+            CGameObject* pObject = nullptr;
+            ASSERT_EQ(Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject),
+                      CGameObjectArray::SUCCESS);
+            auto* pSprite = static_cast<CGameSprite*>(pObject);
+            EXPECT_EQ(std::string(pSprite->GetName()), "Tavik");
+            EXPECT_TRUE(pSprite->m_bGlobal) << "a member the game saves";
+            Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+        }
+        if (m_pApp->cNetwork.GetSessionOpen()) m_pApp->cNetwork.CloseSession(TRUE);
+        Game()->DestroyGame();
+    }
 }
 
 // A saved game is reached from the main menu: its Load Game hosts single

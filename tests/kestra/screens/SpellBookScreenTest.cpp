@@ -2,9 +2,13 @@
 // "GUIMG": who sees a member's spells, the page of a level, memorising and
 // forgetting with the two-phase highlight, the level keys, the pop-ups, and
 // spell lists from saves and peers that do not fit the page.
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include "CellWriter.h"
 #include "LayoutWriter.h"
 #include "SpellWriter.h"
 #include "WinMessages.h"
@@ -202,6 +206,62 @@ TEST_F(SpellBookScreenTest, AClericMemorisesUpToItsMaximumAfterTheTwoPhaseFlash)
     Book(0)->RequestRest();
     Book(0)->OnErrorButtonClick(0);
     EXPECT_TRUE(Slot(0, 5)->m_bReady);
+}
+
+// The highlight steps on the main thread's frames while the update thread
+// takes the clicks and shows what each phase changed: spells memorised and
+// forgotten one after another with frames drawn all the while end with the
+// page showing them, each highlight run through both its phases.
+TEST_F(SpellBookScreenTest, TheFlashRunsOnTheFramesWhileTheUpdateTakesTheClicks) {
+    // A highlight of eight frames, so that each phase lasts several.
+    SCellSource cFlash;
+    for (int i = 0; i < 8; i++) {
+        SCellFrameSource cFrame;
+        cFrame.nWidth = cFrame.nHeight = 4;
+        cFrame.aPixels.assign(16, 1);
+        cFlash.aFrames.push_back(cFrame);
+        cFlash.aSequences.resize(1);
+        cFlash.aSequences[0].push_back(i);
+    }
+    const std::vector<uint8_t> aFlash = CCellWriter::WriteCell(cFlash);
+    AddMapFile("FLASH.BAM", std::string(aFlash.begin(), aFlash.end()));
+    Book(0)->OnGameEnded();
+    Book(0)->OnGameStarted();
+    Game()->m_bGameLoaded = TRUE;
+    Cleric(4, 2, {});
+    Open(0);
+    ASSERT_EQ(Book(0)->m_vcFlash.GetFrameCount(0, FALSE), 8);
+    std::atomic<bool> bStop{false};
+    std::thread cFrames([&] {
+        while (!bStop) {
+            Book(0)->GetManager()->InvalidateRect(nullptr);
+            Book(0)->RenderScreen();
+            std::this_thread::yield();
+        }
+    });
+    // Clicks taken by the update thread, each once the highlight before it
+    // has ended.
+    auto Click = [&](DWORD nControl) {
+        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while ((Book(0)->IsFlashing() || Book(0)->m_bFlashStepEnded) && std::chrono::steady_clock::now() < tEnd) {
+            Book(0)->UpdateScreen();
+            std::this_thread::yield();
+        }
+        Book(0)->OnSpellButtonClick(nControl);
+    };
+    for (DWORD nKnown : {B::FIRST_KNOWN, B::FIRST_KNOWN + 1, B::FIRST_KNOWN}) Click(nKnown);
+    // A copy not yet readied by a rest goes without a question.
+    Click(B::FIRST_MEMORIZED);
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((Book(0)->IsFlashing() || Book(0)->m_bFlashStepEnded) && std::chrono::steady_clock::now() < tEnd) {
+        Book(0)->UpdateScreen();
+        std::this_thread::yield();
+    }
+    bStop = true;
+    cFrames.join();
+    EXPECT_FALSE(Book(0)->IsFlashing());
+    EXPECT_EQ(m_pMember->m_memorizedSpellsPriest[0].GetCount(), 2) << "three memorised, one forgotten";
+    EXPECT_EQ(Icons(0, B::FIRST_MEMORIZED, B::LAST_MEMORIZED), 2) << "the page shows them";
 }
 
 TEST(SpellBookFlashTest, TheHighlightSitsCentredOnItsButtonAndInsideIt) {

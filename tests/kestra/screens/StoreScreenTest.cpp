@@ -3,12 +3,18 @@
 // selection, buying and selling with their refusals, the services, bags,
 // and the store messages of a session.
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 
+#include "CellWriter.h"
 #include "DialogWriter.h"
+#include "FakeSession.h"
+#include "ItemWriter.h"
 #include "LayoutWriter.h"
+#include "SpellWriter.h"
 #include "StoreWriter.h"
+#include "creatures/Store.h"
 #include "game/ItemsTestSupport.h"
 #include "messages/GamePermission.h"
 #include "messages/MessageDestroySlotItem.h"
@@ -17,15 +23,14 @@
 #include "messages/MessageStore.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
-#include "creatures/Store.h"
 #include "screens/VntScreenStore.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/controls/StoreControls.h"
 #include "screens/controls/WorldControls.h"
 #include "ui/UIControlLabel.h"
 #include "ui/UIControlScrollBar.h"
+#include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
-#include "FakeSession.h"
 
 namespace {
 
@@ -373,7 +378,8 @@ TEST_F(StoreScreenTest, AStolenItemStopsTheSaleAfterTheEarlierItemsArePaid) {
     CFakeCreature* p = Customer();
     AddShop({});
     p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT] = Item("TSTONE");
-    p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + 1] = Item("TBLADE", 1, CItem::FLAG_IDENTIFIED | S::ITEM_FLAG_STOLEN);
+    p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + 1] =
+        Item("TBLADE", 1, CItem::FLAG_IDENTIFIED | S::ITEM_FLAG_STOLEN);
     p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + 2] = Item("TBLADE");
     Visit("TSHOP", p);
     ASSERT_EQ(Screen()->GetNumGroupItems(), 3);
@@ -420,7 +426,9 @@ TEST_F(StoreScreenTest, ASelectionSurvivesARebuildByNameWithItsCountCut) {
     Screen()->SelectStoreItem(nStone, TRUE);
     Screen()->SetStoreItemCount(nStone, 7);
     // Another player took units: the line now holds 4.
-    Screen()->GetStore()->m_aItems[static_cast<size_t>(Screen()->GetStore()->FindItemIndex(CResRef("TSTONE")))]
+    Screen()
+        ->GetStore()
+        ->m_aItems[static_cast<size_t>(Screen()->GetStore()->FindItemIndex(CResRef("TSTONE")))]
         .m_nInStock = 4;
     Screen()->UpdateStoreItems();
     CStoreListItem c;
@@ -498,12 +506,12 @@ TEST_F(StoreScreenTest, RaisingCostsByLevelAndHelpsOnlyTheDead) {
     LoadTable(Game()->m_cRuleTables.m_tRaisDead, "RAISDEAD");
     CFakeCreature* p = Customer();
     AddStore("TTEMPLE", {{"type", 3},
-                         {"spells", {{{"spell", "SPPR103"}, {"price", 40}},
-                                     {{"spell", "SPPR504"}, {"price", 1}},
-                                     {{"spell", "SPPR712"}, {"price", 1}}}}});
+                         {"spells",
+                          {{{"spell", "SPPR103"}, {"price", 40}},
+                           {{"spell", "SPPR504"}, {"price", 1}},
+                           {{"spell", "SPPR712"}, {"price", 1}}}}});
     Visit("TTEMPLE", p);
-    const DWORD nRaise =
-        static_cast<DWORD>(Game()->m_cRuleTables.GetRaiseDeadCost(p->m_liveType, p->m_derivedStats));
+    const DWORD nRaise = static_cast<DWORD>(Game()->m_cRuleTables.GetRaiseDeadCost(p->m_liveType, p->m_derivedStats));
     ASSERT_GT(nRaise, 1u);
     CStoreListItem c;
     Screen()->GetSpellItem(0, c);
@@ -560,9 +568,10 @@ TEST_F(StoreScreenTest, ADrinkIsServedBelowTheLimitAndRumoursFollowTheirChance) 
     LONG nAdds = 0, nFall = 0, nLimit = 0;
     Game()->m_cRuleTables.GetIntoxicationInfo(15, nAdds, nFall, nLimit);
     ASSERT_GT(nLimit, 1);
-    AddStore("TTAVERN", {{"type", 1},
-                         {"drinks", {{{"name", 1}, {"price", 3}, {"rumourRate", 0}},
-                                     {{"name", 1}, {"price", 3}, {"rumourRate", 100}}}}});
+    AddStore("TTAVERN",
+             {{"type", 1},
+              {"drinks",
+               {{{"name", 1}, {"price", 3}, {"rumourRate", 0}}, {{"name", 1}, {"price", 3}, {"rumourRate", 100}}}}});
     Visit("TTAVERN", p);
     struct SCase {
         int nDrink;
@@ -602,10 +611,11 @@ TEST_F(StoreScreenTest, ARumourChanceOfAHundredAlwaysDrawsOneAndNoneNever) {
     CFakeCreature* p = Customer();
     p->m_derivedStats.m_nCON = 15;
     p->BaseStat(CGAMESPRITE_BASESTATS_CON) = 15;
-    AddStore("TTAVERN", {{"type", 1},
-                         {"drinkRumours", "QRUMOUR"},
-                         {"drinks", {{{"name", 1}, {"price", 1}, {"rumourRate", 0}},
-                                     {{"name", 1}, {"price", 1}, {"rumourRate", 100}}}}});
+    AddStore("TTAVERN",
+             {{"type", 1},
+              {"drinkRumours", "QRUMOUR"},
+              {"drinks",
+               {{{"name", 1}, {"price", 1}, {"rumourRate", 0}}, {{"name", 1}, {"price", 1}, {"rumourRate", 100}}}}});
     Visit("TTAVERN", p);
     for (int i = 0; i < 5; i++) {
         p->BaseStat(108) = 0;
@@ -812,11 +822,17 @@ TEST_F(StoreScreenTest, TheControlTableGivesEachIdItsClass) {
         const char* szKind;  // "" none
     };
     const SCase aCases[] = {
-        {2, 4, ""},          {2, 5, "store"},     {2, 8, "store"},  {2, 9, ""},      {2, 13, "group"},
-        {2, 16, "group"},    {2, 17, ""},         {2, 11, "scroll"}, {2, 2, "action"}, {2, 3, "action"},
-        {20, 5, ""},         {20, 1, "action"},   {20, 4, "action"}, {3, 0, "done"},   {3, 1, "bar"},
-        {3, 4, "bar"},       {15, 0, "done"},     {1, 0, "portrait"}, {1, 5, "portrait"}, {5, 8, "spell"},
-        {4, 8, "group"},     {7, 0, "room"},      {7, 7, "room"},   {6, 4, "store"},  {6, 11, "group"},
+        {2, 4, ""},          {2, 5, "store"},       {2, 8, "store"},
+        {2, 9, ""},          {2, 13, "group"},      {2, 16, "group"},
+        {2, 17, ""},         {2, 11, "stock list"}, {2, 2, "action"},
+        {2, 3, "action"},    {20, 5, ""},           {20, 1, "action"},
+        {20, 4, "action"},   {3, 0, "done"},        {3, 1, "bar"},
+        {3, 4, "bar"},       {15, 0, "done"},       {1, 0, "portrait"},
+        {1, 5, "portrait"},  {5, 8, "spell"},       {4, 8, "group"},
+        {7, 0, "room"},      {7, 7, "room"},        {6, 4, "store"},
+        {6, 11, "group"},    {2, 12, "party list"}, {4, 7, "identify list"},
+        {5, 7, "cure list"}, {8, 5, "drink list"},  {4, 24, "scroll"},
+        {7, 13, "scroll"},
     };
     for (const SCase& c : aCases) {
         CUIPanel* pPanel = Screen()->GetManager()->GetPanel(c.nPanel);
@@ -832,7 +848,15 @@ TEST_F(StoreScreenTest, TheControlTableGivesEachIdItsClass) {
         BOOL bRight = FALSE;
         if (sKind == "store") bRight = dynamic_cast<CUIControlButtonStoreStoreItem*>(p) != nullptr;
         if (sKind == "group") bRight = dynamic_cast<CUIControlButtonStoreGroupItem*>(p) != nullptr;
-        if (sKind == "scroll") bRight = dynamic_cast<CUIControlScrollBar*>(p) != nullptr;
+        if (sKind == "scroll") {
+            bRight = dynamic_cast<CUIControlScrollBar*>(p) != nullptr &&
+                     dynamic_cast<CUIControlScrollBarStoreList*>(p) == nullptr;
+        }
+        if (sKind == "stock list") bRight = dynamic_cast<CUIControlScrollBarStoreStock*>(p) != nullptr;
+        if (sKind == "party list") bRight = dynamic_cast<CUIControlScrollBarStoreGroup*>(p) != nullptr;
+        if (sKind == "identify list") bRight = dynamic_cast<CUIControlScrollBarStoreIdentify*>(p) != nullptr;
+        if (sKind == "cure list") bRight = dynamic_cast<CUIControlScrollBarStoreSpell*>(p) != nullptr;
+        if (sKind == "drink list") bRight = dynamic_cast<CUIControlScrollBarStoreDrink*>(p) != nullptr;
         if (sKind == "action") bRight = dynamic_cast<CUIControlButtonStoreAction*>(p) != nullptr;
         if (sKind == "done") bRight = dynamic_cast<CUIControlButtonStoreDone*>(p) != nullptr;
         if (sKind == "bar") bRight = dynamic_cast<CUIControlButtonStoreButtonBar*>(p) != nullptr;
@@ -861,6 +885,85 @@ TEST_F(StoreScreenTest, RowsShowACountedStockAndGroupCountsOnlyWithABagOpen) {
     EXPECT_TRUE(pBar->m_bActive);
     EXPECT_TRUE(pBar->GetControl(1)->m_bActive);
     EXPECT_FALSE(pBar->GetControl(2)->m_bActive) << "a shop without identify has one bottom button";
+}
+
+// Each item row shows its item's icon: a stack its count and the count
+// chosen of it, a potion on the store's side no count (on the customer's
+// its count), an unidentified item the unidentified mark and an item the
+// customer cannot use the unusable one; a row beyond the list shows nothing.
+TEST_F(StoreScreenTest, ItemRowsShowTheItemsIconsWithTheirCountsAndMarks) {
+    LoadLayout();
+    AddItem("TSPIKE", {{"category", 24},
+                       {"flags", 4},
+                       {"price", 2},
+                       {"maxStack", 20},
+                       {"icon", "ISPIKE"},
+                       {"abilities", {{{"type", 2}}}}});
+    AddItem("TDRAFT", {{"category", 9}, {"flags", 4}, {"price", 5}, {"maxStack", 5}, {"icon", "IDRAFT"}});
+    CFakeCreature* p = Customer();
+    p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT] = Item("TDRAFT", 3, 0);
+    AddShop({{{"item", "TSPIKE"}, {"units", 4}, {"usage", {12, 0, 0}}, {"flags", 1}},
+             {{"item", "TDRAFT"}, {"units", 2}, {"usage", {4, 0, 0}}, {"flags", 1}},
+             {{"item", "TLEVEL"}, {"units", 1}, {"flags", 1}}},
+            3);
+    Visit("TSHOP", p);
+    CUIPanel* pPanel = Screen()->GetManager()->GetPanel(S::PANEL_BUYSELL);
+    auto Row = [pPanel](DWORD nId) { return dynamic_cast<CUIControlButtonStoreItemRow*>(pPanel->GetControl(nId)); };
+    for (DWORD nId : {5u, 6u, 7u, 8u, 13u, 14u, 15u, 16u}) ASSERT_NE(Row(nId), nullptr) << nId;
+    const LONG nSpike = StoreIndex("TSPIKE");
+    CUIControlButtonStoreItemRow* pSpikes = Row(5 + static_cast<DWORD>(nSpike));
+    CUIControlButtonStoreItemRow* pDrafts = Row(5 + static_cast<DWORD>(StoreIndex("TDRAFT")));
+    CUIControlButtonStoreItemRow* pHeavy = Row(5 + static_cast<DWORD>(StoreIndex("TLEVEL")));
+    EXPECT_TRUE(pSpikes->m_cIcon.IsEqualText("ISPIKE"));
+    EXPECT_EQ(pSpikes->m_nCount, 12) << "a stack shows its count";
+    EXPECT_EQ(pSpikes->m_nChosen, 0) << "one chosen shows no second number";
+    EXPECT_EQ(pDrafts->m_nCount, 0) << "a potion on the store's side shows none";
+    EXPECT_TRUE(pDrafts->m_bIdentified);
+    EXPECT_TRUE(pSpikes->m_bUsable);
+    EXPECT_FALSE(pHeavy->m_bUsable) << "beyond the customer's level";
+    EXPECT_EQ(pHeavy->m_nCount, 0) << "a blade does not stack";
+    EXPECT_TRUE(Row(8)->m_cIcon.IsEmpty()) << "three lines, four rows";
+    Screen()->SelectStoreItem(nSpike, TRUE);
+    Screen()->SetStoreItemCount(nSpike, 3);
+    Screen()->UpdateMainPanel();
+    EXPECT_EQ(pSpikes->m_nChosen, 3) << "three of the four units chosen";
+    // The customer's side: the unidentified draughts, with their count.
+    CUIControlButtonStoreItemRow* pOwn = Row(13);
+    EXPECT_TRUE(pOwn->m_cIcon.IsEqualText("IDRAFT"));
+    EXPECT_EQ(pOwn->m_nCount, 3);
+    EXPECT_FALSE(pOwn->m_bIdentified);
+    EXPECT_TRUE(Row(14)->m_cIcon.IsEmpty());
+}
+
+// Single play runs in a session of its own; only a game over the network
+// trades with the chat beside the bottom buttons.
+TEST_F(StoreScreenTest, OnlyAGameOverTheNetworkShowsTheBarWithTheChat) {
+    LoadLayout();
+    CFakeCreature* p = Customer();
+    AddShop({});
+    struct SCase {
+        const char* szWhat;
+        BOOL bSession;
+        int nProvider;
+        DWORD nBar;
+    };
+    const SCase aCases[] = {
+        {"no session", FALSE, 0, S::PANEL_BAR},
+        {"single play", TRUE, 0, S::PANEL_BAR},
+        {"a game over the network", TRUE, 1, S::PANEL_BAR_CHAT},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        m_pApp->cNetwork.m_bSessionOpen = c.bSession;
+        m_pApp->cNetwork.m_bSessionHosting = c.bSession;
+        m_pApp->cNetwork.m_nServiceProvider = c.nProvider;
+        Visit("TSHOP", p);
+        const DWORD nOther = c.nBar == S::PANEL_BAR ? S::PANEL_BAR_CHAT : S::PANEL_BAR;
+        EXPECT_TRUE(Screen()->GetManager()->GetPanel(c.nBar)->m_bActive);
+        EXPECT_FALSE(Screen()->GetManager()->GetPanel(nOther)->m_bActive);
+        Screen()->StopStore();
+    }
+    m_pApp->cNetwork.m_nServiceProvider = 0;
 }
 
 // The buy-and-sell panel's encumbrance shows the customer's load against
@@ -1064,64 +1167,77 @@ TEST_F(StoreScreenTest, TheHostKeepsItsCopiesAndIgnoresStoresNobodyHasOpen) {
 // Two players take the last unit at the same moment: the host, which sold it
 // to its own customer first, finds none left for the other player's
 // purchase and undoes it, the unit taken back from the backpack the other
-// machine's inventory message filled and its price back to the party. A
-// unit that joined a stack the buyer owned is never taken.
+// machine's inventory message filled, whether it lies alone in a slot or
+// joined a stack the buyer held, and its price back to the party; a unit
+// out of a bag cost nothing and brings nothing back. One unit stays sold.
 TEST_F(StoreScreenTest, TheLastUnitBoughtOnTwoMachinesAtOnceIsSoldOnce) {
     struct SCase {
         const char* szWhat;
-        BOOL bJoinedStack;
+        const char* szItem;
+        WORD nHeldBefore;  // of the buyer's stack before the purchase, 0 none
+        DWORD nType;
     };
-    for (const SCase& c : {SCase{"a unit alone in its slot", FALSE}, SCase{"a unit joined to the buyer's stack", TRUE}}) {
+    const SCase aCases[] = {
+        {"a unit alone in its slot", "TBLADE", 0, 0},
+        {"a unit joined to the buyer's stack", "TDART", 7, 0},
+        {"a unit out of a bag", "TBLADE", 0, S::TYPE_BAG},
+    };
+    for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szWhat);
         CFakeCreature* pHosts = Customer();
         pHosts->m_remotePlayerID = 1;
         CFakeCreature* pOthers = Customer();
         pOthers->m_remotePlayerID = 2;
-        AddShop({{{"item", "TBLADE"}, {"units", 1}}});
+        AddStore("TSHOP", {{"type", c.nType},
+                           {"flags", 3},
+                           {"sellMarkup", 100},
+                           {"buyMarkup", 50},
+                           {"stock", {{{"item", c.szItem}, {"units", 1}, {"usage", {5, 0, 0}}}}},
+                           {"buys", {20, 35, 24}}});
         OpenSession(1, TRUE);
         m_pApp->cNetwork.SetVisiblePlayer(0, 1, "Hal");
         m_pApp->cNetwork.SetVisiblePlayer(1, 2, "Ann");
         Visit("TSHOP", pHosts);
         CMessageStoreDemand(CResRef("TSHOP")).Run();
-        const LONG nRow = StoreIndex("TBLADE");
+        const LONG nRow = StoreIndex(c.szItem);
         ASSERT_GE(nRow, 0);
         CStoreListItem cRow;
         Screen()->GetStoreItem(nRow, cRow);
-        const DWORD nPrice = cRow.m_nSingleValue;
-        ASSERT_GT(nPrice, 0u);
-        Game()->m_nPartyGold = 10 * nPrice;
+        const DWORD nPrice = c.nType == S::TYPE_BAG ? 0 : cRow.m_nSingleValue;
+        Game()->m_nPartyGold = 1000;
         Screen()->SelectStoreItem(nRow, TRUE);
         Screen()->UpdateStoreCost();
         Screen()->BuyItems();
-        ASSERT_EQ(Backpack(pHosts, "TBLADE"), 1);
+        ASSERT_EQ(Backpack(pHosts, c.szItem), 1);
         DropMessages();
         const DWORD nGold = Game()->m_nPartyGold;
-        // The other machine bought the same unit: its member holds it, its
-        // gold went, and its removal comes after.
+        // The other machine bought the same unit: its member holds it, alone
+        // or in its stack, its gold went, and its removal comes after.
         const CItem* pBought = nullptr;
         for (int i = 0; i < S::BACKPACK_SIZE && pBought == nullptr; i++) {
             const CItem* pItem = pHosts->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + i];
-            if (pItem != nullptr && pItem->IsNamed("TBLADE")) pBought = pItem;
+            if (pItem != nullptr && pItem->IsNamed(c.szItem)) pBought = pItem;
         }
         ASSERT_NE(pBought, nullptr);
         CItem* pTheirs = new CItem(*pBought);
-        if (c.bJoinedStack) pTheirs->m_useCount1 = static_cast<WORD>(pTheirs->m_useCount1 + 1);
+        pTheirs->m_useCount1 = static_cast<WORD>(pTheirs->m_useCount1 + c.nHeldBefore);
         pOthers->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + 3] = pTheirs;
         Game()->m_nPartyGold -= nPrice;
-        CMessageStoreRemoveItem cLate(CResRef("TSHOP"), CResRef("TBLADE"), CItem::FLAG_IDENTIFIED);
+        CMessageStoreRemoveItem cLate(CResRef("TSHOP"), CResRef(c.szItem),
+                                      c.nType == S::TYPE_BAG ? 0 : CItem::FLAG_IDENTIFIED);
         cLate.m_nSenderSlot = 1;
         cLate.Run();
         CStore* pServer = Game()->GetServerStore(CResRef("TSHOP"));
         ASSERT_NE(pServer, nullptr);
-        const LONG n = pServer->FindItemIndex(CResRef("TBLADE"));
-        EXPECT_EQ(n == CStore::NOT_FOUND ? 0u : pServer->GetItemStock(n), 0u) << "the host's stock";
+        const LONG n = pServer->FindItemIndex(CResRef(c.szItem));
+        EXPECT_EQ(n == CStore::NOT_FOUND ? 0u : pServer->GetItemStock(n), 0u) << "the host's stock: one unit sold";
         // The gold goes back on every machine; the take-back and the text
         // are the buyer's machine's to run, sent to it.
-        EXPECT_EQ(Posted(31), c.bJoinedStack ? 0u : 1u);
-        EXPECT_EQ(Posted(34) + Posted(70), 0u) << "nothing of the buyer's member runs on the host";
+        EXPECT_EQ(Posted(31), c.nType == S::TYPE_BAG ? 0u : 1u);
+        EXPECT_EQ(Posted(34) + Posted(2) + Posted(70), 0u) << "nothing of the buyer's member runs on the host";
         RunMessages();
-        EXPECT_EQ(Backpack(pHosts, "TBLADE"), 1) << "the first buyer keeps it";
-        EXPECT_EQ(Game()->m_nPartyGold, c.bJoinedStack ? nGold - nPrice : nGold) << "one unit paid for";
+        EXPECT_EQ(Backpack(pHosts, c.szItem), 1) << "the first buyer keeps it";
+        EXPECT_EQ(Game()->m_nPartyGold, nGold) << "one unit paid for";
         Screen()->StopStore();
         CMessageStoreRelease(CResRef("TSHOP")).Run();
         DropMessages();
@@ -1346,6 +1462,262 @@ TEST_F(StoreScreenTest, ThePointerSelectsARowAndBuysThroughTheScreen) {
     click(2);  // Buy
     EXPECT_LT(Game()->m_nPartyGold, nGold) << "Buy took the click";
     EXPECT_EQ(Stock("TBLADE"), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Lists longer than their rows, each entry named in the talk file so that a
+// row tells which entry it shows: a shop of six lines that also identifies
+// and cures (six cures, the last useful only to the dead), a customer
+// carrying six items, and a tavern of seven drinks. The scroll bars' arrows
+// are drawn from the sample data's picture, so that they have their height.
+class StoreListsTest : public StoreScreenTest {
+protected:
+    static constexpr uint32_t NAME = 700;
+    static constexpr uint32_t DESCRIPTION = 720;
+    void WriteTalkFiles() override {
+        std::map<uint32_t, std::string> mapTexts = {{1, "One"}, {10162, "<ITEMNAME> (<ITEMCOST> gold)"}};
+        for (uint32_t i = 0; i < 7; i++) mapTexts[NAME + i] = "Entry " + std::to_string(i + 1);
+        mapTexts[DESCRIPTION] = "What the second cure does.";
+        WriteFile("dialog.tlk", TalkFile(mapTexts));
+    }
+    void SetUp() override {
+        StoreScreenTest::SetUp();
+        std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/art/GUISCRL.json");
+        SCellSource cCell;
+        std::string sError;
+        ASSERT_TRUE(CCellWriter::FromJson(nlohmann::json::parse(cIn), cCell, sError)) << sError;
+        const std::vector<uint8_t> aCell = CCellWriter::WriteCell(cCell);
+        AddMapFile("GUISCRL.BAM", std::string(aCell.begin(), aCell.end()));
+        nlohmann::json aStock = nlohmann::json::array();
+        nlohmann::json aCures = nlohmann::json::array();
+        nlohmann::json aDrinks = nlohmann::json::array();
+        for (int i = 0; i < 6; i++) {
+            const std::string sItem = "TITEM" + std::to_string(i + 1);
+            std::vector<uint8_t> a;
+            ASSERT_TRUE(CItemWriter::ItemFromJson({{"name", NAME + i},
+                                                   {"unidentifiedName", NAME + i},
+                                                   {"category", 20},
+                                                   {"flags", 4},
+                                                   {"price", 10 * (i + 1)}},
+                                                  a, sError))
+                << sError;
+            AddMapFile(sItem + ".ITM", std::string(a.begin(), a.end()));
+            aStock.push_back({{"item", sItem}, {"units", 1}, {"flags", 1}});
+            // Any cure but a raising helps the living.
+            const std::string sCure = i == 5 ? std::string("SPPR504") : "TCURE" + std::to_string(i + 1);
+            ASSERT_TRUE(CSpellWriter::SpellFromJson(
+                {{"name", NAME + i}, {"description", -1}, {"type", 2}, {"level", 1}, {"icon", "TCUREC"}}, a, sError))
+                << sError;
+            AddMapFile(sCure + ".SPL", std::string(a.begin(), a.end()));
+            aCures.push_back({{"spell", sCure}, {"price", 10 * (i + 1)}});
+        }
+        for (int i = 0; i < 7; i++) aDrinks.push_back({{"name", NAME + i}, {"price", i + 1}, {"rumourRate", 0}});
+        AddStore("TLONG", {{"type", 0},
+                           {"flags", 3 | 4 | 0x20},
+                           {"sellMarkup", 100},
+                           {"buyMarkup", 50},
+                           {"lore", 100},
+                           {"identifyPrice", 5},
+                           {"stock", aStock},
+                           {"buys", {20}},
+                           {"spells", aCures}});
+        AddStore("TTAVERN", {{"type", 1}, {"drinks", aDrinks}});
+        Game()->m_cRuleTables.m_tSpelDesc.ParseText(
+            CString(("2DA V1.0\n-1\n          DESCRIPTION\nTCURE2    " + std::to_string(DESCRIPTION) + "\n").c_str()));
+        LoadLayout();
+        m_pCustomer = Customer();
+        for (int i = 0; i < 6; i++) {
+            m_pCustomer->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + i] =
+                Item(("TITEM" + std::to_string(i + 1)).c_str(), 1, 0);
+        }
+    }
+    CUIPanel* Panel(DWORD nPanel) { return Screen()->GetManager()->GetPanel(nPanel); }
+    // A press and release at the middle of a rectangle of the screen.
+    void Click(const RECT& r) {
+        const int x = static_cast<int>((r.left + r.right) / 2);
+        const int y = static_cast<int>((r.top + r.bottom) / 2);
+        Screen()->OnMouseMove(x, y);
+        Screen()->OnLButtonDown(x, y);
+        Screen()->OnLButtonUp(x, y);
+    }
+    CUIControlScrollBarStoreList* Bar(DWORD nPanel, DWORD nId) {
+        CUIPanel* pPanel = Panel(nPanel);
+        return pPanel != nullptr ? dynamic_cast<CUIControlScrollBarStoreList*>(pPanel->GetControl(nId)) : nullptr;
+    }
+    // What row n (0 to 3, 4 for a drink) of a list's panel shows.
+    std::string Row(const char* szList, int n) {
+        const std::string sList = szList;
+        if (sList == "stock") return std::string(Label(2, 0x10000012 + static_cast<DWORD>(n)));
+        if (sList == "party") return std::string(Label(2, 0x1000001E + static_cast<DWORD>(n)));
+        if (sList == "identify") return std::string(Label(4, 0x1000000C + static_cast<DWORD>(n)));
+        if (sList == "cure") return std::string(Label(5, 0x1000000C + static_cast<DWORD>(n)));
+        auto* p = dynamic_cast<CUIControlButton*>(Panel(8)->GetControl(static_cast<DWORD>(n)));
+        CString s;
+        if (p != nullptr) p->GetText(s);
+        return std::string(s);
+    }
+    LONG Top(const char* szList) {
+        const std::string sList = szList;
+        if (sList == "stock") return Screen()->m_nTopStoreItem;
+        if (sList == "party") return Screen()->m_nTopGroupItem;
+        if (sList == "identify") return Screen()->m_nTopIdentifyItem;
+        if (sList == "cure") return Screen()->m_nTopSpellItem;
+        return Screen()->m_nTopDrinkItem;
+    }
+
+    CFakeCreature* m_pCustomer = nullptr;
+};
+
+struct SList {
+    const char* szList;
+    const char* szStore;
+    DWORD nPanel;
+    DWORD nBar;
+    int nLastRow;  // the row that shows the fifth entry once the list moved one down
+    LONG nMaxTop;
+};
+const SList LISTS[] = {
+    {"stock", "TLONG", 2, 11, 3, 2}, {"party", "TLONG", 2, 12, 3, 2},  {"identify", "TLONG", 4, 7, 3, 2},
+    {"cure", "TLONG", 5, 7, 3, 2},   {"drink", "TTAVERN", 8, 5, 3, 2},
+};
+
+// A list's down arrow shows it from the next entry on, so that its fourth
+// row shows the fifth entry (a drink's fourth button the fifth drink); the
+// up arrow at the top and the down arrow at the last page change nothing,
+// and a press on the track turns a page, never past the last.
+TEST_F(StoreListsTest, EachListsArrowsAndTrackMoveItsRows) {
+    for (const SList& c : LISTS) {
+        SCOPED_TRACE(c.szList);
+        Visit(c.szStore, m_pCustomer);
+        Screen()->SetMainPanel(c.nPanel);
+        CUIControlScrollBarStoreList* pBar = Bar(c.nPanel, c.nBar);
+        ASSERT_NE(pBar, nullptr);
+        ASSERT_GT(pBar->m_pDownArrow->m_nHeight, 0) << "the arrows have their picture";
+        CUIPanel* pPanel = Panel(c.nPanel);
+        const std::string sFifth = "Entry 5";
+        EXPECT_EQ(Row(c.szList, c.nLastRow).find(sFifth), std::string::npos) << Row(c.szList, c.nLastRow);
+        Click(pPanel->GetControlRect(pBar->m_pUpArrow));
+        EXPECT_EQ(Top(c.szList), 0) << "nothing above the first";
+        Click(pPanel->GetControlRect(pBar->m_pDownArrow));
+        EXPECT_EQ(Top(c.szList), 1);
+        EXPECT_NE(Row(c.szList, c.nLastRow).find(sFifth), std::string::npos) << Row(c.szList, c.nLastRow);
+        EXPECT_EQ(pBar->m_nKnobOffset, pBar->m_nKnobRange / static_cast<SHORT>(c.nMaxTop)) << "the knob follows";
+        for (int i = 0; i < 4; i++) Click(pPanel->GetControlRect(pBar->m_pDownArrow));
+        EXPECT_EQ(Top(c.szList), c.nMaxTop) << "the last page shows the last entry in the last row";
+        EXPECT_EQ(pBar->m_nKnobOffset, pBar->m_nKnobRange);
+        // The track above the knob, between the up arrow and the knob.
+        const RECT rBar = pPanel->GetControlRect(pBar);
+        const LONG yTrack = rBar.top + pBar->m_pUpArrow->m_nHeight + 1;
+        Click(RECT{rBar.left, yTrack, rBar.right, yTrack + 1});
+        EXPECT_EQ(Top(c.szList), 0) << "a page up from the last page";
+        Screen()->StopStore();
+    }
+}
+
+// The wheel scrolls the list the pointer is at on the buy and sell panel,
+// the stock on the screen's left half and the party's on the right, by the
+// lines a notch scrolls and no further than the last page; on every other
+// panel its one list.
+TEST_F(StoreListsTest, TheWheelScrollsTheListThePointerIsAt) {
+    Visit("TLONG", m_pCustomer);
+    CUIPanel* pTrade = Panel(2);
+    const RECT rStock = pTrade->GetControlRect(Bar(2, 11));
+    const RECT rParty = pTrade->GetControlRect(Bar(2, 12));
+    ASSERT_TRUE(Screen()->CheckMouseWheel()) << "the stock's bar is the wheel's before the pointer moved";
+    Screen()->OnMouseWheel(FALSE, 1, 1, 0);
+    EXPECT_EQ(Screen()->m_nTopStoreItem, 1);
+    Screen()->OnMouseMove(static_cast<int>(rParty.left), static_cast<int>(rParty.top + 20));
+    Screen()->OnMouseWheel(FALSE, 1, 3, 0);
+    EXPECT_EQ(Screen()->m_nTopGroupItem, 2) << "three lines a notch, but two rows to go";
+    EXPECT_EQ(Screen()->m_nTopStoreItem, 1);
+    EXPECT_NE(Row("party", 3).find("Entry 6"), std::string::npos) << Row("party", 3);
+    Screen()->OnMouseMove(static_cast<int>(rStock.left), static_cast<int>(rStock.top + 20));
+    Screen()->OnMouseWheel(TRUE, 2, 1, 0);
+    EXPECT_EQ(Screen()->m_nTopStoreItem, 0);
+    EXPECT_EQ(Screen()->m_nTopGroupItem, 2);
+    struct SPanel {
+        DWORD nPanel;
+        const char* szList;
+    };
+    for (const SPanel& c : {SPanel{4, "identify"}, SPanel{5, "cure"}}) {
+        Screen()->SetMainPanel(c.nPanel);
+        const RECT rList = Panel(c.nPanel)->GetControlRect(Bar(c.nPanel, 7));
+        Screen()->OnMouseMove(static_cast<int>(rList.left), static_cast<int>(rList.top + 20));
+        Screen()->OnMouseWheel(FALSE, 1, 1, 0);
+        EXPECT_EQ(Top(c.szList), 1) << c.szList;
+    }
+    Screen()->StopStore();
+    Visit("TTAVERN", m_pCustomer);
+    Screen()->OnMouseWheel(FALSE, 4, 1, 0);
+    EXPECT_EQ(Screen()->m_nTopDrinkItem, 2) << "seven drinks, five buttons";
+    EXPECT_NE(Row("drink", 4).find("Entry 7"), std::string::npos) << Row("drink", 4);
+}
+
+// A list that its rows hold does not move: its arrows, track and wheel keep
+// the first entry in the first row.
+TEST_F(StoreListsTest, AListOfThreeCannotScroll) {
+    AddShop(
+        {{{"item", "TBLADE"}, {"units", 1}}, {{"item", "TSTONE"}, {"units", 1}}, {{"item", "TDART"}, {"units", 1}}});
+    Visit("TSHOP", m_pCustomer);
+    CUIControlScrollBarStoreList* pBar = Bar(2, 11);
+    ASSERT_NE(pBar, nullptr);
+    CUIPanel* pPanel = Panel(2);
+    Click(pPanel->GetControlRect(pBar->m_pDownArrow));
+    const RECT rBar = pPanel->GetControlRect(pBar);
+    const LONG yTrack = rBar.bottom - pBar->m_pDownArrow->m_nHeight - 2;
+    Click(RECT{rBar.left, yTrack, rBar.right, yTrack + 1});
+    Screen()->OnMouseWheel(FALSE, 3, 3, 0);
+    EXPECT_EQ(Screen()->m_nTopStoreItem, 0);
+    EXPECT_EQ(pBar->m_nKnobOffset, 0);
+}
+
+// A cure's row takes the click only while the cure helps the customer: the
+// row is chosen alone and the cure's description shows in the text area
+// beside the list; a cure that does not help (a raising for the living) is
+// shown greyed, disabled and marked unusable.
+TEST_F(StoreListsTest, ACureRowShowsItsDescriptionAndAUselessCureIsMarked) {
+    Visit("TLONG", m_pCustomer);
+    Screen()->SetMainPanel(S::PANEL_HEALING);
+    CUIPanel* pPanel = Panel(S::PANEL_HEALING);
+    auto* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(23));
+    ASSERT_NE(pText, nullptr);
+    auto Row = [pPanel](DWORD nId) { return dynamic_cast<CUIControlButtonStoreSpellItem*>(pPanel->GetControl(nId)); };
+    ASSERT_NE(Row(8), nullptr);
+    EXPECT_TRUE(Row(8)->m_cSpell.IsEqualText("TCURE1"));
+    EXPECT_EQ(std::string(Label(5, 0x1000000C)), "Entry 1 (10 gold)");
+    EXPECT_TRUE(Row(8)->m_cIcon.IsEqualText("TCUREB")) << "the cure's icon, its last letter B";
+    Click(pPanel->GetControlRect(Row(8)));
+    Click(pPanel->GetControlRect(Row(9)));
+    CStoreListItem c;
+    Screen()->GetSpellItem(0, c);
+    EXPECT_FALSE(c.m_bSelected) << "one cure at a time";
+    Screen()->GetSpellItem(1, c);
+    EXPECT_TRUE(c.m_bSelected);
+    EXPECT_EQ(Screen()->m_nSpellCost, 20u);
+    ASSERT_EQ(pText->GetLineCount(), 1);
+    CString sLabel;
+    CString sLine;
+    pText->GetString(0, sLabel, sLine);
+    EXPECT_EQ(std::string(sLine).rfind("What the second cure does.", 0), 0u) << sLine;
+    // The raising is the sixth cure: the list shows it from the third on.
+    for (int i = 0; i < 2; i++) Click(pPanel->GetControlRect(Bar(S::PANEL_HEALING, 7)->m_pDownArrow));
+    ASSERT_EQ(Screen()->m_nTopSpellItem, 2);
+    CUIControlButtonStoreSpellItem* pRaise = Row(11);
+    EXPECT_TRUE(pRaise->m_cSpell.IsEqualText("SPPR504"));
+    EXPECT_FALSE(pRaise->m_bUsable);
+    EXPECT_FALSE(pRaise->m_bEnabled);
+    EXPECT_TRUE(Row(10)->m_bUsable);
+    Click(pPanel->GetControlRect(pRaise));
+    Screen()->GetSpellItem(5, c);
+    EXPECT_FALSE(c.m_bSelected) << "the raising cannot be chosen";
+    // Dead, the customer may have the raising.
+    m_pCustomer->m_derivedStats.m_generalState = S::STATE_DEAD;
+    Screen()->UpdateMainPanel();
+    EXPECT_TRUE(pRaise->m_bUsable);
+    EXPECT_TRUE(pRaise->m_bEnabled);
 }
 
 }  // namespace

@@ -116,6 +116,36 @@ TEST_F(WorldChatLineTest, TheChatLineGrowsTheSmallWindowOnlyInANetworkSession) {
     EXPECT_TRUE(HasKeyboard(Line(22))) << "the shown window's line takes the keyboard";
 }
 
+// The chat key, as the application reports it, grows the small window and
+// gives its chat line the keyboard, in play and while a conversation keeps
+// the area from the player; alone there is no chat to open.
+TEST_F(WorldChatLineTest, TheChatKeyOpensTheChatLineInASession) {
+    Game()->LoadKeymap();
+    const BYTE nChatKey = Game()->m_aKeymap[17];
+    ASSERT_EQ(nChatKey, 'T') << "the sample key map binds the chat window";
+    auto Press = [&](BYTE nKey) {
+        World()->GetVirtualKeysFlags()[0] = nKey;
+        World()->OnKeyDown(1);
+    };
+    Press(nChatKey);
+    EXPECT_TRUE(Panel(4)->m_bActive) << "alone, the key opens nothing";
+    EXPECT_EQ(Manager()->m_pCapture, nullptr);
+
+    // In play, and with the area's input taken by a conversation.
+    for (WORD nInputMode : {WORD(0xFFFF), WORD(386)}) {
+        SCOPED_TRACE(nInputMode);
+        OpenNetworkSession();
+        World()->ShowPanel(22, FALSE);
+        World()->ShowPanel(4, TRUE);
+        Manager()->ReleaseCapture();
+        Game()->m_nInputMode = nInputMode;
+        Press(nChatKey);
+        EXPECT_FALSE(Panel(4)->m_bActive);
+        ASSERT_TRUE(Panel(22)->m_bActive);
+        EXPECT_TRUE(HasKeyboard(Line(22)));
+    }
+}
+
 TEST_F(WorldChatLineTest, AConversationTakesTheChatLineAndGivesItBack) {
     OpenNetworkSession();
     World()->ShowDialogWindow();

@@ -3,6 +3,7 @@
 // gold into the purse, or back into its slot when the backpack is full, and
 // that puts a backpack item into the container.
 #include <filesystem>
+#include <functional>
 
 #include "SampleData.h"
 #include "KestraFixture.h"
@@ -248,6 +249,75 @@ TEST_F(WorldContainerSoundTest, APressOnASlotIsSilentWhereDoneClicks) {
 // The container's knob counts its rows and two more, two of them shown: for
 // 7 items (3 rows) a total of 5, so the top row 1 puts the knob a third of
 // the way and row 3 at the end. The backpack's 8 rows are counted alone.
+// What reaches the open container by its messages (another player's move,
+// a pile gathered up, the controller's slot list) redraws the slots the
+// panel shows of it, and only those.
+TEST_F(WorldContainerPanelTest, TheOpenPanelRedrawsTheSlotsTheContainersMessagesChange) {
+    m_pApp->SelectScreen(World());
+    std::vector<CItem*> aItems;
+    for (int i = 0; i < 8; i++) aItems.push_back(Item("QSWORD"));
+    CGameContainer* pChest = Open(2, aItems);
+    auto Settle = [&] {
+        RunMessages();
+        for (DWORD i = 0; i < 6; i++) Panel(8)->GetControl(i)->m_nRedraw = 0;
+    };
+    auto Redrawn = [&] {
+        std::vector<DWORD> a;
+        for (DWORD i = 0; i < 6; i++) {
+            if (Panel(8)->GetControl(i)->m_nRedraw > 0) a.push_back(i);
+        }
+        return a;
+    };
+    auto Send = [&](CMessage* p) {
+        m_pApp->m_cMessageHandler.AddMessage(p, 0);
+        RunMessages();
+    };
+    struct SCase {
+        const char* szWhat;
+        LONG nTopRow;
+        std::function<void()> fnChange;
+        std::vector<DWORD> aRedrawn;
+    };
+    const SCase aCases[] = {
+        {"slot 1 emptied", 0, [&] { Send(new CMessageContainerItem(pChest->m_id, nullptr, 1, 0)); }, {1}},
+        {"an item into empty slot 1", 0,
+         [&] {
+             CItem cArrows(CResRef("QARROW"), 5, 0, 0, 0, 0);
+             Send(new CMessageContainerItem(pChest->m_id, &cArrows, 1, 0));
+         },
+         {1}},
+        {"an item into held slot 1 goes to the end, on the second row shown", 1,
+         [&] {
+             CItem cArrows(CResRef("QARROW"), 5, 0, 0, 0, 0);
+             Send(new CMessageContainerItem(pChest->m_id, &cArrows, 1, 0));
+         },
+         {5}},
+        {"a slot out of view", 0, [&] { Send(new CMessageContainerItem(pChest->m_id, nullptr, 7, 0)); }, {}},
+        {"the emptied slots gathered up", 0,
+         [&] { Send(new CMessageContainerItem(pChest->m_id, nullptr, 2, 1)); },
+         {0, 1, 2, 3, 4, 5}},
+        {"the controller's slot list", 0,
+         [&] {
+             // As it arrives from the container's controller.
+             CMessageContainerItems cReceived(pChest);
+             cReceived.m_aPresent[0] = 0;
+             cReceived.Run();
+         },
+         {0, 1, 2, 3, 4, 5}},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        World()->ScrollContainerList(TRUE, c.nTopRow);
+        Settle();
+        c.fnChange();
+        EXPECT_EQ(Redrawn(), c.aRedrawn);
+    }
+    World()->CloseContainerPanel();
+    Settle();
+    Send(new CMessageContainerItem(pChest->m_id, nullptr, 0, 0));
+    EXPECT_TRUE(Redrawn().empty()) << "a closed panel draws nothing of the container";
+}
+
 TEST_F(WorldContainerPanelTest, TheKnobsCountTheContainersRowsAndTwoAndTheBackpacksEight) {
     std::vector<CItem*> aItems;
     for (int i = 0; i < 7; i++) aItems.push_back(Item("QSWORD"));

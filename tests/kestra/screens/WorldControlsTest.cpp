@@ -3,8 +3,10 @@
 // portraits, the held message arrow's repeat, the load's digit fonts, and
 // the party-AI switch's two looks.
 #include <string>
+#include <vector>
 
 #include "../areas/AreaPassTestSupport.h"
+#include "game/GameGroup.h"
 #include "net/TkNetwork.h"
 #include "screens/controls/WorldControls.h"
 #include "ui/UIControlFactory.h"
@@ -158,9 +160,17 @@ TEST_F(WorldControlsTest, DraggingAPortraitOntoAnotherExchangesTheTwoMembers) {
         p->OnLButtonUp(ptFrom.x, yTo);
         EXPECT_FALSE(p->m_bDraggedOut);
     };
+    Game()->SelectCharacter(a->m_id, FALSE);
+    Game()->SelectCharacter(c->m_id, FALSE);
+    std::vector<LONG> aGroup;
+    Game()->GetGroup()->GetMemberIds(aGroup);
+    ASSERT_EQ(aGroup, (std::vector<LONG>{a->m_id, c->m_id}));
     Drag(0, 2 * 60 + 10);
     EXPECT_EQ(Game()->GetPortraitCharacterId(0), c->m_id);
     EXPECT_EQ(Game()->GetPortraitCharacterId(2), a->m_id);
+    Game()->GetGroup()->GetMemberIds(aGroup);
+    EXPECT_EQ(aGroup, (std::vector<LONG>{c->m_id, a->m_id})) << "the selection in the portraits' new order";
+    EXPECT_EQ(Game()->GetGroup()->GetLeader(), c->m_id);
     Drag(1, 4 * 60 + 10);
     EXPECT_EQ(Game()->GetPortraitCharacterId(1), b->m_id) << "portrait 4 holds nobody in a party of three";
     EXPECT_EQ(Game()->GetPortraitCharacterId(2), a->m_id);

@@ -130,6 +130,32 @@ TEST_F(WorldKeysTest, EscapeClosesAChoiceList) {
     EXPECT_EQ(cBar.GetListCount(), 0);
 }
 
+// Leaving for the record and coming back by the key map: a pointer action
+// begun before ends, and the bar's choice list gives way to its buttons.
+TEST_F(WorldKeysTest, ComingBackToTheWorldEndsThePointerActionAndTheChoiceList) {
+    for (BYTE& n : Game()->m_aKeymap) n = 0;
+    Game()->m_aKeymap[12] = 'Q';
+    Game()->m_aKeymap[CVNTKEYMAP_RETURN_TO_GAME] = 'G';
+    Game()->m_bGameLoaded = TRUE;
+    CVntButtonArray& cBar = Game()->m_cButtonArray;
+    cBar.SetState(1);
+    CButtonDataList* pList = new CButtonDataList();
+    pList->AddTail(new CButtonData());
+    cBar.SetStateWithList(CVntButtonArray::STATE_CAST_SPELL, pList);
+    cBar.m_nSelectedType = 3;
+    Game()->m_nTargetingMode = 2;
+    World()->HandleWorldKey('Q');
+    ASSERT_EQ(Active(), ScreenAt(KESTRA_SCREEN_CHARACTER));
+    EXPECT_EQ(Game()->m_nTargetingMode, 2) << "nothing ends while the record is shown";
+    ScreenAt(KESTRA_SCREEN_CHARACTER)->HandleKeymapAction('G');
+    ASSERT_EQ(Active(), World());
+    EXPECT_EQ(Game()->m_nTargetingMode, 0);
+    EXPECT_EQ(cBar.m_nSelectedType, CVntButtonArray::BUTTON_NONE);
+    EXPECT_EQ(cBar.m_nState, 1);
+    EXPECT_EQ(cBar.GetListCount(), 0);
+    Game()->m_bGameLoaded = FALSE;
+}
+
 TEST(WorldDebugKeysTextTest, TheSequenceNamesAndThePositionReport) {
     EXPECT_EQ(CScreenWorld::DebugSequenceName(0), CString("Sequence Attack"));
     EXPECT_EQ(CScreenWorld::DebugSequenceName(15), CString("Unknown sequence"));
@@ -255,6 +281,32 @@ TEST_F(WorldDebugKeysTest, TheArmourAndAnimationStepsWrap) {
     Game()->GetGroup()->RemoveAll();
     World()->HandleDebugKey('7');
     EXPECT_EQ(DebugAnimationPosition(), 0);
+}
+
+// The armour and animation steps of one game are not where the next game's
+// start: a new game steps from the first again.
+TEST_F(WorldDebugKeysTest, ANewGameStepsTheArmourAndAnimationsFromTheFirstAgain) {
+    const BYTE aColors[7] = {};
+    CGameAnimationType* pBody = CGameAnimationType::Create(0x6100, aColors, 0);
+    if (pBody == nullptr) GTEST_SKIP() << "no character animation in this application";
+    m_pLeader->m_animation.SetAnimationType(pBody);
+    ResetDebugAnimationCycle();
+    World()->HandleDebugKey('1');
+    World()->HandleDebugKey('7');
+    World()->HandleDebugKey('7');
+    ASSERT_EQ(DebugAnimationPosition(), 1);
+    // The game ends, with its leader, and another starts.
+    Game()->DestroyGame(FALSE, FALSE);
+    Game()->InitGame();
+    m_pLeader = new CGameSprite();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&m_pLeader->m_id, m_pLeader), CGameObjectArray::SUCCESS);
+    ASSERT_TRUE(Game()->AddCharacterToParty(m_pLeader->GetId(), -1));
+    Game()->GetGroup()->Add(m_pLeader->GetId());
+    m_pLeader->m_animation.SetAnimationType(CGameAnimationType::Create(0x6100, aColors, 0));
+    World()->HandleDebugKey('7');
+    EXPECT_EQ(World()->m_lTextLines.back(), CString("DEATH_KNIGHT"));
+    World()->HandleDebugKey('1');
+    EXPECT_EQ(World()->m_lTextLines.back(), CString("Armor Level 2"));
 }
 
 // A creature under the pointer in the visible area, beside the leader.

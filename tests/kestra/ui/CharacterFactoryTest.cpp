@@ -4,30 +4,18 @@
 #include <memory>
 #include <typeinfo>
 
-#include "UIFixture.h"
+#include "UIFactoryFixture.h"
 #include "screens/controls/CharacterControls.h"
 #include "screens/controls/CharacterLookControls.h"
 #include "screens/controls/WorldControls.h"
 #include "ui/UIControlEditMultiLine.h"
-#include "ui/UIControlFactory.h"
 #include "ui/UIControlLabel.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIControlTextDisplay.h"
 
 namespace {
 
-class CharacterFactoryTest : public UITest {
-protected:
-    std::unique_ptr<CUIControlBase> Make(DWORD nPanel, DWORD nID) {
-        CUIManager* pManager = LoadedManager("GUIREC");
-        CUIPanel* pPanel = pManager->GetPanel(nPanel);
-        if (pPanel == nullptr) pPanel = Panel(nPanel, 0, 0, 640, 480);
-        UI_CONTROL_INFO r = ControlRecord(nID, 0, 0, 10, 10);
-        memset(r.m_aExtension, 'A', sizeof(r.m_aExtension));
-        r.m_nExtensionSize = UI_CONTROL_MAX_EXTENSION;
-        return std::unique_ptr<CUIControlBase>(CreateUIControl(pPanel, &r));
-    }
-};
+using CharacterFactoryTest = UIFactoryTest;
 
 TEST_F(CharacterFactoryTest, EveryPanelGetsItsClassesByPanelAndId) {
     struct SRow {
@@ -83,16 +71,7 @@ TEST_F(CharacterFactoryTest, EveryPanelGetsItsClassesByPanelAndId) {
         {51, 3, &typeid(CUIControlScrollBarMultiLine)},
         {51, 4, &typeid(CUIControlEditMultiLineScroll)},
     };
-    for (const SRow& row : aRows) {
-        SCOPED_TRACE(testing::Message() << "panel " << row.nPanel << " id " << row.nID);
-        std::unique_ptr<CUIControlBase> p = Make(row.nPanel, row.nID);
-        if (row.pType == nullptr) {
-            EXPECT_EQ(p.get(), nullptr);
-        } else {
-            ASSERT_NE(p.get(), nullptr);
-            EXPECT_EQ(typeid(*p), *row.pType) << typeid(*p).name();
-        }
-    }
+    for (const SRow& row : aRows) ExpectClass("GUIREC", row.nPanel, row.nID, row.pType);
 }
 
 }  // namespace

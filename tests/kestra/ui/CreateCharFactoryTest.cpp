@@ -4,30 +4,18 @@
 #include <memory>
 #include <typeinfo>
 
-#include "UIFixture.h"
+#include "UIFactoryFixture.h"
 #include "screens/controls/CreateCharControls.h"
-#include "screens/controls/CreateCharNumberControls.h"
 #include "screens/controls/CreateCharLookControls.h"
+#include "screens/controls/CreateCharNumberControls.h"
 #include "ui/UIControlButtonClickArea.h"
 #include "ui/UIControlEditMultiLine.h"
-#include "ui/UIControlFactory.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIControlTextDisplay.h"
 
 namespace {
 
-class CreateCharFactoryTest : public UITest {
-protected:
-    std::unique_ptr<CUIControlBase> Make(DWORD nPanel, DWORD nID) {
-        CUIManager* pManager = LoadedManager("GUICG");
-        CUIPanel* pPanel = pManager->GetPanel(nPanel);
-        if (pPanel == nullptr) pPanel = Panel(nPanel, 0, 0, 640, 480);
-        UI_CONTROL_INFO r = ControlRecord(nID, 0, 0, 10, 10);
-        memset(r.m_aExtension, 'A', sizeof(r.m_aExtension));
-        r.m_nExtensionSize = UI_CONTROL_MAX_EXTENSION;
-        return std::unique_ptr<CUIControlBase>(CreateUIControl(pPanel, &r));
-    }
-};
+using CreateCharFactoryTest = UIFactoryTest;
 
 TEST_F(CreateCharFactoryTest, EveryPanelGetsItsClassesByPanelAndId) {
     struct SRow {
@@ -93,16 +81,7 @@ TEST_F(CreateCharFactoryTest, EveryPanelGetsItsClassesByPanelAndId) {
         {16, 13, &typeid(CUIControlButtonCharGenMemorizeMage)},
         {17, 2, &typeid(CUIControlButtonCharGenMemorizePriest)},
     };
-    for (const SRow& row : aRows) {
-        SCOPED_TRACE(testing::Message() << "panel " << row.nPanel << " id " << row.nID);
-        std::unique_ptr<CUIControlBase> p = Make(row.nPanel, row.nID);
-        if (row.pType == nullptr) {
-            EXPECT_EQ(p.get(), nullptr);
-        } else {
-            ASSERT_NE(p.get(), nullptr);
-            EXPECT_EQ(typeid(*p), *row.pType) << typeid(*p).name();
-        }
-    }
+    for (const SRow& row : aRows) ExpectClass("GUICG", row.nPanel, row.nID, row.pType);
 }
 
 }  // namespace

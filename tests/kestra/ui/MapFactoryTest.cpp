@@ -6,26 +6,14 @@
 #include <string>
 #include <typeinfo>
 
-#include "UIFixture.h"
+#include "UIFactoryFixture.h"
 #include "screens/controls/MapControls.h"
 #include "screens/controls/WorldControls.h"
-#include "ui/UIControlFactory.h"
 #include "ui/UIControlTextDisplay.h"
 
 namespace {
 
-class MapFactoryTest : public UITest {
-protected:
-    std::unique_ptr<CUIControlBase> Make(const char* szLayout, DWORD nPanel, DWORD nID) {
-        CUIManager* pManager = LoadedManager(szLayout);
-        CUIPanel* pPanel = pManager->GetPanel(nPanel);
-        if (pPanel == nullptr) pPanel = Panel(nPanel, 0, 0, 640, 480);
-        UI_CONTROL_INFO r = ControlRecord(nID, 0, 0, 10, 10);
-        memset(r.m_aExtension, 'A', sizeof(r.m_aExtension));
-        r.m_nExtensionSize = UI_CONTROL_MAX_EXTENSION;
-        return std::unique_ptr<CUIControlBase>(CreateUIControl(pPanel, &r));
-    }
-};
+using MapFactoryTest = UIFactoryTest;
 
 struct SRow {
     const char* szLayout;
@@ -93,16 +81,7 @@ TEST_F(MapFactoryTest, TheAreaMapsPanelsGetTheirClassesAndOtherIdsNone) {
         {"GUIMAP", 5, 4, nullptr},
         {"GUIMAP", 6, 0, nullptr},
     };
-    for (const SRow& r : aRows) {
-        SCOPED_TRACE(testing::Message() << r.szLayout << " panel " << r.nPanel << " id " << r.nID);
-        std::unique_ptr<CUIControlBase> p = Make(r.szLayout, r.nPanel, r.nID);
-        if (r.pType == nullptr) {
-            EXPECT_EQ(p.get(), nullptr);
-        } else {
-            ASSERT_NE(p.get(), nullptr);
-            EXPECT_EQ(typeid(*p), *r.pType) << typeid(*p).name();
-        }
-    }
+    for (const SRow& r : aRows) ExpectClass(r.szLayout, r.nPanel, r.nID, r.pType);
     EXPECT_NE(Log().find("Panel layout GUIMAP: panel 5 has no control of id 4; left out"), std::string::npos);
 }
 

@@ -4,40 +4,16 @@
 #include <memory>
 #include <typeinfo>
 
-#include "UIFixture.h"
+#include "UIFactoryFixture.h"
 #include "screens/controls/ConnectionControls.h"
 #include "screens/controls/PartyControls.h"
 #include "screens/controls/SessionControls.h"
 #include "screens/controls/StartControls.h"
-#include "ui/UIControlFactory.h"
 #include "ui/UIControlLabel.h"
 
 namespace {
 
-class UIControlFactoryTest : public UITest {
-protected:
-    // The control the factory makes for (layout, panel, id), from a record
-    // long enough for any kind; null when it makes none.
-    std::unique_ptr<CUIControlBase> Make(const char* szLayout, DWORD nPanel, DWORD nID) {
-        CUIManager* pManager = LoadedManager(szLayout);
-        CUIPanel* pPanel = pManager->GetPanel(nPanel);
-        if (pPanel == nullptr) pPanel = Panel(nPanel, 0, 0, 640, 480);
-        UI_CONTROL_INFO r = ControlRecord(nID, 0, 0, 10, 10);
-        memset(r.m_aExtension, 'A', sizeof(r.m_aExtension));
-        r.m_nExtensionSize = UI_CONTROL_MAX_EXTENSION;
-        return std::unique_ptr<CUIControlBase>(CreateUIControl(pPanel, &r));
-    }
-    void ExpectClass(const char* szLayout, DWORD nPanel, DWORD nID, const std::type_info* pType) {
-        SCOPED_TRACE(testing::Message() << szLayout << " panel " << nPanel << " id " << nID);
-        std::unique_ptr<CUIControlBase> p = Make(szLayout, nPanel, nID);
-        if (pType == nullptr) {
-            EXPECT_EQ(p.get(), nullptr);
-        } else {
-            ASSERT_NE(p.get(), nullptr);
-            EXPECT_EQ(typeid(*p), *pType) << typeid(*p).name();
-        }
-    }
-};
+using UIControlFactoryTest = UIFactoryTest;
 
 struct SRow {
     const char* szLayout;

@@ -20,7 +20,8 @@
 // Commands (each runs on the update thread):
 //   host <session> <player> | join <player>   hosted | joined | ... failed
 //   ready                   declares this player ready
-//   game                    a game runs here, on the world screen
+//   game                    a game runs here, on the world screen, with the
+//                           string table's override of its own
 //   formed                  the party formation is over: back to the world
 //   chat <text>             a chat line (a whisper as "<name>: <text>")
 //   grant <player> <right> <0|1>              host: a permission of a player
@@ -59,14 +60,33 @@
 //   hand <id> <player>      host: the player controls the creature from now
 //                           on, known there by the same id, as after a
 //                           control change
+//   party <id>              host: the creature joins the party, told to every
+//                           player: "party <id> <0|1>", whether it did
+//   give <id> <item>        the creature is given an item of that resource
+//                           (one of a stack, not identified), into its
+//                           backpack, on the machine that controls it, as a
+//                           gift is given
+//   store <id> <store>      the creature opens the store of that name as its
+//                           customer and proprietor, as a bag carried is
+//                           opened from the inventory: "store <store> open"
+//                           or "store <store> failed"
+//   buy <item>              the open store's line of that item is chosen and
+//                           bought, as its row and Buy are clicked: "buy
+//                           <item> <units held before> <after>", the units
+//                           of the item in the customer's backpack, or "buy
+//                           <item> none" without such a line
 //   items <id>              the creature's inventory: "items <id>", then
-//                           " <slot>:<resource>" for each slot holding an item
+//                           " <slot>:<resource>" for each slot holding an item,
+//                           "x<count>" after it for an item that stacks
 //   actions <id>            the scripted object's queue: "actions <id> <queued>
 //                           interrupt <0|1>", whether its running action is
 //                           to end
 //   door <area> <name>      host: the area is loaded and its door of that
 //                           name reported: "door <area> <name> <id> open
 //                           <0|1>"
+//   container <area> <name> host: the area is loaded and its container of
+//                           that name reported: "container <area> <name>
+//                           <id> holds <items>"
 //   stock <store> <item>    host: the units of the item in the store, in the
 //                           working copy while a player holds it open, else
 //                           in its file, and the demands held on it: "stock
@@ -83,6 +103,23 @@
 //                           in the save folder is loaded: "loaded <0|1>
 //                           members <n> area <name> gold <n>", whether it
 //                           loaded, its party, the area shown and the gold
+//   area <name>             the area is loaded here (on a client from the
+//                           host's copy): "area <name> <0|1>"
+//   copy <player> <remote>  the id here of that player's object of that id
+//                           there: "copy <player> <remote> <id>|none"
+//   member <id>             host: the creature joins the party, and every
+//                           player is told the party: "member <id> slot <n>"
+//   slot <slot> <player>    host: the player plays the party's character in
+//                           that slot from now on, handed as the party
+//                           screen hands it: "given"
+//   biography <slot> <text> the text is written as the character's
+//                           biography, as its record's panel writes it
+//   text <id>               the creature's biography: "text <id> <text>"
+//   stow <portrait> <item>  a new item on the cursor goes into the member's
+//                           backpack, as the inventory puts it there as it
+//                           closes: "stowed <0|1>"
+//   hour <n>                the clock moves on to hour n of the day, as a
+//                           script's action does
 //   leave | quit
 // Reports (also): gold <n> whenever the party gold changes,
 // Reports: matchmaking <0|1> after hosting, player <name> joined|left, ready, chat <line>, restrict <n>,
@@ -110,19 +147,25 @@
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "creatures/Store.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "lib/CommandLines.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageParty.h"
 #include "messages/SessionJoiners.h"
 #include "net/TkNetwork.h"
 #include "objects/GameAIBase.h"
+#include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
+#include "screens/CharacterBiography.h"
+#include "screens/KestraScreenDoor.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenMultiPlayer.h"
+#include "screens/VntScreenStore.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
@@ -270,11 +313,18 @@ public:
         } else if (sCommand == "ready") {
             s.SetPlayerReady(net.GetLocalPlayerID(), 1, TRUE);
         } else if (sCommand == "game") {
+            // A new game keeps the characters' texts in the string table's
+            // override, in its temporary folder; the peers share the data
+            // folder, so each keeps its own beside it, named after its player.
+            if (!m_app.m_cTlkTable.IsOverrideOpen()) {
+                const CString sOwn = CString("../") + CKestraMessage::GetLocalName();
+                m_app.m_cTlkTable.CreateOverride(sOwn + ".toh", sOwn + ".tot");
+            }
             pGame->m_bGameLoaded = TRUE;
             m_app.SwitchToScreen(static_cast<CScreenWorld*>(m_app.GetScreenWorld()));
         } else if (sCommand == "formed") {
             // What the party screen does once the characters are shared out.
-            if (CKestraMessage::GetSessionHosting()) s.SetCharacterArbitration(0);
+            if (Hosting()) s.SetCharacterArbitration(0);
             static_cast<CScreenMultiPlayer*>(m_app.GetScreen(KESTRA_SCREEN_MULTIPLAYER))->m_bArbitrationMode = 0;
             m_app.SwitchToScreen(static_cast<CScreenWorld*>(m_app.GetScreenWorld()));
         } else if (sCommand == "chat") {
@@ -318,7 +368,7 @@ public:
                                                  : "nightmare failed");
         } else if (sCommand == "endgame") {
             // What the party's last transition does.
-            if (CKestraMessage::IsNetworkGame() && !CKestraMessage::GetSessionHosting()) {
+            if (SessionGuest() && NetworkGame()) {
                 layer.SendEndGameRequest();
             } else {
                 g_bAlternateEnding = 1;
@@ -422,6 +472,80 @@ public:
             BOOL bOk = nTo != 0 && pGame->m_cRemoteObjectArray.ChangeControl(static_cast<LONG>(net.GetLocalPlayerID()),
                                                                              nId, nTo, nId, FALSE);
             Say(bOk ? "handed" : "hand failed");
+        } else if (sCommand == "party") {
+            // The party as the host forms it, told to every player.
+            in >> a;
+            LONG aSlots[CVNTGAME_MAX_CHARACTERS];
+            BOOL bRoom = FALSE;
+            for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
+                aSlots[i] = pGame->m_aCharacters[i];
+                if (!bRoom && aSlots[i] == CGameObjectArray::INVALID_INDEX) {
+                    aSlots[i] = atol(a.c_str());
+                    bRoom = TRUE;
+                }
+            }
+            std::vector<LONG> aPending;
+            for (INT_PTR i = 0; i < pGame->m_aPendingPartyIds.GetSize(); i++) {
+                aPending.push_back(static_cast<LONG>(pGame->m_aPendingPartyIds[i]));
+            }
+            const BOOL bJoined =
+                bRoom && pGame->ApplyPartyMembership(aSlots, static_cast<SHORT>(aPending.size()), aPending.data());
+            Say("party " + a + " " + std::to_string(bJoined != 0));
+        } else if (sCommand == "give") {
+            in >> a >> b;
+            const LONG nId = atol(a.c_str());
+            CItem cItem(CResRef(b.c_str()));
+            m_app.m_cMessageHandler.AddMessage(new CMessageAddItem(cItem, nId, nId), 0);
+        } else if (sCommand == "store") {
+            in >> a >> b;
+            const LONG nId = atol(a.c_str());
+            CGameObject* pObject = nullptr;
+            BOOL bOpen = FALSE;
+            CAIObjectType cCustomer;
+            if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
+                CGameObjectArray::SUCCESS) {
+                if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+                    cCustomer = *static_cast<CGameSprite*>(pObject)->GetAIType();
+                    bOpen = TRUE;
+                }
+                pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+            }
+            CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_app.GetScreenWorld());
+            bOpen = bOpen && pWorld->StartStore(cCustomer, cCustomer, CResRef(b.c_str()), TRUE);
+            Say("store " + b + (bOpen ? " open" : " failed"));
+        } else if (sCommand == "buy") {
+            in >> a;
+            auto* pStore = static_cast<CScreenStore*>(m_app.GetScreen(KESTRA_SCREEN_STORE));
+            LONG nRow = -1;
+            for (LONG n = 0; n < pStore->GetNumStoreItems() && nRow < 0; n++) {
+                CStoreListItem c;
+                pStore->GetStoreItem(n, c);
+                if (c.m_pItem != nullptr && c.m_pItem->IsNamed(a.c_str())) nRow = n;
+            }
+            if (nRow < 0) {
+                Say("buy " + a + " none");
+            } else {
+                auto fnHeld = [&] {
+                    const LONG nId = pStore->GetCustomerId();
+                    CGameObject* pObject = nullptr;
+                    int nUnits = 0;
+                    if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
+                        CGameObjectArray::SUCCESS) {
+                        const CGameSpriteEquipment& c = static_cast<CGameSprite*>(pObject)->m_equipment;
+                        for (int i = 0; i < CGameSpriteEquipment::NUM_BACKPACK_SLOTS; i++) {
+                            const CItem* p = c.m_items[CGameSpriteEquipment::SLOT_BACKPACK + i];
+                            if (p != nullptr && p->IsNamed(a.c_str())) nUnits++;
+                        }
+                        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+                    }
+                    return nUnits;
+                };
+                const int nBefore = fnHeld();
+                pStore->SelectStoreItem(nRow, TRUE);
+                pStore->UpdateStoreCost();
+                pStore->BuyItems();
+                Say("buy " + a + " " + std::to_string(nBefore) + " " + std::to_string(fnHeld()));
+            }
         } else if (sCommand == "where") {
             in >> a;
             const LONG nId = atol(a.c_str());
@@ -456,13 +580,38 @@ public:
                     const CGameSpriteEquipment& cEquipment = static_cast<CGameSprite*>(pObject)->m_equipment;
                     for (int i = 0; i < CGameSpriteEquipment::NUM_SLOTS; i++) {
                         if (cEquipment.m_items[i] == nullptr) continue;
-                        sText += " " + std::to_string(i) + ":" +
-                                 std::string(cEquipment.m_items[i]->GetResRef().GetResRefString());
+                        const CItem* pItem = cEquipment.m_items[i];
+                        sText += " " + std::to_string(i) + ":" + std::string(pItem->GetResRef().GetResRefString());
+                        if (pItem->GetMaxStackable() > 1) sText += "x" + std::to_string(pItem->m_useCount1);
                     }
                 }
                 Say(sText);
                 pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
             }
+        } else if (sCommand == "container") {
+            in >> a >> b;
+            CGameArea* pArea = pGame->LoadArea(CResRef(a.c_str()), 0, 0, 0);
+            std::string sText = "container failed";
+            for (CPtrList* pList : {pArea != nullptr ? &pArea->m_lVertSort[CGameObject::LIST_BACK] : nullptr,
+                                    pArea != nullptr ? &pArea->m_lVertSortAdd[CGameObject::LIST_BACK] : nullptr,
+                                    pArea != nullptr ? &pArea->m_lVertSort[CGameObject::LIST_FRONT] : nullptr,
+                                    pArea != nullptr ? &pArea->m_lVertSortAdd[CGameObject::LIST_FRONT] : nullptr}) {
+                for (POSITION pos = pList != nullptr ? pList->GetHeadPosition() : nullptr; pos != nullptr;) {
+                    const LONG nId = SlotToId(pList->GetNext(pos));
+                    CGameObject* pObject = nullptr;
+                    if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                        CGameObjectArray::SUCCESS) {
+                        continue;
+                    }
+                    if (pObject->GetObjectType() == CGameObject::TYPE_CONTAINER &&
+                        static_cast<CGameContainer*>(pObject)->m_containerName == CString(b.c_str())) {
+                        sText = "container " + a + " " + b + " " + std::to_string(nId) + " holds " +
+                                static_cast<LPCSTR>(static_cast<CGameContainer*>(pObject)->DescribeItems());
+                    }
+                    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+                }
+            }
+            Say(sText);
         } else if (sCommand == "door") {
             in >> a >> b;
             CGameArea* pArea = pGame->LoadArea(CResRef(a.c_str()), 0, 0, 0);
@@ -534,6 +683,64 @@ public:
                 " area " +
                 (pArea != nullptr ? std::string(pArea->m_resRef.GetResRefString()) : std::string("none")) +
                 " gold " + std::to_string(pGame->m_nPartyGold));
+        } else if (sCommand == "area") {
+            in >> a;
+            const BOOL bLoaded = pGame->LoadArea(CResRef(a.c_str()), 0, 0, 0) != nullptr;
+            Say("area " + a + " " + std::to_string(bLoaded != 0));
+        } else if (sCommand == "copy") {
+            in >> a >> b;
+            LONG nLocal = CGameObjectArray::INVALID_INDEX;
+            const BOOL bFound = pGame->m_cRemoteObjectArray.Find(
+                static_cast<LONG>(net.FindPlayerIDByName(a.c_str(), TRUE)), atol(b.c_str()), &nLocal);
+            Say("copy " + a + " " + b + " " + (bFound ? std::to_string(nLocal) : std::string("none")));
+        } else if (sCommand == "member") {
+            in >> a;
+            const LONG nId = atol(a.c_str());
+            if (pGame->AddCharacterToParty(nId, -1)) {
+                layer.SendPartyReform();
+                Say("member " + a + " slot " + std::to_string(pGame->FindCharacterSlot(nId)));
+            } else {
+                Say("member failed");
+            }
+        } else if (sCommand == "slot") {
+            in >> a >> b;
+            s.SetCharacterControlledByPlayer(atoi(a.c_str()), net.FindPlayerLocationByName(b.c_str(), FALSE), TRUE,
+                                             FALSE);
+            Say("given");
+        } else if (sCommand == "biography") {
+            std::string sText;
+            in >> a;
+            std::getline(in, sText);
+            if (!sText.empty() && sText[0] == ' ') sText.erase(0, 1);
+            pGame->SetCharacterText(static_cast<BYTE>(atoi(a.c_str())), CString(sText.c_str()));
+            Say("biography");
+        } else if (sCommand == "text") {
+            in >> a;
+            const LONG nId = atol(a.c_str());
+            CGameObject* pObject = nullptr;
+            if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                    CGameObjectArray::SUCCESS ||
+                pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
+                if (pObject != nullptr) pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+                Say("text " + a + " gone");
+            } else {
+                const DWORD nRef = CCharacterBiography::GetReference(*static_cast<CGameSprite*>(pObject));
+                pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+                Say("text " + a + " " + std::string(FetchString(static_cast<LONG>(nRef))));
+            }
+        } else if (sCommand == "stow") {
+            in >> a >> b;
+            CItem* pCursor = new CItem(CResRef(b.c_str()));
+            LONG nReason = -1;
+            const BOOL bStowed =
+                pGame->SwapItemPersonalInventory(static_cast<SHORT>(atoi(a.c_str())), &pCursor,
+                                                 CVntGame::SLOT_ANY_BACKPACK, &nReason, 0xFFFF, FALSE, TRUE) &&
+                pCursor == nullptr;
+            delete pCursor;
+            Say(std::string("stowed ") + (bStowed ? "1" : "0"));
+        } else if (sCommand == "hour") {
+            in >> a;
+            pGame->m_worldTime.AdvanceToTime(static_cast<DWORD>(atoi(a.c_str())) * CTimerWorld::TICKS_PER_HOUR);
         } else if (sCommand == "leave") {
             net.CloseSession(TRUE);
         }

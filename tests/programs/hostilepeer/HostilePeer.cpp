@@ -16,6 +16,10 @@
 //   ghosts <port> <count>       ghosts <joined>: that many joins, each with
 //                               a player, each closed at once without a word
 //                               of the game
+//   speakers <port> <seconds>   speakers <joined>: joins one after another
+//                               for that long, each with a player that sends
+//                               the host one frame of the game, each closed
+//                               at once after it
 //   quit
 #include <chrono>
 #include <iostream>
@@ -99,6 +103,18 @@ int main() {
                 if (cGhost.JoinAt(static_cast<WORD>(std::stoi(a)), ("Ghost" + std::to_string(i)).c_str())) nJoined++;
             }
             std::cout << "ghosts " << nJoined << std::endl;
+        } else if (sCommand == "speakers") {
+            int nJoined = 0;
+            const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(std::stoi(b));
+            for (int i = 0; std::chrono::steady_clock::now() < tEnd; i++) {
+                CRawPeer cGhost;
+                if (!cGhost.JoinAt(static_cast<WORD>(std::stoi(a)), ("Speaker" + std::to_string(i)).c_str())) continue;
+                const DPID nTo = FindHost(cGhost.Get());
+                if (nTo == 0) continue;
+                cGhost.Send(nTo, MakeFrame(net, CNetworkWindow::FRAME_DATA, 0, 0xFFFF, CopyJM(Bytes("hello"), 1)));
+                nJoined++;
+            }
+            std::cout << "speakers " << nJoined << std::endl;
         } else if (sCommand == "idle") {
             int nOpened = 0;
             for (int i = 0; i < std::stoi(b); i++) {

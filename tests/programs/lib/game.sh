@@ -213,6 +213,38 @@ demo_shot() {
   echo "no frame written to $1"; game_log demo.err; exit 1
 }
 
+# config_closed XCLOSE CAPTION WHAT: starts the settings utility of this
+# folder, closes its window titled CAPTION as a window manager does (WHAT
+# says what is missing when no such window shows) and waits for it to end:
+# it must end with 0 and no sanitizer report.
+config_closed() {
+  ./config > out.txt 2> err.txt &
+  local pid=$! rc
+  "$1" "$2" none 60 || { echo "$3"; cat err.txt; exit 1; }
+  set +e
+  timeout 30 tail --pid="$pid" -f /dev/null
+  wait "$pid"
+  rc=$?
+  set -e
+  [ "$rc" -eq 0 ] || { echo "config exited with $rc"; cat err.txt; exit 1; }
+  if grep -q -E "ERROR: (Address|Leak)Sanitizer|runtime error:" err.txt; then
+    echo "sanitizer report"; cat err.txt; exit 1
+  fi
+}
+
+# bmp_header FILE: the pixels' offset, the width and the height (negative
+# for rows kept top down) of a 24-bit screenshot, into the caller's offset,
+# width and height.
+bmp_header() {
+  offset=$(od -An -tu4 -j 10 -N 4 "$1" | tr -d ' ')
+  width=$(od -An -tu4 -j 18 -N 4 "$1" | tr -d ' ')
+  height=$(od -An -td4 -j 22 -N 4 "$1" | tr -d ' ')
+}
+
+# bmp_rows FILE: the screenshot's rows as lines of byte values (blue, green,
+# red a pixel; rows are padded to four bytes), after bmp_header FILE.
+bmp_rows() { tail -c +$((offset + 1)) "$1" | od -An -v -tu1 -w$(((width * 3 + 3) / 4 * 4)); }
+
 # bmp_colours FILE: how many distinct colours a 24-bit screenshot holds.
 bmp_colours() { od -An -v -tx1 -w3 -j 54 "$1" | sort -u | wc -l; }
 
@@ -221,13 +253,11 @@ bmp_colours() { od -An -v -tx1 -w3 -j 54 "$1" | sort -u | wc -l; }
 # top left corner is at X, Y (counted from the picture's top left).
 bmp_mean() {
   local file="$1" width height offset
-  offset=$(od -An -tu4 -j 10 -N 4 "$file" | tr -d ' ')
-  width=$(od -An -tu4 -j 18 -N 4 "$file" | tr -d ' ')
-  height=$(od -An -td4 -j 22 -N 4 "$file" | tr -d ' ')
+  bmp_header "$file"
   local x="${2:-0}" y="${3:-0}" w="${4:-$width}" h="${5:-${height#-}}"
   # Rows are padded to four bytes, and kept bottom up unless the height is
   # negative.
-  tail -c +$((offset + 1)) "$file" | od -An -v -tu1 -w$(((width * 3 + 3) / 4 * 4)) |
+  bmp_rows "$file" |
     awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" -v rows="${height#-}" -v up=$((height > 0)) '
       { row = up ? rows - NR : NR - 1 }
       row >= y && row < y + h {
@@ -252,10 +282,8 @@ bmp_brighter() {
 # size at X2, Y2 (corners counted from the picture's top left).
 bmp_differing() {
   local file="$1" width height offset
-  offset=$(od -An -tu4 -j 10 -N 4 "$file" | tr -d ' ')
-  width=$(od -An -tu4 -j 18 -N 4 "$file" | tr -d ' ')
-  height=$(od -An -td4 -j 22 -N 4 "$file" | tr -d ' ')
-  tail -c +$((offset + 1)) "$file" | od -An -v -tu1 -w$(((width * 3 + 3) / 4 * 4)) |
+  bmp_header "$file"
+  bmp_rows "$file" |
     awk -v x="$2" -v y="$3" -v w="$4" -v h="$5" -v x2="$6" -v y2="$7" -v d=$((3 * $8)) \
       -v rows="${height#-}" -v up=$((height > 0)) '
       function keep(at, tag, left, top,   i) {
@@ -276,25 +304,48 @@ bmp_differing() {
       }'
 }
 
-# bmp_near FILE X Y W H R G B TOL: how many pixels of the rectangle at X, Y of
-# a 24-bit screenshot are within TOL of the colour R, G, B in every channel.
-bmp_near() {
+# bmp_pixels FILE X Y W H CONDITION: how many pixels of the rectangle at X, Y
+# of a 24-bit screenshot (corners counted from the picture's top left) meet
+# CONDITION, an awk expression of the pixel's r, g and b.
+bmp_pixels() {
   local file="$1" width height offset
-  offset=$(od -An -tu4 -j 10 -N 4 "$file" | tr -d ' ')
-  width=$(od -An -tu4 -j 18 -N 4 "$file" | tr -d ' ')
-  height=$(od -An -td4 -j 22 -N 4 "$file" | tr -d ' ')
-  tail -c +$((offset + 1)) "$file" | od -An -v -tu1 -w$(((width * 3 + 3) / 4 * 4)) |
-    awk -v x="$2" -v y="$3" -v w="$4" -v h="$5" -v r="$6" -v g="$7" -v b="$8" -v t="$9" \
-      -v rows="${height#-}" -v up=$((height > 0)) '
-      function near(a, c) { return a - c <= t && c - a <= t }
+  bmp_header "$file"
+  bmp_rows "$file" |
+    awk -v x="$2" -v y="$3" -v w="$4" -v h="$5" -v rows="${height#-}" -v up=$((height > 0)) '
       { row = up ? rows - NR : NR - 1
         if (row < y || row >= y + h) next
         for (i = 0; i < w; i++) {
           at = 3 * (x + i) + 1
-          if (near($(at + 2), r) && near($(at + 1), g) && near($at, b)) n++
+          b = $at; g = $(at + 1); r = $(at + 2)
+          if ('"$6"') n++
         }
       }
       END { print n + 0 }'
+}
+
+# bmp_near FILE X Y W H R G B TOL: how many pixels of the rectangle at X, Y of
+# a 24-bit screenshot are within TOL of the colour R, G, B in every channel.
+bmp_near() {
+  local t="$9"
+  bmp_pixels "$1" "$2" "$3" "$4" "$5" \
+    "r - $6 <= $t && $6 - r <= $t && g - $7 <= $t && $7 - g <= $t && b - $8 <= $t && $8 - b <= $t"
+}
+
+# demo_start_in AREA: starts the area demo ($demo) in AREA, logging to
+# demo.out and demo.err, and waits until it shows the area with its party.
+demo_start_in() {
+  game_start "$demo" demo.out demo.err "$1"
+  game_wait_log "Area demo: showing $1" demo.err "the demo did not show its area"
+  game_wait_log "Area demo: party " demo.err "no party was formed"
+}
+
+# demo_panels_start_in AREA: the same with the world screen's panels round
+# the view, waiting until they are loaded and the area shows.
+demo_panels_start_in() {
+  export QV_DEMO_PANELS=1
+  game_start "$demo" demo.out demo.err "$1"
+  game_wait_log "Area demo: panels shown" demo.err "the world screen's panels were not loaded"
+  game_wait_log "Area demo: showing $1" demo.err "the demo did not show its area"
 }
 
 # demo_key KEY TEXT N WHAT: sends KEY to the area demo (again while the demo
@@ -412,8 +463,9 @@ game_open_creation() {
 
 # The sample fighter QVR2 shows the name the manifest gives it, which the
 # area's line of the party members names; the creature lines of the log
-# (walks, blows) name a creature by the script name its file carries.
-QVR2_SCRIPT_NAME=Garrod
+# (walks, blows) name a creature by the script name its file carries, which
+# for a ready-made character is that name too.
+QVR2_SCRIPT_NAME=Tavik
 
 # game_new_party [ "NAME LINE" ... ]: from the connection screen of a game
 # started by game_start at 800 x 600, a new single-player game as a player
@@ -439,6 +491,22 @@ game_new_party() {
     slot=$((slot + 1))
   done
   game_party_done "${PARTY_DONE[@]}"
+}
+
+# game_ready_party: from the connection screen of a game started by
+# game_start at 800 x 600, the expansion's start with its ready party as a
+# player takes it: New Game, "The Sunken Marches" and Done in the new-game
+# pop-up, "Use the Ready Party", and Done on the party screen, until the
+# game has started with the ready-made fighter (QVR2, Tavik) in AR0700.
+game_ready_party() {
+  local NEW_GAME=(400 278) SUNKEN_MARCHES=(288 283) KIND_DONE=(490 365) READY_PARTY=(310 326) PARTY_DONE=(634 375)
+  game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
+  click_until "Connection screen: pop-up 24 shown" 1 "the new-game pop-up" "${NEW_GAME[@]}"
+  click_until "Connection screen: pop-up 25 shown" 1 "the ready-party question" "${SUNKEN_MARCHES[@]}" "${KIND_DONE[@]}"
+  click_until "Single-player party screen: shown" 1 "the party screen" "${READY_PARTY[@]}"
+  game_party_done "${PARTY_DONE[@]}"
+  game_wait_log "Area AR0700: party member 0 Tavik stands at" game.err "Tavik did not come into AR0700"
+  game_wait_drawn AR0700
 }
 
 # game_party_done X Y: presses the single-player party screen's Done at X, Y

@@ -114,6 +114,25 @@ settled() {
   done
 }
 
+# peer_settled TEXT: waits until the logs of the host and the guest have held
+# the same number of lines with TEXT for 65 seconds. A line that the other
+# machine's message makes the game write is written whole the first time
+# only; the game then counts the same lines and writes the last of them with
+# its count once their minute is up. So only a little more than a minute
+# without a new line says that every line of a stream has been told.
+peer_settled() {
+  local deadline=$((SECONDS + 2 * ${GAME_WAIT:-300})) before=-1 since=$SECONDS now
+  while :; do
+    now="$(log_count host "$1") $(log_count guest "$1")"
+    if [ "$now" != "$before" ]; then before=$now; since=$SECONDS; fi
+    [ $((SECONDS - since)) -ge 65 ] && return 0
+    alive host "the lines with \"$1\" to come to rest"
+    alive guest "the lines with \"$1\" to come to rest"
+    [ "$SECONDS" -lt "$deadline" ] || fail "the lines with \"$1\" never came to rest"
+    sleep 0.2
+  done
+}
+
 # within NAME TEXT COUNT SECONDS: whether the log of NAME comes to hold
 # TEXT COUNT times within SECONDS: the patience of a press given again when
 # the game did not take it.
@@ -365,7 +384,7 @@ wait_since() {
   done
 }
 session_pile_take() {
-  local taker=$1 other=$2 opened="Container panel: opened on container [0-9]*, kind 4" deadline side piles backpack
+  local taker=$1 other=$2 opened="Container panel: opened on container [0-9]*, kind 4" deadline side piles backpack member
   # A click on the pile goes again only after a while without the panel (in
   # a session each click also gives the pile a free slot at its end).
   deadline=$((SECONDS + 3 * ${GAME_WAIT:-300}))
@@ -386,19 +405,21 @@ session_pile_take() {
   # The host controls the pile.
   wait_since host "Container at 103,53 changed here: holds MISC07 x25$" "the host's pile change"
   wait_since guest "Container at 103,53 sent by its controller: holds MISC07 x25$" "the guest's pile change"
-  wait_since "$taker" "Inventory of .* sent to the other players: the backpack holds" "the $taker's backpack"
-  wait_since "$other" "Inventory of .* taken from its controller: the backpack holds" "the $other's backpack"
+  # The member that took it: other creatures' inventories may be told too.
+  wait_since "$taker" "Inventory of .* sent to the other players: the backpack holds .*QRING" "the $taker's backpack"
+  member=$(since "$taker" "Inventory of .* sent to the other players: the backpack holds .*QRING" | head -n 1 |
+    sed 's/.*Inventory of \(.*\) sent to the other players:.*/\1/')
+  wait_since "$other" "Inventory of $member taken from its controller: the backpack holds" "the $other's backpack"
   # A ring sent back into the pile would come as news of it: the pile's
   # lines come to rest on both machines first.
-  settled host "Container at 103,53 "
-  settled guest "Container at 103,53 "
+  peer_settled "Container at 103,53 "
   shot_after host "Container at 103,53 changed here" taken.png
   shot_after guest "Container at 103,53 sent by its controller" taken.png
   for side in host guest; do
     # From the pile's first state without the ring on (a free slot's news
     # from the clicks before may still come in just before it).
     piles=$(since "$side" "Container at 103,53 " | sed -n '/holds MISC07 x25$/,$p')
-    backpack=$(since "$side" "Inventory of .*: the backpack holds" | tail -n 1)
+    backpack=$(since "$side" "Inventory of $member .*: the backpack holds" | tail -n 1)
     echo "$side: $(tail -n 1 <<< "$piles"); $backpack"
     [ "$(rings "$piles")" -eq 0 ] || fail "$side: the pile holds the ring again: $piles"
     grep -q "holds MISC07 x25$" <<< "$(tail -n 1 <<< "$piles")" || fail "$side: the pile lost its gold: $piles"

@@ -8,6 +8,8 @@
 //   qv_xclick NAME --drag X1 Y1 X2 Y2  (button down at the first point,
 //                                       moved in steps, up at the second)
 //   qv_xclick NAME --right X Y         (the right button instead)
+//   qv_xclick NAME --double X Y        (two clicks of the left button, the
+//                                       second straight after the first)
 //
 // X and Y are in the window's own coordinates. A KEY is "text:WORDS" (each
 // character typed, capitals and the US keyboard's upper signs with Shift
@@ -253,11 +255,13 @@ int main(int argc, char** argv) {
     const bool bMove = sMode == "--move" && argc == 5;
     const bool bDrag = sMode == "--drag" && argc == 7;
     const bool bRight = sMode == "--right" && argc == 5;
-    const bool bClick = !bKeys && !bMove && !bDrag && !bRight && argc >= 4 && argc <= 5 && sMode.rfind("--", 0) != 0;
-    if (!bKeys && !bMove && !bDrag && !bRight && !bClick) {
+    const bool bDouble = sMode == "--double" && argc == 5;
+    const bool bClick =
+        !bKeys && !bMove && !bDrag && !bRight && !bDouble && argc >= 4 && argc <= 5 && sMode.rfind("--", 0) != 0;
+    if (!bKeys && !bMove && !bDrag && !bRight && !bDouble && !bClick) {
         std::fprintf(stderr,
                      "usage: %s NAME X Y [SECONDS] | NAME --keys KEY... | NAME --move X Y | NAME --drag X1 Y1 X2 Y2 | "
-                     "NAME --right X Y\n",
+                     "NAME --right X Y | NAME --double X Y\n",
                      argv[0]);
         return 2;
     }
@@ -295,6 +299,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     const unsigned int nButton = bRight ? Button3 : Button1;
+    // The program tells a double click by the updates between the two
+    // presses: each press and release goes as soon as the one before was
+    // taken.
+    if (bDouble) {
+        for (int i = 0; i < 2; i++) {
+            Button(pDisplay, window, x, y, ButtonPress);
+            Button(pDisplay, window, x, y, ButtonRelease);
+        }
+        XCloseDisplay(pDisplay);
+        return 0;
+    }
     Button(pDisplay, window, x, y, ButtonPress, nButton);
     std::this_thread::sleep_for(POINTER_HOLD);
     int xUp = x;

@@ -139,6 +139,29 @@ inline bool FetchOne(CNetwork& net, SFetched& f) {
     return true;
 }
 
+// ---- A session without sockets ----
+
+// A network object hosting a session of its own, this machine's player "Me"
+// (HOST_ALONE_LOCAL) and one peer "Peer" (HOST_ALONE_PEER), without sockets:
+// a test hands it frames as the receive pass would.
+const DWORD HOST_ALONE_LOCAL = 50;
+const DWORD HOST_ALONE_PEER = 60;
+
+class HostAloneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        net.m_bSessionOpen = TRUE;
+        net.m_bSessionHosting = TRUE;
+        net.ResetPlayers();
+        net.m_idLocalPlayer = HOST_ALONE_LOCAL;
+        ASSERT_TRUE(net.AddPlayer(HOST_ALONE_LOCAL, "Me", TRUE, TRUE));
+        ASSERT_TRUE(net.AddPlayer(HOST_ALONE_PEER, "Peer", FALSE, TRUE));
+    }
+
+    CNetTestApp app;
+    CNetwork& net = app.cNetwork;
+};
+
 // ---- Waiting ----
 
 // Runs the step of each network object until the condition holds or a

@@ -11,22 +11,11 @@
 
 namespace {
 
-const DWORD LOCAL_ID = 50;
-const DWORD PEER_ID = 60;
+const DWORD LOCAL_ID = HOST_ALONE_LOCAL;
+const DWORD PEER_ID = HOST_ALONE_PEER;
 
-// A network object hosting a session of its own with one peer, without
-// sockets: frames are handed to it as the receive pass would.
-class NetworkAloneTest : public ::testing::Test {
+class NetworkAloneTest : public HostAloneTest {
 protected:
-    void SetUp() override {
-        net.m_bSessionOpen = TRUE;
-        net.m_bSessionHosting = TRUE;
-        net.ResetPlayers();
-        net.m_idLocalPlayer = LOCAL_ID;
-        ASSERT_TRUE(net.AddPlayer(LOCAL_ID, "Me", TRUE, TRUE));
-        ASSERT_TRUE(net.AddPlayer(PEER_ID, "Peer", FALSE, TRUE));
-    }
-
     void Deliver(WORD nSequence, std::vector<BYTE> aCopies, int nKind = CNetworkWindow::FRAME_DATA) {
         net.DeliverFrame(PEER_ID, MakeFrame(net, nKind, nSequence, 0xFFFF, std::move(aCopies)));
     }
@@ -38,9 +27,6 @@ protected:
         while (FetchOne(net, f)) a.emplace_back(f.aData.begin(), f.aData.end());
         return a;
     }
-
-    CNetTestApp app;
-    CNetwork& net = app.cNetwork;
 };
 
 TEST(NetworkChecksumTest, TheWorkedValuesHold) {

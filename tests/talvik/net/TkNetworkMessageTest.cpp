@@ -7,19 +7,11 @@
 
 namespace {
 
-const DWORD LOCAL_ID = 50;
-const DWORD PEER_ID = 60;
+const DWORD LOCAL_ID = HOST_ALONE_LOCAL;
+const DWORD PEER_ID = HOST_ALONE_PEER;
 
-class MessagesAloneTest : public ::testing::Test {
+class MessagesAloneTest : public HostAloneTest {
 protected:
-    void SetUp() override {
-        net.m_bSessionOpen = TRUE;
-        net.m_bSessionHosting = TRUE;
-        net.ResetPlayers();
-        net.m_idLocalPlayer = LOCAL_ID;
-        ASSERT_TRUE(net.AddPlayer(LOCAL_ID, "Me", TRUE, TRUE));
-        ASSERT_TRUE(net.AddPlayer(PEER_ID, "Peer", FALSE, TRUE));
-    }
     void Deliver(std::vector<BYTE> aCopies) {
         net.DeliverFrame(PEER_ID,
                          MakeFrame(net, CNetworkWindow::FRAME_DATA, m_nSequence++, 0xFFFF, std::move(aCopies)));
@@ -37,8 +29,6 @@ protected:
         return a;
     }
 
-    CNetTestApp app;
-    CNetwork& net = app.cNetwork;
     WORD m_nSequence = 0;
 };
 

@@ -94,6 +94,16 @@ TEST_F(PeerLogTest, EachPeerAndEachNewPlayerInASlotHasItsOwnFirstLine) {
         PeerLog("Served line %d", 2);
     }
     EXPECT_EQ(Lines("Served line").size(), 1u);
+    // A line about one of many things: each thing is a cause of its own for
+    // the served peer, and the host's own lines are all written.
+    {
+        CPeerLog::CScope cServing(4, 104);
+        for (DWORD nThing : {7u, 9u, 7u, 9u, 7u})
+            PeerLogOfKind(nThing, "Thing %u moved", static_cast<unsigned>(nThing));
+    }
+    EXPECT_EQ(Lines("moved").size(), 2u);
+    for (DWORD nThing : {7u, 7u}) PeerLogOfKind(nThing, "Thing %u moved", static_cast<unsigned>(nThing));
+    EXPECT_EQ(Lines("moved").size(), 4u);
 }
 
 TEST_F(PeerLogTest, CausesPastTheLimitShareOneCount) {

@@ -402,8 +402,13 @@ TEST_F(DuvfTest, TheDiscPromptWaitsForTheDiscAndTellsWhetherAVolumeIsInTheDrive)
     EXPECT_TRUE(cPrompt.bSingleMedia);
     EXPECT_FALSE(cPrompt.bVolumeFound);
     EXPECT_NE(std::string(cPrompt.sDrive).find("disc1"), std::string::npos) << static_cast<LPCSTR>(cPrompt.sDrive);
-    // A demand asks in the normal (not quiet) way, and the player sees the
-    // disc-change display all the same.
+    // A demand asks in the normal (not quiet) way: its request is told in the
+    // application's three texts, and the disc-change display is started all
+    // the same.
+    EXPECT_TRUE(cPrompt.bTexts);
+    EXPECT_STREQ(cPrompt.aTexts[0], "Another disc, please.");
+    EXPECT_STREQ(cPrompt.aTexts[1], "Disc");
+    EXPECT_STREQ(cPrompt.aTexts[2], "is wanted.");
     ASSERT_TRUE(WaitFor([&] { return app.m_nStarts.load() == 1; }));
     EXPECT_EQ(app.m_nStops, 0);
 
@@ -423,6 +428,32 @@ TEST_F(DuvfTest, TheDiscPromptWaitsForTheDiscAndTellsWhetherAVolumeIsInTheDrive)
     EXPECT_EQ(app.m_nStarts, 1);
     EXPECT_EQ(app.m_nStops, 1);
     EXPECT_TRUE(app.m_bRenderRequested) << "the prompt asks the main thread for frames";
+}
+
+// Asked quietly (a size looked up ahead of use), the prompt has no texts of
+// its own: the disc-change display tells the player.
+TEST_F(DuvfTest, AQuietAskForADiscCarriesNoTexts) {
+    std::vector<uint8_t> aArchive = CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(64, 6))});
+    WriteData({{"data\\Quiet.duv", 0x4, aArchive, ""}}, {Key("QUIET", CRES_TYPE_2DA, 0)});
+    CArchiveTalvik app;
+    app.InitKeyTable();
+    BOOL bFound = FALSE;
+    std::thread cAsker([&] {
+        CString sPath;
+        WORD wLocation = 0;
+        bFound = app.cDimm.GetArchivePath(0, sPath, wLocation, TRUE);
+    });
+    ASSERT_TRUE(WaitFor([&] { return app.cDimm.m_bPromptActive.load() != FALSE; }));
+    SDiscPrompt cPrompt;
+    app.cDimm.GetDiscPrompt(cPrompt);
+    EXPECT_TRUE(cPrompt.bActive);
+    EXPECT_FALSE(cPrompt.bTexts);
+    for (const CString& s : cPrompt.aTexts) EXPECT_TRUE(s.IsEmpty());
+    WriteFile("disc1/data/Quiet.duv", aArchive);
+    cAsker.join();
+    EXPECT_TRUE(bFound);
+    EXPECT_EQ(app.m_nStarts, 1);
+    EXPECT_EQ(app.m_nStops, 1);
 }
 
 TEST_F(DuvfTest, ThePlayerClosingTheWindowEndsThePromptAndItsDemand) {

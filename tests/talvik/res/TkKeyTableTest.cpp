@@ -3,6 +3,7 @@
 // log line; loose files in search folders stand in for archived resources.
 #include "ResTestApp.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "res/TkKeyTable.h"
@@ -262,8 +263,10 @@ TEST_F(KeyTableTest, KeyFilesWhoseCountsOffsetsOrSizesLieAreRefusedWithALogLine)
             EXPECT_EQ(app.cDimm.m_nArchives, 0u);
             EXPECT_EQ(app.cDimm.GetResID(CResRef("SAMPLE"), CRES_TYPE_2DA), CRES_ID_NONE);
         }
+        // One line, naming the file it refuses.
         std::string sLog = ReadLog();
-        EXPECT_NE(sLog.find("Key file"), std::string::npos) << sLog;
+        EXPECT_EQ(std::count(sLog.begin(), sLog.end(), '\n'), 1) << sLog;
+        EXPECT_EQ(sLog.rfind("Key file Talvik.key: ", 0), 0u) << sLog;
         EXPECT_NE(sLog.find("refused"), std::string::npos) << sLog;
     }
 }

@@ -25,6 +25,15 @@ protected:
         cFile.aData = aBytes;
         return CPackWriter::WriteContainer({cFile});
     }
+    // The archive aPacked compressed in the data folder as PACKED and the
+    // archive aDisc in a cdv container on the first disc as DISC.
+    void WritePackedAndDisc(const std::vector<uint8_t>& aPacked, const std::vector<uint8_t>& aDisc) {
+        WriteData({{"data\\Packed.duv", 0x1, CArchiveWriter::WriteCompressedForm(aPacked), "data/Packed.duv",
+                    static_cast<uint32_t>(aPacked.size())},
+                   {"data\\Disc.duv", 0x4, Container("Disc.duv", aDisc), "disc1/data/Disc.cdv",
+                    static_cast<uint32_t>(aDisc.size())}},
+                  {Key("PACKED", CRES_TYPE_2DA, 0), Key("DISC", CRES_TYPE_2DA, 1u << 20)});
+    }
     // Three archives A, B, C already in the cache folder, used in the order
     // of the times given.
     void WriteCachedThree(LONGLONG nTimeA, LONGLONG nTimeB, LONGLONG nTimeC) {
@@ -168,11 +177,7 @@ TEST_F(ResCacheTest, RoomIsTheBudgetUnlessTheDriveIsFuller) {
 TEST_F(ResCacheTest, CompressedArchivesAreExpandedIntoTheCacheAndReadFromThere) {
     std::vector<uint8_t> aPacked = Archive(1, 30000);
     std::vector<uint8_t> aDisc = Archive(2, 30000);
-    WriteData({{"data\\Packed.duv", 0x1, CArchiveWriter::WriteCompressedForm(aPacked), "data/Packed.duv",
-                static_cast<uint32_t>(aPacked.size())},
-               {"data\\Disc.duv", 0x4, Container("Disc.duv", aDisc), "disc1/data/Disc.cdv",
-                static_cast<uint32_t>(aDisc.size())}},
-              {Key("PACKED", CRES_TYPE_2DA, 0), Key("DISC", CRES_TYPE_2DA, 1u << 20)});
+    WritePackedAndDisc(aPacked, aDisc);
     {
         CArchiveTalvik app;
         app.InitKeyTable();
@@ -320,11 +325,7 @@ TEST_F(ResCacheTest, ACopyThatNoLongerMatchesTheKeyFileIsDropped) {
 TEST_F(ResCacheTest, ADamagedCopyIsExpandedAgain) {
     std::vector<uint8_t> aPacked = Archive(1, 3000);
     std::vector<uint8_t> aDisc = Archive(2, 3000);
-    WriteData({{"data\\Packed.duv", 0x1, CArchiveWriter::WriteCompressedForm(aPacked), "data/Packed.duv",
-                static_cast<uint32_t>(aPacked.size())},
-               {"data\\Disc.duv", 0x4, Container("Disc.duv", aDisc), "disc1/data/Disc.cdv",
-                static_cast<uint32_t>(aDisc.size())}},
-              {Key("PACKED", CRES_TYPE_2DA, 0), Key("DISC", CRES_TYPE_2DA, 1u << 20)});
+    WritePackedAndDisc(aPacked, aDisc);
     {
         CArchiveTalvik app;
         app.InitKeyTable();

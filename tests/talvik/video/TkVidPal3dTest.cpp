@@ -6,15 +6,6 @@
 
 namespace {
 
-std::vector<CVidPalEntry> Entries(const std::vector<DWORD>& aColors) {
-    std::vector<CVidPalEntry> a(256, CVidPalEntry{0, 0, 0, 0});
-    for (size_t i = 0; i < aColors.size(); i++) {
-        a[i] = {static_cast<BYTE>(aColors[i] >> 16), static_cast<BYTE>(aColors[i] >> 8), static_cast<BYTE>(aColors[i]),
-                0};
-    }
-    return a;
-}
-
 // A texel: red in the low byte, alpha on top.
 DWORD Texel(DWORD r, DWORD g, DWORD b, DWORD a = 0xFF) { return r | (g << 8) | (b << 16) | (a << 24); }
 
@@ -42,7 +33,7 @@ protected:
     }
     void Realize(const std::vector<DWORD>& aColors, int nEntries, DWORD dwFlags, BYTE nAlpha,
                  const CVidColorAffects* pAffects = nullptr) {
-        m_aEntries = Entries(aColors);
+        m_aEntries = PaletteEntriesOf(aColors);
         m_cPalette.SetPalette(m_aEntries.data(), nEntries, CVidPalette::TYPE_NORMAL);
         m_cPalette.Realize(m_aTable, 16, dwFlags, pAffects, nAlpha);
     }
@@ -90,7 +81,7 @@ TEST_F(Palette3dTest, TheKeyTranslucencyAndShadowBecomeAlpha) {
         for (int i = 0; i < 5; i++) EXPECT_EQ(m_aTable[i], c.m_aWant[i]) << i;
     }
     // Entry 0 with its reserved byte set is no key.
-    std::vector<CVidPalEntry> a = Entries(aColors);
+    std::vector<CVidPalEntry> a = PaletteEntriesOf(aColors);
     a[0].m_nReserved = 1;
     m_cPalette.SetPalette(a.data(), 5, CVidPalette::TYPE_NORMAL);
     m_cPalette.Realize(m_aTable, 32, CVIDIMG_TRANSPARENT, nullptr, 255);

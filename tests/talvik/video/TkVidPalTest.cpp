@@ -14,16 +14,6 @@
 
 namespace {
 
-// Entries from colour references.
-std::vector<CVidPalEntry> Entries(const std::vector<DWORD>& aColors) {
-    std::vector<CVidPalEntry> a(256, CVidPalEntry{0, 0, 0, 0});
-    for (size_t i = 0; i < aColors.size(); i++) {
-        a[i] = {static_cast<BYTE>(aColors[i] >> 16), static_cast<BYTE>(aColors[i] >> 8), static_cast<BYTE>(aColors[i]),
-                0};
-    }
-    return a;
-}
-
 // An affect block with nothing set.
 CVidColorAffects NoAffects() {
     CVidColorAffects c;
@@ -87,7 +77,7 @@ TEST(BlendTableTest, ImagesOnSeveralThreadsAlwaysSeeTheTable) {
 
 TEST_F(PaletteTest, WithoutFlagsEveryEntryIsPackedAsItIs) {
     ASSERT_NE(Start32(), nullptr);
-    std::vector<CVidPalEntry> a = Entries({0x00FF00, 0x102030, 0xFFFFFF});
+    std::vector<CVidPalEntry> a = PaletteEntriesOf({0x00FF00, 0x102030, 0xFFFFFF});
     CVidPalette cPal;
     cPal.SetPalette(a.data(), 3, CVidPalette::TYPE_NORMAL);
     cPal.Realize(m_aTable, 32, 0, nullptr, 255);
@@ -102,7 +92,7 @@ TEST_F(PaletteTest, TheNormalConverterPassesTheKeyAndBlackThroughAsTheFlagsSay) 
     cAffects.m_rgbTintColor = 0x808080;
     CVidPalette cPal;
     // Entry 1 not black: only entry 0 passes through.
-    std::vector<CVidPalEntry> a = Entries({0x00FF00, 0x404040, 0xFFFFFF});
+    std::vector<CVidPalEntry> a = PaletteEntriesOf({0x00FF00, 0x404040, 0xFFFFFF});
     cPal.SetPalette(a.data(), 3, CVidPalette::TYPE_NORMAL);
     cPal.Realize(m_aTable, 32, CVIDPAL_IMAGE_TINT, &cAffects, 255);
     EXPECT_EQ(m_aTable[0], Rgb32(0, 255, 0));
@@ -120,7 +110,7 @@ TEST_F(PaletteTest, TheNormalConverterPassesTheKeyAndBlackThroughAsTheFlagsSay) 
 TEST_F(PaletteTest, GreySepiaAndBrightenAtTheirLimits) {
     ASSERT_NE(Start32(), nullptr);
     CVidColorAffects cAffects = NoAffects();
-    std::vector<CVidPalEntry> aNormal = Entries({0x00FF00, 0x123456, 0xFFFFFF, 0x000000, 0x0000C8});
+    std::vector<CVidPalEntry> aNormal = PaletteEntriesOf({0x00FF00, 0x123456, 0xFFFFFF, 0x000000, 0x0000C8});
     CVidPalette cNormal;
     cNormal.SetPalette(aNormal.data(), 5, CVidPalette::TYPE_NORMAL);
     cNormal.Realize(m_aTable, 32, CVIDPAL_GREY, &cAffects, 255);
@@ -144,7 +134,7 @@ TEST_F(PaletteTest, GreySepiaAndBrightenAtTheirLimits) {
 TEST_F(PaletteTest, NoConversionProducesTheKeyColourIn565) {
     ASSERT_NE(Start(AllDepths()[0]), nullptr);
     CVidColorAffects cAffects = NoAffects();
-    std::vector<CVidPalEntry> a = Entries({0x00FF00, 0x000000, 0x00FF00});
+    std::vector<CVidPalEntry> a = PaletteEntriesOf({0x00FF00, 0x000000, 0x00FF00});
     CVidPalette cPal;
     cPal.SetPalette(a.data(), 3, CVidPalette::TYPE_NORMAL);
     // A white tint leaves 255 at 254, which 5-6-5 packs into full green.
@@ -184,7 +174,7 @@ TEST_F(PaletteTest, APulsingTintRunsUpAndBackDownWithTheTicks) {
     CVidColorAffects cAffects = NoAffects();
     cAffects.m_pTintAffect[0] = &nBlack;
     cAffects.m_nTintPeriod[0] = 4;
-    std::vector<CVidPalEntry> a = Entries({0x00FF00, 0x000000, 0xFFFFFF});
+    std::vector<CVidPalEntry> a = PaletteEntriesOf({0x00FF00, 0x000000, 0xFFFFFF});
     CVidPalette cPal;
     cPal.SetPalette(a.data(), 3, CVidPalette::TYPE_NORMAL);
     cPal.m_nCycleOffset = 8;

@@ -132,6 +132,51 @@ TEST_F(SwitchCDStatusTest, AtSixteenHundredThePicturesMoveAndDoubleButTheFontsDo
     EXPECT_FALSE(Display().m_fontNormal.m_bDoubleSize);
 }
 
+// A demand's prompt carries the game's three texts: the render step draws
+// the first line 255 pixels left of the middle and 30 above it, the second
+// (with the disc's number) from 250 left of the middle, white on blue, in
+// place of the display.
+TEST_F(SwitchCDStatusTest, ADemandsRequestShowsTheGamesTextsInWhiteOnBlue) {
+    StartGame();
+    CDimm& cDimm = m_pApp->cDimm;
+    {
+        CSingleLock lock(&cDimm.m_csPrompt, TRUE);
+        m_pApp->GetDiscPromptTexts(cDimm.m_aPromptTexts[0], cDimm.m_aPromptTexts[1], cDimm.m_aPromptTexts[2]);
+        ASSERT_STREQ(cDimm.m_aPromptTexts[0], "The game needs another disc.");
+        cDimm.m_bPromptTexts = TRUE;
+        cDimm.m_nPromptDisc = 1;
+    }
+    cDimm.m_bPromptActive = TRUE;
+    m_pApp->RenderTick();
+    const DWORD BLUE = Rgb(0, 0, 255);
+    const DWORD WHITE = Rgb(255, 255, 255);
+    EXPECT_EQ(Pixel(0, 0), BLUE);
+    EXPECT_EQ(Pixel(639, 479), BLUE);
+    // The lines' first and last white columns.
+    auto Columns = [&](int yTop) {
+        int nLeft = 640, nRight = -1;
+        for (int y = yTop; y < yTop + 16; y++) {
+            for (int x = 0; x < 640; x++) {
+                if (Pixel(x, y) != WHITE) continue;
+                nLeft = std::min(nLeft, x);
+                nRight = std::max(nRight, x);
+            }
+        }
+        return std::make_pair(nLeft, nRight);
+    };
+    const auto [nFirstLeft, nFirstRight] = Columns(210);
+    const auto [nSecondLeft, nSecondRight] = Columns(240);
+    ASSERT_GT(nFirstRight, nFirstLeft);
+    ASSERT_GT(nSecondRight, nSecondLeft);
+    EXPECT_GE(nFirstLeft, 65);
+    EXPECT_LT(nFirstLeft, 75);
+    EXPECT_GE(nSecondLeft, 70);
+    EXPECT_LT(nSecondLeft, 80);
+    EXPECT_NE(nFirstRight, nSecondRight) << "two texts of their own";
+    EXPECT_EQ(Columns(300).second, -1) << "nothing else is written";
+    cDimm.m_bPromptActive = FALSE;
+}
+
 TEST_F(SwitchCDStatusTest, ARedrawWithoutAPromptOrAShownRequestDrawsNothing) {
     StartGame();
     FillBack(0x00FF00FFu);

@@ -1,0 +1,190 @@
+// The sample areas as the party leaves them and comes back: the wolf a
+// member cuts down in AR0100 lies dead after the party's road south and
+// back, after the area was left, freed and loaded again, and after a save
+// and a load; by night the wolves of AR0100's spawn settings and of its den
+// come to AR0100 alone, never to AR0200, which is drawn from the same tile
+// layout, and the den makes none for a member who stands in AR0200.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "SampleGameTestSupport.h"
+#include "WinRandom.h"
+#include "game/AreaMoveSteps.h"
+#include "screens/VntScreenWorld.h"
+
+namespace {
+
+constexpr DWORD TICKS_PER_HOUR = 4500;
+
+class SampleAreaReturnTest : public SampleGameTest {
+protected:
+    // The creatures of an area made from the wolf's creature file.
+    std::vector<CGameSprite*> Wolves(CGameArea* pArea) {
+        std::vector<CGameSprite*> a;
+        for (CPtrList& lList : pArea->m_lVertSort) {
+            for (POSITION pos = lList.GetHeadPosition(); pos != nullptr;) {
+                const LONG nId = SlotToId(lList.GetNext(pos));
+                CGameObject* p = nullptr;
+                if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) !=
+                    CGameObjectArray::SUCCESS) {
+                    continue;
+                }
+                Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+                CGameSprite* pSprite = dynamic_cast<CGameSprite*>(p);
+                if (pSprite != nullptr && pSprite->GetResRef().IsEqualText("WOLF")) a.push_back(pSprite);
+            }
+        }
+        return a;
+    }
+    // The knight joins the party, as the area demo makes him a member, and
+    // cuts the pack leader down with his sword.
+    CGameSprite* KillTheWolf(CGameArea* pArea) {
+        CGameSprite* pWolf = Named(pArea, "WOLF_ALPHA");
+        CGameSprite* pFighter = Named(pArea, "CORVIN");
+        if (pWolf == nullptr || pFighter == nullptr) return nullptr;
+        pFighter->JumpToPoint({460, 160}, TRUE);
+        CAIObjectType cType(*pFighter->GetAIType());
+        cType.m_nEA = 2;
+        pFighter->SetAITypeAll(cType, TRUE, TRUE);
+        pArea->m_cVisibility.AddCharacter(*pFighter->GetPos(), pFighter->GetId(), pFighter->GetVisibleTerrainTable());
+        pArea->m_nCharacters = static_cast<BYTE>(Game()->m_nCharacters + 1);
+        if (!Game()->AddCharacterToParty(pFighter->GetId(), -1)) return nullptr;
+        StartPlay(pArea);
+        WinSrand(11);
+        CAIObjectType cWolf(*pWolf->GetAIType());
+        cWolf.m_nInstance = pWolf->GetId();
+        pFighter->AddAction(CAIAction(3, cWolf, 0, 0, 0));
+        for (int nTick = 0; nTick < 150 * 15 && pWolf->IsAlive(); nTick++) Tick(pArea);
+        // It falls and lies.
+        for (int nTick = 0; nTick < 3 * 15; nTick++) Tick(pArea);
+        return pWolf;
+    }
+    static void ExpectLiesDead(CGameSprite* pWolf, const char* szWhen) {
+        ASSERT_NE(pWolf, nullptr) << szWhen;
+        EXPECT_FALSE(pWolf->IsAlive()) << szWhen;
+        EXPECT_NE(pWolf->GetBaseState() & CDERIVEDSTATS_STATE_DEAD, 0u) << szWhen;
+        EXPECT_LE(pWolf->GetBaseHitPoints(), 0) << szWhen;
+        EXPECT_EQ(pWolf->m_listType, CGameObject::LIST_BACK) << szWhen << ": lying, not standing";
+    }
+};
+
+TEST_F(SampleAreaReturnTest, AKilledWolfStaysDeadWhereverThePartyGoesAndAfterASaveAndALoad) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pWolf = KillTheWolf(pArea);
+    ASSERT_NO_FATAL_FAILURE(ExpectLiesDead(pWolf, "cut down"));
+    const POINT ptFell = *pWolf->GetPos();
+    CGameSprite* pFighter = Member(0);
+    ASSERT_NE(pFighter, nullptr);
+
+    // The road south and back: AR0100 stays loaded meanwhile.
+    CGameArea* pSouth = Game()->LoadArea(CResRef("AR0200"), 255, 0, 0);
+    ASSERT_NE(pSouth, nullptr);
+    ASSERT_TRUE(
+        CAreaMoveSteps::PlaceMovedCreature(Game(), pFighter, pSouth, {20, 5}, -1, CGameObject::LIST_FRONT, FALSE));
+    for (int nTick = 0; nTick < 60 * 15; nTick++) Tick(pSouth);
+    ASSERT_TRUE(
+        CAreaMoveSteps::PlaceMovedCreature(Game(), pFighter, pArea, {20, 36}, -1, CGameObject::LIST_FRONT, FALSE));
+    for (int nTick = 0; nTick < 15; nTick++) Tick(pArea);
+    ASSERT_NO_FATAL_FAILURE(ExpectLiesDead(Named(pArea, "WOLF_ALPHA"), "after the road south and back"));
+
+    // Saved and loaded, it lies where it fell.
+    Game()->m_sSaveGame = "Fallen";
+    ASSERT_TRUE(Game()->SaveGame(0, 0, 0));
+    Game()->DestroyGame();
+    Game()->m_sSaveGame = "Fallen";
+    ASSERT_TRUE(Game()->LoadGame(0, 0));
+    pArea = Game()->GetArea(CResRef("AR0100"));
+    ASSERT_NE(pArea, nullptr);
+    pWolf = Named(pArea, "WOLF_ALPHA");
+    ASSERT_NO_FATAL_FAILURE(ExpectLiesDead(pWolf, "after a save and a load"));
+    EXPECT_EQ(pWolf->GetPos()->x, ptFell.x);
+    EXPECT_EQ(pWolf->GetPos()->y, ptFell.y);
+}
+
+// An area the party left and the game freed is read back from the file it
+// was written into: a while later the wolf lies there dead; after more than
+// an hour away its body is gone, and no wolf of that name stands up.
+TEST_F(SampleAreaReturnTest, AKilledWolfStaysDeadInItsAreaFreedAndLoadedAgain) {
+    struct SCase {
+        const char* szWhen;
+        DWORD nAway;
+        BOOL bBodyStays;
+    };
+    const SCase aCases[] = {
+        {"half an hour away", TICKS_PER_HOUR / 2, TRUE},
+        {"two hours away", 2 * TICKS_PER_HOUR, FALSE},
+    };
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ExpectLiesDead(KillTheWolf(pArea), "cut down"));
+    CGameSprite* pFighter = Member(0);
+    ASSERT_NE(pFighter, nullptr);
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
+    for (const SCase& c : aCases) {
+        // The party journeys to AR0700, the master area once it loads.
+        CGameArea* pAway = Game()->LoadArea(CResRef("AR0700"), 255, 0, 0);
+        ASSERT_NE(pAway, nullptr);
+        ASSERT_EQ(Game()->m_pMasterArea, pAway);
+        ASSERT_TRUE(
+            CAreaMoveSteps::PlaceMovedCreature(Game(), pFighter, pAway, {20, 20}, -1, CGameObject::LIST_FRONT, FALSE));
+        Game()->m_visibleArea = pAway->m_nAreaIndex;
+        ASSERT_TRUE(pWorld->MayUnloadArea(pArea)) << c.szWhen;
+        ASSERT_TRUE(pWorld->UnloadArea(pArea)) << c.szWhen;
+        ASSERT_EQ(Game()->GetArea(CResRef("AR0100")), nullptr);
+        Game()->m_worldTime.m_gameTime += c.nAway;
+
+        pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+        ASSERT_NE(pArea, nullptr);
+        ASSERT_TRUE(
+            CAreaMoveSteps::PlaceMovedCreature(Game(), pFighter, pArea, {20, 36}, -1, CGameObject::LIST_FRONT, FALSE));
+        Game()->m_visibleArea = pArea->m_nAreaIndex;
+        ASSERT_TRUE(pWorld->UnloadArea(pAway));
+        StartPlay(pArea);
+        for (int nTick = 0; nTick < 15; nTick++) Tick(pArea);
+        CGameSprite* pWolf = Named(pArea, "WOLF_ALPHA");
+        if (c.bBodyStays) {
+            ASSERT_NO_FATAL_FAILURE(ExpectLiesDead(pWolf, c.szWhen));
+        } else {
+            EXPECT_TRUE(pWolf == nullptr || pWolf->m_pArea == nullptr) << c.szWhen << ": the body is gone";
+        }
+    }
+}
+
+// At eight in the evening AR0100's spawn settings and its den both work. The
+// party stands in AR0200, where AR0100's den would stand and out of sight of
+// every point of AR0100: AR0100 gets the pack its settings name, at their
+// points, and nothing from the den; AR0200 gets no wolf at all.
+TEST_F(SampleAreaReturnTest, ByNightTheWolvesOfAR0100ComeToItAloneAndNotForAMemberElsewhere) {
+    Game()->m_worldTime.m_gameTime = 20 * TICKS_PER_HOUR;
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    CGameArea* pSouth = Game()->LoadArea(CResRef("AR0200"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    ASSERT_NE(pSouth, nullptr);
+    ASSERT_NE(AddMember(pSouth, {540, 400}), nullptr);
+    StartPlay(pArea);
+    StartPlay(pSouth);
+    WinSrand(3);
+    // Three minutes, both areas running as the game keeps them.
+    for (int nTick = 0; nTick < 3 * 60 * 15; nTick++) {
+        m_pApp->m_nUpdateTicks++;
+        Game()->m_worldTime.m_gameTime++;
+        pArea->AIUpdate();
+        pSouth->AIUpdate();
+        m_pApp->m_cMessageHandler.ProcessMessages();
+        WaitForSearches(pArea);
+        WaitForSearches(pSouth);
+    }
+    EXPECT_TRUE(Wolves(pSouth).empty()) << Wolves(pSouth).size() << " wolves in AR0200";
+    const std::vector<CGameSprite*> aPack = Wolves(pArea);
+    EXPECT_FALSE(aPack.empty()) << "AR0100's settings make their pack there";
+    for (CGameSprite* p : aPack) {
+        EXPECT_NE(p->m_nOrigin, 1) << "made by the den at " << p->GetPos()->x << ", " << p->GetPos()->y;
+        // The settings' one point, in the den's corner.
+        const BOOL bAtPoint = p->GetPos()->x == 560 && p->GetPos()->y == 400;
+        EXPECT_TRUE(bAtPoint) << p->GetPos()->x << ", " << p->GetPos()->y;
+    }
+}
+
+}  // namespace

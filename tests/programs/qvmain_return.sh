@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# The dead stay dead, and the wolves of the start area stay there, on the
+# sample data as it ships, played as a player plays it: a new game, which
+# starts at midnight; the pack leader that hunts the keeper at the gate,
+# clicked and attacked until it falls; the road south through the door and
+# the travel region into AR0200, where the party waits while AR0100's
+# nightly wolves have their turns twice and AR0200, drawn from AR0100's
+# tile layout, makes none; the road back, a click on the body that walks
+# the member there rather than attacking it; a quick save and a quick load,
+# and the same click again. Pictures of AR0200 at night and of the body
+# after the load are kept when QV_TEST_SHOT names a folder.
+#
+# Each step acts until the game's log shows that it was taken.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+# At 800 x 600 the area's view starts at (64, 0) in the window and shows the
+# whole of the sample areas' 640 x 512 layout.
+VIEW_X=64
+GROUND=(464 150)     # open floor of AR0100's upper room, (400, 150)
+DOOR=(376 246)       # AR0100's Door_South, (312, 246)
+ROAD_SOUTH=(384 470) # AR0100's region "To_AR0200" at (320, 470)
+ROAD_NORTH=(384 12)  # AR0200's region "To_AR0100" at (320, 12)
+PORTRAIT=(754 26)    # world screen, the first portrait
+KEEPER_AT_Y=220
+
+member=$QVR2_SCRIPT_NAME
+
+# lines_past MARK TEXT: how many lines past the log's line MARK hold TEXT.
+lines_past() { tail -n +$(($1 + 1)) game.err | grep -c -- "$2" || true; }
+
+# attack_wolf: the pack leader bites the keeper from the east of the gate;
+# a click on its drawn body there, with the pointer passed over it first,
+# sends the member against it. A click beside it is a walk order: the next
+# click goes a little further along the gate.
+attack_wolf() {
+  local deadline=$((SECONDS + ${GAME_WAIT:-300})) x=340 walks
+  until grep -q "^Creature Wolf_Alpha: dies at" game.err; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended in the fight"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the wolf was not killed within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
+    walks=$(grep -c "Area AR0100: the selected members walk to" game.err || true)
+    "$xclick" Quorvel --move $((x + VIEW_X)) $((KEEPER_AT_Y - 6)) || true
+    "$xclick" Quorvel $((x + VIEW_X)) $((KEEPER_AT_Y - 6)) || true
+    if log_within "Area AR0100: the selected members walk to" $((walks + 1)) 3; then
+      x=$((x >= 390 ? 340 : x + 10))
+      continue
+    fi
+    log_within "^Creature Wolf_Alpha: dies at" 1 60 || true
+  done
+}
+
+# cross_south COUNT: the member walks to the road south until the party has
+# arrived in AR0200 COUNT times. The door between the rooms locks and
+# unlocks itself: when the walk ends short of the road, the member is sent
+# to the door, which opens while it is unlocked (and says nothing in the
+# log, so the next try follows after a few seconds).
+cross_south() {
+  local count="$1" deadline=$((SECONDS + ${GAME_WAIT:-300})) walks
+  until [ "$(grep -c "Session party move: arrived in AR0200" game.err || true)" -ge "$count" ]; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended on the road south"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the party did not reach AR0200 within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
+    walks=$(grep -c "^Creature $member: walked to" game.err || true)
+    "$xclick" Quorvel "${ROAD_SOUTH[@]}" || true
+    log_within "^Creature $member: walked to" $((walks + 1)) 30 || true
+    log_within "Session party move: arrived in AR0200" "$count" 5 && break
+    walks=$(grep -c "^Creature $member: walked to" game.err || true)
+    "$xclick" Quorvel "${DOOR[@]}" || true
+    log_within "^Creature $member: walked to" $((walks + 1)) 5 || true
+  done
+}
+
+# click_body WHAT: a click on the wolf's body, where it fell, with the
+# pointer passed over it first, is a walk order: the body is nothing to
+# attack, and no wolf is hurt after it.
+click_body() {
+  local walks mark
+  walks=$(grep -c "Area AR0100: the selected members walk to" game.err || true)
+  mark=$(log_lines)
+  "$xclick" Quorvel --move $((fell_x + VIEW_X)) $((fell_y - 6)) || true
+  "$xclick" Quorvel $((fell_x + VIEW_X)) $((fell_y - 6)) || true
+  log_within "Area AR0100: the selected members walk to" $((walks + 1)) 20 ||
+    { echo "a click on the wolf's body $1 gave no walk order"; game_shot stuck.png; game_log; exit 1; }
+  game_walked "$member" "$mark" "the walk to the body $1"
+  [ "$(lines_past "$mark" "^Creature Wolf[_A-Za-z]*: hurt from")" -eq 0 ] ||
+    { echo "a wolf was hurt after the click on the body $1:"; tail -n +$((mark + 1)) game.err | grep "^Creature Wolf"; exit 1; }
+  echo "the body $1 is nothing to attack: $(tail -n +$((mark + 1)) game.err | grep -m1 "the selected members walk to")"
+}
+
+if [ "${1:-}" = "--inner" ]; then
+  game_inner "$@"
+  game_new_party
+  game_wait_drawn AR0100
+
+  # The pack leader falls at the gate.
+  mark=$(log_lines)
+  act_until "Area AR0100: the selected members walk to" 1 "the walk into the upper room" 5 "${GROUND[@]}"
+  game_walked "$member" "$mark" "the walk into the upper room"
+  attack_wolf
+  read -r fell_x fell_y < <(sed -n 's/^Creature Wolf_Alpha: dies at \([0-9]*\),\([0-9]*\) .*/\1 \2/p' game.err | head -1)
+  echo "the wolf fell at $fell_x,$fell_y"
+
+  # South into AR0200 by night. AR0100 stays loaded and its spawn settings
+  # run once a minute of game time; AR0200's would have run within one
+  # minute of its arrival: after AR0100's second turn it has had its own.
+  cross_south 1
+  arrived=$(grep -n "Session party move: arrived in AR0200" game.err | tail -1 | cut -d: -f1)
+  game_wait_drawn AR0200
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until [ "$(lines_past "$arrived" "^Spawn night_wolves: ran in AR0100")" -ge 2 ]; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended in AR0200"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] ||
+      { echo "AR0100's nightly wolves did not have two turns within ${GAME_WAIT:-300} s"; game_log; exit 1; }
+    sleep 0.5
+  done
+  spawned=$(tail -n +$((arrived + 1)) game.err | grep "^Spawn.* in AR0200\|^Spawn point .* in AR0100" || true)
+  [ -z "$spawned" ] || { echo "creatures were spawned for AR0200's visit:"; echo "$spawned"; game_log; exit 1; }
+  game_shot_after "^Spawn night_wolves: ran in AR0100" ar0200-night.png
+  echo "AR0200 made no wolf by night: $(tail -n +$((arrived + 1)) game.err | grep "^Spawn night_wolves: ran in AR0100" | tail -1)"
+
+  # Back north: the wolf lies where it fell.
+  mark=$(log_lines)
+  act_until "Session party move: arrived in AR0100 at FromAR0200" 1 "the road back to AR0100" 10 "${ROAD_NORTH[@]}"
+  game_wait_drawn AR0100 "$(($(grep -c "World screen: a frame of AR0100 is drawn" game.err || true) + 1))"
+  [ "$(lines_past "$mark" "^Creature Wolf_Alpha: ")" -eq 0 ] ||
+    { echo "the dead wolf did something after the return:"; tail -n +$((mark + 1)) game.err | grep "^Creature Wolf_Alpha"; exit 1; }
+  click_body "after the road south and back"
+
+  # A quick save and a quick load, the member standing off the body: it
+  # still lies there.
+  mark=$(log_lines)
+  walks=$(grep -c "Area AR0100: the selected members walk to" game.err || true)
+  act_until "Area AR0100: the selected members walk to" $((walks + 1)) "the step off the body" 5 "${GROUND[@]}"
+  game_walked "$member" "$mark" "the step off the body"
+  keys_until "Quick save: saved" 1 "the quick save" q
+  drawn=$(grep -c "World screen: a frame of AR0100 is drawn" game.err || true)
+  keys_until "Quick load: loaded" 1 "the quick load" l
+  game_wait_drawn AR0100 $((drawn + 1))
+  # The member is chosen by the portrait, as a player makes sure of it.
+  "$xclick" Quorvel "${PORTRAIT[@]}" || true
+  click_body "after a quick save and a quick load"
+  game_shot_after "Area AR0100: the selected members walk to" body-after-load.png
+  game_stop game.err
+  echo "return ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"
