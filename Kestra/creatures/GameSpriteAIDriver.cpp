@@ -345,10 +345,10 @@ void CGameSprite::ProcessPresentTick(CVntGame* pGame) {
                                    CGameAnimationType::SEQ_SLEEP, CGameAnimationType::SEQ_TWITCH})) {
             Post(new CMessageSetSequence(m_id, m_id, CGameAnimationType::SEQ_READY));
         }
-        if (CGameObject* pClicker = CAIObjectAccess::Share(m_talkerId)) {
+        if (CGameObject* pClicker = ShareGameObject(m_talkerId)) {
             const POINT pt = *pClicker->GetPos();
             if (GetDirection(pt) != m_nDirection) Post(new CMessageSetDirectionToward(m_id, m_id, pt));
-            CAIObjectAccess::Release(m_talkerId);
+            ReleaseGameObject(m_talkerId);
         }
         if (m_pPath != nullptr) Post(new CMessageClearPath(m_id, m_id));
         return;

@@ -129,19 +129,19 @@ SHORT CGameSprite::MoveThroughRegion(CGameObject* pRegion, SHORT nDelay) {
 
 CGameObject* CGameSprite::ShareExitRegionTo(const CResRef& cArea) {
     if (m_nExitRegionId != CGameObjectArray::INVALID_INDEX) {
-        CGameObject* pRegion = CAIObjectAccess::Share(m_nExitRegionId);
+        CGameObject* pRegion = ShareGameObject(m_nExitRegionId);
         if (pRegion != nullptr && pRegion->GetObjectType() == TYPE_TRIGGER &&
             !static_cast<CGameTrigger*>(pRegion)->m_destinationArea.IsNotEqual(cArea)) {
             return pRegion;
         }
-        if (pRegion != nullptr) CAIObjectAccess::Release(m_nExitRegionId);
+        if (pRegion != nullptr) ReleaseGameObject(m_nExitRegionId);
     }
     m_nExitRegionId = m_pArea != nullptr ? m_pArea->GetNearestRegionTo(m_id, cArea, EXIT_REGION_RANGE)
                                          : CGameObjectArray::INVALID_INDEX;
     if (m_nExitRegionId == CGameObjectArray::INVALID_INDEX) return nullptr;
-    CGameObject* pRegion = CAIObjectAccess::Share(m_nExitRegionId);
+    CGameObject* pRegion = ShareGameObject(m_nExitRegionId);
     if (pRegion != nullptr && pRegion->GetObjectType() != TYPE_TRIGGER) {
-        CAIObjectAccess::Release(m_nExitRegionId);
+        ReleaseGameObject(m_nExitRegionId);
         return nullptr;
     }
     return pRegion;
@@ -160,7 +160,7 @@ SHORT CGameSprite::LeaveTowardArea(const CString& sArea) {
     if (nScale == 0) nScale = 1;
     const long long nDelay = static_cast<long long>(dx > dy ? dx : dy) * CELL_WIDTH / nScale;
     const SHORT nStatus = MoveThroughRegion(pRegion, static_cast<SHORT>(nDelay > INT16_MAX ? INT16_MAX : nDelay));
-    CAIObjectAccess::Release(nRegionId);
+    ReleaseGameObject(nRegionId);
     return nStatus;
 }
 

@@ -39,11 +39,11 @@ void CGameSprite::UpdateImprovedInvisibility() {
     for (POSITION pos = lIds.GetHeadPosition(); pos != nullptr;) {
         const LONG nId = lIds.GetNext(pos);
         if (nId == m_id) continue;
-        CGameObject* pObject = CAIObjectAccess::Share(nId);
+        CGameObject* pObject = ShareGameObject(nId);
         if (pObject == nullptr) continue;
         const BOOL bScripted = (pObject->GetObjectType() & CGameObject::TYPE_AIBASE) != 0;
         const BOOL bEnemy = bScripted && Opposing(nOwnSide, pObject->GetAIType()->m_nEA);
-        CAIObjectAccess::Release(nId);
+        ReleaseGameObject(nId);
         if (bEnemy) return;
     }
     nState |= STATE_INVISIBLE;

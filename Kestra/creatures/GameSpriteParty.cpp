@@ -151,7 +151,7 @@ void CGameSprite::CompletePartyJoin() {
 }
 
 void CGameSprite::LayBesideProtagonist(LONG nProtagonist) {
-    CGameObject* pObject = nProtagonist != m_id ? CAIObjectAccess::Share(nProtagonist) : nullptr;
+    CGameObject* pObject = nProtagonist != m_id ? ShareGameObject(nProtagonist) : nullptr;
     CGameSprite* pProtagonist =
         pObject != nullptr && pObject->GetObjectType() == TYPE_SPRITE ? static_cast<CGameSprite*>(pObject) : nullptr;
     if (pProtagonist == nullptr || pProtagonist->m_pArea == nullptr) {
@@ -175,7 +175,7 @@ void CGameSprite::LayBesideProtagonist(LONG nProtagonist) {
         SetSequence(CGameAnimationType::SEQ_TWITCH);
         SetDirectionNow(GetDirection(ptAt));
     }
-    if (pObject != nullptr) CAIObjectAccess::Release(nProtagonist);
+    if (pObject != nullptr) ReleaseGameObject(nProtagonist);
 }
 
 SHORT CGameSprite::LeaveParty() {

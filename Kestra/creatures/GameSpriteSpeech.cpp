@@ -85,9 +85,9 @@ void CGameSprite::DisplaySpeech(LONG nNameRef, LONG nTextRef, DWORD nNameColor, 
         const LONG nMember = pGame != nullptr ? pGame->GetCharacterSlot(-2 - nNameRef) : -1;
         if (nMember == m_id) {
             sName = GetName();
-        } else if (CGameObject* pObject = CAIObjectAccess::Share(nMember)) {
+        } else if (CGameObject* pObject = ShareGameObject(nMember)) {
             if (pObject->GetObjectType() == TYPE_SPRITE) sName = static_cast<CGameSprite*>(pObject)->GetName();
-            CAIObjectAccess::Release(nMember);
+            ReleaseGameObject(nMember);
         }
     } else {
         STR_RES cName;

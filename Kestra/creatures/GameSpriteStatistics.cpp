@@ -119,7 +119,7 @@ SHORT CreatureActionBodies::OpenStore(CGameSprite& cActor, CGameObject* pTarget)
     const LONG nCustomer = !bSession           ? pTarget->GetId()
                            : pWorld != nullptr ? pWorld->m_dialog.m_idProtagonist
                                                : CGameObjectArray::INVALID_INDEX;
-    CGameObject* pCustomer = bSession ? CAIObjectAccess::Share(nCustomer) : pTarget;
+    CGameObject* pCustomer = bSession ? ShareGameObject(nCustomer) : pTarget;
     if (pCustomer != nullptr && pCustomer->GetObjectType() == CGameObject::TYPE_SPRITE &&
         pGame->GetCharacterPortraitNum(nCustomer) != -1) {
         CGameSprite* pSprite = static_cast<CGameSprite*>(pCustomer);
@@ -131,6 +131,6 @@ SHORT CreatureActionBodies::OpenStore(CGameSprite& cActor, CGameObject* pTarget)
         MessagePosting::Post(new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_DISPLAY, cActor.GetId(),
                                                         cActor.GetId(), -1, STRREF_NOT_A_CUSTOMER, 255, 255, -1, 0));
     }
-    if (bSession && pCustomer != nullptr) CAIObjectAccess::Release(nCustomer);
+    if (bSession && pCustomer != nullptr) ReleaseGameObject(nCustomer);
     return CGameAIBase::ACTION_DONE;
 }

@@ -92,15 +92,15 @@ SHORT CGameSprite::UseTravelRegion() {
     if (pGame == nullptr) return ACTION_ERROR;
     if (m_pArea != nullptr) m_pArea->SaveSongPosition();
     const LONG nRegionId = m_currAction.m_nParam1;
-    CGameObject* pObject = CAIObjectAccess::Share(nRegionId);
+    CGameObject* pObject = ShareGameObject(nRegionId);
     if (pObject == nullptr) return ACTION_ERROR;
     if (pObject->GetObjectType() != TYPE_TRIGGER) {
-        CAIObjectAccess::Release(nRegionId);
+        ReleaseGameObject(nRegionId);
         return ACTION_ERROR;
     }
     CGameTrigger* pRegion = static_cast<CGameTrigger*>(pObject);
     if ((pRegion->m_dwFlags & REGION_REFUSES) != 0) {
-        CAIObjectAccess::Release(nRegionId);
+        ReleaseGameObject(nRegionId);
         return ACTION_ERROR;
     }
     BOOL bEndGame = FALSE;
@@ -109,7 +109,7 @@ SHORT CGameSprite::UseTravelRegion() {
     const POINT ptRegion = *pRegion->GetPos();
     char szEntrance[sizeof(pRegion->m_entranceName) + 1] = {};
     memcpy(szEntrance, pRegion->m_entranceName, sizeof(pRegion->m_entranceName));
-    CAIObjectAccess::Release(nRegionId);
+    ReleaseGameObject(nRegionId);
     if (bEndGame) {
         // The game ends here: the host's or a single player's, which a
         // multiplayer client asks the host for.
@@ -151,24 +151,24 @@ SHORT CGameSprite::UseTravelRegion() {
     const std::vector<LONG> aCompany = Company(pGame);
     for (LONG nId : aCompany) {
         if (nId == m_id) continue;
-        CGameObject* pOther = CAIObjectAccess::Share(nId);
+        CGameObject* pOther = ShareGameObject(nId);
         if (pOther == nullptr || pOther->GetObjectType() != TYPE_SPRITE) {
-            if (pOther != nullptr) CAIObjectAccess::Release(nId);
+            if (pOther != nullptr) ReleaseGameObject(nId);
             continue;
         }
         CGameSprite* p = static_cast<CGameSprite*>(pOther);
         const BOOL bIsMember = pGame->GetCharacterPortraitNum(nId) != -1;
         if (!bParty && p->m_nTravelRegion != nRegionId) {
-            CAIObjectAccess::Release(nId);
+            ReleaseGameObject(nId);
             continue;
         }
         if (bIsMember && p->m_bInStore) {
-            CAIObjectAccess::Release(nId);
+            ReleaseGameObject(nId);
             ShowGatherMemberInStore();
             return ACTION_ERROR;
         }
         if (!p->IsAlive()) {
-            CAIObjectAccess::Release(nId);
+            ReleaseGameObject(nId);
             continue;
         }
         const BOOL bFails = (!p->CanAcceptOrders(FALSE) && (!bSession || p->IsControlledHere())) ||
@@ -179,7 +179,7 @@ SHORT CGameSprite::UseTravelRegion() {
             // What a member summoned or turned stays behind: it is let go.
             GetCreatureLinkTable()->RemoveLinksOwnedBy(nId);
         }
-        CAIObjectAccess::Release(nId);
+        ReleaseGameObject(nId);
         if (bFails) {
             if (bParty) ShowGatherMessageOnce(s_bGatherShown);
             InsertAction(CAIAction(ACTION_USE_REGION, CAIObjectType(), nRegionId, 0, 0));

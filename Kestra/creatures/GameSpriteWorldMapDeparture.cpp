@@ -81,23 +81,23 @@ SHORT CGameSprite::LeaveForWorldMap() {
     }
     const std::vector<LONG> aFamiliars = GatheringFamiliars();
     auto check = [&](LONG nId, BOOL bPartyMember) -> SHORT {
-        CGameObject* pObject = CAIObjectAccess::Share(nId);
+        CGameObject* pObject = ShareGameObject(nId);
         if (pObject == nullptr) {
             PlatformLog("A member leaving for the world map could not be reached");
             return ACTION_ERROR;
         }
         if (pObject->GetObjectType() != TYPE_SPRITE) {
-            CAIObjectAccess::Release(nId);
+            ReleaseGameObject(nId);
             return 0;
         }
         CGameSprite* p = static_cast<CGameSprite*>(pObject);
         if (bPartyMember && p->m_bInStore) {
-            CAIObjectAccess::Release(nId);
+            ReleaseGameObject(nId);
             ShowGatherMemberInStore();
             return ACTION_ERROR;
         }
         if (!p->IsAlive()) {
-            CAIObjectAccess::Release(nId);
+            ReleaseGameObject(nId);
             return 0;
         }
         const BOOL bTakesOrders = p->CanAcceptOrders(FALSE) || (bSession && !p->IsControlledHere());
@@ -109,7 +109,7 @@ SHORT CGameSprite::LeaveForWorldMap() {
         }
         // A selected member on its way is only too far: it is coming.
         const BOOL bOnItsWay = p->m_bSelected && bHere && bTakesOrders;
-        CAIObjectAccess::Release(nId);
+        ReleaseGameObject(nId);
         if (!bFails) return 0;
         if (!bOnItsWay) ShowGatherMessageOnce(s_bWorldMapGatherShown);
         InsertAction(CAIAction(ACTION_WORLD_MAP, POINT{-1, -1}, 0, -1));

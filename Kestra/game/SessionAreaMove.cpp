@@ -107,10 +107,10 @@ std::vector<SElsewhere> CharactersElsewhere(CVntGame* pGame, const CGameArea* pD
     for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {
         const LONG nId = pGame->GetCharacterSlot(nSlot);
         if (nId == CGameObjectArray::INVALID_INDEX) continue;
-        CGameObject* pObject = CAIObjectAccess::Share(nId);
+        CGameObject* pObject = ShareGameObject(nId);
         CGameSprite* p = SpriteOf(pObject);
         if (p != nullptr && p->IsAlive() && p->m_pArea != nullptr && p->m_pArea != pDest) a.push_back({nSlot, nId});
-        if (pObject != nullptr) CAIObjectAccess::Release(nId);
+        if (pObject != nullptr) ReleaseGameObject(nId);
     }
     return a;
 }

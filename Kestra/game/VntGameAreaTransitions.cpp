@@ -160,9 +160,9 @@ void CVntGame::MultiplayerMovePartyToArea(LONG nLeaderId, LONG nTriggerId, const
         if (bHost) m_cMultiplayerSettings.SetListenToJoinRequests(bListen, FALSE);
     };
 
-    CGameObject* pTriggerObject = CAIObjectAccess::Share(nTriggerId);
+    CGameObject* pTriggerObject = ShareGameObject(nTriggerId);
     if (pTriggerObject == nullptr || pTriggerObject->GetObjectType() != CGameObject::TYPE_TRIGGER) {
-        if (pTriggerObject != nullptr) CAIObjectAccess::Release(nTriggerId);
+        if (pTriggerObject != nullptr) ReleaseGameObject(nTriggerId);
         PlatformLog("Session party move: the transition %ld is not there; the party stays", static_cast<long>(nTriggerId));
         giveUp();
         return;
@@ -172,7 +172,7 @@ void CVntGame::MultiplayerMovePartyToArea(LONG nLeaderId, LONG nTriggerId, const
     const CString sDest = CGameSprite::TravelDestination(*pTrigger, bEndGame);
     char szEntrance[sizeof(pTrigger->m_entranceName) + 1] = {};
     memcpy(szEntrance, pTrigger->m_entranceName, sizeof(pTrigger->m_entranceName));
-    CAIObjectAccess::Release(nTriggerId);
+    ReleaseGameObject(nTriggerId);
     if (bEndGame) {
         CAreaMoveSteps::HideProgress();
         if (!bHost && !bNullProvider) {

@@ -152,11 +152,11 @@ BOOL CKestraMessage::IsAreaReleaseVoteDone() {
     for (int nCharacter = 0; nCharacter < CVNTGAME_MAX_CHARACTERS; nCharacter++) {
         const LONG nId = pGame->GetCharacterSlot(nCharacter);
         if (nId == CGameObjectArray::INVALID_INDEX) continue;
-        CGameObject* pObject = CAIObjectAccess::Share(nId);
+        CGameObject* pObject = ShareGameObject(nId);
         if (pObject == nullptr) continue;
         const BOOL bAlive =
             pObject->GetObjectType() == CGameObject::TYPE_SPRITE && static_cast<CGameSprite*>(pObject)->IsAlive();
-        CAIObjectAccess::Release(nId);
+        ReleaseGameObject(nId);
         if (bAlive) return TRUE;
     }
     return FALSE;

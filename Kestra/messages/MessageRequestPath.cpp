@@ -59,10 +59,10 @@ void CMessageRequestPath::Marshal(BYTE** ppData, DWORD* pnSize) {
     CString sArea;
     if (m_pRequest != nullptr) {
         // The receiver finds the search map by the creature's area.
-        CGameObject* pObject = CAIObjectAccess::Share(m_targetId);
+        CGameObject* pObject = ShareGameObject(m_targetId);
         if (pObject == nullptr) return;
         if (pObject->m_pArea != nullptr) sArea = pObject->m_pArea->m_resRef.GetResRefString();
-        CAIObjectAccess::Release(m_targetId);
+        ReleaseGameObject(m_targetId);
         if (sArea.IsEmpty()) return;
     }
     ObjectMessageBody::Marshal(ppData, pnSize, m_targetId, [this, &sArea](CMessageBodyWriter& w) {

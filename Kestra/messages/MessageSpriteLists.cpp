@@ -1,3 +1,4 @@
+#include "game/GameAccess.h"
 #include "messages/MessageSpriteLists.h"
 
 #include "WinDebug.h"
@@ -95,7 +96,7 @@ BOOL CMessageSetScript::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageSetScript::Run() {
-    CGameObject* pObject = CAIObjectAccess::Share(m_targetId);
+    CGameObject* pObject = ShareGameObject(m_targetId);
     if (pObject == nullptr) return;
     const SHORT nSlot = static_cast<SHORT>(m_nSlot & 0xFFFF);
     if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE && nSlot >= 0 && nSlot < CGameAIBase::NUM_SCRIPT_SLOTS) {
@@ -103,7 +104,7 @@ void CMessageSetScript::Run() {
         pScript->Read(m_cScript, TRUE);
         static_cast<CGameSprite*>(pObject)->SetScript(nSlot, pScript);
     }
-    CAIObjectAccess::Release(m_targetId);
+    ReleaseGameObject(m_targetId);
 }
 
 // ---- C/102 ----

@@ -3,6 +3,7 @@
 // three-way comparison some tests take from a parameter.
 #pragma once
 
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObject.h"
 #include "script/AIObjectAccess.h"
@@ -21,7 +22,7 @@ public:
     // FALSE when it cannot be had.
     BOOL Take(LONG nId) {
         Release();
-        m_pObject = CAIObjectAccess::Share(nId);
+        m_pObject = ShareGameObject(nId);
         return m_pObject != nullptr;
     }
     // Takes over an object a lookup handed out shared; FALSE for none.
@@ -31,7 +32,7 @@ public:
         return m_pObject != nullptr;
     }
     void Release() {
-        if (m_pObject != nullptr) CAIObjectAccess::Release(m_pObject->GetId());
+        if (m_pObject != nullptr) ReleaseGameObject(m_pObject->GetId());
         m_pObject = nullptr;
     }
     BOOL IsOfType(BYTE nType) const { return m_pObject != nullptr && m_pObject->GetObjectType() == nType; }

@@ -112,9 +112,9 @@ BOOL CScreenWorld::UnloadArea(CGameArea* pArea) {
             for (int nCharacter = 0; nCharacter < CVNTGAME_MAX_CHARACTERS && pNext == nullptr; nCharacter++) {
                 const LONG nId = pGame->GetCharacterSlot(nCharacter);
                 if (nId == CGameObjectArray::INVALID_INDEX) continue;
-                if (CGameObject* pObject = CAIObjectAccess::Share(nId)) {
+                if (CGameObject* pObject = ShareGameObject(nId)) {
                     if (pObject->m_pArea != nullptr && pObject->m_pArea != pArea) pNext = pObject->m_pArea;
-                    CAIObjectAccess::Release(nId);
+                    ReleaseGameObject(nId);
                 }
             }
         }

@@ -119,11 +119,11 @@ int CScreenWorld::GetSelectedCharacter() {
     for (int nPortrait = 0; nPortrait < CVNTGAME_MAX_CHARACTERS; nPortrait++) {
         const LONG nId = pGame->GetPortraitCharacterId(nPortrait);
         if (nId == CGameObjectArray::INVALID_INDEX) continue;
-        CGameObject* pObject = CAIObjectAccess::Share(nId);
+        CGameObject* pObject = ShareGameObject(nId);
         if (pObject == nullptr) continue;
         bAnyMember = TRUE;
         const BOOL bMine = !bSession || static_cast<DWORD>(pObject->m_remotePlayerID) == idLocal;
-        CAIObjectAccess::Release(nId);
+        ReleaseGameObject(nId);
         if (bMine) {
             nSelected = nPortrait;
             break;

@@ -4,12 +4,6 @@
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 
-CGameObject* CAIObjectAccess::Share(LONG nId, BYTE nThread) {
-    return ShareGameObject(nId, CGameObjectArray::SHARE_WAIT, nThread);
-}
-
-void CAIObjectAccess::Release(LONG nId, BYTE nThread) { ReleaseGameObject(nId, nThread); }
-
 CGameObject* CAIObjectAccess::Deny(LONG nId) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return nullptr;

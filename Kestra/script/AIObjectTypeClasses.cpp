@@ -57,13 +57,13 @@ void CAIObjectType::GetDualClasses(BYTE* pNewClass, BYTE* pOldClass) const {
     // also ask about bare classes.
     if (m_nInstance != -1) {
         TK_ASSERT_MSG(Game() != nullptr, "pGame != NULL");
-        CGameObject* pObject = CAIObjectAccess::Share(m_nInstance);
+        CGameObject* pObject = ShareGameObject(m_nInstance);
         if (pObject != nullptr) {
             if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
                 GetDualClassesFromFlags(m_nClass, static_cast<CGameSprite*>(pObject)->GetBaseFlags(), nNewClass,
                                         nOldClass);
             }
-            CAIObjectAccess::Release(m_nInstance);
+            ReleaseGameObject(m_nInstance);
         }
     }
     if (pNewClass != nullptr) *pNewClass = nNewClass;
@@ -76,13 +76,13 @@ BOOL CAIObjectType::HasActiveClass(BYTE nTest, BOOL bAsynch) const {
     GetDualClasses(&nNewClass, &nOldClass);
     if (nNewClass == m_nClass) return HasActiveClass(m_nClass, nNewClass, nOldClass, nullptr, nTest);
     const BYTE nThread = bAsynch ? CGameObjectArray::THREAD_ASYNCH : CGameObjectArray::THREAD_SYNCH;
-    CGameObject* pObject = CAIObjectAccess::Share(m_nInstance, nThread);
+    CGameObject* pObject = ShareGameObject(m_nInstance, CGameObjectArray::SHARE_WAIT, nThread);
     if (pObject == nullptr) return FALSE;
     const CDerivedStats* pStats = pObject->GetObjectType() == CGameObject::TYPE_SPRITE
                                       ? &static_cast<CGameSprite*>(pObject)->m_derivedStats
                                       : nullptr;
     BOOL bActive = HasActiveClass(m_nClass, nNewClass, nOldClass, pStats, nTest);
-    CAIObjectAccess::Release(m_nInstance, nThread);
+    ReleaseGameObject(m_nInstance, nThread);
     return bActive;
 }
 

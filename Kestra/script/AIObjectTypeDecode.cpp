@@ -101,7 +101,7 @@ BOOL CAIObjectTypeDecoder::Start(CAIObjectType& cSpecifier) {
 
 BOOL CAIObjectTypeDecoder::Move(LONG nId) {
     ReleaseCurrent();
-    m_pCurrent = CAIObjectAccess::Share(nId);
+    m_pCurrent = ShareGameObject(nId);
     if (m_pCurrent == nullptr) return FALSE;
     m_nCurrentId = nId;
     m_cWorking = *m_pCurrent->GetAIType();
@@ -110,7 +110,7 @@ BOOL CAIObjectTypeDecoder::Move(LONG nId) {
 }
 
 void CAIObjectTypeDecoder::ReleaseCurrent() {
-    if (m_pCurrent != nullptr) CAIObjectAccess::Release(m_nCurrentId);
+    if (m_pCurrent != nullptr) ReleaseGameObject(m_nCurrentId);
     m_pCurrent = nullptr;
     m_nCurrentId = CGameObjectArray::INVALID_INDEX;
 }
@@ -184,7 +184,7 @@ void CAIObjectTypeDecoder::Decode(CAIObjectType& cSpecifier) {
         return;
     }
     if (!m_bFound) {
-        m_pCurrent = CAIObjectAccess::Share(m_pCaller->GetId());
+        m_pCurrent = ShareGameObject(m_pCaller->GetId());
         if (m_pCurrent == nullptr) {
             cSpecifier = CAIObjectType::UNRESOLVED;
             return;

@@ -5,6 +5,7 @@
 
 #include "AfxList.h"
 #include "areas/GameArea.h"
+#include "game/GameAccess.h"
 #include "objects/GameAIBase.h"
 #include "script/AIObjectAccess.h"
 #include "script/AIObjectType.h"
@@ -20,7 +21,7 @@ BOOL TypeAccepted(CGameObject* pObject, BYTE nType) {
 
 CGameObject* OfType(CGameObject* pObject, BYTE nType) {
     if (pObject == nullptr || TypeAccepted(pObject, nType)) return pObject;
-    CAIObjectAccess::Release(pObject->GetId());
+    ReleaseGameObject(pObject->GetId());
     return nullptr;
 }
 
@@ -83,7 +84,7 @@ CGameObject* CAIObjectType::LookupShare(CGameAIBase* pCaller, BOOL bFallback, BO
         }
         return nFound;
     });
-    return CAIObjectAccess::Share(nId);
+    return ShareGameObject(nId);
 }
 
 CGameObject* CAIObjectType::GetObjectShare(CGameAIBase* pCaller, BOOL bFallback) const {
