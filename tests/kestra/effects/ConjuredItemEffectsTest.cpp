@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "EffectEntry.h"
 #include "ItemWriter.h"
 #include "areas/AreaFileTestSupport.h"
 #include "creatures/GameSprite.h"
@@ -61,10 +62,7 @@ protected:
         Game()->m_nCharacters = 1;
     }
     CGameEffect* Effect(WORD nOpcode, LONG nParam1, const char* szRes, WORD nTiming = 1) {
-        ITEM_EFFECT e;
-        memset(static_cast<void*>(&e), 0, sizeof(e));
-        CGameEffect::ClearItemEffect(&e, nOpcode);
-        e.effectAmount = nParam1;
+        ITEM_EFFECT e = Entry(nOpcode, nParam1, 0);
         e.durationType = nTiming;
         memcpy(e.res, szRes, strnlen(szRes, 8));
         return CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1});

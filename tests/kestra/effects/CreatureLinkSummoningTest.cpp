@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "EffectEntry.h"
 #include "QueuedMessages.h"
 #include "areas/AreaFileTestSupport.h"
 #include "base/TkReader.h"
@@ -117,11 +118,7 @@ protected:
     }
     static CGameEffect* Make(WORD nOpcode, LONG nParam1, LONG nParam2, DWORD nTiming, LONG nDice = 0,
                              LONG nDieSize = 0) {
-        ITEM_EFFECT e;
-        memset(static_cast<void*>(&e), 0, sizeof(e));
-        CGameEffect::ClearItemEffect(&e, nOpcode);
-        e.effectAmount = nParam1;
-        e.dwFlags = nParam2;
+        ITEM_EFFECT e = Entry(nOpcode, nParam1, nParam2);
         e.durationType = static_cast<WORD>(nTiming);
         e.numDice = nDice;
         e.diceSize = nDieSize;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../effects/EffectEntry.h"
 #include "DisplayFixture.h"
 #include "WinRandom.h"
 #include "areas/GameArea.h"
@@ -55,11 +56,7 @@ protected:
     // An effect of the opcode posted to the target from the source, as a
     // weapon, a projectile or a spell of the source sends it.
     void Send(CGameSprite* pTarget, CGameSprite* pSource, WORD nOpcode, LONG nParam1, LONG nParam2) {
-        ITEM_EFFECT e;
-        memset(static_cast<void*>(&e), 0, sizeof(e));
-        CGameEffect::ClearItemEffect(&e, nOpcode);
-        e.effectAmount = nParam1;
-        e.dwFlags = nParam2;
+        ITEM_EFFECT e = Entry(nOpcode, nParam1, nParam2);
         e.durationType = 1;
         CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&e, pSource->m_pos, pSource->GetId(), pTarget->m_pos);
         m_pApp->m_cMessageHandler.AddMessage(new CMessageAddEffect(pEffect, pSource->GetId(), pTarget->GetId()), 0);
