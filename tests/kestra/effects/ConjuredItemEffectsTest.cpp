@@ -7,6 +7,7 @@
 
 #include "EffectEntry.h"
 #include "ItemWriter.h"
+#include "QueuedMessages.h"
 #include "areas/AreaFileTestSupport.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"
@@ -97,12 +98,7 @@ protected:
         return n;
     }
     size_t Queued(BYTE nSubType) {
-        size_t n = 0;
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            if (static_cast<CMessage*>(l.GetNext(pos))->GetMsgSubType() == nSubType) n++;
-        }
-        return n;
+        return QueuedMessages(m_pApp, nSubType).size();
     }
 
     CGameArea* m_pArea = nullptr;

@@ -82,12 +82,7 @@ protected:
         return a;
     }
     int Posted(BYTE nSubType) {
-        int n = 0;
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            if (static_cast<CMessage*>(l.GetNext(pos))->GetMsgSubType() == nSubType) n++;
-        }
-        return n;
+        return static_cast<int>(QueuedMessages(m_pApp, nSubType).size());
     }
     void RunPosted(BYTE nSubType) { RunQueuedMessages(m_pApp, nSubType); }
     void DropMessages() { DropQueuedMessages(m_pApp); }
