@@ -9,6 +9,7 @@
 
 #include "../effects/EffectEntry.h"
 #include "DisplayFixture.h"
+#include "SampleGameTestSupport.h"
 #include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
@@ -36,17 +37,7 @@ protected:
         Game()->m_visibleArea = static_cast<BYTE>((m_pArea->m_nAreaIndex + 1) % CVNTGAME_MAX_AREAS);
     }
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
-    CGameSprite* Named(const char* szName) {
-        CVariable* pEntry = m_pArea->GetNamedCreatures()->FindKey(CString(szName));
-        if (pEntry == nullptr) return nullptr;
-        CGameObject* p = nullptr;
-        if (Game()->m_cObjectArray.GetShare(pEntry->m_nValue, CGameObjectArray::THREAD_ASYNCH, &p) !=
-            CGameObjectArray::SUCCESS) {
-            return nullptr;
-        }
-        Game()->m_cObjectArray.ReleaseShare(pEntry->m_nValue, CGameObjectArray::THREAD_ASYNCH);
-        return dynamic_cast<CGameSprite*>(p);
-    }
+    CGameSprite* Named(const char* szName) { return NamedCreature(Game(), m_pArea, szName); }
     // One tick of the area in play; the messages it posted are delivered.
     void Tick() {
         Game()->m_worldTime.m_gameTime++;
