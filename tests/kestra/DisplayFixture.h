@@ -120,6 +120,19 @@ protected:
         }
         return lRows;
     }
+    // The screen's layout let go for one empty panel over 640 x 480, for
+    // controls that the test builds itself.
+    CUIPanel* EmptyPanel() {
+        CUIManager* pManager = m_pScreen->GetManager();
+        pManager->Unload();
+        pManager->m_cResRef = CResRef("GUITEST");
+        pManager->m_pScreen = m_pScreen;
+        pManager->m_bLoaded = TRUE;
+        UI_PANEL_INFO r = {};
+        r.m_nWidth = 640;
+        r.m_nHeight = 480;
+        return pManager->AddPanel(&r);
+    }
     std::string Log() const { return ReadFile("Quorvel.log"); }
     static size_t Count(const std::string& sText, const std::string& sPart) {
         size_t n = 0;

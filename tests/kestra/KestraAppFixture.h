@@ -16,6 +16,19 @@
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 
+// A session of three as its guest Ann sees it: Hal hosts in slot 0, Ann
+// plays in slot 1 and Bob in slot 2.
+inline void JoinAsGuestOfThree(CNetwork& cNet) {
+    cNet.m_bSessionOpen = TRUE;
+    cNet.m_bSessionHosting = FALSE;
+    cNet.m_nServiceProvider = 1;
+    cNet.SetVisiblePlayer(0, 100, "Hal");
+    cNet.SetVisiblePlayer(1, 101, "Ann");
+    cNet.SetVisiblePlayer(2, 102, "Bob");
+    cNet.SetHostSlot(0);
+    cNet.SetLocalSlot(1);
+}
+
 class KestraAppTest : public KestraFolderTest {
 public:
     void SetUp() override {

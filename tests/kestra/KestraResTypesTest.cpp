@@ -62,6 +62,19 @@ public:
     std::vector<BYTE> m_a;
 };
 
+// The lines the game logs while f runs, from a log file of its own.
+void LogWhile(std::vector<std::string>& aLines, const std::function<void()>& f) {
+    char szTemplate[] = "/tmp/qvreslogXXXXXX";
+    ASSERT_NE(mkdtemp(szTemplate), nullptr);
+    const std::string sLogPath = std::string(szTemplate) + "/test.log";
+    PlatformSetLogFile(sLogPath.c_str());
+    f();
+    PlatformSetLogFile(nullptr);
+    std::ifstream cFile(sLogPath);
+    for (std::string sLine; std::getline(cFile, sLine);) aLines.push_back(sLine);
+    std::filesystem::remove_all(szTemplate);
+}
+
 TEST(KestraResTypesTest, TheGameMakesItsClassesAndLeavesTheEnginesTypesToTheEngine) {
     const WORD aGame[] = {1001, 1002, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012,
                           1013, 1014, 1015, 1016, 1017, 1018, 1019, 1020, 1022, 2050};
@@ -152,18 +165,12 @@ TEST(KestraResTypesTest, ARefusedHeadIsLoggedOnceWithWhatWasWrong) {
         {"QVSIGS", ParsedOnce<CResStore>, std::string("STOXV9.0"),
          "signature \"STOX\" and version \"V9.0\", not \"STOR\" or \"STOO\" and \"V9.0\"; refused"},
     };
-    char szTemplate[] = "/tmp/qvsiglogXXXXXX";
-    ASSERT_NE(mkdtemp(szTemplate), nullptr);
-    const std::string sLogPath = std::string(szTemplate) + "/test.log";
-    PlatformSetLogFile(sLogPath.c_str());
-    for (const Case& c : cases) {
-        EXPECT_FALSE(c.parse(c.szName, std::vector<BYTE>(c.sBytes.begin(), c.sBytes.end()))) << c.szName;
-    }
-    PlatformSetLogFile(nullptr);
-    std::ifstream cFile(sLogPath);
     std::vector<std::string> aLines;
-    for (std::string sLine; std::getline(cFile, sLine);) aLines.push_back(sLine);
-    std::filesystem::remove_all(szTemplate);
+    ASSERT_NO_FATAL_FAILURE(LogWhile(aLines, [&] {
+        for (const Case& c : cases) {
+            EXPECT_FALSE(c.parse(c.szName, std::vector<BYTE>(c.sBytes.begin(), c.sBytes.end()))) << c.szName;
+        }
+    }));
     for (const Case& c : cases) {
         // The name may carry the type's extension where an application knows it.
         size_t nLines = 0;
@@ -507,21 +514,16 @@ TEST(KestraResTypesTest, AnItemOrSpellNamingFeaturesPastItsDataIsRefusedByName) 
          },
          nullptr},
     };
-    char szTemplate[] = "/tmp/qvfeatlogXXXXXX";
-    ASSERT_NE(mkdtemp(szTemplate), nullptr);
-    const std::string sLogPath = std::string(szTemplate) + "/test.log";
-    PlatformSetLogFile(sLogPath.c_str());
-    for (const Case& c : cases) {
-        CBytes b = c.bSpell ? Abilities("SPL ", 40) : Item();
-        c.damage(b);
-        const bool bRead = c.bSpell ? ParsedOnce<CResSpell>(c.szName, b.m_a) : ParsedOnce<CResItem>(c.szName, b.m_a);
-        EXPECT_EQ(bRead, c.szWhy == nullptr) << c.szName;
-    }
-    PlatformSetLogFile(nullptr);
-    std::ifstream cFile(sLogPath);
     std::vector<std::string> aLines;
-    for (std::string sLine; std::getline(cFile, sLine);) aLines.push_back(sLine);
-    std::filesystem::remove_all(szTemplate);
+    ASSERT_NO_FATAL_FAILURE(LogWhile(aLines, [&] {
+        for (const Case& c : cases) {
+            CBytes b = c.bSpell ? Abilities("SPL ", 40) : Item();
+            c.damage(b);
+            const bool bRead =
+                c.bSpell ? ParsedOnce<CResSpell>(c.szName, b.m_a) : ParsedOnce<CResItem>(c.szName, b.m_a);
+            EXPECT_EQ(bRead, c.szWhy == nullptr) << c.szName;
+        }
+    }));
     for (const Case& c : cases) {
         size_t nNamed = 0;
         size_t nWhy = 0;

@@ -47,3 +47,15 @@ inline void DropQueuedMessages(CKestraTalvik* pApp) {
     CPtrList& l = pApp->m_cMessageHandler.m_lMessages;
     while (!l.IsEmpty()) delete static_cast<CMessage*>(l.RemoveHead());
 }
+
+// Drops every queued message unrun; their subtypes, oldest first.
+inline std::vector<int> DropQueuedMessageSubtypes(CKestraTalvik* pApp) {
+    std::vector<int> a;
+    CPtrList& l = pApp->m_cMessageHandler.m_lMessages;
+    while (!l.IsEmpty()) {
+        CMessage* p = static_cast<CMessage*>(l.RemoveHead());
+        a.push_back(p->GetMsgSubType());
+        delete p;
+    }
+    return a;
+}

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,18 @@ public:
         return std::unique_ptr<CGameAnimationType>(
             CGameAnimationType::Create(nId, pColors != nullptr ? pColors : s_aColors, nFacing));
     }
+    // The footstep sounds nSteps steps of the animation take, going round
+    // the sixteen terrain codes; "(keep)" for a step that keeps the sound
+    // the creature had.
+    static std::set<std::string> FootstepSounds(WORD nId, int nSteps = 100) {
+        std::set<std::string> a;
+        std::unique_ptr<CGameAnimationType> p = Make(nId);
+        for (int i = 0; i < nSteps; i++) {
+            std::optional<CString> s = p->GetFootstepSound(static_cast<SHORT>(i % 16));
+            a.insert(s.has_value() ? std::string(static_cast<LPCSTR>(*s)) : std::string("(keep)"));
+        }
+        return a;
+    }
     // A seed after which the game's generator gives nValue modulo nModulo first.
     static unsigned SeedGiving(int nValue, int nModulo) {
         for (unsigned nSeed = 1;; nSeed++) {
@@ -103,3 +117,37 @@ public:
 
     BOOL m_bSpriteMirror = FALSE;
 };
+
+// A cell's name, "(none)" for none.
+inline std::string Name(const CVidCell* p) {
+    return p == nullptr ? "(none)" : std::string(p->GetResRef().GetResRefString());
+}
+
+// What a layered character shows after a sequence: the sequence asked and the
+// one set, the body's cell, the group (-1 one of the odd groups, -2 one of the
+// even ones), whether the weapon and helmet layers show, and their cells.
+struct SLayeredSequenceCase {
+    SHORT nSequence;
+    SHORT nResult;
+    const char* szBody;
+    SHORT nGroup;
+    BOOL bWeapons, bHelmet;
+    const char* szHelmet;
+    const char* szWeapon;
+};
+
+// The cells, layers and group a layered character (either file layout) shows
+// for the case's sequence.
+template <typename TLayered>
+void ExpectLayeredSequenceShows(const TLayered* a, const SLayeredSequenceCase& c) {
+    EXPECT_EQ(Name(a->m_currentVidCell), c.szBody);
+    EXPECT_EQ(a->m_renderWeapons, c.bWeapons);
+    EXPECT_EQ(a->m_renderHelmet, c.bHelmet);
+    EXPECT_EQ(Name(a->m_currentVidCellHelmet), c.szHelmet);
+    EXPECT_EQ(Name(a->m_currentVidCellWeapon), c.szWeapon);
+    if (c.nGroup >= 0) {
+        EXPECT_EQ(a->m_currentGroup, c.nGroup);
+    } else {
+        EXPECT_EQ(a->m_currentGroup % 2, c.nGroup == -1 ? 1 : 0);
+    }
+}

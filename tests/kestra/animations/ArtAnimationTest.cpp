@@ -103,13 +103,19 @@ void WriteSheet(const std::filesystem::path& sPath) {
     ASSERT_TRUE(WriteRgbaPng(sPath, 4, 3, std::vector<uint8_t>(&a[0][0][0], &a[0][0][0] + sizeof(a))));
 }
 
-TEST(ArtAnimationTest, AFrameStandsOnItsOffsetWithItsShadowAndNearestColoursInTheGamesDirection) {
-    const std::filesystem::path sPath = TempFile("sheet.png");
+// The test sheet, written and read back.
+void LoadSheet(const std::string& sName, CArtSheet& cSheet) {
+    const std::filesystem::path sPath = TempFile(sName);
     WriteSheet(sPath);
-    CArtSheet cSheet;
     std::string sError;
     ASSERT_TRUE(cSheet.Load(sPath, sError)) << sError;
     std::filesystem::remove(sPath);
+}
+
+TEST(ArtAnimationTest, AFrameStandsOnItsOffsetWithItsShadowAndNearestColoursInTheGamesDirection) {
+    CArtSheet cSheet;
+    ASSERT_NO_FATAL_FAILURE(LoadSheet("sheet.png", cSheet));
+    std::string sError;
     // The game's direction 0 looks down the screen: the art's direction 6.
     // Each other direction of the section is a 1 x 1 frame.
     std::string sList = "[run]\nframes=2\ntype=looped\n";
@@ -214,12 +220,9 @@ CArtFrameList DirectionList() {
 }
 
 TEST(ArtAnimationTest, EachFacingOfEveryFamilyIsDrawnAsTheArtsNearestDirection) {
-    const std::filesystem::path sPath = TempFile("directions.png");
-    WriteSheet(sPath);
     CArtSheet cSheet;
+    ASSERT_NO_FATAL_FAILURE(LoadSheet("directions.png", cSheet));
     std::string sError;
-    ASSERT_TRUE(cSheet.Load(sPath, sError)) << sError;
-    std::filesystem::remove(sPath);
     const CArtFrameList cList = DirectionList();
     // The game's facings count from down the screen through the left (4) and
     // up (8); the art's directions from the left (0) through up (2).
@@ -303,12 +306,8 @@ TEST(ArtAnimationTest, EachFacingOfEveryFamilyIsDrawnAsTheArtsNearestDirection) 
 }
 
 TEST(ArtAnimationTest, APaletteIsPickedFromTheSheetsOpaqueColoursDarkestFirst) {
-    const std::filesystem::path sPath = TempFile("palette.png");
-    WriteSheet(sPath);
     CArtSheet cSheet;
-    std::string sError;
-    ASSERT_TRUE(cSheet.Load(sPath, sError)) << sError;
-    std::filesystem::remove(sPath);
+    ASSERT_NO_FATAL_FAILURE(LoadSheet("palette.png", cSheet));
     // The soft shadow and the clear pixel are no colours of the figure; one
     // colour is the mean of the rest, and more than the sheet has gives
     // each of its own.
@@ -328,12 +327,9 @@ TEST(ArtAnimationTest, APaletteIsPickedFromTheSheetsOpaqueColoursDarkestFirst) {
 // palette or other layers sharing the cache gets its own frames, not those
 // before.
 TEST(ArtAnimationTest, FilesSharingConvertedFramesGetWhatEachWouldAlone) {
-    const std::filesystem::path sPath = TempFile("shared.png");
-    WriteSheet(sPath);
     CArtSheet cSheet;
+    ASSERT_NO_FATAL_FAILURE(LoadSheet("shared.png", cSheet));
     std::string sError;
-    ASSERT_TRUE(cSheet.Load(sPath, sError)) << sError;
-    std::filesystem::remove(sPath);
     const CArtFrameList cList = DirectionList();
     const nlohmann::json cRed = {{"palette", {{0, 255, 0}, {0, 0, 0}, {255, 0, 0}, {0, 0, 255}}},
                                  {"art", {{"sheet", "s.png"}, {"frames", "s.txt"}, {"colors", {2, 3}}}}};
@@ -371,12 +367,8 @@ TEST(ArtAnimationTest, FilesSharingConvertedFramesGetWhatEachWouldAlone) {
 // A figure coloured by its creature: the palette the game makes of seven
 // colour values, and the values fitted to a sheet of red and blue.
 TEST(ArtAnimationTest, ColourValuesAreFittedSoThatTheirRangesAndBlendsShowTheSheetsColours) {
-    const std::filesystem::path sPath = TempFile("ranges.png");
-    WriteSheet(sPath);
     CArtSheet cSheet;
-    std::string sError;
-    ASSERT_TRUE(cSheet.Load(sPath, sError)) << sError;
-    std::filesystem::remove(sPath);
+    ASSERT_NO_FATAL_FAILURE(LoadSheet("ranges.png", cSheet));
     // Rows 0 and 1 are shades of red, 2 to 4 of blue.
     CArtPalette::SGradient aGradient(5);
     for (size_t y = 0; y < aGradient.size(); y++) {

@@ -42,6 +42,22 @@ CArtSheet Sheet(int nWidth, int nHeight, const std::vector<uint8_t>& aRgba) {
     return cSheet;
 }
 
+// Two rows of three 2 x 2 squares; square n is grey 10 * n + 5, but for
+// the clear top-left pixel of square 4.
+CArtSheet SquaresSheet() {
+    const int nWidth = 6, nHeight = 4;
+    std::vector<uint8_t> aRgba(static_cast<size_t>(nWidth) * nHeight * 4);
+    for (int y = 0; y < nHeight; y++) {
+        for (int x = 0; x < nWidth; x++) {
+            const int nSquare = (y / 2) * 3 + x / 2;
+            uint8_t* p = &aRgba[(static_cast<size_t>(y) * nWidth + x) * 4];
+            p[0] = p[1] = p[2] = static_cast<uint8_t>(10 * nSquare + 5);
+            p[3] = nSquare == 4 && x % 2 == 0 && y % 2 == 0 ? 0 : 255;
+        }
+    }
+    return Sheet(nWidth, nHeight, aRgba);
+}
+
 uint32_t Entry(const std::vector<uint8_t>& aPalette, int n) {
     const size_t i = static_cast<size_t>(n) * 4;
     return static_cast<uint32_t>(aPalette[i + 2]) << 16 | static_cast<uint32_t>(aPalette[i + 1]) << 8 | aPalette[i];
@@ -69,19 +85,7 @@ TEST(ArtPaletteTest, ColoursThatFitKeepTheirOwnEntriesAndCommonOnesStayExact) {
 }
 
 TEST(IconWriterTest, AnIconIsItsGridSquareInTheSequencesItsUsesDraw) {
-    // Two rows of three 2 x 2 squares; square n is filled with grey 10 * n,
-    // except the clear top-left pixel of square 4.
-    const int nWidth = 6, nHeight = 4;
-    std::vector<uint8_t> aRgba(static_cast<size_t>(nWidth) * nHeight * 4);
-    for (int y = 0; y < nHeight; y++) {
-        for (int x = 0; x < nWidth; x++) {
-            const int nSquare = (y / 2) * 3 + x / 2;
-            uint8_t* p = &aRgba[(static_cast<size_t>(y) * nWidth + x) * 4];
-            p[0] = p[1] = p[2] = static_cast<uint8_t>(10 * nSquare + 5);
-            p[3] = nSquare == 4 && x % 2 == 0 && y % 2 == 0 ? 0 : 255;
-        }
-    }
-    const CArtSheet cSheet = Sheet(nWidth, nHeight, aRgba);
+    const CArtSheet cSheet = SquaresSheet();
     const nlohmann::json cSource = {{"sheet", "s.png"}, {"size", 2}};
     SCellSource cCell;
     std::string sError;
@@ -146,19 +150,7 @@ TEST(IconWriterTest, AnIconIsItsGridSquareInTheSequencesItsUsesDraw) {
 }
 
 TEST(CellArtTest, AFrameDrawsItsPartOfTheSheetOverItsBackgroundAndUnderItsShapes) {
-    // Two rows of three 2 x 2 squares of grey 10 * n + 5; square 4's
-    // top-left pixel is clear.
-    const int nWidth = 6, nHeight = 4;
-    std::vector<uint8_t> aRgba(static_cast<size_t>(nWidth) * nHeight * 4);
-    for (int y = 0; y < nHeight; y++) {
-        for (int x = 0; x < nWidth; x++) {
-            const int nSquare = (y / 2) * 3 + x / 2;
-            uint8_t* p = &aRgba[(static_cast<size_t>(y) * nWidth + x) * 4];
-            p[0] = p[1] = p[2] = static_cast<uint8_t>(10 * nSquare + 5);
-            p[3] = nSquare == 4 && x % 2 == 0 && y % 2 == 0 ? 0 : 255;
-        }
-    }
-    const CArtSheet cSheet = Sheet(nWidth, nHeight, aRgba);
+    const CArtSheet cSheet = SquaresSheet();
     const nlohmann::json cPalette = {{0, 255, 0}, {200, 0, 0}, {0, 0, 200}};
     // A 4 x 4 frame on red: square 4 at (1, 1), a blue line over its
     // bottom row; then a frame of the sheet's third column, by rectangle.

@@ -21,7 +21,6 @@ const BYTE COLORS[7] = {1, 2, 3, 4, 5, 6, 7};
 const DWORD TWO_HANDED = 0x2;
 const DWORD OFF_HAND = 0x400;
 
-std::string Name(const CVidCell* p) { return p == nullptr ? "(none)" : std::string(p->GetResRef().GetResRefString()); }
 // The names of a layer's cells, joined by blanks.
 std::string Names(const CVidCell* pCells, int nCells) {
     std::string s;
@@ -401,34 +400,26 @@ TEST_F(CharacterOldTest, CombinationsTheLayersCannotShowHideALayerAndAreLogged) 
 }
 
 TEST_F(CharacterOldTest, EachSequenceSetsItsCellsGroupSubFileAndShownLayers) {
-    struct SCase {
-        SHORT nSequence;
-        SHORT nResult;
-        const char* szBody;
-        SHORT nGroup;
-        BOOL bWeapons, bHelmet;
-        const char* szWeapon;
-        const char* szHelmet;
-    } aCases[] = {
-        {1, 1, "CHMB1G19", 9, TRUE, TRUE, "WQLSSG1", "WQLH1G1"},
-        {4, 4, "CHMB1G14", 4, TRUE, TRUE, "WQLSSG1", "WQLH1G1"},
+    const SLayeredSequenceCase aCases[] = {
+        {1, 1, "CHMB1G19", 9, TRUE, TRUE, "WQLH1G1", "WQLSSG1"},
+        {4, 4, "CHMB1G14", 4, TRUE, TRUE, "WQLH1G1", "WQLSSG1"},
         // The body alone: the overlays keep their cells, hidden.
-        {5, 5, "CHMB1G15", 5, FALSE, FALSE, "WQLSSA5", "WQLH1A5"},
-        {9, 9, "CHMB1G16", 6, FALSE, FALSE, "WQLSSA5", "WQLH1A5"},
-        {7, 7, "CHMB1G1", 1, TRUE, TRUE, "WQLSSG1", "WQLH1G1"},
-        {14, 7, "CHMB1G1", 1, TRUE, TRUE, "WQLSSG1", "WQLH1G1"},
-        {15, 7, "CHMB1G1", 1, TRUE, TRUE, "WQLSSG1", "WQLH1G1"},
-        {10, 10, "CHMB1G11", 0, TRUE, TRUE, "WQLSSG1", "WQLH1G1"},
-        {17, 17, "CHMB1G19", 10, TRUE, TRUE, "WQLSSG1", "WQLH1G1"},
-        {8, 8, "CHMB1A1", 0, TRUE, TRUE, "WQLSSA1", "WQLH1A1"},
-        {11, 0, "CHMB1A1", 0, TRUE, TRUE, "WQLSSA1", "WQLH1A1"},
-        {12, 0, "CHMB1A3", 0, TRUE, TRUE, "WQLSSA3", "WQLH1A3"},
-        {13, 0, "CHMB1A5", 0, TRUE, TRUE, "WQLSSA5", "WQLH1A5"},
+        {5, 5, "CHMB1G15", 5, FALSE, FALSE, "WQLH1A5", "WQLSSA5"},
+        {9, 9, "CHMB1G16", 6, FALSE, FALSE, "WQLH1A5", "WQLSSA5"},
+        {7, 7, "CHMB1G1", 1, TRUE, TRUE, "WQLH1G1", "WQLSSG1"},
+        {14, 7, "CHMB1G1", 1, TRUE, TRUE, "WQLH1G1", "WQLSSG1"},
+        {15, 7, "CHMB1G1", 1, TRUE, TRUE, "WQLH1G1", "WQLSSG1"},
+        {10, 10, "CHMB1G11", 0, TRUE, TRUE, "WQLH1G1", "WQLSSG1"},
+        {17, 17, "CHMB1G19", 10, TRUE, TRUE, "WQLH1G1", "WQLSSG1"},
+        {8, 8, "CHMB1A1", 0, TRUE, TRUE, "WQLH1A1", "WQLSSA1"},
+        {11, 0, "CHMB1A1", 0, TRUE, TRUE, "WQLH1A1", "WQLSSA1"},
+        {12, 0, "CHMB1A3", 0, TRUE, TRUE, "WQLH1A3", "WQLSSA3"},
+        {13, 0, "CHMB1A5", 0, TRUE, TRUE, "WQLH1A5", "WQLSSA5"},
         // Cast: the helmet takes its CA cells, the weapon keeps its own.
-        {2, 2, "CHMB1CA", -1, FALSE, TRUE, "WQLSSA5", "WQLH1CA"},
-        {3, 3, "CHMB1CA", -2, FALSE, TRUE, "WQLSSA5", "WQLH1CA"},
+        {2, 2, "CHMB1CA", -1, FALSE, TRUE, "WQLH1CA", "WQLSSA5"},
+        {3, 3, "CHMB1CA", -2, FALSE, TRUE, "WQLH1CA", "WQLSSA5"},
     };
-    for (const SCase& c : aCases) {
+    for (const SLayeredSequenceCase& c : aCases) {
         SCOPED_TRACE(c.nSequence);
         std::unique_ptr<CGameAnimationType> p = Make(0x5000, 3);
         COld* a = Old(p);
@@ -436,16 +427,7 @@ TEST_F(CharacterOldTest, EachSequenceSetsItsCellsGroupSubFileAndShownLayers) {
         p->EquipWeapon("SS", COLORS, 0, MELEE);
         p->SetSequence(CGameAnimationType::SEQ_ATTACK_JAB);
         EXPECT_EQ(p->SetSequence(c.nSequence), c.nResult);
-        EXPECT_EQ(Name(a->m_currentVidCell), c.szBody);
-        EXPECT_EQ(a->m_renderWeapons, c.bWeapons);
-        EXPECT_EQ(a->m_renderHelmet, c.bHelmet);
-        EXPECT_EQ(Name(a->m_currentVidCellWeapon), c.szWeapon);
-        EXPECT_EQ(Name(a->m_currentVidCellHelmet), c.szHelmet);
-        if (c.nGroup >= 0) {
-            EXPECT_EQ(a->m_currentGroup, c.nGroup);
-        } else {
-            EXPECT_EQ(a->m_currentGroup % 2, c.nGroup == -1 ? 1 : 0);
-        }
+        ExpectLayeredSequenceShows(a, c);
         // The facing is kept as it is, odd or not.
         EXPECT_EQ(a->m_currentVidCell->m_nCurrentSequence, a->m_currentGroup * 9 + 3);
         if (c.nResult == 1) {

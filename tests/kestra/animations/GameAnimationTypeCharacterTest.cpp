@@ -15,8 +15,6 @@ const WORD ONE_HANDED[6] = {1, 0, 1, 0, 0, 0};
 const WORD REMOVED[6] = {34, 33, 33, 0, 0, 0};
 const BYTE COLORS[7] = {1, 2, 3, 4, 5, 6, 7};
 
-std::string Name(const CVidCell* p) { return p == nullptr ? "(none)" : std::string(p->GetResRef().GetResRefString()); }
-
 class CharacterTest : public AnimationTest {
 public:
     void SetUp() override {
@@ -327,15 +325,7 @@ TEST_F(CharacterTest, TheHelmetAndTheArmourRebindInPlace) {
 }
 
 TEST_F(CharacterTest, EachSequenceSetsItsSlotGroupAndShownLayers) {
-    struct SCase {
-        SHORT nSequence;
-        SHORT nResult;
-        const char* szBody;
-        SHORT nGroup;
-        BOOL bWeapons, bHelmet;
-        const char* szHelmet;
-        const char* szWeapon;
-    } aCases[] = {
+    const SLayeredSequenceCase aCases[] = {
         // The body alone: the overlays keep the cells they had, hidden.
         {1, 1, "UDRZ1G1", 6, FALSE, FALSE, "WPMH1A5", "WPMS1A5"},
         {4, 4, "UDRZ1G1", 5, TRUE, TRUE, "WPMH1G1", "WPMS1G1"},
@@ -355,23 +345,16 @@ TEST_F(CharacterTest, EachSequenceSetsItsSlotGroupAndShownLayers) {
         {2, 2, "UDRZ1CA", -1, FALSE, TRUE, "WPMH1CA", "WPMS1A5"},
         {3, 3, "UDRZ1CA", -2, FALSE, TRUE, "WPMH1CA", "WPMS1A5"},
     };
-    for (const SCase& c : aCases) {
+    for (const SLayeredSequenceCase& c : aCases) {
         SCOPED_TRACE(c.nSequence);
         std::unique_ptr<CGameAnimationType> p = Equipped(0x5400, 5);
         CChar* a = Char(p);
         // From Jab, so that a layer the sequence leaves alone shows it.
         p->SetSequence(CGameAnimationType::SEQ_ATTACK_JAB);
         EXPECT_EQ(p->SetSequence(c.nSequence), c.nResult);
-        EXPECT_EQ(Name(a->m_currentVidCell), c.szBody);
-        EXPECT_EQ(a->m_renderWeapons, c.bWeapons);
-        EXPECT_EQ(a->m_renderHelmet, c.bHelmet);
-        EXPECT_EQ(Name(a->m_currentVidCellHelmet), c.szHelmet);
-        EXPECT_EQ(Name(a->m_currentVidCellWeapon), c.szWeapon);
-        if (c.nGroup >= 0) {
-            EXPECT_EQ(a->m_currentGroup, c.nGroup);
-        } else {
-            // Cast: one of 1, 3, 5, 7; Conjure: one of 0, 2, 4, 6.
-            EXPECT_EQ(a->m_currentGroup % 2, c.nGroup == -1 ? 1 : 0);
+        ExpectLayeredSequenceShows(a, c);
+        // Cast: one of 1, 3, 5, 7; Conjure: one of 0, 2, 4, 6.
+        if (c.nGroup < 0) {
             EXPECT_LT(a->m_currentGroup, 8);
         }
         // Every sequence but Walk shows facing 5 as 4.

@@ -156,18 +156,9 @@ TEST_F(MonsterSequencesArmedTest, EachFamilyAndVariantTakesItsSettings) {
 }
 
 TEST_F(MonsterSequencesArmedTest, FootstepsPalettesAndNames) {
-    auto all = [&](WORD nId) {
-        std::set<std::string> a;
-        std::unique_ptr<CGameAnimationType> p = Make(nId);
-        for (int i = 0; i < 100; i++) {
-            std::optional<CString> s = p->GetFootstepSound(static_cast<SHORT>(i % 16));
-            a.insert(s.has_value() ? std::string(static_cast<LPCSTR>(*s)) : std::string("(keep)"));
-        }
-        return a;
-    };
-    EXPECT_EQ(all(0xF100), (std::set<std::string>{"(keep)"}));
-    EXPECT_EQ(all(0xF11F), (std::set<std::string>{"(keep)"}));
-    EXPECT_GT(all(0xF000).size(), 2u);
+    EXPECT_EQ(FootstepSounds(0xF100), (std::set<std::string>{"(keep)"}));
+    EXPECT_EQ(FootstepSounds(0xF11F), (std::set<std::string>{"(keep)"}));
+    EXPECT_GT(FootstepSounds(0xF000).size(), 2u);
     std::unique_ptr<CGameAnimationType> p = Make(0xF000);
     EXPECT_EQ(p->GetPalette(0x00), &Of(p)->m_bodyPalette);
     EXPECT_EQ(p->GetPalette(0x10), nullptr);

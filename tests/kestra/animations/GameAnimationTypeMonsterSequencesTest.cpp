@@ -198,21 +198,12 @@ TEST_F(MonsterSequencesTest, NamesByLayerAndNoPalette) {
 }
 
 TEST_F(MonsterSequencesTest, FootstepsByMonster) {
-    auto all = [&](WORD nId) {
-        std::set<std::string> a;
-        std::unique_ptr<CGameAnimationType> p = Make(nId);
-        for (int i = 0; i < 200; i++) {
-            std::optional<CString> s = p->GetFootstepSound(static_cast<SHORT>(i % 16));
-            a.insert(s.has_value() ? std::string(static_cast<LPCSTR>(*s)) : std::string("(keep)"));
-        }
-        return a;
-    };
     // The dragon's own name, terminated, whatever the terrain.
-    EXPECT_EQ(all(0xEC0B), (std::set<std::string>{"DRAGON12"}));
+    EXPECT_EQ(FootstepSounds(0xEC0B, 200), (std::set<std::string>{"DRAGON12"}));
     EXPECT_EQ(Make(0xEC0B)->GetFootstepSound(1)->GetLength(), 8);
-    EXPECT_TRUE(all(0xEC00).count("FS_Dirt1") || all(0xEC00).count("FS_Dirt2"));
+    EXPECT_TRUE(FootstepSounds(0xEC00, 200).count("FS_Dirt1") || FootstepSounds(0xEC00, 200).count("FS_Dirt2"));
     for (WORD nId : {0xE000, 0xE050, 0xE240, 0xE3B0, 0xE8A0, 0xE920, 0xEA20, 0xEB90, 0xEBE0}) {
-        EXPECT_EQ(all(nId), (std::set<std::string>{"(keep)"})) << std::hex << nId;
+        EXPECT_EQ(FootstepSounds(nId, 200), (std::set<std::string>{"(keep)"})) << std::hex << nId;
     }
     // The terrain rule never gives one name twice in a row.
     std::unique_ptr<CGameAnimationType> p = Make(0xE400);

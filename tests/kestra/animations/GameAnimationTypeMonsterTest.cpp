@@ -261,29 +261,20 @@ TEST_F(MonsterTest, NamesAndPalettesByLayer) {
 }
 
 TEST_F(MonsterTest, FootstepsBySubType) {
-    auto all = [&](WORD nId) {
-        std::set<std::string> a;
-        std::unique_ptr<CGameAnimationType> p = Make(nId);
-        for (int i = 0; i < 100; i++) {
-            std::optional<CString> s = p->GetFootstepSound(static_cast<SHORT>(i % 16));
-            a.insert(s.has_value() ? std::string(static_cast<LPCSTR>(*s)) : std::string("(keep)"));
-        }
-        return a;
-    };
-    EXPECT_EQ(all(0x7400), (std::set<std::string>{"WAL_31"}));
-    EXPECT_EQ(all(0x7B00), (std::set<std::string>{"(keep)"}));
-    EXPECT_EQ(all(0x7200), (std::set<std::string>{"(keep)"}));
-    EXPECT_EQ(all(0x7900), (std::set<std::string>{"WAL_15a", "WAL_15b", "WAL_15c", "WAL_15d", "WAL_15"}));
-    EXPECT_EQ(all(0x7302), (std::set<std::string>{"WAL_30a", "WAL_30b", "WAL_30c", "WAL_30"}));
-    EXPECT_EQ(all(0x7F02), (std::set<std::string>{""}));
-    EXPECT_EQ(all(0x7F06), (std::set<std::string>{""}));
-    EXPECT_EQ(all(0x7F00), (std::set<std::string>{"(keep)"}));
-    EXPECT_EQ(all(0x7F01), (std::set<std::string>{"(keep)"}));
+    EXPECT_EQ(FootstepSounds(0x7400), (std::set<std::string>{"WAL_31"}));
+    EXPECT_EQ(FootstepSounds(0x7B00), (std::set<std::string>{"(keep)"}));
+    EXPECT_EQ(FootstepSounds(0x7200), (std::set<std::string>{"(keep)"}));
+    EXPECT_EQ(FootstepSounds(0x7900), (std::set<std::string>{"WAL_15a", "WAL_15b", "WAL_15c", "WAL_15d", "WAL_15"}));
+    EXPECT_EQ(FootstepSounds(0x7302), (std::set<std::string>{"WAL_30a", "WAL_30b", "WAL_30c", "WAL_30"}));
+    EXPECT_EQ(FootstepSounds(0x7F02), (std::set<std::string>{""}));
+    EXPECT_EQ(FootstepSounds(0x7F06), (std::set<std::string>{""}));
+    EXPECT_EQ(FootstepSounds(0x7F00), (std::set<std::string>{"(keep)"}));
+    EXPECT_EQ(FootstepSounds(0x7F01), (std::set<std::string>{"(keep)"}));
     // Terrain footsteps: some terrains have none.
-    const std::set<std::string> aOgre = all(0x7000);
+    const std::set<std::string> aOgre = FootstepSounds(0x7000);
     EXPECT_TRUE(aOgre.count("(keep)"));
     EXPECT_TRUE(aOgre.count("FS_Gras1") || aOgre.count("FS_Gras2") || aOgre.count("FS_Gras3"));
-    EXPECT_TRUE(all(0x7300).count("(keep)"));
+    EXPECT_TRUE(FootstepSounds(0x7300).count("(keep)"));
     std::unique_ptr<CGameAnimationType> q = Make(0x7F00);
     RECT rBound;
     POINT ptCenter;

@@ -129,7 +129,7 @@ public:
     void SetUp() override {
         AreaTest::SetUp();
         AddBitmap("PASSSR", SearchRows(PassRows()));
-        m_pArea = LoadRecordingArea("PASS");
+        m_pArea = LoadArea<CRecordingArea>("PASS");
         ASSERT_NE(m_pArea, nullptr);
         m_pArea->m_cVisibility.SetAreaExplored();
         // The world screen's main rectangle for 640 by 480, at (0, 0).
@@ -154,24 +154,6 @@ public:
         nlohmann::json j = AreaTest::SearchRows(aRows);
         j["legend"]["E"] = 14;
         return j;
-    }
-    CRecordingArea* LoadRecordingArea(const char* szName) {
-        CVntGame* pGame = Game();
-        for (BYTE i = 0; i < CVNTGAME_MAX_AREAS; i++) {
-            if (pGame->m_gameAreas[i] != nullptr) continue;
-            CRecordingArea* pArea = new CRecordingArea(i);
-            pGame->m_gameAreas[i] = pArea;
-            pArea->m_resRef = CResRef(szName);
-            EXPECT_TRUE(pArea->LoadMaps(CResRef(szName)));
-            const SIZE& grid = pArea->m_cSearchBitmap.GetGridSize();
-            pArea->m_cVantorel.m_nAreaWidth = grid.cx * 16;
-            pArea->m_cVantorel.m_nAreaHeight = grid.cy * 12;
-            pArea->m_cVisibility.Init(pArea);
-            pArea->m_bLoaded = 1;
-            pArea->m_nCharacters = CGameArea::PARTY_NOT_COUNTED;
-            return pArea;
-        }
-        return nullptr;
     }
     CPassObject* Place(BYTE nType, const POINT& pt, BYTE nList = CGameObject::LIST_FRONT, const std::string& sName = "",
                        LONG nHeight = 0) {

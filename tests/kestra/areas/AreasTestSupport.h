@@ -127,11 +127,13 @@ public:
     // An area in a free slot of the game, loaded from the maps named after
     // it, sized by its search map as its tile layout would size it, with its
     // fog of war set up.
-    CGameArea* LoadArea(const char* szName, WORD nAreaType = 0) {
+    // The area is of the class given, made from its slot's index.
+    template <class TArea = CGameArea>
+    TArea* LoadArea(const char* szName, WORD nAreaType = 0) {
         CVntGame* pGame = Game();
         for (BYTE i = 0; i < CVNTGAME_MAX_AREAS; i++) {
             if (pGame->m_gameAreas[i] != nullptr) continue;
-            CGameArea* pArea = new CGameArea(i);
+            TArea* pArea = new TArea(i);
             pGame->m_gameAreas[i] = pArea;
             pArea->m_resRef = CResRef(szName);
             pArea->m_header.m_areaType = nAreaType;

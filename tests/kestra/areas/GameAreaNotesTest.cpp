@@ -5,6 +5,7 @@
 #include <map>
 
 #include "CellWriter.h"
+#include "NoteTextsTestSupport.h"
 #include "areas/AreasTestSupport.h"
 #include "areas/GameAreaNotes.h"
 #include "game/VntGame.h"
@@ -13,24 +14,10 @@
 namespace {
 
 // Texts in memory; references from 3000000 on are the override's.
-class CFakeTexts : public CNoteTexts {
+class CFakeTexts : public CMemoryNoteTexts {
 public:
     static constexpr LONG FIRST_OVERRIDE = 3000000;
-    BOOL FetchOverride(LONG nRef, CString& sText) override {
-        if (nRef < FIRST_OVERRIDE || m_texts.count(nRef) == 0) return FALSE;
-        sText = m_texts[nRef];
-        return TRUE;
-    }
-    CString Fetch(LONG nRef) override { return m_texts.count(nRef) != 0 ? m_texts[nRef] : CString(); }
-    void Store(LONG nRef, const CString& sText) override { m_texts[nRef] = sText; }
-    LONG StoreNew(const CString& sText) override {
-        m_texts[m_nNext] = sText;
-        return m_nNext++;
-    }
-    void Remove(LONG nRef) override { m_texts.erase(nRef); }
-
-    std::map<LONG, CString> m_texts;
-    LONG m_nNext = FIRST_OVERRIDE;
+    CFakeTexts() : CMemoryNoteTexts(FIRST_OVERRIDE, FIRST_OVERRIDE) {}
 };
 
 class GameAreaNotesTest : public AreaTest {

@@ -100,7 +100,7 @@ TEST_F(GameAreaRenderTest, TheMarkerListDrawsItsCreaturesInThisAreaOnly) {
     CPassCreature* pHere = new CPassCreature(Objects(), &m_aLog, "here");
     pHere->AddToArea(m_pArea, {100, 100}, 0, CGameObject::LIST_FRONT);
     pHere->m_nObjectValue = 1;
-    CGameArea* pOther = LoadRecordingArea("PASS");
+    CGameArea* pOther = LoadArea<CRecordingArea>("PASS");
     CPassCreature* pThere = new CPassCreature(Objects(), &m_aLog, "there");
     pThere->AddToArea(pOther, {100, 100}, 0, CGameObject::LIST_FRONT);
     pThere->m_nObjectValue = 1;

@@ -27,17 +27,23 @@ protected:
         AddResource("TEST.TIS", CMosaicWriter::WriteTileSet(aTiles));
     }
 
-    // Each fog stamp over each tile, cached and not, in a row of squares.
-    void DrawTiles(CVidVnt* pMode) {
+    // The back surface cleared to white and the test's tile set loaded, its
+    // first tile held in a cache of the mode's.
+    void StartDrawing(CVidVnt* pMode, CTileSet& cSet, CVRamTileCache& cCache) {
         const RECT rAll = Screen();
         pMode->FillRect(CVIDVNT_SURFACE_BACK, 0xFFFFFF, 0, &rAll);
-        CTileSet cSet;
         const CResRef cName("TEST");
         ASSERT_TRUE(cSet.Load(m_pApp->cDimm.GetResID(cName, CRES_TYPE_TIS), cName, 0, CResRef()));
-        CVRamTileCache cCache;
         ASSERT_TRUE(cCache.Init(pMode));
         cSet.m_pTileCache = &cCache;
         ASSERT_EQ(cSet.AcquireTile(0), 1);
+    }
+    // Each fog stamp over each tile, cached and not, in a row of squares.
+    void DrawTiles(CVidVnt* pMode) {
+        CTileSet cSet;
+        CVRamTileCache cCache;
+        ASSERT_NO_FATAL_FAILURE(StartDrawing(pMode, cSet, cCache));
+        const RECT rAll = Screen();
         const BYTE aStamps[][4] = {{0, 0, 0, 0}, {0x0F, 0x0F, 0x0F, 0x0F}, {0xF0, 0xF0, 0xF0, 0xF0}};
         int i = 0;
         for (const BYTE* pStamp : aStamps) {
@@ -71,15 +77,9 @@ TEST_F(TileSet3dTest, TilesAndTheirFogMatchTheSoftwareRoad) {
 TEST_F(TileSet3dTest, TilesStopAtTheEdgesOfTheirView) {
     const RECT rView = {40, 30, 40 + 3 * 64, 30 + 64 + 24};
     auto draw = [this, rView](CVidVnt* pMode) {
-        const RECT rAll = Screen();
-        pMode->FillRect(CVIDVNT_SURFACE_BACK, 0xFFFFFF, 0, &rAll);
         CTileSet cSet;
-        const CResRef cName("TEST");
-        ASSERT_TRUE(cSet.Load(m_pApp->cDimm.GetResID(cName, CRES_TYPE_TIS), cName, 0, CResRef()));
         CVRamTileCache cCache;
-        ASSERT_TRUE(cCache.Init(pMode));
-        cSet.m_pTileCache = &cCache;
-        ASSERT_EQ(cSet.AcquireTile(0), 1);
+        ASSERT_NO_FATAL_FAILURE(StartDrawing(pMode, cSet, cCache));
         const BYTE aClear[4] = {0, 0, 0, 0};
         const BYTE aHalf[4] = {0xF0, 0xF0, 0xF0, 0xF0};
         // Columns from half a tile left of the view past its right edge, rows

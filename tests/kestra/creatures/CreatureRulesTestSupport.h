@@ -78,13 +78,7 @@ protected:
     }
     // The messages waiting to run, of one subtype.
     std::vector<CMessage*> Queued(BYTE nSubType) {
-        std::vector<CMessage*> a;
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
-            if (p->GetMsgSubType() == nSubType) a.push_back(p);
-        }
-        return a;
+        return QueuedMessages(m_pApp, nSubType);
     }
     void DropMessages() {
         DropQueuedMessages(m_pApp);

@@ -76,6 +76,22 @@ public:
     CWalkAnimation* m_pAnimation;
 };
 
+// A session open on a service provider, closed again when the guard goes,
+// however the test ends.
+struct SOpenSession {
+    explicit SOpenSession(CNetwork& cNetwork) : c(cNetwork) {
+        c.m_bSessionOpen = TRUE;
+        c.m_nServiceProvider = 1;
+    }
+    ~SOpenSession() {
+        c.m_bSessionOpen = FALSE;
+        c.m_nServiceProvider = 0;
+    }
+    SOpenSession(const SOpenSession&) = delete;
+    SOpenSession& operator=(const SOpenSession&) = delete;
+    CNetwork& c;
+};
+
 class CreatureAreaTest : public AreaTest {
 public:
     void SetUp() override {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "FakeSession.h"
+#include "QueuedMessages.h"
 #include "TwoRoomsTestSupport.h"
 #include "screens/VntScreenWorld.h"
 #include "effects/CreatureLinkTable.h"
@@ -37,12 +38,7 @@ public:
         CreatureAreaTest::TearDown();
     }
     int CountMessages(BYTE nSubType) {
-        int n = 0;
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            if (static_cast<CMessage*>(l.GetNext(pos))->GetMsgSubType() == nSubType) n++;
-        }
-        return n;
+        return static_cast<int>(QueuedMessages(m_pApp, nSubType).size());
     }
     static SHORT Step(CGameSprite* p, const CAIAction& c) {
         p->m_currAction = c;

@@ -393,15 +393,7 @@ TEST_F(GameSpriteTickTest, InASessionALookIsWrittenOnceWhenItComesToRest) {
     EXPECT_TRUE(looks(40).empty()) << "single play writes no looks";
 
     // The session ends with the test, however the test ends.
-    struct SSession {
-        CNetwork& c;
-        ~SSession() {
-            c.m_bSessionOpen = FALSE;
-            c.m_nServiceProvider = 0;
-        }
-    } cSession{m_pApp->cNetwork};
-    cSession.c.m_bSessionOpen = TRUE;
-    cSession.c.m_nServiceProvider = 1;
+    const SOpenSession cSession(m_pApp->cNetwork);
     EXPECT_TRUE(looks(29).empty()) << "not yet at rest";
     std::vector<std::string> a = looks(2);
     ASSERT_EQ(a.size(), 1u) << "written as it comes to rest";

@@ -347,14 +347,7 @@ TEST_F(TravelRegionTest, AClientWaitsForTheHostsAnswerOnlyUntilTheTimeOutOrAHost
     CWalker* pActor = Placed(Centre(30, 11));
     JoinParty(pActor);
     CNetwork& cNet = m_pApp->cNetwork;
-    cNet.m_bSessionOpen = TRUE;
-    cNet.m_bSessionHosting = FALSE;
-    cNet.m_nServiceProvider = 1;
-    cNet.SetVisiblePlayer(0, 100, "Hal");
-    cNet.SetVisiblePlayer(1, 101, "Ann");
-    cNet.SetVisiblePlayer(2, 102, "Bob");
-    cNet.SetHostSlot(0);
-    cNet.SetLocalSlot(1);
+    JoinAsGuestOfThree(cNet);
     // Ann's own member.
     pActor->m_remotePlayerID = 101;
     CKestraMessage& cLayer = m_pApp->m_cKestraMessage;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "KestraAppFixture.h"
+#include "QueuedMessages.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "messages/Message.h"
@@ -65,14 +66,7 @@ protected:
     }
     // The subtypes waiting to run, which are dropped.
     std::vector<int> Drain() {
-        std::vector<int> a;
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) {
-            CMessage* p = static_cast<CMessage*>(l.RemoveHead());
-            a.push_back(p->GetMsgSubType());
-            delete p;
-        }
-        return a;
+        return DropQueuedMessageSubtypes(m_pApp);
     }
     std::vector<std::string> Lines() const {
         std::vector<std::string> a;

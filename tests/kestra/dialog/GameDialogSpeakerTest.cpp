@@ -441,14 +441,7 @@ TEST_F(DialogActionTest, AClientWaitsForTheHostsAnswerAndGivesUpWhenItNeverComes
     m_pSpeaker->MoveTo(Centre(15, 5));
     m_pMember->Enter(m_pArea, Centre(16, 5), FALSE);
     CNetwork& cNet = m_pApp->cNetwork;
-    cNet.m_bSessionOpen = TRUE;
-    cNet.m_bSessionHosting = FALSE;
-    cNet.m_nServiceProvider = 1;
-    cNet.SetVisiblePlayer(0, 100, "Hal");
-    cNet.SetVisiblePlayer(1, 101, "Ann");
-    cNet.SetVisiblePlayer(2, 102, "Bob");
-    cNet.SetHostSlot(0);
-    cNet.SetLocalSlot(1);
+    JoinAsGuestOfThree(cNet);
     CKestraMessage& cLayer = m_pApp->m_cKestraMessage;
     // The request is on its way to the host.
     cLayer.m_bDialogRequestPending = 1;

@@ -83,14 +83,7 @@ protected:
     }
     // The subtypes of the messages waiting to run, which are dropped.
     std::vector<int> DrainMessages() {
-        std::vector<int> a;
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        while (!l.IsEmpty()) {
-            CMessage* p = static_cast<CMessage*>(l.RemoveHead());
-            a.push_back(p->GetMsgSubType());
-            delete p;
-        }
-        return a;
+        return DropQueuedMessageSubtypes(m_pApp);
     }
     // Runs the waiting messages.
     void RunMessages() { RunAllQueuedMessages(m_pApp); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "EffectEntry.h"
 #include "QueuedMessages.h"
 #include "areas/AreaListSlots.h"
 #include "creatures/CreatureWalkTestSupport.h"
@@ -61,11 +62,7 @@ public:
         Deliver();
     }
     void Post(CGameSprite* p, WORD nOpcode, LONG nParam1, LONG nParam2, const POINT& ptFrom, WORD nTiming) {
-        ITEM_EFFECT e;
-        memset(static_cast<void*>(&e), 0, sizeof(e));
-        CGameEffect::ClearItemEffect(&e, nOpcode);
-        e.effectAmount = nParam1;
-        e.dwFlags = nParam2;
+        ITEM_EFFECT e = Entry(nOpcode, nParam1, nParam2);
         e.durationType = nTiming;
         e.duration = 60;
         CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&e, ptFrom, -1, p->m_pos);

@@ -9,6 +9,7 @@
 
 #include "EffectWriter.h"
 #include "QueuedMessages.h"
+#include "EffectEntry.h"
 #include "areas/AreaFileTestSupport.h"
 #include "animations/GameAnimationType.h"
 #include "creatures/CreatureFile.h"
@@ -39,12 +40,7 @@ protected:
         AddResource(sName + ".EFF", a);
     }
     static CGameEffect* Effect(WORD nOpcode, LONG nParam1, LONG nParam2, const char* szRes = "") {
-        ITEM_EFFECT e;
-        memset(static_cast<void*>(&e), 0, sizeof(e));
-        CGameEffect::ClearItemEffect(&e, nOpcode);
-        e.effectAmount = nParam1;
-        e.dwFlags = nParam2;
-        memcpy(e.res, szRes, strnlen(szRes, 8));
+        ITEM_EFFECT e = Entry(nOpcode, nParam1, nParam2, szRes);
         return CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1});
     }
 };

@@ -5,7 +5,9 @@
 
 #include <cstring>
 
+#include "EffectEntry.h"
 #include "ItemWriter.h"
+#include "QueuedMessages.h"
 #include "areas/AreaFileTestSupport.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"
@@ -61,10 +63,7 @@ protected:
         Game()->m_nCharacters = 1;
     }
     CGameEffect* Effect(WORD nOpcode, LONG nParam1, const char* szRes, WORD nTiming = 1) {
-        ITEM_EFFECT e;
-        memset(static_cast<void*>(&e), 0, sizeof(e));
-        CGameEffect::ClearItemEffect(&e, nOpcode);
-        e.effectAmount = nParam1;
+        ITEM_EFFECT e = Entry(nOpcode, nParam1, 0);
         e.durationType = nTiming;
         memcpy(e.res, szRes, strnlen(szRes, 8));
         return CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1});
@@ -99,12 +98,7 @@ protected:
         return n;
     }
     size_t Queued(BYTE nSubType) {
-        size_t n = 0;
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            if (static_cast<CMessage*>(l.GetNext(pos))->GetMsgSubType() == nSubType) n++;
-        }
-        return n;
+        return QueuedMessages(m_pApp, nSubType).size();
     }
 
     CGameArea* m_pArea = nullptr;

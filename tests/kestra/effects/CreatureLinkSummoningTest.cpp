@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "EffectEntry.h"
 #include "QueuedMessages.h"
 #include "areas/AreaFileTestSupport.h"
 #include "base/TkReader.h"
@@ -95,12 +96,7 @@ protected:
         DropMessages();
     }
     int Posted(BYTE nSubType) {
-        int n = 0;
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            if (static_cast<CMessage*>(l.GetNext(pos))->GetMsgSubType() == nSubType) n++;
-        }
-        return n;
+        return static_cast<int>(QueuedMessages(m_pApp, nSubType).size());
     }
     void DropMessages() {
         DropQueuedMessages(m_pApp);
@@ -117,11 +113,7 @@ protected:
     }
     static CGameEffect* Make(WORD nOpcode, LONG nParam1, LONG nParam2, DWORD nTiming, LONG nDice = 0,
                              LONG nDieSize = 0) {
-        ITEM_EFFECT e;
-        memset(static_cast<void*>(&e), 0, sizeof(e));
-        CGameEffect::ClearItemEffect(&e, nOpcode);
-        e.effectAmount = nParam1;
-        e.dwFlags = nParam2;
+        ITEM_EFFECT e = Entry(nOpcode, nParam1, nParam2);
         e.durationType = static_cast<WORD>(nTiming);
         e.numDice = nDice;
         e.diceSize = nDieSize;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "EffectEntry.h"
 #include "QueuedMessages.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
@@ -43,14 +44,6 @@ public:
     void (*m_pfnOnApply)(CProbeEffect*) = nullptr;
     void* m_pContext = nullptr;
 };
-
-// An entry cleared for the opcode.
-inline ITEM_EFFECT Entry(WORD nOpcode) {
-    ITEM_EFFECT c;
-    memset(static_cast<void*>(&c), 0, sizeof(c));
-    CGameEffect::ClearItemEffect(&c, nOpcode);
-    return c;
-}
 
 // An effect of the opcode's class from an entry; the test owns it.
 inline CGameEffect* Make(ITEM_EFFECT c) {

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "EffectEntry.h"
 #include "QueuedMessages.h"
 #include "../projectiles/ProjectileAreaTestSupport.h"
 #include "SpellWriter.h"
@@ -69,11 +70,7 @@ protected:
     }
     std::unique_ptr<CGameEffect> Apply(CGameSprite* pOn, WORD nOpcode, LONG nParam1, LONG nParam2) {
         m_pArea->UpdateSortedLists();
-        ITEM_EFFECT e;
-        memset(static_cast<void*>(&e), 0, sizeof(e));
-        CGameEffect::ClearItemEffect(&e, nOpcode);
-        e.effectAmount = nParam1;
-        e.dwFlags = nParam2;
+        ITEM_EFFECT e = Entry(nOpcode, nParam1, nParam2);
         std::unique_ptr<CGameEffect> p(CGameEffect::CreateFromItemEffect(&e, pOn->m_pos, pOn->GetId(), POINT{-1, -1}));
         p->ApplyEffect(pOn);
         return p;

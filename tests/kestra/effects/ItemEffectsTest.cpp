@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ItemWriter.h"
+#include "EffectEntry.h"
 #include "areas/AreaFileTestSupport.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"
@@ -44,12 +45,7 @@ protected:
         AreaFileTest::TearDown();
     }
     CGameEffect* Effect(WORD nOpcode, LONG nParam1, LONG nParam2, const char* szRes = "") {
-        ITEM_EFFECT e;
-        memset(static_cast<void*>(&e), 0, sizeof(e));
-        CGameEffect::ClearItemEffect(&e, nOpcode);
-        e.effectAmount = nParam1;
-        e.dwFlags = nParam2;
-        memcpy(e.res, szRes, strnlen(szRes, 8));
+        ITEM_EFFECT e = Entry(nOpcode, nParam1, nParam2, szRes);
         return CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1});
     }
     CItem*& Slot(SHORT n) { return m_pSprite->m_equipment.m_items[n]; }

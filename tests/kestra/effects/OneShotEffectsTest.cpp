@@ -6,6 +6,7 @@
 
 #include "QueuedMessages.h"
 #include "SpellWriter.h"
+#include "EffectEntry.h"
 #include "areas/AreaFileTestSupport.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
@@ -42,12 +43,7 @@ protected:
         AddResource(sName + ".SPL", a);
     }
     CGameEffect* Effect(WORD nOpcode, LONG nParam1, LONG nParam2, const char* szRes = "") {
-        ITEM_EFFECT e;
-        memset(static_cast<void*>(&e), 0, sizeof(e));
-        CGameEffect::ClearItemEffect(&e, nOpcode);
-        e.effectAmount = nParam1;
-        e.dwFlags = nParam2;
-        memcpy(e.res, szRes, strnlen(szRes, 8));
+        ITEM_EFFECT e = Entry(nOpcode, nParam1, nParam2, szRes);
         return CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, m_pSprite->m_id, POINT{-1, -1});
     }
     // Applied once as a pass applies it; whether it ended.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "EffectEntry.h"
 #include "areas/AreaFileTestSupport.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
@@ -58,12 +59,7 @@ protected:
     }
     static CGameEffect* Effect(WORD nOpcode, LONG nParam1, LONG nParam2, const char* szRes = "",
                                POINT ptTarget = {-1, -1}, LONG nSource = -1) {
-        ITEM_EFFECT e;
-        memset(static_cast<void*>(&e), 0, sizeof(e));
-        CGameEffect::ClearItemEffect(&e, nOpcode);
-        e.effectAmount = nParam1;
-        e.dwFlags = nParam2;
-        memcpy(e.res, szRes, strnlen(szRes, 8));
+        ITEM_EFFECT e = Entry(nOpcode, nParam1, nParam2, szRes);
         return CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, nSource, ptTarget);
     }
     // Applied once; the test keeps whether it finished.

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "EffectEntry.h"
 #include "QueuedMessages.h"
 #include "areas/AreaFileTestSupport.h"
 #include "creatures/CreatureFile.h"
@@ -62,12 +63,7 @@ protected:
     // An effect as a pass applies it to the caster, its duration an end
     // tick by now; the test owns it.
     CGameEffect* Apply(WORD nOpcode, const char* szRes, LONG nParam1, LONG nParam2, DWORD nTiming, DWORD nUntil) {
-        ITEM_EFFECT e;
-        memset(static_cast<void*>(&e), 0, sizeof(e));
-        CGameEffect::ClearItemEffect(&e, nOpcode);
-        memcpy(e.res, szRes, strnlen(szRes, 8));
-        e.effectAmount = nParam1;
-        e.dwFlags = nParam2;
+        ITEM_EFFECT e = Entry(nOpcode, nParam1, nParam2, szRes);
         e.durationType = static_cast<WORD>(nTiming);
         CGameEffect* p = CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{100, 100});
         p->m_duration = nUntil;
@@ -86,12 +82,7 @@ protected:
         return a;
     }
     int Posted(BYTE nSubType) {
-        int n = 0;
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            if (static_cast<CMessage*>(l.GetNext(pos))->GetMsgSubType() == nSubType) n++;
-        }
-        return n;
+        return static_cast<int>(QueuedMessages(m_pApp, nSubType).size());
     }
     void RunPosted(BYTE nSubType) { RunQueuedMessages(m_pApp, nSubType); }
     void DropMessages() { DropQueuedMessages(m_pApp); }

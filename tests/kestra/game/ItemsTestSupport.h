@@ -137,12 +137,7 @@ protected:
         return p != nullptr ? std::string(p->GetResRef().GetResRefString()) : std::string();
     }
     size_t Posted(BYTE nSubType) {
-        size_t n = 0;
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            n += static_cast<CMessage*>(l.GetNext(pos))->GetMsgSubType() == nSubType;
-        }
-        return n;
+        return QueuedMessages(m_pApp, nSubType).size();
     }
     void RunMessages() { RunAllQueuedMessages(m_pApp); }
     void DropMessages() { DropQueuedMessages(m_pApp); }

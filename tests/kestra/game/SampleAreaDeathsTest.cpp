@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../effects/EffectEntry.h"
 #include "DisplayFixture.h"
+#include "SampleGameTestSupport.h"
 #include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
@@ -35,17 +37,7 @@ protected:
         Game()->m_visibleArea = static_cast<BYTE>((m_pArea->m_nAreaIndex + 1) % CVNTGAME_MAX_AREAS);
     }
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
-    CGameSprite* Named(const char* szName) {
-        CVariable* pEntry = m_pArea->GetNamedCreatures()->FindKey(CString(szName));
-        if (pEntry == nullptr) return nullptr;
-        CGameObject* p = nullptr;
-        if (Game()->m_cObjectArray.GetShare(pEntry->m_nValue, CGameObjectArray::THREAD_ASYNCH, &p) !=
-            CGameObjectArray::SUCCESS) {
-            return nullptr;
-        }
-        Game()->m_cObjectArray.ReleaseShare(pEntry->m_nValue, CGameObjectArray::THREAD_ASYNCH);
-        return dynamic_cast<CGameSprite*>(p);
-    }
+    CGameSprite* Named(const char* szName) { return NamedCreature(Game(), m_pArea, szName); }
     // One tick of the area in play; the messages it posted are delivered.
     void Tick() {
         Game()->m_worldTime.m_gameTime++;
@@ -55,11 +47,7 @@ protected:
     // An effect of the opcode posted to the target from the source, as a
     // weapon, a projectile or a spell of the source sends it.
     void Send(CGameSprite* pTarget, CGameSprite* pSource, WORD nOpcode, LONG nParam1, LONG nParam2) {
-        ITEM_EFFECT e;
-        memset(static_cast<void*>(&e), 0, sizeof(e));
-        CGameEffect::ClearItemEffect(&e, nOpcode);
-        e.effectAmount = nParam1;
-        e.dwFlags = nParam2;
+        ITEM_EFFECT e = Entry(nOpcode, nParam1, nParam2);
         e.durationType = 1;
         CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&e, pSource->m_pos, pSource->GetId(), pTarget->m_pos);
         m_pApp->m_cMessageHandler.AddMessage(new CMessageAddEffect(pEffect, pSource->GetId(), pTarget->GetId()), 0);

@@ -15,6 +15,20 @@
 #include "game/VntGame.h"
 #include "script/AIObjectType.h"
 #include "script/Variable.h"
+#include "script/VariableHash.h"
+
+// The creature of the area's named list, or null.
+inline CGameSprite* NamedCreature(CVntGame* pGame, CGameArea* pArea, const char* szName) {
+    CVariable* pEntry = pArea->GetNamedCreatures()->FindKey(CString(szName));
+    if (pEntry == nullptr) return nullptr;
+    CGameObject* p = nullptr;
+    if (pGame->m_cObjectArray.GetShare(pEntry->m_nValue, CGameObjectArray::THREAD_ASYNCH, &p) !=
+        CGameObjectArray::SUCCESS) {
+        return nullptr;
+    }
+    pGame->m_cObjectArray.ReleaseShare(pEntry->m_nValue, CGameObjectArray::THREAD_ASYNCH);
+    return dynamic_cast<CGameSprite*>(p);
+}
 
 class SampleGameTest : public SampleAppTest {
 protected:
@@ -26,16 +40,17 @@ protected:
     }
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
     // The creature of the area's named list, or null.
-    CGameSprite* Named(CGameArea* pArea, const char* szName) {
-        CVariable* pEntry = pArea->GetNamedCreatures()->FindKey(CString(szName));
-        if (pEntry == nullptr) return nullptr;
-        CGameObject* p = nullptr;
-        if (Game()->m_cObjectArray.GetShare(pEntry->m_nValue, CGameObjectArray::THREAD_ASYNCH, &p) !=
-            CGameObjectArray::SUCCESS) {
-            return nullptr;
+    CGameSprite* Named(CGameArea* pArea, const char* szName) { return NamedCreature(Game(), pArea, szName); }
+    // The global set to the value, made where the game has none.
+    void SetGlobal(const char* szName, LONG nValue) {
+        if (CVariable* p = Game()->GetVariables()->FindKey(szName)) {
+            p->m_nValue = nValue;
+            return;
         }
-        Game()->m_cObjectArray.ReleaseShare(pEntry->m_nValue, CGameObjectArray::THREAD_ASYNCH);
-        return dynamic_cast<CGameSprite*>(p);
+        CVariable c;
+        c.SetName(szName);
+        c.m_nValue = nValue;
+        Game()->GetVariables()->AddKey(c);
     }
     // Each object of the list, in its order, handed to bStop under its share
     // until bStop answers true; whether it did.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../effects/EffectEntry.h"
 #include "SampleGameTestSupport.h"
 #include "animations/GameAnimationType.h"
 #include "effects/GameEffect.h"
@@ -46,10 +47,7 @@ protected:
     // The effect as a spell's would reach him, for its seconds, or (timing
     // 4) once they are over.
     void Cast(WORD nOpcode, const char* szResource, WORD nTiming = 0) {
-        ITEM_EFFECT e;
-        memset(static_cast<void*>(&e), 0, sizeof(e));
-        CGameEffect::ClearItemEffect(&e, nOpcode);
-        memcpy(e.res, szResource, strnlen(szResource, sizeof(e.res)));
+        ITEM_EFFECT e = Entry(nOpcode, 0, 0, szResource);
         e.durationType = nTiming;
         e.duration = SECONDS;
         m_pCaster->AddEffect(CGameEffect::CreateFromItemEffect(&e, m_pCaster->m_pos, m_pCaster->GetId(),

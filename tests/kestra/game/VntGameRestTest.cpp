@@ -83,16 +83,6 @@ protected:
         // No area on screen: no rest encounter interrupts the rests here.
         Game()->m_visibleArea = static_cast<BYTE>((m_pArea->m_nAreaIndex + 1) % CVNTGAME_MAX_AREAS);
     }
-    void SetGlobal(const char* szName, LONG nValue) {
-        if (CVariable* p = Game()->GetVariables()->FindKey(szName)) {
-            p->m_nValue = nValue;
-            return;
-        }
-        CVariable c;
-        c.SetName(szName);
-        c.m_nValue = nValue;
-        Game()->GetVariables()->AddKey(c);
-    }
     CGameArea* m_pArea = nullptr;
     CGameSprite* m_aMembers[2] = {};
 };

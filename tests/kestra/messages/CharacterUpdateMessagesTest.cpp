@@ -26,16 +26,8 @@ const LONG NONE = CGameObjectArray::INVALID_INDEX;
 constexpr size_t ICON_COUNT_AT = 3 + 2 + 1 + 310 + 2;
 constexpr size_t ICONS_AT = ICON_COUNT_AT + 2;
 
-class CharacterUpdateTest : public MessagesTest {
+class CharacterUpdateTest : public ReadySessionTest {
 protected:
-    void TearDown() override {
-        Net().m_bSessionOpen = FALSE;
-        MessagesTest::TearDown();
-    }
-    void Open(int nLocal, int nHost) {
-        OpenSession(nLocal, nHost);
-        MakeReady(IdOf(nLocal));
-    }
     static std::vector<BYTE> WolfFile() {
         std::vector<uint8_t> aBytes;
         std::string sError;

@@ -145,15 +145,7 @@ TEST_F(CreatureUpdateMessageTest, AForcedUpdateCarriesEveryGroupInItsOrderAndIsN
 // area, a copy mapped anew on another machine) carries the hit points all
 // the same, but is no change and adds no line.
 TEST_F(CreatureUpdateMessageTest, AChangeOfHitPointsIsToldOnceHoweverOftenTheWholeStateGoesAgain) {
-    struct SSession {
-        CNetwork& c;
-        ~SSession() {
-            c.m_bSessionOpen = FALSE;
-            c.m_nServiceProvider = 0;
-        }
-    } cSession{m_pApp->cNetwork};
-    cSession.c.m_bSessionOpen = TRUE;
-    cSession.c.m_nServiceProvider = 1;
+    const SOpenSession cSession(m_pApp->cNetwork);
     CWalker* p = Described();
     strncpy(p->m_scriptName, "Tamsin", sizeof(p->m_scriptName));
     struct SStep {
@@ -201,15 +193,7 @@ TEST_F(CreatureUpdateMessageTest, AChangeOfHitPointsIsToldOnceHoweverOftenTheWho
 // A character the player made has no script name: the line names it by the
 // name the player gave it.
 TEST_F(CreatureUpdateMessageTest, TheHitPointsLineNamesAMadeCharacterByItsOwnName) {
-    struct SSession {
-        CNetwork& c;
-        ~SSession() {
-            c.m_bSessionOpen = FALSE;
-            c.m_nServiceProvider = 0;
-        }
-    } cSession{m_pApp->cNetwork};
-    cSession.c.m_bSessionOpen = TRUE;
-    cSession.c.m_nServiceProvider = 1;
+    const SOpenSession cSession(m_pApp->cNetwork);
     CWalker* p = Described();
     memset(p->m_scriptName, 0, sizeof(p->m_scriptName));
     const LONG nNoRef = -1;

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../effects/EffectEntry.h"
 #include "CreatureWriter.h"
 #include "DialogWriter.h"
 #include "ItemWriter.h"
@@ -153,10 +154,7 @@ TEST_F(LoopbackTest, TheDeathAndStoneToFleshEffectsSendTheirMessages) {
     Put32(aAddress, Net().GetLocalPlayerID());
     Put32(aAddress, 0x45);
     auto Apply = [&](WORD nOpcode, LONG nParam2) {
-        ITEM_EFFECT e;
-        memset(static_cast<void*>(&e), 0, sizeof(e));
-        CGameEffect::ClearItemEffect(&e, nOpcode);
-        e.dwFlags = nParam2;
+        ITEM_EFFECT e = Entry(nOpcode, 0, nParam2);
         e.durationType = CGameEffect::TIMING_PERMANENT;
         std::unique_ptr<CGameEffect> p(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1}));
         ASSERT_NE(p, nullptr);

@@ -90,3 +90,17 @@ protected:
     }
     bool m_bSendersJoining = false;
 };
+
+// A session whose local player is ready, so that the dispatcher serves every
+// pair; closed when the test ends.
+class ReadySessionTest : public MessagesTest {
+protected:
+    void TearDown() override {
+        Net().m_bSessionOpen = FALSE;
+        MessagesTest::TearDown();
+    }
+    void Open(int nLocal, int nHost) {
+        OpenSession(nLocal, nHost);
+        MakeReady(IdOf(nLocal));
+    }
+};

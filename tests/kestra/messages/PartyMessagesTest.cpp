@@ -25,18 +25,8 @@ namespace {
 
 const LONG NONE = CGameObjectArray::INVALID_INDEX;
 
-class PartyMessagesTest : public MessagesTest {
+class PartyMessagesTest : public ReadySessionTest {
 protected:
-    void TearDown() override {
-        Net().m_bSessionOpen = FALSE;
-        MessagesTest::TearDown();
-    }
-    // A session whose local player is ready, so that the dispatcher serves
-    // every pair.
-    void Open(int nLocal, int nHost) {
-        OpenSession(nLocal, nHost);
-        MakeReady(IdOf(nLocal));
-    }
     // A creature controlled by a player of the session, mapped as that
     // player's object nRemote.
     CGameSprite* Creature(int nSlot, LONG nRemote) {

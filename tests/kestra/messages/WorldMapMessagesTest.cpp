@@ -13,20 +13,12 @@
 
 namespace {
 
-class WorldMapMessagesTest : public MessagesTest {
+class WorldMapMessagesTest : public ReadySessionTest {
 protected:
     // A journey shows its loading display and waits for its frames.
     void SetUp() override {
-        MessagesTest::SetUp();
+        ReadySessionTest::SetUp();
         ServeFrames();
-    }
-    void TearDown() override {
-        Net().m_bSessionOpen = FALSE;
-        MessagesTest::TearDown();
-    }
-    void Open(int nLocal, int nHost) {
-        OpenSession(nLocal, nHost);
-        MakeReady(IdOf(nLocal));
     }
     CScreenWorldMap* Screen() { return static_cast<CScreenWorldMap*>(m_pApp->GetScreen(KESTRA_SCREEN_WORLD_MAP)); }
     // A journey body as a peer writes it.

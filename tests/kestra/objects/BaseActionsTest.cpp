@@ -440,13 +440,7 @@ protected:
         return c;
     }
     std::vector<CMessage*> Queued(BYTE nSubType) {
-        std::vector<CMessage*> a;
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
-            if (p->GetMsgSubType() == nSubType) a.push_back(p);
-        }
-        return a;
+        return QueuedMessages(m_pApp, nSubType);
     }
     bool NothingQueued() const { return m_pApp->m_cMessageHandler.m_lMessages.IsEmpty(); }
     template <class T>

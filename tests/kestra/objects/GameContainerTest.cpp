@@ -68,11 +68,7 @@ protected:
         return a;
     }
     size_t Posted(BYTE nSubType) {
-        size_t n = 0;
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        POSITION pos = l.GetHeadPosition();
-        while (pos != nullptr) n += static_cast<CMessage*>(l.GetNext(pos))->GetMsgSubType() == nSubType;
-        return n;
+        return QueuedMessages(m_pApp, nSubType).size();
     }
     // Runs what waits to run here, as the next update would.
     void RunMessages() { RunAllQueuedMessages(m_pApp); }

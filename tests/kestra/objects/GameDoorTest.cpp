@@ -73,16 +73,7 @@ protected:
     }
     BOOL Marked(LONG x, LONG y) { return (m_pArea->m_cSearchBitmap.GetCell(x, y) & CSearchBitmap::CELL_DOOR) != 0; }
     // The messages waiting of one subtype.
-    std::vector<CMessage*> Posted(BYTE nSubType) {
-        std::vector<CMessage*> a;
-        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-        POSITION pos = l.GetHeadPosition();
-        while (pos != nullptr) {
-            CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
-            if (p->GetMsgSubType() == nSubType) a.push_back(p);
-        }
-        return a;
-    }
+    std::vector<CMessage*> Posted(BYTE nSubType) { return QueuedMessages(m_pApp, nSubType); }
     void DropMessages() {
         DropQueuedMessages(m_pApp);
     }

@@ -30,14 +30,7 @@ protected:
     void StartWithPanel() {
         Start();
         m_pManager = m_pScreen->GetManager();
-        m_pManager->Unload();
-        m_pManager->m_cResRef = CResRef("GUITEST");
-        m_pManager->m_pScreen = m_pScreen;
-        m_pManager->m_bLoaded = TRUE;
-        UI_PANEL_INFO r = {};
-        r.m_nWidth = 640;
-        r.m_nHeight = 480;
-        m_pPanel = m_pManager->AddPanel(&r);
+        m_pPanel = EmptyPanel();
     }
     // A shown position with nothing else set.
     CButtonArrayEntry& Entry(int nPosition) {

@@ -3,9 +3,11 @@
 // editor, an area without a map picture, and the fog's shapes.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <vector>
 
+#include "../areas/NoteTextsTestSupport.h"
 #include "../game/SampleGameTestSupport.h"
 #include "areas/GameAreaNotes.h"
 #include "screens/VntScreenMap.h"
@@ -17,24 +19,13 @@
 
 namespace {
 
-// The notes' texts in memory, the sample area's two among them.
-class CMapNoteTexts : public CNoteTexts {
+// The notes' texts in memory, the sample area's two among them; any
+// reference it holds is the override's.
+class CMapNoteTexts : public CMemoryNoteTexts {
 public:
-    BOOL FetchOverride(LONG nRef, CString& sText) override {
-        if (m_texts.count(nRef) == 0) return FALSE;
-        sText = m_texts[nRef];
-        return TRUE;
-    }
-    CString Fetch(LONG nRef) override { return m_texts.count(nRef) != 0 ? m_texts[nRef] : CString(); }
-    void Store(LONG nRef, const CString& sText) override { m_texts[nRef] = sText; }
-    LONG StoreNew(const CString& sText) override {
-        m_texts[m_nNext] = sText;
-        return m_nNext++;
-    }
-    void Remove(LONG nRef) override { m_texts.erase(nRef); }
-
-    std::map<LONG, CString> m_texts{{3000000, "The old well"}, {3000001, "Wolves"}};
-    LONG m_nNext = 3000100;
+    CMapNoteTexts()
+        : CMemoryNoteTexts(std::numeric_limits<LONG>::min(), 3000100,
+                           {{3000000, "The old well"}, {3000001, "Wolves"}}) {}
 };
 
 class AreaMapScreenTest : public SampleGameTest {

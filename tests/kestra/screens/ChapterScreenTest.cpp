@@ -41,16 +41,6 @@ protected:
         SampleGameTest::TearDown();
     }
     CScreenChapter* Chapter() { return static_cast<CScreenChapter*>(m_pApp->GetScreen(KESTRA_SCREEN_CHAPTER)); }
-    void SetGlobal(const char* szName, LONG nValue) {
-        if (CVariable* p = Game()->GetVariables()->FindKey(szName)) {
-            p->m_nValue = nValue;
-            return;
-        }
-        CVariable c;
-        c.SetName(szName);
-        c.m_nValue = nValue;
-        Game()->GetVariables()->AddKey(c);
-    }
     // A single-player game is a session this machine hosts without a
     // provider; a client is in a network session it does not host.
     void SinglePlayer() { Session(TRUE, TRUE, 0); }

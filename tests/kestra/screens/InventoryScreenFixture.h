@@ -65,6 +65,17 @@ protected:
         CUIControlLabel* p = Control<CUIControlLabel>(2, n);
         return p != nullptr ? p->m_sText : CString("(none)");
     }
+    // Swords put on the pile as the game puts them, and the messages that
+    // tell of it run.
+    void PileSwords(LONG nPile, int nCount) {
+        for (int i = 0; i < nCount; i++) {
+            CItem* p = Item("TSWORD");
+            LONG nReason = -1;
+            ASSERT_TRUE(Game()->SwapItemContainer(nPile, CGameContainer::SLOT_APPEND, &p, &nReason, 0xFFFF, FALSE));
+            Cursor(p);
+        }
+        RunMessages();
+    }
     // A party of n fighters standing side by side, the first one viewed.
     std::vector<CFakeCreature*> Party(int n) {
         std::vector<CFakeCreature*> a;

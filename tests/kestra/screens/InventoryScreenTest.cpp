@@ -631,13 +631,7 @@ TEST_F(InventoryScreenTest, EachSwapPlaysTheSoundOfWhatMoved) {
 TEST_F(InventoryScreenTest, TheGroundListPagesToItsEnd) {
     Party(1);
     const LONG nPile = Inv()->GetGroundPile(0, FALSE);
-    for (int i = 0; i < 12; i++) {
-        CItem* p = Item("TSWORD");
-        LONG nReason = -1;
-        ASSERT_TRUE(Game()->SwapItemContainer(nPile, CGameContainer::SLOT_APPEND, &p, &nReason, 0xFFFF, FALSE));
-        Cursor(p);
-    }
-    RunMessages();
+    ASSERT_NO_FATAL_FAILURE(PileSwords(nPile, 12));
     auto* pBar = Control<CUIControlScrollBarInventoryGround>(2, S::CONTROL_GROUND_SCROLL);
     ASSERT_NE(pBar, nullptr);
     for (LONG nTop : {5, 10, 12, 12}) {
@@ -660,13 +654,7 @@ TEST_F(InventoryScreenTest, TheGroundSlotsRedrawWhatThePilesMessagesChange) {
     Party(1);
     m_pApp->SelectScreen(Inv());
     const LONG nPile = Inv()->GetGroundPile(0, FALSE);
-    for (int i = 0; i < 12; i++) {
-        CItem* p = Item("TSWORD");
-        LONG nReason = -1;
-        ASSERT_TRUE(Game()->SwapItemContainer(nPile, CGameContainer::SLOT_APPEND, &p, &nReason, 0xFFFF, FALSE));
-        Cursor(p);
-    }
-    RunMessages();
+    ASSERT_NO_FATAL_FAILURE(PileSwords(nPile, 12));
     auto* pBar = Control<CUIControlScrollBarInventoryGround>(2, S::CONTROL_GROUND_SCROLL);
     ASSERT_NE(pBar, nullptr);
     pBar->OnPageDown(0);

@@ -82,6 +82,16 @@ protected:
         m_pApp->SelectScreen(Party());
         ASSERT_EQ(m_pApp->GetActiveScreen(), Party());
     }
+    // This machine a client in a session whose two players are ready, the
+    // party's one character made and ready.
+    void OpenSessionReadyToStart() {
+        OpenSession(1);
+        MakeReady(IdOf(0));
+        MakeReady(IdOf(1));
+        Game()->m_aCharacters[0] = 4242;
+        Settings().m_pbCharacterStatus[0] = 1;
+        Settings().m_pbCharacterReady[0] = 1;
+    }
     void MakeReady(DWORD nId) {
         for (DWORD& n : Settings().m_pnPlayerReady) {
             if (n == 0) {
@@ -425,12 +435,7 @@ TEST_F(MultiPlayerScreenTest, ThePopupStackCarriesTheTypedLineAndKeepsPanelsInSt
 }
 
 TEST_F(MultiPlayerScreenTest, AClientWhoseHostNeverSavesEndsOnTheConnectionScreenWithMptempEmptied) {
-    OpenSession(1);
-    MakeReady(IdOf(0));
-    MakeReady(IdOf(1));
-    Game()->m_aCharacters[0] = 4242;
-    Settings().m_pbCharacterStatus[0] = 1;
-    Settings().m_pbCharacterReady[0] = 1;
+    OpenSessionReadyToStart();
     ASSERT_TRUE(Party()->IsDoneEnabled());
     std::filesystem::create_directories(PathOf("mptemp"));
     std::ofstream(PathOf("mptemp/stale.txt")) << "x";
@@ -444,12 +449,7 @@ TEST_F(MultiPlayerScreenTest, AClientWhoseHostNeverSavesEndsOnTheConnectionScree
 }
 
 TEST_F(MultiPlayerScreenTest, AClientWhoseSavedGameFolderCannotBeEmptiedLeavesWithAReason) {
-    OpenSession(1);
-    MakeReady(IdOf(0));
-    MakeReady(IdOf(1));
-    Game()->m_aCharacters[0] = 4242;
-    Settings().m_pbCharacterStatus[0] = 1;
-    Settings().m_pbCharacterReady[0] = 1;
+    OpenSessionReadyToStart();
     // A file the folder lists but that cannot be deleted by that name.
     std::filesystem::create_directories(PathOf("mpsave/default"));
     std::ofstream(PathOf("mpsave/default") + "/a\\b") << "x";

@@ -13,7 +13,7 @@ protected:
         Game()->m_bGameLoaded = TRUE;
         Game()->m_pMasterArea = m_pArea;
         AddBitmap("OTHERSR", SearchRows(PassRows()));
-        m_pOther = LoadRecordingArea("OTHER");
+        m_pOther = LoadArea<CRecordingArea>("OTHER");
         ASSERT_NE(m_pOther, nullptr);
         m_nOtherSlot = m_pOther->m_nAreaIndex;
     }
@@ -57,7 +57,7 @@ TEST_F(WorldScreenUnloadTest, WhichAreasTheTickUnloads) {
     };
     for (const SCase& c : aCases) {
         if (!OtherLoaded()) {
-            m_pOther = LoadRecordingArea("OTHER");
+            m_pOther = LoadArea<CRecordingArea>("OTHER");
             ASSERT_NE(m_pOther, nullptr);
             m_nOtherSlot = m_pOther->m_nAreaIndex;
         }

@@ -2,6 +2,7 @@
 // after a timeout without orders, the reactions queued after a member's
 // death and the view following an object, with the clock stopped or not.
 #include "../messages/MessagesTestSupport.h"
+#include "QueuedMessages.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "messages/Message.h"
@@ -32,14 +33,7 @@ protected:
     CScreenWorld* World() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     // The subtypes of the messages posted since the last call.
     std::vector<int> Posted() {
-        std::vector<int> a;
-        CPtrList& l = Handler().m_lMessages;
-        while (!l.IsEmpty()) {
-            CMessage* p = static_cast<CMessage*>(l.RemoveHead());
-            a.push_back(p->GetMsgSubType());
-            delete p;
-        }
-        return a;
+        return DropQueuedMessageSubtypes(m_pApp);
     }
     void Drop() { Posted(); }
 

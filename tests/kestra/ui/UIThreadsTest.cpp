@@ -28,15 +28,7 @@ protected:
     // empty panel that covers the screen.
     CUIPanel* StartWithEmptyPanel() {
         StartGame(640);
-        CUIManager* pManager = m_pScreen->GetManager();
-        pManager->Unload();
-        pManager->m_cResRef = CResRef("GUITEST");
-        pManager->m_pScreen = m_pScreen;
-        pManager->m_bLoaded = TRUE;
-        UI_PANEL_INFO r = {};
-        r.m_nWidth = 640;
-        r.m_nHeight = 480;
-        return pManager->AddPanel(&r);
+        return EmptyPanel();
     }
 };
 
