@@ -31,6 +31,7 @@
 #include "BenchFolder.h"
 #include "BenchLoadArea.h"
 #include "BenchRatio.h"
+#include "BenchTalvik.h"
 #include "BitmapWriter.h"
 #include "KestraResTypes.h"
 #include "KestraTalvik.h"
@@ -53,10 +54,6 @@ namespace fs = std::filesystem;
 
 const LONG WIDTH = 800;
 const LONG HEIGHT = 600;
-
-LRESULT BenchWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(hWnd, nMsg, wParam, lParam);
-}
 
 struct SFixture {
     fs::path sFolder;
@@ -102,25 +99,8 @@ struct SFixture {
     }
 
     void StartVideo() {
-        g_nScreenWidth = WIDTH;
-        g_nScreenHeight = HEIGHT;
         g_nTileSurfaces = static_cast<WORD>(((WIDTH + 63) / 64 + 1) * ((HEIGHT + 63) / 64 + 1) * 3 / 2);
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = BenchWindowProc;
-        wc.lpszClassName = "DrawBenchWindow";
-        RegisterClassExA(&wc);
-        HWND hWnd = CreateWindowExA(0, "DrawBenchWindow", "draw", WS_POPUP | WS_VISIBLE, 0, 0, WIDTH, HEIGHT, nullptr,
-                                    nullptr, nullptr, nullptr);
-        pApp->m_wnd.Attach(hWnd);
-        const PLATFORMDISPLAYMODE mode = {static_cast<DWORD>(WIDTH), static_cast<DWORD>(HEIGHT), 32, 60, FALSE};
-        PlatformSetFakeDisplayModes(&mode, 1);
-        WritePrivateProfileStringA("Program Options", "BitsPerPixel", "32", pApp->GetIniFileName());
-        pApp->m_bFullScreen = pApp->m_bFullScreenRequested = 1;
-        if (!pApp->cVideo.Initialize(hWnd, 1)) abort();
-        pMode = static_cast<CVidVnt*>(pApp->cVideo.GetVidMode(0));
-        if (pMode == nullptr || !pMode->Activate(nullptr, hWnd, TRUE)) abort();
-        pApp->cVideo.cSoftBlt.SelectRoutines();
+        pMode = StartBenchVideo(*pApp, "DrawBenchWindow", WIDTH, HEIGHT);
     }
 
     CVantorel& View() { return pArea->m_cVantorel; }

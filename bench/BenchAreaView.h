@@ -10,6 +10,7 @@
 
 #include "BenchFolder.h"
 #include "BenchLoadArea.h"
+#include "BenchTalvik.h"
 #include "Builder.h"
 #include "KestraResTypes.h"
 #include "KestraTalvik.h"
@@ -66,30 +67,7 @@ struct SBenchAreaView {
     }
 
 private:
-    static LRESULT WindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-        return DefWindowProcA(hWnd, nMsg, wParam, lParam);
-    }
-
-    void StartVideo() {
-        g_nScreenWidth = WIDTH;
-        g_nScreenHeight = HEIGHT;
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = WindowProc;
-        wc.lpszClassName = "AreaViewBenchWindow";
-        RegisterClassExA(&wc);
-        HWND hWnd = CreateWindowExA(0, "AreaViewBenchWindow", "area view", WS_POPUP | WS_VISIBLE, 0, 0, WIDTH, HEIGHT,
-                                    nullptr, nullptr, nullptr, nullptr);
-        pApp->m_wnd.Attach(hWnd);
-        const PLATFORMDISPLAYMODE mode = {static_cast<DWORD>(WIDTH), static_cast<DWORD>(HEIGHT), 32, 60, FALSE};
-        PlatformSetFakeDisplayModes(&mode, 1);
-        WritePrivateProfileStringA("Program Options", "BitsPerPixel", "32", pApp->GetIniFileName());
-        pApp->m_bFullScreen = pApp->m_bFullScreenRequested = 1;
-        if (!pApp->cVideo.Initialize(hWnd, 1)) abort();
-        pMode = static_cast<CVidVnt*>(pApp->cVideo.GetVidMode(0));
-        if (pMode == nullptr || !pMode->Activate(nullptr, hWnd, TRUE)) abort();
-        pApp->cVideo.cSoftBlt.SelectRoutines();
-    }
+    void StartVideo() { pMode = StartBenchVideo(*pApp, "AreaViewBenchWindow", WIDTH, HEIGHT); }
 };
 
 // A monster's current cell drawn at pt through the area view's effect

@@ -1,5 +1,6 @@
 // What a benchmark of two network objects on loopback needs around them: the
-// network thread's step loop and a bounded wait for a session to settle.
+// network thread's step loop, the host's side and a bounded wait for a
+// session to settle.
 #pragma once
 
 #include <atomic>
@@ -35,6 +36,45 @@ private:
     CNetwork& m_net;
     std::atomic<bool> m_bStop;
     std::thread m_cThread;
+};
+
+// The host's side of a benchmark until bStop: every message that comes to
+// cHost handed to fnTake (the packet and its length) and freed.
+inline void BenchServeHost(CNetwork& cHost, const std::atomic<bool>& bStop,
+                           const std::function<void(const BYTE*, DWORD)>& fnTake) {
+    while (!bStop) {
+        int nSlot = 0, nLocal = 0;
+        DWORD nLength = 0;
+        const ULONGLONG nSeen = cHost.GetArrivalCount();
+        BYTE* p = cHost.FetchMessage(nSlot, nLocal, nLength);
+        if (p == nullptr) {
+            cHost.WaitForArrival(nSeen, 5);
+            continue;
+        }
+        fnTake(p, nLength);
+        delete[] p;
+    }
+}
+
+// One benchmark run between two network objects: each stepped on a thread of
+// its own, and the host's side served by fnTake on another, until the run
+// goes out of scope.
+class CBenchLoopbackRun {
+public:
+    CBenchLoopbackRun(CNetwork& cHost, CNetwork& cClient, std::function<void(const BYTE*, DWORD)> fnTake)
+        : m_cHostSteps(cHost),
+          m_cClientSteps(cClient),
+          m_cServer([this, &cHost, fnTake = std::move(fnTake)] { BenchServeHost(cHost, m_bStop, fnTake); }) {}
+    ~CBenchLoopbackRun() {
+        m_bStop = true;
+        m_cServer.join();
+    }
+
+private:
+    CBenchNetStepper m_cHostSteps;
+    CBenchNetStepper m_cClientSteps;
+    std::atomic<bool> m_bStop{false};
+    std::thread m_cServer;
 };
 
 // Polls for up to 20 seconds: a loaded machine can take long to connect.

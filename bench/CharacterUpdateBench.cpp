@@ -89,22 +89,6 @@ struct SFixture {
         bReady = BenchConnectLoopback(*pApp, cHost, "Update");
         return bReady;
     }
-
-    // The host's game takes what the client sends it (the messages the
-    // rebuilt character announces) and has no use for them here.
-    void Drain(std::atomic<bool>& bStop) {
-        while (!bStop) {
-            int nSlot = 0, nLocal = 0;
-            DWORD nLength = 0;
-            const ULONGLONG nSeen = cHost.GetArrivalCount();
-            BYTE* p = cHost.FetchMessage(nSlot, nLocal, nLength);
-            if (p == nullptr) {
-                cHost.WaitForArrival(nSeen, 5);
-                continue;
-            }
-            delete[] p;
-        }
-    }
 };
 
 SFixture& Fixture() {
@@ -118,9 +102,9 @@ void BM_CharacterUpdateOverLoopback(benchmark::State& state) {
         state.SkipWithError("no session over loopback");
         return;
     }
-    std::atomic<bool> bStop{false};
-    CBenchNetStepper cHostSteps(f.cHost), cClientSteps(f.pApp->cNetwork);
-    std::thread cDrain([&] { f.Drain(bStop); });
+    // The host's game takes what the client sends it (the messages the
+    // rebuilt character announces) and has no use for them here.
+    CBenchLoopbackRun cRun(f.cHost, f.pApp->cNetwork, [](const BYTE*, DWORD) {});
     // What the set-up sent each way (the member's announcement, the session's
     // own frames) is acknowledged by the keep-alives first: a pass that found
     // a frame still in flight would wait for one, which is the set-up's time.
@@ -146,8 +130,6 @@ void BM_CharacterUpdateOverLoopback(benchmark::State& state) {
         }
     }
     state.SetLabel(f.sName + ", " + std::to_string(aBody.size()) + " bytes of body");
-    bStop = true;
-    cDrain.join();
 }
 BENCHMARK(BM_CharacterUpdateOverLoopback)->Iterations(50)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

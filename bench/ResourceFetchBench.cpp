@@ -51,30 +51,18 @@ struct SFixture {
     }
 
     // The host's side: every demand of the client answered with the area.
-    void Serve(std::atomic<bool>& bStop) {
-        while (!bStop) {
-            int nSlot = 0, nLocal = 0;
-            DWORD nLength = 0;
-            const ULONGLONG nSeen = cHost.GetArrivalCount();
-            BYTE* p = cHost.FetchMessage(nSlot, nLocal, nLength);
-            if (p == nullptr) {
-                cHost.WaitForArrival(nSeen, 5);
-                continue;
-            }
-            if (nLength >= 3 + 4 && p[0] == 0xFF && p[1] == 'R' && p[2] == 'D') {
-                const std::string sName(reinterpret_cast<const char*>(p + 7), nLength - 7);
-                std::vector<BYTE> aBody{static_cast<BYTE>(sName.size())};
-                aBody.insert(aBody.end(), sName.begin(), sName.end());
-                const DWORD nType = 1010;
-                const DWORD nSize = static_cast<DWORD>(aArea.size());
-                for (int i = 0; i < 4; i++) aBody.push_back(static_cast<BYTE>(nType >> (8 * i)));
-                for (int i = 0; i < 4; i++) aBody.push_back(static_cast<BYTE>(nSize >> (8 * i)));
-                aBody.insert(aBody.end(), aArea.begin(), aArea.end());
-                cHost.SendSpecificMessage("Client", CNetwork::SEND_SPECIAL, 'R', 'R', aBody.data(),
-                                          static_cast<DWORD>(aBody.size()));
-            }
-            delete[] p;
-        }
+    void Serve(const BYTE* p, DWORD nLength) {
+        if (nLength < 3 + 4 || p[0] != 0xFF || p[1] != 'R' || p[2] != 'D') return;
+        const std::string sName(reinterpret_cast<const char*>(p + 7), nLength - 7);
+        std::vector<BYTE> aBody{static_cast<BYTE>(sName.size())};
+        aBody.insert(aBody.end(), sName.begin(), sName.end());
+        const DWORD nType = 1010;
+        const DWORD nSize = static_cast<DWORD>(aArea.size());
+        for (int i = 0; i < 4; i++) aBody.push_back(static_cast<BYTE>(nType >> (8 * i)));
+        for (int i = 0; i < 4; i++) aBody.push_back(static_cast<BYTE>(nSize >> (8 * i)));
+        aBody.insert(aBody.end(), aArea.begin(), aArea.end());
+        cHost.SendSpecificMessage("Client", CNetwork::SEND_SPECIAL, 'R', 'R', aBody.data(),
+                                  static_cast<DWORD>(aBody.size()));
     }
 };
 
@@ -89,9 +77,7 @@ void FetchArea(benchmark::State& state) {
         state.SkipWithError("no session over loopback");
         return;
     }
-    std::atomic<bool> bStop{false};
-    CBenchNetStepper cHostSteps(f.cHost), cClientSteps(f.pApp->cNetwork);
-    std::thread cServer([&] { f.Serve(bStop); });
+    CBenchLoopbackRun cRun(f.cHost, f.pApp->cNetwork, [&f](const BYTE* p, DWORD nLength) { f.Serve(p, nLength); });
     CKestraMessage& cMessage = f.pApp->m_cKestraMessage;
     const fs::path sWritten = f.sFolder / "temp" / "AR0100.ARE";
     for (auto _ : state) {
@@ -102,8 +88,6 @@ void FetchArea(benchmark::State& state) {
             break;
         }
     }
-    bStop = true;
-    cServer.join();
 }
 
 void WriteArea(benchmark::State& state) {

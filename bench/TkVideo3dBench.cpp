@@ -46,10 +46,6 @@ const int SCREEN_H = 600;
 const int CELLS = 200;
 const int TILE_KINDS = 8;
 
-LRESULT BenchWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(hWnd, nMsg, wParam, lParam);
-}
-
 // Texel bytes loaded into textures, counted through the entry table.
 double g_fUploadBytes = 0;
 GLS_PFN_glTexImage2D g_pfnTexImage = nullptr;
@@ -137,14 +133,7 @@ public:
         // The window is made able to take OpenGL first.
         m_pApp->cVideo.m_b3dAccelerated = TRUE;
         m_bOpenGL = m_pApp->LoadOpenGL();
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = BenchWindowProc;
-        wc.lpszClassName = "GLBenchWindow";
-        RegisterClassExA(&wc);
-        m_hWnd = CreateWindowExA(0, "GLBenchWindow", "bench", WS_POPUP | WS_VISIBLE, 0, 0, SCREEN_W, SCREEN_H, nullptr,
-                                 nullptr, nullptr, nullptr);
-        m_pApp->m_wnd.Attach(m_hWnd);
+        m_hWnd = OpenBenchWindow(*m_pApp, "GLBenchWindow", SCREEN_W, SCREEN_H);
         DWORD nFolder = m_pApp->cDimm.GetResID(CResRef("FLOOR"), CRES_TYPE_TIS) & 0xFFF00000u;
         for (int t = 0; t < TILE_KINDS; t++) {
             m_aTiles[t].SetResRef("FLOOR");

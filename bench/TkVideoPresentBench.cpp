@@ -50,10 +50,6 @@
 
 namespace {
 
-LRESULT BenchWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(hWnd, nMsg, wParam, lParam);
-}
-
 DDSURFACEDESC EmptyDesc() {
     DDSURFACEDESC d;
     std::memset(&d, 0, sizeof(d));
@@ -76,14 +72,7 @@ public:
         g_nTileSurfaces = 8;
         g_nRefreshRateCap = 60;
         m_pApp = new CBenchTalvik();
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = BenchWindowProc;
-        wc.lpszClassName = "PresentBenchWindow";
-        RegisterClassExA(&wc);
-        m_hWnd = CreateWindowExA(0, "PresentBenchWindow", "present", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr,
-                                 nullptr, nullptr, nullptr);
-        m_pApp->m_wnd.Attach(m_hWnd);
+        m_hWnd = OpenBenchWindow(*m_pApp, "PresentBenchWindow", 800, 600);
     }
 
     // Brings the game mode up at this size, depth and kind of display; the mode,

@@ -194,6 +194,37 @@ public:
     BYTE m_nTextHeight{2};
 };
 
+// The overrides that the classes drawing their own cells declare alike, one
+// group of CGameAnimationType's operations each; a class names the groups it
+// overrides whole and declares the rest itself.
+#define CGAMEANIMATIONTYPE_RENDER                                                                               \
+    void Render(CVantorel* pVantorel, CVidMode* pVidMode, INT nSurface, const RECT& rFrame, const POINT& ptPos, \
+                const POINT& ptCenter, DWORD dwRenderFlags, DWORD rgbTint, const RECT& rClip, BOOL bClipSwitch, \
+                BOOL bUnlockSwitch, LONG nHeight, BYTE nTransparency) override;
+#define CGAMEANIMATIONTYPE_SEQUENCE_ENDS   \
+    BOOL IsBeginningOfSequence() override; \
+    BOOL IsEndOfSequence() override;
+#define CGAMEANIMATIONTYPE_FRAME_STEPS \
+    void IncrementFrame() override;    \
+    void DecrementFrame() override;
+#define CGAMEANIMATIONTYPE_COLOR_EFFECTS                                                     \
+    void ClearColorEffects(BYTE nRangeCode) override;                                        \
+    void ClearColorEffectsAll() override;                                                    \
+    void SetColorEffect(BYTE nKind, BYTE nRangeCode, DWORD rgbColor, BYTE nPeriod) override; \
+    void SetColorEffectAll(BYTE nKind, DWORD rgbColor, BYTE nPeriod) override;
+#define CGAMEANIMATIONTYPE_COLOR_RANGES                        \
+    void SetColorRange(BYTE nRangeCode, BYTE nValue) override; \
+    void SetColorRangeAll(BYTE nValue) override;
+// The families that keep all their cells themselves (west and east cells,
+// or layers) answer every frame, drawing and colour operation.
+#define CGAMEANIMATIONTYPE_OWN_CELLS \
+    CGAMEANIMATIONTYPE_SEQUENCE_ENDS \
+    CGAMEANIMATIONTYPE_FRAME_STEPS   \
+    CGAMEANIMATIONTYPE_RENDER        \
+    CGAMEANIMATIONTYPE_COLOR_EFFECTS \
+    CGAMEANIMATIONTYPE_COLOR_RANGES  \
+    SHORT GetCurrentFrame() override;
+
 // Owns the creature's animation object; a creature always has one once its
 // file is read, so reaching through an empty holder is a programmer's error.
 class CGameAnimation {

@@ -40,9 +40,7 @@ public:
     void IncrementFrame() override;
     // Draws with the record's options: the caller's flags and transparency
     // are not used.
-    void Render(CVantorel* pVantorel, CVidMode* pVidMode, INT nSurface, const RECT& rFrame, const POINT& ptPos,
-                const POINT& ptCenter, DWORD dwRenderFlags, DWORD rgbTint, const RECT& rClip, BOOL bClipSwitch,
-                BOOL bUnlockSwitch, LONG nHeight, BYTE nTransparency) override;
+    CGAMEANIMATIONTYPE_RENDER
     SHORT SetSequence(SHORT) override { return SEQ_READY; }
 
     CVidCell* m_currentVidCell;

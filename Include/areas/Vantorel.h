@@ -132,6 +132,13 @@ public:
         return {m_ptViewPos.x, m_ptViewPos.y, m_ptViewPos.x + (m_rViewport.right - m_rViewport.left),
                 m_ptViewPos.y + (m_rViewport.bottom - m_rViewport.top)};
     }
+    // Whether a box in area coordinates meets the part the view shows: a box
+    // outside it is not drawn.
+    BOOL IsInView(const RECT& rBox) const {
+        const RECT rVisible = GetViewRect();
+        RECT rMeet;
+        return IntersectRect(&rMeet, &rBox, &rVisible);
+    }
     // Clamped to the area; with bSetScroll the accumulators follow.
     BOOL SetViewPosition(LONG x, LONG y, BOOL bSetScroll);
     // A new rectangle that keeps the area point under each screen point.

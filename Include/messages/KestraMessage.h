@@ -742,8 +742,9 @@ private:
     // other kind: only the host's) marked FALSE, the others TRUE, then the
     // pending signals of (kind, value) marked TRUE.
     void MarkSignals(BYTE nKind, BYTE nValue, BOOL* pbMarked);
-    // The first present slot that is still unmarked; -1 when none.
-    static int FirstMissing(const BOOL* pbMarked);
+    // The first present slot whose signal of (kind, value) has not come, as
+    // MarkSignals marks them; -1 when none.
+    int FirstMissing(BYTE nKind, BYTE nValue);
     // Takes one waiting 'S' 'S' of the slot's player into the table.
     BOOL TakeWaitingSignal(int nSlot);
     // Drops a player that stayed silent past the client timeout.

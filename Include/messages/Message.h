@@ -64,3 +64,12 @@ protected:
     // FALSE when the body is short or the pair is not mapped here.
     static BOOL UnmarshalAddress(CReader& r, LONG& localId);
 };
+
+// What a message class that carries a body of its own declares alike: where it
+// goes (COMM), its subtype, and the body's writing, reading and running.
+#define CMESSAGE_BODY(COMM, SUBTYPE)                         \
+    SHORT GetCommType() override { return COMM; }            \
+    BYTE GetMsgSubType() override { return SUBTYPE; }        \
+    void Marshal(BYTE** ppData, DWORD* pnSize) override;     \
+    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override; \
+    void Run() override;

@@ -36,11 +36,7 @@ public:
     CMessageInsertResponse(const CAIResponse& cResponse, LONG bSkipIfRunning, LONG bClearFirst, LONG sourceId,
                            LONG targetId);
     CMessageInsertResponse();
-    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
-    BYTE GetMsgSubType() override { return 28; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_TO_CONTROLLER, 28)
 
     CAIResponse m_response;
     LONG m_bSkipIfRunning;

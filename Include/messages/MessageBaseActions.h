@@ -15,11 +15,7 @@ class CMessageInsertAction : public CMessage {
 public:
     CMessageInsertAction(const CAIAction& cAction, LONG targetId, LONG sourceId);
     CMessageInsertAction();
-    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
-    BYTE GetMsgSubType() override { return 0; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_TO_CONTROLLER, 0)
 
     CAIAction m_action;
 };
@@ -29,11 +25,7 @@ class CMessageClearActions : public CMessage {
 public:
     CMessageClearActions(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
     CMessageClearActions();
-    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
-    BYTE GetMsgSubType() override { return 5; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_TO_CONTROLLER, 5)
 };
 
 // 'C' 6: a creature ends its current action when it is one that a path
@@ -42,11 +34,7 @@ class CMessageEndCurrentAction : public CMessage {
 public:
     CMessageEndCurrentAction(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
     CMessageEndCurrentAction();
-    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
-    BYTE GetMsgSubType() override { return 6; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_TO_CONTROLLER, 6)
 };
 
 // 'C' 8: a scripted object records and drops its pending triggers.
@@ -54,11 +42,7 @@ class CMessageClearTriggers : public CMessage {
 public:
     CMessageClearTriggers(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
     CMessageClearTriggers();
-    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
-    BYTE GetMsgSubType() override { return 8; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_TO_CONTROLLER, 8)
 };
 
 // 'C' 29: a creature joins the party. A target gone when it is sent
@@ -67,11 +51,7 @@ class CMessageJoinParty : public CMessage {
 public:
     CMessageJoinParty(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
     CMessageJoinParty();
-    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
-    BYTE GetMsgSubType() override { return 29; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_TO_CONTROLLER, 29)
 };
 
 // 'C' 43: a scripted object's next update runs its scripts (or not).
@@ -79,11 +59,7 @@ class CMessageForceScripts : public CMessage {
 public:
     CMessageForceScripts(LONG targetId, LONG sourceId, BYTE bForce);
     CMessageForceScripts();
-    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
-    BYTE GetMsgSubType() override { return 43; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_TO_CONTROLLER, 43)
 
     BYTE m_bForce;
 };
@@ -93,11 +69,7 @@ class CMessageSetScriptsOff : public CMessage {
 public:
     CMessageSetScriptsOff(LONG targetId, LONG sourceId, BYTE bOff);
     CMessageSetScriptsOff();
-    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
-    BYTE GetMsgSubType() override { return 45; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_TO_CONTROLLER, 45)
 
     BYTE m_bOff;
 };
@@ -107,11 +79,7 @@ class CMessageSetRegionFlags : public CMessage {
 public:
     CMessageSetRegionFlags(LONG targetId, LONG sourceId, DWORD dwFlags, SHORT nTrapDetected, SHORT nTrapped);
     CMessageSetRegionFlags();
-    SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
-    BYTE GetMsgSubType() override { return 62; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST_FORCED, 62)
 
     DWORD m_dwFlags;
     SHORT m_nTrapDetected;
@@ -123,11 +91,7 @@ class CMessageSetLockFlags : public CMessage {
 public:
     CMessageSetLockFlags(LONG targetId, LONG sourceId, DWORD dwFlags);
     CMessageSetLockFlags();
-    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
-    BYTE GetMsgSubType() override { return 63; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_TO_CONTROLLER, 63)
 
     DWORD m_dwFlags;
 };
@@ -137,11 +101,7 @@ class CMessageMoveToArea : public CMessage {
 public:
     CMessageMoveToArea(LONG targetId, LONG sourceId, const CString& sArea, const POINT& ptDest);
     CMessageMoveToArea();
-    SHORT GetCommType() override { return COMM_BROADCAST; }
-    BYTE GetMsgSubType() override { return 72; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST, 72)
 
     // The area's resource name, upper case.
     CString m_sArea;
@@ -153,11 +113,7 @@ class CMessageSpawnPointEnable : public CMessage {
 public:
     CMessageSpawnPointEnable(LONG targetId, LONG sourceId, BYTE bEnable);
     CMessageSpawnPointEnable();
-    SHORT GetCommType() override { return COMM_BROADCAST; }
-    BYTE GetMsgSubType() override { return 75; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST, 75)
 
     BYTE m_bEnable;
 };
@@ -168,11 +124,7 @@ class CMessageSpawnPointFire : public CMessage {
 public:
     CMessageSpawnPointFire(LONG targetId, LONG sourceId, const POINT& ptPosition);
     CMessageSpawnPointFire();
-    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
-    BYTE GetMsgSubType() override { return 76; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_TO_CONTROLLER, 76)
 
     POINT m_ptPosition;
 };
@@ -183,11 +135,7 @@ class CMessageStaticAnimationHold : public CMessage {
 public:
     CMessageStaticAnimationHold(LONG targetId, LONG sourceId, BYTE bPlay);
     CMessageStaticAnimationHold();
-    SHORT GetCommType() override { return COMM_BROADCAST; }
-    BYTE GetMsgSubType() override { return 77; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST, 77)
 
     BYTE m_bPlay;
 };

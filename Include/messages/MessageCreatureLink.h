@@ -56,11 +56,7 @@ public:
 
     CMessageRemoveCreatureLink(LONG nTargetId, LONG nSourceId, LONG nLinkedId);
     CMessageRemoveCreatureLink();
-    SHORT GetCommType() override { return COMM_BROADCAST; }
-    BYTE GetMsgSubType() override { return m_nSubType; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST, m_nSubType)
 
     LONG m_nLinkedId;
 

@@ -71,11 +71,7 @@ class CMessageContainerStatus : public CMessage {
 public:
     CMessageContainerStatus(LONG containerId, DWORD dwFlags, WORD nTrapped, WORD nTrapDetected);
     CMessageContainerStatus();
-    SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
-    BYTE GetMsgSubType() override { return 14; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST_FORCED, 14)
 
     DWORD m_dwFlags;
     WORD m_nTrapped;
@@ -173,11 +169,7 @@ public:
     // Takes a copy of the item; null for none.
     CMessageContainerItem(LONG containerId, const CItem* pItem, SHORT nSlot, BYTE bCompress);
     CMessageContainerItem();
-    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
-    BYTE GetMsgSubType() override { return 12; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_TO_CONTROLLER, 12)
 
     BYTE m_bHasItem;
     CAreaFileItem m_item;

@@ -14,11 +14,7 @@ class CMessageSetActive : public CMessage {
 public:
     CMessageSetActive(LONG targetId, LONG sourceId, LONG nValue);
     CMessageSetActive();
-    SHORT GetCommType() override { return COMM_BROADCAST; }
-    BYTE GetMsgSubType() override { return 37; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST, 37)
 
     LONG m_nValue;
 };
@@ -31,11 +27,7 @@ public:
 
     CMessagePlayVoiceEntry(LONG targetId, LONG sourceId, LONG nEntry);
     CMessagePlayVoiceEntry();
-    SHORT GetCommType() override { return COMM_BROADCAST; }
-    BYTE GetMsgSubType() override { return 65; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST, 65)
 
     LONG m_nEntry;
 };

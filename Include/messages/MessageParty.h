@@ -133,10 +133,6 @@ public:
 class CMessageDeleteGameEntry : public CMessage {
 public:
     explicit CMessageDeleteGameEntry(SHORT nEntry = -1) : CMessage(-1, -1), m_nEntry(nEntry) {}
-    SHORT GetCommType() override { return COMM_BROADCAST; }
-    BYTE GetMsgSubType() override { return 7; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST, 7)
     SHORT m_nEntry;
 };

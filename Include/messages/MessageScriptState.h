@@ -16,11 +16,7 @@ public:
     CMessageSetLastAttacker(LONG targetId, LONG sourceId, const CAIObjectType& cAttacker)
         : CMessage(sourceId, targetId), m_attacker(cAttacker) {}
     CMessageSetLastAttacker();
-    SHORT GetCommType() override { return COMM_BROADCAST; }
-    BYTE GetMsgSubType() override { return 46; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST, 46)
 
     CAIObjectType m_attacker;
 };
@@ -31,11 +27,7 @@ class CMessageSetLastObject : public CMessage {
 public:
     CMessageSetLastObject(const CAIObjectType& cObject, SHORT nEventId, LONG targetId, LONG sourceId);
     CMessageSetLastObject();
-    SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
-    BYTE GetMsgSubType() override { return 47; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST_FORCED, 47)
     // The last-object specifier (0..11) an event id selects.
     static int GetLastObjectIndex(SHORT nEventId);
 
@@ -49,11 +41,7 @@ class CMessageAddTrigger : public CMessage {
 public:
     CMessageAddTrigger(LONG targetId, LONG sourceId, const CAITrigger& cTrigger);
     CMessageAddTrigger();
-    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
-    BYTE GetMsgSubType() override { return 52; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_TO_CONTROLLER, 52)
 
     CAITrigger m_trigger;
 };
@@ -86,11 +74,7 @@ class CMessageSetReactionBase : public CMessage {
 public:
     CMessageSetReactionBase(LONG targetId, LONG sourceId, LONG nValue);
     CMessageSetReactionBase();
-    SHORT GetCommType() override { return COMM_BROADCAST; }
-    BYTE GetMsgSubType() override { return 64; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST, 64)
 
     LONG m_nValue;
 };

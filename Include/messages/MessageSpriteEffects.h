@@ -14,11 +14,7 @@ class CMessageApplyDeathEffect : public CMessage {
 public:
     CMessageApplyDeathEffect(LONG targetId, LONG sourceId, LONG nKind);
     CMessageApplyDeathEffect();
-    SHORT GetCommType() override { return COMM_BROADCAST_OTHERS; }
-    BYTE GetMsgSubType() override { return 54; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST_OTHERS, 54)
 
     LONG m_nKind;
 };
@@ -32,11 +28,7 @@ public:
 
     CMessagePetrify(LONG targetId, LONG sourceId, BYTE nSelector);
     CMessagePetrify();
-    SHORT GetCommType() override { return COMM_BROADCAST_OTHERS; }
-    BYTE GetMsgSubType() override { return 56; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST_OTHERS, 56)
     // The opcode the selector names.
     WORD GetOpcode() const { return m_nSelector == SELECT_STONE ? 134 : 43; }
 

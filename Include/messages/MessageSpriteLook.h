@@ -54,11 +54,7 @@ public:
 
     CMessageSetColors(const BYTE* pColors, LONG sourceId, LONG targetId);
     CMessageSetColors();
-    SHORT GetCommType() override { return COMM_BROADCAST_OTHERS; }
-    BYTE GetMsgSubType() override { return 9; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST_OTHERS, 9)
 
     BYTE m_aColors[COLOR_COUNT];
 };
@@ -90,11 +86,7 @@ class CMessageSetBusyFlag : public CMessage {
 public:
     CMessageSetBusyFlag(LONG sourceId, LONG targetId);
     CMessageSetBusyFlag();
-    SHORT GetCommType() override { return COMM_BROADCAST_FORCED_OTHERS; }
-    BYTE GetMsgSubType() override { return 69; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST_FORCED_OTHERS, 69)
 
 protected:
     virtual BOOL FlagValue() const { return TRUE; }
@@ -121,11 +113,7 @@ public:
 
     CMessageSetFamiliar(BYTE bFamiliar, LONG sourceId, LONG targetId);
     CMessageSetFamiliar();
-    SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
-    BYTE GetMsgSubType() override { return 80; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST_FORCED, 80)
 
     BYTE m_bFamiliar;
 };

@@ -16,11 +16,7 @@ class CMessageClearPath : public CMessage {
 public:
     CMessageClearPath(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
     CMessageClearPath();
-    SHORT GetCommType() override { return COMM_BROADCAST; }
-    BYTE GetMsgSubType() override { return 20; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST, 20)
 };
 
 // 'C' 41: the creature turns toward a point.
@@ -28,11 +24,7 @@ class CMessageSetDirectionToward : public CMessage {
 public:
     CMessageSetDirectionToward(LONG targetId, LONG sourceId, const POINT& pt);
     CMessageSetDirectionToward();
-    SHORT GetCommType() override { return COMM_BROADCAST; }
-    BYTE GetMsgSubType() override { return 41; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST, 41)
 
     POINT m_pt;
 };
@@ -45,11 +37,7 @@ public:
 
     CMessageSetSequence(LONG targetId, LONG sourceId, BYTE nSequence);
     CMessageSetSequence();
-    SHORT GetCommType() override { return COMM_BROADCAST; }
-    BYTE GetMsgSubType() override { return 50; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST, 50)
 
     BYTE m_nSequence;
 };
@@ -59,11 +47,7 @@ class CMessageSetUpdateMask : public CMessage {
 public:
     CMessageSetUpdateMask(LONG targetId, LONG sourceId, BYTE nMask);
     CMessageSetUpdateMask();
-    SHORT GetCommType() override { return COMM_BROADCAST; }
-    BYTE GetMsgSubType() override { return 38; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST, 38)
 
     BYTE m_nMask;
 };
@@ -73,11 +57,7 @@ class CMessageSetDialogCount : public CMessage {
 public:
     CMessageSetDialogCount(LONG targetId, LONG sourceId, LONG nCount);
     CMessageSetDialogCount();
-    SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
-    BYTE GetMsgSubType() override { return 48; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST_FORCED, 48)
 
     LONG m_nCount;
 };
@@ -104,11 +84,7 @@ class CMessageSetRecordedAction : public CMessage {
 public:
     CMessageSetRecordedAction(LONG targetId, LONG sourceId, SHORT nAction);
     CMessageSetRecordedAction();
-    SHORT GetCommType() override { return COMM_BROADCAST; }
-    BYTE GetMsgSubType() override { return 71; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST, 71)
 
     SHORT m_nAction;
 };
@@ -137,11 +113,7 @@ class CMessageSetActionFlag : public CMessage {
 public:
     CMessageSetActionFlag(LONG targetId, LONG sourceId, BYTE bFlag);
     CMessageSetActionFlag();
-    SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
-    BYTE GetMsgSubType() override { return 107; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST_FORCED, 107)
 
     BYTE m_bFlag;
 };
@@ -152,9 +124,5 @@ class CMessageResetColors : public CMessage {
 public:
     CMessageResetColors(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
     CMessageResetColors();
-    SHORT GetCommType() override { return COMM_BROADCAST_OTHERS; }
-    BYTE GetMsgSubType() override { return 10; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST_OTHERS, 10)
 };

@@ -15,11 +15,7 @@ class CMessageSetViewer : public CMessage {
 public:
     CMessageSetViewer(LONG targetId, LONG sourceId, BYTE bViewer);
     CMessageSetViewer();
-    SHORT GetCommType() override { return COMM_BROADCAST; }
-    BYTE GetMsgSubType() override { return 66; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST, 66)
 
     BYTE m_bViewer;
 };
@@ -30,11 +26,7 @@ class CMessageSetDeactivated : public CMessage {
 public:
     CMessageSetDeactivated(LONG targetId, LONG sourceId, LONG nFlag);
     CMessageSetDeactivated();
-    SHORT GetCommType() override { return COMM_BROADCAST_OTHERS; }
-    BYTE GetMsgSubType() override { return 90; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST_OTHERS, 90)
 
     LONG m_nFlag;
 };
@@ -44,11 +36,7 @@ class CMessageFloatingText : public CMessage {
 public:
     CMessageFloatingText(LONG targetId, LONG sourceId, LONG nStrRef);
     CMessageFloatingText();
-    SHORT GetCommType() override { return COMM_BROADCAST; }
-    BYTE GetMsgSubType() override { return 91; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST, 91)
 
     LONG m_nStrRef;
 };
@@ -60,11 +48,7 @@ class CMessageSetVisualRange : public CMessage {
 public:
     CMessageSetVisualRange(LONG targetId, LONG sourceId, LONG nRange);
     CMessageSetVisualRange();
-    SHORT GetCommType() override { return COMM_BROADCAST; }
-    BYTE GetMsgSubType() override { return 92; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST, 92)
 
     LONG m_nRange;
 };

@@ -18,11 +18,7 @@ public:
     // For a caller that has stopped its object itself.
     CMessageStopCreature(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
     CMessageStopCreature();
-    SHORT GetCommType() override { return COMM_BROADCAST_OTHERS; }
-    BYTE GetMsgSubType() override { return 60; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST_OTHERS, 60)
 
     // A creature drops its path, its search, its actions, its marker and
     // stands; another scripted object drops its actions.

@@ -82,11 +82,7 @@ public:
 
     CMessageStoreRelease();
     explicit CMessageStoreRelease(const CResRef& cStore);
-    SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
-    BYTE GetMsgSubType() override { return 87; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST_FORCED, 87)
 
     CResRef m_cStore;
 };
@@ -97,11 +93,7 @@ public:
 
     CMessageStoreDemand();
     explicit CMessageStoreDemand(const CResRef& cStore);
-    SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
-    BYTE GetMsgSubType() override { return 100; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST_FORCED, 100)
 
     CResRef m_cStore;
 };
@@ -136,9 +128,5 @@ public:
 
     CMessageStopStore();
     explicit CMessageStopStore(LONG nCustomerId);
-    SHORT GetCommType() override { return COMM_BROADCAST_FORCED_OTHERS; }
-    BYTE GetMsgSubType() override { return 25; }
-    void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
-    void Run() override;
+    CMESSAGE_BODY(COMM_BROADCAST_FORCED_OTHERS, 25)
 };

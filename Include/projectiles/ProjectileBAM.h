@@ -43,6 +43,10 @@ public:
     // Fills a colour range from a row of the game's gradients and gives the
     // cell the palette.
     void SetColorRange(BYTE nRange, BYTE nRow);
+    // A missile of light: drawn untinted in its own colours at its own
+    // height, glowing (level 128 at 15,11), without shadow or firing sound,
+    // nSpeedTimes as fast as the animation's own speed.
+    void SetUpGlowing(int nSpeedTimes);
     // The sequence that shows the direction of flight (the other half of the
     // directions is drawn mirrored); null for the main cell.
     void SetSequenceFromDirection(CVidCell* pCell);

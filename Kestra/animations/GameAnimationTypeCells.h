@@ -52,20 +52,7 @@ public:
     CString GetAnimationResRef(BYTE nLayer) override;
     BOOL UsesColorRanges() override { return m_bUsesColorRanges; }
     BOOL IsMirrored() override { return DrawnMirrored(); }
-    BOOL IsBeginningOfSequence() override;
-    BOOL IsEndOfSequence() override;
-    void IncrementFrame() override;
-    void DecrementFrame() override;
-    void Render(CVantorel* pVantorel, CVidMode* pVidMode, INT nSurface, const RECT& rFrame, const POINT& ptPos,
-                const POINT& ptCenter, DWORD dwRenderFlags, DWORD rgbTint, const RECT& rClip, BOOL bClipSwitch,
-                BOOL bUnlockSwitch, LONG nHeight, BYTE nTransparency) override;
-    void ClearColorEffects(BYTE nRangeCode) override;
-    void ClearColorEffectsAll() override;
-    void SetColorEffect(BYTE nKind, BYTE nRangeCode, DWORD rgbColor, BYTE nPeriod) override;
-    void SetColorEffectAll(BYTE nKind, DWORD rgbColor, BYTE nPeriod) override;
-    void SetColorRange(BYTE nRangeCode, BYTE nValue) override;
-    void SetColorRangeAll(BYTE nValue) override;
-    SHORT GetCurrentFrame() override;
+    CGAMEANIMATIONTYPE_OWN_CELLS
 
     // The flags Render adds to the caller's: mirrored, shadowed while the
     // east files are in use, the FX surface copied from the back or cleared,

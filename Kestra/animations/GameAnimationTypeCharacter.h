@@ -47,13 +47,7 @@ public:
     CGameAnimationTypeCharacter(WORD nAnimationId, const BYTE* pColorRangeValues, SHORT nFacing);
     ~CGameAnimationTypeCharacter() override;
 
-    void SetDirection(SHORT nFacing) override;
-    void EquipHelmet(const CString& sAppearance, const BYTE* pColorRangeValues) override;
-    void EquipShield(const CString& sAppearance, const BYTE* pColorRangeValues) override;
-    void EquipWeapon(const CString& sAppearance, const BYTE* pColorRangeValues, DWORD nItemFlags,
-                     const WORD* pAttackProb) override;
-    CString GetAnimationResRef(BYTE nLayer) override;
-    SHORT SetSequence(SHORT nSequence) override;
+    CGAMEANIMATIONTYPELAYERED_OWN
 
     // The cell of a layer's slot; null for the CA slot of the weapon and the
     // shield.

@@ -44,13 +44,7 @@ public:
     CGameAnimationTypeCharacterOld(WORD nAnimationId, const BYTE* pColorRangeValues, SHORT nFacing);
     ~CGameAnimationTypeCharacterOld() override;
 
-    void SetDirection(SHORT nFacing) override;
-    void EquipHelmet(const CString& sAppearance, const BYTE* pColorRangeValues) override;
-    void EquipShield(const CString& sAppearance, const BYTE* pColorRangeValues) override;
-    void EquipWeapon(const CString& sAppearance, const BYTE* pColorRangeValues, DWORD nItemFlags,
-                     const WORD* pAttackProb) override;
-    CString GetAnimationResRef(BYTE nLayer) override;
-    SHORT SetSequence(SHORT nSequence) override;
+    CGAMEANIMATIONTYPELAYERED_OWN
 
     // The special body of class code 4: one G1 file, no names handed out.
     BOOL IsSpecialBody() const { return ((m_animationID >> 8) & 0xF) == 4; }

@@ -23,9 +23,7 @@ public:
     BOOL DetectedByInfravision() override { return FALSE; }
     BYTE GetMovementType() override { return MOVEMENT_FLYING; }
     LONG GetPathSearchFlag() override { return 1; }
-    void Render(CVantorel* pVantorel, CVidMode* pVidMode, INT nSurface, const RECT& rFrame, const POINT& ptPos,
-                const POINT& ptCenter, DWORD dwRenderFlags, DWORD rgbTint, const RECT& rClip, BOOL bClipSwitch,
-                BOOL bUnlockSwitch, LONG nHeight, BYTE nTransparency) override;
+    CGAMEANIMATIONTYPE_RENDER
     SHORT SetSequence(SHORT nSequence) override;
 
     CVidCell m_g1VidCell;

@@ -18,6 +18,17 @@
 #include "video/TkVidPal.h"
 #include "video/image/TkVidCell.h"
 
+// What each layered class declares of its own: its facings, the overlays'
+// files, its names and its sequence table.
+#define CGAMEANIMATIONTYPELAYERED_OWN                                                             \
+    void SetDirection(SHORT nFacing) override;                                                    \
+    void EquipHelmet(const CString& sAppearance, const BYTE* pColorRangeValues) override;         \
+    void EquipShield(const CString& sAppearance, const BYTE* pColorRangeValues) override;         \
+    void EquipWeapon(const CString& sAppearance, const BYTE* pColorRangeValues, DWORD nItemFlags, \
+                     const WORD* pAttackProb) override;                                           \
+    CString GetAnimationResRef(BYTE nLayer) override;                                             \
+    SHORT SetSequence(SHORT nSequence) override;
+
 class CGameAnimationTypeLayered : public CGameAnimationType {
 public:
     CGameAnimationTypeLayered(WORD nAnimationId, BYTE nMirrorThreshold);
@@ -36,20 +47,7 @@ public:
     BOOL UsesColorRanges() override { return m_bUsesColorRanges; }
     LONG GetDeathFlag() override { return m_deathFlag; }
     BOOL IsMirrored() override { return DrawnMirrored(); }
-    BOOL IsBeginningOfSequence() override;
-    BOOL IsEndOfSequence() override;
-    void IncrementFrame() override;
-    void DecrementFrame() override;
-    void Render(CVantorel* pVantorel, CVidMode* pVidMode, INT nSurface, const RECT& rFrame, const POINT& ptPos,
-                const POINT& ptCenter, DWORD dwRenderFlags, DWORD rgbTint, const RECT& rClip, BOOL bClipSwitch,
-                BOOL bUnlockSwitch, LONG nHeight, BYTE nTransparency) override;
-    void ClearColorEffects(BYTE nRangeCode) override;
-    void ClearColorEffectsAll() override;
-    void SetColorEffect(BYTE nKind, BYTE nRangeCode, DWORD rgbColor, BYTE nPeriod) override;
-    void SetColorEffectAll(BYTE nKind, DWORD rgbColor, BYTE nPeriod) override;
-    void SetColorRange(BYTE nRangeCode, BYTE nValue) override;
-    void SetColorRangeAll(BYTE nValue) override;
-    SHORT GetCurrentFrame() override;
+    CGAMEANIMATIONTYPE_OWN_CELLS
     BOOL GetCurrentSequenceAndFrame(SHORT& nSequence, SHORT& nFrame) override;
     BOOL GetCurrentResRefs(CString& sBody, CString& sWeapon, CString& sShield, CString& sHelmet) override;
 

@@ -8,6 +8,17 @@
 
 namespace {
 
+// The cells of a layer kept in its G1 and G2 files: the west ones, then the
+// east twins while the east files are in use; their count.
+int FileCells(CVidCell** apCells, CVidCell& cG1, CVidCell& cG2, CVidCell& cG1E, CVidCell& cG2E, BOOL bEast) {
+    apCells[0] = &cG1;
+    apCells[1] = &cG2;
+    if (!bEast) return 2;
+    apCells[2] = &cG1E;
+    apCells[3] = &cG2E;
+    return 4;
+}
+
 using SLook = CGameAnimationTypeMonsterArmed::SLook;
 const RECT SMALL = {-16, -12, 16, 12};
 const RECT LARGE = {-24, -18, 24, 18};
@@ -81,21 +92,12 @@ CGameAnimationTypeMonsterArmed::CGameAnimationTypeMonsterArmed(WORD nAnimationId
 CGameAnimationTypeMonsterArmed::~CGameAnimationTypeMonsterArmed() {}
 
 int CGameAnimationTypeMonsterArmed::BodyCells(CVidCell** apCells) {
-    apCells[0] = &m_g1VidCell;
-    apCells[1] = &m_g2VidCell;
-    if (!EastInUse()) return 2;
-    apCells[2] = &m_g1VidCellE;
-    apCells[3] = &m_g2VidCellE;
-    return 4;
+    return FileCells(apCells, m_g1VidCell, m_g2VidCell, m_g1VidCellE, m_g2VidCellE, EastInUse());
 }
 
 int CGameAnimationTypeMonsterArmed::WeaponCells(CVidCell** apCells) {
-    apCells[0] = &m_g1VidCellWeapon;
-    apCells[1] = &m_g2VidCellWeapon;
-    if (!EastInUse()) return 2;
-    apCells[2] = &m_g1VidCellWeaponE;
-    apCells[3] = &m_g2VidCellWeaponE;
-    return 4;
+    return FileCells(apCells, m_g1VidCellWeapon, m_g2VidCellWeapon, m_g1VidCellWeaponE, m_g2VidCellWeaponE,
+                     EastInUse());
 }
 
 void CGameAnimationTypeMonsterArmed::SetDirection(SHORT nFacing) {
@@ -249,10 +251,10 @@ int CGameAnimationTypeMonsterArmed::DrawOrder(CVidCell** apCells) const {
     return 2;
 }
 
-void CGameAnimationTypeMonsterArmed::Render(CVantorel* pVantorel, CVidMode* pVidMode, INT nSurface,
-                                            const RECT& rFrame, const POINT& ptPos, const POINT& ptCenter,
-                                            DWORD dwRenderFlags, DWORD rgbTint, const RECT& rClip, BOOL bClipSwitch,
-                                            BOOL bUnlockSwitch, LONG nHeight, BYTE nTransparency) {
+void CGameAnimationTypeMonsterArmed::Render(CVantorel* pVantorel, CVidMode* pVidMode, INT nSurface, const RECT& rFrame,
+                                            const POINT& ptPos, const POINT& ptCenter, DWORD dwRenderFlags,
+                                            DWORD rgbTint, const RECT& rClip, BOOL bClipSwitch, BOOL bUnlockSwitch,
+                                            LONG nHeight, BYTE nTransparency) {
     ARMED_ASSERT(pVantorel != NULL && pVidMode != NULL);
     ARMED_ASSERT(m_currentVidCell != NULL);
     const CDraw d = MakeDraw(pVantorel, nSurface, ptPos, dwRenderFlags, rgbTint, bClipSwitch, bUnlockSwitch, nHeight,

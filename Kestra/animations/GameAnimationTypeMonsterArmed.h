@@ -44,17 +44,10 @@ public:
     void EquipWeapon(const CString& sAppearance, const BYTE* pColorRangeValues, DWORD nItemFlags,
                      const WORD* pAttackProb) override;
     std::optional<CString> GetFootstepSound(SHORT nTerrainCode) override;
-    void IncrementFrame() override;
-    void DecrementFrame() override;
-    void Render(CVantorel* pVantorel, CVidMode* pVidMode, INT nSurface, const RECT& rFrame, const POINT& ptPos,
-                const POINT& ptCenter, DWORD dwRenderFlags, DWORD rgbTint, const RECT& rClip, BOOL bClipSwitch,
-                BOOL bUnlockSwitch, LONG nHeight, BYTE nTransparency) override;
-    void ClearColorEffects(BYTE nRangeCode) override;
-    void ClearColorEffectsAll() override;
-    void SetColorEffect(BYTE nKind, BYTE nRangeCode, DWORD rgbColor, BYTE nPeriod) override;
-    void SetColorEffectAll(BYTE nKind, DWORD rgbColor, BYTE nPeriod) override;
-    void SetColorRange(BYTE nRangeCode, BYTE nValue) override;
-    void SetColorRangeAll(BYTE nValue) override;
+    CGAMEANIMATIONTYPE_FRAME_STEPS
+    CGAMEANIMATIONTYPE_RENDER
+    CGAMEANIMATIONTYPE_COLOR_EFFECTS
+    CGAMEANIMATIONTYPE_COLOR_RANGES
     SHORT SetSequence(SHORT nSequence) override;
     BOOL GetCurrentSequenceAndFrame(SHORT& nSequence, SHORT& nFrame) override;
     BOOL GetCurrentResRefs(CString& sBody, CString& sWeapon, CString& sShield, CString& sHelmet) override;
@@ -82,8 +75,8 @@ public:
     CString m_weaponCodes[2];
 
 protected:
-    CGameAnimationTypeMonsterArmed(WORD nAnimationId, const BYTE* pColorRangeValues, SHORT nFacing,
-                                   const SLook& cLook, SHORT nStartGroup);
+    CGameAnimationTypeMonsterArmed(WORD nAnimationId, const BYTE* pColorRangeValues, SHORT nFacing, const SLook& cLook,
+                                   SHORT nStartGroup);
     int BodyCells(CVidCell** apCells) override;
     int WeaponCells(CVidCell** apCells);
     void SetFrameAll(SHORT nFrame) override;

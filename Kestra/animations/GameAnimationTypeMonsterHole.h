@@ -27,11 +27,8 @@ public:
     BYTE GetMoveScale() override { return m_bShown ? 0 : m_moveScale; }
     BYTE GetMoveScaleDefault() override { return m_bShown ? 0 : m_moveScaleDefault; }
     const RECT& GetSelectionRect() override;
-    void IncrementFrame() override;
-    void DecrementFrame() override;
-    void Render(CVantorel* pVantorel, CVidMode* pVidMode, INT nSurface, const RECT& rFrame, const POINT& ptPos,
-                const POINT& ptCenter, DWORD dwRenderFlags, DWORD rgbTint, const RECT& rClip, BOOL bClipSwitch,
-                BOOL bUnlockSwitch, LONG nHeight, BYTE nTransparency) override;
+    CGAMEANIMATIONTYPE_FRAME_STEPS
+    CGAMEANIMATIONTYPE_RENDER
     SHORT SetSequence(SHORT nSequence) override;
     BOOL IsShown() override { return m_bShown; }
     BOOL GetCurrentSequenceAndFrame(SHORT& nSequence, SHORT& nFrame) override;

@@ -32,11 +32,8 @@ public:
     LONG GetPathSearchFlag() override { return m_bPathSearchFlag; }
     CString GetWalkSound() override;
     std::optional<CString> GetFootstepSound(SHORT nTerrainCode) override;
-    void IncrementFrame() override;
-    void DecrementFrame() override;
-    void Render(CVantorel* pVantorel, CVidMode* pVidMode, INT nSurface, const RECT& rFrame, const POINT& ptPos,
-                const POINT& ptCenter, DWORD dwRenderFlags, DWORD rgbTint, const RECT& rClip, BOOL bClipSwitch,
-                BOOL bUnlockSwitch, LONG nHeight, BYTE nTransparency) override;
+    CGAMEANIMATIONTYPE_FRAME_STEPS
+    CGAMEANIMATIONTYPE_RENDER
     SHORT SetSequence(SHORT nSequence) override;
     void GetBoundingRect(RECT& rBound, POINT& ptCenter, LONG nUnused) override;
     BOOL GetCurrentSequenceAndFrame(SHORT& nSequence, SHORT& nFrame) override;

@@ -31,9 +31,7 @@ public:
     BOOL DetectedByInfravision() override { return m_bDetectedByInfravision; }
     std::optional<CString> GetFootstepSound(SHORT nTerrainCode) override;
     LONG GetPathSearchFlag() override { return m_pathSearchFlag; }
-    void Render(CVantorel* pVantorel, CVidMode* pVidMode, INT nSurface, const RECT& rFrame, const POINT& ptPos,
-                const POINT& ptCenter, DWORD dwRenderFlags, DWORD rgbTint, const RECT& rClip, BOOL bClipSwitch,
-                BOOL bUnlockSwitch, LONG nHeight, BYTE nTransparency) override;
+    CGAMEANIMATIONTYPE_RENDER
     // The drawing flags Render adds to the caller's.
     DWORD RenderFlags(DWORD dwRenderFlags, BYTE nTransparency) const override;
     SHORT SetSequence(SHORT nSequence) override;

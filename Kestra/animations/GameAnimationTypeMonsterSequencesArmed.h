@@ -29,15 +29,9 @@ public:
                      const WORD* pAttackProb) override;
     BOOL DetectedByInfravision() override { return m_bDetectedByInfravision; }
     std::optional<CString> GetFootstepSound(SHORT nTerrainCode) override;
-    void IncrementFrame() override;
-    void DecrementFrame() override;
-    void Render(CVantorel* pVantorel, CVidMode* pVidMode, INT nSurface, const RECT& rFrame, const POINT& ptPos,
-                const POINT& ptCenter, DWORD dwRenderFlags, DWORD rgbTint, const RECT& rClip, BOOL bClipSwitch,
-                BOOL bUnlockSwitch, LONG nHeight, BYTE nTransparency) override;
-    void ClearColorEffects(BYTE nRangeCode) override;
-    void ClearColorEffectsAll() override;
-    void SetColorEffect(BYTE nKind, BYTE nRangeCode, DWORD rgbColor, BYTE nPeriod) override;
-    void SetColorEffectAll(BYTE nKind, DWORD rgbColor, BYTE nPeriod) override;
+    CGAMEANIMATIONTYPE_FRAME_STEPS
+    CGAMEANIMATIONTYPE_RENDER
+    CGAMEANIMATIONTYPE_COLOR_EFFECTS
     SHORT SetSequence(SHORT nSequence) override;
 
     CVidCell& WestCell(int nAction) { return m_bodyCells[2 * nAction]; }

@@ -16,7 +16,5 @@ public:
     void GetScreenRect(RECT& rScreen, const POINT& ptPos, const POINT& ptCenter, LONG nHeightOffset, LONG nWidth,
                        LONG nHeight) override;
     // The body's outline at the creature's point, in the tint it is drawn in.
-    void Render(CVantorel* pVantorel, CVidMode* pVidMode, INT nSurface, const RECT& rFrame, const POINT& ptPos,
-                const POINT& ptCenter, DWORD dwRenderFlags, DWORD rgbTint, const RECT& rClip, BOOL bClipSwitch,
-                BOOL bUnlockSwitch, LONG nHeight, BYTE nTransparency) override;
+    CGAMEANIMATIONTYPE_RENDER
 };

@@ -27,9 +27,7 @@ public:
     BOOL IsMirrored() override { return m_currentFacing > m_mirrorThreshold; }
     BOOL IsEndOfSequence() override;
     void IncrementFrame() override;
-    void Render(CVantorel* pVantorel, CVidMode* pVidMode, INT nSurface, const RECT& rFrame, const POINT& ptPos,
-                const POINT& ptCenter, DWORD dwRenderFlags, DWORD rgbTint, const RECT& rClip, BOOL bClipSwitch,
-                BOOL bUnlockSwitch, LONG nHeight, BYTE nTransparency) override;
+    CGAMEANIMATIONTYPE_RENDER
     // The drawing flags Render adds to the caller's.
     DWORD RenderFlags(DWORD dwRenderFlags, BYTE nTransparency) const;
     SHORT SetSequence(SHORT) override { return SEQ_READY; }

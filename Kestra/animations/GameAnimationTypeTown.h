@@ -49,9 +49,7 @@ public:
     LONG GetPathSearchFlag() override { return m_bPathSearchFlag; }
     std::optional<CString> GetFootstepSound(SHORT nTerrainCode) override;
     LONG GetDeathFlag() override { return m_deathFlag; }
-    void Render(CVantorel* pVantorel, CVidMode* pVidMode, INT nSurface, const RECT& rFrame, const POINT& ptPos,
-                const POINT& ptCenter, DWORD dwRenderFlags, DWORD rgbTint, const RECT& rClip, BOOL bClipSwitch,
-                BOOL bUnlockSwitch, LONG nHeight, BYTE nTransparency) override;
+    CGAMEANIMATIONTYPE_RENDER
     DWORD RenderFlags(DWORD dwRenderFlags, BYTE nTransparency) const override;
     SHORT SetSequence(SHORT nSequence) override;
 

@@ -23,6 +23,24 @@
 
 namespace {
 
+// The step both list moves share. A creature that is in none of the area's
+// lists yet (the area merges it in later) keeps the move for the merge, or
+// takes back one pending the other way, and stays where it is: FALSE. One in
+// a list is taken out of it: TRUE.
+BOOL LeaveVertList(CGameSprite& cSprite, SHORT& nOtherWay, SHORT& nThisWay) {
+    if (cSprite.m_posVertList == nullptr) {
+        if (nOtherWay > 0) {
+            nOtherWay--;
+        } else {
+            nThisWay++;
+        }
+        return FALSE;
+    }
+    cSprite.m_pArea->RemoveObject(cSprite.m_posVertList, cSprite.m_listType, cSprite.m_id);
+    cSprite.m_posVertList = nullptr;
+    return TRUE;
+}
+
 constexpr DWORD STATE_LYING_IN_PLACE = 0x1;
 constexpr DWORD STATE_NO_MOVEMENT_SOUNDS = 0x1000;
 
@@ -338,16 +356,7 @@ BOOL CGameSprite::MoveToBackList() {
         AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
         return FALSE;
     }
-    if (m_posVertList == nullptr) {
-        if (m_nPendingFrontMoves > 0) {
-            m_nPendingFrontMoves--;
-        } else {
-            m_nPendingBackMoves++;
-        }
-        return FALSE;
-    }
-    m_pArea->RemoveObject(m_posVertList, m_listType, m_id);
-    m_posVertList = nullptr;
+    if (!LeaveVertList(*this, m_nPendingFrontMoves, m_nPendingBackMoves)) return FALSE;
     if (!IsAlive()) {
         MarksOut(TRUE);
         m_pArea->MarkSquare(m_pos);
@@ -369,16 +378,7 @@ BOOL CGameSprite::MoveToFrontList() {
         return FALSE;
     }
     if (m_listType == LIST_FRONT) return FALSE;
-    if (m_posVertList == nullptr) {
-        if (m_nPendingBackMoves > 0) {
-            m_nPendingBackMoves--;
-        } else {
-            m_nPendingFrontMoves++;
-        }
-        return FALSE;
-    }
-    m_pArea->RemoveObject(m_posVertList, m_listType, m_id);
-    m_posVertList = nullptr;
+    if (!LeaveVertList(*this, m_nPendingBackMoves, m_nPendingFrontMoves)) return FALSE;
     if (!bInPlace) {
         MarksIn();
         m_pArea->UnmarkSquare(m_pos);

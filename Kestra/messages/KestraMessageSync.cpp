@@ -168,10 +168,12 @@ void CKestraMessage::MarkSignals(BYTE nKind, BYTE nValue, BOOL* pbMarked) {
     }
 }
 
-int CKestraMessage::FirstMissing(const BOOL* pbMarked) {
+int CKestraMessage::FirstMissing(BYTE nKind, BYTE nValue) {
+    BOOL abMarked[CNETWORK_MAX_PLAYERS];
+    MarkSignals(nKind, nValue, abMarked);
     CNetwork* pNet = GetNetwork();
     for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) {
-        if (!pbMarked[i] && pNet != nullptr && pNet->GetPlayerID(i) != 0) return i;
+        if (!abMarked[i] && pNet != nullptr && pNet->GetPlayerID(i) != 0) return i;
     }
     return -1;
 }
@@ -192,9 +194,7 @@ BOOL CKestraMessage::TakeWaitingSignal(int nSlot) {
 
 BOOL CKestraMessage::CheckSynchronizationSignals(BYTE nKind, BYTE nValue) {
     if (!SessionOpen()) return TRUE;
-    BOOL abMarked[CNETWORK_MAX_PLAYERS];
-    MarkSignals(nKind, nValue, abMarked);
-    int nMissing = FirstMissing(abMarked);
+    const int nMissing = FirstMissing(nKind, nValue);
     if (nMissing < 0) {
         ConsumeSynchronizationSignals(nKind, nValue);
         return TRUE;
@@ -205,9 +205,7 @@ BOOL CKestraMessage::CheckSynchronizationSignals(BYTE nKind, BYTE nValue) {
 
 BOOL CKestraMessage::KickUnsynchronizedPlayers(BYTE nKind, BYTE nValue) {
     if (!SessionOpen()) return TRUE;
-    BOOL abMarked[CNETWORK_MAX_PLAYERS];
-    MarkSignals(nKind, nValue, abMarked);
-    int nMissing = FirstMissing(abMarked);
+    const int nMissing = FirstMissing(nKind, nValue);
     if (nMissing >= 0) {
         CString sName;
         GetNetwork()->GetPlayerName(nMissing, sName);
@@ -222,9 +220,7 @@ BOOL CKestraMessage::WaitForSynchronizationSignals(BYTE nKind, BYTE nValue) {
     for (;;) {
         const ULONGLONG nSeen = ArrivalsSeen();
         if (!SessionOpen()) return FALSE;
-        BOOL abMarked[CNETWORK_MAX_PLAYERS];
-        MarkSignals(nKind, nValue, abMarked);
-        int nMissing = FirstMissing(abMarked);
+        const int nMissing = FirstMissing(nKind, nValue);
         if (nMissing < 0) {
             ConsumeSynchronizationSignals(nKind, nValue);
             return TRUE;

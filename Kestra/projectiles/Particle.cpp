@@ -234,9 +234,7 @@ void CGameSparkle::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
     if (pArea == nullptr || pVidMode == nullptr || m_particleList.IsEmpty()) return;
     if (!pArea->m_cVisibility.IsSeen(m_pos)) return;
     CVantorel& cView = pArea->m_cVantorel;
-    const RECT rVisible = cView.GetViewRect();
-    RECT rMeet;
-    if (!IntersectRect(&rMeet, &m_rBounds, &rVisible)) return;
+    if (!cView.IsInView(m_rBounds)) return;
     const LONG nWidth = m_rBounds.right - m_rBounds.left;
     const RECT rFrame = {0, 0, nWidth, m_rBounds.bottom - m_rBounds.top};
     POINT ptDest = {m_pos.x - (nWidth >> 1), m_pos.y - m_posZ};
@@ -374,9 +372,7 @@ void CParticle::Render(CVidMode* pVidMode, INT nSurface) {
     constexpr DWORD FX_FLAGS = 0x101;
     if (m_pArea == nullptr || (m_particleList.IsEmpty() && m_splashList.IsEmpty())) return;
     CVantorel& cView = m_pArea->m_cVantorel;
-    const RECT rVisible = cView.GetViewRect();
-    RECT rMeet;
-    if (!IntersectRect(&rMeet, &m_rBounds, &rVisible)) return;
+    if (!cView.IsInView(m_rBounds)) return;
     const RECT rFrame = {0, 0, m_rBounds.right - m_rBounds.left, m_rBounds.bottom - m_rBounds.top};
     if (!cView.PrepareFxSurface(rFrame, FX_FLAGS, -1, POINT{0, 0}, POINT{0, 0})) return;
     if (!cView.LockFxSurface(rFrame, FX_FLAGS)) return;

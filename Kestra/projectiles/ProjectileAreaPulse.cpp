@@ -229,9 +229,7 @@ void CProjectileAreaPulse::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSur
                        ptAnchor.x - ptCenter.x + (rFrame.right - rFrame.left),
                        ptAnchor.y - ptCenter.y + (rFrame.bottom - rFrame.top)};
     CVantorel& cView = pArea->m_cVantorel;
-    const RECT rVisible = cView.GetViewRect();
-    RECT rMeet;
-    if (!IntersectRect(&rMeet, &rBox, &rVisible)) return;
+    if (!cView.IsInView(rBox)) return;
     if (!cView.PrepareFxSurface(rFrame, dwFlags, nSurface, ptAnchor, ptCenter)) return;
     if (!cView.LockFxSurface(rFrame, dwFlags)) return;
     if (m_bTint) m_lingerCell.SetTintColor(pArea->GetTintColor(ptAnchor, m_listType));
@@ -249,15 +247,8 @@ CProjectileAreaWeapon::CProjectileAreaWeapon() : CProjectileAreaPulse(CResRef("S
     m_nSpreadColor = FIRE_ROW;
     m_pCell->SetSequence(0);
     SetColorRange(0, FIRE_ROW);
-    m_bTint = FALSE;
-    m_bFollowGround = FALSE;
-    m_bGlow = TRUE;
-    m_ptGlow = POINT{15, 11};
-    m_nGlowLevel = 128;
-    m_bShadow = FALSE;
+    SetUpGlowing(2);
     m_nSequenceMode = 16;
-    m_fireSound = CResRef();
-    m_nSpeed = static_cast<SHORT>(m_nSpeed * 2);
 }
 
 void CProjectileAreaWeapon::UpdateWeapon(BOOL bHoming) {

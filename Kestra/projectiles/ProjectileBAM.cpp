@@ -370,9 +370,7 @@ void CProjectileBAM::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) 
     rBox.right = rBox.left + (rFrame.right - rFrame.left);
     rBox.bottom = rBox.top + (rFrame.bottom - rFrame.top);
     CVantorel& cView = pArea->m_cVantorel;
-    const RECT rVisible = cView.GetViewRect();
-    RECT rMeet;
-    if (!IntersectRect(&rMeet, &rBox, &rVisible)) return;
+    if (!cView.IsInView(rBox)) return;
     DWORD rgbTint = 0xFFFFFF;
     if (m_bTint || m_bGlow) rgbTint = pArea->GetTintColor(ptAnchor, m_listType);
     if (m_nShownDirection > 8) dwFlags |= CVantorel::FX_MIRROR_X;
@@ -444,10 +442,8 @@ CProjectileArrow::CProjectileArrow() : CProjectileBAM(CResRef(ARROW.szAnimation)
     SetColorRange(2, 46);
 }
 
-// A palette mode other than 0 and 1 is a programming error.
-CProjectileTravel::CProjectileTravel(WORD nPaletteMode) : CProjectileBAM(CResRef("SPMAGMIS")) {
-    m_pCell->SetSequence(0);
-    m_nSpeed = static_cast<SHORT>(m_nSpeed * 2);
+void CProjectileBAM::SetUpGlowing(int nSpeedTimes) {
+    m_nSpeed = static_cast<SHORT>(m_nSpeed * nSpeedTimes);
     m_bTint = FALSE;
     m_bFollowGround = FALSE;
     m_bGlow = TRUE;
@@ -455,6 +451,12 @@ CProjectileTravel::CProjectileTravel(WORD nPaletteMode) : CProjectileBAM(CResRef
     m_nGlowLevel = 128;
     m_bShadow = FALSE;
     m_fireSound = CResRef();
+}
+
+// A palette mode other than 0 and 1 is a programming error.
+CProjectileTravel::CProjectileTravel(WORD nPaletteMode) : CProjectileBAM(CResRef("SPMAGMIS")) {
+    m_pCell->SetSequence(0);
+    SetUpGlowing(2);
     m_dwDrawFlags |= 0x8;
     if (nPaletteMode == 1) {
         SetColorRange(0, 33);

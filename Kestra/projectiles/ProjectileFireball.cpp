@@ -26,15 +26,8 @@ void SetUpBurst(CProjectileBAM& p) {
 }  // namespace
 
 CProjectileFireballMissile::CProjectileFireballMissile(const CResRef& cAnimation) : CProjectileBAM(cAnimation) {
-    m_bTint = FALSE;
-    m_bFollowGround = FALSE;
-    m_bGlow = TRUE;
-    m_ptGlow = POINT{15, 11};
-    m_nGlowLevel = 128;
-    m_bShadow = FALSE;
+    SetUpGlowing(3);
     m_nSequenceMode = 16;
-    m_fireSound = CResRef();
-    m_nSpeed = static_cast<SHORT>(m_nSpeed * 3);
     SetUpBurst(*this);
 }
 

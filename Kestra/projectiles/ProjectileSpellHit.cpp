@@ -90,9 +90,7 @@ void CProjectileSpellHit::RenderWithFlags(CGameArea* pArea, INT nSurface, DWORD 
     const RECT rBox = {ptDraw.x - ptCenter.x, ptDraw.y - ptCenter.y, ptDraw.x - ptCenter.x + size.cx,
                        ptDraw.y - ptCenter.y + size.cy};
     CVantorel& cView = pArea->m_cVantorel;
-    const RECT rVisible = cView.GetViewRect();
-    RECT rMeet;
-    if (!IntersectRect(&rMeet, &rBox, &rVisible)) return;
+    if (!cView.IsInView(rBox)) return;
     if (!cView.PrepareFxSurface(rFrame, dwFlags, nSurface, ptDraw, ptCenter)) return;
     if (!cView.LockFxSurface(rFrame, dwFlags)) return;
     cView.RenderCellOnFx(&m_cell, ptCenter.x, ptCenter.y, dwFlags, m_nTranslucency);

@@ -81,9 +81,7 @@ void CExpansionProjectileBAM::Render(CGameArea* pArea, CVidMode* pVidMode, INT n
     rBox.right = rBox.left + (rFrame.right - rFrame.left);
     rBox.bottom = rBox.top + (rFrame.bottom - rFrame.top);
     CVantorel& cView = pArea->m_cVantorel;
-    const RECT rVisible = cView.GetViewRect();
-    RECT rMeet;
-    if (!IntersectRect(&rMeet, &rBox, &rVisible)) return;
+    if (!cView.IsInView(rBox)) return;
     const BOOL bTint = m_drawOptions.m_bTint == 1;
     const DWORD rgbTint = bTint ? pArea->GetTintColor(ptAnchor, m_listType) : 0xFFFFFF;
     if (m_nShownDirection > 8 && m_bMirrorHorizontal) dwFlags |= CVantorel::FX_MIRROR_X;

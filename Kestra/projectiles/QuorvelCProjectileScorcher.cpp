@@ -145,7 +145,6 @@ int CProjectileScorcherRay::RenderChain(CGameArea* pArea, INT nSurface) {
     POINT ptCenter;
     GetDrawRect(rFrame, ptCenter, nullptr);
     CVantorel& cView = pArea->m_cVantorel;
-    const RECT rVisible = cView.GetViewRect();
     const LONG nWidth = rFrame.right - rFrame.left;
     const LONG nHeight = rFrame.bottom - rFrame.top;
     int nDrawn = 0;
@@ -156,8 +155,7 @@ int CProjectileScorcherRay::RenderChain(CGameArea* pArea, INT nSurface) {
         rBox.top = (m_nShownDirection < 5 || m_nShownDirection > 11) ? pt.y - ptCenter.y : pt.y + ptCenter.y - nHeight;
         rBox.right = rBox.left + nWidth;
         rBox.bottom = rBox.top + nHeight;
-        RECT rMeet;
-        if (!IntersectRect(&rMeet, &rBox, &rVisible)) break;
+        if (!cView.IsInView(rBox)) break;
         nDrawn++;
         if (cView.PrepareFxSurface(rFrame, dwFlags | CVantorel::FX_COPY_BACKGROUND, nSurface, pt, ptCenter) &&
             cView.LockFxSurface(rFrame, dwFlags | CVantorel::FX_COPY_BACKGROUND)) {

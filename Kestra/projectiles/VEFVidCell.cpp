@@ -288,9 +288,7 @@ void CVEFVidCell::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
     rBox.right = rBox.left + (rFrame.right - rFrame.left);
     rBox.bottom = rBox.top + (rFrame.bottom - rFrame.top);
     CVantorel& cView = pArea->m_cVantorel;
-    const RECT rVisible = cView.GetViewRect();
-    RECT rMeet;
-    if (!IntersectRect(&rMeet, &rBox, &rVisible)) return;
+    if (!cView.IsInView(rBox)) return;
     const BOOL bTint = (m_dwDisplayFlags & DISPLAY_TINT) != 0;
     const DWORD rgbTint =
         bTint || (m_dwStateFlags & STATE_LIGHT_SPOT) ? pArea->GetTintColor(ptDraw, m_listType) : CVantorel::RGB_WHITE;

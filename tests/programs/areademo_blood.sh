@@ -28,22 +28,9 @@ AROUND_W=240
 AROUND_H=130
 
 if [ "${1:-}" = "--inner" ]; then
-  demo="$2"
-  xclick="$4"
-  cd "$3"
+  demo_inner "$@"
   demo_start_in AR0100
-  # A creature is drawn once the party has seen it: frames are written
-  # until one shows Brannoc where the floor of his tile would be.
-  drawn=0
-  n=0
-  deadline=$((SECONDS + ${GAME_WAIT:-300}))
-  while [ "$drawn" = 0 ] && [ "$SECONDS" -lt "$deadline" ]; do
-    before=$(printf 'ScrnShot/qvorl%03d.bmp' "$n")
-    demo_shot "$before"
-    n=$((n + 1))
-    if [ "$(bmp_differing "$before" 328 400 24 36 392 400 20)" -ge 160 ]; then drawn=1; else sleep 0.5; fi
-  done
-  [ "$drawn" = 1 ] || { echo "Brannoc was not drawn at 340,440 in $before"; game_log demo.err; exit 1; }
+  demo_brannoc_shot
   blood_before=$(blood_pixels "$before")
 
   demo_key X "Area demo: Brannoc takes a crushing blow" 1 "X dealt Brannoc no blow"
@@ -52,32 +39,16 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: Brannoc blood fountains 1" demo.err "no fountain of blood rose"
   # The first frames drawn while it is up.
   game_wait_frame "Area demo: Brannoc blood fountains 1" demo.err
-  bloody=0
-  first=$(find ScrnShot -name 'qvorl*.bmp' | wc -l)
-  for n in 0 1 2; do
-    after=$(printf 'ScrnShot/qvorl%03d.bmp' $((first + n)))
-    demo_shot "$after"
-    blood_after=$(blood_pixels "$after")
-    if [ "$blood_after" -ge $((blood_before + 40)) ]; then bloody=1; break; fi
-  done
-  # QV_TEST_SHOT names a folder for the pictures, for a developer who runs
-  # the test by hand.
-  [ -z "${QV_TEST_SHOT:-}" ] || { mkdir -p "$QV_TEST_SHOT" && cp ScrnShot/*.bmp "$QV_TEST_SHOT/"; }
-  if [ "$bloody" != 1 ]; then
-    echo "round Brannoc's place $after shows $blood_after pixels of the blood's red, $blood_before before"
+  demo_shots_reach blood_pixels $((blood_before + 40)) || {
+    echo "round Brannoc's place $after shows $counted pixels of the blood's red, $blood_before before"
     game_log demo.err
     exit 1
-  fi
+  }
   game_wait_log "Area demo: Brannoc blood fountains 0" demo.err "the fountain's drops never all landed"
   game_stop demo.err
-  echo "area blood ok ($blood_before red pixels before, $blood_after while it flew)"
+  echo "area blood ok ($blood_before red pixels before, $counted while it flew)"
   exit 0
 fi
 
-quiet_wolf() {
-  sed -i 's/"scripts": \["WOLFDEN", "QWOLFATK", /"scripts": ["", "", /' "$1/areas/AR0100.json"
-  ! grep -q 'QWOLFATK' "$1/areas/AR0100.json" || { echo "the wolf keeps its scripts"; exit 1; }
-}
-
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800\n\n[Game Options]\nVessik Type=100\nTovani Range=1' quiet_wolf
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800\n\n[Game Options]\nVessik Type=100\nTovani Range=1' demo_quiet_wolf
 game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"

@@ -6,13 +6,9 @@ set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
 if [ "${1:-}" = "--inner" ]; then
-  demo="$2"
-  xclick="$4"
-  win="Quorvel area demo"
-  cd "$3"
+  demo_inner "$@"
   # The hunting wolf keeps to its den, out of the way of the party.
-  cp override/WOLFDEN.BCS override/QWOLFATK.BCS
-  demo_start_in AR0100
+  demo_den_start_in AR0100
   # The view starts at the area's corner: the chest stands at 600,80. The
   # click may come before the demo takes the mouse, so it is repeated while
   # the walk there and the keeper's words do not come.

@@ -10,12 +10,8 @@ set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
 if [ "${1:-}" = "--inner" ]; then
-  demo="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$demo" demo.out demo.err AR0300
-  game_wait_log "Area demo: showing AR0300" demo.err "the demo did not show its area"
-  game_wait_log "Area demo: party .* .* .* " demo.err "the storm mage did not join the party"
+  demo_inner "$@"
+  demo_start_in AR0300 ".* .* .* " "the storm mage did not join the party"
   # The blast flies from the caster to the party, lands and stays as an area
   # whose one pulse sends its carriers (type 79) at whom it reaches.
   game_wait_log "Area demo: projectile 38 at " demo.err "no blast left the fire caster"

@@ -20,11 +20,7 @@ set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
 in_the_open() {
-  sed -i 's/"scripts": \["WOLFDEN", "QWOLFATK", /"scripts": ["", "", /;
-    s/"name": "Wolf_Alpha", "at": \[560, 226\], "destination": \[560, 226\]/"name": "Wolf_Alpha", "at": [450, 400], "destination": [450, 400]/' \
-    "$1/areas/AR0100.json"
-  grep -q '"name": "Wolf_Alpha", "at": \[450, 400\]' "$1/areas/AR0100.json" && ! grep -q 'QWOLFATK' "$1/areas/AR0100.json" ||
-    { echo "the wolf was not moved into the open"; exit 1; }
+  demo_wolf_in_open "$1"
   # The ring goes into the file the area names for the wolf.
   local wolf
   wolf=$(sed -n 's/.*"name": "Wolf_Alpha".*"file": "\([A-Z0-9_]*\)".*/\1/p' "$1/areas/AR0100.json")

@@ -15,17 +15,9 @@ goblin_in_the_open() {
     ! grep -q 'QWOLFATK' "$1/areas/AR0100.json" || { echo "the goblin was not put into the open"; exit 1; }
 }
 
-# heard NAMES CHANNEL WHAT: waits for the mixer to start one of the sounds
-# (an extended pattern) on the channel.
-heard() { game_wait_log "Sound: \($1\) on channel $2\$" demo.err "$3"; }
-
 if [ "${1:-}" = "--inner" ]; then
-  demo="$2"
-  xclick="$4"
-  cd "$3"
-  export GAME_AUDIO_DRIVER=disk SDL_DISKAUDIOFILE="$3/out.raw" QV_DEMO_SOUNDS=1
-  demo_start_in AR0100
-  game_wait_log "Area demo: the world runs" demo.err "the area's clock never started"
+  demo_inner "$@"
+  demo_sounds_start_in AR0100
   # The goblin, smaller than the wolf, stands over its feet at 450,400; a
   # click on it before the party has seen it only walks the party there, so
   # the clicks go on until the goblin is hurt.
@@ -35,9 +27,9 @@ if [ "${1:-}" = "--inner" ]; then
     log_within "Creature Wolf_Alpha: hurt" 1 5 demo.err && break
   done
   grep -q "Creature Wolf_Alpha: hurt" demo.err || { echo "the clicks on the goblin never hurt it"; game_log demo.err; exit 1; }
-  heard 'MGO1DM' 14 "the goblin never cried out when hit"
-  heard 'MGO1DTH' 14 "the goblin's death was not heard"
-  heard 'MGO1FAL' 14 "the goblin's fall was not heard"
+  demo_heard 'MGO1DM' 14 "the goblin never cried out when hit"
+  demo_heard 'MGO1DTH' 14 "the goblin's death was not heard"
+  demo_heard 'MGO1FAL' 14 "the goblin's fall was not heard"
   game_stop demo.err
   grep "^Sound: " demo.err | sort | uniq -c
   wolf=$(grep -o "^Sound: MBER[A-Z0-9]* on channel 14$" demo.err || true)

@@ -7,10 +7,7 @@ set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
 if [ "${1:-}" = "--inner" ]; then
-  demo="$2"
-  xclick="$4"
-  win="Quorvel area demo"
-  cd "$3"
+  demo_inner "$@"
   export QV_DEMO_PANELS=1
   game_start "$demo" demo.out demo.err AR0100
   game_wait_log "Area demo: inventory ready" demo.err "the inventory was not prepared"

@@ -7,12 +7,8 @@ set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
 if [ "${1:-}" = "--inner" ]; then
-  demo="$2"
-  xclick="$4"
-  cd "$3"
-  game_start "$demo" demo.out demo.err AR0300
-  game_wait_log "Area demo: showing AR0300" demo.err "the demo did not show its area"
-  game_wait_log "Area demo: party .* .* .* " demo.err "the storm mage did not join the party"
+  demo_inner "$@"
+  demo_start_in AR0300 ".* .* .* " "the storm mage did not join the party"
   game_wait_log "Area demo: Storm_Mage sound CAS_" demo.err "the storm mage did not cast"
   # The invisible carrier flies to the guard and hands its flight to the
   # bolt, which flies on as the same type.

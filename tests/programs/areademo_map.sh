@@ -7,10 +7,7 @@ set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
 if [ "${1:-}" = "--inner" ]; then
-  demo="$2"
-  xclick="$4"
-  win="Quorvel area demo"
-  cd "$3"
+  demo_inner "$@"
   demo_panels_start_in AR0700
   demo_shot ScrnShot/qvorl000.bmp
   # The side bar's area map button (panel 25, control 1, at 17,48 and 30 wide).

@@ -77,10 +77,7 @@ pictured_shot() {
 }
 
 if [ "${1:-}" = "--inner" ]; then
-  demo="$2"
-  xclick="$4"
-  win="Quorvel area demo"
-  cd "$3"
+  demo_inner "$@"
   export GAME_AUDIO_DRIVER=disk SDL_DISKAUDIOFILE="$3/out.raw" QV_DEMO_SOUNDS=1 QV_DEMO_FRAMES=1
   demo_start_in AR0100
   # The view starts at the area's corner, so area and frame points agree.
@@ -160,10 +157,5 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
-quiet_wolf() {
-  sed -i 's/"scripts": \["WOLFDEN", "QWOLFATK", /"scripts": ["", "", /' "$1/areas/AR0100.json"
-  ! grep -q 'QWOLFATK' "$1/areas/AR0100.json" || { echo "the wolf keeps its scripts"; exit 1; }
-}
-
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800' quiet_wolf
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800' demo_quiet_wolf
 game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"

@@ -7,10 +7,7 @@ set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
 if [ "${1:-}" = "--inner" ]; then
-  demo="$2"
-  xclick="$4"
-  win="Quorvel area demo"
-  cd "$3"
+  demo_inner "$@"
   demo_panels_start_in AR0100
 
   demo_shot ScrnShot/qvorl000.bmp
@@ -18,19 +15,8 @@ if [ "${1:-}" = "--inner" ]; then
   [ "$(bmp_colours ScrnShot/qvorl000.bmp)" -gt 8 ] || { echo "a frame of too few colours"; exit 1; }
 
   # The clock button of panel 27 (at 0,510 in this layout).
-  retry() {
-    local line="$1" what="$2" before
-    shift 2
-    before=$(wc -l < demo.err)
-    for _ in $(seq 1 60); do
-      "$@"
-      tail -n +"$((before + 1))" demo.err | grep -q -- "$line" && return 0
-      sleep 0.5
-    done
-    echo "$what"; game_log demo.err; exit 1
-  }
-  retry "Area demo: paused, notice" "the clock did not pause the game" "$xclick" "$win" 32 550
-  retry "Area demo: running, notice" "the clock did not resume the game" "$xclick" "$win" 32 550
+  demo_retry "Area demo: paused, notice" "the clock did not pause the game" "$xclick" "$win" 32 550
+  demo_retry "Area demo: running, notice" "the clock did not resume the game" "$xclick" "$win" 32 550
   game_stop demo.err
   echo "area panels ok"
   exit 0

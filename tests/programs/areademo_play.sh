@@ -8,35 +8,17 @@ set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
 if [ "${1:-}" = "--inner" ]; then
-  demo="$2"
-  xclick="$4"
-  win="Quorvel area demo"
-  cd "$3"
+  demo_inner "$@"
   # The hunting wolf would follow the keeper to the door and, standing in the
   # doorway, hold it open: here it keeps to its den.
-  cp override/WOLFDEN.BCS override/QWOLFATK.BCS
-  demo_start_in AR0100
+  demo_den_start_in AR0100
 
-  # retry LINE WHAT COMMAND...: runs the command until the log holds LINE
-  # after the first try (a loaded machine runs the demo's updates slowly, and
-  # the door's script may hold the door locked for a while), for a minute.
-  retry() {
-    local line="$1" what="$2" before
-    shift 2
-    before=$(wc -l < demo.err)
-    for _ in $(seq 1 60); do
-      "$@"
-      tail -n +"$((before + 1))" demo.err | grep -q -- "$line" && return 0
-      sleep 0.5
-    done
-    echo "$what"; game_log demo.err; exit 1
-  }
-  retry "Area demo: pointer 30" "no door pointer over the open door" "$xclick" "$win" --move 291 240
-  retry "Area demo: pointer 28" "no travel pointer" "$xclick" "$win" --move 320 470
-  retry "Area demo: drag 100,300 to " "the drag drew no rectangle" "$xclick" "$win" --drag 100 300 250 400
+  demo_retry "Area demo: pointer 30" "no door pointer over the open door" "$xclick" "$win" --move 291 240
+  demo_retry "Area demo: pointer 28" "no travel pointer" "$xclick" "$win" --move 320 470
+  demo_retry "Area demo: drag 100,300 to " "the drag drew no rectangle" "$xclick" "$win" --drag 100 300 250 400
   # The keeper alone is selected (a drag round him), so the others do not
   # walk up to the door and stand in its way.
-  retry "Area demo: drag 284,190 to " "the drag round the keeper drew no rectangle" "$xclick" "$win" --drag 284 190 318 230
+  demo_retry "Area demo: drag 284,190 to " "the drag round the keeper drew no rectangle" "$xclick" "$win" --drag 284 190 318 230
 
   # click_until LINE WHAT X Y: clicks once and gives the order up to ten
   # seconds to show LINE in the log, at most eight times. The member walks to
@@ -62,7 +44,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: door Door_South closed, locked" demo.err "the door's script never locked it"
   # The pointer leaves the door, where the click left it, and comes back.
   point_at() { "$xclick" "$win" --move 200 150 && "$xclick" "$win" --move "$1" "$2"; }
-  retry "Area demo: pointer 30" "no door pointer over the closed door" point_at 310 245
+  demo_retry "Area demo: pointer 30" "no door pointer over the closed door" point_at 310 245
   # While the script holds the door locked, the party member cannot open it.
   click_until "Area demo: door Door_South open" "the door never opened" 310 245
   grep -q "Area demo: order 3 142" demo.err || { echo "the click gave the party no door order"; game_log demo.err; exit 1; }

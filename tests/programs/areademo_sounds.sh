@@ -12,41 +12,25 @@
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
-in_the_open() {
-  sed -i 's/"scripts": \["WOLFDEN", "QWOLFATK", /"scripts": ["", "", /;
-    s/"name": "Wolf_Alpha", "at": \[560, 226\], "destination": \[560, 226\]/"name": "Wolf_Alpha", "at": [450, 400], "destination": [450, 400]/' \
-    "$1/areas/AR0100.json"
-  grep -q '"name": "Wolf_Alpha", "at": \[450, 400\]' "$1/areas/AR0100.json" && ! grep -q 'QWOLFATK' "$1/areas/AR0100.json" ||
-    { echo "the wolf was not moved into the open"; exit 1; }
-}
-
-# heard NAMES CHANNEL WHAT: waits for the mixer to start one of the sounds
-# (an extended pattern) on the channel.
-heard() { game_wait_log "Sound: \($1\) on channel $2\$" demo.err "$3"; }
-
 if [ "${1:-}" = "--inner" ]; then
-  demo="$2"
-  xclick="$4"
-  cd "$3"
-  export GAME_AUDIO_DRIVER=disk SDL_DISKAUDIOFILE="$3/out.raw" QV_DEMO_SOUNDS=1
-  demo_start_in AR0100
-  game_wait_log "Area demo: the world runs" demo.err "the area's clock never started"
-  heard 'MBERFID\|MOGHFID' 13 "no idle creature fidgeted"
+  demo_inner "$@"
+  demo_sounds_start_in AR0100
+  demo_heard 'MBERFID\|MOGHFID' 13 "no idle creature fidgeted"
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q "Area demo: order " demo.err || [ "$SECONDS" -ge "$deadline" ]; do
     "$xclick" "Quorvel area demo" 450 386 || true
     log_within "Area demo: order " 1 5 demo.err && break
   done
   grep -q "Area demo: order " demo.err || { echo "the click on the wolf gave no order"; game_log demo.err; exit 1; }
-  heard 'SW_[A-Z0-9]*\|MBERAT[1-5]\|MOGHAT[14]' 3 "no swing was heard"
-  heard 'MBERDM[12]' 14 "the wolf never cried out when hit"
+  demo_heard 'SW_[A-Z0-9]*\|MBERAT[1-5]\|MOGHAT[14]' 3 "no swing was heard"
+  demo_heard 'MBERDM[12]' 14 "the wolf never cried out when hit"
   game_wait_log "Area demo: Wolf dies" demo.err "the wolf did not die"
-  heard MBERDTH 14 "the wolf's death was not heard"
-  heard MBERFAL 14 "the wolf's fall was not heard"
+  demo_heard MBERDTH 14 "the wolf's death was not heard"
+  demo_heard MBERFAL 14 "the wolf's fall was not heard"
   # Corvin speaks on the voice channel of his place in the party, 7 to 12.
   demo_key H "Area demo: Sir Corvin takes a blow" 1 "Corvin took no blow"
-  heard CORVHRT '\([7-9]\|1[0-2]\)' "Corvin did not cry out"
-  heard CORVWND '\([7-9]\|1[0-2]\)' "Corvin did not say he is badly wounded"
+  demo_heard CORVHRT '\([7-9]\|1[0-2]\)' "Corvin did not cry out"
+  demo_heard CORVWND '\([7-9]\|1[0-2]\)' "Corvin did not say he is badly wounded"
   demo_shot ScrnShot/qvorl000.bmp
   game_stop demo.err
   grep "^Sound: " demo.err | sort | uniq -c
@@ -63,5 +47,5 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800' in_the_open
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800' demo_wolf_in_open
 game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"

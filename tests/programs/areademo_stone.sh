@@ -27,23 +27,12 @@ FIGURE_W=48
 FIGURE_H=70
 
 if [ "${1:-}" = "--inner" ]; then
-  demo="$2"
-  xclick="$4"
-  cd "$3"
+  demo_inner "$@"
   demo_start_in AR0100
-  # A creature is drawn once the party has seen it, a few ticks after the
-  # party forms: frames are written until one shows Brannoc, standing in
-  # his own colours, where the floor of his tile would be (the same spot of
-  # the tile to his right, in the same light, is bare: every floor tile is
-  # the same picture).
-  drawn=0
-  for n in $(seq 0 19); do
-    before=$(printf 'ScrnShot/qvorl%03d.bmp' "$n")
-    demo_shot "$before"
-    if [ "$(bmp_differing "$before" 328 400 24 36 392 400 20)" -ge 160 ]; then drawn=1; break; fi
-    sleep 0.5
-  done
-  [ "$drawn" = 1 ] || { echo "Brannoc was not drawn at 340,440 in $before"; game_log demo.err; exit 1; }
+  # Brannoc stands in his own colours where the floor of his tile would be
+  # (the same spot of the tile to his right, in the same light, is bare:
+  # every floor tile is the same picture).
+  demo_brannoc_shot
   stone_before=$(stone_pixels "$before")
   # The floor taken as bare is bare: it differs nowhere from the same spot
   # of the next tile.
@@ -54,22 +43,11 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: Brannoc dies at" demo.err "the petrification did not make Brannoc a statue"
   # The first frames drawn once he is a statue.
   game_wait_frame "Area demo: Brannoc dies at" demo.err
-  stoned=0
-  first=$(find ScrnShot -name 'qvorl*.bmp' | wc -l)
-  for n in 0 1 2; do
-    after=$(printf 'ScrnShot/qvorl%03d.bmp' $((first + n)))
-    demo_shot "$after"
-    stone_after=$(stone_pixels "$after")
-    if [ "$stone_after" -ge $((stone_before + 150)) ]; then stoned=1; break; fi
-  done
-  # QV_TEST_SHOT names a folder for the pictures, for a developer who runs
-  # the test by hand.
-  [ -z "${QV_TEST_SHOT:-}" ] || { mkdir -p "$QV_TEST_SHOT" && cp ScrnShot/*.bmp "$QV_TEST_SHOT/"; }
-  if [ "$stoned" != 1 ]; then
-    echo "Brannoc as a statue shows $stone_after pixels of the stone colour in $after, $stone_before before"
+  demo_shots_reach stone_pixels $((stone_before + 150)) || {
+    echo "Brannoc as a statue shows $counted pixels of the stone colour in $after, $stone_before before"
     game_log demo.err
     exit 1
-  fi
+  }
   # Without gore the statue dies a plain death five seconds on: the same
   # death, which the scripts' count of his name does not count again. A blow
   # to Corvin seen after that fall has the game run on past the count's
@@ -87,14 +65,9 @@ if [ "${1:-}" = "--inner" ]; then
   fi
   # He died once, when he was made a statue.
   [ "$(grep -c -- "Area demo: Brannoc dies at" demo.err)" = 1 ] || { echo "Brannoc died more than once"; game_log demo.err; exit 1; }
-  echo "area stone ok ($stone_before stone pixels before, $stone_after after)"
+  echo "area stone ok ($stone_before stone pixels before, $counted after)"
   exit 0
 fi
 
-quiet_wolf() {
-  sed -i 's/"scripts": \["WOLFDEN", "QWOLFATK", /"scripts": ["", "", /' "$1/areas/AR0100.json"
-  ! grep -q 'QWOLFATK' "$1/areas/AR0100.json" || { echo "the wolf keeps its scripts"; exit 1; }
-}
-
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800' quiet_wolf
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800' demo_quiet_wolf
 game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"

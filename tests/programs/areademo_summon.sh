@@ -6,12 +6,9 @@ set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
 if [ "${1:-}" = "--inner" ]; then
-  demo="$2"
-  xclick="$4"
-  cd "$3"
+  demo_inner "$@"
   # The hunting wolf keeps to its den, out of the way of the party.
-  cp override/WOLFDEN.BCS override/QWOLFATK.BCS
-  demo_start_in AR0100
+  demo_den_start_in AR0100
   # The view starts at the area's corner, so area and frame points agree.
   # Brannoc stands at 340,440; the imp comes up on the square above and to
   # the left of him, over 300,390; the wyvern's body covers the square 64

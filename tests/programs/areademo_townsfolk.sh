@@ -12,11 +12,7 @@ set -euo pipefail
 
 dressed_as_farmer() {
   local wolf
-  sed -i 's/"scripts": \["WOLFDEN", "QWOLFATK", /"scripts": ["", "", /;
-    s/"name": "Wolf_Alpha", "at": \[560, 226\], "destination": \[560, 226\]/"name": "Wolf_Alpha", "at": [450, 400], "destination": [450, 400]/' \
-    "$1/areas/AR0100.json"
-  grep -q '"name": "Wolf_Alpha", "at": \[450, 400\]' "$1/areas/AR0100.json" ||
-    { echo "the wolf was not moved into the open"; exit 1; }
+  demo_wolf_in_open "$1"
   wolf=$(sed -n 's/.*"name": "Wolf_Alpha".*"file": "\([A-Z0-9_]*\)".*/\1/p' "$1/areas/AR0100.json")
   [ -n "$wolf" ] && [ -f "$1/creatures/$wolf.json" ] || { echo "the wolf's file is not named in AR0100"; exit 1; }
   python3 - "$1/creatures/QFARMER.json" "$1/creatures/$wolf.json" <<'PY'

@@ -7,19 +7,6 @@
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
-# differing REGION A B: the number of pixels of REGION (WxH+X+Y of the
-# window) that differ between the pictures A and B.
-differing() {
-  local info wx wy w h x y
-  info=$(xwininfo -name Quorvel)
-  wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
-  wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
-  IFS='x+' read -r w h x y <<< "$1"
-  local out
-  out=$(compare -metric AE -extract "${w}x${h}+$((wx + x))+$((wy + y))" "$2" "$3" null: 2>&1 || true)
-  echo "${out%% *}"
-}
-
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
@@ -34,7 +21,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Chapter screen: shows CHAPTERS" game.err "the chapter screen did not show"
   game_shot_after "Chapter screen: shows CHAPTERS" chapter.png
   # The chapter's panel covers the middle of the 800 by 600 window.
-  whole=$(differing "600x440+100+70" world.png chapter.png)
+  whole=$(game_differing 0% "600x440+100+70" world.png chapter.png)
   if [ "$whole" -lt 150000 ]; then
     echo "the chapter screen does not show ($whole pixels differ)"
     game_log
@@ -48,7 +35,7 @@ if [ "${1:-}" = "--inner" ]; then
   # the action bar back.
   KEYS_PATIENCE=20 keys_until "World screen: the console line closes" 1 "the console line's closing" ctrl+Tab
   game_shot_after "World screen: the console line closes" back.png
-  bar=$(differing "672x40+64+510" world.png back.png)
+  bar=$(game_differing 0% "672x40+64+510" world.png back.png)
   if [ "$bar" -gt 4000 ]; then
     echo "the world screen's action bar did not come back ($bar pixels differ)"
     game_log

@@ -11,12 +11,8 @@ set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
   # The hunting wolf would go for the party in the gate: it keeps to its den.
-  cp override/WOLFDEN.BCS override/QWOLFATK.BCS
-  game_start "$game" game.out game.err
+  game_den_inner "$@"
   game_new_party
   # The 800 x 600 world screen: the view spans 640 x 500 from 64, 0 of the
   # window and shows the area from its top left corner, so a point of the

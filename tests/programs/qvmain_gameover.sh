@@ -15,12 +15,8 @@ without_the_wolf() {
 }
 
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
   # Wolves from the den would go for the party: they keep to it.
-  cp override/WOLFDEN.BCS override/QWOLFATK.BCS
-  game_start "$game" game.out game.err
+  game_den_inner "$@"
   game_new_party
   # The world screen takes the keys once it has drawn the area.
   game_wait_drawn

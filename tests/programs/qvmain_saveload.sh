@@ -31,18 +31,6 @@ ASIDE=(400 590)         # the message window, where the pointer hides nothing
 # around X Y: the region of 100 by 100 of the window around X, Y.
 around() { echo "100x100+$(($1 - 50))+$(($2 - 50))"; }
 
-# differing REGION A B: the number of pixels of REGION (WxH+X+Y of the
-# window) that differ markedly between the pictures A and B.
-differing() {
-  local info wx wy w h x y out
-  info=$(xwininfo -name Quorvel)
-  wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
-  wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
-  IFS='x+' read -r w h x y <<< "$1"
-  out=$(compare -metric AE -fuzz 10% -extract "${w}x${h}+$((wx + x))+$((wy + y))" "$2" "$3" null: 2>&1 || true)
-  echo "${out%% *}"
-}
-
 # slot_button ROW: the place of the save or load button of the list's row
 # ROW (0 to 3).
 slot_button() { echo 545 $((133 + 90 * $1)); }
@@ -131,7 +119,7 @@ if [ "${1:-}" = "--inner" ]; then
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   while :; do
     game_shot_after "^Creature $QVR2_SCRIPT_NAME: walked to" walked.png
-    changed=$(differing "$(around "${GRASS[@]}")" loaded.png walked.png)
+    changed=$(game_differing 10% "$(around "${GRASS[@]}")" loaded.png walked.png)
     [ "$changed" -gt 300 ] || [ "$SECONDS" -ge "$deadline" ] && break
     sleep 0.5
   done

@@ -7,26 +7,9 @@
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
-# differing REGION A B: the number of pixels of REGION (WxH+X+Y of the
-# window) that differ between the pictures A and B.
-differing() {
-  local info wx wy w h x y
-  info=$(xwininfo -name Quorvel)
-  wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
-  wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
-  IFS='x+' read -r w h x y <<< "$1"
-  local out
-  out=$(compare -metric AE -fuzz 8% -extract "${w}x${h}+$((wx + x))+$((wy + y))" "$2" "$3" null: 2>&1 || true)
-  echo "${out%% *}"
-}
-
 if [ "${1:-}" = "--inner" ]; then
-  game="$2"
-  xclick="$4"
-  cd "$3"
   # The hunting wolf would go for the party: it keeps to its den.
-  cp override/WOLFDEN.BCS override/QWOLFATK.BCS
-  game_start "$game" game.out game.err
+  game_den_inner "$@"
   game_new_party
   # The 800 x 600 world screen shows the area from its top left corner 64
   # pixels right of the window's edge. The sign spans 500-540, 60-80 of the
@@ -62,7 +45,7 @@ if [ "${1:-}" = "--inner" ]; then
   # tells its frame once it is back in full light.
   game_wait_drawn "" $((drawn + 1))
   game_shot after.png
-  changed=$(differing "$FARMER" before.png after.png)
+  changed=$(game_differing 8% "$FARMER" before.png after.png)
   if [ "${changed:-0}" -lt 150 ]; then
     echo "no farmer stands beside the keeper ($changed pixels changed)"; game_log; exit 1
   fi

@@ -161,6 +161,17 @@ game_inner() {
   game_start "$game" game.out game.err
 }
 
+# game_den_inner --inner GAME WORK XCLICK: game_inner with the hunting wolf
+# of the sample data kept to its den (its hunting script is its den's), out
+# of the party's way.
+game_den_inner() {
+  game="$2"
+  xclick="$4"
+  cd "$3"
+  cp override/WOLFDEN.BCS override/QWOLFATK.BCS
+  game_start "$game" game.out game.err
+}
+
 # game_kill_left: kills the game game_start started, if it still runs.
 game_kill_left() {
   if [ -n "${game_pid:-}" ] && kill -0 "$game_pid" 2>/dev/null; then kill -KILL "$game_pid" 2>/dev/null || true; fi
@@ -211,6 +222,74 @@ demo_shot() {
     for _ in $(seq 1 20); do [ -s "$1" ] && return 0; sleep 0.1; done
   done
   echo "no frame written to $1"; game_log demo.err; exit 1
+}
+
+# demo_quiet_wolf DATA: takes the scripts away from the wolf of the sample
+# area AR0100 in the data folder DATA, so that nobody moves (a game_setup
+# step).
+demo_quiet_wolf() {
+  sed -i 's/"scripts": \["WOLFDEN", "QWOLFATK", /"scripts": ["", "", /' "$1/areas/AR0100.json"
+  ! grep -q 'QWOLFATK' "$1/areas/AR0100.json" || { echo "the wolf keeps its scripts"; exit 1; }
+}
+
+# demo_wolf_in_open DATA: demo_quiet_wolf DATA, and the wolf moved out of
+# its den to 450,400 of AR0100, in the open below the party.
+demo_wolf_in_open() {
+  demo_quiet_wolf "$1"
+  sed -i 's/"name": "Wolf_Alpha", "at": \[560, 226\], "destination": \[560, 226\]/"name": "Wolf_Alpha", "at": [450, 400], "destination": [450, 400]/' \
+    "$1/areas/AR0100.json"
+  grep -q '"name": "Wolf_Alpha", "at": \[450, 400\]' "$1/areas/AR0100.json" || { echo "the wolf was not moved into the open"; exit 1; }
+}
+
+# demo_brannoc_shot: a creature is drawn once the party has seen it, a few
+# ticks after the party forms: writes frames of the area demo in AR0100 until
+# one shows Brannoc (the sample creature at 340,440; the view starts at the
+# area's corner) where the floor of his tile would be, and names it $before.
+# Fails after $GAME_WAIT seconds.
+demo_brannoc_shot() {
+  local n=0 deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    before=$(printf 'ScrnShot/qvorl%03d.bmp' "$n")
+    demo_shot "$before"
+    n=$((n + 1))
+    [ "$(bmp_differing "$before" 328 400 24 36 392 400 20)" -lt 160 ] || return 0
+    sleep 0.5
+  done
+  echo "Brannoc was not drawn at 340,440 in $before"; game_log demo.err; exit 1
+}
+
+# demo_shots_reach COUNT LEAST: writes up to three frames of the area demo,
+# after those written so far, until the command COUNT FILE answers at least
+# LEAST for one; names the last $after and its answer $counted. Keeps the
+# frames in the folder QV_TEST_SHOT names, for a developer who runs the test
+# by hand. Fails (returns 1) when none does.
+demo_shots_reach() {
+  local first n
+  first=$(find ScrnShot -name 'qvorl*.bmp' | wc -l)
+  for n in 0 1 2; do
+    after=$(printf 'ScrnShot/qvorl%03d.bmp' $((first + n)))
+    demo_shot "$after"
+    counted=$("$1" "$after")
+    [ "$counted" -lt "$2" ] || break
+  done
+  [ -z "${QV_TEST_SHOT:-}" ] || { mkdir -p "$QV_TEST_SHOT" && cp ScrnShot/*.bmp "$QV_TEST_SHOT/"; }
+  [ "$counted" -ge "$2" ]
+}
+
+# demo_retry LINE WHAT COMMAND...: runs the command until the area demo's
+# log demo.err holds LINE after the first try (a loaded machine runs the
+# demo's updates slowly, and a door's script may hold the door locked for a
+# while), for a minute; fails with WHAT and the log otherwise.
+demo_retry() {
+  local line="$1" what="$2" before
+  shift 2
+  before=$(wc -l < demo.err)
+  for _ in $(seq 1 60); do
+    "$@"
+    tail -n +"$((before + 1))" demo.err | grep -q -- "$line" && return 0
+    sleep 0.5
+  done
+  echo "$what"; game_log demo.err; exit 1
 }
 
 # config_closed XCLOSE CAPTION WHAT: starts the settings utility of this
@@ -331,13 +410,48 @@ bmp_near() {
     "r - $6 <= $t && $6 - r <= $t && g - $7 <= $t && $7 - g <= $t && b - $8 <= $t && $8 - b <= $t"
 }
 
-# demo_start_in AREA: starts the area demo ($demo) in AREA, logging to
-# demo.out and demo.err, and waits until it shows the area with its party.
+# demo_inner --inner DEMO WORK XCLICK: the opening of an area demo test's
+# part that runs under its virtual display: the demo DEMO and the clicker
+# XCLICK (none for a test that clicks nothing) are kept in $demo and
+# $xclick, the demo's window title in $win, and the folder WORK becomes the
+# current one.
+demo_inner() {
+  demo="$2"
+  xclick="${4:-}"
+  win="Quorvel area demo"
+  cd "$3"
+}
+
+# demo_start_in AREA [MEMBERS WHAT]: starts the area demo ($demo) in AREA,
+# logging to demo.out and demo.err, and waits until it shows the area with
+# its party; MEMBERS, a pattern of the names the party line holds, fails
+# with WHAT when they do not join.
 demo_start_in() {
   game_start "$demo" demo.out demo.err "$1"
   game_wait_log "Area demo: showing $1" demo.err "the demo did not show its area"
-  game_wait_log "Area demo: party " demo.err "no party was formed"
+  game_wait_log "Area demo: party ${2:-}" demo.err "${3:-no party was formed}"
 }
+
+# demo_den_start_in AREA: demo_start_in AREA with the hunting wolf of the
+# sample data kept to its den (its hunting script is its den's), out of the
+# party's way.
+demo_den_start_in() {
+  cp override/WOLFDEN.BCS override/QWOLFATK.BCS
+  demo_start_in "$1"
+}
+
+# demo_sounds_start_in AREA: demo_start_in AREA with the mixer writing into
+# out.raw of the working folder (SDL's "disk" audio output) and the demo
+# logging each sound it starts, until the area's clock runs.
+demo_sounds_start_in() {
+  export GAME_AUDIO_DRIVER=disk SDL_DISKAUDIOFILE="$PWD/out.raw" QV_DEMO_SOUNDS=1
+  demo_start_in "$1"
+  game_wait_log "Area demo: the world runs" demo.err "the area's clock never started"
+}
+
+# demo_heard NAMES CHANNEL WHAT: waits for the mixer to start one of the
+# sounds (an extended pattern) on the channel.
+demo_heard() { game_wait_log "Sound: \($1\) on channel $2\$" demo.err "$3"; }
 
 # demo_panels_start_in AREA: the same with the world screen's panels round
 # the view, waiting until they are loaded and the area shows.
@@ -625,6 +739,19 @@ game_pixel() {
   x=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
   y=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
   convert "$1" -format "%[pixel:p{$(($2 + x)),$(($3 + y))}]" info:
+}
+
+# game_differing FUZZ REGION A B: the number of pixels of REGION (WxH+X+Y of
+# the game's window) that differ by more than FUZZ (a percentage; 0% for
+# any difference) between the pictures A and B of the whole display.
+game_differing() {
+  local info wx wy w h x y out
+  info=$(xwininfo -name Quorvel)
+  wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
+  wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
+  IFS='x+' read -r w h x y <<< "$2"
+  out=$(compare -metric AE -fuzz "$1" -extract "${w}x${h}+$((wx + x))+$((wy + y))" "$3" "$4" null: 2>&1 || true)
+  echo "${out%% *}"
 }
 
 # screen_shot_kept NAME: a picture of the whole virtual screen as it stands,
