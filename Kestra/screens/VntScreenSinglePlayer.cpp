@@ -89,15 +89,7 @@ void CScreenSinglePlayer::UpdateStatusText(int nMode) {
 // Pop-ups
 
 void CScreenSinglePlayer::ShowPopupPanel(DWORD nPanel, BOOL bShow) {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    if (pPanel == nullptr) return;
-    pPanel->SetActive(bShow);
-    pPanel->SetInactiveRender(bShow);
-    if (bShow) {
-        pPanel->InvalidateRect(nullptr);
-    } else {
-        m_cUIManager.InvalidateRect(nullptr);
-    }
+    ShowPopupOver(m_cUIManager.GetPanel(nPanel), bShow, POPUP_UNDER_SCREEN);
 }
 
 void CScreenSinglePlayer::OpenPopup(DWORD nPanel) {
