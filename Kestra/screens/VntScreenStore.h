@@ -265,6 +265,9 @@ public:
     // ---- Pop-ups ----
     void SummonPopup(DWORD nPanel);
     void DismissPopup();
+    // The same, the item or cure described and the open-bag offer forgotten
+    // (Done and Cancel of any pop-up).
+    void DismissDescriptionPopup();
     DWORD GetTopPopup() const;
     void OnPopupOpened(CUIPanel* pPanel) override;
     void OnPopupClosed(CUIPanel* pPanel) override;
