@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
@@ -96,7 +97,14 @@ void TalkOrder(CVntGame* pGame, CGameSprite* pTarget) {
 
 // The group's attack order names the target by its id, so each member
 // strikes this creature and not the first one of its kind it finds.
-void Attack(CVntGame* pGame, CGameSprite* pTarget) { pGame->GetGroup()->GroupAttack(pTarget->GetId()); }
+// The order is logged as the message window tells it ("Attacks ..."), so
+// that one reading the log sees what the click ordered and against whom.
+void Attack(CVntGame* pGame, CGameSprite* pTarget) {
+    PlatformLog("Area %s: the selected members attack %s",
+                pTarget->m_pArea != nullptr ? static_cast<LPCSTR>(pTarget->m_pArea->m_resRef.GetResRefString()) : "",
+                static_cast<LPCSTR>(pTarget->GetLogName()));
+    pGame->GetGroup()->GroupAttack(pTarget->GetId());
+}
 
 // Takes an object exclusively, asking again while another holder has it.
 BYTE DenyWaiting(LONG nId, CGameObject** ppObject) {

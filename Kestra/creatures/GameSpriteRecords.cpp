@@ -276,7 +276,16 @@ BOOL CGameSprite::UnmarshalSaveCharacter(const CGameSaveCharacter& cRecord, BOOL
     if (!bNoArea) {
         const BOOL bLies = !IsAlive() && m_animation.m_animation != nullptr && m_animation.CanLieDown();
         AddToArea(pArea, pt, 0, bLies ? LIST_BACK : LIST_FRONT);
-        if ((cRecord.m_wFlags & S::FLAG_SELECTED) != 0) pGame->SelectCharacter(m_id, FALSE);
+        if ((cRecord.m_wFlags & S::FLAG_SELECTED) != 0) {
+            // A character read with its game is nobody's until the load hands
+            // it to its player: the group keeps it meanwhile, and the load
+            // selects it then (CVntGame::LoadGame).
+            if (pGame->m_bInLoadGame) {
+                pGame->m_group.Add(m_id);
+            } else {
+                pGame->SelectCharacter(m_id, FALSE);
+            }
+        }
     } else {
         m_pos = pt;
     }

@@ -8,6 +8,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkAssert.h"
+#include "areas/AreaListSlots.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
@@ -41,6 +42,30 @@ CKestraMessage* Layer() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->G
 
 CGameSprite* SpriteOf(CGameObject* p) {
     return p != nullptr && p->GetObjectType() == CGameObject::TYPE_SPRITE ? static_cast<CGameSprite*>(p) : nullptr;
+}
+
+// The bodies the party finds lying where it arrives, one line each: the
+// dead of an earlier visit are looked for here by one reading the log.
+void TellTheDead(CVntGame* pGame, CGameArea* pArea) {
+    for (int nList = 0; nList < CGameArea::NUM_LISTS; nList++) {
+        CPtrList& lObjects = pArea->m_lVertSort[nList];
+        POSITION pos = lObjects.GetHeadPosition();
+        while (pos != nullptr) {
+            const LONG nId = SlotToId(lObjects.GetNext(pos));
+            CGameObject* pObject = nullptr;
+            if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                CGameObjectArray::SUCCESS) {
+                continue;
+            }
+            CGameSprite* p = SpriteOf(pObject);
+            if (p != nullptr && !p->IsAlive()) {
+                PlatformLog("Area %s: %s lies dead at %ld, %ld", static_cast<LPCSTR>(pArea->m_resRef.GetResRefString()),
+                            static_cast<LPCSTR>(p->GetLogName()), static_cast<long>(p->m_pos.x),
+                            static_cast<long>(p->m_pos.y));
+            }
+            pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+        }
+    }
 }
 
 // The area left is kept, as it stands, in the game's working folder: by the
@@ -233,6 +258,7 @@ void CVntGame::MultiplayerMovePartyToArea(LONG nLeaderId, LONG nTriggerId, const
     CAreaMoveSteps::End(this, pDest, TRUE);
     // Whoever is still elsewhere now is brought by the host.
     if (bHost) CSessionAreaMove::BringStragglers(this, pDest, ptEntryPixels, FALSE);
+    TellTheDead(this, pDest);
     PlatformLog("Session party move: arrived in %s at %s", static_cast<LPCSTR>(sDest), szEntrance);
 }
 

@@ -4,6 +4,7 @@
 // the half-built game again and says so, rather than going on with what
 // another game left behind.
 #include <cstring>
+#include <vector>
 
 #include "KestraResTypes.h"
 #include "KestraTalvik.h"
@@ -13,6 +14,7 @@
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
 #include "game/GameAccess.h"
+#include "game/PartyReport.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
@@ -40,6 +42,32 @@ void SetIntegerVariable(CVariableHash& cVariables, LPCSTR szName, LONG nValue) {
     cVariable.SetName(szName);
     cVariable.m_nValue = nValue;
     cVariables.AddKey(cVariable);
+}
+
+// The characters the record read back as selected wait in the group, not
+// yet marked selected, while they are nobody's; once the load has handed
+// them out, the ones this player controls are selected as a click selects
+// them. An unread record selects nobody.
+void SelectCharactersOfRecord(CVntGame* pGame, BOOL bRead) {
+    std::vector<LONG> aIds;
+    pGame->m_group.GetMemberIds(aIds);
+    std::vector<LONG> aWaiting;
+    for (const LONG nId : aIds) {
+        CGameObject* pObject = nullptr;
+        if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+            CGameObjectArray::SUCCESS) {
+            aWaiting.push_back(nId);
+            continue;
+        }
+        if (pObject->GetObjectType() != CGameObject::TYPE_SPRITE || !static_cast<CGameSprite*>(pObject)->m_bSelected) {
+            aWaiting.push_back(nId);
+        }
+        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+    }
+    for (const LONG nId : aWaiting) pGame->m_group.Remove(nId);
+    if (!bRead || aWaiting.empty()) return;
+    for (const LONG nId : aWaiting) pGame->SelectCharacter(nId, FALSE);
+    pGame->UpdateActionBar();
 }
 
 }  // namespace
@@ -120,6 +148,7 @@ BOOL CVntGame::NewGame(BYTE bShowProgress, BYTE bInProgress) {
     m_sSaveGame = "default";
     g_sCurrentSaveName = "default";
     m_bInLoadGame = 0;
+    SelectCharactersOfRecord(this, bRead);
     m_nSaveGameTime = m_worldTime.m_gameTime;
     Step(NEW_GAME_STEP);
     if (bOwnScreen) CloseSequenceProgress();
@@ -236,10 +265,13 @@ BOOL CVntGame::LoadGame(BYTE bShowProgress, BYTE bInProgress) {
     // each character to the player who controls its slot.
     if (bLoaded && Hosting()) m_cRemoteObjectArray.ChangeControlOnLoadGame();
     m_bInLoadGame = 0;
+    SelectCharactersOfRecord(this, bLoaded);
     m_nSaveGameTime = m_worldTime.m_gameTime;
     if (!bLoaded) {
         PlatformLog("Loading %s: abandoned", static_cast<LPCSTR>(m_sSaveGame));
         DestroyGame(FALSE, FALSE);
+    } else {
+        PartyReport::Tell(this, "loaded");
     }
     if (bOwnScreen) CloseSequenceProgress();
     return bLoaded;

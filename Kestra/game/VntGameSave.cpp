@@ -13,6 +13,7 @@
 #include "areas/GameArea.h"
 #include "effects/CreatureLinkTable.h"
 #include "game/GameAccess.h"
+#include "game/PartyReport.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "screens/KestraScreenDoor.h"
@@ -230,6 +231,7 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
         m_nSaveRefusal = STRREF_SAVE_DISK_FULL;
         return FALSE;
     }
+    PartyReport::Tell(this, "saved");
     return TRUE;
 }
 

@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
 # The game played from its first screen as a new player plays it, in one run
-# on a copy of the sample data, driven only by clicks and keys and read only
-# from what the game shows and logs: New Game, a character made through
-# every step of creation in the first place and the ready-made fighter
-# imported into the second; the start; the party walking together on one
-# click; Elowen's memorised spell cast from the action bar at the wolf,
-# which hurts the wolf and nobody beside it; a click on the wolf that sends
-# both against it until its hit points are gone, its fall, and the ring it
-# carried picked up from the ground pile at its feet; a talk with the
-# keeper, replies chosen by their numbers, whose stand-in for the second
-# dialog leaves with the conversation; the ground pile opened and its gold
-# taken; the inventory with the sword moved into the backpack and back;
-# the record with its information on the fight, the journal and the area
-# map; the road south through its travel region into AR0200, a sword bought
-# and an item sold at Odile's store there, and the road back; a rest; the
-# world map from the south edge to AR0700; a save, a quit to the menu and
-# the load of that save, back in AR0700.
+# on the sample data as the builder writes it, driven only by clicks and
+# keys and read only from what the game shows and logs: New Game, a
+# character made through every step of creation in the first place and the
+# ready-made fighter imported into the second; the start; the party walking
+# together on one click; Elowen's memorised spell cast from the action bar
+# at the wolf, which hurts the wolf and nobody beside it; one click on the
+# wolf's figure, which orders both against it until its hit points are
+# gone, its fall, and the ring it carried picked up from the ground pile at
+# its feet; a talk with the keeper, replies chosen by their numbers, whose
+# stand-in for the second dialog leaves with the conversation; the ground
+# pile opened and its gold taken; the inventory with the sword moved into
+# the backpack and back; the record with its information on the fight, the
+# journal and the area map; the road south out of the start room through
+# its open door into AR0200, a talk with Odile begun by a click on her
+# figure that opens her store, two swords bought and one sold back there,
+# and the road back, where the wolf still lies dead where it fell; a rest; the world map from the south edge to
+# AR0700 (an encounter on the way, which chance may bring, is met, and the
+# game saved before the journey is loaded to set out again); a save, a quit
+# to the menu and the load of that save, back in AR0700 with each member's
+# hit points, place and belongings and the party's gold as they were saved.
 #
 # Each step leaves a picture in the test's folder (QV_TEST_SHOT names a folder
 # to keep them in) and says when it is reached. To watch it on one's own
@@ -53,6 +57,7 @@ GROUND=(420 120)        # open floor of AR0100's upper room
 KEEPER=(364 210)        # the keeper at (300, 220)
 KEEPER_AT_X=300
 KEEPER_AT_Y=220
+WOLF_MIDDLE=14          # the wolf's figure, that many pixels above its feet
 PILE=(164 50)           # the ground pile at (100, 50)
 PILE_SLOT=(91 537)
 PILE_DONE=(701 533)
@@ -75,7 +80,7 @@ QUIT_OF_THREE=(396 360)
 LOAD_GAME=(400 328)
 ROAD_SOUTH=(384 470)    # AR0100's region "To_AR0200" at (320, 470)
 ROAD_NORTH=(384 12)     # AR0200's region "To_AR0100" at (320, 12)
-ODILE=(504 176)         # AR0200's Odile at (440, 180)
+ODILE=(504 150)         # AR0200's Odile stands at (440, 180); her chest is 30 pixels higher
 STORE_ROW=(267 135)     # store panel 2, the store's first row (control 5)
 BUY=(264 381)           # store panel 2, Buy (control 2)
 GROUP_ROW=(519 191)     # store panel 2, the party's second row (control 14)
@@ -146,10 +151,10 @@ frames_after() { awk -v at="$1" -v n="$2" 'NR > at && /^Frame drawn$/ { drawn++ 
 # cast_at_wolf: Elowen, chosen alone by her portrait, casts her memorised
 # spell at the wolf by the action bar: Cast Spell, the spell's icon, then a
 # click on the wolf, which the pointer passes over first as a player's
-# does. The clicks go along the gate, where the wolf bites the keeper from
-# the east (from its last walk's end, once it has one). A click beside it
-# leaves the spell waiting for its target, and the bar is opened again for
-# the next try. The portrait is clicked only until the bar has shown her
+# does; wx, wy keep the point of the click that found it. The clicks go
+# along the gate, where the wolf bites the keeper from the east (from its
+# last walk's end, once it has one). A click beside it leaves the spell
+# waiting for its target, and the bar is opened again for the next try. The portrait is clicked only until the bar has shown her
 # list: with a target pending, a portrait's click aims the spell at that
 # member.
 cast_at_wolf() {
@@ -176,9 +181,46 @@ cast_at_wolf() {
     "$xclick" Quorvel --move $((px + VIEW_X)) $((py + VIEW_Y - 6)) || true
     sleep 0.5
     "$xclick" Quorvel $((px + VIEW_X)) $((py + VIEW_Y - 6)) || true
+    # The point of the click that finds the wolf is where it stands.
+    wx=$px wy=$py
     # She walks into the spell's range if she must, then chants.
     log_within "^Creature Elowen: casts [A-Z0-9]* at " 1 20 || true
   done
+}
+
+# quit_to_menu: the options screen's Quit, answered, to the main menu.
+quit_to_menu() {
+  local shown asked ended quit
+  shown=$(grep -c "Options screen: shown" game.err || true)
+  asked=$(grep -c "Options screen: pop-up [45] shown" game.err || true)
+  ended=$(grep -c "Options screen: the game ends" game.err || true)
+  click_until "Options screen: shown" $((shown + 1)) "the options screen" "${SIDEBAR_OPTIONS[@]}"
+  click_until "Options screen: pop-up [45] shown" $((asked + 1)) "the quit question" "${OPTIONS_QUIT[@]}"
+  if grep "Options screen: pop-up [45] shown" game.err | tail -1 | grep -q "pop-up 4"; then
+    quit=("${QUIT_OF_TWO[@]}")
+  else
+    quit=("${QUIT_OF_THREE[@]}")
+  fi
+  click_until "Options screen: the game ends" $((ended + 1)) "the quit" "${quit[@]}"
+}
+
+# load_from_menu first|last NAME: from the main menu, the load screen's first
+# row or its last shown one, which must be the saved game NAME, and its
+# start from the party screen.
+load_from_menu() {
+  local shown loaded started saves row
+  shown=$(grep -c "Load screen: shown in mode 1" game.err || true)
+  loaded=$(grep -c "Load screen: loaded" game.err || true)
+  started=$(grep -c "Single-player party screen: the game has started" game.err || true)
+  click_until "Load screen: shown in mode 1" $((shown + 1)) "the load screen" "${LOAD_GAME[@]}"
+  saves=$(grep "Load screen: shown in mode 1" game.err | tail -1 | sed -n 's/.* with \([0-9]*\) saved games.*/\1/p')
+  [ "${saves:-0}" -ge 1 ] || { echo "the load screen lists no saved game"; game_log; exit 1; }
+  if [ "$1" = first ]; then row=0; else row=$((saves < 4 ? saves - 1 : 3)); fi
+  click_until "Load screen: loaded" $((loaded + 1)) "the load of $2" 545 $((133 + 90 * row))
+  grep "Load screen: loaded" game.err | tail -1 | grep -q "Load screen: loaded $2\$" ||
+    { echo "another game than $2 was loaded: $(grep "Load screen: loaded" game.err | tail -1)"; game_log; exit 1; }
+  click_until "Single-player party screen: the game has started" $((started + 1)) "the start of the loaded $2" \
+    "${PARTY_DONE[@]}"
 }
 
 create_elowen() {
@@ -281,29 +323,34 @@ if [ "${1:-}" = "--inner" ]; then
   [ -z "$harmed" ] || { echo "the spell at the wolf hurt the party:"; echo "$harmed"; exit 1; }
   echo "Elowen's $spell hurt the wolf alone: $(sed -n "${hurt}p" game.err)"
 
-  # The wolf hunts the keeper at the gate and bites him from the east: a
-  # click at its feet there sends the party against it, and it is struck
-  # until it has no hit points left. The clicks go along the gate, one
-  # each few seconds, until one finds the wolf.
+  # The wolf bites the keeper at the gate, where Elowen's spell found it,
+  # and stays on him while he stands: one click on its figure there, above
+  # its feet, orders both against it. The order's line names it, and the
+  # members strike until it has no hit points left.
   # The portrait chose Elowen alone; the key map's select-all takes both
   # again.
   "$xclick" Quorvel --keys equal || true
-  spelled=$(grep -c "Creature Wolf_Alpha: hurt from" game.err || true)
+  walks=$(grep -c "Area AR0100: the selected members walk to" game.err || true)
+  "$xclick" Quorvel --move $((wx + VIEW_X)) $((wy + VIEW_Y - WOLF_MIDDLE)) || true
+  "$xclick" Quorvel $((wx + VIEW_X)) $((wy + VIEW_Y - WOLF_MIDDLE)) || true
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
-  x=$((KEEPER_AT_X + 30))
+  until grep -q "^Area AR0100: the selected members attack Wolf_Alpha$" game.err; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the attack order"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the click on the wolf gave no attack order within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
+    if [ "$(grep -c "Area AR0100: the selected members walk to" game.err || true)" -gt "$walks" ]; then
+      echo "the click on the wolf's figure above $wx,$wy was taken as a walk:"
+      grep "Area AR0100: the selected members walk to" game.err | tail -n 1
+      game_shot stuck.png
+      exit 1
+    fi
+    sleep 0.1
+  done
+  echo "one click on the wolf's figure at $wx,$wy gave the attack order"
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ -n "$(wolf_left)" ] && [ "$(wolf_left)" -le 0 ]; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended in the fight"; game_log; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] || { echo "the wolf was not killed within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
-    if [ "$(grep -c "Creature Wolf_Alpha: hurt from" game.err || true)" -le "$spelled" ]; then
-      "$xclick" Quorvel --move $((x + VIEW_X)) $((KEEPER_AT_Y + VIEW_Y - 6)) || true
-      sleep 0.5
-      "$xclick" Quorvel $((x + VIEW_X)) $((KEEPER_AT_Y + VIEW_Y - 6)) || true
-      x=$((x >= KEEPER_AT_X + 90 ? KEEPER_AT_X + 30 : x + 10))
-    fi
-    for _ in $(seq 1 12); do
-      [ "$(grep -c "Creature Wolf_Alpha: hurt from" game.err || true)" -gt "$spelled" ] && break
-      sleep 0.25
-    done
+    sleep 0.2
   done
   shot 06-wolf-killed "Creature Wolf_Alpha: hurt from"
   echo "the wolf was attacked and has $(wolf_left) hit points"
@@ -422,11 +469,16 @@ if [ "${1:-}" = "--inner" ]; then
   act_until "Session party move: arrived in AR0200 at FromAR0100" 1 "the crossing into AR0200" 8 "${ROAD_SOUTH[@]}"
   game_wait_drawn AR0200
   shot 14-ar0200 "Session party move: arrived in AR0200"
-  act_until "Dialog QSELL: state 0" 1 "the talk with Odile" 8 "${ODILE[@]}"
+  # The pointer rests on her figure before the click, as a player's does.
+  "$xclick" Quorvel --move "${ODILE[@]}" || true
+  act_until "Dialog QSELL: state 0" 1 "the talk with Odile at a click on her figure" 8 "${ODILE[@]}"
   act_until "Store screen: shown for QSHOP" 1 "Odile's store" 3 --keys 1
-  click_until "Store screen: bought QSWORD for [1-9][0-9]* gold" 1 "the purchase of the sword" "${STORE_ROW[@]}" "${BUY[@]}"
-  # The store buys no helmets: the party's first row, Elowen's helmet, is
-  # shown but cannot be sold, and the sword just bought comes after it.
+  # Two swords, of which one is sold back below: the other stays bought.
+  bought=QSWORD
+  click_until "Store screen: bought $bought for [1-9][0-9]* gold" 1 "the purchase of the sword" "${STORE_ROW[@]}" "${BUY[@]}"
+  click_until "Store screen: bought $bought for [1-9][0-9]* gold" 2 "the purchase of a second sword" "${STORE_ROW[@]}" "${BUY[@]}"
+  # The store buys no rings: the party's first row, the wolf's ring, is
+  # shown but cannot be sold, and a sword just bought comes after it.
   click_until "Store screen: sold [A-Z0-9_]* for [1-9][0-9]* gold" 1 "a sale" "${GROUP_ROW[@]}" "${SELL[@]}"
   shot 15-store "Store screen: sold "
   drawn=$(grep -c "World screen: a frame of AR0200 is drawn" game.err || true)
@@ -436,6 +488,13 @@ if [ "${1:-}" = "--inner" ]; then
   act_until "Session party move: arrived in AR0100 at FromAR0200" 1 "the crossing back into AR0100" 8 "${ROAD_NORTH[@]}"
   game_wait_drawn AR0100 "$(($(grep -c "World screen: a frame of AR0100 is drawn" game.err || true) + 1))"
   echo "the party came back into AR0100 by the road"
+  # The wolf lies where it fell: the party finds its body there, dead.
+  left=$(grep -n "Session party move: arrived in AR0200 at FromAR0100" game.err | tail -1 | cut -d: -f1)
+  back=$(grep -n "Session party move: arrived in AR0100 at FromAR0200" game.err | tail -1 | cut -d: -f1)
+  lying=$(awk -v from="$left" -v to="$back" 'NR > from && NR < to && /^Area AR0100: Wolf_Alpha lies dead at /' game.err |
+    tail -1 | sed -n 's/.* at \([0-9]*\), \([0-9]*\)$/\1 \2/p')
+  [ "$lying" = "$fell" ] || { echo "back in AR0100 the wolf that fell at $fell lies at '$lying'"; game_log; exit 1; }
+  echo "back in AR0100 the wolf still lies dead where it fell, at $lying"
 
   # A rest: the night passes, or wolves wake the party.
   KEYS_PATIENCE=10 keys_until "Rest: [0-9]* hours passed\|Rest in AR0100: the party is woken" 1 "the rest" z
@@ -446,17 +505,36 @@ if [ "${1:-}" = "--inner" ]; then
   fi
   echo "the party rested"
 
-  # On the world map from AR0100's south edge to AR0700.
-  act_until "World map: showing AR0100 in travel mode" 1 "the world map" 10 "${SOUTH_EDGE[@]}"
-  shot 17-worldmap "World map: showing AR0100 in travel mode"
-  act_until "World map: arrived in AR0700" 1 "the arrival in AR0700" 5 "${AR0700[@]}"
+  # On the world map from AR0100's south edge to AR0700. The road there may
+  # meet an encounter, as chance decides: the party then arrives in the
+  # encounter's area instead, and the player quits, loads the game saved as
+  # the party set out (the first on the load screen) and sets out again.
+  for journey in 1 2 3 4 5 6; do
+    shown=$(grep -c "World map: showing AR0100 in travel mode" game.err || true)
+    arrived=$(grep -c "World map: arrived in " game.err || true)
+    act_until "World map: showing AR0100 in travel mode" $((shown + 1)) "the world map" 10 "${SOUTH_EDGE[@]}"
+    [ "$journey" -gt 1 ] || shot 17-worldmap "World map: showing AR0100 in travel mode"
+    act_until "World map: arrived in " $((arrived + 1)) "the journey's arrival" 5 "${AR0700[@]}"
+    grep "World map: arrived in " game.err | tail -1 | grep -q "World map: arrived in AR0700 " && break
+    [ "$journey" -lt 6 ] || { echo "six journeys in a row met an encounter"; game_log; exit 1; }
+    echo "journey $journey met an encounter: $(grep "World map: arrived in " game.err | tail -1)"
+    # The player sees where the road ended before quitting. After a
+    # journey on the map, and after this load, the world screen's line for
+    # an area's first frame does not come: the frames drawn after the
+    # arrival's and the start's lines are waited for instead.
+    game_wait_frame "World map: arrived in "
+    quit_to_menu
+    load_from_menu first 000000000-Auto-Save
+    game_wait_frame "Single-player party screen: the game has started"
+  done
   shot 18-ar0700 "World map: arrived in AR0700"
   act_until "Area map: showing AR0700" 1 "the area map of AR0700" 3 --keys m
   "$xclick" Quorvel --keys Escape || true
   echo "the party travelled on the world map to AR0700"
 
   # Save, quit to the menu, load.
-  click_until "Options screen: shown" 1 "the options screen" "${SIDEBAR_OPTIONS[@]}"
+  click_until "Options screen: shown" $(($(grep -c "Options screen: shown" game.err || true) + 1)) "the options screen" \
+    "${SIDEBAR_OPTIONS[@]}"
   click_until "Save screen: shown in mode 0" 1 "the save screen" "${OPTIONS_SAVE[@]}"
   saves=$(grep "Save screen: shown in mode 0" game.err | tail -1 | sed -n 's/.* with \([0-9]*\) saved games.*/\1/p')
   row=$((saves < 3 ? saves : 3))
@@ -468,24 +546,36 @@ if [ "${1:-}" = "--inner" ]; then
   folder=$(sed -n 's/.*Save screen: saved //p' game.err | tail -1)
   [ "${folder#*-}" = "$SAVE_NAME" ] || { echo "the game was saved as $folder"; game_log; exit 1; }
   shot 19-saved "Save screen: saved"
-  click_until "Options screen: shown" 2 "the options screen again" "${SIDEBAR_OPTIONS[@]}"
-  click_until "Options screen: pop-up [45] shown" 1 "the quit question" "${OPTIONS_QUIT[@]}"
-  if grep -q "Options screen: pop-up 4 shown" game.err; then quit=("${QUIT_OF_TWO[@]}"); else quit=("${QUIT_OF_THREE[@]}"); fi
-  click_until "Options screen: the game ends" 1 "the quit" "${quit[@]}"
+  # What the save holds, as the game told it: the gold and each member.
+  at=$(grep -n "^Saving the game into .*$folder" game.err | tail -1 | cut -d: -f1)
+  awk -v from="$at" 'NR > from && /^Party saved: / { sub(/^Party saved: /, ""); print } NR > from && /Save screen: saved/ { exit }' \
+    game.err > saved.txt
+  quit_to_menu
   shot 20-menu "Options screen: the game ends"
   echo "saved as $folder and back at the menu"
-  click_until "Load screen: shown in mode 1" 1 "the load screen" "${LOAD_GAME[@]}"
-  saves=$(grep "Load screen: shown in mode 1" game.err | tail -1 | sed -n 's/.* with \([0-9]*\) saved games.*/\1/p')
-  [ "${saves:-0}" -ge 1 ] || { echo "the load screen lists no saved game"; game_log; exit 1; }
-  row=$((saves < 4 ? saves - 1 : 3))
-  click_until "Load screen: loaded" 1 "the load" 545 $((133 + 90 * row))
-  grep -q "Load screen: loaded $folder\$" game.err || { echo "another game than $folder was loaded"; game_log; exit 1; }
-  click_until "Single-player party screen: the game has started" 2 "the loaded game's start" "${PARTY_DONE[@]}"
+  load_from_menu last "$folder"
   shot 21-loaded "Single-player party screen: the game has started"
   # The loaded game plays on where it was saved.
   act_until "Area map: showing AR0700" 2 "the loaded game's area map" 3 --keys m
   "$xclick" Quorvel --keys Escape || true
-  echo "the saved game was loaded back into AR0700"
+  at=$(grep -n "Load screen: shown in mode 1" game.err | tail -1 | cut -d: -f1)
+  awk -v from="$at" 'NR > from && /^Party loaded: / { sub(/^Party loaded: /, ""); print } NR > from && /Load screen: loaded/ { exit }' \
+    game.err > loaded.txt
+  cat saved.txt
+  [ "$(grep -c " hit points, at " saved.txt)" -eq 2 ] || { echo "the save told $(grep -c " hit points, at " saved.txt) members"; exit 1; }
+  grep -q "^[0-9]* gold$" saved.txt || { echo "the save told no gold"; exit 1; }
+  # The members stand in AR0700 with the ring from the wolf in a backpack,
+  # the fighter's sword back in his hand and the sword bought at Odile's.
+  [ "$(grep -c " in AR0700, carrying " saved.txt)" -eq 2 ] || { echo "the members were not saved in AR0700"; exit 1; }
+  grep -q " \(1[89]\|2[0-9]\|3[0-3]\):QRING\b" saved.txt || { echo "nobody carries the wolf's ring in a backpack"; exit 1; }
+  grep "member 1 $fighter," saved.txt | grep -q " 35:" || { echo "the fighter's hand holds no weapon"; exit 1; }
+  grep -q " \(1[89]\|2[0-9]\|3[0-3]\):$bought\b" saved.txt || { echo "nobody carries the $bought bought at Odile's"; exit 1; }
+  diff saved.txt loaded.txt || { echo "the loaded party is not the saved one"; exit 1; }
+  echo "the saved game was loaded back into AR0700 with the party as it was saved"
+  # Once killed, the wolf never walked, fought or healed again.
+  died=$(grep -n "^Creature Wolf_Alpha: dies at" game.err | head -1 | cut -d: -f1)
+  ! awk -v from="$died" 'NR > from' game.err | grep "^Creature Wolf_Alpha: \(walked to\|hurt from\|healed from\|casts\)" ||
+    { echo "the killed wolf came back"; exit 1; }
   [ -n "${QV_TEST_SHOT:-}" ] && cp game.err "$QV_TEST_SHOT/"
   game_stop game.err
   # Single play has no other players to tell, and every creature the log
@@ -496,26 +586,7 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
-# playthrough_ready DATA: the start area's wolf carries a ring in its pack,
-# which it drops when it is killed; the door between AR0100's rooms, locked
-# with a key nobody of a new party has, stands open for the road south;
-# and the journey on the world map meets no encounter, so that it arrives
-# where it was sent.
-playthrough_ready() {
-  local wolf
-  wolf=$(sed -n 's/.*"name": "Wolf_Alpha".*"file": "\([A-Z0-9_]*\)".*/\1/p' "$1/areas/AR0100.json")
-  [ -n "$wolf" ] && [ -f "$1/creatures/$wolf.json" ] || { echo "the wolf's file is not named in AR0100"; exit 1; }
-  sed -i 's/^{/{"items": [{"slot": 18, "item": "QRING", "flags": 1}], /' "$1/creatures/$wolf.json"
-  grep -q '"item": "QRING"' "$1/creatures/$wolf.json" || { echo "the wolf was given no ring"; exit 1; }
-  sed -i 's/{"name": "Door_South", "tiledDoor": "DOOR01", "flags": 2,/{"name": "Door_South", "tiledDoor": "DOOR01", "flags": 1,/' \
-    "$1/areas/AR0100.json"
-  grep -q '"name": "Door_South", "tiledDoor": "DOOR01", "flags": 1,' "$1/areas/AR0100.json" ||
-    { echo "the door between the rooms is not open"; exit 1; }
-  sed -i -e 's/"chance": 10/"chance": 0/' "$1/worldmap/WORLDMAP.json"
-  ! grep -q '"chance": [1-9]' "$1/worldmap/WORLDMAP.json" || { echo "the journey may still meet an encounter"; exit 1; }
-}
-
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800' playthrough_ready
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
 # QV_TEST_WATCH plays it on the display the developer sits at.
 if [ -n "${QV_TEST_WATCH:-}" ]; then
   bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

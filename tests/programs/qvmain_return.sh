@@ -22,27 +22,43 @@ DOOR=(376 246)       # AR0100's Door_South, (312, 246)
 ROAD_SOUTH=(384 470) # AR0100's region "To_AR0200" at (320, 470)
 ROAD_NORTH=(384 12)  # AR0200's region "To_AR0100" at (320, 12)
 PORTRAIT=(754 26)    # world screen, the first portrait
-KEEPER_AT_Y=220
 
 member=$QVR2_SCRIPT_NAME
 
 # lines_past MARK TEXT: how many lines past the log's line MARK hold TEXT.
 lines_past() { tail -n +$(($1 + 1)) game.err | grep -c -- "$2" || true; }
 
-# attack_wolf: the pack leader bites the keeper from the east of the gate;
-# a click on its drawn body there, with the pointer passed over it first,
-# sends the member against it. A click beside it is a walk order: the next
-# click goes a little further along the gate.
+KEEPER_AT_X=300      # the keeper at the gate, (300, 220)
+KEEPER_AT_Y=220
+WOLF_MIDDLE=14       # the wolf's figure, that many pixels above its feet
+
+# wolf_at: where the wolf's last walk ended, as "X Y" (empty before any).
+wolf_at() { { grep "^Creature Wolf_Alpha: walked to" game.err || true; } | tail -1 | sed -n 's/.* to \([0-9]*\),\([0-9]*\),.*/\1 \2/p'; }
+
+# attack_wolf: the pack leader hunts the keeper and bites him from the east
+# of the gate. A click on its drawn body, with the pointer passed over it
+# first, sends the member against it: where its last walk ended, or, before
+# it has one, along the gate east of the keeper's figure (a click on the
+# keeper would talk to him), a little further at each click that was taken
+# as a walk. The clicks follow the wolf until it falls.
 attack_wolf() {
-  local deadline=$((SECONDS + ${GAME_WAIT:-300})) x=340 walks
+  local deadline=$((SECONDS + ${GAME_WAIT:-300})) x=$((KEEPER_AT_X + 50)) at wx wy walks
   until grep -q "^Creature Wolf_Alpha: dies at" game.err; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended in the fight"; game_log; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] || { echo "the wolf was not killed within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
+    ! grep -q "^Dialog QTALK: state 0" game.err || { echo "a click meant for the wolf found the keeper"; game_shot stuck.png; game_log; exit 1; }
+    at=$(wolf_at)
+    if [ -n "$at" ]; then
+      read -r wx wy <<< "$at"
+      wy=$((wy - WOLF_MIDDLE))
+    else
+      wx=$x wy=$((KEEPER_AT_Y - WOLF_MIDDLE))
+    fi
     walks=$(grep -c "Area AR0100: the selected members walk to" game.err || true)
-    "$xclick" Quorvel --move $((x + VIEW_X)) $((KEEPER_AT_Y - 6)) || true
-    "$xclick" Quorvel $((x + VIEW_X)) $((KEEPER_AT_Y - 6)) || true
+    "$xclick" Quorvel --move $((wx + VIEW_X)) "$wy" || true
+    "$xclick" Quorvel $((wx + VIEW_X)) "$wy" || true
     if log_within "Area AR0100: the selected members walk to" $((walks + 1)) 3; then
-      x=$((x >= 390 ? 340 : x + 10))
+      x=$((x >= KEEPER_AT_X + 100 ? KEEPER_AT_X + 50 : x + 10))
       continue
     fi
     log_within "^Creature Wolf_Alpha: dies at" 1 60 || true
@@ -70,20 +86,20 @@ cross_south() {
 }
 
 # click_body WHAT: a click on the wolf's body, where it fell, with the
-# pointer passed over it first, is a walk order: the body is nothing to
-# attack, and no wolf is hurt after it.
+# pointer passed over it first, takes the member there: the body is nothing
+# to attack (the ring it dropped lies under it, so the click may be taken
+# for the pile), and no wolf is hurt after it.
 click_body() {
-  local walks mark
-  walks=$(grep -c "Area AR0100: the selected members walk to" game.err || true)
+  local mark
   mark=$(log_lines)
   "$xclick" Quorvel --move $((fell_x + VIEW_X)) $((fell_y - 6)) || true
   "$xclick" Quorvel $((fell_x + VIEW_X)) $((fell_y - 6)) || true
-  log_within "Area AR0100: the selected members walk to" $((walks + 1)) 20 ||
-    { echo "a click on the wolf's body $1 gave no walk order"; game_shot stuck.png; game_log; exit 1; }
   game_walked "$member" "$mark" "the walk to the body $1"
   [ "$(lines_past "$mark" "^Creature Wolf[_A-Za-z]*: hurt from")" -eq 0 ] ||
     { echo "a wolf was hurt after the click on the body $1:"; tail -n +$((mark + 1)) game.err | grep "^Creature Wolf"; exit 1; }
-  echo "the body $1 is nothing to attack: $(tail -n +$((mark + 1)) game.err | grep -m1 "the selected members walk to")"
+  [ "$(lines_past "$mark" "the selected members attack")" -eq 0 ] ||
+    { echo "the click on the body $1 ordered an attack:"; tail -n +$((mark + 1)) game.err | grep "the selected members attack"; exit 1; }
+  echo "the body $1 is nothing to attack: $(tail -n +$((mark + 1)) game.err | grep -m1 "^Creature $member: walked to")"
 }
 
 if [ "${1:-}" = "--inner" ]; then

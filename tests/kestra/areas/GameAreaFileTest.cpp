@@ -309,12 +309,14 @@ TEST_F(GameAreaFileTest, TheSampleAreasCreaturesStayWhereTheyStoodAcrossASave) {
     CGameSprite* pWolf = Named<CGameSprite>(pFirst, "Wolf_Alpha");
     CGameSprite* pKeeper = Named<CGameSprite>(pFirst, "Keeper");
     ASSERT_TRUE(pWolf != nullptr && pKeeper != nullptr);
-    // What the records give beside the files.
-    EXPECT_EQ(pWolf->m_expiryTime, 3600u * 15);
+    // What the records give beside the files: the pack leader stays until
+    // it is killed, and its body after.
+    EXPECT_EQ(pWolf->m_expiryTime, CGameSprite::EXPIRY_NEVER);
     EXPECT_TRUE(CResRef(pWolf->m_baseStats + (CGAMESPRITE_BASESTATS_SCRIPTS - 8)).IsEqualText("WOLFDEN"));
     EXPECT_TRUE(pKeeper->m_dialog.IsEqualText("QTALK"));
     EXPECT_EQ(pKeeper->m_nTimesTalkedTo, 1);
-    // Where and how the wolf stands now.
+    // Where and how the wolf stands now, and when it is to go.
+    pWolf->m_expiryTime = 3600u * 15;
     pWolf->m_pos = {600, 400};
     // A standing creature shows even facings only.
     pWolf->SetDirectionNow(10);

@@ -165,8 +165,8 @@ TEST_F(SampleAreaReturnTest, ByNightTheWolvesOfAR0100ComeToItAloneAndNotForAMemb
     EXPECT_FALSE(aPack.empty()) << "AR0100's settings make their pack there";
     for (CGameSprite* p : aPack) {
         EXPECT_NE(p->m_nOrigin, 1) << "made by the den at " << p->GetPos()->x << ", " << p->GetPos()->y;
-        const BOOL bAtPoint =
-            (p->GetPos()->x == 120 && p->GetPos()->y == 300) || (p->GetPos()->x == 480 && p->GetPos()->y == 420);
+        // The settings' one point, in the den's corner.
+        const BOOL bAtPoint = p->GetPos()->x == 560 && p->GetPos()->y == 400;
         EXPECT_TRUE(bAtPoint) << p->GetPos()->x << ", " << p->GetPos()->y;
     }
 }

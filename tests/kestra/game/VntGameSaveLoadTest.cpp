@@ -429,6 +429,60 @@ TEST_F(SampleGameTest, AStartingAreaThatCannotBeLoadedIsReported) {
     EXPECT_FALSE(Game()->EnterStartingArea(0));
 }
 
+// A game plays as the host of its own session, whose saved characters come
+// back as nobody's until the load hands them to their players: the ones
+// selected when the game was saved are selected once they are this player's,
+// and stay so when the party enters its area, as a quick load goes on to.
+TEST_F(SampleGameTest, TheMembersSelectedAtTheSaveAreSelectedAgainAfterTheLoad) {
+    struct SSession {
+        CNetwork& c;
+        ~SSession() {
+            c.m_bSessionOpen = FALSE;
+            c.m_bSessionHosting = FALSE;
+            c.ClearPlayers();
+            c.m_idLocalPlayer = 0;
+        }
+    } cSession{m_pApp->cNetwork};
+    cSession.c.m_bSessionOpen = TRUE;
+    cSession.c.m_bSessionHosting = TRUE;
+    const DWORD nHost = 7;
+    cSession.c.m_idLocalPlayer = nHost;
+    ASSERT_TRUE(cSession.c.AddPlayer(nHost, "Hal", TRUE, TRUE));
+    const int nHostSlot = cSession.c.FindPlayerLocationByID(nHost, FALSE);
+    ASSERT_GE(nHostSlot, 0);
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    for (const POINT& pt : {POINT{300, 260}, POINT{340, 300}, POINT{380, 260}}) ASSERT_NE(AddMember(pArea, pt), nullptr);
+    // The host plays every member.
+    for (int nSlot = 0; nSlot < 3; nSlot++) {
+        Game()->m_cMultiplayerSettings.SetCharacterControlledByPlayer(nSlot, nHostSlot, FALSE, FALSE);
+    }
+    ASSERT_TRUE(Game()->SelectCharacter(Member(0)->GetId(), FALSE));
+    ASSERT_TRUE(Game()->SelectCharacter(Member(2)->GetId(), FALSE));
+    ASSERT_EQ(Game()->m_group.GetCount(), 2);
+    Game()->m_sSaveGame = "Chosen";
+    ASSERT_TRUE(Game()->SaveGame(0, 0, 0));
+    for (const BOOL bEnter : {FALSE, TRUE}) {
+        SCOPED_TRACE(bEnter ? "loaded and entered" : "loaded");
+        Game()->DestroyGame();
+        Game()->m_sSaveGame = "Chosen";
+        ASSERT_TRUE(Game()->LoadGame(0, 0));
+        if (bEnter) {
+            Game()->StoreLeaderAreaInSettings();
+            ASSERT_TRUE(Game()->EnterStartingArea(0));
+        }
+        ASSERT_EQ(Game()->m_nCharacters, 3);
+        for (int n = 0; n < 3; n++) {
+            SCOPED_TRACE(n);
+            CGameSprite* p = Member(n);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->m_bSelected != FALSE, n != 1);
+            EXPECT_EQ(Game()->m_group.IsMember(p->GetId()) != FALSE, n != 1);
+        }
+        EXPECT_EQ(Game()->m_group.GetCount(), 2);
+    }
+}
+
 TEST_F(SampleGameTest, TheSinglePlayerDefaultGameIsReadFromTheMultiplayerFolder) {
     ASSERT_NE(Game()->LoadArea(CResRef("AR0100"), 255, 0, 0), nullptr);
     Game()->m_nPartyGold = 31;

@@ -73,8 +73,11 @@ TEST_F(SpawnTest, TheSampleSettingsGiveOnePeriodicEventAndAnEnterEvent) {
     EXPECT_EQ(pWolves->mSpecQty, 3);
     EXPECT_EQ(pWolves->mFlags & CSpawnCritter::SPAWN_SPEC_AREA_RECT, CSpawnCritter::SPAWN_SPEC_AREA_RECT);
     EXPECT_EQ(pWolves->mCreateQty, 2);
-    ASSERT_EQ(pWolves->mSpawnPoints.GetSize(), 2);
-    EXPECT_EQ(pWolves->mSpawnPoints.GetPoint(1)->m_facing, 12);
+    // The den is the one place new wolves come from.
+    ASSERT_EQ(pWolves->mSpawnPoints.GetSize(), 1);
+    EXPECT_EQ(pWolves->mSpawnPoints.GetPoint(0)->m_x, 560);
+    EXPECT_EQ(pWolves->mSpawnPoints.GetPoint(0)->m_y, 400);
+    EXPECT_EQ(pWolves->mSpawnPoints.GetPoint(0)->m_facing, 12);
     ASSERT_NE(p->mpEnterEvent, nullptr);
     EXPECT_EQ(p->mpExitEvent, nullptr);
     POSITION posKeeper = p->mpEnterEvent->GetHeadPosition();
