@@ -171,6 +171,10 @@ private:
         BOOL HasEntry(class CGameSprite* pLeader, SHORT nList);
     };
     void FillButton(int nPosition, LONG nType, class CGameSprite* pLeader, SFill& cFill);
+    // Types 21 to 30 are the quick slots: items 21 to 23 (kind 3), spells
+    // 24 to 26 (kind 2), weapons 27 to 30 (kind 1), nSlot counted from each
+    // kind's first; FALSE for any other type.
+    static BOOL QuickSlotOf(LONG nType, int& nKind, SHORT& nSlot);
     void FillListEntries();
     // The first list position used and the first position after the range.
     void ListRange(int& nFirst, int& nEnd) const;
@@ -180,6 +184,11 @@ private:
     void ClickChoice(LONG nPosition, LONG nType);
     void ClickGroup(LONG nType);
     void ClickLayout(LONG nPosition, LONG nType);
+    // A pointer button (talk, attack, thieving) takes its pointer up and is
+    // marked as nType; a second click on the same pointer puts it away.
+    void TogglePointer(class CVntGame& cGame, BYTE nCursor, LONG nType);
+    // The same for the guard button (7) and the guarding mode.
+    void ToggleGuard(class CVntGame& cGame);
     // The list entry a position shows in the current state; null for none.
     CButtonData* EntryAtPosition(LONG nPosition) const;
     // Back to the state the list was opened from; with nothing handed over

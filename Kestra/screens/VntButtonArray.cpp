@@ -369,6 +369,13 @@ BOOL CVntButtonArray::SFill::HasEntry(CGameSprite* pLeader, SHORT nList) {
     return aHasEntry[nList] == 1;
 }
 
+BOOL CVntButtonArray::QuickSlotOf(LONG nType, int& nKind, SHORT& nSlot) {
+    if (nType < 21 || nType > 30) return FALSE;
+    nKind = nType >= 27 ? 1 : nType >= 24 ? 2 : 3;
+    nSlot = static_cast<SHORT>(nType - (nKind == 1 ? 27 : nKind == 2 ? 24 : 21));
+    return TRUE;
+}
+
 void CVntButtonArray::FillButton(int nPosition, LONG t, CGameSprite* pLeader, SFill& cFill) {
     CButtonArrayEntry& e = m_buttons[nPosition];
     e.m_bSelected = t == m_nSelectedType;
@@ -393,6 +400,56 @@ void CVntButtonArray::FillButton(int nPosition, LONG t, CGameSprite* pLeader, SF
         e.m_nFrame = e.m_nSelectedFrame = -1;
     };
     const BYTE nModal = pLeader != nullptr ? pLeader->m_nModalState : 0;
+    int nKind = 0;
+    SHORT n = 0;
+    if (QuickSlotOf(t, nKind, n)) {
+        IconOnly();
+        CButtonData cButton;
+        if (pLeader != nullptr) {
+            switch (nKind) {
+            case 1:
+                pLeader->GetQuickWeaponButton(n, cButton);
+                break;
+            case 2:
+                cButton = pLeader->GetQuickSpellButton(n);
+                break;
+            default:
+                pLeader->UpdateQuickItemName(n);
+                cButton = pLeader->GetQuickItemButton(n);
+                break;
+            }
+        }
+        const char* szEmpty = nKind == 1 ? "STONWEAP" : nKind == 2 ? "STONSPEL" : "STONITEM";
+        const LONG nEmptyTip = nKind == 1 ? 4950 : nKind == 2 ? 4938 : 4937;
+        e.m_vcIcon = cButton.m_icon.IsEmpty() ? CResRef(szEmpty) : cButton.m_icon;
+        e.m_strTooltip = cButton.m_nameRef == -1 ? nEmptyTip : cButton.m_nameRef;
+        e.m_nCount = cButton.m_bShowCount ? cButton.m_useCount : 0;
+        if (pLeader == nullptr) return;
+        if (nKind == 3) {
+            if (e.m_nCount <= 0 && e.m_strTooltip != 24727) e.m_bDisabled = TRUE;
+        } else if (nKind == 2) {
+            if (!cFill.HasEntry(pLeader, LIST_SPELLS)) e.m_bDisabled = TRUE;
+            e.m_bShowZero = e.m_nCount == 0 && e.m_vcIcon.IsNotEqualText("STONSPEL");
+        } else {
+            e.m_vcLauncher = cButton.m_launcherIconRes;
+            if (cButton.m_icon.IsEqualText("FIST")) {
+                if (!cFill.bFirstFist) {
+                    e.m_vcIcon = CResRef("STONWEAP");
+                    e.m_vcLauncher = CResRef();
+                    e.m_bSelected = FALSE;
+                    return;
+                }
+                cFill.bFirstFist = FALSE;
+            }
+            CButtonData cCurrent;
+            pLeader->GetCurrentItemButton(cCurrent);
+            const bool bCurrent = cCurrent.m_abilityRef.m_slot == cButton.m_abilityRef.m_slot &&
+                                  cCurrent.m_abilityRef.m_abilityIndex == cButton.m_abilityRef.m_abilityIndex;
+            e.m_bHighlight = bCurrent;
+            e.m_bSelected = bCurrent && m_nSelectedType >= 27 && m_nSelectedType <= 30;
+        }
+        return;
+    }
     switch (t) {
     case 0:
     case 1:
@@ -478,65 +535,6 @@ void CVntButtonArray::FillButton(int nPosition, LONG t, CGameSprite* pLeader, SF
         }
         e.m_strTooltip = 4935;
         e.m_bSelected = pGame != nullptr && nFormation == pGame->m_nCurrentFormation;
-        return;
-    }
-    case 21:
-    case 22:
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-    case 27:
-    case 28:
-    case 29:
-    case 30: {
-        IconOnly();
-        const int nKind = t >= 27 ? 1 : t >= 24 ? 2 : 3;
-        const SHORT n = static_cast<SHORT>(t - (nKind == 1 ? 27 : nKind == 2 ? 24 : 21));
-        CButtonData cButton;
-        if (pLeader != nullptr) {
-            switch (nKind) {
-            case 1:
-                pLeader->GetQuickWeaponButton(n, cButton);
-                break;
-            case 2:
-                cButton = pLeader->GetQuickSpellButton(n);
-                break;
-            default:
-                pLeader->UpdateQuickItemName(n);
-                cButton = pLeader->GetQuickItemButton(n);
-                break;
-            }
-        }
-        const char* szEmpty = nKind == 1 ? "STONWEAP" : nKind == 2 ? "STONSPEL" : "STONITEM";
-        const LONG nEmptyTip = nKind == 1 ? 4950 : nKind == 2 ? 4938 : 4937;
-        e.m_vcIcon = cButton.m_icon.IsEmpty() ? CResRef(szEmpty) : cButton.m_icon;
-        e.m_strTooltip = cButton.m_nameRef == -1 ? nEmptyTip : cButton.m_nameRef;
-        e.m_nCount = cButton.m_bShowCount ? cButton.m_useCount : 0;
-        if (pLeader == nullptr) return;
-        if (nKind == 3) {
-            if (e.m_nCount <= 0 && e.m_strTooltip != 24727) e.m_bDisabled = TRUE;
-        } else if (nKind == 2) {
-            if (!cFill.HasEntry(pLeader, LIST_SPELLS)) e.m_bDisabled = TRUE;
-            e.m_bShowZero = e.m_nCount == 0 && e.m_vcIcon.IsNotEqualText("STONSPEL");
-        } else {
-            e.m_vcLauncher = cButton.m_launcherIconRes;
-            if (cButton.m_icon.IsEqualText("FIST")) {
-                if (!cFill.bFirstFist) {
-                    e.m_vcIcon = CResRef("STONWEAP");
-                    e.m_vcLauncher = CResRef();
-                    e.m_bSelected = FALSE;
-                    return;
-                }
-                cFill.bFirstFist = FALSE;
-            }
-            CButtonData cCurrent;
-            pLeader->GetCurrentItemButton(cCurrent);
-            const bool bCurrent = cCurrent.m_abilityRef.m_slot == cButton.m_abilityRef.m_slot &&
-                                  cCurrent.m_abilityRef.m_abilityIndex == cButton.m_abilityRef.m_abilityIndex;
-            e.m_bHighlight = bCurrent;
-            e.m_bSelected = bCurrent && m_nSelectedType >= 27 && m_nSelectedType <= 30;
-        }
         return;
     }
     default:

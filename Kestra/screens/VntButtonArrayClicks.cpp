@@ -285,39 +285,44 @@ void CVntButtonArray::ClickChoice(LONG nPosition, LONG t) {
     CloseList(bHanded);
 }
 
+void CVntButtonArray::TogglePointer(CVntGame& cGame, BYTE nCursor, LONG nType) {
+    if (cGame.m_nTargetingMode == MODE_OBJECT && cGame.m_nTargetingCursor == nCursor) {
+        cGame.m_nTargetingMode = MODE_NONE;
+        m_nSelectedType = BUTTON_NONE;
+    } else {
+        cGame.m_nTargetingMode = MODE_OBJECT;
+        cGame.m_nTargetingCursor = nCursor;
+        cGame.m_targetingResRef = CResRef();
+        m_nSelectedType = nType;
+    }
+}
+
+void CVntButtonArray::ToggleGuard(CVntGame& cGame) {
+    if (cGame.m_nTargetingMode == MODE_GUARD) {
+        cGame.m_nTargetingMode = MODE_NONE;
+        m_nSelectedType = BUTTON_NONE;
+    } else {
+        cGame.m_nTargetingMode = MODE_GUARD;
+        m_nSelectedType = 7;
+    }
+}
+
 void CVntButtonArray::ClickGroup(LONG t) {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;
-    auto Toggle = [&](BYTE nCursor, LONG nType) {
-        if (pGame->m_nTargetingMode == MODE_OBJECT && pGame->m_nTargetingCursor == nCursor) {
-            pGame->m_nTargetingMode = MODE_NONE;
-            m_nSelectedType = BUTTON_NONE;
-        } else {
-            pGame->m_nTargetingMode = MODE_OBJECT;
-            pGame->m_nTargetingCursor = nCursor;
-            pGame->m_targetingResRef = CResRef();
-            m_nSelectedType = nType;
-        }
-    };
     switch (t) {
         case 5:
-            Toggle(CURSOR_TALK, 5);
+            TogglePointer(*pGame, CURSOR_TALK, 5);
             break;
         case 6:
             SetState(STATE_FORMATION);
             m_nSelectedType = 6;
             break;
         case 7:
-            if (pGame->m_nTargetingMode == MODE_GUARD) {
-                pGame->m_nTargetingMode = MODE_NONE;
-                m_nSelectedType = BUTTON_NONE;
-            } else {
-                pGame->m_nTargetingMode = MODE_GUARD;
-                m_nSelectedType = 7;
-            }
+            ToggleGuard(*pGame);
             break;
         case 8:
-            Toggle(CURSOR_ATTACK, 8);
+            TogglePointer(*pGame, CURSOR_ATTACK, 8);
             break;
         case 15:
             pGame->m_nTargetingMode = MODE_NONE;
@@ -349,17 +354,6 @@ void CVntButtonArray::ClickLayout(LONG nPosition, LONG t) {
     LONG nNextState = 0;
     SHORT nQuickSlot = -1;
     int nQuickKind = 0;
-    auto Toggle = [&](BYTE nCursor, LONG nType) {
-        if (pGame->m_nTargetingMode == MODE_OBJECT && pGame->m_nTargetingCursor == nCursor) {
-            pGame->m_nTargetingMode = MODE_NONE;
-            m_nSelectedType = BUTTON_NONE;
-        } else {
-            pGame->m_nTargetingMode = MODE_OBJECT;
-            pGame->m_nTargetingCursor = nCursor;
-            pGame->m_targetingResRef = CResRef();
-            m_nSelectedType = nType;
-        }
-    };
     // A modal state that a second click ends, else begins with its sound and
     // its action.
     auto ToggleModal = [&](BYTE nModal, LONG nType, const char* szSound, SHORT nAction) {
@@ -399,20 +393,14 @@ void CVntButtonArray::ClickLayout(LONG nPosition, LONG t) {
             ToggleModal(MODAL_TRAPS, 4, nullptr, -1);
             break;
         case 5: {
-            Toggle(CURSOR_TALK, 5);
+            TogglePointer(*pGame, CURSOR_TALK, 5);
             const BOOL bOn = pGame->m_nTargetingMode == MODE_OBJECT && pGame->m_nTargetingCursor == CURSOR_TALK;
             PlatformLog("Action bar: the talk pointer is %s", bOn ? "on" : "off");
             EndModal(p);
             break;
         }
         case 7:
-            if (pGame->m_nTargetingMode == MODE_GUARD) {
-                pGame->m_nTargetingMode = MODE_NONE;
-                m_nSelectedType = BUTTON_NONE;
-            } else {
-                pGame->m_nTargetingMode = MODE_GUARD;
-                m_nSelectedType = 7;
-            }
+            ToggleGuard(*pGame);
             EndModal(p);
             break;
         case 10:
@@ -439,7 +427,7 @@ void CVntButtonArray::ClickLayout(LONG nPosition, LONG t) {
                 m_nSelectedType = BUTTON_NONE;
                 PlatformLog("Action bar: the thieving pointer is off");
             } else {
-                Toggle(nCursor, 12);
+                TogglePointer(*pGame, nCursor, 12);
                 PlatformLog("Action bar: the thieving pointer is on");
             }
             EndModal(p);
@@ -451,23 +439,16 @@ void CVntButtonArray::ClickLayout(LONG nPosition, LONG t) {
         case 14:
             OpenList(14, STATE_USE_ITEM);
             break;
-        case 21:
-        case 22:
-        case 23:
-        case 24:
-        case 25:
-        case 26:
-        case 27:
-        case 28:
-        case 29:
-        case 30: {
+        default: {
+            int nKind = 0;
+            SHORT n = 0;
+            // 6, 8, 9 and 15 to 20 do nothing in a class layout.
+            if (!QuickSlotOf(t, nKind, n)) break;
             pGame->m_nTargetingMode = MODE_NONE;
             if (m_nSelectedType == t) {
                 m_nSelectedType = BUTTON_NONE;
                 break;
             }
-            const int nKind = t >= 27 ? 1 : t >= 24 ? 2 : 3;
-            const SHORT n = static_cast<SHORT>(t - (nKind == 1 ? 27 : nKind == 2 ? 24 : 21));
             if (nKind == 1) {
                 // A weapon its wearer cannot put away refuses the change, and
                 // shows what it is, unless the quick weapon is the one in hand.
@@ -489,9 +470,6 @@ void CVntButtonArray::ClickLayout(LONG nPosition, LONG t) {
             nNextState = -1;
             break;
         }
-        default:
-            // 6, 8, 9 and 15 to 20 do nothing in a class layout.
-            break;
     }
     cLeader.Release();
     if (nQuickKind != 0) UseLeaderQuickSlot(nQuickSlot, nQuickKind);

@@ -107,6 +107,12 @@ public:
     virtual void OnPopupClosed(CUIPanel* pPanel);
     virtual void OnPopupCovered(CUIPanel* pPanel, BOOL bCovered);
     virtual void OnMainPanelCovered(BOOL /*bCovered*/) {}
+    // Shows or hides a pop-up panel of the layout (nothing when pPanel is
+    // null): a shown one is drawn again, a hidden one has the panel nUnder
+    // below it drawn again, or the whole screen for POPUP_UNDER_SCREEN.
+    // TRUE when a panel was shown, for the screen's pop-up sound.
+    static constexpr DWORD POPUP_UNDER_SCREEN = 0xFFFFFFFF;
+    BOOL ShowPopupOver(CUIPanel* pPanel, BOOL bShow, DWORD nUnder);
     // A field that holds the keyboard lets it go (a pop-up's change of top).
     void ReleaseKeyboardCapture();
     // A message pop-up: its text (control 3) from nStrRef with the text's

@@ -255,15 +255,7 @@ LONG CScreenConnection::GetTopPopup() {
     return static_cast<LONG>(static_cast<CUIPanel*>(m_lOpenPopups.GetTail())->m_nID);
 }
 
-void CScreenConnection::ShowPopupPanel(CUIPanel* pPanel, BOOL bShow) {
-    pPanel->SetActive(bShow);
-    pPanel->SetInactiveRender(bShow);
-    if (bShow) {
-        pPanel->InvalidateRect(nullptr);
-    } else {
-        m_cUIManager.InvalidateRect(nullptr);
-    }
-}
+void CScreenConnection::ShowPopupPanel(CUIPanel* pPanel, BOOL bShow) { ShowPopupOver(pPanel, bShow, POPUP_UNDER_SCREEN); }
 
 void CScreenConnection::OpenPopup(DWORD nPanel) {
     CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);

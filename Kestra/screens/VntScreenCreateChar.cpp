@@ -230,15 +230,7 @@ void CScreenCreateChar::EnableMainPanel(BOOL bEnable) {
 void CScreenCreateChar::ActivatePopupPanel(DWORD nPanel, BOOL bShow) {
     CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
     TK_ASSERT(pPanel != nullptr);
-    pPanel->SetActive(bShow);
-    pPanel->SetInactiveRender(bShow);
-    if (bShow) {
-        pPanel->InvalidateRect(nullptr);
-        PlayGuiSound(CResRef("GAM_03"));
-    } else {
-        CUIPanel* pMain = m_cUIManager.GetPanel(CSCREENCREATECHAR_PANEL_MAIN);
-        if (pMain != nullptr) pMain->InvalidateRect(nullptr);
-    }
+    if (ShowPopupOver(pPanel, bShow, CSCREENCREATECHAR_PANEL_MAIN)) PlayGuiSound(CResRef("GAM_03"));
 }
 
 void CScreenCreateChar::EnablePopupPanel(DWORD nPanel, BOOL bEnable) {

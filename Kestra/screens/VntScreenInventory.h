@@ -148,6 +148,8 @@ public:
     // The item of the slot control the open pop-up is about, under the same
     // terms; nullptr when the pop-up is about no slot or the slot is empty.
     CItem* GetPopupItem();
+    // The same; when the item is gone, the pop-up closes and says so.
+    CItem* GetPopupItemOrDismiss();
     // The control the paper doll gives an item of a category; 0 for none.
     DWORD GetAutoPlaceControl(WORD nCategory);
 

@@ -183,14 +183,18 @@ BOOL CScreenInventory::IsUseButtonEnabled() {
     return bEnabled;
 }
 
+CItem* CScreenInventory::GetPopupItemOrDismiss() {
+    CItem* pItem = GetPopupItem();
+    if (pItem != nullptr) return pItem;
+    DismissPopup();
+    SetMessage(STRREF_ITEM_GONE, COLOR_WHITE);
+    return nullptr;
+}
+
 void CScreenInventory::OnAbilityButtonClick() {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    CItem* pItem = GetPopupItem();
-    if (pItem == nullptr) {
-        DismissPopup();
-        SetMessage(STRREF_ITEM_GONE, COLOR_WHITE);
-        return;
-    }
+    CItem* pItem = GetPopupItemOrDismiss();
+    if (pItem == nullptr) return;
     if (!IsAbilityButtonEnabled()) return;
     if (m_nAbilityButtonMode == 0) {
         SummonPopup(PANEL_ABILITY);
@@ -202,12 +206,8 @@ void CScreenInventory::OnAbilityButtonClick() {
 
 void CScreenInventory::OnUseButtonClick() {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    CItem* pItem = GetPopupItem();
-    if (pItem == nullptr) {
-        DismissPopup();
-        SetMessage(STRREF_ITEM_GONE, COLOR_WHITE);
-        return;
-    }
+    CItem* pItem = GetPopupItemOrDismiss();
+    if (pItem == nullptr) return;
     if (!IsUseButtonEnabled()) return;
     switch (m_nUseButtonMode) {
         case 1:

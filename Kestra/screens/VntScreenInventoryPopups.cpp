@@ -97,15 +97,9 @@ void CScreenInventory::OnMainPanelCovered(BOOL bCovered) {
 void CScreenInventory::ActivatePopupPanel(DWORD nPanel, BOOL bShow) {
     CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
     TK_ASSERT(pPanel != nullptr);
-    pPanel->SetActive(bShow);
-    pPanel->SetInactiveRender(bShow);
-    if (bShow) {
-        pPanel->InvalidateRect(nullptr);
-        m_cLastPopupSound = CResRef("GAM_03");
-        PlayGuiSound(m_cLastPopupSound);
-    } else if (CUIPanel* pMain = m_cUIManager.GetPanel(PANEL_MAIN)) {
-        pMain->InvalidateRect(nullptr);
-    }
+    if (!ShowPopupOver(pPanel, bShow, PANEL_MAIN)) return;
+    m_cLastPopupSound = CResRef("GAM_03");
+    PlayGuiSound(m_cLastPopupSound);
 }
 
 void CScreenInventory::EnablePopupPanel(DWORD nPanel, BOOL bEnable) {

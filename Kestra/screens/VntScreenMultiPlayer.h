@@ -60,6 +60,8 @@ public:
     void UpdatePopupPanel(DWORD nPanel);
     void OnDonePopup() override;
     void OnCancelPopup() override;
+    // What both do: the settings pop-ups keep what was set by either way out.
+    void AnswerTopPopup(BOOL bDone);
     // Empties a pop-up's text area and prints a string reference's text.
     void SetPopupText(DWORD nPanel, DWORD nControl, LONG nStrRef);
     void OnKickPlayerButtonClick(int nPlayerSlot);

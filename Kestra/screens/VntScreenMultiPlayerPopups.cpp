@@ -119,6 +119,7 @@ void CScreenMultiPlayer::CloseAllPopups() {
 
 void CScreenMultiPlayer::ResetPopupPanel(DWORD nPanel) {
     UpdateCharacterReadyButtons();
+    if (ResetErrorPopup(nPanel)) return;
     switch (nPanel) {
         case CSCREENPARTY_PANEL_PERMISSIONS:
             UpdateChatDisplay(CSCREENPARTY_PANEL_PERMISSIONS, CSCREENMULTIPLAYER_CONTROL_POPUP_CHAT,
@@ -129,11 +130,6 @@ void CScreenMultiPlayer::ResetPopupPanel(DWORD nPanel) {
             break;
         case CSCREENPARTY_PANEL_CHARACTER:
         case CSCREENPARTY_PANEL_MODIFY_PLAYER:
-            break;
-        case CSCREENPARTY_PANEL_MESSAGE:
-        case CSCREENPARTY_PANEL_NOTICE:
-        case CSCREENPARTY_PANEL_QUESTION:
-            ResetErrorPanel(m_cUIManager.GetPanel(nPanel));
             break;
         case CSCREENPARTY_PANEL_SHEET:
             if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) {
@@ -172,44 +168,26 @@ void CScreenMultiPlayer::UpdatePopupPanel(DWORD nPanel) {
     }
 }
 
-void CScreenMultiPlayer::OnDonePopup() {
-    CUIPanel* pTop = GetTopPopup();
-    if (pTop == nullptr) return;
-    switch (pTop->m_nID) {
-        case CSCREENPARTY_PANEL_MESSAGE:
-        case CSCREENPARTY_PANEL_QUESTION:
-            OnErrorButtonClick(0);
-            return;
-        case CSCREENPARTY_PANEL_NOTICE:
-            return;
-        default:
-            break;
-    }
-    CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    switch (pTop->m_nID) {
-        case CSCREENPARTY_PANEL_PERMISSIONS:
-        case CSCREENPARTY_PANEL_OPTIONS:
-            if (CVntGame* pGame = Game()) pGame->SaveMultiplayerSettings();
-            ClosePopup();
-            break;
-        case CSCREENPARTY_PANEL_CHARACTER:
-        case CSCREENPARTY_PANEL_MODIFY_PLAYER:
-        case CSCREENPARTY_PANEL_SHEET:
-            ClosePopup();
-            break;
-        default:
-            TK_ASSERT_MSG(FALSE, "FALSE");
-            break;
-    }
-}
+void CScreenMultiPlayer::OnDonePopup() { AnswerTopPopup(TRUE); }
 
-void CScreenMultiPlayer::OnCancelPopup() {
+void CScreenMultiPlayer::OnCancelPopup() { AnswerTopPopup(FALSE); }
+
+void CScreenMultiPlayer::AnswerTopPopup(BOOL bDone) {
     CUIPanel* pTop = GetTopPopup();
-    if (pTop == nullptr) return;
+    // The notice stays until the wait it stands for is over.
+    if (pTop == nullptr || pTop->m_nID == CSCREENPARTY_PANEL_NOTICE) return;
+    const DWORD nId = pTop->m_nID;
+    // Return answers a message or a question with its first button; Escape
+    // closes either.
+    if (bDone && (nId == CSCREENPARTY_PANEL_MESSAGE || nId == CSCREENPARTY_PANEL_QUESTION)) {
+        OnErrorButtonClick(0);
+        return;
+    }
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    switch (pTop->m_nID) {
+    switch (nId) {
         case CSCREENPARTY_PANEL_PERMISSIONS:
         case CSCREENPARTY_PANEL_OPTIONS:
+            // Either way out keeps the settings.
             if (CVntGame* pGame = Game()) pGame->SaveMultiplayerSettings();
             ClosePopup();
             break;
@@ -219,9 +197,6 @@ void CScreenMultiPlayer::OnCancelPopup() {
         case CSCREENPARTY_PANEL_QUESTION:
         case CSCREENPARTY_PANEL_SHEET:
             ClosePopup();
-            break;
-        case CSCREENPARTY_PANEL_NOTICE:
-            // The notice stays until the wait it stands for is over.
             break;
         default:
             TK_ASSERT_MSG(FALSE, "FALSE");

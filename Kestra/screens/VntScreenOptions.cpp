@@ -305,16 +305,7 @@ LONG CScreenOptions::GetTopPopupId() {
 }
 
 void CScreenOptions::ShowPopupPanel(DWORD nPanel, BOOL bShow) {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    if (pPanel == nullptr) return;
-    pPanel->SetActive(bShow);
-    pPanel->SetInactiveRender(bShow);
-    if (bShow) {
-        pPanel->InvalidateRect(nullptr);
-        PlayGuiSound(CResRef("GAM_03"));
-    } else if (CUIPanel* pMain = m_cUIManager.GetPanel(CSCREENOPTIONS_PANEL_MAIN)) {
-        pMain->InvalidateRect(nullptr);
-    }
+    if (ShowPopupOver(m_cUIManager.GetPanel(nPanel), bShow, CSCREENOPTIONS_PANEL_MAIN)) PlayGuiSound(CResRef("GAM_03"));
 }
 
 void CScreenOptions::EnablePanel(DWORD nPanel, BOOL bEnable) {

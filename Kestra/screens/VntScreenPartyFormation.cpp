@@ -151,6 +151,15 @@ LONG CScreenPartyFormation::GetErrorButtonText(int nButton) {
     return m_strErrorButtonText[nButton];
 }
 
+BOOL CScreenPartyFormation::ResetErrorPopup(DWORD nPanel) {
+    if (nPanel != CSCREENPARTY_PANEL_MESSAGE && nPanel != CSCREENPARTY_PANEL_NOTICE &&
+        nPanel != CSCREENPARTY_PANEL_QUESTION) {
+        return FALSE;
+    }
+    ResetErrorPanel(m_cUIManager.GetPanel(nPanel));
+    return TRUE;
+}
+
 void CScreenPartyFormation::ResetErrorPanel(CUIPanel* pPanel) {
     TK_ASSERT_MSG(pPanel != nullptr, "pPanel != NULL");
     switch (pPanel->m_nID) {

@@ -89,6 +89,9 @@ public:
     // A message pop-up (5, 6 or 7): its buttons by kind, the text and the
     // button texts.
     void ResetErrorPanel(CUIPanel* pPanel);
+    // The same for the layout's panel nPanel when it is one of those
+    // three; FALSE, with nothing done, for any other.
+    BOOL ResetErrorPopup(DWORD nPanel);
     // A button of the message pop-up, by the question it asks.
     void OnErrorButtonClick(int nButton);
     // Escape with no pop-up open: back to the game in mode 2.

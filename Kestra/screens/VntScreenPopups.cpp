@@ -49,6 +49,20 @@ void CKestraScreen::OnPopupClosed(CUIPanel* pPanel) {
 
 void CKestraScreen::OnPopupCovered(CUIPanel* pPanel, BOOL bCovered) { pPanel->SetEnabled(!bCovered); }
 
+BOOL CKestraScreen::ShowPopupOver(CUIPanel* pPanel, BOOL bShow, DWORD nUnder) {
+    if (pPanel == nullptr) return FALSE;
+    pPanel->SetActive(bShow);
+    pPanel->SetInactiveRender(bShow);
+    if (bShow) {
+        pPanel->InvalidateRect(nullptr);
+    } else if (nUnder == POPUP_UNDER_SCREEN) {
+        m_cUIManager.InvalidateRect(nullptr);
+    } else if (CUIPanel* pUnder = m_cUIManager.GetPanel(nUnder)) {
+        pUnder->InvalidateRect(nullptr);
+    }
+    return bShow;
+}
+
 void CKestraScreen::ReleaseKeyboardCapture() {
     if (m_cUIManager.m_pCapture != nullptr && m_cUIManager.m_nCaptureKind == CUIMANAGER_CAPTURE_KEYBOARD) {
         m_cUIManager.ReleaseCapture();

@@ -137,15 +137,6 @@ void CScreenSave::ResetErrorPanel(CUIPanel* pPanel) {
         return;
     }
     if (pPanel->m_nID != CSCREENSAVE_PANEL_ERROR && pPanel->m_nID != CSCREENSAVE_PANEL_DELETE) return;
-    if (auto* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(0))) {
-        pText->RemoveAll();
-        TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(m_strErrorText)));
-    }
-    for (int n = 1; n <= 2; n++) {
-        auto* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(n)));
-        if (pButton == nullptr) continue;
-        pButton->SetActive(n <= m_nNumErrorButtons);
-        if (n <= m_nNumErrorButtons) pButton->SetText(FetchString(m_strErrorButtonText[n - 1]));
-    }
+    FillErrorPanel(pPanel, m_strErrorText, m_nNumErrorButtons, m_strErrorButtonText);
 }
 

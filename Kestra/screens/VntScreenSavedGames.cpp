@@ -8,6 +8,7 @@
 #include "game/VntGame.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlScrollBar.h"
+#include "ui/UIControlTextDisplay.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 #include "video/TkVidMode.h"
@@ -69,6 +70,19 @@ void CScreenSavedGames::UpdateMainPanel() {
     UpdateSlotLabels(pMain);
     UpdateSlotScrollBar(pMain);
     pMain->InvalidateRect(nullptr);
+}
+
+void CScreenSavedGames::FillErrorPanel(CUIPanel* pPanel, LONG nStrRef, int nButtons, const LONG* pButtonTexts) {
+    if (auto* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(0))) {
+        pText->RemoveAll();
+        TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(FetchString(nStrRef)));
+    }
+    for (int n = 1; n <= 2; n++) {
+        auto* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(n)));
+        if (pButton == nullptr) continue;
+        pButton->SetActive(n <= nButtons);
+        if (n <= nButtons) pButton->SetText(FetchString(pButtonTexts[n - 1]));
+    }
 }
 
 void CScreenSavedGames::DropFocus() {

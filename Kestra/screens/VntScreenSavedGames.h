@@ -56,6 +56,10 @@ protected:
     virtual void OnKeyTaken() {}
     // Fills a pop-up's texts and buttons as it opens.
     virtual void ResetErrorPanel(CUIPanel* pPanel) = 0;
+    // A message pop-up: its text (control 0) from nStrRef, and its buttons
+    // 1 and 2, the first nButtons shown with the texts of pButtonTexts and
+    // the others hidden.
+    void FillErrorPanel(CUIPanel* pPanel, LONG nStrRef, int nButtons, const LONG* pButtonTexts);
     // The last pop-up has closed.
     virtual void OnMainPanelBack() {}
     // The name and the chapter-and-time lines of the visible slots; the save

@@ -89,15 +89,7 @@ void CScreenSinglePlayer::UpdateStatusText(int nMode) {
 // Pop-ups
 
 void CScreenSinglePlayer::ShowPopupPanel(DWORD nPanel, BOOL bShow) {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    if (pPanel == nullptr) return;
-    pPanel->SetActive(bShow);
-    pPanel->SetInactiveRender(bShow);
-    if (bShow) {
-        pPanel->InvalidateRect(nullptr);
-    } else {
-        m_cUIManager.InvalidateRect(nullptr);
-    }
+    ShowPopupOver(m_cUIManager.GetPanel(nPanel), bShow, POPUP_UNDER_SCREEN);
 }
 
 void CScreenSinglePlayer::OpenPopup(DWORD nPanel) {
@@ -146,20 +138,11 @@ void CScreenSinglePlayer::CloseAllPopups() {
 }
 
 void CScreenSinglePlayer::ResetPopupPanel(DWORD nPanel) {
-    switch (nPanel) {
-        case CSCREENPARTY_PANEL_CHARACTER:
-            UpdateCharacterPanel();
-            break;
-        case CSCREENPARTY_PANEL_SHEET:
-            ResetCharacterSheet();
-            break;
-        case CSCREENPARTY_PANEL_MESSAGE:
-        case CSCREENPARTY_PANEL_NOTICE:
-        case CSCREENPARTY_PANEL_QUESTION:
-            ResetErrorPanel(m_cUIManager.GetPanel(nPanel));
-            break;
-        default:
-            break;
+    if (ResetErrorPopup(nPanel)) return;
+    if (nPanel == CSCREENPARTY_PANEL_CHARACTER) {
+        UpdateCharacterPanel();
+    } else if (nPanel == CSCREENPARTY_PANEL_SHEET) {
+        ResetCharacterSheet();
     }
 }
 
@@ -167,35 +150,20 @@ void CScreenSinglePlayer::UpdatePopupPanel(DWORD nPanel) {
     if (nPanel == CSCREENPARTY_PANEL_CHARACTER) UpdateCharacterPanel();
 }
 
-void CScreenSinglePlayer::OnDonePopup() {
-    CUIPanel* pTop = GetTopPopup();
-    if (pTop == nullptr) return;
-    switch (pTop->m_nID) {
-        case CSCREENPARTY_PANEL_MESSAGE:
-        case CSCREENPARTY_PANEL_QUESTION:
-            OnErrorButtonClick(0);
-            break;
-        case CSCREENPARTY_PANEL_NOTICE:
-            break;
-        default:
-            ClosePopup();
-            break;
-    }
-}
+void CScreenSinglePlayer::OnDonePopup() { AnswerTopPopup(TRUE); }
 
-void CScreenSinglePlayer::OnCancelPopup() {
+void CScreenSinglePlayer::OnCancelPopup() { AnswerTopPopup(FALSE); }
+
+void CScreenSinglePlayer::AnswerTopPopup(BOOL bDone) {
     CUIPanel* pTop = GetTopPopup();
-    if (pTop == nullptr) return;
-    switch (pTop->m_nID) {
-        case CSCREENPARTY_PANEL_QUESTION:
-            OnErrorButtonClick(1);
-            break;
-        case CSCREENPARTY_PANEL_NOTICE:
-            // The notice stays until the wait it stands for is over.
-            break;
-        default:
-            ClosePopup();
-            break;
+    // The notice stays until the wait it stands for is over.
+    if (pTop == nullptr || pTop->m_nID == CSCREENPARTY_PANEL_NOTICE) return;
+    // Escape closes a message as any other pop-up: only a question has a
+    // second answer.
+    if (pTop->m_nID == CSCREENPARTY_PANEL_QUESTION || (bDone && pTop->m_nID == CSCREENPARTY_PANEL_MESSAGE)) {
+        OnErrorButtonClick(bDone ? 0 : 1);
+    } else {
+        ClosePopup();
     }
 }
 

@@ -30,6 +30,9 @@ public:
     // Return and Escape on the top pop-up, and its OK and cancel buttons.
     void OnDonePopup() override;
     void OnCancelPopup() override;
+    // What both do: Return answers a message or a question with its first
+    // button, Escape a question with its second.
+    void AnswerTopPopup(BOOL bDone);
 
     // ---- Party formation ----
     void GetCharacterSlotButtonStates(int nSlot, BOOL& bReady, BOOL& bPlayer, BOOL& bCharacter) override;

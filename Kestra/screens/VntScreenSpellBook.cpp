@@ -586,15 +586,9 @@ void CScreenSpellBook::EnableMainPanel(BOOL bEnable) {
 void CScreenSpellBook::ActivatePopupPanel(DWORD nPanel, BOOL bShow) {
     CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
     TK_ASSERT(pPanel != nullptr);
-    pPanel->SetActive(bShow);
-    pPanel->SetInactiveRender(bShow);
-    if (bShow) {
-        pPanel->InvalidateRect(nullptr);
-        m_cLastSound = CResRef("GAM_03");
-        PlayGuiSound(m_cLastSound);
-    } else if (CUIPanel* pPage = m_cUIManager.GetPanel(PANEL_PAGE)) {
-        pPage->InvalidateRect(nullptr);
-    }
+    if (!ShowPopupOver(pPanel, bShow, PANEL_PAGE)) return;
+    m_cLastSound = CResRef("GAM_03");
+    PlayGuiSound(m_cLastSound);
 }
 
 void CScreenSpellBook::ResetPopupPanel(DWORD nPanel) {

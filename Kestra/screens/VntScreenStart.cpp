@@ -325,17 +325,7 @@ void CScreenStart::ClosePopup() {
 }
 
 void CScreenStart::ShowPopupPanel(DWORD nPanel, BOOL bShow) {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    if (pPanel == nullptr) return;
-    pPanel->SetActive(bShow);
-    pPanel->SetInactiveRender(bShow);
-    if (bShow) {
-        pPanel->InvalidateRect(nullptr);
-        PlayGuiSound(CResRef("GAM_03"));
-    } else {
-        CUIPanel* pMain = m_cUIManager.GetPanel(CSCREENSTART_PANEL_MENU);
-        if (pMain != nullptr) pMain->InvalidateRect(nullptr);
-    }
+    if (ShowPopupOver(m_cUIManager.GetPanel(nPanel), bShow, CSCREENSTART_PANEL_MENU)) PlayGuiSound(CResRef("GAM_03"));
 }
 
 void CScreenStart::EnablePopupPanel(DWORD nPanel, BOOL bEnable) {

@@ -265,6 +265,9 @@ public:
     // ---- Pop-ups ----
     void SummonPopup(DWORD nPanel);
     void DismissPopup();
+    // The same, the item or cure described and the open-bag offer forgotten
+    // (Done and Cancel of any pop-up).
+    void DismissDescriptionPopup();
     DWORD GetTopPopup() const;
     void OnPopupOpened(CUIPanel* pPanel) override;
     void OnPopupClosed(CUIPanel* pPanel) override;
@@ -343,6 +346,9 @@ private:
     LONG CustomerSlotId() const;
     // Scrolls a list to a remembered first row, as the buy and sell do.
     void ScrollToTop(LONG nNew, LONG& nTop, LONG nCount);
+    // Both lists and their costs read again after a trade, each scrolled to
+    // the first row the trade changed.
+    void RefreshTradeLists(LONG nStoreTop, LONG nGroupTop);
     void DisposeEntries(std::vector<CStoreListItem*>& l, BOOL bOwned, BOOL bNow);
     void AddServiceText(const CString& s);
     // The list scroll bar nId of the panel places its knob, and becomes

@@ -388,6 +388,15 @@ void CScreenStore::ScrollToTop(LONG nNew, LONG& nTop, LONG nCount) {
     nTop = std::max<LONG>(0, n);
 }
 
+void CScreenStore::RefreshTradeLists(LONG nStoreTop, LONG nGroupTop) {
+    UpdateStoreItems();
+    UpdateGroupItems();
+    UpdateStoreCost();
+    UpdateGroupCost();
+    ScrollToTop(nStoreTop, m_nTopStoreItem, GetNumStoreItems());
+    ScrollToTop(nGroupTop, m_nTopGroupItem, GetNumGroupItems());
+}
+
 BOOL CScreenStore::CanBuy() {
     if (m_pStore == nullptr || (m_pStore->GetFlags() & FLAG_SELLS) == 0) return FALSE;
     if (m_pBag != nullptr && (m_pBag->GetFlags() & FLAG_BUYS) == 0) return FALSE;

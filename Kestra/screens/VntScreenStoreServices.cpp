@@ -316,6 +316,13 @@ void CScreenStore::SummonPopup(DWORD nPanel) {
 
 void CScreenStore::DismissPopup() { PopPopup(); }
 
+void CScreenStore::DismissDescriptionPopup() {
+    m_pItemDescription = nullptr;
+    m_bShowOpenBag = FALSE;
+    m_cResSpellDescription = CResRef();
+    DismissPopup();
+}
+
 DWORD CScreenStore::GetTopPopup() const {
     CUIPanel* pTop = GetTopPopupPanel();
     return pTop != nullptr ? pTop->m_nID : NO_PANEL;
@@ -369,10 +376,7 @@ void CScreenStore::OnPopupDone() {
         m_nQuantityItem = -1;
         m_bQuantityFromStore = TRUE;
     }
-    m_pItemDescription = nullptr;
-    m_bShowOpenBag = FALSE;
-    m_cResSpellDescription = CResRef();
-    DismissPopup();
+    DismissDescriptionPopup();
     UpdateMainPanel();
 }
 
@@ -391,10 +395,7 @@ void CScreenStore::OnPopupCancel() {
         m_nQuantityItem = -1;
         m_bQuantityFromStore = TRUE;
     }
-    m_pItemDescription = nullptr;
-    m_bShowOpenBag = FALSE;
-    m_cResSpellDescription = CResRef();
-    DismissPopup();
+    DismissDescriptionPopup();
 }
 
 void CScreenStore::IncreaseQuantity() {

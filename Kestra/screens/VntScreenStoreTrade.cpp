@@ -112,12 +112,7 @@ void CScreenStore::BuyItems() {
         }
     }
     if (!bFree) pGame->AddPartyGold(static_cast<LONG>(nGold) - static_cast<LONG>(pGame->m_nPartyGold));
-    UpdateStoreItems();
-    UpdateGroupItems();
-    UpdateStoreCost();
-    UpdateGroupCost();
-    ScrollToTop(nNewStoreTop, m_nTopStoreItem, GetNumStoreItems());
-    ScrollToTop(nNewGroupTop, m_nTopGroupItem, GetNumGroupItems());
+    RefreshTradeLists(nNewStoreTop, nNewGroupTop);
     if (pFirst != nullptr) {
         if (auto* pInventory = static_cast<CScreenInventory*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_INVENTORY))) {
             pInventory->PlaySwapSound(pFirst, nullptr);
@@ -197,12 +192,7 @@ void CScreenStore::SellItems() {
         if (nNewGroupTop < 0) nNewGroupTop = pEntry->m_nSlot;
     }
     if (!bBagStore) pGame->AddPartyGold(static_cast<LONG>(nGold) - static_cast<LONG>(pGame->m_nPartyGold));
-    UpdateStoreItems();
-    UpdateGroupItems();
-    UpdateStoreCost();
-    UpdateGroupCost();
-    ScrollToTop(nNewStoreTop, m_nTopStoreItem, GetNumStoreItems());
-    ScrollToTop(nNewGroupTop, m_nTopGroupItem, GetNumGroupItems());
+    RefreshTradeLists(nNewStoreTop, nNewGroupTop);
     if (bSold) PlayGuiSound(CResRef("ACT_03D"));
     UpdateMainPanel();
 }

@@ -8,6 +8,7 @@
 #include "rules/RuleTables.h"
 #include "screens/VntScreen.h"
 #include "screens/VntScreenCharacter.h"
+#include "screens/controls/CharacterLookControls.h"
 #include "script/AIObjectType.h"
 #include "ui/UIPanel.h"
 
@@ -33,17 +34,8 @@ CScreenCharacter* GetCharacterScreen() {
 
 BOOL WithShownShared(const std::function<void(CGameSprite&)>& fn) {
     CScreenCharacter* pScreen = GetCharacterScreen();
-    CVntGame* pGame = Game();
-    if (pScreen == nullptr || pGame == nullptr) return FALSE;
-    const LONG nId = pScreen->GetShownCharacterId();
-    if (nId == CGameObjectArray::INVALID_INDEX) return FALSE;
-    CGameObject* pObject = nullptr;
-    const BYTE nResult = pGame->m_cObjectArray.GetShareForDrawing(nId, &pObject);
-    if (nResult != CGameObjectArray::SUCCESS) return FALSE;
-    CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject);
-    if (pSprite != nullptr) fn(*pSprite);
-    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_SYNCH);
-    return pSprite != nullptr;
+    if (pScreen == nullptr || Game() == nullptr) return FALSE;
+    return WithCreatureForDrawing(pScreen->GetShownCharacterId(), fn);
 }
 
 CUIControlButtonCharacter::CUIControlButtonCharacter(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord, LONG nCaption)

@@ -44,6 +44,18 @@ BOOL IsDrawablePortrait(CVidBitmap& cBitmap) {
 
 }  // namespace
 
+BOOL WithCreatureForDrawing(LONG nId, const std::function<void(CGameSprite&)>& fn) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return FALSE;
+    CGameObject* pObject = nullptr;
+    const BYTE nResult = pGame->m_cObjectArray.GetShareForDrawing(nId, &pObject);
+    if (nResult != CGameObjectArray::SUCCESS) return FALSE;
+    CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject);
+    if (pSprite != nullptr) fn(*pSprite);
+    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_SYNCH);
+    return pSprite != nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Drawing
 

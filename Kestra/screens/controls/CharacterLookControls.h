@@ -4,6 +4,8 @@
 // picture that the creation screen's pictures share.
 #pragma once
 
+#include <functional>
+
 #include "res/TkResRef.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlEdit.h"
@@ -21,6 +23,10 @@ class CVidPalette;
 // the picture starts at its corner and is cut to it.
 BOOL RenderPortraitPicture(CUIControlButton& cButton, const CResRef& cName, const char* szDefault, BOOL bCentre,
                            const RECT* pPlace = nullptr);
+
+// Runs fn on the creature of registry entry nId, held shared for a render
+// without waiting; FALSE when it is not to be had now or not a creature.
+BOOL WithCreatureForDrawing(LONG nId, const std::function<void(CGameSprite&)>& fn);
 
 // A button of both screens' colour choices that draws its colour with the
 // "COLGRAD" decal at its corner: a part of the character (hair, skin, major,

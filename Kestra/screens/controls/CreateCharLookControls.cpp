@@ -33,17 +33,8 @@ CScreenCreateChar* Screen() {
 // The creature being made, held shared for a render.
 BOOL WithCreatureForRender(const std::function<void(CGameSprite&)>& fn) {
     CScreenCreateChar* pScreen = GetCreateCharScreen();
-    CVntGame* pGame = Game();
-    if (pScreen == nullptr || pGame == nullptr) return FALSE;
-    const LONG nId = pScreen->GetSpriteId();
-    if (nId == CGameObjectArray::INVALID_INDEX) return FALSE;
-    CGameObject* pObject = nullptr;
-    const BYTE nResult = pGame->m_cObjectArray.GetShareForDrawing(nId, &pObject);
-    if (nResult != CGameObjectArray::SUCCESS) return FALSE;
-    CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject);
-    if (pSprite != nullptr) fn(*pSprite);
-    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_SYNCH);
-    return pSprite != nullptr;
+    if (pScreen == nullptr || Game() == nullptr) return FALSE;
+    return WithCreatureForDrawing(pScreen->GetSpriteId(), fn);
 }
 
 void StorePortrait(CUIControlButton& cButton, CResRef& cStored, const CResRef& cName) {

@@ -97,18 +97,31 @@ void CUIControlButtonStoreItemRow::SetItem(const CItem* pItem, WORD nCount, WORD
     InvalidateRect();
 }
 
+namespace {
+
+// Draws a row's icon in the square at the row's left end, dimmed while the
+// row is disabled; rClip and bDouble are what the row's marks are drawn
+// with. FALSE when no part of the row shows.
+BOOL RenderRowIcon(CUIControlButton& cRow, const CResRef& cIcon, WORD nCount, WORD nChosen, RECT& rClip,
+                   BOOL& bDouble) {
+    const RECT rRow = cRow.GetScreenRect();
+    if (!IntersectRect(&rClip, &rRow, &cRow.m_rClip)) return FALSE;
+    bDouble = cRow.GetManager() != nullptr && cRow.GetManager()->m_bDoubleSize;
+    const LONG nSide = std::min<LONG>(cRow.m_nWidth, cRow.m_nHeight);
+    CIcon::RenderIcon(POINT{rRow.left, rRow.top}, SIZE{nSide, cRow.m_nHeight}, rClip, cIcon, bDouble,
+                      cRow.m_bEnabled ? 0 : CICON_LOOK_DISABLED, nCount, FALSE, nChosen, FALSE);
+    return TRUE;
+}
+
+}  // namespace
+
 BOOL CUIControlButtonStoreItemRow::Render(BOOL bForce) {
     if (!CUIControlButtonToggle::Render(bForce)) return FALSE;
     if (m_cIcon.IsEmpty()) return TRUE;
-    const RECT rRow = GetScreenRect();
+    // The marks cover the icon: the row's text is written beside it.
     RECT rClip;
-    if (!IntersectRect(&rClip, &rRow, &m_rClip)) return TRUE;
-    const BOOL bDouble = GetManager() != nullptr && GetManager()->m_bDoubleSize;
-    // The icon takes the square at the row's left end, which the marks
-    // cover: the row's text is written beside it.
-    const LONG nSide = std::min<LONG>(m_nWidth, m_nHeight);
-    CIcon::RenderIcon(POINT{rRow.left, rRow.top}, SIZE{nSide, m_nHeight}, rClip, m_cIcon, bDouble,
-                      m_bEnabled ? 0 : CICON_LOOK_DISABLED, m_nCount, FALSE, m_nChosen, FALSE);
+    BOOL bDouble = FALSE;
+    if (!RenderRowIcon(*this, m_cIcon, m_nCount, m_nChosen, rClip, bDouble)) return TRUE;
     CIcon::RenderItemMarks(rClip, bDouble, m_bIdentified, m_bUsable, m_bUnidentifiedWhenMade);
     return TRUE;
 }
@@ -224,15 +237,10 @@ void CUIControlButtonStoreSpellItem::SetSpell(const CResRef& cSpell) {
 BOOL CUIControlButtonStoreSpellItem::Render(BOOL bForce) {
     if (!CUIControlButtonToggle::Render(bForce)) return FALSE;
     if (m_cSpell.IsEmpty()) return TRUE;
-    const RECT rRow = GetScreenRect();
+    // The row's text is written across its middle.
     RECT rClip;
-    if (!IntersectRect(&rClip, &rRow, &m_rClip)) return TRUE;
-    const BOOL bDouble = GetManager() != nullptr && GetManager()->m_bDoubleSize;
-    // The icon takes the square at the row's left end: the row's text is
-    // written across its middle.
-    const LONG nSide = std::min<LONG>(m_nWidth, m_nHeight);
-    CIcon::RenderIcon(POINT{rRow.left, rRow.top}, SIZE{nSide, m_nHeight}, rClip, m_cIcon, bDouble,
-                      m_bEnabled ? 0 : CICON_LOOK_DISABLED, 0, FALSE, 0, FALSE);
+    BOOL bDouble = FALSE;
+    if (!RenderRowIcon(*this, m_cIcon, 0, 0, rClip, bDouble)) return TRUE;
     // A cure that does nothing for the customer is marked as an item the
     // customer cannot use.
     if (!m_bUsable) CIcon::RenderItemMarks(rClip, bDouble, TRUE, FALSE, FALSE);
