@@ -364,8 +364,6 @@ public:
     CCriticalSection m_critSectList;
     LONG m_nListManipulationCount;
     DWORD m_ListManipulationThreadId;
-    // The owning game, set at load.
-    CVntGame* m_pGame;
     CVidBitmap m_bmLightMap;
     // Owned; only an extended-night area has one.
     CVidBitmap* m_pbmLightMapNight;

@@ -73,7 +73,6 @@ CGameArea::CGameArea(BYTE nAreaIndex)
       m_pResWED(nullptr),
       m_nListManipulationCount(0),
       m_ListManipulationThreadId(0),
-      m_pGame(nullptr),
       m_pbmLightMapNight(nullptr),
       m_pObjectMarker(nullptr),
       m_nMapDemands(0),
@@ -138,7 +137,6 @@ CGameArea::~CGameArea() {
 
 BOOL CGameArea::LoadMaps(const CResRef& cName) {
     ReleaseMaps();
-    m_pGame = Game();
     CResRef cMap = cName;
     m_bmLightMap.SetResRef(cMap.Append("LM"), FALSE);
     if (m_bmLightMap.DemandResource()) m_nMapDemands |= DEMAND_LIGHT;

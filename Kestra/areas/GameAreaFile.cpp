@@ -208,7 +208,7 @@ private:
 
 BOOL CAreaLoader::LoadCreatures() {
     const DWORD nCount = m_cFile.GetSections().m_nCreatures;
-    CVntGame* pGame = m_pArea->m_pGame;
+    CVntGame* pGame = Game();
     const DWORD nGameTime = pGame != nullptr ? pGame->m_worldTime.m_gameTime : 0;
     for (DWORD i = 0; i < nCount; i++) {
         CAreaFileCreature cRecord;
@@ -434,7 +434,6 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BYTE bProgress) {
         ProgressStep(0, TRUE);
     }
     if (m_bLoaded) Unload();
-    m_pGame = Game();
     CAreaFile cFile;
     CAreaLoader cLoader(this, cFile, 0, bProgress);
     cLoader.Progress();
@@ -448,7 +447,8 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BYTE bProgress) {
     CResRef cName;
     cName.AssignBytes(cFile.GetHeader().m_wedName.GetData());
     m_header.m_wedName = cName;
-    const DWORD nGameTime = m_pGame != nullptr ? m_pGame->m_worldTime.m_gameTime : 0;
+    CVntGame* pGame = Game();
+    const DWORD nGameTime = pGame != nullptr ? pGame->m_worldTime.m_gameTime : 0;
     // A file saved at a later game time than now (another game's) has been
     // away for no time rather than for nearly 2^32 ticks.
     const ULONGLONG nSavedAt = static_cast<ULONGLONG>(m_header.m_lastSaved) * TICKS_PER_SECOND;
@@ -581,6 +581,6 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BYTE bProgress) {
     // A weather word read with the game takes effect once its area is there.
     if (CVantorel::s_pWeather != nullptr) CVantorel::s_pWeather->ApplyWeatherBits(this);
     // Creatures that left for this area while it loaded arrive now.
-    if (m_pGame != nullptr) m_pGame->m_lstTransitionQueue2.MoveWaitingToArea(this);
+    if (pGame != nullptr) pGame->m_lstTransitionQueue2.MoveWaitingToArea(this);
     return TRUE;
 }

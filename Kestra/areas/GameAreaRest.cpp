@@ -31,8 +31,7 @@ constexpr DWORD REST_TEXT_COLOR = 0x590A5;
 }  // namespace
 
 BOOL CGameArea::CheckRestEncounter() {
-    CVntGame* pGame =
-        m_pGame != nullptr ? m_pGame : Game();
+    CVntGame* pGame = Game();
     if (pGame == nullptr || m_rest.m_enabled == 0) return FALSE;
     const DWORD t = pGame->m_worldTime.m_gameTime % TICKS_PER_DAY;
     const BOOL bNight = t >= NIGHT_FROM || t < NIGHT_UNTIL;
