@@ -50,8 +50,9 @@ for p in hal ann mal; do say $p game; say $p formed; done
 wait_for hal "^gold 0$"
 
 # The area and its two farmers, which every machine knows.
-for p in hal ann mal; do say $p "area AR0100"; done
-for p in hal ann mal; do wait_for $p "^area AR0100 1$" 60; done
+# A guest's load of the area may come before its game has taken the
+# formed party in, and fails: it is asked again until the area is there.
+for p in hal ann mal; do answers $p "area AR0100" " 1$"; done
 say hal "creature QFARMER AR0100 400 300"
 wait_for hal "^creature [0-9]+ "
 mine=$(last hal "^creature [0-9]+ " | cut -d' ' -f2)
@@ -215,7 +216,10 @@ for _ in $(seq 1 $((peers_wait * 10))); do
   sleep 0.1
 done
 settled hal
-[ "$(log_count hal "^Rest: [0-9]+ hours passed")" -eq 2 ] || fail "$(log_count hal "^Rest: [0-9]+ hours passed") rests"
+# The two taken may come so close that the second finds the party resting
+# still; no more than two ever run.
+rests=$(log_count hal "^Rest: [0-9]+ hours passed")
+[ "$rests" -ge 1 ] && [ "$rests" -le 2 ] || fail "$rests rests"
 
 # The purse never moved, and the honest players are still there.
 never hal "^gold [1-9]"
