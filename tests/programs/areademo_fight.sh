@@ -21,12 +21,11 @@ set -euo pipefail
 
 in_the_open() {
   demo_wolf_in_open "$1"
-  # The ring goes into the file the area names for the wolf.
+  # The file the area names for the wolf carries the ring it drops.
   local wolf
   wolf=$(sed -n 's/.*"name": "Wolf_Alpha".*"file": "\([A-Z0-9_]*\)".*/\1/p' "$1/areas/AR0100.json")
   [ -n "$wolf" ] && [ -f "$1/creatures/$wolf.json" ] || { echo "the wolf's file is not named in AR0100"; exit 1; }
-  sed -i 's/^{/{"items": [{"slot": 18, "item": "QRING", "flags": 1}], /' "$1/creatures/$wolf.json"
-  grep -q '"item": "QRING"' "$1/creatures/$wolf.json" || { echo "the wolf was given no ring"; exit 1; }
+  grep -q '"item": "QRING"' "$1/creatures/$wolf.json" || { echo "the wolf carries no ring"; exit 1; }
 }
 
 # The area's view in the window, and the container panel's first slot below
