@@ -158,6 +158,8 @@ uintptr_t _beginthread(void (*start)(void*), unsigned /*stackSize*/, void* arg) 
     return reinterpret_cast<uintptr_t>(static_cast<HANDLE>(pThread));
 }
 
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+
 DWORD GetCurrentThreadId() {
     if (t_dwThreadId == 0) {
         DWORD dwId = 0;

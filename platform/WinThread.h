@@ -28,6 +28,8 @@ uintptr_t _beginthread(void (*start)(void*), unsigned stackSize, void* arg);
 
 // A number unique among the threads alive in this process (never 0).
 DWORD GetCurrentThreadId();
+// The system's number of this process, unique among the processes running.
+DWORD GetCurrentProcessId();
 // A pseudo handle meaning "the calling thread" to the functions that take a
 // thread handle; DuplicateHandle turns it into a real one.
 HANDLE GetCurrentThread();

@@ -175,6 +175,10 @@ public:
     BOOL CopyDirectory(const CString& sSource, const CString& sTarget);
     BOOL CopyMatchingFiles(const CString& sSource, const CString& sPattern, const CString& sTarget);
     BOOL WriteFileToDirectory(const CString& sFolder, const CString& sName, const BYTE* pData, DWORD nSize);
+    // The name a file of that path is written under before its rename into
+    // place: this process's own, so that another game writing the same file
+    // in a shared folder never truncates the bytes this one is writing.
+    static CString WritingPath(const CString& sPath);
     BOOL WriteResToDirectory(const CString& sFolder, CRes* pRes);
     BOOL WriteDataToDirectory(const CString& sFolder, CRes* pRes, const BYTE* pData, DWORD nSize);
     BOOL LoadResFromFile(CRes* pRes, const CString& sPath);

@@ -10,6 +10,7 @@
 #include "WinDebug.h"
 #include "WinFiles.h"
 #include "WinFilesReplace.h"
+#include "WinThread.h"
 #include "base/TkAssert.h"
 #include "res/TkDimm.h"
 
@@ -200,6 +201,10 @@ BOOL CDimm::CopyDirectory(const CString& sSource, const CString& sTarget) {
     return CopyMatchingFiles(sSource, "*.*", sTarget);
 }
 
+CString CDimm::WritingPath(const CString& sPath) {
+    return sPath + ".writing" + CString(std::to_string(GetCurrentProcessId()).c_str());
+}
+
 BOOL CDimm::WriteFileToDirectory(const CString& sFolder, const CString& sName, const BYTE* pData, DWORD nSize) {
     if (!IsPlainFileName(sName, MAX_PATH)) {
         PlatformLog("File name \"%s\" is not a plain file name; not written", static_cast<LPCSTR>(sName));
@@ -210,7 +215,7 @@ BOOL CDimm::WriteFileToDirectory(const CString& sFolder, const CString& sName, c
     CDimmLock lockFolders(FolderLock());
     // Written under a name no resource has and put in place by a rename, so
     // a write that fails half-way leaves the file that was there before.
-    const CString sWriting = sPath + ".writing";
+    const CString sWriting = WritingPath(sPath);
     CFile cFile;
     if (!cFile.Open(sWriting, CFile::modeCreate | CFile::modeWrite)) {
         PlatformLog("%s cannot be written", static_cast<LPCSTR>(sWriting));

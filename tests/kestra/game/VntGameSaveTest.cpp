@@ -153,15 +153,16 @@ TEST_F(SaveFolderTest, AWorkingFileThatCannotBeWrittenStaysWholeAndTheSaveFails)
     const std::string sRecord = ReadFile("temp/QUORVEL.GAM");
     const std::string sSaved = ReadFile("save/Kept/QUORVEL.GAM");
     ASSERT_FALSE(sRecord.empty());
-    EXPECT_FALSE(Exists("temp/QUORVEL.GAM.writing"));
+    const std::string sWriting(static_cast<LPCSTR>(CDimm::WritingPath("temp/QUORVEL.GAM")));
+    EXPECT_FALSE(Exists(sWriting));
     // The name the new record is written under is taken.
-    std::filesystem::create_directories(PathOf("temp/QUORVEL.GAM.writing"));
+    std::filesystem::create_directories(PathOf(sWriting));
     Game()->m_nPartyGold = 777;
     EXPECT_FALSE(Game()->SaveGame(0, 0, 0));
     EXPECT_EQ(Game()->m_nSaveRefusal, CVntGame::STRREF_SAVE_FAILED);
     EXPECT_EQ(ReadFile("temp/QUORVEL.GAM"), sRecord) << "the working record as it was";
     EXPECT_EQ(ReadFile("save/Kept/QUORVEL.GAM"), sSaved) << "the save as it was";
-    std::filesystem::remove(PathOf("temp/QUORVEL.GAM.writing"));
+    std::filesystem::remove(PathOf(sWriting));
     Game()->m_nPartyGold = 0;
 }
 

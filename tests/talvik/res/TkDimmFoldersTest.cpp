@@ -152,22 +152,26 @@ TEST_F(DimmFoldersTest, AWriteThatFailsLeavesTheFileThatWasThere) {
         ReadWholeFile(Path(sRelative), a);
         return std::string(a.begin(), a.end());
     };
+    // The name this process writes a file under before it is put in place.
+    auto Writing = [](const char* szRelative) {
+        return std::string(static_cast<LPCSTR>(CDimm::WritingPath(szRelative)));
+    };
     const std::string sOld = "the whole old file";
     ASSERT_TRUE(app.cDimm.WriteFileToDirectory("hd0:\\temp\\", "QUORVEL.GAM",
                                                reinterpret_cast<const BYTE*>(sOld.data()),
                                                static_cast<DWORD>(sOld.size())));
     EXPECT_EQ(ReadText("temp/QUORVEL.GAM"), sOld);
-    EXPECT_FALSE(Exists("temp/QUORVEL.GAM.writing")) << "the name it was written under is gone";
+    EXPECT_FALSE(Exists(Writing("temp/QUORVEL.GAM"))) << "the name it was written under is gone";
     // The name the new file is written under is taken: nothing is written.
-    std::filesystem::create_directories(Path("temp/QUORVEL.GAM.writing"));
+    std::filesystem::create_directories(Path(Writing("temp/QUORVEL.GAM")));
     const BYTE aNew[] = {'n', 'e', 'w'};
     EXPECT_FALSE(app.cDimm.WriteFileToDirectory("hd0:\\temp\\", "QUORVEL.GAM", aNew, 3));
     EXPECT_EQ(ReadText("temp/QUORVEL.GAM"), sOld);
-    std::filesystem::remove(Path("temp/QUORVEL.GAM.writing"));
+    std::filesystem::remove(Path(Writing("temp/QUORVEL.GAM")));
     // A folder where the file would go is never replaced.
     std::filesystem::create_directories(Path("temp/HELD.ARE"));
     EXPECT_FALSE(app.cDimm.WriteFileToDirectory("hd0:\\temp\\", "HELD.ARE", aNew, 3));
-    EXPECT_FALSE(Exists("temp/HELD.ARE.writing"));
+    EXPECT_FALSE(Exists(Writing("temp/HELD.ARE")));
     EXPECT_TRUE(app.cDimm.WriteFileToDirectory("hd0:\\temp\\", "QUORVEL.GAM", aNew, 3));
     EXPECT_EQ(ReadText("temp/QUORVEL.GAM"), "new");
 }
