@@ -50,9 +50,15 @@ for p in hal ann mal; do say $p game; say $p formed; done
 wait_for hal "^gold 0$"
 
 # The area and its two farmers, which every machine knows.
-# A guest's load of the area may come before its game has taken the
-# formed party in, and fails: it is asked again until the area is there.
-for p in hal ann mal; do answers $p "area AR0100" " 1$"; done
+# The guests load it at once from the host's copy, both writing that copy
+# into the data folder they share with the host: the first load succeeds.
+for p in hal ann mal; do say $p "area AR0100"; done
+for p in hal ann mal; do wait_for $p "^area AR0100 [01]$" 60; done
+for p in hal ann mal; do never $p "^area AR0100 0$"; done
+# Neither guest's copy was cut short or lost by the other's write.
+for p in ann mal; do
+  [ "$(log_count $p "AR0100.ARE could not be written whole")" -eq 0 ] || fail "$p lost its copy of the area"
+done
 say hal "creature QFARMER AR0100 400 300"
 wait_for hal "^creature [0-9]+ "
 mine=$(last hal "^creature [0-9]+ " | cut -d' ' -f2)
@@ -211,15 +217,15 @@ say mal "forge Hal rR 3x d0 0 0"
 say mal "forge Ann rR d0 0 0"
 once hal "Rest request from player slot 2 refused: it came sooner than a client asks"
 # A rest the host is not free for waits for it: the two may come apart.
+# Each rest taken runs: its hours pass, or the area's wolves wake the party
+# (the area's own chance, higher at night, where the first rest ends).
+rested="^Rest: [0-9]+ hours passed|^Rest in AR0100: the party is woken by a rest encounter"
 for _ in $(seq 1 $((peers_wait * 10))); do
-  [ "$(log_count hal "^Rest: [0-9]+ hours passed")" -ge 2 ] && break
+  [ "$(log_count hal "$rested")" -ge 2 ] && break
   sleep 0.1
 done
 settled hal
-# The two taken may come so close that the second finds the party resting
-# still; no more than two ever run.
-rests=$(log_count hal "^Rest: [0-9]+ hours passed")
-[ "$rests" -ge 1 ] && [ "$rests" -le 2 ] || fail "$rests rests"
+[ "$(log_count hal "$rested")" -eq 2 ] || fail "$(log_count hal "$rested") rests"
 
 # The purse never moved, and the honest players are still there.
 never hal "^gold [1-9]"
