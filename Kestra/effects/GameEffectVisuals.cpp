@@ -90,6 +90,9 @@ BOOL CGameEffectFireExpansionProjectile::ApplyEffect(CGameSprite* pSprite) {
     const LONG nId = pSprite->m_id;
     EffectSupport::Post(new CMessageFireProjectile(static_cast<WORD>(m_dwFlags + FIRST_EXPANSION_TYPE_INDEX + 1),
                                                    pSprite->m_pos, 0, nId, nId, 0));
+    PlatformLog("Creature %s: expansion projectile %ld fired at it at %ld,%ld",
+                static_cast<LPCSTR>(pSprite->GetLogName()), static_cast<long>(m_dwFlags),
+                static_cast<long>(pSprite->m_pos.x), static_cast<long>(pSprite->m_pos.y));
     pProjectile->Fire(pArea, nId, nId, pSprite->m_pos.x, pSprite->m_pos.y, 0, 0);
     return FALSE;
 }

@@ -248,6 +248,19 @@ void CMessageSpriteUpdate::EnterNamedArea(CGameSprite* p) {
     if (pGame == nullptr) return;
     const CResRef cName(m_sArea);
     CGameArea* pArea = pGame->GetArea(cName);
+    // A fall or a raise on the controller's machine shows here as the dead
+    // bit of the state it sends: one reading the log finds when this copy
+    // took it.
+    const DWORD nWasDead = p->m_derivedStats.m_generalState & CDERIVEDSTATS_STATE_DEAD;
+    if (nWasDead != (m_nState & CDERIVEDSTATS_STATE_DEAD)) {
+        if (nWasDead == 0) {
+            PeerLogOfKind(static_cast<DWORD>(p->GetId()), "Creature %.*s: dead, as its controller has it",
+                          NameLength(p), p->m_scriptName);
+        } else {
+            PeerLogOfKind(static_cast<DWORD>(p->GetId()), "Creature %.*s: alive again, as its controller has it",
+                          NameLength(p), p->m_scriptName);
+        }
+    }
     p->m_derivedStats.m_generalState = m_nState;
     if (m_nFlags & UPDATE_STATE2) p->m_derivedStats.m_dwExpansionStateFlags = m_nState2;
     if (m_nFlags & UPDATE_BASE_BYTE) p->BaseStat(CGAMESPRITE_BASESTATS_FADE_STEP) = m_nBaseByte;

@@ -54,7 +54,8 @@ RESOURCES = {
     0xC800: ("NFAMH", plays([("G1", 0, "run")], None, [("G1", 3, "hit")], [("G1", 4, "die")])),
     # the birds: the eagle
     0xD000: ("AEAG", plays([("G1", 1, "run")], None, None, None)),
-    # one file per action: the goblin
+    # one file per action: the marsh wyrm and the goblin
+    0xE3B0: ("MWAV", plays([("Wk", 0, "run")], [("A1", 0, "swing")], [("GH", 0, "hit")], [("De", 0, "die")])),
     0xE400: ("MGO1", plays([("Wk", 0, "run")], [("A1", 0, "swing")], [("GH", 0, "hit")], [("De", 0, "die")])),
     # one file per action with a weapon layer: the skeleton
     0xF010: ("MSKT", plays([("Wk", 0, "run")], [("A1", 0, "swing")], [("GH", 0, "hit")], [("De", 0, "die")])),

@@ -615,19 +615,27 @@ private:
         m_cFightLog.EndPass();
         m_cFightLog.WatchTexts(static_cast<CScreenWorld*>(g_pKestraTalvik->GetScreenWorld()));
         m_cFightLog.WatchLinks();
-        if (pGame->m_nCharacters == 0 && !aRecruits.empty()) FormParty(pGame, aRecruits);
+        // Once: an area whose creatures are all foes forms no party, and
+        // asking again each pass would only repeat its line.
+        if (!m_bPartyAsked && pGame->m_nCharacters == 0 && !aRecruits.empty()) {
+            m_bPartyAsked = FormParty(pGame, aRecruits);
+        }
         if (nImps != m_nImps) PlatformLog("Area demo: imps %d", nImps);
         m_nImps = nImps;
     }
 
     // The area's creatures join the party as players' characters, in the
-    // order they stand in the area's lists, and are selected.
-    static void FormParty(CVntGame* pGame, const std::vector<LONG>& aIds) {
+    // order they stand in the area's lists, and are selected. FALSE when
+    // none joined while one of them could not be had at once: the next pass
+    // asks again.
+    static bool FormParty(CVntGame* pGame, const std::vector<LONG>& aIds) {
         std::string sIds;
+        bool bBusy = false;
         for (LONG nId : aIds) {
             CGameObject* pObject = nullptr;
             if (pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
                 CGameObjectArray::SUCCESS) {
+                bBusy = true;
                 continue;
             }
             CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
@@ -656,10 +664,11 @@ private:
             sIds += (sIds.empty() ? "" : " ") + std::to_string(nId);
         }
         PlatformLog("Area demo: party %s", sIds.c_str());
+        const bool bDone = !bBusy || !sIds.empty();
         // With the panels the side bar opens the inventory, where the first
         // member carries a sword in its backpack to equip.
         static const char* s_szPanels = getenv("QV_DEMO_PANELS");
-        if (s_szPanels == nullptr || s_szPanels[0] != '1' || pGame->m_nCharacters == 0) return;
+        if (s_szPanels == nullptr || s_szPanels[0] != '1' || pGame->m_nCharacters == 0) return bDone;
         g_pKestraTalvik->GetScreen(KESTRA_SCREEN_INVENTORY)->OnGameStarted();
         const LONG nFirst = pGame->GetPortraitCharacterId(0);
         CGameObject* pObject = nullptr;
@@ -674,6 +683,7 @@ private:
             pGame->m_cObjectArray.ReleaseDeny(nFirst, CGameObjectArray::THREAD_ASYNCH);
             PlatformLog("Area demo: inventory ready, a sword in the backpack");
         }
+        return bDone;
     }
 
     // O: the party is ordered to a point in its formation; each member's
@@ -783,6 +793,7 @@ private:
     LONG m_nEffectTarget = CGameObjectArray::INVALID_INDEX;
     WORD m_nTargetAnimation = 0;
     int m_nImps = 0;
+    bool m_bPartyAsked = false;
     LONG m_nTwilightEnd = -1;
     const char* m_szTimeOfDay = nullptr;
     BOOL m_bWorldRuns = FALSE;

@@ -39,6 +39,10 @@ public:
         return n;
     }
     void SetDirection(SHORT n) override { m_nFacing = n; }
+    // The name a test gives it, else the base's.
+    CString GetAnimationResRef(BYTE nLayer) override {
+        return m_sResRef.IsEmpty() ? CGameAnimationType::GetAnimationResRef(nLayer) : m_sResRef;
+    }
     void GetCurrentFrameRect(RECT& rFrame, POINT& ptCenter, LONG) override {
         rFrame = {0, 0, 40, 60};
         ptCenter = {20, 50};
@@ -58,6 +62,7 @@ public:
     BOOL m_bEnd = FALSE;
     BOOL m_bBeginning = FALSE;
     SHORT m_nFacing = 0;
+    CString m_sResRef;
 };
 
 // A registered creature with that animation, of the party's side unless

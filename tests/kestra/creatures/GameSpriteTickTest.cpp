@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <sstream>
+#include <string>
 
 #include "CreatureWalkTestSupport.h"
 #include "QueuedMessages.h"
@@ -261,6 +262,50 @@ TEST_F(GameSpriteTickTest, SequencesPickTheAnimationsOwnSoundsAtTheirFirstFrame)
                 EXPECT_TRUE(bOne || bTwo) << c.szWhat << ": " << static_cast<const char*>(cPending.m_sName);
             }
         }
+    }
+}
+
+// A creature of the wave animation ("MWAV", in any case of its letters)
+// fires an expansion projectile at itself as a sequence begins: 99 as its
+// hurt begins, 97 as its death does. Later frames fire nothing, nor does any
+// other sequence or animation.
+TEST_F(GameSpriteTickTest, TheWaveAnimationFiresAtItselfAsItsHurtAndItsDeathBegin) {
+    struct SCase {
+        const char* szName;
+        SHORT nSequence;
+        BOOL bFirstFrame;
+        WORD nFiredType;  // the projectile's type index plus one; 0 for none
+    };
+    constexpr WORD HURT = 4096 + 99 + 1;
+    constexpr WORD DEATH = 4096 + 97 + 1;
+    const SCase aCases[] = {
+        {"MWAV", 4, TRUE, HURT},  {"mwav", 4, TRUE, HURT}, {"MWAV", 5, TRUE, DEATH}, {"MWAV", 4, FALSE, 0},
+        {"MWAV", 5, FALSE, 0},    {"MWAV", 7, TRUE, 0},    {"MWAV", 0, TRUE, 0},     {"MGO1", 4, TRUE, 0},
+        {"MGO1", 5, TRUE, 0},     {"MWAVE", 4, TRUE, 0},   {"MWA", 5, TRUE, 0},
+    };
+    constexpr BYTE FIRE_PROJECTILE = 26;
+    for (const SCase& c : aCases) {
+        CWalker* p = Placed(Centre(10, 10));
+        p->m_pAnimation->m_sResRef = c.szName;
+        if (c.nSequence == 5) p->m_derivedStats.m_generalState |= CDERIVEDSTATS_STATE_DEAD;
+        p->m_nSequence = c.nSequence;
+        p->m_pAnimation->m_bBeginning = c.bFirstFrame;
+        const size_t nBefore = QueuedMessages(m_pApp, FIRE_PROJECTILE).size();
+        Tick(p);
+        const std::vector<CMessage*> a = QueuedMessages(m_pApp, FIRE_PROJECTILE);
+        const std::string sWhat = std::string(c.szName) + " in sequence " + std::to_string(c.nSequence) +
+                                  (c.bFirstFrame ? " at its first frame" : " past its first frame");
+        if (c.nFiredType == 0) {
+            EXPECT_EQ(a.size(), nBefore) << sWhat;
+        } else {
+            ASSERT_EQ(a.size(), nBefore + 1) << sWhat;
+            const CMessageFireProjectile* pFire = static_cast<CMessageFireProjectile*>(a.back());
+            EXPECT_EQ(pFire->m_nType, c.nFiredType) << sWhat;
+            EXPECT_EQ(pFire->m_nProjectileTargetId, p->m_id) << sWhat << ": at itself";
+            EXPECT_EQ(pFire->m_ptTarget.x, p->m_pos.x) << sWhat;
+            EXPECT_EQ(pFire->m_ptTarget.y, p->m_pos.y) << sWhat;
+        }
+        p->RemoveFromArea();
     }
 }
 

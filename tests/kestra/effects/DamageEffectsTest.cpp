@@ -517,7 +517,9 @@ TEST_F(DamageEffectsTest, ADeathTellsTheScriptsAndTheOtherPlayers) {
         EXPECT_NE(HitPointsSent(p), 10);
         const std::vector<CMessage*> aActions = Posted(0);
         ASSERT_EQ(aActions.size(), c.bForcedAction ? 1u : 0u);
-        if (c.bForcedAction) EXPECT_EQ(static_cast<CMessageInsertAction*>(aActions[0])->m_action.m_nId, 21);
+        if (c.bForcedAction) {
+            EXPECT_EQ(static_cast<CMessageInsertAction*>(aActions[0])->m_action.m_nId, 21);
+        }
         EXPECT_EQ(p->m_currAction.m_nId, 0);
     }
 }

@@ -1,7 +1,8 @@
 // The first-level wizard spells character creation offers, as the sample
 // data builder writes them: each one's first ability, landed on a sample
 // fighter, does what its description tells a new player. The raise of the
-// sample temple brings a fallen fighter back.
+// sample temple brings a fallen fighter back, landed on him or sent to him
+// as the temple sends it.
 #include <gtest/gtest.h>
 
 #include "SampleGameTestSupport.h"
@@ -10,6 +11,8 @@
 #include "creatures/Spell.h"
 #include "creatures/Store.h"
 #include "effects/GameEffect.h"
+#include "messages/MessageAction.h"
+#include "script/AIAction.h"
 
 namespace {
 
@@ -62,6 +65,15 @@ protected:
             m_pApp->m_nUpdateTicks++;
             Tick(pArea);
         }
+    }
+    // The death effect lands on the fighter and he falls.
+    void Kill(CGameArea* pArea, CGameSprite* p) {
+        ITEM_EFFECT cDeath;
+        memset(static_cast<void*>(&cDeath), 0, sizeof(cDeath));
+        CGameEffect::ClearItemEffect(&cDeath, 13);
+        p->AddEffect(CGameEffect::CreateFromItemEffect(&cDeath, POINT{-1, -1}, -1, POINT{-1, -1}), 1, FALSE, TRUE);
+        PlaySecond(pArea);
+        PlaySecond(pArea);
     }
 };
 
@@ -161,12 +173,7 @@ TEST_F(SampleWizardSpellsTest, TheTemplesRaiseBringsAFallenFighterBack) {
     ASSERT_NE(pPriest, nullptr);
     ASSERT_NE(pFallen, nullptr);
     PlaySecond(pArea);
-    ITEM_EFFECT cDeath;
-    memset(static_cast<void*>(&cDeath), 0, sizeof(cDeath));
-    CGameEffect::ClearItemEffect(&cDeath, 13);
-    pFallen->AddEffect(CGameEffect::CreateFromItemEffect(&cDeath, POINT{-1, -1}, -1, POINT{-1, -1}), 1, FALSE, TRUE);
-    PlaySecond(pArea);
-    PlaySecond(pArea);
+    Kill(pArea, pFallen);
     ASSERT_FALSE(pFallen->IsAlive()) << "the death effect killed him";
 
     CSpellAbility cAbility;
@@ -185,6 +192,39 @@ TEST_F(SampleWizardSpellsTest, TheTemplesRaiseBringsAFallenFighterBack) {
     EXPECT_TRUE(pFallen->IsAlive());
     EXPECT_EQ(pFallen->GetBaseHitPoints(), 1);
     cSpell.Release();
+}
+
+// The temple sends its cure to the customer as an action in his own queue,
+// which he carries out on himself; a fallen customer is one whom only the
+// instant actions of his queue still reach, and the raise must be one of
+// them and one a dead creature may be the target of, or the party pays and
+// he lies where he fell. He is his own reviver, and a dead one: he rises
+// beside the party's leader, here in the area where he lies.
+TEST_F(SampleWizardSpellsTest, TheTemplesRaiseSentToAFallenMemberBringsHimBack) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    StartPlay(pArea);
+    CGameSprite* pPriest = PlaceFighter(pArea, POINT{400, 400});
+    CGameSprite* pLeader = AddMember(pArea, POINT{360, 400});
+    CGameSprite* pFallen = AddMember(pArea, POINT{440, 400});
+    ASSERT_NE(pPriest, nullptr);
+    ASSERT_NE(pLeader, nullptr);
+    ASSERT_NE(pFallen, nullptr);
+    PlaySecond(pArea);
+    Kill(pArea, pFallen);
+    ASSERT_FALSE(pFallen->IsAlive()) << "the death effect killed him";
+
+    // As the temple names its customer.
+    CAIObjectType cCustomer = pFallen->m_liveType;
+    cCustomer.m_nInstance = pFallen->GetId();
+    CAIAction cRaise(160, cCustomer, 0, 0, 0);
+    cRaise.SetString1(CString("SPPR504"));
+    m_pApp->m_cMessageHandler.AddMessage(new CMessageAddAction(cRaise, pPriest->GetId(), pFallen->GetId()), 0);
+    PlaySecond(pArea);
+    PlaySecond(pArea);
+    EXPECT_TRUE(pFallen->IsAlive()) << "the raise in his queue was carried out";
+    EXPECT_EQ(pFallen->GetBaseHitPoints(), 1);
+    EXPECT_EQ(pFallen->m_pArea, pArea);
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The marsh wyrm of the expansion's start area AR0700, on the sample data as
+# it ships, met as a player meets it: the ready party's Tavik starts beside
+# the pond, a double click on his portrait centres the view on him, and a
+# click on the wyrm's figure orders him against it. The wyrm's animation is
+# the wave kind ("MWAV"): its first hurt fires expansion projectile 99 at
+# itself, a spray of water over it, and its death fires projectile 97, the
+# wave that rises where it falls, once; nobody else has one fired at
+# them. Pictures of both are kept (QV_TEST_SHOT names a folder to keep them
+# in), each taken from the frames drawn after its firing, and each must show
+# the projectile's blue over the wyrm, where the frame before the fight had
+# none of it.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+# At 800 x 600 the area's view starts at (64, 0) in the window, and the
+# world screen's portraits stand at its right edge.
+VIEW_X=64
+PORTRAIT=(762 38)       # the first portrait, Tavik's
+WYRM_MIDDLE=30          # the wyrm's body, that many pixels above its feet
+
+# wyrm_hurts: the wyrm's hurts so far, a line each.
+wyrm_hurts() { grep "^Creature Marsh_Wyrm: hurt from" game.err || true; }
+
+# blue_over_wyrm PICTURE: how many pixels of the picture, in a square of 120
+# round the wyrm's body, are of the projectiles' blue, brighter in blue than
+# in red by far (the grass, the road and the wyrm's grey scales are not).
+blue_over_wyrm() {
+  local info x y
+  info=$(xwininfo -name Quorvel)
+  x=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
+  y=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
+  convert "$1" -crop "120x120+$((x + sx - 60))+$((y + sy - 60))" -depth 8 txt:- |
+    sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p' |
+    awk '$3 >= 150 && $3 - $1 >= 60 { n++ } END { print n + 0 }'
+}
+
+# shot_with_blue NAME LINE: pictures of the frames drawn after the log's
+# line LINE (a firing) until one shows the projectile's blue over the wyrm,
+# kept as NAME.png; fails when none of the first few does.
+shot_with_blue() {
+  local n blue=0
+  for n in 1 2 3 4 5 6; do
+    game_shot_after "$2" "$1.png"
+    blue=$(blue_over_wyrm "$1.png")
+    [ "$blue" -lt 40 ] || break
+  done
+  [ "$blue" -ge 40 ] || { echo "no picture after \"$2\" showed its blue over the wyrm ($blue pixels)"; game_log; exit 1; }
+  echo "$1.png shows $blue pixels of the projectile's blue over the wyrm"
+}
+
+if [ "${1:-}" = "--inner" ]; then
+  game_inner "$@"
+  game_ready_party
+  act_until "Game: the view centres on Tavik" 1 "the double click on Tavik's portrait" 5 --double "${PORTRAIT[@]}"
+  line=$(grep "Game: the view centres on Tavik" game.err | tail -1)
+  read -r vx vy <<< "$(sed -n 's/.*: the view at \([0-9]*\), \([0-9]*\), .*/\1 \2/p' <<< "$line")"
+  sx=$((WYRM_X - vx + VIEW_X))
+  sy=$((WYRM_Y - vy - WYRM_MIDDLE))
+  game_shot_after "Game: the view centres on Tavik" before.png
+  before=$(blue_over_wyrm before.png)
+  [ "$before" -lt 40 ] || { echo "the wyrm's place shows the projectiles' blue before the fight ($before pixels)"; exit 1; }
+  # A click on the wyrm's figure orders Tavik against it. One that comes
+  # before the party has seen the wyrm only walks him towards it, so the
+  # click goes again until the order names the wyrm.
+  "$xclick" Quorvel --move "$sx" "$sy" || true
+  act_until "^Area AR0700: the selected members attack Marsh_Wyrm$" 1 "the attack order on the wyrm" 5 "$sx" "$sy"
+  echo "the click on the wyrm's figure at $sx,$sy ordered the attack"
+  game_wait_log "^Creature Marsh_Wyrm: expansion projectile 99 fired at it" game.err "the wyrm's hurt fired no projectile 99"
+  shot_with_blue hurt "^Creature Marsh_Wyrm: expansion projectile 99 fired at it"
+  game_wait_log "^Creature Marsh_Wyrm: expansion projectile 97 fired at it" game.err "the wyrm's death fired no projectile 97"
+  shot_with_blue death "^Creature Marsh_Wyrm: expansion projectile 97 fired at it"
+  # The wyrm lies still once its death has run its course.
+  game_wait_log "^Creature Marsh_Wyrm: dies at" game.err "the wyrm did not die"
+  game_stop game.err
+  grep "^Creature Marsh_Wyrm: \|expansion projectile" game.err
+  # The first hurt left the wyrm standing (a blow takes less than its hit
+  # points) and fired 99 before any other blow came; each 99 follows a hurt
+  # that left it standing, and 97 comes once, after the blow that killed it.
+  awk '
+    /^Creature Marsh_Wyrm: hurt from/ { hurts++; left = $(NF - 4) + 0; if (left > 0) standing++; else dead = 1 }
+    /^Creature Marsh_Wyrm: expansion projectile 99 fired at it/ {
+      if (hurts == 0) { print "99 fired before any hurt"; bad = 1 }
+      if (++hit == 1 && hurts != 1) { print "the first 99 came after " hurts " hurts"; bad = 1 }
+      if (dead) { print "99 fired after the killing blow"; bad = 1 }
+    }
+    /^Creature Marsh_Wyrm: expansion projectile 97 fired at it/ {
+      if (!dead) { print "97 fired while the wyrm stood"; bad = 1 }
+      deaths++
+    }
+    END {
+      if (hit > standing) { print hit " of 99 for " standing " hurts that left the wyrm standing"; bad = 1 }
+      if (deaths != 1) { print "97 fired " deaths " times"; bad = 1 }
+      exit bad
+    }' game.err || { echo "the wyrm's projectiles did not follow its hurts and its death"; exit 1; }
+  # Only the wave kind fires at itself: no other creature has one fired at it.
+  others=$(grep "expansion projectile [0-9]* fired at it" game.err | grep -v "^Creature Marsh_Wyrm: " || true)
+  [ -z "$others" ] || { echo "another creature had an expansion projectile fired at it: $others"; exit 1; }
+  echo "marsh wyrm ok: $(wyrm_hurts | wc -l) hurts, $(grep -c "Marsh_Wyrm: expansion projectile 99" game.err) sprays, one wave"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+# Where the area places the wyrm, as the sample data ships it.
+read -r WYRM_X WYRM_Y <<< "$(python3 -c '
+import json, sys
+area = json.load(open(sys.argv[1]))
+print(*next(c["at"] for c in area.get("creatures", []) if c.get("name") == "Marsh_Wyrm"))' "$2/data/areas/AR0700.json")"
+[ -n "$WYRM_Y" ] || { echo "AR0700 places no Marsh_Wyrm"; exit 1; }
+export WYRM_X WYRM_Y
+game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"
