@@ -170,7 +170,6 @@ BOOL CGameArea::Marshal(BYTE** ppArea, DWORD* pnArea, BYTE bProgress) {
         m_nProgressStep = PROGRESS_TOTAL / SAVE_PROGRESS_STEPS;
         ProgressStep(0, TRUE);
     }
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
     if (SessionGuest()) {
         if (bProgress) ProgressStep(PROGRESS_TOTAL, FALSE);
         return FALSE;

@@ -23,7 +23,6 @@ void ClearSyncFlags(CKestraMessage* pLayer) {
 }  // namespace
 
 SHORT CGameAIBase::SynchronizePlayers() {
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
     CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
     if (!SessionOpen()) {
         // A session that closed while the script waited ends the wait too.

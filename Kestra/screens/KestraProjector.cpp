@@ -399,7 +399,6 @@ void CKestraProjector::RenderScreen() {
 void CKestraProjector::UpdateScreen() {
     if (!m_bDone || m_pTalvik == nullptr) return;
     m_bDone = FALSE;
-    const CNetwork& cNetwork = m_pTalvik->cNetwork;
     if (SessionGuest() && g_pKestraTalvik != nullptr) {
         g_pKestraTalvik->GetKestraMessage()->SendSynchronizationSignal('S', '1');
     } else if (Hosting() && NetworkGame() && Game() != nullptr &&

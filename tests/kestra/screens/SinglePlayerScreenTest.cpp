@@ -203,7 +203,9 @@ TEST_F(SinglePlayerScreenTest, TheSunkenMarchesStartWithTheReadyPartyOrAPartyOfO
     const std::string sFile = PathOf("characters/QVR2.chr");
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szWhat);
-        if (!c.bFile) ASSERT_EQ(std::rename(sFile.c_str(), (sFile + ".away").c_str()), 0);
+        if (!c.bFile) {
+            ASSERT_EQ(std::rename(sFile.c_str(), (sFile + ".away").c_str()), 0);
+        }
         m_pApp->SelectScreen(pConnection);
         pConnection->m_nProtocol = CSCREENCONNECTION_PROTOCOL_NONE;
         pConnection->OpenPopup(CSCREENCONNECTION_PANEL_GAME_KIND);
