@@ -159,9 +159,9 @@ TEST_F(SampleResTest, TheSampleTalkFilesAndIniAnswer) {
     CTypedTestTalvik app;
     Build(app);
     CMemINI cSounds;
-    // The interface's three entries and the hundred and twelve of the eight
+    // The interface's three entries and the hundred and twenty of the nine
     // creature animations' sounds.
-    EXPECT_EQ(cSounds.LoadResource("SOUNDS"), 115);
+    EXPECT_EQ(cSounds.LoadResource("SOUNDS"), 123);
     EXPECT_STREQ(cSounds.GetEntry("MBER0", "fall")->m_sValue, "MBERFAL");
     EXPECT_STREQ(cSounds.GetEntry("MSKT", "death")->m_sValue, "MSKTDTH1,MSKTDTH2");
     EXPECT_STREQ(cSounds.GetEntry("sounds", "CHIME")->m_sValue, "CHIME");
