@@ -16,6 +16,7 @@
 #include "script/AIObjectType.h"
 #include "script/Variable.h"
 #include "script/VariableHash.h"
+#include "screens/VntScreenWorld.h"
 
 // The creature of the area's named list, or null.
 inline CGameSprite* NamedCreature(CVntGame* pGame, CGameArea* pArea, const char* szName) {
@@ -99,8 +100,11 @@ protected:
     // path-search thread to answer what the tick asked; here ticks follow at
     // once, so each waits for the searches it asked for, or a loaded machine
     // would leave the creatures standing for want of their paths.
+    // As the world screen's tick, a dead member in no area (his twitching
+    // over, he has left it) is run before the area.
     void Tick(CGameArea* pArea) {
         Game()->m_worldTime.m_gameTime++;
+        static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->UpdateMembersWithoutArea(Game());
         pArea->AIUpdate();
         m_pApp->m_cMessageHandler.ProcessMessages();
         WaitForSearches(pArea);

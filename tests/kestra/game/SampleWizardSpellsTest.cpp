@@ -199,7 +199,9 @@ TEST_F(SampleWizardSpellsTest, TheTemplesRaiseBringsAFallenFighterBack) {
 // instant actions of his queue still reach, and the raise must be one of
 // them and one a dead creature may be the target of, or the party pays and
 // he lies where he fell. He is his own reviver, and a dead one: he rises
-// beside the party's leader, here in the area where he lies.
+// beside the party's leader, here in the area where he lies, whether his
+// twitching has ended and he has left it (the world's pass over members in
+// no area runs him then) or not.
 TEST_F(SampleWizardSpellsTest, TheTemplesRaiseSentToAFallenMemberBringsHimBack) {
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
     ASSERT_NE(pArea, nullptr);
