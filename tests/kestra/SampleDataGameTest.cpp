@@ -211,7 +211,7 @@ TEST_F(SampleDataGameTest, TheSampleAreasTravelRegionLeadsToAnEntranceOfAR0200) 
     EXPECT_EQ(pt.y, 60);
     EXPECT_EQ(nFacing, 0);
     ASSERT_TRUE(CGameArea::GetEntryPointFromFile(CResRef("AR0100"), "FromAR0200", pt, nFacing));
-    EXPECT_EQ(pt.y, 440);
+    EXPECT_EQ(pt.y, 1560);
 }
 
 }  // namespace

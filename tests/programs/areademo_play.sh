@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The sample area AR0100 played on the world screen: its creatures that are
-# not foes are the party. The pointer takes the door's and the travel region's shapes over
-# them and a drag draws its rectangle. The door stands open at first: a click
-# on it has the party member beside it close it, the door's own script then
-# locks and unlocks it, and a click on the closed door opens it again.
+# not foes are the party. The pointer takes the door's shape over it and a
+# drag draws its rectangle. The door stands open at first: a click on it has
+# the party member beside it close it, the door's own script then locks and
+# unlocks it, and a click on the closed door opens it again. Scrolled down to
+# the lower edge, the pointer takes the travel region's shape over the road
+# south.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
@@ -14,7 +16,6 @@ if [ "${1:-}" = "--inner" ]; then
   demo_den_start_in AR0100
 
   demo_retry "Area demo: pointer 30" "no door pointer over the open door" "$xclick" "$win" --move 291 240
-  demo_retry "Area demo: pointer 28" "no travel pointer" "$xclick" "$win" --move 320 470
   demo_retry "Area demo: drag 100,300 to " "the drag drew no rectangle" "$xclick" "$win" --drag 100 300 250 400
   # The keeper alone is selected (a drag round him), so the others do not
   # walk up to the door and stand in its way.
@@ -48,6 +49,20 @@ if [ "${1:-}" = "--inner" ]; then
   # While the script holds the door locked, the party member cannot open it.
   click_until "Area demo: door Door_South open" "the door never opened" 310 245
   grep -q "Area demo: order 3 142" demo.err || { echo "the click gave the party no door order"; game_log demo.err; exit 1; }
+  # The travel region of the road south lies on the area's lower edge, below
+  # the first view: the pointer at the window's foot scrolls down to it, and
+  # over the region it takes the travel shape.
+  views=$(grep -c "Area demo: view at" demo.err || true)
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  "$xclick" "$win" --move 400 599
+  until [ "$(grep -c "Area demo: view at" demo.err || true)" -gt "$views" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the view did not scroll down"; game_log demo.err; exit 1; }
+    sleep 0.2
+  done
+  "$xclick" "$win" --move 400 250
+  read -r vx vy <<< "$(grep "Area demo: view at" demo.err | tail -n 1 | sed -n 's/.* at \([0-9]*\),\([0-9]*\)$/\1 \2/p')"
+  [ "${vy:-0}" -gt 0 ] || { echo "the view stayed at the top: $vx,$vy"; game_log demo.err; exit 1; }
+  demo_retry "Area demo: pointer 28" "no travel pointer" "$xclick" "$win" --move $((320 - vx)) $((1590 - vy))
   game_stop demo.err
   echo "area play ok"
   exit 0

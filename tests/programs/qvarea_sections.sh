@@ -16,7 +16,7 @@ AREA="$WORK/data/override/AR0100.ARE"
 for expected in "tile layout AR0100" "Sections:" "song block" "door 0 Door_South: tiles DOOR01, open, outlines" \
     "trigger region 0 To_AR0200: travel, 4 outline points, to AR0200" \
     "container 1 \"\" at (100, 50): kind 4 (pile), 1 item, " \
-    "creature 1 Keeper at (300, 220), embedded file" "entrance 0 FromAR0200 at (320, 440) facing 8 (north)" \
+    "creature 1 Keeper at (300, 220), embedded file" "entrance 0 FromAR0200 at (320, 1560) facing 8 (north)" \
     "entrance 1 Start at (100, 100) facing 4 (west)" "area type 0x21 (outdoor, dungeon)" \
     "Songs: day 3, night 4, kind 2 none, battle none, kind 4 5, kind 5 none" \
     "Rest: Wolves at night, 1 creature name, at most 2"; do

@@ -14,16 +14,20 @@
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
-# At 800 x 600 the area's view starts at (64, 0) in the window and shows the
-# whole of the sample areas' 640 x 512 layout.
-REGION=(384 470)        # AR0100's region "To_AR0200" at (320, 470)
+# At 800 x 600 the area's view starts at (64, 0) in the window; AR0200's
+# 640 x 512 fit it whole, AR0100's road south is reached by scrolling.
+ROAD_SOUTH=(392 1588)   # AR0100's region "To_AR0200" (area point, on the lower edge)
 TAMSIN=(264 196)        # AR0200's Tamsin at (200, 200)
 ODILE=(504 176)         # AR0200's Odile at (440, 180)
 
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
-  act_until "Session party move: arrived in AR0200 at FromAR0100" 1 "the crossing" 8 "${REGION[@]}"
+  game_scroll AR0100 south
+  echo "view at $SCROLLED_X $SCROLLED_Y"
+  # shellcheck disable=SC2046
+  act_until "Session party move: arrived in AR0200 at FromAR0100" 1 "the crossing" 30 $(game_screen "${ROAD_SOUTH[@]}")
+  grep "Session party move" game.err | head -3
   grep -q "Saving the game into .\\\\mpsave\\\\000000000-Auto-Save" game.err ||
     { echo "the party crossed without the auto-save"; game_log; exit 1; }
   echo "the party crossed into AR0200 after the auto-save"

@@ -17,7 +17,7 @@ set -euo pipefail
 
 # At 800 x 600 the area's view starts at (64, 0) in the window and shows the
 # whole of the sample areas' 640 x 480; the 640 x 480 layouts sit at (80, 60).
-SOUTH_EDGE=(164 474)    # AR0100's south edge at (100, 474), west of the road south
+SOUTH_EDGE=(100 1597)   # AR0100's south edge (its last row of search squares), west of the road south (area point)
 AR0700=(536 276)        # the world map's AR0700 at (420, 200), the map scrolled down 20
 
 if [ "${1:-}" = "--inner" ]; then
@@ -35,7 +35,9 @@ if [ "${1:-}" = "--inner" ]; then
   drawn=$(grep -c "World screen: a frame of" game.err || true)
   "$xclick" Quorvel --keys Escape || true
   game_wait_drawn AR0100 $((drawn + 1))
-  act_until "World map: showing AR0100 in travel mode" 1 "the world map" 10 "${SOUTH_EDGE[@]}"
+  game_scroll AR0100 south
+  # shellcheck disable=SC2046
+  act_until "World map: showing AR0100 in travel mode" 1 "the world map" 30 $(game_screen "${SOUTH_EDGE[@]}")
   game_shot_after "World map: showing AR0100 in travel mode" worldmap.png
   echo "the party left AR0100 for the world map"
   act_until "World map: arrived in AR0700" 1 "the arrival" 5 "${AR0700[@]}"

@@ -78,7 +78,7 @@ OPTIONS_QUIT=(400 378)
 QUIT_OF_TWO=(332 360)
 QUIT_OF_THREE=(396 360)
 LOAD_GAME=(400 328)
-ROAD_SOUTH=(384 470)    # AR0100's region "To_AR0200" at (320, 470)
+ROAD_SOUTH=(392 1588)   # AR0100's region "To_AR0200" (area point)
 ROAD_NORTH=(384 12)     # AR0200's region "To_AR0100" at (320, 12)
 ODILE=(504 150)         # AR0200's Odile stands at (440, 180); her chest is 30 pixels higher
 STORE_ROW=(267 135)     # store panel 2, the store's first row (control 5)
@@ -86,7 +86,7 @@ BUY=(264 381)           # store panel 2, Buy (control 2)
 GROUP_ROW=(519 191)     # store panel 2, the party's second row (control 14)
 SELL=(524 381)          # store panel 2, Sell (control 3)
 STORE_DONE=(609 498)    # the store's Done (control 0)
-SOUTH_EDGE=(164 474)    # AR0100's south edge at (100, 474), west of the road south
+SOUTH_EDGE=(100 1597)   # AR0100's south edge (its last row of search squares), west of the road south (area point)
 AR0700=(536 276)        # the world map's AR0700 at (420, 200), the map scrolled down 20
 SAVE_NAME="Playthrough"
 
@@ -466,7 +466,9 @@ if [ "${1:-}" = "--inner" ]; then
   # Odile's there, and back the same way. The whole party goes: the
   # portrait chose the fighter alone, the key map's select-all takes both.
   "$xclick" Quorvel --keys equal || true
-  act_until "Session party move: arrived in AR0200 at FromAR0100" 1 "the crossing into AR0200" 8 "${ROAD_SOUTH[@]}"
+  game_scroll AR0100 south
+  # shellcheck disable=SC2046
+  act_until "Session party move: arrived in AR0200 at FromAR0100" 1 "the crossing into AR0200" 30 $(game_screen "${ROAD_SOUTH[@]}")
   game_wait_drawn AR0200
   shot 14-ar0200 "Session party move: arrived in AR0200"
   # The pointer rests on her figure before the click, as a player's does.
@@ -512,7 +514,9 @@ if [ "${1:-}" = "--inner" ]; then
   for journey in 1 2 3 4 5 6; do
     shown=$(grep -c "World map: showing AR0100 in travel mode" game.err || true)
     arrived=$(grep -c "World map: arrived in " game.err || true)
-    act_until "World map: showing AR0100 in travel mode" $((shown + 1)) "the world map" 10 "${SOUTH_EDGE[@]}"
+    game_scroll AR0100 south
+    # shellcheck disable=SC2046
+    act_until "World map: showing AR0100 in travel mode" $((shown + 1)) "the world map" 30 $(game_screen "${SOUTH_EDGE[@]}")
     [ "$journey" -gt 1 ] || shot 17-worldmap "World map: showing AR0100 in travel mode"
     act_until "World map: arrived in " $((arrived + 1)) "the journey's arrival" 5 "${AR0700[@]}"
     grep "World map: arrived in " game.err | tail -1 | grep -q "World map: arrived in AR0700 " && break

@@ -4,22 +4,22 @@
 # starts at midnight; the pack leader that hunts the keeper at the gate,
 # clicked and attacked until it falls; the road south through the door and
 # the travel region into AR0200, where the party waits while AR0100's
-# nightly wolves have their turns twice and AR0200, drawn from AR0100's
-# tile layout, makes none; the road back, a click on the body that walks
-# the member there rather than attacking it; a quick save and a quick load,
-# and the same click again. Pictures of AR0200 at night and of the body
-# after the load are kept when QV_TEST_SHOT names a folder.
+# nightly wolves have their turns twice and AR0200 makes none; the road
+# back, a click on the body that walks the member there rather than
+# attacking it; a quick save and a quick load, and the same click again.
+# Pictures of AR0200 at night and of the body after the load are kept when
+# QV_TEST_SHOT names a folder.
 #
 # Each step acts until the game's log shows that it was taken.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
-# At 800 x 600 the area's view starts at (64, 0) in the window and shows the
-# whole of the sample areas' 640 x 512 layout.
+# At 800 x 600 the area's view starts at (64, 0) in the window, on AR0100's
+# upper rooms; its road south is reached by scrolling.
 VIEW_X=64
 GROUND=(464 150)     # open floor of AR0100's upper room, (400, 150)
-DOOR=(376 246)       # AR0100's Door_South, (312, 246)
-ROAD_SOUTH=(384 470) # AR0100's region "To_AR0200" at (320, 470)
+DOOR=(312 246)       # AR0100's Door_South (area point)
+ROAD_SOUTH=(392 1588)  # AR0100's region "To_AR0200" (area point, on the lower edge)
 ROAD_NORTH=(384 12)  # AR0200's region "To_AR0100" at (320, 12)
 PORTRAIT=(754 26)    # world screen, the first portrait
 
@@ -30,6 +30,8 @@ lines_past() { tail -n +$(($1 + 1)) game.err | grep -c -- "$2" || true; }
 
 KEEPER_AT_X=300      # the keeper at the gate, (300, 220)
 KEEPER_AT_Y=220
+KEEPER_HALF=38        # his figure with its axe: that far either side of his feet
+KEEPER_HEIGHT=78      # and that high above them
 WOLF_MIDDLE=14       # the wolf's figure, that many pixels above its feet
 
 # wolf_at: where the wolf's last walk ended, as "X Y" (empty before any).
@@ -65,8 +67,8 @@ attack_wolf() {
   done
 }
 
-# cross_south COUNT: the member walks to the road south until the party has
-# arrived in AR0200 COUNT times. The door between the rooms locks and
+# cross_south COUNT: the view scrolled down to the lower edge, the member
+# walks to the road south until the party has arrived in AR0200 COUNT times. The door between the rooms locks and
 # unlocks itself: when the walk ends short of the road, the member is sent
 # to the door, which opens while it is unlocked (and says nothing in the
 # log, so the next try follows after a few seconds).
@@ -75,14 +77,36 @@ cross_south() {
   until [ "$(grep -c "Session party move: arrived in AR0200" game.err || true)" -ge "$count" ]; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended on the road south"; game_log; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] || { echo "the party did not reach AR0200 within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
+    game_scroll AR0100 south
     walks=$(grep -c "^Creature $member: walked to" game.err || true)
-    "$xclick" Quorvel "${ROAD_SOUTH[@]}" || true
+    # shellcheck disable=SC2046
+    "$xclick" Quorvel $(game_screen "${ROAD_SOUTH[@]}") || true
     log_within "^Creature $member: walked to" $((walks + 1)) 30 || true
     log_within "Session party move: arrived in AR0200" "$count" 5 && break
+    game_scroll AR0100 north
     walks=$(grep -c "^Creature $member: walked to" game.err || true)
-    "$xclick" Quorvel "${DOOR[@]}" || true
+    # shellcheck disable=SC2046
+    "$xclick" Quorvel $(game_screen "${DOOR[@]}") || true
     log_within "^Creature $member: walked to" $((walks + 1)) 5 || true
   done
+}
+
+# body_point: a point of the wolf's body, as "X Y", that the keeper's
+# figure does not cover: a wolf that fell just above his feet lies behind
+# him, and a click there talks to him. The middle of the body when it is
+# clear of him, else its upper part, then its ends.
+body_point() {
+  local dx_dy dx dy x y
+  for dx_dy in "0 -6" "0 -28" "22 -6" "-22 -6"; do
+    read -r dx dy <<< "$dx_dy"
+    x=$((fell_x + dx)) y=$((fell_y + dy))
+    if [ "$x" -lt $((KEEPER_AT_X - KEEPER_HALF)) ] || [ "$x" -ge $((KEEPER_AT_X + KEEPER_HALF)) ] ||
+       [ "$y" -lt $((KEEPER_AT_Y - KEEPER_HEIGHT)) ] || [ "$y" -ge $((KEEPER_AT_Y + 10)) ]; then
+      echo "$x $y"
+      return
+    fi
+  done
+  echo "$fell_x $((fell_y - 6))"
 }
 
 # click_body WHAT: a click on the wolf's body, where it fell, with the
@@ -90,10 +114,15 @@ cross_south() {
 # to attack (the ring it dropped lies under it, so the click may be taken
 # for the pile), and no wolf is hurt after it.
 click_body() {
-  local mark
+  local mark at
+  # The body lies by the gate, at the top of the area: the view goes there.
+  game_scroll AR0100 north
+  at=$(body_point)
   mark=$(log_lines)
-  "$xclick" Quorvel --move $((fell_x + VIEW_X)) $((fell_y - 6)) || true
-  "$xclick" Quorvel $((fell_x + VIEW_X)) $((fell_y - 6)) || true
+  # shellcheck disable=SC2046,SC2086
+  "$xclick" Quorvel --move $(game_screen $at) || true
+  # shellcheck disable=SC2046,SC2086
+  "$xclick" Quorvel $(game_screen $at) || true
   game_walked "$member" "$mark" "the walk to the body $1"
   [ "$(lines_past "$mark" "^Creature Wolf[_A-Za-z]*: hurt from")" -eq 0 ] ||
     { echo "a wolf was hurt after the click on the body $1:"; tail -n +$((mark + 1)) game.err | grep "^Creature Wolf"; exit 1; }

@@ -15,7 +15,7 @@ set -euo pipefail
 
 # At 800 x 600 the area's view starts at (64, 0) in the window; the
 # 640 x 480 layouts sit at (80, 60).
-SOUTH_EDGE=(164 474)    # AR0100's south edge at (100, 474), west of the road south
+SOUTH_EDGE=(100 1597)   # AR0100's south edge (its last row of search squares), west of the road south (area point)
 AR0700=(536 276)        # the world map's AR0700
 SIDEBAR_OPTIONS=(32 303)
 OPTIONS_SAVE=(400 202)
@@ -42,7 +42,9 @@ if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
   game_wait_drawn
-  act_until "World map: showing AR0100 in travel mode" 1 "the world map" 10 "${SOUTH_EDGE[@]}"
+  game_scroll AR0100 south
+  # shellcheck disable=SC2046
+  act_until "World map: showing AR0100 in travel mode" 1 "the world map" 30 $(game_screen "${SOUTH_EDGE[@]}")
   act_until "World map: arrived in AR0700" 1 "the arrival" 5 "${AR0700[@]}"
   game_wait_drawn AR0700
   game_shot arrival.png

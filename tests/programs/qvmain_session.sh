@@ -20,8 +20,8 @@
 # the host's replies lead through QTALK into QTALK2 and end it on both,
 # each state under the same speaker's name on both machines.
 #
-# With --cross the session goes on: the host's member, who starts in the
-# lower room of AR0100, is sent into the travel region "To_AR0200"; the host
+# With --cross the session goes on: the host's member, who starts on the
+# road south of AR0100, is sent into the travel region "To_AR0200"; the host
 # saves the game first and both machines arrive with the party at AR0200's
 # entrance, each saying so in its log and showing the area; the host alone
 # writes AR0100 back, once.
@@ -71,8 +71,8 @@ if [ "$cross" -eq 1 ]; then
     -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
     "$data/areas/AR0100.json"
   sed -i -e 's/^START_XPOS            140/START_XPOS            320/' \
-    -e 's/^START_YPOS            60 /START_YPOS            400/' "$data/rules/STARTPOS.2DA"
-  grep -q '^START_YPOS            400' "$data/rules/STARTPOS.2DA" || { echo "the start is unchanged"; exit 1; }
+    -e 's/^START_YPOS            60 /START_YPOS            1500/' "$data/rules/STARTPOS.2DA"
+  grep -q '^START_YPOS            1500' "$data/rules/STARTPOS.2DA" || { echo "the start is unchanged"; exit 1; }
 fi
 if [ "$store" -eq 1 ]; then
   # A hosted game starts with the host's multiplayer defaults, and stores
@@ -126,9 +126,6 @@ grep -q 'TCP/IP Address=127.0.0.1$' "$work/guest/Quorvel.ini" || fail "the addre
 session_party_start
 [ -n "$(ls -A "$work/guest/mpsave/default" 2>/dev/null)" ] || fail "the guest's mpsave/default is empty"
 
-# keys NAME KEYS: types KEYS into the window of NAME.
-keys() { DISPLAY="${displays[$1]}" QV_XCLICK_LOG="$work/$1/game.err" "$build/tests/qv_xclick" Quorvel --keys "$2" || true; }
-
 # host_keys_until TEXT COUNT WHAT KEYS: the host types KEYS until both logs
 # hold TEXT COUNT times.
 host_keys_until() {
@@ -179,9 +176,11 @@ if [ "$dialog" -eq 1 ]; then
   echo "both machines showed the conversation the host led"
 fi
 if [ "$cross" -eq 1 ]; then
-  # The region's click is given again only while nothing came of the last:
-  # a walk takes a few seconds.
-  REGION=(384 470)      # AR0100's region "To_AR0200" at (320, 470)
+  # The road south lies below the view: the host's player scrolls down to
+  # it. The region's click is given again only while nothing came of the
+  # last: a walk takes a few seconds.
+  session_scroll_south host AR0100
+  REGION=($((64 + 320 - SCROLLED_X)) $((1590 - SCROLLED_Y)))  # AR0100's region "To_AR0200" at (320, 1590)
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(log_count host "Session party move: arrived in AR0200 at FromAR0100")" -ge 1 ]; do
     alive host "the crossing"

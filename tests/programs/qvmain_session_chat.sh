@@ -16,9 +16,6 @@ data="$source/data"
 session_setup qvsesschat
 session_start
 
-# keys NAME KEYS: types KEYS into the window of NAME.
-keys() { DISPLAY="${displays[$1]}" QV_XCLICK_LOG="$work/$1/game.err" "$build/tests/qv_xclick" Quorvel --keys "$2" || true; }
-
 # The window may not hold the keyboard at the first press: the key goes
 # again while the chat line has not taken it.
 focused="World screen: the chat line of panel 22 takes the keyboard"

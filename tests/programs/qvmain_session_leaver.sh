@@ -45,8 +45,8 @@ session_side_built() { cp "$1/override/WOLFDEN.BCS" "$1/override/QWOLFATK.BCS"; 
 if [ "$mode" = --cross ]; then
   # The first member starts near the travel region south.
   sed -i -e 's/^START_XPOS            140/START_XPOS            320/' \
-    -e 's/^START_YPOS            60 /START_YPOS            400/' "$data/rules/STARTPOS.2DA"
-  grep -q '^START_YPOS            400' "$data/rules/STARTPOS.2DA" || fail "the start is unchanged"
+    -e 's/^START_YPOS            60 /START_YPOS            1500/' "$data/rules/STARTPOS.2DA"
+  grep -q '^START_YPOS            1500' "$data/rules/STARTPOS.2DA" || fail "the start is unchanged"
 fi
 if [ "$mode" = --store ]; then
   # Stores are shared with every player where the host restricts them; the
@@ -115,20 +115,6 @@ ends() {
     cat "$work/$1/game.err"; fail "sanitizer report from $1"
   fi
 }
-# keys NAME KEYS: types KEYS into the window of NAME.
-keys() { DISPLAY="${displays[$1]}" QV_XCLICK_LOG="$work/$1/game.err" "$build/tests/qv_xclick" Quorvel --keys "$2" || true; }
-# keys_until NAME TEXT COUNT WHAT KEYS: NAME is typed KEYS until its log
-# holds TEXT COUNT times.
-keys_until() {
-  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
-  until [ "$(log_count "$1" "$2")" -ge "$3" ]; do
-    alive "$1" "$4"
-    [ "$SECONDS" -lt "$deadline" ] || fail "$1: $4 did not happen within ${GAME_WAIT:-300} s"
-    keys "$1" "$5"
-    within "$1" "$2" "$3" 5 || true
-  done
-}
-
 session_host
 session_join
 # The game's version text holds the hour it was built at, and a peer has
@@ -175,7 +161,7 @@ if [ "$mode" = --store ]; then
   shown() { grep -o "Store screen: shown for QSHOP on panel 2, .*" "$work/$2/game.err" | sed -n "$1p"; }
   # The host opens the store once, so both know its stock and the gold.
   CLICK_PATIENCE=15 clicks host "Dialog QSELL: state 0" 1 "the host's talk with Odile" "${ODILE[@]}"
-  keys_until host "Store screen: shown for QSHOP on panel 2" 1 "Odile's store" 1
+  player_keys_until host "Store screen: shown for QSHOP on panel 2" 1 "Odile's store" 1
   wait_log guest "Store screen: shown for QSHOP on panel 2" "Odile's store on the guest"
   drawn=$(log_count host "World screen: a frame of .* is drawn")
   clicks host "Store screen: left QSHOP" 1 "the host leaving the store" "${DONE[@]}"
@@ -190,7 +176,7 @@ if [ "$mode" = --store ]; then
   dies mal
   wait_log host "Session: lost the connection of player \"Mal\"" "Mal's loss on the host"
   CLICK_PATIENCE=15 clicks host "Dialog QSELL: state 0" 2 "the host's second talk with Odile" "${ODILE[@]}"
-  keys_until host "Store screen: shown for QSHOP on panel 2" 2 "Odile's store again" 1
+  player_keys_until host "Store screen: shown for QSHOP on panel 2" 2 "Odile's store again" 1
   wait_log guest "Store screen: shown for QSHOP on panel 2.*" "Odile's store again on the guest"
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(grep -c "Store screen: shown for QSHOP on panel 2" "$work/guest/game.err")" -ge 2 ]; do
@@ -233,7 +219,7 @@ if [ "$mode" = --save ]; then
   heard mal "^muted"
   # The game's start saved once already.
   saves=$(log_count host "Saving the game into")
-  keys_until host "Saving the game into" $((saves + 1)) "the host's quick save" q
+  player_keys_until host "Saving the game into" $((saves + 1)) "the host's quick save" q
   dies mal
   wait_log host "Quick save: saved" "the save's end"
   [ "$(log_count host "Quick save: not saved")" -eq 0 ] || fail "the quick save was not made"
@@ -255,7 +241,9 @@ fi
 if [ "$mode" = --cross ]; then
   say mal mute
   heard mal "^muted"
-  REGION=(384 470)      # AR0100's region "To_AR0200" at (320, 470)
+  # The road south lies below the view: the host's player scrolls down to it.
+  session_scroll_south host AR0100
+  REGION=($((64 + 320 - SCROLLED_X)) $((1590 - SCROLLED_Y)))  # AR0100's region "To_AR0200" at (320, 1590)
   # The crossing begins with its auto-save; the game's start saved once.
   saves=$(log_count host "Saving the game into")
   deadline=$((SECONDS + ${GAME_WAIT:-300}))

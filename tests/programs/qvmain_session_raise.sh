@@ -47,21 +47,6 @@ session_member host 0 QVZ1 "${SESSION_SLOT_ONE[@]}" "${THIRD_FILE[@]}" "${SESSIO
 session_member host 1 QVR2 "${SESSION_SLOT_TWO[@]}" "${SESSION_FIRST_FILE[@]}" "${SESSION_READY_TWO[@]}"
 session_party_done
 
-# host_keys TEXT COUNT WHAT KEY...: the host's player types the keys until
-# the host's log holds TEXT COUNT times, again only after five seconds
-# without it.
-host_keys() {
-  local text="$1" count="$2" what="$3"
-  shift 3
-  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
-  until [ "$(log_count host "$text")" -ge "$count" ]; do
-    alive host "$what"
-    [ "$SECONDS" -lt "$deadline" ] || fail "host: $what did not happen within ${GAME_WAIT:-300} s"
-    DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel --keys "$@" || true
-    within host "$text" "$count" 5 || true
-  done
-}
-
 # party_walk POINT WHAT: the host's player selects the whole party (the
 # key map's select-all) and clicks the floor at POINT (x y of the window),
 # again until Tavik's walk there, past the mark, has ended; $tx, $ty are
@@ -86,11 +71,11 @@ party_walk() {
 party_walk "${START_ROOM[*]}" "the party's walk in AR0100"
 # The console: the debug keys, a purse for the raise and the move to Odile's
 # area.
-host_keys "World screen: the console line opens" 1 "the console line's opening" ctrl+Tab
-host_keys "World screen: a console line was entered" 1 "the debug keys" "text:kestra:EnableCheatKeys(1)" Return
-host_keys "World screen: a console line was entered" 2 "the gold" "text:kestra:AddGold(1000)" Return
-host_keys "World screen: a console line was entered" 3 "the move" 'text:kestra:MoveToArea("AR0200")' Return
-host_keys "World screen: the console line closes" 1 "the console line's closing" ctrl+Tab
+player_keys_until host "World screen: the console line opens" 1 "the console line's opening" ctrl+Tab
+player_keys_until host "World screen: a console line was entered" 1 "the debug keys" "text:kestra:EnableCheatKeys(1)" Return
+player_keys_until host "World screen: a console line was entered" 2 "the gold" "text:kestra:AddGold(1000)" Return
+player_keys_until host "World screen: a console line was entered" 3 "the move" 'text:kestra:MoveToArea("AR0200")' Return
+player_keys_until host "World screen: the console line closes" 1 "the console line's closing" ctrl+Tab
 wait_log host "World screen: a frame of AR0200 is drawn" "the host's arrival in AR0200"
 wait_log guest "World screen: a frame of AR0200 is drawn" "the guest's arrival in AR0200"
 
@@ -124,7 +109,7 @@ echo "guest: Tavik dead, with $dead hit points"
 
 # Odile's temple, for Tavik.
 CLICK_PATIENCE=15 clicks host "Dialog QSELL: state 0" 1 "the host's talk with Odile" "${ODILE[@]}"
-host_keys "Store screen: shown for QTEMPLE on panel 5" 1 "Odile's temple" 2
+player_keys_until host "Store screen: shown for QTEMPLE on panel 5" 1 "Odile's temple" 2
 shot_after host "Store screen: shown for QTEMPLE on panel 5" temple.png
 # The raise is of use only to the dead: its row takes a click once Tavik's
 # portrait has made him the customer. Applying a spell takes no time: the

@@ -15,7 +15,7 @@ set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
 # At 800 x 600 the area's view starts at (64, 0) in the window.
-ROAD_SOUTH=(384 470)    # AR0100's region "To_AR0200" at (320, 470)
+ROAD_SOUTH=(392 1588)   # AR0100's region "To_AR0200" (area point)
 ODILE_CHEST=(504 150)   # AR0200's Odile stands at (440, 180); her chest is 30 pixels higher
 ODILE_HEAD=(500 139)
 STORE_DONE=(609 498)    # the store's Done (control 0)
@@ -25,8 +25,10 @@ if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
   game_wait_drawn AR0100
-  act_until "Session party move: arrived in AR0200 at FromAR0100" 1 "the road south out of the start room" 10 \
-    "${ROAD_SOUTH[@]}"
+  game_scroll AR0100 south
+  # shellcheck disable=SC2046
+  act_until "Session party move: arrived in AR0200 at FromAR0100" 1 "the road south out of the start room" 30 \
+    $(game_screen "${ROAD_SOUTH[@]}")
   game_wait_drawn AR0200
   echo "one click on the road south took the party out of the start room into AR0200"
 

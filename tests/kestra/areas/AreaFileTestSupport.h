@@ -73,12 +73,16 @@ public:
         return nlohmann::json::parse(ss.str());
     }
     // The sample area's ground, as the builder writes it: its three maps,
-    // its tile layout and its tile set.
+    // its tile layout and its tile set; and the smaller ground of AR0200,
+    // on the same tile set, which the demonstration areas are laid on.
     void AddSampleGround() {
-        AddBitmap("AR0100SR", SampleSource("AR0100SR.json"));
-        AddBitmap("AR0100LM", SampleSource("AR0100LM.json"));
-        AddBitmap("AR0100HT", SampleSource("AR0100HT.json"));
-        AddLayout("AR0100", DataSource("areas/AR0100.wed.json"));
+        for (const char* szArea : {"AR0100", "AR0200"}) {
+            const std::string s(szArea);
+            AddBitmap(s + "SR", SampleSource(s + "SR.json"));
+            AddBitmap(s + "LM", SampleSource(s + "LM.json"));
+            AddBitmap(s + "HT", SampleSource(s + "HT.json"));
+            AddLayout(s, DataSource("areas/" + s + ".wed.json"));
+        }
         std::vector<STileSource> aTiles;
         std::string sError;
         EXPECT_TRUE(CMosaicWriter::TilesFromJson(DataSource("art/AR0100.json"), aTiles, sError)) << sError;

@@ -94,8 +94,8 @@ TEST_F(GameAreaFileTest, TheSampleAreaLoadsWithEverySection) {
     EXPECT_EQ(pArea->m_bLoaded, 1);
     EXPECT_EQ(pArea->m_nCharacters, CGameArea::PARTY_NOT_COUNTED);
     EXPECT_EQ(pArea->m_nActivationCountdown, CGameArea::ACTIVATION_TICKS);
-    EXPECT_EQ(pArea->GetWidth(), 640);
-    EXPECT_EQ(pArea->GetHeight(), 512);
+    EXPECT_EQ(pArea->GetWidth(), 1920);
+    EXPECT_EQ(pArea->GetHeight(), 1600);
     EXPECT_EQ(pArea->m_header.m_rainProbability, 10);
     EXPECT_TRUE(pArea->m_header.m_southArea.IsEqualText("AR0200"));
 
@@ -396,8 +396,8 @@ TEST_F(GameAreaFileTest, ASavedAreaLoadsAndSavesAgainByteForByte) {
     ASSERT_TRUE(cSource.GetRest(cRest[0]) && cSaved.GetRest(cRest[1]));
     EXPECT_EQ(memcmp(&cSongs[0], &cSongs[1], sizeof(CAreaFileSongs)), 0);
     EXPECT_EQ(memcmp(&cRest[0], &cRest[1], sizeof(CAreaFileRest)), 0);
-    ASSERT_EQ(cSaved.GetExploredSize(), 45u);
-    EXPECT_EQ(memcmp(cSaved.GetExplored(), cSource.GetExplored(), 45), 0);
+    ASSERT_EQ(cSaved.GetExploredSize(), 389u);
+    EXPECT_EQ(memcmp(cSaved.GetExplored(), cSource.GetExplored(), 389), 0);
 
     const CAreaFileSections& s = cSaved.GetSections();
     ASSERT_EQ(s.m_nDoors, 1u);

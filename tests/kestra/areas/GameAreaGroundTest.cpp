@@ -109,7 +109,8 @@ TEST_F(GameAreaGroundTest, ATargetIsPulledBackToTheFirstExploredOpenSquareToward
     POINT pt = {12, 5};
     EXPECT_FALSE(pArea->AdjustTarget(5, 5, pt, 3, 10));
     // The path search's twin reads only its snapshot.
-    std::vector<WORD> aSnapshot(40 * 40);
+    const SIZE& grid = pArea->m_cSearchBitmap.GetGridSize();
+    std::vector<WORD> aSnapshot(static_cast<size_t>(grid.cx * grid.cy));
     pArea->m_cSearchBitmap.SnapshotInit(MOVE, aSnapshot.data(), aSnapshot.size(), 255, 3);
     pt = {5, 20};
     EXPECT_TRUE(pArea->AdjustTargetForSearch(5, 15, pt, TRUE, 10));

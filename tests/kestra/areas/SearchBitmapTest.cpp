@@ -37,8 +37,8 @@ protected:
 TEST_F(SearchBitmapTest, TheSampleAreaLoadsItsSearchMapFromTheBuilder) {
     CGameArea* pArea = LoadSampleArea();
     CSearchBitmap& c = Map(pArea);
-    EXPECT_EQ(c.GetGridSize().cx, 40);
-    EXPECT_EQ(c.GetGridSize().cy, 40);
+    EXPECT_EQ(c.GetGridSize().cx, 120);
+    EXPECT_EQ(c.GetGridSize().cy, 134);
     EXPECT_EQ(c.GetTerrainCode(0, 0), 0);
     EXPECT_EQ(c.GetTerrainCode(5, 5), 1);
     EXPECT_EQ(c.GetTerrainCode(9, 9), 13);

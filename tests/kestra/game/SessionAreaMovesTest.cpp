@@ -129,8 +129,8 @@ protected:
         m_pKnight = Named(m_pFrom, "CORVIN");
         ASSERT_NE(m_pKeeper, nullptr);
         ASSERT_NE(m_pKnight, nullptr);
-        m_pKeeper->JumpToPoint({300, 440}, TRUE);
-        m_pKnight->JumpToPoint({340, 440}, TRUE);
+        m_pKeeper->JumpToPoint({300, 1560}, TRUE);
+        m_pKnight->JumpToPoint({340, 1560}, TRUE);
         for (CGameSprite* p : {m_pKeeper, m_pKnight}) {
             CAIObjectType cType(*p->GetAIType());
             cType.m_nEA = 2;

@@ -110,8 +110,8 @@ TEST_F(AreaMapScreenTest, TheViewFollowsClicksAndStaysInsideTheArea) {
     // view width less 1.
     p->m_nRedraw = 0;
     p->SetViewPosition({5000, 5000});
-    EXPECT_EQ(p->m_rViewport.left, 640 - 320 - 1);
-    EXPECT_EQ(p->m_rViewport.top, 512 - 240 - 1);
+    EXPECT_EQ(p->m_rViewport.left, 1920 - 320 - 1);
+    EXPECT_EQ(p->m_rViewport.top, 1600 - 240 - 1);
     p->m_nRedraw = 0;
     p->SetViewPosition({-50, -50});
     EXPECT_EQ(p->m_rViewport.left, 0);

@@ -39,7 +39,7 @@ game_setup() {
 
 # game_road_ready DATA: readies a copy of the sample data for a journey out of
 # AR0100. The road is the party's own: the wolf of AR0100 keeps to its den,
-# no rest encounter comes, the first member starts in the lower room, near the south
+# no rest encounter comes, the first member starts in the lower room, the nearer to the south
 # edge, and the journey meets no encounter.
 game_road_ready() {
   sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
@@ -527,6 +527,27 @@ act_until() {
     done
   done
 }
+
+# game_scroll AREA EDGE: scrolls AREA's view to its lower (EDGE south) or
+# upper (north) edge, as a player does with the pointer at the window's foot
+# or top, then takes the pointer off the edge. Sets SCROLLED_X and SCROLLED_Y
+# to where the log says the view stopped; the area's point (X, Y) is then on
+# the window at (64 + X - SCROLLED_X, Y - SCROLLED_Y) at 800 x 600 (see
+# game_screen). Needs $xclick.
+game_scroll() {
+  local stops edge_y=599
+  [ "$2" = south ] || edge_y=0
+  stops=$(grep -c "Area $1: the view scrolls no further" game.err || true)
+  act_until "Area $1: the view scrolls no further" $((stops + 1)) "the scroll to the $2 edge of $1" 20 --move 400 "$edge_y"
+  "$xclick" Quorvel --move 400 250 || true
+  read -r SCROLLED_X SCROLLED_Y _ <<< "$(grep "Area $1: the view scrolls no further, at" game.err | tail -1 |
+    sed -n 's/.* at \([0-9]*\), \([0-9]*\),.*/\1 \2/p')"
+  [ -n "$SCROLLED_Y" ] || { echo "no view position for $1 in the log"; game_log; exit 1; }
+}
+
+# game_screen X Y: the window's point at 800 x 600 of the area's point (X, Y),
+# for the view game_scroll left.
+game_screen() { echo "$((64 + $1 - SCROLLED_X)) $(($2 - SCROLLED_Y))"; }
 
 # keys_until TEXT COUNT WHAT KEY...: sends the keys to the game's window until
 # its log holds TEXT COUNT times; fails with WHAT otherwise. The keys go again

@@ -178,6 +178,50 @@ clicks() {
   done
 }
 
+# keys NAME KEY...: types the keys into the window of NAME.
+keys() {
+  local name="$1"
+  shift
+  DISPLAY="${displays[$name]}" QV_XCLICK_LOG="$work/$name/game.err" "$build/tests/qv_xclick" Quorvel --keys "$@" || true
+}
+
+# player_keys_until NAME TEXT COUNT WHAT KEY...: the player of NAME types
+# the keys until its log holds TEXT COUNT times, again only after five
+# seconds without it: a key that toggles must not go twice to a game that
+# is only slow.
+player_keys_until() {
+  local name="$1" text="$2" count="$3" what="$4"
+  shift 4
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until [ "$(log_count "$name" "$text")" -ge "$count" ]; do
+    alive "$name" "$what"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$name: $what did not happen within ${GAME_WAIT:-300} s"
+    keys "$name" "$@"
+    within "$name" "$text" "$count" 5 || true
+  done
+}
+
+# session_scroll_south NAME AREA: the player of NAME scrolls the view of
+# AREA to its lower edge with the pointer at the window's foot, then takes
+# the pointer off the edge. Sets SCROLLED_X and SCROLLED_Y to where its log
+# says the view stopped: the area's point (X, Y) is then on the window at
+# (64 + X - SCROLLED_X, Y - SCROLLED_Y) at 800 x 600.
+session_scroll_south() {
+  local name="$1" text="Area $2: the view scrolls no further" stops
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  stops=$(log_count "$name" "$text")
+  until [ "$(log_count "$name" "$text")" -gt "$stops" ]; do
+    alive "$name" "the scroll to the lower edge of $2"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$name: the view of $2 did not reach its lower edge within ${GAME_WAIT:-300} s"
+    DISPLAY="${displays[$name]}" QV_XCLICK_LOG="$work/$name/game.err" "$build/tests/qv_xclick" Quorvel --move 400 599 || true
+    within "$name" "$text" $((stops + 1)) 20 || true
+  done
+  DISPLAY="${displays[$name]}" QV_XCLICK_LOG="$work/$name/game.err" "$build/tests/qv_xclick" Quorvel --move 400 250 || true
+  read -r SCROLLED_X SCROLLED_Y _ <<< "$(grep "$text, at" "$work/$name/game.err" | tail -1 |
+    sed -n 's/.* at \([0-9]*\), \([0-9]*\),.*/\1 \2/p')"
+  [ -n "$SCROLLED_Y" ] || fail "$name: no view position for $2 in the log"
+}
+
 # world NAME [AREA]: the world screen of NAME shows the area AREA (the
 # first area it draws when not given) in many colours, in a picture taken
 # once the game says it drew the area.
