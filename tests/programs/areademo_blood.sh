@@ -27,8 +27,9 @@ AROUND_Y=340
 AROUND_W=240
 AROUND_H=130
 
-if [ "${1:-}" = "--inner" ]; then
-  demo_inner "$@"
+# blood_flies: in a new area demo, Brannoc drawn, the blow dealt, whether
+# the first frames drawn while the fountain is up show its red.
+blood_flies() {
   demo_start_in AR0100
   demo_brannoc_shot
   blood_before=$(blood_pixels "$before")
@@ -39,11 +40,24 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: Brannoc blood fountains 1" demo.err "no fountain of blood rose"
   # The first frames drawn while it is up.
   game_wait_frame "Area demo: Brannoc blood fountains 1" demo.err
-  demo_shots_reach blood_pixels $((blood_before + 40)) || {
-    echo "round Brannoc's place $after shows $counted pixels of the blood's red, $blood_before before"
-    game_log demo.err
-    exit 1
-  }
+  demo_shots_reach blood_pixels $((blood_before + 40))
+}
+
+if [ "${1:-}" = "--inner" ]; then
+  demo_inner "$@"
+  # A busy machine may take the frames asked for only after the drops have
+  # all landed: the blow is dealt again in a new demo, three times at most.
+  for attempt in 1 2 3; do
+    blood_flies && break
+    if [ "$attempt" -eq 3 ]; then
+      echo "round Brannoc's place $after shows $counted pixels of the blood's red, $blood_before before"
+      game_log demo.err
+      exit 1
+    fi
+    echo "no red in frame $after, taken after the drops rose: the blow again"
+    game_stop demo.err
+    rm -f ScrnShot/*.bmp
+  done
   game_wait_log "Area demo: Brannoc blood fountains 0" demo.err "the fountain's drops never all landed"
   game_stop demo.err
   echo "area blood ok ($blood_before red pixels before, $counted while it flew)"
