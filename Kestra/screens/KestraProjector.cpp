@@ -245,7 +245,11 @@ void CKestraProjector::StartMovie(const CString& sFullName, BOOL bPrompt) {
 void CKestraProjector::OnActivated() {
     if (Hosting() && NetworkGame() && World() != nullptr) World()->TogglePauseGame(0, 1, 0);
     if (g_pMovieSubtitles != nullptr) g_pMovieSubtitles->Reset();
-    SetUpPlayer(m_pVideo != nullptr && m_pVideo->Is3dAccelerated());
+    if (m_pVideo != nullptr && m_pVideo->Is3dAccelerated()) {
+        OnActivated3d();
+        return;
+    }
+    SetUpPlayer(FALSE);
 }
 
 void CKestraProjector::OnActivated3d() { SetUpPlayer(TRUE); }
