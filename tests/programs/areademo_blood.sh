@@ -3,9 +3,10 @@
 # Range" 1), as a player sees it: in the sample area AR0100 the area demo's X
 # deals Brannoc (the sample creature at 340,440, a figure that bursts into
 # chunks) a crushing blow a hundred hit points past his last. His body bursts
-# and a fountain of blood rises from where he stood: the first frames drawn
-# after it starts show its red drops above his place, where before his own
-# figure showed little of that red. The drops fall, splash and are gone. The
+# and a fountain of blood rises from where he stood; the player pauses at
+# once, and the frames drawn show its red drops hanging above his place,
+# where before his own figure showed little of that red. Played on, the
+# drops fall, splash and are gone. The
 # wolf is kept from the party (its scripts are taken away), so that nobody
 # moves.
 set -euo pipefail
@@ -27,26 +28,35 @@ AROUND_Y=340
 AROUND_W=240
 AROUND_H=130
 
-# blood_flies: in a new area demo, Brannoc drawn, the blow dealt, whether
-# the first frames drawn while the fountain is up show its red.
+# blood_flies: in a new area demo, Brannoc drawn, the blow dealt and the
+# demo paused, whether the frames drawn while the fountain hangs show its red.
 blood_flies() {
   demo_start_in AR0100
   demo_brannoc_shot
   blood_before=$(blood_pixels "$before")
 
-  demo_key X "Area demo: Brannoc takes a crushing blow" 1 "X dealt Brannoc no blow"
+  # The blow, and a few updates later (each key is taken by an update) the
+  # pause a player gives to look: the drops hang in the air. The fountain
+  # lasts under a second of play, and a busy machine drew no frame in it.
+  "$xclick" "Quorvel area demo" --keys X P P space || { echo "no demo window"; game_log demo.err; exit 1; }
+  game_wait_log "Area demo: Brannoc takes a crushing blow" demo.err "X dealt Brannoc no blow"
   game_wait_log "Area demo: Brannoc dies at" demo.err "the blow did not kill Brannoc"
   game_wait_log "Area demo: chunk at" demo.err "Brannoc's body did not burst"
   game_wait_log "Area demo: Brannoc blood fountains 1" demo.err "no fountain of blood rose"
-  # The first frames drawn while it is up.
-  game_wait_frame "Area demo: Brannoc blood fountains 1" demo.err
+  game_wait_log "Area demo: paused" demo.err "the space bar did not pause the demo"
+  if awk '/Area demo: Brannoc blood fountains 0/ { landed = 1 } /Area demo: paused/ { exit !landed }' demo.err; then
+    after="(none: the drops had all landed when the pause came)"
+    counted=0
+    return 1
+  fi
+  game_wait_frame "Area demo: paused" demo.err
   demo_shots_reach blood_pixels $((blood_before + 40))
 }
 
 if [ "${1:-}" = "--inner" ]; then
   demo_inner "$@"
-  # A busy machine may take the frames asked for only after the drops have
-  # all landed: the blow is dealt again in a new demo, three times at most.
+  # A busy machine may take the pause only after the drops have all landed:
+  # the blow is dealt again in a new demo, three times at most.
   for attempt in 1 2 3; do
     blood_flies && break
     if [ "$attempt" -eq 3 ]; then
@@ -54,10 +64,12 @@ if [ "${1:-}" = "--inner" ]; then
       game_log demo.err
       exit 1
     fi
-    echo "no red in frame $after, taken after the drops rose: the blow again"
+    echo "no red in frame $after, taken while the drops flew: the blow again"
     game_stop demo.err
     rm -f ScrnShot/*.bmp
   done
+  # Play again, and the drops fall, splash and are gone.
+  demo_key space "Area demo: running" 1 "the space bar did not resume the demo"
   game_wait_log "Area demo: Brannoc blood fountains 0" demo.err "the fountain's drops never all landed"
   game_stop demo.err
   echo "area blood ok ($blood_before red pixels before, $counted while it flew)"
