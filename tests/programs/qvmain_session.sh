@@ -182,7 +182,7 @@ if [ "$cross" -eq 1 ]; then
   # it. The region's click is given again only while nothing came of the
   # last: a walk takes a few seconds.
   session_scroll_south host AR0100
-  REGION=($((64 + 320 - SCROLLED_X)) $((1590 - SCROLLED_Y)))  # AR0100's region "To_AR0200" at (320, 1590)
+  read -r -a REGION <<< "$(game_screen 320 1590)"  # AR0100's region "To_AR0200" at (320, 1590)
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(log_count host "Session party move: arrived in AR0200 at FromAR0100")" -ge 1 ]; do
     alive host "the crossing"

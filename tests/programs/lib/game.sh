@@ -39,8 +39,8 @@ game_setup() {
 
 # game_road_ready DATA: readies a copy of the sample data for a journey out of
 # AR0100. The road is the party's own: the wolf of AR0100 keeps to its den,
-# no rest encounter comes, the first member starts in the lower room, the nearer to the south
-# edge, and the journey meets no encounter.
+# no rest encounter comes, the first member starts in the lower room, the one
+# nearer the south edge, and the journey meets no encounter.
 game_road_ready() {
   sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
     -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
@@ -540,9 +540,15 @@ game_scroll() {
   stops=$(grep -c "Area $1: the view scrolls no further" game.err || true)
   act_until "Area $1: the view scrolls no further" $((stops + 1)) "the scroll to the $2 edge of $1" 20 --move 400 "$edge_y"
   "$xclick" Quorvel --move 400 250 || true
-  read -r SCROLLED_X SCROLLED_Y _ <<< "$(grep "Area $1: the view scrolls no further, at" game.err | tail -1 |
+  view_stopped game.err "$1" || { echo "no view position for $1 in the log"; game_log; exit 1; }
+}
+
+# view_stopped LOG AREA: sets SCROLLED_X and SCROLLED_Y to where the log LOG
+# last says the view of AREA stopped; fails when it never says so.
+view_stopped() {
+  read -r SCROLLED_X SCROLLED_Y _ <<< "$(grep "Area $2: the view scrolls no further, at" "$1" | tail -1 |
     sed -n 's/.* at \([0-9]*\), \([0-9]*\),.*/\1 \2/p')"
-  [ -n "$SCROLLED_Y" ] || { echo "no view position for $1 in the log"; game_log; exit 1; }
+  [ -n "$SCROLLED_Y" ]
 }
 
 # game_screen X Y: the window's point at 800 x 600 of the area's point (X, Y),

@@ -204,8 +204,7 @@ player_keys_until() {
 # session_scroll_south NAME AREA: the player of NAME scrolls the view of
 # AREA to its lower edge with the pointer at the window's foot, then takes
 # the pointer off the edge. Sets SCROLLED_X and SCROLLED_Y to where its log
-# says the view stopped: the area's point (X, Y) is then on the window at
-# (64 + X - SCROLLED_X, Y - SCROLLED_Y) at 800 x 600.
+# says the view stopped, for game_screen.
 session_scroll_south() {
   local name="$1" text="Area $2: the view scrolls no further" stops
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
@@ -217,9 +216,7 @@ session_scroll_south() {
     within "$name" "$text" $((stops + 1)) 20 || true
   done
   DISPLAY="${displays[$name]}" QV_XCLICK_LOG="$work/$name/game.err" "$build/tests/qv_xclick" Quorvel --move 400 250 || true
-  read -r SCROLLED_X SCROLLED_Y _ <<< "$(grep "$text, at" "$work/$name/game.err" | tail -1 |
-    sed -n 's/.* at \([0-9]*\), \([0-9]*\),.*/\1 \2/p')"
-  [ -n "$SCROLLED_Y" ] || fail "$name: no view position for $2 in the log"
+  view_stopped "$work/$name/game.err" "$2" || fail "$name: no view position for $2 in the log"
 }
 
 # world NAME [AREA]: the world screen of NAME shows the area AREA (the
