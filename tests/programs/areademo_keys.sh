@@ -16,15 +16,19 @@ if [ "${1:-}" = "--inner" ]; then
   shot() { demo_shot "$@"; }
   # A game starts by day.
   demo_key D "Area demo: time of day day" 1 "the game did not start by day"
+  # The fog goes on over the running world: the area's own explored squares,
+  # read while it comes up, would otherwise come back over the view.
+  game_wait_log "Area demo: the world runs" demo.err "the demo's world never ran"
   demo_key F "Area demo: fog on" 1 "F did not show the fog"
   shot ScrnShot/qvorl000.bmp
   demo_key N "Area demo: time of day night" 1 "N did not move the clock to night"
   demo_key D "Area demo: time of day day" 2 "D did not bring the day back"
   game_stop demo.err
-  # The frame's corners lie outside the viewer's ellipse: black (the area is
-  # smaller than the view, and beyond its edges the view is all but black,
-  # 3, 1, 3); the viewer stands in the middle of the view, which is lit.
-  for corner in "0 0" "784 0" "0 584" "784 584"; do
+  # The frame's corners that nobody sees are black (all but black, 3, 1, 3,
+  # where the view shows no area): the upper two and the lower right, outside
+  # the viewer's ellipse; the party stands by the lower left and sees that
+  # corner. The viewer stands in the middle of the view, which is lit.
+  for corner in "0 0" "784 0" "784 584"; do
     # shellcheck disable=SC2086
     mean=$(bmp_mean ScrnShot/qvorl000.bmp $corner 16 16)
     [ "$mean" -le 4 ] || { echo "the fog left the corner at $corner lit ($mean)"; exit 1; }

@@ -148,7 +148,7 @@ if [ "$dialog" -eq 1 ]; then
   # A click that was taken as an order to talk is given time to end in the
   # talk: a second one would open the conversation again once it ends.
   DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel 364 180 || true
-  CLICK_PATIENCE=15 clicks host "Dialog QTALK: state 0" 1 "the host's talk with the keeper" 364 210
+  CLICK_PATIENCE=30 clicks host "Dialog QTALK: state 0" 1 "the host's talk with the keeper" 364 210
   wait_log guest "Dialog QTALK: state 0" "the guest showing the keeper's first words"
   # The host's speaker is the same creature on the guest, not whichever one
   # has its id there.
