@@ -68,4 +68,13 @@ public:
     // object; for an object in no area, whether the player controls one of
     // the party.
     static BOOL StandsBy(DWORD nPlayerId, LONG nObjectId);
+    // Why a request (communication type 1) from a sender other than the host
+    // may not run here: null when a creature of the sender's does to the
+    // target now what the request carries, else the refusal's line (a
+    // format of the subtype and the sender's slot).
+    static const char* RefuseRequest(SHORT nPlayerSlot, DWORD nSender, CMessage* pMessage);
+    // The same for a forced broadcast (types 4 and 5) from a ready sender
+    // that holds its permission: null when its honest cause stands behind
+    // it.
+    static const char* RefuseForced(SHORT nPlayerSlot, DWORD nSender, CMessage* pMessage);
 };

@@ -95,6 +95,16 @@ public:
     // set out later, delivers there what it carries later still. Update
     // thread.
     static BOOL IsInFlightFrom(LONG nSourceId);
+    // Whether a projectile from the source, fired on this machine, carries
+    // an effect like this one (opcode and parameters) to the target: it
+    // flies at it now, or reached it within the last LANDING_GRACE_MS.
+    // What another machine's copy of it may deliver for our objects.
+    // Update thread.
+    static BOOL CarriesTo(LONG nSourceId, LONG nTargetId, const CGameEffect& cEffect);
+    // Whether a projectile from the source (the copy of another machine's
+    // included) flies at the target now, or reached it within the last
+    // LANDING_GRACE_MS. Update thread.
+    static BOOL IsAimedAt(LONG nSourceId, LONG nTargetId);
     static constexpr DWORD LANDING_GRACE_MS = 5000;
 
     WORD m_wProjectileType;

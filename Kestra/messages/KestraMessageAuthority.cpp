@@ -15,6 +15,7 @@
 #include "messages/Message.h"
 #include "messages/MessageAction.h"
 #include "messages/MessageAuthority.h"
+#include "messages/MessageAuthorityChecks.h"
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageDialog.h"
 #include "messages/MessageDoor.h"
@@ -27,37 +28,10 @@
 #include "objects/GameObjectArray.h"
 #include "projectiles/Projectile.h"
 
+using AuthorityChecks::ControlledBy;
+using AuthorityChecks::ControllerOf;
+
 namespace {
-
-constexpr int MAX_NAMED_SOURCES = 64;
-
-// The player id that controls an object here; FALSE when it is gone.
-BOOL ControllerOf(CVntGame* pGame, LONG nId, DWORD& nController) {
-    if (nId == CGameObjectArray::INVALID_INDEX) return FALSE;
-    CGameObject* pObject = nullptr;
-    if (pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
-        CGameObjectArray::SUCCESS) {
-        return FALSE;
-    }
-    nController = static_cast<DWORD>(pObject->m_remotePlayerID);
-    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-    return TRUE;
-}
-
-// An object whose controller is no player of the session (it left, or the
-// id names an area) is the host's to speak for.
-BOOL Orphaned(CNetwork* pNet, DWORD nController) { return pNet->FindPlayerLocationByID(nController, TRUE) < 0; }
-
-BOOL ControlledBy(CNetwork* pNet, DWORD nController, DWORD nPlayer, BOOL bPlayerHosts) {
-    return nController == nPlayer || (bPlayerHosts && Orphaned(pNet, nController));
-}
-
-// Whether a request may name a source that this machine controls. A copy of
-// a projectile that one of our objects fired delivers its effects on the
-// other machines, which pass those for our objects back here with our
-// object as their source, while our projectile flies; a door is asked to
-// open or close only by its opener's controller.
-BOOL TakesSourceOfOurs(BYTE nSubType) { return nSubType != 18; }
 
 // A conversation runs on the machine of the player who began it: one that a
 // script begins needs no right to talk (the host grants it the session's
@@ -97,12 +71,31 @@ BOOL ListHoldsCreatureOf(CGameObjectArray& cObjects, CPtrList& lObjects, DWORD n
 
 }  // namespace
 
+BOOL AuthorityChecks::ControllerOf(CVntGame* pGame, LONG nId, DWORD& nController) {
+    if (nId == CGameObjectArray::INVALID_INDEX) return FALSE;
+    CGameObject* pObject = nullptr;
+    if (pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+        CGameObjectArray::SUCCESS) {
+        return FALSE;
+    }
+    nController = static_cast<DWORD>(pObject->m_remotePlayerID);
+    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    return TRUE;
+}
+
+BOOL AuthorityChecks::Orphaned(CNetwork* pNet, DWORD nController) {
+    return pNet->FindPlayerLocationByID(nController, TRUE) < 0;
+}
+
+BOOL AuthorityChecks::ControlledBy(CNetwork* pNet, DWORD nController, DWORD nPlayer, BOOL bPlayerHosts) {
+    return nController == nPlayer || (bPlayerHosts && Orphaned(pNet, nController));
+}
+
 void CMessageAuthority::CountRefusal(SHORT nPlayerSlot) {
     CNetwork* pNet = CKestraMessage::GetNetwork();
     if (pNet == nullptr || nPlayerSlot < 0) return;
     const DWORD nId = pNet->GetPlayerID(nPlayerSlot);
-    if (!CPeerLog::CountRefusal(nPlayerSlot, nId) || !Hosting() ||
-        CKestraMessage::IsFromHost(nPlayerSlot)) {
+    if (!CPeerLog::CountRefusal(nPlayerSlot, nId) || !Hosting() || CKestraMessage::IsFromHost(nPlayerSlot)) {
         return;
     }
     CString sName;
@@ -135,48 +128,15 @@ BOOL CMessageAuthority::MayRunReceived(SHORT nPlayerSlot, CMessage* pMessage) {
         }
     } else if (pRule->nCommType == CMessage::COMM_TO_CONTROLLER) {
         const DWORD nLocal = pNet->GetLocalPlayerID();
-        const BOOL bHosting = Hosting();
-        const BOOL bFromHost = CKestraMessage::IsFromHost(nPlayerSlot);
         DWORD nController = 0;
         if (ControllerOf(pGame, pMessage->m_targetId, nController) &&
-            !ControlledBy(pNet, nController, nLocal, bHosting)) {
+            !ControlledBy(pNet, nController, nLocal, Hosting())) {
             pCause = "Message 'C' %u from player slot %d refused: its object is not controlled here";
-        }
-        // A sender has a hand in what it asks when a source it names is its
-        // own, or ours while a projectile of ours flies from it: the copy of
-        // that projectile on the sender's machine delivers what it carries.
-        BOOL bInvolved = FALSE;
-        LONG aIds[MAX_NAMED_SOURCES];
-        const int nSources = NamedSources(pMessage, aIds, MAX_NAMED_SOURCES);
-        for (int i = 0; pCause == nullptr && i < nSources; i++) {
-            // A source gone from here has nothing left to forge.
-            if (!ControllerOf(pGame, aIds[i], nController)) continue;
-            if (ControlledBy(pNet, nController, nSender, bFromHost)) {
-                bInvolved = TRUE;
-            } else if (!TakesSourceOfOurs(nSubType) || !ControlledBy(pNet, nController, nLocal, bHosting)) {
-                pCause = "Message 'C' %u from player slot %d refused: it acts for an object of another player";
-            } else if (CProjectile::IsInFlightFrom(aIds[i])) {
-                bInvolved = TRUE;
-            } else {
-                pCause =
-                    "Message 'C' %u from player slot %d refused: it names an object of ours as its source, "
-                    "and no projectile of ours flies from it";
-            }
         }
         if (pCause == nullptr && FindAsker(nSubType) == ASK_NOBODY) {
             pCause = "Message 'C' %u from player slot %d refused: no machine sends it to another";
         }
-        if (pCause == nullptr && !bInvolved && !bFromHost) {
-            const int nNamed = NamedObjects(pMessage, aIds, MAX_NAMED_SOURCES);
-            for (int i = 0; !bInvolved && i < nNamed; i++) {
-                bInvolved = ControllerOf(pGame, aIds[i], nController) && nController == nSender;
-            }
-            if (!bInvolved && FindAsker(nSubType) == ASK_NAMED) {
-                pCause = "Message 'C' %u from player slot %d refused: it names no object of the sender";
-            } else if (!bInvolved && !StandsBy(nSender, pMessage->m_targetId)) {
-                pCause = "Message 'C' %u from player slot %d refused: nothing of the sender's has a hand in it";
-            }
-        }
+        if (pCause == nullptr) pCause = RefuseRequest(nPlayerSlot, nSender, pMessage);
     } else {
         CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
         if (!CKestraMessage::IsFromHost(nPlayerSlot) && !pSettings->IsPlayerIdReady(nSender)) {
@@ -184,6 +144,8 @@ BOOL CMessageAuthority::MayRunReceived(SHORT nPlayerSlot, CMessage* pMessage) {
         } else if (pRule->nPermission != NO_PERMISSION && !pSettings->GetPermission(nPlayerSlot, pRule->nPermission) &&
                    !TalksAnyway(pSettings, nPlayerSlot, nSender, pRule->nPermission)) {
             pCause = "Message 'C' %u from player slot %d refused: the sender lacks the permission it needs";
+        } else if (!CKestraMessage::IsFromHost(nPlayerSlot)) {
+            pCause = RefuseForced(nPlayerSlot, nSender, pMessage);
         }
     }
     if (pCause == nullptr) return TRUE;

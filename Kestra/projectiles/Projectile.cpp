@@ -117,6 +117,12 @@ BOOL CProjectile::IsInFlightFrom(LONG nSourceId) {
     return pArea != nullptr && FliesIn(*pObjects, pArea, nSourceId);
 }
 
+BOOL CProjectile::CarriesTo(LONG nSourceId, LONG /*nTargetId*/, const CGameEffect& /*cEffect*/) {
+    return IsInFlightFrom(nSourceId);
+}
+
+BOOL CProjectile::IsAimedAt(LONG nSourceId, LONG /*nTargetId*/) { return IsInFlightFrom(nSourceId); }
+
 void CProjectile::Fire(CGameArea* /*pArea*/, LONG /*sourceId*/, LONG /*targetId*/, LONG /*x*/, LONG /*y*/,
                        SHORT /*nHeight*/, BYTE /*nVariant*/) {}
 
