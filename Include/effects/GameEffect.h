@@ -190,6 +190,10 @@ public:
     static constexpr BYTE ROLL_REPORTED = 0x80;
     // The text colour of effect texts and save reports.
     static constexpr DWORD TEXT_COLOR = 12507095;
+    // Dice beyond this many are a data error that the luck-biased roll holds
+    // the count to: a count of thousands of millions would spin the update
+    // thread.
+    static constexpr LONG MAX_DICE = 255;
 
     // Opcodes with a meaning of their own outside the effect lists.
     static constexpr DWORD OPCODE_DAMAGE = 12;
@@ -290,6 +294,17 @@ public:
     // Empties an entry for a builder: the opcode, probability 100, zeros;
     // the resource name is left as it is.
     static void ClearItemEffect(ITEM_EFFECT* pEffect, WORD nOpcode);
+
+    // The dice of an effect's record, summed in 64 bits: a count and a size
+    // from data can make a sum that no 32-bit field holds, and the caller
+    // holds it to the field it goes into (ClampToLong, ClampToShort).
+    // With a creature's luck: nCount dice, held to 0..MAX_DICE, of
+    // 1 + RandomRange(nSize, nBias) each, so that the bias moves every die
+    // within 1..nSize (a size below 1 counts 1 a die).
+    static LONGLONG RollDiceWithLuck(LONG nCount, LONG nSize, LONG nBias);
+    // Plain: nCount dice, at most nMaxDice of them, of WinRand() % nSize + 1
+    // each; nothing for a size below 1.
+    static LONGLONG RollDice(LONG nCount, LONG nSize, LONG nMaxDice);
 
     // A summoning effect that reached a door, a region or a container: the
     // creature it names comes out at the free square nearest the effect's

@@ -163,13 +163,6 @@ public:
     static LONG GetLong(const C2DArray& cTable, const C2DArrayLabel& cColumn, const C2DArrayLabel& cRow);
     static LONG GetLong(const C2DArray& cTable, const CNumberText& cColumn, const C2DArrayLabel& cRow);
     static LONG GetLong(const C2DArray& cTable, const C2DArrayLabel& cColumn, const CNumberText& cRow);
-    // Sums and products of cells are taken in 64 bits and held to the 32-bit
-    // range, so no table can make them wrap.
-    static LONG ClampToLong(long long nValue) {
-        if (nValue > 0x7FFFFFFFLL) return 0x7FFFFFFF;
-        if (nValue < -0x80000000LL) return static_cast<LONG>(-0x7FFFFFFF - 1);
-        return static_cast<LONG>(nValue);
-    }
 
     // ---- Experience and levels ----
     // The experience a level needs: the "XPLevel" cell of (level, key).

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "WinRandom.h"
+#include "base/TkUtil.h"
 #include "sound/TkSound.h"
 
 CGameEffectBase::CGameEffectBase() {
@@ -112,6 +114,21 @@ void CGameEffect::ClearItemEffect(ITEM_EFFECT* pEffect, WORD nOpcode) {
     memcpy(pEffect->res, aName, sizeof(aName));
     pEffect->effectID = nOpcode;
     pEffect->probabilityUpper = 100;
+}
+
+LONGLONG CGameEffect::RollDiceWithLuck(LONG nCount, LONG nSize, LONG nBias) {
+    const LONG nDice = nCount < 0 ? 0 : (nCount > MAX_DICE ? MAX_DICE : nCount);
+    LONGLONG nSum = 0;
+    for (LONG i = 0; i < nDice; i++) nSum += 1 + RandomRange(nSize, nBias);
+    return nSum;
+}
+
+LONGLONG CGameEffect::RollDice(LONG nCount, LONG nSize, LONG nMaxDice) {
+    if (nSize < 1) return 0;
+    LONGLONG nSum = 0;
+    const LONG nDice = nCount < nMaxDice ? nCount : nMaxDice;
+    for (LONG i = 0; i < nDice; i++) nSum += WinRand() % nSize + 1;
+    return nSum;
 }
 
 namespace {

@@ -3,10 +3,10 @@
 // between two creatures, a burning frenzy that comes back every 7 seconds,
 // and cold that holds. Each builds its effects at its source, adds them to
 // the target through the admission test and ends.
-#include <algorithm>
 
 #include "WinDebug.h"
 #include "WinRandom.h"
+#include "base/TkUtil.h"
 #include "creatures/GameSprite.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
@@ -82,13 +82,9 @@ CGameEffect* WithSource(CGameEffect* pEffect, const CResRef& cSource, DWORD nFla
     return pEffect;
 }
 
-LONG RollDice(LONG nCount, LONG nSize) {
-    if (nSize < 1) return 0;
-    LONG nSum = 0;
-    const LONG nDice = std::min<LONG>(nCount, 1000);
-    for (LONG i = 0; i < nDice; i++) nSum += WinRand() % nSize + 1;
-    return nSum;
-}
+// The most dice one of these effects rolls itself, rather than hand them on
+// to a damage effect.
+constexpr LONG MAX_PLAIN_DICE = 1000;
 
 BYTE PowerOf(const CGameEffect& c) { return static_cast<BYTE>(c.m_spellLevel); }
 
@@ -99,8 +95,11 @@ BOOL CGameEffectColdDamageByFireResistance::ApplyEffect(CGameSprite* pSprite) {
     CSourceShare cSource(m_sourceId, FALSE);
     if (cSource.Get() == nullptr) return TRUE;
     const LONG nFactor = HasFullFireResistance(pSprite) ? 2 : 1;
-    AddTested(pSprite, CreateColdDamageEffect(cSource.Get(), m_numDice, m_diceSize * nFactor, m_effectAmount * nFactor,
-                                              PowerOf(*this), m_savingThrow));
+    // Every product and sum of the record's numbers here is taken wide and
+    // held to the 32 bits of the field it goes into.
+    AddTested(pSprite,
+              CreateColdDamageEffect(cSource.Get(), m_numDice, ClampToLong(LONGLONG{m_diceSize} * nFactor),
+                                     ClampToLong(LONGLONG{m_effectAmount} * nFactor), PowerOf(*this), m_savingThrow));
     return TRUE;
 }
 
@@ -109,7 +108,8 @@ BOOL CGameEffectColdOrPanicByRace::ApplyEffect(CGameSprite* pSprite) {
     CSourceShare cSource(m_sourceId, FALSE);
     if (cSource.Get() == nullptr) return FALSE;
     if (IsRaceOneOf108_115_167(pSprite)) {
-        AddTested(pSprite, CreatePanicEffect(cSource.Get(), (WinRand() % 4 + m_casterLevel + 1) * 7, 1, 1));
+        AddTested(pSprite, CreatePanicEffect(cSource.Get(),
+                                             ClampToLong((WinRand() % 4 + LONGLONG{m_casterLevel} + 1) * 7), 1, 1));
     } else {
         AddTested(pSprite, CreateColdDamageEffect(cSource.Get(), m_numDice, m_diceSize, m_effectAmount, PowerOf(*this),
                                                   m_savingThrow));
@@ -123,8 +123,9 @@ BOOL CGameEffectCrushingDamageByRace::ApplyEffect(CGameSprite* pSprite) {
     CSourceShare cSource(m_sourceId, FALSE);
     if (cSource.Get() == nullptr) return TRUE;
     const LONG nFactor = IsRaceOneOf108_115_167(pSprite) ? 2 : 1;
-    AddTested(pSprite, CreateCrushingDamageEffect(cSource.Get(), m_numDice * nFactor, m_diceSize,
-                                                  m_effectAmount * nFactor, PowerOf(*this), m_savingThrow));
+    AddTested(pSprite, CreateCrushingDamageEffect(cSource.Get(), ClampToLong(LONGLONG{m_numDice} * nFactor), m_diceSize,
+                                                  ClampToLong(LONGLONG{m_effectAmount} * nFactor), PowerOf(*this),
+                                                  m_savingThrow));
     return TRUE;
 }
 
@@ -139,7 +140,7 @@ BOOL CGameEffectLifeTransfer::ApplyEffect(CGameSprite* pSprite) {
                     static_cast<LPCSTR>(m_sourceRes.GetResRefString()), m_dwFlags);
         return TRUE;
     }
-    const LONG nAmount = m_effectAmount + RollDice(m_numDice, m_diceSize);
+    const LONG nAmount = ClampToLong(m_effectAmount + RollDice(m_numDice, m_diceSize, MAX_PLAIN_DICE));
     CSourceShare cSource(m_sourceId, TRUE);
     CGameSprite* pSource = cSource.Sprite();
     if (pSource == nullptr) return TRUE;
@@ -199,7 +200,8 @@ BOOL CGameEffectColdDamageAndHold::ApplyEffect(CGameSprite* pSprite) {
     CSourceShare cSource(m_sourceId, FALSE);
     if (cSource.Get() == nullptr) return TRUE;
     const BYTE nPower = PowerOf(*this);
-    AddTested(pSprite, CreateColdDamageEffect(cSource.Get(), 0, 0, RollDice(m_numDice, m_diceSize), nPower, 0));
+    AddTested(pSprite, CreateColdDamageEffect(cSource.Get(), 0, 0,
+                                              ClampToLong(RollDice(m_numDice, m_diceSize, MAX_PLAIN_DICE)), nPower, 0));
     AddTested(pSprite, CreateHoldBySpecifierEffect(cSource.Get(), m_effectAmount, nPower, 0));
     return TRUE;
 }

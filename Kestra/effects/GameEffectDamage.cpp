@@ -51,10 +51,6 @@ constexpr BYTE DISPLAY_MIRROR_IMAGES = 3;
 const char* const SPELL_MIRROR_IMAGE = "SpWi212";
 const char* const SPELL_STONE_SKIN = "SpWi408";
 
-// Dice beyond this are a data error; a count of thousands of millions would
-// spin the update thread.
-constexpr LONG MAX_DICE = 255;
-
 struct CDamageType {
     DWORD m_nType;
     SHORT CDerivedStatsTemplate::*m_pResistance;  // null: none
@@ -190,10 +186,10 @@ BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite) {
     }
     if (pSprite->GetBaseHitPoints() <= -10 || (nBaseState & CDERIVEDSTATS_STATE_DEAD) != 0) return TRUE;
 
-    const LONG nDice = m_numDice < 0 ? 0 : (m_numDice > MAX_DICE ? MAX_DICE : m_numDice);
-    LONG nRoll = 0;
-    for (LONG i = 0; i < nDice; i++) nRoll += 1 + RandomRange(m_diceSize, -cLast.m_nLuck);
-    m_effectAmount += nRoll;
+    // The amount, its dice and every share of it are worked out wide and
+    // held to what the field takes, and the hit points to their 16 bits: a
+    // blow too large for them kills rather than wrap into healing.
+    m_effectAmount = ClampToLong(m_effectAmount + RollDiceWithLuck(m_numDice, m_diceSize, -cLast.m_nLuck));
     if (m_effectAmount <= 0) return TRUE;
 
     const SHORT nSequence = pSprite->m_nSequence;
@@ -209,16 +205,17 @@ BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite) {
             const BOOL bSkip = nPercent > 0 && ((bHaveSource && m_sourceId != -1 && bSourceFriendly &&
                                                  pSprite->m_typeAI.m_nEA <= 30) ||
                                                 pGame->m_cOptions.m_bSuppressExtraDifficultyDamage);
-            if (!bSkip) m_effectAmount += m_effectAmount * nPercent / 100;
+            if (!bSkip) m_effectAmount = ClampToLong(m_effectAmount + LONGLONG{m_effectAmount} * nPercent / 100);
         }
         const LONG nBeforeResistance = m_effectAmount;
         if (pType != nullptr && pType->m_pResistance != nullptr) {
-            m_effectAmount -= m_effectAmount * (cLast.*pType->m_pResistance) / 100;
+            m_effectAmount =
+                ClampToLong(m_effectAmount - LONGLONG{m_effectAmount} * (cLast.*pType->m_pResistance) / 100);
         }
         if (bPartyMember && m_effectAmount > cLast.m_nMaxHitPoints && cLast.m_nMaxHitPoints < 14) {
             m_effectAmount = cLast.m_nMaxHitPoints - 1;
         }
-        nResisted = nBeforeResistance - m_effectAmount;
+        nResisted = ClampToLong(LONGLONG{nBeforeResistance} - m_effectAmount);
     }
     pSprite->m_actionBreak = TRUE;
     // Poison hurts every pass: its cry is held back by the countdown.
@@ -236,16 +233,16 @@ BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite) {
     switch (nMode) {
         case 0:
             ReportDamage(pSprite, nResisted);
-            nHitPoints = static_cast<SHORT>(nHitPoints - m_effectAmount);
+            nHitPoints = ClampToShort(LONGLONG{nHitPoints} - m_effectAmount);
             break;
         case 1:
-            nHitPoints = static_cast<SHORT>(m_effectAmount < nMax ? m_effectAmount : nMax);
+            nHitPoints = ClampToShort(m_effectAmount < nMax ? m_effectAmount : nMax);
             break;
         case 2:
-            nHitPoints = static_cast<SHORT>(nHitPoints * m_effectAmount / 100);
+            nHitPoints = ClampToShort(LONGLONG{nHitPoints} * m_effectAmount / 100);
             break;
         case 4:
-            nHitPoints = static_cast<SHORT>(nHitPoints - nMax * m_effectAmount / 100);
+            nHitPoints = ClampToShort(nHitPoints - LONGLONG{nMax} * m_effectAmount / 100);
             break;
         default:
             break;
@@ -291,7 +288,7 @@ BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite) {
         pSprite->SetSequence(CGameAnimationType::SEQ_DAMAGE);
     }
     if (cStats.m_nMinHitPoints > 0 && pSprite->GetBaseHitPoints() <= 0) {
-        pSprite->SetBaseHitPoints(static_cast<SHORT>(cStats.m_nMinHitPoints));
+        pSprite->SetBaseHitPoints(ClampToShort(cStats.m_nMinHitPoints));
     }
 
     nHitPoints = pSprite->GetBaseHitPoints();

@@ -1,7 +1,5 @@
 // Hit points back: healing, the maximum hit points, thawing, and raising the
 // dead at their reviver's side.
-#include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 #include "KestraTalvik.h"
@@ -31,15 +29,12 @@ constexpr DWORD STATE_DEATHS = 0xFC0;  // dead, the violent deaths, stone, froze
 constexpr WORD BASE_MAX_HITPOINTS = 38;
 constexpr WORD BASE_ANIMATION = 40;
 constexpr WORD BASE_PLACEMENT = 0x270;
-constexpr LONG MAX_DICE = 255;
 
 // The dice of the effect, rolled with the creature's luck, into parameter 1.
-// Counts outside 0..255 are data errors and are held to that range.
 void RollIntoAmount(CGameEffect& cEffect, CGameSprite* pSprite) {
-    const LONG nDice = cEffect.m_numDice < 0 ? 0 : (cEffect.m_numDice > MAX_DICE ? MAX_DICE : cEffect.m_numDice);
-    for (LONG i = 0; i < nDice; i++) {
-        cEffect.m_effectAmount += RandomRange(cEffect.m_diceSize, pSprite->m_lastDerivedStats.m_nLuck) + 1;
-    }
+    cEffect.m_effectAmount =
+        ClampToLong(cEffect.m_effectAmount + CGameEffect::RollDiceWithLuck(cEffect.m_numDice, cEffect.m_diceSize,
+                                                                           pSprite->m_lastDerivedStats.m_nLuck));
 }
 
 SHORT BaseMax(const CGameSprite* pSprite) {
@@ -48,8 +43,8 @@ SHORT BaseMax(const CGameSprite* pSprite) {
     return n;
 }
 
-void SetBaseMax(CGameSprite* pSprite, LONG n) {
-    const SHORT s = static_cast<SHORT>(n);
+void SetBaseMax(CGameSprite* pSprite, LONGLONG n) {
+    const SHORT s = ClampToShort(n);
     memcpy(&pSprite->BaseStat(BASE_MAX_HITPOINTS), &s, 2);
 }
 
@@ -144,17 +139,17 @@ BOOL CGameEffectHeal::ApplyEffect(CGameSprite* pSprite) {
     const LONG nMax = pSprite->m_lastDerivedStats.m_nMaxHitPoints;
     LONG nHitPoints = pSprite->GetBaseHitPoints();
     // A heal of everything comes as the largest amount there is: the sums
-    // are taken wide, so that they never wrap past the hit points' range.
+    // are taken wide and held to the hit points' range, so that they never
+    // wrap past it (nor a negative amount from data wrap into a heal).
     switch (m_dwFlags & 0xFFFF) {
         case 0:
-            nHitPoints = static_cast<LONG>(std::min<int64_t>(int64_t{nHitPoints} + m_effectAmount, 32767));
+            nHitPoints = ClampToShort(LONGLONG{nHitPoints} + m_effectAmount);
             break;
         case 1:
-            nHitPoints = m_effectAmount < nMax ? m_effectAmount : nMax;
+            nHitPoints = ClampToShort(m_effectAmount < nMax ? m_effectAmount : nMax);
             break;
         case 2:
-            nHitPoints = static_cast<SHORT>(
-                std::min<int64_t>(int64_t{nHitPoints} + int64_t{nMax} * m_effectAmount / 100, 32767));
+            nHitPoints = ClampToShort(nHitPoints + LONGLONG{nMax} * m_effectAmount / 100);
             break;
         default:
             break;
@@ -192,13 +187,16 @@ BOOL CGameEffectHitPoints::ApplyEffect(CGameSprite* pSprite) {
     const LONG nBaseMax = static_cast<WORD>(BaseMax(pSprite));
     const LONG nPercent = static_cast<SHORT>(m_effectAmount & 0xFFFF);
     const BOOL bPermanent = m_durationType == TIMING_PERMANENT;
-    auto AddHitPoints = [&](LONG n) { pSprite->SetBaseHitPoints(static_cast<SHORT>(pSprite->GetBaseHitPoints() + n)); };
+    // Sums wide, held to the 16 bits the hit points and their maximum have.
+    auto AddHitPoints = [&](LONG n) {
+        pSprite->SetBaseHitPoints(ClampToShort(pSprite->GetBaseHitPoints() + LONGLONG{n}));
+    };
     LONG nNew;
     switch (nMode) {
         case 0:
         case 3:
-            if (bPermanent) SetBaseMax(pSprite, nBaseMax + nAmount);
-            nDerived = static_cast<SHORT>(nDerived + nAmount);
+            if (bPermanent) SetBaseMax(pSprite, LONGLONG{BaseMax(pSprite)} + nAmount);
+            nDerived = ClampToShort(nDerived + LONGLONG{nAmount});
             if (nMode == 0 && (bPermanent || m_firstCall)) AddHitPoints(nAmount);
             if (!bPermanent) m_firstCall = FALSE;
             break;
@@ -216,7 +214,7 @@ BOOL CGameEffectHitPoints::ApplyEffect(CGameSprite* pSprite) {
             if (bPermanent) {
                 SetBaseMax(pSprite, nNew);
             } else {
-                nDerived = static_cast<SHORT>(nNew);
+                nDerived = ClampToShort(nNew);
             }
             if (nMode == 2 && nNew > nLastMax) AddHitPoints(nNew - nLastMax);
             break;

@@ -4,7 +4,6 @@
 // that grows with its hit points.
 #include <cstring>
 
-#include "base/TkUtil.h"
 #include "creatures/GameSprite.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
@@ -100,10 +99,7 @@ BOOL CGameEffectStunByHitPoints::ApplyEffect(CGameSprite* pSprite) {
         m_done = TRUE;
         return TRUE;
     }
-    DWORD nSum = 0;
-    for (LONG i = 0; i < nDice; i++) {
-        nSum += static_cast<DWORD>(RandomRange(4, nDice - pSprite->m_lastDerivedStats.m_nLuck) + 1);
-    }
+    const DWORD nSum = static_cast<DWORD>(RollDiceWithLuck(nDice, 4, nDice - pSprite->m_lastDerivedStats.m_nLuck));
     CVntGame* pGame = Game();
     CGameObject* pSource = nullptr;
     if (pGame == nullptr || pGame->m_cObjectArray.GetShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH, &pSource) !=

@@ -4,6 +4,7 @@
 
 #include "WinCopyBlocks.h"
 #include "WinDebug.h"
+#include "base/TkUtil.h"
 #include "creatures/GameSprite.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
@@ -86,7 +87,7 @@ inline bool RunOnPassRoad(CGameEffect& cEffect, const SPassRoadTarget& cTarget, 
             return false;
         }
         if (cEffect.m_numDice > 0 || cEffect.m_firstCall) return false;
-        *cTarget.pMaxHitPoints = static_cast<SHORT>(*cTarget.pMaxHitPoints + cEffect.m_effectAmount);
+        *cTarget.pMaxHitPoints = ClampToShort(*cTarget.pMaxHitPoints + LONGLONG{cEffect.m_effectAmount});
         if (cEffect.m_done) cEffect.m_done = FALSE;
         return true;
     }

@@ -4,7 +4,6 @@
 // slow cancel each other, sleep schedules its own waking, and the stun by
 // remaining health hands its work to new effects.
 #include "animations/GameAnimationType.h"
-#include "base/TkUtil.h"
 #include "creatures/GameSprite.h"
 #include "effects/EffectStates.h"
 #include "effects/EffectSupport.h"
@@ -116,8 +115,8 @@ CGameEffect* MakeFrom(CGameObject* pSource, WORD nOpcode, LONG nParam2, DWORD nD
 BOOL StunByHealth(CGameEffect& cEffect, CGameSprite* pSprite) {
     const SHORT nHitPoints = pSprite->GetBaseHitPoints();
     const int nDice = nHitPoints < 30 ? 1 : (nHitPoints < 60 ? 2 : (nHitPoints < 90 ? 3 : 0));
-    LONG nTotal = 0;
-    for (int i = 0; i < nDice; i++) nTotal += RandomRange(4, nDice - pSprite->m_lastDerivedStats.m_nLuck) + 1;
+    const LONG nTotal =
+        static_cast<LONG>(CGameEffect::RollDiceWithLuck(nDice, 4, nDice - pSprite->m_lastDerivedStats.m_nLuck));
 
     // A source that is gone ends the stun: it cannot be had on any later
     // pass either, and an answer of FALSE would stop the rest of the list.

@@ -141,8 +141,8 @@ BOOL CGameEffectDEX::ApplyEffect(CGameSprite* pSprite) {
         }
         m_effectAmount = WinRand() % nSides + 1;
     }
-    const LONG nValue = nDex + m_effectAmount;
-    nDex = static_cast<SHORT>(nValue < 20 ? nValue : 20);
+    const LONGLONG nValue = nDex + LONGLONG{m_effectAmount};
+    nDex = ClampToShort(nValue < 20 ? nValue : 20);
     return TRUE;
 }
 
@@ -169,17 +169,18 @@ BOOL CGameEffectSTR::ApplyEffect(CGameSprite* pSprite) {
             nSides = 6;
         }
         if (m_effectAmount == 0) m_effectAmount = WinRand() % nSides + 1;
-        LONG nRoll = m_effectAmount;
+        // A roll from data is summed wide and held to the 16-bit statistics.
+        LONGLONG nRoll = m_effectAmount;
         if (nSides != 8) {
-            const LONG n = cStats.m_nSTR + nRoll;
-            cStats.m_nSTR = static_cast<SHORT>(n < 18 ? n : 18);
+            const LONGLONG n = cStats.m_nSTR + nRoll;
+            cStats.m_nSTR = ClampToShort(n < 18 ? n : 18);
         } else if (cStats.m_nSTR + nRoll <= 18) {
-            cStats.m_nSTR = static_cast<SHORT>(cStats.m_nSTR + nRoll);
+            cStats.m_nSTR = ClampToShort(cStats.m_nSTR + nRoll);
         } else {
             nRoll -= 18 - cStats.m_nSTR;
             cStats.m_nSTR = 18;
-            const LONG nExtra = cStats.m_nSTRExtra + nRoll * 10;
-            cStats.m_nSTRExtra = static_cast<SHORT>(nExtra < 100 ? nExtra : 100);
+            const LONGLONG nExtra = cStats.m_nSTRExtra + nRoll * 10;
+            cStats.m_nSTRExtra = ClampToShort(nExtra < 100 ? nExtra : 100);
         }
         return TRUE;
     }
@@ -227,7 +228,7 @@ BOOL CGameEffectResistMagic::ApplyEffect(CGameSprite* pSprite) {
     if (m_dwFlags == 0) {
         if (!(m_effectAmount < 0 && nLast == 100)) {
             SHORT& n = pSprite->m_bonusStats.m_nMagicDamageResistance;
-            n = static_cast<SHORT>(n + m_effectAmount);
+            n = ClampToShort(n + LONGLONG{m_effectAmount});
         }
     } else if (m_dwFlags == 1) {
         if (nDerived < m_effectAmount) nDerived = static_cast<SHORT>(Clamp(Low8U(m_effectAmount), 0, 100));
@@ -492,13 +493,15 @@ BOOL CGameEffectMovementRate::ApplyEffect(CGameSprite* pSprite) {
     // A creature that does not move keeps not moving.
     if (pSprite->m_animation.GetMoveScale() == 0) return TRUE;
     const LONG nDefault = pSprite->m_animation.GetMoveScaleDefault();
-    LONG nStep;
+    // Wide, so that no amount from data overflows before the step's byte is
+    // taken.
+    LONGLONG nStep;
     if (m_dwFlags == 0) {
-        nStep = nDefault + m_effectAmount;
+        nStep = nDefault + LONGLONG{m_effectAmount};
     } else if (m_dwFlags == 1) {
         nStep = m_effectAmount & 0xFF;
     } else if (m_dwFlags == 2) {
-        nStep = nDefault * m_effectAmount / 100;
+        nStep = nDefault * LONGLONG{m_effectAmount} / 100;
     } else {
         return TRUE;
     }
@@ -522,8 +525,9 @@ BOOL CGameEffectMovementRate::ApplyExpansionRate(CGameSprite* pSprite) {
     }
     const LONG nDefault = pSprite->m_animation.GetMoveScaleDefault();
     if (nDefault == 0) return TRUE;
-    LONG nStep = m_dwFlags == 0 ? nDefault + m_effectAmount
-                                : (m_dwFlags == 1 ? (m_effectAmount & 0xFF) : nDefault * m_effectAmount / 100);
+    const LONGLONG nStep = m_dwFlags == 0
+                               ? nDefault + LONGLONG{m_effectAmount}
+                               : (m_dwFlags == 1 ? (m_effectAmount & 0xFF) : nDefault * LONGLONG{m_effectAmount} / 100);
     pSprite->m_animation.SetMoveScale(static_cast<BYTE>(nStep & 0xFF));
     if (m_firstCall) {
         pSprite->FreeCurrentPath();

@@ -7,6 +7,7 @@
 #include "WinDebug.h"
 #include "WinRandom.h"
 #include "areas/GameArea.h"
+#include "base/TkUtil.h"
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
 #include "effects/EffectSummoning.h"
@@ -39,16 +40,6 @@ const C2DArray* TableOf(LONG nParam2, C2DArray CRuleTables::*const* aTables, siz
     if (pRules == nullptr || nParam2 < 0 || static_cast<size_t>(nParam2) >= nTables) return nullptr;
     C2DArray CRuleTables::*pTable = aTables[nParam2];
     return pTable != nullptr ? &(pRules->*pTable) : nullptr;
-}
-
-// Rolls the dice: 1 to size each, none for a size below 1. More dice than
-// creatures may be made are not rolled: the sum is held to that anyway.
-LONG RollDice(LONG nCount, LONG nSize) {
-    if (nSize < 1) return 0;
-    LONG nSum = 0;
-    const LONG nDice = std::min(nCount, CGameEffectSummonFromTable::MAX_CREATURES + 1);
-    for (LONG i = 0; i < nDice; i++) nSum += WinRand() % nSize + 1;
-    return nSum;
 }
 
 }  // namespace
@@ -92,7 +83,10 @@ CResRef CGameEffectSummonFromTable::GetCreatureName(const C2DArray* pTable, LONG
 }
 
 LONG CGameEffectSummonFromTable::GetCount(const C2DArray* /*pTable*/, LONG /*nRow*/) {
-    const LONG nCount = std::max<LONG>(m_effectAmount, 0) + RollDice(m_numDice, m_diceSize);
+    // More dice than creatures may be made are not rolled: the count is held
+    // to that anyway.
+    const LONG nCount =
+        ClampToLong(std::max<LONG>(m_effectAmount, 0) + RollDice(m_numDice, m_diceSize, MAX_CREATURES + 1));
     if (m_effectAmount > MAX_CREATURES || nCount > MAX_CREATURES) {
         PlatformLog("Summoning %u from %s: %d creatures asked; %d are made", m_effectId,
                     static_cast<LPCSTR>(m_sourceRes.GetResRefString()), nCount, MAX_CREATURES);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/TkAssert.h"
+#include "base/TkUtil.h"
 #include "creatures/GameSprite.h"
 #include "effects/DamageTypes.h"
 #include "effects/EffectSupport.h"
@@ -184,8 +185,9 @@ void AdjustDamageByTypeBonus(CGameSprite* pSprite, CGameEffect* pEffect) {
     }
     const LONG nBonus = pSprite->m_derivedStats.m_anDamageMods[nSlot];
     if (nBonus == 0) return;
-    const LONG nBase = pEffect->m_effectAmount + pEffect->m_numDice * pEffect->m_diceSize / 2;
-    pEffect->m_effectAmount += nBonus * nBase / 100;
+    // Wide and held to the amount's 32 bits, whatever the record's dice.
+    const LONG nBase = ClampToLong(pEffect->m_effectAmount + LONGLONG{pEffect->m_numDice} * pEffect->m_diceSize / 2);
+    pEffect->m_effectAmount = ClampToLong(pEffect->m_effectAmount + LONGLONG{nBonus} * nBase / 100);
 }
 
 CGameEffect* CreateColorFadeEffect(BYTE nRed, BYTE nGreen, BYTE nBlue, BYTE nPeriod) {

@@ -2,6 +2,7 @@
 // points, and a new character's starting gold.
 #include "WinDebug.h"
 #include "WinRandom.h"
+#include "base/TkUtil.h"
 #include "creatures/GameSprite.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"

@@ -1,6 +1,7 @@
 // Weapon proficiency slots by level, the thief skills' race and dexterity
 // modifiers, and the backstab multiplier.
 #include "WinDebug.h"
+#include "base/TkUtil.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
 #include "rules/RuleTablesLabels.h"
@@ -40,7 +41,7 @@ LONG SlotsBetween(const C2DArray& cProfs, const CString& sKey, DWORD nOldLevel, 
     // further slots rather than a division by zero.
     DWORD nRate = static_cast<DWORD>(CRuleTables::GetLong(cProfs, "RATE", sKey));
     if (nRate == 0) return 0;
-    return CRuleTables::ClampToLong(static_cast<long long>(nNewLevel / nRate) - (nOldLevel / nRate));
+    return ClampToLong(static_cast<long long>(nNewLevel / nRate) - (nOldLevel / nRate));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Saving throws and the to-hit base: the best (lowest) value over the class
 // parts that count, and for saves the racial constitution bonus.
 #include "WinDebug.h"
+#include "base/TkUtil.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
 #include "rules/RuleTablesLabels.h"

@@ -3,6 +3,7 @@
 // intelligence modifiers and a ranger's tracking.
 #include "WinDebug.h"
 #include "WinRandom.h"
+#include "base/TkUtil.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
 #include "script/AIObjectType.h"
@@ -16,7 +17,7 @@ constexpr C2DArrayLabel s_cValue("VALUE");
 LONG LoreOfPart(const CRuleTables& cRules, BYTE nClass, BYTE nPart, const CDerivedStats& cStats) {
     LONG nRate =
         CRuleTables::GetLong(cRules.m_tLore, s_cRate, CRuleTables::GetClassKeyLabel(nPart, CRULETABLES_NO_KIT));
-    return CRuleTables::ClampToLong(static_cast<long long>(cStats.GetClassLevel(nClass, nPart)) * nRate);
+    return ClampToLong(static_cast<long long>(cStats.GetClassLevel(nClass, nPart)) * nRate);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "WinDebug.h"
+#include "base/TkUtil.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
 #include "script/AIObjectType.h"

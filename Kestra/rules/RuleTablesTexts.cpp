@@ -1,6 +1,7 @@
 // Display texts of classes, kits, races, alignments and genders, and the
 // descriptions and tooltips that rule tables name.
 #include "WinDebug.h"
+#include "base/TkUtil.h"
 #include "rules/RuleTables.h"
 #include "rules/RuleTablesContext.h"
 

@@ -1,5 +1,6 @@
 // Small shared routines of the engine: serialised compression, the biased
-// random number, the desktop depth, and the double-byte-aware text helpers.
+// random number, the clamps of wide sums to narrower fields, the desktop
+// depth, and the double-byte-aware text helpers.
 #pragma once
 
 #include <functional>
@@ -21,6 +22,20 @@ BOOL CanInflateTo(ULONGLONG nCompressed, ULONGLONG nExpanded);
 // A number in 0..n-1 from the game's generator, shifted by the bias and
 // limited to the range.
 int RandomRange(int n, int nBias);
+
+// Sums and products of numbers from data are taken in 64 bits and held to
+// the field they go into, so that no file can make them wrap: to the 32-bit
+// range, and to the 16-bit range (hit points and other statistics).
+inline LONG ClampToLong(LONGLONG nValue) {
+    if (nValue > 0x7FFFFFFFLL) return 0x7FFFFFFF;
+    if (nValue < -0x80000000LL) return static_cast<LONG>(-0x7FFFFFFF - 1);
+    return static_cast<LONG>(nValue);
+}
+inline SHORT ClampToShort(LONGLONG nValue) {
+    if (nValue > 32767) return 32767;
+    if (nValue < -32768) return -32768;
+    return static_cast<SHORT>(nValue);
+}
 
 int GetDesktopBitDepth();
 
