@@ -10,23 +10,20 @@
 // Update thread only, as the dispatcher.
 #pragma once
 
+#include <functional>
+
 #include "WinTypes.h"
 
+class CAIAction;
 class CMessage;
 
 class CMessageAuthority {
 public:
     static constexpr int NO_PERMISSION = -1;
     // Who besides the host may ask for a request (communication type 1) on
-    // an object controlled here. A sender has a hand in a request when an
-    // object its body names (a source, an opener, an object its actions or
-    // trigger name) is the sender's, or a creature of the sender's stands in
-    // the target's area: the requests whose bodies name no cause come from
-    // what acts beside the target (a script, a talk, a lock picked).
+    // an object controlled here: a sender whose objects do to it what the
+    // request carries (RefuseRequest).
     static constexpr BYTE ASK_INVOLVED = 0;
-    // Only for an object its body names as the sender's own (a door's
-    // opener); the host too.
-    static constexpr BYTE ASK_NAMED = 1;
     // From nobody: no machine sends it to another.
     static constexpr BYTE ASK_NOBODY = 2;
     // Who may send a state-change subtype: its communication type decides
@@ -57,17 +54,6 @@ public:
     // Counts a refusal of the sender's message; the host drops a sender
     // refused past the limit within a minute from the session.
     static void CountRefusal(SHORT nPlayerSlot);
-    // The objects a received request says it acts for (the sources its body
-    // names), at most nMax into pIds.
-    static int NamedSources(CMessage* pMessage, LONG* pIds, int nMax);
-    // The other objects a received request names: the actor, target and
-    // third object of its actions, the partner it attends to, the object of
-    // its trigger; at most nMax into pIds.
-    static int NamedObjects(CMessage* pMessage, LONG* pIds, int nMax);
-    // Whether a creature the player controls stands in the area of the
-    // object; for an object in no area, whether the player controls one of
-    // the party.
-    static BOOL StandsBy(DWORD nPlayerId, LONG nObjectId);
     // Why a request (communication type 1) from a sender other than the host
     // may not run here: null when a creature of the sender's does to the
     // target now what the request carries, else the refusal's line (a
@@ -77,4 +63,29 @@ public:
     // that holds its permission: null when its honest cause stands behind
     // it.
     static const char* RefuseForced(SHORT nPlayerSlot, DWORD nSender, CMessage* pMessage);
+    // Whether a scripted object that the player controls here holds in one
+    // of its scripts an action of the id for which fnMatch (empty: any)
+    // answers TRUE.
+    static BOOL ScriptsOfPlayerHold(DWORD nPlayerId, SHORT nActionId,
+                                    const std::function<BOOL(const CAIAction&)>& fnMatch);
+
+    // ---- What the other players' games do here, which their requests are
+    // held to. Update thread only. ----
+    // The party's experience that the player's game may hand out for a kill
+    // of its creature or by its creature, or for a reward its game runs:
+    // nAmount more, for a while.
+    static void NoteReward(DWORD nPlayerId, DWORD nAmount);
+    // Takes nAmount of the experience the player may hand out; FALSE, taking
+    // nothing, when no kill or reward of its game leaves that much.
+    static BOOL TakeReward(DWORD nPlayerId, DWORD nAmount);
+    // The object passed from the player to another: an order the player gave
+    // while it held the object may still arrive for a while.
+    static void NoteControlPassed(LONG nObjectId, DWORD nFormerPlayerId);
+    // Whether the player held the object until moments ago.
+    static BOOL HeldLatelyBy(DWORD nPlayerId, LONG nObjectId);
+    // What a message taken from the sender lets it ask for next: a reply it
+    // chose that rewards the party.
+    static void NoteTaken(DWORD nSender, CMessage* pMessage);
+    // Forgets every note, as a session ends.
+    static void ForgetNotes();
 };

@@ -235,6 +235,9 @@ public:
     // at its first colon; without a colon, an empty scope (which names no
     // area) and the whole string.
     static void SplitScopedName(const CString& sText, CString& sScope, CString& sName);
+    // The experience that action 238 hands the party for the named row of
+    // "EXPTABLE"; -1 when no row bears the name.
+    static LONG ExperienceOfTableRow(const CString& sRow);
 
     // ---- Action bodies: flow of scripts ----
     // Loads a script into the slot of m_nParam1 (actions 60 and 252); a

@@ -17,6 +17,7 @@
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageAuthority.h"
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageCreatureLink.h"
 #include "messages/MessageEffect.h"
@@ -34,6 +35,23 @@ namespace {
 
 using namespace CreatureStates;
 constexpr DWORD STATE_GONE = STATE_KILLED;
+
+// The experience a kill by a creature of another player's lets that
+// player's game hand the party: its requests for it are taken for a while.
+void NoteKillOfOthers(LONG nKiller, DWORD nExperience) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || !SessionOpen() || g_pKestraTalvik == nullptr) return;
+    CGameObject* pKiller = nullptr;
+    if (pGame->m_cObjectArray.GetShareWaiting(nKiller, CGameObjectArray::THREAD_ASYNCH, &pKiller) !=
+        CGameObjectArray::SUCCESS) {
+        return;
+    }
+    const DWORD nController = static_cast<DWORD>(pKiller->m_remotePlayerID);
+    pGame->m_cObjectArray.ReleaseShare(nKiller, CGameObjectArray::THREAD_ASYNCH);
+    if (nController != g_pKestraTalvik->cNetwork.m_idLocalPlayer.load()) {
+        CMessageAuthority::NoteReward(nController, nExperience);
+    }
+}
 
 constexpr DWORD BASE_FLAG_KEEP_DEATH_TIME = 0x2;
 
@@ -378,6 +396,9 @@ void CGameEffectDeath::OnStart(CGameSprite* pSprite) {
             memcpy(&nXP, &pSprite->BaseStat(BASE_XP_VALUE), 4);
             EffectSupport::Post(
                 new CMessageAddTrigger(m_sourceId, nSelf, CAITrigger(75, pSprite->m_typeAI, static_cast<LONG>(nXP))));
+            // A killer that another machine controls hands the party the
+            // experience from there.
+            NoteKillOfOthers(m_sourceId, nXP);
         }
         EffectSupport::Post(new CMessageAddTrigger(nSelf, m_sourceId, CAITrigger(TRIGGER_DIED, 0)));
     }

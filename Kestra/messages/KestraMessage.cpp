@@ -194,11 +194,9 @@ const CMessageAuthority::SSubtypeRule s_aSubtypeRules[] = {
     {106, 2, CMessageAuthority::NO_PERMISSION}, {107, 4, CMessageAuthority::NO_PERMISSION},
 };
 
-// The requests that need more than a hand in them: a door is worked only
-// for an opener the sender names; the triggers cleared, a creature joining
-// the party and a reaction value no machine sends to another.
+// The requests that no machine sends to another: the triggers cleared, a
+// creature joining the party and a reaction value.
 const BYTE s_aRequestAskers[][2] = {{8, CMessageAuthority::ASK_NOBODY},
-                                    {18, CMessageAuthority::ASK_NAMED},
                                     {29, CMessageAuthority::ASK_NOBODY},
                                     {44, CMessageAuthority::ASK_NOBODY}};
 

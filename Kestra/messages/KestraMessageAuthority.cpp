@@ -43,32 +43,6 @@ BOOL TalksAnyway(CMultiplayerSettings* pSettings, SHORT nPlayerSlot, DWORD nSend
            (pSettings->m_bDialogLocked && pSettings->m_nDialogOwner == nSender);
 }
 
-void AddInstance(const CAIObjectType& cType, LONG* pIds, int& n, int nMax) {
-    if (cType.m_nInstance != CGameObjectArray::INVALID_INDEX && n < nMax) pIds[n++] = cType.m_nInstance;
-}
-
-void AddAction(const CAIAction& cAction, LONG* pIds, int& n, int nMax) {
-    AddInstance(cAction.m_actor, pIds, n, nMax);
-    AddInstance(cAction.m_target, pIds, n, nMax);
-    AddInstance(cAction.m_third, pIds, n, nMax);
-}
-
-// Whether a creature that the player controls stands in the list.
-BOOL ListHoldsCreatureOf(CGameObjectArray& cObjects, CPtrList& lObjects, DWORD nPlayerId) {
-    for (POSITION pos = lObjects.GetHeadPosition(); pos != nullptr;) {
-        const LONG nId = SlotToId(lObjects.GetNext(pos));
-        CGameObject* pObject = nullptr;
-        if (cObjects.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
-            continue;
-        }
-        const BOOL bTheirs = pObject->GetObjectType() == CGameObject::TYPE_SPRITE &&
-                             static_cast<DWORD>(pObject->m_remotePlayerID) == nPlayerId;
-        cObjects.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        if (bTheirs) return TRUE;
-    }
-    return FALSE;
-}
-
 }  // namespace
 
 BOOL AuthorityChecks::ControllerOf(CVntGame* pGame, LONG nId, DWORD& nController) {
@@ -148,7 +122,10 @@ BOOL CMessageAuthority::MayRunReceived(SHORT nPlayerSlot, CMessage* pMessage) {
             pCause = RefuseForced(nPlayerSlot, nSender, pMessage);
         }
     }
-    if (pCause == nullptr) return TRUE;
+    if (pCause == nullptr) {
+        NoteTaken(nSender, pMessage);
+        return TRUE;
+    }
     CPeerLog::LogOfKind(nPlayerSlot, nSender, nSubType, pCause, static_cast<unsigned>(nSubType),
                         static_cast<int>(nPlayerSlot));
     CountRefusal(nPlayerSlot);
@@ -169,92 +146,5 @@ BOOL CMessageAuthority::TakesFromSender(SHORT nPlayerSlot, BYTE nFirst, BYTE nSe
                 static_cast<int>(nPlayerSlot));
     }
     CountRefusal(nPlayerSlot);
-    return FALSE;
-}
-
-int CMessageAuthority::NamedSources(CMessage* pMessage, LONG* pIds, int nMax) {
-    int n = 0;
-    auto fnAdd = [&](LONG nId) {
-        if (nId != CGameObjectArray::INVALID_INDEX && n < nMax) pIds[n++] = nId;
-    };
-    switch (pMessage->GetMsgSubType()) {
-        case 1: {
-            CGameEffect* pEffect = static_cast<CMessageAddEffect*>(pMessage)->m_pEffect;
-            if (pEffect != nullptr) fnAdd(pEffect->m_sourceId);
-            break;
-        }
-        case 18:
-            fnAdd(pMessage->m_sourceId);
-            break;
-        case 105: {
-            auto& lElements = static_cast<CMessageAddEffectList*>(pMessage)->m_lMessages;
-            for (POSITION pos = lElements.GetHeadPosition(); pos != nullptr;) {
-                CGameEffect* pEffect = lElements.GetNext(pos)->m_pEffect;
-                if (pEffect != nullptr) fnAdd(pEffect->m_sourceId);
-            }
-            break;
-        }
-        default:
-            break;
-    }
-    return n;
-}
-
-int CMessageAuthority::NamedObjects(CMessage* pMessage, LONG* pIds, int nMax) {
-    int n = 0;
-    switch (pMessage->GetMsgSubType()) {
-        case 0:
-            AddAction(static_cast<CMessageInsertAction*>(pMessage)->m_action, pIds, n, nMax);
-            break;
-        case 27:
-            AddAction(static_cast<CMessageAddAction*>(pMessage)->m_action, pIds, n, nMax);
-            break;
-        case 28: {
-            CAIActionList& lActions = static_cast<CMessageInsertResponse*>(pMessage)->m_response.m_actions;
-            for (POSITION pos = lActions.GetHeadPosition(); pos != nullptr;) {
-                AddAction(*lActions.GetNext(pos), pIds, n, nMax);
-            }
-            break;
-        }
-        case 40: {
-            const LONG nPartner = static_cast<CMessageClearDialogPending*>(pMessage)->m_idPartner;
-            if (nPartner != CGameObjectArray::INVALID_INDEX && n < nMax) pIds[n++] = nPartner;
-            break;
-        }
-        case 52:
-            AddInstance(static_cast<CMessageAddTrigger*>(pMessage)->m_trigger.m_object, pIds, n, nMax);
-            break;
-        default:
-            break;
-    }
-    return n;
-}
-
-BOOL CMessageAuthority::StandsBy(DWORD nPlayerId, LONG nObjectId) {
-    CVntGame* pGame = Game();
-    if (pGame == nullptr || nPlayerId == 0) return FALSE;
-    CGameObject* pObject = nullptr;
-    if (pGame->m_cObjectArray.GetShareWaiting(nObjectId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
-        CGameObjectArray::SUCCESS) {
-        return FALSE;
-    }
-    CGameArea* pArea = pObject->m_pArea;
-    pGame->m_cObjectArray.ReleaseShare(nObjectId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-    if (pArea == nullptr) {
-        CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
-        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
-            if (pGame->GetCharacterSlot(i) != CGameObjectArray::INVALID_INDEX &&
-                pSettings->GetCharacterControllerId(i) == nPlayerId) {
-                return TRUE;
-            }
-        }
-        return FALSE;
-    }
-    for (BYTE nList = 0; nList < CGameArea::NUM_LISTS; nList++) {
-        if (ListHoldsCreatureOf(pGame->m_cObjectArray, pArea->m_lVertSort[nList], nPlayerId) ||
-            ListHoldsCreatureOf(pGame->m_cObjectArray, pArea->m_lVertSortAdd[nList], nPlayerId)) {
-            return TRUE;
-        }
-    }
     return FALSE;
 }

@@ -189,8 +189,10 @@ void CMessageHandler::UpdateSession() {
             pGame->DestroyGame();
         }
         if (SessionOpen()) pNet->CloseSession(TRUE);
-        // What was demanded in that session is owed by no one now.
+        // What was demanded in that session is owed by no one now, and
+        // what its players' games did lets them ask nothing more.
         pLayer->ClearResourceDemands();
+        CMessageAuthority::ForgetNotes();
         pLayer->m_bSessionClosed = 0;
         pLayer->m_bClosedWhileHosting = 0;
     }

@@ -15,6 +15,7 @@
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageAuthority.h"
 #include "messages/MessageSprite.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIAction.h"
@@ -256,6 +257,11 @@ void CMessageSpriteUpdate::EnterNamedArea(CGameSprite* p) {
         if (nWasDead == 0) {
             PeerLogOfKind(static_cast<DWORD>(p->GetId()), "Creature %.*s: dead, as its controller has it",
                           NameLength(p), p->m_scriptName);
+            // A fall there is a kill whose experience the controller's game
+            // may hand the party.
+            if (pGame->GetCharacterPortraitNum(p->GetId()) == -1) {
+                CMessageAuthority::NoteReward(static_cast<DWORD>(p->m_remotePlayerID), p->GetExperienceValue());
+            }
         } else {
             PeerLogOfKind(static_cast<DWORD>(p->GetId()), "Creature %.*s: alive again, as its controller has it",
                           NameLength(p), p->m_scriptName);

@@ -4,6 +4,7 @@
 // area (266), experience by a table (238), rest (230, 258), a creature put
 // somewhere at once (260), the players' characters written out (267) or
 // re-equipped (268, 270), and all but one item dropped (278).
+#include <algorithm>
 #include <vector>
 
 #include "KestraTalvik.h"
@@ -138,13 +139,11 @@ SHORT ShowScriptString(CGameAIBase& cActor) {
 
 SHORT AwardTableExperience(CGameAIBase& cActor) {
     const CAIAction& cAction = cActor.m_currAction;
-    C2DArray cTable;
-    cTable.Load(CResRef(EXPERIENCE_TABLE));
-    const int nRow = cTable.FindRow(static_cast<LPCSTR>(cAction.m_sParam1));
-    if (nRow < 0) return CGameAIBase::ACTION_ERROR;
+    const LONG nAmount = CGameAIBase::ExperienceOfTableRow(cAction.m_sParam1);
+    if (nAmount < 0) return CGameAIBase::ACTION_ERROR;
     if (cAction.m_nParam1 != 0) PostString(cActor.GetId(), cAction.m_nParam1, COLOR_EXPERIENCE);
     CVntGame* pGame = Game();
-    if (pGame != nullptr) pGame->AddPartyExperience(static_cast<DWORD>(cTable.GetLongAt(0, nRow)), 0);
+    if (pGame != nullptr) pGame->AddPartyExperience(static_cast<DWORD>(nAmount), 0);
     return CGameAIBase::ACTION_DONE;
 }
 
@@ -223,4 +222,13 @@ SHORT CGameAIBase::DropItemByName(const CString& sName) {
         default:
             return ACTION_ERROR;
     }
+}
+
+LONG CGameAIBase::ExperienceOfTableRow(const CString& sRow) {
+    C2DArray cTable;
+    cTable.Load(CResRef(EXPERIENCE_TABLE));
+    const int nRow = cTable.FindRow(static_cast<LPCSTR>(sRow));
+    if (nRow < 0) return -1;
+    // A cell below zero hands out nothing rather than wrapping to a fortune.
+    return std::max<LONG>(cTable.GetLongAt(0, nRow), 0);
 }

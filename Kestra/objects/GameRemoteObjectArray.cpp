@@ -8,6 +8,7 @@
 #include "creatures/GameSprite.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
+#include "messages/MessageAuthority.h"
 #include "messages/MessageSprite.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
@@ -171,6 +172,12 @@ BOOL CGameRemoteObjectArray::ChangeControl(LONG oldRemotePlayerID, LONG oldRemot
     if (!Find(oldRemotePlayerID, oldRemoteObjectID, &localObjectID)) return FALSE;
     BOOL bResult = bLocal == 1 ? Add(LocalPlayerId(), localObjectID, localObjectID, 1)
                                : Add(newRemotePlayerID, newRemoteObjectID, localObjectID, 1);
+    // Orders the former controller gave while it held the object may still
+    // be on their way. Control that passes to the host finds its pair
+    // already mapped, so the note does not wait on a new pair.
+    if (oldRemotePlayerID != (bLocal == 1 ? LocalPlayerId() : newRemotePlayerID)) {
+        CMessageAuthority::NoteControlPassed(localObjectID, static_cast<DWORD>(oldRemotePlayerID));
+    }
     if (Hosting()) {
         CSingleLock cLock(&m_cControlsLock, TRUE);
         CGameRemoteObjectControlChange* pChange = new CGameRemoteObjectControlChange;

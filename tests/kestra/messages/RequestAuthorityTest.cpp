@@ -1,18 +1,22 @@
 // A request that reaches the machine controlling its object (communication
-// type 1) runs there only when its sender has a hand in it: an object the
-// body names is the sender's, or a creature of the sender's stands in the
-// object's area; the host, which speaks for the area's objects and the
-// game's events, is heard without one. A source of ours is taken only while
-// a projectile of ours flies from it, and what no machine sends to another
-// is taken from nobody. Each packet goes through the dispatcher as a peer's
-// would.
+// type 1) runs there only when the sender's own creature does to that object
+// now what the request carries: a spell from where it stands, a blow at
+// hand, the party's experience after its kill; the host, which speaks for
+// the area's objects and the game's events, is heard without one. A source
+// of ours is taken only while a projectile of ours flies from it, and what
+// no machine sends to another is taken from nobody. Each packet goes through
+// the dispatcher as a peer's would.
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "CreatureWriter.h"
+#include "WinDebug.h"
 #include "MessageBytesTestSupport.h"
 #include "MessagesTestSupport.h"
 #include "areas/GameArea.h"
@@ -20,6 +24,9 @@
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
+#include "messages/MessageAuthority.h"
+#include "messages/MessageBaseActions.h"
+#include "messages/MessageDestroySlotItem.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageParty.h"
 #include "objects/GameObjectArray.h"
@@ -29,12 +36,24 @@
 namespace {
 
 constexpr SHORT ACTION_MOVE_TO_POINT = 23;
+constexpr SHORT ACTION_GIVE_ITEM = 15;
+constexpr SHORT ACTION_PAY_GOLD = 171;
 constexpr WORD OPCODE_PORTRAIT_ICON = 142;
+constexpr WORD OPCODE_EXPERIENCE = 104;
+// Where a creature's experience stands in its record.
+constexpr int BASE_XP = 24;
+
+// The packet of a message made for it.
+template <class TMessage>
+std::vector<BYTE> PacketOf(TMessage&& cMessage) {
+    return MessagePacket(cMessage);
+}
 
 class RequestAuthorityTest : public MessagesTest {
 protected:
     void TearDown() override {
         Net().m_bSessionOpen = FALSE;
+        CMessageAuthority::ForgetNotes();
         MessagesTest::TearDown();
     }
     // A session of four players, this machine at nLocal, the host in slot 0,
@@ -48,19 +67,24 @@ protected:
             Game()->m_gameAreas[i] = m_apArea[i];
         }
     }
-    // A creature that the player in the slot controls, standing in the area.
-    CGameSprite* Creature(int nSlot, LONG nRemote, CGameArea* pArea) {
+    // A creature that the player in the slot controls, standing in the area
+    // (by default in a row beside the others), with its hit points and the
+    // experience it is worth.
+    CGameSprite* Creature(int nSlot, LONG nRemote, CGameArea* pArea, POINT pt = {-1, -1}, int nHitPoints = 20,
+                          int nWorth = 0) {
         std::vector<uint8_t> a;
         std::string sError;
-        EXPECT_TRUE(
-            CCreatureWriter::CreatureFromJson(nlohmann::json{{"allegiance", 255}, {"hitPoints", 20}}, a, sError))
+        EXPECT_TRUE(CCreatureWriter::CreatureFromJson(
+            nlohmann::json{{"allegiance", 255}, {"hitPoints", nHitPoints}, {"maxHitPoints", 20}, {"xpValue", nWorth}},
+            a, sError))
             << sError;
         auto* p = new CGameSprite(a.data(), static_cast<DWORD>(a.size()), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
                                   0x7FFFFFFF, -1, -1, 0);
         p->m_remotePlayerID = static_cast<LONG>(IdOf(nSlot));
         p->m_remoteObjectID = nRemote;
         Game()->m_cRemoteObjectArray.AddLocal(static_cast<LONG>(IdOf(nSlot)), nRemote, p->m_id);
-        p->AddToArea(pArea, {100 + 10 * nSlot, 100}, 0, CGameObject::LIST_FRONT);
+        if (pt.x < 0) pt = {100 + 10 * nSlot, 100};
+        p->AddToArea(pArea, pt, 0, CGameObject::LIST_FRONT);
         return p;
     }
     // An action for the back of the target's queue whose target is the
@@ -71,15 +95,62 @@ protected:
         CMessageAddAction c(CAIAction(ACTION_MOVE_TO_POINT, cNamed, 0, 0, 0), pTarget->m_id, pTarget->m_id);
         return MessagePacket(c);
     }
-    // A portrait icon for a minute, from the source given.
-    static std::vector<BYTE> Effect(CGameSprite* pTarget, LONG nSource) {
+    static std::vector<BYTE> EffectPacket(CGameSprite* pTarget, LONG nSource, WORD nOpcode, LONG nAmount,
+                                          DWORD nTiming, DWORD nDuration) {
         ITEM_EFFECT e;
-        CGameEffect::ClearItemEffect(&e, OPCODE_PORTRAIT_ICON);
-        e.durationType = CGameEffect::TIMING_DURATION;
-        e.duration = 60;
+        CGameEffect::ClearItemEffect(&e, nOpcode);
+        e.durationType = nTiming;
+        e.duration = nDuration;
+        e.effectAmount = nAmount;
         CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, nSource, POINT{-1, -1});
         CMessageAddEffect c(pEffect, nSource, pTarget->m_id);
         return MessagePacket(c);
+    }
+    // A portrait icon for a minute, from the source given: what a spell
+    // leaves.
+    static std::vector<BYTE> Effect(CGameSprite* pTarget, LONG nSource) {
+        return EffectPacket(pTarget, nSource, OPCODE_PORTRAIT_ICON, 0, CGameEffect::TIMING_DURATION, 60);
+    }
+    // A weapon's damage, which names no resource.
+    static std::vector<BYTE> Blow(CGameSprite* pTarget, LONG nSource, LONG nAmount) {
+        return EffectPacket(pTarget, nSource, CGameEffect::OPCODE_DAMAGE, nAmount, CGameEffect::TIMING_PERMANENT, 0);
+    }
+    // The party's experience, which comes without a source.
+    static std::vector<BYTE> Experience(CGameSprite* pTarget, LONG nAmount) {
+        return EffectPacket(pTarget, CGameObjectArray::INVALID_INDEX, OPCODE_EXPERIENCE, nAmount,
+                            CGameEffect::TIMING_PERMANENT, 0);
+    }
+    struct SCase {
+        const char* szWhat;
+        int nSender;
+        std::function<std::vector<BYTE>()> fnPacket;
+        std::function<int()> fnCount;
+        bool bRuns;
+    };
+    template <size_t N>
+    void Play(const SCase (&aCases)[N]) {
+        for (const SCase& c : aCases) {
+            SCOPED_TRACE(c.szWhat);
+            const int nBefore = c.fnCount();
+            Deliver(c.nSender, c.fnPacket());
+            Handler().ProcessMessages();
+            EXPECT_EQ(c.fnCount() != nBefore, c.bRuns);
+        }
+    }
+    // What the game logs while fn runs.
+    std::string LogOf(const std::function<void()>& fn) {
+        PlatformSetLogFile(PathOf("requests.log").c_str());
+        fn();
+        PlatformSetLogFile(nullptr);
+        std::ifstream cLog(PathOf("requests.log"));
+        std::stringstream ss;
+        ss << cLog.rdbuf();
+        return ss.str();
+    }
+    static CAIAction ItemAction(SHORT nId, const CAIObjectType& cTarget, const char* szItem) {
+        CAIAction c(nId, cTarget, 0, 0, 0);
+        c.m_sParam1 = szItem;
+        return c;
     }
     static int Queued(CGameSprite* p) { return static_cast<int>(p->m_actionQueue.GetCount()); }
     static int Effects(CGameSprite* p) {
@@ -88,42 +159,138 @@ protected:
     CGameArea* m_apArea[2] = {};
 };
 
-// On the host: its own creature stands in the first area beside the first
-// guest's; the second guest's stands in the other area, the third guest has
-// none.
-TEST_F(RequestAuthorityTest, ARequestRunsOnlyForASenderWithAHandInIt) {
+// On the host: its own creature stands in the first area with the first
+// guest's beside it and another of that guest's across the area; the second
+// guest's stands in the other area, the third guest has none. Standing in
+// the area is no hand in a request: only what the sender's creature does to
+// the target from where it stands.
+TEST_F(RequestAuthorityTest, ARequestRunsOnlyForWhatTheSendersCreatureDoesToItsObject) {
     Open(0);
     CGameSprite* pOurs = Creature(0, 500, m_apArea[0]);
     CGameSprite* pBeside = Creature(1, 510, m_apArea[0]);
+    CGameSprite* pAcross = Creature(1, 511, m_apArea[0], {3000, 3000});
     CGameSprite* pAway = Creature(2, 520, m_apArea[1]);
-    struct SCase {
-        const char* szWhat;
-        int nSender;
-        std::function<std::vector<BYTE>()> fnPacket;
-        std::function<int()> fnCount;
-        bool bRuns;
-    };
     const auto Queue = [&] { return Queued(pOurs); };
     const auto Listed = [&] { return Effects(pOurs); };
     const auto None = CGameObjectArray::INVALID_INDEX;
     const SCase aCases[] = {
-        {"an action from a player whose creature stands by", 1, [&] { return Action(pOurs, None); }, Queue, true},
-        {"an action from a player whose creature is elsewhere", 2, [&] { return Action(pOurs, None); }, Queue, false},
-        {"the same naming that creature", 2, [&] { return Action(pOurs, pAway->m_id); }, Queue, true},
+        {"an action from a player whose creature is elsewhere", 2, [&] { return Action(pOurs, pAway->m_id); }, Queue,
+         false},
         {"an action from a player with no creature", 3, [&] { return Action(pOurs, None); }, Queue, false},
-        {"the same naming our creature", 3, [&] { return Action(pOurs, pOurs->m_id); }, Queue, false},
-        {"an effect from the sender's creature elsewhere", 2, [&] { return Effect(pOurs, pAway->m_id); }, Listed, true},
-        {"an effect without a source", 3, [&] { return Effect(pOurs, None); }, Listed, false},
-        {"an effect whose source is its own target", 3, [&] { return Effect(pOurs, pOurs->m_id); }, Listed, false},
-        {"an effect from another player's creature", 2, [&] { return Effect(pOurs, pBeside->m_id); }, Listed, false},
+        {"a spell from the sender's creature beside it", 1, [&] { return Effect(pOurs, pBeside->m_id); }, Listed,
+         true},
+        {"a spell from the sender's creature across the area", 1, [&] { return Effect(pOurs, pAcross->m_id); },
+         Listed, false},
+        {"a spell from the sender's creature in another area", 2, [&] { return Effect(pOurs, pAway->m_id); }, Listed,
+         false},
+        {"a spell without a source", 1, [&] { return Effect(pOurs, None); }, Listed, false},
+        {"a spell whose source is its own target", 1, [&] { return Effect(pOurs, pOurs->m_id); }, Listed, false},
+        {"a spell from another player's creature", 2, [&] { return Effect(pOurs, pBeside->m_id); }, Listed, false},
+        {"experience for no kill", 1, [&] { return Experience(pOurs, 50); }, Listed, false},
     };
-    for (const SCase& c : aCases) {
-        SCOPED_TRACE(c.szWhat);
-        const int nBefore = c.fnCount();
-        Deliver(c.nSender, c.fnPacket());
-        Handler().ProcessMessages();
-        EXPECT_EQ(c.fnCount(), nBefore + (c.bRuns ? 1 : 0));
+    Play(aCases);
+}
+
+// What a guest's creature beside ours can no longer do to it: each of these
+// is refused with a line, and nothing of ours changes.
+TEST_F(RequestAuthorityTest, ACreatureStandingBesideOursCannotStripOrCommandIt) {
+    Open(0);
+    CGameSprite* pOurs = Creature(0, 500, m_apArea[0]);
+    CGameSprite* pBeside = Creature(1, 510, m_apArea[0]);
+    const LONG nOurs = pOurs->m_id;
+    struct SAsked {
+        BYTE nSubType;
+        std::function<std::vector<BYTE>()> fnPacket;
+    };
+    const SAsked aAsked[] = {
+        {27,
+         [&] { return PacketOf(CMessageAddAction(CAIAction(ACTION_PAY_GOLD, CAIObjectType(), 500, 0, 0), nOurs, nOurs)); }},
+        // A move naming the sender's own creature.
+        {27, [&] { return Action(pOurs, pBeside->m_id); }},
+        {34, [&] { return PacketOf(CMessageDestroySlotItem(10, nOurs, nOurs)); }},
+        {58, [&] { return PacketOf(CMessageReleaseFollower(nOurs, nOurs)); }},
+        {61, [&] { return PacketOf(CMessageResetFollower(nOurs, nOurs)); }},
+        {5, [&] { return PacketOf(CMessageClearActions(nOurs, nOurs)); }},
+        // The pocket picked of an item the victim does not carry.
+        {0, [&] {
+             CAIObjectType cThief;
+             cThief.m_nInstance = pBeside->m_id;
+             return PacketOf(
+                 CMessageInsertAction(ItemAction(ACTION_GIVE_ITEM, cThief, "QPOTION"), nOurs, nOurs));
+         }},
+    };
+    const std::string sLog = LogOf([&] {
+        for (const SAsked& c : aAsked) {
+            Deliver(1, c.fnPacket());
+            Handler().ProcessMessages();
+        }
+    });
+    EXPECT_EQ(Queued(pOurs), 0);
+    EXPECT_FALSE(pOurs->m_bFollowerReleased);
+    for (const SAsked& c : aAsked) {
+        EXPECT_NE(sLog.find("Message 'C' " + std::to_string(c.nSubType) + " from player slot 1 refused"),
+                  std::string::npos)
+            << "subtype " << int{c.nSubType} << "\n"
+            << sLog;
     }
+}
+
+// A guest's creature kills a foe of ours here: the guest's game hands the
+// party the experience the foe was worth, and no more.
+TEST_F(RequestAuthorityTest, ThePartysExperienceFollowsAKillByTheSendersCreature) {
+    Open(0);
+    CGameSprite* pMember = Creature(0, 500, m_apArea[0]);
+    ASSERT_TRUE(Game()->AddCharacterToParty(pMember->m_id, -1));
+    CGameSprite* pKiller = Creature(1, 510, m_apArea[0]);
+    CGameSprite* pFoe = Creature(0, 501, m_apArea[0], {120, 110}, 5, 40);
+    // Each experience taken raises the member's by its amount, at once.
+    const auto Listed = [&] {
+        DWORD n = 0;
+        memcpy(&n, &pMember->BaseStat(BASE_XP), 4);
+        return static_cast<int>(n);
+    };
+    const SCase aBefore[] = {
+        {"experience before the kill", 1, [&] { return Experience(pMember, 40); }, Listed, false},
+    };
+    Play(aBefore);
+    Deliver(1, Blow(pFoe, pKiller->m_id, 100));
+    Handler().ProcessMessages();
+    for (int i = 0; i < 3; i++) {
+        pFoe->m_bEvaluateEffects = TRUE;
+        pFoe->ProcessEffectList();
+    }
+    ASSERT_FALSE(pFoe->IsAlive()) << "the blow from beside was taken";
+    const SCase aAfter[] = {
+        // The game that hands it out adds to it for its difficulty, up to
+        // as much again.
+        {"more than twice what the foe was worth", 1, [&] { return Experience(pMember, 81); }, Listed, false},
+        {"for a player whose creature did not kill it", 2, [&] { return Experience(pMember, 40); }, Listed, false},
+        {"what the foe was worth", 1, [&] { return Experience(pMember, 40); }, Listed, true},
+        {"as much again", 1, [&] { return Experience(pMember, 40); }, Listed, true},
+        {"more", 1, [&] { return Experience(pMember, 1); }, Listed, false},
+        {"to a creature outside the party", 1, [&] { return Experience(pKiller, 1); }, [&] { return Effects(pKiller); },
+         false},
+    };
+    Play(aAfter);
+}
+
+// A member handed from a guest to the host: the group's orders the guest
+// gave while it held the member still arrive for a while, and are taken;
+// another guest's are not.
+TEST_F(RequestAuthorityTest, AGroupOrderReachesAMemberTheSenderHeldUntilMomentsAgo) {
+    Open(0);
+    CGameSprite* pMember = Creature(1, 530, m_apArea[0]);
+    // The party screen hands it over: the host maps what it knows under its
+    // own id already, and the object learns its new controller.
+    Game()->m_cRemoteObjectArray.ChangeControl(static_cast<LONG>(IdOf(1)), 530, 0, 0, 1);
+    ASSERT_EQ(pMember->m_remotePlayerID, static_cast<LONG>(IdOf(0)));
+    CMessageReleaseFollower cRelease(pMember->m_id, pMember->m_id);
+    Deliver(3, MessagePacket(cRelease));
+    Handler().ProcessMessages();
+    EXPECT_FALSE(pMember->m_bFollowerReleased) << "from a player that never held it";
+    Deliver(1, MessagePacket(cRelease));
+    Handler().ProcessMessages();
+    EXPECT_TRUE(pMember->m_bFollowerReleased);
 }
 
 // A copy of our projectile on another machine delivers its effects there
@@ -155,8 +322,7 @@ TEST_F(RequestAuthorityTest, AnEffectFromOurCreatureIsTakenWhileItsProjectileFli
 }
 
 // Some requests no machine sends to another: the controller posts them for
-// itself. A follower's release, which the party's order posts for each
-// member wherever it is given, runs for a player beside the member.
+// itself.
 TEST_F(RequestAuthorityTest, WhatNoMachineSendsAnotherIsRefusedFromEveryone) {
     Open(0);
     CGameSprite* pOurs = Creature(0, 500, m_apArea[0]);
@@ -165,13 +331,6 @@ TEST_F(RequestAuthorityTest, WhatNoMachineSendsAnotherIsRefusedFromEveryone) {
     Deliver(1, MessagePacket(cHappiness));
     Handler().ProcessMessages();
     EXPECT_NE(pOurs->m_nHappiness, 7);
-    CMessageReleaseFollower cRelease(pOurs->m_id, pOurs->m_id);
-    Deliver(3, MessagePacket(cRelease));
-    Handler().ProcessMessages();
-    EXPECT_FALSE(pOurs->m_bFollowerReleased) << "from a player with nothing in the area";
-    Deliver(1, MessagePacket(cRelease));
-    Handler().ProcessMessages();
-    EXPECT_TRUE(pOurs->m_bFollowerReleased);
 }
 
 // On a guest: the host is heard for the guest's creature without a hand in
