@@ -156,9 +156,10 @@ BOOL IsSendersOwn(const SAsk& a, const SPlace& c) {
 }
 
 // Whether an object of the sender's of one of the types (0: any scripted
-// object) stands alive within the reach of the target, and fnAlso answers
-// TRUE for it.
-BOOL SenderHasNear(const SAsk& a, LONG nReach, BYTE nType, const std::function<BOOL(LONG, const SPlace&)>& fnAlso) {
+// object) stands alive (or, with bDeadToo, lies) within the reach of the
+// target, and fnAlso answers TRUE for it.
+BOOL SenderHasNear(const SAsk& a, LONG nReach, BYTE nType, const std::function<BOOL(LONG, const SPlace&)>& fnAlso,
+                   BOOL bDeadToo = FALSE) {
     const SPlace cTarget = PlaceOf(a.pGame, a.pMessage->m_targetId);
     if (cTarget.pArea == nullptr) return FALSE;
     CGameArea* pArea = cTarget.pArea;
@@ -169,7 +170,7 @@ BOOL SenderHasNear(const SAsk& a, LONG nReach, BYTE nType, const std::function<B
                 if (nId == a.pMessage->m_targetId) continue;
                 const SPlace c = PlaceOf(a.pGame, nId);
                 const BOOL bKind = nType == 0 ? (c.nType & CGameObject::TYPE_AIBASE) != 0 : c.nType == nType;
-                if (!bKind || !c.bAlive || !IsSendersOwn(a, c) || !Within(c, cTarget, nReach)) continue;
+                if (!bKind || !(c.bAlive || bDeadToo) || !IsSendersOwn(a, c) || !Within(c, cTarget, nReach)) continue;
                 if (!fnAlso || fnAlso(nId, c)) return TRUE;
             }
         }
@@ -422,20 +423,20 @@ const char* RefuseDestroySlotItem(const SAsk& a) {
 }
 
 const char* RefuseContainerItem(const SAsk& a) {
-    const CMessageContainerItem* p = static_cast<CMessageContainerItem*>(a.pMessage);
-    // A pile or a container is handled by the hand of a creature beside it;
-    // what goes in is what the sender's game can show it had.
-    if (!CreatureOfSenderAtHand(a)) return NO_CAUSE;
-    if (p->m_bHasItem == 0) return nullptr;
-    return "Message 'C' %u from player slot %d refused: it gives an item the sender's game cannot show it had";
+    // A pile or a container is handled by the hand of a creature beside it:
+    // one that reaches into it, or one that falls and drops what it held
+    // there.
+    if (SenderHasNear(a, REACH_CONTACT, CGameObject::TYPE_SPRITE, {}, TRUE)) return nullptr;
+    return NO_CAUSE;
 }
 
 // ---- Doors, containers and thieves ----
 
 const char* RefuseDoorToggle(const SAsk& a) {
     const SPlace cOpener = PlaceOf(a.pGame, a.pMessage->m_sourceId);
+    if (!cOpener.bFound) return "Message 'C' %u from player slot %d refused: it names no object of the sender";
     if (!IsSendersOwn(a, cOpener)) {
-        return "Message 'C' %u from player slot %d refused: it names no object of the sender";
+        return "Message 'C' %u from player slot %d refused: it acts for an object of another player";
     }
     if (cOpener.bAlive && Within(cOpener, PlaceOf(a.pGame, a.pMessage->m_targetId), REACH_CONTACT)) return nullptr;
     if (ScriptsHold(a, {ACTION_OPEN_DOOR, ACTION_CLOSE_DOOR})) return nullptr;

@@ -10,7 +10,8 @@
 # refused too; so are its items given to and taken from the guest's
 # creature, its actions for that creature and its toggles of the host's door
 # for an opener not its own, and the creature's items, queue and the door
-# stay as the honest players left them; dialog names of its choosing leave
+# stay as the honest players left them; the guest's own toggle opens the
+# door only once its creature stands at it; dialog names of its choosing leave
 # one line; each refusal is logged once, however often it comes, and a flood
 # of them drops it from the session while the guest plays on.
 set -euo pipefail
@@ -98,9 +99,15 @@ say mal "forge Hal C27 pAnn d$id $move"
 log_wait hal "Message 'C' 27 from player slot 2 refused: its object is not controlled here"
 answers hal "actions $id" "^actions $id 0 interrupt 0$"
 answers hal "where $id" "AR0100 400 300 hp 20 of 20$"
-# The host's door: the guest opens it for its creature; Mal's toggles, for
-# the guest's creature, for the host's own farmer or the door itself, and
-# for nobody, leave it open.
+# The host's door: the guest opens it for its creature, once the creature
+# has walked to it from its other area; Mal's toggles, for the guest's
+# creature, for the host's own farmer or the door itself, and for nobody,
+# leave it open.
+say ann "forge Hal C18 pHal d$door pAnn d$id 1"
+log_wait hal "Message 'C' 18 from player slot 1 refused: nothing of the sender's does that to its object now"
+answers hal "door AR0300 Door_Hidden" "^door AR0300 Door_Hidden $door open 0$"
+say ann "forge Hal C72 pAnn d$id 6 tAR0300 d96 d230"
+where hal "$id" "AR0300 96 230 "
 say ann "forge Hal C18 pHal d$door pAnn d$id 1"
 answers hal "door AR0300 Door_Hidden" "^door AR0300 Door_Hidden $door open 1$"
 say mal "forge Hal C18 pHal d$door pAnn d$id 0"
@@ -118,7 +125,7 @@ for cause in "it acts for an object of another player" "it names no object of th
 done
 
 say ann "forge Hal C57 pAnn d$id w8 w7 w90"
-where hal "$id" "AR0100 .* hp 7 of 90$"
+where hal "$id" "AR0300 .* hp 7 of 90$"
 say ann "forge Hal C72 pAnn d$id 6 tAR0200 d320 d320"
 where hal "$id" "AR0200 .* hp 7 of 90$"
 [ "$(log_count hal "Move-to-area message of")" -eq 0 ] || fail "the move written as the wire has it was dropped"

@@ -1,24 +1,24 @@
 #!/usr/bin/env bash
-# A third player (qv_gamepeer "mal") that controls nothing writes requests
-# itself on loopback against a host and an honest guest, each to the host
-# and to the machine that controls what it names. The host's party has two
-# farmers; the host hands the second to the guest as the party screen does
-# (the guest answers the host's offer and takes control), and neither the
-# third player's request for control of either farmer nor any of its
-# requests for them (an item given, an item destroyed, actions queued,
-# damage without a source and damage naming the farmer itself) changes a
-# thing, while the guest's action for the host's farmer, beside which its
-# own stands, is queued. Without the right to modify characters the third
-# player's swaps in the guest's farmer's things are refused, but the item
-# its inventory puts into that backpack as it closes goes in. A biography
-# comes only from the character's player, before being ready from nobody;
-# the clock moves for a client only to an hour of the day, as the guest's
-# script moves it; without the right to talk the third player starts no
-# conversation anywhere; and of a burst of rest requests the host takes
-# the two that a client's limit and one resend can bring together. The
-# farmers, their items and biographies, the clock and the purse stay as the
-# honest players left them, and each refusal is logged once for its cause
-# and player.
+# A hostile player (qv_gamepeer "mal") writes requests itself on loopback
+# against a host and an honest guest, each to the host and to the machine
+# that controls what it names. The host's party has three farmers; the
+# host hands the second to the guest and the third to Mal as the party
+# screen does (each answers the host's offer and takes control), and Mal's
+# farmer stands beside the host's. Neither Mal's request for control of the
+# other farmers nor any of its requests for them (an item given, an item
+# destroyed, actions queued, gold paid, damage and experience without a
+# source, damage naming the farmer itself) changes a thing: standing beside
+# a creature is no hand in what is done to it. The guest's blow from its
+# farmer beside the host's is taken. Without the right to modify characters
+# Mal's swaps in the guest's farmer's things are refused, but the item its
+# inventory puts into its own farmer's backpack as it closes goes in. A
+# biography comes only from the character's player, before being ready
+# from nobody; the clock moves for nobody's forged request; without the
+# right to talk Mal starts no conversation anywhere; and of a burst of rest
+# requests the host takes the two that a client's limit and one resend can
+# bring together. The farmers, their items and biographies, the clock and
+# the purse stay as the honest players left them, and each refusal is
+# logged once for its cause and player.
 set -euo pipefail
 build="$1"
 source="$2"
@@ -77,6 +77,15 @@ wait_for hal "^member $theirs slot 1$"
 say hal "slot 1 Ann"
 answers hal "owner $theirs" "^owner $theirs Ann$"
 answers ann "owner $aid" "^owner $aid Ann$"
+# The third goes to Mal, beside the host's.
+say hal "creature QFARMER AR0100 420 330"
+wait_count hal "^creature [0-9]+ " 3
+malf=$(last hal "^creature [0-9]+ " | cut -d' ' -f2)
+answers mal "copy Hal $malf" "^copy Hal $malf [0-9]+$"
+say hal "member $malf"
+wait_for hal "^member $malf slot 2$"
+say hal "slot 2 Mal"
+answers hal "owner $malf" "^owner $malf Mal$"
 answers hal "where $mine" "^where $mine AR0100 .* hp ([0-9]+) of \1$"
 answers ann "where $aid" "^where $aid AR0100 .* hp ([0-9]+) of \1$"
 hp_mine=$(last hal "^where $mine " | sed 's/.* hp //')
@@ -119,10 +128,12 @@ hp_mine="$((${hp_mine%% of *} - 5)) of ${hp_mine##* of }"
 answers hal "where $mine" "hp $hp_mine$"
 # Mal's requests for each farmer, to the machine that controls it, twice
 # over: an item, a slot's item destroyed, actions at the back and the front
-# of the queue, a blow without a source and one that names the farmer
-# itself.
+# of the queue, gold paid to the party, a blow and experience without a
+# source and a blow that names the farmer itself.
 nobody="w0 0 0 0 0 0 0 0 d0 d0xFFFFFFFF 0 0 0 0 0"
 move="w23 $nobody $nobody $nobody d0 d350 d320 w0 w0 d0 d0"
+pay="w171 $nobody $nobody $nobody d500 d0 d0 w0 w0 d0 d0"
+experience="w104 0 0 d50 d0 w1 d0 100 0 $zeros8 $zeros8 d0 d0 d0 d0 d0 d0 d0 d0 d0xFFFFFFFF d0 d0"
 answers hal "items $mine" "^items $mine 10:FIST$"
 answers ann "items $aid" "^items $aid 10:FIST$"
 for _ in 1 2; do
@@ -131,18 +142,24 @@ for _ in 1 2; do
     say mal "forge $1 C2 $2 $3 7 tQPOTION w1 w0 w0 w0 d0"
     say mal "forge $1 C34 $2 $3 w10"
     say mal "forge $1 C27 $2 $3 $move"
+    say mal "forge $1 C27 $2 $3 $pay"
     say mal "forge $1 C0 $2 $3 $move"
     say mal "forge $1 C1 $2 $3 $(blow "d0 d0xFFFFFFFF")"
+    say mal "forge $1 C1 $2 $3 $experience"
     say mal "forge $1 C1 $2 $3 $(blow "$2 $3")"
   done
 done
 settled mal
-for n in 2 34 27 0 1; do
-  once hal "Message 'C' $n from player slot 2 refused: nothing of the sender's has a hand in it"
-  once ann "Message 'C' $n from player slot $mal_on_ann refused: nothing of the sender's has a hand in it"
+for p in "hal 2" "ann $mal_on_ann"; do
+  set -- $p
+  once $1 "Message 'C' 2 from player slot $2 refused: it gives an item the sender's game cannot show it had"
+  for n in 34 27 0; do
+    once $1 "Message 'C' $n from player slot $2 refused: nothing of the sender's does that to its object now"
+  done
+  once $1 "Message 'C' 1 from player slot $2 refused: it names no source, and only the party's experience comes without one"
+  once $1 "Message 'C' 1 from player slot $2 refused: its experience follows no kill or reward of the sender's game"
+  once $1 "Message 'C' 1 from player slot $2 refused: it names an object of ours as its source, and no projectile of ours carries it there"
 done
-once hal "Message 'C' 1 from player slot 2 refused: it names an object of ours as its source, and no projectile of ours flies from it"
-once ann "Message 'C' 1 from player slot $mal_on_ann refused: it names an object of ours as its source, and no projectile of ours flies from it"
 answers hal "items $mine" "^items $mine 10:FIST$"
 answers ann "items $aid" "^items $aid 10:FIST$"
 answers hal "actions $mine" "^actions $mine 0 interrupt 0$"
@@ -152,7 +169,8 @@ answers ann "where $aid" "hp $hp_theirs$"
 
 # Items: the guest puts a sword into its farmer's backpack itself. Mal's
 # swaps that take from that backpack or the farmer's hand are refused; the
-# potion its inventory puts into the backpack as it closes goes in.
+# potion its inventory puts into its own farmer's backpack as it closes
+# goes in.
 say ann "stow 1 QSWORD"
 wait_for ann "^stowed 1$"
 answers ann "items $aid" "^items $aid 10:FIST 18:QSWORD$"
@@ -162,10 +180,10 @@ say mal "forge Ann IR P pAnn d$aid w10 w65535 0"
 say mal "forge Hal IR g pHal d$mine w18 w65535 0"
 once ann "Item swap from player slot $mal_on_ann refused: only a player who may modify characters handles the items of another's"
 once hal "Item swap from player slot 2 refused: only a player who may modify characters handles the items of another's"
-say mal "stow 1 QPOTION"
+say mal "stow 2 QPOTION"
 wait_for mal "^stowed 1$"
-answers ann "items $aid" "^items $aid 10:FIST 18:QSWORD 19:QPOTIONx1$"
-answers hal "items $theirs" "^items $theirs 10:FIST 18:QSWORD 19:QPOTIONx1$"
+answers hal "items $malf" "^items $malf 10:FIST 18:QPOTIONx1$"
+answers ann "items $aid" "^items $aid 10:FIST 18:QSWORD$"
 answers hal "items $mine" "^items $mine 10:FIST$"
 
 # Biographies: the guest writes its farmer's; Mal's for either farmer, to

@@ -2,7 +2,7 @@
 # A hostile player (qv_gamepeer "mal") that controls a creature floods the
 # host on loopback for a minute with what it may send: updates of its
 # creature's place and hit points, its inventory, and items put into and
-# taken out of the host's chest. Each message runs, as the rules let it, but
+# taken out of the host's chest, beside which its creature stands. Each message runs, as the rules let it, but
 # the lines they make the host write are the flooder's doing: one whole line
 # of each kind for each thing, then a count a minute, so the minute adds at
 # most 20 lines to the host's log. The creature ends where the last update
@@ -32,9 +32,9 @@ where hal "$id" "AR0100 400 300 hp 20 of 20$"
 
 # Each kind of message runs once before the flood: its first line is the
 # one the host writes whole.
-say mal "forge Hal C57 pMal d$id w10 d480 d300 w19 w20"
-where hal "$id" "AR0100 480 300 hp 19 of 20$"
-log_wait hal "Creature .*: put at 480,300, facing .*, as its controller has it"
+say mal "forge Hal C57 pMal d$id w10 d580 d120 w19 w20"
+where hal "$id" "AR0100 580 120 hp 19 of 20$"
+log_wait hal "Creature .*: put at 580,120, facing .*, as its controller has it"
 log_wait hal "Creature .*: hit points 19 of 20, as its controller has them"
 say mal "forge Hal C55 pMal d$id w1 10 w0 w10 4 tFIST w0 w0 w0 w0 d0"
 answers hal "items $id" "^items $id 10:FIST$"
@@ -49,8 +49,8 @@ end=$((SECONDS + 60))
 n=0
 while [ "$SECONDS" -lt "$end" ]; do
   n=$((n + 1))
-  x=$((400 + 80 * (n % 2)))
-  say mal "forge Hal C57 pMal d$id w10 d$x d300 w$((1 + n % 20)) w20"
+  x=$((560 + 40 * (n % 2)))
+  say mal "forge Hal C57 pMal d$id w10 d$x d120 w$((1 + n % 20)) w20"
   if [ $((n % 2)) -eq 0 ]; then
     say mal "forge Hal C55 pMal d$id w1 10 w0 w10 4 tFIST w0 w0 w0 w0 d0"
     say mal "forge Hal C12 pHal d$chest w2 0 5 tQRING w0 w0 w0 w0 d0"
