@@ -12,6 +12,7 @@
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
 #include "messages/MessageDoor.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 
 namespace {
@@ -40,7 +41,8 @@ BOOL CGameArea::CheckRestEncounter() {
     if (nNames == 0 || m_rest.m_maxCreatures == 0) return FALSE;
     const DWORD nSkipped = WinRand() % TICKS_PER_HOUR;
     pGame->m_worldTime.AdvanceTime(nSkipped);
-    PlatformLog("Rest in %s: the party is woken by a rest encounter", static_cast<LPCSTR>(m_resRef.GetResRefString()));
+    // A rest a peer asked for writes it within that peer's lines.
+    PeerLogEach("Rest in %s: the party is woken by a rest encounter", static_cast<LPCSTR>(m_resRef.GetResRefString()));
     pGame->DisplayFeedback(CVntGame::FEEDBACK_RESTED, static_cast<LONG>(nSkipped), 0);
 
     const LONG nProtagonist = pGame->SelectProtagonist();

@@ -17,6 +17,7 @@
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSpriteValues.h"
 #include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
 #include "script/AITrigger.h"
 
 namespace {
@@ -76,7 +77,7 @@ BOOL CVntGame::ApplyPartyMembership(const LONG aNewCharacterSlots[CVNTGAME_MAX_C
     }
     CKestraMessage* pLayer = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
     if (!bSound) {
-        PlatformLog("Party membership refused: a creature cannot be had or cannot take its place");
+        PeerLog("Party membership refused: a creature cannot be had or cannot take its place");
         // The host's own membership goes out again, so that the machine that
         // asked comes back to it.
         if (Hosting() && pLayer != nullptr) pLayer->SendPartyReform();

@@ -16,6 +16,7 @@
 #include "messages/MessageHandler.h"
 #include "messages/MessageScriptState.h"
 #include "messages/GamePermission.h"
+#include "net/TkPeerLog.h"
 #include "screens/KestraScreenDoor.h"
 #include "screens/ScreenChapterDoor.h"
 #include "screens/ScreenStoreDoor.h"
@@ -263,8 +264,9 @@ void CVntGame::RestMembers(LONG nSecond) {
         }
         if (auto* pSprite = dynamic_cast<CGameSprite*>(pObject)) {
             // Each member's state as it lies down: what the rest healed shows
-            // against the next one.
-            PlatformLog("Rest: member %d lies down with %d of %d hit points", i,
+            // against the next one. A rest a peer asked for writes them
+            // within that peer's lines.
+            PeerLogEach("Rest: member %d lies down with %d of %d hit points", i,
                         static_cast<int>(pSprite->GetBaseHitPoints()),
                         static_cast<int>(pSprite->m_derivedStats.m_nMaxHitPoints));
             if (g_bRestUntilHealed) {
@@ -290,7 +292,7 @@ void CVntGame::RestMembers(LONG nSecond) {
         }
     }
     m_worldTime.AdvanceTime(nTicks);
-    PlatformLog("Rest: %u hours passed; each member heals %d hit points", static_cast<unsigned>(nTicks / 4500),
+    PeerLogEach("Rest: %u hours passed; each member heals %d hit points", static_cast<unsigned>(nTicks / 4500),
                 static_cast<int>(g_bRestUntilHealed ? 1000 : nMissing));
     DisplayFeedback(FEEDBACK_RESTED, static_cast<LONG>(nTicks), TRUE);
     for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {

@@ -477,7 +477,7 @@ BOOL CKestraMessage::OnCharacterUpdate(SHORT nPlayerSlot, const BYTE* pPacket, D
     } while (nSubstituted == CGameObjectArray::SHARED || nSubstituted == CGameObjectArray::DENIED);
     m_bBuildingObject = 0;
     if (nSubstituted != CGameObjectArray::SUCCESS) {
-        PlatformLog("Character update of slot %d: the old character's entry is gone", u.nSlot);
+        PeerLog("Character update of slot %d: the old character's entry is gone", u.nSlot);
         delete pNew;
         return FALSE;
     }

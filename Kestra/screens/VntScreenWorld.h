@@ -510,6 +510,11 @@ public:
     LONG m_nPendingRestValue = 0;
     BYTE m_nPendingRestOption = 0;
     BYTE m_nPendingRestOrigin = 0;
+    // The peer whose request the kept rest is: what it logs when it runs is
+    // that peer's doing.
+    BOOL m_bPendingRestServed = FALSE;
+    int m_nPendingRestLogSlot = 0;
+    DWORD m_nPendingRestLogId = 0;
     BOOL m_bGameOverPanelOpen = FALSE;
 
     // ---- A client's chapter request kept for a free host ----

@@ -1,12 +1,15 @@
 // The world screen's part in resting and in the party's death: the host's
 // kept rest request, the countdown after the last member fell and the
 // game-over panel it leads to (VntScreenWorldGameOver.cpp).
+#include <optional>
+
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MultiplayerSettings.h"
+#include "net/TkPeerLog.h"
 #include "screens/VntScreenStore.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/UIPanel.h"
@@ -68,10 +71,16 @@ void CScreenWorld::SetPendingRest(LONG nValue, BYTE nOption, BYTE nOrigin) {
     m_nPendingRestValue = nValue;
     m_nPendingRestOption = nOption;
     m_nPendingRestOrigin = nOrigin;
+    m_bPendingRestServed = CPeerLog::GetServed(m_nPendingRestLogSlot, m_nPendingRestLogId);
 }
 
 void CScreenWorld::UpdateRestAndDeath(CVntGame* pGame) {
-    if (m_bRestPending && IsHostFree()) RestForAll(m_nPendingRestValue, m_nPendingRestOption, m_nPendingRestOrigin);
+    if (m_bRestPending && IsHostFree()) {
+        // The kept rest is still the doing of the peer that asked for it.
+        std::optional<CPeerLog::CScope> cServing;
+        if (m_bPendingRestServed) cServing.emplace(m_nPendingRestLogSlot, m_nPendingRestLogId);
+        RestForAll(m_nPendingRestValue, m_nPendingRestOption, m_nPendingRestOrigin);
+    }
     // The countdown is in game ticks: it goes down on the updates that move
     // the clock on, so its 150 last ten seconds.
     const int nUpdate = g_pKestraTalvik != nullptr ? g_pKestraTalvik->m_nUpdateTicks.load() : 0;

@@ -16,7 +16,7 @@ namespace {
 constexpr int PEER_ENTRIES = CNETWORK_MAX_PLAYERS + 1;
 
 struct SCause {
-    const char* pFormat = nullptr;  // null: the shared entry past MAX_CAUSES
+    const char* pFormat = nullptr;  // null: the causes past MAX_CAUSES
     DWORD nKind = 0;
     std::string sLast;
     ULONGLONG nWritten = 0;  // when the line or its last count was written
@@ -26,8 +26,18 @@ struct SCause {
 struct SPeer {
     DWORD nPlayerId = 0;
     std::vector<SCause> aCauses;
+    // The lines of causes past MAX_CAUSES, counted together: a cause of its
+    // own, so that no count is ever written under another cause's text.
+    SCause cOthers;
+    BOOL bOthersTold = FALSE;
     ULONGLONG nMinuteStart = 0;
     DWORD nRefusals = 0;
+    // The minute of written lines, open from the first line written in it.
+    BOOL bLinesMinute = FALSE;
+    ULONGLONG nLinesStart = 0;
+    DWORD nLines = 0;
+    // Lines left out once the minute's lines were written.
+    DWORD nLeftOut = 0;
 };
 
 struct SState {
@@ -79,8 +89,51 @@ std::string Format(const char* fmt, va_list args) {
     return s;
 }
 
-void WriteCount(int nEntry, SCause& c, ULONGLONG nNow) {
-    if (nEntry < CNETWORK_MAX_PLAYERS) {
+// Ends the peer's minute of lines once it is over, with the count of what
+// it left out.
+void CloseLinesMinute(int nEntry, SPeer& p, ULONGLONG nNow) {
+    if (!p.bLinesMinute || nNow - p.nLinesStart < CPeerLog::COUNT_INTERVAL_MS) return;
+    if (p.nLeftOut != 0) {
+        if (nEntry < CNETWORK_MAX_PLAYERS) {
+            PlatformLog("Player slot %d: %u more lines were left out, past %u lines in a minute", nEntry, p.nLeftOut,
+                        CPeerLog::LINES_PER_MINUTE);
+        } else {
+            PlatformLog("Players not in the game: %u more lines were left out, past %u lines in a minute", p.nLeftOut,
+                        CPeerLog::LINES_PER_MINUTE);
+        }
+    }
+    p.bLinesMinute = FALSE;
+    p.nLines = 0;
+    p.nLeftOut = 0;
+}
+
+// TRUE when the peer may write one more line this minute; else the nLines
+// lines the line stands for are counted as left out.
+BOOL TakeLine(int nEntry, SPeer& p, ULONGLONG nNow, DWORD nLines) {
+    CloseLinesMinute(nEntry, p, nNow);
+    if (!p.bLinesMinute) {
+        p.bLinesMinute = TRUE;
+        p.nLinesStart = nNow;
+    }
+    if (p.nLines < CPeerLog::LINES_PER_MINUTE) {
+        p.nLines++;
+        return TRUE;
+    }
+    p.nLeftOut += nLines;
+    return FALSE;
+}
+
+void WriteCount(int nEntry, SPeer& p, SCause& c, ULONGLONG nNow) {
+    if (!TakeLine(nEntry, p, nNow, c.nCounted)) {
+        // Its lines are among those left out.
+    } else if (c.pFormat == nullptr && nEntry < CNETWORK_MAX_PLAYERS) {
+        PlatformLog("Player slot %d: %u more lines of causes past the first %d in the last minute; the last of them: %s",
+                    nEntry, c.nCounted, CPeerLog::MAX_CAUSES, c.sLast.c_str());
+    } else if (c.pFormat == nullptr) {
+        PlatformLog("Players not in the game: %u more lines of causes past the first %d in the last minute; the last "
+                    "of them: %s",
+                    c.nCounted, CPeerLog::MAX_CAUSES, c.sLast.c_str());
+    } else if (nEntry < CNETWORK_MAX_PLAYERS) {
         PlatformLog("Player slot %d: %u more lines like this in the last minute: %s", nEntry, c.nCounted,
                     c.sLast.c_str());
     } else {
@@ -91,26 +144,42 @@ void WriteCount(int nEntry, SCause& c, ULONGLONG nNow) {
     c.nWritten = nNow;
 }
 
-void LogAs(int nSlot, DWORD nPlayerId, const char* fmt, DWORD nKind, va_list args) {
+// Logs the line as the peer's doing: whole within the peer's lines of the
+// minute, once for its cause, or every time (bEach) for a line that tells of
+// one more granted request rather than of a cause.
+void LogAs(int nSlot, DWORD nPlayerId, const char* fmt, DWORD nKind, BOOL bEach, va_list args) {
     SState& s = State();
     std::string sLine = Format(fmt, args);
     std::lock_guard<std::mutex> lock(s.mx);
     const ULONGLONG nNow = NowMs(s);
+    const int nEntry = EntryOf(nSlot);
     SPeer& p = PeerOf(s, nSlot, nPlayerId);
+    CloseLinesMinute(nEntry, p, nNow);
+    // Past the minute's lines every line is left out, whatever its cause:
+    // the line written once the minute is over counts it.
+    if (p.bLinesMinute && p.nLines >= CPeerLog::LINES_PER_MINUTE) {
+        p.nLeftOut++;
+        return;
+    }
+    if (bEach) {
+        TakeLine(nEntry, p, nNow, 1);
+        PlatformLog("%s", sLine.c_str());
+        return;
+    }
     SCause* pCause = nullptr;
     for (SCause& c : p.aCauses) {
         if (c.pFormat == fmt && c.nKind == nKind) pCause = &c;
     }
+    BOOL bDue = FALSE;
     if (pCause == nullptr && static_cast<int>(p.aCauses.size()) >= CPeerLog::MAX_CAUSES) {
-        for (SCause& c : p.aCauses) {
-            if (c.pFormat == nullptr) pCause = &c;
-        }
-        if (pCause == nullptr) {
-            p.aCauses.back().pFormat = nullptr;
-            pCause = &p.aCauses.back();
-        }
+        pCause = &p.cOthers;
+        // The first of them is told at once, as a count: it has no line of
+        // its own to stand under.
+        bDue = !p.bOthersTold;
+        p.bOthersTold = TRUE;
     }
     if (pCause == nullptr) {
+        TakeLine(nEntry, p, nNow, 1);
         p.aCauses.emplace_back();
         pCause = &p.aCauses.back();
         pCause->pFormat = fmt;
@@ -121,7 +190,7 @@ void LogAs(int nSlot, DWORD nPlayerId, const char* fmt, DWORD nKind, va_list arg
     }
     pCause->sLast = sLine;
     pCause->nCounted++;
-    if (nNow - pCause->nWritten >= CPeerLog::COUNT_INTERVAL_MS) WriteCount(EntryOf(nSlot), *pCause, nNow);
+    if (bDue || nNow - pCause->nWritten >= CPeerLog::COUNT_INTERVAL_MS) WriteCount(nEntry, p, *pCause, nNow);
 }
 
 thread_local int t_nServedSlot = -2;
@@ -133,7 +202,7 @@ void CPeerLog::LogOfKind(int nSlot, DWORD nPlayerId, DWORD nKind, const char* fm
     if (fmt == nullptr) return;
     va_list args;
     va_start(args, fmt);
-    LogAs(nSlot, nPlayerId, fmt, nKind, args);
+    LogAs(nSlot, nPlayerId, fmt, nKind, FALSE, args);
     va_end(args);
 }
 
@@ -154,10 +223,21 @@ void CPeerLog::Flush() {
     std::lock_guard<std::mutex> lock(s.mx);
     const ULONGLONG nNow = NowMs(s);
     for (int i = 0; i < PEER_ENTRIES; i++) {
-        for (SCause& c : s.aPeers[i].aCauses) {
-            if (c.nCounted != 0 && nNow - c.nWritten >= COUNT_INTERVAL_MS) WriteCount(i, c, nNow);
+        SPeer& p = s.aPeers[i];
+        CloseLinesMinute(i, p, nNow);
+        for (SCause& c : p.aCauses) {
+            if (c.nCounted != 0 && nNow - c.nWritten >= COUNT_INTERVAL_MS) WriteCount(i, p, c, nNow);
         }
+        SCause& c = p.cOthers;
+        if (c.nCounted != 0 && nNow - c.nWritten >= COUNT_INTERVAL_MS) WriteCount(i, p, c, nNow);
     }
+}
+
+BOOL CPeerLog::GetServed(int& nSlot, DWORD& nPlayerId) {
+    if (t_nServedSlot == -2) return FALSE;
+    nSlot = t_nServedSlot;
+    nPlayerId = t_nServedId;
+    return TRUE;
 }
 
 void CPeerLog::SetClock(ULONGLONG (*pfnClock)()) {
@@ -178,12 +258,12 @@ CPeerLog::CScope::~CScope() {
 
 namespace {
 
-void LogServed(DWORD nKind, const char* fmt, va_list args) {
+void LogServed(DWORD nKind, BOOL bEach, const char* fmt, va_list args) {
     if (t_nServedSlot == -2) {
         std::string sLine = Format(fmt, args);
         PlatformLog("%s", sLine.c_str());
     } else {
-        LogAs(t_nServedSlot, t_nServedId, fmt, nKind, args);
+        LogAs(t_nServedSlot, t_nServedId, fmt, nKind, bEach, args);
     }
 }
 
@@ -193,7 +273,7 @@ void PeerLog(const char* fmt, ...) {
     if (fmt == nullptr) return;
     va_list args;
     va_start(args, fmt);
-    LogServed(0, fmt, args);
+    LogServed(0, FALSE, fmt, args);
     va_end(args);
 }
 
@@ -201,6 +281,14 @@ void PeerLogOfKind(DWORD nKind, const char* fmt, ...) {
     if (fmt == nullptr) return;
     va_list args;
     va_start(args, fmt);
-    LogServed(nKind, fmt, args);
+    LogServed(nKind, FALSE, fmt, args);
+    va_end(args);
+}
+
+void PeerLogEach(const char* fmt, ...) {
+    if (fmt == nullptr) return;
+    va_list args;
+    va_start(args, fmt);
+    LogServed(0, TRUE, fmt, args);
     va_end(args);
 }

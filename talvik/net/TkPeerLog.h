@@ -2,8 +2,11 @@
 // line its data makes the game write. A cause (the line's format) is written
 // whole the first time a peer causes it, then only as a count, at most once a
 // minute, so that no peer can fill the log or crowd out the host's own lines.
-// A peer refused past a limit within a minute is to be dropped from the
-// session; CountRefusal says when.
+// Over all its causes a peer writes at most LINES_PER_MINUTE lines within a
+// minute, whole lines and counts together: past them each of its lines is
+// only counted, and the count is written once the minute is over. A peer
+// refused past a limit within a minute is to be dropped from the session;
+// CountRefusal says when.
 //
 // Peers are named by their player slot (0..5) and the player id in it: a new
 // player in a slot starts afresh, so a player that leaves leaves nothing
@@ -19,8 +22,11 @@ class CPeerLog {
 public:
     // Refusals within a minute past which a peer is dropped.
     static constexpr DWORD REFUSALS_PER_MINUTE = 100;
-    // Distinct causes remembered for one peer; the rest share one count.
+    // Distinct causes remembered for one peer; lines of any other cause are
+    // counted together, under a line that says so.
     static constexpr int MAX_CAUSES = 64;
+    // Lines a peer writes within a minute, whole lines and counts together.
+    static constexpr DWORD LINES_PER_MINUTE = 20;
     static constexpr ULONGLONG COUNT_INTERVAL_MS = 60000;
     // The slot of the account that senders without a slot of their own share.
     static constexpr int SLOT_NONE = -1;
@@ -36,6 +42,8 @@ public:
     static BOOL CountRefusal(int nSlot, DWORD nPlayerId);
     // Writes the counts whose minute has passed.
     static void Flush();
+    // The peer the calling thread serves (CScope); FALSE outside any scope.
+    static BOOL GetServed(int& nSlot, DWORD& nPlayerId);
     // The clock (milliseconds) for tests; null restores the system's.
     static void SetClock(ULONGLONG (*pfnClock)());
 
@@ -61,3 +69,7 @@ void PeerLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // container): each kind is a cause of its own, so that what a peer does to
 // one thing does not hide what it does to another.
 void PeerLogOfKind(DWORD nKind, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+// A line that tells of each granted request of the served peer (a rest it
+// asked for) rather than of a cause: written every time, yet within the
+// peer's LINES_PER_MINUTE; without a served peer written as PlatformLog does.
+void PeerLogEach(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

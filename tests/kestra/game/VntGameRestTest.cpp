@@ -4,6 +4,10 @@
 // game-over panel.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "SampleGameTestSupport.h"
 #include "areas/GameArea.h"
 #include "areas/Weather.h"
@@ -11,6 +15,9 @@
 #include "creatures/GameSprite.h"
 #include "game/VntKeymap.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageHandler.h"
+#include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
 #include "screens/VntScreenChapter.h"
 #include "screens/VntScreenWorld.h"
 #include "script/VariableHash.h"
@@ -240,6 +247,89 @@ TEST_F(VntGameRestTest, TheHostTakesAClientsRequestsAtTheClientsLimitWithRoomFor
         EXPECT_EQ(pMessage->TakeRestRequestFrom(a.nSlot, a.nPlayer, a.nAt), a.bTaken)
             << "slot " << a.nSlot << " player " << a.nPlayer << " at " << a.nAt;
     }
+}
+
+ULONGLONG s_nPeerLogNow = 0;
+ULONGLONG PeerLogClock() { return s_nPeerLogNow; }
+
+// The lines of a captured log that hold the text.
+std::vector<std::string> LinesWith(const std::string& sLog, const char* szText) {
+    std::istringstream cLog(sLog);
+    std::vector<std::string> a;
+    for (std::string s; std::getline(cLog, s);) {
+        if (s.find(szText) != std::string::npos) a.push_back(s);
+    }
+    return a;
+}
+
+// The rests a client asks for are its doing: each writes its lines (one per
+// member and the hours passed) within that client's twenty a minute, whether
+// the host rests at once or keeps the request until it is free, and what
+// they leave out is counted once the minute is over. The host's own rest
+// writes its lines whatever its players did.
+TEST_F(VntGameRestTest, AClientsRestsWriteWithinItsLinesAndTheHostsOwnAlways) {
+    struct {
+        const char* szCase;
+        DWORD nPlayer;
+        BOOL bBusy;
+        DWORD nEarlier;  // lines the client caused before, this minute
+        size_t nRestLines;
+        long nLeftOut;
+    } aCases[] = {
+        // Two rests, three lines each; the third request's refusal is left out.
+        {"taken at once", 201, FALSE, 14, 6, 1},
+        // The two taken requests make one kept rest, run once the host is
+        // free: its first line is the client's twentieth.
+        {"kept for a busy host", 202, TRUE, 18, 1, 2},
+    };
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
+    CNetwork& cNet = m_pApp->cNetwork;
+    s_nPeerLogNow = 7200000;
+    CPeerLog::SetClock(PeerLogClock);
+    const BYTE aRequest[] = {0xFF, 'r', 'R', 1, 0, 0, 0, 0, 0};
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szCase);
+        cNet.m_bSessionOpen = TRUE;
+        cNet.m_bSessionHosting = TRUE;
+        cNet.m_nServiceProvider = 1;
+        cNet.SetVisiblePlayer(0, 100, "Hal");
+        cNet.SetVisiblePlayer(1, c.nPlayer, "Ann");
+        cNet.SetHostSlot(0);
+        cNet.SetLocalSlot(0);
+        DWORD* pReady = Game()->m_cMultiplayerSettings.m_pnPlayerReady;
+        pReady[0] = 100;
+        pReady[1] = c.nPlayer;
+        m_pApp->SelectScreen(pWorld);
+        testing::internal::CaptureStderr();
+        for (DWORD i = 0; i < c.nEarlier; i++) {
+            CPeerLog::LogOfKind(1, c.nPlayer, i, "Thing %u of the client refused by the test", static_cast<unsigned>(i));
+        }
+        pWorld->m_bInDialog = c.bBusy;
+        for (int i = 0; i < 3; i++) m_pApp->m_cMessageHandler.DispatchPacket(1, aRequest, sizeof(aRequest));
+        pWorld->m_bInDialog = FALSE;
+        pWorld->UpdateRestAndDeath(Game());
+        const std::string sClients = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(LinesWith(sClients, "Rest: ").size(), c.nRestLines) << sClients;
+        EXPECT_FALSE(pWorld->m_bRestPending);
+        testing::internal::CaptureStderr();
+        Game()->RestParty(255, 1, FALSE);
+        s_nPeerLogNow += CPeerLog::COUNT_INTERVAL_MS;
+        CPeerLog::Flush();
+        const std::string sAfter = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(LinesWith(sAfter, "Rest: member ").size(), 2u) << sAfter;
+        EXPECT_EQ(LinesWith(sAfter, " hours passed").size(), 1u) << sAfter;
+        const auto aLeftOut = LinesWith(sAfter, "left out");
+        ASSERT_EQ(aLeftOut.size(), 1u) << sAfter;
+        EXPECT_EQ(aLeftOut[0], "Player slot 1: " + std::to_string(c.nLeftOut) +
+                                   " more lines were left out, past 20 lines in a minute");
+        m_pApp->m_cMessageHandler.ProcessMessages();
+        cNet.m_bSessionOpen = FALSE;
+        cNet.m_bSessionHosting = FALSE;
+        pReady[0] = 0;
+        pReady[1] = 0;
+        s_nPeerLogNow += CPeerLog::COUNT_INTERVAL_MS;
+    }
+    CPeerLog::SetClock(nullptr);
 }
 
 TEST_F(VntGameRestTest, ThePartysDeathLeadsToTheGameOverPanelAfterTheCountdown) {
