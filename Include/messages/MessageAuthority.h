@@ -10,8 +10,11 @@
 // Update thread only, as the dispatcher.
 #pragma once
 
+#include <functional>
+
 #include "WinTypes.h"
 
+class CAIAction;
 class CMessage;
 
 class CMessageAuthority {
@@ -77,4 +80,8 @@ public:
     // that holds its permission: null when its honest cause stands behind
     // it.
     static const char* RefuseForced(SHORT nPlayerSlot, DWORD nSender, CMessage* pMessage);
+    // Whether a script of an object the player controls holds an action of
+    // the id that fAccept takes: what a script on that player's machine may
+    // do.
+    static BOOL ScriptsOfPlayerHold(DWORD nPlayer, SHORT nActionId, const std::function<BOOL(const CAIAction&)>& fAccept);
 };
