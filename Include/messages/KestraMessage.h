@@ -28,6 +28,7 @@
 #include "messages/ChatBuffer.h"
 #include "res/TkResRef.h"
 
+class CMessage;
 class CGameSettings;
 class CItem;
 class CAreaNoteBody;
@@ -456,6 +457,15 @@ public:
     BOOL OnDialogCheck(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     // Host: a holder gives the lock back ('D''C').
     BOOL OnDialogRelease(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // Whether a dialog message (a start, a state, a dialog loaded, a reply
+    // chosen, an end) from a player without the Dialog permission belongs to
+    // a conversation that a script of that player's began. The host takes a
+    // start from the holder of the lock it granted; a guest, which knows no
+    // holder, takes it while it shows no conversation, when a script of an
+    // object of the player's begins conversations. The rest of a
+    // conversation shown is taken from the player whose start began it, and
+    // from the controller of the member it shows, who leads it.
+    BOOL TalksInScriptConversation(DWORD nSender, CMessage* pMessage);
 
     // ---- Matchmaking answers ----
     // The game's name and version and the player's location.
@@ -692,6 +702,9 @@ public:
     LONG m_nDialogReplyCountdown;
     // The host a waiting dialog request went to.
     CString m_sDialogRequestHost;
+    // The player whose start message began the conversation shown here; 0
+    // for one that this machine began.
+    DWORD m_nDialogStarter = 0;
     BYTE m_bAreaMoveRequestPending;
     BYTE m_bAreaMoveReplyReceived;
     BYTE m_nAreaMoveReply;

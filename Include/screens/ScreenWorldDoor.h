@@ -53,6 +53,9 @@ public:
     // player bLocal leads (here, or another player): the clock stops and
     // the input mode says who leads. What a peer's start message runs.
     virtual void EnterDialogMode(LONG idSpeaker, BOOL bLocal) = 0;
+    // The speaker EnterDialogMode was given while its conversation is shown
+    // here; -1 outside one.
+    virtual LONG GetDialogSpeaker() const = 0;
     // Leaves dialog mode; a dialog another player leads ends here only with
     // bForce. The message window the conversation began in comes back, and
     // the view returns (scrolling within 700 pixels, else at once).

@@ -35,12 +35,13 @@ namespace {
 
 // A conversation runs on the machine of the player who began it: one that a
 // script begins needs no right to talk (the host grants it the session's
-// dialog lock all the same), and the host's creatures talk whatever the
-// host's own rights.
-BOOL TalksAnyway(CMultiplayerSettings* pSettings, SHORT nPlayerSlot, DWORD nSender, int nPermission) {
+// dialog lock all the same) and shows on every machine, and the host's
+// creatures talk whatever the host's own rights.
+BOOL TalksAnyway(SHORT nPlayerSlot, DWORD nSender, int nPermission, CMessage* pMessage) {
     if (nPermission != CGamePermission::DIALOG) return FALSE;
     return CKestraMessage::IsFromHost(nPlayerSlot) ||
-           (pSettings->m_bDialogLocked && pSettings->m_nDialogOwner == nSender);
+           (g_pKestraTalvik != nullptr &&
+            g_pKestraTalvik->GetKestraMessage()->TalksInScriptConversation(nSender, pMessage));
 }
 
 }  // namespace
@@ -116,7 +117,7 @@ BOOL CMessageAuthority::MayRunReceived(SHORT nPlayerSlot, CMessage* pMessage) {
         if (!CKestraMessage::IsFromHost(nPlayerSlot) && !pSettings->IsPlayerIdReady(nSender)) {
             pCause = "Message 'C' %u from player slot %d refused: the sender is not ready";
         } else if (pRule->nPermission != NO_PERMISSION && !pSettings->GetPermission(nPlayerSlot, pRule->nPermission) &&
-                   !TalksAnyway(pSettings, nPlayerSlot, nSender, pRule->nPermission)) {
+                   !TalksAnyway(nPlayerSlot, nSender, pRule->nPermission, pMessage)) {
             pCause = "Message 'C' %u from player slot %d refused: the sender lacks the permission it needs";
         } else if (!CKestraMessage::IsFromHost(nPlayerSlot)) {
             pCause = RefuseForced(nPlayerSlot, nSender, pMessage);

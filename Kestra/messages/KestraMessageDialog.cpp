@@ -2,15 +2,22 @@
 // A client asks for it ('D''R') and the host answers ('D''r'); the host
 // asks a holder that has been outside any conversation for a while whether
 // it still talks ('D''K'); a holder gives the lock back ('D''C'). Without a
-// session nothing is asked and nothing is sent.
+// session nothing is asked and nothing is sent. Only the host knows who
+// holds the lock: the other machines know a conversation by what they show
+// of it.
 #include "KestraTalvik.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
+#include "messages/Message.h"
+#include "messages/MessageAuthority.h"
+#include "messages/MessageAuthorityChecks.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
+#include "objects/GameObjectArray.h"
 #include "screens/ScreenWorldDoor.h"
+#include "script/AIAction.h"
 
 namespace {
 
@@ -22,6 +29,10 @@ constexpr BYTE ANSWER_WAITING = 2;
 constexpr BYTE ANSWER_LOCKED = 3;
 // Message passes an answer waits to be collected before it is given back.
 constexpr LONG COLLECT_PASSES = 5;
+// The script actions that begin a conversation; the talk order (139) is
+// the party's, and needs the Dialog permission.
+constexpr SHORT SCRIPT_DIALOG_ACTIONS[] = {8, 137, 168, 198};
+constexpr BYTE SUBTYPE_START_DIALOG = 22;
 
 BOOL InDialogMode(CVntGame* pGame) {
     return pGame != nullptr && (pGame->m_nInputMode == CGameDialog::INPUT_MODE_LOCAL ||
@@ -219,4 +230,29 @@ BOOL CKestraMessage::OnDialogRelease(SHORT nPlayerSlot, const BYTE* /*pPacket*/,
     CMultiplayerSettings& cSettings = *pGame->GetMultiplayerSettings();
     if (cSettings.m_nDialogOwner == pNet->GetPlayerID(nPlayerSlot)) FreeLock(cSettings);
     return TRUE;
+}
+
+BOOL CKestraMessage::TalksInScriptConversation(DWORD nSender, CMessage* pMessage) {
+    CVntGame* pGame = Game();
+    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    if (pGame == nullptr || pWorld == nullptr || pMessage == nullptr || nSender == 0) return FALSE;
+    const CMultiplayerSettings& cSettings = *pGame->GetMultiplayerSettings();
+    if (Hosting() && cSettings.m_bDialogLocked && cSettings.m_nDialogOwner == nSender) return TRUE;
+    const LONG idShown = pWorld->GetDialogSpeaker();
+    if (pMessage->GetMsgSubType() == SUBTYPE_START_DIALOG) {
+        // The host granted the lock to one player, and knows which; a guest
+        // knows only that no conversation is shown and what the sender's
+        // scripts may begin.
+        if (Hosting() || idShown != CGameObjectArray::INVALID_INDEX) return FALSE;
+        for (SHORT nAction : SCRIPT_DIALOG_ACTIONS) {
+            if (CMessageAuthority::ScriptsOfPlayerHold(nSender, nAction, [](const CAIAction&) { return TRUE; })) {
+                return TRUE;
+            }
+        }
+        return FALSE;
+    }
+    if (idShown == CGameObjectArray::INVALID_INDEX) return FALSE;
+    if (m_nDialogStarter == nSender) return TRUE;
+    DWORD nLeader = 0;
+    return AuthorityChecks::ControllerOf(pGame, idShown, nLeader) && nLeader == nSender;
 }

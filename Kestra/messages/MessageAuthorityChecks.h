@@ -1,5 +1,5 @@
 // Who controls what, as the checks of received messages ask it. Private to
-// the message layer's authority files; update thread only.
+// the message layer's checks of what peers send; update thread only.
 #pragma once
 
 #include "WinTypes.h"

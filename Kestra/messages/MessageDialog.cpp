@@ -273,6 +273,9 @@ void CMessageStartDialog::Run() {
         pSettings->m_nDialogCounter = 0;
     }
     pWorld->EnterDialogMode(m_targetId, !SessionOpen() || cNet.GetLocalPlayerID() == nController);
+    // Whoever sent the start speaks for the rest of it.
+    g_pKestraTalvik->GetKestraMessage()->m_nDialogStarter =
+        m_nSenderSlot >= 0 ? g_pKestraTalvik->cNetwork.GetPlayerID(m_nSenderSlot) : 0;
     pWorld->DisplayTextColored(CString(), CString(), 0, 0, -1, TRUE);
 }
 

@@ -119,6 +119,7 @@ public:
     // ---- Dialog mode ----
     BOOL StartDialog(CGameSprite* pSpeaker, CGameSprite* pTarget, BOOL bCheckHostile, BOOL bAltDialog) override;
     void EnterDialogMode(LONG idSpeaker, BOOL bLocal) override;
+    LONG GetDialogSpeaker() const override { return m_bInDialog ? m_idDialogMember : -1; }
     void EndDialog(BOOL bForce, BOOL bScrollToLast) override;
     // The player chose a reply: the default one unless the reply is locked.
     void OnDialogReplyChosen();

@@ -291,6 +291,7 @@ BOOL CScreenWorld::StartDialog(CGameSprite* pSpeaker, CGameSprite* pTarget, BOOL
     }
 
     Post(new CMessageStartDialog(pSpeaker->GetId(), pSpeaker->GetId()));
+    g_pKestraTalvik->GetKestraMessage()->m_nDialogStarter = 0;
     const BOOL bLocal =
         !bSession || static_cast<DWORD>(pSpeaker->m_remotePlayerID) == g_pKestraTalvik->cNetwork.GetLocalPlayerID();
     EnterDialogMode(pSpeaker->GetId(), bLocal);
