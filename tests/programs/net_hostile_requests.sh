@@ -15,10 +15,11 @@
 # biography comes only from the character's player, before being ready
 # from nobody; the clock moves for nobody's forged request; without the
 # right to talk Mal starts no conversation anywhere; and of a burst of rest
-# requests the host takes the two that a client's limit and one resend can
-# bring together. The farmers, their items and biographies, the clock and
-# the purse stay as the honest players left them, and each refusal is
-# logged once for its cause and player.
+# requests from the guest the host takes the two that a client's limit and
+# one resend can bring together. The farmers, their items and biographies,
+# the clock and the purse stay as the honest players left them, each
+# refusal is logged once for its cause and player, and the host writes at
+# most twenty lines a minute for Mal.
 set -euo pipefail
 build="$1"
 source="$2"
@@ -229,11 +230,16 @@ for p in "hal 2" "ann $mal_on_ann"; do
   once $1 "Message 'C' 24 from player slot $2 refused: the sender lacks the permission it needs"
 done
 
-# Rests: of three requests at once the host takes the two that a client's
-# limit with one resend can bring together; the third is refused.
-say mal "forge Hal rR 3x d0 0 0"
-say mal "forge Ann rR d0 0 0"
-once hal "Rest request from player slot 2 refused: it came sooner than a client asks"
+# Mal has used up the twenty lines a minute the host writes for a peer by
+# now: what it causes from here on is only counted.
+slot2=$(log_count hal "player slot 2 |Player slot 2:")
+[ "$slot2" -le 21 ] || fail "the host wrote $slot2 lines naming Mal's slot"
+
+# Rests: of three requests at once from the guest the host takes the two
+# that a client's limit with one resend can bring together; the third is
+# refused.
+say ann "forge Hal rR 3x d0 0 0"
+once hal "Rest request from player slot 1 refused: it came sooner than a client asks"
 # A rest the host is not free for waits for it: the two may come apart.
 # Each rest taken runs: its hours pass, or the area's wolves wake the party
 # (the area's own chance, higher at night, where the first rest ends).
