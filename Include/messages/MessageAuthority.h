@@ -10,8 +10,11 @@
 // Update thread only, as the dispatcher.
 #pragma once
 
+#include <functional>
+
 #include "WinTypes.h"
 
+class CAIAction;
 class CMessage;
 
 class CMessageAuthority {
@@ -77,4 +80,11 @@ public:
     // that holds its permission: null when its honest cause stands behind
     // it.
     static const char* RefuseForced(SHORT nPlayerSlot, DWORD nSender, CMessage* pMessage);
+    // Whether a script of an object the player controls here (one standing
+    // in an area, or a party member in none) holds, in any of its script
+    // slots, a response action of the id that fAccept takes (empty: any).
+    // The host cannot see a peer's script run: a request that only a script
+    // sends is taken when such a script stands behind it.
+    static BOOL ScriptsOfPlayerHold(DWORD nPlayer, SHORT nActionId,
+                                    const std::function<BOOL(const CAIAction&)>& fAccept);
 };
