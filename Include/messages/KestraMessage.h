@@ -166,7 +166,8 @@ public:
     BOOL OnTimeChange(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL SendTimeChangeRequest(DWORD nTicks);
     // Host: a client's jump, taken only as the script's move to an hour of
-    // the day asks it (IsHourJump).
+    // the day asks it (IsHourJump), and only while a script of the sender's
+    // objects holds that move to the hour where the jump lands.
     BOOL OnTimeChangeRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     // Whether a jump of nTicks from nNow is one to an hour of the day: less
     // than a day, landing within HOUR_JUMP_TOLERANCE ticks of where an hour

@@ -63,11 +63,13 @@ public:
     // that holds its permission: null when its honest cause stands behind
     // it.
     static const char* RefuseForced(SHORT nPlayerSlot, DWORD nSender, CMessage* pMessage);
-    // Whether a scripted object that the player controls here holds in one
-    // of its scripts an action of the id for which fnMatch (empty: any)
-    // answers TRUE.
-    static BOOL ScriptsOfPlayerHold(DWORD nPlayerId, SHORT nActionId,
-                                    const std::function<BOOL(const CAIAction&)>& fnMatch);
+    // Whether a script of an object the player controls here (one standing
+    // in an area, or a party member in none) holds, in any of its script
+    // slots, a response action of the id that fAccept takes (empty: any).
+    // The host cannot see a peer's script run: a request that only a script
+    // sends is taken when such a script stands behind it.
+    static BOOL ScriptsOfPlayerHold(DWORD nPlayer, SHORT nActionId,
+                                    const std::function<BOOL(const CAIAction&)>& fAccept);
 
     // ---- What the other players' games do here, which their requests are
     // held to. Update thread only. ----

@@ -4,6 +4,8 @@
 // object alone.
 #pragma once
 
+#include <vector>
+
 #include "AfxColl.h"
 #include "AfxString.h"
 #include "WinTypes.h"
@@ -64,6 +66,10 @@ public:
     // CollectMatches over every block's condition, in order.
     void CollectMatchingTriggers(CAITriggerRefList& cMatches, const CAITrigger& cTrigger);
     void DeleteBlocks();
+    // Whether an action of the id stands in a response of a block. The ids
+    // are gathered on the first question after the blocks change, so that
+    // asking it of every script of many objects walks none of them again.
+    BOOL HoldsActionId(SHORT nId) const;
 
     // The whole compiled text. The file form creates or truncates the file;
     // FALSE (and a log line) when it cannot be written.
@@ -74,5 +80,13 @@ public:
     DWORD WriteToBuffer(BYTE*& pBuffer) const;
 
     CResRef m_resRef;
+    // Changed only through the methods above, which keep the action ids
+    // HoldsActionId answers from.
     CTypedPtrList<CPtrList, CAIConditionResponse*> m_blocks;
+
+private:
+    // The distinct action ids of the blocks' responses, in order, while
+    // m_bActionIdsKnown.
+    mutable std::vector<SHORT> m_aActionIds;
+    mutable BOOL m_bActionIdsKnown = FALSE;
 };

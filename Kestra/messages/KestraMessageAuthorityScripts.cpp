@@ -1,70 +1,90 @@
-// Whether a script of an object the player controls, in a loaded area, holds
-// an action: the objects of the areas' lists, each looked at under shared
-// access.
+// What the scripts of a player's objects could do: the host cannot see a
+// guest's script run, but its copies of the guest's objects hold the same
+// scripts, so a request that only a script sends is taken when one of them
+// holds the action behind it.
 #include "areas/AreaListSlots.h"
 #include "areas/GameArea.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageAuthority.h"
 #include "objects/GameAIBase.h"
+#include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 #include "script/AIAction.h"
+#include "script/AIResponse.h"
 #include "script/AIScript.h"
 
 namespace {
 
-BOOL ScriptHolds(const CAIScript* pScript, SHORT nActionId, const std::function<BOOL(const CAIAction&)>& fAccept) {
-    if (pScript == nullptr) return FALSE;
-    for (POSITION pos = pScript->m_blocks.GetHeadPosition(); pos != nullptr;) {
-        const CAIConditionResponse* pBlock = pScript->m_blocks.GetNext(pos);
-        if (pBlock == nullptr) continue;
-        for (POSITION r = pBlock->m_responseSet.GetHeadPosition(); r != nullptr;) {
-            const CAIResponse* pResponse = pBlock->m_responseSet.GetNext(r);
-            if (pResponse == nullptr) continue;
-            for (POSITION a = pResponse->m_actions.GetHeadPosition(); a != nullptr;) {
-                const CAIAction* pAction = pResponse->m_actions.GetNext(a);
-                if (pAction != nullptr && pAction->m_nId == nActionId && (!fAccept || fAccept(*pAction))) return TRUE;
+using FAccept = std::function<BOOL(const CAIAction&)>;
+
+// Whether one of the object's scripts holds an action of the id that the
+// test takes, in any response of any block. A script without the id is
+// passed over on the ids it keeps; only one with it is walked for the test.
+BOOL ScriptsHold(const CGameAIBase& cObject, SHORT nActionId, const FAccept& fAccept) {
+    for (const CAIScript* pScript : cObject.m_pScripts) {
+        if (pScript == nullptr || !pScript->HoldsActionId(nActionId)) continue;
+        if (!fAccept) return TRUE;
+        for (POSITION posBlock = pScript->m_blocks.GetHeadPosition(); posBlock != nullptr;) {
+            const CAIResponseSet& cSet = pScript->m_blocks.GetNext(posBlock)->m_responseSet;
+            for (POSITION posResponse = cSet.GetHeadPosition(); posResponse != nullptr;) {
+                const CAIActionList& lActions = cSet.GetNext(posResponse)->m_actions;
+                for (POSITION posAction = lActions.GetHeadPosition(); posAction != nullptr;) {
+                    const CAIAction* pAction = lActions.GetNext(posAction);
+                    if (pAction->m_nId == nActionId && fAccept(*pAction)) return TRUE;
+                }
             }
         }
     }
     return FALSE;
 }
 
-BOOL ListHolds(CGameObjectArray& cObjects, CPtrList& lObjects, DWORD nPlayer, SHORT nActionId,
-               const std::function<BOOL(const CAIAction&)>& fAccept) {
+// Whether the object of the id is a scripted one of the player's whose
+// scripts hold the action; bNoArea takes only one that stands in no area
+// (those in one are walked with their area).
+BOOL ObjectHolds(CGameObjectArray& cObjects, LONG nId, DWORD nPlayer, SHORT nActionId, const FAccept& fAccept,
+                 BOOL bNoArea) {
+    CGameObject* pObject = nullptr;
+    if (cObjects.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
+        return FALSE;
+    }
+    const BOOL bHolds = (pObject->GetObjectType() & CGameObject::TYPE_AIBASE) != 0 &&
+                        static_cast<DWORD>(pObject->m_remotePlayerID) == nPlayer &&
+                        (!bNoArea || pObject->m_pArea == nullptr) &&
+                        ScriptsHold(*static_cast<CGameAIBase*>(pObject), nActionId, fAccept);
+    cObjects.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    return bHolds;
+}
+
+BOOL ListHolds(CGameObjectArray& cObjects, const CPtrList& lObjects, DWORD nPlayer, SHORT nActionId,
+               const FAccept& fAccept) {
     for (POSITION pos = lObjects.GetHeadPosition(); pos != nullptr;) {
-        const LONG nId = SlotToId(lObjects.GetNext(pos));
-        CGameObject* pObject = nullptr;
-        if (cObjects.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
-            continue;
-        }
-        BOOL bHeld = FALSE;
-        if ((pObject->GetObjectType() & CGameObject::TYPE_AIBASE) == CGameObject::TYPE_AIBASE &&
-            static_cast<DWORD>(pObject->m_remotePlayerID) == nPlayer) {
-            const CGameAIBase* pScripted = static_cast<CGameAIBase*>(pObject);
-            for (SHORT nSlot = 0; nSlot < CGameAIBase::NUM_SCRIPT_SLOTS && !bHeld; nSlot++) {
-                bHeld = ScriptHolds(pScripted->GetScript(nSlot), nActionId, fAccept);
-            }
-        }
-        cObjects.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        if (bHeld) return TRUE;
+        if (ObjectHolds(cObjects, SlotToId(lObjects.GetNext(pos)), nPlayer, nActionId, fAccept, FALSE)) return TRUE;
     }
     return FALSE;
 }
 
 }  // namespace
 
-BOOL CMessageAuthority::ScriptsOfPlayerHold(DWORD nPlayer, SHORT nActionId,
-                                            const std::function<BOOL(const CAIAction&)>& fAccept) {
+BOOL CMessageAuthority::ScriptsOfPlayerHold(DWORD nPlayer, SHORT nActionId, const FAccept& fAccept) {
     CVntGame* pGame = Game();
-    if (pGame == nullptr) return FALSE;
+    if (pGame == nullptr || nPlayer == 0) return FALSE;
+    CGameObjectArray& cObjects = pGame->m_cObjectArray;
     for (CGameArea* pArea : pGame->m_gameAreas) {
         if (pArea == nullptr) continue;
         for (BYTE nList = 0; nList < CGameArea::NUM_LISTS; nList++) {
-            if (ListHolds(pGame->m_cObjectArray, pArea->m_lVertSort[nList], nPlayer, nActionId, fAccept) ||
-                ListHolds(pGame->m_cObjectArray, pArea->m_lVertSortAdd[nList], nPlayer, nActionId, fAccept)) {
+            if (ListHolds(cObjects, pArea->m_lVertSort[nList], nPlayer, nActionId, fAccept) ||
+                ListHolds(cObjects, pArea->m_lVertSortAdd[nList], nPlayer, nActionId, fAccept)) {
                 return TRUE;
             }
+        }
+    }
+    // A member on its way between areas stands in none, though its script
+    // may have run a moment ago where it stood.
+    for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
+        const LONG nId = pGame->GetCharacterSlot(i);
+        if (nId != CGameObjectArray::INVALID_INDEX && ObjectHolds(cObjects, nId, nPlayer, nActionId, fAccept, TRUE)) {
+            return TRUE;
         }
     }
     return FALSE;

@@ -15,12 +15,30 @@
 #include "screens/KestraScreenDoor.h"
 #include "screens/ScreenConnectionDoor.h"
 #include "screens/ScreenWorldDoor.h"
+#include "script/AIAction.h"
 
 namespace {
 
 using KestraMessageBody::PutDword;
 
 const DWORD ALL = CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL;
+
+// The script action that moves the clock on to an hour of the day.
+constexpr SHORT ACTION_ADVANCE_TO_HOUR = 66;
+constexpr DWORD HOURS_PER_DAY = 24;
+
+// The hour of the day a jump that IsHourJump takes lands on.
+DWORD LandingHour(DWORD nNow, DWORD nTicks) {
+    const ULONGLONG nAt = static_cast<ULONGLONG>(nNow) + nTicks + CKestraMessage::HOUR_JUMP_TOLERANCE;
+    return static_cast<DWORD>(nAt / CTimerWorld::TICKS_PER_HOUR % HOURS_PER_DAY);
+}
+
+// The hour an action 66 moves the clock to, a number past the day's hours
+// taken round the clock as the action takes it.
+DWORD ActionHour(const CAIAction& cAction) {
+    const LONG nHours = static_cast<LONG>(HOURS_PER_DAY);
+    return static_cast<DWORD>((cAction.GetParam1() % nHours + nHours) % nHours);
+}
 
 // The byte at an offset of a packet whose size was checked.
 BYTE ByteOf(const BYTE* pPacket, DWORD nSize, DWORD nOffset) {
@@ -411,6 +429,19 @@ BOOL CKestraMessage::OnTimeChangeRequest(SHORT nPlayerSlot, const BYTE* pPacket,
     if (!IsHourJump(pGame->m_worldTime.m_gameTime, nTicks)) {
         PeerLog("Time change request from player slot %d refused: the clock moves on only to an hour of the day",
                 nPlayerSlot);
+        CMessageAuthority::CountRefusal(nPlayerSlot);
+        return FALSE;
+    }
+    // And only for such a script of the sender's: the host sees no peer's
+    // script run, but its copies of the sender's objects hold their scripts,
+    // one of which must move the clock to the hour the jump lands on.
+    const DWORD nHour = LandingHour(pGame->m_worldTime.m_gameTime, nTicks);
+    const DWORD nSender = GetNetwork()->GetPlayerID(nPlayerSlot);
+    if (!CMessageAuthority::ScriptsOfPlayerHold(nSender, ACTION_ADVANCE_TO_HOUR,
+                                                [nHour](const CAIAction& c) { return ActionHour(c) == nHour; })) {
+        PeerLog(
+            "Time change request from player slot %d refused: no script of the player's moves the clock to that hour",
+            nPlayerSlot);
         CMessageAuthority::CountRefusal(nPlayerSlot);
         return FALSE;
     }

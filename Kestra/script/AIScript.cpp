@@ -2,6 +2,7 @@
 
 #include "res/types/TkResText.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -66,6 +67,26 @@ void CAIScript::DeleteBlocks() {
     while (!m_blocks.IsEmpty()) {
         delete m_blocks.RemoveHead();
     }
+    m_bActionIdsKnown = FALSE;
+}
+
+BOOL CAIScript::HoldsActionId(SHORT nId) const {
+    if (!m_bActionIdsKnown) {
+        m_aActionIds.clear();
+        for (POSITION posBlock = m_blocks.GetHeadPosition(); posBlock != nullptr;) {
+            const CAIResponseSet& cSet = m_blocks.GetNext(posBlock)->m_responseSet;
+            for (POSITION posResponse = cSet.GetHeadPosition(); posResponse != nullptr;) {
+                const CAIActionList& lActions = cSet.GetNext(posResponse)->m_actions;
+                for (POSITION posAction = lActions.GetHeadPosition(); posAction != nullptr;) {
+                    m_aActionIds.push_back(lActions.GetNext(posAction)->m_nId);
+                }
+            }
+        }
+        std::sort(m_aActionIds.begin(), m_aActionIds.end());
+        m_aActionIds.erase(std::unique(m_aActionIds.begin(), m_aActionIds.end()), m_aActionIds.end());
+        m_bActionIdsKnown = TRUE;
+    }
+    return std::binary_search(m_aActionIds.begin(), m_aActionIds.end(), nId) ? TRUE : FALSE;
 }
 
 BOOL CAIScript::ReadFromBuffer(const char* pText, DWORD nLength) {
@@ -107,6 +128,7 @@ void CAIScript::AddConditionResponse(const CAICondition& cCondition, const CAIRe
     pBlock->m_condition.Append(cCondition);
     pBlock->m_responseSet.Copy(cResponseSet);
     m_blocks.AddTail(pBlock);
+    m_bActionIdsKnown = FALSE;
 }
 
 CAIResponse* CAIScript::Evaluate(CAICondition& cPending, CGameAIBase* pObject) {

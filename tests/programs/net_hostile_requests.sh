@@ -204,8 +204,8 @@ answers ann "text $aid" "^text $aid Told by Ann$"
 answers hal "text $mine" "^$text_mine$"
 
 # The clock: the host sets ten o'clock; Mal's jumps by more than a day and
-# into the middle of an hour move no clock; the guest's script moves it on
-# to two in the afternoon.
+# into the middle of an hour move no clock (a script's jump is
+# net_time_jump's).
 say hal "time 45000 1"
 wait_for ann "^clock 4[5-9][0-9]{3}$"
 say mal "forge Hal Tc d200000"
@@ -216,9 +216,6 @@ settled hal
 settled ann
 never hal "^clock (4[6-9]|[5-9][0-9]|[0-9]{6,})[0-9]{3}$"
 never ann "^clock (4[6-9]|[5-9][0-9]|[0-9]{6,})[0-9]{3}$"
-say ann "hour 14"
-wait_for hal "^clock 6[3-7][0-9]{3}$"
-wait_for ann "^clock 6[3-7][0-9]{3}$"
 
 # Conversations: without the right to talk Mal starts and ends none, on the
 # host or on the guest.

@@ -4,7 +4,11 @@
 
 #include "MessagesTestSupport.h"
 #include "TkProgressBar.h"
+#include "areas/GameArea.h"
+#include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "objects/GameObjectArray.h"
+#include "objects/ScriptedTestSupport.h"
 #include "screens/VntScreenChapter.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenWorld.h"
@@ -33,6 +37,53 @@ protected:
     }
     static double Seconds(std::chrono::steady_clock::time_point t) {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+    }
+    static std::vector<BYTE> TimeRequest(DWORD nTicks) {
+        std::vector<BYTE> a;
+        Put32(a, nTicks);
+        return Packet('T', 'c', a);
+    }
+    void TearDown() override {
+        Net().m_bSessionOpen = FALSE;
+        CAIIdList::SetSourceFolder(CString());
+        MessagesTest::TearDown();
+    }
+    // The game's area at the index, made on first use.
+    CGameArea* Area(int nIndex) {
+        CGameArea*& pArea = Game()->m_gameAreas[nIndex];
+        if (pArea == nullptr) {
+            pArea = new CGameArea(static_cast<BYTE>(nIndex));
+            pArea->m_resRef = CResRef(nIndex == 0 ? "AR0100" : "AR0200");
+        }
+        return pArea;
+    }
+    // A scripted object of the player in the slot, holding in the script
+    // slot the script compiled from the source (none for an empty one).
+    template <class T>
+    T* Scripted(T* p, int nSlot, const std::string& sScript, SHORT nScriptSlot = 0) {
+        EXPECT_EQ(Game()->m_cObjectArray.Add(&p->m_id, p), CGameObjectArray::SUCCESS);
+        p->m_remotePlayerID = static_cast<LONG>(IdOf(nSlot));
+        if (!sScript.empty()) {
+            UseProjectIdLists();
+            p->SetScript(nScriptSlot, CompileScript(sScript));
+        }
+        return p;
+    }
+    // A creature of the player in the slot standing in the area.
+    CGameSprite* Creature(int nSlot, const std::string& sScript = std::string(), int nArea = 0,
+                          SHORT nScriptSlot = 0) {
+        CGameSprite* p = Scripted(new CGameSprite(), nSlot, sScript, nScriptSlot);
+        p->AddToArea(Area(nArea), {100 + 10 * nSlot, 100}, 0, CGameObject::LIST_FRONT);
+        return p;
+    }
+    // A script whose one block moves the clock to the hour.
+    static std::string ToHour(int nHour) {
+        return "IF\n Always()\nTHEN\n RESPONSE #100\n  AdvanceToHour(" + std::to_string(nHour) + ")\nEND\n";
+    }
+    static size_t Count(const std::string& sLog, const std::string& sLine) {
+        size_t nLines = 0;
+        for (size_t n = sLog.find(sLine); n != std::string::npos; n = sLog.find(sLine, n + 1)) nLines++;
+        return nLines;
     }
 };
 
@@ -264,8 +315,9 @@ TEST_F(SyncMessagesTest, AClientsClockFollowsTheHostsBeyondFiveTicksAndOnEveryJu
 TEST_F(SyncMessagesTest, TheHostAdvancesItsClockOnlyForJumpsOfMoreThan900Ticks) {
     OpenSession(0, 0);
     MakeReady(IdOf(0));
-    // Both jumps end where an hour begins, as a client's move to an hour
-    // of the day asks them.
+    // Both jumps end where an hour begins, as the client's script moving
+    // the clock to an hour of the day asks them.
+    Creature(1, ToHour(1));
     Game()->m_worldTime.m_gameTime = 3600;
     std::vector<BYTE> a900{0xFF, 'T', 'c'}, a901{0xFF, 'T', 'c'};
     Put32(a900, 900);
@@ -288,6 +340,10 @@ TEST_F(SyncMessagesTest, TheHostAdvancesItsClockOnlyForJumpsOfMoreThan900Ticks) 
 TEST_F(SyncMessagesTest, TheHostMovesItsClockForAClientOnlyToAnHourOfTheDay) {
     OpenSession(0, 0);
     MakeReady(IdOf(0));
+    // The client's script moves the clock to each hour the jumps taken
+    // land on.
+    Creature(1, "IF\n Always()\nTHEN\n RESPONSE #50\n  AdvanceToHour(4)\n RESPONSE #50\n  AdvanceToHour(6)\nEND\n" +
+                    ToHour(8));
     const DWORD HOUR = CTimerWorld::TICKS_PER_HOUR;
     const DWORD DAY = static_cast<DWORD>(CTimerWorld::TICKS_PER_DAY);
     const DWORD SLACK = CKestraMessage::HOUR_JUMP_TOLERANCE;
@@ -317,12 +373,61 @@ TEST_F(SyncMessagesTest, TheHostMovesItsClockForAClientOnlyToAnHourOfTheDay) {
         EXPECT_EQ(Game()->m_worldTime.m_gameTime, c.bMoves ? c.nClock + c.nTicks : c.nClock);
     }
     const std::string sLog = testing::internal::GetCapturedStderr();
-    size_t nLines = 0;
-    for (size_t n = sLog.find("Time change request from player slot 1 refused"); n != std::string::npos;
-         n = sLog.find("Time change request from player slot 1 refused", n + 1)) {
-        nLines++;
+    EXPECT_EQ(
+        Count(sLog, "Time change request from player slot 1 refused: the clock moves on only to an hour of the day"),
+        1u);
+    EXPECT_EQ(Count(sLog, "Time change request from player slot 1 refused"), 1u) << sLog;
+}
+
+// A client's script moves the clock on to an hour of the day: the host
+// takes the jump only while a script of an object the sender controls holds
+// the move to the hour where the jump lands on the host's clock, in any
+// response of any block, in any script slot. Every jump starts at ten.
+TEST_F(SyncMessagesTest, TheHostMovesItsClockForAClientOnlyToAnHourAScriptOfTheClientsMovesItTo) {
+    OpenSession(0, 0, {0, 1, 2, 3, 4, 5});
+    MakeReady(IdOf(0));
+    const DWORD HOUR = CTimerWorld::TICKS_PER_HOUR;
+    Creature(1, ToHour(14));
+    Creature(1,
+             "IF\n Always()\nTHEN\n RESPONSE #100\n  Wait(1)\nEND\n"
+             "IF\n Always()\nTHEN\n RESPONSE #50\n  Wait(2)\n RESPONSE #50\n  Wait(3)\n  AdvanceToHour(15)\nEND\n",
+             1, CGameAIBase::NUM_SCRIPT_SLOTS - 1);
+    Scripted(new CFakeScripted(CGameObject::TYPE_DOOR), 1, ToHour(16))
+        ->AddToArea(Area(0), {300, 300}, 0, CGameObject::LIST_FRONT);
+    CGameSprite* pMember = Scripted(new CGameSprite(), 1, ToHour(41), 2);
+    ASSERT_TRUE(Game()->SetCharacterSlot(1, pMember->m_id));
+    Creature(0, ToHour(18));
+    Creature(2, ToHour(18));
+    Creature(2, "IF\n Always()\nTHEN\n RESPONSE #100\n  Wait(19)\nEND\n");
+    Creature(3);
+    struct SCase {
+        const char* szWhat;
+        int nSender;
+        DWORD nHour;
+        bool bMoves;
+    } aCases[] = {
+        {"a creature of the sender's", 1, 14, true},
+        {"a later block, response and script slot, in another area", 1, 15, true},
+        {"a door of the sender's", 1, 16, true},
+        {"a party member in no area, the hour named past the day's", 1, 17, true},
+        {"only the host's and another player's creatures move it there", 1, 18, false},
+        {"the number held is another action's", 2, 19, false},
+        {"the sender's creature has no script", 3, 14, false},
+        {"the sender controls nothing", 4, 14, false},
+    };
+    testing::internal::CaptureStderr();
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        Game()->m_worldTime.m_gameTime = 10 * HOUR;
+        Deliver(c.nSender, TimeRequest((c.nHour - 10) * HOUR));
+        EXPECT_EQ(Game()->m_worldTime.m_gameTime, c.bMoves ? c.nHour * HOUR : 10 * HOUR);
     }
-    EXPECT_EQ(nLines, 1u);
+    const std::string sLog = testing::internal::GetCapturedStderr();
+    for (int nSender = 1; nSender <= 4; nSender++) {
+        const std::string sLine = "Time change request from player slot " + std::to_string(nSender) +
+                                  " refused: no script of the player's moves the clock to that hour";
+        EXPECT_EQ(Count(sLog, sLine), 1u) << sLog;
+    }
 }
 
 }  // namespace

@@ -528,4 +528,24 @@ TEST(CompiledText, AScriptNamedWithoutAResourceStaysEmpty) {
     EXPECT_TRUE(cScript.m_resRef.IsEqualText("NOSUCH"));
 }
 
+// The ids a script is asked about are gathered once; each change of its
+// blocks (a block added, the script read again, its blocks dropped) is
+// seen by the next question.
+TEST_F(EvaluateTest, TheActionIdsAScriptHoldsFollowItsBlocks) {
+    EXPECT_FALSE(m_cScript.HoldsActionId(5));
+    AddBlock(STATUS_A, *Weighted(10, 5));
+    EXPECT_TRUE(m_cScript.HoldsActionId(5));
+    EXPECT_FALSE(m_cScript.HoldsActionId(6));
+    std::unique_ptr<CAIResponse> pTwo = Weighted(20, 8);
+    pTwo->AddAction(CAIAction(6, CAIObjectType(), 0, 0, 0));
+    AddBlock(STATUS_B, *pTwo);
+    EXPECT_TRUE(m_cScript.HoldsActionId(6)) << "the second action of a later block";
+    EXPECT_TRUE(m_cScript.HoldsActionId(8));
+    ASSERT_TRUE(m_cScript.ReadFromBuffer(s_szExample, sizeof(s_szExample) - 1));
+    EXPECT_TRUE(m_cScript.HoldsActionId(7));
+    EXPECT_FALSE(m_cScript.HoldsActionId(5));
+    m_cScript.DeleteBlocks();
+    EXPECT_FALSE(m_cScript.HoldsActionId(7));
+}
+
 }  // namespace

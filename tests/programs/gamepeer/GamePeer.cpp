@@ -105,6 +105,11 @@
 //                           loaded, its party, the area shown and the gold
 //   area <name>             the area is loaded here (on a client from the
 //                           host's copy): "area <name> <0|1>"
+//   drawn <name>            the loaded area has been drawn, as the world
+//                           screen draws the area it shows: its objects act
+//                           and, unless play is paused, the clock runs from
+//                           now on: "drawn <name> <0|1>", whether the clock
+//                           runs
 //   copy <player> <remote>  the id here of that player's object of that id
 //                           there: "copy <player> <remote> <id>|none"
 //   member <id>             host: the creature joins the party, and every
@@ -687,6 +692,14 @@ public:
             in >> a;
             const BOOL bLoaded = pGame->LoadArea(CResRef(a.c_str()), 0, 0, 0) != nullptr;
             Say("area " + a + " " + std::to_string(bLoaded != 0));
+        } else if (sCommand == "drawn") {
+            in >> a;
+            CGameArea* pArea = pGame->GetArea(CResRef(a.c_str()));
+            if (pArea != nullptr) {
+                pArea->m_nActivationCountdown = 0;
+                if (!static_cast<CScreenWorld*>(m_app.GetScreenWorld())->m_bPaused) pGame->m_worldTime.StartTime();
+            }
+            Say("drawn " + a + " " + std::to_string(pArea != nullptr && pGame->m_worldTime.m_active));
         } else if (sCommand == "copy") {
             in >> a >> b;
             LONG nLocal = CGameObjectArray::INVALID_INDEX;
