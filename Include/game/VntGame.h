@@ -23,6 +23,7 @@
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
 #include "objects/MoveList.h"
+#include "projectiles/ProjectileRecord.h"
 #include "res/TkResRef.h"
 #include "rules/RuleTables.h"
 #include "screens/VntButtonArray.h"
@@ -649,18 +650,13 @@ public:
     CDWordArray m_aPendingPartyIds;
     LONG m_idGameAI;
     CGameArea* m_pMasterArea;
-    // Where the projectiles last to come down here came from, and when (the
-    // tick count), kept by the projectiles: one ends wherever its object is
-    // deleted, the registry's end included, so the record has a lock of its
-    // own and outlives the registry.
-    struct SProjectileLanding {
-        LONG nSourceId = CGameObjectArray::INVALID_INDEX;
-        DWORD nAt = 0;
-    };
-    static constexpr int PROJECTILE_LANDINGS = 32;
-    CCriticalSection m_csProjectileLandings;
-    SProjectileLanding m_aProjectileLandings[PROJECTILE_LANDINGS];
-    int m_nNextProjectileLanding = 0;
+    // What the projectiles here reached lately, where they came from and
+    // when they ended; and what the copies of ours on the other machines
+    // bring the objects they reach there. Kept by the projectiles: one ends
+    // wherever its object is deleted, the registry's end included, so each
+    // record has a lock of its own and outlives the registry.
+    CProjectileRecord m_cProjectileReaches;
+    CProjectileRecord m_cProjectileCarries;
     // The object registry and the multiplayer map of its ids.
     CGameObjectArray m_cObjectArray;
     CGameRemoteObjectArray m_cRemoteObjectArray;

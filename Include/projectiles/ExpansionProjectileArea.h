@@ -50,6 +50,8 @@ public:
     void AIUpdate() override;
     // Becomes an area: sounds, the explosion object; nothing is delivered.
     void OnArrival() override;
+    // The radius round the point it comes down at.
+    BOOL CouldReach(const POINT& pt) const override { return WithinReach(m_ptTarget, m_ptTarget, m_nRadius, pt); }
 
     // The duration for a casting level; the set duration here.
     virtual LONG GetDuration(LONG nLevel);

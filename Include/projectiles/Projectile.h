@@ -52,10 +52,25 @@ public:
 
     // Stamps the type index into the effect and takes it over.
     void AddEffect(CGameEffect* pEffect);
-    // AddEffect, except on a client of a session, where the effect is
-    // deleted (the host's projectile delivers it). Always takes it over.
+    // AddEffect, except on a client of a session, where the effect goes to
+    // m_lHostEffects: the host's copy of the projectile delivers it. Always
+    // takes it over.
     void AddEffectIfHost(CGameEffect* pEffect);
+    // Deletes the payload and the host's effects.
     void ClearEffects();
+    // The object whose projectile this is: the source, or for one that
+    // another projectile launched (an area's delivery, a pulse's child, a
+    // bolt's jump) the first one's origin.
+    LONG Origin() const;
+    // The projectile reaches the object here: noted for IsAimedAt.
+    void NoteReached(LONG nTargetId);
+    // Its payload goes to the object here: NoteReached, and the effects
+    // that the host's copy brings it (m_lHostEffects) noted for CarriesTo.
+    void NoteDelivered(LONG nTargetId);
+    // An effect that every machine's copy of a projectile brings the target
+    // (one that the projectile builds itself, not its payload), noted for
+    // CarriesTo as this machine's copy brings it.
+    static void NoteCarried(LONG nTargetId, const CGameEffect& cEffect);
     // The height at which the projectile leaves or meets the object (held
     // by the caller).
     SHORT GetTargetSize(CGameObject* pObject) const;
@@ -91,20 +106,36 @@ public:
     // caster.
     static BOOL GetTargetAllegiance(WORD nType, CGameAIBase* pCaster, BYTE& nAllegiance);
     // Whether a projectile from the object flies here now, or came down
-    // within the last LANDING_GRACE_MS: its copy on another machine, which
-    // set out later, delivers there what it carries later still. Update
-    // thread.
+    // within the last LANDING_GRACE_MS. Update thread.
     static BOOL IsInFlightFrom(LONG nSourceId);
-    // Whether a projectile from the source, fired on this machine, carries
-    // an effect like this one (opcode and parameters) to the target: it
-    // flies at it now, or reached it within the last LANDING_GRACE_MS.
-    // What another machine's copy of it may deliver for our objects.
-    // Update thread.
+    // Whether a projectile here brings the target this effect from the
+    // source, or a greater one of its kind (SProjectileEffectKey::Covers:
+    // the same opcode and every field the effect message carries bar its
+    // points, the amount and dice no greater): one flying at the target
+    // holds it among its host's effects, or one reached the target with it
+    // within the last LANDING_GRACE_MS.
+    // A copy of a projectile on another machine carries none of its
+    // payload, only the effects that it builds itself (an orb's burst, an
+    // area's own effects, a jet's burns): this is what such a copy of ours
+    // delivers there for an object controlled here. Update thread.
     static BOOL CarriesTo(LONG nSourceId, LONG nTargetId, const CGameEffect& cEffect);
-    // Whether a projectile from the source (the copy of another machine's
-    // included) flies at the target now, or reached it within the last
-    // LANDING_GRACE_MS. Update thread.
+    // Whether a projectile from the source (a copy of another machine's
+    // included) flies at the target now, or one flies or lies that could
+    // reach where the target stands (CouldReach), or one reached the
+    // target within the last LANDING_GRACE_MS: an area's among the objects
+    // in its reach when it struck. A projectile that another launched (an
+    // area's delivery, a bolt's jump) counts as its origin's. Update
+    // thread.
     static BOOL IsAimedAt(LONG nSourceId, LONG nTargetId);
+    // Whether an object standing at the point is within what the projectile
+    // strikes beside its target, as it flies or lies now: where an area
+    // comes down, what a burst takes in, what a wave sweeps on its way.
+    // None for one that reaches its target alone.
+    virtual BOOL CouldReach(const POINT& pt) const;
+    // How far beyond a projectile's reach an object may stand and still be
+    // taken for in it: the machines of a session see a walking creature a
+    // step apart.
+    static constexpr LONG REACH_SLACK = 32;
     static constexpr DWORD LANDING_GRACE_MS = 5000;
 
     WORD m_wProjectileType;
@@ -114,9 +145,14 @@ public:
     SHORT m_nSpeed;
     LONG m_sourceId;
     LONG m_targetId;
+    // See Origin; INVALID_INDEX for the source.
+    LONG m_originId;
     // Told to activate when this projectile arrives.
     LONG m_activateId;
     CTypedPtrList<CPtrList, CGameEffect*> m_lEffects;
+    // What AddEffectIfHost was given on a client of a session: never
+    // delivered from here, only noted where the payload goes. Owned.
+    CTypedPtrList<CPtrList, CGameEffect*> m_lHostEffects;
     WORD m_wSparkleColour;
     // Fixed point with 10 fraction bits; y held multiplied by 4/3.
     POINT m_ptExact;
@@ -150,6 +186,9 @@ protected:
     // Unregisters the id and deletes the object when the registry lets go
     // of it; the object is out of its area already.
     void UnregisterAndDelete();
+    // Whether the point lies within nReach and REACH_SLACK of the way from
+    // ptFrom to ptTo (of ptFrom alone when they are the same).
+    static BOOL WithinReach(const POINT& ptFrom, const POINT& ptTo, LONG nReach, const POINT& pt);
 };
 
 // The plain projectile: delivers its payload at once, without a flight.

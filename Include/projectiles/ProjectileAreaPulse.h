@@ -22,6 +22,8 @@ public:
     void Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG x, LONG y, SHORT nHeight, BYTE nVariant) override;
     // Landing: the flying cell is hidden; nothing is delivered.
     void OnArrival() override;
+    // The radius that its children go out to, round its landing point.
+    BOOL CouldReach(const POINT& pt) const override { return WithinReach(m_ptTarget, m_ptTarget, m_nRadius, pt); }
     void AIUpdate() override;
     void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
     // One pulse; TRUE when it fired (always without a trigger).

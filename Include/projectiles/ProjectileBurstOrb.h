@@ -14,6 +14,10 @@ public:
     static constexpr LONG LEVEL_WITHOUT_PAYLOAD = 7;
 
     void OnArrival() override;
+    // The burst's radius round the point it comes down at.
+    BOOL CouldReach(const POINT& pt) const override {
+        return WithinReach(m_ptTarget, m_ptTarget, m_cCollector.m_nRadius, pt);
+    }
     // The level the payload was cast at, as the burst reads it.
     LONG BurstLevel() const;
 

@@ -15,6 +15,10 @@ public:
     // Flies the travel distance from the source toward the point.
     void Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG x, LONG y, SHORT nHeight, BYTE nVariant) override;
     void AIUpdate() override;
+    // The collector's radius round its way to the end of its travel.
+    BOOL CouldReach(const POINT& pt) const override {
+        return WithinReach(m_pos, m_ptTarget, m_collector.m_nRadius, pt);
+    }
 
     LONG m_nTravelDistance;
     CAreaTargetCollectorRadius m_collector;
@@ -33,6 +37,10 @@ public:
     void AIUpdate() override;
     // Never ends there: it wanders on.
     void OnArrival() override;
+    // The collector's radius round its way to the point it wanders to.
+    BOOL CouldReach(const POINT& pt) const override {
+        return WithinReach(m_pos, m_ptTarget, m_collector.m_nRadius, pt);
+    }
     // 100 pixels away in a direction its own generator picks: the program's
     // shared generator is left alone.
     POINT PickWanderPoint();

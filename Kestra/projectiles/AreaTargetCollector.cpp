@@ -69,6 +69,7 @@ void CAreaTargetCollector::ApplyPayloadTo(LONG nId) {
             CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
             pSprite->m_posLast = pSprite->m_pos;
         }
+        m_pProjectile->NoteDelivered(nId);
         for (POSITION pos = m_pProjectile->m_lEffects.GetHeadPosition(); pos != nullptr;) {
             CGameEffect* pCopy = m_pProjectile->m_lEffects.GetNext(pos)->Copy();
             g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageAddEffect(pCopy, m_pProjectile->GetId(), nId),

@@ -29,25 +29,9 @@ CGameObjectArray* Registry() {
     return pGame != nullptr ? &pGame->m_cObjectArray : nullptr;
 }
 
-void RecordLanding(LONG nSourceId) {
-    CVntGame* pGame = Game();
-    if (pGame == nullptr || nSourceId == CGameObjectArray::INVALID_INDEX) return;
-    CSingleLock lock(&pGame->m_csProjectileLandings, TRUE);
-    pGame->m_aProjectileLandings[pGame->m_nNextProjectileLanding] = {nSourceId, GetTickCount()};
-    pGame->m_nNextProjectileLanding = (pGame->m_nNextProjectileLanding + 1) % CVntGame::PROJECTILE_LANDINGS;
-}
-
-BOOL LandedLately(CVntGame* pGame, LONG nSourceId) {
-    const DWORD nNow = GetTickCount();
-    CSingleLock lock(&pGame->m_csProjectileLandings, TRUE);
-    for (const CVntGame::SProjectileLanding& r : pGame->m_aProjectileLandings) {
-        if (r.nSourceId == nSourceId && nNow - r.nAt < CProjectile::LANDING_GRACE_MS) return TRUE;
-    }
-    return FALSE;
-}
-
-// Whether a projectile from the source flies in the area.
-BOOL FliesIn(CGameObjectArray& cObjects, CGameArea* pArea, LONG nSourceId) {
+// Whether a projectile in the area answers fnWanted.
+template <class Wanted>
+BOOL FliesIn(CGameObjectArray& cObjects, CGameArea* pArea, Wanted fnWanted) {
     constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
     for (BYTE nList = 0; nList < CGameArea::NUM_LISTS; nList++) {
         for (CPtrList* pList : {&pArea->m_lVertSort[nList], &pArea->m_lVertSortAdd[nList]}) {
@@ -56,14 +40,30 @@ BOOL FliesIn(CGameObjectArray& cObjects, CGameArea* pArea, LONG nSourceId) {
                 CGameObject* pObject = nullptr;
                 if (cObjects.GetShareWaiting(nId, T, &pObject) != CGameObjectArray::SUCCESS) continue;
                 const CProjectile* pProjectile = dynamic_cast<CProjectile*>(pObject);
-                const BOOL bFrom = pProjectile != nullptr && pProjectile->m_sourceId == nSourceId;
+                const BOOL bWanted = pProjectile != nullptr && fnWanted(*pProjectile);
                 cObjects.ReleaseShare(nId, T);
-                if (bFrom) return TRUE;
+                if (bWanted) return TRUE;
             }
         }
     }
     return FALSE;
 }
+
+// Whether a projectile answering fnWanted flies in the area of the source,
+// where what comes from it is fired.
+template <class Wanted>
+BOOL FliesWhereSourceIs(CVntGame* pGame, LONG nSourceId, Wanted fnWanted) {
+    CGameObjectArray* pObjects = &pGame->m_cObjectArray;
+    CGameObject* pSource = nullptr;
+    if (pObjects->GetShareWaiting(nSourceId, CGameObjectArray::THREAD_ASYNCH, &pSource) != CGameObjectArray::SUCCESS) {
+        return FALSE;
+    }
+    CGameArea* pArea = pSource->m_pArea;
+    pObjects->ReleaseShare(nSourceId, CGameObjectArray::THREAD_ASYNCH);
+    return pArea != nullptr && FliesIn(*pObjects, pArea, fnWanted);
+}
+
+BOOL IsFrom(const CProjectile& c, LONG nSourceId) { return c.m_sourceId == nSourceId || c.Origin() == nSourceId; }
 
 }  // namespace
 
@@ -72,6 +72,7 @@ CProjectile::CProjectile()
       m_nSpeed(0),
       m_sourceId(CGameObjectArray::INVALID_INDEX),
       m_targetId(CGameObjectArray::INVALID_INDEX),
+      m_originId(CGameObjectArray::INVALID_INDEX),
       m_activateId(CGameObjectArray::INVALID_INDEX),
       m_lEffects(10),
       m_wSparkleColour(0),
@@ -99,29 +100,104 @@ CProjectile::CProjectile()
 }
 
 CProjectile::~CProjectile() {
-    RecordLanding(m_sourceId);
+    if (CVntGame* pGame = Game()) {
+        pGame->m_cProjectileReaches.Note(Origin(), CGameObjectArray::INVALID_INDEX, nullptr, GetTickCount());
+    }
     ClearEffects();
+}
+
+LONG CProjectile::Origin() const { return m_originId != CGameObjectArray::INVALID_INDEX ? m_originId : m_sourceId; }
+
+void CProjectile::NoteReached(LONG nTargetId) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || nTargetId == CGameObjectArray::INVALID_INDEX) return;
+    pGame->m_cProjectileReaches.Note(Origin(), nTargetId, nullptr, GetTickCount());
+}
+
+void CProjectile::NoteDelivered(LONG nTargetId) {
+    NoteReached(nTargetId);
+    for (POSITION pos = m_lHostEffects.GetHeadPosition(); pos != nullptr;) {
+        NoteCarried(nTargetId, *m_lHostEffects.GetNext(pos));
+    }
+}
+
+void CProjectile::NoteCarried(LONG nTargetId, const CGameEffect& cEffect) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || nTargetId == CGameObjectArray::INVALID_INDEX ||
+        cEffect.m_sourceId == CGameObjectArray::INVALID_INDEX) {
+        return;
+    }
+    const SProjectileEffectKey cKey = SProjectileEffectKey::Of(cEffect);
+    pGame->m_cProjectileCarries.Note(cEffect.m_sourceId, nTargetId, &cKey, GetTickCount());
 }
 
 BOOL CProjectile::IsInFlightFrom(LONG nSourceId) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || nSourceId == CGameObjectArray::INVALID_INDEX) return FALSE;
-    if (LandedLately(pGame, nSourceId)) return TRUE;
-    CGameObjectArray* pObjects = &pGame->m_cObjectArray;
-    CGameObject* pSource = nullptr;
-    if (pObjects->GetShareWaiting(nSourceId, CGameObjectArray::THREAD_ASYNCH, &pSource) != CGameObjectArray::SUCCESS) {
+    if (pGame->m_cProjectileReaches.Holds(nSourceId, CGameObjectArray::INVALID_INDEX, nullptr, GetTickCount(),
+                                          LANDING_GRACE_MS)) {
+        return TRUE;
+    }
+    return FliesWhereSourceIs(pGame, nSourceId, [nSourceId](const CProjectile& c) { return IsFrom(c, nSourceId); });
+}
+
+// What a copy builds for itself is built as it reaches its targets, so the
+// record of ours, which set out first, holds it before the copy's comes.
+BOOL CProjectile::CarriesTo(LONG nSourceId, LONG nTargetId, const CGameEffect& cEffect) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || nSourceId == CGameObjectArray::INVALID_INDEX ||
+        nTargetId == CGameObjectArray::INVALID_INDEX) {
         return FALSE;
     }
-    CGameArea* pArea = pSource->m_pArea;
-    pObjects->ReleaseShare(nSourceId, CGameObjectArray::THREAD_ASYNCH);
-    return pArea != nullptr && FliesIn(*pObjects, pArea, nSourceId);
+    const SProjectileEffectKey cKey = SProjectileEffectKey::Of(cEffect);
+    if (pGame->m_cProjectileCarries.Holds(nSourceId, nTargetId, &cKey, GetTickCount(), LANDING_GRACE_MS)) return TRUE;
+    return FliesWhereSourceIs(pGame, nSourceId, [&](const CProjectile& c) {
+        if (c.m_targetId != nTargetId) return FALSE;
+        for (POSITION pos = c.m_lHostEffects.GetHeadPosition(); pos != nullptr;) {
+            const CGameEffect* p = c.m_lHostEffects.GetNext(pos);
+            if (p->m_sourceId == nSourceId && SProjectileEffectKey::Of(*p).Covers(cKey)) return TRUE;
+        }
+        return FALSE;
+    });
 }
 
-BOOL CProjectile::CarriesTo(LONG nSourceId, LONG /*nTargetId*/, const CGameEffect& /*cEffect*/) {
-    return IsInFlightFrom(nSourceId);
+BOOL CProjectile::IsAimedAt(LONG nSourceId, LONG nTargetId) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || nSourceId == CGameObjectArray::INVALID_INDEX ||
+        nTargetId == CGameObjectArray::INVALID_INDEX) {
+        return FALSE;
+    }
+    if (pGame->m_cProjectileReaches.Holds(nSourceId, nTargetId, nullptr, GetTickCount(), LANDING_GRACE_MS)) {
+        return TRUE;
+    }
+    CGameObjectArray* pObjects = &pGame->m_cObjectArray;
+    CGameObject* pTarget = nullptr;
+    if (pObjects->GetShareWaiting(nTargetId, CGameObjectArray::THREAD_ASYNCH, &pTarget) != CGameObjectArray::SUCCESS) {
+        return FALSE;
+    }
+    const POINT ptTarget = pTarget->m_pos;
+    const CGameArea* pTargetArea = pTarget->m_pArea;
+    pObjects->ReleaseShare(nTargetId, CGameObjectArray::THREAD_ASYNCH);
+    return FliesWhereSourceIs(pGame, nSourceId, [&](const CProjectile& c) -> BOOL {
+        if (!IsFrom(c, nSourceId)) return FALSE;
+        return c.m_targetId == nTargetId || (c.m_pArea == pTargetArea && c.CouldReach(ptTarget));
+    });
 }
 
-BOOL CProjectile::IsAimedAt(LONG nSourceId, LONG /*nTargetId*/) { return IsInFlightFrom(nSourceId); }
+BOOL CProjectile::CouldReach(const POINT& /*pt*/) const { return FALSE; }
+
+// Measured as the area searches measure, with y stretched by 4/3.
+BOOL CProjectile::WithinReach(const POINT& ptFrom, const POINT& ptTo, LONG nReach, const POINT& pt) {
+    const double ax = ptFrom.x, ay = ptFrom.y * 4.0 / 3;
+    const double dx = ptTo.x - ax, dy = ptTo.y * 4.0 / 3 - ay;
+    const double px = pt.x, py = pt.y * 4.0 / 3;
+    const double nLength = dx * dx + dy * dy;
+    double t = nLength > 0 ? ((px - ax) * dx + (py - ay) * dy) / nLength : 0;
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    const double ex = ax + t * dx - px, ey = ay + t * dy - py;
+    const double nWithin = static_cast<double>(nReach) + REACH_SLACK;
+    return ex * ex + ey * ey <= nWithin * nWithin;
+}
 
 void CProjectile::Fire(CGameArea* /*pArea*/, LONG /*sourceId*/, LONG /*targetId*/, LONG /*x*/, LONG /*y*/,
                        SHORT /*nHeight*/, BYTE /*nVariant*/) {}
@@ -134,7 +210,8 @@ void CProjectile::AddEffect(CGameEffect* pEffect) {
 void CProjectile::AddEffectIfHost(CGameEffect* pEffect) {
     CNetwork* pNetwork = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr;
     if (pNetwork != nullptr && SessionGuest()) {
-        delete pEffect;
+        pEffect->m_projectileType = m_wProjectileType;
+        m_lHostEffects.AddTail(pEffect);
         return;
     }
     AddEffect(pEffect);
@@ -142,6 +219,7 @@ void CProjectile::AddEffectIfHost(CGameEffect* pEffect) {
 
 void CProjectile::ClearEffects() {
     while (!m_lEffects.IsEmpty()) delete m_lEffects.RemoveHead();
+    while (!m_lHostEffects.IsEmpty()) delete m_lHostEffects.RemoveHead();
 }
 
 SHORT CProjectile::GetTargetSize(CGameObject* pObject) const {
@@ -249,8 +327,14 @@ void CProjectile::ApplyEffectsToTarget() {
         bRefused = pSprite->m_derivedStats.m_cImmunitiesProjectile.OnList(m_wProjectileType);
     }
     if (bRefused) {
+        NoteReached(m_targetId);
         ClearEffects();
-    } else if (!m_lEffects.IsEmpty()) {
+        pObjects->ReleaseShare(m_targetId, T);
+        return;
+    }
+    NoteDelivered(m_targetId);
+    while (!m_lHostEffects.IsEmpty()) delete m_lHostEffects.RemoveHead();
+    if (!m_lEffects.IsEmpty()) {
         CTypedPtrList<CPtrList, CMessageAddEffect*> lMessages;
         while (!m_lEffects.IsEmpty()) {
             lMessages.AddTail(new CMessageAddEffect(m_lEffects.RemoveHead(), m_sourceId, m_targetId));

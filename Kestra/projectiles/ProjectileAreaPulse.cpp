@@ -192,6 +192,7 @@ int CProjectileAreaPulse::SendChildren() {
         for (POSITION posEffect = m_lEffects.GetHeadPosition(); posEffect != nullptr;) {
             pChild->AddEffect(m_lEffects.GetNext(posEffect)->Copy());
         }
+        pChild->m_originId = Origin();
         pChild->Fire(m_pFireArea, m_id, nId, pt.x, pt.y, CHILD_HEIGHT, 0);
         nSent++;
     }

@@ -166,6 +166,7 @@ void CProjectileFlameFan::Fire(CGameArea* pArea, LONG sourceId, LONG targetId, L
         CGameObject* pObject = nullptr;
         if (cObjects.GetShareWaiting(nId, T, &pObject) != CGameObjectArray::SUCCESS) continue;
         if ((pObject->GetObjectType() & CGameObject::TYPE_AIBASE) != 0) {
+            NoteDelivered(nId);
             for (POSITION posEffect = m_lEffects.GetHeadPosition(); posEffect != nullptr;) {
                 CGameEffect* pCopy = m_lEffects.GetNext(posEffect)->Copy();
                 g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageAddEffect(pCopy, m_sourceId, nId), FALSE);

@@ -9,6 +9,7 @@
 #include "WinRandom.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
@@ -45,7 +46,9 @@ void CExpansionAreaSideBased::ApplyToTarget(LONG nId) {
         Release(nId);
         return;
     }
-    const LONG nLevel = PayloadLevel(TRUE);
+    // On a client the own effects are only noted: the host's copy gives
+    // them, and it flies without the payload that tells the level.
+    const LONG nLevel = SessionGuest() ? -1 : PayloadLevel(TRUE);
     const LONG nDuration = nLevel >= 0 ? 7 * nLevel : m_nDefaultDuration;
     CProjectile* pDelivery = NewDelivery();
     if (AddOwnEffects(pDelivery, pSource, pObject, nDuration)) {

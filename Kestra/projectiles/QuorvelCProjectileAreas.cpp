@@ -221,7 +221,11 @@ void CExpansionProjectileArea::CollectInRange(std::vector<LONG>& aIds, BOOL bChe
                                m_bExcludeUntyped);
     m_pFireArea->GetAllInRangeAlt(m_pos, m_targetType, m_nRadius, m_terrainTable, lIds, bCheckLOS, FALSE,
                                   m_bExcludeUntyped);
-    for (POSITION pos = lIds.GetHeadPosition(); pos != nullptr;) aIds.push_back(lIds.GetNext(pos));
+    for (POSITION pos = lIds.GetHeadPosition(); pos != nullptr;) {
+        const LONG nId = lIds.GetNext(pos);
+        NoteReached(nId);
+        aIds.push_back(nId);
+    }
 }
 
 void CExpansionProjectileArea::CollectTargets(std::vector<LONG>& aIds) {
@@ -255,9 +259,13 @@ void CExpansionProjectileArea::AddPayloadCopies(CProjectile* pDelivery) {
     for (POSITION pos = m_lEffects.GetHeadPosition(); pos != nullptr;) {
         pDelivery->AddEffect(m_lEffects.GetNext(pos)->Copy());
     }
+    for (POSITION pos = m_lHostEffects.GetHeadPosition(); pos != nullptr;) {
+        pDelivery->AddEffectIfHost(m_lHostEffects.GetNext(pos)->Copy());
+    }
 }
 
 void CExpansionProjectileArea::FireDelivery(CProjectile* pDelivery, LONG nId, const POINT& pt) {
+    pDelivery->m_originId = Origin();
     pDelivery->Fire(m_pFireArea, m_id, nId, pt.x, pt.y, DELIVERY_HEIGHT, 0);
 }
 

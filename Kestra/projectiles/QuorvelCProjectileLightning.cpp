@@ -153,6 +153,7 @@ void CProjectileLightningBolt::Strike() {
         }
         cObjects.ReleaseShare(nId, T);
         if (!bStruck) continue;
+        NoteDelivered(nId);
         for (POSITION posEffect = m_lEffects.GetHeadPosition(); posEffect != nullptr;) {
             g_pKestraTalvik->m_cMessageHandler.AddMessage(
                 new CMessageAddEffect(m_lEffects.GetNext(posEffect)->Copy(), m_sourceId, nId), FALSE);
@@ -237,6 +238,7 @@ void CProjectileChainLightning::ApplyEffectsToTarget() {
             if (bSpent) {
                 delete pBolt;
             } else {
+                pBolt->m_originId = Origin();
                 pBolt->Fire(m_pFireArea, m_targetId, nNext, pt.x, pt.y, m_posZ, 0);
             }
         }
@@ -270,6 +272,7 @@ void CProjectileLightningLauncher::ApplyEffectsToTarget() {
     for (POSITION pos = m_lEffects.GetHeadPosition(); pos != nullptr;) pBolt->AddEffect(m_lEffects.GetNext(pos)->Copy());
     const LONG x = (m_ptExact.x + m_ptVelocity.x) >> 10;
     const LONG y = static_cast<LONG>((static_cast<LONGLONG>(m_ptExact.y + m_ptVelocity.y) * 3 / 4) >> 10);
+    pBolt->m_originId = Origin();
     pBolt->Fire(m_pFireArea, m_id, m_sourceId, x, y, m_posZ, 0);
     if (m_targetId != CGameObjectArray::INVALID_INDEX) {
         CExpansionProjectileBAM::ApplyEffectsToTarget();

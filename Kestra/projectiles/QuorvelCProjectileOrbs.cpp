@@ -65,7 +65,9 @@ void CProjectileBurstOrbBase::OnArrival() {
         CProjectile::OnArrival();
         return;
     }
-    const LONG nLevel = BurstLevel();
+    // On a client the burst is only noted: the host's copy bursts, and it
+    // flies without the payload, so at the level of an orb without one.
+    const LONG nLevel = SessionGuest() ? LEVEL_WITHOUT_PAYLOAD : BurstLevel();
     CTypedPtrList<CPtrList, CGameEffect*> lHeld;
     while (!m_lEffects.IsEmpty()) lHeld.AddTail(m_lEffects.RemoveHead());
     CGameObject* pSource = nullptr;

@@ -27,9 +27,12 @@ constexpr LONG CONDITION = 63;
 
 LONGLONG Scaled(LONG y) { return static_cast<LONGLONG>(y) * 4 / 3; }
 
+// Every machine's jet burns: what the others' copies of ours bring the
+// objects controlled here is noted as ours brings it.
 void Post(CGameEffect* pEffect, LONG sourceId, LONG targetId) {
     if (pEffect == nullptr) return;
     pEffect->m_sourceRes = CResRef(SPELL);
+    CProjectile::NoteCarried(targetId, *pEffect);
     g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageAddEffect(pEffect, sourceId, targetId), FALSE);
 }
 
@@ -231,6 +234,7 @@ void CProjectileScorcher::BurnObject(LONG nId, BOOL bAimed) {
         return;
     }
     if (m_pArea->CheckLineOfSight(*pCaster->GetPos(), *pObject->GetPos(), m_terrainTable, FALSE)) {
+        NoteReached(nId);
         if (bAimed) {
             Post(CreateFireDamageEffect(pCaster, 3, 6, 0, 2, 0), m_sourceId, nId);
         } else {

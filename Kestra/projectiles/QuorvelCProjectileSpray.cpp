@@ -159,6 +159,7 @@ void CProjectileSpray::ApplyEffectsToTarget() {
                           m_pFireArea->CheckLineOfSight(m_ptLaunch, *pObject->GetPos(), m_terrainTable, FALSE);
         pObjects->ReleaseShare(nId, T);
         if (!bHit) continue;
+        NoteDelivered(nId);
         for (POSITION posEffect = m_lEffects.GetHeadPosition(); posEffect != nullptr;) {
             CGameEffect* pCopy = m_lEffects.GetNext(posEffect)->Copy();
             g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageAddEffect(pCopy, m_sourceId, nId), FALSE);
