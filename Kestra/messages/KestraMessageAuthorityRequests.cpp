@@ -274,13 +274,13 @@ BOOL ScriptRewards(const SAsk& a) {
 
 // An effect without a source: the party's experience, which the game that
 // runs a kill or a reward hands each living member.
-const char* RefuseSourceless(const SAsk& a, const CGameEffect& cEffect) {
+const char* RefuseSourceless(const SAsk& a, const CGameEffect& cEffect, LONG nTarget) {
     if (a.bFromHost) return nullptr;
     if (cEffect.m_effectId != OPCODE_EXPERIENCE) {
         return "Message 'C' %u from player slot %d refused: it names no source, and only the party's experience "
                "comes without one";
     }
-    if (a.pGame->GetCharacterPortraitNum(a.pMessage->m_targetId) == -1) {
+    if (a.pGame->GetCharacterPortraitNum(nTarget) == -1) {
         return "Message 'C' %u from player slot %d refused: the party's experience goes to party members only";
     }
     const DWORD nAmount = cEffect.m_effectAmount > 0 ? static_cast<DWORD>(cEffect.m_effectAmount) : 0;
@@ -290,12 +290,12 @@ const char* RefuseSourceless(const SAsk& a, const CGameEffect& cEffect) {
            "game";
 }
 
-const char* RefuseEffect(const SAsk& a, const CGameEffect& cEffect) {
+// An effect for the target given: a batch's elements each name their own.
+const char* RefuseEffect(const SAsk& a, const CGameEffect& cEffect, LONG nTarget) {
     const LONG nSource = cEffect.m_sourceId;
-    if (nSource == CGameObjectArray::INVALID_INDEX) return RefuseSourceless(a, cEffect);
+    if (nSource == CGameObjectArray::INVALID_INDEX) return RefuseSourceless(a, cEffect, nTarget);
     const SPlace cSource = PlaceOf(a.pGame, nSource);
     if (!cSource.bFound) return "Message 'C' %u from player slot %d refused: its source is gone";
-    const LONG nTarget = a.pMessage->m_targetId;
     if (IsSendersOwn(a, cSource)) {
         if (a.bFromHost || CProjectile::IsAimedAt(nSource, nTarget)) return nullptr;
         const SPlace cTarget = PlaceOf(a.pGame, nTarget);
@@ -322,15 +322,15 @@ const char* RefuseEffect(const SAsk& a, const CGameEffect& cEffect) {
 const char* RefuseAddEffect(const SAsk& a) {
     const CGameEffect* pEffect = static_cast<CMessageAddEffect*>(a.pMessage)->m_pEffect;
     if (pEffect == nullptr) return nullptr;
-    return RefuseEffect(a, *pEffect);
+    return RefuseEffect(a, *pEffect, a.pMessage->m_targetId);
 }
 
 const char* RefuseEffectBatch(const SAsk& a) {
     auto& lElements = static_cast<CMessageAddEffectList*>(a.pMessage)->m_lMessages;
     for (POSITION pos = lElements.GetHeadPosition(); pos != nullptr;) {
-        const CGameEffect* pEffect = lElements.GetNext(pos)->m_pEffect;
-        if (pEffect == nullptr) continue;
-        if (const char* pCause = RefuseEffect(a, *pEffect)) return pCause;
+        const CMessageAddEffect* pElement = lElements.GetNext(pos);
+        if (pElement->m_pEffect == nullptr) continue;
+        if (const char* pCause = RefuseEffect(a, *pElement->m_pEffect, pElement->m_targetId)) return pCause;
     }
     return nullptr;
 }

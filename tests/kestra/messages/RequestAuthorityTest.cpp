@@ -293,32 +293,28 @@ TEST_F(RequestAuthorityTest, AGroupOrderReachesAMemberTheSenderHeldUntilMomentsA
     EXPECT_TRUE(pMember->m_bFollowerReleased);
 }
 
-// A copy of our projectile on another machine delivers its effects there
-// after ours did here: an effect from our creature is taken while a
-// projectile of ours from it flies, or came down moments ago.
-TEST_F(RequestAuthorityTest, AnEffectFromOurCreatureIsTakenWhileItsProjectileFlies) {
+// A copy of our projectile on another machine delivers there only what
+// ours brings: while a projectile of ours flies from our creature, an
+// effect that names the creature as its source and that the projectile
+// does not carry is refused, from every peer (what a projectile carries is
+// taken: ProjectileDeliveryTest).
+TEST_F(RequestAuthorityTest, AnEffectFromOurCreatureIsRefusedUnlessItsProjectileCarriesIt) {
     Open(0);
     CGameSprite* pOurs = Creature(0, 500, m_apArea[0]);
     CGameSprite* pCaster = Creature(0, 501, m_apArea[0]);
-    CGameSprite* pThrower = Creature(0, 502, m_apArea[0]);
-    const auto Sent = [&](CGameSprite* pSource) {
-        Deliver(3, Effect(pOurs, pSource->m_id));
+    const auto Sent = [&](int nSender) {
+        Deliver(nSender, Effect(pOurs, pCaster->m_id));
         Handler().ProcessMessages();
         return Effects(pOurs);
     };
-    EXPECT_EQ(Sent(pCaster), 0) << "nothing flies from the caster";
-    // A projectile on its way, as a firing puts it in the area.
+    EXPECT_EQ(Sent(3), 0) << "nothing flies from the caster";
     CProjectile* pFlying = new CProjectile();
     pFlying->m_sourceId = pCaster->m_id;
     ASSERT_EQ(Game()->m_cObjectArray.Add(&pFlying->m_id, pFlying), CGameObjectArray::SUCCESS);
     pFlying->AddToArea(m_apArea[0], {200, 200}, 0, CGameObject::LIST_FRONT);
-    EXPECT_EQ(Sent(pCaster), 1) << "the caster's projectile flies";
+    EXPECT_EQ(Sent(3), 0) << "from a player with nothing, while a projectile that carries nothing flies";
+    EXPECT_EQ(Sent(1), 0) << "from a guest, the same";
     pFlying->RemoveSelf();
-    EXPECT_EQ(Sent(pCaster), 2) << "it came down just now";
-    EXPECT_EQ(Sent(pThrower), 2) << "nothing flew from the thrower";
-    // One that arrives as it is fired.
-    (new CProjectileInstant())->Fire(m_apArea[0], pThrower->m_id, pOurs->m_id, 0, 0, 0, 0);
-    EXPECT_EQ(Sent(pThrower), 3);
 }
 
 // Some requests no machine sends to another: the controller posts them for
