@@ -105,9 +105,6 @@ public:
     // FALSE for a type that keeps its class's specifier, or without a
     // caster.
     static BOOL GetTargetAllegiance(WORD nType, CGameAIBase* pCaster, BYTE& nAllegiance);
-    // Whether a projectile from the object flies here now, or came down
-    // within the last LANDING_GRACE_MS. Update thread.
-    static BOOL IsInFlightFrom(LONG nSourceId);
     // Whether a projectile here brings the target this effect from the
     // source, or a greater one of its kind (SProjectileEffectKey::Covers:
     // the same opcode and every field the effect message carries bar its

@@ -131,16 +131,6 @@ void CProjectile::NoteCarried(LONG nTargetId, const CGameEffect& cEffect) {
     pGame->m_cProjectileCarries.Note(cEffect.m_sourceId, nTargetId, &cKey, GetTickCount());
 }
 
-BOOL CProjectile::IsInFlightFrom(LONG nSourceId) {
-    CVntGame* pGame = Game();
-    if (pGame == nullptr || nSourceId == CGameObjectArray::INVALID_INDEX) return FALSE;
-    if (pGame->m_cProjectileReaches.Holds(nSourceId, CGameObjectArray::INVALID_INDEX, nullptr, GetTickCount(),
-                                          LANDING_GRACE_MS)) {
-        return TRUE;
-    }
-    return FliesWhereSourceIs(pGame, nSourceId, [nSourceId](const CProjectile& c) { return IsFrom(c, nSourceId); });
-}
-
 // What a copy builds for itself is built as it reaches its targets, so the
 // record of ours, which set out first, holds it before the copy's comes.
 BOOL CProjectile::CarriesTo(LONG nSourceId, LONG nTargetId, const CGameEffect& cEffect) {
