@@ -76,7 +76,7 @@ CItem* ReadItem(CReader& r) {
 
 // Whether the swap only puts the item from the cursor into the member's
 // backpack, taking nothing out: what the inventory does with an item still
-// on the cursor as it closes, and what a drop on the member's portrait does.
+// on the cursor as it closes, a drop on the member's portrait and a purchase.
 BOOL GivesOnly(CVntGame* pGame, SHORT nPortrait, SHORT nSlot, const CItem* pItem) {
     if (pItem == nullptr) return FALSE;
     if (nSlot == CVntGame::SLOT_ANY_BACKPACK) return TRUE;
@@ -159,7 +159,8 @@ BOOL CKestraMessage::OnItemSwapRequest(SHORT nPlayerSlot, const BYTE* pPacket, D
     // A container is open to everyone; a member's things are handled by
     // another player only with the right to modify characters, which that
     // player's inventory asks for. Without it an item may still go into a
-    // free slot of the backpack, as an inventory closing puts it there.
+    // free slot of the backpack, as an inventory closing or a purchase puts
+    // it there.
     if (nResult == 1 && bMember && !bFromHost &&
         !pGame->GetMultiplayerSettings()->GetPermission(nPlayerSlot, CGamePermission::MODIFY_CHARACTERS) &&
         !(nKind == 'g' && nPortrait >= 0 && GivesOnly(pGame, static_cast<SHORT>(nPortrait), nSigned, pItem))) {
