@@ -39,7 +39,7 @@ public:
     // it, or a unit it bought.
     void NoteHeld(SHORT nSenderSlot, const CItem& cItem);
     // Whether an entry vouches for the item the peer gives: its name, and
-    // usage counts each no larger than the entry's.
+    // usage counts no larger than the entry's (of a stack its units alone).
     BOOL Holds(SHORT nSenderSlot, const CItem& cItem);
     // The peer gave the item: the entry Holds found is used up by it.
     void Take(SHORT nSenderSlot, const CItem& cItem);

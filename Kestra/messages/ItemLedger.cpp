@@ -63,10 +63,10 @@ void CItemLedger::Remove(SPeer& cPeer, const CItem& cName, DWORD nAmount) {
 int CItemLedger::Find(const SPeer& cPeer, const CItem& cItem) {
     const std::vector<SEntry>& a = cPeer.aEntries;
     for (int i = static_cast<int>(a.size()) - 1; i >= 0; i--) {
-        if (SameName(a[i].cName, cItem) && cItem.m_useCount1 <= a[i].aCounts[0] &&
-            cItem.m_useCount2 <= a[i].aCounts[1] && cItem.m_useCount3 <= a[i].aCounts[2]) {
-            return i;
-        }
+        if (!SameName(a[i].cName, cItem) || cItem.m_useCount1 > a[i].aCounts[0]) continue;
+        // A stack's other counts mean nothing (an item read makes them 1);
+        // another item's are its charges.
+        if (a[i].bStack || (cItem.m_useCount2 <= a[i].aCounts[1] && cItem.m_useCount3 <= a[i].aCounts[2])) return i;
     }
     return -1;
 }
