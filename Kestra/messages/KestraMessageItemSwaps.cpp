@@ -11,8 +11,8 @@
 // 8 plain characters), three 16-bit usage counts, the 16-bit wear and the
 // 32-bit flags. A body whose lengths do not hold is refused whole. The
 // item a request carries is what the requester's cursor holds; the
-// controller takes it only when its ledger of what the requester let go of
-// vouches for it (messages/ItemLedger.h).
+// controller takes it only when its ledger of what the requester was seen
+// to take vouches for it (messages/ItemLedger.h).
 #include <memory>
 #include <vector>
 
@@ -172,8 +172,8 @@ BOOL CKestraMessage::OnItemSwapRequest(SHORT nPlayerSlot, const BYTE* pPacket, D
         nResult = 0;
     }
     // An item on the sender's cursor is one it took from somewhere: only an
-    // item that this machine saw leave the sender's objects, or handed the
-    // sender itself, goes in. While the received changes wait for an area
+    // item that this machine saw leave the sender's objects, handed the
+    // sender itself or saw it buy goes in. While the received changes wait for an area
     // to load, the one that vouches for it may be among them: the swap is
     // refused without counting it against the sender.
     CItemLedger& cLedger = m_cItemLedger;
