@@ -26,6 +26,7 @@
 #include "WinTypes.h"
 #include "game/TimerWorld.h"
 #include "messages/ChatBuffer.h"
+#include "messages/ItemLedger.h"
 #include "res/TkResRef.h"
 
 class CMessage;
@@ -669,6 +670,8 @@ public:
     BYTE m_bReplayingHighlight;
     // Set while HandleBlockingMessages serves a request.
     BYTE m_bInBlockingHandler;
+    // What each peer let go of lately: the items its swaps may put here.
+    CItemLedger m_cItemLedger;
     // Set by the network's notices; the message handler's session step acts
     // on them.
     std::atomic<BYTE> m_bSessionLost;

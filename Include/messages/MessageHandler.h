@@ -41,6 +41,8 @@ public:
     // Non-zero for a packet that the network hands to the host when its
     // addressee leaves: type 'C' with a subtype sent to a controller.
     BOOL IsSpecialMessage(const BYTE* pData, DWORD nSize) const;
+    // Whether queued and received state messages may run now.
+    static BOOL MayRunMessages();
 
     // Waiting to run here, oldest first; owned.
     CPtrList m_lMessages;
@@ -52,8 +54,6 @@ private:
     SHORT SendMessageToController(CMessage* pMessage);
     // Marshals into the static buffer; the body's size, 0 for none.
     static DWORD MarshalToBuffer(CMessage* pMessage);
-    // Whether queued and received state messages may run now.
-    static BOOL MayRunMessages();
     // Runs a queued message, one received as the peer that sent it.
     static void RunInSendersName(CMessage* pMessage);
 };

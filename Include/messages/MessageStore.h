@@ -68,6 +68,10 @@ public:
     // units cost nothing; the buyer is told. FALSE when no member of that
     // player holds a whole unit.
     BOOL UndoSaleTheHostCannotFill(CVntGame* pGame, const CStore& cStore);
+    // Takes the unit out of the store as RemoveItem does; a unit a peer
+    // bought is one it may give a member of another player's
+    // (messages/ItemLedger.h).
+    BOOL RemoveNoting(CStore& cStore);
 
     CResRef m_cStore;
     CResRef m_cItem;

@@ -9,7 +9,11 @@
 // body: the result byte; when it is 1 a cursor byte and, when that is 1,
 // the item; then the 32-bit value. An item is a name (a length byte, at most
 // 8 plain characters), three 16-bit usage counts, the 16-bit wear and the
-// 32-bit flags. A body whose lengths do not hold is refused whole.
+// 32-bit flags. A body whose lengths do not hold is refused whole. The
+// item a request carries is what the requester's cursor holds; the
+// controller takes it only when its ledger of what the requester was seen
+// to take vouches for it (messages/ItemLedger.h).
+#include <memory>
 #include <vector>
 
 #include "KestraTalvik.h"
@@ -22,8 +26,10 @@
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/KestraMessage.h"
+#include "messages/ItemLedger.h"
 #include "messages/KestraMessageBody.h"
 #include "messages/MessageAuthority.h"
+#include "messages/MessageHandler.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
@@ -70,7 +76,7 @@ CItem* ReadItem(CReader& r) {
 
 // Whether the swap only puts the item from the cursor into the member's
 // backpack, taking nothing out: what the inventory does with an item still
-// on the cursor as it closes, and what a purchase does.
+// on the cursor as it closes, a drop on the member's portrait and a purchase.
 BOOL GivesOnly(CVntGame* pGame, SHORT nPortrait, SHORT nSlot, const CItem* pItem) {
     if (pItem == nullptr) return FALSE;
     if (nSlot == CVntGame::SLOT_ANY_BACKPACK) return TRUE;
@@ -152,8 +158,9 @@ BOOL CKestraMessage::OnItemSwapRequest(SHORT nPlayerSlot, const BYTE* pPacket, D
     const int nPortrait = nResult == 1 && bMember ? pGame->GetCharacterPortraitNum(nLocal) : -1;
     // A container is open to everyone; a member's things are handled by
     // another player only with the right to modify characters, which that
-    // player's inventory asks for. Without it an item may still go into the
-    // backpack, as an inventory closing and a purchase put it there.
+    // player's inventory asks for. Without it an item may still go into a
+    // free slot of the backpack, as an inventory closing or a purchase puts
+    // it there.
     if (nResult == 1 && bMember && !bFromHost &&
         !pGame->GetMultiplayerSettings()->GetPermission(nPlayerSlot, CGamePermission::MODIFY_CHARACTERS) &&
         !(nKind == 'g' && nPortrait >= 0 && GivesOnly(pGame, static_cast<SHORT>(nPortrait), nSigned, pItem))) {
@@ -164,6 +171,22 @@ BOOL CKestraMessage::OnItemSwapRequest(SHORT nPlayerSlot, const BYTE* pPacket, D
         CMessageAuthority::CountRefusal(nPlayerSlot);
         nResult = 0;
     }
+    // An item on the sender's cursor is one it took from somewhere: only an
+    // item that this machine saw leave the sender's objects, handed the
+    // sender itself or saw it buy goes in. While the received changes wait for an area
+    // to load, the one that vouches for it may be among them: the swap is
+    // refused without counting it against the sender.
+    CItemLedger& cLedger = m_cItemLedger;
+    if (nResult == 1 && pItem != nullptr && !cLedger.Holds(nPlayerSlot, *pItem)) {
+        if (CMessageHandler::MayRunMessages()) {
+            PeerLog("Item swap from player slot %d refused: nothing shows that the sender held the %s it gives",
+                    nPlayerSlot, static_cast<LPCSTR>(pItem->GetResRef().GetResRefString()));
+            CMessageAuthority::CountRefusal(nPlayerSlot);
+        }
+        nResult = 0;
+    }
+    // The swap may join the given item to a stack and end it.
+    const std::unique_ptr<CItem> pGiven(nResult == 1 && pItem != nullptr ? new CItem(*pItem) : nullptr);
     if (nResult == 1) {
         if (nKind == 'G') {
             nResult = pGame->SwapItemContainer(nLocal, nSigned, &pItem, &nValue, wCount, bFromHost) ? 1 : 0;
@@ -180,6 +203,11 @@ BOOL CKestraMessage::OnItemSwapRequest(SHORT nPlayerSlot, const BYTE* pPacket, D
         } else {
             nResult = 0;
         }
+    }
+    if (nResult == 1) {
+        if (pGiven != nullptr) cLedger.Take(nPlayerSlot, *pGiven);
+        // What the cursor holds now is the sender's to give on.
+        if (pItem != nullptr) cLedger.NoteHeld(nPlayerSlot, *pItem);
     }
     SendItemSwapReply(nPlayerSlot, nResult, pItem, nValue);
     // The requester keeps its own copy of what went back; this one is done.

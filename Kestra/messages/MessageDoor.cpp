@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
@@ -10,6 +11,7 @@
 #include "creatures/Item.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
+#include "messages/KestraMessage.h"
 #include "messages/MessageScriptCoding.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameContainer.h"
@@ -629,10 +631,21 @@ void CMessageContainerItems::Run() {
         CGameContainer* pContainer = static_cast<CGameContainer*>(pTarget);
         const size_t nOld = static_cast<size_t>(pContainer->m_lstItems.GetCount());
         const size_t nAll = std::max(nOld, m_aItems.size());
+        std::vector<CItem*> aNew(nAll, nullptr);
+        std::vector<const CItem*> aBefore(nAll, nullptr);
+        for (size_t i = 0; i < nAll; i++) {
+            if (i < m_aItems.size() && m_aPresent[i] != 0) aNew[i] = new CItem(m_aItems[i]);
+            aBefore[i] = pContainer->GetItem(static_cast<SHORT>(i));
+        }
+        // What left the container and what came to it, for the ledger of
+        // what its controller may give on.
+        if (g_pKestraTalvik != nullptr) {
+            g_pKestraTalvik->m_cKestraMessage.m_cItemLedger.NoteChange(
+                m_nSenderSlot, aBefore, std::vector<const CItem*>(aNew.begin(), aNew.end()));
+        }
         for (size_t i = 0; i < nAll; i++) {
             CItem* pOld = pContainer->GetItem(static_cast<SHORT>(i));
-            CItem* pNew = i < m_aItems.size() && m_aPresent[i] != 0 ? new CItem(m_aItems[i]) : nullptr;
-            pContainer->SetItem(static_cast<SHORT>(i), pNew);
+            pContainer->SetItem(static_cast<SHORT>(i), aNew[i]);
             delete pOld;
         }
         LogContents(pContainer, "sent by its controller");

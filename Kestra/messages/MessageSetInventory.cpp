@@ -1,5 +1,7 @@
 #include "messages/MessageSetInventory.h"
 
+#include <vector>
+
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
@@ -167,6 +169,13 @@ void CMessageSetInventory::Run() {
             if (e.m_items[e.m_selectedWeapon]->GetAbility(e.m_selectedWeaponAbility, cAbility)) {
                 pLauncher = pSprite->GetLauncher(&cAbility, nLauncherSlot);
             }
+        }
+        // What left the creature and what came to it, for the ledger of
+        // what its controller may give on.
+        if (g_pKestraTalvik != nullptr) {
+            g_pKestraTalvik->m_cKestraMessage.m_cItemLedger.NoteChange(
+                m_nSenderSlot, std::vector<const CItem*>(e.m_items, e.m_items + E::NUM_SLOTS),
+                std::vector<const CItem*>(m_items, m_items + E::NUM_SLOTS));
         }
         for (SHORT i = 0; i < E::NUM_SLOTS; i++) {
             CItem* pMine = e.m_items[i];

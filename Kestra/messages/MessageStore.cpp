@@ -132,6 +132,17 @@ BOOL FindUnit(CGameSprite* pSprite, const CItem& cUnit, STakeBack& cTake) {
 
 }  // namespace
 
+BOOL CMessageStoreRemoveItem::RemoveNoting(CStore& cStore) {
+    CItem cUnit;
+    const LONG nLine = cStore.FindItemIndex(m_cItem);
+    const BOOL bUnit = nLine != CStore::NOT_FOUND && cStore.GetItem(nLine, cUnit);
+    if (!cStore.RemoveItem(m_cItem, m_dwFlags)) return FALSE;
+    if (bUnit && m_nSenderSlot >= 0 && g_pKestraTalvik != nullptr) {
+        g_pKestraTalvik->m_cKestraMessage.m_cItemLedger.NoteHeld(m_nSenderSlot, cUnit);
+    }
+    return TRUE;
+}
+
 BOOL CMessageStoreRemoveItem::UndoSaleTheHostCannotFill(CVntGame* pGame, const CStore& cStore) {
     CNetwork& cNet = g_pKestraTalvik->cNetwork;
     const DWORD nBuyer = m_nSenderSlot >= 0 ? cNet.GetPlayerID(m_nSenderSlot) : 0;
@@ -330,7 +341,7 @@ void CMessageStoreRemoveItem::Run() {
                     static_cast<LPCSTR>(m_cStore.GetResRefString()));
             return;
         }
-        if (pStore->FindItemIndex(m_cItem) != CStore::NOT_FOUND && !pStore->RemoveItem(m_cItem, m_dwFlags)) {
+        if (pStore->FindItemIndex(m_cItem) != CStore::NOT_FOUND && !RemoveNoting(*pStore)) {
             // Two players took the last unit at once: the host's copy stays
             // as it is, every other copy is marked to be fetched anew, and
             // the purchase that came second is undone.
@@ -348,7 +359,11 @@ void CMessageStoreRemoveItem::Run() {
     if (pScreen == nullptr) return;
     if (pScreen->GetStore() != nullptr && !pScreen->m_cResStore.IsNotEqual(m_cStore)) {
         if (pScreen->GetStore()->FindItemIndex(m_cItem) == CStore::NOT_FOUND) return;
-        pScreen->GetStore()->RemoveItem(m_cItem, m_dwFlags);
+        if (Hosting()) {
+            pScreen->GetStore()->RemoveItem(m_cItem, m_dwFlags);
+        } else {
+            RemoveNoting(*pScreen->GetStore());
+        }
         pScreen->UpdateStoreItems();
         pScreen->UpdateStoreCost();
     } else if (pScreen->GetBag() != nullptr && !pScreen->m_cResBag.IsNotEqual(m_cStore)) {

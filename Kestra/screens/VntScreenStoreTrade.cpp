@@ -85,9 +85,18 @@ void CScreenStore::BuyItems() {
             // joined to a stack and gone by then.
             CItem* pCopy = pFirst == nullptr ? new CItem(*pItem) : nullptr;
             if (m_pBag == nullptr) {
+                // A member another player controls takes the unit on that
+                // player's machine, which puts in only an item it saw its
+                // giver take: the store hears of the sale first, and has the
+                // unit back when the member's machine refuses it. The buyer's
+                // own member shows the unit before the sale is told, which is
+                // what the host finds when two buy the last unit at once.
+                const BOOL bElsewhere = !IsCustomerLocal();
+                if (bElsewhere) PostStoreRemove(m_cResStore, cName, dwFlags, FALSE);
                 CItem* pCursor = pItem;
                 if (!pGame->SwapItemPersonalInventory(nPortrait, &pCursor, nSlot, nullptr, 0xFFFF, FALSE, TRUE)) {
                     m_pStore->AddItem(*pItem);
+                    if (bElsewhere) PostStoreAdd(m_cResStore, *pItem);
                     pGame->AddDisposableItem(pItem);
                     delete pCopy;
                     continue;
@@ -95,7 +104,7 @@ void CScreenStore::BuyItems() {
                 // Joined to a stack already there: the cursor holds what is
                 // left, nothing.
                 if (pCursor != nullptr && pCursor != pItem) pGame->AddDisposableItem(pCursor);
-                PostStoreRemove(m_cResStore, cName, dwFlags, FALSE);
+                if (!bElsewhere) PostStoreRemove(m_cResStore, cName, dwFlags, FALSE);
                 if (nNewGroupTop < 0) nNewGroupTop = nSlot - FIRST_BACKPACK_SLOT;
             } else {
                 m_pBag->AddItem(*pItem);

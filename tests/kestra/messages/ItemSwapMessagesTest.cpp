@@ -1,10 +1,20 @@
 // Item swaps made by the machine that controls the object ('I' 'R' / 'I'
 // 'r'): the controller makes the swap a peer asks for, and the requester
 // takes the answer; bodies whose lengths lie are refused whole.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "MessagesTestSupport.h"
+#include "WinDebug.h"
+#include "ItemWriter.h"
+#include "MessageBytesTestSupport.h"
+#include "messages/MessageSetInventory.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "game/VntGame.h"
@@ -17,6 +27,20 @@ namespace {
 
 class ItemSwapTest : public MessagesTest {
 protected:
+    // The stacks the swaps move, as items the game can read.
+    void SetUp() override {
+        MessagesTest::SetUp();
+        std::filesystem::create_directories(PathOf("items"));
+        for (const auto& c : {std::make_pair("QARROW", 40), std::make_pair("QPOTION", 5)}) {
+            std::vector<uint8_t> a;
+            std::string sError;
+            const nlohmann::json j = {{"name", 1}, {"unidentifiedName", 1}, {"category", 5}, {"maxStack", c.second},
+                                      {"flags", 4}};
+            ASSERT_TRUE(CItemWriter::ItemFromJson(j, a, sError)) << sError;
+            WriteFile(std::string("items/") + c.first + ".ITM", std::string(a.begin(), a.end()));
+        }
+        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(CString(PathOf("items").c_str()), TRUE));
+    }
     void TearDown() override {
         Net().m_bSessionOpen = FALSE;
         MessagesTest::TearDown();
@@ -27,6 +51,65 @@ protected:
         a.insert(a.end(), {static_cast<BYTE>(nCount), 0, 0, 0, 0, 0, 0, 0});
         Put32(a, 1);
     }
+    // A creature of Bob's (slot 2) as this machine knows it, and Bob's own
+    // copy of it, whose inventory Bob's broadcast tells.
+    void MakeBobsCreature(std::initializer_list<std::pair<SHORT, CItem*>> aItems) {
+        m_pBobs = new CGameSprite();
+        m_pBobsOwn = new CGameSprite();
+        for (CGameSprite* p : {m_pBobs, m_pBobsOwn}) {
+            ASSERT_EQ(Game()->m_cObjectArray.Add(&p->m_id, p), CGameObjectArray::SUCCESS);
+            p->m_remotePlayerID = static_cast<LONG>(IdOf(2));
+            p->m_remoteObjectID = 0x50;
+        }
+        Game()->m_cRemoteObjectArray.AddLocal(static_cast<LONG>(IdOf(2)), 0x50, m_pBobs->m_id);
+        for (const auto& c : aItems) {
+            m_pBobs->m_equipment.m_items[c.first] = new CItem(*c.second);
+            m_pBobsOwn->m_equipment.m_items[c.first] = c.second;
+        }
+    }
+    // Bob's broadcast of its creature once the slot holds nCount of the
+    // item (none for 0).
+    void BobsSlotBecomes(SHORT nSlot, WORD nCount) {
+        CItem*& pItem = m_pBobsOwn->m_equipment.m_items[nSlot];
+        if (nCount == 0) {
+            delete pItem;
+            pItem = nullptr;
+        } else {
+            pItem->m_useCount1 = nCount;
+        }
+        CMessageSetInventory c(m_pBobsOwn, m_pBobsOwn->m_id, m_pBobsOwn->m_id);
+        Deliver(2, MessagePacket(c));
+        Handler().ProcessMessages();
+    }
+    // A swap request of Bob's for the object's slot, with the item on its
+    // cursor (none for a null name).
+    void BobSwaps(BYTE nKind, const CGameObject* pObject, WORD nSlot, const char* szItem, WORD nCount) {
+        std::vector<BYTE> aBody{nKind};
+        Put32(aBody, static_cast<DWORD>(pObject->m_remotePlayerID));
+        Put32(aBody, static_cast<DWORD>(pObject->m_remoteObjectID));
+        aBody.insert(aBody.end(), {static_cast<BYTE>(nSlot & 0xFF), static_cast<BYTE>(nSlot >> 8), 0xFF, 0xFF,
+                                   static_cast<BYTE>(szItem != nullptr ? 1 : 0)});
+        if (szItem != nullptr) Item(aBody, szItem, nCount);
+        Deliver(2, Packet('I', 'R', aBody));
+        Handler().ProcessMessages();
+    }
+    // What the game logs while fn runs.
+    std::string LogOf(const std::function<void()>& fn) {
+        PlatformSetLogFile(PathOf("itemswaps.log").c_str());
+        fn();
+        PlatformSetLogFile(nullptr);
+        std::ifstream cLog(PathOf("itemswaps.log"));
+        std::stringstream ss;
+        ss << cLog.rdbuf();
+        return ss.str();
+    }
+    static std::string Holds(const CItem* p) {
+        return p == nullptr ? std::string() : std::string(p->GetResRef().GetResRefString()) + "x" +
+                                                  std::to_string(p->m_useCount1);
+    }
+    CGameSprite* m_pBobs = nullptr;
+    CGameSprite* m_pBobsOwn = nullptr;
+
     static std::vector<BYTE> Reply(BYTE nResult, int nCursor, const std::string& sName, DWORD nValue) {
         std::vector<BYTE> a{nResult};
         if (nCursor >= 0) a.push_back(static_cast<BYTE>(nCursor));
@@ -79,6 +162,9 @@ TEST_F(ItemSwapTest, AnAnswerGivesTheCursorItsItemOnlyWhenItHolds) {
 TEST_F(ItemSwapTest, TheControllerPutsTheSentItemIntoItsContainer) {
     OpenSession(1, 0);
     MakeReady(IdOf(1));
+    // The arrows on the sender's cursor are the ones its creature let go of.
+    MakeBobsCreature({{19, new CItem(CResRef("QARROW"), 4, 0, 0, 0, 1)}});
+    BobsSlotBecomes(19, 0);
     CGameContainer* pChest = new CGameContainer();
     ASSERT_EQ(Game()->m_cObjectArray.Add(&pChest->m_id, pChest), CGameObjectArray::SUCCESS);
     ASSERT_EQ(pChest->m_remotePlayerID, static_cast<LONG>(IdOf(1)));
@@ -111,8 +197,8 @@ TEST_F(ItemSwapTest, TheControllerPutsTheSentItemIntoItsContainer) {
 
 // A member's items are handled by another player only with the right to
 // modify characters, which that player's inventory asks; without it an item
-// still goes into a free slot of the backpack, as an inventory closing with
-// an item on the cursor and a purchase put it there. The host is heard
+// it holds still goes into a free slot of the backpack, as an inventory
+// closing with an item on the cursor and a purchase put it there. The host is heard
 // whatever its rights, and a container is open to everyone.
 TEST_F(ItemSwapTest, AnotherPlayersMemberIsHandledOnlyWithTheRightToModifyCharacters) {
     OpenSession(1, 0);
@@ -124,6 +210,10 @@ TEST_F(ItemSwapTest, AnotherPlayersMemberIsHandledOnlyWithTheRightToModifyCharac
     aItems[18] = new CItem(CResRef("QARROW"), 5, 0, 0, 0, CItem::FLAG_IDENTIFIED);
     aItems[1] = new CItem(CResRef("QHELM"), 0, 0, 0, 0, CItem::FLAG_IDENTIFIED);
     for (int i = 0; i < 3; i++) Settings().m_pPlayerPermissions[i].SetPermission(CGamePermission::MODIFY_CHARACTERS, 0);
+    // What the sender gives, its own creature let go of.
+    MakeBobsCreature({{18, new CItem(CResRef("QPOTION"), 1, 0, 0, 0, 1)}, {19, new CItem(CResRef("QRING"), 1, 0, 0, 0, 1)}});
+    BobsSlotBecomes(18, 0);
+    BobsSlotBecomes(19, 0);
     const auto Swap = [&](int nSender, BYTE nKind, WORD nSlot, const char* szItem) {
         std::vector<BYTE> aBody{nKind};
         Put32(aBody, IdOf(1));
@@ -153,6 +243,56 @@ TEST_F(ItemSwapTest, AnotherPlayersMemberIsHandledOnlyWithTheRightToModifyCharac
     Settings().m_pPlayerPermissions[2].SetPermission(CGamePermission::MODIFY_CHARACTERS, 1);
     Swap(2, 'g', 20, nullptr);
     EXPECT_EQ(Holds(20), "") << "taken out with the right";
+}
+
+// A player's cursor holds only what it took from somewhere: an item its
+// swap gives is taken where this machine saw it leave one of the player's
+// creatures, or handed it itself, and only as much of it as went; what is
+// taken out of a container open to everyone needs nothing.
+TEST_F(ItemSwapTest, AGiftGoesInOnlyWhenThisMachineSawTheGiverTakeIt) {
+    OpenSession(1, 0);
+    for (int i = 0; i < 3; i++) MakeReady(IdOf(i));
+    Settings().m_pPlayerPermissions[2].SetPermission(CGamePermission::MODIFY_CHARACTERS, 0);
+    CGameSprite* pMember = new CGameSprite();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&pMember->m_id, pMember), CGameObjectArray::SUCCESS);
+    ASSERT_TRUE(Game()->AddCharacterToParty(pMember->m_id, -1));
+    CGameContainer* pChest = new CGameContainer();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&pChest->m_id, pChest), CGameObjectArray::SUCCESS);
+    MakeBobsCreature({{18, new CItem(CResRef("QPOTION"), 1, 0, 0, 0, 1)},
+                      {19, new CItem(CResRef("QARROW"), 5, 0, 0, 0, 1)}});
+    CItem** aBackpack = pMember->m_equipment.m_items;
+    const std::string sLine = "Item swap from player slot 2 refused: nothing shows that the sender held the QRING it gives";
+    const std::string sLog = LogOf([&] { BobSwaps('g', pMember, 20, "QRING", 1); });
+    EXPECT_NE(sLog.find(sLine), std::string::npos) << sLog;
+
+    struct SStep {
+        const char* szWhat;
+        std::function<void()> fnStep;
+        std::function<std::string()> fnHolds;
+        std::string sHolds;
+    };
+    const auto Backpack = [&](int n) { return [&aBackpack, n] { return Holds(aBackpack[n]); }; };
+    const auto Chest = [&](int n) { return [pChest, n] { return Holds(pChest->GetItem(static_cast<SHORT>(n))); }; };
+    const SStep aSteps[] = {
+        {"an item it never had, into the backpack", [&] { BobSwaps('g', pMember, 20, "QRING", 1); }, Backpack(20), ""},
+        {"an item it never had, into a container", [&] { BobSwaps('G', pChest, 0, "QRING", 1); }, Chest(0), ""},
+        {"the potion its creature still holds", [&] { BobSwaps('g', pMember, 20, "QPOTION", 1); }, Backpack(20), ""},
+        {"its creature lets the potion go", [&] { BobsSlotBecomes(18, 0); }, Backpack(20), ""},
+        {"the potion it let go of", [&] { BobSwaps('g', pMember, 20, "QPOTION", 1); }, Backpack(20), "QPOTIONx1"},
+        {"that potion once more", [&] { BobSwaps('g', pMember, 21, "QPOTION", 1); }, Backpack(21), ""},
+        {"its creature lets three arrows go", [&] { BobsSlotBecomes(19, 2); }, Chest(0), ""},
+        {"more arrows than went", [&] { BobSwaps('G', pChest, 0, "QARROW", 4); }, Chest(0), ""},
+        {"the arrows that went, into a container", [&] { BobSwaps('G', pChest, 0, "QARROW", 3); }, Chest(0),
+         "QARROWx3"},
+        {"taken out of the container", [&] { BobSwaps('G', pChest, 0, nullptr, 0); }, Chest(0), ""},
+        {"the arrows the container handed it", [&] { BobSwaps('g', pMember, 22, "QARROW", 3); }, Backpack(22),
+         "QARROWx3"},
+        {"those arrows once more", [&] { BobSwaps('G', pChest, 0, "QARROW", 3); }, Chest(0), ""},
+    };
+    for (const SStep& c : aSteps) {
+        c.fnStep();
+        EXPECT_EQ(c.fnHolds(), c.sHolds) << c.szWhat;
+    }
 }
 
 }  // namespace

@@ -1024,7 +1024,8 @@ TEST_F(LoopbackTest, ASwapOnAnotherPlayersContainerIsAskedOfItAndItsAnswerTaken)
 // it: a split or join of none is answered as not made, so the peer keeps
 // what it sent and gets nothing (no empty part of the stack) back, and the
 // stack keeps its 10; one of some units is made and answered with the
-// cursor's item.
+// cursor's item. The arrows a join gives are those the split handed the
+// peer, as a peer's cursor holds only what it took.
 TEST_F(LoopbackTest, APeersSwapOfNoneOnAStackIsAnsweredNotMade) {
     MakeReady(Net().GetLocalPlayerID());
     std::vector<uint8_t> aItem;
@@ -1044,9 +1045,9 @@ TEST_F(LoopbackTest, APeersSwapOfNoneOnAStackIsAnsweredNotMade) {
     };
     const SCase aCases[] = {
         {"a split of none", 0, 0, 0, 0, 10},
-        {"a join of none", 0, 4, 0, 0, 10},
         {"a split of 3", 3, 0, 1, 3, 7},
-        {"a join of 4", 4, 4, 1, 0, 14},
+        {"a join of none", 0, 3, 0, 0, 10},
+        {"a join of 3", 3, 3, 1, 0, 13},
     };
     for (const SCase& c : aCases) {
         CGameContainer* pChest = new CGameContainer();
