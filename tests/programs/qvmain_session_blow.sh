@@ -50,9 +50,11 @@ until [ "$(log_count guest "$attack")" -ge 1 ]; do
   at=$(wolf_at guest)
   if [ -n "$at" ]; then
     read -r px py <<< "$at"
-    # A wolf in front of the keeper's figure, or behind it, would take the
-    # click for a talk with him: the click waits for the wolf to stand clear.
-    if [ "$px" -lt $((KEEPER_AT[0] + 40)) ]; then sleep 0.5; continue; fi
+    # A click on a wolf in front of the keeper's figure, or behind it, would
+    # be taken for a talk with him: the click waits for the wolf to stand
+    # clear of him, and goes to the side of its figure away from him.
+    if [ "$px" -lt $((KEEPER_AT[0] + 30)) ]; then sleep 0.5; continue; fi
+    px=$((px + 8))
   else
     px=$x py=${KEEPER_AT[1]}
     x=$((x >= KEEPER_AT[0] + 90 ? KEEPER_AT[0] + 40 : x + 10))
