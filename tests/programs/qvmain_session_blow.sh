@@ -24,7 +24,7 @@ data="$source/data"
 VIEW_X=64
 PORTRAIT_TWO=(754 88)   # world screen, the second portrait (the guest's member)
 KEEPER_AT=(300 220)     # AR0100's keeper, whom the wolf bites from the east
-WOLF_MIDDLE=14          # the wolf's figure, that many pixels above its feet
+WOLF_MIDDLE=14          # the wolf's figure, that many pixels above its feet; it reaches 25 pixels to either side
 GROUND=(224 110)        # AR0100's start room, its floor at (160, 110)
 
 session_setup qvsessblow
@@ -54,7 +54,7 @@ until [ "$(log_count guest "$attack")" -ge 1 ]; do
     # be taken for a talk with him: the click waits for the wolf to stand
     # clear of him, and goes to the side of its figure away from him.
     if [ "$px" -lt $((KEEPER_AT[0] + 30)) ]; then sleep 0.5; continue; fi
-    px=$((px + 8))
+    px=$((px + 20)) py=$((py + WOLF_MIDDLE - 8))
   else
     px=$x py=${KEEPER_AT[1]}
     x=$((x >= KEEPER_AT[0] + 90 ? KEEPER_AT[0] + 40 : x + 10))
