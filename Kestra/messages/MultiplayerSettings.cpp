@@ -507,7 +507,13 @@ void CMultiplayerSettings::SetCharacterControlledByPlayer(int nCharacterSlot, in
     CKestraMessage* pLayer = Layer();
     DWORD nPlayerId = PlayerIdOf(nPlayerSlot);
     if (!Hosting()) {
-        if (pLayer != nullptr) pLayer->RequestCharacterControl(nPlayerId, nCharacterSlot, bBroadcast, bExchange);
+        // A character the player holds already (a guest taking the one it
+        // just imported into its own slot) asks the host for nothing: only
+        // a player with the Leader right may ask, and the answer would
+        // change nothing.
+        if (pLayer != nullptr && GetCharacterControllerId(nCharacterSlot) != nPlayerId) {
+            pLayer->RequestCharacterControl(nPlayerId, nCharacterSlot, bBroadcast, bExchange);
+        }
         return;
     }
     if (nPlayerId == 0 || GetCharacterStatus(nCharacterSlot) == STATUS_EDITING) return;
