@@ -26,19 +26,6 @@ source="$2"
 . "$(dirname "$0")/lib/peers.sh"
 game_peers_start "$source" "$build" /tmp/qvrequestsXXXXXX
 
-last() { grep -E -- "$2" "$peers_dir/$1.out" | tail -n 1; }
-# once NAME PATTERN: the log of NAME holds the line exactly once.
-once() {
-  log_wait "$1" "$2"
-  [ "$(log_count "$1" "$2")" -eq 1 ] || fail "$(log_count "$1" "$2") lines on $1 for: $2"
-}
-# settled NAME: NAME has run every command sent to it so far.
-settled() {
-  local n=$((${settled_count:-0} + 1))
-  settled_count=$n
-  say "$1" "chat settled $n"
-  wait_for "$1" "^chat \[.*\]:  settled $n$"
-}
 
 game_host hal Hal
 guest_and_third_join

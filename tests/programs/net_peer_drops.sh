@@ -19,7 +19,6 @@ source="$2"
 . "$(dirname "$0")/lib/peers.sh"
 game_peers_start "$source" "$build" /tmp/qvdropsXXXXXX
 
-last() { grep -E -- "$2" "$peers_dir/$1.out" | tail -n 1; }
 # joiner NAME PLAYER: a player that joins, is seen by the host and is ready,
 # also to the guest, which takes nothing else from a player not ready.
 joiner() {

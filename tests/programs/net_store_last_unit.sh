@@ -15,7 +15,6 @@ source="$2"
 . "$(dirname "$0")/lib/peers.sh"
 game_peers_start "$source" "$build" /tmp/qvlastunitXXXXXX
 
-last() { grep -E -- "$2" "$peers_dir/$1.out" | tail -n 1; }
 # potions NAME ID: the potions the creature's backpack holds on that machine,
 # its stacks added up.
 potions() {

@@ -172,3 +172,18 @@ log_wait() {
   cat "$peers_dir/$1.err"
   fail "the log of $1 never said: $2"
 }
+
+# last NAME PATTERN: the last line NAME reported that matches.
+last() { grep -E -- "$2" "$peers_dir/$1.out" | tail -n 1; }
+# once NAME PATTERN: the log of NAME holds the line exactly once.
+once() {
+  log_wait "$1" "$2"
+  [ "$(log_count "$1" "$2")" -eq 1 ] || fail "$(log_count "$1" "$2") lines on $1 for: $2"
+}
+# settled NAME: NAME has run every command sent to it so far.
+settled() {
+  local n=$((${settled_count:-0} + 1))
+  settled_count=$n
+  say "$1" "chat settled $n"
+  wait_for "$1" "^chat \[.*\]:  settled $n$"
+}
