@@ -314,10 +314,6 @@ public:
     BOOL CheckRestEncounter();
     // The ground pile on a point's search square.
     LONG FindGroundPile(const POINT& pt);
-    // The nearest creature but one (nExcludedId) whose dialog or second
-    // dialog is that name, within range of a point (heights stretched by
-    // 4/3); INVALID_INDEX when none.
-    LONG FindCreatureWithDialog(const POINT& pt, LONG nExcludedId, const CResRef& cDialog, LONG nRange);
     // Posts a copy of the effect to every matching front-list object, through
     // the controller of each.
     void SendTriggerToAll(const CGameEffect* pEffect, BOOL bLeaveOutParty, BOOL bCheckSpecifics, BYTE nSpecifics,

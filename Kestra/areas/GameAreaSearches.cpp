@@ -482,33 +482,6 @@ LONG CGameArea::FindGroundPile(const POINT& pt) {
     return CGameObjectArray::INVALID_INDEX;
 }
 
-LONG CGameArea::FindCreatureWithDialog(const POINT& pt, LONG nExcludedId, const CResRef& cDialog, LONG nRange) {
-    CVntGame* pGame = Game();
-    if (pGame == nullptr || cDialog.IsEmpty()) return CGameObjectArray::INVALID_INDEX;
-    CGameObjectArray& cObjects = pGame->m_cObjectArray;
-    LONG nFound = CGameObjectArray::INVALID_INDEX;
-    LONGLONG nBest = static_cast<LONGLONG>(nRange) * nRange;
-    CPtrList* aLists[2] = {&m_lVertSort[CGameObject::LIST_FRONT], &m_lVertSortAdd[CGameObject::LIST_FRONT]};
-    for (CPtrList* pList : aLists) {
-        for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
-            const LONG nId = SlotToId(pList->GetNext(pos));
-            if (nId == nExcludedId) continue;
-            CAreaShare cShare(cObjects, nId);
-            CGameObject* pObject = cShare.Get();
-            if (pObject == nullptr || pObject->GetObjectType() != CGameObject::TYPE_SPRITE) continue;
-            const CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
-            if (pSprite->m_dialog.IsNotEqual(cDialog) && pSprite->m_secondDialog.IsNotEqual(cDialog)) continue;
-            const LONGLONG dx = static_cast<LONGLONG>(pObject->GetPos()->x) - pt.x;
-            const LONGLONG dy = (static_cast<LONGLONG>(pObject->GetPos()->y) - pt.y) * 4 / 3;
-            if (dx * dx + dy * dy <= nBest) {
-                nBest = dx * dx + dy * dy;
-                nFound = nId;
-            }
-        }
-    }
-    return nFound;
-}
-
 void CGameArea::SendTriggerToAll(const CGameEffect* pEffect, BOOL bLeaveOutParty, BOOL bCheckSpecifics, BYTE nSpecifics,
                                  LONG nExcludedId) {
     CVntGame* pGame = Game();

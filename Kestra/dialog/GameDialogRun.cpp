@@ -128,9 +128,11 @@ BOOL CGameDialog::SetDialogSpeaker(const CResRef& cDialog, CGameSprite* pSpeaker
     if (cDialog.IsValid() && !(!pSpeaker->m_dialog.IsNotEqual(cDialog) || !pSpeaker->m_secondDialog.IsNotEqual(cDialog))) {
         CGameArea* pArea = pSpeaker->m_pArea;
         LONG idFound = CGameObjectArray::INVALID_INDEX;
-        if (pArea != nullptr) {
+        // The search walks the front list out from the speaker; a speaker
+        // on another list has nobody near to hand over to.
+        if (pArea != nullptr && pSpeaker->GetVertListType() == CGameObject::LIST_FRONT) {
             const LONG nRange = pArea->GetWidth() > pArea->GetHeight() ? pArea->GetWidth() : pArea->GetHeight();
-            idFound = pArea->FindCreatureWithDialog(*pSpeaker->GetPos(), idSpeaker, cDialog, nRange);
+            idFound = pArea->GetNearestByDialog(idSpeaker, cDialog, nRange);
         }
         if (idFound == CGameObjectArray::INVALID_INDEX) {
             // Nobody near speaks it: a stand-in speaker is made beside the

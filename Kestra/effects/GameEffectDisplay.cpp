@@ -168,7 +168,10 @@ BOOL CGameEffectSparkle::ApplyEffect(CGameSprite* pSprite) {
     POINT pt = pSprite->m_pos;
     const BOOL bSource = m_source.x != -1 || m_source.y != -1;
     if (bSource && (m_source.x != pt.x || m_source.y != pt.y)) {
-        pt = GetPointAlongVector(pt, m_source.x - pt.x, m_source.y - pt.y, 15);
+        POINT ptStep = {0, 0};
+        pSprite->GetVectorToward(ptStep, m_source);
+        pt.x += ptStep.x;
+        pt.y += ptStep.y;
     } else {
         pt.y += 1;
     }

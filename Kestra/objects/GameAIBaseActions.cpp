@@ -21,7 +21,7 @@ BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
             nStatus = ArmScriptTimer();
             break;
         case 62:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetObjectShare();
             nStatus = SendTriggerToObject(pTarget);
             break;
         case 63:
@@ -51,7 +51,7 @@ BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
             nStatus = ClearActionsInArea();
             break;
         case 133:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetObjectShare();
             if (pTarget == nullptr) {
                 nStatus = ACTION_ERROR;
                 break;
@@ -150,7 +150,7 @@ BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
             nStatus = PayVariableGoldToParty();
             break;
         case 140:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetObjectShare();
             nStatus = CreateItemForTarget(pTarget);
             break;
         case 169:
@@ -196,7 +196,7 @@ BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
             nStatus = ScrollViewToPoint();
             break;
         case 50:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetObjectShare();
             nStatus = ScrollViewToObject(pTarget);
             break;
         case 51:
@@ -210,7 +210,7 @@ BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
         case 54:
         case 56:
         case 58:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetObjectShare();
             nStatus = DriveScriptedMouse(pTarget);
             break;
         case 160:

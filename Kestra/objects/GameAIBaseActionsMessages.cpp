@@ -34,7 +34,7 @@ BOOL CGameAIBase::ExecuteMessageAction(SHORT nId, SHORT& nStatus) {
     switch (nId) {
         case 125:
         case 126:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetObjectShare();
             // A party member is never switched off by a script.
             if (pTarget != nullptr && (nId == 126 || !IsPartyMember(pTarget->GetId()))) {
                 MessagePosting::Post(new CMessageSetActive(pTarget->GetId(), m_id, nId == 126 ? 1 : 0));
@@ -52,7 +52,7 @@ BOOL CGameAIBase::ExecuteMessageAction(SHORT nId, SHORT& nStatus) {
             nStatus = ACTION_DONE;
             break;
         case 235:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetObjectShare();
             if (pTarget != nullptr) {
                 MessagePosting::Post(
                     new CMessageSetSequence(pTarget->GetId(), m_id, static_cast<BYTE>(nParam1 & 0xFF)));

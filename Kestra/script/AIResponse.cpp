@@ -85,7 +85,9 @@ void CAIResponse::WriteToFile(CFile& cFile) const {
 
 BOOL CAIResponse::Read(const CAITextSpan& cBody) {
     // The weight leads the body, followed by the first action's tag or by
-    // nothing; a response without actions keeps its weight too.
+    // nothing. A response without actions keeps its weight too, whatever its
+    // number of digits: an empty response is how a script gives the chance
+    // that nothing happens, and that chance must not vanish at 100.
     m_nWeight = static_cast<SHORT>(ParseDecimal(cBody.GetText(), cBody.GetLength()));
     CAITextSpan cRest(cBody);
     for (;;) {

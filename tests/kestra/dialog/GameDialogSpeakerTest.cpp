@@ -175,7 +175,7 @@ TEST_F(DialogSpeakerTest, TheViewCentresOnTheSpeakersBodyNotItsFeet) {
     m_pArea->m_cVantorel.HidePicture();
 }
 
-// The speaker a link reaches, a creature near by or the understudy, and
+// The speaker a link reaches, an active creature near by or the understudy, and
 // the member who spoke name each other: the new file's reply opens the
 // store for that member.
 TEST_F(DialogSpeakerTest, ASpeakerReachedThroughALinkKnowsTheMemberAsItsGreeter) {
@@ -192,6 +192,11 @@ TEST_F(DialogSpeakerTest, ASpeakerReachedThroughALinkKnowsTheMemberAsItsGreeter)
     CFakeCreature* pNear = new CFakeCreature(Objects());
     pNear->Enter(m_pArea, Centre(13, 10), FALSE);
     pNear->m_dialog = CResRef("OTHER");
+    // Nearer, but switched off by a script: it speaks for nobody.
+    CFakeCreature* pInactive = new CFakeCreature(Objects());
+    pInactive->Enter(m_pArea, Centre(12, 10), FALSE);
+    pInactive->m_dialog = CResRef("OTHER");
+    pInactive->m_bActive = FALSE;
     m_pMember->Enter(m_pArea, Centre(11, 10), FALSE);
     struct SCase {
         const char* szWhat;

@@ -46,6 +46,9 @@ TEST_F(SparkleEffectTest, ASparkleStandsAStepTowardTheSourceOrJustBelowAndOnlyTw
         {"a burst from 30 to the right", {230, 200}, 1, true, {215, 200}, CGameSparkle::TYPE_EXPLOSION},
         {"a shower from the creature's own point", {200, 200}, 3, true, {200, 201}, CGameSparkle::TYPE_REPEAT},
         {"a shower from 30 above", {200, 170}, 3, true, {200, 185}, CGameSparkle::TYPE_REPEAT},
+        // A step of whole pixels: d is the integer root of 2, so (15, 15).
+        {"a burst from one down and right", {201, 201}, 1, true, {215, 215}, CGameSparkle::TYPE_EXPLOSION},
+        {"a burst from 3 right and 4 down", {203, 204}, 1, true, {209, 212}, CGameSparkle::TYPE_EXPLOSION},
         {"kind 2", {230, 200}, 2, false, {0, 0}, 0},
         {"kind 0", {230, 200}, 0, false, {0, 0}, 0},
         {"kind 1 in the high word only", {230, 200}, 0x10000, false, {0, 0}, 0},

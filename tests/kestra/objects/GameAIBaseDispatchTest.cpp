@@ -193,6 +193,21 @@ TEST_F(DispatchTest, ACreatureUnderTheReachStateReachesFiveCellsAndNotSix) {
     EXPECT_TRUE(reaches(pFar)) << "a party member is not held back";
 }
 
+// The actions that take any object are held back by protection only: a
+// creature under the reach state still hands a trigger to, or stops, an
+// object six cells away.
+TEST_F(DispatchTest, TheActionsOnAnyObjectIgnoreTheReachState) {
+    CFakeCreature* pSelf = Make<CFakeCreature>();
+    pSelf->m_pos = {8, 6};
+    CFakeCreature* pFar = Make<CFakeCreature>();
+    pFar->m_pos = {6 * 16 + 8, 6};
+    pSelf->m_derivedStats.m_generalState = 0x40000;
+    for (SHORT nId : {62, 133}) {
+        pSelf->SetCurrAction(AtTarget(nId, pFar));
+        EXPECT_EQ(pSelf->ExecuteAction(), -1) << nId;
+    }
+}
+
 TEST_F(DispatchTest, ACreatureProtectedFromThisObjectIsNoTarget) {
     CGameAIBase* p = Make<CGameAIBase>();
     p->m_typeAI = CAIObjectType(255, 4, 0, 0, 0, 0, 0, p->GetId());
