@@ -21,6 +21,8 @@ public:
     virtual void Update(CGameSprite* pSprite, LONG nValue);
     // A new entry of the same class and state; the caller owns it.
     virtual CPersistentEffect* Clone() const;
+    // The entry leaves its creature, finished or ended by a cure or a death.
+    virtual void End(CGameSprite* /*pSprite*/) {}
 
     // The entry has finished its work.
     BOOL m_bExpired;

@@ -126,9 +126,20 @@ namespace {
 // A line for unnamed damage on one creature, once per this many ticks.
 constexpr DWORD LINGERING_DAMAGE_TICKS = 5 * CGameEffect::TICKS_PER_SECOND;
 
+// What a held-back line says, kept so that the harm can still be told when
+// its source ends inside the window: the text and, for named harm, the
+// values it shows.
+struct SLingeringText {
+    LONG nStrRef = -1;
+    BOOL bNamed = FALSE;
+    LONG nResisted = 0;
+    CString sType;
+};
+
 struct SLingeringLine {
     DWORD nShownAt;
     LONG nHeld;
+    SLingeringText cText;
 };
 
 // By creature (its object and id, so that a new creature under an old id
@@ -141,12 +152,14 @@ std::map<LingeringKey, SLingeringLine> s_lingering;
 // Whether a line for nAmount more of lasting or unnamed damage to the
 // creature from the source shows now; when it does, nAmount becomes the sum
 // since the last line shown.
-BOOL LingeringDamageDue(const CGameSprite* pSprite, LONG nSource, DWORD nNow, LONG& nAmount) {
+BOOL LingeringDamageDue(const CGameSprite* pSprite, LONG nSource, DWORD nNow, LONG& nAmount,
+                        const SLingeringText& cText) {
     std::lock_guard<std::mutex> lock(s_lingeringLock);
     const LingeringKey cKey(pSprite, pSprite->GetId(), nSource);
     auto it = s_lingering.find(cKey);
     if (it != s_lingering.end() && nNow >= it->second.nShownAt && nNow - it->second.nShownAt < LINGERING_DAMAGE_TICKS) {
         it->second.nHeld += nAmount;
+        it->second.cText = cText;
         return FALSE;
     }
     if (it != s_lingering.end()) nAmount += it->second.nHeld;
@@ -158,8 +171,35 @@ BOOL LingeringDamageDue(const CGameSprite* pSprite, LONG nSource, DWORD nNow, LO
                                                                                                  : std::next(i);
         }
     }
-    s_lingering[cKey] = {nNow, 0};
+    s_lingering[cKey] = {nNow, 0, cText};
     return TRUE;
+}
+
+// The line of lasting or unnamed harm: a named source's text with its values,
+// else the creature's own line with the sum.
+void PostLingeringLine(CGameSprite* pSprite, LONG nSource, LONG nAmount, const SLingeringText& cText) {
+    CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
+    if (cText.bNamed) {
+        const BOOL bSelf = nSource == pSprite->GetId();
+        if (!bSelf) {
+            CString sName;
+            if (!SourceName(nSource, sName) || sName.IsEmpty()) return;
+            cTlk.SetToken("DAMAGER", sName);
+        }
+        cTlk.SetToken("AMOUNT", Number(nAmount));
+        cTlk.SetToken("RESISTED", Number(bSelf ? cText.nResisted : std::labs(cText.nResisted)));
+        cTlk.SetToken("TYPE", cText.sType);
+    }
+    STR_RES cRes;
+    if (!cTlk.Fetch(static_cast<DWORD>(cText.nStrRef), cRes) || cRes.szText.IsEmpty()) return;
+    CString sText = cRes.szText;
+    if (!cText.bNamed) {
+        char sz[16];
+        snprintf(sz, sizeof(sz), " (%d)", static_cast<int>(nAmount));
+        sText += sz;
+    }
+    EffectSupport::Post(new CMessageDisplayText(pSprite->GetId(), pSprite->GetId(), pSprite->GetName(), sText,
+                                                pSprite->GetNameColor(), CGameEffect::TEXT_COLOR, -1, 0));
 }
 
 }  // namespace
@@ -195,21 +235,29 @@ void CGameEffectDamage::ReportDamage(CGameSprite* pSprite, LONG nResisted) {
             } else {
                 nStrRef = nResisted < 0 ? 26223 : (nResisted == 0 ? 25028 : 25017);
             }
+            CString sName;
+            if (!bSelf && (!SourceName(m_sourceId, sName) || sName.IsEmpty())) {
+                // A source that cannot be named is told as unnamed harm.
+                bValues = FALSE;
+                nStrRef = nDefault;
+            }
+        }
+        if (bValues) {
+            const BOOL bSelf = m_sourceId == pSprite->GetId();
             // A poison's point a second from someone named is told with the
             // rest of the few seconds' harm it did, as unnamed harm is.
             LONG nAmount = m_effectAmount;
-            if (m_bLasting && !LingeringDamageDue(pSprite, m_sourceId, EffectSupport::GameTime(), nAmount)) return;
+            const SLingeringText cText = {nStrRef, TRUE, nResisted, GetDamageTypeName()};
+            if (m_bLasting && !LingeringDamageDue(pSprite, m_sourceId, EffectSupport::GameTime(), nAmount, cText)) {
+                return;
+            }
             cTlk.SetToken("AMOUNT", Number(nAmount));
             cTlk.SetToken("RESISTED", Number(bSelf ? nResisted : std::labs(nResisted)));
             cTlk.SetToken("TYPE", GetDamageTypeName());
             if (!bSelf) {
                 CString sName;
-                if (SourceName(m_sourceId, sName) && !sName.IsEmpty()) {
-                    cTlk.SetToken("DAMAGER", sName);
-                } else {
-                    bValues = FALSE;
-                    nStrRef = nDefault;
-                }
+                SourceName(m_sourceId, sName);
+                cTlk.SetToken("DAMAGER", sName);
             }
         }
     }
@@ -224,7 +272,8 @@ void CGameEffectDamage::ReportDamage(CGameSprite* pSprite, LONG nResisted) {
         // second: one line per creature and text over a few seconds, with
         // what fell meanwhile, keeps the window readable.
         LONG nAmount = m_effectAmount;
-        if (!LingeringDamageDue(pSprite, -1, EffectSupport::GameTime(), nAmount)) return;
+        const SLingeringText cText = {nStrRef, FALSE, 0, CString()};
+        if (!LingeringDamageDue(pSprite, -1, EffectSupport::GameTime(), nAmount, cText)) return;
         sSpeaker = pSprite->GetName();
         char sz[16];
         snprintf(sz, sizeof(sz), " (%d)", static_cast<int>(nAmount));
@@ -232,4 +281,17 @@ void CGameEffectDamage::ReportDamage(CGameSprite* pSprite, LONG nResisted) {
     }
     EffectSupport::Post(new CMessageDisplayText(pSprite->GetId(), pSprite->GetId(), sSpeaker, sText,
                                                 pSprite->GetNameColor(), TEXT_COLOR, -1, 0));
+}
+
+void CGameEffectDamage::TellHeldDamage(CGameSprite* pSprite, LONG nSource) {
+    if (g_pKestraTalvik == nullptr || pSprite == nullptr) return;
+    SLingeringLine cLine = {};
+    {
+        std::lock_guard<std::mutex> lock(s_lingeringLock);
+        auto it = s_lingering.find(LingeringKey(pSprite, pSprite->GetId(), nSource));
+        if (it == s_lingering.end() || it->second.nHeld == 0) return;
+        cLine = it->second;
+        s_lingering.erase(it);
+    }
+    PostLingeringLine(pSprite, nSource, cLine.nHeld, cLine.cText);
 }

@@ -171,6 +171,9 @@ BOOL CMessageStoreRemoveItem::UndoSaleTheHostCannotFill(CVntGame* pGame, const C
             pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
         }
     }
+    // The buyer paid by the charisma of its member at the counter, whoever
+    // holds the unit now; with nobody at the counter, by the holder's.
+    LONG nCustomerCharisma = -1;
     for (LONG nId : aMembers) {
         CGameObject* pObject = nullptr;
         if (pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
@@ -178,9 +181,11 @@ BOOL CMessageStoreRemoveItem::UndoSaleTheHostCannotFill(CVntGame* pGame, const C
             continue;
         }
         CGameSprite* pBuyer = static_cast<CGameSprite*>(pObject);
+        if (nCustomerCharisma < 0 && pBuyer->m_bInStore != 0) nCustomerCharisma = pBuyer->m_derivedStats.m_nCHR;
         STakeBack cTake;
         const BOOL bFound = FindUnit(pBuyer, cUnit, cTake);
-        const DWORD nPrice = cStore.GetSellPrice(cUnit, static_cast<BYTE>(pBuyer->m_derivedStats.m_nCHR),
+        const LONG nCharisma = nCustomerCharisma >= 0 ? nCustomerCharisma : pBuyer->m_derivedStats.m_nCHR;
+        const DWORD nPrice = cStore.GetSellPrice(cUnit, static_cast<BYTE>(nCharisma),
                                                  static_cast<SHORT>(pGame->m_nReputation / 10));
         pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
         if (!bFound) continue;

@@ -175,6 +175,7 @@ BOOL CGameContainer::CompressTime(DWORD deltaTime) {
     }
     if (deltaTime <= DECAY_AFTER_TICKS || m_containerType != KIND_PILE) return TRUE;
     BOOL bAnyLeft = FALSE;
+    BOOL bRemoved = FALSE;
     {
         CSingleLock cLock(&m_csSlots, TRUE);
         POSITION pos = m_lstItems.GetHeadPosition();
@@ -194,9 +195,12 @@ BOOL CGameContainer::CompressTime(DWORD deltaTime) {
             }
             m_lstItems.RemoveAt(posThis);
             delete pItem;
+            bRemoved = TRUE;
         }
     }
     RefreshRenderPile();
+    // A screen that shows the pile's slots shows them emptied.
+    if (bRemoved) TellScreen(m_id, -1);
     if (bAnyLeft) return TRUE;
     m_bRemoveFromArea = 1;
     return FALSE;

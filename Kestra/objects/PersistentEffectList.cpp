@@ -29,6 +29,7 @@ void CPersistentEffectList::AIUpdate(CGameSprite* pSprite, LONG nValue) {
         CPersistentEffect* pEntry = GetNext(pos);
         if (pEntry->m_bDone) {
             RemoveAt(posEntry);
+            pEntry->End(pSprite);
             delete pEntry;
             continue;
         }
@@ -36,6 +37,7 @@ void CPersistentEffectList::AIUpdate(CGameSprite* pSprite, LONG nValue) {
         if (pSprite->m_derivedStats.m_generalState & STATE_DEAD) return;
         if (pEntry->m_bDone || pEntry->m_bExpired) {
             RemoveAt(posEntry);
+            pEntry->End(pSprite);
             delete pEntry;
         }
     }

@@ -166,4 +166,54 @@ TEST_F(DamageFeedbackTest, APoisonersLinesComeOnceInFiveSecondsForEachPoisoner) 
     Game().m_worldTime.m_gameTime = nStart;
 }
 
+// A poison of seven points ends inside a window: the points held back since
+// the last line are told as it leaves the creature, whether it runs out or a
+// cure ends it.
+TEST_F(DamageFeedbackTest, TheHarmHeldBackIsToldWhenThePoisonEnds) {
+    Game().m_cOptions.m_nEffectTextLevel = 2;
+    CGameSprite* pSpider = Creature("Spider", 20);
+    struct SCase {
+        const char* szWhat;
+        BOOL bCured;
+        std::vector<CString> aExpected;
+    };
+    const SCase aCases[] = {
+        {"run out", FALSE,
+         {"Hit by Spider for 1 poison damage", "Hit by Spider for 5 poison damage",
+          "Hit by Spider for 1 poison damage"}},
+        {"cured", TRUE,
+         {"Hit by Spider for 1 poison damage", "Hit by Spider for 5 poison damage",
+          "Hit by Spider for 1 poison damage"}},
+    };
+    const DWORD nStart = Game().m_worldTime.m_gameTime;
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        DropQueuedMessages(m_pApp);
+        CGameSprite* pSick = Creature("Brannoc", 90);
+        auto* pBite = new CPersistentEffectPoison();
+        pBite->m_nKind = 2;
+        pBite->m_nPeriod = 1;
+        pBite->m_nAmount = 1;
+        pBite->m_nRemaining = 7 * CGameEffect::TICKS_PER_SECOND;
+        pBite->m_bUnlimited = FALSE;
+        pBite->m_sourceId = pSpider->GetId();
+        pSick->m_persistentEffects.AddEntry(pBite);
+        for (DWORD nSecond = 0; nSecond < 9 && !pSick->m_persistentEffects.IsEmpty(); nSecond++) {
+            Game().m_worldTime.m_gameTime = nStart + nSecond * CGameEffect::TICKS_PER_SECOND;
+            if (c.bCured && nSecond == 7) pSick->m_persistentEffects.MarkDoneByType(CPersistentEffectPoison::TYPE);
+            pSick->m_persistentEffects.AIUpdate(pSick, CGameEffect::TICKS_PER_SECOND);
+        }
+        EXPECT_TRUE(pSick->m_persistentEffects.IsEmpty());
+        std::vector<CString> aShown;
+        for (POSITION pos = m_pApp->m_cMessageHandler.m_lMessages.GetHeadPosition(); pos != nullptr;) {
+            CMessage* p = static_cast<CMessage*>(m_pApp->m_cMessageHandler.m_lMessages.GetNext(pos));
+            if (p->GetMsgSubType() != CMessageDisplayText::SUBTYPE) continue;
+            aShown.push_back(static_cast<CMessageDisplayText*>(p)->m_sText);
+        }
+        EXPECT_EQ(aShown, c.aExpected);
+        EXPECT_EQ(pSick->GetBaseHitPoints(), 90 - 7);
+    }
+    Game().m_worldTime.m_gameTime = nStart;
+}
+
 }  // namespace

@@ -649,7 +649,7 @@ TEST_F(InventoryScreenTest, TheGroundListPagesToItsEnd) {
 
 // A change of the pile under the member that reaches it by its messages
 // redraws the ground slot that shows the changed entry, with the list paged
-// down too, and every ground slot when the pile is gathered up.
+// down too, and every ground slot when the pile is gathered up or decays.
 TEST_F(InventoryScreenTest, TheGroundSlotsRedrawWhatThePilesMessagesChange) {
     Party(1);
     m_pApp->SelectScreen(Inv());
@@ -679,6 +679,14 @@ TEST_F(InventoryScreenTest, TheGroundSlotsRedrawWhatThePilesMessagesChange) {
         RunMessages();
         EXPECT_EQ(Redrawn(), c.aRedrawn);
     }
+    // A rest of more than a day takes what does not last: every slot shows it.
+    for (DWORD n = 68; n <= 72; n++) Slot(n)->m_nRedraw = 0;
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(Game()->m_cObjectArray.GetShare(nPile, CGameObjectArray::THREAD_ASYNCH, &pObject),
+              CGameObjectArray::SUCCESS);
+    static_cast<CGameContainer*>(pObject)->CompressTime(CGameContainer::DECAY_AFTER_TICKS + 1);
+    Game()->m_cObjectArray.ReleaseShare(nPile, CGameObjectArray::THREAD_ASYNCH);
+    EXPECT_EQ(Redrawn(), (std::vector<DWORD>{68, 69, 70, 71, 72}));
 }
 
 // Piles and backpacks read from saves and peers: unknown names, empty and

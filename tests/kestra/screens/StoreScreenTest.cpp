@@ -1176,11 +1176,13 @@ TEST_F(StoreScreenTest, TheLastUnitBoughtOnTwoMachinesAtOnceIsSoldOnce) {
         const char* szItem;
         WORD nHeldBefore;  // of the buyer's stack before the purchase, 0 none
         DWORD nType;
+        BYTE nTraderCharisma;  // of another member of the buyer's at the counter, 0 none
     };
     const SCase aCases[] = {
-        {"a unit alone in its slot", "TBLADE", 0, 0},
-        {"a unit joined to the buyer's stack", "TDART", 7, 0},
-        {"a unit out of a bag", "TBLADE", 0, S::TYPE_BAG},
+        {"a unit alone in its slot", "TBLADE", 0, 0, 0},
+        {"a unit joined to the buyer's stack", "TDART", 7, 0, 0},
+        {"a unit out of a bag", "TBLADE", 0, S::TYPE_BAG, 0},
+        {"a unit bought by one member and handed to another", "TBLADE", 0, 0, 3},
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szWhat);
@@ -1188,6 +1190,12 @@ TEST_F(StoreScreenTest, TheLastUnitBoughtOnTwoMachinesAtOnceIsSoldOnce) {
         pHosts->m_remotePlayerID = 1;
         CFakeCreature* pOthers = Customer();
         pOthers->m_remotePlayerID = 2;
+        CFakeCreature* pTrader = nullptr;
+        if (c.nTraderCharisma != 0) {
+            pTrader = Customer();
+            pTrader->m_remotePlayerID = 2;
+            pTrader->m_derivedStats.m_nCHR = c.nTraderCharisma;
+        }
         AddStore("TSHOP", {{"type", c.nType},
                            {"flags", 3},
                            {"sellMarkup", 100},
@@ -1222,7 +1230,18 @@ TEST_F(StoreScreenTest, TheLastUnitBoughtOnTwoMachinesAtOnceIsSoldOnce) {
         CItem* pTheirs = new CItem(*pBought);
         pTheirs->m_useCount1 = static_cast<WORD>(pTheirs->m_useCount1 + c.nHeldBefore);
         pOthers->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + 3] = pTheirs;
-        Game()->m_nPartyGold -= nPrice;
+        DWORD nTheirPrice = nPrice;
+        if (pTrader != nullptr) {
+            // The other machine's customer paid by its own charisma.
+            pTrader->m_bInStore = 1;
+            CStore* pHeld = Game()->GetServerStore(CResRef("TSHOP"));
+            ASSERT_NE(pHeld, nullptr);
+            CItem cUnit;
+            ASSERT_TRUE(pHeld->GetItem(pHeld->FindItemIndex(CResRef(c.szItem)), cUnit));
+            nTheirPrice = pHeld->GetSellPrice(cUnit, c.nTraderCharisma, static_cast<SHORT>(Game()->m_nReputation / 10));
+            ASSERT_NE(nTheirPrice, nPrice) << "the two customers' prices must differ for the case to tell";
+        }
+        Game()->m_nPartyGold -= nTheirPrice;
         CMessageStoreRemoveItem cLate(CResRef("TSHOP"), CResRef(c.szItem),
                                       c.nType == S::TYPE_BAG ? 0 : CItem::FLAG_IDENTIFIED);
         cLate.m_nSenderSlot = 1;
@@ -1243,8 +1262,9 @@ TEST_F(StoreScreenTest, TheLastUnitBoughtOnTwoMachinesAtOnceIsSoldOnce) {
         DropMessages();
         m_pApp->cNetwork.m_bSessionOpen = FALSE;
         m_pApp->cNetwork.m_bSessionHosting = FALSE;
-        for (CGameSprite* p : {static_cast<CGameSprite*>(pHosts), static_cast<CGameSprite*>(pOthers)}) {
-            Game()->RemoveCharacterFromParty(p->GetId(), nullptr);
+        for (CGameSprite* p : {static_cast<CGameSprite*>(pHosts), static_cast<CGameSprite*>(pOthers),
+                               static_cast<CGameSprite*>(pTrader)}) {
+            if (p != nullptr) Game()->RemoveCharacterFromParty(p->GetId(), nullptr);
         }
     }
 }
