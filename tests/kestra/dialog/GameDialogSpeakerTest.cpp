@@ -71,6 +71,8 @@ protected:
     CGameDialog& Dialog() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_dialog; }
     // Starts the conversation and chooses a reply of its first state.
     void Choose(LONG nReply) {
+        // The creatures entered are placed, as an area tick places them.
+        m_pArea->UpdateSortedLists();
         ASSERT_TRUE(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->StartDialog(m_pMember, m_pSpeaker, FALSE, FALSE));
         RunMessages();
         ASSERT_TRUE(Dialog().m_bStateShown);
