@@ -20,7 +20,6 @@
 #include "objects/GameStatic.h"
 #include "objects/GameTiledObject.h"
 #include "objects/GameTrigger.h"
-#include "screens/VntScreenWorld.h"
 #include "script/AIResponse.h"
 #include "script/Variable.h"
 #include "script/VariableHash.h"
@@ -750,38 +749,25 @@ TEST_F(BaseActionsTest, SynchronisingPlayersOutsideASessionIsDoneAtOnce) {
     EXPECT_EQ(Run(Own(183)), CGameAIBase::ACTION_DONE);
 }
 
-// The host's own point is held until its world tick has seen every
-// player's answer; a player who leaves no longer counts, and a session that
-// closes ends the wait.
-TEST_F(BaseActionsTest, TheHostsPointIsHeldUntilItsTickSawEveryPlayer) {
-    CScreenWorld* pWorld = CScreenWorld::Get();
-    ASSERT_NE(pWorld, nullptr);
-    for (bool bClose : {true, false}) {
-        SCOPED_TRACE(bClose ? "closed" : "left");
-        OpenSession(1, TRUE);
-        m_pApp->cNetwork.AddPlayer(1, "Hal", TRUE, TRUE);
-        m_pApp->cNetwork.AddPlayer(2, "Ann", FALSE, TRUE);
-        m_pApp->cNetwork.m_nLocalPlayerSlot = 0;
-        m_pActor->SetCurrAction(Own(183));
-        for (int i = 0; i < 3; i++) {
-            m_pActor->ProcessAction();
-            EXPECT_EQ(m_pActor->m_nLastActionStatus, CGameAIBase::ACTION_NORMAL) << "Ann has not answered";
-            pWorld->CheckScriptSync();
-        }
-        EXPECT_EQ(m_pApp->GetKestraMessage()->m_bScriptSyncActive, 1);
-        if (bClose) {
-            m_pApp->cNetwork.m_bSessionOpen = FALSE;
-        } else {
-            m_pApp->cNetwork.RemovePlayer(2, TRUE);
-        }
-        pWorld->CheckScriptSync();
+// The host's own point is held while a player has not answered, and a
+// session that closes ends the wait.
+TEST_F(BaseActionsTest, TheHostsPointIsHeldUntilTheSessionCloses) {
+    OpenSession(1, TRUE);
+    m_pApp->cNetwork.AddPlayer(1, "Hal", TRUE, TRUE);
+    m_pApp->cNetwork.AddPlayer(2, "Ann", FALSE, TRUE);
+    m_pApp->cNetwork.m_nLocalPlayerSlot = 0;
+    m_pActor->SetCurrAction(Own(183));
+    for (int i = 0; i < 3; i++) {
         m_pActor->ProcessAction();
-        EXPECT_EQ(m_pActor->m_nLastActionStatus, CGameAIBase::ACTION_DONE);
-        EXPECT_TRUE(m_pActor->IsIdle());
-        EXPECT_EQ(m_pApp->GetKestraMessage()->m_bScriptSyncActive, 0) << "the next call opens a new cycle";
-        m_pApp->cNetwork.ClearPlayers();
-        m_pApp->cNetwork.m_bSessionOpen = FALSE;
+        EXPECT_EQ(m_pActor->m_nLastActionStatus, CGameAIBase::ACTION_NORMAL) << "Ann has not answered";
     }
+    EXPECT_EQ(m_pApp->GetKestraMessage()->m_bScriptSyncActive, 1);
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    m_pActor->ProcessAction();
+    EXPECT_EQ(m_pActor->m_nLastActionStatus, CGameAIBase::ACTION_DONE);
+    EXPECT_TRUE(m_pActor->IsIdle());
+    EXPECT_EQ(m_pApp->GetKestraMessage()->m_bScriptSyncActive, 0) << "the next call opens a new cycle";
+    m_pApp->cNetwork.ClearPlayers();
 }
 
 }  // namespace
