@@ -650,8 +650,18 @@ public:
     BOOL SendMovie(const CResRef& cName);
     // FALSE for a size that does not match the length or a name over 8.
     static BOOL ReadMovieBody(const BYTE* pPacket, DWORD nSize, CResRef& cName);
-    BOOL OnScriptSyncPassed(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // A script's synchronisation point: a client asks the host ('s''R',
+    // empty body); the host runs the '5' synchronisation and tells each
+    // client that asked that the point is passed ('s''P', empty body).
+    // Client only: sends 's''R'; FALSE without a host to send it to.
+    BOOL RequestScriptSync();
+    // Host: the asking player's request opens (or renews) the '5' cycle.
     BOOL OnScriptSyncRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
+    // Host only: 's''P' to every player that asked and is still present;
+    // once any was asked, the cycle closes. FALSE when nobody asked.
+    BOOL SendScriptSyncPassed();
+    // Client: the host's 's''P' releases the waiting point.
+    BOOL OnScriptSyncPassed(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnAreaTransition(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnAreaTransitionRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnAreaTransitionReply(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
@@ -718,12 +728,17 @@ public:
     // The host a waiting transition request went to.
     CString m_sTransitionRequestHost;
 
-    // Script synchronisation points.
-    BYTE m_bScriptSyncSent;
+    // Script synchronisation points. A client: its 's''R' is out, the host's
+    // 's''P' has come. The host: a '5' cycle runs, every player answered
+    // it, the player slots that asked (one bit each: two clients may ask
+    // within one cycle, and each waits for its own 's''P'), and the tick
+    // count at which the cycle last asked the players.
+    BYTE m_bScriptSyncRequested;
     BYTE m_bScriptSyncPassed;
-    BYTE m_bHostScriptSyncActive;
-    BYTE m_bHostAllScriptSynced;
-    BYTE m_nScriptSyncRequester;
+    BYTE m_bScriptSyncActive;
+    BYTE m_bScriptSyncComplete;
+    BYTE m_nScriptSyncRequesters;
+    DWORD m_nScriptSyncAskedAt;
 
     // The last version check: whether it failed, how, and the two values.
     BYTE m_bVersionMismatch;

@@ -174,6 +174,12 @@ void CScreenLoad::LoadGame(int nSlot) {
         SelectScreen(CScreenWorld::Get());
         return;
     }
+    // The players keep the characters they were sent before the load: a
+    // slot filled before and after it changes no status they would ask
+    // again on, so the host sends each loaded character itself.
+    if (m_nLoadMode == MODE_SESSION_GAME && Hosting()) {
+        g_pKestraTalvik->GetKestraMessage()->SendCharacterSlots(TRUE, 0, FALSE);
+    }
     pSettings->SetGameLoaded(1);
     pGame->m_cRemoteObjectArray.ClearControlChanges();
     pGame->StoreLeaderAreaInSettings();

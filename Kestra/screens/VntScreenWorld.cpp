@@ -98,6 +98,7 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActiveScreen) {
     UpdateAutoPauseNotice(pGame);
     UpdateGameOverButtons();
     if (m_bWaitingForSync) EndSyncWait();
+    CheckScriptSync();
     if (m_nVoiceCooldown > 0) m_nVoiceCooldown--;
     // The cut-scene a dialog ended into lasts while its mode does.
     if (m_nDialogEndDelay > 0 && --m_nDialogEndDelay == 0 && pGame->m_nInputMode != INPUT_MODE_CUT_SCENE) {

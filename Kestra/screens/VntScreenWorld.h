@@ -244,6 +244,9 @@ public:
     // the client time-out is removed from the session, so that one peer
     // never holds the game paused for ever.
     void EndSyncWait() override;
+    // Host, each tick: the running script synchronisation completes once
+    // every player answered, and the players that asked are released.
+    void CheckScriptSync();
     BYTE m_bPausedByPlayer = 0;
     BYTE m_bPausedBeforeSync = 0;
     // An in-game screen's focus pause stopped play as the program lost the

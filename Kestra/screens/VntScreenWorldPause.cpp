@@ -1,5 +1,6 @@
 // Pausing and resuming play, and the host's waits for every player after a
-// save, a shared movie and at the end of the game.
+// save, a shared movie, at a script's synchronisation point and at the end
+// of the game.
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinTime.h"
@@ -144,4 +145,23 @@ void CScreenWorld::EndSyncWait() {
     m_bWaitingForSync = 0;
     if (!m_bPausedBeforeSync && m_bPaused) TogglePauseGame(FALSE, TRUE, static_cast<LONG>(CKestraMessage::GetHostId()));
     if (CVntGame* pGame = Game()) pGame->GetMultiplayerSettings()->SetListenToJoinRequests(m_bSavedListenFlag, TRUE);
+}
+
+// A script's synchronisation point is held on every machine that reached it
+// until all players answered the host's '5' request; a player that never
+// answers is removed after the client time-out, as the other waits remove
+// it, so that one peer cannot hold the scripts for ever.
+void CScreenWorld::CheckScriptSync() {
+    if (g_pKestraTalvik == nullptr || !Hosting()) return;
+    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    if (!pLayer->m_bScriptSyncActive || pLayer->m_bScriptSyncComplete) return;
+    if (!pLayer->CheckSynchronizationSignals(CKestraMessage::SIGNAL_TO_HOST, CKestraMessage::SYNC_SCRIPT)) {
+        if (TimedOut(pLayer->m_nScriptSyncAskedAt)) {
+            pLayer->KickUnsynchronizedPlayers(CKestraMessage::SIGNAL_TO_HOST, CKestraMessage::SYNC_SCRIPT);
+            pLayer->m_nScriptSyncAskedAt = GetTickCount();
+        }
+        return;
+    }
+    pLayer->m_bScriptSyncComplete = 1;
+    if (!pLayer->m_bScriptSyncRequested) pLayer->SendScriptSyncPassed();
 }

@@ -80,6 +80,9 @@ struct SSession {
         m.m_cChatBuffer.Clear();
         // A kick's pause for its notice says nothing about the parsing.
         m.m_nKickGraceMs = 0;
+        m.m_bScriptSyncRequested = m.m_bScriptSyncPassed = 0;
+        m.m_bScriptSyncActive = m.m_bScriptSyncComplete = 0;
+        m.m_nScriptSyncRequesters = 0;
 
         CMultiplayerSettings& s = pGame->m_cMultiplayerSettings;
         s.InitializeSettings();

@@ -82,7 +82,7 @@ ART="${QV_ART_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel-art/flare-game}/usr/s
 [ "$(grep -cE '^  \[[0-9]+, [0-9]+, [0-9]+\],$' "$WORK/out.txt")" = 8 ] ||
   { echo "--palette printed no eight rows:"; cat "$WORK/out.txt"; exit 1; }
 for figure in "MSKT enemies/skeleton QSKELET QRISEN" "MGNL enemies/goblin_elite QGNOLL" "MOGR enemies/minotaur QOGRE" \
-  "NFAMH npcs/peasant_man1 QFARMER QHAND QROAMER" "SSIMC npcs/guild_man1 QSITTER"; do
+  "NFAMH npcs/peasant_man1 QFARMER QHAND QROAMER QSYNC" "SSIMC npcs/guild_man1 QSITTER"; do
   read -r source sheet creatures <<< "$figure"
   "$BIN/qvbuild" --ranges "$ART/$sheet.png" "$SRC/data/animations/MPALETTE.json" > "$WORK/out.txt"
   python3 - "$WORK/out.txt" "$SRC/data" "$source" $creatures <<'PY' || exit 1

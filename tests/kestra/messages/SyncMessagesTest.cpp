@@ -430,4 +430,62 @@ TEST_F(SyncMessagesTest, TheHostMovesItsClockForAClientOnlyToAnHourAScriptOfTheC
     }
 }
 
+// A script synchronisation point: the host takes a request only from a
+// player of the session, in the message's empty form and once per held
+// point; a client takes the release only from the host.
+TEST_F(SyncMessagesTest, ScriptSyncMessagesComeOnlyFromWhoMaySendThem) {
+    struct SCase {
+        const char* szName;
+        int nLocal;
+        int nFrom;
+        std::vector<BYTE> aPacket;
+        bool bTaken;
+    };
+    const SCase aCases[] = {
+        {"a player's request", 0, 1, Packet('s', 'R'), true},
+        {"a request with a body", 0, 1, Packet('s', 'R', {'5'}), false},
+        {"a request cut short", 0, 1, {0xFF, 's'}, false},
+        {"a request from an empty slot", 0, 4, Packet('s', 'R'), false},
+        {"the host's release", 1, 0, Packet('s', 'P'), true},
+        {"a release with a body", 1, 0, Packet('s', 'P', {1}), false},
+        {"a release from another player", 1, 2, Packet('s', 'P'), false},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        OpenSession(c.nLocal, 0);
+        MakeReady(IdOf(c.nLocal));
+        Layer().m_bScriptSyncActive = Layer().m_bScriptSyncPassed = 0;
+        Layer().m_nScriptSyncRequesters = 0;
+        Deliver(c.nFrom, c.aPacket);
+        if (c.nLocal == 0) {
+            EXPECT_EQ(Layer().m_bScriptSyncActive, c.bTaken ? 1 : 0);
+            EXPECT_EQ(Layer().m_nScriptSyncRequesters, c.bTaken ? 1u << c.nFrom : 0u);
+        } else {
+            EXPECT_EQ(Layer().m_bScriptSyncPassed, c.bTaken ? 1 : 0);
+        }
+        Net().m_bSessionOpen = FALSE;
+    }
+}
+
+// Two players that reach their points within one cycle are both held until
+// every player answered, and both are released; one that asks again while
+// held is refused.
+TEST_F(SyncMessagesTest, EveryPlayerThatAskedIsReleasedOnceAllAnswered) {
+    OpenSession(0, 0, {0, 1, 2, 3});
+    MakeReady(IdOf(0));
+    CScreenWorld* pWorld = CScreenWorld::Get();
+    Deliver(1, Packet('s', 'R'));
+    Deliver(2, Packet('s', 'R'));
+    Deliver(2, Packet('s', 'R'));
+    EXPECT_EQ(Layer().m_nScriptSyncRequesters, 0x6);
+    Signal(1, 'S', '5');
+    Signal(2, 'S', '5');
+    pWorld->CheckScriptSync();
+    EXPECT_EQ(Layer().m_bScriptSyncActive, 1) << "the third player has not answered";
+    Signal(3, 'S', '5');
+    pWorld->CheckScriptSync();
+    EXPECT_EQ(Layer().m_bScriptSyncActive, 0);
+    EXPECT_EQ(Layer().m_nScriptSyncRequesters, 0);
+}
+
 }  // namespace

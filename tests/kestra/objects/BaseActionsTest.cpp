@@ -749,45 +749,25 @@ TEST_F(BaseActionsTest, SynchronisingPlayersOutsideASessionIsDoneAtOnce) {
     EXPECT_EQ(Run(Own(183)), CGameAIBase::ACTION_DONE);
 }
 
-TEST_F(BaseActionsTest, SynchronisingWithAPlayerWhoNeverAnswersTimesOut) {
+// The host's own point is held while a player has not answered, and a
+// session that closes ends the wait.
+TEST_F(BaseActionsTest, TheHostsPointIsHeldUntilTheSessionCloses) {
     OpenSession(1, TRUE);
     m_pApp->cNetwork.AddPlayer(1, "Hal", TRUE, TRUE);
     m_pApp->cNetwork.AddPlayer(2, "Ann", FALSE, TRUE);
     m_pApp->cNetwork.m_nLocalPlayerSlot = 0;
     m_pActor->SetCurrAction(Own(183));
-    int nUpdates = 0;
-    while (nUpdates < 5000) {
-        m_pActor->ProcessAction();
-        nUpdates++;
-        if (m_pActor->m_nLastActionStatus != CGameAIBase::ACTION_NORMAL) break;
-    }
-    m_pApp->cNetwork.m_bSessionOpen = FALSE;
-    EXPECT_EQ(m_pActor->m_nLastActionStatus, CGameAIBase::ACTION_ERROR);
-    EXPECT_GT(nUpdates, 1) << "it waited first";
-    EXPECT_LT(nUpdates, 5000);
-    EXPECT_EQ(m_pApp->GetKestraMessage()->m_bHostScriptSyncActive, 0) << "the next call opens a new cycle";
-}
-
-TEST_F(BaseActionsTest, AClosedSessionOrALeavingPlayerEndsTheWait) {
-    for (bool bClose : {true, false}) {
-        OpenSession(1, TRUE);
-        m_pApp->cNetwork.AddPlayer(1, "Hal", TRUE, TRUE);
-        m_pApp->cNetwork.AddPlayer(2, "Ann", FALSE, TRUE);
-        m_pApp->cNetwork.m_nLocalPlayerSlot = 0;
-        m_pActor->SetCurrAction(Own(183));
+    for (int i = 0; i < 3; i++) {
         m_pActor->ProcessAction();
         EXPECT_EQ(m_pActor->m_nLastActionStatus, CGameAIBase::ACTION_NORMAL) << "Ann has not answered";
-        if (bClose) {
-            m_pApp->cNetwork.m_bSessionOpen = FALSE;
-        } else {
-            m_pApp->cNetwork.RemovePlayer(2, TRUE);
-        }
-        m_pActor->ProcessAction();
-        EXPECT_EQ(m_pActor->m_nLastActionStatus, CGameAIBase::ACTION_DONE) << (bClose ? "closed" : "left");
-        EXPECT_TRUE(m_pActor->IsIdle());
-        m_pApp->cNetwork.ClearPlayers();
-        m_pApp->cNetwork.m_bSessionOpen = FALSE;
     }
+    EXPECT_EQ(m_pApp->GetKestraMessage()->m_bScriptSyncActive, 1);
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    m_pActor->ProcessAction();
+    EXPECT_EQ(m_pActor->m_nLastActionStatus, CGameAIBase::ACTION_DONE);
+    EXPECT_TRUE(m_pActor->IsIdle());
+    EXPECT_EQ(m_pApp->GetKestraMessage()->m_bScriptSyncActive, 0) << "the next call opens a new cycle";
+    m_pApp->cNetwork.ClearPlayers();
 }
 
 }  // namespace

@@ -125,6 +125,10 @@
 //                           closes: "stowed <0|1>"
 //   hour <n>                the clock moves on to hour n of the day, as a
 //                           script's action does
+//   scriptsync              the script synchronisation state here:
+//                           "scriptsync requested <0|1> passed <0|1> active
+//                           <0|1> complete <0|1> askers <mask>", the askers'
+//                           player slots one bit each (the host's)
 //   leave | quit
 // Reports (also): gold <n> whenever the party gold changes,
 // Reports: matchmaking <0|1> after hosting, player <name> joined|left, ready, chat <line>, restrict <n>,
@@ -754,6 +758,11 @@ public:
         } else if (sCommand == "hour") {
             in >> a;
             pGame->m_worldTime.AdvanceToTime(static_cast<DWORD>(atoi(a.c_str())) * CTimerWorld::TICKS_PER_HOUR);
+        } else if (sCommand == "scriptsync") {
+            Say("scriptsync requested " + std::to_string(layer.m_bScriptSyncRequested) + " passed " +
+                std::to_string(layer.m_bScriptSyncPassed) + " active " + std::to_string(layer.m_bScriptSyncActive) +
+                " complete " + std::to_string(layer.m_bScriptSyncComplete) + " askers " +
+                std::to_string(layer.m_nScriptSyncRequesters));
         } else if (sCommand == "leave") {
             net.CloseSession(TRUE);
         }

@@ -95,8 +95,9 @@ quit() {
   fi
 }
 
-# game_host NAME PLAYER: a game peer (started by the script's own `start`)
-# hosting on a port no other test holds; the data folder's settings are kept
+# game_host NAME PLAYER [TIMEOUT]: a game peer (started by the script's own
+# `start`) whose players are removed after TIMEOUT seconds of silence (5
+# unless given), hosting on a port no other test holds; the data folder's settings are kept
 # in ../Quorvel.base and each try writes its own port over them. Test ports lie
 # below 32768, where the system picks no client's port: the hostile peers open
 # many connections, and a host must not find its port taken by one of them.
@@ -104,7 +105,7 @@ game_host() {
   for _ in $(seq 1 30); do
     port=$(( 20000 + RANDOM % 12000 ))
     { cat ../Quorvel.base; printf '\n[Multiplayer]\nPort=%d\n' "$port"; } > Quorvel.ini
-    start "$1" --timeout 5
+    start "$1" --timeout "${3:-5}"
     say "$1" "host Keep $2"
     wait_for "$1" "hosted|host failed"
     grep -q "^hosted" "../$1.out" && return 0
