@@ -13,15 +13,6 @@ source="$2"
 . "$(dirname "$0")/lib/peers.sh"
 game_peers_start "$source" "$build" /tmp/qvscriptsyncXXXXXX
 
-last() { grep -E -- "$2" "$peers_dir/$1.out" | tail -n 1; }
-# settled NAME: NAME has run every command sent to it so far.
-settled() {
-  local n=$((${settled_count:-0} + 1))
-  settled_count=$n
-  say "$1" "chat settled $n"
-  wait_for "$1" "^chat \[.*\]:  settled $n$"
-}
-
 # Silent players are removed only after a minute: Mal's silence below is
 # shorter.
 game_host hal Hal 60
