@@ -40,8 +40,7 @@ void CMessage::Marshal(BYTE** ppData, DWORD* pnSize) {
     if (pnSize != nullptr) *pnSize = 0;
 }
 
-// The subtypes whose bodies travel; the others join as their classes are
-// built.
+// The subtypes whose bodies travel; any other subtype makes no message.
 CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
     switch (nSubType) {
         case 0:

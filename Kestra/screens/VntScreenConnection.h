@@ -230,7 +230,7 @@ public:
     int m_nSerialPort;
     int m_nSerialBaudRate;
     BOOL m_bAllowInput;
-    // The free-space check of the first activation is still to come.
+    // The free-space check runs on the first activation only.
     BOOL m_bFirstActivation;
     int m_nSessionIndex;
     // Set by the update thread, acted on by the next render.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SampleData.h"
+#include "TestWindow.h"
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
 #include "ResolutionLayout.h"
@@ -18,10 +19,6 @@
 #include "screens/VntScreen.h"
 #include "video/TkVidVnt.h"
 #include "video/TkVideo.h"
-
-inline LRESULT DisplayTestWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(hWnd, nMsg, wParam, lParam);
-}
 
 // Colours as a 32-bit surface stores them.
 inline DWORD Rgb(int r, int g, int b) {
@@ -64,19 +61,9 @@ protected:
         m_pApp->m_cProgressScreen.AdjustLayout(cLayout.m_bDoubleSize);
         m_pApp->m_cSwitchCDStatus.AdjustLayout(cLayout.m_bDoubleSize);
 
-        static bool s_bRegistered = false;
-        if (!s_bRegistered) {
-            WNDCLASSEXA wc = {};
-            wc.cbSize = sizeof(wc);
-            wc.lpfnWndProc = DisplayTestWindowProc;
-            wc.lpszClassName = "DisplayTestWindow";
-            RegisterClassExA(&wc);
-            s_bRegistered = true;
-        }
         PLATFORMDISPLAYMODE aModes[1] = {{g_nScreenWidth, g_nScreenHeight, nBits, 60, FALSE}};
         PlatformSetFakeDisplayModes(aModes, 1);
-        HWND hWnd = CreateWindowExA(0, "DisplayTestWindow", "display", WS_POPUP | WS_VISIBLE, 0, 0, g_nScreenWidth,
-                                    g_nScreenHeight, nullptr, nullptr, nullptr, nullptr);
+        HWND hWnd = MakeTestWindow("DisplayTestWindow", "display");
         ASSERT_NE(hWnd, nullptr);
         m_pApp->m_wnd.Attach(hWnd);
         // The window takes the desktop's 32 bits; another depth is the full

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TestApp.h"
+#include "TestWindow.h"
 #include "WinDraw.h"
 #include "WinFiles.h"
 #include "WinMessages.h"
@@ -47,10 +48,6 @@ public:
     UINT m_nGameResolutionErrorId = 0;
     UINT m_nGameBitDepthErrorId = 0;
 };
-
-inline LRESULT VideoTestWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(hWnd, nMsg, wParam, lParam);
-}
 
 // One display depth: the bits and, for 16 bits, whether it is 5-5-5.
 struct CDepthCase {
@@ -113,17 +110,7 @@ protected:
     }
 
     HWND MakeWindow() {
-        static bool s_bRegistered = false;
-        if (!s_bRegistered) {
-            WNDCLASSEXA wc = {};
-            wc.cbSize = sizeof(wc);
-            wc.lpfnWndProc = VideoTestWindowProc;
-            wc.lpszClassName = "VideoTestWindow";
-            RegisterClassExA(&wc);
-            s_bRegistered = true;
-        }
-        HWND hWnd = CreateWindowExA(0, "VideoTestWindow", "video", WS_POPUP | WS_VISIBLE, 0, 0, g_nScreenWidth,
-                                    g_nScreenHeight, nullptr, nullptr, nullptr, nullptr);
+        HWND hWnd = MakeTestWindow("VideoTestWindow", "video");
         m_pApp->m_wnd.Attach(hWnd);
         return hWnd;
     }

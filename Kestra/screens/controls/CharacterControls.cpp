@@ -120,14 +120,7 @@ CUIControlButtonCharacterLevelUpProficiencyLevel::CUIControlButtonCharacterLevel
     : CUIControlButton(pPanel, pRecord) {}
 
 BOOL CUIControlButtonCharacterLevelUpProficiencyLevel::GetStar(DWORD nId, int& nCategory, int& nStar) {
-    for (const int* pRow : s_aRows) {
-        if (nId >= static_cast<DWORD>(pRow[2]) && nId <= static_cast<DWORD>(pRow[2] + 4)) {
-            nCategory = pRow[0];
-            nStar = static_cast<int>(nId) - pRow[2];
-            return TRUE;
-        }
-    }
-    return FALSE;
+    return FindProficiencyStar(s_aRows, 2, nId, nCategory, nStar);
 }
 
 BOOL CUIControlButtonCharacterLevelUpProficiencyLevel::Render(BOOL bForce) {

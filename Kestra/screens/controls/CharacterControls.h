@@ -4,6 +4,7 @@
 // record screen and calls one of its operations.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include "ui/UIControlButton.h"
@@ -14,6 +15,21 @@ class CScreenCharacter;
 
 // The record screen, for every control of the layout.
 CScreenCharacter* GetCharacterScreen();
+
+// The star a control id stands for in a table of proficiency rows, each
+// {category, ..., first star id, ...} with its five stars' ids in a run from
+// the column nFirstStar names: the row's category and the star (0 to 4).
+template <size_t N, size_t W>
+BOOL FindProficiencyStar(const int (&aRows)[N][W], size_t nFirstStar, DWORD nId, int& nCategory, int& nStar) {
+    for (const int* pRow : aRows) {
+        if (nId >= static_cast<DWORD>(pRow[nFirstStar]) && nId <= static_cast<DWORD>(pRow[nFirstStar] + 4)) {
+            nCategory = pRow[0];
+            nStar = static_cast<int>(nId) - pRow[nFirstStar];
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
 // Runs fn on the shown member held shared for a render (main thread);
 // FALSE, nothing run, when it cannot be had.
 BOOL WithShownShared(const std::function<void(CGameSprite&)>& fn);

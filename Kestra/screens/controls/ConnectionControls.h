@@ -102,8 +102,8 @@ public:
 class CUIControlButtonConnectionSessionAccept : public CUIControlButtonConnection {
 public:
     CUIControlButtonConnectionSessionAccept(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
-    // Hosts the session for the game chosen (a saved game's road is still
-    // to come).
+    // Hosts the session for the game chosen: a new one, or the saved game
+    // picked on the load screen.
     void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonConnectionNewCharacter : public CUIControlButtonConnection {
