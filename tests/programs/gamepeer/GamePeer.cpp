@@ -91,6 +91,12 @@
 //                           working copy while a player holds it open, else
 //                           in its file, and the demands held on it: "stock
 //                           <store> <item> <units> held <n>"
+//   sprite <area> <name>    the area is loaded and its creature of that
+//                           script name reported: "sprite <area> <name>
+//                           <id>" or "sprite failed"
+//   reply <n>               the number key n chooses the shown reply listed
+//                           under it, as in a conversation this player
+//                           leads: "reply <n> <0|1>", whether one runs here
 //   owner <id>              the player who controls the object: "owner <id>
 //                           <player>", the player's name
 //   play                    play resumes on the world screen when paused,
@@ -643,6 +649,34 @@ public:
                 }
             }
             Say(sText);
+        } else if (sCommand == "sprite") {
+            in >> a >> b;
+            CGameArea* pArea = pGame->LoadArea(CResRef(a.c_str()), 0, 0, 0);
+            std::string sText = "sprite failed";
+            for (CPtrList* pList : {pArea != nullptr ? &pArea->m_lVertSort[CGameObject::LIST_FRONT] : nullptr,
+                                    pArea != nullptr ? &pArea->m_lVertSortAdd[CGameObject::LIST_FRONT] : nullptr}) {
+                for (POSITION pos = pList != nullptr ? pList->GetHeadPosition() : nullptr; pos != nullptr;) {
+                    const LONG nId = SlotToId(pList->GetNext(pos));
+                    CGameObject* pObject = nullptr;
+                    if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                        CGameObjectArray::SUCCESS) {
+                        continue;
+                    }
+                    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+                        const char* szName = static_cast<CGameSprite*>(pObject)->m_scriptName;
+                        if (std::string(szName, strnlen(szName, sizeof(CGameSprite::m_scriptName))) == b) {
+                            sText = "sprite " + a + " " + b + " " + std::to_string(nId);
+                        }
+                    }
+                    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+                }
+            }
+            Say(sText);
+        } else if (sCommand == "reply") {
+            in >> a;
+            CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_app.GetScreenWorld());
+            pWorld->OnDialogNumberKey(atoi(a.c_str()));
+            Say("reply " + a + " " + std::to_string(pWorld->m_bInDialog != 0));
         } else if (sCommand == "stock") {
             in >> a >> b;
             const CResRef cStore(a.c_str());

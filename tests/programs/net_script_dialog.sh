@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# A guest's script conversation shows on every machine, though its player
+# may not talk. In the yard AR0140 the farmer and the quartermaster join the
+# party and the host hands both to the guest, whose right to talk it has
+# taken. On the guest's machine the quartermaster's script then talks with
+# the first member: it greets it, and once the guest's reply ends that talk
+# it starts its own next dialog, then its second one and a last greeting.
+# The host and a third player (qv_gamepeer "mal") that controls nothing show
+# each of these conversations, from its first words to its end, and refuse
+# nothing the guest sends.
+set -euo pipefail
+build="$1"
+source="$2"
+. "$(dirname "$0")/lib/peers.sh"
+game_peers_start "$source" "$build" /tmp/qvscriptdialogXXXXXX
+
+last() { grep -E -- "$2" "$peers_dir/$1.out" | tail -n 1; }
+# shown DIALOG STATE WORDS: every machine has entered the state of the
+# dialog, and the last words it shows are those.
+shown() {
+  for p in hal ann mal; do
+    log_wait $p "Dialog $1: state $2, spoken by " 60
+    for _ in $(seq 1 $((peers_wait * 10))); do
+      grep -E '^Dialog: .+ says "' "$peers_dir/$p.err" | tail -n 1 | grep -q -F -- "says \"$3" && break
+      sleep 0.1
+    done
+    grep -E '^Dialog: .+ says "' "$peers_dir/$p.err" | tail -n 1 | grep -q -F -- "says \"$3" ||
+      fail "$p does not show the words of $1: $3"
+  done
+}
+# ended DIALOG: every machine has seen the conversation end.
+ended() { for p in hal ann mal; do log_wait $p "Dialog $1: the conversation ends" 60; done; }
+# choose N: the guest presses the number key of a reply once.
+choose() {
+  replies=$((${replies:-0} + 1))
+  say ann "reply $1"
+  wait_count ann "^reply [0-9] 1$" "$replies"
+}
+# unrefused: neither the host nor the third player refused a message, nor
+# dropped one once play resumed (before, an update of the host's for a
+# creature of the yard may come before the yard: it is dropped, and the
+# next one carries the creature).
+unrefused() {
+  for p in hal mal; do
+    if grep -E "refused" "$peers_dir/$p.err" ||
+      sed -n '/World screen: play resumed/,$p' "$peers_dir/$p.err" | grep -E "dropped"; then
+      fail "$p refused a message of the guest's"
+    fi
+  done
+}
+
+game_host hal Hal
+guest_and_third_join
+ready_again mal
+# The game runs; the party is formed, and every player is on the world screen.
+for p in ann mal; do say $p game; wait_for $p "^screen world"; done
+say hal game
+for p in hal ann mal; do wait_for $p "^screen party"; done
+for p in hal ann mal; do say $p formed; done
+wait_for hal "^screen world"
+for p in ann mal; do wait_count $p "^screen world" 2; done
+
+# The guest may not talk, as every machine knows.
+say hal "grant Ann 2 0"
+for p in hal ann mal; do answers $p "rights Ann" "^rights Ann [01] [01] 0 [01] [01] [01] [01] [01]$"; done
+
+# The yard, its farmer and its quartermaster, who join the party; the host
+# hands both slots to the guest as the party screen does.
+for p in hal ann mal; do say $p "area AR0140"; done
+for p in hal ann mal; do wait_for $p "^area AR0140 1$" 60; done
+for n in Farmer Quartermaster; do answers hal "sprite AR0140 $n" "^sprite AR0140 $n [0-9]+$"; done
+farmer=$(last hal "^sprite AR0140 Farmer " | cut -d' ' -f4)
+quarter=$(last hal "^sprite AR0140 Quartermaster " | cut -d' ' -f4)
+say hal "party $farmer"
+wait_for hal "^party $farmer 1$"
+say hal "party $quarter"
+wait_for hal "^party $quarter 1$"
+say hal "slot 0 Ann"
+say hal "slot 1 Ann"
+for p in ann mal; do
+  for id in $farmer $quarter; do answers $p "copy Hal $id" "^copy Hal $id [0-9]+$"; done
+done
+for id in $farmer $quarter; do answers hal "owner $id" "^owner $id Ann$"; done
+for p in ann mal; do
+  for id in $farmer $quarter; do
+    copy=$(last $p "^copy Hal $id " | cut -d' ' -f4)
+    answers $p "owner $copy" "^owner $copy Ann$"
+  done
+done
+
+# Play resumes, and the guest's world screen shows the yard: there the
+# quartermaster's script runs, and a few seconds on it greets the first
+# member. The guest leads the talk: its reply ends it on every machine.
+say hal play
+wait_for hal "^play 1$"
+answers ann "drawn AR0140" "^drawn AR0140 1$"
+shown QQGREET 0 "Well met, "
+unrefused
+choose 1
+ended QQGREET
+# The dialog the farewell names is the one the script starts next.
+shown QQORDERS 0 "Ask my sister by the well"
+choose 1
+ended QQORDERS
+# The second dialog has no words; its partner is greeted once more.
+shown QTALK 0 "Well met, "
+choose 2
+ended QTALK
+unrefused
+for p in hal ann mal; do quit $p; done
+echo "net script dialog: ok"
