@@ -14,7 +14,6 @@ source="$2"
 . "$(dirname "$0")/lib/peers.sh"
 game_peers_start "$source" "$build" /tmp/qvscriptdialogXXXXXX
 
-last() { grep -E -- "$2" "$peers_dir/$1.out" | tail -n 1; }
 # shown DIALOG STATE WORDS: every machine has entered the state of the
 # dialog, and the last words it shows are those.
 shown() {
