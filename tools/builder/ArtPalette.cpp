@@ -1,6 +1,7 @@
 #include "ArtPalette.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "ArtSheet.h"
@@ -72,9 +73,13 @@ std::vector<CArtPalette::SColor> MedianCut(SBox cAll, int nColors) {
             nSplit = i + 1;
             if (2 * nSeen >= nTotal) break;
         }
+        // The box keeps the low part of its own entries; the high part is
+        // moved out first.
         SBox cLow, cHigh;
-        cLow.aEntries.assign(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(nSplit));
-        cHigh.aEntries.assign(a.begin() + static_cast<std::ptrdiff_t>(nSplit), a.end());
+        const auto itSplit = a.begin() + static_cast<std::ptrdiff_t>(nSplit);
+        cHigh.aEntries.insert(cHigh.aEntries.end(), std::make_move_iterator(itSplit), std::make_move_iterator(a.end()));
+        a.resize(nSplit);
+        cLow.aEntries = std::move(a);
         for (const SEntry& e : cLow.aEntries) cLow.nCount += e.nCount;
         for (const SEntry& e : cHigh.aEntries) cHigh.nCount += e.nCount;
         aBoxes[static_cast<size_t>(nCut)] = std::move(cLow);
