@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "AreaWriter.h"
 #include "BenchFolder.h"

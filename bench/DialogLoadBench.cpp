@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "BenchRatio.h"
 #include "DialogWriter.h"

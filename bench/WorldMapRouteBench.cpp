@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "BenchRatio.h"
 #include "WorldMapWriter.h"

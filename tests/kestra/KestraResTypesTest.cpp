@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "KestraResTypes.h"
 #include "TileLayoutWriter.h"

@@ -1,6 +1,6 @@
 #include "AbilityFileWriter.h"
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 namespace AbilityFile {
 

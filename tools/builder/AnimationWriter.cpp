@@ -9,7 +9,7 @@
 #include <set>
 #include <tuple>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "ArtFrameList.h"
 #include "ArtPalette.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include <zlib.h>
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "BuildTypes.h"
 #include "CompressedForm.h"

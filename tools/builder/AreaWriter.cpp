@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "CreatureWriter.h"
 #include "JsonSource.h"

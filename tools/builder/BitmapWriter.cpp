@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "AnimationWriter.h"
 #include "ArtPalette.h"

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 CBuildContext::CBuildContext(const std::filesystem::path& sSourceFolder, const std::filesystem::path& sOutputFolder)
     : m_sSourceFolder(sSourceFolder), m_sOutputFolder(sOutputFolder) {

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "BuildContext.h"
 #include "BuildRegistry.h"

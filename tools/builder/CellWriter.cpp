@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "ArtFrameList.h"
 #include "ArtPalette.h"

@@ -1,6 +1,6 @@
 #include "CharacterFileWriter.h"
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "AbilityFileWriter.h"
 #include "CreatureWriter.h"

@@ -1,6 +1,6 @@
 #include "ControlChangeWriter.h"
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "JsonSource.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "AbilityFileWriter.h"
 #include "JsonSource.h"

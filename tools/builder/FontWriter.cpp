@@ -1,7 +1,7 @@
 #include "FontWriter.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "CompressedForm.h"
 #include "FontRaster.h"

@@ -1,6 +1,6 @@
 #include "GameRecordWriter.h"
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "AbilityFileWriter.h"
 #include "JsonSource.h"

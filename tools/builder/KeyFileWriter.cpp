@@ -1,6 +1,6 @@
 #include "KeyFileWriter.h"
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 std::vector<uint8_t> CKeyFileWriter::WriteLooseFolderKey(uint16_t nType) {
     std::vector<SKeyArchive> aArchives(1);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "BuildTypes.h"
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "ArtPalette.h"
 #include "ArtQuantiser.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "JsonSource.h"
 #include "ShapeCanvas.h"

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include <zlib.h>
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 std::vector<uint8_t> CPackWriter::Write(const char* szSignature, const std::vector<SPackFile>& aFiles, int nLevel) {
     std::vector<uint8_t> aPack;

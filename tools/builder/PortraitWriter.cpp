@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "ArtSheet.h"
 #include "JsonSource.h"

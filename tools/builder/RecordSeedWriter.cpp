@@ -1,6 +1,6 @@
 #include "RecordSeedWriter.h"
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "CreatureWriter.h"
 #include "JsonSource.h"

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "JsonSource.h"
 

@@ -1,6 +1,6 @@
 #include "ScriptWriter.h"
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "script/AIIdList.h"
 #include "script/AIScriptFile.h"

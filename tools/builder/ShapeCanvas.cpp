@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "BuildContext.h"
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "JsonSource.h"
 #include "WaveWriter.h"

@@ -1,6 +1,6 @@
 #include "SpellWriter.h"
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "AbilityFileWriter.h"
 #include "JsonSource.h"

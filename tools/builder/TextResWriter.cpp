@@ -3,7 +3,7 @@
 #include <cctype>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 namespace {
 

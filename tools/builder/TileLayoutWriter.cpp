@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "JsonSource.h"
 

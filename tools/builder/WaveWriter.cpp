@@ -4,7 +4,7 @@
 #include <cmath>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "ArtSheet.h"
 #include "ArtSound.h"

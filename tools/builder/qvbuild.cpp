@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "ArtPalette.h"
 #include "ArtSheet.h"

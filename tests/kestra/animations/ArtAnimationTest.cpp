@@ -20,7 +20,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "AnimationWriter.h"
 #include "ArtPngSupport.h"

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <set>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "ArtPalette.h"
 #include "ArtPngSupport.h"

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "ArtPngSupport.h"
 #include "BuildContext.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "ItemTestSupport.h"
 #include "ItemWriter.h"

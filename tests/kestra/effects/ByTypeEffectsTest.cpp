@@ -5,7 +5,7 @@
 #include <cstring>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "EffectWriter.h"
 #include "QueuedMessages.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "EffectsTestSupport.h"
 #include "WinRandom.h"

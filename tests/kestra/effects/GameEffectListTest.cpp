@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "EffectWriter.h"
 #include "EffectsTestSupport.h"

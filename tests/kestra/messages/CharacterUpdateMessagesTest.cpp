@@ -6,7 +6,7 @@
 #include <functional>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "CreatureWriter.h"
 #include "MessagesTestSupport.h"

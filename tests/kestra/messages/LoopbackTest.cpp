@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "../effects/EffectEntry.h"
 #include "CreatureWriter.h"

@@ -2,7 +2,7 @@
 // become file names, replies without a demand, returned stores and world
 // maps from players who never demanded them, and areas loaded everywhere.
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 #include <string>
 
 #include "MessagesTestSupport.h"

@@ -16,7 +16,7 @@
 #include "movies/MovieSubtitles.h"
 #include "screens/VntScreenConnection.h"
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 namespace {
 

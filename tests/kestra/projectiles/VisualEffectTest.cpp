@@ -4,7 +4,7 @@
 // effect's components name, and a creature's own overlays.
 #include <memory>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "VisualEffectWriter.h"
 #include "animations/GameAnimationType.h"

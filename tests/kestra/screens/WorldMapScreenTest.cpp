@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "../game/SampleGameTestSupport.h"
 #include "FakeSession.h"

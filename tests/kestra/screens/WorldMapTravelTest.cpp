@@ -3,7 +3,7 @@
 // side an arrival comes by, and choosing the party's own area.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "KestraAppFixture.h"
 #include "WinRandom.h"

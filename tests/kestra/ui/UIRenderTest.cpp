@@ -2,7 +2,7 @@
 // data's fonts: where a label's text lands by its flags, how it wraps, and a
 // button whose picture cannot be drawn.
 #include <algorithm>
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "DisplayFixture.h"
 #include "LayoutWriter.h"

@@ -18,7 +18,7 @@
 #include "movie/TkMovie.h"
 #include "movie/TkMoviePlayer.h"
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 // A movie file in memory.
 struct SMemoryMovie {

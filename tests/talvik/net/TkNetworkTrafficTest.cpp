@@ -3,7 +3,7 @@
 // writes is what a peer would send.
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "BuildContext.h"
 #include "NetTestSupport.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <thread>
 
-#include <nlohmann/json.hpp>
+#include "JsonLibrary.h"
 
 #include "CellWriter.h"
 #include "CompressedForm.h"
