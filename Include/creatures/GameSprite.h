@@ -1809,13 +1809,12 @@ public:
     LONG m_nExitRegionId = -1;
 
     // ---- Sequence signals (data): GameSpriteSequences.cpp, GameSpriteTick.cpp ----
-    // Action 39's ticks, the end of a sequence the tick saw, the signal
-    // action 99 waits for, and action 88's notice at the end of its walk.
+    // Action 39's ticks, the end of a sequence the tick saw, and the signal
+    // action 99 waits for: a follower of the leader's path is released by
+    // the member ahead of it (CMessageReleaseFollower).
     SHORT m_nSequenceCount = 0;
     BOOL m_bSequenceEnded = FALSE;
     BOOL m_bSignal = FALSE;
-    BOOL m_bArrivalNotify = FALSE;
-    LONG m_nArrivalValue = 0;
 
     // ---- The AI's state (data): GameSpriteAIDriver.cpp, GameSpriteActionStart.cpp, the action bodies ----
     // Ticks without script passes after CMessageSuspendScripts (the order
@@ -2062,6 +2061,9 @@ public:
     LONG m_bPushedAside;
     POINT m_cellPushedFrom;
     LONG m_bPushing;
+    // Action 88 asks for the next found path to go to the selection group,
+    // which hands it to the members after the leader; the second flag is
+    // the order's add-to-queue flag, passed on with it.
     LONG m_bShareGroupPath;
     LONG m_bShareGroupPath2;
     LONG m_nNotifyOnPath;
@@ -2237,9 +2239,8 @@ public:
     SHORT m_nCommandPause = 0;
     // The happiness changed since the party's panels showed it.
     BYTE m_bHappinessChanged = 0;
-    // A follower of the leader's path may walk it; the member it releases
-    // next; the destination marker shown.
-    LONG m_bFollowerReleased = FALSE;
+    // The follower of the leader's path that this one releases once it sets
+    // off along it; the destination marker shown.
     LONG m_nFollowerToRelease = -1;
     BOOL m_bDestMarkerShown = FALSE;
 };

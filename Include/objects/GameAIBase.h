@@ -70,6 +70,9 @@ public:
     // TRIGGER_TIMER_EXPIRED with the timer's id.
     static constexpr SHORT TRIGGER_FIRST_PASS = 54;
     static constexpr SHORT TRIGGER_TIMER_EXPIRED = 34;
+    // A key the player pressed on the world screen, with its code, given to
+    // every selected creature.
+    static constexpr SHORT TRIGGER_HOT_KEY = 33;
     // Opportunities in a row that a busy object lets pass without a script
     // pass; the next one runs anyway.
     static constexpr SHORT MAX_SKIPPED_PASSES = 120;

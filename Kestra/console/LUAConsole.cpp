@@ -1,6 +1,7 @@
 #include "console/LUAConsole.h"
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "areas/Weather.h"
 #include "creatures/CreatureSpells.h"
@@ -60,6 +61,9 @@ const SSpellTable MAGE_SPELLS = {
 }  // namespace
 
 void CLUAConsole::DisplayText(const CString& sText) {
+    // The console's answers go to the log too, where the one who typed the
+    // line can read them back after the message window has scrolled on.
+    PlatformLog("Console: %s", static_cast<LPCSTR>(sText));
     if (CScreenWorldDoor* pWorld = World()) pWorld->DisplayText(CString(), sText, -1, FALSE);
 }
 

@@ -15,6 +15,7 @@
 #include "game/GameAccess.h"
 #include "game/GameGroup.h"
 #include "game/VntGame.h"
+#include "messages/MessageParty.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSpriteState.h"
 #include "script/AIObjectAccess.h"
@@ -385,6 +386,12 @@ SHORT CGameSprite::MoveAlongQueuedPath() {
         InsertAction(cMove);
         return ACTION_DONE;
     };
+    if (m_nActionTicks == 0 && m_nFollowerToRelease != CGameObjectArray::INVALID_INDEX) {
+        // It sets off behind the member ahead: the next one waits no longer
+        // for it, as it waited for the one ahead of it.
+        Post(new CMessageReleaseFollower(m_nFollowerToRelease, m_id));
+        m_nFollowerToRelease = CGameObjectArray::INVALID_INDEX;
+    }
     if ((m_currAction.m_dwFlags & FLAG_ON_QUEUED_PATH) == 0) {
         LONG* pPath = nullptr;
         SHORT nLength = 0;

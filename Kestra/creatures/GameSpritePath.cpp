@@ -23,6 +23,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteWalk.h"
 #include "game/GameAccess.h"
+#include "game/GameGroup.h"
 #include "game/VntGame.h"
 #include "messages/MessageSprite.h"
 #include "messages/PathCells.h"
@@ -208,6 +209,9 @@ void CGameSprite::ServiceSearchRequest() {
         cLock.Unlock();
         delete pRequest;
         m_currentSearchRequest = nullptr;
+        // A search that gives no path to share ends the request with it, so
+        // that a later walk of the leader's own is not handed to the group.
+        m_bShareGroupPath = m_bShareGroupPath2 = FALSE;
         SetSequence(SEQ_TURN);
         return;
     }
@@ -235,7 +239,8 @@ void CGameSprite::ServiceSearchRequest() {
         delete pRequest;
         m_currentSearchRequest = nullptr;
         if (nSteps == 1) {
-            // Already there.
+            // Already there: nothing to walk, nor to share.
+            m_bShareGroupPath = m_bShareGroupPath2 = FALSE;
             Post(new CMessageClearPath(m_id, m_id));
             if (m_nSequence != SEQ_TURN) Post(new CMessageSetSequence(m_id, m_id, static_cast<BYTE>(SEQ_TURN)));
             delete[] pSteps;
@@ -248,11 +253,16 @@ void CGameSprite::ServiceSearchRequest() {
     }
     SetSequence(SEQ_WALK);
     UpdateFootstepSound();
+    if (m_bShareGroupPath) {
+        // The leader of a formation that follows it: the others walk the
+        // same steps behind it, each taking its own copy.
+        pGame->GetGroup()->GroupFollowPath(pSteps, nSteps, m_posDest, m_pos, m_bShareGroupPath2);
+        m_bShareGroupPath = m_bShareGroupPath2 = FALSE;
+    }
     if (m_nNotifyOnPath != CGameObjectArray::INVALID_INDEX) {
         Post(new CMessagePathFound(m_nNotifyOnPath, m_id));
         m_nNotifyOnPath = CGameObjectArray::INVALID_INDEX;
     }
-    m_bShareGroupPath = m_bShareGroupPath2 = FALSE;
     delete[] pSteps;
 }
 

@@ -152,8 +152,9 @@ SHORT CGameSprite::WaitForSignal() {
 // ---- Movement orders and saved locations ----
 
 SHORT CGameSprite::MoveToPointThenNotify() {
-    m_bArrivalNotify = TRUE;
-    m_nArrivalValue = m_currAction.m_nParam1;
+    // The path the move finds goes on to the rest of the selection group.
+    m_bShareGroupPath = TRUE;
+    m_bShareGroupPath2 = m_currAction.m_nParam1;
     InsertAction(MoveAction(m_currAction.m_ptParam));
     return ACTION_DONE;
 }

@@ -131,11 +131,11 @@ void CMessageSetHappiness::Run() {
 }
 
 void CMessageReleaseFollower::Run() {
-    RunOnCreature(m_targetId, [](CGameSprite* p) { p->m_bFollowerReleased = TRUE; });
+    RunOnCreature(m_targetId, [](CGameSprite* p) { p->m_bSignal = TRUE; });
 }
 
 void CMessageResetFollower::Run() {
-    RunOnCreature(m_targetId, [](CGameSprite* p) { p->m_bFollowerReleased = FALSE; });
+    RunOnCreature(m_targetId, [](CGameSprite* p) { p->m_bSignal = FALSE; });
 }
 
 CMessageRemoveFamiliarResRef::CMessageRemoveFamiliarResRef()

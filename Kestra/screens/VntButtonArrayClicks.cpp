@@ -210,6 +210,7 @@ BOOL CVntButtonArray::OnLButtonClick(LONG nPosition) {
                     pGame->m_aQuickFormations[m_nQuickSlot] = static_cast<SHORT>(nPosition);
                 }
                 pGame->m_nCurrentFormation = static_cast<SHORT>(nPosition);
+                PlatformLog("Action bar: formation %d chosen", static_cast<int>(nPosition));
             }
             SetState(m_nPreviousState);
             return TRUE;

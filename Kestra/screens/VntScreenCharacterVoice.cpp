@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "game/GameAccess.h"
@@ -219,6 +220,7 @@ void CScreenCharacter::OnScriptItemSelect(int nEntry) {
             if (m_nSelectedScript >= 0) pText->SetItemTextColor(pos, pText->m_rgbTextColor);
         }
         m_nSelectedScript = nEntry;
+        PlatformLog("Character record screen: script %s chosen", static_cast<LPCSTR>(ListEntry(m_pScripts, nEntry)));
         if (POSITION pos = pText->GetStringPosition(2 * nEntry)) pText->SetItemTextColor(pos, LIST_CHOSEN);
         ShowDescription(pPanel, GetScriptEntryText(ListEntry(m_pScripts, nEntry)));
         UpdatePopup(CSCREENCHARACTER_PANEL_SCRIPTS, &cSprite);

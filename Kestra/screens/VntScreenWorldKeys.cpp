@@ -13,6 +13,8 @@
 #include "areas/GameArea.h"
 #include "game/VntGame.h"
 #include "game/VntKeymap.h"
+#include "objects/GameAIBase.h"
+#include "script/AITrigger.h"
 #include "screens/VntButtonArray.h"
 #include "screens/VntScreenWorld.h"
 
@@ -172,6 +174,9 @@ BOOL CScreenWorld::HandleWorldKey(BYTE k) {
         }
         return TRUE;
     }
+    // Every key reaches the scripts of the selected creatures, whatever else
+    // it does: a player's own script may wait for one.
+    pGame->GetGroup()->GroupTrigger(CAITrigger(CGameAIBase::TRIGGER_HOT_KEY, static_cast<LONG>(k)));
     if (m_bCheatKeys != 0 && m_bCtrlDown && k != pGame->m_aKeymap[ENTRY_QUICK_LOAD]) {
         HandleDebugKey(k);
         return FALSE;

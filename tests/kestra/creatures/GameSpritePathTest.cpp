@@ -11,6 +11,7 @@
 #include "CreatureWalkTestSupport.h"
 #include "areas/PathSearch.h"
 #include "areas/SearchRequest.h"
+#include "game/GameGroup.h"
 
 namespace {
 
@@ -165,6 +166,67 @@ TEST_F(GameSpritePathThreadTest, PathsThatCannotBeWalkedAreRefused) {
     LONG* pNegative = new LONG[1];
     pNegative[0] = CPathSearch::GetKey(6, 15);
     EXPECT_FALSE(p->SetPath(pNegative, -3));
+}
+
+// Formation 0: the leader searches, and the path it finds goes to the
+// others, who wait to be released one after the other and then walk it,
+// each stopping a little short of the one ahead.
+TEST_F(GameSpritePathThreadTest, InFormationZeroTheOthersWalkTheLeadersPathOneBehindTheOther) {
+    using G = CGameGroup;
+    CWalker* pLeader = Placed(Centre(4, 12));
+    CWalker* pSecond = Placed(Centre(4, 15));
+    CWalker* pThird = Placed(Centre(4, 18));
+    const std::vector<CWalker*> aParty = {pLeader, pSecond, pThird};
+    // Their actions run once they stand in the area's sorted lists.
+    m_pArea->UpdateSortedLists();
+    CGameGroup& cGroup = Game()->m_group;
+    for (CWalker* p : aParty) {
+        JoinParty(p);
+        cGroup.Add(p->m_id);
+    }
+    const POINT ptGoal = Centre(16, 12);
+    cGroup.GroupMove(ptGoal, FALSE, 0, {-1, -1});
+    EXPECT_EQ(pLeader->m_actionQueue.GetHead()->m_nId, G::ACTION_LEAD);
+    EXPECT_TRUE(pSecond->m_actionQueue.IsEmpty()) << "the others wait for the leader's path";
+    auto StepAll = [&] {
+        m_pApp->m_cMessageHandler.ProcessMessages();
+        for (CWalker* p : aParty) Tick(p);
+        std::this_thread::yield();
+    };
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (pSecond->m_queuedPaths.IsEmpty() && std::chrono::steady_clock::now() < tEnd) StepAll();
+    ASSERT_FALSE(pSecond->m_queuedPaths.IsEmpty()) << "the leader's path was not handed on";
+    ASSERT_EQ(pThird->m_queuedPaths.GetCount(), 1);
+    EXPECT_TRUE(pLeader->m_queuedPaths.IsEmpty()) << "the leader walks its own";
+    EXPECT_FALSE(pLeader->m_bShareGroupPath) << "a path is handed on once";
+    const std::vector<SHORT> aFollow = {G::ACTION_WAIT_RELEASE, G::ACTION_SHORT_WAIT, G::ACTION_FOLLOW_PATH};
+    for (CWalker* p : {pSecond, pThird}) {
+        std::vector<SHORT> aQueue;
+        if (p->m_currAction.m_nId == G::ACTION_WAIT_RELEASE) aQueue.push_back(G::ACTION_WAIT_RELEASE);
+        for (POSITION pos = p->m_actionQueue.GetHeadPosition(); pos != nullptr;) {
+            aQueue.push_back(p->m_actionQueue.GetNext(pos)->m_nId);
+        }
+        EXPECT_EQ(aQueue, aFollow) << "member " << p->m_id;
+    }
+    const SHORT nLength = static_cast<SHORT>(reinterpret_cast<intptr_t>(pThird->m_queuedPathLengths.GetHead()));
+    const LONG* pShared = static_cast<const LONG*>(pThird->m_queuedPaths.GetHead());
+    EXPECT_EQ(CPathSearch::GetSquare(pShared[0]).x, 4) << "from where the leader stood";
+    EXPECT_EQ(CPathSearch::GetSquare(pShared[nLength - 1]).x, 16);
+
+    auto Idle = [](CWalker* p) {
+        return p->m_pPath == nullptr && p->m_currentSearchRequest == nullptr && p->m_actionQueue.IsEmpty() &&
+               p->IsIdle();
+    };
+    while (!(Idle(pLeader) && Idle(pSecond) && Idle(pThird)) && std::chrono::steady_clock::now() < tEnd) StepAll();
+    // Each stops three cells short of the one ahead, on the leader's row.
+    EXPECT_EQ(CellOf(pLeader->m_pos).x, 16);
+    for (CWalker* p : aParty) {
+        EXPECT_EQ(CellOf(p->m_pos).y, 12) << "member " << p->m_id;
+        EXPECT_TRUE(Idle(p)) << "member " << p->m_id << " still busy with " << p->m_currAction.m_nId;
+    }
+    EXPECT_NEAR(CellOf(pSecond->m_pos).x, 13, 1);
+    EXPECT_NEAR(CellOf(pThird->m_pos).x, 10, 1);
+    for (CWalker* p : aParty) cGroup.Remove(p->m_id);
 }
 
 TEST_F(GameSpritePathThreadTest, ACreatureDeletedWithItsRequestQueuedLeavesItToTheThread) {

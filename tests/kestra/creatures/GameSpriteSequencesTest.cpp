@@ -7,6 +7,7 @@
 
 #include "CreatureAITestSupport.h"
 #include "CreatureWalkTestSupport.h"
+#include "messages/MessageParty.h"
 #include "messages/MessageSpriteState.h"
 
 namespace {
@@ -160,9 +161,10 @@ TEST_F(SmallActionsTest, StoppingFacingAndWaitingForASignal) {
     EXPECT_EQ(p->m_nDirectionWanted, p->GetDirection(pOther->m_pos));
     EXPECT_EQ(Step(p, CAIAction(229, CAIObjectType::UNRESOLVED, 0, 0, 0)), CGameAIBase::ACTION_ERROR);
 
-    // 99 waits, interruptible, until signalled, and uses the signal up.
+    // 99 waits, interruptible, until the member ahead releases it, and uses
+    // the release up.
     EXPECT_EQ(Step(p, CAIAction(99, POINT{0, 0}, 0, 0)), CGameAIBase::ACTION_INTERRUPTABLE);
-    p->m_bSignal = TRUE;
+    CMessageReleaseFollower(p->m_id, pOther->m_id).Run();
     EXPECT_EQ(Again(p), CGameAIBase::ACTION_DONE);
     EXPECT_FALSE(p->m_bSignal);
 }
@@ -171,8 +173,8 @@ TEST_F(SmallActionsTest, MovementOrdersPutAMoveInFront) {
     CAICreature* p = Creature();
     p->m_pos = {200, 120};
     EXPECT_EQ(Step(p, CAIAction(88, POINT{40, 50}, 7, 0)), CGameAIBase::ACTION_DONE);
-    EXPECT_TRUE(p->m_bArrivalNotify);
-    EXPECT_EQ(p->m_nArrivalValue, 7);
+    EXPECT_TRUE(p->m_bShareGroupPath) << "the path it finds goes to the group";
+    EXPECT_EQ(p->m_bShareGroupPath2, 7) << "with the order's add-to-queue flag";
     ASSERT_EQ(QueueOf(p), (std::vector<SHORT>{ACTION_MOVE_TO_POINT}));
     const CAIAction* pMove = p->m_actionQueue.GetHead();
     EXPECT_EQ(pMove->m_ptParam.x, 40);

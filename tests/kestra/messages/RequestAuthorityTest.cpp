@@ -226,7 +226,7 @@ TEST_F(RequestAuthorityTest, ACreatureStandingBesideOursCannotStripOrCommandIt) 
         }
     });
     EXPECT_EQ(Queued(pOurs), 0);
-    EXPECT_FALSE(pOurs->m_bFollowerReleased);
+    EXPECT_FALSE(pOurs->m_bSignal);
     for (const SAsked& c : aAsked) {
         EXPECT_NE(sLog.find("Message 'C' " + std::to_string(c.nSubType) + " from player slot 1 refused"),
                   std::string::npos)
@@ -287,10 +287,10 @@ TEST_F(RequestAuthorityTest, AGroupOrderReachesAMemberTheSenderHeldUntilMomentsA
     CMessageReleaseFollower cRelease(pMember->m_id, pMember->m_id);
     Deliver(3, MessagePacket(cRelease));
     Handler().ProcessMessages();
-    EXPECT_FALSE(pMember->m_bFollowerReleased) << "from a player that never held it";
+    EXPECT_FALSE(pMember->m_bSignal) << "from a player that never held it";
     Deliver(1, MessagePacket(cRelease));
     Handler().ProcessMessages();
-    EXPECT_TRUE(pMember->m_bFollowerReleased);
+    EXPECT_TRUE(pMember->m_bSignal);
 }
 
 // A copy of our projectile on another machine delivers there only what

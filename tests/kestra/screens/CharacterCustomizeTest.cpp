@@ -409,10 +409,10 @@ TEST_F(CharacterCustomizeTest, ScriptsListNoneThenDescribedByNameThenTheOthersAn
     for (POSITION pos = m_pScreen->m_pScripts->GetHeadPosition(); pos != nullptr;) {
         lNames.push_back(static_cast<LPCSTR>(m_pScreen->m_pScripts->GetNext(pos)));
     }
-    EXPECT_EQ(lNames, (std::vector<std::string>{"None", "DEFAULT", "GUARDIAN", "ANOTHER", "MYOWN"}))
+    EXPECT_EQ(lNames, (std::vector<std::string>{"None", "DEFAULT", "GUARDIAN", "ANOTHER", "KEYMARK", "MYOWN"}))
         << "a name of more than 8 characters is left out";
     EXPECT_FALSE(Enabled(11, 5)) << "nothing chosen when it opens";
-    EXPECT_EQ(Lines(11, 2).size(), 10u) << "an empty line after each entry";
+    EXPECT_EQ(Lines(11, 2).size(), 12u) << "an empty line after each entry";
     auto* pList = dynamic_cast<CUIControlTextDisplayCharacterScripts*>(Control(11, 2));
     ASSERT_NE(pList, nullptr);
     pList->OnItemSelected(-1);

@@ -8,6 +8,8 @@
 #include "../areas/AreaPassTestSupport.h"
 #include "game/GameGroup.h"
 #include "game/VntKeymap.h"
+#include "objects/GameAIBase.h"
+#include "script/AITrigger.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
@@ -16,7 +18,8 @@ class WorldSelectionKeysTest : public AreaPassTest {
 protected:
     void SetUp() override {
         AreaPassTest::SetUp();
-        m_aMembers = {Member({100, 100})->m_id, Member({140, 100})->m_id, Member({180, 100})->m_id};
+        m_apMembers = {Member({100, 100}), Member({140, 100}), Member({180, 100})};
+        for (CGameSprite* p : m_apMembers) m_aMembers.push_back(p->m_id);
         Game()->m_nInputMode = 1;
         for (BYTE& n : Game()->m_aKeymap) n = 0;
     }
@@ -32,6 +35,7 @@ protected:
         World()->m_bShiftDown = FALSE;
     }
     std::vector<LONG> m_aMembers;
+    std::vector<CGameSprite*> m_apMembers;
 };
 
 TEST_F(WorldSelectionKeysTest, PortraitDigitsSelectTheirMember) {
@@ -70,6 +74,48 @@ TEST_F(WorldSelectionKeysTest, TheKeyMapsSelectionKeysTakeTheSlotsThePartyHas) {
         Press('K');
         EXPECT_EQ(Selected(), aWanted) << c.nEntry;
     }
+}
+
+// A key goes to the scripts of the selected creatures as the hot-key event
+// with its code, also when it is a command or a debug key, and not while
+// the area takes no input (a conversation).
+TEST_F(WorldSelectionKeysTest, AKeyReachesTheScriptsOfTheSelectedMembersOnly) {
+    Press('1');
+    Press('3', TRUE);
+    auto KeysHeard = [&](int nMember, BYTE k) {
+        CGameSprite* p = m_apMembers[nMember];
+        int n = 0;
+        for (POSITION pos = p->m_pendingTriggers.GetHeadPosition(); pos != nullptr;) {
+            const CAITrigger* pTrigger = p->m_pendingTriggers.GetNext(pos);
+            if (pTrigger->m_nId == CGameAIBase::TRIGGER_HOT_KEY && pTrigger->m_nParam1 == k) n++;
+        }
+        return n;
+    };
+    const struct {
+        const char* szCase;
+        BYTE k;
+        BOOL bCtrl;
+        WORD nInputMode;
+        int nHeard;
+    } aCases[] = {
+        {"a key bound to nothing", 'K', FALSE, 1, 1},
+        {"a command key", ' ', FALSE, 1, 1},
+        {"a debug key", 'S', TRUE, 1, 1},
+        {"in a conversation", 'H', FALSE, 0, 0},
+    };
+    World()->m_bCheatKeys = 1;
+    for (const auto& c : aCases) {
+        Game()->m_nInputMode = c.nInputMode;
+        World()->m_bCtrlDown = c.bCtrl;
+        World()->m_aPressedKeys[0] = c.k;
+        World()->OnKeyDown(1);
+        World()->m_bCtrlDown = FALSE;
+        m_pApp->m_cMessageHandler.ProcessMessages();
+        EXPECT_EQ(KeysHeard(0, c.k), c.nHeard) << c.szCase;
+        EXPECT_EQ(KeysHeard(1, c.k), 0) << c.szCase << ": not selected";
+        EXPECT_EQ(KeysHeard(2, c.k), c.nHeard) << c.szCase;
+    }
+    World()->m_bCheatKeys = 0;
 }
 
 }  // namespace
