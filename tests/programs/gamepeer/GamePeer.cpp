@@ -135,6 +135,22 @@
 //                           "scriptsync requested <0|1> passed <0|1> active
 //                           <0|1> complete <0|1> askers <mask>", the askers'
 //                           player slots one bit each (the host's)
+//   save <name>             the running game is saved under that name into
+//                           the save screen's empty slot, as its name pop-up
+//                           saves it: "saved <0|1>"
+//   loadscreen              the load screen opens from play, as the options
+//                           screen's Load opens it: in a session the host
+//                           takes its characters back and the game ends
+//   pick <name>             the load screen's Load button of the saved game
+//                           of that name (its folder's name past the number)
+//                           is clicked: "picked <name>", or "pick <name>
+//                           none" when the list does not hold it
+//   character <slot>        the party's character in that slot as held here:
+//                           "character <slot> <id> <name> hp <n> of <max>
+//                           member <portrait> of <members> items", its
+//                           portrait's place among the party's members and
+//                           its items as "items" reports them, or
+//                           "character <slot> none"
 //   leave | quit
 // Reports (also): gold <n> whenever the party gold changes,
 // Reports: matchmaking <0|1> after hosting, player <name> joined|left, ready, chat <line>, restrict <n>,
@@ -179,7 +195,9 @@
 #include "screens/CharacterBiography.h"
 #include "screens/KestraScreenDoor.h"
 #include "screens/VntScreenConnection.h"
+#include "screens/VntScreenLoad.h"
 #include "screens/VntScreenMultiPlayer.h"
+#include "screens/VntScreenSave.h"
 #include "screens/VntScreenStore.h"
 #include "screens/VntScreenWorld.h"
 
@@ -212,6 +230,7 @@ const char* ScreenName(CKestraTalvik& app) {
     if (p == app.GetScreen(KESTRA_SCREEN_WORLD)) return "world";
     if (p == app.GetScreen(KESTRA_SCREEN_MULTIPLAYER)) return "party";
     if (p == app.GetScreen(KESTRA_SCREEN_CONNECTION)) return "connection";
+    if (p == app.GetScreen(KESTRA_SCREEN_LOAD)) return "load";
     return p == nullptr ? "none" : "other";
 }
 
@@ -592,13 +611,7 @@ public:
                     sText += " " + std::to_string(pBase->m_actionQueue.GetCount()) + " interrupt " +
                              std::to_string(pBase->m_bInterruptPending != 0);
                 } else if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
-                    const CGameSpriteEquipment& cEquipment = static_cast<CGameSprite*>(pObject)->m_equipment;
-                    for (int i = 0; i < CGameSpriteEquipment::NUM_SLOTS; i++) {
-                        if (cEquipment.m_items[i] == nullptr) continue;
-                        const CItem* pItem = cEquipment.m_items[i];
-                        sText += " " + std::to_string(i) + ":" + std::string(pItem->GetResRef().GetResRefString());
-                        if (pItem->GetMaxStackable() > 1) sText += "x" + std::to_string(pItem->m_useCount1);
-                    }
+                    sText += DescribeItems(*static_cast<CGameSprite*>(pObject));
                 }
                 Say(sText);
                 pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
@@ -797,6 +810,48 @@ public:
                 std::to_string(layer.m_bScriptSyncPassed) + " active " + std::to_string(layer.m_bScriptSyncActive) +
                 " complete " + std::to_string(layer.m_bScriptSyncComplete) + " askers " +
                 std::to_string(layer.m_nScriptSyncRequesters));
+        } else if (sCommand == "save") {
+            in >> a;
+            auto* pSave = static_cast<CScreenSave*>(m_app.GetScreen(KESTRA_SCREEN_SAVE));
+            pSave->StartSave(CScreenSave::MODE_SAVE);
+            Say("saved " + std::to_string(pSave->SaveGame(pSave->m_nNumGameSlots - 1, a.c_str()) != 0));
+        } else if (sCommand == "loadscreen") {
+            static_cast<CScreenLoad*>(m_app.GetScreen(KESTRA_SCREEN_LOAD))->StartLoadInPlay(FALSE);
+        } else if (sCommand == "pick") {
+            in >> a;
+            auto* pLoad = static_cast<CScreenLoad*>(m_app.GetScreen(KESTRA_SCREEN_LOAD));
+            int nEntry = -1;
+            for (int i = 0; i < pLoad->m_nNumGameSlots; i++) {
+                if (pLoad->GetGameSlot(i)->m_sSlotName == CString(a.c_str())) nEntry = i;
+            }
+            if (nEntry < 0) {
+                Say("pick " + a + " none");
+            } else {
+                // The list scrolled to show the entry, its row's Load clicked.
+                pLoad->SetTopGameSlot(nEntry);
+                pLoad->LoadGame(nEntry - pLoad->m_nTopGameSlot);
+                Say("picked " + a);
+            }
+        } else if (sCommand == "character") {
+            in >> a;
+            const LONG nId = pGame->GetCharacterSlot(atoi(a.c_str()));
+            CGameObject* pObject = nullptr;
+            if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                CGameObjectArray::SUCCESS) {
+                Say("character " + a + " none");
+            } else {
+                std::string sText = "character " + a + " " + std::to_string(nId);
+                if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+                    CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+                    sText += " " + std::string(pSprite->GetName()) + " hp " +
+                             std::to_string(pSprite->GetBaseHitPoints()) + " of " +
+                             std::to_string(pSprite->m_derivedStats.m_nMaxHitPoints) + " member " +
+                             std::to_string(pGame->GetCharacterPortraitNum(nId)) + " of " +
+                             std::to_string(pGame->m_nCharacters) + " items" + DescribeItems(*pSprite);
+                }
+                pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+                Say(sText);
+            }
         } else if (sCommand == "leave") {
             net.CloseSession(TRUE);
         }
@@ -806,6 +861,20 @@ public:
     bool Muted() const { return m_bMuted; }
 
 private:
+    // " <slot>:<resource>" for each slot holding an item, "x<count>" after
+    // an item that stacks.
+    static std::string DescribeItems(const CGameSprite& cSprite) {
+        std::string sText;
+        const CGameSpriteEquipment& cEquipment = cSprite.m_equipment;
+        for (int i = 0; i < CGameSpriteEquipment::NUM_SLOTS; i++) {
+            if (cEquipment.m_items[i] == nullptr) continue;
+            const CItem* pItem = cEquipment.m_items[i];
+            sText += " " + std::to_string(i) + ":" + std::string(pItem->GetResRef().GetResRefString());
+            if (pItem->GetMaxStackable() > 1) sText += "x" + std::to_string(pItem->m_useCount1);
+        }
+        return sText;
+    }
+
     // A client's request waits for the host's answer over several steps.
     void AskToTalk() {
         const BYTE nAnswer = m_app.m_cKestraMessage.RequestDialogStart(0);
