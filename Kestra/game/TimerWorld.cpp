@@ -16,6 +16,15 @@ CGameArea* VisibleLoadedArea() {
     return pArea != nullptr && pArea->m_bLoaded ? pArea : nullptr;
 }
 
+// The level is stepped when it changed since the clock last stepped it, or
+// when the area shows another: an area loaded or made visible since (a
+// loaded game's, one entered) starts in the day's light.
+BOOL LevelStale(const CGameArea* pArea, BYTE nLevel, BYTE nLast) {
+    if (nLevel != nLast) return TRUE;
+    const CVantorel& cView = pArea->m_cVantorel;
+    return (cView.m_wAreaType & CVantorel::AREA_TYPE_DAYNIGHT) != 0 && cView.m_nDaylight != nLevel;
+}
+
 BYTE DawnLevel(LONG t) { return static_cast<BYTE>((t - CTimerWorld::DAWN_START) * 256 / CTimerWorld::TWILIGHT_TICKS); }
 BYTE DuskLevel(LONG t) {
     return static_cast<BYTE>(255 - (t - CTimerWorld::DUSK_START) * 256 / CTimerWorld::TWILIGHT_TICKS);
@@ -39,11 +48,11 @@ void CTimerWorld::Tick(int nUpdate) {
         m_nLastLevel = 255;
     } else if (t >= DAWN_START && t < DAY_START) {
         const BYTE nLevel = DawnLevel(t);
-        if (nLevel != m_nLastLevel) pArea->DawnStep(nLevel, 1);
+        if (LevelStale(pArea, nLevel, m_nLastLevel)) pArea->DawnStep(nLevel, 1);
         m_nLastLevel = nLevel;
     } else if (t >= DUSK_START && t < NIGHT_START) {
         const BYTE nLevel = DuskLevel(t);
-        if (nLevel != m_nLastLevel) pArea->DuskStep(nLevel, 1);
+        if (LevelStale(pArea, nLevel, m_nLastLevel)) pArea->DuskStep(nLevel, 1);
         m_nLastLevel = nLevel;
     }
 }
@@ -86,11 +95,11 @@ void CTimerWorld::UpdateDayNightState() {
         m_nLastLevel = 255;
     } else if (t < DAY_START) {
         const BYTE nLevel = DawnLevel(t);
-        if (nLevel != m_nLastLevel) pArea->DawnStep(nLevel, 1);
+        if (LevelStale(pArea, nLevel, m_nLastLevel)) pArea->DawnStep(nLevel, 1);
         m_nLastLevel = nLevel;
     } else {
         const BYTE nLevel = DuskLevel(t);
-        if (nLevel != m_nLastLevel) pArea->DuskStep(nLevel, 1);
+        if (LevelStale(pArea, nLevel, m_nLastLevel)) pArea->DuskStep(nLevel, 1);
         m_nLastLevel = nLevel;
     }
 }

@@ -160,6 +160,8 @@ public:
     };
     SKillTotals GetPartyKillTotals();
     void UpdateInformationPanel(CGameSprite* pSprite);
+    // Fills the biography pop-up (12) with the member's biography text.
+    void ResetBiographyDisplayPanel(CGameSprite& cSprite);
     void OnLevelUpButtonClick();
     // ---- Dual-class (VntScreenCharacterDualClass.cpp) ----
     BOOL CanDualClass(CGameSprite* pSprite);

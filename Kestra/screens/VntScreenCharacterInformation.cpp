@@ -1,6 +1,6 @@
 // The record's information pop-up (panel 4): the member's strongest kill,
 // time in the party, favourite spell and weapon, and its kill tallies with
-// their shares of the party's.
+// their shares of the party's; and the biography it opens (panel 12).
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkAssert.h"
@@ -14,8 +14,10 @@
 #include "res/TkRes.h"
 #include "res/TkResTypes.h"
 #include "rules/RuleTables.h"
+#include "screens/CharacterBiography.h"
 #include "screens/VntScreenCharacter.h"
 #include "ui/UIControlButton.h"
+#include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
 
 namespace {
@@ -142,4 +144,17 @@ void CScreenCharacter::UpdateInformationPanel(CGameSprite* pSprite) {
                 static_cast<LPCSTR>(pSprite->GetName()), static_cast<unsigned>(cStats.m_nGameKillsCount),
                 static_cast<unsigned>(cStats.m_nChapterKillsCount), static_cast<unsigned>(cParty.nChapterCount),
                 static_cast<LPCSTR>(sBestKill), static_cast<LPCSTR>(sSpell), static_cast<LPCSTR>(sWeapon));
+}
+
+void CScreenCharacter::ResetBiographyDisplayPanel(CGameSprite& cSprite) {
+    CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCHARACTER_PANEL_BIOGRAPHY_TEXT);
+    TK_ASSERT(pPanel != nullptr);
+    CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(0));
+    TK_ASSERT(pText != nullptr);
+    pText->RemoveAll();
+    const CString sBiography = FetchString(static_cast<LONG>(CCharacterBiography::GetReference(cSprite)));
+    pText->DisplayString(CString(), sBiography, pText->m_rgbLabelColor, pText->m_rgbTextColor, -1);
+    pText->SetTopString(pText->GetStringPosition(0));
+    PlatformLog("Character record: biography of %s shown in %d lines", static_cast<LPCSTR>(cSprite.GetName()),
+                static_cast<int>(pText->GetLineCount()));
 }

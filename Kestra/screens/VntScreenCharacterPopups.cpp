@@ -101,6 +101,9 @@ void CScreenCharacter::ResetPopup(DWORD nPanel, CGameSprite* pSprite) {
         case CSCREENCHARACTER_PANEL_DUALCLASS:
             ResetDualClassPanel(pSprite);
             break;
+        case CSCREENCHARACTER_PANEL_BIOGRAPHY_TEXT:
+            if (pSprite != nullptr) ResetBiographyDisplayPanel(*pSprite);
+            break;
         default:
             if (!ResetDualClassStepPopup(nPanel, pSprite)) ResetCustomizePopup(nPanel, pSprite);
             break;

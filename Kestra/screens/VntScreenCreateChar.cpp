@@ -726,7 +726,11 @@ void CScreenCreateChar::OnDoneButtonClick() {
                 // A character made only for a file has no slot whose text
                 // it could own: it keeps its class's biography.
                 CUIControlEditMultiLine* pEdit = dynamic_cast<CUIControlEditMultiLine*>(pTop->GetControl(4));
-                if (pEdit != nullptr) CCharacterBiography::StoreSlotText(cSprite, m_nCharacterSlot, pEdit->GetText());
+                if (pEdit != nullptr) {
+                    CCharacterBiography::StoreSlotText(cSprite, m_nCharacterSlot, pEdit->GetText());
+                    PlatformLog("Character creation: a biography of %d lines kept, %d lines shown at once",
+                                static_cast<int>(pEdit->m_nLineCount), static_cast<int>(pEdit->m_nVisibleLines));
+                }
                 DismissPopup(cSprite);
                 break;
             }

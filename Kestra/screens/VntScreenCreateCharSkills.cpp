@@ -51,8 +51,8 @@ const DWORD POINTS_LEFT_COLOR = 0xFFFF;
 const int SKILL_TOP = 100;
 
 // How many first-level spells the new character may memorise. The level's
-// record is made or widened to hold them, so that every choice the count
-// allows can be memorised.
+// record is made or widened to the class's own count; the wisdom bonus is
+// not written there, as the derived statistics add it to that count.
 int FirstLevelSlots(CGameSprite& cSprite, BOOL bMage) {
     const CRuleTables& cRules = Game()->m_cRuleTables;
     LONG n = 0;
@@ -61,7 +61,6 @@ int FirstLevelSlots(CGameSprite& cSprite, BOOL bMage) {
     } else {
         LONG nBonus = 0;
         n = cRules.GetMaxMemorizedPriestSpells(*cSprite.GetAIType(), cSprite.m_derivedStats, 1, nBonus);
-        if (n > 0) n += nBonus;
     }
     if (n < 0) n = 0;
     if (n > 0xFFFF) n = 0xFFFF;

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Every first-level wizard spell that character creation offers does
-# something a new mage can use: it has a name and a description with their
+# Every first-level wizard and priest spell that character creation offers
+# does something a new caster can use: it has a name and a description with their
 # texts in the sample talk file (creation's pop-up shows them), a first
 # ability a first-level caster reaches, and in every ability features whose
 # opcodes the effect factory builds, aimed the ways the action bar knows
 # (a creature, a point or the caster) and drawn with an icon the sample
 # data holds. A spell without them is memorised, cast and does nothing.
+# There are as many first-level priest spells as a new cleric or druid may
+# memorise at most, or its memorisation pop-up could never be done.
 set -euo pipefail
 src="$1"
 python3 - "$src" <<'PY'
@@ -29,38 +31,49 @@ for out in json.loads(manifest)["outputs"]:
 AIMS = {1: "a creature", 4: "a point", 5: "the caster"}
 
 faults = []
-paths = sorted(glob.glob(os.path.join(src, "data/spells/SPWI1[0-9][0-9].json")))
-offered = 0
-for path in paths:
-    name = os.path.basename(path)[:-5]
-    s = json.load(open(path))
-    if s.get("type") != 1 or s.get("level") != 1:
-        continue
-    offered += 1
-    for key in ("name", "description"):
-        if not has_text(s.get(key, -1)):
-            faults.append(f"{name}: its {key} ({s.get(key, -1)}) has no text in the talk file")
-    abilities = s.get("abilities", [])
-    if not abilities:
-        faults.append(f"{name}: no abilities")
-    elif abilities[0].get("minLevel", 1) != 1:
-        faults.append(f"{name}: a first-level caster reaches none of its abilities")
-    for i, a in enumerate(abilities):
-        if a.get("target", 1) not in AIMS:
-            faults.append(f"{name} ability {i}: aimed at {a.get('target')}, not at {', '.join(AIMS.values())}")
-        if a.get("icon", "") not in cells:
-            faults.append(f"{name} ability {i}: its icon {a.get('icon', '')!r} is not in the sample data")
-        features = a.get("features", [])
-        if not features:
-            faults.append(f"{name} ability {i}: no features")
-        for f in features:
-            if f.get("opcode") not in built:
-                faults.append(f"{name} ability {i}: opcode {f.get('opcode')} is not an effect the game builds")
+counts = {}
+for prefix, kind in (("SPWI", 1), ("SPPR", 2)):
+    offered = 0
+    for path in sorted(glob.glob(os.path.join(src, f"data/spells/{prefix}1[0-9][0-9].json"))):
+        name = os.path.basename(path)[:-5]
+        s = json.load(open(path))
+        if s.get("type") != kind or s.get("level") != 1:
+            continue
+        offered += 1
+        for key in ("name", "description"):
+            if not has_text(s.get(key, -1)):
+                faults.append(f"{name}: its {key} ({s.get(key, -1)}) has no text in the talk file")
+        abilities = s.get("abilities", [])
+        if not abilities:
+            faults.append(f"{name}: no abilities")
+        elif abilities[0].get("minLevel", 1) != 1:
+            faults.append(f"{name}: a first-level caster reaches none of its abilities")
+        for i, a in enumerate(abilities):
+            if a.get("target", 1) not in AIMS:
+                faults.append(f"{name} ability {i}: aimed at {a.get('target')}, not at {', '.join(AIMS.values())}")
+            if a.get("icon", "") not in cells:
+                faults.append(f"{name} ability {i}: its icon {a.get('icon', '')!r} is not in the sample data")
+            features = a.get("features", [])
+            if not features:
+                faults.append(f"{name} ability {i}: no features")
+            for f in features:
+                if f.get("opcode") not in built:
+                    faults.append(f"{name} ability {i}: opcode {f.get('opcode')} is not an effect the game builds")
+    counts[prefix] = offered
+
+def table(name):
+    rows = [l.split() for l in open(os.path.join(src, "data/rules", name)).read().splitlines()[3:] if l.strip()]
+    return {r[0]: r[1:] for r in rows}
+# The most first-level priest slots: the first level's own, and the best
+# wisdom's bonus on top.
+slots = int(table("MXSPLPRS.2DA")["1"][0]) + max(int(v[0]) for v in table("MXSPLWIS.2DA").values())
+if counts["SPPR"] < slots:
+    faults.append(f"{counts['SPPR']} first-level priest spells, where a new priest may memorise {slots}")
 for line in faults:
     print(line)
-if offered == 0:
+if counts["SPWI"] == 0:
     sys.exit("no first-level wizard spells in data/spells")
 if faults:
     sys.exit(1)
-print(f"{offered} first-level wizard spells can be learnt and cast")
+print(f"{counts['SPWI']} first-level wizard and {counts['SPPR']} priest spells can be learnt and cast")
 PY

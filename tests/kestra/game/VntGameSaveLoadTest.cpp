@@ -19,6 +19,8 @@
 #include "WinThread.h"
 #include "TkProgressBar.h"
 #include "areas/GameArea.h"
+#include "areas/Vantorel.h"
+#include "game/TimerWorld.h"
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
 #include "effects/GameEffect.h"
@@ -258,6 +260,46 @@ TEST_F(SampleGameTest, ASavedGameLoadsWithItsPartyWhereItStood) {
     for (const char* szName : {"Missing", "..\\Road", ""}) {
         Game()->m_sSaveGame = szName;
         EXPECT_FALSE(Game()->LoadGame(0, 0)) << szName;
+    }
+}
+
+// A game saved in the dark of an area with a day and a night loads in the
+// dark: at dusk with the dusk's light, past it at night.
+TEST_F(SampleGameTest, AGameSavedInTheDarkLoadsInTheDark) {
+    struct {
+        DWORD nTimeOfDay;
+        BYTE nLightState;
+    } aCases[] = {
+        {CTimerWorld::DUSK_START + 3000, CVantorel::LIGHT_NIGHT},   // 21:40, the dusk's second half
+        {CTimerWorld::NIGHT_START + 4500, CVantorel::LIGHT_NIGHT},  // 23:00
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.nTimeOfDay);
+        CGameArea* pArea = Game()->LoadArea(CResRef("AR0700"), 255, 0, 0);
+        ASSERT_NE(pArea, nullptr);
+        ASSERT_NE(AddMember(pArea, POINT{760, 400}), nullptr);
+        Game()->m_visibleArea = pArea->m_nAreaIndex;
+        CTimerWorld& cClock = Game()->m_worldTime;
+        cClock.m_gameTime = 2 * CTimerWorld::TICKS_PER_DAY + c.nTimeOfDay;
+        cClock.UpdateDayNightState();
+        const DWORD rgbSaved = pArea->m_cVantorel.m_rgbDayNight;
+        ASSERT_EQ(pArea->m_cVantorel.m_nLightState, c.nLightState);
+        ASSERT_NE(rgbSaved, 0xFFFFFFu) << "dark before the save";
+        Game()->m_sSaveGame = "Dark";
+        ASSERT_TRUE(Game()->SaveGame(0, 0, 0));
+
+        Game()->DestroyGame();
+        Game()->m_sSaveGame = "Dark";
+        ASSERT_TRUE(Game()->LoadGame(0, 0));
+        CGameArea* pLoaded = Game()->GetVisibleArea();
+        ASSERT_NE(pLoaded, nullptr);
+        ASSERT_TRUE(pLoaded->m_resRef.IsEqualText("AR0700"));
+        EXPECT_EQ(cClock.m_gameTime % CTimerWorld::TICKS_PER_DAY, c.nTimeOfDay);
+        // The world screen's first update, as the game shows the area.
+        cClock.UpdateDayNightState();
+        EXPECT_EQ(pLoaded->m_cVantorel.m_nLightState, c.nLightState);
+        EXPECT_EQ(pLoaded->m_cVantorel.m_rgbDayNight, rgbSaved);
+        Game()->DestroyGame();
     }
 }
 

@@ -4,6 +4,7 @@
 // the equipment check after a class change; creatures whose race, class or
 // alignment bytes lie outside the tables.
 #include <cstring>
+#include <string>
 
 #include "screens/CharacterScreenFixture.h"
 #include "WinMessages.h"
@@ -22,6 +23,7 @@
 #include "screens/controls/CharacterControls.h"
 #include "screens/controls/WorldControls.h"
 #include "ui/UIControlButton.h"
+#include "ui/UIControlEditMultiLine.h"
 #include "ui/UIControlLabel.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
@@ -454,6 +456,42 @@ TEST_F(CharacterScreenTest, TheInformationPopupShowsTheMembersKillsAndFavourites
         Click(4, 24);
         EXPECT_EQ(TopPopup(), -1);
     }
+}
+
+// A biography written in the editor is what the information pop-up's
+// Biography shows, every line of it.
+TEST_F(CharacterScreenTest, TheBiographyPopupShowsTheWrittenBiographyWhole) {
+    const CString sText =
+        "Born in the marsh towns, she learned to read the water before she learned her letters. "
+        "She left when the ferry stopped running, with a staff, a lamp and no map, and she has not "
+        "gone back since.\nShe keeps a list of every bridge she has crossed.";
+    // The game's own texts, where a stored biography lives, as a game has them.
+    CTlkTable& cTlk = m_pApp->m_cTlkTable;
+    ASSERT_TRUE(cTlk.CreateOverride(Game()->m_sTempDir + "bio.toh", Game()->m_sTempDir + "bio.tot"));
+    m_pScreen->WithShownCreature(TRUE, [&](CGameSprite& c) { m_pScreen->SummonPopup(51, &c); });
+    ASSERT_EQ(TopPopup(), 51);
+    auto* pEdit = dynamic_cast<CUIControlEditMultiLine*>(Control(51, 4));
+    ASSERT_NE(pEdit, nullptr);
+    pEdit->SetText(sText);
+    Click(51, 1);
+    ASSERT_EQ(TopPopup(), -1);
+
+    Click(2, 1);
+    ASSERT_EQ(TopPopup(), 4);
+    Click(4, 26);
+    ASSERT_EQ(TopPopup(), 12);
+    auto* pText = dynamic_cast<CUIControlTextDisplay*>(Control(12, 0));
+    ASSERT_NE(pText, nullptr);
+    ASSERT_EQ(pText->GetStringCount(), 1);
+    CString sLabel, sShown;
+    pText->GetString(0, sLabel, sShown);
+    const std::string sWhole = static_cast<LPCSTR>(sShown);
+    EXPECT_EQ(sWhole.rfind("Born in the marsh towns,", 0), 0u) << sWhole;
+    EXPECT_NE(sWhole.find("she has not gone back since."), std::string::npos) << sWhole;
+    EXPECT_NE(sWhole.find("She keeps a list of every bridge she has crossed."), std::string::npos) << sWhole;
+    EXPECT_GE(pText->GetLineCount(), 4) << "the text wraps over the display's lines";
+    Click(12, 2);
+    EXPECT_EQ(TopPopup(), 4);
 }
 
 // ---- Message pop-ups and rest ----

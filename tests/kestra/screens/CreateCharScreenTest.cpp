@@ -218,6 +218,97 @@ TEST_F(CreateCharScreenTest, TheProficiencyStepLeadsOnByClass) {
     }
 }
 
+// Every spell pop-up of a new caster can be filled from the sample spells:
+// the priest count is the class's first-level slot and the wisdom bonus
+// once, each offered spell memorises once, and Done takes when none are
+// left.
+TEST_F(CreateCharScreenTest, EveryCastersSpellPopupsCanBeFilledAndDone) {
+    struct {
+        BYTE nClass;
+        BYTE nWisdom;
+        int nPriestSlots;  // 0: no priest pop-up
+        int nMageSlots;    // 0: no mage pop-ups
+    } aCases[] = {
+        {3, 16, 3, 0}, {3, 12, 1, 0}, {3, 18, 3, 0}, {11, 14, 3, 0}, {11, 9, 1, 0}, {1, 18, 0, 1}, {14, 18, 3, 1},
+    };
+    auto Fill = [this](DWORD nPanel) {
+        for (DWORD n = 2; n <= 13 && m_pCreate->m_nSpellsToChoose > 0; n++) {
+            if (Enabled(nPanel, n)) Click(nPanel, n);
+        }
+    };
+    // The class's toggle on the class pop-up, or on its multi-class one.
+    auto ChooseClass = [this](BYTE nClass) {
+        Click(0, 2);
+        for (DWORD n = 2; n <= 9; n++) {
+            auto* p = dynamic_cast<CUIControlButtonCharGenClass*>(Control(CSCREENCREATECHAR_PANEL_CLASS, n));
+            if (p != nullptr && p->GetClass() == nClass) {
+                Click(CSCREENCREATECHAR_PANEL_CLASS, n);
+                Click(CSCREENCREATECHAR_PANEL_CLASS, 0);
+                return;
+            }
+        }
+        Click(CSCREENCREATECHAR_PANEL_CLASS, 10);
+        for (DWORD n = 2; n <= 11; n++) {
+            auto* p = dynamic_cast<CUIControlButtonCharGenMultiClass*>(Control(CSCREENCREATECHAR_PANEL_MULTICLASS, n));
+            if (p != nullptr && p->GetClass() == nClass) {
+                Click(CSCREENCREATECHAR_PANEL_MULTICLASS, n);
+                Click(CSCREENCREATECHAR_PANEL_MULTICLASS, 0);
+                return;
+            }
+        }
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(static_cast<int>(c.nClass) * 100 + c.nWisdom);
+        Start(0);
+        ChooseIdentity(2, c.nClass == 14 ? 3 : 2);  // a human, or a half-elf for the multi-class
+        ChooseClass(c.nClass);
+        ASSERT_EQ(Sprite()->m_startType.m_nClass, c.nClass);
+        ASSERT_EQ(m_pCreate->m_nStep, 3);
+        Sprite()->m_startType.m_nAlign = 0x22;
+        m_pCreate->m_nStep = 4;
+        Refresh();
+        // The rolled abilities, with the wisdom of the case, taken by the
+        // ability pop-up's Done, which gives the class its spell slots.
+        Click(0, 4);
+        ASSERT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_ABILITIES);
+        Sprite()->BaseStat(CSCREENCREATECHAR_AT_WIS) = c.nWisdom;
+        m_pCreate->m_nAbilityPoints = 0;
+        Click(CSCREENCREATECHAR_PANEL_ABILITIES, 0);
+        ASSERT_EQ(m_pCreate->m_nStep, 5);
+        Click(0, 5);
+        ASSERT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_PROFICIENCIES);
+        m_pCreate->m_nProficiencyPoints = 0;
+        Keys({VK_RETURN});
+        if (c.nMageSlots > 0) {
+            ASSERT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_MAGE_SPELLS);
+            Fill(CSCREENCREATECHAR_PANEL_MAGE_SPELLS);
+            EXPECT_EQ(m_pCreate->m_nSpellsToChoose, 0) << "enough first mage spells to choose from";
+            Click(CSCREENCREATECHAR_PANEL_MAGE_SPELLS, 0);
+            ASSERT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_MEMORIZE_MAGE);
+            EXPECT_EQ(m_pCreate->m_nSpellsToChoose, c.nMageSlots);
+            Fill(CSCREENCREATECHAR_PANEL_MEMORIZE_MAGE);
+            EXPECT_EQ(m_pCreate->m_nSpellsToChoose, 0);
+            EXPECT_TRUE(Enabled(CSCREENCREATECHAR_PANEL_MEMORIZE_MAGE, 0));
+            Click(CSCREENCREATECHAR_PANEL_MEMORIZE_MAGE, 0);
+        }
+        if (c.nPriestSlots > 0) {
+            ASSERT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_MEMORIZE_PRIEST);
+            EXPECT_EQ(m_pCreate->m_nSpellsToChoose, c.nPriestSlots);
+            EXPECT_FALSE(Enabled(CSCREENCREATECHAR_PANEL_MEMORIZE_PRIEST, 0));
+            Fill(CSCREENCREATECHAR_PANEL_MEMORIZE_PRIEST);
+            EXPECT_EQ(m_pCreate->m_nSpellsToChoose, 0) << "enough first priest spells to memorise";
+            int nMemorised = 0;
+            while (Sprite()->GetMemorizedSpellPriest(0, static_cast<SHORT>(nMemorised)) != nullptr) nMemorised++;
+            EXPECT_EQ(nMemorised, c.nPriestSlots);
+            EXPECT_TRUE(Enabled(CSCREENCREATECHAR_PANEL_MEMORIZE_PRIEST, 0));
+            Click(CSCREENCREATECHAR_PANEL_MEMORIZE_PRIEST, 0);
+        }
+        EXPECT_EQ(TopPopup(), -1);
+        EXPECT_EQ(m_pCreate->m_nStep, 6);
+        m_pCreate->AbortCreateChar();
+    }
+}
+
 TEST_F(CreateCharScreenTest, ABardOrRangerGetsItsFirstLevelSkillBeforeTheProficiencies) {
     struct {
         BYTE nClass;
