@@ -43,24 +43,6 @@ BIO_TEXT+=" a place that would keep it. He trusts the road more than walls and t
 
 step() { echo "$STEP_X ${STEP_Y[$1]}"; }
 
-# clicks_then_done TEXT WHAT POINTS...: clicks each point once, briefly, then
-# Done, until the log holds TEXT.
-clicks_then_done() {
-  local text="$1" what="$2"
-  shift 2
-  local points=("$@") deadline=$((SECONDS + ${GAME_WAIT:-300}))
-  until grep -q -- "$text" game.err; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-300} s"; game_log; exit 1; }
-    for ((i = 0; i < ${#points[@]}; i += 2)); do
-      "$xclick" Quorvel "${points[i]}" "${points[i + 1]}" || true
-      sleep 0.1
-    done
-    "$xclick" Quorvel "${DONE[@]}" || true
-    sleep 0.5
-  done
-}
-
 # shot TEXT NAME: a picture of the screen once a frame was drawn after the
 # log's TEXT, kept as QV_TEST_SHOT-NAME.png when QV_TEST_SHOT names a prefix.
 shot() {

@@ -25,23 +25,6 @@ CHOICE=(445 225)        # colour pop-up 3, choice 5
 WORN="the paper doll wears CHMF1INV WPLS1INV WPLH1INV -"
 UNARMED="the paper doll wears CHMF1INV - WPLH1INV -"
 
-# drag_until TEXT COUNT WHAT FROM_X FROM_Y TO_X TO_Y: drags again every ten
-# seconds until the log holds TEXT COUNT times.
-drag_until() {
-  local text="$1" count="$2" what="$3"
-  shift 3
-  local deadline=$((SECONDS + ${GAME_WAIT:-300})) next=0
-  until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-300} s"; game_log; exit 1; }
-    if [ "$SECONDS" -ge "$next" ]; then
-      "$xclick" Quorvel --drag "$@" || true
-      next=$((SECONDS + 10))
-    fi
-    sleep 0.2
-  done
-}
-
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party

@@ -97,37 +97,6 @@ step() { echo "$STEP_X ${STEP_Y[$1]}"; }
 # step) is drawn.
 shot() { game_shot_after "$2" "$1.png"; }
 
-clicks_then_done() {
-  local text="$1" what="$2"
-  shift 2
-  local points=("$@") deadline=$((SECONDS + ${GAME_WAIT:-300}))
-  until grep -q -- "$text" game.err; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-300} s"; game_log; exit 1; }
-    for ((i = 0; i < ${#points[@]}; i += 2)); do
-      "$xclick" Quorvel "${points[i]}" "${points[i + 1]}" || true
-      sleep 0.1
-    done
-    "$xclick" Quorvel "${DONE[@]}" || true
-    sleep 0.5
-  done
-}
-
-drag_until() {
-  local text="$1" count="$2" what="$3"
-  shift 3
-  local deadline=$((SECONDS + ${GAME_WAIT:-300})) next=0
-  until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-300} s"; game_log; exit 1; }
-    if [ "$SECONDS" -ge "$next" ]; then
-      "$xclick" Quorvel --drag "$@" || true
-      next=$((SECONDS + 10))
-    fi
-    sleep 0.2
-  done
-}
-
 # walked_count NAME COUNT WHAT: waits until NAME's walks ended COUNT times.
 walked_count() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))

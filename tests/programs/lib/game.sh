@@ -474,6 +474,42 @@ demo_key() {
   echo "$4"; game_log demo.err; exit 1
 }
 
+# clicks_then_done TEXT WHAT POINTS...: clicks each point once, briefly, then
+# the caller's DONE point, until the log holds TEXT: the points a pop-up
+# needs spent before its Done takes.
+clicks_then_done() {
+  local text="$1" what="$2"
+  shift 2
+  local points=("$@") deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until grep -q -- "$text" game.err; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-300} s"; game_log; exit 1; }
+    for ((i = 0; i < ${#points[@]}; i += 2)); do
+      "$xclick" Quorvel "${points[i]}" "${points[i + 1]}" || true
+      sleep 0.1
+    done
+    "$xclick" Quorvel "${DONE[@]}" || true
+    sleep 0.5
+  done
+}
+
+# drag_until TEXT COUNT WHAT FROM_X FROM_Y TO_X TO_Y: drags again every ten
+# seconds until the log holds TEXT COUNT times.
+drag_until() {
+  local text="$1" count="$2" what="$3"
+  shift 3
+  local deadline=$((SECONDS + ${GAME_WAIT:-300})) next=0
+  until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-300} s"; game_log; exit 1; }
+    if [ "$SECONDS" -ge "$next" ]; then
+      "$xclick" Quorvel --drag "$@" || true
+      next=$((SECONDS + 10))
+    fi
+    sleep 0.2
+  done
+}
+
 # click_until TEXT COUNT WHAT X Y [X Y]: clicks the points in the game's
 # window in turn (a point after "--right" with the right button) until its
 # log (game.err, from game_start) holds TEXT at least COUNT times; fails with
