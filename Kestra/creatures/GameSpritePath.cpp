@@ -388,6 +388,7 @@ void CGameSprite::FollowPath() {
         } else {
             m_bVisibilityUpdated = FALSE;
         }
+        NoteMovedOnMap();
     }
 }
 
