@@ -1627,6 +1627,9 @@ private:
     // The area rectangle the present frame of the figure covers when drawn
     // in pArea; empty for an animation without cells.
     RECT FigureRect(CGameArea* pArea);
+    // Whether its figure, as its frame draws it in its area now, covers the
+    // area point with a pixel that is not clear.
+    BOOL IsFigureDrawnAt(const POINT& pt);
     BYTE GetDrawAlpha();
     BOOL IsDithered(CGameArea* pArea);
     void DrawBody(const SDrawState& d, const POINT& ptAt, DWORD dwFlags, BYTE nAlpha);
