@@ -296,7 +296,8 @@ void CUIControlButtonAreaMap::InvalidateMarker(int nRecord, LONG nRadius) {
     const LONG k = AreaToMap(CUICONTROLBUTTONAREAMAP_SCALE);
     RECT r = {((m.x - nRadius) * 4 / 32 - 3) * k, ((m.y - nRadius) * 4 / 32 - 2) * k,
               ((m.x + nRadius) * 4 / 32 + 4) * k, ((m.y + nRadius) * 4 / 32 + 3) * k};
-    OffsetRect(&r, ptOrigin.x, ptOrigin.y);
+    // The panel takes the region on the screen.
+    OffsetRect(&r, ptOrigin.x + m_pPanel->m_ptOrigin.x, ptOrigin.y + m_pPanel->m_ptOrigin.y);
     m_pPanel->InvalidateRect(&r);
 }
 

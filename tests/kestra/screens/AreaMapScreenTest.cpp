@@ -124,6 +124,8 @@ TEST_F(AreaMapScreenTest, InASessionAMarkerFollowsItsMembersJumpWhileTheMapIsSho
         EXPECT_EQ(Control()->m_fMarkersMoved, c.bMarked ? 1 : 0);
     }
     // Slot 0's turn comes on an update whose count is a multiple of six.
+    CUIPanel* pPanel = Panel(CSCREENMAP_PANEL_MAP);
+    pPanel->m_nRenderCount = 0;
     m_pApp->m_nUpdateTicks.store(6);
     Control()->OnMouseOver(0);
     EXPECT_EQ(Control()->m_fMarkersMoved, 0);
@@ -131,6 +133,13 @@ TEST_F(AreaMapScreenTest, InASessionAMarkerFollowsItsMembersJumpWhileTheMapIsSho
     EXPECT_EQ(Control()->m_aMarkers[0].id, m_pKeeper->GetId());
     EXPECT_EQ(Control()->m_aMarkers[0].x, m_pKeeper->GetPos()->x);
     EXPECT_NE(Control()->m_aMarkers[0].x, ptFrom.x);
+    // The panel draws again where the marker now stands (panel
+    // coordinates: the map's origin in the panel and the map's scale).
+    const POINT ptOrigin = Control()->GetMapOrigin();
+    const POINT ptAt = {ptOrigin.x + Control()->AreaToMap(m_pKeeper->GetPos()->x),
+                        ptOrigin.y + Control()->AreaToMap(m_pKeeper->GetPos()->y)};
+    EXPECT_GT(pPanel->m_nRenderCount, 0);
+    EXPECT_TRUE(PtInRect(&pPanel->m_rDirty, ptAt)) << ptAt.x << "," << ptAt.y;
     n.m_bSessionOpen = FALSE;
 }
 
