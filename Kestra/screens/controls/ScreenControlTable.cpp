@@ -500,7 +500,7 @@ const SFactoryRow s_aStore[] = {
     ROW(4, 5, 23, 23, TEXT, CUIControlTextDisplay),
     ROW(4, 5, 24, 24, SCROLL, CUIControlScrollBar),
     ROW(5, 5, 5, 5, BUTTON, CUIControlButtonStoreAction),
-    ROW(5, 5, 7, 7, SCROLL, CUIControlScrollBar),
+    ROW(5, 5, 7, 7, SCROLL, CUIControlScrollBarStoreSpell),
     ROW(5, 5, 8, 11, BUTTON, CUIControlButtonStoreSpellItem),
     ROW(6, 6, 1, 1, BUTTON, CUIControlButton),
     ROW(6, 6, 4, 7, BUTTON, CUIControlButtonStoreStoreItem),
