@@ -27,6 +27,7 @@
 #include "video/image/TkVidBitmap.h"
 
 class CVantorel;
+class CVidCell;
 class CVidMode;
 class CVidPalette;
 
@@ -169,6 +170,11 @@ public:
     virtual SHORT GetCurrentFrame();
     virtual BOOL GetCurrentSequenceAndFrame(SHORT& nSequence, SHORT& nFrame);
     virtual BOOL GetCurrentResRefs(CString& sBody, CString& sWeapon, CString& sShield, CString& sHelmet);
+    // The cells that draw the figure now, each with its frame's centre on
+    // the centre GetCurrentFrameRect gives (at most nMax into apCells); 0
+    // for a type that draws no cells, whose whole frame is its figure. The
+    // whole is mirrored when IsMirrored says so.
+    virtual int FigureCells(CVidCell** apCells, int nMax);
 
     // The terrain footstep rule: a fresh name per step that never repeats
     // the last one; nullopt for terrains without footsteps.
@@ -269,6 +275,7 @@ public:
     const RECT& GetSelectionRect() { return Held()->GetSelectionRect(); }
     LONG GetPathSearchFlag() { return Held()->GetPathSearchFlag(); }
     BYTE GetPersonalSpace() { return Held()->GetPersonalSpace(); }
+    int FigureCells(CVidCell** apCells, int nMax) { return Held()->FigureCells(apCells, nMax); }
     CString GetArmorSound() { return Held()->GetArmorSound(); }
     CString GetWalkSound() { return Held()->GetWalkSound(); }
     std::optional<CString> GetFootstepSound(SHORT nTerrain) { return Held()->GetFootstepSound(nTerrain); }

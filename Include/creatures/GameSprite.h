@@ -63,6 +63,7 @@ class CProjectile;
 struct CSpellAbility;
 class CGameObjectArray;
 class CVidMode;
+class CVidVnt;
 class CVntGame;
 struct CItemAbility;
 class CAIAction;
@@ -1626,6 +1627,9 @@ private:
     // The area rectangle the present frame of the figure covers when drawn
     // in pArea; empty for an animation without cells.
     RECT FigureRect(CGameArea* pArea);
+    // Whether its figure, as its frame draws it in its area now, covers the
+    // area point with a pixel that is not clear.
+    BOOL IsFigureDrawnAt(const POINT& pt);
     BYTE GetDrawAlpha();
     BOOL IsDithered(CGameArea* pArea);
     void DrawBody(const SDrawState& d, const POINT& ptAt, DWORD dwFlags, BYTE nAlpha);
@@ -1646,9 +1650,13 @@ public:
     virtual void RenderMarker(CVidMode* pVidMode, INT nSurface);
     // The colour of its map dot and portrait frame.
     DWORD GetMarkerColor();
-    // Its dot on the area map: rMap the map's rectangle, ptCreature its
-    // point in the area.
-    void RenderOnMap(CVidMode* pVidMode, const RECT& rMap, const POINT& ptCreature);
+    // Its dot on the area map, drawn on the locked back surface: rMap the
+    // locked rectangle relative to the map's top-left corner, ptCreature
+    // its point in the area.
+    void RenderOnMap(CVidVnt* pVidMode, const RECT& rMap, const POINT& ptCreature);
+    // After a step or a jump of a party member in a session: the shown
+    // screen hears of it (the area map moves its marker).
+    void NoteMovedOnMap();
     // The area's pointer is on it or on the picked creature's target.
     BOOL IsHovered();
     // A dialog is under way and the creature stands at the view's centre,

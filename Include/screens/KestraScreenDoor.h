@@ -56,6 +56,9 @@ public:
     // A portrait's double click: the screen's view of that member.
     virtual void CenterOnCharacter(int /*nSlot*/) {}
     virtual void RefreshPartySlot(int /*nSlot*/) {}
+    // A party member of that portrait slot stepped or jumped while a
+    // session is open; a screen that shows the party's places follows it.
+    virtual void OnPartyMemberMoved(int /*nSlot*/) {}
     virtual void OnContainerChanged(LONG /*nContainerId*/, int /*nItemSlot*/) {}
     virtual void OnInventoryChanged(LONG /*nCharacterId*/) {}
     virtual void OnRestButtonClick() {}

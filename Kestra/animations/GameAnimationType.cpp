@@ -189,6 +189,8 @@ BOOL CGameAnimationType::GetCurrentSequenceAndFrame(SHORT&, SHORT&) { return FAL
 
 BOOL CGameAnimationType::GetCurrentResRefs(CString&, CString&, CString&, CString&) { return FALSE; }
 
+int CGameAnimationType::FigureCells(CVidCell**, int) { return 0; }
+
 std::optional<CString> CGameAnimationType::TerrainFootstepSound(SHORT nTerrainCode) {
     const char* szTemplate = FootstepTemplate(nTerrainCode);
     if (szTemplate == nullptr) return std::nullopt;

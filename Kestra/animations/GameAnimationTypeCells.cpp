@@ -104,6 +104,12 @@ void CGameAnimationTypeCells::GetCurrentFrameRect(RECT& rFrame, POINT& ptCenter,
     MonsterFrameRect(m_currentVidCell, rFrame, ptCenter);
 }
 
+int CGameAnimationTypeCells::FigureCells(CVidCell** apCells, int nMax) {
+    if (m_currentVidCell == nullptr || nMax < 1) return 0;
+    apCells[0] = m_currentVidCell;
+    return 1;
+}
+
 void CGameAnimationTypeCells::UnionFrameRect(CVidCell* const* apCells, int nCells, RECT& rFrame, POINT& ptCenter) {
     POINT aCenters[MAX_CELLS];
     SIZE aSizes[MAX_CELLS];

@@ -45,6 +45,7 @@ public:
     ~CGameAnimationTypeCells() override;
 
     void GetCurrentFrameRect(RECT& rFrame, POINT& ptCenter, LONG nHeight) override;
+    int FigureCells(CVidCell** apCells, int nMax) override;
     void GetScreenRect(RECT& rScreen, const POINT& ptPos, const POINT& ptCenter, LONG nHeightOffset, LONG nWidth,
                        LONG nHeight) override;
     void SetDirection(SHORT nFacing) override;

@@ -267,6 +267,17 @@ void CGameAnimationTypeLayered::GetCurrentFrameRect(RECT& rFrame, POINT& ptCente
     cFrame.Result(rFrame, ptCenter);
 }
 
+// The shadow is left out: it lies on the ground beside the figure.
+int CGameAnimationTypeLayered::FigureCells(CVidCell** apCells, int nMax) {
+    if (m_currentVidCell == nullptr || nMax < 1) return 0;
+    int n = 0;
+    apCells[n++] = m_currentVidCell;
+    for (ECharacterLayer e : OVERLAYS) {
+        if (LayerDrawn(e) && n < nMax) apCells[n++] = LayerCell(e);
+    }
+    return n;
+}
+
 void CGameAnimationTypeLayered::GetScreenRect(RECT& rScreen, const POINT& ptPos, const POINT& ptCenter,
                                               LONG nHeightOffset, LONG nWidth, LONG nHeight) {
     MonsterScreenRect(rScreen, ptPos, ptCenter, nHeightOffset, nWidth, nHeight, DrawnMirrored());

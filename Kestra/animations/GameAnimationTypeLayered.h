@@ -35,6 +35,7 @@ public:
     ~CGameAnimationTypeLayered() override;
 
     void GetCurrentFrameRect(RECT& rFrame, POINT& ptCenter, LONG nHeight) override;
+    int FigureCells(CVidCell** apCells, int nMax) override;
     void GetScreenRect(RECT& rScreen, const POINT& ptPos, const POINT& ptCenter, LONG nHeightOffset, LONG nWidth,
                        LONG nHeight) override;
     void EquipArmor(char nArmorLevel, const BYTE* pColorRangeValues) override;

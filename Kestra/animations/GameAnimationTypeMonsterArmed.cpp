@@ -1,5 +1,7 @@
 #include "animations/GameAnimationTypeMonsterArmed.h"
 
+#include <algorithm>
+
 #include "WinRandom.h"
 #include "animations/MonsterLook.h"
 #include "base/TkAssert.h"
@@ -111,6 +113,13 @@ void CGameAnimationTypeMonsterArmed::GetCurrentFrameRect(RECT& rFrame, POINT& pt
     ARMED_ASSERT(m_currentVidCell != NULL);
     CVidCell* apCells[2] = {m_currentVidCell, m_currentVidCellWeapon};
     UnionFrameRect(apCells, WeaponShown() ? 2 : 1, rFrame, ptCenter);
+}
+
+int CGameAnimationTypeMonsterArmed::FigureCells(CVidCell** apCells, int nMax) {
+    CVidCell* const apDrawn[2] = {m_currentVidCell, m_currentVidCellWeapon};
+    const int n = std::min(nMax, m_currentVidCell == nullptr ? 0 : WeaponShown() ? 2 : 1);
+    for (int i = 0; i < n; i++) apCells[i] = apDrawn[i];
+    return n;
 }
 
 void CGameAnimationTypeMonsterArmed::RemoveWeapon() {

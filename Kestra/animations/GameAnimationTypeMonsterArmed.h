@@ -40,6 +40,7 @@ public:
     static BOOL IsKnownArmedId(WORD nAnimationId) { return (nAnimationId & 0xF00) <= 0x200; }
 
     void GetCurrentFrameRect(RECT& rFrame, POINT& ptCenter, LONG nHeight) override;
+    int FigureCells(CVidCell** apCells, int nMax) override;
     void SetDirection(SHORT nFacing) override;
     void EquipWeapon(const CString& sAppearance, const BYTE* pColorRangeValues, DWORD nItemFlags,
                      const WORD* pAttackProb) override;

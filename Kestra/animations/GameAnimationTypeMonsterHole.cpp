@@ -125,6 +125,15 @@ void CGameAnimationTypeMonsterHole::GetCurrentFrameRect(RECT& rFrame, POINT& ptC
     UnionFrameRect(apCells, 2, rFrame, ptCenter);
 }
 
+int CGameAnimationTypeMonsterHole::FigureCells(CVidCell** apCells, int nMax) {
+    CVidCell* const apDrawn[2] = {m_currentVidCell, m_currentVidCellHole};
+    int n = 0;
+    for (CVidCell* p : apDrawn) {
+        if (p != nullptr && n < nMax) apCells[n++] = p;
+    }
+    return n;
+}
+
 void CGameAnimationTypeMonsterHole::Render(CVantorel* pVantorel, CVidMode* pVidMode, INT nSurface, const RECT&,
                                            const POINT& ptPos, const POINT&, DWORD dwRenderFlags, DWORD rgbTint,
                                            const RECT&, BOOL bClipSwitch, BOOL bUnlockSwitch, LONG nHeight,

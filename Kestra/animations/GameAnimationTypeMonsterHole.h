@@ -21,6 +21,7 @@ public:
     static BOOL IsKnownHoleId(WORD nAnimationId) { return (nAnimationId & 0xF00) == 0; }
 
     void GetCurrentFrameRect(RECT& rFrame, POINT& ptCenter, LONG nHeight) override;
+    int FigureCells(CVidCell** apCells, int nMax) override;
     void SetDirection(SHORT nFacing) override;
     CVidPalette* GetPalette(BYTE nLayer) override { return CGameAnimationType::GetPalette(nLayer); }
     CString GetAnimationResRef(BYTE nLayer) override { return CGameAnimationType::GetAnimationResRef(nLayer); }

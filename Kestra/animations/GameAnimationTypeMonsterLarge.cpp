@@ -1,5 +1,7 @@
 #include "animations/GameAnimationTypeMonsterLarge.h"
 
+#include <algorithm>
+
 #include "WinRandom.h"
 #include "animations/MonsterLook.h"
 #include "base/TkAssert.h"
@@ -112,6 +114,13 @@ void CGameAnimationTypeMonsterLarge::GetCurrentFrameRect(RECT& rFrame, POINT& pt
     CVidCell* apCells[SEGMENTS];
     for (int i = 0; i < SEGMENTS; i++) apCells[i] = &m_currentVidCell[i];
     UnionFrameRect(apCells, SEGMENTS, rFrame, ptCenter);
+}
+
+int CGameAnimationTypeMonsterLarge::FigureCells(CVidCell** apCells, int nMax) {
+    if (m_currentVidCell == nullptr) return 0;
+    const int n = std::min(nMax, static_cast<int>(SEGMENTS));
+    for (int i = 0; i < n; i++) apCells[i] = &m_currentVidCell[i];
+    return n;
 }
 
 SHORT CGameAnimationTypeMonsterLarge::SetSequence(SHORT nSequence) {

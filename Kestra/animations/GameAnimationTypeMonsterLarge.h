@@ -28,6 +28,7 @@ public:
     static BOOL IsKnownLargeId(WORD nAnimationId) { return (nAnimationId & 0xF00) <= 0x100; }
 
     void GetCurrentFrameRect(RECT& rFrame, POINT& ptCenter, LONG nHeight) override;
+    int FigureCells(CVidCell** apCells, int nMax) override;
     void SetDirection(SHORT nFacing) override;
     LONG GetPathSearchFlag() override { return m_bPathSearchFlag; }
     CString GetWalkSound() override;

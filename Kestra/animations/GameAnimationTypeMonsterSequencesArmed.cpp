@@ -1,5 +1,7 @@
 #include "animations/GameAnimationTypeMonsterSequencesArmed.h"
 
+#include <algorithm>
+
 #include "WinDebug.h"
 #include "animations/MonsterLook.h"
 #include "base/TkAssert.h"
@@ -169,6 +171,13 @@ void CGameAnimationTypeMonsterSequencesArmed::GetCurrentFrameRect(RECT& rFrame, 
     ARMED_ASSERT(m_currentVidCell != NULL);
     CVidCell* apCells[2] = {m_currentVidCell, m_currentVidCellWeapon};
     UnionFrameRect(apCells, WeaponShown() ? 2 : 1, rFrame, ptCenter);
+}
+
+int CGameAnimationTypeMonsterSequencesArmed::FigureCells(CVidCell** apCells, int nMax) {
+    CVidCell* const apDrawn[2] = {m_currentVidCell, m_currentVidCellWeapon};
+    const int n = std::min(nMax, m_currentVidCell == nullptr ? 0 : WeaponShown() ? 2 : 1);
+    for (int i = 0; i < n; i++) apCells[i] = apDrawn[i];
+    return n;
 }
 
 void CGameAnimationTypeMonsterSequencesArmed::RemoveWeapon() {

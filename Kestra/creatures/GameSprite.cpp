@@ -552,11 +552,12 @@ BOOL CGameSprite::IsOver(const POINT& pt) {
     const LONG y = pt.y - m_pos.y;
     if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return TRUE;
     // The selection rectangle lies round the feet, and a standing figure
-    // rises far above it: a player points at the figure. One that hides
-    // (in the ground) or that the party does not see is not drawn.
+    // rises far above it: a player points at the figure, where it is drawn.
+    // The clear pixels of its frame are not the figure: a click there goes
+    // to what lies behind. One that hides (in the ground) or that the party
+    // does not see is not drawn.
     if (!m_animation.IsShown() || !IsDrawnIn(m_pArea)) return FALSE;
-    const RECT rFigure = FigureRect(m_pArea);
-    return pt.x >= rFigure.left && pt.x < rFigure.right && pt.y >= rFigure.top && pt.y < rFigure.bottom;
+    return IsFigureDrawnAt(pt);
 }
 
 // The drag rectangle grows by a pixel to the right and down, so a rectangle

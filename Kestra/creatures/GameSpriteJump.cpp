@@ -72,6 +72,7 @@ SHORT CGameSprite::JumpToPoint(LONG x, LONG y, BOOL bSend) {
         m_pArea->m_cVisibility.UpdateCharacter(m_posLastVisibility, m_pos, m_id, m_visibleTerrainTable);
         m_posLastVisibility = m_pos;
     }
+    NoteMovedOnMap();
 
     const BOOL bQuiet = (m_derivedStats.m_generalState & STATE_NO_MOVEMENT_SOUNDS) != 0 ||
                         (bParty && pGame != nullptr && !pGame->m_cOptions.m_bFootsteps) ||

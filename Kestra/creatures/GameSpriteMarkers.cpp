@@ -18,6 +18,7 @@
 #include "video/TkVidFont.h"
 #include "video/TkVidMode.h"
 #include "video/TkVidPal.h"
+#include "video/TkVidVnt.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ DWORD CGameSprite::GetMarkerColor() {
     return rgb;
 }
 
-void CGameSprite::RenderOnMap(CVidMode* pVidMode, const RECT& rMap, const POINT& ptCreature) {
+void CGameSprite::RenderOnMap(CVidVnt* pVidMode, const RECT& rMap, const POINT& ptCreature) {
     if (pVidMode == nullptr || m_animation.m_animation == nullptr) return;
     const LONG nScale = g_pKestraTalvik != nullptr && g_pKestraTalvik->m_bDoubleSize ? 2 : 1;
     const POINT ptCentre = {ptCreature.x * 4 / 32 * nScale - rMap.left, ptCreature.y * 4 / 32 * nScale - rMap.top};
@@ -181,7 +182,15 @@ void CGameSprite::RenderOnMap(CVidMode* pVidMode, const RECT& rMap, const POINT&
     const SIZE axis = {rx, nSpace * 3 / 4};
     RECT rClip = rMap;
     OffsetRect(&rClip, -rMap.left, -rMap.top);
-    pVidMode->DrawEllipse(ptCentre, axis, rClip, pVidMode->ApplyBrightnessCorrection(GetMarkerColor()));
+    pVidMode->DrawEllipseOnBack(ptCentre, axis, rClip, pVidMode->ApplyBrightnessCorrection(GetMarkerColor()));
+}
+
+void CGameSprite::NoteMovedOnMap() {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || !SessionOpen()) return;
+    const int nSlot = pGame->GetCharacterPortraitNum(m_id);
+    if (nSlot == -1) return;
+    if (CKestraScreenDoor* pScreen = ActiveScreen()) pScreen->OnPartyMemberMoved(nSlot);
 }
 
 void CGameSprite::RedrawPortrait() {

@@ -398,6 +398,7 @@ void CGameSprite::FollowPath() {
         } else {
             m_bVisibilityUpdated = FALSE;
         }
+        NoteMovedOnMap();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "game/VntGame.h"
 #include "projectiles/Particle.h"
 #include "video/TkVidMode.h"
+#include "video/image/TkVidCell.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ constexpr DWORD INFRAVISION_RGB = 0x6464FF;
 constexpr BYTE MIRROR_ALPHA = 96;
 constexpr BYTE BLUR_ALPHA = 180;
 constexpr BYTE TERRAIN_EDGE = 14;
+// The most cells a figure is drawn from (a large creature's segments).
+constexpr int FIGURE_CELLS = 32;
 
 const POINT MIRROR_OFFSETS[8] = {{-25, 0}, {25, 0}, {0, -25}, {0, 25}, {-18, -18}, {18, 18}, {18, -18}, {-18, 18}};
 
@@ -84,6 +87,29 @@ RECT CGameSprite::FigureRect(CGameArea* pArea) {
     m_animation.GetScreenRect(rScreen, ptPos, ptCenter, m_posZ, rFrame.right - rFrame.left,
                               rFrame.bottom - rFrame.top);
     return rScreen;
+}
+
+BOOL CGameSprite::IsFigureDrawnAt(const POINT& pt) {
+    RECT rFrame = {0, 0, 0, 0};
+    POINT ptCenter = {0, 0};
+    m_animation.GetCurrentFrameRect(rFrame, ptCenter, m_posZ);
+    const RECT rFigure = FigureRect(m_pArea);
+    if (pt.x < rFigure.left || pt.x >= rFigure.right || pt.y < rFigure.top || pt.y >= rFigure.bottom) return FALSE;
+    CVidCell* apCells[FIGURE_CELLS];
+    const int nCells = m_animation.FigureCells(apCells, FIGURE_CELLS);
+    // A figure drawn without cells fills its frame.
+    if (nCells == 0) return TRUE;
+    // The point in the frame as drawn before any mirroring.
+    LONG u = pt.x - rFigure.left;
+    if (m_animation.IsMirrored()) u = rFigure.right - rFigure.left - 1 - u;
+    const LONG v = pt.y - rFigure.top;
+    for (int i = 0; i < nCells; i++) {
+        POINT ptCell = {0, 0};
+        if (!apCells[i]->GetCurrentFrameCenter(&ptCell, FALSE)) continue;
+        // Each cell stands with its own centre on the frame's.
+        if (apCells[i]->IsDrawnAt(u - (ptCenter.x - ptCell.x), v - (ptCenter.y - ptCell.y))) return TRUE;
+    }
+    return FALSE;
 }
 
 BYTE CGameSprite::GetDrawAlpha() {

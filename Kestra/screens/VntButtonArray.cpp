@@ -19,6 +19,11 @@ namespace {
 
 // The world screen's panel of the bar's twelve positions.
 constexpr DWORD BAR_PANEL = 3;
+// The derived statistic that is 1 while the creature wears another shape,
+// in which it uses no items.
+constexpr SHORT STAT_POLYMORPHED = 59;
+
+BOOL MayUseItems(CGameSprite* pLeader) { return pLeader->m_derivedStats.GetStat(STAT_POLYMORPHED) != 1; }
 
 // Frames of the action cell (normal, selected) and default tooltips by type.
 struct SButtonFace {
@@ -426,7 +431,7 @@ void CVntButtonArray::FillButton(int nPosition, LONG t, CGameSprite* pLeader, SF
         e.m_nCount = cButton.m_bShowCount ? cButton.m_useCount : 0;
         if (pLeader == nullptr) return;
         if (nKind == 3) {
-            if (e.m_nCount <= 0 && e.m_strTooltip != 24727) e.m_bDisabled = TRUE;
+            if ((e.m_nCount <= 0 && e.m_strTooltip != 24727) || !MayUseItems(pLeader)) e.m_bDisabled = TRUE;
         } else if (nKind == 2) {
             if (!cFill.HasEntry(pLeader, LIST_SPELLS)) e.m_bDisabled = TRUE;
             e.m_bShowZero = e.m_nCount == 0 && e.m_vcIcon.IsNotEqualText("STONSPEL");
@@ -516,7 +521,9 @@ void CVntButtonArray::FillButton(int nPosition, LONG t, CGameSprite* pLeader, SF
         return;
     case 14:
         Face();
-        if (pLeader != nullptr && !cFill.HasEntry(pLeader, LIST_ITEMS)) e.m_bDisabled = TRUE;
+        if (pLeader != nullptr && (!cFill.HasEntry(pLeader, LIST_ITEMS) || !MayUseItems(pLeader))) {
+            e.m_bDisabled = TRUE;
+        }
         return;
     case 16:
     case 17:

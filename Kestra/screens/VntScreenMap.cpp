@@ -87,6 +87,11 @@ void CScreenMap::OnDeactivated() {
     if (CUIControlButtonAreaMap* pMap = GetMapControl()) pMap->SetArea(nullptr);
 }
 
+void CScreenMap::OnPartyMemberMoved(int nSlot) {
+    if (nSlot < 0 || nSlot >= CUIControlButtonAreaMap::MARKERS) return;
+    if (CUIControlButtonAreaMap* pMap = GetMapControl()) pMap->MarkMoved(nSlot);
+}
+
 CUIControlButtonAreaMap* CScreenMap::GetMapControl() {
     CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENMAP_PANEL_MAP);
     if (pPanel == nullptr) return nullptr;

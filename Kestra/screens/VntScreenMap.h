@@ -54,6 +54,8 @@ public:
     // Shows the area of the selected member (else the visible area).
     void UpdateMainPanel() override;
     CUIControlButtonAreaMap* GetMapControl();
+    // The member's marker is brought up to date on a later update.
+    void OnPartyMemberMoved(int nSlot) override;
 
     // ---- Pop-ups ----
     void ShowPopup(CUIPanel* pPanel, BOOL bShow);

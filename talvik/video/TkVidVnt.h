@@ -98,7 +98,7 @@ public:
     BOOL UnlockBackSurface();
     BOOL RenderCellOnBack(CVidCell* pCell, int x, int y, const RECT& rClip, BYTE nValue, DWORD dwFlags);
     BOOL RenderCellEffectsOnBack(CVidCell* pCell, int x, int y, DWORD dwFlags, int nValue);
-    BOOL DrawEllipseOnBack(POINT ptCentre, SIZE axis, const RECT& rClip, DWORD nRgb);
+    virtual BOOL DrawEllipseOnBack(POINT ptCentre, SIZE axis, const RECT& rClip, DWORD nRgb);
     BOOL DrawLineOnBack(int x1, int y1, int x2, int y2, const RECT& rClip, DWORD nRgb);
     BOOL RenderPolyOnBack(CVidPoly* pPoly, const RECT& rClip, DWORD nColor, DWORD dwFlags, POINT ptExtra);
     BOOL RenderTextOnBack(CVidFont* pFont, const CString& sText, int x, int y, const RECT& rClip, DWORD dwFlags,

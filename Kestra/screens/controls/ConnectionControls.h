@@ -112,10 +112,6 @@ public:
     // Character creation for no party slot, to be written to a file.
     void OnLButtonClick(int x, int y) override;
 };
-class CUIControlButtonConnectionGameStart : public CUIControlButtonConnection {
-public:
-    CUIControlButtonConnectionGameStart(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
-};
 class CUIControlButtonConnectionGameKind : public CUIControlButtonConnectionToggle {
 public:
     CUIControlButtonConnectionGameKind(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);

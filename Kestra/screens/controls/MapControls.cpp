@@ -36,8 +36,6 @@ constexpr char NIGHT_RESREF_SUFFIX = 'N';
 
 constexpr DWORD FOG_RGB = 0x030103;
 constexpr DWORD VIEW_RGB = 0x00FF00;
-constexpr DWORD MARKER_RGB = 0x00FF00;
-constexpr DWORD MARKER_PICKED_RGB = 0xFFFFFF;
 // The frames an overlay change is drawn again (the framework's redraw).
 constexpr BYTE OVERLAY_REDRAWS = 2;
 
@@ -293,9 +291,13 @@ void CUIControlButtonAreaMap::InvalidateMarker(int nRecord, LONG nRadius) {
     const SMarker& m = m_aMarkers[nRecord];
     if (m.id == -1) return;
     const POINT ptOrigin = GetMapOrigin();
-    RECT r = {AreaToMap(m.x - nRadius) - 3, AreaToMap(m.y - nRadius) - 2, AreaToMap(m.x + nRadius) + 4,
-              AreaToMap(m.y + nRadius) + 3};
-    OffsetRect(&r, ptOrigin.x, ptOrigin.y);
+    // The margins around the marker's ellipse grow with the picture in
+    // double size.
+    const LONG k = AreaToMap(CUICONTROLBUTTONAREAMAP_SCALE);
+    RECT r = {((m.x - nRadius) * 4 / 32 - 3) * k, ((m.y - nRadius) * 4 / 32 - 2) * k,
+              ((m.x + nRadius) * 4 / 32 + 4) * k, ((m.y + nRadius) * 4 / 32 + 3) * k};
+    // The panel takes the region on the screen.
+    OffsetRect(&r, ptOrigin.x + m_pPanel->m_ptOrigin.x, ptOrigin.y + m_pPanel->m_ptOrigin.y);
     m_pPanel->InvalidateRect(&r);
 }
 
@@ -352,19 +354,35 @@ void CUIControlButtonAreaMap::OnMouseOver(BYTE bOver) {
     if (g_pKestraTalvik == nullptr || pGame == nullptr || !SessionOpen()) return;
     const int s = static_cast<int>(static_cast<unsigned>(g_pKestraTalvik->m_nUpdateTicks.load()) % MARKERS);
     if ((m_fMarkersMoved & (1 << s)) == 0) return;
-    InvalidateMarker(s, 0);
-    LONG nRadius = 0;
+    // The records are packed by the members standing in the area, so the
+    // slot's record is found by its creature: with the party spread over
+    // areas record s is another member's.
     const LONG nId = pGame->GetPortraitCharacterId(s);
+    int nRecord = RecordOf(nId);
+    InvalidateMarker(nRecord, 0);
+    LONG nRadius = 0;
     if (CGameSprite* pSprite = ShareSprite(nId, CGameObjectArray::THREAD_ASYNCH)) {
-        if (pSprite->m_pArea == m_pArea) {
+        if (pSprite->m_pArea == m_pArea && m_pArea != nullptr) {
             CSingleLock lock(&m_csLock, TRUE);
-            m_aMarkers[s] = {pSprite->m_pos.x, pSprite->m_pos.y, nId};
-            if (m_pArea != nullptr) nRadius = m_pArea->m_cVisibility.GetVisualRange() * CVisibilityMap::TILE_SIZE;
+            // A member who came into the shown area after it was shown.
+            if (nRecord == -1 && m_nMarkers < MARKERS) nRecord = m_nMarkers++;
+            if (nRecord != -1) {
+                m_aMarkers[nRecord] = {pSprite->m_pos.x, pSprite->m_pos.y, nId};
+                nRadius = m_pArea->m_cVisibility.GetVisualRange() * CVisibilityMap::TILE_SIZE;
+            }
         }
         ReleaseSprite(nId, CGameObjectArray::THREAD_ASYNCH);
     }
-    InvalidateMarker(s, nRadius);
+    InvalidateMarker(nRecord, nRadius);
     m_fMarkersMoved = static_cast<BYTE>(m_fMarkersMoved & ~(1 << s));
+}
+
+int CUIControlButtonAreaMap::RecordOf(LONG nId) const {
+    if (nId == CGameObjectArray::INVALID_INDEX) return -1;
+    for (int i = 0; i < m_nMarkers; i++) {
+        if (m_aMarkers[i].id == nId) return i;
+    }
+    return -1;
 }
 
 // ---- Drawing ----
@@ -437,20 +455,16 @@ void CUIControlButtonAreaMap::DrawFog(const RECT& rClip, POINT ptOrigin) {
 
 void CUIControlButtonAreaMap::RenderPartyMarkers(const RECT& rClip, POINT ptOrigin) {
     CVidVnt* pVnt = CurrentVnt();
-    CVntGame* pGame = Game();
-    if (pVnt == nullptr || pGame == nullptr) return;
-    const RECT rDraw = {0, 0, rClip.right - rClip.left, rClip.bottom - rClip.top};
-    const LONG nPicked = g_pKestraTalvik != nullptr && MapScreen() != nullptr ? MapScreen()->m_nPickedCharacter : -1;
+    if (pVnt == nullptr) return;
+    // The locked rectangle relative to the picture's top-left corner.
+    const RECT rMap = {rClip.left - ptOrigin.x, rClip.top - ptOrigin.y, rClip.right - ptOrigin.x,
+                       rClip.bottom - ptOrigin.y};
     for (int i = 0; i < m_nMarkers; i++) {
         const SMarker& m = m_aMarkers[i];
         CGameSprite* pSprite = ShareSprite(m.id, CGameObjectArray::THREAD_SYNCH);
         if (pSprite == nullptr) continue;
+        pSprite->RenderOnMap(pVnt, rMap, {m.x, m.y});
         ReleaseSprite(m.id, CGameObjectArray::THREAD_SYNCH);
-        const BOOL bPicked = nPicked >= 0 && pGame->GetPortraitCharacterId(static_cast<int>(nPicked)) == m.id;
-        const POINT ptCentre = {ptOrigin.x + AreaToMap(m.x) - rClip.left, ptOrigin.y + AreaToMap(m.y) - rClip.top};
-        const LONG nAxis = AreaToMap(16) > 0 ? AreaToMap(16) : 1;
-        pVnt->DrawEllipseOnBack(ptCentre, {nAxis, nAxis * 3 / 4 > 0 ? nAxis * 3 / 4 : 1}, rDraw,
-                                pVnt->ApplyBrightnessCorrection(bPicked ? MARKER_PICKED_RGB : MARKER_RGB));
     }
 }
 

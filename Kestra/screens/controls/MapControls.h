@@ -114,6 +114,8 @@ private:
     // Makes the note markers of the area's notes that panel 2 lacks.
     void AddNoteMarkers();
     void ApplyViewPosition(POINT pt);
+    // The marker record of a creature; -1 when it has none.
+    int RecordOf(LONG nId) const;
 };
 
 // The world map, in view mode.

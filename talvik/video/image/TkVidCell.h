@@ -100,6 +100,11 @@ public:
     BOOL IsLastFrame(BYTE bDemanded = FALSE);
     BOOL GetCurrentFrameCenter(POINT* pCenter, BYTE bDemanded);
     BOOL GetCurrentFrameDimensions(SIZE* pSize, BYTE bDemanded);
+    // Whether the current frame draws its pixel (x, y) (frame coordinates,
+    // before any mirroring): FALSE for a transparent pixel, a point outside
+    // the frame and a frame whose pixels cannot be had. The cell's drawing
+    // state is left alone, so another thread may be drawing it.
+    BOOL IsDrawnAt(int x, int y);
     // Sequence -1: the current one; frame -1: the current frame of the current
     // sequence. Indices that do not exist answer FALSE.
     BOOL GetFrameCenter(POINT* pCenter, SHORT nSequence, SHORT nFrame, BYTE bDemanded);

@@ -47,6 +47,51 @@ BOOL CVidCell::GetFrameView(CVidFrameView* pView) {
     return TRUE;
 }
 
+BOOL CVidCell::IsDrawnAt(int x, int y) {
+    CResCell* pRes = m_resBam.GetRes();
+    if (pRes == nullptr || x < 0 || y < 0) return FALSE;
+    if (pRes->Demand() == nullptr) {
+        pRes->Release();
+        return FALSE;
+    }
+    SHORT nSequence = m_nCurrentSequence;
+    SHORT nFrame = m_nCurrentFrame;
+    FixIndices(&nSequence, &nFrame, FALSE);
+    BOOL bDrawn = FALSE;
+    const SCellFrame* pFrame = pRes->GetFrame(static_cast<WORD>(nSequence), static_cast<WORD>(nFrame), m_bDoubleSize);
+    const BYTE* pData = pFrame != nullptr && pRes->GetHeader() != nullptr ? pRes->GetFrameData(pFrame, m_bDoubleSize)
+                                                                          : nullptr;
+    if (pData != nullptr && x < pFrame->nWidth && y < pFrame->nHeight) {
+        const size_t nSize = m_bDoubleSize ? static_cast<size_t>(pFrame->nWidth) * pFrame->nHeight
+                                           : pRes->GetFrameDataLimit(pFrame);
+        const BYTE t = pRes->GetHeader()->nTransparent;
+        const size_t nWanted = static_cast<size_t>(y) * pFrame->nWidth + static_cast<size_t>(x);
+        if (!pRes->IsFrameCompressed(pFrame, m_bDoubleSize)) {
+            bDrawn = nWanted < nSize && pData[nWanted] != t;
+        } else {
+            // Runs of the transparent index carry on across rows: the frame
+            // is decoded from its start up to the pixel.
+            size_t nAt = 0;
+            for (size_t i = 0; i < nSize;) {
+                const BYTE b = pData[i++];
+                if (b != t) {
+                    if (nAt == nWanted) {
+                        bDrawn = TRUE;
+                        break;
+                    }
+                    nAt++;
+                    continue;
+                }
+                if (i >= nSize) break;
+                nAt += static_cast<size_t>(pData[i++]) + 1;
+                if (nAt > nWanted) break;
+            }
+        }
+    }
+    pRes->Release();
+    return bDrawn;
+}
+
 BOOL CVidCell::DrawFetchedFrame(BYTE* pBuffer, LONG nPitch, int x0, int y0, const RECT& rVisible, int nMode,
                                 int nTransVal) {
     CVidMode* pMode = CurrentMode();

@@ -3,8 +3,11 @@
 // guard orders, travel at an area edge, the double click, the second button
 // and scrolling at the screen edges.
 #include "AreaPassTestSupport.h"
+#include "CellWriter.h"
+#include "animations/MonsterLook.h"
 #include "messages/MessageBaseActions.h"
 #include "video/TkVideo.h"
+#include "video/image/TkVidCell.h"
 
 namespace {
 
@@ -156,6 +159,121 @@ TEST_F(GameAreaInputTest, APointerOnAStandingFigurePicksItsCreature) {
     EXPECT_TRUE(bTalks) << "the leader goes to talk";
     for (const CGameGroupOrder& c : Group().m_lOrders) {
         EXPECT_NE(c.m_nKind, CGameGroupOrder::MOVE) << "the click is no walk";
+    }
+}
+
+// A figure drawn from one cell of the test's folder, mirrored on demand as
+// a monster's west cells are for the east facings.
+class CCellFigure : public CFakeAnimation {
+public:
+    explicit CCellFigure(const char* szCell) : CFakeAnimation(3, TRUE), m_cCell(CResRef(szCell)) {
+        m_selectionRect = {-2, -2, 2, 2};
+    }
+    void GetCurrentFrameRect(RECT& rFrame, POINT& ptCentre, LONG) override {
+        MonsterFrameRect(&m_cCell, rFrame, ptCentre);
+    }
+    void GetScreenRect(RECT& rScreen, const POINT& ptPos, const POINT& ptCentre, LONG nHeightOffset, LONG nWidth,
+                       LONG nHeight) override {
+        MonsterScreenRect(rScreen, ptPos, ptCentre, nHeightOffset, nWidth, nHeight, m_bMirrored);
+    }
+    BOOL IsMirrored() override { return m_bMirrored; }
+    int FigureCells(CVidCell** apCells, int nMax) override {
+        if (nMax < 1) return 0;
+        apCells[0] = &m_cCell;
+        return 1;
+    }
+    CVidCell m_cCell;
+    BOOL m_bMirrored = FALSE;
+};
+
+// The pointer picks a figure where its frame draws it, not on the clear
+// pixels round it: a thin standing figure 20 by 40, drawn in its columns 2
+// to 5 only, stands in front of a body lying across its feet, 40 by 10 and
+// drawn whole. Where the standing figure's frame is clear the body behind
+// it is picked; east of the figure's frame, or above the body, nothing is.
+// The frames come plain and run-length coded; a mirrored figure is drawn in
+// its frame's columns 14 to 17.
+TEST_F(GameAreaInputTest, APointerPicksAFigureOnlyWhereItsFrameIsDrawn) {
+    const CString sFolder(PathOf("maps").c_str());
+    for (const bool bRaw : {true, false}) {
+        SCellSource cStanding;
+        SCellFrameSource cFrame;
+        cFrame.nWidth = 20;
+        cFrame.nHeight = 40;
+        cFrame.nCenterX = 10;
+        cFrame.nCenterY = 36;
+        cFrame.bRaw = bRaw;
+        cFrame.aPixels.assign(20 * 40, 0);
+        for (int y = 0; y < 40; y++) {
+            for (int x = 2; x <= 5; x++) cFrame.aPixels[y * 20 + x] = 1;
+        }
+        cStanding.aFrames = {cFrame};
+        cStanding.aSequences = {{0}};
+        SCellSource cLying;
+        cFrame = SCellFrameSource();
+        cFrame.nWidth = 40;
+        cFrame.nHeight = 10;
+        cFrame.nCenterX = 20;
+        cFrame.nCenterY = 5;
+        cFrame.bRaw = bRaw;
+        cFrame.aPixels.assign(40 * 10, 1);
+        cLying.aFrames = {cFrame};
+        cLying.aSequences = {{0}};
+        const std::string sStanding = bRaw ? "QFIGRAW" : "QFIGRLE";
+        const std::string sLying = bRaw ? "QBODRAW" : "QBODRLE";
+        for (const auto& [sName, cSource] : {std::make_pair(sStanding, cStanding), std::make_pair(sLying, cLying)}) {
+            const std::vector<uint8_t> aCell = CCellWriter::WriteCell(cSource);
+            const std::vector<uint8_t> aHeader = CCellWriter::WriteHeader(cSource);
+            WriteFile("maps/" + sName + ".BAM", std::string(aCell.begin(), aCell.end()));
+            WriteFile("maps/" + sName + ".BAH", std::string(aHeader.begin(), aHeader.end()));
+        }
+        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
+        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+
+        CCellFigure* pStandingFigure = new CCellFigure(sStanding.c_str());
+        CPassCreature* pStanding = new CPassCreature(Objects());
+        pStanding->m_animation.SetAnimationType(pStandingFigure);
+        CPassCreature* pLying = new CPassCreature(Objects());
+        pLying->m_animation.SetAnimationType(new CCellFigure(sLying.c_str()));
+        for (CPassCreature* p : {pStanding, pLying}) {
+            p->m_typeAI.m_nEA = 128;
+            p->m_nSightingCountdown = 32;
+            p->BaseStat(CGAMESPRITE_BASESTATS_ANIMATION + 1) = 0x64;
+        }
+        // The body behind, the standing figure's feet in front of it.
+        pLying->AddToArea(m_pArea, {440, 170}, 0, CGameObject::LIST_FRONT);
+        pStanding->AddToArea(m_pArea, {440, 180}, 0, CGameObject::LIST_FRONT);
+        struct SCase {
+            const char* szWhat;
+            BOOL bMirrored;
+            POINT pt;
+            CPassCreature* pPicked;
+        };
+        const SCase aCases[] = {
+            {"the drawn chest", FALSE, {433, 150}, pStanding},
+            {"a clear pixel of the frame", FALSE, {440, 150}, nullptr},
+            {"the frame's last clear column", FALSE, {449, 150}, nullptr},
+            {"the body behind a clear part of the frame", FALSE, {438, 172}, pLying},
+            {"the figure over the body", FALSE, {434, 168}, pStanding},
+            {"the body beside the frame", FALSE, {455, 168}, pLying},
+            {"the mirrored chest", TRUE, {445, 150}, pStanding},
+            {"where the unmirrored chest was", TRUE, {433, 150}, nullptr},
+            {"the body behind the mirrored figure", TRUE, {433, 168}, pLying},
+        };
+        for (const SCase& c : aCases) {
+            SCOPED_TRACE(testing::Message() << (bRaw ? "plain: " : "run-length: ") << c.szWhat);
+            pStandingFigure->m_bMirrored = c.bMirrored;
+            m_pArea->m_ptCursor = Screen(c.pt);
+            Tick();
+            const LONG nWanted = c.pPicked != nullptr ? c.pPicked->m_id : CGameObjectArray::INVALID_INDEX;
+            EXPECT_EQ(m_pArea->m_iPicked, nWanted);
+        }
+        for (CPassCreature* p : {pStanding, pLying}) {
+            p->RemoveFromArea();
+            CGameObject* pOut = nullptr;
+            Objects().Delete(p->m_id, CGameObjectArray::THREAD_ASYNCH, &pOut);
+            delete pOut;
+        }
     }
 }
 

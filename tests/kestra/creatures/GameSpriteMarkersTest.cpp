@@ -25,6 +25,10 @@ public:
         m_aFigures.push_back({'e', ptCentre, axis, nRgb});
         return TRUE;
     }
+    BOOL DrawEllipseOnBack(POINT ptCentre, SIZE axis, const RECT&, DWORD nRgb) override {
+        m_aFigures.push_back({'e', ptCentre, axis, nRgb});
+        return TRUE;
+    }
     BOOL DrawReticle(const CVidReticleDesc& d, const RECT&, DWORD nRgb) override {
         m_aFigures.push_back({'r', {d.x, d.y}, {d.xAxis, d.yAxis}, nRgb});
         return TRUE;

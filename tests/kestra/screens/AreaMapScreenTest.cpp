@@ -91,6 +91,58 @@ TEST_F(AreaMapScreenTest, ThePartysAreaShowsWithItsMarkerAndItsNotes) {
     }
 }
 
+// In a session the map follows a member who jumps while it is shown: the
+// jump marks the member's slot, and an update of the slot's turn takes the
+// marker to the new place. Without a session, or with another screen shown,
+// the jump marks nothing.
+TEST_F(AreaMapScreenTest, InASessionAMarkerFollowsItsMembersJumpWhileTheMapIsShown) {
+    CNetwork& n = m_pApp->cNetwork;
+    const POINT ptFrom = *m_pKeeper->GetPos();
+    const struct {
+        const char* szWhat;
+        BOOL bSession;
+        BOOL bMapShown;
+        BOOL bMarked;
+    } aCases[] = {
+        {"no session", FALSE, TRUE, FALSE},
+        {"the world screen shown", TRUE, FALSE, FALSE},
+        {"a session with the map shown", TRUE, TRUE, TRUE},
+    };
+    LONG dx = 0;
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        if (c.bSession) {
+            FakeSessionHostedByHal(n);
+        } else {
+            n.m_bSessionOpen = FALSE;
+        }
+        CTalvikScreen* pShown = c.bMapShown ? static_cast<CTalvikScreen*>(Map()) : m_pApp->GetScreen(KESTRA_SCREEN_WORLD);
+        m_pApp->m_pActiveScreen.store(pShown);
+        Control()->m_fMarkersMoved = 0;
+        dx += 64;
+        m_pKeeper->JumpToPoint(ptFrom.x + dx, ptFrom.y, FALSE);
+        EXPECT_EQ(Control()->m_fMarkersMoved, c.bMarked ? 1 : 0);
+    }
+    // Slot 0's turn comes on an update whose count is a multiple of six.
+    CUIPanel* pPanel = Panel(CSCREENMAP_PANEL_MAP);
+    pPanel->m_nRenderCount = 0;
+    m_pApp->m_nUpdateTicks.store(6);
+    Control()->OnMouseOver(0);
+    EXPECT_EQ(Control()->m_fMarkersMoved, 0);
+    ASSERT_EQ(Control()->m_nMarkers, 1);
+    EXPECT_EQ(Control()->m_aMarkers[0].id, m_pKeeper->GetId());
+    EXPECT_EQ(Control()->m_aMarkers[0].x, m_pKeeper->GetPos()->x);
+    EXPECT_NE(Control()->m_aMarkers[0].x, ptFrom.x);
+    // The panel draws again where the marker now stands (panel
+    // coordinates: the map's origin in the panel and the map's scale).
+    const POINT ptOrigin = Control()->GetMapOrigin();
+    const POINT ptAt = {ptOrigin.x + Control()->AreaToMap(m_pKeeper->GetPos()->x),
+                        ptOrigin.y + Control()->AreaToMap(m_pKeeper->GetPos()->y)};
+    EXPECT_GT(pPanel->m_nRenderCount, 0);
+    EXPECT_TRUE(PtInRect(&pPanel->m_rDirty, ptAt)) << ptAt.x << "," << ptAt.y;
+    n.m_bSessionOpen = FALSE;
+}
+
 TEST_F(AreaMapScreenTest, TheViewFollowsClicksAndStaysInsideTheArea) {
     CUIControlButtonAreaMap* p = Control();
     const POINT ptOrigin = p->GetMapOrigin();

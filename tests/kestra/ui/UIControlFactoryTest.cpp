@@ -3,6 +3,7 @@
 // layout, and what a layout, panel or control the tables do not list gets.
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
 #include "UIFactoryFixture.h"
 #include "screens/controls/ConnectionControls.h"
@@ -70,6 +71,107 @@ TEST_F(UIControlFactoryTest, SessionLayoutsGetTheirClassesByPanelAndId) {
         {"GUISP", 0, 24, nullptr},  // an unlisted id never ends the program
         {"GUISP", 10, 0, nullptr},
     };
+    for (const SFactoryRow& r : aRows) ExpectClass(r.szLayout, r.nPanel, r.nID, r.pType);
+}
+
+// Every control of the connection screen's layout, panel by panel: a list
+// area where the panel lists sessions or modems, the framework's plain text
+// areas and scroll bars elsewhere (a scroll bar of the store's would move
+// the store's list), and nothing for the panels that hold no controls.
+TEST_F(UIControlFactoryTest, EveryConnectionControlGetsTheClassOfItsPanel) {
+    const std::type_info* const pText = &typeid(CUIControlTextDisplay);
+    const std::type_info* const pScroll = &typeid(CUIControlScrollBar);
+    const std::type_info* const pDone = &typeid(CUIControlButtonConnectionDone);
+    const std::type_info* const pCancel = &typeid(CUIControlButtonConnectionCancel);
+    const std::type_info* const pField = &typeid(CUIControlEditConnectionField);
+    const std::type_info* const pProtocol = &typeid(CUIControlButtonConnectionProtocol);
+    const std::type_info* const pPopup = &typeid(CUIControlButtonConnectionPopup);
+    std::vector<SFactoryRow> aRows = {
+        {"GUICONN", 0, 0, &typeid(CUIControlButtonConnectionProtocols)},
+        {"GUICONN", 0, 1, &typeid(CUIControlButtonConnectionExit)},
+        {"GUICONN", 0, 2, &typeid(CUIControlButtonConnectionNewGame)},
+        {"GUICONN", 0, 3, &typeid(CUIControlButtonConnectionJoinGame)},
+        {"GUICONN", 0, 7, &typeid(CUIControlButtonConnectionLoadGame)},
+        {"GUICONN", 0, 8, &typeid(CUIControlButtonConnectionMovies)},
+        {"GUICONN", 1, 0, pProtocol},
+        {"GUICONN", 1, 1, pProtocol},
+        {"GUICONN", 1, 2, pProtocol},
+        {"GUICONN", 1, 3, pProtocol},
+        {"GUICONN", 1, 10, pProtocol},
+        {"GUICONN", 1, 5, pCancel},
+        {"GUICONN", 1, 6, pDone},
+        {"GUICONN", 1, 7, pText},
+        {"GUICONN", 1, 8, pScroll},
+        {"GUICONN", 1, 9, &typeid(CUIControlButtonConnectionSettings)},
+        {"GUICONN", 3, 2, &typeid(CUIControlTextDisplayConnectionChoices)},
+        {"GUICONN", 3, 3, pScroll},
+        {"GUICONN", 3, 5, pCancel},
+        {"GUICONN", 3, 6, pDone},
+        {"GUICONN", 3, 7, pText},
+        {"GUICONN", 3, 8, pScroll},
+        {"GUICONN", 4, 14, pCancel},
+        {"GUICONN", 4, 15, pDone},
+        {"GUICONN", 5, 1, pField},
+        {"GUICONN", 5, 2, pCancel},
+        {"GUICONN", 5, 3, pDone},
+        {"GUICONN", 5, 6, &typeid(CUIControlTextDisplayConnectionSessions)},
+        {"GUICONN", 5, 7, pScroll},
+        {"GUICONN", 6, 0, pField},
+        {"GUICONN", 6, 1, pField},
+        {"GUICONN", 6, 4, pField},
+        {"GUICONN", 6, 6, pCancel},
+        {"GUICONN", 6, 10, &typeid(CUIControlButtonConnectionSessionAccept)},
+        {"GUICONN", 6, 13, pText},
+        {"GUICONN", 6, 14, pScroll},
+        {"GUICONN", 6, 15, &typeid(CUIControlButtonConnectionNewCharacter)},
+        {"GUICONN", 7, 0, pCancel},
+        {"GUICONN", 7, 1, pDone},
+        {"GUICONN", 7, 2, pField},
+        {"GUICONN", 8, 3, pText},
+        {"GUICONN", 8, 4, pScroll},
+        {"GUICONN", 8, 5, pField},
+        {"GUICONN", 8, 6, pCancel},
+        {"GUICONN", 8, 7, pDone},
+        {"GUICONN", 11, 1, &typeid(CUIControlTextDisplayConnectionList)},
+        {"GUICONN", 11, 2, pScroll},
+        {"GUICONN", 11, 3, pCancel},
+        {"GUICONN", 11, 4, pDone},
+        {"GUICONN", 11, 5, pText},
+        {"GUICONN", 11, 6, pScroll},
+        {"GUICONN", 12, 1, pField},
+        {"GUICONN", 12, 2, pCancel},
+        {"GUICONN", 12, 3, pDone},
+        {"GUICONN", 23, 0, pText},
+        {"GUICONN", 23, 1, pDone},
+        {"GUICONN", 23, 2, pScroll},
+        {"GUICONN", 24, 1, pCancel},
+        {"GUICONN", 24, 2, pDone},
+        {"GUICONN", 24, 3, pText},
+        {"GUICONN", 24, 4, &typeid(CUIControlButtonConnectionGameKind)},
+        {"GUICONN", 24, 5, &typeid(CUIControlButtonConnectionGameKind)},
+        {"GUICONN", 24, 6, &typeid(CUIControlButtonConnectionGameKind)},
+        {"GUICONN", 24, 7, pScroll},
+        {"GUICONN", 25, 0, pText},
+        {"GUICONN", 25, 1, &typeid(CUIControlButtonConnectionAnswer)},
+        {"GUICONN", 25, 2, &typeid(CUIControlButtonConnectionAnswer)},
+        {"GUICONN", 25, 3, pCancel},
+        {"GUICONN", 25, 4, pScroll},
+    };
+    for (DWORD nID = 0; nID <= 3; nID++) {
+        aRows.push_back({"GUICONN", 4, nID, &typeid(CUIControlButtonConnectionSerialPort)});
+    }
+    for (DWORD nID = 4; nID <= 11; nID++) {
+        aRows.push_back({"GUICONN", 4, nID, &typeid(CUIControlButtonConnectionBaudRate)});
+    }
+    for (DWORD nPanel : {19, 20, 22}) {
+        aRows.push_back({"GUICONN", nPanel, 0, pText});
+        aRows.push_back({"GUICONN", nPanel, 1, pPopup});
+        aRows.push_back({"GUICONN", nPanel, 2, pPopup});
+    }
+    // The panels without controls; panel 21's records are left out too.
+    for (DWORD nPanel : {2, 9, 10, 13, 14, 15, 16, 17, 18, 21}) {
+        for (DWORD nID : {0, 1, 2, 3, 4, 5}) aRows.push_back({"GUICONN", nPanel, nID, nullptr});
+    }
     for (const SFactoryRow& r : aRows) ExpectClass(r.szLayout, r.nPanel, r.nID, r.pType);
 }
 
