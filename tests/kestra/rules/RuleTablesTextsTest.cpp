@@ -196,7 +196,7 @@ TEST_F(RuleTablesTextsTest, DescriptionsTooltipsAndReputationTexts) {
     Rules().GetMovieDescription("intro", sText);
     EXPECT_STREQ(sText, "The journey begins.");
     Rules().GetSpellDescription("SPPR101", sText);
-    EXPECT_STREQ(sText, "Mends light wounds.");
+    EXPECT_STREQ(sText, "A touch that mends light wounds: the one it is laid on heals 1 to 8 hit points.");
     Rules().GetSpellDescription("SPPR999", sText);
     EXPECT_STREQ(sText, "");
 
