@@ -29,8 +29,10 @@
 #include "messages/MessageDestroySlotItem.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageParty.h"
+#include "messages/MessageScriptState.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
+#include "objects/GameTrigger.h"
 #include "projectiles/Projectile.h"
 
 namespace {
@@ -291,6 +293,47 @@ TEST_F(RequestAuthorityTest, AGroupOrderReachesAMemberTheSenderHeldUntilMomentsA
     Deliver(1, MessagePacket(cRelease));
     Handler().ProcessMessages();
     EXPECT_TRUE(pMember->m_bFollowerReleased);
+}
+
+// A guest's player clicks a travel region of ours: the region's script hears
+// it, with the guest's leader as the one who clicked, wherever in the
+// region's area he stands (the player clicks what his view shows). Only a
+// click, only by the sender's own creature in that area, and only on a
+// region.
+TEST_F(RequestAuthorityTest, ARegionHearsAGuestsClickFromAnywhereInItsArea) {
+    Open(0);
+    CAreaFileTrigger r;
+    memset(static_cast<void*>(&r), 0, sizeof(r));
+    memcpy(r.m_name, "ToInn", 5);
+    r.m_triggerType = CGameTrigger::KIND_TRAVEL;
+    const WORD aBox[4] = {100, 100, 200, 160};
+    memcpy(r.m_bounds, aBox, sizeof(aBox));
+    CGameTrigger* pRegion = new CGameTrigger(m_apArea[0], r, nullptr, 0);
+    ASSERT_NE(pRegion->m_id, CGameObjectArray::INVALID_INDEX);
+    CGameSprite* pOurs = Creature(0, 500, m_apArea[0]);
+    CGameSprite* pAcross = Creature(1, 511, m_apArea[0], {3000, 3000});
+    CGameSprite* pAway = Creature(2, 520, m_apArea[1]);
+    // What the region posts for itself as the player's click lands on it.
+    const auto Heard = [](LONG nTarget, SHORT nTrigger, CGameSprite* pBy) {
+        return PacketOf(CMessageAddTrigger(nTarget, nTarget, CAITrigger(nTrigger, *pBy->GetAIType(), 0)));
+    };
+    const auto Pending = [&] { return static_cast<int>(pRegion->m_pendingTriggers.GetCount()); };
+    const auto OursPending = [&] { return static_cast<int>(pOurs->m_pendingTriggers.GetCount()); };
+    const LONG nRegion = pRegion->m_id;
+    const SHORT CLICKED = CGameTrigger::TRIGGER_CLICKED;
+    const SCase aCases[] = {
+        {"a click by the sender's creature across the area", 1, [&] { return Heard(nRegion, CLICKED, pAcross); },
+         Pending, true},
+        {"a click by the sender's creature in another area", 2, [&] { return Heard(nRegion, CLICKED, pAway); },
+         Pending, false},
+        {"a click naming another player's creature", 1, [&] { return Heard(nRegion, CLICKED, pOurs); }, Pending,
+         false},
+        {"a creature's entering, from across the area", 1,
+         [&] { return Heard(nRegion, CGameTrigger::TRIGGER_ENTERED, pAcross); }, Pending, false},
+        {"a click on a creature, from across the area", 1, [&] { return Heard(pOurs->m_id, CLICKED, pAcross); },
+         OursPending, false},
+    };
+    Play(aCases);
 }
 
 // A copy of our projectile on another machine delivers there only what
