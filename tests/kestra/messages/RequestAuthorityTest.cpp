@@ -21,12 +21,14 @@
 #include "MessagesTestSupport.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "dialog/GameDialog.h"
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
 #include "messages/MessageAuthority.h"
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageDestroySlotItem.h"
+#include "messages/MessageDialog.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageParty.h"
 #include "messages/MessageScriptState.h"
@@ -34,12 +36,14 @@
 #include "objects/GameRemoteObjectArray.h"
 #include "objects/GameTrigger.h"
 #include "projectiles/Projectile.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
 constexpr SHORT ACTION_MOVE_TO_POINT = 23;
 constexpr SHORT ACTION_GIVE_ITEM = 15;
 constexpr SHORT ACTION_PAY_GOLD = 171;
+constexpr SHORT ACTION_ADD_EXPERIENCE_PARTY = 164;
 constexpr WORD OPCODE_PORTRAIT_ICON = 142;
 constexpr WORD OPCODE_EXPERIENCE = 104;
 // Where a creature's experience stands in its record.
@@ -274,6 +278,53 @@ TEST_F(RequestAuthorityTest, ThePartysExperienceFollowsAKillByTheSendersCreature
          false},
     };
     Play(aAfter);
+}
+
+// A guest's player chooses, in a conversation of a creature of his, a reply
+// whose actions give the party experience: his game, which runs them, hands
+// each member his share, and the host takes what the reply gives once it has
+// heard the choice, and no more.
+TEST_F(RequestAuthorityTest, ThePartysExperienceFollowsARewardingReplyTheSenderChose) {
+    Open(0);
+    CGameSprite* pMember = Creature(0, 500, m_apArea[0]);
+    ASSERT_TRUE(Game()->AddCharacterToParty(pMember->m_id, -1));
+    CGameSprite* pSpeaker = Creature(1, 510, m_apArea[0]);
+    // The conversation as every machine shows it: its state's second reply
+    // gives the party 30.
+    CGameDialog& cDialog = m_pApp->GetScreenWorld()->m_dialog;
+    CGameDialogEntry* pState = new CGameDialogEntry();
+    for (LONG nAmount : {0, 30}) {
+        CGameDialogReply* pReply = new CGameDialogReply();
+        pReply->m_dwFlags = CGAMEDIALOGREPLY_HAS_TEXT;
+        if (nAmount != 0) {
+            pReply->m_dwFlags |= CGAMEDIALOGREPLY_HAS_ACTIONS;
+            pReply->m_actions.AddAction(CAIAction(ACTION_ADD_EXPERIENCE_PARTY, CAIObjectType(), nAmount, 0, 0));
+        }
+        pState->Add(pReply);
+    }
+    cDialog.m_aEntries.Add(pState);
+    cDialog.m_aSortedEntries.Add(pState);
+    const auto Chosen = [&](LONG nReply) {
+        return PacketOf(CMessageDialogReplyChosen(0, nReply, 0, "Ann", pSpeaker->m_id, pSpeaker->m_id));
+    };
+    const auto Listed = [&] {
+        DWORD n = 0;
+        memcpy(&n, &pMember->BaseStat(BASE_XP), 4);
+        return static_cast<int>(n);
+    };
+    const SCase aCases[] = {
+        {"experience before any reply", 1, [&] { return Experience(pMember, 30); }, Listed, false},
+        {"the reply that gives nothing", 1, [&] { return Chosen(0); }, Listed, false},
+        {"experience after it", 1, [&] { return Experience(pMember, 30); }, Listed, false},
+        {"the rewarding reply", 1, [&] { return Chosen(1); }, Listed, false},
+        {"for a player who chose nothing", 2, [&] { return Experience(pMember, 30); }, Listed, false},
+        {"what the reply gives", 1, [&] { return Experience(pMember, 30); }, Listed, true},
+        // The game that hands it out adds to it for its difficulty, up to
+        // as much again.
+        {"as much again", 1, [&] { return Experience(pMember, 30); }, Listed, true},
+        {"more", 1, [&] { return Experience(pMember, 1); }, Listed, false},
+    };
+    Play(aCases);
 }
 
 // A member handed from a guest to the host: the group's orders the guest
