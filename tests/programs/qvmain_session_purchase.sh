@@ -2,11 +2,13 @@
 # A guest's purchase at Odile's store is taken, on the sample data as it
 # ships. Two games on loopback start a session of two members
 # (lib/session.sh, session_start_guest): the host's player has Tavik
-# (QVR2), the guest's player Kedrun (QVX1). The host's player, who has the
-# option "Cheats" on, opens the console line (Ctrl+Tab) and takes the party
-# to AR0200, Odile's area, as a player who wants the store at once does:
-# the whole party comes along on both machines. There the guest's player
-# selects Kedrun by his portrait and
+# (QVR2), the guest's player Kedrun (QVX1). AR0100's wolf and the keeper it
+# bites stand in the start room's doorway, so the guest's player first sends
+# Kedrun against the wolf until it falls. Then both players send their
+# member down the road south into the travel region "To_AR0200" (the
+# region's script hears each click, the guest's from wherever Kedrun
+# stands), and once both stand by it the party crosses into AR0200 on both
+# machines. There the guest's player selects Kedrun by his portrait and
 # clicks Odile, whom the host runs: Kedrun talks with her, and her first
 # answer, which the guest's player chooses, opens her store QSHOP on the
 # guest alone, Kedrun its customer, on the host's copy of it. The player
@@ -14,7 +16,7 @@
 # Kedrun's backpack on the guest, and the host takes the news of it, of the
 # unit gone from its store and of the price paid. The guest leaves the
 # store; the host's quick save then finds Kedrun carrying a sword more and
-# the party's gold the price less than at its quick save before, and a
+# the party's gold the price less than at the crossing's auto-save, and a
 # second talk opens the store on the guest with a unit fewer and the same
 # gold. The host refuses none of the guest's messages. Both games end
 # cleanly on a terminate request.
@@ -27,13 +29,12 @@ data="$source/data"
 
 # At 800 x 600 the area's view starts at (64, 0) in the window.
 PORTRAIT_TWO=(754 88)   # world screen, the second portrait (the guest's member)
+REGION_AT=(392 1588)    # AR0100's region "To_AR0200", its box 240..400 by 1576..1599
 ODILE=(504 176)         # AR0200's Odile at (440, 180)
 STORE_ROW=(267 135)     # store panel 2, the store's first row (control 5): the swords
 BUY=(264 381)           # store panel 2, Buy (control 2)
 DONE=(609 498)          # the store's Done (control 0)
 
-# The host's settings: the console is for a player who asks for it.
-SESSION_HOST_SETTINGS=$'\n[Game Options]\nCheats=1'
 session_setup qvsessbuy
 session_start_guest
 
@@ -43,23 +44,81 @@ guest_select() {
   DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${PORTRAIT_TWO[@]}" || true
 }
 
-world host AR0100
-world guest AR0100
-# The party's gold and Kedrun's things as the host's quick save tells them
-# before the purchase (he wears a sword already).
-player_keys_until host "Quick save: saved" 1 "the host's first quick save" q
-gold_before=$(last host "Party saved: [0-9]* gold" | grep -o '[0-9]*')
-[ -n "$gold_before" ] || fail "the host's quick save saved no party gold"
-kedrun_before=$(last host "Party saved: member [0-9]* Kedrun,")
-swords() { grep -o ":QSWORD" <<< "$1" | wc -l; }
+# AR0100's wolf, which the host runs, hunts from its den and bites the
+# keeper in the start room's doorway: the two of them stand in the way out.
+# The guest's player sends Kedrun against the wolf, as in the session's blow
+# test, until it falls on the host.
+KEEPER_AT=(300 220)     # AR0100's keeper, whom the wolf bites from the east
+WOLF_MIDDLE=14          # the wolf's figure, that many pixels above its feet
+wolf_at() {
+  last "$1" "Creature Wolf_Alpha: \(walked to\|stops walking at\|put at\) " |
+    sed -n 's/.*\(walked to\|stops walking at\|put at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p'
+}
+attack="Area AR0100: the selected members attack Wolf_Alpha"
+x=$((KEEPER_AT[0] + 40))
+# The wolf may bite from beside the keeper for minutes before it steps clear.
+deadline=$((SECONDS + 2 * ${GAME_WAIT:-300}))
+until [ "$(log_count guest "$attack")" -ge 1 ]; do
+  alive guest "the attack order"
+  [ "$SECONDS" -lt "$deadline" ] || { shot guest stuck.png; fail "guest: no click on the wolf gave the attack order"; }
+  at=$(wolf_at guest)
+  if [ -n "$at" ]; then
+    read -r px py <<< "$at"
+    # A click on a wolf in front of the keeper's figure, or behind it, would
+    # be taken for a talk with him: the click goes to the side of its
+    # figure away from him, and waits while the wolf stands by him.
+    if [ "$px" -ge $((KEEPER_AT[0] + 30)) ]; then
+      px=$((px + 20))
+    elif [ "$px" -le $((KEEPER_AT[0] - 30)) ]; then
+      px=$((px - 20))
+    else
+      sleep 0.5
+      continue
+    fi
+    py=$((py + WOLF_MIDDLE - 8))
+  else
+    px=$x py=${KEEPER_AT[1]}
+    x=$((x >= KEEPER_AT[0] + 90 ? KEEPER_AT[0] + 40 : x + 10))
+  fi
+  guest_select
+  DISPLAY="${displays[guest]}" "$build/tests/qv_xclick" Quorvel --move $((px + 64)) $((py - WOLF_MIDDLE)) || true
+  sleep 0.5
+  DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel $((px + 64)) $((py - WOLF_MIDDLE)) || true
+  within guest "$attack" 1 5 || true
+done
+wait_log host "Creature Wolf_Alpha: dies at" "the wolf's fall on the host"
+echo "host: $(last host "Creature Wolf_Alpha: dies at")"
 
-# The host's console takes the party to Odile's area.
-player_keys_until host "World screen: the console line opens" 1 "the console line's opening" ctrl+Tab
-player_keys_until host "World screen: a console line was entered" 1 "the move" 'text:kestra:MoveToArea("AR0200")' Return
-player_keys_until host "World screen: the console line closes" 1 "the console line's closing" ctrl+Tab
+# The road south lies below the view: each player scrolls down to it.
+session_scroll_south host AR0100
+read -r -a HOST_REGION <<< "$(game_screen "${REGION_AT[@]}")"
+session_scroll_south guest AR0100
+read -r -a GUEST_REGION <<< "$(game_screen "${REGION_AT[@]}")"
+# Each player sends his own member into the region; the party crosses once
+# both stand by it. The clicks go again only while nothing came of the last
+# for a while: the walk down the road takes many seconds.
+arrived="Session party move: arrived in AR0200 at FromAR0100"
+deadline=$((SECONDS + 2 * ${GAME_WAIT:-300}))
+until [ "$(log_count host "$arrived")" -ge 1 ]; do
+  alive host "the crossing"
+  alive guest "the crossing"
+  [ "$SECONDS" -lt "$deadline" ] || { shot host stuck.png; shot guest stuck.png; fail "the party did not cross into AR0200"; }
+  DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel "${HOST_REGION[@]}" || true
+  guest_select
+  sleep 0.5
+  DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${GUEST_REGION[@]}" || true
+  within host "$arrived" 1 40 || true
+done
+wait_log guest "$arrived" "the guest's arrival in AR0200"
+echo "both machines arrived in AR0200"
 world host AR0200
 world guest AR0200
-echo "both machines show AR0200"
+# The party's gold and Kedrun's things as the host saved them at the
+# crossing (he wears a sword already).
+gold_before=$(last host "Party saved: [0-9]* gold" | grep -o '[0-9]*')
+[ -n "$gold_before" ] || fail "the host's crossing saved no party gold"
+kedrun_before=$(last host "Party saved: member [0-9]* Kedrun,")
+swords() { grep -o ":QSWORD" <<< "$1" | wc -l; }
 
 # Kedrun's talk with Odile. The walk to her and the talk take a while: a
 # second order to talk would open the conversation again once it ends.
@@ -103,10 +162,10 @@ done
 
 # The host's own record of the party: its quick save tells the gold and
 # what each member carries.
-player_keys_until host "Quick save: saved" 2 "the host's second quick save" q
+player_keys_until host "Quick save: saved" 1 "the host's quick save" q
 gold_after=$(last host "Party saved: [0-9]* gold" | grep -o '[0-9]*')
 kedrun=$(last host "Party saved: member [0-9]* Kedrun,")
-echo "host: $gold_before gold before, $gold_after after the sword of $price; $kedrun"
+echo "host: $gold_before gold at the crossing, $gold_after after the sword of $price; $kedrun"
 [ "$gold_after" -eq $((gold_before - price)) ] ||
   fail "the host's party paid $((gold_before - gold_after)) gold for a sword of $price"
 [ "$(swords "$kedrun")" -eq $(($(swords "$kedrun_before") + 1)) ] ||
@@ -125,7 +184,7 @@ echo "guest: $(units 1) units and $(purse 1) gold at first, $(units 2) and $(pur
 [ "$(purse 2)" -eq "$gold_after" ] || fail "the guest holds $(purse 2) gold after the purchase, the host $gold_after"
 clicks guest "Store screen: left QSHOP" 2 "the guest leaving the store again" "${DONE[@]}"
 
-# Nothing of the guest's was refused: neither its talk, nor
+# Nothing of the guest's was refused: neither its crossing, its talk, nor
 # the sword, the store's unit and the gold. The game's play is looked at,
 # from its start.
 refusals=$(awk '/Multiplayer party screen: the game has started/ { started = 1 } started && /refused/' "$work/host/game.err")
