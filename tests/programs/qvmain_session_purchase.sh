@@ -3,9 +3,9 @@
 # ships. Two games on loopback start a session of two members
 # (lib/session.sh, session_start_guest): the host's player has Tavik
 # (QVR2), the guest's player Kedrun (QVX1). AR0100's wolf and the keeper it
-# bites stand in the start room's doorway, so the guest's player first sends
-# Kedrun against the wolf until it falls. Then both players send their
-# member down the road south into the travel region "To_AR0200" (the
+# bites stand in the start room's doorway, so the host's player, who has
+# the option "Cheats" on, first strikes the wolf down with the debug key.
+# Then both players send their member down the road south into the travel region "To_AR0200" (the
 # region's script hears each click, the guest's from wherever Kedrun
 # stands), and once both stand by it the party crosses into AR0200 on both
 # machines. There the guest's player selects Kedrun by his portrait and
@@ -35,6 +35,9 @@ STORE_ROW=(267 135)     # store panel 2, the store's first row (control 5): the 
 BUY=(264 381)           # store panel 2, Buy (control 2)
 DONE=(609 498)          # the store's Done (control 0)
 
+# The host's settings: the console and its debug keys are for a player who
+# asks for them.
+SESSION_HOST_SETTINGS=$'\n[Game Options]\nCheats=1'
 session_setup qvsessbuy
 session_start_guest
 
@@ -46,47 +49,40 @@ guest_select() {
 
 # AR0100's wolf, which the host runs, hunts from its den and bites the
 # keeper in the start room's doorway: the two of them stand in the way out.
-# The guest's player sends Kedrun against the wolf, as in the session's blow
-# test, until it falls on the host.
+# The host's player, who has the option "Cheats" on, switches the debug
+# keys on at the console line and strikes the wolf down (Ctrl+Y, the
+# pointer over it), where the host's own log shows it standing.
 KEEPER_AT=(300 220)     # AR0100's keeper, whom the wolf bites from the east
 WOLF_MIDDLE=14          # the wolf's figure, that many pixels above its feet
 wolf_at() {
-  last "$1" "Creature Wolf_Alpha: \(walked to\|stops walking at\|put at\) " |
+  last host "Creature Wolf_Alpha: \(walked to\|stops walking at\|put at\) " |
     sed -n 's/.*\(walked to\|stops walking at\|put at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p'
 }
-attack="Area AR0100: the selected members attack Wolf_Alpha"
-x=$((KEEPER_AT[0] + 40))
-# The wolf may bite from beside the keeper for minutes before it steps clear.
+player_keys_until host "World screen: the console line opens" 1 "the console line's opening" ctrl+Tab
+player_keys_until host "World screen: a console line was entered" 1 "the debug keys" "text:kestra:EnableCheatKeys(1)" Return
+player_keys_until host "World screen: the console line closes" 1 "the console line's closing" ctrl+Tab
 deadline=$((SECONDS + 2 * ${GAME_WAIT:-300}))
-until [ "$(log_count guest "$attack")" -ge 1 ]; do
-  alive guest "the attack order"
-  [ "$SECONDS" -lt "$deadline" ] || { shot guest stuck.png; fail "guest: no click on the wolf gave the attack order"; }
-  at=$(wolf_at guest)
-  if [ -n "$at" ]; then
-    read -r px py <<< "$at"
-    # A click on a wolf in front of the keeper's figure, or behind it, would
-    # be taken for a talk with him: the click goes to the side of its
-    # figure away from him, and waits while the wolf stands by him.
-    if [ "$px" -ge $((KEEPER_AT[0] + 30)) ]; then
-      px=$((px + 20))
-    elif [ "$px" -le $((KEEPER_AT[0] - 30)) ]; then
-      px=$((px - 20))
-    else
-      sleep 0.5
-      continue
-    fi
-    py=$((py + WOLF_MIDDLE - 8))
+until [ -n "$(last host "Creature Wolf_Alpha: dies at")" ]; do
+  alive host "the wolf's fall"
+  [ "$SECONDS" -lt "$deadline" ] || { shot host stuck.png; fail "host: the wolf did not fall"; }
+  at=$(wolf_at)
+  if [ -z "$at" ]; then sleep 0.5; continue; fi
+  read -r px py <<< "$at"
+  # The pointer goes to the side of the wolf's figure away from the keeper
+  # (his figure is the one picked where they overlap), and waits while the
+  # wolf stands by him.
+  if [ "$px" -ge $((KEEPER_AT[0] + 30)) ]; then
+    px=$((px + 12))
+  elif [ "$px" -le $((KEEPER_AT[0] - 30)) ]; then
+    px=$((px - 12))
   else
-    px=$x py=${KEEPER_AT[1]}
-    x=$((x >= KEEPER_AT[0] + 90 ? KEEPER_AT[0] + 40 : x + 10))
+    sleep 0.5
+    continue
   fi
-  guest_select
-  DISPLAY="${displays[guest]}" "$build/tests/qv_xclick" Quorvel --move $((px + 64)) $((py - WOLF_MIDDLE)) || true
-  sleep 0.5
-  DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel $((px + 64)) $((py - WOLF_MIDDLE)) || true
-  within guest "$attack" 1 5 || true
+  DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel --move $((px + 64)) $((py - WOLF_MIDDLE)) || true
+  DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel --keys ctrl+y || true
+  within host "Creature Wolf_Alpha: dies at" 1 3 || true
 done
-wait_log host "Creature Wolf_Alpha: dies at" "the wolf's fall on the host"
 echo "host: $(last host "Creature Wolf_Alpha: dies at")"
 
 # The road south lies below the view: each player scrolls down to it.
