@@ -43,6 +43,7 @@
 #include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
+#include "objects/GameTrigger.h"
 #include "projectiles/Projectile.h"
 #include "screens/ScreenWorldDoor.h"
 #include "script/AIAction.h"
@@ -513,6 +514,13 @@ const char* RefuseTrigger(const SAsk& a) {
         }
         if (a.pGame->GetCharacterPortraitNum(c.m_object.m_nInstance) != -1 &&
             a.pGame->GetCharacterPortraitNum(nTarget) != -1) {
+            return nullptr;
+        }
+        // A player clicks a region wherever it lies in the view of his
+        // creatures' area: its script hears which of them leads the
+        // selection, however far off it stands.
+        if (c.m_nId == CGameTrigger::TRIGGER_CLICKED && cTarget.nType == CGameObject::TYPE_TRIGGER &&
+            cObject.pArea != nullptr && cObject.pArea == cTarget.pArea) {
             return nullptr;
         }
     }

@@ -21,23 +21,29 @@
 #include "MessagesTestSupport.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "dialog/GameDialog.h"
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
 #include "messages/MessageAuthority.h"
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageDestroySlotItem.h"
+#include "messages/MessageDialog.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageParty.h"
+#include "messages/MessageScriptState.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
+#include "objects/GameTrigger.h"
 #include "projectiles/Projectile.h"
+#include "screens/ScreenWorldDoor.h"
 
 namespace {
 
 constexpr SHORT ACTION_MOVE_TO_POINT = 23;
 constexpr SHORT ACTION_GIVE_ITEM = 15;
 constexpr SHORT ACTION_PAY_GOLD = 171;
+constexpr SHORT ACTION_ADD_EXPERIENCE_PARTY = 164;
 constexpr WORD OPCODE_PORTRAIT_ICON = 142;
 constexpr WORD OPCODE_EXPERIENCE = 104;
 // Where a creature's experience stands in its record.
@@ -274,6 +280,53 @@ TEST_F(RequestAuthorityTest, ThePartysExperienceFollowsAKillByTheSendersCreature
     Play(aAfter);
 }
 
+// A guest's player chooses, in a conversation of a creature of his, a reply
+// whose actions give the party experience: his game, which runs them, hands
+// each member his share, and the host takes what the reply gives once it has
+// heard the choice, and no more.
+TEST_F(RequestAuthorityTest, ThePartysExperienceFollowsARewardingReplyTheSenderChose) {
+    Open(0);
+    CGameSprite* pMember = Creature(0, 500, m_apArea[0]);
+    ASSERT_TRUE(Game()->AddCharacterToParty(pMember->m_id, -1));
+    CGameSprite* pSpeaker = Creature(1, 510, m_apArea[0]);
+    // The conversation as every machine shows it: its state's second reply
+    // gives the party 30.
+    CGameDialog& cDialog = m_pApp->GetScreenWorld()->m_dialog;
+    CGameDialogEntry* pState = new CGameDialogEntry();
+    for (LONG nAmount : {0, 30}) {
+        CGameDialogReply* pReply = new CGameDialogReply();
+        pReply->m_dwFlags = CGAMEDIALOGREPLY_HAS_TEXT;
+        if (nAmount != 0) {
+            pReply->m_dwFlags |= CGAMEDIALOGREPLY_HAS_ACTIONS;
+            pReply->m_actions.AddAction(CAIAction(ACTION_ADD_EXPERIENCE_PARTY, CAIObjectType(), nAmount, 0, 0));
+        }
+        pState->Add(pReply);
+    }
+    cDialog.m_aEntries.Add(pState);
+    cDialog.m_aSortedEntries.Add(pState);
+    const auto Chosen = [&](LONG nReply) {
+        return PacketOf(CMessageDialogReplyChosen(0, nReply, 0, "Ann", pSpeaker->m_id, pSpeaker->m_id));
+    };
+    const auto Listed = [&] {
+        DWORD n = 0;
+        memcpy(&n, &pMember->BaseStat(BASE_XP), 4);
+        return static_cast<int>(n);
+    };
+    const SCase aCases[] = {
+        {"experience before any reply", 1, [&] { return Experience(pMember, 30); }, Listed, false},
+        {"the reply that gives nothing", 1, [&] { return Chosen(0); }, Listed, false},
+        {"experience after it", 1, [&] { return Experience(pMember, 30); }, Listed, false},
+        {"the rewarding reply", 1, [&] { return Chosen(1); }, Listed, false},
+        {"for a player who chose nothing", 2, [&] { return Experience(pMember, 30); }, Listed, false},
+        {"what the reply gives", 1, [&] { return Experience(pMember, 30); }, Listed, true},
+        // The game that hands it out adds to it for its difficulty, up to
+        // as much again.
+        {"as much again", 1, [&] { return Experience(pMember, 30); }, Listed, true},
+        {"more", 1, [&] { return Experience(pMember, 1); }, Listed, false},
+    };
+    Play(aCases);
+}
+
 // A member handed from a guest to the host: the group's orders the guest
 // gave while it held the member still arrive for a while, and are taken;
 // another guest's are not.
@@ -291,6 +344,47 @@ TEST_F(RequestAuthorityTest, AGroupOrderReachesAMemberTheSenderHeldUntilMomentsA
     Deliver(1, MessagePacket(cRelease));
     Handler().ProcessMessages();
     EXPECT_TRUE(pMember->m_bSignal);
+}
+
+// A guest's player clicks a travel region of ours: the region's script hears
+// it, with the guest's leader as the one who clicked, wherever in the
+// region's area he stands (the player clicks what his view shows). Only a
+// click, only by the sender's own creature in that area, and only on a
+// region.
+TEST_F(RequestAuthorityTest, ARegionHearsAGuestsClickFromAnywhereInItsArea) {
+    Open(0);
+    CAreaFileTrigger r;
+    memset(static_cast<void*>(&r), 0, sizeof(r));
+    memcpy(r.m_name, "ToInn", 5);
+    r.m_triggerType = CGameTrigger::KIND_TRAVEL;
+    const WORD aBox[4] = {100, 100, 200, 160};
+    memcpy(r.m_bounds, aBox, sizeof(aBox));
+    CGameTrigger* pRegion = new CGameTrigger(m_apArea[0], r, nullptr, 0);
+    ASSERT_NE(pRegion->m_id, CGameObjectArray::INVALID_INDEX);
+    CGameSprite* pOurs = Creature(0, 500, m_apArea[0]);
+    CGameSprite* pAcross = Creature(1, 511, m_apArea[0], {3000, 3000});
+    CGameSprite* pAway = Creature(2, 520, m_apArea[1]);
+    // What the region posts for itself as the player's click lands on it.
+    const auto Heard = [](LONG nTarget, SHORT nTrigger, CGameSprite* pBy) {
+        return PacketOf(CMessageAddTrigger(nTarget, nTarget, CAITrigger(nTrigger, *pBy->GetAIType(), 0)));
+    };
+    const auto Pending = [&] { return static_cast<int>(pRegion->m_pendingTriggers.GetCount()); };
+    const auto OursPending = [&] { return static_cast<int>(pOurs->m_pendingTriggers.GetCount()); };
+    const LONG nRegion = pRegion->m_id;
+    const SHORT CLICKED = CGameTrigger::TRIGGER_CLICKED;
+    const SCase aCases[] = {
+        {"a click by the sender's creature across the area", 1, [&] { return Heard(nRegion, CLICKED, pAcross); },
+         Pending, true},
+        {"a click by the sender's creature in another area", 2, [&] { return Heard(nRegion, CLICKED, pAway); },
+         Pending, false},
+        {"a click naming another player's creature", 1, [&] { return Heard(nRegion, CLICKED, pOurs); }, Pending,
+         false},
+        {"a creature's entering, from across the area", 1,
+         [&] { return Heard(nRegion, CGameTrigger::TRIGGER_ENTERED, pAcross); }, Pending, false},
+        {"a click on a creature, from across the area", 1, [&] { return Heard(pOurs->m_id, CLICKED, pAcross); },
+         OursPending, false},
+    };
+    Play(aCases);
 }
 
 // A copy of our projectile on another machine delivers there only what
