@@ -5,10 +5,11 @@
 # request for sessions on the game's session port with twelve sessions, the
 # last with a name as long as the wire takes and a line break in it. With
 # TCP/IP as the last protocol, Join and its question open the TCP/IP pop-up,
-# whose list is rebuilt from what the search has heard: twelve lines, one a
-# session, from the top. The scroll bar's lower arrow moves the list down,
-# and the next rebuild keeps the line it was moved to on top; the pictures
-# before and after differ in the list. A click on a line picks that session.
+# whose list is rebuilt from what the search has heard: the twelve sessions,
+# from the top. The scroll bar's lower arrow moves the list down, and the
+# next rebuild keeps the line it was moved to on top; the pictures before
+# and after differ in the list. A click on the first line shown picks that
+# session, and the list stays where it was.
 # The game then ends cleanly on a terminate request.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
@@ -55,10 +56,13 @@ if [ "${1:-}" = "--inner" ]; then
   [ "$(game_differing 10% "$LIST_REGION" listed.png scrolled.png)" -gt 100 ] ||
     { echo "the list looks the same after the scroll"; game_log; exit 1; }
   echo "its scroll bar scrolls the list and the rebuild keeps the line on top"
-  top=$(grep "Connection screen: session list of 12, top line [1-9]" game.err | tail -1 | sed 's/.*top line \([0-9]*\),.*/\1/')
-  click_until "Connection screen: session $top picked" 1 "the pick of the first line shown" "${FIRST_LINE[@]}"
-  game_wait_log "Connection screen: session list of 12, top line $top, selected $top" game.err \
-    "the picked session is not the selected one"
+  # The first line shown is a session below the first: the list stays
+  # scrolled, and the rebuild after the pick keeps it so.
+  click_until "Connection screen: session [1-9] picked" 1 "the pick of the first line shown" "${FIRST_LINE[@]}"
+  picked=$(grep -m1 "Connection screen: session [1-9] picked" game.err | sed 's/.*session \([0-9]*\) picked/\1/')
+  game_wait_log "Connection screen: session list of 12, top line $picked, selected $picked" game.err \
+    "the picked session is not the selected one on top"
+  game_shot_after "Connection screen: session list of 12, top line $picked, selected $picked" picked.png
   echo "a click on a line picks its session"
   echo quit >&7
   exec 7>&-

@@ -29,9 +29,9 @@
 #include <atomic>
 #include <chrono>
 #include <iostream>
-#include <thread>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "WinSessionEndpoint.h"
@@ -94,8 +94,8 @@ void ServeListing(SOCKET nSocket, int nCount, const std::atomic<bool>& bStop) {
     }
 }
 
-// A UDP socket on the port of every address that does not wait, or
-// INVALID_SOCKET.
+// A UDP socket bound to the port on every address, whose reads do not wait;
+// INVALID_SOCKET when the port cannot be had.
 SOCKET OpenListing(WORD nPort) {
     SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
     if (s == INVALID_SOCKET) return s;
