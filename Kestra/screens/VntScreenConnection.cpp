@@ -194,6 +194,7 @@ void CScreenConnection::UpdateScreen() {
     }
     TakeJoinResult();
     if (TakeConnectOp()) return;
+    RefreshSessionList();
     StartCommandLineSession();
     // With no provider chosen the menu stands for single play: the reserved
     // provider without a transport.
@@ -281,13 +282,18 @@ void CScreenConnection::OpenPopup(DWORD nPanel) {
         UpdateProtocolPopup();
     } else if (nPanel == CSCREENCONNECTION_PANEL_TCPIP) {
         ResetTcpIpPopup();
+        UpdateTcpIpPopup();
     } else if (nPanel == CSCREENCONNECTION_PANEL_READY_PARTY) {
         ResetReadyPartyPopup(pPanel);
     } else {
         FillFieldsFromCommandLine(pPanel);
         // The session pop-ups say what they ask for.
         if (nPanel == CSCREENCONNECTION_PANEL_HOST) SetPopupText(nPanel, 13, 11320);
-        if (nPanel == CSCREENCONNECTION_PANEL_SESSIONS) SetPopupText(nPanel, 5, 11321);
+        if (nPanel == CSCREENCONNECTION_PANEL_SESSIONS) {
+            ResetSessionsPopup();
+            SetPopupText(nPanel, 5, 11321);
+            UpdateSessionsPopup();
+        }
     }
     ShowPopupPanel(pPanel, TRUE);
     pPanel->SetEnabled(TRUE);

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "AfxColl.h"
+#include "WinCom.h"
 #include "screens/ScreenConnectionDoor.h"
 #include "screens/VntScreenPanels.h"
 
@@ -25,6 +26,8 @@
 #define CSCREENCONNECTION_PANEL_READY_PARTY 25
 #define CSCREENCONNECTION_ERROR_BUTTONS 2
 #define CSCREENCONNECTION_KEYS 90
+// How often an open session list is asked for again (ms).
+#define CSCREENCONNECTION_SESSIONS_REFRESH 5000
 
 // What the open message pop-up's buttons do.
 #define CSCREENCONNECTION_ERROR_PLAIN 0
@@ -126,6 +129,29 @@ public:
     BOOL IsJoinDoneEnabled(DWORD nPanel);
     void OnTcpIpJoinDone();
     void OnJoinPasswordDone();
+    // ---- The session lists of the TCP/IP pop-up (5) and the list pop-up (11) ----
+    // Rebuilds the list control of the panel from the sessions the session
+    // layer has found, the selected one found again by its GUID and
+    // coloured, the top line kept where it was as far as the list allows.
+    void UpdateSessionList(DWORD nPanel, DWORD nControl);
+    // A clicked line of pop-up 5's or pop-up 11's list: the session of that
+    // place in the session layer's list becomes the selected one.
+    void SelectSessionLine(int nIndex);
+    void SelectListedSession(int nIndex);
+    // The two pop-ups' refresh: wheel target, list, Done.
+    void ResetSessionsPopup();
+    void UpdateTcpIpPopup();
+    void UpdateSessionsPopup();
+    // Update: with pop-up 5 or 11 on top, the sessions are asked for again
+    // and the list rebuilt every CSCREENCONNECTION_SESSIONS_REFRESH ms.
+    void RefreshSessionList();
+    // A key typed into pop-up 5's address field: the address is what the
+    // join goes to now, not the session picked from the list.
+    void OnTcpIpAddressTyped();
+    // The selected session's GUID, to find it again when the list is rebuilt.
+    GUID m_sessionGuid{};
+    // Tick count of the last refresh of the session list.
+    DWORD m_nEnumerateSessionsTime = 0;
     // The address the session is looked for at, typed or from the command
     // line: a host still starting there is asked again.
     CString m_sJoinAddress;

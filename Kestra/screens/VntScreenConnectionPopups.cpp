@@ -4,6 +4,7 @@
 #include "GameSettings.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "WinTime.h"
 #include "base/TkAssert.h"
 #include "net/TkNetwork.h"
 #include "screens/VntScreenConnection.h"
@@ -29,6 +30,7 @@ const DWORD PROTOCOL_SETTINGS = 9;
 const DWORD PROTOCOL_TEXT = 7;
 const DWORD TCPIP_ADDRESS = 1;
 const DWORD TCPIP_DONE = 3;
+const DWORD TCPIP_LIST = 6;
 const DWORD PASSWORD_FIELD = 2;
 const DWORD PASSWORD_DONE = 1;
 
@@ -176,9 +178,23 @@ void CScreenConnection::ContinueJoin() {
 
 void CScreenConnection::ResetTcpIpPopup() {
     CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCONNECTION_PANEL_TCPIP);
+    if (pPanel != nullptr) {
+        if (auto* pList = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(TCPIP_LIST))) {
+            if (pList->m_plstStrings != nullptr) pList->SetTopString(pList->m_plstStrings->GetHeadPosition());
+        }
+    }
     CUIControlEdit* pEdit =
         pPanel != nullptr ? dynamic_cast<CUIControlEdit*>(pPanel->GetControl(TCPIP_ADDRESS)) : nullptr;
     if (pEdit != nullptr) m_cUIManager.SetCapture(pEdit, 2);
+    // The list shows the sessions of this network and this machine: the
+    // search goes to no address and runs on while the pop-up is open.
+    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    if (!cNetwork.GetConnectionInitialized()) {
+        cNetwork.SetIPAddress(CString());
+        cNetwork.InitializeConnection(TRUE);
+    }
+    if (cNetwork.GetConnectionInitialized()) cNetwork.EnumerateSessions(TRUE, FALSE);
+    m_nEnumerateSessionsTime = GetTickCount();
 }
 
 BOOL CScreenConnection::IsJoinDoneEnabled(DWORD nPanel) {

@@ -197,6 +197,9 @@ public:
     BOOL SelectSession(int nIndex);
     void ClearSessionSelection();
     int GetSessionCount() const { return m_nSessions; }
+    BOOL GetSessionsListed() const { return m_bSessionsListed; }
+    // The place of the selected session in the list, -1 for none.
+    int GetSelectedSession() const { return m_bSessionSelected ? m_nSelectedSession : -1; }
     BOOL GetSessionName(int nIndex, CString& sName);
     BOOL GetSessionGuid(int nIndex, GUID& guid);
     BOOL GetSessionPasswordRequired();

@@ -9,6 +9,7 @@
 #include "screens/VntScreenCreateChar.h"
 #include "screens/VntScreenMovies.h"
 #include "ui/UIManager.h"
+#include "ui/UIPanel.h"
 
 namespace {
 
@@ -223,4 +224,30 @@ CUIControlEditConnectionField::CUIControlEditConnectionField(CUIPanel* pPanel, c
                         ? g_pKestraTalvik->m_sCmdConnectAddress
                         : CGameSettings(g_pKestraTalvik->GetIniFileName()).ReadText(KEYS[nSetting]);
     if (!sText.IsEmpty()) SetText(sText);
+}
+
+void CUIControlEditConnectionField::OnKeyDown(SHORT nKey) {
+    CUIControlEdit::OnKeyDown(nKey);
+    CUIManager* pManager = GetManager();
+    auto* pScreen = pManager != nullptr ? dynamic_cast<CScreenConnection*>(pManager->m_pScreen) : nullptr;
+    if (pScreen != nullptr && m_pPanel != nullptr && m_pPanel->m_nID == CSCREENCONNECTION_PANEL_TCPIP) {
+        pScreen->OnTcpIpAddressTyped();
+    }
+}
+
+namespace {
+
+CScreenConnection* ConnectionScreenOf(CUIControlBase* pControl) {
+    CUIManager* pManager = pControl->GetManager();
+    return pManager != nullptr ? dynamic_cast<CScreenConnection*>(pManager->m_pScreen) : nullptr;
+}
+
+}  // namespace
+
+void CUIControlTextDisplayConnectionSessions::OnItemSelected(LONG nMarker) {
+    if (CScreenConnection* pScreen = ConnectionScreenOf(this)) pScreen->SelectSessionLine(static_cast<int>(nMarker));
+}
+
+void CUIControlTextDisplayConnectionList::OnItemSelected(LONG nMarker) {
+    if (CScreenConnection* pScreen = ConnectionScreenOf(this)) pScreen->SelectListedSession(static_cast<int>(nMarker));
 }

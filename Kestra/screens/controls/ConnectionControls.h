@@ -130,6 +130,7 @@ public:
 class CUIControlEditConnectionField : public CUIControlEdit {
 public:
     CUIControlEditConnectionField(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord, int nSetting);
+    void OnKeyDown(SHORT nKey) override;
 
     int m_nSetting;
 };
@@ -140,11 +141,15 @@ class CUIControlTextDisplayConnectionChoices : public CUIControlTextDisplay {
 public:
     using CUIControlTextDisplay::CUIControlTextDisplay;
 };
+// A clicked line of the two session lists reports its marker, the
+// session's place in the session layer's list.
 class CUIControlTextDisplayConnectionSessions : public CUIControlTextDisplay {
 public:
     using CUIControlTextDisplay::CUIControlTextDisplay;
+    void OnItemSelected(LONG nMarker) override;
 };
 class CUIControlTextDisplayConnectionList : public CUIControlTextDisplay {
 public:
     using CUIControlTextDisplay::CUIControlTextDisplay;
+    void OnItemSelected(LONG nMarker) override;
 };

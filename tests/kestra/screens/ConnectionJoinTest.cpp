@@ -4,6 +4,8 @@
 #include <chrono>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "DisplayFixture.h"
 #include "GameSettings.h"
@@ -11,6 +13,7 @@
 #include "screens/VntScreenConnection.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlEdit.h"
+#include "ui/UIControlTextDisplay.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 #include "ui/VntCursor.h"
@@ -339,6 +342,163 @@ TEST_F(ConnectionJoinTest, TheMainPanelFollowsTheTransportAndTheSwitches) {
         EXPECT_EQ(MainButton(3)->m_bEnabled, c.bJoin);
         EXPECT_EQ(MainButton(7)->m_bEnabled, c.bLoad);
     }
+}
+
+// The sessions listed by the session layer, in that order, as a search that
+// heard these answers leaves them; each GUID is told by its number.
+void ListSessions(CNetwork& cNetwork, const std::vector<std::pair<int, std::string>>& aSessions) {
+    // A stop of the search empties the list whatever it held.
+    cNetwork.EnumerateSessions(FALSE, TRUE);
+    cNetwork.EnumerateSessions(FALSE, TRUE);
+    ASSERT_EQ(cNetwork.GetSessionCount(), 0);
+    for (const auto& p : aSessions) {
+        GUID guid = {};
+        guid.Data1 = static_cast<DWORD>(p.first);
+        cNetwork.AddSession(p.second.c_str(), guid, FALSE);
+    }
+}
+
+CUIControlTextDisplay* SessionList(CScreenConnection* pScreen, DWORD nPanel, DWORD nControl) {
+    CUIPanel* pPanel = pScreen->GetManager()->GetPanel(nPanel);
+    return pPanel != nullptr ? dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(nControl)) : nullptr;
+}
+
+// The TCP/IP pop-up lists the sessions the search hears while it is open:
+// each refresh shows what came in since. A click on a line picks that
+// session, coloured so; the address field is emptied and Done joins the
+// picked session, which then asks for the player's name.
+TEST_F(ConnectionJoinTest, TheTcpIpPopupListsTheSessionsHeardAndJoinsTheOnePicked) {
+    HostSession();
+    Start("");
+    Screen()->m_bCommandLineDue = FALSE;
+    // The first update's start-up movies would close the pop-up.
+    Screen()->UpdateScreen();
+    for (int i = 0; i < m_pApp->cNetwork.GetServiceProviderCount(); i++) {
+        int nType = 0;
+        if (m_pApp->cNetwork.GetServiceProviderType(i, nType) && nType == CNetwork::PROVIDER_TCPIP) {
+            m_pApp->cNetwork.SelectServiceProvider(i);
+        }
+    }
+    Settings().WriteText(SETTING_TCPIP_ADDRESS, "");
+    Screen()->ContinueJoin();
+    ASSERT_EQ(Screen()->GetTopPopup(), CSCREENCONNECTION_PANEL_TCPIP);
+    CUIControlTextDisplay* pList = SessionList(Screen(), CSCREENCONNECTION_PANEL_TCPIP, 6);
+    ASSERT_NE(pList, nullptr);
+    // A refresh comes every five seconds; each is made due at once here.
+    for (int i = 0; i < 100 && pList->GetStringCount() == 0; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        Screen()->m_nEnumerateSessionsTime -= CSCREENCONNECTION_SESSIONS_REFRESH;
+        Screen()->UpdateScreen();
+    }
+    ASSERT_EQ(pList->GetStringCount(), 1) << "the hosted session is heard";
+    CString sLabel, sText;
+    ASSERT_TRUE(pList->GetString(0, sLabel, sText));
+    // A line ends in the display's own blank.
+    sText.TrimRight();
+    EXPECT_STREQ(static_cast<LPCSTR>(sText), "Keep");
+    auto* pDone = dynamic_cast<CUIControlButton*>(Screen()->GetManager()->GetPanel(5)->GetControl(3));
+    ASSERT_NE(pDone, nullptr);
+    EXPECT_FALSE(pDone->m_bEnabled) << "nothing picked, no address";
+
+    auto* pAddress = dynamic_cast<CUIControlEdit*>(Screen()->GetManager()->GetPanel(5)->GetControl(1));
+    ASSERT_NE(pAddress, nullptr);
+    pAddress->SetText("10.1.1.1");
+    pList->OnItemClick(pList->m_nX + 10, pList->m_nY + 2);
+    EXPECT_EQ(Screen()->m_nSessionIndex, 0);
+    DWORD rgbColor = 0;
+    ASSERT_TRUE(pList->GetStringTextColor(0, rgbColor));
+    EXPECT_EQ(rgbColor, 26367u) << "the picked line is coloured";
+    EXPECT_STREQ(static_cast<LPCSTR>(pAddress->GetText()), "") << "the picked session, not the address, is joined";
+    EXPECT_TRUE(pDone->m_bEnabled);
+    // Another refresh finds the picked session again.
+    Screen()->m_nEnumerateSessionsTime -= CSCREENCONNECTION_SESSIONS_REFRESH;
+    Screen()->UpdateScreen();
+    EXPECT_EQ(Screen()->m_nSessionIndex, 0);
+
+    pDone->OnLButtonClick(0, 0);
+    ASSERT_TRUE(Screen()->m_bJoinRequested);
+    Screen()->RunPendingNetworkCalls();
+    Screen()->UpdateScreen();
+    EXPECT_TRUE(m_pApp->cNetwork.GetSessionOpen());
+    EXPECT_EQ(Screen()->GetTopPopup(), CSCREENCONNECTION_PANEL_PLAYER_NAME);
+}
+
+// A rebuilt list finds the picked session again by its GUID wherever it
+// now stands, and keeps the line it was scrolled to on top as far as the
+// list still reaches; a session no longer heard, or a list emptied, leaves
+// nothing picked. A clicked place the list does not hold picks nothing, and
+// a name is shown on one line, cut short and without its line breaks.
+TEST_F(ConnectionJoinTest, ARebuiltSessionListKeepsThePickedSessionAndTheTopLine) {
+    Start("");
+    Screen()->m_bCommandLineDue = FALSE;
+    CNetwork& cNetwork = m_pApp->cNetwork;
+    std::vector<std::pair<int, std::string>> aTwelve;
+    for (int i = 0; i < 12; i++) aTwelve.emplace_back(100 + i, "Keep " + std::to_string(i));
+    ListSessions(cNetwork, aTwelve);
+    Screen()->OpenPopup(CSCREENCONNECTION_PANEL_SESSIONS);
+    CUIControlTextDisplay* pList = SessionList(Screen(), CSCREENCONNECTION_PANEL_SESSIONS, 1);
+    ASSERT_NE(pList, nullptr);
+    ASSERT_EQ(pList->GetStringCount(), 12);
+    EXPECT_EQ(pList->GetTopLineIndex(), 0);
+    const LONG nVisible = pList->GetVisibleLines();
+    ASSERT_GT(nVisible, 0);
+    ASSERT_LT(nVisible, 8) << "the box shows fewer lines than the list holds";
+
+    Screen()->SelectListedSession(7);
+    EXPECT_EQ(Screen()->m_nSessionIndex, 7);
+    pList->PageDown(5);
+    const LONG nTop = pList->GetTopLineIndex();
+    ASSERT_EQ(nTop, 4);
+
+    std::vector<std::pair<int, std::string>> aReversed(aTwelve.rbegin(), aTwelve.rend());
+    ListSessions(cNetwork, aReversed);
+    Screen()->UpdateSessionsPopup();
+    EXPECT_EQ(Screen()->m_nSessionIndex, 4) << "found again by its GUID";
+    for (LONG i = 0; i < 12; i++) {
+        DWORD rgbColor = 0;
+        ASSERT_TRUE(pList->GetStringTextColor(i, rgbColor));
+        EXPECT_EQ(rgbColor == 26367u, i == 4) << i;
+    }
+    EXPECT_EQ(pList->GetTopLineIndex(), nTop) << "the top line is kept";
+    pList->OnItemClick(pList->m_nX + 10, pList->m_nY + 2);
+    EXPECT_EQ(Screen()->m_nSessionIndex, nTop) << "the click picks the line shown on top";
+
+    struct Case {
+        std::vector<std::pair<int, std::string>> aSessions;
+        int nSelected;
+        LONG nTop;
+    };
+    const Case aCases[] = {
+        // The picked one is gone; the top as far as the list reaches.
+        {{{100, "a"}, {101, "b"}, {102, "c"}, {103, "d"}, {104, "e"}, {105, "f"}}, -1,
+         std::min<LONG>(nTop, std::max<LONG>(6 - nVisible, 0))},
+        {{}, -1, 0},  // nothing heard
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.aSessions.size());
+        Screen()->SelectListedSession(static_cast<int>(nTop));
+        ListSessions(cNetwork, c.aSessions);
+        Screen()->UpdateSessionsPopup();
+        EXPECT_EQ(Screen()->m_nSessionIndex, c.nSelected);
+        EXPECT_EQ(pList->GetStringCount(), static_cast<LONG>(c.aSessions.size()));
+        EXPECT_EQ(pList->GetTopLineIndex(), c.nTop);
+    }
+
+    ListSessions(cNetwork, {{1, "Keep"}, {2, "Raider\n\r" + std::string(180, 'Z')}});
+    Screen()->UpdateSessionsPopup();
+    for (int nIndex : {2, -1, 1000, -1000}) {
+        SCOPED_TRACE(nIndex);
+        Screen()->SelectListedSession(nIndex);
+        EXPECT_EQ(Screen()->m_nSessionIndex, -1);
+    }
+    EXPECT_EQ(pList->GetLineCount(), 2) << "one line a session";
+    CString sLabel, sText;
+    ASSERT_TRUE(pList->GetString(1, sLabel, sText));
+    sText.TrimRight();
+    EXPECT_LE(sText.GetLength(), 32) << static_cast<LPCSTR>(sText);
+    EXPECT_EQ(sText.Find('\n'), -1);
+    EXPECT_EQ(sText.Find('\r'), -1);
+    EXPECT_EQ(sText.Find("Raider"), 0);
 }
 
 }  // namespace

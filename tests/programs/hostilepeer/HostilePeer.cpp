@@ -20,14 +20,23 @@
 //                               for that long, each with a player that sends
 //                               the host one frame of the game, each closed
 //                               at once after it
+//   sessions <port> <count>     listing: from then on, every request for
+//                               the sessions that reaches the UDP port gets
+//                               <count> answers, each a session of its own
+//                               ("Keep 01"...); the last one's name is as
+//                               long as the wire takes, a line break in it
 //   quit
+#include <atomic>
 #include <chrono>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "WinSessionEndpoint.h"
+#include "WinSessionWire.h"
+#include "WinSock.h"
 #include "talvik/net/NetTestSupport.h"
 
 namespace {
@@ -52,6 +61,55 @@ std::vector<BYTE> Body(bool bBig) {
     return Join(aParts);
 }
 
+// Answers each listing request on the socket with nCount sessions until
+// bStop is set.
+void ServeListing(SOCKET nSocket, int nCount, const std::atomic<bool>& bStop) {
+    std::vector<BYTE> aBuffer(WIRE_MAX_DATAGRAM);
+    while (!bStop) {
+        SOCKADDR_IN a = {};
+        int nSize = sizeof(a);
+        const int n = recvfrom(nSocket, reinterpret_cast<char*>(aBuffer.data()), static_cast<int>(aBuffer.size()), 0,
+                               reinterpret_cast<SOCKADDR*>(&a), &nSize);
+        SWireDatagram d;
+        if (n <= 0 || !WireDecodeDatagram(aBuffer.data(), static_cast<size_t>(n), d)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
+        if (d.nKind != WIRE_DGRAM_ENUM_REQUEST) continue;
+        for (int i = 0; i < nCount; i++) {
+            SWireDesc cDesc;
+            cDesc.nMaxPlayers = 6;
+            cDesc.nCurrentPlayers = 1;
+            char szName[16];
+            snprintf(szName, sizeof(szName), "Keep %02d", i + 1);
+            cDesc.sName = szName;
+            if (i == nCount - 1) cDesc.sName = "Raider\n\r" + std::string(240, 'Z');
+            GUID guid = {};
+            guid.Data1 = 0x5E550000u + static_cast<DWORD>(i);
+            std::vector<BYTE> aReply;
+            WireEncodeEnumReply(d.nNonce, guid, cDesc, 1, aReply);
+            sendto(nSocket, reinterpret_cast<const char*>(aReply.data()), static_cast<int>(aReply.size()), 0,
+                   reinterpret_cast<const SOCKADDR*>(&a), nSize);
+        }
+    }
+}
+
+// A UDP socket bound to the port on every address, whose reads do not wait;
+// INVALID_SOCKET when the port cannot be had.
+SOCKET OpenListing(WORD nPort) {
+    SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
+    if (s == INVALID_SOCKET) return s;
+    SOCKADDR_IN a = {};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(nPort);
+    DWORD nOn = 1;
+    if (bind(s, reinterpret_cast<const SOCKADDR*>(&a), sizeof(a)) != 0 || ioctlsocket(s, FIONBIO, &nOn) != 0) {
+        closesocket(s);
+        return INVALID_SOCKET;
+    }
+    return s;
+}
+
 }  // namespace
 
 int main() {
@@ -60,6 +118,11 @@ int main() {
     CRawPeer cPeer;
     DPID nHost = 0;
     std::vector<int> aIdle;
+    std::atomic<bool> bStopListing{false};
+    std::thread cListing;
+    WSADATA cWsa;
+    WSAStartup(0x0202, &cWsa);
+    SOCKET nListing = INVALID_SOCKET;
     std::string sLine;
     while (std::getline(std::cin, sLine)) {
         std::istringstream in(sLine);
@@ -115,6 +178,14 @@ int main() {
                 nJoined++;
             }
             std::cout << "speakers " << nJoined << std::endl;
+        } else if (sCommand == "sessions" && nListing == INVALID_SOCKET) {
+            nListing = OpenListing(static_cast<WORD>(std::stoi(a)));
+            if (nListing == INVALID_SOCKET) {
+                std::cout << "listing failed" << std::endl;
+                continue;
+            }
+            cListing = std::thread(ServeListing, nListing, std::stoi(b), std::cref(bStopListing));
+            std::cout << "listing" << std::endl;
         } else if (sCommand == "idle") {
             int nOpened = 0;
             for (int i = 0; i < std::stoi(b); i++) {
@@ -127,6 +198,10 @@ int main() {
             std::cout << "idle " << nOpened << std::endl;
         }
     }
+    bStopListing = true;
+    if (cListing.joinable()) cListing.join();
+    if (nListing != INVALID_SOCKET) closesocket(nListing);
+    WSACleanup();
     for (int s : aIdle) SessionCloseSocket(s);
     std::cout << "bye" << std::endl;
     return 0;
