@@ -319,6 +319,7 @@ void CScreenConnection::OnCancelPopup() {
     // The wait message stays until its wait is over.
     if (nTop == -1 || nTop == CSCREENCONNECTION_PANEL_WAIT) return;
     ClosePopup();
+    if (nTop == CSCREENCONNECTION_PANEL_TCPIP || nTop == CSCREENCONNECTION_PANEL_SESSIONS) StopSessionSearch();
 }
 
 void CScreenConnection::OnDonePopup() {

@@ -152,6 +152,11 @@ public:
     GUID m_sessionGuid{};
     // Tick count of the last refresh of the session list.
     DWORD m_nEnumerateSessionsTime = 0;
+    // The background search the session lists started runs until the list
+    // is cancelled or the screen is left: a joined game asks no more.
+    BOOL m_bSearchingSessions = FALSE;
+    void StopSessionSearch();
+    void OnLeaveScreen() override;
     // The address the session is looked for at, typed or from the command
     // line: a host still starting there is asked again.
     CString m_sJoinAddress;

@@ -154,7 +154,7 @@ void CScreenConnection::RefreshSessionList() {
     CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
     // The search runs on in the background; each refresh shows what it has
     // heard since.
-    if (cNetwork.GetConnectionInitialized()) cNetwork.EnumerateSessions(TRUE, FALSE);
+    if (cNetwork.GetConnectionInitialized() && cNetwork.EnumerateSessions(TRUE, FALSE)) m_bSearchingSessions = TRUE;
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     if (GetTopPopup() == CSCREENCONNECTION_PANEL_TCPIP) {
         UpdateTcpIpPopup();
@@ -168,3 +168,11 @@ void CScreenConnection::OnTcpIpAddressTyped() {
     m_nSessionIndex = -1;
     UpdateTcpIpPopup();
 }
+
+void CScreenConnection::StopSessionSearch() {
+    if (!m_bSearchingSessions || g_pKestraTalvik == nullptr) return;
+    m_bSearchingSessions = FALSE;
+    g_pKestraTalvik->cNetwork.EnumerateSessions(FALSE, TRUE);
+}
+
+void CScreenConnection::OnLeaveScreen() { StopSessionSearch(); }

@@ -193,7 +193,7 @@ void CScreenConnection::ResetTcpIpPopup() {
         cNetwork.SetIPAddress(CString());
         cNetwork.InitializeConnection(TRUE);
     }
-    if (cNetwork.GetConnectionInitialized()) cNetwork.EnumerateSessions(TRUE, FALSE);
+    if (cNetwork.GetConnectionInitialized() && cNetwork.EnumerateSessions(TRUE, FALSE)) m_bSearchingSessions = TRUE;
     m_nEnumerateSessionsTime = GetTickCount();
 }
 
