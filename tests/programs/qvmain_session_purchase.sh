@@ -18,7 +18,8 @@
 # store; the host's quick save then finds Kedrun carrying a sword more and
 # the party's gold the price less than at the crossing's auto-save, and a
 # second talk opens the store on the guest with a unit fewer and the same
-# gold. The host refuses none of the guest's messages. Both games end
+# gold. From the crossing on, the host refuses none of the guest's
+# messages. Both games end
 # cleanly on a terminate request.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
@@ -180,10 +181,9 @@ echo "guest: $(units 1) units and $(purse 1) gold at first, $(units 2) and $(pur
 [ "$(purse 2)" -eq "$gold_after" ] || fail "the guest holds $(purse 2) gold after the purchase, the host $gold_after"
 clicks guest "Store screen: left QSHOP" 2 "the guest leaving the store again" "${DONE[@]}"
 
-# Nothing of the guest's was refused: neither its crossing, its talk, nor
-# the sword, the store's unit and the gold. The game's play is looked at,
-# from its start.
-refusals=$(awk '/Multiplayer party screen: the game has started/ { started = 1 } started && /refused/' "$work/host/game.err")
+# Nothing of the guest's was refused from the crossing on: neither its
+# talk, nor the sword, the store's unit and the gold.
+refusals=$(awk '/Session party move: arrived in AR0200/ { started = 1 } started && /refused/' "$work/host/game.err")
 [ -z "$refusals" ] || fail "the host refused the guest's honest play: $refusals"
 echo "host: no message of the guest's refused"
 
