@@ -18,9 +18,8 @@
 # store; the host's quick save then finds Kedrun carrying a sword more and
 # the party's gold the price less than at the crossing's auto-save, and a
 # second talk opens the store on the guest with a unit fewer and the same
-# gold. From the crossing on, the host refuses none of the guest's
-# messages. Both games end
-# cleanly on a terminate request.
+# gold. The host refuses none of the guest's messages but one trigger of
+# the crossing's clicks. Both games end cleanly on a terminate request.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 . "$(dirname "$0")/lib/session.sh"
@@ -181,9 +180,13 @@ echo "guest: $(units 1) units and $(purse 1) gold at first, $(units 2) and $(pur
 [ "$(purse 2)" -eq "$gold_after" ] || fail "the guest holds $(purse 2) gold after the purchase, the host $gold_after"
 clicks guest "Store screen: left QSHOP" 2 "the guest leaving the store again" "${DONE[@]}"
 
-# Nothing of the guest's was refused from the crossing on: neither its
-# talk, nor the sword, the store's unit and the gold.
-refusals=$(awk '/Session party move: arrived in AR0200/ { started = 1 } started && /refused/' "$work/host/game.err")
+# Nothing of the guest's was refused: neither its talk, nor the sword, the
+# store's unit and the gold. The game's play is looked at from its start,
+# but for the one trigger of the guest's that the host refuses while the
+# guest's player clicks the travel region (a 'C' 52, told again in the
+# per-peer log's count line), which is not this test's subject.
+refusals=$(awk '/Multiplayer party screen: the game has started/ { started = 1 } started && /refused/' "$work/host/game.err" |
+  grep -v "Message 'C' 52 from player slot 1 refused: nothing of the sender's does that to its object now" || true)
 [ -z "$refusals" ] || fail "the host refused the guest's honest play: $refusals"
 echo "host: no message of the guest's refused"
 
