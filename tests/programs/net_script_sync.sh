@@ -32,15 +32,8 @@ paid() { echo "^gold $((${gold[$1]} + $2))$"; }
 # The farm and the messenger, handed to Ann as the party screen hands it.
 for p in hal ann mal; do say $p "area AR0100"; done
 for p in hal ann mal; do wait_for $p "^area AR0100 1$" 60; done
-say hal "creature QSYNC AR0100 440 300"
-wait_for hal "^creature [0-9]+ "
-messenger=$(last hal "^creature [0-9]+ " | cut -d' ' -f2)
-answers ann "copy Hal $messenger" "^copy Hal $messenger [0-9]+$"
-copy=$(last ann "^copy Hal $messenger " | cut -d' ' -f4)
-say hal "member $messenger"
-wait_for hal "^member $messenger slot 0$"
-say hal "slot 0 Ann"
-answers ann "owner $copy" "^owner $copy Ann$"
+hand_over QSYNC
+messenger=$handed
 say hal play
 wait_for hal "^play 1$"
 

@@ -32,16 +32,9 @@ say hal "time 40500 1"
 for p in ann mal; do wait_for $p "^clock 40[5-9][0-9]{2}$"; done
 for p in hal ann mal; do say $p "area AR0100"; done
 for p in hal ann mal; do wait_for $p "^area AR0100 1$" 60; done
-say hal "creature QHAND AR0100 440 300"
-wait_for hal "^creature [0-9]+ "
-hand=$(last hal "^creature [0-9]+ " | cut -d' ' -f2)
-answers ann "copy Hal $hand" "^copy Hal $hand [0-9]+$"
-copy=$(last ann "^copy Hal $hand " | cut -d' ' -f4)
-say hal "member $hand"
-wait_for hal "^member $hand slot 0$"
-say hal "slot 0 Ann"
+hand_over QHAND
+hand=$handed
 answers hal "owner $hand" "^owner $hand Ann$"
-answers ann "owner $copy" "^owner $copy Ann$"
 
 # Requests that no script of their sender's stands behind: Mal's jump from
 # nine to two, and the guest's to three.

@@ -188,3 +188,17 @@ settled() {
   say "$1" "chat settled $n"
   wait_for "$1" "^chat \[.*\]:  settled $n$"
 }
+# hand_over NAME: the host Hal makes a creature NAME in AR0100, which every
+# machine has loaded, and hands it to the guest Ann as the party screen does:
+# $handed is its id on the host, $copy on Ann's machine.
+hand_over() {
+  say hal "creature $1 AR0100 440 300"
+  wait_for hal "^creature [0-9]+ "
+  handed=$(last hal "^creature [0-9]+ " | cut -d' ' -f2)
+  answers ann "copy Hal $handed" "^copy Hal $handed [0-9]+$"
+  copy=$(last ann "^copy Hal $handed " | cut -d' ' -f4)
+  say hal "member $handed"
+  wait_for hal "^member $handed slot 0$"
+  say hal "slot 0 Ann"
+  answers ann "owner $copy" "^owner $copy Ann$"
+}
