@@ -40,6 +40,7 @@
 #include "messages/MessageEffect.h"
 #include "messages/MessageScriptState.h"
 #include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
@@ -537,6 +538,14 @@ const char* RefuseTrigger(const SAsk& a) {
                     })) {
         return nullptr;
     }
+    // Which trigger it was, whose object it names and where both stood: an
+    // honest game sends many, and the refusal alone does not tell them apart.
+    const char* pWhose = !cObject.bFound ? "no object" : IsSendersOwn(a, cObject) ? "the sender's" : "another's";
+    PeerLogOfKind(static_cast<DWORD>(c.m_nId),
+                  "Trigger %d for object %ld at %ld,%ld refused: it names object %ld (%s) at %ld,%ld",
+                  static_cast<int>(c.m_nId), static_cast<long>(nTarget), static_cast<long>(cTarget.pt.x),
+                  static_cast<long>(cTarget.pt.y), static_cast<long>(c.m_object.m_nInstance), pWhose,
+                  static_cast<long>(cObject.pt.x), static_cast<long>(cObject.pt.y));
     return NO_CAUSE;
 }
 

@@ -385,6 +385,17 @@ TEST_F(RequestAuthorityTest, ARegionHearsAGuestsClickFromAnywhereInItsArea) {
          OursPending, false},
     };
     Play(aCases);
+    // A refused trigger says which it was and whose object it named.
+    const std::string sLog = LogOf([&] {
+        Deliver(1, Heard(nRegion, CGameTrigger::TRIGGER_TRAP_DETECTED, pOurs));
+        Handler().ProcessMessages();
+    });
+    char szLine[160];
+    snprintf(szLine, sizeof szLine, "Trigger %d for object %ld at ", static_cast<int>(CGameTrigger::TRIGGER_TRAP_DETECTED),
+             static_cast<long>(nRegion));
+    EXPECT_NE(sLog.find(szLine), std::string::npos) << sLog;
+    snprintf(szLine, sizeof szLine, "refused: it names object %ld (another's) at ", static_cast<long>(pOurs->m_id));
+    EXPECT_NE(sLog.find(szLine), std::string::npos) << sLog;
 }
 
 // A copy of our projectile on another machine delivers there only what
