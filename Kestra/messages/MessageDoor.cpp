@@ -622,8 +622,9 @@ BOOL CMessageContainerItems::Unmarshal(const BYTE* pData, DWORD nSize) {
     return TRUE;
 }
 
-// The items replaced are deleted at once: the drawing never reads items,
-// only the pile's pictures, which the container copies under its lock.
+// The items replaced are deleted at once: the drawing reads a container's
+// items only while it shares the container, which the denial here waits
+// for, and the pile's pictures the container copies under its lock.
 void CMessageContainerItems::Run() {
     CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
     if (pTarget == nullptr) return;

@@ -41,6 +41,20 @@ BOOL Unmarshal(const BYTE* pData, DWORD nSize, LONG& nTargetId, BOOL bNoneAllowe
     const BOOL bAddress =
         r.Seek(CMessage::BODY_OFFSET) && (bNoneAllowed ? CMessageScriptCoding::ReadAddressOrNone(r, nTargetId)
                                                        : CMessageScriptCoding::ReadAddress(r, nTargetId, FALSE));
+    if (!bAddress && r.GetPosition() == CMessage::BODY_OFFSET + 8) {
+        // A whole address that names nothing here: a sender's object this
+        // machine was never told of, which is not the same fault as a
+        // damaged body.
+        DWORD nPlayer = 0;
+        DWORD nRemote = 0;
+        CReader cAddress(pData, nSize);
+        cAddress.Seek(CMessage::BODY_OFFSET);
+        cAddress.ReadDword(nPlayer);
+        cAddress.ReadDword(nRemote);
+        PeerLog("%s message of %u bytes dropped: object %u of player %u is not known here", szName, nSize, nRemote,
+                nPlayer);
+        return FALSE;
+    }
     if (!bAddress || !fFields(r) || r.GetRemaining() != 0) {
         PeerLog("%s message of %u bytes dropped", szName, nSize);
         return FALSE;

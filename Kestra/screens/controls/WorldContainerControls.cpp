@@ -47,6 +47,16 @@ BOOL CUIControlButtonWorldContainerSlot::Render(BOOL bForce) {
     WORD nCount = 0;
     const BOOL bContainer = m_nID < FIRST_BACKPACK_SLOT_CONTROL;
     const SHORT nPortrait = static_cast<SHORT>(pGame->GetCharacterPortraitNum(pGame->m_idContainerOpener));
+    // The update thread replaces the items that the holder's messages send
+    // and deletes the old ones: the frame keeps the holder shared while it
+    // reads the item, so that it is not deleted under it.
+    const LONG nHolder = bContainer ? pGame->m_idContainer : pGame->GetPortraitCharacterId(nPortrait);
+    CGameObject* pHolder = nullptr;
+    if (nHolder == CGameObjectArray::INVALID_INDEX ||
+        pGame->m_cObjectArray.GetShareForDrawing(nHolder, &pHolder) != CGameObjectArray::SUCCESS) {
+        SetToolTipStrRef(bContainer ? STRREF_CONTAINER_SLOT : STRREF_BACKPACK_SLOT);
+        return TRUE;
+    }
     if (bContainer) {
         const SHORT k = static_cast<SHORT>(pWorld->m_nContainerTopRow * 3 + static_cast<LONG>(m_nID));
         pGame->GetContainerItemInfo(pGame->m_idContainer, k, &pItem, &nName, &cIcon, nullptr, &nCount);
@@ -70,6 +80,7 @@ BOOL CUIControlButtonWorldContainerSlot::Render(BOOL bForce) {
         }
         if (nName != -1) nToolTip = static_cast<DWORD>(nName);
     }
+    pGame->m_cObjectArray.ReleaseShare(nHolder, CGameObjectArray::THREAD_SYNCH);
     SetToolTipStrRef(nToolTip);
     return TRUE;
 }
