@@ -814,8 +814,13 @@ public:
     // The portrait buttons of every screen that shows the party.
     void EnablePortrait(SHORT nPortrait, BOOL bEnable);
     void SetPortraitToolTip(SHORT nPortrait, LONG nStrRef);
-    // Main thread: the overlays of a portrait, drawn by its member.
-    void RenderPortrait(SHORT nPortrait, CVidMode* pVidMode, INT nSurface, const RECT& rArea);
+    // Main thread: the member's portrait in rArea, clipped to rClip, drawn
+    // by the member with its overlays; the world screen's
+    // portraits frame each selected member (bSelectionFrame) and light the
+    // one dragged out (bHighlighted), the other screens' only the screen's
+    // selected one.
+    void RenderPortrait(SHORT nPortrait, CVidMode* pVidMode, const RECT& rArea, const RECT& rClip, BOOL bHighlighted,
+                        BOOL bSelectionFrame, BOOL bLarge);
     void OnWorldScreenActivated();
     void OnWorldScreenDeactivated();
     // Whether a loaded area has bit 0x40 of its area type.

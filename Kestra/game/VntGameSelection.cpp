@@ -271,15 +271,16 @@ void CVntGame::SetPortraitToolTip(SHORT nPortrait, LONG nStrRef) {
     });
 }
 
-void CVntGame::RenderPortrait(SHORT nPortrait, CVidMode* pVidMode, INT /*nSurface*/, const RECT& rArea) {
+void CVntGame::RenderPortrait(SHORT nPortrait, CVidMode* pVidMode, const RECT& rArea, const RECT& rClip,
+                              BOOL bHighlighted, BOOL bSelectionFrame, BOOL bLarge) {
     if (nPortrait < 0 || nPortrait >= m_nCharacters) return;
     const LONG nId = m_aCharacterPortraits[nPortrait];
     CGameObject* pObject = nullptr;
     const BYTE nResult = m_cObjectArray.GetShareForDrawing(nId, &pObject);
     if (nResult != CGameObjectArray::SUCCESS) return;
     if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
-        static_cast<CGameSprite*>(pObject)->RenderPortraitOverlay(pVidMode, {rArea.left, rArea.top}, FALSE, FALSE,
-                                                                  rArea, FALSE);
+        static_cast<CGameSprite*>(pObject)->RenderPortraitOverlay(pVidMode, {rArea.left, rArea.top}, bHighlighted,
+                                                                  bSelectionFrame, rClip, bLarge);
     }
     m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_SYNCH, INFINITE);
 }

@@ -69,7 +69,9 @@ BOOL CUIControlButtonPortraitBase::Render(BOOL bForce) {
     CVntGame* pGame = Game();
     CVidMode* pMode = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetCurrentVideoMode() : nullptr;
     if (pGame != nullptr && pMode != nullptr && HasMember()) {
-        pGame->RenderPortrait(static_cast<SHORT>(m_nID), pMode, 0, GetScreenRect());
+        const BOOL bDouble = GetManager() != nullptr && GetManager()->m_bDoubleSize;
+        pGame->RenderPortrait(static_cast<SHORT>(m_nID), pMode, GetScreenRect(), m_rClip, IsLit(), FramesSelection(),
+                              bDouble);
     }
     return TRUE;
 }

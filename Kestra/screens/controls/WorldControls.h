@@ -57,6 +57,12 @@ public:
     // The portrait slot holds a member.
     BOOL HasMember() const;
     BOOL Render(BOOL bForce) override;
+
+protected:
+    // Whether the portrait frames its member while selected, and lights
+    // while dragged out; else only the screen's selected member is framed.
+    virtual BOOL FramesSelection() const { return FALSE; }
+    virtual BOOL IsLit() const { return FALSE; }
 };
 
 // The portraits of the in-game screens other than the world screen: a click
@@ -83,6 +89,10 @@ public:
     void OnLButtonDoubleClick(int x, int y) override;
     // Set while the left button holds this portrait outside it.
     BOOL m_bDraggedOut = FALSE;
+
+protected:
+    BOOL FramesSelection() const override { return TRUE; }
+    BOOL IsLit() const override { return m_bDraggedOut; }
 };
 
 // ---- Message windows ----

@@ -5,6 +5,10 @@
 #include "DisplayFixture.h"
 #include "creatures/GameSprite.h"
 #include "objects/GameObjectArray.h"
+#include "screens/controls/WorldControls.h"
+#include "ui/UIControlInfo.h"
+#include "ui/UIManager.h"
+#include "ui/UIPanel.h"
 
 #include "game/GameOptions.h"
 
@@ -94,6 +98,63 @@ TEST_F(PortraitOverlayDrawTest, ADeadMembersPictureIsGrey) {
     p->RenderPortraitOverlay(m_pMode, pt, FALSE, FALSE, rClip, FALSE);
     EXPECT_GT(Lit(rPicture), 0) << "the dead member's picture is drawn";
     EXPECT_EQ(coloured(), 0) << "and all of it grey";
+}
+
+// With every member selected, the world screen's portraits frame each of
+// them; the portraits of the other screens frame only the screen's viewed
+// member, whatever else is selected.
+TEST_F(PortraitOverlayDrawTest, TheWorldPortraitsFrameEverySelectedMemberTheOthersTheViewedOne) {
+    StartGame();
+    CVntGame* pGame = m_pApp->GetObjectGame();
+    CGameSprite* aMembers[2] = {Member(), Member()};
+    for (CGameSprite* p : aMembers) {
+        ASSERT_TRUE(pGame->AddCharacterToParty(p->m_id, -1));
+        p->m_bSelected = TRUE;
+    }
+    CUIPanel* pPanel = EmptyPanel();
+    const auto Record = [](DWORD nID, int x) {
+        UI_CONTROL_INFO c;
+        c.m_nID = nID;
+        c.m_nX = static_cast<WORD>(x);
+        c.m_nY = 100;
+        c.m_nWidth = 42;
+        c.m_nHeight = 66;
+        c.SetButton(UI_BUTTON_INFO{});
+        return c;
+    };
+    const auto Framed = [&](CUIControlButtonPortraitBase* p) {
+        // The frame's top-left corner, 2 pixels into the button.
+        const RECT r = p->GetScreenRect();
+        return Pixel(r.left + 2, r.top + 2) == Rgb(0, 0xFA, 0);
+    };
+    const auto Draw = [&](CUIControlButtonPortraitBase* p) {
+        p->m_rClip = p->GetScreenRect();
+        p->InvalidateRect();
+        CSingleLock lock(m_pScreen->GetManager()->GetUILock(), TRUE);
+        p->Render(TRUE);
+    };
+    std::vector<CUIControlButtonPortraitBase*> aWorld;
+    std::vector<CUIControlButtonPortraitBase*> aOther;
+    for (DWORD n = 0; n < 2; n++) {
+        UI_CONTROL_INFO c = Record(n, 100 + 60 * static_cast<int>(n));
+        aWorld.push_back(new CUIControlButtonWorldPortrait(pPanel, &c));
+        pPanel->AppendControl(aWorld.back());
+        c = Record(n, 300 + 60 * static_cast<int>(n));
+        aOther.push_back(new CUIControlButtonPortrait(pPanel, &c));
+        pPanel->AppendControl(aOther.back());
+    }
+    FillBack(0);
+    m_pScreen->SelectCharacter(1);
+    for (CUIControlButtonPortraitBase* p : aWorld) Draw(p);
+    for (CUIControlButtonPortraitBase* p : aOther) Draw(p);
+    EXPECT_TRUE(Framed(aWorld[0]));
+    EXPECT_TRUE(Framed(aWorld[1]));
+    EXPECT_FALSE(Framed(aOther[0])) << "not the viewed member";
+    EXPECT_TRUE(Framed(aOther[1])) << "the viewed member";
+    aMembers[0]->m_bSelected = FALSE;
+    FillBack(0);
+    Draw(aWorld[0]);
+    EXPECT_FALSE(Framed(aWorld[0])) << "a member no longer selected";
 }
 
 }  // namespace
