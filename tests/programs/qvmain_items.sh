@@ -16,7 +16,7 @@ set -euo pipefail
 INVENTORY=(32 142)      # world screen side bar, button 3
 QUICK_ITEM=(183 459)    # inventory main panel, the first quick item slot (control 5)
 BACKPACK=(423 95)       # inventory main panel, the first backpack slot (control 30)
-USE=(390 375)           # description pop-up 5, the use button (control 9)
+USE=(390 475)           # description pop-up 5, the use button (control 9)
 
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"

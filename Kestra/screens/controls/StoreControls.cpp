@@ -8,6 +8,7 @@
 #include "creatures/Item.h"
 #include "creatures/Spell.h"
 #include "creatures/Store.h"
+#include "screens/KestraScreenDoor.h"
 #include "screens/VntScreenStore.h"
 #include "screens/controls/SpellBookControls.h"
 #include "ui/Icon.h"
@@ -248,7 +249,11 @@ BOOL CUIControlButtonStoreSpellItem::Render(BOOL bForce) {
 }
 
 CUIControlButtonStoreRoom::CUIControlButtonStoreRoom(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
-    : CUIControlButtonToggle(pPanel, pRecord) {}
+    : CUIControlButtonToggle(pPanel, pRecord) {
+    // Controls 0 to 3 are the rooms' pictures, 4 to 7 their names.
+    static const LONG s_aNames[4] = {14294, 14295, 14296, 14297};
+    if (m_nID >= 4 && m_nID <= 7) SetText(FetchString(s_aNames[m_nID - 4]));
+}
 
 void CUIControlButtonStoreRoom::OnLButtonClick(int /*x*/, int /*y*/) {
     CScreenStore* p = Store();
@@ -261,7 +266,13 @@ void CUIControlButtonStoreRoom::OnLButtonClick(int /*x*/, int /*y*/) {
 }
 
 CUIControlButtonStoreAction::CUIControlButtonStoreAction(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
-    : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {}
+    : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {
+    // The buttons whose texts never change; the others are written by their
+    // sub-panel's or pop-up's refresh.
+    if (pPanel->m_nID == CScreenStore::PANEL_IDENTIFY && m_nID == 5) SetText(FetchString(14133));
+    if (pPanel->m_nID == CScreenStore::PANEL_HEALING && m_nID == 5) SetText(FetchString(13703));
+    if (pPanel->m_nID == CScreenStore::PANEL_RENT && m_nID == 11) SetText(FetchString(14293));
+}
 
 void CUIControlButtonStoreAction::OnLButtonClick(int /*x*/, int /*y*/) {
     CScreenStore* p = Store();

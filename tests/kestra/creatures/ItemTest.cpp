@@ -138,9 +138,10 @@ TEST_F(ItemTest, TheHeadersFieldsAndTheNameByIdentification) {
     // ground) the sack lies on the ground.
     EXPECT_TRUE(CItem(CResRef("FIST"), 0, 0, 0, 0, 0).GetGroundIcon().IsEqualText("GSACK01"));
     EXPECT_TRUE(CItem().GetGroundIcon().IsEqualText("GSACK01"));
-    // An identified description of -1 gives the unidentified one.
-    EXPECT_EQ(cPotion.GetDescription(), -1);
     nlohmann::json cDescribed = Source("items", "QPOTION");
+    EXPECT_EQ(cPotion.GetDescription(), cDescribed.value("description", -1)) << "identified";
+    // An identified description of -1 gives the unidentified one.
+    cDescribed["description"] = -1;
     cDescribed["unidentifiedDescription"] = 70;
     AddItem("DESCR", cDescribed);
     CItem cDescr(CResRef("DESCR"), 1, 1, 1, 0, CItem::FLAG_IDENTIFIED);

@@ -264,11 +264,13 @@ TEST_F(CharacterSheetTest, TheInventoryWithAndWithoutDescriptions) {
         ASSERT_GT(nOne, 0u) << "a stack of 1 prints no count";
         ASSERT_GT(nTwo, 0u);
         if (szDetailed[0] == '1') {
-            // Its wrapped description, then two empty lines.
-            ASSERT_LT(nOne + 3, l.size());
+            // Its wrapped description, indented, then two empty lines.
+            ASSERT_LT(nOne + 1, l.size());
             EXPECT_EQ(l[nOne + 1].substr(0, 5), "     ");
-            EXPECT_EQ(l[nOne + 2], "");
-            EXPECT_EQ(l[nOne + 3], "");
+            size_t nEnd = nOne + 1;
+            while (nEnd < l.size() && !l[nEnd].empty()) nEnd++;
+            ASSERT_LT(nEnd + 1, l.size());
+            EXPECT_EQ(l[nEnd + 1], "");
         } else {
             EXPECT_NE(l[nOne + 1].substr(0, 3), "   ") << "no description";
         }

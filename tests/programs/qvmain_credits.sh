@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The movies screen's Credits as a player meets it: with the sample movie
+# INTRO seen before, the connection screen's Movies button shows the list;
+# Credits plays the credits movie ECREDIT of the sample data, which comes
+# back to the list when it ends; Done returns to the connection screen. The
+# game ends cleanly on a terminate request. QV_TEST_SHOT, when set, names a
+# folder that keeps a picture of the credits playing.
+set -euo pipefail
+. "$(dirname "$0")/lib/game.sh"
+
+# At 800 x 600 the 640 x 480 layouts sit at (80, 60).
+MOVIES=(400 428)      # connection screen, main panel button 8
+CREDITS=(400 478)     # movies screen, Credits (control 3)
+DONE=(600 478)        # movies screen, Done
+
+if [ "${1:-}" = "--inner" ]; then
+  game_inner "$@"
+  game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
+  game_wait_log "Movie INTRO starts" game.err "the start-up movies did not play"
+  game_wait_log "Movie screen: back to the screen before" game.err "the start-up movies did not end"
+  click_until "Movies screen: shown with 1 movies" 1 "the movies screen" "${MOVIES[@]}"
+  click_until "Movie ECREDIT starts" 1 "the credits" "${CREDITS[@]}"
+  game_shot credits.png
+  until [ "$(grep -c -- "Movies screen: shown with 1 movies" game.err)" -ge 2 ]; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended during the credits"; game_log; exit 1; }
+    sleep 0.2
+  done
+  if grep -q "Movie ECREDIT: " game.err; then
+    echo "the credits movie was refused: $(grep -m1 "Movie ECREDIT: " game.err)"
+    exit 1
+  fi
+  echo "the credits played and the movies screen came back"
+  click_until "Movies screen: left" 1 "the return to the connection screen" "${DONE[@]}"
+  game_stop game.err
+  echo "credits ok"
+  exit 0
+fi
+
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+printf '\n[Movies]\nINTRO=1\n' >> "$work/Quorvel.ini"
+game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"
