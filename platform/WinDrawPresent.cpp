@@ -2,6 +2,10 @@
 // window's frame and showing a frame through a streaming texture.
 #include <SDL2/SDL.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -165,6 +169,43 @@ void FillBlack(Uint32* pDst, int n, Uint32 nBlack) { std::fill(pDst, pDst + n, n
 DRAW_VECTORIZE void GatherRow(const Uint32* __restrict pRow, const int* __restrict pColumns, Uint32* __restrict pDst,
                               int n) {
     for (int x = 0; x < n; x++) pDst[x] = pRow[pColumns[x]];
+}
+
+// The frame row's pixels past its end that a scaled-up row may load (and not
+// use) in its last block.
+const int ROW_SLACK = 8;
+
+#if defined(__x86_64__)
+bool HasAvx2() {
+    static const bool s_bHas = __builtin_cpu_supports("avx2") != 0;
+    return s_bHas;
+}
+
+// Scaled up, eight neighbouring window columns show at most eight neighbouring
+// frame columns, so a block of them is one load from the first one's frame
+// column and one permute, where a gather (which the processor works one
+// element at a time) took most of the present. Returns the pixels done.
+__attribute__((target("avx2"))) int GatherRowUpAvx2(const Uint32* pRow, const int* pColumns, Uint32* pDst, int n) {
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const int nFirst = pColumns[x];
+        const __m256i aAt = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pColumns + x)),
+                                             _mm256_set1_epi32(nFirst));
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pRow + nFirst));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDst + x), _mm256_permutevar8x32_epi32(v, aAt));
+    }
+    return x;
+}
+#endif
+
+// A row scaled up (no frame column skipped): pRow holds ROW_SLACK pixels past
+// the frame's width.
+void GatherRowUp(const Uint32* pRow, const int* pColumns, Uint32* pDst, int n) {
+    int x = 0;
+#if defined(__x86_64__)
+    if (HasAvx2()) x = GatherRowUpAvx2(pRow, pColumns, pDst, n);
+#endif
+    GatherRow(pRow, pColumns + x, pDst + x, n - x);
 }
 
 // The renderer and texture go with the window they were made for; a window
@@ -397,7 +438,7 @@ void PresentThroughWindowPixels(CDrawPresenter* p, SDL_Window* pWindow, const CF
     RowConverter pfnConvert = ConverterFor(frame.m_eFormat, pOut->format->format, &nBlack);
     const bool bScaleX = r.w != frame.m_nWidth;
     if (bScaleX) {
-        p->m_aRow.resize(static_cast<size_t>(frame.m_nWidth));
+        p->m_aRow.resize(static_cast<size_t>(frame.m_nWidth) + ROW_SLACK);
         p->m_aColumns.resize(static_cast<size_t>(r.w));
         for (int x = 0; x < r.w; x++) {
             p->m_aColumns[static_cast<size_t>(x)] = static_cast<int>(static_cast<long long>(x) * frame.m_nWidth / r.w);
@@ -420,7 +461,11 @@ void PresentThroughWindowPixels(CDrawPresenter* p, SDL_Window* pWindow, const CF
         FillBlack(pDst, r.x, nBlack);
         if (bScaleX) {
             frame.ConvertRow(fy, p->m_aRow.data(), pfnConvert, nBlack);
-            GatherRow(p->m_aRow.data(), p->m_aColumns.data(), pDst + r.x, r.w);
+            if (r.w > frame.m_nWidth) {
+                GatherRowUp(p->m_aRow.data(), p->m_aColumns.data(), pDst + r.x, r.w);
+            } else {
+                GatherRow(p->m_aRow.data(), p->m_aColumns.data(), pDst + r.x, r.w);
+            }
         } else {
             frame.ConvertRow(fy, pDst + r.x, pfnConvert, nBlack);
         }
