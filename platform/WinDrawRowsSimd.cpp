@@ -3,7 +3,7 @@
 // rows, SSSE3 (chosen at run time) for packed 24-bit rows, whose pixels
 // straddle the vector lanes, AVX2 (chosen at run time) for plain mirrored
 // 16- and 24-bit rows, and AVX-512 with its byte permutes and masked stores
-// (chosen at run time) for keyed 24-bit and keyed mirrored 16-bit rows.
+// (chosen at run time) for every keyed row.
 // Elsewhere, and for the pixels after the last whole block, the plain loops
 // run.
 #include <cstring>
@@ -262,10 +262,12 @@ DRAWROWS_AVX512 ptrdiff_t KeyedAvx512(CDrawPixel24* pDest, const CDrawPixel24* p
     return i;
 }
 
-// Thirty-two 16-bit pixels a block, reversed by one permute; the pixels
-// outside the key's range are stored through the key test's mask.
-DRAWROWS_AVX512 ptrdiff_t KeyedMirroredAvx512(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount,
-                                              uint16_t nKeyLow, uint16_t nKeySpan) {
+// Keyed 16- and 32-bit rows, 64 bytes a block (a mirrored block reversed by
+// one permute): the pixels outside the key's range are stored through the key
+// test's mask, where the plain loops read and blend the destination's.
+template <bool bMirror>
+DRAWROWS_AVX512 ptrdiff_t KeyedAvx512(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount, uint16_t nKeyLow,
+                                      uint16_t nKeySpan) {
     alignas(64) static constexpr uint16_t s_aReverse[32] = {31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21,
                                                             20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10,
                                                             9,  8,  7,  6,  5,  4,  3,  2,  1,  0};
@@ -274,10 +276,26 @@ DRAWROWS_AVX512 ptrdiff_t KeyedMirroredAvx512(uint16_t* pDest, const uint16_t* p
     const __m512i span = _mm512_set1_epi16(static_cast<short>(nKeySpan));
     ptrdiff_t i = 0;
     for (; i + 32 <= nCount; i += 32) {
-        const __m512i v =
-            _mm512_permutexvar_epi16(reverse, _mm512_loadu_si512(reinterpret_cast<const void*>(pSrc - i - 31)));
+        const __m512i a = _mm512_loadu_si512(reinterpret_cast<const void*>(bMirror ? pSrc - i - 31 : pSrc + i));
+        const __m512i v = bMirror ? _mm512_maskz_permutexvar_epi16(~__mmask32{0}, reverse, a) : a;
         const __mmask32 drawn = _mm512_cmpgt_epu16_mask(_mm512_sub_epi16(v, low), span);
         _mm512_mask_storeu_epi16(pDest + i, drawn, v);
+    }
+    return i;
+}
+
+template <bool bMirror>
+DRAWROWS_AVX512 ptrdiff_t KeyedAvx512(uint32_t* pDest, const uint32_t* pSrc, ptrdiff_t nCount, uint32_t nKeyLow,
+                                      uint32_t nKeySpan) {
+    const __m512i reverse = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const __m512i low = _mm512_set1_epi32(static_cast<int>(nKeyLow));
+    const __m512i span = _mm512_set1_epi32(static_cast<int>(nKeySpan));
+    ptrdiff_t i = 0;
+    for (; i + 16 <= nCount; i += 16) {
+        const __m512i a = _mm512_loadu_si512(reinterpret_cast<const void*>(bMirror ? pSrc - i - 15 : pSrc + i));
+        const __m512i v = bMirror ? _mm512_maskz_permutexvar_epi32(~__mmask16{0}, reverse, a) : a;
+        const __mmask16 drawn = _mm512_cmpgt_epu32_mask(_mm512_sub_epi32(v, low), span);
+        _mm512_mask_storeu_epi32(pDest + i, drawn, v);
     }
     return i;
 }
@@ -384,7 +402,7 @@ void DrawRowKeyedMirrored16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCo
                             uint16_t nKeySpan) {
     ptrdiff_t i = 0;
 #ifdef DRAWROWS_X86
-    if (HasAvx512Keyed()) i = KeyedMirroredAvx512(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+    if (HasAvx512Keyed()) i = KeyedAvx512<true>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
     const __m128i low = _mm_set1_epi16(static_cast<short>(nKeyLow));
     const __m128i span = _mm_set1_epi16(static_cast<short>(nKeySpan));
     const __m128i zero = _mm_setzero_si128();
@@ -402,6 +420,31 @@ void DrawRowKeyedMirrored16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCo
         const uint16_t v = pSrc[-i];
         if (!DrawKeyHit(v, nKeyLow, nKeySpan)) pDest[i] = v;
     }
+}
+
+void DrawRowKeyed16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount, uint16_t nKeyLow, uint16_t nKeySpan) {
+    ptrdiff_t i = 0;
+#ifdef DRAWROWS_X86
+    if (HasAvx512Keyed()) i = KeyedAvx512<false>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+#endif
+    DrawRowKeyedLoop(pDest + i, pSrc + i, nCount - i, nKeyLow, nKeySpan);
+}
+
+void DrawRowKeyed32(uint32_t* pDest, const uint32_t* pSrc, ptrdiff_t nCount, uint32_t nKeyLow, uint32_t nKeySpan) {
+    ptrdiff_t i = 0;
+#ifdef DRAWROWS_X86
+    if (HasAvx512Keyed()) i = KeyedAvx512<false>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+#endif
+    DrawRowKeyedLoop(pDest + i, pSrc + i, nCount - i, nKeyLow, nKeySpan);
+}
+
+void DrawRowKeyedMirrored32(uint32_t* pDest, const uint32_t* pSrc, ptrdiff_t nCount, uint32_t nKeyLow,
+                            uint32_t nKeySpan) {
+    ptrdiff_t i = 0;
+#ifdef DRAWROWS_X86
+    if (HasAvx512Keyed()) i = KeyedAvx512<true>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+#endif
+    DrawRowKeyedMirroredLoop(pDest + i, pSrc - i, nCount - i, nKeyLow, nKeySpan);
 }
 
 void DrawRowCopyMirrored32(uint32_t* pDest, const uint32_t* pSrc, ptrdiff_t nCount) {
