@@ -72,13 +72,15 @@ Uint32 TextureFormat(SDL_Window* pWindow) {
 
 // The row converters are the whole cost of a 16-bit present; GCC vectorizes
 // them only when asked at -O2, where clang does it unasked. On x86-64 each is
-// built twice, for the baseline and for AVX2 (twice the lanes, and a gather
-// for the scaled rows), and the loader picks the one the processor runs. The
-// thread checker's runtime is not up yet when the loader asks, so its builds
-// keep the baseline only.
+// built three times, for the baseline, for AVX2 (twice the lanes) and for
+// AVX-512 (twice again: a 16-bit row converts in little more than half the
+// AVX2 time), and the loader picks the one the processor runs. The thread
+// checker's runtime is not up yet when the loader asks, so its builds keep
+// the baseline only.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-#define DRAW_VECTORIZE \
-    __attribute__((optimize("tree-vectorize", "vect-cost-model=cheap"), target_clones("avx2", "default")))
+#define DRAW_VECTORIZE                                                  \
+    __attribute__((optimize("tree-vectorize", "vect-cost-model=cheap"), \
+                   target_clones("arch=x86-64-v4", "avx2", "default")))
 #elif defined(__GNUC__) && !defined(__clang__)
 #define DRAW_VECTORIZE __attribute__((optimize("tree-vectorize", "vect-cost-model=cheap")))
 #else
