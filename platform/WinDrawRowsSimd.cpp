@@ -3,7 +3,8 @@
 // rows, SSSE3 (chosen at run time) for packed 24-bit rows, whose pixels
 // straddle the vector lanes, AVX2 (chosen at run time) for plain mirrored
 // 16- and 24-bit rows, and AVX-512 with its byte permutes and masked stores
-// (chosen at run time) for every keyed row.
+// (chosen at run time) for every keyed row and the widening of packed 24-bit
+// rows.
 // Elsewhere, and for the pixels after the last whole block, the plain loops
 // run.
 #include <cstring>
@@ -204,7 +205,7 @@ __attribute__((target("ssse3"))) ptrdiff_t KeyedSsse3(CDrawPixel24* pDest, const
 // mask, each bit tripled into a byte mask, writes only the drawn pixels' bytes
 // in one masked store, so that neither the destination's old bytes nor the
 // lane groups' shuffles of the SSSE3 loop are needed.
-bool HasAvx512Keyed() {
+bool HasAvx512Permutes() {
     static const bool s_bHas = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                                __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("bmi2");
     return s_bHas;
@@ -258,6 +259,20 @@ DRAWROWS_AVX512 ptrdiff_t KeyedAvx512(CDrawPixel24* pDest, const CDrawPixel24* p
         const uint64_t nBytes = _pdep_u64(drawn, 0x249249249249ULL) * 7;
         const __m512i out = bMirror ? _mm512_maskz_permutexvar_epi8(block, reverse, v) : v;
         _mm512_mask_storeu_epi8(reinterpret_cast<uint8_t*>(pDest + i), nBytes, out);
+    }
+    return i;
+}
+
+// Sixteen packed pixels widened by one permute, as the key test's lanes.
+DRAWROWS_AVX512 ptrdiff_t WidenAvx512(const uint8_t* pSrc, uint32_t* pDest, ptrdiff_t nCount, uint32_t nTop) {
+    const __m512i widen = _mm512_load_si512(s_keyedTables<false>.m_aWiden);
+    const __m512i top = _mm512_set1_epi32(static_cast<int>(nTop));
+    const __mmask64 block = (1ULL << 48) - 1;
+    ptrdiff_t i = 0;
+    for (; i + 16 <= nCount; i += 16) {
+        const __m512i v = _mm512_maskz_loadu_epi8(block, pSrc + 3 * i);
+        const __m512i lanes = _mm512_maskz_permutexvar_epi8(0x7777777777777777ULL, widen, v);
+        _mm512_storeu_si512(reinterpret_cast<void*>(pDest + i), _mm512_or_si512(lanes, top));
     }
     return i;
 }
@@ -402,7 +417,7 @@ void DrawRowKeyedMirrored16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCo
                             uint16_t nKeySpan) {
     ptrdiff_t i = 0;
 #ifdef DRAWROWS_X86
-    if (HasAvx512Keyed()) i = KeyedAvx512<true>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+    if (HasAvx512Permutes()) i = KeyedAvx512<true>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
     const __m128i low = _mm_set1_epi16(static_cast<short>(nKeyLow));
     const __m128i span = _mm_set1_epi16(static_cast<short>(nKeySpan));
     const __m128i zero = _mm_setzero_si128();
@@ -425,7 +440,7 @@ void DrawRowKeyedMirrored16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCo
 void DrawRowKeyed16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount, uint16_t nKeyLow, uint16_t nKeySpan) {
     ptrdiff_t i = 0;
 #ifdef DRAWROWS_X86
-    if (HasAvx512Keyed()) i = KeyedAvx512<false>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+    if (HasAvx512Permutes()) i = KeyedAvx512<false>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
 #endif
     DrawRowKeyedLoop(pDest + i, pSrc + i, nCount - i, nKeyLow, nKeySpan);
 }
@@ -433,7 +448,7 @@ void DrawRowKeyed16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount, uin
 void DrawRowKeyed32(uint32_t* pDest, const uint32_t* pSrc, ptrdiff_t nCount, uint32_t nKeyLow, uint32_t nKeySpan) {
     ptrdiff_t i = 0;
 #ifdef DRAWROWS_X86
-    if (HasAvx512Keyed()) i = KeyedAvx512<false>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+    if (HasAvx512Permutes()) i = KeyedAvx512<false>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
 #endif
     DrawRowKeyedLoop(pDest + i, pSrc + i, nCount - i, nKeyLow, nKeySpan);
 }
@@ -442,7 +457,7 @@ void DrawRowKeyedMirrored32(uint32_t* pDest, const uint32_t* pSrc, ptrdiff_t nCo
                             uint32_t nKeySpan) {
     ptrdiff_t i = 0;
 #ifdef DRAWROWS_X86
-    if (HasAvx512Keyed()) i = KeyedAvx512<true>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+    if (HasAvx512Permutes()) i = KeyedAvx512<true>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
 #endif
     DrawRowKeyedMirroredLoop(pDest + i, pSrc - i, nCount - i, nKeyLow, nKeySpan);
 }
@@ -476,7 +491,11 @@ void DrawRowCopyMirrored24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdif
 void DrawRowWiden24(const uint8_t* pSrc, uint32_t* pDest, ptrdiff_t nCount, uint32_t nTop) {
     ptrdiff_t i = 0;
 #ifdef DRAWROWS_X86
-    if (HasSsse3()) i = WidenSsse3(pSrc, pDest, nCount, nTop);
+    if (HasAvx512Permutes()) {
+        i = WidenAvx512(pSrc, pDest, nCount, nTop);
+    } else if (HasSsse3()) {
+        i = WidenSsse3(pSrc, pDest, nCount, nTop);
+    }
 #endif
     for (; i < nCount; i++) {
         const uint8_t* q = pSrc + 3 * i;
@@ -489,7 +508,7 @@ void DrawRowKeyed24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCo
                     CDrawPixel24 nKeySpan) {
     ptrdiff_t i = 0;
 #ifdef DRAWROWS_X86
-    if (HasAvx512Keyed()) {
+    if (HasAvx512Permutes()) {
         i = KeyedAvx512<false>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
     } else if (HasSsse3()) {
         i = KeyedSsse3<false>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
@@ -502,7 +521,7 @@ void DrawRowKeyedMirrored24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdi
                             CDrawPixel24 nKeySpan) {
     ptrdiff_t i = 0;
 #ifdef DRAWROWS_X86
-    if (HasAvx512Keyed()) {
+    if (HasAvx512Permutes()) {
         i = KeyedAvx512<true>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
     } else if (HasSsse3()) {
         i = KeyedSsse3<true>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
