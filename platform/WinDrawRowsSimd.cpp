@@ -3,8 +3,8 @@
 // rows, SSSE3 (chosen at run time) for packed 24-bit rows, whose pixels
 // straddle the vector lanes, AVX2 (chosen at run time) for plain mirrored
 // 16- and 24-bit rows, and AVX-512 with its byte permutes and masked stores
-// (chosen at run time) for every keyed row and the widening of packed 24-bit
-// rows.
+// (chosen at run time, ahead of the others) for every keyed row and for the
+// mirroring and widening of packed 24-bit rows.
 // Elsewhere, and for the pixels after the last whole block, the plain loops
 // run.
 #include <cstring>
@@ -277,6 +277,20 @@ DRAWROWS_AVX512 ptrdiff_t WidenAvx512(const uint8_t* pSrc, uint32_t* pDest, ptrd
     return i;
 }
 
+// Sixteen packed pixels reversed by one permute, 48 bytes loaded and stored
+// through masks.
+DRAWROWS_AVX512 ptrdiff_t MirroredAvx512(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount) {
+    const __m512i reverse = _mm512_load_si512(s_keyedTables<true>.m_aReverse);
+    const __mmask64 block = (1ULL << 48) - 1;
+    ptrdiff_t i = 0;
+    for (; i + 16 <= nCount; i += 16) {
+        const __m512i v = _mm512_maskz_loadu_epi8(block, reinterpret_cast<const uint8_t*>(pSrc - i - 15));
+        _mm512_mask_storeu_epi8(reinterpret_cast<uint8_t*>(pDest + i), block,
+                                _mm512_maskz_permutexvar_epi8(block, reverse, v));
+    }
+    return i;
+}
+
 // Keyed 16- and 32-bit rows, 64 bytes a block (a mirrored block reversed by
 // one permute): the pixels outside the key's range are stored through the key
 // test's mask, where the plain loops read and blend the destination's.
@@ -482,7 +496,11 @@ void DrawRowCopyMirrored32(uint32_t* pDest, const uint32_t* pSrc, ptrdiff_t nCou
 void DrawRowCopyMirrored24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount) {
     ptrdiff_t i = 0;
 #ifdef DRAWROWS_X86
-    if (HasAvx2()) i = MirroredAvx2(pDest, pSrc, nCount);
+    if (HasAvx512Permutes()) {
+        i = MirroredAvx512(pDest, pSrc, nCount);
+    } else if (HasAvx2()) {
+        i = MirroredAvx2(pDest, pSrc, nCount);
+    }
     if (HasSsse3()) i = MirroredSsse3(pDest, pSrc, nCount, i);
 #endif
     MirroredLoop(pDest, pSrc, i, nCount);
