@@ -5,15 +5,15 @@
 //   bitmap writer from its source), each tick as the area's pass gives it:
 //   the messages of the last tick, then every creature's tick under
 //   exclusive access. The goals: the update thread's time for one tick of
-//   200 and of 1,000 under 5 % of the 66 ms tick, and of 5,000 under
-//   WALK_5000_SHARE_PERCENT of it. A creature's tick does grow with the
-//   count: its searches walk the area's sorted list outwards from its own
-//   row through every object whose row lies within the search's range, and
-//   with the creatures spread over the area that band holds a share of them
-//   all (from 1,000 to 5,000 the cost of one creature's tick grows about as
-//   the count does). The 5,000's goal is what the tick can give such a crowd
-//   while the rest of the tick still runs; a search that left the row band
-//   (or walked the whole list) would multiply the figure and miss it.
+//   200 and of 1,000 under 5 % of the 66 ms tick, and of 5,000 under 60 %
+//   of it. A creature's tick does grow with the count: its searches walk
+//   the area's sorted list outwards from its own row through every object
+//   whose row lies within the search's range, and with the creatures spread
+//   over the area that band holds a share of them all (from 1,000 to 5,000
+//   the cost of one creature's tick grows about as the count does). The
+//   5,000's goal is what the tick can give such a crowd while the rest of
+//   the tick still runs; a search that left the row band (or walked the
+//   whole list) would multiply the figure and miss it.
 // - One wolf drawn by the creature's drawing (its light, fog and alpha
 //   decided, its body through the area view's FX surface) against blitting
 //   its current cell once through the same FX calls made here. The goal:
