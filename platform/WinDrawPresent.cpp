@@ -72,19 +72,24 @@ Uint32 TextureFormat(SDL_Window* pWindow) {
 
 // The row converters are the whole cost of a 16-bit present; GCC vectorizes
 // them only when asked at -O2, where clang does it unasked. On x86-64 each is
-// built three times, for the baseline, for AVX2 (twice the lanes) and for
-// AVX-512 (twice again: a 16-bit row converts in little more than half the
-// AVX2 time), and the loader picks the one the processor runs. The thread
+// built twice, for the baseline and for AVX2 (twice the lanes), and the
+// loader picks the one the processor runs; the 16-bit converters are built
+// for AVX-512 too, which converts a row in little more than half the AVX2
+// time (the other rows, a copy or a gather, gain nothing from it). The thread
 // checker's runtime is not up yet when the loader asks, so its builds keep
 // the baseline only.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-#define DRAW_VECTORIZE                                                  \
+#define DRAW_VECTORIZE \
+    __attribute__((optimize("tree-vectorize", "vect-cost-model=cheap"), target_clones("avx2", "default")))
+#define DRAW_VECTORIZE_WIDE                                             \
     __attribute__((optimize("tree-vectorize", "vect-cost-model=cheap"), \
                    target_clones("arch=x86-64-v4", "avx2", "default")))
 #elif defined(__GNUC__) && !defined(__clang__)
 #define DRAW_VECTORIZE __attribute__((optimize("tree-vectorize", "vect-cost-model=cheap")))
+#define DRAW_VECTORIZE_WIDE DRAW_VECTORIZE
 #else
 #define DRAW_VECTORIZE
+#define DRAW_VECTORIZE_WIDE
 #endif
 
 // Converts n pixels of a surface row into texture pixels whose red, green and
@@ -94,7 +99,7 @@ Uint32 TextureFormat(SDL_Window* pWindow) {
 // (v * 259 + 3) >> 6 is v * 255 / 63 for 0..63, both within 16 bits.
 template <int RS, int GS, int BS>
 struct CRowConverter {
-    DRAW_VECTORIZE static void From565(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
+    DRAW_VECTORIZE_WIDE static void From565(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
         for (int i = 0; i < n; i++) {
             Uint16 v;
             std::memcpy(&v, pSrc + 2 * i, 2);
@@ -104,7 +109,7 @@ struct CRowConverter {
             pDst[i] = (Uint32{r} << RS) | (Uint32{g} << GS) | (Uint32{b} << BS) | nAlpha;
         }
     }
-    DRAW_VECTORIZE static void From555(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
+    DRAW_VECTORIZE_WIDE static void From555(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
         for (int i = 0; i < n; i++) {
             Uint16 v;
             std::memcpy(&v, pSrc + 2 * i, 2);
