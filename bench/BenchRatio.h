@@ -133,11 +133,12 @@ inline void RecordWaitGoal(const std::string& sName, const std::string& sRun, do
 // Records work done once a frame (dPeriodMs BENCH_FRAME_MS) or once a tick
 // (BENCH_TICK_MS) as its share of that period, against BENCH_SHARE_PERCENT;
 // nothing when the run did not run.
-inline void RecordShareGoal(const std::string& sName, const std::string& sRun, double dPeriodMs) {
+inline void RecordShareGoal(const std::string& sName, const std::string& sRun, double dPeriodMs,
+                            double dSharePercent = BENCH_SHARE_PERCENT) {
     auto it = BenchMilliseconds().find(sRun);
     if (it == BenchMilliseconds().end()) return;
     const char* szPeriod = dPeriodMs == BENCH_FRAME_MS ? " % of a 60 Hz frame" : " % of a tick";
-    RecordGoal(sName, it->second / dPeriodMs * 100.0, BENCH_SHARE_PERCENT, szPeriod);
+    RecordGoal(sName, it->second / dPeriodMs * 100.0, dSharePercent, szPeriod);
 }
 
 // What TimeInterleaved measured: the time of each side summed over its

@@ -18,7 +18,7 @@
 // creatures facing the other way are drawn. Half-keyed sources come twice:
 // keyed pixels scattered one by one (the worst case for the key test) and in
 // runs of 1 to 64 pixels, as sprites have them. The reference is memcpy of
-// the surface's bytes. Goals: plain within 1.5 times, keyed within 4 times.
+// the surface's bytes. Goals: plain within 1.5 times, keyed within 3 times.
 //
 // Counters: "ratio" = time of the call over memcpy time, "us" and "memcpy
 // us" the mean times of one call and one copy, "bytes" the bytes the
@@ -385,7 +385,7 @@ void BM_BlitAgainstMemcpy(benchmark::State& state) {
     std::string sGoal = "blit-" + std::to_string(nBits) + (bSoftware ? "-soft" : "");
     if (bKeyed) sGoal += "-keyed" + std::to_string(nKeyed) + (bRuns ? "-runs" : "");
     if (bMirror) sGoal += "-mirror";
-    Report(state, sGoal, fBlit, fCopy, bKeyed ? 4.0 : 1.5);
+    Report(state, sGoal, fBlit, fCopy, bKeyed ? 3.0 : 1.5);
     state.counters["bytes"] = static_cast<double>(nBytes);
 }
 

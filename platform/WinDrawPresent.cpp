@@ -2,6 +2,10 @@
 // window's frame and showing a frame through a streaming texture.
 #include <SDL2/SDL.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -68,17 +72,24 @@ Uint32 TextureFormat(SDL_Window* pWindow) {
 
 // The row converters are the whole cost of a 16-bit present; GCC vectorizes
 // them only when asked at -O2, where clang does it unasked. On x86-64 each is
-// built twice, for the baseline and for AVX2 (twice the lanes, and a gather
-// for the scaled rows), and the loader picks the one the processor runs. The
-// thread checker's runtime is not up yet when the loader asks, so its builds
-// keep the baseline only.
+// built twice, for the baseline and for AVX2 (twice the lanes), and the
+// loader picks the one the processor runs; the 16-bit converters are built
+// for AVX-512 too, which converts a row in little more than half the AVX2
+// time (the other rows, a copy or a gather, gain nothing from it). The thread
+// checker's runtime is not up yet when the loader asks, so its builds keep
+// the baseline only.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define DRAW_VECTORIZE \
     __attribute__((optimize("tree-vectorize", "vect-cost-model=cheap"), target_clones("avx2", "default")))
+#define DRAW_VECTORIZE_WIDE                                             \
+    __attribute__((optimize("tree-vectorize", "vect-cost-model=cheap"), \
+                   target_clones("arch=x86-64-v4", "avx2", "default")))
 #elif defined(__GNUC__) && !defined(__clang__)
 #define DRAW_VECTORIZE __attribute__((optimize("tree-vectorize", "vect-cost-model=cheap")))
+#define DRAW_VECTORIZE_WIDE DRAW_VECTORIZE
 #else
 #define DRAW_VECTORIZE
+#define DRAW_VECTORIZE_WIDE
 #endif
 
 // Converts n pixels of a surface row into texture pixels whose red, green and
@@ -88,7 +99,7 @@ Uint32 TextureFormat(SDL_Window* pWindow) {
 // (v * 259 + 3) >> 6 is v * 255 / 63 for 0..63, both within 16 bits.
 template <int RS, int GS, int BS>
 struct CRowConverter {
-    DRAW_VECTORIZE static void From565(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
+    DRAW_VECTORIZE_WIDE static void From565(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
         for (int i = 0; i < n; i++) {
             Uint16 v;
             std::memcpy(&v, pSrc + 2 * i, 2);
@@ -98,7 +109,7 @@ struct CRowConverter {
             pDst[i] = (Uint32{r} << RS) | (Uint32{g} << GS) | (Uint32{b} << BS) | nAlpha;
         }
     }
-    DRAW_VECTORIZE static void From555(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
+    DRAW_VECTORIZE_WIDE static void From555(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
         for (int i = 0; i < n; i++) {
             Uint16 v;
             std::memcpy(&v, pSrc + 2 * i, 2);
@@ -165,6 +176,43 @@ void FillBlack(Uint32* pDst, int n, Uint32 nBlack) { std::fill(pDst, pDst + n, n
 DRAW_VECTORIZE void GatherRow(const Uint32* __restrict pRow, const int* __restrict pColumns, Uint32* __restrict pDst,
                               int n) {
     for (int x = 0; x < n; x++) pDst[x] = pRow[pColumns[x]];
+}
+
+// The frame row's pixels past its end that a scaled-up row may load (and not
+// use) in its last block.
+const int ROW_SLACK = 8;
+
+#if defined(__x86_64__)
+bool HasAvx2() {
+    static const bool s_bHas = __builtin_cpu_supports("avx2") != 0;
+    return s_bHas;
+}
+
+// Scaled up, eight neighbouring window columns show at most eight neighbouring
+// frame columns, so a block of them is one load from the first one's frame
+// column and one permute, where a gather (which the processor works one
+// element at a time) took most of the present. Returns the pixels done.
+__attribute__((target("avx2"))) int GatherRowUpAvx2(const Uint32* pRow, const int* pColumns, Uint32* pDst, int n) {
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const int nFirst = pColumns[x];
+        const __m256i aAt = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pColumns + x)),
+                                             _mm256_set1_epi32(nFirst));
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pRow + nFirst));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pDst + x), _mm256_permutevar8x32_epi32(v, aAt));
+    }
+    return x;
+}
+#endif
+
+// A row scaled up (no frame column skipped): pRow holds ROW_SLACK pixels past
+// the frame's width.
+void GatherRowUp(const Uint32* pRow, const int* pColumns, Uint32* pDst, int n) {
+    int x = 0;
+#if defined(__x86_64__)
+    if (HasAvx2()) x = GatherRowUpAvx2(pRow, pColumns, pDst, n);
+#endif
+    GatherRow(pRow, pColumns + x, pDst + x, n - x);
 }
 
 // The renderer and texture go with the window they were made for; a window
@@ -397,7 +445,7 @@ void PresentThroughWindowPixels(CDrawPresenter* p, SDL_Window* pWindow, const CF
     RowConverter pfnConvert = ConverterFor(frame.m_eFormat, pOut->format->format, &nBlack);
     const bool bScaleX = r.w != frame.m_nWidth;
     if (bScaleX) {
-        p->m_aRow.resize(static_cast<size_t>(frame.m_nWidth));
+        p->m_aRow.resize(static_cast<size_t>(frame.m_nWidth) + ROW_SLACK);
         p->m_aColumns.resize(static_cast<size_t>(r.w));
         for (int x = 0; x < r.w; x++) {
             p->m_aColumns[static_cast<size_t>(x)] = static_cast<int>(static_cast<long long>(x) * frame.m_nWidth / r.w);
@@ -420,7 +468,11 @@ void PresentThroughWindowPixels(CDrawPresenter* p, SDL_Window* pWindow, const CF
         FillBlack(pDst, r.x, nBlack);
         if (bScaleX) {
             frame.ConvertRow(fy, p->m_aRow.data(), pfnConvert, nBlack);
-            GatherRow(p->m_aRow.data(), p->m_aColumns.data(), pDst + r.x, r.w);
+            if (r.w > frame.m_nWidth) {
+                GatherRowUp(p->m_aRow.data(), p->m_aColumns.data(), pDst + r.x, r.w);
+            } else {
+                GatherRow(p->m_aRow.data(), p->m_aColumns.data(), pDst + r.x, r.w);
+            }
         } else {
             frame.ConvertRow(fy, pDst + r.x, pfnConvert, nBlack);
         }

@@ -68,7 +68,8 @@ inline void DrawRowCopyMirrored(T* __restrict pDest, const T* __restrict pSrc, p
 
 // Pixels in the key's range leave the destination as it was.
 template <typename T>
-inline void DrawRowKeyed(T* __restrict pDest, const T* __restrict pSrc, ptrdiff_t nCount, T nKeyLow, T nKeySpan) {
+inline void DrawRowKeyedLoop(T* __restrict pDest, const T* __restrict pSrc, ptrdiff_t nCount, T nKeyLow,
+                             T nKeySpan) {
     ptrdiff_t i = 0;
     for (; i + DRAWROWS_BLOCK <= nCount; i += DRAWROWS_BLOCK) {
         T* __restrict d = pDest + i;
@@ -85,8 +86,8 @@ inline void DrawRowKeyed(T* __restrict pDest, const T* __restrict pSrc, ptrdiff_
 }
 
 template <typename T>
-inline void DrawRowKeyedMirrored(T* __restrict pDest, const T* __restrict pSrc, ptrdiff_t nCount, T nKeyLow,
-                                 T nKeySpan) {
+inline void DrawRowKeyedMirroredLoop(T* __restrict pDest, const T* __restrict pSrc, ptrdiff_t nCount, T nKeyLow,
+                                     T nKeySpan) {
     ptrdiff_t i = 0;
     for (; i + DRAWROWS_BLOCK <= nCount; i += DRAWROWS_BLOCK) {
         T* __restrict d = pDest + i;
@@ -100,6 +101,17 @@ inline void DrawRowKeyedMirrored(T* __restrict pDest, const T* __restrict pSrc, 
         const T v = pSrc[-i];
         if (!DrawKeyHit(v, nKeyLow, nKeySpan)) pDest[i] = v;
     }
+}
+
+template <typename T>
+inline void DrawRowKeyed(T* __restrict pDest, const T* __restrict pSrc, ptrdiff_t nCount, T nKeyLow, T nKeySpan) {
+    DrawRowKeyedLoop(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+}
+
+template <typename T>
+inline void DrawRowKeyedMirrored(T* __restrict pDest, const T* __restrict pSrc, ptrdiff_t nCount, T nKeyLow,
+                                 T nKeySpan) {
+    DrawRowKeyedMirroredLoop(pDest, pSrc, nCount, nKeyLow, nKeySpan);
 }
 
 // Stretched rows: pColumns gives, for each destination pixel, its source column
@@ -120,13 +132,17 @@ inline void DrawRowGatherKeyed(T* __restrict pDest, const T* __restrict pSrc, co
 
 // Rows that the compiler does not turn into vectors by itself, written out
 // with the processor's vector instructions where it has them (WinDrawRowsSimd.cpp):
-// mirrored copies, keyed mirrored 16-bit copies, and every keyed or mirrored
-// copy of packed 24-bit pixels.
+// mirrored copies, keyed copies where the processor stores through a mask,
+// and every keyed or mirrored copy of packed 24-bit pixels.
 // Each gives the same pixels as the loops above.
 void DrawRowCopyMirrored16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount);
 void DrawRowCopyMirrored32(uint32_t* pDest, const uint32_t* pSrc, ptrdiff_t nCount);
+void DrawRowKeyed16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount, uint16_t nKeyLow, uint16_t nKeySpan);
 void DrawRowKeyedMirrored16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount, uint16_t nKeyLow,
                             uint16_t nKeySpan);
+void DrawRowKeyed32(uint32_t* pDest, const uint32_t* pSrc, ptrdiff_t nCount, uint32_t nKeyLow, uint32_t nKeySpan);
+void DrawRowKeyedMirrored32(uint32_t* pDest, const uint32_t* pSrc, ptrdiff_t nCount, uint32_t nKeyLow,
+                            uint32_t nKeySpan);
 void DrawRowCopyMirrored24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount);
 void DrawRowKeyed24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount, CDrawPixel24 nKeyLow,
                     CDrawPixel24 nKeySpan);
@@ -150,6 +166,21 @@ template <>
 inline void DrawRowCopyMirrored<CDrawPixel24>(CDrawPixel24* __restrict pDest, const CDrawPixel24* __restrict pSrc,
                                               ptrdiff_t nCount) {
     DrawRowCopyMirrored24(pDest, pSrc, nCount);
+}
+template <>
+inline void DrawRowKeyed<uint16_t>(uint16_t* __restrict pDest, const uint16_t* __restrict pSrc, ptrdiff_t nCount,
+                                   uint16_t nKeyLow, uint16_t nKeySpan) {
+    DrawRowKeyed16(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+}
+template <>
+inline void DrawRowKeyed<uint32_t>(uint32_t* __restrict pDest, const uint32_t* __restrict pSrc, ptrdiff_t nCount,
+                                   uint32_t nKeyLow, uint32_t nKeySpan) {
+    DrawRowKeyed32(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+}
+template <>
+inline void DrawRowKeyedMirrored<uint32_t>(uint32_t* __restrict pDest, const uint32_t* __restrict pSrc,
+                                           ptrdiff_t nCount, uint32_t nKeyLow, uint32_t nKeySpan) {
+    DrawRowKeyedMirrored32(pDest, pSrc, nCount, nKeyLow, nKeySpan);
 }
 template <>
 inline void DrawRowKeyedMirrored<uint16_t>(uint16_t* __restrict pDest, const uint16_t* __restrict pSrc,

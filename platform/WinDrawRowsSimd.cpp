@@ -1,9 +1,12 @@
 // The row copies of WinDrawRows.h that take the processor's vector
 // instructions: SSE2 (every x86-64 processor) for mirrored 16- and 32-bit
 // rows, SSSE3 (chosen at run time) for packed 24-bit rows, whose pixels
-// straddle the vector lanes, and AVX2 (chosen at run time) for plain mirrored
-// 16- and 24-bit rows. Elsewhere, and for the pixels after the last whole
-// block, the plain loops run.
+// straddle the vector lanes, AVX2 (chosen at run time) for plain mirrored
+// 16- and 24-bit rows, and AVX-512 with its byte permutes and masked stores
+// (chosen at run time, ahead of the others) for every keyed row and for the
+// mirroring and widening of packed 24-bit rows.
+// Elsewhere, and for the pixels after the last whole block, the plain loops
+// run.
 #include <cstring>
 
 #include "WinDrawRows.h"
@@ -196,6 +199,136 @@ __attribute__((target("ssse3"))) ptrdiff_t KeyedSsse3(CDrawPixel24* pDest, const
     return i;
 }
 
+// Keyed rows with AVX-512 (with its byte permutes and the bit deposit): one
+// permute widens sixteen packed pixels (mirrored or not) into 32-bit lanes for
+// the key test, another reverses a mirrored block, and the key test's lane
+// mask, each bit tripled into a byte mask, writes only the drawn pixels' bytes
+// in one masked store, so that neither the destination's old bytes nor the
+// lane groups' shuffles of the SSSE3 loop are needed.
+bool HasAvx512Permutes() {
+    static const bool s_bHas = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                               __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("bmi2");
+    return s_bHas;
+}
+
+#define DRAWROWS_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi,bmi2")))
+
+// Byte j of the result: source byte n(j) of a block of sixteen packed pixels,
+// or zero where n(j) is negative.
+template <bool bMirror>
+constexpr int8_t WidenByte(int j) {
+    const int nPixel = bMirror ? 15 - j / 4 : j / 4;
+    return j % 4 == 3 ? static_cast<int8_t>(-1) : static_cast<int8_t>(3 * nPixel + j % 4);
+}
+constexpr int8_t ReverseByte(int j) { return j < 48 ? static_cast<int8_t>(3 * (15 - j / 3) + j % 3) : 0; }
+
+template <bool bMirror>
+struct CKeyedTables {
+    alignas(64) int8_t m_aWiden[64];
+    alignas(64) int8_t m_aReverse[64];
+    constexpr CKeyedTables() : m_aWiden(), m_aReverse() {
+        for (int j = 0; j < 64; j++) {
+            m_aWiden[j] = WidenByte<bMirror>(j);
+            m_aReverse[j] = ReverseByte(j);
+        }
+    }
+};
+template <bool bMirror>
+constexpr CKeyedTables<bMirror> s_keyedTables;
+
+template <bool bMirror>
+DRAWROWS_AVX512 ptrdiff_t KeyedAvx512(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount,
+                                      uint32_t nKeyLow, uint32_t nKeySpan) {
+    const CKeyedTables<bMirror>& t = s_keyedTables<bMirror>;
+    const __m512i widen = _mm512_load_si512(t.m_aWiden);
+    const __m512i reverse = _mm512_load_si512(t.m_aReverse);
+    const __m512i low = _mm512_set1_epi32(static_cast<int>(nKeyLow));
+    const __m512i span = _mm512_set1_epi32(static_cast<int>(nKeySpan));
+    const __m512i bits24 = _mm512_set1_epi32(0xFFFFFF);
+    const __mmask64 block = (1ULL << 48) - 1;
+    ptrdiff_t i = 0;
+    for (; i + 16 <= nCount; i += 16) {
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(bMirror ? pSrc - i - 15 : pSrc + i);
+        const __m512i v = _mm512_maskz_loadu_epi8(block, p);
+        // Lane n holds the source pixel of destination pixel n, its top byte
+        // zero (the widening shuffle's negative indices are masked off).
+        const __m512i lanes = _mm512_maskz_permutexvar_epi8(0x7777777777777777ULL, widen, v);
+        const __mmask16 drawn =
+            _mm512_cmpgt_epu32_mask(_mm512_and_si512(_mm512_sub_epi32(lanes, low), bits24), span);
+        if (drawn == 0) continue;
+        const uint64_t nBytes = _pdep_u64(drawn, 0x249249249249ULL) * 7;
+        const __m512i out = bMirror ? _mm512_maskz_permutexvar_epi8(block, reverse, v) : v;
+        _mm512_mask_storeu_epi8(reinterpret_cast<uint8_t*>(pDest + i), nBytes, out);
+    }
+    return i;
+}
+
+// Sixteen packed pixels widened by one permute, as the key test's lanes.
+DRAWROWS_AVX512 ptrdiff_t WidenAvx512(const uint8_t* pSrc, uint32_t* pDest, ptrdiff_t nCount, uint32_t nTop) {
+    const __m512i widen = _mm512_load_si512(s_keyedTables<false>.m_aWiden);
+    const __m512i top = _mm512_set1_epi32(static_cast<int>(nTop));
+    const __mmask64 block = (1ULL << 48) - 1;
+    ptrdiff_t i = 0;
+    for (; i + 16 <= nCount; i += 16) {
+        const __m512i v = _mm512_maskz_loadu_epi8(block, pSrc + 3 * i);
+        const __m512i lanes = _mm512_maskz_permutexvar_epi8(0x7777777777777777ULL, widen, v);
+        _mm512_storeu_si512(reinterpret_cast<void*>(pDest + i), _mm512_or_si512(lanes, top));
+    }
+    return i;
+}
+
+// Sixteen packed pixels reversed by one permute, 48 bytes loaded and stored
+// through masks.
+DRAWROWS_AVX512 ptrdiff_t MirroredAvx512(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount) {
+    const __m512i reverse = _mm512_load_si512(s_keyedTables<true>.m_aReverse);
+    const __mmask64 block = (1ULL << 48) - 1;
+    ptrdiff_t i = 0;
+    for (; i + 16 <= nCount; i += 16) {
+        const __m512i v = _mm512_maskz_loadu_epi8(block, reinterpret_cast<const uint8_t*>(pSrc - i - 15));
+        _mm512_mask_storeu_epi8(reinterpret_cast<uint8_t*>(pDest + i), block,
+                                _mm512_maskz_permutexvar_epi8(block, reverse, v));
+    }
+    return i;
+}
+
+// Keyed 16- and 32-bit rows, 64 bytes a block (a mirrored block reversed by
+// one permute): the pixels outside the key's range are stored through the key
+// test's mask, where the plain loops read and blend the destination's.
+template <bool bMirror>
+DRAWROWS_AVX512 ptrdiff_t KeyedAvx512(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount, uint16_t nKeyLow,
+                                      uint16_t nKeySpan) {
+    alignas(64) static constexpr uint16_t s_aReverse[32] = {31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21,
+                                                            20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10,
+                                                            9,  8,  7,  6,  5,  4,  3,  2,  1,  0};
+    const __m512i reverse = _mm512_load_si512(s_aReverse);
+    const __m512i low = _mm512_set1_epi16(static_cast<short>(nKeyLow));
+    const __m512i span = _mm512_set1_epi16(static_cast<short>(nKeySpan));
+    ptrdiff_t i = 0;
+    for (; i + 32 <= nCount; i += 32) {
+        const __m512i a = _mm512_loadu_si512(reinterpret_cast<const void*>(bMirror ? pSrc - i - 31 : pSrc + i));
+        const __m512i v = bMirror ? _mm512_maskz_permutexvar_epi16(~__mmask32{0}, reverse, a) : a;
+        const __mmask32 drawn = _mm512_cmpgt_epu16_mask(_mm512_sub_epi16(v, low), span);
+        _mm512_mask_storeu_epi16(pDest + i, drawn, v);
+    }
+    return i;
+}
+
+template <bool bMirror>
+DRAWROWS_AVX512 ptrdiff_t KeyedAvx512(uint32_t* pDest, const uint32_t* pSrc, ptrdiff_t nCount, uint32_t nKeyLow,
+                                      uint32_t nKeySpan) {
+    const __m512i reverse = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const __m512i low = _mm512_set1_epi32(static_cast<int>(nKeyLow));
+    const __m512i span = _mm512_set1_epi32(static_cast<int>(nKeySpan));
+    ptrdiff_t i = 0;
+    for (; i + 16 <= nCount; i += 16) {
+        const __m512i a = _mm512_loadu_si512(reinterpret_cast<const void*>(bMirror ? pSrc - i - 15 : pSrc + i));
+        const __m512i v = bMirror ? _mm512_maskz_permutexvar_epi32(~__mmask16{0}, reverse, a) : a;
+        const __mmask16 drawn = _mm512_cmpgt_epu32_mask(_mm512_sub_epi32(v, low), span);
+        _mm512_mask_storeu_epi32(pDest + i, drawn, v);
+    }
+    return i;
+}
+
 __attribute__((target("ssse3"))) ptrdiff_t WidenSsse3(const uint8_t* pSrc, uint32_t* pDest, ptrdiff_t nCount,
                                                       uint32_t nTop) {
     const __m128i widen = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
@@ -298,6 +431,7 @@ void DrawRowKeyedMirrored16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCo
                             uint16_t nKeySpan) {
     ptrdiff_t i = 0;
 #ifdef DRAWROWS_X86
+    if (HasAvx512Permutes()) i = KeyedAvx512<true>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
     const __m128i low = _mm_set1_epi16(static_cast<short>(nKeyLow));
     const __m128i span = _mm_set1_epi16(static_cast<short>(nKeySpan));
     const __m128i zero = _mm_setzero_si128();
@@ -315,6 +449,31 @@ void DrawRowKeyedMirrored16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCo
         const uint16_t v = pSrc[-i];
         if (!DrawKeyHit(v, nKeyLow, nKeySpan)) pDest[i] = v;
     }
+}
+
+void DrawRowKeyed16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount, uint16_t nKeyLow, uint16_t nKeySpan) {
+    ptrdiff_t i = 0;
+#ifdef DRAWROWS_X86
+    if (HasAvx512Permutes()) i = KeyedAvx512<false>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+#endif
+    DrawRowKeyedLoop(pDest + i, pSrc + i, nCount - i, nKeyLow, nKeySpan);
+}
+
+void DrawRowKeyed32(uint32_t* pDest, const uint32_t* pSrc, ptrdiff_t nCount, uint32_t nKeyLow, uint32_t nKeySpan) {
+    ptrdiff_t i = 0;
+#ifdef DRAWROWS_X86
+    if (HasAvx512Permutes()) i = KeyedAvx512<false>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+#endif
+    DrawRowKeyedLoop(pDest + i, pSrc + i, nCount - i, nKeyLow, nKeySpan);
+}
+
+void DrawRowKeyedMirrored32(uint32_t* pDest, const uint32_t* pSrc, ptrdiff_t nCount, uint32_t nKeyLow,
+                            uint32_t nKeySpan) {
+    ptrdiff_t i = 0;
+#ifdef DRAWROWS_X86
+    if (HasAvx512Permutes()) i = KeyedAvx512<true>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+#endif
+    DrawRowKeyedMirroredLoop(pDest + i, pSrc - i, nCount - i, nKeyLow, nKeySpan);
 }
 
 void DrawRowCopyMirrored32(uint32_t* pDest, const uint32_t* pSrc, ptrdiff_t nCount) {
@@ -337,7 +496,11 @@ void DrawRowCopyMirrored32(uint32_t* pDest, const uint32_t* pSrc, ptrdiff_t nCou
 void DrawRowCopyMirrored24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount) {
     ptrdiff_t i = 0;
 #ifdef DRAWROWS_X86
-    if (HasAvx2()) i = MirroredAvx2(pDest, pSrc, nCount);
+    if (HasAvx512Permutes()) {
+        i = MirroredAvx512(pDest, pSrc, nCount);
+    } else if (HasAvx2()) {
+        i = MirroredAvx2(pDest, pSrc, nCount);
+    }
     if (HasSsse3()) i = MirroredSsse3(pDest, pSrc, nCount, i);
 #endif
     MirroredLoop(pDest, pSrc, i, nCount);
@@ -346,7 +509,11 @@ void DrawRowCopyMirrored24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdif
 void DrawRowWiden24(const uint8_t* pSrc, uint32_t* pDest, ptrdiff_t nCount, uint32_t nTop) {
     ptrdiff_t i = 0;
 #ifdef DRAWROWS_X86
-    if (HasSsse3()) i = WidenSsse3(pSrc, pDest, nCount, nTop);
+    if (HasAvx512Permutes()) {
+        i = WidenAvx512(pSrc, pDest, nCount, nTop);
+    } else if (HasSsse3()) {
+        i = WidenSsse3(pSrc, pDest, nCount, nTop);
+    }
 #endif
     for (; i < nCount; i++) {
         const uint8_t* q = pSrc + 3 * i;
@@ -359,7 +526,11 @@ void DrawRowKeyed24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCo
                     CDrawPixel24 nKeySpan) {
     ptrdiff_t i = 0;
 #ifdef DRAWROWS_X86
-    if (HasSsse3()) i = KeyedSsse3<false>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
+    if (HasAvx512Permutes()) {
+        i = KeyedAvx512<false>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
+    } else if (HasSsse3()) {
+        i = KeyedSsse3<false>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
+    }
 #endif
     KeyedLoop24(pDest, pSrc, i, nCount, 1, nKeyLow, nKeySpan);
 }
@@ -368,7 +539,11 @@ void DrawRowKeyedMirrored24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdi
                             CDrawPixel24 nKeySpan) {
     ptrdiff_t i = 0;
 #ifdef DRAWROWS_X86
-    if (HasSsse3()) i = KeyedSsse3<true>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
+    if (HasAvx512Permutes()) {
+        i = KeyedAvx512<true>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
+    } else if (HasSsse3()) {
+        i = KeyedSsse3<true>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
+    }
 #endif
     KeyedLoop24(pDest, pSrc, i, nCount, -1, nKeyLow, nKeySpan);
 }

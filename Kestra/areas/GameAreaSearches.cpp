@@ -416,9 +416,11 @@ void CGameArea::GetAllInPoly(const RECT& rBounds, const CVidPolyVertex* pPoints,
     if (pGame == nullptr) return;
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
     WalkFromHead(m_lVertSort[CGameObject::LIST_FRONT], cObjects, [&](LONG nId, CGameObject* pObject) {
-        if (IsDeactivated(pObject)) return TRUE;
+        // The rectangle first: it turns away nearly every object of a large
+        // area before the creature's own flags are read.
         const POINT ptObject = *pObject->GetPos();
-        if (!PtInRect(&rBounds, ptObject) || !CVidPoly::ContainsPoint(pPoints, nPoints, ptObject)) return TRUE;
+        if (!PtInRect(&rBounds, ptObject) || IsDeactivated(pObject)) return TRUE;
+        if (!CVidPoly::ContainsPoint(pPoints, nPoints, ptObject)) return TRUE;
         if (IsActive(pObject, FALSE) && IsSelectable(pObject)) lIds.AddTail(nId);
         return TRUE;
     });

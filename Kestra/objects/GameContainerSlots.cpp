@@ -222,6 +222,13 @@ void CGameContainer::AIUpdate() {
 void CGameContainer::UpdateBehindClosedDoor() {
     CVntGame* pGame = Game();
     if (m_pArea == nullptr || pGame == nullptr || m_containerType == KIND_PILE) return;
+    // The drawing asks only about a container whose tile is explored; the
+    // search of the area's whole list is not made for one it cannot show.
+    if (!m_pArea->m_cVisibility.IsExplored(m_pos)) {
+        m_bBehindClosedDoor.store(FALSE);
+        m_bSeenByParty.store(FALSE);
+        return;
+    }
     const LONG cx = (m_rBounds.left + m_rBounds.right) / 2;
     const LONG cy = (m_rBounds.top + m_rBounds.bottom) / 2;
     const LONG w = m_rBounds.right - m_rBounds.left;

@@ -218,7 +218,8 @@ TEST_F(GameContainerTest, TheDumpNamesTheKindAndListsTheContents) {
 
 TEST_F(GameContainerTest, TheOutlineFollowsHoverTargetMenuKeyAndHighlight) {
     CFakeCreature* pMember = new CFakeCreature(Objects());
-    pMember->Enter(m_pArea, Centre(2, 2), FALSE);
+    // The member's view explores the chest's tile, which the update asks for.
+    pMember->Enter(m_pArea, Centre(2, 2), TRUE);
     Game()->AddCharacterToParty(pMember->m_id, -1);
     Game()->GetGroup()->Add(pMember->m_id);
     CGameContainer* pChest = Make(2, {"A"});
