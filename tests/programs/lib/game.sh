@@ -37,22 +37,6 @@ game_setup() {
   printf '[Program Options]\n%s\n\n[Alias]\nHD0:=.\\\nCD1:=.\\cd1\\\n' "$settings" > "$work/Quorvel.ini"
 }
 
-# game_road_ready DATA: readies a copy of the sample data for a journey out of
-# AR0100. The road is the party's own: the wolf of AR0100 keeps to its den,
-# no rest encounter comes, the first member starts in the lower room, the one
-# nearer the south edge, and the journey meets no encounter.
-game_road_ready() {
-  sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
-    -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
-    "$1/areas/AR0100.json"
-  sed -i -e 's/^START_XPOS            140/START_XPOS            120/' \
-    -e 's/^START_YPOS            60 /START_YPOS            400/' "$1/rules/STARTPOS.2DA"
-  sed -i -e 's/"chance": 10/"chance": 0/' "$1/worldmap/WORLDMAP.json"
-  grep -q '"WOLFDEN", "WOLFDEN"' "$1/areas/AR0100.json" || { echo "the wolf still hunts"; exit 1; }
-  grep -q '^START_YPOS            400' "$1/rules/STARTPOS.2DA" || { echo "the start is unchanged"; exit 1; }
-  grep -q '"chance": 0' "$1/worldmap/WORLDMAP.json" || { echo "the road still meets encounters"; exit 1; }
-}
-
 game_cleanup() {
   if [ -n "${xvfb_pid:-}" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
@@ -161,15 +145,57 @@ game_inner() {
   game_start "$game" game.out game.err
 }
 
-# game_den_inner --inner GAME WORK XCLICK: game_inner with the hunting wolf
-# of the sample data kept to its den (its hunting script is its den's), out
-# of the party's way.
-game_den_inner() {
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  cp override/WOLFDEN.BCS override/QWOLFATK.BCS
-  game_start "$game" game.out game.err
+# game_cheats_on: the option "Cheats" set in the settings file of the work
+# folder, as a player sets it: the world screen then opens its console line.
+game_cheats_on() { printf '\n[Game Options]\nCheats=1\n' >> "$work/Quorvel.ini"; }
+
+# game_console LINE...: the world screen's console line as a player with the
+# option "Cheats" on uses it: Ctrl+Tab opens it, each LINE is typed and
+# entered, Ctrl+Tab closes it. Needs $xclick.
+game_console() {
+  local n line
+  n=$(grep -c "World screen: the console line opens" game.err || true)
+  keys_until "World screen: the console line opens" $((n + 1)) "the console line's opening" ctrl+Tab
+  for line in "$@"; do
+    n=$(grep -c "World screen: a console line was entered" game.err || true)
+    keys_until "World screen: a console line was entered" $((n + 1)) "the console line $line" "text:$line" Return
+  done
+  n=$(grep -c "World screen: the console line closes" game.err || true)
+  keys_until "World screen: the console line closes" $((n + 1)) "the console line's closing" ctrl+Tab
+}
+
+# game_wolf_struck: AR0100's pack leader struck down as a player with the
+# option "Cheats" on does it, the view of AR0100 where the game put it (at
+# 800 x 600, the area from 64, 0 on): the debug keys switched on at the
+# console line, then Ctrl+Y with the pointer on the wolf's body where the
+# log last put it (its den at first), until it dies. The pointer keeps off
+# the keeper, whose figure the pick would take where the two overlap. Needs
+# $xclick.
+WOLF_DEN=(560 226)      # where AR0100 puts the wolf
+WOLF_KEEPER=(300 220)   # AR0100's keeper
+WOLF_MIDDLE=14          # the wolf's figure, that many pixels above its feet
+game_wolf_struck() {
+  local at px py deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  game_console "kestra:EnableCheatKeys(1)"
+  until grep -q "Creature Wolf_Alpha: dies at" game.err; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the wolf fell"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the wolf did not fall"; game_shot stuck.png; game_log; exit 1; }
+    at=$(grep "Creature Wolf_Alpha: walked to " game.err | tail -1 |
+      sed -n 's/.*walked to \([0-9]*\),\([0-9]*\),.*/\1 \2/p' || true)
+    read -r px py <<< "${at:-${WOLF_DEN[*]}}"
+    if [ "$px" -ge $((WOLF_KEEPER[0] + 30)) ]; then
+      px=$((px + 12))
+    elif [ "$px" -le $((WOLF_KEEPER[0] - 30)) ]; then
+      px=$((px - 12))
+    else
+      sleep 0.5
+      continue
+    fi
+    "$xclick" Quorvel --move $((px + 64)) $((py - WOLF_MIDDLE)) || true
+    "$xclick" Quorvel --keys ctrl+y || true
+    log_within "Creature Wolf_Alpha: dies at" 1 3 || true
+  done
+  "$xclick" Quorvel --move 400 250 || true
 }
 
 # game_kill_left: kills the game game_start started, if it still runs.
