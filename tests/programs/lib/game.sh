@@ -198,6 +198,51 @@ game_wolf_struck() {
   "$xclick" Quorvel --move 400 250 || true
 }
 
+# game_beside_odile: the party of a game just begun in AR0100 brought
+# beside Odile in AR0200 as a player with the option "Cheats" on can: the
+# console line's MoveToArea takes it into AR0200, at the area's corner, too
+# far to see her, and the debug key Ctrl+J (switched on at the console
+# line) jumps it to 380, 200, a step from her, until a click on her (at
+# 440, 180; the view at the area's corner) opens her talk. Needs $xclick.
+game_beside_odile() {
+  local deadline=$((SECONDS + ${GAME_WAIT:-300})) talks
+  game_wait_drawn AR0100
+  game_console 'kestra:MoveToArea("AR0200")' "kestra:EnableCheatKeys(1)"
+  game_wait_drawn AR0200
+  talks=$(grep -c "Dialog QSELL: state 0" game.err || true)
+  until [ "$(grep -c "Dialog QSELL: state 0" game.err || true)" -gt "$talks" ]; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the talk with Odile"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "no talk with Odile"; game_shot stuck.png; game_log; exit 1; }
+    "$xclick" Quorvel --move 444 200 || true
+    "$xclick" Quorvel --keys ctrl+j || true
+    sleep 1
+    "$xclick" Quorvel 504 176 || true
+    log_within "Dialog QSELL: state 0" $((talks + 1)) 8 || true
+  done
+}
+
+# game_road_to_ar0700: the party of a game just begun in AR0100 (the
+# option "Cheats" on) takes the road to AR0700 as a player does: the hunting
+# wolf struck down (game_wolf_struck), the view scrolled south, a click on
+# the area's south edge (100, 1597, west of the road) walks the party out to
+# the world map, and a click on AR0700 there (536, 276) takes it across.
+# When the road's chance encounter brings it into AR1000 instead, the
+# console line's MoveToArea takes it on into AR0700. Needs $xclick.
+game_road_to_ar0700() {
+  game_wait_drawn AR0100
+  game_wolf_struck
+  game_scroll AR0100 south
+  # shellcheck disable=SC2046
+  act_until "World map: showing AR0100 in travel mode" 1 "the world map" 40 $(game_screen 100 1597)
+  act_until "World map: arrived in " 1 "the arrival" 5 536 276
+  if grep -q "World map: arrived in AR1000" game.err; then
+    echo "the road's chance encounter came: the party goes on from AR1000"
+    game_wait_drawn AR1000
+    game_console 'kestra:MoveToArea("AR0700")'
+  fi
+  game_wait_drawn AR0700
+}
+
 # game_kill_left: kills the game game_start started, if it still runs.
 game_kill_left() {
   if [ -n "${game_pid:-}" ] && kill -0 "$game_pid" 2>/dev/null; then kill -KILL "$game_pid" 2>/dev/null || true; fi
