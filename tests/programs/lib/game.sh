@@ -166,17 +166,26 @@ game_console() {
 
 # game_wolf_struck: AR0100's pack leader struck down as a player with the
 # option "Cheats" on does it, the view of AR0100 where the game put it (at
-# 800 x 600, the area from 64, 0 on): the debug keys switched on at the
-# console line, then Ctrl+Y with the pointer on the wolf's body where the
-# log last put it (its den at first), until it dies. The pointer keeps off
-# the keeper, whose figure the pick would take where the two overlap. Needs
-# $xclick.
+# 800 x 600, the area from 64, 0 on). The wolf goes for a member it sees
+# from the first moment: the player pauses (the space bar), so that it
+# stands in its den, switches the debug keys on at the console line and
+# presses Ctrl+Y with the pointer on the wolf's body there, then plays on.
+# Should the wolf have left its den before the pause, the pointer goes
+# where the log last put it, until it dies; it keeps off the keeper, whose
+# figure the pick would take where the two overlap. Needs $xclick.
 WOLF_DEN=(560 226)      # where AR0100 puts the wolf
 WOLF_KEEPER=(300 220)   # AR0100's keeper
 WOLF_MIDDLE=14          # the wolf's figure, that many pixels above its feet
 game_wolf_struck() {
-  local at px py deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  local at px py deadline=$((SECONDS + ${GAME_WAIT:-300})) paused resumed
+  paused=$(grep -c "World screen: play paused" game.err || true)
+  keys_until "World screen: play paused" $((paused + 1)) "the pause" space
   game_console "kestra:EnableCheatKeys(1)"
+  "$xclick" Quorvel --move $((WOLF_DEN[0] + 76)) $((WOLF_DEN[1] - WOLF_MIDDLE)) || true
+  "$xclick" Quorvel --keys ctrl+y || true
+  resumed=$(grep -c "World screen: play resumed" game.err || true)
+  keys_until "World screen: play resumed" $((resumed + 1)) "the play on" space
+  log_within "Creature Wolf_Alpha: dies at" 1 5 || true
   until grep -q "Creature Wolf_Alpha: dies at" game.err; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the wolf fell"; game_log; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] || { echo "the wolf did not fall"; game_shot stuck.png; game_log; exit 1; }
@@ -196,6 +205,28 @@ game_wolf_struck() {
     log_within "Creature Wolf_Alpha: dies at" 1 3 || true
   done
   "$xclick" Quorvel --move 400 250 || true
+}
+
+# game_wolf_bitten: the first member of a game just begun in AR0100 (the
+# option "Cheats" on) wounded by the hunting wolf, which is then struck
+# down, as a player can have it: the debug keys switched on at the console
+# line, Ctrl+J jumps the member to the den's mouth west of the wolf (520,
+# 232) until the wolf has bitten it, then game_wolf_struck. Sets $wounded to
+# the hit points the bite left. Needs $xclick.
+game_wolf_bitten() {
+  local deadline=$((SECONDS + ${GAME_WAIT:-300})) bite="^Creature $QVR2_SCRIPT_NAME: hurt from"
+  game_wait_drawn AR0100
+  game_console "kestra:EnableCheatKeys(1)"
+  until grep -q "$bite" game.err; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the wolf's bite"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the wolf never bit the member"; game_shot stuck.png; game_log; exit 1; }
+    "$xclick" Quorvel --move 584 232 || true
+    "$xclick" Quorvel --keys ctrl+j || true
+    log_within "$bite" 1 10 || true
+  done
+  wounded=$(grep -m1 "$bite" game.err | sed -n 's/.* to \([0-9]*\) of .*/\1/p')
+  echo "the wolf bit the member down to $wounded hit points"
+  game_wolf_struck
 }
 
 # game_beside_odile: the party of a game just begun in AR0100 brought
