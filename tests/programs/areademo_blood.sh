@@ -6,9 +6,7 @@
 # and a fountain of blood rises from where he stood; the player pauses at
 # once, and the frames drawn show its red drops hanging above his place,
 # where before his own figure showed little of that red. Played on, the
-# drops fall, splash and are gone. The
-# wolf is kept from the party (its scripts are taken away), so that nobody
-# moves.
+# drops fall, splash and are gone.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
@@ -76,5 +74,5 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800\n\n[Game Options]\nVessik Type=100\nTovani Range=1' demo_quiet_wolf
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800\n\n[Game Options]\nVessik Type=100\nTovani Range=1'
 game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"

@@ -7,8 +7,7 @@ set -euo pipefail
 
 if [ "${1:-}" = "--inner" ]; then
   demo_inner "$@"
-  # The hunting wolf keeps to its den, out of the way of the party.
-  demo_den_start_in AR0100
+  demo_start_in AR0100
   # The view starts at the area's corner: the chest stands at 600,80. The
   # click may come before the demo takes the mouse, so it is repeated while
   # the walk there and the keeper's words do not come.

@@ -27,8 +27,7 @@ hurting_sword() {
 
 if [ "${1:-}" = "--inner" ]; then
   demo_inner "$@"
-  # The hunting wolf keeps to its den: no blow of a fight comes to the knight.
-  demo_den_start_in AR0100
+  demo_start_in AR0100
   game_wait_log "Area demo: the world runs" demo.err "the area's clock never started"
   game_wait_log "$ITEM.*equipping features.*refused" demo.err "the damaged sword was not refused"
   # Ten hit points of Brannoc's poison: ten seconds of play at least.

@@ -6,8 +6,6 @@
 # selects it alone, and the member in the room below, no longer selected,
 # stands on the darker green of an own member. Paused with the pointer on
 # the keeper, its ring keeps pulsing while nothing else of the view changes.
-# The wolf is kept from the party (its scripts are taken away), so that
-# nobody moves.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
@@ -157,5 +155,5 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800' demo_quiet_wolf
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
 game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"

@@ -5,8 +5,7 @@
 # the game turns it into the stone death, and the first frames drawn after
 # he falls still as a statue show his body in the stone colour (palette row
 # 72 of MPALETTE, a purple of equal red and blue over little green) where
-# before it showed little of it. The wolf is kept from the party (its
-# scripts are taken away), so that nobody moves. Five seconds on the statue
+# before it showed little of it. Five seconds on the statue
 # comes to its plain death, and the game's count of his name stays at one.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
@@ -69,5 +68,5 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800' demo_quiet_wolf
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
 game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"

@@ -7,8 +7,7 @@ set -euo pipefail
 
 if [ "${1:-}" = "--inner" ]; then
   demo_inner "$@"
-  # The hunting wolf keeps to its den, out of the way of the party.
-  demo_den_start_in AR0100
+  demo_start_in AR0100
   # The view starts at the area's corner, so area and frame points agree.
   # Brannoc stands at 340,440; the imp comes up on the square above and to
   # the left of him, over 300,390; the wyvern's body covers the square 64

@@ -8,10 +8,8 @@ set -euo pipefail
 
 if [ "${1:-}" = "--inner" ]; then
   demo_inner "$@"
-  # The hunting wolf would go for the party by the door, and a member in a
-  # fight walks nowhere: here it keeps to its den.
   export QV_DEMO_WALK=136,390
-  demo_den_start_in AR0100
+  demo_start_in AR0100
   door_open() { grep "Area demo: door Door_South" demo.err | tail -n 1 | grep -q " open,"; }
   below_wall() {
     awk '/Area demo: member at/ { split($NF, p, ","); if (p[2] > 250) below = 1 } END { exit below ? 0 : 1 }' demo.err

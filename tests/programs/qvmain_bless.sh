@@ -38,6 +38,9 @@ if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party "QVR2 1" "QVZ2 4"
   game_wait_drawn
+  # Nothing comes between the party and the blessing: the player strikes
+  # the hunting wolf down first.
+  game_wolf_struck
   game_shot before.png
   before=$(gold_pixels before.png)
   echo "Tavik's figure shows $before gold pixels before the blessing"
@@ -69,14 +72,6 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
-# Nothing comes between the party and the blessing: the wolf keeps to its
-# den and no rest encounter comes.
-calm() {
-  sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
-    -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
-    "$1/areas/AR0100.json"
-  grep -q '"WOLFDEN", "WOLFDEN"' "$1/areas/AR0100.json" || { echo "the wolf still hunts"; exit 1; }
-}
-
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800' calm
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_cheats_on
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

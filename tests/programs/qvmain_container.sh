@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The gold on the floor of AR0100's upper room as a player finds it under a
-# virtual display: a new game whose member starts beside the pile; a click
+# virtual display: a new game whose member starts beside the pile (the
+# player, the option "Cheats" on, has struck the hunting wolf down); a click
 # on the pile sends the member there and opens the world screen's container
 # panel on it with its one item below the area's view; a click on the
 # panel's first slot takes the gold into the purse, and Done closes the
@@ -41,7 +42,10 @@ colours() {
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
+  # The hunting wolf would go for the member: the player, the option
+  # "Cheats" on, strikes it down first.
   game_wait_drawn
+  game_wolf_struck
   game_shot start.png
   act_until "Container panel: opened on container [0-9]*, kind [0-9]*, with 1 items" 1 "the pile's panel" 8 "${PILE[@]}"
   echo "the pile's panel opened"
@@ -72,13 +76,6 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
-# The wolf of AR0100 keeps to its den and no rest encounter comes.
-quiet_ready() {
-  sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
-    -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
-    "$1/areas/AR0100.json"
-  grep -q '"WOLFDEN", "WOLFDEN"' "$1/areas/AR0100.json" || { echo "the wolf still hunts"; exit 1; }
-}
-
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800' quiet_ready
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_cheats_on
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

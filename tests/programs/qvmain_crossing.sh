@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the party's road south on the sample data under a virtual display, as
-# a player would: a new game whose member starts in the lower room of AR0100,
-# a click on the travel region "To_AR0200" (the game saves itself first and
+# a player would: a new game in AR0100 whose player, the option "Cheats"
+# on, strikes the hunting wolf down with the debug key, a click on the
+# travel region "To_AR0200" (the game saves itself first and
 # the party arrives at AR0200's entrance), a talk with Tamsin whose first
 # answer has her join the party, and a talk with Odile whose first answer is
 # taken. Pictures of the arrival and of the party of two are kept when
@@ -23,10 +24,14 @@ ODILE=(504 176)         # AR0200's Odile at (440, 180)
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
+  game_wait_drawn AR0100
+  # The hunting wolf would go for the party on its way: the player strikes
+  # it down first.
+  game_wolf_struck
   game_scroll AR0100 south
   echo "view at $SCROLLED_X $SCROLLED_Y"
   # shellcheck disable=SC2046
-  act_until "Session party move: arrived in AR0200 at FromAR0100" 1 "the crossing" 30 $(game_screen "${ROAD_SOUTH[@]}")
+  act_until "Session party move: arrived in AR0200 at FromAR0100" 1 "the crossing" 40 $(game_screen "${ROAD_SOUTH[@]}")
   grep "Session party move" game.err | head -3
   grep -q "Saving the game into .\\\\mpsave\\\\000000000-Auto-Save" game.err ||
     { echo "the party crossed without the auto-save"; game_log; exit 1; }
@@ -45,18 +50,6 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
-# The road is the party's own: the wolf of AR0100 keeps to its den, no rest
-# encounter comes, and the first member starts in the lower room, near the
-# region south.
-road_ready() {
-  sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
-    -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
-    "$1/areas/AR0100.json"
-  sed -i -e 's/^START_XPOS            140/START_XPOS            320/' \
-    -e 's/^START_YPOS            60 /START_YPOS            400/' "$1/rules/STARTPOS.2DA"
-  grep -q '"WOLFDEN", "WOLFDEN"' "$1/areas/AR0100.json" || { echo "the wolf still hunts"; exit 1; }
-  grep -q '^START_YPOS            400' "$1/rules/STARTPOS.2DA" || { echo "the start is unchanged"; exit 1; }
-}
-
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800' road_ready
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_cheats_on
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

@@ -6,24 +6,14 @@
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
-# The area's hostile wolf could draw the member away from where the pointer
-# waits for it, or kill it first: in the copy of the sample data it is not
-# there.
-without_the_wolf() {
-  sed -i '/"name": "Wolf_Alpha"/,/},$/d' "$1/areas/AR0100.json"
-  ! grep -q "Wolf_Alpha" "$1/areas/AR0100.json" || { echo "the wolf was not taken out"; exit 1; }
-}
-
 if [ "${1:-}" = "--inner" ]; then
-  # Wolves from the den would go for the party: they keep to it.
-  game_den_inner "$@"
+  game_inner "$@"
   game_new_party
-  # The world screen takes the keys once it has drawn the area.
+  # The world screen takes the keys once it has drawn the area. The area's
+  # hunting wolf could draw the member away from where the pointer waits
+  # for it, or kill it first: the debug key strikes it down before.
   game_wait_drawn
-  keys_until "World screen: the console line opens" 1 "the console line's opening" ctrl+Tab
-  keys_until "World screen: a console line was entered" 1 "the console line's entry" \
-    "text:kestra:EnableCheatKeys(1)" Return
-  keys_until "World screen: the console line closes" 1 "the console line's closing" ctrl+Tab
+  game_wolf_struck
   # The member stands at the start point, which the view, held at the
   # area's corner, shows at 203, 56 of the window, its body above; a click
   # there brings it back should it have been sent elsewhere (a Done pressed
@@ -56,6 +46,6 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800' without_the_wolf
-printf '\n[Game Options]\nCheats=1\n' >> "$work/Quorvel.ini"
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_cheats_on
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

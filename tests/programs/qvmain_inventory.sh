@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Plays the inventory on the sample data under a virtual display, as a player
-# would: a new game with the sample character file QVR2 (here in a body that
-# wears helmets, wearing the sample helmet), the inventory from the side bar,
-# where the paper doll shows the body, the sword and the recoloured helmet
-# picture; the sword dragged from the weapon slot into the backpack, which
+# would: a new game with the sample character file QVX1 (Kedrun, in a body
+# that wears helmets), whose player, the option "Cheats" on, makes the sample
+# helmet at the console line; the inventory from the side bar, where the
+# helmet, dragged from the backpack onto the paper doll, is worn, and the
+# doll shows the body, the sword and the recoloured helmet picture; the sword dragged from the weapon slot into the backpack, which
 # takes it off the doll, and back onto the paper doll, which puts it on
 # again; the major colour's pop-up opened from its swatch and a colour chosen
 # there, then Escape. The game then ends cleanly on a terminate request.
@@ -27,9 +28,12 @@ UNARMED="the paper doll wears CHMF1INV - WPLH1INV -"
 
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
-  game_new_party
+  game_new_party "QVX1 2"
+  game_wait_drawn
+  game_console 'kestra:CreateItem("QHELM")'
   click_until "Inventory screen: shown for party slot 0" 1 "the inventory" "${INVENTORY[@]}"
   echo "the inventory is up"
+  drag_until "slot 6 exchanged, nothing now held" 1 "the helmet's move onto the doll" "${BACKPACK[@]}" "${DOLL[@]}"
   game_wait_log "$WORN" game.err "the doll did not show the body, sword and helmet"
   game_shot worn.png
   # The helmet is drawn from its cell: a picture of it would be a box over
@@ -53,15 +57,6 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
-# The sample fighter in a body whose doll pictures hold a helmet, wearing the
-# sample helmet.
-helmeted() {
-  sed -i 's/"name": "Tavik", "animation": 25602,/"name": "Tavik", "animation": 24832,/' "$1/manifest.json"
-  sed -i 's/"items": \[{"slot": 35, "item": "QSWORD", "flags": 1}\]/"items": [{"slot": 35, "item": "QSWORD", "flags": 1}, {"slot": 6, "item": "QHELM", "flags": 1}]/' \
-    "$1/creatures/QFIGHTER.json"
-  grep -q '"animation": 24832,' "$1/manifest.json" && grep -q '"item": "QHELM"' "$1/creatures/QFIGHTER.json" ||
-    { echo "the helmet did not go in"; exit 1; }
-}
-
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800' helmeted
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_cheats_on
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

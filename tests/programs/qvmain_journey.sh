@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The in-game screens of a journey on the sample data under a virtual
-# display, as a player meets them: a new game whose member starts in the
-# lower room of AR0100; the area map (M) shows AR0100 with its note; the
-# journal (J) shows its chapter and Ctrl+S exports it; a click on the area's
-# south edge walks the party out and opens the world map for the journey; a
-# click on AR0700 there takes the party across, the clock moves on and the
-# party arrives; the area map then shows AR0700. Pictures of each screen are
+# display, as a player meets them: a new game in AR0100; the area map (M)
+# shows AR0100 with its note; the journal (J) shows its chapter and Ctrl+S
+# exports it; the player, the option "Cheats" on, strikes the hunting wolf
+# down with the debug key, and a click on the area's south edge walks the
+# party out and opens the world map for the journey; a click on AR0700 there
+# takes the party across, the clock moves on and the party arrives, in
+# AR0700 or, when the road's chance encounter comes, in its area AR1000; the
+# area map then shows the area arrived in. Pictures of each screen are
 # kept when QV_TEST_SHOT names a folder. The game then ends cleanly on a
 # terminate request.
 #
@@ -24,6 +26,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
   game_wait_drawn
+  game_wolf_struck
   act_until "Area map: showing AR0100" 1 "the area map" 3 --keys m
   game_shot_after "Area map: showing AR0100" map.png
   echo "the area map showed AR0100"
@@ -37,19 +40,25 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_drawn AR0100 $((drawn + 1))
   game_scroll AR0100 south
   # shellcheck disable=SC2046
-  act_until "World map: showing AR0100 in travel mode" 1 "the world map" 30 $(game_screen "${SOUTH_EDGE[@]}")
+  act_until "World map: showing AR0100 in travel mode" 1 "the world map" 40 $(game_screen "${SOUTH_EDGE[@]}")
   game_shot_after "World map: showing AR0100 in travel mode" worldmap.png
   echo "the party left AR0100 for the world map"
-  act_until "World map: arrived in AR0700" 1 "the arrival" 5 "${AR0700[@]}"
-  echo "the party arrived in AR0700"
-  game_wait_drawn AR0700
+  act_until "World map: arrived in " 1 "the arrival" 5 "${AR0700[@]}"
+  arrived=$(sed -n 's/.*World map: arrived in \([A-Z0-9]*\) .*/\1/p' game.err | head -1)
+  case "$arrived" in
+    AR0700) echo "the party arrived in AR0700" ;;
+    AR1000) echo "the road's chance encounter came: the party arrived in AR1000" ;;
+    *) echo "the journey to AR0700 arrived in $arrived"; game_log; exit 1 ;;
+  esac
+  game_wait_drawn "$arrived"
   game_shot arrival.png
-  act_until "Area map: showing AR0700" 1 "the area map of AR0700" 3 --keys m
-  game_shot_after "Area map: showing AR0700" map2.png
+  act_until "Area map: showing $arrived" 1 "the area map of $arrived" 3 --keys m
+  game_shot_after "Area map: showing $arrived" map2.png
   game_stop game.err
   echo "journey ok"
   exit 0
 fi
 
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800' game_road_ready
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_cheats_on
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A saved game carried through one run of the program, as a player plays it:
-# a new single-player game walks out of AR0100 and across the world map to
-# AR0700; there the options screen's Save opens the save screen, whose empty
-# slot takes a typed name; the world screen comes back and the options
+# a new single-player game (the option "Cheats" on) walks out of AR0100 and
+# across the world map to AR0700 (lib/game.sh, game_road_to_ar0700); there
+# the options screen's Save opens the save screen, whose empty slot takes a
+# typed name; the world screen comes back and the options
 # screen's Quit ends the game for the connection screen. Its Load Game lists
 # the slot under that name; the slot's Load and Done on the party screen
 # bring the world screen back with the party in AR0700 (the area map says
@@ -15,8 +16,6 @@ set -euo pipefail
 
 # At 800 x 600 the area's view starts at (64, 0) in the window; the
 # 640 x 480 layouts sit at (80, 60).
-SOUTH_EDGE=(100 1597)   # AR0100's south edge (its last row of search squares), west of the road south (area point)
-AR0700=(536 276)        # the world map's AR0700
 SIDEBAR_OPTIONS=(32 303)
 OPTIONS_SAVE=(400 202)
 OPTIONS_QUIT=(400 378)
@@ -41,12 +40,7 @@ listed() { grep -- "$1" game.err | tail -1 | sed -n 's/.* with \([0-9]*\) saved 
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
-  game_wait_drawn
-  game_scroll AR0100 south
-  # shellcheck disable=SC2046
-  act_until "World map: showing AR0100 in travel mode" 1 "the world map" 30 $(game_screen "${SOUTH_EDGE[@]}")
-  act_until "World map: arrived in AR0700" 1 "the arrival" 5 "${AR0700[@]}"
-  game_wait_drawn AR0700
+  game_road_to_ar0700
   game_shot arrival.png
   echo "the party is in AR0700"
 
@@ -132,5 +126,6 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800' game_road_ready
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_cheats_on
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

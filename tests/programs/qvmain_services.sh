@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The sample merchant's temple and inn under a virtual display, as a player
-# uses them: a new game whose member starts in AR0200 beside Odile; a talk
-# whose second answer wounds the member (the test's copy of the talk sets
-# its hit points to 3) and opens her temple QTEMPLE on its healing panel, a
+# uses them: a new game whose player, the option "Cheats" on, has the
+# member jump (Ctrl+J) beside the wolf's den in AR0100, where the wolf bites
+# it, strikes the wolf down (Ctrl+Y; lib/game.sh, game_wolf_bitten), adds
+# the gold for a blessing and a cure at the console line and takes the
+# member into AR0200 beside Odile (lib/game.sh, game_beside_odile); a talk
+# whose second answer opens her temple QTEMPLE on its healing panel, a
 # click on the blessing's row and Buy, then on the cure's row and Buy: both
 # are paid for (the raising, of no use to the living member, is marked
 # unusable); Done leaves the temple and, the game running again, Odile
@@ -33,7 +36,9 @@ REST=(330 375)          # store pop-up 11, Rest (control 0)
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
-  act_until "Dialog QSELL: state 0" 1 "the talk with Odile" 8 "${ODILE[@]}"
+  game_wolf_bitten
+  game_console "kestra:AddGold(270)"
+  game_beside_odile
   act_until "Store screen: shown for QTEMPLE on panel 5" 1 "Odile's temple" 3 --keys 2
   echo "Odile's temple opened on its healing panel"
   game_shot_after "Store screen: shown for QTEMPLE on panel 5" temple.png
@@ -52,9 +57,10 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Store screen: left QTEMPLE" 1 "leaving the temple" "${DONE[@]}"
   game_wait_log "Spell PRBLESS: applied to object" game.err "the blessing never reached the member"
   game_wait_log "Spell SPPR103: applied to object" game.err "the cure never reached the member"
-  game_wait_log "healed from 3 to [1-9][0-9]* of [1-9][0-9]* hit points" game.err "the cure gave no hit points back"
-  game_shot_after "healed from 3 to [1-9][0-9]* of [1-9][0-9]* hit points" blessed.png
-  echo "the blessing was laid on the member and the cure healed it: $(grep -m1 -o 'healed from 3 .*' game.err)"
+  game_wait_log "^Creature $QVR2_SCRIPT_NAME: healed from [0-9]* to [1-9][0-9]* of [1-9][0-9]* hit points" game.err \
+    "the cure gave no hit points back"
+  game_shot_after "^Creature $QVR2_SCRIPT_NAME: healed from" blessed.png
+  echo "the blessing was laid on the member and the cure healed it: $(grep -m1 -o 'healed from .*' game.err)"
   act_until "Dialog QSELL: state 0" 2 "the second talk with Odile" 8 "${ODILE[@]}"
   act_until "Store screen: shown for QINN on panel 7" 1 "Odile's inn" 3 --keys 3
   echo "Odile's inn opened on its rent panel"
@@ -72,22 +78,6 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
-# The party starts in AR0200 a step from Odile, with the gold for a
-# blessing and a cure; asking Odile for healing leaves the member wounded.
-services_ready() {
-  sed -i 's/"OpenShop(\\"QTEMPLE\\",LastGreeter)"/"SetHealth(LastGreeter,3)\\nOpenShop(\\"QTEMPLE\\",LastGreeter)"/' \
-    "$1/dialogs/QSELL.json"
-  grep -q 'SetHealth(LastGreeter,3)' "$1/dialogs/QSELL.json" || { echo "the talk does not wound"; exit 1; }
-  sed -i -e 's/^START_AREA            AR0100/START_AREA            AR0200/' \
-    -e 's/^START_XPOS            140/START_XPOS            380/' \
-    -e 's/^START_YPOS            60/START_YPOS            200/' "$1/rules/STARTARE.2DA"
-  sed -i -e 's/^START_XPOS            140/START_XPOS            380/' \
-    -e 's/^START_YPOS            60 /START_YPOS            200/' "$1/rules/STARTPOS.2DA"
-  sed -i -e 's/"gold": 30,/"gold": 300,/' "$1/creatures/QFIGHTER.json"
-  grep -q '^START_AREA            AR0200' "$1/rules/STARTARE.2DA" || { echo "the start area is unchanged"; exit 1; }
-  grep -q '^START_YPOS            200' "$1/rules/STARTPOS.2DA" || { echo "the start is unchanged"; exit 1; }
-  grep -q '"gold": 300,' "$1/creatures/QFIGHTER.json" || { echo "the member's purse is unchanged"; exit 1; }
-}
-
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800' services_ready
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_cheats_on
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

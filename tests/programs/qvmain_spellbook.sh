@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Plays the spell books and a scroll on the sample data under a virtual
 # display, as a player would: a new game with the sample cleric QVZ2 in slot
-# 0 and the sample mage QVZ3 in slot 1; the cleric memorises a spell in the
-# priest book, rests from the book and has every copy ready; the rest ends on
+# 0 and the sample mage QVZ3 in slot 1, whose player, the option "Cheats"
+# on, strikes the hunting wolf down with the debug key; the cleric
+# memorises a spell in the priest book, rests from the book (again, should
+# the start area's chance encounter break the rest off) and has every copy
+# ready; the rest ends on
 # the world screen, and from there in the inventory the mage is chosen, its
 # wizard scroll's description opened with the right button, and the scroll
 # written into its book. The game is played at the easiest level, where
@@ -31,6 +34,10 @@ MESSAGE_DONE=(305 375)  # message pop-up 7, its button
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party "QVZ2 4" "QVZ3 5"
+  # The hunting wolf would go for the party: the player, the option
+  # "Cheats" on, strikes it down first.
+  game_wait_drawn AR0100
+  game_wolf_struck
   click_until "Priest book: shown for party slot 0" 1 "the priest book" "${PRIEST_BOOK[@]}"
   echo "the priest book is up"
   click_until "Priest book: a spell memorised at level 1" 1 "the memorisation" "${FIRST_KNOWN[@]}"
@@ -38,10 +45,16 @@ if [ "${1:-}" = "--inner" ]; then
     { echo "the new copy is not waiting for the rest"; grep "Priest book" game.err; exit 1; }
   echo "the cleric memorised a spell"
   [ -z "${QV_TEST_SHOT:-}" ] || game_shot_after "Priest book: a spell memorised at level 1" book.png
-  # One press at a time: a second Rest would ask again after the rest.
-  click_until "Priest book: pop-up 50 shown" 1 "the rest question" "${REST[@]}"
-  [ -z "${QV_TEST_SHOT:-}" ] || game_shot_after "Priest book: pop-up 50 shown" rest.png
-  click_until "Priest book: rested" 1 "the rest" "${REST_YES[@]}"
+  # One press at a time: a second Rest would ask again after the rest. A
+  # rest the start area's chance encounter breaks off is asked for again.
+  until grep -q "Priest book: rested" game.err; do
+    asked=$(grep -c "Priest book: pop-up 50 shown" game.err || true)
+    woken=$(grep -c "Rest in AR0100: the party is woken by a rest encounter" game.err || true)
+    click_until "Priest book: pop-up 50 shown" $((asked + 1)) "the rest question" "${REST[@]}"
+    [ -z "${QV_TEST_SHOT:-}" ] || game_shot_after "Priest book: pop-up 50 shown" rest.png
+    click_until "Priest book: rested\|Rest in AR0100: the party is woken by a rest encounter" $((woken + 1)) "the rest" \
+      "${REST_YES[@]}"
+  done
   grep -q "Priest book: rested, 2 of 2 copies at level 1 ready" game.err ||
     { echo "the rest left copies unready"; grep -v "^Loading display\|^Panel layout" game.err; exit 1; }
   echo "after the rest both copies are ready"
@@ -58,15 +71,6 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
-# The rest is the book's own here, never one that wolves break off: the
-# starting area's rest encounter is taken out of the copy the game is built
-# from.
-calm_rest() {
-  sed -i 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
-    "$1/areas/AR0100.json"
-  grep -q '"enabled": 0, "dayChance": 0' "$1/areas/AR0100.json" || { echo "the rest encounter is still in"; exit 1; }
-}
-
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800' calm_rest
-printf '[Game Options]\nDifficulty Level=1\n' >> "$work/Quorvel.ini"
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+printf '\n[Game Options]\nDifficulty Level=1\nCheats=1\n' >> "$work/Quorvel.ini"
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Trades with the sample merchant under a virtual display, as a player would:
-# a new game whose member starts in AR0200 beside Odile, a talk with her whose
+# a new game whose member the console line and the debug keys (the option
+# "Cheats" on) bring into AR0200 beside Odile, a talk with her whose
 # first answer opens her store QSHOP on its buy-and-sell panel, a click on the
 # store's first row (the sword) and Buy, then a click on the party's first row
 # and Sell: the sword goes back for its price. The store's encumbrance control
@@ -19,7 +20,6 @@ set -euo pipefail
 
 # At 800 x 600 the area's view starts at (64, 0) in the window; the store's
 # 640 x 480 layout sits at (80, 60).
-ODILE=(504 176)         # AR0200's Odile at (440, 180)
 STORE_ROW=(267 135)     # store panel 2, the store's first row (control 5)
 BUY=(264 381)           # store panel 2, Buy (control 2)
 GROUP_ROW=(519 135)     # store panel 2, the party's first row (control 13)
@@ -30,7 +30,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
   # Odile's talk: her first answer opens the store.
-  act_until "Dialog QSELL: state 0" 1 "the talk with Odile" 8 "${ODILE[@]}"
+  game_beside_odile
   act_until "Store screen: shown for QSHOP" 1 "Odile's store" 3 --keys 1
   echo "Odile's store opened"
   # The customer's load against the limit his strength gives, drawn on the
@@ -71,16 +71,6 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
-# The party starts in AR0200 a step from Odile; no rest encounter comes.
-store_ready() {
-  sed -i -e 's/^START_AREA            AR0100/START_AREA            AR0200/' \
-    -e 's/^START_XPOS            140/START_XPOS            380/' \
-    -e 's/^START_YPOS            60/START_YPOS            200/' "$1/rules/STARTARE.2DA"
-  sed -i -e 's/^START_XPOS            140/START_XPOS            380/' \
-    -e 's/^START_YPOS            60 /START_YPOS            200/' "$1/rules/STARTPOS.2DA"
-  grep -q '^START_AREA            AR0200' "$1/rules/STARTARE.2DA" || { echo "the start area is unchanged"; exit 1; }
-  grep -q '^START_YPOS            200' "$1/rules/STARTPOS.2DA" || { echo "the start is unchanged"; exit 1; }
-}
-
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800' store_ready
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_cheats_on
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

@@ -10,9 +10,11 @@ set -euo pipefail
 
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
-  # The hunting wolf would go for the party in the gate: it keeps to its den.
-  cp override/WOLFDEN.BCS override/QWOLFATK.BCS
   game_new_party
+  # The hunting wolf would go for the party in the gate: the player strikes
+  # it down first.
+  game_wait_drawn
+  game_wolf_struck
   # The view shows the area from its top left corner, 64 pixels right in
   # the window: the keeper stands at 300, 220 of the area, and the member
   # walks to 300, 180 above him.
@@ -35,7 +37,18 @@ if [ "${1:-}" = "--inner" ]; then
   "$xclick" Quorvel --keys Escape
   act_until "Dialog QTALK: state 0" 2 "the second talk's opening" 8 "${KEEPER[@]}"
   keys_until "Dialog QTALK: the conversation ends" 2 "the second talk's farewell" 2
-  act_until "Journal: showing chapter [0-9]* with 1 entries" 1 "the journal with the keeper's note" 3 --keys j
+  # The keeper's script notes the second talk at its next pass: a journal
+  # opened before shows no entry yet, and the player closes it and looks
+  # again.
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until grep -q "Journal: showing chapter [0-9]* with 1 entries" game.err; do
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the journal never showed the keeper's note"; game_log; exit 1; }
+    shown=$(grep -c "Journal: showing chapter" game.err || true)
+    act_until "Journal: showing chapter" $((shown + 1)) "the journal after the second talk" 3 --keys j
+    grep "Journal: showing chapter" game.err | tail -1 | grep -q "with 1 entries" && break
+    "$xclick" Quorvel --keys Escape || true
+    sleep 1
+  done
   game_shot_after "Journal: showing chapter" journal.png
   act_until "Journal: chapter [0-9]* exported to" 1 "the chapter's export" 3 --keys ctrl+s
   export=$(find . -iname 'Chapter*.txt' | head -1)
@@ -51,4 +64,5 @@ if [ "${1:-}" = "--inner" ]; then
 fi
 
 game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_cheats_on
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

@@ -37,22 +37,6 @@ game_setup() {
   printf '[Program Options]\n%s\n\n[Alias]\nHD0:=.\\\nCD1:=.\\cd1\\\n' "$settings" > "$work/Quorvel.ini"
 }
 
-# game_road_ready DATA: readies a copy of the sample data for a journey out of
-# AR0100. The road is the party's own: the wolf of AR0100 keeps to its den,
-# no rest encounter comes, the first member starts in the lower room, the one
-# nearer the south edge, and the journey meets no encounter.
-game_road_ready() {
-  sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
-    -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
-    "$1/areas/AR0100.json"
-  sed -i -e 's/^START_XPOS            140/START_XPOS            120/' \
-    -e 's/^START_YPOS            60 /START_YPOS            400/' "$1/rules/STARTPOS.2DA"
-  sed -i -e 's/"chance": 10/"chance": 0/' "$1/worldmap/WORLDMAP.json"
-  grep -q '"WOLFDEN", "WOLFDEN"' "$1/areas/AR0100.json" || { echo "the wolf still hunts"; exit 1; }
-  grep -q '^START_YPOS            400' "$1/rules/STARTPOS.2DA" || { echo "the start is unchanged"; exit 1; }
-  grep -q '"chance": 0' "$1/worldmap/WORLDMAP.json" || { echo "the road still meets encounters"; exit 1; }
-}
-
 game_cleanup() {
   if [ -n "${xvfb_pid:-}" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
@@ -161,15 +145,133 @@ game_inner() {
   game_start "$game" game.out game.err
 }
 
-# game_den_inner --inner GAME WORK XCLICK: game_inner with the hunting wolf
-# of the sample data kept to its den (its hunting script is its den's), out
-# of the party's way.
-game_den_inner() {
-  game="$2"
-  xclick="$4"
-  cd "$3"
-  cp override/WOLFDEN.BCS override/QWOLFATK.BCS
-  game_start "$game" game.out game.err
+# game_cheats_on: the option "Cheats" set in the settings file of the work
+# folder, as a player sets it: the world screen then opens its console line.
+game_cheats_on() { printf '\n[Game Options]\nCheats=1\n' >> "$work/Quorvel.ini"; }
+
+# game_console LINE...: the world screen's console line as a player with the
+# option "Cheats" on uses it: Ctrl+Tab opens it, each LINE is typed and
+# entered, Ctrl+Tab closes it. Needs $xclick.
+game_console() {
+  local n line
+  n=$(grep -c "World screen: the console line opens" game.err || true)
+  keys_until "World screen: the console line opens" $((n + 1)) "the console line's opening" ctrl+Tab
+  for line in "$@"; do
+    n=$(grep -c "World screen: a console line was entered" game.err || true)
+    keys_until "World screen: a console line was entered" $((n + 1)) "the console line $line" "text:$line" Return
+  done
+  n=$(grep -c "World screen: the console line closes" game.err || true)
+  keys_until "World screen: the console line closes" $((n + 1)) "the console line's closing" ctrl+Tab
+}
+
+# game_wolf_struck: AR0100's pack leader struck down as a player with the
+# option "Cheats" on does it, the view of AR0100 where the game put it (at
+# 800 x 600, the area from 64, 0 on). The wolf goes for a member it sees
+# from the first moment: the player pauses (the space bar), so that it
+# stands in its den, switches the debug keys on at the console line and
+# presses Ctrl+Y with the pointer on the wolf's body there, then plays on.
+# Should the wolf have left its den before the pause, the pointer goes
+# where the log last put it, until it dies; it keeps off the keeper, whose
+# figure the pick would take where the two overlap. Needs $xclick.
+WOLF_DEN=(560 226)      # where AR0100 puts the wolf
+WOLF_KEEPER=(300 220)   # AR0100's keeper
+WOLF_MIDDLE=14          # the wolf's figure, that many pixels above its feet
+game_wolf_struck() {
+  local at px py deadline=$((SECONDS + ${GAME_WAIT:-300})) paused resumed
+  paused=$(grep -c "World screen: play paused" game.err || true)
+  keys_until "World screen: play paused" $((paused + 1)) "the pause" space
+  game_console "kestra:EnableCheatKeys(1)"
+  "$xclick" Quorvel --move $((WOLF_DEN[0] + 76)) $((WOLF_DEN[1] - WOLF_MIDDLE)) || true
+  "$xclick" Quorvel --keys ctrl+y || true
+  resumed=$(grep -c "World screen: play resumed" game.err || true)
+  keys_until "World screen: play resumed" $((resumed + 1)) "the play on" space
+  log_within "Creature Wolf_Alpha: dies at" 1 5 || true
+  until grep -q "Creature Wolf_Alpha: dies at" game.err; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the wolf fell"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the wolf did not fall"; game_shot stuck.png; game_log; exit 1; }
+    at=$(grep "Creature Wolf_Alpha: walked to " game.err | tail -1 |
+      sed -n 's/.*walked to \([0-9]*\),\([0-9]*\),.*/\1 \2/p' || true)
+    read -r px py <<< "${at:-${WOLF_DEN[*]}}"
+    if [ "$px" -ge $((WOLF_KEEPER[0] + 30)) ]; then
+      px=$((px + 12))
+    elif [ "$px" -le $((WOLF_KEEPER[0] - 30)) ]; then
+      px=$((px - 12))
+    else
+      sleep 0.5
+      continue
+    fi
+    "$xclick" Quorvel --move $((px + 64)) $((py - WOLF_MIDDLE)) || true
+    "$xclick" Quorvel --keys ctrl+y || true
+    log_within "Creature Wolf_Alpha: dies at" 1 3 || true
+  done
+  "$xclick" Quorvel --move 400 250 || true
+}
+
+# game_wolf_bitten: the first member of a game just begun in AR0100 (the
+# option "Cheats" on) wounded by the hunting wolf, which is then struck
+# down, as a player can have it: the debug keys switched on at the console
+# line, Ctrl+J jumps the member to the den's mouth west of the wolf (520,
+# 232) until the wolf has bitten it, then game_wolf_struck. Sets $wounded to
+# the hit points the bite left. Needs $xclick.
+game_wolf_bitten() {
+  local deadline=$((SECONDS + ${GAME_WAIT:-300})) bite="^Creature $QVR2_SCRIPT_NAME: hurt from"
+  game_wait_drawn AR0100
+  game_console "kestra:EnableCheatKeys(1)"
+  until grep -q "$bite" game.err; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the wolf's bite"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the wolf never bit the member"; game_shot stuck.png; game_log; exit 1; }
+    "$xclick" Quorvel --move 584 232 || true
+    "$xclick" Quorvel --keys ctrl+j || true
+    log_within "$bite" 1 10 || true
+  done
+  wounded=$(grep -m1 "$bite" game.err | sed -n 's/.* to \([0-9]*\) of .*/\1/p')
+  echo "the wolf bit the member down to $wounded hit points"
+  game_wolf_struck
+}
+
+# game_beside_odile: the party of a game just begun in AR0100 brought
+# beside Odile in AR0200 as a player with the option "Cheats" on can: the
+# console line's MoveToArea takes it into AR0200, at the area's corner, too
+# far to see her, and the debug key Ctrl+J (switched on at the console
+# line) jumps it to 380, 200, a step from her, until a click on her (at
+# 440, 180; the view at the area's corner) opens her talk. Needs $xclick.
+game_beside_odile() {
+  local deadline=$((SECONDS + ${GAME_WAIT:-300})) talks
+  game_wait_drawn AR0100
+  game_console 'kestra:MoveToArea("AR0200")' "kestra:EnableCheatKeys(1)"
+  game_wait_drawn AR0200
+  talks=$(grep -c "Dialog QSELL: state 0" game.err || true)
+  until [ "$(grep -c "Dialog QSELL: state 0" game.err || true)" -gt "$talks" ]; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the talk with Odile"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "no talk with Odile"; game_shot stuck.png; game_log; exit 1; }
+    "$xclick" Quorvel --move 444 200 || true
+    "$xclick" Quorvel --keys ctrl+j || true
+    sleep 1
+    "$xclick" Quorvel 504 176 || true
+    log_within "Dialog QSELL: state 0" $((talks + 1)) 8 || true
+  done
+}
+
+# game_road_to_ar0700: the party of a game just begun in AR0100 (the
+# option "Cheats" on) takes the road to AR0700 as a player does: the hunting
+# wolf struck down (game_wolf_struck), the view scrolled south, a click on
+# the area's south edge (100, 1597, west of the road) walks the party out to
+# the world map, and a click on AR0700 there (536, 276) takes it across.
+# When the road's chance encounter brings it into AR1000 instead, the
+# console line's MoveToArea takes it on into AR0700. Needs $xclick.
+game_road_to_ar0700() {
+  game_wait_drawn AR0100
+  game_wolf_struck
+  game_scroll AR0100 south
+  # shellcheck disable=SC2046
+  act_until "World map: showing AR0100 in travel mode" 1 "the world map" 40 $(game_screen 100 1597)
+  act_until "World map: arrived in " 1 "the arrival" 5 536 276
+  if grep -q "World map: arrived in AR1000" game.err; then
+    echo "the road's chance encounter came: the party goes on from AR1000"
+    game_wait_drawn AR1000
+    game_console 'kestra:MoveToArea("AR0700")'
+  fi
+  game_wait_drawn AR0700
 }
 
 # game_kill_left: kills the game game_start started, if it still runs.
