@@ -1,6 +1,7 @@
-// The scrolls of the sample shop as a mage of the party meets them: bought through
-// the store screen for the price it quotes, paid from the party's gold, then
-// written into his book from the inventory screen.
+// The sample stores as a party meets them: the shop's scrolls bought
+// through the store screen for the price it quotes, paid from the party's
+// gold, then written into a mage's book from the inventory screen; and the
+// party's gold, captioned as such, on every panel that shows it.
 #include <gtest/gtest.h>
 
 #include "SampleGameTestSupport.h"
@@ -9,6 +10,8 @@
 #include "creatures/Store.h"
 #include "screens/VntScreenInventory.h"
 #include "screens/VntScreenStore.h"
+#include "ui/UIControlLabel.h"
+#include "ui/UIPanel.h"
 
 namespace {
 
@@ -39,6 +42,11 @@ protected:
             if (c.m_pItem != nullptr && c.m_pItem->IsNamed(szItem)) return i;
         }
         return -1;
+    }
+    CString Label(DWORD nPanel, DWORD nId) {
+        CUIPanel* pPanel = Store()->GetManager()->GetPanel(nPanel);
+        auto* p = pPanel != nullptr ? dynamic_cast<CUIControlLabel*>(pPanel->GetControl(nId)) : nullptr;
+        return p != nullptr ? p->m_sText : CString("(none)");
     }
     SHORT BackpackSlot(CGameSprite* p, const char* szItem) {
         for (int i = 0; i < CScreenStore::BACKPACK_SIZE; i++) {
@@ -111,6 +119,49 @@ TEST_F(SampleShopScrollsTest, AScrollIsBoughtForItsPriceAndWrittenIntoTheBook) {
         EXPECT_EQ(pMage->m_equipment.m_items[nSlot], nullptr) << "the scroll is spent";
         EXPECT_GE(pMage->FindKnownSpellMage(CResRef(c.szSpell), static_cast<SHORT>(c.nLevel - 1)), 0)
             << "the spell is in his book";
+    }
+}
+
+// The sample layout's caption over the party's gold, in the sample talk
+// file's words, stands over the number each panel of the store's kinds
+// writes there.
+TEST_F(SampleShopScrollsTest, EveryPanelShowingThePartysGoldCaptionsIt) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    StartPlay(pArea);
+    CGameSprite* pOwner = PlaceFighter(pArea, POINT{400, 400});
+    CGameSprite* pMember = AddMember(pArea, POINT{440, 400});
+    ASSERT_NE(pOwner, nullptr);
+    ASSERT_NE(pMember, nullptr);
+    PlaySecond(pArea);
+    Store()->OnGameStarted();
+    Game()->m_nPartyGold = 321;
+    const struct {
+        const char* szStore;
+        DWORD nPanel;
+        DWORD nGold;  // the label the panel writes the gold into
+    } aCases[] = {
+        {"QSHOP", 2, 0x1000002A},    // buying and selling
+        {"QSHOP", 4, 0x10000001},    // identifying
+        {"QTEMPLE", 5, 0x10000001},  // cures
+        {"QINN", 7, 0x10000009},     // rooms
+        {"QINN", 8, 0x10000012},     // drinks
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(testing::Message() << c.szStore << " panel " << c.nPanel);
+        ASSERT_TRUE(Store()->StartStore(Type(pOwner), Type(pMember), CResRef(c.szStore)));
+        Store()->SetMainPanel(c.nPanel);
+        ASSERT_EQ(Store()->GetMainPanel(), c.nPanel);
+        Store()->UpdateMainPanel();
+        EXPECT_STREQ(static_cast<LPCSTR>(Label(c.nPanel, 0x10000080)), "Party gold");
+        EXPECT_STREQ(static_cast<LPCSTR>(Label(c.nPanel, c.nGold)), "321");
+        CUIPanel* pPanel = Store()->GetManager()->GetPanel(c.nPanel);
+        const RECT rCaption = pPanel->GetControlRect(pPanel->GetControl(0x10000080));
+        const RECT rGold = pPanel->GetControlRect(pPanel->GetControl(c.nGold));
+        EXPECT_EQ(rCaption.left, rGold.left) << "the caption stands over the number";
+        EXPECT_LE(rCaption.bottom, rGold.top);
+        EXPECT_LE(rGold.top - rCaption.bottom, 4) << "and just over it";
+        Store()->StopStore();
     }
 }
 
