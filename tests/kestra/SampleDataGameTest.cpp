@@ -207,7 +207,9 @@ TEST_F(SampleDataGameTest, TheSampleAreasTravelRegionLeadsToAnEntranceOfAR0200) 
     POINT pt = {0, 0};
     SHORT nFacing = -1;
     ASSERT_TRUE(CGameArea::GetEntryPointFromFile(CResRef("AR0200"), "FromAR0100", pt, nFacing));
-    EXPECT_EQ(pt.x, 320);
+    // West of the middle of the upper room: the view that follows the party
+    // in stays at the area's corner.
+    EXPECT_EQ(pt.x, 240);
     EXPECT_EQ(pt.y, 60);
     EXPECT_EQ(nFacing, 0);
     ASSERT_TRUE(CGameArea::GetEntryPointFromFile(CResRef("AR0100"), "FromAR0200", pt, nFacing));

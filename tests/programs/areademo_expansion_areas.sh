@@ -1,23 +1,37 @@
 #!/usr/bin/env bash
-# The walled sample area AR0300 with its fire caster given the sample spell
-# that carries the expansion's fireball-kind area (type 38): it sends the
-# blast QBLAST at the party, which flies, bursts, and hurts what it reaches
-# and not the caster. The shipped data gives the blast to a player, as a
-# scroll of Odile's shop, and to no creature; the orb QORB, the other
-# expansion spell, is cast in the shipped data by the ogre mage of AR0110
+# The walled sample area AR0300 as it ships: its fire caster sends its
+# fireball at the party and then the sample spell that carries the
+# expansion's fireball-kind area (type 38), the blast QBLAST, which flies,
+# bursts, and hurts what it reaches and not the caster. The orb QORB, the
+# other expansion spell, is cast by the ogre mage of AR0110
 # (areademo_ogre_orb.sh).
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
+# after_blast PATTERN WHAT: waits until the demo's log says PATTERN after
+# the blast left the caster; fails with WHAT when it does not.
+after_blast() {
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until grep -A100000 -m1 -- "Area demo: projectile 38 at " demo.err | grep -q -- "$1"; do
+    if [ "$SECONDS" -ge "$deadline" ] || ! kill -0 "$game_pid" 2>/dev/null; then
+      echo "$2"; grep "Area demo" demo.err; exit 1
+    fi
+    sleep 0.1
+  done
+}
+
 if [ "${1:-}" = "--inner" ]; then
   demo_inner "$@"
   demo_start_in AR0300 ".* .* .* " "the storm mage did not join the party"
-  # The blast flies from the caster to the party, lands and stays as an area
-  # whose one pulse sends its carriers (type 79) at whom it reaches.
+  # The fireball first (areademo_cast.sh), then the blast.
+  game_wait_log "Area demo: projectile 104 gone at " demo.err "no fireball came before the blast"
   game_wait_log "Area demo: projectile 38 at " demo.err "no blast left the fire caster"
-  game_wait_log "Area demo: projectile 79 at " demo.err "the blast sent nothing to its targets"
-  game_wait_log "Area demo: projectile 79 gone at " demo.err "no carrier of the blast reached its target"
-  game_wait_log "Area demo: [^TSF][^ ]* hit points" demo.err "the blast hurt no one of the party"
+  # The blast flies from the caster to the party, lands and stays as an area
+  # whose one pulse sends its carriers (type 79) at whom it reaches; the
+  # fireball's carriers came before it.
+  after_blast "Area demo: projectile 79 at " "the blast sent nothing to its targets"
+  after_blast "Area demo: projectile 79 gone at " "no carrier of the blast reached its target"
+  after_blast "Area demo: [^TSF][^ ]* hit points" "the blast hurt no one of the party"
   game_wait_log "Area demo: projectile 38 gone at " demo.err "the blast's area never ended"
   demo_shot ScrnShot/qvorl000.bmp
   # The caster stood far outside what it sent and is not caught in it (the
@@ -30,10 +44,5 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
-# The fire caster's spell: the blast in place of its fireball.
-expansion_spells() {
-  sed -i 's/QFIREBAL/QBLAST/g' "$1/creatures/QCASTER.json" "$1/scripts/QCASTER.src"
-  grep -q '"QBLAST"' "$1/scripts/QCASTER.src" || { echo "the caster still casts its fireball"; exit 1; }
-}
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800' expansion_spells
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
 game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"

@@ -5,8 +5,8 @@
 # QVZ1 (Maren) in slot 0 and the sample fighter QVR2 (Tavik) in slot 1.
 # The host's player has the option "Cheats" on in its settings and, on the
 # world screen, opens the console line (Ctrl+Tab): it switches the debug
-# keys on, fills the purse (a raise costs more than a new party holds) and
-# takes the party to AR0200, Odile's area. The party walks into the room,
+# keys on and takes the party to AR0200, Odile's area. The party pays the
+# raise from the gold its two members brought. The party walks into the room,
 # and Ctrl+Y, the pointer over Tavik, kills him: the host alone applies the
 # death and sends his hit points and state, and the guest shows him dead.
 # Maren talks with Odile, whose second answer opens her temple QTEMPLE;
@@ -69,12 +69,10 @@ party_walk() {
 # The whole party is chosen, as the move takes the chosen members: a walk
 # in the start room shows Tavik among them.
 party_walk "${START_ROOM[*]}" "the party's walk in AR0100"
-# The console: the debug keys, a purse for the raise and the move to Odile's
-# area.
+# The console: the debug keys and the move to Odile's area.
 player_keys_until host "World screen: the console line opens" 1 "the console line's opening" ctrl+Tab
 player_keys_until host "World screen: a console line was entered" 1 "the debug keys" "text:kestra:EnableCheatKeys(1)" Return
-player_keys_until host "World screen: a console line was entered" 2 "the gold" "text:kestra:AddGold(1000)" Return
-player_keys_until host "World screen: a console line was entered" 3 "the move" 'text:kestra:MoveToArea("AR0200")' Return
+player_keys_until host "World screen: a console line was entered" 2 "the move" 'text:kestra:MoveToArea("AR0200")' Return
 player_keys_until host "World screen: the console line closes" 1 "the console line's closing" ctrl+Tab
 wait_log host "World screen: a frame of AR0200 is drawn" "the host's arrival in AR0200"
 wait_log guest "World screen: a frame of AR0200 is drawn" "the guest's arrival in AR0200"

@@ -82,8 +82,10 @@ bool CCharacterFileWriter::WriteFromManifest(CBuildContext& cContext, const nloh
     nlohmann::json cJson;
     std::string sTarget;
     if (!ReadJsonSource(cContext, cEntry, "character", cJson, sTarget)) return false;
-    // One creature source can make characters of different bodies.
+    // One creature source can make characters of different bodies and
+    // purses.
     if (cEntry.contains("animation")) cJson["animation"] = cEntry["animation"];
+    if (cEntry.contains("gold")) cJson["gold"] = cEntry["gold"];
     if (cEntry.contains("quickSlots")) cJson["quickSlots"] = cEntry["quickSlots"];
     // A character named in the manifest goes by that name: the creature's
     // own name texts would stand in front of it wherever the game shows it,

@@ -1,6 +1,7 @@
 // The first-level wizard spells character creation offers, as the sample
 // data builder writes them: each one's first ability, landed on a sample
-// fighter, does what its description tells a new player. The raise of the
+// fighter, does what its description tells a new player, and one that
+// glows shows its school's glow over him. The raise of the
 // sample temple brings a fallen fighter back, landed on him or sent to him
 // as the temple sends it.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "creatures/Store.h"
 #include "effects/GameEffect.h"
 #include "messages/MessageAction.h"
+#include "projectiles/ProjectileCastingGlow.h"
 #include "script/AIAction.h"
 
 namespace {
@@ -21,6 +23,9 @@ using namespace CreatureStates;
 constexpr DWORD SAVE_VS_SPELL = 0x1;
 // The casting glow of the spell's school, a sight only.
 constexpr DWORD EFFECT_GLOW = 140;
+// The glow's cell of each school, 1 to 8.
+const char* const SCHOOL_GLOW_CELLS[] = {"ABJURCG", "CONJUCG", "DIVINCG", "ENCHACG",
+                                         "ILLUSCG", "INVOCCG", "NECROCG", "ALTERCG"};
 
 // How the creature's walking step changes.
 enum EStep { STEP_SAME, STEP_LONGER, STEP_NONE };
@@ -94,6 +99,9 @@ TEST_F(SampleWizardSpellsTest, EachFirstLevelSpellDoesWhatItsDescriptionSays) {
         EXPECT_NE(cSpell.GetDescription(), -1) << "and tells what it does";
 
         CGameSprite* pTarget = PlaceFighter(pArea, POINT{nX, 500});
+        const CString sGlow = cSpell.GetSchool() >= 1 && cSpell.GetSchool() <= 8
+                                  ? CString(SCHOOL_GLOW_CELLS[cSpell.GetSchool() - 1])
+                                  : CString();
         nX += 40;
         ASSERT_NE(pTarget, nullptr);
         PlaySecond(pArea);
@@ -108,19 +116,43 @@ TEST_F(SampleWizardSpellsTest, EachFirstLevelSpellDoesWhatItsDescriptionSays) {
         EXPECT_EQ(cAbility.GetMinCasterLevel(), 1) << "a new mage casts it";
         const WORD nFeatures = cAbility.GetFeatureCount();
         ASSERT_GT(nFeatures, 0);
+        BOOL bGlows = FALSE;
         for (WORD n = 0; n < nFeatures; n++) {
             CGameEffect* pEffect = cSpell.GetAbilityEffect(0, n, pCaster);
             ASSERT_NE(pEffect, nullptr);
             // The features that do the spell's work are resisted as its
-            // description says; the school's glow shows either way.
+            // description says; the school's glow shows either way, and it
+            // is the spell's own school's.
             if (pEffect->m_effectId != EFFECT_GLOW) {
                 EXPECT_EQ((pEffect->m_savingThrow & SAVE_VS_SPELL) != 0, c.bSave != FALSE);
+            } else {
+                bGlows = TRUE;
+                EXPECT_EQ(pEffect->m_dwFlags, static_cast<LONG>(cSpell.GetSchool())) << "the glow of its school";
             }
             // What it does when it is not resisted.
             pEffect->m_savingThrow = 0;
             pTarget->AddEffect(pEffect, 1, FALSE, TRUE);
         }
-        PlaySecond(pArea);
+        // The glow stands over him while the effects are worked out, drawn
+        // from a picture the sample data has.
+        BOOL bGlowSeen = FALSE;
+        for (int i = 0; i < 15; i++) {
+            m_pApp->m_nUpdateTicks++;
+            Tick(pArea);
+            AnyObject(pArea, [&](CGameObject* p) {
+                auto* pGlow = dynamic_cast<CProjectileCastingGlow*>(p);
+                if (pGlow == nullptr || pGlow->m_pos.x != pTarget->m_pos.x || pGlow->m_pos.y != pTarget->m_pos.y) {
+                    return false;
+                }
+                bGlowSeen = TRUE;
+                EXPECT_TRUE(pGlow->m_cell.GetResRef().IsEqualText(sGlow)) << "the glow of its school";
+                SIZE sFrame{0, 0};
+                EXPECT_TRUE(pGlow->m_cell.GetCurrentFrameDimensions(&sFrame, FALSE)) << "its picture is there";
+                EXPECT_GT(sFrame.cx, 0);
+                return true;
+            });
+        }
+        EXPECT_EQ(bGlowSeen, bGlows) << "a glow shows over him exactly when the spell has one";
 
         const SHORT nHarm = static_cast<SHORT>(nHp - pTarget->GetBaseHitPoints());
         if (c.nMostHarm > 0) {

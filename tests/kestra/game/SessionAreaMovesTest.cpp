@@ -146,9 +146,9 @@ protected:
         return p->m_pArea != nullptr ? std::string(static_cast<LPCSTR>(p->m_pArea->m_resRef.GetResRefString())) : "";
     }
     static bool NearEntrance(const CGameSprite* p) {
-        // AR0200's entrance "FromAR0100" is at (320, 60); the formation
+        // AR0200's entrance "FromAR0100" is at (240, 60); the formation
         // spreads the party a few cells around it.
-        return AreaOf(p) == "AR0200" && std::abs(p->m_pos.x - 320) <= 96 &&
+        return AreaOf(p) == "AR0200" && std::abs(p->m_pos.x - 240) <= 96 &&
                std::abs(p->m_pos.y - 60) <= 96;
     }
 

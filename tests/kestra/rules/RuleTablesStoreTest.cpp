@@ -83,12 +83,12 @@ TEST_F(RuleTablesStoreTest, DonationsAndTheCostOfRaisingTheDead) {
     Rules().m_tDONARUMR.ParseText("");
     EXPECT_EQ(Rules().GetDonationPercent(30), 0);
 
-    // Sample "RaisDead": 600 at level 1, 100 more a level, default 500.
+    // Sample "RaisDead": 100 at level 1, 50 more a level, default 500.
     const struct {
         BYTE nClass;
         WORD aLevels[3];
         LONG nCost;
-    } aCosts[] = {{2, {1, 0, 0}, 600}, {7, {5, 8, 0}, 1300}, {10, {3, 2, 9}, 1400},
+    } aCosts[] = {{2, {1, 0, 0}, 100}, {7, {5, 8, 0}, 450}, {10, {3, 2, 9}, 500},
                   {2, {0, 0, 0}, 500}, {0, {9, 0, 0}, 500},  {2, {60, 0, 0}, 500}};
     for (const auto& c : aCosts) {
         CDerivedStats cStats;
