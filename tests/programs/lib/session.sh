@@ -412,8 +412,8 @@ session_console_line() {
 # wolf is out of sight and cannot be pointed at), switches the debug keys on
 # at the console line and strikes the wolf down (Ctrl+Y, the pointer over
 # it) where the host's log last showed it (or where the host last told the
-# guest it stands), or at its den while it has not moved. Comes before any scroll of the host's view, whose start
-# shows the upper room.
+# guest it stands), or at its den while it has not moved. Comes before any
+# scroll of the host's view, whose start shows the upper room.
 SESSION_UPPER_ROOM=(264 110)  # AR0100's upper room at (200, 110)
 SESSION_WOLF_DEN=(560 226)    # AR0100's Wolf_Alpha as the area places it
 SESSION_KEEPER_AT=(300 220)   # AR0100's keeper
