@@ -20,14 +20,19 @@
 # the host's replies lead through QTALK into QTALK2 and end it on both,
 # each state under the same speaker's name on both machines.
 #
-# With --cross the session goes on: the host's member, who starts on the
-# road south of AR0100, is sent into the travel region "To_AR0200"; the host
+# With --dialog, --cross and --store the host's player, whose settings give
+# it the console, first strikes down AR0100's wolf, which hunts the party in
+# the start room, with the debug key.
+#
+# With --cross the session goes on: the host's member, who starts in the
+# upper room of AR0100, walks down the road south into the travel region
+# "To_AR0200"; the host
 # saves the game first and both machines arrive with the party at AR0200's
 # entrance, each saying so in its log and showing the area; the host alone
 # writes AR0100 back, once.
 #
-# With --store the party starts in AR0200 beside Odile: the host's member
-# talks with her and her first answer opens her store QSHOP, which the guest,
+# With --store the party crosses into AR0200 as with --cross, where the host's
+# member talks with Odile and her first answer opens her store QSHOP, which the guest,
 # fetching the host's copy, shows too (and leaves at once: the customer is
 # not its player's); the host buys a sword and leaves; a second talk opens
 # the store again on both, and both then count the same units in stock, one
@@ -62,42 +67,21 @@ ADDRESS_DONE=(490 365)  # TCP/IP pop-up 5, Done
 
 session_setup qvsession
 data="$source/data"
-if [ "$cross" -eq 1 ]; then
-  # The road south is the party's own: the wolf of AR0100 keeps to its den,
-  # no rest encounter comes, and the first member starts near the region.
-  data="$work/sources"
-  cp -r "$source/data" "$data"
-  sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
-    -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
-    "$data/areas/AR0100.json"
-  sed -i -e 's/^START_XPOS            140/START_XPOS            320/' \
-    -e 's/^START_YPOS            60 /START_YPOS            1500/' "$data/rules/STARTPOS.2DA"
-  grep -q '^START_YPOS            1500' "$data/rules/STARTPOS.2DA" || { echo "the start is unchanged"; exit 1; }
+if [ "$dialog" -eq 1 ] || [ "$cross" -eq 1 ] || [ "$store" -eq 1 ]; then
+  # AR0100's wolf hunts the party in the start room: the host's player asks
+  # for the console, and strikes it down first (session_wolf_down).
+  SESSION_HOST_SETTINGS="$SESSION_CHEATS"
 fi
 if [ "$store" -eq 1 ]; then
   # A hosted game starts with the host's multiplayer defaults, and stores
   # are shared with every player only where the host restricts them: the
   # host's settings say so, as the player would on the party screen.
-  SESSION_HOST_SETTINGS='Restrict Stores=1'
-  # The party starts in AR0200 a step from Odile, as in the store test.
-  data="$work/sources"
-  cp -r "$source/data" "$data"
-  sed -i -e 's/^START_AREA            AR0100/START_AREA            AR0200/' \
-    -e 's/^START_XPOS            140/START_XPOS            380/' \
-    -e 's/^START_YPOS            60/START_YPOS            200/' "$data/rules/STARTARE.2DA"
-  sed -i -e 's/^START_XPOS            140/START_XPOS            380/' \
-    -e 's/^START_YPOS            60 /START_YPOS            200/' "$data/rules/STARTPOS.2DA"
-  grep -q '^START_AREA            AR0200' "$data/rules/STARTARE.2DA" || { echo "the start area is unchanged"; exit 1; }
-  grep -q '^START_YPOS            200' "$data/rules/STARTPOS.2DA" || { echo "the start is unchanged"; exit 1; }
+  SESSION_HOST_SETTINGS=$'Restrict Stores=1\n'"$SESSION_HOST_SETTINGS"
 fi
 if declare -F session_prepare > /dev/null; then
   data="$work/sources"
   cp -r "$source/data" "$data"
   session_prepare "$data"
-fi
-if [ "$dialog" -eq 1 ]; then
-  # The hunting wolf would go for the party in the gate: it keeps to its den.
-  session_side_built() { cp "$1/override/WOLFDEN.BCS" "$1/override/QWOLFATK.BCS"; }
 fi
 if [ "$menu" -eq 1 ]; then
   # Neither game is given a session switch: both choose TCP/IP in the
@@ -141,6 +125,27 @@ host_keys_until() {
   done
 }
 
+# host_cross: the host's player sends its member, who starts in AR0100's
+# upper room, down the road south into the travel region "To_AR0200", and
+# the party arrives in AR0200 on the host. The road lies below the view: the
+# player scrolls down to it. The region's click is given again only while
+# nothing came of the last for a while: the walk down the road takes many
+# seconds.
+host_cross() {
+  session_scroll_south host AR0100
+  read -r -a REGION <<< "$(game_screen 392 1588)"  # AR0100's region "To_AR0200", its box 240..400 by 1576..1599
+  deadline=$((SECONDS + 2 * ${GAME_WAIT:-300}))
+  until [ "$(log_count host "Session party move: arrived in AR0200 at FromAR0100")" -ge 1 ]; do
+    alive host "the crossing"
+    alive guest "the crossing"
+    [ "$SECONDS" -lt "$deadline" ] || { shot host stuck.png; fail "host: the crossing did not happen"; }
+    DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel "${REGION[@]}" || true
+    within host "Session party move: arrived in AR0200" 1 40 || true
+  done
+}
+
+if [ "$dialog" -eq 1 ] || [ "$cross" -eq 1 ] || [ "$store" -eq 1 ]; then session_wolf_down; fi
+if [ "$cross" -eq 1 ] || [ "$store" -eq 1 ]; then host_cross; fi
 if [ "$dialog" -eq 1 ]; then
   # As in the single-player dialog test: the member walks up above the
   # keeper at 300, 220 (64 pixels right of its place in the window), then
@@ -178,22 +183,6 @@ if [ "$dialog" -eq 1 ]; then
   echo "both machines showed the conversation the host led"
 fi
 if [ "$cross" -eq 1 ]; then
-  # The road south lies below the view: the host's player scrolls down to
-  # it. The region's click is given again only while nothing came of the
-  # last: a walk takes a few seconds.
-  session_scroll_south host AR0100
-  read -r -a REGION <<< "$(game_screen 320 1590)"  # AR0100's region "To_AR0200" at (320, 1590)
-  deadline=$((SECONDS + ${GAME_WAIT:-300}))
-  until [ "$(log_count host "Session party move: arrived in AR0200 at FromAR0100")" -ge 1 ]; do
-    alive host "the crossing"
-    alive guest "the crossing"
-    [ "$SECONDS" -lt "$deadline" ] || fail "host: the crossing did not happen within ${GAME_WAIT:-300} s"
-    DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel "${REGION[@]}" || true
-    for _ in $(seq 1 32); do
-      [ "$(log_count host "Session party move: arrived in AR0200")" -ge 1 ] && break
-      sleep 0.25
-    done
-  done
   wait_log guest "Session party move: arrived in AR0200 at FromAR0100" "the guest's arrival"
   [ "$(log_count host 'Saving the game into .\\mpsave\\000000000-Auto-Save')" -eq 1 ] ||
     fail "the host crossed without its one auto-save"
@@ -208,6 +197,7 @@ if [ "$cross" -eq 1 ]; then
   world guest AR0200
 fi
 if [ "$store" -eq 1 ]; then
+  world host AR0200
   ODILE=(504 176)       # AR0200's Odile at (440, 180)
   STORE_ROW=(267 135)   # store panel 2, the store's first row (control 5): the swords
   BUY=(264 381)         # store panel 2, Buy (control 2)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # An item taken out of a ground pile in a session exists once, on both
-# machines: two games on loopback start a session (lib/session.sh); AR0100's
-# pile by the start holds a ring before its gold in this test's copy of the
-# data. The host's member opens the pile's container panel and takes the
+# machines: two games on loopback start a session (lib/session.sh); the
+# host's player strikes AR0100's wolf down and puts a ring, made at the
+# console line, into the pile by the start (session_ring_pile). The host's
+# member opens the pile's container panel and takes the
 # ring into the backpack. The host, which controls the pile, empties the
 # ring's slot and tells the guest the pile's slots; the member's inventory
 # goes to the guest as well. Both logs then show the pile with its gold and
@@ -18,11 +19,12 @@ build="$1"
 source="$2"
 
 session_setup qvsesspile
-data="$work/sources"
-cp -r "$source/data" "$data"
-session_ring_pile "$data"
+data="$source/data"
+# The host's player has the console: the ring comes through it.
+SESSION_HOST_SETTINGS="$SESSION_CHEATS"
 
 session_start
+session_ring_pile
 
 session_pile_take host guest
 stop guest

@@ -6,8 +6,9 @@
 # its own party screen. On the guest the player clicks the ground beside its
 # member, selected through its portrait; the member walks there on the guest and its walk reaches the host,
 # where it ends within two cells of where it ends on the guest. Then the
-# member takes the ring that AR0100's pile by the start holds in this test's
-# copy of the data into its backpack through the guest's container panel:
+# member takes the ring that the host's player put into AR0100's pile by the
+# start (session_ring_pile, which strikes the hunting wolf down first) into
+# its backpack through the guest's container panel:
 # the guest asks the host, which controls the pile, for the ring; the host
 # empties the ring's slot and tells the guest the pile's slots, and the
 # member's inventory goes from the guest to the host. Both logs then show the
@@ -27,11 +28,12 @@ GROUND=(394 110)        # AR0100's open sand at (330, 110), east of the member
 INVENTORY=(32 142)      # world screen side bar, button 3
 
 session_setup qvsessguest
-data="$work/sources"
-cp -r "$source/data" "$data"
-session_ring_pile "$data"
+data="$source/data"
+# The host's player has the console: the ring comes through it.
+SESSION_HOST_SETTINGS="$SESSION_CHEATS"
 
 session_start_guest
+session_ring_pile
 
 walk='Creature Kedrun: \(walked to\|stops walking at\|put at\) '
 deadline=$((SECONDS + ${GAME_WAIT:-300}))

@@ -31,14 +31,11 @@ LEFT_KEY=k
 RIGHT_KEY=u
 
 session_setup qvsesslayout
-data="$work/sources"
-cp -r "$source/data" "$data"
-# The wolf keeps to its den and no rest encounter comes: nothing stops the
-# save.
-sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
-  -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
-  "$data/areas/AR0100.json"
-grep -q '"WOLFDEN", "WOLFDEN"' "$data/areas/AR0100.json" || fail "the wolf still hunts"
+data="$source/data"
+# AR0100's wolf hunts the party in the start room, and a fight refuses the
+# save: the host's player asks for the console and strikes the wolf down
+# first (session_wolf_down).
+SESSION_HOST_SETTINGS="$SESSION_CHEATS"
 # Each game's own copy of the key map gives the three commands keys.
 session_side_built() {
   grep -q '^\[Keymap\]' "$1/Keymap.ini" || fail "the sample key map has no Keymap section"
@@ -80,6 +77,7 @@ changed() {
 }
 
 session_start
+session_wolf_down
 
 # The layout to keep: both side panels closed, then the interface hidden
 # (a panel does not toggle while the interface is hidden).

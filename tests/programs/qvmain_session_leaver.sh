@@ -3,7 +3,9 @@
 # Two games on loopback (lib/session.sh: the host "+host", the guest
 # "+connect 127.0.0.1") and a third player, a hostile peer (qv_gamepeer
 # "Mal") that writes its messages itself, joins at the party screen and is
-# ready before the game starts. Then, by the option given:
+# ready before the game starts. Except with --store, the host's player, whose
+# settings give it the console, strikes down AR0100's wolf, which hunts the
+# party in the start room, with the debug key. Then, by the option given:
 #
 # --store: the party starts beside Odile. Mal demands the host's copy of her
 # store QSHOP, sends its purchase of a sword and dies (kill -9) holding the
@@ -35,23 +37,16 @@ case "$mode" in
 esac
 
 session_setup qvleaver
-data="$work/sources"
-cp -r "$source/data" "$data"
-# The wolf of AR0100 keeps to its den and no rest encounter comes.
-sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
-  -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
-  "$data/areas/AR0100.json"
-session_side_built() { cp "$1/override/WOLFDEN.BCS" "$1/override/QWOLFATK.BCS"; }
-if [ "$mode" = --cross ]; then
-  # The first member starts near the travel region south.
-  sed -i -e 's/^START_XPOS            140/START_XPOS            320/' \
-    -e 's/^START_YPOS            60 /START_YPOS            1500/' "$data/rules/STARTPOS.2DA"
-  grep -q '^START_YPOS            1500' "$data/rules/STARTPOS.2DA" || fail "the start is unchanged"
-fi
+data="$source/data"
+# AR0100's wolf hunts the party in the start room: the host's player asks
+# for the console and strikes it down first (session_wolf_down).
+SESSION_HOST_SETTINGS="$SESSION_CHEATS"
 if [ "$mode" = --store ]; then
   # Stores are shared with every player where the host restricts them; the
   # party starts in AR0200 a step from Odile.
   SESSION_HOST_SETTINGS='Restrict Stores=1'
+  data="$work/sources"
+  cp -r "$source/data" "$data"
   sed -i -e 's/^START_AREA            AR0100/START_AREA            AR0200/' \
     -e 's/^START_XPOS            140/START_XPOS            380/' \
     -e 's/^START_YPOS            60/START_YPOS            200/' "$data/rules/STARTARE.2DA"
@@ -151,6 +146,12 @@ session_party_start
 wait "${pids[answer]}" 2>/dev/null || true
 unset "pids[answer]"
 echo "the game runs with Mal in the session"
+[ "$mode" = --store ] || session_wolf_down
+# The road south lies below the view: the host's player scrolls down to it.
+if [ "$mode" = --cross ]; then
+  session_scroll_south host AR0100
+  read -r -a REGION <<< "$(game_screen 392 1588)"  # AR0100's region "To_AR0200", its box 240..400 by 1576..1599
+fi
 # The guest's count of the purses the host sent it: Mal's leave adds one.
 held=$(log_count guest "Party gold: [0-9]*, as the host holds it")
 
@@ -241,17 +242,15 @@ fi
 if [ "$mode" = --cross ]; then
   say mal mute
   heard mal "^muted"
-  # The road south lies below the view: the host's player scrolls down to it.
-  session_scroll_south host AR0100
-  REGION=($((64 + 320 - SCROLLED_X)) $((1590 - SCROLLED_Y)))  # AR0100's region "To_AR0200" at (320, 1590)
-  # The crossing begins with its auto-save; the game's start saved once.
+  # The crossing begins with its auto-save, once the member has walked down
+  # the road; the game's start saved once.
   saves=$(log_count host "Saving the game into")
-  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  deadline=$((SECONDS + 2 * ${GAME_WAIT:-300}))
   until [ "$(log_count host "Saving the game into")" -gt "$saves" ]; do
     alive host "the crossing"
     [ "$SECONDS" -lt "$deadline" ] || fail "host: the crossing did not begin within ${GAME_WAIT:-300} s"
     DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel "${REGION[@]}" || true
-    within host "Saving the game into" $((saves + 1)) 8 || true
+    within host "Saving the game into" $((saves + 1)) 40 || true
   done
   dies mal
   wait_log host "Session party move: arrived in AR0200 at FromAR0100" "the host's arrival"

@@ -388,27 +388,131 @@ session_guest_member() {
   session_member guest 1 QVX1 "${SESSION_SLOT_TWO[@]}" "${SESSION_SECOND_FILE[@]}" "${SESSION_READY_TWO[@]}"
 }
 
-# session_ring_pile DATA: in the test's copy DATA of the sample sources the
-# wolf of AR0100 keeps to its den, no rest encounter comes and the ground
-# pile holds a ring first.
+# SESSION_CHEATS: the lines of the host's settings (SESSION_HOST_SETTINGS)
+# that give its player the console and its debug keys, for a player who asks
+# for them.
+SESSION_CHEATS=$'\n[Game Options]\nCheats=1'
+
+# session_console_line LINE WHAT: the host's player opens the console line
+# (Ctrl+Tab), enters LINE and closes it again.
+session_console_line() {
+  local opened entered closed
+  opened=$(log_count host "World screen: the console line opens")
+  entered=$(log_count host "World screen: a console line was entered")
+  closed=$(log_count host "World screen: the console line closes")
+  player_keys_until host "World screen: the console line opens" $((opened + 1)) "the console line's opening" ctrl+Tab
+  player_keys_until host "World screen: a console line was entered" $((entered + 1)) "$2" "text:$1" Return
+  player_keys_until host "World screen: the console line closes" $((closed + 1)) "the console line's closing" ctrl+Tab
+}
+
+# session_wolf_down: AR0100's wolf, which the host runs, hunts from its den
+# and bites whatever foe it sees nearest. The host's player, whose settings
+# hold SESSION_CHEATS, sends its member into the upper room (the party
+# screen's last click may have sent it into the lower one, from where the
+# wolf is out of sight and cannot be pointed at), switches the debug keys on
+# at the console line and strikes the wolf down (Ctrl+Y, the pointer over
+# it) where the host's log last showed it (or where the host last told the
+# guest it stands), or at its den while it has not moved. Comes before any
+# scroll of the host's view, whose start shows the upper room.
+SESSION_UPPER_ROOM=(264 110)  # AR0100's upper room at (200, 110)
+SESSION_WOLF_DEN=(560 226)    # AR0100's Wolf_Alpha as the area places it
+SESSION_KEEPER_AT=(300 220)   # AR0100's keeper
+SESSION_WOLF_MIDDLE=14        # the wolf's figure, that many pixels above its feet
+session_wolf_at() {
+  local at
+  at=$(last host "Creature Wolf_Alpha: \(walked to\|stops walking at\) " |
+    sed -n 's/.*\(walked to\|stops walking at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p')
+  [ -n "$at" ] || at=$(last guest "Creature Wolf_Alpha: put at [0-9]*,[0-9]*, .*, as its controller has it" |
+    sed -n 's/.* put at \([0-9]*\),\([0-9]*\),.*/\1 \2/p')
+  echo "${at:-${SESSION_WOLF_DEN[*]}}"
+}
+session_wolf_down() {
+  local deadline px py dx dy walks
+  walks=$(log_count host "Area AR0100: the selected members walk to")
+  clicks host "Area AR0100: the selected members walk to" $((walks + 1)) "the walk into the upper room" \
+    "${SESSION_UPPER_ROOM[@]}"
+  session_console_line "kestra:EnableCheatKeys(1)" "the debug keys"
+  deadline=$((SECONDS + 2 * ${GAME_WAIT:-300}))
+  until [ -n "$(last host "Creature Wolf_Alpha: dies at")" ]; do
+    alive host "the wolf's fall"
+    [ "$SECONDS" -lt "$deadline" ] || { shot host stuck.png; fail "host: the wolf did not fall"; }
+    read -r px py <<< "$(session_wolf_at)"
+    # Where the wolf bites the keeper their figures overlap, and his is the
+    # one picked there: the pointer goes to the side of the wolf's figure
+    # away from him, and waits while the wolf stands in front of him.
+    dx=$((px - SESSION_KEEPER_AT[0]))
+    dy=$((py - SESSION_KEEPER_AT[1]))
+    if [ "${dy#-}" -lt 40 ]; then
+      if [ "$dx" -ge 30 ]; then
+        px=$((px + 12))
+      elif [ "$dx" -le -30 ]; then
+        px=$((px - 12))
+      else
+        sleep 0.5
+        continue
+      fi
+    fi
+    DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel --move $((px + 64)) $((py - SESSION_WOLF_MIDDLE)) || true
+    DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel --keys ctrl+y || true
+    within host "Creature Wolf_Alpha: dies at" 1 3 || true
+  done
+  echo "host: $(last host "Creature Wolf_Alpha: dies at")"
+  [ -z "$(grep "Creature .*: dies at" "$work/host/game.err" | grep -v "Creature Wolf_Alpha: ")" ] ||
+    fail "host: another creature fell with the wolf: $(grep "Creature .*: dies at" "$work/host/game.err")"
+}
+
+# session_ring_pile: the host's player, whose settings hold SESSION_CHEATS,
+# strikes AR0100's wolf down (session_wolf_down), makes a ring at the console
+# line (it goes into the first member's backpack, the host's) and has that
+# member put it into the ground pile by the start, after the pile's gold,
+# through the container panel, which the player then closes; the member
+# steps off the pile.
+SESSION_PILE=(164 50)          # AR0100's ground pile at (100, 50); it stands at
+                               # (103, 53) once laid on its search square
+SESSION_PILE_GOLD=(91 537)     # container panel, the pile's first slot (control 0)
+SESSION_PILE_SLOT=(133 537)    # container panel, the pile's second slot (control 1)
+SESSION_PILE_BACKPACK=(91 579) # container panel, the backpack's first slot (control 10)
+SESSION_PILE_DONE=(701 533)    # container panel, Done (control 51)
+SESSION_PILE_AWAY=(164 120)    # the floor south of the pile, area point (100, 120)
 session_ring_pile() {
-  sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
-    -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
-    -e 's/"kind": 4, "items": \[{"name": "MISC07"/"kind": 4, "items": [{"name": "QRING", "flags": 1}, {"name": "MISC07"/' \
-    "$1/areas/AR0100.json"
-  grep -q '"WOLFDEN", "WOLFDEN"' "$1/areas/AR0100.json" || fail "the wolf still hunts"
-  grep -q '"items": \[{"name": "QRING"' "$1/areas/AR0100.json" || fail "the pile holds no ring"
+  local closed walks
+  session_wolf_down
+  session_console_line 'kestra:CreateItem("QRING")' "the ring's making"
+  session_pile_open host
+  clicks host "Container at 103,53 changed here: holds .*QRING" 1 "the ring put into the pile" \
+    "${SESSION_PILE_BACKPACK[@]}"
+  closed=$(log_count host "Container panel: closed")
+  clicks host "Container panel: closed" $((closed + 1)) "the panel's Done" "${SESSION_PILE_DONE[@]}"
+  # The member stands on the pile, and a click there would pick him: he
+  # steps off it.
+  walks=$(log_count host "Area AR0100: the selected members walk to")
+  clicks host "Area AR0100: the selected members walk to" $((walks + 1)) "the step off the pile" \
+    "${SESSION_PILE_AWAY[@]}"
+  echo "the pile holds the ring after its gold"
+}
+
+# session_pile_open NAME: the member of NAME's player walks to AR0100's
+# ground pile and opens it. A click on the pile goes again only after a
+# while without the panel (in a session each click also gives the pile a
+# free slot at its end).
+session_pile_open() {
+  local opened="Container panel: opened on container [0-9]*, kind 4" deadline count
+  count=$(($(log_count "$1" "$opened") + 1))
+  deadline=$((SECONDS + 3 * ${GAME_WAIT:-300}))
+  until [ "$(log_count "$1" "$opened")" -ge "$count" ]; do
+    alive "$1" "the pile's panel"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$1: the pile's panel did not open"
+    DISPLAY="${displays[$1]}" QV_XCLICK_LOG="$work/$1/game.err" "$build/tests/qv_xclick" Quorvel "${SESSION_PILE[@]}" || true
+    within "$1" "$opened" "$count" 20 || true
+  done
+  echo "the pile's panel opened on the $1"
 }
 
 # session_pile_take TAKER OTHER: the member of TAKER's player walks to
 # AR0100's ground pile (readied by session_ring_pile) and opens it, and the
-# player takes the ring from its first slot into the backpack. On both
+# player takes the ring from its second slot into the backpack. On both
 # machines the pile then holds its gold without the ring, the backpack holds
 # the ring once; TAKER's Done closes the panel.
-SESSION_PILE=(164 50)          # AR0100's ground pile at (100, 50); it stands at
-                               # (103, 53) once laid on its search square
-SESSION_PILE_SLOT=(91 537)     # container panel, the pile's first slot (control 0)
-SESSION_PILE_DONE=(701 533)    # container panel, Done (control 51)
 declare -A mark
 # since NAME TEXT: the lines of the log of NAME past the mark made before
 # the take that hold TEXT.
@@ -425,20 +529,8 @@ wait_since() {
   done
 }
 session_pile_take() {
-  local taker=$1 other=$2 opened="Container panel: opened on container [0-9]*, kind 4" deadline side piles backpack member
-  # A click on the pile goes again only after a while without the panel (in
-  # a session each click also gives the pile a free slot at its end).
-  deadline=$((SECONDS + 3 * ${GAME_WAIT:-300}))
-  until [ "$(log_count "$taker" "$opened")" -ge 1 ]; do
-    alive "$taker" "the pile's panel"
-    [ "$SECONDS" -lt "$deadline" ] || fail "$taker: the pile's panel did not open"
-    DISPLAY="${displays[$taker]}" QV_XCLICK_LOG="$work/$taker/game.err" "$build/tests/qv_xclick" Quorvel "${SESSION_PILE[@]}" || true
-    for _ in $(seq 1 80); do
-      [ "$(log_count "$taker" "$opened")" -ge 1 ] && break
-      sleep 0.25
-    done
-  done
-  echo "the pile's panel opened on the $taker"
+  local taker=$1 other=$2 opened="Container panel: opened on container [0-9]*, kind 4" side piles backpack member closed
+  session_pile_open "$taker"
   shot_after "$taker" "$opened" pile.png
   for side in host guest; do mark[$side]=$(wc -l < "$work/$side/game.err"); done
   clicks "$taker" "Container panel: QRING into the backpack" 1 "the ring taken from its slot" "${SESSION_PILE_SLOT[@]}"
@@ -466,7 +558,8 @@ session_pile_take() {
     grep -q "holds MISC07 x25$" <<< "$(tail -n 1 <<< "$piles")" || fail "$side: the pile lost its gold: $piles"
     [ "$(rings "$backpack")" -eq 1 ] || fail "$side: the backpack holds the ring $(rings "$backpack") times: $backpack"
   done
-  clicks "$taker" "Container panel: closed" 1 "the panel's Done" "${SESSION_PILE_DONE[@]}"
+  closed=$(log_count "$taker" "Container panel: closed")
+  clicks "$taker" "Container panel: closed" $((closed + 1)) "the panel's Done" "${SESSION_PILE_DONE[@]}"
 }
 
 # session_start: the whole start, from the hosting to both world screens.
