@@ -18,6 +18,7 @@
 #include "JsonLibrary.h"
 
 #include "EffectsTestSupport.h"
+#include "WinDebug.h"
 #include "WinRandom.h"
 #include "animations/GameAnimationType.h"
 #include "creatures/CreatureTestSupport.h"
