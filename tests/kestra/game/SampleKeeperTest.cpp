@@ -8,6 +8,7 @@
 
 #include "SampleGameTestSupport.h"
 #include "dialog/GameDialog.h"
+#include "objects/GameDoor.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
@@ -117,6 +118,36 @@ TEST_F(SampleKeeperTest, EveryCreatureOfTheSampleAreasNamesItsSide) {
             return false;
         });
     }
+}
+
+// The south door of the keeper's gate starts open, drawn as two posts
+// either side of the way through: the pointer picks it over either post,
+// not in the way between them, where the keeper stands.
+TEST_F(SampleKeeperTest, TheOpenGateDoorTakesThePointerOverItsPosts) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CVariable* pEntry = pArea->GetNamedCreatures()->FindKey(CString("Door_South"));
+    ASSERT_NE(pEntry, nullptr);
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(Game()->m_cObjectArray.GetShare(pEntry->m_nValue, CGameObjectArray::THREAD_ASYNCH, &pObject),
+              CGameObjectArray::SUCCESS);
+    Game()->m_cObjectArray.ReleaseShare(pEntry->m_nValue, CGameObjectArray::THREAD_ASYNCH);
+    CGameDoor* pDoor = dynamic_cast<CGameDoor*>(pObject);
+    ASSERT_NE(pDoor, nullptr);
+    ASSERT_TRUE(pDoor->IsOpen());
+    // The pointer picks doors for a selected member of the party.
+    CGameSprite* pMember = AddMember(pArea, POINT{300, 190});
+    ASSERT_NE(pMember, nullptr);
+    Game()->GetGroup()->Add(pMember->GetId());
+    struct Case {
+        POINT pt;
+        BOOL bOver;
+    };
+    const Case cases[] = {
+        {{264, 214}, TRUE}, {{264, 234}, TRUE}, {{328, 214}, TRUE}, {{330, 230}, TRUE},
+        {{300, 220}, FALSE}, {{291, 240}, FALSE}, {{250, 224}, FALSE}, {{340, 224}, FALSE},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pDoor->IsOver(c.pt), c.bOver) << c.pt.x << ", " << c.pt.y;
 }
 
 }  // namespace
