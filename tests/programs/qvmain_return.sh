@@ -67,8 +67,8 @@ attack_wolf() {
   echo "the wolf fell: $(grep -c "^Creature Wolf_Alpha: hurt from" game.err) hurts, $(grep -c "^Creature \($member\|Kedrun\): hurt from" game.err) bites that struck"
 }
 
-# cross_south COUNT: the view scrolled down to the lower edge, the member
-# walks to the road south until the party has arrived in AR0200 COUNT times. The door between the rooms locks and
+# cross_south COUNT: the view scrolled down to the lower edge, the members
+# walk to the road south until the party has arrived in AR0200 COUNT times. The door between the rooms locks and
 # unlocks itself: when the walk ends short of the road, the member is sent
 # to the door, which opens while it is unlocked (and says nothing in the
 # log, so the next try follows after a few seconds).
@@ -82,7 +82,8 @@ cross_south() {
     # shellcheck disable=SC2046
     "$xclick" Quorvel $(game_screen "${ROAD_SOUTH[@]}") || true
     log_within "^Creature $member: walked to" $((walks + 1)) 30 || true
-    log_within "Session party move: arrived in AR0200" "$count" 5 && break
+    # The last of the members may come some seconds after the first.
+    log_within "Session party move: arrived in AR0200" "$count" 20 && break
     game_scroll AR0100 north
     walks=$(grep -c "^Creature $member: walked to" game.err || true)
     # shellcheck disable=SC2046
