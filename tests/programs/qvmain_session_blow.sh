@@ -80,7 +80,10 @@ echo "host: $(last host "$hurt")"
 shot_after host "$hurt" hurt.png
 wait_log host "Creature Wolf_Alpha: dies at" "the wolf's fall on the host"
 echo "host: $(last host "Creature Wolf_Alpha: dies at")"
-[ "$(log_count guest "hurt from")" -eq 0 ] || fail "the guest applied harm itself: $(grep "hurt from" "$work/guest/game.err")"
+# The wolf's harm is the host's alone; the wolf's bites on Kedrun, the
+# guest's member, are the guest's to apply.
+[ "$(log_count guest "Wolf_Alpha: hurt from")" -eq 0 ] ||
+  fail "the guest applied harm to the host's wolf itself: $(grep "Wolf_Alpha: hurt from" "$work/guest/game.err")"
 wait_log guest "Creature Wolf_Alpha: dies at\|Creature Wolf_Alpha: dead, as its controller has it" \
   "the wolf's fall on the guest"
 
