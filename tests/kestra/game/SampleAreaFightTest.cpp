@@ -54,6 +54,30 @@ TEST_F(SampleAreaFightTest, TheWolfKeepsToItsDenUntilStruckThenBitesBackInRounds
     EXPECT_GE(nSwings, 1) << "and bites";
 }
 
+// The marsh wyrm of AR0700 stands by its pond until a fighter strikes it,
+// then goes for him.
+TEST_F(SampleAreaFightTest, TheMarshWyrmStrikesBackWhoeverStrikesIt) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0700"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pWyrm = Named(pArea, "MARSH_WYRM");
+    ASSERT_NE(pWyrm, nullptr);
+    CGameSprite* pFighter = AddMember(pArea, POINT{500, 360});
+    ASSERT_NE(pFighter, nullptr);
+    StartPlay(pArea);
+    WinSrand(3);
+    for (int nTick = 0; nTick < 10 * 15; nTick++) Tick(pArea);
+    EXPECT_NE(pWyrm->m_currAction.m_nId, 3) << "it strikes nobody unprovoked";
+    CAIObjectType cWyrm(*pWyrm->GetAIType());
+    cWyrm.m_nInstance = pWyrm->GetId();
+    pFighter->AddAction(CAIAction(3, cWyrm, 0, 0, 0));
+    BOOL bBack = FALSE;
+    for (int nTick = 0; nTick < 60 * 15 && !bBack && pWyrm->IsAlive(); nTick++) {
+        Tick(pArea);
+        bBack = pWyrm->m_currAction.m_nId == 3 && pWyrm->m_currAction.m_target.m_nInstance == pFighter->GetId();
+    }
+    EXPECT_TRUE(bBack) << "struck, it goes for the fighter";
+}
+
 TEST_F(SampleAreaFightTest, TheKnightCutsDownTheWolfWhoseDeathIsCounted) {
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
     ASSERT_NE(pArea, nullptr);
