@@ -100,6 +100,30 @@ BOOL ReadSource(LONG nSourceId, POINT& ptSource, BOOL& bFriendly) {
     return TRUE;
 }
 
+// What the harm's log line names as its source: the creature that dealt
+// it, or "nothing" when it has none or it is gone, and the spell or item it
+// came with.
+CString SourceText(LONG nSourceId, const CResRef& cSourceRes) {
+    CString sText = "nothing";
+    CVntGame* pGame = Game();
+    CGameObject* pSource = nullptr;
+    if (pGame != nullptr && nSourceId != -1 &&
+        pGame->m_cObjectArray.GetShareWaiting(nSourceId, CGameObjectArray::THREAD_ASYNCH, &pSource) ==
+            CGameObjectArray::SUCCESS) {
+        if (pSource->GetObjectType() == CGameObject::TYPE_SPRITE) {
+            sText = static_cast<CGameSprite*>(pSource)->GetLogName();
+        } else {
+            sText = "an object";
+        }
+        pGame->m_cObjectArray.ReleaseShare(nSourceId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    }
+    if (cSourceRes.IsValid()) {
+        sText += " with ";
+        sText += cSourceRes.GetResRefString();
+    }
+    return sText;
+}
+
 // A death effect of a kind from this effect's source.
 CGameEffect* MakeDeath(const CGameEffect& cFrom, LONG nKind) {
     ITEM_EFFECT cEntry;
@@ -293,8 +317,10 @@ BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite) {
 
     nHitPoints = pSprite->GetBaseHitPoints();
     const CString sWho = pSprite->GetLogName();
-    PlatformLog("Creature %s: hurt from %d to %d of %ld hit points", static_cast<LPCSTR>(sWho),
-                static_cast<int>(nHitPointsBefore), static_cast<int>(nHitPoints), static_cast<long>(nMax));
+    const CString sSource = SourceText(m_sourceId, m_sourceRes);
+    PlatformLog("Creature %s: hurt from %d to %d of %ld hit points by %s", static_cast<LPCSTR>(sWho),
+                static_cast<int>(nHitPointsBefore), static_cast<int>(nHitPoints), static_cast<long>(nMax),
+                static_cast<LPCSTR>(sSource));
     if (nHitPoints <= 0) {
         DWORD nKind = nType;
         const BYTE nRace = pSprite->m_typeAI.m_nRace;

@@ -2,7 +2,11 @@
 # The marsh wyrm of the expansion's start area AR0700, on the sample data as
 # it ships, met as a player meets it: the ready party's Tavik starts beside
 # the pond, a double click on his portrait centres the view on him, and a
-# click on the wyrm's figure orders him against it. The wyrm's animation is
+# click on the wyrm's figure orders him against it. The wyrm strikes back,
+# and its 40 hit points outlast a first-level fighter's 13: the player, who
+# has the option "Cheats" on and the debug keys switched on at the console
+# line, heals Tavik with the debug key (Ctrl+R, the pointer over him)
+# whenever he is down to a few hit points. The wyrm's animation is
 # the wave kind ("MWAV"): its first hurt fires expansion projectile 99 at
 # itself, a spray of water over it, and its death fires projectile 97, the
 # wave that rises where it falls, once; nobody else has one fired at
@@ -18,6 +22,44 @@ set -euo pipefail
 VIEW_X=64
 PORTRAIT=(762 38)       # the first portrait, Tavik's
 WYRM_MIDDLE=30          # the wyrm's body, that many pixels above its feet
+
+TAVIK_MIDDLE=30         # Tavik's body, that many pixels above his feet
+LOW=6                   # hit points at which the player heals him
+
+# tavik_left: Tavik's hit points after the last hurt or heal, empty before any.
+tavik_left() {
+  { grep "^Creature Tavik: \(hurt\|healed\) from" game.err || true; } | tail -1 |
+    sed -n 's/.* to \(-*[0-9]*\) of .*/\1/p'
+}
+
+# tavik_at: where Tavik stands, as "X Y": where his last walk ended.
+tavik_at() {
+  { grep "^Creature Tavik: \(walked to\|stops walking at\)" game.err || true; } | tail -1 |
+    sed -n 's/.* \(to\|at\) \([0-9]*\),\([0-9]*\).*/\2 \3/p'
+}
+
+# fight_until TEXT WHAT: waits for TEXT in the log while Tavik fights the
+# wyrm, healing him when he is low; fails when he falls.
+fight_until() {
+  local deadline=$((SECONDS + ${GAME_WAIT:-300})) left at tx ty heals
+  until grep -q -- "$1" game.err; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $2"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "$2 did not come within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
+    ! grep -q "^Creature Tavik: dies at" game.err ||
+      { echo "Tavik fell to the wyrm:"; grep "^Creature \(Tavik\|Marsh_Wyrm\): \(hurt\|healed\)" game.err; exit 1; }
+    left=$(tavik_left)
+    at=$(tavik_at)
+    if [ -n "$left" ] && [ "$left" -le "$LOW" ] && [ -n "$at" ]; then
+      read -r tx ty <<< "$at"
+      heals=$(grep -c "^Creature Tavik: healed from" game.err || true)
+      "$xclick" Quorvel --move $((tx - vx + VIEW_X)) $((ty - vy - TAVIK_MIDDLE)) || true
+      "$xclick" Quorvel --keys ctrl+r || true
+      log_within "^Creature Tavik: healed from" $((heals + 1)) 2 || true
+      continue
+    fi
+    sleep 0.2
+  done
+}
 
 # wyrm_hurts: the wyrm's hurts so far, a line each.
 wyrm_hurts() { grep "^Creature Marsh_Wyrm: hurt from" game.err || true; }
@@ -52,6 +94,10 @@ shot_with_blue() {
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_ready_party
+  keys_until "World screen: the console line opens" 1 "the console line's opening" ctrl+Tab
+  keys_until "World screen: a console line was entered" 1 "the console line's entry" \
+    "text:kestra:EnableCheatKeys(1)" Return
+  keys_until "World screen: the console line closes" 1 "the console line's closing" ctrl+Tab
   act_until "Game: the view centres on Tavik" 1 "the double click on Tavik's portrait" 5 --double "${PORTRAIT[@]}"
   line=$(grep "Game: the view centres on Tavik" game.err | tail -1)
   read -r vx vy <<< "$(sed -n 's/.*: the view at \([0-9]*\), \([0-9]*\), .*/\1 \2/p' <<< "$line")"
@@ -66,22 +112,22 @@ if [ "${1:-}" = "--inner" ]; then
   "$xclick" Quorvel --move "$sx" "$sy" || true
   act_until "^Area AR0700: the selected members attack Marsh_Wyrm$" 1 "the attack order on the wyrm" 5 "$sx" "$sy"
   echo "the click on the wyrm's figure at $sx,$sy ordered the attack"
-  game_wait_log "^Creature Marsh_Wyrm: expansion projectile 99 fired at it" game.err "the wyrm's hurt fired no projectile 99"
+  fight_until "^Creature Marsh_Wyrm: expansion projectile 99 fired at it" "the wyrm's first spray"
   shot_with_blue hurt "^Creature Marsh_Wyrm: expansion projectile 99 fired at it"
-  game_wait_log "^Creature Marsh_Wyrm: expansion projectile 97 fired at it" game.err "the wyrm's death fired no projectile 97"
+  fight_until "^Creature Marsh_Wyrm: expansion projectile 97 fired at it" "the wyrm's wave"
   shot_with_blue death "^Creature Marsh_Wyrm: expansion projectile 97 fired at it"
   # The wyrm lies still once its death has run its course.
   game_wait_log "^Creature Marsh_Wyrm: dies at" game.err "the wyrm did not die"
   game_stop game.err
   grep "^Creature Marsh_Wyrm: \|expansion projectile" game.err
-  # The first hurt left the wyrm standing (a blow takes less than its hit
-  # points) and fired 99 before any other blow came; each 99 follows a hurt
-  # that left it standing, and 97 comes once, after the blow that killed it.
+  # Each 99 follows a hurt that left the wyrm standing (a blow takes less
+  # than its hit points; a hurt that comes as it swings back at Tavik may
+  # fire none), and 97 comes once, after the blow that killed it.
   awk '
-    /^Creature Marsh_Wyrm: hurt from/ { hurts++; left = $(NF - 4) + 0; if (left > 0) standing++; else dead = 1 }
+    /^Creature Marsh_Wyrm: hurt from/ { hurts++; s = $0; sub(/.* to /, "", s); left = s + 0; if (left > 0) standing++; else dead = 1 }
     /^Creature Marsh_Wyrm: expansion projectile 99 fired at it/ {
       if (hurts == 0) { print "99 fired before any hurt"; bad = 1 }
-      if (++hit == 1 && hurts != 1) { print "the first 99 came after " hurts " hurts"; bad = 1 }
+      hit++
       if (dead) { print "99 fired after the killing blow"; bad = 1 }
     }
     /^Creature Marsh_Wyrm: expansion projectile 97 fired at it/ {
@@ -90,17 +136,19 @@ if [ "${1:-}" = "--inner" ]; then
     }
     END {
       if (hit > standing) { print hit " of 99 for " standing " hurts that left the wyrm standing"; bad = 1 }
+      if (hit == 0) { print "no hurt fired 99"; bad = 1 }
       if (deaths != 1) { print "97 fired " deaths " times"; bad = 1 }
       exit bad
     }' game.err || { echo "the wyrm's projectiles did not follow its hurts and its death"; exit 1; }
   # Only the wave kind fires at itself: no other creature has one fired at it.
   others=$(grep "expansion projectile [0-9]* fired at it" game.err | grep -v "^Creature Marsh_Wyrm: " || true)
   [ -z "$others" ] || { echo "another creature had an expansion projectile fired at it: $others"; exit 1; }
-  echo "marsh wyrm ok: $(wyrm_hurts | wc -l) hurts, $(grep -c "Marsh_Wyrm: expansion projectile 99" game.err) sprays, one wave"
+  echo "marsh wyrm ok: $(wyrm_hurts | wc -l) hurts, $(grep -c "Marsh_Wyrm: expansion projectile 99" game.err) sprays, one wave, $(grep -c "^Creature Tavik: hurt from" game.err) bites on Tavik, $(grep -c "^Creature Tavik: healed from" game.err) heals"
   exit 0
 fi
 
 game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+printf '\n[Game Options]\nCheats=1\n' >> "$work/Quorvel.ini"
 # Where the area places the wyrm, as the sample data ships it.
 read -r WYRM_X WYRM_Y <<< "$(python3 -c '
 import json, sys

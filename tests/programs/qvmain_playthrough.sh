@@ -5,9 +5,9 @@
 # character made through every step of creation in the first place and the
 # ready-made fighter imported into the second; the start; the party walking
 # together on one click; Elowen's memorised spell cast from the action bar
-# at the wolf, which hurts the wolf and nobody beside it; one click on the
-# wolf's figure, which orders both against it until its hit points are
-# gone, its fall, and the ring it carried picked up from the ground pile at
+# at the wolf in its den, whose own landing hurts the wolf and nobody
+# beside it; a click on the wolf's drawn body as it comes for her, which
+# orders both against it until its hit points are gone, its fall, and the ring it carried picked up from the ground pile at
 # its feet; a talk with the keeper, replies chosen by their numbers, whose
 # stand-in for the second dialog leaves with the conversation; the ground
 # pile opened and its gold taken; the inventory with the sword moved into
@@ -55,9 +55,8 @@ NAME=(180 413)
 POPUP_DONE=(464 479)
 GROUND=(420 120)        # open floor of AR0100's upper room
 KEEPER=(364 210)        # the keeper at (300, 220)
-KEEPER_AT_X=300
-KEEPER_AT_Y=220
 WOLF_MIDDLE=14          # the wolf's figure, that many pixels above its feet
+DEN=(560 226)           # where the wolf stands in its den until it is struck
 PILE=(164 50)           # the ground pile at (100, 50)
 PILE_SLOT=(91 537)
 PILE_DONE=(701 533)
@@ -110,8 +109,13 @@ walked_count() {
 # wolf_left: the wolf's hit points after the last blow, empty before any.
 wolf_left() { { grep "Creature Wolf_Alpha: hurt from" game.err || true; } | tail -1 | sed -n 's/.* to \(-*[0-9]*\) of .*/\1/p'; }
 
-# wolf_at: where the wolf's last walk ended, as "X Y" (empty before any).
-wolf_at() { { grep "^Creature Wolf_Alpha: walked to" game.err || true; } | tail -1 | sed -n 's/.* to \([0-9]*\),\([0-9]*\),.*/\1 \2/p'; }
+# wolf_at: where the wolf stands, as "X Y": where its last walk ended, or
+# its den before it has walked.
+wolf_at() {
+  local at
+  at=$({ grep "^Creature Wolf_Alpha: walked to" game.err || true; } | tail -1 | sed -n 's/.* to \([0-9]*\),\([0-9]*\),.*/\1 \2/p')
+  echo "${at:-${DEN[*]}}"
+}
 
 # frames_after LINE COUNT: whether the log holds COUNT whole frames drawn
 # after its line LINE.
@@ -121,13 +125,12 @@ frames_after() { awk -v at="$1" -v n="$2" 'NR > at && /^Frame drawn$/ { drawn++ 
 # spell at the wolf by the action bar: Cast Spell, the spell's icon, then a
 # click on the wolf, which the pointer passes over first as a player's
 # does; wx, wy keep the point of the click that found it. The clicks go
-# along the gate, where the wolf bites the keeper from the east (from its
-# last walk's end, once it has one). A click beside it leaves the spell
+# to its den, where it stands until it is struck. A click beside it leaves the spell
 # waiting for its target, and the bar is opened again for the next try. The portrait is clicked only until the bar has shown her
 # list: with a target pending, a portrait's click aims the spell at that
 # member.
 cast_at_wolf() {
-  local deadline=$((SECONDS + ${GAME_WAIT:-300})) x=$((KEEPER_AT_X + 50)) lists at px py picked=0
+  local deadline=$((SECONDS + ${GAME_WAIT:-300})) lists px py picked=0
   until grep -q "^Creature Elowen: casts [A-Z0-9]* at " game.err; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before Elowen's spell"; game_log; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] || { echo "Elowen cast no spell at the wolf within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
@@ -140,13 +143,7 @@ cast_at_wolf() {
     [ -n "$spell" ] || { echo "Elowen's spell list is empty: $(grep "Action bar: the spell list holds" game.err | tail -1)"; game_shot stuck.png; exit 1; }
     [ -z "${QV_TEST_SHOT:-}" ] || game_shot_after "Action bar: the spell list holds" 06-spell-list.png
     "$xclick" Quorvel "${FIRST_SPELL[@]}" || true
-    at=$(wolf_at)
-    if [ -n "$at" ]; then
-      read -r px py <<< "$at"
-    else
-      px=$x py=$KEEPER_AT_Y
-      x=$((x >= KEEPER_AT_X + 90 ? KEEPER_AT_X + 40 : x + 10))
-    fi
+    read -r px py <<< "$(wolf_at)"
     "$xclick" Quorvel --move $((px + VIEW_X)) $((py + VIEW_Y - 6)) || true
     sleep 0.5
     "$xclick" Quorvel $((px + VIEW_X)) $((py + VIEW_Y - 6)) || true
@@ -262,12 +259,15 @@ if [ "${1:-}" = "--inner" ]; then
   [ -n "$cast" ] || { echo "Elowen cast $(grep "^Creature Elowen: casts" game.err | head -1), not her $spell"; exit 1; }
   shot 06-spell-cast "^Creature Elowen: casts $spell at Wolf_Alpha$"
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
-  until tail -n +$((cast + 1)) game.err | grep -q "^Creature Wolf_Alpha: hurt from"; do
+  # The spell's own landing names its caster and the spell; a member's
+  # blow names the member alone.
+  landing="^Creature Wolf_Alpha: hurt from .* by Elowen with $spell\$"
+  until tail -n +$((cast + 1)) game.err | grep -q "$landing"; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the spell reached the wolf"; game_log; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] || { echo "the spell did not hurt the wolf within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
     sleep 0.1
   done
-  hurt=$((cast + $(tail -n +$((cast + 1)) game.err | grep -n -m1 "^Creature Wolf_Alpha: hurt from" | cut -d: -f1)))
+  hurt=$((cast + $(tail -n +$((cast + 1)) game.err | grep -n -m1 "$landing" | cut -d: -f1)))
   # The player pauses to read the message window, which tells the harm
   # before the next bite buries it, and plays on.
   paused=$(grep -c "World screen: play paused" game.err || true)
@@ -280,8 +280,7 @@ if [ "${1:-}" = "--inner" ]; then
   [ "$played" -gt "$hurt" ] || played=$hurt
   # What the spell does to anyone it reaches is done within a frame or two
   # of play after its landing: the members beside the wolf are not hurt by
-  # it (the keeper is bitten by the wolf meanwhile, and Brannoc's sickness
-  # takes a hit point a second).
+  # it (Brannoc's sickness takes a hit point a second).
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until frames_after "$played" 3; do
     [ "$SECONDS" -lt "$deadline" ] || { echo "no frames were drawn after the spell landed"; game_log; exit 1; }
@@ -292,29 +291,24 @@ if [ "${1:-}" = "--inner" ]; then
   [ -z "$harmed" ] || { echo "the spell at the wolf hurt the party:"; echo "$harmed"; exit 1; }
   echo "Elowen's $spell hurt the wolf alone: $(sed -n "${hurt}p" game.err)"
 
-  # The wolf bites the keeper at the gate, where Elowen's spell found it,
-  # and stays on him while he stands: one click on its figure there, above
-  # its feet, orders both against it. The order's line names it, and the
-  # members strike until it has no hit points left.
+  # Struck, the wolf comes for Elowen: a click on its drawn body, where it
+  # stands, the pointer passed over it first, orders both against it; the
+  # click goes again where it stands then while no order names it. The
+  # order's line names it, and the members strike until it has no hit
+  # points left.
   # The portrait chose Elowen alone; the key map's select-all takes both
   # again.
   "$xclick" Quorvel --keys equal || true
-  walks=$(grep -c "Area AR0100: the selected members walk to" game.err || true)
-  "$xclick" Quorvel --move $((wx + VIEW_X)) $((wy + VIEW_Y - WOLF_MIDDLE)) || true
-  "$xclick" Quorvel $((wx + VIEW_X)) $((wy + VIEW_Y - WOLF_MIDDLE)) || true
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q "^Area AR0100: the selected members attack Wolf_Alpha$" game.err; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the attack order"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the click on the wolf gave no attack order within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
-    if [ "$(grep -c "Area AR0100: the selected members walk to" game.err || true)" -gt "$walks" ]; then
-      echo "the click on the wolf's figure above $wx,$wy was taken as a walk:"
-      grep "Area AR0100: the selected members walk to" game.err | tail -n 1
-      game_shot stuck.png
-      exit 1
-    fi
-    sleep 0.1
+    [ "$SECONDS" -lt "$deadline" ] || { echo "no click on the wolf gave an attack order within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
+    read -r wx wy <<< "$(wolf_at)"
+    "$xclick" Quorvel --move $((wx + VIEW_X)) $((wy + VIEW_Y - WOLF_MIDDLE)) || true
+    "$xclick" Quorvel $((wx + VIEW_X)) $((wy + VIEW_Y - WOLF_MIDDLE)) || true
+    log_within "^Area AR0100: the selected members attack Wolf_Alpha$" 1 3 || true
   done
-  echo "one click on the wolf's figure at $wx,$wy gave the attack order"
+  echo "a click on the wolf's figure at $wx,$wy gave the attack order"
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ -n "$(wolf_left)" ] && [ "$(wolf_left)" -le 0 ]; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended in the fight"; game_log; exit 1; }
@@ -348,11 +342,10 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Container panel: closed" 1 "the wolf's pile's Done" "${PILE_DONE[@]}"
   echo "the wolf fell at $fell and its ring was picked up from the pile at $wpx,$wpy"
 
-  # The wolf bit the keeper all through the fight, which takes long on a
-  # busy machine: he must still stand to be talked to.
-  ! grep -q "^Creature Keeper: dies" game.err ||
-    { echo "the wolf killed the keeper before the party killed it:"; grep "Creature Keeper: \|Creature Wolf_Alpha: hurt" game.err; exit 1; }
-  echo "the keeper stood through the fight: $({ grep "^Creature Keeper: hurt from" game.err || echo "not hurt"; } | tail -1)"
+  # The wolf is no foe of the keeper: it never bit him.
+  ! grep -q "^Creature Keeper: \(hurt from\|dies\)" game.err ||
+    { echo "the keeper was hurt:"; grep "Creature Keeper: " game.err; exit 1; }
+  echo "the keeper was not hurt in the fight"
 
   # A talk with the keeper, replies by their numbers.
   act_until "Dialog QTALK: state 0" 1 "the conversation's opening" 8 "${KEEPER[@]}"
@@ -490,7 +483,12 @@ if [ "${1:-}" = "--inner" ]; then
     act_until "World map: arrived in " $((arrived + 1)) "the journey's arrival" 5 "${AR0700[@]}"
     grep "World map: arrived in " game.err | tail -1 | grep -q "World map: arrived in AR0700 " && break
     [ "$journey" -lt 6 ] || { echo "six journeys in a row met an encounter"; game_log; exit 1; }
-    echo "journey $journey met an encounter: $(grep "World map: arrived in " game.err | tail -1)"
+    # The road's encounter is the link's one area, and the party comes
+    # into it by the side an encounter gives, 10, not by an edge.
+    met=$(grep "World map: arrived in " game.err | tail -1)
+    grep -q "World map: arrived in AR1000 at ([0-9]*, [0-9]*) facing 10$" <<< "$met" ||
+      { echo "journey $journey ended elsewhere than the road's encounter: $met"; game_log; exit 1; }
+    echo "journey $journey met the road's encounter: $met"
     # The player sees where the road ended before quitting. After a
     # journey on the map, and after this load, the world screen's line for
     # an area's first frame does not come: the frames drawn after the

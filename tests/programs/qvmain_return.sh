@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The dead stay dead, and the wolves of the start area stay there, on the
-# sample data as it ships, played as a player plays it: a new game, which
-# starts at midnight; the pack leader that hunts the keeper at the gate,
-# clicked and attacked until it falls; the road south through the door and
-# the travel region into AR0200, where the party waits while AR0100's
-# nightly wolves have their turns twice and AR0200 makes none; the road
-# back, a click on the body that walks the member there rather than
-# attacking it; a quick save and a quick load, and the same click again.
-# Pictures of AR0200 at night and of the body after the load are kept when
-# QV_TEST_SHOT names a folder.
+# sample data as it ships, played as a player plays it: a new game of the
+# ready-made fighters Tavik and Kedrun, which starts at midnight; the pack
+# leader, which keeps to its den in the upper room's east corner until it is
+# struck, clicked on its drawn body and fought until it falls; the road
+# south through the door and the travel region into AR0200, where the party
+# waits while AR0100's nightly wolves have their turns twice and AR0200
+# makes none; the road back, a click on the body that walks the member
+# there rather than attacking it; a quick save and a quick load, and the
+# same click again. Pictures of AR0200 at night and of the body after the
+# load are kept when QV_TEST_SHOT names a folder.
 #
 # Each step acts until the game's log shows that it was taken.
 set -euo pipefail
@@ -32,43 +33,42 @@ KEEPER_AT_X=300      # the keeper at the gate, (300, 220)
 KEEPER_AT_Y=220
 KEEPER_HALF=38        # his figure with its axe: that far either side of his feet
 KEEPER_HEIGHT=78      # and that high above them
-WOLF_MIDDLE=14       # the wolf's figure, that many pixels above its feet
+DEN=(560 226)         # where the pack leader stands in its den
+WOLF_MIDDLE=14       # the wolf's drawn body, that many pixels above its feet
 
-# wolf_at: where the wolf's last walk ended, as "X Y" (empty before any).
-wolf_at() { { grep "^Creature Wolf_Alpha: walked to" game.err || true; } | tail -1 | sed -n 's/.* to \([0-9]*\),\([0-9]*\),.*/\1 \2/p'; }
+# wolf_at: where the wolf stands, as "X Y": where its last walk ended, or
+# its den before it has walked.
+wolf_at() {
+  local at
+  at=$({ grep "^Creature Wolf_Alpha: walked to" game.err || true; } | tail -1 | sed -n 's/.* to \([0-9]*\),\([0-9]*\),.*/\1 \2/p')
+  echo "${at:-${DEN[*]}}"
+}
 
-# attack_wolf: the pack leader hunts the keeper and bites him from the east
-# of the gate. A click on its drawn body, with the pointer passed over it
-# first, sends the member against it: where its last walk ended, or, before
-# it has one, along the gate east of the keeper's figure (a click on the
-# keeper would talk to him), a little further at each click that was taken
-# as a walk. The clicks follow the wolf until it falls.
+# attack_wolf: a click on the wolf's drawn body, with the pointer passed
+# over it first, sends the party against it; the click goes again, where
+# the wolf stands then, while no attack order follows it. The members fight
+# it until it falls.
 attack_wolf() {
-  local deadline=$((SECONDS + ${GAME_WAIT:-300})) x=$((KEEPER_AT_X + 50)) at wx wy walks
+  local deadline=$((SECONDS + ${GAME_WAIT:-300})) wx wy orders
   until grep -q "^Creature Wolf_Alpha: dies at" game.err; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended in the fight"; game_log; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] || { echo "the wolf was not killed within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
     ! grep -q "^Dialog QTALK: state 0" game.err || { echo "a click meant for the wolf found the keeper"; game_shot stuck.png; game_log; exit 1; }
-    at=$(wolf_at)
-    if [ -n "$at" ]; then
-      read -r wx wy <<< "$at"
-      wy=$((wy - WOLF_MIDDLE))
-    else
-      wx=$x wy=$((KEEPER_AT_Y - WOLF_MIDDLE))
+    ! grep -q "^Creature \($member\|Kedrun\): dies at" game.err ||
+      { echo "a member fell to the wolf:"; grep "^Creature .*: \(hurt from\|dies at\)" game.err; game_shot stuck.png; exit 1; }
+    read -r wx wy <<< "$(wolf_at)"
+    orders=$(grep -c "^Area AR0100: the selected members attack Wolf_Alpha$" game.err || true)
+    "$xclick" Quorvel --move $((wx + VIEW_X)) $((wy - WOLF_MIDDLE)) || true
+    "$xclick" Quorvel $((wx + VIEW_X)) $((wy - WOLF_MIDDLE)) || true
+    if log_within "^Area AR0100: the selected members attack Wolf_Alpha$" $((orders + 1)) 3; then
+      log_within "^Creature Wolf_Alpha: dies at" 1 60 || true
     fi
-    walks=$(grep -c "Area AR0100: the selected members walk to" game.err || true)
-    "$xclick" Quorvel --move $((wx + VIEW_X)) "$wy" || true
-    "$xclick" Quorvel $((wx + VIEW_X)) "$wy" || true
-    if log_within "Area AR0100: the selected members walk to" $((walks + 1)) 3; then
-      x=$((x >= KEEPER_AT_X + 100 ? KEEPER_AT_X + 50 : x + 10))
-      continue
-    fi
-    log_within "^Creature Wolf_Alpha: dies at" 1 60 || true
   done
+  echo "the wolf fell: $(grep -c "^Creature Wolf_Alpha: hurt from" game.err) hurts, $(grep -c "^Creature \($member\|Kedrun\): hurt from" game.err) bites that struck"
 }
 
-# cross_south COUNT: the view scrolled down to the lower edge, the member
-# walks to the road south until the party has arrived in AR0200 COUNT times. The door between the rooms locks and
+# cross_south COUNT: the view scrolled down to the lower edge, the members
+# walk to the road south until the party has arrived in AR0200 COUNT times. The door between the rooms locks and
 # unlocks itself: when the walk ends short of the road, the member is sent
 # to the door, which opens while it is unlocked (and says nothing in the
 # log, so the next try follows after a few seconds).
@@ -82,7 +82,8 @@ cross_south() {
     # shellcheck disable=SC2046
     "$xclick" Quorvel $(game_screen "${ROAD_SOUTH[@]}") || true
     log_within "^Creature $member: walked to" $((walks + 1)) 30 || true
-    log_within "Session party move: arrived in AR0200" "$count" 5 && break
+    # The last of the members may come some seconds after the first.
+    log_within "Session party move: arrived in AR0200" "$count" 20 && break
     game_scroll AR0100 north
     walks=$(grep -c "^Creature $member: walked to" game.err || true)
     # shellcheck disable=SC2046
@@ -133,10 +134,10 @@ click_body() {
 
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
-  game_new_party
+  game_new_party "QVR2 1" "QVX1 2"
   game_wait_drawn AR0100
 
-  # The pack leader falls at the gate.
+  # The pack leader falls by its den.
   mark=$(log_lines)
   act_until "Area AR0100: the selected members walk to" 1 "the walk into the upper room" 5 "${GROUND[@]}"
   game_walked "$member" "$mark" "the walk into the upper room"

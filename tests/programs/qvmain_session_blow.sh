@@ -3,8 +3,9 @@
 # it ships. Two games on loopback start a session of two members
 # (lib/session.sh, session_start_guest): the host's player has Tavik (QVR2),
 # the guest's player Kedrun (QVX1). AR0100's wolf, which the host runs,
-# hunts from its den and bites the keeper at the gate. On the guest the
-# player selects Kedrun by his portrait and clicks the wolf's figure: the
+# keeps to its den in the start room's east corner until it is struck. On
+# the guest the player selects Kedrun by his portrait, walks him across the
+# room until the wolf is in sight, and clicks the wolf's drawn body: the
 # order to attack it. Kedrun walks up to the wolf and strikes on the guest,
 # whose game asks the host, the wolf's controller, to apply each blow's harm
 # (request 'C' 1, the blow's source Kedrun at hand); the host applies it and
@@ -23,46 +24,49 @@ data="$source/data"
 # At 800 x 600 the area's view starts at (64, 0) in the window.
 VIEW_X=64
 PORTRAIT_TWO=(754 88)   # world screen, the second portrait (the guest's member)
-KEEPER_AT=(300 220)     # AR0100's keeper, whom the wolf bites from the east
-WOLF_MIDDLE=14          # the wolf's figure, that many pixels above its feet; it reaches 25 pixels to either side
+DEN=(560 226)           # where AR0100's wolf stands in its den
+WOLF_MIDDLE=14          # the wolf's drawn body, that many pixels above its feet
+NEAR_DEN=(484 150)      # AR0100's upper room, its floor at (420, 150), the den in sight
 GROUND=(224 110)        # AR0100's start room, its floor at (160, 110)
 
 session_setup qvsessblow
 session_start_guest
 
-# wolf_at NAME: where the wolf stood last on NAME's machine, as "X Y"
-# (empty before any line says).
+# wolf_at NAME: where the wolf stands on NAME's machine, as "X Y": where a
+# line last put it, or its den.
 wolf_at() {
-  last "$1" "Creature Wolf_Alpha: \(walked to\|stops walking at\|put at\) " |
-    sed -n 's/.*\(walked to\|stops walking at\|put at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p'
+  local at
+  at=$(last "$1" "Creature Wolf_Alpha: \(walked to\|stops walking at\|put at\) " |
+    sed -n 's/.*\(walked to\|stops walking at\|put at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p')
+  echo "${at:-${DEN[*]}}"
 }
 
-# The order: Kedrun chosen by his portrait (the session's start selects the
-# protagonist, the host's member), the pointer over the wolf's figure, then
-# the click. Where the guest has not yet seen the wolf walk, the clicks go
-# along the gate east of the keeper, clear of his figure.
+# Kedrun, chosen by his portrait (the session's start selects the
+# protagonist, the host's member), walks across the room towards the den.
+guest_click() { DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "$@" || true; }
+walked="^Creature Kedrun: \(walked to\|stops walking at\) "
+deadline=$((SECONDS + ${GAME_WAIT:-300}))
+until [ "$(log_count guest "$walked")" -ge 1 ]; do
+  alive guest "Kedrun's walk towards the den"
+  [ "$SECONDS" -lt "$deadline" ] || { shot guest stuck.png; fail "guest: Kedrun did not walk towards the den"; }
+  guest_click "${PORTRAIT_TWO[@]}"
+  guest_click "${NEAR_DEN[@]}"
+  within guest "$walked" 1 20 || true
+done
+echo "guest: $(last guest "$walked")"
+
+# The order: the pointer over the wolf's drawn body, then the click, until
+# the order names the wolf.
 attack="Area AR0100: the selected members attack Wolf_Alpha"
-x=$((KEEPER_AT[0] + 40))
 deadline=$((SECONDS + ${GAME_WAIT:-300}))
 until [ "$(log_count guest "$attack")" -ge 1 ]; do
   alive guest "the attack order"
   [ "$SECONDS" -lt "$deadline" ] || { shot guest stuck.png; fail "guest: no click on the wolf gave the attack order"; }
-  at=$(wolf_at guest)
-  if [ -n "$at" ]; then
-    read -r px py <<< "$at"
-    # A click on a wolf in front of the keeper's figure, or behind it, would
-    # be taken for a talk with him: the click waits for the wolf to stand
-    # clear of him, and goes to the side of its figure away from him.
-    if [ "$px" -lt $((KEEPER_AT[0] + 30)) ]; then sleep 0.5; continue; fi
-    px=$((px + 20)) py=$((py + WOLF_MIDDLE - 8))
-  else
-    px=$x py=${KEEPER_AT[1]}
-    x=$((x >= KEEPER_AT[0] + 90 ? KEEPER_AT[0] + 40 : x + 10))
-  fi
-  DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${PORTRAIT_TWO[@]}" || true
+  read -r px py <<< "$(wolf_at guest)"
+  guest_click "${PORTRAIT_TWO[@]}"
   DISPLAY="${displays[guest]}" "$build/tests/qv_xclick" Quorvel --move $((px + VIEW_X)) $((py - WOLF_MIDDLE)) || true
   sleep 0.5
-  DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel $((px + VIEW_X)) $((py - WOLF_MIDDLE)) || true
+  guest_click $((px + VIEW_X)) $((py - WOLF_MIDDLE))
   within guest "$attack" 1 5 || true
 done
 echo "guest: the click on the wolf's figure at $px,$py ordered Kedrun against it"
@@ -76,14 +80,17 @@ echo "host: $(last host "$hurt")"
 shot_after host "$hurt" hurt.png
 wait_log host "Creature Wolf_Alpha: dies at" "the wolf's fall on the host"
 echo "host: $(last host "Creature Wolf_Alpha: dies at")"
-[ "$(log_count guest "hurt from")" -eq 0 ] || fail "the guest applied harm itself: $(grep "hurt from" "$work/guest/game.err")"
+# The wolf's harm is the host's alone; the wolf's bites on Kedrun, the
+# guest's member, are the guest's to apply.
+[ "$(log_count guest "Wolf_Alpha: hurt from")" -eq 0 ] ||
+  fail "the guest applied harm to the host's wolf itself: $(grep "Wolf_Alpha: hurt from" "$work/guest/game.err")"
 wait_log guest "Creature Wolf_Alpha: dies at\|Creature Wolf_Alpha: dead, as its controller has it" \
   "the wolf's fall on the guest"
 
 # The harm was Kedrun's: the host's player ordered no attack, and Tavik
 # stood everywhere he went (from where the party started; a press of the
 # party screen's Done that comes as the world screen starts is a walk order)
-# out of reach of the wolf at the gate.
+# out of reach of the wolf in its den.
 [ "$(log_count host "Area AR0100: the selected members attack")" -eq 0 ] ||
   fail "the host's player ordered an attack: $(grep "Area AR0100: the selected members attack" "$work/host/game.err")"
 read -r wx wy < <(last host "Creature Wolf_Alpha: dies at" | sed -n 's/.* dies at \([0-9]*\),\([0-9]*\).*/\1 \2/p')

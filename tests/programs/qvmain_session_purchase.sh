@@ -2,13 +2,12 @@
 # A guest's purchase at Odile's store is taken, on the sample data as it
 # ships. Two games on loopback start a session of two members
 # (lib/session.sh, session_start_guest): the host's player has Tavik
-# (QVR2), the guest's player Kedrun (QVX1). AR0100's wolf and the keeper it
-# bites stand in the start room's doorway, so the host's player, who has
-# the option "Cheats" on, first strikes the wolf down with the debug key.
-# Then both players send their member down the road south into the travel region "To_AR0200" (the
+# (QVR2), the guest's player Kedrun (QVX1). AR0100's wolf keeps to its den
+# in the start room's east corner, out of the way. Both players send their
+# member down the road south into the travel region "To_AR0200" (the
 # region's script hears each click, the guest's from wherever Kedrun
 # stands), and once both stand by it the party crosses into AR0200 on both
-# machines. There the guest's player selects Kedrun by his portrait and
+# machines; the wolf, struck by nobody, bites nobody on the way. There the guest's player selects Kedrun by his portrait and
 # clicks Odile, whom the host runs: Kedrun talks with her, and her first
 # answer, which the guest's player chooses, opens her store QSHOP on the
 # guest alone, Kedrun its customer, on the host's copy of it. The player
@@ -35,9 +34,6 @@ STORE_ROW=(267 135)     # store panel 2, the store's first row (control 5): the 
 BUY=(264 381)           # store panel 2, Buy (control 2)
 DONE=(609 498)          # the store's Done (control 0)
 
-# The host's settings: the console and its debug keys are for a player who
-# asks for them.
-SESSION_HOST_SETTINGS=$'\n[Game Options]\nCheats=1'
 session_setup qvsessbuy
 session_start_guest
 
@@ -46,44 +42,6 @@ session_start_guest
 guest_select() {
   DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${PORTRAIT_TWO[@]}" || true
 }
-
-# AR0100's wolf, which the host runs, hunts from its den and bites the
-# keeper in the start room's doorway: the two of them stand in the way out.
-# The host's player, who has the option "Cheats" on, switches the debug
-# keys on at the console line and strikes the wolf down (Ctrl+Y, the
-# pointer over it), where the host's own log shows it standing.
-KEEPER_AT=(300 220)     # AR0100's keeper, whom the wolf bites from the east
-WOLF_MIDDLE=14          # the wolf's figure, that many pixels above its feet
-wolf_at() {
-  last host "Creature Wolf_Alpha: \(walked to\|stops walking at\|put at\) " |
-    sed -n 's/.*\(walked to\|stops walking at\|put at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p'
-}
-player_keys_until host "World screen: the console line opens" 1 "the console line's opening" ctrl+Tab
-player_keys_until host "World screen: a console line was entered" 1 "the debug keys" "text:kestra:EnableCheatKeys(1)" Return
-player_keys_until host "World screen: the console line closes" 1 "the console line's closing" ctrl+Tab
-deadline=$((SECONDS + 2 * ${GAME_WAIT:-300}))
-until [ -n "$(last host "Creature Wolf_Alpha: dies at")" ]; do
-  alive host "the wolf's fall"
-  [ "$SECONDS" -lt "$deadline" ] || { shot host stuck.png; fail "host: the wolf did not fall"; }
-  at=$(wolf_at)
-  if [ -z "$at" ]; then sleep 0.5; continue; fi
-  read -r px py <<< "$at"
-  # The pointer goes to the side of the wolf's figure away from the keeper
-  # (his figure is the one picked where they overlap), and waits while the
-  # wolf stands by him.
-  if [ "$px" -ge $((KEEPER_AT[0] + 30)) ]; then
-    px=$((px + 12))
-  elif [ "$px" -le $((KEEPER_AT[0] - 30)) ]; then
-    px=$((px - 12))
-  else
-    sleep 0.5
-    continue
-  fi
-  DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel --move $((px + 64)) $((py - WOLF_MIDDLE)) || true
-  DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel --keys ctrl+y || true
-  within host "Creature Wolf_Alpha: dies at" 1 3 || true
-done
-echo "host: $(last host "Creature Wolf_Alpha: dies at")"
 
 # The road south lies below the view: each player scrolls down to it.
 session_scroll_south host AR0100
@@ -107,6 +65,8 @@ until [ "$(log_count host "$arrived")" -ge 1 ]; do
 done
 wait_log guest "$arrived" "the guest's arrival in AR0200"
 echo "both machines arrived in AR0200"
+bitten=$(grep "^Creature \(Tavik\|Kedrun\): hurt from" "$work/host/game.err" || true)
+[ -z "$bitten" ] || fail "a member was hurt on the way south: $bitten"
 world host AR0200
 world guest AR0200
 # The party's gold and Kedrun's things as the host saved them at the

@@ -119,8 +119,8 @@ TEST_F(GameAreaFileTest, TheSampleAreaLoadsWithEverySection) {
     // the next frame on.
     CGameDoor* pDoor = Named<CGameDoor>(pArea, "Door_South");
     ASSERT_NE(pDoor, nullptr);
-    EXPECT_EQ(pDoor->m_pos.x, (288 + 294) / 2);
-    EXPECT_EQ(pDoor->m_pos.y, 252);
+    EXPECT_EQ(pDoor->m_pos.x, (260 + 332) / 2);
+    EXPECT_EQ(pDoor->m_pos.y, 236);
     EXPECT_EQ(pDoor->m_nClosedSearchSquares, 3);
     EXPECT_EQ(pDoor->m_tiledObject.GetWantedState(), CTiledObject::STATE_PRIMARY);
     EXPECT_EQ(pDoor->m_tiledObject.GetIndex(), 0);
@@ -404,8 +404,9 @@ TEST_F(GameAreaFileTest, ASavedAreaLoadsAndSavesAgainByteForByte) {
     CAreaFileDoorObject cDoor[2];
     cSource.GetDoorObject(0, cDoor[0]);
     cSaved.GetDoorObject(0, cDoor[1]);
-    // The outline loses the vertex between two collinear ones.
-    EXPECT_EQ(cDoor[1].m_openSelectionPointCount, 4);
+    // The closed outline loses the vertex between two collinear ones; the
+    // open one, round the two posts, has none to lose.
+    EXPECT_EQ(cDoor[1].m_openSelectionPointCount, 8);
     EXPECT_EQ(cDoor[1].m_closedSelectionPointCount, 4);
     cDoor[1].m_openSelectionPointStart = cDoor[0].m_openSelectionPointStart;
     cDoor[1].m_closedSelectionPointStart = cDoor[0].m_closedSelectionPointStart;

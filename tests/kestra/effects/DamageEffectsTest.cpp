@@ -5,16 +5,20 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "JsonLibrary.h"
 
 #include "EffectsTestSupport.h"
+#include "WinDebug.h"
 #include "WinRandom.h"
 #include "animations/GameAnimationType.h"
 #include "creatures/CreatureTestSupport.h"
@@ -186,6 +190,46 @@ TEST_F(DamageEffectsTest, FeedbackNamesAmountAndResistedFromANamedSource) {
     EXPECT_EQ(Token("RESISTED"), "5") << "from another creature the extra damage shows unsigned";
     Apply(12, 10, FIRE, m_pSprite->GetId());
     EXPECT_EQ(Token("RESISTED"), "-5");
+}
+
+// The log line of a hit names who dealt it and the spell or item it came
+// with, so a reader can tell a blow from a spell landing on the same foe.
+TEST_F(DamageEffectsTest, TheHurtLineNamesItsSource) {
+    const std::string sLog = ::testing::TempDir() + "qv-damage-" + std::to_string(std::random_device{}()) + ".log";
+    std::remove(sLog.c_str());
+    CGameSprite* pSource = NamedCreature("Bandit");
+    m_pSprite->m_sName = "Target";
+    const LONG nNoRef = -1;
+    memcpy(m_pSprite->m_baseStats + (CGAMESPRITE_BASESTATS_LONG_NAME - CGAMESPRITE_BASESTATS_FILE_OFFSET), &nNoRef, 4);
+    struct Case {
+        LONG nSource;
+        const char* szRes;
+        const char* szEnd;
+    };
+    const Case cases[] = {
+        {pSource->GetId(), "", "hit points by Bandit\n"},
+        {pSource->GetId(), "SPWI308", "hit points by Bandit with SPWI308\n"},
+        {-1, "", "hit points by nothing\n"},
+    };
+    for (const Case& c : cases) {
+        Prepare(m_pSprite, 50, 100);
+        PlatformSetLogFile(sLog.c_str());
+        ITEM_EFFECT e = Entry(12);
+        e.effectAmount = 5;
+        e.dwFlags = SLASHING;
+        CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, c.nSource, POINT{-1, -1});
+        pEffect->m_sourceRes = CResRef(c.szRes);
+        pEffect->ApplyEffect(m_pSprite);
+        delete pEffect;
+        PlatformSetLogFile(nullptr);
+        std::ifstream cIn(sLog);
+        std::stringstream ss;
+        ss << cIn.rdbuf();
+        cIn.close();
+        std::remove(sLog.c_str());
+        const std::string sLine = "Creature Target: hurt from 50 to 45 of 100 " + std::string(c.szEnd);
+        EXPECT_NE(ss.str().find(sLine), std::string::npos) << ss.str();
+    }
 }
 
 TEST_F(DamageEffectsTest, PartyCapKeepsASmallMemberStanding) {

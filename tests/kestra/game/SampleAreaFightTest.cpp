@@ -1,11 +1,9 @@
 // The sample area's fights, with its creatures as the sample data builder
-// writes them into AR0100: the hunting wolf sees the keeper across open
-// ground, walks up to it and bites in rounds, swinging and striking; the
+// writes them into AR0100: the wolf keeps to its den with a member in sight,
+// and bites back in rounds, swinging and striking, once it is struck; the
 // knight sent against the wolf cuts it down, and its death is counted; a
 // one-target spell cast at the wolf hurts the wolf alone.
 #include <gtest/gtest.h>
-
-#include <limits>
 
 #include "SampleGameTestSupport.h"
 #include "WinRandom.h"
@@ -15,36 +13,69 @@ namespace {
 
 using SampleAreaFightTest = SampleGameTest;
 
-TEST_F(SampleAreaFightTest, TheWolfWalksUpToTheKeeperAndBitesItInRounds) {
+TEST_F(SampleAreaFightTest, TheWolfKeepsToItsDenUntilStruckThenBitesBackInRounds) {
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
     ASSERT_NE(pArea, nullptr);
     CGameSprite* pWolf = Named(pArea, "WOLF_ALPHA");
-    CGameSprite* pKeeper = Named(pArea, "KEEPER");
+    CGameSprite* pKnight = Named(pArea, "CORVIN");
     ASSERT_NE(pWolf, nullptr);
-    ASSERT_NE(pKeeper, nullptr);
-    JoinParty(pArea, pKeeper);
+    ASSERT_NE(pKnight, nullptr);
+    // The knight comes round the wall to the wolf's side, in its sight.
+    pKnight->JumpToPoint({460, 160}, TRUE);
+    JoinParty(pArea, pKnight);
     StartPlay(pArea);
     WinSrand(7);
 
+    // A minute of game time at 15 ticks a second.
     const POINT ptStart = *pWolf->GetPos();
-    const SHORT nKeeperHp = pKeeper->GetBaseHitPoints();
+    const SHORT nKnightHp = pKnight->GetBaseHitPoints();
+    for (int nTick = 0; nTick < 60 * 15; nTick++) Tick(pArea);
+    EXPECT_EQ(pWolf->GetPos()->x, ptStart.x) << "the wolf stays in its den";
+    EXPECT_EQ(pWolf->GetPos()->y, ptStart.y);
+    EXPECT_EQ(pKnight->GetBaseHitPoints(), nKnightHp) << "and bites nobody";
+
+    // Sent against the wolf, the member strikes it; it bites back.
+    CAIObjectType cWolf(*pWolf->GetAIType());
+    cWolf.m_nInstance = pWolf->GetId();
+    pKnight->AddAction(CAIAction(3, cWolf, 0, 0, 0));
+    // Whether a bite lands is the dice's; that the wolf goes for the knight
+    // and swings at him is its script's.
     int nSwings = 0;
     BOOL bSwinging = FALSE;
-    LONG nClosest = std::numeric_limits<LONG>::max();
-    // A minute of game time at 15 ticks a second.
-    for (int nTick = 0; nTick < 60 * 15; nTick++) {
+    BOOL bAtKnight = FALSE;
+    for (int nTick = 0; nTick < 60 * 15 && pWolf->IsAlive(); nTick++) {
         Tick(pArea);
-        const LONG dx = pWolf->GetPos()->x - pKeeper->GetPos()->x;
-        const LONG dy = pWolf->GetPos()->y - pKeeper->GetPos()->y;
-        nClosest = std::min(nClosest, dx * dx + dy * dy);
         const BOOL bSwing = pWolf->m_nSequence == 0;
         if (bSwing && !bSwinging) nSwings++;
         bSwinging = bSwing;
+        bAtKnight |= pWolf->m_currAction.m_nId == 3 && pWolf->m_currAction.m_target.m_nInstance == pKnight->GetId();
     }
-    const LONG dx = ptStart.x - pKeeper->GetPos()->x;
-    EXPECT_LT(nClosest, dx * dx / 4) << "the wolf closes in";
-    EXPECT_GE(nSwings, 3) << "it bites round after round";
-    EXPECT_LT(pKeeper->GetBaseHitPoints(), nKeeperHp) << "and some bites strike";
+    EXPECT_TRUE(bAtKnight) << "the wolf strikes back at the knight";
+    EXPECT_GE(nSwings, 1) << "and bites";
+}
+
+// The marsh wyrm of AR0700 stands by its pond until a fighter strikes it,
+// then goes for him.
+TEST_F(SampleAreaFightTest, TheMarshWyrmStrikesBackWhoeverStrikesIt) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0700"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pWyrm = Named(pArea, "MARSH_WYRM");
+    ASSERT_NE(pWyrm, nullptr);
+    CGameSprite* pFighter = AddMember(pArea, POINT{500, 360});
+    ASSERT_NE(pFighter, nullptr);
+    StartPlay(pArea);
+    WinSrand(3);
+    for (int nTick = 0; nTick < 10 * 15; nTick++) Tick(pArea);
+    EXPECT_NE(pWyrm->m_currAction.m_nId, 3) << "it strikes nobody unprovoked";
+    CAIObjectType cWyrm(*pWyrm->GetAIType());
+    cWyrm.m_nInstance = pWyrm->GetId();
+    pFighter->AddAction(CAIAction(3, cWyrm, 0, 0, 0));
+    BOOL bBack = FALSE;
+    for (int nTick = 0; nTick < 60 * 15 && !bBack && pWyrm->IsAlive(); nTick++) {
+        Tick(pArea);
+        bBack = pWyrm->m_currAction.m_nId == 3 && pWyrm->m_currAction.m_target.m_nInstance == pFighter->GetId();
+    }
+    EXPECT_TRUE(bBack) << "struck, it goes for the fighter";
 }
 
 TEST_F(SampleAreaFightTest, TheKnightCutsDownTheWolfWhoseDeathIsCounted) {

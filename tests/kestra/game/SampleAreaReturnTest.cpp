@@ -6,6 +6,8 @@
 // layout, and the den makes none for a member who stands in AR0200.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "SampleGameTestSupport.h"
@@ -163,11 +165,19 @@ TEST_F(SampleAreaReturnTest, ByNightTheWolvesOfAR0100ComeToItAloneAndNotForAMemb
     EXPECT_TRUE(Wolves(pSouth).empty()) << Wolves(pSouth).size() << " wolves in AR0200";
     const std::vector<CGameSprite*> aPack = Wolves(pArea);
     EXPECT_FALSE(aPack.empty()) << "AR0100's settings make their pack there";
+    // Two runs came due, the second to a pack already short of its three:
+    // each wolf stands on one of the settings' points in the den's corner,
+    // and the second pack on none of the first's.
+    const std::vector<std::pair<LONG, LONG>> aPoints = {{560, 400}, {608, 364}, {608, 440}, {520, 440}, {540, 356}};
+    EXPECT_EQ(aPack.size(), 4u);
+    std::vector<std::pair<LONG, LONG>> aTaken;
     for (CGameSprite* p : aPack) {
         EXPECT_NE(p->m_nOrigin, 1) << "made by the den at " << p->GetPos()->x << ", " << p->GetPos()->y;
-        // The settings' one point, in the den's corner.
-        const BOOL bAtPoint = p->GetPos()->x == 560 && p->GetPos()->y == 400;
-        EXPECT_TRUE(bAtPoint) << p->GetPos()->x << ", " << p->GetPos()->y;
+        const std::pair<LONG, LONG> pt(p->GetPos()->x, p->GetPos()->y);
+        EXPECT_NE(std::find(aPoints.begin(), aPoints.end(), pt), aPoints.end()) << pt.first << ", " << pt.second;
+        EXPECT_EQ(std::find(aTaken.begin(), aTaken.end(), pt), aTaken.end())
+            << "two wolves at " << pt.first << ", " << pt.second;
+        aTaken.push_back(pt);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "SampleGameTestSupport.h"
 #include "dialog/GameDialog.h"
+#include "objects/GameDoor.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
@@ -81,6 +82,72 @@ TEST_F(SampleKeeperTest, TheKeepersSecondDialogIsSpokenUnderTheKeepersName) {
     EXPECT_TRUE(pUnderstudy->GetResRef().IsEqualText("DIALOGEK"));
     EXPECT_EQ(pUnderstudy->GetName(), sKeeper);
     Game()->m_cObjectArray.ReleaseShare(cDialog.m_idSpeaker, CGameObjectArray::THREAD_ASYNCH);
+}
+
+// The keeper's own record names it neither friend nor foe of the pack, so the
+// wolf's hunt for the nearest foe passes it by and finds the party.
+TEST_F(SampleKeeperTest, TheKeeperIsNoFoeOfThePackLeader) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pKeeper = Named(pArea, "KEEPER");
+    CGameSprite* pWolf = Named(pArea, "WOLF_ALPHA");
+    ASSERT_NE(pKeeper, nullptr);
+    ASSERT_NE(pWolf, nullptr);
+    CGameSprite* pMember = AddMember(pArea, POINT{300, 190});
+    ASSERT_NE(pMember, nullptr);
+    const CAIObjectType cWolfsFoes = pWolf->GetAIType()->GetEnemyType();
+    EXPECT_FALSE(pKeeper->GetAIType()->IsEnemyOf(*pWolf->GetAIType()));
+    EXPECT_FALSE(pWolf->GetAIType()->IsEnemyOf(*pKeeper->GetAIType()));
+    EXPECT_FALSE(pKeeper->GetAIType()->Matches(cWolfsFoes)) << "the wolf's nearest-foe search skips the keeper";
+    EXPECT_TRUE(pMember->GetAIType()->Matches(cWolfsFoes)) << "and finds the party";
+}
+
+// A creature record that names no side is read as allegiance 0, which
+// every foe-of-the-good search matches: each creature placed in a sample
+// area names the side its story means.
+TEST_F(SampleKeeperTest, EveryCreatureOfTheSampleAreasNamesItsSide) {
+    for (const char* szArea : {"AR0100", "AR0110", "AR0120", "AR0130", "AR0140", "AR0200", "AR0300", "AR0700",
+                               "AR1000"}) {
+        CGameArea* pArea = Game()->LoadArea(CResRef(szArea), 255, 0, 0);
+        ASSERT_NE(pArea, nullptr) << szArea;
+        AnyObject(pArea, [&](CGameObject* p) {
+            if (CGameSprite* pSprite = dynamic_cast<CGameSprite*>(p)) {
+                const CString sName = pSprite->GetName();
+                EXPECT_NE(pSprite->GetAIType()->m_nEA, 0) << szArea << " " << static_cast<LPCSTR>(sName);
+            }
+            return false;
+        });
+    }
+}
+
+// The south door of the keeper's gate starts open, drawn as two posts
+// either side of the way through: the pointer picks it over either post,
+// not in the way between them, where the keeper stands.
+TEST_F(SampleKeeperTest, TheOpenGateDoorTakesThePointerOverItsPosts) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CVariable* pEntry = pArea->GetNamedCreatures()->FindKey(CString("Door_South"));
+    ASSERT_NE(pEntry, nullptr);
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(Game()->m_cObjectArray.GetShare(pEntry->m_nValue, CGameObjectArray::THREAD_ASYNCH, &pObject),
+              CGameObjectArray::SUCCESS);
+    Game()->m_cObjectArray.ReleaseShare(pEntry->m_nValue, CGameObjectArray::THREAD_ASYNCH);
+    CGameDoor* pDoor = dynamic_cast<CGameDoor*>(pObject);
+    ASSERT_NE(pDoor, nullptr);
+    ASSERT_TRUE(pDoor->IsOpen());
+    // The pointer picks doors for a selected member of the party.
+    CGameSprite* pMember = AddMember(pArea, POINT{300, 190});
+    ASSERT_NE(pMember, nullptr);
+    Game()->GetGroup()->Add(pMember->GetId());
+    struct Case {
+        POINT pt;
+        BOOL bOver;
+    };
+    const Case cases[] = {
+        {{264, 214}, TRUE}, {{264, 234}, TRUE}, {{328, 214}, TRUE}, {{330, 230}, TRUE},
+        {{300, 220}, FALSE}, {{291, 240}, FALSE}, {{250, 224}, FALSE}, {{340, 224}, FALSE},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pDoor->IsOver(c.pt), c.bOver) << c.pt.x << ", " << c.pt.y;
 }
 
 }  // namespace

@@ -73,11 +73,18 @@ TEST_F(SpawnTest, TheSampleSettingsGiveOnePeriodicEventAndAnEnterEvent) {
     EXPECT_EQ(pWolves->mSpecQty, 3);
     EXPECT_EQ(pWolves->mFlags & CSpawnCritter::SPAWN_SPEC_AREA_RECT, CSpawnCritter::SPAWN_SPEC_AREA_RECT);
     EXPECT_EQ(pWolves->mCreateQty, 2);
-    // The den is the one place new wolves come from.
-    ASSERT_EQ(pWolves->mSpawnPoints.GetSize(), 1);
-    EXPECT_EQ(pWolves->mSpawnPoints.GetPoint(0)->m_x, 560);
-    EXPECT_EQ(pWolves->mSpawnPoints.GetPoint(0)->m_y, 400);
-    EXPECT_EQ(pWolves->mSpawnPoints.GetPoint(0)->m_facing, 12);
+    // The den's corner holds the points new wolves come from, taken in
+    // turn through a variable that outlives the area.
+    ASSERT_EQ(pWolves->mSpawnPoints.GetSize(), 5);
+    for (int i = 0; i < 5; i++) {
+        EXPECT_GE(pWolves->mSpawnPoints.GetPoint(i)->m_x, 500) << i;
+        EXPECT_GE(pWolves->mSpawnPoints.GetPoint(i)->m_y, 340) << i;
+        EXPECT_EQ(pWolves->mSpawnPoints.GetPoint(i)->m_facing, 12) << i;
+    }
+    EXPECT_EQ(pWolves->mPointSelect, CSpawnCritter::POINT_SELECT_INDEXED);
+    EXPECT_EQ(pWolves->mFlags & CSpawnCritter::SPAWN_INC_POINT_INDEX, CSpawnCritter::SPAWN_INC_POINT_INDEX);
+    ASSERT_NE(pWolves->mpPointSelectScope, nullptr);
+    EXPECT_STREQ(static_cast<LPCSTR>(*pWolves->mpPointSelectScope), "GLOBAL");
     ASSERT_NE(p->mpEnterEvent, nullptr);
     EXPECT_EQ(p->mpExitEvent, nullptr);
     POSITION posKeeper = p->mpEnterEvent->GetHeadPosition();
