@@ -157,7 +157,7 @@ WORD CKestraTalvik::GetMultiplayerPort() {
 
 void CKestraTalvik::ClearChat() {
     m_cKestraMessage.m_cChatBuffer.Clear();
-    CScreenWorld* pWorld = static_cast<CScreenWorld*>(GetScreenWorld());
+    CScreenWorld* pWorld = CScreenWorld::Get();
     if (pWorld != nullptr) pWorld->m_nChatMessageCount = 0;
     CScreenMultiPlayer* pMulti = static_cast<CScreenMultiPlayer*>(m_pScreens[KESTRA_SCREEN_MULTIPLAYER]);
     if (pMulti != nullptr) pMulti->ClearChat();

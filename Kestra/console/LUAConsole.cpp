@@ -42,8 +42,6 @@ constexpr LONG SEARCH_SQUARE_HEIGHT = 12;
 constexpr LONG CONSOLE_EFFECT_SPEED = 6;
 constexpr LONG CONSOLE_EFFECT_VALUE3 = 300;
 
-CScreenWorldDoor* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
-
 struct SSpellTable {
     const char* szPrefix;
     int nLevels;

@@ -110,7 +110,7 @@ void EndConcealmentToTalk(CGameSprite& cSelf) {
 // each partner told of the other.
 SHORT StartConversation(CGameSprite& cSelf, CGameSprite* pFirst, CGameSprite* pOwner, BOOL bCheckHostile,
                         CGameSprite& cPartner, BOOL bSecond) {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return CGameAIBase::ACTION_ERROR;
     const LONG nId = cSelf.GetId();
     if (SessionOpen()) {

@@ -325,8 +325,8 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             nStatus = SpendActionSpell();
             break;
         case 135:
-            if (g_pKestraTalvik != nullptr && g_pKestraTalvik->GetScreenWorld() != nullptr) {
-                g_pKestraTalvik->GetScreenWorld()->m_nViewFollowId = m_id;
+            if (g_pKestraTalvik != nullptr && World() != nullptr) {
+                World()->m_nViewFollowId = m_id;
             }
             break;
         case 142:

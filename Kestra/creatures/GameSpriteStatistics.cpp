@@ -109,7 +109,7 @@ SHORT CreatureActionBodies::OpenStore(CGameSprite& cActor, CGameObject* pTarget)
     }
     CVntGame* pGame = Game();
     if (pGame == nullptr) return CGameAIBase::ACTION_ERROR;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     const CResRef cStore(cActor.m_currAction.m_sParam1);
     // In a session the one who trades is the member who spoke in the last
     // conversation, whoever the script named: the action runs once the

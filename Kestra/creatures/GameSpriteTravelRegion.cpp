@@ -117,7 +117,7 @@ SHORT CGameSprite::UseTravelRegion() {
                              SessionGuest();
         if (bClient) {
             g_pKestraTalvik->GetKestraMessage()->SendEndGameRequest();
-        } else if (CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr) {
+        } else if (CScreenWorldDoor* pWorld = World()) {
             g_bAlternateEnding = 1;
             pWorld->EndGame(FALSE);
         }

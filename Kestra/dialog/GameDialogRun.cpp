@@ -47,8 +47,6 @@ constexpr DWORD PANEL_CONTINUE = 9;
 // Ticks of a session between two steps of the idle countdown.
 constexpr LONG IDLE_SESSION_TICKS = 10;
 
-CScreenWorldDoor* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
-
 using MessagePosting::Post;
 
 

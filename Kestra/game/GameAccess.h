@@ -1,4 +1,5 @@
-// How the game layer reaches the running game and the network session: through
+// How the game layer reaches the running game, the world screen and the
+// network session: through
 // the application object, so that a tool, a fuzz target or a test without an
 // application sees no game and no session instead of a dangling pointer. Each
 // question about the session has one answer here; nothing else reads the
@@ -9,10 +10,18 @@
 #include "objects/GameObjectArray.h"
 
 class CGameObject;
+class CKestraScreenDoor;
+class CScreenWorldDoor;
 class CVntGame;
 
 // The running game; null while there is none.
 CVntGame* Game();
+// The world screen as the game below the screens uses it, and the same
+// screen among the screens, to select it, compare it with the active one or
+// hand it input; null without an application. The screens themselves reach
+// it as CScreenWorld::Get.
+CScreenWorldDoor* World();
+CKestraScreenDoor* WorldScreen();
 // Whether a multiplayer session is open; false without an application.
 BOOL SessionOpen();
 // Whether this machine hosts the open session; false without one.

@@ -196,7 +196,7 @@ BOOL CVntGame::IsAreaId(LONG nId) const {
 // alone.
 BOOL CVntGame::CanEndGame() const {
     if (!m_bGameLoaded || g_pKestraTalvik == nullptr) return FALSE;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     return pWorld != nullptr && pWorld->m_bEndGame;
 }
 

@@ -75,7 +75,7 @@ void WriteDepartedArea(CGameArea* pFrom, BOOL& bWritten) {
     bWritten = TRUE;
     if (SessionGuest()) return;
     if ((pFrom->m_header.m_dwFlags & CGameArea::FLAG_CANNOT_SAVE) != 0 || pFrom->m_bWrittenBack) return;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld != nullptr) pWorld->WriteAreaBack(pFrom);
 }
 
@@ -179,7 +179,7 @@ void CVntGame::MultiplayerMovePartyToArea(LONG nLeaderId, LONG nTriggerId, const
             Layer()->SendEndGameRequest();
         } else {
             g_bAlternateEnding = 1;
-            if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->EndGame(FALSE);
+            if (CScreenWorldDoor* pWorld = World()) pWorld->EndGame(FALSE);
         }
         return;
     }

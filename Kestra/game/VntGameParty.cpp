@@ -107,7 +107,7 @@ namespace {
 
 // The party member of the conversation the world screen runs, or -1.
 LONG DialogMember() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr || !pWorld->m_bInDialog) return CGameObjectArray::INVALID_INDEX;
     return pWorld->m_dialog.m_idProtagonist;
 }

@@ -163,7 +163,7 @@ BYTE CVntGame::RestParty(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
         pMessage->RequestRest(nSecond, bLeaveStores, static_cast<BYTE>(g_bRestUntilHealed));
         return TRUE;
     }
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return FALSE;
     if (pWorld->IsHostFree()) {
         pWorld->RestForAll(nSecond, bLeaveStores, static_cast<BYTE>(g_bRestUntilHealed));
@@ -184,7 +184,7 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
     LONG nDream = nFirst == 255 ? -1 : nFirst;
     BYTE nResult = 0;
     const BOOL bClient = SessionGuest();
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     const LONG nDreamVariable = GetGlobalNumber(this, "DREAM");
     // A client is told of the rest without its outcome: only it can spend
     // spells on the members it controls, so it does so at once.
@@ -222,7 +222,7 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
         }
     } else if (!bLeaveStores) {
         CTalvikScreen* pActive = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetActiveScreen() : nullptr;
-        if (pWorld != nullptr && pActive != nullptr && pActive != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) pActive->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+        if (pWorld != nullptr && pActive != nullptr && pActive != WorldScreen()) pActive->SelectScreen(WorldScreen());
     } else {
         nResult = 1;
     }
@@ -233,10 +233,10 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
     // store screen, say), but never over the dream just put up: the chapter
     // screen goes back to the world itself when its text is done.
     CTalvikScreen* pActive = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetActiveScreen() : nullptr;
-    if (pWorld != nullptr && pActive != nullptr && pActive != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) {
+    if (pWorld != nullptr && pActive != nullptr && pActive != WorldScreen()) {
         if (pActive != pDreamScreen) {
             g_bAreaFullRedraw = TRUE;
-            pActive->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+            pActive->SelectScreen(WorldScreen());
         }
         // The host keeps the store this client traded in locked until told.
         if (bLeaveStores && bClient) g_pKestraTalvik->GetKestraMessage()->SendEmptyMessageToServer();

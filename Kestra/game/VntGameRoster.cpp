@@ -70,10 +70,10 @@ void CVntGame::ReleaseDenyCreature(LONG nId) { m_cObjectArray.ReleaseDeny(nId, C
 void CVntGame::ReleaseShareCreature(LONG nId) { m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH); }
 
 void CVntGame::RedrawPartyPanels() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return;
     for (DWORD nPanel : {PANEL_WORLD_PORTRAITS, PANEL_WORLD_PORTRAIT_FRAME}) {
-        if (CUIPanel* pPanel = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->GetManager()->GetPanel(nPanel)) pPanel->InvalidateRect(nullptr);
+        if (CUIPanel* pPanel = WorldScreen()->GetManager()->GetPanel(nPanel)) pPanel->InvalidateRect(nullptr);
     }
 }
 

@@ -41,7 +41,7 @@ BOOL CVntGame::IsSessionSave() const {
 void CVntGame::BeginSessionSave(BOOL bProgress) {
     CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
     if (Hosting()) {
-        if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->BeginSaveSyncWait(STRREF_SAVE_NOTICE);
+        if (CScreenWorldDoor* pWorld = World()) pWorld->BeginSaveSyncWait(STRREF_SAVE_NOTICE);
     }
     pLayer->RequestCharacterUpdates(TRUE, 0, bProgress);
     if (Hosting()) pLayer->ProcessPlayersLeft();
@@ -51,7 +51,7 @@ void CVntGame::BeginSessionSave(BOOL bProgress) {
 }
 
 BOOL CVntGame::WaitForSessionSave(BOOL bProgress) {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
     const BOOL bNetwork = g_pKestraTalvik->cNetwork.m_nServiceProvider != 0;
@@ -105,7 +105,7 @@ int CVntGame::GetNumCharactersInStore() const {
 // now: the tests that follow the input mode and the dialog lock.
 LONG CVntGame::GetSessionSaveRefusal(BYTE bHostForced, BYTE bIgnoreDialogDelay) const {
     if (g_pKestraTalvik == nullptr) return -1;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     const CTalvikScreen* pActive = g_pKestraTalvik->GetActiveScreen();
     auto IsActive = [&](int nPlace) { return pActive != nullptr && pActive == g_pKestraTalvik->GetScreen(nPlace); };
     if (pWorld != nullptr && pWorld->m_nDialogEndDelay > 0 && !bIgnoreDialogDelay) return STRREF_SAVE_NOT_NOW;

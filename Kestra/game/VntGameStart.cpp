@@ -122,7 +122,7 @@ void CVntGame::DestroyGame(BOOL bShowProgress, BOOL bProgressShown) {
     if (bOpenScreen) OpenSequenceProgress(STRREF_ENDING_GAME, DESTROY_TARGET);
     m_bInDestroyGame = 1;
     Step();
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld != nullptr && pWorld->m_pWeather != nullptr) pWorld->m_pWeather->ResetWeather(TRUE);
     if (g_pKestraTalvik != nullptr && !m_sTempDir.IsEmpty()) {
         g_pKestraTalvik->cDimm.RemoveFromDirectoryList(m_sTempDir, TRUE);

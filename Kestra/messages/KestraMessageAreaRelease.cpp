@@ -210,6 +210,6 @@ BOOL CKestraMessage::OnAreaReleaseDecision(SHORT /*nPlayerSlot*/, const BYTE* pP
     // The client's own view never goes: it agreed only to areas it left.
     CVntGame* pGame = Game();
     if (pGame->GetVisibleArea() == pArea) return FALSE;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     return pWorld != nullptr && pWorld->UnloadArea(pArea);
 }

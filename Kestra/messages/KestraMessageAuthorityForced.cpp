@@ -141,7 +141,7 @@ BOOL ScriptHolds(const CAIScript* pScript, SHORT nActionId, const std::function<
 // Whether a reply of the dialog loaded here holds the action with a match:
 // a reply's actions run on the machine of the speaker it was chosen for.
 BOOL DialogHolds(SHORT nActionId, const std::function<BOOL(const CAIAction&)>& fnMatch) {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return FALSE;
     const CGameDialog& cDialog = pWorld->m_dialog;
     for (int nState = 0; nState < cDialog.GetStateCount(); nState++) {

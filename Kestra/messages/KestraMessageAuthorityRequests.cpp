@@ -192,7 +192,7 @@ BOOL ScriptsHold(const SAsk& a, std::initializer_list<SHORT> aActions,
 
 // The conversation loaded here, while one runs.
 const CGameDialog* RunningDialog() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr || !pWorld->m_bInDialog) return nullptr;
     return &pWorld->m_dialog;
 }

@@ -40,7 +40,7 @@ BOOL InDialogMode(CVntGame* pGame) {
 }
 
 BOOL WorldPaused() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     return pWorld != nullptr && pWorld->m_bPaused;
 }
 
@@ -234,7 +234,7 @@ BOOL CKestraMessage::OnDialogRelease(SHORT nPlayerSlot, const BYTE* /*pPacket*/,
 
 BOOL CKestraMessage::TalksInScriptConversation(DWORD nSender, CMessage* pMessage) {
     CVntGame* pGame = Game();
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pGame == nullptr || pWorld == nullptr || pMessage == nullptr || nSender == 0) return FALSE;
     const CMultiplayerSettings& cSettings = *pGame->GetMultiplayerSettings();
     if (Hosting() && cSettings.m_bDialogLocked && cSettings.m_nDialogOwner == nSender) return TRUE;

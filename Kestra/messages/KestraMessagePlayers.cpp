@@ -123,7 +123,7 @@ BOOL CKestraMessage::OnEndGameRequest(SHORT nPlayerSlot, const BYTE* pPacket, DW
         return FALSE;
     }
     g_bAlternateEnding = 1;
-    if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->EndGame(0);
+    if (CScreenWorldDoor* pWorld = World()) pWorld->EndGame(0);
     return TRUE;
 }
 

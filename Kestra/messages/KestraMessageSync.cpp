@@ -396,7 +396,7 @@ BOOL CKestraMessage::OnTimeChange(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DW
         pGame->m_worldTime.UpdateDayNightState();
     }
     if (bJump == 1) {
-        if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) {
+        if (CScreenWorldDoor* pWorld = World()) {
             pWorld->m_nTimeJump += static_cast<LONG>(nTime - nClock);
         }
     }

@@ -75,7 +75,7 @@ BOOL TakeHostReply(BYTE nKind, F&& fnHandle) {
 }
 
 BOOL WorldStopped() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     return pWorld != nullptr && pWorld->m_bPaused;
 }
 

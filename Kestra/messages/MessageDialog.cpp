@@ -61,7 +61,7 @@ BOOL ReadDialogName(CReader& r, CResRef& cName) {
 }
 
 CGameDialog* WorldDialog() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     return pWorld != nullptr ? &pWorld->m_dialog : nullptr;
 }
 
@@ -246,14 +246,14 @@ BOOL CMessageStartDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageStartDialog::Run() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     CVntGame* pGame = Game();
     if (pWorld == nullptr || pGame == nullptr) return;
     g_pKestraTalvik->GetKestraMessage()->SendEmptyMessageToServer();
     // Whatever screen a peer shows, the conversation is watched on the world
     // screen.
     if (CKestraScreenDoor* pActive = dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen())) {
-        if (pActive != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) pActive->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+        if (pActive != WorldScreen()) pActive->SelectScreen(WorldScreen());
     }
     CGameObject* pObject = nullptr;
     if (pGame->m_cObjectArray.GetShareWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
@@ -304,7 +304,7 @@ BOOL CMessageEndDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageEndDialog::Run() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld != nullptr) pWorld->EndDialog(TRUE, TRUE);
 }
 

@@ -37,7 +37,7 @@ void CMessageHideInterface::Run() {
         }
         return;
     }
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return;
     if (m_bHide) {
         if (!g_pKestraTalvik->m_bHideInterfaceEnabled) return;

@@ -70,7 +70,7 @@ void CMessageScreenFade::Run() {
     }
     if (g_pKestraTalvik == nullptr) return;
     // The fade is wanted: the watchdog counts from here again.
-    if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->m_nFadeWatchdog = 0;
+    if (CScreenWorldDoor* pWorld = World()) pWorld->m_nFadeWatchdog = 0;
     if (m_nSteps > 0) g_nFadeFullLevel = m_nSteps;
     CVidMode* pMode = g_pKestraTalvik->GetCurrentVideoMode();
     if (pMode == nullptr) return;

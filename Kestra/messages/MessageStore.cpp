@@ -519,7 +519,7 @@ BOOL CMessageStartStore::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageStartStore::Run() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return;
     pWorld->StartStore(m_cProprietor, m_cCustomer, m_cStore, FALSE);
 }
@@ -546,12 +546,12 @@ BOOL CMessageStopStore::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageStopStore::Run() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     CScreenStoreDoor* pScreen = StoreScreen();
     if (pWorld == nullptr || pScreen == nullptr || pScreen->GetStore() == nullptr) return;
     CKestraScreenDoor* pStoreScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE);
     if (g_pKestraTalvik->GetActiveScreen() == pStoreScreen) {
-        pStoreScreen->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+        pStoreScreen->SelectScreen(WorldScreen());
     }
     pWorld->StopStore();
 }

@@ -41,7 +41,7 @@ std::atomic<bool> s_abLogged[LAST_ACTION + 2];
 // hides a script made are counted, so a show never undoes the player's own
 // hiding; a network session's host tells the other machines.
 void ScriptHideInterface(bool bHide) {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return;
     if (bHide) {
         if (!pWorld->IsInterfaceHidden()) {
@@ -150,7 +150,7 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
             break;
         }
         case 67: {
-            CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+            CScreenWorldDoor* pWorld = World();
             CVntGame* pGame = Game();
             if (pWorld != nullptr && pWorld->m_pWeather != nullptr && pGame != nullptr && m_pArea != nullptr) {
                 pWorld->m_pWeather->StartWeather(m_pArea, pGame->m_worldTime.m_gameTime,
@@ -176,7 +176,7 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
             break;
         }
         case 136: {
-            CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+            CScreenWorldDoor* pWorld = World();
             if (pWorld != nullptr) pWorld->m_nViewFollowId = CGameObjectArray::INVALID_INDEX;
             nStatus = ACTION_DONE;
             break;
@@ -232,7 +232,7 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
             g_bAlternateEnding = 1;
             [[fallthrough]];
         case 186: {
-            CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+            CScreenWorldDoor* pWorld = World();
             if (pWorld != nullptr) pWorld->EndGame(0);
             nStatus = ACTION_DONE;
             break;

@@ -24,7 +24,7 @@ const SHORT FORMATION_AS_IS = 12;
 BOOL SamePoint(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
 
 BOOL ShiftHeld() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     return pWorld != nullptr && pWorld->m_bShiftDown;
 }
 

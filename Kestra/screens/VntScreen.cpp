@@ -185,7 +185,7 @@ void CKestraScreen::OnCharacterChanged(LONG nCharacterId) {
     TK_ASSERT(pGame != nullptr);
     int nPortrait = pGame->GetCharacterPortraitNum(nCharacterId);
     if (nPortrait < 0) return;
-    BOOL bWorld = g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD);
+    BOOL bWorld = g_pKestraTalvik->GetActiveScreen() == CScreenWorld::Get();
     pGame->UpdatePortrait(nPortrait, bWorld ? KESTRASCREEN_PANEL_WORLD_PORTRAITS : KESTRASCREEN_PANEL_PORTRAITS);
 }
 

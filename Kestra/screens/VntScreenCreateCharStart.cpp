@@ -210,7 +210,7 @@ BOOL CScreenCreateChar::OnAcceptButtonClick() {
             if (pConnection != nullptr) pConnection->ShowLostGame(CScreenConnection::STRREF_LOAD_FAILED);
             return FALSE;
         }
-        SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+        SelectScreen(CScreenWorld::Get());
         pGame->SelectCharacter(pGame->SelectProtagonist(), FALSE);
         pGame->UpdateActionBar();
     } else {

@@ -249,7 +249,7 @@ void CScreenLoad::OnCancelButtonClick() {
     if (m_bGameKept) {
         m_bGameKept = 0;
         PlatformLog("Load screen: nothing loaded; back to the game");
-        SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+        SelectScreen(CScreenWorld::Get());
         return;
     }
     if (m_nLoadMode == MODE_START || m_nLoadMode == MODE_GAME) {

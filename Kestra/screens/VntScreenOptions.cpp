@@ -47,8 +47,6 @@ constexpr LONG STRREF_REST_HEAL = 11596;
 const DWORD s_aHiddenPanels[] = {3, 4, 5, 6, 7, 12, 8, 9, 10, 50};
 const LONG s_aBorderPanels[] = {-5, -4, -3, -2};
 
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
-
 BOOL IsSettingsPanel(LONG nId) {
     return nId == CSCREENOPTIONS_PANEL_GRAPHICS || nId == CSCREENOPTIONS_PANEL_SOUND ||
            nId == CSCREENOPTIONS_PANEL_GAMEPLAY || nId == CSCREENOPTIONS_PANEL_FEEDBACK ||
@@ -155,8 +153,8 @@ void CScreenOptions::OnKeyDown(SHORT nKeysFlags) {
             case VK_ESCAPE:
                 if (bPopup) {
                     OnCancelButtonClick();
-                } else if (World() != nullptr) {
-                    SelectScreen(World());
+                } else if (CScreenWorld::Get() != nullptr) {
+                    SelectScreen(CScreenWorld::Get());
                 }
                 break;
             case VK_SNAPSHOT:
@@ -174,7 +172,7 @@ void CScreenOptions::OnKeyDown(SHORT nKeysFlags) {
 }
 
 void CScreenOptions::UpdateScreen() {
-    if (World() != nullptr) World()->AsynchronousUpdate(FALSE);
+    if (CScreenWorld::Get() != nullptr) CScreenWorld::Get()->AsynchronousUpdate(FALSE);
     UpdateCursorShape();
     m_cUIManager.UpdateMouseOver();
 }

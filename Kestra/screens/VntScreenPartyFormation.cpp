@@ -18,6 +18,7 @@
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenCreateChar.h"
 #include "screens/VntScreenStart.h"
+#include "screens/VntScreenWorld.h"
 #include "screens/controls/PartyControls.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlTextDisplay.h"
@@ -218,7 +219,7 @@ void CScreenPartyFormation::OnCancelButtonClick() {
         case 1:
             break;
         case 2:
-            SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+            SelectScreen(CScreenWorld::Get());
             break;
         default:
             TK_ASSERT_MSG(FALSE, "FALSE");
@@ -462,7 +463,7 @@ DWORD CScreenPartyFormation::BeginStart() {
     TK_ASSERT_MSG(pGame != nullptr, "pGame != NULL");
     switch (m_nPartyMode) {
         case 2:
-            SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+            SelectScreen(CScreenWorld::Get());
             return 0;
         case 1:
             break;
@@ -516,7 +517,7 @@ void CScreenPartyFormation::FinishStart(BOOL bGameThere) {
     // from the menu, as after a lost session.
     if (!bGameThere && SessionOpen()) cNetwork.CloseSession(TRUE);
     if (SessionOpen()) {
-        SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+        SelectScreen(CScreenWorld::Get());
         if (cNetwork.m_nServiceProvider == 0) {
             pGame->SelectAllCharacters(FALSE);
         } else {

@@ -53,7 +53,9 @@ CScreenWorld::~CScreenWorld() {
     delete m_pWeather;
 }
 
-CScreenWorld* CScreenWorld::Get() { return static_cast<CScreenWorld*>(g_pKestraTalvik->GetScreenWorld()); }
+CScreenWorld* CScreenWorld::Get() {
+    return g_pKestraTalvik != nullptr ? static_cast<CScreenWorld*>(g_pKestraTalvik->GetScreenWorld()) : nullptr;
+}
 
 void CScreenWorld::UpdateScreen() { AsynchronousUpdate(TRUE); }
 

@@ -25,8 +25,6 @@
 
 namespace {
 
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
-
 constexpr BYTE KEY_TAB = 9;
 constexpr BYTE KEY_ENTER = 13;
 constexpr BYTE KEY_ESC = 27;
@@ -364,7 +362,7 @@ void CScreenWorldMap::OnCancel() {
     // A watching player, or a client waiting for the host, stays.
     if (!m_bCanChoose || m_bRequestSent) return;
     CloseWorldMap(FALSE);
-    if (CScreenWorld* pWorld = World()) {
+    if (CScreenWorld* pWorld = CScreenWorld::Get()) {
         if (g_pTalvik->GetActiveScreen() == this) SelectScreen(pWorld);
     }
 }
@@ -382,7 +380,7 @@ void CScreenWorldMap::UpdateScreen() {
     // The game runs on while the map is only looked at; a journey being
     // chosen freezes it.
     if (m_nMode == MODE_VIEW) {
-        if (CScreenWorld* pWorld = World()) pWorld->AsynchronousUpdate(FALSE);
+        if (CScreenWorld* pWorld = CScreenWorld::Get()) pWorld->AsynchronousUpdate(FALSE);
     }
     UpdateHover();
     UpdateCursorShape();
