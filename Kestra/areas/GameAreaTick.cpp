@@ -452,7 +452,7 @@ void CGameArea::CompressTime(DWORD nTicks) {
     if (pGame == nullptr) return;
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
     const BOOL bSession = SessionOpen();
-    const DWORD nLocalPlayer = bSession ? g_pKestraTalvik->cNetwork.m_idLocalPlayer.load() : 0;
+    const DWORD nLocalPlayer = bSession ? Network()->m_idLocalPlayer.load() : 0;
     const BYTE aLists[] = {CGameObject::LIST_TEXT, CGameObject::LIST_FRONT, CGameObject::LIST_BACK};
     for (BYTE nList : aLists) {
         POSITION pos = m_lVertSort[nList].GetTailPosition();

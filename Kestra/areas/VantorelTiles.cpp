@@ -237,7 +237,7 @@ BOOL CVantorel::CancelPrefetch(BYTE nVariant) {
 
 void CVantorel::PreloadTiles() {
     if (g_pKestraTalvik == nullptr) return;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     if (SessionOpen() && cNetwork.m_nServiceProvider.load() != 0) return;
     CVntGame* pGame = Game();
     const DWORD nTime = pGame != nullptr ? pGame->m_worldTime.m_gameTime % DAY_TICKS : PRELOAD_DAY_START;

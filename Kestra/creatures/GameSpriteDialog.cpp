@@ -115,7 +115,7 @@ SHORT StartConversation(CGameSprite& cSelf, CGameSprite* pFirst, CGameSprite* pO
     const LONG nId = cSelf.GetId();
     if (SessionOpen()) {
         // A talk order is the party's (kind 1), any other a script's.
-        CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+        CKestraMessage* pLayer = MessageLayer();
         const BYTE nAnswer = pLayer->RequestDialogStart(bCheckHostile ? 1 : 0);
         if (nAnswer == DIALOG_WAITING) {
             if (cSelf.m_nActionTicks < DIALOG_ANSWER_TIMEOUT_TICKS) return CGameAIBase::ACTION_NORMAL;

@@ -48,7 +48,7 @@ constexpr DWORD ITEM_STAYS_WITH_PARTY = 0x1;
 constexpr char DEFAULT_JOIN_DIALOG[] = "multig";
 
 void SendPartyList() {
-    if (SessionOpen()) g_pKestraTalvik->GetKestraMessage()->RequestPartyReform();
+    if (SessionOpen()) MessageLayer()->RequestPartyReform();
 }
 
 void Retype(CGameSprite* p, BYTE nEA) {

@@ -134,14 +134,14 @@ SHORT CGameSprite::LeaveForWorldMap() {
     if (g_pKestraTalvik != nullptr) g_pKestraTalvik->cSoundMixer.StopMusic(FALSE);
     pGame->UnselectAll();
 
-    CKestraMessage* pMessages = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
+    CKestraMessage* pMessages = MessageLayer();
     if (bSession && pMessages != nullptr) {
         if (!Hosting()) {
             // The host opens the map for everybody.
             pMessages->RequestWorldMap(nEdge);
             return ACTION_DONE;
         }
-        pMessages->SendWorldMapScreenState(1, g_pKestraTalvik->cNetwork.GetLocalPlayerID(), nEdge);
+        pMessages->SendWorldMapScreenState(1, Network()->GetLocalPlayerID(), nEdge);
     }
     CKestraScreenDoor* pScreen =
         g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD_MAP) : nullptr;

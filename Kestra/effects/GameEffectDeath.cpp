@@ -48,7 +48,7 @@ void NoteKillOfOthers(LONG nKiller, DWORD nExperience) {
     }
     const DWORD nController = static_cast<DWORD>(pKiller->m_remotePlayerID);
     pGame->m_cObjectArray.ReleaseShare(nKiller, CGameObjectArray::THREAD_ASYNCH);
-    if (nController != g_pKestraTalvik->cNetwork.m_idLocalPlayer.load()) {
+    if (nController != Network()->m_idLocalPlayer.load()) {
         CMessageAuthority::NoteReward(nController, nExperience);
     }
 }

@@ -11,12 +11,16 @@ CKestraScreenDoor* WorldScreen() {
     return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD) : nullptr;
 }
 
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
+CNetwork* Network() { return g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr; }
+
+CKestraMessage* MessageLayer() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr; }
+
+BOOL SessionOpen() { return Network() != nullptr && Network()->GetSessionOpen(); }
 
 // Only an open session has a host.
-BOOL Hosting() { return SessionOpen() && g_pKestraTalvik->cNetwork.GetSessionHosting(); }
+BOOL Hosting() { return SessionOpen() && Network()->GetSessionHosting(); }
 
-BOOL SessionGuest() { return SessionOpen() && !g_pKestraTalvik->cNetwork.GetSessionHosting(); }
+BOOL SessionGuest() { return SessionOpen() && !Network()->GetSessionHosting(); }
 
 BOOL DecidesHere() { return !SessionOpen() || Hosting(); }
 

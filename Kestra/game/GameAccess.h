@@ -1,5 +1,5 @@
-// How the game layer reaches the running game, the world screen and the
-// network session: through
+// How the game layer reaches the running game, the world screen, the network
+// object, the message layer and the network session: through
 // the application object, so that a tool, a fuzz target or a test without an
 // application sees no game and no session instead of a dangling pointer. Each
 // question about the session has one answer here; nothing else reads the
@@ -10,7 +10,9 @@
 #include "objects/GameObjectArray.h"
 
 class CGameObject;
+class CKestraMessage;
 class CKestraScreenDoor;
+class CNetwork;
 class CScreenWorldDoor;
 class CVntGame;
 
@@ -22,6 +24,10 @@ CVntGame* Game();
 // it as CScreenWorld::Get.
 CScreenWorldDoor* World();
 CKestraScreenDoor* WorldScreen();
+// The network object, and the game's multiplayer message layer; null
+// without an application.
+CNetwork* Network();
+CKestraMessage* MessageLayer();
 // Whether a multiplayer session is open; false without an application.
 BOOL SessionOpen();
 // Whether this machine hosts the open session; false without one.

@@ -68,7 +68,7 @@ void CTimerWorld::AdvanceToTime(DWORD nTimeOfDay) {
 
 void CTimerWorld::Jump(DWORD nTicks) {
     if (nTicks <= MIN_JUMP) return;
-    CKestraMessage* pLayer = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
+    CKestraMessage* pLayer = MessageLayer();
     // A client's clock follows the host's: it asks, and the host's answer
     // moves every clock at once.
     if (SessionGuest()) {

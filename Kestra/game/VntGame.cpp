@@ -138,7 +138,7 @@ BOOL CVntGame::IsInItemAbilTable(const CResRef& cItem) const {
 // goes before them, since it reaches both.
 CVntGame::~CVntGame() {
     if (m_bGameLoaded && SessionOpen()) {
-        g_pKestraTalvik->cNetwork.CloseSession(TRUE);
+        Network()->CloseSession(TRUE);
     }
     // The path-search thread reaches the areas' search maps, so it stops
     // before the game's areas go.

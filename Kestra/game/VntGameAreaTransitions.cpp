@@ -37,8 +37,6 @@ constexpr BYTE HINT_PICTURE = CAreaMoveSteps::HINT_PICTURE;
 constexpr BYTE HINT_AT_RANDOM = 255;
 constexpr SHORT NO_DIRECTION = -1;
 
-CNetwork* Net() { return g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr; }
-CKestraMessage* Layer() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr; }
 
 CGameSprite* SpriteOf(CGameObject* p) {
     return p != nullptr && p->GetObjectType() == CGameObject::TYPE_SPRITE ? static_cast<CGameSprite*>(p) : nullptr;
@@ -87,10 +85,10 @@ void WriteDepartedArea(CGameArea* pFrom, BOOL& bWritten) {
 void CVntGame::MultiplayerMoveCharacterToArea(LONG nId, LONG x, LONG y, SHORT nFacing, const CString& sArea,
                                               const CString& sPicture) {
     if (CGameArea* pVisible = GetVisibleArea()) pVisible->SaveSongPosition();
-    if (Layer() == nullptr || !SessionOpen()) return;
+    if (MessageLayer() == nullptr || !SessionOpen()) return;
     CAreaMoveSteps::Begin(TRUE);
     const BOOL bHost = Hosting();
-    if (bHost) Layer()->SendAreaMove(nId, x, y, nFacing, sArea, sPicture);
+    if (bHost) MessageLayer()->SendAreaMove(nId, x, y, nFacing, sArea, sPicture);
 
     const BOOL bPicture = !sPicture.IsEmpty();
     CAreaMoveSteps::ChooseLoadingPicture(this, sPicture);
@@ -142,14 +140,14 @@ void CVntGame::MultiplayerMoveCharacterToArea(LONG nId, LONG x, LONG y, SHORT nF
 
 void CVntGame::MultiplayerMovePartyToArea(LONG nLeaderId, LONG nTriggerId, const CString& sArea) {
     if (CGameArea* pVisible = GetVisibleArea()) pVisible->SaveSongPosition();
-    if (Layer() == nullptr || !SessionOpen()) return;
+    if (MessageLayer() == nullptr || !SessionOpen()) return;
     CAreaMoveSteps::Begin(FALSE);
     const BOOL bHost = Hosting();
-    CNetwork* pNet = Net();
+    CNetwork* pNet = Network();
     const BOOL bNullProvider = pNet->m_nServiceProvider == 0;
     if (bHost) {
         CSessionAreaMove::AutoSave(this);
-        Layer()->SendAreaTransition(nLeaderId, nTriggerId, sArea);
+        MessageLayer()->SendAreaTransition(nLeaderId, nTriggerId, sArea);
     }
 
     CAreaMoveSteps::ChooseLoadingPicture(this, CString());
@@ -176,7 +174,7 @@ void CVntGame::MultiplayerMovePartyToArea(LONG nLeaderId, LONG nTriggerId, const
     if (bEndGame) {
         CAreaMoveSteps::HideProgress();
         if (!bHost && !bNullProvider) {
-            Layer()->SendEndGameRequest();
+            MessageLayer()->SendEndGameRequest();
         } else {
             g_bAlternateEnding = 1;
             if (CScreenWorldDoor* pWorld = World()) pWorld->EndGame(FALSE);

@@ -201,7 +201,7 @@ void CVntGame::SetProtagonist(LONG nId) {
 }
 
 BYTE CVntGame::GetLocalCharacterMask() const {
-    const CNetwork* pNetwork = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr;
+    const CNetwork* pNetwork = Network();
     const BOOL bSession = pNetwork != nullptr && SessionOpen();
     CGameObjectArray& cObjects = const_cast<CGameObjectArray&>(m_cObjectArray);
     BYTE bMask = 0;

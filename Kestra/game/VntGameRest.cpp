@@ -156,7 +156,7 @@ BYTE CVntGame::RestParty(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
     m_bLastRestUntilHealed = g_bRestUntilHealed;
     if (bLeaveStores) CScreenStoreDoor::PostPartyLeaves(this);
     if (!SessionOpen()) return Rest(nFirst, nSecond, bLeaveStores);
-    CKestraMessage* pMessage = g_pKestraTalvik->GetKestraMessage();
+    CKestraMessage* pMessage = MessageLayer();
     if (!Hosting()) {
         if (pMessage->m_bReplayingRest) return Rest(nFirst, nSecond, bLeaveStores);
         // A request inside the rate limit is dropped, yet asked for.
@@ -195,7 +195,7 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
         nDream = ChooseDream(nDreamVariable, nNext, GetCurrentChapter(), m_bDreamShown, WinRand());
         m_bDreamShown = FALSE;
         if (g_pKestraTalvik != nullptr) {
-            g_pKestraTalvik->GetKestraMessage()->SendRest(nDream < 0 ? 255 : static_cast<BYTE>(nDream), nSecond,
+            MessageLayer()->SendRest(nDream < 0 ? 255 : static_cast<BYTE>(nDream), nSecond,
                                                            bLeaveStores, 0);
         }
         CGameArea* pVisible = GetVisibleArea();
@@ -227,7 +227,7 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
         nResult = 1;
     }
     if (SessionOpen() && !bLeaveStores && g_pKestraTalvik != nullptr) {
-        g_pKestraTalvik->GetKestraMessage()->SendSynchronizationSignal('S', '1');
+        MessageLayer()->SendSynchronizationSignal('S', '1');
     }
     // Back to the world from wherever the rest was taken (a rented room's
     // store screen, say), but never over the dream just put up: the chapter
@@ -239,7 +239,7 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
             pActive->SelectScreen(WorldScreen());
         }
         // The host keeps the store this client traded in locked until told.
-        if (bLeaveStores && bClient) g_pKestraTalvik->GetKestraMessage()->SendEmptyMessageToServer();
+        if (bLeaveStores && bClient) MessageLayer()->SendEmptyMessageToServer();
     }
     // A rest in a rented room ends the visit as Done would: without it the
     // world came back with its clock still stopped and the store still held.

@@ -192,7 +192,7 @@ BOOL CVntGame::ClearCharacterSlot(int nSlot) {
 }
 
 void CVntGame::PackCharacterSlots() {
-    CNetwork* pNetwork = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr;
+    CNetwork* pNetwork = Network();
     const BOOL bSession = pNetwork != nullptr && SessionOpen();
     const BOOL bHost = bSession && Hosting();
     LONG aOldPortraits[CVNTGAME_MAX_CHARACTERS];
@@ -255,7 +255,7 @@ void CVntGame::PackCharacterSlots() {
             m_cMultiplayerSettings.SetCharacterReady(i, FALSE, FALSE);
         }
     }
-    if (bHost && g_pKestraTalvik != nullptr) g_pKestraTalvik->GetKestraMessage()->SendSettings(CString());
+    if (bHost && g_pKestraTalvik != nullptr) MessageLayer()->SendSettings(CString());
 }
 
 void CVntGame::SwapCharacterPortraits(DWORD nPos1, DWORD nPos2) {

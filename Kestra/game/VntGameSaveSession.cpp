@@ -28,7 +28,7 @@ BOOL CVntGame::IsSessionSave() const {
     if (g_pKestraTalvik == nullptr || !SessionOpen()) return FALSE;
     // Single play runs in a session of the local provider, which nobody else
     // can join: there is no player to wait for.
-    if (g_pKestraTalvik->cNetwork.m_nServiceProvider.load() <= 0) return FALSE;
+    if (Network()->m_nServiceProvider.load() <= 0) return FALSE;
     // Either party screen's start saves on every machine at once; it waits
     // for the players itself.
     for (int nScreen : {KESTRA_SCREEN_SINGLEPLAYER, KESTRA_SCREEN_MULTIPLAYER}) {
@@ -39,7 +39,7 @@ BOOL CVntGame::IsSessionSave() const {
 }
 
 void CVntGame::BeginSessionSave(BOOL bProgress) {
-    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    CKestraMessage* pLayer = MessageLayer();
     if (Hosting()) {
         if (CScreenWorldDoor* pWorld = World()) pWorld->BeginSaveSyncWait(STRREF_SAVE_NOTICE);
     }
@@ -52,9 +52,9 @@ void CVntGame::BeginSessionSave(BOOL bProgress) {
 
 BOOL CVntGame::WaitForSessionSave(BOOL bProgress) {
     CScreenWorldDoor* pWorld = World();
-    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    CKestraMessage* pLayer = MessageLayer();
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
-    const BOOL bNetwork = g_pKestraTalvik->cNetwork.m_nServiceProvider != 0;
+    const BOOL bNetwork = Network()->m_nServiceProvider != 0;
     if (bNetwork) {
         cBar.m_nStatusValue = STRREF_WAITING_FOR_PLAYERS;
         cBar.m_bStatusFlag = 1;

@@ -590,7 +590,7 @@ const SRequestRule s_aRequestRules[] = {
 }  // namespace
 
 const char* CMessageAuthority::RefuseRequest(SHORT nPlayerSlot, DWORD nSender, CMessage* pMessage) {
-    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CNetwork* pNet = Network();
     CVntGame* pGame = Game();
     if (pNet == nullptr || pGame == nullptr) return "Message 'C' %u from player slot %d refused: no game is running";
     const SAsk a = {pGame, pNet, nSender, pNet->GetLocalPlayerID(), Hosting(), CKestraMessage::IsFromHost(nPlayerSlot),

@@ -217,7 +217,7 @@ BOOL CKestraMessage::SendCharacterTextToServer(BYTE nSlot, const CString& sText)
 
 BOOL CKestraMessage::OnCharacterNameRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!Hosting() || pGame == nullptr || pNet == nullptr) return FALSE;
     BYTE nSlot = 0;
     CString sText;

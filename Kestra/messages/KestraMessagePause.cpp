@@ -55,7 +55,7 @@ BOOL CKestraMessage::OnPauseRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWOR
     if (!pGame->GetMultiplayerSettings()->GetPermission(nPlayerSlot, CGamePermission::PAUSING)) return FALSE;
     if (pWorld->m_bPaused && pWorld->m_bWaitingForSync) return FALSE;
     if ((pWorld->m_bPaused != FALSE) == bWanted) return FALSE;
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     const DWORD nPlayerId = pNet != nullptr ? pNet->GetPlayerID(nPlayerSlot) : 0;
     return pWorld->TogglePauseGame(static_cast<char>(nKind != 0), TRUE, static_cast<LONG>(nPlayerId));
 }

@@ -81,7 +81,7 @@ BOOL CKestraMessage::SendRest(BYTE nFlag, LONG nValue, BYTE nOption, BYTE nOrigi
 // free.
 BOOL CKestraMessage::OnRestRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!Hosting() || pGame == nullptr || pNet == nullptr ||
         !CheckSize(pPacket, nSize, REST_REQUEST_SIZE, FALSE)) {
         return FALSE;

@@ -224,7 +224,7 @@ BOOL CKestraMessage::SendRevealWorldMapArea(const CResRef& cArea) {
 // Handlers
 
 BOOL CKestraMessage::OnWorldMapRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     CScreenWorldMapDoor* pMap = WorldMapScreen();
     if (!Hosting() || pNet == nullptr || pMap == nullptr) return FALSE;
     CReader r(pPacket, nSize);
@@ -260,7 +260,7 @@ BOOL CKestraMessage::OnWorldMapCloseRequest(SHORT /*nPlayerSlot*/, const BYTE* /
 }
 
 BOOL CKestraMessage::OnWorldMapScreenState(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     CScreenWorldMapDoor* pMap = WorldMapScreen();
     if (Hosting() || pNet == nullptr || pMap == nullptr) return FALSE;
     CReader r(pPacket, nSize);

@@ -48,7 +48,7 @@ BOOL CMessageScreenFade::IsAcceptedSender(SHORT nSenderSlot) {
     if (nSenderSlot == CKestraMessage::GetHostSlot()) return TRUE;
     CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
-    const DWORD nPlayer = g_pKestraTalvik->cNetwork.GetPlayerID(nSenderSlot);
+    const DWORD nPlayer = Network()->GetPlayerID(nSenderSlot);
     CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
     for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {
         if (pGame->GetCharacterSlot(nSlot) != CGameObjectArray::INVALID_INDEX &&

@@ -61,7 +61,7 @@ BOOL CustomerIsLocal(CScreenStoreDoor* pScreen) {
         return FALSE;
     }
     const BOOL bLocal =
-        !SessionOpen() || static_cast<DWORD>(pObject->m_remotePlayerID) == g_pKestraTalvik->cNetwork.GetLocalPlayerID();
+        !SessionOpen() || static_cast<DWORD>(pObject->m_remotePlayerID) == Network()->GetLocalPlayerID();
     pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     return bLocal;
 }
@@ -77,7 +77,7 @@ using MessagePosting::Post;
 BOOL FromAnotherMachine(SHORT nSlot, DWORD& nId) {
     nId = 0;
     if (nSlot < 0 || g_pKestraTalvik == nullptr) return FALSE;
-    CNetwork& cNet = g_pKestraTalvik->cNetwork;
+    CNetwork& cNet = *Network();
     nId = cNet.GetPlayerID(nSlot);
     return nId != cNet.GetLocalPlayerID() || nId == 0;
 }
@@ -144,7 +144,7 @@ BOOL CMessageStoreRemoveItem::RemoveNoting(CStore& cStore) {
 }
 
 BOOL CMessageStoreRemoveItem::UndoSaleTheHostCannotFill(CVntGame* pGame, const CStore& cStore) {
-    CNetwork& cNet = g_pKestraTalvik->cNetwork;
+    CNetwork& cNet = *Network();
     const DWORD nBuyer = m_nSenderSlot >= 0 ? cNet.GetPlayerID(m_nSenderSlot) : 0;
     if (nBuyer == 0 || nBuyer == cNet.GetLocalPlayerID()) return FALSE;
     CItem cUnit;

@@ -125,7 +125,7 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
                 pSprite->m_startType = pSprite->m_liveType;
                 if (g_pKestraTalvik != nullptr && (!SessionOpen() ||
                                                    static_cast<DWORD>(pSprite->m_remotePlayerID) ==
-                                                       g_pKestraTalvik->cNetwork.m_idLocalPlayer.load())) {
+                                                       Network()->m_idLocalPlayer.load())) {
                     g_pKestraTalvik->m_cMessageHandler.AddMessage(
                         new CMessageSpriteUpdate(pSprite, pSprite->GetId(), m_id), 0);
                 }

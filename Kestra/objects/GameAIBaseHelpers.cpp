@@ -135,7 +135,7 @@ void CGameAIBase::ApplyEffectToParty(const CGameEffect& cEffect) {
             CGameObject* pMember = ShareObject(nId);
             if (pMember == nullptr) continue;
             const BOOL bElsewhere = bSession && static_cast<DWORD>(pMember->m_remotePlayerID) !=
-                                                    g_pKestraTalvik->cNetwork.m_idLocalPlayer.load();
+                                                    Network()->m_idLocalPlayer.load();
             ReleaseObject(nId);
             if (bElsewhere) continue;
         }

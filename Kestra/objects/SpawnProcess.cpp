@@ -33,7 +33,7 @@ DWORD Now() {
 // Only the host of a session (or a machine on its own) spawns.
 BOOL SpawnsHere() {
     if (g_pKestraTalvik == nullptr) return FALSE;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     return cNetwork.m_nServiceProvider.load() <= 0 || Hosting();
 }
 

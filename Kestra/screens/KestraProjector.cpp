@@ -402,7 +402,7 @@ void CKestraProjector::UpdateScreen() {
     if (!m_bDone || m_pTalvik == nullptr) return;
     m_bDone = FALSE;
     if (SessionGuest() && g_pKestraTalvik != nullptr) {
-        g_pKestraTalvik->GetKestraMessage()->SendSynchronizationSignal('S', '1');
+        MessageLayer()->SendSynchronizationSignal('S', '1');
     } else if (Hosting() && NetworkGame() && Game() != nullptr &&
                CScreenWorld::Get() != nullptr) {
         Game()->GetMultiplayerSettings()->SetListenToJoinRequests(CScreenWorld::Get()->m_bSavedListenFlag,

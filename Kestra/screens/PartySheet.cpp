@@ -253,7 +253,7 @@ void PrintPartySheetRight(CKestraScreen& cScreen, CUIControlTextDisplay* pRight,
 BOOL IsPartyFormationDone(CVntGame* pGame, int nPartyMode) {
     TK_ASSERT_MSG(pGame != nullptr, "pGame != NULL");
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     switch (nPartyMode) {
         case 2:
             return TRUE;

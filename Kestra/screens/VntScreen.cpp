@@ -200,7 +200,7 @@ static CKestraScreen* SideBarScreen(int nButton) {
     if (g_pKestraTalvik == nullptr) return nullptr;
     if (nButton >= 0 && nButton < 8) return static_cast<CKestraScreen*>(g_pKestraTalvik->GetScreen(s_aPlaces[nButton]));
     if (nButton == 8) {
-        BOOL bNoNetwork = g_pKestraTalvik->cNetwork.m_nServiceProvider == 0;
+        BOOL bNoNetwork = Network()->m_nServiceProvider == 0;
         return static_cast<CKestraScreen*>(g_pKestraTalvik->GetScreen(bNoNetwork ? KESTRA_SCREEN_SINGLEPLAYER : KESTRA_SCREEN_MULTIPLAYER));
     }
     return nullptr;
@@ -397,7 +397,7 @@ BOOL CKestraScreen::PauseOnFocusChange(BOOL bActivating, BYTE nHosts) {
     // the background it keeps the pause for the focus's return.
     if (g_pKestraTalvik == nullptr || !g_bDeactivated) return FALSE;
     if ((g_pKestraTalvik->m_bAppActive != 0) != (bActivating != FALSE)) return FALSE;
-    const CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    const CNetwork& cNetwork = *Network();
     if (!SessionOpen() || !Hosting()) return FALSE;
     const BOOL bServed = nHosts == KESTRASCREEN_FOCUS_PAUSE_NETWORK ? cNetwork.m_nServiceProvider > 0
                                                                     : cNetwork.m_idLocalPlayer != 0;

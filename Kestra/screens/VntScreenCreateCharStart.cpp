@@ -125,7 +125,7 @@ namespace {
 // status lines.
 CKestraScreen* PartyScreen() {
     if (g_pKestraTalvik == nullptr) return nullptr;
-    return CScreenPartyFormation::EnterFormation(g_pKestraTalvik->cNetwork.m_nServiceProvider != 0);
+    return CScreenPartyFormation::EnterFormation(Network()->m_nServiceProvider != 0);
 }
 
 }  // namespace
@@ -188,7 +188,7 @@ BOOL CScreenCreateChar::OnAcceptButtonClick() {
         const LONG nGold = static_cast<LONG>(GetDword(cSprite, CSCREENCREATECHAR_AT_GOLD));
         g_pKestraTalvik->m_cMessageHandler.AddMessage(
             new CMessageAddPartyGold(TRUE, TRUE, nGold, m_nCharacterId, m_nCharacterId), 0);
-        CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+        CNetwork& cNetwork = *Network();
         if (SessionOpen()) {
             const int nPlayerSlot = cNetwork.FindPlayerLocationByID(cNetwork.GetLocalPlayerID(), FALSE);
             TK_ASSERT_MSG(nPlayerSlot >= 0 && nPlayerSlot < CVNTGAME_MAX_CHARACTERS,

@@ -29,7 +29,7 @@ constexpr BYTE CURSOR_ITEMS = 4;
 // A session with a connection, and whether this machine is its host.
 BOOL SessionConnected() {
     return SessionOpen() &&
-           g_pKestraTalvik->cNetwork.m_bConnected;
+           Network()->m_bConnected;
 }
 
 }  // namespace
@@ -182,7 +182,7 @@ void CScreenInventory::OnDeactivated() {
 void CScreenInventory::ReportViewedSlot(int nSlot) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || g_pKestraTalvik == nullptr || !SessionOpen()) return;
-    const DWORD nPlayer = g_pKestraTalvik->cNetwork.GetLocalPlayerID();
+    const DWORD nPlayer = Network()->GetLocalPlayerID();
     if (Hosting()) {
         pGame->m_cMultiplayerSettings.SetCharacterSlotBeingViewed(nPlayer, nSlot);
     } else if (SessionConnected()) {

@@ -67,7 +67,7 @@ void CScreenLoad::StartLoadInPlay(BOOL bKeepGame) {
     }
     CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
     if (bSession && !pSettings->m_bCharacterArbitration) {
-        CKestraMessage* pMessage = g_pKestraTalvik->GetKestraMessage();
+        CKestraMessage* pMessage = MessageLayer();
         for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
             const LONG nId = pGame->GetCharacterSlot(i);
             if (nId != CGameObjectArray::INVALID_INDEX) pMessage->RequestObjectControl(nId);
@@ -121,8 +121,8 @@ void CScreenLoad::UpdateScreen() {
     CVntGame* pGame = Game();
     const BOOL bSession = SessionOpen();
     if ((m_nLoadMode == MODE_CONNECTION || m_nLoadMode == MODE_SESSION_GAME) && bSession &&
-        g_pKestraTalvik->cNetwork.MakePlayersVisible()) {
-        g_pKestraTalvik->GetKestraMessage()->SendSettings(CString());
+        Network()->MakePlayersVisible()) {
+        MessageLayer()->SendSettings(CString());
     }
     UpdateCursorShape();
     m_cUIManager.UpdateMouseOver();
@@ -146,7 +146,7 @@ void CScreenLoad::LoadGame(int nSlot) {
         pGame->DestroyGame(TRUE, FALSE);
     }
     pGame->m_sSaveGame = sFolder;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
     m_bLoadInProgress = 1;
     BOOL bLoaded = FALSE;
@@ -178,7 +178,7 @@ void CScreenLoad::LoadGame(int nSlot) {
     // slot filled before and after it changes no status they would ask
     // again on, so the host sends each loaded character itself.
     if (m_nLoadMode == MODE_SESSION_GAME && Hosting()) {
-        g_pKestraTalvik->GetKestraMessage()->SendCharacterSlots(TRUE, 0, FALSE);
+        MessageLayer()->SendCharacterSlots(TRUE, 0, FALSE);
     }
     pSettings->SetGameLoaded(1);
     pGame->m_cRemoteObjectArray.ClearControlChanges();
@@ -187,7 +187,7 @@ void CScreenLoad::LoadGame(int nSlot) {
         const BOOL bPresent = pGame->GetCharacterSlot(i) != CGameObjectArray::INVALID_INDEX;
         pSettings->SignalCharacterStatus(i, bPresent ? CHARACTER_SIGNAL_PRESENT : CHARACTER_SIGNAL_EMPTY, TRUE, TRUE);
     }
-    g_pKestraTalvik->GetKestraMessage()->SendSettings(CString());
+    MessageLayer()->SendSettings(CString());
     pGame->LoadMultiplayerSettings();
     if (CScreenPartyFormation* pParty = CScreenPartyFormation::EnterFormation(NetworkGame())) {
         SelectScreen(pParty);
@@ -233,7 +233,7 @@ void CScreenLoad::OnErrorButtonClick(int nButton) {
 
 void CScreenLoad::LeaveToConnection() {
     CVntGame* pGame = Game();
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     if (SessionOpen() && pGame != nullptr) {
         pGame->GetMultiplayerSettings()->SetGameLoaded(1);
         pGame->GetMultiplayerSettings()->SetCharacterArbitration(0);

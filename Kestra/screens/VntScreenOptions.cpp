@@ -487,12 +487,12 @@ void CScreenOptions::QuitGame() {
     CVntGame* pGame = Game();
     PlatformLog("Options screen: the game ends; back to the connection screen");
     SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     if (SessionOpen()) {
         auto* pConnection = static_cast<CScreenConnection*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
         if (NetworkGame() && pConnection != nullptr) pConnection->ShowSessionEndMessage();
         cNetwork.CloseSession(TRUE);
-        g_pKestraTalvik->GetKestraMessage()->m_bSessionClosed = 0;
+        MessageLayer()->m_bSessionClosed = 0;
     }
     if (pGame != nullptr) pGame->DestroyGame(TRUE, FALSE);
 }

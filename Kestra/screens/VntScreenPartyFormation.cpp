@@ -242,7 +242,7 @@ void CScreenPartyFormation::LeaveSession() {
         pStart->m_nMenuPage = 0;
         SelectScreen(pStart);
     }
-    g_pKestraTalvik->cNetwork.CloseSession(TRUE);
+    Network()->CloseSession(TRUE);
 }
 
 // ---------------------------------------------------------------------------
@@ -253,7 +253,7 @@ BOOL CScreenPartyFormation::IsDoneEnabled() { return IsPartyFormationDone(Game()
 BOOL CScreenPartyFormation::MayEdit() {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     const int nLocal = cNetwork.FindPlayerLocationByID(cNetwork.GetLocalPlayerID(), FALSE);
     const BOOL bLeader =
         nLocal != -1 && pGame->m_cMultiplayerSettings.GetPermission(nLocal, CGamePermission::LEADER) != 0;
@@ -349,7 +349,7 @@ void CScreenPartyFormation::UpdateCharacterPanel() {
     TK_ASSERT_MSG(pGame != nullptr, "pGame != NULL");
     if (m_nCharacterSlot < 0 || m_nCharacterSlot >= CVNTGAME_MAX_CHARACTERS) return;
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     const BOOL bAllowed = m_nPartyMode == 1 &&
                           cSettings.GetCharacterControlledByPlayer(m_nCharacterSlot) == cNetwork.GetLocalSlot() &&
                           pGame->m_cPermission.GetPermission(CGamePermission::MODIFY_CHARACTERS);
@@ -403,7 +403,7 @@ void CScreenPartyFormation::StartPartyFormation() {
         pGame->StoreLeaderAreaInSettings();
         pGame->m_cMultiplayerSettings.SetCharacterArbitration(1);
     } else {
-        g_pKestraTalvik->GetKestraMessage()->RequestCharacterArbitration(1);
+        MessageLayer()->RequestCharacterArbitration(1);
     }
 }
 
@@ -471,7 +471,7 @@ DWORD CScreenPartyFormation::BeginStart() {
             TK_ASSERT_MSG(FALSE, "FALSE");
             return 0;
     }
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     PlatformLog("%s party screen: starting the game", m_szName);
 
     const CString sNoted = pGame->m_sSaveGame;
@@ -502,13 +502,13 @@ BOOL CScreenPartyFormation::EnterAndSaveStart(BYTE* pListen) {
     }
     const BOOL bSaved = pGame->SaveGame(0, 1, 0);
     DropFocus();
-    g_pKestraTalvik->GetKestraMessage()->SendSynchronizationSignal('C', '@');
+    MessageLayer()->SendSynchronizationSignal('C', '@');
     return bSaved;
 }
 
 void CScreenPartyFormation::FinishStart(BOOL bGameThere) {
     CVntGame* pGame = Game();
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     pGame->WaitForRender(TRUE);
     g_pKestraTalvik->m_cProgressBar.m_bRemoteFlag = 0;
     g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
@@ -542,7 +542,7 @@ void CScreenPartyFormation::FinishStart(BOOL bGameThere) {
 }
 
 void CScreenPartyFormation::ShowStartFailure(CScreenConnection* pConnection) {
-    if (g_pKestraTalvik->cNetwork.m_nServiceProvider != 0 && pConnection != nullptr) {
+    if (Network()->m_nServiceProvider != 0 && pConnection != nullptr) {
         pConnection->ShowSessionEndMessage();
     }
 }

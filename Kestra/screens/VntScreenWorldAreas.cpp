@@ -134,7 +134,7 @@ BOOL CScreenWorld::UnloadArea(CGameArea* pArea) {
 
 void CScreenWorld::UpdateAreaUnloading(CVntGame* pGame) {
     if (!SessionOpen() || !Hosting() || g_pKestraTalvik == nullptr) return;
-    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    CKestraMessage* pLayer = MessageLayer();
     if (!pLayer->m_bVoteActive) {
         // Eleven slots from a random start: the one before the start waits
         // for another tick, so that no slot is always asked first.

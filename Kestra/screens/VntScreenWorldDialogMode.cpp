@@ -269,7 +269,7 @@ BOOL CScreenWorld::StartDialog(CGameSprite* pSpeaker, CGameSprite* pTarget, BOOL
             pSettings->m_bDialogLocked = 0;
             pSettings->m_nDialogOwner = 0;
         }
-        g_pKestraTalvik->GetKestraMessage()->ReleaseDialog();
+        MessageLayer()->ReleaseDialog();
         return FALSE;
     }
 
@@ -291,9 +291,9 @@ BOOL CScreenWorld::StartDialog(CGameSprite* pSpeaker, CGameSprite* pTarget, BOOL
     }
 
     Post(new CMessageStartDialog(pSpeaker->GetId(), pSpeaker->GetId()));
-    g_pKestraTalvik->GetKestraMessage()->m_nDialogStarter = 0;
+    MessageLayer()->m_nDialogStarter = 0;
     const BOOL bLocal =
-        !bSession || static_cast<DWORD>(pSpeaker->m_remotePlayerID) == g_pKestraTalvik->cNetwork.GetLocalPlayerID();
+        !bSession || static_cast<DWORD>(pSpeaker->m_remotePlayerID) == Network()->GetLocalPlayerID();
     EnterDialogMode(pSpeaker->GetId(), bLocal);
     if (CGameArea* pArea = pSpeaker->m_pArea) pArea->ResetPicking();
     pGame->m_nTargetingMode = INTERACTION_NONE;
@@ -339,7 +339,7 @@ void CScreenWorld::EndDialog(BOOL bForce, BOOL bScrollToLast) {
     // The player who leads tells the peers and gives the dialog lock back.
     if (m_bInDialog && m_bDialogIsLocal) {
         Post(new CMessageEndDialog(m_idDialogMember, m_bDialogReplyChosen, 0));
-        g_pKestraTalvik->GetKestraMessage()->ReleaseDialog();
+        MessageLayer()->ReleaseDialog();
     }
     const BOOL bWasInDialog = m_bInDialog;
     m_bInDialog = FALSE;

@@ -122,11 +122,11 @@ void CScreenWorld::OnGameOverQuit() {
         pConnection->ForgetLoadGame();
         SelectScreen(pConnection);
     }
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     if (SessionOpen()) {
         if (NetworkGame() && pConnection != nullptr) pConnection->ShowSessionEndMessage();
         cNetwork.CloseSession(TRUE);
-        g_pKestraTalvik->GetKestraMessage()->m_bSessionClosed = 0;
+        MessageLayer()->m_bSessionClosed = 0;
     }
     pGame->DestroyGame(TRUE, FALSE);
 }

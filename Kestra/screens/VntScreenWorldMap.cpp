@@ -228,7 +228,7 @@ void CScreenWorldMap::OnActivated() {
     }
     if (m_pChatDisplay != nullptr && g_pKestraTalvik != nullptr) {
         m_nChatMessageCount =
-            g_pKestraTalvik->GetKestraMessage()->m_cChatBuffer.UpdateTextDisplay(m_pChatDisplay, m_nChatMessageCount);
+            MessageLayer()->m_cChatBuffer.UpdateTextDisplay(m_pChatDisplay, m_nChatMessageCount);
         m_pChatDisplay->ScrollToBottom();
     }
     RevealAreasByVariables();
@@ -251,7 +251,7 @@ void CScreenWorldMap::RevealAreasByVariables() {
         CWorldMap* pMap = pGame->GetWorldMapForArea(cArea);
         if (pMap == nullptr || pMap->GetMapCount() == 0) continue;
         pMap->SetAreaRevealed(0, cArea, TRUE);
-        if (g_pKestraTalvik != nullptr) g_pKestraTalvik->GetKestraMessage()->SendRevealWorldMapArea(cArea);
+        if (g_pKestraTalvik != nullptr) MessageLayer()->SendRevealWorldMapArea(cArea);
     }
 }
 
@@ -375,7 +375,7 @@ void CScreenWorldMap::OnDone() { OnCancel(); }
 void CScreenWorldMap::UpdateScreen() {
     if (m_pChatDisplay != nullptr && g_pKestraTalvik != nullptr) {
         m_nChatMessageCount =
-            g_pKestraTalvik->GetKestraMessage()->m_cChatBuffer.UpdateTextDisplay(m_pChatDisplay, m_nChatMessageCount);
+            MessageLayer()->m_cChatBuffer.UpdateTextDisplay(m_pChatDisplay, m_nChatMessageCount);
     }
     // The game runs on while the map is only looked at; a journey being
     // chosen freezes it.
