@@ -238,7 +238,7 @@ BOOL CVantorel::CancelPrefetch(BYTE nVariant) {
 void CVantorel::PreloadTiles() {
     if (g_pKestraTalvik == nullptr) return;
     CNetwork& cNetwork = *Network();
-    if (SessionOpen() && cNetwork.m_nServiceProvider.load() != 0) return;
+    if (SessionOpen() && NetworkGame()) return;
     CVntGame* pGame = Game();
     const DWORD nTime = pGame != nullptr ? pGame->m_worldTime.m_gameTime % DAY_TICKS : PRELOAD_DAY_START;
     const BOOL bDay = nTime >= PRELOAD_DAY_START && nTime <= PRELOAD_DAY_END;

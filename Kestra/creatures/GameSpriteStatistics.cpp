@@ -115,7 +115,7 @@ SHORT CreatureActionBodies::OpenStore(CGameSprite& cActor, CGameObject* pTarget)
     // conversation, whoever the script named: the action runs once the
     // conversation is over, when a fresh choice would fall on whichever
     // member this machine's player has selected.
-    const BOOL bSession = Network()->m_nServiceProvider.load() != 0;
+    const BOOL bSession = NetworkGame();
     const LONG nCustomer = !bSession           ? pTarget->GetId()
                            : pWorld != nullptr ? pWorld->m_dialog.m_idProtagonist
                                                : CGameObjectArray::INVALID_INDEX;

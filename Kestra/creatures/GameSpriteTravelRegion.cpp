@@ -113,7 +113,7 @@ SHORT CGameSprite::UseTravelRegion() {
     if (bEndGame) {
         // The game ends here: the host's or a single player's, which a
         // multiplayer client asks the host for.
-        const BOOL bClient = g_pKestraTalvik != nullptr && Network()->m_nServiceProvider.load() != 0 &&
+        const BOOL bClient = g_pKestraTalvik != nullptr && NetworkGame() &&
                              SessionGuest();
         if (bClient) {
             MessageLayer()->SendEndGameRequest();
@@ -137,7 +137,7 @@ SHORT CGameSprite::UseTravelRegion() {
     }
     // A multiplayer game waits while a player looks at his own character
     // (for the party) or a member trades.
-    const BOOL bMultiplayer = g_pKestraTalvik != nullptr && Network()->m_nServiceProvider.load() != 0;
+    const BOOL bMultiplayer = g_pKestraTalvik != nullptr && NetworkGame();
     if (bMultiplayer && ((bParty && pGame->GetMultiplayerSettings()->GetNumPlayersViewingOwnCharacter() > 0) ||
                          pGame->GetNumCharactersInStore() > 0)) {
         FeedBack(FEEDBACK_PLAYERS_BUSY, 0, 0, 0, -1, 0);

@@ -64,7 +64,7 @@ SHORT CGameSprite::LeaveForWorldMap() {
         ShowGatherText(pGame->m_strNoTravelPermission.szText);
         return ACTION_DONE;
     }
-    if (NetworkGame() && (pGame->GetMultiplayerSettings()->GetNumPlayersViewingOwnCharacter() > 0 ||
+    if (!PlaysAlone() && (pGame->GetMultiplayerSettings()->GetNumPlayersViewingOwnCharacter() > 0 ||
                           CGameSprite::GetInStoreCount() > 0)) {
         FeedBack(FEEDBACK_PLAYERS_BUSY, 0, 0, 0, -1, 0);
         return ACTION_DONE;

@@ -24,8 +24,16 @@ BOOL SessionGuest() { return SessionOpen() && !Network()->GetSessionHosting(); }
 
 BOOL DecidesHere() { return !SessionOpen() || Hosting(); }
 
-// The provider that plays on this machine alone is entry 0; -1 is none.
-BOOL NetworkGame() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider.load() > 0; }
+BOOL NetworkGame() { return Network() != nullptr && Network()->m_nServiceProvider.load() != 0; }
+
+BOOL PlaysAlone() { return Network() == nullptr || Network()->m_nServiceProvider.load() <= 0; }
+
+BOOL ProviderChosen() { return Network() != nullptr && Network()->m_nServiceProvider.load() != -1; }
+
+BOOL NetworkProviderType(int& nType) {
+    nType = CNetwork::PROVIDER_NONE;
+    return Network() != nullptr && Network()->GetServiceProviderType(Network()->m_nServiceProvider.load(), nType);
+}
 
 CGameObject* ShareGameObject(LONG nId, BYTE nHow, BYTE nThread) {
     CVntGame* pGame = Game();

@@ -37,9 +37,19 @@ BOOL SessionGuest();
 // Whether this machine decides what happens in the world: the host of a
 // session, or any game without one.
 BOOL DecidesHere();
-// Whether a network provider is chosen, rather than none or the one that
-// plays on this machine alone.
+// The questions about the chosen network provider (entry 0 plays on this
+// machine alone, -1 is none chosen yet), each answered as its callers ask:
+// a network game is any index but 0, so also while none is chosen; false
+// without an application.
 BOOL NetworkGame();
+// No provider chosen, or the one that plays on this machine alone; true
+// without an application.
+BOOL PlaysAlone();
+// Whether any provider is chosen, the one that plays alone included.
+BOOL ProviderChosen();
+// The chosen provider's type (CNetwork::PROVIDER_*) in nType; FALSE while
+// none is chosen or without an application.
+BOOL NetworkProviderType(int& nType);
 // The running game's object nId with shared access on registry thread
 // nThread, asked for as CGameObjectArray::Share's nHow says; null without a
 // game. Each object had is given back with ReleaseGameObject.

@@ -100,7 +100,7 @@ void CSavePictures::Capture(CVntGame& cGame) {
     }
     const CString sRootFolder = cGame.GetSaveFolder();
     CString sFolder = sRootFolder + STAGING_FOLDER;
-    if (Network()->m_nServiceProvider > 0) {
+    if (!PlaysAlone()) {
         sFolder = cGame.GetSaveGameFolder();
     } else if (g_pKestraTalvik->cVideo.m_b3dAccelerated) {
         if (cGame.m_bCaptureIntoSave) {

@@ -123,7 +123,7 @@ void CSessionAreaMove::AutoSave(CVntGame* pGame) {
     g_sCurrentSaveName = AUTO_SAVE_NAME;
     // Without a real connection the save's picture is taken as a single
     // player's is: before the save in software drawing, after it with 3D.
-    const BOOL bNoConnection = Network()->m_nServiceProvider <= 0;
+    const BOOL bNoConnection = PlaysAlone();
     if (bNoConnection) {
         CSavePictures::Request(*pGame);
         pGame->m_bSaveImagesPrepared = TRUE;
@@ -142,7 +142,7 @@ void CSessionAreaMove::ServeAreaRequests() {
     CKestraMessage* pLayer = MessageLayer();
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
     int nPlayers = ConnectedPlayers();
-    if (SessionOpen() && NetworkGame()) {
+    if (SessionOpen() && !PlaysAlone()) {
         cBar.m_bStatusFlag = 1;
         cBar.m_nStatusValue = STRREF_WAITING_FOR_PLAYERS;
     }

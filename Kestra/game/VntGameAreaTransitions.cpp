@@ -144,7 +144,7 @@ void CVntGame::MultiplayerMovePartyToArea(LONG nLeaderId, LONG nTriggerId, const
     CAreaMoveSteps::Begin(FALSE);
     const BOOL bHost = Hosting();
     CNetwork* pNet = Network();
-    const BOOL bNullProvider = pNet->m_nServiceProvider == 0;
+    const BOOL bNullProvider = !NetworkGame();
     if (bHost) {
         CSessionAreaMove::AutoSave(this);
         MessageLayer()->SendAreaTransition(nLeaderId, nTriggerId, sArea);

@@ -217,7 +217,7 @@ BOOL CVntGame::SwapItemContainer(LONG nContainerId, SHORT nSlot, CItem** ppCurso
         // would also end an item that an earlier message of the tick puts
         // there). A slot past the end is made and told as before.
         const BOOL bSinglePlay =
-            !SessionOpen() || Network()->m_nServiceProvider.load() == 0;
+            !SessionOpen() || !NetworkGame();
         if (nSlot != CGameContainer::SLOT_APPEND && (bSlotHeld || !bSinglePlay || !bInList)) {
             pContainer->SetItem(nSlot, nullptr);
         }

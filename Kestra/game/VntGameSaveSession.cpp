@@ -28,7 +28,7 @@ BOOL CVntGame::IsSessionSave() const {
     if (g_pKestraTalvik == nullptr || !SessionOpen()) return FALSE;
     // Single play runs in a session of the local provider, which nobody else
     // can join: there is no player to wait for.
-    if (Network()->m_nServiceProvider.load() <= 0) return FALSE;
+    if (PlaysAlone()) return FALSE;
     // Either party screen's start saves on every machine at once; it waits
     // for the players itself.
     for (int nScreen : {KESTRA_SCREEN_SINGLEPLAYER, KESTRA_SCREEN_MULTIPLAYER}) {
@@ -54,7 +54,7 @@ BOOL CVntGame::WaitForSessionSave(BOOL bProgress) {
     CScreenWorldDoor* pWorld = World();
     CKestraMessage* pLayer = MessageLayer();
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
-    const BOOL bNetwork = Network()->m_nServiceProvider != 0;
+    const BOOL bNetwork = NetworkGame();
     if (bNetwork) {
         cBar.m_nStatusValue = STRREF_WAITING_FOR_PLAYERS;
         cBar.m_bStatusFlag = 1;

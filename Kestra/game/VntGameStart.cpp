@@ -50,7 +50,7 @@ constexpr DWORD PROGRESS_PAUSE_MS = 25;
 void CVntGame::InitGame() {
     // Single play has every right; the host of a session leads it.
     CNetwork* pNetwork = Network();
-    if (pNetwork == nullptr || pNetwork->m_nServiceProvider == 0) {
+    if (pNetwork == nullptr || !NetworkGame()) {
         for (BYTE n : {1, 3, 2, 5, 6, 7, 4, 0}) m_defaultPermissions.SetPermission(n, TRUE);
     }
     if (pNetwork != nullptr && Hosting()) m_defaultPermissions.SetPermission(6, TRUE);

@@ -94,7 +94,7 @@ CGameSprite* DenySprite(CVntGame* pGame, LONG nId) {
 // The progress of a call that asks or sends for several slots.
 class CSlotProgress {
 public:
-    CSlotProgress(BOOL bProgress, LONG nStrRef) : m_bShow(bProgress && SessionOpen() && NetworkGame()), m_nStrRef(nStrRef) {}
+    CSlotProgress(BOOL bProgress, LONG nStrRef) : m_bShow(bProgress && SessionOpen() && !PlaysAlone()), m_nStrRef(nStrRef) {}
     void BeforeMessage() {
         if (!m_bShow || m_bShown || g_pKestraTalvik == nullptr) return;
         m_bShown = TRUE;

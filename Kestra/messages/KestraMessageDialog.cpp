@@ -219,7 +219,7 @@ BOOL CKestraMessage::ReleaseDialog() {
 }
 
 BOOL CKestraMessage::SendEmptyMessageToServer() {
-    if (DecidesHere() || !(SessionOpen() && NetworkGame())) return FALSE;
+    if (DecidesHere() || !(SessionOpen() && !PlaysAlone())) return FALSE;
     return SendToHost('Y', 'y', nullptr, 0);
 }
 

@@ -300,7 +300,7 @@ BOOL CKestraMessage::OnResourceReply(const BYTE* pPacket, DWORD nSize, BOOL bToT
 // Loading an area everywhere
 
 BOOL CKestraMessage::SendLoadResource(const CString& sName, LONG nType, LONG nValue) {
-    if (!(SessionOpen() && NetworkGame()) || g_pKestraTalvik == nullptr) return FALSE;
+    if (!(SessionOpen() && !PlaysAlone()) || g_pKestraTalvik == nullptr) return FALSE;
     // The game start hands every machine its areas itself.
     auto* pParty = dynamic_cast<CScreenPartyFormationDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER));
     if (pParty != nullptr && pParty->m_bStartingGame) return FALSE;

@@ -21,7 +21,7 @@
 BOOL CMessageHandler::MayRunMessages() {
     CVntGame* pGame = Game();
     CNetwork* pNet = Network();
-    return pGame == nullptr || !pGame->m_bHoldMessages || (pNet != nullptr && pNet->m_nServiceProvider == 0);
+    return pGame == nullptr || !pGame->m_bHoldMessages || (pNet != nullptr && !NetworkGame());
 }
 
 void CMessageHandler::ProcessMessages() {
@@ -178,7 +178,7 @@ void CMessageHandler::UpdateSession() {
             auto* pConnection = dynamic_cast<CScreenConnectionDoor*>(pScreen);
             if (pConnection != nullptr) {
                 g_pKestraTalvik->SwitchToScreen(pScreen);
-                if (pNet->m_nServiceProvider != 0) pConnection->ShowSessionEndMessage();
+                if (NetworkGame()) pConnection->ShowSessionEndMessage();
             }
             // The session has ended by the time this step sees it: the host
             // saves when it hosted the session that closed, and not when the

@@ -165,7 +165,7 @@ void CMultiplayerSettings::InitializeSettings() {
     CSingleLock lock(&m_csSettings, TRUE);
     CNetwork* pNet = Network();
     // The no-connection entry plays alone: every slot leads.
-    BOOL bNoConnection = pNet != nullptr && pNet->m_nServiceProvider == 0;
+    BOOL bNoConnection = pNet != nullptr && !NetworkGame();
     for (int n = 0; n < MAX_PLAYERS; n++) {
         for (int i = 0; i < CGamePermission::TOTAL_PERMISSIONS; i++) {
             BYTE bValue = (i == CGamePermission::LEADER && n != 0 && !bNoConnection) ? 0 : 1;

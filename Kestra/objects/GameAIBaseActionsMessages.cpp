@@ -62,7 +62,7 @@ BOOL CGameAIBase::ExecuteMessageAction(SHORT nId, SHORT& nStatus) {
         case 241:
             pTarget = GetTargetShare(TYPE_SPRITE);
             if (pTarget != nullptr) {
-                if (NetworkGame()) {
+                if (!PlaysAlone()) {
                     MessagePosting::Post(new CMessageFloatingText(pTarget->GetId(), m_id, nParam1));
                 } else {
                     pTarget->DisplayText(nParam1, TEXT_TIME, TEXT_FADE);

@@ -52,7 +52,7 @@ void ScriptHideInterface(bool bHide) {
         pWorld->UnhideInterface();
         pWorld->m_nScriptHideCount--;
     }
-    if (Hosting() && NetworkGame()) {
+    if (Hosting() && !PlaysAlone()) {
         g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageHideInterface(0, 0, bHide), 0);
     }
 }

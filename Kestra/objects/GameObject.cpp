@@ -202,7 +202,7 @@ void CGameObject::DisplayText(LONG strRef, BYTE nTimeFactor, BYTE nFade) {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CNetwork& cNetwork = *Network();
-    if (cNetwork.m_nServiceProvider.load() != -1 && !Hosting()) SleepEx(25, FALSE);
+    if (ProviderChosen() && !Hosting()) SleepEx(25, FALSE);
     if (strRef == 0) {
         m_textObjectId = 0;
         return;

@@ -34,7 +34,7 @@ DWORD Now() {
 BOOL SpawnsHere() {
     if (g_pKestraTalvik == nullptr) return FALSE;
     CNetwork& cNetwork = *Network();
-    return cNetwork.m_nServiceProvider.load() <= 0 || Hosting();
+    return PlaysAlone() || Hosting();
 }
 
 // The script slots that the seven script keys fill, in key order.

@@ -241,7 +241,7 @@ void CKestraProjector::StartMovie(const CString& sFullName, BOOL bPrompt) {
 // Activation
 
 void CKestraProjector::OnActivated() {
-    if (Hosting() && NetworkGame() && CScreenWorld::Get() != nullptr) CScreenWorld::Get()->TogglePauseGame(0, 1, 0);
+    if (Hosting() && !PlaysAlone() && CScreenWorld::Get() != nullptr) CScreenWorld::Get()->TogglePauseGame(0, 1, 0);
     if (g_pMovieSubtitles != nullptr) g_pMovieSubtitles->Reset();
     if (m_pVideo != nullptr && m_pVideo->Is3dAccelerated()) {
         OnActivated3d();
@@ -334,7 +334,7 @@ void CKestraProjector::SetUpPlayer(BOOL b3d) {
 }
 
 void CKestraProjector::OnDeactivated() {
-    if (Hosting() && NetworkGame() && CScreenWorld::Get() != nullptr) CScreenWorld::Get()->TogglePauseGame(0, 1, 0);
+    if (Hosting() && !PlaysAlone() && CScreenWorld::Get() != nullptr) CScreenWorld::Get()->TogglePauseGame(0, 1, 0);
     // Only what the activation took is given back: an override movie holds
     // no archive.
     if (m_bArchiveHeld && g_pTalvik != nullptr) g_pTalvik->cDimm.ReleaseArchiveFile(m_nResID);
@@ -378,8 +378,7 @@ void CKestraProjector::RenderScreen() {
     if (m_pTalvik == nullptr) return;
     CScreenLock lock(m_pTalvik);
     if (m_pTalvik->GetActiveScreen() != this || m_bDone) return;
-    int nProvider = m_pTalvik->cNetwork.m_nServiceProvider;
-    BOOL bNoNetwork = nProvider == 0 || nProvider == -1;
+    BOOL bNoNetwork = PlaysAlone();
     BOOL bForced =
         (g_bMovieFromList && m_bSkipRequested) || (bNoNetwork && m_bSkipRequested && (m_bSkipAllowed || m_bSkippable));
     int nStep = MVE_ERROR_NOT_PREPARED;
@@ -403,7 +402,7 @@ void CKestraProjector::UpdateScreen() {
     m_bDone = FALSE;
     if (SessionGuest() && g_pKestraTalvik != nullptr) {
         MessageLayer()->SendSynchronizationSignal('S', '1');
-    } else if (Hosting() && NetworkGame() && Game() != nullptr &&
+    } else if (Hosting() && !PlaysAlone() && Game() != nullptr &&
                CScreenWorld::Get() != nullptr) {
         Game()->GetMultiplayerSettings()->SetListenToJoinRequests(CScreenWorld::Get()->m_bSavedListenFlag,
                                                                                             TRUE);

@@ -200,7 +200,7 @@ static CKestraScreen* SideBarScreen(int nButton) {
     if (g_pKestraTalvik == nullptr) return nullptr;
     if (nButton >= 0 && nButton < 8) return static_cast<CKestraScreen*>(g_pKestraTalvik->GetScreen(s_aPlaces[nButton]));
     if (nButton == 8) {
-        BOOL bNoNetwork = Network()->m_nServiceProvider == 0;
+        BOOL bNoNetwork = !NetworkGame();
         return static_cast<CKestraScreen*>(g_pKestraTalvik->GetScreen(bNoNetwork ? KESTRA_SCREEN_SINGLEPLAYER : KESTRA_SCREEN_MULTIPLAYER));
     }
     return nullptr;
@@ -399,7 +399,7 @@ BOOL CKestraScreen::PauseOnFocusChange(BOOL bActivating, BYTE nHosts) {
     if ((g_pKestraTalvik->m_bAppActive != 0) != (bActivating != FALSE)) return FALSE;
     const CNetwork& cNetwork = *Network();
     if (!SessionOpen() || !Hosting()) return FALSE;
-    const BOOL bServed = nHosts == KESTRASCREEN_FOCUS_PAUSE_NETWORK ? cNetwork.m_nServiceProvider > 0
+    const BOOL bServed = nHosts == KESTRASCREEN_FOCUS_PAUSE_NETWORK ? !PlaysAlone()
                                                                     : cNetwork.m_idLocalPlayer != 0;
     CScreenWorld* pWorld = CScreenWorld::Get();
     if (!bServed || pWorld == nullptr) return FALSE;

@@ -347,7 +347,7 @@ void CScreenChapter::StopText(BOOL bSignal) {
     m_bTextRunning = FALSE;
 }
 
-BOOL CScreenChapter::IsReplayButtonEnabled() { return !(SessionOpen() && NetworkGame()); }
+BOOL CScreenChapter::IsReplayButtonEnabled() { return !(SessionOpen() && !PlaysAlone()); }
 
 void CScreenChapter::UpdateButtons() {
     if (m_pMainPanel == nullptr) return;
@@ -372,7 +372,7 @@ void CScreenChapter::OnDoneButtonClick() {
     CTalvikScreen* pWorld = CScreenWorld::Get();
     if (pWorld != nullptr && g_pKestraTalvik->GetActiveScreen() == this) SelectScreen(pWorld);
     if (Hosting()) {
-        if (NetworkGame()) MessageLayer()->SendChapterDone();
+        if (!PlaysAlone()) MessageLayer()->SendChapterDone();
         // The chapter closed the session to new players; it opens again.
         if (m_bTextScreenMarker && Game() != nullptr) {
             Game()->GetMultiplayerSettings()->SetListenToJoinRequests(m_bSavedListenToJoin, TRUE);

@@ -125,7 +125,7 @@ namespace {
 // status lines.
 CKestraScreen* PartyScreen() {
     if (g_pKestraTalvik == nullptr) return nullptr;
-    return CScreenPartyFormation::EnterFormation(Network()->m_nServiceProvider != 0);
+    return CScreenPartyFormation::EnterFormation(NetworkGame());
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ void CScreenLoad::LoadGame(int nSlot) {
     CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
     m_bLoadInProgress = 1;
     BOOL bLoaded = FALSE;
-    if (m_nLoadMode == MODE_SESSION_GAME && (Hosting() || !NetworkGame())) {
+    if (m_nLoadMode == MODE_SESSION_GAME && (Hosting() || PlaysAlone())) {
         pSettings->SaveCharacterControllers(cNetwork.GetLocalPlayerID());
         bLoaded = pGame->LoadGame(1, 0);
         pSettings->RestoreCharacterControllers();
@@ -189,7 +189,7 @@ void CScreenLoad::LoadGame(int nSlot) {
     }
     MessageLayer()->SendSettings(CString());
     pGame->LoadMultiplayerSettings();
-    if (CScreenPartyFormation* pParty = CScreenPartyFormation::EnterFormation(NetworkGame())) {
+    if (CScreenPartyFormation* pParty = CScreenPartyFormation::EnterFormation(!PlaysAlone())) {
         SelectScreen(pParty);
     }
 }
@@ -262,7 +262,7 @@ void CScreenLoad::OnCancelButtonClick() {
     LeaveToConnection();
     CScreenConnection* pConnection =
         static_cast<CScreenConnection*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
-    if (pConnection != nullptr && NetworkGame()) pConnection->ShowSessionEndMessage();
+    if (pConnection != nullptr && !PlaysAlone()) pConnection->ShowSessionEndMessage();
 }
 
 // ---------------------------------------------------------------------------

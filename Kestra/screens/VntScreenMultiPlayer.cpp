@@ -154,7 +154,7 @@ void CScreenMultiPlayer::UpdateScreen() {
                     if (pStart != nullptr) pStart->m_nMenuPage = 0;
                     CScreenConnection* pConnection = g_pKestraTalvik->GetScreenConnection();
                     SelectScreen(pConnection);
-                    if (cNetwork.m_nServiceProvider != 0 && pConnection != nullptr) {
+                    if (NetworkGame() && pConnection != nullptr) {
                         pConnection->ShowSessionEndMessage();
                     }
                     pGame->DestroyGame(TRUE, FALSE);

@@ -188,7 +188,7 @@ BOOL CScreenMultiPlayer::StartGameHost(DWORD nTarget) {
     CKestraMessage& cMessage = *MessageLayer();
     BYTE bListen = 0;
     const BOOL bSaved = EnterAndSaveStart(&bListen);
-    if (cNetwork.m_nServiceProvider != 0) {
+    if (NetworkGame()) {
         cBar.m_nStatusValue = 16617;
         cBar.m_bWaiting = 1;
     }
@@ -213,7 +213,7 @@ BOOL CScreenMultiPlayer::StartGameHost(DWORD nTarget) {
     cBar.m_nActionProgress = nTarget;
     // Every other player's load, with the seconds left counting down on
     // every machine and the silent players removed at the end.
-    if (bGameThere && cNetwork.m_nServiceProvider != 0) cMessage.TimedWaitForSynchronizationSignals('S', 'A');
+    if (bGameThere && NetworkGame()) cMessage.TimedWaitForSynchronizationSignals('S', 'A');
     g_pKestraTalvik->m_cProgressBar.m_bRemoteFlag = 0;
     cMessage.SendSynchronizationSignal('C', 'B');
     cSettings.SetListenToJoinRequests(bListen, FALSE);
@@ -247,7 +247,7 @@ BOOL CScreenMultiPlayer::StartGameClient(DWORD nTarget) {
         return FALSE;
     }
     cDimm.RestoreKeyTable();
-    if (cNetwork.m_nServiceProvider != 0) {
+    if (NetworkGame()) {
         cBar.m_nStatusValue = 16618;
         cBar.m_bWaiting = 1;
     }
@@ -302,7 +302,7 @@ void CScreenMultiPlayer::AbandonClientStart() {
 
 void CScreenMultiPlayer::OnGameStarted() {
     CNetwork& cNetwork = *Network();
-    if (Hosting() || cNetwork.m_nServiceProvider == 0) return;
+    if (Hosting() || !NetworkGame()) return;
     CVntGame* pGame = Game();
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
     for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {

@@ -239,7 +239,7 @@ void CScreenOptions::OnMenuButtonClick(DWORD nButton) {
                 ShowMessage(STATE_SAVE_REFUSED, CSCREENOPTIONS_PANEL_MESSAGE1, nReason, {STRREF_DONE});
                 break;
             }
-            if (!NetworkGame()) RequestSavePictures();
+            if (PlaysAlone()) RequestSavePictures();
             OpenSaveScreen(CScreenSave::MODE_SAVE);
             break;
         }
@@ -447,7 +447,7 @@ void CScreenOptions::OnErrorButtonClick(int nButton) {
             break;
         case STATE_QUIT_SAVE:
             if (nButton == 0) {
-                if (!NetworkGame()) RequestSavePictures();
+                if (PlaysAlone()) RequestSavePictures();
                 OpenSaveScreen(CScreenSave::MODE_SAVE_AND_QUIT);
             } else if (nButton == 1) {
                 QuitGame();
@@ -490,7 +490,7 @@ void CScreenOptions::QuitGame() {
     CNetwork& cNetwork = *Network();
     if (SessionOpen()) {
         auto* pConnection = static_cast<CScreenConnection*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
-        if (NetworkGame() && pConnection != nullptr) pConnection->ShowSessionEndMessage();
+        if (!PlaysAlone() && pConnection != nullptr) pConnection->ShowSessionEndMessage();
         cNetwork.CloseSession(TRUE);
         MessageLayer()->m_bSessionClosed = 0;
     }

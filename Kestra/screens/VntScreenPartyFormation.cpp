@@ -476,7 +476,7 @@ DWORD CScreenPartyFormation::BeginStart() {
 
     const CString sNoted = pGame->m_sSaveGame;
     pGame->m_sSaveGame = "default";
-    g_sCurrentSaveName = cNetwork.m_nServiceProvider == 0 ? sNoted : CString("default");
+    g_sCurrentSaveName = !NetworkGame() ? sNoted : CString("default");
     DWORD nTarget = CSCREENPARTY_START_WEIGHT + 2 * CSCREENPARTY_LOAD_WEIGHT;
     if (Hosting()) nTarget += CSCREENPARTY_LOAD_WEIGHT + CSCREENPARTY_START_WEIGHT;
     pGame->OpenSequenceProgress(9887, nTarget);
@@ -518,7 +518,7 @@ void CScreenPartyFormation::FinishStart(BOOL bGameThere) {
     if (!bGameThere && SessionOpen()) cNetwork.CloseSession(TRUE);
     if (SessionOpen()) {
         SelectScreen(CScreenWorld::Get());
-        if (cNetwork.m_nServiceProvider == 0) {
+        if (!NetworkGame()) {
             pGame->SelectAllCharacters(FALSE);
         } else {
             pGame->SelectCharacter(pGame->SelectProtagonist(), FALSE);
@@ -542,7 +542,7 @@ void CScreenPartyFormation::FinishStart(BOOL bGameThere) {
 }
 
 void CScreenPartyFormation::ShowStartFailure(CScreenConnection* pConnection) {
-    if (Network()->m_nServiceProvider != 0 && pConnection != nullptr) {
+    if (NetworkGame() && pConnection != nullptr) {
         pConnection->ShowSessionEndMessage();
     }
 }

@@ -98,7 +98,7 @@ BOOL CScreenSave::SaveGame(int nEntry, const CString& sName) {
         if (SessionOpen()) {
             CScreenConnection* pConnection =
                 static_cast<CScreenConnection*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
-            if (cNetwork.m_nServiceProvider > 0 && pConnection != nullptr) pConnection->ShowSessionEndMessage();
+            if (!PlaysAlone() && pConnection != nullptr) pConnection->ShowSessionEndMessage();
             cNetwork.CloseSession(TRUE);
             MessageLayer()->m_bSessionClosed = 0;
         }

@@ -369,7 +369,7 @@ BOOL CScreenStore::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
     }
     // Single play runs in a session of its own too: only a game over the
     // network has other players to chat with.
-    m_nButtonBar = (SessionOpen() && NetworkGame()) ? PANEL_BAR_CHAT : PANEL_BAR;
+    m_nButtonBar = (SessionOpen() && !PlaysAlone()) ? PANEL_BAR_CHAT : PANEL_BAR;
     if (CUIPanel* pBar = m_cUIManager.GetPanel(m_nButtonBar)) pBar->SetActive(TRUE);
     m_aServiceText.clear();
     return TRUE;

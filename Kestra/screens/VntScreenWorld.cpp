@@ -288,7 +288,7 @@ void CScreenWorld::CheckEndGame() {
         pConnection->SetPlayEnding();
     }
     if (SessionOpen()) {
-        if (SessionOpen() && NetworkGame() && pConnection != nullptr) pConnection->ShowSessionEndMessage();
+        if (SessionOpen() && !PlaysAlone() && pConnection != nullptr) pConnection->ShowSessionEndMessage();
         Network()->CloseSession(TRUE);
         // The session's duties must not end the game a second time.
         pLayer->m_bSessionClosed = 0;

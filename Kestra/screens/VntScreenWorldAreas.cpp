@@ -108,7 +108,7 @@ BOOL CScreenWorld::UnloadArea(CGameArea* pArea) {
         pArea->m_nToolTip = 0;
         pArea->OnDeactivation();
         CGameArea* pNext = nullptr;
-        if (!(SessionOpen() && NetworkGame())) {
+        if (!(SessionOpen() && !PlaysAlone())) {
             for (int nCharacter = 0; nCharacter < CVNTGAME_MAX_CHARACTERS && pNext == nullptr; nCharacter++) {
                 const LONG nId = pGame->GetCharacterSlot(nCharacter);
                 if (nId == CGameObjectArray::INVALID_INDEX) continue;

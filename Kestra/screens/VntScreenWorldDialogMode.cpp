@@ -120,7 +120,7 @@ void CScreenWorld::ShowDialogWindow() {
     ShowPanel(nDialogPanel, TRUE);
     CUIPanel* pDialogPanel = m_cUIManager.GetPanel(nDialogPanel);
     // Its size button takes no part while the conversation runs.
-    if (pDialogPanel != nullptr && !(SessionOpen() && NetworkGame())) {
+    if (pDialogPanel != nullptr && !(SessionOpen() && !PlaysAlone())) {
         if (CUIControlBase* pSize = pDialogPanel->GetControl(0)) pSize->SetActive(FALSE);
     }
     const DWORD nOldPanel = m_pActiveMessageDisplay != nullptr ? m_pActiveMessageDisplay->m_pPanel->m_nID
@@ -129,7 +129,7 @@ void CScreenWorld::ShowDialogWindow() {
         pDisplay->CopyFrom(m_pActiveMessageDisplay);
         m_pActiveMessageDisplay = pDisplay;
     }
-    if (SessionOpen() && NetworkGame()) m_pActiveChatDisplay = TextDisplay(m_cUIManager, nDialogPanel, 3);
+    if (SessionOpen() && !PlaysAlone()) m_pActiveChatDisplay = TextDisplay(m_cUIManager, nDialogPanel, 3);
     TransferTextDisplay(nOldPanel, nDialogPanel);
     SetPendingViewport(VIEWPORT_B.left, VIEWPORT_B.top, VIEWPORT_B.right, VIEWPORT_B.bottom, FALSE);
 }
@@ -159,7 +159,7 @@ void CScreenWorld::RestoreMessageWindow(BOOL bScrollToLast) {
             }
         }
     }
-    if (SessionOpen() && NetworkGame()) {
+    if (SessionOpen() && !PlaysAlone()) {
         ShowPanel(GetMediumMessagePanelId(), FALSE);
         ShowPanel(GetLargeMessagePanelId(), FALSE);
     }

@@ -131,7 +131,7 @@ void CScreenWorldMap::StartWorldMap(int nMode, int nExitDirection, BOOL bCanChoo
     if (pGame == nullptr) return;
     // The panel of this kind of game; a layout without it shows no map but
     // still lets the caller travel.
-    const BOOL bNetwork = (SessionOpen() && NetworkGame());
+    const BOOL bNetwork = (SessionOpen() && !PlaysAlone());
     CUIPanel* pOther = m_cUIManager.GetPanel(bNetwork ? PANEL_LOCAL : PANEL_NETWORK);
     if (pOther != nullptr) pOther->SetActive(FALSE);
     m_pMainPanel = m_cUIManager.GetPanel(bNetwork ? PANEL_NETWORK : PANEL_LOCAL);

@@ -29,7 +29,7 @@ BOOL CScreenWorld::PlayMovie(const CResRef& cName, BOOL bFollowUp) {
         if (!bSpecial) MessageLayer()->RequestMovie(cName);
         return FALSE;
     }
-    if (SessionOpen() && NetworkGame() && Hosting()) {
+    if (SessionOpen() && !PlaysAlone() && Hosting()) {
         StartMovieForAll(cName);
         return FALSE;
     }

@@ -47,7 +47,7 @@ BOOL CScreenWorld::TogglePauseGame(char bPlayerRequest, char bSendToPeers, LONG 
     CKestraMessage* pLayer = MessageLayer();
     const BOOL bSession = SessionOpen();
     const BOOL bHost = Hosting();
-    const BOOL bNetwork = (SessionOpen() && NetworkGame());
+    const BOOL bNetwork = (SessionOpen() && !PlaysAlone());
     m_sLastPauseNotice.Empty();
 
     if (bSession && !bHost && bSendToPeers) {

@@ -67,7 +67,7 @@ BOOL CScreenWorld::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
     CNetwork& cNetwork = *Network();
     const BOOL bSession = SessionOpen();
     const BOOL bHost = bSession && Hosting();
-    m_bStoreShared = bSession && cNetwork.m_nServiceProvider > 0;
+    m_bStoreShared = bSession && !PlaysAlone();
     // Only the store's kind is wanted here: the store screen reads it again.
     CStore cKind(cStore);
     if (cKind.GetType() == CStore::TYPE_BAG) m_bStoreShared = FALSE;
