@@ -67,8 +67,7 @@ void CLUAConsole::DisplayText(const CString& sText) {
 
 BOOL CLUAConsole::MayChangeGame() {
     if (g_pKestraTalvik == nullptr || Game() == nullptr) return FALSE;
-    const CNetwork& n = *Network();
-    if (!n.m_bSessionOpen || n.m_bSessionHosting) return TRUE;
+    if (DecidesHere()) return TRUE;
     CLUAConsole().DisplayText(CONSOLE_REFUSAL_TEXT);
     return FALSE;
 }

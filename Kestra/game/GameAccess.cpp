@@ -22,6 +22,8 @@ BOOL Hosting() { return SessionOpen() && Network()->GetSessionHosting(); }
 
 BOOL SessionGuest() { return SessionOpen() && !Network()->GetSessionHosting(); }
 
+BOOL SessionConnected() { return SessionOpen() && Network()->m_bConnected; }
+
 BOOL DecidesHere() { return !SessionOpen() || Hosting(); }
 
 BOOL NetworkGame() { return Network() != nullptr && Network()->m_nServiceProvider.load() != 0; }

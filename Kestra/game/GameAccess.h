@@ -34,6 +34,8 @@ BOOL SessionOpen();
 BOOL Hosting();
 // Whether this machine is a guest in another machine's open session.
 BOOL SessionGuest();
+// Whether the open session's connection is established.
+BOOL SessionConnected();
 // Whether this machine decides what happens in the world: the host of a
 // session, or any game without one.
 BOOL DecidesHere();

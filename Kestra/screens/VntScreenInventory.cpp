@@ -26,12 +26,6 @@ namespace {
 // The game's pointer number while the screen carries items.
 constexpr BYTE CURSOR_ITEMS = 4;
 
-// A session with a connection, and whether this machine is its host.
-BOOL SessionConnected() {
-    return SessionOpen() &&
-           Network()->m_bConnected;
-}
-
 }  // namespace
 
 CScreenInventory::CScreenInventory()

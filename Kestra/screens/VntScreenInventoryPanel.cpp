@@ -139,7 +139,7 @@ void CScreenInventory::UpdateMainPanel(BOOL bClearMessage) {
     ReleaseViewed(nId);
     const BOOL bEnable = nHitPoints > 0 && m_bHandleItems;
     if (pPanel->m_bEnabled != bEnable || pPanel->m_bActive != bEnable) pPanel->SetEnabled(bEnable);
-    if (nHitPoints <= 0 && SessionOpen() && Network()->m_bConnected) {
+    if (nHitPoints <= 0 && SessionConnected()) {
         CScreenWorld* pWorld = CScreenWorld::Get();
         if (pWorld != nullptr && g_pKestraTalvik->GetActiveScreen() != pWorld) SelectScreen(pWorld);
     }
