@@ -147,8 +147,6 @@ BOOL CGameAIBase::CanSeeInvisible() { return TRUE; }
 
 // ---- Registry ----
 
-CGameObject* CGameAIBase::ShareObject(LONG nId) { return ShareGameObject(nId); }
-
 void CGameAIBase::ReleaseObject(LONG nId) { ReleaseGameObject(nId); }
 
 BOOL CGameAIBase::IsControlledHere() const {
