@@ -47,7 +47,7 @@ void CKestraTalvik::OnSwitchCD(BOOL bShow, BOOL bRedraw, int nDisc, const CStrin
 // old session goes now.
 void CKestraTalvik::OnSessionReset(CString& sText1, CString& sText2, CString& sText3) {
     int nType = CNetwork::PROVIDER_NONE;
-    if (Hosting() && cNetwork.GetServiceProviderType(cNetwork.m_nServiceProvider, nType) &&
+    if (Hosting() && NetworkProviderType(nType) &&
         nType == CNetwork::PROVIDER_TCPIP &&
         CGameSettings(GetIniFileName()).ReadRawInt(SETTING_MATCHMAKER_ENABLED) != 0) {
         cMatchmakingClient.Start();
@@ -157,7 +157,7 @@ WORD CKestraTalvik::GetMultiplayerPort() {
 
 void CKestraTalvik::ClearChat() {
     m_cKestraMessage.m_cChatBuffer.Clear();
-    CScreenWorld* pWorld = static_cast<CScreenWorld*>(GetScreenWorld());
+    CScreenWorld* pWorld = CScreenWorld::Get();
     if (pWorld != nullptr) pWorld->m_nChatMessageCount = 0;
     CScreenMultiPlayer* pMulti = static_cast<CScreenMultiPlayer*>(m_pScreens[KESTRA_SCREEN_MULTIPLAYER]);
     if (pMulti != nullptr) pMulti->ClearChat();

@@ -96,8 +96,6 @@ public:
     CKestraMessage& operator=(const CKestraMessage&) = delete;
 
     // ---- The session as the layer sees it ----
-    // Null while there is no application.
-    static CNetwork* GetNetwork();
     // The host's slot, -1 when none is known.
     static int GetHostSlot();
     static DWORD GetHostId();

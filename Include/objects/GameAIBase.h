@@ -509,9 +509,7 @@ protected:
     void RouteSpellEffect(CGameEffect* pEffect, CProjectile* pProjectile, CGameObject* pTarget, const CResRef& cSpell);
     // Spawning's shared steps from the point on.
     SHORT SpawnCreature(const POINT& pt, BOOL bSearchOpen);
-    // A share of an object that is refused when a concurrent holder has it
-    // is asked again; null when the object is gone.
-    static CGameObject* ShareObject(LONG nId);
+    // Gives back an object had through ShareGameObject.
     static void ReleaseObject(LONG nId);
 
 private:

@@ -117,8 +117,9 @@ public:
     BYTE GetDenyWaiting(LONG index, BYTE threadNum, CGameObject** ptr);
     BYTE DeleteWaiting(LONG index, BYTE threadNum, CGameObject** ptr);
     // How Share asks: SHARE_WAIT asks again while another holder has the
-    // object (else it gives up at once); SHARE_CREATURE takes only a
+    // object, SHARE_ONCE gives up at once; SHARE_CREATURE takes only a
     // creature and gives anything else straight back.
+    static constexpr BYTE SHARE_ONCE = 0x00;
     static constexpr BYTE SHARE_WAIT = 0x01;
     static constexpr BYTE SHARE_CREATURE = 0x02;
     // The object with shared access as nHow asks; null for INVALID_INDEX and

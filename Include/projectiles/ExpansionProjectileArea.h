@@ -126,12 +126,9 @@ protected:
     // The casting level the last (or first) payload effect was cast at;
     // -1 without a payload.
     LONG PayloadLevel(BOOL bFirst) const;
-    static CGameObject* Share(LONG nId) { return ShareObject(nId); }
     static void Release(LONG nId) { ReleaseObject(nId); }
 
 public:
-    // Takes an object shared without retry; null when it cannot be had.
-    static CGameObject* ShareObject(LONG nId);
     static void ReleaseObject(LONG nId);
 };
 

@@ -3,9 +3,9 @@
 // panels, the requests kept for a free host, area unloading and the store
 // hand-over, under the world screen's own names. CScreenWorld
 // (Kestra/screens/VntScreenWorld.h) derives from it and overrides every
-// method; CKestraTalvik::GetScreenWorld answers it. What the world screen
-// shares with every screen is reached as CKestraScreenDoor through
-// CKestraTalvik::GetScreen(KESTRA_SCREEN_WORLD).
+// method; World() (Kestra/game/GameAccess.h) answers it. What the world
+// screen shares with every screen is reached as CKestraScreenDoor through
+// WorldScreen() beside it.
 #pragma once
 
 #include "AfxString.h"

@@ -37,7 +37,7 @@ const DWORD RESORT_TICKS = 5;
 class CWorldAreaLock {
 public:
     CWorldAreaLock() : m_pLock(nullptr) {
-        CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+        CScreenWorldDoor* pWorld = World();
         if (pWorld != nullptr) {
             m_pLock = &pWorld->m_critSectArea;
             m_pLock->Lock();

@@ -51,12 +51,12 @@ int CurrentCursor() {
 }
 
 BOOL IsShiftDown() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     return pWorld != nullptr && pWorld->m_bShiftDown;
 }
 
 BOOL IsCtrlDown() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     return pWorld != nullptr && pWorld->m_bCtrlDown;
 }
 

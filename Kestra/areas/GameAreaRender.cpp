@@ -41,7 +41,7 @@ const LONG TRANSITION_ACTIVATION = 5;
 const int RENDER_PICTURE = 2;
 
 BOOL IsWorldPaused() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     return pWorld != nullptr && pWorld->m_bPaused;
 }
 

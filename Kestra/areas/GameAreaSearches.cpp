@@ -490,7 +490,7 @@ void CGameArea::SendTriggerToAll(const CGameEffect* pEffect, BOOL bLeaveOutParty
     if (pGame == nullptr || g_pKestraTalvik == nullptr || pEffect == nullptr) return;
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
     const BOOL bSession = SessionOpen();
-    const DWORD nLocalPlayer = g_pKestraTalvik->cNetwork.m_idLocalPlayer.load();
+    const DWORD nLocalPlayer = Network()->m_idLocalPlayer.load();
     CPtrList& lFront = m_lVertSort[CGameObject::LIST_FRONT];
     POSITION pos = lFront.GetHeadPosition();
     while (pos != nullptr) {

@@ -50,8 +50,8 @@ void ShowCursor(int nCursor) {
 }
 
 BOOL IsWorldScreenActive() {
-    return g_pKestraTalvik != nullptr && g_pKestraTalvik->GetScreenWorld() != nullptr &&
-           g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD);
+    return g_pKestraTalvik != nullptr && World() != nullptr &&
+           g_pKestraTalvik->GetActiveScreen() == WorldScreen();
 }
 
 BOOL IsActiveScreen(int nScreen) {
@@ -452,7 +452,7 @@ void CGameArea::CompressTime(DWORD nTicks) {
     if (pGame == nullptr) return;
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
     const BOOL bSession = SessionOpen();
-    const DWORD nLocalPlayer = bSession ? g_pKestraTalvik->cNetwork.m_idLocalPlayer.load() : 0;
+    const DWORD nLocalPlayer = bSession ? Network()->m_idLocalPlayer.load() : 0;
     const BYTE aLists[] = {CGameObject::LIST_TEXT, CGameObject::LIST_FRONT, CGameObject::LIST_BACK};
     for (BYTE nList : aLists) {
         POSITION pos = m_lVertSort[nList].GetTailPosition();
@@ -497,7 +497,7 @@ BOOL CGameArea::CanSaveGame(LONG& strRef) {
 
 void CGameArea::DebugDump(const CString& sTitle, BYTE bEchoToScreen) {
     if (!bEchoToScreen || g_pKestraTalvik == nullptr) return;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return;
     auto line = [pWorld](const CString& s) { pWorld->DisplayText(CString(), s, -1, FALSE); };
     auto flag = [](BOOL b) { return b ? "TRUE" : "FALSE"; };

@@ -103,8 +103,8 @@ namespace {
 // switches the light after the movie, or the host's word does on a client).
 BOOL StartTwilightMovie(const char* szMovie, BOOL bAllowMovie) {
     if (!bAllowMovie || g_pKestraTalvik == nullptr) return FALSE;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
-    if (pWorld == nullptr || g_pKestraTalvik->GetActiveScreen() != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) return FALSE;
+    CScreenWorldDoor* pWorld = World();
+    if (pWorld == nullptr || g_pKestraTalvik->GetActiveScreen() != WorldScreen()) return FALSE;
     pWorld->PlayMovie(CResRef(szMovie), FALSE);
     return TRUE;
 }
@@ -130,16 +130,16 @@ BOOL HostWithLongNights() {
 
 void CVantorel::PlaySunriseOnce(BYTE nLevel) {
     if (nLevel < 128 || m_bMoviePlayed) return;
-    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->GetScreenWorld() != nullptr) {
-        g_pKestraTalvik->GetScreenWorld()->PlayMovie(CResRef("KFSUNRIS"), FALSE);
+    if (g_pKestraTalvik != nullptr && World() != nullptr) {
+        World()->PlayMovie(CResRef("KFSUNRIS"), FALSE);
     }
     m_bMoviePlayed = TRUE;
 }
 
 void CVantorel::PlaySunsetOnce(BYTE nLevel) {
     if (nLevel >= 128 || m_bMoviePlayed) return;
-    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->GetScreenWorld() != nullptr) {
-        g_pKestraTalvik->GetScreenWorld()->PlayMovie(CResRef("KFSUNSET"), FALSE);
+    if (g_pKestraTalvik != nullptr && World() != nullptr) {
+        World()->PlayMovie(CResRef("KFSUNSET"), FALSE);
     }
     m_bMoviePlayed = TRUE;
 }

@@ -237,8 +237,8 @@ BOOL CVantorel::CancelPrefetch(BYTE nVariant) {
 
 void CVantorel::PreloadTiles() {
     if (g_pKestraTalvik == nullptr) return;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    if (SessionOpen() && cNetwork.m_nServiceProvider.load() != 0) return;
+    CNetwork& cNetwork = *Network();
+    if (SessionOpen() && NetworkGame()) return;
     CVntGame* pGame = Game();
     const DWORD nTime = pGame != nullptr ? pGame->m_worldTime.m_gameTime % DAY_TICKS : PRELOAD_DAY_START;
     const BOOL bDay = nTime >= PRELOAD_DAY_START && nTime <= PRELOAD_DAY_END;

@@ -321,7 +321,7 @@ void CWeather::StartWeather(CGameArea* pArea, DWORD nTime, WORD nType) {
 
 void CWeather::TellPlayers() {
     if (SessionOpen() && DecidesHere()) {
-        g_pKestraTalvik->GetKestraMessage()->SendWeather(GetWeatherBits());
+        MessageLayer()->SendWeather(GetWeatherBits());
     }
 }
 

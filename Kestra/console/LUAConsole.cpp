@@ -42,8 +42,6 @@ constexpr LONG SEARCH_SQUARE_HEIGHT = 12;
 constexpr LONG CONSOLE_EFFECT_SPEED = 6;
 constexpr LONG CONSOLE_EFFECT_VALUE3 = 300;
 
-CScreenWorldDoor* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
-
 struct SSpellTable {
     const char* szPrefix;
     int nLevels;
@@ -69,8 +67,7 @@ void CLUAConsole::DisplayText(const CString& sText) {
 
 BOOL CLUAConsole::MayChangeGame() {
     if (g_pKestraTalvik == nullptr || Game() == nullptr) return FALSE;
-    const CNetwork& n = g_pKestraTalvik->cNetwork;
-    if (!n.m_bSessionOpen || n.m_bSessionHosting) return TRUE;
+    if (DecidesHere()) return TRUE;
     CLUAConsole().DisplayText(CONSOLE_REFUSAL_TEXT);
     return FALSE;
 }

@@ -176,7 +176,7 @@ POINT MotionStep(const POINT& ptFrom, const POINT& ptTo, LONG nScale) {
 
 void CGameSprite::ProcessAI() {
     CVntGame* pGame = Game();
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     const BOOL bSession = SessionOpen();
     BYTE* pFlags = &BaseStat(CGAMESPRITE_BASESTATS_FLAGS);
 
@@ -589,7 +589,7 @@ void CGameSprite::ProcessActionStep(BOOL bIdleSequence) {
     // A creature at work, that the player could have ordered, keeps the
     // party from sounding bored.
     if (CanAcceptOrders(FALSE) && m_currAction.m_nId != 0) {
-        if (CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr) {
+        if (CScreenWorldDoor* pWorld = World()) {
             pWorld->m_nIdleTicks = 0;
             pWorld->m_bIdleArmed = FALSE;
         }

@@ -60,7 +60,7 @@ BOOL IsNoDecode(SHORT nId) {
 
 void CGameSprite::CloseOwnContainerPanel() {
     CVntGame* pGame = Game();
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pGame == nullptr || pWorld == nullptr || pGame->m_idContainerOpener != m_id ||
         pWorld->GetBottomPanelId() != static_cast<LONG>(CScreenWorldDoor::PANEL_CONTAINER)) {
         return;

@@ -175,7 +175,7 @@ SHORT CGameSprite::TravelToArea() {
     const CString sPicture(m_currAction.m_sParam2);
     const SHORT nFacing = static_cast<SHORT>(m_currAction.m_nParam1 & 15);
     const BOOL bSession = SessionOpen();
-    CKestraMessage* pLayer = bSession ? g_pKestraTalvik->GetKestraMessage() : nullptr;
+    CKestraMessage* pLayer = bSession ? MessageLayer() : nullptr;
     // An area the host may not have loaded either is the host's to load: it
     // moves the creature on every machine, or lets this one go on.
     if (pLayer != nullptr && m_currAction.m_nParam2 == 0 && pGame->GetArea(cArea) == nullptr) {

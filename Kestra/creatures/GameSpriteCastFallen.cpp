@@ -98,7 +98,7 @@ void CGameSprite::CheckFallenStatus() {
     if (SessionOpen()) {
         for (int nSlot = 0; nSlot < PARTY_SLOTS; nSlot++) {
             if (pGame->GetCharacterSlot(nSlot) == m_id) {
-                g_pKestraTalvik->GetKestraMessage()->SendCharacterUpdates(FALSE, nSlot, FALSE);
+                MessageLayer()->SendCharacterUpdates(FALSE, nSlot, FALSE);
             }
         }
     }

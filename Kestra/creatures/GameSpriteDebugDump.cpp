@@ -6,6 +6,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "screens/ScreenWorldDoor.h"
 
 namespace {
@@ -30,7 +31,7 @@ const SWorn WORN_SLOTS[] = {{E::SLOT_ARMOR, "Armor"},         {E::SLOT_HELMET, "
 
 void CGameSprite::DebugDump(const CString& sMessage, BOOL bEchoToScreen) {
     if (!bEchoToScreen || g_pKestraTalvik == nullptr) return;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return;
     std::vector<CString> aLines;
     CString s;

@@ -110,12 +110,12 @@ void EndConcealmentToTalk(CGameSprite& cSelf) {
 // each partner told of the other.
 SHORT StartConversation(CGameSprite& cSelf, CGameSprite* pFirst, CGameSprite* pOwner, BOOL bCheckHostile,
                         CGameSprite& cPartner, BOOL bSecond) {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return CGameAIBase::ACTION_ERROR;
     const LONG nId = cSelf.GetId();
     if (SessionOpen()) {
         // A talk order is the party's (kind 1), any other a script's.
-        CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+        CKestraMessage* pLayer = MessageLayer();
         const BYTE nAnswer = pLayer->RequestDialogStart(bCheckHostile ? 1 : 0);
         if (nAnswer == DIALOG_WAITING) {
             if (cSelf.m_nActionTicks < DIALOG_ANSWER_TIMEOUT_TICKS) return CGameAIBase::ACTION_NORMAL;

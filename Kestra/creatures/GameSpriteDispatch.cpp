@@ -23,6 +23,7 @@
 #include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
 #include "messages/MessageHandler.h"
+#include "script/ActionIds.h"
 
 namespace {
 
@@ -104,11 +105,11 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
     CGameObject* pTarget = nullptr;
     nStatus = ACTION_DONE;
     switch (nId) {
-        case 0:
+        case ActionId::NoAction:
             m_nIdleTicks++;
             break;
-        case 1:
-        case 36:
+        case ActionId::Approach:
+        case ActionId::CarryOn:
         case 127:
             break;
         case 6:
@@ -130,25 +131,25 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = TalkTo(static_cast<CGameSprite*>(pTarget));
             break;
-        case 137:
-        case 198:
+        case ActionId::StartDialogNow:
+        case ActionId::StartOwnDialogNow:
             pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = CreatureActionBodies::StartDialogNow(*this, pTarget);
             break;
-        case 138:
+        case ActionId::SetDialog:
             nStatus = CreatureActionBodies::SetDialog(*this);
             break;
-        case 168:
+        case ActionId::StartSecondDialog:
             pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = CreatureActionBodies::StartSecondDialog(*this, pTarget);
             break;
-        case 149:
+        case ActionId::EquipMostDamagingMelee:
             nStatus = EquipMostDamagingMelee();
             break;
-        case 174:
+        case ActionId::EquipRangedWeapon:
             nStatus = EquipRangedWeapon();
             break;
-        case 223:
+        case ActionId::DestroyAllItems:
             DestroyAllItems(*this);
             break;
         case 22:
@@ -158,8 +159,8 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             pTarget = GetTargetShare(0);
             nStatus = MoveToObject(pTarget);
             break;
-        case 23:
-        case 90:
+        case ActionId::WalkTo:
+        case ActionId::CombineVariablesLater:
         case 207:
         case 261:
             SetDestinationMarker(m_currAction, m_actionQueue.GetHeadPosition());
@@ -174,8 +175,8 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
         case 48:
             nStatus = JumpToActionPoint();
             break;
-        case 3:
-        case 98:
+        case ActionId::Strike:
+        case ActionId::FireSpellAt:
         case 105: {
             pTarget = GetTargetShare(TYPE_SPRITE);
             // A party member's attack order asks once more: the first
@@ -191,7 +192,7 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             pTarget = GetTargetShare(0);
             nStatus = UseItemAbilityOnObject(pTarget);
             break;
-        case 97:
+        case ActionId::ArriveAt:
             nStatus = UseItemAbilityOnPoint();
             break;
         case 29:
@@ -207,7 +208,7 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             SetDestinationMarker(m_currAction, m_actionQueue.GetHeadPosition());
             nStatus = ProtectPoint();
             break;
-        case 96:
+        case ActionId::Command:
             nStatus = Rest();
             break;
         case 10:
@@ -216,7 +217,7 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
         case 17:
             nStatus = AlertHearers();
             break;
-        case 94:
+        case ActionId::Escort:
             pTarget = GetTargetShare(0);
             nStatus = AttackEveryMatching(pTarget);
             break;
@@ -227,7 +228,7 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
         case 89:
             nStatus = MoveAlongQueuedPath();
             break;
-        case 85:
+        case ActionId::Tint:
         case 130:
             nStatus = Wander();
             break;
@@ -244,7 +245,7 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             pTarget = GetTargetShare(0);
             nStatus = MoveToFormationPosition(pTarget);
             break;
-        case 69: {
+        case ActionId::CreateItems: {
             // Only the debug switch lets the test routine run: it is not for
             // scripts, nor for actions another player inserts.
             CVntGame* pGame = Game();
@@ -325,8 +326,8 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             nStatus = SpendActionSpell();
             break;
         case 135:
-            if (g_pKestraTalvik != nullptr && g_pKestraTalvik->GetScreenWorld() != nullptr) {
-                g_pKestraTalvik->GetScreenWorld()->m_nViewFollowId = m_id;
+            if (g_pKestraTalvik != nullptr && World() != nullptr) {
+                World()->m_nViewFollowId = m_id;
             }
             break;
         case 142:
@@ -386,7 +387,7 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
         case 221:
         case 222:
             break;
-        case 231:
+        case ActionId::WaitBetween:
             m_currAction.m_nId = ACTION_PAUSE_SECONDS;
             m_currAction.m_nParam1 = RandomBetween(m_currAction.m_nParam1, m_currAction.m_nParam2);
             nStatus = PauseForSeconds();
@@ -415,7 +416,7 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             m_posRangeCentre = m_currAction.m_ptParam.x == 0 && m_currAction.m_ptParam.y == 0 ? m_pos
                                                                                             : m_currAction.m_ptParam;
             break;
-        case 277: {
+        case ActionId::TurnBy: {
             const long long nFacing = (static_cast<long long>(m_nDirectionWanted) + m_currAction.m_nParam1) % 16;
             SetDirection(static_cast<SHORT>((nFacing + 16) % 16));
             const BOOL bNowhere = m_pos.x == -1 && m_pos.y == -1 && m_pArea == nullptr;

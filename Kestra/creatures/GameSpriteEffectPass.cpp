@@ -272,7 +272,7 @@ LONG CGameSprite::RunSecondOfEffects() {
     // A member's portrait shows what the second changed, in the world
     // screen's portrait panel or the main panel of any other screen.
     if (bPartyMember && g_pKestraTalvik != nullptr) {
-        const BOOL bWorld = g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD);
+        const BOOL bWorld = g_pKestraTalvik->GetActiveScreen() == WorldScreen();
         pGame->UpdatePortrait(pGame->GetCharacterPortraitNum(m_id), bWorld ? PORTRAIT_PANEL : MAIN_PANEL);
     }
     return nResult;

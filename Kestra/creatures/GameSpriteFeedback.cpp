@@ -244,7 +244,7 @@ void CGameSprite::FeedBack(WORD nFeedbackId, SHORT nValue1, SHORT nValue2, SHORT
             if (g_pKestraTalvik == nullptr) return;
             CKestraScreenDoor* pActive = static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen());
             if (pActive != nullptr && pActive == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CREATE_CHAR)) return;
-            CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+            CScreenWorldDoor* pWorld = World();
             if (pWorld != nullptr) pWorld->DisplayTextColored(GetName(), sText, nNameColor, TEXT_COLOR, -1, FALSE);
             if (pActive != nullptr && pActive != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHARACTER)) {
                 pActive->PlayGuiSound(CResRef(SOUND_ABILITY));

@@ -21,7 +21,7 @@ BOOL CGameSprite::IsWithinGatherReach(const POINT& ptTo, const POINT& pt, long l
 }
 
 void CGameSprite::ShowGatherText(const CString& sText) {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld != nullptr) pWorld->DisplayText(CString(), sText, -1, FALSE);
 }
 

@@ -48,7 +48,7 @@ CSpriteLook CGameSprite::GetLook() const {
 }
 
 void CGameSprite::LogSettledLook() {
-    if (!(SessionOpen() && NetworkGame())) return;
+    if (!(SessionOpen() && !PlaysAlone())) return;
     const CSpriteLook cNow = GetLook();
     if (cNow != m_lookSeen) {
         m_lookSeen = cNow;

@@ -73,7 +73,7 @@ BOOL InIdList(CPtrList& l, LONG nId) {
 }
 
 BOOL ModifierHeld() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     return pWorld != nullptr && (pWorld->m_bCtrlDown || pWorld->m_bShiftDown);
 }
 

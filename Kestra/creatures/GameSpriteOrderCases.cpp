@@ -3,6 +3,7 @@
 // only for the length of its case.
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteActionBodies.h"
+#include "script/ActionIds.h"
 
 BOOL CGameSprite::ExecuteOrderCase(SHORT nId, SHORT& nStatus) {
     CGameObject* pTarget = nullptr;
@@ -26,7 +27,7 @@ BOOL CGameSprite::ExecuteOrderCase(SHORT nId, SHORT& nStatus) {
         case 24:
             nStatus = StopInPlace();
             break;
-        case 84:
+        case ActionId::SetTimerRange:
         case 206:
             nStatus = FaceDirection();
             break;
@@ -34,16 +35,16 @@ BOOL CGameSprite::ExecuteOrderCase(SHORT nId, SHORT& nStatus) {
             pTarget = GetTargetShare(0);
             nStatus = FaceTarget(pTarget);
             break;
-        case 99:
+        case ActionId::SwapVariables:
             nStatus = WaitForSignal();
             break;
-        case 88:
+        case ActionId::LinkAreas:
             nStatus = MoveToPointThenNotify();
             break;
         case 107:
             nStatus = MoveByOffset();
             break;
-        case 92:
+        case ActionId::HandOver:
             nStatus = SelectWeaponAbilityAction();
             break;
         case 124:
@@ -56,7 +57,7 @@ BOOL CGameSprite::ExecuteOrderCase(SHORT nId, SHORT& nStatus) {
         case 262:
             nStatus = ReturnToSavedLocation();
             break;
-        case 108:
+        case ActionId::SlipAway:
         case 176:
             nStatus = LeaveAreaOffScreen();
             break;
@@ -82,13 +83,13 @@ BOOL CGameSprite::ExecuteOrderCase(SHORT nId, SHORT& nStatus) {
             nStatus = MoveToArea(m_currAction.m_sParam1, m_currAction.m_ptParam,
                                  static_cast<SHORT>(m_currAction.m_nParam1 & 0xFFFF), 0);
             break;
-        case 110:
+        case ActionId::LeaveAreaFor:
             nStatus = TravelToArea();
             break;
         case 93:
             nStatus = UseTravelRegion();
             break;
-        case 19:
+        case ActionId::Enlist:
             nStatus = JoinParty();
             break;
         case 21:
@@ -119,7 +120,7 @@ BOOL CGameSprite::ExecuteOrderCase(SHORT nId, SHORT& nStatus) {
             nStatus = pTarget != nullptr ? static_cast<CGameSprite*>(pTarget)->DropInventoryItem(FALSE, CString())
                                          : ACTION_ERROR;
             break;
-        case 91:
+        case ActionId::StepToFacing:
             nStatus = LeaveForWorldMap();
             break;
         case 233:
@@ -131,7 +132,7 @@ BOOL CGameSprite::ExecuteOrderCase(SHORT nId, SHORT& nStatus) {
         case 236:
             nStatus = SaveCurrentLocation();
             break;
-        case 150:
+        case ActionId::OpenShop:
             pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = CreatureActionBodies::OpenStore(*this, pTarget);
             break;

@@ -48,7 +48,7 @@ constexpr DWORD ITEM_STAYS_WITH_PARTY = 0x1;
 constexpr char DEFAULT_JOIN_DIALOG[] = "multig";
 
 void SendPartyList() {
-    if (SessionOpen()) g_pKestraTalvik->GetKestraMessage()->RequestPartyReform();
+    if (SessionOpen()) MessageLayer()->RequestPartyReform();
 }
 
 void Retype(CGameSprite* p, BYTE nEA) {
@@ -239,7 +239,7 @@ SHORT CGameSprite::LeaveParty() {
     // protagonist's.
     CKestraScreenDoor* pScreen =
         g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
-    if (pScreen != nullptr && pScreen != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD) &&
+    if (pScreen != nullptr && pScreen != WorldScreen() &&
         pScreen->GetSelectedCharacter() == pGame->GetCharacterPortraitNum(m_id)) {
         pScreen->SelectCharacter(pGame->GetCharacterPortraitNum(nProtagonist));
     }

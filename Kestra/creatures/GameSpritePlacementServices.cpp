@@ -38,7 +38,7 @@ SHORT CGameSprite::SetDeactivated(BYTE nFlag) {
         nStored = 0;
         if (m_listType == LIST_FRONT && IsPresent() && IsAlive()) MarksIn();
     }
-    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider.load() > 0 && IsControlledHere()) {
+    if (g_pKestraTalvik != nullptr && !PlaysAlone() && IsControlledHere()) {
         MessagePosting::Post(new CMessageSetDeactivated(m_id, m_id, nFlag));
     }
     return ACTION_DONE;

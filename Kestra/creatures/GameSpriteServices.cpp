@@ -80,9 +80,9 @@ void CGameSprite::SetAutoPauseInfo(LONG nReason) {
         !ListHolds(pGame->m_lstFamiliars, m_id)) {
         return;
     }
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return;
-    if (!SessionOpen() && g_pKestraTalvik->GetActiveScreen() != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) return;
+    if (!SessionOpen() && g_pKestraTalvik->GetActiveScreen() != WorldScreen()) return;
     LONG nStrRef = PAUSE_TEXT_OTHER;
     for (const SPauseText& c : PAUSE_TEXTS) {
         if (c.nReason == nReason) nStrRef = c.nStrRef;

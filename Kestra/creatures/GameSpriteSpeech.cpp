@@ -94,6 +94,6 @@ void CGameSprite::DisplaySpeech(LONG nNameRef, LONG nTextRef, DWORD nNameColor, 
         cTlk.Fetch(static_cast<DWORD>(nNameRef), cName);
         sName = cName.szText;
     }
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld != nullptr) pWorld->DisplayTextColored(sName, cText.szText, nNameColor, nTextColor, -1, FALSE);
 }

@@ -109,13 +109,13 @@ SHORT CreatureActionBodies::OpenStore(CGameSprite& cActor, CGameObject* pTarget)
     }
     CVntGame* pGame = Game();
     if (pGame == nullptr) return CGameAIBase::ACTION_ERROR;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     const CResRef cStore(cActor.m_currAction.m_sParam1);
     // In a session the one who trades is the member who spoke in the last
     // conversation, whoever the script named: the action runs once the
     // conversation is over, when a fresh choice would fall on whichever
     // member this machine's player has selected.
-    const BOOL bSession = g_pKestraTalvik->cNetwork.m_nServiceProvider.load() != 0;
+    const BOOL bSession = NetworkGame();
     const LONG nCustomer = !bSession           ? pTarget->GetId()
                            : pWorld != nullptr ? pWorld->m_dialog.m_idProtagonist
                                                : CGameObjectArray::INVALID_INDEX;

@@ -420,7 +420,7 @@ SHORT CGameSprite::OpenContainer() {
     } else {
         pGame->m_idContainer = nId;
         pGame->m_idContainerOpener = m_id;
-        if (CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr) {
+        if (CScreenWorldDoor* pWorld = World()) {
             pWorld->OpenContainerPanel();
         }
     }

@@ -113,11 +113,11 @@ SHORT CGameSprite::UseTravelRegion() {
     if (bEndGame) {
         // The game ends here: the host's or a single player's, which a
         // multiplayer client asks the host for.
-        const BOOL bClient = g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider.load() != 0 &&
+        const BOOL bClient = g_pKestraTalvik != nullptr && NetworkGame() &&
                              SessionGuest();
         if (bClient) {
-            g_pKestraTalvik->GetKestraMessage()->SendEndGameRequest();
-        } else if (CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr) {
+            MessageLayer()->SendEndGameRequest();
+        } else if (CScreenWorldDoor* pWorld = World()) {
             g_bAlternateEnding = 1;
             pWorld->EndGame(FALSE);
         }
@@ -137,7 +137,7 @@ SHORT CGameSprite::UseTravelRegion() {
     }
     // A multiplayer game waits while a player looks at his own character
     // (for the party) or a member trades.
-    const BOOL bMultiplayer = g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider.load() != 0;
+    const BOOL bMultiplayer = g_pKestraTalvik != nullptr && NetworkGame();
     if (bMultiplayer && ((bParty && pGame->GetMultiplayerSettings()->GetNumPlayersViewingOwnCharacter() > 0) ||
                          pGame->GetNumCharactersInStore() > 0)) {
         FeedBack(FEEDBACK_PLAYERS_BUSY, 0, 0, 0, -1, 0);
@@ -205,7 +205,7 @@ SHORT CGameSprite::UseTravelRegion() {
     // In a session the host decides and moves the party on every machine
     // (the update thread's hold on the actor lets the move take it too).
     if (bSession && bParty) {
-        CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+        CKestraMessage* pLayer = MessageLayer();
         const BYTE nAnswer = pLayer->RequestAreaTransition(m_id, nRegionId, sArea);
         if (nAnswer == CKestraMessage::MOVE_WAITING) {
             if (m_nActionTicks < HOST_ANSWER_TIMEOUT_TICKS) return ACTION_NORMAL;

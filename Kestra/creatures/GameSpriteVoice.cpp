@@ -143,7 +143,7 @@ void CGameSprite::PlayVoiceToTarget(CGameSprite* pTarget) {
 // that a crowd of foes does not shout all at once.
 BOOL CGameSprite::TakeBattleCryTurn() {
     CVntGame* pGame = Game();
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld != nullptr && (pGame == nullptr || pGame->GetCharacterPortraitNum(GetId()) < 0)) {
         if (pWorld->m_nVoiceCooldown > 0) return FALSE;
         pWorld->m_nVoiceCooldown = CScreenWorldDoor::FOE_CRY_TICKS;
@@ -261,7 +261,7 @@ void CGameSprite::PlayVoice(BYTE nKind, BOOL bShowText, BOOL bSetSpeechTime, BOO
     }
     const BOOL bSubtitles = pGame == nullptr || pGame->m_cOptions.m_bSubtitles;
     if (!cLine.szText.IsEmpty() && bShowText && bSubtitles) {
-        if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) {
+        if (CScreenWorldDoor* pWorld = World()) {
             pWorld->DisplayTextColored(m_sName, cLine.szText, GetNameColor(), GetNameColor(), -1, FALSE);
         }
     }

@@ -41,7 +41,7 @@ void CGameSprite::PlayVoiceByIndex(LONG nEntry) {
         if (bPlayed) SetSpeechTime(cLine.cSound);
     }
     if (!cLine.szText.IsEmpty() && bShow) {
-        if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) {
+        if (CScreenWorldDoor* pWorld = World()) {
             pWorld->DisplayTextColored(m_sName, cLine.szText, GetNameColor(),
                                        bPartyCharacter ? COLOR_PARTY_TEXT : COLOR_OTHER_TEXT, -1, FALSE);
         }

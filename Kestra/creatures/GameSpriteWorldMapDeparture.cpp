@@ -64,7 +64,7 @@ SHORT CGameSprite::LeaveForWorldMap() {
         ShowGatherText(pGame->m_strNoTravelPermission.szText);
         return ACTION_DONE;
     }
-    if (NetworkGame() && (pGame->GetMultiplayerSettings()->GetNumPlayersViewingOwnCharacter() > 0 ||
+    if (!PlaysAlone() && (pGame->GetMultiplayerSettings()->GetNumPlayersViewingOwnCharacter() > 0 ||
                           CGameSprite::GetInStoreCount() > 0)) {
         FeedBack(FEEDBACK_PLAYERS_BUSY, 0, 0, 0, -1, 0);
         return ACTION_DONE;
@@ -134,14 +134,14 @@ SHORT CGameSprite::LeaveForWorldMap() {
     if (g_pKestraTalvik != nullptr) g_pKestraTalvik->cSoundMixer.StopMusic(FALSE);
     pGame->UnselectAll();
 
-    CKestraMessage* pMessages = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
+    CKestraMessage* pMessages = MessageLayer();
     if (bSession && pMessages != nullptr) {
         if (!Hosting()) {
             // The host opens the map for everybody.
             pMessages->RequestWorldMap(nEdge);
             return ACTION_DONE;
         }
-        pMessages->SendWorldMapScreenState(1, g_pKestraTalvik->cNetwork.GetLocalPlayerID(), nEdge);
+        pMessages->SendWorldMapScreenState(1, Network()->GetLocalPlayerID(), nEdge);
     }
     CKestraScreenDoor* pScreen =
         g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD_MAP) : nullptr;

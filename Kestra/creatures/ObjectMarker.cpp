@@ -62,7 +62,7 @@ BYTE CObjectMarker::GetLevel() {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return 5;
     if (pGame->m_bCutScene) return 1;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld != nullptr && pWorld->m_bPaused) return 5;
     const LONG n = pGame->m_cOptions.m_nGuiFeedbackLevel;
     return n >= 1 && n <= 5 ? static_cast<BYTE>(n) : 5;

@@ -47,8 +47,6 @@ constexpr DWORD PANEL_CONTINUE = 9;
 // Ticks of a session between two steps of the idle countdown.
 constexpr LONG IDLE_SESSION_TICKS = 10;
 
-CScreenWorldDoor* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
-
 using MessagePosting::Post;
 
 
@@ -175,7 +173,7 @@ BOOL CGameDialog::SetDialogSpeaker(const CResRef& cDialog, CGameSprite* pSpeaker
     m_idSpeaker = idSpeaker;
     RememberPartners(pSpeaker, m_idSpeaker, m_idProtagonist);
     if (pGame != nullptr) pGame->SetProtagonist(m_idProtagonist);
-    if (NetworkGame() && Hosting()) {
+    if (!PlaysAlone() && Hosting()) {
         Post(new CMessageSetProtagonist(m_idProtagonist, m_idProtagonist, m_idProtagonist));
     }
     Post(new CMessageLoadDialog(cDialog, m_idSpeaker, m_idProtagonist, m_idProtagonist));
@@ -252,7 +250,7 @@ void CGameDialogEntry::Display(CGameSprite* pSpeaker, DWORD rgbProtagonistColor)
     if (!sText.IsEmpty()) {
         // What the window shows, with the protagonist's tokens filled in.
         PlatformLog("Dialog: %s says \"%s\"", static_cast<LPCSTR>(pSpeaker->GetName()), static_cast<LPCSTR>(sText));
-        const BOOL bFirstFlag = !(NetworkGame() && !LocalControl());
+        const BOOL bFirstFlag = !(!PlaysAlone() && !LocalControl());
         Line(CString(), CString(), 0, 0, -1, bFirstFlag);
         Line(pSpeaker->GetName(), sText, pSpeaker->GetNameColor(), CGameDialog::COLOR_SPEECH, -1, FALSE);
         Line(CString(), CString(), 0, 0, -1, FALSE);

@@ -48,7 +48,7 @@ void NoteKillOfOthers(LONG nKiller, DWORD nExperience) {
     }
     const DWORD nController = static_cast<DWORD>(pKiller->m_remotePlayerID);
     pGame->m_cObjectArray.ReleaseShare(nKiller, CGameObjectArray::THREAD_ASYNCH);
-    if (nController != g_pKestraTalvik->cNetwork.m_idLocalPlayer.load()) {
+    if (nController != Network()->m_idLocalPlayer.load()) {
         CMessageAuthority::NoteReward(nController, nExperience);
     }
 }
@@ -211,7 +211,7 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
     pSprite->SetAutoPauseInfo(16);
     // Another member may say something about the loss.
     if (pGame != nullptr && pGame->GetCharacterPortraitNum(pSprite->GetId()) != -1 && g_pKestraTalvik != nullptr) {
-        if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) {
+        if (CScreenWorldDoor* pWorld = World()) {
             pWorld->QueuePartyReaction(CString(pSprite->m_scriptName,
                                                static_cast<int>(strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName)))));
         }

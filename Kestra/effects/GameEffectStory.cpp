@@ -78,7 +78,7 @@ BOOL CGameEffectTracking::ApplyEffect(CGameSprite* pSprite) {
     CGameArea* pShown = pGame->GetVisibleArea();
     const CResRef cArea = pShown != nullptr ? pShown->m_resRef : CResRef();
     const LONG nText = pGame->m_cRuleTables.GetTrackingText(*pSprite->GetAIType(), pSprite->m_derivedStats, cArea);
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld != nullptr) pWorld->DisplayText(pSprite->GetName(), EffectSupport::FetchText(nText), -1, 0);
     return TRUE;
 }

@@ -22,8 +22,6 @@ constexpr LONG CELL_WIDTH = 16;
 constexpr LONG CELL_HEIGHT = 12;
 constexpr LONG STRREF_LOADING_TITLE = 9891;
 
-CScreenWorldDoor* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
-
 }  // namespace
 
 void CAreaMoveSteps::Begin(BOOL bStopSong) {
@@ -32,9 +30,9 @@ void CAreaMoveSteps::Begin(BOOL bStopSong) {
     if (SessionOpen()) {
         CKestraScreenDoor* pActive = static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen());
         CKestraScreenDoor* pMap = static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MAP));
-        if (pWorld != nullptr && pActive != nullptr && pActive != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD) &&
+        if (pWorld != nullptr && pActive != nullptr && pActive != WorldScreen() &&
             (pActive == pMap || Hosting())) {
-            pActive->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+            pActive->SelectScreen(WorldScreen());
         }
     }
     if (bStopSong) g_pKestraTalvik->cSoundMixer.StartSong(-1, 3);

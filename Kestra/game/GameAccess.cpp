@@ -5,17 +5,37 @@
 
 CVntGame* Game() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetObjectGame() : nullptr; }
 
-BOOL SessionOpen() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.GetSessionOpen(); }
+CScreenWorldDoor* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
+
+CKestraScreenDoor* WorldScreen() {
+    return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD) : nullptr;
+}
+
+CNetwork* Network() { return g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr; }
+
+CKestraMessage* MessageLayer() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr; }
+
+BOOL SessionOpen() { return Network() != nullptr && Network()->GetSessionOpen(); }
 
 // Only an open session has a host.
-BOOL Hosting() { return SessionOpen() && g_pKestraTalvik->cNetwork.GetSessionHosting(); }
+BOOL Hosting() { return SessionOpen() && Network()->GetSessionHosting(); }
 
-BOOL SessionGuest() { return SessionOpen() && !g_pKestraTalvik->cNetwork.GetSessionHosting(); }
+BOOL SessionGuest() { return SessionOpen() && !Network()->GetSessionHosting(); }
+
+BOOL SessionConnected() { return SessionOpen() && Network()->m_bConnected; }
 
 BOOL DecidesHere() { return !SessionOpen() || Hosting(); }
 
-// The provider that plays on this machine alone is entry 0; -1 is none.
-BOOL NetworkGame() { return g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider.load() > 0; }
+BOOL NetworkGame() { return Network() != nullptr && Network()->m_nServiceProvider.load() != 0; }
+
+BOOL PlaysAlone() { return Network() == nullptr || Network()->m_nServiceProvider.load() <= 0; }
+
+BOOL ProviderChosen() { return Network() != nullptr && Network()->m_nServiceProvider.load() != -1; }
+
+BOOL NetworkProviderType(int& nType) {
+    nType = CNetwork::PROVIDER_NONE;
+    return Network() != nullptr && Network()->GetServiceProviderType(Network()->m_nServiceProvider.load(), nType);
+}
 
 CGameObject* ShareGameObject(LONG nId, BYTE nHow, BYTE nThread) {
     CVntGame* pGame = Game();

@@ -33,11 +33,11 @@ constexpr size_t MAX_SAVE_NAME = 64;
 // host's word, which comes back as a replay.
 BOOL ClientAsksHost() {
     if (DecidesHere()) return FALSE;
-    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    CKestraMessage* pLayer = MessageLayer();
     return pLayer == nullptr || !pLayer->m_bReplayingJournal;
 }
 
-CKestraMessage* HostLayer() { return Hosting() ? g_pKestraTalvik->GetKestraMessage() : nullptr; }
+CKestraMessage* HostLayer() { return Hosting() ? MessageLayer() : nullptr; }
 
 BYTE LocalMask() {
     CVntGame* pGame = Game();
@@ -157,7 +157,7 @@ void CGameJournal::AddEntry(LONG strText, WORD wType) {
 BOOL CGameJournal::AddEntryToChapter(LONG strText, LONG nChapter, DWORD nTime, WORD wType) {
     nChapter = ClampChapter(nChapter);
     if (ClientAsksHost()) {
-        g_pKestraTalvik->GetKestraMessage()->RequestJournalEntry(strText, nChapter, nTime);
+        MessageLayer()->RequestJournalEntry(strText, nChapter, nTime);
         return TRUE;
     }
     // The host tells everyone even of an entry it has: each skips it alike.
@@ -230,7 +230,7 @@ BOOL CGameJournal::InsertNote(const CString& sText, LONG nPosition, LONG nChapte
     nChapter = ClampChapter(nChapter);
     if (g_pKestraTalvik == nullptr) return TRUE;
     if (ClientAsksHost()) {
-        g_pKestraTalvik->GetKestraMessage()->RequestJournalNote(sText, nPosition, nChapter, nTime, bMask);
+        MessageLayer()->RequestJournalNote(sText, nPosition, nChapter, nTime, bMask);
         return TRUE;
     }
     if (CKestraMessage* pLayer = HostLayer()) pLayer->SendJournalNote(sText, nPosition, nChapter, nTime, bMask);
@@ -263,7 +263,7 @@ void CGameJournal::ChangeNote(LONG nPosition, const CString& sText) {
 void CGameJournal::ChangeNoteInChapter(LONG nPosition, const CString& sText, LONG nChapter, BYTE bMask) {
     nChapter = ClampChapter(nChapter);
     if (ClientAsksHost()) {
-        g_pKestraTalvik->GetKestraMessage()->RequestJournalNoteChange(nPosition, sText, nChapter, bMask);
+        MessageLayer()->RequestJournalNoteChange(nPosition, sText, nChapter, bMask);
         return;
     }
     if (CKestraMessage* pLayer = HostLayer()) pLayer->SendJournalNoteChange(nPosition, sText, nChapter, bMask);

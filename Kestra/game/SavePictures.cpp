@@ -8,6 +8,7 @@
 #include "areas/GameArea.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
 #include "video/TkVidMode.h"
@@ -99,7 +100,7 @@ void CSavePictures::Capture(CVntGame& cGame) {
     }
     const CString sRootFolder = cGame.GetSaveFolder();
     CString sFolder = sRootFolder + STAGING_FOLDER;
-    if (g_pKestraTalvik->cNetwork.m_nServiceProvider > 0) {
+    if (!PlaysAlone()) {
         sFolder = cGame.GetSaveGameFolder();
     } else if (g_pKestraTalvik->cVideo.m_b3dAccelerated) {
         if (cGame.m_bCaptureIntoSave) {

@@ -32,8 +32,6 @@ constexpr SHORT ACTION_TRAVEL_TO_AREA = 110;
 constexpr BYTE SUBTYPE_SPRITE_UPDATE = 57;
 const char AUTO_SAVE_NAME[] = "000000000-Auto-Save";
 
-CNetwork* Net() { return g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr; }
-CKestraMessage* Layer() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr; }
 
 void AskForFrame() {
     if (g_pKestraTalvik != nullptr) g_pKestraTalvik->m_bRenderRequested = TRUE;
@@ -50,13 +48,13 @@ void PollForMessages(ULONGLONG nSeen) { CKestraMessage::WaitOnePoll(nSeen); }
 
 void SendBar() {
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
-    Layer()->SendProgressBarStatus(static_cast<LONG>(cBar.m_nActionProgress.load()),
+    MessageLayer()->SendProgressBarStatus(static_cast<LONG>(cBar.m_nActionProgress.load()),
                                    static_cast<LONG>(cBar.m_nActionTarget.load()), cBar.m_bStatusFlag,
                                    cBar.m_nStatusValue, cBar.m_bRemoteFlag, cBar.m_nStatusCode);
 }
 
 int ConnectedPlayers() {
-    CNetwork* pNet = Net();
+    CNetwork* pNet = Network();
     int n = 0;
     for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) n += pNet->GetPlayerID(i) != 0 ? 1 : 0;
     return n;
@@ -64,7 +62,7 @@ int ConnectedPlayers() {
 
 // Every waiting message of the pair, from any player, handed to its handler.
 void ServeAll(BYTE nFirst, BYTE nSecond, BOOL (CKestraMessage::*pfnHandle)(SHORT, const BYTE*, DWORD)) {
-    CKestraMessage* pLayer = Layer();
+    CKestraMessage* pLayer = MessageLayer();
     SHORT nSlot = -1;
     DWORD nSize = 0;
     while (BYTE* p = pLayer->FetchMessageFromAnyPlayer(nFirst, nSecond, nSlot, nSize)) {
@@ -79,7 +77,7 @@ void ApplyProgressMessages() { ServeAll('B', 'S', &CKestraMessage::OnProgressBar
 // The other machines' news of where their characters went; news of other
 // areas is dropped, since it would place a character where the party is not.
 void ApplySpriteUpdates(const CString& sArea) {
-    CKestraMessage* pLayer = Layer();
+    CKestraMessage* pLayer = MessageLayer();
     SHORT nSlot = -1;
     DWORD nSize = 0;
     while (BYTE* p = pLayer->FetchMessageFromAnyPlayer(CMessage::MSG_TYPE_CMESSAGE, SUBTYPE_SPRITE_UPDATE, nSlot,
@@ -125,7 +123,7 @@ void CSessionAreaMove::AutoSave(CVntGame* pGame) {
     g_sCurrentSaveName = AUTO_SAVE_NAME;
     // Without a real connection the save's picture is taken as a single
     // player's is: before the save in software drawing, after it with 3D.
-    const BOOL bNoConnection = Net()->m_nServiceProvider <= 0;
+    const BOOL bNoConnection = PlaysAlone();
     if (bNoConnection) {
         CSavePictures::Request(*pGame);
         pGame->m_bSaveImagesPrepared = TRUE;
@@ -141,10 +139,10 @@ BYTE CSessionAreaMove::CloseJoining(CVntGame* pGame) {
 }
 
 void CSessionAreaMove::ServeAreaRequests() {
-    CKestraMessage* pLayer = Layer();
+    CKestraMessage* pLayer = MessageLayer();
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
     int nPlayers = ConnectedPlayers();
-    if (SessionOpen() && NetworkGame()) {
+    if (SessionOpen() && !PlaysAlone()) {
         cBar.m_bStatusFlag = 1;
         cBar.m_nStatusValue = STRREF_WAITING_FOR_PLAYERS;
     }
@@ -178,7 +176,7 @@ void CSessionAreaMove::FinishProgress(CVntGame* pGame) {
 }
 
 void CSessionAreaMove::BringStragglers(CVntGame* pGame, CGameArea* pDest, POINT ptEntry, BOOL bUnassignedOnly) {
-    CNetwork* pNet = Net();
+    CNetwork* pNet = Network();
     if (!Hosting() || pNet == nullptr) return;
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
     for (const SElsewhere& c : CharactersElsewhere(pGame, pDest)) {
@@ -198,8 +196,8 @@ void CSessionAreaMove::BringStragglers(CVntGame* pGame, CGameArea* pDest, POINT 
 
 void CSessionAreaMove::Synchronize(CVntGame* pGame, CGameArea* pDest, POINT ptEntry, BYTE bListen,
                                    BOOL bClientTimeout) {
-    CKestraMessage* pLayer = Layer();
-    CNetwork* pNet = Net();
+    CKestraMessage* pLayer = MessageLayer();
+    CNetwork* pNet = Network();
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
     const BOOL bParty = pDest != nullptr;
     const CString sDest = bParty ? pDest->m_resRef.GetResRefString() : CString();

@@ -68,7 +68,7 @@ void CTimerWorld::AdvanceToTime(DWORD nTimeOfDay) {
 
 void CTimerWorld::Jump(DWORD nTicks) {
     if (nTicks <= MIN_JUMP) return;
-    CKestraMessage* pLayer = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
+    CKestraMessage* pLayer = MessageLayer();
     // A client's clock follows the host's: it asks, and the host's answer
     // moves every clock at once.
     if (SessionGuest()) {
@@ -79,7 +79,7 @@ void CTimerWorld::Jump(DWORD nTicks) {
     if (pLayer != nullptr && Hosting()) pLayer->SendTimeChange(m_gameTime, 1);
     UpdateDayNightState();
     if (g_pKestraTalvik != nullptr) {
-        if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->m_nTimeJump += static_cast<LONG>(nTicks);
+        if (CScreenWorldDoor* pWorld = World()) pWorld->m_nTimeJump += static_cast<LONG>(nTicks);
     }
 }
 
@@ -106,7 +106,7 @@ void CTimerWorld::UpdateDayNightState() {
 
 void CTimerWorld::StartTime() {
     m_active = TRUE;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return;
     if (pWorld->m_nPauseUnhides > 0) {
         pWorld->m_nPauseUnhides--;
@@ -127,7 +127,7 @@ void CTimerWorld::StopTime() {
     if (m_active && m_gameTime > 0) m_gameTime--;
     m_active = FALSE;
     m_nLastLevel = 255;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld != nullptr && pWorld->IsInterfaceHidden()) {
         pWorld->m_nPauseUnhides++;
         pWorld->UnhideInterface();

@@ -138,7 +138,7 @@ BOOL CVntGame::IsInItemAbilTable(const CResRef& cItem) const {
 // goes before them, since it reaches both.
 CVntGame::~CVntGame() {
     if (m_bGameLoaded && SessionOpen()) {
-        g_pKestraTalvik->cNetwork.CloseSession(TRUE);
+        Network()->CloseSession(TRUE);
     }
     // The path-search thread reaches the areas' search maps, so it stops
     // before the game's areas go.
@@ -196,7 +196,7 @@ BOOL CVntGame::IsAreaId(LONG nId) const {
 // alone.
 BOOL CVntGame::CanEndGame() const {
     if (!m_bGameLoaded || g_pKestraTalvik == nullptr) return FALSE;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     return pWorld != nullptr && pWorld->m_bEndGame;
 }
 

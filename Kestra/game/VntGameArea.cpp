@@ -47,7 +47,7 @@ constexpr int REQUEST_LISTS = 3;
 CGameArea* AbandonClientAreaLoad(const CString& sName, BOOL bHideProgress) {
     PlatformLog("Area %s: the host's copy could not be fetched; the session is left", static_cast<LPCSTR>(sName));
     if (g_pKestraTalvik != nullptr) {
-        g_pKestraTalvik->cNetwork.CloseSession(TRUE);
+        Network()->CloseSession(TRUE);
         if (bHideProgress) g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
     }
     return nullptr;
@@ -74,7 +74,7 @@ void CVntGame::CheckAreaDisc(const CResRef& cName) {
 // the others start before this machine goes on.
 void CVntGame::AskPlayersToLoadArea(const CString& sName, BYTE nHint, BYTE bForceProgress, BYTE bInProgress) {
     if (g_pKestraTalvik == nullptr || !SessionOpen()) return;
-    CKestraMessage* pMessages = g_pKestraTalvik->GetKestraMessage();
+    CKestraMessage* pMessages = MessageLayer();
     const BOOL bLoadScreen = static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen()) ==
                              g_pKestraTalvik->GetScreen(KESTRA_SCREEN_LOAD);
     if (pMessages != nullptr && m_cMultiplayerSettings.m_bListenToJoinRequests && !bLoadScreen) {
@@ -86,7 +86,7 @@ void CVntGame::AskPlayersToLoadArea(const CString& sName, BYTE nHint, BYTE bForc
 
 LONG CVntGame::ChooseAreaId() const {
     LONG nId = -1;
-    CNetwork* pNet = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr;
+    CNetwork* pNet = Network();
     while (IsAreaId(nId) ||
            (pNet != nullptr && pNet->FindPlayerLocationByID(static_cast<DWORD>(nId), FALSE) != -1)) {
         nId--;
@@ -146,7 +146,7 @@ CGameArea* CVntGame::LoadArea(const CResRef& cNameIn, BYTE nHint, BYTE bForcePro
     // area file lists them, and the host's copy is the one it loaded, often
     // a saved one whose order differs from the original's.
     const BOOL bClient = SessionGuest();
-    CKestraMessage* pMessages = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
+    CKestraMessage* pMessages = MessageLayer();
     if (bClient && (pMessages == nullptr ||
                     !pMessages->DemandResourceFromServer(sName, CKestraMessage::RESOURCE_AREA, TRUE, FALSE, TRUE))) {
         return AbandonClientAreaLoad(sName, bOwnScreen);

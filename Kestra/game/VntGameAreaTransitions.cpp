@@ -37,8 +37,6 @@ constexpr BYTE HINT_PICTURE = CAreaMoveSteps::HINT_PICTURE;
 constexpr BYTE HINT_AT_RANDOM = 255;
 constexpr SHORT NO_DIRECTION = -1;
 
-CNetwork* Net() { return g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr; }
-CKestraMessage* Layer() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr; }
 
 CGameSprite* SpriteOf(CGameObject* p) {
     return p != nullptr && p->GetObjectType() == CGameObject::TYPE_SPRITE ? static_cast<CGameSprite*>(p) : nullptr;
@@ -75,7 +73,7 @@ void WriteDepartedArea(CGameArea* pFrom, BOOL& bWritten) {
     bWritten = TRUE;
     if (SessionGuest()) return;
     if ((pFrom->m_header.m_dwFlags & CGameArea::FLAG_CANNOT_SAVE) != 0 || pFrom->m_bWrittenBack) return;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld != nullptr) pWorld->WriteAreaBack(pFrom);
 }
 
@@ -87,10 +85,10 @@ void WriteDepartedArea(CGameArea* pFrom, BOOL& bWritten) {
 void CVntGame::MultiplayerMoveCharacterToArea(LONG nId, LONG x, LONG y, SHORT nFacing, const CString& sArea,
                                               const CString& sPicture) {
     if (CGameArea* pVisible = GetVisibleArea()) pVisible->SaveSongPosition();
-    if (Layer() == nullptr || !SessionOpen()) return;
+    if (MessageLayer() == nullptr || !SessionOpen()) return;
     CAreaMoveSteps::Begin(TRUE);
     const BOOL bHost = Hosting();
-    if (bHost) Layer()->SendAreaMove(nId, x, y, nFacing, sArea, sPicture);
+    if (bHost) MessageLayer()->SendAreaMove(nId, x, y, nFacing, sArea, sPicture);
 
     const BOOL bPicture = !sPicture.IsEmpty();
     CAreaMoveSteps::ChooseLoadingPicture(this, sPicture);
@@ -142,14 +140,14 @@ void CVntGame::MultiplayerMoveCharacterToArea(LONG nId, LONG x, LONG y, SHORT nF
 
 void CVntGame::MultiplayerMovePartyToArea(LONG nLeaderId, LONG nTriggerId, const CString& sArea) {
     if (CGameArea* pVisible = GetVisibleArea()) pVisible->SaveSongPosition();
-    if (Layer() == nullptr || !SessionOpen()) return;
+    if (MessageLayer() == nullptr || !SessionOpen()) return;
     CAreaMoveSteps::Begin(FALSE);
     const BOOL bHost = Hosting();
-    CNetwork* pNet = Net();
-    const BOOL bNullProvider = pNet->m_nServiceProvider == 0;
+    CNetwork* pNet = Network();
+    const BOOL bNullProvider = !NetworkGame();
     if (bHost) {
         CSessionAreaMove::AutoSave(this);
-        Layer()->SendAreaTransition(nLeaderId, nTriggerId, sArea);
+        MessageLayer()->SendAreaTransition(nLeaderId, nTriggerId, sArea);
     }
 
     CAreaMoveSteps::ChooseLoadingPicture(this, CString());
@@ -176,10 +174,10 @@ void CVntGame::MultiplayerMovePartyToArea(LONG nLeaderId, LONG nTriggerId, const
     if (bEndGame) {
         CAreaMoveSteps::HideProgress();
         if (!bHost && !bNullProvider) {
-            Layer()->SendEndGameRequest();
+            MessageLayer()->SendEndGameRequest();
         } else {
             g_bAlternateEnding = 1;
-            if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->EndGame(FALSE);
+            if (CScreenWorldDoor* pWorld = World()) pWorld->EndGame(FALSE);
         }
         return;
     }

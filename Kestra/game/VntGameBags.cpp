@@ -138,7 +138,7 @@ CStore* CVntGame::OpenBag(const CResRef& cBag, BOOL& bDemanded) {
         if (!g_pKestraTalvik->m_cKestraMessage.DemandResourceFromServer(cBag.GetResRefString(), CRES_TYPE_STO, TRUE,
                                                                        TRUE, TRUE)) {
             PlatformLog("Bag %s could not be fetched from the host", static_cast<LPCSTR>(cBag.GetResRefString()));
-            g_pKestraTalvik->cNetwork.CloseSession(TRUE);
+            Network()->CloseSession(TRUE);
             return nullptr;
         }
         // The host demanded its copy to answer the fetch.

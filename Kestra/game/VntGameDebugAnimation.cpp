@@ -6,6 +6,7 @@
 #include "creatures/GameSprite.h"
 #include "effects/EffectIdentity.h"
 #include "game/DebugAnimations.h"
+#include "game/GameAccess.h"
 #include "game/GameGroup.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
@@ -85,7 +86,7 @@ SHORT s_nListPosition = -1;
 constexpr SHORT FRAMES_PER_DIRECTION = 40;
 
 void Show(const CString& sText) {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld != nullptr) pWorld->DisplayText(CString(), sText, -1, FALSE);
 }
 

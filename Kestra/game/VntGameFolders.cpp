@@ -85,8 +85,8 @@ CStringList* CVntGame::GetCharacterFileList() { return ListFolder(m_sCharactersD
 CStringList* CVntGame::GetSoundSetList() { return ListFolder(m_sSoundsDir, s_soundSets); }
 
 void CVntGame::SetCharacterText(BYTE nSlot, CString sText) {
-    CKestraMessage* pMessage = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
-    CNetwork* pNetwork = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr;
+    CKestraMessage* pMessage = MessageLayer();
+    CNetwork* pNetwork = Network();
     if (pMessage != nullptr && pNetwork != nullptr && SessionOpen()) {
         if (Hosting()) {
             pMessage->SendCharacterText(nSlot, sText);

@@ -38,7 +38,7 @@ BOOL SwapOnController(BYTE nKind, LONG nObjectId, SHORT nSlot, CItem** ppCursor,
     CItem* pBack = pSent;
     LONG nValue = -1;
     const BYTE nMade =
-        g_pKestraTalvik->GetKestraMessage()->RequestItemSwap(nKind, nObjectId, nSlot, &pBack, &nValue, wCount);
+        MessageLayer()->RequestItemSwap(nKind, nObjectId, nSlot, &pBack, &nValue, wCount);
     if (pStrRef != nullptr) *pStrRef = nValue;
     if (nMade != 1) return FALSE;
     delete pSent;
@@ -217,7 +217,7 @@ BOOL CVntGame::SwapItemContainer(LONG nContainerId, SHORT nSlot, CItem** ppCurso
         // would also end an item that an earlier message of the tick puts
         // there). A slot past the end is made and told as before.
         const BOOL bSinglePlay =
-            !SessionOpen() || g_pKestraTalvik->cNetwork.m_nServiceProvider.load() == 0;
+            !SessionOpen() || !NetworkGame();
         if (nSlot != CGameContainer::SLOT_APPEND && (bSlotHeld || !bSinglePlay || !bInList)) {
             pContainer->SetItem(nSlot, nullptr);
         }

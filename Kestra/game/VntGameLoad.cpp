@@ -163,7 +163,7 @@ BOOL CVntGame::NewGame(BYTE bShowProgress, BYTE bInProgress) {
 // panels, hides the interface and presses toggles the save kept, which a
 // later fresh start of the panels would undo.
 void CVntGame::LoadWorldInterface() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld != nullptr) pWorld->LoadInterface();
 }
 

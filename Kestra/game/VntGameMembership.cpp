@@ -75,7 +75,7 @@ BOOL CVntGame::ApplyPartyMembership(const LONG aNewCharacterSlots[CVNTGAME_MAX_C
             aMembers.push_back(nNew);
         }
     }
-    CKestraMessage* pLayer = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
+    CKestraMessage* pLayer = MessageLayer();
     if (!bSound) {
         PeerLog("Party membership refused: a creature cannot be had or cannot take its place");
         // The host's own membership goes out again, so that the machine that

@@ -16,7 +16,7 @@ const char* IniFileName() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik-
 
 void CVntGame::LoadOptions() {
     CGameSettings cSettings(IniFileName());
-    LoadOptions(cSettings, Hosting(), g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr);
+    LoadOptions(cSettings, Hosting(), MessageLayer());
 }
 
 void CVntGame::SaveOptions() {

@@ -107,7 +107,7 @@ namespace {
 
 // The party member of the conversation the world screen runs, or -1.
 LONG DialogMember() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr || !pWorld->m_bInDialog) return CGameObjectArray::INVALID_INDEX;
     return pWorld->m_dialog.m_idProtagonist;
 }
@@ -201,7 +201,7 @@ void CVntGame::SetProtagonist(LONG nId) {
 }
 
 BYTE CVntGame::GetLocalCharacterMask() const {
-    const CNetwork* pNetwork = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr;
+    const CNetwork* pNetwork = Network();
     const BOOL bSession = pNetwork != nullptr && SessionOpen();
     CGameObjectArray& cObjects = const_cast<CGameObjectArray&>(m_cObjectArray);
     BYTE bMask = 0;

@@ -2,6 +2,7 @@
 // takes the player's input as in a cut scene, and the end-of-game screen
 // follows once the countdown has run out.
 #include "game/VntGame.h"
+#include "game/GameAccess.h"
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
@@ -33,9 +34,9 @@ void CVntGame::BeginPartyDeath() {
 void CVntGame::EndPartyDeath() {
     if (m_nInputMode == INPUT_PARTY_DEATH) m_nInputMode = CVNTGAME_INPUT_ALL;
     m_bCutScene = 0;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return;
     CTalvikScreen* pActive = g_pKestraTalvik->GetActiveScreen();
-    if (pActive != nullptr && pActive != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) pActive->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+    if (pActive != nullptr && pActive != WorldScreen()) pActive->SelectScreen(WorldScreen());
     pWorld->m_bShowGameOverPanel = TRUE;
 }

@@ -156,14 +156,14 @@ BYTE CVntGame::RestParty(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
     m_bLastRestUntilHealed = g_bRestUntilHealed;
     if (bLeaveStores) CScreenStoreDoor::PostPartyLeaves(this);
     if (!SessionOpen()) return Rest(nFirst, nSecond, bLeaveStores);
-    CKestraMessage* pMessage = g_pKestraTalvik->GetKestraMessage();
+    CKestraMessage* pMessage = MessageLayer();
     if (!Hosting()) {
         if (pMessage->m_bReplayingRest) return Rest(nFirst, nSecond, bLeaveStores);
         // A request inside the rate limit is dropped, yet asked for.
         pMessage->RequestRest(nSecond, bLeaveStores, static_cast<BYTE>(g_bRestUntilHealed));
         return TRUE;
     }
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return FALSE;
     if (pWorld->IsHostFree()) {
         pWorld->RestForAll(nSecond, bLeaveStores, static_cast<BYTE>(g_bRestUntilHealed));
@@ -184,7 +184,7 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
     LONG nDream = nFirst == 255 ? -1 : nFirst;
     BYTE nResult = 0;
     const BOOL bClient = SessionGuest();
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     const LONG nDreamVariable = GetGlobalNumber(this, "DREAM");
     // A client is told of the rest without its outcome: only it can spend
     // spells on the members it controls, so it does so at once.
@@ -195,7 +195,7 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
         nDream = ChooseDream(nDreamVariable, nNext, GetCurrentChapter(), m_bDreamShown, WinRand());
         m_bDreamShown = FALSE;
         if (g_pKestraTalvik != nullptr) {
-            g_pKestraTalvik->GetKestraMessage()->SendRest(nDream < 0 ? 255 : static_cast<BYTE>(nDream), nSecond,
+            MessageLayer()->SendRest(nDream < 0 ? 255 : static_cast<BYTE>(nDream), nSecond,
                                                            bLeaveStores, 0);
         }
         CGameArea* pVisible = GetVisibleArea();
@@ -222,24 +222,24 @@ BYTE CVntGame::Rest(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
         }
     } else if (!bLeaveStores) {
         CTalvikScreen* pActive = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetActiveScreen() : nullptr;
-        if (pWorld != nullptr && pActive != nullptr && pActive != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) pActive->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+        if (pWorld != nullptr && pActive != nullptr && pActive != WorldScreen()) pActive->SelectScreen(WorldScreen());
     } else {
         nResult = 1;
     }
     if (SessionOpen() && !bLeaveStores && g_pKestraTalvik != nullptr) {
-        g_pKestraTalvik->GetKestraMessage()->SendSynchronizationSignal('S', '1');
+        MessageLayer()->SendSynchronizationSignal('S', '1');
     }
     // Back to the world from wherever the rest was taken (a rented room's
     // store screen, say), but never over the dream just put up: the chapter
     // screen goes back to the world itself when its text is done.
     CTalvikScreen* pActive = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetActiveScreen() : nullptr;
-    if (pWorld != nullptr && pActive != nullptr && pActive != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) {
+    if (pWorld != nullptr && pActive != nullptr && pActive != WorldScreen()) {
         if (pActive != pDreamScreen) {
             g_bAreaFullRedraw = TRUE;
-            pActive->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+            pActive->SelectScreen(WorldScreen());
         }
         // The host keeps the store this client traded in locked until told.
-        if (bLeaveStores && bClient) g_pKestraTalvik->GetKestraMessage()->SendEmptyMessageToServer();
+        if (bLeaveStores && bClient) MessageLayer()->SendEmptyMessageToServer();
     }
     // A rest in a rented room ends the visit as Done would: without it the
     // world came back with its clock still stopped and the store still held.

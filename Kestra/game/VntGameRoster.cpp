@@ -70,10 +70,10 @@ void CVntGame::ReleaseDenyCreature(LONG nId) { m_cObjectArray.ReleaseDeny(nId, C
 void CVntGame::ReleaseShareCreature(LONG nId) { m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH); }
 
 void CVntGame::RedrawPartyPanels() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return;
     for (DWORD nPanel : {PANEL_WORLD_PORTRAITS, PANEL_WORLD_PORTRAIT_FRAME}) {
-        if (CUIPanel* pPanel = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->GetManager()->GetPanel(nPanel)) pPanel->InvalidateRect(nullptr);
+        if (CUIPanel* pPanel = WorldScreen()->GetManager()->GetPanel(nPanel)) pPanel->InvalidateRect(nullptr);
     }
 }
 
@@ -192,7 +192,7 @@ BOOL CVntGame::ClearCharacterSlot(int nSlot) {
 }
 
 void CVntGame::PackCharacterSlots() {
-    CNetwork* pNetwork = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr;
+    CNetwork* pNetwork = Network();
     const BOOL bSession = pNetwork != nullptr && SessionOpen();
     const BOOL bHost = bSession && Hosting();
     LONG aOldPortraits[CVNTGAME_MAX_CHARACTERS];
@@ -255,7 +255,7 @@ void CVntGame::PackCharacterSlots() {
             m_cMultiplayerSettings.SetCharacterReady(i, FALSE, FALSE);
         }
     }
-    if (bHost && g_pKestraTalvik != nullptr) g_pKestraTalvik->GetKestraMessage()->SendSettings(CString());
+    if (bHost && g_pKestraTalvik != nullptr) MessageLayer()->SendSettings(CString());
 }
 
 void CVntGame::SwapCharacterPortraits(DWORD nPos1, DWORD nPos2) {

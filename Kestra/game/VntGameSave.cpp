@@ -146,7 +146,7 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
     if (bSession) {
         CDWordArray* pLinked = GetCreatureLinkTable()->GetLinkedIds();
         for (int i = 0; i < pLinked->GetSize(); i++) {
-            g_pKestraTalvik->GetKestraMessage()->RequestCharacterEffects(static_cast<LONG>(pLinked->GetAt(i)));
+            MessageLayer()->RequestCharacterEffects(static_cast<LONG>(pLinked->GetAt(i)));
         }
         delete pLinked;
     }

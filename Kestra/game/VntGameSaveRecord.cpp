@@ -375,10 +375,10 @@ CUIControlBase* ActiveControlOfFirstPanel(CKestraScreenDoor* pWorld,
 
 // How the player left the world screen's panels, as the record keeps it.
 DWORD InterfaceFlags() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
-    if (pWorld == nullptr || !g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->GetManager()->m_bLoaded) return 0;
+    CScreenWorldDoor* pWorld = World();
+    if (pWorld == nullptr || !WorldScreen()->GetManager()->m_bLoaded) return 0;
     DWORD dwFlags = 0;
-    CKestraScreenDoor* pWorldScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD);
+    CKestraScreenDoor* pWorldScreen = WorldScreen();
     if (ActiveControlOfFirstPanel(pWorldScreen, {{12, 3}, {22, 3}}) != nullptr) dwFlags |= FLAG_MESSAGES_LARGER;
     if (ActiveControlOfFirstPanel(pWorldScreen, {{7, 0}, {18, 0}, {13, 0}, {19, 0}}) != nullptr) {
         dwFlags |= FLAG_MESSAGES_LARGER | FLAG_MESSAGES_LARGEST;
@@ -395,12 +395,12 @@ DWORD InterfaceFlags() {
 // The message windows grown as they were: their buttons are pressed as the
 // player pressed them.
 void RestoreMessagePanels(DWORD dwFlags) {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
-    if (pWorld == nullptr || !g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->GetManager()->m_bLoaded) return;
+    CScreenWorldDoor* pWorld = World();
+    if (pWorld == nullptr || !WorldScreen()->GetManager()->m_bLoaded) return;
     auto Press = [](CUIControlBase* pControl) {
         if (pControl != nullptr) pControl->OnLButtonUp(pControl->m_nX, pControl->m_nY);
     };
-    CKestraScreenDoor* pWorldScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD);
+    CKestraScreenDoor* pWorldScreen = WorldScreen();
     if ((dwFlags & FLAG_MESSAGES_LARGER) != 0) Press(ActiveControlOfFirstPanel(pWorldScreen, {{4, 2}, {14, 0}, {21, 0}}));
     if ((dwFlags & FLAG_MESSAGES_LARGEST) != 0) Press(ActiveControlOfFirstPanel(pWorldScreen, {{12, 0}, {22, 0}}));
 }
@@ -424,7 +424,7 @@ void RestoreNotesShown(CVntGame& cGame, BOOL bShown) {
 void RestoreScriptsEnabled(CVntGame& cGame, BOOL bEnabled) {
     auto Agrees = [&]() { return (cGame.m_bScriptsEnabled != 0) == (bEnabled != 0); };
     if (Agrees()) return;
-    CKestraScreenDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD) : nullptr;
+    CKestraScreenDoor* pWorld = g_pKestraTalvik != nullptr ? WorldScreen() : nullptr;
     CUIPanel* pPanel = pWorld != nullptr && pWorld->GetManager()->m_bLoaded
                            ? pWorld->GetManager()->GetPanel(KESTRASCREEN_PANEL_WORLD_PARTY_BUTTONS)
                            : nullptr;
@@ -438,7 +438,7 @@ void RestoreScriptsEnabled(CVntGame& cGame, BOOL bEnabled) {
 // The side panels and the hidden interface, only where the player may
 // hide it and only as the host: a guest takes the host's world as it comes.
 void RestoreInterfaceLayout(DWORD dwFlags) {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr || !g_pKestraTalvik->m_bHideInterfaceEnabled || !Hosting()) {
         return;
     }

@@ -28,7 +28,7 @@ BOOL CVntGame::IsSessionSave() const {
     if (g_pKestraTalvik == nullptr || !SessionOpen()) return FALSE;
     // Single play runs in a session of the local provider, which nobody else
     // can join: there is no player to wait for.
-    if (g_pKestraTalvik->cNetwork.m_nServiceProvider.load() <= 0) return FALSE;
+    if (PlaysAlone()) return FALSE;
     // Either party screen's start saves on every machine at once; it waits
     // for the players itself.
     for (int nScreen : {KESTRA_SCREEN_SINGLEPLAYER, KESTRA_SCREEN_MULTIPLAYER}) {
@@ -39,9 +39,9 @@ BOOL CVntGame::IsSessionSave() const {
 }
 
 void CVntGame::BeginSessionSave(BOOL bProgress) {
-    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    CKestraMessage* pLayer = MessageLayer();
     if (Hosting()) {
-        if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->BeginSaveSyncWait(STRREF_SAVE_NOTICE);
+        if (CScreenWorldDoor* pWorld = World()) pWorld->BeginSaveSyncWait(STRREF_SAVE_NOTICE);
     }
     pLayer->RequestCharacterUpdates(TRUE, 0, bProgress);
     if (Hosting()) pLayer->ProcessPlayersLeft();
@@ -51,10 +51,10 @@ void CVntGame::BeginSessionSave(BOOL bProgress) {
 }
 
 BOOL CVntGame::WaitForSessionSave(BOOL bProgress) {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
-    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    CScreenWorldDoor* pWorld = World();
+    CKestraMessage* pLayer = MessageLayer();
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
-    const BOOL bNetwork = g_pKestraTalvik->cNetwork.m_nServiceProvider != 0;
+    const BOOL bNetwork = NetworkGame();
     if (bNetwork) {
         cBar.m_nStatusValue = STRREF_WAITING_FOR_PLAYERS;
         cBar.m_bStatusFlag = 1;
@@ -105,7 +105,7 @@ int CVntGame::GetNumCharactersInStore() const {
 // now: the tests that follow the input mode and the dialog lock.
 LONG CVntGame::GetSessionSaveRefusal(BYTE bHostForced, BYTE bIgnoreDialogDelay) const {
     if (g_pKestraTalvik == nullptr) return -1;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     const CTalvikScreen* pActive = g_pKestraTalvik->GetActiveScreen();
     auto IsActive = [&](int nPlace) { return pActive != nullptr && pActive == g_pKestraTalvik->GetScreen(nPlace); };
     if (pWorld != nullptr && pWorld->m_nDialogEndDelay > 0 && !bIgnoreDialogDelay) return STRREF_SAVE_NOT_NOW;

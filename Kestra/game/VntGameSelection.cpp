@@ -5,6 +5,7 @@
 #include "WinRandom.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
@@ -47,11 +48,10 @@ void ForEachPortraitButton(SHORT nPortrait, F fDo) {
             fDo(g_pKestraTalvik->GetScreen(nScreen), PANEL_PORTRAITS, p);
         }
     }
-    CKestraScreenDoor* pWorld = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD);
+    CKestraScreenDoor* pWorld = WorldScreen();
     if (CUIControlBase* p = PortraitControl(pWorld, PANEL_WORLD_PORTRAITS, nPortrait)) fDo(pWorld, PANEL_WORLD_PORTRAITS, p);
 }
 
-CScreenWorldDoor* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
 BOOL ShiftHeld() { return World() != nullptr && World()->m_bShiftDown; }
 BOOL CtrlHeld() { return World() != nullptr && World()->m_bCtrlDown; }
 

@@ -49,8 +49,8 @@ constexpr DWORD PROGRESS_PAUSE_MS = 25;
 
 void CVntGame::InitGame() {
     // Single play has every right; the host of a session leads it.
-    CNetwork* pNetwork = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr;
-    if (pNetwork == nullptr || pNetwork->m_nServiceProvider == 0) {
+    CNetwork* pNetwork = Network();
+    if (pNetwork == nullptr || !NetworkGame()) {
         for (BYTE n : {1, 3, 2, 5, 6, 7, 4, 0}) m_defaultPermissions.SetPermission(n, TRUE);
     }
     if (pNetwork != nullptr && Hosting()) m_defaultPermissions.SetPermission(6, TRUE);
@@ -122,7 +122,7 @@ void CVntGame::DestroyGame(BOOL bShowProgress, BOOL bProgressShown) {
     if (bOpenScreen) OpenSequenceProgress(STRREF_ENDING_GAME, DESTROY_TARGET);
     m_bInDestroyGame = 1;
     Step();
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld != nullptr && pWorld->m_pWeather != nullptr) pWorld->m_pWeather->ResetWeather(TRUE);
     if (g_pKestraTalvik != nullptr && !m_sTempDir.IsEmpty()) {
         g_pKestraTalvik->cDimm.RemoveFromDirectoryList(m_sTempDir, TRUE);

@@ -4,6 +4,7 @@
 
 #include "WinTime.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "messages/KestraMessage.h"
 #include "net/TkNetwork.h"
 
@@ -17,7 +18,7 @@ BOOL SameName(const CResRef& a, const CItem& b) { return !a.IsNotEqual(b.GetResR
 
 CItemLedger::SPeer* CItemLedger::PeerOf(SHORT nSenderSlot) {
     static_assert(sizeof(m_aPeers) / sizeof(m_aPeers[0]) == CNETWORK_MAX_PLAYERS, "one peer a player slot");
-    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CNetwork* pNet = Network();
     if (pNet == nullptr || nSenderSlot < 0 || nSenderSlot >= CNETWORK_MAX_PLAYERS) return nullptr;
     const DWORD nId = pNet->GetPlayerID(nSenderSlot);
     if (nId == 0 || nId == pNet->GetLocalPlayerID()) return nullptr;

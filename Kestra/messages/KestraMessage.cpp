@@ -266,22 +266,20 @@ CKestraMessage::~CKestraMessage() {}
 // ---------------------------------------------------------------------------
 // The session as the layer sees it
 
-CNetwork* CKestraMessage::GetNetwork() { return g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr; }
-
 int CKestraMessage::GetHostSlot() {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     return pNet != nullptr ? pNet->GetHostSlot() : -1;
 }
 
 DWORD CKestraMessage::GetHostId() {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     int nSlot = GetHostSlot();
     return pNet != nullptr && nSlot >= 0 ? pNet->GetPlayerID(nSlot) : 0;
 }
 
 CString CKestraMessage::GetHostName() {
     CString sName;
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     int nSlot = GetHostSlot();
     if (pNet != nullptr && nSlot >= 0) pNet->GetPlayerName(nSlot, sName);
     return sName;
@@ -289,20 +287,20 @@ CString CKestraMessage::GetHostName() {
 
 CString CKestraMessage::GetLocalName() {
     CString sName;
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (pNet != nullptr) pNet->GetPlayerName(pNet->GetLocalSlot(), sName);
     return sName;
 }
 
 BOOL CKestraMessage::IsFromHost(SHORT nPlayerSlot) {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (pNet == nullptr || nPlayerSlot < 0 || nPlayerSlot >= CNETWORK_MAX_PLAYERS) return FALSE;
     DWORD nHost = GetHostId();
     return nHost != 0 && pNet->GetPlayerID(nPlayerSlot) == nHost;
 }
 
 void CKestraMessage::GetLogAccount(SHORT nPlayerSlot, int& nLogSlot, DWORD& nLogId) {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     CVntGame* pGame = Game();
     const DWORD nSender = pNet != nullptr && nPlayerSlot >= 0 ? pNet->GetPlayerID(nPlayerSlot) : 0;
     const BOOL bIn = nSender != 0 && (IsFromHost(nPlayerSlot) ||
@@ -339,7 +337,7 @@ void CKestraMessage::ReadClientTimeout(const CGameSettings& cSettings) {
 
 BOOL CKestraMessage::Send(const CString& sPlayerName, DWORD dwFlags, BYTE nFirst, BYTE nSecond, const BYTE* pBody,
                           DWORD nSize) {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (pNet == nullptr || !SessionOpen()) return FALSE;
     return pNet->SendSpecificMessage(sPlayerName, dwFlags | CNetwork::SEND_SPECIAL, nFirst, nSecond, pBody, nSize);
 }
@@ -403,7 +401,7 @@ BOOL CKestraMessage::Dispatch(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSiz
 }
 
 BYTE* CKestraMessage::FetchMessageFromAnyPlayer(BYTE nFirst, BYTE nSecond, SHORT& nPlayerSlot, DWORD& nSize) {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (pNet == nullptr) return nullptr;
     for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) {
         if (pNet->GetPlayerID(i) == 0) continue;
@@ -438,13 +436,13 @@ void CKestraMessage::HandleBlockingMessages() {
 }
 
 ULONGLONG CKestraMessage::ArrivalsSeen() {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     return pNet != nullptr ? pNet->GetArrivalCount() : 0;
 }
 
 void CKestraMessage::WaitOnePoll(ULONGLONG nSeen) {
     if (g_pTalvik != nullptr) g_pTalvik->m_bRenderRequested = TRUE;
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (pNet == nullptr) {
         SleepEx(WAIT_POLL_MS, FALSE);
         return;
@@ -455,7 +453,7 @@ void CKestraMessage::WaitOnePoll(ULONGLONG nSeen) {
 void CKestraMessage::DropSilentPeer(const CString& sPlayerName) {
     PlatformLog("%s did not answer within %d seconds", static_cast<LPCSTR>(sPlayerName),
                 static_cast<int>(m_nClientTimeout));
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (pNet == nullptr || !SessionOpen()) return;
     if (Hosting()) {
         KickPlayer(sPlayerName);
@@ -466,7 +464,7 @@ void CKestraMessage::DropSilentPeer(const CString& sPlayerName) {
 }
 
 BYTE* CKestraMessage::WaitForAnswer(const CString& sPlayerName, BYTE nFirst, BYTE nSecond, DWORD& nSize) {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (pNet == nullptr) return nullptr;
     const DWORD nStart = GetTickCount();
     for (;;) {

@@ -26,7 +26,7 @@ constexpr int MAX_MOVE_NAME = 255;
 
 BOOL RecordPendingMove(LONG x, LONG y, SHORT nFacing, const CString& sArea, const CString& sPicture) {
     CVntGame* pGame = Game();
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pGame == nullptr || pWorld == nullptr) return FALSE;
     pWorld->SetPendingAreaMove(pGame->m_worldTime.m_gameTime + PENDING_MOVE_DELAY, {x, y}, nFacing, sArea, sPicture);
     return TRUE;

@@ -69,7 +69,7 @@ BOOL CKestraMessage::SendAreaReleaseQuery(const CString& sArea, BOOL bAgain) {
     if (!Hosting()) return FALSE;
     const std::vector<BYTE> aBody = NameBody(sArea);
     if (aBody.empty()) return FALSE;
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!bAgain) {
         const DWORD nLocal = pNet->GetLocalPlayerID();
         for (int nSlot = 0; nSlot < CNETWORK_MAX_PLAYERS; nSlot++) {
@@ -124,7 +124,7 @@ BOOL CKestraMessage::OnAreaReleaseAnswer(SHORT nPlayerSlot, const BYTE* pPacket,
     // An answer about another area or outside a vote comes too late.
     if (!m_bVoteActive || sArea.CompareNoCase(m_sVoteArea) != 0) return FALSE;
     if (nPlayerSlot < 0 || nPlayerSlot >= CNETWORK_MAX_PLAYERS) return FALSE;
-    const DWORD nSender = GetNetwork()->GetPlayerID(nPlayerSlot);
+    const DWORD nSender = Network()->GetPlayerID(nPlayerSlot);
     if (nSender == 0) return FALSE;
     BOOL bStored = FALSE;
     for (int nSlot = 0; nSlot < CNETWORK_MAX_PLAYERS; nSlot++) {
@@ -138,7 +138,7 @@ BOOL CKestraMessage::OnAreaReleaseAnswer(SHORT nPlayerSlot, const BYTE* pPacket,
 
 BOOL CKestraMessage::IsAreaReleaseVoteDone() {
     if (!Hosting()) return FALSE;
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     const int nLocal = pNet->GetLocalSlot();
     for (int nSlot = 0; nSlot < CNETWORK_MAX_PLAYERS; nSlot++) {
         if (nSlot != nLocal && pNet->GetPlayerID(nSlot) != m_pnVotePlayer[nSlot]) return TRUE;
@@ -164,7 +164,7 @@ BOOL CKestraMessage::IsAreaReleaseVoteDone() {
 
 BOOL CKestraMessage::AreAllAreaReleaseAnswersYes() {
     if (!Hosting()) return FALSE;
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     const int nLocal = pNet->GetLocalSlot();
     for (int nSlot = 0; nSlot < CNETWORK_MAX_PLAYERS; nSlot++) {
         if (nSlot == nLocal) continue;
@@ -210,6 +210,6 @@ BOOL CKestraMessage::OnAreaReleaseDecision(SHORT /*nPlayerSlot*/, const BYTE* pP
     // The client's own view never goes: it agreed only to areas it left.
     CVntGame* pGame = Game();
     if (pGame->GetVisibleArea() == pArea) return FALSE;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     return pWorld != nullptr && pWorld->UnloadArea(pArea);
 }

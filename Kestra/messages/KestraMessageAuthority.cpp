@@ -41,7 +41,7 @@ BOOL TalksAnyway(SHORT nPlayerSlot, DWORD nSender, int nPermission, CMessage* pM
     if (nPermission != CGamePermission::DIALOG) return FALSE;
     return CKestraMessage::IsFromHost(nPlayerSlot) ||
            (g_pKestraTalvik != nullptr &&
-            g_pKestraTalvik->GetKestraMessage()->TalksInScriptConversation(nSender, pMessage));
+            MessageLayer()->TalksInScriptConversation(nSender, pMessage));
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ BOOL AuthorityChecks::ControlledBy(CNetwork* pNet, DWORD nController, DWORD nPla
 }
 
 void CMessageAuthority::CountRefusal(SHORT nPlayerSlot) {
-    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CNetwork* pNet = Network();
     if (pNet == nullptr || nPlayerSlot < 0) return;
     const DWORD nId = pNet->GetPlayerID(nPlayerSlot);
     if (!CPeerLog::CountRefusal(nPlayerSlot, nId) || !Hosting() || CKestraMessage::IsFromHost(nPlayerSlot)) {
@@ -77,11 +77,11 @@ void CMessageAuthority::CountRefusal(SHORT nPlayerSlot) {
     pNet->GetPlayerName(nPlayerSlot, sName);
     PlatformLog("Player %s (slot %d) was refused more than %u times within a minute; it is dropped",
                 static_cast<LPCSTR>(sName), static_cast<int>(nPlayerSlot), CPeerLog::REFUSALS_PER_MINUTE);
-    if (!sName.IsEmpty() && g_pKestraTalvik != nullptr) g_pKestraTalvik->GetKestraMessage()->KickPlayer(sName);
+    if (!sName.IsEmpty() && g_pKestraTalvik != nullptr) MessageLayer()->KickPlayer(sName);
 }
 
 BOOL CMessageAuthority::MayRunReceived(SHORT nPlayerSlot, CMessage* pMessage) {
-    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CNetwork* pNet = Network();
     CVntGame* pGame = Game();
     if (pNet == nullptr || pGame == nullptr || pMessage == nullptr) return FALSE;
     const BYTE nSubType = pMessage->GetMsgSubType();
@@ -134,7 +134,7 @@ BOOL CMessageAuthority::MayRunReceived(SHORT nPlayerSlot, CMessage* pMessage) {
 }
 
 BOOL CMessageAuthority::TakesFromSender(SHORT nPlayerSlot, BYTE nFirst, BYTE nSecond) {
-    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CNetwork* pNet = Network();
     CVntGame* pGame = Game();
     if (nPlayerSlot < 0 || pNet == nullptr || pGame == nullptr || CKestraMessage::IsFromHost(nPlayerSlot)) return TRUE;
     if (pGame->GetMultiplayerSettings()->IsPlayerIdReady(pNet->GetPlayerID(nPlayerSlot))) return TRUE;

@@ -141,7 +141,7 @@ BOOL ScriptHolds(const CAIScript* pScript, SHORT nActionId, const std::function<
 // Whether a reply of the dialog loaded here holds the action with a match:
 // a reply's actions run on the machine of the speaker it was chosen for.
 BOOL DialogHolds(SHORT nActionId, const std::function<BOOL(const CAIAction&)>& fnMatch) {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return FALSE;
     const CGameDialog& cDialog = pWorld->m_dialog;
     for (int nState = 0; nState < cDialog.GetStateCount(); nState++) {
@@ -269,7 +269,7 @@ BOOL ReadStatus(CMessage* pMessage, CGameObject& cObject, SStatus& cNow, SStatus
 
 const char* RefuseStatus(DWORD nSender, CMessage* pMessage) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CNetwork* pNet = Network();
     DWORD nController = 0;
     // Without its object here the message changes nothing.
     if (!ControllerOf(pGame, pMessage->m_targetId, nController)) return nullptr;
@@ -349,7 +349,7 @@ BOOL EffectWritesGlobal(CGameObject& cWriter, const CString& sName) {
 
 const char* RefuseVariable(DWORD nSender, CMessage* pMessage) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CNetwork* pNet = Network();
     const CMessageSetVariable& m = *static_cast<CMessageSetVariable*>(pMessage);
     DWORD nController = 0;
     if (!ControllerOf(pGame, m.m_targetId, nController) || !ControlledBy(pNet, nController, nSender, FALSE)) {
@@ -390,7 +390,7 @@ const char* RefuseVariable(DWORD nSender, CMessage* pMessage) {
 }  // namespace
 
 const char* CMessageAuthority::RefuseForced(SHORT /*nPlayerSlot*/, DWORD nSender, CMessage* pMessage) {
-    if (Game() == nullptr || CKestraMessage::GetNetwork() == nullptr) {
+    if (Game() == nullptr || Network() == nullptr) {
         return "Message 'C' %u from player slot %d refused: no game is running";
     }
     switch (pMessage->GetMsgSubType()) {

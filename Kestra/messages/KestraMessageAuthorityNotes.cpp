@@ -10,6 +10,7 @@
 #include "WinTime.h"
 #include "dialog/GameDialog.h"
 #include "KestraTalvik.h"
+#include "game/GameAccess.h"
 #include "messages/Message.h"
 #include "messages/MessageAuthority.h"
 #include "messages/MessageDialog.h"
@@ -137,7 +138,7 @@ void CMessageAuthority::NoteTaken(DWORD nSender, CMessage* pMessage) {
     // The reply's actions run on the machine that controls the speaker, and
     // what they give the party comes from there.
     const CMessageDialogReplyChosen* pReply = static_cast<const CMessageDialogReplyChosen*>(pMessage);
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return;
     CGameDialog& cDialog = pWorld->m_dialog;
     if (pReply->m_nState < 0 || pReply->m_nState >= cDialog.GetStateCount()) return;

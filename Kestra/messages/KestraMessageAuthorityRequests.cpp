@@ -193,7 +193,7 @@ BOOL ScriptsHold(const SAsk& a, std::initializer_list<SHORT> aActions,
 
 // The conversation loaded here, while one runs.
 const CGameDialog* RunningDialog() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr || !pWorld->m_bInDialog) return nullptr;
     return &pWorld->m_dialog;
 }
@@ -599,7 +599,7 @@ const SRequestRule s_aRequestRules[] = {
 }  // namespace
 
 const char* CMessageAuthority::RefuseRequest(SHORT nPlayerSlot, DWORD nSender, CMessage* pMessage) {
-    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CNetwork* pNet = Network();
     CVntGame* pGame = Game();
     if (pNet == nullptr || pGame == nullptr) return "Message 'C' %u from player slot %d refused: no game is running";
     const SAsk a = {pGame, pNet, nSender, pNet->GetLocalPlayerID(), Hosting(), CKestraMessage::IsFromHost(nPlayerSlot),

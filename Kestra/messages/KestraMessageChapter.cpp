@@ -79,7 +79,7 @@ BOOL CKestraMessage::OnChapterRequest(SHORT nPlayerSlot, const BYTE* pPacket, DW
         PeerLog("Chapter request of %u bytes from player slot %d dropped", nSize, static_cast<int>(nPlayerSlot));
         return FALSE;
     }
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     auto* pChapter = dynamic_cast<CScreenChapterDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CHAPTER));
     if (pWorld == nullptr || pChapter == nullptr) return FALSE;
     if (static_cast<LONG>(nChapter) <= pGame->GetCurrentChapter()) return FALSE;

@@ -94,7 +94,7 @@ CGameSprite* DenySprite(CVntGame* pGame, LONG nId) {
 // The progress of a call that asks or sends for several slots.
 class CSlotProgress {
 public:
-    CSlotProgress(BOOL bProgress, LONG nStrRef) : m_bShow(bProgress && SessionOpen() && NetworkGame()), m_nStrRef(nStrRef) {}
+    CSlotProgress(BOOL bProgress, LONG nStrRef) : m_bShow(bProgress && SessionOpen() && !PlaysAlone()), m_nStrRef(nStrRef) {}
     void BeforeMessage() {
         if (!m_bShow || m_bShown || g_pKestraTalvik == nullptr) return;
         m_bShown = TRUE;
@@ -213,7 +213,7 @@ BOOL StoreHidesPortrait(SHORT nSlot) {
 
 BOOL CKestraMessage::RequestCharacterUpdates(BOOL bAll, int nCharacterSlot, BOOL bProgress) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!SessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
     if (!bAll && !ValidSlot(nCharacterSlot)) return FALSE;
     CSlotProgress cProgress(bProgress, STRREF_REQUESTING);
@@ -241,7 +241,7 @@ BOOL CKestraMessage::RequestCharacterUpdates(BOOL bAll, int nCharacterSlot, BOOL
 }
 
 BOOL CKestraMessage::AwaitCharacterUpdate(int nPlayerSlot) {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     CString sName;
     pNet->GetPlayerName(nPlayerSlot, sName);
     const DWORD nPlayer = pNet->GetPlayerID(nPlayerSlot);
@@ -269,7 +269,7 @@ BOOL CKestraMessage::AwaitCharacterUpdate(int nPlayerSlot) {
 }
 
 BOOL CKestraMessage::SendCharacterUpdateRequest(SHORT nSlot, int nPlayerSlot) {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!SessionOpen() || pNet == nullptr || !ValidSlot(nSlot) || nPlayerSlot < 0 ||
         nPlayerSlot >= CNETWORK_MAX_PLAYERS) {
         return FALSE;
@@ -283,7 +283,7 @@ BOOL CKestraMessage::SendCharacterUpdateRequest(SHORT nSlot, int nPlayerSlot) {
 
 BOOL CKestraMessage::OnCharacterUpdateRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!SessionOpen() || pGame == nullptr || pNet == nullptr || !CheckSize(pPacket, nSize, SLOT_PACKET, FALSE)) {
         return FALSE;
     }
@@ -360,7 +360,7 @@ BOOL CKestraMessage::SendCharacterUpdate(const CString& sPlayerName, SHORT nSlot
 
 BOOL CKestraMessage::SendCharacterUpdates(BOOL bAll, int nCharacterSlot, BOOL bProgress) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!SessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
     if (!bAll && !ValidSlot(nCharacterSlot)) return FALSE;
     CSlotProgress cProgress(bProgress, STRREF_SENDING);
@@ -385,7 +385,7 @@ BOOL CKestraMessage::SendCharacterUpdates(BOOL bAll, int nCharacterSlot, BOOL bP
 
 BOOL CKestraMessage::OnCharacterUpdate(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!SessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
     SCharacterUpdate u;
     if (!ReadCharacterUpdate(pPacket, nSize, u)) {
@@ -527,7 +527,7 @@ BOOL CKestraMessage::OnCharacterUpdate(SHORT nPlayerSlot, const BYTE* pPacket, D
 
 BOOL CKestraMessage::RequestCharacterEffects(LONG nObjectId) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!SessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
     CGameSprite* pSprite = DenySprite(pGame, nObjectId);
     if (pSprite == nullptr) return FALSE;
@@ -566,7 +566,7 @@ BOOL CKestraMessage::RequestCharacterEffects(LONG nObjectId) {
 
 BOOL CKestraMessage::OnCharacterEffectsRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     CReader r(pPacket, nSize);
     DWORD nController = 0, nRemote = 0;
     if (!SessionOpen() || pGame == nullptr || pNet == nullptr || pPacket == nullptr || nSize != EFFECTS_AT ||
@@ -604,7 +604,7 @@ BOOL CKestraMessage::SendCharacterEffects(const CString& sPlayerName, LONG nObje
 
 BOOL CKestraMessage::OnCharacterEffects(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!SessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
     CReader r(pPacket, nSize);
     DWORD nController = 0, nRemote = 0;

@@ -44,7 +44,7 @@ BOOL ValidSlot(LONG nSlot) { return nSlot >= 0 && nSlot < CVNTGAME_MAX_CHARACTER
 }  // namespace
 
 BOOL CKestraMessage::DemandCharacterSlot(int nCharacterSlot, BOOL bFromHost, int nPlayerSlot) {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!SessionOpen() || pNet == nullptr || !ValidSlot(nCharacterSlot) || (bFromHost && Hosting())) {
         return FALSE;
     }
@@ -73,7 +73,7 @@ BOOL CKestraMessage::DemandCharacterSlot(int nCharacterSlot, BOOL bFromHost, int
 
 BOOL CKestraMessage::OnDemandCharacterSlot(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!SessionOpen() || pGame == nullptr || pNet == nullptr || !CheckSize(pPacket, nSize, SLOT_PACKET, FALSE)) {
         return FALSE;
     }
@@ -121,7 +121,7 @@ BOOL CKestraMessage::SendCharacterSlot(const CString& sPlayerName, SHORT nSlot, 
 
 BOOL CKestraMessage::SendCharacterSlots(BOOL bAll, int nCharacterSlot, BOOL /*bProgress*/) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!SessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
     BOOL bSent = FALSE;
     for (int nSlot = bAll ? 0 : nCharacterSlot; nSlot <= (bAll ? 5 : nCharacterSlot); nSlot++) {
@@ -148,7 +148,7 @@ BOOL CKestraMessage::SendCharacterSlots(BOOL bAll, int nCharacterSlot, BOOL /*bP
 
 BOOL CKestraMessage::OnCharacterSlot(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!SessionOpen() || pGame == nullptr || pNet == nullptr || pPacket == nullptr) return FALSE;
     CReader r(pPacket, nSize);
     WORD nRawSlot = 0;

@@ -40,7 +40,7 @@ BOOL InDialogMode(CVntGame* pGame) {
 }
 
 BOOL WorldPaused() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     return pWorld != nullptr && pWorld->m_bPaused;
 }
 
@@ -60,7 +60,7 @@ void FreeLock(CMultiplayerSettings& cSettings) {
 
 BYTE CKestraMessage::RequestDialogStart(BYTE nKind) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!SessionOpen() || pGame == nullptr || pNet == nullptr) {
         m_bDialogRequestPending = 0;
         return ANSWER_REFUSED;
@@ -127,7 +127,7 @@ void CKestraMessage::ResetDialogStartRequest() {
 
 BYTE CKestraMessage::AnswerDialogStartRequest(SHORT nPlayerSlot, BYTE nKind) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!SessionOpen() || !Hosting() || pGame == nullptr || pNet == nullptr) return ANSWER_REFUSED;
     CMultiplayerSettings& cSettings = *pGame->GetMultiplayerSettings();
     BYTE nAnswer = ANSWER_GRANTED;
@@ -140,7 +140,7 @@ BYTE CKestraMessage::AnswerDialogStartRequest(SHORT nPlayerSlot, BYTE nKind) {
 }
 
 BOOL CKestraMessage::OnDialogStartRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!SessionOpen() || !Hosting() || pNet == nullptr) return FALSE;
     if (!CheckSize(pPacket, nSize, HEADER_LENGTH + 1, FALSE)) return FALSE;
     BYTE nAnswer = AnswerDialogStartRequest(nPlayerSlot, pPacket[HEADER_LENGTH]);
@@ -176,7 +176,7 @@ void CKestraMessage::UpdateDialogLock() {
 
 BOOL CKestraMessage::CheckDialogOwner() {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!SessionOpen() || !Hosting() || pGame == nullptr || pNet == nullptr) return FALSE;
     CMultiplayerSettings& cSettings = *pGame->GetMultiplayerSettings();
     const int nSlot = pNet->FindPlayerLocationByID(cSettings.m_nDialogOwner, FALSE);
@@ -202,7 +202,7 @@ BOOL CKestraMessage::OnDialogCheck(SHORT /*nPlayerSlot*/, const BYTE* /*pPacket*
 
 BOOL CKestraMessage::ReleaseDialog() {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!SessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
     if (Hosting()) {
         CMultiplayerSettings& cSettings = *pGame->GetMultiplayerSettings();
@@ -219,13 +219,13 @@ BOOL CKestraMessage::ReleaseDialog() {
 }
 
 BOOL CKestraMessage::SendEmptyMessageToServer() {
-    if (DecidesHere() || !(SessionOpen() && NetworkGame())) return FALSE;
+    if (DecidesHere() || !(SessionOpen() && !PlaysAlone())) return FALSE;
     return SendToHost('Y', 'y', nullptr, 0);
 }
 
 BOOL CKestraMessage::OnDialogRelease(SHORT nPlayerSlot, const BYTE* /*pPacket*/, DWORD /*nSize*/) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!SessionOpen() || !Hosting() || pGame == nullptr || pNet == nullptr) return FALSE;
     CMultiplayerSettings& cSettings = *pGame->GetMultiplayerSettings();
     if (cSettings.m_nDialogOwner == pNet->GetPlayerID(nPlayerSlot)) FreeLock(cSettings);
@@ -234,7 +234,7 @@ BOOL CKestraMessage::OnDialogRelease(SHORT nPlayerSlot, const BYTE* /*pPacket*/,
 
 BOOL CKestraMessage::TalksInScriptConversation(DWORD nSender, CMessage* pMessage) {
     CVntGame* pGame = Game();
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pGame == nullptr || pWorld == nullptr || pMessage == nullptr || nSender == 0) return FALSE;
     const CMultiplayerSettings& cSettings = *pGame->GetMultiplayerSettings();
     if (Hosting() && cSettings.m_bDialogLocked && cSettings.m_nDialogOwner == nSender) return TRUE;

@@ -94,7 +94,7 @@ BOOL GivesOnly(CVntGame* pGame, SHORT nPortrait, SHORT nSlot, const CItem* pItem
 BYTE CKestraMessage::RequestItemSwap(BYTE nKind, LONG nObjectId, SHORT nSlot, CItem** ppItem, LONG* pValue,
                                      WORD wCount) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (pValue != nullptr) *pValue = -1;
     if (!SessionOpen() || pGame == nullptr || pNet == nullptr || ppItem == nullptr) return 0;
     CGameObject* pObject = nullptr;
@@ -216,7 +216,7 @@ BOOL CKestraMessage::OnItemSwapRequest(SHORT nPlayerSlot, const BYTE* pPacket, D
 }
 
 BOOL CKestraMessage::SendItemSwapReply(SHORT nPlayerSlot, BYTE nResult, const CItem* pItem, LONG nValue) {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!SessionOpen() || pNet == nullptr || nPlayerSlot < 0 || nPlayerSlot >= CNETWORK_MAX_PLAYERS) return FALSE;
     CString sName;
     pNet->GetPlayerName(nPlayerSlot, sName);

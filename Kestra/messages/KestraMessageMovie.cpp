@@ -61,7 +61,7 @@ BOOL CKestraMessage::OnMovieRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWOR
         return FALSE;
     }
     if (cName.IsEqualText("KFSUNRIS") || cName.IsEqualText("KFSUNSET")) return FALSE;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return FALSE;
     if (pWorld->IsHostFree()) {
         pWorld->StartMovieForAll(cName);
@@ -78,6 +78,6 @@ BOOL CKestraMessage::OnMovie(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD n
         PeerLog("Movie message of %u bytes dropped", nSize);
         return FALSE;
     }
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     return pWorld != nullptr && pWorld->PlayMovie(cName, TRUE);
 }

@@ -140,7 +140,7 @@ BOOL CKestraMessage::SendObjectAdd(LONG nObjectId, BYTE nObjectType, const BYTE*
 
 BOOL CKestraMessage::OnObjectAdd(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!SessionOpen() || pGame == nullptr || pNet == nullptr || pPacket == nullptr) return FALSE;
     const DWORD nSender = nPlayerSlot >= 0 && nPlayerSlot < CNETWORK_MAX_PLAYERS ? pNet->GetPlayerID(nPlayerSlot) : 0;
     if (nSender == 0 || nSender == pNet->GetLocalPlayerID()) return FALSE;

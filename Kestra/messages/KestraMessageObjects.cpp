@@ -51,7 +51,7 @@ constexpr DWORD CONTROL_REQUEST_PACKET = CKestraMessage::HEADER_LENGTH + 16;
 
 BOOL CKestraMessage::SendObjectDelete(LONG nObjectId) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!SessionOpen() || pGame == nullptr || pNet == nullptr || m_bRemovingObject || pGame->m_bInDestroyGame ||
         GetHostName().IsEmpty()) {
         return FALSE;
@@ -67,7 +67,7 @@ BOOL CKestraMessage::SendObjectDelete(LONG nObjectId) {
 
 BOOL CKestraMessage::DeleteObjectForAll(LONG nObjectId) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!Hosting() || pGame == nullptr || pNet == nullptr || pGame->m_bInDestroyGame) return FALSE;
     LONG nPlayer = 0, nRemote = 0;
     if (!ReadIdentity(pGame, nObjectId, nPlayer, nRemote)) return FALSE;
@@ -105,7 +105,7 @@ BOOL CKestraMessage::RemoveObjectCopy(LONG nObjectId) {
 
 BOOL CKestraMessage::OnObjectDeleteRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     LONG nPlayer = 0, nRemote = 0, nLocal = CGameObjectArray::INVALID_INDEX;
     if (!Hosting() || pGame == nullptr || pNet == nullptr ||
         !MapBody(pGame, pPacket, nSize, IDENTITY_PACKET, nPlayer, nRemote, nLocal)) {
@@ -134,7 +134,7 @@ BOOL CKestraMessage::OnObjectDelete(SHORT nPlayerSlot, const BYTE* pPacket, DWOR
 
 BOOL CKestraMessage::RequestObjectControl(LONG nObjectId) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!SessionOpen() || pGame == nullptr || pNet == nullptr) return FALSE;
     LONG nPlayer = 0, nRemote = 0;
     if (!ReadIdentity(pGame, nObjectId, nPlayer, nRemote)) return FALSE;
@@ -150,7 +150,7 @@ BOOL CKestraMessage::RequestObjectControl(LONG nObjectId) {
 
 BOOL CKestraMessage::OnObjectControlRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     LONG nPlayer = 0, nRemote = 0, nLocal = CGameObjectArray::INVALID_INDEX;
     if (!Hosting() || pGame == nullptr || pNet == nullptr ||
         !MapBody(pGame, pPacket, nSize, CONTROL_REQUEST_PACKET, nPlayer, nRemote, nLocal)) {
@@ -190,7 +190,7 @@ BOOL CKestraMessage::MayTakeControl(LONG nObjectId, DWORD nPlayerId) {
 
 BOOL CKestraMessage::GiveObjectControl(LONG nObjectId, int nPlayerSlot) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!Hosting() || pGame == nullptr || pNet == nullptr || nPlayerSlot < 0 ||
         nPlayerSlot >= CNETWORK_MAX_PLAYERS) {
         return FALSE;

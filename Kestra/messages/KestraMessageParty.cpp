@@ -171,11 +171,11 @@ BOOL CKestraMessage::OnPartyReform(SHORT nPlayerSlot, const BYTE* pPacket, DWORD
     pGame->ApplyPartyMembership(aSlots, static_cast<SHORT>(aWaiting.size()), aWaiting.data());
     pGame->m_nPendingPartyCount = static_cast<SHORT>(aWaiting.size());
     if (g_pKestraTalvik != nullptr) {
-        CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
-        if (pWorld != nullptr && g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) {
+        CScreenWorldDoor* pWorld = World();
+        if (pWorld != nullptr && g_pKestraTalvik->GetActiveScreen() == WorldScreen()) {
             // The overflow panel shows the party as the host now has it.
             if (pWorld->IsOverflowPanelShown()) pWorld->ReloadOverflowList();
-            g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->GetManager()->InvalidateRect(nullptr);
+            WorldScreen()->GetManager()->InvalidateRect(nullptr);
         }
     }
     return TRUE;
@@ -190,8 +190,8 @@ BOOL CKestraMessage::SendPartyReformDone(BYTE bStayStopped) {
 BOOL CKestraMessage::OnPartyReformDone(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     if (DecidesHere() || !IsFromHost(nPlayerSlot)) return FALSE;
     if (!CheckSize(pPacket, nSize, HEADER_LENGTH + 1, FALSE)) return FALSE;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
-    if (pWorld == nullptr || g_pKestraTalvik->GetActiveScreen() != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD) || !pWorld->IsOverflowPanelShown()) {
+    CScreenWorldDoor* pWorld = World();
+    if (pWorld == nullptr || g_pKestraTalvik->GetActiveScreen() != WorldScreen() || !pWorld->IsOverflowPanelShown()) {
         return TRUE;
     }
     // The host's play stays stopped when it was stopped before the panel.
@@ -217,7 +217,7 @@ BOOL CKestraMessage::SendCharacterTextToServer(BYTE nSlot, const CString& sText)
 
 BOOL CKestraMessage::OnCharacterNameRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!Hosting() || pGame == nullptr || pNet == nullptr) return FALSE;
     BYTE nSlot = 0;
     CString sText;

@@ -44,7 +44,7 @@ BOOL CKestraMessage::OnPauseRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWOR
     CVntGame* pGame = Game();
     if (!Hosting() || pGame == nullptr || g_pKestraTalvik == nullptr) return FALSE;
     if (!CheckSize(pPacket, nSize, PAUSE_REQUEST_SIZE, FALSE)) return FALSE;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr || nPlayerSlot < 0) return FALSE;
     const BYTE nKind = pPacket[3];
     const BOOL bWanted = pPacket[4] != 0;
@@ -55,7 +55,7 @@ BOOL CKestraMessage::OnPauseRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWOR
     if (!pGame->GetMultiplayerSettings()->GetPermission(nPlayerSlot, CGamePermission::PAUSING)) return FALSE;
     if (pWorld->m_bPaused && pWorld->m_bWaitingForSync) return FALSE;
     if ((pWorld->m_bPaused != FALSE) == bWanted) return FALSE;
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     const DWORD nPlayerId = pNet != nullptr ? pNet->GetPlayerID(nPlayerSlot) : 0;
     return pWorld->TogglePauseGame(static_cast<char>(nKind != 0), TRUE, static_cast<LONG>(nPlayerId));
 }
@@ -65,7 +65,7 @@ BOOL CKestraMessage::OnPauseRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWOR
 BOOL CKestraMessage::OnPauseState(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     if (DecidesHere() || g_pKestraTalvik == nullptr) return FALSE;
     if (!CheckSize(pPacket, nSize, PAUSE_STATE_SIZE, FALSE)) return FALSE;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return FALSE;
     const BOOL bPaused = pPacket[4] != 0;
     const DWORD nPlayerId = static_cast<DWORD>(pPacket[5]) | static_cast<DWORD>(pPacket[6]) << 8 |

@@ -95,7 +95,7 @@ BOOL CKestraMessage::OnVersion(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD
     m_nVersionMismatchKind = nKind;
     PlatformLog("The host runs %s where this machine runs %s: leaving the session",
             static_cast<LPCSTR>(m_sMismatchRemoteValue), static_cast<LPCSTR>(m_sMismatchLocalValue));
-    GetNetwork()->CloseSession(TRUE);
+    Network()->CloseSession(TRUE);
     return FALSE;
 }
 
@@ -113,7 +113,7 @@ BOOL CKestraMessage::SendEndGameRequest() {
 BOOL CKestraMessage::OnEndGameRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CVntGame* pGame = Game();
     if (!Hosting() || pGame == nullptr || !CheckSize(pPacket, nSize, 3, FALSE)) return FALSE;
-    DWORD nId = GetNetwork()->GetPlayerID(nPlayerSlot);
+    DWORD nId = Network()->GetPlayerID(nPlayerSlot);
     if (nId == 0 || !pGame->GetMultiplayerSettings()->IsPlayerIdReady(nId)) {
         PeerLog("End of game asked by player slot %d refused: not a ready player", nPlayerSlot);
         return FALSE;
@@ -123,7 +123,7 @@ BOOL CKestraMessage::OnEndGameRequest(SHORT nPlayerSlot, const BYTE* pPacket, DW
         return FALSE;
     }
     g_bAlternateEnding = 1;
-    if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->EndGame(0);
+    if (CScreenWorldDoor* pWorld = World()) pWorld->EndGame(0);
     return TRUE;
 }
 
@@ -131,7 +131,7 @@ BOOL CKestraMessage::OnEndGameRequest(SHORT nPlayerSlot, const BYTE* pPacket, DW
 // Kicks
 
 BOOL CKestraMessage::KickPlayer(const CString& sPlayerName) {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (pNet == nullptr || !SessionOpen()) return FALSE;
     CString sHost = GetHostName();
     if (sHost.IsEmpty() || sHost == sPlayerName) return FALSE;
@@ -167,14 +167,14 @@ BOOL CKestraMessage::OnKickRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD
     const BYTE* pName = r.GetPointer(4, nLength);
     if (pName == nullptr) return FALSE;
     CString sName(reinterpret_cast<const char*>(pName), static_cast<int>(nLength));
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     DWORD nId = pNet->FindPlayerIDByName(sName, FALSE);
     if (nId == 0 || nId == pNet->GetLocalPlayerID()) return FALSE;
     return KickPlayer(sName);
 }
 
 BOOL CKestraMessage::SendKickNotice(const CString& sPlayerName) {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (pNet == nullptr || !Hosting()) return FALSE;
     DWORD nKicked = pNet->FindPlayerIDByName(sPlayerName, FALSE);
     if (nKicked == 0) return FALSE;
@@ -195,7 +195,7 @@ BOOL CKestraMessage::OnKickNotice(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DW
     CReader r(pPacket, nSize);
     DWORD nId = 0;
     r.DwordAt(3, nId);
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (nId == 0 || nId == pNet->GetLocalPlayerID()) return FALSE;
     return pNet->KickPlayer(nId, TRUE);
 }
@@ -203,7 +203,7 @@ BOOL CKestraMessage::OnKickNotice(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DW
 BOOL CKestraMessage::OnKicked(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     if (Hosting() || !CheckSize(pPacket, nSize, 3, FALSE)) return FALSE;
     PlatformLog("Kicked from the session by the host");
-    GetNetwork()->ShutDownSession();
+    Network()->ShutDownSession();
     return TRUE;
 }
 
@@ -266,7 +266,7 @@ BOOL CKestraMessage::ProcessPlayersLeft() {
 // Chat
 
 BOOL CKestraMessage::SendChatMessage(const CString& sText) {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (pNet == nullptr || !SessionOpen()) {
         m_cChatBuffer.AddMessage("You talking to me?");
         return TRUE;
@@ -305,7 +305,7 @@ BOOL CKestraMessage::SendChatMessage(const CString& sText) {
 // text after the written name is the sender's own. A whisper is shown as
 // one to the local player, the only one who receives it.
 BOOL CKestraMessage::OnChatMessage(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!SessionOpen() || pNet == nullptr || pPacket == nullptr || nSize == 0) return FALSE;
     const BYTE* pLine = CReader(pPacket, nSize).GetPointer(1, nSize - 1);
     if (pLine == nullptr) return FALSE;

@@ -58,7 +58,7 @@ void CKestraMessage::GetBasicQueryReply(CString& sText) {
 }
 
 void CKestraMessage::GetInfoQueryReply(CString& sText) {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     CVntGame* pGame = Game();
     CString sSession, sMap;
     int nPlayers = 0;
@@ -86,7 +86,7 @@ void CKestraMessage::GetInfoQueryReply(CString& sText) {
 }
 
 void CKestraMessage::GetRulesQueryReply(CString& sText) {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     CVntGame* pGame = Game();
     BOOL bPassword = pNet != nullptr && pNet->GetHostedSessionPasswordSet();
     CString sReputation, sDifficulty;
@@ -113,7 +113,7 @@ void CKestraMessage::GetRulesQueryReply(CString& sText) {
 }
 
 void CKestraMessage::GetPlayersQueryReply(CString& sText) {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     CVntGame* pGame = Game();
     sText.Empty();
     int nRecords = 0;

@@ -204,7 +204,7 @@ BOOL CKestraMessage::OnDemandResource(SHORT nPlayerSlot, const BYTE* pPacket, DW
         return FALSE;
     }
     CString sRequester;
-    GetNetwork()->GetPlayerName(nPlayerSlot, sRequester);
+    Network()->GetPlayerName(nPlayerSlot, sRequester);
     if (sRequester.IsEmpty()) return FALSE;
     CReader cReader(pPacket, nSize);
     DWORD nRawType = 0;
@@ -226,7 +226,7 @@ BOOL CKestraMessage::OnDemandResource(SHORT nPlayerSlot, const BYTE* pPacket, DW
     if (nType == CRES_TYPE_STO) {
         CVntGame* pGame = Game();
         if (pGame != nullptr && pGame->DemandServerStore(CResRef(sName), TRUE)) {
-            HoldStore(GetNetwork()->GetPlayerID(nPlayerSlot), CResRef(sName).GetResRefString());
+            HoldStore(Network()->GetPlayerID(nPlayerSlot), CResRef(sName).GetResRefString());
         }
     }
     CRes* pRes = nullptr;
@@ -245,7 +245,7 @@ BOOL CKestraMessage::OnDemandResource(SHORT nPlayerSlot, const BYTE* pPacket, DW
 
     // A store or world map the client may later send back.
     if (IsReturnType(nType)) {
-        DWORD nId = GetNetwork()->GetPlayerID(nPlayerSlot);
+        DWORD nId = Network()->GetPlayerID(nPlayerSlot);
         BOOL bKnown = FALSE;
         for (const SResourceDemand& d : m_lClientResourceDemands) {
             if (d.nPlayerId == nId && SameDemand(d, nType, sName)) bKnown = TRUE;
@@ -300,7 +300,7 @@ BOOL CKestraMessage::OnResourceReply(const BYTE* pPacket, DWORD nSize, BOOL bToT
 // Loading an area everywhere
 
 BOOL CKestraMessage::SendLoadResource(const CString& sName, LONG nType, LONG nValue) {
-    if (!(SessionOpen() && NetworkGame()) || g_pKestraTalvik == nullptr) return FALSE;
+    if (!(SessionOpen() && !PlaysAlone()) || g_pKestraTalvik == nullptr) return FALSE;
     // The game start hands every machine its areas itself.
     auto* pParty = dynamic_cast<CScreenPartyFormationDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER));
     if (pParty != nullptr && pParty->m_bStartingGame) return FALSE;
@@ -371,14 +371,14 @@ BOOL CKestraMessage::OnResourceFromClient(SHORT nPlayerSlot, const BYTE* pPacket
     DWORD nDataSize = 0;
     if (!ReadResourceBody(pPacket, nSize, sName, nType, pData, nDataSize)) return FALSE;
     if (!IsReturnType(nType)) return TRUE;
-    const DWORD nId = GetNetwork()->GetPlayerID(nPlayerSlot);
+    const DWORD nId = Network()->GetPlayerID(nPlayerSlot);
     BOOL bDemanded = FALSE;
     for (const SResourceDemand& d : m_lClientResourceDemands) {
         if (d.nPlayerId == nId && SameDemand(d, nType, sName)) bDemanded = TRUE;
     }
     if (!bDemanded) {
         CString sSender;
-        GetNetwork()->GetPlayerName(nPlayerSlot, sSender);
+        Network()->GetPlayerName(nPlayerSlot, sSender);
         PeerLog("A store or world map returned by %s refused: that player never demanded it",
                         static_cast<LPCSTR>(sSender));
         return FALSE;
@@ -401,7 +401,7 @@ BOOL CKestraMessage::DemandSettingsFromServer(BOOL bWait) {
     DWORD nSize = 0;
     BYTE* pPacket = WaitForAnswer(sHost, 'M', 'S', nSize);
     if (pPacket == nullptr) return FALSE;
-    int nSlot = GetNetwork()->FindPlayerLocationByID(GetHostId(), FALSE);
+    int nSlot = Network()->FindPlayerLocationByID(GetHostId(), FALSE);
     OnSettings(static_cast<SHORT>(nSlot), pPacket, nSize);
     delete[] pPacket;
     return TRUE;

@@ -81,7 +81,7 @@ BOOL CKestraMessage::SendRest(BYTE nFlag, LONG nValue, BYTE nOption, BYTE nOrigi
 // free.
 BOOL CKestraMessage::OnRestRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!Hosting() || pGame == nullptr || pNet == nullptr ||
         !CheckSize(pPacket, nSize, REST_REQUEST_SIZE, FALSE)) {
         return FALSE;
@@ -91,7 +91,7 @@ BOOL CKestraMessage::OnRestRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD
         CMessageAuthority::CountRefusal(nPlayerSlot);
         return FALSE;
     }
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return FALSE;
     const LONG nValue = GetLong(pPacket + 3);
     if (pWorld->IsHostFree()) {
@@ -122,7 +122,7 @@ BOOL CKestraMessage::OnWeather(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD
     if (DecidesHere() || pGame == nullptr || !CheckSize(pPacket, nSize, WEATHER_SIZE, FALSE)) {
         return FALSE;
     }
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr || pWorld->m_pWeather == nullptr) return FALSE;
     const WORD nBits = static_cast<WORD>(pPacket[3] | pPacket[4] << 8);
     pWorld->m_pWeather->SetWeather(pGame->GetVisibleArea(), nBits);

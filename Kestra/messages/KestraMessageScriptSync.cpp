@@ -15,7 +15,7 @@ BOOL CKestraMessage::RequestScriptSync() {
 
 BOOL CKestraMessage::OnScriptSyncRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     if (!CheckSize(pPacket, nSize, HEADER_LENGTH, FALSE)) return FALSE;
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!Hosting() || pNet == nullptr || nPlayerSlot < 0 || nPlayerSlot >= CNETWORK_MAX_PLAYERS ||
         pNet->GetPlayerID(nPlayerSlot) == 0) {
         PeerLog("Script synchronisation request from player slot %d refused: not a player of the session",
@@ -40,7 +40,7 @@ BOOL CKestraMessage::OnScriptSyncRequest(SHORT nPlayerSlot, const BYTE* pPacket,
 }
 
 BOOL CKestraMessage::SendScriptSyncPassed() {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!Hosting() || pNet == nullptr || m_nScriptSyncRequesters == 0) return FALSE;
     for (int nSlot = 0; nSlot < CNETWORK_MAX_PLAYERS; nSlot++) {
         if ((m_nScriptSyncRequesters & (1u << nSlot)) == 0 || pNet->GetPlayerID(nSlot) == 0) continue;

@@ -29,7 +29,7 @@ CMultiplayerSettings* Settings() {
 
 // The visible slot of a player id; -1 for 0 or an unknown id.
 int SlotOfId(DWORD nPlayerId) {
-    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CNetwork* pNet = Network();
     return pNet != nullptr ? pNet->FindPlayerLocationByID(nPlayerId, FALSE) : -1;
 }
 
@@ -97,7 +97,7 @@ BOOL CKestraMessage::OnRequestPermission(SHORT nPlayerSlot, const BYTE* pPacket,
     // The index chooses a byte of a permission set: only 0..7 name one.
     if (!CGamePermission::IsValidIndex(static_cast<int>(nIndex))) return Refuse(pPacket, nPlayerSlot, "no such right");
     CVntGame* pGame = Game();
-    if (nId != 0 && nId == GetNetwork()->GetLocalPlayerID()) {
+    if (nId != 0 && nId == Network()->GetLocalPlayerID()) {
         pGame->m_cPermission.SetPermission(static_cast<int>(nIndex), bValue);
     }
     pSettings->SetPermission(SlotOfId(nId), static_cast<int>(nIndex), bValue, TRUE);
@@ -121,7 +121,7 @@ BOOL CKestraMessage::OnRequestPlayerReady(SHORT nPlayerSlot, const BYTE* pPacket
     // The sender is the player its connection is bound to, whether or not
     // the screens here have shown it yet: a player that had just joined was
     // refused its toggle until the party screen made it visible.
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (nId == 0 || nId != pNet->GetRawPlayerID(nPlayerSlot)) {
         return Refuse(pPacket, nPlayerSlot, "the id is not the sender's");
     }
@@ -379,7 +379,7 @@ BOOL CKestraMessage::RequestNightmareMode(BOOL bWait) {
 BOOL CKestraMessage::OnNightmareModeRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     if (!Hosting() || !CheckSize(pPacket, nSize, 3, TRUE)) return FALSE;
     CString sName;
-    GetNetwork()->GetPlayerName(nPlayerSlot, sName);
+    Network()->GetPlayerName(nPlayerSlot, sName);
     if (sName.IsEmpty()) return FALSE;
     return SendNightmareMode(sName);
 }
@@ -388,7 +388,7 @@ BOOL CKestraMessage::OnNightmareModeRequest(SHORT nPlayerSlot, const BYTE* pPack
 BOOL CKestraMessage::OnDemandSettings(SHORT nPlayerSlot, const BYTE* /*pPacket*/, DWORD /*nSize*/) {
     if (!Hosting()) return FALSE;
     CString sName;
-    GetNetwork()->GetPlayerName(nPlayerSlot, sName);
+    Network()->GetPlayerName(nPlayerSlot, sName);
     if (sName.IsEmpty()) return FALSE;
     return SendSettings(sName);
 }

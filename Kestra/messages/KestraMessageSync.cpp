@@ -167,7 +167,7 @@ BOOL CKestraMessage::AddSynchronizationSignal(SHORT nPlayerSlot, BYTE nKind, BYT
 }
 
 void CKestraMessage::MarkSignals(BYTE nKind, BYTE nValue, BOOL* pbMarked) {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     int nHostSlot = GetHostSlot();
     int nLocalSlot = pNet != nullptr ? pNet->GetLocalSlot() : -1;
     for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) {
@@ -189,7 +189,7 @@ void CKestraMessage::MarkSignals(BYTE nKind, BYTE nValue, BOOL* pbMarked) {
 int CKestraMessage::FirstMissing(BYTE nKind, BYTE nValue) {
     BOOL abMarked[CNETWORK_MAX_PLAYERS];
     MarkSignals(nKind, nValue, abMarked);
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) {
         if (!abMarked[i] && pNet != nullptr && pNet->GetPlayerID(i) != 0) return i;
     }
@@ -197,7 +197,7 @@ int CKestraMessage::FirstMissing(BYTE nKind, BYTE nValue) {
 }
 
 BOOL CKestraMessage::TakeWaitingSignal(int nSlot) {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     CString sName;
     pNet->GetPlayerName(nSlot, sName);
     if (!pNet->PeekSpecificMessage(sName, 'S', 'S')) return FALSE;
@@ -226,7 +226,7 @@ BOOL CKestraMessage::KickUnsynchronizedPlayers(BYTE nKind, BYTE nValue) {
     const int nMissing = FirstMissing(nKind, nValue);
     if (nMissing >= 0) {
         CString sName;
-        GetNetwork()->GetPlayerName(nMissing, sName);
+        Network()->GetPlayerName(nMissing, sName);
         KickPlayer(sName);
     }
     return TRUE;
@@ -247,7 +247,7 @@ BOOL CKestraMessage::WaitForSynchronizationSignals(BYTE nKind, BYTE nValue) {
         // A player that never signals would hold this machine for ever.
         if (GetTickCount() - nStart >= static_cast<DWORD>(m_nClientTimeout) * 1000u) {
             CString sName;
-            GetNetwork()->GetPlayerName(nMissing, sName);
+            Network()->GetPlayerName(nMissing, sName);
             DropSilentPeer(sName);
             continue;
         }
@@ -396,7 +396,7 @@ BOOL CKestraMessage::OnTimeChange(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DW
         pGame->m_worldTime.UpdateDayNightState();
     }
     if (bJump == 1) {
-        if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) {
+        if (CScreenWorldDoor* pWorld = World()) {
             pWorld->m_nTimeJump += static_cast<LONG>(nTime - nClock);
         }
     }
@@ -436,7 +436,7 @@ BOOL CKestraMessage::OnTimeChangeRequest(SHORT nPlayerSlot, const BYTE* pPacket,
     // script run, but its copies of the sender's objects hold their scripts,
     // one of which must move the clock to the hour the jump lands on.
     const DWORD nHour = LandingHour(pGame->m_worldTime.m_gameTime, nTicks);
-    const DWORD nSender = GetNetwork()->GetPlayerID(nPlayerSlot);
+    const DWORD nSender = Network()->GetPlayerID(nPlayerSlot);
     if (!CMessageAuthority::ScriptsOfPlayerHold(nSender, ACTION_ADVANCE_TO_HOUR,
                                                 [nHour](const CAIAction& c) { return ActionHour(c) == nHour; })) {
         PeerLog(

@@ -63,7 +63,7 @@ LONG MapIdentity(DWORD nPlayer, DWORD nRemote) {
 // handler once it has come; FALSE while it has not.
 template <class F>
 BOOL TakeHostReply(BYTE nKind, F&& fnHandle) {
-    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CNetwork* pNet = Network();
     const CString sHost = CKestraMessage::GetHostName();
     if (pNet == nullptr || !pNet->PeekSpecificMessage(sHost, nKind, 'r')) return FALSE;
     DWORD nSize = 0;
@@ -75,7 +75,7 @@ BOOL TakeHostReply(BYTE nKind, F&& fnHandle) {
 }
 
 BOOL WorldStopped() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     return pWorld != nullptr && pWorld->m_bPaused;
 }
 
@@ -242,7 +242,7 @@ BYTE CKestraMessage::RequestAreaMove(LONG nCreatureId, LONG x, LONG y, SHORT nFa
 
 BOOL CKestraMessage::OnAreaMoveRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!Hosting() || pGame == nullptr || pNet == nullptr) return FALSE;
     SMove c;
     if (!ReadMove(pPacket, nSize, c)) return FALSE;
@@ -359,7 +359,7 @@ BYTE CKestraMessage::RequestAreaTransition(LONG nCreatureId, LONG nTransitionId,
 
 BOOL CKestraMessage::OnAreaTransitionRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     if (!Hosting() || pGame == nullptr || pNet == nullptr) return FALSE;
     STransition c;
     if (!ReadTransition(pPacket, nSize, c)) return FALSE;

@@ -110,8 +110,8 @@ void MakeJourney(const CWorldMapJourney& c) {
     pMap->m_bCanChoose = FALSE;
     pMap->m_nMode = CScreenWorldMapDoor::MODE_TRAVEL;
     pMap->CloseWorldMap(FALSE);
-    if (g_pKestraTalvik->GetScreenWorld() != nullptr) {
-        if (g_pTalvik->GetActiveScreen() != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) MapScreen()->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+    if (World() != nullptr) {
+        if (g_pTalvik->GetActiveScreen() != WorldScreen()) MapScreen()->SelectScreen(WorldScreen());
     }
 }
 
@@ -224,7 +224,7 @@ BOOL CKestraMessage::SendRevealWorldMapArea(const CResRef& cArea) {
 // Handlers
 
 BOOL CKestraMessage::OnWorldMapRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     CScreenWorldMapDoor* pMap = WorldMapScreen();
     if (!Hosting() || pNet == nullptr || pMap == nullptr) return FALSE;
     CReader r(pPacket, nSize);
@@ -235,7 +235,7 @@ BOOL CKestraMessage::OnWorldMapRequest(SHORT nPlayerSlot, const BYTE* pPacket, D
     }
     const LONG nSide = static_cast<SHORT>(nValue & 0xFFFF);
     if (!IsExitSide(nSide) || !MayTravel(nPlayerSlot)) return FALSE;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return FALSE;
     // A host in a dialog or a synchronised wait opens the map once free.
     const DWORD nPlayerId = pNet->GetPlayerID(nPlayerSlot);
@@ -253,14 +253,14 @@ BOOL CKestraMessage::OnWorldMapCloseRequest(SHORT /*nPlayerSlot*/, const BYTE* /
     SendWorldMapScreenState(0, 0, 0);
     pMap->m_bCanChoose = FALSE;
     pMap->CloseWorldMap(FALSE);
-    if (g_pKestraTalvik->GetScreenWorld() != nullptr) {
-        if (g_pTalvik->GetActiveScreen() != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) MapScreen()->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+    if (World() != nullptr) {
+        if (g_pTalvik->GetActiveScreen() != WorldScreen()) MapScreen()->SelectScreen(WorldScreen());
     }
     return TRUE;
 }
 
 BOOL CKestraMessage::OnWorldMapScreenState(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
-    CNetwork* pNet = GetNetwork();
+    CNetwork* pNet = Network();
     CScreenWorldMapDoor* pMap = WorldMapScreen();
     if (Hosting() || pNet == nullptr || pMap == nullptr) return FALSE;
     CReader r(pPacket, nSize);
@@ -289,8 +289,8 @@ BOOL CKestraMessage::OnWorldMapScreenState(SHORT /*nPlayerSlot*/, const BYTE* pP
     if (bOpen) {
         pMap->StartWorldMap(CScreenWorldMapDoor::MODE_TRAVEL, nSide, bChooses);
         if (g_pTalvik->GetActiveScreen() != MapScreen()) MapScreen()->SelectScreen(MapScreen());
-    } else if (g_pKestraTalvik->GetScreenWorld() != nullptr) {
-        if (g_pTalvik->GetActiveScreen() != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) MapScreen()->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+    } else if (World() != nullptr) {
+        if (g_pTalvik->GetActiveScreen() != WorldScreen()) MapScreen()->SelectScreen(WorldScreen());
     }
     return TRUE;
 }

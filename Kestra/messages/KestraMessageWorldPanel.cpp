@@ -35,7 +35,7 @@ BOOL CKestraMessage::OnWorldPanelRequest(SHORT nPlayerSlot, const BYTE* pPacket,
         PeerLog("World panel request from player slot %d refused: not a leader", static_cast<int>(nPlayerSlot));
         return FALSE;
     }
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return FALSE;
     if (pWorld->IsHostFree()) {
         pWorld->OpenWorldPanelForAll();
@@ -50,7 +50,7 @@ BOOL CKestraMessage::OnWorldPanelRequest(SHORT nPlayerSlot, const BYTE* pPacket,
 BOOL CKestraMessage::OnWorldPanel(SHORT /*nPlayerSlot*/, const BYTE* pPacket, DWORD nSize) {
     if (DecidesHere() || g_pKestraTalvik == nullptr) return FALSE;
     if (!CheckSize(pPacket, nSize, WORLD_PANEL_SIZE, FALSE)) return FALSE;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return FALSE;
     pWorld->ServeOverflowRequest();
     return TRUE;

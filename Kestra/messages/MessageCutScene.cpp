@@ -27,8 +27,6 @@ constexpr SHORT INTERACTION_NONE = 0;
 constexpr WORD INPUT_MODE_FREE = 0xFFFF;
 constexpr DWORD PANEL_ACTION_BAR = 3;
 
-CScreenWorldDoor* World() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr; }
-
 }  // namespace
 
 // ---- 'C' 15 ----
@@ -73,7 +71,7 @@ void CMessageCutSceneMode::Run() {
         pGame->m_nTargetingMode = INTERACTION_NONE;
         if (CGameArea* pArea = pGame->GetVisibleArea()) pArea->ResetPicking();
         CKestraScreenDoor* pActive = static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen());
-        if (pActive != nullptr && pActive != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) pActive->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+        if (pActive != nullptr && pActive != WorldScreen()) pActive->SelectScreen(WorldScreen());
         return;
     }
     if (pGame->m_nInputMode == INPUT_MODE_CUTSCENE) {

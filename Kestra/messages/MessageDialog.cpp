@@ -61,7 +61,7 @@ BOOL ReadDialogName(CReader& r, CResRef& cName) {
 }
 
 CGameDialog* WorldDialog() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     return pWorld != nullptr ? &pWorld->m_dialog : nullptr;
 }
 
@@ -94,7 +94,7 @@ BOOL CMessageEnterDialogState::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageEnterDialogState::Run() {
-    if (g_pKestraTalvik != nullptr) g_pKestraTalvik->GetKestraMessage()->SendEmptyMessageToServer();
+    if (g_pKestraTalvik != nullptr) MessageLayer()->SendEmptyMessageToServer();
     CGameDialog* pDialog = WorldDialog();
     if (pDialog == nullptr) return;
     CDeniedCreature cSpeaker(m_targetId);
@@ -246,14 +246,14 @@ BOOL CMessageStartDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageStartDialog::Run() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     CVntGame* pGame = Game();
     if (pWorld == nullptr || pGame == nullptr) return;
-    g_pKestraTalvik->GetKestraMessage()->SendEmptyMessageToServer();
+    MessageLayer()->SendEmptyMessageToServer();
     // Whatever screen a peer shows, the conversation is watched on the world
     // screen.
     if (CKestraScreenDoor* pActive = dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen())) {
-        if (pActive != g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)) pActive->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+        if (pActive != WorldScreen()) pActive->SelectScreen(WorldScreen());
     }
     CGameObject* pObject = nullptr;
     if (pGame->m_cObjectArray.GetShareWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
@@ -264,7 +264,7 @@ void CMessageStartDialog::Run() {
     // The lines this machine shows take the speaker's gendered forms.
     CScreenWorldDoor::SelectSpeakerTalkTable(pObject->GetAIType()->m_nGender);
     pGame->m_cObjectArray.ReleaseShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-    const CNetwork& cNet = g_pKestraTalvik->cNetwork;
+    const CNetwork& cNet = *Network();
     // The host records who talks, so the lock check knows the holder.
     if (Hosting()) {
         CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
@@ -274,8 +274,8 @@ void CMessageStartDialog::Run() {
     }
     pWorld->EnterDialogMode(m_targetId, !SessionOpen() || cNet.GetLocalPlayerID() == nController);
     // Whoever sent the start speaks for the rest of it.
-    g_pKestraTalvik->GetKestraMessage()->m_nDialogStarter =
-        m_nSenderSlot >= 0 ? g_pKestraTalvik->cNetwork.GetPlayerID(m_nSenderSlot) : 0;
+    MessageLayer()->m_nDialogStarter =
+        m_nSenderSlot >= 0 ? Network()->GetPlayerID(m_nSenderSlot) : 0;
     pWorld->DisplayTextColored(CString(), CString(), 0, 0, -1, TRUE);
 }
 
@@ -304,7 +304,7 @@ BOOL CMessageEndDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageEndDialog::Run() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld != nullptr) pWorld->EndDialog(TRUE, TRUE);
 }
 

@@ -316,7 +316,7 @@ void CMessageDisplayTextRef::Run() {
     } else {
         sText = FetchString(m_nTextRef);
     }
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld != nullptr) {
         pWorld->DisplayTextColored(sName, sText, m_nNameColor, m_nTextColor, m_nMarker, m_nFlag != 0);
     }
@@ -368,7 +368,7 @@ BOOL CMessageDisplayText::Unmarshal(const BYTE* pData, DWORD nSize) {
 
 void CMessageDisplayText::Run() {
     if (g_pKestraTalvik == nullptr) return;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld != nullptr) {
         pWorld->DisplayTextColored(m_sName, m_sText, m_nNameColor, m_nTextColor, m_nMarker, m_nFlag != 0);
     }

@@ -76,7 +76,7 @@ void CMessageFireProjectile::Run() {
     // The machine that controls the caster fired its own when it posted.
     const BOOL bSession = SessionOpen();
     const BOOL bHere =
-        !bSession || static_cast<DWORD>(pSource->m_remotePlayerID) == g_pKestraTalvik->cNetwork.m_idLocalPlayer.load();
+        !bSession || static_cast<DWORD>(pSource->m_remotePlayerID) == Network()->m_idLocalPlayer.load();
     if (!bHere && pSource->m_pArea != nullptr) {
         CGameAIBase* pCaster =
             (pSource->GetObjectType() & CGameObject::TYPE_AIBASE) ? static_cast<CGameAIBase*>(pSource) : nullptr;

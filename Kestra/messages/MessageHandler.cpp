@@ -26,7 +26,7 @@ CGameObject* ShareTarget(CGameObjectArray& cObjects, LONG nId) {
 
 // Whether the local player controls an object: always without a session.
 BOOL ControlledHere(const CGameObject* pObject) {
-    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CNetwork* pNet = Network();
     if (pNet == nullptr || !SessionOpen()) return TRUE;
     return static_cast<DWORD>(pObject->m_remotePlayerID) == pNet->GetLocalPlayerID();
 }
@@ -78,7 +78,7 @@ DWORD CMessageHandler::MarshalToBuffer(CMessage* pMessage) {
 
 SHORT CMessageHandler::SendMessageToAll(CMessage* pMessage, BYTE bRunLocally, BYTE bForce) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CNetwork* pNet = Network();
     LONG nTargetId = pMessage->m_targetId;
     CGameObject* pTarget = pGame != nullptr ? ShareTarget(pGame->m_cObjectArray, nTargetId) : nullptr;
     BOOL bSend = bForce || (pTarget != nullptr && ControlledHere(pTarget));
@@ -100,7 +100,7 @@ SHORT CMessageHandler::SendMessageToAll(CMessage* pMessage, BYTE bRunLocally, BY
 
 SHORT CMessageHandler::SendMessageToController(CMessage* pMessage) {
     CVntGame* pGame = Game();
-    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CNetwork* pNet = Network();
     LONG nTargetId = pMessage->m_targetId;
     if (nTargetId == CGameObjectArray::INVALID_INDEX || pGame == nullptr) {
         delete pMessage;

@@ -20,8 +20,8 @@
 // a game without a connection has nobody to wait for.
 BOOL CMessageHandler::MayRunMessages() {
     CVntGame* pGame = Game();
-    CNetwork* pNet = CKestraMessage::GetNetwork();
-    return pGame == nullptr || !pGame->m_bHoldMessages || (pNet != nullptr && pNet->m_nServiceProvider == 0);
+    CNetwork* pNet = Network();
+    return pGame == nullptr || !pGame->m_bHoldMessages || (pNet != nullptr && !NetworkGame());
 }
 
 void CMessageHandler::ProcessMessages() {
@@ -33,8 +33,8 @@ void CMessageHandler::ProcessMessages() {
             delete pMessage;
         }
     }
-    CNetwork* pNet = CKestraMessage::GetNetwork();
-    CKestraMessage* pLayer = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
+    CNetwork* pNet = Network();
+    CKestraMessage* pLayer = MessageLayer();
     if (pNet == nullptr || pLayer == nullptr) return;
     while (SessionOpen() && pNet->PeekMessage()) {
         int nSlot = -1, nLocal = -1;
@@ -59,7 +59,7 @@ void CMessageHandler::ProcessMessages() {
 // A received message held for later is still its sender's doing when it
 // runs: what it makes the game log counts as the sender's.
 void CMessageHandler::RunInSendersName(CMessage* pMessage) {
-    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CNetwork* pNet = Network();
     if (pMessage->m_nSenderSlot < 0 || pNet == nullptr) {
         pMessage->Run();
         return;
@@ -72,9 +72,9 @@ void CMessageHandler::RunInSendersName(CMessage* pMessage) {
 }
 
 void CMessageHandler::DispatchPacket(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize) {
-    CKestraMessage* pLayer = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
+    CKestraMessage* pLayer = MessageLayer();
     CVntGame* pGame = Game();
-    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CNetwork* pNet = Network();
     if (pLayer == nullptr || pNet == nullptr || pPacket == nullptr || nSize == 0) return;
     // What this packet makes the game log is the sender's doing.
     int nLogSlot = CPeerLog::SLOT_NONE;
@@ -120,10 +120,10 @@ void CMessageHandler::DispatchPacket(SHORT nPlayerSlot, const BYTE* pPacket, DWO
 }
 
 void CMessageHandler::UpdateSession() {
-    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CNetwork* pNet = Network();
     CVntGame* pGame = Game();
     if (pNet == nullptr || g_pKestraTalvik == nullptr) return;
-    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    CKestraMessage* pLayer = MessageLayer();
     CMultiplayerSettings* pSettings = pGame != nullptr ? pGame->GetMultiplayerSettings() : nullptr;
 
     if (Hosting()) g_pKestraTalvik->cMatchmakingClient.Update();
@@ -178,7 +178,7 @@ void CMessageHandler::UpdateSession() {
             auto* pConnection = dynamic_cast<CScreenConnectionDoor*>(pScreen);
             if (pConnection != nullptr) {
                 g_pKestraTalvik->SwitchToScreen(pScreen);
-                if (pNet->m_nServiceProvider != 0) pConnection->ShowSessionEndMessage();
+                if (NetworkGame()) pConnection->ShowSessionEndMessage();
             }
             // The session has ended by the time this step sees it: the host
             // saves when it hosted the session that closed, and not when the

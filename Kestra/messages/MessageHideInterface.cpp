@@ -28,7 +28,7 @@ BOOL CMessageHideInterface::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageHideInterface::Run() {
-    if (g_pKestraTalvik == nullptr || Hosting() || !(SessionOpen() && NetworkGame())) return;
+    if (g_pKestraTalvik == nullptr || Hosting() || !(SessionOpen() && !PlaysAlone())) return;
     if (!CKestraMessage::IsFromHost(m_nSenderSlot)) {
         static std::set<SHORT> s_setLogged;
         if (s_setLogged.insert(m_nSenderSlot).second) {
@@ -37,7 +37,7 @@ void CMessageHideInterface::Run() {
         }
         return;
     }
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return;
     if (m_bHide) {
         if (!g_pKestraTalvik->m_bHideInterfaceEnabled) return;

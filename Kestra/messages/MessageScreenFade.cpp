@@ -48,7 +48,7 @@ BOOL CMessageScreenFade::IsAcceptedSender(SHORT nSenderSlot) {
     if (nSenderSlot == CKestraMessage::GetHostSlot()) return TRUE;
     CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
-    const DWORD nPlayer = g_pKestraTalvik->cNetwork.GetPlayerID(nSenderSlot);
+    const DWORD nPlayer = Network()->GetPlayerID(nSenderSlot);
     CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
     for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {
         if (pGame->GetCharacterSlot(nSlot) != CGameObjectArray::INVALID_INDEX &&
@@ -70,7 +70,7 @@ void CMessageScreenFade::Run() {
     }
     if (g_pKestraTalvik == nullptr) return;
     // The fade is wanted: the watchdog counts from here again.
-    if (CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld()) pWorld->m_nFadeWatchdog = 0;
+    if (CScreenWorldDoor* pWorld = World()) pWorld->m_nFadeWatchdog = 0;
     if (m_nSteps > 0) g_nFadeFullLevel = m_nSteps;
     CVidMode* pMode = g_pKestraTalvik->GetCurrentVideoMode();
     if (pMode == nullptr) return;

@@ -76,7 +76,7 @@ CMessageSetInventory::~CMessageSetInventory() {
 void CMessageSetInventory::PostFrom(CGameSprite* pSprite) {
     if (pSprite == nullptr || !SessionOpen() || !pSprite->IsControlledHere()) return;
     // Single play runs as a session too, with nobody to send to.
-    if (SessionOpen() && NetworkGame()) {
+    if (SessionOpen() && !PlaysAlone()) {
         PlatformLog("Inventory of %s sent to the other players: the backpack holds %s",
                     static_cast<LPCSTR>(pSprite->GetName()),
                     static_cast<LPCSTR>(pSprite->m_equipment.DescribeBackpack()));

@@ -57,7 +57,7 @@ void CMessageCharacterSlotBeingViewed::Run() {
         return;
     }
     // A player tells only of its own view.
-    if (m_nSenderSlot >= 0 && g_pKestraTalvik->cNetwork.GetPlayerID(m_nSenderSlot) != m_nPlayerId) {
+    if (m_nSenderSlot >= 0 && Network()->GetPlayerID(m_nSenderSlot) != m_nPlayerId) {
         if (s_setLogged.insert(m_nSenderSlot).second) {
             PeerLog("Viewed character slot from player slot %d refused: it names player %u",
                     static_cast<int>(m_nSenderSlot), static_cast<unsigned>(m_nPlayerId));

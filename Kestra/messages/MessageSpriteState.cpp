@@ -75,7 +75,7 @@ void CMessageClearPath::Run() {
         // Where a cut walk stops is what every machine of a session must
         // agree on. A peer may send paths and their ends without end: the
         // line is counted per creature.
-        const BOOL bCut = p->m_pPath != nullptr && p->m_pArea != nullptr && (SessionOpen() && NetworkGame());
+        const BOOL bCut = p->m_pPath != nullptr && p->m_pArea != nullptr && (SessionOpen() && !PlaysAlone());
         if (bCut) {
             PeerLogOfKind(static_cast<DWORD>(p->GetId()), "Creature %.*s: stops walking at %ld,%ld, facing %d",
                           static_cast<int>(strnlen(p->m_scriptName, sizeof(p->m_scriptName))), p->m_scriptName,

@@ -306,7 +306,7 @@ void CMessageSpriteUpdate::Marshal(BYTE** ppData, DWORD* pnSize) {
     if (*pnSize == 0) return;
     // Told once per change: a full update sent again carries the same
     // figures, and single play runs as a session too, with nobody to send to.
-    if ((f & UPDATE_HITPOINTS) && SessionOpen() && NetworkGame() &&
+    if ((f & UPDATE_HITPOINTS) && SessionOpen() && !PlaysAlone() &&
         (s.m_nHitPoints[0] != m_nHitPoints || s.m_nHitPoints[1] != m_nMaxHitPoints)) {
         PlatformLog("Creature %s: hit points %d of %d sent to the other players",
                     static_cast<LPCSTR>(pSprite->GetLogName()), static_cast<int>(m_nHitPoints),

@@ -61,7 +61,7 @@ BOOL CustomerIsLocal(CScreenStoreDoor* pScreen) {
         return FALSE;
     }
     const BOOL bLocal =
-        !SessionOpen() || static_cast<DWORD>(pObject->m_remotePlayerID) == g_pKestraTalvik->cNetwork.GetLocalPlayerID();
+        !SessionOpen() || static_cast<DWORD>(pObject->m_remotePlayerID) == Network()->GetLocalPlayerID();
     pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     return bLocal;
 }
@@ -77,7 +77,7 @@ using MessagePosting::Post;
 BOOL FromAnotherMachine(SHORT nSlot, DWORD& nId) {
     nId = 0;
     if (nSlot < 0 || g_pKestraTalvik == nullptr) return FALSE;
-    CNetwork& cNet = g_pKestraTalvik->cNetwork;
+    CNetwork& cNet = *Network();
     nId = cNet.GetPlayerID(nSlot);
     return nId != cNet.GetLocalPlayerID() || nId == 0;
 }
@@ -144,7 +144,7 @@ BOOL CMessageStoreRemoveItem::RemoveNoting(CStore& cStore) {
 }
 
 BOOL CMessageStoreRemoveItem::UndoSaleTheHostCannotFill(CVntGame* pGame, const CStore& cStore) {
-    CNetwork& cNet = g_pKestraTalvik->cNetwork;
+    CNetwork& cNet = *Network();
     const DWORD nBuyer = m_nSenderSlot >= 0 ? cNet.GetPlayerID(m_nSenderSlot) : 0;
     if (nBuyer == 0 || nBuyer == cNet.GetLocalPlayerID()) return FALSE;
     CItem cUnit;
@@ -519,7 +519,7 @@ BOOL CMessageStartStore::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageStartStore::Run() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return;
     pWorld->StartStore(m_cProprietor, m_cCustomer, m_cStore, FALSE);
 }
@@ -546,12 +546,12 @@ BOOL CMessageStopStore::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageStopStore::Run() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     CScreenStoreDoor* pScreen = StoreScreen();
     if (pWorld == nullptr || pScreen == nullptr || pScreen->GetStore() == nullptr) return;
     CKestraScreenDoor* pStoreScreen = g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE);
     if (g_pKestraTalvik->GetActiveScreen() == pStoreScreen) {
-        pStoreScreen->SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+        pStoreScreen->SelectScreen(WorldScreen());
     }
     pWorld->StopStore();
 }

@@ -20,23 +20,22 @@
 
 namespace {
 
-CKestraMessage* Layer() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr; }
 
 // Broadcasts the settings from the host; nothing without the layer.
 void Broadcast() {
-    if (CKestraMessage* pLayer = Layer()) pLayer->SendSettings(CString());
+    if (CKestraMessage* pLayer = MessageLayer()) pLayer->SendSettings(CString());
 }
 
 BOOL IsCharacterSlot(int nSlot) { return nSlot >= 0 && nSlot < CMultiplayerSettings::MAX_CHARACTERS; }
 
 DWORD LocalId() {
-    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CNetwork* pNet = Network();
     return pNet != nullptr ? pNet->GetLocalPlayerID() : 0;
 }
 
 // The id of a visible player's slot; 0 for an empty slot or -1.
 DWORD PlayerIdOf(int nPlayerSlot) {
-    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CNetwork* pNet = Network();
     return pNet != nullptr && nPlayerSlot >= 0 ? pNet->GetPlayerID(nPlayerSlot) : 0;
 }
 
@@ -164,9 +163,9 @@ CMultiplayerSettings::~CMultiplayerSettings() {}
 
 void CMultiplayerSettings::InitializeSettings() {
     CSingleLock lock(&m_csSettings, TRUE);
-    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CNetwork* pNet = Network();
     // The no-connection entry plays alone: every slot leads.
-    BOOL bNoConnection = pNet != nullptr && pNet->m_nServiceProvider == 0;
+    BOOL bNoConnection = pNet != nullptr && !NetworkGame();
     for (int n = 0; n < MAX_PLAYERS; n++) {
         for (int i = 0; i < CGamePermission::TOTAL_PERMISSIONS; i++) {
             BYTE bValue = (i == CGamePermission::LEADER && n != 0 && !bNoConnection) ? 0 : 1;
@@ -211,7 +210,7 @@ void CMultiplayerSettings::InitializeSettings() {
 void CMultiplayerSettings::Marshal(BYTE** ppData, DWORD* pnSize) {
     TK_ASSERT_MSG(ppData != NULL && pnSize != NULL, "CMultiplayerSettings::Marshal: Bad pointer to data or data size.");
     CSingleLock lock(&m_csSettings, TRUE);
-    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CNetwork* pNet = Network();
     CVntGame* pGame = Game();
     SSettingsBody b = {};
     b.bCharacterArbitration = m_bCharacterArbitration;
@@ -269,7 +268,7 @@ BOOL CMultiplayerSettings::Unmarshal(const BYTE* pData, DWORD nSize) {
         return FALSE;
     }
     CSingleLock lock(&m_csSettings, TRUE);
-    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CNetwork* pNet = Network();
     CVntGame* pGame = Game();
     DWORD nLocal = LocalId();
     m_bCharacterArbitration = b.bCharacterArbitration;
@@ -328,7 +327,7 @@ BOOL CMultiplayerSettings::Unmarshal(const BYTE* pData, DWORD nSize) {
 
     // Character status: a copy is held exactly while the status is present.
     int nHostSlot = CKestraMessage::GetHostSlot();
-    CKestraMessage* pLayer = Layer();
+    CKestraMessage* pLayer = MessageLayer();
     for (int i = 0; i < MAX_CHARACTERS; i++) {
         BYTE nNew = abStatus[i];
         BYTE nOld = m_pbCharacterStatus[i];
@@ -390,7 +389,7 @@ void CMultiplayerSettings::SetPermission(int nPlayerSlot, int nPermission, BYTE 
     TK_ASSERT(CGamePermission::IsValidIndex(nPermission));
     TK_ASSERT(nPlayerSlot >= DEFAULT_SLOT && nPlayerSlot < MAX_PLAYERS);
     if (!SessionOpen()) return;
-    CKestraMessage* pLayer = Layer();
+    CKestraMessage* pLayer = MessageLayer();
     if (!Hosting()) {
         if (pLayer != nullptr) pLayer->RequestPermission(PlayerIdOf(nPlayerSlot), nPermission, bValue);
         return;
@@ -400,7 +399,7 @@ void CMultiplayerSettings::SetPermission(int nPlayerSlot, int nPermission, BYTE 
         DWORD nId = PlayerIdOf(nPlayerSlot);
         CGamePermission& cSet = nId != 0 ? m_pPlayerPermissions[nPlayerSlot] : m_cDefaultPermissions;
         // The host can never lose a right.
-        CNetwork* pNet = CKestraMessage::GetNetwork();
+        CNetwork* pNet = Network();
         if (nId != 0 && pNet != nullptr && nPlayerSlot == pNet->GetLocalSlot()) {
             bValue = 1;
             if (CVntGame* pGame = Game()) pGame->m_cPermission.SetPermission(nPermission, 1);
@@ -445,7 +444,7 @@ BOOL CMultiplayerSettings::GetPlayerReady(int nPlayerSlot) {
 BOOL CMultiplayerSettings::SetPlayerReady(DWORD nPlayerId, BYTE bReady, BOOL bBroadcast) {
     if (!SessionOpen()) return TRUE;
     if (!Hosting()) {
-        if (CKestraMessage* pLayer = Layer()) pLayer->RequestPlayerReady(nPlayerId, bReady);
+        if (CKestraMessage* pLayer = MessageLayer()) pLayer->RequestPlayerReady(nPlayerId, bReady);
         return TRUE;
     }
     BOOL bChanged = FALSE;
@@ -486,7 +485,7 @@ BOOL CMultiplayerSettings::SetPlayerReady(DWORD nPlayerId, BYTE bReady, BOOL bBr
 int CMultiplayerSettings::GetCharacterControlledByPlayer(int nCharacterSlot) {
     TK_ASSERT_MSG(((nCharacterSlot >= 0) && (nCharacterSlot < MAX_CHARACTERS)),
                   "CMultiplayerSettings::GetCharacterControlledByPlayer: Bad Character Slot.");
-    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CNetwork* pNet = Network();
     DWORD nId = GetCharacterControllerId(nCharacterSlot);
     return pNet != nullptr ? pNet->FindPlayerLocationByID(nId, FALSE) : -1;
 }
@@ -504,7 +503,7 @@ void CMultiplayerSettings::SetCharacterControlledByPlayer(int nCharacterSlot, in
     TK_ASSERT_MSG(((nPlayerSlot >= -1) && (nPlayerSlot < MAX_PLAYERS)),
                   "CMultiplayerSettings::SetCharacterControlledByPlayer: Bad player slot.");
     if (!SessionOpen()) return;
-    CKestraMessage* pLayer = Layer();
+    CKestraMessage* pLayer = MessageLayer();
     DWORD nPlayerId = PlayerIdOf(nPlayerSlot);
     if (!Hosting()) {
         // A character the player holds already (a guest taking the one it
@@ -562,7 +561,7 @@ void CMultiplayerSettings::SetCharacterReady(int nCharacterSlot, BYTE bReady, BO
                   "CMultiplayerSettings::SetCharacterReady: Bad Character Slot.");
     if (!SessionOpen()) return;
     if (!Hosting()) {
-        if (CKestraMessage* pLayer = Layer()) pLayer->RequestCharacterReady(nCharacterSlot, bReady);
+        if (CKestraMessage* pLayer = MessageLayer()) pLayer->RequestCharacterReady(nCharacterSlot, bReady);
         return;
     }
     {
@@ -583,8 +582,8 @@ void CMultiplayerSettings::SignalCharacterStatus(int nCharacterSlot, BYTE nSigna
     TK_ASSERT_MSG(((nCharacterSlot >= 0) && (nCharacterSlot < MAX_CHARACTERS)),
                   "CMultiplayerSettings::SignalCharacterStatus: Bad Character Slot.");
     if (!SessionOpen()) return;
-    CNetwork* pNet = CKestraMessage::GetNetwork();
-    CKestraMessage* pLayer = Layer();
+    CNetwork* pNet = Network();
+    CKestraMessage* pLayer = MessageLayer();
     int nController = GetCharacterControlledByPlayer(nCharacterSlot);
     if (!Hosting()) {
         if (pLayer != nullptr && nController == pNet->GetLocalSlot()) {
@@ -666,7 +665,7 @@ void CMultiplayerSettings::SetCharacterSlotBeingViewed(DWORD nPlayerId, int nCha
         }
     }
     TK_ASSERT(nCharacterSlot >= -1 && nCharacterSlot < MAX_CHARACTERS);
-    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CNetwork* pNet = Network();
     int nSlot = pNet != nullptr ? pNet->FindPlayerLocationByID(nPlayerId, TRUE) : -1;
     if (nSlot < 0) return;
     CSingleLock lock(&m_csSettings, TRUE);
@@ -696,7 +695,7 @@ void CMultiplayerSettings::SetImportingCharacters(BYTE nBits) {
               nBits == (IMPORT_STATISTICS));
     if (!SessionOpen()) return;
     if (!Hosting()) {
-        if (CKestraMessage* pLayer = Layer()) pLayer->RequestImportingCharacters(nBits);
+        if (CKestraMessage* pLayer = MessageLayer()) pLayer->RequestImportingCharacters(nBits);
         return;
     }
     {
@@ -709,7 +708,7 @@ void CMultiplayerSettings::SetImportingCharacters(BYTE nBits) {
 void CMultiplayerSettings::SetRestrictStore(BYTE bValue) {
     if (!SessionOpen()) return;
     if (!Hosting()) {
-        if (CKestraMessage* pLayer = Layer()) pLayer->RequestRestrictStore(bValue);
+        if (CKestraMessage* pLayer = MessageLayer()) pLayer->RequestRestrictStore(bValue);
         return;
     }
     {
@@ -722,14 +721,14 @@ void CMultiplayerSettings::SetRestrictStore(BYTE bValue) {
 void CMultiplayerSettings::SetListenToJoinRequests(BYTE bValue, BOOL bBroadcast) {
     if (!SessionOpen()) return;
     if (!Hosting()) {
-        if (CKestraMessage* pLayer = Layer()) pLayer->RequestListenToJoinRequests(bValue);
+        if (CKestraMessage* pLayer = MessageLayer()) pLayer->RequestListenToJoinRequests(bValue);
         return;
     }
     {
         CSingleLock lock(&m_csSettings, TRUE);
         m_bListenToJoinRequests = bValue != 0 ? 1 : 0;
     }
-    CNetwork* pNet = CKestraMessage::GetNetwork();
+    CNetwork* pNet = Network();
     pNet->SetListenToJoinRequests(bValue != 0);
     pNet->SetSessionDescription();
     if (bBroadcast) Broadcast();
@@ -741,7 +740,7 @@ void CMultiplayerSettings::SetCharacterArbitration(BYTE bValue) {
         m_bCharacterArbitration = bValue != 0 ? 1 : 0;
     }
     if (Hosting()) {
-        if (CKestraMessage* pLayer = Layer()) pLayer->SendCharacterArbitration(m_bCharacterArbitration);
+        if (CKestraMessage* pLayer = MessageLayer()) pLayer->SendCharacterArbitration(m_bCharacterArbitration);
     }
 }
 
@@ -751,7 +750,7 @@ void CMultiplayerSettings::SetGameLoaded(BYTE bValue) {
         m_bGameLoaded = bValue != 0 ? 1 : 0;
     }
     if (Hosting()) {
-        if (CKestraMessage* pLayer = Layer()) pLayer->SendGameLoaded(m_bGameLoaded);
+        if (CKestraMessage* pLayer = MessageLayer()) pLayer->SendGameLoaded(m_bGameLoaded);
     }
 }
 

@@ -116,5 +116,5 @@ void CSessionJoiners::LeaveCalledOffArbitration() {
     const BOOL bThere = g_pKestraTalvik->GetActiveScreen() == pPartyScreen && pParty->m_bArbitrationMode;
     pParty->m_bArbitrationMode = 0;
     if (bThere && pGame != nullptr && pGame->m_bGameLoaded)
-        g_pKestraTalvik->SwitchToScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+        g_pKestraTalvik->SwitchToScreen(WorldScreen());
 }

@@ -158,8 +158,8 @@ void EndPendingAction() {
 
 BOOL MenuKeyDown() {
     if (g_pKestraTalvik == nullptr) return FALSE;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
-    return pWorld != nullptr && g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD) && g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->GetSystemKeyMenu();
+    CScreenWorldDoor* pWorld = World();
+    return pWorld != nullptr && g_pKestraTalvik->GetActiveScreen() == WorldScreen() && WorldScreen()->GetSystemKeyMenu();
 }
 
 BOOL WithinReach(const POINT& a, const POINT& b, LONG nReach) {

@@ -147,13 +147,11 @@ BOOL CGameAIBase::CanSeeInvisible() { return TRUE; }
 
 // ---- Registry ----
 
-CGameObject* CGameAIBase::ShareObject(LONG nId) { return ShareGameObject(nId); }
-
 void CGameAIBase::ReleaseObject(LONG nId) { ReleaseGameObject(nId); }
 
 BOOL CGameAIBase::IsControlledHere() const {
     if (g_pKestraTalvik == nullptr || !SessionOpen()) return TRUE;
-    return static_cast<DWORD>(m_remotePlayerID) == g_pKestraTalvik->cNetwork.m_idLocalPlayer.load();
+    return static_cast<DWORD>(m_remotePlayerID) == Network()->m_idLocalPlayer.load();
 }
 
 // Removal ends the object: once it has left the area it is nobody's, so it

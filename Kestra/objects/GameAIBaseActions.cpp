@@ -3,54 +3,55 @@
 // releases it after the body.
 #include "objects/GameAIBase.h"
 #include "objects/GameAIBaseActionBodies.h"
+#include "script/ActionIds.h"
 
 BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
     CGameObject* pTarget = nullptr;
     switch (nId) {
-        case 16:
+        case ActionId::Summon:
             pTarget = GetTargetShare(TYPE_AIBASE);
             nStatus = SignalTarget(pTarget);
             break;
-        case 30:
+        case ActionId::SetVariable:
             nStatus = AssignScopedVariable();
             break;
-        case 60:
+        case ActionId::LoadScript:
             nStatus = ReplaceScriptSlot();
             break;
-        case 61:
+        case ActionId::StartTimer:
             nStatus = ArmScriptTimer();
             break;
-        case 62:
+        case ActionId::Signal:
             pTarget = GetTargetObjectShare();
             nStatus = SendTriggerToObject(pTarget);
             break;
-        case 63:
-        case 205:
+        case ActionId::Wait:
+        case ActionId::WaitSeconds:
             nStatus = PauseForSeconds();
             break;
-        case 83:
+        case ActionId::HoldPosition:
             nStatus = PauseForTicks();
             break;
-        case 106:
-        case 212:
+        case ActionId::CallOut:
+        case ActionId::CallOutFar:
             nStatus = CallOutToListeners(nId == 212);
             break;
-        case 109:
+        case ActionId::AddToVariable:
             nStatus = AddToScopedVariable();
             break;
-        case 115:
+        case ActionId::StartVariableTimer:
             nStatus = ArmScopedVariableTimer();
             break;
-        case 243:
+        case ActionId::SetOnce:
             nStatus = StepOnceOnlyVariable();
             break;
-        case 120:
+        case ActionId::DirectScene:
             nStatus = DistributeScriptToActors();
             break;
-        case 123:
+        case ActionId::HaltArea:
             nStatus = ClearActionsInArea();
             break;
-        case 133:
+        case ActionId::Interrupt:
             pTarget = GetTargetObjectShare();
             if (pTarget == nullptr) {
                 nStatus = ACTION_ERROR;
@@ -59,208 +60,208 @@ BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
             nStatus = SendClearActions(pTarget);
             PostStopAction(pTarget->GetId());
             break;
-        case 143:
-        case 144:
+        case ActionId::OpenDoor:
+        case ActionId::CloseDoor:
             pTarget = GetTargetShare(TYPE_DOOR);
             nStatus = SetTargetDoorOpen(pTarget, nId == 143);
             break;
-        case 151:
+        case ActionId::ShowText:
             pTarget = GetTargetShare(TYPE_AIBASE);
             nStatus = ShowStringOverTarget(pTarget);
             break;
-        case 172:
+        case ActionId::SwitchTiles:
             pTarget = GetTargetShare(TYPE_TILED_OBJECT);
             nStatus = SetTiledObjectState(pTarget);
             break;
-        case 177:
+        case ActionId::ArmRegion:
             pTarget = GetTargetShare(TYPE_TRIGGER);
             nStatus = SetRegionActive(pTarget);
             break;
-        case 183:
+        case ActionId::Synchronize:
             nStatus = SynchronizePlayers();
             break;
-        case 189:
+        case ActionId::MovePartyTo:
             nStatus = SchedulePartyTransition();
             break;
-        case 195:
-        case 196:
+        case ActionId::Lock:
+        case ActionId::Unlock:
             pTarget = GetTargetShare(TYPE_AIBASE);
             nStatus = SetTargetLocked(pTarget, nId == 195);
             break;
-        case 197:
+        case ActionId::SendToArea:
             pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = MoveCreatureToArea(pTarget);
             break;
-        case 201:
+        case ActionId::RevealDoor:
             pTarget = GetTargetShare(TYPE_DOOR);
             nStatus = RevealHiddenDoor(pTarget);
             break;
-        case 209:
+        case ActionId::EnableSpawner:
             pTarget = GetTargetShare(TYPE_SPAWNING);
             nStatus = EnableSpawnPoint(pTarget);
             break;
-        case 210:
+        case ActionId::DisableSpawner:
             pTarget = GetTargetShare(TYPE_SPAWNING);
             nStatus = DisableSpawnPoint(pTarget);
             break;
-        case 211:
+        case ActionId::FireSpawner:
             pTarget = GetTargetShare(TYPE_SPAWNING);
             nStatus = FireSpawnPoint(pTarget);
             break;
-        case 213:
-        case 214:
+        case ActionId::StartAnimation:
+        case ActionId::StopAnimation:
             pTarget = GetTargetShare(TYPE_STATIC);
             nStatus = SetStaticAnimationPlaying(pTarget, nId == 213 ? 1 : 0);
             break;
-        case 247:
+        case ActionId::ApplyBits:
             nStatus = CombineVariableBits();
             break;
-        case 248:
+        case ActionId::CombineVariables:
             nStatus = CombineVariableBitsWithVariable();
             break;
-        case 7:
-        case 228:
+        case ActionId::SpawnFacing:
+        case ActionId::SpawnOnSpot:
             nStatus = SpawnCreatureAtPoint(nId == 7);
             break;
-        case 227:
+        case ActionId::SpawnAtObject:
             pTarget = GetTargetShare(0);
             nStatus = SpawnCreatureAtObject(pTarget);
             break;
-        case 82:
+        case ActionId::CreateItemUses:
             nStatus = CreateItemForSelf();
             break;
-        case 116:
-        case 188:
-        case 193:
-        case 204:
+        case ActionId::TakeFromParty:
+        case ActionId::TakeAllFromParty:
+        case ActionId::TakeOneFromParty:
+        case ActionId::TakeCountFromParty:
             nStatus = TakeItemsFromParty();
             break;
-        case 220:
-        case 226:
+        case ActionId::TakeTableItems:
+        case ActionId::TakeTableCount:
             nStatus = TakeTableItemsFromParty();
             break;
-        case 117:
+        case ActionId::CollectGold:
             nStatus = CollectPartyGold();
             break;
-        case 118:
-        case 171:
+        case ActionId::PayGold:
+        case ActionId::PayGoldQuietly:
             nStatus = PayGoldToParty();
             break;
-        case 141:
+        case ActionId::PayVariableGold:
             nStatus = PayVariableGoldToParty();
             break;
-        case 140:
+        case ActionId::CreateItemFor:
             pTarget = GetTargetObjectShare();
             nStatus = CreateItemForTarget(pTarget);
             break;
-        case 169:
+        case ActionId::DiscardItem:
             nStatus = DiscardOwnItem();
             break;
-        case 113:
-        case 181:
+        case ActionId::CastOn:
+        case ActionId::CastQuickly:
             pTarget = GetTargetShare(0);
             nStatus = InvokeSpellOnObject(pTarget);
             break;
-        case 114:
+        case ActionId::CastAtPoint:
             nStatus = InvokeSpellAtPoint();
             break;
-        case 161:
+        case ActionId::SetChapter:
             if (m_currAction.m_nParam2 == 0) m_currAction.m_nParam1 = -1;
             nStatus = AdvanceChapter();
             break;
-        case 165:
+        case ActionId::GiveVariableExperience:
             nStatus = AwardVariableExperience();
             break;
-        case 167:
+        case ActionId::PlayMovie:
             nStatus = ShowMovie();
             break;
-        case 170:
+        case ActionId::RevealArea:
             nStatus = RevealWorldMapArea();
             break;
-        case 187:
+        case ActionId::PlaySong:
             nStatus = PlayAreaSong();
             break;
-        case 190:
+        case ActionId::FinalSave:
             nStatus = SaveFinalGame();
             break;
-        case 202:
-        case 203:
-        case 253:
+        case ActionId::FadeOut:
+        case ActionId::FadeIn:
+        case ActionId::FadeOutFully:
             nStatus = FadeScreen(nId == 202 ? 1 : nId == 203 ? 0 : 255);
             break;
-        case 26:
+        case ActionId::PlaySound:
             nStatus = PlaySoundAtOwnPosition();
             break;
-        case 49:
-        case 264:
+        case ActionId::ScrollTo:
+        case ActionId::ScrollToAndWait:
             nStatus = ScrollViewToPoint();
             break;
-        case 50:
+        case ActionId::ScrollToObject:
             pTarget = GetTargetObjectShare();
             nStatus = ScrollViewToObject(pTarget);
             break;
-        case 51:
-        case 53:
-        case 55:
-        case 57:
-        case 59:
+        case ActionId::ClickAt:
+        case ActionId::RightClickAt:
+        case ActionId::DoubleClickAt:
+        case ActionId::RightDoubleClickAt:
+        case ActionId::PointerTo:
             nStatus = DriveScriptedMouse(nullptr);
             break;
-        case 52:
-        case 54:
-        case 56:
-        case 58:
+        case ActionId::ClickOn:
+        case ActionId::RightClickOn:
+        case ActionId::DoubleClickOn:
+        case ActionId::RightDoubleClickOn:
             pTarget = GetTargetObjectShare();
             nStatus = DriveScriptedMouse(pTarget);
             break;
-        case 160:
+        case ActionId::ApplySpell:
             pTarget = GetTargetShare(0);
             nStatus = ApplySpellDirectly(pTarget);
             break;
-        case 252:
+        case ActionId::ReplaceOwnScript:
             m_currAction.m_nParam1 = m_nCurrScriptSlot;
             nStatus = ReplaceScriptSlot();
             break;
-        case 68:
+        case ActionId::Slay:
             pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = ScriptedActionBodies::KillTargetInView(*this, pTarget);
             break;
-        case 131:
+        case ActionId::Expire:
             pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = ScriptedActionBodies::SlayTarget(*this, pTarget);
             break;
-        case 121:
-        case 122:
+        case ActionId::BeginCutScene:
+        case ActionId::EndCutScene:
             nStatus = ScriptedActionBodies::SetCutSceneMode(*this, nId == 121 ? 1 : 0);
             break;
-        case 199:
+        case ActionId::ShowChapterText:
             nStatus = ScriptedActionBodies::ShowChapterText(*this);
             break;
-        case 266:
+        case ActionId::ShowMessage:
             nStatus = ScriptedActionBodies::ShowScriptString(*this);
             break;
-        case 238:
+        case ActionId::AwardQuest:
             nStatus = ScriptedActionBodies::AwardTableExperience(*this);
             break;
-        case 230:
-        case 258:
+        case ActionId::RestParty:
+        case ActionId::RestIfAllowed:
             nStatus = ScriptedActionBodies::RestParty(*this, nId == 258);
             break;
-        case 260:
+        case ActionId::PlaceAt:
             pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = ScriptedActionBodies::JumpTargetToPoint(*this, pTarget);
             break;
-        case 267:
+        case ActionId::ExportParty:
             nStatus = ScriptedActionBodies::ExportPartyMembers(*this);
             break;
-        case 268:
+        case ActionId::ReequipParty:
             nStatus = ScriptedActionBodies::RebuildPartyEquipment(*this);
             break;
-        case 270:
+        case ActionId::Reequip:
             pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = ScriptedActionBodies::RebuildTargetEquipment(*this, pTarget);
             break;
-        case 278:
+        case ActionId::DropItem:
             nStatus = DropItemByName(m_currAction.m_sParam1);
             break;
         default:

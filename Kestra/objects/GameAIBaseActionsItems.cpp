@@ -97,7 +97,7 @@ SHORT CGameAIBase::TakeItemsFromParty() {
     BOOL bFromSlot = FALSE;
     for (int i = 0; i < pGame->m_nCharacters; i++) {
         const LONG nMember = pGame->GetPortraitCharacterId(i);
-        CGameObject* pObject = ShareObject(nMember);
+        CGameObject* pObject = ShareGameObject(nMember);
         if (pObject == nullptr) return ACTION_NORMAL;
         if (pObject->GetObjectType() != TYPE_SPRITE ||
             (nId == 193 && (pObject->m_pArea != m_pArea || !Near(pObject, this)))) {
@@ -152,7 +152,7 @@ SHORT CGameAIBase::TakeTableItemsFromParty() {
         BOOL bTaken = FALSE;
         for (int i = 0; i < pGame->m_nCharacters; i++) {
             const LONG nMember = pGame->GetPortraitCharacterId(i);
-            CGameObject* pObject = ShareObject(nMember);
+            CGameObject* pObject = ShareGameObject(nMember);
             if (pObject == nullptr) return ACTION_NORMAL;
             if (pObject->GetObjectType() == TYPE_SPRITE) {
                 CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);

@@ -13,6 +13,7 @@
 #include "messages/MessageSpriteValues.h"
 #include "objects/GameAIBase.h"
 #include "script/AIObjectAccess.h"
+#include "script/ActionIds.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ BOOL CGameAIBase::ExecuteMessageAction(SHORT nId, SHORT& nStatus) {
     CGameObject* pTarget = nullptr;
     const LONG nParam1 = m_currAction.m_nParam1;
     switch (nId) {
-        case 125:
-        case 126:
+        case ActionId::Deactivate:
+        case ActionId::Activate:
             pTarget = GetTargetObjectShare();
             // A party member is never switched off by a script.
             if (pTarget != nullptr && (nId == 126 || !IsPartyMember(pTarget->GetId()))) {
@@ -41,17 +42,17 @@ BOOL CGameAIBase::ExecuteMessageAction(SHORT nId, SHORT& nStatus) {
             }
             nStatus = ACTION_DONE;
             break;
-        case 132:
+        case ActionId::Speak:
             pTarget = GetTargetShare(TYPE_SPRITE);
             if (pTarget != nullptr) MessagePosting::Post(new CMessagePlayVoiceEntry(pTarget->GetId(), m_id, nParam1));
             nStatus = ACTION_DONE;
             break;
-        case 216:
-        case 217:
+        case ActionId::BecomeFamiliar:
+        case ActionId::LeaveFamiliars:
             MessagePosting::Post(new CMessageSetFamiliar(nId == 216 ? 1 : 0, m_id, m_id));
             nStatus = ACTION_DONE;
             break;
-        case 235:
+        case ActionId::SetSequence:
             pTarget = GetTargetObjectShare();
             if (pTarget != nullptr) {
                 MessagePosting::Post(
@@ -59,10 +60,10 @@ BOOL CGameAIBase::ExecuteMessageAction(SHORT nId, SHORT& nStatus) {
             }
             nStatus = ACTION_DONE;
             break;
-        case 241:
+        case ActionId::FloatText:
             pTarget = GetTargetShare(TYPE_SPRITE);
             if (pTarget != nullptr) {
-                if (NetworkGame()) {
+                if (!PlaysAlone()) {
                     MessagePosting::Post(new CMessageFloatingText(pTarget->GetId(), m_id, nParam1));
                 } else {
                     pTarget->DisplayText(nParam1, TEXT_TIME, TEXT_FADE);
@@ -70,7 +71,7 @@ BOOL CGameAIBase::ExecuteMessageAction(SHORT nId, SHORT& nStatus) {
             }
             nStatus = ACTION_DONE;
             break;
-        case 259:
+        case ActionId::SetSightRange:
             MessagePosting::Post(new CMessageSetVisualRange(m_id, m_id, nParam1));
             // Recorded as failed, as the game has always had it.
             nStatus = ACTION_ERROR;

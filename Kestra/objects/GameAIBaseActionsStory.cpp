@@ -43,7 +43,7 @@ SHORT CGameAIBase::AdvanceChapter() {
     if (nChapter == -1) nChapter = pVariable != nullptr ? pVariable->m_nValue + 1 : 1;
     // A client asks the host, who changes the chapter for everyone.
     if (SessionGuest()) {
-        g_pKestraTalvik->GetKestraMessage()->RequestChapter(static_cast<BYTE>(nChapter), CResRef(CHAPTER_TEXTS));
+        MessageLayer()->RequestChapter(static_cast<BYTE>(nChapter), CResRef(CHAPTER_TEXTS));
         return ACTION_DONE;
     }
     // The variable is not made here: without it the chapter is not kept.

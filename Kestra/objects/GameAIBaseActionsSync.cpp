@@ -20,7 +20,7 @@ void ClearSyncFlags(CKestraMessage* pLayer) {
 }  // namespace
 
 SHORT CGameAIBase::SynchronizePlayers() {
-    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    CKestraMessage* pLayer = MessageLayer();
     if (!SessionOpen()) {
         // A session that closed while the script waited ends the wait too.
         ClearSyncFlags(pLayer);

@@ -19,7 +19,7 @@ SHORT CGameAIBase::MoveCreatureToArea(CGameObject* pTarget) {
 // does nothing there.
 SHORT CGameAIBase::SchedulePartyTransition() {
     if (!SessionOpen()) return ACTION_DONE;
-    g_pKestraTalvik->GetKestraMessage()->SendPendingAreaMove(m_currAction.m_ptParam.x, m_currAction.m_ptParam.y,
+    MessageLayer()->SendPendingAreaMove(m_currAction.m_ptParam.x, m_currAction.m_ptParam.y,
                                                              static_cast<SHORT>(m_currAction.m_nParam1 & 0xFFFF),
                                                              m_currAction.m_sParam1, m_currAction.m_sParam2);
     return ACTION_DONE;

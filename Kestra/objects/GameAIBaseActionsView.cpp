@@ -159,37 +159,37 @@ SHORT CGameAIBase::DriveScriptedMouse(CGameObject* pTarget) {
 }
 
 SHORT CGameAIBase::SimulateLeftClick(LONG x, LONG y) {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return ACTION_DONE;
-    g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->OnLButtonDown(x, y);
-    g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->OnLButtonUp(x, y);
+    WorldScreen()->OnLButtonDown(x, y);
+    WorldScreen()->OnLButtonUp(x, y);
     return ACTION_DONE;
 }
 
 SHORT CGameAIBase::SimulateRightClick(LONG x, LONG y) {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return ACTION_DONE;
-    g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->OnRButtonDown(x, y);
-    g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->OnRButtonUp(x, y);
+    WorldScreen()->OnRButtonDown(x, y);
+    WorldScreen()->OnRButtonUp(x, y);
     return ACTION_DONE;
 }
 
 SHORT CGameAIBase::SimulateLeftDoubleClick(LONG x, LONG y) {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return ACTION_DONE;
-    g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->OnLButtonDown(x, y);
-    g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->OnLButtonUp(x, y);
-    g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->OnLButtonDblClk(x, y);
-    g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->OnLButtonUp(x, y);
+    WorldScreen()->OnLButtonDown(x, y);
+    WorldScreen()->OnLButtonUp(x, y);
+    WorldScreen()->OnLButtonDblClk(x, y);
+    WorldScreen()->OnLButtonUp(x, y);
     return ACTION_DONE;
 }
 
 SHORT CGameAIBase::SimulateRightDoubleClick(LONG x, LONG y) {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return ACTION_DONE;
-    g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->OnRButtonDown(x, y);
-    g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->OnRButtonUp(x, y);
-    g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->OnRButtonDblClk(x, y);
-    g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD)->OnRButtonUp(x, y);
+    WorldScreen()->OnRButtonDown(x, y);
+    WorldScreen()->OnRButtonUp(x, y);
+    WorldScreen()->OnRButtonDblClk(x, y);
+    WorldScreen()->OnRButtonUp(x, y);
     return ACTION_DONE;
 }

@@ -24,6 +24,7 @@
 #include "rules/RuleTables.h"
 #include "screens/ScreenWorldDoor.h"
 #include "script/AIObjectAccess.h"
+#include "script/ActionIds.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ std::atomic<bool> s_abLogged[LAST_ACTION + 2];
 // hides a script made are counted, so a show never undoes the player's own
 // hiding; a network session's host tells the other machines.
 void ScriptHideInterface(bool bHide) {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+    CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return;
     if (bHide) {
         if (!pWorld->IsInterfaceHidden()) {
@@ -52,7 +53,7 @@ void ScriptHideInterface(bool bHide) {
         pWorld->UnhideInterface();
         pWorld->m_nScriptHideCount--;
     }
-    if (Hosting() && NetworkGame()) {
+    if (Hosting() && !PlaysAlone()) {
         g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageHideInterface(0, 0, bHide), 0);
     }
 }
@@ -83,32 +84,32 @@ SHORT CGameAIBase::ExecuteAction() {
 BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
     CGameObject* pTarget = nullptr;
     switch (nId) {
-        case 0:
+        case ActionId::NoAction:
             nStatus = ACTION_NO_ACTION;
             break;
-        case 1:
+        case ActionId::Approach:
             // Creatures carry it out themselves.
             nStatus = ACTION_ERROR;
             break;
-        case 36:
+        case ActionId::CarryOn:
             // Only marks a response that lets the script pass go on.
             nStatus = ACTION_DONE;
             break;
-        case 64:
+        case ActionId::ForgetMap:
             if (m_pArea != nullptr) m_pArea->m_cVisibility.ClearAreaExplored();
             nStatus = ACTION_DONE;
             break;
-        case 65:
+        case ActionId::RevealMap:
             if (m_pArea != nullptr) m_pArea->m_cVisibility.SetAreaExplored();
             nStatus = ACTION_DONE;
             break;
-        case 153:
-        case 154:
-        case 155:
-        case 156:
-        case 157:
-        case 158:
-        case 159: {
+        case ActionId::ChangeAllegiance:
+        case ActionId::ChangeKind:
+        case ActionId::ChangeRace:
+        case ActionId::ChangeClass:
+        case ActionId::ChangeSpecific:
+        case ActionId::ChangeGender:
+        case ActionId::ChangeAlignment: {
             pTarget = GetTargetShare(TYPE_SPRITE);
             if (pTarget != nullptr) {
                 CGameSprite* pSprite = static_cast<CGameSprite*>(pTarget);
@@ -125,7 +126,7 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
                 pSprite->m_startType = pSprite->m_liveType;
                 if (g_pKestraTalvik != nullptr && (!SessionOpen() ||
                                                    static_cast<DWORD>(pSprite->m_remotePlayerID) ==
-                                                       g_pKestraTalvik->cNetwork.m_idLocalPlayer.load())) {
+                                                       Network()->m_idLocalPlayer.load())) {
                     g_pKestraTalvik->m_cMessageHandler.AddMessage(
                         new CMessageSpriteUpdate(pSprite, pSprite->GetId(), m_id), 0);
                 }
@@ -133,12 +134,12 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
             nStatus = ACTION_DONE;
             break;
         }
-        case 178:
+        case ActionId::Skip:
             // Reached only when the action taken in place of a dropped 178 is
             // another 178.
             nStatus = ACTION_DONE;
             break;
-        case 185: {
+        case ActionId::SetMasterArea: {
             CVntGame* pGame = Game();
             POINT pt = {0, 0};
             CGameArea* pArea = nullptr;
@@ -149,8 +150,8 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
             nStatus = pArea != nullptr ? ACTION_DONE : ACTION_ERROR;
             break;
         }
-        case 67: {
-            CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+        case ActionId::SetWeather: {
+            CScreenWorldDoor* pWorld = World();
             CVntGame* pGame = Game();
             if (pWorld != nullptr && pWorld->m_pWeather != nullptr && pGame != nullptr && m_pArea != nullptr) {
                 pWorld->m_pWeather->StartWeather(m_pArea, pGame->m_worldTime.m_gameTime,
@@ -159,8 +160,8 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
             nStatus = ACTION_DONE;
             break;
         }
-        case 271:
-        case 272: {
+        case ActionId::CloseToJoiners:
+        case ActionId::ReopenToJoiners: {
             CVntGame* pGame = Game();
             if (pGame != nullptr) {
                 CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
@@ -175,15 +176,15 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
             nStatus = ACTION_ERROR;
             break;
         }
-        case 136: {
-            CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+        case ActionId::StopFollowing: {
+            CScreenWorldDoor* pWorld = World();
             if (pWorld != nullptr) pWorld->m_nViewFollowId = CGameObjectArray::INVALID_INDEX;
             nStatus = ACTION_DONE;
             break;
         }
-        case 173:
-        case 244:
-        case 245: {
+        case ActionId::AddJournalEntry:
+        case ActionId::RemoveJournalEntry:
+        case ActionId::FinishJournalEntry: {
             CVntGame* pGame = Game();
             if (pGame != nullptr) {
                 const LONG strEntry = m_currAction.m_nParam1;
@@ -198,7 +199,7 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
             nStatus = ACTION_DONE;
             break;
         }
-        case 66: {
+        case ActionId::AdvanceToHour: {
             // Hour P1 of the day; a number past the day's hours is taken
             // round the clock, so that no number jumps it by days or more.
             CVntGame* pGame = Game();
@@ -207,8 +208,8 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
             nStatus = ACTION_DONE;
             break;
         }
-        case 162:
-        case 163: {
+        case ActionId::SetReputation:
+        case ActionId::ChangeReputation: {
             CVntGame* pGame = Game();
             if (pGame != nullptr) {
                 // The reputation is kept times ten; 162 makes it P1, 163 adds P1.
@@ -221,28 +222,28 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
             nStatus = ACTION_DONE;
             break;
         }
-        case 164: {
+        case ActionId::GiveExperience: {
             CVntGame* pGame = Game();
             if (pGame != nullptr) pGame->AddPartyExperience(static_cast<DWORD>(m_currAction.m_nParam1), 0);
             nStatus = ACTION_DONE;
             break;
         }
-        case 265:
+        case ActionId::EndGameForAll:
             // The other ending travels with the host's request to end.
             g_bAlternateEnding = 1;
             [[fallthrough]];
-        case 186: {
-            CScreenWorldDoor* pWorld = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr;
+        case ActionId::EndGame: {
+            CScreenWorldDoor* pWorld = World();
             if (pWorld != nullptr) pWorld->EndGame(0);
             nStatus = ACTION_DONE;
             break;
         }
-        case 273:
-        case 274:
+        case ActionId::HideInterface:
+        case ActionId::ShowInterface:
             ScriptHideInterface(nId == 273);
             nStatus = ACTION_DONE;
             break;
-        case 218:
+        case ActionId::PauseForScript:
             if (GetObjectType() == TYPE_SPRITE) {
                 SetAutoPauseInfo(AUTOPAUSE_SCRIPT);
                 nStatus = ACTION_DONE;
@@ -250,12 +251,12 @@ BOOL CGameAIBase::ExecuteInlineAction(SHORT nId, SHORT& nStatus) {
                 nStatus = ACTION_ERROR;
             }
             break;
-        case 234:
-        case 246:
-        case 275:
+        case ActionId::Idle:
+        case ActionId::Nothing:
+        case ActionId::Pass:
             nStatus = ACTION_DONE;
             break;
-        case 254:
+        case ActionId::SetHealth:
             pTarget = GetTargetShare(TYPE_SPRITE);
             if (pTarget != nullptr) {
                 CGameSprite* pSprite = static_cast<CGameSprite*>(pTarget);

@@ -132,10 +132,10 @@ void CGameAIBase::ApplyEffectToParty(const CGameEffect& cEffect) {
     for (int i = 0; i < pGame->m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
         const LONG nId = pGame->m_aCharacterPortraits[i];
         if (pGame->m_bLocalEffectsOnly) {
-            CGameObject* pMember = ShareObject(nId);
+            CGameObject* pMember = ShareGameObject(nId);
             if (pMember == nullptr) continue;
             const BOOL bElsewhere = bSession && static_cast<DWORD>(pMember->m_remotePlayerID) !=
-                                                    g_pKestraTalvik->cNetwork.m_idLocalPlayer.load();
+                                                    Network()->m_idLocalPlayer.load();
             ReleaseObject(nId);
             if (bElsewhere) continue;
         }

@@ -333,7 +333,7 @@ void CGameContainer::OnActionButton(const POINT& pt) {
     if (pGame == nullptr) return;
     // In a network game the panel the click opens offers a free slot at
     // the end.
-    if (g_pKestraTalvik->cNetwork.m_nServiceProvider.load() > 0) {
+    if (!PlaysAlone()) {
         Post(new CMessageContainerItem(m_id, nullptr, SLOT_APPEND, 0));
     }
     AreaObject::ResetLastClick();

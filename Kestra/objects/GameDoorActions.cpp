@@ -158,7 +158,7 @@ void CGameDoor::SetHighlightTime(SHORT nTime) {
 void CGameDoor::AIUpdate() {
     if (m_highlightTime > 0) m_highlightTime--;
     ProcessAI();
-    if (NetworkGame() && Hosting()) {
+    if (!PlaysAlone() && Hosting()) {
         if (m_statusBroadcastCounter++ == STATUS_BROADCAST_PERIOD - 1) {
             m_statusBroadcastCounter = 0;
             PostStatus();

@@ -24,7 +24,7 @@ const SHORT FORMATION_AS_IS = 12;
 BOOL SamePoint(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
 
 BOOL ShiftHeld() {
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     return pWorld != nullptr && pWorld->m_bShiftDown;
 }
 
@@ -201,8 +201,8 @@ void CGameObject::DisplayText(LONG strRef, BYTE nTimeFactor, BYTE nFade) {
     }
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    if (cNetwork.m_nServiceProvider.load() != -1 && !Hosting()) SleepEx(25, FALSE);
+    CNetwork& cNetwork = *Network();
+    if (ProviderChosen() && !Hosting()) SleepEx(25, FALSE);
     if (strRef == 0) {
         m_textObjectId = 0;
         return;

@@ -372,7 +372,7 @@ void CGameObjectArray::AnnounceAdd(LONG id, CGameObject* ptr) {
     if (m_pRemoteObjectArray == nullptr || !SessionOpen()) return;
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;
-    CKestraMessage* pMessage = g_pKestraTalvik->GetKestraMessage();
+    CKestraMessage* pMessage = MessageLayer();
 
     if (pGame->m_bInLoadArea) {
         // Objects built while an area loads for another player belong to the
@@ -390,7 +390,7 @@ void CGameObjectArray::AnnounceAdd(LONG id, CGameObject* ptr) {
         ptr->m_remotePlayerID = 0;
         ptr->m_remoteObjectID = id;
     } else if (!pMessage->m_bBuildingObject) {
-        LONG nLocalPlayer = static_cast<LONG>(g_pKestraTalvik->cNetwork.m_idLocalPlayer.load());
+        LONG nLocalPlayer = static_cast<LONG>(Network()->m_idLocalPlayer.load());
         m_pRemoteObjectArray->AddLocal(nLocalPlayer, id, id);
         ptr->m_remotePlayerID = nLocalPlayer;
         ptr->m_remoteObjectID = id;
@@ -423,8 +423,8 @@ BYTE CGameObjectArray::Delete(LONG index, BYTE threadNum, CGameObject** ptr, DWO
         return SHARED;
     }
 
-    if (m_pRemoteObjectArray != nullptr && SessionOpen() && !g_pKestraTalvik->GetKestraMessage()->m_bRemovingObject) {
-        g_pKestraTalvik->GetKestraMessage()->SendObjectDelete(index);
+    if (m_pRemoteObjectArray != nullptr && SessionOpen() && !MessageLayer()->m_bRemovingObject) {
+        MessageLayer()->SendObjectDelete(index);
     }
 
     if (ptr != nullptr) *ptr = cEntry.m_pObject.load(std::memory_order_relaxed);

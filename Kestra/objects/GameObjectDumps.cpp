@@ -3,6 +3,7 @@
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
 #include "creatures/Item.h"
+#include "game/GameAccess.h"
 #include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
 #include "objects/GameTrigger.h"
@@ -15,7 +16,7 @@ namespace {
 class CDumpLines {
 public:
     explicit CDumpLines(BOOL bShow)
-        : m_pWorld(bShow && g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetScreenWorld() : nullptr) {}
+        : m_pWorld(bShow ? World() : nullptr) {}
     BOOL IsShown() const { return m_pWorld != nullptr; }
     void Line(const CString& s) { m_pWorld->DisplayText(CString(), s, -1, FALSE); }
     template <typename... Args>

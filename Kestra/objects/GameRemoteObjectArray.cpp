@@ -18,7 +18,7 @@ namespace {
 LONG BucketOf(LONG remoteObjectID) { return (remoteObjectID >> 16) & 0x7FFF; }
 
 LONG LocalPlayerId() {
-    return g_pKestraTalvik != nullptr ? static_cast<LONG>(g_pKestraTalvik->cNetwork.m_idLocalPlayer.load()) : 0;
+    return g_pKestraTalvik != nullptr ? static_cast<LONG>(Network()->m_idLocalPlayer.load()) : 0;
 }
 
 }  // namespace

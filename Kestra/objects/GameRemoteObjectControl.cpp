@@ -31,7 +31,7 @@ const DWORD AREA_RECORD_FIXED = 7;
 const DWORD CHANGE_RECORD = 17;
 
 LONG LocalPlayerId() {
-    return g_pKestraTalvik != nullptr ? static_cast<LONG>(g_pKestraTalvik->cNetwork.m_idLocalPlayer.load()) : 0;
+    return g_pKestraTalvik != nullptr ? static_cast<LONG>(Network()->m_idLocalPlayer.load()) : 0;
 }
 
 DWORD NameLength(const CResRef& cName) {
@@ -339,7 +339,7 @@ BOOL CGameRemoteObjectArray::ChangeControlOnLoadGame() {
         if (cControl.nController != nHost) continue;
         int playerLocation = pGame->m_cMultiplayerSettings.GetCharacterControlledByPlayer(nSlot);
         TK_ASSERT(playerLocation >= 0);
-        LONG nPlayer = static_cast<LONG>(g_pKestraTalvik->cNetwork.GetPlayerID(playerLocation));
+        LONG nPlayer = static_cast<LONG>(Network()->GetPlayerID(playerLocation));
         SetLocalControl(*m_pObjectArray, nId, nPlayer == nHost);
         ChangeControl(nHost, cControl.nRemoteId, nPlayer, cControl.nRemoteId, 0);
     }

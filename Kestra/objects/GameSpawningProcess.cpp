@@ -129,7 +129,7 @@ BOOL CGameSpawning::MaySpawnNow() const {
 BOOL CGameSpawning::IsProcessed(BOOL bTimerRunning, DWORD nTick) {
     if (!CGameObject::IsProcessed(bTimerRunning, nTick)) return FALSE;
     if (SessionOpen() &&
-        g_pKestraTalvik->cNetwork.m_idLocalPlayer.load() != static_cast<DWORD>(m_remotePlayerID)) {
+        Network()->m_idLocalPlayer.load() != static_cast<DWORD>(m_remotePlayerID)) {
         return FALSE;
     }
     if (m_bSpawned) {

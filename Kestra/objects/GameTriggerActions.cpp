@@ -152,7 +152,7 @@ void CGameTrigger::OnActionButton(const POINT& pt) {
 void CGameTrigger::ShowTravelText() const {
     STR_RES cRes;
     if (!g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(m_infoText), cRes)) return;
-    CScreenWorldDoor* pWorld = g_pKestraTalvik->GetScreenWorld();
+    CScreenWorldDoor* pWorld = World();
     if (pWorld != nullptr)
         pWorld->DisplayTextColored(CString(), cRes.szText, COLOR_TRAVEL_NAME, COLOR_TRAVEL_TEXT, -1, FALSE);
 }

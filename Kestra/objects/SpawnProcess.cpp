@@ -33,8 +33,8 @@ DWORD Now() {
 // Only the host of a session (or a machine on its own) spawns.
 BOOL SpawnsHere() {
     if (g_pKestraTalvik == nullptr) return FALSE;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    return cNetwork.m_nServiceProvider.load() <= 0 || Hosting();
+    CNetwork& cNetwork = *Network();
+    return PlaysAlone() || Hosting();
 }
 
 // The script slots that the seven script keys fill, in key order.

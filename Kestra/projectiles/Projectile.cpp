@@ -198,7 +198,7 @@ void CProjectile::AddEffect(CGameEffect* pEffect) {
 }
 
 void CProjectile::AddEffectIfHost(CGameEffect* pEffect) {
-    CNetwork* pNetwork = g_pKestraTalvik != nullptr ? &g_pKestraTalvik->cNetwork : nullptr;
+    CNetwork* pNetwork = Network();
     if (pNetwork != nullptr && SessionGuest()) {
         pEffect->m_projectileType = m_wProjectileType;
         m_lHostEffects.AddTail(pEffect);

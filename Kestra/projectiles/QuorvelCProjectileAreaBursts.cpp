@@ -67,14 +67,14 @@ void CExpansionAreaBurst::AIUpdate() {
 void CExpansionAreaBurst::CollectTargets(std::vector<LONG>& aIds) { CollectInRange(aIds, FALSE); }
 
 void CExpansionAreaBurst::ApplyToTargets(std::vector<LONG>& aIds) {
-    CGameObject* pSource = Share(m_sourceId);
+    CGameObject* pSource = ShareGameObject(m_sourceId, CGameObjectArray::SHARE_ONCE);
     if (pSource == nullptr) return;
     if ((pSource->GetObjectType() & TYPE_CREATURE_LIKE) == 0) {
         Release(m_sourceId);
         return;
     }
     for (LONG nId : aIds) {
-        CGameObject* p = Share(nId);
+        CGameObject* p = ShareGameObject(nId, CGameObjectArray::SHARE_ONCE);
         if (p == nullptr) break;
         const BOOL bChosen = (p->GetObjectType() & TYPE_CREATURE_LIKE) != 0 && OpposingSide(pSource, p);
         Release(nId);
@@ -93,7 +93,7 @@ namespace {
 BOOL KeepClasses(std::vector<LONG>& aIds, std::initializer_list<BYTE> lClasses) {
     std::vector<LONG> aKept;
     for (LONG nId : aIds) {
-        CGameObject* p = CExpansionAreaBurst::ShareObject(nId);
+        CGameObject* p = ShareGameObject(nId, CGameObjectArray::SHARE_ONCE);
         if (p == nullptr) return FALSE;
         const BOOL bCreature = (p->GetObjectType() & TYPE_CREATURE_LIKE) != 0;
         const BYTE nClass = p->GetAIType()->GetClass();

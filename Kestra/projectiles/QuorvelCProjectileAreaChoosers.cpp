@@ -9,6 +9,7 @@
 #include "WinRandom.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
+#include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
@@ -41,7 +42,7 @@ void CExpansionAreaDSpell::ApplyToTargets(std::vector<LONG>& aIds) {
     if (nBudget <= 0) nBudget = Roll(20) + Roll(20) + Roll(20) + Roll(20);
     std::vector<LONG> aChosen;
     for (LONG nId : aIds) {
-        CGameObject* p = Share(nId);
+        CGameObject* p = ShareGameObject(nId, CGameObjectArray::SHARE_ONCE);
         if (p == nullptr) continue;
         if (p->GetObjectType() == CGameObject::TYPE_SPRITE) {
             const CDerivedStats& s = static_cast<CGameSprite*>(p)->m_derivedStats;
@@ -66,7 +67,7 @@ void CExpansionAreaPWKill::ApplyToTargets(std::vector<LONG>& aIds) {
     LONG nBudget = BUDGET;
     std::vector<LONG> aChosen;
     for (LONG nId : aIds) {
-        CGameObject* p = Share(nId);
+        CGameObject* p = ShareGameObject(nId, CGameObjectArray::SHARE_ONCE);
         if (p == nullptr) continue;
         if (p->GetObjectType() == CGameObject::TYPE_SPRITE) {
             const LONG nHitPoints = static_cast<CGameSprite*>(p)->GetBaseHitPoints();
@@ -104,7 +105,7 @@ CExpansionAreaFirstUnflagged::CExpansionAreaFirstUnflagged() : CExpansionProject
 // An object that cannot be read stops the choice: nobody is chosen.
 void CExpansionAreaFirstUnflagged::ApplyToTargets(std::vector<LONG>& aIds) {
     for (LONG nId : aIds) {
-        CGameObject* pObject = Share(nId);
+        CGameObject* pObject = ShareGameObject(nId, CGameObjectArray::SHARE_ONCE);
         if (pObject == nullptr) return;
         const BOOL bChosen = IsUnflaggedCreature(pObject, STATE_FLAG);
         Release(nId);
@@ -120,7 +121,7 @@ CExpansionAreaUnflagged::CExpansionAreaUnflagged() : CExpansionProjectileArea(10
 void CExpansionAreaUnflagged::ApplyToTargets(std::vector<LONG>& aIds) {
     std::vector<LONG> aChosen;
     for (LONG nId : aIds) {
-        CGameObject* pObject = Share(nId);
+        CGameObject* pObject = ShareGameObject(nId, CGameObjectArray::SHARE_ONCE);
         if (pObject == nullptr) continue;
         if (IsUnflaggedCreature(pObject, STATE_FLAG)) aChosen.push_back(nId);
         Release(nId);
@@ -142,7 +143,7 @@ void CExpansionAreaEnchanCounted::ApplyToTargets(std::vector<LONG>& aIds) {
     LONG i = 0;
     std::vector<LONG> aChosen;
     for (LONG nId : aIds) {
-        CGameObject* p = Share(nId);
+        CGameObject* p = ShareGameObject(nId, CGameObjectArray::SHARE_ONCE);
         if (p == nullptr) continue;
         const BOOL bCreature = p->GetObjectType() == CGameObject::TYPE_SPRITE;
         const BYTE nRace = p->GetAIType()->m_nRace;
@@ -172,7 +173,7 @@ void CExpansionAreaEnchanBudget::ApplyToTargets(std::vector<LONG>& aIds) {
     LONG nBudget = Roll(4) + Roll(4);
     std::vector<LONG> aChosen;
     for (LONG nId : aIds) {
-        CGameObject* p = Share(nId);
+        CGameObject* p = ShareGameObject(nId, CGameObjectArray::SHARE_ONCE);
         if (p == nullptr) continue;
         if (p->GetObjectType() == CGameObject::TYPE_SPRITE) {
             const LONG nXP = static_cast<LONG>(static_cast<CGameSprite*>(p)->m_derivedStats.m_nXPValue);
@@ -193,7 +194,7 @@ void CExpansionAreaSingleTarget::ApplyToTargets(std::vector<LONG>& aIds) {
         ApplyToTarget(aIds.front());
         return;
     }
-    CGameObject* pSource = Share(m_sourceId);
+    CGameObject* pSource = ShareGameObject(m_sourceId, CGameObjectArray::SHARE_ONCE);
     if (pSource == nullptr) return;
     if (pSource->GetObjectType() == CGameObject::TYPE_SPRITE) {
         CGameSprite* pSprite = static_cast<CGameSprite*>(pSource);

@@ -30,7 +30,7 @@ CExpansionAreaSideBased::CExpansionAreaSideBased(SHORT nRadius, LONG nDefaultDur
 }
 
 void CExpansionAreaSideBased::ApplyToTarget(LONG nId) {
-    CGameObject* pObject = Share(nId);
+    CGameObject* pObject = ShareGameObject(nId, CGameObjectArray::SHARE_ONCE);
     if (pObject == nullptr) return;
     if ((pObject->GetObjectType() & TYPE_CREATURE_LIKE) == 0) {
         Release(nId);
@@ -40,7 +40,7 @@ void CExpansionAreaSideBased::ApplyToTarget(LONG nId) {
         CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
         pSprite->m_posLast = pSprite->m_pos;
     }
-    CGameObject* pSource = Share(m_sourceId);
+    CGameObject* pSource = ShareGameObject(m_sourceId, CGameObjectArray::SHARE_ONCE);
     if (pSource == nullptr || (pSource->GetObjectType() & TYPE_CREATURE_LIKE) == 0) {
         if (pSource != nullptr) Release(m_sourceId);
         Release(nId);
@@ -171,9 +171,9 @@ LONG CExpansionAreaDFogDamage::HarmAt(LONG t) {
 }
 
 void CExpansionAreaDFogDamage::ApplyToTarget(LONG nId) {
-    CGameObject* pSource = Share(m_sourceId);
+    CGameObject* pSource = ShareGameObject(m_sourceId, CGameObjectArray::SHARE_ONCE);
     if (pSource == nullptr) return;
-    CGameObject* pObject = Share(nId);
+    CGameObject* pObject = ShareGameObject(nId, CGameObjectArray::SHARE_ONCE);
     if (pObject == nullptr) {
         Release(m_sourceId);
         return;

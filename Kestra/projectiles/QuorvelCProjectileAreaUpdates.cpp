@@ -93,7 +93,7 @@ void CExpansionAreaCasterAura::AIUpdate() {
     CollectInRange(aIds, TRUE);
     for (LONG nId : aIds) {
         if (nId == m_sourceId) continue;
-        CGameObject* p = Share(nId);
+        CGameObject* p = ShareGameObject(nId, CGameObjectArray::SHARE_ONCE);
         if (p == nullptr) break;
         const BOOL bCreature = (p->GetObjectType() & TYPE_CREATURE_LIKE) != 0;
         Release(nId);
@@ -124,7 +124,7 @@ SHORT CExpansionAreaStaticToggle::ToggledSequence(SHORT n) {
 BOOL CExpansionAreaStaticToggle::SwitchGates(const std::vector<LONG>& aIds) {
     for (LONG nId : aIds) {
         if (m_setSwitched.count(nId) != 0) continue;
-        CGameObject* p = Share(nId);
+        CGameObject* p = ShareGameObject(nId, CGameObjectArray::SHARE_ONCE);
         if (p == nullptr) return FALSE;
         if (p->GetObjectType() == CGameObject::TYPE_STATIC) {
             CGameStatic* pStatic = static_cast<CGameStatic*>(p);

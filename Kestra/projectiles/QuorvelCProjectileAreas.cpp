@@ -47,7 +47,6 @@ CExpansionProjectileArea::CExpansionProjectileArea(SHORT nRadius)
 }
 
 // Given up at once while another thread holds the object.
-CGameObject* CExpansionProjectileArea::ShareObject(LONG nId) { return ShareGameObject(nId, 0, T); }
 
 void CExpansionProjectileArea::ReleaseObject(LONG nId) { ReleaseGameObject(nId, T); }
 
@@ -270,7 +269,7 @@ void CExpansionProjectileArea::FireDelivery(CProjectile* pDelivery, LONG nId, co
 }
 
 void CExpansionProjectileArea::ApplyToTarget(LONG nId) {
-    CGameObject* pObject = Share(nId);
+    CGameObject* pObject = ShareGameObject(nId, CGameObjectArray::SHARE_ONCE);
     if (pObject == nullptr) return;
     const BYTE nType = pObject->GetObjectType();
     if ((nType & CGameObject::TYPE_AIBASE) == 0 ||

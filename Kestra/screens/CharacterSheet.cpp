@@ -550,7 +550,7 @@ void CScreenCharacter::WriteCharacterSheet() {
     WriteCharacterSheetText(sPath, bSuccess);
     m_nSheetResult = bSuccess ? 16801 : 16802;
     CScreenWorld* pWorld = g_pKestraTalvik != nullptr
-                               ? static_cast<CScreenWorld*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD))
+                               ? CScreenWorld::Get()
                                : nullptr;
     if (pWorld == nullptr) return;
     const DWORD nColor = bSuccess ? SHEET_WRITTEN_COLOR : SHEET_FAILED_COLOR;

@@ -69,8 +69,6 @@ private:
 
 BOOL SameName(const CString& sName, const char* szSpecial) { return sName.CompareNoCase(szSpecial) == 0; }
 
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
-
 // A network game hosted here over a service provider.
 BOOL MovieSeen(const CString& sName) {
     return GetPrivateProfileIntA("Movies", sName, 0, g_pKestraTalvik->GetIniFileName()) != 0;
@@ -243,7 +241,7 @@ void CKestraProjector::StartMovie(const CString& sFullName, BOOL bPrompt) {
 // Activation
 
 void CKestraProjector::OnActivated() {
-    if (Hosting() && NetworkGame() && World() != nullptr) World()->TogglePauseGame(0, 1, 0);
+    if (Hosting() && !PlaysAlone() && CScreenWorld::Get() != nullptr) CScreenWorld::Get()->TogglePauseGame(0, 1, 0);
     if (g_pMovieSubtitles != nullptr) g_pMovieSubtitles->Reset();
     if (m_pVideo != nullptr && m_pVideo->Is3dAccelerated()) {
         OnActivated3d();
@@ -336,7 +334,7 @@ void CKestraProjector::SetUpPlayer(BOOL b3d) {
 }
 
 void CKestraProjector::OnDeactivated() {
-    if (Hosting() && NetworkGame() && World() != nullptr) World()->TogglePauseGame(0, 1, 0);
+    if (Hosting() && !PlaysAlone() && CScreenWorld::Get() != nullptr) CScreenWorld::Get()->TogglePauseGame(0, 1, 0);
     // Only what the activation took is given back: an override movie holds
     // no archive.
     if (m_bArchiveHeld && g_pTalvik != nullptr) g_pTalvik->cDimm.ReleaseArchiveFile(m_nResID);
@@ -380,8 +378,7 @@ void CKestraProjector::RenderScreen() {
     if (m_pTalvik == nullptr) return;
     CScreenLock lock(m_pTalvik);
     if (m_pTalvik->GetActiveScreen() != this || m_bDone) return;
-    int nProvider = m_pTalvik->cNetwork.m_nServiceProvider;
-    BOOL bNoNetwork = nProvider == 0 || nProvider == -1;
+    BOOL bNoNetwork = PlaysAlone();
     BOOL bForced =
         (g_bMovieFromList && m_bSkipRequested) || (bNoNetwork && m_bSkipRequested && (m_bSkipAllowed || m_bSkippable));
     int nStep = MVE_ERROR_NOT_PREPARED;
@@ -404,16 +401,16 @@ void CKestraProjector::UpdateScreen() {
     if (!m_bDone || m_pTalvik == nullptr) return;
     m_bDone = FALSE;
     if (SessionGuest() && g_pKestraTalvik != nullptr) {
-        g_pKestraTalvik->GetKestraMessage()->SendSynchronizationSignal('S', '1');
-    } else if (Hosting() && NetworkGame() && Game() != nullptr &&
-               World() != nullptr) {
-        Game()->GetMultiplayerSettings()->SetListenToJoinRequests(World()->m_bSavedListenFlag,
+        MessageLayer()->SendSynchronizationSignal('S', '1');
+    } else if (Hosting() && !PlaysAlone() && Game() != nullptr &&
+               CScreenWorld::Get() != nullptr) {
+        Game()->GetMultiplayerSettings()->SetListenToJoinRequests(CScreenWorld::Get()->m_bSavedListenFlag,
                                                                                             TRUE);
     }
     CTalvikScreen* pBack = m_pPrevScreen;
     if (m_bInGameMovie) {
         m_bInGameMovie = FALSE;
-        if (World() != nullptr) pBack = World();
+        if (CScreenWorld::Get() != nullptr) pBack = CScreenWorld::Get();
     }
     PlatformLog(pBack == m_pPrevScreen ? "Movie screen: back to the screen before" : "Movie screen: back to play");
     if (pBack != nullptr) SelectScreen(pBack);

@@ -253,7 +253,7 @@ void PrintPartySheetRight(CKestraScreen& cScreen, CUIControlTextDisplay* pRight,
 BOOL IsPartyFormationDone(CVntGame* pGame, int nPartyMode) {
     TK_ASSERT_MSG(pGame != nullptr, "pGame != NULL");
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     switch (nPartyMode) {
         case 2:
             return TRUE;
@@ -269,7 +269,7 @@ BOOL IsPartyFormationDone(CVntGame* pGame, int nPartyMode) {
             if (cNetwork.GetRawPlayerID(nPlayer) != 0 && !cSettings.GetPlayerReady(nPlayer)) bDone = FALSE;
         }
     }
-    const BOOL bSingle = cNetwork.m_nServiceProvider == 0;
+    const BOOL bSingle = !NetworkGame();
     for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {
         if (cSettings.GetCharacterStatus(nSlot) == 2) bDone = FALSE;
         if (!bSingle && pGame->GetCharacterSlot(nSlot) != -1 && !cSettings.GetCharacterReady(nSlot)) bDone = FALSE;

@@ -185,7 +185,7 @@ void CKestraScreen::OnCharacterChanged(LONG nCharacterId) {
     TK_ASSERT(pGame != nullptr);
     int nPortrait = pGame->GetCharacterPortraitNum(nCharacterId);
     if (nPortrait < 0) return;
-    BOOL bWorld = g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD);
+    BOOL bWorld = g_pKestraTalvik->GetActiveScreen() == CScreenWorld::Get();
     pGame->UpdatePortrait(nPortrait, bWorld ? KESTRASCREEN_PANEL_WORLD_PORTRAITS : KESTRASCREEN_PANEL_PORTRAITS);
 }
 
@@ -200,7 +200,7 @@ static CKestraScreen* SideBarScreen(int nButton) {
     if (g_pKestraTalvik == nullptr) return nullptr;
     if (nButton >= 0 && nButton < 8) return static_cast<CKestraScreen*>(g_pKestraTalvik->GetScreen(s_aPlaces[nButton]));
     if (nButton == 8) {
-        BOOL bNoNetwork = g_pKestraTalvik->cNetwork.m_nServiceProvider == 0;
+        BOOL bNoNetwork = !NetworkGame();
         return static_cast<CKestraScreen*>(g_pKestraTalvik->GetScreen(bNoNetwork ? KESTRA_SCREEN_SINGLEPLAYER : KESTRA_SCREEN_MULTIPLAYER));
     }
     return nullptr;
@@ -397,9 +397,9 @@ BOOL CKestraScreen::PauseOnFocusChange(BOOL bActivating, BYTE nHosts) {
     // the background it keeps the pause for the focus's return.
     if (g_pKestraTalvik == nullptr || !g_bDeactivated) return FALSE;
     if ((g_pKestraTalvik->m_bAppActive != 0) != (bActivating != FALSE)) return FALSE;
-    const CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    const CNetwork& cNetwork = *Network();
     if (!SessionOpen() || !Hosting()) return FALSE;
-    const BOOL bServed = nHosts == KESTRASCREEN_FOCUS_PAUSE_NETWORK ? cNetwork.m_nServiceProvider > 0
+    const BOOL bServed = nHosts == KESTRASCREEN_FOCUS_PAUSE_NETWORK ? !PlaysAlone()
                                                                     : cNetwork.m_idLocalPlayer != 0;
     CScreenWorld* pWorld = CScreenWorld::Get();
     if (!bServed || pWorld == nullptr) return FALSE;

@@ -180,9 +180,9 @@ void CScreenChapter::SetChapter(BYTE nChapter, const CResRef& cText) {
             new CMessageDisplayText(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, CString(),
                                     FetchString(STRREF_CHAPTER_PAUSE), NOTICE_COLOR, NOTICE_COLOR, -1, 0),
             FALSE);
-        pWorld->TogglePauseGame(0, 1, static_cast<LONG>(g_pKestraTalvik->cNetwork.GetLocalPlayerID()));
+        pWorld->TogglePauseGame(0, 1, static_cast<LONG>(Network()->GetLocalPlayerID()));
     }
-    if (Hosting()) g_pKestraTalvik->GetKestraMessage()->SendChapter(nChapter, cText);
+    if (Hosting()) MessageLayer()->SendChapter(nChapter, cText);
     StartChapter(cText);
     if (g_pKestraTalvik->GetActiveScreen() != this) g_pKestraTalvik->SelectScreen(this);
 }
@@ -340,14 +340,14 @@ void CScreenChapter::StopText(BOOL bSignal) {
     if (m_pTextList == nullptr) return;
     m_pTextList.reset();
     if (bSignal && SessionGuest() && g_pKestraTalvik != nullptr) {
-        g_pKestraTalvik->GetKestraMessage()->SendSynchronizationSignal('S', '1');
+        MessageLayer()->SendSynchronizationSignal('S', '1');
     }
     if (m_cNarration.IsPlaying()) m_cNarration.Stop();
     m_nNextNarration = -1;
     m_bTextRunning = FALSE;
 }
 
-BOOL CScreenChapter::IsReplayButtonEnabled() { return !(SessionOpen() && NetworkGame()); }
+BOOL CScreenChapter::IsReplayButtonEnabled() { return !(SessionOpen() && !PlaysAlone()); }
 
 void CScreenChapter::UpdateButtons() {
     if (m_pMainPanel == nullptr) return;
@@ -372,7 +372,7 @@ void CScreenChapter::OnDoneButtonClick() {
     CTalvikScreen* pWorld = CScreenWorld::Get();
     if (pWorld != nullptr && g_pKestraTalvik->GetActiveScreen() == this) SelectScreen(pWorld);
     if (Hosting()) {
-        if (NetworkGame()) g_pKestraTalvik->GetKestraMessage()->SendChapterDone();
+        if (!PlaysAlone()) MessageLayer()->SendChapterDone();
         // The chapter closed the session to new players; it opens again.
         if (m_bTextScreenMarker && Game() != nullptr) {
             Game()->GetMultiplayerSettings()->SetListenToJoinRequests(m_bSavedListenToJoin, TRUE);
@@ -384,7 +384,7 @@ void CScreenChapter::OnDoneButtonClick() {
 void CScreenChapter::EndText() {
     StopText(TRUE);
     if (!Hosting() || m_nTextType != TEXT_STORE || g_pKestraTalvik == nullptr) return;
-    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    CKestraMessage* pLayer = MessageLayer();
     DWORD nStart = GetTickCount();
     // Every player finishes the text before play goes on; one that stays
     // silent past the client time-out leaves the session rather than hold

@@ -400,7 +400,7 @@ BOOL CScreenCharacter::OnCustomizeDone(DWORD nPanel, CGameSprite& cSprite) {
             SetPortraitField(cSprite, AT_LARGE, m_resPendingLargePortrait);
             DismissPopup(&cSprite);
             CVntGame* pGame = Game();
-            CKestraMessage* pMessage = g_pKestraTalvik->GetKestraMessage();
+            CKestraMessage* pMessage = MessageLayer();
             if (pGame != nullptr && pMessage != nullptr) {
                 const int nSlot = pGame->GetCharacterSlotNum(cSprite.m_id);
                 if (nSlot >= 0) pMessage->SendCharacterUpdates(FALSE, nSlot, FALSE);

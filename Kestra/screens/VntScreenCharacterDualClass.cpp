@@ -98,7 +98,7 @@ BOOL CScreenCharacter::CanDualClass(CGameSprite* pSprite) {
     CVntGame* pGame = Game();
     if (pSprite == nullptr || pGame == nullptr || !m_bCanModify) return FALSE;
     if (SessionOpen() &&
-        static_cast<LONG>(g_pKestraTalvik->cNetwork.GetLocalPlayerID()) != pSprite->m_remotePlayerID) {
+        static_cast<LONG>(Network()->GetLocalPlayerID()) != pSprite->m_remotePlayerID) {
         return FALSE;
     }
     if (pSprite->BaseStat(AT_LEVELS) <= 1) return FALSE;

@@ -88,7 +88,7 @@ void Reevaluate(CGameSprite& cSprite) {
 BOOL CScreenCharacter::CanLevelUp(CGameSprite* pSprite) {
     CVntGame* pGame = Game();
     if (pSprite == nullptr || pGame == nullptr || !m_bCanModify) return FALSE;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     // Even the host levels only the characters its own player controls.
     if (SessionOpen() && static_cast<LONG>(cNetwork.GetLocalPlayerID()) != pSprite->m_remotePlayerID) {
         return FALSE;

@@ -260,7 +260,7 @@ void CScreenCharacter::UpdatePermissions() {
     m_bCanModify = FALSE;
     m_bCanCustomize = FALSE;
     WithShownCreature(FALSE, [&](CGameSprite& cSprite) {
-        CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+        CNetwork& cNetwork = *Network();
         BOOL bSession = SessionOpen();
         BOOL bController = !bSession || static_cast<LONG>(cNetwork.GetLocalPlayerID()) == cSprite.m_remotePlayerID;
         m_bCanModify = bController;

@@ -198,8 +198,8 @@ void CScreenConnection::UpdateScreen() {
     StartCommandLineSession();
     // With no provider chosen the menu stands for single play: the reserved
     // provider without a transport.
-    if (m_bProvidersListed && g_pKestraTalvik != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider == -1) {
-        g_pKestraTalvik->cNetwork.SelectServiceProvider(0);
+    if (m_bProvidersListed && g_pKestraTalvik != nullptr && Network()->m_nServiceProvider == -1) {
+        Network()->SelectServiceProvider(0);
     }
     UpdateCursorShape();
     m_cUIManager.UpdateMouseOver();
@@ -215,7 +215,7 @@ void CScreenConnection::RenderScreen() {
     // The provider list may ask the session service's own windows, so it is
     // made here on the main thread, once.
     if (!m_bProvidersListed && g_pKestraTalvik != nullptr) {
-        if (!g_pKestraTalvik->cNetwork.EnumerateServiceProviders()) {
+        if (!Network()->EnumerateServiceProviders()) {
             PlatformLog("Connection screen: the session service lists no providers");
         }
         m_bProvidersListed = TRUE;
@@ -420,7 +420,7 @@ void CScreenConnection::ForgetLoadGame() {
 
 void CScreenConnection::ShowSessionEndMessage() {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    CKestraMessage* pLayer = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
+    CKestraMessage* pLayer = MessageLayer();
     if (pLayer != nullptr && pLayer->m_bVersionMismatch) {
         ShowVersionMismatch();
         pLayer->m_bVersionMismatch = 0;
@@ -446,7 +446,7 @@ void CScreenConnection::ShowLostGame(LONG nStrRef) {
 
 void CScreenConnection::ShowVersionMismatch() {
     if (g_pKestraTalvik == nullptr) return;
-    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    CKestraMessage* pLayer = MessageLayer();
     g_pKestraTalvik->m_cTlkTable.SetToken("SERVERVERSION", pLayer->m_sMismatchRemoteValue);
     g_pKestraTalvik->m_cTlkTable.SetToken("CLIENTVERSION", pLayer->m_sMismatchLocalValue);
     switch (pLayer->m_nVersionMismatchKind) {

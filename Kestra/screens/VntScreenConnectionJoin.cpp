@@ -4,6 +4,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "net/TkNetwork.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/displays/DisplayImage.h"
@@ -65,7 +66,7 @@ void CScreenConnection::UpdateMainPanel() {
     CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCONNECTION_PANEL_MAIN);
     TK_ASSERT_MSG(pPanel != nullptr, "pPanel != NULL");
     if (pPanel == nullptr || g_pKestraTalvik == nullptr) return;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     auto Button = [&](DWORD nID) { return dynamic_cast<CUIControlButton*>(pPanel->GetControl(nID)); };
     auto Enable = [&](DWORD nID, BOOL bEnabled) {
         if (CUIControlButton* p = Button(nID)) p->SetEnabled(bEnabled);
@@ -130,7 +131,7 @@ void CScreenConnection::StartCommandLineJoin() {
         m_bAllowInput = TRUE;
         return;
     }
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     CString sAddress = GetCommandLineAddress();
     PlatformLog("Connection screen: joining the session at \"%s\"", static_cast<LPCSTR>(sAddress));
     {
@@ -166,7 +167,7 @@ void CScreenConnection::FillFieldsFromCommandLine(CUIPanel* pPanel) {
 // Finding sessions and joining the first
 
 void CScreenConnection::RunFindSessions(BYTE nPhase) {
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     if (nPhase == 1) {
         int nType = -1;
         cNetwork.GetServiceProviderType(cNetwork.m_nServiceProvider, nType);
@@ -198,7 +199,7 @@ void CScreenConnection::RunFindSessions(BYTE nPhase) {
 }
 
 void CScreenConnection::JoinSelectedSession() {
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     // A session that is not listed leaves nothing selected, and the join
     // attempt then fails with its message.
     if (!cNetwork.SelectSession(m_nSessionIndex)) cNetwork.ClearSessionSelection();

@@ -9,6 +9,7 @@
 #include "WinDebug.h"
 #include "WinTime.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "net/TkNetwork.h"
 #include "screens/VntScreenConnection.h"
 #include "ui/UIControlButton.h"
@@ -53,7 +54,7 @@ void CScreenConnection::UpdateSessionList(DWORD nPanel, DWORD nControl) {
     auto* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(nControl));
     TK_ASSERT_MSG(pText != nullptr, "pText != NULL");
     if (pText == nullptr) return;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     const LONG nTop = pText->GetTopLineIndex();
     pText->RemoveAll();
     pText->m_rgbHighlightColor = LIST_HOVER;
@@ -89,7 +90,7 @@ void CScreenConnection::SelectSessionLine(int nIndex) {
     if (g_pKestraTalvik == nullptr) return;
     GUID guid{};
     // A place the session layer does not list selects nothing.
-    if (nIndex < 0 || !g_pKestraTalvik->cNetwork.GetSessionGuid(nIndex, guid)) nIndex = -1;
+    if (nIndex < 0 || !Network()->GetSessionGuid(nIndex, guid)) nIndex = -1;
     m_nSessionIndex = nIndex;
     m_sessionGuid = guid;
     PlatformLog("Connection screen: session %d picked", m_nSessionIndex);
@@ -100,7 +101,7 @@ void CScreenConnection::SelectListedSession(int nIndex) {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     if (g_pKestraTalvik == nullptr) return;
     GUID guid{};
-    if (nIndex < 0 || !g_pKestraTalvik->cNetwork.GetSessionGuid(nIndex, guid)) nIndex = -1;
+    if (nIndex < 0 || !Network()->GetSessionGuid(nIndex, guid)) nIndex = -1;
     m_nSessionIndex = nIndex;
     m_sessionGuid = guid;
     PlatformLog("Connection screen: session %d picked", m_nSessionIndex);
@@ -109,7 +110,7 @@ void CScreenConnection::SelectListedSession(int nIndex) {
 
 void CScreenConnection::ResetSessionsPopup() {
     if (g_pKestraTalvik == nullptr) return;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     m_nSessionIndex = cNetwork.GetSessionsListed() ? cNetwork.GetSelectedSession() : -1;
     if (m_nSessionIndex < 0 || !cNetwork.GetSessionGuid(m_nSessionIndex, m_sessionGuid)) m_nSessionIndex = -1;
     CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCONNECTION_PANEL_SESSIONS);
@@ -151,7 +152,7 @@ void CScreenConnection::RefreshSessionList() {
     if (nNow - m_nEnumerateSessionsTime < CSCREENCONNECTION_SESSIONS_REFRESH) return;
     m_nEnumerateSessionsTime = nNow;
     if (g_pKestraTalvik == nullptr) return;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     // The search runs on in the background; each refresh shows what it has
     // heard since.
     if (cNetwork.GetConnectionInitialized() && cNetwork.EnumerateSessions(TRUE, FALSE)) m_bSearchingSessions = TRUE;
@@ -172,7 +173,7 @@ void CScreenConnection::OnTcpIpAddressTyped() {
 void CScreenConnection::StopSessionSearch() {
     if (!m_bSearchingSessions || g_pKestraTalvik == nullptr) return;
     m_bSearchingSessions = FALSE;
-    g_pKestraTalvik->cNetwork.EnumerateSessions(FALSE, TRUE);
+    Network()->EnumerateSessions(FALSE, TRUE);
 }
 
 void CScreenConnection::OnLeaveScreen() { StopSessionSearch(); }

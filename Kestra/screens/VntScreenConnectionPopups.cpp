@@ -6,6 +6,7 @@
 #include "WinDebug.h"
 #include "WinTime.h"
 #include "base/TkAssert.h"
+#include "game/GameAccess.h"
 #include "net/TkNetwork.h"
 #include "screens/VntScreenConnection.h"
 #include "screens/displays/DisplayImage.h"
@@ -55,7 +56,7 @@ int ProtocolOfType(int nType) {
 // The protocol pop-up
 
 void CScreenConnection::ResetProtocolPopup() {
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     if (cNetwork.m_nServiceProvider == -1) {
         const CString sLast = Settings().ReadText(SETTING_LAST_PROTOCOL_USED);
         const int n = sLast.IsEmpty() ? -1 : sLast[0] - '0';
@@ -78,7 +79,7 @@ void CScreenConnection::ResetProtocolPopup() {
 void CScreenConnection::UpdateProtocolPopup() {
     CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCONNECTION_PANEL_PROTOCOL);
     if (pPanel == nullptr) return;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     auto Button = [&](DWORD nID) { return dynamic_cast<CUIControlButton*>(pPanel->GetControl(nID)); };
     BOOL aListed[5] = {TRUE, FALSE, FALSE, FALSE, FALSE};
     for (int i = 0; i < cNetwork.GetServiceProviderCount(); i++) {
@@ -113,7 +114,7 @@ void CScreenConnection::OnProtocolToggle(DWORD nToggle) {
 
 void CScreenConnection::OnProtocolDone() {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     if (m_nProtocol < CSCREENCONNECTION_PROTOCOL_NONE || m_nProtocol > CSCREENCONNECTION_PROTOCOL_SERIAL) return;
     const int nWanted = PROTOCOL_TYPES[m_nProtocol];
     BOOL bSelected = FALSE;
@@ -147,7 +148,7 @@ void CScreenConnection::AskToJoin() {
 }
 
 void CScreenConnection::ContinueJoin() {
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     TK_ASSERT_MSG(cNetwork.m_nServiceProvider != -1, "nServiceProvider != -1");
     int nType = -1;
     cNetwork.GetServiceProviderType(cNetwork.m_nServiceProvider, nType);
@@ -188,7 +189,7 @@ void CScreenConnection::ResetTcpIpPopup() {
     if (pEdit != nullptr) m_cUIManager.SetCapture(pEdit, 2);
     // The list shows the sessions of this network and this machine: the
     // search goes to no address and runs on while the pop-up is open.
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     if (!cNetwork.GetConnectionInitialized()) {
         cNetwork.SetIPAddress(CString());
         cNetwork.InitializeConnection(TRUE);
@@ -210,7 +211,7 @@ BOOL CScreenConnection::IsJoinDoneEnabled(DWORD nPanel) {
 }
 
 void CScreenConnection::OnTcpIpJoinDone() {
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     CString sAddress;
     {
         CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
@@ -250,6 +251,6 @@ void CScreenConnection::OnJoinPasswordDone() {
     if (!IsJoinDoneEnabled(CSCREENCONNECTION_PANEL_PASSWORD)) return;
     const CString sPassword = FieldText(m_cUIManager.GetPanel(CSCREENCONNECTION_PANEL_PASSWORD), PASSWORD_FIELD);
     Settings().WriteText(SETTING_SESSION_PASSWORD, sPassword);
-    g_pKestraTalvik->cNetwork.SetSessionPassword(sPassword);
+    Network()->SetSessionPassword(sPassword);
     RequestJoin(CSCREENCONNECTION_JOIN_PASSWORD);
 }

@@ -87,7 +87,7 @@ BOOL CScreenConnection::CheckStartUpSpace() {
 
 BOOL CScreenConnection::CheckNetworkCache() {
     if (g_pKestraTalvik == nullptr) return TRUE;
-    if (g_pKestraTalvik->cNetwork.m_nServiceProvider <= 0) return TRUE;
+    if (Network()->m_nServiceProvider <= 0) return TRUE;
     if (g_pKestraTalvik->cDimm.m_cResCache.m_nCacheSize >= CSCREENCONNECTION_NETWORK_CACHE) return TRUE;
     ShowErrorMessage(20692, CSCREENCONNECTION_ERROR_MESSAGE);
     return FALSE;
@@ -99,7 +99,7 @@ BOOL CScreenConnection::CheckNetworkCache() {
 void CScreenConnection::RestoreLastProtocol() {
     m_nProtocol = CSCREENCONNECTION_PROTOCOL_NONE;
     if (g_pKestraTalvik == nullptr) return;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     CGameSettings cSettings = Settings();
     CString sProtocol = g_pKestraTalvik->m_bCmdHost || g_pKestraTalvik->m_bCmdConnect
                             ? CString("2")
@@ -162,7 +162,7 @@ void CScreenConnection::RestoreLastProtocol() {
 
 BOOL CScreenConnection::SelectTcpIpProtocol() {
     if (g_pKestraTalvik != nullptr) {
-        CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+        CNetwork& cNetwork = *Network();
         for (int i = 0; i < cNetwork.GetServiceProviderCount(); i++) {
             int nType = -1;
             if (!cNetwork.GetServiceProviderType(i, nType) || nType != CNetwork::PROVIDER_TCPIP) continue;
@@ -207,7 +207,7 @@ void CScreenConnection::RequestJoin(BYTE nKind) {
 
 void CScreenConnection::RunPendingNetworkCalls() {
     if (g_pKestraTalvik == nullptr) return;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     if (m_bReleaseConnection) {
         m_bReleaseConnection = FALSE;
         cNetwork.ReleaseDirectPlay();
@@ -248,7 +248,7 @@ void CScreenConnection::OnJoinResult(BYTE nKind) {
 
 void CScreenConnection::OnJoinPlayerNameDone() {
     if (Game() == nullptr) return;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     CVntGame* pGame = Game();
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
     {
@@ -330,7 +330,7 @@ void CScreenConnection::HostLoadedGame() { HostGame(TRUE); }
 // each ends on its own screen.
 void CScreenConnection::HostGame(BOOL bLoaded) {
     if (Game() == nullptr) return;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     CString sSession, sPassword, sPlayer;
     {
         CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
@@ -400,7 +400,7 @@ void CScreenConnection::StartHostSettings() {
     if (m_nProtocol != CSCREENCONNECTION_PROTOCOL_NONE) ClosePopup();
     cSettings.InitializeSettings();
     for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) cSettings.SetCharacterControlledByPlayer(i, 0, TRUE, FALSE);
-    cSettings.SetPlayerReady(g_pKestraTalvik->cNetwork.GetLocalPlayerID(), 1, TRUE);
+    cSettings.SetPlayerReady(Network()->GetLocalPlayerID(), 1, TRUE);
 }
 
 // The session's settings start as a new game's; the party comes from the
@@ -421,7 +421,7 @@ void CScreenConnection::FinishHostingLoadedGame() {
 }
 
 void CScreenConnection::FinishHostingNewGame() {
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     CVntGame* pGame = Game();
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
     {
@@ -465,7 +465,7 @@ void CScreenConnection::RunConnectOp(BYTE nOp, BYTE nPhase) {
         return;
     }
     if (nOp != CSCREENCONNECTION_OP_HOST_NEW && nOp != CSCREENCONNECTION_OP_HOST_LOADED) return;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     if (nPhase == 1) {
         int nType = -1;
         cNetwork.GetServiceProviderType(cNetwork.m_nServiceProvider, nType);

@@ -175,7 +175,7 @@ void CScreenCreateChar::OnKeyDown(SHORT nKeysFlags) {
 
 void CScreenCreateChar::UpdateScreen() {
     if (g_pKestraTalvik != nullptr) {
-        CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+        CNetwork& cNetwork = *Network();
         if (SessionOpen() && cNetwork.MakePlayersVisible() && Hosting()) {
             g_pKestraTalvik->m_cKestraMessage.SendSettings(CString());
         }

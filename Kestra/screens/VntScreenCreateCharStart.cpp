@@ -125,7 +125,7 @@ namespace {
 // status lines.
 CKestraScreen* PartyScreen() {
     if (g_pKestraTalvik == nullptr) return nullptr;
-    return CScreenPartyFormation::EnterFormation(g_pKestraTalvik->cNetwork.m_nServiceProvider != 0);
+    return CScreenPartyFormation::EnterFormation(NetworkGame());
 }
 
 }  // namespace
@@ -188,7 +188,7 @@ BOOL CScreenCreateChar::OnAcceptButtonClick() {
         const LONG nGold = static_cast<LONG>(GetDword(cSprite, CSCREENCREATECHAR_AT_GOLD));
         g_pKestraTalvik->m_cMessageHandler.AddMessage(
             new CMessageAddPartyGold(TRUE, TRUE, nGold, m_nCharacterId, m_nCharacterId), 0);
-        CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+        CNetwork& cNetwork = *Network();
         if (SessionOpen()) {
             const int nPlayerSlot = cNetwork.FindPlayerLocationByID(cNetwork.GetLocalPlayerID(), FALSE);
             TK_ASSERT_MSG(nPlayerSlot >= 0 && nPlayerSlot < CVNTGAME_MAX_CHARACTERS,
@@ -210,7 +210,7 @@ BOOL CScreenCreateChar::OnAcceptButtonClick() {
             if (pConnection != nullptr) pConnection->ShowLostGame(CScreenConnection::STRREF_LOAD_FAILED);
             return FALSE;
         }
-        SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+        SelectScreen(CScreenWorld::Get());
         pGame->SelectCharacter(pGame->SelectProtagonist(), FALSE);
         pGame->UpdateActionBar();
     } else {

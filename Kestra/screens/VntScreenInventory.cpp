@@ -26,12 +26,6 @@ namespace {
 // The game's pointer number while the screen carries items.
 constexpr BYTE CURSOR_ITEMS = 4;
 
-// A session with a connection, and whether this machine is its host.
-BOOL SessionConnected() {
-    return SessionOpen() &&
-           g_pKestraTalvik->cNetwork.m_bConnected;
-}
-
 }  // namespace
 
 CScreenInventory::CScreenInventory()
@@ -182,7 +176,7 @@ void CScreenInventory::OnDeactivated() {
 void CScreenInventory::ReportViewedSlot(int nSlot) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || g_pKestraTalvik == nullptr || !SessionOpen()) return;
-    const DWORD nPlayer = g_pKestraTalvik->cNetwork.GetLocalPlayerID();
+    const DWORD nPlayer = Network()->GetLocalPlayerID();
     if (Hosting()) {
         pGame->m_cMultiplayerSettings.SetCharacterSlotBeingViewed(nPlayer, nSlot);
     } else if (SessionConnected()) {

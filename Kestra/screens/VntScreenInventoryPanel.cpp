@@ -70,7 +70,7 @@ void CScreenInventory::UpdateHandlingRight() {
     if (!pSprite->CanAcceptOrders(TRUE)) {
         m_bHandleItems = FALSE;
     } else if (SessionOpen() &&
-               static_cast<DWORD>(pSprite->m_remotePlayerID) != g_pKestraTalvik->cNetwork.GetLocalPlayerID()) {
+               static_cast<DWORD>(pSprite->m_remotePlayerID) != Network()->GetLocalPlayerID()) {
         // Another player's character: the host may, and a player the host
         // lets handle others' characters.
         m_bHandleItems = Hosting() ||
@@ -139,7 +139,7 @@ void CScreenInventory::UpdateMainPanel(BOOL bClearMessage) {
     ReleaseViewed(nId);
     const BOOL bEnable = nHitPoints > 0 && m_bHandleItems;
     if (pPanel->m_bEnabled != bEnable || pPanel->m_bActive != bEnable) pPanel->SetEnabled(bEnable);
-    if (nHitPoints <= 0 && SessionOpen() && g_pKestraTalvik->cNetwork.m_bConnected) {
+    if (nHitPoints <= 0 && SessionConnected()) {
         CScreenWorld* pWorld = CScreenWorld::Get();
         if (pWorld != nullptr && g_pKestraTalvik->GetActiveScreen() != pWorld) SelectScreen(pWorld);
     }

@@ -67,7 +67,7 @@ void CScreenLoad::StartLoadInPlay(BOOL bKeepGame) {
     }
     CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
     if (bSession && !pSettings->m_bCharacterArbitration) {
-        CKestraMessage* pMessage = g_pKestraTalvik->GetKestraMessage();
+        CKestraMessage* pMessage = MessageLayer();
         for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
             const LONG nId = pGame->GetCharacterSlot(i);
             if (nId != CGameObjectArray::INVALID_INDEX) pMessage->RequestObjectControl(nId);
@@ -121,8 +121,8 @@ void CScreenLoad::UpdateScreen() {
     CVntGame* pGame = Game();
     const BOOL bSession = SessionOpen();
     if ((m_nLoadMode == MODE_CONNECTION || m_nLoadMode == MODE_SESSION_GAME) && bSession &&
-        g_pKestraTalvik->cNetwork.MakePlayersVisible()) {
-        g_pKestraTalvik->GetKestraMessage()->SendSettings(CString());
+        Network()->MakePlayersVisible()) {
+        MessageLayer()->SendSettings(CString());
     }
     UpdateCursorShape();
     m_cUIManager.UpdateMouseOver();
@@ -146,11 +146,11 @@ void CScreenLoad::LoadGame(int nSlot) {
         pGame->DestroyGame(TRUE, FALSE);
     }
     pGame->m_sSaveGame = sFolder;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     CMultiplayerSettings* pSettings = pGame->GetMultiplayerSettings();
     m_bLoadInProgress = 1;
     BOOL bLoaded = FALSE;
-    if (m_nLoadMode == MODE_SESSION_GAME && (Hosting() || !NetworkGame())) {
+    if (m_nLoadMode == MODE_SESSION_GAME && (Hosting() || PlaysAlone())) {
         pSettings->SaveCharacterControllers(cNetwork.GetLocalPlayerID());
         bLoaded = pGame->LoadGame(1, 0);
         pSettings->RestoreCharacterControllers();
@@ -178,7 +178,7 @@ void CScreenLoad::LoadGame(int nSlot) {
     // slot filled before and after it changes no status they would ask
     // again on, so the host sends each loaded character itself.
     if (m_nLoadMode == MODE_SESSION_GAME && Hosting()) {
-        g_pKestraTalvik->GetKestraMessage()->SendCharacterSlots(TRUE, 0, FALSE);
+        MessageLayer()->SendCharacterSlots(TRUE, 0, FALSE);
     }
     pSettings->SetGameLoaded(1);
     pGame->m_cRemoteObjectArray.ClearControlChanges();
@@ -187,9 +187,9 @@ void CScreenLoad::LoadGame(int nSlot) {
         const BOOL bPresent = pGame->GetCharacterSlot(i) != CGameObjectArray::INVALID_INDEX;
         pSettings->SignalCharacterStatus(i, bPresent ? CHARACTER_SIGNAL_PRESENT : CHARACTER_SIGNAL_EMPTY, TRUE, TRUE);
     }
-    g_pKestraTalvik->GetKestraMessage()->SendSettings(CString());
+    MessageLayer()->SendSettings(CString());
     pGame->LoadMultiplayerSettings();
-    if (CScreenPartyFormation* pParty = CScreenPartyFormation::EnterFormation(NetworkGame())) {
+    if (CScreenPartyFormation* pParty = CScreenPartyFormation::EnterFormation(!PlaysAlone())) {
         SelectScreen(pParty);
     }
 }
@@ -233,7 +233,7 @@ void CScreenLoad::OnErrorButtonClick(int nButton) {
 
 void CScreenLoad::LeaveToConnection() {
     CVntGame* pGame = Game();
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     if (SessionOpen() && pGame != nullptr) {
         pGame->GetMultiplayerSettings()->SetGameLoaded(1);
         pGame->GetMultiplayerSettings()->SetCharacterArbitration(0);
@@ -249,7 +249,7 @@ void CScreenLoad::OnCancelButtonClick() {
     if (m_bGameKept) {
         m_bGameKept = 0;
         PlatformLog("Load screen: nothing loaded; back to the game");
-        SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+        SelectScreen(CScreenWorld::Get());
         return;
     }
     if (m_nLoadMode == MODE_START || m_nLoadMode == MODE_GAME) {
@@ -262,7 +262,7 @@ void CScreenLoad::OnCancelButtonClick() {
     LeaveToConnection();
     CScreenConnection* pConnection =
         static_cast<CScreenConnection*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
-    if (pConnection != nullptr && NetworkGame()) pConnection->ShowSessionEndMessage();
+    if (pConnection != nullptr && !PlaysAlone()) pConnection->ShowSessionEndMessage();
 }
 
 // ---------------------------------------------------------------------------

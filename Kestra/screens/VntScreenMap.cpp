@@ -16,8 +16,6 @@
 
 namespace {
 
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
-
 // The note editor's labels.
 constexpr LONG STRREF_CANCEL = 13727;
 constexpr LONG STRREF_DONE = 11973;
@@ -69,7 +67,7 @@ void CScreenMap::OnActivated() {
     m_vfTorven.SetResRef(CResRef("TORVEN"), FALSE, TRUE);
     m_vfToolFont.SetResRef(CResRef("TOOLFONT"), FALSE, TRUE);
     m_vfStoneSml.SetResRef(CResRef("STONESML"), FALSE, TRUE);
-    CScreenWorld* pWorld = World();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     CVntGame* pGame = Game();
     // The game goes on while the map is shown.
     if (pWorld != nullptr && !pWorld->m_bPaused && pGame != nullptr) pGame->m_worldTime.StartTime();

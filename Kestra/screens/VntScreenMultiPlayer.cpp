@@ -126,8 +126,8 @@ void CScreenMultiPlayer::UpdateScreen() {
     if (pGame == nullptr || m_cUIManager.GetPanel(CSCREENPARTY_PANEL_MAIN) == nullptr) return;
     if (m_nPartyMode != 1 && m_nPartyMode != 2) return;
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    CKestraMessage& cMessage = *g_pKestraTalvik->GetKestraMessage();
+    CNetwork& cNetwork = *Network();
+    CKestraMessage& cMessage = *MessageLayer();
     // A create or delete that a click asked for, with the UI lock free
     // while the host is waited for.
     const int nPending = m_nPendingSlotAction;
@@ -154,7 +154,7 @@ void CScreenMultiPlayer::UpdateScreen() {
                     if (pStart != nullptr) pStart->m_nMenuPage = 0;
                     CScreenConnection* pConnection = g_pKestraTalvik->GetScreenConnection();
                     SelectScreen(pConnection);
-                    if (cNetwork.m_nServiceProvider != 0 && pConnection != nullptr) {
+                    if (NetworkGame() && pConnection != nullptr) {
                         pConnection->ShowSessionEndMessage();
                     }
                     pGame->DestroyGame(TRUE, FALSE);
@@ -215,7 +215,7 @@ void CScreenMultiPlayer::UpdateChatDisplay(DWORD nPanel, DWORD nControl, int& nC
     if (pPanel == nullptr) return;
     CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(nControl));
     if (pText == nullptr) return;
-    const int nNew = g_pKestraTalvik->GetKestraMessage()->m_cChatBuffer.UpdateTextDisplay(pText, nCount);
+    const int nNew = MessageLayer()->m_cChatBuffer.UpdateTextDisplay(pText, nCount);
     if (nNew != nCount) pText->ScrollToBottom();
     nCount = nNew;
 }

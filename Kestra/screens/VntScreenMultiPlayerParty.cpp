@@ -27,7 +27,7 @@ namespace {
 
 // Whether the slot's controlling player is this machine's player.
 BOOL IsMine(CMultiplayerSettings& cSettings, int nSlot) {
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     int nController = cSettings.GetCharacterControlledByPlayer(nSlot);
     if (nController < 0) nController = 0;
     const DWORD nId = cNetwork.GetPlayerID(nController);
@@ -104,7 +104,7 @@ void CScreenMultiPlayer::UpdateCharacterSlot(CUIPanel* pPanel, int nSlot) {
     CVntGame* pGame = Game();
     TK_ASSERT_MSG(pGame != nullptr, "pGame != NULL");
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     CString sName;
     CResRef cPortrait;
     const BOOL bShowable = ReadSlotCharacter(pGame, nSlot, sName, cPortrait);
@@ -203,8 +203,8 @@ void CScreenMultiPlayer::OnPlayerButtonClick(int nSlot) {
 void CScreenMultiPlayer::WaitForSlotAnswer(int nSlot, BYTE nStatus) {
     CVntGame* pGame = Game();
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    CKestraMessage& cMessage = *g_pKestraTalvik->GetKestraMessage();
+    CNetwork& cNetwork = *Network();
+    CKestraMessage& cMessage = *MessageLayer();
     const int nLocal = cNetwork.GetLocalSlot();
     const CString sHost = CKestraMessage::GetHostName();
     const DWORD nLimit = static_cast<DWORD>(cMessage.m_nClientTimeout) * 1000u;

@@ -232,8 +232,8 @@ void CScreenMultiPlayer::OnKickPlayerButtonClick(int nPlayerSlot) {
 void CScreenMultiPlayer::KickPlayer(int nPlayerSlot) {
     if (nPlayerSlot < 0 || nPlayerSlot >= CNETWORK_MAX_PLAYERS) return;
     CString sName;
-    g_pKestraTalvik->cNetwork.GetPlayerName(nPlayerSlot, sName);
-    if (!sName.IsEmpty()) g_pKestraTalvik->GetKestraMessage()->KickPlayer(sName);
+    Network()->GetPlayerName(nPlayerSlot, sName);
+    if (!sName.IsEmpty()) MessageLayer()->KickPlayer(sName);
 }
 
 // ---------------------------------------------------------------------------
@@ -257,7 +257,7 @@ void CScreenMultiPlayer::UpdatePlayerPermissions(CUIPanel* pPanel, int nPlayerSl
     TK_ASSERT_MSG(0 <= nPlayerSlot && nPlayerSlot < CVNTGAME_MAX_CHARACTERS,
                   "0 <= nPlayerSlot && nPlayerSlot < CVNTGAME_MAXCHARACTERS");
     CVntGame* pGame = Game();
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     CString sName;
     cNetwork.GetPlayerName(nPlayerSlot, sName);
     if (pPanel->GetControl(CSCREENMULTIPLAYER_LABEL_PERMISSION_PLAYER0 + static_cast<DWORD>(nPlayerSlot)) != nullptr) {
@@ -365,7 +365,7 @@ void CScreenMultiPlayer::OnRestrictStoreButtonClick() {
 void CScreenMultiPlayer::UpdateModifyPlayerPanel() {
     CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENPARTY_PANEL_MODIFY_PLAYER);
     TK_ASSERT_MSG(pPanel != nullptr, "pPanel != NULL");
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     const BOOL bMayEdit = MayEdit();
     for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) {
         CUIControlButton* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(i)));

@@ -36,7 +36,7 @@ void Poll(DWORD nMilliseconds) {
 }
 
 int VisiblePlayers() {
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     int n = 0;
     for (int i = 0; i < CNETWORK_MAX_PLAYERS; i++) {
         if (cNetwork.GetPlayerID(i) != 0) n++;
@@ -55,7 +55,7 @@ void SendProgress(CKestraMessage& cMessage) {
 }  // namespace
 
 void CScreenMultiPlayer::TakeProgressMessages() {
-    CKestraMessage& cMessage = *g_pKestraTalvik->GetKestraMessage();
+    CKestraMessage& cMessage = *MessageLayer();
     SHORT nSlot = -1;
     DWORD nSize = 0;
     while (BYTE* pPacket = cMessage.FetchMessageFromAnyPlayer('B', 'S', nSlot, nSize)) {
@@ -70,8 +70,8 @@ void CScreenMultiPlayer::TakeProgressMessages() {
 BOOL CScreenMultiPlayer::DownloadParty() {
     CVntGame* pGame = Game();
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    CKestraMessage& cMessage = *g_pKestraTalvik->GetKestraMessage();
+    CNetwork& cNetwork = *Network();
+    CKestraMessage& cMessage = *MessageLayer();
     {
         CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
         cSettings.m_bJoined = 0;
@@ -157,7 +157,7 @@ void CScreenMultiPlayer::StartGame() {
 }
 
 void CScreenMultiPlayer::ServeStartDemands() {
-    CKestraMessage& cMessage = *g_pKestraTalvik->GetKestraMessage();
+    CKestraMessage& cMessage = *MessageLayer();
     int nPlayers = VisiblePlayers();
     // The saved game and the world map, two demands of every other player;
     // the third ("EXPMAP") is answered while the host waits for the loads.
@@ -183,12 +183,12 @@ void CScreenMultiPlayer::ServeStartDemands() {
 BOOL CScreenMultiPlayer::StartGameHost(DWORD nTarget) {
     CVntGame* pGame = Game();
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
-    CKestraMessage& cMessage = *g_pKestraTalvik->GetKestraMessage();
+    CKestraMessage& cMessage = *MessageLayer();
     BYTE bListen = 0;
     const BOOL bSaved = EnterAndSaveStart(&bListen);
-    if (cNetwork.m_nServiceProvider != 0) {
+    if (NetworkGame()) {
         cBar.m_nStatusValue = 16617;
         cBar.m_bWaiting = 1;
     }
@@ -213,7 +213,7 @@ BOOL CScreenMultiPlayer::StartGameHost(DWORD nTarget) {
     cBar.m_nActionProgress = nTarget;
     // Every other player's load, with the seconds left counting down on
     // every machine and the silent players removed at the end.
-    if (bGameThere && cNetwork.m_nServiceProvider != 0) cMessage.TimedWaitForSynchronizationSignals('S', 'A');
+    if (bGameThere && NetworkGame()) cMessage.TimedWaitForSynchronizationSignals('S', 'A');
     g_pKestraTalvik->m_cProgressBar.m_bRemoteFlag = 0;
     cMessage.SendSynchronizationSignal('C', 'B');
     cSettings.SetListenToJoinRequests(bListen, FALSE);
@@ -222,9 +222,9 @@ BOOL CScreenMultiPlayer::StartGameHost(DWORD nTarget) {
 
 BOOL CScreenMultiPlayer::StartGameClient(DWORD nTarget) {
     CVntGame* pGame = Game();
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
-    CKestraMessage& cMessage = *g_pKestraTalvik->GetKestraMessage();
+    CKestraMessage& cMessage = *MessageLayer();
     CDimm& cDimm = g_pKestraTalvik->cDimm;
     CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
     DropFocus();
@@ -247,7 +247,7 @@ BOOL CScreenMultiPlayer::StartGameClient(DWORD nTarget) {
         return FALSE;
     }
     cDimm.RestoreKeyTable();
-    if (cNetwork.m_nServiceProvider != 0) {
+    if (NetworkGame()) {
         cBar.m_nStatusValue = 16618;
         cBar.m_bWaiting = 1;
     }
@@ -295,14 +295,14 @@ void CScreenMultiPlayer::AbandonClientStart() {
     CDimm& cDimm = g_pKestraTalvik->cDimm;
     g_pKestraTalvik->m_cProgressBar.m_bWaiting = 0;
     g_pKestraTalvik->m_cProgressScreen.Reset();
-    g_pKestraTalvik->cNetwork.CloseSession(TRUE);
+    Network()->CloseSession(TRUE);
     cDimm.RemoveFromDirectoryList(pGame->GetMultiplayerSaveGameFolder(), TRUE);
     cDimm.DirectoryRemoveFiles(MPTEMP_FOLDER);
 }
 
 void CScreenMultiPlayer::OnGameStarted() {
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
-    if (Hosting() || cNetwork.m_nServiceProvider == 0) return;
+    CNetwork& cNetwork = *Network();
+    if (Hosting() || !NetworkGame()) return;
     CVntGame* pGame = Game();
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
     for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {

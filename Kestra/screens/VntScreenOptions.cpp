@@ -47,8 +47,6 @@ constexpr LONG STRREF_REST_HEAL = 11596;
 const DWORD s_aHiddenPanels[] = {3, 4, 5, 6, 7, 12, 8, 9, 10, 50};
 const LONG s_aBorderPanels[] = {-5, -4, -3, -2};
 
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
-
 BOOL IsSettingsPanel(LONG nId) {
     return nId == CSCREENOPTIONS_PANEL_GRAPHICS || nId == CSCREENOPTIONS_PANEL_SOUND ||
            nId == CSCREENOPTIONS_PANEL_GAMEPLAY || nId == CSCREENOPTIONS_PANEL_FEEDBACK ||
@@ -155,8 +153,8 @@ void CScreenOptions::OnKeyDown(SHORT nKeysFlags) {
             case VK_ESCAPE:
                 if (bPopup) {
                     OnCancelButtonClick();
-                } else if (World() != nullptr) {
-                    SelectScreen(World());
+                } else if (CScreenWorld::Get() != nullptr) {
+                    SelectScreen(CScreenWorld::Get());
                 }
                 break;
             case VK_SNAPSHOT:
@@ -174,7 +172,7 @@ void CScreenOptions::OnKeyDown(SHORT nKeysFlags) {
 }
 
 void CScreenOptions::UpdateScreen() {
-    if (World() != nullptr) World()->AsynchronousUpdate(FALSE);
+    if (CScreenWorld::Get() != nullptr) CScreenWorld::Get()->AsynchronousUpdate(FALSE);
     UpdateCursorShape();
     m_cUIManager.UpdateMouseOver();
 }
@@ -241,7 +239,7 @@ void CScreenOptions::OnMenuButtonClick(DWORD nButton) {
                 ShowMessage(STATE_SAVE_REFUSED, CSCREENOPTIONS_PANEL_MESSAGE1, nReason, {STRREF_DONE});
                 break;
             }
-            if (!NetworkGame()) RequestSavePictures();
+            if (PlaysAlone()) RequestSavePictures();
             OpenSaveScreen(CScreenSave::MODE_SAVE);
             break;
         }
@@ -449,7 +447,7 @@ void CScreenOptions::OnErrorButtonClick(int nButton) {
             break;
         case STATE_QUIT_SAVE:
             if (nButton == 0) {
-                if (!NetworkGame()) RequestSavePictures();
+                if (PlaysAlone()) RequestSavePictures();
                 OpenSaveScreen(CScreenSave::MODE_SAVE_AND_QUIT);
             } else if (nButton == 1) {
                 QuitGame();
@@ -489,12 +487,12 @@ void CScreenOptions::QuitGame() {
     CVntGame* pGame = Game();
     PlatformLog("Options screen: the game ends; back to the connection screen");
     SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     if (SessionOpen()) {
         auto* pConnection = static_cast<CScreenConnection*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
-        if (NetworkGame() && pConnection != nullptr) pConnection->ShowSessionEndMessage();
+        if (!PlaysAlone() && pConnection != nullptr) pConnection->ShowSessionEndMessage();
         cNetwork.CloseSession(TRUE);
-        g_pKestraTalvik->GetKestraMessage()->m_bSessionClosed = 0;
+        MessageLayer()->m_bSessionClosed = 0;
     }
     if (pGame != nullptr) pGame->DestroyGame(TRUE, FALSE);
 }

@@ -18,6 +18,7 @@
 #include "screens/VntScreenConnection.h"
 #include "screens/VntScreenCreateChar.h"
 #include "screens/VntScreenStart.h"
+#include "screens/VntScreenWorld.h"
 #include "screens/controls/PartyControls.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlTextDisplay.h"
@@ -218,7 +219,7 @@ void CScreenPartyFormation::OnCancelButtonClick() {
         case 1:
             break;
         case 2:
-            SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+            SelectScreen(CScreenWorld::Get());
             break;
         default:
             TK_ASSERT_MSG(FALSE, "FALSE");
@@ -241,7 +242,7 @@ void CScreenPartyFormation::LeaveSession() {
         pStart->m_nMenuPage = 0;
         SelectScreen(pStart);
     }
-    g_pKestraTalvik->cNetwork.CloseSession(TRUE);
+    Network()->CloseSession(TRUE);
 }
 
 // ---------------------------------------------------------------------------
@@ -252,7 +253,7 @@ BOOL CScreenPartyFormation::IsDoneEnabled() { return IsPartyFormationDone(Game()
 BOOL CScreenPartyFormation::MayEdit() {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     const int nLocal = cNetwork.FindPlayerLocationByID(cNetwork.GetLocalPlayerID(), FALSE);
     const BOOL bLeader =
         nLocal != -1 && pGame->m_cMultiplayerSettings.GetPermission(nLocal, CGamePermission::LEADER) != 0;
@@ -348,7 +349,7 @@ void CScreenPartyFormation::UpdateCharacterPanel() {
     TK_ASSERT_MSG(pGame != nullptr, "pGame != NULL");
     if (m_nCharacterSlot < 0 || m_nCharacterSlot >= CVNTGAME_MAX_CHARACTERS) return;
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     const BOOL bAllowed = m_nPartyMode == 1 &&
                           cSettings.GetCharacterControlledByPlayer(m_nCharacterSlot) == cNetwork.GetLocalSlot() &&
                           pGame->m_cPermission.GetPermission(CGamePermission::MODIFY_CHARACTERS);
@@ -402,7 +403,7 @@ void CScreenPartyFormation::StartPartyFormation() {
         pGame->StoreLeaderAreaInSettings();
         pGame->m_cMultiplayerSettings.SetCharacterArbitration(1);
     } else {
-        g_pKestraTalvik->GetKestraMessage()->RequestCharacterArbitration(1);
+        MessageLayer()->RequestCharacterArbitration(1);
     }
 }
 
@@ -462,7 +463,7 @@ DWORD CScreenPartyFormation::BeginStart() {
     TK_ASSERT_MSG(pGame != nullptr, "pGame != NULL");
     switch (m_nPartyMode) {
         case 2:
-            SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
+            SelectScreen(CScreenWorld::Get());
             return 0;
         case 1:
             break;
@@ -470,12 +471,12 @@ DWORD CScreenPartyFormation::BeginStart() {
             TK_ASSERT_MSG(FALSE, "FALSE");
             return 0;
     }
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     PlatformLog("%s party screen: starting the game", m_szName);
 
     const CString sNoted = pGame->m_sSaveGame;
     pGame->m_sSaveGame = "default";
-    g_sCurrentSaveName = cNetwork.m_nServiceProvider == 0 ? sNoted : CString("default");
+    g_sCurrentSaveName = !NetworkGame() ? sNoted : CString("default");
     DWORD nTarget = CSCREENPARTY_START_WEIGHT + 2 * CSCREENPARTY_LOAD_WEIGHT;
     if (Hosting()) nTarget += CSCREENPARTY_LOAD_WEIGHT + CSCREENPARTY_START_WEIGHT;
     pGame->OpenSequenceProgress(9887, nTarget);
@@ -501,13 +502,13 @@ BOOL CScreenPartyFormation::EnterAndSaveStart(BYTE* pListen) {
     }
     const BOOL bSaved = pGame->SaveGame(0, 1, 0);
     DropFocus();
-    g_pKestraTalvik->GetKestraMessage()->SendSynchronizationSignal('C', '@');
+    MessageLayer()->SendSynchronizationSignal('C', '@');
     return bSaved;
 }
 
 void CScreenPartyFormation::FinishStart(BOOL bGameThere) {
     CVntGame* pGame = Game();
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     pGame->WaitForRender(TRUE);
     g_pKestraTalvik->m_cProgressBar.m_bRemoteFlag = 0;
     g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
@@ -516,8 +517,8 @@ void CScreenPartyFormation::FinishStart(BOOL bGameThere) {
     // from the menu, as after a lost session.
     if (!bGameThere && SessionOpen()) cNetwork.CloseSession(TRUE);
     if (SessionOpen()) {
-        SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD));
-        if (cNetwork.m_nServiceProvider == 0) {
+        SelectScreen(CScreenWorld::Get());
+        if (!NetworkGame()) {
             pGame->SelectAllCharacters(FALSE);
         } else {
             pGame->SelectCharacter(pGame->SelectProtagonist(), FALSE);
@@ -541,7 +542,7 @@ void CScreenPartyFormation::FinishStart(BOOL bGameThere) {
 }
 
 void CScreenPartyFormation::ShowStartFailure(CScreenConnection* pConnection) {
-    if (g_pKestraTalvik->cNetwork.m_nServiceProvider != 0 && pConnection != nullptr) {
+    if (NetworkGame() && pConnection != nullptr) {
         pConnection->ShowSessionEndMessage();
     }
 }

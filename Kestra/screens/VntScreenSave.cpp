@@ -93,14 +93,14 @@ BOOL CScreenSave::SaveGame(int nEntry, const CString& sName) {
     FreeGameSlots();
     DropFocus();
     if (m_nSaveMode == MODE_SAVE_AND_QUIT) {
-        CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+        CNetwork& cNetwork = *Network();
         SelectScreen(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
         if (SessionOpen()) {
             CScreenConnection* pConnection =
                 static_cast<CScreenConnection*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
-            if (cNetwork.m_nServiceProvider > 0 && pConnection != nullptr) pConnection->ShowSessionEndMessage();
+            if (!PlaysAlone() && pConnection != nullptr) pConnection->ShowSessionEndMessage();
             cNetwork.CloseSession(TRUE);
-            g_pKestraTalvik->GetKestraMessage()->m_bSessionClosed = 0;
+            MessageLayer()->m_bSessionClosed = 0;
         }
         pGame->DestroyGame(TRUE, FALSE);
         return TRUE;

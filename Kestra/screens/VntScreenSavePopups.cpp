@@ -143,7 +143,7 @@ void CScreenSave::OnDonePopup() {
         ClosePopup();
     }
     CVntGame* pGame = Game();
-    if (pGame != nullptr && g_pKestraTalvik->cNetwork.m_nServiceProvider <= 0) CSavePictures::Request(*pGame);
+    if (pGame != nullptr && PlaysAlone()) CSavePictures::Request(*pGame);
     SaveGame(m_nSelectedGameSlot, sName);
 }
 

@@ -162,7 +162,7 @@ void CScreenSinglePlayer::StartGame() {
         RequestFrame();
         pGame->WaitForRender(TRUE);
         cBar.m_nActionProgress = nTarget;
-        g_pKestraTalvik->GetKestraMessage()->SendSynchronizationSignal('C', 'B');
+        MessageLayer()->SendSynchronizationSignal('C', 'B');
         pGame->m_cMultiplayerSettings.SetListenToJoinRequests(bListen, FALSE);
     }
     FinishStart(bGameThere);

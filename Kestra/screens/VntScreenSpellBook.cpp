@@ -111,7 +111,7 @@ void CScreenSpellBook::CountCopies(CGameSprite& cSprite, SHORT nLevel, int& nCop
 
 BOOL CScreenSpellBook::IsLocalControl(const CGameSprite& cSprite) {
     return g_pKestraTalvik == nullptr || !SessionOpen() ||
-           static_cast<DWORD>(cSprite.m_remotePlayerID) == g_pKestraTalvik->cNetwork.GetLocalPlayerID();
+           static_cast<DWORD>(cSprite.m_remotePlayerID) == Network()->GetLocalPlayerID();
 }
 
 CUIControlButtonSpellBookSlot* CScreenSpellBook::GetSlotButton(DWORD nControl) {

@@ -333,7 +333,7 @@ BOOL CScreenStore::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
                                                                        TRUE, TRUE, TRUE)) {
             PlatformLog("Store %s could not be fetched from the host; the session ends",
                         static_cast<LPCSTR>(cStore.GetResRefString()));
-            g_pKestraTalvik->cNetwork.CloseSession(TRUE);
+            Network()->CloseSession(TRUE);
             m_cResStore = CResRef();
             return FALSE;
         }
@@ -369,7 +369,7 @@ BOOL CScreenStore::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
     }
     // Single play runs in a session of its own too: only a game over the
     // network has other players to chat with.
-    m_nButtonBar = (SessionOpen() && NetworkGame()) ? PANEL_BAR_CHAT : PANEL_BAR;
+    m_nButtonBar = (SessionOpen() && !PlaysAlone()) ? PANEL_BAR_CHAT : PANEL_BAR;
     if (CUIPanel* pBar = m_cUIManager.GetPanel(m_nButtonBar)) pBar->SetActive(TRUE);
     m_aServiceText.clear();
     return TRUE;
@@ -522,7 +522,7 @@ BOOL CScreenStore::IsCustomerLocal() {
     const LONG nId = m_cAICustomer.m_nInstance;
     if (!Reach(nId, pSprite)) return FALSE;
     const BOOL bLocal =
-        !SessionOpen() || static_cast<DWORD>(pSprite->m_remotePlayerID) == g_pKestraTalvik->cNetwork.GetLocalPlayerID();
+        !SessionOpen() || static_cast<DWORD>(pSprite->m_remotePlayerID) == Network()->GetLocalPlayerID();
     Release(nId);
     return bLocal;
 }
@@ -597,7 +597,7 @@ BOOL CScreenStore::ShouldLeave() {
             bLeave =
                 (pCustomer->m_derivedStats.m_generalState & nDead) != 0 || (pCustomer->GetBaseState() & nDead) != 0;
             if (SessionOpen() &&
-                static_cast<DWORD>(pCustomer->m_remotePlayerID) != g_pKestraTalvik->cNetwork.GetLocalPlayerID()) {
+                static_cast<DWORD>(pCustomer->m_remotePlayerID) != Network()->GetLocalPlayerID()) {
                 bLeave = TRUE;
             }
         }

@@ -53,7 +53,9 @@ CScreenWorld::~CScreenWorld() {
     delete m_pWeather;
 }
 
-CScreenWorld* CScreenWorld::Get() { return static_cast<CScreenWorld*>(g_pKestraTalvik->GetScreenWorld()); }
+CScreenWorld* CScreenWorld::Get() {
+    return g_pKestraTalvik != nullptr ? static_cast<CScreenWorld*>(g_pKestraTalvik->GetScreenWorld()) : nullptr;
+}
 
 void CScreenWorld::UpdateScreen() { AsynchronousUpdate(TRUE); }
 
@@ -87,7 +89,7 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActiveScreen) {
     CheckPendingWorldMap();
     UpdateOverflow(pGame);
     m_dialog.AsynchronousUpdate();
-    g_pKestraTalvik->GetKestraMessage()->UpdateDialogLock();
+    MessageLayer()->UpdateDialogLock();
     const BOOL bJumped = m_nTimeJump > 0;
     UpdateAreas(pGame, bActiveScreen);
     if (bJumped) m_pWeather->CompressTime();
@@ -261,7 +263,7 @@ void CScreenWorld::ProcessGameScripts(CVntGame* pGame) {
 BOOL CScreenWorld::EndGame(BYTE /*bUnused*/) {
     if (SessionGuest()) return FALSE;
     if (g_pKestraTalvik != nullptr)
-        g_pKestraTalvik->GetKestraMessage()->SendSynchronizationRequest(CKestraMessage::SYNC_END_GAME);
+        MessageLayer()->SendSynchronizationRequest(CKestraMessage::SYNC_END_GAME);
     m_bEndGame = TRUE;
     m_nEndGameWaitStart = GetTickCount();
     return TRUE;
@@ -269,7 +271,7 @@ BOOL CScreenWorld::EndGame(BYTE /*bUnused*/) {
 
 void CScreenWorld::CheckEndGame() {
     if (g_pKestraTalvik == nullptr) return;
-    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    CKestraMessage* pLayer = MessageLayer();
     if (!pLayer->CheckSynchronizationSignals(CKestraMessage::SIGNAL_TO_HOST, CKestraMessage::SYNC_END_GAME)) {
         // A connected player that never answers would hold every other
         // player at the end for ever: past the client time-out it goes.
@@ -286,8 +288,8 @@ void CScreenWorld::CheckEndGame() {
         pConnection->SetPlayEnding();
     }
     if (SessionOpen()) {
-        if (SessionOpen() && NetworkGame() && pConnection != nullptr) pConnection->ShowSessionEndMessage();
-        g_pKestraTalvik->cNetwork.CloseSession(TRUE);
+        if (SessionOpen() && !PlaysAlone() && pConnection != nullptr) pConnection->ShowSessionEndMessage();
+        Network()->CloseSession(TRUE);
         // The session's duties must not end the game a second time.
         pLayer->m_bSessionClosed = 0;
         pLayer->m_bClosedWhileHosting = 0;

@@ -31,7 +31,9 @@ class CScreenWorld : public CKestraScreen, public CScreenWorldDoor {
 public:
     CScreenWorld();
     ~CScreenWorld() override;
-    // The application's world screen, for the screens that need all of it.
+    // The application's world screen, the one way the screens reach it, both
+    // for all of it and as a screen to select or compare with the active
+    // one; null without an application. Below the screens it is World().
     static CScreenWorld* Get();
 
     // The game-logic tick of a running game: the game's scripts, time

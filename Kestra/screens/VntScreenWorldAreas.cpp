@@ -108,7 +108,7 @@ BOOL CScreenWorld::UnloadArea(CGameArea* pArea) {
         pArea->m_nToolTip = 0;
         pArea->OnDeactivation();
         CGameArea* pNext = nullptr;
-        if (!(SessionOpen() && NetworkGame())) {
+        if (!(SessionOpen() && !PlaysAlone())) {
             for (int nCharacter = 0; nCharacter < CVNTGAME_MAX_CHARACTERS && pNext == nullptr; nCharacter++) {
                 const LONG nId = pGame->GetCharacterSlot(nCharacter);
                 if (nId == CGameObjectArray::INVALID_INDEX) continue;
@@ -134,7 +134,7 @@ BOOL CScreenWorld::UnloadArea(CGameArea* pArea) {
 
 void CScreenWorld::UpdateAreaUnloading(CVntGame* pGame) {
     if (!SessionOpen() || !Hosting() || g_pKestraTalvik == nullptr) return;
-    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    CKestraMessage* pLayer = MessageLayer();
     if (!pLayer->m_bVoteActive) {
         // Eleven slots from a random start: the one before the start waits
         // for another tick, so that no slot is always asked first.

@@ -83,7 +83,7 @@ void CScreenWorld::RestoreTextEntry(const CString& sText, int nState) {
 }
 
 void CScreenWorld::ExpandMessageWindow() {
-    if (!(SessionOpen() && NetworkGame()) || !IsPanelActive(PANEL_SMALL_MESSAGES)) return;
+    if (!(SessionOpen() && !PlaysAlone()) || !IsPanelActive(PANEL_SMALL_MESSAGES)) return;
     if (IsInterfaceHidden()) {
         m_nHideAfterContainer = 0;
         UnhideInterface();
@@ -106,7 +106,7 @@ void CScreenWorld::OpenChat() {
 }
 
 void CScreenWorld::FocusChatInput() {
-    if (!(SessionOpen() && NetworkGame())) return;
+    if (!(SessionOpen() && !PlaysAlone())) return;
     const std::pair<DWORD, DWORD> aInputs[] = {{GetOverflowPanelId(), 12},
                                                {GetDialogPanelId(), 3},
                                                {GetMessagePanelId(), 4},

@@ -187,9 +187,9 @@ void CScreenWorld::QuickSave() {
     const CString sPrevious = pGame->m_sSaveGame;
     pGame->m_sSaveGame = QUICK_SAVE_NAME;
     // The save's pictures: the area as the player leaves it.
-    if (!NetworkGame()) CSavePictures::Request(*pGame);
+    if (PlaysAlone()) CSavePictures::Request(*pGame);
     const BOOL bSaved = pGame->SaveGame(1, 0, 1);
-    if (bSaved && !NetworkGame()) CSavePictures::Request(*pGame, TRUE);
+    if (bSaved && PlaysAlone()) CSavePictures::Request(*pGame, TRUE);
     if (bSaved) {
         PlatformLog("Quick save: saved");
         ShowQuickMessage(STRREF_QUICK_SAVED);
@@ -204,7 +204,7 @@ void CScreenWorld::QuickSave() {
 
 void CScreenWorld::QuickLoad() {
     CVntGame* pGame = Game();
-    if (!!NetworkGame() || !pGame->IsSaveGame(QUICK_SAVE_NAME)) return;
+    if (!PlaysAlone() || !pGame->IsSaveGame(QUICK_SAVE_NAME)) return;
     // The running game goes only for a save that can take its place.
     CString sWhy;
     if (!pGame->CheckSaveGame(QUICK_SAVE_NAME, sWhy)) {

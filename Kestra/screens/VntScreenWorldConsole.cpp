@@ -98,7 +98,7 @@ BOOL DumpForConsole(LONG nId, const CString& sTitle) {
 
 void OnTextEntryLine(CScreenWorld& cWorld, const CString& sLine) {
     if (sLine.IsEmpty()) return;
-    CKestraMessage* pMessage = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
+    CKestraMessage* pMessage = MessageLayer();
     const BOOL bSession = SessionOpen();
     // An empty prefix in the string table would make every line chat.
     const CString sPrefix = FetchString(STRREF_CHAT_PREFIX);
@@ -111,7 +111,7 @@ void OnTextEntryLine(CScreenWorld& cWorld, const CString& sLine) {
         return;
     }
     const int nColon = sLine.Find(':');
-    if (nColon >= 0 && bSession && g_pKestraTalvik->cNetwork.FindPlayerIDByName(sLine.Left(nColon), FALSE) != 0) {
+    if (nColon >= 0 && bSession && Network()->FindPlayerIDByName(sLine.Left(nColon), FALSE) != 0) {
         if (pMessage != nullptr) pMessage->SendChatMessage(sLine);
         return;
     }

@@ -120,7 +120,7 @@ void CScreenWorld::ShowDialogWindow() {
     ShowPanel(nDialogPanel, TRUE);
     CUIPanel* pDialogPanel = m_cUIManager.GetPanel(nDialogPanel);
     // Its size button takes no part while the conversation runs.
-    if (pDialogPanel != nullptr && !(SessionOpen() && NetworkGame())) {
+    if (pDialogPanel != nullptr && !(SessionOpen() && !PlaysAlone())) {
         if (CUIControlBase* pSize = pDialogPanel->GetControl(0)) pSize->SetActive(FALSE);
     }
     const DWORD nOldPanel = m_pActiveMessageDisplay != nullptr ? m_pActiveMessageDisplay->m_pPanel->m_nID
@@ -129,7 +129,7 @@ void CScreenWorld::ShowDialogWindow() {
         pDisplay->CopyFrom(m_pActiveMessageDisplay);
         m_pActiveMessageDisplay = pDisplay;
     }
-    if (SessionOpen() && NetworkGame()) m_pActiveChatDisplay = TextDisplay(m_cUIManager, nDialogPanel, 3);
+    if (SessionOpen() && !PlaysAlone()) m_pActiveChatDisplay = TextDisplay(m_cUIManager, nDialogPanel, 3);
     TransferTextDisplay(nOldPanel, nDialogPanel);
     SetPendingViewport(VIEWPORT_B.left, VIEWPORT_B.top, VIEWPORT_B.right, VIEWPORT_B.bottom, FALSE);
 }
@@ -159,7 +159,7 @@ void CScreenWorld::RestoreMessageWindow(BOOL bScrollToLast) {
             }
         }
     }
-    if (SessionOpen() && NetworkGame()) {
+    if (SessionOpen() && !PlaysAlone()) {
         ShowPanel(GetMediumMessagePanelId(), FALSE);
         ShowPanel(GetLargeMessagePanelId(), FALSE);
     }
@@ -269,7 +269,7 @@ BOOL CScreenWorld::StartDialog(CGameSprite* pSpeaker, CGameSprite* pTarget, BOOL
             pSettings->m_bDialogLocked = 0;
             pSettings->m_nDialogOwner = 0;
         }
-        g_pKestraTalvik->GetKestraMessage()->ReleaseDialog();
+        MessageLayer()->ReleaseDialog();
         return FALSE;
     }
 
@@ -291,9 +291,9 @@ BOOL CScreenWorld::StartDialog(CGameSprite* pSpeaker, CGameSprite* pTarget, BOOL
     }
 
     Post(new CMessageStartDialog(pSpeaker->GetId(), pSpeaker->GetId()));
-    g_pKestraTalvik->GetKestraMessage()->m_nDialogStarter = 0;
+    MessageLayer()->m_nDialogStarter = 0;
     const BOOL bLocal =
-        !bSession || static_cast<DWORD>(pSpeaker->m_remotePlayerID) == g_pKestraTalvik->cNetwork.GetLocalPlayerID();
+        !bSession || static_cast<DWORD>(pSpeaker->m_remotePlayerID) == Network()->GetLocalPlayerID();
     EnterDialogMode(pSpeaker->GetId(), bLocal);
     if (CGameArea* pArea = pSpeaker->m_pArea) pArea->ResetPicking();
     pGame->m_nTargetingMode = INTERACTION_NONE;
@@ -339,7 +339,7 @@ void CScreenWorld::EndDialog(BOOL bForce, BOOL bScrollToLast) {
     // The player who leads tells the peers and gives the dialog lock back.
     if (m_bInDialog && m_bDialogIsLocal) {
         Post(new CMessageEndDialog(m_idDialogMember, m_bDialogReplyChosen, 0));
-        g_pKestraTalvik->GetKestraMessage()->ReleaseDialog();
+        MessageLayer()->ReleaseDialog();
     }
     const BOOL bWasInDialog = m_bInDialog;
     m_bInDialog = FALSE;

@@ -77,7 +77,7 @@ void CScreenWorld::OpenGameOverPanel() {
         pQuit->SetActive(TRUE);
         pQuit->SetEnabled(!m_bWaitingForSync);
         pQuit->SetText(FetchString(
-            bSession && SessionOpen() && NetworkGame() && NetworkGame() ? STRREF_LEAVE : STRREF_QUIT_GAME));
+            bSession && SessionOpen() && !PlaysAlone() && !PlaysAlone() ? STRREF_LEAVE : STRREF_QUIT_GAME));
     }
     PlatformLog("World screen: the game-over panel opens");
     const LONG nText = !bSession ? STRREF_GAME_OVER : (bClient ? STRREF_GAME_OVER_CLIENT : STRREF_GAME_OVER_HOST);
@@ -122,11 +122,11 @@ void CScreenWorld::OnGameOverQuit() {
         pConnection->ForgetLoadGame();
         SelectScreen(pConnection);
     }
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     if (SessionOpen()) {
-        if (NetworkGame() && pConnection != nullptr) pConnection->ShowSessionEndMessage();
+        if (!PlaysAlone() && pConnection != nullptr) pConnection->ShowSessionEndMessage();
         cNetwork.CloseSession(TRUE);
-        g_pKestraTalvik->GetKestraMessage()->m_bSessionClosed = 0;
+        MessageLayer()->m_bSessionClosed = 0;
     }
     pGame->DestroyGame(TRUE, FALSE);
 }

@@ -113,7 +113,7 @@ int CScreenWorld::GetSelectedCharacter() {
         }
     }
     const BOOL bSession = SessionOpen();
-    const DWORD idLocal = bSession ? CKestraMessage::GetNetwork()->GetLocalPlayerID() : 0;
+    const DWORD idLocal = bSession ? Network()->GetLocalPlayerID() : 0;
     int nSelected = 0;
     BOOL bAnyMember = FALSE;
     for (int nPortrait = 0; nPortrait < CVNTGAME_MAX_CHARACTERS; nPortrait++) {

@@ -25,8 +25,6 @@
 
 namespace {
 
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
-
 constexpr BYTE KEY_TAB = 9;
 constexpr BYTE KEY_ENTER = 13;
 constexpr BYTE KEY_ESC = 27;
@@ -133,7 +131,7 @@ void CScreenWorldMap::StartWorldMap(int nMode, int nExitDirection, BOOL bCanChoo
     if (pGame == nullptr) return;
     // The panel of this kind of game; a layout without it shows no map but
     // still lets the caller travel.
-    const BOOL bNetwork = (SessionOpen() && NetworkGame());
+    const BOOL bNetwork = (SessionOpen() && !PlaysAlone());
     CUIPanel* pOther = m_cUIManager.GetPanel(bNetwork ? PANEL_LOCAL : PANEL_NETWORK);
     if (pOther != nullptr) pOther->SetActive(FALSE);
     m_pMainPanel = m_cUIManager.GetPanel(bNetwork ? PANEL_NETWORK : PANEL_LOCAL);
@@ -230,7 +228,7 @@ void CScreenWorldMap::OnActivated() {
     }
     if (m_pChatDisplay != nullptr && g_pKestraTalvik != nullptr) {
         m_nChatMessageCount =
-            g_pKestraTalvik->GetKestraMessage()->m_cChatBuffer.UpdateTextDisplay(m_pChatDisplay, m_nChatMessageCount);
+            MessageLayer()->m_cChatBuffer.UpdateTextDisplay(m_pChatDisplay, m_nChatMessageCount);
         m_pChatDisplay->ScrollToBottom();
     }
     RevealAreasByVariables();
@@ -253,7 +251,7 @@ void CScreenWorldMap::RevealAreasByVariables() {
         CWorldMap* pMap = pGame->GetWorldMapForArea(cArea);
         if (pMap == nullptr || pMap->GetMapCount() == 0) continue;
         pMap->SetAreaRevealed(0, cArea, TRUE);
-        if (g_pKestraTalvik != nullptr) g_pKestraTalvik->GetKestraMessage()->SendRevealWorldMapArea(cArea);
+        if (g_pKestraTalvik != nullptr) MessageLayer()->SendRevealWorldMapArea(cArea);
     }
 }
 
@@ -364,7 +362,7 @@ void CScreenWorldMap::OnCancel() {
     // A watching player, or a client waiting for the host, stays.
     if (!m_bCanChoose || m_bRequestSent) return;
     CloseWorldMap(FALSE);
-    if (CScreenWorld* pWorld = World()) {
+    if (CScreenWorld* pWorld = CScreenWorld::Get()) {
         if (g_pTalvik->GetActiveScreen() == this) SelectScreen(pWorld);
     }
 }
@@ -377,12 +375,12 @@ void CScreenWorldMap::OnDone() { OnCancel(); }
 void CScreenWorldMap::UpdateScreen() {
     if (m_pChatDisplay != nullptr && g_pKestraTalvik != nullptr) {
         m_nChatMessageCount =
-            g_pKestraTalvik->GetKestraMessage()->m_cChatBuffer.UpdateTextDisplay(m_pChatDisplay, m_nChatMessageCount);
+            MessageLayer()->m_cChatBuffer.UpdateTextDisplay(m_pChatDisplay, m_nChatMessageCount);
     }
     // The game runs on while the map is only looked at; a journey being
     // chosen freezes it.
     if (m_nMode == MODE_VIEW) {
-        if (CScreenWorld* pWorld = World()) pWorld->AsynchronousUpdate(FALSE);
+        if (CScreenWorld* pWorld = CScreenWorld::Get()) pWorld->AsynchronousUpdate(FALSE);
     }
     UpdateHover();
     UpdateCursorShape();

@@ -180,7 +180,7 @@ void CScreenWorldMap::ChooseDestination(int nArea) {
     }
     pGame->m_worldMapArea = cJourney.m_cDestination;
     pGame->m_nWorldMapEntrance = cJourney.m_nCurrentLink;
-    CKestraMessage* pMessage = g_pKestraTalvik != nullptr ? g_pKestraTalvik->GetKestraMessage() : nullptr;
+    CKestraMessage* pMessage = MessageLayer();
     if (SessionGuest()) {
         // A client's choice goes to the host, which makes the journey for
         // all; the map waits for its answer.
@@ -200,9 +200,9 @@ void CScreenWorldMap::CloseWorldMap(BOOL bTravelled) {
     // the host says so, a client asks the host.
     if (m_bCanChoose && !bTravelled && SessionOpen()) {
         if (Hosting()) {
-            g_pKestraTalvik->GetKestraMessage()->SendWorldMapScreenState(0, 0, 0);
+            MessageLayer()->SendWorldMapScreenState(0, 0, 0);
         } else {
-            g_pKestraTalvik->GetKestraMessage()->RequestWorldMapClose();
+            MessageLayer()->RequestWorldMapClose();
         }
     }
     m_bRequestSent = FALSE;

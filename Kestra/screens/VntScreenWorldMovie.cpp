@@ -26,10 +26,10 @@ BOOL CScreenWorld::PlayMovie(const CResRef& cName, BOOL bFollowUp) {
     const BOOL bSpecial = IsSunrise(cName) || IsSunset(cName) || IsDeath(cName);
     if (SessionGuest() && !bFollowUp) {
         // A client's own sunrise, sunset or death follows the host's.
-        if (!bSpecial) g_pKestraTalvik->GetKestraMessage()->RequestMovie(cName);
+        if (!bSpecial) MessageLayer()->RequestMovie(cName);
         return FALSE;
     }
-    if (SessionOpen() && NetworkGame() && Hosting()) {
+    if (SessionOpen() && !PlaysAlone() && Hosting()) {
         StartMovieForAll(cName);
         return FALSE;
     }
@@ -58,7 +58,7 @@ void CScreenWorld::StartMovieForAll(const CResRef& cName) {
     if (g_pKestraTalvik == nullptr || cName.IsEmpty()) return;
     m_bMoviePending = FALSE;
     BeginSaveSyncWait(STRREF_MOVIE_WAIT);
-    g_pKestraTalvik->GetKestraMessage()->SendMovie(cName);
+    MessageLayer()->SendMovie(cName);
     auto* pProjector = static_cast<CKestraProjector*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_PROJECTOR));
     if (pProjector == nullptr) return;
     if (IsSunrise(cName)) m_bSunriseFollowUp = TRUE;

@@ -16,10 +16,10 @@ void CScreenWorld::OpenWorldMapForAll(DWORD nPlayerId, SHORT nSide) {
     m_nWorldMapArg = nSide;
     if (g_pKestraTalvik == nullptr) return;
     auto* pMap = static_cast<CScreenWorldMap*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD_MAP));
-    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    CKestraMessage* pLayer = MessageLayer();
     if (pMap == nullptr || pLayer == nullptr) return;
     pLayer->SendWorldMapScreenState(1, nPlayerId, nSide);
-    pMap->StartWorldMap(CScreenWorldMap::MODE_TRAVEL, nSide, nPlayerId == g_pKestraTalvik->cNetwork.GetLocalPlayerID());
+    pMap->StartWorldMap(CScreenWorldMap::MODE_TRAVEL, nSide, nPlayerId == Network()->GetLocalPlayerID());
     if (g_pTalvik->GetActiveScreen() != pMap) SelectScreen(pMap);
     PlatformLog("World map: opened for every player by player %u", static_cast<unsigned>(nPlayerId));
 }

@@ -227,7 +227,7 @@ void CScreenWorld::FinishOverflow() {
     CVntGame* pGame = Game();
     if (pGame == nullptr || !CanFinishOverflow()) return;
     if (Hosting() && g_pKestraTalvik != nullptr) {
-        g_pKestraTalvik->GetKestraMessage()->SendPartyReformDone(static_cast<BYTE>(m_bPausedBeforeModal ? 1 : 0));
+        MessageLayer()->SendPartyReformDone(static_cast<BYTE>(m_bPausedBeforeModal ? 1 : 0));
     }
     EndOverflow(m_bPausedBeforeModal);
 }
@@ -271,7 +271,7 @@ void CScreenWorld::ServeOverflowRequest() {
 }
 
 void CScreenWorld::OpenWorldPanelForAll() {
-    if (g_pKestraTalvik != nullptr) g_pKestraTalvik->GetKestraMessage()->SendWorldPanel();
+    if (g_pKestraTalvik != nullptr) MessageLayer()->SendWorldPanel();
     ServeOverflowRequest();
 }
 

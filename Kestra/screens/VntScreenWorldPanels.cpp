@@ -24,12 +24,12 @@ constexpr DWORD PANEL_GAME_OVER = 17;
 
 }  // namespace
 
-DWORD CScreenWorld::GetDialogPanelId() { return (SessionOpen() && NetworkGame()) ? 18 : 7; }
-DWORD CScreenWorld::GetMessagePanelId() { return (SessionOpen() && NetworkGame()) ? 22 : 12; }
-DWORD CScreenWorld::GetLargeMessagePanelId() { return (SessionOpen() && NetworkGame()) ? 21 : 14; }
-DWORD CScreenWorld::GetMediumMessagePanelId() { return (SessionOpen() && NetworkGame()) ? 19 : 13; }
-DWORD CScreenWorld::GetOverflowPanelId() { return (SessionOpen() && NetworkGame()) ? 16 : 24; }
-DWORD CScreenWorld::GetErrorPanelId() { return (SessionOpen() && NetworkGame()) ? 1 : 0; }
+DWORD CScreenWorld::GetDialogPanelId() { return (SessionOpen() && !PlaysAlone()) ? 18 : 7; }
+DWORD CScreenWorld::GetMessagePanelId() { return (SessionOpen() && !PlaysAlone()) ? 22 : 12; }
+DWORD CScreenWorld::GetLargeMessagePanelId() { return (SessionOpen() && !PlaysAlone()) ? 21 : 14; }
+DWORD CScreenWorld::GetMediumMessagePanelId() { return (SessionOpen() && !PlaysAlone()) ? 19 : 13; }
+DWORD CScreenWorld::GetOverflowPanelId() { return (SessionOpen() && !PlaysAlone()) ? 16 : 24; }
+DWORD CScreenWorld::GetErrorPanelId() { return (SessionOpen() && !PlaysAlone()) ? 1 : 0; }
 
 // A damaged layout costs the panel, never the game: one line per missing
 // panel id and layout.

@@ -34,7 +34,7 @@ BOOL InDialogMode(const CVntGame* pGame) {
 // time-out (seconds).
 BOOL TimedOut(DWORD nStart) {
     if (g_pKestraTalvik == nullptr) return FALSE;
-    const LONG nSeconds = g_pKestraTalvik->GetKestraMessage()->m_nClientTimeout;
+    const LONG nSeconds = MessageLayer()->m_nClientTimeout;
     return GetTickCount() - nStart >= static_cast<DWORD>(nSeconds > 0 ? nSeconds : 0) * 1000u;
 }
 
@@ -44,10 +44,10 @@ BOOL CScreenWorld::TogglePauseGame(char bPlayerRequest, char bSendToPeers, LONG 
     CVntGame* pGame = Game();
     if (pGame == nullptr || g_pKestraTalvik == nullptr) return FALSE;
     if (nPlayer < 0) nPlayer = 0;
-    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    CKestraMessage* pLayer = MessageLayer();
     const BOOL bSession = SessionOpen();
     const BOOL bHost = Hosting();
-    const BOOL bNetwork = (SessionOpen() && NetworkGame());
+    const BOOL bNetwork = (SessionOpen() && !PlaysAlone());
     m_sLastPauseNotice.Empty();
 
     if (bSession && !bHost && bSendToPeers) {
@@ -95,7 +95,7 @@ BOOL CScreenWorld::TogglePauseGame(char bPlayerRequest, char bSendToPeers, LONG 
     }
     CString sName;
     if (bSession && bNetwork) {
-        CNetwork* pNet = CKestraMessage::GetNetwork();
+        CNetwork* pNet = Network();
         if (bHost && nPlayer == 0) {
             sName = CKestraMessage::GetLocalName();
         } else {
@@ -133,7 +133,7 @@ void CScreenWorld::BeginSaveSyncWait(LONG nNoticeStrRef) {
 
 void CScreenWorld::EndSyncWait() {
     if (!m_bWaitingForSync || g_pKestraTalvik == nullptr) return;
-    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    CKestraMessage* pLayer = MessageLayer();
     if (!pLayer->CheckSynchronizationSignals(CKestraMessage::SIGNAL_TO_HOST, CKestraMessage::SYNC_SAVE)) {
         if (TimedOut(m_nSyncWaitStart)) {
             // The silent player goes; the others' answers still count.
@@ -153,7 +153,7 @@ void CScreenWorld::EndSyncWait() {
 // it, so that one peer cannot hold the scripts for ever.
 void CScreenWorld::CheckScriptSync() {
     if (g_pKestraTalvik == nullptr || !Hosting()) return;
-    CKestraMessage* pLayer = g_pKestraTalvik->GetKestraMessage();
+    CKestraMessage* pLayer = MessageLayer();
     if (!pLayer->m_bScriptSyncActive || pLayer->m_bScriptSyncComplete) return;
     if (!pLayer->CheckSynchronizationSignals(CKestraMessage::SIGNAL_TO_HOST, CKestraMessage::SYNC_SCRIPT)) {
         if (TimedOut(pLayer->m_nScriptSyncAskedAt)) {

@@ -64,10 +64,10 @@ BOOL CScreenWorld::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
                                                    ? g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE)
                                                    : nullptr);
     if (pGame == nullptr || pScreen == nullptr || cStore.IsEmpty()) return FALSE;
-    CNetwork& cNetwork = g_pKestraTalvik->cNetwork;
+    CNetwork& cNetwork = *Network();
     const BOOL bSession = SessionOpen();
     const BOOL bHost = bSession && Hosting();
-    m_bStoreShared = bSession && cNetwork.m_nServiceProvider > 0;
+    m_bStoreShared = bSession && !PlaysAlone();
     // Only the store's kind is wanted here: the store screen reads it again.
     CStore cKind(cStore);
     if (cKind.GetType() == CStore::TYPE_BAG) m_bStoreShared = FALSE;
@@ -155,7 +155,7 @@ void CScreenWorld::StopStore() {
         pGame->GetMultiplayerSettings()->m_bStoreLocked = 0;
         pGame->GetMultiplayerSettings()->m_nStoreOwner = 0;
     } else if (bSession) {
-        g_pKestraTalvik->GetKestraMessage()->SendEmptyMessageToServer();
+        MessageLayer()->SendEmptyMessageToServer();
     }
     if (!bSession || bRestricted) {
         pGame->m_worldTime.StartTime();

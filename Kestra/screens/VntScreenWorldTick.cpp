@@ -56,7 +56,7 @@ void CScreenWorld::TellTimeToPlayers(CVntGame* pGame) {
     if (!SessionOpen() || !Hosting()) return;
     const DWORD nTime = pGame->m_worldTime.m_gameTime;
     if (nTime % TIME_TELL_TICKS != 0 || g_pKestraTalvik == nullptr) return;
-    g_pKestraTalvik->GetKestraMessage()->SendTimeChange(nTime, 0);
+    MessageLayer()->SendTimeChange(nTime, 0);
 }
 
 // A member left in no area (dead on the way between areas, or carried over

@@ -168,7 +168,7 @@ void CScreenWorld::UpdateChat() {
     CUIControlTextDisplay* pDisplay = GetChatTextDisplay();
     if (pDisplay == nullptr || g_pKestraTalvik == nullptr) return;
     m_nChatMessageCount =
-        g_pKestraTalvik->GetKestraMessage()->m_cChatBuffer.UpdateTextDisplay(pDisplay, m_nChatMessageCount);
+        MessageLayer()->m_cChatBuffer.UpdateTextDisplay(pDisplay, m_nChatMessageCount);
 }
 
 void CScreenWorld::UpdateAutoPauseNotice(CVntGame* pGame) {

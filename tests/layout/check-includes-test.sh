@@ -4,7 +4,8 @@
 # tree and expects it to pass, or to fail with a line that names the file
 # and the road it took to a screen header; then cases of one line of code
 # each, where the game layer's use of the C library's generator fails, and
-# where a function other than the accessors reads the game or the session.
+# where a function other than the accessors reads the game or the session,
+# or anything but the answers reads the members behind them.
 set -uo pipefail
 checker="${1:?usage: check-includes-test.sh path/to/check-includes}"
 work=$(mktemp -d)
@@ -96,5 +97,18 @@ accessor_cases=(
   'the engine keeps its own flags|pass|talvik/net/Session.cpp|BOOL b = GetSessionOpen();'
 )
 line_cases "game or session read outside its accessor" "${accessor_cases[@]}"
+# The members behind the answers: name | expected ("pass" or the line the
+# breach names) | path | one line of code in it.
+member_cases=(
+  'the game pointer read by a helper of its own|Kestra/screens/Map.cpp:1:CVntGame* TheGame() { return g_pKestraTalvik->m_pObjectGame; }|Kestra/screens/Map.cpp|CVntGame* TheGame() { return g_pKestraTalvik->m_pObjectGame; }'
+  'the session flags read past the answers|Kestra/areas/Sky.cpp:1:BOOL IsClient() { return g_pKestraTalvik->cNetwork.m_bSessionOpen && !Hosting(); }|Kestra/areas/Sky.cpp|BOOL IsClient() { return g_pKestraTalvik->cNetwork.m_bSessionOpen && !Hosting(); }'
+  'the chosen provider read in a shared header|Include/game/Net.h:1:inline BOOL Networked(CNetwork& c) { return c.m_nServiceProvider > 0; }|Include/game/Net.h|inline BOOL Networked(CNetwork& c) { return c.m_nServiceProvider > 0; }'
+  'the application that holds the game|pass|Kestra/KestraSession.cpp|if (m_pObjectGame != nullptr) m_pObjectGame->m_bNewPlayerJoined = 1;'
+  'the answer itself|pass|Kestra/game/GameAccess.cpp|BOOL SessionConnected() { return SessionOpen() && Network()->m_bConnected; }'
+  'the connection screen that chooses the provider|pass|Kestra/screens/VntScreenConnectionJoin.cpp|if (cNetwork.m_nServiceProvider == -1) return;'
+  'a provider count is another member|pass|Kestra/screens/Map.cpp|int n = cNetwork.m_nServiceProviders;'
+  'the engine keeps its own members|pass|talvik/net/Session.cpp|if (m_bSessionOpen && m_nServiceProvider > 0) Send();'
+)
+line_cases "game or session member read outside its answers" "${member_cases[@]}"
 [ $failures -eq 0 ] && echo "all cases pass"
 exit $((failures != 0))

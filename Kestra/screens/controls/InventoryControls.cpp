@@ -236,7 +236,7 @@ void CUIControlButtonInventorySlot::OnRButtonClick(int /*x*/, int /*y*/) {
     BOOL bOwn = FALSE;
     pScreen->WithSelectedMember(FALSE, [&](CGameSprite& cSprite) {
         bOwn = !SessionOpen() ||
-               static_cast<DWORD>(cSprite.m_remotePlayerID) == g_pKestraTalvik->cNetwork.GetLocalPlayerID();
+               static_cast<DWORD>(cSprite.m_remotePlayerID) == Network()->GetLocalPlayerID();
     });
     if (!bOwn) return;
     CResRef cName;

@@ -141,7 +141,7 @@ void CUIControlButtonMultiPlayerCharacter::OnLButtonClick(int /*x*/, int /*y*/) 
 
 void CUIControlEditMultiPlayerChat::OnEditReturn(const CString& sText) {
     if (!sText.IsEmpty() && g_pKestraTalvik != nullptr) {
-        g_pKestraTalvik->GetKestraMessage()->SendChatMessage(sText);
+        MessageLayer()->SendChatMessage(sText);
         PlatformLog("Chat: a line of %d characters sent", sText.GetLength());
     }
     SetText(CString());

@@ -15,8 +15,6 @@
 
 namespace {
 
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
-
 constexpr DWORD FIRST_BACKPACK_SLOT_CONTROL = 10;
 constexpr DWORD CONTAINER_SCROLL_BAR = 52;
 // The backpack's rows shown from row 0 to row 6.
@@ -33,13 +31,13 @@ CUIControlButtonWorldContainerSlot::CUIControlButtonWorldContainerSlot(CUIPanel*
 BOOL CUIControlButtonWorldContainerSlot::OnLButtonDown(int /*x*/, int /*y*/) { return PressLeft(); }
 
 void CUIControlButtonWorldContainerSlot::OnLButtonClick(int /*x*/, int /*y*/) {
-    if (CScreenWorld* pWorld = World()) pWorld->OnContainerSlotClick(m_nID);
+    if (CScreenWorld* pWorld = CScreenWorld::Get()) pWorld->OnContainerSlotClick(m_nID);
 }
 
 BOOL CUIControlButtonWorldContainerSlot::Render(BOOL bForce) {
     if (!CUIControlButton::Render(bForce)) return FALSE;
     CVntGame* pGame = Game();
-    CScreenWorld* pWorld = World();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     if (pGame == nullptr || pWorld == nullptr || pGame->m_idContainer == -1) return TRUE;
     CItem* pItem = nullptr;
     LONG nName = -1;
@@ -116,7 +114,7 @@ CUIControlButtonWorldContainerDone::CUIControlButtonWorldContainerDone(CUIPanel*
     : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {}
 
 void CUIControlButtonWorldContainerDone::OnLButtonClick(int /*x*/, int /*y*/) {
-    CScreenWorld* pWorld = World();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     CVntGame* pGame = Game();
     if (pWorld == nullptr || pGame == nullptr || pGame->m_idContainer == -1) return;
     CSingleLock cLock(GetUILock(), TRUE);
@@ -132,14 +130,14 @@ CUIControlScrollBarWorldContainer::CUIControlScrollBarWorldContainer(CUIPanel* p
 BOOL CUIControlScrollBarWorldContainer::IsContainers() const { return m_nID == CONTAINER_SCROLL_BAR; }
 
 LONG CUIControlScrollBarWorldContainer::Top() const {
-    CScreenWorld* pWorld = World();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     if (pWorld == nullptr) return 0;
     return IsContainers() ? pWorld->m_nContainerTopRow : pWorld->m_nPersonalTopRow;
 }
 
 LONG CUIControlScrollBarWorldContainer::Limit() const {
     CVntGame* pGame = Game();
-    CScreenWorld* pWorld = World();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     if (!IsContainers()) return PERSONAL_TOP_MAX;
     return pGame != nullptr && pWorld != nullptr && pGame->m_idContainer != -1
                ? pWorld->GetContainerRowCount(pGame->m_idContainer)
@@ -147,7 +145,7 @@ LONG CUIControlScrollBarWorldContainer::Limit() const {
 }
 
 void CUIControlScrollBarWorldContainer::MoveTo(LONG nTop) {
-    if (CScreenWorld* pWorld = World()) pWorld->ScrollContainerList(IsContainers(), nTop);
+    if (CScreenWorld* pWorld = CScreenWorld::Get()) pWorld->ScrollContainerList(IsContainers(), nTop);
 }
 
 void CUIControlScrollBarWorldContainer::OnPageUp(SHORT nLines) {

@@ -16,7 +16,6 @@
 
 namespace {
 
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
 CKestraScreen* ActiveScreen() {
     return g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreen*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
 }
@@ -223,7 +222,7 @@ CUIControlButtonMessageResize::CUIControlButtonMessageResize(CUIPanel* pPanel, c
       m_bResetOwnLook(bResetOwnLook) {}
 
 void CUIControlButtonMessageResize::OnLButtonUp(int x, int y) {
-    CScreenWorld* pWorld = World();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     const POINT pt = {x, y};
     CUIControlTextDisplay* pOld = pWorld != nullptr ? pWorld->m_pActiveMessageDisplay : nullptr;
     if (!Contains(this, pt.x, pt.y)) {
@@ -273,17 +272,17 @@ CUIControlTextDisplayMessage::CUIControlTextDisplayMessage(CUIPanel* pPanel, con
 }
 
 void CUIControlTextDisplayMessage::SetHighlight(POSITION posBossItem) {
-    CScreenWorld* pWorld = World();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     if (pWorld != nullptr && pWorld->m_bInDialog) CUIControlTextDisplay::SetHighlight(posBossItem);
 }
 
 void CUIControlTextDisplayMessage::ClearHighlight() {
-    CScreenWorld* pWorld = World();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     if (pWorld != nullptr && pWorld->m_bInDialog) CUIControlTextDisplay::ClearHighlight();
 }
 
 void CUIControlTextDisplayMessage::OnItemSelected(LONG nMarker) {
-    if (CScreenWorld* pWorld = World()) pWorld->OnDialogTextSelected(nMarker, GetTickCount());
+    if (CScreenWorld* pWorld = CScreenWorld::Get()) pWorld->OnDialogTextSelected(nMarker, GetTickCount());
 }
 
 CUIControlButtonWorldDialogContinue::CUIControlButtonWorldDialogContinue(CUIPanel* pPanel,
@@ -291,7 +290,7 @@ CUIControlButtonWorldDialogContinue::CUIControlButtonWorldDialogContinue(CUIPane
     : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {}
 
 void CUIControlButtonWorldDialogContinue::OnLButtonClick(int /*x*/, int /*y*/) {
-    CScreenWorld* pWorld = World();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     if (pWorld != nullptr && pWorld->AcceptDialogInput(GetTickCount())) pWorld->OnDialogReplyChosen();
     SetActive(FALSE);
     if (m_pPanel != nullptr) m_pPanel->InvalidateRect(nullptr);
@@ -380,7 +379,7 @@ BOOL CUIControlButtonWorldClock::Render(BOOL bForce) {
 }
 
 void CUIControlButtonWorldClock::OnLButtonClick(int /*x*/, int /*y*/) {
-    if (CScreenWorld* pWorld = World()) pWorld->TogglePauseGame(TRUE, TRUE, 0);
+    if (CScreenWorld* pWorld = CScreenWorld::Get()) pWorld->TogglePauseGame(TRUE, TRUE, 0);
 }
 
 CUIControlButtonPartyAI::CUIControlButtonPartyAI(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)

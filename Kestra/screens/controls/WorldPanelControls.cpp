@@ -12,8 +12,6 @@
 
 namespace {
 
-CScreenWorld* World() { return g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr; }
-
 // The button's border, inside which the portrait sits.
 constexpr LONG PORTRAIT_INSET = 2;
 
@@ -48,12 +46,12 @@ CUIControlButtonWorldOverflowPortrait::CUIControlButtonWorldOverflowPortrait(CUI
     : CUIControlButtonToggle(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {}
 
 LONG CUIControlButtonWorldOverflowPortrait::Entry() const {
-    CScreenWorld* pWorld = World();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     return pWorld != nullptr ? pWorld->GetOverflowButtonEntry(static_cast<int>(m_nID)) : -1;
 }
 
 void CUIControlButtonWorldOverflowPortrait::OnLButtonClick(int /*x*/, int /*y*/) {
-    if (CScreenWorld* pWorld = World()) pWorld->ToggleOverflowSelection(static_cast<int>(m_nID));
+    if (CScreenWorld* pWorld = CScreenWorld::Get()) pWorld->ToggleOverflowSelection(static_cast<int>(m_nID));
 }
 
 void CUIControlButtonWorldOverflowPortrait::DisplayToolTip() {
@@ -105,35 +103,35 @@ CUIControlButtonWorldOverflowDone::CUIControlButtonWorldOverflowDone(CUIPanel* p
     : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {}
 
 void CUIControlButtonWorldOverflowDone::OnLButtonClick(int /*x*/, int /*y*/) {
-    if (CScreenWorld* pWorld = World()) pWorld->FinishOverflow();
+    if (CScreenWorld* pWorld = CScreenWorld::Get()) pWorld->FinishOverflow();
 }
 
 CUIControlButtonWorldOverflowAsk::CUIControlButtonWorldOverflowAsk(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {}
 
 void CUIControlButtonWorldOverflowAsk::OnLButtonClick(int /*x*/, int /*y*/) {
-    if (CScreenWorld* pWorld = World()) pWorld->RemoveOverflowSelection();
+    if (CScreenWorld* pWorld = CScreenWorld::Get()) pWorld->RemoveOverflowSelection();
 }
 
 CUIControlButtonWorldErrorAnswer::CUIControlButtonWorldErrorAnswer(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {}
 
 void CUIControlButtonWorldErrorAnswer::OnLButtonClick(int /*x*/, int /*y*/) {
-    if (CScreenWorld* pWorld = World()) pWorld->OnErrorPopupButton(static_cast<int>(m_nID) - 1);
+    if (CScreenWorld* pWorld = CScreenWorld::Get()) pWorld->OnErrorPopupButton(static_cast<int>(m_nID) - 1);
 }
 
 CUIControlButtonWorldGameOverLoad::CUIControlButtonWorldGameOverLoad(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {}
 
 void CUIControlButtonWorldGameOverLoad::OnLButtonClick(int /*x*/, int /*y*/) {
-    if (CScreenWorld* pWorld = World()) pWorld->OnGameOverLoad();
+    if (CScreenWorld* pWorld = CScreenWorld::Get()) pWorld->OnGameOverLoad();
 }
 
 CUIControlButtonWorldGameOverQuit::CUIControlButtonWorldGameOverQuit(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {}
 
 void CUIControlButtonWorldGameOverQuit::OnLButtonClick(int /*x*/, int /*y*/) {
-    if (CScreenWorld* pWorld = World()) pWorld->OnGameOverQuit();
+    if (CScreenWorld* pWorld = CScreenWorld::Get()) pWorld->OnGameOverQuit();
 }
 
 // ---- The text entry line ----
@@ -142,7 +140,7 @@ void CUIControlButtonWorldGameOverQuit::OnLButtonClick(int /*x*/, int /*y*/) {
 // titles the debug dump of the target object (-1: the visible area).
 
 void CUIControlEditWorldTextEntry::OnEditReturn(const CString& sText) {
-    CScreenWorld* pWorld = World();
+    CScreenWorld* pWorld = CScreenWorld::Get();
     SetText(CString());
     m_bEndEditOnReturn = FALSE;
     if (pWorld == nullptr) return;

@@ -402,7 +402,7 @@ public:
                                                  : "nightmare failed");
         } else if (sCommand == "endgame") {
             // What the party's last transition does.
-            if (SessionGuest() && NetworkGame()) {
+            if (SessionGuest() && !PlaysAlone()) {
                 layer.SendEndGameRequest();
             } else {
                 g_bAlternateEnding = 1;
