@@ -4,11 +4,11 @@
 # keys and read only from what the game shows and logs: New Game, a
 # character made through every step of creation in the first place and the
 # ready-made fighter imported into the second; the start; the party walking
-# together on one click; Elowen's memorised spell cast from the action bar
-# at the wolf in its den, whose own landing hurts the wolf and nobody
-# beside it; a click on the wolf's drawn body as it comes for her, which
-# orders both against it until its hit points are gone, its fall, and the ring it carried picked up from the ground pile at
-# its feet; a talk with the keeper, replies chosen by their numbers, whose
+# together on one click; a click on the wolf's drawn body in its den that
+# sends the fighter against it; Elowen's memorised spell cast from the
+# action bar at the wolf, whose own landing hurts the wolf and nobody
+# beside it; the fighter's blows until its hit points are gone, its fall,
+# and the ring it carried picked up from the ground pile at its feet; a talk with the keeper, replies chosen by their numbers, whose
 # stand-in for the second dialog leaves with the conversation; the ground
 # pile opened and its gold taken; the inventory with the sword moved into
 # the backpack and back; the record with its information on the fight, the
@@ -252,6 +252,20 @@ if [ "${1:-}" = "--inner" ]; then
   shot 05-walked "Creature [A-Za-z]*: walked to"
   echo "both members walked on one click"
 
+  # The fighter, chosen alone by his portrait, goes for the wolf in its den
+  # first, so that the wolf's bites are his: a click on its drawn body.
+  "$xclick" Quorvel "${FIGHTER_PORTRAIT[@]}" || true
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until grep -q "^Area AR0100: the selected members attack Wolf_Alpha$" game.err; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the fighter's attack order"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "no click on the wolf gave the fighter's attack order within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
+    read -r wx wy <<< "$(wolf_at)"
+    "$xclick" Quorvel --move $((wx + VIEW_X)) $((wy + VIEW_Y - WOLF_MIDDLE)) || true
+    "$xclick" Quorvel $((wx + VIEW_X)) $((wy + VIEW_Y - WOLF_MIDDLE)) || true
+    log_within "^Area AR0100: the selected members attack Wolf_Alpha$" 1 3 || true
+  done
+  echo "a click on the wolf's figure in its den at $wx,$wy sent the fighter against it"
+
   # Elowen's spell at the wolf: it hurts the wolf, and neither the caster
   # nor her companion beside her.
   cast_at_wolf
@@ -287,28 +301,14 @@ if [ "${1:-}" = "--inner" ]; then
     sleep 0.1
   done
   harmed=$(awk -v from="$cast" -v at="$played" 'NR > from && /^Frame drawn$/ && NR > at { if (++n == 3) exit }
-      NR > from && /^Creature [A-Za-z_]*: hurt from/ { print }' game.err | grep "^Creature \(Elowen\|$fighter\):" || true)
+      NR > from && /^Creature [A-Za-z_]*: hurt from/ { print }' game.err | grep "^Creature \(Elowen\|$fighter\):" |
+    grep " by Elowen with $spell\$" || true)
   [ -z "$harmed" ] || { echo "the spell at the wolf hurt the party:"; echo "$harmed"; exit 1; }
   echo "Elowen's $spell hurt the wolf alone: $(sed -n "${hurt}p" game.err)"
 
-  # Struck, the wolf comes for Elowen: a click on its drawn body, where it
-  # stands, the pointer passed over it first, orders both against it; the
-  # click goes again where it stands then while no order names it. The
-  # order's line names it, and the members strike until it has no hit
-  # points left.
-  # The portrait chose Elowen alone; the key map's select-all takes both
-  # again.
+  # The fighter strikes until the wolf has no hit points left; Elowen
+  # keeps out of its reach. The key map's select-all takes both again.
   "$xclick" Quorvel --keys equal || true
-  deadline=$((SECONDS + ${GAME_WAIT:-300}))
-  until grep -q "^Area AR0100: the selected members attack Wolf_Alpha$" game.err; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the attack order"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "no click on the wolf gave an attack order within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
-    read -r wx wy <<< "$(wolf_at)"
-    "$xclick" Quorvel --move $((wx + VIEW_X)) $((wy + VIEW_Y - WOLF_MIDDLE)) || true
-    "$xclick" Quorvel $((wx + VIEW_X)) $((wy + VIEW_Y - WOLF_MIDDLE)) || true
-    log_within "^Area AR0100: the selected members attack Wolf_Alpha$" 1 3 || true
-  done
-  echo "a click on the wolf's figure at $wx,$wy gave the attack order"
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ -n "$(wolf_left)" ] && [ "$(wolf_left)" -le 0 ]; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended in the fight"; game_log; exit 1; }

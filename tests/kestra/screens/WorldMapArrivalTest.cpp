@@ -23,7 +23,9 @@ protected:
         ASSERT_NE(m_pArea, nullptr);
         m_pKeeper = Named(m_pArea, "KEEPER");
         ASSERT_NE(m_pKeeper, nullptr);
-        ASSERT_TRUE(Game()->AddCharacterToParty(m_pKeeper->GetId(), -1));
+        // He joins as a creature of the area does, taking the party's side.
+        ASSERT_NE(m_pKeeper->JoinParty(), CGameAIBase::ACTION_ERROR);
+        ASSERT_NE(Game()->GetCharacterPortraitNum(m_pKeeper->GetId()), -1);
         Game()->m_visibleArea = m_pArea->m_nAreaIndex;
     }
     CScreenWorldMap* Screen() { return static_cast<CScreenWorldMap*>(m_pApp->GetScreen(KESTRA_SCREEN_WORLD_MAP)); }

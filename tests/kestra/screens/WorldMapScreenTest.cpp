@@ -35,7 +35,9 @@ protected:
         ASSERT_NE(m_pArea, nullptr);
         CGameSprite* pKeeper = Named(m_pArea, "KEEPER");
         ASSERT_NE(pKeeper, nullptr);
-        ASSERT_TRUE(Game()->AddCharacterToParty(pKeeper->GetId(), -1));
+        // He joins as a creature of the area does, taking the party's side.
+        ASSERT_NE(pKeeper->JoinParty(), CGameAIBase::ACTION_ERROR);
+        ASSERT_NE(Game()->GetCharacterPortraitNum(pKeeper->GetId()), -1);
         Game()->m_visibleArea = m_pArea->m_nAreaIndex;
         ASSERT_TRUE(Game()->m_cWorldMap.Unmarshal(CResRef("WORLDMAP")));
         Screen()->LoadInterface();
