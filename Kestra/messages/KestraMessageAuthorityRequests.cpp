@@ -541,11 +541,15 @@ const char* RefuseTrigger(const SAsk& a) {
     // Which trigger it was, whose object it names and where both stood: an
     // honest game sends many, and the refusal alone does not tell them apart.
     const char* pWhose = !cObject.bFound ? "no object" : IsSendersOwn(a, cObject) ? "the sender's" : "another's";
+    const SPlace cSource = PlaceOf(a.pGame, a.pMessage->m_sourceId);
     PeerLogOfKind(static_cast<DWORD>(c.m_nId),
-                  "Trigger %d for object %ld at %ld,%ld refused: it names object %ld (%s) at %ld,%ld",
+                  "Trigger %d for object %ld at %ld,%ld from object %ld at %ld,%ld refused: it names object %ld (%s) "
+                  "at %ld,%ld",
                   static_cast<int>(c.m_nId), static_cast<long>(nTarget), static_cast<long>(cTarget.pt.x),
-                  static_cast<long>(cTarget.pt.y), static_cast<long>(c.m_object.m_nInstance), pWhose,
-                  static_cast<long>(cObject.pt.x), static_cast<long>(cObject.pt.y));
+                  static_cast<long>(cTarget.pt.y), static_cast<long>(a.pMessage->m_sourceId),
+                  static_cast<long>(cSource.pt.x), static_cast<long>(cSource.pt.y),
+                  static_cast<long>(c.m_object.m_nInstance), pWhose, static_cast<long>(cObject.pt.x),
+                  static_cast<long>(cObject.pt.y));
     return NO_CAUSE;
 }
 

@@ -38,7 +38,7 @@ cp -r "$source/data" "$data"
 # every one; here he has the worst).
 sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
   -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
-  -e 's/"embedded": {"name": 13, "hitPoints": [0-9]*, "maxHitPoints": [0-9]*,/"embedded": {"name": 13, "hitPoints": 200, "maxHitPoints": 200, "saves": [20, 20, 20, 20, 20],/' \
+  -e 's/"embedded": {"name": 13, \("allegiance": [0-9]*, \)*"hitPoints": [0-9]*, "maxHitPoints": [0-9]*,/"embedded": {"name": 13, \1"hitPoints": 200, "maxHitPoints": 200, "saves": [20, 20, 20, 20, 20],/' \
   "$data/areas/AR0100.json"
 sed -i -e 's/"class": 2,/"class": 1,/' \
   -e 's/"items": \[/"knownSpells": [{"spell": "QFIREBAL", "type": 1, "level": 2}], "memorization": [{"type": 1, "level": 2, "max": 1, "spells": [{"spell": "QFIREBAL", "ready": 1}]}], "items": [/' \

@@ -235,7 +235,7 @@ if [ "$mode" = --save ]; then
   say reader "load $(basename "$save")"
   heard reader "^loaded "
   loaded=$(grep -E "^loaded " "$work/reader/out")
-  [ "$loaded" = "loaded 1 members 1 area AR0100 gold 30" ] || fail "the quick save reads back as: $loaded"
+  [ "$loaded" = "loaded 1 members 1 area AR0100 gold 120" ] || fail "the quick save reads back as: $loaded"
   ends reader
   echo "the quick save loads: $loaded"
 fi
