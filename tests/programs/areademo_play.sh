@@ -11,11 +11,11 @@ set -euo pipefail
 
 if [ "${1:-}" = "--inner" ]; then
   demo_inner "$@"
-  # The hunting wolf would follow the keeper to the door and, standing in the
-  # doorway, hold it open: here it keeps to its den.
-  demo_den_start_in AR0100
+  demo_start_in AR0100
 
-  demo_retry "Area demo: pointer 30" "no door pointer over the open door" "$xclick" "$win" --move 291 240
+  # The open door takes the pointer over its drawn posts (the left one at
+  # 260-268, 212-236), not the doorway between them.
+  demo_retry "Area demo: pointer 30" "no door pointer over the open door" "$xclick" "$win" --move 264 224
   demo_retry "Area demo: drag 100,300 to " "the drag drew no rectangle" "$xclick" "$win" --drag 100 300 250 400
   # The keeper alone is selected (a drag round him), so the others do not
   # walk up to the door and stand in its way.
@@ -39,7 +39,7 @@ if [ "${1:-}" = "--inner" ]; then
     done
     echo "$what"; game_log demo.err; exit 1
   }
-  click_until "Area demo: door Door_South closed" "the open door never closed" 291 240
+  click_until "Area demo: door Door_South closed" "the open door never closed" 264 224
   # The door's script locks and unlocks it every few seconds.
   game_wait_log "Area demo: door Door_South closed, unlocked" demo.err "the door's script never unlocked it"
   game_wait_log "Area demo: door Door_South closed, locked" demo.err "the door's script never locked it"
