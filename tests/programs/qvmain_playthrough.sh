@@ -54,6 +54,7 @@ APPEARANCE=(180 372)
 NAME=(180 413)
 POPUP_DONE=(464 479)
 GROUND=(420 120)        # open floor of AR0100's upper room
+STEP_BACK=(264 110)     # open floor nearer the start, where nobody stands after the fight
 KEEPER=(364 210)        # the keeper at (300, 220)
 WOLF_MIDDLE=14          # the wolf's figure, that many pixels above its feet
 DEN=(560 226)           # where the wolf stands in its den until it is struck
@@ -333,7 +334,7 @@ if [ "${1:-}" = "--inner" ]; then
   shot 06-wolf-fallen "Creature Wolf_Alpha: drops.* into the ground pile"
   walks=$(grep -c "Area AR0100: the selected members walk to" game.err || true)
   walked_fighter=$(grep -c "Creature $fighter: walked to" game.err || true)
-  act_until "Area AR0100: the selected members walk to" $((walks + 1)) "the step back from the pile" 5 "${GROUND[@]}"
+  act_until "Area AR0100: the selected members walk to" $((walks + 1)) "the step back from the pile" 5 "${STEP_BACK[@]}"
   walked_count "$fighter" $((walked_fighter + 1)) "the fighter did not step back"
   act_until "Container panel: opened on container [0-9]*, kind [0-9]*, with 1 items" 1 "the wolf's pile's panel" 8 \
     $((wpx + VIEW_X)) $((wpy + VIEW_Y))

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Rain is kept over a save and a load. In this test's copy of the sample
 # data AR0100 is open to the weather but never starts rain by itself, and
-# the wolf's second script, in place of its hunt, brings rain once through
+# the wolf's own script, in place of its den's, brings rain once through
 # the script action SetWeather(1). A new single-player game starts there;
 # the rain darkens the area and grows until drops fall; a quick save (Q)
 # keeps the game and the program ends. A second start of the program loads
@@ -26,8 +26,8 @@ rain_ready() {
     "$1/areas/AR0100.json"
   grep -q '^  "areaType": 37,' "$1/areas/AR0100.json" || { echo "AR0100 is not open to the weather"; exit 1; }
   grep -q '^  "rain": 0, "snow": 0,' "$1/areas/AR0100.json" || { echo "AR0100 still starts rain itself"; exit 1; }
-  grep -q '"scripts": \["WOLFDEN", "QWOLFATK",' "$1/areas/AR0100.json" || { echo "the wolf has no second script"; exit 1; }
-  cat > "$1/scripts/QWOLFATK.src" <<'SCRIPT'
+  grep -q '"scripts": \["WOLFDEN", ' "$1/areas/AR0100.json" || { echo "the wolf has no den script"; exit 1; }
+  cat > "$1/scripts/WOLFDEN.src" <<'SCRIPT'
 // The wolf brings rain, once in the game.
 IF
     VariableEquals("RainBrought","GLOBAL",0)

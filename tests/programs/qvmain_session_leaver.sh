@@ -43,14 +43,14 @@ data="$source/data"
 SESSION_HOST_SETTINGS="$SESSION_CHEATS"
 if [ "$mode" = --store ]; then
   # Stores are shared with every player where the host restricts them; the
-  # party starts in AR0200 a step from Odile.
+  # party starts in AR0200 in sight of Odile.
   SESSION_HOST_SETTINGS='Restrict Stores=1'
   data="$work/sources"
   cp -r "$source/data" "$data"
   sed -i -e 's/^START_AREA            AR0100/START_AREA            AR0200/' \
-    -e 's/^START_XPOS            140/START_XPOS            380/' \
+    -e 's/^START_XPOS            140/START_XPOS            240/' \
     -e 's/^START_YPOS            60/START_YPOS            200/' "$data/rules/STARTARE.2DA"
-  sed -i -e 's/^START_XPOS            140/START_XPOS            380/' \
+  sed -i -e 's/^START_XPOS            140/START_XPOS            240/' \
     -e 's/^START_YPOS            60 /START_YPOS            200/' "$data/rules/STARTPOS.2DA"
   grep -q '^START_AREA            AR0200' "$data/rules/STARTARE.2DA" || fail "the start area is unchanged"
 fi
