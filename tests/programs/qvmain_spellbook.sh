@@ -28,7 +28,7 @@ REST_YES=(305 375)      # rest pop-up 50, its first button
 INVENTORY=(32 142)      # world screen side bar, button 3
 SECOND_PORTRAIT=(688 159) # inventory portraits, the second member
 BACKPACK=(423 95)       # inventory main panel, the first backpack slot (control 30)
-USE=(390 375)           # description pop-up 5, the use button (control 9)
+USE=(390 475)           # description pop-up 5, the use button (control 9)
 MESSAGE_DONE=(305 375)  # message pop-up 7, its button
 
 if [ "${1:-}" = "--inner" ]; then
