@@ -208,11 +208,13 @@ game_wolf_struck() {
 }
 
 # game_wolf_bitten: the first member of a game just begun in AR0100 (the
-# option "Cheats" on) wounded by the hunting wolf, which is then struck
-# down, as a player can have it: the debug keys switched on at the console
-# line, Ctrl+J jumps the member to the den's mouth west of the wolf (520,
-# 232) until the wolf has bitten it, then game_wolf_struck. Sets $wounded to
-# the hit points the bite left. Needs $xclick.
+# option "Cheats" on) wounded by the wolf, which is then struck down, as a
+# player can have it: the debug keys switched on at the console line, Ctrl+J
+# jumps the member to the den's mouth west of the wolf (520, 232) and a
+# click on the wolf's drawn body sends the member against it, until the
+# wolf, which strikes back whoever strikes it, has bitten it; then
+# game_wolf_struck. Sets $wounded to the hit points the bite left. Needs
+# $xclick.
 game_wolf_bitten() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300})) bite="^Creature $QVR2_SCRIPT_NAME: hurt from"
   game_wait_drawn AR0100
@@ -222,6 +224,8 @@ game_wolf_bitten() {
     [ "$SECONDS" -lt "$deadline" ] || { echo "the wolf never bit the member"; game_shot stuck.png; game_log; exit 1; }
     "$xclick" Quorvel --move 584 232 || true
     "$xclick" Quorvel --keys ctrl+j || true
+    "$xclick" Quorvel --move 624 212 || true
+    "$xclick" Quorvel 624 212 || true
     log_within "$bite" 1 10 || true
   done
   wounded=$(grep -m1 "$bite" game.err | sed -n 's/.* to \([0-9]*\) of .*/\1/p')
