@@ -23,6 +23,7 @@ DOOR=(312 246)       # AR0100's Door_South (area point)
 ROAD_SOUTH=(392 1588)  # AR0100's region "To_AR0200" (area point, on the lower edge)
 ROAD_NORTH=(384 12)  # AR0200's region "To_AR0100" at (320, 12)
 PORTRAIT=(754 26)    # world screen, the first portrait
+PILE_DONE=(701 533)  # the container panel's Done
 
 member=$QVR2_SCRIPT_NAME
 
@@ -124,12 +125,25 @@ click_body() {
   "$xclick" Quorvel --move $(game_screen $at) || true
   # shellcheck disable=SC2046,SC2086
   "$xclick" Quorvel $(game_screen $at) || true
-  game_walked "$member" "$mark" "the walk to the body $1"
+  # The member walks there, or, standing beside it already (the party comes
+  # back from AR0200 by the den), opens the ring's pile at once: its panel
+  # is closed again.
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until [ "$(lines_past "$mark" "^Creature $member: walked to")" -gt 0 ]; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the walk to the body $1"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the walk to the body $1 did not end within ${GAME_WAIT:-300} s"; game_log; exit 1; }
+    if [ "$(lines_past "$mark" "^Container panel: opened on container")" -gt 0 ]; then
+      click_until "Container panel: closed" "$(($(grep -c "Container panel: closed" game.err || true) + 1))" \
+        "the pile's Done" "${PILE_DONE[@]}"
+      break
+    fi
+    sleep 0.1
+  done
   [ "$(lines_past "$mark" "^Creature Wolf[_A-Za-z]*: hurt from")" -eq 0 ] ||
     { echo "a wolf was hurt after the click on the body $1:"; tail -n +$((mark + 1)) game.err | grep "^Creature Wolf"; exit 1; }
   [ "$(lines_past "$mark" "the selected members attack")" -eq 0 ] ||
     { echo "the click on the body $1 ordered an attack:"; tail -n +$((mark + 1)) game.err | grep "the selected members attack"; exit 1; }
-  echo "the body $1 is nothing to attack: $(tail -n +$((mark + 1)) game.err | grep -m1 "^Creature $member: walked to")"
+  echo "the body $1 is nothing to attack: $(tail -n +$((mark + 1)) game.err | grep -m1 "^Creature $member: walked to\|^Container panel: opened")"
 }
 
 if [ "${1:-}" = "--inner" ]; then
