@@ -3,9 +3,9 @@
 # display, as a player would: a new game with the sample cleric QVZ2 in slot
 # 0 and the sample mage QVZ3 in slot 1, whose player, the option "Cheats"
 # on, strikes the hunting wolf down with the debug key; the cleric
-# memorises a spell in the priest book, rests from the book (again, should
-# the start area's chance encounter break the rest off) and has every copy
-# ready; the rest ends on
+# memorises a spell in the priest book, rests from the book and has every
+# copy ready (or, should the start area's chance encounter break the rest
+# off, the new copy still waiting); the rest ends on
 # the world screen, and from there in the inventory the mage is chosen, its
 # wizard scroll's description opened with the right button, and the scroll
 # written into its book. The game is played at the easiest level, where
@@ -45,19 +45,23 @@ if [ "${1:-}" = "--inner" ]; then
     { echo "the new copy is not waiting for the rest"; grep "Priest book" game.err; exit 1; }
   echo "the cleric memorised a spell"
   [ -z "${QV_TEST_SHOT:-}" ] || game_shot_after "Priest book: a spell memorised at level 1" book.png
-  # One press at a time: a second Rest would ask again after the rest. A
-  # rest the start area's chance encounter breaks off is asked for again.
-  until grep -q "Priest book: rested" game.err; do
-    asked=$(grep -c "Priest book: pop-up 50 shown" game.err || true)
-    woken=$(grep -c "Rest in AR0100: the party is woken by a rest encounter" game.err || true)
-    click_until "Priest book: pop-up 50 shown" $((asked + 1)) "the rest question" "${REST[@]}"
-    [ -z "${QV_TEST_SHOT:-}" ] || game_shot_after "Priest book: pop-up 50 shown" rest.png
-    click_until "Priest book: rested\|Rest in AR0100: the party is woken by a rest encounter" $((woken + 1)) "the rest" \
-      "${REST_YES[@]}"
-  done
-  grep -q "Priest book: rested, 2 of 2 copies at level 1 ready" game.err ||
-    { echo "the rest left copies unready"; grep -v "^Loading display\|^Panel layout" game.err; exit 1; }
-  echo "after the rest both copies are ready"
+  # One press at a time: a second Rest would ask again after the rest.
+  asked=$(grep -c "Priest book: pop-up 50 shown" game.err || true)
+  click_until "Priest book: pop-up 50 shown" $((asked + 1)) "the rest question" "${REST[@]}"
+  [ -z "${QV_TEST_SHOT:-}" ] || game_shot_after "Priest book: pop-up 50 shown" rest.png
+  click_until "Priest book: rested" 1 "the rest" "${REST_YES[@]}"
+  # The start area's chance encounter (one rest in twenty by day) breaks the
+  # rest off, its wolves standing by: the player meets them rather than
+  # the rest, and the copies stay as they were.
+  if grep -q "Rest in AR0100: the party is woken by a rest encounter" game.err; then
+    grep -q "Priest book: rested, 1 of 2 copies at level 1 ready" game.err ||
+      { echo "the broken rest changed the copies"; grep "Priest book" game.err; exit 1; }
+    echo "a rest encounter woke the party: the copy still waits for a whole rest"
+  else
+    grep -q "Priest book: rested, 2 of 2 copies at level 1 ready" game.err ||
+      { echo "the rest left copies unready"; grep -v "^Loading display\|^Panel layout" game.err; exit 1; }
+    echo "after the rest both copies are ready"
+  fi
   # The rest ends on the world screen.
   click_until "Inventory screen: shown for party slot 0" 1 "the inventory" "${INVENTORY[@]}"
   click_until "Inventory screen: party slot 1 selected" 1 "the mage's inventory" "${SECOND_PORTRAIT[@]}"
