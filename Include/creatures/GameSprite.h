@@ -168,6 +168,8 @@ public:
     // The expiry of a creature that never leaves its area.
     static constexpr DWORD EXPIRY_NEVER = 0xFFFFFFFF;
     static constexpr DWORD SCHEDULE_ALWAYS = 0x7FFFFFFF;
+    // What a party member hears of a creature it sees; it names no object.
+    static constexpr SHORT TRIGGER_SEEN = 51;
     // Sequences a creature starts in or that other code names.
     static constexpr SHORT SEQ_TURN = 6;
     static constexpr SHORT SEQ_READY = 7;

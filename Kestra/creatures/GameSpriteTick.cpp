@@ -40,7 +40,6 @@ constexpr LONG PROJECTILE_FLUSH_TICKS = 25;
 constexpr BYTE EA_HOSTILE = 199;
 constexpr BYTE EA_TALK_WAIT = 200;
 constexpr BYTE MOVEMENT_FLIES = 2;
-constexpr SHORT TRIGGER_SEEN = 51;
 constexpr DWORD TICKS_PER_DAY = CTimerWorld::TICKS_PER_DAY;
 constexpr DWORD DAWN_START = CTimerWorld::DAWN_START;
 constexpr DWORD NIGHT_START = CTimerWorld::NIGHT_START;

@@ -143,7 +143,6 @@ void CVntGame::MultiplayerMovePartyToArea(LONG nLeaderId, LONG nTriggerId, const
     if (MessageLayer() == nullptr || !SessionOpen()) return;
     CAreaMoveSteps::Begin(FALSE);
     const BOOL bHost = Hosting();
-    CNetwork* pNet = Network();
     const BOOL bNullProvider = !NetworkGame();
     if (bHost) {
         CSessionAreaMove::AutoSave(this);

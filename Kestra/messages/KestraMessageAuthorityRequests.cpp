@@ -157,11 +157,14 @@ BOOL IsSendersOwn(const SAsk& a, const SPlace& c) {
     return c.bFound && ControlledBy(a.pNet, c.nController, a.nSender, a.bFromHost);
 }
 
-// Whether an object of the sender's of one of the types (0: any scripted
-// object) stands alive (or, with bDeadToo, lies) within the reach of the
-// target, and fnAlso answers TRUE for it.
-BOOL SenderHasNear(const SAsk& a, LONG nReach, BYTE nType, const std::function<BOOL(LONG, const SPlace&)>& fnAlso,
-                   BOOL bDeadToo = FALSE) {
+// Whose objects a search near the target takes.
+enum class EWhose { SENDERS, ANYONES };
+
+// Whether an object (the sender's, or anyone's) of one of the types (0: any
+// scripted object) stands alive (or, with bDeadToo, lies) within the reach
+// of the target, and fnAlso answers TRUE for it.
+BOOL HasNear(const SAsk& a, EWhose eWhose, LONG nReach, BYTE nType,
+             const std::function<BOOL(LONG, const SPlace&)>& fnAlso, BOOL bDeadToo) {
     const SPlace cTarget = PlaceOf(a.pGame, a.pMessage->m_targetId);
     if (cTarget.pArea == nullptr) return FALSE;
     CGameArea* pArea = cTarget.pArea;
@@ -172,12 +175,18 @@ BOOL SenderHasNear(const SAsk& a, LONG nReach, BYTE nType, const std::function<B
                 if (nId == a.pMessage->m_targetId) continue;
                 const SPlace c = PlaceOf(a.pGame, nId);
                 const BOOL bKind = nType == 0 ? (c.nType & CGameObject::TYPE_AIBASE) != 0 : c.nType == nType;
-                if (!bKind || !(c.bAlive || bDeadToo) || !IsSendersOwn(a, c) || !Within(c, cTarget, nReach)) continue;
+                const BOOL bWhose = eWhose == EWhose::ANYONES || IsSendersOwn(a, c);
+                if (!bKind || !(c.bAlive || bDeadToo) || !bWhose || !Within(c, cTarget, nReach)) continue;
                 if (!fnAlso || fnAlso(nId, c)) return TRUE;
             }
         }
     }
     return FALSE;
+}
+
+BOOL SenderHasNear(const SAsk& a, LONG nReach, BYTE nType, const std::function<BOOL(LONG, const SPlace&)>& fnAlso,
+                   BOOL bDeadToo = FALSE) {
+    return HasNear(a, EWhose::SENDERS, nReach, nType, fnAlso, bDeadToo);
 }
 
 BOOL CreatureOfSenderAtHand(const SAsk& a) { return SenderHasNear(a, REACH_CONTACT, CGameObject::TYPE_SPRITE, {}); }
@@ -525,10 +534,17 @@ const char* RefuseTrigger(const SAsk& a) {
             return nullptr;
         }
     }
-    // A creature of the sender's that the target sees tells it so.
-    if (c.m_object.m_nInstance == CGameObjectArray::INVALID_INDEX &&
-        SenderHasNear(a, cTarget.nSight + REACH_SIGHT_SLACK, CGameObject::TYPE_SPRITE, {})) {
-        return nullptr;
+    // A creature of the sender's that the target sees tells it so. Every
+    // game looks for the members that see each creature it holds, its copies
+    // of ours too, and a creature lying dead is seen as well: a sighting
+    // needs only some creature in the target's sight.
+    if (c.m_object.m_nInstance == CGameObjectArray::INVALID_INDEX) {
+        const LONG nReach = cTarget.nSight + REACH_SIGHT_SLACK;
+        if (SenderHasNear(a, nReach, CGameObject::TYPE_SPRITE, {})) return nullptr;
+        if (c.m_nId == CGameSprite::TRIGGER_SEEN && c.m_nParam1 == 0 &&
+            HasNear(a, EWhose::ANYONES, nReach, CGameObject::TYPE_SPRITE, {}, TRUE)) {
+            return nullptr;
+        }
     }
     if (ScriptsHold(a, {ACTION_SIGNAL_TARGET, ACTION_SEND_TRIGGER, ACTION_CALL_OUT, ACTION_CALL_OUT_AREA,
                         ACTION_OPEN_DOOR, ACTION_CLOSE_DOOR, ACTION_LOCK, ACTION_UNLOCK},

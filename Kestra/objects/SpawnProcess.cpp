@@ -33,7 +33,6 @@ DWORD Now() {
 // Only the host of a session (or a machine on its own) spawns.
 BOOL SpawnsHere() {
     if (g_pKestraTalvik == nullptr) return FALSE;
-    CNetwork& cNetwork = *Network();
     return PlaysAlone() || Hosting();
 }
 

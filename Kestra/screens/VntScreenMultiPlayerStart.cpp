@@ -183,7 +183,6 @@ void CScreenMultiPlayer::ServeStartDemands() {
 BOOL CScreenMultiPlayer::StartGameHost(DWORD nTarget) {
     CVntGame* pGame = Game();
     CMultiplayerSettings& cSettings = pGame->m_cMultiplayerSettings;
-    CNetwork& cNetwork = *Network();
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
     CKestraMessage& cMessage = *MessageLayer();
     BYTE bListen = 0;
@@ -222,7 +221,6 @@ BOOL CScreenMultiPlayer::StartGameHost(DWORD nTarget) {
 
 BOOL CScreenMultiPlayer::StartGameClient(DWORD nTarget) {
     CVntGame* pGame = Game();
-    CNetwork& cNetwork = *Network();
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
     CKestraMessage& cMessage = *MessageLayer();
     CDimm& cDimm = g_pKestraTalvik->cDimm;

@@ -471,7 +471,6 @@ DWORD CScreenPartyFormation::BeginStart() {
             TK_ASSERT_MSG(FALSE, "FALSE");
             return 0;
     }
-    CNetwork& cNetwork = *Network();
     PlatformLog("%s party screen: starting the game", m_szName);
 
     const CString sNoted = pGame->m_sSaveGame;

@@ -17,8 +17,8 @@
 # store; the host's quick save then finds Kedrun carrying a sword more and
 # the party's gold the price less than at the crossing's auto-save, and a
 # second talk opens the store on the guest with a unit fewer and the same
-# gold. The host refuses none of the guest's messages but one trigger of
-# the crossing's clicks. Both games end cleanly on a terminate request.
+# gold. The host refuses none of the guest's messages. Both games end
+# cleanly on a terminate request.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 . "$(dirname "$0")/lib/session.sh"
@@ -141,15 +141,10 @@ echo "guest: $(units 1) units and $(purse 1) gold at first, $(units 2) and $(pur
 clicks guest "Store screen: left QSHOP" 2 "the guest leaving the store again" "${DONE[@]}"
 
 # Nothing of the guest's was refused: neither its talk, nor the sword, the
-# store's unit and the gold. The game's play is looked at from its start,
-# but for the one trigger of the guest's that the host refuses while the
-# guest's player clicks the travel region (a 'C' 52, told again in the
-# per-peer log's count line, and named by the line before it), which is
-# not this test's subject.
+# store's unit and the gold, nor what its copies of the host's creatures
+# see on the way. The game's play is looked at from its start.
 played=$(awk '/Multiplayer party screen: the game has started/ { started = 1 } started' "$work/host/game.err")
-grep -E "^Trigger [0-9]+ for object .* refused: it names object" <<< "$played" || true
-refusals=$(grep "refused" <<< "$played" | grep -E -v "^Trigger [0-9]+ for object .* refused: it names object" |
-  grep -v "Message 'C' 52 from player slot 1 refused: nothing of the sender's does that to its object now" || true)
+refusals=$(grep "refused" <<< "$played" || true)
 [ -z "$refusals" ] || fail "the host refused the guest's honest play: $refusals"
 echo "host: no message of the guest's refused"
 

@@ -398,6 +398,38 @@ TEST_F(RequestAuthorityTest, ARegionHearsAGuestsClickFromAnywhereInItsArea) {
     EXPECT_NE(sLog.find(szLine), std::string::npos) << sLog;
 }
 
+// Every game looks for the party members that see each creature it holds,
+// its copy of ours too: a guest's game tells our member that it sees our
+// creature beside it, though the guest's own creature stands across the
+// area. A sighting where the member sees no creature at all is refused.
+TEST_F(RequestAuthorityTest, AMemberHearsItSeesACreatureFromTheGameThatHoldsItsCopy) {
+    Open(0);
+    CGameSprite* pMember = Creature(0, 500, m_apArea[0], {100, 100});
+    ASSERT_TRUE(Game()->AddCharacterToParty(pMember->m_id, -1));
+    Creature(1, 511, m_apArea[0], {3000, 3000});
+    CGameSprite* pLone = Creature(0, 502, m_apArea[0], {3000, 100});
+    ASSERT_TRUE(Game()->AddCharacterToParty(pLone->m_id, -1));
+    const auto Seen = [](CGameSprite* pTo, SHORT nTrigger) {
+        return PacketOf(CMessageAddTrigger(pTo->m_id, pTo->m_id, CAITrigger(nTrigger, 0)));
+    };
+    const auto Pending = [&] { return static_cast<int>(pMember->m_pendingTriggers.GetCount()); };
+    const auto LonePending = [&] { return static_cast<int>(pLone->m_pendingTriggers.GetCount()); };
+    const SHORT SEEN = CGameSprite::TRIGGER_SEEN;
+    const SCase aBefore[] = {
+        {"a sighting with no creature in the member's sight", 1, [&] { return Seen(pMember, SEEN); }, Pending,
+         false},
+    };
+    Play(aBefore);
+    Creature(0, 501, m_apArea[0], {160, 110});
+    const SCase aCases[] = {
+        {"a sighting of our creature beside the member", 1, [&] { return Seen(pMember, SEEN); }, Pending, true},
+        {"another trigger naming nothing, from beside", 1, [&] { return Seen(pMember, CGameTrigger::TRIGGER_CLICKED); },
+         Pending, false},
+        {"a sighting for the member that sees nobody", 1, [&] { return Seen(pLone, SEEN); }, LonePending, false},
+    };
+    Play(aCases);
+}
+
 // A copy of our projectile on another machine delivers there only what
 // ours brings: while a projectile of ours flies from our creature, an
 // effect that names the creature as its source and that the projectile
