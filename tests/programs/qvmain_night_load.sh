@@ -52,6 +52,9 @@ if [ "${1:-}" = "--inner" ]; then
   keys_until "Quick save: saved" 1 "the quick save" q
   settled_shot night.png 20
   night=$shown
+  # The view by day measures about 235 here; the night's blue light and
+  # tiles bring it below half of that.
+  [ "$night" -lt 120 ] || { echo "the view at 23:00 is not dark ($night)"; game_log; exit 1; }
   keys_until "Quick load: loaded" 1 "the quick load" l
   game_wait_frame_past "$(grep -n "Quick load: loaded" game.err | tail -1 | cut -d: -f1)" game.err "a frame of the loaded game"
   settled_shot loaded.png 20
