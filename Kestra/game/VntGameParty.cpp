@@ -198,11 +198,8 @@ BYTE CVntGame::GetLocalCharacterMask() const {
     BYTE bMask = 0;
     for (int i = 0; i < m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
         const LONG nId = m_aCharacterPortraits[i];
-        CGameObject* pObject = nullptr;
-        if (nId == CGameObjectArray::INVALID_INDEX ||
-            cObjects.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
-            continue;
-        }
+        CGameObject* pObject = cObjects.Share(nId);
+        if (pObject == nullptr) continue;
         if (!bSession || static_cast<DWORD>(pObject->m_remotePlayerID) == pNetwork->GetLocalPlayerID()) {
             bMask |= static_cast<BYTE>(1 << i);
         }

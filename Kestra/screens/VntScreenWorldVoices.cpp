@@ -114,11 +114,8 @@ void CScreenWorld::QueuePartyReaction(const CString& sDeadName) {
 
 void CScreenWorld::UpdateFollowObject(CVntGame* pGame) {
     if (m_nViewFollowId == CGameObjectArray::INVALID_INDEX) return;
-    CGameObject* pObject = nullptr;
-    if (pGame->m_cObjectArray.GetShareWaiting(m_nViewFollowId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
-        CGameObjectArray::SUCCESS) {
-        return;
-    }
+    CGameObject* pObject = pGame->m_cObjectArray.Share(m_nViewFollowId);
+    if (pObject == nullptr) return;
     CGameArea* pArea = pObject->m_pArea;
     if (pArea != nullptr && pArea == pGame->GetVisibleArea()) {
         const RECT& r = pArea->m_cVantorel.m_rViewport;
