@@ -149,10 +149,11 @@ BOOL CVntGame::RemoveCharacterFromParty(LONG nId, BOOL* pbRemovedPending) {
     pSprite->m_stats.StopPartyTime();
     ReleaseDenyCreature(nId);
     for (int i = nPortrait; i < m_nCharacters; i++) {
-        if (CGameSprite* pMoved = static_cast<CGameSprite*>(
-            m_cObjectArray.Share(m_aCharacterPortraits[i], CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE))) {
-            SetPortraitToolTip(static_cast<SHORT>(i), pMoved->GetNameRef());
-            m_cObjectArray.ReleaseShare(m_aCharacterPortraits[i], CGameObjectArray::THREAD_ASYNCH);
+        const LONG nMoved = m_aCharacterPortraits[i];
+        if (CGameObject* pMoved =
+                m_cObjectArray.Share(nMoved, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE)) {
+            SetPortraitToolTip(static_cast<SHORT>(i), static_cast<CGameSprite*>(pMoved)->GetNameRef());
+            m_cObjectArray.ReleaseShare(nMoved, CGameObjectArray::THREAD_ASYNCH);
         }
     }
     m_lstGlobalCreatures.AddHead(PtrOf(nId));

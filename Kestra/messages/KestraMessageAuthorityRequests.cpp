@@ -356,8 +356,8 @@ BOOL NamesSendersCreatureWithin(const SAsk& a, const CAIObjectType& cType, LONG 
 
 // Whether the target holds an item of the name in a slot a thief reaches.
 BOOL TargetCarries(const SAsk& a, const CString& sName) {
-    CGameSprite* pSprite = static_cast<CGameSprite*>(
-        a.pGame->m_cObjectArray.Share(a.pMessage->m_targetId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
+    CGameSprite* pSprite = static_cast<CGameSprite*>(a.pGame->m_cObjectArray.Share(
+        a.pMessage->m_targetId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
     if (pSprite == nullptr) return FALSE;
     BOOL bCarries = FALSE;
     const CResRef cName(sName);
