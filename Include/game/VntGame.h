@@ -946,13 +946,10 @@ public:
     // Whether a save now is a session's, one that waits for the players.
     BOOL IsSessionSave() const;
 
-    // A creature with exclusive or shared access, retried while another
-    // thread holds it; null when it is gone or is no creature (released
-    // then).
+    // A creature with exclusive access, retried while another thread holds
+    // it; null when it is gone or is no creature (released then).
     CGameSprite* DenyCreature(LONG nId);
-    CGameSprite* ShareCreature(LONG nId);
     void ReleaseDenyCreature(LONG nId);
-    void ReleaseShareCreature(LONG nId);
     // The progress screen of a sequence that shows its own (a new game, a
     // load, a save, the game's end, a party's start): shown once the frame
     // before it is drawn, its bar empty of that target; closed full, once

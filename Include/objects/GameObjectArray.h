@@ -80,6 +80,8 @@ public:
     static constexpr BYTE SHARED = 4;
     static constexpr BYTE DENIED = 5;
     static constexpr BYTE FULL = 6;
+    // Share's answer under SHARE_CREATURE for an object that is no creature.
+    static constexpr BYTE NOT_CREATURE = 7;
 
     // No object.
     static constexpr LONG INVALID_INDEX = -1;
@@ -116,16 +118,29 @@ public:
     BYTE GetShareWaiting(LONG index, BYTE threadNum, CGameObject** ptr);
     BYTE GetDenyWaiting(LONG index, BYTE threadNum, CGameObject** ptr);
     BYTE DeleteWaiting(LONG index, BYTE threadNum, CGameObject** ptr);
-    // How Share asks: SHARE_WAIT asks again while another holder has the
-    // object, SHARE_ONCE gives up at once; SHARE_CREATURE takes only a
-    // creature and gives anything else straight back.
+    // How Share asks, flags or'd together; every call names its own. The
+    // tries: SHARE_ONCE asks once; SHARE_WAIT asks again while another
+    // holder has the object the other way (SHARED or DENIED);
+    // SHARE_WAIT_DENIED asks again only while DENIED, for the update pass
+    // over an area's lists, which never waits out a share; SHARE_LIMITED
+    // ends either wait after SHARE_TRIES tries, for the path-search thread,
+    // which gives up on an object the update thread keeps; SHARE_YIELD gives
+    // up the processor between tries. SHARE_CREATURE takes only a creature
+    // and gives anything else straight back (NOT_CREATURE).
     static constexpr BYTE SHARE_ONCE = 0x00;
     static constexpr BYTE SHARE_WAIT = 0x01;
     static constexpr BYTE SHARE_CREATURE = 0x02;
-    // The object with shared access as nHow asks; null for INVALID_INDEX and
-    // whenever it cannot be had. Each object had is given back with
-    // ReleaseShare.
-    CGameObject* Share(LONG index, BYTE threadNum, BYTE nHow);
+    static constexpr BYTE SHARE_WAIT_DENIED = 0x04;
+    static constexpr BYTE SHARE_LIMITED = 0x08;
+    static constexpr BYTE SHARE_YIELD = 0x10;
+    static constexpr int SHARE_TRIES = 256;
+    // The object with shared access on registry thread threadNum as nHow
+    // asks; null for INVALID_INDEX and whenever it cannot be had. Each object
+    // had is given back with ReleaseShare.
+    CGameObject* Share(LONG index, BYTE nHow = SHARE_WAIT, BYTE threadNum = THREAD_ASYNCH);
+    // The same with the registry's last answer, for callers that tell a
+    // refusal from a departure; *ptr is null unless SUCCESS.
+    BYTE Share(LONG index, CGameObject** ptr, BYTE nHow = SHARE_WAIT, BYTE threadNum = THREAD_ASYNCH);
     // A share for the drawing of a frame (THREAD_SYNCH), asked again as
     // GetShareWaiting does for DRAWING_SHARE_WAIT_MS at most, then given up
     // (SHARED or DENIED): the update thread may hold the object while it

@@ -74,17 +74,6 @@ BOOL IsMovieShowing() {
     return pScreen != nullptr && pScreen->SuppressesAreaMusic();
 }
 
-// Shared access for the update thread, retried while the main thread holds
-// the object exclusively... which only the update thread itself may do, so
-// the retry ends.
-BYTE ShareRetry(CGameObjectArray& cObjects, LONG nId, CGameObject** ppObject) {
-    BYTE nResult;
-    do {
-        nResult = cObjects.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, ppObject);
-    } while (nResult == CGameObjectArray::DENIED);
-    return nResult;
-}
-
 BYTE DenyRetry(CGameObjectArray& cObjects, LONG nId, CGameObject** ppObject) {
     BYTE nResult;
     do {
@@ -223,8 +212,8 @@ void CGameArea::UpdateObjects(BYTE nList, const POINT& ptWorld, BOOL bInView, BO
     // the walk waits for the next tick.
     while (pos != nullptr && m_nSortedListsGeneration == nGeneration) {
         const LONG nId = SlotToId(m_lVertSort[nList].GetPrev(pos));
-        CGameObject* pObject = nullptr;
-        if (ShareRetry(cObjects, nId, &pObject) != CGameObjectArray::SUCCESS) continue;
+        CGameObject* pObject = cObjects.Share(nId, CGameObjectArray::SHARE_WAIT_DENIED);
+        if (pObject == nullptr) continue;
         if (bPick) PickObject(nId, pObject, ptWorld, bInView);
         BOOL bDue;
         if (nList == CGameObject::LIST_FRONT && pObject->GetObjectType() == CGameObject::TYPE_STATIC) {

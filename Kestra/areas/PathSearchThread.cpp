@@ -20,9 +20,6 @@
 
 namespace {
 
-// How often a goal or pass-through object is asked for while the update
-// thread holds it.
-const int SHARE_ATTEMPTS = 256;
 // How far a goal point may be pulled back toward the owner.
 const WORD GOAL_ADJUST_STEPS = 10;
 // The move action's id.
@@ -72,8 +69,6 @@ public:
 private:
     // The work on one request, without the lock: the state it ends in.
     BYTE Search(CSearchRequest* pRequest);
-    BYTE ShareOwner(LONG nId, CGameObject** ppObject);
-    BYTE ShareLimited(LONG nId, CGameObject** ppObject);
     // The goal or pass-through object as the search sees it; FALSE for one
     // that cannot be used (gone, held, or in another area).
     BOOL TakeOccupant(LONG nId, CGameArea* pArea, BOOL bGoal, SOccupant& cOccupant, POINT& ptGoal);
@@ -91,29 +86,15 @@ private:
     CSearchRequest* m_pRequest = nullptr;
 };
 
-BYTE CRequestService::ShareOwner(LONG nId, CGameObject** ppObject) {
-    for (;;) {
-        const BYTE nResult = m_cObjects.GetShare(nId, CGameObjectArray::THREAD_SEARCH, ppObject, INFINITE);
-        if (nResult != CGameObjectArray::SHARED && nResult != CGameObjectArray::DENIED) return nResult;
-        Sleep(0);
-    }
-}
-
-BYTE CRequestService::ShareLimited(LONG nId, CGameObject** ppObject) {
-    BYTE nResult = CGameObjectArray::DENIED;
-    for (int i = 0; i < SHARE_ATTEMPTS; i++) {
-        nResult = m_cObjects.GetShare(nId, CGameObjectArray::THREAD_SEARCH, ppObject, INFINITE);
-        if (nResult != CGameObjectArray::SHARED && nResult != CGameObjectArray::DENIED) break;
-        Sleep(0);
-    }
-    return nResult;
-}
-
 BOOL CRequestService::TakeOccupant(LONG nId, CGameArea* pArea, BOOL bGoal, SOccupant& c, POINT& ptGoal) {
     c = {nullptr, 1, FALSE, {-1, -1}, FALSE};
     ptGoal = {-1, -1};
-    CGameObject* pObject = nullptr;
-    if (ShareLimited(nId, &pObject) != CGameObjectArray::SUCCESS) return FALSE;
+    // A goal or pass-through object the update thread keeps is done without
+    // after a few tries; the owner is waited for.
+    CGameObject* pObject = m_cObjects.Share(
+        nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_LIMITED | CGameObjectArray::SHARE_YIELD,
+        CGameObjectArray::THREAD_SEARCH);
+    if (pObject == nullptr) return FALSE;
     if (!pObject->IsInArea() || pObject->m_pArea != pArea) {
         m_cObjects.ReleaseShare(nId, CGameObjectArray::THREAD_SEARCH, INFINITE);
         return FALSE;
@@ -217,8 +198,8 @@ BYTE CRequestService::Search(CSearchRequest* r) {
     for (BYTE i = 0; i < r->m_nGoalPoints; i++) m_pGoals[i] = bGoalPoints ? r->m_pGoalPoints[i] : POINT{-1, -1};
 
     // The owner.
-    BYTE nResult = ShareOwner(m_nOwnerId, &m_pOwner);
-    if (nResult != CGameObjectArray::SUCCESS) m_pOwner = nullptr;
+    m_pOwner = m_cObjects.Share(m_nOwnerId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_YIELD,
+                                CGameObjectArray::THREAD_SEARCH);
     CGameArea* pArea = m_pOwner != nullptr ? m_pOwner->m_pArea : nullptr;
     if (m_pOwner == nullptr || (r->m_bOccupiesSearchMap && !m_pOwner->IsInArea()) || pArea == nullptr ||
         &pArea->m_cSearchBitmap != r->m_pSearchBitmap) {

@@ -28,20 +28,6 @@ CGameObjectArray* Registry() {
     return pGame != nullptr ? &pGame->m_cObjectArray : nullptr;
 }
 
-// Takes a creature for reading, waiting out another holder; null when it is
-// gone or is no creature.
-CGameSprite* ShareSprite(CGameObjectArray& cRegistry, LONG nId) {
-    CGameObject* pObject = nullptr;
-    if (cRegistry.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
-        return nullptr;
-    }
-    if (pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
-        cRegistry.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-        return nullptr;
-    }
-    return static_cast<CGameSprite*>(pObject);
-}
-
 }  // namespace
 
 CCreatureLinkTable::CCreatureLinkTable() { Clear(); }
@@ -152,7 +138,9 @@ void CCreatureLinkTable::StoreInCreatures() {
     for (int i = 0; i < NUM_LINKS; i++) {
         const CCreatureLink& cLink = m_aLinks[i];
         if (cLink.m_nLinkedId != 0) {
-            if (CGameSprite* pLinked = ShareSprite(*pRegistry, cLink.m_nLinkedId)) {
+            CGameObject* pShared =
+                pRegistry->Share(cLink.m_nLinkedId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE);
+            if (CGameSprite* pLinked = static_cast<CGameSprite*>(pShared)) {
                 pLinked->BaseStat(CGAMESPRITE_BASESTATS_LINK_SLOT) = static_cast<BYTE>(i + 1);
                 pLinked->BaseStat(CGAMESPRITE_BASESTATS_LINK_KIND) = cLink.m_nKind;
                 pRegistry->ReleaseShare(cLink.m_nLinkedId, CGameObjectArray::THREAD_ASYNCH);
@@ -161,7 +149,9 @@ void CCreatureLinkTable::StoreInCreatures() {
             }
         }
         if (cLink.m_nOwnerId != 0) {
-            if (CGameSprite* pOwner = ShareSprite(*pRegistry, cLink.m_nOwnerId)) {
+            CGameObject* pShared =
+                pRegistry->Share(cLink.m_nOwnerId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE);
+            if (CGameSprite* pOwner = static_cast<CGameSprite*>(pShared)) {
                 pOwner->BaseStat(CGAMESPRITE_BASESTATS_LINK_OWNER_MARKS + i) = 1;
                 pRegistry->ReleaseShare(cLink.m_nOwnerId, CGameObjectArray::THREAD_ASYNCH);
             } else {

@@ -64,20 +64,6 @@ constexpr SHORT SPELL_AURA_RADIUS = 300;
 constexpr LONG STRREF_TEXT_AURA = 26939;
 constexpr LONG DIRECTIONS = 16;
 
-// The effect's source, read for the length of one pulse; null when it
-// cannot be had.
-CGameObject* ShareSource(LONG nId) {
-    CVntGame* pGame = Game();
-    CGameObject* pSource = nullptr;
-    if (pGame == nullptr ||
-        pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pSource) !=
-            CGameObjectArray::SUCCESS) {
-        return nullptr;
-    }
-    return pSource;
-}
-void ReleaseSource(LONG nId) { Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH); }
-
 // The next pulse of an aura, nSeconds from now.
 void ScheduleNext(const CGameEffect& cEffect, CGameSprite* pSprite, DWORD nSeconds) {
     CGameEffect* pCopy = cEffect.Copy();
@@ -140,7 +126,7 @@ CExpansionProjectileArea* SpellAuraBurst(const CGameEffect& cEffect, CGameSprite
 
 BOOL CGameEffectAcidPulse::ApplyEffect(CGameSprite* pSprite) {
     m_done = TRUE;
-    CGameObject* pSource = ShareSource(m_sourceId);
+    CGameObject* pSource = ShareGameObject(m_sourceId);
     if (pSource == nullptr) return TRUE;
     if (m_numDice > 1) {
         CGameEffect* pNext = Copy();
@@ -154,7 +140,7 @@ BOOL CGameEffectAcidPulse::ApplyEffect(CGameSprite* pSprite) {
     const LONG nUp = m_numDice - m_numDice / 2;
     pSprite->AddEffect(CreateAcidDamageEffect(pSource, nUp, m_diceSize, 0, nPower, 0), LIST_TIMED, FALSE, 1);
     pSprite->AddEffect(CreateAcidDamageEffect(pSource, m_numDice / 2, m_diceSize, 0, nPower, 1), LIST_TIMED, FALSE, 1);
-    ReleaseSource(m_sourceId);
+    ReleaseGameObject(m_sourceId);
     return TRUE;
 }
 
@@ -162,7 +148,7 @@ BOOL CGameEffectShockPulse::ApplyEffect(CGameSprite* pSprite) {
     m_done = TRUE;
     if (IsCreatureDead(pSprite)) return TRUE;
     SchedulePulses(*this, pSprite, m_effectAmount, SHOCK_PULSE_SECONDS, "Shock pulses");
-    CGameObject* pSource = ShareSource(m_sourceId);
+    CGameObject* pSource = ShareGameObject(m_sourceId);
     if (pSource == nullptr) return TRUE;
     const char* const SPELL = "SpPr412";
     const BYTE nPower = static_cast<BYTE>(m_spellLevel);
@@ -178,7 +164,7 @@ BOOL CGameEffectShockPulse::ApplyEffect(CGameSprite* pSprite) {
         Stamped(CreateElectricityDamageEffect(pSource, m_numDice / 2, m_diceSize, 0, nPower, 1), SPELL));
     pBurst->AddEffect(Stamped(CreateFireExpansionProjectileEffect(pSource, SHOCK_HIT_INDEX, nPower, 0), SPELL));
     pBurst->AddEffect(Stamped(CreatePlaySoundEffect(pSource, CResRef("EFF_P42"), nPower), SPELL));
-    ReleaseSource(m_sourceId);
+    ReleaseGameObject(m_sourceId);
     FireBurst(pBurst, pSprite);
     return TRUE;
 }
@@ -187,7 +173,7 @@ BOOL CGameEffectPanicPulse::ApplyEffect(CGameSprite* pSprite) {
     m_done = TRUE;
     if (IsCreatureDead(pSprite)) return TRUE;
     SchedulePulses(*this, pSprite, m_effectAmount, PANIC_PULSE_SECONDS, "Panic pulses");
-    CGameObject* pSource = ShareSource(m_sourceId);
+    CGameObject* pSource = ShareGameObject(m_sourceId);
     if (pSource == nullptr) return TRUE;
     const char* const SPELL = "SpPr409";
     const BYTE nPower = static_cast<BYTE>(m_spellLevel);
@@ -195,7 +181,7 @@ BOOL CGameEffectPanicPulse::ApplyEffect(CGameSprite* pSprite) {
     pBurst->AddEffectIfHost(Stamped(CreatePanicEffect(pSource, PANIC_SECONDS, nPower, 1), SPELL));
     pBurst->AddEffectIfHost(Stamped(CreatePortraitIconEffect(pSource, PANIC_ICON, PANIC_SECONDS, nPower, 1), SPELL));
     pBurst->AddEffectIfHost(Stamped(CreateFireExpansionProjectileEffect(pSource, PANIC_HIT_INDEX, nPower, 1), SPELL));
-    ReleaseSource(m_sourceId);
+    ReleaseGameObject(m_sourceId);
     FireBurst(pBurst, pSprite);
     return TRUE;
 }
@@ -273,7 +259,7 @@ BOOL CGameEffectSpreadingFlame::ApplyEffect(CGameSprite* pSprite) {
             pSprite->AddEffect(pCopy, LIST_TIMED, TRUE, 1);
         }
     }
-    CGameObject* pSource = ShareSource(m_sourceId);
+    CGameObject* pSource = ShareGameObject(m_sourceId);
     if (pSource == nullptr) return FALSE;
     const char* const SPELL = "SpWi511";
     const BYTE nPower = static_cast<BYTE>(m_spellLevel);
@@ -302,7 +288,7 @@ BOOL CGameEffectSpreadingFlame::ApplyEffect(CGameSprite* pSprite) {
     Passed(CreateTimedEffect(pSource, OPCODE_STATE_FLAG, 0, STATE_BURNING, FLAME_SECONDS, 0, 1));
     Passed(CreateTimedEffect(pSource, OPCODE_STATE_OVERLAY, 0, OVERLAY_FLAMES, FLAME_SECONDS, 0, 1));
     Passed(CreateFireDamageEffect(pSource, 1, 4, 0, nPower, 0));
-    ReleaseSource(m_sourceId);
+    ReleaseGameObject(m_sourceId);
     if (pSprite->m_pArea == nullptr) {
         delete pBurst;
         return TRUE;

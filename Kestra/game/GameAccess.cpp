@@ -39,7 +39,7 @@ BOOL NetworkProviderType(int& nType) {
 
 CGameObject* ShareGameObject(LONG nId, BYTE nHow, BYTE nThread) {
     CVntGame* pGame = Game();
-    return pGame != nullptr ? pGame->m_cObjectArray.Share(nId, nThread, nHow) : nullptr;
+    return pGame != nullptr ? pGame->m_cObjectArray.Share(nId, nHow, nThread) : nullptr;
 }
 
 void ReleaseGameObject(LONG nId, BYTE nThread) {

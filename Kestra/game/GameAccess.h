@@ -54,7 +54,9 @@ BOOL ProviderChosen();
 BOOL NetworkProviderType(int& nType);
 // The running game's object nId with shared access on registry thread
 // nThread, asked for as CGameObjectArray::Share's nHow says; null without a
-// game. Each object had is given back with ReleaseGameObject.
+// game. Each object had is given back with ReleaseGameObject. Code that
+// holds a registry of its own (the game itself, the path search, the control
+// map) asks that registry's Share, which also gives the registry's answer.
 CGameObject* ShareGameObject(LONG nId, BYTE nHow = CGameObjectArray::SHARE_WAIT,
                              BYTE nThread = CGameObjectArray::THREAD_ASYNCH);
 void ReleaseGameObject(LONG nId, BYTE nThread = CGameObjectArray::THREAD_ASYNCH);

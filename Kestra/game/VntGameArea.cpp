@@ -280,10 +280,11 @@ void CVntGame::NoteLoadedArea(CGameArea* pArea) {
 void CVntGame::PlaceWaitingCreatures(CGameArea* pArea) {
     for (POSITION pos = m_lstGlobalCreatures.GetHeadPosition(); pos != nullptr;) {
         const LONG nId = static_cast<LONG>(reinterpret_cast<intptr_t>(m_lstGlobalCreatures.GetNext(pos)));
-        CGameSprite* pShared = ShareCreature(nId);
+        CGameSprite* pShared = static_cast<CGameSprite*>(
+            m_cObjectArray.Share(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
         if (pShared == nullptr) continue;
         const BOOL bWaits = !pShared->m_currentArea.IsNotEqual(pArea->m_resRef) && pShared->m_pArea == nullptr;
-        ReleaseShareCreature(nId);
+        m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
         if (!bWaits) continue;
         CGameSprite* pSprite = DenyCreature(nId);
         if (pSprite == nullptr) continue;

@@ -203,7 +203,8 @@ BOOL CVntGame::CheckEquipmentSlot(SHORT nPortrait, SHORT nSlot, CItem** ppCursor
     }
     const CItem* pCursor = ppCursor != nullptr ? *ppCursor : nullptr;
     const LONG nId = GetPortraitCharacterId(nPortrait);
-    CGameSprite* pSprite = ShareCreature(nId);
+    CGameSprite* pSprite = static_cast<CGameSprite*>(
+        m_cObjectArray.Share(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
     if (pSprite == nullptr) {
         *pStrRef = STRREF_ITEM_UNREACHABLE;
         return FALSE;
@@ -211,16 +212,17 @@ BOOL CVntGame::CheckEquipmentSlot(SHORT nPortrait, SHORT nSlot, CItem** ppCursor
     if (pCursor != nullptr && !IsItemUsableBy(pSprite, pCursor, pStrRef)) *pStrRef = STRREF_ITEM_NOT_USABLE;
     if (*pStrRef == -1) *pStrRef = SlotRefusal(pSprite, nSlot, pCursor, FALSE);
     if (*pStrRef == -1 && pCursor != nullptr && IsQuickItemSlot(nSlot)) *pStrRef = QuickItemRefusal(pCursor);
-    ReleaseShareCreature(nId);
+    m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
     return *pStrRef == -1;
 }
 
 SHORT CVntGame::GetNumQuickWeaponSlots(SHORT nPortrait) {
     const LONG nId = GetPortraitCharacterId(nPortrait);
-    CGameSprite* pSprite = ShareCreature(nId);
+    CGameSprite* pSprite = static_cast<CGameSprite*>(
+        m_cObjectArray.Share(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
     if (pSprite == nullptr) return 0;
     const SHORT n = pSprite->GetNumQuickWeaponSlots();
-    ReleaseShareCreature(nId);
+    m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
     return n;
 }
 
@@ -235,13 +237,14 @@ BOOL CVntGame::SwapItemEquipment(SHORT nPortrait, SHORT nSlot, CItem** ppCursor,
         return FALSE;
     }
     const LONG nId = GetPortraitCharacterId(nPortrait);
-    CGameSprite* pSprite = ShareCreature(nId);
+    CGameSprite* pSprite = static_cast<CGameSprite*>(
+        m_cObjectArray.Share(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
     if (pSprite == nullptr) {
         *pStrRef = STRREF_ITEM_UNREACHABLE;
         return FALSE;
     }
     if (!pSprite->IsControlledHere()) {
-        ReleaseShareCreature(nId);
+        m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
         *pStrRef = STRREF_NOT_CONTROLLED;
         return FALSE;
     }
@@ -284,13 +287,13 @@ BOOL CVntGame::SwapItemEquipment(SHORT nPortrait, SHORT nSlot, CItem** ppCursor,
         *pStrRef = STRREF_ITEM_CURSED;
     }
     if (nRefusal != -1) {
-        ReleaseShareCreature(nId);
+        m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
         *pStrRef = nRefusal;
         return FALSE;
     }
     CGameSprite* pDenied = DenyCreature(nId);
     if (pDenied == nullptr) {
-        ReleaseShareCreature(nId);
+        m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
         *pStrRef = STRREF_ITEM_UNREACHABLE;
         return FALSE;
     }
@@ -346,6 +349,6 @@ BOOL CVntGame::SwapItemEquipment(SHORT nPortrait, SHORT nSlot, CItem** ppCursor,
         *pStrRef = -1;
     }
     ReleaseDenyCreature(nId);
-    ReleaseShareCreature(nId);
+    m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
     return bResult;
 }

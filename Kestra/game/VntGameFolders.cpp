@@ -101,7 +101,8 @@ void CVntGame::SetCharacterText(BYTE nSlot, CString sText) {
     // made on the character creation screen included.
     const LONG nId = m_aCharacters[nSlot];
     if (nId == CGameObjectArray::INVALID_INDEX) return;
-    CGameSprite* pSprite = ShareCreature(nId);
+    CGameSprite* pSprite = static_cast<CGameSprite*>(
+        m_cObjectArray.Share(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
     if (pSprite == nullptr) return;
     if (g_pKestraTalvik != nullptr) {
         CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
@@ -115,7 +116,7 @@ void CVntGame::SetCharacterText(BYTE nSlot, CString sText) {
         cRes.szText = sText;
         cTlk.AddOverride(nNew, cRes);
     }
-    ReleaseShareCreature(nId);
+    m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
 }
 
 void CVntGame::ApplyVolumes(BOOL /*bForce*/) {

@@ -372,22 +372,24 @@ void CVntGame::GetInventoryItemInfo(SHORT nPortrait, SHORT nSlot, CItem** ppItem
     ClearInfo(pName, pIcon, pResRef, pCount);
     if (nSlot < 0 || nSlot >= E::NUM_SLOTS) return;
     const LONG nId = GetPortraitCharacterId(nPortrait);
-    CGameSprite* pSprite = ShareCreature(nId);
+    CGameSprite* pSprite = static_cast<CGameSprite*>(
+        m_cObjectArray.Share(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
     if (pSprite == nullptr) return;
     CItem* pItem = pSprite->m_equipment.m_items[nSlot];
     if (ppItem != nullptr) *ppItem = pItem;
     FillInfo(pItem, pName, pIcon, pResRef, pCount);
-    ReleaseShareCreature(nId);
+    m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
 }
 
 SHORT CVntGame::GetFreePersonalSlot(SHORT nPortrait) {
     const LONG nId = GetPortraitCharacterId(nPortrait);
-    CGameSprite* pSprite = ShareCreature(nId);
+    CGameSprite* pSprite = static_cast<CGameSprite*>(
+        m_cObjectArray.Share(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
     if (pSprite == nullptr) return -1;
     SHORT nFree = -1;
     for (SHORT i = E::SLOT_BACKPACK; i < E::SLOT_BACKPACK + E::NUM_BACKPACK_SLOTS && nFree < 0; i++) {
         if (pSprite->m_equipment.m_items[i] == nullptr) nFree = i;
     }
-    ReleaseShareCreature(nId);
+    m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
     return nFree;
 }

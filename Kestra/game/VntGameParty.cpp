@@ -14,19 +14,6 @@ namespace {
 // Fighter, paladin and ranger.
 BOOL IsWarriorClass(BYTE nClass) { return nClass == 2 || nClass == 6 || nClass == 12; }
 
-// A party member with shared access, retried while another thread holds it;
-// null when it is gone or is no creature (released then).
-CGameSprite* ShareMember(CGameObjectArray& cObjects, LONG nId) {
-    CGameObject* pObject = nullptr;
-    const BYTE nResult = cObjects.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
-    if (nResult != CGameObjectArray::SUCCESS) return nullptr;
-    if (pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
-        cObjects.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        return nullptr;
-    }
-    return static_cast<CGameSprite*>(pObject);
-}
-
 BOOL IsDead(const CGameSprite* pSprite) { return (pSprite->m_derivedStats.m_generalState & 0x800) != 0; }
 
 // Dead, or turned to stone or ice: no protagonist.
@@ -44,7 +31,8 @@ LONG CVntGame::FindPartyMember(SHORT nCriterion) {
     BOOL bBestWarrior = FALSE;
     for (int i = 0; i < m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
         const LONG nId = m_aCharacterPortraits[i];
-        CGameSprite* pSprite = ShareMember(m_cObjectArray, nId);
+        CGameSprite* pSprite = static_cast<CGameSprite*>(
+            m_cObjectArray.Share(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
         if (pSprite == nullptr) continue;
         if (!IsDead(pSprite)) {
             const CDerivedStats& cStats = pSprite->m_derivedStats;
@@ -147,7 +135,8 @@ LONG CVntGame::SelectProtagonist() {
     for (int i = 0; nChosen == CGameObjectArray::INVALID_INDEX && i < m_nCharacters && i < CVNTGAME_MAX_CHARACTERS;
          i++) {
         const LONG nId = m_aCharacterPortraits[i];
-        CGameSprite* pSprite = ShareMember(m_cObjectArray, nId);
+        CGameSprite* pSprite = static_cast<CGameSprite*>(
+            m_cObjectArray.Share(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
         if (pSprite == nullptr) continue;
         BOOL bSelected = m_group.m_members.Find(reinterpret_cast<void*>(static_cast<intptr_t>(nId))) != nullptr;
         BOOL bChosen = bSelected && !IsGone(pSprite);
@@ -157,7 +146,8 @@ LONG CVntGame::SelectProtagonist() {
     for (int i = 0; nChosen == CGameObjectArray::INVALID_INDEX && i < m_nCharacters && i < CVNTGAME_MAX_CHARACTERS;
          i++) {
         const LONG nId = GetCharacterSlot(i);
-        CGameSprite* pSprite = ShareMember(m_cObjectArray, nId);
+        CGameSprite* pSprite = static_cast<CGameSprite*>(
+            m_cObjectArray.Share(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
         if (pSprite == nullptr) continue;
         BOOL bChosen = !IsGone(pSprite);
         m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
@@ -177,7 +167,8 @@ void CVntGame::SetProtagonist(LONG nId) {
     const LONG nInDialog = DialogMember();
     if (nInDialog != CGameObjectArray::INVALID_INDEX) nId = nInDialog;
     if (nId == CGameObjectArray::INVALID_INDEX) return;
-    CGameSprite* pSprite = ShareMember(m_cObjectArray, nId);
+    CGameSprite* pSprite = static_cast<CGameSprite*>(
+        m_cObjectArray.Share(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
     if (pSprite == nullptr) return;
     if (g_pKestraTalvik != nullptr) {
         CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
@@ -207,11 +198,8 @@ BYTE CVntGame::GetLocalCharacterMask() const {
     BYTE bMask = 0;
     for (int i = 0; i < m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
         const LONG nId = m_aCharacterPortraits[i];
-        CGameObject* pObject = nullptr;
-        if (nId == CGameObjectArray::INVALID_INDEX ||
-            cObjects.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
-            continue;
-        }
+        CGameObject* pObject = cObjects.Share(nId);
+        if (pObject == nullptr) continue;
         if (!bSession || static_cast<DWORD>(pObject->m_remotePlayerID) == pNetwork->GetLocalPlayerID()) {
             bMask |= static_cast<BYTE>(1 << i);
         }

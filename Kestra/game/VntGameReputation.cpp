@@ -101,24 +101,26 @@ void CVntGame::AddPartyExperience(DWORD nAmountIn, BYTE bShowNumber) {
     std::vector<LONG> aLiving;
     for (int i = 0; i < m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
         const LONG nId = m_aCharacterPortraits[i];
-        CGameSprite* pSprite = ShareCreature(nId);
+        CGameSprite* pSprite = static_cast<CGameSprite*>(
+            m_cObjectArray.Share(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
         if (pSprite == nullptr) continue;
         if (pSprite->IsAlive()) aLiving.push_back(nId);
-        ReleaseShareCreature(nId);
+        m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
     }
     const DWORD nCount = aLiving.empty() ? 1 : static_cast<DWORD>(aLiving.size());
     const DWORD nShare = static_cast<DWORD>(nAmount) / nCount;
     DWORD nRest = static_cast<DWORD>(nAmount) % nCount;
     DisplayFeedback(FEEDBACK_EXPERIENCE, static_cast<LONG>(nAmount), bShowNumber);
     for (LONG nId : aLiving) {
-        CGameSprite* pSprite = ShareCreature(nId);
+        CGameSprite* pSprite = static_cast<CGameSprite*>(
+            m_cObjectArray.Share(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
         if (pSprite == nullptr) continue;
         DWORD nMine = nShare;
         if (nRest > 0) {
             nMine++;
             nRest--;
         }
-        ReleaseShareCreature(nId);
+        m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
         if (CGameEffect* pEffect = NewEffect(OPCODE_EXPERIENCE, static_cast<LONG>(nMine), 0)) {
             Post(new CMessageAddEffect(pEffect, nId, nId));
         }

@@ -61,13 +61,7 @@ CGameSprite* CVntGame::DenyCreature(LONG nId) {
     return static_cast<CGameSprite*>(pObject);
 }
 
-CGameSprite* CVntGame::ShareCreature(LONG nId) {
-    return static_cast<CGameSprite*>(m_cObjectArray.Share(
-        nId, CGameObjectArray::THREAD_ASYNCH, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
-}
-
 void CVntGame::ReleaseDenyCreature(LONG nId) { m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH); }
-void CVntGame::ReleaseShareCreature(LONG nId) { m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH); }
 
 void CVntGame::RedrawPartyPanels() {
     CScreenWorldDoor* pWorld = World();
@@ -155,9 +149,11 @@ BOOL CVntGame::RemoveCharacterFromParty(LONG nId, BOOL* pbRemovedPending) {
     pSprite->m_stats.StopPartyTime();
     ReleaseDenyCreature(nId);
     for (int i = nPortrait; i < m_nCharacters; i++) {
-        if (CGameSprite* pMoved = ShareCreature(m_aCharacterPortraits[i])) {
-            SetPortraitToolTip(static_cast<SHORT>(i), pMoved->GetNameRef());
-            ReleaseShareCreature(m_aCharacterPortraits[i]);
+        const LONG nMoved = m_aCharacterPortraits[i];
+        if (CGameObject* pMoved =
+                m_cObjectArray.Share(nMoved, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE)) {
+            SetPortraitToolTip(static_cast<SHORT>(i), static_cast<CGameSprite*>(pMoved)->GetNameRef());
+            m_cObjectArray.ReleaseShare(nMoved, CGameObjectArray::THREAD_ASYNCH);
         }
     }
     m_lstGlobalCreatures.AddHead(PtrOf(nId));

@@ -73,7 +73,8 @@ BOOL CVntGame::ExportCharacter(LONG nId, const CString& sName) {
         PlatformLog("Exporting a character: \"%s\" is no plain file name; refused", static_cast<LPCSTR>(sName));
         return FALSE;
     }
-    CGameSprite* pSprite = ShareCreature(nId);
+    CGameSprite* pSprite = static_cast<CGameSprite*>(
+        m_cObjectArray.Share(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
     if (pSprite == nullptr) return FALSE;
     std::vector<BYTE> aCreature;
     WORD nFacing = 0;
@@ -101,7 +102,7 @@ BOOL CVntGame::ExportCharacter(LONG nId, const CString& sName) {
     if (nSize != 0) memcpy(&a[CHARACTER_HEADER_SIZE], aCreature.data(), nSize);
     DWORD nText = 0;
     memcpy(&nText, &pSprite->BaseStat(CREATURE_TEXT_FIELD), 4);
-    ReleaseShareCreature(nId);
+    m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
 
     STR_RES cText;
     CString sText;

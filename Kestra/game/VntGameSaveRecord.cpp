@@ -467,7 +467,8 @@ BOOL CVntGame::Marshal(BYTE** pGame, LONG* nGame, BOOL bProgress) {
     // at all fails the save rather than leave a hole in the party.
     auto Capture = [&](LONG nId, std::vector<SCaptured>& aOut, BOOL& bInVisible) -> BOOL {
         Step(nStep);
-        CGameSprite* pSprite = ShareCreature(nId);
+        CGameSprite* pSprite = static_cast<CGameSprite*>(
+            m_cObjectArray.Share(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
         if (pSprite == nullptr) {
             PlatformLog("Saving the game: creature %d cannot be read; nothing is saved", nId);
             return FALSE;
@@ -475,7 +476,7 @@ BOOL CVntGame::Marshal(BYTE** pGame, LONG* nGame, BOOL bProgress) {
         aOut.emplace_back();
         pSprite->MarshalSaveCharacter(aOut.back().m_cRecord, aOut.back().m_aFile, FALSE);
         bInVisible = pVisible != nullptr && pSprite->m_pArea == pVisible;
-        ReleaseShareCreature(nId);
+        m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
         return TRUE;
     };
     std::vector<SCaptured> aParty;

@@ -71,7 +71,8 @@ void CVntGame::MakeAreaVisible(CGameArea* pArea) {
 
 BOOL CVntGame::SelectCharacter(LONG nId, BOOL bSound) {
     if (GetCharacterPortraitNum(nId) == -1 && !IsAlly(nId) && !IsFamiliar(nId)) return FALSE;
-    CGameSprite* pSprite = ShareCreature(nId);
+    CGameSprite* pSprite = static_cast<CGameSprite*>(
+        m_cObjectArray.Share(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
     if (pSprite == nullptr) return FALSE;
     if (!pSprite->m_bSelected || ShiftHeld()) {
         CGameArea* pArea = pSprite->m_pArea;
@@ -90,7 +91,7 @@ BOOL CVntGame::SelectCharacter(LONG nId, BOOL bSound) {
         ReleaseDenyCreature(nId);
     }
     if (bSound && pSprite->CanAcceptOrders(FALSE)) pSprite->PlayVoice(VOICE_SELECTED, TRUE, FALSE, FALSE);
-    ReleaseShareCreature(nId);
+    m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
     const int nPortrait = GetCharacterPortraitNum(nId);
     if (nPortrait != -1) UpdatePortrait(nPortrait, PANEL_WORLD_PORTRAITS);
     return TRUE;
@@ -108,12 +109,13 @@ void CVntGame::SelectAllCharacters(BOOL bSound) {
     };
     for (int nPortrait = 0; nPortrait < m_nCharacters && nPortrait < CVNTGAME_MAX_CHARACTERS; nPortrait++) {
         const LONG nId = GetPortraitCharacterId(nPortrait);
-        CGameSprite* pSprite = ShareCreature(nId);
+        CGameSprite* pSprite = static_cast<CGameSprite*>(
+            m_cObjectArray.Share(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
         if (pSprite == nullptr) continue;
         const BOOL bHere = pSprite->m_pArea != nullptr && pSprite->m_pArea == pVisible;
         const BOOL bOrders = pSprite->CanAcceptOrders(FALSE);
         const BOOL bSelected = pSprite->m_bSelected != 0;
-        ReleaseShareCreature(nId);
+        m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
         if (bHere) {
             if (bOrders && !bSelected) {
                 select(nId);
@@ -121,9 +123,10 @@ void CVntGame::SelectAllCharacters(BOOL bSound) {
             }
             if (bOrders && bSound) {
                 bSound = FALSE;
-                if (CGameSprite* p = ShareCreature(nId)) {
+                if (CGameSprite* p = static_cast<CGameSprite*>(
+                    m_cObjectArray.Share(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE))) {
                     p->PlayVoice(VOICE_SELECTED, TRUE, FALSE, FALSE);
-                    ReleaseShareCreature(nId);
+                    m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
                 }
             }
         } else if (bSelected) {
@@ -154,9 +157,10 @@ void CVntGame::SelectAllCharacters(BOOL bSound) {
                 select(nId);
                 if (bSound) {
                     bSound = FALSE;
-                    if (CGameSprite* p = ShareCreature(nId)) {
+                    if (CGameSprite* p = static_cast<CGameSprite*>(
+                        m_cObjectArray.Share(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE))) {
                         p->PlayVoice(VOICE_SELECTED, TRUE, FALSE, FALSE);
-                        ReleaseShareCreature(nId);
+                        m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
                     }
                 }
             }
@@ -187,7 +191,8 @@ void CVntGame::UpdateActionBar() {
         m_cButtonArray.SetState(ACTION_BAR_GROUP);
     } else {
         const LONG nId = m_group.GetLeader();
-        CGameSprite* p = ShareCreature(nId);
+        CGameSprite* p = static_cast<CGameSprite*>(
+            m_cObjectArray.Share(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
         if (p == nullptr) {
             m_cButtonArray.SetState(0);
             return;
@@ -198,7 +203,7 @@ void CVntGame::UpdateActionBar() {
         cType.GetDualClasses(&nFirst, &nSecond);
         if (nFirst != nSecond && !cType.HasActiveClass(nSecond, TRUE)) nClass = nFirst;
         if (GetCharacterSlotNum(nId) == -1) nClass = 0;
-        ReleaseShareCreature(nId);
+        m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
         m_cButtonArray.SetState(nClass >= 1 && nClass <= 18 ? nClass : ACTION_BAR_GROUP);
     }
     if (CScreenWorldDoor* pWorld = World()) {
@@ -288,7 +293,8 @@ void CVntGame::RenderPortrait(SHORT nPortrait, CVidMode* pVidMode, const RECT& r
 void CVntGame::CenterViewOnCharacter(int nPortrait) {
     if (nPortrait < 0 || nPortrait >= m_nCharacters) return;
     const LONG nId = m_aCharacterPortraits[nPortrait];
-    CGameSprite* p = ShareCreature(nId);
+    CGameSprite* p = static_cast<CGameSprite*>(
+        m_cObjectArray.Share(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
     if (p == nullptr) return;
     if (CGameArea* pArea = p->m_pArea) {
         const RECT& r = pArea->m_cVantorel.m_rViewport;
@@ -302,7 +308,7 @@ void CVntGame::CenterViewOnCharacter(int nPortrait) {
                     static_cast<long>(x), static_cast<long>(y), static_cast<long>(r.right - r.left),
                     static_cast<long>(r.bottom - r.top));
     }
-    ReleaseShareCreature(nId);
+    m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
 }
 
 void CVntGame::OnWorldScreenActivated() {

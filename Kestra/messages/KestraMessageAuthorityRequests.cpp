@@ -356,14 +356,15 @@ BOOL NamesSendersCreatureWithin(const SAsk& a, const CAIObjectType& cType, LONG 
 
 // Whether the target holds an item of the name in a slot a thief reaches.
 BOOL TargetCarries(const SAsk& a, const CString& sName) {
-    CGameSprite* pSprite = a.pGame->ShareCreature(a.pMessage->m_targetId);
+    CGameSprite* pSprite = static_cast<CGameSprite*>(a.pGame->m_cObjectArray.Share(
+        a.pMessage->m_targetId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
     if (pSprite == nullptr) return FALSE;
     BOOL bCarries = FALSE;
     const CResRef cName(sName);
     for (CItem* pItem : pSprite->m_equipment.m_items) {
         if (pItem != nullptr && !pItem->GetResRef().IsNotEqual(cName)) bCarries = TRUE;
     }
-    a.pGame->ReleaseShareCreature(a.pMessage->m_targetId);
+    a.pGame->m_cObjectArray.ReleaseShare(a.pMessage->m_targetId, CGameObjectArray::THREAD_ASYNCH);
     return bCarries;
 }
 

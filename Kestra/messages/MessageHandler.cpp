@@ -16,14 +16,6 @@ namespace {
 // Every Marshal writes here; the transport copies the body when it sends.
 BYTE s_aMarshalBuffer[CMessage::STATICBUFFERSIZE];
 
-// Shared access for the update thread, retried while another thread holds
-// the object; null when the object is gone.
-CGameObject* ShareTarget(CGameObjectArray& cObjects, LONG nId) {
-    CGameObject* pObject = nullptr;
-    const BYTE nResult = cObjects.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
-    return nResult == CGameObjectArray::SUCCESS ? pObject : nullptr;
-}
-
 // Whether the local player controls an object: always without a session.
 BOOL ControlledHere(const CGameObject* pObject) {
     CNetwork* pNet = Network();
@@ -80,7 +72,7 @@ SHORT CMessageHandler::SendMessageToAll(CMessage* pMessage, BYTE bRunLocally, BY
     CVntGame* pGame = Game();
     CNetwork* pNet = Network();
     LONG nTargetId = pMessage->m_targetId;
-    CGameObject* pTarget = pGame != nullptr ? ShareTarget(pGame->m_cObjectArray, nTargetId) : nullptr;
+    CGameObject* pTarget = ShareGameObject(nTargetId);
     BOOL bSend = bForce || (pTarget != nullptr && ControlledHere(pTarget));
     if (bSend && pNet != nullptr && SessionOpen()) {
         DWORD nSize = MarshalToBuffer(pMessage);
@@ -107,7 +99,7 @@ SHORT CMessageHandler::SendMessageToController(CMessage* pMessage) {
         return -1;
     }
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
-    CGameObject* pTarget = ShareTarget(cObjects, nTargetId);
+    CGameObject* pTarget = cObjects.Share(nTargetId);
     if (pTarget == nullptr) {
         delete pMessage;
         return -1;

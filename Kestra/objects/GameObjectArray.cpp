@@ -188,16 +188,29 @@ BYTE CGameObjectArray::GetShareWaiting(LONG index, BYTE threadNum, CGameObject**
     return nResult;
 }
 
-CGameObject* CGameObjectArray::Share(LONG index, BYTE threadNum, BYTE nHow) {
-    if (index == INVALID_INDEX) return nullptr;
-    CGameObject* pObject = nullptr;
-    const BYTE nResult = (nHow & SHARE_WAIT) != 0 ? GetShareWaiting(index, threadNum, &pObject)
-                                                  : GetShare(index, threadNum, &pObject);
-    if (nResult != SUCCESS) return nullptr;
-    if ((nHow & SHARE_CREATURE) != 0 && pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
-        ReleaseShare(index, threadNum);
-        return nullptr;
+BYTE CGameObjectArray::Share(LONG index, CGameObject** ptr, BYTE nHow, BYTE threadNum) {
+    TK_ASSERT(ptr != nullptr);
+    const BOOL bWaitShared = (nHow & SHARE_WAIT) != 0;
+    const BOOL bWaitDenied = bWaitShared || (nHow & SHARE_WAIT_DENIED) != 0;
+    BYTE nResult;
+    for (int nTry = 1;; nTry++) {
+        nResult = GetShare(index, threadNum, ptr);
+        if (!(nResult == DENIED && bWaitDenied) && !(nResult == SHARED && bWaitShared)) break;
+        if ((nHow & SHARE_LIMITED) != 0 && nTry >= SHARE_TRIES) break;
+        if ((nHow & SHARE_YIELD) != 0) Sleep(0);
     }
+    if (nResult != SUCCESS) return nResult;
+    if ((nHow & SHARE_CREATURE) != 0 && (*ptr)->GetObjectType() != CGameObject::TYPE_SPRITE) {
+        ReleaseShare(index, threadNum);
+        *ptr = nullptr;
+        return NOT_CREATURE;
+    }
+    return SUCCESS;
+}
+
+CGameObject* CGameObjectArray::Share(LONG index, BYTE nHow, BYTE threadNum) {
+    CGameObject* pObject = nullptr;
+    Share(index, &pObject, nHow, threadNum);
     return pObject;
 }
 

@@ -81,12 +81,6 @@ struct SReceivedArea {
     SHORT nFirstInstance;
 };
 
-// Access for the update thread, retried while another thread holds the object.
-BYTE ShareRetrying(CGameObjectArray& cObjects, LONG nId, CGameObject** ppObject) {
-    const BYTE nResult = cObjects.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, ppObject);
-    return nResult;
-}
-
 BYTE DenyRetrying(CGameObjectArray& cObjects, LONG nId, CGameObject** ppObject) {
     const BYTE nResult = cObjects.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, ppObject);
     return nResult;
@@ -112,7 +106,7 @@ struct SObjectControl {
 
 BYTE ReadControl(CGameObjectArray& cObjects, LONG nId, SObjectControl& cOut) {
     CGameObject* pObject = nullptr;
-    BYTE nResult = ShareRetrying(cObjects, nId, &pObject);
+    const BYTE nResult = cObjects.Share(nId, &pObject, CGameObjectArray::SHARE_WAIT);
     if (nResult != CGameObjectArray::SUCCESS) return nResult;
     cOut.nController = pObject->m_remotePlayerID;
     cOut.nRemoteId = pObject->m_remoteObjectID;
@@ -193,8 +187,8 @@ BOOL CGameRemoteObjectArray::TranslateThroughArea(const CResRef& cArea, SHORT nF
     LONG nLocal = ((nRemoteInstance - nFirstInstance + nMax) % nMax + nLocalFirst) % nMax;
     LONG nId = m_pObjectArray->FindIdByInstance(static_cast<SHORT>(nLocal));
     if (nId == CGameObjectArray::INVALID_INDEX) return FALSE;
-    CGameObject* pObject = nullptr;
-    if (ShareRetrying(*m_pObjectArray, nId, &pObject) != CGameObjectArray::SUCCESS) return FALSE;
+    CGameObject* pObject = m_pObjectArray->Share(nId, CGameObjectArray::SHARE_WAIT);
+    if (pObject == nullptr) return FALSE;
     oldPlayer = pObject->m_remotePlayerID;
     oldRemote = pObject->m_remoteObjectID;
     m_pObjectArray->ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);

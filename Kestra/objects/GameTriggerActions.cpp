@@ -28,22 +28,6 @@ BOOL ExaminedEveryPass(const CGameArea* pArea) {
     return sName.Left(6) == "AR6010" || sName.Left(6) == "AR6006";
 }
 
-// The creature's script name and position, and whether it counts as the
-// party's, read under a share.
-BOOL ShareCreature(CVntGame* pGame, LONG nId, CGameSprite*& pSprite) {
-    CGameObject* pObject = nullptr;
-    if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) !=
-        CGameObjectArray::SUCCESS) {
-        return FALSE;
-    }
-    if (pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
-        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        return FALSE;
-    }
-    pSprite = static_cast<CGameSprite*>(pObject);
-    return TRUE;
-}
-
 }  // namespace
 
 BOOL CGameTrigger::IsProcessed(BOOL bTimerRunning, DWORD nTick) {
@@ -64,8 +48,9 @@ BOOL CGameTrigger::IsProcessed(BOOL bTimerRunning, DWORD nTick) {
     POSITION pos = lIds.GetHeadPosition();
     while (pos != nullptr) {
         const LONG nId = lIds.GetNext(pos);
-        CGameSprite* pSprite = nullptr;
-        if (!ShareCreature(pGame, nId, pSprite)) continue;
+        auto* pSprite = static_cast<CGameSprite*>(
+            pGame->m_cObjectArray.Share(nId, CGameObjectArray::SHARE_ONCE | CGameObjectArray::SHARE_CREATURE));
+        if (pSprite == nullptr) continue;
         const BOOL bParty = pGame->GetCharacterPortraitNum(nId) != -1;
         BOOL bFires = (bParty || (m_dwFlags & FLAG_ANY_CREATURE) != 0) &&
                       !(bHostedSession && pSprite->m_nActionSync == 1) && IsPointInside(pSprite->m_pos) &&

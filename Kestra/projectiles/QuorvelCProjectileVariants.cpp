@@ -15,12 +15,6 @@ constexpr BYTE T = CGameObjectArray::THREAD_ASYNCH;
 BOOL IsGood(BYTE n) { return n <= 30; }
 BOOL IsEvil(BYTE n) { return n >= 200; }
 
-// Shares an object, waiting out another thread's hold.
-CGameObject* ShareWaiting(CGameObjectArray& cObjects, LONG nId) {
-    CGameObject* p = nullptr;
-    return cObjects.GetShareWaiting(nId, T, &p) == CGameObjectArray::SUCCESS ? p : nullptr;
-}
-
 }  // namespace
 
 CProjectileMagicMissile::CProjectileMagicMissile(WORD nColourSwitch) : CProjectileTravel(0) {
@@ -61,9 +55,9 @@ void CProjectileEnemySave::ApplyEffectsToTarget() {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CGameObjectArray& cObjects = pGame->m_cObjectArray;
-    CGameObject* pSource = ShareWaiting(cObjects, m_sourceId);
+    CGameObject* pSource = cObjects.Share(m_sourceId);
     if (pSource == nullptr) return;
-    CGameObject* pTarget = ShareWaiting(cObjects, m_targetId);
+    CGameObject* pTarget = cObjects.Share(m_targetId);
     if (pTarget == nullptr) {
         cObjects.ReleaseShare(m_sourceId, T);
         return;

@@ -76,31 +76,16 @@ void PrintPartyKnownSpells(CKestraScreen& cScreen, CUIControlTextDisplay* pText,
 
 }  // namespace
 
-CGameSprite* SharePartyCreature(CVntGame* pGame, LONG nId) {
-    CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
-    if (nResult != CGameObjectArray::SUCCESS) return nullptr;
-    CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject);
-    if (pSprite == nullptr) pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-    return pSprite;
-}
-
-void ReleasePartyCreature(CVntGame* pGame, LONG nId) {
-    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-}
-
 BOOL ReadPartyCharacter(CVntGame* pGame, LONG nId, CString& sName, CResRef& cPortrait) {
-    CGameSprite* pSprite = SharePartyCreature(pGame, nId);
+    auto* pSprite = static_cast<CGameSprite*>(pGame->m_cObjectArray.Share(
+        nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
     if (pSprite == nullptr) return FALSE;
     const LONG nLongName = pSprite->GetLongName();
     sName = nLongName != -1 ? FetchString(nLongName) : pSprite->GetName();
     char szPortrait[9] = {};
     memcpy(szPortrait, &pSprite->BaseStat(CGAMESPRITE_BASESTATS_PORTRAIT_SMALL), 8);
     cPortrait = CResRef(szPortrait);
-    ReleasePartyCreature(pGame, nId);
+    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
     return TRUE;
 }
 

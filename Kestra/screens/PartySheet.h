@@ -13,10 +13,6 @@ class CKestraScreen;
 class CUIControlTextDisplay;
 class CVntGame;
 
-// Shared access of the update thread to a party creature, retried while
-// another thread holds it; NULL when the id names no creature.
-CGameSprite* SharePartyCreature(CVntGame* pGame, LONG nId);
-void ReleasePartyCreature(CVntGame* pGame, LONG nId);
 // The character's name and small portrait under shared access; FALSE when
 // the creature cannot be had.
 BOOL ReadPartyCharacter(CVntGame* pGame, LONG nId, CString& sName, CResRef& cPortrait);

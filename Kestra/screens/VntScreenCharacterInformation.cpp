@@ -89,14 +89,15 @@ CScreenCharacter::SKillTotals CScreenCharacter::GetPartyKillTotals() {
     if (pGame == nullptr) return cTotals;
     for (int n = 0; n < pGame->m_nCharacters; n++) {
         const LONG nId = pGame->GetPortraitCharacterId(n);
-        CGameSprite* pMember = pGame->ShareCreature(nId);
+        CGameSprite* pMember = static_cast<CGameSprite*>(
+            pGame->m_cObjectArray.Share(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
         if (pMember == nullptr) continue;
         const CGameStatsSprite& cStats = pMember->m_stats;
         cTotals.nChapterXP += cStats.m_nChapterKillsXP;
         cTotals.nChapterCount += cStats.m_nChapterKillsCount;
         cTotals.nGameXP += cStats.m_nGameKillsXP;
         cTotals.nGameCount += cStats.m_nGameKillsCount;
-        pGame->ReleaseShareCreature(nId);
+        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
     }
     return cTotals;
 }

@@ -292,9 +292,6 @@ public:
     void CheckPauseOnEnter();
 
 private:
-    // The viewed member's registry entry held shared on the update thread.
-    class CGameSprite* ShareViewed(LONG& nId);
-    void ReleaseViewed(LONG nId);
     // Tells the session which member this player looks at (-1 none).
     void ReportViewedSlot(int nSlot);
     void InvalidateSlotControl(DWORD nControl);

@@ -185,12 +185,13 @@ BOOL CScreenInventory::SwapWithEquipment(DWORD nControl, WORD nCount, LONG& nRea
     const BOOL bQuiver = nControl >= 15 && nControl <= 17;
     const BOOL bHeldBefore = m_pCursorItem != nullptr;
     SHORT nOldLauncher = -1;
-    LONG nId;
+    LONG nId = pGame->GetPortraitCharacterId(nPortrait);
     if (bQuiver) {
-        if (CGameSprite* p = ShareViewed(nId)) {
-            const SHORT nLauncherSlot = p->GetLauncherSlot(nSlot, 0);
+        if (CGameObject* pViewed =
+                ShareGameObject(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE)) {
+            const SHORT nLauncherSlot = static_cast<CGameSprite*>(pViewed)->GetLauncherSlot(nSlot, 0);
             nOldLauncher = nLauncherSlot >= 0 ? static_cast<SHORT>(nLauncherSlot - E::SLOT_WEAPON) : -1;
-            ReleaseViewed(nId);
+            ReleaseGameObject(nId);
         }
     }
     if (!pGame->SwapItemEquipment(nPortrait, nSlot, &m_pCursorItem, &nReason, nCount, FALSE)) return FALSE;
@@ -346,11 +347,12 @@ BOOL CScreenInventory::DropOnPortrait(int nPortrait, BOOL bFeedback) {
     } else {
         const int nSelected = m_nSelectedCharacter;
         m_nSelectedCharacter = nPortrait;
-        LONG nId;
-        CGameSprite* pSprite = ShareViewed(nId);
+        const LONG nId = pGame->GetPortraitCharacterId(GetSelectedCharacter());
+        auto* pSprite = static_cast<CGameSprite*>(ShareGameObject(
+            nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
         m_nSelectedCharacter = nSelected;
         bAllowed = pSprite != nullptr && (pSprite->m_derivedStats.m_generalState & CDERIVEDSTATS_STATE_DEAD) == 0;
-        if (pSprite != nullptr) ReleaseViewed(nId);
+        if (pSprite != nullptr) ReleaseGameObject(nId);
         nSlot = pGame->GetFreePersonalSlot(static_cast<SHORT>(nPortrait));
     }
     const SSoundOf cDown = SoundOf(m_pCursorItem);

@@ -24,24 +24,6 @@
 
 namespace {
 
-// The creature of a portrait slot held shared on the update thread.
-CGameSprite* SharePortrait(CVntGame* pGame, int nPortrait, LONG& nId) {
-    nId = pGame->GetPortraitCharacterId(nPortrait);
-    if (nId == CGameObjectArray::INVALID_INDEX) return nullptr;
-    CGameObject* pObject = nullptr;
-    if (pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
-        CGameObjectArray::SUCCESS) {
-        return nullptr;
-    }
-    if (pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
-        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-        return nullptr;
-    }
-    return static_cast<CGameSprite*>(pObject);
-}
-
-void ReleasePortrait(CVntGame* pGame, LONG nId) { pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH); }
-
 SHORT HitPoints(const CGameSprite* p) {
     return static_cast<SHORT>(p->BaseStat(CGAMESPRITE_BASESTATS_HITPOINTS) |
                               (p->BaseStat(CGAMESPRITE_BASESTATS_HITPOINTS + 1) << 8));
@@ -49,23 +31,13 @@ SHORT HitPoints(const CGameSprite* p) {
 
 }  // namespace
 
-CGameSprite* CScreenInventory::ShareViewed(LONG& nId) {
-    CVntGame* pGame = Game();
-    if (pGame == nullptr) {
-        nId = CGameObjectArray::INVALID_INDEX;
-        return nullptr;
-    }
-    return SharePortrait(pGame, GetSelectedCharacter(), nId);
-}
-
-void CScreenInventory::ReleaseViewed(LONG nId) {
-    if (CVntGame* pGame = Game()) ReleasePortrait(pGame, nId);
-}
-
 void CScreenInventory::UpdateHandlingRight() {
     m_bHandleItems = TRUE;
-    LONG nId;
-    CGameSprite* pSprite = ShareViewed(nId);
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return;
+    const LONG nId = pGame->GetPortraitCharacterId(GetSelectedCharacter());
+    auto* pSprite = static_cast<CGameSprite*>(ShareGameObject(
+        nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
     if (pSprite == nullptr) return;
     if (!pSprite->CanAcceptOrders(TRUE)) {
         m_bHandleItems = FALSE;
@@ -76,15 +48,16 @@ void CScreenInventory::UpdateHandlingRight() {
         m_bHandleItems = Hosting() ||
                          Game()->m_cPermission.GetPermission(CGamePermission::MODIFY_CHARACTERS);
     }
-    ReleaseViewed(nId);
+    ReleaseGameObject(nId);
 }
 
 void CScreenInventory::UpdateMainPanel(BOOL bClearMessage) {
     CVntGame* pGame = Game();
     CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_MAIN);
     if (pGame == nullptr || pPanel == nullptr) return;
-    LONG nId;
-    CGameSprite* pSprite = ShareViewed(nId);
+    const LONG nId = pGame->GetPortraitCharacterId(GetSelectedCharacter());
+    auto* pSprite = static_cast<CGameSprite*>(ShareGameObject(
+        nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
     if (pSprite == nullptr) return;
     m_pWheelScrollBar = dynamic_cast<CUIControlScrollBar*>(pPanel->GetControl(CONTROL_GROUND_SCROLL));
     const LONG nLongName = static_cast<LONG>(pSprite->BaseStat(CGAMESPRITE_BASESTATS_LONG_NAME) |
@@ -136,7 +109,7 @@ void CScreenInventory::UpdateMainPanel(BOOL bClearMessage) {
             pLoad->SetIconState(0, 0);
         }
     }
-    ReleaseViewed(nId);
+    ReleaseGameObject(nId);
     const BOOL bEnable = nHitPoints > 0 && m_bHandleItems;
     if (pPanel->m_bEnabled != bEnable || pPanel->m_bActive != bEnable) pPanel->SetEnabled(bEnable);
     if (nHitPoints <= 0 && SessionConnected()) {
@@ -184,11 +157,12 @@ LONG CScreenInventory::GetGroundPile(int nPortrait, BOOL bEvenDead) {
     TK_ASSERT(nPortrait >= 0 && nPortrait < 6);
     CVntGame* pGame = Game();
     if (pGame == nullptr) return CGameObjectArray::INVALID_INDEX;
-    LONG nId;
-    CGameSprite* pSprite = SharePortrait(pGame, nPortrait, nId);
+    const LONG nId = pGame->GetPortraitCharacterId(nPortrait);
+    auto* pSprite = static_cast<CGameSprite*>(ShareGameObject(
+        nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
     if (pSprite == nullptr) return CGameObjectArray::INVALID_INDEX;
     const BOOL bNoPile = pSprite->m_pArea == nullptr || (!bEvenDead && HitPoints(pSprite) < 1);
-    ReleasePortrait(pGame, nId);
+    ReleaseGameObject(nId);
     if (bNoPile) return CGameObjectArray::INVALID_INDEX;
     if (!m_bGroundPileValid[nPortrait]) {
         m_nGroundPiles[nPortrait] = pGame->GetGroundPile(nId);
@@ -222,19 +196,21 @@ BOOL CScreenInventory::IsWithinReach(const CResRef& cSourceArea, POINT ptSource,
 BOOL CScreenInventory::IsWithinReach(int nPortrait) {
     CVntGame* pGame = Game();
     if (m_nCursorSourcePortrait < 0 || pGame == nullptr) return TRUE;
-    LONG nSourceId;
-    CGameSprite* pSource = SharePortrait(pGame, static_cast<int>(m_nCursorSourcePortrait), nSourceId);
+    const LONG nSourceId = pGame->GetPortraitCharacterId(static_cast<int>(m_nCursorSourcePortrait));
+    auto* pSource = static_cast<CGameSprite*>(ShareGameObject(
+        nSourceId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
     if (pSource == nullptr) return FALSE;
     const CResRef cSourceArea = pSource->m_pArea != nullptr ? pSource->m_pArea->m_resRef : CResRef();
     const POINT ptSource = pSource->m_pos;
-    ReleasePortrait(pGame, nSourceId);
-    LONG nTargetId;
-    CGameSprite* pTarget = SharePortrait(pGame, nPortrait, nTargetId);
+    ReleaseGameObject(nSourceId);
+    const LONG nTargetId = pGame->GetPortraitCharacterId(nPortrait);
+    auto* pTarget = static_cast<CGameSprite*>(ShareGameObject(
+        nTargetId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
     if (pTarget == nullptr) return FALSE;
     const CResRef cTargetArea = pTarget->m_pArea != nullptr ? pTarget->m_pArea->m_resRef : CResRef();
     const POINT ptTarget = pTarget->m_pos;
     const BOOL bDead = (pTarget->m_derivedStats.m_generalState & CDERIVEDSTATS_STATE_DEAD) != 0;
-    ReleasePortrait(pGame, nTargetId);
+    ReleaseGameObject(nTargetId);
     return IsWithinReach(cSourceArea, ptSource, cTargetArea, ptTarget, bDead);
 }
 

@@ -99,25 +99,6 @@ CUIControlButtonAreaMap* CScreenMap::GetMapControl() {
 // ---------------------------------------------------------------------------
 // Party members
 
-CGameSprite* CScreenMap::ShareMember(int nSlot, BYTE nThread) {
-    CVntGame* pGame = Game();
-    if (pGame == nullptr || nSlot < 0 || nSlot >= pGame->m_nCharacters) return nullptr;
-    const LONG nId = pGame->GetPortraitCharacterId(nSlot);
-    if (nId == CGameObjectArray::INVALID_INDEX) return nullptr;
-    CGameObject* pObject = nullptr;
-    // A member the registry no longer has (removed in a session) is skipped.
-    if (pGame->m_cObjectArray.GetShareWaiting(nId, nThread, &pObject) != CGameObjectArray::SUCCESS) return nullptr;
-    CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject);
-    if (pSprite == nullptr) pGame->m_cObjectArray.ReleaseShare(nId, nThread);
-    return pSprite;
-}
-
-void CScreenMap::ReleaseMember(int nSlot, BYTE nThread) {
-    CVntGame* pGame = Game();
-    if (pGame == nullptr) return;
-    pGame->m_cObjectArray.ReleaseShare(pGame->GetPortraitCharacterId(nSlot), nThread);
-}
-
 void CScreenMap::InvalidatePortrait(int nSlot) {
     if (nSlot < 0) return;
     CUIPanel* pPanel = m_cUIManager.GetPanel(KESTRASCREEN_PANEL_PORTRAITS);
@@ -133,10 +114,10 @@ void CScreenMap::UpdateMainPanel() {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CGameArea* pArea = nullptr;
-    const int nSlot = GetSelectedCharacter();
-    if (CGameSprite* pSprite = ShareMember(nSlot, CGameObjectArray::THREAD_ASYNCH)) {
-        pArea = pSprite->m_pArea;
-        ReleaseMember(nSlot, CGameObjectArray::THREAD_ASYNCH);
+    const LONG nId = pGame->GetPortraitCharacterId(GetSelectedCharacter());
+    if (CGameObject* pMember = ShareGameObject(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE)) {
+        pArea = pMember->m_pArea;
+        ReleaseGameObject(nId);
     }
     if (pArea == nullptr) pArea = pGame->GetVisibleArea();
     if (pArea == nullptr) return;
@@ -151,15 +132,17 @@ void CScreenMap::SelectCharacter(int nSlot) {
     CUIControlButtonAreaMap* pMap = GetMapControl();
     CGameArea* pPreviousArea = nullptr;
     BOOL bHadPrevious = FALSE;
-    if (CGameSprite* pOld = ShareMember(nPrevious, CGameObjectArray::THREAD_ASYNCH)) {
+    const LONG nOldId = pGame->GetPortraitCharacterId(nPrevious);
+    if (CGameObject* pOld = ShareGameObject(nOldId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE)) {
         bHadPrevious = TRUE;
         pPreviousArea = pOld->m_pArea;
-        ReleaseMember(nPrevious, CGameObjectArray::THREAD_ASYNCH);
+        ReleaseGameObject(nOldId);
     }
     CGameArea* pNewArea = nullptr;
-    if (CGameSprite* pNew = ShareMember(nSlot, CGameObjectArray::THREAD_ASYNCH)) {
+    const LONG nNewId = pGame->GetPortraitCharacterId(nSlot);
+    if (CGameObject* pNew = ShareGameObject(nNewId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE)) {
         pNewArea = pNew->m_pArea;
-        ReleaseMember(nSlot, CGameObjectArray::THREAD_ASYNCH);
+        ReleaseGameObject(nNewId);
     }
     if (pMap != nullptr) pMap->RefreshOverlays();
     if (pMap != nullptr && (!bHadPrevious || pPreviousArea != pNewArea)) {
@@ -172,12 +155,14 @@ void CScreenMap::SelectCharacter(int nSlot) {
 
 void CScreenMap::CenterOnCharacter(int nSlot) {
     CUIControlButtonAreaMap* pMap = GetMapControl();
-    if (pMap == nullptr) return;
-    CGameSprite* pSprite = ShareMember(nSlot, CGameObjectArray::THREAD_ASYNCH);
-    if (pSprite == nullptr) return;
-    const BOOL bHere = pSprite->m_pArea != nullptr && pSprite->m_pArea == pMap->GetArea();
-    const POINT pt = pSprite->m_pos;
-    ReleaseMember(nSlot, CGameObjectArray::THREAD_ASYNCH);
+    CVntGame* pGame = Game();
+    if (pMap == nullptr || pGame == nullptr) return;
+    const LONG nId = pGame->GetPortraitCharacterId(nSlot);
+    CGameObject* pMember = ShareGameObject(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE);
+    if (pMember == nullptr) return;
+    const BOOL bHere = pMember->m_pArea != nullptr && pMember->m_pArea == pMap->GetArea();
+    const POINT pt = pMember->m_pos;
+    ReleaseGameObject(nId);
     if (!bHere) return;
     const RECT& rView = pMap->GetArea()->m_cVantorel.m_rViewport;
     pMap->SetViewPosition({pt.x - (rView.right - rView.left) / 2, pt.y - (rView.bottom - rView.top) / 2});
@@ -218,9 +203,11 @@ void CScreenMap::UpdateHover() {
         for (int nSlot = 0; nSlot < pGame->m_nCharacters; nSlot++) {
             CUIControlBase* pPortrait = pPortraits->GetControl(static_cast<DWORD>(nSlot));
             if (pPortrait == nullptr || !InControl(pPortrait, ptPanel)) continue;
-            if (CGameSprite* pSprite = ShareMember(nSlot, CGameObjectArray::THREAD_ASYNCH)) {
-                const BOOL bHere = pSprite->m_pArea != nullptr && pSprite->m_pArea == pMap->GetArea();
-                ReleaseMember(nSlot, CGameObjectArray::THREAD_ASYNCH);
+            const LONG nId = pGame->GetPortraitCharacterId(nSlot);
+            if (CGameObject* pMember =
+                    ShareGameObject(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE)) {
+                const BOOL bHere = pMember->m_pArea != nullptr && pMember->m_pArea == pMap->GetArea();
+                ReleaseGameObject(nId);
                 if (bHere) {
                     SetPickedCharacter(nSlot);
                     nPicked = nSlot;
@@ -233,10 +220,12 @@ void CScreenMap::UpdateHover() {
         }
     } else if (InPanel(pMapPanel, ptMouse)) {
         for (int nSlot = 0; nSlot < pGame->m_nCharacters && nPicked == -1; nSlot++) {
-            CGameSprite* pSprite = ShareMember(nSlot, CGameObjectArray::THREAD_ASYNCH);
+            const LONG nId = pGame->GetPortraitCharacterId(nSlot);
+            auto* pSprite = static_cast<CGameSprite*>(
+                ShareGameObject(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
             if (pSprite == nullptr) continue;
             const BOOL bOver = pMap->IsOverCreature(pSprite, ptMouse);
-            ReleaseMember(nSlot, CGameObjectArray::THREAD_ASYNCH);
+            ReleaseGameObject(nId);
             if (!bOver) continue;
             SetPickedCharacter(nSlot);
             nPicked = nSlot;

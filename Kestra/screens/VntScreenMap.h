@@ -84,9 +84,5 @@ public:
 
 private:
     void UpdateHover();
-    // Shared access to the member of a portrait slot, retried while another
-    // holder has it; null when there is none.
-    CGameSprite* ShareMember(int nSlot, BYTE nThread);
-    void ReleaseMember(int nSlot, BYTE nThread);
     void InvalidatePortrait(int nSlot);
 };

@@ -311,10 +311,11 @@ void CScreenMultiPlayer::OnGameStarted() {
             cSettings.GetCharacterStatus(nSlot) != 1 || nId == -1) {
             continue;
         }
-        CGameSprite* pSprite = SharePartyCreature(pGame, nId);
+        auto* pSprite = static_cast<CGameSprite*>(pGame->m_cObjectArray.Share(
+            nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
         if (pSprite == nullptr) continue;
         CGameArea* pArea = pSprite->m_pArea;
-        ReleasePartyCreature(pGame, nId);
+        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
         if (pArea == nullptr) continue;
         for (int nPlace = 0; nPlace < CVNTGAME_MAX_AREAS; nPlace++) {
             if (pGame->m_gameAreas[nPlace] == pArea) pGame->m_visibleArea = static_cast<BYTE>(nPlace);

@@ -380,10 +380,11 @@ void CScreenPartyFormation::RemoveSlotCharacter(int nSlot, LONG nId) {
     // The next leader sets the reputation again as the party enters the
     // starting area.
     if (nSlot == 0) pGame->SetReputation(-1, FALSE);
-    if (CGameSprite* pSprite = SharePartyCreature(pGame, nId)) {
+    if (auto* pSprite = static_cast<CGameSprite*>(pGame->m_cObjectArray.Share(
+            nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE))) {
         DWORD nGold = 0;
         memcpy(&nGold, &pSprite->BaseStat(CSCREENCREATECHAR_AT_GOLD), sizeof(nGold));
-        ReleasePartyCreature(pGame, nId);
+        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
         g_pKestraTalvik->m_cMessageHandler.AddMessage(
             new CMessageAddPartyGold(TRUE, TRUE, -static_cast<LONG>(nGold), nId, nId), 0);
     }
@@ -446,11 +447,12 @@ void CScreenPartyFormation::ResetCharacterSheet() {
     CVntGame* pGame = Game();
     if (pGame == nullptr || !IsCharacterSheetEnabled(m_nSheetCharacterSlot)) return;
     const LONG nId = pGame->GetCharacterSlot(m_nSheetCharacterSlot);
-    CGameSprite* pSprite = SharePartyCreature(pGame, nId);
+    auto* pSprite = static_cast<CGameSprite*>(pGame->m_cObjectArray.Share(
+        nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
     if (pSprite == nullptr) return;
     PrintPartySheetLeft(*this, pLeft, *pSprite);
     PrintPartySheetRight(*this, pRight, *pSprite);
-    ReleasePartyCreature(pGame, nId);
+    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
     for (CUIControlTextDisplay* pText : {pLeft, pRight}) pText->SetTopString(pText->GetStringPosition(0));
 }
 

@@ -357,10 +357,11 @@ BOOL CScreenStore::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
     for (int i = 0; i < pGame->m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
         const LONG nId = pGame->GetPortraitCharacterId(i);
         if (SessionOpen() ? nId != cCustomer.m_nInstance : !IsCustomerEligible(i)) continue;
-        CGameSprite* pSprite = nullptr;
-        if (!Reach(nId, pSprite)) continue;
+        auto* pSprite = static_cast<CGameSprite*>(
+            ShareGameObject(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
+        if (pSprite == nullptr) continue;
         m_nCustomerCharisma = static_cast<BYTE>(pSprite->m_derivedStats.m_nCHR);
-        Release(nId);
+        ReleaseGameObject(nId);
         break;
     }
     GetKindButtons(m_pStore->GetType(), m_pStore->GetFlags(), m_nBottomButtonPanel);
@@ -471,27 +472,6 @@ void CScreenStore::CloseBag(BOOL bSave) {
 // ---------------------------------------------------------------------------
 // Customers
 
-BOOL CScreenStore::Reach(LONG nId, CGameSprite*& pSprite) {
-    pSprite = nullptr;
-    CVntGame* pGame = Game();
-    if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return FALSE;
-    CGameObject* pObject = nullptr;
-    if (pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
-        CGameObjectArray::SUCCESS) {
-        return FALSE;
-    }
-    if (pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
-        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        return FALSE;
-    }
-    pSprite = static_cast<CGameSprite*>(pObject);
-    return TRUE;
-}
-
-void CScreenStore::Release(LONG nId) {
-    if (CVntGame* pGame = Game()) pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-}
-
 LONG CScreenStore::CustomerSlotId() const {
     CVntGame* pGame = Game();
     if (pGame == nullptr || m_nSelectedCharacter < 0 || m_nSelectedCharacter >= pGame->m_nCharacters) {
@@ -503,38 +483,42 @@ LONG CScreenStore::CustomerSlotId() const {
 BOOL CScreenStore::IsCustomerEligible(int nSlot) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || nSlot < 0 || nSlot >= pGame->m_nCharacters) return FALSE;
-    CGameSprite* pOwner = nullptr;
     const LONG nOwner = m_cAIProprietor.m_nInstance;
-    if (!Reach(nOwner, pOwner)) return FALSE;
+    auto* pOwner = static_cast<CGameSprite*>(
+        ShareGameObject(nOwner, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
+    if (pOwner == nullptr) return FALSE;
     CGameArea* pArea = pOwner->m_pArea;
-    Release(nOwner);
-    CGameSprite* pMember = nullptr;
+    ReleaseGameObject(nOwner);
     const LONG nId = pGame->GetPortraitCharacterId(nSlot);
-    if (!Reach(nId, pMember)) return FALSE;
+    auto* pMember = static_cast<CGameSprite*>(
+        ShareGameObject(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
+    if (pMember == nullptr) return FALSE;
     const BOOL bHere = pMember->m_pArea == pArea;
     const BOOL bDown = pMember->GetBaseHitPoints() <= 0;
-    Release(nId);
+    ReleaseGameObject(nId);
     return m_nMainPanel == PANEL_HEALING ? bDown || bHere : bHere;
 }
 
 BOOL CScreenStore::IsCustomerLocal() {
-    CGameSprite* pSprite = nullptr;
     const LONG nId = m_cAICustomer.m_nInstance;
-    if (!Reach(nId, pSprite)) return FALSE;
+    auto* pSprite = static_cast<CGameSprite*>(
+        ShareGameObject(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
+    if (pSprite == nullptr) return FALSE;
     const BOOL bLocal =
         !SessionOpen() || static_cast<DWORD>(pSprite->m_remotePlayerID) == Network()->GetLocalPlayerID();
-    Release(nId);
+    ReleaseGameObject(nId);
     return bLocal;
 }
 
 BOOL CScreenStore::IsCharacterAlive(int nSlot) {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return TRUE;
-    CGameSprite* pSprite = nullptr;
     const LONG nId = pGame->GetPortraitCharacterId(nSlot);
-    if (!Reach(nId, pSprite)) return TRUE;
+    auto* pSprite = static_cast<CGameSprite*>(
+        ShareGameObject(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
+    if (pSprite == nullptr) return TRUE;
     const BOOL bAlive = (pSprite->m_derivedStats.m_generalState & STATE_DEAD) == 0;
-    Release(nId);
+    ReleaseGameObject(nId);
     return bAlive;
 }
 
@@ -543,12 +527,13 @@ void CScreenStore::SelectCharacter(int nSlot) {
     if (pGame == nullptr || m_pStore == nullptr || HasPopups() || !IsCustomerEligible(nSlot)) return;
     const LONG nPrevious = m_cAICustomer.m_nInstance;
     m_nSelectedCharacter = nSlot;
-    CGameSprite* pSprite = nullptr;
     const LONG nId = pGame->GetPortraitCharacterId(nSlot);
-    if (Reach(nId, pSprite)) {
+    auto* pSprite = static_cast<CGameSprite*>(
+        ShareGameObject(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
+    if (pSprite != nullptr) {
         m_cAICustomer = pSprite->m_liveType;
         m_cAICustomer.m_nInstance = nId;
-        Release(nId);
+        ReleaseGameObject(nId);
         if (nId != nPrevious) {
             g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageSetInStore(nId, nId, 1, 0), 0);
             g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageSetInStore(nPrevious, nPrevious, 0, 0), 0);
@@ -587,9 +572,10 @@ void CScreenStore::SelectCharacter(int nSlot) {
 BOOL CScreenStore::ShouldLeave() {
     CVntGame* pGame = Game();
     if (pGame == nullptr || m_pStore == nullptr) return TRUE;
-    CGameSprite* pCustomer = nullptr;
     const LONG nCustomer = m_cAICustomer.m_nInstance;
-    const BOOL bCustomer = Reach(nCustomer, pCustomer);
+    auto* pCustomer = static_cast<CGameSprite*>(
+        ShareGameObject(nCustomer, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
+    const BOOL bCustomer = pCustomer != nullptr;
     if (m_nMainPanel != PANEL_HEALING) {
         BOOL bLeave = !bCustomer;
         if (bCustomer) {
@@ -602,7 +588,7 @@ BOOL CScreenStore::ShouldLeave() {
             }
         }
         if (bLeave) {
-            if (bCustomer) Release(nCustomer);
+            if (bCustomer) ReleaseGameObject(nCustomer);
             return TRUE;
         }
     }
@@ -617,15 +603,16 @@ BOOL CScreenStore::ShouldLeave() {
         };
         if (m_pStore->GetType() == TYPE_BAG && !Carries(m_cResStore)) bLeave = TRUE;
         if (m_pBag != nullptr && !Carries(m_cResBag)) bLeave = TRUE;
-        Release(nCustomer);
+        ReleaseGameObject(nCustomer);
         if (bLeave) return TRUE;
     }
-    CGameSprite* pOwner = nullptr;
     const LONG nOwner = m_cAIProprietor.m_nInstance;
-    if (!Reach(nOwner, pOwner)) return TRUE;
+    auto* pOwner = static_cast<CGameSprite*>(
+        ShareGameObject(nOwner, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
+    if (pOwner == nullptr) return TRUE;
     const BOOL bGone =
         pOwner->GetAIType()->m_nEA == EA_HOSTILE || (pOwner->m_derivedStats.m_generalState & STATE_DEAD) != 0;
-    Release(nOwner);
+    ReleaseGameObject(nOwner);
     return bGone;
 }
 

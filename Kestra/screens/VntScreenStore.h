@@ -338,10 +338,6 @@ private:
     std::vector<CStoreItem> m_aShownLines;
     BYTE m_nPricedCharisma = 0;
     SHORT m_nPricedReputation = -1;
-    // A creature reached for reading (retried while held); FALSE when it is
-    // gone. Every TRUE is matched by Release.
-    BOOL Reach(LONG nId, CGameSprite*& pSprite);
-    void Release(LONG nId);
     // The customer's party slot's id; -1 beyond the party.
     LONG CustomerSlotId() const;
     // Scrolls a list to a remembered first row, as the buy and sell do.

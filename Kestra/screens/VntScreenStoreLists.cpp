@@ -164,9 +164,10 @@ void CScreenStore::UpdateGroupItems() {
     }
     // The customer's slot can lie beyond the party (a member left while the
     // store was open): the list is then empty.
-    CGameSprite* pSprite = nullptr;
     const LONG nId = CustomerSlotId();
-    if (!Reach(nId, pSprite)) {
+    auto* pSprite = static_cast<CGameSprite*>(
+        ShareGameObject(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
+    if (pSprite == nullptr) {
         Drop(cKept, bOwned);
         return;
     }
@@ -190,7 +191,7 @@ void CScreenStore::UpdateGroupItems() {
         Match(p, cKept, FALSE, TRUE);
         m_lGroupItems.push_back(p);
     }
-    Release(nId);
+    ReleaseGameObject(nId);
     Drop(cKept, bOwned);
 }
 
@@ -293,11 +294,12 @@ void CScreenStore::UpdateSpellItems() {
     }
     // The raising cures cost by the customer's highest level.
     LONG nRaise = -1;
-    CGameSprite* pSprite = nullptr;
     const LONG nId = m_cAICustomer.m_nInstance;
-    if (Reach(nId, pSprite)) {
+    auto* pSprite = static_cast<CGameSprite*>(
+        ShareGameObject(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
+    if (pSprite != nullptr) {
         nRaise = pGame->m_cRuleTables.GetRaiseDeadCost(pSprite->m_liveType, pSprite->m_derivedStats);
-        Release(nId);
+        ReleaseGameObject(nId);
     }
     for (LONG i = 0; i < static_cast<LONG>(m_pStore->m_aSpells.size()); i++) {
         CStoreListItem* p = new CStoreListItem();
@@ -317,9 +319,13 @@ void CScreenStore::UpdateSpellItems() {
 void CScreenStore::UpdateIdentifyItems() {
     CKept cKept;
     Keep(m_lIdentifyItems, cKept, FALSE);
-    CGameSprite* pSprite = nullptr;
     const LONG nId = CustomerSlotId();
-    if (m_pStore == nullptr || !Reach(nId, pSprite)) {
+    CGameSprite* pSprite = nullptr;
+    if (m_pStore != nullptr) {
+        pSprite = static_cast<CGameSprite*>(
+            ShareGameObject(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
+    }
+    if (pSprite == nullptr) {
         Drop(cKept, FALSE);
         return;
     }
@@ -334,7 +340,7 @@ void CScreenStore::UpdateIdentifyItems() {
         Match(p, cKept, FALSE, FALSE);
         m_lIdentifyItems.push_back(p);
     }
-    Release(nId);
+    ReleaseGameObject(nId);
     Drop(cKept, FALSE);
 }
 

@@ -161,7 +161,9 @@ void CScreenStore::UpdateBuySellPanel() {
         sCustomer = Text(m_pBag->GetName());
         nUse = m_pBag->GetTotalStock();
         nCapacity = m_pBag->GetCapacity() != 0 ? static_cast<LONG>(m_pBag->GetCapacity()) : BAG_UNLIMITED;
-    } else if (Reach(m_cAICustomer.m_nInstance, pSprite)) {
+    } else if (CGameObject* pCustomer = ShareGameObject(
+                   m_cAICustomer.m_nInstance, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE)) {
+        pSprite = static_cast<CGameSprite*>(pCustomer);
         sCustomer = pSprite->GetName();
         pSprite->CarriedWeight(nWeight, nAllowance);
         SHORT nCount = 0;
@@ -169,7 +171,7 @@ void CScreenStore::UpdateBuySellPanel() {
         pSprite->CountBackpackItems(nCount, nSize);
         nUse = nCount;
         nCapacity = nSize;
-        Release(m_cAICustomer.m_nInstance);
+        ReleaseGameObject(m_cAICustomer.m_nInstance);
     }
     if (auto* pLoad = dynamic_cast<CUIControlButtonEncumbrance*>(pPanel->GetControl(CONTROL_ENCUMBRANCE))) {
         pLoad->SetEncumbrance(bLocal ? static_cast<LONG>(nWeight) : 0, bLocal ? static_cast<LONG>(nAllowance) : 0);

@@ -89,9 +89,10 @@ void CScreenStore::IdentifyItems() {
 BOOL CScreenStore::IsSpellUseful(int nSlot, const CResRef& cSpell) {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return FALSE;
-    CGameSprite* pSprite = nullptr;
     const LONG nId = pGame->GetPortraitCharacterId(nSlot);
-    if (!Reach(nId, pSprite)) return FALSE;
+    auto* pSprite = static_cast<CGameSprite*>(
+        ShareGameObject(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
+    if (pSprite == nullptr) return FALSE;
     const DWORD nState = pSprite->m_derivedStats.m_generalState;
     const BOOL bAlive = (nState & STATE_DEAD) == 0;
     const LONG nWounds = static_cast<LONG>(pSprite->m_derivedStats.m_nMaxHitPoints) - pSprite->GetBaseHitPoints();
@@ -127,7 +128,7 @@ BOOL CScreenStore::IsSpellUseful(int nSlot, const CResRef& cSpell) {
         // say which effects can be lifted; offered to the living.
         bUseful = bAlive;
     }
-    Release(nId);
+    ReleaseGameObject(nId);
     return bUseful;
 }
 

@@ -71,17 +71,6 @@ POINT PointerInArea(CGameArea* pArea) {
     return pArea->m_cVantorel.ScreenToWorld(ptPointer);
 }
 
-// Shared access to an object, waited for while it is busy; null when the
-// registry refuses it otherwise.
-CGameObject* ShareWaiting(CVntGame* pGame, LONG nId) {
-    CGameObject* pObject = nullptr;
-    BYTE nResult;
-    do {
-        nResult = pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
-    return nResult == CGameObjectArray::SUCCESS ? pObject : nullptr;
-}
-
 void SendAction(SHORT nAction, LONG nTarget) {
     CAIAction cAction;
     cAction.m_nId = nAction;
@@ -216,7 +205,7 @@ void CScreenWorld::HandleDebugKey(BYTE k) {
     }
     case 'K': {
         if (nPicked == CGameObjectArray::INVALID_INDEX) return;
-        CGameObject* pObject = ShareWaiting(pGame, nPicked);
+        CGameObject* pObject = pGame->m_cObjectArray.Share(nPicked);
         if (pObject == nullptr) return;
         const CGameAIBase* pBase = dynamic_cast<CGameAIBase*>(pObject);
         const BOOL bOurs = pGame->m_bControlOverride == 1 || (pBase != nullptr && pBase->IsControlledHere());
@@ -251,7 +240,7 @@ void CScreenWorld::HandleDebugKey(BYTE k) {
         return;
     case 'Y': {
         if (nPicked == CGameObjectArray::INVALID_INDEX) return;
-        if (CGameObject* pObject = ShareWaiting(pGame, nPicked)) {
+        if (CGameObject* pObject = pGame->m_cObjectArray.Share(nPicked)) {
             if (CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject)) {
                 EffectStates::RemoveMinHitPointItemEffects(pSprite);
             }

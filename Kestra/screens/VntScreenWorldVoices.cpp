@@ -32,25 +32,6 @@ constexpr DWORD AUTO_PAUSE_TEXT_COLOR = 12507095;
 
 using MessagePosting::Post;
 
-// The sprite of a party member under shared access, retried while the
-// registry is busy; null for any other refusal or another kind of object.
-CGameSprite* ShareMember(CVntGame* pGame, LONG nId) {
-    CGameObject* pObject = nullptr;
-    if (pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
-        CGameObjectArray::SUCCESS) {
-        return nullptr;
-    }
-    if (pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
-        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        return nullptr;
-    }
-    return static_cast<CGameSprite*>(pObject);
-}
-
-void ReleaseMember(CVntGame* pGame, LONG nId) {
-    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-}
-
 LONG RandomMember(CVntGame* pGame) {
     if (pGame->m_nCharacters <= 0) return CGameObjectArray::INVALID_INDEX;
     return pGame->GetPortraitCharacterId(WinRand() % pGame->m_nCharacters);
@@ -69,10 +50,11 @@ void CScreenWorld::UpdateIdleVoice(CVntGame* pGame) {
     if (++m_nIdleTicks <= nTimeout) return;
     for (int nTry = 0; nTry < 2 * pGame->m_nCharacters; nTry++) {
         const LONG nId = RandomMember(pGame);
-        CGameSprite* pMember = ShareMember(pGame, nId);
+        auto* pMember = static_cast<CGameSprite*>(pGame->m_cObjectArray.Share(
+            nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
         if (pMember == nullptr) return;
         const BOOL bCanSpeak = pMember->CanAcceptOrders(FALSE);
-        ReleaseMember(pGame, nId);
+        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
         if (bCanSpeak) {
             Post(new CMessagePlayVoice(VOICE_BORED, TRUE, TRUE, nId, nId));
             m_nIdleTicks = nTimeout - nTimeout / 4;
@@ -115,7 +97,8 @@ void CScreenWorld::QueuePartyReaction(const CString& sDeadName) {
         m_lVoiceQueue.push_back(cPause);
     }
     const LONG nId = RandomMember(pGame);
-    CGameSprite* pMember = ShareMember(pGame, nId);
+    auto* pMember = static_cast<CGameSprite*>(pGame->m_cObjectArray.Share(
+        nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
     if (pMember == nullptr) return;
     CString sName(pMember->m_scriptName, static_cast<int>(strnlen(pMember->m_scriptName, sizeof(pMember->m_scriptName))));
     if (pMember->CanAcceptOrders(FALSE) && sName.CompareNoCase(sDeadName) != 0) {
@@ -126,16 +109,13 @@ void CScreenWorld::QueuePartyReaction(const CString& sDeadName) {
         cEntry.m_nTicks = pMember->GetVoiceEntryLength(nVoice);
         m_lVoiceQueue.push_back(cEntry);
     }
-    ReleaseMember(pGame, nId);
+    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
 }
 
 void CScreenWorld::UpdateFollowObject(CVntGame* pGame) {
     if (m_nViewFollowId == CGameObjectArray::INVALID_INDEX) return;
-    CGameObject* pObject = nullptr;
-    if (pGame->m_cObjectArray.GetShareWaiting(m_nViewFollowId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
-        CGameObjectArray::SUCCESS) {
-        return;
-    }
+    CGameObject* pObject = pGame->m_cObjectArray.Share(m_nViewFollowId);
+    if (pObject == nullptr) return;
     CGameArea* pArea = pObject->m_pArea;
     if (pArea != nullptr && pArea == pGame->GetVisibleArea()) {
         const RECT& r = pArea->m_cVantorel.m_rViewport;

@@ -39,22 +39,6 @@ constexpr DWORD VIEW_RGB = 0x00FF00;
 // The frames an overlay change is drawn again (the framework's redraw).
 constexpr BYTE OVERLAY_REDRAWS = 2;
 
-// Shared access to a party member's creature, retried while another
-// holder has it; null when the registry no longer has it.
-CGameSprite* ShareSprite(LONG nId, BYTE nThread) {
-    CVntGame* pGame = Game();
-    if (pGame == nullptr || nId == CGameObjectArray::INVALID_INDEX) return nullptr;
-    CGameObject* pObject = nullptr;
-    if (pGame->m_cObjectArray.GetShareWaiting(nId, nThread, &pObject) != CGameObjectArray::SUCCESS) return nullptr;
-    CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject);
-    if (pSprite == nullptr) pGame->m_cObjectArray.ReleaseShare(nId, nThread);
-    return pSprite;
-}
-
-void ReleaseSprite(LONG nId, BYTE nThread) {
-    if (CVntGame* pGame = Game()) pGame->m_cObjectArray.ReleaseShare(nId, nThread);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -153,10 +137,11 @@ void CUIControlButtonAreaMap::SetArea(CGameArea* pArea) {
     if (CVntGame* pGame = Game()) {
         for (int nSlot = 0; nSlot < MARKERS && nSlot < pGame->m_nCharacters; nSlot++) {
             const LONG nId = pGame->GetPortraitCharacterId(nSlot);
-            CGameSprite* pSprite = ShareSprite(nId, CGameObjectArray::THREAD_ASYNCH);
-            if (pSprite == nullptr) continue;
-            if (pSprite->m_pArea == pArea) m_aMarkers[m_nMarkers++] = {pSprite->m_pos.x, pSprite->m_pos.y, nId};
-            ReleaseSprite(nId, CGameObjectArray::THREAD_ASYNCH);
+            CGameObject* pMember =
+                ShareGameObject(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE);
+            if (pMember == nullptr) continue;
+            if (pMember->m_pArea == pArea) m_aMarkers[m_nMarkers++] = {pMember->m_pos.x, pMember->m_pos.y, nId};
+            ReleaseGameObject(nId);
         }
     }
     if (m_bMapLoaded) {
@@ -361,7 +346,7 @@ void CUIControlButtonAreaMap::OnMouseOver(BYTE bOver) {
     int nRecord = RecordOf(nId);
     InvalidateMarker(nRecord, 0);
     LONG nRadius = 0;
-    if (CGameSprite* pSprite = ShareSprite(nId, CGameObjectArray::THREAD_ASYNCH)) {
+    if (CGameObject* pSprite = ShareGameObject(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE)) {
         if (pSprite->m_pArea == m_pArea && m_pArea != nullptr) {
             CSingleLock lock(&m_csLock, TRUE);
             // A member who came into the shown area after it was shown.
@@ -371,7 +356,7 @@ void CUIControlButtonAreaMap::OnMouseOver(BYTE bOver) {
                 nRadius = m_pArea->m_cVisibility.GetVisualRange() * CVisibilityMap::TILE_SIZE;
             }
         }
-        ReleaseSprite(nId, CGameObjectArray::THREAD_ASYNCH);
+        ReleaseGameObject(nId);
     }
     InvalidateMarker(nRecord, nRadius);
     m_fMarkersMoved = static_cast<BYTE>(m_fMarkersMoved & ~(1 << s));
@@ -461,10 +446,11 @@ void CUIControlButtonAreaMap::RenderPartyMarkers(const RECT& rClip, POINT ptOrig
                        rClip.bottom - ptOrigin.y};
     for (int i = 0; i < m_nMarkers; i++) {
         const SMarker& m = m_aMarkers[i];
-        CGameSprite* pSprite = ShareSprite(m.id, CGameObjectArray::THREAD_SYNCH);
-        if (pSprite == nullptr) continue;
-        pSprite->RenderOnMap(pVnt, rMap, {m.x, m.y});
-        ReleaseSprite(m.id, CGameObjectArray::THREAD_SYNCH);
+        CGameObject* pMember = ShareGameObject(
+            m.id, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE, CGameObjectArray::THREAD_SYNCH);
+        if (pMember == nullptr) continue;
+        static_cast<CGameSprite*>(pMember)->RenderOnMap(pVnt, rMap, {m.x, m.y});
+        ReleaseGameObject(m.id, CGameObjectArray::THREAD_SYNCH);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "ObjectsTestSupport.h"
 #include "base/TkAssert.h"
+#include "creatures/GameSprite.h"
 
 namespace {
 
@@ -304,6 +305,66 @@ TEST_F(ObjectArrayTest, AfterTheWrapStaleIdsAreStillGoneAndTheCounterStepsOverLi
     m_cObjects.Clean();
     EXPECT_FALSE(m_cObjects.HasInstancesWrapped());
     EXPECT_EQ(AddObject(), 0);
+}
+
+// Share asks as its caller names and ends with the registry's answer: while
+// the update thread holds an object exclusively, one try and a limited wait
+// of the other threads are refused, the update thread itself is not; a
+// creature asked for is had, another kind is given straight back, and an
+// object gone or none is told apart from a refusal. No grant is left behind.
+TEST_F(GameTest, ShareEndsEachWayOfAskingWithTheRegistrysAnswer) {
+    using A = CGameObjectArray;
+    const LONG nHeld = Register(Objects(), new CCountedObject());
+    const LONG nFree = Register(Objects(), new CCountedObject());
+    CGameSprite* pCreature = new CGameSprite();
+    ASSERT_EQ(Objects().Add(&pCreature->m_id, pCreature), A::SUCCESS);
+    const LONG nCreature = pCreature->m_id;
+    const LONG nGone = Register(Objects(), new CCountedObject());
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(Objects().Delete(nGone, ASYNCH, &pObject), A::SUCCESS);
+    delete pObject;
+    ASSERT_EQ(Objects().GetDeny(nHeld, ASYNCH, &pObject), A::SUCCESS);
+
+    struct SCase {
+        const char* szWhat;
+        LONG nId;
+        BYTE nHow;
+        BYTE nThread;
+        BYTE nAnswer;
+    };
+    const SCase aCases[] = {
+        {"one try while held", nHeld, A::SHARE_ONCE, SYNCH, A::DENIED},
+        {"one creature try while held", nHeld, A::SHARE_ONCE | A::SHARE_CREATURE, SEARCH, A::DENIED},
+        {"a limited wait while held", nHeld, A::SHARE_WAIT | A::SHARE_LIMITED | A::SHARE_YIELD, SEARCH, A::DENIED},
+        {"a limited wait on denials while held", nHeld, A::SHARE_WAIT_DENIED | A::SHARE_LIMITED, SYNCH, A::DENIED},
+        {"the holder itself", nHeld, A::SHARE_ONCE, ASYNCH, A::SUCCESS},
+        {"one try of an object no one holds", nFree, A::SHARE_ONCE, SYNCH, A::SUCCESS},
+        {"a creature", nCreature, A::SHARE_WAIT | A::SHARE_CREATURE, SYNCH, A::SUCCESS},
+        {"the update thread's creature", nCreature, A::SHARE_ONCE | A::SHARE_CREATURE, ASYNCH, A::SUCCESS},
+        {"another kind for a creature", nFree, A::SHARE_WAIT | A::SHARE_CREATURE, SYNCH, A::NOT_CREATURE},
+        {"another kind on the update thread", nFree, A::SHARE_WAIT | A::SHARE_CREATURE, ASYNCH, A::NOT_CREATURE},
+        {"an object gone", nGone, A::SHARE_WAIT, SYNCH, A::BAD_INSTANCE},
+        {"no object", A::INVALID_INDEX, A::SHARE_WAIT_DENIED, SYNCH, A::BAD_INDEX},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CGameObject* pHad = nullptr;
+        EXPECT_EQ(Objects().Share(c.nId, &pHad, c.nHow, c.nThread), c.nAnswer);
+        EXPECT_EQ(pHad != nullptr, c.nAnswer == A::SUCCESS);
+        if (pHad != nullptr) {
+            EXPECT_EQ(pHad->m_id, c.nId);
+            Objects().ReleaseShare(c.nId, c.nThread);
+        }
+        CGameObject* pShared = Objects().Share(c.nId, c.nHow, c.nThread);
+        EXPECT_EQ(pShared, pHad) << "the object alone, as the answer gave it";
+        if (pShared != nullptr) Objects().ReleaseShare(c.nId, c.nThread);
+        if (const CGameObjectArrayEntry* pEntry = Objects().GetEntry(A::GetIndex(c.nId))) {
+            EXPECT_EQ(pEntry->m_shareCounts[c.nThread].load(), 0) << "no grant is left";
+        }
+    }
+    Objects().ReleaseDeny(nHeld, ASYNCH);
+    EXPECT_NE(Objects().Share(nHeld, A::SHARE_ONCE, SYNCH), nullptr) << "one try once it is let go";
+    Objects().ReleaseShare(nHeld, SYNCH);
 }
 
 TEST(ObjectArrayDeathTest, MisuseIsAFailedCheck) {

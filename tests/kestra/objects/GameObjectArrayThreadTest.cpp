@@ -58,6 +58,39 @@ TEST(ObjectArrayThreadTest, AShareOfTheMainThreadHoldsTheUpdateThreadOffUntilRel
     cMain.join();
 }
 
+// A share that waits is granted once the update thread lets the object go:
+// the main thread, refused while the update thread holds it exclusively, asks
+// again until then, whichever way of waiting it names.
+TEST(ObjectArrayThreadTest, AWaitingShareIsGrantedOnceTheUpdateThreadLetsGo) {
+    using A = CGameObjectArray;
+    for (BYTE nHow : {A::SHARE_WAIT_DENIED, A::SHARE_WAIT, static_cast<BYTE>(A::SHARE_WAIT | A::SHARE_YIELD)}) {
+        SCOPED_TRACE(static_cast<int>(nHow));
+        CGameObjectArray cObjects(100, 10);
+        const LONG nId = Register(cObjects, new CCountedObject());
+        CGameObject* pHeld = nullptr;
+        ASSERT_EQ(cObjects.GetDeny(nId, ASYNCH, &pHeld), A::SUCCESS);
+        std::atomic<int> nStage{0};
+        std::atomic<int> nAnswer{-1};
+        std::atomic<CGameObject*> pHad{nullptr};
+        std::thread cMain([&] {
+            nStage = 1;
+            CGameObject* pObject = nullptr;
+            nAnswer = cObjects.Share(nId, &pObject, nHow, SYNCH);
+            pHad = pObject;
+            if (pObject != nullptr) cObjects.ReleaseShare(nId, SYNCH);
+            nStage = 2;
+        });
+        ASSERT_TRUE(WaitFor([&] { return nStage.load() >= 1; }));
+        for (int i = 0; i < 1000; i++) std::this_thread::yield();
+        EXPECT_EQ(nStage.load(), 1) << "still asking while the object is held";
+        cObjects.ReleaseDeny(nId, ASYNCH);
+        EXPECT_TRUE(WaitFor([&] { return nStage.load() == 2; }));
+        cMain.join();
+        EXPECT_EQ(nAnswer.load(), A::SUCCESS);
+        EXPECT_EQ(pHad.load(), pHeld);
+    }
+}
+
 // The update thread, the main thread and the path-search thread run against
 // each other: the update thread registers, updates under exclusive access,
 // replaces and deletes objects while the other two share whatever ids they
