@@ -392,7 +392,9 @@ session_guest_member() {
   echo "the host handed slot 1 to the guest's player"
   [ -z "${QV_TEST_SHOT:-}" ] || { shot_after host "Multiplayer party screen: slot 1 handed to player 1" handed.png
     shot_after guest "Multiplayer party screen: " handed.png; }
-  # The guest's first click on its party screen is taken.
+  # The guest's first click on its party screen is taken, once the hand-over
+  # has reached it.
+  wait_log guest "Multiplayer party screen: the character button of slot 1 takes clicks" "the guest's slot 1"
   first_press guest "Multiplayer party screen: the character pop-up of slot 1" "the first click on slot 1" \
     "${SESSION_SLOT_TWO[@]}"
   session_member guest 1 QVX1 "${SESSION_SLOT_TWO[@]}" "${SESSION_SECOND_FILE[@]}" "${SESSION_READY_TWO[@]}"
