@@ -161,6 +161,8 @@ void CScreenMultiPlayer::UpdateScreen() {
                     return;
                 }
                 AppendStatus(10637);
+                // From here the screen takes clicks again.
+                PlatformLog("Multiplayer party screen: the party has arrived");
                 lock.Lock();
                 cSettings.SetPlayerReady(cNetwork.GetLocalPlayerID(), 1, TRUE);
                 pTop = GetTopPopup();

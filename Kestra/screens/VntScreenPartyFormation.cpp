@@ -309,6 +309,7 @@ void CScreenPartyFormation::UpdateCharacterButton(CUIPanel* pPanel, int nSlot, B
     CUIControlBase* pLabel = pPanel->GetControl(CSCREENPARTY_LABEL_CHARACTER0 + n);
     const BOOL bOn = bShowable && bCharacter;
     const BOOL bChanged = (pButton->m_bActive != 0) != (bOn != FALSE);
+    if (bChanged && bOn) PlatformLog("%s party screen: the character button of slot %d takes clicks", m_szName, nSlot);
     pButton->SetActive(bOn);
     pButton->SetInactiveRender(bOn);
     if (pLabel != nullptr) {

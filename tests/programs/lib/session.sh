@@ -323,6 +323,9 @@ session_join() {
   fi
   wait_log guest "Connection screen: 1 sessions found" "the session was not found"
   clicks guest "Multiplayer party screen: shown" 1 "the join" "${SESSION_NAME_DONE[@]}"
+  # The screen shows before the party comes from the host; while its notice
+  # is up nothing is clicked.
+  wait_log guest "Multiplayer party screen: the party has arrived" "the party's download"
   echo "the guest joined and is at the party screen"
 }
 
@@ -348,7 +351,11 @@ session_member() {
 session_party_done() {
   # For a developer who runs the test by hand: the guest's party screen.
   [ -z "${QV_TEST_SHOT:-}" ] || shot_after guest "Multiplayer party screen: " party.png
-  clicks host "Multiplayer party screen: the game has started" 1 "the game start" "${SESSION_PARTY_DONE[@]}"
+  # Done is pressed again only while the host has not begun the start: the
+  # start runs for many seconds, and a press given meanwhile would land on
+  # the world screen as an order to walk.
+  clicks host "Multiplayer party screen: starting the game" 1 "the game start" "${SESSION_PARTY_DONE[@]}"
+  wait_log host "Multiplayer party screen: the game has started" "the host's start"
   wait_log guest "Multiplayer party screen: the game has started" "the guest's start"
   echo "both games have started"
   world host
@@ -385,7 +392,29 @@ session_guest_member() {
   echo "the host handed slot 1 to the guest's player"
   [ -z "${QV_TEST_SHOT:-}" ] || { shot_after host "Multiplayer party screen: slot 1 handed to player 1" handed.png
     shot_after guest "Multiplayer party screen: " handed.png; }
+  # The guest's first click on its party screen is taken, once the hand-over
+  # has reached it.
+  wait_log guest "Multiplayer party screen: the character button of slot 1 takes clicks" "the guest's slot 1"
+  first_press guest "Multiplayer party screen: the character pop-up of slot 1" "the first click on slot 1" \
+    "${SESSION_SLOT_TWO[@]}"
   session_member guest 1 QVX1 "${SESSION_SLOT_TWO[@]}" "${SESSION_SECOND_FILE[@]}" "${SESSION_READY_TWO[@]}"
+}
+
+# first_press NAME TEXT WHAT X Y: the player of NAME clicks X Y once the
+# game reads presses; the press it reads first must bring TEXT. The press
+# goes again only while the game has not reported one (qv_xclick gives up
+# on a game too busy to read it). The screen's answer to a click comes in
+# the update that reads its release, so it is at most a moment behind.
+first_press() {
+  local name="$1" text="$2" what="$3" pressed deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  shift 3
+  pressed=$(log_count "$name" "Input: button 0 released")
+  until [ "$(log_count "$name" "Input: button 0 released")" -gt "$pressed" ]; do
+    alive "$name" "$what"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$name: $what was never read within ${GAME_WAIT:-300} s"
+    DISPLAY="${displays[$name]}" QV_XCLICK_LOG="$work/$name/game.err" "$build/tests/qv_xclick" Quorvel "$@" || true
+  done
+  within "$name" "$text" 1 20 || fail "$name: $what was read and ignored"
 }
 
 # SESSION_CHEATS: the lines of the host's settings (SESSION_HOST_SETTINGS)
