@@ -237,7 +237,6 @@ BOOL CVantorel::CancelPrefetch(BYTE nVariant) {
 
 void CVantorel::PreloadTiles() {
     if (g_pKestraTalvik == nullptr) return;
-    CNetwork& cNetwork = *Network();
     if (SessionOpen() && NetworkGame()) return;
     CVntGame* pGame = Game();
     const DWORD nTime = pGame != nullptr ? pGame->m_worldTime.m_gameTime % DAY_TICKS : PRELOAD_DAY_START;

@@ -10,6 +10,9 @@
 
 namespace {
 
+// A minute of real play, twelve of the game's.
+constexpr DWORD CLOCK_LOG_TICKS = 900;
+
 CGameArea* VisibleLoadedArea() {
     CVntGame* pGame = Game();
     CGameArea* pArea = pGame != nullptr ? pGame->GetVisibleArea() : nullptr;
@@ -35,6 +38,13 @@ BYTE DuskLevel(LONG t) {
 void CTimerWorld::Tick(int nUpdate) {
     if (!m_active || !IsTickUpdate(nUpdate)) return;
     m_gameTime++;
+    if (m_gameTime % CLOCK_LOG_TICKS == 0) {
+        // The clock read in the log: a minute of play, while nothing else
+        // happens, shows nowhere else.
+        const unsigned t = m_gameTime % TICKS_PER_DAY;
+        PlatformLog("World time: day %u, %02u:%02u", static_cast<unsigned>(m_gameTime / TICKS_PER_DAY),
+                    t / TICKS_PER_HOUR, t % TICKS_PER_HOUR * 60 / TICKS_PER_HOUR);
+    }
     CGameArea* pArea = VisibleLoadedArea();
     if (pArea == nullptr) return;
     // The switches come first: the first tick of the day is day, not the

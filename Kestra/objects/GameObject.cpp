@@ -201,7 +201,6 @@ void CGameObject::DisplayText(LONG strRef, BYTE nTimeFactor, BYTE nFade) {
     }
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;
-    CNetwork& cNetwork = *Network();
     if (ProviderChosen() && !Hosting()) SleepEx(25, FALSE);
     if (strRef == 0) {
         m_textObjectId = 0;

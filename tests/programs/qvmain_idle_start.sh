@@ -2,14 +2,14 @@
 # The start area left alone, on the sample data as it ships: a new game, one
 # walk into the upper room of AR0100, and no other input for five minutes
 # of play. Nobody dies: not the keeper at the gate, not the member, not
-# anyone else of the area. The clock is the game's own: AR0100's nightly
-# wolves have a turn every 900 ticks (a minute of play), so the sixth turn
+# anyone else of the area. The clock is the game's own: the world's time,
+# which the log tells every 900 ticks (a minute of play), so the sixth line
 # after the walk comes at least five minutes of play after it.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
 GROUND=(464 150)     # open floor of AR0100's upper room, (400, 150)
-TURN="^Spawn night_wolves: ran in AR0100"
+TURN="^World time: day "
 
 member=$QVR2_SCRIPT_NAME
 
@@ -21,8 +21,8 @@ if [ "${1:-}" = "--inner" ]; then
   act_until "Area AR0100: the selected members walk to" 1 "the walk into the upper room" 5 "${GROUND[@]}"
   game_walked "$member" "$mark" "the walk into the upper room"
   walked=$(log_lines)
-  # Six turns of the clock's spawn event, a minute of play each, waited on
-  # in the log; a death ends the wait at once.
+  # Six minutes of the clock, waited on in the log; a death ends the wait
+  # at once.
   deadline=$((SECONDS + 7 * 60))
   until [ "$(tail -n +$((walked + 1)) game.err | grep -c -- "$TURN" || true)" -ge 6 ]; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended while the party stood idle"; game_log; exit 1; }

@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # The dead stay dead, and the wolves of the start area stay there, on the
 # sample data as it ships, played as a player plays it: a new game of the
-# ready-made fighters Tavik and Kedrun, which starts at midnight; the pack
+# ready-made fighters Tavik and Kedrun, which starts at seven; the pack
 # leader, which keeps to its den in the upper room's east corner until it is
 # struck, clicked on its drawn body and fought until it falls; the road
 # south through the door and the travel region into AR0200, where the party
-# waits while AR0100's nightly wolves have their turns twice and AR0200
-# makes none; the road back, a click on the body that walks the member
+# waits two minutes of play and AR0200 makes none; the road back, a click on the body that walks the member
 # there rather than attacking it; a quick save and a quick load, and the
-# same click again. Pictures of AR0200 at night and of the body after the
+# same click again. Pictures of AR0200 and of the body after the
 # load are kept when QV_TEST_SHOT names a folder.
 #
 # Each step acts until the game's log shows that it was taken.
@@ -159,23 +158,23 @@ if [ "${1:-}" = "--inner" ]; then
   read -r fell_x fell_y < <(sed -n 's/^Creature Wolf_Alpha: dies at \([0-9]*\),\([0-9]*\) .*/\1 \2/p' game.err | head -1)
   echo "the wolf fell at $fell_x,$fell_y"
 
-  # South into AR0200 by night. AR0100 stays loaded and its spawn settings
-  # run once a minute of game time; AR0200's would have run within one
-  # minute of its arrival: after AR0100's second turn it has had its own.
+  # South into AR0200. AR0100 stays loaded; spawn settings run once a
+  # minute of game time, so AR0200's would have run within one minute of
+  # its arrival: after the clock's second line it has had its own.
   cross_south 1
   arrived=$(grep -n "Session party move: arrived in AR0200" game.err | tail -1 | cut -d: -f1)
   game_wait_drawn AR0200
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
-  until [ "$(lines_past "$arrived" "^Spawn night_wolves: ran in AR0100")" -ge 2 ]; do
+  until [ "$(lines_past "$arrived" "^World time: day ")" -ge 2 ]; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended in AR0200"; game_log; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] ||
-      { echo "AR0100's nightly wolves did not have two turns within ${GAME_WAIT:-300} s"; game_log; exit 1; }
+      { echo "two minutes of play did not pass in AR0200 within ${GAME_WAIT:-300} s"; game_log; exit 1; }
     sleep 0.5
   done
   spawned=$(tail -n +$((arrived + 1)) game.err | grep "^Spawn.* in AR0200\|^Spawn point .* in AR0100" || true)
   [ -z "$spawned" ] || { echo "creatures were spawned for AR0200's visit:"; echo "$spawned"; game_log; exit 1; }
-  game_shot_after "^Spawn night_wolves: ran in AR0100" ar0200-night.png
-  echo "AR0200 made no wolf by night: $(tail -n +$((arrived + 1)) game.err | grep "^Spawn night_wolves: ran in AR0100" | tail -1)"
+  game_shot_after "^World time: day " ar0200.png
+  echo "AR0200 made no wolf: $(tail -n +$((arrived + 1)) game.err | grep "^World time: day " | tail -1)"
 
   # Back north: the wolf lies where it fell.
   mark=$(log_lines)
