@@ -56,10 +56,16 @@ for known in 10236:"the session notices" 4666:"the action bar's Attack tooltip" 
 done
 
 # An entry is a text, or an object whose "text" is one (it may then span
-# lines, with its sound).
+# lines, with its sound). A number given twice keeps only its last text, so
+# what the first was written for shows another's words: none is.
 texts=$(python3 - "$talk" <<'PY'
-import json, sys
-for n, e in json.load(open(sys.argv[1]))["entries"].items():
+import collections, json, sys
+def unique(pairs):
+    twice = [k for k, n in collections.Counter(k for k, _ in pairs).items() if n > 1]
+    if twice:
+        sys.exit("data/talk/dialog.json gives these numbers twice: " + " ".join(sorted(twice)))
+    return dict(pairs)
+for n, e in json.load(open(sys.argv[1]), object_pairs_hook=unique)["entries"].items():
     if (e.get("text") if isinstance(e, dict) else e):
         print(n)
 PY

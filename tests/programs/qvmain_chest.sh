@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# AR0100's locked chest opened as a player opens it under a virtual display:
-# a new game whose member carries the chest's key (given it in this test's
-# copy of the data); a click on the chest sends the member across the upper
-# room, the key opens the lock, and the world screen's container panel shows
-# the chest's potion and sword in its first two slots, the third empty.
+# AR0100's locked chest opened as a player opens it under a virtual display,
+# on the sample data as it ships: in a new game the player, the option
+# "Cheats" on, strikes the hunting wolf down (lib/game.sh, game_wolf_struck)
+# and talks with Sir Corvin in the south room, whose third answer asks him
+# about the chest; his answer's reply has him give the member the chest's
+# key. A click on the chest then sends the member up into the upper room,
+# the key opens the lock, and the world screen's container panel shows the
+# chest's potion and sword in its first two slots, the third empty.
 # Pictures are kept when QV_TEST_SHOT names a folder. The game then ends
 # cleanly on a terminate request.
 #
@@ -16,6 +19,7 @@ set -euo pipefail
 # At 800 x 600 the area's view starts at (64, 0) in the window; the
 # container panel lies below it, from (64, 510).
 CHEST=(664 80)          # AR0100's Chest_North at (600, 80)
+CORVIN=(320 435)        # Corvin's body, his feet at (260, 460) of the area
 DONE=(701 533)          # container panel, Done (control 51)
 # Regions (WxH+X+Y of the window): the panel's first three slots
 # (controls 0, 1 and 2), inside their frames.
@@ -39,7 +43,12 @@ differing() {
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
-  game_wait_drawn
+  game_wait_drawn AR0100
+  game_wolf_struck
+  act_until "Dialog QCORVIN: state 0" 1 "the talk with Corvin" 8 "${CORVIN[@]}"
+  act_until "Dialog QCORVIN: state 1" 1 "Corvin's answer about the chest" 3 --keys 3
+  act_until "Dialog QCORVIN: the conversation ends" 1 "the thanks for the key" 3 --keys 1
+  echo "Corvin answered about the chest"
   # A walk across the room takes a while: the click goes again only after
   # some seconds with no panel.
   act_until "Container panel: opened on container [0-9]*, kind 2, with 2 items" 1 "the chest's panel" 15 "${CHEST[@]}"
@@ -59,23 +68,6 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
-# The wolf of AR0100 keeps to its den, no rest encounter comes, and the
-# sample fighter QVR2 is made with the chest's key in its backpack.
-key_ready() {
-  sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
-    -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
-    "$1/areas/AR0100.json"
-  grep -q '"WOLFDEN", "WOLFDEN"' "$1/areas/AR0100.json" || { echo "the wolf still hunts"; exit 1; }
-  grep -q '"key": "CHESTKEY"' "$1/areas/AR0100.json" || { echo "the chest opens with another key"; exit 1; }
-  printf '%s\n' '{"name": 66, "unidentifiedName": 66, "category": 16, "flags": 4, "price": 0, "maxStack": 1,' \
-    ' "weight": 0, "icon": "IRING"}' > "$1/items/CHESTKEY.json"
-  sed -i -e 's|^\( *\){ "kind": "item", "source": "items/MISC07.json".*$|&\n\1{ "kind": "item", "source": "items/CHESTKEY.json", "target": "override\\\\CHESTKEY.ITM" },|' \
-    "$1/manifest.json"
-  sed -i -e 's/"items": \[{"slot": 35, "item": "QSWORD", "flags": 1}\]/"items": [{"slot": 18, "item": "CHESTKEY", "flags": 1}, {"slot": 35, "item": "QSWORD", "flags": 1}]/' \
-    "$1/creatures/QFIGHTER.json"
-  grep -q 'CHESTKEY.ITM' "$1/manifest.json" || { echo "the key is not built"; exit 1; }
-  grep -q '"CHESTKEY"' "$1/creatures/QFIGHTER.json" || { echo "the fighter carries no key"; exit 1; }
-}
-
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800' key_ready
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_cheats_on
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

@@ -102,6 +102,16 @@ TEST_F(SampleKeeperTest, TheKeeperIsNoFoeOfThePackLeader) {
     EXPECT_TRUE(pMember->GetAIType()->Matches(cWolfsFoes)) << "and finds the party";
 }
 
+// The keeper's script notes his second talk: the area's record has him
+// talked to by nobody yet, so that the first talk of a game is his first.
+TEST_F(SampleKeeperTest, TheKeeperStartsTheGameUntalkedTo) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pKeeper = Named(pArea, "KEEPER");
+    ASSERT_NE(pKeeper, nullptr);
+    EXPECT_EQ(pKeeper->m_nTimesTalkedTo, 0);
+}
+
 // A creature record that names no side is read as allegiance 0, which
 // every foe-of-the-good search matches: each creature placed in a sample
 // area names the side its story means.
