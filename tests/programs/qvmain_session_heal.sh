@@ -16,10 +16,8 @@ set -euo pipefail
 build="$1"
 source="$2"
 
-# The import list's third line (QVZ1), and the 800 by 600 action bar's
-# ninth button (panel 3 at 64, 510: twelve buttons of 42 pixels from x 66),
-# a ranger's first quick item.
-THIRD_FILE=(260 158)
+# The 800 by 600 action bar's ninth button (panel 3 at 64, 510: twelve
+# buttons of 42 pixels from x 66), a ranger's first quick item.
 POTION=(423 530)
 
 session_setup qvsessheal
@@ -44,7 +42,7 @@ grep -q '"parameter1": 12, "parameter2": 0' "$data/spells/WZSPARK.json" || fail 
 
 session_host
 session_join
-session_member host 0 QVZ1 "${SESSION_SLOT_ONE[@]}" "${THIRD_FILE[@]}" "${SESSION_READY_ONE[@]}"
+session_member host 0 QVZ1 "${SESSION_SLOT_ONE[@]}" "${SESSION_READY_ONE[@]}"
 session_party_done
 
 # The spark wounds her on the host, which sends her hit points; the guest
