@@ -76,14 +76,16 @@ echo "guest: $(last guest "Creature Maren: hit points")"
 # Her hit points are told once for each change in the game the session
 # plays (read back from the save made as it starts, so its creatures are
 # new and go whole once): the whole states the host sends again as the
-# game starts carry them too, but change nothing and add no line.
-for have in "$wounded" "$now"; do
-  told=$(awk -v line="Creature Maren: hit points $have sent to" '
-    /party screen: starting the game/ { n = 0; started = 1 }
-    started && index($0, line) { n++ }
-    END { print n + 0 }' "$work/host/game.err")
-  [ "$told" -eq 1 ] || fail "host: the hit points $have were told $told times in the game for one change"
-done
+# game starts carry them too, but change nothing and add no line. The
+# healed ones count from the drink: one of the wolf's bites may have left
+# her the same number on its way down.
+told=$(awk -v line="Creature Maren: hit points $wounded sent to" '
+  /party screen: starting the game/ { n = 0; started = 1 }
+  started && index($0, line) { n++ }
+  END { print n + 0 }' "$work/host/game.err")
+[ "$told" -eq 1 ] || fail "host: the hit points $wounded were told $told times in the game for one change"
+told=$(since host "Creature Maren: hit points $now sent to" | wc -l)
+[ "$told" -eq 1 ] || fail "host: the hit points $now were told $told times since the drink for one change"
 
 stop guest
 stop host

@@ -804,7 +804,8 @@ game_new_party() {
 # game_start at 800 x 600, the expansion's start with its ready party as a
 # player takes it: New Game, "The Sunken Marches" and Done in the new-game
 # pop-up, "Yes" to the ready party, and Done on the party screen, until the
-# game has started with the ready-made fighter (QVR2, Tavik) in AR0700.
+# game has started with the ready party, led by the fighter Tavik (QVR2),
+# in AR0700.
 game_ready_party() {
   local NEW_GAME=(400 278) SUNKEN_MARCHES=(288 283) KIND_DONE=(490 365) READY_PARTY=(310 326) PARTY_DONE=(634 375)
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
