@@ -11,7 +11,7 @@ POTION=(423 530)
 
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
-  game_new_party "QVZ1 3"
+  game_new_party QVZ1
   # The world screen takes the mouse once it has drawn the area.
   game_wait_drawn
   game_shot before.png

@@ -36,7 +36,7 @@ gold_pixels() {
 
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
-  game_new_party "QVR2 1" "QVZ2 4"
+  game_new_party QVR2 QVZ2
   game_wait_drawn
   # Nothing comes between the party and the blessing: the player strikes
   # the hunting wolf down first.

@@ -6,7 +6,7 @@
 # sample folder MYSET) is chosen and its sample played, its Done and the
 # customisation's; Export, the name "zexp" typed and Done, which writes the
 # character file ZEXP.CHR. The game then ends cleanly on a terminate
-# request. A second game imports ZEXP through creation: the sixth file of the
+# request. A second game imports ZEXP through creation: the last file of the
 # characters folder, below the five lines the import list shows, reached
 # with its scroll bar; the character is accepted and the game starts with it.
 #
@@ -27,8 +27,6 @@ PLAY=(270 323)          # voice pop-up 20, Play (control 7)
 POPUP_DONE=(530 453)    # pop-ups 13, 17 and 20, Done
 EXPORT_NAME=(390 417)   # export pop-up 13, the name field (control 6)
 IMPORT=(160 498)        # creation screen, Import
-LIST_DOWN=(630 192)     # import pop-up 20, the lower end of the list's scroll bar (control 3)
-FIFTH_LINE=(260 192)    # import pop-up 20, the fifth line of its list
 IMPORT_DONE=(464 478)   # import pop-up 20, Done
 APPEARANCE=(180 372)    # creation screen, Appearance
 NAME=(180 413)          # creation screen, Name
@@ -62,8 +60,10 @@ if [ "${1:-}" = "--inner" ]; then
   game_start "$game" game.out game.err
   game_open_party
   game_open_creation
-  click_until "Character creation: imported ZEXP" 1 "the import of ZEXP" "${IMPORT[@]}" "${LIST_DOWN[@]}" \
-    "${FIFTH_LINE[@]}" "${IMPORT_DONE[@]}"
+  choose=$(import_clicks characters ZEXP)
+  [ "$(wc -l <<< "$choose")" -gt 1 ] || { echo "ZEXP is among the lines the import list shows first"; exit 1; }
+  # shellcheck disable=SC2086 # the points, two numbers each
+  click_until "Character creation: imported ZEXP" 1 "the import of ZEXP" "${IMPORT[@]}" $choose "${IMPORT_DONE[@]}"
   click_until "Single-player party screen: shown" 2 "the accept of ZEXP" "${APPEARANCE[@]}" \
     "${CREATE_DONE[@]}" "${CREATE_DONE[@]}" "${NAME[@]}" "${CREATE_DONE[@]}" "${ACCEPT[@]}"
   game_party_done "${PARTY_DONE[@]}"

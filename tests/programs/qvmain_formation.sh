@@ -32,7 +32,7 @@ near() { (( ($1 - DOORWAY[0]) ** 2 + ($2 - DOORWAY[1]) ** 2 <= NEAR ** 2 )); }
 
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
-  game_new_party "QVR2 1" "QVX1 2" "QVZ1 3"
+  game_new_party QVR2 QVX1 QVZ1
   game_wait_drawn
   for who in Tavik Kedrun Maren; do
     read -r x y < <(grep "Area AR0100: party member [0-9] $who stands at" game.err | tail -n 1 |

@@ -28,7 +28,7 @@ UNARMED="the paper doll wears CHMF1INV - WPLH1INV -"
 
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
-  game_new_party "QVX1 2"
+  game_new_party QVX1
   game_wait_drawn
   game_console 'kestra:CreateItem("QHELM")'
   click_until "Inventory screen: shown for party slot 0" 1 "the inventory" "${INVENTORY[@]}"

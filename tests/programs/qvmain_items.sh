@@ -20,7 +20,7 @@ USE=(390 475)           # description pop-up 5, the use button (control 9)
 
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
-  game_new_party "QVZ1 3"
+  game_new_party QVZ1
   game_shot world.png
   click_until "Inventory screen: shown for party slot 0" 1 "the inventory" "${INVENTORY[@]}"
   game_shot inventory.png

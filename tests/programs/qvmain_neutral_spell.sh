@@ -22,7 +22,7 @@ CORVIN=(320 435)      # Corvin's body, his feet at (260, 460) of the area
 
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
-  game_new_party "QVZ3 5"
+  game_new_party QVZ3
   game_wait_drawn
   act_until "Area AR0100: the selected members walk to" 1 "the walk to the doorway" 5 "${DOORWAY[@]}"
   order=$(grep -n "Area AR0100: the selected members walk to" game.err | tail -n 1 | cut -d: -f1)

@@ -28,7 +28,7 @@ POPUP_OK=(580 514)      # the record screen's pop-ups, Done
 
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
-  game_new_party "QVX1 2"
+  game_new_party QVX1
   # The side bar takes a click once the world screen shows the area.
   game_wait_drawn
   click_until "Character record screen: shown" 1 "the record screen" "${RECORD[@]}"

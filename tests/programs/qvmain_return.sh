@@ -147,7 +147,7 @@ click_body() {
 
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
-  game_new_party "QVR2 1" "QVX1 2"
+  game_new_party QVR2 QVX1
   game_wait_drawn AR0100
 
   # The pack leader falls by its den.

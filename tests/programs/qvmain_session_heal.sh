@@ -1,61 +1,44 @@
 #!/usr/bin/env bash
-# A member healed on the host shows its new hit points on the guest. Two
-# games on loopback start a session (lib/session.sh) in which the host's
-# player has the one member, the sample ranger QVZ1 (Maren), with two healing potions in her first quick item slot.
-# The import makes her whole, so in this test's copy of the sample data a
-# hostile caster waits near the start of AR0100 and, once it sees her,
-# strikes her with a spark of fixed harm: she is wounded on the host, which
-# alone applies the harm and sends her hit points, and the guest shows them.
-# Then the host's player drinks a potion from the action bar: the potion
-# heals her from the wounded hit points on the host, which sends the new
-# ones, and the guest shows the hit points the host sent after the drink.
-# Both games end cleanly on a terminate request.
+# A member healed on the host shows its new hit points on the guest, on the
+# sample data as it ships. Two games on loopback start a session
+# (lib/session.sh) in which the host's player has the one member, the
+# sample ranger QVZ1 (Maren), with two healing potions in her first quick
+# item slot. The import makes her whole: the host's player, who has the
+# option "Cheats" on, sends her against AR0100's wolf until it bites her and
+# then strikes it down (session_wolf_bitten): she is wounded on the host,
+# which alone applies the harm and sends her hit points, and the guest shows
+# them. Then the host's player drinks a potion from the action bar: the
+# potion heals her from the wounded hit points on the host, which sends the
+# new ones, and the guest shows the hit points the host sent after the
+# drink. Both games end cleanly on a terminate request.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 . "$(dirname "$0")/lib/session.sh"
 build="$1"
 source="$2"
 
-# The import list's third line (QVZ1), and the 800 by 600 action bar's
-# ninth button (panel 3 at 64, 510: twelve buttons of 42 pixels from x 66),
-# a ranger's first quick item.
-THIRD_FILE=(260 158)
+# The 800 by 600 action bar's ninth button (panel 3 at 64, 510: twelve
+# buttons of 42 pixels from x 66), a ranger's first quick item.
 POTION=(423 530)
 
 session_setup qvsessheal
-data="$work/sources"
-cp -r "$source/data" "$data"
-# The wolf keeps to its den and no rest encounter comes. The fire caster of
-# AR0300 stands east of the party's start in AR0100 with its own script,
-# which casts once at the nearest foe it sees: here the spark, at the
-# level of its first form, whose harm is a fixed 12 hit points (of the
-# ranger's 33, so that she lives and the potion's 8 leave her short of
-# whole).
-sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
-  -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
-  -e 's/^  "creatures": \[$/&\n    {"name": "Fire_Caster", "at": [300, 80], "destination": [300, 80], "facing": 4, "file": "QCASTER", "removalTime": -1, "scripts": ["QCASTER", "", "", "", "", ""], "schedule": 16777215},/' \
-  "$data/areas/AR0100.json"
-sed -i 's/CastOn("QFIREBAL",ClosestFoe(Myself),7)/CastOn("WZSPARK",ClosestFoe(Myself),1)/' "$data/scripts/QCASTER.src"
-sed -i '0,/"dice": \[1, 4\], "parameter2": 0, "save": 0/s//"parameter1": 12, "parameter2": 0, "save": 0/' "$data/spells/WZSPARK.json"
-grep -q '"WOLFDEN", "WOLFDEN"' "$data/areas/AR0100.json" || fail "the wolf still hunts"
-grep -q '"at": \[300, 80\].*"QCASTER"' "$data/areas/AR0100.json" || fail "no caster waits in AR0100"
-grep -q 'CastOn("WZSPARK",ClosestFoe(Myself),1)' "$data/scripts/QCASTER.src" || fail "the caster casts no spark"
-grep -q '"parameter1": 12, "parameter2": 0' "$data/spells/WZSPARK.json" || fail "the spark's harm is not fixed"
+data="$source/data"
+SESSION_HOST_SETTINGS="$SESSION_CHEATS"
 
 session_host
 session_join
-session_member host 0 QVZ1 "${SESSION_SLOT_ONE[@]}" "${THIRD_FILE[@]}" "${SESSION_READY_ONE[@]}"
+session_member host 0 QVZ1 "${SESSION_SLOT_ONE[@]}" "${SESSION_READY_ONE[@]}"
 session_party_done
 
-# The spark wounds her on the host, which sends her hit points; the guest
-# shows them before the potion.
+# The wolf wounds her on the host, which sends her hit points; the guest
+# shows the last of them before the potion.
 hurt="Creature Maren: hurt from"
-wait_log host "$hurt" "the spark's harm on the host"
+session_wolf_bitten Maren
 wound=$(last host "$hurt")
 echo "host: $wound"
 # "hurt from B to N of M hit points"
 wounded=$(sed 's/.* to \(-\{0,1\}[0-9]*\) of \([0-9]*\) hit points.*/\1 of \2/' <<< "$wound")
-[ "${wounded%% *}" -gt 0 ] && [ "${wounded%% *}" -lt "${wounded##* }" ] || fail "the spark did not leave her wounded: $wound"
+[ "${wounded%% *}" -gt 0 ] && [ "${wounded%% *}" -lt "${wounded##* }" ] || fail "the wolf did not leave her wounded: $wound"
 wait_log host "Creature Maren: hit points $wounded sent to" "the host's sending of the wounded hit points"
 wait_log guest "Creature Maren: hit points $wounded, as its controller has them" "the guest's showing of the wounded hit points"
 echo "guest: $(last guest "Creature Maren: hit points")"
@@ -93,14 +76,16 @@ echo "guest: $(last guest "Creature Maren: hit points")"
 # Her hit points are told once for each change in the game the session
 # plays (read back from the save made as it starts, so its creatures are
 # new and go whole once): the whole states the host sends again as the
-# game starts carry them too, but change nothing and add no line.
-for have in "$wounded" "$now"; do
-  told=$(awk -v line="Creature Maren: hit points $have sent to" '
-    /party screen: starting the game/ { n = 0; started = 1 }
-    started && index($0, line) { n++ }
-    END { print n + 0 }' "$work/host/game.err")
-  [ "$told" -eq 1 ] || fail "host: the hit points $have were told $told times in the game for one change"
-done
+# game starts carry them too, but change nothing and add no line. The
+# healed ones count from the drink: one of the wolf's bites may have left
+# her the same number on its way down.
+told=$(awk -v line="Creature Maren: hit points $wounded sent to" '
+  /party screen: starting the game/ { n = 0; started = 1 }
+  started && index($0, line) { n++ }
+  END { print n + 0 }' "$work/host/game.err")
+[ "$told" -eq 1 ] || fail "host: the hit points $wounded were told $told times in the game for one change"
+told=$(since host "Creature Maren: hit points $now sent to" | wc -l)
+[ "$told" -eq 1 ] || fail "host: the hit points $now were told $told times since the drink for one change"
 
 stop guest
 stop host

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# A pocket picked in a session gives up its item once, on both machines: two
-# games on loopback start a session of two members (lib/session.sh,
-# session_start_guest); in this test's copy of the data the guest's member,
-# Kedrun (QVX1), is a thief whose hand never fails but on a roll of 100. On
-# the guest the player selects him, takes the action bar's thieving pointer
+# A pocket picked in a session gives up its item once, on both machines, on
+# the sample data as it ships: two games on loopback start a session of two
+# members (lib/session.sh, session_start_guest), the host's player's Tavik
+# and the guest's player's Fenn (QVR5), the ready party's thief. The host's
+# player, who has the option "Cheats" on, strikes AR0100's wolf down first
+# (session_wolf_down), since it bites whoever comes into the upper room. On
+# the guest the player selects Fenn, takes the action bar's thieving pointer
 # and clicks AR0100's keeper, who carries one healing potion and whom the
-# host controls. The guest's thief picks the pocket; the keeper's hand, on
-# the host, gives the potion to the thief: the keeper's inventory goes from
-# the host to the guest without it, the potion reaches the thief's backpack
-# on the guest and his inventory goes to the host. Both logs then show the
-# potion gone from the keeper and once in the thief's backpack, and neither
-# shows a second potion anywhere. Both games end cleanly on a terminate
-# request.
+# host controls, until Fenn's hand, which fails now and then, picks the
+# pocket; the keeper's hand, on the host, gives the potion to the thief: the
+# keeper's inventory goes from the host to the guest without it, the potion
+# reaches the thief's backpack on the guest and his inventory goes to the
+# host. Both logs then show the potion gone from the keeper and once in the
+# thief's backpack, and neither shows a second potion anywhere. Both games
+# end cleanly on a terminate request.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 . "$(dirname "$0")/lib/session.sh"
@@ -25,21 +27,13 @@ THIEVING=(297 530)      # the action bar's sixth button, a thief's thieving
 KEEPER=(364 210)        # AR0100's keeper at (300, 220)
 
 session_setup qvsesspocket
-data="$work/sources"
-cp -r "$source/data" "$data"
-# The wolf keeps to its den and no rest encounter comes; Kedrun is a thief.
-sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
-  -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
-  "$data/areas/AR0100.json"
-sed -i -e 's/"class": 2, /"class": 4, "pickPocket": 250, /' "$data/creatures/QRFTR17.json"
-grep -q '"WOLFDEN", "WOLFDEN"' "$data/areas/AR0100.json" || fail "the wolf still hunts"
-grep -q '"class": 4, "pickPocket": 250, ' "$data/creatures/QRFTR17.json" || fail "Kedrun is no thief"
-grep -q '"items": \[{"slot": 18, "item": "QPOTION", "counts": \[1, 0, 0\]' "$data/areas/AR0100.json" ||
-  fail "the keeper carries no potion"
-
+data="$source/data"
+SESSION_HOST_SETTINGS="$SESSION_CHEATS"
+SESSION_GUEST_FILE=QVR5
 session_start_guest
+session_wolf_down
 
-picked="Party member Kedrun picked the pocket of "
+picked="Party member Fenn picked the pocket of "
 pointer="Action bar: the thieving pointer is "
 for side in host guest; do mark[$side]=$(wc -l < "$work/$side/game.err"); done
 deadline=$((SECONDS + 2 * ${GAME_WAIT:-300}))
@@ -68,22 +62,22 @@ keeper=$(sed 's/.* picked the pocket of \(.*\): QPOTION.*/\1/' <<< "$pick")
 [ "$(log_count host "$picked")" -eq 0 ] || fail "the host picked the pocket itself"
 
 # The keeper's controller gives the potion away, once.
-given="Creature $keeper: gave QPOTION x1 from slot 18 to party member Kedrun"
+given="Creature $keeper: gave QPOTION x1 from slot 18 to party member Fenn"
 wait_since host "$given" "the keeper's giving of the potion"
 wait_since host "Inventory of $keeper sent to the other players: the backpack holds nothing$" "the keeper's emptied pocket sent"
 wait_since guest "Inventory of $keeper taken from its controller: the backpack holds nothing$" "the keeper's emptied pocket on the guest"
-wait_since guest "Inventory of Kedrun sent to the other players: the backpack holds .*QPOTION" "the thief's backpack sent"
-wait_since host "Inventory of Kedrun taken from its controller: the backpack holds .*QPOTION" "the thief's backpack on the host"
+wait_since guest "Inventory of Fenn sent to the other players: the backpack holds .*QPOTION" "the thief's backpack sent"
+wait_since host "Inventory of Fenn taken from its controller: the backpack holds .*QPOTION" "the thief's backpack on the host"
 # A second potion would come as more news of either inventory: both come to
 # rest first.
 peer_settled "Inventory of "
-shot_after host "Inventory of Kedrun taken from its controller" picked.png
+shot_after host "Inventory of Fenn taken from its controller" picked.png
 shot_after guest "Inventory of $keeper taken from its controller" picked.png
 [ "$(since host "$given" | wc -l)" -eq 1 ] || fail "the keeper gave the potion more than once: $(since host "$given")"
 [ -z "$(since guest "Creature $keeper: gave ")" ] || fail "the guest gave the keeper's potion itself"
 for side in host guest; do
   pocket=$(since "$side" "Inventory of $keeper .*: the backpack holds" | tail -n 1)
-  backpack=$(since "$side" "Inventory of Kedrun .*: the backpack holds" | tail -n 1)
+  backpack=$(since "$side" "Inventory of Fenn .*: the backpack holds" | tail -n 1)
   echo "$side: $pocket; $backpack"
   grep -q "the backpack holds nothing$" <<< "$pocket" || fail "$side: the keeper still carries something: $pocket"
   [ "$(grep -o "QPOTION" <<< "$backpack" | wc -l)" -eq 1 ] || fail "$side: the thief's backpack: $backpack"

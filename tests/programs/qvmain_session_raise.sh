@@ -24,8 +24,6 @@ build="$1"
 source="$2"
 data="$source/data"
 
-# The import list's third line (QVZ1); the first (QVR2) is the session's.
-THIRD_FILE=(260 158)
 # At 800 x 600 the view, at the area's corner, starts at (64, 0) of the
 # window; a creature's body stands above its feet.
 START_ROOM=(224 110)    # AR0100's start room, its floor at (160, 110)
@@ -43,8 +41,8 @@ session_setup qvsessraise
 
 session_host
 session_join
-session_member host 0 QVZ1 "${SESSION_SLOT_ONE[@]}" "${THIRD_FILE[@]}" "${SESSION_READY_ONE[@]}"
-session_member host 1 QVR2 "${SESSION_SLOT_TWO[@]}" "${SESSION_FIRST_FILE[@]}" "${SESSION_READY_TWO[@]}"
+session_member host 0 QVZ1 "${SESSION_SLOT_ONE[@]}" "${SESSION_READY_ONE[@]}"
+session_member host 1 QVR2 "${SESSION_SLOT_TWO[@]}" "${SESSION_READY_TWO[@]}"
 session_party_done
 
 # party_walk POINT WHAT: the host's player selects the whole party (the

@@ -33,7 +33,7 @@ MESSAGE_DONE=(305 375)  # message pop-up 7, its button
 
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
-  game_new_party "QVZ2 4" "QVZ3 5"
+  game_new_party QVZ2 QVZ3
   # The hunting wolf would go for the party: the player, the option
   # "Cheats" on, strikes it down first.
   game_wait_drawn AR0100

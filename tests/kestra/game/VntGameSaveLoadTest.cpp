@@ -429,24 +429,30 @@ TEST_F(SampleGameTest, EverySampleStartPointStandsOnOpenGroundOfItsArea) {
     Game()->m_bExpansionStart = 0;
 }
 
-TEST_F(SampleGameTest, TheExpansionsReadyMadeCharacterJoinsAndLeadsTheParty) {
+TEST_F(SampleGameTest, TheExpansionsReadyPartyJoinsInTheOrderOfItsFilesAndTavikLeadsIt) {
     Game()->m_bExpansionStart = 1;
     Game()->m_bExpansionStartChosen = 1;
     ASSERT_TRUE(Game()->NewGame(0, 0));
-    ASSERT_EQ(Game()->m_nCharacters, 1) << "only the second ready-made file is there";
-    EXPECT_NE(Game()->m_aCharacters[0], CGameObjectArray::INVALID_INDEX) << "packed into slot 0";
-    EXPECT_EQ(Game()->m_aCharacters[1], CGameObjectArray::INVALID_INDEX);
+    // The files QVR2 to QVR5, with no QVR1: the gap before them closes.
+    const char* const aNames[] = {"Tavik", "Perrin", "Hesper", "Fenn"};
+    ASSERT_EQ(Game()->m_nCharacters, 4);
+    EXPECT_EQ(Game()->m_aCharacters[4], CGameObjectArray::INVALID_INDEX);
     EXPECT_EQ(Game()->m_idProtagonist, Game()->m_aCharacters[0]);
-    ASSERT_NE(Member(0), nullptr);
-    EXPECT_STREQ(Member(0)->m_sName, "Tavik");
-    DWORD nText = 0;
-    memcpy(&nText, &Member(0)->BaseStat(416), 4);
-    EXPECT_TRUE(nText == 62017u || nText == 0xFFFFFFFFu) << "a text, when the file has one, as slot 1's";
-    // Finished as an accepted character: at its whole hit points, with its
-    // own gold added to the party's, and creation no longer running.
-    EXPECT_EQ(Member(0)->GetBaseHitPoints(), Member(0)->m_derivedStats.m_nMaxHitPoints);
     LONG nOwnGold = 0;
-    memcpy(&nOwnGold, &Member(0)->BaseStat(0x1C), sizeof(nOwnGold));
+    for (int n = 0; n < 4; n++) {
+        ASSERT_NE(Member(n), nullptr) << aNames[n];
+        EXPECT_STREQ(Member(n)->m_sName, aNames[n]) << "slot " << n;
+        DWORD nText = 0;
+        memcpy(&nText, &Member(n)->BaseStat(416), 4);
+        EXPECT_TRUE(nText == static_cast<DWORD>(62017 + n) || nText == 0xFFFFFFFFu)
+            << aNames[n] << ": a text, when the file has one, as the slot's its file went into";
+        // Finished as an accepted character: at its whole hit points, with
+        // its own gold added to the party's, and creation no longer running.
+        EXPECT_EQ(Member(n)->GetBaseHitPoints(), Member(n)->m_derivedStats.m_nMaxHitPoints) << aNames[n];
+        LONG nGold = 0;
+        memcpy(&nGold, &Member(n)->BaseStat(0x1C), sizeof(nGold));
+        nOwnGold += nGold;
+    }
     const DWORD nGoldBefore = Game()->m_nPartyGold;
     m_pApp->m_cMessageHandler.ProcessMessages();
     EXPECT_EQ(Game()->m_nPartyGold, nGoldBefore + static_cast<DWORD>(nOwnGold));
@@ -455,11 +461,13 @@ TEST_F(SampleGameTest, TheExpansionsReadyMadeCharacterJoinsAndLeadsTheParty) {
     CResRef cStart;
     POINT pt;
     Game()->m_cRuleTables.GetStartArea(cStart, pt);
-    ASSERT_NE(Member(0)->m_pArea, nullptr);
-    EXPECT_EQ(Member(0)->m_pArea, Game()->GetArea(cStart));
-    const POINT ptSlot = Game()->m_cRuleTables.GetStartPoint(0);
-    EXPECT_EQ(Member(0)->m_pos.x, ptSlot.x);
-    EXPECT_EQ(Member(0)->m_pos.y, ptSlot.y);
+    for (int n = 0; n < 4; n++) {
+        ASSERT_NE(Member(n)->m_pArea, nullptr) << aNames[n];
+        EXPECT_EQ(Member(n)->m_pArea, Game()->GetArea(cStart)) << aNames[n];
+        const POINT ptSlot = Game()->m_cRuleTables.GetStartPoint(n);
+        EXPECT_EQ(Member(n)->m_pos.x, ptSlot.x) << aNames[n];
+        EXPECT_EQ(Member(n)->m_pos.y, ptSlot.y) << aNames[n];
+    }
     Game()->m_bExpansionStart = 0;
     Game()->m_bExpansionStartChosen = 0;
 }

@@ -200,11 +200,14 @@ TEST_F(SinglePlayerScreenTest, TheSunkenMarchesStartWithTheReadyPartyOrAPartyOfO
         {"a party of one's own", TRUE, 2, 26317, TRUE, FALSE},
         {"no ready party to take", FALSE, 2, 26318, FALSE, FALSE},
     };
-    const std::string sFile = PathOf("characters/QVR2.chr");
+    // The sample's ready party, every file of it.
+    std::vector<std::string> aFiles;
+    for (const char* szName : {"QVR2", "QVR3", "QVR4", "QVR5"})
+        aFiles.push_back(PathOf(std::string("characters/") + szName + ".chr"));
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szWhat);
         if (!c.bFile) {
-            ASSERT_EQ(std::rename(sFile.c_str(), (sFile + ".away").c_str()), 0);
+            for (const std::string& sFile : aFiles) ASSERT_EQ(std::rename(sFile.c_str(), (sFile + ".away").c_str()), 0);
         }
         m_pApp->SelectScreen(pConnection);
         pConnection->m_nProtocol = CSCREENCONNECTION_PROTOCOL_NONE;
@@ -226,7 +229,7 @@ TEST_F(SinglePlayerScreenTest, TheSunkenMarchesStartWithTheReadyPartyOrAPartyOfO
         if (!c.bStarts) {
             EXPECT_EQ(pConnection->GetTopPopup(), -1) << "the pop-up goes, back to the menu";
             EXPECT_EQ(m_pApp->GetActiveScreen(), pConnection);
-            ASSERT_EQ(std::rename((sFile + ".away").c_str(), sFile.c_str()), 0);
+            for (const std::string& sFile : aFiles) ASSERT_EQ(std::rename((sFile + ".away").c_str(), sFile.c_str()), 0);
             continue;
         }
         ASSERT_EQ(m_pApp->GetActiveScreen(), Party()) << Log();

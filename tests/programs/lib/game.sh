@@ -750,26 +750,50 @@ game_open_creation() {
 # for a ready-made character is that name too.
 QVR2_SCRIPT_NAME=Tavik
 
-# game_new_party [ "NAME LINE" ... ]: from the connection screen of a game
-# started by game_start at 800 x 600, a new single-player game as a player
-# starts it: New Game, then for party slots 0, 1, ... the creation by the
-# import of the sample character NAME (the LINEth line of the import list;
-# QVR2, the first, when none is given) with its colours, voice and name as
-# they come and the accept, and Done on the party screen.
+# import_clicks FOLDER NAME: the points a player clicks in character
+# creation's import pop-up (at 800 x 600) to choose the character file NAME
+# among those of FOLDER, the game's characters folder: the list shows the
+# files sorted by name, five lines at a time, so a line past the shown ones
+# takes a click on the scroll bar's track below its knob first, a page down
+# (the view moves on by four lines, and no farther than the last five),
+# then the line where it stands in the view.
+IMPORT_LINES=5
+IMPORT_PAGE_DOWN=(630 186) # import pop-up 20, the list's scroll bar below its knob
+import_clicks() {
+  local names line count top=0
+  names=$(find "$1" -maxdepth 1 -type f -iname '*.chr' -printf '%f\n' | sed 's/\.[^.]*$//' | tr '[:lower:]' '[:upper:]' |
+    LC_ALL=C sort)
+  line=$(grep -nx -- "$2" <<< "$names" | cut -d: -f1)
+  [ -n "$line" ] || { echo "no character file $2 in $1" >&2; return 1; }
+  count=$(wc -l <<< "$names")
+  while [ "$line" -gt $((top + IMPORT_LINES)) ]; do
+    echo "${IMPORT_PAGE_DOWN[*]}"
+    top=$((top + IMPORT_LINES - 1 < count - IMPORT_LINES ? top + IMPORT_LINES - 1 : count - IMPORT_LINES))
+  done
+  echo "260 $((124 + (line - 1 - top) * 17))"
+}
+
+# game_new_party [ NAME ... ]: from the connection screen of a game started
+# by game_start at 800 x 600, a new single-player game as a player starts
+# it: New Game, then for party slots 0, 1, ... the creation by the import of
+# the sample character NAME (QVR2, the first, when none is given) with its
+# colours, voice and name as they come and the accept, and Done on the
+# party screen.
 game_new_party() {
-  [ $# -gt 0 ] || set -- "QVR2 1"
+  [ $# -gt 0 ] || set -- QVR2
   local IMPORT=(160 498) IMPORT_DONE=(464 478) APPEARANCE=(180 372)
   local NAME=(180 413) POPUP_DONE=(464 479) ACCEPT=(620 498) PARTY_DONE=(634 375)
   game_open_party
-  local slot=0 file
+  local slot=0 file choose
   for file in "$@"; do
     game_open_creation "$slot"
-    click_until "Character creation: imported ${file% *}" 1 "the import of ${file% *}" "${IMPORT[@]}" \
-      260 $((124 + (${file#* } - 1) * 17)) "${IMPORT_DONE[@]}"
+    choose=$(import_clicks characters "$file") || exit 1
+    # shellcheck disable=SC2086 # the points, two numbers each
+    click_until "Character creation: imported $file" 1 "the import of $file" "${IMPORT[@]}" $choose "${IMPORT_DONE[@]}"
     # The import leaves the appearance and the name to choose: each pop-up's
     # Done takes what the file gave. Accept comes last in each round, since
     # once the party screen is back its place there is the Leave button.
-    click_until "Single-player party screen: shown" $((slot + 2)) "the accept of ${file% *}" "${APPEARANCE[@]}" \
+    click_until "Single-player party screen: shown" $((slot + 2)) "the accept of $file" "${APPEARANCE[@]}" \
       "${POPUP_DONE[@]}" "${POPUP_DONE[@]}" "${NAME[@]}" "${POPUP_DONE[@]}" "${ACCEPT[@]}"
     slot=$((slot + 1))
   done
@@ -780,7 +804,8 @@ game_new_party() {
 # game_start at 800 x 600, the expansion's start with its ready party as a
 # player takes it: New Game, "The Sunken Marches" and Done in the new-game
 # pop-up, "Yes" to the ready party, and Done on the party screen, until the
-# game has started with the ready-made fighter (QVR2, Tavik) in AR0700.
+# game has started with the ready party, led by the fighter Tavik (QVR2),
+# in AR0700.
 game_ready_party() {
   local NEW_GAME=(400 278) SUNKEN_MARCHES=(288 283) KIND_DONE=(490 365) READY_PARTY=(310 326) PARTY_DONE=(634 375)
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start"

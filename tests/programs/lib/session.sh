@@ -19,7 +19,6 @@ SESSION_HOST_START=(490 365)  # session pop-up 6, the start button
 SESSION_SLOT_ONE=(440 125)    # party screen, character button of slot 0
 SESSION_CREATE=(290 275)      # character pop-up 3, Create
 SESSION_IMPORT=(160 498)      # creation screen, Import
-SESSION_FIRST_FILE=(260 124)  # import pop-up 20, the first line of its list
 SESSION_IMPORT_DONE=(464 478) # import pop-up 20, Done
 SESSION_APPEARANCE=(180 372)  # creation screen, Appearance
 SESSION_NAME=(180 413)        # creation screen, Name
@@ -31,7 +30,6 @@ SESSION_NAME_DONE=(490 365)   # player-name pop-up 8, Done
 SESSION_PLAYER_TWO=(250 165)  # party screen, player button of slot 1
 SESSION_TO_GUEST=(405 255)    # modify-player pop-up 4, the second player
 SESSION_SLOT_TWO=(440 165)    # party screen, character button of slot 1
-SESSION_SECOND_FILE=(260 141) # import pop-up 20, the second line of its list
 SESSION_READY_TWO=(115 165)   # party screen, the ready toggle of slot 1
 
 declare -A pids displays xvfbs
@@ -329,21 +327,24 @@ session_join() {
   echo "the guest joined and is at the party screen"
 }
 
-# session_member NAME SLOT FILE SLOT_POINT FILE_POINT READY_POINT: the
-# player of NAME imports FILE into its party slot SLOT from the party
-# screen and marks the slot ready.
+# session_member NAME SLOT FILE SLOT_POINT READY_POINT: the player of NAME
+# imports FILE into its party slot SLOT from the party screen, choosing it
+# in the import list where its game's characters folder puts it
+# (import_clicks), and marks the slot ready.
 session_member() {
-  local name="$1" slot="$2" file="$3" shown
+  local name="$1" slot="$2" file="$3" shown choose
+  choose=$(import_clicks "$work/$name/characters" "$file") || fail "$name: no character file $file to import"
   shown=$(($(log_count "$name" "Multiplayer party screen: shown") + 1))
   clicks "$name" "Character creation: started for slot $slot" 1 "the creation of slot $slot" \
     "${@:4:2}" "${SESSION_CREATE[@]}"
+  # shellcheck disable=SC2086 # the points, two numbers each
   clicks "$name" "Character creation: imported $file" 1 "the import of $file" \
-    "${SESSION_IMPORT[@]}" "${@:6:2}" "${SESSION_IMPORT_DONE[@]}"
+    "${SESSION_IMPORT[@]}" $choose "${SESSION_IMPORT_DONE[@]}"
   clicks "$name" "Multiplayer party screen: shown" "$shown" "the accept" "${SESSION_APPEARANCE[@]}" \
     "${SESSION_POPUP_DONE[@]}" "${SESSION_POPUP_DONE[@]}" "${SESSION_NAME[@]}" "${SESSION_POPUP_DONE[@]}" \
     "${SESSION_ACCEPT[@]}"
   echo "$name: slot $slot holds the imported character $file"
-  clicks "$name" "Multiplayer party screen: slot $slot is ready" 1 "the ready mark of slot $slot" "${@:8:2}"
+  clicks "$name" "Multiplayer party screen: slot $slot is ready" 1 "the ready mark of slot $slot" "${@:6:2}"
 }
 
 # session_party_done: Done comes on once every slot is ready; both games
@@ -366,13 +367,14 @@ session_party_done() {
 # Done comes on once the guest has the party and is ready too, and both
 # games start and show the world screen.
 session_party_start() {
-  session_member host 0 QVR2 "${SESSION_SLOT_ONE[@]}" "${SESSION_FIRST_FILE[@]}" "${SESSION_READY_ONE[@]}"
+  session_member host 0 QVR2 "${SESSION_SLOT_ONE[@]}" "${SESSION_READY_ONE[@]}"
   session_party_done
 }
 
 # session_guest_member: the host hands slot 1 to the guest's player through
 # the slot's player button and the modify-player pop-up; the guest imports
-# QVX1 into it from its own party screen and marks it ready.
+# the sample character SESSION_GUEST_FILE (QVX1, Kedrun, when the test sets
+# none) into it from its own party screen and marks it ready.
 session_guest_member() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300})) popups
   until [ "$(log_count host "Multiplayer party screen: slot 1 handed to player 1")" -ge 1 ]; do
@@ -397,7 +399,7 @@ session_guest_member() {
   wait_log guest "Multiplayer party screen: the character button of slot 1 takes clicks" "the guest's slot 1"
   first_press guest "Multiplayer party screen: the character pop-up of slot 1" "the first click on slot 1" \
     "${SESSION_SLOT_TWO[@]}"
-  session_member guest 1 QVX1 "${SESSION_SLOT_TWO[@]}" "${SESSION_SECOND_FILE[@]}" "${SESSION_READY_TWO[@]}"
+  session_member guest 1 "${SESSION_GUEST_FILE:-QVX1}" "${SESSION_SLOT_TWO[@]}" "${SESSION_READY_TWO[@]}"
 }
 
 # first_press NAME TEXT WHAT X Y: the player of NAME clicks X Y once the
@@ -488,6 +490,31 @@ session_wolf_down() {
   echo "host: $(last host "Creature Wolf_Alpha: dies at")"
   [ -z "$(grep "Creature .*: dies at" "$work/host/game.err" | grep -v "Creature Wolf_Alpha: ")" ] ||
     fail "host: another creature fell with the wolf: $(grep "Creature .*: dies at" "$work/host/game.err")"
+}
+
+# session_wolf_bitten NAME: the host's member NAME, selected, wounded by
+# AR0100's wolf as the host's player (whose settings hold SESSION_CHEATS)
+# can have it: the debug keys switched on at the console line, Ctrl+J jumps
+# the member to the den's mouth west of the wolf (520, 232) and a click on
+# the wolf's drawn body sends the member against it, until the wolf, which
+# strikes back whoever strikes it, has bitten; then session_wolf_down
+# strikes the wolf down. Comes before any scroll of the host's view.
+SESSION_DEN_MOUTH=(584 232)   # AR0100's den mouth (520, 232) in the window
+SESSION_WOLF_BODY=(624 212)   # the wolf's figure at its den
+session_wolf_bitten() {
+  local deadline=$((SECONDS + ${GAME_WAIT:-300})) bite="Creature $1: hurt from"
+  session_console_line "kestra:EnableCheatKeys(1)" "the debug keys"
+  until [ "$(log_count host "$bite")" -ge 1 ]; do
+    alive host "the wolf's bite"
+    [ "$SECONDS" -lt "$deadline" ] || { shot host stuck.png; fail "host: the wolf never bit $1"; }
+    DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel --move "${SESSION_DEN_MOUTH[@]}" || true
+    DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel --keys ctrl+j || true
+    DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel --move "${SESSION_WOLF_BODY[@]}" || true
+    DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel "${SESSION_WOLF_BODY[@]}" || true
+    within host "$bite" 1 10 || true
+  done
+  echo "host: $(last host "$bite")"
+  session_wolf_down
 }
 
 # session_ring_pile: the host's player, whose settings hold SESSION_CHEATS,
@@ -603,7 +630,7 @@ session_start() {
 session_start_guest() {
   session_host
   session_join
-  session_member host 0 QVR2 "${SESSION_SLOT_ONE[@]}" "${SESSION_FIRST_FILE[@]}" "${SESSION_READY_ONE[@]}"
+  session_member host 0 QVR2 "${SESSION_SLOT_ONE[@]}" "${SESSION_READY_ONE[@]}"
   session_guest_member
   session_party_done
 }
