@@ -258,15 +258,16 @@ game_beside_odile() {
 
 # game_road_to_ar0700: the party of a game just begun in AR0100 (the
 # option "Cheats" on) takes the road to AR0700 as a player does: the hunting
-# wolf struck down (game_wolf_struck), the view scrolled south, a click on
-# the area's south edge (100, 1597, west of the road) walks the party out to
+# wolf struck down (game_wolf_struck), the party led over the yard to the
+# south edge (game_walk_south), a click there (100, 1597, west of the road)
+# walks the party out to
 # the world map, and a click on AR0700 there (536, 276) takes it across.
 # When the road's chance encounter brings it into AR1000 instead, the
 # console line's MoveToArea takes it on into AR0700. Needs $xclick.
 game_road_to_ar0700() {
   game_wait_drawn AR0100
   game_wolf_struck
-  game_scroll AR0100 south
+  game_walk_south 100 1597
   # shellcheck disable=SC2046
   act_until "World map: showing AR0100 in travel mode" 1 "the world map" 40 $(game_screen 100 1597)
   act_until "World map: arrived in " 1 "the arrival" 5 536 276
@@ -683,6 +684,83 @@ game_scroll() {
   act_until "Area $1: the view scrolls no further" $((stops + 1)) "the scroll to the $2 edge of $1" 20 --move 400 "$edge_y"
   "$xclick" Quorvel --move 400 250 || true
   view_stopped game.err "$1" || { echo "no view position for $1 in the log"; game_log; exit 1; }
+}
+
+# game_walk_near AREA X Y MEMBER: the party in AREA walks, as a player leads
+# it over ground it has not seen yet, until its first member (MEMBER, as the
+# log names its walks) stands within reach of the area point (X, Y): a
+# double click on the first portrait selects that member and centres the
+# view on it, the key map's select-all (=) takes the whole party again, and
+# a click as far toward the point as the member sees (WALK_LEG_X by
+# WALK_LEG_Y pixels, default 360 by 240, inside the view) sends them on;
+# ground beyond its sight is unexplored and takes no click. Leaves the view
+# centred on the member, SCROLLED_X and SCROLLED_Y set for game_screen and
+# (X, Y) on the view. Needs $xclick.
+WALK_PORTRAIT=(754 26)
+game_walk_near() {
+  local area="$1" tx="$2" ty="$3" who="$4" deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  local centres px py vx vy vw vh dx dy rx ry lx ly walks ends short=1
+  while :; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended on the walk to $tx, $ty in $area"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] ||
+      { echo "the party did not come near $tx, $ty in $area within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
+    centres=$(grep -c "Game: the view centres on " game.err || true)
+    act_until "Game: the view centres on " $((centres + 1)) "the view's centring on the first member" 5 --double "${WALK_PORTRAIT[@]}"
+    read -r px py vx vy vw vh <<< "$(grep "Game: the view centres on " game.err | tail -1 |
+      sed -n 's/.* at \([0-9]*\), \([0-9]*\): the view at \([0-9]*\), \([0-9]*\), \([0-9]*\) by \([0-9]*\)$/\1 \2 \3 \4 \5 \6/p')"
+    [ -n "$vh" ] || { echo "no view position in the centring line"; game_log; exit 1; }
+    SCROLLED_X=$vx SCROLLED_Y=$vy
+    "$xclick" Quorvel --keys equal || true
+    rx=${WALK_LEG_X:-360} ry=${WALK_LEG_Y:-240}
+    [ "$rx" -le $((vw / 2 - 24)) ] || rx=$((vw / 2 - 24))
+    [ "$ry" -le $((vh / 2 - 24)) ] || ry=$((vh / 2 - 24))
+    dx=$((tx - px)) dy=$((ty - py))
+    if [ "${dx#-}" -le "$rx" ] && [ "${dy#-}" -le "$ry" ] &&
+       [ "$tx" -ge "$vx" ] && [ "$tx" -lt $((vx + vw)) ] && [ "$ty" -ge "$vy" ] && [ "$ty" -lt $((vy + vh)) ]; then
+      return 0
+    fi
+    # A leg whose end the member cannot see (behind a wall, say) is refused:
+    # the next one is shorter.
+    rx=$((rx / short)) ry=$((ry / short))
+    [ "$dx" -le "$rx" ] || dx=$rx
+    [ "$dx" -ge $((-rx)) ] || dx=$((-rx))
+    [ "$dy" -le "$ry" ] || dy=$ry
+    [ "$dy" -ge $((-ry)) ] || dy=$((-ry))
+    lx=$((px + dx)) ly=$((py + dy))
+    walks=$(grep -c "Area $area: the selected members walk to" game.err || true)
+    ends=$(grep -c "^Creature $who: walked to" game.err || true)
+    # shellcheck disable=SC2046
+    "$xclick" Quorvel $(game_screen "$lx" "$ly") || true
+    if log_within "Area $area: the selected members walk to" $((walks + 1)) 3; then
+      short=1
+      log_within "^Creature $who: walked to" $((ends + 1)) 40 || true
+    elif [ "$short" -lt 8 ]; then
+      short=$((short * 2))
+    fi
+  done
+}
+
+# game_walk_to AREA X Y MEMBER: game_walk_near, then a click on (X, Y) itself
+# walks the party there; returns once MEMBER's walk has ended (or after 40 s).
+game_walk_to() {
+  local walks ends
+  game_walk_near "$@"
+  walks=$(grep -c "Area $1: the selected members walk to" game.err || true)
+  ends=$(grep -c "^Creature $4: walked to" game.err || true)
+  # shellcheck disable=SC2046
+  act_until "Area $1: the selected members walk to" $((walks + 1)) "the walk to $2, $3 in $1" 5 $(game_screen "$2" "$3")
+  log_within "^Creature $4: walked to" $((ends + 1)) 40 || true
+}
+
+# game_walk_south X Y [MEMBER]: from AR0100's upper room, the party (its
+# first member MEMBER, Tavik when not given) walks to
+# the doorway of the door south (312, 228, open as the area starts), which
+# shows the yard below, and on over the yard until (X, Y), by the area's
+# south edge, is within reach on the view (game_walk_near).
+game_walk_south() {
+  local who="${3:-$QVR2_SCRIPT_NAME}"
+  game_walk_to AR0100 312 228 "$who"
+  game_walk_near AR0100 "$1" "$2" "$who"
 }
 
 # view_stopped LOG AREA: sets SCROLLED_X and SCROLLED_Y to where the log LOG
