@@ -753,13 +753,14 @@ game_walk_to() {
 }
 
 # game_walk_south X Y [MEMBER]: from AR0100's upper room, the party (its
-# first member MEMBER, Tavik when not given) walks to
-# the doorway of the door south (312, 228, open as the area starts), which
-# shows the yard below, and on over the yard until (X, Y), by the area's
-# south edge, is within reach on the view (game_walk_near).
+# first member MEMBER, Tavik when not given) walks into the doorway of the
+# door south (312, 248: open as the area starts, below the feet of the
+# keeper who stands by it), which shows the yard below, and on over the
+# yard until (X, Y), by the area's south edge, is within reach on the view
+# (game_walk_near).
 game_walk_south() {
   local who="${3:-$QVR2_SCRIPT_NAME}"
-  game_walk_to AR0100 312 228 "$who"
+  game_walk_to AR0100 312 248 "$who"
   game_walk_near AR0100 "$1" "$2" "$who"
 }
 
