@@ -686,37 +686,47 @@ game_scroll() {
   view_stopped game.err "$1" || { echo "no view position for $1 in the log"; game_log; exit 1; }
 }
 
+# game_centre_first: a double click on the first portrait selects that
+# member and centres the view on it, and the key map's select-all (=) takes
+# the whole party again, as a player finds the party. Sets WALK_AT_X and
+# WALK_AT_Y to where the member stands, SCROLLED_X and SCROLLED_Y to the
+# view for game_screen, WALK_VIEW_W and WALK_VIEW_H to its size. Needs
+# $xclick.
+WALK_PORTRAIT=(754 26)
+game_centre_first() {
+  local centres
+  centres=$(grep -c "Game: the view centres on " game.err || true)
+  act_until "Game: the view centres on " $((centres + 1)) "the view's centring on the first member" 5 --double "${WALK_PORTRAIT[@]}"
+  read -r WALK_AT_X WALK_AT_Y SCROLLED_X SCROLLED_Y WALK_VIEW_W WALK_VIEW_H <<< "$(grep "Game: the view centres on " game.err | tail -1 |
+    sed -n 's/.* at \([0-9]*\), \([0-9]*\): the view at \([0-9]*\), \([0-9]*\), \([0-9]*\) by \([0-9]*\)$/\1 \2 \3 \4 \5 \6/p')"
+  [ -n "$WALK_VIEW_H" ] || { echo "no view position in the centring line"; game_log; exit 1; }
+  "$xclick" Quorvel --keys equal || true
+}
+
 # game_walk_near AREA X Y MEMBER: the party in AREA walks, as a player leads
 # it over ground it has not seen yet, until its first member (MEMBER, as the
-# log names its walks) stands within reach of the area point (X, Y): a
-# double click on the first portrait selects that member and centres the
-# view on it, the key map's select-all (=) takes the whole party again, and
-# a click as far toward the point as the member sees (WALK_LEG_X by
-# WALK_LEG_Y pixels, default 360 by 240, inside the view) sends them on;
-# ground beyond its sight is unexplored and takes no click. Leaves the view
-# centred on the member, SCROLLED_X and SCROLLED_Y set for game_screen and
-# (X, Y) on the view. Needs $xclick.
-WALK_PORTRAIT=(754 26)
+# log names its walks) stands within reach of the area point (X, Y): the
+# view is centred on the member (game_centre_first) and a click as far
+# toward the point as the member sees (WALK_LEG_X by WALK_LEG_Y pixels,
+# default 360 by 240, inside the view) sends the party on; ground beyond
+# its sight is unexplored and takes no click. Leaves the view centred on the
+# member, SCROLLED_X and SCROLLED_Y set for game_screen and (X, Y) on the
+# view. Needs $xclick.
 game_walk_near() {
   local area="$1" tx="$2" ty="$3" who="$4" deadline=$((SECONDS + ${GAME_WAIT:-300}))
-  local centres px py vx vy vw vh dx dy rx ry lx ly walks ends short=1
+  local px py vw vh dx dy rx ry walks ends short=1
   while :; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended on the walk to $tx, $ty in $area"; game_log; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] ||
       { echo "the party did not come near $tx, $ty in $area within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
-    centres=$(grep -c "Game: the view centres on " game.err || true)
-    act_until "Game: the view centres on " $((centres + 1)) "the view's centring on the first member" 5 --double "${WALK_PORTRAIT[@]}"
-    read -r px py vx vy vw vh <<< "$(grep "Game: the view centres on " game.err | tail -1 |
-      sed -n 's/.* at \([0-9]*\), \([0-9]*\): the view at \([0-9]*\), \([0-9]*\), \([0-9]*\) by \([0-9]*\)$/\1 \2 \3 \4 \5 \6/p')"
-    [ -n "$vh" ] || { echo "no view position in the centring line"; game_log; exit 1; }
-    SCROLLED_X=$vx SCROLLED_Y=$vy
-    "$xclick" Quorvel --keys equal || true
+    game_centre_first
+    px=$WALK_AT_X py=$WALK_AT_Y vw=$WALK_VIEW_W vh=$WALK_VIEW_H
     rx=${WALK_LEG_X:-360} ry=${WALK_LEG_Y:-240}
     [ "$rx" -le $((vw / 2 - 24)) ] || rx=$((vw / 2 - 24))
     [ "$ry" -le $((vh / 2 - 24)) ] || ry=$((vh / 2 - 24))
     dx=$((tx - px)) dy=$((ty - py))
-    if [ "${dx#-}" -le "$rx" ] && [ "${dy#-}" -le "$ry" ] &&
-       [ "$tx" -ge "$vx" ] && [ "$tx" -lt $((vx + vw)) ] && [ "$ty" -ge "$vy" ] && [ "$ty" -lt $((vy + vh)) ]; then
+    if [ "${dx#-}" -le "$rx" ] && [ "${dy#-}" -le "$ry" ] && [ "$tx" -ge "$SCROLLED_X" ] &&
+       [ "$tx" -lt $((SCROLLED_X + vw)) ] && [ "$ty" -ge "$SCROLLED_Y" ] && [ "$ty" -lt $((SCROLLED_Y + vh)) ]; then
       return 0
     fi
     # A leg whose end the member cannot see (behind a wall, say) is refused:
@@ -726,11 +736,10 @@ game_walk_near() {
     [ "$dx" -ge $((-rx)) ] || dx=$((-rx))
     [ "$dy" -le "$ry" ] || dy=$ry
     [ "$dy" -ge $((-ry)) ] || dy=$((-ry))
-    lx=$((px + dx)) ly=$((py + dy))
     walks=$(grep -c "Area $area: the selected members walk to" game.err || true)
     ends=$(grep -c "^Creature $who: walked to" game.err || true)
     # shellcheck disable=SC2046
-    "$xclick" Quorvel $(game_screen "$lx" "$ly") || true
+    "$xclick" Quorvel $(game_screen $((px + dx)) $((py + dy))) || true
     if log_within "Area $area: the selected members walk to" $((walks + 1)) 3; then
       short=1
       log_within "^Creature $who: walked to" $((ends + 1)) 40 || true
@@ -752,15 +761,16 @@ game_walk_to() {
   log_within "^Creature $4: walked to" $((ends + 1)) 40 || true
 }
 
-# game_walk_south X Y [MEMBER]: from AR0100's upper room, the party (its
-# first member MEMBER, Tavik when not given) walks into the doorway of the
-# door south (312, 248: open as the area starts, below the feet of the
-# keeper who stands by it), which shows the yard below, and on over the
-# yard until (X, Y), by the area's south edge, is within reach on the view
-# (game_walk_near).
+# game_walk_south X Y [MEMBER]: the party (its first member MEMBER, Tavik
+# when not given) in AR0100 walks over the yard until (X, Y), by the area's
+# south edge, is within reach on the view (game_walk_near). From the upper
+# room it first goes into the doorway of the door south (312, 248: open as
+# the area starts, below the feet of the keeper who stands by it), which
+# shows the yard below.
 game_walk_south() {
   local who="${3:-$QVR2_SCRIPT_NAME}"
-  game_walk_to AR0100 312 248 "$who"
+  game_centre_first
+  [ "$WALK_AT_Y" -ge 252 ] || game_walk_to AR0100 312 248 "$who"
   game_walk_near AR0100 "$1" "$2" "$who"
 }
 
