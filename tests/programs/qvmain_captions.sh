@@ -56,7 +56,7 @@ reads() {
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party QVZ1
-  game_scroll AR0100 south
+  game_walk_south "${ROAD_SOUTH[@]}" Maren
   # shellcheck disable=SC2046
   act_until "Session party move: arrived in AR0200 at FromAR0100" 1 "the crossing" 30 $(game_screen "${ROAD_SOUTH[@]}")
   act_until "Dialog QSELL: state 0" 1 "the talk with Odile" 8 "${ODILE[@]}"

@@ -28,7 +28,7 @@ if [ "${1:-}" = "--inner" ]; then
   # The hunting wolf would go for the party on its way: the player strikes
   # it down first.
   game_wolf_struck
-  game_scroll AR0100 south
+  game_walk_south "${ROAD_SOUTH[@]}"
   echo "view at $SCROLLED_X $SCROLLED_Y"
   # shellcheck disable=SC2046
   act_until "Session party move: arrived in AR0200 at FromAR0100" 1 "the crossing" 40 $(game_screen "${ROAD_SOUTH[@]}")

@@ -38,7 +38,7 @@ if [ "${1:-}" = "--inner" ]; then
   drawn=$(grep -c "World screen: a frame of" game.err || true)
   "$xclick" Quorvel --keys Escape || true
   game_wait_drawn AR0100 $((drawn + 1))
-  game_scroll AR0100 south
+  game_walk_south "${SOUTH_EDGE[@]}"
   # shellcheck disable=SC2046
   act_until "World map: showing AR0100 in travel mode" 1 "the world map" 40 $(game_screen "${SOUTH_EDGE[@]}")
   game_shot_after "World map: showing AR0100 in travel mode" worldmap.png

@@ -44,7 +44,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
   game_wait_drawn
-  game_scroll AR0100 south
+  game_walk_south "${SOUTH_EDGE[@]}"
   # shellcheck disable=SC2046
   act_until "World map: showing AR0100 in travel mode" 1 "the world map" 30 $(game_screen "${SOUTH_EDGE[@]}")
   act_until "World map: arrived in AR0700" 1 "the arrival" 5 "${AR0700[@]}"

@@ -429,7 +429,7 @@ if [ "${1:-}" = "--inner" ]; then
   # Odile's there, and back the same way. The whole party goes: the
   # portrait chose the fighter alone, the key map's select-all takes both.
   "$xclick" Quorvel --keys equal || true
-  game_scroll AR0100 south
+  game_walk_south "${ROAD_SOUTH[@]}" Elowen
   # shellcheck disable=SC2046
   act_until "Session party move: arrived in AR0200 at FromAR0100" 1 "the crossing into AR0200" 30 $(game_screen "${ROAD_SOUTH[@]}")
   game_wait_drawn AR0200
@@ -477,7 +477,7 @@ if [ "${1:-}" = "--inner" ]; then
   for journey in 1 2 3 4 5 6; do
     shown=$(grep -c "World map: showing AR0100 in travel mode" game.err || true)
     arrived=$(grep -c "World map: arrived in " game.err || true)
-    game_scroll AR0100 south
+    game_walk_south "${SOUTH_EDGE[@]}" Elowen
     # shellcheck disable=SC2046
     act_until "World map: showing AR0100 in travel mode" $((shown + 1)) "the world map" 30 $(game_screen "${SOUTH_EDGE[@]}")
     [ "$journey" -gt 1 ] || shot 17-worldmap "World map: showing AR0100 in travel mode"

@@ -67,8 +67,8 @@ attack_wolf() {
   echo "the wolf fell: $(grep -c "^Creature Wolf_Alpha: hurt from" game.err) hurts, $(grep -c "^Creature \($member\|Kedrun\): hurt from" game.err) bites that struck"
 }
 
-# cross_south COUNT: the view scrolled down to the lower edge, the members
-# walk to the road south until the party has arrived in AR0200 COUNT times. The door between the rooms locks and
+# cross_south COUNT: led over the yard to the lower edge (game_walk_south),
+# the members walk to the road south until the party has arrived in AR0200 COUNT times. The door between the rooms locks and
 # unlocks itself: when the walk ends short of the road, the member is sent
 # to the door, which opens while it is unlocked (and says nothing in the
 # log, so the next try follows after a few seconds).
@@ -77,7 +77,7 @@ cross_south() {
   until [ "$(grep -c "Session party move: arrived in AR0200" game.err || true)" -ge "$count" ]; do
     kill -0 "$game_pid" 2>/dev/null || { echo "the game ended on the road south"; game_log; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] || { echo "the party did not reach AR0200 within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
-    game_scroll AR0100 south
+    game_walk_south "${ROAD_SOUTH[@]}" "$member"
     walks=$(grep -c "^Creature $member: walked to" game.err || true)
     # shellcheck disable=SC2046
     "$xclick" Quorvel $(game_screen "${ROAD_SOUTH[@]}") || true

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The shopkeeper Odile as a new player meets her on the sample data as it
-# ships: a new game, one click on the road south (the start room's door
-# stands open, so the party walks out through it into AR0200), a click on
+# ships: a new game, the walk out of the start room (its door stands open,
+# so the party walks out through it and over the yard it finds beyond) and
+# a click on the road south into AR0200, a click on
 # Odile's figure, at her chest far above her feet, that talks to her, and
 # her first answer, which opens her store. After the store's Done, Talk on
 # the action bar and a click on her head talk to her again. No click on her
@@ -25,12 +26,12 @@ if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
   game_wait_drawn AR0100
-  game_scroll AR0100 south
+  game_walk_south "${ROAD_SOUTH[@]}"
   # shellcheck disable=SC2046
   act_until "Session party move: arrived in AR0200 at FromAR0100" 1 "the road south out of the start room" 30 \
     $(game_screen "${ROAD_SOUTH[@]}")
   game_wait_drawn AR0200
-  echo "one click on the road south took the party out of the start room into AR0200"
+  echo "the road south took the party out of the start room into AR0200"
 
   # The pointer rests on her figure before the click, as a player's does.
   "$xclick" Quorvel --move "${ODILE_CHEST[@]}" || true

@@ -1,5 +1,6 @@
 #include "AreaWriter.h"
 
+#include <algorithm>
 #include <map>
 
 #include "JsonLibrary.h"
@@ -426,6 +427,54 @@ void GenerateObjects(nlohmann::json& cJson) {
     rows(g.value("creatures", 0));
 }
 
+// The explored block: either "size" bytes of one "fill" value, or the map
+// of "width" by "height" visibility tiles (32 by 32 pixels; the area's
+// pixels / 32 + 1 each way) with the tiles of each of the "tiles" rectangles
+// [left, top, right, bottom] (inclusive) explored, one bit a tile in row
+// order, lowest bit first.
+bool ExploredFromJson(const nlohmann::json& e, std::vector<uint8_t>& a, std::string& sError) {
+    if (!e.is_object()) {
+        sError = "\"explored\" is not an object";
+        return false;
+    }
+    if (!e.contains("tiles")) {
+        a.assign(e.value("size", 0u), static_cast<uint8_t>(e.value("fill", 0xFFu)));
+        return true;
+    }
+    const long nWidth = e.value("width", 0L);
+    const long nHeight = e.value("height", 0L);
+    if (nWidth <= 0 || nHeight <= 0 || nWidth > 32767 || nHeight > 32767) {
+        sError = "\"explored\" with \"tiles\" needs a \"width\" and a \"height\" of 1 to 32767 tiles";
+        return false;
+    }
+    a.assign(static_cast<size_t>((nWidth * nHeight + 7) / 8), 0);
+    if (!e["tiles"].is_array()) {
+        sError = "\"explored\" \"tiles\" is not a list";
+        return false;
+    }
+    for (const nlohmann::json& r : e["tiles"]) {
+        if (!r.is_array() || r.size() != 4 || !std::all_of(r.begin(), r.end(), [](const nlohmann::json& v) {
+                return v.is_number_integer();
+            })) {
+            sError = "an explored rectangle is not [left, top, right, bottom]";
+            return false;
+        }
+        const long l = r[0].get<long>(), t = r[1].get<long>(), rr = r[2].get<long>(), b = r[3].get<long>();
+        if (l < 0 || t < 0 || l > rr || t > b || rr >= nWidth || b >= nHeight) {
+            sError = "the explored rectangle " + r.dump() + " is not inside the " + std::to_string(nWidth) + " by " +
+                     std::to_string(nHeight) + " tiles";
+            return false;
+        }
+        for (long y = t; y <= b; y++) {
+            for (long x = l; x <= rr; x++) {
+                const long j = y * nWidth + x;
+                a[static_cast<size_t>(j / 8)] |= static_cast<uint8_t>(1 << (j % 8));
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CAreaWriter::AreaFromJson(const nlohmann::json& cSource, std::vector<uint8_t>& aBytes, std::string& sError) {
@@ -468,8 +517,8 @@ bool CAreaWriter::AreaFromJson(const nlohmann::json& cSource, std::vector<uint8_
         Put(aBytes, pBlock == &SONGS ? 188 : 192, place(aRecord), 4);
     }
     if (cJson.contains("explored")) {
-        const nlohmann::json e = cJson["explored"];
-        const std::vector<uint8_t> a(e.value("size", 0u), e.value("fill", 0xFFu));
+        std::vector<uint8_t> a;
+        if (!ExploredFromJson(cJson["explored"], a, sError)) return false;
         Put(aBytes, 156, static_cast<uint32_t>(a.size()), 4);
         Put(aBytes, 160, a.empty() ? 0 : place(a), 4);
     }

@@ -9,7 +9,11 @@
 //    "rest": {"name": "", "texts": [...], "creatures": [...], "removalTime": 0,
 //             "restriction": 0, "restrictionToObject": 0, "max": 0, "enabled": 0,
 //             "dayChance": 0, "nightChance": 0},
-//    "explored": {"size": 20, "fill": 255},
+//    "explored": {"size": 20, "fill": 255}, or
+//    "explored": {"width": 61, "height": 51, "tiles": [[0, 0, 20, 7], ...]}
+//      (visibility tiles of 32 by 32 pixels, the area's pixels / 32 + 1 each
+//      way; each rectangle [left, top, right, bottom], edges included, is
+//      explored and every other tile is not),
 //    "entrances": [{"name", "at": [x, y], "facing"}],
 //    "variables": [{"name", "value"}],
 //    "creatures": [{"name", "at", "destination", "spawned", "facing",

@@ -258,15 +258,16 @@ game_beside_odile() {
 
 # game_road_to_ar0700: the party of a game just begun in AR0100 (the
 # option "Cheats" on) takes the road to AR0700 as a player does: the hunting
-# wolf struck down (game_wolf_struck), the view scrolled south, a click on
-# the area's south edge (100, 1597, west of the road) walks the party out to
+# wolf struck down (game_wolf_struck), the party led over the yard to the
+# south edge (game_walk_south), a click there (100, 1597, west of the road)
+# walks the party out to
 # the world map, and a click on AR0700 there (536, 276) takes it across.
 # When the road's chance encounter brings it into AR1000 instead, the
 # console line's MoveToArea takes it on into AR0700. Needs $xclick.
 game_road_to_ar0700() {
   game_wait_drawn AR0100
   game_wolf_struck
-  game_scroll AR0100 south
+  game_walk_south 100 1597
   # shellcheck disable=SC2046
   act_until "World map: showing AR0100 in travel mode" 1 "the world map" 40 $(game_screen 100 1597)
   act_until "World map: arrived in " 1 "the arrival" 5 536 276
@@ -683,6 +684,94 @@ game_scroll() {
   act_until "Area $1: the view scrolls no further" $((stops + 1)) "the scroll to the $2 edge of $1" 20 --move 400 "$edge_y"
   "$xclick" Quorvel --move 400 250 || true
   view_stopped game.err "$1" || { echo "no view position for $1 in the log"; game_log; exit 1; }
+}
+
+# game_centre_first: a double click on the first portrait selects that
+# member and centres the view on it, and the key map's select-all (=) takes
+# the whole party again, as a player finds the party. Sets WALK_AT_X and
+# WALK_AT_Y to where the member stands, SCROLLED_X and SCROLLED_Y to the
+# view for game_screen, WALK_VIEW_W and WALK_VIEW_H to its size. Needs
+# $xclick.
+WALK_PORTRAIT=(754 26)
+game_centre_first() {
+  local centres
+  centres=$(grep -c "Game: the view centres on " game.err || true)
+  act_until "Game: the view centres on " $((centres + 1)) "the view's centring on the first member" 5 --double "${WALK_PORTRAIT[@]}"
+  read -r WALK_AT_X WALK_AT_Y SCROLLED_X SCROLLED_Y WALK_VIEW_W WALK_VIEW_H <<< "$(grep "Game: the view centres on " game.err | tail -1 |
+    sed -n 's/.* at \([0-9]*\), \([0-9]*\): the view at \([0-9]*\), \([0-9]*\), \([0-9]*\) by \([0-9]*\)$/\1 \2 \3 \4 \5 \6/p')"
+  [ -n "$WALK_VIEW_H" ] || { echo "no view position in the centring line"; game_log; exit 1; }
+  "$xclick" Quorvel --keys equal || true
+}
+
+# game_walk_near AREA X Y MEMBER: the party in AREA walks, as a player leads
+# it over ground it has not seen yet, until its first member (MEMBER, as the
+# log names its walks) stands within reach of the area point (X, Y): the
+# view is centred on the member (game_centre_first) and a click as far
+# toward the point as the member sees (WALK_LEG_X by WALK_LEG_Y pixels,
+# default 360 by 240, inside the view) sends the party on; ground beyond
+# its sight is unexplored and takes no click. Leaves the view centred on the
+# member, SCROLLED_X and SCROLLED_Y set for game_screen and (X, Y) on the
+# view. Needs $xclick.
+game_walk_near() {
+  local area="$1" tx="$2" ty="$3" who="$4" deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  local px py vw vh dx dy rx ry walks ends short=1
+  while :; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended on the walk to $tx, $ty in $area"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] ||
+      { echo "the party did not come near $tx, $ty in $area within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
+    game_centre_first
+    px=$WALK_AT_X py=$WALK_AT_Y vw=$WALK_VIEW_W vh=$WALK_VIEW_H
+    rx=${WALK_LEG_X:-360} ry=${WALK_LEG_Y:-240}
+    [ "$rx" -le $((vw / 2 - 24)) ] || rx=$((vw / 2 - 24))
+    [ "$ry" -le $((vh / 2 - 24)) ] || ry=$((vh / 2 - 24))
+    dx=$((tx - px)) dy=$((ty - py))
+    if [ "${dx#-}" -le "$rx" ] && [ "${dy#-}" -le "$ry" ] && [ "$tx" -ge "$SCROLLED_X" ] &&
+       [ "$tx" -lt $((SCROLLED_X + vw)) ] && [ "$ty" -ge "$SCROLLED_Y" ] && [ "$ty" -lt $((SCROLLED_Y + vh)) ]; then
+      return 0
+    fi
+    # A leg whose end the member cannot see (behind a wall, say) is refused:
+    # the next one is shorter.
+    rx=$((rx / short)) ry=$((ry / short))
+    [ "$dx" -le "$rx" ] || dx=$rx
+    [ "$dx" -ge $((-rx)) ] || dx=$((-rx))
+    [ "$dy" -le "$ry" ] || dy=$ry
+    [ "$dy" -ge $((-ry)) ] || dy=$((-ry))
+    walks=$(grep -c "Area $area: the selected members walk to" game.err || true)
+    ends=$(grep -c "^Creature $who: walked to" game.err || true)
+    # shellcheck disable=SC2046
+    "$xclick" Quorvel $(game_screen $((px + dx)) $((py + dy))) || true
+    if log_within "Area $area: the selected members walk to" $((walks + 1)) 3; then
+      short=1
+      log_within "^Creature $who: walked to" $((ends + 1)) 40 || true
+    elif [ "$short" -lt 8 ]; then
+      short=$((short * 2))
+    fi
+  done
+}
+
+# game_walk_to AREA X Y MEMBER: game_walk_near, then a click on (X, Y) itself
+# walks the party there; returns once MEMBER's walk has ended (or after 40 s).
+game_walk_to() {
+  local walks ends
+  game_walk_near "$@"
+  walks=$(grep -c "Area $1: the selected members walk to" game.err || true)
+  ends=$(grep -c "^Creature $4: walked to" game.err || true)
+  # shellcheck disable=SC2046
+  act_until "Area $1: the selected members walk to" $((walks + 1)) "the walk to $2, $3 in $1" 5 $(game_screen "$2" "$3")
+  log_within "^Creature $4: walked to" $((ends + 1)) 40 || true
+}
+
+# game_walk_south X Y [MEMBER]: the party (its first member MEMBER, Tavik
+# when not given) in AR0100 walks over the yard until (X, Y), by the area's
+# south edge, is within reach on the view (game_walk_near). From the upper
+# room it first goes into the doorway of the door south (312, 248: open as
+# the area starts, below the feet of the keeper who stands by it), which
+# shows the yard below.
+game_walk_south() {
+  local who="${3:-$QVR2_SCRIPT_NAME}"
+  game_centre_first
+  [ "$WALK_AT_Y" -ge 252 ] || game_walk_to AR0100 312 248 "$who"
+  game_walk_near AR0100 "$1" "$2" "$who"
 }
 
 # view_stopped LOG AREA: sets SCROLLED_X and SCROLLED_Y to where the log LOG
