@@ -314,7 +314,7 @@ TEST_F(GameAreaFileTest, TheSampleAreasCreaturesStayWhereTheyStoodAcrossASave) {
     EXPECT_EQ(pWolf->m_expiryTime, CGameSprite::EXPIRY_NEVER);
     EXPECT_TRUE(CResRef(pWolf->m_baseStats + (CGAMESPRITE_BASESTATS_SCRIPTS - 8)).IsEqualText("WOLFDEN"));
     EXPECT_TRUE(pKeeper->m_dialog.IsEqualText("QTALK"));
-    EXPECT_EQ(pKeeper->m_nTimesTalkedTo, 1);
+    EXPECT_EQ(pKeeper->m_nTimesTalkedTo, 0) << "the keeper starts the game untalked to";
     // Where and how the wolf stands now, and when it is to go.
     pWolf->m_expiryTime = 3600u * 15;
     pWolf->m_pos = {600, 400};
