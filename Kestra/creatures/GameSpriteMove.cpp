@@ -418,6 +418,12 @@ SHORT CGameSprite::MoveAlongQueuedPath() {
         } else if (nWalk == ACTION_ERROR) {
             delete[] pPath;
             return WalkStraight(m_currAction.m_ptParam);
+        } else if (m_nActionTicks != 0 && !HasPathOrRequest()) {
+            // The search for the way to the start ended without one, or its
+            // path stopped short: the walk there would answer "walking" for
+            // ever with no new request, and the follower never set off.
+            delete[] pPath;
+            return WalkStraight(m_currAction.m_ptParam);
         } else {
             m_queuedPaths.AddHead(pPath);
             m_queuedPathLengths.AddHead(reinterpret_cast<void*>(static_cast<intptr_t>(nLength)));

@@ -229,6 +229,40 @@ TEST_F(GameSpritePathThreadTest, InFormationZeroTheOthersWalkTheLeadersPathOneBe
     for (CWalker* p : aParty) cGroup.Remove(p->m_id);
 }
 
+// A follower whose walk to where the leader set off finds no way there (the
+// point lies in the wall) gives that start up and walks to the goal on its
+// own, rather than waiting for ever for a walk that never comes.
+TEST_F(GameSpritePathThreadTest, AFollowerWithNoWayToTheLeadersStartWalksToTheGoal) {
+    CWalker* pLeader = Placed(Centre(16, 27));
+    CWalker* pFollower = Placed(Centre(18, 15));
+    const std::vector<CWalker*> aParty = {pLeader, pFollower};
+    m_pArea->UpdateSortedLists();
+    CGameGroup& cGroup = Game()->m_group;
+    for (CWalker* p : aParty) {
+        JoinParty(p);
+        cGroup.Add(p->m_id);
+    }
+    // The leader's way along row 27, below the wall, handed on as from a
+    // start in the wall beside the follower.
+    std::vector<LONG> aPath;
+    for (LONG x = 18; x <= 35; x++) aPath.push_back(CPathSearch::GetKey(x, 27));
+    cGroup.GroupFollowPath(aPath.data(), static_cast<SHORT>(aPath.size()), Centre(35, 27), Centre(20, 15), FALSE);
+    auto StepAll = [&] {
+        m_pApp->m_cMessageHandler.ProcessMessages();
+        for (CWalker* p : aParty) Tick(p);
+        std::this_thread::yield();
+    };
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // A few seconds of play; left waiting, its tick count would come round
+    // to a first call again only after hours.
+    for (int i = 0; i < 3000 && CellOf(pFollower->m_pos).y < 25 && std::chrono::steady_clock::now() < tEnd; i++) {
+        StepAll();
+    }
+    EXPECT_GE(CellOf(pFollower->m_pos).y, 25) << "the follower still stands above the wall's end, busy with "
+                                              << pFollower->m_currAction.m_nId;
+    for (CWalker* p : aParty) cGroup.Remove(p->m_id);
+}
+
 TEST_F(GameSpritePathThreadTest, ACreatureDeletedWithItsRequestQueuedLeavesItToTheThread) {
     for (int i = 0; i < 40; i++) {
         CWalker* p = new CWalker(Objects());
