@@ -2,9 +2,11 @@
 # AR0100's locked chest opened as a player opens it under a virtual display,
 # on the sample data as it ships: in a new game the player, the option
 # "Cheats" on, strikes the hunting wolf down (lib/game.sh, game_wolf_struck)
-# and talks with Sir Corvin in the south room, whose third answer asks him
+# and leads the member out of the start room into the south room, which it
+# has not seen yet, to talk with Sir Corvin there, whose third answer asks him
 # about the chest; his answer's reply has him give the member the chest's
-# key. A click on the chest then sends the member up into the upper room,
+# key. The view scrolled back up, a click on the chest sends the member up
+# into the upper room,
 # the key opens the lock, and the world screen's container panel shows the
 # chest's potion and sword in its first two slots, the third empty.
 # Pictures are kept when QV_TEST_SHOT names a folder. The game then ends
@@ -18,8 +20,9 @@ set -euo pipefail
 
 # At 800 x 600 the area's view starts at (64, 0) in the window; the
 # container panel lies below it, from (64, 510).
-CHEST=(664 80)          # AR0100's Chest_North at (600, 80)
-CORVIN=(320 435)        # Corvin's body, his feet at (260, 460) of the area
+# Area points.
+CHEST=(600 80)          # AR0100's Chest_North
+CORVIN=(260 460 256 435)   # Sir Corvin's feet, his body
 DONE=(701 533)          # container panel, Done (control 51)
 # Regions (WxH+X+Y of the window): the panel's first three slots
 # (controls 0, 1 and 2), inside their frames.
@@ -45,13 +48,20 @@ if [ "${1:-}" = "--inner" ]; then
   game_new_party
   game_wait_drawn AR0100
   game_wolf_struck
-  act_until "Dialog QCORVIN: state 0" 1 "the talk with Corvin" 8 "${CORVIN[@]}"
+  member=$QVR2_SCRIPT_NAME
+  game_walk_south "${CORVIN[0]}" "${CORVIN[1]}" "$member"
+  game_walk_near AR0100 "${CORVIN[0]}" "${CORVIN[1]}" "$member"
+  # shellcheck disable=SC2046
+  act_until "Dialog QCORVIN: state 0" 1 "the talk with Corvin" 8 $(game_screen "${CORVIN[2]}" "${CORVIN[3]}")
   act_until "Dialog QCORVIN: state 1" 1 "Corvin's answer about the chest" 3 --keys 3
   act_until "Dialog QCORVIN: the conversation ends" 1 "the thanks for the key" 3 --keys 1
   echo "Corvin answered about the chest"
   # A walk across the room takes a while: the click goes again only after
   # some seconds with no panel.
-  act_until "Container panel: opened on container [0-9]*, kind 2, with 2 items" 1 "the chest's panel" 15 "${CHEST[@]}"
+  game_scroll AR0100 north
+  # shellcheck disable=SC2046
+  act_until "Container panel: opened on container [0-9]*, kind 2, with 2 items" 1 "the chest's panel" 15 \
+    $(game_screen "${CHEST[@]}")
   echo "the chest's panel opened"
   if grep -q "It is locked" game.err; then echo "the member found the chest locked"; exit 1; fi
   game_shot_after "Container panel: opened on container" chest.png
