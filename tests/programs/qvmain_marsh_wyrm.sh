@@ -24,7 +24,7 @@ PORTRAIT=(762 38)       # the first portrait, Tavik's
 WYRM_MIDDLE=30          # the wyrm's body, that many pixels above its feet
 
 TAVIK_MIDDLE=30         # Tavik's body, that many pixels above his feet
-LOW=6                   # hit points at which the player heals him
+LOW=8                   # hit points at which the player heals him: a bite takes up to 2, and a try may miss him
 
 # tavik_left: Tavik's hit points after the last hurt or heal, empty before any.
 tavik_left() {
