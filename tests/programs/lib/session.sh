@@ -494,23 +494,31 @@ session_wolf_down() {
 
 # session_wolf_bitten NAME: the host's member NAME, selected, wounded by
 # AR0100's wolf as the host's player (whose settings hold SESSION_CHEATS)
-# can have it: the debug keys switched on at the console line, Ctrl+J jumps
-# the member to the den's mouth west of the wolf (520, 232) and a click on
-# the wolf's drawn body sends the member against it, until the wolf, which
+# can have it: the debug keys switched on at the console line, and a click
+# on the wolf's drawn body sends the member against it, until the wolf, which
 # strikes back whoever strikes it, has bitten; then session_wolf_down
-# strikes the wolf down. Comes before any scroll of the host's view.
+# strikes the wolf down. While the wolf keeps to its den, behind the wall,
+# Ctrl+J first jumps the member to the den's mouth west of it (520, 232);
+# once it hunts, the click goes where the host's log last showed it
+# (session_wolf_at). Comes before any scroll of the host's view.
 SESSION_DEN_MOUTH=(584 232)   # AR0100's den mouth (520, 232) in the window
-SESSION_WOLF_BODY=(624 212)   # the wolf's figure at its den
 session_wolf_bitten() {
-  local deadline=$((SECONDS + ${GAME_WAIT:-300})) bite="Creature $1: hurt from"
+  local deadline=$((SECONDS + ${GAME_WAIT:-300})) bite="Creature $1: hurt from" px py
   session_console_line "kestra:EnableCheatKeys(1)" "the debug keys"
   until [ "$(log_count host "$bite")" -ge 1 ]; do
     alive host "the wolf's bite"
-    [ "$SECONDS" -lt "$deadline" ] || { shot host stuck.png; fail "host: the wolf never bit $1"; }
-    DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel --move "${SESSION_DEN_MOUTH[@]}" || true
-    DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel --keys ctrl+j || true
-    DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel --move "${SESSION_WOLF_BODY[@]}" || true
-    DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel "${SESSION_WOLF_BODY[@]}" || true
+    [ "$SECONDS" -lt "$deadline" ] || {
+      shot host stuck.png
+      fail "host: the wolf never bit $1; the last orders: $(grep "the selected members" "$work/host/game.err" | tail -n 3)"
+    }
+    read -r px py <<< "$(session_wolf_at)"
+    if [ "$px $py" = "${SESSION_WOLF_DEN[*]}" ]; then
+      DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel --move "${SESSION_DEN_MOUTH[@]}" || true
+      DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel --keys ctrl+j || true
+    fi
+    px=$((px + 64)) py=$((py - SESSION_WOLF_MIDDLE))
+    DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel --move "$px" "$py" || true
+    DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel "$px" "$py" || true
     within host "$bite" 1 10 || true
   done
   echo "host: $(last host "$bite")"
