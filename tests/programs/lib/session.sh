@@ -145,7 +145,7 @@ within() {
 fail() {
   echo "FAIL: $*"
   for n in "${!pids[@]}"; do
-    [ -n "${QV_TEST_SHOT:-}" ] && DISPLAY="${displays[$n]}" import -window root "${QV_TEST_SHOT%.png}-$n.png" 2>/dev/null
+    [ -z "${QV_TEST_SHOT:-}" ] || { mkdir -p "$QV_TEST_SHOT" && DISPLAY="${displays[$n]}" import -window root "$QV_TEST_SHOT/$n.png"; } 2>/dev/null || true
     echo "== $n"; cat "$work/$n/game.err"
   done
   exit 1
@@ -225,7 +225,7 @@ world() {
   wait_log "$1" "World screen: a frame of ${2:-.*} is drawn" "the world screen's first frame of ${2:-the area}"
   DISPLAY="${displays[$1]}" import -window root "$shot" 2>/dev/null || fail "no picture of the display of $1"
   colours=$(convert "$shot" -crop 600x400+100+60 -format '%k' info: 2>/dev/null || echo 0)
-  [ -n "${QV_TEST_SHOT:-}" ] && cp "$shot" "${QV_TEST_SHOT%.png}-$1.png"
+  [ -z "${QV_TEST_SHOT:-}" ] || { mkdir -p "$QV_TEST_SHOT" && cp "$shot" "$QV_TEST_SHOT/$1.png"; } || true
   [ "$colours" -gt 200 ] || fail "the world screen of $1 shows $colours colours"
 }
 
@@ -249,10 +249,10 @@ shot_after() {
 }
 
 # shot NAME FILE: a picture of the display of NAME into $work/NAME/FILE,
-# kept as well beside QV_TEST_SHOT when it is set.
+# kept as well in the folder QV_TEST_SHOT names when it is set.
 shot() {
   DISPLAY="${displays[$1]}" import -window root "$work/$1/$2" 2>/dev/null || true
-  [ -z "${QV_TEST_SHOT:-}" ] || cp "$work/$1/$2" "${QV_TEST_SHOT%.png}-$1-$2" 2>/dev/null || true
+  [ -z "${QV_TEST_SHOT:-}" ] || { mkdir -p "$QV_TEST_SHOT" && cp "$work/$1/$2" "$QV_TEST_SHOT/$1-$2"; } 2>/dev/null || true
 }
 
 # stop NAME: a terminate request ends the game cleanly, the sanitizers quiet.
