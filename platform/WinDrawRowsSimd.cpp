@@ -346,6 +346,19 @@ DRAWROWS_AVX512 ptrdiff_t KeyedAvx512(CDrawPixel24* pDest, const CDrawPixel24* p
         const __m512i s2 = _mm512_loadu_si512(reinterpret_cast<const void*>(p + 128));
         const uint64_t nDrawn = Drawn192<bMirror>(s0, s1, s2, low, span);
         if (nDrawn == 0) continue;
+        if (bMirror && nDrawn != ~uint64_t{0}) {
+            // A partly drawn mirrored block reverses only its blocks of
+            // sixteen with pixels to draw.
+            for (int q = 0; q < 4; q++) {
+                const uint64_t nPart = (nDrawn >> (16 * q)) & 0xFFFF;
+                if (nPart == 0) continue;
+                const ptrdiff_t nAt = i + 16 * q;
+                const __m512i v = _mm512_maskz_loadu_epi8(block, reinterpret_cast<const uint8_t*>(pSrc - nAt - 15));
+                _mm512_mask_storeu_epi8(reinterpret_cast<uint8_t*>(pDest + nAt), _pdep_u64(nPart, 0x249249249249ULL) * 7,
+                                        _mm512_maskz_permutexvar_epi8(block, reverse, v));
+            }
+            continue;
+        }
         __m512i o0 = s0, o1 = s1, o2 = s2;
         if (bMirror) {
             const __m512i m = _mm512_loadu_si512(reinterpret_cast<const void*>(p + 63));
