@@ -39,8 +39,7 @@ namespace fs = std::filesystem;
 const int MEMBERS = 6;
 const int FOES = 10;
 const int TICKS = 1500;
-// The allies' and the enemies' sides.
-const BYTE EA_PARTY = 2;
+// The enemies' side.
 const BYTE EA_ENEMY = 255;
 
 struct SFixture {
@@ -79,8 +78,13 @@ struct SFixture {
             CGameSprite* pSprite =
                 pObject->GetObjectType() == CGameObject::TYPE_SPRITE ? static_cast<CGameSprite*>(pObject) : nullptr;
             pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
-            if (pSprite == nullptr || !pSprite->IsAlive() || !pGame->AddCharacterToParty(nId, -1)) continue;
-            pSprite->m_typeAI.m_nEA = EA_PARTY;
+            // They join as the game's join action takes a creature in, which
+            // makes them the party's side for good: the side set on the
+            // creature alone goes back to its own at its next effect pass.
+            if (pSprite == nullptr || !pSprite->IsAlive() || pSprite->JoinParty() == CGameSprite::ACTION_ERROR ||
+                pGame->GetCharacterPortraitNum(nId) == -1) {
+                continue;
+            }
             aFighters.push_back(nId);
             ptParty.x += pSprite->m_pos.x;
             ptParty.y += pSprite->m_pos.y;
@@ -95,7 +99,10 @@ struct SFixture {
         for (int i = 0; i < FOES; i++) {
             const LONG x = ptParty.x - 120 + static_cast<LONG>(WinRand() % 240);
             const LONG y = ptParty.y + 100 + static_cast<LONG>(WinRand() % 60);
-            CGameSprite* p = CGameSprite::CreateFromResource(CResRef("QGOBLIN"), 0, 0, 0, 0, 0x7FFFFFFF, -1, -1, 0);
+            // Never due to leave: a creature whose time is up leaves the
+            // area on its next tick unless it is in sight.
+            CGameSprite* p = CGameSprite::CreateFromResource(CResRef("QGOBLIN"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
+                                                             0x7FFFFFFF, -1, -1, 0);
             if (p == nullptr) abort();
             p->m_typeAI.m_nEA = EA_ENEMY;
             p->AddToArea(pArea, {x, y}, 0, CGameObject::LIST_FRONT);

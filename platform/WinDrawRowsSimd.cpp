@@ -236,25 +236,157 @@ struct CKeyedTables {
 template <bool bMirror>
 constexpr CKeyedTables<bMirror> s_keyedTables;
 
+// Rows of 24-bit pixels are keyed by blocks of 64 pixels (192 bytes, three
+// whole vectors) where they are long enough: a block of sixteen ends every 48
+// bytes, so three of every four of its masked stores straddle a cache line,
+// while a block of 64 stores three vectors that follow each other, each one
+// whole where all its pixels are drawn and not at all where none is.
+//
+// The key test's lanes of destination pixels 16n to 16n + 15 draw on two of
+// the block's three source vectors, from byte WidenFrom(n) on; a mirrored
+// block's destination pixel k is its source pixel 63 - k, and its output
+// vector n draws on the two source vectors loaded from byte ReverseFrom(n).
+template <bool bMirror>
+constexpr int WidenFrom(int n) {
+    return (n < 2) == bMirror ? 64 : 0;
+}
+constexpr int ReverseFrom(int n) { return n == 0 ? 64 : n == 1 ? 63 : 0; }
+
+// Byte j of the lanes of pixels 16n on (zero for each lane's top byte, which
+// the permute's mask clears).
+template <bool bMirror>
+constexpr int8_t Widen192Byte(int n, int j) {
+    const int nPixel = bMirror ? 63 - (16 * n + j / 4) : 16 * n + j / 4;
+    return j % 4 == 3 ? 0 : static_cast<int8_t>(3 * nPixel + j % 4 - WidenFrom<bMirror>(n));
+}
+// Byte j of mirrored output vector n.
+constexpr int8_t Reverse192Byte(int n, int j) {
+    const int nOut = 64 * n + j;
+    return static_cast<int8_t>(3 * (63 - nOut / 3) + nOut % 3 - ReverseFrom(n));
+}
+
+template <bool bMirror>
+struct CBlockTables {
+    alignas(64) int8_t m_aWiden[4][64];
+    alignas(64) int8_t m_aReverse[3][64];
+    constexpr CBlockTables() : m_aWiden(), m_aReverse() {
+        for (int j = 0; j < 64; j++) {
+            for (int n = 0; n < 4; n++) m_aWiden[n][j] = Widen192Byte<bMirror>(n, j);
+            for (int n = 0; n < 3; n++) m_aReverse[n][j] = Reverse192Byte(n, j);
+        }
+    }
+};
+template <bool bMirror>
+constexpr CBlockTables<bMirror> s_blockTables;
+
+// Which of the sixteen pixels widened into 32-bit lanes lie outside the key's
+// range.
+DRAWROWS_AVX512 inline uint64_t Drawn16(__m512i nLanes, __m512i low, __m512i span) {
+    const __m512i bits24 = _mm512_set1_epi32(0xFFFFFF);
+    return _mm512_cmpgt_epu32_mask(_mm512_and_si512(_mm512_sub_epi32(nLanes, low), bits24), span);
+}
+
+// Which destination pixels of a block of 64 whose source bytes are s0 to s2
+// lie outside the key's range, destination pixel n in bit n.
+template <bool bMirror>
+DRAWROWS_AVX512 inline uint64_t Drawn192(__m512i s0, __m512i s1, __m512i s2, __m512i low, __m512i span) {
+    const CBlockTables<bMirror>& t = s_blockTables<bMirror>;
+    const __mmask64 lane = 0x7777777777777777ULL;
+    // The first two lane groups take the block's first two vectors, the
+    // last two its last two (mirrored the other way round).
+    const __m512i a = bMirror ? s1 : s0;
+    const __m512i b = bMirror ? s2 : s1;
+    const __m512i c = bMirror ? s0 : s1;
+    const __m512i d = bMirror ? s1 : s2;
+    const __m512i l0 = _mm512_maskz_permutex2var_epi8(lane, a, _mm512_load_si512(t.m_aWiden[0]), b);
+    const __m512i l1 = _mm512_maskz_permutex2var_epi8(lane, a, _mm512_load_si512(t.m_aWiden[1]), b);
+    const __m512i l2 = _mm512_maskz_permutex2var_epi8(lane, c, _mm512_load_si512(t.m_aWiden[2]), d);
+    const __m512i l3 = _mm512_maskz_permutex2var_epi8(lane, c, _mm512_load_si512(t.m_aWiden[3]), d);
+    return Drawn16(l0, low, span) | (Drawn16(l1, low, span) << 16) | (Drawn16(l2, low, span) << 32) |
+           (Drawn16(l3, low, span) << 48);
+}
+
+// The byte masks of the three output vectors from the pixels' bits: vector 0
+// holds pixels 0 to 20 and the first byte of 21, vector 1 the last two bytes
+// of 21, pixels 22 to 41 and the first two bytes of 42, vector 2 the last
+// byte of 42 and pixels 43 to 63.
+DRAWROWS_AVX512 inline void ByteMasks192(uint64_t nDrawn, uint64_t& m0, uint64_t& m1, uint64_t& m2) {
+    const uint64_t t0 = _pdep_u64(nDrawn, 0x9249249249249249ULL);
+    const uint64_t t1 = _pdep_u64(nDrawn >> 22, 0x4924924924924924ULL);
+    const uint64_t t2 = _pdep_u64(nDrawn >> 43, 0x2492492492492492ULL);
+    m0 = t0 | (t0 << 1) | (t0 << 2);
+    m1 = t1 | (t1 << 1) | (t1 << 2) | (((nDrawn >> 21) & 1) * 3);
+    m2 = t2 | (t2 << 1) | (t2 << 2) | ((nDrawn >> 42) & 1);
+}
+
+// One output vector through its byte mask: whole, or not at all.
+DRAWROWS_AVX512 inline void StoreMasked64(uint8_t* d, uint64_t nMask, __m512i v) {
+    if (nMask == ~uint64_t{0}) {
+        _mm512_storeu_si512(reinterpret_cast<void*>(d), v);
+    } else if (nMask != 0) {
+        _mm512_mask_storeu_epi8(d, nMask, v);
+    }
+}
+
 template <bool bMirror>
 DRAWROWS_AVX512 ptrdiff_t KeyedAvx512(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount,
                                       uint32_t nKeyLow, uint32_t nKeySpan) {
     const CKeyedTables<bMirror>& t = s_keyedTables<bMirror>;
+    const CBlockTables<bMirror>& b = s_blockTables<bMirror>;
     const __m512i widen = _mm512_load_si512(t.m_aWiden);
     const __m512i reverse = _mm512_load_si512(t.m_aReverse);
     const __m512i low = _mm512_set1_epi32(static_cast<int>(nKeyLow));
     const __m512i span = _mm512_set1_epi32(static_cast<int>(nKeySpan));
-    const __m512i bits24 = _mm512_set1_epi32(0xFFFFFF);
     const __mmask64 block = (1ULL << 48) - 1;
     ptrdiff_t i = 0;
+    for (; i + 64 <= nCount; i += 64) {
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(bMirror ? pSrc - i - 63 : pSrc + i);
+        const __m512i s0 = _mm512_loadu_si512(reinterpret_cast<const void*>(p));
+        const __m512i s1 = _mm512_loadu_si512(reinterpret_cast<const void*>(p + 64));
+        const __m512i s2 = _mm512_loadu_si512(reinterpret_cast<const void*>(p + 128));
+        const uint64_t nDrawn = Drawn192<bMirror>(s0, s1, s2, low, span);
+        if (nDrawn == 0) continue;
+        if (bMirror && nDrawn != ~uint64_t{0}) {
+            // A partly drawn mirrored block reverses only its blocks of
+            // sixteen with pixels to draw.
+            for (int q = 0; q < 4; q++) {
+                const uint64_t nPart = (nDrawn >> (16 * q)) & 0xFFFF;
+                if (nPart == 0) continue;
+                const ptrdiff_t nAt = i + 16 * q;
+                const __m512i v = _mm512_maskz_loadu_epi8(block, reinterpret_cast<const uint8_t*>(pSrc - nAt - 15));
+                _mm512_mask_storeu_epi8(reinterpret_cast<uint8_t*>(pDest + nAt), _pdep_u64(nPart, 0x249249249249ULL) * 7,
+                                        _mm512_maskz_permutexvar_epi8(block, reverse, v));
+            }
+            continue;
+        }
+        __m512i o0 = s0, o1 = s1, o2 = s2;
+        if (bMirror) {
+            const __m512i m = _mm512_loadu_si512(reinterpret_cast<const void*>(p + 63));
+            const __m512i n = _mm512_loadu_si512(reinterpret_cast<const void*>(p + 127));
+            o0 = _mm512_permutex2var_epi8(s1, _mm512_load_si512(b.m_aReverse[0]), s2);
+            o1 = _mm512_permutex2var_epi8(m, _mm512_load_si512(b.m_aReverse[1]), n);
+            o2 = _mm512_permutex2var_epi8(s0, _mm512_load_si512(b.m_aReverse[2]), s1);
+        }
+        uint8_t* d = reinterpret_cast<uint8_t*>(pDest + i);
+        if (nDrawn == ~uint64_t{0}) {
+            _mm512_storeu_si512(reinterpret_cast<void*>(d), o0);
+            _mm512_storeu_si512(reinterpret_cast<void*>(d + 64), o1);
+            _mm512_storeu_si512(reinterpret_cast<void*>(d + 128), o2);
+            continue;
+        }
+        uint64_t m0, m1, m2;
+        ByteMasks192(nDrawn, m0, m1, m2);
+        StoreMasked64(d, m0, o0);
+        StoreMasked64(d + 64, m1, o1);
+        StoreMasked64(d + 128, m2, o2);
+    }
     for (; i + 16 <= nCount; i += 16) {
         const uint8_t* p = reinterpret_cast<const uint8_t*>(bMirror ? pSrc - i - 15 : pSrc + i);
         const __m512i v = _mm512_maskz_loadu_epi8(block, p);
         // Lane n holds the source pixel of destination pixel n, its top byte
         // zero (the widening shuffle's negative indices are masked off).
         const __m512i lanes = _mm512_maskz_permutexvar_epi8(0x7777777777777777ULL, widen, v);
-        const __mmask16 drawn =
-            _mm512_cmpgt_epu32_mask(_mm512_and_si512(_mm512_sub_epi32(lanes, low), bits24), span);
+        const __mmask16 drawn = static_cast<__mmask16>(Drawn16(lanes, low, span));
         if (drawn == 0) continue;
         const uint64_t nBytes = _pdep_u64(drawn, 0x249249249249ULL) * 7;
         const __m512i out = bMirror ? _mm512_maskz_permutexvar_epi8(block, reverse, v) : v;

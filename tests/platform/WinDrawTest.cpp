@@ -268,7 +268,7 @@ TEST_F(DrawTest, CopiesMatchAPixelByPixelReference) {
     const DWORD LR = DDBLTFX_MIRRORLEFTRIGHT;
     const DWORD UD = DDBLTFX_MIRRORUPDOWN;
     std::vector<Case> cases;
-    for (int nWidth : {1, 7, 15, 16, 17, 31, 32, 33, 50, 67}) {
+    for (int nWidth : {1, 7, 15, 16, 17, 31, 32, 33, 50, 64, 67, 150}) {
         cases.push_back({nWidth, nWidth, 0, 0});
         cases.push_back({nWidth, nWidth, KEY, 0});
         cases.push_back({nWidth, nWidth, FX, LR});
