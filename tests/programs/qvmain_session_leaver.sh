@@ -3,11 +3,12 @@
 # Two games on loopback (lib/session.sh: the host "+host", the guest
 # "+connect 127.0.0.1") and a third player, a hostile peer (qv_gamepeer
 # "Mal") that writes its messages itself, joins at the party screen and is
-# ready before the game starts. Except with --store, the host's player, whose
-# settings give it the console, strikes down AR0100's wolf, which hunts the
-# party in the start room, with the debug key. Then, by the option given:
+# ready before the game starts. The host's player, whose settings give it
+# the console, strikes down AR0100's wolf, which hunts the party in the
+# start room, with the debug key. Then, by the option given:
 #
-# --store: the party starts beside Odile. Mal demands the host's copy of her
+# --store: the host's member walks down the road south into AR0200, the
+# party with it on every machine, to Odile. Mal demands the host's copy of her
 # store QSHOP, sends its purchase of a sword and dies (kill -9) holding the
 # copy, before it would send the party's gold. Each machine then shows the
 # store with the same units in stock and the same party gold: the purchase
@@ -42,17 +43,8 @@ data="$source/data"
 # for the console and strikes it down first (session_wolf_down).
 SESSION_HOST_SETTINGS="$SESSION_CHEATS"
 if [ "$mode" = --store ]; then
-  # Stores are shared with every player where the host restricts them; the
-  # party starts in AR0200 in sight of Odile.
-  SESSION_HOST_SETTINGS='Restrict Stores=1'
-  data="$work/sources"
-  cp -r "$source/data" "$data"
-  sed -i -e 's/^START_AREA            AR0100/START_AREA            AR0200/' \
-    -e 's/^START_XPOS            140/START_XPOS            240/' \
-    -e 's/^START_YPOS            60/START_YPOS            200/' "$data/rules/STARTARE.2DA"
-  sed -i -e 's/^START_XPOS            140/START_XPOS            240/' \
-    -e 's/^START_YPOS            60 /START_YPOS            200/' "$data/rules/STARTPOS.2DA"
-  grep -q '^START_AREA            AR0200' "$data/rules/STARTARE.2DA" || fail "the start area is unchanged"
+  # Stores are shared with every player where the host restricts them.
+  SESSION_HOST_SETTINGS=$'Restrict Stores=1\n'"$SESSION_HOST_SETTINGS"
 fi
 
 # The peers: qv_gamepeer processes in work folders of their own, each
@@ -146,11 +138,31 @@ session_party_start
 wait "${pids[answer]}" 2>/dev/null || true
 unset "pids[answer]"
 echo "the game runs with Mal in the session"
-[ "$mode" = --store ] || session_wolf_down
+session_wolf_down
 # The road south lies below the view: the host's player scrolls down to it.
-if [ "$mode" = --cross ]; then
+if [ "$mode" = --cross ] || [ "$mode" = --store ]; then
   session_scroll_south host AR0100
   read -r -a REGION <<< "$(game_screen 392 1588)"  # AR0100's region "To_AR0200", its box 240..400 by 1576..1599
+fi
+if [ "$mode" = --store ]; then
+  # The region's click goes again only while nothing came of the last for a
+  # while: the walk down the road takes many seconds. Once the host has
+  # written back the area left, it waits for every player's arrival: Mal,
+  # which loads no area, answers that it has arrived, as it answered the
+  # game's start.
+  deadline=$((SECONDS + 2 * ${GAME_WAIT:-300}))
+  until [ "$(log_count host "Session party move: arrived in AR0200 at FromAR0100")" -ge 1 ]; do
+    alive host "the crossing"
+    [ "$SECONDS" -lt "$deadline" ] || fail "host: the crossing did not happen"
+    if [ "$(log_count host "Area AR0100 written back into")" -ge 1 ]; then
+      say mal "forge Hal SS S 51"
+    else
+      DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel "${REGION[@]}" || true
+    fi
+    within host "Session party move: arrived in AR0200" 1 20 || true
+  done
+  wait_log guest "Session party move: arrived in AR0200 at FromAR0100" "the guest's arrival"
+  world host AR0200
 fi
 # The guest's count of the purses the host sent it: Mal's leave adds one.
 held=$(log_count guest "Party gold: [0-9]*, as the host holds it")
@@ -171,9 +183,10 @@ if [ "$mode" = --store ]; then
   # Mal's purchase as the wire has it: the demand of the host's copy, then
   # the unit that leaves the store; it dies holding the demand, before it
   # would send the party's gold or give the copy back.
+  forged=$(grep -c "^forged" "$work/mal/out" || true)
   say mal "forge Hal RD d1014 tQSHOP"
   say mal "forge all C79 tQSHOP 0 0 0 tQSWORD 0 0 d1"
-  heard_count mal "^forged" 3
+  heard_count mal "^forged" $((forged + 2))
   dies mal
   wait_log host "Session: lost the connection of player \"Mal\"" "Mal's loss on the host"
   CLICK_PATIENCE=15 clicks host "Dialog QSELL: state 0" 2 "the host's second talk with Odile" "${ODILE[@]}"
