@@ -188,8 +188,6 @@ public:
     static LONG ApplyRule(const SGameSetting& cEntry, LONG nValue);
 
     const CString& GetFileName() const { return m_sFileName; }
-    // The owner-only file beside the settings file that keeps the secrets.
-    const CString& GetPrivateFileName() const { return m_sPrivateFileName; }
 
 private:
     const char* FileOf(const SGameSetting& cEntry) const;

@@ -612,8 +612,6 @@ LONG CResWED::FindDoor(const CResRef& cName) const {
     return static_cast<LONG>(it->second);
 }
 
-DWORD CResWED::GetOverlayCount() const { return m_bParsed ? DwordOf(m_pHeader + 8) : 0; }
-
 const BYTE* CResWED::GetOverlay(DWORD i) const {
     if (!m_bParsed || i >= DwordOf(m_pHeader + 8)) return nullptr;
     return m_pOverlays + i * OVERLAY_SIZE;

@@ -111,7 +111,6 @@ public:
     int Release();
     BOOL Parse(BYTE* pData);
 
-    DWORD GetOverlayCount() const;
     // The 24-byte overlay record i.
     const BYTE* GetOverlay(DWORD i) const;
     // The 10-byte tile-map entry of an overlay at (x, y), or number n.

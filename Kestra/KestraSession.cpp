@@ -162,5 +162,5 @@ void CKestraTalvik::ClearChat() {
     CScreenMultiPlayer* pMulti = static_cast<CScreenMultiPlayer*>(m_pScreens[KESTRA_SCREEN_MULTIPLAYER]);
     if (pMulti != nullptr) pMulti->ClearChat();
     CScreenWorldMap* pWorldMap = static_cast<CScreenWorldMap*>(m_pScreens[KESTRA_SCREEN_WORLD_MAP]);
-    if (pWorldMap != nullptr) pWorldMap->m_nChatMessageCount = 0;
+    if (pWorldMap != nullptr) pWorldMap->ResetChatLine();
 }

@@ -1327,7 +1327,6 @@ public:
     static BOOL IsNearWorldMapExit(const POINT& ptExit, const POINT& pt, BOOL bAt);
     // The departure's gather message is shown once per gathering.
     static void ResetWorldMapGatherMessage();
-    static BOOL IsWorldMapGatherMessageShown();
 
     // ---- Joining and leaving the party: GameSpriteParty.cpp ----
     // Action 21: a member (or a waiting character) becomes an ordinary

@@ -168,5 +168,4 @@ protected:
     // A layer code the palette and name queries take: exactly 0x00, 0x10,
     // 0x20 or 0x30; another is logged once.
     static BOOL IsLayerCode(BYTE nLayer, const char* szWhere);
-    BOOL HasCell() const { return m_currentVidCell != nullptr; }
 };

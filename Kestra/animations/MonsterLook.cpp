@@ -298,20 +298,6 @@ void FillMonsterPalette(CVidPalette& cPalette, const BYTE* pColorRangeValues) {
     }
 }
 
-CVidPalette* MonsterPalette(CVidPalette& cPalette, BOOL bRanges, BYTE nLayer) {
-    switch (nLayer) {
-        case CGameAnimationType::LAYER_BODY:
-            return bRanges ? &cPalette : nullptr;
-        case CGameAnimationType::LAYER_WEAPON:
-        case CGameAnimationType::LAYER_SHIELD:
-        case CGameAnimationType::LAYER_HELMET:
-            return nullptr;
-        default:
-            PlatformLogOnce("Animation: a palette asked for layer code 0x%02X, which names no layer", nLayer);
-            return nullptr;
-    }
-}
-
 CString MonsterAnimationResRef(WORD nAnimationId, const CString& sResRef, BYTE nLayer) {
     if (nLayer != CGameAnimationType::LAYER_BODY) return CString();
     const int nVariant = nAnimationId & 0xF;

@@ -73,8 +73,6 @@ void MonsterSetColorEffect(CVidCell* const* apCells, int nCells, BOOL bRanges, B
 void MonsterSetColorRange(CVidPalette& cPalette, BOOL bRanges, BYTE nRangeCode, BYTE nValue);
 // Fills the seven ranges from the creature's colour values.
 void FillMonsterPalette(CVidPalette& cPalette, const BYTE* pColorRangeValues);
-// GetPalette of both classes; codes other than the four layers are logged.
-CVidPalette* MonsterPalette(CVidPalette& cPalette, BOOL bRanges, BYTE nLayer);
 CString MonsterAnimationResRef(WORD nAnimationId, const CString& sResRef, BYTE nLayer);
 // The footstep of the sub-types both classes share.
 std::optional<CString> MonsterFootstepSound(CGameAnimationType& cAnimation, SHORT nTerrainCode);

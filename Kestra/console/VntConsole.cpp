@@ -50,8 +50,6 @@ void ShutdownConsoleScripting() {
     s_pLua = nullptr;
 }
 
-lua_State* GetConsoleLuaState() { return s_pLua; }
-
 const CString& GetLastConsoleError() { return s_sLastError; }
 
 bool RunConsoleText(const CString& sText) {

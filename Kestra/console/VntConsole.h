@@ -9,7 +9,6 @@ struct lua_State;
 // Installs the interpreter's error handler and registers GetKestraTalvik.
 void InitConsoleScripting();
 void ShutdownConsoleScripting();
-lua_State* GetConsoleLuaState();
 // Runs a chunk of console text; errors go through the console's handler.
 // FALSE when the text failed to compile or run.
 bool RunConsoleText(const CString& sText);

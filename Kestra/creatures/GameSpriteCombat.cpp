@@ -12,6 +12,7 @@
 #include "creatures/Item.h"
 #include "messages/MessageSpriteState.h"
 #include "script/AIObjectAccess.h"
+#include "script/compiler/AIScriptText.h"
 #include "messages/MessageHandler.h"
 
 namespace {
@@ -38,7 +39,7 @@ LONG CellDistance2(const POINT& a, const POINT& b) {
 }
 
 LONG LargerCellDifference(const POINT& a, const POINT& b) {
-    return std::max(std::abs(a.x / CELL_WIDTH - b.x / CELL_WIDTH), std::abs(a.y / CELL_HEIGHT - b.y / CELL_HEIGHT));
+    return GetChebyshevDistance(POINT{a.x / CELL_WIDTH, a.y / CELL_HEIGHT}, POINT{b.x / CELL_WIDTH, b.y / CELL_HEIGHT});
 }
 
 BOOL SameEmpty(const CAIObjectType& a, const CAIObjectType& b) {
@@ -78,7 +79,7 @@ LONG CGameSprite::WeaponDistance2(CGameSprite* pTarget, const CItemAbility& cAbi
     const LONG dx = m_pos.x / CELL_WIDTH - pTarget->m_pos.x / CELL_WIDTH;
     const LONG dy = m_pos.y / CELL_HEIGHT - pTarget->m_pos.y / CELL_HEIGHT;
     if (cAbility.GetType() == CItem::ABILITY_RANGED) return dx * dx + dy * dy;
-    const LONG n = std::max(std::abs(dx), std::abs(dy));
+    const LONG n = LargerCellDifference(m_pos, pTarget->m_pos);
     return n * n;
 }
 

@@ -47,7 +47,6 @@ BOOL CGameSprite::IsNearWorldMapExit(const POINT& ptExit, const POINT& pt, BOOL 
 }
 
 void CGameSprite::ResetWorldMapGatherMessage() { s_bWorldMapGatherShown = FALSE; }
-BOOL CGameSprite::IsWorldMapGatherMessageShown() { return s_bWorldMapGatherShown; }
 
 SHORT CGameSprite::LeaveForWorldMap() {
     CVntGame* pGame = Game();

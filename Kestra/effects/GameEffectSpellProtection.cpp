@@ -16,6 +16,7 @@
 #include "creatures/Spell.h"
 #include "effects/EffectStates.h"
 #include "effects/GameEffectClasses.h"
+#include "effects/QuorvelMisc.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameObjectArray.h"
@@ -36,12 +37,12 @@ constexpr DWORD SECOND_FLAG_TESTED = 0x20000;
 BOOL In(LONG n, std::initializer_list<LONG> l) { return std::find(l.begin(), l.end(), n) != l.end(); }
 
 struct SSubject {
-    const CGameSprite* m_pSprite;
+    CGameSprite* m_pSprite;
     CAIObjectType m_cType;
     LONG m_nAnimation;
 };
 
-BOOL R1(const SSubject& s) { return In(s.m_cType.m_nRace, {108, 115, 167}); }
+BOOL R1(const SSubject& s) { return IsRaceOneOf108_115_167(s.m_pSprite); }
 BOOL R2(const SSubject& s) {
     return In(s.m_cType.m_nRace, {1, 2, 3, 4, 5, 6, 110, 111, 112, 120, 155, 157, 160, 163});
 }
@@ -49,8 +50,8 @@ BOOL R3(const SSubject& s) { return In(s.m_cType.m_nRace, {103, 105, 117}); }
 BOOL R4(const SSubject& s) { return s.m_cType.m_nRace == 152; }
 BOOL R5(const SSubject& s) { return In(s.m_cType.m_nRace, {159, 162}); }
 BOOL R9(const SSubject& s) { return s.m_cType.m_nRace == 156; }
-BOOL Fire(const SSubject& s) { return s.m_pSprite->m_derivedStats.m_nResistFire > 99; }
-BOOL Cold(const SSubject& s) { return s.m_pSprite->m_derivedStats.m_nResistCold > 99; }
+BOOL Fire(const SSubject& s) { return HasFullFireResistance(s.m_pSprite); }
+BOOL Cold(const SSubject& s) { return HasFullColdResistance(s.m_pSprite); }
 BOOL A1(const SSubject& s) {
     return In(s.m_nAnimation, {0xA000, 0xE048, 0xE050, 0xE108, 0xE118, 0xE138, 0xE218, 0xE228, 0xE238, 0xE518, 0xE528,
                                0xE759, 0xE7F9, 0xE89A, 0xEB39, 0xEB52, 0xEB8A, 0xEC0B, 0xEC1D, 0xED09, 0xED19, 0xF308,

@@ -317,8 +317,7 @@ BOOL CGameJournal::CanRevertEntry(LONG nPosition) {
     CString sGameText;
     // A game text that is empty cannot come back: an empty change deletes.
     if (!GetGameText(pEntry, sGameText) || sGameText.IsEmpty()) return FALSE;
-    CString sHeld;
-    return g_pKestraTalvik->m_cTlkTable.FetchOverride(static_cast<DWORD>(pEntry->m_strText), sHeld);
+    return IsNote(nPosition);
 }
 
 void CGameJournal::RevertEntry(LONG nPosition) {

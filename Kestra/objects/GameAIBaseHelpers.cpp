@@ -16,6 +16,7 @@
 #include "objects/GameObjectArray.h"
 #include "rules/RuleTables.h"
 #include "script/AIObjectAccess.h"
+#include "script/compiler/AIScriptText.h"
 
 const BYTE CGameAIBase::VISIBLE_TERRAIN_TABLE[16] = {0xFF, 5, 5, 5, 5, 5, 5, 5, 5, 5, 0xFF, 5, 5, 0xFF, 5, 5};
 const BYTE CGameAIBase::HEARING_TERRAIN_TABLE[16] = {0xFF, 5, 5, 5, 5, 5, 5, 5, 0xFF, 5, 0xFF, 5, 0xFF, 0xFF, 0xFF, 5};
@@ -33,9 +34,7 @@ constexpr LONG HEARING_PIXELS_PER_TILE = 48;
 constexpr LONG DEFAULT_SIGHT_TILES = 14;
 
 LONG ChebyshevCells(const POINT& a, const POINT& b) {
-    const LONG dx = std::labs(a.x / CELL_WIDTH - b.x / CELL_WIDTH);
-    const LONG dy = std::labs(a.y / CELL_HEIGHT - b.y / CELL_HEIGHT);
-    return dx > dy ? dx : dy;
+    return GetChebyshevDistance(POINT{a.x / CELL_WIDTH, a.y / CELL_HEIGHT}, POINT{b.x / CELL_WIDTH, b.y / CELL_HEIGHT});
 }
 
 }  // namespace

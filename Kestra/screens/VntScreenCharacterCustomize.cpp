@@ -509,7 +509,7 @@ void CScreenCharacter::OnBiographyClear() {
     CUIControlEditMultiLine* pEdit =
         pPanel != nullptr ? dynamic_cast<CUIControlEditMultiLine*>(pPanel->GetControl(4)) : nullptr;
     if (pEdit == nullptr) return;
-    pEdit->SetText(CString());
+    pEdit->DeleteText(-1, -1);
     m_bEditHasFocus = TRUE;
     m_cUIManager.SetCapture(pEdit, CUIMANAGER_CAPTURE_KEYBOARD);
 }

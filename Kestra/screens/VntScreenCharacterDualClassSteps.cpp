@@ -500,7 +500,9 @@ void CScreenCharacter::OnDualSkillButton(CGameSprite& cSprite, int nRow, BOOL bP
         nValue++;
         m_nSkillPoints--;
     } else {
-        if (nValue <= m_aSkillMinimums[s_aMinimum[nRow]]) {
+        int aMinimums[4];
+        GetThiefSkillMinimums(&aMinimums[0], &aMinimums[1], &aMinimums[2], &aMinimums[3]);
+        if (nValue <= aMinimums[s_aMinimum[nRow]]) {
             SetPopupText(CSCREENCHARACTER_PANEL_DUALSKILLS, 22, 14842);
             return;
         }

@@ -373,7 +373,9 @@ void CScreenCharacter::OnProficiencyButton(CGameSprite& cSprite, int nCategory, 
         nByte = static_cast<BYTE>((nByte & ~0x7) | (nStars + 1));
         m_nProficiencyPoints--;
     } else {
-        if (nStars <= m_aProficiencyMinimums[nCategory]) return;
+        BYTE aMinimums[sizeof(m_aProficiencyMinimums)];
+        GetProficiencyMinimums(aMinimums);
+        if (nStars <= aMinimums[nCategory]) return;
         nByte = static_cast<BYTE>((nByte & ~0x7) | (nStars - 1));
         m_nProficiencyPoints++;
     }
@@ -397,7 +399,9 @@ void CScreenCharacter::OnSkillButton(CGameSprite& cSprite, int nSkill, BOOL bPlu
         nValue++;
         m_nSkillPoints--;
     } else {
-        if (nValue <= m_aSkillMinimums[s_aMinimum[nSkill]]) return;
+        int aMinimums[4];
+        GetThiefSkillMinimums(&aMinimums[0], &aMinimums[1], &aMinimums[2], &aMinimums[3]);
+        if (nValue <= aMinimums[s_aMinimum[nSkill]]) return;
         nValue--;
         m_nSkillPoints++;
     }

@@ -154,6 +154,8 @@ void CScreenCreateChar::OnSkillButtonRepeat(DWORD nID) {
     const SSkillButtons& b = s_aSkillButtons[(nID - 11) / 2];
     const BOOL bRaise = (nID % 2) == 1;
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
+    int aMinimums[4];
+    GetSkillMinimums(aMinimums[0], aMinimums[1], aMinimums[2], aMinimums[3]);
     WithCreature([&](CGameSprite& cSprite) {
         BYTE& nSkill = cSprite.BaseStat(b.m_nAt);
         if (bRaise) {
@@ -165,7 +167,7 @@ void CScreenCreateChar::OnSkillButtonRepeat(DWORD nID) {
             nSkill++;
             m_nSkillPoints--;
             UpdatePopupPanel(CSCREENCREATECHAR_PANEL_SKILLS, cSprite);
-        } else if (nSkill > m_aSkillMinimums[b.m_nMinimum]) {
+        } else if (nSkill > aMinimums[b.m_nMinimum]) {
             nSkill--;
             m_nSkillPoints++;
             UpdatePopupPanel(CSCREENCREATECHAR_PANEL_SKILLS, cSprite);

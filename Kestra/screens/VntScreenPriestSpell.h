@@ -11,7 +11,6 @@ public:
     CScreenPriestSpell();
     ~CScreenPriestSpell() override;
     const char* GetLayoutName() const override { return "GUIPR"; }
-    int GetSideBarButton() const override { return 6; }
     SHORT GetLevelCount() const override { return 7; }
     WORD GetSpellKind() const override;
     BOOL IsCaster(CGameSprite& cSprite) override { return HasPriestClass(cSprite); }

@@ -53,7 +53,6 @@ public:
 
     // ---- What tells the books apart ----
     virtual const char* GetLayoutName() const = 0;
-    virtual int GetSideBarButton() const = 0;
     virtual SHORT GetLevelCount() const = 0;
     virtual WORD GetSpellKind() const = 0;  // the creature's list kind
     virtual BOOL IsCaster(CGameSprite& cSprite) = 0;

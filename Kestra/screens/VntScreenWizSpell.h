@@ -11,7 +11,6 @@ public:
     CScreenWizSpell();
     ~CScreenWizSpell() override;
     const char* GetLayoutName() const override { return "GUIMG"; }
-    int GetSideBarButton() const override { return 5; }
     SHORT GetLevelCount() const override { return 9; }
     WORD GetSpellKind() const override;
     BOOL IsCaster(CGameSprite& cSprite) override { return HasWizardClass(cSprite); }

@@ -114,9 +114,6 @@ public:
     void RemoveTextLine(void* pLine) override;
     void SetTextLineMarker(void* pLine, LONG nMarker) override;
     void SetTextLineColor(void* pLine, DWORD nTextColor) override;
-    // A click on a line of the text display: its marker becomes the
-    // dialog's chosen reply while the player leads a conversation.
-    void OnTextLineClicked(void* pLine);
 
     // ---- Dialog mode ----
     BOOL StartDialog(CGameSprite* pSpeaker, CGameSprite* pTarget, BOOL bCheckHostile, BOOL bAltDialog) override;

@@ -50,14 +50,6 @@ void CScreenWorld::SetTextLineColor(void* pLine, DWORD nTextColor) {
     }
 }
 
-void CScreenWorld::OnTextLineClicked(void* pLine) {
-    CVntGame* pGame = Game();
-    if (!m_bInDialog || pGame == nullptr || pGame->m_nInputMode != CGameDialog::INPUT_MODE_LOCAL) return;
-    for (const STextLine& cLine : m_lTextDisplay) {
-        if (reinterpret_cast<void*>(cLine.nHandle) == pLine && cLine.nMarker != -1) m_dialog.m_nChosenReply = cLine.nMarker;
-    }
-}
-
 void CScreenWorld::OnDialogTextSelected(LONG nMarker, DWORD nNow) {
     CVntGame* pGame = Game();
     if (!m_bInDialog || pGame == nullptr) return;

@@ -258,6 +258,6 @@ void CUIControlButtonCharGenBiographyClear::OnLButtonClick(int /*x*/, int /*y*/)
     if (!m_bEnabled || m_pPanel == nullptr) return;
     CUIControlEditMultiLine* pEdit = dynamic_cast<CUIControlEditMultiLine*>(m_pPanel->GetControl(4));
     if (pEdit == nullptr) return;
-    pEdit->SetText(CString());
+    pEdit->DeleteText(-1, -1);
     if (m_pPanel->m_pManager != nullptr) m_pPanel->m_pManager->SetCapture(pEdit, CUIMANAGER_CAPTURE_KEYBOARD);
 }
