@@ -27,11 +27,12 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: projectile 104 gone at " demo.err "no fireball came before the blast"
   game_wait_log "Area demo: projectile 38 at " demo.err "no blast left the fire caster"
   # The blast flies from the caster to the party, lands and stays as an area
-  # whose one pulse sends its carriers (type 79) at whom it reaches; the
-  # fireball's carriers came before it.
-  after_blast "Area demo: projectile 79 at " "the blast sent nothing to its targets"
-  after_blast "Area demo: projectile 79 gone at " "no carrier of the blast reached its target"
-  after_blast "Area demo: [^TSF][^ ]* hit points" "the blast hurt no one of the party"
+  # whose one pulse sends its carriers (type 79) at whom it reaches. A
+  # carrier sent at one who stands where the blast landed arrives before the
+  # demo's next look, so it is the harm that tells: the game names the spell
+  # of each hurt.
+  after_blast "^Creature \(Aldric\|Aldo\|Veska\): hurt from .* by Fire_Caster with QBLAST$" \
+    "the blast hurt no one of the party"
   game_wait_log "Area demo: projectile 38 gone at " demo.err "the blast's area never ended"
   demo_shot ScrnShot/qvorl000.bmp
   # The caster stood far outside what it sent and is not caught in it (the

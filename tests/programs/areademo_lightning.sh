@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The walled sample area AR0300 as a player sees it: the storm mage of the
-# party sees the risen guard across the upper room and casts; the bolt of
-# lightning flies past the guard on to the wall behind it, rebounds, comes
-# back along its path and strikes the guard again, and then its own caster.
+# party sees the risen guard across the upper room and casts its spark dart
+# (areademo_sparkles.sh) and then its bolt; the bolt of lightning flies past
+# the guard on to the wall behind it, rebounds, comes back along its path
+# and strikes the guard again, and then its own caster.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The sample area AR0110 as it ships: the ogre mage, a foe, sees the farmer
-# beside it and casts the orb QORB from its own book at him: the spell's name
+# beside it and, after its flame jet (areademo_scorcher.sh), casts the orb
+# QORB from its own book at him: the spell's name
 # is shown, the orb (type 314) flies to him and bursts there, and
 # the farmer is hurt. The ogre stood outside the burst and is not.
 set -euo pipefail
@@ -16,7 +17,9 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: projectile 314 aimed at Farmer at " demo.err "the ogre mage sent no orb at the farmer"
   game_wait_log "Area demo: text  *Storm Orb$" demo.err "the orb's name was not shown"
   game_wait_log "Area demo: projectile 314 gone at " demo.err "the orb never burst"
-  game_wait_log "Area demo: Farmer hit points" demo.err "the orb's burst did not hurt the farmer"
+  # The game names the source of each hurt: the jet's burns before it are
+  # another spell's.
+  game_wait_log "^Creature Farmer: hurt from .* by Ogre_Mage with QORB$" demo.err "the orb's burst did not hurt the farmer"
   # The demo tells a creature's hit points when they change: a line of the
   # ogre's after the orb left would be the ogre caught in its own burst.
   if grep -A100000 -m1 -- "Area demo: projectile 314 at " demo.err | grep -q "Area demo: Ogre_Mage hit points"; then
