@@ -192,7 +192,7 @@ TEST(ColorEffectsTest, AListNamingNoColourRangeIsRefusedWhenReadByName) {
         }
     });
     for (const SCase& c : aCases) {
-        char szWhy[64];
+        char szWhy[128];
         snprintf(szWhy, sizeof(szWhy), "list names range code 0x%02X in record 1, which names no colour range",
                  c.nCode);
         EXPECT_EQ(LinesWith(aLines, std::string(c.szSource) + ":", szWhy), c.bRead ? 0u : 1u) << c.szSource;
