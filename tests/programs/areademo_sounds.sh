@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # What a fight sounds like, from the mixer's own log of every sound it
 # starts with its channel (QV_DEMO_SOUNDS), under SDL's "disk" audio output.
-# As in the fight test the party goes against the wolf in its den in AR0100,
-# where it stands until struck and then bites back. The swings of the
-# party's blows sound on channel 3; the wolf, a bear to look at, cries out
-# with the cries of pain of its animation on channel 14 and dies with its
-# death and fall sounds there too; a member standing idle fidgets on
-# channel 13. Then Corvin takes a blow that leaves him a fifth of
+# As in the fight test the party goes against the wolf in the open ground of
+# AR0100 (its scripts are taken away, so it does not strike back). The
+# swings of the party's blows sound on channel 3; the wolf, a bear to look
+# at, cries out with the cries of pain of its animation on channel 14 and
+# dies with its death and fall sounds there too; a member standing idle
+# fidgets on channel 13. Then Corvin takes a blow that leaves him a fifth of
 # his hit points: he cries out and says once that he is badly wounded, on
 # his own voice channel.
 set -euo pipefail
@@ -17,10 +17,8 @@ if [ "${1:-}" = "--inner" ]; then
   demo_sounds_start_in AR0100
   demo_heard 'MBERFID\|MOGHFID' 13 "no idle creature fidgeted"
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
-  # The view fills the window from the area's corner: the click goes to the
-  # wolf's body above its feet in the den.
   until grep -q "Area demo: order " demo.err || [ "$SECONDS" -ge "$deadline" ]; do
-    "$xclick" "Quorvel area demo" "${WOLF_DEN[0]}" $((WOLF_DEN[1] - WOLF_MIDDLE)) || true
+    "$xclick" "Quorvel area demo" 450 386 || true
     log_within "Area demo: order " 1 5 demo.err && break
   done
   grep -q "Area demo: order " demo.err || { echo "the click on the wolf gave no order"; game_log demo.err; exit 1; }
@@ -49,5 +47,5 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800' demo_wolf_in_open
 game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"
