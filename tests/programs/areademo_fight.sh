@@ -6,27 +6,16 @@
 # slashing family on a middle-sized beast, never the same variant twice
 # running, from the sound files the sample data holds. The wolf dies, falls
 # in its death sequence, and the game counts its death under its script
-# name, once. In a copy of the sample data the wolf hunts no one (its scripts
-# are taken away) and stands in the open ground of the party's room (from
-# its den behind the wall only a path round through the door would reach
-# it), so that the click finds it and the party's blades reach it. The wolf
-# carries a ring in its pack: killed, it drops the ring into a ground pile
-# at its feet. The world screen's panels stand round the view, and a member
+# name, once. The wolf stands in its den in the party's room, as the sample
+# data has it, and bites back whoever strikes it; the members from the yard
+# below come round through the door. It carries a ring in its pack: killed,
+# it drops the ring into a ground pile at its feet. The world screen's panels stand round the view, and a member
 # takes the ring as a player has one take it: a click on the pile sends a
 # member there and opens the container panel on it, and a click on the
 # ring's slot there moves it into the member's backpack, which then holds
 # it while the pile no longer does.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
-
-in_the_open() {
-  demo_wolf_in_open "$1"
-  # The file the area names for the wolf carries the ring it drops.
-  local wolf
-  wolf=$(sed -n 's/.*"name": "Wolf_Alpha".*"file": "\([A-Z0-9_]*\)".*/\1/p' "$1/areas/AR0100.json")
-  [ -n "$wolf" ] && [ -f "$1/creatures/$wolf.json" ] || { echo "the wolf's file is not named in AR0100"; exit 1; }
-  grep -q '"item": "QRING"' "$1/creatures/$wolf.json" || { echo "the wolf carries no ring"; exit 1; }
-}
 
 # The area's view in the window, and the container panel's first slot below
 # it (control 0; its slots lie 42 pixels apart).
@@ -82,11 +71,12 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: party " demo.err "no party was formed"
   game_wait_log "Area demo: the world runs" demo.err "the area's clock never started"
   # At 800 x 600 the view starts at (64, 0) in the window and shows the
-  # area from its corner, so the wolf's feet (450, 400) are at (514, 400);
-  # the click goes to its body above them.
+  # area from its corner, so the wolf's feet in its den are at
+  # (VIEW_X + WOLF_DEN[0], WOLF_DEN[1]); the click goes to its body above
+  # them.
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q "Area demo: order " demo.err || [ "$SECONDS" -ge "$deadline" ]; do
-    "$xclick" "Quorvel area demo" $((VIEW_X + 450)) 386 || true
+    "$xclick" "Quorvel area demo" $((VIEW_X + WOLF_DEN[0])) $((WOLF_DEN[1] - WOLF_MIDDLE)) || true
     log_within "Area demo: order " 1 5 demo.err && break
   done
   grep -q "Area demo: order " demo.err || { echo "the click on the wolf gave no order"; game_log demo.err; exit 1; }
@@ -137,8 +127,12 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800' in_the_open
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
+# The file the area names for the wolf gives its hit points and carries the
+# ring it drops.
 file=$(sed -n 's/.*"name": "Wolf_Alpha".*"file": "\([A-Z0-9_]*\)".*/\1/p' "$2/data/areas/AR0100.json")
+[ -n "$file" ] && [ -f "$2/data/creatures/$file.json" ] || { echo "the wolf's file is not named in AR0100"; exit 1; }
+grep -q '"item": "QRING"' "$2/data/creatures/$file.json" || { echo "the wolf carries no ring"; exit 1; }
 WOLF_HP=$(sed -n 's/.*"hitPoints": \([0-9]*\),.*/\1/p' "$2/data/creatures/$file.json")
 [ -n "$WOLF_HP" ] || { echo "the wolf's hit points are not in its file $file"; exit 1; }
 export WOLF_HP

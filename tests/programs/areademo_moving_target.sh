@@ -1,35 +1,25 @@
 #!/usr/bin/env bash
 # An arrow at a walking target, as a player sees it on the archery range
-# AR0120: the bowman paces up and down the range (in a copy of the sample
-# data he walks a beat and shoots no one) while the archer shoots at him.
-# Each arrow reaches him on the move: it lands within a step (an arrow
-# flies at speed 100) of where he stands as it lands, arrows land while he
-# stands away from where he stood at their shots, and he is shot at from
-# more than one place of his beat. His hit points fall.
+# AR0120: the bowman, of the party the area demo forms from the range's
+# friendly creatures, is led to and fro along the range, a click on the
+# ground at one end of his beat and then at the other, while the archer
+# shoots at him all the while. Each arrow reaches him on the
+# move: it lands within a step (an arrow flies at speed 100) of where he
+# stands as it lands, arrows land while he stands away from where he stood
+# at their shots, and he is shot at from more than one place of his beat.
+# His hit points fall.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
 # near X Y TX TY: whether the point lies within 101 pixels of the target.
 near() { [ $(( ($1 - $3) * ($1 - $3) + ($2 - $4) * ($2 - $4) )) -le $((101 * 101)) ]; }
 
-# The bowman walks between two points of the range, north and south of
-# his place, across the archer's line of fire.
-pacing() {
-  printf '%s\n' '// A bowman walking his beat across the range.' 'IF' '    Always()' 'THEN' '    RESPONSE #100' \
-    '        WalkTo([400.30])' '        WalkTo([400.170])' 'END' > "$1/scripts/QPACE.src"
-  sed -i 's|    { "kind": "script", "source": "scripts/QSENTRY.src", "ids": "ids", "target": "override\\\\QSENTRY.BCS" },|&\n    { "kind": "script", "source": "scripts/QPACE.src", "ids": "ids", "target": "override\\\\QPACE.BCS" },|' \
-    "$1/manifest.json"
-  grep -q 'QPACE.BCS' "$1/manifest.json" || { echo "the pacing script was not added"; exit 1; }
-  python3 - "$1/areas/AR0120.json" <<'PY'
-import json, sys
-p = sys.argv[1]
-d = json.load(open(p))
-for c in d["creatures"]:
-    if c["name"] == "Bowman":
-        c["scripts"][0] = "QPACE"
-json.dump(d, open(p, "w"), indent=1)
-PY
-}
+# The bowman is sent to and fro along the archer's line of fire, between
+# points west and east of his place (400, 100), too far apart for him to
+# reach either before he is sent the other way: a click on the bowman
+# himself would choose him rather than send him. The view fills the window
+# from the area's corner, so a click there is on the point itself.
+BEAT=(250 100 550 100)
 
 if [ "${1:-}" = "--inner" ]; then
   demo="$2"
@@ -37,20 +27,29 @@ if [ "${1:-}" = "--inner" ]; then
   cd "$3"
   game_start "$demo" demo.out demo.err AR0120
   game_wait_log "Area demo: showing AR0120" demo.err "the demo did not show its range"
+  game_wait_log "Area demo: party " demo.err "no party was formed"
   game_wait_log "Area demo: text Archer: Attacks Bowman" demo.err "the archer did not shoot"
   # Arrows until three have landed, one of them while the bowman stands
   # away from his place at its shot, and one has wounded him; or the usual
-  # wait.
-  moved=0
+  # wait. An arrow that hurts him stops his walk, and he shoots back when
+  # he is not told where to go, so the player clicks again after each
+  # arrow, and each second, each time towards the other end; each click a
+  # pixel off the last, as the game takes a second click on the same point
+  # for the first.
+  moved=0 end=0 off=0 news="projectile 2 aimed at Bowman\|^Creature Bowman: hurt"
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   while [ "$SECONDS" -lt "$deadline" ] && kill -0 "$game_pid" 2>/dev/null; do
+    seen=$(grep -c "$news" demo.err || true)
+    off=$((1 - off))
+    "$xclick" "Quorvel area demo" "${BEAT[end]}" $((BEAT[end + 1] + off)) || true
+    end=$((2 - end))
+    log_within "$news" $((seen + 1)) 1 demo.err || true
     moved=$(awk '/Area demo: projectile 2 aimed at Bowman at / { split($NF, a, ","); ax = a[1]; ay = a[2] }
       /Area demo: projectile 2 target Bowman at / { split($NF, b, ","); d = (b[1] - ax) ^ 2 + (b[2] - ay) ^ 2
         if (ax != "" && d >= 1) n++ }
       END { print n + 0 }' demo.err)
     [ "$moved" -ge 1 ] && grep -q "Area demo: Bowman hit points" demo.err &&
       [ "$(grep -c "Area demo: projectile 2 target Bowman at " demo.err)" -ge 3 ] && break
-    sleep 0.5
   done
   demo_shot ScrnShot/qvorl000.bmp
   game_stop demo.err
@@ -72,5 +71,5 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800' pacing
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
 game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"

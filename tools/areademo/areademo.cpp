@@ -22,9 +22,10 @@
 // the sample creature Brannoc (the first party member in an area without
 // him) and B gives him a wyvern's body, each for ten seconds; K turns him to
 // stone as a petrifying spell does ("Area demo: NAME turns to stone"); H deals
-// Corvin a blow that leaves him a fifth of his hit points ("Area demo: NAME
-// takes a blow"); X deals Brannoc a crushing blow a hundred hit points past
-// his last ("Area demo: NAME takes a crushing blow"); the space bar pauses and resumes play as on the world screen,
+// Corvin (the first party member in an area without him) a blow that leaves
+// him a fifth of his hit points ("Area demo: NAME takes a blow"); X deals
+// Brannoc (the same) a crushing blow a hundred hit points past his last
+// ("Area demo: NAME takes a crushing blow"); the space bar pauses and resumes play as on the world screen,
 // and the digits choose a reply of the conversation shown.
 // It logs "Area demo: showing AREA" once the area is up, "Area demo: the world runs"
 // once it has been drawn and its clock goes, "Area demo: view at X,Y"
@@ -480,12 +481,12 @@ private:
 
     // A slashing blow that leaves the creature a fifth of its hit points,
     // or a crushing one a hundred past its last (bCrush), as a foe's hit
-    // would give it.
+    // would give it; in an area without the creature named, on the first
+    // party member.
     void Strike(CGameArea* pArea, const char* szName, BOOL bCrush) {
         CVntGame* pGame = Game();
-        CVariable* pNamed = pArea->GetNamedCreatures()->FindKey(CString(szName));
-        if (pNamed == nullptr) return;
-        const LONG nId = pNamed->m_nValue;
+        LONG nId = pGame->GetPortraitCharacterId(0);
+        if (CVariable* pNamed = pArea->GetNamedCreatures()->FindKey(CString(szName))) nId = pNamed->m_nValue;
         CGameObject* pObject = nullptr;
         if (pGame->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
             CGameObjectArray::SUCCESS) {
@@ -501,8 +502,15 @@ private:
             e.dwFlags = bCrush ? 0 : 0x1000000;
             pSprite->AddEffect(CGameEffect::CreateFromItemEffect(&e, pSprite->m_pos, -1, pSprite->m_pos), 1, TRUE,
                                TRUE);
-            PlatformLog("Area demo: %s takes a %s", static_cast<LPCSTR>(pSprite->GetName()),
-                        bCrush ? "crushing blow" : "blow");
+            // Named as the fight's lines name it: by its script name when
+            // it has no name of its own.
+            CString sName = pSprite->GetName();
+            if (sName.IsEmpty()) {
+                sName = CString(
+                    std::string(pSprite->m_scriptName, strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName)))
+                        .c_str());
+            }
+            PlatformLog("Area demo: %s takes a %s", static_cast<LPCSTR>(sName), bCrush ? "crushing blow" : "blow");
         }
         pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
     }

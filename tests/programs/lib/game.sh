@@ -539,14 +539,6 @@ demo_start_in() {
   game_wait_log "Area demo: party ${2:-}" demo.err "${3:-no party was formed}"
 }
 
-# demo_den_start_in AREA: demo_start_in AREA with the hunting wolf of the
-# sample data kept to its den (its hunting script is its den's), out of the
-# party's way.
-demo_den_start_in() {
-  cp override/WOLFDEN.BCS override/QWOLFATK.BCS
-  demo_start_in "$1"
-}
-
 # demo_sounds_start_in AREA: demo_start_in AREA with the mixer writing into
 # out.raw of the working folder (SDL's "disk" audio output) and the demo
 # logging each sound it starts, until the area's clock runs.
