@@ -505,11 +505,7 @@ private:
             // Named as the fight's lines name it: by its script name when
             // it has no name of its own.
             CString sName = pSprite->GetName();
-            if (sName.IsEmpty()) {
-                sName = CString(
-                    std::string(pSprite->m_scriptName, strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName)))
-                        .c_str());
-            }
+            if (sName.IsEmpty()) sName = pSprite->GetLogName();
             PlatformLog("Area demo: %s takes a %s", static_cast<LPCSTR>(sName), bCrush ? "crushing blow" : "blow");
         }
         pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
