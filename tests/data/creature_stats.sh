@@ -2,8 +2,10 @@
 # Every sample creature can fight and be saved for: a creature without
 # attacks stands by its foe and never strikes, one without saving throws
 # shrugs off every spell that allows one, because a save of zero is made on
-# any roll but a one, and an ability left out counts as zero, far below the
-# least the rules know, with its penalties to hit, to harm and to health.
+# any roll but a one, one without an armour class has the builder's 0, which
+# a blow of the first level's to-hit value reaches only on a twenty, and an
+# ability left out counts as zero, far below the least the rules know, with
+# its penalties to hit, to harm and to health.
 set -euo pipefail
 src="$1"
 python3 - "$src/data/creatures" <<'PY'
@@ -20,6 +22,8 @@ for name in names:
         faults.append(f"{name}: no attacks")
     if not isinstance(c.get("thac0"), int) or not 1 <= c["thac0"] <= 25:
         faults.append(f"{name}: no to-hit value (thac0)")
+    if not isinstance(c.get("armorClass"), int) or not -10 <= c["armorClass"] <= 10:
+        faults.append(f"{name}: no armour class of -10 to 10")
     saves = c.get("saves")
     if not isinstance(saves, list) or len(saves) != 5 or not all(isinstance(s, int) and 1 <= s <= 20 for s in saves):
         faults.append(f"{name}: not five saving throws of 1 to 20")
