@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
 # Two games on loopback (the session of qvmain_session.sh: the host's player
-# has the one member, the guest watches) start in the walled area AR0300,
-# whose creatures the host controls. In the test's copy of the sample data
-# the member starts in the lower room, in the fire caster's sight, and the
-# risen Tomb_Guard waits there too, sturdier than it ships and hunting as the
-# wolf of AR0100 does: it walks up to the nearest foe and strikes.
+# has the one member, the guest watches) play the walled area AR0300, whose
+# creatures the host controls, reached as a player reaches it: the host's
+# player, whose settings give it the console, strikes down AR0100's wolf and
+# crosses into AR0200 (qvmain_session.sh --cross); its member walks through
+# the doorway into AR0200's lower room and east into the travel region
+# "To_AR0300", and comes into AR0300's lower room by its east edge, where
+# the three adventurers stand, out of the fire caster's sight. With the debug
+# key the player jumps the member west, past the adventurers, until the
+# caster's corner is in sight, and at once back to the room's south-east
+# corner: the caster, now seen, sends its fireball at the adventurer nearest
+# it, whose burst does not reach the corner. The member then opens the middle
+# door and strikes the risen Tomb_Guard behind it, which strikes back
+# whoever strikes it: the member steps back, the guard walks up and strikes,
+# and the player strikes the guard down.
 #
 # Every creature whose state the host sends reaches the guest whole, also
 # those the host took over before the guest could map them. On both
@@ -15,26 +24,122 @@
 # the same way.
 set -euo pipefail
 
-# session_prepare DATA: the party starts in AR0300's lower room, west of the
-# three adventurers; the guard, with ten times its hit points, stands west
-# of the party with the wolf's hunt for its script.
-session_prepare() {
-  sed -i -e 's/^START_AREA            AR0100/START_AREA            AR0300/' \
-    -e 's/^START_XPOS            140/START_XPOS            440/' \
-    -e 's/^START_YPOS            60/START_YPOS            420/' "$1/rules/STARTARE.2DA"
-  sed -i -e 's/^START_XPOS            140/START_XPOS            440/' \
-    -e 's/^START_YPOS            60 /START_YPOS            420/' "$1/rules/STARTPOS.2DA"
-  sed -i -e 's/"at": \[520, 140\], "destination": \[520, 140\], "facing": 4, "file": "QRISEN",/"at": [300, 440], "destination": [300, 440], "facing": 4, "file": "QRISEN", "scripts": ["QWOLFATK", "", "", "", "", ""],/' \
-    "$1/areas/AR0300.json"
-  sed -i -e 's/"hitPoints": 20, "maxHitPoints": 20,/"hitPoints": 200, "maxHitPoints": 200,/' "$1/creatures/QRISEN.json"
-  grep -q '^START_AREA            AR0300' "$1/rules/STARTARE.2DA" || { echo "the start area is unchanged"; exit 1; }
-  grep -q '^START_YPOS            420' "$1/rules/STARTPOS.2DA" || { echo "the start is unchanged"; exit 1; }
-  grep -q '"at": \[300, 440\].*"QRISEN", "scripts": \["QWOLFATK"' "$1/areas/AR0300.json" || { echo "the guard does not hunt"; exit 1; }
-  grep -q '"hitPoints": 200' "$1/creatures/QRISEN.json" || { echo "the guard is as weak as it ships"; exit 1; }
+# host_walks: runs its arguments (lib/game.sh's walks and presses) as the
+# host's player, in the host's work folder and on its display.
+host_walks() {
+  (
+    cd "$work/host"
+    export DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err"
+    xclick="$build/tests/qv_xclick"
+    game_pid="${pids[host]}"
+    "$@"
+  )
 }
 
+# into_ar0300: the host's member, arrived at AR0200's entrance from the
+# north, walks into the doorway of the wall between AR0200's rooms (its gap
+# at 288..336 by 240..252), on over the lower room until the travel region
+# "To_AR0300" on the east edge (792..832 by 420..560) is on the view, and
+# into it, until the party arrives in AR0300 on the host.
+into_ar0300() {
+  game_walk_to AR0200 312 246 "$QVR2_SCRIPT_NAME"
+  game_walk_near AR0200 812 490 "$QVR2_SCRIPT_NAME"
+  # shellcheck disable=SC2046 # the point, two numbers
+  act_until "Session party move: arrived in AR0300 at FromAR0200" 1 "the crossing into AR0300" 40 \
+    $(game_screen 812 490)
+}
+
+# jump_to X Y: the debug key (Ctrl+J, the pointer on the spot) jumps the
+# member to the area point (X, Y) on the view that game_centre_first left.
+jump_to() {
+  # shellcheck disable=SC2046 # the point, two numbers
+  "$xclick" Quorvel --move $(game_screen "$1" "$2") || true
+  "$xclick" Quorvel --keys ctrl+j || true
+}
+
+# wake_caster: the fire caster (at 120, 420) sees only where the party has
+# looked, and AR0300 shows a party first only the east half of its lower
+# room. The member jumps to 540, 420, east of the adventurers and farther
+# from the caster than they are, from where it sees the caster's corner,
+# and once a frame has shown it there, on to the south-east corner (780,
+# 600), out of the caster's sight and far from the adventurers: the caster's
+# fireball goes at the nearest of them. The jumps go again only while no
+# fireball burst for a long while (a key read before the member has
+# settled is lost): the caster's chant and the fireball's flight take
+# seconds.
+wake_caster() {
+  local deadline=$((SECONDS + ${GAME_WAIT:-300})) mark
+  until grep -q "Projectile 104: bursts at" game.err; do
+    kill -0 "$game_pid" 2>/dev/null || fail "host ended before the fireball"
+    [ "$SECONDS" -lt "$deadline" ] || { shot host stuck.png; fail "host: the fire caster never cast its fireball"; }
+    game_centre_first
+    mark=$(log_lines)
+    jump_to 540 420
+    game_wait_frame_past "$mark" game.err "the jump past the adventurers"
+    jump_to 780 600
+    log_within "Projectile 104: bursts at" 1 60 || true
+  done
+  echo "host: $(grep -o "Projectile 104: bursts at.*" game.err)"
+}
+
+# strike_guard: once the fireball has burst, the member walks to the foot
+# of the middle door (330, 272) and clicks the door (its closed box 288..336
+# by 240..252), which opens, steps into the doorway (312, 224), from where
+# it sees the guard's corner of the room beyond, and clicks the guard (its
+# figure above its feet at 520, 140), which it walks up to and strikes; the
+# click goes again, after a while for the walk and the blows, until the
+# guard strikes back or is hurt. The member then steps back (330, 280), and
+# the guard comes after it. The player then strikes the guard down (Ctrl+Y) where
+# the host's log last showed it, the pointer on the side of its figure away
+# from the member, whose figure overlaps it where they stand close.
+strike_guard() {
+  local walk="Creature $QVR2_SCRIPT_NAME: \(walked to\|stops walking at\)" guard back mark deadline gx gy mx
+  guard="Creature Tomb_Guard: \(walked to\|stops walking at\)"
+  # A blow that misses the guard is a blow too: its first blow back, or the
+  # member's that hurt it, ends the attack.
+  back="Creature \(Tomb_Guard: hurt from\|$QVR2_SCRIPT_NAME: hurt from .* by Tomb_Guard\)"
+  game_walk_to AR0300 330 272 "$QVR2_SCRIPT_NAME"
+  game_centre_first
+  mark=$(log_lines)
+  # shellcheck disable=SC2046
+  "$xclick" Quorvel $(game_screen 312 246) || true
+  game_wait_frame_past "$mark" game.err "the door's opening"
+  game_walk_to AR0300 312 224 "$QVR2_SCRIPT_NAME"
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until grep -q "$back" game.err; do
+    kill -0 "$game_pid" 2>/dev/null || fail "host ended before the blow on the guard"
+    [ "$SECONDS" -lt "$deadline" ] || { shot host stuck.png; fail "host: the member never struck the guard"; }
+    # shellcheck disable=SC2046
+    "$xclick" Quorvel $(game_screen 520 126) || true
+    log_within "$back" 1 20 || true
+  done
+  echo "host: $(grep -o "$back.*" game.err | head -n 1)"
+  # shellcheck disable=SC2046
+  act_until "$guard" 1 "the guard's walk after the member" 10 $(game_screen 330 280)
+  echo "host: the guard comes after the member: $(grep -o "$guard.*" game.err | tail -n 1)"
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until grep -q "Creature Tomb_Guard: dies at" game.err; do
+    kill -0 "$game_pid" 2>/dev/null || fail "host ended before the guard's fall"
+    [ "$SECONDS" -lt "$deadline" ] || { shot host stuck.png; fail "host: the guard did not fall"; }
+    read -r gx gy <<< "$(grep -o "$guard.*" game.err | tail -n 1 | sed -n 's/.*\(walked to\|stops walking at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p')"
+    read -r mx _ <<< "$(grep -o "$walk.*" game.err | tail -n 1 | sed -n 's/.*\(walked to\|stops walking at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p')"
+    if [ "${mx:-0}" -le "$gx" ]; then gx=$((gx + 12)); else gx=$((gx - 12)); fi
+    # shellcheck disable=SC2046
+    "$xclick" Quorvel --move $(game_screen "$gx" $((gy - 14))) || true
+    "$xclick" Quorvel --keys ctrl+y || true
+    log_within "Creature Tomb_Guard: dies at" 1 3 || true
+  done
+  echo "host: $(grep -o "Creature Tomb_Guard: dies at.*" game.err | tail -n 1)"
+}
 
 session_play() {
+  host_walks into_ar0300
+  wait_log guest "Session party move: arrived in AR0300 at FromAR0200" "the guest's arrival in AR0300"
+  world host AR0300
+  world guest AR0300
+  host_walks wake_caster
+  wait_log host "Projectile 104: bursts at" "the fireball's burst on the host"
+  host_walks strike_guard
   # The fireball: fired by the host's caster, burst on both machines once.
   wait_log host "Projectile 104: bursts at" "the fireball's burst on the host"
   wait_log guest "Projectile 104: bursts at" "the fireball's burst on the guest"
@@ -111,4 +216,6 @@ session_play() {
   echo "the guard's walk ended at $have on the host and $shown on the guest"
 }
 
+# The session's crossing into AR0200 comes first.
+set -- "$1" "$2" --cross
 . "$(dirname "$0")/qvmain_session.sh"
