@@ -7,13 +7,15 @@
 # the doorway into AR0200's lower room and east into the travel region
 # "To_AR0300", and comes into AR0300's lower room by its east edge, where
 # the three adventurers stand, out of the fire caster's sight. With the debug
-# key the player jumps the member west, past the adventurers, until the
-# caster's corner is in sight, and at once back to the room's south-east
-# corner: the caster, now seen, sends its fireball at the adventurer nearest
-# it, whose burst does not reach the corner. The member then opens the middle
-# door and strikes the risen Tomb_Guard behind it, which strikes back
-# whoever strikes it: the member steps back, the guard walks up and strikes,
-# and the player strikes the guard down.
+# key the player jumps the member in among the adventurers, farther from the
+# caster than they are, where the caster's corner is in sight, and at once on
+# to the room's south-east corner: the caster, now seen, sends its fireball
+# at the adventurer nearest it, whose burst does not reach the corner. The
+# member then opens the middle door and strikes the risen Tomb_Guard behind
+# it, which strikes back whoever strikes it: the member steps back, the
+# guard walks up and strikes, and once the guest shows where its walk ended
+# the player strikes it down with the debug key, healing the member with
+# another while it waits.
 #
 # Every creature whose state the host sends reaches the guest whole, also
 # those the host took over before the guest could map them. On both
@@ -77,7 +79,7 @@ wake_caster() {
     jump_to 540 420
     game_wait_frame_past "$mark" game.err "the jump past the adventurers"
     jump_to 780 600
-    log_within "Projectile 104: bursts at" 1 60 || true
+    log_within "Projectile 104: bursts at" 1 30 || true
   done
   echo "host: $(grep -o "Projectile 104: bursts at.*" game.err)"
 }
@@ -93,7 +95,7 @@ wake_caster() {
 # the host's log last showed it, the pointer on the side of its figure away
 # from the member, whose figure overlaps it where they stand close.
 strike_guard() {
-  local walk="Creature $QVR2_SCRIPT_NAME: \(walked to\|stops walking at\)" guard back mark deadline gx gy mx
+  local walk="Creature $QVR2_SCRIPT_NAME: \(walked to\|stops walking at\)" guard back mark deadline gx gy mx my dx dy left heals
   guard="Creature Tomb_Guard: \(walked to\|stops walking at\)"
   # A blow that misses the guard is a blow too: its first blow back, or the
   # member's that hurt it, ends the attack.
@@ -116,13 +118,47 @@ strike_guard() {
   echo "host: $(grep -o "$back.*" game.err | head -n 1)"
   # shellcheck disable=SC2046
   act_until "$guard" 1 "the guard's walk after the member" 10 $(game_screen 330 280)
-  echo "host: the guard comes after the member: $(grep -o "$guard.*" game.err | tail -n 1)"
+  # Struck down in the middle of a walk, the guard would fall where the
+  # guest's copy has not come yet: it is struck down once its walk has
+  # brought it within three cells of the member and the guest shows that
+  # walk's end (guard_agrees).
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  while :; do
+    kill -0 "$game_pid" 2>/dev/null || fail "host ended before the guard came up"
+    read -r gx gy <<< "$(grep -o "$guard.*" game.err | tail -n 1 | sed -n 's/.*\(walked to\|stops walking at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p')"
+    read -r mx my <<< "$(grep -o "$walk.*" game.err | tail -n 1 | sed -n 's/.*\(walked to\|stops walking at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p')"
+    dx=$(((gx - mx) / 16)) dy=$(((gy - my) / 12))
+    [ "${dx#-}" -gt 3 ] || [ "${dy#-}" -gt 3 ] || ! guard_agrees || break
+    [ "$SECONDS" -lt "$deadline" ] || { shot host stuck.png; fail "host: the guard stands at $gx, $gy, the member at $mx, $my"; }
+    ! grep -q "Creature $QVR2_SCRIPT_NAME: dies at" game.err || fail "host: the guard struck the member down"
+    # The guest may tell the walk's end only when its minute of like lines
+    # is up, and the guard strikes on meanwhile: the player heals the member
+    # (Ctrl+R, the pointer on the member's legs, below the guard's figure)
+    # once it is down to half its hit points.
+    left=$(grep -o "Creature $QVR2_SCRIPT_NAME: \(hurt\|healed\) from .* of" game.err | tail -n 1 | sed -n 's/.* to \(-\{0,1\}[0-9]*\) of$/\1/p')
+    if [ -n "$left" ] && [ "$left" -le 6 ]; then
+      heals=$(grep -c "Creature $QVR2_SCRIPT_NAME: healed from" game.err || true)
+      # shellcheck disable=SC2046
+      "$xclick" Quorvel --move $(game_screen "$mx" $((my - 6))) || true
+      "$xclick" Quorvel --keys ctrl+r || true
+      log_within "Creature $QVR2_SCRIPT_NAME: healed from" $((heals + 1)) 2 || true
+      continue
+    fi
+    sleep 0.2
+  done
+  echo "host: the guard came after the member: $(grep -o "$guard.*" game.err | tail -n 1)"
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q "Creature Tomb_Guard: dies at" game.err; do
     kill -0 "$game_pid" 2>/dev/null || fail "host ended before the guard's fall"
     [ "$SECONDS" -lt "$deadline" ] || { shot host stuck.png; fail "host: the guard did not fall"; }
     read -r gx gy <<< "$(grep -o "$guard.*" game.err | tail -n 1 | sed -n 's/.*\(walked to\|stops walking at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p')"
     read -r mx _ <<< "$(grep -o "$walk.*" game.err | tail -n 1 | sed -n 's/.*\(walked to\|stops walking at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p')"
+    # It goes on after the member when the member moves: a blow waits
+    # while the host shows it walking (its sequence 10).
+    if grep -o "Creature Tomb_Guard: shows animation .*" game.err | tail -n 1 | grep -q " sequence 10,"; then
+      sleep 0.2
+      continue
+    fi
     if [ "${mx:-0}" -le "$gx" ]; then gx=$((gx + 12)); else gx=$((gx - 12)); fi
     # shellcheck disable=SC2046
     "$xclick" Quorvel --move $(game_screen "$gx" $((gy - 14))) || true
@@ -132,6 +168,28 @@ strike_guard() {
   echo "host: $(grep -o "Creature Tomb_Guard: dies at.*" game.err | tail -n 1)"
 }
 
+# guard_agrees: whether the guard's last walk on the guest ended within two
+# cells of where its last walk on the host ended, and both machines show it
+# facing the same way; sets have and shown to those ends and facings. A walk
+# cut where the guard comes within reach of its foe ends at the facing of
+# the step it was on, and each machine cuts it a step apart: the facing it
+# takes then, toward the foe, is the one to agree.
+guard_agrees() {
+  local walk='Creature Tomb_Guard: \(walked to\|stops walking at\|put at\) ' looks='Creature Tomb_Guard: shows animation .*, facing '
+  local hx hy hf gx gy gf dx dy
+  have=$(last host "$walk" | sed -e 's/.*\(walked to\|stops walking at\|put at\) //' -e 's/, facing.*//')
+  shown=$(last guest "$walk" | sed -e 's/.*\(walked to\|stops walking at\|put at\) //' -e 's/, facing.*//')
+  hf=$(last host "$looks" | sed -n 's/.*, facing \([0-9]*\),.*/\1/p')
+  gf=$(last guest "$looks" | sed -n 's/.*, facing \([0-9]*\),.*/\1/p')
+  [ -n "$have" ] && [ -n "$shown" ] && [ -n "$hf" ] || return 1
+  have="$have, shown facing $hf" shown="$shown, shown facing $gf"
+  IFS=, read -r hx hy _ <<< "$have"
+  IFS=, read -r gx gy _ <<< "$shown"
+  dx=$((hx / 16 - gx / 16))
+  dy=$((hy / 12 - gy / 12))
+  [ "$hf" = "$gf" ] && [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
+}
+
 session_play() {
   host_walks into_ar0300
   wait_log guest "Session party move: arrived in AR0300 at FromAR0200" "the guest's arrival in AR0300"
@@ -139,6 +197,11 @@ session_play() {
   world guest AR0300
   host_walks wake_caster
   wait_log host "Projectile 104: bursts at" "the fireball's burst on the host"
+  # The guest writes twenty of the host's lines a minute, and counts the
+  # rest of a kind into one line once its minute is up: the fight waits for
+  # the fireball's hit points to be told on both, or the fight's lines would
+  # leave out its last.
+  peer_settled "hit points"
   host_walks strike_guard
   # The fireball: fired by the host's caster, burst on both machines once.
   wait_log host "Projectile 104: bursts at" "the fireball's burst on the host"
@@ -198,20 +261,14 @@ session_play() {
   # the guest within two cells of where it ends on the host, facing the same
   # way: the stop reaches the guest a message later, and a fast machine's
   # walk may have gone on a step by then.
-  local walk='Creature Tomb_Guard: \(walked to\|stops walking at\|put at\) ' hx hy hf gx gy gf dx dy near=0
+  local near=0
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   while [ "$SECONDS" -lt "$deadline" ]; do
-    have=$(last host "$walk" | sed -e 's/.*\(walked to\|stops walking at\|put at\) //' -e 's/, as its controller has it$//')
-    shown=$(last guest "$walk" | sed -e 's/.*\(walked to\|stops walking at\|put at\) //' -e 's/, as its controller has it$//')
-    [ -n "$have" ] || fail "the guard never walked on the host"
-    [ -n "$shown" ] || fail "the guard never walked on the guest"
-    IFS=' ' read -r hx hy _ hf <<< "${have//,/ }"
-    IFS=' ' read -r gx gy _ gf <<< "${shown//,/ }"
-    dx=$((hx / 16 - gx / 16))
-    dy=$((hy / 12 - gy / 12))
-    if [ "$hf" = "$gf" ] && [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]; then near=1; break; fi
+    if guard_agrees; then near=1; break; fi
     sleep 0.2
   done
+  [ -n "$have" ] || fail "the guard never walked on the host"
+  [ -n "$shown" ] || fail "the guard never walked on the guest"
   [ "$near" -eq 1 ] || fail "the guard stands at $have on the host and at $shown on the guest"
   echo "the guard's walk ended at $have on the host and $shown on the guest"
 }
