@@ -95,7 +95,7 @@ wake_caster() {
 # the host's log last showed it, the pointer on the side of its figure away
 # from the member, whose figure overlaps it where they stand close.
 strike_guard() {
-  local walk="Creature $QVR2_SCRIPT_NAME: \(walked to\|stops walking at\)" guard back mark deadline gx gy mx my dx dy left heals
+  local walk="Creature $QVR2_SCRIPT_NAME: \(walked to\|stops walking at\)" guard back mark deadline gx gy mx my dx dy left heals steps
   guard="Creature Tomb_Guard: \(walked to\|stops walking at\)"
   # A blow that misses the guard is a blow too: its first blow back, or the
   # member's that hurt it, ends the attack.
@@ -116,6 +116,7 @@ strike_guard() {
     log_within "$back" 1 20 || true
   done
   echo "host: $(grep -o "$back.*" game.err | head -n 1)"
+  steps=$(grep -c "$walk" game.err || true)
   # shellcheck disable=SC2046
   act_until "$guard" 1 "the guard's walk after the member" 10 $(game_screen 330 280)
   # Struck down in the middle of a walk, the guard would fall where the
@@ -128,7 +129,10 @@ strike_guard() {
     read -r gx gy <<< "$(grep -o "$guard.*" game.err | tail -n 1 | sed -n 's/.*\(walked to\|stops walking at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p')"
     read -r mx my <<< "$(grep -o "$walk.*" game.err | tail -n 1 | sed -n 's/.*\(walked to\|stops walking at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p')"
     dx=$(((gx - mx) / 16)) dy=$(((gy - my) / 12))
-    [ "${dx#-}" -gt 3 ] || [ "${dy#-}" -gt 3 ] || ! guard_agrees || break
+    # The member's step back ends first: till then its last walk is the one
+    # up to the guard.
+    [ "$(grep -c "$walk" game.err || true)" -le "$steps" ] || [ "${dx#-}" -gt 3 ] || [ "${dy#-}" -gt 3 ] ||
+      ! guard_agrees || break
     [ "$SECONDS" -lt "$deadline" ] || { shot host stuck.png; fail "host: the guard stands at $gx, $gy, the member at $mx, $my"; }
     ! grep -q "Creature $QVR2_SCRIPT_NAME: dies at" game.err || fail "host: the guard struck the member down"
     # The guest may tell the walk's end only when its minute of like lines
