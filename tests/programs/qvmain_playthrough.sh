@@ -58,7 +58,7 @@ STEP_BACK=(264 110)     # open floor nearer the start, where nobody stands after
 KEEPER=(364 210)        # the keeper at (300, 220)
 WOLF_MIDDLE=14          # the wolf's figure, that many pixels above its feet
 DEN=(560 226)           # where the wolf stands in its den until it is struck
-PILE=(164 50)           # the ground pile at (100, 50)
+PILE_AT=(100 50)        # the ground pile
 PILE_SLOT=(91 537)
 PILE_DONE=(701 533)
 INVENTORY=(32 142)
@@ -364,10 +364,14 @@ if [ "${1:-}" = "--inner" ]; then
   # The ground pile: its panel, its gold into the purse.
   # Each member sent to the wolf's pile may have opened its panel on
   # arriving: the counts go on from what the log holds now.
+  # The talk centred the view on the keeper, which leaves the pile near
+  # the view's top edge: the view goes back to the area's top first, and
+  # the click goes where the pile is drawn from there.
   opened=$(grep -c "Container panel: opened on container [0-9]*, kind [0-9]*, with 1 items" game.err || true)
   closed=$(grep -c "Container panel: closed" game.err || true)
+  game_scroll AR0100 north
   act_until "Container panel: opened on container [0-9]*, kind [0-9]*, with 1 items" $((opened + 1)) "the pile's panel" 8 \
-    "${PILE[@]}"
+    $(game_screen "${PILE_AT[@]}")
   shot 09-pile "Container panel: opened on container"
   click_until "Container panel: 25 gold into the purse" 1 "the gold taken from its slot" "${PILE_SLOT[@]}"
   click_until "Container panel: closed" $((closed + 1)) "the panel's Done" "${PILE_DONE[@]}"
