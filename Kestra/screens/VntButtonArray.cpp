@@ -356,7 +356,7 @@ BOOL CVntButtonArray::UpdateButtons() {
     if (pLeader != nullptr) {
         for (int i = 0; i < NUM_BUTTONS; i++) {
             CButtonArrayEntry& e = m_buttons[i];
-            if (e.m_bActive && !e.m_bDisabled && !IsButtonAllowed(m_buttonTypes[i])) e.m_bDisabled = TRUE;
+            if (e.m_bActive && !e.m_bDisabled && !AllowedFor(pLeader, m_buttonTypes[i])) e.m_bDisabled = TRUE;
         }
     }
     FillListEntries();
@@ -410,7 +410,22 @@ void CVntButtonArray::FillButton(int nPosition, LONG t, CGameSprite* pLeader, SF
     if (QuickSlotOf(t, nKind, n)) {
         IconOnly();
         CButtonData cButton;
-        if (pLeader != nullptr) GetQuickButton(n, cButton, nKind);
+        // The caller holds the leader already: a second share of it on this
+        // thread would wait behind an exclusive request that waits for us.
+        if (pLeader != nullptr) {
+            switch (nKind) {
+            case 1:
+                pLeader->GetQuickWeaponButton(n, cButton);
+                break;
+            case 2:
+                cButton = pLeader->GetQuickSpellButton(n);
+                break;
+            default:
+                pLeader->UpdateQuickItemName(n);
+                cButton = pLeader->GetQuickItemButton(n);
+                break;
+            }
+        }
         const char* szEmpty = nKind == 1 ? "STONWEAP" : nKind == 2 ? "STONSPEL" : "STONITEM";
         const LONG nEmptyTip = nKind == 1 ? 4950 : nKind == 2 ? 4938 : 4937;
         e.m_vcIcon = cButton.m_icon.IsEmpty() ? CResRef(szEmpty) : cButton.m_icon;
