@@ -2,8 +2,9 @@
 # A game saved at night loads at night, on the sample data as it ships,
 # played as a player plays it: a new game, which starts at 7:00, and the
 # journey of sixteen hours over the world map to AR0700, an area with a day
-# and a night, where the party arrives at 23:00; a quick save there and a
-# quick load. The loaded area, once it comes up out of black, shows the
+# and a night, where the party arrives at 23:00 (should the road's chance
+# encounter end the journey early, the quick save made at the start is
+# loaded and the party sets out again); a quick save there and a quick load. The loaded area, once it comes up out of black, shows the
 # night's light it was saved in, not the day's. Pictures are kept when
 # QV_TEST_SHOT names a folder. The game ends cleanly on a terminate request.
 set -euo pipefail
@@ -44,18 +45,35 @@ if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
   game_wait_drawn
-  game_walk_south "${SOUTH_EDGE[@]}"
-  # shellcheck disable=SC2046
-  act_until "World map: showing AR0100 in travel mode" 1 "the world map" 30 $(game_screen "${SOUTH_EDGE[@]}")
-  act_until "World map: arrived in AR0700" 1 "the arrival" 5 "${AR0700[@]}"
-  game_wait_drawn AR0700
-  keys_until "Quick save: saved" 1 "the quick save" q
+  # The road to AR0700 may meet its chance encounter, which ends the
+  # journey in AR1000: the player then loads the quick save made before
+  # setting out and sets out again.
+  keys_until "Quick save: saved" 1 "the quick save at the start" q
+  for journey in 1 2 3 4 5 6; do
+    shown=$(grep -c "World map: showing AR0100 in travel mode" game.err || true)
+    arrived=$(grep -c "World map: arrived in " game.err || true)
+    game_walk_south "${SOUTH_EDGE[@]}"
+    # shellcheck disable=SC2046
+    act_until "World map: showing AR0100 in travel mode" $((shown + 1)) "the world map" 30 $(game_screen "${SOUTH_EDGE[@]}")
+    act_until "World map: arrived in " $((arrived + 1)) "the arrival" 5 "${AR0700[@]}"
+    grep "World map: arrived in " game.err | tail -1 | grep -q "World map: arrived in AR0700 " && break
+    [ "$journey" -lt 6 ] || { echo "six journeys in a row met an encounter"; game_log; exit 1; }
+    echo "journey $journey met the road's encounter: $(grep "World map: arrived in " game.err | tail -1)"
+    game_wait_frame "World map: arrived in "
+    loaded=$(grep -c "Quick load: loaded" game.err || true)
+    keys_until "Quick load: loaded" $((loaded + 1)) "the quick load of the start" l
+    game_wait_frame_past "$(grep -n "Quick load: loaded" game.err | tail -1 | cut -d: -f1)" game.err "a frame of the start"
+  done
+  game_wait_frame "World map: arrived in AR0700"
+  saved=$(grep -c "Quick save: saved" game.err || true)
+  keys_until "Quick save: saved" $((saved + 1)) "the quick save" q
   settled_shot night.png 20
   night=$shown
   # The view by day measures about 235 here; the night's blue light and
   # tiles bring it below half of that.
   [ "$night" -lt 120 ] || { echo "the view at 23:00 is not dark ($night)"; game_log; exit 1; }
-  keys_until "Quick load: loaded" 1 "the quick load" l
+  loaded=$(grep -c "Quick load: loaded" game.err || true)
+  keys_until "Quick load: loaded" $((loaded + 1)) "the quick load" l
   game_wait_frame_past "$(grep -n "Quick load: loaded" game.err | tail -1 | cut -d: -f1)" game.err "a frame of the loaded game"
   settled_shot loaded.png 20
   loaded=$shown
