@@ -47,7 +47,12 @@ peers_cleanup() {
   rm -rf "$work"
 }
 
-fail() { echo "FAIL: $*"; for f in "$peers_dir"/*.out; do echo "== $f"; cat "$f"; done; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  for f in "$peers_dir"/*.out; do echo "== $f"; grep -v "^clock [0-9]*$" "$f"; done
+  for f in "$peers_dir"/*.err; do echo "== the last lines of $f"; tail -n 60 "$f"; done
+  exit 1
+}
 
 # peer_start NAME PROGRAM [options]: a process reading commands from a pipe
 # of its own.
