@@ -36,17 +36,22 @@ choose() {
   wait_count ann "^reply [0-9] 1$" "$replies"
 }
 # unrefused: neither the host nor the third player refused a message, nor
-# dropped one once play resumed (before, an update of the host's for a
-# creature of the yard may come before the yard: it is dropped, and the
-# next one carries the creature).
+# dropped one once the host's play command resumed play there (before, an
+# update of the host's for a creature of the yard may come before the yard,
+# and the guest's first update of a creature it took over before the host's
+# word of the hand-over: it is dropped, and the next one carries the
+# creature). Play may have been resumed earlier too, so the resume counted
+# is the first after that command (played_from).
 unrefused() {
   for p in hal mal; do
     if grep -E "refused" "$peers_dir/$p.err" ||
-      sed -n '/World screen: play resumed/,$p' "$peers_dir/$p.err" | grep -E "dropped"; then
+      tail -n +"${played_from[$p]}" "$peers_dir/$p.err" | grep -E "dropped"; then
       fail "$p refused a message of the guest's"
     fi
   done
 }
+resumes() { grep -c "World screen: play resumed" "$peers_dir/$1.err" || true; }
+declare -A played_from
 
 game_host hal Hal
 guest_and_third_join
@@ -90,8 +95,18 @@ done
 # Play resumes, and the guest's world screen shows the yard: there the
 # quartermaster's script runs, and a few seconds on it greets the first
 # member. The guest leads the talk: its reply ends it on every machine.
+declare -A resumed
+for p in hal mal; do resumed[$p]=$(resumes $p); done
 say hal play
 wait_for hal "^play 1$"
+for p in hal mal; do
+  for _ in $(seq 1 $((peers_wait * 10))); do
+    [ "$(resumes $p)" -gt "${resumed[$p]}" ] && break
+    sleep 0.1
+  done
+  [ "$(resumes $p)" -gt "${resumed[$p]}" ] || fail "$p never resumed play"
+  played_from[$p]=$(grep -n "World screen: play resumed" "$peers_dir/$p.err" | sed -n "$((resumed[$p] + 1))p" | cut -d: -f1)
+done
 answers ann "drawn AR0140" "^drawn AR0140 1$"
 shown QQGREET 0 "Well met, "
 unrefused
