@@ -4,8 +4,8 @@
 # (lib/session.sh) in which the host's player has the one member, the
 # sample ranger QVZ1 (Maren), with two healing potions in her first quick
 # item slot. The import makes her whole: the host's player, who has the
-# option "Cheats" on, sends her against AR0100's wolf until it bites her and
-# then strikes it down (session_wolf_bitten): she is wounded on the host,
+# option "Cheats" on, has her strike AR0100's wolf once and stand off until
+# it bites her, then strikes it down (session_wolf_bitten): she is wounded on the host,
 # which alone applies the harm and sends her hit points, and the guest shows
 # them. Then the host's player drinks a potion from the action bar: the
 # potion heals her from the wounded hit points on the host, which sends the

@@ -495,15 +495,22 @@ session_wolf_down() {
 # session_wolf_bitten NAME: the host's member NAME, selected, wounded by
 # AR0100's wolf as the host's player (whose settings hold SESSION_CHEATS)
 # can have it: the debug keys switched on at the console line, and a click
-# on the wolf's drawn body sends the member against it, until the wolf, which
-# strikes back whoever strikes it, has bitten; then session_wolf_down
-# strikes the wolf down. While the wolf keeps to its den, behind the wall,
-# Ctrl+J first jumps the member to the den's mouth west of it (520, 232);
-# once it hunts, the click goes where the host's log last showed it
-# (session_wolf_at). Comes before any scroll of the host's view.
+# on the wolf's drawn body sends the member against it. The wolf keeps to
+# its den and strikes back whoever strikes it, for as long as it sees that
+# one: once the member's first blow has landed, she stands off a step (a
+# click on the ground of the den's mouth, or beside it when she stands
+# there) and the wolf comes after her, until it has bitten; a member who
+# went on striking could kill it first (two blows of the sample ranger's).
+# Then session_wolf_down strikes the wolf down. While the wolf keeps to its
+# den, behind the wall, Ctrl+J first jumps the member to the den's mouth
+# west of it (520, 232); once it hunts, the click goes where the host's log
+# last showed it (session_wolf_at). Comes before any scroll of the host's
+# view.
 SESSION_DEN_MOUTH=(584 232)   # AR0100's den mouth (520, 232) in the window
+SESSION_STAND_OFF=(552 232)   # the ground west of it, (488, 232)
 session_wolf_bitten() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300})) bite="Creature $1: hurt from" px py
+  local struck="Creature Wolf_Alpha: hurt from .* by $1\$" off=0
   session_console_line "kestra:EnableCheatKeys(1)" "the debug keys"
   until [ "$(log_count host "$bite")" -ge 1 ]; do
     alive host "the wolf's bite"
@@ -511,6 +518,14 @@ session_wolf_bitten() {
       shot host stuck.png
       fail "host: the wolf never bit $1; the last orders: $(grep "the selected members" "$work/host/game.err" | tail -n 3)"
     }
+    [ -z "$(last host "Creature Wolf_Alpha: dies at")" ] || fail "host: the wolf fell before it bit $1"
+    if [ "$(log_count host "$struck")" -ge 1 ]; then
+      if [ "$off" -eq 0 ]; then px=${SESSION_DEN_MOUTH[0]} py=${SESSION_DEN_MOUTH[1]}; off=1
+      else px=${SESSION_STAND_OFF[0]} py=${SESSION_STAND_OFF[1]}; off=0; fi
+      DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel "$px" "$py" || true
+      within host "$bite" 1 10 || true
+      continue
+    fi
     read -r px py <<< "$(session_wolf_at)"
     if [ "$px $py" = "${SESSION_WOLF_DEN[*]}" ]; then
       DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel --move "${SESSION_DEN_MOUTH[@]}" || true
@@ -519,7 +534,7 @@ session_wolf_bitten() {
     px=$((px + 64)) py=$((py - SESSION_WOLF_MIDDLE))
     DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel --move "$px" "$py" || true
     DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel "$px" "$py" || true
-    within host "$bite" 1 10 || true
+    within host "$struck" 1 10 || true
   done
   echo "host: $(last host "$bite")"
   session_wolf_down
