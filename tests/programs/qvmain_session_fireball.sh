@@ -15,13 +15,13 @@
 # Both logs then hold the burst once, at the same point, and it hurts
 # neither member. The harm is its controller's: the keeper is hurt at most
 # once, on the host (he ships with saving throws that spare him), and any
-# creature hurt in the game is hurt on the machine that controls it, and the
-# other shows the hit points it sent. Once play has settled, every creature
-# whose look has come to rest shows the same look on both machines (the
-# last "shows" line of each: animation and sequence, colour ranges, facing,
-# state icons and overlays), the keeper and the caster among them (a
-# creature that died is compared by its death instead). Both games end
-# cleanly on a terminate request.
+# creature hurt in the game (Brannoc's sickness wounds him at the start) is
+# hurt on the machine that controls it, and the other shows the hit points
+# it sent. Once play has settled, every creature whose look has come to
+# rest shows the same look on both machines (the last "shows" line of each:
+# animation and sequence, colour ranges, facing, state icons and overlays),
+# the keeper and the caster among them (a creature that died is compared by
+# its death instead). Both games end cleanly on a terminate request.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 . "$(dirname "$0")/lib/session.sh"
