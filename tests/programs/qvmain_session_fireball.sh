@@ -81,6 +81,7 @@ walk_out() {
 walk_out host Tavik "the walk of Tavik to the room's far end" "${HOST_SPOT[@]}"
 walk_out guest Ysolde "the walk of Ysolde to the room's far end" "${GUEST_SPOT[@]}" "${PORTRAIT_TWO[@]}"
 
+walks=$(log_count guest "Creature Ysolde: walked to ")
 burst="Projectile 104: bursts at"
 list="Action bar: the spell list holds [0-9]* .*QFIREBAL"
 deadline=$((SECONDS + 3 * ${GAME_WAIT:-300}))
@@ -122,6 +123,9 @@ until [ "$(log_count guest "$burst")" -ge 1 ]; do
   done
 done
 echo "the guest's fireball burst on the guest: $(last guest "$burst")"
+# The keeper was in the fireball's range: she took no step toward him.
+[ "$(log_count guest "Creature Ysolde: walked to ")" -eq "$walks" ] ||
+  fail "Ysolde walked before she cast: $(last guest "Creature Ysolde: walked to ")"
 wait_log host "$burst" "the fireball's burst on the host"
 shot_after guest "$burst" burst.png
 shot_after host "$burst" burst.png
