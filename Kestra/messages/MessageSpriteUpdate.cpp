@@ -101,7 +101,12 @@ CMessageSpriteUpdate::CMessageSpriteUpdate(CGameSprite* pSprite, LONG targetId, 
     // The area name and the icons are read when the update is sent.
     m_nSequence = p->m_nSequence;
     m_pos = p->m_pos;
-    m_nDirection = p->m_nDirection;
+    // A creature that stands turns a step or two a tick toward its wanted
+    // facing, and whoever turned it sends the update at once: the facing it
+    // turns to is the one the others must show, or they stay a turn behind
+    // until the next update, which may never come. A walker's facing
+    // follows its path.
+    m_nDirection = p->m_nSequence == CGameAnimationType::SEQ_WALK ? p->m_nDirection : p->m_nDirectionWanted;
     const CDerivedStats& d = p->m_derivedStats;
     m_nState = d.m_generalState;
     m_nState2 = d.m_dwExpansionStateFlags;

@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
 # A fireball that the guest's member casts bursts once on each machine. Two
 # games on loopback start a session of two members (lib/session.sh,
-# session_start_guest); in this test's copy of the sample data the guest's
-# character QVX1 (Kedrun) is a mage of the fifth level with one fireball
-# memorised, and the keeper of AR0100, whom the host controls, has ten times
-# his hit points. On the guest the player picks its member through its
-# portrait, opens the action bar's spell list, chooses the fireball and
-# clicks the keeper: the member casts, and the fireball flies and bursts on
-# the guest and, through the projectile message, on the host.
+# session_start_guest): the host's Tavik and the guest's sample character
+# QVZ4 (Ysolde), a mage of the fifth level with one fireball memorised. The
+# host's player, whose settings give it the console, strikes down AR0100's
+# wolf, which hunts the party in the start room (session_wolf_down). Each
+# player then walks its member to the far end of the upper room, out of the
+# burst's reach round the keeper of AR0100, whom the host controls. On the
+# guest the player opens the action bar's spell list, chooses the fireball
+# and clicks the keeper: the member casts from where she stands, and the
+# fireball flies and bursts on the guest and, through the projectile
+# message, on the host.
 #
-# Both logs then hold the burst once, at the same point. The harm is its
-# controller's: the keeper is hurt once, on the host, and the guest shows the
-# hit points the host sent; any member the burst catches is hurt on the
-# machine that controls it, and the other shows what it sent. Once play has
-# settled, every creature whose look has come to rest shows the same look on
-# both machines (the last "shows" line of each: animation and sequence,
-# colour ranges, facing, state icons and overlays), the keeper and the
-# caster among them. Both games end cleanly on a terminate request.
+# Both logs then hold the burst once, at the same point, and it hurts
+# neither member. The harm is its controller's: the keeper is hurt at most
+# once, on the host (he ships with saving throws that spare him), and any
+# creature hurt in the game (Brannoc's sickness wounds him at the start) is
+# hurt on the machine that controls it, and the other shows the hit points
+# it sent. Once play has settled, every creature whose look has come to
+# rest shows the same look on both machines (the last "shows" line of each:
+# animation and sequence, colour ranges, facing, state icons and overlays),
+# the keeper and the caster among them (a creature that died is compared by
+# its death instead). Both games end cleanly on a terminate request.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 . "$(dirname "$0")/lib/session.sh"
@@ -28,34 +33,57 @@ source="$2"
 PORTRAIT_TWO=(754 88) # world screen, the second portrait (the guest's member)
 CAST=(339 530)        # action bar, a mage's seventh button: Cast Spell
 FIRST_SPELL=(87 530)  # action bar, the spell list's first entry
+SPELL_STEP=42         # action bar, from one entry of the list to the next
 KEEPER=(364 210)      # AR0100's keeper at (300, 220)
+# The upper room's north-east corner, clear of its pit and its sign, and in
+# sight of the keeper: the host's member to (620, 40), the guest's to
+# (560, 30).
+HOST_SPOT=(684 40)
+GUEST_SPOT=(624 30)
+# A fireball's burst reaches 256 pixels, vertical distances stretched by 4/3.
+REACH=256
 
 session_setup qvsessfire
-data="$work/sources"
-cp -r "$source/data" "$data"
-# The wolf keeps to its den and no rest encounter comes; the keeper takes a
-# fireball and stands (he ships without saving throws, which saves from
-# every one; here he has the worst).
-sed -i -e 's/"QWOLFATK"/"WOLFDEN"/' \
-  -e 's/"enabled": 1, "dayChance": 5, "nightChance": 20/"enabled": 0, "dayChance": 0, "nightChance": 0/' \
-  -e 's/"embedded": {"name": 13, \("allegiance": [0-9]*, \)*"hitPoints": [0-9]*, "maxHitPoints": [0-9]*,/"embedded": {"name": 13, \1"hitPoints": 200, "maxHitPoints": 200, "saves": [20, 20, 20, 20, 20],/' \
-  "$data/areas/AR0100.json"
-sed -i -e 's/"class": 2,/"class": 1,/' \
-  -e 's/"items": \[/"knownSpells": [{"spell": "QFIREBAL", "type": 1, "level": 2}], "memorization": [{"type": 1, "level": 2, "max": 1, "spells": [{"spell": "QFIREBAL", "ready": 1}]}], "items": [/' \
-  "$data/creatures/QRFTR17.json"
-# Brannoc is not poisoned: losing a hit point at a time, he would keep the
-# harm on both machines from coming to rest for a while.
-sed -i -e 's/{"opcode": 25, "target": 1, "parameter1": [0-9]*, "parameter2": 0, "timing": [0-9]*\(, "duration": [0-9]*\)*},//' \
-  -e 's/{"opcode": 142, "target": 1, "parameter2": 6, "timing": [0-9]*\(, "duration": [0-9]*\)*}//' "$data/creatures/QSICK.json"
-grep -q '"WOLFDEN", "WOLFDEN"' "$data/areas/AR0100.json" || fail "the wolf still hunts"
-! grep -q '"opcode": \(25\|142\)' "$data/creatures/QSICK.json" || fail "Brannoc is still poisoned"
-grep -q '"hitPoints": 200, "maxHitPoints": 200, "saves": \[20' "$data/areas/AR0100.json" || fail "the keeper is as he ships"
-grep -q '"class": 1,.*"spell": "QFIREBAL", "ready": 1' "$data/creatures/QRFTR17.json" || fail "Kedrun casts no fireball"
-
+data="$source/data"
+SESSION_HOST_SETTINGS="$SESSION_CHEATS"
+SESSION_GUEST_FILE=QVZ4
 session_start_guest
+session_wolf_down
 
+# out_of_reach SIDE WHO: the last walk of WHO on SIDE ended beyond the
+# burst's reach round the keeper.
+out_of_reach() {
+  local x y dx dy
+  read -r x y <<< "$(last "$1" "Creature $2: walked to " | sed -n 's/.* walked to \([0-9]*\),\([0-9]*\),.*/\1 \2/p')"
+  [ -n "$x" ] || return 1
+  dx=$((x - SESSION_KEEPER_AT[0]))
+  dy=$((y * 4 / 3 - SESSION_KEEPER_AT[1] * 4 / 3))
+  [ $((dx * dx + dy * dy)) -gt $((REACH * REACH)) ]
+}
+# walk_out SIDE WHO WHAT X Y [PICK_X PICK_Y]: the player of SIDE (picking
+# its member first where a point to pick it by is given) sends its member
+# WHO to the window's point X Y until its walk ends out of the burst's reach.
+walk_out() {
+  local side="$1" who="$2" what="$3" walks deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  shift 3
+  until out_of_reach "$side" "$who"; do
+    alive "$side" "$what"
+    [ "$SECONDS" -lt "$deadline" ] || fail "$side: $what did not end out of the burst's reach"
+    walks=$(log_count "$side" "Creature $who: walked to ")
+    if [ "$#" -ge 4 ]; then
+      DISPLAY="${displays[$side]}" QV_XCLICK_LOG="$work/$side/game.err" "$build/tests/qv_xclick" Quorvel "$3" "$4" || true
+    fi
+    DISPLAY="${displays[$side]}" QV_XCLICK_LOG="$work/$side/game.err" "$build/tests/qv_xclick" Quorvel "$1" "$2" || true
+    within "$side" "Creature $who: walked to " $((walks + 1)) 30 || true
+  done
+  echo "$side: $(last "$side" "Creature $who: walked to ")"
+}
+walk_out host Tavik "the walk of Tavik to the room's far end" "${HOST_SPOT[@]}"
+walk_out guest Ysolde "the walk of Ysolde to the room's far end" "${GUEST_SPOT[@]}" "${PORTRAIT_TWO[@]}"
+
+walks=$(log_count guest "Creature Ysolde: walked to ")
 burst="Projectile 104: bursts at"
-list="Action bar: the spell list holds 1 QFIREBAL"
+list="Action bar: the spell list holds [0-9]* .*QFIREBAL"
 deadline=$((SECONDS + 3 * ${GAME_WAIT:-300}))
 picked=0
 until [ "$(log_count guest "$burst")" -ge 1 ]; do
@@ -80,7 +108,12 @@ until [ "$(log_count guest "$burst")" -ge 1 ]; do
   fi
   picked=1
   [ -z "${QV_TEST_SHOT:-}" ] || shot_after guest "$list" list.png
-  DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${FIRST_SPELL[@]}" || true
+  # The list's entries stand one button apart, in the order its line names
+  # them.
+  index=$(last guest "$list" | sed 's/^Action bar: the spell list holds [0-9]*//' | tr ' ' '\n' | grep -v '^$' |
+    grep -nx QFIREBAL | head -n 1 | cut -d: -f1)
+  DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel \
+    $((FIRST_SPELL[0] + (index - 1) * SPELL_STEP)) "${FIRST_SPELL[1]}" || true
   DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${KEEPER[@]}" || true
   # The member walks into sight if it must, chants and casts; the flight
   # takes a moment more.
@@ -90,10 +123,12 @@ until [ "$(log_count guest "$burst")" -ge 1 ]; do
   done
 done
 echo "the guest's fireball burst on the guest: $(last guest "$burst")"
+# The keeper was in the fireball's range: she took no step toward him.
+[ "$(log_count guest "Creature Ysolde: walked to ")" -eq "$walks" ] ||
+  fail "Ysolde walked before she cast: $(last guest "Creature Ysolde: walked to ")"
 wait_log host "$burst" "the fireball's burst on the host"
 shot_after guest "$burst" burst.png
 shot_after host "$burst" burst.png
-wait_log host "Creature Keeper: hurt from" "the keeper's harm on the host"
 # The harm and the hit points sent come to rest. (The watchdog turns round
 # for ever: its look never comes to rest.)
 settled host "Creature [A-Za-z_]*: \(hurt\|hit points\)" 3
@@ -108,10 +143,18 @@ done
   fail "the fireball burst elsewhere: $(last host "$burst") / $(last guest "$burst")"
 echo "the fireball burst once on each machine: $(last host "$burst")"
 
-# The keeper's harm is the host's, once; the guest shows what the host sent.
-[ "$(log_count host "Creature Keeper: hurt from")" -eq 1 ] ||
+# The keeper's harm is the host's: at most once there (his saving throw,
+# rolled on the host, may spare him), never on the guest.
+[ "$(log_count host "Creature Keeper: hurt from")" -le 1 ] ||
   fail "the keeper was hurt $(log_count host "Creature Keeper: hurt from") times on the host"
 [ "$(log_count guest "Creature Keeper: hurt from")" -eq 0 ] || fail "the guest hurt the keeper itself"
+echo "the keeper on the host: $(last host "Creature Keeper: hurt from" | grep . || echo "not hurt")"
+# The caster and the host's member stood out of the burst's reach: the
+# fireball hurt nobody but the keeper.
+for side in host guest; do
+  caught=$(grep "Creature [A-Za-z_]*: hurt from .* with QFIREBAL" "$work/$side/game.err" | grep -v "^Creature Keeper: " || true)
+  [ -z "$caught" ] || fail "the burst caught more than the keeper on the $side: $caught"
+done
 
 # Every creature hurt on a machine shows on the other the hit points that
 # machine last sent (an update still on its way is waited for).
@@ -159,7 +202,7 @@ for name in $both; do
     echo "$name still changes its look: not compared"
   fi
 done
-for name in Keeper Kedrun; do
+for name in Keeper Ysolde; do
   grep -qw "$name" <<< "$resting" || fail "the look of $name has not come to rest on both machines"
 done
 for name in $resting; do

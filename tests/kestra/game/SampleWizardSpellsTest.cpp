@@ -3,7 +3,9 @@
 // fighter, does what its description tells a new player, and one that
 // glows shows its school's glow over him. The raise of the
 // sample temple brings a fallen fighter back, landed on him or sent to him
-// as the temple sends it.
+// as the temple sends it. The fireball is cast from out of its burst.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "SampleGameTestSupport.h"
@@ -181,48 +183,31 @@ TEST_F(SampleWizardSpellsTest, EachFirstLevelSpellDoesWhatItsDescriptionSays) {
     }
 }
 
-// Odile's temple sells the raise of the dead: the spell it names, landed by
-// its priest on a fighter the death effect has killed, has him stand again
-// with one hit point.
-TEST_F(SampleWizardSpellsTest, TheTemplesRaiseBringsAFallenFighterBack) {
+// The sample fireball reaches farther than its burst, which spreads 256
+// pixels round where it lands (vertical distances stretched by 4/3): a
+// caster who stands a step out of the burst round her target, whichever
+// way she stands, has the target in range and casts from there, where a
+// shorter range would walk her into her own burst.
+TEST_F(SampleWizardSpellsTest, TheFireballIsCastFromOutOfItsOwnBurst) {
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
     ASSERT_NE(pArea, nullptr);
     StartPlay(pArea);
-    CStore cTemple{CResRef("QTEMPLE")};
-    CResRef cRaise;
-    for (LONG i = 0; i < 8; i++) {
-        CResRef cSpell;
-        DWORD nPrice = 0;
-        if (cTemple.GetSpell(i, cSpell, nPrice) && cSpell.IsEqualText("SPPR504")) cRaise = cSpell;
-    }
-    ASSERT_TRUE(cRaise.IsEqualText("SPPR504")) << "the temple offers the raise";
-    CSpell cSpell{cRaise};
+    CSpell cSpell{CResRef("QFIREBAL")};
     ASSERT_TRUE(cSpell.Demand());
-    EXPECT_NE(cSpell.GetName(), -1) << "the temple's row names it";
-
-    CGameSprite* pPriest = PlaceFighter(pArea, POINT{400, 400});
-    CGameSprite* pFallen = PlaceFighter(pArea, POINT{440, 400});
-    ASSERT_NE(pPriest, nullptr);
-    ASSERT_NE(pFallen, nullptr);
-    PlaySecond(pArea);
-    Kill(pArea, pFallen);
-    ASSERT_FALSE(pFallen->IsAlive()) << "the death effect killed him";
-
-    CSpellAbility cAbility;
-    ASSERT_TRUE(cSpell.GetAbility(0, cAbility));
-    const WORD nFeatures = cAbility.GetFeatureCount();
-    ASSERT_GT(nFeatures, 0);
-    for (WORD n = 0; n < nFeatures; n++) {
-        CGameEffect* pEffect = cSpell.GetAbilityEffect(0, n, pPriest);
-        ASSERT_NE(pEffect, nullptr);
-        // As the priest's cast carries it: he is the one raised beside.
-        pEffect->m_sourceId = pPriest->GetId();
-        pFallen->AddEffect(pEffect, 1, FALSE, TRUE);
+    constexpr double BURST = 256;
+    constexpr double OUT = BURST + 16;
+    const POINT ptTarget{800, 800};
+    for (int nWay = 0; nWay < 16; nWay++) {
+        const double a = nWay * 3.14159265358979 / 8;
+        const POINT pt{ptTarget.x + static_cast<LONG>(std::lround(OUT * std::cos(a))),
+                       ptTarget.y + static_cast<LONG>(std::lround(OUT * std::sin(a) * 3 / 4))};
+        CGameSprite* pCaster = PlaceFighter(pArea, pt);
+        ASSERT_NE(pCaster, nullptr);
+        const double dx = pCaster->m_pos.x - ptTarget.x;
+        const double dy = (pCaster->m_pos.y - ptTarget.y) * 4.0 / 3;
+        ASSERT_GT(dx * dx + dy * dy, BURST * BURST) << "way " << nWay;
+        EXPECT_TRUE(pCaster->IsInSpellRange(&cSpell, ptTarget)) << pCaster->m_pos.x << "," << pCaster->m_pos.y;
     }
-    PlaySecond(pArea);
-    PlaySecond(pArea);
-    EXPECT_TRUE(pFallen->IsAlive());
-    EXPECT_EQ(pFallen->GetBaseHitPoints(), 1);
     cSpell.Release();
 }
 

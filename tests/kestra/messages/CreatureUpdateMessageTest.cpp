@@ -88,7 +88,7 @@ protected:
     CWalker* Described() {
         CWalker* p = Mapped(Placed(Centre(12, 12)));
         p->m_nSequence = 7;
-        p->m_nDirection = 5;
+        p->SetDirectionNow(5);
         p->m_derivedStats.m_generalState = 0x80;
         p->m_derivedStats.m_dwExpansionStateFlags = 2;
         p->BaseStat(CGAMESPRITE_BASESTATS_FADE_STEP) = 3;
@@ -215,8 +215,10 @@ TEST_F(CreatureUpdateMessageTest, OnlyTheGroupsThatChangedTravel) {
     // An overlay alone travels without the area name.
     p->m_bBlur = 0;
     EXPECT_EQ(AsHex(Sent(p)), "FF4339" "0400000021000000" "0020" "00000000");
-    // A standing creature that turns sends its facing, with the area.
-    p->m_nDirection = 6;
+    // A standing creature told to turn sends the facing it turns to, with
+    // the area, before its turn has begun.
+    p->SetDirection(6);
+    ASSERT_EQ(p->m_nDirection, 5);
     EXPECT_EQ(AsHex(Sent(p)), "FF4339" "0400000021000000" "0006" "0457414C4B" "0600");
     // A move to walking carries the path, position and facing too.
     p->m_nSequence = CGameSprite::SEQ_WALK;

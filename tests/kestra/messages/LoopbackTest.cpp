@@ -979,6 +979,94 @@ TEST_F(LoopbackTest, AGuestThatMapsTheHostsCreatureOnlyThroughTheControlBodyStil
     EXPECT_EQ(pCopy->m_remotePlayerID, static_cast<LONG>(nHost));
 }
 
+// A watchdog that only turns in place, an eighth of the way round each
+// time (its script's TurnBy(2)), shows on the guest the facing it shows on
+// the host once each turn has ended: the update that the turn sends names
+// the facing the creature turns to, though its turn has not begun.
+TEST_F(LoopbackTest, ACreatureThatOnlyTurnsShowsTheGuestTheFacingItTurnedTo) {
+    std::vector<uint8_t> aFile;
+    std::string sError;
+    std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "creatures" / "QSENTRY.json");
+    ASSERT_TRUE(CCreatureWriter::CreatureFromJson(nlohmann::json::parse(cSource), aFile, sError)) << sError;
+    CGameArea* pArea = new CGameArea(0);
+    pArea->m_resRef = CResRef("AR0100");
+    Game()->m_gameAreas[0] = pArea;
+    auto Loaded = [&]() {
+        Game()->m_bInLoadGame = 1;
+        CGameSprite* p = new CGameSprite(aFile.data(), static_cast<DWORD>(aFile.size()), 0, CGameSprite::EXPIRY_NEVER,
+                                         0, 0, 0x7FFFFFFF, -1, -1, 0);
+        Game()->m_bInLoadGame = 0;
+        p->AddToArea(pArea, {600, 450}, 0, CGameObject::LIST_FRONT);
+        p->SetDirectionNow(0);
+        return p;
+    };
+    // A turn's steps come a tick or two apart.
+    auto TurnEnds = [&](CGameSprite* p) {
+        for (int nTick = 0; nTick < 32 && p->m_nDirection != p->m_nDirectionWanted; nTick++) {
+            Game()->m_worldTime.m_gameTime++;
+            p->UpdateFacing();
+        }
+        return p->m_nDirection == p->m_nDirectionWanted;
+    };
+    CGameSprite* pHosts = Loaded();
+    ASSERT_NE(pHosts->m_animation.m_animation, nullptr);
+    const LONG nId = pHosts->m_id;
+    ASSERT_TRUE(Game()->m_cRemoteObjectArray.ChangeControlOnLoadGame());
+    ASSERT_TRUE(pHosts->IsControlledHere());
+    for (int nTurn = 0; nTurn < 3; nTurn++) {
+        pHosts->SetCurrAction(CAIAction(277, POINT{0, 0}, 2, 0));
+        pHosts->ExecuteAction();
+        ASSERT_TRUE(TurnEnds(pHosts)) << "turn " << nTurn;
+    }
+    ASSERT_EQ(pHosts->m_nDirection, 6);
+
+    // A message posted after the turns comes after their updates, and
+    // before what the change of control sends once the messages run.
+    Handler().AddMessage(new CMessageSetInStore(nId, nId, 0, 0), 0);
+    std::vector<std::vector<BYTE>> aPackets;
+    ASSERT_TRUE(Until([&] {
+        Handler().ProcessMessages();
+        int nSlot = -2, nLocal = -2;
+        DWORD nSize = 0;
+        while (BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize)) {
+            aPackets.emplace_back(p, p + nSize);
+            delete[] p;
+        }
+        return std::any_of(aPackets.begin(), aPackets.end(),
+                           [](const std::vector<BYTE>& a) { return a.size() > 3 && a[1] == 'C' && a[2] == 101; });
+    }));
+
+    // This machine now plays the guest, whose copy of the watchdog stands
+    // as the saved game placed it, the host's.
+    const DWORD nHost = Net().GetLocalPlayerID();
+    struct SGuestRole {
+        CNetwork& n;
+        DWORD nHost;
+        ~SGuestRole() {
+            n.m_idLocalPlayer = nHost;
+            n.m_bSessionHosting = TRUE;
+        }
+    } cRole{Net(), nHost};
+    Net().m_bSessionHosting = FALSE;
+    Net().m_idLocalPlayer = PeerId();
+    MakeReady(PeerId());
+    CGameSprite* pCopy = Loaded();
+    Game()->m_cRemoteObjectArray.Clear();
+    Game()->m_cRemoteObjectArray.Add(static_cast<LONG>(nHost), nId, pCopy->m_id, 0);
+    pCopy->m_remotePlayerID = static_cast<LONG>(nHost);
+    pCopy->m_remoteObjectID = nId;
+    const int nHostSlot = CKestraMessage::GetHostSlot();
+    // What the host sends after the marker follows the change of control,
+    // not the turns.
+    for (const std::vector<BYTE>& a : aPackets) {
+        Deliver(nHostSlot, a);
+        ASSERT_TRUE(TurnEnds(pCopy));
+        if (a[1] == 'C' && a[2] == 101) break;
+    }
+    ASSERT_FALSE(pCopy->IsControlledHere());
+    EXPECT_EQ(pCopy->m_nDirection, pHosts->m_nDirection) << "the guest shows the watchdog's last turn";
+}
+
 // A swap on a container the other player controls is asked of that player:
 // with an empty cursor the request is 17 bytes, and the answer's item goes
 // on the cursor.

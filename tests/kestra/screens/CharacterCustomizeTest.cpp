@@ -468,7 +468,8 @@ TEST_F(CharacterExportTest, ANewNameIsWrittenAndANameExportedBeforeAsksFirst) {
     m_pScreen->m_bCanCustomize = TRUE;
     OpenExport(FIGHTER, "");
     EXPECT_EQ(Lines(13, 0),
-              (std::vector<std::string>{"QVR2", "QVR3", "QVR4", "QVR5", "QVX1", "QVZ1", "QVZ2", "QVZ3"}));
+              (std::vector<std::string>{"QVR2", "QVR3", "QVR4", "QVR5", "QVX1", "QVZ1", "QVZ2", "QVZ3",
+                                        "QVZ4"}));
     EXPECT_FALSE(Enabled(13, 4)) << "no name yet";
     m_pScreen->OnCancelButtonClick();
     OpenExport(FIGHTER, " Hero:One ");

@@ -187,7 +187,7 @@ TEST_F(CreateCharAppearanceTest, AnImportReplacesTheCreatureAndGoesOnAfterWhatTh
     ASSERT_EQ(TopPopup(), CSCREENCREATECHAR_PANEL_IMPORT);
     auto* pList = dynamic_cast<CUIControlTextDisplayCharGenImport*>(Control(20, 2));
     ASSERT_NE(pList, nullptr);
-    ASSERT_EQ(pList->GetStringCount(), 8) << "the sample's exported characters";
+    ASSERT_EQ(pList->GetStringCount(), 9) << "the sample's exported characters";
     EXPECT_FALSE(Enabled(20, 0));
     pList->OnItemSelected(0);
     EXPECT_TRUE(Enabled(20, 0));
