@@ -1,32 +1,63 @@
 #!/usr/bin/env bash
 # What a fight sounds like, from the mixer's own log of every sound it
 # starts with its channel (QV_DEMO_SOUNDS), under SDL's "disk" audio output.
-# As in the fight test the party goes against the wolf in the open ground of
-# AR0100 (its scripts are taken away, so it does not strike back). The
-# swings of the party's blows sound on channel 3; the wolf, a bear to look
-# at, cries out with the cries of pain of its animation on channel 14 and
-# dies with its death and fall sounds there too; a member standing idle
-# fidgets on channel 13. Then Corvin takes a blow that leaves him a fifth of
-# his hit points: he cries out and says once that he is badly wounded, on
-# his own voice channel.
+# Sir Corvin, clicked alone out of the party, goes against the wolf in its
+# den in AR0100, as the sample data has it, and the wolf bites back (with
+# the whole party sent, Brannoc's fists may take the only place beside the
+# wolf, and the fight then lasts minutes). The swings of the blows sound on
+# channel 3; the wolf, a bear to look at, cries out with
+# the cries of pain of its animation on channel 14 when a blow wounds it,
+# though it is biting then, and dies with its death and fall sounds there
+# too; a member standing idle fidgets on channel 13. Then Corvin takes a
+# blow that leaves him a fifth of his hit points: he cries out and says
+# once that he is badly wounded, on his own voice channel.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
+
+# bear_cry_of WHO: whether the log holds a bear's cry of pain that follows a
+# wound of WHO: the party's watchdog wears the wolf's bear as well, so a cry
+# counts as WHO's when the last bear hurt before it is WHO.
+bear_cry_of() {
+  awk -v who="$1:" '/^Creature (Wolf_Alpha|Watchdog): hurt from/ { last = $2 }
+    /^Sound: MBERDM[12] on channel 14$/ && last == who { found = 1 }
+    END { exit !found }' demo.err
+}
+
+# heard_past MARK NAMES WHAT: waits for one of the sounds NAMES on channel
+# 14 past the log's line MARK.
+heard_past() {
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until tail -n +$(($1 + 1)) demo.err | grep -q "^Sound: \($2\) on channel 14$"; do
+    [ "$SECONDS" -lt "$deadline" ] || { echo "$3"; game_log demo.err; exit 1; }
+    sleep 0.1
+  done
+}
 
 if [ "${1:-}" = "--inner" ]; then
   demo_inner "$@"
   demo_sounds_start_in AR0100
   demo_heard 'MBERFID\|MOGHFID' 13 "no idle creature fidgeted"
+  # A click on Corvin (his feet at 260,460) selects him alone.
+  pressed=$(grep -c "Input: button 0 released" demo.err || true)
+  "$xclick" "Quorvel area demo" 260 440 || true
+  log_within "Input: button 0 released" $((pressed + 1)) 30 demo.err || { echo "the click on Corvin was not taken"; game_log demo.err; exit 1; }
+  # Without the panels the view fills the window from the area's corner;
+  # the click goes to the wolf's body above its feet.
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q "Area demo: order " demo.err || [ "$SECONDS" -ge "$deadline" ]; do
-    "$xclick" "Quorvel area demo" 450 386 || true
+    "$xclick" "Quorvel area demo" "${WOLF_DEN[0]}" $((WOLF_DEN[1] - WOLF_MIDDLE)) || true
     log_within "Area demo: order " 1 5 demo.err && break
   done
   grep -q "Area demo: order " demo.err || { echo "the click on the wolf gave no order"; game_log demo.err; exit 1; }
+  game_wait_log "Area demo: text Sir Corvin: Attacks Wolf" demo.err "Corvin did not go for the wolf"
   demo_heard 'SW_[A-Z0-9]*\|MBERAT[1-5]\|MOGHAT[14]' 3 "no swing was heard"
-  demo_heard 'MBERDM[12]' 14 "the wolf never cried out when hit"
   game_wait_log "Area demo: Wolf dies" demo.err "the wolf did not die"
-  demo_heard MBERDTH 14 "the wolf's death was not heard"
-  demo_heard MBERFAL 14 "the wolf's fall was not heard"
+  # No blow takes the wolf's twenty hit points at once, so one wounded it
+  # before it fell.
+  bear_cry_of Wolf_Alpha || { echo "the wolf never cried out when hit"; grep "^Creature .*: hurt\|MBER" demo.err; exit 1; }
+  fell=$(grep -n -m1 "^Creature Wolf_Alpha: dies" demo.err | cut -d: -f1)
+  heard_past "$fell" MBERDTH "the wolf's death was not heard"
+  heard_past "$fell" MBERFAL "the wolf's fall was not heard"
   # Corvin speaks on the voice channel of his place in the party, 7 to 12.
   demo_key H "Area demo: Sir Corvin takes a blow" 1 "Corvin took no blow"
   demo_heard CORVHRT '\([7-9]\|1[0-2]\)' "Corvin did not cry out"
@@ -34,6 +65,9 @@ if [ "${1:-}" = "--inner" ]; then
   demo_shot ScrnShot/qvorl000.bmp
   game_stop demo.err
   grep "^Sound: " demo.err | sort | uniq -c
+  attackers=$(grep -o "Area demo: text [A-Za-z ]*: Attacks Wolf" demo.err | sort -u)
+  [ "$attackers" = "Area demo: text Sir Corvin: Attacks Wolf" ] ||
+    { echo "the click on Corvin did not select him alone: $attackers"; grep "walk to" demo.err; exit 1; }
   [ "$(grep -c "^Sound: CORVWND on channel" demo.err)" -eq 1 ] ||
     { echo "the badly-wounded line was heard more than once"; exit 1; }
   # Nothing but the creatures' own sounds and the game's plays on the
@@ -47,5 +81,5 @@ if [ "${1:-}" = "--inner" ]; then
   exit 0
 fi
 
-game_setup "$1" "$2" $'Full Screen=0\nResolution=800' demo_wolf_in_open
+game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
 game_xvfb bash "$0" --inner "$1/areademo" "$work" "$1/tests/qv_xclick"

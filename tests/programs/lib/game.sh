@@ -331,23 +331,6 @@ demo_shot() {
   echo "no frame written to $1"; game_log demo.err; exit 1
 }
 
-# demo_quiet_wolf DATA: takes the scripts away from the wolf of the sample
-# area AR0100 in the data folder DATA, so that nobody moves (a game_setup
-# step).
-demo_quiet_wolf() {
-  sed -i 's/"scripts": \["WOLFDEN", "QWOLFATK", /"scripts": ["", "", /' "$1/areas/AR0100.json"
-  ! grep -q 'QWOLFATK' "$1/areas/AR0100.json" || { echo "the wolf keeps its scripts"; exit 1; }
-}
-
-# demo_wolf_in_open DATA: demo_quiet_wolf DATA, and the wolf moved out of
-# its den to 450,400 of AR0100, in the open below the party.
-demo_wolf_in_open() {
-  demo_quiet_wolf "$1"
-  sed -i 's/"name": "Wolf_Alpha", "at": \[560, 226\], "destination": \[560, 226\]/"name": "Wolf_Alpha", "at": [450, 400], "destination": [450, 400]/' \
-    "$1/areas/AR0100.json"
-  grep -q '"name": "Wolf_Alpha", "at": \[450, 400\]' "$1/areas/AR0100.json" || { echo "the wolf was not moved into the open"; exit 1; }
-}
-
 # demo_brannoc_shot: a creature is drawn once the party has seen it, a few
 # ticks after the party forms: writes frames of the area demo in AR0100 until
 # one shows Brannoc (the sample creature at 340,440; the view starts at the
