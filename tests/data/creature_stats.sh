@@ -5,19 +5,28 @@
 # any roll but a one, one without an armour class has the builder's 0, which
 # a blow of the first level's to-hit value reaches only on a twenty, and an
 # ability left out counts as zero, far below the least the rules know, with
-# its penalties to hit, to harm and to health.
+# its penalties to hit, to harm and to health. The records an area file
+# embeds for its creatures are held to the same.
 set -euo pipefail
 src="$1"
-python3 - "$src/data/creatures" <<'PY'
+python3 - "$src/data/creatures" "$src/data/areas" <<'PY'
 import json, os, sys
-folder = sys.argv[1]
+folder, areas = sys.argv[1], sys.argv[2]
 names = sorted(n for n in os.listdir(folder) if n.endswith(".json"))
 if not names:
     sys.exit("no creature sources in " + folder)
-faults = []
+records = []
 for name in names:
     with open(os.path.join(folder, name)) as f:
-        c = json.load(f)
+        records.append((name, json.load(f)))
+for area in sorted(n for n in os.listdir(areas) if n.endswith(".json") and not n.endswith(".wed.json")):
+    with open(os.path.join(areas, area)) as f:
+        a = json.load(f)
+    for creature in a.get("creatures", []) if isinstance(a, dict) else []:
+        if isinstance(creature, dict) and isinstance(creature.get("embedded"), dict):
+            records.append((f"{area} {creature.get('name', '?')}", creature["embedded"]))
+faults = []
+for name, c in records:
     if not isinstance(c.get("attacks"), int) or c["attacks"] < 1:
         faults.append(f"{name}: no attacks")
     if not isinstance(c.get("thac0"), int) or not 1 <= c["thac0"] <= 25:
@@ -34,5 +43,5 @@ for line in faults:
     print(line)
 if faults:
     sys.exit(1)
-print(f"{len(names)} creatures can fight and save")
+print(f"{len(records)} creatures can fight and save")
 PY
