@@ -95,7 +95,7 @@ wake_caster() {
 # the host's log last showed it, the pointer on the side of its figure away
 # from the member, whose figure overlaps it where they stand close.
 strike_guard() {
-  local walk="Creature $QVR2_SCRIPT_NAME: \(walked to\|stops walking at\)" guard back mark deadline gx gy mx my dx dy left heals steps
+  local walk="Creature $QVR2_SCRIPT_NAME: \(walked to\|stops walking at\)" guard back mark deadline gx gy mx my dx dy left heals steps hy
   guard="Creature Tomb_Guard: \(walked to\|stops walking at\)"
   # A blow that misses the guard is a blow too: its first blow back, or the
   # member's that hurt it, ends the attack.
@@ -137,13 +137,15 @@ strike_guard() {
     ! grep -q "Creature $QVR2_SCRIPT_NAME: dies at" game.err || fail "host: the guard struck the member down"
     # The guest may tell the walk's end only when its minute of like lines
     # is up, and the guard strikes on meanwhile: the player heals the member
-    # (Ctrl+R, the pointer on the member's legs, below the guard's figure)
-    # once it is down to half its hit points.
-    left=$(grep -o "Creature $QVR2_SCRIPT_NAME: \(hurt\|healed\) from .* of" game.err | tail -n 1 | sed -n 's/.* to \(-\{0,1\}[0-9]*\) of$/\1/p')
-    if [ -n "$left" ] && [ "$left" -le 6 ]; then
+    # (Ctrl+R, the pointer on the member's figure, on the side away from the
+    # guard's, which overlaps it where they stand close) once a blow of the
+    # guard's sword more could fell it.
+    left=$(grep -o "Creature $QVR2_SCRIPT_NAME: \(hurt\|healed\) from .* of" game.err | tail -n 1 | sed -n 's/.* to \(-\{0,1\}[0-9]*\) of$/\1/p' || true)
+    if [ -n "$left" ] && [ "$left" -le 8 ]; then
       heals=$(grep -c "Creature $QVR2_SCRIPT_NAME: healed from" game.err || true)
+      if [ "${gy:-0}" -lt "$my" ]; then hy=$((my - 14)); else hy=$((my - 44)); fi
       # shellcheck disable=SC2046
-      "$xclick" Quorvel --move $(game_screen "$mx" $((my - 6))) || true
+      "$xclick" Quorvel --move $(game_screen "$mx" "$hy") || true
       "$xclick" Quorvel --keys ctrl+r || true
       log_within "Creature $QVR2_SCRIPT_NAME: healed from" $((heals + 1)) 2 || true
       continue
