@@ -13,9 +13,9 @@
 # at the adventurer nearest it, whose burst does not reach the corner. The
 # member then opens the middle door and strikes the risen Tomb_Guard behind
 # it, which strikes back whoever strikes it: the member steps back, the
-# guard walks up and strikes, and once the guest shows where its walk ended
-# the player strikes it down with the debug key, healing the member with
-# another while it waits.
+# guard walks up and strikes, and once the guest shows where its walk ended,
+# or sooner when another blow could fell the member, the player strikes it
+# down with the debug key.
 #
 # Every creature whose state the host sends reaches the guest whole, also
 # those the host took over before the guest could map them. On both
@@ -95,7 +95,7 @@ wake_caster() {
 # the host's log last showed it, the pointer on the side of its figure away
 # from the member, whose figure overlaps it where they stand close.
 strike_guard() {
-  local walk="Creature $QVR2_SCRIPT_NAME: \(walked to\|stops walking at\)" guard back mark deadline gx gy mx my dx dy left heals steps hy
+  local walk="Creature $QVR2_SCRIPT_NAME: \(walked to\|stops walking at\)" guard back mark deadline gx gy mx my dx dy left steps
   guard="Creature Tomb_Guard: \(walked to\|stops walking at\)"
   # A blow that misses the guard is a blow too: its first blow back, or the
   # member's that hurt it, ends the attack.
@@ -122,7 +122,7 @@ strike_guard() {
   # Struck down in the middle of a walk, the guard would fall where the
   # guest's copy has not come yet: it is struck down once its walk has
   # brought it within three cells of the member and the guest shows that
-  # walk's end (guard_agrees).
+  # walk's end (guard_agrees), or the member's hit points run low.
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   while :; do
     kill -0 "$game_pid" 2>/dev/null || fail "host ended before the guard came up"
@@ -136,20 +136,13 @@ strike_guard() {
     [ "$SECONDS" -lt "$deadline" ] || { shot host stuck.png; fail "host: the guard stands at $gx, $gy, the member at $mx, $my"; }
     ! grep -q "Creature $QVR2_SCRIPT_NAME: dies at" game.err || fail "host: the guard struck the member down"
     # The guest may tell the walk's end only when its minute of like lines
-    # is up, and the guard strikes on meanwhile: the player heals the member
-    # (Ctrl+R, the pointer on the member's figure, on the side away from the
-    # guard's, which overlaps it where they stand close) once a blow of the
-    # guard's sword more could fell it.
-    left=$(grep -o "Creature $QVR2_SCRIPT_NAME: \(hurt\|healed\) from .* of" game.err | tail -n 1 | sed -n 's/.* to \(-\{0,1\}[0-9]*\) of$/\1/p' || true)
-    if [ -n "$left" ] && [ "$left" -le 8 ]; then
-      heals=$(grep -c "Creature $QVR2_SCRIPT_NAME: healed from" game.err || true)
-      if [ "${gy:-0}" -lt "$my" ]; then hy=$((my - 14)); else hy=$((my - 44)); fi
-      # shellcheck disable=SC2046
-      "$xclick" Quorvel --move $(game_screen "$mx" "$hy") || true
-      "$xclick" Quorvel --keys ctrl+r || true
-      log_within "Creature $QVR2_SCRIPT_NAME: healed from" $((heals + 1)) 2 || true
-      continue
-    fi
+    # is up, and the guard strikes on meanwhile: once a blow of its sword
+    # more could fell the member, the player strikes it down where it
+    # stands (its walk over: the member is within its reach), and the
+    # guest's account of the walk is waited for afterwards.
+    left=$(grep -o "Creature $QVR2_SCRIPT_NAME: hurt from .* of" game.err | tail -n 1 | sed -n 's/.* to \(-\{0,1\}[0-9]*\) of$/\1/p' || true)
+    [ "$(grep -c "$walk" game.err || true)" -le "$steps" ] || [ "${dx#-}" -gt 3 ] || [ "${dy#-}" -gt 3 ] ||
+      [ -z "$left" ] || [ "$left" -gt 8 ] || break
     sleep 0.2
   done
   echo "host: the guard came after the member: $(grep -o "$guard.*" game.err | tail -n 1)"
@@ -233,11 +226,18 @@ session_play() {
   sent=$(grep -o "Creature [A-Za-z_]*: hit points .* sent to" "$work/host/game.err" |
     sed 's/^Creature \([A-Za-z_]*\):.*/\1/' | sort -u || true)
   [ -n "$sent" ] || fail "the host sent no creature's hit points"
+  # The guest writes at most twenty of the host's lines a minute and counts
+  # the rest: a creature's line may be among those counted, never written,
+  # and only as many creatures as were left out can go unseen that way.
+  local unseen=() left
   for name in $sent; do
-    [ "$(log_count guest "Creature $name: hit points .*, as its controller has them")" -ge 1 ] ||
-      fail "the guest never took the hit points of $name from the host"
+    [ "$(log_count guest "Creature $name: hit points .*, as its controller has them")" -ge 1 ] || unseen+=("$name")
   done
-  echo "the guest took the host's hit points of every creature sent: $(echo $sent)"
+  left=$(grep -o "Player slot [0-9]*: [0-9]* more lines were left out" "$work/guest/game.err" |
+    awk '{n += $4} END {print n + 0}' || true)
+  [ "${#unseen[@]}" -le "$left" ] ||
+    fail "the guest never took the hit points of ${unseen[*]} from the host (its log left out $left lines)"
+  echo "the guest took the host's hit points of every creature sent: $(echo $sent)${unseen[*]:+ (${unseen[*]} among the $left lines its log left out)}"
 
   # The harm is the host's: the guest hurts nobody itself, and every
   # creature hurt shows on the guest the hit points the host last sent.
