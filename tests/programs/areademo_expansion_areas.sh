@@ -2,8 +2,11 @@
 # The walled sample area AR0300 as it ships: its fire caster sends its
 # fireball at the party and then the sample spell that carries the
 # expansion's fireball-kind area (type 38), the blast QBLAST, which flies,
-# bursts, and hurts what it reaches and not the caster. The orb QORB, the
-# other expansion spell, is cast by the ogre mage of AR0110
+# bursts, and hurts what it reaches, unless it saves, and not the caster.
+# The storm mage and the tomb guard, who strikes back, fight meanwhile in the
+# upper room, and their blows draw on the same dice as the saves: whether
+# the fighter saves against the blast differs from run to run. The orb
+# QORB, the other expansion spell, is cast by the ogre mage of AR0110
 # (areademo_ogre_orb.sh).
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
@@ -29,10 +32,12 @@ if [ "${1:-}" = "--inner" ]; then
   # The blast flies from the caster to the party, lands and stays as an area
   # whose one pulse sends its carriers (type 79) at whom it reaches. A
   # carrier sent at one who stands where the blast landed arrives before the
-  # demo's next look, so it is the harm that tells: the game names the spell
-  # of each hurt.
-  after_blast "^Creature \(Aldric\|Aldo\|Veska\): hurt from .* by Fire_Caster with QBLAST$" \
-    "the blast hurt no one of the party"
+  # demo's next look, so it is what the carrier brings that tells: the game
+  # names the spell of each hurt, and one who saves against it is told so
+  # over his head (the fireball's carriers are all gone by then, and the
+  # storm mage's spells in the upper room allow no save).
+  after_blast "^Creature \(Aldric\|Aldo\|Veska\): hurt from .* by Fire_Caster with QBLAST$\|^Area demo: text \(Garrod\|Brother Aldo\|Quill\): Saved against a spell$" \
+    "the blast reached no one of the party"
   game_wait_log "Area demo: projectile 38 gone at " demo.err "the blast's area never ended"
   demo_shot ScrnShot/qvorl000.bmp
   # The caster stood far outside what it sent and is not caught in it (the

@@ -22,10 +22,13 @@ if [ "${1:-}" = "--inner" ]; then
   # A rebound puts the bolt two steps back from the wall square it met:
   # past the guard (at x 520), near the east wall (at x 624).
   [ "$x" -gt 520 ] || { game_stop demo.err; echo "the bolt turned at $x,$y, short of the wall behind the guard"; exit 1; }
-  # On its way back it strikes the guard again and then the mage who cast it.
+  # On its way back it strikes the guard again and then the mage who cast it
+  # (the game names the spell of each hurt: the guard, struck, comes after
+  # the mage with its sword meanwhile).
   after() { grep -A100000 -F -- "$turn" demo.err | grep -q -- "$1"; }
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
-  until after "Area demo: Tomb_Guard hit points" && after "Area demo: Storm_Mage hit points"; do
+  until after "^Creature Tomb_Guard: hurt from .* by Storm_Mage with QLIGHTB$" &&
+    after "^Creature Storm_Mage: hurt from .* by Storm_Mage with QLIGHTB$"; do
     if [ "$SECONDS" -ge "$deadline" ]; then
       game_stop demo.err; echo "the bolt did not strike the guard and its caster on its way back"; game_log demo.err; exit 1
     fi

@@ -1,11 +1,13 @@
 // The walled sample area AR0300 as the sample data builder writes it: its
 // doors, one trapped and one hidden, its trapped and locked chest, its
 // risen guard, its fire caster, who chants, casts and sends a fireball
-// that burns the party standing across the room, and the party's storm
-// mage, whose bolt of lightning rebounds from the wall behind the guard.
+// that burns the party standing across the room, the party's storm mage,
+// whose bolt of lightning rebounds from the wall behind the guard, and the
+// guard, who goes for whoever strikes it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -167,9 +169,14 @@ TEST_F(SampleAreaCastTest, TheStormMagesBoltReboundsFromTheWallAndStrikesTheGuar
             }
             nFarthest = std::max(nFarthest, p->m_pos.x);
         }
+        // The guard, struck, comes after the mage: a loss of the mage's
+        // while it stands within a sword's reach of him is the guard's.
+        const BOOL bGuardFar = std::abs(pGuard->m_pos.x - pMage->m_pos.x) > 100;
         for (CGameSprite* p : {pGuard, pMage}) {
             SHORT& nHp = p == pGuard ? nGuardHp : nMageHp;
-            if (p->GetBaseHitPoints() < nHp && bBack) (p == pGuard ? bGuardStruckBack : bMageStruckBack) = TRUE;
+            if (p->GetBaseHitPoints() < nHp && bBack && (p == pGuard || bGuardFar)) {
+                (p == pGuard ? bGuardStruckBack : bMageStruckBack) = TRUE;
+            }
             nHp = p->GetBaseHitPoints();
         }
     }
@@ -179,6 +186,34 @@ TEST_F(SampleAreaCastTest, TheStormMagesBoltReboundsFromTheWallAndStrikesTheGuar
     EXPECT_GT(nTurnX, 520) << "and rebounds from it";
     EXPECT_TRUE(bGuardStruckBack) << "it strikes the guard again on its way back";
     EXPECT_TRUE(bMageStruckBack) << "and then the mage who cast it";
+}
+
+TEST_F(SampleAreaCastTest, TheGuardStruckByTheStormMagesSpellsLeavesItsPostForHim) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0300"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pMage = Named(pArea, "STORM_MAGE");
+    CGameSprite* pGuard = Named(pArea, "TOMB_GUARD");
+    ASSERT_NE(pMage, nullptr);
+    ASSERT_NE(pGuard, nullptr);
+    JoinParty(pArea, pMage);
+    StartPlay(pArea);
+    WinSrand(11);
+    const POINT ptPost = pGuard->m_pos;
+    const SHORT nGuardHp = pGuard->GetBaseHitPoints();
+    BOOL bStruck = FALSE, bCame = FALSE;
+    // Whether the bolt fells the guard on its way or the guard reaches the
+    // mage is the dice's: what the guard does, struck, is to go for him.
+    for (int nTick = 0; nTick < 60 * 15 && !bCame; nTick++) {
+        PlayTickWithClock(pArea);
+        if (!bStruck) {
+            EXPECT_EQ(pGuard->m_pos.x, ptPost.x) << "the guard keeps its post until it is struck";
+            EXPECT_EQ(pGuard->m_pos.y, ptPost.y);
+        }
+        if (pGuard->GetBaseHitPoints() < nGuardHp) bStruck = TRUE;
+        if (bStruck && pGuard->m_pos.x < ptPost.x - 64 && pGuard->m_pos.x > pMage->m_pos.x) bCame = TRUE;
+    }
+    EXPECT_TRUE(bStruck) << "the mage's spells strike the guard";
+    EXPECT_TRUE(bCame) << "which leaves its post for the mage across the room";
 }
 
 }  // namespace
