@@ -3,16 +3,20 @@
 # AR0120: the bowman, of the party the area demo forms from the range's
 # friendly creatures, is led to and fro along the range, a click on the
 # ground at one end of his beat and then at the other, while the archer
-# shoots at him all the while. Each arrow reaches him on the
-# move: it lands within a step (an arrow flies at speed 100) of where he
-# stands as it lands, arrows land while he stands away from where he stood
-# at their shots, and he is shot at from more than one place of his beat.
+# shoots at him all the while. Each arrow reaches him on the move: it
+# lands within a step (an arrow flies at speed 100, and he walks on
+# meanwhile) of where he stands as it lands, arrows land while he stands
+# away from where he stood at their shots, and he is shot at from more than
+# one place of his beat.
 # His hit points fall.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
-# near X Y TX TY: whether the point lies within 101 pixels of the target.
-near() { [ $(( ($1 - $3) * ($1 - $3) + ($2 - $4) * ($2 - $4) )) -le $((101 * 101)) ]; }
+# near X Y TX TY: whether the point lies within reach of the target: an
+# arrow flies 100 pixels a tick and ends within one flight of him, and the
+# walking bowman may take a step of up to a search cell (16 pixels) in that
+# tick.
+near() { [ $(( ($1 - $3) * ($1 - $3) + ($2 - $4) * ($2 - $4) )) -le $(((101 + 16) * (101 + 16))) ]; }
 
 # The bowman is sent to and fro along the archer's line of fire, between
 # points west and east of his place (400, 100), too far apart for him to
