@@ -1188,8 +1188,11 @@ public:
     // ---- Moving to objects and points: GameSpriteMove.cpp, GameSpriteJump.cpp ----
     // The bodies of the move actions; each answers an action status and
     // hands path requests to the search thread, at most one in 8 calls for
-    // the ones that follow an object.
-    SHORT MoveToObject(CGameObject* pTarget);
+    // the ones that follow an object. A caller with a reach test of its own
+    // (an attack that also needs sight of its target) passes bOwnReach:
+    // then being close is no arrival, and the walk goes on until the caller
+    // stops calling.
+    SHORT MoveToObject(CGameObject* pTarget, BOOL bOwnReach = FALSE);
     // The path core other bodies call: -1 in the point's cell, -2 for a
     // point outside the area, else 1 (a request only for a new point).
     SHORT WalkToPoint(const POINT& pt);

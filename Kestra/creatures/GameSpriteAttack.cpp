@@ -133,7 +133,12 @@ SHORT CGameSprite::AttackStep(CGameSprite* pTarget, BOOL bRetarget) {
         if (!bMember || WinRand() % 6 == 0) Post(new CMessagePlayVoice(VOICE_BATTLE_CRY, TRUE, FALSE, m_id, m_id));
     }
     if (!IsTargetInReach(pTarget)) {
-        SHORT nStatus = MoveToObject(pTarget);
+        // Close enough to walk no further is not close enough to strike
+        // when a wall stands between: an attacker whose walk ended there
+        // (a companion held the way beside the target, and the search
+        // again went to the nearest open cell, across the wall) would wait
+        // for ever. It keeps asking for a way until it sees its target.
+        SHORT nStatus = MoveToObject(pTarget, TRUE);
         if (nStatus == ACTION_DONE) nStatus = ACTION_INTERRUPTABLE;
         m_nLastActionId = LAST_ACTION_WALK;
         return nStatus;

@@ -145,7 +145,7 @@ SHORT CGameSprite::SubmitWalkRequest(const POINT* pGoals, BYTE nGoals, LONG nGoa
     return ACTION_INTERRUPTABLE;
 }
 
-SHORT CGameSprite::MoveToObject(CGameObject* pTarget) {
+SHORT CGameSprite::MoveToObject(CGameObject* pTarget, BOOL bOwnReach) {
     if (MovementForbidden()) return ACTION_ERROR;
     if (pTarget == nullptr) return ACTION_ERROR;
     if (pTarget->m_pArea == nullptr) return ACTION_DONE;
@@ -179,7 +179,7 @@ SHORT CGameSprite::MoveToObject(CGameObject* pTarget) {
         if (m_pPath != nullptr) Post(new CMessageClearPath(m_id, m_id));
         return ACTION_INTERRUPTABLE;
     }
-    if (d <= r + 1) return ACTION_DONE;
+    if (d <= r + 1 && !bOwnReach) return ACTION_DONE;
     if (m_bPathRequested && SameCell(ptGoal, m_lastPathGoal) && HasPathOrRequest()) return nWalking;
 
     m_bPathRequested = FALSE;

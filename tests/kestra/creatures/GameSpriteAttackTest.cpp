@@ -3,11 +3,14 @@
 // the round's end, action 105 ending at the next round, a target lost to
 // invisibility ending action 3 while action 134 finds another, the battle
 // cry of a party member, running away that yields to interrupts or not,
-// and a protector that strays from its point.
+// a protector that strays from its point, and an attacker whose walk ends
+// close to its target but without sight of it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "CreatureWalkTestSupport.h"
 #include "ItemWriter.h"
@@ -467,6 +470,55 @@ TEST_F(GameSpriteAttackTest, AnUnforcedShakeLeavesARunningShakeAlone) {
     EXPECT_EQ(cView.m_nShakeX, nStarted) << "still shaking: left alone";
     CMessageScreenShake(30, 20, -20, 1, -1, -1).Run();
     EXPECT_EQ(cView.m_nShakeX, 2 * nStarted) << "forced: started again";
+}
+
+// With the real path-search thread: the attack walks as in play.
+class GameSpriteAttackThreadTest : public GameSpriteAttackTest {
+public:
+    void SetUp() override {
+        GameSpriteAttackTest::SetUp();
+        Game()->StartSearchThread();
+        ASSERT_TRUE(Game()->IsSearchThreadRunning());
+    }
+    void TearDown() override {
+        Game()->StopSearchThread();
+        GameSpriteAttackTest::TearDown();
+    }
+};
+
+// An attacker whose walk ended two cells from its target, the room's wall
+// between them (as when a companion held the way beside the target and the
+// search sent it to the nearest open cell): close enough for the walk, but
+// with no line of sight it cannot strike. It finds a way round the wall's
+// end and strikes, instead of standing there for ever.
+TEST_F(GameSpriteAttackThreadTest, AnAttackerBesideItsTargetBehindAWallWalksRoundAndStrikes) {
+    CWalker* p = Fighter(Centre(19, 15));
+    // A foe that stands where it is, whom the attacker's walk does not push
+    // aside.
+    CWalker* pTarget = Walker();
+    pTarget->m_typeAI.m_nEA = 255;
+    pTarget->AddToArea(m_pArea, Centre(21, 15), 0, CGameObject::LIST_FRONT);
+    pTarget->m_typeAI.m_nInstance = pTarget->m_id;
+    m_pArea->UpdateSortedLists();
+    p->SetCurrAction(CAIAction(3, pTarget->m_typeAI, 0, 0, 0));
+    ASSERT_FALSE(p->IsTargetInReach(pTarget)) << "the wall hides the target";
+    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    BOOL bStruck = FALSE;
+    // Round the wall's end, 20 cells there and back: a minute of play, not
+    // counting the ticks spent waiting for the search thread.
+    for (int i = 0; i < 900 && !bStruck && std::chrono::steady_clock::now() < tEnd;) {
+        m_pApp->m_cMessageHandler.ProcessMessages();
+        Tick(p);
+        bStruck = p->m_currAction.m_nId == 3 && p->m_nLastActionId == 3 && p->IsTargetInReach(pTarget);
+        if (p->m_currentSearchRequest != nullptr) {
+            std::this_thread::yield();
+        } else {
+            i++;
+        }
+    }
+    EXPECT_TRUE(bStruck) << "the attacker stands at " << p->m_pos.x / 16 << "," << p->m_pos.y / 12 << ", busy with "
+                         << p->m_currAction.m_nId << ", last " << p->m_nLastActionId;
+    EXPECT_GT(p->m_pos.x / 16, 20) << "it came round to the target's side";
 }
 
 }  // namespace
