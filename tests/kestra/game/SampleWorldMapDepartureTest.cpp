@@ -182,7 +182,10 @@ TEST_F(SampleWorldMapDepartureTest, ThePartyCrossesIntoAR0200AfterAnAutoSave) {
         Tick(pArea);
     }
     CGameArea* pNext = Game()->GetArea(CResRef("AR0200"));
-    ASSERT_NE(pNext, nullptr) << "after " << nTicks << " ticks";
+    ASSERT_NE(pNext, nullptr) << "after " << nTicks << " ticks, the keeper at " << pKeeper->GetPos()->x << ","
+                              << pKeeper->GetPos()->y << " doing action " << pKeeper->m_currAction.m_nId
+                              << " with " << pKeeper->m_nPath << " steps, the knight at " << pKnight->GetPos()->x
+                              << "," << pKnight->GetPos()->y;
     EXPECT_GT(nTicks, 5) << "the party walked there first";
     POINT ptEntry = {0, 0};
     SHORT nFacing = -1;
