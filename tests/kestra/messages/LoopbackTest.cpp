@@ -948,18 +948,7 @@ TEST_F(LoopbackTest, AGuestThatMapsTheHostsCreatureOnlyThroughTheControlBodyStil
     // This machine now plays the guest: it has loaded the same game, its
     // copy of the creature under the id the host's has, and maps nothing
     // of the host's yet.
-    const DWORD nHost = Net().GetLocalPlayerID();
-    struct SGuestRole {
-        CNetwork& n;
-        DWORD nHost;
-        ~SGuestRole() {
-            n.m_idLocalPlayer = nHost;
-            n.m_bSessionHosting = TRUE;
-        }
-    } cRole{Net(), nHost};
-    Net().m_bSessionHosting = FALSE;
-    Net().m_idLocalPlayer = PeerId();
-    MakeReady(PeerId());
+    const DWORD nHost = PlayTheGuest();
     CGameSprite* pCopy = Loaded();
     Game()->m_cRemoteObjectArray.Clear();
     Game()->m_cRemoteObjectArray.Add(0, nId, pCopy->m_id, 0);
@@ -1038,18 +1027,7 @@ TEST_F(LoopbackTest, ACreatureThatOnlyTurnsShowsTheGuestTheFacingItTurnedTo) {
 
     // This machine now plays the guest, whose copy of the watchdog stands
     // as the saved game placed it, the host's.
-    const DWORD nHost = Net().GetLocalPlayerID();
-    struct SGuestRole {
-        CNetwork& n;
-        DWORD nHost;
-        ~SGuestRole() {
-            n.m_idLocalPlayer = nHost;
-            n.m_bSessionHosting = TRUE;
-        }
-    } cRole{Net(), nHost};
-    Net().m_bSessionHosting = FALSE;
-    Net().m_idLocalPlayer = PeerId();
-    MakeReady(PeerId());
+    const DWORD nHost = PlayTheGuest();
     CGameSprite* pCopy = Loaded();
     Game()->m_cRemoteObjectArray.Clear();
     Game()->m_cRemoteObjectArray.Add(static_cast<LONG>(nHost), nId, pCopy->m_id, 0);

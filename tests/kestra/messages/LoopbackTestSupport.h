@@ -24,8 +24,24 @@ protected:
         if (m_bGameHosts) MakeReady(PeerId());
     }
     void TearDown() override {
+        // A test that played the guest gives the game back its host's role
+        // before the session closes.
+        if (m_nHostWhileGuest != 0) {
+            Net().m_idLocalPlayer = m_nHostWhileGuest;
+            Net().m_bSessionHosting = TRUE;
+        }
         m_cPeer.CloseSession(TRUE);
         MessagesTest::TearDown();
+    }
+    // From here to the test's end the game, which hosts, plays a guest of
+    // the peer's id, which the session knows as ready; answers the host's
+    // own id.
+    DWORD PlayTheGuest() {
+        m_nHostWhileGuest = Net().GetLocalPlayerID();
+        Net().m_bSessionHosting = FALSE;
+        Net().m_idLocalPlayer = PeerId();
+        MakeReady(PeerId());
+        return m_nHostWhileGuest;
     }
 
     bool Until(const std::function<bool()>& fn, int nMs = 15000) { return PumpUntil(Net(), m_cPeer, fn, nMs); }
@@ -96,4 +112,5 @@ protected:
 
     CNetwork m_cPeer;
     bool m_bGameHosts = true;
+    DWORD m_nHostWhileGuest = 0;
 };
