@@ -35,22 +35,30 @@ ready_again ann
 
 # rss: the host's resident memory in kB.
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/${pids[hal]}/status"; }
+# ms: the clock in milliseconds.
+ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
 # honest_join NAME PLAYER: a fresh player joins during a flood and is seated
-# within 5 seconds. A join that finds every seat held by ghosts whose
-# connections have not gone yet is refused at once; the player asks again,
-# as a player does, and must be seated within the same 5 seconds.
+# within 5 seconds of asking. A join that finds every seat held by ghosts
+# whose connections have not gone yet is refused at once; the player asks
+# again, as a player does, and must be seated within the same 5 seconds.
+# The clock starts once the player's game answers, so that how long a loaded
+# machine takes to start a game is not counted as the join's.
 honest_join() {
-  local joining=$SECONDS
+  local joining="" took
   while :; do
     start "$1"
+    say "$1" status
+    wait_for "$1" "^status" 60
+    [ -n "$joining" ] || joining=$(ms)
     say "$1" "join $2"
     wait_for "$1" "^joined|^join failed" 60
     grep -q "^joined" "../$1.out" && break
-    [ $((SECONDS - joining)) -lt 5 ] || fail "the honest join of $2 was refused during the flood"
+    [ $(($(ms) - joining)) -lt 5000 ] || fail "the honest join of $2 was refused during the flood"
     quit "$1"
     rm -f "../$1.in" "../$1.out" "../$1.err"
   done
-  [ $((SECONDS - joining)) -le 5 ] || fail "the honest join of $2 took $((SECONDS - joining)) seconds"
+  took=$(($(ms) - joining))
+  [ "$took" -le 5000 ] || fail "the honest join of $2 took $took ms"
   wait_for hal "^player $2 joined" 10
   wait_for "$1" "^player Hal joined"
 }

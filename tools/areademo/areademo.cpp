@@ -70,7 +70,8 @@
 // stands without one short of it ("Area demo: walk to X,Y"), logging "Area
 // demo: walking" when a path arrives, "Area demo: member at X,Y" at each
 // eighth cell it enters and "Area demo: arrived at X,Y" in the point's cell.
-// QV_DEMO_SOUNDS=1 has the mixer log each sound it starts, "Sound: NAME on
+// QV_DEMO_PARTY=NAME[,NAME...] forms the party of the creatures so named
+// alone, foes among them. QV_DEMO_SOUNDS=1 has the mixer log each sound it starts, "Sound: NAME on
 // channel N". QV_DEMO_FRAMES=1 has it log each frame it draws, "Area demo:
 // frame N at update U" (with ", pictured" when P has the frame written; the
 // picture is on disk once the next frame's line is logged).
@@ -611,7 +612,10 @@ private:
                                 static_cast<int>(pSprite->m_nSequence));
                 }
                 // The party is formed from those standing.
-                if (aRecruits.size() < CVNTGAME_MAX_CHARACTERS && nIndex < nFront) aRecruits.push_back(nId);
+                if (aRecruits.size() < CVNTGAME_MAX_CHARACTERS && nIndex < nFront &&
+                    (PartyNames().empty() || IsNamedMember(pSprite))) {
+                    aRecruits.push_back(nId);
+                }
             }
             m_cFightLog.Watch(nId, pObject);
             pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
@@ -626,6 +630,33 @@ private:
         }
         if (nImps != m_nImps) PlatformLog("Area demo: imps %d", nImps);
         m_nImps = nImps;
+    }
+
+    // QV_DEMO_PARTY's names, upper-cased; empty when it is not set.
+    static const std::vector<std::string>& PartyNames() {
+        static const std::vector<std::string> s_aNames = [] {
+            std::vector<std::string> aNames;
+            const char* sz = getenv("QV_DEMO_PARTY");
+            std::string sName;
+            for (const char* p = sz != nullptr ? sz : ""; ; p++) {
+                if (*p == ',' || *p == '\0') {
+                    if (!sName.empty()) aNames.push_back(sName);
+                    sName.clear();
+                    if (*p == '\0') break;
+                } else {
+                    sName += static_cast<char>(toupper(static_cast<unsigned char>(*p)));
+                }
+            }
+            return aNames;
+        }();
+        return s_aNames;
+    }
+    // Whether QV_DEMO_PARTY names the creature by its script name.
+    static bool IsNamedMember(CGameSprite* pSprite) {
+        std::string sName(pSprite->m_scriptName, strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName)));
+        for (char& c : sName) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        const auto& aNames = PartyNames();
+        return std::find(aNames.begin(), aNames.end(), sName) != aNames.end();
     }
 
     // The area's creatures join the party as players' characters, in the
@@ -644,8 +675,9 @@ private:
             }
             CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
             CAIObjectType cType(*pSprite->GetAIType());
-            // The area's foes stay foes, for the party to meet.
-            if (cType.m_nEA >= CAIObjectType::EA_EVIL_CUTOFF) {
+            // The area's foes stay foes, for the party to meet, unless the
+            // party was named.
+            if (cType.m_nEA >= CAIObjectType::EA_EVIL_CUTOFF && PartyNames().empty()) {
                 pGame->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
                 continue;
             }
