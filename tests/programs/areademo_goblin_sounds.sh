@@ -24,6 +24,7 @@ if [ "${1:-}" = "--inner" ]; then
   demo_heard 'MGO1DM' 14 "the goblin never cried out when hit"
   demo_heard 'MGO1DTH' 14 "the goblin's death was not heard"
   demo_heard 'MGO1FAL' 14 "the goblin's fall was not heard"
+  screen_shot_kept goblin_down.png
   game_stop demo.err
   grep "^Sound: " demo.err | sort | uniq -c
   [ -s out.raw ] || { echo "the disk output holds nothing"; exit 1; }
