@@ -14,7 +14,7 @@
 # member then opens the middle door and strikes the risen Tomb_Guard behind
 # it, which strikes back whoever strikes it: the member steps back, the
 # guard walks up and strikes (while another blow could fell the member, the
-# member walks off again and the guard after it), and once the guest shows
+# player heals the member with the debug key), and once the guest shows
 # where its walk ended, the player strikes it down with the debug key.
 #
 # Every creature whose state the host sends reaches the guest whole, also
@@ -125,35 +125,40 @@ strike_guard() {
   # member and the guest shows that walk's end (guard_agrees). The guest
   # may tell the end only when its minute of like lines is up, and the guard
   # strikes on meanwhile: once another blow of its sword could fell the
-  # member, the member walks off to the other of two spots in the lower
-  # room, and the guard's walk after it is waited for anew.
-  local spots=(330 280 470 300) spot=0 retreats=0
+  # member, the player heals the member with the debug key (Ctrl+R, the
+  # pointer over the member's figure, on its side away from the guard).
+  local healed heals=0 hx
   deadline=$((SECONDS + 2 * ${GAME_WAIT:-300}))
   while :; do
     kill -0 "$game_pid" 2>/dev/null || fail "host ended before the guard came up"
     read -r gx gy <<< "$(grep -o "$guard.*" game.err | tail -n 1 | sed -n 's/.*\(walked to\|stops walking at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p')"
     read -r mx my <<< "$(grep -o "$walk.*" game.err | tail -n 1 | sed -n 's/.*\(walked to\|stops walking at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p')"
     dx=$(((gx - mx) / 16)) dy=$(((gy - my) / 12))
-    # The member's step ends first: till then its last walk is the one
-    # before.
+    # The member's step back ends first: till then its last walk is the one
+    # up to the guard.
     [ "$(grep -c "$walk" game.err || true)" -le "$steps" ] || [ "${dx#-}" -gt 3 ] || [ "${dy#-}" -gt 3 ] ||
       ! guard_agrees || break
     [ "$SECONDS" -lt "$deadline" ] || { shot host stuck.png; fail "host: the guard stands at $gx, $gy, the member at $mx, $my"; }
     ! grep -q "Creature $QVR2_SCRIPT_NAME: dies at" game.err || fail "host: the guard struck the member down"
-    left=$(grep -o "Creature $QVR2_SCRIPT_NAME: hurt from .* of" game.err | tail -n 1 | sed -n 's/.* to \(-\{0,1\}[0-9]*\) of$/\1/p' || true)
-    if [ -n "$left" ] && [ "$left" -le 8 ] && [ "$(grep -c "Creature $QVR2_SCRIPT_NAME: hurt from" game.err || true)" -gt "$retreats" ]; then
-      retreats=$(grep -c "Creature $QVR2_SCRIPT_NAME: hurt from" game.err || true)
-      spot=$((2 - spot))
-      steps=$(grep -c "$walk" game.err || true)
-      echo "host: the member, at $left hit points, walks off to ${spots[spot]}, ${spots[spot + 1]}"
+    left=$(grep -o "Creature $QVR2_SCRIPT_NAME: \(hurt\|healed\) from .* of" game.err | tail -n 1 | sed -n 's/.* to \(-\{0,1\}[0-9]*\) of$/\1/p' || true)
+    if [ -n "$left" ] && [ "$left" -le 8 ]; then
+      healed=$(grep -c "Creature $QVR2_SCRIPT_NAME: healed from" game.err || true)
       game_centre_first
+      if [ "${gx:-0}" -ge "$mx" ]; then hx=$((mx - 6)); else hx=$((mx + 6)); fi
       # shellcheck disable=SC2046
-      "$xclick" Quorvel $(game_screen "${spots[spot]}" "${spots[spot + 1]}") || true
-      log_within "$walk" $((steps + 1)) 20 || true
+      "$xclick" Quorvel --move $(game_screen "$hx" $((my - 10 - heals % 3 * 8))) || true
+      "$xclick" Quorvel --keys ctrl+r || true
+      if log_within "Creature $QVR2_SCRIPT_NAME: healed from" $((healed + 1)) 3; then
+        echo "host: $(grep -o "Creature $QVR2_SCRIPT_NAME: healed from.*" game.err | tail -n 1)"
+      else
+        heals=$((heals + 1))
+      fi
+      continue
     fi
     sleep 0.2
   done
   echo "host: the guard came after the member: $(grep -o "$guard.*" game.err | tail -n 1)"
+  game_centre_first
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q "Creature Tomb_Guard: dies at" game.err; do
     kill -0 "$game_pid" 2>/dev/null || fail "host ended before the guard's fall"
