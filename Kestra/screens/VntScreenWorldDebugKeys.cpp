@@ -219,15 +219,11 @@ void CScreenWorld::HandleDebugKey(BYTE k) {
     case 'Q':
         if (nPicked != CGameObjectArray::INVALID_INDEX) SendAction(ACTION_JOIN_PARTY, nPicked);
         return;
-    case 'R': {
-        if (nPicked == CGameObjectArray::INVALID_INDEX) return;
-        CGameEffect* pEffect = new CGameEffect();
-        pEffect->SetOpcode(17);
-        pEffect->m_effectAmount = 200;
-        pEffect->m_dwFlags = 0x10000;
-        g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageAddEffect(pEffect, nPicked, nPicked), 0);
+    case 'R':
+        // Built by the factory as the other effect keys are: a plain effect
+        // with the heal's opcode heals nobody.
+        SendEffect({17, 200, 0x10000, 0, 0, nullptr}, nPicked);
         return;
-    }
     case 'S':
         m_nDebugSequence++;
         if (m_nDebugSequence < 0 || m_nDebugSequence > 17) m_nDebugSequence = 0;

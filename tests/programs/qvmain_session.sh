@@ -40,9 +40,8 @@
 # less.
 #
 # A test of its own that plays on in the session sources this script with the
-# functions session_prepare DATA (changes a copy of the sample sources before
-# both sides are built) and session_play (runs once both games show the
-# world screen, before they are ended).
+# function session_play (runs once both games show the world screen, and
+# after the steps its switch asks for, before they are ended).
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 . "$(dirname "$0")/lib/session.sh"
@@ -77,11 +76,6 @@ if [ "$store" -eq 1 ]; then
   # are shared with every player only where the host restricts them: the
   # host's settings say so, as the player would on the party screen.
   SESSION_HOST_SETTINGS=$'Restrict Stores=1\n'"$SESSION_HOST_SETTINGS"
-fi
-if declare -F session_prepare > /dev/null; then
-  data="$work/sources"
-  cp -r "$source/data" "$data"
-  session_prepare "$data"
 fi
 if [ "$menu" -eq 1 ]; then
   # Neither game is given a session switch: both choose TCP/IP in the

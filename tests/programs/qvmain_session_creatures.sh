@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
 # Two games on loopback (the session of qvmain_session.sh: the host's player
-# has the one member, the guest watches) start in the walled area AR0300,
-# whose creatures the host controls. In the test's copy of the sample data
-# the member starts in the lower room, in the fire caster's sight, and the
-# risen Tomb_Guard waits there too, sturdier than it ships and hunting as the
-# wolf of AR0100 does: it walks up to the nearest foe and strikes.
+# has the one member, the guest watches) play the walled area AR0300, whose
+# creatures the host controls, reached as a player reaches it: the host's
+# player, whose settings give it the console, strikes down AR0100's wolf and
+# crosses into AR0200 (qvmain_session.sh --cross); its member walks through
+# the doorway into AR0200's lower room and east into the travel region
+# "To_AR0300", and comes into AR0300's lower room by its east edge, where
+# the three adventurers stand, out of the fire caster's sight. With the debug
+# key the player jumps the member in among the adventurers, farther from the
+# caster than they are, where the caster's corner is in sight, and at once on
+# to the room's south-east corner: the caster, now seen, sends its fireball
+# at the adventurer nearest it, whose burst does not reach the corner. The
+# member then opens the middle door and strikes the risen Tomb_Guard behind
+# it, which strikes back whoever strikes it: the member steps back, the
+# guard walks up and strikes (while another blow could fell the member, the
+# player heals the member with the debug key), and once the guest shows
+# where its walk ended, the player strikes it down with the debug key.
 #
 # Every creature whose state the host sends reaches the guest whole, also
 # those the host took over before the guest could map them. On both
@@ -15,33 +26,212 @@
 # the same way.
 set -euo pipefail
 
-# session_prepare DATA: the party starts in AR0300's lower room, west of the
-# three adventurers; the guard, with ten times its hit points, stands west
-# of the party with the wolf's hunt for its script in place of its defence.
-session_prepare() {
-  sed -i -e 's/^START_AREA            AR0100/START_AREA            AR0300/' \
-    -e 's/^START_XPOS            140/START_XPOS            440/' \
-    -e 's/^START_YPOS            60/START_YPOS            420/' "$1/rules/STARTARE.2DA"
-  sed -i -e 's/^START_XPOS            140/START_XPOS            440/' \
-    -e 's/^START_YPOS            60 /START_YPOS            420/' "$1/rules/STARTPOS.2DA"
-  sed -i -e 's/"at": \[520, 140\], "destination": \[520, 140\], "facing": 4, "file": "QRISEN",/"at": [300, 440], "destination": [300, 440], "facing": 4, "file": "QRISEN",/' \
-    -e 's/"scripts": \["QDEFEND", /"scripts": ["QWOLFATK", /' "$1/areas/AR0300.json"
-  sed -i -e 's/"hitPoints": 20, "maxHitPoints": 20,/"hitPoints": 200, "maxHitPoints": 200,/' "$1/creatures/QRISEN.json"
-  grep -q '^START_AREA            AR0300' "$1/rules/STARTARE.2DA" || { echo "the start area is unchanged"; exit 1; }
-  grep -q '^START_YPOS            420' "$1/rules/STARTPOS.2DA" || { echo "the start is unchanged"; exit 1; }
-  grep -q '"at": \[300, 440\].*"QRISEN",' "$1/areas/AR0300.json" && grep -q '"scripts": \["QWOLFATK"' "$1/areas/AR0300.json" &&
-    ! grep -q 'QDEFEND' "$1/areas/AR0300.json" || { echo "the guard does not hunt"; exit 1; }
-  grep -q '"hitPoints": 200' "$1/creatures/QRISEN.json" || { echo "the guard is as weak as it ships"; exit 1; }
+# host_walks: runs its arguments (lib/game.sh's walks and presses) as the
+# host's player, in the host's work folder and on its display.
+host_walks() {
+  (
+    cd "$work/host"
+    export DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err"
+    xclick="$build/tests/qv_xclick"
+    game_pid="${pids[host]}"
+    "$@"
+  )
 }
 
+# into_ar0300: the host's member, arrived at AR0200's entrance from the
+# north, walks into the doorway of the wall between AR0200's rooms (its gap
+# at 288..336 by 240..252), on over the lower room until the travel region
+# "To_AR0300" on the east edge (792..832 by 420..560) is on the view, and
+# into it, until the party arrives in AR0300 on the host.
+into_ar0300() {
+  game_walk_to AR0200 312 246 "$QVR2_SCRIPT_NAME"
+  game_walk_near AR0200 812 490 "$QVR2_SCRIPT_NAME"
+  # shellcheck disable=SC2046 # the point, two numbers
+  act_until "Session party move: arrived in AR0300 at FromAR0200" 1 "the crossing into AR0300" 40 \
+    $(game_screen 812 490)
+}
+
+# jump_to X Y: the debug key (Ctrl+J, the pointer on the spot) jumps the
+# member to the area point (X, Y) on the view that game_centre_first left.
+jump_to() {
+  # shellcheck disable=SC2046 # the point, two numbers
+  "$xclick" Quorvel --move $(game_screen "$1" "$2") || true
+  "$xclick" Quorvel --keys ctrl+j || true
+}
+
+# wake_caster: the fire caster (at 120, 420) sees only where the party has
+# looked, and AR0300 shows a party first only the east half of its lower
+# room. The member jumps to 540, 420, east of the adventurers and farther
+# from the caster than they are, from where it sees the caster's corner,
+# and once a frame has shown it there, on to the south-east corner (780,
+# 600), out of the caster's sight and far from the adventurers: the caster's
+# fireball goes at the nearest of them. The jumps go again only while no
+# fireball burst for a long while (a key read before the member has
+# settled is lost): the caster's chant and the fireball's flight take
+# seconds.
+wake_caster() {
+  local deadline=$((SECONDS + ${GAME_WAIT:-300})) mark
+  until grep -q "Projectile 104: bursts at" game.err; do
+    kill -0 "$game_pid" 2>/dev/null || fail "host ended before the fireball"
+    [ "$SECONDS" -lt "$deadline" ] || { shot host stuck.png; fail "host: the fire caster never cast its fireball"; }
+    game_centre_first
+    mark=$(log_lines)
+    jump_to 540 420
+    game_wait_frame_past "$mark" game.err "the jump past the adventurers"
+    jump_to 780 600
+    log_within "Projectile 104: bursts at" 1 30 || true
+  done
+  echo "host: $(grep -o "Projectile 104: bursts at.*" game.err)"
+}
+
+# strike_guard: once the fireball has burst, the member walks to the foot
+# of the middle door (330, 272) and clicks the door (its closed box 288..336
+# by 240..252), which opens, steps into the doorway (312, 224), from where
+# it sees the guard's corner of the room beyond, and clicks the guard (its
+# figure above its feet at 520, 140), which it walks up to and strikes; the
+# click goes again, after a while for the walk and the blows, until the
+# guard strikes back or is hurt. The member then steps back (330, 280), and
+# the guard comes after it. The player then strikes the guard down (Ctrl+Y) where
+# the host's log last showed it, the pointer on the side of its figure away
+# from the member, whose figure overlaps it where they stand close.
+strike_guard() {
+  local walk="Creature $QVR2_SCRIPT_NAME: \(walked to\|stops walking at\)" guard back mark deadline gx gy mx my dx dy left steps
+  guard="Creature Tomb_Guard: \(walked to\|stops walking at\)"
+  # A blow that misses the guard is a blow too: its first blow back, or the
+  # member's that hurt it, ends the attack.
+  back="Creature \(Tomb_Guard: hurt from\|$QVR2_SCRIPT_NAME: hurt from .* by Tomb_Guard\)"
+  game_walk_to AR0300 330 272 "$QVR2_SCRIPT_NAME"
+  game_centre_first
+  mark=$(log_lines)
+  # shellcheck disable=SC2046
+  "$xclick" Quorvel $(game_screen 312 246) || true
+  game_wait_frame_past "$mark" game.err "the door's opening"
+  game_walk_to AR0300 312 224 "$QVR2_SCRIPT_NAME"
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until grep -q "$back" game.err; do
+    kill -0 "$game_pid" 2>/dev/null || fail "host ended before the blow on the guard"
+    [ "$SECONDS" -lt "$deadline" ] || { shot host stuck.png; fail "host: the member never struck the guard"; }
+    # shellcheck disable=SC2046
+    "$xclick" Quorvel $(game_screen 520 126) || true
+    log_within "$back" 1 20 || true
+  done
+  echo "host: $(grep -o "$back.*" game.err | head -n 1)"
+  steps=$(grep -c "$walk" game.err || true)
+  # shellcheck disable=SC2046
+  act_until "$guard" 1 "the guard's walk after the member" 10 $(game_screen 330 280)
+  # Struck down in the middle of a walk, the guard would fall where the
+  # guest's copy has not come yet (a copy moves only while it lives): it is
+  # struck down only once its walk has brought it within three cells of the
+  # member and the guest shows that walk's end (guard_agrees). The guest
+  # may tell the end only when its minute of like lines is up, and the guard
+  # strikes on meanwhile: once another blow of its sword could fell the
+  # member, the player heals the member with the debug key (Ctrl+R, the
+  # pointer over the member's figure, on its side away from the guard).
+  local healed heals=0 hx
+  deadline=$((SECONDS + 2 * ${GAME_WAIT:-300}))
+  while :; do
+    kill -0 "$game_pid" 2>/dev/null || fail "host ended before the guard came up"
+    read -r gx gy <<< "$(grep -o "$guard.*" game.err | tail -n 1 | sed -n 's/.*\(walked to\|stops walking at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p')"
+    read -r mx my <<< "$(grep -o "$walk.*" game.err | tail -n 1 | sed -n 's/.*\(walked to\|stops walking at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p')"
+    dx=$(((gx - mx) / 16)) dy=$(((gy - my) / 12))
+    # The member's step back ends first: till then its last walk is the one
+    # up to the guard.
+    [ "$(grep -c "$walk" game.err || true)" -le "$steps" ] || [ "${dx#-}" -gt 3 ] || [ "${dy#-}" -gt 3 ] ||
+      ! guard_agrees || break
+    [ "$SECONDS" -lt "$deadline" ] || { shot host stuck.png; fail "host: the guard stands at $gx, $gy, the member at $mx, $my"; }
+    ! grep -q "Creature $QVR2_SCRIPT_NAME: dies at" game.err || fail "host: the guard struck the member down"
+    left=$(grep -o "Creature $QVR2_SCRIPT_NAME: \(hurt\|healed\) from .* of" game.err | tail -n 1 | sed -n 's/.* to \(-\{0,1\}[0-9]*\) of$/\1/p' || true)
+    if [ -n "$left" ] && [ "$left" -le 8 ]; then
+      healed=$(grep -c "Creature $QVR2_SCRIPT_NAME: healed from" game.err || true)
+      game_centre_first
+      if [ "${gx:-0}" -ge "$mx" ]; then hx=$((mx - 6)); else hx=$((mx + 6)); fi
+      # shellcheck disable=SC2046
+      "$xclick" Quorvel --move $(game_screen "$hx" $((my - 10 - heals % 3 * 8))) || true
+      "$xclick" Quorvel --keys ctrl+r || true
+      if log_within "Creature $QVR2_SCRIPT_NAME: healed from" $((healed + 1)) 3; then
+        echo "host: $(grep -o "Creature $QVR2_SCRIPT_NAME: healed from.*" game.err | tail -n 1)"
+      else
+        heals=$((heals + 1))
+      fi
+      continue
+    fi
+    sleep 0.2
+  done
+  echo "host: the guard came after the member: $(grep -o "$guard.*" game.err | tail -n 1)"
+  game_centre_first
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until grep -q "Creature Tomb_Guard: dies at" game.err; do
+    kill -0 "$game_pid" 2>/dev/null || fail "host ended before the guard's fall"
+    [ "$SECONDS" -lt "$deadline" ] || { shot host stuck.png; fail "host: the guard did not fall"; }
+    read -r gx gy <<< "$(grep -o "$guard.*" game.err | tail -n 1 | sed -n 's/.*\(walked to\|stops walking at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p')"
+    read -r mx _ <<< "$(grep -o "$walk.*" game.err | tail -n 1 | sed -n 's/.*\(walked to\|stops walking at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p')"
+    # It goes on after the member when the member moves: a blow waits
+    # while the host shows it walking (its sequence 10).
+    if grep -o "Creature Tomb_Guard: shows animation .*" game.err | tail -n 1 | grep -q " sequence 10,"; then
+      sleep 0.2
+      continue
+    fi
+    if [ "${mx:-0}" -le "$gx" ]; then gx=$((gx + 12)); else gx=$((gx - 12)); fi
+    # shellcheck disable=SC2046
+    "$xclick" Quorvel --move $(game_screen "$gx" $((gy - 14))) || true
+    "$xclick" Quorvel --keys ctrl+y || true
+    log_within "Creature Tomb_Guard: dies at" 1 3 || true
+  done
+  echo "host: $(grep -o "Creature Tomb_Guard: dies at.*" game.err | tail -n 1)"
+}
+
+# living NAME TEXT: as last, among the lines before the guard's death on
+# NAME: a copy moves only while the hit points it was sent are 1 or more,
+# and what is told of it after its fall is no walk of its own.
+living() {
+  sed '/Creature Tomb_Guard: dies at/q' "$work/$1/game.err" | grep -o -- "$2.*" | tail -n 1 || true
+}
+
+# guard_agrees: whether the guard's last walk on the guest while it lived
+# ended within two cells of where its last walk on the host ended, and
+# both machines show it facing the same way; sets have and shown to those ends and facings. A walk
+# cut where the guard comes within reach of its foe ends at the facing of
+# the step it was on, and each machine cuts it a step apart: the facing it
+# takes then, toward the foe, is the one to agree.
+guard_agrees() {
+  local walk='Creature Tomb_Guard: \(walked to\|stops walking at\|put at\) ' looks='Creature Tomb_Guard: shows animation .*, facing '
+  local hx hy hf gx gy gf dx dy
+  have=$(living host "$walk" | sed -e 's/.*\(walked to\|stops walking at\|put at\) //' -e 's/, facing.*//')
+  shown=$(living guest "$walk" | sed -e 's/.*\(walked to\|stops walking at\|put at\) //' -e 's/, facing.*//')
+  hf=$(living host "$looks" | sed -n 's/.*, facing \([0-9]*\),.*/\1/p')
+  gf=$(living guest "$looks" | sed -n 's/.*, facing \([0-9]*\),.*/\1/p')
+  [ -n "$have" ] && [ -n "$shown" ] && [ -n "$hf" ] || return 1
+  have="$have, shown facing $hf" shown="$shown, shown facing $gf"
+  IFS=, read -r hx hy _ <<< "$have"
+  IFS=, read -r gx gy _ <<< "$shown"
+  dx=$((hx / 16 - gx / 16))
+  dy=$((hy / 12 - gy / 12))
+  [ "$hf" = "$gf" ] && [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
+}
 
 session_play() {
+  host_walks into_ar0300
+  wait_log guest "Session party move: arrived in AR0300 at FromAR0200" "the guest's arrival in AR0300"
+  world host AR0300
+  world guest AR0300
+  host_walks wake_caster
+  wait_log host "Projectile 104: bursts at" "the fireball's burst on the host"
+  # The guest writes twenty of the host's lines a minute, and counts the
+  # rest of a kind into one line once its minute is up: the fight waits for
+  # the fireball's hit points to be told on both, or the fight's lines would
+  # leave out its last.
+  peer_settled "hit points"
+  host_walks strike_guard
   # The fireball: fired by the host's caster, burst on both machines once.
   wait_log host "Projectile 104: bursts at" "the fireball's burst on the host"
   wait_log guest "Projectile 104: bursts at" "the fireball's burst on the guest"
   wait_log host "Creature Tomb_Guard: \\(walked to\\|stops walking at\\)" "the guard's walk on the host"
-  settled host "Creature "
-  settled guest "Creature "
+  # The harm, the hit points sent and the walks come to rest. (AR0100's
+  # watchdog, which the host keeps, turns round for ever: its look never
+  # comes to rest.)
+  local told='Creature [A-Za-z_]*: \(hurt\|hit points\|dies\|walked to\|stops walking\|put at\)'
+  settled host "$told"
+  settled guest "$told"
   [ -z "${QV_TEST_SHOT:-}" ] || { shot_after guest "Creature " creatures.png; shot_after host "Creature " creatures.png; }
   [ "$(log_count host "Projectile 104: bursts at")" -eq 1 ] ||
     fail "the fireball burst $(log_count host "Projectile 104: bursts at") times on the host"
@@ -60,11 +250,18 @@ session_play() {
   sent=$(grep -o "Creature [A-Za-z_]*: hit points .* sent to" "$work/host/game.err" |
     sed 's/^Creature \([A-Za-z_]*\):.*/\1/' | sort -u || true)
   [ -n "$sent" ] || fail "the host sent no creature's hit points"
+  # The guest writes at most twenty of the host's lines a minute and counts
+  # the rest: a creature's line may be among those counted, never written,
+  # and only as many creatures as were left out can go unseen that way.
+  local unseen=() left
   for name in $sent; do
-    [ "$(log_count guest "Creature $name: hit points .*, as its controller has them")" -ge 1 ] ||
-      fail "the guest never took the hit points of $name from the host"
+    [ "$(log_count guest "Creature $name: hit points .*, as its controller has them")" -ge 1 ] || unseen+=("$name")
   done
-  echo "the guest took the host's hit points of every creature sent: $(echo $sent)"
+  left=$(grep -o "Player slot [0-9]*: [0-9]* more lines were left out" "$work/guest/game.err" |
+    awk '{n += $4} END {print n + 0}' || true)
+  [ "${#unseen[@]}" -le "$left" ] ||
+    fail "the guest never took the hit points of ${unseen[*]} from the host (its log left out $left lines)"
+  echo "the guest took the host's hit points of every creature sent: $(echo $sent)${unseen[*]:+ (${unseen[*]} among the $left lines its log left out)}"
 
   # The harm is the host's: the guest hurts nobody itself, and every
   # creature hurt shows on the guest the hit points the host last sent.
@@ -94,22 +291,18 @@ session_play() {
   # the guest within two cells of where it ends on the host, facing the same
   # way: the stop reaches the guest a message later, and a fast machine's
   # walk may have gone on a step by then.
-  local walk='Creature Tomb_Guard: \(walked to\|stops walking at\|put at\) ' hx hy hf gx gy gf dx dy near=0
+  local near=0
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   while [ "$SECONDS" -lt "$deadline" ]; do
-    have=$(last host "$walk" | sed -e 's/.*\(walked to\|stops walking at\|put at\) //' -e 's/, as its controller has it$//')
-    shown=$(last guest "$walk" | sed -e 's/.*\(walked to\|stops walking at\|put at\) //' -e 's/, as its controller has it$//')
-    [ -n "$have" ] || fail "the guard never walked on the host"
-    [ -n "$shown" ] || fail "the guard never walked on the guest"
-    IFS=' ' read -r hx hy _ hf <<< "${have//,/ }"
-    IFS=' ' read -r gx gy _ gf <<< "${shown//,/ }"
-    dx=$((hx / 16 - gx / 16))
-    dy=$((hy / 12 - gy / 12))
-    if [ "$hf" = "$gf" ] && [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]; then near=1; break; fi
+    if guard_agrees; then near=1; break; fi
     sleep 0.2
   done
+  [ -n "$have" ] || fail "the guard never walked on the host"
+  [ -n "$shown" ] || fail "the guard never walked on the guest"
   [ "$near" -eq 1 ] || fail "the guard stands at $have on the host and at $shown on the guest"
   echo "the guard's walk ended at $have on the host and $shown on the guest"
 }
 
+# The session's crossing into AR0200 comes first.
+set -- "$1" "$2" --cross
 . "$(dirname "$0")/qvmain_session.sh"

@@ -1,6 +1,8 @@
 // The world screen's keyboard commands: the scroll targets of the numeric
 // pad, the dialog's repeat guard, the key map's commands and the Escape key
 // that closes a choice list.
+#include <cstring>
+
 #include "KestraAppFixture.h"
 #include "QueuedMessages.h"
 #include "areas/GameArea.h"
@@ -388,6 +390,20 @@ TEST_F(WorldDebugPointerTest, TheEffectKeysSendTheirEffectsToTheCreatureUnderThe
     for (BYTE k : {'B', 'E', 'R', 'Y'}) World()->HandleDebugKey(k);
     EXPECT_TRUE(QueuedEffects().empty());
     EXPECT_EQ(World()->m_nDebugCycle, 2);
+}
+
+// The heal key's effect, once its message runs, makes the wounded creature
+// under the pointer whole.
+TEST_F(WorldDebugPointerTest, TheHealKeyHealsTheCreatureUnderThePointer) {
+    const SHORT nMax = 20;
+    memcpy(m_pPicked->m_baseStats + (CGAMESPRITE_BASESTATS_MAX_HITPOINTS - CGAMESPRITE_BASESTATS_FILE_OFFSET), &nMax,
+           2);
+    m_pPicked->m_lastDerivedStats.m_nMaxHitPoints = nMax;
+    m_pPicked->m_derivedStats.m_nMaxHitPoints = nMax;
+    m_pPicked->SetBaseHitPoints(5);
+    World()->HandleDebugKey('R');
+    m_pApp->m_cMessageHandler.ProcessMessages();
+    EXPECT_EQ(m_pPicked->GetBaseHitPoints(), nMax);
 }
 
 TEST_F(WorldDebugPointerTest, TheSpeedAndFacingKeysWrapTheirCycle) {
