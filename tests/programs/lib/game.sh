@@ -20,8 +20,9 @@ work_setup() {
 # given "Program Options" lines (with the sample data's folder aliases), leak
 # suppressions for system libraries, and a runtime folder of our own for the
 # single-instance lock. Sets $work. PREPARE, when given, names a function
-# that gets a copy of the sample sources to change before they are built, for
-# a test that needs the data other than it ships.
+# that gets a copy of the sample sources to change before they are built:
+# only for a test whose subject is damaged data; a test of a scene plays the
+# data as it ships.
 game_setup() {
   local build="$1" source="$2" settings="$3" prepare="${4:-}"
   work_setup "$source" qvgame
