@@ -71,8 +71,8 @@
 // demo: walking" when a path arrives, "Area demo: member at X,Y" at each
 // eighth cell it enters and "Area demo: arrived at X,Y" in the point's cell.
 // QV_DEMO_PARTY=NAME[,NAME...] forms the party of the creatures so named
-// alone, foes among them. QV_DEMO_SOUNDS=1 has the mixer log each sound it starts, "Sound: NAME on
-// channel N". QV_DEMO_FRAMES=1 has it log each frame it draws, "Area demo:
+// alone, foes among them. QV_DEMO_SOUNDS=1 has the mixer log each sound it
+// starts, "Sound: NAME on channel N". QV_DEMO_FRAMES=1 has it log each frame it draws, "Area demo:
 // frame N at update U" (with ", pictured" when P has the frame written; the
 // picture is on disk once the next frame's line is logged).
 #include <algorithm>
