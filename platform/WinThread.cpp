@@ -8,6 +8,7 @@
 // itself, so no thread is leaked and none is joined from inside itself.
 #include "WinThread.h"
 
+#include "WinRandom.h"
 #include "WinSync.h"
 
 #include <unistd.h>
@@ -99,8 +100,9 @@ struct CThreadSelf {
 };
 thread_local CThreadSelf t_self;
 
-void ThreadMain(CThreadObject* pObject, void (*start)(void*), void* arg) {
+void ThreadMain(CThreadObject* pObject, void (*start)(void*), void* arg, unsigned nSeed) {
     t_self.m_pObject = pObject;  // the reference _beginthread took for the thread
+    WinSrand(nSeed);
     start(arg);
 }
 
@@ -148,7 +150,7 @@ uintptr_t _beginthread(void (*start)(void*), unsigned /*stackSize*/, void* arg) 
     CThreadObject* pThread = new CThreadObject;  // the caller's reference
     pThread->AddRef();                           // the thread's own
     try {
-        pThread->m_thread = std::thread(ThreadMain, pThread, start, arg);
+        pThread->m_thread = std::thread(ThreadMain, pThread, start, arg, WinNextThreadSeed());
     } catch (const std::system_error&) {
         pThread->Release();
         pThread->Release();

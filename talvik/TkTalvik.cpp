@@ -166,7 +166,16 @@ void CTalvik::InitMembers() {
         m_nRightButtonKey = VK_RBUTTON;
     }
 
-    WinSrand(static_cast<unsigned>(time(nullptr)));
+    // This thread and every worker started after it.
+    WinSeedProcess(ChooseRandomSeed("the game's threads"));
+}
+
+unsigned CTalvik::ChooseRandomSeed(const char* szWhat) {
+    unsigned nSeed = 0;
+    const bool bNamed = WinNamedSeed(&nSeed);
+    if (!bNamed) nSeed = static_cast<unsigned>(time(nullptr));
+    PlatformLog("Random: seed %u for %s (%s)", nSeed, szWhat, bNamed ? "named by QV_SEED" : "from the clock");
+    return nSeed;
 }
 
 CTalvik::~CTalvik() {

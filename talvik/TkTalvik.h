@@ -138,6 +138,10 @@ public:
     void AddScreen(CTalvikScreen* pScreen);
     CWnd* GetWnd() { return &m_wnd; }
     int StartThreads();
+    // The seed of the game's random numbers: the one the environment names
+    // (QV_SEED), or else the clock's. Logged with WHAT it seeds, so that a
+    // run's throws are known.
+    static unsigned ChooseRandomSeed(const char* szWhat);
     void RegisterThread();
     void SuspendThreads();
     void ResetInputState();

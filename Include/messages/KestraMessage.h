@@ -494,8 +494,8 @@ public:
     BOOL OnAreaNote(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnAreaNoteRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
 
-    // ---- Handlers of the families still to come; each takes its message
-    // and does nothing yet ----
+    // ---- Handlers of the other families: each reads its body through the
+    // bounded reader and checks its sender before it applies the change ----
     BOOL OnItemSwapRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnChapter(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnChapterRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);

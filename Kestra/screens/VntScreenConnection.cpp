@@ -4,6 +4,7 @@
 #include "WinDebug.h"
 #include "WinFiles.h"
 #include "WinMessages.h"
+#include "WinRandom.h"
 #include "WinTime.h"
 #include "base/TkAssert.h"
 #include "game/GameAccess.h"
@@ -91,6 +92,10 @@ void CScreenConnection::OnApplicationShutDown() { m_cUIManager.Unload(); }
 
 void CScreenConnection::OnActivated() {
     if (m_bFirstActivation) {
+        // The main thread's dice start afresh where play starts: from a
+        // named seed again, or from the clock now, with one number drawn.
+        WinSrand(CTalvik::ChooseRandomSeed("the main thread"));
+        WinRand();
         m_bFirstActivation = FALSE;
         if (!CheckStartUpSpace()) return;
     }

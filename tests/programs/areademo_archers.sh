@@ -25,10 +25,10 @@ if [ "${1:-}" = "--inner" ]; then
   while read -r x y; do
     landed=$((landed + 1))
     if ! near "$x" "$y" 180 110 && ! near "$x" "$y" 400 100; then
-      game_stop demo.err; echo "an arrow landed at $x,$y, away from both"; grep "Area demo" demo.err; exit 1
+      game_stop demo.err; echo "FAIL: an arrow landed at $x,$y, away from both"; grep "Area demo" demo.err; exit 1
     fi
   done < <(grep -o "Area demo: projectile 2 gone at [0-9-]*,[0-9-]*" demo.err | sed 's/.* at //; s/,/ /')
-  [ "$landed" -gt 0 ] || { game_stop demo.err; echo "no arrow counted"; exit 1; }
+  [ "$landed" -gt 0 ] || { game_stop demo.err; echo "FAIL: no arrow counted"; exit 1; }
   # The view starts at the area's corner, so area and frame points agree.
   # The square above the archer's feet, against the bare floor a tile
   # above it, in frames a little apart: the archer facing east once went
@@ -38,7 +38,7 @@ if [ "${1:-}" = "--inner" ]; then
     demo_shot "$frame"
     drawn=$(bmp_differing "$frame" 170 86 20 20 170 22 20)
     [ "$drawn" -ge 100 ] ||
-      { game_stop demo.err; echo "the archer was not drawn in $frame ($drawn pixels differ)"; exit 1; }
+      { game_stop demo.err; echo "FAIL: the archer was not drawn in $frame ($drawn pixels differ)"; exit 1; }
     sleep 0.4
   done
   game_stop demo.err

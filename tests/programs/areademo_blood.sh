@@ -36,7 +36,7 @@ blood_flies() {
   # The blow, and a few updates later (each key is taken by an update) the
   # pause a player gives to look: the drops hang in the air. The fountain
   # lasts under a second of play, and a busy machine drew no frame in it.
-  "$xclick" "Quorvel area demo" --keys X P P space || { echo "no demo window"; game_log demo.err; exit 1; }
+  "$xclick" "Quorvel area demo" --keys X P P space || { echo "FAIL: no demo window"; game_log demo.err; exit 1; }
   game_wait_log "Area demo: Brannoc takes a crushing blow" demo.err "X dealt Brannoc no blow"
   game_wait_log "Area demo: Brannoc dies at" demo.err "the blow did not kill Brannoc"
   game_wait_log "Area demo: chunk at" demo.err "Brannoc's body did not burst"
@@ -58,7 +58,7 @@ if [ "${1:-}" = "--inner" ]; then
   for attempt in 1 2 3; do
     blood_flies && break
     if [ "$attempt" -eq 3 ]; then
-      echo "round Brannoc's place $after shows $counted pixels of the blood's red, $blood_before before"
+      echo "FAIL: round Brannoc's place $after shows $counted pixels of the blood's red, $blood_before before"
       game_log demo.err
       exit 1
     fi

@@ -22,7 +22,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: projectile 79 at " demo.err "the fireball sent nothing to its targets"
   land=$(grep -m1 "Area demo: projectile 104 gone at " demo.err | sed 's/.* at //')
   x=${land%,*}
-  [ "$x" -ge 380 ] || { game_stop demo.err; echo "the fireball landed at $land, not by the party"; exit 1; }
+  [ "$x" -ge 380 ] || { game_stop demo.err; echo "FAIL: the fireball landed at $land, not by the party"; exit 1; }
   # The carriers reach the party: they burn, and the weaker fall.
   game_wait_log "Area demo: projectile 79 gone at " demo.err "no carrier reached its target"
   # Someone of the party in the lower room: not the guard or the storm mage,
@@ -30,13 +30,13 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Area demo: [^TS].* dies" demo.err "no one of the party fell to the fire"
   # The caster stood far outside the burst and is not caught in it.
   if grep -A1000 "Area demo: projectile 104 gone at " demo.err | grep -q "Area demo: Fire_Caster hit points"; then
-    game_stop demo.err; echo "the caster was caught in its own fireball"; exit 1
+    game_stop demo.err; echo "FAIL: the caster was caught in its own fireball"; exit 1
   fi
   demo_shot ScrnShot/qvorl000.bmp
   # A body that burns lies where it fell: fire throws no chunks (the
   # screenshot took the demo through further passes that would show them).
   if grep -q "Area demo: chunk at " demo.err; then
-    game_stop demo.err; echo "a fire death threw chunks"; grep "Area demo: chunk at " demo.err; exit 1
+    game_stop demo.err; echo "FAIL: a fire death threw chunks"; grep "Area demo: chunk at " demo.err; exit 1
   fi
   game_stop demo.err
   echo "area fireball ok"

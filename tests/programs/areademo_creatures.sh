@@ -26,11 +26,11 @@ if [ "${1:-}" = "--inner" ]; then
     sleep 0.5
   done
   game_stop demo.err
-  [ "$drawn" = 1 ] || { echo "the keeper was not drawn at 300,220 in $frame"; game_log demo.err; exit 1; }
+  [ "$drawn" = 1 ] || { echo "FAIL: the keeper was not drawn at 300,220 in $frame"; game_log demo.err; exit 1; }
   # The floor taken as bare is bare: it differs nowhere from the same spot
   # of the tile beside it.
   [ "$(bmp_differing "$frame" 164 132 16 20 228 132 20)" -lt 16 ] ||
-    { echo "the floor above the wall is not bare in $frame"; exit 1; }
+    { echo "FAIL: the floor above the wall is not bare in $frame"; exit 1; }
   echo "area creatures ok"
   exit 0
 fi

@@ -19,8 +19,8 @@ if [ "${1:-}" = "--inner" ]; then
     demo_key T "Area demo: time of day dawn" "$1" "T did not start the dawn"
     local deadline=$((SECONDS + ${GAME_WAIT:-300}))
     until [ "$(grep -c "Area demo: time of day day" demo.err)" -ge "$1" ]; do
-      kill -0 "$game_pid" 2>/dev/null || { echo "the demo ended in the dawn"; game_log demo.err; exit 1; }
-      [ "$SECONDS" -lt "$deadline" ] || { echo "dawn $1 never became day"; game_log demo.err; exit 1; }
+      kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the demo ended in the dawn"; game_log demo.err; exit 1; }
+      [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: dawn $1 never became day"; game_log demo.err; exit 1; }
       sleep 0.2
     done
   }
@@ -30,14 +30,14 @@ if [ "${1:-}" = "--inner" ]; then
   sunrise() {
     local deadline=$((SECONDS + ${GAME_WAIT:-300})) at
     until [ "$(grep -c "Movie KFSUNRIS starts" demo.err)" -ge "$1" ]; do
-      kill -0 "$game_pid" 2>/dev/null || { echo "the demo ended before sunrise $1"; game_log demo.err; exit 1; }
-      [ "$SECONDS" -lt "$deadline" ] || { echo "sunrise $1 never started"; game_log demo.err; exit 1; }
+      kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the demo ended before sunrise $1"; game_log demo.err; exit 1; }
+      [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: sunrise $1 never started"; game_log demo.err; exit 1; }
       sleep 0.2
     done
     at=$(grep -n "Movie KFSUNRIS starts" demo.err | sed -n "${1}p" | cut -d: -f1)
     until tail -n +$((at + 1)) demo.err | grep -q "World screen: a frame of AR0700 is drawn"; do
-      kill -0 "$game_pid" 2>/dev/null || { echo "the demo ended in sunrise $1"; game_log demo.err; exit 1; }
-      [ "$SECONDS" -lt "$deadline" ] || { echo "the world screen did not come back after sunrise $1"; game_log demo.err; exit 1; }
+      kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the demo ended in sunrise $1"; game_log demo.err; exit 1; }
+      [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the world screen did not come back after sunrise $1"; game_log demo.err; exit 1; }
       sleep 0.2
     done
   }
@@ -45,12 +45,12 @@ if [ "${1:-}" = "--inner" ]; then
   # The movie has its own screen; the world screen comes back after it.
   sunrise 1
   [ "$(grep -c "Movie KFSUNRIS starts" demo.err)" -eq 1 ] ||
-    { echo "the first dawn played the sunrise $(grep -c "Movie KFSUNRIS starts" demo.err) times"; game_log demo.err; exit 1; }
+    { echo "FAIL: the first dawn played the sunrise $(grep -c "Movie KFSUNRIS starts" demo.err) times"; game_log demo.err; exit 1; }
   dawn 2
   sunrise 2
   [ "$(grep -c "Movie KFSUNRIS starts" demo.err)" -eq 2 ] ||
-    { echo "the second dawn played the sunrise $(grep -c "Movie KFSUNRIS starts" demo.err) times in all"; game_log demo.err; exit 1; }
-  grep -q "Movie KFSUNSET starts" demo.err && { echo "a dawn played the sunset"; game_log demo.err; exit 1; }
+    { echo "FAIL: the second dawn played the sunrise $(grep -c "Movie KFSUNRIS starts" demo.err) times in all"; game_log demo.err; exit 1; }
+  grep -q "Movie KFSUNSET starts" demo.err && { echo "FAIL: a dawn played the sunset"; game_log demo.err; exit 1; }
   game_stop demo.err
   echo "area dawn ok"
   exit 0

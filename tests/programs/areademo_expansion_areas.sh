@@ -17,7 +17,7 @@ after_blast() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -A100000 -m1 -- "Area demo: projectile 38 at " demo.err | grep -q -- "$1"; do
     if [ "$SECONDS" -ge "$deadline" ] || ! kill -0 "$game_pid" 2>/dev/null; then
-      echo "$2"; grep "Area demo" demo.err; exit 1
+      echo "FAIL: $2"; grep "Area demo" demo.err; exit 1
     fi
     sleep 0.1
   done
@@ -43,7 +43,7 @@ if [ "${1:-}" = "--inner" ]; then
   # The caster stood far outside what it sent and is not caught in it (the
   # demo tells everyone's hit points once as it starts).
   if grep -A100000 -m1 -- "Area demo: projectile 38 at " demo.err | grep -q "Area demo: Fire_Caster hit points"; then
-    game_stop demo.err; echo "the fire caster was caught in its own spell"; grep "Area demo" demo.err; exit 1
+    game_stop demo.err; echo "FAIL: the fire caster was caught in its own spell"; grep "Area demo" demo.err; exit 1
   fi
   game_stop demo.err
   echo "area expansion areas ok"

@@ -20,14 +20,14 @@ if [ "${1:-}" = "--inner" ]; then
     "$xclick" "Quorvel area demo" 80 292 || true
     log_within "Creature Goblin_Axe: hurt" 1 5 demo.err && break
   done
-  grep -q "Creature Goblin_Axe: hurt" demo.err || { echo "the clicks on the goblin never hurt it"; game_log demo.err; exit 1; }
+  grep -q "Creature Goblin_Axe: hurt" demo.err || { echo "FAIL: the clicks on the goblin never hurt it"; game_log demo.err; exit 1; }
   demo_heard 'MGO1DM' 14 "the goblin never cried out when hit"
   demo_heard 'MGO1DTH' 14 "the goblin's death was not heard"
   demo_heard 'MGO1FAL' 14 "the goblin's fall was not heard"
   screen_shot_kept goblin_down.png
   game_stop demo.err
   grep "^Sound: " demo.err | sort | uniq -c
-  [ -s out.raw ] || { echo "the disk output holds nothing"; exit 1; }
+  [ -s out.raw ] || { echo "FAIL: the disk output holds nothing"; exit 1; }
   echo "goblin sounds ok"
   exit 0
 fi

@@ -40,7 +40,7 @@ ignore_can_see=1
 INI
   demo_start_in AR0100
   lines=$(wc -l < demo.err)
-  [ "$lines" -lt 200 ] || { echo "the log grew to $lines lines"; head -50 demo.err; exit 1; }
+  [ "$lines" -lt 200 ] || { echo "FAIL: the log grew to $lines lines"; head -50 demo.err; exit 1; }
   game_stop demo.err
 
   # box_closes WHAT: the demo on the damaged file stops at a failed check
@@ -55,11 +55,11 @@ INI
     timeout 30 tail --pid="$game_pid" -f /dev/null
     gone=$?
     set -e
-    [ "$gone" -eq 0 ] || { echo "the box of a damaged $1 kept the program alive"; kill -KILL "$game_pid"; cat bad.err; exit 1; }
+    [ "$gone" -eq 0 ] || { echo "FAIL: the box of a damaged $1 kept the program alive"; kill -KILL "$game_pid"; cat bad.err; exit 1; }
     # Only an ended program is waited for: the wait would hold a live one's test.
     wait "$game_pid" || true
     if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" bad.err; then
-      echo "sanitizer report"; cat bad.err; exit 1
+      echo "FAIL: sanitizer report"; cat bad.err; exit 1
     fi
   }
 
@@ -69,7 +69,7 @@ INI
   head -c 64 /dev/urandom > dialog.tlk
   head -c 64 /dev/urandom > dialogf.tlk
   box_closes "talk file"
-  grep -q "The talk file .*dialog.tlk cannot be opened" bad.err || { echo "the damaged talk file was not named"; cat bad.err; exit 1; }
+  grep -q "The talk file .*dialog.tlk cannot be opened" bad.err || { echo "FAIL: the damaged talk file was not named"; cat bad.err; exit 1; }
   mv dialog.good dialog.tlk
   mv dialogf.good dialogf.tlk
 

@@ -31,12 +31,12 @@ if [ "${1:-}" = "--inner" ]; then
   for corner in "0 0" "784 0" "784 584"; do
     # shellcheck disable=SC2086
     mean=$(bmp_mean ScrnShot/qvorl000.bmp $corner 16 16)
-    [ "$mean" -le 4 ] || { echo "the fog left the corner at $corner lit ($mean)"; exit 1; }
+    [ "$mean" -le 4 ] || { echo "FAIL: the fog left the corner at $corner lit ($mean)"; exit 1; }
   done
   mean=$(bmp_mean ScrnShot/qvorl000.bmp 370 270 60 60)
-  [ "$mean" -ge 20 ] || { echo "the fog darkened the viewer's own place ($mean)"; exit 1; }
+  [ "$mean" -ge 20 ] || { echo "FAIL: the fog darkened the viewer's own place ($mean)"; exit 1; }
   colours=$(bmp_colours ScrnShot/qvorl000.bmp)
-  [ "$colours" -gt 8 ] || { echo "the fogged frame holds only $colours colours"; exit 1; }
+  [ "$colours" -gt 8 ] || { echo "FAIL: the fogged frame holds only $colours colours"; exit 1; }
   echo "area demo keys ok"
   exit 0
 fi

@@ -18,10 +18,10 @@ if [ "${1:-}" = "--inner" ]; then
   turn=$(grep -m1 "Area demo: projectile 40 turns from " demo.err)
   read -r from to x y <<< "$(echo "$turn" | sed 's/.* turns from \([0-9]*\) to \([0-9]*\) at \([0-9]*\),\([0-9]*\)/\1 \2 \3 \4/')"
   # Sixteen facings: straight back is a turn of eight, at the east wall.
-  [ $(((from - to + 16) % 16)) -eq 8 ] || { game_stop demo.err; echo "the bolt turned aside ($turn), not back"; exit 1; }
+  [ $(((from - to + 16) % 16)) -eq 8 ] || { game_stop demo.err; echo "FAIL: the bolt turned aside ($turn), not back"; exit 1; }
   # A rebound puts the bolt two steps back from the wall square it met:
   # past the guard (at x 520), near the east wall (at x 624).
-  [ "$x" -gt 520 ] || { game_stop demo.err; echo "the bolt turned at $x,$y, short of the wall behind the guard"; exit 1; }
+  [ "$x" -gt 520 ] || { game_stop demo.err; echo "FAIL: the bolt turned at $x,$y, short of the wall behind the guard"; exit 1; }
   # On its way back it strikes the guard again and then the mage who cast it
   # (the game names the spell of each hurt: the guard, struck, comes after
   # the mage with its sword meanwhile).
@@ -30,7 +30,7 @@ if [ "${1:-}" = "--inner" ]; then
   until after "^Creature Tomb_Guard: hurt from .* by Storm_Mage with QLIGHTB$" &&
     after "^Creature Storm_Mage: hurt from .* by Storm_Mage with QLIGHTB$"; do
     if [ "$SECONDS" -ge "$deadline" ]; then
-      game_stop demo.err; echo "the bolt did not strike the guard and its caster on its way back"; game_log demo.err; exit 1
+      game_stop demo.err; echo "FAIL: the bolt did not strike the guard and its caster on its way back"; game_log demo.err; exit 1
     fi
     sleep 0.2
   done

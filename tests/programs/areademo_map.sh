@@ -30,13 +30,13 @@ if [ "${1:-}" = "--inner" ]; then
     fi
     sleep 0.5
   done
-  [ "$green" -gt 20 ] || { echo "no view rectangle on the area map ($green green pixels)"; game_log demo.err; exit 1; }
+  [ "$green" -gt 20 ] || { echo "FAIL: no view rectangle on the area map ($green green pixels)"; game_log demo.err; exit 1; }
   # The picture is drawn whole and unscaled, the area at the map's scale of
   # one map pixel for eight area pixels: AR0700, 24 by 18 tiles of 64
   # pixels, has a picture of 192 by 144, its ground (its palette's first
   # colour) 190 by 142 inside a frame of one pixel.
   ground=$(convert map.bmp -fill black +opaque "rgb(50,90,45)" -fill white -opaque "rgb(50,90,45)" -trim -format '%wx%h' info:)
-  [ "$ground" = 190x142 ] || { echo "the area map's ground is $ground, not 190x142"; game_log demo.err; exit 1; }
+  [ "$ground" = 190x142 ] || { echo "FAIL: the area map's ground is $ground, not 190x142"; game_log demo.err; exit 1; }
   game_stop demo.err
   echo "area map ok"
   exit 0

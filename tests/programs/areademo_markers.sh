@@ -44,8 +44,8 @@ wait_update() {
   while :; do
     now=$(last_update)
     [ -n "$now" ] && [ "$now" -ge "$1" ] && return 0
-    kill -0 "$game_pid" 2>/dev/null || { echo "the demo ended before update $1"; game_log demo.err; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the demo drew no frame at update $1 within ${GAME_WAIT:-300} s"; game_log demo.err; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the demo ended before update $1"; game_log demo.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the demo drew no frame at update $1 within ${GAME_WAIT:-300} s"; game_log demo.err; exit 1; }
     sleep 0.1
   done
 }
@@ -58,12 +58,12 @@ wait_update() {
 pictured_shot() {
   local before deadline=$((SECONDS + ${GAME_WAIT:-300}))
   before=$(grep -c ", pictured$" demo.err || true)
-  "$xclick" "$win" --keys P || { echo "no demo window"; game_log demo.err; exit 1; }
+  "$xclick" "$win" --keys P || { echo "FAIL: no demo window"; game_log demo.err; exit 1; }
   local from
   from=$(last_update)
   until [ "$(grep -c ", pictured$" demo.err || true)" -gt "$before" ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the demo ended before it wrote a picture"; game_log demo.err; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the demo wrote no picture within ${GAME_WAIT:-300} s"; game_log demo.err; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the demo ended before it wrote a picture"; game_log demo.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the demo wrote no picture within ${GAME_WAIT:-300} s"; game_log demo.err; exit 1; }
     if [ "$(last_update)" -ge $((from + 30)) ]; then
       "$xclick" "$win" --keys P || true
       from=$(last_update)
@@ -90,7 +90,7 @@ if [ "${1:-}" = "--inner" ]; then
     fi
     sleep 0.5
   done
-  [ "$seen" = 1 ] || { echo "the selected party stands on no green rings in $frame"; game_log demo.err; exit 1; }
+  [ "$seen" = 1 ] || { echo "FAIL: the selected party stands on no green rings in $frame"; game_log demo.err; exit 1; }
 
 
   # The second button on the keeper has it say its selection line.
@@ -99,7 +99,7 @@ if [ "${1:-}" = "--inner" ]; then
     "$xclick" "$win" --right 300 210 || true
     for _ in $(seq 1 20); do grep -q "^Sound: MOGHSEL on channel" demo.err && break; sleep 0.1; done
   done
-  grep -q "^Sound: MOGHSEL on channel" demo.err || { echo "a click on the keeper played no selection line"; game_log demo.err; exit 1; }
+  grep -q "^Sound: MOGHSEL on channel" demo.err || { echo "FAIL: a click on the keeper played no selection line"; game_log demo.err; exit 1; }
   # A click, then pictures until its frame is drawn: clicks a loaded
   # machine hands over in one frame would make a double click. Only a click
   # lost outright is given again, ten pictures later: a loaded machine may
@@ -116,7 +116,7 @@ if [ "${1:-}" = "--inner" ]; then
       break
     fi
   done
-  [ "$chosen" = 1 ] || { echo "a click on the keeper did not select it alone in $frame"; game_log demo.err; exit 1; }
+  [ "$chosen" = 1 ] || { echo "FAIL: a click on the keeper did not select it alone in $frame"; game_log demo.err; exit 1; }
 
   # Paused with the pointer on the keeper, its ring still pulses: a picture
   # at least seven updates after another differs from it in the ring, and
@@ -141,7 +141,7 @@ if [ "${1:-}" = "--inner" ]; then
     [ "$inside" -ge 10 ] && { pulsed=1; break; }
   done
   if [ "$pulsed" != 1 ]; then
-    echo "paused, the keeper's ring under the pointer did not pulse ($inside pixels changed" \
+    echo "FAIL: paused, the keeper's ring under the pointer did not pulse ($inside pixels changed" \
       "from update $before_update to $shot_update)"
     # QV_TEST_SHOT names a folder for the pictures, for a developer who runs
     # the test by hand.

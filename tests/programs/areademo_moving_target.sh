@@ -58,19 +58,19 @@ if [ "${1:-}" = "--inner" ]; then
   demo_shot ScrnShot/qvorl000.bmp
   game_stop demo.err
   grep "Area demo: projectile 2 \|Area demo: Bowman" demo.err | head -60
-  [ "$moved" -ge 1 ] || { echo "no arrow landed while the bowman had walked away from his place at the shot"; exit 1; }
+  [ "$moved" -ge 1 ] || { echo "FAIL: no arrow landed while the bowman had walked away from his place at the shot"; exit 1; }
   # Each arrow at the bowman lands beside him where he stands as it lands.
   landed=0
   while read -r x y tx ty; do
     landed=$((landed + 1))
-    near "$x" "$y" "$tx" "$ty" || { echo "an arrow landed at $x,$y with the bowman at $tx,$ty"; exit 1; }
+    near "$x" "$y" "$tx" "$ty" || { echo "FAIL: an arrow landed at $x,$y with the bowman at $tx,$ty"; exit 1; }
   done < <(grep -A1 "Area demo: projectile 2 gone at " demo.err |
     awk '/ gone at / { split($NF, a, ",") } / target Bowman at / { split($NF, b, ","); print a[1], a[2], b[1], b[2] }')
-  [ "$landed" -ge 1 ] || { echo "no arrow at the bowman landed"; exit 1; }
-  grep -q "Area demo: Bowman hit points" demo.err || { echo "no arrow wounded the walking bowman"; exit 1; }
+  [ "$landed" -ge 1 ] || { echo "FAIL: no arrow at the bowman landed"; exit 1; }
+  grep -q "Area demo: Bowman hit points" demo.err || { echo "FAIL: no arrow wounded the walking bowman"; exit 1; }
   # He walked: his positions at the shots differ.
   places=$(grep -o "Area demo: projectile 2 aimed at Bowman at [0-9-]*,[0-9-]*" demo.err | sort -u | wc -l)
-  [ "$places" -ge 2 ] || { echo "the bowman stood in one place at every shot"; exit 1; }
+  [ "$places" -ge 2 ] || { echo "FAIL: the bowman stood in one place at every shot"; exit 1; }
   echo "area moving target ok: $landed arrows landed beside the walking bowman, $moved after he had moved"
   exit 0
 fi

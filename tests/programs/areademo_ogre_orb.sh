@@ -23,7 +23,7 @@ if [ "${1:-}" = "--inner" ]; then
   # The demo tells a creature's hit points when they change: a line of the
   # ogre's after the orb left would be the ogre caught in its own burst.
   if grep -A100000 -m1 -- "Area demo: projectile 314 at " demo.err | grep -q "Area demo: Ogre_Mage hit points"; then
-    game_stop demo.err; echo "the ogre mage was caught in its own orb"; grep "Area demo" demo.err; exit 1
+    game_stop demo.err; echo "FAIL: the ogre mage was caught in its own orb"; grep "Area demo" demo.err; exit 1
   fi
   demo_shot ScrnShot/qvorl000.bmp
   game_stop demo.err

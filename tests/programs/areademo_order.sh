@@ -12,7 +12,7 @@ if [ "${1:-}" = "--inner" ]; then
   cd "$3"
   demo_start_in AR0100
   members=$(grep -m1 "Area demo: party " demo.err | sed 's/.*Area demo: party //' | wc -w)
-  [ "$members" -ge 2 ] || { echo "the party has $members members, not a group"; game_log demo.err; exit 1; }
+  [ "$members" -ge 2 ] || { echo "FAIL: the party has $members members, not a group"; game_log demo.err; exit 1; }
   # Only a running clock gives each member the short wait first.
   game_wait_log "Area demo: the world runs" demo.err "the area's clock never started"
   demo_key O "Area demo: queue " "$members" "O gave the party no order"
@@ -21,9 +21,9 @@ if [ "${1:-}" = "--inner" ]; then
   echo "$queues"
   # wait (83), move (23), face (84), each to a point of its own.
   bad=$(grep -vc ': 83 23 84$' <<<"$queues" || true)
-  [ "$bad" -eq 0 ] || { echo "a queue is not wait, move, face"; exit 1; }
+  [ "$bad" -eq 0 ] || { echo "FAIL: a queue is not wait, move, face"; exit 1; }
   points=$(sed 's/.* at \([-0-9]*,[-0-9]*\):.*/\1/' <<<"$queues" | sort -u | wc -l)
-  [ "$points" -eq "$members" ] || { echo "members share a formation point"; exit 1; }
+  [ "$points" -eq "$members" ] || { echo "FAIL: members share a formation point"; exit 1; }
   echo "area order ok"
   exit 0
 fi

@@ -12,7 +12,7 @@ if [ "${1:-}" = "--inner" ]; then
 
   demo_shot ScrnShot/qvorl000.bmp
   # The panels hold the interface's colours besides the area's.
-  [ "$(bmp_colours ScrnShot/qvorl000.bmp)" -gt 8 ] || { echo "a frame of too few colours"; exit 1; }
+  [ "$(bmp_colours ScrnShot/qvorl000.bmp)" -gt 8 ] || { echo "FAIL: a frame of too few colours"; exit 1; }
 
   # The clock button of panel 27 (at 0,510 in this layout).
   demo_retry "Area demo: paused, notice" "the clock did not pause the game" "$xclick" "$win" 32 550

@@ -37,7 +37,7 @@ if [ "${1:-}" = "--inner" ]; then
         sleep 0.5
       done
     done
-    echo "$what"; game_log demo.err; exit 1
+    echo "FAIL: $what"; game_log demo.err; exit 1
   }
   click_until "Area demo: door Door_South closed" "the open door never closed" 264 224
   # The door's script locks and unlocks it every few seconds.
@@ -48,7 +48,7 @@ if [ "${1:-}" = "--inner" ]; then
   demo_retry "Area demo: pointer 30" "no door pointer over the closed door" point_at 310 245
   # While the script holds the door locked, the party member cannot open it.
   click_until "Area demo: door Door_South open" "the door never opened" 310 245
-  grep -q "Area demo: order 3 142" demo.err || { echo "the click gave the party no door order"; game_log demo.err; exit 1; }
+  grep -q "Area demo: order 3 142" demo.err || { echo "FAIL: the click gave the party no door order"; game_log demo.err; exit 1; }
   # The travel region of the road south lies on the area's lower edge, below
   # the first view: the pointer at the window's foot scrolls down to it, and
   # over the region it takes the travel shape.
@@ -56,12 +56,12 @@ if [ "${1:-}" = "--inner" ]; then
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   "$xclick" "$win" --move 400 599
   until [ "$(grep -c "Area demo: view at" demo.err || true)" -gt "$views" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the view did not scroll down"; game_log demo.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the view did not scroll down"; game_log demo.err; exit 1; }
     sleep 0.2
   done
   "$xclick" "$win" --move 400 250
   read -r vx vy <<< "$(grep "Area demo: view at" demo.err | tail -n 1 | sed -n 's/.* at \([0-9]*\),\([0-9]*\)$/\1 \2/p')"
-  [ "${vy:-0}" -gt 0 ] || { echo "the view stayed at the top: $vx,$vy"; game_log demo.err; exit 1; }
+  [ "${vy:-0}" -gt 0 ] || { echo "FAIL: the view stayed at the top: $vx,$vy"; game_log demo.err; exit 1; }
   demo_retry "Area demo: pointer 28" "no travel pointer" "$xclick" "$win" --move $((320 - vx)) $((1590 - vy))
   game_stop demo.err
   echo "area play ok"

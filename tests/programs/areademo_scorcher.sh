@@ -12,7 +12,7 @@ if [ "${1:-}" = "--inner" ]; then
   demo_start_in AR0110
   game_wait_log "Area demo: projectile 109 aimed at " demo.err "no jet left the ogre mage"
   target=$(grep -m1 "Area demo: projectile 109 aimed at " demo.err | sed 's/.* aimed at \([^ ]*\) at .*/\1/')
-  [ "$target" != "Ogre_Mage" ] || { game_stop demo.err; echo "the jet was aimed at its caster"; exit 1; }
+  [ "$target" != "Ogre_Mage" ] || { game_stop demo.err; echo "FAIL: the jet was aimed at its caster"; exit 1; }
   game_wait_log "Area demo: text  *Flame Jet$" demo.err "the jet's name was not shown"
   # The game names the source of each hurt; the jet burns as its own
   # spell, SPWI217.
@@ -20,7 +20,7 @@ if [ "${1:-}" = "--inner" ]; then
   demo_shot ScrnShot/qvorl000.bmp
   game_wait_log "Area demo: projectile 109 gone at " demo.err "the jet never ended"
   if grep -q "^Creature Ogre_Mage: hurt from .* with SPWI217$" demo.err; then
-    game_stop demo.err; echo "the jet burnt its own caster"; grep "Area demo" demo.err; exit 1
+    game_stop demo.err; echo "FAIL: the jet burnt its own caster"; grep "Area demo" demo.err; exit 1
   fi
   game_stop demo.err
   echo "area scorcher ok: the jet was aimed at $target"

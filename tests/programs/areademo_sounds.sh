@@ -28,7 +28,7 @@ bear_cry_of() {
 heard_past() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until tail -n +$(($1 + 1)) demo.err | grep -q "^Sound: \($2\) on channel 14$"; do
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$3"; game_log demo.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: $3"; game_log demo.err; exit 1; }
     sleep 0.1
   done
 }
@@ -40,7 +40,7 @@ if [ "${1:-}" = "--inner" ]; then
   # A click on Corvin (his feet at 260,460) selects him alone.
   pressed=$(grep -c "Input: button 0 released" demo.err || true)
   "$xclick" "Quorvel area demo" 260 440 || true
-  log_within "Input: button 0 released" $((pressed + 1)) 30 demo.err || { echo "the click on Corvin was not taken"; game_log demo.err; exit 1; }
+  log_within "Input: button 0 released" $((pressed + 1)) 30 demo.err || { echo "FAIL: the click on Corvin was not taken"; game_log demo.err; exit 1; }
   # Without the panels the view fills the window from the area's corner;
   # the click goes to the wolf's body above its feet.
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
@@ -48,13 +48,13 @@ if [ "${1:-}" = "--inner" ]; then
     "$xclick" "Quorvel area demo" "${WOLF_DEN[0]}" $((WOLF_DEN[1] - WOLF_MIDDLE)) || true
     log_within "Area demo: order " 1 5 demo.err && break
   done
-  grep -q "Area demo: order " demo.err || { echo "the click on the wolf gave no order"; game_log demo.err; exit 1; }
+  grep -q "Area demo: order " demo.err || { echo "FAIL: the click on the wolf gave no order"; game_log demo.err; exit 1; }
   game_wait_log "Area demo: text Sir Corvin: Attacks Wolf" demo.err "Corvin did not go for the wolf"
   demo_heard 'SW_[A-Z0-9]*\|MBERAT[1-5]\|MOGHAT[14]' 3 "no swing was heard"
   game_wait_log "Area demo: Wolf dies" demo.err "the wolf did not die"
   # No blow takes the wolf's twenty hit points at once, so one wounded it
   # before it fell.
-  bear_cry_of Wolf_Alpha || { echo "the wolf never cried out when hit"; grep "^Creature .*: hurt\|MBER" demo.err; exit 1; }
+  bear_cry_of Wolf_Alpha || { echo "FAIL: the wolf never cried out when hit"; grep "^Creature .*: hurt\|MBER" demo.err; exit 1; }
   fell=$(grep -n -m1 "^Creature Wolf_Alpha: dies" demo.err | cut -d: -f1)
   heard_past "$fell" MBERDTH "the wolf's death was not heard"
   heard_past "$fell" MBERFAL "the wolf's fall was not heard"
@@ -67,16 +67,16 @@ if [ "${1:-}" = "--inner" ]; then
   grep "^Sound: " demo.err | sort | uniq -c
   attackers=$(grep -o "Area demo: text [A-Za-z ]*: Attacks Wolf" demo.err | sort -u)
   [ "$attackers" = "Area demo: text Sir Corvin: Attacks Wolf" ] ||
-    { echo "the click on Corvin did not select him alone: $attackers"; grep "walk to" demo.err; exit 1; }
+    { echo "FAIL: the click on Corvin did not select him alone: $attackers"; grep "walk to" demo.err; exit 1; }
   [ "$(grep -c "^Sound: CORVWND on channel" demo.err)" -eq 1 ] ||
-    { echo "the badly-wounded line was heard more than once"; exit 1; }
+    { echo "FAIL: the badly-wounded line was heard more than once"; exit 1; }
   # Nothing but the creatures' own sounds and the game's plays on the
   # channels of swings and bodies: the swings, the wolf's cries, its death
   # and fall, and each blow's sound on what it struck.
   others=$(grep -o "^Sound: [A-Z0-9_]* on channel \(3\|14\)$" demo.err |
     grep -v "Sound: \(SW_[A-Z0-9]*\|MBERAT[1-5]\|MOGHAT[14]\|MBERDM[12]\|MBERDTH\|MBERFAL\|H_\(BL\|PC\|ML\|SL\)_\(CL\|LR\|CH\|PT\|BN\|MS\|MM\|ML\)[1-5]\) " || true)
-  [ -z "$others" ] || { echo "other sounds on the swing and body channels: $others"; exit 1; }
-  [ -s out.raw ] || { echo "the disk output holds nothing"; exit 1; }
+  [ -z "$others" ] || { echo "FAIL: other sounds on the swing and body channels: $others"; exit 1; }
+  [ -s out.raw ] || { echo "FAIL: the disk output holds nothing"; exit 1; }
   echo "area sounds ok"
   exit 0
 fi

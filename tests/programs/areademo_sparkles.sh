@@ -26,17 +26,17 @@ if [ "${1:-}" = "--inner" ]; then
     grep -o "Area demo: sparkle at [0-9-]*,[0-9-]*" | sed 's/.* at //' |
     awk -F, -v way="$way" '$2 >= way - 80 && $2 <= way + 80' || true)
   count=$(printf '%s\n' "$sparkles" | grep -c , || true)
-  [ "$count" -ge 5 ] || { game_stop demo.err; echo "only $count sparkles along the flight"; exit 1; }
+  [ "$count" -ge 5 ] || { game_stop demo.err; echo "FAIL: only $count sparkles along the flight"; exit 1; }
   lo=$(( ${start%,*} < ${land%,*} ? ${start%,*} : ${land%,*} ))
   hi=$(( ${start%,*} > ${land%,*} ? ${start%,*} : ${land%,*} ))
   while IFS=, read -r x _; do
     if [ "$x" -lt $((lo - 40)) ] || [ "$x" -gt $((hi + 40)) ]; then
-      game_stop demo.err; echo "a sparkle at x $x, off the way from $start to $land"; exit 1
+      game_stop demo.err; echo "FAIL: a sparkle at x $x, off the way from $start to $land"; exit 1
     fi
   done <<< "$sparkles"
   # The frame taken while they were up holds the room (the sparkles, small
   # points behind the dart, are for a look at it).
-  [ "$(bmp_colours ScrnShot/qvorl000.bmp)" -gt 8 ] || { game_stop demo.err; echo "the frame is flat"; exit 1; }
+  [ "$(bmp_colours ScrnShot/qvorl000.bmp)" -gt 8 ] || { game_stop demo.err; echo "FAIL: the frame is flat"; exit 1; }
   game_stop demo.err
   echo "area sparkles ok: $count along $start to $land"
   exit 0

@@ -36,14 +36,14 @@ if [ "${1:-}" = "--inner" ]; then
   # The floor taken as bare is bare: it differs nowhere from the same spot
   # of the next tile.
   [ "$(bmp_differing "$before" 392 400 24 36 456 400 20)" -lt 16 ] ||
-    { echo "the floor beside Brannoc is not bare in $before"; exit 1; }
+    { echo "FAIL: the floor beside Brannoc is not bare in $before"; exit 1; }
 
   demo_key K "Area demo: Brannoc turns to stone" 1 "K did not turn Brannoc to stone"
   game_wait_log "Area demo: Brannoc dies at" demo.err "the petrification did not make Brannoc a statue"
   # The first frames drawn once he is a statue.
   game_wait_frame "Area demo: Brannoc dies at" demo.err
   demo_shots_reach stone_pixels $((stone_before + 150)) || {
-    echo "Brannoc as a statue shows $counted pixels of the stone colour in $after, $stone_before before"
+    echo "FAIL: Brannoc as a statue shows $counted pixels of the stone colour in $after, $stone_before before"
     game_log demo.err
     exit 1
   }
@@ -58,12 +58,12 @@ if [ "${1:-}" = "--inner" ]; then
   game_stop demo.err
   counts=$(grep -- "Area demo: SPRITE_IS_DEADBrannoc counts" demo.err || true)
   if [ "$counts" != "Area demo: SPRITE_IS_DEADBrannoc counts 1" ]; then
-    echo "Brannoc's one death was counted as: ${counts:-nothing}"
+    echo "FAIL: Brannoc's one death was counted as: ${counts:-nothing}"
     game_log demo.err
     exit 1
   fi
   # He died once, when he was made a statue.
-  [ "$(grep -c -- "Area demo: Brannoc dies at" demo.err)" = 1 ] || { echo "Brannoc died more than once"; game_log demo.err; exit 1; }
+  [ "$(grep -c -- "Area demo: Brannoc dies at" demo.err)" = 1 ] || { echo "FAIL: Brannoc died more than once"; game_log demo.err; exit 1; }
   echo "area stone ok ($stone_before stone pixels before, $counted after)"
   exit 0
 fi

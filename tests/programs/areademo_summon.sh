@@ -33,7 +33,7 @@ if [ "${1:-}" = "--inner" ]; then
       sleep 0.5
     done
     game_stop demo.err
-    echo "$what (last $frame: $got pixels differ)"; game_log demo.err; exit 1
+    echo "FAIL: $what (last $frame: $got pixels differ)"; game_log demo.err; exit 1
   }
   until_drawn 300 390 at-most 8 "the square where the imp comes is not bare at first"
   until_drawn 336 376 at-most 8 "the square above Brannoc is not bare at first"
@@ -56,7 +56,7 @@ if [ "${1:-}" = "--inner" ]; then
     sleep 0.1
   done
   [ "$(grep -c "Area demo: Brannoc animation 0x6000" demo.err)" -ge 2 ] ||
-    { game_stop demo.err; echo "Brannoc did not come back to his own body"; game_log demo.err; exit 1; }
+    { game_stop demo.err; echo "FAIL: Brannoc did not come back to his own body"; game_log demo.err; exit 1; }
   game_stop demo.err
   echo "area summoning and shape ok"
   exit 0

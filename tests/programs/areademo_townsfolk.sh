@@ -46,9 +46,9 @@ if [ "${1:-}" = "--inner" ]; then
   # picture shows him; he walks north to the middle of the view, and once
   # he has left the spot it is bare floor, while he is still on his way.
   start() { bmp_differing "$frame" 390 360 20 16 262 360 20; }
-  [ "$(start)" -ge 60 ] || { echo "the farmer is not at 400,400 in $frame"; exit 1; }
+  [ "$(start)" -ge 60 ] || { echo "FAIL: the farmer is not at 400,400 in $frame"; exit 1; }
   demo_key O "Area demo: queue " 1 "O gave the party no order"
-  until_bare walking start || { echo "the farmer never left 400,400 in $frame"; exit 1; }
+  until_bare walking start || { echo "FAIL: the farmer never left 400,400 in $frame"; exit 1; }
   game_stop demo.err
   # The next game numbers its pictures from the first again.
   mv demo.err walk.err
@@ -61,11 +61,11 @@ if [ "${1:-}" = "--inner" ]; then
   demo_key H "Area demo: Farmer takes a blow" 1 "H dealt the farmer no blow"
   game_wait_log "Area demo: Farmer hit points " demo.err "the blow did not hurt the farmer"
   shot struck
-  [ "$(start)" -ge 60 ] || { echo "the struck farmer is not at 400,400 in $frame"; exit 1; }
+  [ "$(start)" -ge 60 ] || { echo "FAIL: the struck farmer is not at 400,400 in $frame"; exit 1; }
   demo_key X "Area demo: Farmer takes a crushing blow" 1 "X dealt the farmer no blow"
   game_wait_log "Area demo: Farmer dies" demo.err "the farmer did not die"
   game_wait_log "Area demo: Farmer falls in its death sequence" demo.err "the farmer did not fall in its death sequence"
-  until_bare fallen start || { echo "the dead farmer still stands at 400,400 in $frame"; exit 1; }
+  until_bare fallen start || { echo "FAIL: the dead farmer still stands at 400,400 in $frame"; exit 1; }
   game_stop demo.err
   if [ -n "${QV_TEST_SHOT:-}" ]; then cp walk.err demo.err "$QV_TEST_SHOT/"; fi
   grep "Area demo: Farmer \|Area demo: order" demo.err | head -30

@@ -19,8 +19,8 @@ if [ "${1:-}" = "--inner" ]; then
   timeout "${GAME_WAIT:-300}" "$demo" NOSUCH > nosuch.out 2> nosuch.err
   nosuch_rc=$?
   set -e
-  [ "$nosuch_rc" -eq 1 ] || { echo "a missing area ended the demo with $nosuch_rc"; cat nosuch.err; exit 1; }
-  grep -q "the area NOSUCH cannot be read" nosuch.err || { echo "the missing area was not named"; cat nosuch.err; exit 1; }
+  [ "$nosuch_rc" -eq 1 ] || { echo "FAIL: a missing area ended the demo with $nosuch_rc"; cat nosuch.err; exit 1; }
+  grep -q "the area NOSUCH cannot be read" nosuch.err || { echo "FAIL: the missing area was not named"; cat nosuch.err; exit 1; }
   game_start "$demo" demo.out demo.err
   game_wait_log "Area demo: showing AR0700" demo.err "the demo did not show its area"
   # shot: writes the next frame (the demo numbers its screenshots from 0)
@@ -38,12 +38,12 @@ if [ "${1:-}" = "--inner" ]; then
     while :; do
       shot
       "$@" && return 0
-      [ "$SECONDS" -lt "$deadline" ] || { echo "$what (last frame $frame)"; game_log demo.err; exit 1; }
+      [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: $what (last frame $frame)"; game_log demo.err; exit 1; }
     done
   }
   shot
   colours=$(bmp_colours "$frame")
-  [ "$colours" -gt 8 ] || { echo "the first frame holds only $colours colours"; exit 1; }
+  [ "$colours" -gt 8 ] || { echo "FAIL: the first frame holds only $colours colours"; exit 1; }
 
   # The pointer at the right edge until the view has scrolled, then back in
   # the middle.
@@ -101,14 +101,14 @@ if [ "${1:-}" = "--inner" ]; then
   "$xclick" "Quorvel area demo" --keys G S L
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(grep -c "Area demo: view at" demo.err)" -ge 2 ]; do
-    [ "$SECONDS" -lt "$deadline" ] || { echo "G did not glide the view"; game_log demo.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: G did not glide the view"; game_log demo.err; exit 1; }
     sleep 0.1
   done
   middle=$(grep "Area demo: view at" demo.err | tail -n 1)
-  [ "$middle" != "$edge" ] || { echo "G left the view where it was: $middle"; game_log demo.err; exit 1; }
+  [ "$middle" != "$edge" ] || { echo "FAIL: G left the view where it was: $middle"; game_log demo.err; exit 1; }
   shot
   colours=$(bmp_colours "$frame")
-  [ "$colours" -gt 8 ] || { echo "$frame holds only $colours colours"; exit 1; }
+  [ "$colours" -gt 8 ] || { echo "FAIL: $frame holds only $colours colours"; exit 1; }
   game_stop demo.err
   echo "area view ok"
   exit 0

@@ -23,7 +23,7 @@ if [ "${1:-}" = "--inner" ]; then
       "$xclick" "$win" 310 245
       for _ in $(seq 1 50); do door_open && return 0; sleep 0.1; done
     done
-    echo "the door never opened"; game_log demo.err; exit 1
+    echo "FAIL: the door never opened"; game_log demo.err; exit 1
   }
   # Only once the member beside the door has opened it does it ask for its
   # path.
@@ -35,15 +35,15 @@ if [ "${1:-}" = "--inner" ]; then
   # again, and asks for its path once more.
   deadline=$((SECONDS + 240))
   until grep -q "Area demo: arrived at 136,390" demo.err; do
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the member never arrived"; game_log demo.err; exit 1; }
-    kill -0 "$game_pid" 2>/dev/null || { echo "the demo ended before the member arrived"; game_log demo.err; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the member never arrived"; game_log demo.err; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the demo ended before the member arrived"; game_log demo.err; exit 1; }
     below_wall || door_open || open_door
     sleep 0.5
   done
   demo_shot ScrnShot/qvorl001.bmp
   # It came through the door's gap into the lower room on its way.
   below_wall ||
-    { echo "the member was never seen below the wall"; game_log demo.err; exit 1; }
+    { echo "FAIL: the member was never seen below the wall"; game_log demo.err; exit 1; }
   game_stop demo.err
   echo "area walk ok"
   exit 0

@@ -20,10 +20,10 @@ if [ "${1:-}" = "--inner" ]; then
   shot ScrnShot/qvorl000.bmp
   game_stop demo.err
   if grep -q "Tile layout.*refused\|WED.*refused" demo.err; then
-    echo "a valid tile layout was refused"; game_log demo.err; exit 1
+    echo "FAIL: a valid tile layout was refused"; game_log demo.err; exit 1
   fi
   colours=$(bmp_colours ScrnShot/qvorl000.bmp)
-  [ "$colours" -gt 8 ] || { echo "the frame holds only $colours colours"; exit 1; }
+  [ "$colours" -gt 8 ] || { echo "FAIL: the frame holds only $colours colours"; exit 1; }
   echo "area view ok"
   exit 0
 fi

@@ -19,7 +19,7 @@ if [ "${1:-}" = "--inner" ]; then
     sleep 0.1
   done
   if [ "$shown" -ne 0 ]; then
-    echo "no box showed the failed check"; cat "$out.err"; kill -KILL "$pid" 2>/dev/null || true; exit 1
+    echo "FAIL: no box showed the failed check"; cat "$out.err"; kill -KILL "$pid" 2>/dev/null || true; exit 1
   fi
   kill -"$signal" "$pid"
   set +e
@@ -27,15 +27,15 @@ if [ "${1:-}" = "--inner" ]; then
   gone=$?
   set -e
   if [ "$gone" -ne 0 ]; then
-    echo "the box kept the program alive through SIG$signal"; kill -KILL "$pid"; cat "$out.err"; exit 1
+    echo "FAIL: the box kept the program alive through SIG$signal"; kill -KILL "$pid"; cat "$out.err"; exit 1
   fi
   set +e
   wait "$pid"
   rc=$?
   set -e
-  [ "$rc" -eq 3 ] || { echo "SIG$signal: exit status $rc, not 3"; cat "$out.err"; exit 1; }
+  [ "$rc" -eq 3 ] || { echo "FAIL: SIG$signal: exit status $rc, not 3"; cat "$out.err"; exit 1; }
   if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" "$out.err"; then
-    echo "sanitizer report"; cat "$out.err"; exit 1
+    echo "FAIL: sanitizer report"; cat "$out.err"; exit 1
   fi
   exit 0
 fi

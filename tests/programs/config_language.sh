@@ -10,7 +10,7 @@ if [ "${1:-}" = "--inner" ]; then
   work="$2"; xclose="$3"
   cd "$work"
   config_closed "$xclose" "Quorvel Settings" "no window with the language file's caption"
-  cmp -s Quorvel.ini quorvel.ini.before || { echo "a close saved the settings"; exit 1; }
+  cmp -s Quorvel.ini quorvel.ini.before || { echo "FAIL: a close saved the settings"; exit 1; }
   echo "config language ok"
   exit 0
 fi
@@ -21,7 +21,7 @@ export LSAN_OPTIONS
 work=$(mktemp -d /tmp/qvconfiglangXXXXXX)
 trap 'rm -rf "$work"' EXIT
 sample_data "$build" "$source/data" "$work" > /dev/null
-grep -q "^FrmMain=Quorvel Settings$" "$work/language.ini" || { echo "the builder wrote no language file"; exit 1; }
+grep -q "^FrmMain=Quorvel Settings$" "$work/language.ini" || { echo "FAIL: the builder wrote no language file"; exit 1; }
 cp "$work/Quorvel.ini" "$work/quorvel.ini.before"
 cp "$build/config" "$work/config"
 game_xvfb_with "-screen 0 1024x768x24" bash "$0" --inner "$work" "$build/tests/qv_xclose"

@@ -9,7 +9,7 @@ if [ "${1:-}" = "--inner" ]; then
   work="$2"; xclose="$3"
   cd "$work"
   config_closed "$xclose" "Quorvel Vosk Config Utility" "no settings window"
-  [ ! -e quorvel.ini ] || { echo "a close saved the settings"; exit 1; }
+  [ ! -e quorvel.ini ] || { echo "FAIL: a close saved the settings"; exit 1; }
   echo "config window ok"
   exit 0
 fi

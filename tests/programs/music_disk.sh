@@ -20,7 +20,7 @@ if [ "${1:-}" = "--inner" ]; then
   done
   # A game that ended by itself must have ended cleanly too.
   if kill -0 "$game_pid" 2>/dev/null; then game_stop game.err; else game_wait_exit game.err; fi
-  [ -s out.raw ] || { echo "nothing was written"; exit 1; }
+  [ -s out.raw ] || { echo "FAIL: nothing was written"; exit 1; }
 
   # Per tenth of a second (2205 frames): the peak of each side and the sign
   # changes of the left side.
@@ -38,8 +38,8 @@ if [ "${1:-}" = "--inner" ]; then
   first=$(awk '$2 >= 300 { print $1; exit }' windows.txt)
   total=$(wc -l < windows.txt)
   echo "tenths: $total, heard: $heard, first heard: ${first:-none}, too loud: $loud"
-  [ "$heard" -ge 25 ] || { echo "the menu song was not heard"; head -80 windows.txt; exit 1; }
-  [ "$loud" -eq 0 ] || { echo "louder than the song"; exit 1; }
+  [ "$heard" -ge 25 ] || { echo "FAIL: the menu song was not heard"; head -80 windows.txt; exit 1; }
+  [ "$loud" -eq 0 ] || { echo "FAIL: louder than the song"; exit 1; }
   echo "music_disk ok"
   exit 0
 fi

@@ -21,22 +21,22 @@ for expected in "tile layout AR0100" "Sections:" "song block" "door 0 Door_South
     "Songs: day 3, night 4, kind 2 none, battle none, kind 4 5, kind 5 none" \
     "Rest: Wolves at night, 1 creature name, at most 2"; do
   if ! grep -qF "$expected" "$WORK/out.txt"; then
-    echo "qvarea did not print: $expected"; cat "$WORK/out.txt"; exit 1
+    echo "FAIL: qvarea did not print: $expected"; cat "$WORK/out.txt"; exit 1
   fi
 done
 if grep -q "left out" "$WORK/out.txt"; then
-  echo "qvarea found records the game would leave out in the sample area"; cat "$WORK/out.txt"; exit 1
+  echo "FAIL: qvarea found records the game would leave out in the sample area"; cat "$WORK/out.txt"; exit 1
 fi
 
 # The large area: every one of its objects is listed.
 "$BIN/qvarea" "$WORK/data/override/AR1000.ARE" > "$WORK/large.txt"
-[ "$(grep -c "^  door " "$WORK/large.txt")" = 150 ] || { echo "qvarea did not list 150 doors"; exit 1; }
+[ "$(grep -c "^  door " "$WORK/large.txt")" = 150 ] || { echo "FAIL: qvarea did not list 150 doors"; exit 1; }
 
 # A file cut short and a file of another kind are refused, with the reason.
 head -c 200 "$AREA" > "$WORK/short.ARE"
 status=0
 "$BIN/qvarea" "$WORK/short.ARE" > "$WORK/short.txt" || status=$?
-[ "$status" = 1 ] || { echo "a cut file gave status $status"; exit 1; }
+[ "$status" = 1 ] || { echo "FAIL: a cut file gave status $status"; exit 1; }
 grep -q "shorter than the 284-byte header" "$WORK/short.txt" || { cat "$WORK/short.txt"; exit 1; }
 { printf 'WED V1.3'; tail -c +9 "$AREA"; } > "$WORK/other.ARE"
 status=0
@@ -45,5 +45,5 @@ status=0
 
 status=0
 "$BIN/qvarea" > /dev/null 2>&1 || status=$?
-[ "$status" = 2 ] || { echo "no argument gave status $status"; exit 1; }
+[ "$status" = 2 ] || { echo "FAIL: no argument gave status $status"; exit 1; }
 echo "qvarea: ok"

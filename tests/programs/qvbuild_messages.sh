@@ -13,8 +13,8 @@ trap 'rm -rf "$WORK"' EXIT
 
 "$BIN/qvbuild" "$SRC/data" "$WORK/out" > "$WORK/ok.txt"
 grep -Eq "^qvbuild: wrote [0-9]+ files \([0-9]+ bytes\) to $WORK/out: [0-9]+ archives, [0-9]+ resources in the key file$" \
-  "$WORK/ok.txt" || { echo "no summary of the build:"; cat "$WORK/ok.txt"; exit 1; }
-[ "$(wc -l < "$WORK/ok.txt")" = 1 ] || { echo "more than one line on success:"; cat "$WORK/ok.txt"; exit 1; }
+  "$WORK/ok.txt" || { echo "FAIL: no summary of the build:"; cat "$WORK/ok.txt"; exit 1; }
+[ "$(wc -l < "$WORK/ok.txt")" = 1 ] || { echo "FAIL: more than one line on success:"; cat "$WORK/ok.txt"; exit 1; }
 
 # One case a run: a copy of the sources with one file changed by a Python
 # expression over its text, and the message expected on the error output.
@@ -30,12 +30,12 @@ open(path, "w").write(eval(change))
 PY
   local status=0
   "$BIN/qvbuild" "$WORK/src" "$WORK/bad" > "$WORK/out.txt" 2> "$WORK/err.txt" || status=$?
-  [ "$status" = 1 ] || { echo "$file ($change): status $status"; cat "$WORK/err.txt"; exit 1; }
-  grep -qF "$expected" "$WORK/err.txt" || { echo "$file: expected \"$expected\", got:"; cat "$WORK/err.txt"; exit 1; }
-  [ ! -s "$WORK/out.txt" ] || { echo "$file: a summary after a failure"; cat "$WORK/out.txt"; exit 1; }
+  [ "$status" = 1 ] || { echo "FAIL: $file ($change): status $status"; cat "$WORK/err.txt"; exit 1; }
+  grep -qF "$expected" "$WORK/err.txt" || { echo "FAIL: $file: expected \"$expected\", got:"; cat "$WORK/err.txt"; exit 1; }
+  [ ! -s "$WORK/out.txt" ] || { echo "FAIL: $file: a summary after a failure"; cat "$WORK/out.txt"; exit 1; }
   # The outputs after a bad one are still written; a bad manifest names none.
   if [ "$others" = written ]; then
-    [ -f "$WORK/bad/Talvik.key" ] || { echo "$file: the key file was not written"; exit 1; }
+    [ -f "$WORK/bad/Talvik.key" ] || { echo "FAIL: $file: the key file was not written"; exit 1; }
   fi
 }
 
@@ -53,7 +53,7 @@ run_case manifest.json 'text.replace("\"outputs\"", "\"outputs\" 1", 1)' \
 run_case sound/CLICK.json 'text.replace("inventory/inventory_object.ogg", "subtitles.txt", 1)' \
   "soundfx/subtitles.txt: not an Ogg Vorbis sound (no whole Vorbis stream in it"
 grep -q "^qvbuild: wave sound/CLICK.json: .*/soundfx/subtitles.txt: not an Ogg Vorbis sound" "$WORK/err.txt" ||
-  { echo "the sound's source was not named:"; cat "$WORK/err.txt"; exit 1; }
+  { echo "FAIL: the sound's source was not named:"; cat "$WORK/err.txt"; exit 1; }
 # The art package missing, named by --art and by QV_ART_DIR: the animation,
 # the sounds, the icons and the portraits, the package and the folder are named.
 for how in option variable; do
@@ -64,14 +64,14 @@ for how in option variable; do
   else
     QV_ART_DIR="$WORK/no-art" "$BIN/qvbuild" "$SRC/data" "$WORK/bad" > "$WORK/out.txt" 2> "$WORK/err.txt" || status=$?
   fi
-  [ "$status" = 1 ] || { echo "no art ($how): status $status"; cat "$WORK/err.txt"; exit 1; }
+  [ "$status" = 1 ] || { echo "FAIL: no art ($how): status $status"; cat "$WORK/err.txt"; exit 1; }
   for what in "animation animations/MBER.json" "icons art/ICONS.json" "portraits portraits/FACES.json"; do
     grep -q "^qvbuild: $what: its art is missing (.*): unpack Debian's package flare-game into $WORK/no-art " \
-      "$WORK/err.txt" || { echo "no art ($how): $what did not name the package:"; cat "$WORK/err.txt"; exit 1; }
+      "$WORK/err.txt" || { echo "FAIL: no art ($how): $what did not name the package:"; cat "$WORK/err.txt"; exit 1; }
   done
   grep -q "^qvbuild: wave sound/MBERATK.json: its art is missing (.*/enemies/antlion_phys.ogg): unpack Debian's package flare-game into $WORK/no-art " \
-    "$WORK/err.txt" || { echo "no art ($how): the package was not named for a sound:"; cat "$WORK/err.txt"; exit 1; }
-  [ -f "$WORK/bad/Talvik.key" ] || { echo "no art ($how): the key file was not written"; exit 1; }
+    "$WORK/err.txt" || { echo "FAIL: no art ($how): the package was not named for a sound:"; cat "$WORK/err.txt"; exit 1; }
+  [ -f "$WORK/bad/Talvik.key" ] || { echo "FAIL: no art ($how): the key file was not written"; exit 1; }
 done
 # The palette helpers: a sheet's colours, and for a figure its creature
 # colours the colour values and the palette they give, which the sources of
@@ -80,7 +80,7 @@ done
 ART="${QV_ART_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel-art/flare-game}/usr/share/games/flare/mods/fantasycore/images"
 "$BIN/qvbuild" --palette "$ART/enemies/goblin.png" 8 > "$WORK/out.txt"
 [ "$(grep -cE '^  \[[0-9]+, [0-9]+, [0-9]+\],$' "$WORK/out.txt")" = 8 ] ||
-  { echo "--palette printed no eight rows:"; cat "$WORK/out.txt"; exit 1; }
+  { echo "FAIL: --palette printed no eight rows:"; cat "$WORK/out.txt"; exit 1; }
 for figure in "MSKT enemies/skeleton QSKELET QRISEN" "MGNL enemies/goblin_elite QGNOLL" "MOGR enemies/minotaur QOGRE" \
   "NFAMH npcs/peasant_man1 QFARMER QHAND QROAMER QSYNC" "SSIMC npcs/guild_man1 QSITTER"; do
   read -r source sheet creatures <<< "$figure"
@@ -105,7 +105,7 @@ for args in "--palette $ART/enemies/goblin.png 0|2|a palette is 1 to 254 colours
   status=0
   # shellcheck disable=SC2086
   "$BIN/qvbuild" $line > "$WORK/out.txt" 2> "$WORK/err.txt" || status=$?
-  [ "$status" = "$want" ] || { echo "qvbuild $line: status $status"; cat "$WORK/err.txt"; exit 1; }
-  grep -qF "$message" "$WORK/err.txt" || { echo "qvbuild $line: expected \"$message\", got:"; cat "$WORK/err.txt"; exit 1; }
+  [ "$status" = "$want" ] || { echo "FAIL: qvbuild $line: status $status"; cat "$WORK/err.txt"; exit 1; }
+  grep -qF "$message" "$WORK/err.txt" || { echo "FAIL: qvbuild $line: expected \"$message\", got:"; cat "$WORK/err.txt"; exit 1; }
 done
 echo "qvbuild messages: ok"

@@ -17,7 +17,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_shot before.png
   act_until "used QPOTION from slot 15" 1 "the potion from the action bar" 5 "${POTION[@]}"
   grep -q "Party member .* used QPOTION from slot 15, 1 use left" game.err ||
-    { echo "the potion was not the first of two"; grep "QPOTION" game.err; exit 1; }
+    { echo "FAIL: the potion was not the first of two"; grep "QPOTION" game.err; exit 1; }
   game_shot_after "used QPOTION from slot 15" after.png
   game_stop game.err
   echo "action bar ok"

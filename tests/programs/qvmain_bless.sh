@@ -47,22 +47,22 @@ if [ "${1:-}" = "--inner" ]; then
   # Ilsa alone, her quick spell, then its target: Tavik by his portrait.
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q "^Creature Ilsa: casts PRBLESS at " game.err; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the blessing"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "Ilsa cast no blessing within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before the blessing"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: Ilsa cast no blessing within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
     "$xclick" Quorvel "${ILSA_PORTRAIT[@]}" || true
     "$xclick" Quorvel "${QUICK_SPELL[@]}" || true
     "$xclick" Quorvel "${TAVIK_PORTRAIT[@]}" || true
     log_within "^Creature Ilsa: casts PRBLESS at " 1 10 || true
   done
   grep -q "^Creature Ilsa: casts PRBLESS at $QVR2_SCRIPT_NAME$" game.err ||
-    { echo "the blessing went elsewhere: $(grep "^Creature Ilsa: casts" game.err)"; exit 1; }
+    { echo "FAIL: the blessing went elsewhere: $(grep "^Creature Ilsa: casts" game.err)"; exit 1; }
   echo "$(grep -m1 "^Creature Ilsa: casts" game.err)"
   # The blessing lands as the cast ends: the frames drawn after it show him
   # gold, looked at until they do.
   game_shot_after "^Creature Ilsa: casts PRBLESS at " after.png
   until after=$(gold_pixels after.png) && [ "$after" -gt $((before + 150)) ]; do
     [ "$SECONDS" -lt "$deadline" ] ||
-      { echo "Tavik shows $after gold pixels after the blessing, $before before"; game_log; exit 1; }
+      { echo "FAIL: Tavik shows $after gold pixels after the blessing, $before before"; game_log; exit 1; }
     sleep 0.2
     game_shot after.png
   done

@@ -49,7 +49,7 @@ region() {
 reads() {
   local n
   n=$(region "$1" "$3" | awk '$1 > 150 && $2 > 150 && $3 > 150 { n++ } END { print n + 0 }')
-  [ "$n" -ge "${4:-20}" ] || { echo "$2 shows no text ($n lit pixels in $3)"; exit 1; }
+  [ "$n" -ge "${4:-20}" ] || { echo "FAIL: $2 shows no text ($n lit pixels in $3)"; exit 1; }
   echo "$2 reads ($n lit pixels)"
 }
 
@@ -77,9 +77,9 @@ if [ "${1:-}" = "--inner" ]; then
     # a frame, in many colours; the frame of a room not let stands empty.
     colours=$(region inn.png "${ROOM_PICTURES[i]}" | sort -u | wc -l)
     if [ "$i" -lt 2 ]; then
-      [ "$colours" -ge 24 ] || { echo "the inn's room $((i + 1)) shows no picture ($colours colours)"; exit 1; }
+      [ "$colours" -ge 24 ] || { echo "FAIL: the inn's room $((i + 1)) shows no picture ($colours colours)"; exit 1; }
     else
-      [ "$colours" -lt 24 ] || { echo "the inn's room $((i + 1)), not let, shows a picture ($colours colours)"; exit 1; }
+      [ "$colours" -lt 24 ] || { echo "FAIL: the inn's room $((i + 1)), not let, shows a picture ($colours colours)"; exit 1; }
     fi
     echo "the inn's room $((i + 1)) shows a picture of $colours colours"
   done

@@ -23,12 +23,12 @@ if [ "${1:-}" = "--inner" ]; then
   # The chapter's panel covers the middle of the 800 by 600 window.
   whole=$(game_differing 0% "600x440+100+70" world.png chapter.png)
   if [ "$whole" -lt 150000 ]; then
-    echo "the chapter screen does not show ($whole pixels differ)"
+    echo "FAIL: the chapter screen does not show ($whole pixels differ)"
     game_log
     exit 1
   fi
   if grep -q "Chapter screen: .* not shown" game.err; then
-    echo "the chapter's text was refused"; game_log; exit 1
+    echo "FAIL: the chapter's text was refused"; game_log; exit 1
   fi
   KEYS_PATIENCE=20 keys_until "Chapter screen: closed" 1 "the chapter screen's end" Return
   # The console line is still open on the world screen; closing it brings
@@ -37,7 +37,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_shot_after "World screen: the console line closes" back.png
   bar=$(game_differing 0% "672x40+64+510" world.png back.png)
   if [ "$bar" -gt 4000 ]; then
-    echo "the world screen's action bar did not come back ($bar pixels differ)"
+    echo "FAIL: the world screen's action bar did not come back ($bar pixels differ)"
     game_log
     exit 1
   fi

@@ -63,15 +63,15 @@ if [ "${1:-}" = "--inner" ]; then
   act_until "Container panel: opened on container [0-9]*, kind 2, with 2 items" 1 "the chest's panel" 15 \
     $(game_screen "${CHEST[@]}")
   echo "the chest's panel opened"
-  if grep -q "It is locked" game.err; then echo "the member found the chest locked"; exit 1; fi
+  if grep -q "It is locked" game.err; then echo "FAIL: the member found the chest locked"; exit 1; fi
   game_shot_after "Container panel: opened on container" chest.png
   # An item's picture changes a good part of its slot; the empty third
   # slot shows the frame's inside alone.
   potion=$(differing "${SLOTS[0]}" "${SLOTS[2]}" chest.png)
   sword=$(differing "${SLOTS[1]}" "${SLOTS[2]}" chest.png)
   echo "pixels of the chest's slots unlike the empty one: $potion (potion), $sword (sword)"
-  [ "$potion" -gt 60 ] || { echo "the potion's slot shows no picture"; exit 1; }
-  [ "$sword" -gt 60 ] || { echo "the sword's slot shows no picture"; exit 1; }
+  [ "$potion" -gt 60 ] || { echo "FAIL: the potion's slot shows no picture"; exit 1; }
+  [ "$sword" -gt 60 ] || { echo "FAIL: the sword's slot shows no picture"; exit 1; }
   click_until "Container panel: closed" 1 "the panel's Done" "${DONE[@]}"
   game_stop game.err
   echo "chest ok"

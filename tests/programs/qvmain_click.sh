@@ -25,26 +25,26 @@ if [ "${1:-}" = "--inner" ]; then
   # The screen may not take input in its first moments: click until it asks.
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q "Connection screen: asking whether to quit" game.err; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the Exit button asked"; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before the Exit button asked"; game_log; exit 1; }
     if [ "$SECONDS" -ge "$deadline" ]; then
-      echo "the Exit button did not ask within ${GAME_WAIT:-300} s; the window and the pointer:"
+      echo "FAIL: the Exit button did not ask within ${GAME_WAIT:-300} s; the window and the pointer:"
       xwininfo -name Quorvel 2>&1 | grep -E "Absolute|Width|Height" || true
       game_log; exit 1
     fi
-    "$xclick" Quorvel "$EXIT_X" "$EXIT_Y" || { echo "no game window to click Exit in"; game_log; exit 1; }
+    "$xclick" Quorvel "$EXIT_X" "$EXIT_Y" || { echo "FAIL: no game window to click Exit in"; game_log; exit 1; }
     for _ in $(seq 1 20); do
       grep -q "Connection screen: asking whether to quit" game.err && break
       sleep 0.1
     done
   done
   echo "the Exit button asked"
-  kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the answer"; game_log; exit 1; }
+  kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before the answer"; game_log; exit 1; }
   # A click the game saw before the pointer reached the answer lands on the
   # disabled menu and does nothing: click again until the game goes.
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q "Connection screen: quitting" game.err; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended without quitting by the answer"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the answer did not quit within ${GAME_WAIT:-300} s"; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended without quitting by the answer"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the answer did not quit within ${GAME_WAIT:-300} s"; game_log; exit 1; }
     # The window goes once the game quits, so a click that finds none ends
     # the loop only when the game says it is quitting.
     "$xclick" Quorvel "$QUIT_X" "$QUIT_Y" 5 || true

@@ -27,7 +27,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_shot_after "World screen: the console line opens" open.png
   changed=$(compare -metric AE -extract "$bar" before.png open.png null: 2>&1 || true)
   if [ "${changed%% *}" -lt 500 ]; then
-    echo "the console line does not show where the action bar was ($changed pixels differ)"
+    echo "FAIL: the console line does not show where the action bar was ($changed pixels differ)"
     game_log
     exit 1
   fi
@@ -41,7 +41,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_shot_after "World screen: the console line closes" closed.png
   changed=$(compare -metric AE -extract "$bar" before.png closed.png null: 2>&1 || true)
   if [ "${changed%% *}" -gt 2000 ]; then
-    echo "the action bar did not come back ($changed pixels differ)"
+    echo "FAIL: the action bar did not come back ($changed pixels differ)"
     game_log
     exit 1
   fi

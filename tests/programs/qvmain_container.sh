@@ -69,8 +69,8 @@ if [ "${1:-}" = "--inner" ]; then
   emptied=$(colours "$PILE_PLACE" away.png)
   floor=$(colours "$FLOOR_WEST" away.png)
   echo "colours at the pile's place: $full with the gold, $emptied emptied; $floor on bare floor"
-  [ "$full" -gt $((floor + 2)) ] || { echo "the pile's sack was not seen before"; exit 1; }
-  [ "$emptied" -le "$floor" ] || { echo "the emptied pile is still drawn"; exit 1; }
+  [ "$full" -gt $((floor + 2)) ] || { echo "FAIL: the pile's sack was not seen before"; exit 1; }
+  [ "$emptied" -le "$floor" ] || { echo "FAIL: the emptied pile is still drawn"; exit 1; }
   game_stop game.err
   echo "container ok"
   exit 0

@@ -143,7 +143,7 @@ if [ "${1:-}" = "--inner" ]; then
   ring_there=$(green_near start.bmp "$at_x" "$at_y")
   ring_aside=$(green_near start.bmp $((at_x + 120)) "$at_y")
   [ "$ring_there" -gt 20 ] && [ "$ring_aside" -eq 0 ] ||
-    { echo "no ring at the start point on screen ($ring_there green pixels there, $ring_aside aside)"; exit 1; }
+    { echo "FAIL: no ring at the start point on screen ($ring_there green pixels there, $ring_aside aside)"; exit 1; }
   click_until "Character record screen: shown" 1 "the record screen" "${RECORD[@]}"
   for _ in $(seq 1 100); do
     [ -n "$(find . -name Elowen.txt)" ] && break
@@ -151,8 +151,8 @@ if [ "${1:-}" = "--inner" ]; then
     sleep 0.5
   done
   sheet=$(find . -name Elowen.txt | head -1)
-  [ -n "$sheet" ] || { echo "no sheet was written"; game_log; exit 1; }
-  head -1 "$sheet" | grep -q "Elowen" || { echo "the sheet does not start with the name"; head -3 "$sheet"; exit 1; }
+  [ -n "$sheet" ] || { echo "FAIL: no sheet was written"; game_log; exit 1; }
+  head -1 "$sheet" | grep -q "Elowen" || { echo "FAIL: the sheet does not start with the name"; head -3 "$sheet"; exit 1; }
   echo "the sheet was written: $sheet"
   [ -n "${QV_TEST_SHOT:-}" ] && import -window root "$QV_TEST_SHOT-record.png" 2>/dev/null
   game_stop game.err
@@ -165,7 +165,7 @@ fi
 START_AREA=$(awk '$1 == "START_AREA" { print $2 }' "$2/data/rules/STARTARE.2DA")
 START_X=$(awk '$1 == "START_XPOS" { print $2 }' "$2/data/rules/STARTPOS.2DA")
 START_Y=$(awk '$1 == "START_YPOS" { print $2 }' "$2/data/rules/STARTPOS.2DA")
-[ -n "$START_AREA" ] && [ -n "$START_X" ] && [ -n "$START_Y" ] || { echo "the sample rules give no start"; exit 1; }
+[ -n "$START_AREA" ] && [ -n "$START_X" ] && [ -n "$START_Y" ] || { echo "FAIL: the sample rules give no start"; exit 1; }
 export START_AREA START_X START_Y
 game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

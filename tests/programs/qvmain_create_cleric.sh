@@ -101,8 +101,8 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Character creation: a biography of" 1 "the biography's Done" "${BIO_DONE[@]}"
   kept=$(sed -n 's/.*Character creation: a biography of \([0-9]*\) lines kept, \([0-9]*\) lines shown at once.*/\1 \2/p' game.err | tail -1)
   read -r lines shown <<< "$kept"
-  [ "${lines:-0}" -ge 3 ] || { echo "the typed biography took ${lines:-no} lines: it does not wrap as its box"; game_log; exit 1; }
-  [ "${shown:-0}" -ge "$lines" ] || { echo "the editor shows $shown of the biography's $lines lines"; game_log; exit 1; }
+  [ "${lines:-0}" -ge 3 ] || { echo "FAIL: the typed biography took ${lines:-no} lines: it does not wrap as its box"; game_log; exit 1; }
+  [ "${shown:-0}" -ge "$lines" ] || { echo "FAIL: the editor shows $shown of the biography's $lines lines"; game_log; exit 1; }
   echo "the biography of $lines lines shows whole in creation"
 
   click_until "Single-player party screen: shown" 2 "the accept" "${ACCEPT[@]}"
@@ -114,7 +114,7 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Character record screen: pop-up 4 shown" 1 "the information" "${INFORMATION[@]}"
   click_until "Character record: biography of Aldric shown" 1 "the biography" "${INFO_BIOGRAPHY[@]}"
   shown_lines=$(sed -n 's/.*Character record: biography of Aldric shown in \([0-9]*\) lines.*/\1/p' game.err | tail -1)
-  [ "${shown_lines:-0}" -ge 3 ] || { echo "the record shows the biography in ${shown_lines:-no} lines"; game_log; exit 1; }
+  [ "${shown_lines:-0}" -ge 3 ] || { echo "FAIL: the record shows the biography in ${shown_lines:-no} lines"; game_log; exit 1; }
   shot "Character record: biography of Aldric shown" record-biography
   game_stop game.err
   echo "create cleric ok: a biography of $lines lines, $shown_lines on the record"

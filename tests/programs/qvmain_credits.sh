@@ -22,11 +22,11 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Movie ECREDIT starts" 1 "the credits" "${CREDITS[@]}"
   game_shot credits.png
   until [ "$(grep -c -- "Movies screen: shown with 1 movies" game.err)" -ge 2 ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended during the credits"; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended during the credits"; game_log; exit 1; }
     sleep 0.2
   done
   if grep -q "Movie ECREDIT: " game.err; then
-    echo "the credits movie was refused: $(grep -m1 "Movie ECREDIT: " game.err)"
+    echo "FAIL: the credits movie was refused: $(grep -m1 "Movie ECREDIT: " game.err)"
     exit 1
   fi
   echo "the credits played and the movies screen came back"

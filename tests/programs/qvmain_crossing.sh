@@ -34,7 +34,7 @@ if [ "${1:-}" = "--inner" ]; then
   act_until "Session party move: arrived in AR0200 at FromAR0100" 1 "the crossing" 40 $(game_screen "${ROAD_SOUTH[@]}")
   grep "Session party move" game.err | head -3
   grep -q "Saving the game into .\\\\mpsave\\\\000000000-Auto-Save" game.err ||
-    { echo "the party crossed without the auto-save"; game_log; exit 1; }
+    { echo "FAIL: the party crossed without the auto-save"; game_log; exit 1; }
   echo "the party crossed into AR0200 after the auto-save"
   game_shot_after "Session party move: arrived in AR0200" arrival.png
   act_until "Dialog QJOIN: state 0" 1 "the talk with Tamsin" 8 "${TAMSIN[@]}"

@@ -58,7 +58,7 @@ if [ "${1:-}" = "--inner" ]; then
     [ "$page_after" != "$page_before" ] && break
     sleep 0.5
   done
-  [ "$page_after" != "$page_before" ] || { echo "the page's portrait did not change ($page_after)"; exit 1; }
+  [ "$page_after" != "$page_before" ] || { echo "FAIL: the page's portrait did not change ($page_after)"; exit 1; }
   echo "the page shows the new portrait"
   game_stop game.err
   echo "customize ok"

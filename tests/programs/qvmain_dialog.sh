@@ -35,7 +35,7 @@ if [ "${1:-}" = "--inner" ]; then
     local changed
     changed=$(compare -metric AE -extract "$window" "$1" "$2" null: 2>&1 || true)
     [ "${changed%% *}" -ge 5000 ] && return 0
-    echo "$3 ($changed pixels differ)"; game_log; exit 1
+    echo "FAIL: $3 ($changed pixels differ)"; game_log; exit 1
   }
   game_wait_drawn
   game_shot before.png
@@ -64,9 +64,9 @@ if [ "${1:-}" = "--inner" ]; then
   game_shot_after "Journal: showing chapter" journal.png
   act_until "Journal: chapter [0-9]* exported to" 1 "the chapter's export" 3 --keys ctrl+s
   export=$(find . -iname 'Chapter*.txt' | head -1)
-  [ -n "$export" ] || { echo "no chapter was exported"; game_log; exit 1; }
+  [ -n "$export" ] || { echo "FAIL: no chapter was exported"; game_log; exit 1; }
   grep -q "The keeper at the old gate watches who passes." "$export" ||
-    { echo "the export lacks the keeper's entry:"; cat "$export"; exit 1; }
+    { echo "FAIL: the export lacks the keeper's entry:"; cat "$export"; exit 1; }
   echo "the journal showed the entry the conversation added"
   "$xclick" Quorvel --keys Escape || true
   game_stop game.err

@@ -54,14 +54,14 @@ if [ "${1:-}" = "--inner" ]; then
   game_shot exported.png
   game_stop game.err
   # The file's name is the typed one in capitals.
-  [ -s characters/ZEXP.CHR ] || { echo "no character file ZEXP.CHR"; ls characters; exit 1; }
+  [ -s characters/ZEXP.CHR ] || { echo "FAIL: no character file ZEXP.CHR"; ls characters; exit 1; }
   echo "the character was exported"
   mv game.err export.err
   game_start "$game" game.out game.err
   game_open_party
   game_open_creation
   choose=$(import_clicks characters ZEXP)
-  [ "$(wc -l <<< "$choose")" -gt 1 ] || { echo "ZEXP is among the lines the import list shows first"; exit 1; }
+  [ "$(wc -l <<< "$choose")" -gt 1 ] || { echo "FAIL: ZEXP is among the lines the import list shows first"; exit 1; }
   # shellcheck disable=SC2086 # the points, two numbers each
   click_until "Character creation: imported ZEXP" 1 "the import of ZEXP" "${IMPORT[@]}" $choose "${IMPORT_DONE[@]}"
   click_until "Single-player party screen: shown" 2 "the accept of ZEXP" "${APPEARANCE[@]}" \

@@ -55,16 +55,16 @@ if [ "${1:-}" = "--inner" ]; then
   "$xclick" Quorvel --keys z o n l y || true
   click_until "Character creation: exported as zonly; back to the connection screen" 1 "the export's Done" \
     "${EXPORT_DONE[@]}"
-  [ -s characters/ZONLY.CHR ] || { echo "no character file ZONLY.CHR"; ls characters; exit 1; }
+  [ -s characters/ZONLY.CHR ] || { echo "FAIL: no character file ZONLY.CHR"; ls characters; exit 1; }
   # The creature made for the file joined nothing: no game runs, and the
   # connection screen takes New Game again.
-  grep -q "party screen: shown" game.err && { echo "a party screen was shown"; game_log; exit 1; }
+  grep -q "party screen: shown" game.err && { echo "FAIL: a party screen was shown"; game_log; exit 1; }
   open_creation 2
   before=$(ls characters | sort)
   click_until "Character creation: the character for a file is cancelled; back to the connection screen" 1 \
     "the creation's exit" "${EXIT[@]}"
   click_until "Connection screen: pop-up 24 shown" 3 "new game after the exit" "${NEW_GAME[@]}"
-  [ "$(ls characters | sort)" = "$before" ] || { echo "the cancelled creation wrote a file"; ls characters; exit 1; }
+  [ "$(ls characters | sort)" = "$before" ] || { echo "FAIL: the cancelled creation wrote a file"; ls characters; exit 1; }
   game_shot back.png
   game_stop game.err
   echo "export only ok"

@@ -12,9 +12,9 @@ if [ "${1:-}" = "--inner" ]; then
   game_start "$2" game.out game.err
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
   game_stop game.err
-  if grep -q -e "talk file" -e "Assertion" game.err; then echo "the talk file was not found"; game_log; exit 1; fi
+  if grep -q -e "talk file" -e "Assertion" game.err; then echo "FAIL: the talk file was not found"; game_log; exit 1; fi
   for line in '[Alias]' 'HD0:=.\' 'CD1:=.\cd1\'; do
-    grep -qxF "$line" Quorvel.ini || { echo "missing after a first run: $line"; cat Quorvel.ini; exit 1; }
+    grep -qxF "$line" Quorvel.ini || { echo "FAIL: missing after a first run: $line"; cat Quorvel.ini; exit 1; }
   done
   echo "first run ok"
   exit 0
@@ -30,9 +30,9 @@ set +e
 (cd "$gone" && rmdir "$gone" && SDL_VIDEODRIVER=dummy timeout 30 "$1/QvMain" > "$work/gone.out" 2> "$work/gone.err")
 rc=$?
 set -e
-[ "$rc" -eq 1 ] || { echo "started in a deleted folder, the game exited with $rc"; cat "$work/gone.err"; exit 1; }
-grep -q "the folder it was started in cannot be found" "$work/gone.err" || { echo "no clear message"; cat "$work/gone.err"; exit 1; }
+[ "$rc" -eq 1 ] || { echo "FAIL: started in a deleted folder, the game exited with $rc"; cat "$work/gone.err"; exit 1; }
+grep -q "the folder it was started in cannot be found" "$work/gone.err" || { echo "FAIL: no clear message"; cat "$work/gone.err"; exit 1; }
 if grep -q -E "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/gone.err"; then
-  echo "sanitizer report"; cat "$work/gone.err"; exit 1
+  echo "FAIL: sanitizer report"; cat "$work/gone.err"; exit 1
 fi
 echo "deleted folder refused"

@@ -15,7 +15,7 @@ count() { grep -c -- "$1" game.err || true; }
 wait_count() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(count "$1")" -ge "$2" ]; do
-    [ "$SECONDS" -ge "$deadline" ] && { echo "$3 did not happen"; game_log; exit 1; }
+    [ "$SECONDS" -ge "$deadline" ] && { echo "FAIL: $3 did not happen"; game_log; exit 1; }
     sleep 0.25
   done
 }
@@ -63,9 +63,9 @@ if [ "${1:-}" = "--inner" ]; then
   wait_count "Focus: the window lost the input focus" $((lost + 1)) "the loss of the focus"
   focus_to Quorvel
   wait_count "Focus: the window has the input focus again" $((back + 1)) "the focus's return"
-  [ "$(count "World screen: play paused")" -eq "$paused" ] || { echo "a paused game was paused again"; game_log; exit 1; }
+  [ "$(count "World screen: play paused")" -eq "$paused" ] || { echo "FAIL: a paused game was paused again"; game_log; exit 1; }
   [ "$(count "World screen: play resumed")" -eq "$resumed" ] || {
-    echo "the focus's return resumed the player's pause"; game_log; exit 1; }
+    echo "FAIL: the focus's return resumed the player's pause"; game_log; exit 1; }
   # A key pressed as the focus comes back may reach the window before it
   # takes keys again: Escape goes again until the world screen is back.
   drawn=$(count "World screen: a frame of")

@@ -37,8 +37,8 @@ if [ "${1:-}" = "--inner" ]; then
   for who in Tavik Kedrun Maren; do
     read -r x y < <(grep "Area AR0100: party member [0-9] $who stands at" game.err | tail -n 1 |
       sed 's/.* stands at \([0-9]*\), \([0-9]*\).*/\1 \2/')
-    [ -n "${y:-}" ] || { echo "$who is not in AR0100"; game_log; exit 1; }
-    ! near "$x" "$y" || { echo "$who starts near the doorway already ($x, $y)"; exit 1; }
+    [ -n "${y:-}" ] || { echo "FAIL: $who is not in AR0100"; game_log; exit 1; }
+    ! near "$x" "$y" || { echo "FAIL: $who starts near the doorway already ($x, $y)"; exit 1; }
   done
   click_until "Action bar: formation 0 chosen" 1 "the choice of formation 0" \
     --right "${QUICK_FORMATION[@]}" "${FORMATION_0[@]}"
@@ -49,9 +49,9 @@ if [ "${1:-}" = "--inner" ]; then
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   for who in Tavik Kedrun Maren; do
     until end=$(walk_end "$who" "$order") && [ -n "$end" ] && near $end; do
-      kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $who came to the doorway"; game_log; exit 1; }
+      kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before $who came to the doorway"; game_log; exit 1; }
       if [ "$SECONDS" -ge "$deadline" ]; then
-        echo "$who did not come near the doorway within ${GAME_WAIT:-300} s (last walk: ${end:-none})"
+        echo "FAIL: $who did not come near the doorway within ${GAME_WAIT:-300} s (last walk: ${end:-none})"
         game_shot stuck.png
         game_log
         exit 1

@@ -18,12 +18,12 @@ if [ "${1:-}" = "--inner" ]; then
     info=""
     sleep 0.2
   done
-  [ -n "$info" ] || { echo "no game window"; game_log; exit 1; }
+  [ -n "$info" ] || { echo "FAIL: no game window"; game_log; exit 1; }
   where=$(printf '%s\n' "$info" | awk -F: '
     /Absolute upper-left X/ { x = $2 + 0 } /Absolute upper-left Y/ { y = $2 + 0 }
     /Width/ { w = $2 + 0 } /Height/ { h = $2 + 0 }
     END { printf "%dx%d+%d+%d", w, h, x, y }')
-  [ "$where" = "1024x768+0+0" ] || { echo "the full-screen window lies at $where, not 1024x768+0+0"; exit 1; }
+  [ "$where" = "1024x768+0+0" ] || { echo "FAIL: the full-screen window lies at $where, not 1024x768+0+0"; exit 1; }
   game_stop game.err
   echo "full screen ok"
   exit 0

@@ -20,8 +20,8 @@ if [ "${1:-}" = "--inner" ]; then
   # twice on the party screen reaches the world screen as a walk order).
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q "The party has fallen" game.err; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the member never died"; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the member never died"; game_log; exit 1; }
     # A walk back there ends before the kill (a member already there ends
     # it at once).
     walked=$(grep -c "^Creature $QVR2_SCRIPT_NAME: walked to" game.err || true)
@@ -33,13 +33,13 @@ if [ "${1:-}" = "--inner" ]; then
     for _ in $(seq 1 15); do grep -q "The party has fallen" game.err && break; sleep 0.1; done
   done
   fallen=$(date +%s%N)
-  grep -q "World screen: the game-over panel opens" game.err && { echo "the panel opened with the death"; game_log; exit 1; }
+  grep -q "World screen: the game-over panel opens" game.err && { echo "FAIL: the panel opened with the death"; game_log; exit 1; }
   game_wait_log "World screen: the game-over panel opens" game.err "no game-over panel"
   # The death's countdown is 150 game ticks, ten seconds at the clock's 15 a
   # second (the game never updates faster); counted at every update, it would
   # end after five, and the panel with the death within a frame or two.
   waited=$((($(date +%s%N) - fallen) / 1000000))
-  [ "$waited" -ge 8000 ] || { echo "the game-over panel opened $waited ms after the death"; game_log; exit 1; }
+  [ "$waited" -ge 8000 ] || { echo "FAIL: the game-over panel opened $waited ms after the death"; game_log; exit 1; }
   game_shot_after "World screen: the game-over panel opens" over.png
   game_stop game.err
   echo "game over ok: the panel $waited ms after the death"

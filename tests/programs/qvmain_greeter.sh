@@ -20,12 +20,12 @@ if [ "${1:-}" = "--inner" ]; then
   game_console 'kestra:MoveToArea("AR0200")'
   game_wait_drawn AR0200
   if grep -q "Dialog QWARDEN: state 0" game.err; then
-    echo "the warden hailed the member before it came near"; game_log; exit 1
+    echo "FAIL: the warden hailed the member before it came near"; game_log; exit 1
   fi
   act_until "Dialog QWARDEN: state 0" 1 "the warden's hail as the member came near" 20 "${EAST_ROAD[@]}"
   game_shot_after "Dialog QWARDEN: state 0" greeted.png
   if grep -q "Action bar: the talk pointer is on" game.err; then
-    echo "the talk was the player's, not the warden's"; game_log; exit 1
+    echo "FAIL: the talk was the player's, not the warden's"; game_log; exit 1
   fi
   game_stop game.err
   echo "greeter ok"

@@ -43,7 +43,7 @@ if [ "${1:-}" = "--inner" ]; then
   # the list scrolled on a little after each round.
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q "Character record screen: script KEYMARK chosen" game.err; do
-    [ "$SECONDS" -lt "$deadline" ] || { echo "KEYMARK was never chosen"; game_shot stuck.png; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: KEYMARK was never chosen"; game_shot stuck.png; game_log; exit 1; }
     for ((y = LIST_TOP; y < LIST_TOP + 118; y += 6)); do
       "$xclick" Quorvel "$LIST_X" "$y" || true
       sleep 0.2
@@ -63,13 +63,13 @@ if [ "${1:-}" = "--inner" ]; then
   keys_until "World screen: the console line opens" 1 "the console line's opening" ctrl+Tab
   ask
   grep -qi "^Console: No variable called GLOBAL::KeyK$" game.err ||
-    { echo "the global was there before the key: $(grep "^Console: " game.err | tail -n 1)"; game_log; exit 1; }
+    { echo "FAIL: the global was there before the key: $(grep "^Console: " game.err | tail -n 1)"; game_log; exit 1; }
   # The line takes the keys while it is open: K goes to the world once it
   # is closed. A round presses K again only when the console still finds
   # no global: a key sent before the world took the keyboard is lost.
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -qi "^Console: GLOBAL::KeyK = 1$" game.err; do
-    [ "$SECONDS" -lt "$deadline" ] || { echo "K never set the global"; game_shot stuck.png; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: K never set the global"; game_shot stuck.png; game_log; exit 1; }
     closes=$(grep -c "World screen: the console line closes" game.err || true)
     keys_until "World screen: the console line closes" $((closes + 1)) "the console line's closing" ctrl+Tab
     "$xclick" Quorvel --keys k || true
@@ -82,7 +82,7 @@ if [ "${1:-}" = "--inner" ]; then
     done
   done
   if grep -i "^Console: GLOBAL::KeyK = " game.err | grep -qv "= 1$"; then
-    echo "the global took another value: $(grep -i "^Console: GLOBAL::KeyK" game.err)"; exit 1
+    echo "FAIL: the global took another value: $(grep -i "^Console: GLOBAL::KeyK" game.err)"; exit 1
   fi
   echo "K set GLOBAL::KeyK to 1"
   game_stop game.err

@@ -25,21 +25,21 @@ if [ "${1:-}" = "--inner" ]; then
   # at once.
   deadline=$((SECONDS + 7 * 60))
   until [ "$(tail -n +$((walked + 1)) game.err | grep -c -- "$TURN" || true)" -ge 6 ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended while the party stood idle"; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended while the party stood idle"; game_log; exit 1; }
     if grep -q "^Creature [A-Za-z_ ]*: dies at" game.err; then
-      echo "a creature died while the party stood idle:"
+      echo "FAIL: a creature died while the party stood idle:"
       grep "^Creature [A-Za-z_ ]*: \(dies at\|hurt from\)" game.err
       game_shot dead.png
       exit 1
     fi
     [ "$SECONDS" -lt "$deadline" ] ||
-      { echo "five minutes of play did not pass within 7 minutes"; game_shot stuck.png; game_log; exit 1; }
+      { echo "FAIL: five minutes of play did not pass within 7 minutes"; game_shot stuck.png; game_log; exit 1; }
     sleep 1
   done
   game_shot idle.png
   game_stop game.err
   dead=$(grep "^Creature [A-Za-z_ ]*: dies at" game.err || true)
-  [ -z "$dead" ] || { echo "a creature died while the party stood idle: $dead"; exit 1; }
+  [ -z "$dead" ] || { echo "FAIL: a creature died while the party stood idle: $dead"; exit 1; }
   hurt=$(grep -c "^Creature [A-Za-z_ ]*: hurt from" game.err || true)
   echo "idle start ok: six turns of the clock after the walk, nobody died ($hurt hurts)"
   exit 0

@@ -38,14 +38,14 @@ if [ "${1:-}" = "--inner" ]; then
   game_shot worn.png
   # The helmet is drawn from its cell: a picture of it would be a box over
   # the doll.
-  ! grep -q "the helmet picture PpDollHe recoloured" game.err || { echo "the helmet came from a picture"; exit 1; }
+  ! grep -q "the helmet picture PpDollHe recoloured" game.err || { echo "FAIL: the helmet came from a picture"; exit 1; }
   echo "the doll wears the sword and the helmet"
   drag_until "slot 18 exchanged, nothing now held" 1 "the sword's move into the backpack" "${WEAPON[@]}" "${BACKPACK[@]}"
   game_wait_log "$UNARMED" game.err "the doll still shows the sword in the backpack"
   game_shot moved.png
   echo "the sword is in the backpack and off the doll"
   drag_until "slot 35 exchanged, nothing now held" 1 "the sword's move onto the doll" "${BACKPACK[@]}" "${DOLL[@]}"
-  [ "$(grep -c -- "$WORN" game.err)" -ge 2 ] || { echo "the doll did not show the sword again"; game_log; exit 1; }
+  [ "$(grep -c -- "$WORN" game.err)" -ge 2 ] || { echo "FAIL: the doll did not show the sword again"; game_log; exit 1; }
   game_shot inventory.png
   echo "the sword is worn again"
   click_until "Inventory screen: pop-up 3 shown" 1 "the colour pop-up" "${MAJOR[@]}"

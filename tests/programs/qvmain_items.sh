@@ -27,7 +27,7 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Inventory screen: pop-up 5 shown" 1 "the potion's description" --right "${QUICK_ITEM[@]}"
   click_until "used QPOTION from slot 15" 1 "the potion from the inventory" "${USE[@]}"
   grep -q "Party member .* used QPOTION from slot 15, 1 use left" game.err ||
-    { echo "the potion was not the first of two"; grep "QPOTION" game.err; exit 1; }
+    { echo "FAIL: the potion was not the first of two"; grep "QPOTION" game.err; exit 1; }
   game_shot drunk.png
   echo "a potion was drunk from the inventory"
   click_until "Inventory screen: pop-up 5 shown" 2 "the bag's description" --right "${BACKPACK[@]}"

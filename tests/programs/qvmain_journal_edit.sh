@@ -35,7 +35,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_shot_after "Input: key released" editor.png
   act_until "Journal: a new entry was added" 1 "the new entry" 3 "${DONE[@]}"
   if ! grep -q 'Journal: a new entry was added to chapter [0-9]*: "Met the keeper"' game.err; then
-    echo "the new entry does not hold what was typed"; grep "Journal:" game.err; exit 1
+    echo "FAIL: the new entry does not hold what was typed"; grep "Journal:" game.err; exit 1
   fi
   game_shot_after "Journal: a new entry was added" added.png
   act_until "Journal: editing entry 0" 1 "the editor of the entry" 3 "${FIRST_ENTRY[@]}"
@@ -43,7 +43,7 @@ if [ "${1:-}" = "--inner" ]; then
   "$xclick" Quorvel --keys "text: at dawn" || true
   act_until "Journal: entry 0 of chapter [0-9]* was changed" 1 "the change of the entry" 3 "${DONE[@]}"
   if ! grep -q 'Journal: entry 0 of chapter [0-9]* was changed to "Met the keeper at dawn"' game.err; then
-    echo "the entry does not hold what was typed"; grep "Journal:" game.err; exit 1
+    echo "FAIL: the entry does not hold what was typed"; grep "Journal:" game.err; exit 1
   fi
   game_shot_after "Journal: entry 0 of chapter [0-9]* was changed" changed.png
   # The buttons under the page turn to the next chapter and back.

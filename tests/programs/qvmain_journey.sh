@@ -48,7 +48,7 @@ if [ "${1:-}" = "--inner" ]; then
   case "$arrived" in
     AR0700) echo "the party arrived in AR0700" ;;
     AR1000) echo "the road's chance encounter came: the party arrived in AR1000" ;;
-    *) echo "the journey to AR0700 arrived in $arrived"; game_log; exit 1 ;;
+    *) echo "FAIL: the journey to AR0700 arrived in $arrived"; game_log; exit 1 ;;
   esac
   game_wait_drawn "$arrived"
   game_shot arrival.png

@@ -30,17 +30,17 @@ if [ "${1:-}" = "--inner" ]; then
   convert session.png -type TrueColor BMP3:session.bmp
   for y in 20 62 104; do
     [ "$(bmp_near session.bmp $((112 + 80 + 120 + 20)) $((84 + 60 + 140 + y)) 200 16 240 220 160 60)" -gt 40 ] ||
-      { echo "the session pop-up's field below $y has no caption"; exit 1; }
+      { echo "FAIL: the session pop-up's field below $y has no caption"; exit 1; }
   done
   echo "a TCP/IP game opens the session pop-up, its fields captioned"
   click_until "Connection screen: pop-up 1 shown" 1 "the protocol pop-up" "${HOST_CANCEL[@]}" "${PROTOCOL[@]}"
   click_until "Connection screen: protocol 0 chosen" 1 "single play" "${SINGLE_PLAYER[@]}" "${PROTOCOL_DONE[@]}"
   game_wait_log "Connection screen: the protocol button reads Single Player" game.err "single play was not shown"
-  grep -q "^Last Protocol Used=0" Quorvel.ini || { echo "single play was not stored"; cat Quorvel.ini; exit 1; }
+  grep -q "^Last Protocol Used=0" Quorvel.ini || { echo "FAIL: single play was not stored"; cat Quorvel.ini; exit 1; }
   click_until "Connection screen: pop-up 24 shown" 2 "the new-game pop-up again" "${NEW_GAME[@]}"
   click_until "Single-player party screen: shown" 1 "the single-player party screen" "${KIND_DONE[@]}"
   [ "$(grep -c "Connection screen: pop-up 6 shown" game.err)" -eq 1 ] ||
-    { echo "single play opened the session pop-up"; game_log; exit 1; }
+    { echo "FAIL: single play opened the session pop-up"; game_log; exit 1; }
   echo "single play is reached from the protocol button"
   game_stop game.err
   echo "last protocol ok"

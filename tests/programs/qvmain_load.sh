@@ -17,7 +17,7 @@ wait_world() {
   import -window root "$1" 2>/dev/null || true
   colours=$(convert "$1" -crop 600x400+100+60 -format '%k' info: 2>/dev/null || echo 0)
   [ "$colours" -gt 200 ] && return 0
-  echo "the world screen's view shows $colours colours ($2)"
+  echo "FAIL: the world screen's view shows $colours colours ($2)"
   [ -n "${QV_TEST_SHOT:-}" ] && cp "$1" "$QV_TEST_SHOT"
   game_log
   exit 1
@@ -44,7 +44,7 @@ wait_load_screen() {
     [ "$picture" -gt 20 ] && [ "$name" -gt $((empty + 3)) ] && return 0
     sleep 0.5
   done
-  echo "the load screen is not seen: $picture colours in the slot's picture, $name in its name line, $empty in the empty one's"
+  echo "FAIL: the load screen is not seen: $picture colours in the slot's picture, $name in its name line, $empty in the empty one's"
   game_log
   exit 1
 }
@@ -56,7 +56,7 @@ if [ "${1:-}" = "--inner" ]; then
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q "Quick save: saved" game.err; do
     if [ "$SECONDS" -ge "$deadline" ]; then
-      echo "the quick save did not happen"
+      echo "FAIL: the quick save did not happen"
       screen_shot_kept stuck.png
       game_log
       exit 1
@@ -64,7 +64,7 @@ if [ "${1:-}" = "--inner" ]; then
     "$xclick" Quorvel --keys q || true
     log_within "Quick save: saved" 1 10 || true
   done
-  [ -f mpsave/000000001-Quick-Save/QUORVEL.GAM ] || { echo "no quick save on disk"; find . -name QUORVEL.GAM; exit 1; }
+  [ -f mpsave/000000001-Quick-Save/QUORVEL.GAM ] || { echo "FAIL: no quick save on disk"; find . -name QUORVEL.GAM; exit 1; }
   game_stop game.err
   echo "saved"
 
@@ -75,7 +75,7 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Load screen: shown in mode 1 with 1 saved games" 1 "the load screen" "${LOAD_GAME[@]}"
   wait_load_screen load.png
   click_until "Single-player party screen: shown" 1 "the load" "${FIRST_LOAD[@]}"
-  grep -q "Load screen: loaded 000000001-Quick-Save" game.err || { echo "another game was loaded"; game_log; exit 1; }
+  grep -q "Load screen: loaded 000000001-Quick-Save" game.err || { echo "FAIL: another game was loaded"; game_log; exit 1; }
   click_until "Single-player party screen: the game has started" 1 "the loaded game's start" "${PARTY_DONE[@]}"
   wait_world world2.png "the loaded game"
   [ -n "${QV_TEST_SHOT:-}" ] && cp world2.png "$QV_TEST_SHOT"

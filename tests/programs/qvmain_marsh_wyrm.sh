@@ -43,10 +43,10 @@ tavik_at() {
 fight_until() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300})) left at tx ty heals
   until grep -q -- "$1" game.err; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $2"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$2 did not come within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before $2"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: $2 did not come within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
     ! grep -q "^Creature Tavik: dies at" game.err ||
-      { echo "Tavik fell to the wyrm:"; grep "^Creature \(Tavik\|Marsh_Wyrm\): \(hurt\|healed\)" game.err; exit 1; }
+      { echo "FAIL: Tavik fell to the wyrm:"; grep "^Creature \(Tavik\|Marsh_Wyrm\): \(hurt\|healed\)" game.err; exit 1; }
     left=$(tavik_left)
     at=$(tavik_at)
     if [ -n "$left" ] && [ "$left" -le "$LOW" ] && [ -n "$at" ]; then
@@ -87,7 +87,7 @@ shot_with_blue() {
     blue=$(blue_over_wyrm "$1.png")
     [ "$blue" -lt 40 ] || break
   done
-  [ "$blue" -ge 40 ] || { echo "no picture after \"$2\" showed its blue over the wyrm ($blue pixels)"; game_log; exit 1; }
+  [ "$blue" -ge 40 ] || { echo "FAIL: no picture after \"$2\" showed its blue over the wyrm ($blue pixels)"; game_log; exit 1; }
   echo "$1.png shows $blue pixels of the projectile's blue over the wyrm"
 }
 
@@ -105,7 +105,7 @@ if [ "${1:-}" = "--inner" ]; then
   sy=$((WYRM_Y - vy - WYRM_MIDDLE))
   game_shot_after "Game: the view centres on Tavik" before.png
   before=$(blue_over_wyrm before.png)
-  [ "$before" -lt 40 ] || { echo "the wyrm's place shows the projectiles' blue before the fight ($before pixels)"; exit 1; }
+  [ "$before" -lt 40 ] || { echo "FAIL: the wyrm's place shows the projectiles' blue before the fight ($before pixels)"; exit 1; }
   # A click on the wyrm's figure orders Tavik against it. One that comes
   # before the party has seen the wyrm only walks him towards it, so the
   # click goes again until the order names the wyrm.
@@ -139,10 +139,10 @@ if [ "${1:-}" = "--inner" ]; then
       if (hit == 0) { print "no hurt fired 99"; bad = 1 }
       if (deaths != 1) { print "97 fired " deaths " times"; bad = 1 }
       exit bad
-    }' game.err || { echo "the wyrm's projectiles did not follow its hurts and its death"; exit 1; }
+    }' game.err || { echo "FAIL: the wyrm's projectiles did not follow its hurts and its death"; exit 1; }
   # Only the wave kind fires at itself: no other creature has one fired at it.
   others=$(grep "expansion projectile [0-9]* fired at it" game.err | grep -v "^Creature Marsh_Wyrm: " || true)
-  [ -z "$others" ] || { echo "another creature had an expansion projectile fired at it: $others"; exit 1; }
+  [ -z "$others" ] || { echo "FAIL: another creature had an expansion projectile fired at it: $others"; exit 1; }
   echo "marsh wyrm ok: $(wyrm_hurts | wc -l) hurts, $(grep -c "Marsh_Wyrm: expansion projectile 99" game.err) sprays, one wave, $(grep -c "^Creature Tavik: hurt from" game.err) bites on Tavik, $(grep -c "^Creature Tavik: healed from" game.err) heals"
   exit 0
 fi
@@ -154,6 +154,6 @@ read -r WYRM_X WYRM_Y <<< "$(python3 -c '
 import json, sys
 area = json.load(open(sys.argv[1]))
 print(*next(c["at"] for c in area.get("creatures", []) if c.get("name") == "Marsh_Wyrm"))' "$2/data/areas/AR0700.json")"
-[ -n "$WYRM_Y" ] || { echo "AR0700 places no Marsh_Wyrm"; exit 1; }
+[ -n "$WYRM_Y" ] || { echo "FAIL: AR0700 places no Marsh_Wyrm"; exit 1; }
 export WYRM_X WYRM_Y
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

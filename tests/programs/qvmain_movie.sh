@@ -15,17 +15,17 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Movie KFSUNRIS starts" game.err "the movie did not start"
   game_wait_log "Movie screen: back to the screen before" game.err "the movie did not end"
   if grep -q -E "Movie KFSUNRIS (ends on an error|: the file is refused)" game.err; then
-    echo "the movie was cut short"; game_log; exit 1
+    echo "FAIL: the movie was cut short"; game_log; exit 1
   fi
   game_stop game.err
-  sed -n '/^\[Movies\]/,/^\[/p' Quorvel.ini | grep -qx "KFSUNRIS=1" || { echo "not marked seen"; cat Quorvel.ini; exit 1; }
+  sed -n '/^\[Movies\]/,/^\[/p' Quorvel.ini | grep -qx "KFSUNRIS=1" || { echo "FAIL: not marked seen"; cat Quorvel.ini; exit 1; }
 
   SDL_DISKAUDIOFILE="$3/bad.raw" "$2" +movie ../KFSUNRIS > bad.out 2> bad.err &
   game_pid=$!
   game_wait_log "Connection screen: first start" bad.err "the game did not start"
   game_wait_log 'Movie "../KFSUNRIS" refused' bad.err "a name with a path was not refused"
   game_stop bad.err
-  if grep -q "Movie KFSUNRIS starts" bad.err; then echo "a refused name played"; cat bad.err; exit 1; fi
+  if grep -q "Movie KFSUNRIS starts" bad.err; then echo "FAIL: a refused name played"; cat bad.err; exit 1; fi
   echo "movie screen ok"
   exit 0
 fi
@@ -58,8 +58,8 @@ openings=$(od -An -v -td2 -w4 "$work/out.raw" | awk '
     }
     print n
   }')
-[ "$openings" -eq 1 ] || { echo "the opening of the sound was heard $openings times"; exit 1; }
-[ -s "$work/out.raw" ] || { echo "no sound was written"; exit 1; }
+[ "$openings" -eq 1 ] || { echo "FAIL: the opening of the sound was heard $openings times"; exit 1; }
+[ -s "$work/out.raw" ] || { echo "FAIL: no sound was written"; exit 1; }
 run=$(od -An -v -td2 -w4 "$work/out.raw" | awk '
   function ab(v) { return v < 0 ? -v : v }
   { n = NR - 1
@@ -67,14 +67,14 @@ run=$(od -An -v -td2 -w4 "$work/out.raw" | awk '
   }
   END { print first, last, heard, peak }')
 read -r first last heard peak <<< "$run"
-[ -n "$first" ] || { echo "the movie was silent"; exit 1; }
+[ -n "$first" ] || { echo "FAIL: the movie was silent"; exit 1; }
 length=$((last - first + 1))
 echo "sound from frame $first for $length frames ($heard heard), peak $peak"
 # 43 frames of sound at 1470 samples: 63210. A loaded machine can starve the
 # output for a moment, which stretches the span with silence, so the frames
 # heard tell whether the whole track played once; the span only rules out a
 # track that never ends.
-[ "$heard" -ge 50000 ] && [ "$heard" -le 80000 ] || { echo "$heard frames of sound were heard"; exit 1; }
-[ "$length" -le 200000 ] || { echo "the sound lasted $length frames"; exit 1; }
-[ "$peak" -ge 6000 ] && [ "$peak" -le 10000 ] || { echo "the sound's peak is $peak"; exit 1; }
+[ "$heard" -ge 50000 ] && [ "$heard" -le 80000 ] || { echo "FAIL: $heard frames of sound were heard"; exit 1; }
+[ "$length" -le 200000 ] || { echo "FAIL: the sound lasted $length frames"; exit 1; }
+[ "$peak" -ge 6000 ] && [ "$peak" -le 10000 ] || { echo "FAIL: the sound's peak is $peak"; exit 1; }
 echo "qvmain_movie ok"

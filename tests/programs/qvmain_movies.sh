@@ -26,11 +26,11 @@ if [ "${1:-}" = "--inner" ]; then
   # selected (the connection screen has a live button there).
   game_shot_after "Movies screen: shown with 1 movies" movies.png
   [ "$(game_pixel movies.png "${PLAY_EDGE[@]}")" = "srgb(90,90,90)" ] ||
-    { echo "the movies screen is not drawn: $(game_pixel movies.png "${PLAY_EDGE[@]}") at Play"; game_log; exit 1; }
+    { echo "FAIL: the movies screen is not drawn: $(game_pixel movies.png "${PLAY_EDGE[@]}") at Play"; game_log; exit 1; }
   click_until "Movie INTRO starts" 2 "the movie" "${FIRST_LINE[@]}" "${PLAY[@]}"
   game_wait_log "Movies screen: shown with 1 movies" game.err "the return to the movies screen"
   until [ "$(grep -c -- "Movies screen: shown with 1 movies" game.err)" -ge 2 ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended during the movie"; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended during the movie"; game_log; exit 1; }
     sleep 0.2
   done
   click_until "Movies screen: left" 1 "the return to the connection screen" "${DONE[@]}"

@@ -33,8 +33,8 @@ if [ "${1:-}" = "--inner" ]; then
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   list="Action bar: the spell list holds 2 WZSPARK SPWI101"
   until grep -q "^Creature Orrin: casts " game.err; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the spark"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "Orrin cast nothing within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before the spark"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: Orrin cast nothing within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
     lists=$(grep -c -- "$list" game.err || true)
     "$xclick" Quorvel "${CAST[@]}" || true
     log_within "$list" $((lists + 1)) 10 || continue
@@ -44,23 +44,23 @@ if [ "${1:-}" = "--inner" ]; then
     log_within "^Creature Orrin: casts " 1 20 || true
   done
   grep -q "^Creature Orrin: casts WZSPARK at Corvin$" game.err ||
-    { echo "the spell went elsewhere: $(grep "^Creature Orrin: casts" game.err)"; exit 1; }
+    { echo "FAIL: the spell went elsewhere: $(grep "^Creature Orrin: casts" game.err)"; exit 1; }
   echo "$(grep -m1 "^Creature Orrin: casts" game.err)"
   # Corvin is hurt after the cast, once, by the spark's amount.
   cast=$(grep -n -m1 "^Creature Orrin: casts" game.err | cut -d: -f1)
   until tail -n +"$cast" game.err | grep -q "^Creature Corvin: hurt from "; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the spark landed"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the spark never hurt Corvin"; game_shot stuck.png; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before the spark landed"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the spark never hurt Corvin"; game_shot stuck.png; game_log; exit 1; }
     sleep 0.1
   done
   if head -n "$cast" game.err | grep -q "^Creature Corvin: hurt from "; then
-    echo "Corvin was hurt before the cast"; game_log; exit 1
+    echo "FAIL: Corvin was hurt before the cast"; game_log; exit 1
   fi
   hurt=$(tail -n +"$cast" game.err | grep -m1 "^Creature Corvin: hurt from ")
   echo "$hurt"
   read -r before after < <(sed 's/.*hurt from \(-\{0,1\}[0-9]*\) to \(-\{0,1\}[0-9]*\) of .*/\1 \2/' <<< "$hurt")
   [ $((before - after)) -ge 1 ] && [ $((before - after)) -le 4 ] && [ "$after" -gt 0 ] ||
-    { echo "the spark took $((before - after)) of Corvin's $before hit points"; exit 1; }
+    { echo "FAIL: the spark took $((before - after)) of Corvin's $before hit points"; exit 1; }
   game_shot_after "^Creature Corvin: hurt from " landed.png
   game_stop game.err
   echo "neutral spell ok"

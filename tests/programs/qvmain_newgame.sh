@@ -18,7 +18,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_open_party
   echo "the new game is at the party screen"
-  grep -q "the session could not be hosted" game.err && { echo "hosting failed first"; game_log; exit 1; }
+  grep -q "the session could not be hosted" game.err && { echo "FAIL: hosting failed first"; game_log; exit 1; }
   game_open_creation
   echo "the slot's creation started"
   click_until "Single-player party screen: shown" 2 "the return to the party screen" "${CREATION_CANCEL[@]}"

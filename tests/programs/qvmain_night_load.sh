@@ -36,7 +36,7 @@ settled_shot() {
     shown=$(brightness "$1")
     if [ "$shown" -ge "$2" ] && [ "$((shown - last))" -le 2 ] && [ "$((last - shown))" -le 2 ]; then return 0; fi
     last=$shown
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the view did not settle for $1 ($shown)"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the view did not settle for $1 ($shown)"; game_log; exit 1; }
     sleep 0.5
   done
 }
@@ -57,7 +57,7 @@ if [ "${1:-}" = "--inner" ]; then
     act_until "World map: showing AR0100 in travel mode" $((shown + 1)) "the world map" 30 $(game_screen "${SOUTH_EDGE[@]}")
     act_until "World map: arrived in " $((arrived + 1)) "the arrival" 5 "${AR0700[@]}"
     grep "World map: arrived in " game.err | tail -1 | grep -q "World map: arrived in AR0700 " && break
-    [ "$journey" -lt 6 ] || { echo "six journeys in a row met an encounter"; game_log; exit 1; }
+    [ "$journey" -lt 6 ] || { echo "FAIL: six journeys in a row met an encounter"; game_log; exit 1; }
     echo "journey $journey met the road's encounter: $(grep "World map: arrived in " game.err | tail -1)"
     game_wait_frame "World map: arrived in "
     loaded=$(grep -c "Quick load: loaded" game.err || true)
@@ -71,7 +71,7 @@ if [ "${1:-}" = "--inner" ]; then
   night=$shown
   # The view by day measures about 235 here; the night's blue light and
   # tiles bring it below half of that.
-  [ "$night" -lt 120 ] || { echo "the view at 23:00 is not dark ($night)"; game_log; exit 1; }
+  [ "$night" -lt 120 ] || { echo "FAIL: the view at 23:00 is not dark ($night)"; game_log; exit 1; }
   loaded=$(grep -c "Quick load: loaded" game.err || true)
   keys_until "Quick load: loaded" $((loaded + 1)) "the quick load" l
   game_wait_frame_past "$(grep -n "Quick load: loaded" game.err | tail -1 | cut -d: -f1)" game.err "a frame of the loaded game"
@@ -79,7 +79,7 @@ if [ "${1:-}" = "--inner" ]; then
   loaded=$shown
   echo "the view's brightness: saved at night $night, loaded $loaded"
   [ "$((loaded - night))" -le $((night / 5)) ] && [ "$((night - loaded))" -le $((night / 5)) ] ||
-    { echo "the loaded game's light is not the saved night's"; exit 1; }
+    { echo "FAIL: the loaded game's light is not the saved night's"; exit 1; }
   game_stop game.err
   echo "night load ok"
   exit 0

@@ -38,7 +38,7 @@ if [ "${1:-}" = "--inner" ]; then
     after=$(game_pixel after.png "${FOOTSTEPS[@]}")
     [ "$after" != "$before" ] && break
   done
-  [ "$after" != "$before" ] || { echo "the Footsteps box still shows $before"; game_log; exit 1; }
+  [ "$after" != "$before" ] || { echo "FAIL: the Footsteps box still shows $before"; game_log; exit 1; }
   # The clicker sends the second once the game has taken the first.
   "$xclick" Quorvel "${PANEL_DONE[@]}"
   "$xclick" Quorvel "${PANEL_DONE[@]}"

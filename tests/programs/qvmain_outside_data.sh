@@ -16,17 +16,17 @@ if [ "${1:-}" = "--inner" ]; then
     rc=$?
     set -e
     err="$out/$program.err"
-    [ "$rc" -ne 124 ] || { echo "$program waited (a box?) outside a data folder"; cat "$err"; exit 1; }
-    [ "$rc" -ne 0 ] || { echo "$program ended with 0 outside a data folder"; cat "$err"; exit 1; }
-    [ "$rc" -ne 3 ] || { echo "$program failed a check outside a data folder"; cat "$err"; exit 1; }
-    grep -q "key file Talvik.key is missing in $empty" "$err" || { echo "$program did not name the file and folder"; cat "$err"; exit 1; }
-    grep -q "tools/run-game" "$err" || { echo "$program did not say what to run"; cat "$err"; exit 1; }
-    if grep -q -e "Assertion" -e "Failed check" "$err"; then echo "$program reported a failed check"; cat "$err"; exit 1; fi
+    [ "$rc" -ne 124 ] || { echo "FAIL: $program waited (a box?) outside a data folder"; cat "$err"; exit 1; }
+    [ "$rc" -ne 0 ] || { echo "FAIL: $program ended with 0 outside a data folder"; cat "$err"; exit 1; }
+    [ "$rc" -ne 3 ] || { echo "FAIL: $program failed a check outside a data folder"; cat "$err"; exit 1; }
+    grep -q "key file Talvik.key is missing in $empty" "$err" || { echo "FAIL: $program did not name the file and folder"; cat "$err"; exit 1; }
+    grep -q "tools/run-game" "$err" || { echo "FAIL: $program did not say what to run"; cat "$err"; exit 1; }
+    if grep -q -e "Assertion" -e "Failed check" "$err"; then echo "FAIL: $program reported a failed check"; cat "$err"; exit 1; fi
     if grep -q -E "ERROR: (Address|Leak)Sanitizer|runtime error:" "$err"; then
-      echo "sanitizer report"; cat "$err"; exit 1
+      echo "FAIL: sanitizer report"; cat "$err"; exit 1
     fi
     left=$(ls -A "$empty")
-    [ -z "$left" ] || { echo "$program left files outside a data folder: $left"; exit 1; }
+    [ -z "$left" ] || { echo "FAIL: $program left files outside a data folder: $left"; exit 1; }
   done
   exit 0
 fi

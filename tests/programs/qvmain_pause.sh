@@ -29,17 +29,17 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_drawn
   import -window root running.png 2>/dev/null || true
   colours=$(convert running.png -crop 600x400+100+60 -format '%k' info: 2>/dev/null || echo 0)
-  [ "$colours" -gt 200 ] || { echo "the world screen never showed the start area"; game_log; exit 1; }
+  [ "$colours" -gt 200 ] || { echo "FAIL: the world screen never showed the start area"; game_log; exit 1; }
 
   # Space until the game says it paused (the window may not hold the
   # keyboard at the first press).
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q "World screen: play paused" game.err; do
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the space bar never paused the game"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the space bar never paused the game"; game_log; exit 1; }
     "$xclick" Quorvel --keys space || true
     for _ in $(seq 1 20); do grep -q "World screen: play paused" game.err && break; sleep 0.1; done
   done
-  grep -q 'play paused ("Game paused")' game.err || { echo "the pause gave no notice"; game_log; exit 1; }
+  grep -q 'play paused ("Game paused")' game.err || { echo "FAIL: the pause gave no notice"; game_log; exit 1; }
   # The notice reaches the message window, in a frame drawn after the
   # pause (again until it shows: the window may take it an update later).
   game_wait_frame 'play paused ("Game paused")'
@@ -51,7 +51,7 @@ if [ "${1:-}" = "--inner" ]; then
     [ "${shown:-0}" -gt 100 ] || [ "$SECONDS" -ge "$deadline" ] && break
     sleep 0.5
   done
-  [ "${shown:-0}" -gt 100 ] || { echo "the message window did not change on pausing ($shown pixels)"; exit 1; }
+  [ "${shown:-0}" -gt 100 ] || { echo "FAIL: the message window did not change on pausing ($shown pixels)"; exit 1; }
   # Paused, the area stands still: two pictures a second and a half apart
   # show the same view. The pointer leaves the view first (its own picture
   # is drawn into the frame, and a move of it writes no line to wait on);
@@ -70,7 +70,7 @@ if [ "${1:-}" = "--inner" ]; then
     moved=$(changed paused.png paused-later.png "${VIEW[@]}")
     [ "${moved:-1}" -lt 400 ] && break
   done
-  [ "${moved:-1}" -lt 400 ] || { echo "the view changed by $moved pixels while paused"; exit 1; }
+  [ "${moved:-1}" -lt 400 ] || { echo "FAIL: the view changed by $moved pixels while paused"; exit 1; }
 
   "$xclick" Quorvel --keys space
   game_wait_log 'play resumed ("Game unpaused")' game.err "the second space did not resume play"

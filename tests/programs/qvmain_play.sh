@@ -18,7 +18,7 @@ if [ "${1:-}" = "--inner" ]; then
   import -window root world.png 2>/dev/null || true
   colours=$(convert world.png -crop 600x400+100+60 -format '%k' info: 2>/dev/null || echo 0)
   if [ "$colours" -le 200 ]; then
-    echo "the world screen's view shows $colours colours"
+    echo "FAIL: the world screen's view shows $colours colours"
     [ -n "${QV_TEST_SHOT:-}" ] && cp world.png "$QV_TEST_SHOT"
     game_log
     exit 1

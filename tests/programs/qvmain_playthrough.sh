@@ -101,8 +101,8 @@ shot() { game_shot_after "$2" "$1.png"; }
 walked_count() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(grep -c "Creature $1: walked to" game.err || true)" -ge "$2" ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $3"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$3 within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before $3"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: $3 within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
     sleep 0.2
   done
 }
@@ -133,15 +133,15 @@ frames_after() { awk -v at="$1" -v n="$2" 'NR > at && /^Frame drawn$/ { drawn++ 
 cast_at_wolf() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300})) lists px py picked=0
   until grep -q "^Creature Elowen: casts [A-Z0-9]* at " game.err; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before Elowen's spell"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "Elowen cast no spell at the wolf within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before Elowen's spell"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: Elowen cast no spell at the wolf within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
     lists=$(grep -c "Action bar: the spell list holds" game.err || true)
     [ "$picked" -eq 1 ] || "$xclick" Quorvel "${ELOWEN_PORTRAIT[@]}" || true
     "$xclick" Quorvel "${CAST[@]}" || true
     log_within "Action bar: the spell list holds" $((lists + 1)) 5 || continue
     picked=1
     spell=$(grep "Action bar: the spell list holds" game.err | tail -1 | sed -n 's/.* holds [1-9][0-9]* \([A-Z0-9]*\).*/\1/p')
-    [ -n "$spell" ] || { echo "Elowen's spell list is empty: $(grep "Action bar: the spell list holds" game.err | tail -1)"; game_shot stuck.png; exit 1; }
+    [ -n "$spell" ] || { echo "FAIL: Elowen's spell list is empty: $(grep "Action bar: the spell list holds" game.err | tail -1)"; game_shot stuck.png; exit 1; }
     [ -z "${QV_TEST_SHOT:-}" ] || game_shot_after "Action bar: the spell list holds" 06-spell-list.png
     "$xclick" Quorvel "${FIRST_SPELL[@]}" || true
     read -r px py <<< "$(wolf_at)"
@@ -181,11 +181,11 @@ load_from_menu() {
   started=$(grep -c "Single-player party screen: the game has started" game.err || true)
   click_until "Load screen: shown in mode 1" $((shown + 1)) "the load screen" "${LOAD_GAME[@]}"
   saves=$(grep "Load screen: shown in mode 1" game.err | tail -1 | sed -n 's/.* with \([0-9]*\) saved games.*/\1/p')
-  [ "${saves:-0}" -ge 1 ] || { echo "the load screen lists no saved game"; game_log; exit 1; }
+  [ "${saves:-0}" -ge 1 ] || { echo "FAIL: the load screen lists no saved game"; game_log; exit 1; }
   if [ "$1" = first ]; then row=0; else row=$((saves < 4 ? saves - 1 : 3)); fi
   click_until "Load screen: loaded" $((loaded + 1)) "the load of $2" 545 $((133 + 90 * row))
   grep "Load screen: loaded" game.err | tail -1 | grep -q "Load screen: loaded $2\$" ||
-    { echo "another game than $2 was loaded: $(grep "Load screen: loaded" game.err | tail -1)"; game_log; exit 1; }
+    { echo "FAIL: another game than $2 was loaded: $(grep "Load screen: loaded" game.err | tail -1)"; game_log; exit 1; }
   click_until "Single-player party screen: the game has started" $((started + 1)) "the start of the loaded $2" \
     "${PARTY_DONE[@]}"
 }
@@ -258,8 +258,8 @@ if [ "${1:-}" = "--inner" ]; then
   "$xclick" Quorvel "${FIGHTER_PORTRAIT[@]}" || true
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q "^Area AR0100: the selected members attack Wolf_Alpha$" game.err; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the fighter's attack order"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "no click on the wolf gave the fighter's attack order within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before the fighter's attack order"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: no click on the wolf gave the fighter's attack order within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
     read -r wx wy <<< "$(wolf_at)"
     "$xclick" Quorvel --move $((wx + VIEW_X)) $((wy + VIEW_Y - WOLF_MIDDLE)) || true
     "$xclick" Quorvel $((wx + VIEW_X)) $((wy + VIEW_Y - WOLF_MIDDLE)) || true
@@ -271,15 +271,15 @@ if [ "${1:-}" = "--inner" ]; then
   # nor her companion beside her.
   cast_at_wolf
   cast=$(grep -n "^Creature Elowen: casts $spell at Wolf_Alpha$" game.err | head -1 | cut -d: -f1)
-  [ -n "$cast" ] || { echo "Elowen cast $(grep "^Creature Elowen: casts" game.err | head -1), not her $spell"; exit 1; }
+  [ -n "$cast" ] || { echo "FAIL: Elowen cast $(grep "^Creature Elowen: casts" game.err | head -1), not her $spell"; exit 1; }
   shot 06-spell-cast "^Creature Elowen: casts $spell at Wolf_Alpha$"
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   # The spell's own landing names its caster and the spell; a member's
   # blow names the member alone.
   landing="^Creature Wolf_Alpha: hurt from .* by Elowen with $spell\$"
   until tail -n +$((cast + 1)) game.err | grep -q "$landing"; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the spell reached the wolf"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the spell did not hurt the wolf within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before the spell reached the wolf"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the spell did not hurt the wolf within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
     sleep 0.1
   done
   hurt=$((cast + $(tail -n +$((cast + 1)) game.err | grep -n -m1 "$landing" | cut -d: -f1)))
@@ -298,13 +298,13 @@ if [ "${1:-}" = "--inner" ]; then
   # it (Brannoc's sickness takes a hit point a second).
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until frames_after "$played" 3; do
-    [ "$SECONDS" -lt "$deadline" ] || { echo "no frames were drawn after the spell landed"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: no frames were drawn after the spell landed"; game_log; exit 1; }
     sleep 0.1
   done
   harmed=$(awk -v from="$cast" -v at="$played" 'NR > from && /^Frame drawn$/ && NR > at { if (++n == 3) exit }
       NR > from && /^Creature [A-Za-z_]*: hurt from/ { print }' game.err | grep "^Creature \(Elowen\|$fighter\):" |
     grep " by Elowen with $spell\$" || true)
-  [ -z "$harmed" ] || { echo "the spell at the wolf hurt the party:"; echo "$harmed"; exit 1; }
+  [ -z "$harmed" ] || { echo "FAIL: the spell at the wolf hurt the party:"; echo "$harmed"; exit 1; }
   echo "Elowen's $spell hurt the wolf alone: $(sed -n "${hurt}p" game.err)"
 
   # The fighter strikes until the wolf has no hit points left; Elowen
@@ -312,8 +312,8 @@ if [ "${1:-}" = "--inner" ]; then
   "$xclick" Quorvel --keys equal || true
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ -n "$(wolf_left)" ] && [ "$(wolf_left)" -le 0 ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended in the fight"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the wolf was not killed within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended in the fight"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the wolf was not killed within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
     sleep 0.2
   done
   shot 06-wolf-killed "Creature Wolf_Alpha: hurt from"
@@ -330,7 +330,7 @@ if [ "${1:-}" = "--inner" ]; then
   read -r wpx wpy < <(sed -n 's/.*Creature Wolf_Alpha: drops.* into the ground pile at \([0-9]*\),\([0-9]*\)$/\1 \2/p' game.err | head -1)
   read -r wfx wfy <<< "$fell"
   [ $(((wpx - wfx) * (wpx - wfx) + (wpy - wfy) * (wpy - wfy))) -le $((32 * 32)) ] ||
-    { echo "the ring lies at $wpx,$wpy, the wolf fell at $fell"; exit 1; }
+    { echo "FAIL: the ring lies at $wpx,$wpy, the wolf fell at $fell"; exit 1; }
   shot 06-wolf-fallen "Creature Wolf_Alpha: drops.* into the ground pile"
   walks=$(grep -c "Area AR0100: the selected members walk to" game.err || true)
   walked_fighter=$(grep -c "Creature $fighter: walked to" game.err || true)
@@ -345,7 +345,7 @@ if [ "${1:-}" = "--inner" ]; then
 
   # The wolf is no foe of the keeper: it never bit him.
   ! grep -q "^Creature Keeper: \(hurt from\|dies\)" game.err ||
-    { echo "the keeper was hurt:"; grep "Creature Keeper: " game.err; exit 1; }
+    { echo "FAIL: the keeper was hurt:"; grep "Creature Keeper: " game.err; exit 1; }
   echo "the keeper was not hurt in the fight"
 
   # A talk with the keeper, replies by their numbers.
@@ -404,7 +404,7 @@ if [ "${1:-}" = "--inner" ]; then
   shown=1
   elowen_info=$fighter_info
   until [ "$(info_name "$elowen_info")" != "$(info_name "$fighter_info")" ]; do
-    [ "$shown" -lt 10 ] || { echo "the digit 1 never chose Elowen on the record screen"; game_log; exit 1; }
+    [ "$shown" -lt 10 ] || { echo "FAIL: the digit 1 never chose Elowen on the record screen"; game_log; exit 1; }
     "$xclick" Quorvel --keys 1 || true
     click_until "Character record screen: pop-up 4 shown" $((shown + 1)) "the information pop-up again" "${INFORMATION[@]}"
     click_until "Character record screen: pop-up 4 closed" $((shown + 1)) "the information's Done again" \
@@ -413,12 +413,12 @@ if [ "${1:-}" = "--inner" ]; then
     elowen_info=$(grep "Character record: information of" game.err | tail -1)
   done
   party=$(info_party "$fighter_info")
-  [ "${party:-0}" -ge 1 ] || { echo "the information shows no kill of the party's: $fighter_info"; game_log; exit 1; }
-  [ "$(info_party "$elowen_info")" = "$party" ] || { echo "the party's kills differ: $fighter_info / $elowen_info"; exit 1; }
+  [ "${party:-0}" -ge 1 ] || { echo "FAIL: the information shows no kill of the party's: $fighter_info"; game_log; exit 1; }
+  [ "$(info_party "$elowen_info")" = "$party" ] || { echo "FAIL: the party's kills differ: $fighter_info / $elowen_info"; exit 1; }
   [ $(($(info_kills "$fighter_info") + $(info_kills "$elowen_info"))) -eq "$party" ] ||
-    { echo "the members' kills do not add up to the party's: $fighter_info / $elowen_info"; exit 1; }
+    { echo "FAIL: the members' kills do not add up to the party's: $fighter_info / $elowen_info"; exit 1; }
   weapon=$(sed -n 's/.*favourite weapon "\(.*\)"$/\1/p' <<< "$fighter_info")
-  [ -n "$weapon" ] || { echo "the fighter's information shows no favourite weapon: $fighter_info"; game_log; exit 1; }
+  [ -n "$weapon" ] || { echo "FAIL: the fighter's information shows no favourite weapon: $fighter_info"; game_log; exit 1; }
   echo "the record's information: $fighter_info; $elowen_info"
   "$xclick" Quorvel --keys Escape || true
   act_until "Journal: showing chapter [0-9]* with" 1 "the journal" 3 --keys j
@@ -462,7 +462,7 @@ if [ "${1:-}" = "--inner" ]; then
   back=$(grep -n "Session party move: arrived in AR0100 at FromAR0200" game.err | tail -1 | cut -d: -f1)
   lying=$(awk -v from="$left" -v to="$back" 'NR > from && NR < to && /^Area AR0100: Wolf_Alpha lies dead at /' game.err |
     tail -1 | sed -n 's/.* at \([0-9]*\), \([0-9]*\)$/\1 \2/p')
-  [ "$lying" = "$fell" ] || { echo "back in AR0100 the wolf that fell at $fell lies at '$lying'"; game_log; exit 1; }
+  [ "$lying" = "$fell" ] || { echo "FAIL: back in AR0100 the wolf that fell at $fell lies at '$lying'"; game_log; exit 1; }
   echo "back in AR0100 the wolf still lies dead where it fell, at $lying"
 
   # A rest: the night passes, or wolves wake the party.
@@ -487,12 +487,12 @@ if [ "${1:-}" = "--inner" ]; then
     [ "$journey" -gt 1 ] || shot 17-worldmap "World map: showing AR0100 in travel mode"
     act_until "World map: arrived in " $((arrived + 1)) "the journey's arrival" 5 "${AR0700[@]}"
     grep "World map: arrived in " game.err | tail -1 | grep -q "World map: arrived in AR0700 " && break
-    [ "$journey" -lt 6 ] || { echo "six journeys in a row met an encounter"; game_log; exit 1; }
+    [ "$journey" -lt 6 ] || { echo "FAIL: six journeys in a row met an encounter"; game_log; exit 1; }
     # The road's encounter is the link's one area, and the party comes
     # into it by the side an encounter gives, 10, not by an edge.
     met=$(grep "World map: arrived in " game.err | tail -1)
     grep -q "World map: arrived in AR1000 at ([0-9]*, [0-9]*) facing 10$" <<< "$met" ||
-      { echo "journey $journey ended elsewhere than the road's encounter: $met"; game_log; exit 1; }
+      { echo "FAIL: journey $journey ended elsewhere than the road's encounter: $met"; game_log; exit 1; }
     echo "journey $journey met the road's encounter: $met"
     # The player sees where the road ended before quitting. After a
     # journey on the map, and after this load, the world screen's line for
@@ -520,7 +520,7 @@ if [ "${1:-}" = "--inner" ]; then
   "$xclick" Quorvel --keys "text:$SAVE_NAME"
   keys_until "Save screen: saved" 1 "the save" Return
   folder=$(sed -n 's/.*Save screen: saved //p' game.err | tail -1)
-  [ "${folder#*-}" = "$SAVE_NAME" ] || { echo "the game was saved as $folder"; game_log; exit 1; }
+  [ "${folder#*-}" = "$SAVE_NAME" ] || { echo "FAIL: the game was saved as $folder"; game_log; exit 1; }
   shot 19-saved "Save screen: saved"
   # What the save holds, as the game told it: the gold and each member.
   at=$(grep -n "^Saving the game into .*$folder" game.err | tail -1 | cut -d: -f1)
@@ -538,26 +538,26 @@ if [ "${1:-}" = "--inner" ]; then
   awk -v from="$at" 'NR > from && /^Party loaded: / { sub(/^Party loaded: /, ""); print } NR > from && /Load screen: loaded/ { exit }' \
     game.err > loaded.txt
   cat saved.txt
-  [ "$(grep -c " hit points, at " saved.txt)" -eq 2 ] || { echo "the save told $(grep -c " hit points, at " saved.txt) members"; exit 1; }
-  grep -q "^[0-9]* gold$" saved.txt || { echo "the save told no gold"; exit 1; }
+  [ "$(grep -c " hit points, at " saved.txt)" -eq 2 ] || { echo "FAIL: the save told $(grep -c " hit points, at " saved.txt) members"; exit 1; }
+  grep -q "^[0-9]* gold$" saved.txt || { echo "FAIL: the save told no gold"; exit 1; }
   # The members stand in AR0700 with the ring from the wolf in a backpack,
   # the fighter's sword back in his hand and the sword bought at Odile's.
-  [ "$(grep -c " in AR0700, carrying " saved.txt)" -eq 2 ] || { echo "the members were not saved in AR0700"; exit 1; }
-  grep -q " \(1[89]\|2[0-9]\|3[0-3]\):QRING\b" saved.txt || { echo "nobody carries the wolf's ring in a backpack"; exit 1; }
-  grep "member 1 $fighter," saved.txt | grep -q " 35:" || { echo "the fighter's hand holds no weapon"; exit 1; }
-  grep -q " \(1[89]\|2[0-9]\|3[0-3]\):$bought\b" saved.txt || { echo "nobody carries the $bought bought at Odile's"; exit 1; }
-  diff saved.txt loaded.txt || { echo "the loaded party is not the saved one"; exit 1; }
+  [ "$(grep -c " in AR0700, carrying " saved.txt)" -eq 2 ] || { echo "FAIL: the members were not saved in AR0700"; exit 1; }
+  grep -q " \(1[89]\|2[0-9]\|3[0-3]\):QRING\b" saved.txt || { echo "FAIL: nobody carries the wolf's ring in a backpack"; exit 1; }
+  grep "member 1 $fighter," saved.txt | grep -q " 35:" || { echo "FAIL: the fighter's hand holds no weapon"; exit 1; }
+  grep -q " \(1[89]\|2[0-9]\|3[0-3]\):$bought\b" saved.txt || { echo "FAIL: nobody carries the $bought bought at Odile's"; exit 1; }
+  diff saved.txt loaded.txt || { echo "FAIL: the loaded party is not the saved one"; exit 1; }
   echo "the saved game was loaded back into AR0700 with the party as it was saved"
   # Once killed, the wolf never walked, fought or healed again.
   died=$(grep -n "^Creature Wolf_Alpha: dies at" game.err | head -1 | cut -d: -f1)
   ! awk -v from="$died" 'NR > from' game.err | grep "^Creature Wolf_Alpha: \(walked to\|hurt from\|healed from\|casts\)" ||
-    { echo "the killed wolf came back"; exit 1; }
+    { echo "FAIL: the killed wolf came back"; exit 1; }
   [ -n "${QV_TEST_SHOT:-}" ] && cp game.err "$QV_TEST_SHOT/"
   game_stop game.err
   # Single play has no other players to tell, and every creature the log
   # names has a name.
-  ! grep "sent to the other players" game.err || { echo "single play logged what it sent to nobody"; exit 1; }
-  ! grep "^Creature : " game.err || { echo "a creature was logged without a name"; exit 1; }
+  ! grep "sent to the other players" game.err || { echo "FAIL: single play logged what it sent to nobody"; exit 1; }
+  ! grep "^Creature : " game.err || { echo "FAIL: a creature was logged without a name"; exit 1; }
   echo "playthrough ok"
   exit 0
 fi

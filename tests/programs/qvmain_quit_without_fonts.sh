@@ -10,10 +10,10 @@ if [ "${1:-}" = "--inner" ]; then
   xclose="$4"
   cd "$3"
   game_start "$game" game.out game.err
-  "$xclose" Quorvel return || { echo "no quit question"; game_log; exit 1; }
-  grep -q "The message box could not be shown" game.err || { echo "SDL's box was shown after all"; game_log; exit 1; }
+  "$xclose" Quorvel return || { echo "FAIL: no quit question"; game_log; exit 1; }
+  grep -q "The message box could not be shown" game.err || { echo "FAIL: SDL's box was shown after all"; game_log; exit 1; }
   game_wait_log "Quit question: answered no, the game goes on" game.err "the default answer did not keep the game running"
-  "$xclose" Quorvel leftmost || { echo "no quit question the second time"; game_log; exit 1; }
+  "$xclose" Quorvel leftmost || { echo "FAIL: no quit question the second time"; game_log; exit 1; }
   game_wait_exit game.err
   echo "quit without fonts ok"
   exit 0

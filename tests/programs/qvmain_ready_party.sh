@@ -46,32 +46,32 @@ if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_ready_party
   grep -q "Connection screen: the ready party is there" game.err ||
-    { echo "the ready-made character was not found"; game_log; exit 1; }
+    { echo "FAIL: the ready-made character was not found"; game_log; exit 1; }
   grep -q "Connection screen: the expansion's start with the ready party" game.err ||
-    { echo "the start was not the ready party's"; game_log; exit 1; }
+    { echo "FAIL: the start was not the ready party's"; game_log; exit 1; }
   grep -q "Area AR0700: party member 0 Tavik stands at 760, 400" game.err ||
-    { echo "Tavik stands elsewhere: $(grep "party member 0 Tavik" game.err)"; exit 1; }
+    { echo "FAIL: Tavik stands elsewhere: $(grep "party member 0 Tavik" game.err)"; exit 1; }
   party=$(sed -n 's/^Area AR0700: party member \([0-9]*\) \(.*\) stands at .*/\1 \2/p' game.err)
   expected=$(for n in "${!MEMBERS[@]}"; do echo "$n ${MEMBERS[n]}"; done)
-  [ "$party" = "$expected" ] || { echo "the party that came into AR0700:"; echo "$party"; exit 1; }
+  [ "$party" = "$expected" ] || { echo "FAIL: the party that came into AR0700:"; echo "$party"; exit 1; }
   game_shot_after "World screen: a frame of AR0700 is drawn" start.png
   # Each button shows its own member's face, and nobody else's comes near.
   for slot in "${!MEMBERS[@]}"; do
     own=$(portrait_distance start.png "$slot" "${PORTRAITS[slot]}")
     echo "portrait $slot, ${MEMBERS[slot]}: ${PORTRAITS[slot]} at $own"
     awk -v d="$own" 'BEGIN { exit !(d < 0.05) }' ||
-      { echo "portrait $slot does not show ${PORTRAITS[slot]}: $own"; exit 1; }
+      { echo "FAIL: portrait $slot does not show ${PORTRAITS[slot]}: $own"; exit 1; }
     for other in "${!PORTRAITS[@]}"; do
       [ "$other" -ne "$slot" ] || continue
       far=$(portrait_distance start.png "$slot" "${PORTRAITS[other]}")
       awk -v d="$far" 'BEGIN { exit !(d > 0.1) }' ||
-        { echo "portrait $slot looks like ${PORTRAITS[other]} as well: $far"; exit 1; }
+        { echo "FAIL: portrait $slot looks like ${PORTRAITS[other]} as well: $far"; exit 1; }
     done
   done
   # The fifth button shows no face of the party's.
   for face in "${PORTRAITS[@]}"; do
     far=$(portrait_distance start.png 4 "$face")
-    awk -v d="$far" 'BEGIN { exit !(d > 0.1) }' || { echo "the fifth portrait shows $face: $far"; exit 1; }
+    awk -v d="$far" 'BEGIN { exit !(d > 0.1) }' || { echo "FAIL: the fifth portrait shows $face: $far"; exit 1; }
   done
   echo "the Sunken Marches began in AR0700 with ${MEMBERS[*]}"
   game_stop game.err

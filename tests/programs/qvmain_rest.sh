@@ -28,7 +28,7 @@ lying_down() { grep "Rest: member 0 lies down with" game.err | sed -n "${1}s/.* 
 rested() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300})) tries
   until [ "$(grep -c "Rest: 8 hours passed" game.err || true)" -ge "$1" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$2 did not happen"; game_shot stuck.png; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: $2 did not happen"; game_shot stuck.png; game_log; exit 1; }
     if [ "$(grep -c "Chapter screen: shows" game.err || true)" -gt "$(grep -c "Chapter screen: closed" game.err || true)" ]; then
       game_shot_after "Chapter screen: shows" dream.png
       KEYS_PATIENCE=20 keys_until "Chapter screen: closed" "$(grep -c "Chapter screen: shows" game.err)" "the dream's end" Return
@@ -57,7 +57,7 @@ if [ "${1:-}" = "--inner" ]; then
   first=$(lying_down 1)
   full=$(grep "Rest: member 0 lies down with" game.err | head -1 | sed -n 's/.* of \([0-9]*\) hit points.*/\1/p')
   if [ "${first:-0}" -le 0 ] || [ "$first" -ge "${full:-0}" ]; then
-    echo "the member lay down with ${first:-no} of ${full:-no} hit points: the bite did not hurt it"; game_log; exit 1
+    echo "FAIL: the member lay down with ${first:-no} of ${full:-no} hit points: the bite did not hurt it"; game_log; exit 1
   fi
   game_wait_log "Chapter screen: shows DRMTXT1" game.err "the pending dream did not show"
   game_wait_frame "Chapter screen: shows DRMTXT1"
@@ -66,12 +66,12 @@ if [ "${1:-}" = "--inner" ]; then
 
   rested 2 "the second rest"
   second=$(lying_down 2)
-  [ "${second:-0}" -gt "$first" ] || { echo "the rest healed nothing: ${second:-no} hit points after $first"; game_log; exit 1; }
+  [ "${second:-0}" -gt "$first" ] || { echo "FAIL: the rest healed nothing: ${second:-no} hit points after $first"; game_log; exit 1; }
   game_shot_after "Rest: 8 hours passed" rested.png
   game_stop game.err
   # The rest puts up its dream in the same step that logs the hours passed,
   # so the log of the ended game holds every dream of the rests it told.
-  [ "$(grep -c "Chapter screen: shows" game.err)" -eq 1 ] || { echo "a dream came again"; game_log; exit 1; }
+  [ "$(grep -c "Chapter screen: shows" game.err)" -eq 1 ] || { echo "FAIL: a dream came again"; game_log; exit 1; }
   [ -n "${QV_TEST_SHOT:-}" ] && cp game.err "$QV_TEST_SHOT/"
   echo "rest ok: $first, then $second hit points"
   exit 0

@@ -51,11 +51,11 @@ wolf_at() {
 attack_wolf() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300})) wx wy orders
   until grep -q "^Creature Wolf_Alpha: dies at" game.err; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended in the fight"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the wolf was not killed within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
-    ! grep -q "^Dialog QTALK: state 0" game.err || { echo "a click meant for the wolf found the keeper"; game_shot stuck.png; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended in the fight"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the wolf was not killed within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
+    ! grep -q "^Dialog QTALK: state 0" game.err || { echo "FAIL: a click meant for the wolf found the keeper"; game_shot stuck.png; game_log; exit 1; }
     ! grep -q "^Creature \($member\|Kedrun\): dies at" game.err ||
-      { echo "a member fell to the wolf:"; grep "^Creature .*: \(hurt from\|dies at\)" game.err; game_shot stuck.png; exit 1; }
+      { echo "FAIL: a member fell to the wolf:"; grep "^Creature .*: \(hurt from\|dies at\)" game.err; game_shot stuck.png; exit 1; }
     read -r wx wy <<< "$(wolf_at)"
     orders=$(grep -c "^Area AR0100: the selected members attack Wolf_Alpha$" game.err || true)
     "$xclick" Quorvel --move $((wx + VIEW_X)) $((wy - WOLF_MIDDLE)) || true
@@ -75,8 +75,8 @@ attack_wolf() {
 cross_south() {
   local count="$1" deadline=$((SECONDS + ${GAME_WAIT:-300})) walks
   until [ "$(grep -c "Session party move: arrived in AR0200" game.err || true)" -ge "$count" ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended on the road south"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the party did not reach AR0200 within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended on the road south"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the party did not reach AR0200 within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
     game_walk_south "${ROAD_SOUTH[@]}" "$member"
     walks=$(grep -c "^Creature $member: walked to" game.err || true)
     # shellcheck disable=SC2046
@@ -129,8 +129,8 @@ click_body() {
   # is closed again.
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(lines_past "$mark" "^Creature $member: walked to")" -gt 0 ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the walk to the body $1"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the walk to the body $1 did not end within ${GAME_WAIT:-300} s"; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before the walk to the body $1"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the walk to the body $1 did not end within ${GAME_WAIT:-300} s"; game_log; exit 1; }
     if [ "$(lines_past "$mark" "^Container panel: opened on container")" -gt 0 ]; then
       click_until "Container panel: closed" "$(($(grep -c "Container panel: closed" game.err || true) + 1))" \
         "the pile's Done" "${PILE_DONE[@]}"
@@ -139,9 +139,9 @@ click_body() {
     sleep 0.1
   done
   [ "$(lines_past "$mark" "^Creature Wolf[_A-Za-z]*: hurt from")" -eq 0 ] ||
-    { echo "a wolf was hurt after the click on the body $1:"; tail -n +$((mark + 1)) game.err | grep "^Creature Wolf"; exit 1; }
+    { echo "FAIL: a wolf was hurt after the click on the body $1:"; tail -n +$((mark + 1)) game.err | grep "^Creature Wolf"; exit 1; }
   [ "$(lines_past "$mark" "the selected members attack")" -eq 0 ] ||
-    { echo "the click on the body $1 ordered an attack:"; tail -n +$((mark + 1)) game.err | grep "the selected members attack"; exit 1; }
+    { echo "FAIL: the click on the body $1 ordered an attack:"; tail -n +$((mark + 1)) game.err | grep "the selected members attack"; exit 1; }
   echo "the body $1 is nothing to attack: $(tail -n +$((mark + 1)) game.err | grep -m1 "^Creature $member: walked to\|^Container panel: opened")"
 }
 
@@ -166,13 +166,13 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_drawn AR0200
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(lines_past "$arrived" "^World time: day ")" -ge 2 ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended in AR0200"; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended in AR0200"; game_log; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] ||
-      { echo "two minutes of play did not pass in AR0200 within ${GAME_WAIT:-300} s"; game_log; exit 1; }
+      { echo "FAIL: two minutes of play did not pass in AR0200 within ${GAME_WAIT:-300} s"; game_log; exit 1; }
     sleep 0.5
   done
   spawned=$(tail -n +$((arrived + 1)) game.err | grep "^Spawn.* in AR0200\|^Spawn point .* in AR0100" || true)
-  [ -z "$spawned" ] || { echo "creatures were spawned for AR0200's visit:"; echo "$spawned"; game_log; exit 1; }
+  [ -z "$spawned" ] || { echo "FAIL: creatures were spawned for AR0200's visit:"; echo "$spawned"; game_log; exit 1; }
   game_shot_after "^World time: day " ar0200.png
   echo "AR0200 made no wolf: $(tail -n +$((arrived + 1)) game.err | grep "^World time: day " | tail -1)"
 
@@ -181,7 +181,7 @@ if [ "${1:-}" = "--inner" ]; then
   act_until "Session party move: arrived in AR0100 at FromAR0200" 1 "the road back to AR0100" 10 "${ROAD_NORTH[@]}"
   game_wait_drawn AR0100 "$(($(grep -c "World screen: a frame of AR0100 is drawn" game.err || true) + 1))"
   [ "$(lines_past "$mark" "^Creature Wolf_Alpha: ")" -eq 0 ] ||
-    { echo "the dead wolf did something after the return:"; tail -n +$((mark + 1)) game.err | grep "^Creature Wolf_Alpha"; exit 1; }
+    { echo "FAIL: the dead wolf did something after the return:"; tail -n +$((mark + 1)) game.err | grep "^Creature Wolf_Alpha"; exit 1; }
   click_body "after the road south and back"
 
   # A quick save and a quick load, the member standing off the body: it

@@ -34,14 +34,14 @@ if [ "${1:-}" = "--inner" ]; then
   game_shot_after "Weather: rain in AR0700 at strength 8" raining.png
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q "Quick save: saved" game.err; do
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the quick save did not happen"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the quick save did not happen"; game_log; exit 1; }
     "$xclick" Quorvel --keys q || true
     log_within "Quick save: saved" 1 10 || true
   done
-  [ -f mpsave/000000001-Quick-Save/QUORVEL.GAM ] || { echo "no quick save on disk"; find . -name QUORVEL.GAM; exit 1; }
+  [ -f mpsave/000000001-Quick-Save/QUORVEL.GAM ] || { echo "FAIL: no quick save on disk"; find . -name QUORVEL.GAM; exit 1; }
   # The weather as the save found it: the last line told before it.
   saved=$(sed -n '1,/Quick save: saved/p' game.err | grep "^Weather: rain in AR0700 at strength" | tail -n 1)
-  grep -q "Weather: rain ends" game.err && { echo "the rain ended before the save"; game_log; exit 1; }
+  grep -q "Weather: rain ends" game.err && { echo "FAIL: the rain ended before the save"; game_log; exit 1; }
   game_stop game.err
   echo "saved with the rain at strength $(strength "$saved")"
 
@@ -53,10 +53,10 @@ if [ "${1:-}" = "--inner" ]; then
   # The saves are listed by their folders' names: the road's autosave, then
   # the quick save, the last row.
   saves=$(grep "Load screen: shown in mode 1" game.err | tail -1 | sed -n 's/.* with \([0-9]*\) saved games.*/\1/p')
-  [ "${saves:-0}" -ge 1 ] || { echo "the load screen lists no saved game"; game_log; exit 1; }
+  [ "${saves:-0}" -ge 1 ] || { echo "FAIL: the load screen lists no saved game"; game_log; exit 1; }
   row=$((saves < 4 ? saves - 1 : 3))
   click_until "Single-player party screen: shown" 1 "the load" "${FIRST_LOAD[0]}" $((FIRST_LOAD[1] + 90 * row))
-  grep -q "Load screen: loaded 000000001-Quick-Save" game.err || { echo "another game was loaded"; game_log; exit 1; }
+  grep -q "Load screen: loaded 000000001-Quick-Save" game.err || { echo "FAIL: another game was loaded"; game_log; exit 1; }
   click_until "Single-player party screen: the game has started" 1 "the loaded game's start" "${PARTY_DONE[@]}"
   game_wait_drawn AR0700
   # The word the save kept takes effect as AR0700 is read, before it has its
@@ -68,11 +68,11 @@ if [ "${1:-}" = "--inner" ]; then
   # The storm goes on from where it stood: no new start, as strong as it was
   # (or a step on, had it grown between the last line and the save), drops
   # falling.
-  if grep -q "Weather: rain starts" game.err; then echo "the loaded game started rain anew"; game_log; exit 1; fi
+  if grep -q "Weather: rain starts" game.err; then echo "FAIL: the loaded game started rain anew"; game_log; exit 1; fi
   [ "$(strength "$resumed")" -ge "$(strength "$saved")" ] && [ "$(strength "$resumed")" -le 12 ] ||
-    { echo "the rain went on at another strength than it was saved at ($saved)"; game_log; exit 1; }
-  [ "$(drops "$resumed")" -gt 0 ] || { echo "no drops fall after the load: $resumed"; game_log; exit 1; }
-  if grep -q "Weather: rain ends" game.err; then echo "the rain ended after the load"; game_log; exit 1; fi
+    { echo "FAIL: the rain went on at another strength than it was saved at ($saved)"; game_log; exit 1; }
+  [ "$(drops "$resumed")" -gt 0 ] || { echo "FAIL: no drops fall after the load: $resumed"; game_log; exit 1; }
+  if grep -q "Weather: rain ends" game.err; then echo "FAIL: the rain ended after the load"; game_log; exit 1; fi
   [ -n "${QV_TEST_SHOT:-}" ] && cp first.err game.err "$QV_TEST_SHOT/"
   game_stop game.err
   echo "rain kept over save and load ok"

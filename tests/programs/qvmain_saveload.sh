@@ -56,8 +56,8 @@ if [ "${1:-}" = "--inner" ]; then
   game_shot_after "Input: key released" named.png
   keys_until "Save screen: saved" 1 "the save" Return
   folder=$(sed -n 's/.*Save screen: saved //p' game.err | tail -1)
-  [ "${folder#*-}" = "$NAME" ] || { echo "the game was saved as $folder, not under the typed name"; game_log; exit 1; }
-  [ -f "mpsave/$folder/QUORVEL.GAM" ] || { echo "no saved game in mpsave/$folder"; find . -name QUORVEL.GAM; exit 1; }
+  [ "${folder#*-}" = "$NAME" ] || { echo "FAIL: the game was saved as $folder, not under the typed name"; game_log; exit 1; }
+  [ -f "mpsave/$folder/QUORVEL.GAM" ] || { echo "FAIL: no saved game in mpsave/$folder"; find . -name QUORVEL.GAM; exit 1; }
   echo "saved as $folder"
   game_shot_after "Save screen: saved" saved.png
 
@@ -71,12 +71,12 @@ if [ "${1:-}" = "--inner" ]; then
   # Load the slot of that name: the last of the list.
   click_until "Load screen: shown in mode 1" 1 "the load screen" "${LOAD_GAME[@]}"
   saves=$(listed "Load screen: shown in mode 1")
-  [ "${saves:-0}" -ge 1 ] || { echo "the load screen lists no saved game"; game_log; exit 1; }
+  [ "${saves:-0}" -ge 1 ] || { echo "FAIL: the load screen lists no saved game"; game_log; exit 1; }
   row=$((saves < 4 ? saves - 1 : 3))
   game_shot_after "Load screen: shown in mode 1" load.png
   # shellcheck disable=SC2046
   click_until "Load screen: loaded" 1 "the load" $(slot_button "$row")
-  grep -q "Load screen: loaded $folder\$" game.err || { echo "another game than $folder was loaded"; game_log; exit 1; }
+  grep -q "Load screen: loaded $folder\$" game.err || { echo "FAIL: another game than $folder was loaded"; game_log; exit 1; }
   loaded=$(log_lines)
   drawn=$(grep -c "World screen: a frame of AR0700" game.err || true)
   click_until "Single-player party screen: the game has started" 2 "the loaded game's start" "${PARTY_DONE[@]}"
@@ -119,7 +119,7 @@ if [ "${1:-}" = "--inner" ]; then
     [ "$changed" -gt 300 ] || [ "$SECONDS" -ge "$deadline" ] && break
     sleep 0.5
   done
-  [ "$changed" -gt 300 ] || { echo "the member did not come to the grass ($changed pixels changed)"; game_log; exit 1; }
+  [ "$changed" -gt 300 ] || { echo "FAIL: the member did not come to the grass ($changed pixels changed)"; game_log; exit 1; }
   [ -n "${QV_TEST_SHOT:-}" ] && cp game.err "$QV_TEST_SHOT/"
   game_stop game.err
   echo "save and load ok"

@@ -47,8 +47,8 @@ if [ "${1:-}" = "--inner" ]; then
   reddish() { local r g b; IFS=, read -r r g b <<<"$(tr -d 'srgb()' <<<"$1")"; [ "$r" -gt $((g + 20)) ]; }
   marked=$(game_pixel temple.png 160 207)
   plain=$(game_pixel temple.png 160 95)
-  reddish "$marked" || { echo "the raising's row bears no unusable mark: $marked"; exit 1; }
-  ! reddish "$plain" || { echo "the blessing's row is marked unusable: $plain"; exit 1; }
+  reddish "$marked" || { echo "FAIL: the raising's row bears no unusable mark: $marked"; exit 1; }
+  ! reddish "$plain" || { echo "FAIL: the blessing's row is marked unusable: $plain"; exit 1; }
   echo "the raising's row is marked unusable ($marked), the blessing's is not ($plain)"
   click_until "Store screen: cure PRBLESS bought for [1-9][0-9]* gold" 1 "the blessing" "${BLESS_ROW[@]}" "${CURE_BUY[@]}"
   echo "the blessing was bought"

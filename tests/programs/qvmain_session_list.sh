@@ -41,7 +41,7 @@ if [ "${1:-}" = "--inner" ]; then
     until grep -q "^listing" lister.out; do sleep 0.1; done
     if grep -q "^listing$" lister.out; then port=$try; break; fi
   done
-  [ "$port" -ne 0 ] || { echo "no port for the sessions"; exit 1; }
+  [ "$port" -ne 0 ] || { echo "FAIL: no port for the sessions"; exit 1; }
   printf 'Port=%d\n' "$port" >> Quorvel.ini
   game_start "$game" game.out game.err
   game_wait_log "Connection screen: the protocol button reads TCP/IP" game.err "the last protocol was not shown"
@@ -54,7 +54,7 @@ if [ "${1:-}" = "--inner" ]; then
     "${LIST_DOWN[@]}"
   game_shot_after "Connection screen: session list of 12, top line [1-9]" scrolled.png
   [ "$(game_differing 10% "$LIST_REGION" listed.png scrolled.png)" -gt 100 ] ||
-    { echo "the list looks the same after the scroll"; game_log; exit 1; }
+    { echo "FAIL: the list looks the same after the scroll"; game_log; exit 1; }
   echo "its scroll bar scrolls the list and the rebuild keeps the line on top"
   # The first line shown is a session below the first: the list stays
   # scrolled, and the rebuild after the pick keeps it so.

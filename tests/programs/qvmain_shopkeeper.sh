@@ -51,13 +51,13 @@ if [ "${1:-}" = "--inner" ]; then
   echo "with Talk armed, a click on Odile's head talked to her"
   act_until "Dialog QSELL: the conversation ends" 2 "the farewell to Odile" 3 --keys 4
   if grep -q "Area AR0200: the selected members walk to" game.err; then
-    echo "a click on Odile was taken for a walk:"; grep "Area AR0200: the selected members walk to" game.err; exit 1
+    echo "FAIL: a click on Odile was taken for a walk:"; grep "Area AR0200: the selected members walk to" game.err; exit 1
   fi
 
   # Brannoc's sickness takes twenty hit points, a point a second, and ends.
   game_wait_log "Creature Brannoc: hurt from 71 to 70 of 90 hit points" game.err "Brannoc's sickness did not run its course"
   if grep -q "Creature Brannoc: dies\|Creature Brannoc: hurt from 70 " game.err; then
-    echo "Brannoc's sickness went on:"; grep "Creature Brannoc: " game.err | tail -n 3; exit 1
+    echo "FAIL: Brannoc's sickness went on:"; grep "Creature Brannoc: " game.err | tail -n 3; exit 1
   fi
   echo "Brannoc lost twenty hit points to his sickness and lives"
   game_stop game.err

@@ -12,25 +12,25 @@ if [ "${1:-}" = "--inner" ]; then
   xclose="$4"
   cd "$3"
   game_start "$game" first.out first.err
-  grep -q "^BEGIN LOGGING SESSION" Quorvel.log || { echo "no BEGIN LOGGING SESSION line in the log"; exit 1; }
-  [ ! -s first.out ] || { echo "the game wrote to its standard output:"; cat first.out; exit 1; }
+  grep -q "^BEGIN LOGGING SESSION" Quorvel.log || { echo "FAIL: no BEGIN LOGGING SESSION line in the log"; exit 1; }
+  [ ! -s first.out ] || { echo "FAIL: the game wrote to its standard output:"; cat first.out; exit 1; }
 
   set +e
   timeout "${GAME_WAIT:-300}" "$game" > second.out 2> second.err
   second_rc=$?
   set -e
-  [ "$second_rc" -eq 0 ] || { echo "second instance exited with $second_rc"; cat second.err; exit 1; }
-  grep -q "Running at" second.err && { echo "second instance started a session"; exit 1; }
-  grep -q "already running" second.err || { echo "the second instance did not say why it ended"; cat second.err; exit 1; }
+  [ "$second_rc" -eq 0 ] || { echo "FAIL: second instance exited with $second_rc"; cat second.err; exit 1; }
+  grep -q "Running at" second.err && { echo "FAIL: second instance started a session"; exit 1; }
+  grep -q "already running" second.err || { echo "FAIL: the second instance did not say why it ended"; cat second.err; exit 1; }
 
   # Still alive after the second instance came and went.
-  kill -0 "$game_pid" || { echo "first instance died"; cat first.err; exit 1; }
+  kill -0 "$game_pid" || { echo "FAIL: first instance died"; cat first.err; exit 1; }
 
   # The window manager's close, answered with the question's default (No).
-  "$xclose" Quorvel return || { echo "no quit question"; cat first.err; exit 1; }
+  "$xclose" Quorvel return || { echo "FAIL: no quit question"; cat first.err; exit 1; }
   game_wait_log "Quit question: answered no, the game goes on" first.err "the default answer did not keep the game running"
   # Again, answered Yes (the left button).
-  "$xclose" Quorvel leftmost || { echo "no quit question the second time"; cat first.err; exit 1; }
+  "$xclose" Quorvel leftmost || { echo "FAIL: no quit question the second time"; cat first.err; exit 1; }
   game_wait_exit first.err
   echo "smoke ok"
   exit 0

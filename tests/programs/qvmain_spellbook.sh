@@ -42,7 +42,7 @@ if [ "${1:-}" = "--inner" ]; then
   echo "the priest book is up"
   click_until "Priest book: a spell memorised at level 1" 1 "the memorisation" "${FIRST_KNOWN[@]}"
   grep -q "Priest book: a spell memorised at level 1, 1 of 2 copies ready" game.err ||
-    { echo "the new copy is not waiting for the rest"; grep "Priest book" game.err; exit 1; }
+    { echo "FAIL: the new copy is not waiting for the rest"; grep "Priest book" game.err; exit 1; }
   echo "the cleric memorised a spell"
   [ -z "${QV_TEST_SHOT:-}" ] || game_shot_after "Priest book: a spell memorised at level 1" book.png
   # One press at a time: a second Rest would ask again after the rest.
@@ -55,11 +55,11 @@ if [ "${1:-}" = "--inner" ]; then
   # the rest, and the copies stay as they were.
   if grep -q "Rest in AR0100: the party is woken by a rest encounter" game.err; then
     grep -q "Priest book: rested, 1 of 2 copies at level 1 ready" game.err ||
-      { echo "the broken rest changed the copies"; grep "Priest book" game.err; exit 1; }
+      { echo "FAIL: the broken rest changed the copies"; grep "Priest book" game.err; exit 1; }
     echo "a rest encounter woke the party: the copy still waits for a whole rest"
   else
     grep -q "Priest book: rested, 2 of 2 copies at level 1 ready" game.err ||
-      { echo "the rest left copies unready"; grep -v "^Loading display\|^Panel layout" game.err; exit 1; }
+      { echo "FAIL: the rest left copies unready"; grep -v "^Loading display\|^Panel layout" game.err; exit 1; }
     echo "after the rest both copies are ready"
   fi
   # The rest ends on the world screen.

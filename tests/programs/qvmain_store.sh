@@ -43,27 +43,27 @@ if [ "${1:-}" = "--inner" ]; then
   gold_before=$(grep -c "Store screen: bought" game.err || true)
   click_until "Store screen: bought QSWORD" 1 "the purchase of the sword" "${STORE_ROW[@]}" "${BUY[@]}"
   grep -q "Store screen: bought QSWORD for [1-9][0-9]* gold" game.err ||
-    { echo "the sword was bought for no gold"; grep "Store" game.err; exit 1; }
-  [ "$gold_before" = 0 ] || { echo "something was bought before the click"; exit 1; }
+    { echo "FAIL: the sword was bought for no gold"; grep "Store" game.err; exit 1; }
+  [ "$gold_before" = 0 ] || { echo "FAIL: something was bought before the click"; exit 1; }
   echo "the sword was bought"
   # The sword's weight joins the load shown.
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until load_now=$(grep -o "Encumbrance 44 of panel 2: shows [0-9]*" game.err | tail -n 1 | awk '{ print $NF }') &&
     [ "$load_now" -gt "$load_before" ]; do
     [ "$SECONDS" -lt "$deadline" ] ||
-      { echo "the load shown stayed $load_now after the purchase"; grep Encumbrance game.err; exit 1; }
+      { echo "FAIL: the load shown stayed $load_now after the purchase"; grep Encumbrance game.err; exit 1; }
     sleep 0.1
   done
   echo "the store shows the load $load_now with the sword"
   game_shot_after "Store screen: bought" bought.png
   click_until "Store screen: sold " 1 "a sale" "${GROUP_ROW[@]}" "${SELL[@]}"
   grep -q "Store screen: sold QSWORD for [1-9][0-9]* gold" game.err ||
-    { echo "the sale was not logged with its price"; grep "Store" game.err; exit 1; }
+    { echo "FAIL: the sale was not logged with its price"; grep "Store" game.err; exit 1; }
   echo "an item was sold back"
   game_shot_after "Store screen: sold " sold.png
   click_until "Store screen: stock list from row 2 of 8: " 1 "scrolling the stock" "${STOCK_DOWN[@]}"
   grep -q "Store screen: stock list from row 2 of 8: [^,]*, [^,]*, [^,]*, Leather armour$" game.err ||
-    { echo "the fourth row did not show the fifth line"; grep "Store screen: stock list" game.err; exit 1; }
+    { echo "FAIL: the fourth row did not show the fifth line"; grep "Store screen: stock list" game.err; exit 1; }
   echo "the stock scrolled: $(grep -m1 -o 'stock list from row 2 of 8: .*' game.err)"
   game_shot_after "Store screen: stock list from row 2 of 8: " scrolled.png
   game_stop game.err

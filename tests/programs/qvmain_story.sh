@@ -33,14 +33,14 @@ if [ "${1:-}" = "--inner" ]; then
   done
   game_wait_log "Chapter screen: shows CHAPTERS" game.err "the story did not reach the chapter screen"
   [ "$(grep -c "Movie INTRO starts" game.err)" -gt "$movies" ] ||
-    { echo "the story played no movie"; game_log; exit 1; }
+    { echo "FAIL: the story played no movie"; game_log; exit 1; }
   game_shot_after "Chapter screen: shows CHAPTERS" chapter.png
   # The margins around the 640 x 480 screen show their own picture, not
   # what the world screen left there.
   for point in "40 300" "760 300" "400 30" "400 570"; do
     # shellcheck disable=SC2086
     colour=$(game_pixel chapter.png $point)
-    [ "$colour" = "srgb(14,12,10)" ] || { echo "the margin at $point shows $colour"; exit 1; }
+    [ "$colour" = "srgb(14,12,10)" ] || { echo "FAIL: the margin at $point shows $colour"; exit 1; }
   done
   drawn=$(grep -c "World screen: a frame of" game.err || true)
   KEYS_PATIENCE=20 keys_until "Chapter screen: closed" 1 "the chapter screen's end" Return
@@ -50,7 +50,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_shot after.png
   changed=$(game_differing 8% "$FARMER" before.png after.png)
   if [ "${changed:-0}" -lt 150 ]; then
-    echo "no farmer stands beside the keeper ($changed pixels changed)"; game_log; exit 1
+    echo "FAIL: no farmer stands beside the keeper ($changed pixels changed)"; game_log; exit 1
   fi
   game_stop game.err
   echo "story ok"

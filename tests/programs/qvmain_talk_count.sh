@@ -33,7 +33,7 @@ if [ "${1:-}" = "--inner" ]; then
   # After one talk the journal is still empty; Escape goes back to play.
   act_until "Journal: showing chapter" 1 "the journal after the first talk" 3 --keys j
   grep "Journal: showing chapter" game.err | grep -q "with 0 entries" ||
-    { echo "the keeper's note came with the first talk:"; game_log; exit 1; }
+    { echo "FAIL: the keeper's note came with the first talk:"; game_log; exit 1; }
   "$xclick" Quorvel --keys Escape
   act_until "Dialog QTALK: state 0" 2 "the second talk's opening" 8 "${KEEPER[@]}"
   keys_until "Dialog QTALK: the conversation ends" 2 "the second talk's farewell" 2
@@ -42,7 +42,7 @@ if [ "${1:-}" = "--inner" ]; then
   # again.
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q "Journal: showing chapter [0-9]* with 1 entries" game.err; do
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the journal never showed the keeper's note"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the journal never showed the keeper's note"; game_log; exit 1; }
     shown=$(grep -c "Journal: showing chapter" game.err || true)
     act_until "Journal: showing chapter" $((shown + 1)) "the journal after the second talk" 3 --keys j
     grep "Journal: showing chapter" game.err | tail -1 | grep -q "with 1 entries" && break
@@ -52,11 +52,11 @@ if [ "${1:-}" = "--inner" ]; then
   game_shot_after "Journal: showing chapter" journal.png
   act_until "Journal: chapter [0-9]* exported to" 1 "the chapter's export" 3 --keys ctrl+s
   export=$(find . -iname 'Chapter*.txt' | head -1)
-  [ -n "$export" ] || { echo "no chapter was exported"; game_log; exit 1; }
+  [ -n "$export" ] || { echo "FAIL: no chapter was exported"; game_log; exit 1; }
   # The export wraps its lines.
   tr -s '\n ' '  ' < "$export" |
     grep -q "Asked a second time, the keeper only said again that the old gate is watched." ||
-    { echo "the export lacks the keeper's note:"; cat "$export"; exit 1; }
+    { echo "FAIL: the export lacks the keeper's note:"; cat "$export"; exit 1; }
   "$xclick" Quorvel --keys Escape || true
   game_stop game.err
   echo "talk count ok"

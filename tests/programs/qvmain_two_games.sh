@@ -22,7 +22,7 @@ readme="$source/README.md"
 host_line=$(grep -m1 '^    tools/run-game +host ' "$readme" || true)
 guest_line=$(grep -m1 '^    tools/run-game --data [^ ]* +connect ' "$readme" || true)
 [ -n "$host_line" ] && [ -n "$guest_line" ] ||
-  { echo "the README gives no host command and connect command of tools/run-game"; exit 1; }
+  { echo "FAIL: the README gives no host command and connect command of tools/run-game"; exit 1; }
 read -r -a host_args <<< "${host_line#    tools/run-game }"
 read -r -a guest_words <<< "${guest_line#    tools/run-game }"
 guest_args=("${guest_words[@]:2}")

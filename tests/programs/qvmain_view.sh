@@ -28,19 +28,19 @@ if [ "${1:-}" = "--inner" ]; then
   read -r x y w h aw ah <<< "$(stopped_at)"
   # The scroll stops within a pixel of the edge (the view may go on to it).
   [ $((x + w)) -ge $((aw - 1)) ] && [ $((x + w)) -le "$aw" ] ||
-    { echo "the view stopped at $x of $aw with its $w"; game_log; exit 1; }
+    { echo "FAIL: the view stopped at $x of $aw with its $w"; game_log; exit 1; }
   "$xclick" Quorvel --move "${MIDDLE[@]}"
   act_until "Area AR0700: the view scrolls no further" $((stops + 2)) "the stop at the lower edge" 20 --move 400 599
   read -r x y w h aw ah <<< "$(stopped_at)"
   [ $((x + w)) -ge $((aw - 1)) ] && [ $((x + w)) -le "$aw" ] && [ $((y + h)) -ge $((ah - 1)) ] && [ $((y + h)) -le "$ah" ] ||
-    { echo "the view stopped at $x, $y with its $w by $h in $aw by $ah"; game_log; exit 1; }
+    { echo "FAIL: the view stopped at $x, $y with its $w by $h in $aw by $ah"; game_log; exit 1; }
   game_shot_after "Area AR0700: the view scrolls no further" corner.png
   echo "edge scrolling stops at the area's right and lower edges"
   "$xclick" Quorvel --move "${MIDDLE[@]}"
   act_until "Game: the view centres on Tavik" 1 "the double click on the portrait" 5 --double "${PORTRAIT[@]}"
   line=$(grep "Game: the view centres on Tavik" game.err | tail -1)
   read -r px py vx vy vw vh <<< "$(sed -n 's/.* at \([0-9]*\), \([0-9]*\): the view at \([0-9]*\), \([0-9]*\), \([0-9]*\) by \([0-9]*\)$/\1 \2 \3 \4 \5 \6/p' <<< "$line")"
-  [ "$vx" -eq $((px - vw / 2)) ] && [ "$vy" -eq $((py - vh / 2)) ] || { echo "not centred: $line"; exit 1; }
+  [ "$vx" -eq $((px - vw / 2)) ] && [ "$vy" -eq $((py - vh / 2)) ] || { echo "FAIL: not centred: $line"; exit 1; }
   game_shot_after "Game: the view centres on Tavik" centred.png
   echo "the double click centred the view: $line"
   game_stop game.err

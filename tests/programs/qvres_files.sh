@@ -15,7 +15,7 @@ expect() {
   "$BIN/qvres" "$OVERRIDE/$file" > "$WORK/out.txt"
   for expected in "$@"; do
     if ! grep -qF "$expected" "$WORK/out.txt"; then
-      echo "qvres $file did not print: $expected"; cat "$WORK/out.txt"; exit 1
+      echo "FAIL: qvres $file did not print: $expected"; cat "$WORK/out.txt"; exit 1
     fi
   done
 }
@@ -50,7 +50,7 @@ damaged() {
 refused() {
   local file=$1 why=$2 status=0
   "$BIN/qvres" "$WORK/$file" > "$WORK/out.txt" 2>&1 || status=$?
-  [ "$status" = 1 ] && grep -q "${file%.*}.*$why" "$WORK/out.txt" || { echo "$file: status $status"; cat "$WORK/out.txt"; exit 1; }
+  [ "$status" = 1 ] && grep -q "${file%.*}.*$why" "$WORK/out.txt" || { echo "FAIL: $file: status $status"; cat "$WORK/out.txt"; exit 1; }
 }
 damaged QLEATHER.ITM QVEQALL.ITM 112 '\xff\xff'
 refused QVEQALL.ITM "its 65535 equipping features at .* lie past the end of"
@@ -63,8 +63,8 @@ damaged QLEATHER.ITM QVNOABIL.ITM 100 '\xff\xff\xff\xff\x00\x00'
 
 status=0
 "$BIN/qvres" "$WORK/data/Talvik.key" > /dev/null 2>&1 || status=$?
-[ "$status" = 2 ] || { echo "a key file gave status $status"; exit 1; }
+[ "$status" = 2 ] || { echo "FAIL: a key file gave status $status"; exit 1; }
 status=0
 "$BIN/qvres" > /dev/null 2>&1 || status=$?
-[ "$status" = 2 ] || { echo "no argument gave status $status"; exit 1; }
+[ "$status" = 2 ] || { echo "FAIL: no argument gave status $status"; exit 1; }
 echo "qvres: ok"

@@ -46,7 +46,7 @@ grep -q "StruckBy(ClosestFoe)" "$WORK/door2.src"
 
 printf 'IF\n    Nonsense()\nTHEN\nEND\n' > "$WORK/bad.src"
 if "$TOOL" compile "$IDS" "$WORK/bad.src" "$WORK/bad.bcs" 2> "$WORK/bad.err"; then
-    echo "a source with errors compiled" >&2
+    echo "FAIL: a source with errors compiled" >&2
     exit 1
 fi
 grep -q "Trigger:Nonsense Not found.  Check for proper brackets. Line Number:2" "$WORK/bad.err"
@@ -57,7 +57,7 @@ grep -q "Present(LastSighted(\[FRIENDLY_SIDE\." "$WORK/door2.src"
 # A second statement on a line is not silently dropped.
 printf 'IF\n    Always() Never()\nTHEN\n    RESPONSE #1\n        CarryOn()\nEND\n' > "$WORK/two.src"
 if "$TOOL" compile "$IDS" "$WORK/two.src" "$WORK/two.bcs" 2> "$WORK/two.err"; then
-    echo "a source with a dropped statement compiled" >&2
+    echo "FAIL: a source with a dropped statement compiled" >&2
     exit 1
 fi
 grep -q "Warning: Text after the statement ignored:Never() Line Number:2" "$WORK/two.err"
@@ -66,14 +66,14 @@ test ! -e "$WORK/two.bcs"
 # A compiled file with an id the lists do not declare, and one with a NUL byte.
 sed 's/^16412 /16383 /' "$WORK/door.bcs" > "$WORK/unknown.bcs"
 if "$TOOL" decompile "$IDS" "$WORK/unknown.bcs" "$WORK/unknown.src" 2> "$WORK/unknown.err"; then
-    echo "a decompile that lost a trigger succeeded" >&2
+    echo "FAIL: a decompile that lost a trigger succeeded" >&2
     exit 1
 fi
 grep -q "Warning: Trigger without a declaration:16383 Line Number:" "$WORK/unknown.err"
 printf 'SC\nCR\nCO\nTR\n\000' > "$WORK/nul.bcs"
 tail -c +13 "$WORK/door.bcs" >> "$WORK/nul.bcs"
 if "$TOOL" decompile "$IDS" "$WORK/nul.bcs" "$WORK/nul.src" 2> "$WORK/nul.err"; then
-    echo "a decompile that stopped at a NUL byte succeeded" >&2
+    echo "FAIL: a decompile that stopped at a NUL byte succeeded" >&2
     exit 1
 fi
 grep -q "A NUL byte ends what is read of its record Line Number:5" "$WORK/nul.err"
@@ -81,7 +81,7 @@ grep -q "A NUL byte ends what is read of its record Line Number:5" "$WORK/nul.er
 # A last block without its END is an error, not an empty script.
 printf 'IF\n    Always()\nTHEN\n    RESPONSE #100\n        CarryOn()\n' > "$WORK/open.src"
 if "$TOOL" compile "$IDS" "$WORK/open.src" "$WORK/open.bcs" 2> "$WORK/open.err"; then
-    echo "a source without END compiled" >&2
+    echo "FAIL: a source without END compiled" >&2
     exit 1
 fi
 grep -q "Missing END at the end of the script" "$WORK/open.err"
@@ -89,18 +89,18 @@ grep -q "Missing END at the end of the script" "$WORK/open.err"
 
 # A missing ids folder is named once, not blamed on every line.
 if "$TOOL" compile "$WORK/no-ids" "$WORK/door.src" "$WORK/noids.bcs" 2> "$WORK/noids.err"; then
-    echo "a compile without its ids folder succeeded" >&2
+    echo "FAIL: a compile without its ids folder succeeded" >&2
     exit 1
 fi
 grep -q "the ids folder $WORK/no-ids is missing" "$WORK/noids.err"
 if grep -q "Not found" "$WORK/noids.err"; then
-    echo "a missing ids folder was reported line by line" >&2
+    echo "FAIL: a missing ids folder was reported line by line" >&2
     exit 1
 fi
 [ ! -e "$WORK/noids.bcs" ]
 
 if "$TOOL" compile "$IDS" 2> /dev/null; then
-    echo "a wrong command line was accepted" >&2
+    echo "FAIL: a wrong command line was accepted" >&2
     exit 1
 fi
 echo "qvscriptc round trip passed"

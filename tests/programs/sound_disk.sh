@@ -12,7 +12,7 @@ set -euo pipefail
 build="$1"
 source="$2"
 demo="$build/sounddemo"
-[ -x "$demo" ] || { echo "no sounddemo in $build"; exit 1; }
+[ -x "$demo" ] || { echo "FAIL: no sounddemo in $build"; exit 1; }
 . "$(dirname "$0")/lib/game.sh"
 work_setup "$source" qvsounddisk
 sample_data "$build" "$source/data" "$work/data" > /dev/null
@@ -22,11 +22,11 @@ set +e
 timeout 60 "$demo" --data "$work/data" --gap 300 CLICK CLICK@512,0 BELL1 > "$work/out.txt" 2> "$work/err.txt"
 rc=$?
 set -e
-[ "$rc" -eq 0 ] || { echo "sounddemo exited with $rc"; cat "$work/err.txt"; exit 1; }
+[ "$rc" -eq 0 ] || { echo "FAIL: sounddemo exited with $rc"; cat "$work/err.txt"; exit 1; }
 if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" "$work/err.txt"; then
-  echo "sanitizer report"; cat "$work/err.txt"; exit 1
+  echo "FAIL: sanitizer report"; cat "$work/err.txt"; exit 1
 fi
-[ -s "$work/out.raw" ] || { echo "nothing was written"; exit 1; }
+[ -s "$work/out.raw" ] || { echo "FAIL: nothing was written"; exit 1; }
 
 # The output is 22050 Hz, 16-bit, stereo. A run is a stretch of frames that
 # are not silent, ended by at least 100 silent frames; per run: first and last
@@ -42,7 +42,7 @@ runs=$(od -An -v -td2 -w4 "$work/out.raw" | awk '
   END { if (inrun) print first, last, pl, pr; print "end", NR }')
 echo "$runs"
 count=$(echo "$runs" | grep -vc '^end')
-[ "$count" -eq 3 ] || { echo "expected 3 sounds, heard $count"; exit 1; }
+[ "$count" -eq 3 ] || { echo "FAIL: expected 3 sounds, heard $count"; exit 1; }
 frames=$(echo "$runs" | awk '/^end/ { print $2 }')
 
 within() { # value low high
@@ -52,9 +52,9 @@ check_run() { # index what length-low length-high left-low left-high right-low r
   local line first last pl pr
   line=$(echo "$runs" | sed -n "$1p")
   read -r first last pl pr <<< "$line"
-  within $((last - first + 1)) "$3" "$4" || { echo "$2: $((last - first + 1)) frames long"; exit 1; }
-  within "$pl" "$5" "$6" || { echo "$2: left peak $pl"; exit 1; }
-  within "$pr" "$7" "$8" || { echo "$2: right peak $pr"; exit 1; }
+  within $((last - first + 1)) "$3" "$4" || { echo "FAIL: $2: $((last - first + 1)) frames long"; exit 1; }
+  within "$pl" "$5" "$6" || { echo "FAIL: $2: left peak $pl"; exit 1; }
+  within "$pr" "$7" "$8" || { echo "FAIL: $2: right peak $pr"; exit 1; }
   echo "$2 ok"
 }
 # CLICK's file: the frames up to its last sound and its peak, played at
@@ -119,6 +119,6 @@ PY
 
 first=$(echo "$runs" | sed -n 1p | awk '{ print $1 }')
 last=$(echo "$runs" | sed -n 3p | awk '{ print $2 }')
-[ "$first" -gt 0 ] || { echo "no silence before the first sound"; exit 1; }
-[ $((frames - 1 - last)) -ge 1000 ] || { echo "no silence after the last sound"; exit 1; }
+[ "$first" -gt 0 ] || { echo "FAIL: no silence before the first sound"; exit 1; }
+[ $((frames - 1 - last)) -ge 1000 ] || { echo "FAIL: no silence after the last sound"; exit 1; }
 echo "sound_disk ok"

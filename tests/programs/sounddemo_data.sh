@@ -8,7 +8,7 @@ set -euo pipefail
 build="$1"
 source="$2"
 demo="$build/sounddemo"
-[ -x "$demo" ] || { echo "no sounddemo in $build"; exit 1; }
+[ -x "$demo" ] || { echo "FAIL: no sounddemo in $build"; exit 1; }
 . "$(dirname "$0")/lib/game.sh"
 work_setup "$source" qvsounddata
 sample_data "$build" "$source/data" "$work/data" > /dev/null
@@ -23,18 +23,18 @@ timeout 60 "$demo" --data "$work/data" --gap 50 CLICK NOSUCH CLICK@5000,0 > "$wo
 rc=$?
 set -e
 if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" "$work/err.txt"; then
-  echo "sanitizer report"; cat "$work/err.txt"; exit 1
+  echo "FAIL: sanitizer report"; cat "$work/err.txt"; exit 1
 fi
-[ "$rc" -eq 1 ] || { echo "sounddemo exited with $rc"; cat "$work/err.txt"; exit 1; }
-grep -q "^played CLICK" "$work/out.txt" || { echo "CLICK was not played"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
+[ "$rc" -eq 1 ] || { echo "FAIL: sounddemo exited with $rc"; cat "$work/err.txt"; exit 1; }
+grep -q "^played CLICK" "$work/out.txt" || { echo "FAIL: CLICK was not played"; cat "$work/out.txt" "$work/err.txt"; exit 1; }
 grep -q "^sounddemo: there is no sound file NOSUCH.WAV in $work/data$" "$work/err.txt" ||
-  { echo "no message for the missing sound"; cat "$work/err.txt"; exit 1; }
+  { echo "FAIL: no message for the missing sound"; cat "$work/err.txt"; exit 1; }
 grep -q "^sounddemo: CLICK at 5000,0 is out of hearing range" "$work/err.txt" ||
-  { echo "no message for the sound out of range"; cat "$work/err.txt"; exit 1; }
+  { echo "FAIL: no message for the sound out of range"; cat "$work/err.txt"; exit 1; }
 if grep -q "could not be played" "$work/err.txt"; then
-  echo "a generic message"; cat "$work/err.txt"; exit 1
+  echo "FAIL: a generic message"; cat "$work/err.txt"; exit 1
 fi
 
 after=$(listing)
-[ "$before" = "$after" ] || { echo "the data folder changed:"; diff <(echo "$before") <(echo "$after") || true; exit 1; }
+[ "$before" = "$after" ] || { echo "FAIL: the data folder changed:"; diff <(echo "$before") <(echo "$after") || true; exit 1; }
 echo "sounddemo_data ok"

@@ -60,7 +60,7 @@ if [ "${1:-}" = "--inner" ]; then
   for x in $((80 + 340)) $((80 + 390)); do
     left=$(column "$x"); middle=$(column $((x + 20))); right=$(column $((x + 39)))
     if [ "$left" -le $((middle + 40)) ] || [ "$right" -le $((middle + 40)) ]; then
-      echo "the button at $x shows no frame on both sides: $left, $middle, $right"; exit 1
+      echo "FAIL: the button at $x shows no frame on both sides: $left, $middle, $right"; exit 1
     fi
   done
   # The click puts the caret in the first line of the notes.
@@ -78,7 +78,7 @@ if [ "${1:-}" = "--inner" ]; then
     "$xclick" "Quorvel UI demo" --keys BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
     drawn "$mark"
   done
-  [ "$typed" -eq 1 ] || { echo "the letters typed into the notes never showed"; game_log demo.err; exit 1; }
+  [ "$typed" -eq 1 ] || { echo "FAIL: the letters typed into the notes never showed"; game_log demo.err; exit 1; }
   mark=$(log_lines demo.err)
   "$xclick" "Quorvel UI demo" --keys BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
   drawn "$mark"
@@ -90,7 +90,7 @@ if [ "${1:-}" = "--inner" ]; then
     left=$(differing before.png deleted.png)
     [ "$left" -gt "$caret" ] || break
     [ "$SECONDS" -lt "$deadline" ] || {
-      echo "$left pixels of the notes still differ after the letters were deleted"
+      echo "FAIL: $left pixels of the notes still differ after the letters were deleted"
       if [ -n "${QV_TEST_SHOT:-}" ]; then mkdir -p "$QV_TEST_SHOT" && cp before.png typed.png deleted.png "$QV_TEST_SHOT/"; fi
       exit 1
     }

@@ -20,8 +20,8 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "UI demo: ready" demo.err "the demo did not build its controls"
   # Escape restores what the field held when editing began (nothing) and
   # ends editing: its Enter would log nothing.
-  "$xclick" "Quorvel UI demo" "$FIELD_X" "$FIELD_Y" || { echo "no demo window"; game_log demo.err; exit 1; }
-  "$xclick" "Quorvel UI demo" --keys text:lost Escape || { echo "keys not sent"; exit 1; }
+  "$xclick" "Quorvel UI demo" "$FIELD_X" "$FIELD_Y" || { echo "FAIL: no demo window"; game_log demo.err; exit 1; }
+  "$xclick" "Quorvel UI demo" --keys text:lost Escape || { echo "FAIL: keys not sent"; exit 1; }
   entered=0
   for _ in $(seq 1 10); do
     "$xclick" "Quorvel UI demo" "$FIELD_X" "$FIELD_Y" 5
@@ -30,9 +30,9 @@ if [ "${1:-}" = "--inner" ]; then
     # The demo may not have taken the keyboard yet: clear what it got.
     "$xclick" "Quorvel UI demo" --keys Escape
   done
-  [ "$entered" -eq 1 ] || { echo "the field never handed its text over"; game_log demo.err; exit 1; }
+  [ "$entered" -eq 1 ] || { echo "FAIL: the field never handed its text over"; game_log demo.err; exit 1; }
   game_wait_log "UI demo: entered Quorvel 7!Quorvel 7!" demo.err "the field did not hold what was typed"
-  if grep -q "UI demo: entered .*lost" demo.err; then echo "Escape did not restore the field"; game_log demo.err; exit 1; fi
+  if grep -q "UI demo: entered .*lost" demo.err; then echo "FAIL: Escape did not restore the field"; game_log demo.err; exit 1; fi
   game_stop demo.err
   echo "typing ok"
   exit 0

@@ -40,28 +40,28 @@ check_run() {
   cd "$dir"
   local rc=0
   run_demo "$@" --frames 45 --screenshot --move || rc=$?
-  [ "$rc" -eq 0 ] || { echo "$name: exit $rc"; cat err.txt; exit 1; }
-  grep -q -- "$expect" out.txt || { echo "$name: expected '$expect'"; cat out.txt; exit 1; }
+  [ "$rc" -eq 0 ] || { echo "FAIL: $name: exit $rc"; cat err.txt; exit 1; }
+  grep -q -- "$expect" out.txt || { echo "FAIL: $name: expected '$expect'"; cat out.txt; exit 1; }
   if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" err.txt; then
-    echo "$name: sanitizer report"; cat err.txt; exit 1
+    echo "FAIL: $name: sanitizer report"; cat err.txt; exit 1
   fi
   local bmp="ScrnShot/Demo000.bmp"
-  [ -f "$bmp" ] || { echo "$name: no screenshot"; ls -R; exit 1; }
+  [ -f "$bmp" ] || { echo "FAIL: $name: no screenshot"; ls -R; exit 1; }
   local w h
   w=$(u32_at "$bmp" 18)
   h=$(u32_at "$bmp" 22)
   local row=$(( (w * 3 + 3) / 4 * 4 ))
-  [ "$(stat -c %s "$bmp")" -eq $(( 54 + row * h )) ] || { echo "$name: wrong file size"; exit 1; }
+  [ "$(stat -c %s "$bmp")" -eq $(( 54 + row * h )) ] || { echo "FAIL: $name: wrong file size"; exit 1; }
   # A reader that is not ours opens it and sees its size and depth.
   local seen
-  seen=$(identify -format '%m %w %h %z' "$bmp" 2>&1) || { echo "$name: identify refused it: $seen"; exit 1; }
-  [ "$seen" = "BMP3 $w $h 8" ] || { echo "$name: identify sees '$seen'"; exit 1; }
+  seen=$(identify -format '%m %w %h %z' "$bmp" 2>&1) || { echo "FAIL: $name: identify refused it: $seen"; exit 1; }
+  [ "$seen" = "BMP3 $w $h 8" ] || { echo "FAIL: $name: identify sees '$seen'"; exit 1; }
   # The file is bottom-up: its last row is the top of the frame.
   read -r b g r <<< "$(bytes_at "$bmp" $(( 54 + (h - 1) * row )))"
-  [ "$b" -ge 248 ] && [ "$g" -ge 248 ] && [ "$r" -ge 248 ] || { echo "$name: top-left is $b $g $r"; exit 1; }
+  [ "$b" -ge 248 ] && [ "$g" -ge 248 ] && [ "$r" -ge 248 ] || { echo "FAIL: $name: top-left is $b $g $r"; exit 1; }
   # Yellow, the second bar: no blue.
   read -r b g r <<< "$(bytes_at "$bmp" $(( 54 + (h - 1) * row + (w / 8 + 4) * 3 )))"
-  [ "$b" -eq 0 ] && [ "$g" -ge 248 ] && [ "$r" -ge 248 ] || { echo "$name: second bar is $b $g $r"; exit 1; }
+  [ "$b" -eq 0 ] && [ "$g" -ge 248 ] && [ "$r" -ge 248 ] || { echo "FAIL: $name: second bar is $b $g $r"; exit 1; }
   echo "$name ok"
 }
 
@@ -84,27 +84,27 @@ check_images() {
   cd "$dir"
   local rc=0
   run_demo "$@" --data "$dir" --images --frames 45 --screenshot || rc=$?
-  [ "$rc" -eq 0 ] || { echo "$name: exit $rc"; cat err.txt; exit 1; }
-  grep -q -- "$expect" out.txt || { echo "$name: expected '$expect'"; cat out.txt; exit 1; }
+  [ "$rc" -eq 0 ] || { echo "FAIL: $name: exit $rc"; cat err.txt; exit 1; }
+  grep -q -- "$expect" out.txt || { echo "FAIL: $name: expected '$expect'"; cat out.txt; exit 1; }
   if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:|refused|cannot be" err.txt; then
-    echo "$name: sanitizer report or a refused image"; cat err.txt; exit 1
+    echo "FAIL: $name: sanitizer report or a refused image"; cat err.txt; exit 1
   fi
   local bmp="ScrnShot/Demo000.bmp" b g r
-  [ -f "$bmp" ] || { echo "$name: no screenshot"; exit 1; }
+  [ -f "$bmp" ] || { echo "FAIL: $name: no screenshot"; exit 1; }
   # The mosaic's third sky band (90, 130, 200).
   read -r b g r <<< "$(pixel_at "$bmp" 300 150)"
-  near "$r" 90 && near "$g" 130 && near "$b" 200 || { echo "$name: sky is $b $g $r"; exit 1; }
+  near "$r" 90 && near "$g" 130 && near "$b" 200 || { echo "FAIL: $name: sky is $b $g $r"; exit 1; }
   # The first tile's floor, right of its frame line: the art's grass, which
   # is neither the sky nor the black behind the grid, and the same at every
   # depth and through OpenGL as in the first run that drew it.
   read -r b g r <<< "$(pixel_at "$bmp" 24 470)"
   [ $((r + g + b)) -gt 60 ] && ! { near "$r" 90 && near "$g" 130 && near "$b" 200; } ||
-    { echo "$name: no floor drawn in the tile, found $b $g $r"; exit 1; }
+    { echo "FAIL: $name: no floor drawn in the tile, found $b $g $r"; exit 1; }
   [ -f "$work/tile.ref" ] || echo "$b $g $r" > "$work/tile.ref"
   local rb rg rr
   read -r rb rg rr < "$work/tile.ref"
   near "$r" "$rr" && near "$g" "$rg" && near "$b" "$rb" ||
-    { echo "$name: tile is $b $g $r, the first run drew $rb $rg $rr"; exit 1; }
+    { echo "FAIL: $name: tile is $b $g $r, the first run drew $rb $rg $rr"; exit 1; }
   echo "$name ok"
 }
 
@@ -142,7 +142,7 @@ fi
 
 build="$1"
 demo="$build/viddemo"
-[ -x "$demo" ] || { echo "no viddemo in $build"; exit 1; }
+[ -x "$demo" ] || { echo "FAIL: no viddemo in $build"; exit 1; }
 work=$(mktemp -d /tmp/qvviddemoXXXXXX)
 trap 'rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR="$work/runtime"
@@ -151,7 +151,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 : "${LSAN_OPTIONS:=suppressions=$2/tests/lsan.supp:print_suppressions=0}"
 export LSAN_OPTIONS
 builder="$build/qvbuild"
-[ -x "$builder" ] || { echo "no qvbuild in $build"; exit 1; }
+[ -x "$builder" ] || { echo "FAIL: no qvbuild in $build"; exit 1; }
 game_xvfb_with "-screen 0 1024x768x24" bash "$0" --inner "$demo" "$work" 24 "$builder" "$2"
 game_xvfb_with "-screen 0 1024x768x16" bash "$0" --inner "$demo" "$work" 16 "$builder" "$2"
 echo "viddemo ok"

@@ -82,9 +82,9 @@ game_xvfb_with() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ -n "$(tr -d '[:space:]' < "$display")" ]; do
     if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-      echo "the virtual display did not start"; cat "$work/xvfb.err"; exit 1
+      echo "FAIL: the virtual display did not start"; cat "$work/xvfb.err"; exit 1
     fi
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the virtual display did not start within ${GAME_WAIT:-300} s"; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the virtual display did not start within ${GAME_WAIT:-300} s"; exit 1; }
     sleep 0.1
   done
   local rc=0
@@ -108,11 +108,11 @@ game_wait_log() {
     if [ -n "${game_pid:-}" ] && ! kill -0 "$game_pid" 2>/dev/null; then
       grep -q -- "$1" "$2" 2>/dev/null && return 0
       set +e; wait "$game_pid"; local rc=$?; set -e
-      echo "${3:-the log never said: $1} (the game ended with $rc first)"; cat "$2"; exit 1
+      echo "FAIL: ${3:-the log never said: $1} (the game ended with $rc first)"; cat "$2"; exit 1
     fi
     sleep 0.1
   done
-  echo "${3:-the log never said: $1} (nothing in ${GAME_WAIT:-300} s)"; cat "$2"; exit 1
+  echo "FAIL: ${3:-the log never said: $1} (nothing in ${GAME_WAIT:-300} s)"; cat "$2"; exit 1
 }
 
 # game_start GAME OUT ERR [ARG...]: starts the game with its arguments in the
@@ -188,8 +188,8 @@ game_wolf_struck() {
   keys_until "World screen: play resumed" $((resumed + 1)) "the play on" space
   log_within "Creature Wolf_Alpha: dies at" 1 5 || true
   until grep -q "Creature Wolf_Alpha: dies at" game.err; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the wolf fell"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the wolf did not fall"; game_shot stuck.png; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before the wolf fell"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the wolf did not fall"; game_shot stuck.png; game_log; exit 1; }
     at=$(grep "Creature Wolf_Alpha: walked to " game.err | tail -1 |
       sed -n 's/.*walked to \([0-9]*\),\([0-9]*\),.*/\1 \2/p' || true)
     read -r px py <<< "${at:-${WOLF_DEN[*]}}"
@@ -221,8 +221,8 @@ game_wolf_bitten() {
   game_wait_drawn AR0100
   game_console "kestra:EnableCheatKeys(1)"
   until grep -q "$bite" game.err; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the wolf's bite"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the wolf never bit the member"; game_shot stuck.png; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before the wolf's bite"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the wolf never bit the member"; game_shot stuck.png; game_log; exit 1; }
     "$xclick" Quorvel --move 584 232 || true
     "$xclick" Quorvel --keys ctrl+j || true
     "$xclick" Quorvel --move 624 212 || true
@@ -247,8 +247,8 @@ game_beside_odile() {
   game_wait_drawn AR0200
   talks=$(grep -c "Dialog QSELL: state 0" game.err || true)
   until [ "$(grep -c "Dialog QSELL: state 0" game.err || true)" -gt "$talks" ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the talk with Odile"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "no talk with Odile"; game_shot stuck.png; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before the talk with Odile"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: no talk with Odile"; game_shot stuck.png; game_log; exit 1; }
     "$xclick" Quorvel --move 444 200 || true
     "$xclick" Quorvel --keys ctrl+j || true
     sleep 1
@@ -301,7 +301,7 @@ game_wait_exit() {
   while kill -0 "$game_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.2; done
   if kill -0 "$game_pid" 2>/dev/null; then
     kill -KILL "$game_pid" 2>/dev/null || true
-    echo "the game did not end within ${GAME_WAIT:-300} s"; cat "$1"; exit 1
+    echo "FAIL: the game did not end within ${GAME_WAIT:-300} s"; cat "$1"; exit 1
   fi
   set +e
   wait "$game_pid"
@@ -315,9 +315,9 @@ game_wait_exit() {
     echo "the leak checker failed to stop the game's threads; leaks not checked this run"
     rc=0
   fi
-  [ "$rc" -eq 0 ] || { echo "the game exited with $rc"; cat "$1"; exit 1; }
+  [ "$rc" -eq 0 ] || { echo "FAIL: the game exited with $rc"; cat "$1"; exit 1; }
   if grep -q -E "ERROR: (Address|Leak|Thread)Sanitizer|runtime error:" "$1"; then
-    echo "sanitizer report"; cat "$1"; exit 1
+    echo "FAIL: sanitizer report"; cat "$1"; exit 1
   fi
 }
 
@@ -326,10 +326,10 @@ game_wait_exit() {
 # caller sets $xclick and logs the demo to demo.err.
 demo_shot() {
   for _ in $(seq 1 10); do
-    "$xclick" "Quorvel area demo" --keys P || { echo "no demo window"; game_log demo.err; exit 1; }
+    "$xclick" "Quorvel area demo" --keys P || { echo "FAIL: no demo window"; game_log demo.err; exit 1; }
     for _ in $(seq 1 20); do [ -s "$1" ] && return 0; sleep 0.1; done
   done
-  echo "no frame written to $1"; game_log demo.err; exit 1
+  echo "FAIL: no frame written to $1"; game_log demo.err; exit 1
 }
 
 # demo_brannoc_shot: a creature is drawn once the party has seen it, a few
@@ -346,7 +346,7 @@ demo_brannoc_shot() {
     [ "$(bmp_differing "$before" 328 400 24 36 392 400 20)" -lt 160 ] || return 0
     sleep 0.5
   done
-  echo "Brannoc was not drawn at 340,440 in $before"; game_log demo.err; exit 1
+  echo "FAIL: Brannoc was not drawn at 340,440 in $before"; game_log demo.err; exit 1
 }
 
 # demo_shots_reach COUNT LEAST: writes up to three frames of the area demo,
@@ -380,7 +380,7 @@ demo_retry() {
     tail -n +"$((before + 1))" demo.err | grep -q -- "$line" && return 0
     sleep 0.5
   done
-  echo "$what"; game_log demo.err; exit 1
+  echo "FAIL: $what"; game_log demo.err; exit 1
 }
 
 # config_closed XCLOSE CAPTION WHAT: starts the settings utility of this
@@ -390,15 +390,15 @@ demo_retry() {
 config_closed() {
   ./config > out.txt 2> err.txt &
   local pid=$! rc
-  "$1" "$2" none 60 || { echo "$3"; cat err.txt; exit 1; }
+  "$1" "$2" none 60 || { echo "FAIL: $3"; cat err.txt; exit 1; }
   set +e
   timeout 30 tail --pid="$pid" -f /dev/null
   wait "$pid"
   rc=$?
   set -e
-  [ "$rc" -eq 0 ] || { echo "config exited with $rc"; cat err.txt; exit 1; }
+  [ "$rc" -eq 0 ] || { echo "FAIL: config exited with $rc"; cat err.txt; exit 1; }
   if grep -q -E "ERROR: (Address|Leak)Sanitizer|runtime error:" err.txt; then
-    echo "sanitizer report"; cat err.txt; exit 1
+    echo "FAIL: sanitizer report"; cat err.txt; exit 1
   fi
 }
 
@@ -554,7 +554,7 @@ demo_key() {
     "$xclick" "Quorvel area demo" --keys "$1"
     for _ in $(seq 1 30); do [ "$(grep -c -- "$2" demo.err)" -ge "$3" ] && return 0; sleep 0.1; done
   done
-  echo "$4"; game_log demo.err; exit 1
+  echo "FAIL: $4"; game_log demo.err; exit 1
 }
 
 # clicks_then_done TEXT WHAT POINTS...: clicks each point once, briefly, then
@@ -565,8 +565,8 @@ clicks_then_done() {
   shift 2
   local points=("$@") deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep -q -- "$text" game.err; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-300} s"; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before $what"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: $what did not happen within ${GAME_WAIT:-300} s"; game_log; exit 1; }
     for ((i = 0; i < ${#points[@]}; i += 2)); do
       "$xclick" Quorvel "${points[i]}" "${points[i + 1]}" || true
       sleep 0.1
@@ -583,8 +583,8 @@ drag_until() {
   shift 3
   local deadline=$((SECONDS + ${GAME_WAIT:-300})) next=0
   until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$what did not happen within ${GAME_WAIT:-300} s"; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before $what"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: $what did not happen within ${GAME_WAIT:-300} s"; game_log; exit 1; }
     if [ "$SECONDS" -ge "$next" ]; then
       "$xclick" Quorvel --drag "$@" || true
       next=$((SECONDS + 10))
@@ -602,9 +602,9 @@ click_until() {
   shift 3
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before $what"; game_log; exit 1; }
     if [ "$SECONDS" -ge "$deadline" ]; then
-      echo "$what did not happen within ${GAME_WAIT:-300} s"
+      echo "FAIL: $what did not happen within ${GAME_WAIT:-300} s"
       screen_shot_kept stuck.png
       game_log
       exit 1
@@ -632,9 +632,9 @@ act_until() {
   shift 4
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before $what"; game_log; exit 1; }
     if [ "$SECONDS" -ge "$deadline" ]; then
-      echo "$what did not happen within ${GAME_WAIT:-300} s"
+      echo "FAIL: $what did not happen within ${GAME_WAIT:-300} s"
       game_shot "stuck.png"
       game_log
       exit 1
@@ -659,7 +659,7 @@ game_scroll() {
   stops=$(grep -c "Area $1: the view scrolls no further" game.err || true)
   act_until "Area $1: the view scrolls no further" $((stops + 1)) "the scroll to the $2 edge of $1" 20 --move 400 "$edge_y"
   "$xclick" Quorvel --move 400 250 || true
-  view_stopped game.err "$1" || { echo "no view position for $1 in the log"; game_log; exit 1; }
+  view_stopped game.err "$1" || { echo "FAIL: no view position for $1 in the log"; game_log; exit 1; }
 }
 
 # game_centre_first: a double click on the first portrait selects that
@@ -675,7 +675,7 @@ game_centre_first() {
   act_until "Game: the view centres on " $((centres + 1)) "the view's centring on the first member" 5 --double "${WALK_PORTRAIT[@]}"
   read -r WALK_AT_X WALK_AT_Y SCROLLED_X SCROLLED_Y WALK_VIEW_W WALK_VIEW_H <<< "$(grep "Game: the view centres on " game.err | tail -1 |
     sed -n 's/.* at \([0-9]*\), \([0-9]*\): the view at \([0-9]*\), \([0-9]*\), \([0-9]*\) by \([0-9]*\)$/\1 \2 \3 \4 \5 \6/p')"
-  [ -n "$WALK_VIEW_H" ] || { echo "no view position in the centring line"; game_log; exit 1; }
+  [ -n "$WALK_VIEW_H" ] || { echo "FAIL: no view position in the centring line"; game_log; exit 1; }
   "$xclick" Quorvel --keys equal || true
 }
 
@@ -692,9 +692,9 @@ game_walk_near() {
   local area="$1" tx="$2" ty="$3" who="$4" deadline=$((SECONDS + ${GAME_WAIT:-300}))
   local px py vw vh dx dy rx ry walks ends short=1
   while :; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended on the walk to $tx, $ty in $area"; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended on the walk to $tx, $ty in $area"; game_log; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] ||
-      { echo "the party did not come near $tx, $ty in $area within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
+      { echo "FAIL: the party did not come near $tx, $ty in $area within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
     game_centre_first
     px=$WALK_AT_X py=$WALK_AT_Y vw=$WALK_VIEW_W vh=$WALK_VIEW_H
     rx=${WALK_LEG_X:-360} ry=${WALK_LEG_Y:-240}
@@ -772,7 +772,7 @@ keys_until() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
     if [ "$SECONDS" -ge "$deadline" ]; then
-      echo "$what did not happen within ${GAME_WAIT:-300} s"
+      echo "FAIL: $what did not happen within ${GAME_WAIT:-300} s"
       screen_shot_kept stuck.png
       game_log
       exit 1
@@ -900,9 +900,9 @@ game_wait_drawn() {
   local text="World screen: a frame of ${1:-.*} is drawn" count="${2:-1}"
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ "$(grep -c -- "$text" game.err || true)" -ge "$count" ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before the world screen drew ${1:-an area}"; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before the world screen drew ${1:-an area}"; game_log; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] ||
-      { echo "the world screen did not draw ${1:-an area} within ${GAME_WAIT:-300} s"; game_log; exit 1; }
+      { echo "FAIL: the world screen did not draw ${1:-an area} within ${GAME_WAIT:-300} s"; game_log; exit 1; }
     sleep 0.1
   done
 }
@@ -921,9 +921,9 @@ game_wait_frame() {
         begun && /^Frame drawn$/ { drawn = 1; exit } END { exit !drawn }' "$log"; then
       return 0
     fi
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before it drew a frame after: $text"; game_log "$log"; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before it drew a frame after: $text"; game_log "$log"; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] ||
-      { echo "no frame was drawn after \"$text\" within ${GAME_WAIT:-300} s"; game_log "$log"; exit 1; }
+      { echo "FAIL: no frame was drawn after \"$text\" within ${GAME_WAIT:-300} s"; game_log "$log"; exit 1; }
     sleep 0.1
   done
 }
@@ -939,8 +939,8 @@ game_wait_frame_past() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until awk -v at="$mark" 'NR > at && /^Frame begun$/ { begun = 1 }
       begun && /^Frame drawn$/ { drawn = 1; exit } END { exit !drawn }' "$log"; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $what"; game_log "$log"; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$what was not drawn within ${GAME_WAIT:-300} s"; game_log "$log"; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before $what"; game_log "$log"; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: $what was not drawn within ${GAME_WAIT:-300} s"; game_log "$log"; exit 1; }
     sleep 0.1
   done
 }
@@ -977,8 +977,8 @@ log_within() {
 game_walked() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until tail -n +$(($2 + 1)) game.err | grep -q "^Creature $1: walked to"; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended before $3"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "$3 did not end within ${GAME_WAIT:-300} s"; game_log; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before $3"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: $3 did not end within ${GAME_WAIT:-300} s"; game_log; exit 1; }
     sleep 0.1
   done
 }

@@ -1,4 +1,15 @@
 # The sample data for a program test's folder. Sourced.
+
+# The seed of the games' dice (QV_SEED, which the game reads): the one the
+# caller names, else one chosen here; said once, so that a failed run's
+# throws are known and can be played again.
+if [ -z "${QV_SEED:-}" ]; then
+  QV_SEED=$(((RANDOM << 17 ^ RANDOM << 2 ^ RANDOM) & 0xFFFFFFFF))
+  echo "the games play with seed $QV_SEED (QV_SEED=$QV_SEED plays them again)"
+elif [ -z "${QV_SEED_SAID:-}" ]; then
+  echo "the games play with the seed named, $QV_SEED"
+fi
+export QV_SEED QV_SEED_SAID=1
 #
 # sample_data BUILD DATA OUT: the data BUILD's builder writes from the sources
 # DATA, in the folder OUT (made when missing, with none of the data in it yet).

@@ -63,8 +63,8 @@ side() {
   xvfbs[$1]=$!
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until [ -n "$(tr -d '[:space:]' < "$dir/xvfb.display")" ]; do
-    kill -0 "${xvfbs[$1]}" 2>/dev/null || { echo "the virtual display of $1 did not start"; cat "$dir/xvfb.err"; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "the virtual display of $1 did not start in time"; exit 1; }
+    kill -0 "${xvfbs[$1]}" 2>/dev/null || { echo "FAIL: the virtual display of $1 did not start"; cat "$dir/xvfb.err"; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the virtual display of $1 did not start in time"; exit 1; }
     sleep 0.1
   done
   displays[$1]=":$(tr -d '[:space:]' < "$dir/xvfb.display")"
