@@ -167,15 +167,19 @@ void CTalvik::InitMembers() {
     }
 
     // This thread and every worker started after it.
-    WinSeedProcess(ChooseRandomSeed("the game's threads"));
+    m_nRandomSeed = ChooseRandomSeed(m_bRandomSeedNamed);
+    WinSeedProcess(m_nRandomSeed);
 }
 
-unsigned CTalvik::ChooseRandomSeed(const char* szWhat) {
+unsigned CTalvik::ChooseRandomSeed(BOOL& bNamed) {
     unsigned nSeed = 0;
-    const bool bNamed = WinNamedSeed(&nSeed);
+    bNamed = WinNamedSeed(&nSeed);
     if (!bNamed) nSeed = static_cast<unsigned>(time(nullptr));
-    PlatformLog("Random: seed %u for %s (%s)", nSeed, szWhat, bNamed ? "named by QV_SEED" : "from the clock");
     return nSeed;
+}
+
+void CTalvik::LogRandomSeed(unsigned nSeed, BOOL bNamed, const char* szWhat) {
+    PlatformLog("Random: seed %u for %s (%s)", nSeed, szWhat, bNamed ? "named by QV_SEED" : "from the clock");
 }
 
 CTalvik::~CTalvik() {
@@ -385,6 +389,7 @@ int CTalvik::StartThreads() {
     if (m_bExitRequested) return 1;
 
     m_eventStopWorkers = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    LogRandomSeed(m_nRandomSeed, m_bRandomSeedNamed, "the game's threads");
 
     m_hResourceThread = StartWorker(ResourceThreadEntry);
     m_bLoaderStarted = TRUE;

@@ -139,9 +139,10 @@ public:
     CWnd* GetWnd() { return &m_wnd; }
     int StartThreads();
     // The seed of the game's random numbers: the one the environment names
-    // (QV_SEED), or else the clock's. Logged with WHAT it seeds, so that a
-    // run's throws are known.
-    static unsigned ChooseRandomSeed(const char* szWhat);
+    // (QV_SEED, and then bNamed is TRUE), or else the clock's.
+    static unsigned ChooseRandomSeed(BOOL& bNamed);
+    // Logs the seed with what it seeds, so that a run's throws are known.
+    static void LogRandomSeed(unsigned nSeed, BOOL bNamed, const char* szWhat);
     void RegisterThread();
     void SuspendThreads();
     void ResetInputState();
@@ -320,6 +321,10 @@ public:
     // "Program Options"/"16Bit Textures": the OpenGL pixel format and display
     // change ask for 16 colour bits instead of 32.
     BOOL m_b16BitTextures;
+    // The seed InitMembers gave this thread and the workers, logged when
+    // StartThreads starts them.
+    unsigned m_nRandomSeed;
+    BOOL m_bRandomSeedNamed;
 
 protected:
     void InitMembers();

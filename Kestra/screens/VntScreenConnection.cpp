@@ -94,7 +94,10 @@ void CScreenConnection::OnActivated() {
     if (m_bFirstActivation) {
         // The main thread's dice start afresh where play starts: from a
         // named seed again, or from the clock now, with one number drawn.
-        WinSrand(CTalvik::ChooseRandomSeed("the main thread"));
+        BOOL bNamed = FALSE;
+        const unsigned nSeed = CTalvik::ChooseRandomSeed(bNamed);
+        CTalvik::LogRandomSeed(nSeed, bNamed, "the main thread");
+        WinSrand(nSeed);
         WinRand();
         m_bFirstActivation = FALSE;
         if (!CheckStartUpSpace()) return;
