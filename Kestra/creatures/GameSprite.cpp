@@ -85,7 +85,6 @@ constexpr DWORD FLAG_SCRIPTS_SUSPENDED = 0x80000000;
 // Derived states in which hit points are not given: dead, stone, ice.
 constexpr DWORD STATE_DEAD = 0x800;
 constexpr DWORD STATE_NO_HIT_POINTS = 0x800 | 0x80 | 0x40;
-constexpr BYTE GENERAL_DEAD = 3;
 constexpr WORD ANIMATION_ANIMATES = 0xF000;
 constexpr int FOOTSTEP_VOLUME = 50;
 
@@ -365,7 +364,10 @@ BOOL CGameSprite::BuildFromFile(const BYTE* pCreature, DWORD creatureSize, WORD 
 }
 
 // The hit points a constitution gives are added once and kept apart, so
-// that the file always stores the creature without them.
+// that the file always stores the creature without them. A constitution
+// that takes hit points away is taken from the current ones as well as from
+// the maximum: the writer gave them back to both, and a read that left the
+// current ones would raise them past the maximum at every save and load.
 void CGameSprite::ApplyConstitutionBonus() {
     CVntGame* pGame = Game();
     const LONG nBonus = pGame != nullptr ? pGame->m_cRuleTables.GetConHPBonusTotal(
@@ -374,9 +376,15 @@ void CGameSprite::ApplyConstitutionBonus() {
     BYTE* pHitPoints = m_baseStats + (CGAMESPRITE_BASESTATS_HITPOINTS - 8);
     BYTE* pMaxHitPoints = m_baseStats + (CGAMESPRITE_BASESTATS_MAX_HITPOINTS - 8);
     const LONG nDiff = nBonus - m_nConHPBonus;
+    const BOOL bHelpless = (m_derivedStats.m_generalState & STATE_NO_HIT_POINTS) != 0;
+    const LONG nHitPoints = static_cast<SHORT>(WordAt(pHitPoints));
     if (nDiff > 0) {
-        const BOOL bHelpless = (m_derivedStats.m_generalState & STATE_NO_HIT_POINTS) != 0;
-        PutWord(pHitPoints, bHelpless ? 0 : static_cast<WORD>(static_cast<SHORT>(WordAt(pHitPoints)) + nDiff));
+        PutWord(pHitPoints, bHelpless ? 0 : static_cast<WORD>(nHitPoints + nDiff));
+    } else if (nDiff < 0) {
+        // As with a constitution that falls in play, the constitution alone
+        // kills nobody: a creature that has hit points keeps at least one.
+        const LONG nLess = nHitPoints + nDiff;
+        PutWord(pHitPoints, static_cast<WORD>(!bHelpless && nHitPoints > 0 && nLess < 1 ? 1 : nLess));
     }
     if (nDiff != 0) {
         m_derivedStats.m_nMaxHitPoints = static_cast<SHORT>(m_derivedStats.m_nMaxHitPoints + nDiff);

@@ -61,7 +61,9 @@ TEST_F(GameSpriteConstructionTest, TheConstitutionAddsItsHitPointsOnceAndTheFile
     const SCase aCases[] = {
         {"a bonus of 5 on 10 of 20", Fighter(10, 20, 19), 15, 25, FALSE},
         {"the dead get none", Fighter(10, 20, 19, 0x800), 0, 25, TRUE},
-        {"a bonus below 0 takes from the maximum only", Fighter(10, 20, 3), 10, 18, FALSE},
+        {"a bonus below 0 takes from both", Fighter(10, 20, 3), 8, 18, FALSE},
+        {"a bonus below 0 kills nobody", Fighter(2, 20, 3), 1, 18, FALSE},
+        {"the dead are not raised to one", Fighter(1, 20, 3, 0x800), -1, 18, TRUE},
         {"no hit points is death", Fighter(0, 20, 10), 0, 20, TRUE},
     };
     for (const SCase& c : aCases) {
@@ -74,7 +76,9 @@ TEST_F(GameSpriteConstructionTest, TheConstitutionAddsItsHitPointsOnceAndTheFile
         // Written without the bonus, read with it again.
         const std::vector<BYTE> aWritten = Written(p);
         EXPECT_EQ(static_cast<SHORT>(Word(aWritten, 38)), c.j["maxHitPoints"].get<int>()) << c.szWhat;
-        EXPECT_EQ(Make(aWritten)->m_derivedStats.m_nMaxHitPoints, c.nMax) << c.szWhat;
+        CGameSprite* pRead = Make(aWritten);
+        EXPECT_EQ(pRead->m_derivedStats.m_nMaxHitPoints, c.nMax) << c.szWhat;
+        EXPECT_EQ(pRead->GetBaseHitPoints(), c.nHitPoints) << c.szWhat;
     }
     nlohmann::json jLow = Fighter(1, 0, 10);
     jLow["levels"] = {3, 0, 0};

@@ -21,6 +21,7 @@
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
 #include "game/TimerWorld.h"
+#include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
 #include "effects/GameEffect.h"
@@ -260,6 +261,80 @@ TEST_F(SampleGameTest, ASavedGameLoadsWithItsPartyWhereItStood) {
     for (const char* szName : {"Missing", "..\\Road", ""}) {
         Game()->m_sSaveGame = szName;
         EXPECT_FALSE(Game()->LoadGame(0, 0)) << szName;
+    }
+}
+
+// The creature file keeps a member without the hit points its constitution
+// adds, and the read adds them again: a constitution that takes hit points
+// away gives them back in the file and takes them again on the way in. Save
+// after save, a member comes back with the hit points it was saved with,
+// never above its maximum, and its next evaluation leaves them so.
+TEST_F(SampleGameTest, EveryLoadBringsAMemberBackWithTheHitPointsItWasSavedWith) {
+    struct {
+        BYTE nClass;
+        BYTE nCON;
+        SHORT nHitPoints;
+        SHORT nMax;
+    } aCases[] = {
+        {10, 6, 5, 5},   // a fighter, mage and thief of level 1 in each, -1 a level in all
+        {2, 3, 6, 10},   // a warrior's -2, hurt
+        {2, 12, 12, 12}, // nothing
+        {2, 16, 11, 14}, // +2, hurt
+    };
+    auto BaseMax = [](CGameSprite* p) {
+        SHORT n = 0;
+        memcpy(&n, &p->BaseStat(CGAMESPRITE_BASESTATS_MAX_HITPOINTS), sizeof(n));
+        return n;
+    };
+    auto Evaluate = [](CGameSprite* p) {
+        p->m_bEvaluateEffects = TRUE;
+        p->ProcessEffectList();
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(testing::Message() << "class " << static_cast<int>(c.nClass) << ", constitution "
+                                        << static_cast<int>(c.nCON) << ", " << c.nHitPoints << " of " << c.nMax);
+        CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+        ASSERT_NE(pArea, nullptr);
+        CGameSprite* pMember = AddMember(pArea, POINT{300, 260});
+        ASSERT_NE(pMember, nullptr);
+        CAIObjectType cType(*pMember->GetAIType());
+        cType.m_nClass = c.nClass;
+        pMember->SetAITypeAll(cType, TRUE, TRUE);
+        for (int i = 0; i < 3; i++) {
+            pMember->BaseStat(CGAMESPRITE_BASESTATS_LEVEL1 + i) = c.nClass == 10 || i == 0 ? 1 : 0;
+        }
+        pMember->BaseStat(CGAMESPRITE_BASESTATS_CON) = c.nCON;
+        Evaluate(pMember);
+        // The constitution's share is in the hit points now; these are the
+        // member's whole.
+        const WORD nMaxWord = static_cast<WORD>(c.nMax);
+        memcpy(&pMember->BaseStat(CGAMESPRITE_BASESTATS_MAX_HITPOINTS), &nMaxWord, sizeof(nMaxWord));
+        pMember->SetBaseHitPoints(c.nHitPoints);
+        Evaluate(pMember);
+        ASSERT_EQ(pMember->GetBaseHitPoints(), c.nHitPoints);
+        ASSERT_EQ(pMember->m_derivedStats.m_nMaxHitPoints, c.nMax);
+        for (int nLoad = 1; nLoad <= 3; nLoad++) {
+            SCOPED_TRACE(testing::Message() << "load " << nLoad);
+            Game()->m_sSaveGame = "Hardy";
+            ASSERT_TRUE(Game()->SaveGame(0, 0, 0));
+            EXPECT_EQ(pMember->GetBaseHitPoints(), c.nHitPoints) << "the save gives back what it took";
+            EXPECT_EQ(BaseMax(pMember), c.nMax);
+            Game()->DestroyGame();
+            Game()->m_sSaveGame = "Hardy";
+            ASSERT_TRUE(Game()->LoadGame(0, 0));
+            pMember = Member(0);
+            ASSERT_NE(pMember, nullptr);
+            EXPECT_EQ(pMember->GetBaseHitPoints(), c.nHitPoints);
+            EXPECT_EQ(BaseMax(pMember), c.nMax);
+            EXPECT_EQ(pMember->m_derivedStats.m_nMaxHitPoints, c.nMax);
+            // Saved again before its first evaluation, as the party screen
+            // saves the game it has just loaded, it stays as it was.
+            if (nLoad < 3) continue;
+            Evaluate(pMember);
+            EXPECT_EQ(pMember->GetBaseHitPoints(), c.nHitPoints) << "evaluated after the load";
+            EXPECT_EQ(pMember->m_derivedStats.m_nMaxHitPoints, c.nMax);
+        }
+        Game()->DestroyGame();
     }
 }
 
