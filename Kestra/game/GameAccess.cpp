@@ -17,6 +17,8 @@ CKestraMessage* MessageLayer() { return g_pKestraTalvik != nullptr ? g_pKestraTa
 
 BOOL SessionOpen() { return Network() != nullptr && Network()->GetSessionOpen(); }
 
+BOOL SessionWaitGoesOn() { return SessionOpen() && !g_pKestraTalvik->m_bExitRequested; }
+
 // Only an open session has a host.
 BOOL Hosting() { return SessionOpen() && Network()->GetSessionHosting(); }
 

@@ -30,6 +30,11 @@ CNetwork* Network();
 CKestraMessage* MessageLayer();
 // Whether a multiplayer session is open; false without an application.
 BOOL SessionOpen();
+// Whether a wait on the session's peers may go on: the session is open and
+// the program is not ending. A wait on a peer runs on the timer thread, which
+// the shutdown waits for after it has stopped the network, so a wait that
+// read only the session would hold the shutdown to its time-out.
+BOOL SessionWaitGoesOn();
 // Whether this machine hosts the open session; false without one.
 BOOL Hosting();
 // Whether this machine is a guest in another machine's open session.

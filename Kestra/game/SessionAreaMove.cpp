@@ -208,7 +208,7 @@ void CSessionAreaMove::Synchronize(CVntGame* pGame, CGameArea* pDest, POINT ptEn
         // went would otherwise hold this machine for ever.
         DWORD nStart = GetTickCount();
         auto waiting = [&]() {
-            if (!SessionOpen()) return FALSE;
+            if (!SessionWaitGoesOn()) return FALSE;
             if (bClientTimeout && GetTickCount() - nStart >= static_cast<DWORD>(nTimeout) * 1000u) {
                 PlatformLog("Session move: nothing from the host within %ld seconds; play goes on",
                             static_cast<long>(nTimeout));
@@ -245,7 +245,7 @@ void CSessionAreaMove::Synchronize(CVntGame* pGame, CGameArea* pDest, POINT ptEn
     // leaving is under way.
     DWORD nKickedAt = nStart;
     BOOL bKicked = FALSE;
-    while (SessionOpen() &&
+    while (SessionWaitGoesOn() &&
            !pLayer->CheckSynchronizationSignals(CKestraMessage::SIGNAL_TO_HOST, CKestraMessage::SYNC_ARRIVED)) {
         const DWORD nNow = GetTickCount();
         const DWORD nElapsed = nNow - nStart;

@@ -61,7 +61,7 @@ BOOL CVntGame::WaitForSessionSave(BOOL bProgress) {
     }
     while (pWorld != nullptr && pWorld->m_bWaitingForSync) {
         const ULONGLONG nSeen = CKestraMessage::ArrivalsSeen();
-        if (!SessionOpen()) {
+        if (!SessionWaitGoesOn()) {
             PlatformLog("Saving the game: the session closed while the players were confirming the save");
             if (bProgress) g_pKestraTalvik->UpdateProgress(FALSE, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255);
             cBar.m_bStatusFlag = 0;

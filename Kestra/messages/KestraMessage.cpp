@@ -473,7 +473,7 @@ BYTE* CKestraMessage::WaitForAnswer(const CString& sPlayerName, BYTE nFirst, BYT
             BYTE* pPacket = pNet->FetchSpecificMessage(sPlayerName, nFirst, nSecond, nSize);
             if (pPacket != nullptr) return pPacket;
         }
-        if (!SessionOpen() || pNet->FindPlayerLocationByName(sPlayerName, FALSE) < 0) return nullptr;
+        if (!SessionWaitGoesOn() || pNet->FindPlayerLocationByName(sPlayerName, FALSE) < 0) return nullptr;
         if (GetTickCount() - nStart >= static_cast<DWORD>(m_nClientTimeout) * 1000u) {
             DropSilentPeer(sPlayerName);
             return nullptr;

@@ -251,7 +251,7 @@ BOOL CKestraMessage::AwaitCharacterUpdate(int nPlayerSlot) {
     const DWORD nStart = GetTickCount();
     for (;;) {
         const ULONGLONG nSeen = ArrivalsSeen();
-        if (!SessionOpen() || nPlayer == 0 || pNet->GetPlayerID(nPlayerSlot) != nPlayer) return FALSE;
+        if (!SessionWaitGoesOn() || nPlayer == 0 || pNet->GetPlayerID(nPlayerSlot) != nPlayer) return FALSE;
         if (pNet->PeekSpecificMessage(sName, 'P', 'u')) break;
         if (GetTickCount() - nStart >= static_cast<DWORD>(m_nClientTimeout) * 1000u) {
             DropSilentPeer(sName);
@@ -549,7 +549,7 @@ BOOL CKestraMessage::RequestCharacterEffects(LONG nObjectId) {
     for (;;) {
         const ULONGLONG nSeen = ArrivalsSeen();
         if (pNet->PeekSpecificMessage(sName, 'P', 'f')) break;
-        if (!SessionOpen() || GetTickCount() - nStart > EFFECTS_WAIT_MS) return FALSE;
+        if (!SessionWaitGoesOn() || GetTickCount() - nStart > EFFECTS_WAIT_MS) return FALSE;
         HandleBlockingMessages();
         WaitOnePoll(nSeen);
     }

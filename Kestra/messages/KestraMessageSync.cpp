@@ -237,7 +237,7 @@ BOOL CKestraMessage::WaitForSynchronizationSignals(BYTE nKind, BYTE nValue) {
     const DWORD nStart = GetTickCount();
     for (;;) {
         const ULONGLONG nSeen = ArrivalsSeen();
-        if (!SessionOpen()) return FALSE;
+        if (!SessionWaitGoesOn()) return FALSE;
         const int nMissing = FirstMissing(nKind, nValue);
         if (nMissing < 0) {
             ConsumeSynchronizationSignals(nKind, nValue);
@@ -270,7 +270,7 @@ BOOL CKestraMessage::TimedWaitForSynchronizationSignals(BYTE nKind, BYTE nValue)
     for (;;) {
         const ULONGLONG nSeen = ArrivalsSeen();
         if (CheckSynchronizationSignals(nKind, nValue)) break;
-        if (!SessionOpen()) {
+        if (!SessionWaitGoesOn()) {
             bDone = FALSE;
             break;
         }

@@ -120,7 +120,7 @@ BOOL CScreenMultiPlayer::DownloadParty() {
                 cMessage.HandleBlockingMessages();
                 // The host's answer ends the poll as soon as it is here.
                 CKestraMessage::WaitOnePoll(nSeen);
-                if (!SessionOpen()) {
+                if (!SessionWaitGoesOn()) {
                     bFailed = TRUE;
                     break;
                 }
@@ -281,7 +281,7 @@ BOOL CScreenMultiPlayer::StartGameClient(DWORD nTarget) {
     cBar.m_nActionProgress = nTarget;
     for (;;) {
         const ULONGLONG nSeen = CKestraMessage::ArrivalsSeen();
-        if (cMessage.CheckSynchronizationSignals('C', 'B') || !SessionOpen()) break;
+        if (cMessage.CheckSynchronizationSignals('C', 'B') || !SessionWaitGoesOn()) break;
         TakeProgressMessages();
         CKestraMessage::WaitOnePoll(nSeen);
     }

@@ -1,5 +1,6 @@
 // Synchronisation signals and their waits, loading progress and game time.
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "MessagesTestSupport.h"
@@ -262,6 +263,37 @@ TEST_F(SyncMessagesTest, AnAnswerThatNeverComesDropsThePeer) {
     OpenSession(1, 0);
     EXPECT_EQ(Layer().WaitForAnswer(NameOf(0), 'M', 'N', nSize), nullptr);
     EXPECT_FALSE(Net().GetSessionOpen()) << "a client leaves a silent host";
+}
+
+// A program told to end while it waits on a peer ends the wait at once: the
+// shutdown has stopped the network, and waits for the thread that waits.
+TEST_F(SyncMessagesTest, AWaitOnAPeerEndsAtOnceWhenTheProgramEnds) {
+    struct SCase {
+        const char* szWhat;
+        BOOL bHost;
+        std::function<BOOL(CKestraMessage&)> fWait;
+    };
+    const SCase aCases[] = {
+        {"an answer", TRUE,
+         [](CKestraMessage& c) {
+             DWORD nSize = 0;
+             return c.WaitForAnswer(NameOf(2), 'P', 'u', nSize) != nullptr;
+         }},
+        {"the host's signal", FALSE, [](CKestraMessage& c) { return c.WaitForSynchronizationSignals('C', '4'); }},
+        {"the players' signals, counted down", TRUE,
+         [](CKestraMessage& c) { return c.TimedWaitForSynchronizationSignals('S', 'A'); }},
+    };
+    for (const SCase& c : aCases) {
+        OpenSession(c.bHost ? 0 : 1, 0);
+        MakeReady(IdOf(c.bHost ? 0 : 1));
+        Layer().m_nClientTimeout = 30;
+        m_pApp->m_bExitRequested = TRUE;
+        const auto t = std::chrono::steady_clock::now();
+        EXPECT_FALSE(c.fWait(Layer())) << c.szWhat;
+        m_pApp->m_bExitRequested = FALSE;
+        EXPECT_LT(Seconds(t), 5.0) << c.szWhat;
+        EXPECT_EQ(Net().GetPlayerID(2), IdOf(2)) << c.szWhat << ": nobody is dropped for the wait cut short";
+    }
 }
 
 TEST_F(SyncMessagesTest, OnlyTheHostsProgressSetsTheSharedCountdownAndOnlyItsLowByte) {
