@@ -152,12 +152,24 @@ public:
     POINT WorldToScreen(const POINT& pt) const;
     // Directions 1 up to 8 up-left, clockwise; 0 and 9 do not move.
     void ScrollInDirection(int nDirection);
-    // Glides toward view position (x, y) at nSpeed pixels per 50 ms (0 jumps).
+    // A step of the glide toward view position (x, y) at nSpeed pixels per
+    // 50 ms (0 jumps). The glide ends where the view stands as near the
+    // target as the area's edges allow, and the log says where.
     void ScrollToTarget(LONG x, LONG y, SHORT nSpeed);
+    // Sets the glide that the view's frames run toward view position (x, y)
+    // at nSpeed pixels per 50 ms, its clock starting now (0 jumps there at
+    // the next frame), and logs where it goes. Any thread.
+    void StartGlide(LONG x, LONG y, SHORT nSpeed);
     // A shake dying out over about nDuration ticks; amplitudes in pixels.
     void StartScreenShake(BOOL bOn, LONG nDuration, LONG nAmplitudeX, LONG nAmplitudeY);
     // The scroll clock: milliseconds since the last step, at most 500.
     DWORD TakeScrollTime();
+    // TRUE once the view stands where a glide toward (x, y) can take it (the
+    // target, or the nearest point the area's edges allow); the log says
+    // where, once a glide.
+    BOOL LogGlideRest(LONG x, LONG y);
+    // The name of the view's area, for its log lines.
+    CString AreaName() const;
     // The game option's scroll speed, scaled by the ramp.
     LONG GetScrollSpeed() const;
 
@@ -289,6 +301,8 @@ public:
     BYTE m_nScrollRamp;
     POINT m_ptScrollTarget;
     SHORT m_nScrollTargetSpeed;
+    // Set once the log has said where the glide came to rest.
+    BOOL m_bGlideRestLogged;
     // Set when the view moved, or when a viewer first sees the area while the
     // listener has no place; the view's per-tick work then has the area place
     // the sound listener.

@@ -47,8 +47,8 @@ public:
     void Run() override;
 
     // The scroll speed of a message speed at a frame rate.
-    static SHORT ScrollSpeed(BYTE nSpeed, UINT nFrameRate) {
-        return static_cast<SHORT>(static_cast<UINT>(nSpeed) * nFrameRate / SPEED_FRAME_RATE);
+    static SHORT ScrollSpeed(UINT nSpeed, UINT nFrameRate) {
+        return static_cast<SHORT>(nSpeed * nFrameRate / SPEED_FRAME_RATE);
     }
 
     CString m_sArea;

@@ -62,6 +62,7 @@ CVantorel::CVantorel()
       m_nScrollRamp(0),
       m_ptScrollTarget{-1, -1},
       m_nScrollTargetSpeed(0),
+      m_bGlideRestLogged(FALSE),
       m_bPositionChanged(TRUE),
       m_bShake(FALSE),
       m_nShakeX(0),

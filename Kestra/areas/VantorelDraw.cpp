@@ -81,10 +81,14 @@ int CVantorel::Render(CVidMode* pMode, int nSurface, int nScrollDirection, CVisi
 
     if (nScrollDirection != 0) {
         ScrollInDirection(nScrollDirection);
-    } else if (m_ptScrollTarget.x != -1 || m_ptScrollTarget.y != -1) {
-        ScrollToTarget(m_ptScrollTarget.x, m_ptScrollTarget.y, m_nScrollTargetSpeed);
     } else {
-        TakeScrollTime();
+        // The glide is set on the update thread.
+        CSingleLock lock(&m_csView, TRUE);
+        if (m_ptScrollTarget.x != -1 || m_ptScrollTarget.y != -1) {
+            ScrollToTarget(m_ptScrollTarget.x, m_ptScrollTarget.y, m_nScrollTargetSpeed);
+        } else {
+            TakeScrollTime();
+        }
     }
     if (!m_bViewReady) return 0;
 

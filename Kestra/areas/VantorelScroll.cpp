@@ -184,6 +184,9 @@ void CVantorel::ScrollInDirection(int nDirection) {
 }
 
 void CVantorel::ScrollToTarget(LONG x, LONG y, SHORT nSpeed) {
+    // The world screen sets the glide on the update thread while the frames
+    // run it on the main thread.
+    CSingleLock lock(&m_csView, TRUE);
     const LONG dx = x * SCROLL_UNITS - m_nScrollX;
     const LONG dy = y * SCROLL_UNITS - m_nScrollY;
     const LONG nRate = nSpeed * SCROLL_UNITS;
@@ -195,6 +198,7 @@ void CVantorel::ScrollToTarget(LONG x, LONG y, SHORT nSpeed) {
     if (nSpeed == 0) {
         SetViewPosition(x, y, TRUE);
         m_ptScrollTarget = {-1, -1};
+        LogGlideRest(x, y);
         return;
     }
     const BOOL bAcrossDone = -nAcross <= dx && dx <= nAcross;
@@ -203,6 +207,7 @@ void CVantorel::ScrollToTarget(LONG x, LONG y, SHORT nSpeed) {
         m_nScrollY = y * SCROLL_UNITS;
         SetViewPosition(m_nScrollX / SCROLL_UNITS, m_nScrollY / SCROLL_UNITS, FALSE);
         m_ptScrollTarget = {-1, -1};
+        LogGlideRest(x, y);
         return;
     }
     if (bAcrossDone) {
@@ -216,6 +221,38 @@ void CVantorel::ScrollToTarget(LONG x, LONG y, SHORT nSpeed) {
         m_nScrollY = Toward(m_nScrollY, t * nRateHalf / 50, dy);
     }
     SetViewPosition(m_nScrollX / SCROLL_UNITS, m_nScrollY / SCROLL_UNITS, FALSE);
+    // A target beyond the area's edges is never reached: once the edges
+    // stop the view, the glide is over, so that it does not pull the view
+    // back after a centring on a member or a jump to a point of the map.
+    if (LogGlideRest(x, y)) m_ptScrollTarget = {-1, -1};
+}
+
+BOOL CVantorel::LogGlideRest(LONG x, LONG y) {
+    const LONG nMaxX = std::max<LONG>(0, m_nAreaWidth + m_rViewport.left - m_rViewport.right);
+    const LONG nMaxY = std::max<LONG>(0, m_nAreaHeight + m_rViewport.top - m_rViewport.bottom);
+    const LONG nRestX = std::clamp<LONG>(x, 0, nMaxX);
+    const LONG nRestY = std::clamp<LONG>(y, 0, nMaxY);
+    if (m_ptViewPos.x != nRestX || m_ptViewPos.y != nRestY) return FALSE;
+    if (!m_bGlideRestLogged) {
+        m_bGlideRestLogged = TRUE;
+        PlatformLog("Area %s: the view's glide rests at %ld, %ld", static_cast<LPCSTR>(AreaName()),
+                    static_cast<long>(nRestX), static_cast<long>(nRestY));
+    }
+    return TRUE;
+}
+
+CString CVantorel::AreaName() const {
+    return m_pArea != nullptr ? m_pArea->m_resRef.GetResRefString() : CString("(none)");
+}
+
+void CVantorel::StartGlide(LONG x, LONG y, SHORT nSpeed) {
+    CSingleLock lock(&m_csView, TRUE);
+    m_ptScrollTarget = {x, y};
+    m_nScrollTargetSpeed = nSpeed;
+    m_bGlideRestLogged = FALSE;
+    TakeScrollTime();
+    PlatformLog("Area %s: the view glides toward %ld, %ld", static_cast<LPCSTR>(AreaName()), static_cast<long>(x),
+                static_cast<long>(y));
 }
 
 void CVantorel::StartScreenShake(BOOL bOn, LONG nDuration, LONG nAmplitudeX, LONG nAmplitudeY) {

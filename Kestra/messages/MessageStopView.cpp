@@ -134,8 +134,6 @@ void CMessageMoveView::Run() {
     CGameArea* pVisible = pGame->GetVisibleArea();
     if (pVisible == nullptr) return;
     // The glide runs in the view's own steps from now on.
-    CVantorel& cView = pVisible->m_cVantorel;
-    cView.m_ptScrollTarget = m_ptTarget;
-    cView.m_nScrollTargetSpeed = ScrollSpeed(m_nSpeed, static_cast<UINT>(g_nFrameRate.load()));
-    cView.TakeScrollTime();
+    pVisible->m_cVantorel.StartGlide(m_ptTarget.x, m_ptTarget.y,
+                                     ScrollSpeed(m_nSpeed, static_cast<UINT>(g_nFrameRate.load())));
 }

@@ -99,10 +99,7 @@ SHORT KillTargetInView(CGameAIBase& cActor, CGameObject* pTarget) {
     if (pTarget == nullptr) return CGameAIBase::ACTION_DONE;
     if (cActor.m_pArea != nullptr) {
         // A glide at a fixed speed, whatever the player set for scrolling.
-        CVantorel& cView = cActor.m_pArea->m_cVantorel;
-        cView.m_ptScrollTarget = pTarget->m_pos;
-        cView.m_nScrollTargetSpeed = VIEW_GLIDE_SPEED;
-        cView.TakeScrollTime();
+        cActor.m_pArea->m_cVantorel.StartGlide(pTarget->m_pos.x, pTarget->m_pos.y, VIEW_GLIDE_SPEED);
     }
     PostDeath(*pTarget, DEATH_KIND_IN_VIEW, cActor, cActor.GetId());
     return CGameAIBase::ACTION_DONE;

@@ -1,5 +1,7 @@
 // The world screen's dialog mode: entering and leaving it, the player's
 // choices, and the lines of the text display a conversation changes.
+#include <algorithm>
+
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
 #include "areas/Vantorel.h"
@@ -9,6 +11,7 @@
 #include "messages/KestraMessage.h"
 #include "messages/MessageDialog.h"
 #include "messages/MessageHandler.h"
+#include "messages/MessageStopView.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlTextDisplay.h"
@@ -90,11 +93,10 @@ void CScreenWorld::ScrollViewTo(LONG x, LONG y, SHORT nSpeed) {
     CVntGame* pGame = Game();
     CGameArea* pArea = pGame != nullptr ? pGame->GetVisibleArea() : nullptr;
     if (pArea == nullptr) return;
-    if (nSpeed == 0) {
-        pArea->m_cVantorel.SetViewPosition(x, y, TRUE);
-    } else {
-        pArea->m_cVantorel.ScrollToTarget(x, y, nSpeed);
-    }
+    // The view's frames run the glide from here; speed 0 jumps at the next.
+    pArea->m_cVantorel.StartGlide(
+            x, y, CMessageMoveView::ScrollSpeed(static_cast<UINT>(std::max<SHORT>(nSpeed, 0)),
+                                                static_cast<UINT>(g_nFrameRate.load())));
 }
 
 // The button on panel 9 follows: shown and taking clicks only while the

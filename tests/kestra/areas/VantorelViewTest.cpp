@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "WinTime.h"
 #include "areas/Vantorel.h"
@@ -93,6 +94,51 @@ TEST_F(ViewTest, AGlideLandsExactlyOnItsTarget) {
     // Speed 0 jumps.
     v.ScrollToTarget(400, 300, 0);
     EXPECT_EQ(v.m_ptViewPos.x, 400);
+}
+
+TEST_F(ViewTest, AStartedGlideRunsOverFramesAndEndsWhereTheEdgesStopIt) {
+    // The frames run a glide the way the view's drawing does, 50 ms apart.
+    auto Frames = [&](int n) {
+        for (int i = 0; i < n && (v.m_ptScrollTarget.x != -1 || v.m_ptScrollTarget.y != -1); i++) {
+            v.m_nLastScrollTick = GetTickCount() - 50;
+            v.ScrollToTarget(v.m_ptScrollTarget.x, v.m_ptScrollTarget.y, v.m_nScrollTargetSpeed);
+        }
+    };
+    struct {
+        LONG x, y, wx, wy;
+    } aCases[] = {{300, 200, 300, 200}, {900, -75, 1000 - 512, 0}, {-40, 500, 0, 800 - 384}};
+    for (const auto& k : aCases) {
+        v.SetViewPosition(100, 100, TRUE);
+        ::testing::internal::CaptureStderr();
+        v.StartGlide(k.x, k.y, 28);
+        Frames(1);
+        EXPECT_NE(v.m_ptViewPos.x, k.wx) << "one frame is one step of the glide, not all of it: " << k.x;
+        Frames(200);
+        const std::string sLog = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(v.m_ptViewPos.x, k.wx) << k.x;
+        EXPECT_EQ(v.m_ptViewPos.y, k.wy) << k.y;
+        EXPECT_EQ(v.m_ptScrollTarget.x, -1) << "the glide is over where the view can go no nearer: " << k.x;
+        const std::string sToward = "the view glides toward " + std::to_string(k.x) + ", " + std::to_string(k.y) + "\n";
+        const std::string sRest = "the view's glide rests at " + std::to_string(k.wx) + ", " + std::to_string(k.wy) + "\n";
+        const size_t nToward = sLog.find(sToward);
+        const size_t nAt = sLog.find(sRest);
+        EXPECT_NE(nToward, std::string::npos) << sLog;
+        ASSERT_NE(nAt, std::string::npos) << sLog;
+        EXPECT_LT(nToward, nAt);
+        EXPECT_EQ(sLog.find("glide rests", nAt + sRest.size()), std::string::npos) << "said once a glide:\n" << sLog;
+        // Over, it pulls nothing back: a centring after it stays.
+        v.SetViewPosition(250, 150, TRUE);
+        Frames(5);
+        EXPECT_EQ(v.m_ptViewPos.x, 250);
+        EXPECT_EQ(v.m_ptViewPos.y, 150);
+    }
+    // Speed 0 jumps at the next frame, and says where.
+    v.StartGlide(200, 120, 0);
+    ::testing::internal::CaptureStderr();
+    Frames(1);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("the view's glide rests at 200, 120"), std::string::npos);
+    EXPECT_EQ(v.m_ptViewPos.x, 200);
+    EXPECT_EQ(v.m_ptScrollTarget.x, -1);
 }
 
 TEST_F(ViewTest, AShakeOfNoDurationDiesInOneStep) {

@@ -63,9 +63,7 @@ protected:
     }
     void AddFile(const std::string& sFile, const std::string& sBytes) {
         WriteFile("maps/" + sFile, sBytes);
-        const CString sFolder(PathOf("maps").c_str());
-        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+        Relist("maps");
     }
     void RunMessages() { RunAllQueuedMessages(m_pApp); }
     CGameDialog& Dialog() { return static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_dialog; }
@@ -164,10 +162,14 @@ TEST_F(DialogSpeakerTest, TheViewCentresOnTheSpeakersBodyNotItsFeet) {
             EXPECT_LE(nLeft, 1000) << "for a second";
         }
         if (c.bNotice || !c.bSession) {
-            const RECT& rView = m_pArea->m_cVantorel.m_rViewport;
+            // The jump is the view's next frame, as it draws.
+            CVantorel& v = m_pArea->m_cVantorel;
+            EXPECT_EQ(v.m_nScrollTargetSpeed, 0) << "a jump";
+            v.ScrollToTarget(v.m_ptScrollTarget.x, v.m_ptScrollTarget.y, v.m_nScrollTargetSpeed);
+            const RECT& rView = v.m_rViewport;
             LONG x = 0;
             LONG y = 0;
-            m_pArea->m_cVantorel.GetViewPosition(x, y);
+            v.GetViewPosition(x, y);
             EXPECT_EQ(x, m_pSpeaker->GetPos()->x - (rView.right - rView.left) / 2);
             EXPECT_EQ(y, m_pSpeaker->GetPos()->y - 40 - (rView.bottom - rView.top) / 2);
         }
