@@ -141,6 +141,11 @@ void CVntGame::DestroyGame(BOOL bShowProgress, BOOL bProgressShown) {
     }
     for (LONG& nId : m_aCharacters) nId = CGameObjectArray::INVALID_INDEX;
     m_nCharacters = 0;
+    // The last click named an object of this game: a loaded game reuses its
+    // ids, and a first click on the same id would be taken for a repeat and
+    // give no order.
+    m_idLastClick = CGameObjectArray::INVALID_INDEX;
+    m_ptLastClick = {-1, -1};
     Step();
     while (!m_lstGlobalCreatures.IsEmpty()) {
         const LONG nId = static_cast<LONG>(reinterpret_cast<intptr_t>(m_lstGlobalCreatures.RemoveHead()));

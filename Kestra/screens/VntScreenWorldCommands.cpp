@@ -181,6 +181,7 @@ void CScreenWorld::QuickSave() {
     CVntGame* pGame = Game();
     LONG nReason = -1;
     if (!pGame->CanSaveGame(nReason, 0, 0)) {
+        PlatformLog("Quick save: refused now (text %ld)", static_cast<long>(nReason));
         ShowQuickMessage(nReason);
         return;
     }

@@ -26,12 +26,7 @@ protected:
         SampleGameTest::SetUp();
         CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
         ASSERT_NE(pArea, nullptr);
-        CGameSprite* pMember = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
-                                                               CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
-        ASSERT_NE(pMember, nullptr);
-        pMember->JoinGame();
-        pMember->AddToArea(pArea, POINT{300, 260}, 0, CGameObject::LIST_FRONT);
-        ASSERT_TRUE(Game()->AddCharacterToParty(pMember->GetId(), -1));
+        ASSERT_NE(AddMember(pArea, POINT{300, 260}), nullptr);
         Game()->m_nPartyGold = 250;
         Game()->m_sSaveGame = "Road";
         // The party's place as the host of single play keeps it for the
@@ -74,6 +69,39 @@ TEST_F(WorldQuickSaveTest, AQuickSaveIsMadeUnderItsNameAndLoadsBack) {
     EXPECT_EQ(Game()->m_nPartyGold, 250u);
     ASSERT_EQ(Game()->m_nCharacters, 1);
     EXPECT_EQ(Game()->GetCharacterSlot(0) != CGameObjectArray::INVALID_INDEX, true);
+}
+
+TEST_F(WorldQuickSaveTest, AFirstClickOnAFoeAfterAQuickLoadOrdersTheAttack) {
+    // A click on the wolf as the area's pick hands it over, the party seeing
+    // it: the attack orders it gives.
+    auto ClickWolf = [&]() {
+        CGameArea* pArea = Game()->GetArea(CString("AR0100"));
+        CGameSprite* pWolf = pArea != nullptr ? Named(pArea, "WOLF_ALPHA") : nullptr;
+        if (pWolf == nullptr) return -1;
+        pWolf->m_nSightingCountdown = 32;
+        Game()->m_group.m_lOrders.clear();
+        pWolf->OnActionButton(*pWolf->GetPos());
+        int n = 0;
+        for (const CGameGroupOrder& c : Game()->m_group.m_lOrders) {
+            if (c.m_nKind == CGameGroupOrder::ACTION && c.m_cAction.m_nId == 3) n++;
+        }
+        return n;
+    };
+    Game()->m_group.RemoveAll();
+    Game()->m_group.Add(Game()->GetCharacterSlot(0));
+    World()->QuickSave();
+    ASSERT_EQ(ClickWolf(), 1) << "the first click attacks";
+    ASSERT_EQ(ClickWolf(), 0) << "a repeated click on the same foe gives no new order";
+    World()->QuickLoad();
+    ASSERT_EQ(Game()->m_nCharacters, 1);
+    // The old game's click names an id the loaded game may give another
+    // object (a session's load numbers its objects afresh): the load forgets
+    // it, so that no first click of the loaded game is taken for a repeat.
+    EXPECT_EQ(Game()->m_idLastClick, CGameObjectArray::INVALID_INDEX);
+    if (Game()->m_group.GetCount() == 0) Game()->m_group.Add(Game()->GetCharacterSlot(0));
+    Game()->m_group.m_bChanged = FALSE;  // as a load leaves a selection nobody has touched since
+    EXPECT_EQ(ClickWolf(), 1) << "the loaded game's first click on the wolf attacks";
+    Game()->m_group.RemoveAll();
 }
 
 TEST_F(WorldQuickSaveTest, AFailedQuickSaveKeepsTheSaveNameAndSaysWhy) {
