@@ -12,7 +12,7 @@
 
 class CVRamTileCache;
 class CVidMode;
-struct IDirectDrawSurface;
+class IDirectDrawSurface;
 
 // A tile of a tile set: a tile resource named and located by its set rather
 // than found through the key table.

@@ -15,7 +15,7 @@
 class CTileSet;
 class CVidMode;
 class CVidVnt;
-struct IDirectDrawSurface;
+class IDirectDrawSurface;
 
 class CVRamTileCache {
 public:

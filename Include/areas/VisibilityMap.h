@@ -17,7 +17,7 @@
 
 class CGameArea;
 class CSearchBitmap;
-struct IDirectDrawSurface;
+class IDirectDrawSurface;
 
 class CVisibilityMap {
 public:

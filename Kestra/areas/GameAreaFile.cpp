@@ -41,10 +41,6 @@ const DWORD PROGRESS_REDRAW_MS = 250;
 const DWORD PROGRESS_SEND_MS = 1000;
 const DWORD PROGRESS_PAUSE_MS = 25;
 const DWORD TICKS_PER_SECOND = 15;
-const DWORD DAY_TICKS = CTimerWorld::TICKS_PER_DAY;
-// The game times between which the day song plays.
-const DWORD DAY_SONG_START = CTimerWorld::DAWN_START;
-const DWORD DAY_SONG_END = CTimerWorld::DUSK_START;
 const DWORD MAX_AMBIENT_VOLUME = 100;
 const LONG NO_SONG = -1;
 const BYTE CREATURE_PROGRESS_STEPS = 8;

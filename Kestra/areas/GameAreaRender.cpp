@@ -36,7 +36,6 @@ BYTE CGameArea::s_bAmbientLowered = 0;
 namespace {
 
 const LONG VIS_TILE = 32;
-const LONG TRANSITION_ACTIVATION = 5;
 // The view's answer when a picture stood in for the area this frame.
 const int RENDER_PICTURE = 2;
 

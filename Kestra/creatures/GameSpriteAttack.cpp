@@ -54,7 +54,6 @@ constexpr LONG PAUSE_TARGET_GONE = 32;
 constexpr LONG PAUSE_ROUND_ENDED = 64;
 constexpr WORD DEPLETION_NEEDS_CHARGES = 3;
 constexpr BYTE SEQ_SWING = 0;
-constexpr BYTE SEQ_READY = 7;
 constexpr BYTE SEQ_SHOOT = 8;
 constexpr BYTE VOICE_BATTLE_CRY = 5;
 constexpr WORD FEEDBACK_NEW_TARGET = 6;

@@ -156,7 +156,7 @@ LONG CGameSprite::EvaluateStatusTrigger(const CAITrigger& cTrigger) {
         cCopy.m_object.Decode(this);
         return static_cast<CGameSprite*>(GetObjectShareOfType(cCopy.m_object, TYPE_CREATURE));
     };
-    auto Test = [this, &Named](auto fnTest) -> LONG {
+    auto Test = [&Named](auto fnTest) -> LONG {
         CGameSprite* p = Named();
         if (p == nullptr) return 0;
         const BOOL b = fnTest(p);

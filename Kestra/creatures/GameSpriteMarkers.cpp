@@ -29,6 +29,9 @@ constexpr DWORD SECOND_FLAG_HIDDEN_HIT_POINTS = 0x1000;
 // Radii of the order marker at its destination.
 constexpr LONG ORDER_MARKER_RX = 12;
 constexpr LONG ORDER_MARKER_RY = 9;
+// How far from the view's centre a speaker of a dialog may stand.
+constexpr LONG SPEAKER_DX = 16;
+constexpr LONG SPEAKER_DY = 12;
 
 // The portrait's tints: a dead member, a hit member's flash, a plain one.
 constexpr DWORD TINT_DEAD = 0xB4B4B4;
@@ -86,7 +89,7 @@ BOOL CGameSprite::IsDialogSpeaker() {
     const CVantorel& cView = m_pArea->m_cVantorel;
     const LONG cx = cView.m_ptLastRendered.x + (cView.m_rViewport.right - cView.m_rViewport.left) / 2;
     const LONG cy = cView.m_ptLastRendered.y + (cView.m_rViewport.bottom - cView.m_rViewport.top) / 2;
-    return labs(m_pos.x - cx) < 16 && labs(m_pos.y - cy) < 12;
+    return labs(m_pos.x - cx) < SPEAKER_DX && labs(m_pos.y - cy) < SPEAKER_DY;
 }
 
 void CGameSprite::RenderMarker(CVidMode* pVidMode, INT nSurface) {

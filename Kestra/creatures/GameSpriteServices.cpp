@@ -51,7 +51,6 @@ LONG Brightness(DWORD rgb) {
 constexpr DWORD REFERENCE_LIGHT = 100 | (100 << 8) | (200 << 16);
 
 constexpr BYTE SEQ_ATTACK = 0;
-constexpr BYTE SEQ_READY = 7;
 constexpr BYTE SEQ_SHOOT = 8;
 
 }  // namespace

@@ -14,8 +14,6 @@ typedef CCreatureFileLayout L;
 
 constexpr int FIRST_WIZARD_SLOT = L::PRIEST_LEVELS;
 constexpr int INNATE_SLOT = L::PRIEST_LEVELS + L::WIZARD_LEVELS;
-// The feedback event that tells of an innate ability gained.
-constexpr WORD FEEDBACK_ABILITY_GAINED = 36;
 
 BOOL IsLevel(WORD nType, SHORT nLevel) { return nLevel >= 0 && nLevel < L::LevelsOfType(nType); }
 

@@ -44,9 +44,6 @@ constexpr DWORD ITEM_UNIDENTIFIED_DESCRIPTION = 0x50;
 constexpr DWORD ITEM_IDENTIFIED_DESCRIPTION = 0x54;
 constexpr DWORD ITEM_DESCRIPTION_PICTURE = 0x58;
 constexpr DWORD ITEM_ENCHANTMENT = 0x60;
-constexpr DWORD ITEM_ABILITY_COUNT = 0x68;
-// The header the resource's parse has checked to be there.
-constexpr DWORD ITEM_HEADER_SIZE = 114;
 
 const char* const DEFAULT_GROUND_ICON = "GSACK01";
 // The party's gold: a record names a base and a range for the stack size.

@@ -21,9 +21,6 @@ constexpr BYTE EA_FAMILIAR = 253;
 constexpr BYTE EA_ENEMY_FIRST = 200;
 // Ticks the portrait is redrawn after the creature stops speaking.
 constexpr BYTE PORTRAIT_REFRESH_TICKS = 2;
-// How far from the view's centre a speaker of a dialog may stand.
-constexpr LONG SPEAKER_DX = 16;
-constexpr LONG SPEAKER_DY = 12;
 
 LONG UpdateCount() { return g_pKestraTalvik != nullptr ? g_pKestraTalvik->m_nUpdateTicks.load() : 0; }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr LONG MODE_WATCH = 0;
+// The mode of the copy that marks the creature; any other watches it.
 constexpr LONG MODE_MARK = 1;
 constexpr DWORD FLAG_FRENZY = 0x800;
 constexpr LONG ENEMY_RANGE = 275;

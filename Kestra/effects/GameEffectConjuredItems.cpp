@@ -26,7 +26,6 @@ using E = CGameSpriteEquipment;
 constexpr WORD OPCODE_DESTROY_WEAPON = 112;
 constexpr WORD OPCODE_DESTROY_ITEM = 123;
 constexpr DWORD TICKS_PER_SECOND = 15;
-constexpr DWORD TEXT_COLOR = 12507095;
 constexpr LONG STRREF_SHIELD_IN_THE_WAY = 14796;
 constexpr LONG STRREF_CANNOT_CONJURE = 9380;
 // The conjured staff that needs both hands.

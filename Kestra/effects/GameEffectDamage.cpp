@@ -44,7 +44,6 @@ constexpr DWORD OPCODE_DEATH = 13;
 constexpr DWORD OPCODE_SLEEP = 39;
 constexpr DWORD OPCODE_STUN = 45;
 constexpr DWORD OPCODE_HOLD = 109;
-constexpr DWORD OPCODE_PORTRAIT_ICON = 142;
 constexpr WORD OPCODE_REMOVE_BY_SOURCE = 254;
 constexpr BYTE DISPLAY_MIRROR_IMAGES = 3;
 // The spells whose images and layers a blow takes.

@@ -27,7 +27,6 @@ constexpr DWORD STATE_DEAD = 0x800;
 constexpr LONG LAST_SEQUENCE = 17;
 constexpr LONG NOT_A_SEQUENCE = 16;
 constexpr LONG FEEDBACK_EFFECT_TEXTS = 8;
-constexpr DWORD TEXT_COLOR = 12507095;
 constexpr BYTE HIT_EXTRA_TICKS = 128;
 
 // The second-animation digits and projectile types of the school hits run

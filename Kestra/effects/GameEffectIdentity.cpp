@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr DWORD TIMING_PERMANENT = 1;
 constexpr BYTE GENDER_MALE = 1;
 constexpr BYTE GENDER_FEMALE = 2;
 constexpr WORD SEX_BIT = 0x10;

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr WORD OPCODE_PORTRAIT_ICON = 142;
 constexpr LONG SPELL_LEVELS = 10;
 constexpr DWORD FLAG_ALL = 0xFFFFFFFF;
 

@@ -21,7 +21,6 @@ namespace {
 constexpr DWORD STATE_DEAD = 0x800;
 constexpr LONG FAMILIAR_LOST = 8536;
 constexpr WORD OPCODE_HIT_POINTS = 18;
-constexpr WORD OPCODE_DAMAGE = 12;
 constexpr WORD OPCODE_STUN = 45;
 constexpr DWORD STUN_SECONDS_PER_POINT = 7;
 constexpr BYTE STUN_POWER = 7;

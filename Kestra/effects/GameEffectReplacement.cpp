@@ -19,7 +19,6 @@ namespace {
 constexpr WORD OPCODE_DEATH = 13;
 constexpr LONG DEATH_KIND_STONE = 16;
 constexpr LONG DEATH_KIND_REPLACED = 8;
-constexpr WORD TIMING_PERMANENT = 1;
 constexpr DWORD EVERY_HOUR = 0x7FFFFFFF;
 
 CGameEffect* DeathEffect(LONG nParam1, LONG nKind, WORD nTiming, const POINT& ptSource, LONG nSourceId) {

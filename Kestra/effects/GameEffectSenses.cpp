@@ -14,7 +14,6 @@ constexpr WORD OPCODE_GLOW = 50;
 // The glow's period and duration word.
 constexpr LONG GLOW_WORD = 0x1E0000;
 constexpr LONG FEEDBACK_EFFECT_TEXTS = 8;
-constexpr DWORD TEXT_COLOR = 12507095;
 
 struct SDetected {
     BYTE nSecondAxis;  // the low four bits of the alignments it finds

@@ -13,12 +13,6 @@
 
 using EffectSummoning::SCallUp;
 
-namespace {
-
-constexpr DWORD TIMING_PERMANENT = 1;
-
-}  // namespace
-
 void CGameEffect::SummonAtTarget(const CGameEffect& cSummon, CGameArea* pArea, const BYTE* pTerrainTable) {
     CGameEffect* pStay = EffectSummoning::MakeUnsummoning(cSummon.m_duration);
     if (cSummon.m_durationType == TIMING_PERMANENT) {

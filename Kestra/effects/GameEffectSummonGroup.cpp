@@ -22,7 +22,6 @@ using EffectSummoning::SCallUp;
 
 namespace {
 
-constexpr DWORD TIMING_PERMANENT = 1;
 constexpr WORD ENTRY_PERMANENT = 1;
 // No summoning fills an area with more than this, whatever its budget.
 constexpr int MAX_GROUP = 32;

@@ -101,7 +101,7 @@ void CVntGame::SelectAllCharacters(BOOL bSound) {
     CGameArea* pVisible = GetVisibleArea();
     // Selects one creature of the visible area that can take orders; the
     // first one selected says its line when a voice is asked for.
-    auto select = [this, &bSound](LONG nId) {
+    auto select = [this](LONG nId) {
         if (CGameSprite* p = DenyCreature(nId)) {
             p->Select();
             ReleaseDenyCreature(nId);

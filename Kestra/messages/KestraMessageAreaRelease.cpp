@@ -18,7 +18,6 @@
 
 namespace {
 
-const DWORD ONE = CNetwork::SEND_SPECIAL;
 const DWORD ALL = CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL;
 
 // The length byte and the name; nothing for a name the body cannot carry.

@@ -35,7 +35,6 @@ using KestraMessageBody::Put32;
 const DWORD ALL = CNetwork::SEND_ALL_PLAYERS | CNetwork::SEND_SPECIAL;
 constexpr DWORD NAME_LENGTH = 8;
 constexpr DWORD ENTRANCE_LENGTH = 32;
-constexpr DWORD FIXED_TRAVEL = 13;
 constexpr DWORD SCREEN_STATE_SIZE = 9;
 constexpr DWORD REQUEST_SIZE = 4;
 

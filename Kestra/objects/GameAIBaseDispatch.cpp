@@ -32,7 +32,6 @@ namespace {
 constexpr SHORT LAST_ACTION = 278;
 // The id that is dropped at once, and the next action taken in its place.
 constexpr SHORT ACTION_DROPPED = 178;
-constexpr DWORD STATE_DEAD = 0x800;
 constexpr LONG AUTOPAUSE_SCRIPT = 0x100;
 
 // One flag per id, so each unhandled id is logged once.

@@ -30,10 +30,8 @@ const DWORD PROTOCOL_DONE = 6;
 const DWORD PROTOCOL_SETTINGS = 9;
 const DWORD PROTOCOL_TEXT = 7;
 const DWORD TCPIP_ADDRESS = 1;
-const DWORD TCPIP_DONE = 3;
 const DWORD TCPIP_LIST = 6;
 const DWORD PASSWORD_FIELD = 2;
-const DWORD PASSWORD_DONE = 1;
 
 CString FieldText(CUIPanel* pPanel, DWORD nControl) {
     CUIControlEdit* pEdit = pPanel != nullptr ? dynamic_cast<CUIControlEdit*>(pPanel->GetControl(nControl)) : nullptr;

@@ -203,7 +203,7 @@ protected:
     // connection screen when the session or the game is gone. OnGameStarted
     // runs on the world screen's road; ShowStartFailure on the other.
     void FinishStart(BOOL bGameThere);
-    virtual void OnGameStarted() {}
+    void OnGameStarted() override {}
     virtual void ShowStartFailure(CScreenConnection* pConnection);
 
     const char* m_szName;

@@ -26,8 +26,8 @@
 #include "video/image/TkVidCell.h"
 
 class CGameSprite;
-class CKnownSpell;
-class CMemorizedSpell;
+struct CKnownSpell;
+struct CMemorizedSpell;
 class CUIControlButtonSpellBookSlot;
 
 #define CSCREENSPELLBOOK_ERROR_BUTTONS 3

@@ -350,7 +350,7 @@ public:
     // Closes the bottom panel as its kind asks: the game-over panel and
     // the message windows stay; ClosePopups closes the game-over panel too.
     void CloseBottomPanel();
-    void ClosePopups();
+    void ClosePopups() override;
     void OpenTextEntry();
     void CloseTextEntry();
     // Shows or hides a panel of the layout; a panel the layout lacks is

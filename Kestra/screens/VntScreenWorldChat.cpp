@@ -15,7 +15,6 @@
 namespace {
 
 constexpr DWORD PANEL_SMALL_MESSAGES = 4;
-constexpr DWORD CONTROL_SMALL_MESSAGES = 3;
 constexpr DWORD PANEL_LEFT_SIDE = 25;
 constexpr DWORD PANEL_LAST_SIDE = 28;
 

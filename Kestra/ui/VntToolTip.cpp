@@ -216,12 +216,11 @@ RECT CVntToolTip::Placement(int x, int y, const RECT& rClip, int nDrawnWidth) {
     return RECT{left, top, left + nWidth, top + nHeight};
 }
 
-RECT CVntToolTip::GetFrameBounds(int x, int y, const RECT& rClip) {
+void CVntToolTip::GetFrameBounds(int x, int y, const RECT& rClip, RECT* pRect, BYTE /*bMargin*/) {
+    if (pRect == nullptr) return;
     CSingleLock lock(&m_cs, TRUE);
     RECT r = Placement(x, y, rClip, m_nWidth);
-    RECT rOut;
-    if (!IntersectRect(&rOut, &r, &rClip)) SetRectEmpty(&rOut);
-    return rOut;
+    if (!IntersectRect(pRect, &r, &rClip)) SetRectEmpty(pRect);
 }
 
 BOOL CVntToolTip::CopyFrameRect(UINT nSrcSurface, UINT nDestSurface, int x, int y, const RECT& rClip, RECT* pRect,

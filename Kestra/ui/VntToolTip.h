@@ -43,8 +43,9 @@ public:
     // drawn width is taken from the current one here.
     BOOL CopyFrameRect(UINT nSrcSurface, UINT nDestSurface, int x, int y, const RECT& rClip, RECT* pRect,
                        BYTE bMargin) override;
-    // The screen rectangle CopyFrameRect would save.
-    RECT GetFrameBounds(int x, int y, const RECT& rClip);
+    // The screen rectangle CopyFrameRect would save, which the OpenGL road
+    // asks of the pointer; the scroll keeps no margin for a number.
+    void GetFrameBounds(int x, int y, const RECT& rClip, RECT* pRect, BYTE bMargin) override;
 
     // Snapshots for the tests and the drawing.
     CString GetLine1();

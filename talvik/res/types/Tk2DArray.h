@@ -58,11 +58,10 @@ public:
     static constexpr char FoldUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 private:
-    static constexpr size_t Length(const char* sz) {
-        size_t n = 0;
-        while (sz != nullptr && sz[n] != 0) n++;
-        return n;
-    }
+    // The library's length, which the optimiser works out for a literal: a
+    // counting loop left it reading the words of a short literal as though
+    // they could reach past its end.
+    static constexpr size_t Length(const char* sz) { return sz != nullptr ? std::char_traits<char>::length(sz) : 0; }
     static constexpr uint64_t FoldedWord(const char* p, size_t n) {
         uint64_t x = 0;
         if (!__builtin_is_constant_evaluated()) {

@@ -15,13 +15,14 @@ R FakeResult() {
 template <>
 void FakeResult<void>() {}
 
+// A build of some of the groups has no entry of these types.
 template <>
-const GLubyte* FakeResult<const GLubyte*>() {
+[[maybe_unused]] const GLubyte* FakeResult<const GLubyte*>() {
     return reinterpret_cast<const GLubyte*>(GLS_FAKE_NAME);
 }
 
 template <>
-glsGLXContext FakeResult<glsGLXContext>() {
+[[maybe_unused]] glsGLXContext FakeResult<glsGLXContext>() {
     return const_cast<char*>(GLS_FAKE_NAME);
 }
 
