@@ -5,6 +5,20 @@
 #include "WinWindow.h"
 #include "video/TkVideo.h"
 
+// The application's video mode shut down, its modes and its window gone,
+// and the application itself: what a test that brought a video mode up
+// leaves behind it.
+template <class App>
+void CloseVideoApp(App*& pApp) {
+    if (pApp == nullptr) return;
+    pApp->cVideo.Shutdown();
+    pApp->cVideo.DeleteModes();
+    HWND hWnd = pApp->m_wnd.Detach();
+    if (hWnd != nullptr) DestroyWindow(hWnd);
+    delete pApp;
+    pApp = nullptr;
+}
+
 inline LRESULT TestWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hWnd, nMsg, wParam, lParam);
 }

@@ -32,13 +32,7 @@ protected:
         ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
     }
     void TearDown() override {
-        if (m_pApp != nullptr) {
-            m_pApp->cVideo.Shutdown();
-            m_pApp->cVideo.DeleteModes();
-            HWND hWnd = m_pApp->m_wnd.Detach();
-            if (hWnd != nullptr) DestroyWindow(hWnd);
-            delete m_pApp;
-        }
+        CloseVideoApp(m_pApp);
         PlatformSetFakeDisplayModes(nullptr, 0);
         KestraFolderTest::TearDown();
     }

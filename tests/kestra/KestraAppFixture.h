@@ -115,6 +115,13 @@ protected:
                                           {1002, "Farewell"}}));
     }
 
+    // The folder of the program folder listed again for the resource
+    // manager, so that it finds the files written into it since.
+    void Relist(const std::string& sFolder) {
+        const CString s(PathOf(sFolder).c_str());
+        m_pApp->cDimm.RemoveFromDirectoryList(s, FALSE);
+        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(s, TRUE));
+    }
     CKestraScreen* Screen(int nPlace) { return static_cast<CKestraScreen*>(m_pApp->GetScreen(nPlace)); }
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
     // Gives a screen a loaded manager with one panel of nControls toggle

@@ -12,16 +12,9 @@
 #include <string>
 #include <thread>
 
-namespace {
+#include "PollTestSupport.h"
 
-// Runs fn on another thread and returns what it returned.
-template <class F>
-auto OnOtherThread(F fn) -> decltype(fn()) {
-    decltype(fn()) result{};
-    std::thread worker([&] { result = fn(); });
-    worker.join();
-    return result;
-}
+namespace {
 
 // Removes, at the end of a test, the lock file that a named mutex of that
 // (plain) name leaves in the runtime folder or in /tmp.

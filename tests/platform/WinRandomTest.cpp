@@ -94,7 +94,9 @@ TEST(Random, TheNamedSeedIsADecimalNumberOf32Bits) {
         setenv("QV_SEED", c.m_psz, 1);
         unsigned nSeed = 77;
         EXPECT_EQ(WinNamedSeed(&nSeed), c.m_bNamed) << '"' << c.m_psz << '"';
-        if (c.m_bNamed) EXPECT_EQ(nSeed, c.m_nSeed) << c.m_psz;
+        if (c.m_bNamed) {
+            EXPECT_EQ(nSeed, c.m_nSeed) << c.m_psz;
+        }
     }
     unsetenv("QV_SEED");
     unsigned nSeed = 0;

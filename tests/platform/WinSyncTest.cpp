@@ -13,15 +13,6 @@
 
 namespace {
 
-// Runs fn on another thread and returns what it returned.
-template <class F>
-auto OnOtherThread(F fn) -> decltype(fn()) {
-    decltype(fn()) result{};
-    std::thread worker([&] { result = fn(); });
-    worker.join();
-    return result;
-}
-
 // ---- critical sections -------------------------------------------------------
 
 TEST(CriticalSection, OwnerReentersAndOthersWaitForTheLastLeave) {

@@ -30,6 +30,21 @@ inline std::vector<uint8_t> PaletteOf(const std::vector<DWORD>& aColors) {
     return a;
 }
 
+// A mosaic file of 150 by 100 pixels in blocks of 64, of those colours,
+// each pixel (u, v) of the index fnIndex(u, v) gives.
+template <class Index>
+std::vector<uint8_t> MosaicOf(const std::vector<DWORD>& aColors, Index fnIndex) {
+    SMosaicSource m;
+    m.nWidth = 150;
+    m.nHeight = 100;
+    m.nBlockSize = 64;
+    m.aPalette = PaletteOf(aColors);
+    for (int v = 0; v < 100; v++) {
+        for (int u = 0; u < 150; u++) m.aPixels.push_back(fnIndex(u, v));
+    }
+    return CMosaicWriter::WriteMosaic(m);
+}
+
 // 256 palette entries from colour references (red in the low byte), the
 // rest black.
 inline std::vector<CVidPalEntry> PaletteEntriesOf(const std::vector<DWORD>& aColors) {

@@ -80,14 +80,7 @@ protected:
     }
 
     void TearDown() override {
-        if (m_pApp != nullptr) {
-            m_pApp->cVideo.Shutdown();
-            m_pApp->cVideo.DeleteModes();
-            HWND hWnd = m_pApp->m_wnd.Detach();
-            if (hWnd != nullptr) DestroyWindow(hWnd);
-            delete m_pApp;
-            m_pApp = nullptr;
-        }
+        CloseVideoApp(m_pApp);
         PlatformSetFakeDisplayModes(nullptr, 0);
         PlatformSetFakeDesktopDepth(0, FALSE);
         PlatformSetSurfaceMemory(-1, -1);

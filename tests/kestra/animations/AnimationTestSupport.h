@@ -66,9 +66,7 @@ public:
             WriteFile("maps/" + sName + ".BAM", std::string(aCell.begin(), aCell.end()));
             WriteFile("maps/" + sName + ".BAH", std::string(aHeader.begin(), aHeader.end()));
         }
-        const CString sFolder(PathOf("maps").c_str());
-        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+        Relist("maps");
     }
     // "MPALETTE": 24-bit, 12 shades wide, row r of colour (r, 2 r, 3 r) in
     // every shade; rebound so that the game object finds it.

@@ -35,9 +35,7 @@ public:
     // A resource file in the listed folder.
     void AddResource(const std::string& sFile, const std::vector<uint8_t>& a) {
         WriteFile("maps/" + sFile, std::string(a.begin(), a.end()));
-        const CString sFolder(PathOf("maps").c_str());
-        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+        Relist("maps");
     }
     static std::vector<uint8_t> AreaBytes(const nlohmann::json& j) {
         std::vector<uint8_t> a;

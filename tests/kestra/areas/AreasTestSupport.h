@@ -92,9 +92,7 @@ public:
         ASSERT_TRUE(CBitmapWriter::BitmapFromJson(cSource, cBitmap, sError)) << sError;
         const std::vector<uint8_t> a = CBitmapWriter::WriteBitmap(cBitmap);
         WriteFile("maps/" + sName + ".BMP", std::string(a.begin(), a.end()));
-        const CString sFolder(PathOf("maps").c_str());
-        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+        Relist("maps");
     }
     // The sample data's source of a map, as the builder reads it.
     static nlohmann::json SampleSource(const std::string& sFile) {

@@ -234,9 +234,7 @@ TEST_F(GameAreaNotesTest, CellsTakeTheMarkerPicturesSize) {
     cSource.aSequences = {{0, 1, 2, 3, 4, 5}};
     const std::vector<uint8_t> a = CCellWriter::WriteCell(cSource);
     WriteFile("maps/GUISBR.BAM", std::string(a.begin(), a.end()));
-    const CString sFolder(PathOf("maps").c_str());
-    m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-    ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+    Relist("maps");
     EXPECT_EQ(CGameAreaNotes::GetMarkerSize().cx, 20);
     EXPECT_EQ(CGameAreaNotes::GetMarkerSize().cy, 25);
     m_cNotes.Initialize(100, 100);

@@ -60,11 +60,7 @@ protected:
         }
         JoinResources();
     }
-    void JoinResources() {
-        const CString sFolder(PathOf("res").c_str());
-        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
-    }
+    void JoinResources() { Relist("res"); }
     void TearDown() override {
         for (CFakeCreature* p : m_apCreatures) p->Leave();
         DropMessages();

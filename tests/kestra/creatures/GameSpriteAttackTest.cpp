@@ -49,9 +49,7 @@ public:
         std::string sError;
         ASSERT_TRUE(CItemWriter::ItemFromJson(nlohmann::json::parse(cIn), aBytes, sError)) << sError;
         WriteFile("maps/FIST.ITM", std::string(aBytes.begin(), aBytes.end()));
-        const CString sFolder(PathOf("maps").c_str());
-        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+        Relist("maps");
     }
     void TearDown() override {
         Clear();

@@ -49,9 +49,7 @@ public:
         for (const char* szName : {"FS_DIRT", "FS_WATER"}) {
             WriteFile(std::string("res/") + szName + ".WAV", std::string(aWave.begin(), aWave.end()));
         }
-        const CString sFolder(PathOf("res").c_str());
-        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+        Relist("res");
     }
 };
 

@@ -36,9 +36,7 @@ public:
         // Everything in sight, as a lit and watched room is.
         CVisibilityMap& cSight = m_pArea->m_cVisibility;
         for (LONG i = 0; i < cSight.GetWidth() * cSight.GetHeight(); i++) cSight.m_pMap[i].store(0x81);
-        const CString sFolder(PathOf("maps").c_str());
-        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+        Relist("maps");
     }
     void TearDown() override {
         Clear();

@@ -36,9 +36,7 @@ public:
         cSource.aSequences = {{0, 1, 2, 3}, {3, 2, 1, 0}};
         const std::vector<uint8_t> a = CCellWriter::WriteCell(cSource);
         WriteFile("maps/" + sName + ".BAM", std::string(a.begin(), a.end()));
-        const CString sFolder(PathOf("maps").c_str());
-        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+        Relist("maps");
     }
     CVidVnt m_cMode;
 };

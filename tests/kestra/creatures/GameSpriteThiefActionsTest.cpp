@@ -230,9 +230,7 @@ TEST_F(GameSpriteThiefActionsTest, APickedPocketGivesTheThiefExactlyWhatLeftIt) 
         ASSERT_TRUE(CItemWriter::ItemFromJson(nlohmann::json::parse(cIn), aBytes, sError)) << sError;
         WriteFile(std::string("maps/") + szItem + ".ITM", std::string(aBytes.begin(), aBytes.end()));
     }
-    const CString sFolder(PathOf("maps").c_str());
-    m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-    ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+    Relist("maps");
     constexpr SHORT SLOT_POCKET = 20;
     constexpr SHORT SLOT_OTHER = 22;
     auto count = [](CGameSprite* p, const char* szItem) {

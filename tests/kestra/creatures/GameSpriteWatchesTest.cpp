@@ -245,9 +245,7 @@ TEST_F(GameSpriteWatchesTest, TheSongReachesEveryoneInHearingAndTheSingerButNotW
     std::string sError;
     ASSERT_TRUE(CSpellWriter::SpellFromJson(nlohmann::json::parse(cIn), aBytes, sError)) << sError;
     WriteFile("maps/SPIN151.SPL", std::string(aBytes.begin(), aBytes.end()));
-    const CString sFolder(PathOf("maps").c_str());
-    m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-    ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+    Relist("maps");
 
     CFakeCreature* pBard = Watcher();
     CFakeCreature* pListener = Watcher(2, {150, 120});

@@ -13,6 +13,7 @@
 
 #include "JsonLibrary.h"
 
+#include "ItemWriter.h"
 #include "KestraAppFixture.h"
 #include "WinTypes.h"
 
@@ -25,6 +26,17 @@ inline std::string ItemFile(WORD nCategory, WORD nMaxStack) {
     const DWORD nAbilities = 114;
     memcpy(&s[100], &nAbilities, 4);
     return s;
+}
+
+// The item file the builder's writer makes from the fields, its names (told
+// and not yet identified) text 1.
+inline std::string NamedItemFile(nlohmann::json j) {
+    j["name"] = 1;
+    j["unidentifiedName"] = 1;
+    std::vector<uint8_t> a;
+    std::string sError;
+    EXPECT_TRUE(CItemWriter::ItemFromJson(j, a, sError)) << sError;
+    return std::string(a.begin(), a.end());
 }
 
 // One line of stock: item name, units, line flags.
@@ -63,9 +75,7 @@ protected:
     void AddResource(const std::string& sFile, const std::string& sBytes) {
         std::filesystem::create_directories(PathOf("res"));
         WriteFile("res/" + sFile, sBytes);
-        const CString sFolder(PathOf("res").c_str());
-        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+        Relist("res");
     }
     // A sample data source, data/<folder>/<name>.json.
     static nlohmann::json Source(const std::string& sFolder, const std::string& sName) {

@@ -95,9 +95,7 @@ protected:
     void AddResource(const std::string& sFile, const std::vector<BYTE>& a) {
         std::filesystem::create_directories(PathOf("res"));
         WriteFile("res/" + sFile, std::string(a.begin(), a.end()));
-        const CString sFolder(PathOf("res").c_str());
-        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+        Relist("res");
     }
     // Starts a conversation on the world screen and runs its first state.
     BOOL Start(const std::vector<BYTE>& a) {

@@ -65,15 +65,19 @@ protected:
         pEffect->ApplyEffect(p != nullptr ? p : m_pSprite);
         return pEffect;
     }
-    static int Count(CGameEffectList& l, DWORD nOpcode) {
+    // The effects of the opcode in the list, of any second parameter unless
+    // one is given.
+    static int Count(CGameEffectList& l, DWORD nOpcode, LONG nParam2 = -1) {
         int n = 0;
         for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            if (l.GetNext(pos)->m_effectId == nOpcode) n++;
+            const CGameEffect* pEffect = l.GetNext(pos);
+            if (pEffect->m_effectId == nOpcode && (nParam2 == -1 || pEffect->m_dwFlags == nParam2)) n++;
         }
         return n;
     }
-    int Count(DWORD nOpcode) {
-        return Count(m_pSprite->m_timedEffects, nOpcode) + Count(m_pSprite->m_equippedEffects, nOpcode);
+    int Count(DWORD nOpcode, LONG nParam2 = -1) {
+        return Count(m_pSprite->m_timedEffects, nOpcode, nParam2) +
+               Count(m_pSprite->m_equippedEffects, nOpcode, nParam2);
     }
 
     DWORD m_nNow = T0;

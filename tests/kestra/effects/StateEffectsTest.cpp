@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "EffectsTestSupport.h"
+#include "EffectPassSupport.h"
 #include "animations/ColorEffects.h"
 #include "animations/GameAnimationType.h"
 #include "creatures/CreatureFile.h"
@@ -18,9 +18,6 @@
 #include "rules/DerivedStats.h"
 
 namespace {
-
-constexpr DWORD T0 = 1000;
-constexpr DWORD TICKS = 15;
 
 class CPlainAnimation : public CGameAnimationType {
 public:
@@ -39,21 +36,17 @@ public:
     DWORD m_nLastColor = 0;
 };
 
-class StateEffectsTest : public EffectsTest {
+class StateEffectsTest : public EffectPassTest {
 protected:
     void SetUp() override {
-        EffectsTest::SetUp();
-        SetTime(T0);
+        EffectPassTest::SetUp();
         m_pAnimation = new CPlainAnimation();
         m_pSprite->m_animation.SetAnimationType(m_pAnimation);
         SetHitPoints(m_pSprite, 50);
-        Settle(m_pSprite);
     }
     void TearDown() override {
-        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) Game().m_aCharacters[i] = -1;
-        Game().m_nCharacters = 0;
         Game().m_bPartyDeath = 0;
-        EffectsTest::TearDown();
+        EffectPassTest::TearDown();
     }
     static void SetHitPoints(CGameSprite* p, SHORT n) {
         p->SetBaseHitPoints(n);
@@ -62,26 +55,8 @@ protected:
         p->m_lastDerivedStats.m_nMaxHitPoints = nMax;
         p->m_derivedStats.m_nMaxHitPoints = nMax;
     }
-    // An evaluation of the creature's lists, as its tick asks for one.
-    static void Evaluate(CGameSprite* p) {
-        p->m_bEvaluateEffects = TRUE;
-        p->ProcessEffectList();
-    }
-    // The creature's type is the one each pass starts from.
-    static void Settle(CGameSprite* p) {
-        p->m_startType = p->m_typeAI;
-        p->m_liveType = p->m_typeAI;
-    }
     void JoinParty(CGameSprite* p) { Game().m_aCharacters[Game().m_nCharacters++] = p->GetId(); }
 
-    static ITEM_EFFECT Timed(WORD nOpcode, LONG nParam1, LONG nParam2, DWORD nSeconds, WORD nTiming = 0) {
-        ITEM_EFFECT e = Entry(nOpcode);
-        e.effectAmount = nParam1;
-        e.dwFlags = nParam2;
-        e.duration = nSeconds;
-        e.durationType = nTiming;
-        return e;
-    }
     // Given to the creature as the running game gives it: taking hold at
     // once, evaluated with the creature's lists on its next tick.
     void Give(ITEM_EFFECT e, LONG nSource = -1, CGameSprite* p = nullptr) {
@@ -125,17 +100,6 @@ protected:
         for (int x : a) n += x;
         return n;
     }
-    static int Count(CGameEffectList& l, DWORD nOpcode, LONG nParam2 = -1) {
-        int n = 0;
-        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            const CGameEffect* pEffect = l.GetNext(pos);
-            if (pEffect->m_effectId == nOpcode && (nParam2 == -1 || pEffect->m_dwFlags == nParam2)) n++;
-        }
-        return n;
-    }
-    int Count(DWORD nOpcode, LONG nParam2 = -1) {
-        return Count(m_pSprite->m_timedEffects, nOpcode, nParam2) + Count(m_pSprite->m_equippedEffects, nOpcode, nParam2);
-    }
     DWORD Derived() const { return m_pSprite->m_derivedStats.m_generalState; }
 
     // An effect applied once to the creature as a pass does; the test owns it.
@@ -146,7 +110,6 @@ protected:
     }
 
     CPlainAnimation* m_pAnimation = nullptr;
-    DWORD m_nNow = T0;
 };
 
 // ---------------------------------------------------------------------------

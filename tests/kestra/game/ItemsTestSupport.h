@@ -7,13 +7,15 @@
 
 #include <cstring>
 #include <deque>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "JsonLibrary.h"
 
-#include "QueuedMessages.h"
 #include "ItemWriter.h"
+#include "LayoutWriter.h"
 #include "QueuedMessages.h"
 #include "areas/AreasTestSupport.h"
 #include "creatures/GameSprite.h"
@@ -72,17 +74,19 @@ protected:
     }
     void AddMapFile(const std::string& sName, const std::string& sBytes) {
         WriteFile("maps/" + sName, sBytes);
-        const CString sFolder(PathOf("maps").c_str());
-        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+        Relist("maps");
     }
-    void AddItem(const std::string& sName, nlohmann::json j) {
-        j["name"] = 1;
-        j["unidentifiedName"] = 1;
-        std::vector<uint8_t> a;
+    void AddItem(const std::string& sName, const nlohmann::json& j) { AddMapFile(sName + ".ITM", NamedItemFile(j)); }
+    // The sample layout data/ui/<name>.json, written as the builder writes it.
+    void AddSampleLayout(const std::string& sName) {
+        std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/ui/" + sName + ".json");
+        std::stringstream ss;
+        ss << cIn.rdbuf();
+        std::vector<SLayoutPanel> aPanels;
         std::string sError;
-        ASSERT_TRUE(CItemWriter::ItemFromJson(j, a, sError)) << sError;
-        AddMapFile(sName + ".ITM", std::string(a.begin(), a.end()));
+        ASSERT_TRUE(CLayoutWriter::FromJson(nlohmann::json::parse(ss.str()), aPanels, sError)) << sError;
+        const std::vector<uint8_t> a = CLayoutWriter::Write(aPanels);
+        AddMapFile(sName + ".CHU", std::string(a.begin(), a.end()));
     }
     // A bag's store: type 4 unless named, its capacity at offset 156.
     void AddBag(const std::string& sName, const std::vector<SStockLine>& aLines, WORD nCapacity, DWORD nType = 4) {

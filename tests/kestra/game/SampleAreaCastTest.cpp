@@ -58,6 +58,19 @@ protected:
         });
         return a;
     }
+    // AR0300 loaded, with its storm mage and the tomb guard.
+    void MageAndGuard() {
+        m_pArea = Game()->LoadArea(CResRef("AR0300"), 255, 0, 0);
+        ASSERT_NE(m_pArea, nullptr);
+        m_pMage = Named(m_pArea, "STORM_MAGE");
+        m_pGuard = Named(m_pArea, "TOMB_GUARD");
+        ASSERT_NE(m_pMage, nullptr);
+        ASSERT_NE(m_pGuard, nullptr);
+    }
+
+    CGameArea* m_pArea = nullptr;
+    CGameSprite* m_pMage = nullptr;
+    CGameSprite* m_pGuard = nullptr;
 };
 
 TEST_F(SampleAreaCastTest, TheAreaHasATrappedDoorAHiddenOneATrappedChestAndARisenGuard) {
@@ -139,27 +152,22 @@ TEST_F(SampleAreaCastTest, TheCasterChantsCastsAndItsFireballBurnsTheParty) {
 }
 
 TEST_F(SampleAreaCastTest, TheStormMagesBoltReboundsFromTheWallAndStrikesTheGuardAndItsCasterOnItsWayBack) {
-    CGameArea* pArea = Game()->LoadArea(CResRef("AR0300"), 255, 0, 0);
-    ASSERT_NE(pArea, nullptr);
-    CGameSprite* pMage = Named(pArea, "STORM_MAGE");
-    CGameSprite* pGuard = Named(pArea, "TOMB_GUARD");
-    ASSERT_NE(pMage, nullptr);
-    ASSERT_NE(pGuard, nullptr);
+    ASSERT_NO_FATAL_FAILURE(MageAndGuard());
     for (const char* szName : {"ALDRIC", "ALDO", "VESKA", "STORM_MAGE"}) {
-        CGameSprite* p = Named(pArea, szName);
+        CGameSprite* p = Named(m_pArea, szName);
         ASSERT_NE(p, nullptr) << szName;
-        JoinParty(pArea, p);
+        JoinParty(m_pArea, p);
     }
-    StartPlay(pArea);
+    StartPlay(m_pArea);
     WinSrand(11);
-    SHORT nGuardHp = pGuard->GetBaseHitPoints();
-    SHORT nMageHp = pMage->GetBaseHitPoints();
+    SHORT nGuardHp = m_pGuard->GetBaseHitPoints();
+    SHORT nMageHp = m_pMage->GetBaseHitPoints();
     BOOL bOut = FALSE, bBack = FALSE, bGuardStruckBack = FALSE, bMageStruckBack = FALSE;
     LONG nTurnX = 0;
     LONG nFarthest = 0;
     for (int nTick = 0; nTick < 2 * 30 * 15 && !(bGuardStruckBack && bMageStruckBack); nTick++) {
-        PlayTickWithClock(pArea);
-        for (CProjectileLightningBolt* p : Bolts(pArea)) {
+        PlayTickWithClock(m_pArea);
+        for (CProjectileLightningBolt* p : Bolts(m_pArea)) {
             EXPECT_EQ(p->m_wProjectileType + 1, 40) << "the bolt flies as the type that was cast";
             if (p->m_ptVelocity.x > 0) bOut = TRUE;
             if (bOut && !bBack && p->m_ptVelocity.x < 0) {
@@ -171,11 +179,11 @@ TEST_F(SampleAreaCastTest, TheStormMagesBoltReboundsFromTheWallAndStrikesTheGuar
         }
         // The guard, struck, comes after the mage: a loss of the mage's
         // while it stands within a sword's reach of him is the guard's.
-        const BOOL bGuardFar = std::abs(pGuard->m_pos.x - pMage->m_pos.x) > 100;
-        for (CGameSprite* p : {pGuard, pMage}) {
-            SHORT& nHp = p == pGuard ? nGuardHp : nMageHp;
-            if (p->GetBaseHitPoints() < nHp && bBack && (p == pGuard || bGuardFar)) {
-                (p == pGuard ? bGuardStruckBack : bMageStruckBack) = TRUE;
+        const BOOL bGuardFar = std::abs(m_pGuard->m_pos.x - m_pMage->m_pos.x) > 100;
+        for (CGameSprite* p : {m_pGuard, m_pMage}) {
+            SHORT& nHp = p == m_pGuard ? nGuardHp : nMageHp;
+            if (p->GetBaseHitPoints() < nHp && bBack && (p == m_pGuard || bGuardFar)) {
+                (p == m_pGuard ? bGuardStruckBack : bMageStruckBack) = TRUE;
             }
             nHp = p->GetBaseHitPoints();
         }
@@ -189,28 +197,23 @@ TEST_F(SampleAreaCastTest, TheStormMagesBoltReboundsFromTheWallAndStrikesTheGuar
 }
 
 TEST_F(SampleAreaCastTest, TheGuardStruckByTheStormMagesSpellsLeavesItsPostForHim) {
-    CGameArea* pArea = Game()->LoadArea(CResRef("AR0300"), 255, 0, 0);
-    ASSERT_NE(pArea, nullptr);
-    CGameSprite* pMage = Named(pArea, "STORM_MAGE");
-    CGameSprite* pGuard = Named(pArea, "TOMB_GUARD");
-    ASSERT_NE(pMage, nullptr);
-    ASSERT_NE(pGuard, nullptr);
-    JoinParty(pArea, pMage);
-    StartPlay(pArea);
+    ASSERT_NO_FATAL_FAILURE(MageAndGuard());
+    JoinParty(m_pArea, m_pMage);
+    StartPlay(m_pArea);
     WinSrand(11);
-    const POINT ptPost = pGuard->m_pos;
-    const SHORT nGuardHp = pGuard->GetBaseHitPoints();
+    const POINT ptPost = m_pGuard->m_pos;
+    const SHORT nGuardHp = m_pGuard->GetBaseHitPoints();
     BOOL bStruck = FALSE, bCame = FALSE;
     // Whether the bolt fells the guard on its way or the guard reaches the
     // mage is the dice's: what the guard does, struck, is to go for him.
     for (int nTick = 0; nTick < 60 * 15 && !bCame; nTick++) {
-        PlayTickWithClock(pArea);
+        PlayTickWithClock(m_pArea);
         if (!bStruck) {
-            EXPECT_EQ(pGuard->m_pos.x, ptPost.x) << "the guard keeps its post until it is struck";
-            EXPECT_EQ(pGuard->m_pos.y, ptPost.y);
+            EXPECT_EQ(m_pGuard->m_pos.x, ptPost.x) << "the guard keeps its post until it is struck";
+            EXPECT_EQ(m_pGuard->m_pos.y, ptPost.y);
         }
-        if (pGuard->GetBaseHitPoints() < nGuardHp) bStruck = TRUE;
-        if (bStruck && pGuard->m_pos.x < ptPost.x - 64 && pGuard->m_pos.x > pMage->m_pos.x) bCame = TRUE;
+        if (m_pGuard->GetBaseHitPoints() < nGuardHp) bStruck = TRUE;
+        if (bStruck && m_pGuard->m_pos.x < ptPost.x - 64 && m_pGuard->m_pos.x > m_pMage->m_pos.x) bCame = TRUE;
     }
     EXPECT_TRUE(bStruck) << "the mage's spells strike the guard";
     EXPECT_TRUE(bCame) << "which leaves its post for the mage across the room";

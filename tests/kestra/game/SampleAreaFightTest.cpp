@@ -11,44 +11,55 @@
 
 namespace {
 
-using SampleAreaFightTest = SampleGameTest;
+class SampleAreaFightTest : public SampleGameTest {
+protected:
+    // AR0100 in play, the knight come round the wall to the wolf's side, in
+    // its sight, the party's one member.
+    void KnightAtTheDen() {
+        m_pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+        ASSERT_NE(m_pArea, nullptr);
+        m_pWolf = Named(m_pArea, "WOLF_ALPHA");
+        m_pKnight = Named(m_pArea, "CORVIN");
+        ASSERT_NE(m_pWolf, nullptr);
+        ASSERT_NE(m_pKnight, nullptr);
+        m_pKnight->JumpToPoint({460, 160}, TRUE);
+        JoinParty(m_pArea, m_pKnight);
+        StartPlay(m_pArea);
+    }
+
+    CGameArea* m_pArea = nullptr;
+    CGameSprite* m_pWolf = nullptr;
+    CGameSprite* m_pKnight = nullptr;
+};
 
 TEST_F(SampleAreaFightTest, TheWolfKeepsToItsDenUntilStruckThenBitesBackInRounds) {
-    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
-    ASSERT_NE(pArea, nullptr);
-    CGameSprite* pWolf = Named(pArea, "WOLF_ALPHA");
-    CGameSprite* pKnight = Named(pArea, "CORVIN");
-    ASSERT_NE(pWolf, nullptr);
-    ASSERT_NE(pKnight, nullptr);
-    // The knight comes round the wall to the wolf's side, in its sight.
-    pKnight->JumpToPoint({460, 160}, TRUE);
-    JoinParty(pArea, pKnight);
-    StartPlay(pArea);
+    ASSERT_NO_FATAL_FAILURE(KnightAtTheDen());
     WinSrand(7);
 
     // A minute of game time at 15 ticks a second.
-    const POINT ptStart = *pWolf->GetPos();
-    const SHORT nKnightHp = pKnight->GetBaseHitPoints();
-    for (int nTick = 0; nTick < 60 * 15; nTick++) Tick(pArea);
-    EXPECT_EQ(pWolf->GetPos()->x, ptStart.x) << "the wolf stays in its den";
-    EXPECT_EQ(pWolf->GetPos()->y, ptStart.y);
-    EXPECT_EQ(pKnight->GetBaseHitPoints(), nKnightHp) << "and bites nobody";
+    const POINT ptStart = *m_pWolf->GetPos();
+    const SHORT nKnightHp = m_pKnight->GetBaseHitPoints();
+    for (int nTick = 0; nTick < 60 * 15; nTick++) Tick(m_pArea);
+    EXPECT_EQ(m_pWolf->GetPos()->x, ptStart.x) << "the wolf stays in its den";
+    EXPECT_EQ(m_pWolf->GetPos()->y, ptStart.y);
+    EXPECT_EQ(m_pKnight->GetBaseHitPoints(), nKnightHp) << "and bites nobody";
 
     // Sent against the wolf, the member strikes it; it bites back.
-    CAIObjectType cWolf(*pWolf->GetAIType());
-    cWolf.m_nInstance = pWolf->GetId();
-    pKnight->AddAction(CAIAction(3, cWolf, 0, 0, 0));
+    CAIObjectType cWolf(*m_pWolf->GetAIType());
+    cWolf.m_nInstance = m_pWolf->GetId();
+    m_pKnight->AddAction(CAIAction(3, cWolf, 0, 0, 0));
     // Whether a bite lands is the dice's; that the wolf goes for the knight
     // and swings at him is its script's.
     int nSwings = 0;
     BOOL bSwinging = FALSE;
     BOOL bAtKnight = FALSE;
-    for (int nTick = 0; nTick < 60 * 15 && pWolf->IsAlive(); nTick++) {
-        Tick(pArea);
-        const BOOL bSwing = pWolf->m_nSequence == 0;
+    for (int nTick = 0; nTick < 60 * 15 && m_pWolf->IsAlive(); nTick++) {
+        Tick(m_pArea);
+        const BOOL bSwing = m_pWolf->m_nSequence == 0;
         if (bSwing && !bSwinging) nSwings++;
         bSwinging = bSwing;
-        bAtKnight |= pWolf->m_currAction.m_nId == 3 && pWolf->m_currAction.m_target.m_nInstance == pKnight->GetId();
+        bAtKnight |=
+            m_pWolf->m_currAction.m_nId == 3 && m_pWolf->m_currAction.m_target.m_nInstance == m_pKnight->GetId();
     }
     EXPECT_TRUE(bAtKnight) << "the wolf strikes back at the knight";
     EXPECT_GE(nSwings, 1) << "and bites";
@@ -79,34 +90,25 @@ TEST_F(SampleAreaFightTest, TheMarshWyrmStrikesBackWhoeverStrikesIt) {
 }
 
 TEST_F(SampleAreaFightTest, TheKnightCutsDownTheWolfWhoseDeathIsCounted) {
-    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
-    ASSERT_NE(pArea, nullptr);
-    CGameSprite* pWolf = Named(pArea, "WOLF_ALPHA");
-    CGameSprite* pKnight = Named(pArea, "CORVIN");
-    ASSERT_NE(pWolf, nullptr);
-    ASSERT_NE(pKnight, nullptr);
-    // The knight comes round the wall to the wolf's side.
-    pKnight->JumpToPoint({460, 160}, TRUE);
-    JoinParty(pArea, pKnight);
-    StartPlay(pArea);
+    ASSERT_NO_FATAL_FAILURE(KnightAtTheDen());
     WinSrand(11);
-    CAIObjectType cWolf(*pWolf->GetAIType());
-    cWolf.m_nInstance = pWolf->GetId();
-    pKnight->AddAction(CAIAction(3, cWolf, 0, 0, 0));
+    CAIObjectType cWolf(*m_pWolf->GetAIType());
+    cWolf.m_nInstance = m_pWolf->GetId();
+    m_pKnight->AddAction(CAIAction(3, cWolf, 0, 0, 0));
 
     // Every fall of its hit points is the knight's sword.
     int nSwordHits = 0;
     BOOL bDying = FALSE;
-    SHORT nLast = pWolf->GetBaseHitPoints();
-    for (int nTick = 0; nTick < 150 * 15 && pWolf->IsAlive(); nTick++) {
-        Tick(pArea);
-        if (nLast > pWolf->GetBaseHitPoints()) nSwordHits++;
-        nLast = pWolf->GetBaseHitPoints();
+    SHORT nLast = m_pWolf->GetBaseHitPoints();
+    for (int nTick = 0; nTick < 150 * 15 && m_pWolf->IsAlive(); nTick++) {
+        Tick(m_pArea);
+        if (nLast > m_pWolf->GetBaseHitPoints()) nSwordHits++;
+        nLast = m_pWolf->GetBaseHitPoints();
     }
-    ASSERT_FALSE(pWolf->IsAlive()) << "the wolf falls";
+    ASSERT_FALSE(m_pWolf->IsAlive()) << "the wolf falls";
     for (int nTick = 0; nTick < 15 && !bDying; nTick++) {
-        bDying = pWolf->m_nSequence == 5;
-        Tick(pArea);
+        bDying = m_pWolf->m_nSequence == 5;
+        Tick(m_pArea);
     }
     EXPECT_GE(nSwordHits, 1) << "the sword strikes it";
     EXPECT_TRUE(bDying) << "it dies in its death sequence";

@@ -31,6 +31,23 @@ inline CGameSprite* NamedCreature(CVntGame* pGame, CGameArea* pArea, const char*
     return dynamic_cast<CGameSprite*>(p);
 }
 
+// A sample fighter who belongs to the game, standing in the area at the
+// point, in no party; null when it cannot be had.
+inline CGameSprite* PlaceSampleFighter(CGameArea* pArea, POINT pt) {
+    CGameSprite* p = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
+                                                     CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
+    if (p == nullptr) return nullptr;
+    p->JoinGame();
+    p->AddToArea(pArea, pt, 0, CGameObject::LIST_FRONT);
+    return p;
+}
+// The same fighter joined to the game's party; null when it is not.
+inline CGameSprite* AddSampleMember(CVntGame* pGame, CGameArea* pArea, POINT pt) {
+    CGameSprite* p = PlaceSampleFighter(pArea, pt);
+    if (p == nullptr) return nullptr;
+    return pGame->AddCharacterToParty(p->GetId(), -1) ? p : nullptr;
+}
+
 class SampleGameTest : public SampleAppTest {
 protected:
     void SetUp() override {
@@ -132,15 +149,17 @@ protected:
                    (nState == CSearchRequest::STATE_WAITING && pRequest->m_nDelay == 0);
         });
     }
-    // A sample fighter who belongs to the game, standing in the area at the
-    // point, in no party; null when it cannot be had.
-    CGameSprite* PlaceFighter(CGameArea* pArea, POINT pt) {
-        CGameSprite* p = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
-                                                         CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
-        if (p == nullptr) return nullptr;
-        p->JoinGame();
-        p->AddToArea(pArea, pt, 0, CGameObject::LIST_FRONT);
-        return p;
+    CGameSprite* PlaceFighter(CGameArea* pArea, POINT pt) { return PlaceSampleFighter(pArea, pt); }
+    // An id the registry gave a creature that has gone since: it holds
+    // nothing under it now.
+    LONG GoneId() {
+        CGameSprite* p = new CGameSprite();
+        EXPECT_EQ(Game()->m_cObjectArray.Add(&p->m_id, p), CGameObjectArray::SUCCESS);
+        const LONG nGone = p->GetId();
+        EXPECT_EQ(Game()->m_cObjectArray.Delete(nGone, CGameObjectArray::THREAD_ASYNCH, nullptr),
+                  CGameObjectArray::SUCCESS);
+        delete p;
+        return nGone;
     }
     // The member stands for the party, as the area demo makes it: of the
     // party's side, one of the area's eyes, in the roster.
@@ -152,12 +171,7 @@ protected:
         pArea->m_nCharacters = static_cast<BYTE>(Game()->m_nCharacters + 1);
         ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
     }
-    // The same fighter joined to the party.
-    CGameSprite* AddMember(CGameArea* pArea, POINT pt) {
-        CGameSprite* p = PlaceFighter(pArea, pt);
-        if (p == nullptr) return nullptr;
-        return Game()->AddCharacterToParty(p->GetId(), -1) ? p : nullptr;
-    }
+    CGameSprite* AddMember(CGameArea* pArea, POINT pt) { return AddSampleMember(Game(), pArea, pt); }
     int LoadedAreas() {
         int n = 0;
         for (CGameArea* p : Game()->m_gameAreas) n += p != nullptr ? 1 : 0;

@@ -26,23 +26,24 @@ protected:
         JoinParty(pArea, pKnight);
     }
     // The two loaded in AR0100 and selected, then sent by a click on the
-    // south edge and played until the world map opens or 15 seconds have
-    // gone by; nTicks, the updates it took.
-    void SendToTheSouthEdge(CGameArea*& pArea, CGameSprite*& pKeeper, CGameSprite*& pKnight, int& nTicks) {
-        pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
-        ASSERT_NE(pArea, nullptr);
-        ASSERT_NO_FATAL_FAILURE(PartyOfTwo(pArea, pKeeper, pKnight));
+    // south edge and played until the world map opens, which it does within
+    // 15 seconds; m_nTicks, the updates it took.
+    void SendToTheSouthEdge() {
+        m_pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+        ASSERT_NE(m_pArea, nullptr);
+        ASSERT_NO_FATAL_FAILURE(PartyOfTwo(m_pArea, m_pKeeper, m_pKnight));
         Game()->m_cPermission.SetPermission(CGamePermission::AREA_TRANSITION, TRUE);
-        Game()->SelectCharacter(pKeeper->GetId(), FALSE);
-        Game()->SelectCharacter(pKnight->GetId(), FALSE);
+        Game()->SelectCharacter(m_pKeeper->GetId(), FALSE);
+        Game()->SelectCharacter(m_pKnight->GetId(), FALSE);
         // After the selection, which shows the members' area.
-        StartPlay(pArea);
-        pArea->OnTravelEdgeClick({320, 462});
+        StartPlay(m_pArea);
+        m_pArea->OnTravelEdgeClick({320, 462});
         // Creatures take their turn on every other update of the program.
-        for (nTicks = 0; nTicks < 60 * 15 && m_pApp->GetActiveScreen() != WorldMap(); nTicks++) {
+        for (m_nTicks = 0; m_nTicks < 60 * 15 && m_pApp->GetActiveScreen() != WorldMap(); m_nTicks++) {
             m_pApp->m_nUpdateTicks++;
-            Tick(pArea);
+            Tick(m_pArea);
         }
+        ASSERT_EQ(m_pApp->GetActiveScreen(), WorldMap()) << "after " << m_nTicks << " ticks";
     }
     CGameTrigger* Region(CGameArea* pArea, const char* szName) {
         for (CPtrList& lList : pArea->m_lVertSort) {
@@ -63,18 +64,17 @@ protected:
     CScreenWorldMap* WorldMap() {
         return static_cast<CScreenWorldMap*>(m_pApp->GetScreen(KESTRA_SCREEN_WORLD_MAP));
     }
+    CGameArea* m_pArea = nullptr;
+    CGameSprite* m_pKeeper = nullptr;
+    CGameSprite* m_pKnight = nullptr;
+    int m_nTicks = 0;
 };
 
 TEST_F(SampleWorldMapDepartureTest, ThePartyWalksToTheSouthEdgeAndTheWorldMapOpens) {
-    CGameArea* pArea = nullptr;
-    CGameSprite* pKeeper = nullptr;
-    CGameSprite* pKnight = nullptr;
-    int nTicks = 0;
-    ASSERT_NO_FATAL_FAILURE(SendToTheSouthEdge(pArea, pKeeper, pKnight, nTicks));
-    ASSERT_EQ(m_pApp->GetActiveScreen(), WorldMap()) << "after " << nTicks << " ticks";
-    EXPECT_GT(nTicks, 5) << "the party walked there first";
+    ASSERT_NO_FATAL_FAILURE(SendToTheSouthEdge());
+    EXPECT_GT(m_nTicks, 5) << "the party walked there first";
     EXPECT_EQ(WorldMap()->m_nMode, CScreenWorldMap::MODE_TRAVEL);
-    for (CGameSprite* p : {pKeeper, pKnight}) {
+    for (CGameSprite* p : {m_pKeeper, m_pKnight}) {
         EXPECT_TRUE(CGameSprite::IsNearWorldMapExit({320, 462}, *p->GetPos(), FALSE));
         EXPECT_FALSE(p->m_bSelected);
     }
@@ -92,12 +92,7 @@ TEST_F(SampleWorldMapDepartureTest, ThePartyTravelsOverTheMapToTheNextArea) {
     CWorldMap& cMap = Game()->m_cWorldMap;
     ASSERT_NE(cMap.GetMap(0), nullptr);
     for (DWORD n = 0; n < cMap.GetMap(0)->m_nLinks; n++) cMap.GetLink(0, n)->m_nEncounterChance = 0;
-    CGameArea* pArea = nullptr;
-    CGameSprite* pKeeper = nullptr;
-    CGameSprite* pKnight = nullptr;
-    int nTicks = 0;
-    ASSERT_NO_FATAL_FAILURE(SendToTheSouthEdge(pArea, pKeeper, pKnight, nTicks));
-    ASSERT_EQ(m_pApp->GetActiveScreen(), WorldMap()) << "after " << nTicks << " ticks";
+    ASSERT_NO_FATAL_FAILURE(SendToTheSouthEdge());
 
     CScreenWorldMap* pMap = WorldMap();
     int nDestination = -1;
@@ -116,27 +111,28 @@ TEST_F(SampleWorldMapDepartureTest, ThePartyTravelsOverTheMapToTheNextArea) {
     // The keeper rested long ago, the knight just now: the road takes the
     // keeper to a day since his rest and no further, the knight by its
     // length.
-    pKeeper->m_fatigueTime = nTimeBefore - 100000;
-    pKnight->m_fatigueTime = nTimeBefore;
-    ASSERT_FALSE(pArea->m_bWrittenBack);
+    m_pKeeper->m_fatigueTime = nTimeBefore - 100000;
+    m_pKnight->m_fatigueTime = nTimeBefore;
+    ASSERT_FALSE(m_pArea->m_bWrittenBack);
     pMap->ChooseDestination(nDestination);
 
     EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())) << "the map closed on arrival";
     CGameArea* pNext = Game()->GetArea(CResRef("AR0700"));
     ASSERT_NE(pNext, nullptr) << "the next area is loaded";
-    for (CGameSprite* p : {pKeeper, pKnight}) {
+    for (CGameSprite* p : {m_pKeeper, m_pKnight}) {
         EXPECT_EQ(p->m_pArea, pNext) << "every member arrived";
     }
     const DWORD nNow = Game()->m_worldTime.m_gameTime;
-    EXPECT_EQ(nNow - pKeeper->m_fatigueTime, 108000u - (nTimeBefore + nTravel - nNow));
-    EXPECT_EQ(pKnight->m_fatigueTime, nTimeBefore);
+    EXPECT_EQ(nNow - m_pKeeper->m_fatigueTime, 108000u - (nTimeBefore + nTravel - nNow));
+    EXPECT_EQ(m_pKnight->m_fatigueTime, nTimeBefore);
     // The area left is kept as it stood in the game's working folder.
-    EXPECT_TRUE(pArea->m_bWrittenBack);
+    EXPECT_TRUE(m_pArea->m_bWrittenBack);
     // Less the one tick a stopping clock gives back to be run again.
     EXPECT_GE(Game()->m_worldTime.m_gameTime - nTimeBefore + 1, nTravel) << "the journey took its time";
     EXPECT_LE(Game()->m_worldTime.m_gameTime - nTimeBefore, nTravel + 1);
     // Side by side at the arrival, not on one another.
-    EXPECT_NE(pKeeper->GetPos()->x * 100000 + pKeeper->GetPos()->y, pKnight->GetPos()->x * 100000 + pKnight->GetPos()->y);
+    EXPECT_NE(m_pKeeper->GetPos()->x * 100000 + m_pKeeper->GetPos()->y,
+              m_pKnight->GetPos()->x * 100000 + m_pKnight->GetPos()->y);
     m_pApp->SelectScreen(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
 }
 

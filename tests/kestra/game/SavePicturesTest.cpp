@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "DisplayFixture.h"
+#include "SampleGameTestSupport.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "game/SavePictures.h"
@@ -40,12 +41,7 @@ TEST_F(SavePicturesTest, TheFrameCapturesTheAreaAndPortraitsAndTheSaveTakesThem)
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
     ASSERT_NE(pArea, nullptr);
     ASSERT_EQ(Game()->GetVisibleArea(), pArea);
-    CGameSprite* pMember = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
-                                                           CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
-    ASSERT_NE(pMember, nullptr);
-    pMember->JoinGame();
-    pMember->AddToArea(pArea, POINT{300, 260}, 0, CGameObject::LIST_FRONT);
-    ASSERT_TRUE(Game()->AddCharacterToParty(pMember->GetId(), -1));
+    ASSERT_NE(AddSampleMember(Game(), pArea, POINT{300, 260}), nullptr);
     Game()->m_sSaveGame = "000000003-Road";
     std::filesystem::create_directories(PathOf("save/000000003-Road"));
 

@@ -28,24 +28,12 @@ constexpr size_t ICONS_AT = ICON_COUNT_AT + 2;
 
 class CharacterUpdateTest : public ReadySessionTest {
 protected:
-    static std::vector<BYTE> WolfFile() {
-        std::vector<uint8_t> aBytes;
-        std::string sError;
-        std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "creatures" / "WOLF.json");
-        EXPECT_TRUE(CCreatureWriter::CreatureFromJson(nlohmann::json::parse(cSource), aBytes, sError)) << sError;
-        return std::vector<BYTE>(aBytes.begin(), aBytes.end());
-    }
     // A party member in slot 2, controlled by the player in nController,
     // standing in an area of its own and mapped as that player's object 77.
     CGameSprite* Member(int nController, POINT pt) {
-        const std::vector<BYTE> aFile = WolfFile();
-        CGameSprite* p = new CGameSprite(aFile.data(), static_cast<DWORD>(aFile.size()), 0, CGameSprite::EXPIRY_NEVER,
-                                         0, 0, 0x7FFFFFFF, -1, -1, 0);
-        EXPECT_NE(p->m_id, NONE);
+        CGameSprite* p = NewCreature(SampleCreatureFile("WOLF"));
         p->m_bGlobal = TRUE;
-        m_pArea = new CGameArea(0);
-        m_pArea->m_resRef = CResRef("AR0100");
-        Game()->m_gameAreas[0] = m_pArea;
+        m_pArea = TheArea("AR0100");
         p->AddToArea(m_pArea, pt, 0, CGameObject::LIST_FRONT);
         p->m_remotePlayerID = static_cast<LONG>(IdOf(nController));
         p->m_remoteObjectID = 77;

@@ -35,13 +35,7 @@ constexpr DWORD STATE_STONE = 0x80;
 
 class CreatureEffectMessagesTest : public ScriptedTest {
 protected:
-    CGameSprite* MappedCreature(LONG nRemote = REMOTE_ID) {
-        CGameSprite* p = Make<CGameSprite>();
-        p->m_remotePlayerID = 4;
-        p->m_remoteObjectID = nRemote;
-        Game().m_cRemoteObjectArray.Add(4, nRemote, p->GetId(), 0);
-        return p;
-    }
+    CGameSprite* MappedCreature(LONG nRemote = REMOTE_ID) { return Mapped(Make<CGameSprite>(), nRemote); }
     static std::unique_ptr<CMessage> Read(CMessage* pEmpty, const std::vector<BYTE>& aPacket) {
         std::unique_ptr<CMessage> p(pEmpty);
         return ReadMessage(*p, aPacket) ? std::move(p) : nullptr;
@@ -383,33 +377,22 @@ TEST_F(CreatureEffectMessagesTest, AFoundPathTravelsWithItsAreaStartIndexDestina
     EXPECT_NE(Read(new CMessageSetPath(), MessagePacket(cNone)), nullptr);
 
     // Short, long and lying bodies, and values the walk would read past.
-    for (size_t nCut = 0; nCut < a.size(); nCut++) {
-        EXPECT_EQ(Read(new CMessageSetPath(), std::vector<BYTE>(a.begin(), a.begin() + nCut)), nullptr) << nCut;
-    }
-    struct SCase {
-        const char* szName;
-        size_t nAt;
-        std::vector<BYTE> aValue;
-    };
-    const SCase aCases[] = {
-        {"a byte left over", a.size(), {0}},
-        {"an area name of nine letters", 11, {9}},
-        {"a start cell off the map", 18, {0x00, 0x90, 0x01, 0x00}},
-        {"a negative start cell", 18, {0xFF, 0xFF, 0xFF, 0xFF}},
-        {"three steps claimed for two", 22, {3, 0}},
-        {"one step claimed for two", 22, {1, 0}},
-        {"a count of 32767", 22, {0xFF, 0x7F}},
-        {"a negative count with steps", 22, {0xFE, 0xFF}},
-        {"a step index past the steps", 24, {3, 0}},
-        {"a negative step index", 24, {0xFF, 0xFF}},
-        {"a step off the map", 38, {0x00, 0x90, 0x01, 0x00}},
-    };
-    for (const SCase& k : aCases) {
-        std::vector<BYTE> aBad = a;
-        if (k.nAt >= aBad.size()) aBad.resize(k.nAt + k.aValue.size());
-        for (size_t i = 0; i < k.aValue.size(); i++) aBad[k.nAt + i] = k.aValue[i];
-        EXPECT_EQ(Read(new CMessageSetPath(), aBad), nullptr) << k.szName;
-    }
+    ExpectCutsAndLiesRefused(
+        a,
+        {
+            {"a byte left over", a.size(), {0}},
+            {"an area name of nine letters", 11, {9}},
+            {"a start cell off the map", 18, {0x00, 0x90, 0x01, 0x00}},
+            {"a negative start cell", 18, {0xFF, 0xFF, 0xFF, 0xFF}},
+            {"three steps claimed for two", 22, {3, 0}},
+            {"one step claimed for two", 22, {1, 0}},
+            {"a count of 32767", 22, {0xFF, 0x7F}},
+            {"a negative count with steps", 22, {0xFE, 0xFF}},
+            {"a step index past the steps", 24, {3, 0}},
+            {"a negative step index", 24, {0xFF, 0xFF}},
+            {"a step off the map", 38, {0x00, 0x90, 0x01, 0x00}},
+        },
+        [](const std::vector<BYTE>& aBad) { return Read(new CMessageSetPath(), aBad) != nullptr; });
     for (size_t nAt = 3; nAt + 3 < a.size(); nAt++) {
         std::vector<BYTE> aLying = a;
         for (size_t i = 0; i < 4; i++) aLying[nAt + i] = 0xFF;

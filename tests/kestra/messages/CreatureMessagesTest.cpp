@@ -56,13 +56,6 @@ std::vector<BYTE> Hex(const std::string& s) {
 
 class CreatureMessagesTest : public ScriptedTest {
 protected:
-    template <class T>
-    T* Mapped(T* p, LONG nRemote) {
-        p->m_remotePlayerID = 4;
-        p->m_remoteObjectID = nRemote;
-        Game().m_cRemoteObjectArray.Add(4, nRemote, p->GetId(), 0);
-        return p;
-    }
     CGameSprite* MappedCreature(LONG nRemote = REMOTE_ID) { return Mapped(Make<CGameSprite>(), nRemote); }
     static CGameEffect* Effect(DWORD nOpcode) {
         CGameEffect* p = new CGameEffect();

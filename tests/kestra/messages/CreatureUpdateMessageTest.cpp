@@ -42,9 +42,7 @@ protected:
     // is loaded already).
     void KnowAreaFile() {
         WriteFile("maps/WALK.ARE", "AREAV1.0");
-        const CString sFolder(PathOf("maps").c_str());
-        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+        Relist("maps");
     }
     // This machine is player 1 of a session: player 4's creatures are
     // copies here.
@@ -307,38 +305,26 @@ TEST_F(CreatureUpdateMessageTest, ShortLongAndLyingBodiesAreRefused) {
     p->m_syncState.Reset(TRUE);
     const std::vector<BYTE> a = Sent(p);
     ASSERT_NE(Read(a), nullptr);
-    for (size_t nCut = 0; nCut < a.size(); nCut++) {
-        EXPECT_EQ(Read(std::vector<BYTE>(a.begin(), a.begin() + nCut)), nullptr) << nCut;
-    }
     // Offsets in the full update above.
     constexpr size_t AREA = 13, FACING = 28, ICONS = 66, STEPS = 72, INDEX = 82;
-    struct SCase {
-        const char* szName;
-        size_t nAt;
-        std::vector<BYTE> aValue;
-    };
-    const SCase aCases[] = {
-        {"a byte left over", a.size(), {0}},
-        {"an area name of nine letters", AREA, {9}},
-        {"a facing of 16", FACING, {16, 0}},
-        {"a negative facing", FACING, {0xFF, 0xFF}},
-        {"two icons claimed for one", ICONS, {2, 0}},
-        {"a negative icon count", ICONS, {0xFF, 0xFF}},
-        {"three steps claimed for two", STEPS, {3, 0}},
-        {"a step count past what a packet holds", STEPS, {0xE9, 0x03}},
-        {"a negative step count", STEPS, {0xFE, 0xFF}},
-        {"a step off the map", STEPS + 2, {0x00, 0x90, 0x01, 0x00}},
-        {"a negative step", STEPS + 6, {0xFF, 0xFF, 0xFF, 0xFF}},
-        {"a step index past the steps", INDEX, {3, 0}},
-        {"a negative step index", INDEX, {0xFF, 0xFF}},
-        {"a creature not mapped here", 7, {0x22, 0, 0, 0}},
-    };
-    for (const SCase& k : aCases) {
-        std::vector<BYTE> aBad = a;
-        if (k.nAt >= aBad.size()) aBad.resize(k.nAt + k.aValue.size());
-        for (size_t i = 0; i < k.aValue.size(); i++) aBad[k.nAt + i] = k.aValue[i];
-        EXPECT_EQ(Read(aBad), nullptr) << k.szName;
-    }
+    ExpectCutsAndLiesRefused(a,
+                             {
+                                 {"a byte left over", a.size(), {0}},
+                                 {"an area name of nine letters", AREA, {9}},
+                                 {"a facing of 16", FACING, {16, 0}},
+                                 {"a negative facing", FACING, {0xFF, 0xFF}},
+                                 {"two icons claimed for one", ICONS, {2, 0}},
+                                 {"a negative icon count", ICONS, {0xFF, 0xFF}},
+                                 {"three steps claimed for two", STEPS, {3, 0}},
+                                 {"a step count past what a packet holds", STEPS, {0xE9, 0x03}},
+                                 {"a negative step count", STEPS, {0xFE, 0xFF}},
+                                 {"a step off the map", STEPS + 2, {0x00, 0x90, 0x01, 0x00}},
+                                 {"a negative step", STEPS + 6, {0xFF, 0xFF, 0xFF, 0xFF}},
+                                 {"a step index past the steps", INDEX, {3, 0}},
+                                 {"a negative step index", INDEX, {0xFF, 0xFF}},
+                                 {"a creature not mapped here", 7, {0x22, 0, 0, 0}},
+                             },
+                             [](const std::vector<BYTE>& aBad) { return Read(aBad) != nullptr; });
     // The path's bytes with its group unflagged.
     std::vector<BYTE> aMore = a;
     aMore[11] = 0xFE;
@@ -646,31 +632,19 @@ TEST_F(CreatureUpdateMessageTest, APathRequestTravelsWithItsObjectsAndSearchMapA
     EXPECT_EQ(pThree->m_pRequest->m_pPassObjects[0], pGoal->GetId());
     EXPECT_EQ(pThree->m_pRequest->m_pPassObjects[1], p->GetId());
 
-    for (size_t nCut = 0; nCut < a.size(); nCut++) {
-        EXPECT_EQ(Read(std::vector<BYTE>(a.begin(), a.begin() + nCut)), nullptr) << nCut;
-    }
-    struct SCase {
-        const char* szName;
-        size_t nAt;
-        std::vector<BYTE> aValue;
-    };
     const size_t nLimits = a.size() - 20;
-    const SCase aCases[] = {
-        {"a byte left over", a.size(), {0}},
-        {"a presence byte of 2", 12, {2}},
-        {"a service state the search does not know", 13, {6}},
-        {"a goal point more than the body holds", 16, {2}},
-        {"a name of nine letters", 22, {9}},
-        {"an area not loaded here", 24, {'X'}},
-        {"a node limit past the search's most", nLimits + 4, {0x81, 0x1A, 0x06, 0x00}},
-        {"a negative node limit", nLimits, {0xFF, 0xFF, 0xFF, 0xFF}},
-    };
-    for (const SCase& k : aCases) {
-        std::vector<BYTE> aBad = a;
-        if (k.nAt >= aBad.size()) aBad.resize(k.nAt + k.aValue.size());
-        for (size_t i = 0; i < k.aValue.size(); i++) aBad[k.nAt + i] = k.aValue[i];
-        EXPECT_EQ(Read(aBad), nullptr) << k.szName;
-    }
+    ExpectCutsAndLiesRefused(a,
+                             {
+                                 {"a byte left over", a.size(), {0}},
+                                 {"a presence byte of 2", 12, {2}},
+                                 {"a service state the search does not know", 13, {6}},
+                                 {"a goal point more than the body holds", 16, {2}},
+                                 {"a name of nine letters", 22, {9}},
+                                 {"an area not loaded here", 24, {'X'}},
+                                 {"a node limit past the search's most", nLimits + 4, {0x81, 0x1A, 0x06, 0x00}},
+                                 {"a negative node limit", nLimits, {0xFF, 0xFF, 0xFF, 0xFF}},
+                             },
+                             [&](const std::vector<BYTE>& aBad) { return Read(aBad) != nullptr; });
 
     // The creature takes the request over with its own allegiance, which
     // does not travel (unexplored ground stops only the party's side);

@@ -78,9 +78,7 @@ protected:
     void Open(int nLocal) {
         OpenSession(nLocal, 0, {0, 1, 2, 3});
         for (int i = 0; i < 4; i++) MakeReady(IdOf(i));
-        m_pArea = new CGameArea(0);
-        m_pArea->m_resRef = CResRef("AR0100");
-        Game()->m_gameAreas[0] = m_pArea;
+        m_pArea = TheArea("AR0100");
     }
     // The object as the player in the slot controls it, known by the remote
     // id, at the point of the area.
@@ -94,14 +92,7 @@ protected:
         return p;
     }
     CGameSprite* Creature(int nSlot, LONG nRemote, const POINT& pt) {
-        std::vector<uint8_t> a;
-        std::string sError;
-        EXPECT_TRUE(
-            CCreatureWriter::CreatureFromJson(nlohmann::json{{"allegiance", 255}, {"hitPoints", 20}}, a, sError))
-            << sError;
-        auto* p = new CGameSprite(a.data(), static_cast<DWORD>(a.size()), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
-                                  0x7FFFFFFF, -1, -1, 0);
-        return Place(p, nSlot, nRemote, pt);
+        return Place(NewCreature(CreatureFile({{"allegiance", 255}, {"hitPoints", 20}})), nSlot, nRemote, pt);
     }
     // A script holding one block whose response is the action.
     static void GiveScript(CGameSprite* p, const CAIAction& cAction) {
@@ -143,9 +134,7 @@ protected:
             << sError;
         std::filesystem::create_directories(PathOf("res"));
         WriteFile(std::string("res/") + szName + ".DLG", std::string(a.begin(), a.end()));
-        const CString sFolder(PathOf("res").c_str());
-        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+        Relist("res");
     }
     CScreenWorld& World() { return *static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     static LONG Variable(CVariableHash* pTable, const char* szName) {

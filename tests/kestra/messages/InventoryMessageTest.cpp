@@ -29,13 +29,7 @@ CItem* Item(const char* szName, WORD nWear = 0, DWORD dwFlags = 0) {
 
 class InventoryMessageTest : public ScriptedTest {
 protected:
-    CGameSprite* MappedCreature(LONG nRemote = REMOTE_ID) {
-        CGameSprite* p = Make<CGameSprite>();
-        p->m_remotePlayerID = 4;
-        p->m_remoteObjectID = nRemote;
-        Game().m_cRemoteObjectArray.Add(4, nRemote, p->GetId(), 0);
-        return p;
-    }
+    CGameSprite* MappedCreature(LONG nRemote = REMOTE_ID) { return Mapped(Make<CGameSprite>(), nRemote); }
     // What the controller of a creature would send for these slots.
     std::vector<BYTE> SentFor(std::initializer_list<std::pair<SHORT, CItem*>> aSlots, BYTE nWeapon = E::SLOT_FIST) {
         CGameSprite* pSender = MappedCreature(0x50);

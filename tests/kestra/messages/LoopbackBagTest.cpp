@@ -38,24 +38,10 @@ protected:
         Game()->DeleteDisposableItems();
         LoopbackTest::TearDown();
     }
-    void AddItem(const std::string& sName, nlohmann::json j) {
-        j["name"] = 1;
-        j["unidentifiedName"] = 1;
-        std::vector<uint8_t> a;
-        std::string sError;
-        ASSERT_TRUE(CItemWriter::ItemFromJson(j, a, sError)) << sError;
-        WriteFile("res/" + sName + ".ITM", std::string(a.begin(), a.end()));
+    void AddItem(const std::string& sName, const nlohmann::json& j) {
+        WriteFile("res/" + sName + ".ITM", NamedItemFile(j));
     }
-    CGameSprite* Creature() {
-        std::vector<uint8_t> a;
-        std::string sError;
-        EXPECT_TRUE(CCreatureWriter::CreatureFromJson(nlohmann::json{{"allegiance", 2}, {"hitPoints", 8}}, a, sError))
-            << sError;
-        auto* p = new CGameSprite(a.data(), static_cast<DWORD>(a.size()), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
-                                  0x7FFFFFFF, -1, -1, 0);
-        EXPECT_NE(p->m_id, CGameObjectArray::INVALID_INDEX);
-        return p;
-    }
+    CGameSprite* Creature() { return NewCreature(CreatureFile({{"allegiance", 2}, {"hitPoints", 8}})); }
     // A creature with the bag in its backpack gives a potion out of it to
     // another creature.
     void GivePotionFromBag() {

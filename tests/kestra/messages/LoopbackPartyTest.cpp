@@ -27,9 +27,7 @@ class LoopbackPartyTest : public LoopbackTest {
 protected:
     void SetUp() override {
         LoopbackTest::SetUp();
-        m_pArea = new CGameArea(0);
-        m_pArea->m_resRef = CResRef("AR0100");
-        Game()->m_gameAreas[0] = m_pArea;
+        m_pArea = TheArea("AR0100");
         MakeReady(Net().GetLocalPlayerID());
     }
     // The next packet of that pair the peer receives; the others pass.
@@ -58,13 +56,7 @@ protected:
         return a[n] | (a[n + 1] << 8) | (a[n + 2] << 16) | (static_cast<DWORD>(a[n + 3]) << 24);
     }
     CGameSprite* Kitten() {
-        std::vector<uint8_t> a;
-        std::string sError;
-        EXPECT_TRUE(CCreatureWriter::CreatureFromJson(nlohmann::json{{"allegiance", 255}, {"hitPoints", 8}}, a, sError))
-            << sError;
-        auto* p = new CGameSprite(a.data(), static_cast<DWORD>(a.size()), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
-                                  0x7FFFFFFF, -1, -1, 0);
-        EXPECT_NE(p->m_id, CGameObjectArray::INVALID_INDEX);
+        CGameSprite* p = NewCreature(CreatureFile({{"allegiance", 255}, {"hitPoints", 8}}));
         p->SetResRef(CResRef("KITTEN"));
         return p;
     }

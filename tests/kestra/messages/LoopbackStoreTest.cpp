@@ -65,19 +65,11 @@ protected:
         ASSERT_TRUE(fnWrite(j, a, sError)) << sFile << ": " << sError;
         WriteFile("res/" + sFile, std::string(a.begin(), a.end()));
         // The folder is listed again with the new file.
-        const CString sFolder(PathOf("res").c_str());
-        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+        Relist("res");
     }
     // A party member; one the peer controls under its remote id.
     CGameSprite* Member(DWORD nPlayer, LONG nRemote) {
-        std::vector<uint8_t> a;
-        std::string sError;
-        EXPECT_TRUE(CCreatureWriter::CreatureFromJson(nlohmann::json{{"allegiance", 2}, {"hitPoints", 8}}, a, sError))
-            << sError;
-        auto* p = new CGameSprite(a.data(), static_cast<DWORD>(a.size()), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
-                                  0x7FFFFFFF, -1, -1, 0);
-        EXPECT_NE(p->m_id, CGameObjectArray::INVALID_INDEX);
+        CGameSprite* p = NewCreature(CreatureFile({{"allegiance", 2}, {"hitPoints", 8}}));
         if (nPlayer != Net().GetLocalPlayerID()) {
             p->m_remotePlayerID = static_cast<LONG>(nPlayer);
             p->m_remoteObjectID = nRemote;

@@ -141,12 +141,7 @@ TEST_F(LoopbackTest, AScriptChosenOnTheRecordScreenReachesTheOtherPlayersAtLevel
 // creature this machine controls sends 54 with its kind, stone to flesh on
 // a statue sends 56 with the flesh selector.
 TEST_F(LoopbackTest, TheDeathAndStoneToFleshEffectsSendTheirMessages) {
-    std::vector<uint8_t> aFile;
-    std::string sError;
-    std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "creatures" / "WOLF.json");
-    ASSERT_TRUE(CCreatureWriter::CreatureFromJson(nlohmann::json::parse(cSource), aFile, sError)) << sError;
-    CGameSprite* pSprite = new CGameSprite(aFile.data(), static_cast<DWORD>(aFile.size()), 0,
-                                           CGameSprite::EXPIRY_NEVER, 0, 0, 0x7FFFFFFF, -1, -1, 0);
+    CGameSprite* pSprite = NewCreature(SampleCreatureFile("WOLF"));
     ASSERT_NE(pSprite->m_id, CGameObjectArray::INVALID_INDEX);
     pSprite->m_remotePlayerID = static_cast<LONG>(Net().GetLocalPlayerID());
     pSprite->m_remoteObjectID = 0x45;
@@ -478,9 +473,7 @@ TEST_F(LoopbackTest, AClientsPartyMoveRequestsGoOutOnceWhileTheyWait) {
 // move; one without the right to move the party gets 0.
 TEST_F(LoopbackTest, TheHostAnswersAMoveToALoadedAreaWithThree) {
     MakeReady(Net().GetLocalPlayerID());
-    CGameArea* pArea = new CGameArea(0);
-    pArea->m_resRef = CResRef("AR0602");
-    Game()->m_gameAreas[0] = pArea;
+    TheArea("AR0602");
     CGameSprite* pSprite = new CGameSprite();
     Game()->m_cObjectArray.Add(&pSprite->m_id, pSprite);
     pSprite->m_remotePlayerID = static_cast<LONG>(PeerId());
@@ -760,17 +753,14 @@ TEST_F(LoopbackTest, EveryReadyToggleOfAPlayerGetsTheSettingsBack) {
         Put32(aBody, PeerId());
         aBody.push_back(c.bReady);
         ASSERT_TRUE(m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'M', 'y', aBody.data(), 5)) << c.szWhat;
-        bool bSettings = false;
+        std::vector<std::vector<BYTE>> aPackets;
         EXPECT_TRUE(Until([&] {
-            Handler().ProcessMessages();
-            int nSlot = -2, nLocal = -2;
-            DWORD nSize = 0;
-            while (BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize)) {
-                bSettings = bSettings || (nSize == 210 && p[0] == 0xFF && p[1] == 'M' && p[2] == 'S');
-                delete[] p;
-            }
-            return bSettings;
-        })) << c.szWhat << ": the settings come back";
+            TakeRunning(aPackets);
+            return std::any_of(aPackets.begin(), aPackets.end(), [](const std::vector<BYTE>& a) {
+                return a.size() == 210 && a[0] == 0xFF && a[1] == 'M' && a[2] == 'S';
+            });
+        })) << c.szWhat
+            << ": the settings come back";
         EXPECT_EQ(Settings().IsPlayerIdReady(PeerId()), c.bReady != 0) << c.szWhat;
     }
 }
@@ -780,17 +770,10 @@ TEST_F(LoopbackTest, EveryReadyToggleOfAPlayerGetsTheSettingsBack) {
 // player has it; the host waits for the answer meanwhile serving requests.
 TEST_F(LoopbackTest, AMembersPlayerIsAskedForItAndTheCopyIsRebuiltFromTheAnswer) {
     MakeReady(Net().GetLocalPlayerID());
-    std::vector<uint8_t> aFile;
-    std::string sError;
-    std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "creatures" / "WOLF.json");
-    ASSERT_TRUE(CCreatureWriter::CreatureFromJson(nlohmann::json::parse(cSource), aFile, sError)) << sError;
-    CGameSprite* pOld = new CGameSprite(aFile.data(), static_cast<DWORD>(aFile.size()), 0, CGameSprite::EXPIRY_NEVER,
-                                        0, 0, 0x7FFFFFFF, -1, -1, 0);
+    CGameSprite* pOld = NewCreature(SampleCreatureFile("WOLF"));
     ASSERT_NE(pOld->m_id, CGameObjectArray::INVALID_INDEX);
     pOld->m_bGlobal = TRUE;
-    CGameArea* pArea = new CGameArea(0);
-    pArea->m_resRef = CResRef("AR0100");
-    Game()->m_gameAreas[0] = pArea;
+    CGameArea* pArea = TheArea("AR0100");
     pOld->AddToArea(pArea, {200, 150}, 0, CGameObject::LIST_FRONT);
     pOld->m_remotePlayerID = static_cast<LONG>(PeerId());
     pOld->m_remoteObjectID = 9;
@@ -833,17 +816,11 @@ TEST_F(LoopbackTest, AMembersPlayerIsAskedForItAndTheCopyIsRebuiltFromTheAnswer)
 // the place of the copy it replaces: it keeps its slot and portrait, and
 // entering its area counts it there and makes it one of the area's eyes.
 TEST_F(LoopbackTest, AMemberSentAgainByTheHostKeepsItsPlaceAndSeesInItsArea) {
-    std::vector<uint8_t> aFile;
-    std::string sError;
-    std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "creatures" / "WOLF.json");
-    ASSERT_TRUE(CCreatureWriter::CreatureFromJson(nlohmann::json::parse(cSource), aFile, sError)) << sError;
-    CGameArea* pArea = new CGameArea(0);
-    pArea->m_resRef = CResRef("AR0100");
-    Game()->m_gameAreas[0] = pArea;
+    const std::vector<BYTE> aFile = SampleCreatureFile("WOLF");
+    CGameArea* pArea = TheArea("AR0100");
     std::vector<LONG> aIds;
     for (int i = 0; i < 2; i++) {
-        CGameSprite* pMember = new CGameSprite(aFile.data(), static_cast<DWORD>(aFile.size()), 0,
-                                               CGameSprite::EXPIRY_NEVER, 0, 0, 0x7FFFFFFF, -1, -1, 0);
+        CGameSprite* pMember = NewCreature(aFile);
         ASSERT_NE(pMember->m_id, CGameObjectArray::INVALID_INDEX);
         aIds.push_back(pMember->m_id);
         // Slot 1 stays empty: the member of slot 2 is the party's second.
@@ -894,19 +871,10 @@ TEST_F(LoopbackTest, AMemberSentAgainByTheHostKeepsItsPlaceAndSeesInItsArea) {
 // too. Behind the body the host's creatures send their whole state again,
 // and the guest's copy ends with the host's value.
 TEST_F(LoopbackTest, AGuestThatMapsTheHostsCreatureOnlyThroughTheControlBodyStillGetsItsWholeState) {
-    std::vector<uint8_t> aFile;
-    std::string sError;
-    std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "creatures" / "WOLF.json");
-    ASSERT_TRUE(CCreatureWriter::CreatureFromJson(nlohmann::json::parse(cSource), aFile, sError)) << sError;
-    CGameArea* pArea = new CGameArea(0);
-    pArea->m_resRef = CResRef("AR0300");
-    Game()->m_gameAreas[0] = pArea;
-    // A creature of the saved game, nobody's while the game loads.
+    const std::vector<BYTE> aFile = SampleCreatureFile("WOLF");
+    CGameArea* pArea = TheArea("AR0300");
     auto Loaded = [&]() {
-        Game()->m_bInLoadGame = 1;
-        CGameSprite* p = new CGameSprite(aFile.data(), static_cast<DWORD>(aFile.size()), 0, CGameSprite::EXPIRY_NEVER,
-                                         0, 0, 0x7FFFFFFF, -1, -1, 0);
-        Game()->m_bInLoadGame = 0;
+        CGameSprite* p = LoadedCreature(aFile);
         p->SetBaseHitPoints(10);
         p->AddToArea(pArea, {200, 150}, 0, CGameObject::LIST_FRONT);
         return p;
@@ -924,13 +892,7 @@ TEST_F(LoopbackTest, AGuestThatMapsTheHostsCreatureOnlyThroughTheControlBodyStil
     auto IsBody = [](const std::vector<BYTE>& a) { return a.size() > 3 && a[1] == 'O' && a[2] == 'C'; };
     Until(
         [&] {
-            Handler().ProcessMessages();
-            int nSlot = -2, nLocal = -2;
-            DWORD nSize = 0;
-            while (BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize)) {
-                aPackets.emplace_back(p, p + nSize);
-                delete[] p;
-            }
+            TakeRunning(aPackets);
             const auto itBody = std::find_if(aPackets.begin(), aPackets.end(), IsBody);
             return itBody != aPackets.end() && std::find_if(itBody, aPackets.end(), IsUpdate) != aPackets.end();
         },
@@ -973,18 +935,10 @@ TEST_F(LoopbackTest, AGuestThatMapsTheHostsCreatureOnlyThroughTheControlBodyStil
 // the host once each turn has ended: the update that the turn sends names
 // the facing the creature turns to, though its turn has not begun.
 TEST_F(LoopbackTest, ACreatureThatOnlyTurnsShowsTheGuestTheFacingItTurnedTo) {
-    std::vector<uint8_t> aFile;
-    std::string sError;
-    std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "creatures" / "QSENTRY.json");
-    ASSERT_TRUE(CCreatureWriter::CreatureFromJson(nlohmann::json::parse(cSource), aFile, sError)) << sError;
-    CGameArea* pArea = new CGameArea(0);
-    pArea->m_resRef = CResRef("AR0100");
-    Game()->m_gameAreas[0] = pArea;
+    const std::vector<BYTE> aFile = SampleCreatureFile("QSENTRY");
+    CGameArea* pArea = TheArea("AR0100");
     auto Loaded = [&]() {
-        Game()->m_bInLoadGame = 1;
-        CGameSprite* p = new CGameSprite(aFile.data(), static_cast<DWORD>(aFile.size()), 0, CGameSprite::EXPIRY_NEVER,
-                                         0, 0, 0x7FFFFFFF, -1, -1, 0);
-        Game()->m_bInLoadGame = 0;
+        CGameSprite* p = LoadedCreature(aFile);
         p->AddToArea(pArea, {600, 450}, 0, CGameObject::LIST_FRONT);
         p->SetDirectionNow(0);
         return p;
@@ -1014,13 +968,7 @@ TEST_F(LoopbackTest, ACreatureThatOnlyTurnsShowsTheGuestTheFacingItTurnedTo) {
     Handler().AddMessage(new CMessageSetInStore(nId, nId, 0, 0), 0);
     std::vector<std::vector<BYTE>> aPackets;
     ASSERT_TRUE(Until([&] {
-        Handler().ProcessMessages();
-        int nSlot = -2, nLocal = -2;
-        DWORD nSize = 0;
-        while (BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize)) {
-            aPackets.emplace_back(p, p + nSize);
-            delete[] p;
-        }
+        TakeRunning(aPackets);
         return std::any_of(aPackets.begin(), aPackets.end(),
                            [](const std::vector<BYTE>& a) { return a.size() > 3 && a[1] == 'C' && a[2] == 101; });
     }));

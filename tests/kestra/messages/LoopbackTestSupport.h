@@ -108,6 +108,17 @@ protected:
             return bTaken;
         });
     }
+    // The host runs its posted messages; what the peer has received since
+    // is appended to aPackets.
+    void TakeRunning(std::vector<std::vector<BYTE>>& aPackets) {
+        Handler().ProcessMessages();
+        int nSlot = -2, nLocal = -2;
+        DWORD nSize = 0;
+        while (BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize)) {
+            aPackets.emplace_back(p, p + nSize);
+            delete[] p;
+        }
+    }
     DWORD PeerId() { return m_cPeer.GetLocalPlayerID(); }
 
     CNetwork m_cPeer;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -19,8 +20,13 @@ inline std::vector<BYTE> MessagePacket(CMessage& cMessage) {
     BYTE* pData = aBuffer.data();
     DWORD nSize = 0;
     cMessage.Marshal(&pData, &nSize);
-    std::vector<BYTE> aPacket = {0xFF, 'C', cMessage.GetMsgSubType()};
-    aPacket.insert(aPacket.end(), aBuffer.begin(), aBuffer.begin() + nSize);
+    // Sized whole before the body is copied in: GCC 12, optimising, takes
+    // an insert after the three bytes of the head for a copy out of bounds.
+    std::vector<BYTE> aPacket(3 + nSize);
+    aPacket[0] = 0xFF;
+    aPacket[1] = 'C';
+    aPacket[2] = cMessage.GetMsgSubType();
+    std::copy_n(aBuffer.begin(), nSize, aPacket.begin() + 3);
     return aPacket;
 }
 
@@ -40,6 +46,29 @@ void ExpectOnlyTheWholePacketRead(const std::string& sKind, const std::vector<BY
     std::vector<BYTE> aLonger = aPacket;
     aLonger.push_back(0);
     EXPECT_FALSE(bAccepts(aLonger)) << sKind << " with a byte left over";
+}
+
+// A lie told in a packet: its bytes written at an offset, the packet made
+// longer where they reach past its end.
+struct SPacketLie {
+    const char* szName;
+    size_t nAt;
+    std::vector<BYTE> aValue;
+};
+
+// The packet cut short at every length, and the packet with each lie told
+// in it, are refused: bReads(packet) answers FALSE.
+template <class Reads>
+void ExpectCutsAndLiesRefused(const std::vector<BYTE>& aPacket, const std::vector<SPacketLie>& aLies, Reads bReads) {
+    for (size_t n = 0; n < aPacket.size(); n++) {
+        EXPECT_FALSE(bReads(std::vector<BYTE>(aPacket.begin(), aPacket.begin() + n))) << "cut to " << n;
+    }
+    for (const SPacketLie& k : aLies) {
+        std::vector<BYTE> aLying = aPacket;
+        if (k.nAt + k.aValue.size() > aLying.size()) aLying.resize(k.nAt + k.aValue.size());
+        for (size_t i = 0; i < k.aValue.size(); i++) aLying[k.nAt + i] = k.aValue[i];
+        EXPECT_FALSE(bReads(aLying)) << k.szName;
+    }
 }
 
 // Bytes as upper-case hexadecimal pairs, none between.

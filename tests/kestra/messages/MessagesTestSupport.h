@@ -3,11 +3,19 @@
 // directly, nothing on the wire), and packets written as a peer writes them.
 #pragma once
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "JsonLibrary.h"
+
+#include "CreatureWriter.h"
 #include "KestraAppFixture.h"
+#include "areas/GameArea.h"
+#include "creatures/GameSprite.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageAuthority.h"
 #include "messages/MessageHandler.h"
@@ -49,10 +57,47 @@ protected:
     CMessageHandler& Handler() { return m_pApp->m_cMessageHandler; }
     CMultiplayerSettings& Settings() { return Game()->m_cMultiplayerSettings; }
 
+    // The creature file the sample data builder writes from the source.
+    static std::vector<BYTE> CreatureFile(const nlohmann::json& cSource) {
+        std::vector<uint8_t> aBytes;
+        std::string sError;
+        EXPECT_TRUE(CCreatureWriter::CreatureFromJson(cSource, aBytes, sError)) << sError;
+        return std::vector<BYTE>(aBytes.begin(), aBytes.end());
+    }
+    // The file of the sample creature data/creatures/<name>.json.
+    static std::vector<BYTE> SampleCreatureFile(const char* szName) {
+        std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "creatures" /
+                              (std::string(szName) + ".json"));
+        return CreatureFile(nlohmann::json::parse(cSource));
+    }
+    // A creature built from the file as an area's own is, registered; the
+    // game's object array deletes it with the game.
+    static CGameSprite* NewCreature(const std::vector<BYTE>& aFile) {
+        auto* p = new CGameSprite(aFile.data(), static_cast<DWORD>(aFile.size()), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
+                                  0x7FFFFFFF, -1, -1, 0);
+        EXPECT_NE(p->m_id, CGameObjectArray::INVALID_INDEX);
+        return p;
+    }
+
+    // An empty area of that name, the game's first.
+    CGameArea* TheArea(const char* szName) {
+        auto* p = new CGameArea(0);
+        p->m_resRef = CResRef(szName);
+        Game()->m_gameAreas[0] = p;
+        return p;
+    }
+    // A creature of a saved game, built as a load builds it: nobody's
+    // while the game loads.
+    CGameSprite* LoadedCreature(const std::vector<BYTE>& aFile) {
+        Game()->m_bInLoadGame = 1;
+        CGameSprite* p = NewCreature(aFile);
+        Game()->m_bInLoadGame = 0;
+        return p;
+    }
+
     static void Put32(std::vector<BYTE>& a, DWORD n) {
         for (int i = 0; i < 4; i++) a.push_back(static_cast<BYTE>(n >> (8 * i)));
     }
-    // 0xFF, the two letters and the body.
     // A character text body: its length as told, the text, the party slot.
     static std::vector<BYTE> Text(DWORD nLength, const std::string& s, BYTE nSlot) {
         std::vector<BYTE> a;
@@ -61,9 +106,15 @@ protected:
         a.push_back(nSlot);
         return a;
     }
-    static std::vector<BYTE> Packet(BYTE nFirst, BYTE nSecond, std::vector<BYTE> aBody = {}) {
-        std::vector<BYTE> a{0xFF, nFirst, nSecond};
-        a.insert(a.end(), aBody.begin(), aBody.end());
+    // 0xFF, the two letters and the body. Sized whole before the body is
+    // copied in: GCC 12, optimising, takes an insert after the three bytes
+    // of the head for a copy out of bounds.
+    static std::vector<BYTE> Packet(BYTE nFirst, BYTE nSecond, const std::vector<BYTE>& aBody = {}) {
+        std::vector<BYTE> a(3 + aBody.size());
+        a[0] = 0xFF;
+        a[1] = nFirst;
+        a[2] = nSecond;
+        std::copy(aBody.begin(), aBody.end(), a.begin() + 3);
         return a;
     }
     // The settings as a packet of the host; the test then edits the bytes.
@@ -71,8 +122,7 @@ protected:
         BYTE* pBody = nullptr;
         DWORD nSize = 0;
         Settings().Marshal(&pBody, &nSize);
-        std::vector<BYTE> a{0xFF, 'M', 'S'};
-        a.insert(a.end(), pBody, pBody + nSize);
+        std::vector<BYTE> a = Packet('M', 'S', std::vector<BYTE>(pBody, pBody + nSize));
         delete[] pBody;
         return a;
     }

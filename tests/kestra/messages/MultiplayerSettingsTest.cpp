@@ -12,16 +12,6 @@ namespace {
 
 class MultiplayerSettingsTest : public MessagesTest {
 protected:
-    // The settings body the host would send now, as a packet.
-    std::vector<BYTE> HostPacket() {
-        BYTE* pBody = nullptr;
-        DWORD nSize = 0;
-        Settings().Marshal(&pBody, &nSize);
-        std::vector<BYTE> a{0xFF, 'M', 'S'};
-        a.insert(a.end(), pBody, pBody + nSize);
-        delete[] pBody;
-        return a;
-    }
     static DWORD Get32(const std::vector<BYTE>& a, size_t nAt) {
         return a[nAt] | (a[nAt + 1] << 8) | (a[nAt + 2] << 16) | (static_cast<DWORD>(a[nAt + 3]) << 24);
     }
@@ -140,7 +130,7 @@ TEST_F(MultiplayerSettingsTest, TheSettingsBodyIsWrittenAndAppliedFieldByField) 
     s.m_nDifficultyLevel = 5;
     s.m_nDifficultyModifier = 100;
     s.m_nDifficultyModifierCopy = 100;
-    std::vector<BYTE> p = HostPacket();
+    std::vector<BYTE> p = SettingsPacket();
     ASSERT_EQ(p.size(), 210u);
     EXPECT_EQ(p[3], 1);
     EXPECT_EQ(p[4], 0);
@@ -241,7 +231,7 @@ TEST_F(MultiplayerSettingsTest, TheSettingsBodyRoundTripsToTheSameBytes) {
     s.m_nDifficultyLevel = 2;
     s.m_nDifficultyModifier = 75;
     s.m_nDifficultyModifierCopy = -25;
-    const std::vector<BYTE> p = HostPacket();
+    const std::vector<BYTE> p = SettingsPacket();
 
     std::vector<BYTE> e{0xFF, 'M', 'S'};
     auto Put8 = [&e](DWORD n) { e.push_back(static_cast<BYTE>(n)); };
@@ -282,13 +272,13 @@ TEST_F(MultiplayerSettingsTest, TheSettingsBodyRoundTripsToTheSameBytes) {
     s.InitializeSettings();
     Net().RemoveFromKickedList(0x01020304);
     ASSERT_TRUE(s.Unmarshal(p.data(), static_cast<DWORD>(p.size())));
-    EXPECT_EQ(HostPacket(), p);
+    EXPECT_EQ(SettingsPacket(), p);
 }
 
 TEST_F(MultiplayerSettingsTest, AShortAreaNameIsFollowedByZeros) {
     OpenSession(0, 0);
     Settings().m_sPartyArea = "AR12";
-    std::vector<BYTE> p = HostPacket();
+    std::vector<BYTE> p = SettingsPacket();
     EXPECT_EQ(p[189], 4);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&p[190]), 8), std::string("AR12\0\0\0\0", 8));
 }
@@ -296,8 +286,8 @@ TEST_F(MultiplayerSettingsTest, AShortAreaNameIsFollowedByZeros) {
 TEST_F(MultiplayerSettingsTest, TheResetOrderTravelsOnceAndEmptiesEveryCharacterSlotFirst) {
     OpenSession(0, 0);
     Settings().m_bResetCharacters = 1;
-    std::vector<BYTE> p1 = HostPacket();
-    std::vector<BYTE> p2 = HostPacket();
+    std::vector<BYTE> p1 = SettingsPacket();
+    std::vector<BYTE> p2 = SettingsPacket();
     EXPECT_EQ(p1[133], 1);
     EXPECT_EQ(p2[133], 0) << "the host cleared its flag after writing it";
 
@@ -320,7 +310,7 @@ TEST_F(MultiplayerSettingsTest, AClientHoldsACopyOfACharacterExactlyWhileItIsPre
     Net().m_bSessionHosting = TRUE;
     Net().SetLocalSlot(0);
     Settings().m_pbCharacterStatus[2] = CMultiplayerSettings::STATUS_EDITING;
-    std::vector<BYTE> p = HostPacket();
+    std::vector<BYTE> p = SettingsPacket();
     Settings().m_pbCharacterStatus[2] = CMultiplayerSettings::STATUS_PRESENT;
     Net().m_bSessionHosting = FALSE;
     Net().SetLocalSlot(1);
@@ -332,7 +322,7 @@ TEST_F(MultiplayerSettingsTest, AClientHoldsACopyOfACharacterExactlyWhileItIsPre
 TEST_F(MultiplayerSettingsTest, ASettingsBodyThatIsShortLongOrLiesAboutItsAreaNameChangesNothing) {
     OpenSession(0, 0);
     Settings().m_bRestrictStore = 0;
-    std::vector<BYTE> p = HostPacket();
+    std::vector<BYTE> p = SettingsPacket();
     Net().m_bSessionHosting = FALSE;
     Settings().m_bRestrictStore = 1;
     std::vector<BYTE> aShort(p.begin(), p.end() - 1);

@@ -24,15 +24,12 @@ class ObjectAddTest : public MessagesTest {
 protected:
     void SetUp() override {
         MessagesTest::SetUp();
-        std::vector<uint8_t> a;
-        std::string sError;
-        ASSERT_TRUE(CCreatureWriter::CreatureFromJson(nlohmann::json{{"allegiance", 255}, {"hitPoints", 8}}, a, sError)) << sError;
+        const std::vector<BYTE> a = CreatureFile({{"allegiance", 255}, {"hitPoints", 8}});
+        ASSERT_FALSE(a.empty());
         std::filesystem::create_directories(PathOf("maps"));
         WriteFile("maps/KITTEN.CRE", std::string(a.begin(), a.end()));
         ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(CString(PathOf("maps").c_str()), TRUE));
-        m_pArea = new CGameArea(0);
-        m_pArea->m_resRef = CResRef("AR0100");
-        Game()->m_gameAreas[0] = m_pArea;
+        m_pArea = TheArea("AR0100");
         OpenSession(1, 0);
         MakeReady(IdOf(1));
     }

@@ -399,9 +399,7 @@ TEST_F(PartyMessagesTest, AClientRemovesItsCopyOnlyOnTheHostsWord) {
     Deliver(0, Packet('O', 'D', aBody));
     EXPECT_NE(Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p), CGameObjectArray::SUCCESS);
 
-    auto* pArea = new CGameArea(0);
-    pArea->m_resRef = CResRef("AR0100");
-    Game()->m_gameAreas[0] = pArea;
+    auto* pArea = TheArea("AR0100");
     CGameSprite* b = Creature(2, 801);
     b->AddToArea(pArea, {100, 100}, 0, CGameObject::LIST_FRONT);
     const LONG nInArea = b->m_id;
@@ -441,13 +439,7 @@ protected:
         return Packet('P', 'd', a);
     }
     CGameSprite* Wolf() {
-        std::vector<uint8_t> aBytes;
-        std::string sError;
-        std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "creatures" / "WOLF.json");
-        EXPECT_TRUE(CCreatureWriter::CreatureFromJson(nlohmann::json::parse(cSource), aBytes, sError)) << sError;
-        CGameSprite* p = new CGameSprite(aBytes.data(), static_cast<DWORD>(aBytes.size()), 0, CGameSprite::EXPIRY_NEVER,
-                                         0, 0, 0x7FFFFFFF, -1, -1, 0);
-        EXPECT_NE(p->m_id, NONE);
+        CGameSprite* p = NewCreature(SampleCreatureFile("WOLF"));
         p->m_bGlobal = TRUE;
         return p;
     }

@@ -16,9 +16,9 @@
 #include "JsonLibrary.h"
 
 #include "CreatureWriter.h"
-#include "WinDebug.h"
 #include "MessageBytesTestSupport.h"
 #include "MessagesTestSupport.h"
+#include "WinDebug.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "dialog/GameDialog.h"
@@ -35,6 +35,7 @@
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
 #include "objects/GameTrigger.h"
+#include "objects/ObjectsTestSupport.h"
 #include "projectiles/Projectile.h"
 #include "screens/ScreenWorldDoor.h"
 
@@ -78,14 +79,8 @@ protected:
     // experience it is worth.
     CGameSprite* Creature(int nSlot, LONG nRemote, CGameArea* pArea, POINT pt = {-1, -1}, int nHitPoints = 20,
                           int nWorth = 0) {
-        std::vector<uint8_t> a;
-        std::string sError;
-        EXPECT_TRUE(CCreatureWriter::CreatureFromJson(
-            nlohmann::json{{"allegiance", 255}, {"hitPoints", nHitPoints}, {"maxHitPoints", 20}, {"xpValue", nWorth}},
-            a, sError))
-            << sError;
-        auto* p = new CGameSprite(a.data(), static_cast<DWORD>(a.size()), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
-                                  0x7FFFFFFF, -1, -1, 0);
+        CGameSprite* p = NewCreature(
+            CreatureFile({{"allegiance", 255}, {"hitPoints", nHitPoints}, {"maxHitPoints", 20}, {"xpValue", nWorth}}));
         p->m_remotePlayerID = static_cast<LONG>(IdOf(nSlot));
         p->m_remoteObjectID = nRemote;
         Game()->m_cRemoteObjectArray.AddLocal(static_cast<LONG>(IdOf(nSlot)), nRemote, p->m_id);
@@ -353,13 +348,7 @@ TEST_F(RequestAuthorityTest, AGroupOrderReachesAMemberTheSenderHeldUntilMomentsA
 // region.
 TEST_F(RequestAuthorityTest, ARegionHearsAGuestsClickFromAnywhereInItsArea) {
     Open(0);
-    CAreaFileTrigger r;
-    memset(static_cast<void*>(&r), 0, sizeof(r));
-    memcpy(r.m_name, "ToInn", 5);
-    r.m_triggerType = CGameTrigger::KIND_TRAVEL;
-    const WORD aBox[4] = {100, 100, 200, 160};
-    memcpy(r.m_bounds, aBox, sizeof(aBox));
-    CGameTrigger* pRegion = new CGameTrigger(m_apArea[0], r, nullptr, 0);
+    CGameTrigger* pRegion = new CGameTrigger(m_apArea[0], RegionRecord("ToInn", CGameTrigger::KIND_TRAVEL), nullptr, 0);
     ASSERT_NE(pRegion->m_id, CGameObjectArray::INVALID_INDEX);
     CGameSprite* pOurs = Creature(0, 500, m_apArea[0]);
     CGameSprite* pAcross = Creature(1, 511, m_apArea[0], {3000, 3000});

@@ -479,9 +479,7 @@ TEST_F(AreaActionsTest, HandsEachBlocksResponseToItsPerformer) {
     CString sText;
     pScript->WriteToString(sText);
     WriteFile("override/CAST.BCS", std::string(static_cast<LPCSTR>(sText)));
-    const CString sFolder(PathOf("override").c_str());
-    m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-    ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+    Relist("override");
     ASSERT_EQ(CAIScript(CResRef("CAST")).m_blocks.GetCount(), 3);
 
     DropMessages();

@@ -30,9 +30,7 @@ protected:
     // A file in the folder the resource manager lists.
     void AddMapFile(const std::string& sName, const std::string& sBytes) {
         WriteFile("maps/" + sName, sBytes);
-        const CString sFolder(PathOf("maps").c_str());
-        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+        Relist("maps");
     }
     void TearDown() override {
         DropMessages();
@@ -124,9 +122,7 @@ TEST_F(GameContainerTest, MoreThanADayEmptiesPilesOfWhatDoesNotLast) {
     const DWORD nStays = 0x1;
     memcpy(&sKeep[0x18], &nStays, 4);
     WriteFile("maps/KEEP.ITM", sKeep);
-    const CString sFolder(PathOf("maps").c_str());
-    m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-    ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+    Relist("maps");
     CGameContainer* pPile = Make(CGameContainer::KIND_PILE, {"A", "KEEP", "B"});
     EXPECT_TRUE(pPile->CompressTime(CGameContainer::DECAY_AFTER_TICKS));
     EXPECT_EQ(Slots(pPile).size(), 3u) << "exactly a day changes nothing";

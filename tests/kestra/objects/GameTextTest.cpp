@@ -37,9 +37,7 @@ protected:
         ASSERT_TRUE(CFontWriter::Render(sFace, 11, cFont, sError)) << sError;
         const std::vector<uint8_t> a = CCellWriter::WriteCell(cFont);
         WriteFile("maps/INFOFONT.BAM", std::string(a.begin(), a.end()));
-        const CString sFolder(PathOf("maps").c_str());
-        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+        Relist("maps");
     }
     BOOL Registered(LONG nId) {
         CGameObject* p = nullptr;

@@ -7,6 +7,7 @@
 #include "messages/MessageHandler.h"
 #include "messages/MessageScriptState.h"
 #include "objects/GameTrigger.h"
+#include "objects/ObjectsTestSupport.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
@@ -26,12 +27,7 @@ protected:
         AreaTest::TearDown();
     }
     CGameTrigger* MakeRegion(DWORD dwFlags) {
-        CAreaFileTrigger r;
-        memset(static_cast<void*>(&r), 0, sizeof(r));
-        memcpy(r.m_name, "Trap01", 6);
-        r.m_triggerType = CGameTrigger::KIND_PROXIMITY;
-        const WORD aBox[4] = {100, 100, 200, 160};
-        memcpy(r.m_bounds, aBox, sizeof(aBox));
+        CAreaFileTrigger r = RegionRecord("Trap01", CGameTrigger::KIND_PROXIMITY);
         r.m_dwFlags = dwFlags;
         r.m_trapped = 1;
         CGameTrigger* p = new CGameTrigger(m_pArea, r, nullptr, 0);
@@ -120,12 +116,7 @@ TEST_F(GameTriggerTest, ADeactivatedRegionIsNeitherProcessedNorPicked) {
 }
 
 TEST_F(GameTriggerTest, AClickedTravelRegionSendsTheGroupAndShowsItsText) {
-    CAreaFileTrigger r;
-    memset(static_cast<void*>(&r), 0, sizeof(r));
-    memcpy(r.m_name, "ToInn", 5);
-    r.m_triggerType = CGameTrigger::KIND_TRAVEL;
-    const WORD aBox[4] = {100, 100, 200, 160};
-    memcpy(r.m_bounds, aBox, sizeof(aBox));
+    CAreaFileTrigger r = RegionRecord("ToInn", CGameTrigger::KIND_TRAVEL);
     r.m_dwFlags = CGameTrigger::FLAG_ALTERNATIVE_POINT;
     r.m_infoText = 1001;
     r.m_alternativeX = 40;

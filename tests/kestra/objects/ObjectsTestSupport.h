@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 
 #include "KestraFixture.h"
 #include "KestraTalvik.h"
+#include "areas/AreaFileRecords.h"
 #include "areas/GameArea.h"
 #include "game/VntGame.h"
 #include "objects/GameObject.h"
@@ -32,6 +34,18 @@ public:
     LONG m_nPayload = 0;
     static inline std::atomic<int> s_nLive{0};
 };
+
+// A region's record as an area file holds it: its name and kind, over the
+// box from 100,100 to 200,160, every other field zero.
+inline CAreaFileTrigger RegionRecord(const char* szName, SHORT nKind) {
+    CAreaFileTrigger r;
+    memset(static_cast<void*>(&r), 0, sizeof(r));
+    memcpy(r.m_name, szName, strnlen(szName, sizeof(r.m_name)));
+    r.m_triggerType = nKind;
+    const WORD aBox[4] = {100, 100, 200, 160};
+    memcpy(r.m_bounds, aBox, sizeof(aBox));
+    return r;
+}
 
 // Registers an object in a registry; the id, or INVALID_INDEX.
 inline LONG Register(CGameObjectArray& cObjects, CGameObject* pObject) {

@@ -130,12 +130,14 @@ protected:
         for (int i = 0; i < n; i++) p->ProcessAI();
     }
     void SetTimeRunning(BOOL bRunning) { Game().m_worldTime.m_active = bRunning; }
-    // An object of player 4, known under its own id on that player's machine.
+    // An object of player 4, known on that player's machine under nRemote
+    // (its own id unless given).
     template <class T>
-    T* Mapped(T* p) {
+    T* Mapped(T* p, LONG nRemote = CGameObjectArray::INVALID_INDEX) {
+        if (nRemote == CGameObjectArray::INVALID_INDEX) nRemote = p->GetId();
         p->m_remotePlayerID = 4;
-        p->m_remoteObjectID = p->GetId();
-        Game().m_cRemoteObjectArray.Add(4, p->GetId(), p->GetId(), 0);
+        p->m_remoteObjectID = nRemote;
+        Game().m_cRemoteObjectArray.Add(4, nRemote, p->GetId(), 0);
         return p;
     }
     // An action of that id for the object's own queue.

@@ -133,11 +133,7 @@ protected:
         return p;
     }
     // Lists the folder of item and store resources again after a change.
-    void RefreshGoods() {
-        const CString sFolder(PathOf("goods").c_str());
-        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
-    }
+    void RefreshGoods() { Relist("goods"); }
     // Every tile explored and seen, so that searches from creatures outside
     // the party see what is in range.
     static void ExploreAll(CGameArea* pArea) {

@@ -55,6 +55,14 @@ protected:
         p->AIUpdate();
         Objects().ReleaseDeny(nId, T);
     }
+    // The cell and its header, in the folder the resource manager lists.
+    void AddCellFiles(const std::string& sName, const SCellSource& c) {
+        const std::vector<uint8_t> aCell = CCellWriter::WriteCell(c);
+        const std::vector<uint8_t> aHeader = CCellWriter::WriteHeader(c);
+        WriteFile("maps/" + sName + ".BAM", std::string(aCell.begin(), aCell.end()));
+        WriteFile("maps/" + sName + ".BAH", std::string(aHeader.begin(), aHeader.end()));
+        Relist("maps");
+    }
     // A cell of that many sequences of one frame, each frame 10 wide and
     // nHeight high with its centre at its foot.
     void AddColumnCell(const std::string& sName, int nSequences, int nHeight) {
@@ -69,13 +77,7 @@ protected:
             c.aSequences.push_back({static_cast<int>(c.aFrames.size())});
             c.aFrames.push_back(cFrame);
         }
-        const std::vector<uint8_t> aCell = CCellWriter::WriteCell(c);
-        const std::vector<uint8_t> aHeader = CCellWriter::WriteHeader(c);
-        WriteFile("maps/" + sName + ".BAM", std::string(aCell.begin(), aCell.end()));
-        WriteFile("maps/" + sName + ".BAH", std::string(aHeader.begin(), aHeader.end()));
-        const CString sFolder(PathOf("maps").c_str());
-        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+        AddCellFiles(sName, c);
     }
     // Every tile of the room seen by a party member.
     void SeeEverything() {

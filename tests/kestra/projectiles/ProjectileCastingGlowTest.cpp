@@ -40,13 +40,7 @@ protected:
             }
             c.aSequences.push_back(aSequence);
         }
-        const std::vector<uint8_t> aCell = CCellWriter::WriteCell(c);
-        const std::vector<uint8_t> aHeader = CCellWriter::WriteHeader(c);
-        WriteFile("maps/" + sName + ".BAM", std::string(aCell.begin(), aCell.end()));
-        WriteFile("maps/" + sName + ".BAH", std::string(aHeader.begin(), aHeader.end()));
-        const CString sFolder(PathOf("maps").c_str());
-        m_pApp->cDimm.RemoveFromDirectoryList(sFolder, FALSE);
-        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(sFolder, TRUE));
+        AddCellFiles(sName, c);
     }
     // The glow fired by the caster at itself; the sequence it shows after
     // each update until it ends (at most 400).

@@ -10,6 +10,7 @@
 #include "DisplayFixture.h"
 #include "screens/VntButtonArray.h"
 #include "screens/controls/WorldControls.h"
+#include "ui/ControlRecordSupport.h"
 #include "ui/Icon.h"
 #include "ui/UIControlInfo.h"
 #include "ui/UIManager.h"
@@ -86,12 +87,7 @@ protected:
         p->Render(TRUE);
     }
     static UI_CONTROL_INFO Record(DWORD nID, int x, int y, int w, int h) {
-        UI_CONTROL_INFO c;
-        c.m_nID = nID;
-        c.m_nX = static_cast<WORD>(x);
-        c.m_nY = static_cast<WORD>(y);
-        c.m_nWidth = static_cast<WORD>(w);
-        c.m_nHeight = static_cast<WORD>(h);
+        UI_CONTROL_INFO c = ControlAt(nID, x, y, w, h);
         c.SetButton(UI_BUTTON_INFO{});
         return c;
     }

@@ -5,6 +5,7 @@
 // chapter messages between players.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "../game/SampleGameTestSupport.h"
@@ -274,9 +275,13 @@ TEST_F(ChapterScreenTest, OnlyTheHostsDoneMessageClosesAClientsText) {
 }
 
 TEST_F(ChapterScreenTest, ChapterBodiesAreCheckedBeforeUse) {
-    auto Packet = [](std::vector<BYTE> aBody) {
-        std::vector<BYTE> a = {'J', 'a', 0};
-        a.insert(a.end(), aBody.begin(), aBody.end());
+    // Sized whole before the body is copied in: GCC 12, optimising, takes
+    // an insert after the three bytes of the head for a copy out of bounds.
+    auto Packet = [](const std::vector<BYTE>& aBody) {
+        std::vector<BYTE> a(3 + aBody.size());
+        a[0] = 'J';
+        a[1] = 'a';
+        std::copy(aBody.begin(), aBody.end(), a.begin() + 3);
         return a;
     };
     const struct {

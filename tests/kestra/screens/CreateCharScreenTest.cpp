@@ -107,6 +107,18 @@ protected:
         m_pCreate->m_nStep = 8;
         Refresh();
     }
+    // A fighter made for the party's slot 1, ready to accept, though another
+    // character (m_pTaken) holds the slot already.
+    void ReadyForATakenSlot() {
+        Start(1, CSCREENCREATECHAR_MODE_PARTY);
+        ReadyToAccept(2);
+        m_pTaken = CGameSprite::CreateFromResource(CResRef("CHARBASE"), 0, CGameSprite::EXPIRY_NEVER, 0, 0, 0x7FFFFFFF,
+                                                   -1, -1, 0);
+        ASSERT_NE(m_pTaken, nullptr);
+        ASSERT_TRUE(Game()->SetCharacterSlot(1, m_pTaken->GetId()));
+    }
+
+    CGameSprite* m_pTaken = nullptr;
 };
 
 TEST_F(CreateCharScreenTest, ANewCreationFacesByItsSlotAndShowsOnlyTheFirstStep) {
@@ -573,18 +585,13 @@ TEST_F(CreateCharScreenTest, APartyScreensCharacterTakesItsSlotAndReturns) {
 // Accepting into a slot the game refuses posts nothing: no gold for the
 // party, no protagonist, the creation still running.
 TEST_F(CreateCharScreenTest, ATakenSlotAddsNothing) {
-    Start(1, CSCREENCREATECHAR_MODE_PARTY);
-    ReadyToAccept(2);
-    CGameSprite* pOther = CGameSprite::CreateFromResource(CResRef("CHARBASE"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
-                                                          0x7FFFFFFF, -1, -1, 0);
-    ASSERT_NE(pOther, nullptr);
-    ASSERT_TRUE(Game()->SetCharacterSlot(1, pOther->GetId()));
+    ASSERT_NO_FATAL_FAILURE(ReadyForATakenSlot());
     const DWORD nGoldBefore = Game()->m_nPartyGold;
     const LONG nId = m_pCreate->m_nCharacterId;
     EXPECT_FALSE(m_pCreate->OnAcceptButtonClick());
     m_pApp->m_cMessageHandler.ProcessMessages();
     EXPECT_EQ(Game()->m_nPartyGold, nGoldBefore);
-    EXPECT_EQ(Game()->m_aCharacters[1], pOther->GetId());
+    EXPECT_EQ(Game()->m_aCharacters[1], m_pTaken->GetId());
     EXPECT_EQ(m_pCreate->m_nMode, CSCREENCREATECHAR_MODE_PARTY);
     EXPECT_EQ(m_pCreate->m_nCharacterId, nId);
     EXPECT_EQ(m_pApp->GetActiveScreen(), m_pCreate);
@@ -809,12 +816,7 @@ TEST_F(CreateCharScreenTest, ANewCharacterGetsItsStatisticsAndEquipmentThroughTh
 // A refused accept gives the effects nothing to pile up on: a wounded
 // character stays wounded until it really joins.
 TEST_F(CreateCharScreenTest, ARefusedAcceptGivesNoEffects) {
-    Start(1, CSCREENCREATECHAR_MODE_PARTY);
-    ReadyToAccept(2);
-    CGameSprite* pOther = CGameSprite::CreateFromResource(CResRef("CHARBASE"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
-                                                          0x7FFFFFFF, -1, -1, 0);
-    ASSERT_NE(pOther, nullptr);
-    ASSERT_TRUE(Game()->SetCharacterSlot(1, pOther->GetId()));
+    ASSERT_NO_FATAL_FAILURE(ReadyForATakenSlot());
     CGameSprite* p = Sprite();
     m_pCreate->WithCreature([this](CGameSprite& s) {
         m_pCreate->ApplyClassChoice(s);

@@ -2,11 +2,8 @@
 // a small area with item resources of the kinds the screen tells apart.
 #pragma once
 
-#include <fstream>
-#include <sstream>
 #include <thread>
 
-#include "LayoutWriter.h"
 #include "WinMessages.h"
 #include "game/ItemsTestSupport.h"
 #include "messages/MessageSlotViewed.h"
@@ -27,14 +24,7 @@ class InventoryScreenTest : public ItemsTest {
 protected:
     void SetUp() override {
         ItemsTest::SetUp();
-        std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/ui/GUIINV.json");
-        std::stringstream ss;
-        ss << cIn.rdbuf();
-        std::vector<SLayoutPanel> aPanels;
-        std::string sError;
-        ASSERT_TRUE(CLayoutWriter::FromJson(nlohmann::json::parse(ss.str()), aPanels, sError)) << sError;
-        const std::vector<uint8_t> a = CLayoutWriter::Write(aPanels);
-        AddMapFile("GUIINV.CHU", std::string(a.begin(), a.end()));
+        ASSERT_NO_FATAL_FAILURE(AddSampleLayout("GUIINV"));
         AddItem("TBOW", {{"category", 15}, {"flags", 6}, {"abilities", {{{"type", 4}, {"location", 1}}}}});
         AddItem("TQARROW",
                 {{"category", 5}, {"maxStack", 40}, {"flags", 4}, {"abilities", {{{"type", 2}, {"launcher", 1}, {"location", 1}}}}});

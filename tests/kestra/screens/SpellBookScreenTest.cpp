@@ -4,12 +4,9 @@
 // spell lists from saves and peers that do not fit the page.
 #include <atomic>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "CellWriter.h"
-#include "LayoutWriter.h"
 #include "SpellWriter.h"
 #include "WinMessages.h"
 #include "creatures/CreatureSpells.h"
@@ -30,16 +27,7 @@ class SpellBookScreenTest : public ItemsTest {
 protected:
     void SetUp() override {
         ItemsTest::SetUp();
-        for (const char* szLayout : {"GUIPR", "GUIMG"}) {
-            std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/ui/" + szLayout + ".json");
-            std::stringstream ss;
-            ss << cIn.rdbuf();
-            std::vector<SLayoutPanel> aPanels;
-            std::string sError;
-            ASSERT_TRUE(CLayoutWriter::FromJson(nlohmann::json::parse(ss.str()), aPanels, sError)) << sError;
-            const std::vector<uint8_t> a = CLayoutWriter::Write(aPanels);
-            AddMapFile(std::string(szLayout) + ".CHU", std::string(a.begin(), a.end()));
-        }
+        for (const char* szLayout : {"GUIPR", "GUIMG"}) ASSERT_NO_FATAL_FAILURE(AddSampleLayout(szLayout));
         for (int i = 0; i < 4; i++) AddSpellFile("SPPR10" + std::to_string(i), CSpell::TYPE_PRIEST, "SPPR10" + std::to_string(i) + "B");
         AddSpellFile("SPWI101", CSpell::TYPE_WIZARD, "SPWI101B");
         for (B* p : {Book(0), Book(1)}) {

@@ -63,14 +63,7 @@ protected:
     S* Screen() { return static_cast<S*>(m_pApp->GetScreen(KESTRA_SCREEN_STORE)); }
     // The sample layout, loaded as the game's start loads it.
     void LoadLayout() {
-        std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/ui/GUISTORE.json");
-        std::stringstream ss;
-        ss << cIn.rdbuf();
-        std::vector<SLayoutPanel> aPanels;
-        std::string sError;
-        ASSERT_TRUE(CLayoutWriter::FromJson(nlohmann::json::parse(ss.str()), aPanels, sError)) << sError;
-        const std::vector<uint8_t> a = CLayoutWriter::Write(aPanels);
-        AddMapFile("GUISTORE.CHU", std::string(a.begin(), a.end()));
+        ASSERT_NO_FATAL_FAILURE(AddSampleLayout("GUISTORE"));
         Screen()->OnGameStarted();
         ASSERT_TRUE(Screen()->GetManager()->m_bLoaded);
     }

@@ -36,6 +36,17 @@ protected:
     CVntGame* Game() { return m_pApp->GetObjectGame(); }
     CTalvikScreen* Active() { return m_pApp->GetActiveScreen(); }
     CKestraScreen* ScreenAt(int n) { return Screen(n); }
+    // The action bar showing the choice list of one spell to cast, its
+    // button chosen.
+    CVntButtonArray& ChoiceListShown() {
+        CVntButtonArray& cBar = Game()->m_cButtonArray;
+        cBar.SetState(1);
+        CButtonDataList* pList = new CButtonDataList();
+        pList->AddTail(new CButtonData());
+        cBar.SetStateWithList(CVntButtonArray::STATE_CAST_SPELL, pList);
+        cBar.m_nSelectedType = 3;
+        return cBar;
+    }
 };
 
 TEST(WorldKeysScrollTest, TheNumericPadAimsAtTheEightDirections) {
@@ -121,12 +132,7 @@ TEST_F(WorldKeysTest, TheKeyMapsCommandsReachTheirScreens) {
 }
 
 TEST_F(WorldKeysTest, EscapeClosesAChoiceList) {
-    CVntButtonArray& cBar = Game()->m_cButtonArray;
-    cBar.SetState(1);
-    CButtonDataList* pList = new CButtonDataList();
-    pList->AddTail(new CButtonData());
-    cBar.SetStateWithList(CVntButtonArray::STATE_CAST_SPELL, pList);
-    cBar.m_nSelectedType = 3;
+    CVntButtonArray& cBar = ChoiceListShown();
     World()->HandleWorldKey(27);
     EXPECT_EQ(cBar.m_nState, 1);
     EXPECT_EQ(cBar.m_nSelectedType, CVntButtonArray::BUTTON_NONE);
@@ -140,12 +146,7 @@ TEST_F(WorldKeysTest, ComingBackToTheWorldEndsThePointerActionAndTheChoiceList) 
     Game()->m_aKeymap[12] = 'Q';
     Game()->m_aKeymap[CVNTKEYMAP_RETURN_TO_GAME] = 'G';
     Game()->m_bGameLoaded = TRUE;
-    CVntButtonArray& cBar = Game()->m_cButtonArray;
-    cBar.SetState(1);
-    CButtonDataList* pList = new CButtonDataList();
-    pList->AddTail(new CButtonData());
-    cBar.SetStateWithList(CVntButtonArray::STATE_CAST_SPELL, pList);
-    cBar.m_nSelectedType = 3;
+    CVntButtonArray& cBar = ChoiceListShown();
     Game()->m_nTargetingMode = 2;
     World()->HandleWorldKey('Q');
     ASSERT_EQ(Active(), ScreenAt(KESTRA_SCREEN_CHARACTER));

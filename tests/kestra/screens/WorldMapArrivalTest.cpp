@@ -211,12 +211,7 @@ namespace {
 // while the registry no longer holds it: the journey skips it and the
 // others arrive.
 TEST_F(WorldMapArrivalTest, AMemberTheRegistryRefusesIsSkippedAndTheOthersArrive) {
-    CGameSprite* pGone = new CGameSprite();
-    ASSERT_EQ(Game()->m_cObjectArray.Add(&pGone->m_id, pGone), CGameObjectArray::SUCCESS);
-    const LONG nGone = pGone->GetId();
-    ASSERT_EQ(Game()->m_cObjectArray.Delete(nGone, CGameObjectArray::THREAD_ASYNCH, nullptr),
-              CGameObjectArray::SUCCESS);
-    delete pGone;
+    const LONG nGone = GoneId();
     const LONG nKeeper = m_pKeeper->GetId();
     Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = nGone;
     Game()->m_aCharacters[1] = Game()->m_aCharacterPortraits[1] = nKeeper;

@@ -62,6 +62,17 @@ protected:
     POINT InMap(LONG x, LONG y) {
         return {Screen()->m_pMapControl->m_nX + x, Screen()->m_pMapControl->m_nY + y};
     }
+    // The map open for a journey, scrolled to its corner, and pressed on
+    // the second sample area, AR0700, at (420, 200): the point pressed.
+    // m_nTimeBefore is the game time before the press.
+    POINT PressOnTheSecondArea(BOOL bCanChoose = TRUE) {
+        Open(CScreenWorldMap::MODE_TRAVEL, bCanChoose);
+        Screen()->ScrollTo({0, 0});
+        m_nTimeBefore = Game()->m_worldTime.m_gameTime;
+        const POINT pt = InMap(420, 200);
+        Screen()->OnMapLButtonDown(pt);
+        return pt;
+    }
     // A map of its own, not the game's, for the shapes a case needs.
     void UseMap(const json& aAreas) {
         std::vector<uint8_t> aBytes;
@@ -74,6 +85,7 @@ protected:
 
     CGameArea* m_pArea = nullptr;
     CWorldMap m_cMap;
+    DWORD m_nTimeBefore = 0;
 };
 
 TEST_F(WorldMapScreenTest, TheLayoutBuildsTheMapPanelsControls) {
@@ -198,12 +210,7 @@ TEST_F(WorldMapScreenTest, APressOnEmptyMapDragsOnlyPastTheDeadZone) {
 }
 
 TEST_F(WorldMapScreenTest, APressOnAReachableAreaNeverDragsAndAReleaseElsewhereDoesNotTravel) {
-    Open(CScreenWorldMap::MODE_TRAVEL, TRUE);
-    Screen()->ScrollTo({0, 0});
-    const DWORD nBefore = Game()->m_worldTime.m_gameTime;
-    // The second sample area, AR0700, at (420, 200).
-    const POINT pt = InMap(420, 200);
-    Screen()->OnMapLButtonDown(pt);
+    const POINT pt = PressOnTheSecondArea();
     ASSERT_EQ(Screen()->m_nPressedArea, 1);
     EXPECT_TRUE(Screen()->m_bPressedOver);
     Screen()->OnMapMouseMove({pt.x + 60, pt.y + 40});
@@ -211,18 +218,14 @@ TEST_F(WorldMapScreenTest, APressOnAReachableAreaNeverDragsAndAReleaseElsewhereD
     EXPECT_EQ(Screen()->m_ptScroll.x, 0);
     Screen()->OnMapLButtonUp({pt.x + 60, pt.y + 40});
     EXPECT_EQ(Screen()->m_nPressedArea, -1);
-    EXPECT_EQ(Game()->m_worldTime.m_gameTime, nBefore);
+    EXPECT_EQ(Game()->m_worldTime.m_gameTime, m_nTimeBefore);
     EXPECT_FALSE(Screen()->m_aAreaRects.empty()) << "the map stays open";
 }
 
 TEST_F(WorldMapScreenTest, APressAndReleaseOnAReachableAreaTravelsThere) {
-    Open(CScreenWorldMap::MODE_TRAVEL, TRUE);
-    Screen()->ScrollTo({0, 0});
-    const DWORD nBefore = Game()->m_worldTime.m_gameTime;
-    const POINT pt = InMap(420, 200);
-    Screen()->OnMapLButtonDown(pt);
+    const POINT pt = PressOnTheSecondArea();
     Screen()->OnMapLButtonUp(pt);
-    EXPECT_GT(Game()->m_worldTime.m_gameTime, nBefore);
+    EXPECT_GT(Game()->m_worldTime.m_gameTime, m_nTimeBefore);
     EXPECT_FALSE(Screen()->m_cLastJourney.m_cDestination.IsEmpty());
     EXPECT_TRUE(Screen()->m_aAreaRects.empty()) << "the map closed";
 }
@@ -294,10 +297,7 @@ TEST_F(WorldMapScreenTest, AJourneyStopsTheRainAndSoundsOfTheAreaLeft) {
         pWeather->SetRainSound(12, 1000);
         cMixer.SetCurrentArea(pFrom);
         ASSERT_TRUE(pWeather->m_sndRain.IsPlaying());
-        Open(CScreenWorldMap::MODE_TRAVEL, TRUE);
-        Screen()->ScrollTo({0, 0});
-        const POINT pt = InMap(420, 200);
-        Screen()->OnMapLButtonDown(pt);
+        const POINT pt = PressOnTheSecondArea();
         Screen()->OnMapLButtonUp(pt);
         EXPECT_FALSE(pWeather->m_sndRain.IsPlaying());
         if (c.bClient) {
@@ -324,31 +324,19 @@ TEST_F(WorldMapScreenTest, AJourneyStopsTheRainAndSoundsOfTheAreaLeft) {
 // The protagonist travels: one the registry no longer holds makes no
 // journey and the map stays open.
 TEST_F(WorldMapScreenTest, AProtagonistTheRegistryNoLongerHoldsMakesNoJourney) {
-    CGameSprite* pGone = new CGameSprite();
-    ASSERT_EQ(Game()->m_cObjectArray.Add(&pGone->m_id, pGone), CGameObjectArray::SUCCESS);
-    const LONG nGone = pGone->GetId();
-    ASSERT_EQ(Game()->m_cObjectArray.Delete(nGone, CGameObjectArray::THREAD_ASYNCH, nullptr),
-              CGameObjectArray::SUCCESS);
-    delete pGone;
+    const LONG nGone = GoneId();
     const LONG nKeeper = Game()->m_aCharacters[0];
     Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = nGone;
-    Open(CScreenWorldMap::MODE_TRAVEL, TRUE);
-    Screen()->ScrollTo({0, 0});
-    const DWORD nBefore = Game()->m_worldTime.m_gameTime;
-    const POINT pt = InMap(420, 200);
-    Screen()->OnMapLButtonDown(pt);
+    const POINT pt = PressOnTheSecondArea();
     Screen()->OnMapLButtonUp(pt);
     EXPECT_TRUE(Screen()->m_cLastJourney.m_cDestination.IsEmpty());
-    EXPECT_EQ(Game()->m_worldTime.m_gameTime, nBefore);
+    EXPECT_EQ(Game()->m_worldTime.m_gameTime, m_nTimeBefore);
     EXPECT_FALSE(Screen()->m_aAreaRects.empty()) << "the map stays open";
     Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = nKeeper;
 }
 
 TEST_F(WorldMapScreenTest, APressWhileWatchingPicksNothing) {
-    Open(CScreenWorldMap::MODE_TRAVEL, FALSE);
-    Screen()->ScrollTo({0, 0});
-    const POINT pt = InMap(420, 200);
-    Screen()->OnMapLButtonDown(pt);
+    const POINT pt = PressOnTheSecondArea(FALSE);
     EXPECT_EQ(Screen()->m_nPressedArea, -1);
     Screen()->OnMapLButtonUp(pt);
     EXPECT_FALSE(Screen()->m_aAreaRects.empty());

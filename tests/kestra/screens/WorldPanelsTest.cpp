@@ -478,12 +478,8 @@ TEST_F(WorldGameOverSampleTest, ThePartysDeathEndsAtTheGameOverPanel) {
     CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
     ASSERT_NE(pArea, nullptr);
-    CGameSprite* pMember = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
-                                                           CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
+    CGameSprite* pMember = AddMember(pArea, POINT{300, 260});
     ASSERT_NE(pMember, nullptr);
-    pMember->JoinGame();
-    pMember->AddToArea(pArea, POINT{300, 260}, 0, CGameObject::LIST_FRONT);
-    ASSERT_TRUE(Game()->AddCharacterToParty(pMember->GetId(), -1));
     if (!pWorld->GetManager()->m_bLoaded) pWorld->LoadInterface();
     ASSERT_TRUE(pWorld->GetManager()->m_bLoaded);
     m_pApp->SelectScreen(pWorld);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "ScriptTestSupport.h"
 #include "script/AIObjectType.h"
@@ -24,6 +25,11 @@ CAIObjectType Named(const char* szName, LONG nInstance = -1) {
 CAIObjectType Aligned(BYTE nAlign) { return CAIObjectType(0, 0, 0, 0, 0, 0, nAlign); }
 
 CAIObjectType Classed(BYTE nClass) { return CAIObjectType(0, 0, 0, nClass); }
+
+// The fields an object is named by, from its allegiance to its alignment.
+std::vector<int> Fields(const CAIObjectType& c) {
+    return {c.m_nEA, c.m_nGeneral, c.m_nRace, c.m_nClass, c.m_nSpecific, c.m_nGender, c.m_nAlign};
+}
 
 class MatchesTest : public ::testing::TestWithParam<CMatchCase> {};
 
@@ -136,13 +142,7 @@ TEST(AIObjectType, CopiesCarryEveryFieldAndOnlyTheRegionInUse) {
         cAssigned = *pSource;
         for (const CAIObjectType& c : {CAIObjectType(*pSource), cAssigned}) {
             EXPECT_STREQ(c.m_sName, "Guard");
-            EXPECT_EQ(c.m_nEA, 1);
-            EXPECT_EQ(c.m_nGeneral, 2);
-            EXPECT_EQ(c.m_nRace, 3);
-            EXPECT_EQ(c.m_nClass, 4);
-            EXPECT_EQ(c.m_nSpecific, 5);
-            EXPECT_EQ(c.m_nGender, 6);
-            EXPECT_EQ(c.m_nAlign, 7);
+            EXPECT_EQ(Fields(c), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
             EXPECT_EQ(c.m_nInstance, 8);
             EXPECT_EQ(memcmp(c.m_identifiers, aIds, sizeof(aIds)), 0);
             EXPECT_EQ(c.m_nRegionKind, pSource->m_nRegionKind);
@@ -160,13 +160,7 @@ TEST(AIObjectType, CopiesCarryEveryFieldAndOnlyTheRegionInUse) {
 TEST(AIObjectType, ReadsAnObjectBlock) {
     CAIObjectType c;
     ASSERT_TRUE(c.Read(CString("1 2 3 4 5 6 7 8 9 10 11 12 [10.30.20.60] \"x\"")));
-    EXPECT_EQ(c.m_nEA, 1);
-    EXPECT_EQ(c.m_nGeneral, 2);
-    EXPECT_EQ(c.m_nRace, 3);
-    EXPECT_EQ(c.m_nClass, 4);
-    EXPECT_EQ(c.m_nSpecific, 5);
-    EXPECT_EQ(c.m_nGender, 6);
-    EXPECT_EQ(c.m_nAlign, 7);
+    EXPECT_EQ(Fields(c), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(c.m_identifiers[i], 8 + i);
     }

@@ -11,6 +11,7 @@
 #include "WinClipboard.h"
 #include "WinDraw.h"
 #include "WinMessages.h"
+#include "ui/ControlRecordSupport.h"
 #include "ui/Icon.h"
 #include "ui/UIControlButtonIcon.h"
 #include "ui/UIControlEdit.h"
@@ -67,15 +68,7 @@ protected:
         m_pPanel = EmptyPanel();
         FillBack(0);
     }
-    static UI_CONTROL_INFO Record(DWORD nID, int x, int y, int w, int h) {
-        UI_CONTROL_INFO c;
-        c.m_nID = nID;
-        c.m_nX = static_cast<WORD>(x);
-        c.m_nY = static_cast<WORD>(y);
-        c.m_nWidth = static_cast<WORD>(w);
-        c.m_nHeight = static_cast<WORD>(h);
-        return c;
-    }
+    static UI_CONTROL_INFO Record(DWORD nID, int x, int y, int w, int h) { return ControlAt(nID, x, y, w, h); }
     template <class T>
     T* ScrollBar(DWORD nID, int x, int y, int h, DWORD nLinked) {
         UI_CONTROL_INFO c = Record(nID, x, y, 12, h);

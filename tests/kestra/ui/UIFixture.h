@@ -11,6 +11,7 @@
 
 #include "KestraAppFixture.h"
 #include "LayoutWriter.h"
+#include "ui/ControlRecordSupport.h"
 #include "ui/UIControlBase.h"
 #include "ui/UIControlInfo.h"
 #include "ui/UIManager.h"
@@ -109,12 +110,7 @@ protected:
         return m_pScreen->GetManager()->AddPanel(&r);
     }
     static UI_CONTROL_INFO ControlRecord(DWORD nID, int x, int y, int w, int h, WORD nType = 0) {
-        UI_CONTROL_INFO c;
-        c.m_nID = nID;
-        c.m_nX = static_cast<WORD>(x);
-        c.m_nY = static_cast<WORD>(y);
-        c.m_nWidth = static_cast<WORD>(w);
-        c.m_nHeight = static_cast<WORD>(h);
+        UI_CONTROL_INFO c = ControlAt(nID, x, y, w, h);
         c.m_nType = nType;
         c.SetButton(UI_BUTTON_INFO{});
         return c;

@@ -10,6 +10,7 @@
 #include "DisplayFixture.h"
 #include "WinMessages.h"
 #include "screens/VntScreenConnection.h"
+#include "ui/ControlRecordSupport.h"
 #include "ui/UIControlBase.h"
 #include "ui/UIControlEdit.h"
 #include "ui/UIControlLabel.h"
@@ -88,23 +89,14 @@ TEST_F(UIThreadsTest, InputAndHoverOnOneThreadWhileAnotherDraws) {
 TEST_F(UIThreadsTest, TextsChangeOnOneThreadWhileAnotherDrawsThem) {
     CUIPanel* pPanel = StartWithEmptyPanel();
     CUIManager* pManager = m_pScreen->GetManager();
-    auto record = [](DWORD nID, int x, int y, int w, int h) {
-        UI_CONTROL_INFO c;
-        c.m_nID = nID;
-        c.m_nX = static_cast<WORD>(x);
-        c.m_nY = static_cast<WORD>(y);
-        c.m_nWidth = static_cast<WORD>(w);
-        c.m_nHeight = static_cast<WORD>(h);
-        return c;
-    };
-    UI_CONTROL_INFO c = record(1, 20, 20, 260, 200);
+    UI_CONTROL_INFO c = ControlAt(1, 20, 20, 260, 200);
     c.SetTextDisplay(UI_TEXTDISPLAY_INFO{CResRef("NORMAL"), CResRef("STONESML"), 0xC0C0C0, 0x60C0F0, 0, 2});
     CUIControlTextDisplay* pText = new CUIControlTextDisplay(pPanel, &c);
     pPanel->AppendControl(pText);
-    c = record(2, 282, 20, 12, 200);
+    c = ControlAt(2, 282, 20, 12, 200);
     c.SetScrollBar(UI_SCROLLBAR_INFO{CResRef("GUISCRL"), 0, 0, 1, 2, 3, 4, 5, 1});
     pPanel->AppendControl(new CUIControlScrollBar(pPanel, &c));
-    c = record(3, 320, 20, 200, 24);
+    c = ControlAt(3, 320, 20, 200, 24);
     UI_EDIT_INFO e = {};
     e.m_refBackground1 = e.m_refBackground2 = e.m_refBackground3 = CResRef("GUIEDIT");
     e.m_refCaret = CResRef("GUICARET");
@@ -113,7 +105,7 @@ TEST_F(UIThreadsTest, TextsChangeOnOneThreadWhileAnotherDrawsThem) {
     c.SetEdit(e);
     CUIControlEdit* pEdit = new CUIControlEdit(pPanel, &c);
     pPanel->AppendControl(pEdit);
-    c = record(4, 320, 100, 200, 20);
+    c = ControlAt(4, 320, 100, 200, 20);
     c.SetSlider(UI_SLIDER_INFO{CResRef("GUISLDBG"), CResRef("GUISLIDR"), 0, 0, 1, 5, 2, 18, 11, 0, 20, 10, 190});
     CUIControlSlider* pSlider = new CUIControlSlider(pPanel, &c);
     pPanel->AppendControl(pSlider);

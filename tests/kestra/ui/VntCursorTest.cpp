@@ -245,6 +245,31 @@ TEST_F(VntCursorTest, TheTooltipIsComposedOnTheEffectSurfaceAndCopiedToTheBack) 
     EXPECT_EQ(Pixel(300 - nWidth / 2 - 10, 200), 0u);
 }
 
+// The software road keeps the rectangle it saved under the pointer; the
+// OpenGL road asks the pointer for the one it covers, through the cell's own
+// call. For the tooltip both are its scroll, kept on the screen.
+TEST_F(VntCursorTest, EitherRoadTakesTheTooltipsScrollForThePointersRectangle) {
+    Start();
+    m_pCursor->SetToolTip(5, nullptr, CString(), FALSE);
+    m_pCursor->SetCursor(CVNTCURSOR_TOOLTIP, FALSE);
+    m_pCursor->CursorUpdate(m_pMode);
+    CVidCell* pPointer = &m_pCursor->m_cToolTip;
+    const RECT rScreen = {0, 0, g_nScreenWidth, g_nScreenHeight};
+    m_pMode->m_bPointerInside = TRUE;
+    for (const POINT pt : {POINT{300, 200}, POINT{638, 2}}) {
+        FillBack(0);
+        m_pApp->m_ptMouse = pt;
+        m_pApp->m_bPointerCurrent = FALSE;
+        ASSERT_TRUE(m_pMode->DrawPointer(CVIDVNT_SURFACE_BACK));
+        const RECT rSaved = m_pMode->m_rPointer;
+        EXPECT_GT(rSaved.right - rSaved.left, m_pCursor->m_cToolTip.GetWidth()) << pt.x;
+        RECT r = {0, 0, 0, 0};
+        pPointer->GetFrameBounds(pt.x, pt.y, rScreen, &r, FALSE);
+        EXPECT_TRUE(EqualRect(&r, &rSaved)) << "at " << pt.x << ", " << pt.y << ": " << r.left << " " << r.top
+                                            << " " << r.right << " " << r.bottom;
+    }
+}
+
 // The update thread sets the tooltip's text while the main thread draws it.
 TEST_F(VntCursorTest, TheTooltipCanBeSetWhileItIsDrawn) {
     Start();

@@ -106,8 +106,10 @@ struct STestClock {
 // the header of a chunk that never comes.
 class CMovieBytes {
 public:
-    CMovieBytes() {
-        Text("Tarnwolde MVE File\x1A", 20);
+    // The signature, its zero included, is the vector's first contents
+    // rather than an insert into it empty, which GCC 12, optimising, takes
+    // for a copy out of bounds.
+    CMovieBytes() : m_aBytes(SIGNATURE, SIGNATURE + sizeof(SIGNATURE)) {
         Word(26);
         Word(0x0100);
         Word(0x1133);
@@ -183,7 +185,7 @@ public:
 
 private:
     void Word(uint16_t n) { Put(m_aBytes, n); }
-    void Text(const char* sz, size_t n) { m_aBytes.insert(m_aBytes.end(), sz, sz + n); }
+    static constexpr char SIGNATURE[] = "Tarnwolde MVE File\x1A";
 
     std::vector<uint8_t> m_aBytes;
     std::vector<uint8_t> m_aChunk;

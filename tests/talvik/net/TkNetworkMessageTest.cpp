@@ -3,6 +3,8 @@
 // fetching in order or by type from anywhere in the list.
 #include <zlib.h>
 
+#include <algorithm>
+
 #include "NetTestSupport.h"
 
 namespace {
@@ -163,17 +165,19 @@ TEST_F(MessagesAloneTest, CompressedMessagesExpandOnFetch) {
     aSpecial.insert(aSpecial.end(), aBody.begin(), aBody.end());
     std::vector<std::vector<BYTE>> aSent;
     for (const std::vector<BYTE>& aMessage : {aSpecial, aBody}) {
-        DWORD nHead = aMessage[0] == 0xFF ? 3 : 0;
-        std::vector<BYTE> aWire(aMessage.begin(), aMessage.begin() + nHead);
-        BYTE aLength[4] = {0, 0, static_cast<BYTE>((aMessage.size() - nHead) >> 8),
-                           static_cast<BYTE>(aMessage.size() - nHead)};
-        aWire.insert(aWire.end(), aLength, aLength + 4);
+        const size_t nHead = aMessage[0] == 0xFF ? 3 : 0;
+        const size_t nLength = aMessage.size() - nHead;
         std::vector<BYTE> aStream(compressBound(static_cast<uLong>(aMessage.size())));
         uLongf nStream = static_cast<uLongf>(aStream.size());
-        ASSERT_EQ(compress2(aStream.data(), &nStream, aMessage.data() + nHead,
-                            static_cast<uLong>(aMessage.size() - nHead), 7),
-                  Z_OK);
-        aWire.insert(aWire.end(), aStream.begin(), aStream.begin() + static_cast<std::ptrdiff_t>(nStream));
+        ASSERT_EQ(compress2(aStream.data(), &nStream, aMessage.data() + nHead, static_cast<uLong>(nLength), 7), Z_OK);
+        // The head, the big-endian length and the stream, in a wire sized
+        // whole first: GCC 12, optimising, takes inserts that grow it after
+        // the head for copies out of bounds.
+        std::vector<BYTE> aWire(nHead + 4 + nStream);
+        std::copy_n(aMessage.begin(), nHead, aWire.begin());
+        aWire[nHead + 2] = static_cast<BYTE>(nLength >> 8);
+        aWire[nHead + 3] = static_cast<BYTE>(nLength);
+        std::copy_n(aStream.begin(), nStream, aWire.begin() + static_cast<std::ptrdiff_t>(nHead + 4));
         Deliver(CopyJM(aWire, 1, 1));
         aSent.push_back(aMessage);
     }

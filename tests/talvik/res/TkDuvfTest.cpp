@@ -34,8 +34,25 @@ protected:
             {Key("PLAIN", CRES_TYPE_2DA, 0), Key("PACKED", CRES_TYPE_2DA, 1), Key("AREA", CRES_TYPE_TIS, 1u << 14)});
     }
 
+    // data/Base.duv, the key's one archive, anew: its table FIRST, 80 bytes
+    // of pattern 1. The archive that takes its place holds 90 of pattern 2,
+    // of another length, so that a change within the file clock's tick is
+    // seen all the same.
+    void WriteOldBase() {
+        std::filesystem::remove_all(m_sBase + "/data");
+        WriteData({{"data\\Base.duv", 0x1, m_aOldBase, "data/Base.duv"}}, {Key("FIRST", CRES_TYPE_2DA, 0)});
+    }
+    void WriteNewBase() { WriteFile("data/Base.duv", m_aNewBase); }
+    // The base archive renamed away and the new one put under its name.
+    void ReplaceBase() {
+        std::filesystem::rename(m_sBase + "/data/Base.duv", m_sBase + "/data/Old.duv");
+        WriteNewBase();
+    }
+
     std::vector<uint8_t> m_aPlain = Pattern(5000, 1);
     std::vector<uint8_t> m_aPacked = std::vector<uint8_t>(20000, 'x');
+    const std::vector<uint8_t> m_aOldBase = CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(80, 1))});
+    const std::vector<uint8_t> m_aNewBase = CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(90, 2))});
 };
 
 TEST_F(DuvfTest, FilesCompressedResourcesAndTilesAreReadFromTheArchive) {
@@ -165,11 +182,6 @@ TEST_F(DuvfTest, AnArchiveWhoseFileIsGoneIsLookedForAnew) {
 // its name leads to that file unchanged: whatever is done to the file in
 // between, the next demand reads what the name leads to then.
 TEST_F(DuvfTest, AClosedArchiveReadsWhatItsNameLeadsToNow) {
-    const std::vector<uint8_t> aOld = CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(80, 1))});
-    // Of another length, so that a change within the file clock's tick is
-    // seen all the same.
-    const std::vector<uint8_t> aNew = CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(90, 2))});
-    const std::string sFile = m_sBase + "/data/Base.duv";
     struct Case {
         const char* szWhat;
         std::function<void()> fChange;
@@ -177,21 +189,15 @@ TEST_F(DuvfTest, AClosedArchiveReadsWhatItsNameLeadsToNow) {
     };
     const Case aCases[] = {
         {"left alone", [] {}, Pattern(80, 1)},
-        {"renamed away, another put under its name",
-         [&] {
-             std::filesystem::rename(sFile, m_sBase + "/data/Old.duv");
-             WriteFile("data/Base.duv", aNew);
-         },
-         Pattern(90, 2)},
-        {"written over in place", [&] { WriteFile("data/Base.duv", aNew); }, Pattern(90, 2)},
-        {"renamed away", [&] { std::filesystem::rename(sFile, m_sBase + "/data/Old.duv"); }, {}},
+        {"renamed away, another put under its name", [&] { ReplaceBase(); }, Pattern(90, 2)},
+        {"written over in place", [&] { WriteNewBase(); }, Pattern(90, 2)},
+        {"renamed away", [&] { std::filesystem::rename(m_sBase + "/data/Base.duv", m_sBase + "/data/Old.duv"); }, {}},
         {"its folder renamed", [&] { std::filesystem::rename(m_sBase + "/data", m_sBase + "/moved"); }, {}},
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.szWhat);
-        std::filesystem::remove_all(m_sBase + "/data");
         std::filesystem::remove_all(m_sBase + "/moved");
-        WriteData({{"data\\Base.duv", 0x1, aOld, "data/Base.duv"}}, {Key("FIRST", CRES_TYPE_2DA, 0)});
+        WriteOldBase();
         CArchiveTalvik app;
         app.InitKeyTable();
         EXPECT_EQ(DemandBytes(app.cDimm, "FIRST", CRES_TYPE_2DA), Pattern(80, 1));
@@ -204,32 +210,20 @@ TEST_F(DuvfTest, AClosedArchiveReadsWhatItsNameLeadsToNow) {
 // A change made while the archive is open, before its file is first kept or
 // after, is seen when the archive opens next.
 TEST_F(DuvfTest, AChangeWhileTheArchiveIsOpenIsSeenAtTheNextOpen) {
-    const std::vector<uint8_t> aOld = CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(80, 1))});
-    const std::vector<uint8_t> aNew = CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(90, 2))});
-    const std::string sFile = m_sBase + "/data/Base.duv";
     struct Case {
         const char* szWhat;
         bool bKeptBefore;  // the archive was opened and closed once before
         std::function<void()> fChange;
     };
     const Case aCases[] = {
-        {"written over at its first open", false, [&] { WriteFile("data/Base.duv", aNew); }},
-        {"written over once kept", true, [&] { WriteFile("data/Base.duv", aNew); }},
-        {"replaced at its first open", false,
-         [&] {
-             std::filesystem::rename(sFile, m_sBase + "/data/Old.duv");
-             WriteFile("data/Base.duv", aNew);
-         }},
-        {"replaced once kept", true,
-         [&] {
-             std::filesystem::rename(sFile, m_sBase + "/data/Old.duv");
-             WriteFile("data/Base.duv", aNew);
-         }},
+        {"written over at its first open", false, [&] { WriteNewBase(); }},
+        {"written over once kept", true, [&] { WriteNewBase(); }},
+        {"replaced at its first open", false, [&] { ReplaceBase(); }},
+        {"replaced once kept", true, [&] { ReplaceBase(); }},
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.szWhat);
-        std::filesystem::remove_all(m_sBase + "/data");
-        WriteData({{"data\\Base.duv", 0x1, aOld, "data/Base.duv"}}, {Key("FIRST", CRES_TYPE_2DA, 0)});
+        WriteOldBase();
         CArchiveTalvik app;
         app.InitKeyTable();
         if (c.bKeptBefore) {

@@ -43,16 +43,31 @@ void PutBlockStart(CAcmBitWriter& w, int nExponent, int nStep) {
     w.Put(static_cast<uint32_t>(nStep) & 0xFFFFu, 16);
 }
 
-// Decodes a whole stream; the header's sample count is in *pSamples.
-std::vector<int16_t> Decode(const std::vector<uint8_t>& aBytes, int* pSamples = nullptr, int nAskBytes = 1 << 20) {
-    SMemory cMemory;
+// A block of one column: the block's exponent and step, then the column's
+// kind and the bits of its values.
+void PutColumnBlock(CAcmBitWriter& w, int nExponent, int nStep, int nKind, const char* szBits) {
+    PutBlockStart(w, nExponent, nStep);
+    w.Put(static_cast<uint32_t>(nKind), 5);
+    PutBits(w, szBits);
+}
+
+// A decoder of the stream, read from cMemory; null when it is refused. The
+// header's sample count is in *pSamples.
+AcmDecoder* Open(SMemory& cMemory, const std::vector<uint8_t>& aBytes, int* pSamples = nullptr) {
     cMemory.aBytes = aBytes;
     int nChannels = 0;
     int nRate = 0;
     int nSamples = 0;
     AcmDecoder* pDecoder = acmOpen(&ReadMemory, &cMemory, &nChannels, &nRate, &nSamples);
-    EXPECT_NE(pDecoder, nullptr);
     if (pSamples != nullptr) *pSamples = nSamples;
+    return pDecoder;
+}
+
+// Decodes a whole stream; the header's sample count is in *pSamples.
+std::vector<int16_t> Decode(const std::vector<uint8_t>& aBytes, int* pSamples = nullptr, int nAskBytes = 1 << 20) {
+    SMemory cMemory;
+    AcmDecoder* pDecoder = Open(cMemory, aBytes, pSamples);
+    EXPECT_NE(pDecoder, nullptr);
     std::vector<int16_t> aOut;
     if (pDecoder == nullptr) return aOut;
     std::vector<int16_t> aPiece(static_cast<size_t>(nAskBytes / 2 + 1));
@@ -166,9 +181,7 @@ TEST(AcmDecoder, EachFillerKindWritesItsRowsAsTheBitsSay) {
         const int nRows = static_cast<int>(c.aExpected.size());
         CAcmBitWriter w;
         CAcmEncoder::PutHeader(w, static_cast<uint32_t>(nRows), 1, 22050, 0, nRows);
-        PutBlockStart(w, 3, 10);
-        w.Put(static_cast<uint32_t>(c.nKind), 5);
-        PutBits(w, c.szBits);
+        PutColumnBlock(w, 3, 10, c.nKind, c.szBits);
         EXPECT_EQ(Decode(w.Bytes()), c.aExpected);
     }
 }
@@ -179,25 +192,15 @@ TEST(AcmDecoder, ColumnsEndMidCodeAndTheNextColumnReadsOnFromThere) {
     // zero and takes one bit; each next field follows at once.
     CAcmBitWriter v;
     CAcmEncoder::PutHeader(v, 6, 1, 22050, 0, 2);
-    PutBlockStart(v, 3, 10);
-    v.Put(19, 5);
-    PutBits(v, "10100");
-    PutBlockStart(v, 3, 10);
-    v.Put(29, 5);
-    PutBits(v, "0001111");  // 50, 50
-    PutBlockStart(v, 3, 10);
-    v.Put(3, 5);
-    PutBits(v, "111 000");  // 30, -40
+    PutColumnBlock(v, 3, 10, 19, "10100");
+    PutColumnBlock(v, 3, 10, 29, "0001111");  // 50, 50
+    PutColumnBlock(v, 3, 10, 3, "111 000");   // 30, -40
     EXPECT_EQ(Decode(v.Bytes()), (std::vector<int16_t>{10, 0, 50, 50, 30, -40}));
 
     CAcmBitWriter u;
     CAcmEncoder::PutHeader(u, 6, 1, 22050, 0, 3);
-    PutBlockStart(u, 3, 10);
-    u.Put(17, 5);
-    PutBits(u, "0 0");
-    PutBlockStart(u, 3, 10);
-    u.Put(3, 5);
-    PutBits(u, "101 111 000");
+    PutColumnBlock(u, 3, 10, 17, "0 0");
+    PutColumnBlock(u, 3, 10, 3, "101 111 000");
     EXPECT_EQ(Decode(u.Bytes()), (std::vector<int16_t>{0, 0, 0, 10, 30, -40}));
 }
 
@@ -206,12 +209,8 @@ TEST(AcmDecoder, ABlockOfExponentZeroHasOnlyZeroAndMinusTheStepAndReadsZeroBeyon
     // exponent 0, must not find that entry still there.
     CAcmBitWriter w;
     CAcmEncoder::PutHeader(w, 4, 1, 22050, 0, 2);
-    PutBlockStart(w, 3, 10);
-    w.Put(17, 5);
-    PutBits(w, "111 110");
-    PutBlockStart(w, 0, 7);
-    w.Put(17, 5);
-    PutBits(w, "111 110");
+    PutColumnBlock(w, 3, 10, 17, "111 110");
+    PutColumnBlock(w, 0, 7, 17, "111 110");
     EXPECT_EQ(Decode(w.Bytes()), (std::vector<int16_t>{10, -10, 0, -7}));
 }
 
@@ -263,15 +262,9 @@ TEST(AcmDecoder, TheLastBlockIsCutToTheSampleCount) {
 TEST(AcmDecoder, ReadsOfNoWholeSampleDecodeNothingAndOddCountsGetWholeSamples) {
     CAcmBitWriter w;
     CAcmEncoder::PutHeader(w, 3, 1, 22050, 0, 3);
-    PutBlockStart(w, 3, 10);
-    w.Put(3, 5);
-    PutBits(w, "101 000 111");
+    PutColumnBlock(w, 3, 10, 3, "101 000 111");
     SMemory cMemory;
-    cMemory.aBytes = w.Bytes();
-    int nChannels = 0;
-    int nRate = 0;
-    int nSamples = 0;
-    AcmDecoder* pDecoder = acmOpen(&ReadMemory, &cMemory, &nChannels, &nRate, &nSamples);
+    AcmDecoder* pDecoder = Open(cMemory, w.Bytes());
     ASSERT_NE(pDecoder, nullptr);
     const int nCalls = cMemory.nCalls;
     int16_t aOut[4] = {99, 99, 99, 99};
@@ -294,18 +287,10 @@ TEST(AcmDecoder, AnInvalidKindEndsTheStreamAfterTheValuesBeforeIt) {
         SCOPED_TRACE(nKind);
         CAcmBitWriter w;
         CAcmEncoder::PutHeader(w, 6, 1, 22050, 0, 2);
-        PutBlockStart(w, 3, 10);
-        w.Put(3, 5);
-        PutBits(w, "101 000");
-        PutBlockStart(w, 3, 10);
-        w.Put(static_cast<uint32_t>(nKind), 5);
-        PutBits(w, "1111111111111111");
+        PutColumnBlock(w, 3, 10, 3, "101 000");
+        PutColumnBlock(w, 3, 10, nKind, "1111111111111111");
         SMemory cMemory;
-        cMemory.aBytes = w.Bytes();
-        int nChannels = 0;
-        int nRate = 0;
-        int nSamples = 0;
-        AcmDecoder* pDecoder = acmOpen(&ReadMemory, &cMemory, &nChannels, &nRate, &nSamples);
+        AcmDecoder* pDecoder = Open(cMemory, w.Bytes());
         ASSERT_NE(pDecoder, nullptr);
         int16_t aOut[8] = {};
         EXPECT_EQ(acmRead(pDecoder, aOut, 12), 4);

@@ -44,15 +44,22 @@ SSoundFile ReadSoundFile(const char* szName) {
     return c;
 }
 
-class SampleSoundsTest : public SoundTest {};
+class SampleSoundsTest : public SoundTest {
+protected:
+    // The application finds its resources in the folder's data, the
+    // override folder first, and its mixer is up.
+    void UseTheData(CSoundTestTalvik& app) {
+        ASSERT_TRUE(app.cDimm.AddToDirectoryList(CString(Path("override").c_str()), TRUE));
+        ASSERT_TRUE(app.cDimm.ReadKeyTable());
+        app.cSoundMixer.Init(nullptr, 12, 21);
+        ASSERT_TRUE(app.cSoundMixer.IsInitialized());
+    }
+};
 
 TEST_F(SampleSoundsTest, TheInterfaceSoundsFadeInAndOutAtTheirLengthAndLevel) {
     ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
     CSoundTestTalvik app;
-    ASSERT_TRUE(app.cDimm.AddToDirectoryList(CString(Path("override").c_str()), TRUE));
-    ASSERT_TRUE(app.cDimm.ReadKeyTable());
-    app.cSoundMixer.Init(nullptr, 12, 21);
-    ASSERT_TRUE(app.cSoundMixer.IsInitialized());
+    ASSERT_NO_FATAL_FAILURE(UseTheData(app));
     // GAM_06 is the 8-bit one.
     for (const char* szName : {"GAM_09", "GAM_10", "GAM_03", "GAM_04", "GAM_05", "GAM_06"}) {
         const SSoundFile cFile = ReadSoundFile(szName);
@@ -89,10 +96,7 @@ TEST_F(SampleSoundsTest, TheInterfaceSoundsFadeInAndOutAtTheirLengthAndLevel) {
 TEST_F(SampleSoundsTest, TheCompressedSoundsDecodeAndPlayAtTheirLengthAndLevel) {
     ASSERT_TRUE(BuildSampleData(std::filesystem::path(m_sBase)));
     CSoundTestTalvik app;
-    ASSERT_TRUE(app.cDimm.AddToDirectoryList(CString(Path("override").c_str()), TRUE));
-    ASSERT_TRUE(app.cDimm.ReadKeyTable());
-    app.cSoundMixer.Init(nullptr, 12, 21);
-    ASSERT_TRUE(app.cSoundMixer.IsInitialized());
+    ASSERT_NO_FATAL_FAILURE(UseTheData(app));
     // Coded without levels (CHIME, the art package's stereo chime, whose
     // frames and level are those of its Ogg file brought to 22050 Hz), with 3
     // (BELL1) and with 5 (HUM1).

@@ -4,6 +4,21 @@
 
 namespace {
 
+// The copies the processor's routines make: plain, keyed, mirrored either
+// way, and keyed while mirrored one way and both ways.
+struct SCopyMode {
+    DWORD m_dwFlags;
+    DWORD m_dwFx;
+};
+const SCopyMode COPY_MODES[] = {
+    {0, 0},
+    {DDBLT_KEYSRC, 0},
+    {DDBLT_DDFX, DDBLTFX_MIRRORLEFTRIGHT},
+    {DDBLT_DDFX, DDBLTFX_MIRRORUPDOWN},
+    {DDBLT_DDFX | DDBLT_KEYSRC, DDBLTFX_MIRRORLEFTRIGHT},
+    {DDBLT_DDFX | DDBLT_KEYSRC, DDBLTFX_MIRRORLEFTRIGHT | DDBLTFX_MIRRORUPDOWN},
+};
+
 class SoftBltTest : public VideoTest {
 protected:
     void SetUp() override {
@@ -87,17 +102,6 @@ TEST_F(SoftBltTest, RoutinesFollowTheOptionsOnlyIn16BitColour) {
 // The same copy through the display and through the processor leaves the
 // same pixels, at odd starts and odd widths, keyed and mirrored.
 TEST_F(SoftBltTest, ProcessorCopiesMatchTheDisplaysCopies) {
-    struct Case {
-        DWORD m_dwFlags;
-        DWORD m_dwFx;
-    };
-    const Case cases[] = {
-        {0, 0},
-        {DDBLT_KEYSRC, 0},
-        {DDBLT_DDFX, DDBLTFX_MIRRORLEFTRIGHT},
-        {DDBLT_DDFX, DDBLTFX_MIRRORUPDOWN},
-        {DDBLT_DDFX | DDBLT_KEYSRC, DDBLTFX_MIRRORLEFTRIGHT | DDBLTFX_MIRRORUPDOWN},
-    };
     IDirectDrawSurface* pSrc = Make(9, 5);
     IDirectDrawSurface* pA = Make(12, 7);
     IDirectDrawSurface* pB = Make(12, 7);
@@ -106,7 +110,7 @@ TEST_F(SoftBltTest, ProcessorCopiesMatchTheDisplaysCopies) {
     for (size_t i = 0; i < base.size(); i++) base[i] = static_cast<WORD>(0x8000 + i);
     Write(pSrc, src);
     CVidSoftBlt& blt = m_pApp->cVideo.cSoftBlt;
-    for (const Case& c : cases) {
+    for (const SCopyMode& c : COPY_MODES) {
         for (LONG nLeft : {0L, 1L, 3L}) {
             for (LONG nWidth : {1L, 2L, 7L}) {
                 Write(pA, base);
@@ -132,17 +136,6 @@ TEST_F(SoftBltTest, ProcessorCopiesMatchTheDisplaysCopies) {
 // every other pixel or all of them, source pixels next to the key's value, a
 // key with bits past the pixel's 16, and a destination holding the key colour.
 TEST_F(SoftBltTest, ProcessorCopiesMatchAPixelByPixelReference) {
-    struct Case {
-        DWORD m_dwFlags;
-        DWORD m_dwFx;
-    };
-    const Case cases[] = {
-        {0, 0},
-        {DDBLT_KEYSRC, 0},
-        {DDBLT_DDFX, DDBLTFX_MIRRORLEFTRIGHT},
-        {DDBLT_DDFX | DDBLT_KEYSRC, DDBLTFX_MIRRORLEFTRIGHT},
-        {DDBLT_DDFX | DDBLT_KEYSRC, DDBLTFX_MIRRORLEFTRIGHT | DDBLTFX_MIRRORUPDOWN},
-    };
     const WORD KEY = 0x07E0;
     const LONG HEIGHT = 3;
     CVidSoftBlt& blt = m_pApp->cVideo.cSoftBlt;
@@ -168,7 +161,7 @@ TEST_F(SoftBltTest, ProcessorCopiesMatchAPixelByPixelReference) {
             std::vector<WORD> base(static_cast<size_t>(nDestW * (HEIGHT + 2)));
             for (size_t i = 0; i < base.size(); i++) base[i] = i % 3 == 0 ? KEY : static_cast<WORD>(0x8000 + i);
             Write(pSrc, src);
-            for (const Case& c : cases) {
+            for (const SCopyMode& c : COPY_MODES) {
                 SCOPED_TRACE(testing::Message() << "width " << nWidth << " every " << nEvery << " flags " << c.m_dwFlags
                                                 << " fx " << c.m_dwFx);
                 Write(pDest, base);

@@ -24,6 +24,10 @@ protected:
         m_pFile->DecompileObject(c);
         return Text();
     }
+    // The source compiled (sFirst, the compiled script's text), that text
+    // read back as the game reads a script and decompiled (sDecompiled).
+    void CompileAndDecompile(const std::string& sSource, const std::string& sWhat, std::string& sFirst,
+                             std::string& sDecompiled);
 
     std::unique_ptr<CAIScriptFile> m_pFile;
 };
@@ -188,6 +192,17 @@ std::string CompiledText(const CAIScript& cScript) {
     return static_cast<LPCSTR>(s);
 }
 
+void DecompilerTest::CompileAndDecompile(const std::string& sSource, const std::string& sWhat, std::string& sFirst,
+                                         std::string& sDecompiled) {
+    ASSERT_TRUE(m_pFile->ParseScriptString(sSource.c_str())) << sWhat << ": " << Errors();
+    sFirst = CompiledText(*m_pFile->m_pScript);
+    CAIScript cRead;
+    ASSERT_TRUE(cRead.ReadFromBuffer(sFirst.c_str(), static_cast<DWORD>(sFirst.size())));
+    m_pFile->m_sDecompiled.Empty();
+    m_pFile->DecompileScript(cRead);
+    sDecompiled = Text();
+}
+
 // Source compiles, is written as compiled text, read back, decompiled, and
 // compiled again: the compiled text is the same, and so is the source that
 // the second script decompiles to.
@@ -197,14 +212,8 @@ TEST_P(RoundTripTest, CompilesToTheSameText) {
     bool bAction = sStatement[0] == '\t';
     std::string sSource = bAction ? "IF\n\tAlways()\nTHEN\n\tRESPONSE #40\n\t" + sStatement + "\nEND\n"
                                   : "IF\n\t" + sStatement + "\n\tAlways()\nTHEN\n\tRESPONSE #40\n\t\tCarryOn()\nEND\n";
-    ASSERT_TRUE(m_pFile->ParseScriptString(sSource.c_str())) << c.szWhat << ": " << Errors();
-    std::string sFirst = CompiledText(*m_pFile->m_pScript);
-
-    CAIScript cRead;
-    ASSERT_TRUE(cRead.ReadFromBuffer(sFirst.c_str(), static_cast<DWORD>(sFirst.size())));
-    m_pFile->m_sDecompiled.Empty();
-    m_pFile->DecompileScript(cRead);
-    std::string sDecompiled = Text();
+    std::string sFirst, sDecompiled;
+    ASSERT_NO_FATAL_FAILURE(CompileAndDecompile(sSource, c.szWhat, sFirst, sDecompiled));
     EXPECT_EQ(Errors(), "") << c.szWhat;
 
     ASSERT_TRUE(m_pFile->ParseScriptString(sDecompiled.c_str())) << c.szWhat << ": " << Errors() << sDecompiled;
@@ -295,13 +304,8 @@ TEST_F(DecompilerTest, TheSampleScriptsRoundTrip) {
     for (const auto& entry : std::filesystem::directory_iterator(QV_SOURCE_DIR "/data/scripts")) {
         std::ifstream cIn(entry.path(), std::ios::binary);
         std::string sSource((std::istreambuf_iterator<char>(cIn)), std::istreambuf_iterator<char>());
-        ASSERT_TRUE(m_pFile->ParseScriptString(sSource.c_str())) << entry.path() << ": " << Errors();
-        std::string sFirst = CompiledText(*m_pFile->m_pScript);
-        CAIScript cRead;
-        ASSERT_TRUE(cRead.ReadFromBuffer(sFirst.c_str(), static_cast<DWORD>(sFirst.size())));
-        m_pFile->m_sDecompiled.Empty();
-        m_pFile->DecompileScript(cRead);
-        std::string sDecompiled = Text();
+        std::string sFirst, sDecompiled;
+        ASSERT_NO_FATAL_FAILURE(CompileAndDecompile(sSource, entry.path().string(), sFirst, sDecompiled));
         ASSERT_TRUE(m_pFile->ParseScriptString(sDecompiled.c_str())) << entry.path() << ": " << Errors();
         EXPECT_EQ(CompiledText(*m_pFile->m_pScript), sFirst) << entry.path() << "\n" << sDecompiled;
         nScripts++;

@@ -48,6 +48,13 @@ void PutWord(std::vector<uint8_t>& a, size_t n, uint16_t v) {
 
 class CellTest : public TypedResTest {
 protected:
+    // The cell HERO of the application, prepared over the folder once
+    // HERO.BAM holds the bytes.
+    CResCell* Hero(CTypedTestTalvik& app, const std::vector<uint8_t>& aFile) {
+        WriteRes("HERO.BAM", aFile);
+        Prepare(app);
+        return Get<CResCell>(app, "HERO", CRES_TYPE_BAM);
+    }
     // The expected double-size expansion of a frame's pixels.
     static std::vector<uint8_t> Doubled(const std::vector<uint8_t>& aPixels, int nWidth, int nHeight) {
         std::vector<uint8_t> aOut(static_cast<size_t>(nWidth) * nHeight * 4);
@@ -60,10 +67,8 @@ protected:
 
 TEST_F(CellTest, FramesAreFoundThroughSequencesAndTheLookupTable) {
     SCellSource cSource = ThreeFrames();
-    WriteRes("HERO.BAM", CCellWriter::WriteCell(cSource));
     CTypedTestTalvik app;
-    Prepare(app);
-    CResCell* pCell = Get<CResCell>(app, "HERO", CRES_TYPE_BAM);
+    CResCell* pCell = Hero(app, CCellWriter::WriteCell(cSource));
     ASSERT_NE(pCell->Demand(), nullptr);
     EXPECT_EQ(pCell->GetSequenceCount(), 3);
 
@@ -99,10 +104,8 @@ TEST_F(CellTest, FramesAreFoundThroughSequencesAndTheLookupTable) {
 
 TEST_F(CellTest, DoubledFramesExpandRawAndRunLengthPixelsIntoTheSharedBuffer) {
     SCellSource cSource = ThreeFrames();
-    WriteRes("HERO.BAM", CCellWriter::WriteCell(cSource));
     CTypedTestTalvik app;
-    Prepare(app);
-    CResCell* pCell = Get<CResCell>(app, "HERO", CRES_TYPE_BAM);
+    CResCell* pCell = Hero(app, CCellWriter::WriteCell(cSource));
     ASSERT_NE(pCell->Demand(), nullptr);
     for (int nFrame = 0; nFrame < 2; nFrame++) {
         BYTE* pOut = pCell->GetFrameData(pCell->GetFrame(0, static_cast<WORD>(nFrame), TRUE), TRUE);
@@ -119,10 +122,8 @@ TEST_F(CellTest, DoubledFramesExpandRawAndRunLengthPixelsIntoTheSharedBuffer) {
 }
 
 TEST_F(CellTest, TheSameDoubledFrameIsExpandedOnceUntilAnotherTakesTheBuffer) {
-    WriteRes("HERO.BAM", CCellWriter::WriteCell(ThreeFrames()));
     CTypedTestTalvik app;
-    Prepare(app);
-    CResCell* pCell = Get<CResCell>(app, "HERO", CRES_TYPE_BAM);
+    CResCell* pCell = Hero(app, CCellWriter::WriteCell(ThreeFrames()));
     ASSERT_NE(pCell->Demand(), nullptr);
     const SCellFrame cA = *pCell->GetFrame(0, 0, TRUE);
     const SCellFrame cB = *pCell->GetFrame(0, 1, TRUE);
@@ -288,10 +289,8 @@ TEST_F(CellTest, ARefusalIsLoggedOncePerResourceAndCause) {
 // Bytes loaded anew are checked and copied again: a file changed meanwhile
 // shows its own tables, or is refused when they lie.
 TEST_F(CellTest, TablesAreCheckedAndCopiedAgainForEachLoad) {
-    WriteRes("HERO.BAM", CCellWriter::WriteCell(ThreeFrames()));
     CTypedTestTalvik app;
-    Prepare(app);
-    CResCell* pCell = Get<CResCell>(app, "HERO", CRES_TYPE_BAM);
+    CResCell* pCell = Hero(app, CCellWriter::WriteCell(ThreeFrames()));
     for (int i = 0; i < 3; i++) {
         SCOPED_TRACE(i);
         BYTE* pData = pCell->Demand();
@@ -335,10 +334,8 @@ TEST_F(CellTest, TablesAreCheckedAndCopiedAgainForEachLoad) {
 }
 
 TEST_F(CellTest, ThreadsDemandingOneCellNeverSeeTheTablesOfALoadThatIsGone) {
-    WriteRes("HERO.BAM", CCellWriter::WriteCell(ThreeFrames()));
     CTypedTestTalvik app;
-    Prepare(app);
-    CResCell* pCell = Get<CResCell>(app, "HERO", CRES_TYPE_BAM);
+    CResCell* pCell = Hero(app, CCellWriter::WriteCell(ThreeFrames()));
     // Outside copy mode the tables point into the bytes and go at the last release.
     pCell->SetCopyResData(FALSE);
     auto work = [pCell]() {

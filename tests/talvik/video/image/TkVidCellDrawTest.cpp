@@ -148,6 +148,15 @@ protected:
         }
         pMode->UnlockSurface(CVIDVNT_SURFACE_BACK, d.lpSurface);
     }
+    // The 20 by 15 pixels of the area of the back surface, each the one
+    // fnWant(x, y) gives for it (x and y from the area's corner).
+    template <class Want>
+    void ExpectArea(CVidVnt* pMode, const RECT& rArea, Want fnWant) {
+        const std::vector<DWORD> a = Pixels(pMode, CVIDVNT_SURFACE_BACK, rArea);
+        for (int y = 0; y < 15; y++) {
+            for (int x = 0; x < 20; x++) ASSERT_EQ(a[y * 20 + x], fnWant(x, y)) << "at " << x << "," << y;
+        }
+    }
 
     CVidCell m_cell;
 };
@@ -171,18 +180,15 @@ TEST_P(CellDrawTest, EveryModeGivesThePixelsOfItsRule) {
                                                 c.m_dwFlags, c.m_nTransVal);
             pMode->UnlockBackSurface();
             ASSERT_TRUE(bDrawn);
-            std::vector<DWORD> a = Pixels(pMode, CVIDVNT_SURFACE_BACK, rArea);
-            for (int y = 0; y < 15; y++) {
-                for (int x = 0; x < 20; x++) {
-                    int fx = x - 5, fy = y - 2;
-                    DWORD d = Background(f, rArea.left + x, rArea.top + y);
-                    DWORD nWant = d;
-                    if (fx >= 0 && fx < W && fy >= 0 && fy < H && PIXELS[fy * W + fx] != 0) {
-                        nWant = Expected(f, c, PIXELS[fy * W + fx], d);
-                    }
-                    ASSERT_EQ(a[y * 20 + x], nWant) << "at " << x << "," << y;
+            ASSERT_NO_FATAL_FAILURE(ExpectArea(pMode, rArea, [&](int x, int y) {
+                int fx = x - 5, fy = y - 2;
+                DWORD d = Background(f, rArea.left + x, rArea.top + y);
+                DWORD nWant = d;
+                if (fx >= 0 && fx < W && fy >= 0 && fy < H && PIXELS[fy * W + fx] != 0) {
+                    nWant = Expected(f, c, PIXELS[fy * W + fx], d);
                 }
-            }
+                return nWant;
+            }));
         }
     }
 }
@@ -213,6 +219,7 @@ TEST_P(CellDrawTest, ClippedCopyDrawsExactlyInsideTheClipFromTheSourcePoint) {
     CFormat f(pMode, Depth().m_nBits);
     const RECT rArea = {100, 100, 120, 115};
     for (int nSequence = 0; nSequence < 2; nSequence++) {
+        SCOPED_TRACE(nSequence);
         PaintBackground(pMode, f, rArea);
         m_cell.SetSequence(static_cast<SHORT>(nSequence));
         m_cell.ConvertPalette(0);
@@ -222,17 +229,13 @@ TEST_P(CellDrawTest, ClippedCopyDrawsExactlyInsideTheClipFromTheSourcePoint) {
         ASSERT_TRUE(
             m_cell.Render(pMode->GetLockedPointer(), pMode->GetLockedPitch(), 7, 5, rClip, FALSE, 0, POINT{1, 1}));
         pMode->UnlockBackSurface();
-        std::vector<DWORD> a = Pixels(pMode, CVIDVNT_SURFACE_BACK, rArea);
-        for (int y = 0; y < 15; y++) {
-            for (int x = 0; x < 20; x++) {
-                DWORD nWant = Background(f, rArea.left + x, rArea.top + y);
-                int fx = x - 5 + 1, fy = y - 2 + 1;
-                bool bInside = x >= rClip.left && x < rClip.right && y >= rClip.top && y < rClip.bottom;
-                if (bInside && fx < W && fy < H && PIXELS[fy * W + fx] != 0)
-                    nWant = f.Pack(PALETTE[PIXELS[fy * W + fx]]);
-                ASSERT_EQ(a[y * 20 + x], nWant) << nSequence << " at " << x << "," << y;
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectArea(pMode, rArea, [&](int x, int y) {
+            DWORD nWant = Background(f, rArea.left + x, rArea.top + y);
+            int fx = x - 5 + 1, fy = y - 2 + 1;
+            bool bInside = x >= rClip.left && x < rClip.right && y >= rClip.top && y < rClip.bottom;
+            if (bInside && fx < W && fy < H && PIXELS[fy * W + fx] != 0) nWant = f.Pack(PALETTE[PIXELS[fy * W + fx]]);
+            return nWant;
+        }));
     }
 }
 
@@ -254,22 +257,19 @@ TEST_P(CellDrawTest, OnASurfaceMirroredClippedAndCutByAWall) {
         CVidPoly cWall;
         cWall.SetVertices(aWall, 4);
         ASSERT_TRUE(m_cell.RenderOnSurface(CVIDVNT_SURFACE_BACK, 207, 105, rClip, &cWall, 1, dwFlags, 0));
-        std::vector<DWORD> a = Pixels(pMode, CVIDVNT_SURFACE_BACK, rArea);
-        for (int y = 0; y < 15; y++) {
-            for (int x = 0; x < 20; x++) {
-                int sx = rArea.left + x, sy = rArea.top + y;
-                DWORD nWant = Background(f, sx, sy);
-                int fx = sx - 205, fy = sy - 102;
-                // The wall stands where the screen has it, however the image is mirrored.
-                bool bWall = CVidPoly::ContainsPoint(aWall, 4, POINT{sx, sy});
-                if (dwFlags & CVIDCELL_MIRROR_X) fx = W - 1 - fx;
-                if (dwFlags & CVIDCELL_MIRROR_Y) fy = H - 1 - fy;
-                if (sx >= rClip.left && fx >= 0 && fx < W && fy >= 0 && fy < H && !bWall && PIXELS[fy * W + fx] != 0) {
-                    nWant = f.Pack(PALETTE[PIXELS[fy * W + fx]]);
-                }
-                ASSERT_EQ(a[y * 20 + x], nWant) << "at " << x << "," << y;
+        ASSERT_NO_FATAL_FAILURE(ExpectArea(pMode, rArea, [&](int x, int y) {
+            int sx = rArea.left + x, sy = rArea.top + y;
+            DWORD nWant = Background(f, sx, sy);
+            int fx = sx - 205, fy = sy - 102;
+            // The wall stands where the screen has it, however the image is mirrored.
+            bool bWall = CVidPoly::ContainsPoint(aWall, 4, POINT{sx, sy});
+            if (dwFlags & CVIDCELL_MIRROR_X) fx = W - 1 - fx;
+            if (dwFlags & CVIDCELL_MIRROR_Y) fy = H - 1 - fy;
+            if (sx >= rClip.left && fx >= 0 && fx < W && fy >= 0 && fy < H && !bWall && PIXELS[fy * W + fx] != 0) {
+                nWant = f.Pack(PALETTE[PIXELS[fy * W + fx]]);
             }
-        }
+            return nWant;
+        }));
     }
 }
 
@@ -286,19 +286,16 @@ TEST_P(CellDrawTest, OnASurfaceTranslucentAndMirroredMixesWithWhatIsUnder) {
     RECT rAll = {0, 0, 320, 240};
     ASSERT_TRUE(m_cell.RenderOnSurface(CVIDVNT_SURFACE_BACK, 17, 155, rAll, nullptr, 0,
                                        CVIDIMG_TRANSLUCENT | CVIDCELL_MIRROR_X, 128));
-    std::vector<DWORD> a = Pixels(pMode, CVIDVNT_SURFACE_BACK, rArea);
-    for (int y = 0; y < 15; y++) {
-        for (int x = 0; x < 20; x++) {
-            int sx = rArea.left + x, sy = rArea.top + y;
-            DWORD d = Background(f, sx, sy);
-            int fx = W - 1 - (sx - 15), fy = sy - 152;
-            DWORD nWant = d;
-            if (sx >= 15 && sx < 15 + W && fy >= 0 && fy < H && PIXELS[fy * W + fx] != 0) {
-                nWant = Expected(f, c, PIXELS[fy * W + fx], d);
-            }
-            ASSERT_EQ(a[y * 20 + x], nWant) << "at " << x << "," << y;
+    ExpectArea(pMode, rArea, [&](int x, int y) {
+        int sx = rArea.left + x, sy = rArea.top + y;
+        DWORD d = Background(f, sx, sy);
+        int fx = W - 1 - (sx - 15), fy = sy - 152;
+        DWORD nWant = d;
+        if (sx >= 15 && sx < 15 + W && fy >= 0 && fy < H && PIXELS[fy * W + fx] != 0) {
+            nWant = Expected(f, c, PIXELS[fy * W + fx], d);
         }
-    }
+        return nWant;
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, CellDrawTest, ::testing::Range(0, 4), [](const ::testing::TestParamInfo<int>& info) {

@@ -65,15 +65,7 @@ protected:
         }
         AddCell("GHOST", c);
 
-        SMosaicSource m;
-        m.nWidth = 150;
-        m.nHeight = 100;
-        m.nBlockSize = 64;
-        m.aPalette = PaletteOf(Colors());
-        for (int v = 0; v < 100; v++) {
-            for (int u = 0; u < 150; u++) m.aPixels.push_back(MosaicIndex(u, v));
-        }
-        AddResource("BACK.MOS", CMosaicWriter::WriteMosaic(m));
+        AddResource("BACK.MOS", MosaicOf(Colors(), MosaicIndex));
     }
 
     // A cell of one frame w by h: raw or run-length coded.

@@ -33,15 +33,7 @@ BYTE MosaicIndex(int u, int v) {
 }
 
 void AddMosaic(ImageTest* pTest, const char* szName) {
-    SMosaicSource m;
-    m.nWidth = 150;
-    m.nHeight = 100;
-    m.nBlockSize = 64;
-    m.aPalette = PaletteOf(Colors());
-    for (int v = 0; v < 100; v++) {
-        for (int u = 0; u < 150; u++) m.aPixels.push_back(MosaicIndex(u, v));
-    }
-    pTest->AddResource(std::string(szName) + ".MOS", CMosaicWriter::WriteMosaic(m));
+    pTest->AddResource(std::string(szName) + ".MOS", MosaicOf(Colors(), MosaicIndex));
 }
 
 TEST_P(ImagesTest, AMosaicDrawsItsPartialBlocksWithOrWithoutTheKey) {
