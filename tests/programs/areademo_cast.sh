@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The walled sample area AR0300 as a player sees it: the fire caster, a foe,
 # sees the party across the room, chants, glows and casts; its fireball flies
-# to the nearest of them, lands and bursts, and the party burns.
+# to the nearest of them, lands and bursts, and the party burns: each member
+# in the lower room is burnt or saves against the spell, as the dice decide,
+# and whoever the fire (the fireball's, or that of the blast sent after it)
+# leaves without hit points falls, and lies where it fell.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
@@ -23,18 +26,44 @@ if [ "${1:-}" = "--inner" ]; then
   land=$(grep -m1 "Area demo: projectile 104 gone at " demo.err | sed 's/.* at //')
   x=${land%,*}
   [ "$x" -ge 380 ] || { game_stop demo.err; echo "FAIL: the fireball landed at $land, not by the party"; exit 1; }
-  # The carriers reach the party: they burn, and the weaker fall.
+  # The carriers reach the party in the lower room, Garrod, Brother Aldo and
+  # Quill (Aldric, Aldo and Veska by their script names): each of them
+  # burns (the hurt names the spell), or saves against it and is spared,
+  # before the caster sends its next spell (the storm mage's spells
+  # upstairs allow no save).
   game_wait_log "Area demo: projectile 79 gone at " demo.err "no carrier reached its target"
-  # Someone of the party in the lower room: not the guard or the storm mage,
-  # whom the mage's bolt strikes upstairs.
-  game_wait_log "Area demo: [^TS].* dies" demo.err "no one of the party fell to the fire"
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  for member in Aldric:Garrod Aldo:"Brother Aldo" Veska:Quill; do
+    burnt="^Creature ${member%%:*}: hurt from .* by Fire_Caster with QFIREBAL$"
+    saved="^Area demo: text ${member#*:}: Saved against a spell$"
+    until grep -q "$burnt" demo.err ||
+      sed -n '/Area demo: projectile 104 gone at /,/Area demo: projectile 38 at /p' demo.err | grep -c "$saved" > /dev/null; do
+      if [ "$SECONDS" -ge "$deadline" ] || grep -q "Area demo: projectile 38 at " demo.err; then
+        game_stop demo.err; echo "FAIL: the fireball neither burnt ${member#*:} nor did he save against it"; grep "Area demo\|^Creature" demo.err; exit 1
+      fi
+      sleep 0.1
+    done
+  done
+  # Whoever the fire left without hit points falls: the fireball's, and
+  # that of the blast the caster sends next at whoever of them stands
+  # (areademo_expansion_areas.sh), once it has ended.
+  spent="^Creature \([A-Za-z_]*\): hurt from [0-9-]* to \(-[0-9]*\|0\) of .* by Fire_Caster with"
+  if [ "$(grep -c "$spent QFIREBAL$" demo.err || true)" -lt 3 ]; then
+    game_wait_log "Area demo: projectile 38 gone at " demo.err "the caster's blast after the fireball never ended"
+  fi
+  while read -r name; do
+    game_wait_log "^Creature $name: dies at" demo.err "$name, burnt to no hit points, did not fall"
+  done < <(sed -n "s/$spent \\(QFIREBAL\\|QBLAST\\)\$/\\1/p" demo.err)
+  echo "the fireball's outcome: $(grep "with QFIREBAL$\|Saved against a spell$" demo.err | head -3 | tr '\n' ';')"
   # The caster stood far outside the burst and is not caught in it.
   if grep -A1000 "Area demo: projectile 104 gone at " demo.err | grep -q "Area demo: Fire_Caster hit points"; then
     game_stop demo.err; echo "FAIL: the caster was caught in its own fireball"; exit 1
   fi
   demo_shot ScrnShot/qvorl000.bmp
   # A body that burns lies where it fell: fire throws no chunks (the
-  # screenshot took the demo through further passes that would show them).
+  # screenshot took the demo through further passes that would show them),
+  # whether the fire took one of the party or, the dice sparing them all,
+  # none.
   if grep -q "Area demo: chunk at " demo.err; then
     game_stop demo.err; echo "FAIL: a fire death threw chunks"; grep "Area demo: chunk at " demo.err; exit 1
   fi

@@ -35,7 +35,7 @@ if [ "${1:-}" = "--inner" ]; then
       sleep 0.2
     done
     at=$(grep -n "Movie KFSUNRIS starts" demo.err | sed -n "${1}p" | cut -d: -f1)
-    until tail -n +$((at + 1)) demo.err | grep -q "World screen: a frame of AR0700 is drawn"; do
+    until tail -n +$((at + 1)) demo.err | grep -c "World screen: a frame of AR0700 is drawn" > /dev/null; do
       kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the demo ended in sunrise $1"; game_log demo.err; exit 1; }
       [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the world screen did not come back after sunrise $1"; game_log demo.err; exit 1; }
       sleep 0.2

@@ -33,7 +33,7 @@ if [ "${1:-}" = "--inner" ]; then
       before=$(wc -l < demo.err)
       "$xclick" "$win" "$3" "$4"
       for _ in $(seq 1 20); do
-        tail -n +"$((before + 1))" demo.err | grep -q -- "$line" && return 0
+        tail -n +"$((before + 1))" demo.err | grep -c -- "$line" > /dev/null && return 0
         sleep 0.5
       done
     done

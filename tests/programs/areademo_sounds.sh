@@ -27,7 +27,7 @@ bear_cry_of() {
 # 14 past the log's line MARK.
 heard_past() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
-  until tail -n +$(($1 + 1)) demo.err | grep -q "^Sound: \($2\) on channel 14$"; do
+  until tail -n +$(($1 + 1)) demo.err | grep -c "^Sound: \($2\) on channel 14$" > /dev/null; do
     [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: $3"; game_log demo.err; exit 1; }
     sleep 0.1
   done

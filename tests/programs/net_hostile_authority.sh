@@ -22,12 +22,7 @@ game_peers_start "$source" "$build" /tmp/qvauthorityXXXXXX
 
 host hal Hal
 # Two areas with a farmer each, loaded before anybody joins.
-say hal "creature QFARMER AR0100 400 300"
-wait_for hal "^creature [0-9]+ "
-id=$(grep -E "^creature [0-9]+ " "$peers_dir/hal.out" | head -n 1 | cut -d' ' -f2)
-say hal "creature QFARMER AR0200 300 300"
-wait_count hal "^creature [0-9]+ " 2
-other=$(grep -E "^creature [0-9]+ " "$peers_dir/hal.out" | sed -n 2p | cut -d' ' -f2)
+two_farmers
 # A third area, with the host's door closed.
 say hal "door AR0300 Door_Hidden"
 wait_for hal "^door AR0300 Door_Hidden [0-9]+ open 0$"

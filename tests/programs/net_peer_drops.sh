@@ -44,23 +44,15 @@ dies() {
 }
 
 host hal Hal
-say hal "creature QFARMER AR0100 400 300"
-wait_for hal "^creature [0-9]+ "
-id=$(grep -E "^creature [0-9]+ " "$peers_dir/hal.out" | head -n 1 | cut -d' ' -f2)
-# The area it crosses into is loaded on the host, with a farmer of its own.
-say hal "creature QFARMER AR0200 300 300"
-wait_count hal "^creature [0-9]+ " 2
+# The farmer of AR0100, and the area it crosses into, loaded on the host with
+# a farmer of its own.
+two_farmers
 # Every process starts here, before anything is bought: a game process
 # empties the temporary folder they share as it starts, and with it the
 # host's copy of the shop.
 for p in ann mal eve dan zed; do start $p; done
 for p in ann mal eve dan zed; do wait_for $p "^screen "; done
-say ann "join Ann"
-wait_for ann "^joined"
-wait_for hal "^player Ann joined"
-say hal ready
-wait_for hal "^ready"
-ready_again ann
+guest_joins
 say hal "gold 500"
 wait_for hal "^gold 500$"
 wait_for ann "^gold 500$"

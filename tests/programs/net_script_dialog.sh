@@ -55,14 +55,8 @@ declare -A played_from
 
 game_host hal Hal
 guest_and_third_join
-ready_again mal
 # The game runs; the party is formed, and every player is on the world screen.
-for p in ann mal; do say $p game; wait_for $p "^screen world"; done
-say hal game
-for p in hal ann mal; do wait_for $p "^screen party"; done
-for p in hal ann mal; do say $p formed; done
-wait_for hal "^screen world"
-for p in ann mal; do wait_count $p "^screen world" 2; done
+three_in_play
 
 # The guest may not talk, as every machine knows.
 say hal "grant Ann 2 0"
@@ -70,8 +64,7 @@ for p in hal ann mal; do answers $p "rights Ann" "^rights Ann [01] [01] 0 [01] [
 
 # The yard, its farmer and its quartermaster, who join the party; the host
 # hands both slots to the guest as the party screen does.
-for p in hal ann mal; do say $p "area AR0140"; done
-for p in hal ann mal; do wait_for $p "^area AR0140 1$" 60; done
+area_loaded AR0140 hal ann mal
 for n in Farmer Quartermaster; do answers hal "sprite AR0140 $n" "^sprite AR0140 $n [0-9]+$"; done
 farmer=$(last hal "^sprite AR0140 Farmer " | cut -d' ' -f4)
 quarter=$(last hal "^sprite AR0140 Quartermaster " | cut -d' ' -f4)

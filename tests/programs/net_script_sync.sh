@@ -17,21 +17,14 @@ game_peers_start "$source" "$build" /tmp/qvscriptsyncXXXXXX
 # shorter.
 game_host hal Hal 60
 guest_and_third_join
-ready_again mal
-for p in ann mal; do say $p game; wait_for $p "^screen world"; done
-say hal game
-for p in hal ann mal; do wait_for $p "^screen party"; done
-for p in hal ann mal; do say $p formed; done
-wait_for hal "^screen world"
-for p in ann mal; do wait_count $p "^screen world" 2; done
+three_in_play
 # Each machine's party gold before the messengers pay.
 declare -A gold
 for p in hal ann mal; do wait_for $p "^gold [0-9]+$"; gold[$p]=$(last $p "^gold " | cut -d' ' -f2); done
 paid() { echo "^gold $((${gold[$1]} + $2))$"; }
 
 # The farm and the messenger, handed to Ann as the party screen hands it.
-for p in hal ann mal; do say $p "area AR0100"; done
-for p in hal ann mal; do wait_for $p "^area AR0100 1$" 60; done
+area_loaded AR0100 hal ann mal
 hand_over QSYNC
 messenger=$handed
 say hal play

@@ -27,22 +27,12 @@ held() {
 game_host hal Hal
 start ann
 wait_for ann "^screen "
-say ann "join Ann"
-wait_for ann "^joined"
-wait_for hal "^player Ann joined"
-say hal ready
-wait_for hal "^ready"
-ready_again ann
-for p in hal ann; do
-  say $p game
-  wait_for $p "^screen party"
-  say $p formed
-  wait_for $p "^screen world"
-done
+guest_joins
+in_play hal ann
 
 # The fighter joins the party as a script's join does: the host tells every
 # player the party and the slot's status.
-for p in hal ann; do say $p "area AR0100"; wait_for $p "^area AR0100 1$" 60; done
+area_loaded AR0100 hal ann
 say hal "creature QFIGHTER AR0100 400 300"
 wait_for hal "^creature [0-9]+ "
 fighter=$(last hal "^creature [0-9]+ " | cut -d' ' -f2)

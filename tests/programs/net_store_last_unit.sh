@@ -42,25 +42,15 @@ held() {
 game_host hal Hal
 start ann
 wait_for ann "^screen "
-say ann "join Ann"
-wait_for ann "^joined"
-wait_for hal "^player Ann joined"
-say hal ready
-wait_for hal "^ready"
-ready_again ann
-for p in hal ann; do
-  say $p game
-  wait_for $p "^screen party"
-  say $p formed
-  wait_for $p "^screen world"
-done
+guest_joins
+in_play hal ann
 
 # Two members, each with a bag; the second is the guest's.
 say hal "creature QFIGHTER AR0100 400 300"
 say hal "creature QFIGHTER AR0100 440 300"
 wait_count hal "^creature [0-9]+ " 2
-mine=$(grep -E "^creature [0-9]+ " "$peers_dir/hal.out" | sed -n 1p | cut -d' ' -f2)
-theirs=$(grep -E "^creature [0-9]+ " "$peers_dir/hal.out" | sed -n 2p | cut -d' ' -f2)
+mine=$(creature_id hal 1)
+theirs=$(creature_id hal 2)
 for id in "$mine" "$theirs"; do
   say hal "party $id"
   wait_for hal "^party $id 1$"

@@ -17,21 +17,14 @@ from_ten="^clock (4[5-9]|[5-9][0-9]|[0-9]{6,})[0-9]{3}$"
 
 game_host hal Hal
 guest_and_third_join
-ready_again mal
 # The game runs; the party is formed, and every player is on the world screen.
-for p in ann mal; do say $p game; wait_for $p "^screen world"; done
-say hal game
-for p in hal ann mal; do wait_for $p "^screen party"; done
-for p in hal ann mal; do say $p formed; done
-wait_for hal "^screen world"
-for p in ann mal; do wait_count $p "^screen world" 2; done
+three_in_play
 
 # Nine o'clock, then the farm and its farmhand, which the host hands to the
 # guest as the party screen does.
 say hal "time 40500 1"
 for p in ann mal; do wait_for $p "^clock 40[5-9][0-9]{2}$"; done
-for p in hal ann mal; do say $p "area AR0100"; done
-for p in hal ann mal; do wait_for $p "^area AR0100 1$" 60; done
+area_loaded AR0100 hal ann mal
 hand_over QHAND
 hand=$handed
 answers hal "owner $hand" "^owner $hand Ann$"

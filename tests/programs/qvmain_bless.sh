@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # A blessing cast as a player casts it: a new game with the sample fighter
-# QVR2 (Tavik, whose script name is Garrod) and the sample cleric QVZ2
-# (Ilsa), whose first quick spell is the blessing she has memorised. Ilsa,
-# chosen alone by her portrait, takes the blessing from her action bar and
-# aims it with a click on Tavik's portrait; she casts it at him, and the
-# blessed fighter glows gold: his figure, which shows little gold before,
-# shows much of it after. The game then ends cleanly on a terminate
-# request. Pictures before and after are kept when QV_TEST_SHOT names a
-# folder.
+# QVR2 (Tavik) and the sample cleric QVZ2 (Ilsa), whose first quick spell
+# is the blessing she has memorised. Ilsa, chosen alone by her portrait,
+# takes the blessing from her action bar and aims it with a click on
+# Tavik's portrait; she casts it at him, and the blessed fighter glows
+# gold: his figure, which shows little gold before, shows much of it after.
+# The game then ends cleanly on a terminate request. Pictures before and
+# after are kept when QV_TEST_SHOT names a folder.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
@@ -38,9 +37,6 @@ if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party QVR2 QVZ2
   game_wait_drawn
-  # Nothing comes between the party and the blessing: the player strikes
-  # the hunting wolf down first.
-  game_wolf_struck
   game_shot before.png
   before=$(gold_pixels before.png)
   echo "Tavik's figure shows $before gold pixels before the blessing"
@@ -73,5 +69,4 @@ if [ "${1:-}" = "--inner" ]; then
 fi
 
 game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
-game_cheats_on
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

@@ -17,7 +17,8 @@ set -euo pipefail
 # At 800 x 600 the area's view starts at (64, 0) in the window; the 640 x 480
 # layouts sit at (80, 60), the store's sub-panels at (64, 0) of the layout.
 ROAD_SOUTH=(392 1588)   # AR0100's region "To_AR0200" (area point, on the lower edge)
-ODILE=(504 176)         # AR0200's Odile at (440, 180)
+ODILE=(504 176)         # AR0200's Odile at (440, 180), the view at the area's corner
+ODILE_AT=(440 150)      # her chest (area point)
 INVENTORY=(32 142)      # world screen side bar, button 3
 QUICK_ITEM=(183 459)    # inventory main panel, the first quick item slot (control 5)
 DONE=(609 498)          # store panel 3, Done (control 0)
@@ -66,7 +67,11 @@ if [ "${1:-}" = "--inner" ]; then
   reads temple.png "the temple's Buy" "$BUY_SPELL"
   for i in 0 1 2 3; do reads temple.png "the temple's cure row $((i + 1))" "${CURE_NAMES[i]}" 40; done
   click_until "Store screen: left QTEMPLE" 1 "leaving the temple" "${DONE[@]}"
-  act_until "Dialog QSELL: state 0" 2 "the second talk with Odile" 8 "${ODILE[@]}"
+  # The talk glided the view toward Odile: she is clicked where she now
+  # stands on the screen.
+  game_glided AR0200
+  # shellcheck disable=SC2046
+  act_until "Dialog QSELL: state 0" 2 "the second talk with Odile" 8 $(game_screen "${ODILE_AT[@]}")
   act_until "Store screen: shown for QINN on panel 7" 1 "Odile's inn" 3 --keys 3
   game_wait_frame "Store screen: shown for QINN on panel 7"
   game_shot inn.png

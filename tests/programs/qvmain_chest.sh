@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # AR0100's locked chest opened as a player opens it under a virtual display,
-# on the sample data as it ships: in a new game the player, the option
-# "Cheats" on, strikes the hunting wolf down (lib/game.sh, game_wolf_struck)
-# and leads the member out of the start room into the south room, which it
-# has not seen yet, to talk with Sir Corvin there, whose third answer asks him
-# about the chest; his answer's reply has him give the member the chest's
-# key. The view scrolled back up, a click on the chest sends the member up
-# into the upper room,
-# the key opens the lock, and the world screen's container panel shows the
-# chest's potion and sword in its first two slots, the third empty.
+# on the sample data as it ships: in a new game the player leads the member
+# out of the start room into the south room, which it has not seen yet, to
+# talk with Sir Corvin there, whose third answer asks him about the chest;
+# his answer's reply has him give the member the chest's key. The view
+# scrolled back up, a click on the chest sends the member up into the upper
+# room, past the wolf, which keeps to its den, the key opens the lock, and
+# the world screen's container panel shows the chest's potion and sword in
+# its first two slots, the third empty.
 # Pictures are kept when QV_TEST_SHOT names a folder. The game then ends
 # cleanly on a terminate request.
 #
@@ -47,7 +46,6 @@ if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
   game_wait_drawn AR0100
-  game_wolf_struck
   member=$QVR2_SCRIPT_NAME
   game_walk_south "${CORVIN[0]}" "${CORVIN[1]}" "$member"
   game_walk_near AR0100 "${CORVIN[0]}" "${CORVIN[1]}" "$member"
@@ -79,5 +77,4 @@ if [ "${1:-}" = "--inner" ]; then
 fi
 
 game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
-game_cheats_on
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # The gold on the floor of AR0100's upper room as a player finds it under a
-# virtual display: a new game whose member starts beside the pile (the
-# player, the option "Cheats" on, has struck the hunting wolf down); a click
+# virtual display: a new game whose member starts beside the pile; a click
 # on the pile sends the member there and opens the world screen's container
 # panel on it with its one item below the area's view; a click on the
 # panel's first slot takes the gold into the purse, and Done closes the
@@ -42,10 +41,7 @@ colours() {
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
-  # The hunting wolf would go for the member: the player, the option
-  # "Cheats" on, strikes it down first.
   game_wait_drawn
-  game_wolf_struck
   game_shot start.png
   act_until "Container panel: opened on container [0-9]*, kind [0-9]*, with 1 items" 1 "the pile's panel" 8 "${PILE[@]}"
   echo "the pile's panel opened"
@@ -77,5 +73,4 @@ if [ "${1:-}" = "--inner" ]; then
 fi
 
 game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
-game_cheats_on
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
-# Plays the party's road south on the sample data under a virtual display, as
-# a player would: a new game in AR0100 whose player, the option "Cheats"
-# on, strikes the hunting wolf down with the debug key, a click on the
-# travel region "To_AR0200" (the game saves itself first and
-# the party arrives at AR0200's entrance), a talk with Tamsin whose first
-# answer has her join the party, and a talk with Odile whose first answer is
-# taken. Pictures of the arrival and of the party of two are kept when
-# QV_TEST_SHOT names a folder. The game then ends cleanly on a terminate
-# request.
+# Plays the party's road south on the sample data under a virtual display,
+# as a player would: a new game in AR0100, a click on the travel region
+# "To_AR0200" (the game saves itself first and the party arrives at AR0200's
+# entrance), a talk with Tamsin whose first answer has her join the party,
+# and a talk with Odile whose first answer is taken. Pictures of the arrival
+# and of the party of two are kept when QV_TEST_SHOT names a folder. The
+# game then ends cleanly on a terminate request.
 #
 # Each step acts until the game's log shows that it was taken, with a
 # generous time-out, since the screens may not take input in their first
@@ -25,9 +23,6 @@ if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
   game_wait_drawn AR0100
-  # The hunting wolf would go for the party on its way: the player strikes
-  # it down first.
-  game_wolf_struck
   game_walk_south "${ROAD_SOUTH[@]}"
   echo "view at $SCROLLED_X $SCROLLED_Y"
   # shellcheck disable=SC2046
@@ -51,5 +46,4 @@ if [ "${1:-}" = "--inner" ]; then
 fi
 
 game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
-game_cheats_on
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

@@ -13,10 +13,7 @@ set -euo pipefail
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
-  # The hunting wolf would go for the party in the gate: the player strikes
-  # it down first.
   game_wait_drawn
-  game_wolf_struck
   # The 800 x 600 world screen: the view spans 640 x 500 from 64, 0 of the
   # window and shows the area from its top left corner, so a point of the
   # area is 64 pixels right of its place in the window. The keeper stands
@@ -75,5 +72,4 @@ if [ "${1:-}" = "--inner" ]; then
 fi
 
 game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
-game_cheats_on
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

@@ -27,9 +27,6 @@ if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
   game_wait_drawn
-  # The hunting wolf's fight would pause and run the game on its own: the
-  # player strikes it down first.
-  game_wolf_struck
   # Another program's window, standing beside the game's.
   xmessage -title elsewhere -geometry +900+700 "elsewhere" &
   other_pid=$!
@@ -78,5 +75,4 @@ if [ "${1:-}" = "--inner" ]; then
 fi
 
 game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
-game_cheats_on
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

@@ -9,11 +9,10 @@ set -euo pipefail
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
-  # The world screen takes the keys once it has drawn the area. The area's
-  # hunting wolf could draw the member away from where the pointer waits
-  # for it, or kill it first: the debug key strikes it down before.
+  # The world screen takes the keys once it has drawn the area; the debug
+  # keys are switched on at its console line.
   game_wait_drawn
-  game_wolf_struck
+  game_console "kestra:EnableCheatKeys(1)"
   # The member stands at the start point, which the view, held at the
   # area's corner, shows at 203, 56 of the window, its body above; a click
   # there brings it back should it have been sent elsewhere (a Done pressed

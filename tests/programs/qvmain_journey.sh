@@ -2,14 +2,12 @@
 # The in-game screens of a journey on the sample data under a virtual
 # display, as a player meets them: a new game in AR0100; the area map (M)
 # shows AR0100 with its note; the journal (J) shows its chapter and Ctrl+S
-# exports it; the player, the option "Cheats" on, strikes the hunting wolf
-# down with the debug key, and a click on the area's south edge walks the
-# party out and opens the world map for the journey; a click on AR0700 there
-# takes the party across, the clock moves on and the party arrives, in
-# AR0700 or, when the road's chance encounter comes, in its area AR1000; the
-# area map then shows the area arrived in. Pictures of each screen are
-# kept when QV_TEST_SHOT names a folder. The game then ends cleanly on a
-# terminate request.
+# exports it; a click on the area's south edge walks the party out and opens
+# the world map for the journey; a click on AR0700 there takes the party
+# across, the clock moves on and the party arrives, in AR0700 or, when the
+# road's chance encounter comes, in its area AR1000; the area map then shows
+# the area arrived in. Pictures of each screen are kept when QV_TEST_SHOT
+# names a folder. The game then ends cleanly on a terminate request.
 #
 # Each step acts until the game's log shows that it was taken, with a
 # generous time-out, since the screens may not take input in their first
@@ -26,7 +24,6 @@ if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
   game_wait_drawn
-  game_wolf_struck
   act_until "Area map: showing AR0100" 1 "the area map" 3 --keys m
   game_shot_after "Area map: showing AR0100" map.png
   echo "the area map showed AR0100"
@@ -60,5 +57,4 @@ if [ "${1:-}" = "--inner" ]; then
 fi
 
 game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
-game_cheats_on
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

@@ -6,14 +6,15 @@
 # and its 40 hit points outlast a first-level fighter's 13: the player, who
 # has the option "Cheats" on and the debug keys switched on at the console
 # line, heals Tavik with the debug key (Ctrl+R, the pointer over him)
-# whenever he is down to a few hit points. The wyrm's animation is
-# the wave kind ("MWAV"): its first hurt fires expansion projectile 99 at
-# itself, a spray of water over it, and its death fires projectile 97, the
-# wave that rises where it falls, once; nobody else has one fired at
-# them. Pictures of both are kept (QV_TEST_SHOT names a folder to keep them
-# in), each taken from the frames drawn after its firing, and each must show
-# the projectile's blue over the wyrm, where the frame before the fight had
-# none of it.
+# whenever he is down to a few hit points, and should he fall all the same,
+# loads the quick save made before the fight and fights again (lib/game.sh,
+# game_fight). The wyrm's animation is the wave kind ("MWAV"): its first
+# hurt fires expansion projectile 99 at itself, a spray of water over it,
+# and its death fires projectile 97, the wave that rises where it falls,
+# once; nobody else has one fired at them. Pictures of both are kept
+# (QV_TEST_SHOT names a folder to keep them in), each taken from the frames
+# drawn after its firing, and each must show the projectile's blue over the
+# wyrm, where the frame before the fight had none of it.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
@@ -26,27 +27,29 @@ WYRM_MIDDLE=30          # the wyrm's body, that many pixels above its feet
 TAVIK_MIDDLE=30         # Tavik's body, that many pixels above his feet
 LOW=8                   # hit points at which the player heals him: a bite takes up to 2, and a try may miss him
 
+# The fight reads the log of its try (fight_log): the log goes on across
+# the loads of lost tries.
+
 # tavik_left: Tavik's hit points after the last hurt or heal, empty before any.
 tavik_left() {
-  { grep "^Creature Tavik: \(hurt\|healed\) from" game.err || true; } | tail -1 |
+  { fight_log | grep "^Creature Tavik: \(hurt\|healed\) from" || true; } | tail -1 |
     sed -n 's/.* to \(-*[0-9]*\) of .*/\1/p'
 }
 
 # tavik_at: where Tavik stands, as "X Y": where his last walk ended.
 tavik_at() {
-  { grep "^Creature Tavik: \(walked to\|stops walking at\)" game.err || true; } | tail -1 |
+  { fight_log | grep "^Creature Tavik: \(walked to\|stops walking at\)" || true; } | tail -1 |
     sed -n 's/.* \(to\|at\) \([0-9]*\),\([0-9]*\).*/\2 \3/p'
 }
 
 # fight_until TEXT WHAT: waits for TEXT in the log while Tavik fights the
-# wyrm, healing him when he is low; fails when he falls.
+# wyrm, healing him when he is low; returns when a member falls.
 fight_until() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300})) left at tx ty heals
-  until grep -q -- "$1" game.err; do
+  until fight_has "$1"; do
+    fight_lost && return
     kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before $2"; game_log; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: $2 did not come within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
-    ! grep -q "^Creature Tavik: dies at" game.err ||
-      { echo "FAIL: Tavik fell to the wyrm:"; grep "^Creature \(Tavik\|Marsh_Wyrm\): \(hurt\|healed\)" game.err; exit 1; }
     left=$(tavik_left)
     at=$(tavik_at)
     if [ -n "$left" ] && [ "$left" -le "$LOW" ] && [ -n "$at" ]; then
@@ -61,8 +64,8 @@ fight_until() {
   done
 }
 
-# wyrm_hurts: the wyrm's hurts so far, a line each.
-wyrm_hurts() { grep "^Creature Marsh_Wyrm: hurt from" game.err || true; }
+# wyrm_hurts: the wyrm's hurts in the fight's try, a line each.
+wyrm_hurts() { fight_log | grep "^Creature Marsh_Wyrm: hurt from" || true; }
 
 # blue_over_wyrm PICTURE: how many pixels of the picture, in a square of 120
 # round the wyrm's body, are of the projectiles' blue, brighter in blue than
@@ -91,14 +94,15 @@ shot_with_blue() {
   echo "$1.png shows $blue pixels of the projectile's blue over the wyrm"
 }
 
-if [ "${1:-}" = "--inner" ]; then
-  game_inner "$@"
-  game_ready_party
-  keys_until "World screen: the console line opens" 1 "the console line's opening" ctrl+Tab
-  keys_until "World screen: a console line was entered" 1 "the console line's entry" \
-    "text:kestra:EnableCheatKeys(1)" Return
-  keys_until "World screen: the console line closes" 1 "the console line's closing" ctrl+Tab
-  act_until "Game: the view centres on Tavik" 1 "the double click on Tavik's portrait" 5 --double "${PORTRAIT[@]}"
+# fight_wyrm: a try of the fight with the wyrm (game_fight): a double click
+# on Tavik's portrait centres the view on him, the frame then drawn shows
+# none of the projectiles' blue over the wyrm, and a click on its figure
+# orders him against it; then its spray and its wave, each in a picture,
+# until it dies. Returns early when a member falls.
+fight_wyrm() {
+  local centred orders line
+  centred=$(grep -c "Game: the view centres on Tavik" game.err || true)
+  act_until "Game: the view centres on Tavik" $((centred + 1)) "the double click on Tavik's portrait" 5 --double "${PORTRAIT[@]}"
   line=$(grep "Game: the view centres on Tavik" game.err | tail -1)
   read -r vx vy <<< "$(sed -n 's/.*: the view at \([0-9]*\), \([0-9]*\), .*/\1 \2/p' <<< "$line")"
   sx=$((WYRM_X - vx + VIEW_X))
@@ -110,16 +114,31 @@ if [ "${1:-}" = "--inner" ]; then
   # before the party has seen the wyrm only walks him towards it, so the
   # click goes again until the order names the wyrm.
   "$xclick" Quorvel --move "$sx" "$sy" || true
-  act_until "^Area AR0700: the selected members attack Marsh_Wyrm$" 1 "the attack order on the wyrm" 5 "$sx" "$sy"
+  orders=$(grep -c "^Area AR0700: the selected members attack Marsh_Wyrm$" game.err || true)
+  act_until "^Area AR0700: the selected members attack Marsh_Wyrm$" $((orders + 1)) "the attack order on the wyrm" 5 "$sx" "$sy"
   echo "the click on the wyrm's figure at $sx,$sy ordered the attack"
   fight_until "^Creature Marsh_Wyrm: expansion projectile 99 fired at it" "the wyrm's first spray"
+  [ -z "$fight_why" ] || return 0
   shot_with_blue hurt "^Creature Marsh_Wyrm: expansion projectile 99 fired at it"
   fight_until "^Creature Marsh_Wyrm: expansion projectile 97 fired at it" "the wyrm's wave"
+  [ -z "$fight_why" ] || return 0
   shot_with_blue death "^Creature Marsh_Wyrm: expansion projectile 97 fired at it"
   # The wyrm lies still once its death has run its course.
-  game_wait_log "^Creature Marsh_Wyrm: dies at" game.err "the wyrm did not die"
+  fight_until "^Creature Marsh_Wyrm: dies at" "the wyrm's death"
+}
+
+if [ "${1:-}" = "--inner" ]; then
+  game_inner "$@"
+  game_ready_party
+  keys_until "World screen: the console line opens" 1 "the console line's opening" ctrl+Tab
+  keys_until "World screen: a console line was entered" 1 "the console line's entry" \
+    "text:kestra:EnableCheatKeys(1)" Return
+  keys_until "World screen: the console line closes" 1 "the console line's closing" ctrl+Tab
+  members=$(sed -n 's/^Area AR0700: party member [0-9]* \([A-Za-z_]*\) stands at .*/\1/p' game.err | sort -u | tr '\n' ' ')
+  # shellcheck disable=SC2086 # the members' names, a word each
+  game_fight "the fight with the wyrm" fight_wyrm $members
   game_stop game.err
-  grep "^Creature Marsh_Wyrm: \|expansion projectile" game.err
+  fight_log | grep "^Creature Marsh_Wyrm: \|expansion projectile"
   # Each 99 follows a hurt that left the wyrm standing (a blow takes less
   # than its hit points; a hurt that comes as it swings back at Tavik may
   # fire none), and 97 comes once, after the blow that killed it.
@@ -139,11 +158,11 @@ if [ "${1:-}" = "--inner" ]; then
       if (hit == 0) { print "no hurt fired 99"; bad = 1 }
       if (deaths != 1) { print "97 fired " deaths " times"; bad = 1 }
       exit bad
-    }' game.err || { echo "FAIL: the wyrm's projectiles did not follow its hurts and its death"; exit 1; }
+    }' <(fight_log) || { echo "FAIL: the wyrm's projectiles did not follow its hurts and its death"; exit 1; }
   # Only the wave kind fires at itself: no other creature has one fired at it.
   others=$(grep "expansion projectile [0-9]* fired at it" game.err | grep -v "^Creature Marsh_Wyrm: " || true)
   [ -z "$others" ] || { echo "FAIL: another creature had an expansion projectile fired at it: $others"; exit 1; }
-  echo "marsh wyrm ok: $(wyrm_hurts | wc -l) hurts, $(grep -c "Marsh_Wyrm: expansion projectile 99" game.err) sprays, one wave, $(grep -c "^Creature Tavik: hurt from" game.err) bites on Tavik, $(grep -c "^Creature Tavik: healed from" game.err) heals"
+  echo "marsh wyrm ok: $(wyrm_hurts | wc -l) hurts, $(fight_log | grep -c "Marsh_Wyrm: expansion projectile 99") sprays, one wave, $(fight_log | grep -c "^Creature Tavik: hurt from") bites on Tavik, $(fight_log | grep -c "^Creature Tavik: healed from") heals"
   exit 0
 fi
 

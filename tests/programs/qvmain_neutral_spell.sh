@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A spell aimed at a neutral creature, cast as a player casts it on the
 # sample data as it ships: a new game with the sample mage QVZ3 (Orrin, with
-# a spark and a fire dart memorised) alone. He walks to the doorway of the
+# a spark and a warding jolt memorised) alone. He walks to the doorway of the
 # starting room, from where the lower room comes into sight with its
 # townsfolk; from the action bar's Cast Spell he takes the first spell of
 # the list, the spark, and aims it with a click on Sir Corvin, the neutral
@@ -48,7 +48,7 @@ if [ "${1:-}" = "--inner" ]; then
   echo "$(grep -m1 "^Creature Orrin: casts" game.err)"
   # Corvin is hurt after the cast, once, by the spark's amount.
   cast=$(grep -n -m1 "^Creature Orrin: casts" game.err | cut -d: -f1)
-  until tail -n +"$cast" game.err | grep -q "^Creature Corvin: hurt from "; do
+  until tail -n +"$cast" game.err | grep -c "^Creature Corvin: hurt from " > /dev/null; do
     kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before the spark landed"; game_log; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the spark never hurt Corvin"; game_shot stuck.png; game_log; exit 1; }
     sleep 0.1

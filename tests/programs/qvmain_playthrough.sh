@@ -4,22 +4,26 @@
 # keys and read only from what the game shows and logs: New Game, a
 # character made through every step of creation in the first place and the
 # ready-made fighter imported into the second; the start; the party walking
-# together on one click; a click on the wolf's drawn body in its den that
-# sends the fighter against it; Elowen's memorised spell cast from the
-# action bar at the wolf, whose own landing hurts the wolf and nobody
-# beside it; the fighter's blows until its hit points are gone, its fall,
-# and the ring it carried picked up from the ground pile at its feet; a talk with the keeper, replies chosen by their numbers, whose
-# stand-in for the second dialog leaves with the conversation; the ground
-# pile opened and its gold taken; the inventory with the sword moved into
-# the backpack and back; the record with its information on the fight, the
-# journal and the area map; the road south out of the start room through
-# its open door into AR0200, a talk with Odile begun by a click on her
-# figure that opens her store, two swords bought and one sold back there,
-# and the road back, where the wolf still lies dead where it fell; a rest; the world map from the south edge to
-# AR0700 (an encounter on the way, which chance may bring, is met, and the
-# game saved before the journey is loaded to set out again); a save, a quit
-# to the menu and the load of that save, back in AR0700 with each member's
-# hit points, place and belongings and the party's gold as they were saved.
+# together on one click; a quick save, then a click on the wolf's drawn
+# body in its den that sends the fighter against it; Elowen's memorised
+# spell cast from the action bar at the wolf, whose own landing hurts the
+# wolf and nobody beside it; the fighter's blows until its hit points are
+# gone (a fight that the dice take from the player, a member fallen or the
+# wolf fallen before the spell reached it, is fought again from the quick
+# save), its fall, and the ring it carried picked up from the ground pile
+# at its feet; a talk with the keeper, replies chosen by their numbers,
+# whose stand-in for the second dialog leaves with the conversation; the
+# ground pile opened and its gold taken; the inventory with the sword moved
+# into the backpack and back; the record with its information on the
+# fight, the journal and the area map; the road south out of the start
+# room through its open door into AR0200, a talk with Odile begun by a
+# click on her figure that opens her store, two swords bought and one sold
+# back there, and the road back, where the wolf still lies dead where it
+# fell; a rest; the world map from the south edge to AR0700 (an encounter
+# on the way, which chance may bring, is met, and the game saved before the
+# journey is loaded to set out again); a save, a quit to the menu and the
+# load of that save, back in AR0700 with each member's hit points, place
+# and belongings and the party's gold as they were saved.
 #
 # Each step leaves a picture in the test's folder (QV_TEST_SHOT names a folder
 # to keep them in) and says when it is reached. To watch it on one's own
@@ -79,7 +83,7 @@ QUIT_OF_TWO=(332 360)
 QUIT_OF_THREE=(396 360)
 LOAD_GAME=(400 328)
 ROAD_SOUTH=(392 1588)   # AR0100's region "To_AR0200" (area point)
-ROAD_NORTH=(384 12)     # AR0200's region "To_AR0100" at (320, 12)
+ROAD_NORTH_AT=(320 12)  # AR0200's region "To_AR0100" (area point)
 ODILE=(504 150)         # AR0200's Odile stands at (440, 180); her chest is 30 pixels higher
 STORE_ROW=(267 135)     # store panel 2, the store's first row (control 5)
 BUY=(264 381)           # store panel 2, Buy (control 2)
@@ -107,15 +111,27 @@ walked_count() {
   done
 }
 
+# The fight with the wolf is fought again from a quick save when the dice
+# go against the player (lib/game.sh, game_fight): what follows reads the
+# log of the fight's try (fight_log).
+
 # wolf_left: the wolf's hit points after the last blow, empty before any.
-wolf_left() { { grep "Creature Wolf_Alpha: hurt from" game.err || true; } | tail -1 | sed -n 's/.* to \(-*[0-9]*\) of .*/\1/p'; }
+wolf_left() { { fight_log | grep "Creature Wolf_Alpha: hurt from" || true; } | tail -1 | sed -n 's/.* to \(-*[0-9]*\) of .*/\1/p'; }
 
 # wolf_at: where the wolf stands, as "X Y": where its last walk ended, or
 # its den before it has walked.
 wolf_at() {
   local at
-  at=$({ grep "^Creature Wolf_Alpha: walked to" game.err || true; } | tail -1 | sed -n 's/.* to \([0-9]*\),\([0-9]*\),.*/\1 \2/p')
+  at=$({ fight_log | grep "^Creature Wolf_Alpha: walked to" || true; } | tail -1 | sed -n 's/.* to \([0-9]*\),\([0-9]*\),.*/\1 \2/p')
   echo "${at:-${DEN[*]}}"
+}
+
+# wolf_fell_early: whether the wolf has fallen in the try before Elowen's
+# spell reached it, which the try needs (the fighter's blows may take its
+# hit points first); says so in $fight_why.
+wolf_fell_early() {
+  fight_has "^Creature Wolf_Alpha: dies at" || return 1
+  fight_why="the wolf fell to the fighter before Elowen's spell reached it"
 }
 
 # frames_after LINE COUNT: whether the log holds COUNT whole frames drawn
@@ -126,13 +142,17 @@ frames_after() { awk -v at="$1" -v n="$2" 'NR > at && /^Frame drawn$/ { drawn++ 
 # spell at the wolf by the action bar: Cast Spell, the spell's icon, then a
 # click on the wolf, which the pointer passes over first as a player's
 # does; wx, wy keep the point of the click that found it. The clicks go
-# to its den, where it stands until it is struck. A click beside it leaves the spell
-# waiting for its target, and the bar is opened again for the next try. The portrait is clicked only until the bar has shown her
-# list: with a target pending, a portrait's click aims the spell at that
-# member.
+# where the wolf stands, in its den or beside it in the fight. A click
+# beside it leaves the spell waiting for its target, and the bar is opened
+# again for the next try. The portrait is clicked only until the bar has
+# shown her list: with a target pending, a portrait's click aims the spell
+# at that member. Returns early when the fight's try is lost.
 cast_at_wolf() {
-  local deadline=$((SECONDS + ${GAME_WAIT:-300})) lists px py picked=0
-  until grep -q "^Creature Elowen: casts [A-Z0-9]* at " game.err; do
+  local deadline=$((SECONDS + ${GAME_WAIT:-300})) lists px py picked=0 casts
+  casts=$(grep -c "^Creature Elowen: casts [A-Z0-9]* at " game.err || true)
+  until fight_has "^Creature Elowen: casts [A-Z0-9]* at "; do
+    fight_lost && return
+    wolf_fell_early && return
     kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before Elowen's spell"; game_log; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: Elowen cast no spell at the wolf within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
     lists=$(grep -c "Action bar: the spell list holds" game.err || true)
@@ -151,8 +171,84 @@ cast_at_wolf() {
     # The point of the click that finds the wolf is where it stands.
     wx=$px wy=$py
     # She walks into the spell's range if she must, then chants.
-    log_within "^Creature Elowen: casts [A-Z0-9]* at " 1 20 || true
+    log_within "^Creature Elowen: casts [A-Z0-9]* at " $((casts + 1)) 20 || true
   done
+}
+
+# fight_wolf: a try of the fight with the wolf (game_fight). The fighter,
+# chosen alone by his portrait, goes for the wolf in its den first, so that
+# the wolf's bites are his: a click on its drawn body. Elowen's spell at the
+# wolf hurts the wolf, and neither the caster nor her companion beside her.
+# The fighter strikes until the wolf has no hit points left. The try is
+# lost when a member falls, or the wolf before the spell reaches it.
+fight_wolf() {
+  local deadline orders cast landing hurt paused resumed played harmed
+  "$xclick" Quorvel "${FIGHTER_PORTRAIT[@]}" || true
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  orders=$(grep -c "^Area AR0100: the selected members attack Wolf_Alpha$" game.err || true)
+  until fight_has "^Area AR0100: the selected members attack Wolf_Alpha$"; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before the fighter's attack order"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: no click on the wolf gave the fighter's attack order within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
+    read -r wx wy <<< "$(wolf_at)"
+    "$xclick" Quorvel --move $((wx + VIEW_X)) $((wy + VIEW_Y - WOLF_MIDDLE)) || true
+    "$xclick" Quorvel $((wx + VIEW_X)) $((wy + VIEW_Y - WOLF_MIDDLE)) || true
+    log_within "^Area AR0100: the selected members attack Wolf_Alpha$" $((orders + 1)) 3 || true
+  done
+  echo "a click on the wolf's figure in its den at $wx,$wy sent the fighter against it"
+
+  cast_at_wolf
+  [ -z "$fight_why" ] || return 0
+  cast=$(fight_line "^Creature Elowen: casts $spell at Wolf_Alpha$")
+  [ -n "$cast" ] || { echo "FAIL: Elowen cast $(fight_log | grep "^Creature Elowen: casts" | head -1), not her $spell"; exit 1; }
+  shot 06-spell-cast "^Creature Elowen: casts $spell at Wolf_Alpha$"
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  # The spell's own landing names its caster and the spell; a member's
+  # blow names the member alone.
+  landing="^Creature Wolf_Alpha: hurt from .* by Elowen with $spell\$"
+  until tail -n +$((cast + 1)) game.err | grep -c "$landing" > /dev/null; do
+    fight_lost && return
+    wolf_fell_early && return
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before the spell reached the wolf"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the spell did not hurt the wolf within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
+    sleep 0.1
+  done
+  hurt=$((cast + $(tail -n +$((cast + 1)) game.err | grep -n -m1 "$landing" | cut -d: -f1)))
+  # The player pauses to read the message window, which tells the harm
+  # before the next bite buries it, and plays on.
+  paused=$(grep -c "World screen: play paused" game.err || true)
+  resumed=$(grep -c "World screen: play resumed" game.err || true)
+  keys_until "World screen: play paused" $((paused + 1)) "the pause after the spell" space
+  game_wait_frame "World screen: play paused"
+  game_shot 06-spell-hit.png
+  keys_until "World screen: play resumed" $((resumed + 1)) "the play after the spell" space
+  played=$(grep -n "World screen: play resumed" game.err | tail -1 | cut -d: -f1)
+  [ "$played" -gt "$hurt" ] || played=$hurt
+  # What the spell does to anyone it reaches is done within a frame or two
+  # of play after its landing: the members beside the wolf are not hurt by
+  # it (Brannoc's sickness takes a hit point a second).
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until frames_after "$played" 3; do
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: no frames were drawn after the spell landed"; game_log; exit 1; }
+    sleep 0.1
+  done
+  harmed=$(awk -v from="$cast" -v at="$played" 'NR > from && /^Frame drawn$/ && NR > at { if (++n == 3) exit }
+      NR > from && /^Creature [A-Za-z_]*: hurt from/ { print }' game.err | grep "^Creature \(Elowen\|$fighter\):" |
+    grep " by Elowen with $spell\$" || true)
+  [ -z "$harmed" ] || { echo "FAIL: the spell at the wolf hurt the party:"; echo "$harmed"; exit 1; }
+  echo "Elowen's $spell hurt the wolf alone: $(sed -n "${hurt}p" game.err)"
+
+  # The fighter strikes until the wolf has no hit points left; Elowen
+  # keeps out of its reach. The key map's select-all takes both again.
+  "$xclick" Quorvel --keys equal || true
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until [ -n "$(wolf_left)" ] && [ "$(wolf_left)" -le 0 ]; do
+    fight_lost && return
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended in the fight"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the wolf was not killed within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
+    sleep 0.2
+  done
+  shot 06-wolf-killed "Creature Wolf_Alpha: hurt from"
+  echo "the wolf was attacked and has $(wolf_left) hit points"
 }
 
 # quit_to_menu: the options screen's Quit, answered, to the main menu.
@@ -253,81 +349,17 @@ if [ "${1:-}" = "--inner" ]; then
   shot 05-walked "Creature [A-Za-z]*: walked to"
   echo "both members walked on one click"
 
-  # The fighter, chosen alone by his portrait, goes for the wolf in its den
-  # first, so that the wolf's bites are his: a click on its drawn body.
-  "$xclick" Quorvel "${FIGHTER_PORTRAIT[@]}" || true
-  deadline=$((SECONDS + ${GAME_WAIT:-300}))
-  until grep -q "^Area AR0100: the selected members attack Wolf_Alpha$" game.err; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before the fighter's attack order"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: no click on the wolf gave the fighter's attack order within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
-    read -r wx wy <<< "$(wolf_at)"
-    "$xclick" Quorvel --move $((wx + VIEW_X)) $((wy + VIEW_Y - WOLF_MIDDLE)) || true
-    "$xclick" Quorvel $((wx + VIEW_X)) $((wy + VIEW_Y - WOLF_MIDDLE)) || true
-    log_within "^Area AR0100: the selected members attack Wolf_Alpha$" 1 3 || true
-  done
-  echo "a click on the wolf's figure in its den at $wx,$wy sent the fighter against it"
-
-  # Elowen's spell at the wolf: it hurts the wolf, and neither the caster
-  # nor her companion beside her.
-  cast_at_wolf
-  cast=$(grep -n "^Creature Elowen: casts $spell at Wolf_Alpha$" game.err | head -1 | cut -d: -f1)
-  [ -n "$cast" ] || { echo "FAIL: Elowen cast $(grep "^Creature Elowen: casts" game.err | head -1), not her $spell"; exit 1; }
-  shot 06-spell-cast "^Creature Elowen: casts $spell at Wolf_Alpha$"
-  deadline=$((SECONDS + ${GAME_WAIT:-300}))
-  # The spell's own landing names its caster and the spell; a member's
-  # blow names the member alone.
-  landing="^Creature Wolf_Alpha: hurt from .* by Elowen with $spell\$"
-  until tail -n +$((cast + 1)) game.err | grep -q "$landing"; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before the spell reached the wolf"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the spell did not hurt the wolf within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
-    sleep 0.1
-  done
-  hurt=$((cast + $(tail -n +$((cast + 1)) game.err | grep -n -m1 "$landing" | cut -d: -f1)))
-  # The player pauses to read the message window, which tells the harm
-  # before the next bite buries it, and plays on.
-  paused=$(grep -c "World screen: play paused" game.err || true)
-  resumed=$(grep -c "World screen: play resumed" game.err || true)
-  keys_until "World screen: play paused" $((paused + 1)) "the pause after the spell" space
-  game_wait_frame "World screen: play paused"
-  game_shot 06-spell-hit.png
-  keys_until "World screen: play resumed" $((resumed + 1)) "the play after the spell" space
-  played=$(grep -n "World screen: play resumed" game.err | tail -1 | cut -d: -f1)
-  [ "$played" -gt "$hurt" ] || played=$hurt
-  # What the spell does to anyone it reaches is done within a frame or two
-  # of play after its landing: the members beside the wolf are not hurt by
-  # it (Brannoc's sickness takes a hit point a second).
-  deadline=$((SECONDS + ${GAME_WAIT:-300}))
-  until frames_after "$played" 3; do
-    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: no frames were drawn after the spell landed"; game_log; exit 1; }
-    sleep 0.1
-  done
-  harmed=$(awk -v from="$cast" -v at="$played" 'NR > from && /^Frame drawn$/ && NR > at { if (++n == 3) exit }
-      NR > from && /^Creature [A-Za-z_]*: hurt from/ { print }' game.err | grep "^Creature \(Elowen\|$fighter\):" |
-    grep " by Elowen with $spell\$" || true)
-  [ -z "$harmed" ] || { echo "FAIL: the spell at the wolf hurt the party:"; echo "$harmed"; exit 1; }
-  echo "Elowen's $spell hurt the wolf alone: $(sed -n "${hurt}p" game.err)"
-
-  # The fighter strikes until the wolf has no hit points left; Elowen
-  # keeps out of its reach. The key map's select-all takes both again.
-  "$xclick" Quorvel --keys equal || true
-  deadline=$((SECONDS + ${GAME_WAIT:-300}))
-  until [ -n "$(wolf_left)" ] && [ "$(wolf_left)" -le 0 ]; do
-    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended in the fight"; game_log; exit 1; }
-    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the wolf was not killed within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
-    sleep 0.2
-  done
-  shot 06-wolf-killed "Creature Wolf_Alpha: hurt from"
-  echo "the wolf was attacked and has $(wolf_left) hit points"
+  # The fight with the wolf, from a quick save (fight_wolf).
+  game_fight "the fight with the wolf" fight_wolf Elowen "$fighter"
 
   # Killed, the wolf falls where it stands and its ring lies in a ground
   # pile at its feet. The party steps back onto the open floor, so that no
   # member's body stands over the pile, and a click on the pile sends a
   # member there to pick the ring up into a backpack.
-  game_wait_log "Creature Wolf_Alpha: dies at [0-9]*,[0-9]* and falls" game.err "the killed wolf did not fall"
-  game_wait_log "Creature Wolf_Alpha: drops.* QRING.* into the ground pile at [0-9]*,[0-9]*" \
-    game.err "the wolf's ring did not fall to the ground"
-  fell=$(sed -n 's/.*Creature Wolf_Alpha: dies at \([0-9]*\),\([0-9]*\) .*/\1 \2/p' game.err | head -1)
-  read -r wpx wpy < <(sed -n 's/.*Creature Wolf_Alpha: drops.* into the ground pile at \([0-9]*\),\([0-9]*\)$/\1 \2/p' game.err | head -1)
+  fight_wait "Creature Wolf_Alpha: dies at [0-9]*,[0-9]* and falls" "the killed wolf's fall"
+  fight_wait "Creature Wolf_Alpha: drops.* QRING.* into the ground pile at [0-9]*,[0-9]*" "the wolf's ring on the ground"
+  fell=$(fight_log | sed -n 's/.*Creature Wolf_Alpha: dies at \([0-9]*\),\([0-9]*\) .*/\1 \2/p' | head -1)
+  read -r wpx wpy < <(fight_log | sed -n 's/.*Creature Wolf_Alpha: drops.* into the ground pile at \([0-9]*\),\([0-9]*\)$/\1 \2/p' | head -1)
   read -r wfx wfy <<< "$fell"
   [ $(((wpx - wfx) * (wpx - wfx) + (wpy - wfy) * (wpy - wfy))) -le $((32 * 32)) ] ||
     { echo "FAIL: the ring lies at $wpx,$wpy, the wolf fell at $fell"; exit 1; }
@@ -454,7 +486,12 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Store screen: left QSHOP" 1 "leaving the store" "${STORE_DONE[@]}"
   game_wait_drawn AR0200 $((drawn + 1))
   echo "bought and sold at Odile's"
-  act_until "Session party move: arrived in AR0100 at FromAR0200" 1 "the crossing back into AR0100" 8 "${ROAD_NORTH[@]}"
+  # The talk glided the view toward Odile: the road north is where it now
+  # stands on the screen.
+  game_glided AR0200
+  # shellcheck disable=SC2046
+  act_until "Session party move: arrived in AR0100 at FromAR0200" 1 "the crossing back into AR0100" 8 \
+    $(game_screen "${ROAD_NORTH_AT[@]}")
   game_wait_drawn AR0100 "$(($(grep -c "World screen: a frame of AR0100 is drawn" game.err || true) + 1))"
   echo "the party came back into AR0100 by the road"
   # The wolf lies where it fell: the party finds its body there, dead.
@@ -546,10 +583,16 @@ if [ "${1:-}" = "--inner" ]; then
   grep -q " \(1[89]\|2[0-9]\|3[0-3]\):QRING\b" saved.txt || { echo "FAIL: nobody carries the wolf's ring in a backpack"; exit 1; }
   grep "member 1 $fighter," saved.txt | grep -q " 35:" || { echo "FAIL: the fighter's hand holds no weapon"; exit 1; }
   grep -q " \(1[89]\|2[0-9]\|3[0-3]\):$bought\b" saved.txt || { echo "FAIL: nobody carries the $bought bought at Odile's"; exit 1; }
+  # No load of the run, the journeys' and the party screen's own among them,
+  # gave a member more hit points than its maximum: nothing the party
+  # carries or casts raises the maximum above the saved one.
+  over=$(sed -n 's/^Party loaded: member [0-9]* \([^,]*\), \(-\{0,1\}[0-9]*\) of \(-\{0,1\}[0-9]*\) hit points.*/\2 \3 \1/p' game.err |
+    awk '$1 > $2 { n = $1; m = $2; $1 = $2 = ""; sub(/^ */, ""); printf "%s%s with %s of %s", sep, $0, n, m; sep = "; " }')
+  [ -z "$over" ] || { echo "FAIL: a load gave a member more hit points than its maximum: $over"; exit 1; }
   diff saved.txt loaded.txt || { echo "FAIL: the loaded party is not the saved one"; exit 1; }
   echo "the saved game was loaded back into AR0700 with the party as it was saved"
   # Once killed, the wolf never walked, fought or healed again.
-  died=$(grep -n "^Creature Wolf_Alpha: dies at" game.err | head -1 | cut -d: -f1)
+  died=$(fight_line "^Creature Wolf_Alpha: dies at")
   ! awk -v from="$died" 'NR > from' game.err | grep "^Creature Wolf_Alpha: \(walked to\|hurt from\|healed from\|casts\)" ||
     { echo "FAIL: the killed wolf came back"; exit 1; }
   [ -n "${QV_TEST_SHOT:-}" ] && cp game.err "$QV_TEST_SHOT/"

@@ -2,18 +2,20 @@
 # A rest in a running single-player game, as a player takes it on the
 # sample data as it ships: the party's only member, the option "Cheats" on,
 # is bitten by AR0100's wolf, which the player then strikes down (lib/
-# game.sh, game_wolf_bitten), walks back into the upper room, out of the
-# sight of the south room where the night's wolves come, moves the story on
-# to chapter 2 at the console line (its first chapter's dream never shown)
-# and rests with the world screen's Rest key. Eight hours pass and the
-# member heals: at the next rest it lies down with more hit points than at
-# the first. The pending dream comes with the first rest, on the chapter
-# screen, whatever the dice say; Enter ends it and the world screen comes
-# back. The second rest brings no dream: the only one has been shown. The
-# area's chance encounter may break a rest off (one in sixteen by day, one
-# in five by night), its wolves kept out of the party's sight: the player
-# rests again. The game ends cleanly on a terminate request. QV_TEST_SHOT,
-# when set, names a folder that keeps the pictures.
+# game.sh, game_wolf_bitten; a fight the dice take from the player is
+# fought again from the quick save before it), walks back into the upper
+# room, out of the sight of the south room where the night's wolves come,
+# moves the story on to chapter 2 at the console line (its first chapter's
+# dream never shown) and rests with the world screen's Rest key. Eight
+# hours pass and the member heals: at the next rest it lies down with more
+# hit points than at the first. The pending dream comes with the first
+# rest, on the chapter screen, whatever the dice say; Enter ends it and the
+# world screen comes back. The second rest brings no dream: the only one
+# has been shown. The area's chance encounter may break a rest off (one in
+# sixteen by day, one in five by night), its wolves kept out of the
+# party's sight: the player rests again. The game ends cleanly on a
+# terminate request. QV_TEST_SHOT, when set, names a folder that keeps the
+# pictures.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 

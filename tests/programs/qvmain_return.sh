@@ -2,13 +2,15 @@
 # The dead stay dead, and the wolves of the start area stay there, on the
 # sample data as it ships, played as a player plays it: a new game of the
 # ready-made fighters Tavik and Kedrun, which starts at seven; the pack
-# leader, which keeps to its den in the upper room's east corner until it is
-# struck, clicked on its drawn body and fought until it falls; the road
-# south through the door and the travel region into AR0200, where the party
-# waits two minutes of play and AR0200 makes none; the road back, a click on the body that walks the member
-# there rather than attacking it; a quick save and a quick load, and the
-# same click again. Pictures of AR0200 and of the body after the
-# load are kept when QV_TEST_SHOT names a folder.
+# leader, which keeps to its den in the upper room's east corner until it
+# is struck, clicked on its drawn body and fought until it falls (a fight
+# the dice take from the player, a member fallen, is fought again from the
+# quick save before it: lib/game.sh, game_fight); the road south through
+# the door and the travel region into AR0200, where the party waits two
+# minutes of play and AR0200 makes none; the road back, a click on the
+# body that walks the member there rather than attacking it; a quick save
+# and a quick load, and the same click again. Pictures of AR0200 and of
+# the body after the load are kept when QV_TEST_SHOT names a folder.
 #
 # Each step acts until the game's log shows that it was taken.
 set -euo pipefail
@@ -36,35 +38,35 @@ KEEPER_HEIGHT=78      # and that high above them
 DEN=(560 226)         # where the pack leader stands in its den
 WOLF_MIDDLE=14       # the wolf's drawn body, that many pixels above its feet
 
-# wolf_at: where the wolf stands, as "X Y": where its last walk ended, or
-# its den before it has walked.
+# wolf_at: where the wolf stands in this try of the fight, as "X Y": where
+# its last walk ended, or its den before it has walked.
 wolf_at() {
   local at
-  at=$({ grep "^Creature Wolf_Alpha: walked to" game.err || true; } | tail -1 | sed -n 's/.* to \([0-9]*\),\([0-9]*\),.*/\1 \2/p')
+  at=$({ fight_log | grep "^Creature Wolf_Alpha: walked to" || true; } | tail -1 | sed -n 's/.* to \([0-9]*\),\([0-9]*\),.*/\1 \2/p')
   echo "${at:-${DEN[*]}}"
 }
 
-# attack_wolf: a click on the wolf's drawn body, with the pointer passed
-# over it first, sends the party against it; the click goes again, where
-# the wolf stands then, while no attack order follows it. The members fight
-# it until it falls.
+# attack_wolf: a try of the fight (game_fight): a click on the wolf's drawn
+# body, with the pointer passed over it first, sends the party against it;
+# the click goes again, where the wolf stands then, while no attack order
+# follows it. The members fight it until it falls, or a member does.
 attack_wolf() {
-  local deadline=$((SECONDS + ${GAME_WAIT:-300})) wx wy orders
-  until grep -q "^Creature Wolf_Alpha: dies at" game.err; do
+  local deadline=$((SECONDS + ${GAME_WAIT:-300})) wx wy orders deaths
+  deaths=$(grep -c "^Creature Wolf_Alpha: dies at" game.err || true)
+  until fight_has "^Creature Wolf_Alpha: dies at"; do
+    fight_lost && return
     kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended in the fight"; game_log; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the wolf was not killed within ${GAME_WAIT:-300} s"; game_shot stuck.png; game_log; exit 1; }
     ! grep -q "^Dialog QTALK: state 0" game.err || { echo "FAIL: a click meant for the wolf found the keeper"; game_shot stuck.png; game_log; exit 1; }
-    ! grep -q "^Creature \($member\|Kedrun\): dies at" game.err ||
-      { echo "FAIL: a member fell to the wolf:"; grep "^Creature .*: \(hurt from\|dies at\)" game.err; game_shot stuck.png; exit 1; }
     read -r wx wy <<< "$(wolf_at)"
     orders=$(grep -c "^Area AR0100: the selected members attack Wolf_Alpha$" game.err || true)
     "$xclick" Quorvel --move $((wx + VIEW_X)) $((wy - WOLF_MIDDLE)) || true
     "$xclick" Quorvel $((wx + VIEW_X)) $((wy - WOLF_MIDDLE)) || true
     if log_within "^Area AR0100: the selected members attack Wolf_Alpha$" $((orders + 1)) 3; then
-      log_within "^Creature Wolf_Alpha: dies at" 1 60 || true
+      log_within "^Creature Wolf_Alpha: dies at" $((deaths + 1)) 60 || true
     fi
   done
-  echo "the wolf fell: $(grep -c "^Creature Wolf_Alpha: hurt from" game.err) hurts, $(grep -c "^Creature \($member\|Kedrun\): hurt from" game.err) bites that struck"
+  echo "the wolf fell: $(fight_log | grep -c "^Creature Wolf_Alpha: hurt from") hurts, $(fight_log | grep -c "^Creature \($member\|Kedrun\): hurt from") bites that struck"
 }
 
 # cross_south COUNT: led over the yard to the lower edge (game_walk_south),
@@ -154,8 +156,8 @@ if [ "${1:-}" = "--inner" ]; then
   mark=$(log_lines)
   act_until "Area AR0100: the selected members walk to" 1 "the walk into the upper room" 5 "${GROUND[@]}"
   game_walked "$member" "$mark" "the walk into the upper room"
-  attack_wolf
-  read -r fell_x fell_y < <(sed -n 's/^Creature Wolf_Alpha: dies at \([0-9]*\),\([0-9]*\) .*/\1 \2/p' game.err | head -1)
+  game_fight "the fight with the wolf" attack_wolf "$member" Kedrun
+  read -r fell_x fell_y < <(fight_log | sed -n 's/^Creature Wolf_Alpha: dies at \([0-9]*\),\([0-9]*\) .*/\1 \2/p' | head -1)
   echo "the wolf fell at $fell_x,$fell_y"
 
   # South into AR0200. AR0100 stays loaded; spawn settings run once a
@@ -190,9 +192,11 @@ if [ "${1:-}" = "--inner" ]; then
   walks=$(grep -c "Area AR0100: the selected members walk to" game.err || true)
   act_until "Area AR0100: the selected members walk to" $((walks + 1)) "the step off the body" 5 "${GROUND[@]}"
   game_walked "$member" "$mark" "the step off the body"
-  keys_until "Quick save: saved" 1 "the quick save" q
+  saves=$(grep -c "Quick save: saved" game.err || true)
+  keys_until "Quick save: saved" $((saves + 1)) "the quick save" q
   drawn=$(grep -c "World screen: a frame of AR0100 is drawn" game.err || true)
-  keys_until "Quick load: loaded" 1 "the quick load" l
+  loads=$(grep -c "Quick load: loaded" game.err || true)
+  keys_until "Quick load: loaded" $((loads + 1)) "the quick load" l
   game_wait_drawn AR0100 $((drawn + 1))
   # The member is chosen by the portrait, as a player makes sure of it.
   "$xclick" Quorvel "${PORTRAIT[@]}" || true

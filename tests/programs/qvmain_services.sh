@@ -2,8 +2,9 @@
 # The sample merchant's temple and inn under a virtual display, as a player
 # uses them: a new game whose player, the option "Cheats" on, has the
 # member jump (Ctrl+J) beside the wolf's den in AR0100, where the wolf bites
-# it, strikes the wolf down (Ctrl+Y; lib/game.sh, game_wolf_bitten), adds
-# the gold for a blessing and a cure at the console line and takes the
+# it, strikes the wolf down (Ctrl+Y; lib/game.sh, game_wolf_bitten, which
+# fights again from a quick save a fight the dice take from the player),
+# adds the gold for a blessing and a cure at the console line and takes the
 # member into AR0200 beside Odile (lib/game.sh, game_beside_odile); a talk
 # whose second answer opens her temple QTEMPLE on its healing panel, a
 # click on the blessing's row and Buy, then on the cure's row and Buy: both
@@ -24,7 +25,7 @@ set -euo pipefail
 
 # At 800 x 600 the area's view starts at (64, 0) in the window; the store's
 # 640 x 480 layout sits at (80, 60).
-ODILE=(504 176)         # AR0200's Odile at (440, 180)
+ODILE_AT=(440 150)      # AR0200's Odile stands at (440, 180): her chest (area point)
 BLESS_ROW=(267 115)     # store panel 5, the first spell row (control 8): the blessing
 CURE_ROW=(267 171)      # store panel 5, the second spell row (control 9): the cure
 CURE_BUY=(534 425)      # store panel 5, Buy (control 5)
@@ -61,7 +62,11 @@ if [ "${1:-}" = "--inner" ]; then
     "the cure gave no hit points back"
   game_shot_after "^Creature $QVR2_SCRIPT_NAME: healed from" blessed.png
   echo "the blessing was laid on the member and the cure healed it: $(grep -m1 -o 'healed from .*' game.err)"
-  act_until "Dialog QSELL: state 0" 2 "the second talk with Odile" 8 "${ODILE[@]}"
+  # The talk glided the view toward Odile: she is clicked where she now
+  # stands on the screen.
+  game_glided AR0200
+  # shellcheck disable=SC2046
+  act_until "Dialog QSELL: state 0" 2 "the second talk with Odile" 8 $(game_screen "${ODILE_AT[@]}")
   act_until "Store screen: shown for QINN on panel 7" 1 "Odile's inn" 3 --keys 3
   echo "Odile's inn opened on its rent panel"
   game_shot_after "Store screen: shown for QINN on panel 7" inn.png
@@ -70,7 +75,9 @@ if [ "${1:-}" = "--inner" ]; then
   echo "the party rested 8 hours and left the inn"
   game_shot_after "Store screen: left QINN" rested.png
   # The game runs again: Odile answers a third talk, and its farewell ends it.
-  act_until "Dialog QSELL: state 0" 3 "the talk with Odile after the rest" 8 "${ODILE[@]}"
+  game_glided AR0200
+  # shellcheck disable=SC2046
+  act_until "Dialog QSELL: state 0" 3 "the talk with Odile after the rest" 8 $(game_screen "${ODILE_AT[@]}")
   act_until "Dialog QSELL: the conversation ends" 1 "the farewell to Odile" 3 --keys 4
   echo "the game runs after the rest"
   game_stop game.err

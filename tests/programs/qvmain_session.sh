@@ -20,10 +20,6 @@
 # the host's replies lead through QTALK into QTALK2 and end it on both,
 # each state under the same speaker's name on both machines.
 #
-# With --dialog, --cross and --store the host's player, whose settings give
-# it the console, first strikes down AR0100's wolf, which hunts the party in
-# the start room, with the debug key.
-#
 # With --cross the session goes on: the host's member, who starts in the
 # upper room of AR0100, walks down the road south into the travel region
 # "To_AR0200"; the host
@@ -41,12 +37,11 @@
 #
 # A test of its own that plays on in the session sources this script with the
 # function session_play (runs once both games show the world screen, and
-# after the steps its switch asks for, before they are ended).
+# after the steps its switch asks for, before they are ended), and with
+# SESSION_PLAY_CHEATS set where its host's player asks for the console and
+# its debug keys (SESSION_CHEATS in the host's settings).
 set -euo pipefail
-. "$(dirname "$0")/lib/game.sh"
-. "$(dirname "$0")/lib/session.sh"
-build="$1"
-source="$2"
+. "$(dirname "$0")/lib/session.sh" "$@"
 menu=0
 dialog=0
 cross=0
@@ -65,12 +60,8 @@ JOIN_YES=(310 365)      # join question 22, its first button
 ADDRESS_DONE=(490 365)  # TCP/IP pop-up 5, Done
 
 session_setup qvsession
-data="$source/data"
-if [ "$dialog" -eq 1 ] || [ "$cross" -eq 1 ] || [ "$store" -eq 1 ]; then
-  # AR0100's wolf hunts the party in the start room: the host's player asks
-  # for the console, and strikes it down first (session_wolf_down).
-  SESSION_HOST_SETTINGS="$SESSION_CHEATS"
-fi
+SESSION_HOST_SETTINGS=""
+[ -z "${SESSION_PLAY_CHEATS:-}" ] || SESSION_HOST_SETTINGS="$SESSION_CHEATS"
 if [ "$store" -eq 1 ]; then
   # A hosted game starts with the host's multiplayer defaults, and stores
   # are shared with every player only where the host restricts them: the
@@ -138,7 +129,6 @@ host_cross() {
   done
 }
 
-if [ "$dialog" -eq 1 ] || [ "$cross" -eq 1 ] || [ "$store" -eq 1 ]; then session_wolf_down; fi
 if [ "$cross" -eq 1 ] || [ "$store" -eq 1 ]; then host_cross; fi
 if [ "$dialog" -eq 1 ]; then
   # As in the single-player dialog test: the member walks up above the
@@ -207,7 +197,11 @@ if [ "$store" -eq 1 ]; then
   drawn=$(log_count host "World screen: a frame of .* is drawn")
   clicks host "Store screen: left QSHOP" 1 "the host leaving the store" "${DONE[@]}"
   wait_drawn host $((drawn + 1))
-  CLICK_PATIENCE=15 clicks host "Dialog QSELL: state 0" 2 "the host's second talk with Odile" "${ODILE[@]}"
+  # The talk glided the host's view toward Odile: she is clicked where she
+  # now stands on its screen.
+  game_glided AR0200 "$work/host/game.err"
+  # shellcheck disable=SC2046
+  CLICK_PATIENCE=15 clicks host "Dialog QSELL: state 0" 2 "the host's second talk with Odile" $(game_screen 440 150)
   host_keys_until "Store screen: shown for QSHOP on panel 2" 2 "Odile's store again" 1
   [ -z "${QV_TEST_SHOT:-}" ] || shot_after host "Store screen: shown for QSHOP on panel 2" store.png
   [ "$(units 2 guest)" = "$(units 2 host)" ] || fail "the stores differ after the purchase: $(units 2 host) / $(units 2 guest)"

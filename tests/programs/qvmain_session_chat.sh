@@ -7,11 +7,7 @@
 # would open the inventory), and Return sends it. Both end cleanly on a
 # terminate request.
 set -euo pipefail
-. "$(dirname "$0")/lib/game.sh"
-. "$(dirname "$0")/lib/session.sh"
-build="$1"
-source="$2"
-data="$source/data"
+. "$(dirname "$0")/lib/session.sh" "$@"
 
 session_setup qvsesschat
 session_start

@@ -2,8 +2,8 @@
 # Two games on loopback (the session of qvmain_session.sh: the host's player
 # has the one member, the guest watches) play the walled area AR0300, whose
 # creatures the host controls, reached as a player reaches it: the host's
-# player, whose settings give it the console, strikes down AR0100's wolf and
-# crosses into AR0200 (qvmain_session.sh --cross); its member walks through
+# player, whose settings give it the console and its debug keys, crosses
+# into AR0200 (qvmain_session.sh --cross); its member walks through
 # the doorway into AR0200's lower room and east into the travel region
 # "To_AR0300", and comes into AR0300's lower room by its east edge, where
 # the three adventurers stand, out of the fire caster's sight. With the debug
@@ -13,8 +13,9 @@
 # at the adventurer nearest it, whose burst does not reach the corner. The
 # member then opens the middle door and strikes the risen Tomb_Guard behind
 # it, which strikes back whoever strikes it: the member steps back, the
-# guard walks up and strikes (while another blow could fell the member, the
-# player heals the member with the debug key), and once the guest shows
+# guard walks up and strikes (the dice decide each blow, and once one has
+# left the member no more hit points than the guard's hardest blow can take,
+# the player heals the member with the debug key), and once the guest shows
 # where its walk ended, the player strikes it down with the debug key.
 #
 # Every creature whose state the host sends reaches the guest whole, also
@@ -84,6 +85,41 @@ wake_caster() {
   echo "host: $(grep -o "Projectile 104: bursts at.*" game.err)"
 }
 
+# heal_member: once the member's hit points on the host are no more than
+# the guard's hardest blow takes (GUARD_BLOW: a critical hit doubles its
+# sword's six), the player heals it with the debug key (Ctrl+R, the pointer
+# over the member's figure, on its side away from the guard, a little
+# higher each time a heal did not come): healed after each such wound, the
+# member falls only to two blows with no heal between them. Returns 1 while
+# the member needs none.
+GUARD_BLOW=12
+heals=0
+heal_member() {
+  local left healed gx mx my hx
+  left=$(grep -o "Creature $QVR2_SCRIPT_NAME: \(hurt\|healed\) from .* of" game.err | tail -n 1 |
+    sed -n 's/.* to \(-\{0,1\}[0-9]*\) of$/\1/p' || true)
+  [ -n "$left" ] && [ "$left" -le "$GUARD_BLOW" ] || return 1
+  read -r gx _ <<< "$(walk_end Tomb_Guard)"
+  read -r mx my <<< "$(walk_end "$QVR2_SCRIPT_NAME")"
+  healed=$(grep -c "Creature $QVR2_SCRIPT_NAME: healed from" game.err || true)
+  game_centre_first
+  if [ "${gx:-0}" -ge "$mx" ]; then hx=$((mx - 6)); else hx=$((mx + 6)); fi
+  # shellcheck disable=SC2046
+  "$xclick" Quorvel --move $(game_screen "$hx" $((my - 10 - heals % 3 * 8))) || true
+  "$xclick" Quorvel --keys ctrl+r || true
+  if log_within "Creature $QVR2_SCRIPT_NAME: healed from" $((healed + 1)) 3; then
+    echo "host: $(grep -o "Creature $QVR2_SCRIPT_NAME: healed from.*" game.err | tail -n 1)"
+  else
+    heals=$((heals + 1))
+  fi
+}
+
+# walk_end NAME: "X Y" where the host's log last showed the walk of NAME end.
+walk_end() {
+  grep -o "Creature $1: \(walked to\|stops walking at\).*" game.err | tail -n 1 |
+    sed -n 's/.*\(walked to\|stops walking at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p'
+}
+
 # strike_guard: once the fireball has burst, the member walks to the foot
 # of the middle door (330, 272) and clicks the door (its closed box 288..336
 # by 240..252), which opens, steps into the doorway (312, 224), from where
@@ -95,7 +131,7 @@ wake_caster() {
 # the host's log last showed it, the pointer on the side of its figure away
 # from the member, whose figure overlaps it where they stand close.
 strike_guard() {
-  local walk="Creature $QVR2_SCRIPT_NAME: \(walked to\|stops walking at\)" guard back mark deadline gx gy mx my dx dy left steps
+  local walk="Creature $QVR2_SCRIPT_NAME: \(walked to\|stops walking at\)" guard back mark deadline gx gy mx my dx dy steps
   guard="Creature Tomb_Guard: \(walked to\|stops walking at\)"
   # A blow that misses the guard is a blow too: its first blow back, or the
   # member's that hurt it, ends the attack.
@@ -124,15 +160,12 @@ strike_guard() {
   # struck down only once its walk has brought it within three cells of the
   # member and the guest shows that walk's end (guard_agrees). The guest
   # may tell the end only when its minute of like lines is up, and the guard
-  # strikes on meanwhile: once another blow of its sword could fell the
-  # member, the player heals the member with the debug key (Ctrl+R, the
-  # pointer over the member's figure, on its side away from the guard).
-  local healed heals=0 hx
+  # strikes on meanwhile, healed against (heal_member).
   deadline=$((SECONDS + 2 * ${GAME_WAIT:-300}))
   while :; do
     kill -0 "$game_pid" 2>/dev/null || fail "host ended before the guard came up"
-    read -r gx gy <<< "$(grep -o "$guard.*" game.err | tail -n 1 | sed -n 's/.*\(walked to\|stops walking at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p')"
-    read -r mx my <<< "$(grep -o "$walk.*" game.err | tail -n 1 | sed -n 's/.*\(walked to\|stops walking at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p')"
+    read -r gx gy <<< "$(walk_end Tomb_Guard)"
+    read -r mx my <<< "$(walk_end "$QVR2_SCRIPT_NAME")"
     dx=$(((gx - mx) / 16)) dy=$(((gy - my) / 12))
     # The member's step back ends first: till then its last walk is the one
     # up to the guard.
@@ -140,22 +173,7 @@ strike_guard() {
       ! guard_agrees || break
     [ "$SECONDS" -lt "$deadline" ] || { shot host stuck.png; fail "host: the guard stands at $gx, $gy, the member at $mx, $my"; }
     ! grep -q "Creature $QVR2_SCRIPT_NAME: dies at" game.err || fail "host: the guard struck the member down"
-    left=$(grep -o "Creature $QVR2_SCRIPT_NAME: \(hurt\|healed\) from .* of" game.err | tail -n 1 | sed -n 's/.* to \(-\{0,1\}[0-9]*\) of$/\1/p' || true)
-    if [ -n "$left" ] && [ "$left" -le 8 ]; then
-      healed=$(grep -c "Creature $QVR2_SCRIPT_NAME: healed from" game.err || true)
-      game_centre_first
-      if [ "${gx:-0}" -ge "$mx" ]; then hx=$((mx - 6)); else hx=$((mx + 6)); fi
-      # shellcheck disable=SC2046
-      "$xclick" Quorvel --move $(game_screen "$hx" $((my - 10 - heals % 3 * 8))) || true
-      "$xclick" Quorvel --keys ctrl+r || true
-      if log_within "Creature $QVR2_SCRIPT_NAME: healed from" $((healed + 1)) 3; then
-        echo "host: $(grep -o "Creature $QVR2_SCRIPT_NAME: healed from.*" game.err | tail -n 1)"
-      else
-        heals=$((heals + 1))
-      fi
-      continue
-    fi
-    sleep 0.2
+    heal_member || sleep 0.2
   done
   echo "host: the guard came after the member: $(grep -o "$guard.*" game.err | tail -n 1)"
   game_centre_first
@@ -163,8 +181,10 @@ strike_guard() {
   until grep -q "Creature Tomb_Guard: dies at" game.err; do
     kill -0 "$game_pid" 2>/dev/null || fail "host ended before the guard's fall"
     [ "$SECONDS" -lt "$deadline" ] || { shot host stuck.png; fail "host: the guard did not fall"; }
-    read -r gx gy <<< "$(grep -o "$guard.*" game.err | tail -n 1 | sed -n 's/.*\(walked to\|stops walking at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p')"
-    read -r mx _ <<< "$(grep -o "$walk.*" game.err | tail -n 1 | sed -n 's/.*\(walked to\|stops walking at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p')"
+    read -r gx gy <<< "$(walk_end Tomb_Guard)"
+    read -r mx _ <<< "$(walk_end "$QVR2_SCRIPT_NAME")"
+    ! grep -q "Creature $QVR2_SCRIPT_NAME: dies at" game.err || fail "host: the guard struck the member down"
+    if heal_member; then continue; fi
     # It goes on after the member when the member moves: a blow waits
     # while the host shows it walking (its sequence 10).
     if grep -o "Creature Tomb_Guard: shows animation .*" game.err | tail -n 1 | grep -q " sequence 10,"; then
@@ -210,6 +230,7 @@ guard_agrees() {
 }
 
 session_play() {
+  session_console_line "kestra:EnableCheatKeys(1)" "the debug keys"
   host_walks into_ar0300
   wait_log guest "Session party move: arrived in AR0300 at FromAR0200" "the guest's arrival in AR0300"
   world host AR0300
@@ -304,5 +325,6 @@ session_play() {
 }
 
 # The session's crossing into AR0200 comes first.
+SESSION_PLAY_CHEATS=1
 set -- "$1" "$2" --cross
 . "$(dirname "$0")/qvmain_session.sh"

@@ -4,7 +4,8 @@
 # session_start_guest): the host's Tavik and the guest's sample character
 # QVZ4 (Ysolde), a mage of the fifth level with one fireball memorised. The
 # host's player, whose settings give it the console, strikes down AR0100's
-# wolf, which hunts the party in the start room (session_wolf_down). Each
+# wolf (session_wolf_down): its den lies within the burst's reach round the
+# keeper, and a wolf the burst struck would go after the caster. Each
 # player then walks its member to the far end of the upper room, out of the
 # burst's reach round the keeper of AR0100, whom the host controls. On the
 # guest the player opens the action bar's spell list, chooses the fireball
@@ -23,14 +24,10 @@
 # the keeper and the caster among them (a creature that died is compared by
 # its death instead). Both games end cleanly on a terminate request.
 set -euo pipefail
-. "$(dirname "$0")/lib/game.sh"
-. "$(dirname "$0")/lib/session.sh"
-build="$1"
-source="$2"
+. "$(dirname "$0")/lib/session.sh" "$@"
 
 # At 800 x 600 the area's view starts at (64, 0) in the window and the
 # action bar (panel 3 at 64, 510) has twelve buttons of 42 pixels from x 66.
-PORTRAIT_TWO=(754 88) # world screen, the second portrait (the guest's member)
 CAST=(339 530)        # action bar, a mage's seventh button: Cast Spell
 FIRST_SPELL=(87 530)  # action bar, the spell list's first entry
 SPELL_STEP=42         # action bar, from one entry of the list to the next
@@ -44,7 +41,6 @@ GUEST_SPOT=(624 30)
 REACH=256
 
 session_setup qvsessfire
-data="$source/data"
 SESSION_HOST_SETTINGS="$SESSION_CHEATS"
 SESSION_GUEST_FILE=QVZ4
 session_start_guest
@@ -79,7 +75,7 @@ walk_out() {
   echo "$side: $(last "$side" "Creature $who: walked to ")"
 }
 walk_out host Tavik "the walk of Tavik to the room's far end" "${HOST_SPOT[@]}"
-walk_out guest Ysolde "the walk of Ysolde to the room's far end" "${GUEST_SPOT[@]}" "${PORTRAIT_TWO[@]}"
+walk_out guest Ysolde "the walk of Ysolde to the room's far end" "${GUEST_SPOT[@]}" "${SESSION_PORTRAIT_TWO[@]}"
 
 walks=$(log_count guest "Creature Ysolde: walked to ")
 burst="Projectile 104: bursts at"
@@ -94,7 +90,7 @@ until [ "$(log_count guest "$burst")" -ge 1 ]; do
   # spell list came up: with a target pending, a portrait's click would aim
   # the spell at that member.
   if [ "$picked" -eq 0 ]; then
-    DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${PORTRAIT_TWO[@]}" || true
+    click guest "${SESSION_PORTRAIT_TWO[@]}"
   fi
   lists=$(log_count guest "$list")
   DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${CAST[@]}" || true

@@ -4,52 +4,34 @@
 # session_start_guest): the host's player imports QVR2 into slot 0, the host
 # hands slot 1 to the guest's player, who imports QVX1 (Kedrun) into it from
 # its own party screen. On the guest the player clicks the ground beside its
-# member, selected through its portrait; the member walks there on the guest and its walk reaches the host,
-# where it ends within two cells of where it ends on the guest. Then the
-# member takes the ring that the host's player put into AR0100's pile by the
-# start (session_ring_pile, which strikes the hunting wolf down first) into
-# its backpack through the guest's container panel:
-# the guest asks the host, which controls the pile, for the ring; the host
-# empties the ring's slot and tells the guest the pile's slots, and the
+# member, selected through its portrait (session_guest_walk); the member
+# walks there on the guest and its walk reaches the host, where it ends
+# within two cells of where it ends on the guest. Then the member takes the
+# ring that the host's player put into AR0100's pile by the start
+# (session_ring_pile) into its backpack through the guest's container
+# panel: the guest asks the host, which controls the pile, for the ring; the
+# host empties the ring's slot and tells the guest the pile's slots, and the
 # member's inventory goes from the guest to the host. Both logs then show the
 # pile with its gold and no ring, and the member's backpack with the ring
 # once. Each player then opens the inventory of its own member from the side
 # bar, and each machine's paper doll wears the member's body. Both games end
 # cleanly on a terminate request.
 set -euo pipefail
-. "$(dirname "$0")/lib/game.sh"
-. "$(dirname "$0")/lib/session.sh"
-build="$1"
-source="$2"
+. "$(dirname "$0")/lib/session.sh" "$@"
 
 # At 800 x 600 the area's view starts at (64, 0) in the window.
-PORTRAIT_TWO=(754 88)   # world screen, the second portrait (the guest's member)
 GROUND=(394 110)        # AR0100's open sand at (330, 110), east of the member
 INVENTORY=(32 142)      # world screen side bar, button 3
 
 session_setup qvsessguest
-data="$source/data"
 # The host's player has the console: the ring comes through it.
 SESSION_HOST_SETTINGS="$SESSION_CHEATS"
 
 session_start_guest
 session_ring_pile
 
-walk='Creature Kedrun: \(walked to\|stops walking at\|put at\) '
-deadline=$((SECONDS + ${GAME_WAIT:-300}))
-until [ "$(log_count guest "$walk")" -ge 1 ]; do
-  alive guest "the walk of the guest's member"
-  [ "$SECONDS" -lt "$deadline" ] || fail "guest: the member never walked"
-  # The session's start selects the protagonist, the host's member, which
-  # the guest's player may not order: the player picks its own member first.
-  DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${PORTRAIT_TWO[@]}" || true
-  DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${GROUND[@]}" || true
-  for _ in $(seq 1 40); do
-    [ "$(log_count guest "$walk")" -ge 1 ] && break
-    sleep 0.25
-  done
-done
-wait_log host "$walk" "the walk of the guest's member on the host"
+session_guest_walk Kedrun "${GROUND[@]}"
+walk=$session_walk
 shot_after guest "$walk" walked.png
 shot_after host "$walk" walked.png
 

@@ -5,24 +5,22 @@
 # sample ranger QVZ1 (Maren), with two healing potions in her first quick
 # item slot. The import makes her whole: the host's player, who has the
 # option "Cheats" on, has her strike AR0100's wolf once and stand off until
-# it bites her, then strikes it down (session_wolf_bitten): she is wounded on the host,
-# which alone applies the harm and sends her hit points, and the guest shows
-# them. Then the host's player drinks a potion from the action bar: the
-# potion heals her from the wounded hit points on the host, which sends the
-# new ones, and the guest shows the hit points the host sent after the
-# drink. Both games end cleanly on a terminate request.
+# it bites her, then strikes it down (session_wolf_bitten; her blows may fell
+# the wolf before it bites, and the player then loads the quick save made
+# before the fight and tries again): she is wounded on the host, which alone
+# applies the harm and sends her hit points, and the guest shows them. Then
+# the host's player drinks a potion from the action bar: the potion heals
+# her from the wounded hit points on the host, which sends the new ones, and
+# the guest shows the hit points the host sent after the drink. Both games
+# end cleanly on a terminate request.
 set -euo pipefail
-. "$(dirname "$0")/lib/game.sh"
-. "$(dirname "$0")/lib/session.sh"
-build="$1"
-source="$2"
+. "$(dirname "$0")/lib/session.sh" "$@"
 
 # The 800 by 600 action bar's ninth button (panel 3 at 64, 510: twelve
 # buttons of 42 pixels from x 66), a ranger's first quick item.
 POTION=(423 530)
 
 session_setup qvsessheal
-data="$source/data"
 SESSION_HOST_SETTINGS="$SESSION_CHEATS"
 
 session_host

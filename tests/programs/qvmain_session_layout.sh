@@ -14,15 +14,9 @@
 # of the host's screen shows the area where the panels were. Both games end
 # cleanly on a terminate request.
 set -euo pipefail
-. "$(dirname "$0")/lib/game.sh"
-. "$(dirname "$0")/lib/session.sh"
-build="$1"
-source="$2"
+. "$(dirname "$0")/lib/session.sh" "$@"
 
 # The 640 x 480 layouts sit at (80, 60) in the window of 800 x 600.
-OPTIONS_LOAD=(400 158)   # options screen, main panel button 5
-LOAD_QUESTION=(332 360)  # the load question's Load beside Cancel
-FIRST_LOAD=(545 133)     # load screen, the load button of the list's first row
 # The regions of the window that the side panels and the bottom panels
 # cover at 800 x 600 while the interface is shown (WxH+X+Y).
 PANEL_REGIONS=("60x500+0+0" "60x500+740+0" "600x80+100+515")
@@ -31,11 +25,6 @@ LEFT_KEY=k
 RIGHT_KEY=u
 
 session_setup qvsesslayout
-data="$source/data"
-# AR0100's wolf hunts the party in the start room, and a fight refuses the
-# save: the host's player asks for the console and strikes the wolf down
-# first (session_wolf_down).
-SESSION_HOST_SETTINGS="$SESSION_CHEATS"
 # Each game's own copy of the key map gives the three commands keys.
 session_side_built() {
   grep -q '^\[Keymap\]' "$1/Keymap.ini" || fail "the sample key map has no Keymap section"
@@ -51,33 +40,18 @@ LEFT_OPENS="World screen: the left side panel opens"
 RIGHT_OPENS="World screen: the right side panel opens"
 
 # host_key KEY TEXT WHAT: the host types KEY until its log holds TEXT once
-# more than before; the key goes again only after five seconds without it,
-# since each of these keys toggles.
-host_key() {
-  local deadline=$((SECONDS + ${GAME_WAIT:-300})) count
-  count=$(($(log_count host "$2") + 1))
-  until [ "$(log_count host "$2")" -ge "$count" ]; do
-    alive host "$3"
-    [ "$SECONDS" -lt "$deadline" ] || fail "host: $3 did not happen within ${GAME_WAIT:-300} s"
-    DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel --keys "$1" || true
-    within host "$2" "$count" 5 || true
-  done
-}
+# more than before (each of these keys toggles: player_keys_until).
+host_key() { player_keys_until host "$2" $(($(log_count host "$2") + 1)) "$3" "$1"; }
 
 # changed REGION A B: how many pixels of REGION of the host's window differ
 # markedly between the pictures A and B of its display.
 changed() {
-  local info wx wy w h x y out
-  info=$(DISPLAY="${displays[host]}" xwininfo -name Quorvel)
-  wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
-  wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
-  IFS='x+' read -r w h x y <<< "$1"
-  out=$(compare -metric AE -fuzz 10% -extract "${w}x${h}+$((wx + x))+$((wy + y))" "$2" "$3" null: 2>&1 || true)
+  local out
+  out=$(compare -metric AE -fuzz 10% -extract "$(on_display host "$1")" "$2" "$3" null: 2>&1 || true)
   echo "${out%% *}"
 }
 
 session_start
-session_wolf_down
 
 # The layout to keep: both side panels closed, then the interface hidden
 # (a panel does not toggle while the interface is hidden).
@@ -87,17 +61,7 @@ host_key "$HIDE_KEY" "$HIDDEN" "the hiding of the interface"
 shot_after host "$HIDDEN" hidden.png
 echo "the host closed both side panels and hid the interface"
 
-deadline=$((SECONDS + ${GAME_WAIT:-300}))
-until [ "$(log_count host "Quick save: saved")" -ge 1 ]; do
-  alive host "the quick save"
-  [ "$SECONDS" -lt "$deadline" ] || fail "host: the quick save did not happen within ${GAME_WAIT:-300} s"
-  [ "$(log_count host "Quick save: not saved")" -eq 0 ] || fail "host: the quick save was refused"
-  DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel --keys q || true
-  within host "Quick save: saved" 1 10 || true
-done
-[ -f "$work/host/mpsave/000000001-Quick-Save/QUORVEL.GAM" ] ||
-  fail "no quick save on the host's disk: $(cd "$work/host" && find . -name QUORVEL.GAM)"
-echo "the host saved"
+session_quick_save
 # The save pauses the session's play, which shows the interface until play
 # goes on: the next key must find it hidden again.
 layout() { grep -- "World screen: the interface is \|World screen: the .* side panel " "$work/host/game.err" || true; }
@@ -115,31 +79,10 @@ host_key "$RIGHT_KEY" "$RIGHT_OPENS" "the right panel's opening"
 shot_after host "$RIGHT_OPENS" shown.png
 echo "the host showed the interface and opened both panels again"
 
-host_key o "Options screen: shown" "the options screen"
-clicks host "Options screen: pop-up 4 shown" 1 "the load question" "${OPTIONS_LOAD[@]}"
-clicks host "Load screen: shown in mode 3" 1 "the load screen" "${LOAD_QUESTION[@]}"
-listed=$(last host "Load screen: shown in mode 3" | sed -n 's/.* with \([0-9]*\) saved games.*/\1/p')
-[ "$listed" = 1 ] || fail "host: the load screen lists ${listed:-no} saved games, not the quick save alone"
 mark=$(wc -l < "$work/host/game.err")
-drawn=$(log_count host "World screen: a frame of AR0100 is drawn")
-parties=$(log_count host "Multiplayer party screen: shown")
-clicks host "Multiplayer party screen: shown" $((parties + 1)) "the load" "${FIRST_LOAD[@]}"
-[ "$(log_count host "Load screen: loaded 000000001-Quick-Save$")" -eq 1 ] ||
-  fail "host: another game than the quick save was loaded: $(last host "Load screen: loaded")"
-# The loaded party waits for its slot's ready mark before Done comes on.
-ready=$(log_count host "Multiplayer party screen: slot 0 is ready")
-clicks host "Multiplayer party screen: slot 0 is ready" $((ready + 1)) "the loaded slot's ready mark" \
-  "${SESSION_READY_ONE[@]}"
-started=$(log_count host "Multiplayer party screen: the game has started")
-clicks host "Multiplayer party screen: the game has started" $((started + 1)) "the loaded game's start" \
-  "${SESSION_PARTY_DONE[@]}"
-deadline=$((SECONDS + ${GAME_WAIT:-300}))
-until [ "$(log_count host "World screen: a frame of AR0100 is drawn")" -gt "$drawn" ]; do
-  alive host "the loaded game's first frame"
-  [ "$SECONDS" -lt "$deadline" ] || fail "host: the loaded game drew no frame of AR0100 within ${GAME_WAIT:-300} s"
-  sleep 0.2
-done
-echo "the host loaded the quick save"
+session_quick_load
+listed=$(sed -n 's/.* with \([0-9]*\) saved games.*/\1/p' <<< "$SESSION_LOAD_SCREEN")
+[ "$listed" = 1 ] || fail "host: the load screen lists ${listed:-no} saved games, not the quick save alone"
 
 # The layout as the load left it: the lines past the mark. Each side panel
 # closed and the interface hidden (a pause may show it for a while), and

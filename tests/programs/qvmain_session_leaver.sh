@@ -3,9 +3,7 @@
 # Two games on loopback (lib/session.sh: the host "+host", the guest
 # "+connect 127.0.0.1") and a third player, a hostile peer (qv_gamepeer
 # "Mal") that writes its messages itself, joins at the party screen and is
-# ready before the game starts. The host's player, whose settings give it
-# the console, strikes down AR0100's wolf, which hunts the party in the
-# start room, with the debug key. Then, by the option given:
+# ready before the game starts. Then, by the option given:
 #
 # --store: the host's member walks down the road south into AR0200, the
 # party with it on every machine, to Odile. Mal demands the host's copy of her
@@ -27,10 +25,7 @@
 # Mal left, and the seat is free: an honest player ("Zed", another
 # qv_gamepeer) joins and meets the guest in the session.
 set -euo pipefail
-. "$(dirname "$0")/lib/game.sh"
-. "$(dirname "$0")/lib/session.sh"
-build="$1"
-source="$2"
+. "$(dirname "$0")/lib/session.sh" "$@"
 mode="${3:-}"
 case "$mode" in
   --store | --dialog | --save | --cross) ;;
@@ -38,13 +33,9 @@ case "$mode" in
 esac
 
 session_setup qvleaver
-data="$source/data"
-# AR0100's wolf hunts the party in the start room: the host's player asks
-# for the console and strikes it down first (session_wolf_down).
-SESSION_HOST_SETTINGS="$SESSION_CHEATS"
 if [ "$mode" = --store ]; then
   # Stores are shared with every player where the host restricts them.
-  SESSION_HOST_SETTINGS=$'Restrict Stores=1\n'"$SESSION_HOST_SETTINGS"
+  SESSION_HOST_SETTINGS='Restrict Stores=1'
 fi
 
 # The peers: qv_gamepeer processes in work folders of their own, each
@@ -138,7 +129,6 @@ session_party_start
 wait "${pids[answer]}" 2>/dev/null || true
 unset "pids[answer]"
 echo "the game runs with Mal in the session"
-session_wolf_down
 # The road south lies below the view: the host's player scrolls down to it.
 if [ "$mode" = --cross ] || [ "$mode" = --store ]; then
   session_scroll_south host AR0100
@@ -189,7 +179,11 @@ if [ "$mode" = --store ]; then
   heard_count mal "^forged" $((forged + 2))
   dies mal
   wait_log host "Session: lost the connection of player \"Mal\"" "Mal's loss on the host"
-  CLICK_PATIENCE=15 clicks host "Dialog QSELL: state 0" 2 "the host's second talk with Odile" "${ODILE[@]}"
+  # The talk glided the host's view toward Odile: she is clicked where she
+  # now stands on its screen.
+  game_glided AR0200 "$work/host/game.err"
+  # shellcheck disable=SC2046
+  CLICK_PATIENCE=15 clicks host "Dialog QSELL: state 0" 2 "the host's second talk with Odile" $(game_screen 440 150)
   player_keys_until host "Store screen: shown for QSHOP on panel 2" 2 "Odile's store again" 1
   wait_log guest "Store screen: shown for QSHOP on panel 2.*" "Odile's store again on the guest"
   deadline=$((SECONDS + ${GAME_WAIT:-300}))

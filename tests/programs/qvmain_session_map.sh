@@ -10,14 +10,9 @@
 # moves the other player's marker east with it. Both games end cleanly on a
 # terminate request.
 set -euo pipefail
-. "$(dirname "$0")/lib/game.sh"
-. "$(dirname "$0")/lib/session.sh"
-build="$1"
-source="$2"
-data="$source/data"
+. "$(dirname "$0")/lib/session.sh" "$@"
 
 # At 800 x 600 the area's view starts at (64, 0) in the window.
-PORTRAIT_TWO=(754 88)  # world screen, the second portrait (the guest's member)
 GROUND=(394 110)       # AR0100's open sand at (330, 110), east of the member
 MAP_BUTTON=(32 63)     # world screen side bar, button 1: the area map
 # The area map's map control (panel 2 at (64, 0) of the layout, the control
@@ -32,12 +27,7 @@ session_setup qvsessmap
 # picture FILE that have the colour COLOUR: how many, and their mean place
 # in the map control.
 markers() {
-  local info wx wy w h x y
-  info=$(DISPLAY="${displays[host]}" xwininfo -name Quorvel)
-  wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
-  wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
-  IFS='x+' read -r w h x y <<< "$MAP_REGION"
-  convert "$1" -crop "${w}x${h}+$((wx + x))+$((wy + y))" +repage -fuzz 1% -fill black +opaque "$2" txt:- |
+  convert "$1" -crop "$(on_display host "$MAP_REGION")" +repage -fuzz 1% -fill black +opaque "$2" txt:- |
     awk -F'[,: ]+' '!/^#/ && !/#000000/ { n++; sx += $1; sy += $2 }
       END { if (n) printf "%d %d %d\n", n, sx / n, sy / n; else print "0 -1 -1" }'
 }
@@ -52,22 +42,8 @@ echo "host's map: its own member's marker $own_n pixels at $own_x,$own_y; the gu
 [ "$own_n" -gt 0 ] || fail "the host's map has no marker in the selected green for its own member"
 [ "$other_n" -gt 0 ] || fail "the host's map has no marker in the other player's colour for the guest's member"
 
-walk='Creature Kedrun: \(walked to\|stops walking at\|put at\) '
-deadline=$((SECONDS + ${GAME_WAIT:-300}))
-until [ "$(log_count guest "$walk")" -ge 1 ]; do
-  alive guest "the walk of the guest's member"
-  [ "$SECONDS" -lt "$deadline" ] || fail "guest: the member never walked"
-  # The session's start selects the protagonist, the host's member, which
-  # the guest's player may not order: the player picks its own member first.
-  DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${PORTRAIT_TWO[@]}" || true
-  DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${GROUND[@]}" || true
-  for _ in $(seq 1 40); do
-    [ "$(log_count guest "$walk")" -ge 1 ] && break
-    sleep 0.25
-  done
-done
-wait_log host "$walk" "the walk of the guest's member on the host"
-echo "guest's member: $(last guest "$walk"); on the host: $(last host "$walk")"
+session_guest_walk Kedrun "${GROUND[@]}"
+walk=$session_walk
 
 # The map takes one moved marker per update: pictures of frames drawn after
 # the walk's end until the marker stands east of where it stood.

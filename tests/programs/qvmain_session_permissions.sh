@@ -8,11 +8,7 @@
 # picture is kept beside QV_TEST_SHOT when it is set. Both games end
 # cleanly on a terminate request.
 set -euo pipefail
-. "$(dirname "$0")/lib/game.sh"
-. "$(dirname "$0")/lib/session.sh"
-build="$1"
-source="$2"
-data="$source/data"
+. "$(dirname "$0")/lib/session.sh" "$@"
 
 # At 800 x 600 the 640 x 480 layouts sit at (80, 60) in the window.
 PERMISSIONS=(634 417)   # party screen, Permissions (control 29)
@@ -22,12 +18,7 @@ NAMES=("118x16+176+110" "118x16+176+142" "118x16+176+174" "118x16+176+206")
 # lit FILE REGION: how many pixels of REGION (of the game's window) in the
 # picture FILE are lit as the labels' texts are (every channel above 150).
 lit() {
-  local info wx wy w h x y
-  info=$(DISPLAY="${displays[host]}" xwininfo -name Quorvel)
-  wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
-  wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
-  IFS='x+' read -r w h x y <<< "$2"
-  convert "$1" -crop "${w}x${h}+$((wx + x))+$((wy + y))" +repage -depth 8 txt:- |
+  convert "$1" -crop "$(on_display host "$2")" +repage -depth 8 txt:- |
     awk -F'[(),]' 'NR > 1 && $3 > 150 && $4 > 150 && $5 > 150 { n++ } END { print n + 0 }'
 }
 

@@ -2,41 +2,34 @@
 # A pocket picked in a session gives up its item once, on both machines, on
 # the sample data as it ships: two games on loopback start a session of two
 # members (lib/session.sh, session_start_guest), the host's player's Tavik
-# and the guest's player's Fenn (QVR5), the ready party's thief. The host's
-# player, who has the option "Cheats" on, strikes AR0100's wolf down first
-# (session_wolf_down), since it bites whoever comes into the upper room. On
-# the guest the player selects Fenn, takes the action bar's thieving pointer
-# and clicks AR0100's keeper, who carries one healing potion and whom the
-# host controls, until Fenn's hand, which fails now and then, picks the
-# pocket; the keeper's hand, on the host, gives the potion to the thief: the
-# keeper's inventory goes from the host to the guest without it, the potion
-# reaches the thief's backpack on the guest and his inventory goes to the
-# host. Both logs then show the potion gone from the keeper and once in the
-# thief's backpack, and neither shows a second potion anywhere. Both games
-# end cleanly on a terminate request.
+# and the guest's player's Fenn (QVR5), the ready party's thief. On the
+# guest the player selects Fenn, takes the action bar's thieving pointer and
+# clicks AR0100's keeper, who carries one healing potion and whom the host
+# controls, until Fenn's hand picks the pocket: the dice fail it now and
+# then, and the player tries again while the time allows, the tries told in
+# the output. The keeper's hand, on the host, gives the potion to the thief:
+# the keeper's inventory goes from the host to the guest without it, the
+# potion reaches the thief's backpack on the guest and his inventory goes to
+# the host. Both logs then show the potion gone from the keeper and once in
+# the thief's backpack, and neither shows a second potion anywhere. Both
+# games end cleanly on a terminate request.
 set -euo pipefail
-. "$(dirname "$0")/lib/game.sh"
-. "$(dirname "$0")/lib/session.sh"
-build="$1"
-source="$2"
+. "$(dirname "$0")/lib/session.sh" "$@"
 
 # At 800 x 600 the area's view starts at (64, 0) in the window, the action
 # bar (panel 3 at 64, 510) has twelve buttons of 42 pixels from x 66.
-PORTRAIT_TWO=(754 88)   # world screen, the second portrait (the guest's member)
 THIEVING=(297 530)      # the action bar's sixth button, a thief's thieving
 KEEPER=(364 210)        # AR0100's keeper at (300, 220)
 
 session_setup qvsesspocket
-data="$source/data"
-SESSION_HOST_SETTINGS="$SESSION_CHEATS"
 SESSION_GUEST_FILE=QVR5
 session_start_guest
-session_wolf_down
 
 picked="Party member Fenn picked the pocket of "
 pointer="Action bar: the thieving pointer is "
 for side in host guest; do mark[$side]=$(wc -l < "$work/$side/game.err"); done
 deadline=$((SECONDS + 2 * ${GAME_WAIT:-300}))
+tries=0
 until [ "$(log_count guest "$picked")" -ge 1 ]; do
   alive guest "the pickpocketing"
   [ "$SECONDS" -lt "$deadline" ] || fail "guest: the keeper's pocket was never picked"
@@ -44,18 +37,19 @@ until [ "$(log_count guest "$picked")" -ge 1 ]; do
   # bar has no thieving button: the player picks its own member first. A
   # click on the keeper without the pointer would talk to him, so the
   # pointer is on, as the bar's last word on it says, before each.
-  DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${PORTRAIT_TWO[@]}" || true
+  click guest "${SESSION_PORTRAIT_TWO[@]}"
   ons=$(log_count guest "${pointer}on")
   offs=$(log_count guest "${pointer}off")
-  DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${THIEVING[@]}" || true
+  click guest "${THIEVING[@]}"
   within guest "${pointer}\(on\|off\)" $((ons + offs + 1)) 5 || continue
   [ "$(log_count guest "${pointer}on")" -gt "$ons" ] || continue
-  DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${KEEPER[@]}" || true
+  click guest "${KEEPER[@]}"
+  tries=$((tries + 1))
   # The thief walks up to the keeper first.
   within guest "$picked" 1 30 || true
 done
 pick=$(last guest "$picked")
-echo "guest: $pick"
+echo "guest: $pick (the thieving pointer's try $tries on the keeper)"
 # "picked the pocket of NAME: ITEM from slot N"
 grep -q ": QPOTION x1 from slot 18$" <<< "$pick" || fail "the thief took another thing: $pick"
 keeper=$(sed 's/.* picked the pocket of \(.*\): QPOTION.*/\1/' <<< "$pick")

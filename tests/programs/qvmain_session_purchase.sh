@@ -20,14 +20,9 @@
 # gold. The host refuses none of the guest's messages. Both games end
 # cleanly on a terminate request.
 set -euo pipefail
-. "$(dirname "$0")/lib/game.sh"
-. "$(dirname "$0")/lib/session.sh"
-build="$1"
-source="$2"
-data="$source/data"
+. "$(dirname "$0")/lib/session.sh" "$@"
 
 # At 800 x 600 the area's view starts at (64, 0) in the window.
-PORTRAIT_TWO=(754 88)   # world screen, the second portrait (the guest's member)
 REGION_AT=(392 1588)    # AR0100's region "To_AR0200", its box 240..400 by 1576..1599
 ODILE=(504 176)         # AR0200's Odile at (440, 180)
 STORE_ROW=(267 135)     # store panel 2, the store's first row (control 5): the swords
@@ -40,7 +35,7 @@ session_start_guest
 # guest_select: the guest's player picks Kedrun by his portrait: the
 # session's start, and each crossing, selects the host's member as well.
 guest_select() {
-  DISPLAY="${displays[guest]}" QV_XCLICK_LOG="$work/guest/game.err" "$build/tests/qv_xclick" Quorvel "${PORTRAIT_TWO[@]}" || true
+  click guest "${SESSION_PORTRAIT_TWO[@]}"
 }
 
 # The road south lies below the view: each player scrolls down to it.
@@ -118,7 +113,7 @@ done
 
 # The host's own record of the party: its quick save tells the gold and
 # what each member carries.
-player_keys_until host "Quick save: saved" 1 "the host's quick save" q
+session_quick_save
 gold_after=$(last host "Party saved: [0-9]* gold" | grep -o '[0-9]*')
 kedrun=$(last host "Party saved: member [0-9]* Kedrun,")
 echo "host: $gold_before gold at the crossing, $gold_after after the sword of $price; $kedrun"
@@ -129,7 +124,11 @@ echo "host: $gold_before gold at the crossing, $gold_after after the sword of $p
 
 # The store again, fetched afresh from the host: a unit fewer, and the
 # party's gold the price less on the guest too.
-CLICK_PATIENCE=15 clicks guest "$talked" 2 "the second talk with Odile" "${PORTRAIT_TWO[@]}" "${ODILE[@]}"
+# The talk glided the guest's view toward Odile: she is clicked where she
+# now stands on its screen.
+game_glided AR0200 "$work/guest/game.err"
+# shellcheck disable=SC2046
+CLICK_PATIENCE=15 clicks guest "$talked" 2 "the second talk with Odile" "${SESSION_PORTRAIT_TWO[@]}" $(game_screen 440 150)
 player_keys_until guest "$shown" 2 "Odile's store again" 1
 shot_after guest "$shown" again.png
 units() { grep -o "$shown, [0-9]* counted units" "$work/guest/game.err" | sed -n "$1p" | grep -o '[0-9]* counted' | grep -o '[0-9]*'; }
@@ -142,11 +141,8 @@ clicks guest "Store screen: left QSHOP" 2 "the guest leaving the store again" "$
 
 # Nothing of the guest's was refused: neither its talk, nor the sword, the
 # store's unit and the gold, nor what its copies of the host's creatures
-# see on the way. The game's play is looked at from its start.
-played=$(awk '/Multiplayer party screen: the game has started/ { started = 1 } started' "$work/host/game.err")
-refusals=$(grep "refused" <<< "$played" || true)
-[ -z "$refusals" ] || fail "the host refused the guest's honest play: $refusals"
-echo "host: no message of the guest's refused"
+# see on the way.
+session_no_refusals
 
 stop guest
 stop host

@@ -18,11 +18,7 @@
 # one hit point) are kept when QV_TEST_SHOT names a file. Both games end
 # cleanly on a terminate request.
 set -euo pipefail
-. "$(dirname "$0")/lib/game.sh"
-. "$(dirname "$0")/lib/session.sh"
-build="$1"
-source="$2"
-data="$source/data"
+. "$(dirname "$0")/lib/session.sh" "$@"
 
 # At 800 x 600 the view, at the area's corner, starts at (64, 0) of the
 # window; a creature's body stands above its feet.

@@ -18,7 +18,7 @@ set -euo pipefail
 # At 800 x 600 the area's view starts at (64, 0) in the window.
 ROAD_SOUTH=(392 1588)   # AR0100's region "To_AR0200" (area point)
 ODILE_CHEST=(504 150)   # AR0200's Odile stands at (440, 180); her chest is 30 pixels higher
-ODILE_HEAD=(500 139)
+ODILE_HEAD_AT=(436 139) # her head (area point)
 STORE_DONE=(609 498)    # the store's Done (control 0)
 TALK=(129 530)          # the action bar (panel 3 at 64, 510): a fighter's second button
 
@@ -46,8 +46,14 @@ if [ "${1:-}" = "--inner" ]; then
   # Talk, armed on the action bar, then a click on her head.
   keys=$(grep -c "Action bar: the talk pointer is on" game.err || true)
   click_until "Action bar: the talk pointer is on" $((keys + 1)) "the armed talk" "${TALK[@]}"
-  "$xclick" Quorvel --move "${ODILE_HEAD[@]}" || true
-  act_until "Dialog QSELL: state 0" 2 "the talk with Odile at the armed talk's click on her head" 8 "${ODILE_HEAD[@]}"
+  # The talk glided the view toward Odile: her head is where it now stands
+  # on the screen.
+  game_glided AR0200
+  # shellcheck disable=SC2046
+  "$xclick" Quorvel --move $(game_screen "${ODILE_HEAD_AT[@]}") || true
+  # shellcheck disable=SC2046
+  act_until "Dialog QSELL: state 0" 2 "the talk with Odile at the armed talk's click on her head" 8 \
+    $(game_screen "${ODILE_HEAD_AT[@]}")
   echo "with Talk armed, a click on Odile's head talked to her"
   act_until "Dialog QSELL: the conversation ends" 2 "the farewell to Odile" 3 --keys 4
   if grep -q "Area AR0200: the selected members walk to" game.err; then

@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
 # Plays the spell books and a scroll on the sample data under a virtual
 # display, as a player would: a new game with the sample cleric QVZ2 in slot
-# 0 and the sample mage QVZ3 in slot 1, whose player, the option "Cheats"
-# on, strikes the hunting wolf down with the debug key; the cleric
-# memorises a spell in the priest book, rests from the book and has every
-# copy ready (or, should the start area's chance encounter break the rest
-# off, the new copy still waiting); the rest ends on
-# the world screen, and from there in the inventory the mage is chosen, its
-# wizard scroll's description opened with the right button, and the scroll
-# written into its book. The game is played at the easiest level, where
-# writing a scroll never fails. The game then ends cleanly on a terminate
-# request. Pictures of the book, its rest question and the scroll's
-# description are kept when QV_TEST_SHOT names a folder.
+# 0 and the sample mage QVZ3 in slot 1; the cleric memorises a spell in the
+# priest book, rests from the book and has every copy ready (or, should the
+# start area's chance encounter break the rest off, the new copy still
+# waiting); the rest ends on the world screen, and from there in the
+# inventory the mage is chosen, its wizard scroll's description opened with
+# the right button, and the scroll written into its book. The game is played
+# at the easiest level, where writing a scroll never fails. The game then
+# ends cleanly on a terminate request. Pictures of the book, its rest
+# question and the scroll's description are kept when QV_TEST_SHOT names a
+# folder.
 #
 # Each step clicks until the game's log shows that it was taken, with a
 # generous time-out, since the screens may not take input in their first
@@ -34,10 +33,7 @@ MESSAGE_DONE=(305 375)  # message pop-up 7, its button
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party QVZ2 QVZ3
-  # The hunting wolf would go for the party: the player, the option
-  # "Cheats" on, strikes it down first.
   game_wait_drawn AR0100
-  game_wolf_struck
   click_until "Priest book: shown for party slot 0" 1 "the priest book" "${PRIEST_BOOK[@]}"
   echo "the priest book is up"
   click_until "Priest book: a spell memorised at level 1" 1 "the memorisation" "${FIRST_KNOWN[@]}"
@@ -76,5 +72,5 @@ if [ "${1:-}" = "--inner" ]; then
 fi
 
 game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
-printf '\n[Game Options]\nDifficulty Level=1\nCheats=1\n' >> "$work/Quorvel.ini"
+printf '\n[Game Options]\nDifficulty Level=1\n' >> "$work/Quorvel.ini"
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

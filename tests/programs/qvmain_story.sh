@@ -10,10 +10,7 @@ set -euo pipefail
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
-  # The hunting wolf would go for the party: the player strikes it down
-  # first.
   game_wait_drawn
-  game_wolf_struck
   # The 800 x 600 world screen shows the area from its top left corner 64
   # pixels right of the window's edge. The sign spans 500-540, 60-80 of the
   # area; the farmer comes out at 470, 182.
@@ -58,5 +55,4 @@ if [ "${1:-}" = "--inner" ]; then
 fi
 
 game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
-game_cheats_on
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

@@ -11,10 +11,7 @@ set -euo pipefail
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_new_party
-  # The hunting wolf would go for the party in the gate: the player strikes
-  # it down first.
   game_wait_drawn
-  game_wolf_struck
   # The view shows the area from its top left corner, 64 pixels right in
   # the window: the keeper stands at 300, 220 of the area, and the member
   # walks to 300, 180 above him.
@@ -64,5 +61,4 @@ if [ "${1:-}" = "--inner" ]; then
 fi
 
 game_setup "$1" "$2" $'Full Screen=0\nResolution=800'
-game_cheats_on
 game_xvfb bash "$0" --inner "$1/QvMain" "$work" "$1/tests/qv_xclick"

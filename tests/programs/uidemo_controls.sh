@@ -46,7 +46,7 @@ if [ "${1:-}" = "--inner" ]; then
   for _ in $(seq 1 20); do
     "$xclick" "Quorvel UI demo" 700 560
     for _ in $(seq 1 30); do
-      tail -n +$((mark + 1)) demo.err | grep -q "^Input: button [0-9]* pressed" && break 2
+      tail -n +$((mark + 1)) demo.err | grep -c "^Input: button [0-9]* pressed" > /dev/null && break 2
       sleep 0.1
     done
   done

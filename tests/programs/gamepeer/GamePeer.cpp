@@ -162,6 +162,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <initializer_list>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -618,72 +620,37 @@ public:
             }
         } else if (sCommand == "container") {
             in >> a >> b;
-            CGameArea* pArea = pGame->LoadArea(CResRef(a.c_str()), 0, 0, 0);
             std::string sText = "container failed";
-            for (CPtrList* pList : {pArea != nullptr ? &pArea->m_lVertSort[CGameObject::LIST_BACK] : nullptr,
-                                    pArea != nullptr ? &pArea->m_lVertSortAdd[CGameObject::LIST_BACK] : nullptr,
-                                    pArea != nullptr ? &pArea->m_lVertSort[CGameObject::LIST_FRONT] : nullptr,
-                                    pArea != nullptr ? &pArea->m_lVertSortAdd[CGameObject::LIST_FRONT] : nullptr}) {
-                for (POSITION pos = pList != nullptr ? pList->GetHeadPosition() : nullptr; pos != nullptr;) {
-                    const LONG nId = SlotToId(pList->GetNext(pos));
-                    CGameObject* pObject = nullptr;
-                    if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
-                        CGameObjectArray::SUCCESS) {
-                        continue;
-                    }
-                    if (pObject->GetObjectType() == CGameObject::TYPE_CONTAINER &&
-                        static_cast<CGameContainer*>(pObject)->m_containerName == CString(b.c_str())) {
-                        sText = "container " + a + " " + b + " " + std::to_string(nId) + " holds " +
-                                static_cast<LPCSTR>(static_cast<CGameContainer*>(pObject)->DescribeItems());
-                    }
-                    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+            ForEachListed(a, {CGameObject::LIST_BACK, CGameObject::LIST_FRONT}, [&](LONG nId, CGameObject* pObject) {
+                if (pObject->GetObjectType() == CGameObject::TYPE_CONTAINER &&
+                    static_cast<CGameContainer*>(pObject)->m_containerName == CString(b.c_str())) {
+                    sText = "container " + a + " " + b + " " + std::to_string(nId) + " holds " +
+                            static_cast<LPCSTR>(static_cast<CGameContainer*>(pObject)->DescribeItems());
                 }
-            }
+            });
             Say(sText);
         } else if (sCommand == "door") {
             in >> a >> b;
-            CGameArea* pArea = pGame->LoadArea(CResRef(a.c_str()), 0, 0, 0);
             std::string sText = "door failed";
-            for (CPtrList* pList : {pArea != nullptr ? &pArea->m_lVertSort[CGameObject::LIST_FRONT] : nullptr,
-                                    pArea != nullptr ? &pArea->m_lVertSortAdd[CGameObject::LIST_FRONT] : nullptr}) {
-                for (POSITION pos = pList != nullptr ? pList->GetHeadPosition() : nullptr; pos != nullptr;) {
-                    const LONG nId = SlotToId(pList->GetNext(pos));
-                    CGameObject* pObject = nullptr;
-                    if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
-                        CGameObjectArray::SUCCESS) {
-                        continue;
-                    }
-                    if (pObject->GetObjectType() == CGameObject::TYPE_DOOR &&
-                        static_cast<CGameDoor*>(pObject)->GetName() == CString(b.c_str())) {
-                        sText = "door " + a + " " + b + " " + std::to_string(nId) + " open " +
-                                std::to_string(static_cast<CGameDoor*>(pObject)->IsOpen() != 0);
-                    }
-                    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+            ForEachListed(a, {CGameObject::LIST_FRONT}, [&](LONG nId, CGameObject* pObject) {
+                if (pObject->GetObjectType() == CGameObject::TYPE_DOOR &&
+                    static_cast<CGameDoor*>(pObject)->GetName() == CString(b.c_str())) {
+                    sText = "door " + a + " " + b + " " + std::to_string(nId) + " open " +
+                            std::to_string(static_cast<CGameDoor*>(pObject)->IsOpen() != 0);
                 }
-            }
+            });
             Say(sText);
         } else if (sCommand == "sprite") {
             in >> a >> b;
-            CGameArea* pArea = pGame->LoadArea(CResRef(a.c_str()), 0, 0, 0);
             std::string sText = "sprite failed";
-            for (CPtrList* pList : {pArea != nullptr ? &pArea->m_lVertSort[CGameObject::LIST_FRONT] : nullptr,
-                                    pArea != nullptr ? &pArea->m_lVertSortAdd[CGameObject::LIST_FRONT] : nullptr}) {
-                for (POSITION pos = pList != nullptr ? pList->GetHeadPosition() : nullptr; pos != nullptr;) {
-                    const LONG nId = SlotToId(pList->GetNext(pos));
-                    CGameObject* pObject = nullptr;
-                    if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
-                        CGameObjectArray::SUCCESS) {
-                        continue;
+            ForEachListed(a, {CGameObject::LIST_FRONT}, [&](LONG nId, CGameObject* pObject) {
+                if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+                    const char* szName = static_cast<CGameSprite*>(pObject)->m_scriptName;
+                    if (std::string(szName, strnlen(szName, sizeof(CGameSprite::m_scriptName))) == b) {
+                        sText = "sprite " + a + " " + b + " " + std::to_string(nId);
                     }
-                    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
-                        const char* szName = static_cast<CGameSprite*>(pObject)->m_scriptName;
-                        if (std::string(szName, strnlen(szName, sizeof(CGameSprite::m_scriptName))) == b) {
-                            sText = "sprite " + a + " " + b + " " + std::to_string(nId);
-                        }
-                    }
-                    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
                 }
-            }
+            });
             Say(sText);
         } else if (sCommand == "reply") {
             in >> a;
@@ -861,6 +828,29 @@ public:
     bool Muted() const { return m_bMuted; }
 
 private:
+    // Each object of the area (loaded first) in the given lists, those
+    // sorted and those waiting to be, shared while fn looks at it.
+    void ForEachListed(const std::string& sArea, std::initializer_list<BYTE> aLists,
+                       const std::function<void(LONG, CGameObject*)>& fn) {
+        CVntGame* pGame = m_app.GetObjectGame();
+        CGameArea* pArea = pGame->LoadArea(CResRef(sArea.c_str()), 0, 0, 0);
+        if (pArea == nullptr) return;
+        for (BYTE nList : aLists) {
+            for (CPtrList* pList : {&pArea->m_lVertSort[nList], &pArea->m_lVertSortAdd[nList]}) {
+                for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+                    const LONG nId = SlotToId(pList->GetNext(pos));
+                    CGameObject* pObject = nullptr;
+                    if (pGame->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                        CGameObjectArray::SUCCESS) {
+                        continue;
+                    }
+                    fn(nId, pObject);
+                    pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+                }
+            }
+        }
+    }
+
     // " <slot>:<resource>" for each slot holding an item, "x<count>" after
     // an item that stacks.
     static std::string DescribeItems(const CGameSprite& cSprite) {

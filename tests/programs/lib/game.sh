@@ -165,20 +165,149 @@ game_console() {
   keys_until "World screen: the console line closes" $((n + 1)) "the console line's closing" ctrl+Tab
 }
 
-# game_wolf_struck: AR0100's pack leader struck down as a player with the
-# option "Cheats" on does it, the view of AR0100 where the game put it (at
-# 800 x 600, the area from 64, 0 on). The wolf goes for a member it sees
-# from the first moment: the player pauses (the space bar), so that it
-# stands in its den, switches the debug keys on at the console line and
-# presses Ctrl+Y with the pointer on the wolf's body there, then plays on.
-# Should the wolf have left its den before the pause, the pointer goes
-# where the log last put it, until it dies; it keeps off the keeper, whose
-# figure the pick would take where the two overlap. Needs $xclick.
+# game_fight WHAT FIGHT MEMBER...: a fight the dice may lose, fought as a
+# player fights it who can go back to a saved game. A quick save comes
+# first (the world screen's q: the game refuses one while it cannot save,
+# as during a fight), then the function FIGHT, a try. Should the try be
+# lost (a member MEMBER..., as the log names the party's creatures, falls,
+# or the dice take from the try what the test needs), the game goes back
+# to the save and FIGHT is fought again, FIGHT_TRIES times at most (5
+# unless set): by the quick load (l) while a member stands, by the
+# game-over panel's Load Game once the whole party has fallen. FIGHT
+# returns once it has won or lost; lost, it leaves what went wrong in
+# $fight_why (fight_lost, which it asks as it waits, does that for a fall).
+# The log goes on across loads: FIGHT reads it from line FIGHT_FROM on,
+# where its try began (fight_log, fight_wait, fight_line), and counts its
+# own waits from there. Says how many tries WHAT took; FIGHT_FROM then
+# stays at the try that won, for what the caller reads of the fight.
+# Needs $xclick.
+game_fight() {
+  # The names are the fight's own: FIGHT runs within this function's scope.
+  local fight_what="$1" fight_fn="$2" fight_try fight_saves fight_tries="${FIGHT_TRIES:-5}"
+  shift 2
+  FIGHT_MEMBERS="$*"
+  fight_saves=$(grep -c "Quick save: saved" game.err || true)
+  keys_until "Quick save: saved" $((fight_saves + 1)) "the quick save before $fight_what" q
+  for fight_try in $(seq 1 "$fight_tries"); do
+    FIGHT_FROM=$(log_lines)
+    fight_why=""
+    "$fight_fn"
+    fight_lost || true
+    if [ -z "$fight_why" ]; then
+      FIGHT_MEMBERS=""
+      if [ "$fight_try" -eq 1 ]; then echo "$fight_what took 1 try"; else echo "$fight_what took $fight_try tries"; fi
+      return 0
+    fi
+    echo "try $fight_try at $fight_what was lost: $fight_why"
+    [ "$fight_try" -eq "$fight_tries" ] || fight_reload "$fight_what"
+  done
+  echo "FAIL: $fight_what was lost $fight_tries times in a row"
+  game_log
+  exit 1
+}
+
+# fight_log: the game's log from the line where the try of game_fight's
+# fight began (all of it outside a fight).
+fight_log() { tail -n +$((${FIGHT_FROM:-0} + 1)) game.err; }
+
+# fight_has TEXT: whether fight_log holds TEXT. The whole of it is read: a
+# search that stopped at the first match would cut the log's writer off,
+# and the pipe would fail with it.
+fight_has() { fight_log | grep -c -- "$1" > /dev/null; }
+
+# fight_lost: whether a member of game_fight's party has fallen in this
+# try; sets $fight_why to the fall's line when one has.
+fight_lost() {
+  local fallen
+  [ -n "${FIGHT_MEMBERS:-}" ] || return 1
+  fallen=$(fight_log | grep -m1 "^Creature \(${FIGHT_MEMBERS// /\\|}\): dies at" || true)
+  [ -n "$fallen" ] || return 1
+  fight_why="${fallen#Creature }"
+}
+
+# fight_wait TEXT WHAT: waits until the log of game_fight's try (fight_log)
+# holds TEXT, for $GAME_WAIT seconds at most; fails with WHAT otherwise,
+# and at once when the game has ended.
+fight_wait() {
+  local deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until fight_has "$1"; do
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before $2"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: $2 did not come within ${GAME_WAIT:-300} s"; game_log; exit 1; }
+    sleep 0.1
+  done
+}
+
+# fight_line TEXT: the number in the game's log of the first line of
+# game_fight's try that holds TEXT; empty when none does.
+fight_line() {
+  local at
+  at=$(fight_log | grep -n -m1 -- "$1" | cut -d: -f1 || true)
+  [ -z "$at" ] || echo $((${FIGHT_FROM:-0} + at))
+}
+
+# fight_reload WHAT: the game back at game_fight's quick save after a lost
+# try at WHAT, until a frame of the loaded game is drawn: the quick load
+# (l), or once the whole party has fallen, when the world screen takes no
+# key of play, fight_reload_over.
+fight_reload() {
+  local count at deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  count=$(grep -c "Quick load: loaded" game.err || true)
+  until [ "$(grep -c "Quick load: loaded" game.err || true)" -gt "$count" ]; do
+    if fight_has "^The party has fallen"; then
+      fight_reload_over "$1"
+      return
+    fi
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before the quick load"; game_log; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the quick load after $1 was lost did not happen"; game_log; exit 1; }
+    "$xclick" Quorvel --keys l || true
+    log_within "Quick load: loaded" $((count + 1)) 5 || true
+  done
+  at=$(grep -n "Quick load: loaded" game.err | tail -1 | cut -d: -f1)
+  game_wait_frame_past "$at" game.err "a frame of the game loaded after $1 was lost"
+}
+
+# fight_reload_over WHAT: the quick save loaded from the game-over panel
+# after the party fell in a try at WHAT: the panel (at 800 x 600 its Load
+# Game at 330, 335) opens once the death's countdown is over, Load Game the
+# load screen, whose rows list the saves by their folders' names 90 pixels
+# apart, and the party screen's Done (634, 375) starts the loaded game.
+fight_reload_over() {
+  local count row at
+  count=$(head -n "$FIGHT_FROM" game.err | grep -c "World screen: the game-over panel opens" || true)
+  log_within "World screen: the game-over panel opens" $((count + 1)) "${GAME_WAIT:-300}" ||
+    { echo "FAIL: no game-over panel opened after the party fell"; game_log; exit 1; }
+  count=$(grep -c "Load screen: shown in mode" game.err || true)
+  click_until "Load screen: shown in mode" $((count + 1)) "the load screen after $1 was lost" 330 335
+  row=$(find mpsave -mindepth 1 -maxdepth 1 -type d ! -name default -printf '%f\n' | LC_ALL=C sort |
+    grep -n -x "000000001-Quick-Save" | cut -d: -f1 || true)
+  [ -n "$row" ] && [ "$row" -le 4 ] ||
+    { echo "FAIL: the quick save is not among the first rows of the load screen:"; ls mpsave; exit 1; }
+  count=$(grep -c "Load screen: loaded 000000001-Quick-Save" game.err || true)
+  click_until "Load screen: loaded 000000001-Quick-Save" $((count + 1)) "the load of the quick save after $1 was lost" \
+    545 $((133 + 90 * (row - 1)))
+  count=$(grep -c "Single-player party screen: the game has started" game.err || true)
+  click_until "Single-player party screen: the game has started" $((count + 1)) "the start of the loaded game" 634 375
+  at=$(grep -n "Single-player party screen: the game has started" game.err | tail -1 | cut -d: -f1)
+  game_wait_frame_past "$at" game.err "a frame of the game loaded after $1 was lost"
+}
+
+# game_wolf_struck: AR0100's pack leader, in a fight with a member, struck
+# down as a player with the option "Cheats" on does it, the view of AR0100
+# where the game put it (at 800 x 600, the area from 64, 0 on): the player
+# pauses (the space bar), so that the fight stands still, switches the
+# debug keys on at the console line and presses Ctrl+Y with the pointer on
+# the wolf's body in its den, then plays on. Should the fight have drawn
+# the wolf out of its den, the pointer goes where the log last put it,
+# until it dies; it keeps off the keeper, whose figure the pick would take
+# where the two overlap. Within game_fight it returns once a member has
+# fallen. Needs $xclick.
 WOLF_DEN=(560 226)      # where AR0100 puts the wolf
 WOLF_KEEPER=(300 220)   # AR0100's keeper
 WOLF_MIDDLE=14          # the wolf's figure, that many pixels above its feet
 game_wolf_struck() {
-  local at px py deadline=$((SECONDS + ${GAME_WAIT:-300})) paused resumed
+  local at px py deadline=$((SECONDS + ${GAME_WAIT:-300})) paused resumed before
+  local death="^Creature Wolf_Alpha: dies at"
+  before=$(head -n "${FIGHT_FROM:-0}" game.err | grep -c "$death" || true)
   paused=$(grep -c "World screen: play paused" game.err || true)
   keys_until "World screen: play paused" $((paused + 1)) "the pause" space
   game_console "kestra:EnableCheatKeys(1)"
@@ -186,11 +315,12 @@ game_wolf_struck() {
   "$xclick" Quorvel --keys ctrl+y || true
   resumed=$(grep -c "World screen: play resumed" game.err || true)
   keys_until "World screen: play resumed" $((resumed + 1)) "the play on" space
-  log_within "Creature Wolf_Alpha: dies at" 1 5 || true
-  until grep -q "Creature Wolf_Alpha: dies at" game.err; do
+  log_within "$death" $((before + 1)) 5 || true
+  until fight_has "$death"; do
+    fight_lost && return
     kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before the wolf fell"; game_log; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the wolf did not fall"; game_shot stuck.png; game_log; exit 1; }
-    at=$(grep "Creature Wolf_Alpha: walked to " game.err | tail -1 |
+    at=$(fight_log | grep "Creature Wolf_Alpha: walked to " | tail -1 |
       sed -n 's/.*walked to \([0-9]*\),\([0-9]*\),.*/\1 \2/p' || true)
     read -r px py <<< "${at:-${WOLF_DEN[*]}}"
     if [ "$px" -ge $((WOLF_KEEPER[0] + 30)) ]; then
@@ -203,34 +333,46 @@ game_wolf_struck() {
     fi
     "$xclick" Quorvel --move $((px + 64)) $((py - WOLF_MIDDLE)) || true
     "$xclick" Quorvel --keys ctrl+y || true
-    log_within "Creature Wolf_Alpha: dies at" 1 3 || true
+    log_within "$death" $((before + 1)) 3 || true
   done
   "$xclick" Quorvel --move 400 250 || true
 }
 
 # game_wolf_bitten: the first member of a game just begun in AR0100 (the
 # option "Cheats" on) wounded by the wolf, which is then struck down, as a
-# player can have it: the debug keys switched on at the console line, Ctrl+J
-# jumps the member to the den's mouth west of the wolf (520, 232) and a
-# click on the wolf's drawn body sends the member against it, until the
-# wolf, which strikes back whoever strikes it, has bitten it; then
-# game_wolf_struck. Sets $wounded to the hit points the bite left. Needs
-# $xclick.
+# player can have it (game_fight): the debug keys switched on at the
+# console line, Ctrl+J jumps the member to the den's mouth west of the wolf
+# (520, 232) and a click on the wolf's drawn body sends the member against
+# it, until the wolf, which strikes back whoever strikes it, has bitten it;
+# then game_wolf_struck. A member whose blows fell the wolf before any bite
+# of it lands, or who falls, has lost the try. Sets $wounded to the hit
+# points the bite left. Needs $xclick.
 game_wolf_bitten() {
-  local deadline=$((SECONDS + ${GAME_WAIT:-300})) bite="^Creature $QVR2_SCRIPT_NAME: hurt from"
   game_wait_drawn AR0100
+  game_fight "the fight with the wolf" wolf_bite "$QVR2_SCRIPT_NAME"
+  wounded=$(fight_log | grep "^Creature $QVR2_SCRIPT_NAME: hurt from" | head -1 | sed -n 's/.* to \([0-9]*\) of .*/\1/p')
+  echo "the wolf bit the member down to $wounded hit points"
+}
+
+# wolf_bite: game_wolf_bitten's try.
+wolf_bite() {
+  local deadline=$((SECONDS + ${GAME_WAIT:-300})) bite="^Creature $QVR2_SCRIPT_NAME: hurt from" bites
   game_console "kestra:EnableCheatKeys(1)"
-  until grep -q "$bite" game.err; do
+  bites=$(grep -c "$bite" game.err || true)
+  until fight_has "$bite"; do
+    fight_lost && return
+    if fight_has "^Creature Wolf_Alpha: dies at"; then
+      fight_why="the member struck the wolf down before it bit"
+      return
+    fi
     kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before the wolf's bite"; game_log; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the wolf never bit the member"; game_shot stuck.png; game_log; exit 1; }
     "$xclick" Quorvel --move 584 232 || true
     "$xclick" Quorvel --keys ctrl+j || true
     "$xclick" Quorvel --move 624 212 || true
     "$xclick" Quorvel 624 212 || true
-    log_within "$bite" 1 10 || true
+    log_within "$bite" $((bites + 1)) 10 || true
   done
-  wounded=$(grep -m1 "$bite" game.err | sed -n 's/.* to \([0-9]*\) of .*/\1/p')
-  echo "the wolf bit the member down to $wounded hit points"
   game_wolf_struck
 }
 
@@ -258,16 +400,15 @@ game_beside_odile() {
 }
 
 # game_road_to_ar0700: the party of a game just begun in AR0100 (the
-# option "Cheats" on) takes the road to AR0700 as a player does: the hunting
-# wolf struck down (game_wolf_struck), the party led over the yard to the
-# south edge (game_walk_south), a click there (100, 1597, west of the road)
-# walks the party out to
-# the world map, and a click on AR0700 there (536, 276) takes it across.
-# When the road's chance encounter brings it into AR1000 instead, the
-# console line's MoveToArea takes it on into AR0700. Needs $xclick.
+# option "Cheats" on) takes the road to AR0700 as a player does: led over
+# the yard to the south edge (game_walk_south; the wolf keeps to its den
+# and lets the party go), a click there (100, 1597, west of the road) walks
+# the party out to the world map, and a click on AR0700 there (536, 276)
+# takes it across. When the road's chance encounter brings it into AR1000
+# instead, the console line's MoveToArea takes it on into AR0700. Needs
+# $xclick.
 game_road_to_ar0700() {
   game_wait_drawn AR0100
-  game_wolf_struck
   game_walk_south 100 1597
   # shellcheck disable=SC2046
   act_until "World map: showing AR0100 in travel mode" 1 "the world map" 40 $(game_screen 100 1597)
@@ -377,7 +518,7 @@ demo_retry() {
   before=$(wc -l < demo.err)
   for _ in $(seq 1 60); do
     "$@"
-    tail -n +"$((before + 1))" demo.err | grep -q -- "$line" && return 0
+    tail -n +"$((before + 1))" demo.err | grep -c -- "$line" > /dev/null && return 0
     sleep 0.5
   done
   echo "FAIL: $what"; game_log demo.err; exit 1
@@ -671,6 +812,9 @@ game_scroll() {
 WALK_PORTRAIT=(754 26)
 game_centre_first() {
   local centres
+  # A glide under way (a talk's, toward its speaker) would carry the view
+  # off again.
+  game_glided
   centres=$(grep -c "Game: the view centres on " game.err || true)
   act_until "Game: the view centres on " $((centres + 1)) "the view's centring on the first member" 5 --double "${WALK_PORTRAIT[@]}"
   read -r WALK_AT_X WALK_AT_Y SCROLLED_X SCROLLED_Y WALK_VIEW_W WALK_VIEW_H <<< "$(grep "Game: the view centres on " game.err | tail -1 |
@@ -756,6 +900,28 @@ view_stopped() {
   read -r SCROLLED_X SCROLLED_Y _ <<< "$(grep "Area $2: the view scrolls no further, at" "$1" | tail -1 |
     sed -n 's/.* at \([0-9]*\), \([0-9]*\),.*/\1 \2/p')"
   [ -n "$SCROLLED_Y" ]
+}
+
+# game_glided AREA [LOG]: waits until no glide of the view is under way
+# (each state of a talk glides the view toward its speaker; a screen shown
+# over the world, a store's, holds the glide until it closes): the log LOG
+# (game.err when not given) says where the last one went ("glides toward")
+# and where it came to rest. Sets SCROLLED_X and SCROLLED_Y to where the
+# view of AREA rests, for game_screen, when AREA is given and a glide of it
+# has come to rest.
+game_glided() {
+  local log="${2:-game.err}" rest deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until awk '/^Area [A-Z0-9]*: the view glides toward / { g = NR } /^Area [A-Z0-9]*: the view.s glide rests at / { r = NR }
+      END { exit !(g <= r) }' "$log"; do
+    [ -z "${game_pid:-}" ] || kill -0 "$game_pid" 2>/dev/null ||
+      { echo "FAIL: the game ended before its view's glide came to rest"; game_log "$log"; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] ||
+      { echo "FAIL: the view's glide did not come to rest within ${GAME_WAIT:-300} s"; game_log "$log"; exit 1; }
+    sleep 0.1
+  done
+  [ -n "${1:-}" ] || return 0
+  rest=$(grep "^Area $1: the view's glide rests at " "$log" | tail -n 1 || true)
+  [ -z "$rest" ] || read -r SCROLLED_X SCROLLED_Y <<< "$(sed -n 's/.* rests at \([0-9]*\), \([0-9]*\)$/\1 \2/p' <<< "$rest")"
 }
 
 # game_screen X Y: the window's point at 800 x 600 of the area's point (X, Y),
@@ -976,7 +1142,7 @@ log_within() {
 # name when it has none); fails with WHAT after $GAME_WAIT seconds.
 game_walked() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300}))
-  until tail -n +$(($2 + 1)) game.err | grep -q "^Creature $1: walked to"; do
+  until tail -n +$(($2 + 1)) game.err | grep -c "^Creature $1: walked to" > /dev/null; do
     kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before $3"; game_log; exit 1; }
     [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: $3 did not end within ${GAME_WAIT:-300} s"; game_log; exit 1; }
     sleep 0.1

@@ -150,6 +150,17 @@ where() { answers "$1" "where $2" "$3"; }
 # log_count NAME PATTERN: how many lines of the log of NAME match.
 log_count() { grep -c -E -- "$2" "$peers_dir/$1.err" || true; }
 
+# guest_joins: the guest Ann, started and on a screen, joins the session
+# that hal hosts, the host sees her, and the host and Ann are ready.
+guest_joins() {
+  say ann "join Ann"
+  wait_for ann "^joined"
+  wait_for hal "^player Ann joined"
+  say hal ready
+  wait_for hal "^ready"
+  ready_again ann
+}
+
 # guest_and_third_join: the guest Ann and the third player Mal join the
 # session that hal hosts, the host and Ann see both, and the host and Ann
 # are ready; Mal's readiness is the caller's.
@@ -166,6 +177,50 @@ guest_and_third_join() {
   say hal ready
   wait_for hal "^ready"
   ready_again ann
+}
+
+# in_play NAME...: each ready player in turn starts the game and forms the
+# party, and is on the world screen before the next starts.
+in_play() {
+  local p
+  for p in "$@"; do
+    say "$p" game
+    wait_for "$p" "^screen party"
+    say "$p" formed
+    wait_for "$p" "^screen world"
+  done
+}
+# three_in_play: Mal is ready too, Ann and Mal start the game and wait on
+# the world screen for the host, whose start takes all three to the party's
+# formation; once formed, every player is on the world screen again.
+three_in_play() {
+  local p
+  ready_again mal
+  for p in ann mal; do say $p game; wait_for $p "^screen world"; done
+  say hal game
+  for p in hal ann mal; do wait_for $p "^screen party"; done
+  for p in hal ann mal; do say $p formed; done
+  wait_for hal "^screen world"
+  for p in ann mal; do wait_count $p "^screen world" 2; done
+}
+# area_loaded AREA NAME...: each process loads the area (a client from the
+# host's copy), all at once, and every one has it.
+area_loaded() {
+  local p
+  for p in "${@:2}"; do say "$p" "area $1"; done
+  for p in "${@:2}"; do wait_for "$p" "^area $1 1$" 60; done
+}
+# creature_id NAME N: the id in the Nth creature line NAME reported.
+creature_id() { grep -E "^creature [0-9]+ " "$peers_dir/$1.out" | sed -n "$2p" | cut -d' ' -f2; }
+# two_farmers: the host makes a farmer in AR0100 at 400,300, $id, and one in
+# AR0200 at 300,300, $other, loading both areas.
+two_farmers() {
+  say hal "creature QFARMER AR0100 400 300"
+  wait_for hal "^creature [0-9]+ "
+  id=$(creature_id hal 1)
+  say hal "creature QFARMER AR0200 300 300"
+  wait_count hal "^creature [0-9]+ " 2
+  other=$(creature_id hal 2)
 }
 
 # log_wait NAME PATTERN [SECONDS]: until the log of NAME holds a matching

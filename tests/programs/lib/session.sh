@@ -1,9 +1,10 @@
 # Shared steps of the program tests that play a session of two games on
 # loopback, each in its own work folder with its own settings and virtual
 # display: the host ("+host") and the guest ("+connect 127.0.0.1"). Sourced
-# after lib/game.sh; the caller sets -euo pipefail and $build (the build
-# folder), $source (the source folder) and $data (the sample sources to
-# build, $source/data unless the test readies a copy).
+# with the test's arguments, the build folder and the source folder, once the
+# caller has set -euo pipefail: it brings the steps of lib/game.sh, and sets
+# $build, $source and $data (the sample sources the games' data is built
+# from, $source/data).
 #
 # The game start they share: the host hosts on a free port, the guest
 # joins, the host imports the sample character QVR2 into slot 0, marks it
@@ -11,6 +12,11 @@
 # In session_start_guest the host hands slot 1 to the guest's player as
 # well, the guest imports the sample character QVX1 into it and marks it
 # ready, and the party of two starts.
+
+. "$(dirname "${BASH_SOURCE[0]}")/game.sh"
+build="$1"
+source="$2"
+data="$source/data"
 
 # At 800 x 600 the 640 x 480 layouts sit at (80, 60) in the window.
 SESSION_NEW_GAME=(400 278)    # connection screen, main panel button 2
@@ -31,6 +37,8 @@ SESSION_PLAYER_TWO=(250 165)  # party screen, player button of slot 1
 SESSION_TO_GUEST=(405 255)    # modify-player pop-up 4, the second player
 SESSION_SLOT_TWO=(440 165)    # party screen, character button of slot 1
 SESSION_READY_TWO=(115 165)   # party screen, the ready toggle of slot 1
+SESSION_PORTRAIT_ONE=(754 26) # world screen, the first portrait (slot 0's member)
+SESSION_PORTRAIT_TWO=(754 88) # world screen, the second portrait (slot 1's member)
 
 declare -A pids displays xvfbs
 
@@ -183,6 +191,14 @@ keys() {
   DISPLAY="${displays[$name]}" QV_XCLICK_LOG="$work/$name/game.err" "$build/tests/qv_xclick" Quorvel --keys "$@" || true
 }
 
+# click NAME X Y: a click at X Y in the window of NAME.
+click() {
+  DISPLAY="${displays[$1]}" QV_XCLICK_LOG="$work/$1/game.err" "$build/tests/qv_xclick" Quorvel "$2" "$3" || true
+}
+
+# point NAME X Y: the pointer goes to X Y in the window of NAME.
+point() { DISPLAY="${displays[$1]}" "$build/tests/qv_xclick" Quorvel --move "$2" "$3" || true; }
+
 # player_keys_until NAME TEXT COUNT WHAT KEY...: the player of NAME types
 # the keys until its log holds TEXT COUNT times, again only after five
 # seconds without it: a key that toggles must not go twice to a game that
@@ -239,6 +255,17 @@ wait_drawn() {
     [ "$SECONDS" -lt "$deadline" ] || fail "$1: the world screen drew no area within ${GAME_WAIT:-300} s"
     sleep 0.2
   done
+}
+
+# on_display NAME REGION: the region WxH+X+Y of the window of NAME as a
+# region of the picture of its display, where the window stands.
+on_display() {
+  local info wx wy w h x y
+  info=$(DISPLAY="${displays[$1]}" xwininfo -name Quorvel)
+  wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
+  wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
+  IFS='x+' read -r w h x y <<< "$2"
+  echo "${w}x${h}+$((wx + x))+$((wy + y))"
 }
 
 # shot_after NAME TEXT FILE: shot NAME FILE once NAME has drawn a frame
@@ -330,7 +357,9 @@ session_join() {
 # session_member NAME SLOT FILE SLOT_POINT READY_POINT: the player of NAME
 # imports FILE into its party slot SLOT from the party screen, choosing it
 # in the import list where its game's characters folder puts it
-# (import_clicks), and marks the slot ready.
+# (import_clicks), and marks the slot ready. SESSION_READIES keeps, for a
+# load, "NAME SLOT X Y": each slot filled and the point of its ready toggle.
+declare -a SESSION_READIES
 session_member() {
   local name="$1" slot="$2" file="$3" shown choose
   choose=$(import_clicks "$work/$name/characters" "$file") || fail "$name: no character file $file to import"
@@ -345,6 +374,7 @@ session_member() {
     "${SESSION_ACCEPT[@]}"
   echo "$name: slot $slot holds the imported character $file"
   clicks "$name" "Multiplayer party screen: slot $slot is ready" 1 "the ready mark of slot $slot" "${@:6:2}"
+  SESSION_READIES+=("$name $slot $6 $7")
 }
 
 # session_party_done: Done comes on once every slot is ready; both games
@@ -402,6 +432,33 @@ session_guest_member() {
   session_member guest 1 "${SESSION_GUEST_FILE:-QVX1}" "${SESSION_SLOT_TWO[@]}" "${SESSION_READY_TWO[@]}"
 }
 
+# session_guest_walk NAME X Y: the guest's player picks its member NAME by
+# the second portrait (the session's start, and each crossing, selects the
+# protagonist, the host's member, whom the guest's player may not order) and
+# clicks the ground at X Y of the window, again after a while without a
+# walk, until the guest's log shows one of NAME's; the walk then shows on
+# the host. session_walk holds the pattern of NAME's walk lines.
+session_guest_walk() {
+  local before_guest before_host deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  session_walk="Creature $1: \(walked to\|stops walking at\|put at\) "
+  before_guest=$(log_count guest "$session_walk")
+  before_host=$(log_count host "$session_walk")
+  until [ "$(log_count guest "$session_walk")" -gt "$before_guest" ]; do
+    alive guest "the walk of $1"
+    [ "$SECONDS" -lt "$deadline" ] || { shot guest stuck.png; fail "guest: $1 never walked"; }
+    click guest "${SESSION_PORTRAIT_TWO[@]}"
+    click guest "$2" "$3"
+    within guest "$session_walk" $((before_guest + 1)) 10 || true
+  done
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until [ "$(log_count host "$session_walk")" -gt "$before_host" ]; do
+    alive host "the walk of $1 on the host"
+    [ "$SECONDS" -lt "$deadline" ] || fail "host: the walk of $1 never showed within ${GAME_WAIT:-300} s"
+    sleep 0.2
+  done
+  echo "guest: $(last guest "$session_walk"); on the host: $(last host "$session_walk")"
+}
+
 # first_press NAME TEXT WHAT X Y: the player of NAME clicks X Y once the
 # game reads presses; the press it reads first must bring TEXT. The press
 # goes again only while the game has not reported one (qv_xclick gives up
@@ -436,41 +493,156 @@ session_console_line() {
   player_keys_until host "World screen: the console line closes" $((closed + 1)) "the console line's closing" ctrl+Tab
 }
 
-# session_wolf_down: AR0100's wolf, which the host runs, hunts from its den
-# and bites whatever foe it sees nearest. The host's player, whose settings
-# hold SESSION_CHEATS, sends its member into the upper room (the party
-# screen's last click may have sent it into the lower one, from where the
-# wolf is out of sight and cannot be pointed at), switches the debug keys on
-# at the console line and strikes the wolf down (Ctrl+Y, the pointer over
-# it) where the host's log last showed it (or where the host last told the
-# guest it stands), or at its den while it has not moved. Comes before any
-# scroll of the host's view, whose start shows the upper room.
+# session_quick_save: the host's player quick-saves (Q) into
+# 000000001-Quick-Save; a save the game refuses ends the test.
+SESSION_QUICK_SAVE=000000001-Quick-Save
+session_quick_save() {
+  local deadline=$((SECONDS + ${GAME_WAIT:-300})) saved refused
+  saved=$(log_count host "Quick save: saved")
+  refused=$(log_count host "Quick save: not saved")
+  until [ "$(log_count host "Quick save: saved")" -gt "$saved" ]; do
+    alive host "the quick save"
+    [ "$SECONDS" -lt "$deadline" ] || fail "host: the quick save did not happen within ${GAME_WAIT:-300} s"
+    [ "$(log_count host "Quick save: not saved")" -eq "$refused" ] || fail "host: the quick save was refused"
+    keys host q
+    within host "Quick save: saved" $((saved + 1)) 10 || true
+  done
+  [ -f "$work/host/mpsave/$SESSION_QUICK_SAVE/QUORVEL.GAM" ] ||
+    fail "no quick save on the host's disk: $(cd "$work/host" && find . -name QUORVEL.GAM)"
+  echo "the host saved"
+}
+
+# session_quick_load: the host's player loads the quick save as a session
+# loads a game (the world screen's quick load is for single play alone):
+# the options screen (O), its Load, the load question's Load and the load
+# button of the load screen's first row. Both games go to the party screen,
+# where each player marks ready again the slots it filled (session_member)
+# and the host presses Done; both world screens then draw the loaded game.
+# SESSION_LOAD_SCREEN is the load screen's line that said how many saved
+# games it lists.
+SESSION_OPTIONS_LOAD=(400 158)   # options screen, main panel button 5
+SESSION_LOAD_QUESTION=(332 360)  # the load question's Load beside Cancel
+SESSION_FIRST_LOAD=(545 133)     # load screen, the load button of the list's first row
+session_quick_load() {
+  local count entry name slot x y side deadline
+  declare -A parties drawn
+  for side in host guest; do
+    parties[$side]=$(log_count "$side" "Multiplayer party screen: shown")
+    drawn[$side]=$(log_count "$side" "World screen: a frame of .* is drawn")
+  done
+  player_keys_until host "Options screen: shown" $(($(log_count host "Options screen: shown") + 1)) "the options screen" o
+  clicks host "Options screen: pop-up 4 shown" $(($(log_count host "Options screen: pop-up 4 shown") + 1)) \
+    "the load question" "${SESSION_OPTIONS_LOAD[@]}"
+  clicks host "Load screen: shown in mode 3" $(($(log_count host "Load screen: shown in mode 3") + 1)) \
+    "the load screen" "${SESSION_LOAD_QUESTION[@]}"
+  SESSION_LOAD_SCREEN=$(last host "Load screen: shown in mode 3")
+  clicks host "Multiplayer party screen: shown" $((parties[host] + 1)) "the load" "${SESSION_FIRST_LOAD[@]}"
+  [ "$(last host "Load screen: loaded")" = "Load screen: loaded $SESSION_QUICK_SAVE" ] ||
+    fail "host: another game than the quick save was loaded: $(last host "Load screen: loaded")"
+  deadline=$((SECONDS + ${GAME_WAIT:-300}))
+  until [ "$(log_count guest "Multiplayer party screen: shown")" -gt "${parties[guest]}" ]; do
+    alive guest "the guest's party screen after the load"
+    [ "$SECONDS" -lt "$deadline" ] || fail "guest: no party screen within ${GAME_WAIT:-300} s of the load"
+    sleep 0.2
+  done
+  # The loaded party waits for every slot's ready mark before Done comes on.
+  for entry in "${SESSION_READIES[@]}"; do
+    read -r name slot x y <<< "$entry"
+    count=$(log_count "$name" "Multiplayer party screen: slot $slot is ready")
+    clicks "$name" "Multiplayer party screen: slot $slot is ready" $((count + 1)) \
+      "the ready mark of the loaded slot $slot" "$x" "$y"
+  done
+  count=$(log_count host "Multiplayer party screen: starting the game")
+  clicks host "Multiplayer party screen: starting the game" $((count + 1)) "the loaded game's start" \
+    "${SESSION_PARTY_DONE[@]}"
+  for side in host guest; do
+    wait_drawn "$side" $((drawn[$side] + 1))
+  done
+  echo "the host loaded the quick save, and both games play it"
+}
+
+# A fight whose throws may go either way is played as a player plays it: a
+# save before it, and on a lost fight the load of that save and another try.
+# session_tries TRIES WHAT STEP [ARG...]: the host's player quick-saves, and
+# STEP ARG... plays the fight, each try on the lines its logs hold from the
+# try's start (in_try). A STEP that lost it sets session_lost to how; the
+# host's player then loads the save (session_quick_load) and STEP plays
+# again, TRIES times at most. Says how many tries it took.
+declare -A tried
+# in_try NAME TEXT: the lines of NAME's log since the try under way began
+# that hold TEXT (all of them outside session_tries).
+in_try() { tail -n +$((${tried[$1]:-0} + 1)) "$work/$1/game.err" | grep -- "$2" || true; }
+session_tries() {
+  local tries="$1" what="$2" try side
+  shift 2
+  session_quick_save
+  for ((try = 1; try <= tries; try++)); do
+    for side in host guest; do tried[$side]=$(wc -l < "$work/$side/game.err"); done
+    session_lost=""
+    "$@"
+    if [ -z "$session_lost" ]; then
+      echo "$what: won in try $try of at most $tries"
+      return 0
+    fi
+    echo "$what: lost in try $try ($session_lost)"
+    if [ "$try" -lt "$tries" ]; then session_quick_load; fi
+  done
+  fail "$what: lost in each of $tries tries"
+}
+
+# AR0100's wolf, which the host runs, keeps to its den in the start room's
+# east corner and does nothing of its own accord: whoever strikes it, it
+# strikes back, and goes after that one while it sees them.
 SESSION_UPPER_ROOM=(264 110)  # AR0100's upper room at (200, 110)
 SESSION_WOLF_DEN=(560 226)    # AR0100's Wolf_Alpha as the area places it
 SESSION_KEEPER_AT=(300 220)   # AR0100's keeper
 SESSION_WOLF_MIDDLE=14        # the wolf's figure, that many pixels above its feet
+
+# session_wolf_at NAME: where the game of NAME shows the wolf in the try
+# under way, as "X Y" of the area: on the host where its log last showed it
+# (or where it last told the guest the wolf stands), on the guest where the
+# guest last showed or put it; at its den while it has not moved.
 session_wolf_at() {
-  local at
-  at=$(last host "Creature Wolf_Alpha: \(walked to\|stops walking at\) " |
-    sed -n 's/.*\(walked to\|stops walking at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p')
-  [ -n "$at" ] || at=$(last guest "Creature Wolf_Alpha: put at [0-9]*,[0-9]*, .*, as its controller has it" |
-    sed -n 's/.* put at \([0-9]*\),\([0-9]*\),.*/\1 \2/p')
+  local at place='s/.*\(walked to\|stops walking at\|put at\) \([0-9]*\),\([0-9]*\),.*/\2 \3/p'
+  if [ "$1" = host ]; then
+    at=$(in_try host "Creature Wolf_Alpha: \(walked to\|stops walking at\) " | tail -n 1 | sed -n "$place")
+    [ -n "$at" ] || at=$(in_try guest "Creature Wolf_Alpha: put at [0-9]*,[0-9]*, .*, as its controller has it" |
+      tail -n 1 | sed -n "$place")
+  else
+    at=$(in_try guest "Creature Wolf_Alpha: \(walked to\|stops walking at\|put at\) " | tail -n 1 | sed -n "$place")
+  fi
   echo "${at:-${SESSION_WOLF_DEN[*]}}"
 }
-session_wolf_down() {
-  local deadline px py dx dy walks
+
+# session_upper_room: the host's member walks into AR0100's upper room, in
+# sight of the den and the pile by the start: the party screen's last click
+# may have sent it into the lower one, from where they are out of sight and
+# cannot be pointed at. Comes before any scroll of the host's view, whose
+# start shows the upper room.
+session_upper_room() {
+  local walks
   walks=$(log_count host "Area AR0100: the selected members walk to")
   clicks host "Area AR0100: the selected members walk to" $((walks + 1)) "the walk into the upper room" \
     "${SESSION_UPPER_ROOM[@]}"
+}
+
+# session_wolf_down: the host's player, whose settings hold SESSION_CHEATS,
+# sends its member into the upper room (session_upper_room), switches the
+# debug keys on at the console line and strikes the wolf down (Ctrl+Y, the
+# pointer over it) where the host shows it (session_wolf_at).
+session_wolf_down() {
+  local deadline px py dx dy
+  session_upper_room
   session_console_line "kestra:EnableCheatKeys(1)" "the debug keys"
   deadline=$((SECONDS + 2 * ${GAME_WAIT:-300}))
-  until [ -n "$(last host "Creature Wolf_Alpha: dies at")" ]; do
+  until [ -n "$(in_try host "Creature Wolf_Alpha: dies at")" ]; do
     alive host "the wolf's fall"
     [ "$SECONDS" -lt "$deadline" ] || { shot host stuck.png; fail "host: the wolf did not fall"; }
-    read -r px py <<< "$(session_wolf_at)"
-    # Where the wolf bites the keeper their figures overlap, and his is the
-    # one picked there: the pointer goes to the side of the wolf's figure
-    # away from him, and waits while the wolf stands in front of him.
+    read -r px py <<< "$(session_wolf_at host)"
+    # A wolf that goes after a member who walks off may pass the keeper:
+    # where their figures overlap his is the one picked, so the pointer goes
+    # to the side of the wolf's figure away from him, and waits while the
+    # wolf stands in front of him.
     dx=$((px - SESSION_KEEPER_AT[0]))
     dy=$((py - SESSION_KEEPER_AT[1]))
     if [ "${dy#-}" -lt 40 ]; then
@@ -483,69 +655,82 @@ session_wolf_down() {
         continue
       fi
     fi
-    DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel --move $((px + 64)) $((py - SESSION_WOLF_MIDDLE)) || true
-    DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel --keys ctrl+y || true
-    within host "Creature Wolf_Alpha: dies at" 1 3 || true
+    point host $((px + 64)) $((py - SESSION_WOLF_MIDDLE))
+    keys host ctrl+y
+    within host "Creature Wolf_Alpha: dies at" $(($(log_count host "Creature Wolf_Alpha: dies at") + 1)) 3 || true
   done
-  echo "host: $(last host "Creature Wolf_Alpha: dies at")"
-  [ -z "$(grep "Creature .*: dies at" "$work/host/game.err" | grep -v "Creature Wolf_Alpha: ")" ] ||
-    fail "host: another creature fell with the wolf: $(grep "Creature .*: dies at" "$work/host/game.err")"
+  echo "host: $(in_try host "Creature Wolf_Alpha: dies at" | tail -n 1)"
+  [ -z "$(in_try host "Creature .*: dies at" | grep -v "Creature Wolf_Alpha: ")" ] ||
+    fail "host: another creature fell with the wolf: $(in_try host "Creature .*: dies at")"
 }
 
-# session_wolf_bitten NAME: the host's member NAME, selected, wounded by
+# session_wolf_bitten NAME: the host's member NAME, the first, wounded by
 # AR0100's wolf as the host's player (whose settings hold SESSION_CHEATS)
-# can have it: the debug keys switched on at the console line, and a click
-# on the wolf's drawn body sends the member against it. The wolf keeps to
-# its den and strikes back whoever strikes it, for as long as it sees that
-# one: once the member's first blow has landed, she stands off a step (a
-# click on the ground of the den's mouth, or beside it when she stands
-# there) and the wolf comes after her, until it has bitten; a member who
-# went on striking could kill it first (two blows of the sample ranger's).
-# Then session_wolf_down strikes the wolf down. While the wolf keeps to its
-# den, behind the wall, Ctrl+J first jumps the member to the den's mouth
-# west of it (520, 232); once it hunts, the click goes where the host's log
-# last showed it (session_wolf_at). Comes before any scroll of the host's
-# view.
+# can have it, then the wolf struck down (session_wolf_down). The wolf bites
+# only whoever strikes it: the member strikes it first, and the dice may
+# have her blows fell it before it bites, so the fight is played in tries
+# (session_tries).
+session_wolf_bitten() {
+  session_tries 4 "the wolf's bite on $1" session_wolf_bite "$1"
+  session_wolf_down
+}
+
+# session_wolf_bite NAME: one try of session_wolf_bitten. The debug keys
+# switched on at the console line, the player picks the member by its
+# portrait (after a load the game takes a click on the foe it was last
+# ordered against for the same order again, and gives none, until the
+# selection changes), Ctrl+J jumps her to the den's mouth west of it (520,
+# 232), behind the wall, while the wolf stands in its den, and a click on
+# the wolf's drawn body where the host shows it (session_wolf_at) sends her
+# against it; the wolf strikes back for as long as it sees her. Once her
+# first blow has landed, she stands off a step (a click on the ground of the
+# den's mouth, or beside it when she stands there) and the wolf comes after
+# her, until it has bitten: a member who went on striking could kill it
+# first (two blows of the sample ranger's). A wolf that falls before it
+# bites loses the try.
 SESSION_DEN_MOUTH=(584 232)   # AR0100's den mouth (520, 232) in the window
 SESSION_STAND_OFF=(552 232)   # the ground west of it, (488, 232)
-session_wolf_bitten() {
+session_wolf_bite() {
   local deadline=$((SECONDS + ${GAME_WAIT:-300})) bite="Creature $1: hurt from" px py
   local struck="Creature Wolf_Alpha: hurt from .* by $1\$" off=0
   session_console_line "kestra:EnableCheatKeys(1)" "the debug keys"
-  until [ "$(log_count host "$bite")" -ge 1 ]; do
+  until [ -n "$(in_try host "$bite")" ]; do
     alive host "the wolf's bite"
     [ "$SECONDS" -lt "$deadline" ] || {
       shot host stuck.png
       fail "host: the wolf never bit $1; the last orders: $(grep "the selected members" "$work/host/game.err" | tail -n 3)"
     }
-    [ -z "$(last host "Creature Wolf_Alpha: dies at")" ] || fail "host: the wolf fell before it bit $1"
-    if [ "$(log_count host "$struck")" -ge 1 ]; then
+    if [ -n "$(in_try host "Creature Wolf_Alpha: dies at")" ]; then
+      session_lost="the wolf fell before it bit $1: $(in_try host "Creature Wolf_Alpha: hurt from" | tr '\n' ';')"
+      return 0
+    fi
+    if [ -n "$(in_try host "$struck")" ]; then
       if [ "$off" -eq 0 ]; then px=${SESSION_DEN_MOUTH[0]} py=${SESSION_DEN_MOUTH[1]}; off=1
       else px=${SESSION_STAND_OFF[0]} py=${SESSION_STAND_OFF[1]}; off=0; fi
-      DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel "$px" "$py" || true
-      within host "$bite" 1 10 || true
+      click host "$px" "$py"
+      within host "$bite" $(($(log_count host "$bite") + 1)) 10 || true
       continue
     fi
-    read -r px py <<< "$(session_wolf_at)"
+    read -r px py <<< "$(session_wolf_at host)"
+    click host "${SESSION_PORTRAIT_ONE[@]}"
     if [ "$px $py" = "${SESSION_WOLF_DEN[*]}" ]; then
-      DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel --move "${SESSION_DEN_MOUTH[@]}" || true
-      DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel --keys ctrl+j || true
+      point host "${SESSION_DEN_MOUTH[@]}"
+      keys host ctrl+j
     fi
     px=$((px + 64)) py=$((py - SESSION_WOLF_MIDDLE))
-    DISPLAY="${displays[host]}" "$build/tests/qv_xclick" Quorvel --move "$px" "$py" || true
-    DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel "$px" "$py" || true
-    within host "$struck" 1 10 || true
+    point host "$px" "$py"
+    click host "$px" "$py"
+    within host "$struck" $(($(log_count host "$struck") + 1)) 10 || true
   done
-  echo "host: $(last host "$bite")"
-  session_wolf_down
+  echo "host: $(in_try host "$bite" | tail -n 1)"
 }
 
 # session_ring_pile: the host's player, whose settings hold SESSION_CHEATS,
-# strikes AR0100's wolf down (session_wolf_down), makes a ring at the console
-# line (it goes into the first member's backpack, the host's) and has that
-# member put it into the ground pile by the start, after the pile's gold,
-# through the container panel, which the player then closes; the member
-# steps off the pile.
+# sends its member into the upper room (session_upper_room), makes a ring at
+# the console line (it goes into the first member's backpack, the host's)
+# and has that member put it into the ground pile by the start, after the
+# pile's gold, through the container panel, which the player then closes;
+# the member steps off the pile.
 SESSION_PILE=(164 50)          # AR0100's ground pile at (100, 50); it stands at
                                # (103, 53) once laid on its search square
 SESSION_PILE_GOLD=(91 537)     # container panel, the pile's first slot (control 0)
@@ -555,7 +740,7 @@ SESSION_PILE_DONE=(701 533)    # container panel, Done (control 51)
 SESSION_PILE_AWAY=(164 120)    # the floor south of the pile, area point (100, 120)
 session_ring_pile() {
   local closed walks
-  session_wolf_down
+  session_upper_room
   session_console_line 'kestra:CreateItem("QRING")' "the ring's making"
   session_pile_open host
   clicks host "Container at 103,53 changed here: holds .*QRING" 1 "the ring put into the pile" \
@@ -639,6 +824,16 @@ session_pile_take() {
   done
   closed=$(log_count "$taker" "Container panel: closed")
   clicks "$taker" "Container panel: closed" $((closed + 1)) "the panel's Done" "${SESSION_PILE_DONE[@]}"
+}
+
+# session_no_refusals: the host refused none of the guest's messages in the
+# game's play, from its start on.
+session_no_refusals() {
+  local refusals
+  refusals=$(awk '/Multiplayer party screen: the game has started/ { started = 1 } started && /refused/' \
+    "$work/host/game.err")
+  [ -z "$refusals" ] || fail "the host refused the guest's honest play: $refusals"
+  echo "host: no message of the guest's refused"
 }
 
 # session_start: the whole start, from the hosting to both world screens.
