@@ -101,8 +101,10 @@ if [ "${1:-}" = "--inner" ]; then
   [ "$(grep -vc '^H_SL_MM[1-3]$' <<< "$sounds" || true)" -eq 0 ] || { echo "FAIL: a hit sound not of the family: $sounds"; exit 1; }
   [ "$(uniq <<< "$sounds" | wc -l)" -eq "$(wc -l <<< "$sounds")" ] || { echo "FAIL: a variant twice running: $sounds"; exit 1; }
   for s in $sounds; do [ -s "override/$s.WAV" ] || { echo "FAIL: the sample data has no sound $s"; exit 1; }; done
-  # Each change of the last hit sound is a blow: one a blow.
-  [ "$(wc -l <<< "$sounds")" -eq "$blows" ] || { echo "FAIL: $blows blows but sounds $sounds"; exit 1; }
+  # Each change of the last hit sound is a blow; blows that land in one
+  # frame (two members striking together) change it once, so there are no
+  # more changes than blows.
+  [ "$(wc -l <<< "$sounds")" -le "$blows" ] || { echo "FAIL: $blows blows but sounds $sounds"; exit 1; }
   # Each blow's sound comes as its hit points fall by the amount its line
   # names (less for the blow that leaves none), from the wolf's full hit
   # points before the first.

@@ -25,10 +25,11 @@ if [ "${1:-}" = "--inner" ]; then
   demo_key D "Area demo: time of day day" 2 "D did not bring the day back"
   game_stop demo.err
   # The frame's corners that nobody sees are black (all but black, 3, 1, 3,
-  # where the view shows no area): the upper two and the lower right, outside
-  # the viewer's ellipse; the party stands by the lower left and sees that
-  # corner. The viewer stands in the middle of the view, which is lit.
-  for corner in "0 0" "784 0" "784 584"; do
+  # where the view shows no area): the upper two, outside the viewer's
+  # ellipse. The party stands in the lower half and sees the lower corners,
+  # the right one at the edge of the watchdog's sight, where its exact place
+  # decides. The viewer stands in the middle of the view, which is lit.
+  for corner in "0 0" "784 0"; do
     # shellcheck disable=SC2086
     mean=$(bmp_mean ScrnShot/qvorl000.bmp $corner 16 16)
     [ "$mean" -le 4 ] || { echo "FAIL: the fog left the corner at $corner lit ($mean)"; exit 1; }
