@@ -5,7 +5,8 @@
 # bursts, and hurts what it reaches, unless it saves, and not the caster.
 # The storm mage and the tomb guard, who strikes back, fight meanwhile in the
 # upper room, and their blows draw on the same dice as the saves: whether
-# the fighter saves against the blast differs from run to run. The orb
+# the fighter saves against the blast differs from run to run, and a
+# fireball that kills the blast's target is a fight played again. The orb
 # QORB, the other expansion spell, is cast by the ogre mage of AR0110
 # (areademo_ogre_orb.sh).
 set -euo pipefail
@@ -25,10 +26,32 @@ after_blast() {
 
 if [ "${1:-}" = "--inner" ]; then
   demo_inner "$@"
-  demo_start_in AR0300 ".* .* .* " "the storm mage did not join the party"
-  # The fireball first (areademo_cast.sh), then the blast.
-  game_wait_log "Area demo: projectile 104 gone at " demo.err "no fireball came before the blast"
-  game_wait_log "Area demo: projectile 38 at " demo.err "no blast left the fire caster"
+  # The fireball first (areademo_cast.sh), then the blast. The caster starts
+  # the blast at the nearest of the party, Garrod (Aldric by his script
+  # name), while the fireball still flies: should the fireball kill him, the
+  # caster's blast has no target left and the spell is not sent. The player
+  # then plays the fight again, the demo started afresh, a few times at most.
+  killed="^Creature Aldric: hurt from [0-9]* to \(0\|-[0-9]*\) of .* by Fire_Caster with QFIREBAL$"
+  tries=5
+  for try in $(seq 1 "$tries"); do
+    demo_start_in AR0300 ".* .* .* " "the storm mage did not join the party"
+    game_wait_log "Area demo: projectile 104 gone at " demo.err "no fireball came before the blast"
+    deadline=$((SECONDS + ${GAME_WAIT:-300}))
+    until grep -q "Area demo: projectile 38 at " demo.err || grep -q "$killed" demo.err; do
+      [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: no blast left the fire caster (nothing in ${GAME_WAIT:-300} s)"; game_log demo.err; exit 1; }
+      sleep 0.1
+    done
+    grep -q "Area demo: projectile 38 at " demo.err && break
+    echo "try $try at the blast was lost: the fireball killed Garrod, at whom the caster was casting it"
+    game_stop demo.err
+    mv demo.err "demo.$try.err"
+    [ "$try" -lt "$tries" ] || { echo "FAIL: the fireball killed the blast's target $tries times in a row"; exit 1; }
+    # The same seed would throw the same dice: the next try takes the one
+    # after it, so that the run can still be played again from its seed.
+    export QV_SEED=$(((QV_SEED + 1) & 0xFFFFFFFF))
+    echo "try $((try + 1)) plays with seed $QV_SEED"
+  done
+  if [ "$try" -eq 1 ]; then echo "the blast took 1 try"; else echo "the blast took $try tries"; fi
   # The blast flies from the caster to the party, lands and stays as an area
   # whose one pulse sends its carriers (type 79) at whom it reaches. A
   # carrier sent at one who stands where the blast landed arrives before the
