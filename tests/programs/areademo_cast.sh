@@ -45,10 +45,12 @@ if [ "${1:-}" = "--inner" ]; then
     done
   done
   # Whoever the fire left without hit points falls: the fireball's, and
-  # that of the blast the caster sends next at whoever of them stands
-  # (areademo_expansion_areas.sh), once it has ended.
+  # that of the blast the caster sends next (areademo_expansion_areas.sh),
+  # once it has ended. The caster starts the blast at the nearest of them,
+  # Garrod (Aldric), as the fireball leaves: a fireball that kills him
+  # leaves the blast no target, and none is sent.
   spent="^Creature \([A-Za-z_]*\): hurt from [0-9-]* to \(-[0-9]*\|0\) of .* by Fire_Caster with"
-  if [ "$(grep -c "$spent QFIREBAL$" demo.err || true)" -lt 3 ]; then
+  if ! grep -q "^Creature Aldric: hurt from [0-9-]* to \(-[0-9]*\|0\) of .* by Fire_Caster with QFIREBAL$" demo.err; then
     game_wait_log "Area demo: projectile 38 gone at " demo.err "the caster's blast after the fireball never ended"
   fi
   while read -r name; do
