@@ -1,5 +1,6 @@
 #include "net/TkPeerLog.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -21,6 +22,7 @@ struct SCause {
     std::string sLast;
     ULONGLONG nWritten = 0;  // when the line or its last count was written
     DWORD nCounted = 0;      // lines since then
+    ULONGLONG nLastOrder = 0;  // the place of sLast among all counted lines
 };
 
 struct SPeer {
@@ -44,6 +46,7 @@ struct SState {
     std::mutex mx;
     SPeer aPeers[PEER_ENTRIES];
     ULONGLONG (*pfnClock)() = nullptr;
+    ULONGLONG nCountedLines = 0;
 };
 
 // Never destroyed: threads may log while statics go at exit.
@@ -190,6 +193,7 @@ void LogAs(int nSlot, DWORD nPlayerId, const char* fmt, DWORD nKind, BOOL bEach,
     }
     pCause->sLast = sLine;
     pCause->nCounted++;
+    pCause->nLastOrder = ++s.nCountedLines;
     if (bDue || nNow - pCause->nWritten >= CPeerLog::COUNT_INTERVAL_MS) WriteCount(nEntry, p, *pCause, nNow);
 }
 
@@ -225,11 +229,17 @@ void CPeerLog::Flush() {
     for (int i = 0; i < PEER_ENTRIES; i++) {
         SPeer& p = s.aPeers[i];
         CloseLinesMinute(i, p, nNow);
+        // The counts come in the order of the last lines they name, so that a
+        // reader who takes a thing's last line from the log finds its latest.
+        std::vector<SCause*> aDue;
         for (SCause& c : p.aCauses) {
-            if (c.nCounted != 0 && nNow - c.nWritten >= COUNT_INTERVAL_MS) WriteCount(i, p, c, nNow);
+            if (c.nCounted != 0 && nNow - c.nWritten >= COUNT_INTERVAL_MS) aDue.push_back(&c);
         }
         SCause& c = p.cOthers;
-        if (c.nCounted != 0 && nNow - c.nWritten >= COUNT_INTERVAL_MS) WriteCount(i, p, c, nNow);
+        if (c.nCounted != 0 && nNow - c.nWritten >= COUNT_INTERVAL_MS) aDue.push_back(&c);
+        std::sort(aDue.begin(), aDue.end(),
+                  [](const SCause* a, const SCause* b) { return a->nLastOrder < b->nLastOrder; });
+        for (SCause* pDue : aDue) WriteCount(i, p, *pDue, nNow);
     }
 }
 

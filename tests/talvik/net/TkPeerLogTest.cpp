@@ -87,6 +87,25 @@ TEST_F(PeerLogTest, ACauseIsWrittenOnceThenCountedAtMostOnceAMinute) {
     EXPECT_EQ(Lines("Bad message").size(), 2u);
 }
 
+// The minute's counts of a peer's causes come in the order of the last lines
+// they name, whatever the order the causes first came in: a creature put at
+// a place on its way and then stopping at the end of its walk reads, from
+// the counts, as ending where it stopped.
+TEST_F(PeerLogTest, ThePeersCountsComeInTheOrderOfTheirLastLines) {
+    auto Walk = [](int n) { CPeerLog::LogOfKind(5, 505, 1, "Guard stops walking at %d", n); };
+    auto Put = [](int n) { CPeerLog::LogOfKind(5, 505, 1, "Guard put at %d", n); };
+    Walk(1);
+    Put(2);
+    Put(3);
+    Walk(4);
+    s_nNow += 60000;
+    CPeerLog::Flush();
+    auto a = Lines("Guard ");
+    ASSERT_EQ(a.size(), 4u);
+    EXPECT_EQ(a[2], "Player slot 5: 1 more lines like this in the last minute: Guard put at 3");
+    EXPECT_EQ(a[3], "Player slot 5: 1 more lines like this in the last minute: Guard stops walking at 4");
+}
+
 TEST_F(PeerLogTest, EachPeerAndEachNewPlayerInASlotHasItsOwnFirstLine) {
     for (int i = 0; i < 20; i++) Bad(2, 302, i);
     Bad(3, 303, 7);
@@ -256,11 +275,12 @@ TEST_F(PeerLogTest, CausesPastTheLimitHaveACountOfTheirOwn) {
         for (int i = 0; i < 3; i++) CPeerLog::LogOfKind(a.nSlot, a.nId, 0, aFormats[50].c_str(), 4);
         s_nNow += CPeerLog::COUNT_INTERVAL_MS;
         CPeerLog::Flush();
-        // Every count stands under its own cause's text and is true of it.
+        // Every count stands under its own cause's text and is true of it,
+        // in the order of their last lines.
         auto aCounts = Lines("like this");
         ASSERT_EQ(aCounts.size(), 2u);
-        EXPECT_EQ(aCounts[0], std::string(a.szPrefix) + "3 more lines like this in the last minute: Cause 50 (4)");
-        EXPECT_EQ(aCounts[1], std::string(a.szPrefix) + "2 more lines like this in the last minute: Cause 63 (3)");
+        EXPECT_EQ(aCounts[0], std::string(a.szPrefix) + "2 more lines like this in the last minute: Cause 63 (3)");
+        EXPECT_EQ(aCounts[1], std::string(a.szPrefix) + "3 more lines like this in the last minute: Cause 50 (4)");
         aOthers = Lines("past the first");
         ASSERT_EQ(aOthers.size(), 2u);
         EXPECT_EQ(aOthers[1], std::string(a.szPrefix) + "19 more lines of causes past the first 64 in the last minute; "
