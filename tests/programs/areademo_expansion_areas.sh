@@ -42,16 +42,9 @@ if [ "${1:-}" = "--inner" ]; then
       sleep 0.1
     done
     grep -q "Area demo: projectile 38 at " demo.err && break
-    echo "try $try at the blast was lost: the fireball killed Garrod, at whom the caster was casting it"
-    game_stop demo.err
-    mv demo.err "demo.$try.err"
-    [ "$try" -lt "$tries" ] || { echo "FAIL: the fireball killed the blast's target $tries times in a row"; exit 1; }
-    # The same seed would throw the same dice: the next try takes the one
-    # after it, so that the run can still be played again from its seed.
-    export QV_SEED=$(((QV_SEED + 1) & 0xFFFFFFFF))
-    echo "try $((try + 1)) plays with seed $QV_SEED"
+    demo_lost "$try" "$tries" "the fireball killed Garrod, at whom the caster was casting the blast"
   done
-  if [ "$try" -eq 1 ]; then echo "the blast took 1 try"; else echo "the blast took $try tries"; fi
+  demo_took "$try" "the blast"
   # The blast flies from the caster to the party, lands and stays as an area
   # whose one pulse sends its carriers (type 79) at whom it reaches. A
   # carrier sent at one who stands where the blast landed arrives before the

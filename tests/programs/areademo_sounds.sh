@@ -8,7 +8,11 @@
 # channel 3; the wolf, a bear to look at, cries out with
 # the cries of pain of its animation on channel 14 when a blow wounds it,
 # though it is biting then, and dies with its death and fall sounds there
-# too; a member standing idle fidgets on channel 13. Then Corvin takes a
+# too; a member standing idle fidgets on channel 13. A wound that comes as
+# the wolf takes up a new action (its first, when the blow finds it idle)
+# makes no cry: every action starts from the ready stance, which cuts the
+# hurt short before its cry's frame. A fight in which every wound came so,
+# the wolf felled by its second, is played again. Then Corvin takes a
 # blow that leaves him a fifth of his hit points: he cries out and says
 # once that he is badly wounded, on his own voice channel.
 set -euo pipefail
@@ -35,26 +39,32 @@ heard_past() {
 
 if [ "${1:-}" = "--inner" ]; then
   demo_inner "$@"
-  demo_sounds_start_in AR0100
-  demo_heard 'MBERFID\|MOGHFID' 13 "no idle creature fidgeted"
-  # A click on Corvin (his feet at 260,460) selects him alone.
-  pressed=$(grep -c "Input: button 0 released" demo.err || true)
-  "$xclick" "Quorvel area demo" 260 440 || true
-  log_within "Input: button 0 released" $((pressed + 1)) 30 demo.err || { echo "FAIL: the click on Corvin was not taken"; game_log demo.err; exit 1; }
-  # Without the panels the view fills the window from the area's corner;
-  # the click goes to the wolf's body above its feet.
-  deadline=$((SECONDS + ${GAME_WAIT:-300}))
-  until grep -q "Area demo: order " demo.err || [ "$SECONDS" -ge "$deadline" ]; do
-    "$xclick" "Quorvel area demo" "${WOLF_DEN[0]}" $((WOLF_DEN[1] - WOLF_MIDDLE)) || true
-    log_within "Area demo: order " 1 5 demo.err && break
+  tries=5
+  for try in $(seq 1 "$tries"); do
+    demo_sounds_start_in AR0100
+    demo_heard 'MBERFID\|MOGHFID' 13 "no idle creature fidgeted"
+    # A click on Corvin (his feet at 260,460) selects him alone.
+    pressed=$(grep -c "Input: button 0 released" demo.err || true)
+    "$xclick" "Quorvel area demo" 260 440 || true
+    log_within "Input: button 0 released" $((pressed + 1)) 30 demo.err || { echo "FAIL: the click on Corvin was not taken"; game_log demo.err; exit 1; }
+    # Without the panels the view fills the window from the area's corner;
+    # the click goes to the wolf's body above its feet.
+    deadline=$((SECONDS + ${GAME_WAIT:-300}))
+    until grep -q "Area demo: order " demo.err || [ "$SECONDS" -ge "$deadline" ]; do
+      "$xclick" "Quorvel area demo" "${WOLF_DEN[0]}" $((WOLF_DEN[1] - WOLF_MIDDLE)) || true
+      log_within "Area demo: order " 1 5 demo.err && break
+    done
+    grep -q "Area demo: order " demo.err || { echo "FAIL: the click on the wolf gave no order"; game_log demo.err; exit 1; }
+    game_wait_log "Area demo: text Sir Corvin: Attacks Wolf" demo.err "Corvin did not go for the wolf"
+    demo_heard 'SW_[A-Z0-9]*\|MBERAT[1-5]\|MOGHAT[14]' 3 "no swing was heard"
+    game_wait_log "Area demo: Wolf dies" demo.err "the wolf did not die"
+    # No blow takes the wolf's twenty hit points at once, so one wounded it
+    # before it fell.
+    bear_cry_of Wolf_Alpha && break
+    grep "^Creature Wolf_Alpha: hurt\|^Sound: MBER\(BC\|DM\)" demo.err
+    demo_lost "$try" "$tries" "the wolf fell with no cry of pain after any of its wounds"
   done
-  grep -q "Area demo: order " demo.err || { echo "FAIL: the click on the wolf gave no order"; game_log demo.err; exit 1; }
-  game_wait_log "Area demo: text Sir Corvin: Attacks Wolf" demo.err "Corvin did not go for the wolf"
-  demo_heard 'SW_[A-Z0-9]*\|MBERAT[1-5]\|MOGHAT[14]' 3 "no swing was heard"
-  game_wait_log "Area demo: Wolf dies" demo.err "the wolf did not die"
-  # No blow takes the wolf's twenty hit points at once, so one wounded it
-  # before it fell.
-  bear_cry_of Wolf_Alpha || { echo "FAIL: the wolf never cried out when hit"; grep "^Creature .*: hurt\|MBER" demo.err; exit 1; }
+  demo_took "$try" "the wolf's cry of pain"
   fell=$(grep -n -m1 "^Creature Wolf_Alpha: dies" demo.err | cut -d: -f1)
   heard_past "$fell" MBERDTH "the wolf's death was not heard"
   heard_past "$fell" MBERFAL "the wolf's fall was not heard"

@@ -664,6 +664,25 @@ demo_start_in() {
   game_wait_log "Area demo: party ${2:-}" demo.err "${3:-no party was formed}"
 }
 
+# demo_lost TRY TRIES WHY: try TRY of a scene that the dice or the game's
+# timing went against, for the reason WHY: the demo is stopped and its log
+# kept as demo.TRY.err, and the test fails when that was the last of TRIES;
+# otherwise the next try takes the next seed (the same one would throw the
+# same dice), so that the run can still be played again from its first.
+demo_lost() {
+  echo "try $1 was lost: $3"
+  game_stop demo.err
+  mv demo.err "demo.$1.err"
+  [ "$1" -lt "$2" ] || { echo "FAIL: $3, $2 times in a row"; exit 1; }
+  export QV_SEED=$(((QV_SEED + 1) & 0xFFFFFFFF))
+  echo "try $(($1 + 1)) plays with seed $QV_SEED"
+}
+
+# demo_took TRY WHAT: says how many tries WHAT took.
+demo_took() {
+  if [ "$1" -eq 1 ]; then echo "$2 took 1 try"; else echo "$2 took $1 tries"; fi
+}
+
 # demo_sounds_start_in AREA: demo_start_in AREA with the mixer writing into
 # out.raw of the working folder (SDL's "disk" audio output) and the demo
 # logging each sound it starts, until the area's clock runs.
