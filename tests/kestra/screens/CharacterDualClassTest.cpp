@@ -504,7 +504,7 @@ TEST_F(CharacterDualClassWizardTest, TheClassStepOffersWhatEachMemberMayTake) {
 TEST_F(CharacterDualClassWizardTest, AThiefSpendsItsSkillPointsWithinTheirBounds) {
     ChooseClass(4);
     ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALPROFICIENCIES);
-    EXPECT_NE(Text(15, 74).Find("your 2 proficiency points"), -1) << "the help names the points";
+    EXPECT_NE(Text(15, 74).Find("may use: 2."), -1) << "the help names the points";
     // Two points, one star a row: a second plus on the row is refused.
     const DWORD nPlus = FirstOpenRow();
     ASSERT_NE(nPlus, 0u);
