@@ -88,6 +88,9 @@ public:
     SHORT m_nPeriod;  // seconds
     LONG m_nRemaining;
     BYTE m_bUnlimited;
+    // The spell or item that the effect making the entry came with: the
+    // harm of every period names it.
+    CResRef m_sourceRes;
 
 protected:
     // The opcode and parameter 2 of the effect each period gives.

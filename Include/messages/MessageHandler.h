@@ -32,6 +32,10 @@ public:
     // Runs the queued messages, then every complete message received; last
     // the host's duties of the pass. First in every update step.
     void ProcessMessages();
+    // Runs a message that waits in the queue here at once, ahead of the
+    // pass, and deletes it; FALSE, the message untouched, when it does not
+    // wait there (it was sent elsewhere or has run) or messages are held.
+    BOOL RunQueuedNow(CMessage* pMessage);
     // The per-update session duties; last in every update step.
     void UpdateSession();
     // Hands one received packet on: 'C' to its message class, a two-letter

@@ -100,10 +100,12 @@ BOOL ReadSource(LONG nSourceId, POINT& ptSource, BOOL& bFriendly) {
 }
 
 // What the harm's log line names as its source: the creature that dealt
-// it, or "nothing" when it has none or it is gone, and the spell or item it
-// came with.
-CString SourceText(LONG nSourceId, const CResRef& cSourceRes) {
-    CString sText = "nothing";
+// it, and the spell or item it came with. Harm that no creature dealt, or
+// whose creature is gone, is named by what the game still knows of it: a
+// lasting poison or other lasting harm (a sickness a creature's own file
+// gives it has no dealer), else "nothing".
+CString SourceText(LONG nSourceId, const CResRef& cSourceRes, BOOL bLasting, DWORD nType) {
+    CString sText = !bLasting ? "nothing" : nType == TYPE_POISON ? "a lasting poison" : "a lasting harm";
     CVntGame* pGame = Game();
     CGameObject* pSource = nullptr;
     if (pGame != nullptr && nSourceId != -1 &&
@@ -316,7 +318,7 @@ BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite) {
 
     nHitPoints = pSprite->GetBaseHitPoints();
     const CString sWho = pSprite->GetLogName();
-    const CString sSource = SourceText(m_sourceId, m_sourceRes);
+    const CString sSource = SourceText(m_sourceId, m_sourceRes, m_bLasting, nType);
     PlatformLog("Creature %s: hurt from %d to %d of %ld hit points by %s", static_cast<LPCSTR>(sWho),
                 static_cast<int>(nHitPointsBefore), static_cast<int>(nHitPoints), static_cast<long>(nMax),
                 static_cast<LPCSTR>(sSource));

@@ -226,6 +226,7 @@ BOOL CGameEffectPoison::ApplyEffect(CGameSprite* pSprite) {
     }
     CPersistentEffectPoison* pEntry = new CPersistentEffectPoison();
     pEntry->m_sourceId = m_sourceId;
+    pEntry->m_sourceRes = m_sourceRes;
     pEntry->m_bUnlimited = IsPermanent(*this) ? 1 : 0;
     pSprite->m_derivedStats.m_generalState |= STATE_POISONED;
     FillEntry(*pEntry, *this, pSprite, FALSE);
@@ -264,6 +265,7 @@ BOOL CGameEffectDisease::ApplyEffect(CGameSprite* pSprite) {
         case 3: {
             CPersistentEffectDisease* pEntry = new CPersistentEffectDisease();
             pEntry->m_sourceId = m_sourceId;
+            pEntry->m_sourceRes = m_sourceRes;
             pEntry->m_bUnlimited = IsPermanent(*this) ? 1 : 0;
             FillEntry(*pEntry, *this, pSprite, FALSE);
             cStats.m_cPersistentEffects.AddEntry(pEntry);

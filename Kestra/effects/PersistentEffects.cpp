@@ -179,6 +179,7 @@ void CPersistentEffectDamageOverTime::Update(CGameSprite* pSprite, LONG nTicks) 
     const POINT ptNone = {-1, -1};
     CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&cEntry, ptNone, m_sourceId, ptNone);
     if (pEffect == nullptr) return;
+    pEffect->m_sourceRes = m_sourceRes;
     if (auto* pDamage = dynamic_cast<CGameEffectDamage*>(pEffect)) pDamage->m_bLasting = TRUE;
     pSprite->AddEffect(pEffect, 1, TRUE, TRUE);
 }

@@ -34,8 +34,10 @@ void PartyReport::Tell(CVntGame* pGame, const char* szWhen) {
             // after a load, later than this line.
             SHORT nMax = 0;
             memcpy(&nMax, &p->BaseStat(CGAMESPRITE_BASESTATS_MAX_HITPOINTS), sizeof(nMax));
+            // The name the player knows the member by: an imported character
+            // renamed at its import keeps the script name of its file.
             PlatformLog("Party %s: member %d %s, %d of %d hit points, at %ld, %ld in %s, carrying%s", szWhen, n,
-                        static_cast<LPCSTR>(p->GetLogName()), static_cast<int>(p->GetBaseHitPoints()),
+                        static_cast<LPCSTR>(p->GetName()), static_cast<int>(p->GetBaseHitPoints()),
                         static_cast<int>(nMax), static_cast<long>(p->m_pos.x),
                         static_cast<long>(p->m_pos.y),
                         p->m_pArea != nullptr ? static_cast<LPCSTR>(p->m_pArea->m_resRef.GetResRefString()) : "no area",

@@ -56,6 +56,16 @@ void CMessageHandler::ProcessMessages() {
     }
 }
 
+BOOL CMessageHandler::RunQueuedNow(CMessage* pMessage) {
+    if (pMessage == nullptr || !MayRunMessages()) return FALSE;
+    POSITION pos = m_lMessages.Find(pMessage);
+    if (pos == nullptr) return FALSE;
+    m_lMessages.RemoveAt(pos);
+    RunInSendersName(pMessage);
+    delete pMessage;
+    return TRUE;
+}
+
 // A received message held for later is still its sender's doing when it
 // runs: what it makes the game log counts as the sender's.
 void CMessageHandler::RunInSendersName(CMessage* pMessage) {

@@ -328,6 +328,11 @@ void CScreenConnection::OnCancelPopup() {
     if (nTop == -1 || nTop == CSCREENCONNECTION_PANEL_WAIT) return;
     ClosePopup();
     if (nTop == CSCREENCONNECTION_PANEL_TCPIP || nTop == CSCREENCONNECTION_PANEL_SESSIONS) StopSessionSearch();
+    // A session given up before it opened the load screen leaves no notice
+    // for a later one.
+    if (nTop == CSCREENCONNECTION_PANEL_HOST) {
+        if (CVntGame* pGame = Game()) pGame->m_bShowLoadNotice = 0;
+    }
 }
 
 void CScreenConnection::OnDonePopup() {
@@ -501,6 +506,9 @@ void CScreenConnection::OnGameTypeDone() {
     {
         CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
         m_bLoadGame = bLoad;
+        // The saved game's road opens the load screen with its notice, which
+        // tells a player who finds the list empty that nothing was saved yet.
+        pGame->m_bShowLoadNotice = bLoad ? 1 : 0;
         pGame->m_bExpansionStart = m_nGameType == GAME_KIND_EXPANSION ? 1 : 0;
         pGame->m_bExpansionStartChosen = 0;
         if (m_nProtocol != CSCREENCONNECTION_PROTOCOL_NONE) {

@@ -109,6 +109,7 @@ void CScreenLoad::OnActivated() {
     if (pGame != nullptr && pGame->m_bShowLoadNotice) {
         pGame->m_bShowLoadNotice = 0;
         OpenPopup(CSCREENLOAD_PANEL_NOTICE);
+        PlatformLog("Load screen: its notice shown");
     }
 }
 

@@ -123,10 +123,16 @@ void CScreenWorld::BeginSaveSyncWait(LONG nNoticeStrRef) {
     m_bWaitingForSync = 1;
     m_nSyncWaitStart = GetTickCount();
     if (!m_bPaused) {
-        g_pKestraTalvik->m_cMessageHandler.AddMessage(
+        CMessageHandler& cHandler = g_pKestraTalvik->m_cMessageHandler;
+        CMessage* pNotice =
             new CMessageDisplayText(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, CString(),
-                                    FetchString(nNoticeStrRef), NOTICE_COLOR, NOTICE_COLOR, -1, 0),
-            FALSE);
+                                    FetchString(nNoticeStrRef), NOTICE_COLOR, NOTICE_COLOR, -1, 0);
+        cHandler.AddMessage(pNotice, FALSE);
+        // The save that waits here holds the update's message pass until
+        // every player has answered: left for that pass, the notice would
+        // come after the wait's end and stand last, as if the game still
+        // waited. It shows now, before the pause's own notice.
+        cHandler.RunQueuedNow(pNotice);
         TogglePauseGame(FALSE, TRUE, static_cast<LONG>(CKestraMessage::GetHostId()));
     }
 }

@@ -28,8 +28,9 @@ void Notice(LONG nText) {
         0);
 }
 
-// The text that asks a party spread over areas to gather.
-constexpr LONG STRREF_GATHER_PARTY = 16484;
+// The refusal of a store that the party enters together, while it stands
+// spread over areas.
+constexpr LONG STRREF_GATHER_PARTY = 20690;
 
 // Whether every party member the registry gives stands in one area.
 BOOL IsPartyInOneArea(CVntGame* pGame) {

@@ -8,9 +8,11 @@
 # two rooms it lets, and the Rent button. In the inventory a right click
 # on the quick slot's potion opens its description, whose name sits beside
 # the icon over the description's lines. Each text is checked on the
-# picture: the pixels of the texts' colours in the control's place.
-# Pictures are kept when QV_TEST_SHOT names a folder. The game then ends
-# cleanly on a terminate request.
+# picture: the pixels of the texts' colours in the control's place, and its
+# words, drawn there in the control's font as the talk file holds them
+# (lib/glyphs.py finds each word by the glyphs of the font the sample data
+# ships). Pictures are kept when QV_TEST_SHOT names a folder. The game then
+# ends cleanly on a terminate request.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
@@ -28,8 +30,12 @@ CURE_NAMES=("176x34+198+98" "176x34+198+154" "176x34+198+210" "176x34+198+266")
 RENT_BUTTON="120x30+524+410"                # store panel 7, Rent (control 11)
 ROOM_NAMES=("110x24+154+184" "110x24+274+184" "110x24+394+184" "110x24+514+184")
 ROOM_PICTURES=("110x90+154+90" "110x90+274+90" "110x90+394+90" "110x90+514+90")
-ITEM_NAME="180x16+310+110"                  # inventory pop-up 5, label 0x10000000
+ITEM_NAME="180x18+310+110"                  # inventory pop-up 5, label 0x10000000
 ITEM_BODY="266x100+260+160"                 # inventory pop-up 5, the first lines of control 5
+# The texts' string numbers: the names of the temple's first four cures
+# (QTEMPLE's PRBLESS, SPPR103, SPPR504 and SPPR712).
+CURES=(50 103 12117 12120)
+GLYPHS="$(cd "$(dirname "$0")" && pwd)/lib/glyphs.py"
 
 # region FILE REGION: the pixels of REGION (of the game's window) in the
 # picture FILE, one "r g b" a line.
@@ -43,15 +49,23 @@ region() {
     awk -F'[(),]' 'NR > 1 { print $3 + 0, $4 + 0, $5 + 0 }'
 }
 
-# reads FILE WHAT REGION [LEAST]: fails unless REGION of FILE shows a text:
-# at least LEAST (20 when not given) pixels lit as the game's texts are
-# (every channel above 150: the fonts' cream and white, where the buttons'
-# faces and the panels' stone are darker).
+# reads FILE WHAT REGION LEAST FONT TEXT...: fails unless REGION of FILE
+# shows a text: at least LEAST pixels lit as the game's texts are (every
+# channel above 150: the fonts' cream and white, where the buttons' faces
+# and the panels' stone are darker), and every word of the TEXTs (@N: string
+# N of the talk file) drawn there in the font resource FONT.
 reads() {
-  local n
+  local n info wx wy w h x y found
   n=$(region "$1" "$3" | awk '$1 > 150 && $2 > 150 && $3 > 150 { n++ } END { print n + 0 }')
-  [ "$n" -ge "${4:-20}" ] || { echo "FAIL: $2 shows no text ($n lit pixels in $3)"; exit 1; }
-  echo "$2 reads ($n lit pixels)"
+  [ "$n" -ge "$4" ] || { echo "FAIL: $2 shows no text ($n lit pixels in $3)"; exit 1; }
+  info=$(xwininfo -name Quorvel)
+  wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
+  wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
+  IFS='x+' read -r w h x y <<< "$3"
+  convert "$1" -crop "${w}x${h}+$((wx + x))+$((wy + y))" +repage -depth 8 words.ppm
+  found=$(python3 "$GLYPHS" "override/$5.BAM" words.ppm --talk dialog.tlk "${@:6}" 2>&1) ||
+    { echo "FAIL: $2 does not read as it should in $3: $found"; exit 1; }
+  echo "$2 reads ($n lit pixels): $(tr '\n' ' ' <<< "$found")"
 }
 
 if [ "${1:-}" = "--inner" ]; then
@@ -64,8 +78,10 @@ if [ "${1:-}" = "--inner" ]; then
   act_until "Store screen: shown for QTEMPLE on panel 5" 1 "Odile's temple" 3 --keys 2
   game_wait_frame "Store screen: shown for QTEMPLE on panel 5"
   game_shot temple.png
-  reads temple.png "the temple's Buy" "$BUY_SPELL"
-  for i in 0 1 2 3; do reads temple.png "the temple's cure row $((i + 1))" "${CURE_NAMES[i]}" 40; done
+  reads temple.png "the temple's Buy" "$BUY_SPELL" 20 STONESML @13703
+  for i in 0 1 2 3; do
+    reads temple.png "the temple's cure row $((i + 1))" "${CURE_NAMES[i]}" 40 STONESML "@${CURES[i]}"
+  done
   click_until "Store screen: left QTEMPLE" 1 "leaving the temple" "${DONE[@]}"
   # The talk glided the view toward Odile: she is clicked where she now
   # stands on the screen.
@@ -75,9 +91,9 @@ if [ "${1:-}" = "--inner" ]; then
   act_until "Store screen: shown for QINN on panel 7" 1 "Odile's inn" 3 --keys 3
   game_wait_frame "Store screen: shown for QINN on panel 7"
   game_shot inn.png
-  reads inn.png "the inn's Rent" "$RENT_BUTTON"
+  reads inn.png "the inn's Rent" "$RENT_BUTTON" 20 STONESML @14293
   for i in 0 1 2 3; do
-    reads inn.png "the inn's room name $((i + 1))" "${ROOM_NAMES[i]}"
+    reads inn.png "the inn's room name $((i + 1))" "${ROOM_NAMES[i]}" 20 STONESML "@$((14294 + i))"
     # The inn lets its first two rooms: a let room's picture is its icon in
     # a frame, in many colours; the frame of a room not let stands empty.
     colours=$(region inn.png "${ROOM_PICTURES[i]}" | sort -u | wc -l)
@@ -93,8 +109,8 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Inventory screen: pop-up 5 shown" 1 "the potion's description" --right "${QUICK_ITEM[@]}"
   game_wait_frame "Inventory screen: pop-up 5 shown"
   game_shot description.png
-  reads description.png "the potion's name" "$ITEM_NAME"
-  reads description.png "the potion's description" "$ITEM_BODY" 100
+  reads description.png "the potion's name" "$ITEM_NAME" 20 STONESML @47
+  reads description.png "the potion's description" "$ITEM_BODY" 100 NORMAL @27600
   game_stop game.err
   echo "captions ok"
   exit 0

@@ -7,7 +7,8 @@
 # her first answer, which opens her store. After the store's Done, Talk on
 # the action bar and a click on her head talk to her again. No click on her
 # is taken for a walk. Meanwhile the sick Brannoc, left in the start area,
-# loses what his sickness takes and lives.
+# loses what his sickness takes and lives, the log naming it his lasting
+# poison.
 #
 # Each step acts until the game's log shows that it was taken, with a
 # generous time-out, since the screens may not take input in their first
@@ -64,6 +65,14 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Creature Brannoc: hurt from 71 to 70 of 90 hit points" game.err "Brannoc's sickness did not run its course"
   if grep -q "Creature Brannoc: dies\|Creature Brannoc: hurt from 70 " game.err; then
     echo "FAIL: Brannoc's sickness went on:"; grep "Creature Brannoc: " game.err | tail -n 3; exit 1
+  fi
+  # The sickness is a poison his own file gives him, with no creature that
+  # dealt it: each point's line says it was that lasting poison.
+  named=$(grep -c "^Creature Brannoc: hurt from [0-9]* to [0-9]* of 90 hit points by a lasting poison$" game.err || true)
+  if [ "$named" -ne 20 ] || grep "^Creature Brannoc: hurt from " game.err | grep -qv " by a lasting poison$"; then
+    echo "FAIL: Brannoc's sickness is told as something else than his lasting poison ($named of 20 lines):"
+    grep "^Creature Brannoc: hurt from " game.err | sort | uniq -c | head -n 5
+    exit 1
   fi
   echo "Brannoc lost twenty hit points to his sickness and lives"
   game_stop game.err

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the game on the sample data under a virtual display: the start-up
 # screen hands over to the connection screen, which plays the logo and the
-# opening movie, the settings of the file are in force, and a normal exit
-# writes the program options back.
+# opening movie, the settings of the file are in force, no layout holds a
+# control its screen leaves out, and a normal exit writes the program
+# options back.
 set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
@@ -30,6 +31,13 @@ if [ "${1:-}" = "--inner" ]; then
     { echo "FAIL: the game did not say it plays with the seed named, $QV_SEED"; game_log; exit 1; }
   game_wait_log "Start-up screen: handing over to the connection screen" game.err "no hand-over"
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
+  # Every screen has loaded its layout by now: the sample layouts hold no
+  # control that their screens leave out.
+  if grep -q "^Panel layout .*left out" game.err; then
+    echo "FAIL: the sample layouts hold controls their screens leave out:"
+    grep "^Panel layout .*left out" game.err
+    exit 1
+  fi
   grep -q "^Random: seed $QV_SEED for the main thread (named by QV_SEED)$" game.err ||
     { echo "FAIL: the connection screen did not seed the main thread with the seed named"; game_log; exit 1; }
   # The menu's first update plays the logo, then the opening movie.

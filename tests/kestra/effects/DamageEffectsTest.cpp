@@ -204,21 +204,30 @@ TEST_F(DamageEffectsTest, TheHurtLineNamesItsSource) {
     struct Case {
         LONG nSource;
         const char* szRes;
+        BOOL bLasting;  // a period's harm of a poison or a disease
+        LONG nType;
         const char* szEnd;
     };
     const Case cases[] = {
-        {pSource->GetId(), "", "hit points by Bandit\n"},
-        {pSource->GetId(), "SPWI308", "hit points by Bandit with SPWI308\n"},
-        {-1, "", "hit points by nothing\n"},
+        {pSource->GetId(), "", FALSE, SLASHING, "hit points by Bandit\n"},
+        {pSource->GetId(), "SPWI308", FALSE, SLASHING, "hit points by Bandit with SPWI308\n"},
+        {-1, "", FALSE, SLASHING, "hit points by nothing\n"},
+        // A sickness a creature's own file gives it has no dealer: the line
+        // says what the harm is.
+        {-1, "", TRUE, POISON, "hit points by a lasting poison\n"},
+        {-1, "QVENOM", TRUE, POISON, "hit points by a lasting poison with QVENOM\n"},
+        {-1, "", TRUE, FIRE, "hit points by a lasting harm\n"},
+        {pSource->GetId(), "", TRUE, POISON, "hit points by Bandit\n"},
     };
     for (const Case& c : cases) {
         Prepare(m_pSprite, 50, 100);
         PlatformSetLogFile(sLog.c_str());
         ITEM_EFFECT e = Entry(12);
         e.effectAmount = 5;
-        e.dwFlags = SLASHING;
+        e.dwFlags = c.nType;
         CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, c.nSource, POINT{-1, -1});
         pEffect->m_sourceRes = CResRef(c.szRes);
+        static_cast<CGameEffectDamage*>(pEffect)->m_bLasting = c.bLasting;
         pEffect->ApplyEffect(m_pSprite);
         delete pEffect;
         PlatformSetLogFile(nullptr);

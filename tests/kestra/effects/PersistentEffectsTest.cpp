@@ -89,6 +89,9 @@ protected:
             EXPECT_EQ(p->m_effectId, nOpcode);
             EXPECT_EQ(p->m_dwFlags, nParam2);
             EXPECT_EQ(p->m_sourceId, 33);
+            // The spell or item the entry's effect came with goes on with
+            // every period's effect, for the harm's line to name.
+            EXPECT_STREQ(static_cast<LPCSTR>(p->m_sourceRes.GetResRefString()), "QVENOM");
             EXPECT_EQ(p->m_durationType, 0u);
             EXPECT_TRUE(nOpcode == 12 ? dynamic_cast<CGameEffectDamage*>(p) != nullptr
                                       : dynamic_cast<CGameEffectHeal*>(p) != nullptr)
@@ -104,6 +107,7 @@ protected:
         c.m_nAmount = nAmount;
         c.m_nRemaining = nRemaining;
         c.m_sourceId = 33;
+        c.m_sourceRes = CResRef("QVENOM");
     }
 };
 

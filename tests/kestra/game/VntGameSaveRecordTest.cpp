@@ -13,6 +13,7 @@
 #include "areas/Vantorel.h"
 #include "areas/Weather.h"
 #include "game/GameSaveCharacter.h"
+#include "game/PartyReport.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageHandler.h"
 #include "script/Variable.h"
@@ -455,6 +456,31 @@ TEST_F(GameRecordTest, AMemberThatCannotBeReadFailsTheSave) {
     EXPECT_FALSE(Game()->Marshal(&p, &n, FALSE));
     EXPECT_EQ(p, nullptr);
     EXPECT_EQ(n, 0);
+}
+
+// The save's and the load's report of the party names each member as the
+// player knows it: a character renamed when it was imported shows its new
+// name, not the script name its file was made with.
+TEST_F(GameRecordTest, ThePartyReportNamesARenamedMemberByItsNewName) {
+    CGameSprite* a = Creature("QFIGHTER");
+    ASSERT_NE(a, nullptr);
+    ASSERT_STREQ(static_cast<LPCSTR>(a->GetLogName()), "Garrod");
+    a->m_sName = "Brisk";
+    const DWORD nNoName = 0xFFFFFFFF;
+    memcpy(&a->BaseStat(CGAMESPRITE_BASESTATS_LONG_NAME), &nNoName, 4);
+    PlaceParty({{0, a}});
+    const std::string sLog = PathOf("party.log");
+    PlatformSetLogFile(sLog.c_str());
+    PartyReport::Tell(Game(), "saved");
+    PlatformSetLogFile(nullptr);
+    std::ifstream cFile(sLog);
+    std::string sMember;
+    for (std::string sLine; std::getline(cFile, sLine);) {
+        if (sLine.rfind("Party saved: member 0 ", 0) == 0) sMember = sLine;
+    }
+    cFile.close();
+    std::filesystem::remove(sLog);
+    EXPECT_EQ(sMember.rfind("Party saved: member 0 Brisk, ", 0), 0u) << sMember;
 }
 
 }  // namespace

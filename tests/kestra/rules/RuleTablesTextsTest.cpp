@@ -3,8 +3,11 @@
 // sample talk file.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
+
+#include "JsonLibrary.h"
 
 #include "RulesSampleFixture.h"
 #include "rules/RuleTables.h"
@@ -107,6 +110,42 @@ TEST_F(RuleTablesTextsTest, EveryClassHasItsNameDescriptionAndLabel) {
     EXPECT_STREQ(sLabel, "");
     CRuleTables::GetClassLabel(12, 0x8000, sLabel);
     EXPECT_STREQ(sLabel, "RANGER");
+}
+
+// A character the player imports shows the name of each of its classes:
+// a mage's name is its school's, which a kit word of no school leaves
+// empty. The characters are read as the builder writes them, from the
+// manifest and their creature sources, a kit left out being 0.
+TEST_F(RuleTablesTextsTest, EverySampleCharacterNamesEachOfItsClasses) {
+    const std::string sData = std::string(QV_SOURCE_DIR) + "/data/";
+    std::ifstream cManifest(sData + "manifest.json");
+    const nlohmann::json jManifest = nlohmann::json::parse(cManifest);
+    int nCharacters = 0;
+    for (const nlohmann::json& jEntry : jManifest.at("outputs")) {
+        if (jEntry.value("kind", "") != "character") continue;
+        nCharacters++;
+        std::ifstream cSource(sData + jEntry.at("source").get<std::string>());
+        const nlohmann::json jCreature = nlohmann::json::parse(cSource);
+        const BYTE nClass = jCreature.at("class").get<BYTE>();
+        const WORD nKit = jCreature.value("kit", WORD(0));
+        const DWORD nFlags = jCreature.value("flags", DWORD(0));
+        BYTE aParts[CRULETABLES_MAX_CLASS_PARTS] = {};
+        const int nParts = CRuleTables::GetClassParts(nClass, aParts);
+        ASSERT_GT(nParts, 0) << jEntry.at("source");
+        for (int i = 0; i < nParts; i++) {
+            CString sName;
+            CRuleTables::GetClassName(aParts[i], nKit, nFlags, sName);
+            EXPECT_FALSE(sName.IsEmpty()) << jEntry.at("name") << ": class part " << int(aParts[i]) << ", kit "
+                                          << nKit;
+        }
+        // The inventory's class line: the description, its school told.
+        CString sDescription;
+        CRuleTables::GetClassDescription(nClass, nKit, nFlags, sDescription);
+        sDescription.TrimRight();
+        EXPECT_FALSE(sDescription.IsEmpty() || sDescription.Right(1) == ":")
+            << jEntry.at("name") << ": \"" << static_cast<LPCSTR>(sDescription) << "\"";
+    }
+    EXPECT_GT(nCharacters, 0) << "the manifest lists no character";
 }
 
 TEST_F(RuleTablesTextsTest, RaceAlignmentAndGenderNames) {

@@ -504,7 +504,7 @@ TEST_F(CharacterDualClassWizardTest, TheClassStepOffersWhatEachMemberMayTake) {
 TEST_F(CharacterDualClassWizardTest, AThiefSpendsItsSkillPointsWithinTheirBounds) {
     ChooseClass(4);
     ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALPROFICIENCIES);
-    EXPECT_NE(Text(15, 74).Find("your 2 proficiency points"), -1) << "the help names the points";
+    EXPECT_NE(Text(15, 74).Find("may use: 2."), -1) << "the help names the points";
     // Two points, one star a row: a second plus on the row is refused.
     const DWORD nPlus = FirstOpenRow();
     ASSERT_NE(nPlus, 0u);
@@ -517,7 +517,7 @@ TEST_F(CharacterDualClassWizardTest, AThiefSpendsItsSkillPointsWithinTheirBounds
     SpendProficiencies();
     ASSERT_EQ(Top(), CSCREENCHARACTER_PANEL_DUALSKILLS);
     EXPECT_EQ(m_pScreen->m_nSkillPoints, 30);
-    EXPECT_NE(Text(7, 22).Find("your 30 points"), -1) << "the help names the points";
+    EXPECT_NE(Text(7, 22).Find("skills: 30."), -1) << "the help names the points";
     Step(7, 15);
     EXPECT_EQ(m_pScreen->m_nSkillPoints, 30) << "no skill drops below its opening value";
     EXPECT_NE(Text(7, 22).Find(FetchString(14842)), -1);

@@ -1394,7 +1394,7 @@ TEST_F(StoreScreenTest, ARestrictedStoreOpensOnlyForAPartyInOneAreaAndTheHostKee
         DWORD nOwner;
     };
     const SCase aCases[] = {
-        {"restricted, the party in two areas", TRUE, TRUE, TRUE, 1, false, 16484, 0, 0},
+        {"restricted, the party in two areas", TRUE, TRUE, TRUE, 1, false, 20690, 0, 0},
         {"restricted, the party together", FALSE, TRUE, TRUE, 1, true, -1, 1, 100},
         {"unrestricted, the party in two areas", TRUE, TRUE, TRUE, 0, true, -1, 1, 100},
         {"the initiator's customer cannot be reached", FALSE, FALSE, TRUE, 1, false, 10847, 0, 0},

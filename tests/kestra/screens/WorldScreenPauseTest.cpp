@@ -107,6 +107,44 @@ TEST_F(WorldScreenPauseTest, AfterAHostsSaveTheGameStaysPausedUntilEveryPlayerAn
     EXPECT_FALSE(Paused());
 }
 
+// The save holds the update's message pass while it waits for the players,
+// as the save itself does: the host's notice that it waits shows before the
+// wait's end, never after it as the last line.
+class WorldScreenSaveNoticeTest : public WorldScreenPauseTest {
+protected:
+    void WriteTalkFiles() override {
+        WriteFile("dialog.tlk", TalkFile({{16321, "Game paused"},
+                                          {16322, "Game unpaused"},
+                                          {19716, "Waiting for every player to save the game"}}));
+    }
+};
+
+TEST_F(WorldScreenSaveNoticeTest, TheHostsSaveNoticeComesBeforeTheWaitsEnd) {
+    OpenSession(0, 0);
+    MakeReady(IdOf(0));
+    const CString sNotice = FetchString(19716);
+    ASSERT_FALSE(sNotice.IsEmpty());
+    World()->m_lTextLines.clear();
+    World()->BeginSaveSyncWait();
+    Deliver(1, Packet('S', 'S', {'S', '1'}));
+    Deliver(2, Packet('S', 'S', {'S', '1'}));
+    World()->EndSyncWait();
+    ASSERT_FALSE(World()->m_bWaitingForSync);
+    // The save returns; the update's next pass runs what was queued.
+    m_pApp->m_cMessageHandler.ProcessMessages();
+    std::vector<std::string> aLines;
+    for (const CString& s : World()->m_lTextLines) aLines.push_back(static_cast<LPCSTR>(s));
+    const auto has = [](const std::string& sLine, const CString& sText) {
+        return sLine.find(static_cast<LPCSTR>(sText)) != std::string::npos;
+    };
+    size_t nNotices = 0;
+    for (const std::string& s : aLines) nNotices += has(s, sNotice);
+    EXPECT_EQ(nNotices, 1u);
+    ASSERT_FALSE(aLines.empty());
+    EXPECT_TRUE(has(aLines.front(), sNotice)) << aLines.front();
+    EXPECT_TRUE(has(aLines.back(), FetchString(16322))) << "the resume is the last word: " << aLines.back();
+}
+
 TEST_F(WorldScreenPauseTest, ASilentPlayerIsRemovedOnceTheClientTimeOutPasses) {
     OpenSession(0, 0);
     MakeReady(IdOf(0));
