@@ -154,11 +154,11 @@ void CKestraTalvik::SwitchToScreen(CKestraScreenDoor* pScreen) {
     }
 }
 
-void CKestraTalvik::Init(HINSTANCE /*hInstance*/) {
+BOOL CKestraTalvik::Init(HINSTANCE /*hInstance*/) {
     m_pMusicPositions = new CMusicPositionTable();
     ClearMusicPositions();
     AddOverrideFolder();
-    InitKeyTable();
+    if (!InitKeyTable()) return FALSE;
     m_pCursor = new CVntCursor();
 
     m_pScreens[KESTRA_SCREEN_STARTUP] = new CScreenStartUp();
@@ -192,6 +192,7 @@ void CKestraTalvik::Init(HINSTANCE /*hInstance*/) {
 
     OpenTalkFiles();
     ApplyMemoryLevel();
+    return TRUE;
 }
 
 void CKestraTalvik::UpdateTick() {

@@ -69,7 +69,9 @@ public:
     CKestraTalvik();
     ~CKestraTalvik() override;
 
-    void Init(HINSTANCE hInstance);
+    // FALSE when the key file cannot be read: the player was told, and the
+    // program ends without running.
+    BOOL Init(HINSTANCE hInstance);
 
     CVntGame* GetObjectGame() { return m_pObjectGame; }
     CScreenWorldDoor* GetScreenWorld();

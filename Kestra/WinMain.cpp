@@ -44,14 +44,22 @@ static int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* szC
     }
 
     // Outside a data folder there is nothing to play, and nothing may be
-    // written there: the player is told where the game looked and what to
-    // run, with no box to close.
+    // written there: the player is told, in a box and on the error output,
+    // which file the game looked for, where, and what to run.
     CString sWhy;
     if (!CKestraTalvik::IsDataFolder(sWhy)) {
-        std::fprintf(stderr,
-                     "Quorvel cannot start: %s. Start it in its data folder, or run tools/run-game, which writes "
-                     "the sample data folder (build/release/data) and starts the game there.\n",
-                     static_cast<LPCSTR>(sWhy));
+        CString sText;
+        sText.Format(
+            "Quorvel cannot start: %s. Start it in its data folder, or run tools/run-game, which writes "
+            "the sample data folder (build/release/data) and starts the game there.",
+            static_cast<LPCSTR>(sWhy));
+        std::fprintf(stderr, "%s\n", static_cast<LPCSTR>(sText));
+        std::fflush(stderr);
+        // Nothing has opened the display yet; without it the box would only
+        // repeat the error output. Drawn by the platform, so that a terminate
+        // request closes it.
+        PlatformInitVideo();
+        MessageBoxA(nullptr, sText, "Quorvel", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
         return 1;
     }
 
@@ -82,7 +90,10 @@ static int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* szC
             CloseHandle(hMutex);
             return 0;
         }
-        cApp.Init(hInstance);
+        if (!cApp.Init(hInstance)) {
+            CloseHandle(hMutex);
+            return 1;
+        }
         InitConsoleScripting();
         nResult = cApp.Run(hInstance, hPrevInstance, szCmdLine, nShowCmd);
         // Released before the application is destroyed, so a new instance can

@@ -638,11 +638,23 @@ void CTalvik::RenderTick() {
 // ---------------------------------------------------------------------------
 // Start, run and end
 
-void CTalvik::InitKeyTable() {
+BOOL CTalvik::InitKeyTable() {
     ReadAliases();
-    if (!cDimm.ReadKeyTable()) {
-        AssertionFailed(1731, "Talvik", "FALSE", "Error initializing key table, bad key file");
-    }
+    if (cDimm.ReadKeyTable()) return TRUE;
+    // Nothing of the game can be found without its key table. The player is
+    // told which file stopped it and how to get a good one, and the program
+    // ends rather than reporting a programmer's failed check; the box closes
+    // on a terminate request as a failed check's does.
+    CString sText;
+    sText.Format(
+        "%s cannot start: the key file %s cannot be read or is damaged (the log says what is wrong with "
+        "it). Install the game's data again, or run tools/run-game, which writes the sample data folder "
+        "and starts the game there.",
+        g_sProductName.IsEmpty() ? "The game" : static_cast<LPCSTR>(g_sProductName),
+        static_cast<LPCSTR>(CDimm::ResolveAlias(GetKeyFileName())));
+    PlatformLog("%s", static_cast<LPCSTR>(sText));
+    MessageBoxA(nullptr, sText, g_sProductName, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+    return FALSE;
 }
 
 BOOL CTalvik::InitializeVideo(HWND hWnd) {

@@ -134,7 +134,9 @@ public:
 
     // ---- Non-virtual operations ----
     int Run(HINSTANCE hInstance, HINSTANCE hPrevInstance, const char* szCmdLine, int nShowCmd);
-    void InitKeyTable();
+    // Reads the folder aliases and the key file; FALSE, with the player told
+    // which file it is, when the key file cannot be read.
+    BOOL InitKeyTable();
     void AddScreen(CTalvikScreen* pScreen);
     CWnd* GetWnd() { return &m_wnd; }
     int StartThreads();

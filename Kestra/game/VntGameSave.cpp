@@ -256,7 +256,8 @@ BOOL CVntGame::CopyIntoSaveFolder() {
     // listed, and one left by a crash is cleared by the next save.
     const CString sNew = sRoot + "." + m_sSaveGame + ".new";
     const CString sOld = sRoot + "." + m_sSaveGame + ".old";
-    if (!cDimm.DirectoryRemoveFiles(m_sTempSaveDir) || !cDimm.CopySaveFolderPacked(m_sTempDir, m_sTempSaveDir)) {
+    if (!cDimm.DirectoryRemoveFiles(m_sTempSaveDir) || !cDimm.CopyDirectory(m_sTempDir, m_sTempSaveDir) ||
+        !cDimm.PackSaveFolder(m_sTempSaveDir)) {
         PlatformLog("Saving the game: the save cannot be assembled; the old save stays");
         return FALSE;
     }

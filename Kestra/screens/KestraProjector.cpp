@@ -256,7 +256,8 @@ void CKestraProjector::SetUpPlayer(BOOL b3d) {
     if (g_pTalvik == nullptr) return;
     CTalvik* pApp = g_pTalvik;
     pApp->cSoundMixer.StartSong(-1, 5);
-    pApp->cDimm.PauseLoading();
+    // The movie reads its archive itself: the resource thread stays off it.
+    pApp->cDimm.BeginExclusiveAccess();
     m_bLoadingHeld = TRUE;
 
     m_cSource = SMovieFileSource();
@@ -341,7 +342,7 @@ void CKestraProjector::OnDeactivated() {
     if (m_bArchiveHeld) m_pFile = nullptr;
     m_bArchiveHeld = FALSE;
     MveEndMovie();
-    if (m_bLoadingHeld && g_pTalvik != nullptr) g_pTalvik->cDimm.ResumeLoading();
+    if (m_bLoadingHeld && g_pTalvik != nullptr) g_pTalvik->cDimm.EndExclusiveAccess();
     m_bLoadingHeld = FALSE;
     if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr)
         g_pKestraTalvik->m_pCursor->m_bVisible = TRUE;

@@ -10,6 +10,7 @@
 #include "messages/KestraMessage.h"
 #include "rules/DerivedStats.h"
 #include "screens/VntScreenWorld.h"
+#include "sound/KestraSoundNames.h"
 #include "ui/UIControlBase.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIPanel.h"
@@ -233,7 +234,7 @@ void CScreenCharacter::OnCharacterChanged(LONG nCharacterId) {
 // Main panels
 
 void CScreenCharacter::EnableMainPanels(BOOL bEnable) {
-    if (bEnable) PlayGuiSound(CResRef("GAM_04"));
+    if (bEnable) PlayGuiSound(g_cSoundPopupHide);
     CUIPanel* pMainPanel = m_cUIManager.GetPanel(CSCREENCHARACTER_PANEL_RECORD);
     CUIPanel* pLeftPanel = m_cUIManager.GetPanel(KESTRASCREEN_PANEL_SIDEBAR);
     CUIPanel* pRightPanel = m_cUIManager.GetPanel(KESTRASCREEN_PANEL_PORTRAITS);

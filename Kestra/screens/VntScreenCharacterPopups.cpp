@@ -9,6 +9,7 @@
 #include "game/VntGame.h"
 #include "rules/DerivedStats.h"
 #include "screens/VntScreenCharacter.h"
+#include "sound/KestraSoundNames.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIControlTextDisplay.h"
@@ -76,7 +77,7 @@ void CScreenCharacter::ActivatePopup(DWORD nPanel, BOOL bActive) {
     pPanel->SetInactiveRender(bActive);
     if (bActive) {
         pPanel->InvalidateRect(nullptr);
-        PlayGuiSound(CResRef("GAM_03"));
+        PlayGuiSound(g_cSoundPopupShow);
     } else if (CUIPanel* pRecord = m_cUIManager.GetPanel(CSCREENCHARACTER_PANEL_RECORD)) {
         pRecord->InvalidateRect(nullptr);
     }

@@ -1,6 +1,7 @@
 #include "game/GameAccess.h"
 #include "screens/CharacterBiography.h"
 #include "screens/VntScreenCreateChar.h"
+#include "sound/KestraSoundNames.h"
 #include "ui/UIControlEditMultiLine.h"
 
 #include "KestraTalvik.h"
@@ -216,7 +217,7 @@ BOOL CScreenCreateChar::WithCreatureShared(const std::function<void(CGameSprite&
 void CScreenCreateChar::EnableMainPanel(BOOL bEnable) {
     CUIPanel* pPanel = m_cUIManager.GetPanel(CSCREENCREATECHAR_PANEL_MAIN);
     TK_ASSERT(pPanel != nullptr);
-    if (bEnable) PlayGuiSound(CResRef("GAM_04"));
+    if (bEnable) PlayGuiSound(g_cSoundPopupHide);
     pPanel->SetEnabled(bEnable);
     const int nScale = g_pKestraTalvik != nullptr && g_pKestraTalvik->m_bDoubleSize ? 2 : 1;
     if (g_nScreenWidth / nScale != 640) {
@@ -230,7 +231,7 @@ void CScreenCreateChar::EnableMainPanel(BOOL bEnable) {
 void CScreenCreateChar::ActivatePopupPanel(DWORD nPanel, BOOL bShow) {
     CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
     TK_ASSERT(pPanel != nullptr);
-    if (ShowPopupOver(pPanel, bShow, CSCREENCREATECHAR_PANEL_MAIN)) PlayGuiSound(CResRef("GAM_03"));
+    if (ShowPopupOver(pPanel, bShow, CSCREENCREATECHAR_PANEL_MAIN)) PlayGuiSound(g_cSoundPopupShow);
 }
 
 void CScreenCreateChar::EnablePopupPanel(DWORD nPanel, BOOL bEnable) {

@@ -19,6 +19,7 @@
 #include "screens/VntButtonArray.h"
 #include "screens/VntScreenInventory.h"
 #include "screens/controls/InventoryControls.h"
+#include "sound/KestraSoundNames.h"
 #include "ui/UIPanel.h"
 
 namespace {
@@ -443,29 +444,40 @@ BOOL CScreenInventory::AutoPlaceItem() {
 // Swap sounds
 
 CResRef CScreenInventory::GetSwapSound(WORD nCategory, WORD nAnimationCode, BOOL bDown) {
-    static const char* const s_aStems[60] = {
-        nullptr, "Neck",  nullptr, "Belt",  nullptr, "Arrw",  "Glove", "Helm",  "Key",   "Potn",  "Ring",  "Scrol",
-        nullptr, nullptr, "Bullt", "Bow",   "Daggr", "Mace",  "Sling", "SmSwd", "LgSwd", "Hammr", "MStar", "Flail",
-        "Dart",  "Axe",   "Staff", "CrosB", nullptr, "Spear", "HalB",  "Bolt",  "Cloak", "Gold",  "Gem",   "Wand",
-        "B_Arm", "B_Shd", "B_Wpn", nullptr, "Brokn", "Buckr", "Cand",  "Child", "Club",  "Fem",   "Keys",  "LgSld",
-        "Male",  "MdSld", "Papr",  "Rod",   "Skull", "SmSld", "Spidr", "Tele",  "Wine",  "LgSwd", nullptr, "Lethr"};
-    const char* szStem = nullptr;
-    if (nCategory == 4) return CResRef("G_Boot1");
+    // Pairs of the built-in sound table by item category; 0 is the generic pair.
+    // clang-format off
+    enum : BYTE {
+        GENERIC = 0, NECK, LEATHER, CHAIN, PLATE, BELT, GLOVE, BOOT, ARROW, HELM, KEY, POTION, SCROLL, BULLET,
+        BOW, DAGGER, MACE, SLING, HALBERD, HAMMER, AXE, FLAIL, CLOAK, GOLD, GEM, SPEAR, STAFF, WAND, CROSSBOW,
+        MORNINGSTAR, SMALLSWORD, LARGESWORD, RING, BROKENARMOR, BROKENSHIELD, BROKENWEAPON, BOLT, BROKEN,
+        BUCKLER, CANDLE, CHILD, CLUB, DART, FEMALE, KEYS, LARGESHIELD, MALE, MEDIUMSHIELD, PAPER, ROD, SKULL,
+        SMALLSHIELD, SPIDER, TELESCOPE, WINE, LEATHER2
+    };
+    static_assert(LEATHER2 + 1 == KESTRA_INVENTORY_SOUND_PAIRS, "one pair a category of the table");
+    static const BYTE s_aPairs[60] = {
+        GENERIC,      NECK,        GENERIC,      BELT,         BOOT,        ARROW,       GLOVE,       HELM,
+        KEY,          POTION,      RING,         SCROLL,       GENERIC,     GENERIC,     BULLET,      BOW,
+        DAGGER,       MACE,        SLING,        SMALLSWORD,   LARGESWORD,  HAMMER,      MORNINGSTAR, FLAIL,
+        DART,         AXE,         STAFF,        CROSSBOW,     GENERIC,     SPEAR,       HALBERD,     BOLT,
+        CLOAK,        GOLD,        GEM,          WAND,         BROKENARMOR, BROKENSHIELD, BROKENWEAPON, GENERIC,
+        BROKEN,       BUCKLER,     CANDLE,       CHILD,        CLUB,        FEMALE,      KEYS,        LARGESHIELD,
+        MALE,         MEDIUMSHIELD, PAPER,       ROD,          SKULL,       SMALLSHIELD, SPIDER,      TELESCOPE,
+        WINE,         LARGESWORD,  GENERIC,      LEATHER2};
+    // clang-format on
+    BYTE nPair = GENERIC;
     if (nCategory == 2) {
+        // Body armour sounds by the armour's look: leather, chain, plate, or a robe.
         const char cFirst = static_cast<char>(nAnimationCode >> 8);
         const char cSecond = static_cast<char>(nAnimationCode & 0xFF);
         if (cSecond == 'A' || cSecond == 'a') {
-            szStem = cFirst == '2' ? "Lethr" : cFirst == '3' ? "Chain" : cFirst == '4' ? "Plate" : nullptr;
+            nPair = cFirst == '2' ? LEATHER : cFirst == '3' ? CHAIN : cFirst == '4' ? PLATE : GENERIC;
         } else if (cSecond == 'W' || cSecond == 'w') {
-            szStem = "Cloak";
+            nPair = CLOAK;
         }
     } else if (nCategory < 60) {
-        szStem = s_aStems[nCategory];
+        nPair = s_aPairs[nCategory];
     }
-    if (szStem == nullptr) return CResRef(bDown ? "GAM_21B" : "GAM_21A");
-    CString sName;
-    sName.Format("G_%s%c", szStem, bDown ? '2' : '1');
-    return CResRef(sName);
+    return g_aInventorySounds[nPair][bDown ? 1 : 0];
 }
 
 void CScreenInventory::PlayDownSwapSound(WORD nCategory, WORD nAnimationCode) {

@@ -18,6 +18,7 @@
 #include "screens/VntScreenInventory.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/controls/WorldControls.h"
+#include "sound/KestraSoundNames.h"
 #include "ui/UIControlLabel.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIPanel.h"
@@ -138,7 +139,7 @@ void CScreenInventory::SetMessage(LONG nStrRef, DWORD nColor) {
 }
 
 void CScreenInventory::EnableMainPanel(BOOL bEnable) {
-    if (bEnable) PlayGuiSound(CResRef("GAM_04"));
+    if (bEnable) PlayGuiSound(g_cSoundPopupHide);
     for (DWORD nPanel : {PANEL_MAIN, static_cast<DWORD>(KESTRASCREEN_PANEL_SIDEBAR),
                          static_cast<DWORD>(KESTRASCREEN_PANEL_PORTRAITS)}) {
         if (CUIPanel* p = m_cUIManager.GetPanel(nPanel)) p->SetEnabled(bEnable);

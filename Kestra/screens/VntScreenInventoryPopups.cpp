@@ -18,6 +18,7 @@
 #include "screens/VntButtonArray.h"
 #include "screens/VntScreenInventory.h"
 #include "screens/controls/InventoryPopupControls.h"
+#include "sound/KestraSoundNames.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlEdit.h"
 #include "ui/UIControlLabel.h"
@@ -89,7 +90,7 @@ void CScreenInventory::OnMainPanelCovered(BOOL bCovered) {
         return;
     }
     // The main panels' return plays its own sound.
-    m_cLastPopupSound = CResRef("GAM_04");
+    m_cLastPopupSound = g_cSoundPopupHide;
     EnableMainPanel(TRUE);
     UpdateMainPanel(TRUE);
 }
@@ -98,7 +99,7 @@ void CScreenInventory::ActivatePopupPanel(DWORD nPanel, BOOL bShow) {
     CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
     TK_ASSERT(pPanel != nullptr);
     if (!ShowPopupOver(pPanel, bShow, PANEL_MAIN)) return;
-    m_cLastPopupSound = CResRef("GAM_03");
+    m_cLastPopupSound = g_cSoundPopupShow;
     PlayGuiSound(m_cLastPopupSound);
 }
 

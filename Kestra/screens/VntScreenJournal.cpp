@@ -7,6 +7,7 @@
 #include "game/VntGame.h"
 #include "rules/RuleTables.h"
 #include "screens/controls/JournalControls.h"
+#include "sound/KestraSoundNames.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlEditMultiLine.h"
 #include "ui/UIControlScrollBar.h"
@@ -112,7 +113,7 @@ void CScreenJournal::PreviousChapter() {
     if (m_nChapter <= 0) return;
     m_nChapter--;
     UpdateMainPanel();
-    PlayGuiSound(CResRef("GAM_06"));
+    PlayGuiSound(g_cSoundPageTurn);
     PlatformLog("Journal: turned to chapter %ld", static_cast<long>(m_nChapter));
 }
 
@@ -120,7 +121,7 @@ void CScreenJournal::NextChapter() {
     if (m_nChapter >= CSCREENJOURNAL_CHAPTERS - 1) return;
     m_nChapter++;
     UpdateMainPanel();
-    PlayGuiSound(CResRef("GAM_06"));
+    PlayGuiSound(g_cSoundPageTurn);
     PlatformLog("Journal: turned to chapter %ld", static_cast<long>(m_nChapter));
 }
 
@@ -175,7 +176,7 @@ void CScreenJournal::ShowPopup(CUIPanel* pPanel, BOOL bShow) {
 }
 
 void CScreenJournal::EnableMainPanel(BOOL bEnable) {
-    if (bEnable) PlayGuiSound(CResRef("GAM_04"));
+    if (bEnable) PlayGuiSound(g_cSoundPopupHide);
     for (DWORD nPanel : {static_cast<DWORD>(CSCREENJOURNAL_PANEL_PAGE), 0u, 1u}) {
         if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) pPanel->SetEnabled(bEnable);
     }

@@ -10,6 +10,7 @@
 #include "screens/VntScreenJournal.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/controls/MapControls.h"
+#include "sound/KestraSoundNames.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlEditMultiLine.h"
 #include "ui/UIPanel.h"
@@ -300,7 +301,7 @@ void CScreenMap::OnMainPanelCovered(BOOL bCovered) {
     EnableMainPanel(!bCovered);
     if (bCovered) return;
     if (CUIPanel* pMain = m_cUIManager.GetPanel(CSCREENMAP_PANEL_MAP)) pMain->InvalidateRect(nullptr);
-    PlayGuiSound(CResRef("GAM_04"));
+    PlayGuiSound(g_cSoundPopupHide);
     UpdateMainPanel();
 }
 

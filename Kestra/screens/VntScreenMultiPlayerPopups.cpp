@@ -10,6 +10,7 @@
 #include "messages/MultiplayerSettings.h"
 #include "screens/VntScreenMultiPlayer.h"
 #include "screens/VntScreenStart.h"
+#include "sound/KestraSoundNames.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlLabel.h"
 #include "ui/UIControlScrollBar.h"
@@ -47,7 +48,7 @@ void CScreenMultiPlayer::ShowPopupPanel(DWORD nPanel, BOOL bShow) {
     pPanel->SetInactiveRender(bShow);
     pPanel->InvalidateRect(nullptr);
     if (bShow) {
-        PlayGuiSound(CResRef("GAM_03"));
+        PlayGuiSound(g_cSoundPopupShow);
     } else {
         m_cUIManager.InvalidateRect(nullptr);
     }

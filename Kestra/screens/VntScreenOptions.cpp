@@ -17,6 +17,7 @@
 #include "screens/VntScreenLoad.h"
 #include "screens/VntScreenSave.h"
 #include "screens/VntScreenWorld.h"
+#include "sound/KestraSoundNames.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
@@ -303,7 +304,7 @@ LONG CScreenOptions::GetTopPopupId() {
 }
 
 void CScreenOptions::ShowPopupPanel(DWORD nPanel, BOOL bShow) {
-    if (ShowPopupOver(m_cUIManager.GetPanel(nPanel), bShow, CSCREENOPTIONS_PANEL_MAIN)) PlayGuiSound(CResRef("GAM_03"));
+    if (ShowPopupOver(m_cUIManager.GetPanel(nPanel), bShow, CSCREENOPTIONS_PANEL_MAIN)) PlayGuiSound(g_cSoundPopupShow);
 }
 
 void CScreenOptions::EnablePanel(DWORD nPanel, BOOL bEnable) {
@@ -311,7 +312,7 @@ void CScreenOptions::EnablePanel(DWORD nPanel, BOOL bEnable) {
 }
 
 void CScreenOptions::EnableMainPanel(BOOL bEnable) {
-    if (bEnable) PlayGuiSound(CResRef("GAM_04"));
+    if (bEnable) PlayGuiSound(g_cSoundPopupHide);
     for (DWORD nPanel : {static_cast<DWORD>(CSCREENOPTIONS_PANEL_MAIN), 0u, 1u}) EnablePanel(nPanel, bEnable);
     const BOOL bDoubleSize = g_pKestraTalvik != nullptr && g_pKestraTalvik->m_bDoubleSize;
     if ((bDoubleSize ? g_nScreenWidth / 2 : g_nScreenWidth) != 640) {

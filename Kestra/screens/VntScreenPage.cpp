@@ -6,6 +6,7 @@
 #include "game/VntGame.h"
 #include "res/TkResRef.h"
 #include "screens/VntScreenWorld.h"
+#include "sound/KestraSoundNames.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
@@ -187,7 +188,7 @@ LONG CScreenSideBarPage::GetTopPopup() {
 void CScreenSideBarPage::OpenPopup(DWORD nPanel) {
     CSingleLock lock(m_cUIManager.GetUILock(), TRUE);
     m_cUIManager.ReleaseCapture();
-    if (PushPopup(nPanel)) PlayGuiSound(CResRef("GAM_03"));
+    if (PushPopup(nPanel)) PlayGuiSound(g_cSoundPopupShow);
 }
 
 void CScreenSideBarPage::ClosePopup() {

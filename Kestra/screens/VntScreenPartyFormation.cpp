@@ -20,6 +20,7 @@
 #include "screens/VntScreenStart.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/controls/PartyControls.h"
+#include "sound/KestraSoundNames.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
@@ -135,7 +136,7 @@ void CScreenPartyFormation::EnableMainPanel(BOOL bEnable) {
         }
     }
     if (bEnable) {
-        PlayGuiSound(CResRef("GAM_04"));
+        PlayGuiSound(g_cSoundPopupHide);
         OnMainPanelEnabled();
     }
 }

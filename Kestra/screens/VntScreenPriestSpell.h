@@ -3,6 +3,7 @@
 #pragma once
 
 #include "screens/VntScreenSpellBook.h"
+#include "sound/KestraSoundNames.h"
 
 #define CSCREENPRIESTSPELL_ERROR_BUTTONS CSCREENSPELLBOOK_ERROR_BUTTONS
 
@@ -14,7 +15,7 @@ public:
     SHORT GetLevelCount() const override { return 7; }
     WORD GetSpellKind() const override;
     BOOL IsCaster(CGameSprite& cSprite) override { return HasPriestClass(cSprite); }
-    CResRef GetLevelSound() const override { return CResRef("GAM_06"); }
+    CResRef GetLevelSound() const override { return g_cSoundPageTurn; }
     BOOL KnownNeedsMaximum() const override { return TRUE; }
     // An active class part of cleric, paladin, druid or ranger.
     static BOOL HasPriestClass(CGameSprite& cSprite);

@@ -6,6 +6,7 @@
 #include "game/GameAccess.h"
 #include "game/TimerWorld.h"
 #include "game/VntGame.h"
+#include "sound/KestraSoundNames.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIControlTextDisplay.h"
@@ -111,7 +112,7 @@ void CScreenSavedGames::OpenPopup(DWORD nPanel) {
     pPanel->SetActive(TRUE);
     pPanel->SetInactiveRender(TRUE);
     pPanel->InvalidateRect(nullptr);
-    PlayGuiSound(CResRef("GAM_03"));
+    PlayGuiSound(g_cSoundPopupShow);
     pPanel->SetEnabled(TRUE);
     PlatformLog("%s screen: pop-up %u shown", m_szScreen, static_cast<unsigned>(nPanel));
 }
@@ -132,7 +133,7 @@ void CScreenSavedGames::ClosePopup() {
     }
     CUIPanel* pMain = m_cUIManager.GetPanel(m_nMainPanel);
     if (pMain != nullptr) pMain->SetEnabled(TRUE);
-    PlayGuiSound(CResRef("GAM_04"));
+    PlayGuiSound(g_cSoundPopupHide);
     OnMainPanelBack();
 }
 

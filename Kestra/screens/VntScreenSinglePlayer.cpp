@@ -9,6 +9,7 @@
 #include "messages/MultiplayerSettings.h"
 #include "screens/VntScreenStart.h"
 #include "screens/VntScreenWorld.h"
+#include "sound/KestraSoundNames.h"
 #include "ui/UIControlBase.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlTextDisplay.h"
@@ -109,7 +110,7 @@ void CScreenSinglePlayer::OpenPopup(DWORD nPanel) {
     m_lOpenPopups.AddTail(pPanel);
     ResetPopupPanel(nPanel);
     ShowPopupPanel(nPanel, TRUE);
-    PlayGuiSound(CResRef("GAM_03"));
+    PlayGuiSound(g_cSoundPopupShow);
     pPanel->SetEnabled(TRUE);
 }
 
@@ -122,7 +123,7 @@ void CScreenSinglePlayer::ClosePopup() {
     CUIPanel* pBelow = GetTopPopup();
     if (pBelow != nullptr) {
         ShowPopupPanel(pBelow->m_nID, TRUE);
-        PlayGuiSound(CResRef("GAM_03"));
+        PlayGuiSound(g_cSoundPopupShow);
         pBelow->SetEnabled(TRUE);
     } else {
         EnableMainPanel(TRUE);

@@ -17,6 +17,7 @@
 #include "screens/ButtonData.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/controls/SpellBookControls.h"
+#include "sound/KestraSoundNames.h"
 #include "ui/UIControlLabel.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIControlTextDisplay.h"
@@ -569,7 +570,7 @@ void CScreenSpellBook::OnMainPanelCovered(BOOL bCovered) {
 
 void CScreenSpellBook::EnableMainPanel(BOOL bEnable) {
     if (bEnable) {
-        m_cLastSound = CResRef("GAM_04");
+        m_cLastSound = g_cSoundPopupHide;
         PlayGuiSound(m_cLastSound);
     }
     for (DWORD nPanel : {PANEL_PAGE, static_cast<DWORD>(KESTRASCREEN_PANEL_SIDEBAR),
@@ -587,7 +588,7 @@ void CScreenSpellBook::ActivatePopupPanel(DWORD nPanel, BOOL bShow) {
     CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
     TK_ASSERT(pPanel != nullptr);
     if (!ShowPopupOver(pPanel, bShow, PANEL_PAGE)) return;
-    m_cLastSound = CResRef("GAM_03");
+    m_cLastSound = g_cSoundPopupShow;
     PlayGuiSound(m_cLastSound);
 }
 

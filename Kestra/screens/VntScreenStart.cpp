@@ -11,6 +11,7 @@
 #include "screens/VntScreenCreateChar.h"
 #include "screens/VntScreenLoad.h"
 #include "screens/VntScreenMovies.h"
+#include "sound/KestraSoundNames.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIPanel.h"
@@ -325,7 +326,7 @@ void CScreenStart::ClosePopup() {
 }
 
 void CScreenStart::ShowPopupPanel(DWORD nPanel, BOOL bShow) {
-    if (ShowPopupOver(m_cUIManager.GetPanel(nPanel), bShow, CSCREENSTART_PANEL_MENU)) PlayGuiSound(CResRef("GAM_03"));
+    if (ShowPopupOver(m_cUIManager.GetPanel(nPanel), bShow, CSCREENSTART_PANEL_MENU)) PlayGuiSound(g_cSoundPopupShow);
 }
 
 void CScreenStart::EnablePopupPanel(DWORD nPanel, BOOL bEnable) {
@@ -344,7 +345,7 @@ void CScreenStart::EnableMainPanel(BOOL bEnable) {
             if (pMargin != nullptr) pMargin->SetEnabled(bEnable);
         }
     }
-    if (bEnable) PlayGuiSound(CResRef("GAM_04"));
+    if (bEnable) PlayGuiSound(g_cSoundPopupHide);
 }
 
 void CScreenStart::ResetPopupPanel(DWORD nPanel) {

@@ -16,6 +16,7 @@
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenStore.h"
 #include "script/AIAction.h"
+#include "sound/KestraSoundNames.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 
@@ -312,7 +313,7 @@ void CScreenStore::SummonPopup(DWORD nPanel) {
     m_nErrorButtons = nPanel == PANEL_QUESTION ? 2 : 1;
     if (!PushPopup(nPanel)) return;
     if (nPanel == PANEL_MESSAGE || nPanel == PANEL_QUESTION) UpdateMessagePopup();
-    PlayGuiSound(CResRef("GAM_03"));
+    PlayGuiSound(g_cSoundPopupShow);
 }
 
 void CScreenStore::DismissPopup() { PopPopup(); }
@@ -342,7 +343,7 @@ void CScreenStore::OnMainPanelCovered(BOOL bCovered) {
         pMain->SetEnabled(!bCovered);
     }
     if (bCovered) return;
-    PlayGuiSound(CResRef("GAM_04"));
+    PlayGuiSound(g_cSoundPopupHide);
     UpdateMainPanel();
 }
 

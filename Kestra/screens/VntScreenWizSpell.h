@@ -3,6 +3,7 @@
 #pragma once
 
 #include "screens/VntScreenSpellBook.h"
+#include "sound/KestraSoundNames.h"
 
 #define CSCREENWIZSPELL_ERROR_BUTTONS CSCREENSPELLBOOK_ERROR_BUTTONS
 
@@ -14,7 +15,7 @@ public:
     SHORT GetLevelCount() const override { return 9; }
     WORD GetSpellKind() const override;
     BOOL IsCaster(CGameSprite& cSprite) override { return HasWizardClass(cSprite); }
-    CResRef GetLevelSound() const override { return CResRef("GAM_05"); }
+    CResRef GetLevelSound() const override { return g_cSoundSpellLevel; }
     BOOL KnownNeedsMaximum() const override { return FALSE; }
     // An active class part of mage or bard.
     static BOOL HasWizardClass(CGameSprite& cSprite);

@@ -14,6 +14,7 @@
 #include "screens/VntScreenWorld.h"
 #include "screens/controls/PartyControls.h"
 #include "script/VariableHash.h"
+#include "sound/KestraSoundNames.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlEdit.h"
 #include "ui/UIControlScrollBar.h"
@@ -276,7 +277,7 @@ void CScreenWorldMap::UpdateMainPanel() {
 
 void CScreenWorldMap::EnableMainPanel(BOOL bEnable) {
     if (m_pMainPanel == nullptr) return;
-    if (bEnable) PlayGuiSound(CResRef("GAM_04"));
+    if (bEnable) PlayGuiSound(g_cSoundPopupHide);
     m_pMainPanel->SetEnabled(bEnable);
     const BOOL bDoubleSize = g_pKestraTalvik != nullptr && g_pKestraTalvik->m_bDoubleSize;
     if (g_nScreenWidth == (bDoubleSize ? 1280 : 640)) return;

@@ -1,4 +1,5 @@
 #include "ui/UIControlButton.h"
+#include "sound/KestraSoundNames.h"
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
@@ -59,9 +60,9 @@ void CUIControlButton::ShowFrame(WORD nFrame) {
     m_cVidCell.SetFrame(static_cast<SHORT>(nFrame));
 }
 
-void CUIControlButton::PlaySound(const char* szSound) {
+void CUIControlButton::PlaySound(const CResRef& cSound) {
     CUIManager* pManager = GetManager();
-    if (pManager != nullptr && pManager->m_pScreen != nullptr) pManager->m_pScreen->PlayGuiSound(CResRef(szSound));
+    if (pManager != nullptr && pManager->m_pScreen != nullptr) pManager->m_pScreen->PlayGuiSound(cSound);
 }
 
 BOOL CUIControlButton::IsInside(int x, int y) const {
@@ -73,7 +74,7 @@ BOOL CUIControlButton::IsInside(int x, int y) const {
 
 BOOL CUIControlButton::OnLButtonDown(int /*x*/, int /*y*/) {
     if (!PressLeft()) return FALSE;
-    PlaySound("GAM_09");
+    PlaySound(g_cSoundButtonHighlight);
     return TRUE;
 }
 
@@ -104,7 +105,7 @@ BOOL CUIControlButton::OnRButtonDown(int /*x*/, int /*y*/) {
         pManager->m_nToolTipStoppedId = m_nID;
         pManager->m_nToolTipTimer = 0;
     }
-    PlaySound("GAM_10");
+    PlaySound(g_cSoundButtonPress);
     return TRUE;
 }
 
@@ -118,7 +119,7 @@ void CUIControlButton::OnMouseMove(int x, int y) {
         ShowFrame(m_nPressedFrame);
         m_bPressed = TRUE;
         InvalidateRect();
-        PlaySound("GAM_09");
+        PlaySound(g_cSoundButtonHighlight);
     }
 }
 

@@ -74,7 +74,7 @@ protected:
     BOOL PressLeft();
 
 private:
-    void PlaySound(const char* szSound);
+    void PlaySound(const CResRef& cSound);
     // Draws the text lines with pos the button's top-left, relative to the
     // locked rectangle.
     void RenderText(class CVidVnt* pVnt, POINT pos, const RECT& rDraw);

@@ -224,11 +224,6 @@ public:
 
     // ---- Save folders (TkDimmSavePack.cpp) ----
     BOOL PackSaveFolder(const CString& sFolder);
-    // What copying sSource into sTarget and packing it there leaves in
-    // sTarget, without copying the packed files first: the loose files
-    // copied, the others packed. FALSE when sSource holds nothing, a file
-    // cannot be read or copied, or the pack cannot be written.
-    BOOL CopySaveFolderPacked(const CString& sSource, const CString& sTarget);
     BOOL UnpackSaveFolder(const CString& sFolder, const CString& sSaveName);
     // Rebuilds the key table from the key file under the demand lock, so that
     // no read runs on a folder locator while they are worked out again.

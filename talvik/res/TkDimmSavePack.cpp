@@ -101,25 +101,6 @@ BOOL CDimm::PackSaveFolder(const CString& sFolder) {
     return TRUE;
 }
 
-BOOL CDimm::CopySaveFolderPacked(const CString& sSource, const CString& sTarget) {
-    CString sSourceResolved = WithSeparator(ResolveAlias(sSource));
-    CString sTargetResolved = WithSeparator(ResolveAlias(sTarget));
-    std::vector<CString> aNames;
-    // A folder with no plain file would leave an empty folder to pack.
-    if (!ListFiles(sSourceResolved, aNames) || aNames.empty()) return FALSE;
-    CString sCreated;
-    if (!CreateDirectoryPath(sTargetResolved + "foo.bar", sCreated)) return FALSE;
-    for (const CString& sName : aNames) {
-        if (!CSavePack::IsLooseFile(sName, CSAVEPACK_NAME)) continue;
-        if (!CopyFileA(sSourceResolved + sName, sTargetResolved + sName, FALSE)) {
-            PlatformLog("Save folder %s: %s cannot be copied", static_cast<LPCSTR>(sTargetResolved),
-                        static_cast<LPCSTR>(sName));
-            return FALSE;
-        }
-    }
-    return PackFiles(sSourceResolved, aNames, sTargetResolved);
-}
-
 BOOL CDimm::UnpackSaveFolder(const CString& sFolder, const CString& sSaveName) {
     CString sPackName = CSavePack::PackNameFromSaveName(sSaveName);
     // The name comes from a folder name that may have come from elsewhere; it

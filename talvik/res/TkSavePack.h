@@ -23,6 +23,8 @@
 // Packs and their files larger than these are refused.
 #define CSAVEPACK_MAX_PACK_SIZE (256u * 1024u * 1024u)
 #define CSAVEPACK_MAX_EXPANDED (1024ull * 1024ull * 1024ull)
+// The least room an entry is expanded into, whatever size it states.
+#define CSAVEPACK_MIN_ROOM 65535u
 
 struct SSaveFile {
     CString sName;
@@ -37,8 +39,10 @@ public:
     // The pack name a save folder's name gives: the text after its last
     // backslash, without a leading "digits-" prefix, with ".SAV" appended.
     static CString PackNameFromSaveName(const CString& sSaveName);
-    // Reads a whole pack: every entry checked and expanded. FALSE with the
-    // reason for the first fault; then aFiles is empty.
+    // Reads a whole pack: every entry checked and expanded. An entry whose
+    // stated size is wrong gives the bytes its stream gives, as long as they
+    // fit twice the room for the stated size (at least CSAVEPACK_MIN_ROOM).
+    // FALSE with the reason for the first fault; then aFiles is empty.
     static BOOL Read(const BYTE* pData, DWORD nSize, const CString& sPackName, std::vector<SSaveFile>& aFiles,
                      CString& sReason);
     // Builds a pack of the files given, in order. FALSE when zlib fails.

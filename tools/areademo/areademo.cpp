@@ -868,7 +868,7 @@ int main(int argc, char** argv) {
     {
         CKestraTalvik cApp;
         if (cApp.m_bExitRequested) return 0;
-        cApp.Init(nullptr);
+        if (!cApp.Init(nullptr)) return 1;
         // The demo stands in for the game's world screen, so that the area
         // finds the world screen on screen and running.
         CScreenWorld* pOld = static_cast<CScreenWorld*>(cApp.GetScreenWorld());

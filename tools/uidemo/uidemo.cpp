@@ -356,7 +356,7 @@ int main(int argc, char** argv) {
     {
         CKestraTalvik cApp;
         if (cApp.m_bExitRequested) return 0;
-        cApp.Init(nullptr);
+        if (!cApp.Init(nullptr)) return 1;
         pDemo.reset(new CDemoScreen());
         cApp.AddScreen(pDemo.get());
         cApp.m_pStartScreen = pDemo.get();

@@ -11,6 +11,7 @@
 #include "game/VntGame.h"
 #include "screens/VntScreenMap.h"
 #include "screens/VntScreenWorldMap.h"
+#include "sound/KestraSoundNames.h"
 #include "ui/UIControlInfo.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
@@ -299,7 +300,7 @@ BOOL CUIControlButtonAreaMap::OnLButtonDown(int x, int y) {
         m_bDragging = 0;
     }
     ResetToolTip();
-    if (CKestraScreenDoor* pScreen = GetManager()->m_pScreen) pScreen->PlayGuiSound(CResRef("GAM_09"));
+    if (CKestraScreenDoor* pScreen = GetManager()->m_pScreen) pScreen->PlayGuiSound(g_cSoundButtonHighlight);
     return TRUE;
 }
 

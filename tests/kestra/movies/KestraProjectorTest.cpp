@@ -258,6 +258,8 @@ TEST_F(ProjectorTest, SkipRequestsEndAMovieOnlyWhereTheRulesAllow) {
 TEST_F(ProjectorTest, QueuedMoviesChainAndANewPlayThrowsTheQueueAway) {
     Start();
     Projector()->PlayMovie("INTRO");
+    // The movies read their archive themselves, the resource thread held off.
+    EXPECT_EQ(m_pApp->cDimm.m_nExclusiveNesting, 1);
     Projector()->QueueMovie("KFSUNRIS");
     int nIntro = static_cast<int>(Expected("INTRO").cSource.aFrames.size());
     int nSunrise = static_cast<int>(Expected("KFSUNRIS").cSource.aFrames.size());
@@ -277,6 +279,7 @@ TEST_F(ProjectorTest, QueuedMoviesChainAndANewPlayThrowsTheQueueAway) {
     EXPECT_EQ(RenderUntilDone(), nIntro + 1);
     Projector()->UpdateScreen();
     EXPECT_EQ(m_pApp->GetActiveScreen(), m_pScreen);
+    EXPECT_EQ(m_pApp->cDimm.m_nExclusiveNesting, 0);
 }
 
 // The menu's first update plays the start-up movies the installation has:

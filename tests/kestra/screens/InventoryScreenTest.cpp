@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "BitmapWriter.h"
 #include "InventoryScreenFixture.h"
 #include "animations/GameAnimationType.h"
 #include "messages/MessageDoor.h"
+#include "sound/KestraSoundNames.h"
 
 namespace {
 
@@ -593,6 +595,32 @@ TEST_F(InventoryScreenTest, TheDollPlacesByCategory) {
                            SCase{20, 2} /* the sword fills the first */}) {
         EXPECT_EQ(Inv()->GetAutoPlaceControl(c.nCategory), c.nControl) << c.nCategory;
     }
+}
+
+TEST_F(InventoryScreenTest, SwapSoundsAreTheBuiltInPairsAndEveryPairIsPlayed) {
+    // Every category and body-armour look, each member: the sound is the same
+    // member of one of the built-in pairs, and no pair is left unplayed.
+    std::vector<bool> aPlayed(KESTRA_INVENTORY_SOUND_PAIRS, false);
+    std::vector<WORD> aCodes = {0};
+    for (char cFirst : {'1', '2', '3', '4', '5'}) {
+        for (char cSecond : {'A', 'a', 'W', 'w', 'X'}) aCodes.push_back(static_cast<WORD>((cFirst << 8) | cSecond));
+    }
+    for (int nCategory = 0; nCategory < 70; nCategory++) {
+        for (WORD nCode : aCodes) {
+            for (BOOL bDown : {FALSE, TRUE}) {
+                const CResRef cSound = S::GetSwapSound(static_cast<WORD>(nCategory), nCode, bDown);
+                bool bFound = false;
+                for (int i = 0; i < KESTRA_INVENTORY_SOUND_PAIRS; i++) {
+                    if (!cSound.IsNotEqual(g_aInventorySounds[i][bDown ? 1 : 0])) {
+                        bFound = true;
+                        aPlayed[i] = true;
+                    }
+                }
+                EXPECT_TRUE(bFound) << nCategory << " " << nCode << " " << bDown << " " << cSound.GetResRefString();
+            }
+        }
+    }
+    for (int i = 0; i < KESTRA_INVENTORY_SOUND_PAIRS; i++) EXPECT_TRUE(aPlayed[i]) << "pair " << i;
 }
 
 TEST_F(InventoryScreenTest, EachSwapPlaysTheSoundOfWhatMoved) {

@@ -76,16 +76,15 @@ TEST_F(SavePackTest, LooseFilesAloneMakeAnEmptyPackAndEmptyFoldersGiveFalse) {
     EXPECT_FALSE(Exists("save/empty/QUORVEL.SAV"));
 }
 
-// Packing while copying leaves what a copy packed afterwards leaves, byte for
-// byte, and takes nothing from the folder it copies.
-TEST_F(SavePackTest, PackingWhileCopyingLeavesWhatCopyingThenPackingLeaves) {
+// A save copies the game's working folder and packs the copy: the copy holds
+// the loose files and the pack, and the working folder keeps every file.
+TEST_F(SavePackTest, PackingACopyTakesNothingFromTheFolderCopied) {
     std::map<std::string, std::vector<uint8_t>> aFiles = {
         {"AR0100.ARE", Pattern(70000, 1)}, {"EMPTY.STO", {}},
         {"QUORVEL.GAM", Pattern(100, 3)},  {"PORTRAIT.bmp", Pattern(50, 4)},
         {"WORLDMAP.WMP", Pattern(60, 5)},
     };
     for (const auto& cFile : aFiles) WriteFile("work/" + cFile.first, cFile.second);
-    WriteText("work/sub/inner.txt", "folders stay");
     (void)system(("mkdir -p '" + Path("empty/sub") + "'").c_str());
     CArchiveTalvik app;
     app.InitKeyTable();
@@ -93,15 +92,14 @@ TEST_F(SavePackTest, PackingWhileCopyingLeavesWhatCopyingThenPackingLeaves) {
 
     ASSERT_TRUE(dimm.CopyDirectory("hd0:\\work", "hd0:\\copied"));
     ASSERT_TRUE(dimm.PackSaveFolder("hd0:\\copied"));
-    ASSERT_TRUE(dimm.CopySaveFolderPacked("hd0:\\work", "hd0:\\packed"));
-    ASSERT_EQ(Files("packed"), Files("copied"));
-    for (const std::string& sName : Files("copied"))
-        EXPECT_EQ(Read("packed/" + sName), Read("copied/" + sName)) << sName;
+    EXPECT_EQ(Files("copied"),
+              (std::vector<std::string>{"PORTRAIT.bmp", "QUORVEL.GAM", "QUORVEL.SAV", "WORLDMAP.WMP"}));
     for (const auto& cFile : aFiles) EXPECT_EQ(Read("work/" + cFile.first), cFile.second) << cFile.first;
+    ASSERT_TRUE(dimm.UnpackSaveFolder("hd0:\\copied", "000000001-copied"));
+    for (const auto& cFile : aFiles) EXPECT_EQ(Read("copied/" + cFile.first), cFile.second) << cFile.first;
 
-    // A folder without a plain file gives no pack, as copying it and packing
-    // the copy gives none.
-    EXPECT_FALSE(dimm.CopySaveFolderPacked("hd0:\\empty", "hd0:\\none"));
+    // A folder without a plain file gives no save.
+    EXPECT_FALSE(dimm.CopyDirectory("hd0:\\empty", "hd0:\\none") && dimm.PackSaveFolder("hd0:\\none"));
     EXPECT_FALSE(Exists("none/QUORVEL.SAV"));
 }
 
@@ -149,6 +147,9 @@ TEST_F(SavePackTest, APackThatLiesIsRefusedBeforeAnythingIsWritten) {
     };
     std::vector<uint8_t> aCut = aGood;
     aCut.resize(aCut.size() - 3);
+    // 200,000 bytes stated as 1,000: past twice the least room of 65,535.
+    std::vector<uint8_t> aBeyondTwice = CPackWriter::WriteSavePack({SPackFile{"AR0100.ARE", Pattern(200000, 1)}});
+    PutDword(aBeyondTwice, 23, 1000);
     std::vector<uint8_t> aUnterminated = aGood;
     aUnterminated[22] = 'X';
     struct Case {
@@ -171,10 +172,7 @@ TEST_F(SavePackTest, APackThatLiesIsRefusedBeforeAnythingIsWritten) {
         {"a name length past the end", withField(8, 0x10000000)},
         {"compressed bytes past the end", withField(27, 0x10000000)},
         {"a cut stream", aCut},
-        {"an expanded size one too small", withField(23, 499)},
-        {"an expanded size one too large", withField(23, 501)},
-        {"an expanded size far too large", withField(23, 0xFFFFFFFF)},
-        {"a small stream that claims 512 MB", withField(23, 0x20000000)},
+        {"a stream past twice the room for its stated size", aBeyondTwice},
         {"another signature", withField(0, 0x21212121)},
     };
     for (const Case& c : cases) {
@@ -194,16 +192,37 @@ TEST_F(SavePackTest, APackThatLiesIsRefusedBeforeAnythingIsWritten) {
     }
 }
 
-// A few hundred bytes must not make the reader set aside half a gigabyte
-// before the stream shows that it lies.
-TEST_F(SavePackTest, AStreamTooShortForItsStatedSizeIsRefusedBeforeItsBlockIsMade) {
-    std::vector<uint8_t> aPack = CPackWriter::WriteSavePack({SPackFile{"AR0100.ARE", Pattern(500, 1)}});
-    PutDword(aPack, 23, 0x20000000);
-    std::vector<SSaveFile> aFiles;
-    CString sReason;
-    EXPECT_FALSE(CSavePack::Read(aPack.data(), static_cast<DWORD>(aPack.size()), "QUORVEL.SAV", aFiles, sReason));
-    EXPECT_NE(std::string(sReason).find("cannot expand"), std::string::npos) << static_cast<LPCSTR>(sReason);
-    EXPECT_TRUE(aFiles.empty());
+// A wrong stated size costs nothing: the file is what its stream gives, into
+// room for the stated size and once more into twice that room, and a short
+// stream that claims half a gigabyte sets aside no more than it can fill.
+TEST_F(SavePackTest, AnEntryWhoseStatedSizeIsWrongUnpacksAtItsOwnLength) {
+    struct Case {
+        const char* szWhat;
+        uint32_t nFile;
+        uint32_t nStated;
+    };
+    const Case cases[] = {
+        {"one too small", 500, 499},
+        {"one too large", 500, 501},
+        {"far too large", 500, 0xFFFFFFFF},
+        {"a small stream that claims 512 MB", 500, 0x20000000},
+        {"past the least room, within twice it", 100000, 1000},
+        {"too small by nearly a factor of two", 300000, 150001},
+        {"zero for a whole file", 20000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        (void)system(("rm -rf '" + Path("save") + "'").c_str());
+        WriteText("save/slot/QUORVEL.GAM", "game");
+        std::vector<uint8_t> aPack = CPackWriter::WriteSavePack({SPackFile{"AR0100.ARE", Pattern(c.nFile, 1)}});
+        PutDword(aPack, 23, c.nStated);
+        WriteFile("save/slot/QUORVEL.SAV", aPack);
+        CArchiveTalvik app;
+        app.InitKeyTable();
+        EXPECT_TRUE(app.cDimm.UnpackSaveFolder("hd0:\\save\\slot", "000000001-slot"));
+        EXPECT_EQ(Read("save/slot/AR0100.ARE"), Pattern(c.nFile, 1));
+        EXPECT_FALSE(Exists("save/slot/QUORVEL.SAV"));
+    }
 }
 
 TEST_F(SavePackTest, ASaveNameThatIsNoPlainNameNeverReachesOutsideTheFolder) {
