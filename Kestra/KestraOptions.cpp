@@ -15,7 +15,6 @@
 
 BOOL g_bStrrefOn = FALSE;
 BOOL g_bSpriteMirror = FALSE;
-BOOL g_bFontDoubleSize = FALSE;
 
 void CKestraTalvik::ShowOptionMessage(UINT nStringId) {
     char szText[512] = {0};

@@ -179,12 +179,14 @@ BOOL CVantorel::BltFxToBack(int nDestSurface, const RECT& rFx, LONG x, LONG y, L
 }
 
 BOOL CVantorel::PrepareFxSurfaceWithGlow(const RECT& rFx, int nDestSurface, const POINT& ptPos, const POINT& ptCenter,
-                                         const SIZE& /*sizeGlow*/, DWORD /*rgbGlow*/, DWORD /*rgbLight*/,
-                                         DWORD dwFlags) {
-    // The ground glow's shading belongs to the video mode, which has none
-    // yet: the object is prepared as without a glow.
+                                         const SIZE& sizeGlow, DWORD rgbGlow, DWORD rgbLight, DWORD dwFlags) {
     if (!PrepareFxSurface(rFx, dwFlags | FX_COPY_BACKGROUND, nDestSurface, ptPos, ptCenter)) return FALSE;
-    return LockFxSurface(rFx, dwFlags | FX_COPY_BACKGROUND);
+    if (!LockFxSurface(rFx, dwFlags | FX_COPY_BACKGROUND)) return FALSE;
+    // The glow lights the ground copied under the object before the object
+    // is drawn over it.
+    CVidVnt* pMode = dynamic_cast<CVidVnt*>(m_pVidMode);
+    if (pMode != nullptr && (rgbGlow & 0xFFFFFF) != 0) pMode->DrawGroundGlow(ptCenter, sizeGlow, rgbGlow, rgbLight);
+    return TRUE;
 }
 
 RECT CVantorel::OutlineClip() const {

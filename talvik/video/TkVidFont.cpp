@@ -11,6 +11,8 @@
 #include "base/TkUtil.h"
 #include "video/TkVidMode.h"
 
+BOOL g_bFontDoubleSize = FALSE;
+
 CVidFont::CVidFont()
     : m_hFont(nullptr),
       m_bFontCreated(FALSE),

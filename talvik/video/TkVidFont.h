@@ -15,6 +15,10 @@
 #include "WinTypes.h"
 #include "video/image/TkVidCell.h"
 
+// The engine's fonts bind their resources at double size with it: the
+// application sets it from its resolution layout before any screen exists.
+extern BOOL g_bFontDoubleSize;
+
 class CVidFont : public CVidCell {
 public:
     CVidFont();

@@ -91,6 +91,11 @@ public:
                                    BOOL bConvex);
     BOOL RenderTextOnFx(CVidFont* pFont, const CString& sText, int x, int y, const RECT& rClip, DWORD dwFlags,
                         BYTE nValue);
+    // The ground glow under an object: the light spot of axes `axis` round
+    // ptCentre (locked-area coordinates), lit by rgbGlow over ambient
+    // rgbLight, brightening what the FX lock holds. FALSE when nothing is
+    // locked, and on the OpenGL road.
+    BOOL DrawGroundGlow(POINT ptCentre, SIZE axis, DWORD rgbGlow, DWORD rgbLight);
     // Optionally makes a rectangle of the locked FX area see-through again.
     BOOL UnlockFxSurface(DWORD dwFlags, const RECT* pClear, DWORD nExtra);
     BOOL BltFxToBack(const RECT& rFx, int x, int y, int nReferenceX, int nReferenceY, const RECT& rClip, DWORD dwFlags);

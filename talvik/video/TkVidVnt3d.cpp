@@ -80,7 +80,7 @@ BOOL CVidVnt::Initialize3d() {
                           g_scratchRGBA);
     CheckGLError(FALSE);
 
-    m_font.SetResRef(CResRef("NORMAL"), FALSE, TRUE);
+    m_font.SetResRef(CResRef("NORMAL"), g_bFontDoubleSize, TRUE);
     m_font.SetColor(0xFFFFFF, 0, FALSE);
     m_font.RegisterFont3d();
     return TRUE;

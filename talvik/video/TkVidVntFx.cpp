@@ -222,6 +222,15 @@ BOOL CVidVnt::RenderTextOnFx(CVidFont* pFont, const CString& sText, int x, int y
     return pFont->RenderString(sText, m_SurfaceDesc.lpSurface, m_SurfaceDesc.lPitch, x, y, r, dwFlags, nValue);
 }
 
+BOOL CVidVnt::DrawGroundGlow(POINT ptCentre, SIZE axis, DWORD rgbGlow, DWORD rgbLight) {
+    if (Is3d() || m_SurfaceDesc.lpSurface == nullptr) return FALSE;
+    // The spot is drawn in the image's own orientation, as the cells are: the
+    // copy back mirrors both alike.
+    const RECT rArea = LockedArea();
+    DrawLightOnSurface(m_SurfaceDesc, SIZE{rArea.right, rArea.bottom}, ptCentre, axis, rgbGlow, rgbLight);
+    return TRUE;
+}
+
 BOOL CVidVnt::UnlockFxSurface(DWORD dwFlags, const RECT* pClear, DWORD /*nExtra*/) {
     if (!Is3d() && m_SurfaceDesc.lpSurface == nullptr)
         AssertionFailed(__LINE__, "TkVideo", "m_SurfaceDesc.lpSurface != NULL", nullptr);

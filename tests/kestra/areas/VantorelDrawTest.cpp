@@ -165,6 +165,50 @@ TEST_P(VantorelDrawTest, AWallHidesTheObjectPixelsItCoversOnlyWhenTheObjectStand
     }
 }
 
+TEST_P(VantorelDrawTest, AGlowLightsTheGroundUnderAnObjectInsideItsEllipseOnly) {
+    CVidMode* pMode = nullptr;
+    CGameArea* pArea = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOnColorArea(pMode, pArea));
+    CVantorel& v = pArea->m_cVantorel;
+    v.SetViewPosition(0, 0, TRUE);
+    const DWORD GREY = 0x808080;
+    const RECT rFx = {0, 0, 40, 40};
+    const POINT ptCenter = {20, 20};
+    const POINT pt = {200, 150};
+    // The glow's half-axes: 15 across, 10 down.
+    const SIZE sizeGlow = {15, 10};
+    struct SCase {
+        DWORD rgbGlow;
+        BOOL bLit;
+    };
+    // A glow of 64 or less over white light has nothing to add; no glow
+    // colour at all draws none.
+    for (const SCase& k : {SCase{0xC8C8C8, TRUE}, SCase{0x0000FF, TRUE}, SCase{0x303030, FALSE}, SCase{0, FALSE}}) {
+        ASSERT_EQ(v.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &m_cNoFog), 1);
+        pMode->m_nTintColor = 0xFFFFFF;
+        pMode->FillSurface(CVIDVNT_SURFACE_BACK, GREY);
+        ASSERT_TRUE(v.PrepareFxSurfaceWithGlow(rFx, CVIDVNT_SURFACE_BACK, pt, ptCenter, sizeGlow, k.rgbGlow, 0xFFFFFF,
+                                               0));
+        ASSERT_TRUE(v.UnlockFxSurface(0, nullptr, 0));
+        ASSERT_TRUE(v.BltFxToBack(CVIDVNT_SURFACE_BACK, rFx, pt.x, pt.y, ptCenter.x, ptCenter.y, 0));
+        const POINT s = v.WorldToScreen(pt);
+        const DWORD nCentre = Pixel(pMode, s.x, s.y);
+        if (k.bLit) {
+            EXPECT_NE(nCentre, Want(pMode, GREY)) << std::hex << k.rgbGlow;
+            // Red alone raises red alone.
+            if (k.rgbGlow == 0x0000FF) {
+                EXPECT_EQ(nCentre & pMode->m_dwGreenMask, Want(pMode, GREY) & pMode->m_dwGreenMask);
+                EXPECT_GT(nCentre & pMode->m_dwRedMask, Want(pMode, GREY) & pMode->m_dwRedMask);
+            }
+        } else {
+            EXPECT_EQ(nCentre, Want(pMode, GREY)) << std::hex << k.rgbGlow;
+        }
+        // Outside the ellipse the ground is as it was.
+        EXPECT_EQ(Pixel(pMode, s.x - 18, s.y - 18), Want(pMode, GREY)) << std::hex << k.rgbGlow;
+        EXPECT_EQ(Pixel(pMode, s.x, s.y + 14), Want(pMode, GREY)) << std::hex << k.rgbGlow;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, VantorelDrawTest, ::testing::ValuesIn(DEPTHS), DepthName);
 
 }  // namespace

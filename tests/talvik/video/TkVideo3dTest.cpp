@@ -253,6 +253,18 @@ TEST_F(Video3dTest, AChangeBetweenGameModesKeepsEverythingAndDeactivationDeletes
     EXPECT_EQ(pMode->RGBToPixel(Rgb(1, 2, 3)), 0xFF030201u);
 }
 
+TEST_F(Video3dTest, TheModesFontIsBoundAtTheApplicationsDoubleSize) {
+    const BOOL bSaved = g_bFontDoubleSize;
+    for (BOOL bDouble : {FALSE, TRUE}) {
+        g_bFontDoubleSize = bDouble;
+        CVidVnt* pMode = StartGL();
+        ASSERT_NE(pMode, nullptr);
+        EXPECT_EQ(pMode->m_font.m_bDoubleSize, bDouble);
+        m_pApp->cVideo.Shutdown();
+    }
+    g_bFontDoubleSize = bSaved;
+}
+
 TEST_F(Video3dTest, TheReadBackAveragesBlocksIntoABottomUpImageWithZeroPadding) {
     CVidVnt* pMode = StartGL();
     ASSERT_NE(pMode, nullptr);
