@@ -16,7 +16,8 @@ static const char* BaseName(const char* szFile) {
     if (szFile == nullptr) return "";
     const char* pBase = szFile;
     for (const char* p = szFile; *p != '\0'; p++) {
-        // Source paths of this build use '/', the original report cut at '\'.
+        // The report names the file alone: paths of this build use '/', those
+        // of a desktop build '\'.
         if (*p == '\\' || *p == '/') pBase = p + 1;
     }
     return pBase;

@@ -71,7 +71,7 @@ void CVidVnt::TextOutFont(UINT nSurface, const CString& sText, int x, int y, DWO
     ReleaseSurfaceDC(nSurface, hDC);
 }
 
-// A context of the original starts with the system font selected; ours start
+// A desktop drawing context starts with the system font selected; ours start
 // with none, so that font is selected for the call.
 void CVidVnt::TextOut(UINT nSurface, const CString& sText, int x, int y, DWORD rgb) {
     if (Is3d()) {
