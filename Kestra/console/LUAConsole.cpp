@@ -24,7 +24,6 @@
 #include "script/VariableHash.h"
 #include "sound/TkSound.h"
 
-BYTE g_bShowStrrefs = 0;
 LONG g_nWaterAlpha = 128;
 
 namespace {
@@ -194,9 +193,15 @@ void CLUAConsole::ExploreArea() {
     if (pArea != nullptr) pArea->m_cVisibility.SetAreaExplored();
 }
 
-void CLUAConsole::StrrefOn() { g_bShowStrrefs = 1; }
+// The one flag the settings file keeps, so that the choice outlives the run.
+static void ShowStringReferences(BOOL bShow) {
+    g_bStrrefOn = bShow;
+    if (g_pKestraTalvik != nullptr) g_pKestraTalvik->m_cTlkTable.SetShowReferences(bShow);
+}
 
-void CLUAConsole::StrrefOff() { g_bShowStrrefs = 0; }
+void CLUAConsole::StrrefOn() { ShowStringReferences(TRUE); }
+
+void CLUAConsole::StrrefOff() { ShowStringReferences(FALSE); }
 
 void CLUAConsole::PlaySound(const char* szSound, SHORT nVolume, LONG nFrequency) {
     if (szSound == nullptr) return;

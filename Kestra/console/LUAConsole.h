@@ -13,8 +13,6 @@
 class CGameSprite;
 class CResRef;
 
-// The strings fetched from the string table show their references.
-extern BYTE g_bShowStrrefs;
 // The alpha of water tiles in the 3D area drawing.
 extern LONG g_nWaterAlpha;
 

@@ -14,6 +14,7 @@
 #include "WinDebug.h"
 #include "WinFiles.h"
 #include "WinMessages.h"
+#include "WinSystem.h"
 #include "WinThread.h"
 #include "WinTime.h"
 #include "WinWindow.h"
@@ -309,7 +310,12 @@ DWORD CDimm::PromptForDisc(WORD wBits, const CString& sName, BOOL bQuiet) {
         if ((wBits & DiscBit(n)) != 0) nDisc = n;
     }
     if (nDisc < 0) return 0;
-    SetPromptState(TRUE, nDisc, DriveOfDisc(nDisc), pApp->m_nSingleMedia != 0, bQuiet ? nullptr : aTexts);
+    // Text drawn on the screen cannot show double-byte characters: with them
+    // the request is asked in a box, and the screen shows the disc-change
+    // display meanwhile.
+    const BOOL bAskInBox = !bQuiet && pApp->m_bDBCS;
+    SetPromptState(TRUE, nDisc, DriveOfDisc(nDisc), pApp->m_nSingleMedia != 0,
+                   bQuiet || bAskInBox ? nullptr : aTexts);
     PlatformLog("Archive %s is wanted from disc %d", static_cast<LPCSTR>(sName), nDisc);
 
     // The main thread's render step draws the request from the prompt state:
@@ -325,6 +331,16 @@ DWORD CDimm::PromptForDisc(WORD wBits, const CString& sName, BOOL bQuiet) {
     BOOL bGaveUp = FALSE;
     while (!bFound && !bGaveUp) {
         pApp->m_bRenderRequested = TRUE;
+        if (bAskInBox && !m_bAbortPrompt && !pApp->m_bExitRequested) {
+            CString sRequest;
+            sRequest.Format("%s\n%s%01d %s", static_cast<LPCSTR>(aTexts[0]), static_cast<LPCSTR>(aTexts[1]), nDisc,
+                            static_cast<LPCSTR>(aTexts[2]));
+            // Given up while the box is up, as while sleeping: the box is
+            // answered on the window thread, whose frames take this lock.
+            LeaveCriticalSection(pcs);
+            MessageBoxA(nullptr, sRequest, g_sProductName, MB_OK | MB_SYSTEMMODAL);
+            EnterCriticalSection(pcs);
+        }
         for (int i = 0; i < 6 && !bGaveUp; i++) {
             if (m_bAbortPrompt || pApp->m_bExitRequested) {
                 bGaveUp = TRUE;

@@ -4,6 +4,7 @@
 #include "ConsoleTestSupport.h"
 #include "console/LUAConsole.h"
 #include "console/VntConsole.h"
+#include "screens/KestraScreenDoor.h"
 
 namespace {
 
@@ -115,9 +116,13 @@ TEST_F(ConsoleLuaTest, TheCheatKeysAndStringReferencesAreSwitchedByTheirMethods)
     EXPECT_EQ(World()->m_bCheatKeys, 1);
     ASSERT_TRUE(Run("CLUAConsole:EnableCheatKeys(0) CLUAConsole:StrrefOn()")) << m_sError;
     EXPECT_EQ(World()->m_bCheatKeys, 0);
-    EXPECT_EQ(g_bShowStrrefs, 1);
+    // The texts the game fetches show their references, and the flag the
+    // application writes back at exit is the one switched.
+    EXPECT_STREQ(FetchString(1001), "1001 : Hello there");
+    EXPECT_TRUE(g_bStrrefOn);
     ASSERT_TRUE(Run("CLUAConsole:StrrefOff() CLUACheats:new():Midas()")) << m_sError;
-    EXPECT_EQ(g_bShowStrrefs, 0);
+    EXPECT_STREQ(FetchString(1001), "Hello there");
+    EXPECT_FALSE(g_bStrrefOn);
     EXPECT_EQ(GameObject()->m_nPartyGold, 500u);
 }
 

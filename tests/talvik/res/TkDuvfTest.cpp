@@ -5,9 +5,12 @@
 #include "ArchiveTestSupport.h"
 
 #include <filesystem>
+#include <atomic>
 #include <functional>
+#include <string>
 
 #include "CompressedForm.h"
+#include "WinSystem.h"
 
 namespace {
 
@@ -422,6 +425,50 @@ TEST_F(DuvfTest, TheDiscPromptWaitsForTheDiscAndTellsWhetherAVolumeIsInTheDrive)
     EXPECT_EQ(app.m_nStarts, 1);
     EXPECT_EQ(app.m_nStops, 1);
     EXPECT_TRUE(app.m_bRenderRequested) << "the prompt asks the main thread for frames";
+}
+
+// The boxes a disc request asked in, as the box handler saw them.
+std::atomic<int> s_nDiscBoxes{0};
+std::string s_sDiscBoxText;
+std::string s_sDiscBoxCaption;
+UINT s_uDiscBoxType = 0;
+
+int RecordDiscBox(HWND, LPCSTR szText, LPCSTR szCaption, UINT uType) {
+    s_sDiscBoxText = szText;
+    s_sDiscBoxCaption = szCaption;
+    s_uDiscBoxType = uType;
+    s_nDiscBoxes++;
+    return IDOK;
+}
+
+// Texts drawn on the screen cannot show double-byte characters: with them
+// the request is asked in a box, again each time the drive is looked at,
+// while the screen shows the disc-change display.
+TEST_F(DuvfTest, WithDoubleByteTextsTheRequestIsAskedInABoxEachTimeTheDriveIsLookedAt) {
+    std::vector<uint8_t> aArchive = CArchiveWriter::Write({Entry(CRES_TYPE_2DA, Pattern(64, 4))});
+    WriteData({{"data\\Disc.duv", 0x4, aArchive, ""}}, {Key("DISC", CRES_TYPE_2DA, 0)});
+    CArchiveTalvik app;
+    app.m_bDBCS = TRUE;
+    app.InitKeyTable();
+    s_nDiscBoxes = 0;
+    SetMessageBoxHandler(RecordDiscBox);
+    std::vector<uint8_t> aRead;
+    std::thread cLoader([&] { aRead = DemandBytes(app.cDimm, "DISC", CRES_TYPE_2DA); });
+
+    const bool bAskedTwice = WaitFor([&] { return s_nDiscBoxes.load() >= 2; });
+    SDiscPrompt cPrompt;
+    app.cDimm.GetDiscPrompt(cPrompt);
+    WriteFile("disc1/data/Disc.duv", aArchive);
+    cLoader.join();
+    SetMessageBoxHandler(nullptr);
+    ASSERT_TRUE(bAskedTwice) << s_nDiscBoxes.load() << " boxes";
+    EXPECT_TRUE(cPrompt.bActive);
+    EXPECT_FALSE(cPrompt.bTexts) << "nothing of the request is drawn on the screen";
+    EXPECT_EQ(app.m_nStarts, 1) << "the disc-change display is up";
+    EXPECT_EQ(aRead, Pattern(64, 4));
+    EXPECT_EQ(s_sDiscBoxText, "Another disc, please.\nDisc1 is wanted.");
+    EXPECT_EQ(s_sDiscBoxCaption, static_cast<LPCSTR>(g_sProductName));
+    EXPECT_NE(s_uDiscBoxType & MB_SYSTEMMODAL, 0u);
 }
 
 // Asked quietly (a size looked up ahead of use), the prompt has no texts of
