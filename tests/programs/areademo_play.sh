@@ -43,11 +43,12 @@ if [ "${1:-}" = "--inner" ]; then
   # The door's script locks and unlocks it every few seconds.
   game_wait_log "Area demo: door Door_South closed, unlocked" demo.err "the door's script never unlocked it"
   game_wait_log "Area demo: door Door_South closed, locked" demo.err "the door's script never locked it"
-  # The pointer leaves the door, where the click left it, and comes back.
+  # The pointer leaves the door, where the click left it, and comes back
+  # to it where it is drawn closed: the bar across its cells (218 to 230).
   point_at() { "$xclick" "$win" --move 200 150 && "$xclick" "$win" --move "$1" "$2"; }
-  demo_retry "Area demo: pointer 30" "no door pointer over the closed door" point_at 310 245
+  demo_retry "Area demo: pointer 30" "no door pointer over the closed door" point_at 310 224
   # While the script holds the door locked, the party member cannot open it.
-  click_until "Area demo: door Door_South open" "the door never opened" 310 245
+  click_until "Area demo: door Door_South open" "the door never opened" 310 224
   grep -q "Area demo: order 3 142" demo.err || { echo "FAIL: the click gave the party no door order"; game_log demo.err; exit 1; }
   # The travel region of the road south lies on the area's lower edge, below
   # the first view: the pointer at the window's foot scrolls down to it, and

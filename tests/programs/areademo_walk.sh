@@ -20,7 +20,7 @@ if [ "${1:-}" = "--inner" ]; then
   open_door() {
     for _ in $(seq 1 40); do
       door_open && return 0
-      "$xclick" "$win" 310 245
+      "$xclick" "$win" 310 224
       for _ in $(seq 1 50); do door_open && return 0; sleep 0.1; done
     done
     echo "FAIL: the door never opened"; game_log demo.err; exit 1

@@ -20,7 +20,7 @@ set -euo pipefail
 # upper rooms; its road south is reached by scrolling.
 VIEW_X=64
 GROUND=(464 150)     # open floor of AR0100's upper room, (400, 150)
-DOOR=(312 246)       # AR0100's Door_South (area point)
+DOOR=(312 224)       # AR0100's Door_South, its drawn bar (area point)
 ROAD_SOUTH=(392 1588)  # AR0100's region "To_AR0200" (area point, on the lower edge)
 ROAD_NORTH=(384 12)  # AR0200's region "To_AR0100" at (320, 12)
 PORTRAIT=(754 26)    # world screen, the first portrait

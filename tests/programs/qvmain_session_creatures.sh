@@ -121,8 +121,9 @@ walk_end() {
 }
 
 # strike_guard: once the fireball has burst, the member walks to the foot
-# of the middle door (330, 272) and clicks the door (its closed box 288..336
-# by 240..252), which opens, steps into the doorway (312, 224), from where
+# of the middle door (330, 272) and clicks the door where it is drawn
+# closed (the bar across its cells, 256..384 by 218..230), which opens,
+# steps into the doorway (312, 224), from where
 # it sees the guard's corner of the room beyond, and clicks the guard (its
 # figure above its feet at 520, 140), which it walks up to and strikes; the
 # click goes again, after a while for the walk and the blows, until the
@@ -140,7 +141,7 @@ strike_guard() {
   game_centre_first
   mark=$(log_lines)
   # shellcheck disable=SC2046
-  "$xclick" Quorvel $(game_screen 312 246) || true
+  "$xclick" Quorvel $(game_screen 312 224) || true
   game_wait_frame_past "$mark" game.err "the door's opening"
   game_walk_to AR0300 312 224 "$QVR2_SCRIPT_NAME"
   deadline=$((SECONDS + ${GAME_WAIT:-300}))

@@ -5,7 +5,8 @@
 # QVZ1 (Maren) in slot 0 and the sample fighter QVR2 (Tavik) in slot 1.
 # The host's player has the option "Cheats" on in its settings and, on the
 # world screen, opens the console line (Ctrl+Tab): it switches the debug
-# keys on and takes the party to AR0200, Odile's area. The party pays the
+# keys on. The party takes the road south from the start room to AR0200,
+# Odile's area, through the travel region "To_AR0200", and pays the
 # raise from the gold its two members brought. The party walks into the room,
 # and Ctrl+Y, the pointer over Tavik, kills him: the host alone applies the
 # death and sends his hit points and state, and the guest shows him dead.
@@ -63,11 +64,25 @@ party_walk() {
 # The whole party is chosen, as the move takes the chosen members: a walk
 # in the start room shows Tavik among them.
 party_walk "${START_ROOM[*]}" "the party's walk in AR0100"
-# The console: the debug keys and the move to Odile's area.
+# The console: the debug keys, for the kill.
 player_keys_until host "World screen: the console line opens" 1 "the console line's opening" ctrl+Tab
 player_keys_until host "World screen: a console line was entered" 1 "the debug keys" "text:kestra:EnableCheatKeys(1)" Return
-player_keys_until host "World screen: a console line was entered" 2 "the move" 'text:kestra:MoveToArea("AR0200")' Return
 player_keys_until host "World screen: the console line closes" 1 "the console line's closing" ctrl+Tab
+# The road to Odile's area: the host's player scrolls down to the road
+# south and clicks its travel region "To_AR0200" (its box 240..400 by
+# 1576..1599), again while nothing came of the last click for a while (the
+# walk down from the upper room takes many seconds), until the party
+# arrives at AR0200's entrance on both machines.
+session_scroll_south host AR0100
+read -r -a REGION <<< "$(game_screen 392 1588)"
+deadline=$((SECONDS + 2 * ${GAME_WAIT:-300}))
+until [ "$(log_count host "Session party move: arrived in AR0200 at FromAR0100")" -ge 1 ]; do
+  alive host "the road to AR0200"
+  alive guest "the road to AR0200"
+  [ "$SECONDS" -lt "$deadline" ] || { shot host stuck.png; fail "host: the party did not reach AR0200 by the road"; }
+  DISPLAY="${displays[host]}" QV_XCLICK_LOG="$work/host/game.err" "$build/tests/qv_xclick" Quorvel "${REGION[@]}" || true
+  within host "Session party move: arrived in AR0200" 1 40 || true
+done
 wait_log host "World screen: a frame of AR0200 is drawn" "the host's arrival in AR0200"
 wait_log guest "World screen: a frame of AR0200 is drawn" "the guest's arrival in AR0200"
 

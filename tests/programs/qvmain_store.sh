@@ -8,7 +8,9 @@
 # draws the customer's load and limit, the load growing with the sword. Her
 # eight lines are more than the list's four rows: a click on the list's down
 # arrow shows it from the second line, its fourth row the fifth line, the
-# leather armour.
+# leather armour. Further down, its eighth line, the scroll of Storm Orb,
+# is bought with the gold the new party brought and nothing more: the
+# store's quoted price is within what a party starting out has.
 # Pictures of the store before and after are kept when QV_TEST_SHOT
 # names a folder. The game then ends cleanly on a terminate request.
 #
@@ -25,6 +27,7 @@ BUY=(264 381)           # store panel 2, Buy (control 2)
 GROUP_ROW=(519 135)     # store panel 2, the party's first row (control 13)
 SELL=(524 381)          # store panel 2, Sell (control 3)
 STOCK_DOWN=(390 321)    # store panel 2, the stock's scroll bar (control 11), its down arrow
+STORE_ROW4=(267 303)    # store panel 2, the store's fourth row (control 8)
 
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
@@ -66,6 +69,13 @@ if [ "${1:-}" = "--inner" ]; then
     { echo "FAIL: the fourth row did not show the fifth line"; grep "Store screen: stock list" game.err; exit 1; }
   echo "the stock scrolled: $(grep -m1 -o 'stock list from row 2 of 8: .*' game.err)"
   game_shot_after "Store screen: stock list from row 2 of 8: " scrolled.png
+  click_until "Store screen: stock list from row 5 of 8: " 1 "scrolling the stock to its end" "${STOCK_DOWN[@]}"
+  grep -q "Store screen: stock list from row 5 of 8: [^,]*, [^,]*, [^,]*, Scroll of Storm Orb$" game.err ||
+    { echo "FAIL: the last row is not the orb's scroll"; grep "Store screen: stock list" game.err; exit 1; }
+  click_until "Store screen: bought QSCRORB" 1 "the purchase of the orb's scroll with the party's own gold" \
+    "${STORE_ROW4[@]}" "${BUY[@]}"
+  echo "the new party bought the orb's scroll: $(grep -m1 -o 'bought QSCRORB for .*' game.err)"
+  game_shot_after "Store screen: bought QSCRORB" scroll.png
   game_stop game.err
   echo "store ok"
   exit 0

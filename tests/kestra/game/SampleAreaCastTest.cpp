@@ -104,6 +104,39 @@ TEST_F(SampleAreaCastTest, TheAreaHasATrappedDoorAHiddenOneATrappedChestAndARise
     EXPECT_EQ(pGuard->GetAIType()->m_nGeneral, 4) << "the guard is one of the risen, whom a priest turns";
 }
 
+// Both doors stand closed, each drawn as the bar across its cells (their
+// closed tile's, 218 to 230: the trapped one's two cells from 256, the
+// hidden one's cell from 64): the pointer picks each there, where a player
+// clicks it, and not on the wall's line below.
+TEST_F(SampleAreaCastTest, TheClosedDoorsTakeThePointerWhereTheyAreDrawn) {
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0300"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    // The pointer picks doors for a selected member of the party.
+    CGameSprite* pMember = AddMember(pArea, POINT{300, 190});
+    ASSERT_NE(pMember, nullptr);
+    Game()->GetGroup()->Add(pMember->GetId());
+    const struct {
+        const char* szDoor;
+        POINT pt;
+        BOOL bOver;
+    } aCases[] = {
+        {"Door_Trapped", {260, 219}, TRUE}, {"Door_Trapped", {312, 224}, TRUE}, {"Door_Trapped", {380, 229}, TRUE},
+        {"Door_Trapped", {312, 214}, FALSE}, {"Door_Trapped", {312, 246}, FALSE},
+        {"Door_Hidden", {68, 219}, TRUE}, {"Door_Hidden", {124, 229}, TRUE},
+        {"Door_Hidden", {96, 214}, FALSE}, {"Door_Hidden", {96, 246}, FALSE},
+    };
+    const auto aDoors = ObjectsOfType<CGameDoor>(pArea, CGameObject::TYPE_DOOR);
+    for (const auto& c : aCases) {
+        CGameDoor* pDoor = nullptr;
+        for (CGameDoor* p : aDoors) {
+            if (std::string(static_cast<LPCSTR>(p->GetName())) == c.szDoor) pDoor = p;
+        }
+        ASSERT_NE(pDoor, nullptr) << c.szDoor;
+        ASSERT_FALSE(pDoor->IsOpen()) << c.szDoor;
+        EXPECT_EQ(pDoor->IsOver(c.pt), c.bOver) << c.szDoor << " at " << c.pt.x << ", " << c.pt.y;
+    }
+}
+
 TEST_F(SampleAreaCastTest, TheCasterChantsCastsAndItsFireballBurnsTheParty) {
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0300"), 255, 0, 0);
     ASSERT_NE(pArea, nullptr);

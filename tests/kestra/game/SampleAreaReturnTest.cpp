@@ -3,7 +3,9 @@
 // back, after the area was left, freed and loaded again, and after a save
 // and a load; by night the wolves of AR0100's spawn settings and of its den
 // come to AR0100 alone, never to AR0200, which is drawn from the same tile
-// layout, and the den makes none for a member who stands in AR0200.
+// layout, and the den makes none for a member who stands in AR0200; a wolf
+// the den made by night and a blow struck down lies dead when the party
+// comes back, from the road south and to the area freed and loaded again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,9 @@
 
 #include "SampleGameTestSupport.h"
 #include "WinRandom.h"
+#include "effects/GameEffect.h"
 #include "game/AreaMoveSteps.h"
+#include "messages/MessageEffect.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
@@ -45,6 +49,48 @@ protected:
         // It falls and lies.
         for (int nTick = 0; nTick < 3 * 15; nTick++) Tick(pArea);
         return pWolf;
+    }
+    // The wolves of an area that its den made, alive or dead.
+    std::vector<CGameSprite*> DenWolves(CGameArea* pArea) {
+        std::vector<CGameSprite*> a;
+        for (CGameSprite* p : Wolves(pArea)) {
+            if (p->m_nOrigin == 1) a.push_back(p);
+        }
+        return a;
+    }
+    // The creature of that name lying dead at a point, else one standing
+    // there, else null: the den may set a wolf it makes later on the body of
+    // one before. An area read back from its file knows its creatures by
+    // their records, not by the files they were first made from.
+    CGameSprite* CreatureAt(CGameArea* pArea, const CString& sName, POINT pt) {
+        CGameSprite* pFound = nullptr;
+        AnyObject(pArea, [&](CGameObject* p) {
+            CGameSprite* pSprite = dynamic_cast<CGameSprite*>(p);
+            if (pSprite == nullptr || pSprite->m_sName != sName || pSprite->GetPos()->x != pt.x ||
+                pSprite->GetPos()->y != pt.y) {
+                return false;
+            }
+            if (pFound == nullptr || !pSprite->IsAlive()) pFound = pSprite;
+            return !pSprite->IsAlive();
+        });
+        return pFound;
+    }
+    // A tick of the area with the application's update count and the game's
+    // clock going on, as the den's schedule reads them.
+    void NightTick(CGameArea* pArea) {
+        m_pApp->m_nUpdateTicks++;
+        Tick(pArea);
+    }
+    // The blow that kills outright (opcode 13), as a weapon of the member
+    // sends it.
+    void Slay(CGameSprite* pTarget, CGameSprite* pSource) {
+        ITEM_EFFECT e;
+        CGameEffect::ClearItemEffect(&e, 13);
+        e.dwFlags = 8;
+        e.durationType = 1;
+        CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&e, pSource->m_pos, pSource->GetId(), pTarget->m_pos);
+        ASSERT_NE(pEffect, nullptr);
+        m_pApp->m_cMessageHandler.AddMessage(new CMessageAddEffect(pEffect, pSource->GetId(), pTarget->GetId()), 0);
     }
     static void ExpectLiesDead(CGameSprite* pWolf, const char* szWhen) {
         ASSERT_NE(pWolf, nullptr) << szWhen;
@@ -136,6 +182,68 @@ TEST_F(SampleAreaReturnTest, AKilledWolfStaysDeadInItsAreaFreedAndLoadedAgain) {
             EXPECT_TRUE(pWolf == nullptr || pWolf->m_pArea == nullptr) << c.szWhen << ": the body is gone";
         }
     }
+}
+
+// At eight in the evening a member near AR0100's den (560, 400) draws a wolf
+// out of it, which a blow kills: it lies where it fell after the road south
+// and back, and after the area was freed and loaded again half an hour
+// later, within the time the den gives its wolves; no wolf stands up there.
+TEST_F(SampleAreaReturnTest, AWolfOfTheDenStruckDownStaysDeadOnTheReturn) {
+    Game()->m_worldTime.m_gameTime = 20 * TICKS_PER_HOUR;
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pMember = AddMember(pArea, {460, 400});
+    ASSERT_NE(pMember, nullptr);
+    StartPlay(pArea);
+    WinSrand(3);
+    CGameSprite* pWolf = nullptr;
+    for (int nTick = 0; nTick < 5 * 60 * 15 && pWolf == nullptr; nTick++) {
+        NightTick(pArea);
+        const std::vector<CGameSprite*> aDen = DenWolves(pArea);
+        if (!aDen.empty()) pWolf = aDen.front();
+    }
+    ASSERT_NE(pWolf, nullptr) << "the den made no wolf in five minutes of the night";
+    ASSERT_NO_FATAL_FAILURE(Slay(pWolf, pMember));
+    for (int nTick = 0; nTick < 5 * 15; nTick++) NightTick(pArea);
+    ASSERT_NO_FATAL_FAILURE(ExpectLiesDead(pWolf, "struck down"));
+    const POINT ptFell = *pWolf->GetPos();
+    const CString sName = pWolf->m_sName;
+
+    // The road south and back: AR0100 stays loaded meanwhile.
+    CGameArea* pSouth = Game()->LoadArea(CResRef("AR0200"), 255, 0, 0);
+    ASSERT_NE(pSouth, nullptr);
+    ASSERT_TRUE(
+        CAreaMoveSteps::PlaceMovedCreature(Game(), pMember, pSouth, {20, 5}, -1, CGameObject::LIST_FRONT, FALSE));
+    for (int nTick = 0; nTick < 60 * 15; nTick++) NightTick(pSouth);
+    ASSERT_TRUE(
+        CAreaMoveSteps::PlaceMovedCreature(Game(), pMember, pArea, {20, 36}, -1, CGameObject::LIST_FRONT, FALSE));
+    for (int nTick = 0; nTick < 15; nTick++) NightTick(pArea);
+    ASSERT_NO_FATAL_FAILURE(ExpectLiesDead(CreatureAt(pArea, sName, ptFell), "after the road south and back"));
+
+    // Freed while the party is in AR0700 and loaded again half an hour on,
+    // sooner than a body is cleared away.
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
+    CGameArea* pAway = Game()->LoadArea(CResRef("AR0700"), 255, 0, 0);
+    ASSERT_NE(pAway, nullptr);
+    ASSERT_TRUE(
+        CAreaMoveSteps::PlaceMovedCreature(Game(), pMember, pAway, {20, 20}, -1, CGameObject::LIST_FRONT, FALSE));
+    Game()->m_visibleArea = pAway->m_nAreaIndex;
+    if (Game()->GetArea(CResRef("AR0200")) != nullptr) {
+        ASSERT_TRUE(pWorld->UnloadArea(Game()->GetArea(CResRef("AR0200"))));
+    }
+    ASSERT_TRUE(pWorld->MayUnloadArea(pArea));
+    ASSERT_TRUE(pWorld->UnloadArea(pArea));
+    ASSERT_EQ(Game()->GetArea(CResRef("AR0100")), nullptr);
+    Game()->m_worldTime.m_gameTime += TICKS_PER_HOUR / 2;
+    pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    ASSERT_TRUE(
+        CAreaMoveSteps::PlaceMovedCreature(Game(), pMember, pArea, {20, 36}, -1, CGameObject::LIST_FRONT, FALSE));
+    Game()->m_visibleArea = pArea->m_nAreaIndex;
+    ASSERT_TRUE(pWorld->UnloadArea(pAway));
+    StartPlay(pArea);
+    for (int nTick = 0; nTick < 15; nTick++) Tick(pArea);
+    ASSERT_NO_FATAL_FAILURE(ExpectLiesDead(CreatureAt(pArea, sName, ptFell), "after the area was freed and loaded again"));
 }
 
 // At eight in the evening AR0100's spawn settings and its den both work. The

@@ -132,8 +132,9 @@ TEST_F(SampleKeeperTest, EveryCreatureOfTheSampleAreasNamesItsSide) {
 
 // The south door of the keeper's gate starts open, drawn as two posts
 // either side of the way through: the pointer picks it over either post,
-// not in the way between them, where the keeper stands.
-TEST_F(SampleKeeperTest, TheOpenGateDoorTakesThePointerOverItsPosts) {
+// not in the way between them, where the keeper stands; closed, over the
+// bar it is drawn as.
+TEST_F(SampleKeeperTest, TheGateDoorTakesThePointerWhereItIsDrawn) {
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
     ASSERT_NE(pArea, nullptr);
     CVariable* pEntry = pArea->GetNamedCreatures()->FindKey(CString("Door_South"));
@@ -158,6 +159,19 @@ TEST_F(SampleKeeperTest, TheOpenGateDoorTakesThePointerOverItsPosts) {
         {{300, 220}, FALSE}, {{291, 240}, FALSE}, {{250, 224}, FALSE}, {{340, 224}, FALSE},
     };
     for (const Case& c : cases) EXPECT_EQ(pDoor->IsOver(c.pt), c.bOver) << c.pt.x << ", " << c.pt.y;
+
+    // Closed, it is drawn as a strip across its two cells (their closed
+    // tile's bar, 218 to 230): the pointer picks it there, where a player
+    // clicks it, and not below on the wall's line.
+    CAIObjectType cMember = pMember->m_liveType;
+    cMember.m_nInstance = pMember->GetId();
+    ASSERT_TRUE(pDoor->ToggleDoor(cMember, TRUE));
+    ASSERT_FALSE(pDoor->IsOpen());
+    const Case closed[] = {
+        {{260, 219}, TRUE}, {{312, 224}, TRUE}, {{380, 229}, TRUE},
+        {{312, 214}, FALSE}, {{312, 234}, FALSE}, {{312, 246}, FALSE},
+    };
+    for (const Case& c : closed) EXPECT_EQ(pDoor->IsOver(c.pt), c.bOver) << "closed, " << c.pt.x << ", " << c.pt.y;
 }
 
 }  // namespace

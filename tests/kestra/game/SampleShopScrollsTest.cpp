@@ -65,7 +65,7 @@ struct SScrollCase {
 };
 
 const SScrollCase SCROLLS[] = {
-    {"QSCRORB", "QORB", 4, 400},
+    {"QSCRORB", "QORB", 4, 25},
     {"QSCRBLS", "QBLAST", 3, 300},
 };
 

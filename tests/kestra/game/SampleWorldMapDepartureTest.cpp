@@ -136,6 +136,29 @@ TEST_F(SampleWorldMapDepartureTest, ThePartyTravelsOverTheMapToTheNextArea) {
     m_pApp->SelectScreen(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
 }
 
+// The road south is on the map too: out of the south edge the map shows
+// Odile's area, AR0200, as one to go to, and choosing it sets the party
+// down there.
+TEST_F(SampleWorldMapDepartureTest, TheSouthEdgeOffersTheJourneyToOdilesArea) {
+    Game()->m_cWorldMap.Unmarshal(CResRef("WORLDMAP"));
+    ASSERT_NO_FATAL_FAILURE(SendToTheSouthEdge());
+    CScreenWorldMap* pMap = WorldMap();
+    int nDestination = -1;
+    for (DWORD n = 0; n < pMap->AreaCount(); n++) {
+        if (pMap->AreaAt(static_cast<LONG>(n))->m_resArea.IsEqualText("AR0200")) nDestination = static_cast<int>(n);
+    }
+    ASSERT_GE(nDestination, 0) << "the sample map has the area south";
+    const DWORD dwShown = CWORLDMAPAREA_FLAGS_VISIBLE | CWORLDMAPAREA_FLAGS_REACHABLE;
+    EXPECT_EQ(pMap->AreaAt(nDestination)->m_dwFlags & dwShown, dwShown) << "shown, to be chosen";
+    EXPECT_FALSE(FetchString(pMap->AreaAt(nDestination)->m_strCaption).IsEmpty()) << "named";
+    ASSERT_GT(pMap->GetTravelTime(nDestination), 0u);
+    pMap->ChooseDestination(nDestination);
+    CGameArea* pNext = Game()->GetArea(CResRef("AR0200"));
+    ASSERT_NE(pNext, nullptr) << "the journey's end is loaded";
+    for (CGameSprite* p : {m_pKeeper, m_pKnight}) EXPECT_EQ(p->m_pArea, pNext) << "every member arrived";
+    m_pApp->SelectScreen(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
+}
+
 // The starting area is a place to rest: a party gathered there may rest
 // without the rest action's leave to rest anywhere.
 TEST_F(SampleWorldMapDepartureTest, ThePartyMayRestInTheStartingArea) {

@@ -449,7 +449,10 @@ namespace {
 // world map without any map record, show nothing and start no journey.
 TEST_F(WorldMapScreenTest, ALinkTheMapLacksOrAMapWithoutRecordsIsRefusedNotFatal) {
     Open(CScreenWorldMap::MODE_TRAVEL, TRUE);
-    const LONG aLinks[] = {2, 1000, 0x7FFFFFFF};
+    ASSERT_NE(Screen()->m_pWorldMap, nullptr);
+    ASSERT_NE(Screen()->m_pWorldMap->GetMap(0), nullptr);
+    // The first past the sample map's last link, and far past it.
+    const LONG aLinks[] = {static_cast<LONG>(Screen()->m_pWorldMap->GetMap(0)->m_nLinks), 1000, 0x7FFFFFFF};
     for (LONG nLink : aLinks) {
         Screen()->m_nCurrentLink = nLink;
         POINT pt;

@@ -357,12 +357,16 @@ TEST(WorldMapTest, TheSampleMapsLinkTheSampleAreas) {
     std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "worldmap" / "WORLDMAP.json");
     CWorldMap cMap;
     ASSERT_TRUE(Read(cMap, Bytes(json::parse(cSource))));
-    DWORD nFrom = 0;
-    DWORD nTo = 0;
-    ASSERT_TRUE(cMap.GetAreaIndex(0, CResRef("AR0100"), nFrom));
-    ASSERT_TRUE(cMap.GetAreaIndex(0, CResRef("AR0700"), nTo));
-    EXPECT_EQ(Route(cMap, nFrom, nTo).size(), 1u);
-    EXPECT_EQ(Route(cMap, nTo, nFrom).size(), 1u);
+    // The start area's roads: west to the vale, south to Odile's.
+    for (const char* szNext : {"AR0700", "AR0200"}) {
+        SCOPED_TRACE(szNext);
+        DWORD nFrom = 0;
+        DWORD nTo = 0;
+        ASSERT_TRUE(cMap.GetAreaIndex(0, CResRef("AR0100"), nFrom));
+        ASSERT_TRUE(cMap.GetAreaIndex(0, CResRef(szNext), nTo));
+        EXPECT_EQ(Route(cMap, nFrom, nTo).size(), 1u);
+        EXPECT_EQ(Route(cMap, nTo, nFrom).size(), 1u);
+    }
 }
 
 class WorldMapSaveTest : public KestraAppTest {};
