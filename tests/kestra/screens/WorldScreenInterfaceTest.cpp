@@ -164,13 +164,13 @@ TEST_F(WorldScreenInterfaceTest, EachSizeButtonMovesTheMessagesToItsWindow) {
         const RECT* pView;  // null: the view stays
         BOOL bInside;
     } aCases[] = {
-        {4, 2, 3, 12, 1, &CScreenWorld::VIEWPORT_C, TRUE},    // small to middle
-        {12, 0, 1, 7, 1, &CScreenWorld::VIEWPORT_B, TRUE},    // middle to the dialog window's size
-        {7, 0, 1, 12, 1, &CScreenWorld::VIEWPORT_C, TRUE},    // and back
-        {12, 3, 1, 4, 3, &CScreenWorld::VIEWPORT_A, TRUE},    // middle minimised
-        {13, 0, 1, 14, 1, nullptr, TRUE},                     // medium to large
-        {14, 0, 1, 13, 1, nullptr, TRUE},                     // and back
-        {12, 0, 1, 12, 1, nullptr, FALSE},                    // released off the button
+        {4, 2, 3, 12, 1, &CScreenWorld::VIEWPORT_C, TRUE},  // small to middle
+        {12, 0, 1, 7, 1, &CScreenWorld::VIEWPORT_B, TRUE},  // middle to the dialog window's size
+        {7, 0, 1, 12, 1, &CScreenWorld::VIEWPORT_C, TRUE},  // and back
+        {12, 3, 1, 4, 3, &CScreenWorld::VIEWPORT_A, TRUE},  // middle minimised
+        {13, 0, 1, 14, 1, nullptr, TRUE},                   // medium to large
+        {14, 0, 1, 13, 1, nullptr, TRUE},                   // and back
+        {12, 0, 1, 12, 1, nullptr, FALSE},                  // released off the button
     };
     World()->DisplayText(CString(), "A line to carry.", -1, FALSE);
     for (const auto& c : aCases) {
