@@ -193,6 +193,10 @@ void CUIControlButtonConnectionNewCharacter::OnLButtonClick(int /*x*/, int /*y*/
     pScreen->SelectScreen(pCreate);
 }
 
+CUIControlButtonConnectionGameStart::CUIControlButtonConnectionGameStart(CUIPanel* pPanel,
+                                                                         const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonConnection(pPanel, pRecord, -1) {}
+
 CUIControlButtonConnectionGameKind::CUIControlButtonConnectionGameKind(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButtonConnectionToggle(pPanel, pRecord, GameKindCaption(pRecord->m_nID)) {}
 

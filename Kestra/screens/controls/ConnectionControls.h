@@ -112,6 +112,13 @@ public:
     // Character creation for no party slot, to be written to a file.
     void OnLButtonClick(int x, int y) override;
 };
+// The three choices of the game-start panel 21, which no road of the screen
+// opens: built with the layout so that the panel is whole, they act on
+// nothing.
+class CUIControlButtonConnectionGameStart : public CUIControlButtonConnection {
+public:
+    CUIControlButtonConnectionGameStart(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+};
 class CUIControlButtonConnectionGameKind : public CUIControlButtonConnectionToggle {
 public:
     CUIControlButtonConnectionGameKind(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);

@@ -213,13 +213,16 @@ void CUIControlButtonMessageScroll::OnMouseOver(BYTE bOver) {
 
 CUIControlButtonMessageResize::CUIControlButtonMessageResize(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord,
                                                              DWORD nFrom, DWORD nTo, DWORD nDisplay,
-                                                             DWORD nSizeButton, BOOL bResetOwnLook)
+                                                             DWORD nSizeButton, BOOL bResetOwnLook, const RECT* pView,
+                                                             BOOL bChat)
     : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE),
       m_nFrom(nFrom),
       m_nTo(nTo),
       m_nDisplay(nDisplay),
       m_nSizeButton(nSizeButton),
-      m_bResetOwnLook(bResetOwnLook) {}
+      m_bResetOwnLook(bResetOwnLook),
+      m_pView(pView),
+      m_bChat(bChat) {}
 
 void CUIControlButtonMessageResize::OnLButtonUp(int x, int y) {
     CScreenWorld* pWorld = CScreenWorld::Get();
@@ -229,7 +232,7 @@ void CUIControlButtonMessageResize::OnLButtonUp(int x, int y) {
         ShowFrame(m_nNormalFrame);
         m_bPressed = FALSE;
         SetRedrawCount();
-    } else if (m_bActive && pOld != nullptr && pOld->m_pPanel->m_nID == m_nFrom) {
+    } else if (m_bActive && pOld != nullptr && pOld->m_pPanel->m_nID == m_nFrom && pOld->m_pPanel->m_bActive) {
         if (m_bResetOwnLook) {
             ShowFrame(m_nNormalFrame);
             m_bPressed = FALSE;
@@ -244,27 +247,58 @@ void CUIControlButtonMessageResize::OnLButtonUp(int x, int y) {
             pTo->SetActive(TRUE);
             pNew->CopyFrom(pOld);
             pWorld->m_pActiveMessageDisplay = pNew;
+            if (m_bChat) {
+                CUIControlTextDisplay* pChat = dynamic_cast<CUIControlTextDisplay*>(pTo->GetControl(3));
+                CUIControlTextDisplay* pOldChat = pWorld->m_pActiveChatDisplay;
+                if (pChat != nullptr && pOldChat != nullptr) pChat->CopyFrom(pOldChat);
+                pWorld->m_pActiveChatDisplay = pChat;
+                pTo->InvalidateRect(nullptr);
+            }
             if (CUIControlButton* pSize = dynamic_cast<CUIControlButton*>(pTo->GetControl(m_nSizeButton))) {
                 if (pSize->m_bPressed) {
-                    pSize->m_bPressed = FALSE;
+                    pSize->KillFocus();
                     pSize->InvalidateRect();
                 }
             }
-            const RECT& r = m_nTo == 4 ? CScreenWorld::VIEWPORT_A : CScreenWorld::VIEWPORT_C;
-            pWorld->SetPendingViewport(r.left, r.top, r.right, r.bottom, FALSE);
+            if (m_pView != nullptr) {
+                pWorld->SetPendingViewport(m_pView->left, m_pView->top, m_pView->right, m_pView->bottom, FALSE);
+            }
             pWorld->TransferTextDisplay(m_nFrom, m_nTo);
         }
     }
     if (CKestraScreen* pActive = ActiveScreen()) pActive->GetManager()->InvalidateRect(nullptr);
 }
 
+// The windows' views: the small window leaves the most of the area in
+// sight, the dialog window the least.
 CUIControlButtonMessageSmallResize::CUIControlButtonMessageSmallResize(CUIPanel* pPanel,
                                                                        const UI_CONTROL_INFO* pRecord)
-    : CUIControlButtonMessageResize(pPanel, pRecord, 4, CScreenWorld::GetMessagePanelId(), 1, 3, FALSE) {}
+    : CUIControlButtonMessageResize(pPanel, pRecord, 4, CScreenWorld::GetMessagePanelId(), 1, 3, FALSE,
+                                    &CScreenWorld::VIEWPORT_C) {}
 
 CUIControlButtonMessageExpandedMinimize::CUIControlButtonMessageExpandedMinimize(CUIPanel* pPanel,
                                                                                  const UI_CONTROL_INFO* pRecord)
-    : CUIControlButtonMessageResize(pPanel, pRecord, CScreenWorld::GetMessagePanelId(), 4, 3, 2, TRUE) {}
+    : CUIControlButtonMessageResize(pPanel, pRecord, CScreenWorld::GetMessagePanelId(), 4, 3, 2, TRUE,
+                                    &CScreenWorld::VIEWPORT_A) {}
+
+CUIControlButtonMessageExpandedResize::CUIControlButtonMessageExpandedResize(CUIPanel* pPanel,
+                                                                             const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonMessageResize(pPanel, pRecord, CScreenWorld::GetMessagePanelId(),
+                                    CScreenWorld::GetDialogPanelId(), 1, 0, FALSE, &CScreenWorld::VIEWPORT_B) {}
+
+CUIControlButtonDialogResize::CUIControlButtonDialogResize(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonMessageResize(pPanel, pRecord, CScreenWorld::GetDialogPanelId(),
+                                    CScreenWorld::GetMessagePanelId(), 1, 0, TRUE, &CScreenWorld::VIEWPORT_C) {}
+
+CUIControlButtonMessageMediumResize::CUIControlButtonMessageMediumResize(CUIPanel* pPanel,
+                                                                         const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonMessageResize(pPanel, pRecord, CScreenWorld::GetMediumMessagePanelId(),
+                                    CScreenWorld::GetLargeMessagePanelId(), 1, 0, TRUE, nullptr, TRUE) {}
+
+CUIControlButtonMessageLargeResize::CUIControlButtonMessageLargeResize(CUIPanel* pPanel,
+                                                                       const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonMessageResize(pPanel, pRecord, CScreenWorld::GetLargeMessagePanelId(),
+                                    CScreenWorld::GetMediumMessagePanelId(), 1, 0, TRUE, nullptr, TRUE) {}
 
 CUIControlTextDisplayMessage::CUIControlTextDisplayMessage(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlTextDisplay(pPanel, pRecord, FALSE) {

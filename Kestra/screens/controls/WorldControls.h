@@ -130,10 +130,13 @@ typedef CUIControlButtonMessageScrollDown CUIControlButtonMessageLargeScrollDown
 
 // A size button: moves the world screen's message text from its window
 // (nFrom) to another one (nTo); nDisplay is the new window's text control.
+// pView is the area view the new window leaves, null where the view stays;
+// with bChat the window's chat display (control 3) moves along.
 class CUIControlButtonMessageResize : public CUIControlButton {
 public:
     CUIControlButtonMessageResize(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord, DWORD nFrom, DWORD nTo,
-                                  DWORD nDisplay, DWORD nSizeButton, BOOL bResetOwnLook);
+                                  DWORD nDisplay, DWORD nSizeButton, BOOL bResetOwnLook, const RECT* pView,
+                                  BOOL bChat = FALSE);
     void OnLButtonUp(int x, int y) override;
 
 private:
@@ -142,6 +145,8 @@ private:
     DWORD m_nDisplay;
     DWORD m_nSizeButton;
     BOOL m_bResetOwnLook;
+    const RECT* m_pView;
+    BOOL m_bChat;
 };
 
 // The small window grows to the middle one, which shrinks back with its
@@ -153,6 +158,25 @@ public:
 class CUIControlButtonMessageExpandedMinimize : public CUIControlButtonMessageResize {
 public:
     CUIControlButtonMessageExpandedMinimize(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+};
+// The middle window grows to the dialog window's size, which goes back to
+// the middle one.
+class CUIControlButtonMessageExpandedResize : public CUIControlButtonMessageResize {
+public:
+    CUIControlButtonMessageExpandedResize(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+};
+class CUIControlButtonDialogResize : public CUIControlButtonMessageResize {
+public:
+    CUIControlButtonDialogResize(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+};
+// The medium and large windows turn into each other, their chat with them.
+class CUIControlButtonMessageMediumResize : public CUIControlButtonMessageResize {
+public:
+    CUIControlButtonMessageMediumResize(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+};
+class CUIControlButtonMessageLargeResize : public CUIControlButtonMessageResize {
+public:
+    CUIControlButtonMessageLargeResize(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
 };
 
 // The text of the message windows: it shows another display's lines and

@@ -154,6 +154,53 @@ TEST_F(WorldScreenInterfaceTest, OnlyAMessageOfMoreThanTwoLinesWidensTheSmallWin
         << "the wide window shows the small one's lines";
 }
 
+// A size button released on itself moves the messages from its window to
+// the next size, with the view that window leaves; released elsewhere, or
+// while the messages are shown in another window, it moves nothing.
+TEST_F(WorldScreenInterfaceTest, EachSizeButtonMovesTheMessagesToItsWindow) {
+    const RECT rUnset = {1, 2, 3, 4};
+    const struct {
+        DWORD nFrom, nButton, nFromDisplay, nTo, nToDisplay;
+        const RECT* pView;  // null: the view stays
+        BOOL bInside;
+    } aCases[] = {
+        {4, 2, 3, 12, 1, &CScreenWorld::VIEWPORT_C, TRUE},  // small to middle
+        {12, 0, 1, 7, 1, &CScreenWorld::VIEWPORT_B, TRUE},  // middle to the dialog window's size
+        {7, 0, 1, 12, 1, &CScreenWorld::VIEWPORT_C, TRUE},  // and back
+        {12, 3, 1, 4, 3, &CScreenWorld::VIEWPORT_A, TRUE},  // middle minimised
+        {13, 0, 1, 14, 1, nullptr, TRUE},                   // medium to large
+        {14, 0, 1, 13, 1, nullptr, TRUE},                   // and back
+        {12, 0, 1, 12, 1, nullptr, FALSE},                  // released off the button
+    };
+    World()->DisplayText(CString(), "A line to carry.", -1, FALSE);
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(testing::Message() << "panel " << c.nFrom << " button " << c.nButton);
+        for (DWORD nPanel : {4u, 7u, 12u, 13u, 14u}) Panel(nPanel)->SetActive(nPanel == c.nFrom);
+        auto* pFrom = dynamic_cast<CUIControlTextDisplay*>(Control(c.nFrom, c.nFromDisplay));
+        ASSERT_NE(pFrom, nullptr);
+        World()->m_pActiveMessageDisplay = pFrom;
+        World()->m_rPendingViewport = rUnset;
+        auto* pButton = dynamic_cast<CUIControlButton*>(Control(c.nFrom, c.nButton));
+        ASSERT_NE(pButton, nullptr);
+        const int x = c.bInside ? pButton->m_nX + 1 : pButton->m_nX + pButton->m_nWidth + 5;
+        pButton->OnLButtonUp(x, pButton->m_nY + 1);
+        EXPECT_TRUE(Panel(c.nTo)->m_bActive);
+        EXPECT_EQ(Panel(c.nFrom)->m_bActive, c.nFrom == c.nTo);
+        EXPECT_EQ(World()->m_pActiveMessageDisplay, Control(c.nTo, c.nToDisplay));
+        const RECT rView = c.pView != nullptr ? *c.pView : rUnset;
+        EXPECT_TRUE(EqualRect(&World()->m_rPendingViewport, &rView));
+    }
+    // The messages are shown in the small window: the middle one's button
+    // has nothing of its own to move.
+    for (DWORD nPanel : {4u, 7u, 12u, 13u, 14u}) Panel(nPanel)->SetActive(nPanel == 4 || nPanel == 12);
+    World()->m_pActiveMessageDisplay = static_cast<CUIControlTextDisplay*>(Control(4, 3));
+    auto* pButton = static_cast<CUIControlButton*>(Control(12, 0));
+    pButton->OnLButtonUp(pButton->m_nX + 1, pButton->m_nY + 1);
+    EXPECT_TRUE(Panel(12)->m_bActive);
+    EXPECT_FALSE(Panel(7)->m_bActive);
+    EXPECT_EQ(World()->m_pActiveMessageDisplay, Control(4, 3));
+}
+
 TEST_F(WorldScreenInterfaceTest, ActivationHidesTheInterfaceOnceForEachHideOwedOutsideADialog) {
     World()->m_nHideAfterContainer = 2;
     Game()->m_nInputMode = 386;

@@ -168,8 +168,16 @@ TEST_F(UIControlFactoryTest, EveryConnectionControlGetsTheClassOfItsPanel) {
         aRows.push_back({"GUICONN", nPanel, 1, pPopup});
         aRows.push_back({"GUICONN", nPanel, 2, pPopup});
     }
-    // The panels without controls; panel 21's records are left out too.
-    for (DWORD nPanel : {2, 9, 10, 13, 14, 15, 16, 17, 18, 21}) {
+    // The game-start panel, which the sample layout holds and no road opens.
+    for (DWORD nID = 1; nID <= 3; nID++) {
+        aRows.push_back({"GUICONN", 21, nID, &typeid(CUIControlButtonConnectionGameStart)});
+    }
+    aRows.push_back({"GUICONN", 21, 4, pText});
+    aRows.push_back({"GUICONN", 21, 5, pScroll});
+    aRows.push_back({"GUICONN", 21, 0, nullptr});
+    aRows.push_back({"GUICONN", 21, 6, nullptr});
+    // The panels without controls.
+    for (DWORD nPanel : {2, 9, 10, 13, 14, 15, 16, 17, 18}) {
         for (DWORD nID : {0, 1, 2, 3, 4, 5}) aRows.push_back({"GUICONN", nPanel, nID, nullptr});
     }
     for (const SFactoryRow& r : aRows) ExpectClass(r.szLayout, r.nPanel, r.nID, r.pType);
