@@ -111,6 +111,7 @@ void CScreenSinglePlayer::OpenPopup(DWORD nPanel) {
     ShowPopupPanel(nPanel, TRUE);
     PlayGuiSound(CResRef("GAM_03"));
     pPanel->SetEnabled(TRUE);
+    PlatformLog("Single-player party screen: pop-up %u shown", static_cast<unsigned>(nPanel));
 }
 
 void CScreenSinglePlayer::ClosePopup() {
