@@ -6,7 +6,8 @@
 # beside the row's buttons, clear of the portraits above it; the options
 # screen's Gameplay panel leaves the portrait column beside it uncovered;
 # the side bar's party screen names each member where the slot's button
-# stood, and its Permissions button opens the permissions pop-up. The game
+# stood, and its Permissions button opens the permissions pop-up, whose
+# columns carry their titles. The game
 # ends cleanly on a terminate request. The pictures are kept in the folder
 # QV_TEST_SHOT names, when it is set.
 set -euo pipefail
@@ -28,6 +29,7 @@ NAME_LABEL="140x30+200+121"     # slot 0's character button, the name's label in
 SAVE_NAME="265x7+230+165"       # the first row's name line, below its portraits
 SAVE_BACKDROP=(225 164)         # between the first row's picture and its portraits
 BESIDE_PORTRAITS=(666 400)      # the portrait column below its portraits
+PERMISSION_TITLES="250x16+297+84"  # the permissions pop-up's row of column titles
 
 # unlike FILE REGION X Y: how many pixels of REGION (WxH+X+Y of the window)
 # in the picture FILE differ markedly from the colour at X, Y.
@@ -40,6 +42,18 @@ unlike() {
   colour=$(game_pixel "$1" "$3" "$4")
   convert "$1" -crop "${w}x${h}+$((wx + x))+$((wy + y))" +repage -fuzz 10% -fill black -opaque "$colour" \
     -fill white +opaque black -format "%[fx:round(mean*w*h)]" info:
+}
+
+# near FILE REGION COLOUR: how many pixels of REGION (WxH+X+Y of the window)
+# in the picture FILE are near COLOUR.
+near() {
+  local info wx wy w h x y
+  info=$(xwininfo -name Quorvel)
+  wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
+  wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
+  IFS='x+' read -r w h x y <<< "$2"
+  convert "$1" -crop "${w}x${h}+$((wx + x))+$((wy + y))" +repage -fuzz 8% -fill white -opaque "$3" \
+    -fill black +opaque white -format "%[fx:round(mean*w*h)]" info:
 }
 
 # brightness "srgb(R,G,B)": R + G + B.
@@ -87,7 +101,9 @@ if [ "${1:-}" = "--inner" ]; then
   echo "the party screen of the game names the first member ($named pixels)"
   click_until "Single-player party screen: pop-up 1 shown" 1 "the permissions pop-up" "${PARTY_PERMISSIONS[@]}"
   game_shot_after "Single-player party screen: pop-up 1 shown" permissions.png
-  echo "the party screen's Permissions opens the permissions pop-up"
+  titled=$(near permissions.png "$PERMISSION_TITLES" "srgb(240,220,160)")
+  [ "$titled" -ge 40 ] || { echo "FAIL: the permissions pop-up's columns have no titles ($titled pixels)"; exit 1; }
+  echo "the party screen's Permissions opens the permissions pop-up, its columns titled ($titled pixels)"
   game_stop game.err
   echo "layouts ok"
   exit 0
