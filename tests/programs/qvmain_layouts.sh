@@ -2,7 +2,8 @@
 # The screens a new player meets on the way into a game, as the sample
 # layouts place them, at 800 x 600: the expansion's ready party on the
 # party screen shows each member's portrait whole beside the slot's
-# button; in the game the quick save's row on the save screen has its name
+# button; in the game the action bar's formation button tells what it is
+# when the pointer rests on it, the quick save's row on the save screen has its name
 # beside the row's buttons, clear of the portraits above it; the options
 # screen's Gameplay panel leaves the portrait column beside it uncovered;
 # the side bar's party screen names each member where the slot's button
@@ -30,6 +31,8 @@ SAVE_NAME="265x7+230+165"       # the first row's name line, below its portraits
 SAVE_BACKDROP=(225 164)         # between the first row's picture and its portraits
 BESIDE_PORTRAITS=(666 400)      # the portrait column below its portraits
 PERMISSION_TITLES="250x16+297+84"  # the permissions pop-up's row of column titles
+FORMATION_BUTTON=(255 528)      # world screen, the action bar's first formation (no member chosen)
+FORMATION_TIP="50x12+245+522"   # the tooltip's strip there, over the formation faces
 
 # unlike FILE REGION X Y: how many pixels of REGION (WxH+X+Y of the window)
 # in the picture FILE differ markedly from the colour at X, Y.
@@ -44,15 +47,15 @@ unlike() {
     -fill white +opaque black -format "%[fx:round(mean*w*h)]" info:
 }
 
-# near FILE REGION COLOUR: how many pixels of REGION (WxH+X+Y of the window)
-# in the picture FILE are near COLOUR.
+# near FILE REGION COLOUR [FUZZ]: how many pixels of REGION (WxH+X+Y of the
+# window) in the picture FILE are within FUZZ (8% unless given) of COLOUR.
 near() {
   local info wx wy w h x y
   info=$(xwininfo -name Quorvel)
   wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
   wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
   IFS='x+' read -r w h x y <<< "$2"
-  convert "$1" -crop "${w}x${h}+$((wx + x))+$((wy + y))" +repage -fuzz 8% -fill white -opaque "$3" \
+  convert "$1" -crop "${w}x${h}+$((wx + x))+$((wy + y))" +repage -fuzz "${4:-8%}" -fill white -opaque "$3" \
     -fill black +opaque white -format "%[fx:round(mean*w*h)]" info:
 }
 
@@ -73,6 +76,18 @@ if [ "${1:-}" = "--inner" ]; then
 
   game_party_done "${PARTY_DONE[@]}"
   game_wait_drawn AR0700
+  # The pointer rests on the action bar's first formation button until the
+  # tooltip's strip shows beside it.
+  "$xclick" Quorvel --move "${FORMATION_BUTTON[@]}" || true
+  deadline=$((SECONDS + ${GAME_WAIT:-300})) tipped=0
+  until [ "$tipped" -ge 200 ]; do
+    [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the formation button shows no tooltip ($tipped pixels)"; exit 1; }
+    kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before the formation button's tooltip"; exit 1; }
+    sleep 0.5
+    game_shot formation.png
+    tipped=$(near formation.png "$FORMATION_TIP" "srgb(70,56,36)" 3%)
+  done
+  echo "the action bar's formation button shows its tooltip ($tipped pixels)"
   keys_until "Quick save: saved" 1 "the quick save" q
   click_until "Options screen: shown" 1 "the options screen" "${SIDEBAR_OPTIONS[@]}"
   click_until "Save screen: shown" 1 "the save screen" "${OPTIONS_SAVE[@]}"
