@@ -9,6 +9,7 @@
 #include "objects/GameObjectArray.h"
 #include "screens/ButtonArraySupport.h"
 #include "screens/VntScreenWorld.h"
+#include "ui/UIControlBase.h"
 #include "ui/UIPanel.h"
 
 #include <string>
@@ -360,12 +361,19 @@ BOOL CVntButtonArray::UpdateButtons() {
         }
     }
     FillListEntries();
+    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr;
+    CUIPanel* pBar = pWorld != nullptr ? pWorld->GetManager()->GetPanel(BAR_PANEL) : nullptr;
+    if (pBar == nullptr) return TRUE;
+    // Each control tells what its position does when the pointer rests on
+    // it; none (-1) shows no tooltip.
+    for (int i = 0; i < NUM_BUTTONS; i++) {
+        if (CUIControlBase* pButton = pBar->GetControl(static_cast<DWORD>(i))) {
+            pButton->SetToolTipStrRef(static_cast<DWORD>(m_buttons[i].m_strTooltip));
+        }
+    }
     // The faces changed: the bar is drawn again, unless a bottom panel
     // stands in its place.
-    CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr;
-    if (pWorld != nullptr && pWorld->GetBottomPanelId() == -1) {
-        if (CUIPanel* pBar = pWorld->GetManager()->GetPanel(BAR_PANEL)) pBar->InvalidateRect(nullptr);
-    }
+    if (pWorld->GetBottomPanelId() == -1) pBar->InvalidateRect(nullptr);
     return TRUE;
 }
 

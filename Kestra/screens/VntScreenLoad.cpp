@@ -88,6 +88,7 @@ void CScreenLoad::OnThreadsStarted() {
     // The list's scroll bar takes the wheel once the list is shown.
     m_pWheelScrollBar = nullptr;
     LoadCentredLayout(CResRef("GUILOAD"));
+    KeepSlotNamesOnOneLine();
     // Layouts give every panel shown: the notice too waits for its opening.
     for (DWORD nPopup : {CSCREENLOAD_PANEL_ERROR, CSCREENLOAD_PANEL_NOTICE}) {
         if (CUIPanel* pPopup = m_cUIManager.GetPanel(nPopup)) pPopup->SetActive(FALSE);

@@ -45,6 +45,7 @@ void CScreenSave::OnThreadsStarted() {
     // The list's scroll bar takes the wheel once the list is shown.
     m_pWheelScrollBar = nullptr;
     LoadCentredLayout(CResRef("GUISAVE"));
+    KeepSlotNamesOnOneLine();
     for (DWORD nPanel : {CSCREENSAVE_PANEL_NAME, CSCREENSAVE_PANEL_ERROR, CSCREENSAVE_PANEL_DELETE}) {
         if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) pPanel->SetActive(FALSE);
     }

@@ -8,6 +8,7 @@
 #include "game/VntGame.h"
 #include "sound/KestraSoundNames.h"
 #include "ui/UIControlButton.h"
+#include "ui/UIControlLabel.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIControlTextDisplay.h"
 #include "ui/UIManager.h"
@@ -139,6 +140,16 @@ void CScreenSavedGames::ClosePopup() {
 
 void CScreenSavedGames::ClosePopups() {
     while (!m_lOpenPopups.IsEmpty()) ClosePopup();
+}
+
+void CScreenSavedGames::KeepSlotNamesOnOneLine() {
+    CUIPanel* pMain = m_cUIManager.GetPanel(m_nMainPanel);
+    if (pMain == nullptr) return;
+    for (int n = 0; n < GAME_SLOTS; n++) {
+        if (auto* pLabel = dynamic_cast<CUIControlLabel*>(pMain->GetControl(SLOT_NAME_LABEL + n))) {
+            pLabel->m_nTextFlags &= static_cast<WORD>(~0x100);
+        }
+    }
 }
 
 void CScreenSavedGames::UpdateSlotLabels(CUIPanel* pMain) {

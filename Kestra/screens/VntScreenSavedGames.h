@@ -65,6 +65,8 @@ protected:
     // The name and the chapter-and-time lines of the visible slots; the save
     // screen's empty slot says what it is.
     void UpdateSlotLabels(CUIPanel* pMain);
+    // Clears the word wrap of the slots' name lines, which stay on one line.
+    void KeepSlotNamesOnOneLine();
     // The scroll bar's knob at the list's top entry; the bar takes the
     // mouse wheel.
     void UpdateSlotScrollBar(CUIPanel* pMain);

@@ -112,6 +112,7 @@ void CScreenSinglePlayer::OpenPopup(DWORD nPanel) {
     ShowPopupPanel(nPanel, TRUE);
     PlayGuiSound(g_cSoundPopupShow);
     pPanel->SetEnabled(TRUE);
+    PlatformLog("Single-player party screen: pop-up %u shown", static_cast<unsigned>(nPanel));
 }
 
 void CScreenSinglePlayer::ClosePopup() {

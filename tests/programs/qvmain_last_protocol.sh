@@ -4,7 +4,8 @@
 # virtual display: with "Last Protocol Used" = 2 in the settings (a game
 # was hosted over TCP/IP), the connection screen's protocol button reads
 # TCP/IP and New Game's Done opens the session pop-up, as a session's start
-# does, with a caption over each of its fields; that button's pop-up chooses Single Player, which is stored, and New
+# does, with a caption over each of its fields, each field's box whole and
+# its hint clear of the button below it; that button's pop-up chooses Single Player, which is stored, and New
 # Game's Done then brings up the single-player party screen. The game then
 # ends cleanly on a terminate request.
 set -euo pipefail
@@ -33,6 +34,15 @@ if [ "${1:-}" = "--inner" ]; then
       { echo "FAIL: the session pop-up's field below $y has no caption"; exit 1; }
   done
   echo "a TCP/IP game opens the session pop-up, its fields captioned"
+  # The Password field's box keeps its lower edge, which a field wider or
+  # taller than its box would cover, and the hint ends on a whole line
+  # above the Create Character button (none of its text in between).
+  px=$((112 + 80 + 120)) py=$((84 + 60 + 140))
+  [ "$(bmp_near session.bmp $((px + 30)) $((py + 143)) 180 1 90 80 60 24)" -gt 150 ] ||
+    { echo "FAIL: the session pop-up's Password box has lost its lower edge"; exit 1; }
+  [ "$(bmp_near session.bmp $((px + 230)) $((py + 106)) 140 9 230 220 190 60)" -eq 0 ] ||
+    { echo "FAIL: the session pop-up's hint runs on into the Create Character button"; exit 1; }
+  echo "its Password box is whole and its hint stands clear of Create Character"
   click_until "Connection screen: pop-up 1 shown" 1 "the protocol pop-up" "${HOST_CANCEL[@]}" "${PROTOCOL[@]}"
   click_until "Connection screen: protocol 0 chosen" 1 "single play" "${SINGLE_PLAYER[@]}" "${PROTOCOL_DONE[@]}"
   game_wait_log "Connection screen: the protocol button reads Single Player" game.err "single play was not shown"

@@ -38,9 +38,9 @@ wait_load_screen() {
     game_shot "$1"
     # The slot's picture button lies at 20, 50 of the layout.
     picture=$(convert "$1" -crop "100x60+$((x + 110))+$((y + 120))" -format '%k' info:)
-    # The slots' name lines sit at 150, 121 and 150, 211 of the layout.
-    name=$(convert "$1" -crop "120x18+$((x + 230))+$((y + 181))" -format '%k' info:)
-    empty=$(convert "$1" -crop "120x18+$((x + 230))+$((y + 271))" -format '%k' info:)
+    # The slots' name lines sit at 150, 98 and 150, 188 of the layout.
+    name=$(convert "$1" -crop "265x18+$((x + 230))+$((y + 158))" -format '%k' info:)
+    empty=$(convert "$1" -crop "265x18+$((x + 230))+$((y + 248))" -format '%k' info:)
     [ "$picture" -gt 20 ] && [ "$name" -gt $((empty + 3)) ] && return 0
     sleep 0.5
   done

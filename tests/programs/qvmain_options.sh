@@ -10,14 +10,14 @@ set -euo pipefail
 . "$(dirname "$0")/lib/game.sh"
 
 # At 800 x 600 the 640 x 480 layouts sit at (80, 60); the settings panels at
-# (40, 40) of the layout.
+# (70, 40) of the layout, clear of the side bar and the portrait column.
 SIDEBAR_OPTIONS=(32 303)
 GRAPHICS=(400 246)
 SOUND=(400 290)
 PANEL_CANCEL=(490 465)
 PANEL_DONE=(310 465)
 CHARACTER_SOUNDS=(570 191)
-FOOTSTEPS=(650 190)
+FOOTSTEPS=(624 190)
 
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"

@@ -1,9 +1,14 @@
 #include "MovieWriter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <vector>
 
 #include "JsonLibrary.h"
 
+#include "FontRaster.h"
+#include "FontWriter.h"
 #include "JsonSource.h"
 #include "ShapeCanvas.h"
 
@@ -20,6 +25,89 @@ nlohmann::json Moved(const nlohmann::json& cSprite, int n) {
         if (cShape.contains(szY)) cShape[szY] = cShape[szY].get<int>() + dy;
     }
     return cShape;
+}
+
+// A line of text as coverage (0 to 255) of each pixel of its box, and how
+// it moves over the frames.
+struct STextLine {
+    int nWidth = 0;
+    int nHeight = 0;
+    std::vector<uint8_t> aCoverage;
+    int x = 0;  // the box's left edge on frame 0
+    int y = 0;
+    int dy = 0;
+    uint32_t nColor = 0;
+    int aClip[4] = {0, 0, 0, 0};
+};
+
+bool RasterText(const nlohmann::json& cText, int nFrameWidth, int nFrameHeight, STextLine& t, std::string& sError) {
+    const std::string sText = cText.at("text");
+    CFontRaster cRaster;
+    if (!cRaster.Open(cText.at("face").get<std::string>(), cText.at("size").get<int>(), sError)) return false;
+    std::vector<SRasterGlyph> aGlyphs;
+    for (unsigned char c : sText) {
+        SRasterGlyph g;
+        if (!cRaster.Render(c, g)) g = SRasterGlyph();
+        t.nWidth += std::max(g.nAdvance, 0);
+        aGlyphs.push_back(std::move(g));
+    }
+    const int nAscent = cRaster.Ascent();
+    t.nHeight = nAscent + cRaster.Descent();
+    t.aCoverage.assign(static_cast<size_t>(t.nWidth) * t.nHeight, 0);
+    int nPen = 0;
+    for (const SRasterGlyph& g : aGlyphs) {
+        for (int r = 0; r < g.nRows; r++) {
+            for (int col = 0; col < g.nWidth; col++) {
+                int px = nPen + g.nLeft + col, py = nAscent - g.nTop + r;
+                if (px < 0 || px >= t.nWidth || py < 0 || py >= t.nHeight) continue;
+                uint8_t& a = t.aCoverage[static_cast<size_t>(py) * t.nWidth + px];
+                a = std::max(a, g.aCoverage[static_cast<size_t>(r) * g.nWidth + col]);
+            }
+        }
+        nPen += std::max(g.nAdvance, 0);
+    }
+    t.x = cText.at("x").get<int>() - t.nWidth / 2;
+    t.y = cText.at("y").get<int>();
+    t.dy = cText.value("dy", 0);
+    if (!CShapeCanvas::ParseColor(cText.value("color", nlohmann::json(0)), t.nColor)) {
+        sError = "text \"" + sText + "\" has a colour that is not a number or a list";
+        return false;
+    }
+    const std::vector<int> aClip = cText.value("clip", std::vector<int>{0, 0, nFrameWidth, nFrameHeight});
+    if (aClip.size() != 4) {
+        sError = "text \"" + sText + "\" has a clip that is not [left, top, right, bottom]";
+        return false;
+    }
+    for (int i = 0; i < 4; i++) t.aClip[i] = aClip[i];
+    return true;
+}
+
+// The line at frame n over the canvas: on 16-bit frames each pixel takes
+// the text's colour in the share its coverage gives, on 8-bit frames the
+// palette index where the coverage is over half.
+void DrawText(const STextLine& t, int n, int nDepth, CShapeCanvas& cCanvas) {
+    const int y0 = t.y + t.dy * n;
+    for (int r = 0; r < t.nHeight; r++) {
+        const int y = y0 + r;
+        if (y < std::max(t.aClip[1], 0) || y >= std::min(t.aClip[3], cCanvas.GetHeight())) continue;
+        for (int col = 0; col < t.nWidth; col++) {
+            const int x = t.x + col;
+            if (x < std::max(t.aClip[0], 0) || x >= std::min(t.aClip[2], cCanvas.GetWidth())) continue;
+            const uint32_t a = t.aCoverage[static_cast<size_t>(r) * t.nWidth + col];
+            if (a == 0) continue;
+            if (nDepth != 16) {
+                if (a >= 128) cCanvas.Set(x, y, t.nColor);
+                continue;
+            }
+            const uint32_t nUnder = cCanvas.At(x, y);
+            uint32_t nMixed = 0;
+            for (int nShift : {0, 8, 16}) {
+                const uint32_t u = (nUnder >> nShift) & 0xFF, c = (t.nColor >> nShift) & 0xFF;
+                nMixed |= ((u * (255 - a) + c * a + 127) / 255) << nShift;
+            }
+            cCanvas.Set(x, y, nMixed);
+        }
+    }
 }
 
 uint16_t To555(uint32_t nRgb) {
@@ -92,11 +180,17 @@ bool CMovieWriter::FromJson(const nlohmann::json& cJson, SMovieSource& s, std::s
         const nlohmann::json& cSprites = cJson.value("sprites", nlohmann::json::array());
         CShapeCanvas cBackdrop(s.nWidth, s.nHeight, 0);
         if (!cBackdrop.Draw(cBackground, sError)) return false;
+        std::vector<STextLine> aTexts;
+        for (const nlohmann::json& cText : cJson.value("texts", nlohmann::json::array())) {
+            aTexts.emplace_back();
+            if (!RasterText(cText, s.nWidth, s.nHeight, aTexts.back(), sError)) return false;
+        }
         for (int n = 0; n < nFrames; n++) {
             CShapeCanvas cCanvas = cBackdrop;
             nlohmann::json cMoved = nlohmann::json::array();
             for (const nlohmann::json& cSprite : cSprites) cMoved.push_back(Moved(cSprite, n));
             if (!cCanvas.Draw(cMoved, sError)) return false;
+            for (const STextLine& t : aTexts) DrawText(t, n, s.nDepth, cCanvas);
             std::vector<uint16_t> aFrame(static_cast<size_t>(s.nWidth) * s.nHeight);
             for (int y = 0; y < s.nHeight; y++) {
                 for (int x = 0; x < s.nWidth; x++) {
@@ -119,6 +213,18 @@ bool CMovieWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::js
     nlohmann::json cJson;
     std::string sTarget;
     if (!ReadJsonSource(cContext, cEntry, "movie", cJson, sTarget)) return false;
+    if (cJson.contains("texts") && cJson["texts"].is_array()) {
+        for (nlohmann::json& cText : cJson["texts"]) {
+            const std::string sFace = cText.is_object() ? cText.value("face", "") : "";
+            const std::filesystem::path sPath = CFontWriter::FindFace(cContext, sFace);
+            if (sPath.empty()) {
+                cContext.Error("movie " + cEntry.value("source", "") + ": the face " + sFace +
+                               " is not installed (fonts-dejavu-core)");
+                return false;
+            }
+            cText["face"] = sPath.string();
+        }
+    }
     SMovieSource cSource;
     SMovieResult cResult;
     std::string sError;

@@ -11,6 +11,12 @@
 //   "background": shapes drawn first on every frame
 //   "sprites": shapes drawn over it, each moved by "dx" and "dy" pixels a
 //   frame from where it starts
+//   "texts": lines of text drawn over the sprites, each {"text", "face" (a
+//   face file, as the font writer finds it), "size" (pixels), "x" (the
+//   line's middle), "y" (its top), "color", "dy" (its move a frame),
+//   "clip": [left, top, right, bottom] (outside it the line is not drawn;
+//   the whole frame when not given)}; on 16-bit frames its edges are
+//   blended into what lies under them
 //   "changeFrames": frames coded as changes only (8-bit; decoded, not shown)
 //   "sound": {"rate", "channels", "bits", "compressed", "silent": [frames],
 //   "tones": [{"frames", "frequency", "amplitude"}, ...]}: tones one after
@@ -27,6 +33,7 @@
 
 class CMovieWriter {
 public:
+    // A text's "face" names the face file itself here.
     static bool FromJson(const nlohmann::json& cJson, SMovieSource& cSource, std::string& sError);
     // {"kind": "movie", "source": "movies/X.json", "target": "seeds\\movies\\X.MVE"}
     static bool WriteFromManifest(CBuildContext& cContext, const nlohmann::json& cEntry);

@@ -84,6 +84,12 @@ void CUIControlButtonSinglePlayerCharacter::OnLButtonClick(int /*x*/, int /*y*/)
 // needs it.
 void CUIControlButtonSinglePlayerDone::OnLButtonClick(int /*x*/, int /*y*/) { SinglePlayer()->StartGame(); }
 
+void CUIControlButtonSinglePlayerPermissions::OnLButtonClick(int /*x*/, int /*y*/) {
+    CScreenSinglePlayer* p = SinglePlayer();
+    CSingleLock lock(p->GetManager()->GetUILock(), TRUE);
+    p->OpenPopup(CSCREENPARTY_PANEL_PERMISSIONS);
+}
+
 void CUIControlButtonSinglePlayerExit::OnLButtonClick(int /*x*/, int /*y*/) { SinglePlayer()->OnLeaveButtonClick(); }
 
 void CUIControlButtonSinglePlayerArbitration::OnLButtonClick(int /*x*/, int /*y*/) {

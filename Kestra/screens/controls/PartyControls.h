@@ -208,6 +208,7 @@ public:
 class CUIControlButtonSinglePlayerPermissions : public CUIControlButtonPartyCaption {
 public:
     CUIControlButtonSinglePlayerPermissions(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord) : CUIControlButtonPartyCaption(pPanel, pRecord, 10156) {}
+    void OnLButtonClick(int x, int y) override;
 };
 class CUIControlButtonSinglePlayerExit : public CUIControlButtonPartyCaption {
 public:

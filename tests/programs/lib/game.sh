@@ -989,8 +989,9 @@ game_open_party() {
 game_open_creation() {
   local slot=${1:-0}
   local CREATE=(290 275)
-  # The pop-up first: Create's place on the party screen is slot 4's button.
-  click_until "party screen: the character pop-up of slot $slot" 1 "the pop-up of slot $slot" 440 $((125 + slot * 40))
+  # The pop-up first: the character buttons stand 68 pixels apart, the
+  # first from (200, 121), beside the portraits.
+  click_until "party screen: the character pop-up of slot $slot" 1 "the pop-up of slot $slot" 270 $((136 + slot * 68))
   click_until "Character creation: started for slot $slot" 1 "the creation of slot $slot" "${CREATE[@]}"
 }
 
