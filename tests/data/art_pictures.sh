@@ -9,7 +9,14 @@
 # whose dialog enlists it; not creation's nameless blank) and every portrait
 # character creation offers has its small and large portraits (creation's
 # also its medium one) scaled from the package's faces, a man's from a man's
-# face and a woman's from a woman's. The action bar's faces and empty
+# face and a woman's from a woman's, and none but an elf's or a half-elf's
+# from a face with an elf's pointed ears (the stock portraits' names say
+# their race: E an elf's, He a half-elf's, H alone a human's). No spell's
+# icon is the face of the action bar's Cast Spell button, which opens the
+# list those icons stand in. The player's own portraits that the sample
+# data puts in the portraits folder are the art's pictures too, but for
+# the files that try a picture of the wrong size, depth or format. The
+# action bar's faces and empty
 # slots, the store's pictures of its kinds and the sample areas' animations
 # are drawn from the art's sheets too, every frame of them.
 set -euo pipefail
@@ -76,6 +83,28 @@ for path in spells:
             if owner_of_square.setdefault(square, name) != name:
                 faults.append(f"spells {owner_of_square[square]} and {name} share square {square[1]} of {square[0]}")
 
+# The Cast Spell button (type 3) shows the action faces' frames 12 and 52.
+faces = load("art/GUIBTACT.json")
+cast_squares = {(faces["art"], faces["frames"][n]["art"]["square"]) for n in (12, 52)}
+for path in spells:
+    spell = json.load(open(path))
+    header = spell.get("icon", "")
+    for icon in {header} | {a["icon"] for a in spell.get("abilities", []) if a.get("icon")}:
+        if icon and icons.get(icon.upper()) in cast_squares:
+            faults.append(f"spell {os.path.basename(path)[:-5]}: its icon {icon} is the Cast Spell button's face")
+
+# The art's faces with an elf's pointed ears, as the pictures show them.
+POINTED_EARS = {"female02.png", "female04.png", "female08.png", "male04.png", "male11.png"}
+ELVES = {2, 3}  # the races elf and half-elf
+faces_of = {}
+for out in manifest:
+    if out.get("kind") == "portraits":
+        for p in load(out["source"])["portraits"]:
+            faces_of[p["name"].upper()] = p["art"]
+for name, art in faces_of.items():
+    if art in POINTED_EARS and re.match(r"H[MF]", name):
+        faults.append(f"the human's portrait {name} is drawn from {art}, an elf's face")
+
 def portrait_of(what, name, sex):
     if not name:
         faults.append(f"{what}: no portrait")
@@ -105,6 +134,25 @@ for path in sorted(glob.glob(os.path.join(src, "data/creatures/*.json"))):
     sex = c.get("sex", c.get("gender"))
     portrait_of(f"party member {name} (small)", c.get("portraitSmall", ""), sex)
     portrait_of(f"party member {name} (large)", c.get("portraitLarge", ""), sex)
+    for key in ("portraitSmall", "portraitLarge"):
+        art = portraits.get(c.get(key, "").upper(), "")
+        if art in POINTED_EARS and c.get("race") not in ELVES:
+            faults.append(f"party member {name} (race {c.get('race')}): its portrait {c[key]} is drawn from "
+                          f"{art}, an elf's face")
+
+# The player's own portraits in the portraits folder.
+ODD_PORTRAITS = {"WIDEL", "FOURBITL", "NONE"}  # too wide, 4 bits, no picture
+own = []
+for out in manifest:
+    target = out.get("target", "").replace("\\", "/")
+    if out.get("kind") == "portraits" and target == "portraits":
+        own += [(p["name"] + letter).upper() for p in load(out["source"])["portraits"] for letter in p["sizes"]]
+    elif target.startswith("portraits/"):
+        stem = target.split("/")[-1].rsplit(".", 1)[0].upper()
+        if stem not in ODD_PORTRAITS:
+            faults.append(f"the player's portrait {stem} ({out['source']}) is not drawn from the art")
+if not own:
+    faults.append("the portraits folder holds none of the player's own portraits drawn from the art")
 
 # The portraits character creation offers, a list for each sex.
 look = open(os.path.join(src, "Kestra/screens/CharacterLook.cpp")).read()
