@@ -18,7 +18,8 @@
 # the files that try a picture of the wrong size, depth or format. The
 # action bar's faces and empty
 # slots, the store's pictures of its kinds and the sample areas' animations
-# are drawn from the art's sheets too, every frame of them.
+# are drawn from the art's sheets too, every frame of them, and so is every
+# tile of the areas' ground and water, the pond's rain images among them.
 set -euo pipefail
 src="$1"
 python3 - "$src" <<'PY'
@@ -191,6 +192,19 @@ for name in dict.fromkeys(pictures):
         blank = i == 0 and not frame.get("shapes") and len(cell.get("sequences", [])) == 2
         if not frame.get("art") and not blank:
             faults.append(f"frame {i} of the cell {name} ({cells[name]}) is drawn from shapes alone")
+
+# The areas' ground, their night and the pond's water in the dry and under
+# rain, are the art's floor diamonds: a tile drawn from shapes alone is a
+# flat pattern on screen.
+tilesets = 0
+for out in manifest:
+    if out.get("kind") == "tileset":
+        tilesets += 1
+        for i, tile in enumerate(load(out["source"])["tiles"]):
+            if not tile.get("art"):
+                faults.append(f"tile {i} of {out['source']} is drawn from shapes alone")
+if tilesets == 0:
+    faults.append("the manifest writes no tilesets")
 
 for line in dict.fromkeys(faults):
     print(line)
