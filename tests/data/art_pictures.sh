@@ -16,10 +16,11 @@
 # list those icons stand in. The player's own portraits that the sample
 # data puts in the portraits folder are the art's pictures too, but for
 # the files that try a picture of the wrong size, depth or format. The
-# action bar's faces and empty
-# slots, the store's pictures of its kinds and the sample areas' animations
-# are drawn from the art's sheets too, every frame of them, and so is every
-# tile of the areas' ground and water, the pond's rain images among them.
+# first-level spells that fly have their missiles, glows and hits drawn
+# from the art, no two alike. The action bar's faces and empty slots, the
+# store's pictures of its kinds and the sample areas' animations are drawn
+# from the art's sheets too, every frame of them, and so is every tile of
+# the areas' ground and water, the pond's rain images among them.
 set -euo pipefail
 src="$1"
 python3 - "$src" <<'PY'
@@ -192,6 +193,60 @@ for name in dict.fromkeys(pictures):
         blank = i == 0 and not frame.get("shapes") and len(cell.get("sequences", [])) == 2
         if not frame.get("art") and not blank:
             faults.append(f"frame {i} of the cell {name} ({cells[name]}) is drawn from shapes alone")
+
+# The first-level spells of the spell tables (SPWI1nn, SPPR1nn; not the
+# sample data's own sparks) that fly show a missile, the glow of their school
+# as they are cast and a hit where they land, each drawn from the art's
+# sheets, and no two of them glow or land alike. The game draws a spell's
+# projectile type, casting graphic (9 to 16, by school) and visual spell
+# hit (opcode 141) with these animations.
+MISSILES = {37: "SPMAGMIS", 4: "SPFLMARR", 192: "ACIDBLOB"}
+SCHOOL_OF_GRAPHIC = {9: 7, 10: 8, 11: 4, 12: 1, 13: 5, 14: 2, 15: 6, 16: 3}
+GLOW_OF_SCHOOL = {1: "AbjurCG", 2: "ConjuCG", 3: "DivinCG", 4: "EnchaCG", 5: "IllusCG", 6: "InvocCG",
+                  7: "NecroCG", 8: "AlterCG"}
+HITS = {0: "SHAir", 1: "SHEarth", 2: "SHWater"}
+animations = {}
+for out in manifest:
+    if out.get("kind") == "animation":
+        source = load(out["source"])
+        for f in source.get("files", []):
+            for name in f.get("names", []) + ([f["name"]] if "name" in f else []):
+                animations[name.upper()] = (out["source"], bool(source.get("art")))
+def from_art(what, name):
+    if name.upper() not in animations:
+        faults.append(f"{what}: the animation {name} is not written by the manifest")
+    elif not animations[name.upper()][1]:
+        faults.append(f"{what}: the animation {name} ({animations[name.upper()][0]}) is drawn from shapes alone")
+flying, glows, hits = 0, {}, {}
+for path in spells:
+    spell = json.load(open(path))
+    name = os.path.basename(path)[:-5]
+    abilities = spell.get("abilities", [])
+    if not re.match(r"SP(WI|PR)1[0-9][0-9]$", name) or not abilities or \
+            abilities[0].get("projectile") not in MISSILES:
+        continue
+    flying += 1
+    from_art(f"spell {name}'s missile", MISSILES[abilities[0]["projectile"]])
+    school = SCHOOL_OF_GRAPHIC.get(spell.get("castingGraphic"))
+    if school is None:
+        faults.append(f"spell {name}: its casting graphic {spell.get('castingGraphic')} shows no school's glow")
+    else:
+        from_art(f"spell {name}'s glow", GLOW_OF_SCHOOL[school])
+        glows.setdefault(GLOW_OF_SCHOOL[school], []).append(name)
+    for i, a in enumerate(abilities):
+        landing = [f.get("parameter2") for f in a.get("features", []) if f.get("opcode") == 141]
+        if not landing or landing[0] not in HITS:
+            faults.append(f"spell {name} ability {i}: no hit of the air, the earth or the water where it lands")
+            continue
+        from_art(f"spell {name}'s hit", HITS[landing[0]])
+        if i == 0:
+            hits.setdefault(HITS[landing[0]], []).append(name)
+for kind, shown in (("glow", glows), ("hit", hits)):
+    for cell, names in shown.items():
+        if len(names) > 1:
+            faults.append(f"spells {', '.join(names)} show the same {kind} {cell}")
+if flying == 0:
+    faults.append("no first-level spell flies")
 
 # The areas' ground, their night and the pond's water in the dry and under
 # rain, are the art's floor diamonds: a tile drawn from shapes alone is a
