@@ -292,16 +292,19 @@ TEST_F(CharacterCustomizeTest, APortraitPictureIsCutFromItsCornerOrStandsInForTh
     const std::vector<DWORD> lBare = Draw("");
     struct SCase {
         const char* szName;
-        DWORD nCorner;   // at (0, 0) of the control; 0: the bare page
+        DWORD nCorner;   // at (0, 0) of the control; BARE: the bare page
         DWORD nInside;   // at (5, 5)
         DWORD nLast;     // at the control's last pixel
     };
-    const DWORD BARE = 0;
+    // No colour a surface stores (0x00RRGGBB): the bare page is wanted.
+    const DWORD BARE = 0xFF000000;
     // A pixel of the 24-bit picture CUSTOML as its file holds it (rows kept
-    // bottom up, each padded to four bytes).
+    // bottom up, each padded to four bytes); a file too short for it gives a
+    // value no pixel has.
+    const DWORD NO_PIXEL = 0xFE000000;
     const std::string sCustom = ReadFile("portraits/CUSTOML.BMP");
     auto FilePixel = [&](int x, int y) -> DWORD {
-        if (sCustom.size() < 54) return BARE;
+        if (sCustom.size() < 54) return NO_PIXEL;
         auto U32 = [&](size_t n) {
             return static_cast<uint32_t>(static_cast<uint8_t>(sCustom[n])) |
                    static_cast<uint32_t>(static_cast<uint8_t>(sCustom[n + 1])) << 8 |
@@ -310,7 +313,7 @@ TEST_F(CharacterCustomizeTest, APortraitPictureIsCutFromItsCornerOrStandsInForTh
         };
         const uint32_t nOffset = U32(10), nWidth = U32(18), nHeight = U32(22);
         const size_t nAt = nOffset + (nHeight - 1 - y) * ((nWidth * 3 + 3) / 4 * 4) + x * 3;
-        if (nAt + 3 > sCustom.size()) return BARE;
+        if (nAt + 3 > sCustom.size()) return NO_PIXEL;
         const auto* p = reinterpret_cast<const uint8_t*>(sCustom.data() + nAt);
         return Rgb(p[2], p[1], p[0]);
     };
