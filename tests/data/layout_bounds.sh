@@ -56,9 +56,9 @@ for path in layouts:
 # portraits folder (the large and the small custom one).
 portraits = os.path.join(os.path.dirname(sys.argv[1]), "portraits")
 sizes = {k: tuple(v) for k, v in json.load(open(os.path.join(portraits, "FACES.json")))["sizes"].items()}
-for kind, name in (("L", "CUSTOML"), ("S", "CUSTOMS")):
-    own = json.load(open(os.path.join(portraits, name + ".json")))
-    sizes[kind] = (max(sizes[kind][0], own["width"]), max(sizes[kind][1], own["height"]))
+own = {k: tuple(v) for k, v in json.load(open(os.path.join(portraits, "CUSTOM.json")))["sizes"].items()}
+for kind in ("L", "S"):
+    sizes[kind] = (max(sizes[kind][0], own[kind][0]), max(sizes[kind][1], own[kind][1]))
 PICTURES = [("GUICG", 0, 12, "L"), ("GUICG", 11, 1, "G"), ("GUICG", 18, 0, "L"), ("GUICG", 18, 1, "S"),
             ("GUIREC", 18, 0, "L")]
 for layout, pid, cid, kind in PICTURES:

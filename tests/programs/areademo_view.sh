@@ -3,7 +3,8 @@
 # shows its own effect in the frames it writes: the pointer at the screen's
 # right edge scrolls the view right until it moves away; the day is brighter
 # than the night; rain and snow darken the scene and draw their drops and
-# flakes, bright over it where the clear frame was dark; the fog of war is
+# flakes, bright over it where the clear frame was dark, and under rain the
+# pond stays dark water, not a flat bright blue; the fog of war is
 # black outside the viewer's ellipse (the corners) and lit in the middle; T
 # runs the clock into dusk and G glides the view, and the frames still hold
 # the area's tiles after a shake and a lightning strike. An area the data
@@ -44,6 +45,24 @@ if [ "${1:-}" = "--inner" ]; then
   shot
   colours=$(bmp_colours "$frame")
   [ "$colours" -gt 8 ] || { echo "FAIL: the first frame holds only $colours colours"; exit 1; }
+
+  # Under rain the pond in the first view keeps the art's dark water:
+  # nothing in the frame is the flat bright blue of water drawn as a plain
+  # shape. The rain is cleared again before the rest.
+  first="$frame"; first_mean=$(bmp_mean "$first")
+  rained() { [ "$(bmp_mean "$frame")" -lt "$first_mean" ] && [ "$(bmp_brighter "$frame" "$first" 40)" -ge 100 ]; }
+  "$xclick" "Quorvel area demo" --keys R
+  until_frame "no rain was drawn over the first frame $first" rained
+  # The first drops come before the pond's rain images are drawn: the
+  # picture is taken once the storm has grown to strength 8.
+  game_wait_log "Weather: rain in AR0700 at strength \([89]\|[1-9][0-9]\)," demo.err "the rain never grew"
+  shot
+  blue=$(bmp_pixels "$frame" 0 0 800 600 'b >= 100 && b > r + 60 && b > g + 40')
+  [ "$blue" -lt 200 ] || { echo "FAIL: under rain $blue pixels of $frame are a flat bright blue"; exit 1; }
+  echo "under rain the pond is dark water ($blue bright blue pixels)"
+  "$xclick" "Quorvel area demo" --keys C
+  dry() { [ "$(bmp_brighter "$frame" "$first" 40)" -lt 20 ]; }
+  until_frame "C did not clear the first rain" dry
 
   # The pointer at the right edge until the view has scrolled, then back in
   # the middle.

@@ -8,7 +8,8 @@
 # he joins the party, the game starts with him standing in the start area at
 # party slot 0's start point as the sample rules give them (STARTARE.2DA,
 # STARTPOS.2DA), and the sheet button of the record screen writes his sheet
-# into the save folder. The game then ends cleanly on a terminate request.
+# into the save folder. The creation screen's backdrop is even: no lighter
+# band across its top. The game then ends cleanly on a terminate request.
 #
 # Each step clicks until the game's log shows that it was taken, with a
 # generous time-out, since the screens may not take input in their first
@@ -124,6 +125,10 @@ if [ "${1:-}" = "--inner" ]; then
   "$xclick" Quorvel --keys text:Elowen || true
   click_until "Character creation: at step 8" 1 "the name step" "${DONE[@]}"
   [ -n "${QV_TEST_SHOT:-}" ] && import -window root "$QV_TEST_SHOT-summary.png" 2>/dev/null
+  # Left of the step buttons the creation screen's backdrop is one colour
+  # from its top down.
+  game_shot_after "Character creation: at step 8" creation.png
+  game_band_even creation.png "the creation screen" 93 70 300
   click_until "Single-player party screen: shown" 2 "the accept" "${ACCEPT[@]}"
   echo "the new character is accepted"
   game_party_done "${PARTY_DONE[@]}"

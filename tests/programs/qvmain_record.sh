@@ -5,7 +5,8 @@
 # screen from the side bar, the level-up with its proficiency point spent
 # and accepted, then the dual-class wizard to a mage: the class, its
 # proficiency point, two first spells and the wizard's Done make the
-# fighter/mage. The game then ends cleanly on a terminate request.
+# fighter/mage. The page's backdrop is even: no lighter band across its
+# top. The game then ends cleanly on a terminate request.
 #
 # Each step clicks until the game's log shows that it was taken, with a
 # generous time-out, since the screens may not take input in their first
@@ -33,6 +34,10 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_drawn
   click_until "Character record screen: shown" 1 "the record screen" "${RECORD[@]}"
   echo "the record screen is up"
+  # The record page's backdrop, beside its rows of abilities, is one colour
+  # from its top down.
+  game_shot_after "Character record screen: shown" page.png
+  game_band_even page.png "the record page" 146 76 246
   click_until "Character record screen: pop-up 3 shown" 1 "the level-up" "${LEVEL_UP[@]}"
   click_until "Character record: the level-up of party slot 0 is accepted" 1 "the level-up's accept" \
     "${FIRST_PLUS[@]}" "${POPUP_OK[@]}"

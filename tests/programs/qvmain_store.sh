@@ -10,7 +10,8 @@
 # arrow shows it from the second line, its fourth row the fifth line, the
 # leather armour. Further down, its eighth line, the scroll of Storm Orb,
 # is bought with the gold the new party brought and nothing more: the
-# store's quoted price is within what a party starting out has.
+# store's quoted price is within what a party starting out has. The store's
+# backdrop is even: no lighter band across its top.
 # Pictures of the store before and after are kept when QV_TEST_SHOT
 # names a folder. The game then ends cleanly on a terminate request.
 #
@@ -43,6 +44,9 @@ if [ "${1:-}" = "--inner" ]; then
   load_before=$(grep -o "Encumbrance 44 of panel 2: shows [0-9]*" game.err | tail -n 1 | awk '{ print $NF }')
   echo "the store shows the load $load_before"
   game_shot_after "Store screen: shown for QSHOP" store.png
+  # Left of the stock list the store's backdrop is one colour from its top
+  # down.
+  game_band_even store.png "the store" 150 76 336
   gold_before=$(grep -c "Store screen: bought" game.err || true)
   click_until "Store screen: bought QSWORD" 1 "the purchase of the sword" "${STORE_ROW[@]}" "${BUY[@]}"
   grep -q "Store screen: bought QSWORD for [1-9][0-9]* gold" game.err ||

@@ -540,6 +540,14 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
         const std::vector<int> aOnly = cFile.value("only", std::vector<int>());
         const bool bMirror = cFile.value("mirror", false);
         const bool bOddFacings = cFile.value("oddFacings", false);
+        // The one direction of the art that every sequence shows, where the
+        // art's directions are variants of one picture (a burst of sparks
+        // drawn twice) rather than facings.
+        const int nArtDirection = cFile.value("artDirection", -1);
+        if (nArtDirection < -1 || nArtDirection >= CArtFrameList::DIRECTIONS) {
+            sError = "an art direction is 0 to " + std::to_string(CArtFrameList::DIRECTIONS - 1);
+            return false;
+        }
         // A paper doll's file: frame 0 the figure's upper half, the others
         // its lower half, enlarged "scale" times and standing at the
         // animation's centre of its frame of "width" by "height".
@@ -632,7 +640,9 @@ bool CAnimationWriter::ArtCellFromJson(const nlohmann::json& j, const nlohmann::
                             return false;
                         }
                     }
-                    const int nArt = ArtDirectionOfFacing(FacingOf(nDirections, d, bOddFacings, bMirror));
+                    const int nArt = nArtDirection >= 0
+                                         ? nArtDirection
+                                         : ArtDirectionOfFacing(FacingOf(nDirections, d, bOddFacings, bMirror));
                     std::vector<int> aOrder;
                     for (int n = 0; n < pSection->nFrames; n++) {
                         if (nOnlyFrame < 0 || n == nOnlyFrame) aOrder.push_back(n);

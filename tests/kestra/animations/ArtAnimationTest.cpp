@@ -4,8 +4,9 @@
 // point it stands on as its centre, its shadow on the shadow index, its
 // colours matched to the animation's palette, in the game's direction; the
 // families of eight facings (even or odd), nine and sixteen take the art's
-// nearest direction, a figure drawn one way only looks that way in all, the
-// files of one figure share the frames they convert, and a sheet's palette
+// nearest direction (or the one a file names), a figure drawn one way only
+// looks that way in all, the files of one figure share the frames they
+// convert, and a sheet's palette
 // is picked from its opaque colours, or, for a figure its creature colours,
 // fitted with the creature's colour values; a figure of several sheets is
 // laid together on the point each stands on, in colour ranges by
@@ -227,31 +228,35 @@ TEST(ArtAnimationTest, EachFacingOfEveryFamilyIsDrawnAsTheArtsNearestDirection) 
     // The game's facings count from down the screen through the left (4) and
     // up (8); the art's directions from the left (0) through up (2).
     // An odd facing, between two of the art's, takes the one clockwise of
-    // it; a paper doll's one direction is facing 0.
+    // it; a paper doll's one direction is facing 0. A file that names the
+    // art's direction (a burst the art draws in variants, not facings)
+    // shows that one in every sequence.
     struct SCase {
         int nDirections;
         bool bMirror;
         bool bOdd;
         std::vector<int> aArt;  // per sequence
+        int nArtDirection;      // -1: none named
     };
     const SCase aCases[] = {
-        {8, false, false, {6, 7, 0, 1, 2, 3, 4, 5}},
-        {8, true, false, {6, 5, 4, 3, 2, 1, 0, 7}},
-        {8, false, true, {7, 0, 1, 2, 3, 4, 5, 6}},
-        {8, true, true, {6, 5, 4, 3, 2, 1, 0, 7}},
-        {9, false, false, {6, 7, 7, 0, 0, 1, 1, 2, 2}},
-        {16, false, false, {6, 7, 7, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6}},
-        {1, false, false, {6}},
+        {8, false, false, {6, 7, 0, 1, 2, 3, 4, 5}, -1},
+        {8, true, false, {6, 5, 4, 3, 2, 1, 0, 7}, -1},
+        {8, false, true, {7, 0, 1, 2, 3, 4, 5, 6}, -1},
+        {8, true, true, {6, 5, 4, 3, 2, 1, 0, 7}, -1},
+        {9, false, false, {6, 7, 7, 0, 0, 1, 1, 2, 2}, -1},
+        {16, false, false, {6, 7, 7, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6}, -1},
+        {1, false, false, {6}, -1},
+        {1, false, false, {0}, 0},
+        {9, false, false, {3, 3, 3, 3, 3, 3, 3, 3, 3}, 3},
     };
     for (const SCase& c : aCases) {
         const nlohmann::json cSource = {{"palette", {{0, 255, 0}, {0, 0, 0}, {255, 0, 0}}},
                                         {"art", {{"sheet", "s.png"}, {"frames", "s.txt"}, {"colors", {2, 2}}}},
                                         {"directions", c.nDirections}};
+        nlohmann::json cFile = {{"groups", {0}}, {"sections", {"run:0"}}, {"mirror", c.bMirror}, {"oddFacings", c.bOdd}};
+        if (c.nArtDirection >= 0) cFile["artDirection"] = c.nArtDirection;
         SCellSource cCell;
-        ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(
-            cSource, {{"groups", {0}}, {"sections", {"run:0"}}, {"mirror", c.bMirror}, {"oddFacings", c.bOdd}}, cSheet,
-            cList, cCell, sError))
-            << sError;
+        ASSERT_TRUE(CAnimationWriter::ArtCellFromJson(cSource, cFile, cSheet, cList, cCell, sError)) << sError;
         ASSERT_EQ(cCell.aSequences.size(), c.aArt.size()) << c.nDirections;
         for (size_t d = 0; d < c.aArt.size(); d++) {
             ASSERT_EQ(cCell.aSequences[d].size(), 1u);
@@ -298,6 +303,7 @@ TEST(ArtAnimationTest, EachFacingOfEveryFamilyIsDrawnAsTheArtsNearestDirection) 
     const SRefusal aRefusals[] = {
         {cFive, {{"groups", {0}}, {"sections", {"run"}}}, "an animation drawn from art has 1, 8, 9 or 16 directions"},
         {cSource, {{"groups", {0}}, {"sections", {"run"}}, {"segment", 4}}, "segments are 0 to 3"},
+        {cSource, {{"groups", {0}}, {"sections", {"run"}}, {"artDirection", 8}}, "an art direction is 0 to 7"},
     };
     for (const SRefusal& r : aRefusals) {
         EXPECT_FALSE(CAnimationWriter::ArtCellFromJson(r.cSource, r.cFile, cSheet, cList, cCell, sError));

@@ -3,6 +3,7 @@
 // palette with the layers a colour reaches, what Cancel puts back, and how a
 // portrait picture is drawn.
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -291,14 +292,36 @@ TEST_F(CharacterCustomizeTest, APortraitPictureIsCutFromItsCornerOrStandsInForTh
     const std::vector<DWORD> lBare = Draw("");
     struct SCase {
         const char* szName;
-        DWORD nCorner;   // at (0, 0) of the control; 0: the bare page
+        DWORD nCorner;   // at (0, 0) of the control; BARE: the bare page
         DWORD nInside;   // at (5, 5)
         DWORD nLast;     // at the control's last pixel
     };
-    const DWORD BARE = 0;
+    // No colour a surface stores (0x00RRGGBB): the bare page is wanted.
+    const DWORD BARE = 0xFF000000;
+    // A pixel of the 24-bit picture CUSTOML as its file holds it (rows kept
+    // bottom up, each padded to four bytes); a file too short for it gives a
+    // value no pixel has.
+    const DWORD NO_PIXEL = 0xFE000000;
+    const std::string sCustom = ReadFile("portraits/CUSTOML.BMP");
+    auto FilePixel = [&](int x, int y) -> DWORD {
+        if (sCustom.size() < 54) return NO_PIXEL;
+        auto U32 = [&](size_t n) {
+            return static_cast<uint32_t>(static_cast<uint8_t>(sCustom[n])) |
+                   static_cast<uint32_t>(static_cast<uint8_t>(sCustom[n + 1])) << 8 |
+                   static_cast<uint32_t>(static_cast<uint8_t>(sCustom[n + 2])) << 16 |
+                   static_cast<uint32_t>(static_cast<uint8_t>(sCustom[n + 3])) << 24;
+        };
+        const uint32_t nOffset = U32(10), nWidth = U32(18), nHeight = U32(22);
+        const size_t nAt = nOffset + (nHeight - 1 - y) * ((nWidth * 3 + 3) / 4 * 4) + x * 3;
+        if (nAt + 3 > sCustom.size()) return NO_PIXEL;
+        const auto* p = reinterpret_cast<const uint8_t*>(sCustom.data() + nAt);
+        return Rgb(p[2], p[1], p[0]);
+    };
+    ASSERT_EQ(r.right - r.left, 110) << "the page's picture is as wide as CUSTOML";
+    ASSERT_EQ(r.bottom - r.top, 170) << "and as high";
     const SCase aCases[] = {
         {"WIDEL", Rgb(250, 250, 0), Rgb(60, 60, 200), Rgb(60, 60, 200)},  // larger: its top-left part
-        {"CUSTOML", Rgb(10, 10, 10), Rgb(200, 60, 60), Rgb(10, 10, 10)},  // the page's size: its far edge too
+        {"CUSTOML", FilePixel(0, 0), FilePixel(5, 5), FilePixel(109, 169)},  // the page's size: its far edge too
         {"FOURBITL", Rgb(30, 30, 30), Rgb(128, 128, 128), BARE},  // 4 bits: the smaller default
         {"MISSING", Rgb(30, 30, 30), Rgb(128, 128, 128), BARE},
         {"NONE", BARE, BARE, BARE},  // nothing, not the default

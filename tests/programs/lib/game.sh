@@ -1186,6 +1186,18 @@ game_pixel() {
   convert "$1" -format "%[pixel:p{$(($2 + x)),$(($3 + y))}]" info:
 }
 
+# game_band_even FILE WHAT X Y1 Y2: fails with WHAT unless the points X, Y1
+# and X, Y2 of the game's window in FILE, a picture of the whole display,
+# are of one colour: a screen's backdrop is as even at its top as below.
+game_band_even() {
+  local above below
+  above=$(game_pixel "$1" "$3" "$4")
+  below=$(game_pixel "$1" "$3" "$5")
+  [ "$above" = "$below" ] ||
+    { echo "FAIL: $2: the backdrop is $above at $3, $4 of the window and $below at $3, $5"; exit 1; }
+  echo "$2: the backdrop is $above above and below"
+}
+
 # game_differing FUZZ REGION A B: the number of pixels of REGION (WxH+X+Y of
 # the game's window) that differ by more than FUZZ (a percentage; 0% for
 # any difference) between the pictures A and B of the whole display.
