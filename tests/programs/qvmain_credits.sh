@@ -16,18 +16,6 @@ DONE=(600 478)        # movies screen, Done
 CREDITS_BOX="302x150+249+225"  # the credits' box, in the 320 x 200 picture at (240, 200)
 CREDITS_TEXT=150      # pixels of the text's colour that two or three lines give
 
-# near FILE REGION COLOUR: how many pixels of REGION (WxH+X+Y of the game's
-# window) in the picture FILE are near COLOUR.
-near() {
-  local info wx wy w h x y
-  info=$(xwininfo -name Quorvel)
-  wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
-  wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
-  IFS='x+' read -r w h x y <<< "$2"
-  convert "$1" -crop "${w}x${h}+$((wx + x))+$((wy + y))" +repage -fuzz 8% -fill white -opaque "$3" \
-    -fill black +opaque white -format "%[fx:round(mean*w*h)]" info:
-}
-
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
   game_wait_log "Connection screen: first start" game.err "the connection screen did not start"
@@ -42,7 +30,7 @@ if [ "${1:-}" = "--inner" ]; then
     kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended during the credits"; game_log; exit 1; }
     if [ "$read_lines" -lt "$CREDITS_TEXT" ]; then
       game_shot playing.png
-      read_lines=$(near playing.png "$CREDITS_BOX" "srgb(230,220,190)")
+      read_lines=$(game_near playing.png "$CREDITS_BOX" "srgb(230,220,190)")
       [ "$read_lines" -lt "$CREDITS_TEXT" ] || cp playing.png credits.png
     fi
     sleep 0.2

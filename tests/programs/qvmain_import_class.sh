@@ -23,11 +23,7 @@ if [ "${1:-}" = "--inner" ]; then
   click_until "Character creation: imported QVR4" 1 "the import of QVR4" "${IMPORT[@]}" $choose "${IMPORT_DONE[@]}"
   game_wait_frame "Character creation: imported QVR4"
   game_shot imported.png
-  info=$(xwininfo -name Quorvel)
-  wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
-  wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
-  IFS='x+' read -r w h x y <<< "$SUMMARY"
-  convert imported.png -crop "${w}x${h}+$((wx + x))+$((wy + y))" +repage -depth 8 summary.ppm
+  game_crop imported.png "$SUMMARY" summary.ppm
   found=$(python3 "$GLYPHS" override/NORMAL.BAM summary.ppm "=Class: Mage") ||
     { echo "FAIL: the imported mage's class is not told: $found"; exit 1; }
   echo "the summary reads: $found"

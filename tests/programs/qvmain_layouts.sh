@@ -37,26 +37,10 @@ FORMATION_TIP="50x12+245+522"   # the tooltip's strip there, over the formation 
 # unlike FILE REGION X Y: how many pixels of REGION (WxH+X+Y of the window)
 # in the picture FILE differ markedly from the colour at X, Y.
 unlike() {
-  local info wx wy w h x y colour
-  info=$(xwininfo -name Quorvel)
-  wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
-  wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
-  IFS='x+' read -r w h x y <<< "$2"
+  local colour
   colour=$(game_pixel "$1" "$3" "$4")
-  convert "$1" -crop "${w}x${h}+$((wx + x))+$((wy + y))" +repage -fuzz 10% -fill black -opaque "$colour" \
+  convert "$1" -crop "$(game_region "$2")" +repage -fuzz 10% -fill black -opaque "$colour" \
     -fill white +opaque black -format "%[fx:round(mean*w*h)]" info:
-}
-
-# near FILE REGION COLOUR [FUZZ]: how many pixels of REGION (WxH+X+Y of the
-# window) in the picture FILE are within FUZZ (8% unless given) of COLOUR.
-near() {
-  local info wx wy w h x y
-  info=$(xwininfo -name Quorvel)
-  wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
-  wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
-  IFS='x+' read -r w h x y <<< "$2"
-  convert "$1" -crop "${w}x${h}+$((wx + x))+$((wy + y))" +repage -fuzz "${4:-8%}" -fill white -opaque "$3" \
-    -fill black +opaque white -format "%[fx:round(mean*w*h)]" info:
 }
 
 # brightness "srgb(R,G,B)": R + G + B.
@@ -85,7 +69,7 @@ if [ "${1:-}" = "--inner" ]; then
     kill -0 "$game_pid" 2>/dev/null || { echo "FAIL: the game ended before the formation button's tooltip"; exit 1; }
     sleep 0.5
     game_shot formation.png
-    tipped=$(near formation.png "$FORMATION_TIP" "srgb(70,56,36)" 3%)
+    tipped=$(game_near formation.png "$FORMATION_TIP" "srgb(70,56,36)" 3%)
   done
   echo "the action bar's formation button shows its tooltip ($tipped pixels)"
   keys_until "Quick save: saved" 1 "the quick save" q
@@ -116,7 +100,7 @@ if [ "${1:-}" = "--inner" ]; then
   echo "the party screen of the game names the first member ($named pixels)"
   click_until "Single-player party screen: pop-up 1 shown" 1 "the permissions pop-up" "${PARTY_PERMISSIONS[@]}"
   game_shot_after "Single-player party screen: pop-up 1 shown" permissions.png
-  titled=$(near permissions.png "$PERMISSION_TITLES" "srgb(240,220,160)")
+  titled=$(game_near permissions.png "$PERMISSION_TITLES" "srgb(240,220,160)")
   [ "$titled" -ge 40 ] || { echo "FAIL: the permissions pop-up's columns have no titles ($titled pixels)"; exit 1; }
   echo "the party screen's Permissions opens the permissions pop-up, its columns titled ($titled pixels)"
   game_stop game.err

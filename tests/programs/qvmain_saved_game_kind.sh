@@ -25,11 +25,7 @@ if [ "${1:-}" = "--inner" ]; then
   game_wait_log "Load screen: its notice shown" game.err "the load screen showed no notice"
   game_wait_frame "Load screen: its notice shown"
   game_shot notice.png
-  info=$(xwininfo -name Quorvel)
-  wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
-  wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
-  IFS='x+' read -r w h x y <<< "$NOTICE_TEXT"
-  convert notice.png -crop "${w}x${h}+$((wx + x))+$((wy + y))" +repage -depth 8 notice.ppm
+  game_crop notice.png "$NOTICE_TEXT" notice.ppm
   found=$(python3 "$GLYPHS" override/NORMAL.BAM notice.ppm "the list stays empty until a game has been saved") ||
     { echo "FAIL: the notice does not say that nothing was saved yet: $found"; exit 1; }
   echo "the notice reads: $(tr '\n' ' ' <<< "$found")"

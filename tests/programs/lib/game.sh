@@ -1186,6 +1186,28 @@ game_pixel() {
   convert "$1" -format "%[pixel:p{$(($2 + x)),$(($3 + y))}]" info:
 }
 
+# game_region REGION: the geometry WxH+X+Y on the whole display of REGION,
+# given as WxH+X+Y of the game's window.
+game_region() {
+  local info wx wy w h x y
+  info=$(xwininfo -name Quorvel)
+  wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
+  wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
+  IFS='x+' read -r w h x y <<< "$1"
+  echo "${w}x${h}+$((wx + x))+$((wy + y))"
+}
+
+# game_near FILE REGION COLOUR [FUZZ]: how many pixels of REGION (WxH+X+Y of
+# the window) in the picture FILE are within FUZZ (8% unless given) of COLOUR.
+game_near() {
+  convert "$1" -crop "$(game_region "$2")" +repage -fuzz "${4:-8%}" -fill white -opaque "$3" \
+    -fill black +opaque white -format "%[fx:round(mean*w*h)]" info:
+}
+
+# game_crop FILE REGION OUT: REGION (WxH+X+Y of the window) of the picture
+# FILE, as an 8-bit picture OUT (a .ppm for the glyph reader).
+game_crop() { convert "$1" -crop "$(game_region "$2")" +repage -depth 8 "$3"; }
+
 # game_band_even FILE WHAT X Y1 Y2: fails with WHAT unless the points X, Y1
 # and X, Y2 of the game's window in FILE, a picture of the whole display,
 # are of one colour: a screen's backdrop is as even at its top as below.
