@@ -15,6 +15,10 @@ class SampleWorldMapDepartureTest : public SampleGameTest {
 protected:
     // The keeper and the knight made the party, south of the wall some way
     // from the edge.
+    // The way south passes the area's folk, who walk where their dice send
+    // them: a member one of them stands in front of waits or goes round, so
+    // the walks are given a minute of play, though most take a few seconds.
+    static constexpr int WALK_TICKS = 60 * 60;
     void PartyOfTwo(CGameArea* pArea, CGameSprite*& pKeeper, CGameSprite*& pKnight) {
         pKeeper = Named(pArea, "KEEPER");
         pKnight = Named(pArea, "CORVIN");
@@ -26,8 +30,8 @@ protected:
         JoinParty(pArea, pKnight);
     }
     // The two loaded in AR0100 and selected, then sent by a click on the
-    // south edge and played until the world map opens, which it does within
-    // 15 seconds; m_nTicks, the updates it took.
+    // south edge and played until the world map opens; m_nTicks, the updates
+    // it took.
     void SendToTheSouthEdge() {
         m_pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
         ASSERT_NE(m_pArea, nullptr);
@@ -39,7 +43,7 @@ protected:
         StartPlay(m_pArea);
         m_pArea->OnTravelEdgeClick({320, 462});
         // Creatures take their turn on every other update of the program.
-        for (m_nTicks = 0; m_nTicks < 60 * 15 && m_pApp->GetActiveScreen() != WorldMap(); m_nTicks++) {
+        for (m_nTicks = 0; m_nTicks < WALK_TICKS && m_pApp->GetActiveScreen() != WorldMap(); m_nTicks++) {
             m_pApp->m_nUpdateTicks++;
             Tick(m_pArea);
         }
@@ -196,7 +200,7 @@ TEST_F(SampleWorldMapDepartureTest, ThePartyCrossesIntoAR0200AfterAnAutoSave) {
 
     pRegion->OnActionButton(*pRegion->GetPos());
     int nTicks = 0;
-    for (; nTicks < 60 * 15 && pKeeper->m_pArea == pArea; nTicks++) {
+    for (; nTicks < WALK_TICKS && pKeeper->m_pArea == pArea; nTicks++) {
         m_pApp->m_nUpdateTicks++;
         Tick(pArea);
     }
