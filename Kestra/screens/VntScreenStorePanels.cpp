@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "creatures/Spell.h"
@@ -406,4 +407,7 @@ void CScreenStore::UpdateQuantityPopup() {
     if (auto* pIcon = dynamic_cast<CUIControlButtonStoreQuantityIcon*>(pPanel->GetControl(0))) {
         if (c.m_pItem != nullptr) pIcon->SetIcon(c.m_pItem->GetIcon());
     }
+    PlatformLog("Store screen: quantity of %s shows %lu of at most %lu",
+                c.m_pItem != nullptr ? static_cast<LPCSTR>(c.m_pItem->GetResRef().GetResRefString()) : "nothing",
+                static_cast<unsigned long>(m_nQuantity), static_cast<unsigned long>(c.m_nMaxCount));
 }

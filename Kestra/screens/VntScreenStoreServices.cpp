@@ -314,6 +314,14 @@ void CScreenStore::SummonPopup(DWORD nPanel) {
     m_nErrorButtons = nPanel == PANEL_QUESTION ? 2 : 1;
     if (!PushPopup(nPanel)) return;
     UpdatePopupPanel(nPanel);
+    if (nPanel == PANEL_ITEM_DESCRIPTION && m_pItemDescription != nullptr) {
+        PlatformLog("Store screen: item description of %s shown",
+                    static_cast<LPCSTR>(m_pItemDescription->GetResRef().GetResRefString()));
+    }
+    if (nPanel == PANEL_SPELL_DESCRIPTION) {
+        PlatformLog("Store screen: cure description of %s shown",
+                    static_cast<LPCSTR>(m_cResSpellDescription.GetResRefString()));
+    }
     PlayGuiSound(g_cSoundPopupShow);
 }
 
@@ -376,7 +384,11 @@ void CScreenStore::OpenDescribedBag() {
     OnPopupDone();
 }
 
-void CScreenStore::DismissPopup() { PopPopup(); }
+void CScreenStore::DismissPopup() {
+    const DWORD nTop = GetTopPopup();
+    PopPopup();
+    if (nTop != NO_PANEL) PlatformLog("Store screen: pop-up %lu closed", static_cast<unsigned long>(nTop));
+}
 
 void CScreenStore::DismissDescriptionPopup() {
     m_pItemDescription = nullptr;
@@ -396,7 +408,12 @@ void CScreenStore::OnPopupOpened(CUIPanel* pPanel) {
     pPanel->InvalidateRect(nullptr);
 }
 
-void CScreenStore::OnPopupClosed(CUIPanel* pPanel) { pPanel->SetActive(FALSE); }
+void CScreenStore::OnPopupClosed(CUIPanel* pPanel) {
+    pPanel->SetActive(FALSE);
+    // The descriptions reach over the bottom bar: all that lay under the
+    // pop-up is drawn again, not only the main panel.
+    m_cUIManager.InvalidateRect(nullptr);
+}
 
 void CScreenStore::OnMainPanelCovered(BOOL bCovered) {
     if (CUIPanel* pMain = m_nMainPanel != NO_PANEL ? m_cUIManager.GetPanel(m_nMainPanel) : nullptr) {
