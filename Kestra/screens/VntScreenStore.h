@@ -279,8 +279,26 @@ public:
     void OnErrorButtonClick(int nButton);
     void OnPopupDone();
     void OnPopupCancel();
+    // The contents of a pop-up just summoned: the item or cure described,
+    // or the count asked for.
+    void UpdatePopupPanel(DWORD nPanel);
+    void UpdateItemDescriptionPopup();
+    void UpdateSpellDescriptionPopup();
+    void UpdateQuantityPopup();
     void IncreaseQuantity();
     void DecreaseQuantity();
+    // A count typed into the quantity pop-up's field: kept when it is 1 to
+    // the entry's most, the field shown again either way.
+    void OnQuantityTyped(const CString& sText);
+    // The row's item shown in the item description pop-up; the open-bag
+    // offer only for a bag the customer carries while no bag is open.
+    void DescribeItem(CItem* pItem, BOOL bOfferBag);
+    void DescribeSpell(const CResRef& cSpell);
+    // The customer's bag opened in place of the backpack, both lists shown
+    // from their first rows with nothing chosen. FALSE when it cannot be.
+    BOOL OpenBagAndShow(const CResRef& cBag);
+    // The item description pop-up's open-bag button.
+    void OpenDescribedBag();
 
     // The text lines a sub-panel's text area received since the visit began
     // (identified descriptions, rumours, the rest); the panel shows them.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "KestraTalvik.h"
+#include "WinDebug.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "creatures/Spell.h"
@@ -11,10 +12,13 @@
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "screens/VntScreenStore.h"
+#include "screens/controls/InventoryPopupControls.h"
+#include "screens/controls/SpellBookControls.h"
 #include "screens/controls/StoreControls.h"
 #include "screens/controls/WorldControls.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlButtonIcon.h"
+#include "ui/UIControlEdit.h"
 #include "ui/UIControlLabel.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIControlTextDisplay.h"
@@ -25,6 +29,8 @@ namespace {
 constexpr DWORD COLOR_WHITE = 0xFFFFFF;
 constexpr DWORD COLOR_GREY = 0xA0A0A0;
 constexpr LONG STRREF_ROW = 10162;
+// Under the name of an item not yet identified.
+constexpr LONG STRREF_UNIDENTIFIED_NOTE = 17108;
 // The encumbrance control of the buy and sell panel.
 constexpr DWORD CONTROL_ENCUMBRANCE = 44;
 // The lists' scroll bars: the stock's and the party's on the buy and sell
@@ -333,4 +339,75 @@ void CScreenStore::UpdateMessagePopup() {
     for (int i = 0; i < m_nErrorButtons; i++) {
         SetButtonText(pPanel, static_cast<DWORD>(i), Text(GetErrorButtonText(i)));
     }
+}
+
+void CScreenStore::UpdateItemDescriptionPopup() {
+    CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_ITEM_DESCRIPTION);
+    if (pPanel == nullptr || m_pItemDescription == nullptr) return;
+    const CItem* pItem = m_pItemDescription;
+    SetWheelScrollBar(pPanel, 6);
+    if (auto* p = dynamic_cast<CUIControlButtonInventoryDescriptionPicture*>(pPanel->GetControl(7))) {
+        p->SetPicture(pItem->GetDescriptionPicture());
+    }
+    if (auto* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(5))) {
+        pText->RemoveAll();
+        TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(Text(pItem->GetDescription())));
+        if (POSITION pos = pText->GetLinePosition(0)) pText->SetTopString(pos);
+    }
+    if (auto* p = dynamic_cast<CUIControlButtonInventoryDescriptionIcon*>(pPanel->GetControl(2))) p->SetItem(pItem);
+    SetLabel(pPanel, 0x10000000, Text(pItem->GetName()));
+    const BOOL bIdentified = (pItem->m_flags & CItem::FLAG_IDENTIFIED) != 0;
+    SetLabel(pPanel, 0x10000007, bIdentified ? CString() : Text(STRREF_UNIDENTIFIED_NOTE));
+    // The offer to open the item stands only for a bag of the customer's
+    // while no bag is open.
+    if (CUIControlBase* p = pPanel->GetControl(9)) {
+        p->SetActive(m_bShowOpenBag);
+        p->SetInactiveRender(m_bShowOpenBag);
+    }
+    pPanel->InvalidateRect(nullptr);
+}
+
+void CScreenStore::UpdateSpellDescriptionPopup() {
+    CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_SPELL_DESCRIPTION);
+    if (pPanel == nullptr) return;
+    SetWheelScrollBar(pPanel, 4);
+    LONG nName = -1;
+    LONG nDescription = -1;
+    if (!m_cResSpellDescription.IsEmpty()) {
+        CSpell cSpell(m_cResSpellDescription);
+        if (cSpell.Demand()) {
+            nName = cSpell.GetName();
+            nDescription = cSpell.GetDescription();
+        }
+        cSpell.Release();
+    }
+    SetLabel(pPanel, 0x10000000, Text(nName));
+    if (auto* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(3))) {
+        pText->RemoveAll();
+        TextAreaPrintf(pText, "%s", static_cast<LPCSTR>(Text(nDescription)));
+    }
+    if (auto* p = dynamic_cast<CUIControlButtonSpellBookInfoIcon*>(pPanel->GetControl(2))) {
+        p->SetSpell(m_cResSpellDescription);
+    }
+    pPanel->InvalidateRect(nullptr);
+}
+
+void CScreenStore::UpdateQuantityPopup() {
+    CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_QUANTITY);
+    CStoreListItem c;
+    m_bQuantityFromStore ? GetStoreItem(m_nQuantityItem, c) : GetGroupItem(m_nQuantityItem, c);
+    m_nQuantity = std::min(m_nQuantity, c.m_nMaxCount);
+    if (pPanel == nullptr) return;
+    if (auto* pEdit = dynamic_cast<CUIControlEdit*>(pPanel->GetControl(6))) {
+        CString s;
+        s.Format("%u", m_nQuantity);
+        pEdit->SetText(s);
+        pEdit->InvalidateRect();
+    }
+    if (auto* pIcon = dynamic_cast<CUIControlButtonStoreQuantityIcon*>(pPanel->GetControl(0))) {
+        if (c.m_pItem != nullptr) pIcon->SetIcon(c.m_pItem->GetIcon());
+    }
+    PlatformLog("Store screen: quantity of %s shows %lu of at most %lu",
+                c.m_pItem != nullptr ? static_cast<LPCSTR>(c.m_pItem->GetResRef().GetResRefString()) : "nothing",
+                static_cast<unsigned long>(m_nQuantity), static_cast<unsigned long>(c.m_nMaxCount));
 }

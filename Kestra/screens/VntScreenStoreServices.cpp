@@ -1,5 +1,6 @@
 // What a store sells besides items: identifying, temple cures, rooms and
 // drinks; and the store screen's pop-ups.
+#include <cstdio>
 #include <vector>
 
 #include "KestraTalvik.h"
@@ -312,11 +313,82 @@ LONG CScreenStore::GetErrorButtonText(int nButton) const {
 void CScreenStore::SummonPopup(DWORD nPanel) {
     m_nErrorButtons = nPanel == PANEL_QUESTION ? 2 : 1;
     if (!PushPopup(nPanel)) return;
-    if (nPanel == PANEL_MESSAGE || nPanel == PANEL_QUESTION) UpdateMessagePopup();
+    UpdatePopupPanel(nPanel);
+    if (nPanel == PANEL_ITEM_DESCRIPTION && m_pItemDescription != nullptr) {
+        PlatformLog("Store screen: item description of %s shown",
+                    static_cast<LPCSTR>(m_pItemDescription->GetResRef().GetResRefString()));
+    }
+    if (nPanel == PANEL_SPELL_DESCRIPTION) {
+        PlatformLog("Store screen: cure description of %s shown",
+                    static_cast<LPCSTR>(m_cResSpellDescription.GetResRefString()));
+    }
     PlayGuiSound(g_cSoundPopupShow);
 }
 
-void CScreenStore::DismissPopup() { PopPopup(); }
+void CScreenStore::UpdatePopupPanel(DWORD nPanel) {
+    switch (nPanel) {
+        case PANEL_MESSAGE:
+        case PANEL_QUESTION:
+            UpdateMessagePopup();
+            break;
+        case PANEL_ITEM_DESCRIPTION:
+            UpdateItemDescriptionPopup();
+            break;
+        case PANEL_SPELL_DESCRIPTION:
+            UpdateSpellDescriptionPopup();
+            break;
+        case PANEL_QUANTITY:
+            UpdateQuantityPopup();
+            break;
+        default:
+            break;
+    }
+}
+
+void CScreenStore::DescribeItem(CItem* pItem, BOOL bOfferBag) {
+    if (pItem == nullptr) return;
+    m_pItemDescription = pItem;
+    m_bShowOpenBag = bOfferBag && m_pBag == nullptr && pItem->GetItemType() == ITEM_TYPE_BAG;
+    SummonPopup(PANEL_ITEM_DESCRIPTION);
+}
+
+void CScreenStore::DescribeSpell(const CResRef& cSpell) {
+    if (cSpell.IsEmpty()) return;
+    m_cResSpellDescription = cSpell;
+    SummonPopup(PANEL_SPELL_DESCRIPTION);
+}
+
+BOOL CScreenStore::OpenBagAndShow(const CResRef& cBag) {
+    if (!OpenBag(cBag)) return FALSE;
+    UpdateStoreItems();
+    SelectAllStoreItems(FALSE);
+    SetTopStoreItem(0);
+    UpdateStoreCost();
+    UpdateGroupItems();
+    SelectAllGroupItems(FALSE);
+    SetTopGroupItem(0);
+    UpdateGroupCost();
+    UpdateMainPanel();
+    return TRUE;
+}
+
+void CScreenStore::OpenDescribedBag() {
+    if (GetTopPopup() != PANEL_ITEM_DESCRIPTION || m_pItemDescription == nullptr || !m_bShowOpenBag) return;
+    // The described item may have left the backpack since the pop-up opened
+    // (a message from another machine): only a bag still listed is opened.
+    CResRef cBag;
+    for (const CStoreListItem* p : m_lGroupItems) {
+        if (p->m_pItem == m_pItemDescription) cBag = p->m_pItem->GetResRef();
+    }
+    if (!cBag.IsEmpty()) OpenBagAndShow(cBag);
+    OnPopupDone();
+}
+
+void CScreenStore::DismissPopup() {
+    const DWORD nTop = GetTopPopup();
+    PopPopup();
+    if (nTop != NO_PANEL) PlatformLog("Store screen: pop-up %lu closed", static_cast<unsigned long>(nTop));
+}
 
 void CScreenStore::DismissDescriptionPopup() {
     m_pItemDescription = nullptr;
@@ -336,7 +408,12 @@ void CScreenStore::OnPopupOpened(CUIPanel* pPanel) {
     pPanel->InvalidateRect(nullptr);
 }
 
-void CScreenStore::OnPopupClosed(CUIPanel* pPanel) { pPanel->SetActive(FALSE); }
+void CScreenStore::OnPopupClosed(CUIPanel* pPanel) {
+    pPanel->SetActive(FALSE);
+    // The descriptions reach over the bottom bar: all that lay under the
+    // pop-up is drawn again, not only the main panel.
+    m_cUIManager.InvalidateRect(nullptr);
+}
 
 void CScreenStore::OnMainPanelCovered(BOOL bCovered) {
     if (CUIPanel* pMain = m_nMainPanel != NO_PANEL ? m_cUIManager.GetPanel(m_nMainPanel) : nullptr) {
@@ -403,9 +480,23 @@ void CScreenStore::OnPopupCancel() {
 void CScreenStore::IncreaseQuantity() {
     CStoreListItem c;
     m_bQuantityFromStore ? GetStoreItem(m_nQuantityItem, c) : GetGroupItem(m_nQuantityItem, c);
-    if (m_nQuantity < c.m_nMaxCount) m_nQuantity++;
+    if (m_nQuantity >= c.m_nMaxCount) return;
+    m_nQuantity++;
+    UpdateQuantityPopup();
 }
 
 void CScreenStore::DecreaseQuantity() {
-    if (m_nQuantity > 1) m_nQuantity--;
+    if (m_nQuantity <= 1) return;
+    m_nQuantity--;
+    UpdateQuantityPopup();
+}
+
+void CScreenStore::OnQuantityTyped(const CString& sText) {
+    CStoreListItem c;
+    m_bQuantityFromStore ? GetStoreItem(m_nQuantityItem, c) : GetGroupItem(m_nQuantityItem, c);
+    int n = 0;
+    if (sscanf(static_cast<LPCSTR>(sText), "%d", &n) == 1 && n > 0 && static_cast<DWORD>(n) <= c.m_nMaxCount) {
+        m_nQuantity = static_cast<DWORD>(n);
+    }
+    UpdateQuantityPopup();
 }

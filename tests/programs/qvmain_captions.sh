@@ -3,7 +3,8 @@
 # virtual display: a new game with the sample ranger QVZ1, whose party
 # takes the road south to AR0200. A talk with Odile whose second answer
 # opens her temple QTEMPLE: its healing panel lists every cure with its name
-# and its Buy button reads; Done, and a second talk whose third answer opens
+# and its Buy button reads, and a right click on the first cure opens the
+# cure's description; Done, and a second talk whose third answer opens
 # her inn QINN: its rent panel shows its rooms' names, the pictures of the
 # two rooms it lets, and the Rent button. In the inventory a right click
 # on the quick slot's potion opens its description, whose name sits beside
@@ -24,6 +25,8 @@ ODILE_AT=(440 150)      # her chest (area point)
 INVENTORY=(32 142)      # world screen side bar, button 3
 QUICK_ITEM=(183 459)    # inventory main panel, the first quick item slot (control 5)
 DONE=(609 498)          # store panel 3, Done (control 0)
+CURE_ROW=(267 115)      # store panel 5, the first cure row (control 8)
+INFO_DONE=(480 475)     # store panel 14, the cure description's done (control 5)
 # Regions (WxH+X+Y of the window) that hold a text or a picture.
 BUY_SPELL="120x30+474+410"                  # store panel 5, Buy (control 5)
 CURE_NAMES=("176x34+198+98" "176x34+198+154" "176x34+198+210" "176x34+198+266")
@@ -82,6 +85,11 @@ if [ "${1:-}" = "--inner" ]; then
   for i in 0 1 2 3; do
     reads temple.png "the temple's cure row $((i + 1))" "${CURE_NAMES[i]}" 40 STONESML "@${CURES[i]}"
   done
+  # A right click on a cure row describes the cure in its pop-up.
+  click_until "Store screen: cure description of PRBLESS shown" 1 "the first cure's description" \
+    --right "${CURE_ROW[@]}"
+  game_shot_after "Store screen: cure description of PRBLESS shown" cure.png
+  click_until "Store screen: pop-up 14 closed" 1 "closing the cure's description" "${INFO_DONE[@]}"
   click_until "Store screen: left QTEMPLE" 1 "leaving the temple" "${DONE[@]}"
   # The talk glided the view toward Odile: she is clicked where she now
   # stands on the screen.

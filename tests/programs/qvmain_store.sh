@@ -11,7 +11,9 @@
 # leather armour. Further down, its eighth line, the scroll of Storm Orb,
 # is bought with the gold the new party brought and nothing more: the
 # store's quoted price is within what a party starting out has. The store's
-# backdrop is even: no lighter band across its top.
+# backdrop is even: no lighter band across its top. Before the purchase a
+# right click on the sword's row describes it, and a double click asks for
+# a count, which + raises.
 # Pictures of the store before and after are kept when QV_TEST_SHOT
 # names a folder. The game then ends cleanly on a terminate request.
 #
@@ -29,6 +31,9 @@ GROUP_ROW=(519 135)     # store panel 2, the party's first row (control 13)
 SELL=(524 381)          # store panel 2, Sell (control 3)
 STOCK_DOWN=(390 321)    # store panel 2, the stock's scroll bar (control 11), its down arrow
 STORE_ROW4=(267 303)    # store panel 2, the store's fourth row (control 8)
+INFO_DONE=(480 475)     # store panel 12, the item description's done (control 4)
+QUANTITY_PLUS=(462 282) # store panel 20, one more (control 3)
+QUANTITY_CANCEL=(330 365) # store panel 20, cancel (control 1)
 
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
@@ -47,6 +52,19 @@ if [ "${1:-}" = "--inner" ]; then
   # Left of the stock list the store's backdrop is one colour from its top
   # down.
   game_band_even store.png "the store" 150 76 336
+  # A right click on the first row, the sword, describes it; a double click
+  # asks how many, the field counting up with +; cancelled, nothing is
+  # chosen.
+  click_until "Store screen: item description of QSWORD shown" 1 "the sword's description" \
+    --right "${STORE_ROW[@]}"
+  game_shot_after "Store screen: item description of QSWORD shown" store-description.png
+  click_until "Store screen: pop-up 12 closed" 1 "closing the description" "${INFO_DONE[@]}"
+  act_until "Store screen: quantity of QSWORD shows 1 of at most 2" 1 "the count asked for the sword" 3 \
+    --double "${STORE_ROW[@]}"
+  click_until "Store screen: quantity of QSWORD shows 2 of at most 2" 1 "one more sword" "${QUANTITY_PLUS[@]}"
+  game_shot_after "Store screen: quantity of QSWORD shows 2 of" store-quantity.png
+  click_until "Store screen: pop-up 20 closed" 1 "cancelling the count" "${QUANTITY_CANCEL[@]}"
+  echo "the sword was described and counted"
   gold_before=$(grep -c "Store screen: bought" game.err || true)
   click_until "Store screen: bought QSWORD" 1 "the purchase of the sword" "${STORE_ROW[@]}" "${BUY[@]}"
   grep -q "Store screen: bought QSWORD for [1-9][0-9]* gold" game.err ||

@@ -75,7 +75,7 @@ BOOL CUIControlButtonStoreButtonBar::Render(BOOL bForce) {
 }
 
 CUIControlButtonStoreItemRow::CUIControlButtonStoreItemRow(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
-    : CUIControlButtonToggle(pPanel, pRecord) {}
+    : CUIControlButtonToggle(pPanel, pRecord, CUICONTROLBUTTON_LEFT | CUICONTROLBUTTON_RIGHT) {}
 
 void CUIControlButtonStoreItemRow::SetItem(const CItem* pItem, WORD nCount, WORD nChosen) {
     const CResRef cIcon = pItem != nullptr ? pItem->GetIcon() : CResRef();
@@ -153,6 +153,15 @@ void CUIControlButtonStoreStoreItem::OnLButtonDoubleClick(int /*x*/, int /*y*/) 
     AskQuantity(p, n, c, TRUE);
 }
 
+void CUIControlButtonStoreStoreItem::OnRButtonClick(int /*x*/, int /*y*/) {
+    CScreenStore* p = Store();
+    TK_ASSERT(p != nullptr);
+    CSingleLock cLock(p->GetManager()->GetUILock(), TRUE);
+    CStoreListItem c;
+    p->GetStoreItem(p->m_nTopStoreItem + static_cast<LONG>(m_nID) - 5, c);
+    p->DescribeItem(c.m_pItem, FALSE);
+}
+
 CUIControlButtonStoreGroupItem::CUIControlButtonStoreGroupItem(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
     : CUIControlButtonStoreItemRow(pPanel, pRecord) {}
 
@@ -189,20 +198,36 @@ void CUIControlButtonStoreGroupItem::OnLButtonDoubleClick(int /*x*/, int /*y*/) 
         return;
     }
     if (c.m_pItem == nullptr || c.m_pItem->GetItemType() != CScreenStore::ITEM_TYPE_BAG) return;
-    if (!p->OpenBag(c.m_pItem->GetResRef())) return;
-    p->UpdateStoreItems();
-    p->SelectAllStoreItems(FALSE);
-    p->SetTopStoreItem(0);
-    p->UpdateStoreCost();
-    p->UpdateGroupItems();
-    p->SelectAllGroupItems(FALSE);
-    p->SetTopGroupItem(0);
-    p->UpdateGroupCost();
-    p->UpdateMainPanel();
+    p->OpenBagAndShow(c.m_pItem->GetResRef());
+}
+
+void CUIControlButtonStoreGroupItem::OnRButtonClick(int /*x*/, int /*y*/) {
+    CScreenStore* p = Store();
+    TK_ASSERT(p != nullptr);
+    CSingleLock cLock(p->GetManager()->GetUILock(), TRUE);
+    CStoreListItem c;
+    if (p->GetMainPanel() == CScreenStore::PANEL_IDENTIFY) {
+        p->GetIdentifyItem(p->m_nTopIdentifyItem + static_cast<LONG>(m_nID) - 8, c);
+        p->DescribeItem(c.m_pItem, p->m_bShowOpenBag);
+        return;
+    }
+    if (p->GetMainPanel() != CScreenStore::PANEL_BUYSELL) return;
+    p->GetGroupItem(p->m_nTopGroupItem + static_cast<LONG>(m_nID) - 13, c);
+    p->DescribeItem(c.m_pItem, TRUE);
 }
 
 CUIControlButtonStoreSpellItem::CUIControlButtonStoreSpellItem(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
-    : CUIControlButtonToggle(pPanel, pRecord) {}
+    : CUIControlButtonToggle(pPanel, pRecord, CUICONTROLBUTTON_LEFT | CUICONTROLBUTTON_RIGHT) {}
+
+void CUIControlButtonStoreSpellItem::OnRButtonClick(int /*x*/, int /*y*/) {
+    CScreenStore* p = Store();
+    TK_ASSERT(p != nullptr);
+    CSingleLock cLock(p->GetManager()->GetUILock(), TRUE);
+    if (p->GetMainPanel() != CScreenStore::PANEL_HEALING) return;
+    CStoreListItem c;
+    p->GetSpellItem(p->m_nTopSpellItem + static_cast<LONG>(m_nID) - 8, c);
+    p->DescribeSpell(c.m_resRef);
+}
 
 void CUIControlButtonStoreSpellItem::OnLButtonClick(int /*x*/, int /*y*/) {
     CScreenStore* p = Store();
@@ -309,19 +334,79 @@ void CUIControlButtonStoreAction::OnLButtonClick(int /*x*/, int /*y*/) {
         case CScreenStore::PANEL_QUESTION:
             p->OnErrorButtonClick(nId);
             break;
-        case CScreenStore::PANEL_ITEM_DESCRIPTION:
-        case CScreenStore::PANEL_SPELL_DESCRIPTION:
-            p->OnPopupDone();
-            break;
-        case CScreenStore::PANEL_QUANTITY:
-            if (nId == 1) p->OnPopupCancel();
-            if (nId == 2) p->OnPopupDone();
-            if (nId == 3) p->IncreaseQuantity();
-            if (nId == 4) p->DecreaseQuantity();
-            break;
         default:
             break;
     }
+}
+
+CUIControlButtonStoreInfoDone::CUIControlButtonStoreInfoDone(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {
+    SetText(FetchString(CScreenStore::STRREF_OK));
+}
+
+void CUIControlButtonStoreInfoDone::OnLButtonClick(int /*x*/, int /*y*/) {
+    CScreenStore* p = Store();
+    TK_ASSERT(p != nullptr);
+    p->OnPopupDone();
+}
+
+CUIControlButtonStoreOpenBag::CUIControlButtonStoreOpenBag(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {
+    SetText(FetchString(24891));
+}
+
+void CUIControlButtonStoreOpenBag::OnLButtonClick(int /*x*/, int /*y*/) {
+    CScreenStore* p = Store();
+    TK_ASSERT(p != nullptr);
+    CSingleLock cLock(p->GetManager()->GetUILock(), TRUE);
+    p->OpenDescribedBag();
+}
+
+CUIControlButtonStoreQuantityCancel::CUIControlButtonStoreQuantityCancel(CUIPanel* pPanel,
+                                                                         const UI_CONTROL_INFO* pRecord)
+    : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {
+    SetText(FetchString(CScreenStore::STRREF_CANCEL));
+}
+
+void CUIControlButtonStoreQuantityCancel::OnLButtonClick(int /*x*/, int /*y*/) {
+    CScreenStore* p = Store();
+    TK_ASSERT(p != nullptr);
+    p->OnPopupCancel();
+}
+
+CUIControlButtonStoreQuantityDone::CUIControlButtonStoreQuantityDone(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlButton(pPanel, pRecord, CUICONTROLBUTTON_LEFT, FALSE) {
+    SetText(FetchString(CScreenStore::STRREF_OK));
+}
+
+void CUIControlButtonStoreQuantityDone::OnLButtonClick(int /*x*/, int /*y*/) {
+    CScreenStore* p = Store();
+    TK_ASSERT(p != nullptr);
+    p->OnPopupDone();
+}
+
+CUIControlButtonStoreQuantityPlusMinus::CUIControlButtonStoreQuantityPlusMinus(CUIPanel* pPanel,
+                                                                               const UI_CONTROL_INFO* pRecord)
+    : CUIControlButtonAutoRepeat(pPanel, pRecord) {}
+
+void CUIControlButtonStoreQuantityPlusMinus::OnRepeat() {
+    CScreenStore* p = Store();
+    TK_ASSERT(p != nullptr);
+    CSingleLock cLock(p->GetManager()->GetUILock(), TRUE);
+    if (m_nID == 3) p->IncreaseQuantity();
+    if (m_nID == 4) p->DecreaseQuantity();
+}
+
+CUIControlEditStoreQuantity::CUIControlEditStoreQuantity(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord)
+    : CUIControlEdit(pPanel, pRecord) {}
+
+void CUIControlEditStoreQuantity::KillFocus() {
+    if (CScreenStore* p = Store()) p->OnQuantityTyped(GetText());
+    CUIControlEdit::KillFocus();
+}
+
+void CUIControlEditStoreQuantity::OnEditReturn(const CString& sText) {
+    if (CScreenStore* p = Store()) p->OnQuantityTyped(sText);
 }
 
 // ---------------------------------------------------------------------------

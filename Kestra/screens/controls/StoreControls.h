@@ -4,8 +4,10 @@
 #pragma once
 
 #include "res/TkResRef.h"
+#include "screens/controls/InventoryPopupControls.h"
 #include "screens/controls/WorldControls.h"
 #include "ui/UIControlButton.h"
+#include "ui/UIControlEdit.h"
 #include "ui/UIControlScrollBar.h"
 
 class CItem;
@@ -53,12 +55,14 @@ public:
 
 // A row of the store's stock (ids 5 to 8 of the buy and sell panel) or of
 // the customer's side (13 to 16; 8 to 11 of identify): a click toggles the
-// entry, a double click on a stock row asks for a count.
+// entry, a double click on a stock row asks for a count, a right click
+// describes the row's item.
 class CUIControlButtonStoreStoreItem : public CUIControlButtonStoreItemRow {
 public:
     CUIControlButtonStoreStoreItem(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
     void OnLButtonClick(int x, int y) override;
     void OnLButtonDoubleClick(int x, int y) override;
+    void OnRButtonClick(int x, int y) override;
 };
 
 class CUIControlButtonStoreGroupItem : public CUIControlButtonStoreItemRow {
@@ -66,15 +70,18 @@ public:
     CUIControlButtonStoreGroupItem(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
     void OnLButtonClick(int x, int y) override;
     void OnLButtonDoubleClick(int x, int y) override;
+    void OnRButtonClick(int x, int y) override;
 };
 
 // A temple's cure row: choosing one deselects the others and shows the
-// cure's description beside the list. The row draws the cure's icon, and
-// over it the unusable mark while the cure does nothing for the customer.
+// cure's description beside the list, a right click the cure's description
+// pop-up. The row draws the cure's icon, and over it the unusable mark while
+// the cure does nothing for the customer.
 class CUIControlButtonStoreSpellItem : public CUIControlButtonToggle {
 public:
     CUIControlButtonStoreSpellItem(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
     void OnLButtonClick(int x, int y) override;
+    void OnRButtonClick(int x, int y) override;
     BOOL Render(BOOL bForce) override;
     // The cure the row shows, empty for none; the row is drawn again when
     // it changed.
@@ -98,6 +105,58 @@ class CUIControlButtonStoreAction : public CUIControlButton {
 public:
     CUIControlButtonStoreAction(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
     void OnLButtonClick(int x, int y) override;
+};
+
+// Done of the item description (panel 12 control 4) and of the cure's
+// description (panel 14 control 5).
+class CUIControlButtonStoreInfoDone : public CUIControlButton {
+public:
+    CUIControlButtonStoreInfoDone(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Panel 12 control 9: opens the described bag in place of the backpack.
+class CUIControlButtonStoreOpenBag : public CUIControlButton {
+public:
+    CUIControlButtonStoreOpenBag(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
+};
+
+// The quantity pop-up (panel 20): the icon of the entry counted (control 0)
+// is drawn as the inventory's split icon is.
+class CUIControlButtonStoreQuantityIcon : public CUIControlButtonInventoryQuantityIcon {
+public:
+    using CUIControlButtonInventoryQuantityIcon::CUIControlButtonInventoryQuantityIcon;
+};
+
+// Control 1.
+class CUIControlButtonStoreQuantityCancel : public CUIControlButton {
+public:
+    CUIControlButtonStoreQuantityCancel(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Control 2.
+class CUIControlButtonStoreQuantityDone : public CUIControlButton {
+public:
+    CUIControlButtonStoreQuantityDone(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Controls 3 (one more) and 4 (one fewer), repeating while held.
+class CUIControlButtonStoreQuantityPlusMinus : public CUIControlButtonAutoRepeat {
+public:
+    CUIControlButtonStoreQuantityPlusMinus(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void OnRepeat() override;
+};
+
+// Control 6: the typed count, checked when the field is left or Enter is
+// pressed in it.
+class CUIControlEditStoreQuantity : public CUIControlEdit {
+public:
+    CUIControlEditStoreQuantity(CUIPanel* pPanel, const UI_CONTROL_INFO* pRecord);
+    void KillFocus() override;
+    void OnEditReturn(const CString& sText) override;
 };
 
 class CUIControlButtonStorePortrait : public CUIControlButtonPortrait {

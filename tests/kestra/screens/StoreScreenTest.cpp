@@ -25,8 +25,11 @@
 #include "net/TkNetwork.h"
 #include "screens/VntScreenStore.h"
 #include "screens/VntScreenWorld.h"
+#include "screens/controls/InventoryPopupControls.h"
+#include "screens/controls/SpellBookControls.h"
 #include "screens/controls/StoreControls.h"
 #include "screens/controls/WorldControls.h"
+#include "ui/UIControlEdit.h"
 #include "ui/UIControlLabel.h"
 #include "ui/UIControlScrollBar.h"
 #include "ui/UIControlTextDisplay.h"
@@ -818,8 +821,8 @@ TEST_F(StoreScreenTest, TheControlTableGivesEachIdItsClass) {
         {2, 4, ""},          {2, 5, "store"},       {2, 8, "store"},
         {2, 9, ""},          {2, 13, "group"},      {2, 16, "group"},
         {2, 17, ""},         {2, 11, "stock list"}, {2, 2, "action"},
-        {2, 3, "action"},    {20, 5, ""},           {20, 1, "action"},
-        {20, 4, "action"},   {3, 0, "done"},        {3, 1, "bar"},
+        {2, 3, "action"},    {20, 5, ""},           {20, 1, "quantity cancel"},
+        {20, 4, "quantity step"}, {3, 0, "done"},   {3, 1, "bar"},
         {3, 4, "bar"},       {15, 0, "done"},       {1, 0, "portrait"},
         {1, 5, "portrait"},  {5, 8, "spell"},       {4, 8, "group"},
         {7, 0, "room"},      {7, 7, "room"},        {6, 4, "store"},
@@ -851,6 +854,8 @@ TEST_F(StoreScreenTest, TheControlTableGivesEachIdItsClass) {
         if (sKind == "cure list") bRight = dynamic_cast<CUIControlScrollBarStoreSpell*>(p) != nullptr;
         if (sKind == "drink list") bRight = dynamic_cast<CUIControlScrollBarStoreDrink*>(p) != nullptr;
         if (sKind == "action") bRight = dynamic_cast<CUIControlButtonStoreAction*>(p) != nullptr;
+        if (sKind == "quantity cancel") bRight = dynamic_cast<CUIControlButtonStoreQuantityCancel*>(p) != nullptr;
+        if (sKind == "quantity step") bRight = dynamic_cast<CUIControlButtonStoreQuantityPlusMinus*>(p) != nullptr;
         if (sKind == "done") bRight = dynamic_cast<CUIControlButtonStoreDone*>(p) != nullptr;
         if (sKind == "bar") bRight = dynamic_cast<CUIControlButtonStoreButtonBar*>(p) != nullptr;
         if (sKind == "portrait") bRight = dynamic_cast<CUIControlButtonStorePortrait*>(p) != nullptr;
@@ -1731,6 +1736,205 @@ TEST_F(StoreListsTest, ACureRowShowsItsDescriptionAndAUselessCureIsMarked) {
     Screen()->UpdateMainPanel();
     EXPECT_TRUE(pRaise->m_bUsable);
     EXPECT_TRUE(pRaise->m_bEnabled);
+}
+
+// The pop-ups the rows summon: a right click on an item row describes its
+// item, on a cure row the cure; a double click on a stock row asks for a
+// count. Each is reached by the pointer as a player reaches it and left by
+// its button or by Enter and Escape.
+class StorePopupsTest : public StoreListsTest {
+protected:
+    static constexpr uint32_t POP = 760;
+    void WriteTalkFiles() override {
+        std::map<uint32_t, std::string> mapTexts = {{1, "One"}, {10162, "<ITEMNAME> (<ITEMCOST> gold)"}};
+        for (uint32_t i = 0; i < 7; i++) mapTexts[NAME + i] = "Entry " + std::to_string(i + 1);
+        mapTexts[DESCRIPTION] = "What the second cure does.";
+        mapTexts[POP] = "Long Knife";
+        mapTexts[POP + 1] = "A knife of some length.";
+        mapTexts[POP + 2] = "Strange Knife";
+        mapTexts[POP + 3] = "Nobody knows this knife.";
+        mapTexts[POP + 4] = "Mending";
+        mapTexts[POP + 5] = "The mending mends.";
+        mapTexts[17108] = "Not identified";
+        WriteFile("dialog.tlk", TalkFile(mapTexts));
+    }
+    void SetUp() override {
+        StoreListsTest::SetUp();
+        std::vector<uint8_t> a;
+        std::string sError;
+        ASSERT_TRUE(CItemWriter::ItemFromJson({{"unidentifiedName", POP + 2},
+                                               {"name", POP},
+                                               {"description", POP + 1},
+                                               {"unidentifiedDescription", POP + 3},
+                                               {"category", 20},
+                                               {"flags", 4},
+                                               {"price", 10},
+                                               {"icon", "TKNIFEIC"},
+                                               {"descriptionPicture", "TKNIFEPC"}},
+                                              a, sError))
+            << sError;
+        AddMapFile("TKNIFE.ITM", std::string(a.begin(), a.end()));
+        ASSERT_TRUE(CSpellWriter::SpellFromJson(
+            {{"name", POP + 4}, {"description", POP + 5}, {"type", 2}, {"level", 1}, {"icon", "TMENDC"}}, a, sError))
+            << sError;
+        AddMapFile("TMEND.SPL", std::string(a.begin(), a.end()));
+        AddStore("TPOP", {{"type", 0},
+                          {"flags", 3 | 0x20},
+                          {"sellMarkup", 100},
+                          {"buyMarkup", 50},
+                          {"stock", {{{"item", "TKNIFE"}, {"units", 5}, {"flags", 1}},
+                                     {{"item", "TITEM1"}, {"units", 1}, {"flags", 1}}}},
+                          {"buys", {20}},
+                          {"spells", {{{"spell", "TMEND"}, {"price", 10}}}}});
+        delete m_pCustomer->m_equipment.m_items[S::FIRST_BACKPACK_SLOT];
+        m_pCustomer->m_equipment.m_items[S::FIRST_BACKPACK_SLOT] = Item("TKNIFE", 1, 0);
+        Visit("TPOP", m_pCustomer);
+    }
+    POINT Middle(DWORD nPanel, DWORD nId) {
+        CUIPanel* pPanel = Panel(nPanel);
+        const RECT r = pPanel->GetControlRect(pPanel->GetControl(nId));
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    void RightClick(DWORD nPanel, DWORD nId) {
+        const POINT pt = Middle(nPanel, nId);
+        Screen()->OnMouseMove(pt.x, pt.y);
+        Screen()->OnRButtonDown(pt.x, pt.y);
+        Screen()->OnRButtonUp(pt.x, pt.y);
+    }
+    void DoubleClick(DWORD nPanel, DWORD nId) {
+        const POINT pt = Middle(nPanel, nId);
+        Screen()->OnMouseMove(pt.x, pt.y);
+        Screen()->OnLButtonDown(pt.x, pt.y);
+        Screen()->OnLButtonUp(pt.x, pt.y);
+        Screen()->OnLButtonDblClk(pt.x, pt.y);
+        Screen()->OnLButtonUp(pt.x, pt.y);
+    }
+    void ClickControl(DWORD nPanel, DWORD nId) { Click(Panel(nPanel)->GetControlRect(Panel(nPanel)->GetControl(nId))); }
+    void Key(BYTE nKey) {
+        Screen()->GetVirtualKeysFlags()[0] = nKey;
+        Screen()->OnKeyDown(1);
+    }
+    std::string TextOf(DWORD nPanel, DWORD nId) {
+        auto* p = dynamic_cast<CUIControlTextDisplay*>(Panel(nPanel)->GetControl(nId));
+        if (p == nullptr || p->GetLineCount() == 0) return "";
+        CString sLabel;
+        CString sLine;
+        p->GetString(0, sLabel, sLine);
+        return std::string(sLine);
+    }
+    std::string Field() {
+        auto* p = dynamic_cast<CUIControlEdit*>(Panel(S::PANEL_QUANTITY)->GetControl(6));
+        return p != nullptr ? std::string(p->GetText()) : "(none)";
+    }
+};
+
+// The item description shows the row's item: its icon and picture, its
+// name, its description, and the note under the name for an item not yet
+// identified; Enter, Escape and the pop-up's button each close it.
+TEST_F(StorePopupsTest, ARightClickOnAnItemRowDescribesItsItem) {
+    struct SCase {
+        DWORD nRow;
+        const char* szName;
+        const char* szText;
+        const char* szNote;
+        const char* szClose;  // "done", "enter", "escape"
+    };
+    const SCase aCases[] = {
+        {5, "Long Knife", "A knife of some length.", "", "done"},
+        {13, "Strange Knife", "Nobody knows this knife.", "Not identified", "escape"},
+        {5, "Long Knife", "A knife of some length.", "", "enter"},
+    };
+    for (const SCase& c : aCases) {
+        RightClick(S::PANEL_BUYSELL, c.nRow);
+        ASSERT_EQ(Screen()->GetTopPopup(), S::PANEL_ITEM_DESCRIPTION) << c.nRow;
+        EXPECT_EQ(std::string(Label(12, 0x10000000)), c.szName);
+        EXPECT_EQ(std::string(Label(12, 0x10000007)), c.szNote);
+        EXPECT_EQ(TextOf(12, 5).rfind(c.szText, 0), 0u) << TextOf(12, 5);
+        auto* pIcon = dynamic_cast<CUIControlButtonInventoryDescriptionIcon*>(Panel(12)->GetControl(2));
+        ASSERT_NE(pIcon, nullptr);
+        EXPECT_TRUE(pIcon->m_cIcon.IsEqualText("TKNIFEIC"));
+        auto* pPicture = dynamic_cast<CUIControlButtonInventoryDescriptionPicture*>(Panel(12)->GetControl(7));
+        ASSERT_NE(pPicture, nullptr);
+        EXPECT_TRUE(pPicture->m_cPicture.IsEqualText("TKNIFEPC"));
+        EXPECT_FALSE(Panel(12)->GetControl(9)->IsShown()) << "a knife is no bag to open";
+        const std::string sClose = c.szClose;
+        if (sClose == "done") ClickControl(S::PANEL_ITEM_DESCRIPTION, 4);
+        if (sClose == "enter") Key(VK_RETURN);
+        if (sClose == "escape") Key(VK_ESCAPE);
+        EXPECT_EQ(Screen()->GetTopPopup(), NONE) << c.szClose;
+        EXPECT_EQ(Screen()->m_pItemDescription, nullptr);
+    }
+    RightClick(S::PANEL_BUYSELL, 8);
+    EXPECT_EQ(Screen()->GetTopPopup(), NONE) << "an empty row describes nothing";
+}
+
+TEST_F(StorePopupsTest, ARightClickOnACureRowDescribesTheCure) {
+    Screen()->SetMainPanel(S::PANEL_HEALING);
+    RightClick(S::PANEL_HEALING, 8);
+    ASSERT_EQ(Screen()->GetTopPopup(), S::PANEL_SPELL_DESCRIPTION);
+    EXPECT_EQ(std::string(Label(14, 0x10000000)), "Mending");
+    EXPECT_EQ(TextOf(14, 3).rfind("The mending mends.", 0), 0u) << TextOf(14, 3);
+    auto* pIcon = dynamic_cast<CUIControlButtonWizSpellInfoIcon*>(Panel(14)->GetControl(2));
+    ASSERT_NE(pIcon, nullptr);
+    EXPECT_TRUE(pIcon->m_cIcon.IsEqualText("TMENDB"));
+    ClickControl(S::PANEL_SPELL_DESCRIPTION, 5);
+    EXPECT_EQ(Screen()->GetTopPopup(), NONE);
+    EXPECT_TRUE(Screen()->m_cResSpellDescription.IsEmpty());
+}
+
+// The count asked for shows in the field with the stock's icon; + and -
+// change it within 1 and the stock, and done buys that many.
+TEST_F(StorePopupsTest, TheQuantityPopupShowsItsCountAndDoneBuysThatMany) {
+    DoubleClick(S::PANEL_BUYSELL, 5);
+    ASSERT_EQ(Screen()->GetTopPopup(), S::PANEL_QUANTITY);
+    EXPECT_EQ(Field(), "1");
+    auto* pIcon = dynamic_cast<CUIControlButtonStoreQuantityIcon*>(Panel(20)->GetControl(0));
+    ASSERT_NE(pIcon, nullptr);
+    EXPECT_TRUE(pIcon->m_cIcon.IsEqualText("TKNIFEIC"));
+    struct SStep {
+        const char* szPress;  // "+" the button, "-" the button, "add" the pad's +, "typed"
+        const char* szField;
+    };
+    const SStep aSteps[] = {{"+", "2"}, {"+", "3"}, {"-", "2"}, {"add", "3"}, {"+", "4"}, {"+", "5"},
+                            {"+", "5"}, {"typed", "5"}, {"-", "4"}};
+    for (const SStep& c : aSteps) {
+        const std::string sPress = c.szPress;
+        auto* pPlus = dynamic_cast<CUIControlButtonStoreQuantityPlusMinus*>(Panel(20)->GetControl(3));
+        auto* pMinus = dynamic_cast<CUIControlButtonStoreQuantityPlusMinus*>(Panel(20)->GetControl(4));
+        ASSERT_NE(pPlus, nullptr);
+        ASSERT_NE(pMinus, nullptr);
+        if (sPress == "+") pPlus->OnRepeat();
+        if (sPress == "-") pMinus->OnRepeat();
+        if (sPress == "add") Key(VK_ADD);
+        if (sPress == "typed") Screen()->OnQuantityTyped(CString("9"));
+        EXPECT_EQ(Field(), c.szField) << c.szPress;
+    }
+    Screen()->OnQuantityTyped(CString("0"));
+    EXPECT_EQ(Field(), "4") << "0 leaves the count";
+    const DWORD nGold = Game()->m_nPartyGold;
+    ClickControl(S::PANEL_QUANTITY, 2);
+    EXPECT_EQ(Screen()->GetTopPopup(), NONE);
+    CStoreListItem c;
+    Screen()->GetStoreItem(0, c);
+    EXPECT_TRUE(c.m_bSelected);
+    EXPECT_EQ(c.m_nCount, 4u);
+    ClickControl(S::PANEL_BUYSELL, 2);
+    EXPECT_EQ(Stock("TKNIFE"), 1u) << "four of five bought";
+    EXPECT_LT(Game()->m_nPartyGold, nGold);
+    EXPECT_EQ(Backpack(m_pCustomer, "TKNIFE"), 5);
+}
+
+TEST_F(StorePopupsTest, TheQuantityPopupsCancelLeavesTheRowUnchosen) {
+    DoubleClick(S::PANEL_BUYSELL, 5);
+    ASSERT_EQ(Screen()->GetTopPopup(), S::PANEL_QUANTITY);
+    Key(VK_ESCAPE);
+    EXPECT_EQ(Screen()->GetTopPopup(), NONE);
+    CStoreListItem c;
+    Screen()->GetStoreItem(0, c);
+    EXPECT_FALSE(c.m_bSelected);
+    DoubleClick(S::PANEL_BUYSELL, 5);
+    ClickControl(S::PANEL_QUANTITY, 1);
+    EXPECT_EQ(Screen()->GetTopPopup(), NONE) << "the cancel button";
 }
 
 }  // namespace

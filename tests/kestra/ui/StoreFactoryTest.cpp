@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "UIFactoryFixture.h"
+#include "screens/controls/InventoryPopupControls.h"
 #include "screens/controls/PartyControls.h"
+#include "screens/controls/SpellBookControls.h"
 #include "screens/controls/StoreControls.h"
 #include "screens/controls/WorldControls.h"
 #include "ui/UIControlButtonIcon.h"
@@ -48,16 +50,32 @@ TEST_F(StoreFactoryTest, EveryStorePanelGetsTheClassesOfItsIds) {
         {"GUISTORE", 9, 10, &typeid(CUIControlButtonAnimation)},
         {"GUISTORE", 10, 3, pText},
         {"GUISTORE", 11, 1, pAction},
+        // The item description draws the item as the inventory's does.
+        {"GUISTORE", 12, 2, &typeid(CUIControlButtonInventoryDescriptionIcon)},
+        {"GUISTORE", 12, 4, &typeid(CUIControlButtonStoreInfoDone)},
+        {"GUISTORE", 12, 5, pText},
         {"GUISTORE", 12, 6, pScroll},
+        {"GUISTORE", 12, 7, &typeid(CUIControlButtonInventoryDescriptionPicture)},
+        {"GUISTORE", 12, 8, nullptr},
+        {"GUISTORE", 12, 9, &typeid(CUIControlButtonStoreOpenBag)},
         {"GUISTORE", 13, 0, nullptr},
-        {"GUISTORE", 14, 5, pAction},
+        {"GUISTORE", 14, 2, &typeid(CUIControlButtonWizSpellInfoIcon)},
+        {"GUISTORE", 14, 3, pText},
+        {"GUISTORE", 14, 4, pScroll},
+        {"GUISTORE", 14, 5, &typeid(CUIControlButtonStoreInfoDone)},
         {"GUISTORE", 15, 0, &typeid(CUIControlButtonStoreDone)},
         {"GUISTORE", 15, 6, pText},
         {"GUISTORE", 15, 7, pScroll},
         // The multiplayer bar's line sends what is typed to the session's chat.
         {"GUISTORE", 15, 8, &typeid(CUIControlEditMultiPlayerChat)},
         {"GUISTORE", 15, 9, nullptr},
+        {"GUISTORE", 20, 0, &typeid(CUIControlButtonStoreQuantityIcon)},
+        {"GUISTORE", 20, 1, &typeid(CUIControlButtonStoreQuantityCancel)},
+        {"GUISTORE", 20, 2, &typeid(CUIControlButtonStoreQuantityDone)},
+        {"GUISTORE", 20, 3, &typeid(CUIControlButtonStoreQuantityPlusMinus)},
+        {"GUISTORE", 20, 4, &typeid(CUIControlButtonStoreQuantityPlusMinus)},
         {"GUISTORE", 20, 5, nullptr},
+        {"GUISTORE", 20, 6, &typeid(CUIControlEditStoreQuantity)},
     };
     for (DWORD nID = 0; nID <= 5; nID++) aRows.push_back({"GUISTORE", 1, nID, &typeid(CUIControlButtonStorePortrait)});
     for (DWORD nID = 5; nID <= 8; nID++) aRows.push_back({"GUISTORE", 2, nID, &typeid(CUIControlButtonStoreStoreItem)});
