@@ -75,31 +75,48 @@ for path in sorted(glob.glob(os.path.join(data, "areas", "*.json"))):
     where = os.path.basename(path)
     for c in area.get("creatures", []):
         if "embedded" in c:
-            placed.append((where, "embedded " + c.get("name", "?"), c["embedded"]["animation"]))
+            placed.append((where, "embedded " + c.get("name", "?"), c["embedded"]))
         else:
-            placed.append((where, c["file"], creature(c["file"])["animation"]))
+            placed.append((where, c["file"], creature(c["file"])))
     generated = area.get("generate", {})
     if generated.get("creatures"):
-        placed.append((where, generated["creatureFile"], creature(generated["creatureFile"])["animation"]))
+        placed.append((where, generated["creatureFile"], creature(generated["creatureFile"])))
 for path in sorted(glob.glob(os.path.join(data, "areas", "*.INI"))):
     ini = configparser.ConfigParser(inline_comment_prefixes=(";",))
     ini.read(path)
     for section in ini.sections():
         if ini.has_option(section, "cre_file"):
             name = ini.get(section, "cre_file")
-            placed.append((os.path.basename(path), name, creature(name)["animation"]))
+            placed.append((os.path.basename(path), name, creature(name)))
 # The conjurer's summoning calls up a row of the first monster table.
 for path in [os.path.join(data, "rules", "MSUMMO1.2DA")]:
     for line in open(path).read().splitlines()[3:]:
         fields = line.split()
         if len(fields) == 2:
-            placed.append((os.path.basename(path), fields[1], creature(fields[1])["animation"]))
+            placed.append((os.path.basename(path), fields[1], creature(fields[1])))
 if not placed:
     sys.exit("no creatures placed in the sample areas")
 
+# The name a player reads over a beast must be what its figure shows: a
+# creature called after an animal the art draws no sheet of (a wolf drawn
+# from the antlion's) is one the player cannot recognise.
+texts = json.load(open(os.path.join(data, "talk", "dialog.json")))["entries"]
+ANIMALS = ("wolf", "wolves", "dog", "hound", "bear", "spider", "rat", "bat", "boar", "cat")
+
 faults = []
 checked = set()
-for where, what, animation in placed:
+for where, what, record in placed:
+    animation = record["animation"]
+    shown_name = texts.get(str(record.get("name", -1)))
+    if isinstance(shown_name, str) and animation in RESOURCES:
+        source = os.path.join(data, "animations", RESOURCES[animation][0] + ".json")
+        art = json.load(open(source)).get("art") if os.path.exists(source) else None
+        sheet = os.path.basename(art.get("sheet") or "") if isinstance(art, dict) else ""
+        for word in re.findall(r"[a-z]+", shown_name.lower()):
+            # "watchdog" names a dog; "combat" names no bat
+            named = [a for a in ANIMALS if word == a or (len(a) > 3 or a == "dog") and word.endswith(a)]
+            if any(a not in sheet for a in named):
+                faults.append(f"{where}: {what}: called \"{shown_name}\" but drawn from the art's {sheet or 'layers'}")
     if 0x5000 <= animation <= 0x6FFF:
         continue
     if animation not in RESOURCES:

@@ -51,7 +51,7 @@ take_the_ring() {
   game_wait_log "Area demo: [A-Za-z_ ]* backpack slot [0-9]* now holds QRING" demo.err "no member's backpack took the ring"
   taker=$(grep -o "Area demo: [A-Za-z_ ]* backpack slot [0-9]* now holds QRING" demo.err | head -1 |
     sed 's/Area demo: \(.*\) backpack slot.*/\1/')
-  [ "$taker" != Wolf ] || { echo "FAIL: the ring went back to the wolf"; exit 1; }
+  [ "$taker" != Antlion ] || { echo "FAIL: the ring went back to the wolf"; exit 1; }
   deadline=$((SECONDS + ${GAME_WAIT:-300}))
   until grep "Area demo: pile at $px,$py holds" demo.err | tail -n 1 | grep -vq " QRING"; do
     [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: the ring stays in the pile"; grep "Area demo: pile" demo.err; exit 1; }
@@ -80,9 +80,9 @@ if [ "${1:-}" = "--inner" ]; then
     log_within "Area demo: order " 1 5 demo.err && break
   done
   grep -q "Area demo: order " demo.err || { echo "FAIL: the click on the wolf gave no order"; game_log demo.err; exit 1; }
-  game_wait_log "Area demo: Wolf hit sound H_SL_" demo.err "no blow struck the wolf with a hit sound"
-  game_wait_log "Area demo: Wolf dies" demo.err "the wolf did not die"
-  game_wait_log "Area demo: Wolf falls in its death sequence" demo.err "the wolf did not fall in its death sequence"
+  game_wait_log "Area demo: Antlion hit sound H_SL_" demo.err "no blow struck the wolf with a hit sound"
+  game_wait_log "Area demo: Antlion dies" demo.err "the wolf did not die"
+  game_wait_log "Area demo: Antlion falls in its death sequence" demo.err "the wolf did not fall in its death sequence"
   game_wait_log "Area demo: SPRITE_IS_DEADWolf_Alpha counts 1" demo.err "the wolf's death was not counted"
   game_wait_log "Area demo: pile at [0-9]*,[0-9]* holds.* QRING" demo.err "the wolf's ring did not fall to the ground"
   demo_shot ScrnShot/qvorl000.bmp
@@ -91,13 +91,13 @@ if [ "${1:-}" = "--inner" ]; then
   # would come within it, and nothing is logged when none comes.
   sleep 2
   game_stop demo.err
-  grep "Area demo: Wolf \|Area demo: text Wolf\|Area demo: SPRITE" demo.err | grep -v "Takes damage" | head -60
+  grep "Area demo: Antlion \|Area demo: text Antlion\|Area demo: SPRITE" demo.err | grep -v "Takes damage" | head -60
   # Each blow's line names the wolf, who struck it and for how much.
-  blows=$(grep -c "Area demo: text Wolf: Hit by [A-Za-z ]* for [0-9]* slashing damage" demo.err || true)
+  blows=$(grep -c "Area demo: text Antlion: Hit by [A-Za-z ]* for [0-9]* slashing damage" demo.err || true)
   [ "$blows" -ge 1 ] || { echo "FAIL: no blow on the wolf showed its line"; exit 1; }
   # Hit sounds of the wolf: the slashing family on a middle-sized beast, no
   # variant twice running, each a sound the data holds.
-  sounds=$(grep -o "Area demo: Wolf hit sound [A-Z0-9_]*" demo.err | sed 's/.* //')
+  sounds=$(grep -o "Area demo: Antlion hit sound [A-Z0-9_]*" demo.err | sed 's/.* //')
   [ "$(grep -vc '^H_SL_MM[1-3]$' <<< "$sounds" || true)" -eq 0 ] || { echo "FAIL: a hit sound not of the family: $sounds"; exit 1; }
   [ "$(uniq <<< "$sounds" | wc -l)" -eq "$(wc -l <<< "$sounds")" ] || { echo "FAIL: a variant twice running: $sounds"; exit 1; }
   for s in $sounds; do [ -s "override/$s.WAV" ] || { echo "FAIL: the sample data has no sound $s"; exit 1; }; done
@@ -108,9 +108,9 @@ if [ "${1:-}" = "--inner" ]; then
   # Each blow's sound comes as its hit points fall by the amount its line
   # names (less for the blow that leaves none), from the wolf's full hit
   # points before the first.
-  falls=$(awk -v hp="$WOLF_HP" '/Area demo: Wolf hit points / { last = hp; hp = $NF }
-    /Area demo: Wolf hit sound / { print last - hp, hp }' demo.err)
-  amounts=$(grep -o "Area demo: text Wolf: Hit by [A-Za-z ]* for [0-9]*" demo.err | sed 's/.* //')
+  falls=$(awk -v hp="$WOLF_HP" '/Area demo: Antlion hit points / { last = hp; hp = $NF }
+    /Area demo: Antlion hit sound / { print last - hp, hp }' demo.err)
+  amounts=$(grep -o "Area demo: text Antlion: Hit by [A-Za-z ]* for [0-9]*" demo.err | sed 's/.* //')
   while read -r fall left amount; do
     if [ "$left" -eq 0 ]; then [ "$fall" -le "$amount" ]; else [ "$fall" -ge "$amount" ] && [ "$fall" -le $((amount + 1)) ]; fi ||
       { echo "FAIL: a blow of $amount took $fall hit points"; exit 1; }
@@ -120,7 +120,7 @@ if [ "${1:-}" = "--inner" ]; then
     { echo "FAIL: the wolf's death was counted more than once"; exit 1; }
   # The pile lies at the wolf's feet, a step from where it fell at most.
   pile=$(grep -o "Area demo: pile at [0-9]*,[0-9]* holds.* QRING" demo.err | head -1 | sed 's/.* at \([0-9]*,[0-9]*\) .*/\1/')
-  fell=$(grep -o "Area demo: Wolf dies at [0-9]*,[0-9]*" demo.err | head -1 | sed 's/.* at //')
+  fell=$(grep -o "Area demo: Antlion dies at [0-9]*,[0-9]*" demo.err | head -1 | sed 's/.* at //')
   IFS=, read -r px py <<< "$pile"
   IFS=, read -r fx fy <<< "$fell"
   [ $(( (px - fx) * (px - fx) + (py - fy) * (py - fy) )) -le $((32 * 32)) ] ||

@@ -55,9 +55,9 @@ if [ "${1:-}" = "--inner" ]; then
       log_within "Area demo: order " 1 5 demo.err && break
     done
     grep -q "Area demo: order " demo.err || { echo "FAIL: the click on the wolf gave no order"; game_log demo.err; exit 1; }
-    game_wait_log "Area demo: text Sir Corvin: Attacks Wolf" demo.err "Corvin did not go for the wolf"
+    game_wait_log "Area demo: text Sir Corvin: Attacks Antlion" demo.err "Corvin did not go for the wolf"
     demo_heard 'SW_[A-Z0-9]*\|MBERAT[1-5]\|MOGHAT[14]' 3 "no swing was heard"
-    game_wait_log "Area demo: Wolf dies" demo.err "the wolf did not die"
+    game_wait_log "Area demo: Antlion dies" demo.err "the wolf did not die"
     # No blow takes the wolf's twenty hit points at once, so one wounded it
     # before it fell.
     bear_cry_of Wolf_Alpha && break
@@ -75,8 +75,8 @@ if [ "${1:-}" = "--inner" ]; then
   demo_shot ScrnShot/qvorl000.bmp
   game_stop demo.err
   grep "^Sound: " demo.err | sort | uniq -c
-  attackers=$(grep -o "Area demo: text [A-Za-z ]*: Attacks Wolf" demo.err | sort -u)
-  [ "$attackers" = "Area demo: text Sir Corvin: Attacks Wolf" ] ||
+  attackers=$(grep -o "Area demo: text [A-Za-z ]*: Attacks Antlion" demo.err | sort -u)
+  [ "$attackers" = "Area demo: text Sir Corvin: Attacks Antlion" ] ||
     { echo "FAIL: the click on Corvin did not select him alone: $attackers"; grep "walk to" demo.err; exit 1; }
   [ "$(grep -c "^Sound: CORVWND on channel" demo.err)" -eq 1 ] ||
     { echo "FAIL: the badly-wounded line was heard more than once"; exit 1; }
