@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The pictures a player sees of items, spells and characters are the art
 # package's: every item names an icon, and every icon it names (inventory,
-# ground, description, its abilities') is a cell cut from the icon sheet;
+# ground, description, its abilities') is a cell cut from the icon sheet
+# (gold's ground icon the art's coins on the ground);
 # every spell names an icon, every form of it that the spell book, its
 # information pop-up and the action bar draw is cut from the sheet, and no
 # two spells share an icon name or a square of the sheet; every party member
@@ -36,7 +37,8 @@ for out in manifest:
     if out.get("kind") == "icons":
         source = load(out["source"])
         for icon in source["icons"]:
-            icons[icon["name"].upper()] = (source["sheet"], icon["cell"])
+            icons[icon["name"].upper()] = (icon.get("sheet", source["sheet"]),
+                                           icon["cell"] if "cell" in icon else tuple(icon.get("frame", ())))
     elif out.get("kind") == "portraits":
         source = load(out["source"])
         for p in source["portraits"]:
@@ -63,6 +65,13 @@ for path in items:
     for i, a in enumerate(item.get("abilities", [])):
         if a.get("icon"):
             drawn(f"item {name} ability {i}", a["icon"])
+
+# Gold lies on the ground as the art's heap of coins (its loot pictures):
+# the inventory's coin stack, shrunk to a pile, reads as barrels at the
+# area's scale.
+gold = json.load(open(os.path.join(src, "data/items/MISC07.json"))).get("groundIcon", "")
+if not re.search(r"/images/loot/coins[0-9]*\.png$", icons.get(gold.upper(), ("",))[0]):
+    faults.append(f"gold's ground icon {gold!r} is not the art's coins lying on the ground")
 
 # The spell book draws the header's icon with its last letter C, its
 # information pop-up with B; the action bar draws the abilities'.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -48,31 +49,54 @@ bool CIconWriter::IconFromJson(const nlohmann::json& cSource, const nlohmann::js
                                SCellSource& cCell, std::string& sError) {
     try {
         cCell = SCellSource();
-        const int nSize = cSource.at("size").get<int>();
-        const int nCell = cIcon.at("cell").get<int>();
         const bool bGround = cIcon.value("ground", false);
-        if (nSize < 1 || nSize > 256) {
-            sError = "an icon is 1 to 256 pixels a side";
-            return false;
-        }
-        const int nColumns = cSheet.GetWidth() / nSize;
-        const int nCells = nColumns * (cSheet.GetHeight() / nSize);
-        if (nCell < 0 || nCell >= nCells) {
-            sError =
-                "cell " + std::to_string(nCell) + " is not on the sheet's grid of " + std::to_string(nCells) + " icons";
-            return false;
-        }
+        const bool bFramed = cIcon.contains("frame");
         SArtFrame f;
-        f.x = (nCell % nColumns) * nSize;
-        f.y = (nCell / nColumns) * nSize;
-        f.nWidth = f.nHeight = nSize;
-        f.nOffsetX = f.nOffsetY = bGround ? nSize / 2 : 0;
+        if (bFramed) {
+            // A picture of the item lying on the ground, cut from a sheet of
+            // its own where the art draws one: its box and its foot.
+            const std::vector<int> aFrame = cIcon.at("frame").get<std::vector<int>>();
+            if (!bGround || aFrame.size() != 6) {
+                sError = "a \"frame\" is a ground icon's x, y, width, height and the offsets of its foot";
+                return false;
+            }
+            if (aFrame[0] < 0 || aFrame[1] < 0 || aFrame[2] < 1 || aFrame[3] < 1 || aFrame[2] > 256 ||
+                aFrame[3] > 256 || aFrame[0] > cSheet.GetWidth() - aFrame[2] ||
+                aFrame[1] > cSheet.GetHeight() - aFrame[3]) {
+                sError = "the frame is not on the sheet";
+                return false;
+            }
+            f.x = aFrame[0];
+            f.y = aFrame[1];
+            f.nWidth = aFrame[2];
+            f.nHeight = aFrame[3];
+            f.nOffsetX = aFrame[4];
+            f.nOffsetY = aFrame[5];
+        } else {
+            const int nSize = cSource.at("size").get<int>();
+            const int nCell = cIcon.at("cell").get<int>();
+            if (nSize < 1 || nSize > 256) {
+                sError = "an icon is 1 to 256 pixels a side";
+                return false;
+            }
+            const int nColumns = cSheet.GetWidth() / nSize;
+            const int nCells = nColumns * (cSheet.GetHeight() / nSize);
+            if (nCell < 0 || nCell >= nCells) {
+                sError = "cell " + std::to_string(nCell) + " is not on the sheet's grid of " + std::to_string(nCells) +
+                         " icons";
+                return false;
+            }
+            f.x = (nCell % nColumns) * nSize;
+            f.y = (nCell / nColumns) * nSize;
+            f.nWidth = f.nHeight = nSize;
+            f.nOffsetX = f.nOffsetY = bGround ? nSize / 2 : 0;
+        }
         f.bSet = true;
         // The palette from the colours the frame keeps: those the
         // conversion below draws rather than leaves clear.
         std::vector<uint32_t> aColors;
-        for (int y = 0; y < nSize; y++) {
-            for (int x = 0; x < nSize; x++) {
+        for (int y = 0; y < f.nHeight; y++) {
+            for (int x = 0; x < f.nWidth; x++) {
                 const uint8_t* p = cSheet.At(f.x + x, f.y + y);
                 const int nBright = std::max({p[0], p[1], p[2]});
                 if (p[3] >= 192 || (p[3] >= 128 && nBright >= 64)) {
@@ -84,7 +108,8 @@ bool CIconWriter::IconFromJson(const nlohmann::json& cSource, const nlohmann::js
         CArtPalette::Choose(aColors, 1, 255, cCell.aPalette);
         CArtQuantiser cQuantiser(cCell.aPalette, 1, 255);
         cCell.aFrames.push_back(cQuantiser.ConvertFrame(cSheet, f, 0, false));
-        if (bGround) ClearBackdrop(cSheet, f, cCell.aFrames.back());
+        // A framed picture already lies on clear ground, its dark edge part of it.
+        if (bGround && !bFramed) ClearBackdrop(cSheet, f, cCell.aFrames.back());
         cCell.aSequences = bGround ? std::vector<std::vector<int>>{{0}} : std::vector<std::vector<int>>{{0}, {0}};
     } catch (const nlohmann::json::exception& cException) {
         sError = DescribeJsonError(cException);
@@ -118,12 +143,34 @@ bool CIconWriter::WriteFromManifest(CBuildContext& cContext, const nlohmann::jso
     }
     bool bOk = true;
     std::set<std::string> aNames;
+    std::map<std::string, CArtSheet> aOwnSheets;
     for (const nlohmann::json& cIcon : cJson["icons"]) {
         const std::string sName = cIcon.is_object() ? cIcon.value("name", "") : "";
         SCellSource cCell;
         sError.clear();
+        const CArtSheet* pSheet = &cSheet;
+        if (cIcon.is_object() && cIcon.contains("sheet")) {
+            const std::string sOwn = cIcon["sheet"].is_string() ? cIcon["sheet"].get<std::string>() : "";
+            auto it = aOwnSheets.find(sOwn);
+            if (it == aOwnSheets.end()) {
+                const std::filesystem::path sOwnPath = sArt / sOwn;
+                CArtSheet cOwn;
+                if (sOwn.empty() || !std::filesystem::exists(sOwnPath, cError)) {
+                    sError = sOwn.empty() ? "\"sheet\" names a picture of the art"
+                                          : CArtSheet::MissingArtMessage(sOwnPath, sArt);
+                } else if (cOwn.Load(sOwnPath, sError)) {
+                    it = aOwnSheets.emplace(sOwn, std::move(cOwn)).first;
+                }
+            }
+            if (it == aOwnSheets.end()) {
+                cContext.Error("icons " + sSource + " icon " + sName + ": " + sError);
+                bOk = false;
+                continue;
+            }
+            pSheet = &it->second;
+        }
         if (sName.empty() || sName.size() > 8 || !aNames.insert(sName).second ||
-            !IconFromJson(cJson, cIcon, cSheet, cCell, sError)) {
+            !IconFromJson(cJson, cIcon, *pSheet, cCell, sError)) {
             cContext.Error("icons " + sSource + " icon " + sName + ": " +
                            (sError.empty() ? "an icon is named once, by 1 to 8 characters" : sError));
             bOk = false;

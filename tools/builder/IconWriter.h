@@ -13,7 +13,11 @@
 // in sequences 0 and 1, its corner the centre, as an inventory slot, the
 // spell book (sequence 0) and the action bar (sequence 1) draw it; or, with
 // "ground", in sequence 0 alone, centred, as a pile on the ground draws it,
-// the black square an item's icon stands on cleared about it.
+// the black square an item's icon stands on cleared about it. A ground icon
+// may instead name a "sheet" of its own and a "frame" on it, [x, y, width,
+// height, foot x, foot y], where the art draws the item lying on the ground
+// (its loot pictures): the inventory's picture of a thing, shrunk to a
+// pile, can read as something else at the area's scale.
 // Each cell's palette is chosen from its own colours (entry 0, pure green,
 // is the transparent index).
 //

@@ -133,6 +133,23 @@ TEST(IconWriterTest, AnIconIsItsGridSquareInTheSequencesItsUsesDraw) {
         EXPECT_NE(a[2 * 5 + 2], 0) << "black inside the picture";
     }
 
+    // A ground picture of its own is its frame, foot and all; its dark
+    // edge is part of the picture, not a square to clear.
+    ASSERT_TRUE(CIconWriter::IconFromJson(cSource, {{"frame", {1, 0, 3, 2, 2, 1}}, {"ground", true}}, cSheet, cCell,
+                                          sError))
+        << sError;
+    EXPECT_EQ(cCell.aSequences, (std::vector<std::vector<int>>{{0}}));
+    {
+        const SCellFrameSource& g = cCell.aFrames[0];
+        EXPECT_EQ(g.nWidth, 3);
+        EXPECT_EQ(g.nHeight, 2);
+        EXPECT_EQ(g.nCenterX, 2);
+        EXPECT_EQ(g.nCenterY, 1);
+        ASSERT_NE(g.aPixels[0], 0) << "square 0's near-black at the frame's edge stays";
+        EXPECT_EQ(Entry(cCell.aPalette, g.aPixels[0]), 5u * 0x010101);
+        EXPECT_EQ(Entry(cCell.aPalette, g.aPixels[1]), 15u * 0x010101) << "square 1 beside it";
+    }
+
     struct SRefusal {
         nlohmann::json cSource, cIcon;
         const char* szError;
@@ -142,6 +159,14 @@ TEST(IconWriterTest, AnIconIsItsGridSquareInTheSequencesItsUsesDraw) {
         {cSource, {{"cell", -1}}, "cell -1 is not on the sheet's grid of 6 icons"},
         {{{"size", 0}}, {{"cell", 0}}, "an icon is 1 to 256 pixels a side"},
         {{{"size", 4}}, {{"cell", 2}}, "cell 2 is not on the sheet's grid of 1 icons"},
+        {cSource, {{"frame", {0, 0, 2, 2, 1, 1}}},
+         "a \"frame\" is a ground icon's x, y, width, height and the offsets of its foot"},
+        {cSource, {{"frame", {0, 0, 2}}, {"ground", true}},
+         "a \"frame\" is a ground icon's x, y, width, height and the offsets of its foot"},
+        {cSource, {{"frame", {5, 0, 2, 2, 1, 1}}, {"ground", true}}, "the frame is not on the sheet"},
+        {cSource, {{"frame", {0, 3, 2, 2, 1, 1}}, {"ground", true}}, "the frame is not on the sheet"},
+        {cSource, {{"frame", {0, 0, 0, 2, 0, 0}}, {"ground", true}}, "the frame is not on the sheet"},
+        {cSource, {{"frame", {-1, 0, 2, 2, 1, 1}}, {"ground", true}}, "the frame is not on the sheet"},
     };
     for (const SRefusal& r : aRefusals) {
         EXPECT_FALSE(CIconWriter::IconFromJson(r.cSource, r.cIcon, cSheet, cCell, sError)) << r.szError;
