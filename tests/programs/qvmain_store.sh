@@ -13,7 +13,8 @@
 # store's quoted price is within what a party starting out has. The store's
 # backdrop is even: no lighter band across its top. Before the purchase a
 # right click on the sword's row describes it, and a double click asks for
-# a count, which + raises.
+# a count, which + raises. The bought scroll stands in the party's list
+# dimmed, a row the store does not take back, and its name still reads there.
 # Pictures of the store before and after are kept when QV_TEST_SHOT
 # names a folder. The game then ends cleanly on a terminate request.
 #
@@ -34,6 +35,8 @@ STORE_ROW4=(267 303)    # store panel 2, the store's fourth row (control 8)
 INFO_DONE=(480 475)     # store panel 12, the item description's done (control 4)
 QUANTITY_PLUS=(462 282) # store panel 20, one more (control 3)
 QUANTITY_CANCEL=(330 365) # store panel 20, cancel (control 1)
+GROUP_ROW_TEXT="186x46+446+113" # the party's first row beside its icon
+GLYPHS="$(cd "$(dirname "$0")" && pwd)/lib/glyphs.py"
 
 if [ "${1:-}" = "--inner" ]; then
   game_inner "$@"
@@ -98,6 +101,15 @@ if [ "${1:-}" = "--inner" ]; then
     "${STORE_ROW4[@]}" "${BUY[@]}"
   echo "the new party bought the orb's scroll: $(grep -m1 -o 'bought QSCRORB for .*' game.err)"
   game_shot_after "Store screen: bought QSCRORB" scroll.png
+  game_crop scroll.png "$GROUP_ROW_TEXT" scroll-row.ppm
+  # Dimmed, the name still stands well above the row's face (its commonest
+  # colour): a grey name on a grey face is drawn but not read.
+  lit=$(convert scroll-row.ppm -depth 8 txt:- | awk -F'[(),]' 'NR > 1 { l = int(($3 + $4 + $5) / 3); n[l]++; all[NR] = l }
+    END { for (k in n) if (n[k] > n[face] || face == "") face = k; for (i in all) if (all[i] >= face + 90) lit++; print lit + 0 }')
+  [ "$lit" -ge 40 ] || { echo "FAIL: the scroll's dimmed name hardly stands above its row's face ($lit pixels)"; exit 1; }
+  found=$(python3 "$GLYPHS" override/STONESML.BAM scroll-row.ppm --talk dialog.tlk Scroll Storm Orb 2>&1) ||
+    { echo "FAIL: the scroll's name does not read in the party's list: $found"; exit 1; }
+  echo "the scroll's name reads in the party's list: $(tr '\n' ' ' <<< "$found")"
   game_stop game.err
   echo "store ok"
   exit 0
