@@ -19,6 +19,9 @@ BOOL CKestraScreen::PushPopup(DWORD nPanel) {
     } else {
         OnMainPanelCovered(TRUE);
     }
+    // A tooltip belongs to a control of what the pop-up now covers; left up,
+    // the pointer draws it over the pop-up until the mouse moves.
+    m_cUIManager.ClearToolTip(CVNTGAME_CURSOR_NORMAL);
     m_lPopupPanels.AddTail(pPanel);
     OnPopupOpened(pPanel);
     return TRUE;

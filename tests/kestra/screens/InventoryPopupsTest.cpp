@@ -18,6 +18,7 @@
 #include "messages/MessageAction.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageSpriteLook.h"
+#include "ui/VntCursor.h"
 #include "screens/controls/InventoryPopupControls.h"
 #include "ui/UIControlEdit.h"
 
@@ -165,6 +166,22 @@ TEST_F(InventoryPopupsTest, EscapeClosesOnlyTheTopPopupAndTheLastBringsTheMainPa
     EXPECT_TRUE(Panel(2)->m_bEnabled);
     EXPECT_EQ(Inv()->m_nLastMessage, -1) << "the main panel comes back with its message line cleared";
     EXPECT_EQ(Inv()->m_nPopupControl, -1);
+}
+
+TEST_F(InventoryPopupsTest, APopupTakesDownTheTooltipOfTheSlotItCovers) {
+    m_aParty[0]->m_equipment.m_items[18] = Item("TUNKPOT", 1, 0);
+    Inv()->OnActivated();
+    const POINT pt = At(2, 30);
+    Inv()->OnMouseMove(pt.x, pt.y);
+    g_pKestraTalvik->m_ptMouse = pt;
+    Inv()->GetManager()->ForceToolTip();
+    Inv()->GetManager()->UpdateMouseOver();
+    ASSERT_EQ(g_pKestraTalvik->m_pCursor->GetToolTipControl(), Panel(2)->GetControl(30)) << "the slot's tooltip";
+    Inv()->OnRButtonDown(pt.x, pt.y);
+    Inv()->OnRButtonUp(pt.x, pt.y);
+    ASSERT_EQ(Top(), S::PANEL_DESCRIPTION);
+    EXPECT_EQ(g_pKestraTalvik->m_pCursor->GetToolTipControl(), nullptr) << "no tooltip over the description";
+    EXPECT_NE(Game()->m_nCurrentCursor, CVNTGAME_CURSOR_TOOLTIP);
 }
 
 TEST_F(InventoryPopupsTest, TheQuantityStaysBetweenOneAndTheStack) {
