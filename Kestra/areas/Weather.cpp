@@ -55,11 +55,10 @@ CString AreaName(CGameArea* pArea) {
 void CWeatherStorm::Reset(CWeatherParticle& p, const RECT& rView) {
     const LONG w = std::max<LONG>(rView.right - rView.left, 1);
     const LONG h = std::max<LONG>(rView.bottom - rView.top, 1);
-    const LONG nHeight = m_bSnow ? DROP_HEIGHT + RandBelow(h) : DROP_HEIGHT;
     p = CWeatherParticle();
     p.m_nX = (rView.left + RandBelow(w)) * UNITS;
-    p.m_nY = (rView.top * 4 / 3 + RandBelow(h * 4 / 3) + nHeight) * UNITS;
-    p.m_nZ = nHeight * UNITS;
+    p.m_nY = (rView.top * 4 / 3 + RandBelow(h * 4 / 3) + DROP_HEIGHT) * UNITS;
+    p.m_nZ = DROP_HEIGHT * UNITS;
     p.m_nBounces = 1;
     if (m_bSnow) {
         p.m_nDX = WinRand() % 2 == 0 ? UNITS : -UNITS;
@@ -97,27 +96,26 @@ void CWeatherStorm::SetActive(int n) {
     m_nActive = std::clamp(n, 0, PARTICLES);
 }
 
+// One step of a particle: it falls (a drop faster each tick, a flake at one
+// speed), never below the ground, and moves sideways only while it is in the
+// air. A drop that reaches the ground spends its one bounce lying there and is
+// done at its next landing; a flake lies a while before it is done.
 BOOL CWeatherStorm::Step(CWeatherParticle& p) {
-    if (!m_bSnow) {
+    if (m_bSnow && p.m_nZ <= 0) return ++p.m_nLying >= FLAKE_LYING_TICKS;
+    if (m_bSnow) {
+        p.m_nZ -= FLAKE_FALL;
+    } else {
         if (p.m_nDX < UNITS) p.m_nDX += DROP_SIDEWAYS_STEP;
         p.m_nDZ -= UNITS;
-        p.m_nX += p.m_nDX;
         p.m_nZ += p.m_nDZ;
-        if (p.m_nZ > 0) return FALSE;
-        if (p.m_nBounces-- > 0) {
-            p.m_nZ = 0;
-            p.m_nDZ = -p.m_nDZ / 4;
-            return FALSE;
-        }
-        return TRUE;
     }
     if (p.m_nZ <= 0) {
         p.m_nZ = 0;
-        return ++p.m_nLying >= FLAKE_LYING_TICKS;
+        return !m_bSnow && p.m_nBounces-- <= 0;
     }
     p.m_nX += p.m_nDX;
-    p.m_nZ -= FLAKE_FALL;
-    if (++p.m_nSteps >= p.m_nPeriod) {
+    p.m_nY += p.m_nDY;
+    if (m_bSnow && ++p.m_nSteps >= p.m_nPeriod) {
         p.m_nSteps = 0;
         if (p.m_nDX != 0) {
             p.m_nDrift = p.m_nDX;
@@ -126,6 +124,7 @@ BOOL CWeatherStorm::Step(CWeatherParticle& p) {
             p.m_nDX = -p.m_nDrift;
         }
         p.m_nDZ = 0;
+        p.m_nDY = 0;
     }
     return FALSE;
 }

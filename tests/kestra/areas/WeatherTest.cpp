@@ -81,4 +81,53 @@ TEST_F(WeatherTest, TurningWeatherOffEndsItAndAJumpLandsInItsPhase) {
     EXPECT_EQ(w.m_nWeatherType, CWeather::TYPE_NONE);
 }
 
+// A drop falls faster each tick, drifting sideways up to its full speed; it
+// lands once, lies a tick and is put back 100 pixels up at rest. A flake falls
+// at one speed and never sinks below the ground; it lies 30 ticks and is put
+// back at the same height. Neither moves sideways in the tick it lands.
+TEST_F(WeatherTest, DropsAndFlakesLandOnceAndStartAgainAtTheTop) {
+    constexpr LONG U = CWeatherStorm::UNITS;
+    constexpr RECT VIEW = {0, 0, 640, 480};
+    Game()->m_worldTime.m_active = TRUE;
+    struct {
+        BOOL bSnow;
+        LONG nZ;
+        LONG nDX;
+        DWORD nTicksToLand;
+        LONG nXLanded;
+        DWORD nTicksToStartAgain;
+    } aCases[] = {
+        // 100 + ... + 1000, then 1100 three times; the 14th tick lands.
+        {FALSE, 100 * U, 0, 14, 300 * U + 8800, 15},
+        {TRUE, 1700, U, 4, 300 * U + 3 * U, 34},
+    };
+    for (const auto& k : aCases) {
+        CWeatherStorm s(k.bSnow);
+        s.Init(VIEW);
+        CWeatherParticle p;
+        p.m_nX = 300 * U;
+        p.m_nY = 400 * U;
+        p.m_nZ = k.nZ;
+        p.m_nDX = k.nDX;
+        p.m_nBounces = 1;
+        p.m_nPeriod = 9;
+        s.m_aParticles.assign(1, p);
+        for (DWORD i = 1; i < k.nTicksToLand; i++) {
+            s.AIUpdate(VIEW);
+            ASSERT_GT(s.m_aParticles[0].m_nZ, 0) << k.bSnow << " tick " << i;
+        }
+        s.AIUpdate(VIEW);
+        EXPECT_EQ(s.m_aParticles[0].m_nZ, 0) << k.bSnow;
+        EXPECT_EQ(s.m_aParticles[0].m_nX, k.nXLanded) << k.bSnow;
+        for (DWORD i = k.nTicksToLand + 1; i < k.nTicksToStartAgain; i++) {
+            s.AIUpdate(VIEW);
+            EXPECT_EQ(s.m_aParticles[0].m_nZ, 0) << k.bSnow << " tick " << i;
+        }
+        s.AIUpdate(VIEW);
+        EXPECT_EQ(s.m_aParticles[0].m_nZ, 100 * U) << k.bSnow;
+        EXPECT_EQ(s.m_aParticles[0].m_nDZ, k.bSnow ? -500 : 0) << k.bSnow;
+        EXPECT_EQ(s.m_aParticles[0].m_nBounces, 1) << k.bSnow;
+    }
+}
+
 }  // namespace
