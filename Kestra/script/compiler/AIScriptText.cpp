@@ -114,30 +114,44 @@ CString CutBlock(CString& sText, const CString& sToken) {
     return sBlock;
 }
 
-CString CutBefore(CString& sText, const CString& sToken, BOOL bRemove) {
-    if (sText.GetLength() < sToken.GetLength()) {
-        return sText;
+CAITextSpan CutBefore(CAITextSpan& cText, const char* pToken, int nTokenLength, BOOL bRemove) {
+    if (cText.GetLength() < nTokenLength) {
+        return cText;
     }
-    int nAt = CAITextSpan(sText).Find(sToken, sToken.GetLength());
+    int nAt = cText.Find(pToken, nTokenLength);
     if (nAt < 0) {
-        return CString();
+        return CAITextSpan();
     }
-    CString sBefore = sText.Left(nAt);
+    CAITextSpan cBefore(cText.GetText(), nAt);
     if (bRemove) {
-        sText = sText.Mid(nAt + sToken.GetLength());
+        int nRest = nAt + nTokenLength;
+        cText = CAITextSpan(cText.GetText() + nRest, cText.GetLength() - nRest);
+    }
+    return cBefore;
+}
+
+CString CutBefore(CString& sText, const CString& sToken, BOOL bRemove) {
+    CAITextSpan cText(sText);
+    CString sBefore = CutBefore(cText, sToken, sToken.GetLength(), bRemove).ToString();
+    if (bRemove) {
+        sText = cText.ToString();
     }
     return sBefore;
 }
 
-CString LeftOfChar(const CString& sText, char ch) {
-    int nAt = sText.Find(ch);
-    return nAt < 0 ? sText : sText.Left(nAt);
+CAITextSpan LeftOfChar(const CAITextSpan& cText, char ch) {
+    int nAt = cText.Find(&ch, 1);
+    return nAt < 0 ? cText : CAITextSpan(cText.GetText(), nAt);
 }
 
-CString RightOfChar(const CString& sText, char ch) {
-    int nAt = sText.Find(ch);
-    return nAt < 0 ? CString() : sText.Mid(nAt + 1);
+CAITextSpan RightOfChar(const CAITextSpan& cText, char ch) {
+    int nAt = cText.Find(&ch, 1);
+    return nAt < 0 ? CAITextSpan() : CAITextSpan(cText.GetText() + nAt + 1, cText.GetLength() - nAt - 1);
 }
+
+CString LeftOfChar(const CString& sText, char ch) { return LeftOfChar(CAITextSpan(sText), ch).ToString(); }
+
+CString RightOfChar(const CString& sText, char ch) { return RightOfChar(CAITextSpan(sText), ch).ToString(); }
 
 // The game's data is written in the Western European code page: besides
 // ASCII letters and digits, its letters are the accented ones from 0xC0 up

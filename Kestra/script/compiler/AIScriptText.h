@@ -88,10 +88,13 @@ CString CutBlock(CString& sText, const CString& sToken);
 // shortened to what follows it. A text shorter than the token is the whole
 // result; a token that does not occur gives an empty result.
 CString CutBefore(CString& sText, const CString& sToken, BOOL bRemove);
+CAITextSpan CutBefore(CAITextSpan& cText, const char* pToken, int nTokenLength, BOOL bRemove);
 // The part before the first occurrence of the character (the whole text when
 // it does not occur), and the part after it (empty when it does not occur).
 CString LeftOfChar(const CString& sText, char ch);
 CString RightOfChar(const CString& sText, char ch);
+CAITextSpan LeftOfChar(const CAITextSpan& cText, char ch);
+CAITextSpan RightOfChar(const CAITextSpan& cText, char ch);
 
 // Letters and digits of the ANSI code page the game's data is written in.
 BOOL IsScriptAlphaNumeric(unsigned char ch);
