@@ -51,7 +51,8 @@ void CAIAction::WriteToFile(CFile& cFile) const {
 BOOL CAIAction::Read(const CAITextSpan& cBody) {
     CAIAction cRead;
     CAITextSpan cRest(cBody);
-    cRead.m_nId = static_cast<SHORT>(ParseDecimal(cRest.GetText(), cRest.GetLength()));
+    CAITextSpan cId = CutBefore(cRest, "OB\n", 3, FALSE);
+    cRead.m_nId = static_cast<SHORT>(ParseDecimal(cId.GetText(), cId.GetLength()));
     CAIObjectType* aObjects[] = {&cRead.m_actor, &cRead.m_target, &cRead.m_third};
     for (CAIObjectType* pObject : aObjects) {
         CAITextSpan cObject;

@@ -115,11 +115,7 @@ BOOL ScanInteger(const char* p, int n, int& i, LONG& nValue) {
 }
 
 CString TrimmedName(const CString& sText) {
-    CString s = sText;
-    int nBracket = s.Find('(');
-    if (nBracket >= 0) {
-        s = s.Left(nBracket);
-    }
+    CString s = LeftOfChar(sText, '(');
     s.TrimLeft();
     s.TrimRight();
     return s;
@@ -185,21 +181,15 @@ void CAIIdList::LoadFromText(const char* pText, int nLength, BOOL bArray) {
         return;
     }
     CAITextSpan cText(pText, nLength);
-    int nFirst = cText.Find("\n", 1);
-    if (nFirst < 0) {
-        return;
-    }
     // A line without a number repeats the line before it, and one without a
     // name takes the name before it; before the first line they are 0 and empty.
     LONG nId = 0;
     CString sName;
     BOOL bNegative = FALSE;
-    int nStart = nFirst + 1;
-    while (nStart < nLength) {
-        int nEnd = cText.Find("\n", 1, nStart);
-        int nLineEnd = nEnd < 0 ? nLength : nEnd;
-        const char* p = pText + nStart;
-        int n = nLineEnd - nStart;
+    for (CAITextSpan cRest = RightOfChar(cText, '\n'); !cRest.IsEmpty(); cRest = RightOfChar(cRest, '\n')) {
+        CAITextSpan cLine = LeftOfChar(cRest, '\n');
+        const char* p = cLine.GetText();
+        int n = cLine.GetLength();
         int i = 0;
         if (ScanInteger(p, n, i, nId)) {
             while (i < n && IsScanSpace(p[i])) {
@@ -219,7 +209,6 @@ void CAIIdList::LoadFromText(const char* pText, int nLength, BOOL bArray) {
         } else if (nId > m_nHighestId) {
             m_nHighestId = nId;
         }
-        nStart = nEnd < 0 ? nLength : nEnd + 1;
     }
     m_bArray = bArray && !bNegative;
     if (!m_bArray) {

@@ -42,7 +42,8 @@ void CAITrigger::WriteToFile(CFile& cFile) const {
 
 BOOL CAITrigger::Read(const CAITextSpan& cBody) {
     CAITrigger cRead;
-    CAITextScanner cScanner(cBody);
+    CAITextSpan cRest(cBody);
+    CAITextScanner cScanner(CutBefore(cRest, "OB\n", 3, FALSE));
     LONG aHeader[5] = {0, 0, 0, 0, 0};
     for (LONG& nValue : aHeader) {
         if (!cScanner.ReadLong(nValue)) {
@@ -55,7 +56,6 @@ BOOL CAITrigger::Read(const CAITextSpan& cBody) {
     cRead.m_nParam2 = aHeader[3];
     cRead.m_nParam3 = aHeader[4];
 
-    CAITextSpan cRest(cBody);
     CString* aStrings[] = {&cRead.m_sParam1, &cRead.m_sParam2};
     for (CString* pString : aStrings) {
         CAITextSpan cString;

@@ -68,20 +68,21 @@ BOOL CAIScriptFile::ReadSourceFile(const CString& sFileName, CString& sText) {
 }
 
 void CAIScriptFile::ParseLines(const CString& sText, BOOL bFileLines) {
-    int nLength = sText.GetLength();
-    int nStart = 0;
-    for (;;) {
-        if (!bFileLines && nStart >= nLength) {
-            return;
+    // A file's text ends with a line of its own even after a final line feed;
+    // a text handed in by the dialogs does not.
+    CAITextSpan cRest(sText);
+    BOOL bLast = FALSE;
+    while (bFileLines ? !bLast : !cRest.IsEmpty()) {
+        CAITextSpan cLine;
+        if (cRest.Find("\n", 1) < 0) {
+            cLine = cRest;
+            cRest = CAITextSpan();
+            bLast = TRUE;
+        } else {
+            cLine = CutBefore(cRest, "\n", 1, TRUE);
         }
-        int nEnd = sText.Find('\n', nStart);
-        int nLineEnd = nEnd < 0 ? nLength : nEnd;
         ++m_nLineNumber;
-        ParseLine(sText.Mid(nStart, nLineEnd - nStart));
-        if (nEnd < 0) {
-            return;
-        }
-        nStart = nEnd + 1;
+        ParseLine(cLine.ToString());
     }
 }
 

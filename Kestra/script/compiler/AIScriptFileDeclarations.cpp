@@ -93,15 +93,9 @@ SHORT ObjectFirst(const CSignature& c, LONG& nCount) {
 
 }  // namespace
 
-CString CAIScriptFile::TextBefore(const CString& sText, char ch) {
-    int nAt = sText.Find(ch);
-    return nAt < 0 ? sText : sText.Left(nAt);
-}
+CString CAIScriptFile::TextBefore(const CString& sText, char ch) { return LeftOfChar(sText, ch); }
 
-CString CAIScriptFile::TextAfter(const CString& sText, char ch) {
-    int nAt = sText.Find(ch);
-    return nAt < 0 ? CString() : sText.Mid(nAt + 1);
-}
+CString CAIScriptFile::TextAfter(const CString& sText, char ch) { return RightOfChar(sText, ch); }
 
 CString CAIScriptFile::GetDeclaration(const CAIIdList& cList, const CString& sName) {
     CAIId* pEntry = cList.FindByName(sName, FALSE);

@@ -6,42 +6,6 @@
 
 #include "AfxFile.h"
 
-int CAITextSpan::Find(const char* pToken, int nTokenLength, int nStart) const {
-    if (nTokenLength <= 0 || nStart < 0 || nStart > m_nLength || nTokenLength > m_nLength - nStart) {
-        return -1;
-    }
-    const char* pEnd = m_pText + m_nLength - nTokenLength;
-    for (const char* p = m_pText + nStart; p <= pEnd; ++p) {
-        p = static_cast<const char*>(memchr(p, pToken[0], static_cast<size_t>(pEnd - p + 1)));
-        if (p == nullptr) {
-            return -1;
-        }
-        if (memcmp(p, pToken, static_cast<size_t>(nTokenLength)) == 0) {
-            return static_cast<int>(p - m_pText);
-        }
-    }
-    return -1;
-}
-
-CAITextSpan::ECut CAITextSpan::CutBlock(const char* pToken, int nTokenLength, CAITextSpan& block) {
-    block = CAITextSpan();
-    int nFirst = Find(pToken, nTokenLength);
-    if (nFirst < 0) {
-        return CUT_NONE;
-    }
-    int nStart = nFirst + nTokenLength;
-    int nSecond = Find(pToken, nTokenLength, nStart);
-    if (nSecond < 0) {
-        block = CAITextSpan(m_pText + nStart, m_nLength - nStart);
-        return CUT_OPEN;
-    }
-    block = CAITextSpan(m_pText + nStart, nSecond - nStart);
-    int nRest = nSecond + nTokenLength;
-    m_pText += nRest;
-    m_nLength -= nRest;
-    return CUT_CLOSED;
-}
-
 void CAITextScanner::SkipSpace() {
     while (m_nPosition < m_cSpan.GetLength() && IsScanSpace(m_cSpan.GetText()[m_nPosition])) {
         ++m_nPosition;
@@ -114,30 +78,34 @@ CString CutBlock(CString& sText, const CString& sToken) {
     return sBlock;
 }
 
-CString CutBefore(CString& sText, const CString& sToken, BOOL bRemove) {
-    if (sText.GetLength() < sToken.GetLength()) {
-        return sText;
+CAITextSpan CutBefore(CAITextSpan& cText, const char* pToken, int nTokenLength, BOOL bRemove) {
+    if (cText.GetLength() < nTokenLength) {
+        return cText;
     }
-    int nAt = CAITextSpan(sText).Find(sToken, sToken.GetLength());
+    int nAt = cText.Find(pToken, nTokenLength);
     if (nAt < 0) {
-        return CString();
+        return CAITextSpan();
     }
-    CString sBefore = sText.Left(nAt);
+    CAITextSpan cBefore(cText.GetText(), nAt);
     if (bRemove) {
-        sText = sText.Mid(nAt + sToken.GetLength());
+        int nRest = nAt + nTokenLength;
+        cText = CAITextSpan(cText.GetText() + nRest, cText.GetLength() - nRest);
+    }
+    return cBefore;
+}
+
+CString CutBefore(CString& sText, const CString& sToken, BOOL bRemove) {
+    CAITextSpan cText(sText);
+    CString sBefore = CutBefore(cText, sToken, sToken.GetLength(), bRemove).ToString();
+    if (bRemove) {
+        sText = cText.ToString();
     }
     return sBefore;
 }
 
-CString LeftOfChar(const CString& sText, char ch) {
-    int nAt = sText.Find(ch);
-    return nAt < 0 ? sText : sText.Left(nAt);
-}
+CString LeftOfChar(const CString& sText, char ch) { return LeftOfChar(CAITextSpan(sText), ch).ToString(); }
 
-CString RightOfChar(const CString& sText, char ch) {
-    int nAt = sText.Find(ch);
-    return nAt < 0 ? CString() : sText.Mid(nAt + 1);
-}
+CString RightOfChar(const CString& sText, char ch) { return RightOfChar(CAITextSpan(sText), ch).ToString(); }
 
 // The game's data is written in the Western European code page: besides
 // ASCII letters and digits, its letters are the accented ones from 0xC0 up

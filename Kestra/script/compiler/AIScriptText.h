@@ -2,45 +2,15 @@
 // script text, the parts of a text around a character, cleaning a source
 // line for the compiler, reading from files, and the square-grid distance.
 //
-// Compiled text comes from data, so the readers work on CAITextSpan, a window
-// on text that someone else owns: cutting a block moves the window instead of
-// copying what remains, every search is bounded by the window's length, and
-// nothing is ever read past its end.
+// Compiled text comes from data, so the readers work on CAITextSpan (in the
+// engine's base, which cuts text tables with it too).
 #pragma once
 
 #include "AfxString.h"
 #include "WinTypes.h"
+#include "base/TkTextSpan.h"
 
 class CFile;
-
-class CAITextSpan {
-public:
-    CAITextSpan() : m_pText(""), m_nLength(0) {}
-    CAITextSpan(const char* pText, int nLength) : m_pText(pText), m_nLength(nLength > 0 ? nLength : 0) {}
-    // The span lives no longer than the string's text does.
-    explicit CAITextSpan(const CString& sText) : m_pText(sText), m_nLength(sText.GetLength()) {}
-
-    const char* GetText() const { return m_pText; }
-    int GetLength() const { return m_nLength; }
-    BOOL IsEmpty() const { return m_nLength == 0; }
-    CString ToString() const { return CString(m_pText, m_nLength); }
-
-    // The offset of the first occurrence of the token at or after nStart; -1
-    // when there is none.
-    int Find(const char* pToken, int nTokenLength, int nStart = 0) const;
-
-    enum ECut {
-        CUT_NONE,    // the token does not occur: the block is empty, the span unchanged
-        CUT_CLOSED,  // the block lies between two tokens; the span now starts after the second
-        CUT_OPEN     // only one token: the block is all that follows it, the span unchanged
-    };
-    // The text between the first and the second occurrence of the token.
-    ECut CutBlock(const char* pToken, int nTokenLength, CAITextSpan& block);
-
-private:
-    const char* m_pText;
-    int m_nLength;
-};
 
 // Reads numbers the way the C library's scanning formats do (%d, %ld):
 // white space first, an optional sign, decimal digits. Values beyond 32 bits
@@ -88,6 +58,7 @@ CString CutBlock(CString& sText, const CString& sToken);
 // shortened to what follows it. A text shorter than the token is the whole
 // result; a token that does not occur gives an empty result.
 CString CutBefore(CString& sText, const CString& sToken, BOOL bRemove);
+CAITextSpan CutBefore(CAITextSpan& cText, const char* pToken, int nTokenLength, BOOL bRemove);
 // The part before the first occurrence of the character (the whole text when
 // it does not occur), and the part after it (empty when it does not occur).
 CString LeftOfChar(const CString& sText, char ch);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "WinDebug.h"
+#include "base/TkTextSpan.h"
 
 namespace {
 
@@ -24,13 +25,16 @@ struct SSpan {
         const void* p = memchr(pBegin, c, static_cast<size_t>(pEnd - pBegin));
         return static_cast<const char*>(p);
     }
+    CAITextSpan ToText() const { return CAITextSpan(pBegin, static_cast<int>(pEnd - pBegin)); }
     // The text before the first c, and this span becomes the text after it;
     // without a c, all of it, and this span becomes empty.
     SSpan TakeUntil(char c) {
-        const char* pAt = Find(c);
-        SSpan cHead = {pBegin, pAt != nullptr ? pAt : pEnd};
-        pBegin = pAt != nullptr ? pAt + 1 : pEnd;
-        return cHead;
+        const CAITextSpan cText = ToText();
+        const CAITextSpan cHead = LeftOfChar(cText, c);
+        const CAITextSpan cTail = RightOfChar(cText, c);
+        // An empty tail may lie outside the text: the span then ends where the text does.
+        pBegin = cTail.IsEmpty() ? pEnd : cTail.GetText();
+        return {cHead.GetText(), cHead.GetText() + cHead.GetLength()};
     }
     CString ToString() const { return CString(pBegin, static_cast<int>(pEnd - pBegin)); }
     CString ToUpper() const {
@@ -146,11 +150,9 @@ void C2DArray::ParseText(const CString& sSource) {
     m_aNamesY.resize(nRows);
     m_aArray.resize(nColumns * nRows);
     for (size_t y = 0; y < nRows; y++) {
-        SSpan cLine = cRows.TakeUntil('\n');
-        const char* pBlank = cLine.Find(' ');
-        SSpan cLabel = {cLine.pBegin, pBlank != nullptr ? pBlank : cLine.pEnd};
+        SSpan cCells = cRows.TakeUntil('\n');
+        SSpan cLabel = cCells.TakeUntil(' ');
         m_aNamesY[y] = cLabel.ToUpper();
-        SSpan cCells = {pBlank != nullptr ? pBlank + 1 : cLine.pEnd, cLine.pEnd};
         size_t x = 0;
         ForEachToken(cCells, [&](const SSpan& cToken) {
             if (x >= nColumns) return false;

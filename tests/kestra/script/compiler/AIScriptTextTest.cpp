@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "script/compiler/AIScriptText.h"
@@ -46,6 +47,47 @@ TEST(AIScriptText, LeftAndRightOfChar) {
     EXPECT_STREQ(LeftOfChar("xbc", 'x'), "");
     EXPECT_STREQ(RightOfChar("a(b(c", '('), "b(c");
 }
+
+// The readers cut windows on text they do not own: what lies past a window's
+// end (here the rest of the buffer) must never be seen.
+struct CWindowCase {
+    const char* szBuffer;
+    int nWindow;
+    const char* szToken;  // a one-character token is also the character cut at
+    BOOL bRemove;
+    const char* szBefore;
+    const char* szLeft;
+    const char* szLeftOf;
+    const char* szRightOf;
+};
+
+class TextWindowTest : public ::testing::TestWithParam<CWindowCase> {};
+
+TEST_P(TextWindowTest, CutsWithinTheWindowOnly) {
+    const CWindowCase& c = GetParam();
+    const int nToken = static_cast<int>(strlen(c.szToken));
+    CAITextSpan cText(c.szBuffer, c.nWindow);
+    CAITextSpan cBefore = CutBefore(cText, c.szToken, nToken, c.bRemove);
+    EXPECT_EQ(std::string(cBefore.GetText(), cBefore.GetLength()), c.szBefore);
+    EXPECT_EQ(std::string(cText.GetText(), cText.GetLength()), c.szLeft);
+    if (nToken == 1) {
+        CAITextSpan cWindow(c.szBuffer, c.nWindow);
+        CAITextSpan cLeftOf = LeftOfChar(cWindow, c.szToken[0]);
+        CAITextSpan cRightOf = RightOfChar(cWindow, c.szToken[0]);
+        EXPECT_EQ(std::string(cLeftOf.GetText(), cLeftOf.GetLength()), c.szLeftOf);
+        EXPECT_EQ(std::string(cRightOf.GetText(), cRightOf.GetLength()), c.szRightOf);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextWindowTest,
+                         ::testing::Values(CWindowCase{"one\ntwo", 7, "\n", TRUE, "one", "two", "one", "two"},
+                                           CWindowCase{"one\ntwo", 3, "\n", TRUE, "", "one", "one", ""},
+                                           CWindowCase{"\ntwo", 4, "\n", TRUE, "", "two", "", "two"},
+                                           CWindowCase{"ab\n", 3, "\n", TRUE, "ab", "", "ab", ""},
+                                           CWindowCase{"", 0, "\n", TRUE, "", "", "", ""},
+                                           CWindowCase{"7OB\n", 4, "OB\n", FALSE, "7", "7OB\n", "", ""},
+                                           CWindowCase{"70OB\n", 3, "OB\n", FALSE, "", "70O", "", ""},
+                                           CWindowCase{"70OB\n", 2, "OB\n", TRUE, "70", "70", "", ""}));
 
 TEST(AIScriptText, StripScriptLineKeepsTheLanguageAndDropsComments) {
     EXPECT_STREQ(StripScriptLine("   Alpha(Beta)   // a comment"), "Alpha(Beta)");
