@@ -108,7 +108,10 @@ SHORT CGameAIBase::SaveFinalGame() {
         CGameObjectArray::SUCCESS) {
         return ACTION_DONE;
     }
+    // The game and the program both know the save by this name from now on,
+    // the journal's chapter files included.
     pGame->m_sSaveGame = FINAL_SAVE;
+    g_sCurrentSaveName = FINAL_SAVE;
     pGame->SaveGame(1, 0, 1);
     CGameObject* pSelf = nullptr;
     return pGame->m_cObjectArray.GetDenyWaiting(m_id, CGameObjectArray::THREAD_ASYNCH, &pSelf) ==
