@@ -3,6 +3,7 @@
 // releases it after the body.
 #include "objects/GameAIBase.h"
 #include "objects/GameAIBaseActionBodies.h"
+#include "objects/GameObjectArray.h"
 #include "script/ActionIds.h"
 
 BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
@@ -124,7 +125,7 @@ BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
             nStatus = SpawnCreatureAtPoint(nId == 7);
             break;
         case ActionId::SpawnAtObject:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_AIBASE);
             nStatus = SpawnCreatureAtObject(pTarget);
             break;
         case ActionId::CreateItemUses:
@@ -159,7 +160,7 @@ BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
             break;
         case ActionId::CastOn:
         case ActionId::CastQuickly:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_AIBASE);
             nStatus = InvokeSpellOnObject(pTarget);
             break;
         case ActionId::CastAtPoint:
@@ -215,7 +216,12 @@ BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
             nStatus = DriveScriptedMouse(pTarget);
             break;
         case ActionId::ApplySpell:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_SPRITE);
+            if (pTarget == nullptr && m_currAction.m_target.m_nInstance != CGameObjectArray::INVALID_INDEX) {
+                // A target named by its instance is looked up by that alone.
+                const CAIObjectType cInstance(0, 0, 0, 0, 0, 0, 0, m_currAction.m_target.m_nInstance);
+                pTarget = GetObjectShareOfType(cInstance, TYPE_SPRITE);
+            }
             nStatus = ApplySpellDirectly(pTarget);
             break;
         case ActionId::ReplaceOwnScript:

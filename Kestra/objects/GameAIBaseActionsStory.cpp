@@ -9,7 +9,6 @@
 #include "game/VntGame.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageScreenFade.h"
-#include "screens/KestraProjectorDoor.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
 #include "res/TkResRef.h"
@@ -17,6 +16,7 @@
 #include "messages/KestraMessage.h"
 #include "screens/KestraScreenDoor.h"
 #include "screens/ScreenChapterDoor.h"
+#include "screens/ScreenWorldDoor.h"
 #include "script/Variable.h"
 #include "script/VariableHash.h"
 #include "worldmap/WorldMap.h"
@@ -70,11 +70,13 @@ SHORT CGameAIBase::AwardVariableExperience() {
     return ACTION_DONE;
 }
 
+// The world screen decides where the movie plays: alone here, for every
+// player when this machine hosts, or asked of the host by a client.
 SHORT CGameAIBase::ShowMovie() {
     const CResRef cName(m_currAction.m_sParam1);
     if (!HasResource(cName, RESTYPE_MOVIE)) return ACTION_ERROR;
-    auto* pProjector = dynamic_cast<CKestraProjectorDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_PROJECTOR));
-    if (pProjector != nullptr) pProjector->PlayMovie(cName.GetResRefString());
+    CScreenWorldDoor* pWorld = World();
+    if (pWorld != nullptr) pWorld->PlayMovie(cName, FALSE);
     return ACTION_DONE;
 }
 
@@ -86,6 +88,8 @@ SHORT CGameAIBase::RevealWorldMapArea() {
     // A game without its world map yet reveals nothing.
     if (pMap != nullptr && pMap->GetMapCount() > 0) pMap->SetAreaRevealed(0, cArea, TRUE);
     pGame->DisplayFeedback(FEEDBACK_AREA_REVEALED, 0, 1);
+    // The other players' maps show the area too.
+    if (SessionOpen()) MessageLayer()->SendRevealWorldMapArea(cArea);
     return ACTION_DONE;
 }
 
@@ -104,7 +108,10 @@ SHORT CGameAIBase::SaveFinalGame() {
         CGameObjectArray::SUCCESS) {
         return ACTION_DONE;
     }
+    // The game and the program both know the save by this name from now on,
+    // the journal's chapter files included.
     pGame->m_sSaveGame = FINAL_SAVE;
+    g_sCurrentSaveName = FINAL_SAVE;
     pGame->SaveGame(1, 0, 1);
     CGameObject* pSelf = nullptr;
     return pGame->m_cObjectArray.GetDenyWaiting(m_id, CGameObjectArray::THREAD_ASYNCH, &pSelf) ==

@@ -42,6 +42,7 @@
 #include "messages/MessageArea.h"
 #include "messages/MessageSprite.h"
 #include "messages/MessageSpriteEffects.h"
+#include "objects/GameAIBase.h"
 #include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
 #include "projectiles/ProjectileBAM.h"
@@ -1150,6 +1151,38 @@ TEST_F(LoopbackTest, TheHostsMovieForAllReachesTheOtherPlayersByName) {
     bool bPausedFirst = false;
     for (const auto& aOne : aSeen) bPausedFirst = bPausedFirst || (aOne[1] == 'Q' && aOne[2] == 'A' && aOne[4] == 1);
     EXPECT_TRUE(bPausedFirst) << "play is held before the movie";
+    pWorld->m_bWaitingForSync = 0;
+    m_pApp->SelectScreen(pWorld);
+}
+
+// A host's script that shows a movie or reveals an area of the world map
+// does so for every player: the movie goes out as 'N''A', the area as 'm''R'.
+TEST_F(LoopbackTest, AHostsScriptedMovieAndMapRevealReachTheOtherPlayers) {
+    ASSERT_TRUE(m_pApp->cDimm.m_cKeyTable.AddKey(CResRef("INTRO"), 2, 0));
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
+    pWorld->m_bPaused = FALSE;
+    CGameAIBase* pActor = new CGameAIBase();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&pActor->m_id, pActor), CGameObjectArray::SUCCESS);
+    const struct {
+        SHORT nId;
+        const char* szName;
+        std::vector<BYTE> aWanted;
+    } aCases[] = {
+        {170, "ar0100", {0xFF, 'm', 'R', 6, 'A', 'R', '0', '1', '0', '0'}},
+        {167, "intro", {0xFF, 'N', 'A', 5, 'I', 'N', 'T', 'R', 'O'}},
+    };
+    for (const auto& c : aCases) {
+        CAIAction cAction;
+        cAction.m_nId = c.nId;
+        cAction.m_sParam1 = c.szName;
+        pActor->SetCurrAction(cAction);
+        EXPECT_EQ(pActor->ExecuteAction(), CGameAIBase::ACTION_DONE) << c.nId;
+        std::vector<BYTE> a;
+        ASSERT_TRUE(ReceiveRunning(a, [&](const BYTE* p, DWORD n) {
+            return n >= 3 && p[1] == c.aWanted[1] && p[2] == c.aWanted[2];
+        })) << c.nId;
+        EXPECT_EQ(a, c.aWanted) << c.nId;
+    }
     pWorld->m_bWaitingForSync = 0;
     m_pApp->SelectScreen(pWorld);
 }

@@ -206,6 +206,38 @@ TEST_F(ScriptedSpellsTest, EffectsGoWhereTheirTargetTypeSays) {
     EXPECT_NE(ReadLog().find("target type 9"), std::string::npos);
 }
 
+// Each cast, and the spawn beside an object, is handed only the kind of
+// target it works on: any scripted object for 113, 181 and 227, a creature
+// for 160. Any other target is none, and the action fails without effect.
+TEST_F(ScriptedSpellsTest, EachCastIsAimedOnlyAtTheKindOfObjectItTakes) {
+    CGameAIBase* pCaster = Scripted({100, 100});
+    CGameAIBase* pScripted = Scripted({140, 100});
+    CGameSprite* pOther = Creature("OTHER", {200, 100});
+    CGameObject* pPlain = new CGameObject();
+    ASSERT_EQ(Objects().Add(&pPlain->m_id, pPlain), CGameObjectArray::SUCCESS);
+    struct SCase {
+        SHORT nId;
+        const char* szResource;
+        CGameObject* pTarget;
+        SHORT nStatus;
+    } aCases[] = {
+        {113, "LEVELS", pPlain, CGameAIBase::ACTION_ERROR},   {181, "LEVELS", pPlain, CGameAIBase::ACTION_ERROR},
+        {160, "LEVELS", pPlain, CGameAIBase::ACTION_ERROR},   {160, "LEVELS", pScripted, CGameAIBase::ACTION_ERROR},
+        {227, "CASTER", pPlain, CGameAIBase::ACTION_ERROR},   {113, "LEVELS", pScripted, CGameAIBase::ACTION_DONE},
+        {181, "LEVELS", pOther, CGameAIBase::ACTION_DONE},    {160, "LEVELS", pOther, CGameAIBase::ACTION_DONE},
+        {227, "CASTER", pScripted, CGameAIBase::ACTION_DONE},
+    };
+    for (const SCase& c : aCases) {
+        DropMessages();
+        EXPECT_EQ(Run(pCaster, Cast(c.nId, c.szResource, 1, c.pTarget)), c.nStatus)
+            << c.nId << " " << c.pTarget->GetId();
+        if (c.nStatus == CGameAIBase::ACTION_ERROR) {
+            EXPECT_TRUE(Effects().empty()) << c.nId;
+            EXPECT_TRUE(Posted(26).empty()) << c.nId << ": nothing is fired";
+        }
+    }
+}
+
 TEST_F(ScriptedSpellsTest, ASeededProjectileCarriesOneNumberToEveryMachine) {
     CGameAIBase* pCaster = Scripted({100, 100});
     CGameSprite* pOther = Creature("OTHER", {200, 100});

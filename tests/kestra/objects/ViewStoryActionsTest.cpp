@@ -6,6 +6,7 @@
 #include "QueuedMessages.h"
 #include "areas/AreaFileTestSupport.h"
 #include "areas/Vantorel.h"
+#include "game/GameJournal.h"
 #include "game/VntGame.h"
 #include "messages/Message.h"
 #include "messages/MessageHideInterface.h"
@@ -168,6 +169,27 @@ TEST_F(ViewStoryActionsTest, TheChapterAdvancesOnceAndOnlyWhereItMay) {
     EXPECT_EQ(Run(190), CGameAIBase::ACTION_DONE);
     EXPECT_STREQ(Game()->m_sSaveGame, "Before");
     m_pApp->cNetwork.m_bSessionOpen = FALSE;
+}
+
+// The final save gives up the hold the per-tick pass has on the actor, saves
+// under its fixed name, which the game and the program (and with it the
+// journal's chapter files) keep from then on, and takes the hold back.
+TEST_F(ViewStoryActionsTest, TheFinalSaveIsKnownByItsNameAndTheActorIsHeldAgain) {
+    const CString sBefore = g_sCurrentSaveName;
+    // The save draws its progress: the main thread serves the frames.
+    ServeFrames();
+    CGameObject* pHeld = nullptr;
+    ASSERT_EQ(Objects().GetDeny(m_pActor->GetId(), CGameObjectArray::THREAD_ASYNCH, &pHeld, INFINITE),
+              CGameObjectArray::SUCCESS);
+    EXPECT_EQ(Run(190), CGameAIBase::ACTION_DONE);
+    EXPECT_STREQ(Game()->m_sSaveGame, "000000002-Final-Save");
+    EXPECT_STREQ(g_sCurrentSaveName, "000000002-Final-Save");
+    EXPECT_NE(CGameJournal::GetChapterFileName(1).Find("000000002-Final-Save\\Chapter"), -1)
+        << static_cast<LPCSTR>(CGameJournal::GetChapterFileName(1));
+    EXPECT_EQ(Objects().ReleaseDeny(m_pActor->GetId(), CGameObjectArray::THREAD_ASYNCH, INFINITE),
+              CGameObjectArray::SUCCESS)
+        << "held again after the save";
+    g_sCurrentSaveName = sBefore;
 }
 
 TEST_F(ViewStoryActionsTest, FadesCarryTheirBytesAndStepAtOnceBelowTen) {
