@@ -515,7 +515,6 @@ void CGameSprite::CheckSeenByParty() {
     }
 }
 
-
 // The AI's own test, so that the walk stands for the same talker as the
 // actions do.
 BOOL CGameSprite::WaitsForTalker() const { return const_cast<CGameSprite*>(this)->FacingPauseHolds(); }
