@@ -58,6 +58,15 @@ BOOL HeldByThread(const CSearchRequest* pRequest) {
            (nState == CSearchRequest::STATE_WAITING && pRequest->m_nDelay == 0);
 }
 
+// The footstep sound of the ground under the creature, bound to cSound.
+void BindFootstepToGround(CGameSprite& cSprite, CSound& cSound) {
+    if (cSprite.m_pArea == nullptr || cSprite.m_animation.m_animation == nullptr) return;
+    const POINT& pt = cSprite.m_pos;
+    const SHORT nGround = cSprite.m_pArea->m_cSearchBitmap.GetTerrainCode(pt.x / 16, pt.y / 12);
+    const std::optional<CString> sName = cSprite.m_animation.GetFootstepSound(nGround);
+    BindSound(cSound, sName.has_value() ? *sName : CString());
+}
+
 }  // namespace
 
 void CGameSprite::FreeCurrentPath() {
@@ -380,7 +389,9 @@ void CGameSprite::FollowPath() {
             SearchAgainAfterBlock();
         } else {
             if (GetDeactivated() == 0) AddSearchMark();
-            UpdateFootstepSound();
+            // The step that sounds next takes the new ground; the count
+            // and the alternation go on.
+            BindFootstepToGround(*this, m_sndFootsteps[m_nFootstepIndex]);
         }
     }
     if (!bUndone) {
@@ -391,7 +402,9 @@ void CGameSprite::FollowPath() {
     if ((m_pos.x / 32 != m_posLastVisibility.x / 32 || m_pos.y / 32 != m_posLastVisibility.y / 32) &&
         IsPartyMember()) {
         SHORT nCode = 0;
-        if (cSearch.GetCost(cNew, m_terrainTable, nCode, FALSE) != BLOCKED) {
+        // The cell the creature stands in: a step undone left it where it was.
+        const POINT cHere = {m_pos.x / 16, m_pos.y / 12};
+        if (cSearch.GetCost(cHere, m_terrainTable, nCode, FALSE) != BLOCKED) {
             m_pArea->m_cVisibility.UpdateCharacter(m_posLastVisibility, m_pos, m_id, m_visibleTerrainTable);
             m_posLastVisibility = m_pos;
             m_bVisibilityUpdated = TRUE;
@@ -408,10 +421,7 @@ void CGameSprite::FollowPath() {
 void CGameSprite::UpdateFootstepSound() {
     m_nFootstepCounter = 0;
     m_nFootstepIndex = 0;
-    if (m_pArea == nullptr || m_animation.m_animation == nullptr) return;
-    const SHORT nGround = m_pArea->m_cSearchBitmap.GetTerrainCode(m_pos.x / 16, m_pos.y / 12);
-    const std::optional<CString> sName = m_animation.GetFootstepSound(nGround);
-    BindSound(m_sndFootsteps[0], sName.has_value() ? *sName : CString());
+    BindFootstepToGround(*this, m_sndFootsteps[0]);
 }
 
 void CGameSprite::StepFootsteps() {

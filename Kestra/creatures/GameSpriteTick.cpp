@@ -36,6 +36,8 @@ using CreatureStates::STATE_LYING_IN_PLACE;
 using CreatureStates::STATE_STONE;
 constexpr DWORD STATE_SEES_IN_DARK = CreatureStates::STATE_INFRAVISION;
 constexpr SHORT SEEN_TICKS = 32;
+// The auto-pause reason of the first enemy the party sees.
+constexpr LONG AUTOPAUSE_ENEMY_SIGHTED = 0x200;
 constexpr LONG PROJECTILE_FLUSH_TICKS = 25;
 constexpr BYTE EA_HOSTILE = 199;
 constexpr BYTE EA_TALK_WAIT = 200;
@@ -494,6 +496,11 @@ void CGameSprite::CheckSeenByParty() {
         if (bSees) {
             if (!m_bCountedVisibleEnemy && m_typeAI.m_nEA > EA_HOSTILE && IsAlive() &&
                 (m_derivedStats.m_generalState & STATE_INVISIBLE) == 0 && GetDeactivated() == 0) {
+                // Only the first enemy in sight pauses the game; the member
+                // who sees it is the one the notice names.
+                if (m_pArea->m_nVisibleEnemies == 0) {
+                    static_cast<CGameSprite*>(pObject)->SetAutoPauseInfo(AUTOPAUSE_ENEMY_SIGHTED);
+                }
                 m_bCountedVisibleEnemy = TRUE;
                 m_pArea->m_nVisibleEnemies++;
             }
@@ -508,14 +515,23 @@ void CGameSprite::CheckSeenByParty() {
     }
 }
 
-BOOL CGameSprite::WaitsForTalker() const {
-    return m_nFaceTicks > 0 && m_typeAI.m_nEA < EA_TALK_WAIT && m_bCanTalk;
-}
+// The AI's own test, so that the walk stands for the same talker as the
+// actions do.
+BOOL CGameSprite::WaitsForTalker() const { return const_cast<CGameSprite*>(this)->FacingPauseHolds(); }
 
 // The present sequence's step: the frame advances and the sequence ends
 // where its animation does; walking happens in Ready and Walk.
 void CGameSprite::StepSequence() {
     CGameAnimation& a = m_animation;
+    // A creature hurt as it fell or fell asleep flashes once more as that
+    // animation ends; the flag is spent, so that it does not flash again.
+    auto restartFlashIfHurt = [this] {
+        if (!m_bFlash) return;
+        m_bFlash = FALSE;
+        m_nDamageFlash = 128;
+        m_nFlashTicks = 128;
+        RedrawPortrait();
+    };
     switch (m_nSequence) {
         case CGameAnimationType::SEQ_ATTACK:
         case CGameAnimationType::SEQ_SHOOT:
@@ -563,12 +579,7 @@ void CGameSprite::StepSequence() {
                 RemoveFloatingText();
             }
             if (a.IsEndOfSequence()) {
-                if (m_bFlash) {
-                    m_bFlash = FALSE;
-                    m_nDamageFlash = 128;
-                    m_nFlashTicks = 128;
-                    RedrawPortrait();
-                }
+                restartFlashIfHurt();
                 m_nTwitches = static_cast<BYTE>(static_cast<DWORD>(WinRand()) % 4 + static_cast<DWORD>(WinRand()) % 4);
                 const BYTE nTwitches = m_nTwitches;
                 SetSequence(CGameAnimationType::SEQ_TWITCH);
@@ -616,8 +627,7 @@ void CGameSprite::StepSequence() {
         case CGameAnimationType::SEQ_SLEEP:
             RemoveFloatingText();
             if (a.IsEndOfSequence()) {
-                m_nDamageFlash = 128;
-                m_nFlashTicks = 128;
+                restartFlashIfHurt();
                 m_nTwitches = 0;
             } else {
                 a.IncrementFrame();
@@ -654,12 +664,33 @@ void CGameSprite::StepTwitch() {
     const LONG nProtagonist = pGame->SelectProtagonist();
     pGame->SelectCharacter(nProtagonist, FALSE);
     pGame->UpdateActionBar();
-    (void)nSlot;
+    // A screen over the area (the inventory, the record) that showed the
+    // fallen member shows the protagonist instead.
+    if (g_pKestraTalvik == nullptr || nSlot == -1) return;
+    CKestraScreenDoor* pScreen = dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen());
+    if (pScreen == nullptr || pScreen == WorldScreen() || pScreen->GetSelectedCharacter() != nSlot) return;
+    const int nProtagonistSlot = pGame->GetCharacterPortraitNum(nProtagonist);
+    if (nProtagonistSlot != -1) pScreen->SelectCharacter(nProtagonistSlot);
 }
 
-// The text over a creature that dies goes its own way out: it is no longer
-// the creature's.
-void CGameSprite::RemoveFloatingText() { m_textObjectId = 0; }
+// A creature that dies or sleeps says nothing more: the text over it goes,
+// out of the registry and out of its area, as a text replaced by another.
+void CGameSprite::RemoveFloatingText() {
+    if (m_textObjectId == 0) return;
+    const LONG nText = m_textObjectId;
+    m_textObjectId = 0;
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return;
+    CGameObject* pText = nullptr;
+    if (pGame->m_cObjectArray.DeleteWaiting(nText, CGameObjectArray::THREAD_ASYNCH, &pText) !=
+            CGameObjectArray::SUCCESS ||
+        pText == nullptr) {
+        return;
+    }
+    // Unregistered already: only its place in the area goes.
+    pText->CGameObject::RemoveFromArea();
+    delete pText;
+}
 
 // Lit by the day and night cycle, and not showing its night tiles.
 BOOL CGameSprite::IsDayLit(CGameArea* pArea) {

@@ -69,7 +69,8 @@
 // to that point, once a door of the area has been seen open, whenever it
 // stands without one short of it ("Area demo: walk to X,Y"), logging "Area
 // demo: walking" when a path arrives, "Area demo: member at X,Y" at each
-// eighth cell it enters and "Area demo: arrived at X,Y" in the point's cell.
+// eighth cell it enters and "Area demo: arrived at X,Y after N cells" in the
+// point's cell, N the cells it entered walking.
 // QV_DEMO_PARTY=NAME[,NAME...] forms the party of the creatures so named
 // alone, foes among them. QV_DEMO_SOUNDS=1 has the mixer log each sound it
 // starts, "Sound: NAME on channel N". QV_DEMO_FRAMES=1 has it log each frame it draws, "Area demo:
@@ -341,7 +342,7 @@ private:
         const POINT ptCell = {pSprite->m_pos.x / 16, pSprite->m_pos.y / 12};
         if (ptCell.x == ptGoal.x / 16 && ptCell.y == ptGoal.y / 12) {
             m_bArrived = TRUE;
-            PlatformLog("Area demo: arrived at %d,%d", x, y);
+            PlatformLog("Area demo: arrived at %d,%d after %d cells", x, y, static_cast<int>(m_nCells));
         } else if (pSprite->m_pPath != nullptr) {
             if (!m_bWalking) PlatformLog("Area demo: walking");
             m_bWalking = TRUE;

@@ -1,8 +1,9 @@
 // Tests of walking searched paths with the real path-search thread: a
 // request becomes a set-path message and a walk cell by cell; a goal in the
 // own cell; a step into a cell held by one who may not be pushed; a
-// party-side walker pushing an idle companion aside, who comes back; paths
-// that cannot be walked; and a creature deleted with its request queued.
+// party-side walker pushing an idle companion aside, who comes back; the
+// sight after a step undone at a shut door; paths that cannot be walked;
+// and a creature deleted with its request queued.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -140,6 +141,26 @@ TEST_F(GameSpritePathThreadTest, APartySideWalkerPushesAnIdleCompanionAsideWhoCo
     EXPECT_EQ(pCompanion->m_pos.y, Centre(10, 15).y);
     EXPECT_EQ(pCompanion->m_cellPushedFrom.x, -1);
     EXPECT_EQ(pCompanion->m_cellMarked.x, 10);
+}
+
+// A member whose last sight was taken elsewhere, stopped by a door that
+// shut in its way, takes its sight from the cell it stands in, not from the
+// door it could not enter.
+TEST_F(GameSpritePathThreadTest, AStepUndoneAtAShutDoorTakesTheSightFromWhereTheWalkerStands) {
+    CWalker* p = Placed(Centre(6, 15));
+    JoinParty(p);
+    p->m_posLastVisibility = Centre(30, 25);
+    const POINT ptDoor = {7, 15};
+    m_pArea->m_cSearchBitmap.AddDoor(&ptDoor, 1);
+    LONG* pPath = new LONG[3];
+    for (LONG i = 0; i < 3; i++) pPath[i] = CPathSearch::GetKey(6 + i, 15);
+    ASSERT_TRUE(p->SetPath(pPath, 3));
+    for (int i = 0; i < 4 && p->m_pPath != nullptr; i++) Tick(p);
+    ASSERT_EQ(CellOf(p->m_pos).x, 6) << "the door let the walker through";
+    EXPECT_TRUE(p->m_bVisibilityUpdated);
+    EXPECT_EQ(p->m_posLastVisibility.x, p->m_pos.x);
+    EXPECT_EQ(p->m_posLastVisibility.y, p->m_pos.y);
+    m_pArea->m_cSearchBitmap.RemoveDoor(&ptDoor, 1);
 }
 
 TEST_F(GameSpritePathThreadTest, PathsThatCannotBeWalkedAreRefused) {

@@ -1,7 +1,8 @@
 // Tests of the creature's tick: expiry, the schedule and the party's
 // sight, the phase of the sight test, the bounce, fading, the pause, a
 // dead party member leaving at the end of its twitching, and the session's
-// look lines.
+// look lines; the flash, the floating text and the screens at a fall, the
+// enemy-sighted pause, and the stand for a talker.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +10,9 @@
 #include <string>
 
 #include "CreatureWalkTestSupport.h"
+#include "KestraTalvik.h"
 #include "QueuedMessages.h"
+#include "areas/PathSearch.h"
 #include "effects/GameEffect.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
@@ -459,6 +462,199 @@ TEST_F(GameSpriteTickTest, InASessionALookIsWrittenOnceWhenItComesToRest) {
     looks(3);
     pColors[0] = 6;
     EXPECT_TRUE(looks(60).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A creature hurt before it fell or fell asleep flashes once more as that
+// animation ends, and only once however long it lies there; one that was
+// not hurt does not flash.
+TEST_F(GameSpriteTickTest, TheEndOfAFallOrASleepFlashesOnceAndOnlyAfterAWound) {
+    struct SCase {
+        const char* szWhat;
+        SHORT nSequence;
+        BOOL bDead;
+        BOOL bHurt;
+    };
+    const SCase aCases[] = {
+        {"a fall after a wound", CGameAnimationType::SEQ_DIE, TRUE, TRUE},
+        {"a fall unhurt", CGameAnimationType::SEQ_DIE, TRUE, FALSE},
+        {"a sleep after a wound", CGameAnimationType::SEQ_SLEEP, FALSE, TRUE},
+        {"a sleep unhurt", CGameAnimationType::SEQ_SLEEP, FALSE, FALSE},
+    };
+    constexpr int LYING_TICKS = 20;
+    for (const SCase& c : aCases) {
+        CWalker* p = Placed(Centre(10, 10));
+        if (c.bHurt) {
+            p->SetSequence(CGameAnimationType::SEQ_DAMAGE);
+            // The wound's own flash runs out before the creature falls.
+            Tick(p, 130);
+            ASSERT_EQ(p->m_nFlashTicks, 0) << c.szWhat;
+        }
+        if (c.bDead) p->m_derivedStats.m_generalState |= CDERIVEDSTATS_STATE_DEAD;
+        p->SetSequence(c.nSequence);
+        ASSERT_EQ(p->m_nSequence, c.nSequence) << c.szWhat;
+        p->m_pAnimation->m_bEnd = TRUE;
+        Tick(p, LYING_TICKS);
+        EXPECT_EQ(p->m_nFlashTicks, c.bHurt ? 128 - (LYING_TICKS - 1) : 0) << c.szWhat;
+        EXPECT_FALSE(p->m_bFlash) << c.szWhat;
+        p->RemoveFromArea();
+    }
+}
+
+// The words over a creature go when it falls, twitches or sleeps: out of
+// the registry and out of the area, not left floating there for no one.
+TEST_F(GameSpriteTickTest, AFallingTwitchingOrSleepingCreaturesFloatingTextIsTakenAway) {
+    struct SCase {
+        const char* szWhat;
+        SHORT nSequence;
+        BOOL bDead;
+    };
+    const SCase aCases[] = {
+        {"its fall begins", CGameAnimationType::SEQ_DIE, TRUE},
+        {"it twitches", CGameAnimationType::SEQ_TWITCH, TRUE},
+        {"it sleeps", CGameAnimationType::SEQ_SLEEP, FALSE},
+    };
+    for (const SCase& c : aCases) {
+        CWalker* p = Placed(Centre(10, 10));
+        p->DisplayText(1001, 10, 5);
+        const LONG nText = p->m_textObjectId;
+        ASSERT_NE(nText, 0) << c.szWhat;
+        m_pArea->UpdateSortedLists();
+        auto listed = [&] {
+            return m_pArea->m_lVertSort[CGameObject::LIST_TEXT].Find(
+                       reinterpret_cast<void*>(static_cast<intptr_t>(nText))) != nullptr;
+        };
+        ASSERT_TRUE(listed()) << c.szWhat;
+        if (c.bDead) p->m_derivedStats.m_generalState |= CDERIVEDSTATS_STATE_DEAD;
+        p->SetSequence(c.nSequence);
+        p->m_bAnimating = TRUE;
+        p->m_pAnimation->m_bBeginning = TRUE;
+        Tick(p);
+        EXPECT_EQ(p->m_textObjectId, 0) << c.szWhat;
+        CGameObject* pText = nullptr;
+        EXPECT_NE(Objects().GetShare(nText, CGameObjectArray::THREAD_SYNCH, &pText), CGameObjectArray::SUCCESS)
+            << c.szWhat << ": the text is still registered";
+        m_pArea->UpdateSortedLists();
+        EXPECT_FALSE(listed()) << c.szWhat << ": the text is still in the area";
+        p->RemoveFromArea();
+    }
+}
+
+// The first enemy the party sees pauses the game when the player has the
+// option on, the notice naming the member who saw it; an enemy while
+// another is in sight, a creature that is no enemy, or the option off
+// pause nothing.
+TEST_F(GameSpriteTickTest, TheFirstEnemyThePartySeesAsksForTheAutoPause) {
+    constexpr DWORD ENEMY_SIGHTED = 0x200;
+    struct SCase {
+        const char* szWhat;
+        BYTE nAllegiance;
+        SHORT nInSight;
+        DWORD nOptions;
+        BOOL bPauses;
+    };
+    const SCase aCases[] = {
+        {"the first enemy", 255, 0, ENEMY_SIGHTED, TRUE},
+        {"an enemy while another is in sight", 255, 1, ENEMY_SIGHTED, FALSE},
+        {"a neutral creature", 128, 0, ENEMY_SIGHTED, FALSE},
+        {"the option off", 255, 0, 0x7FF & ~ENEMY_SIGHTED, FALSE},
+    };
+    CWalker* pMember = Walker();
+    JoinParty(pMember);
+    pMember->AddToArea(m_pArea, Centre(5, 10), 0, CGameObject::LIST_FRONT);
+    CTalvikScreen* pActive = m_pApp->m_pActiveScreen;
+    CScreenWorld* pWorld = CScreenWorld::Get();
+    m_pApp->m_pActiveScreen = pWorld;
+    const DWORD nOptions = Game()->m_cOptions.m_nAutoPauseState;
+    for (const SCase& c : aCases) {
+        Game()->m_cOptions.m_nAutoPauseState = c.nOptions;
+        m_pArea->m_nVisibleEnemies = c.nInSight;
+        pWorld->m_autoPauseInfo.nId = CGameObjectArray::INVALID_INDEX;
+        CWalker* p = Placed(Centre(12, 10));
+        CAIObjectType cType(*p->GetAIType());
+        cType.m_nEA = c.nAllegiance;
+        p->SetAITypeAll(cType, TRUE, TRUE);
+        // The party's count differs from the one the creature last saw: it
+        // looks at once.
+        Tick(p);
+        EXPECT_EQ(p->m_nSightingCountdown, 31) << c.szWhat << ": the member did not see it";
+        EXPECT_EQ(pWorld->m_autoPauseInfo.nId, c.bPauses ? pMember->m_id : CGameObjectArray::INVALID_INDEX)
+            << c.szWhat;
+        p->RemoveFromArea();
+    }
+    Game()->m_cOptions.m_nAutoPauseState = nOptions;
+    m_pApp->m_pActiveScreen = pActive;
+}
+
+// A screen over the area that showed the member whose death leaves no
+// member in the area shows the protagonist; one that showed another member
+// keeps it.
+TEST_F(GameSpriteTickTest, AScreenShowingAFallenMemberShowsTheProtagonistOnceNoMemberIsLeftInTheArea) {
+    struct SCase {
+        const char* szWhat;
+        int nScreen;
+        int nShown;
+        int nAfter;
+    };
+    const SCase aCases[] = {
+        {"the inventory of the fallen member", KESTRA_SCREEN_INVENTORY, 1, 0},
+        {"the inventory of another member", KESTRA_SCREEN_INVENTORY, 2, 2},
+    };
+    CTalvikScreen* pActive = m_pApp->m_pActiveScreen;
+    for (const SCase& c : aCases) {
+        // The protagonist and a third member are elsewhere.
+        CWalker* pLeader = Walker();
+        JoinParty(pLeader);
+        CWalker* pMember = Walker();
+        JoinParty(pMember);
+        CWalker* pThird = Walker();
+        JoinParty(pThird);
+        Game()->GetGroup()->Add(pLeader->m_id);
+        pMember->AddToArea(m_pArea, Centre(10, 10), 0, CGameObject::LIST_FRONT);
+        BYTE* pState = pMember->m_baseStats + (CGAMESPRITE_BASESTATS_STATE - 8);
+        DWORD nState = 0;
+        memcpy(&nState, pState, sizeof(nState));
+        nState |= CDERIVEDSTATS_STATE_DEAD;
+        memcpy(pState, &nState, sizeof(nState));
+        pMember->m_derivedStats.m_generalState |= CDERIVEDSTATS_STATE_DEAD;
+        pMember->SetSequence(CGameAnimationType::SEQ_TWITCH);
+        pMember->m_bAnimating = TRUE;
+        CKestraScreenDoor* pScreen = m_pApp->m_pScreens[c.nScreen];
+        m_pApp->m_pActiveScreen = pScreen;
+        pScreen->SetSelectedCharacter(c.nShown);
+        Tick(pMember);
+        ASSERT_EQ(pMember->m_pArea, nullptr) << c.szWhat;
+        EXPECT_EQ(pScreen->GetSelectedCharacter(), c.nAfter) << c.szWhat;
+        m_pApp->m_pActiveScreen = pActive;
+        Game()->GetGroup()->RemoveAll();
+        for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++)
+            Game()->m_aCharacters[i] = Game()->m_aCharacterPortraits[i] = -1;
+        Game()->m_nCharacters = 0;
+    }
+}
+
+// A creature told to stand for the one who clicked it walks on when its
+// effects have it ignore that pause, as its actions do.
+TEST_F(GameSpriteTickTest, AWalkerThatIgnoresTheTalkPauseWalksOn) {
+    for (const LONG nIgnore : {0, 1}) {
+        CWalker* p = Placed(Centre(5, 10));
+        // Its first tick evaluates its effects; the stand's values are
+        // those the effects left.
+        Tick(p);
+        LONG* pPath = new LONG[3];
+        for (int i = 0; i < 3; i++) pPath[i] = CPathSearch::GetKey(5 + i, 10);
+        ASSERT_TRUE(p->SetPath(pPath, 3));
+        p->m_nFaceTicks = 150;
+        p->m_bCanTalk = 1;
+        p->m_derivedStats.m_bIgnoreDialogPause = nIgnore;
+        const POINT ptFrom = p->m_pos;
+        Tick(p, 3);
+        EXPECT_EQ(p->m_pos.x != ptFrom.x, nIgnore != 0) << nIgnore;
+        p->RemoveFromArea();
+    }
 }
 
 }  // namespace
