@@ -2007,8 +2007,6 @@ public:
     // The body's frame and centre when the hit began, kept by its step.
     RECT m_rHitEffectFrame = {0, 0, 0, 0};
     POINT m_ptHitEffectCentre;
-    // The expansion projectile the last elemental hit asked for (0 none).
-    BYTE m_nLastHitProjectile = 0;
     // The locator arrow's last sequence (-1 before one was drawn).
     SHORT m_nLastLocatorSequence = -1;
     BYTE m_nHitEffectMode;
