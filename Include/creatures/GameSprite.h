@@ -1410,6 +1410,10 @@ public:
     SHORT StrikeAtImpact(CGameSprite* pTarget, CItem* pItem, SHORT nSlot, SHORT nAbility,
                          const CItemAbility& cAbility, CItem* pLauncher);
     void ApplyWeaponEffects(CGameSprite* pTarget, CItem* pItem, SHORT nAbility, const CItemAbility& cAbility);
+    // A shot's effects, its ammunition's and its launcher's ability 0's, sent
+    // by each effect's target: the shooter, the projectile's payload, the
+    // party or creatures of the area.
+    void UseItemAbility(CProjectile* pProjectile, CItem* pItem, SHORT nAbility, const POINT& ptTarget);
     BOOL HasUsableWeapon(CItemAbility& cAbility);
     SHORT StrikeWithoutReachTest(CGameSprite* pEnemy);
     LONG WeaponDistance2(CGameSprite* pTarget, const CItemAbility& cAbility);
