@@ -255,3 +255,5 @@ typedef CResHandleOf<CResGame, CRES_TYPE_GAM> CResHandleGAM;
 typedef CResHandleOf<CResStore, CRES_TYPE_STO> CResHandleSTO;
 typedef CResHandleOf<CResWorldMap, CRES_TYPE_WMP> CResHandleWMP;
 typedef CResHandleOf<CResCHR, CRES_TYPE_CHR> CResHandleCHR;
+// The text that goes with an exported character (".RES").
+typedef CResHandleOf<CResPlainText, CRES_TYPE_RES> CResHandleText;

@@ -1410,6 +1410,10 @@ public:
     SHORT StrikeAtImpact(CGameSprite* pTarget, CItem* pItem, SHORT nSlot, SHORT nAbility,
                          const CItemAbility& cAbility, CItem* pLauncher);
     void ApplyWeaponEffects(CGameSprite* pTarget, CItem* pItem, SHORT nAbility, const CItemAbility& cAbility);
+    // A shot's effects, its ammunition's and its launcher's ability 0's, sent
+    // by each effect's target: the shooter, the projectile's payload, the
+    // party or creatures of the area.
+    void UseItemAbility(CProjectile* pProjectile, CItem* pItem, SHORT nAbility, const POINT& ptTarget);
     BOOL HasUsableWeapon(CItemAbility& cAbility);
     SHORT StrikeWithoutReachTest(CGameSprite* pEnemy);
     LONG WeaponDistance2(CGameSprite* pTarget, const CItemAbility& cAbility);
@@ -2007,8 +2011,6 @@ public:
     // The body's frame and centre when the hit began, kept by its step.
     RECT m_rHitEffectFrame = {0, 0, 0, 0};
     POINT m_ptHitEffectCentre;
-    // The expansion projectile the last elemental hit asked for (0 none).
-    BYTE m_nLastHitProjectile = 0;
     // The locator arrow's last sequence (-1 before one was drawn).
     SHORT m_nLastLocatorSequence = -1;
     BYTE m_nHitEffectMode;

@@ -406,14 +406,7 @@ SHORT CGameSprite::StrikeAtImpact(CGameSprite* pTarget, CItem* pItem, SHORT nSlo
                                                   pTarget->m_nDirection, GetDirection(pTarget->m_pos), pTarget,
                                                   m_bOffHandSwing);
                 if (pDamage != nullptr) m_pCurrentProjectile->AddEffect(pDamage);
-                for (LONG n = 0; pItem != nullptr && n < cAbility.GetFeatureCount(); n++) {
-                    CGameEffect* pEffect = pItem->GetAbilityEffect(nAbility, n, this);
-                    if (pEffect == nullptr) continue;
-                    pEffect->m_source = m_pos;
-                    pEffect->m_sourceId = m_id;
-                    pEffect->m_target = pTarget->m_pos;
-                    m_pCurrentProjectile->AddEffect(pEffect);
-                }
+                UseItemAbility(m_pCurrentProjectile, pItem, nAbility, pTarget->m_pos);
             }
             CProjectile* pShot = m_pCurrentProjectile;
             m_pCurrentProjectile = nullptr;
@@ -463,6 +456,62 @@ SHORT CGameSprite::StrikeAtImpact(CGameSprite* pTarget, CItem* pItem, SHORT nSlo
     }
     PostTrigger(pTarget->GetId(), m_id, TRIGGER_ATTACKED, m_typeAI);
     return nStatus;
+}
+
+// A shot's effects, the ammunition's and then its launcher's, by whom each
+// is aimed at: the shooter, the projectile's target on impact, the party or
+// creatures of the area.
+void CGameSprite::UseItemAbility(CProjectile* pProjectile, CItem* pItem, SHORT nAbility, const POINT& ptTarget) {
+    CItemAbility cAbility;
+    if (pItem == nullptr || !pItem->GetAbility(nAbility, cAbility)) return;
+    SHORT nLauncherSlot = 0;
+    CItem* pLauncher = GetLauncher(&cAbility, nLauncherSlot);
+    CItemAbility cLauncherAbility;
+    if (pLauncher != nullptr && !pLauncher->GetAbility(0, cLauncherAbility)) pLauncher = nullptr;
+    struct SSource {
+        CItem* pItem;
+        SHORT nAbility;
+        WORD nFeatures;
+    };
+    const SSource aSources[2] = {{pItem, nAbility, cAbility.GetFeatureCount()},
+                                 {pLauncher, 0, pLauncher != nullptr ? cLauncherAbility.GetFeatureCount() : WORD(0)}};
+    for (const SSource& c : aSources) {
+        for (WORD n = 0; c.pItem != nullptr && n < c.nFeatures; n++) {
+            CGameEffect* pEffect = c.pItem->GetAbilityEffect(c.nAbility, n, this);
+            if (pEffect == nullptr) continue;
+            pEffect->m_source = m_pos;
+            pEffect->m_sourceId = m_id;
+            pEffect->m_target = ptTarget;
+            AdjustDamageByTypeBonus(this, pEffect);
+            switch (pEffect->m_targetType) {
+                case 1:
+                    Post(new CMessageAddEffect(pEffect, m_id, m_id));
+                    continue;
+                case 2:
+                    if (pProjectile != nullptr) {
+                        pProjectile->AddEffect(pEffect);
+                        continue;
+                    }
+                    break;
+                case 3:
+                    ApplyEffectToParty(*pEffect);
+                    break;
+                case 4:
+                case 5:
+                case 6:
+                case 8:
+                    if (m_pArea != nullptr) {
+                        const BYTE nType = static_cast<BYTE>(pEffect->m_targetType);
+                        m_pArea->SendTriggerToAll(pEffect, nType == 5, nType == 6, m_typeAI.m_nSpecific,
+                                                  nType == 8 ? m_id : CGameObjectArray::INVALID_INDEX);
+                    }
+                    break;
+                default:
+                    break;
+            }
+            delete pEffect;
+        }
+    }
 }
 
 // The ability's own effects on a hit, by whom each is aimed at.

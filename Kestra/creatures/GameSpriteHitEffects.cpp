@@ -13,9 +13,11 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteWalk.h"
 #include "creatures/Item.h"
+#include "effects/QuorvelMisc.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageBaseActions.h"
+#include "messages/MessageEffect.h"
 #include "projectiles/GameChunk.h"
 #include "projectiles/Particle.h"
 #include "script/AIAction.h"
@@ -31,6 +33,7 @@ constexpr WORD SPARK_EMPTY = 0xFFFF;
 constexpr DWORD HIT_FLAGS_ELEMENTAL = 0x200;
 constexpr LONG VESSIK_PARTICLES = 100;
 constexpr SHORT ACTION_SPELL_BY_NAME = 181;
+constexpr BYTE HIT_PROJECTILE_POWER = 10;
 
 DWORD Rand() { return static_cast<DWORD>(WinRand()); }
 
@@ -123,9 +126,17 @@ void CGameSprite::PlayHitEffect(BYTE nKind, BYTE nSize, BYTE nExtraTicks, BYTE b
     m_animation.GetCurrentFrameRect(m_rHitEffectFrame, m_ptHitEffectCentre, m_posZ);
 }
 
-// The hit notes which projectile would show the element at the creature
-// itself; no projectile is fired.
-void CGameSprite::FireHitProjectile(BYTE nKind) { m_nLastHitProjectile = static_cast<BYTE>(62 + nKind); }
+// The element's own burst at the creature itself, fired from it: fire,
+// electricity, cold, or a plain one. It comes as a message rather than being
+// added at once: a hit is shown while the damage is being applied, and an
+// effect applied then would take the statistics the rest of that pass reads.
+void CGameSprite::FireHitProjectile(BYTE nKind) {
+    static const LONG aIndex[KIND_NONE + 1] = {0, 63, 65, 64, 66};
+    if (nKind == KIND_BLOOD || nKind > KIND_NONE || g_pKestraTalvik == nullptr) return;
+    CGameEffect* pEffect = CreateFireExpansionProjectileEffect(this, aIndex[nKind], HIT_PROJECTILE_POWER, 0);
+    if (pEffect == nullptr) return;
+    g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageAddEffect(pEffect, m_id, m_id), 0);
+}
 
 LONG CGameSprite::SparkSlots() const {
     return (static_cast<signed char>(m_nSparksPerColumn) + m_nSparksRandom - 1);

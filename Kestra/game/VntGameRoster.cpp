@@ -113,6 +113,7 @@ BOOL CVntGame::AddCharacterToParty(LONG nId, SHORT nPortrait) {
     m_nCharacters++;
     SetPortraitToolTip(nPosition, pSprite->GetNameRef());
     pSprite->SetVoiceChannel();
+    pSprite->SetMovementSoundChannels();
     ReleaseDenyCreature(nId);
     EnablePortrait(nPosition, TRUE);
     RedrawPartyPanels();
@@ -146,6 +147,7 @@ BOOL CVntGame::RemoveCharacterFromParty(LONG nId, BOOL* pbRemovedPending) {
     m_group.Remove(nId);
     pSprite->m_bSelected = FALSE;
     pSprite->SetVoiceChannel();
+    pSprite->SetMovementSoundChannels();
     pSprite->m_stats.StopPartyTime();
     ReleaseDenyCreature(nId);
     for (int i = nPortrait; i < m_nCharacters; i++) {

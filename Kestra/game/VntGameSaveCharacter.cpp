@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "AfxFile.h"
+#include "KestraResTypes.h"
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinFiles.h"
@@ -32,8 +32,6 @@ constexpr DWORD QUICK_ITEM_SLOTS_AT = 88;
 constexpr DWORD QUICK_ITEM_ABILITIES_AT = 94;
 // The creature file's text string reference (its biography).
 constexpr int CREATURE_TEXT_FIELD = 416;
-// A character file holds one creature, which is never this large.
-constexpr ULONGLONG CHARACTER_FILE_MAX = 16u * 1024 * 1024;
 
 void Put16(std::vector<BYTE>& a, DWORD nAt, SHORT n) { memcpy(&a[nAt], &n, 2); }
 SHORT Get16(const BYTE* p, DWORD nAt) {
@@ -49,20 +47,57 @@ CString ResourceName(const CString& sName) {
     return s;
 }
 
-BOOL ReadWholeFile(const CString& sPath, std::vector<BYTE>& aData, BOOL& bFound) {
-    bFound = FALSE;
-    CFile cFile;
-    if (!cFile.Open(sPath, CFile::modeRead | CFile::shareDenyWrite)) return FALSE;
-    bFound = TRUE;
-    const ULONGLONG nLength = cFile.GetLength();
-    if (nLength > CHARACTER_FILE_MAX) {
-        cFile.Close();
-        return FALSE;
+// Binds a holder to (name, type); when the resource manager has no key
+// for it, a temporary one in the folder is added first. TRUE in bTemporary
+// when the caller must take that key out again, after the holder has let go
+// of the object (a key taken out under a bound object would strand it).
+template <class THandle>
+void BindInFolder(CDimm& cDimm, THandle& cHandle, const CString& sFolder, const CResRef& cName, BOOL& bTemporary) {
+    bTemporary = FALSE;
+    cHandle.SetResRef(cName, FALSE, FALSE);
+    if (cHandle.GetRes() != nullptr) return;
+    bTemporary = cDimm.AddTemporaryKey(sFolder, cName, THandle::RES_TYPE);
+    cHandle.SetResRef(cName, FALSE, FALSE);
+}
+
+// Writes the bytes into the folder through the resource of (name, type), so
+// that its key, an earlier export's or one found elsewhere, points at the
+// new file.
+template <class THandle>
+BOOL WriteThroughResource(CDimm& cDimm, const CString& sFolder, const CResRef& cName, const BYTE* pData, DWORD nSize) {
+    BOOL bTemporary = FALSE;
+    BOOL bWritten = FALSE;
+    {
+        THandle cHandle;
+        BindInFolder(cDimm, cHandle, sFolder, cName, bTemporary);
+        bWritten = cHandle.GetRes() != nullptr && cHandle.GetRes()->WriteToDirectory(sFolder, pData, nSize);
     }
-    aData.resize(static_cast<size_t>(nLength));
-    const UINT nRead = nLength != 0 ? cFile.Read(aData.data(), static_cast<UINT>(nLength)) : 0;
-    cFile.Close();
-    return nRead == nLength;
+    if (bTemporary) cDimm.RemoveTemporaryKey(sFolder, cName, THandle::RES_TYPE);
+    return bWritten;
+}
+
+// The bytes of the resource of (name, type), found as BindInFolder finds it;
+// FALSE when there are none. The bytes are let go of at once, so that the
+// next import, which may follow a new export, reads the file again.
+template <class THandle>
+BOOL ReadThroughResource(CDimm& cDimm, const CString& sFolder, const CResRef& cName, std::vector<BYTE>& aData) {
+    BOOL bTemporary = FALSE;
+    BOOL bFound = FALSE;
+    {
+        THandle cHandle;
+        BindInFolder(cDimm, cHandle, sFolder, cName, bTemporary);
+        if (cHandle.GetRes() != nullptr) {
+            const BYTE* pData = cHandle.Demand();
+            if (pData != nullptr) {
+                bFound = TRUE;
+                aData.assign(pData, pData + cHandle.GetRes()->GetResSizeActual());
+            }
+            cHandle.Release();
+            if (cHandle.GetRes()->GetDemands() == 0) cDimm.Dump(cHandle.GetRes(), FALSE);
+        }
+    }
+    if (bTemporary) cDimm.RemoveTemporaryKey(sFolder, cName, THandle::RES_TYPE);
+    return bFound;
 }
 
 }  // namespace
@@ -108,11 +143,13 @@ BOOL CVntGame::ExportCharacter(LONG nId, const CString& sName) {
     CString sText;
     if (nText != static_cast<DWORD>(-1) && g_pKestraTalvik->m_cTlkTable.Fetch(nText, cText)) sText = cText.szText;
     const CString sFile = ResourceName(sName);
+    const CResRef cName(sFile);
     CDimm& cDimm = g_pKestraTalvik->cDimm;
     const BOOL bWritten =
-        cDimm.WriteFileToDirectory(m_sCharactersDir, sFile + ".CHR", a.data(), static_cast<DWORD>(a.size())) &&
-        cDimm.WriteFileToDirectory(m_sCharactersDir, sFile + ".RES", reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(sText)),
-                                   sText.IsEmpty() ? 0 : static_cast<DWORD>(sText.GetLength()) + 1);
+        WriteThroughResource<CResHandleCHR>(cDimm, m_sCharactersDir, cName, a.data(), static_cast<DWORD>(a.size())) &&
+        WriteThroughResource<CResHandleText>(cDimm, m_sCharactersDir, cName,
+                                             reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(sText)),
+                                             sText.IsEmpty() ? 0 : static_cast<DWORD>(sText.GetLength()) + 1);
     if (!bWritten) PlatformLog("Exporting a character: %s cannot be written", static_cast<LPCSTR>(sFile));
     return bWritten;
 }
@@ -122,26 +159,27 @@ LONG CVntGame::ImportCharacter(const CString& sName, int nSlot) {
         PlatformLog("Importing a character: \"%s\" into slot %d refused", static_cast<LPCSTR>(sName), nSlot);
         return CGameObjectArray::INVALID_INDEX;
     }
+    if (g_pKestraTalvik == nullptr) return CGameObjectArray::INVALID_INDEX;
     const CString sFile = ResourceName(sName);
+    const CResRef cName(sFile);
+    CDimm& cDimm = g_pKestraTalvik->cDimm;
     std::vector<BYTE> aData;
-    BOOL bFound = FALSE;
-    if (!ReadWholeFile(m_sCharactersDir + sFile + ".CHR", aData, bFound)) {
-        PlatformLog("Importing a character: %s.CHR %s", static_cast<LPCSTR>(sFile),
-                    bFound ? "cannot be read" : "is not there");
+    if (!ReadThroughResource<CResHandleCHR>(cDimm, m_sCharactersDir, cName, aData)) {
+        PlatformLog("Importing a character: %s.CHR is not there or is no character file", static_cast<LPCSTR>(sFile));
         return CGameObjectArray::INVALID_INDEX;
     }
+    // The text is found as the character is, also when it was exported in
+    // this session and its key is gone with the export's temporary one. An
+    // empty text file holds no text.
     std::vector<BYTE> aText;
-    BOOL bTextFound = FALSE;
     CString sText;
-    const BOOL bText = ReadWholeFile(m_sCharactersDir + sFile + ".RES", aText, bTextFound);
-    // An empty text file (a character without a biography) holds no text.
-    if (bText && !aText.empty()) {
+    const BOOL bText = ReadThroughResource<CResHandleText>(cDimm, m_sCharactersDir, cName, aText);
+    if (bText) {
         const void* pZero = memchr(aText.data(), 0, aText.size());
         const size_t nLength = pZero != nullptr ? static_cast<const BYTE*>(pZero) - aText.data() : aText.size();
         sText = CString(reinterpret_cast<const char*>(aText.data()), static_cast<int>(nLength));
     }
-    return ImportCharacterData(aData.data(), static_cast<DWORD>(aData.size()), CResRef(sFile), nSlot,
-                               bText ? &sText : nullptr);
+    return ImportCharacterData(aData.data(), static_cast<DWORD>(aData.size()), cName, nSlot, bText ? &sText : nullptr);
 }
 
 LONG CVntGame::ImportCharacterData(const BYTE* pData, DWORD nSize, const CResRef& cName, int nSlot,

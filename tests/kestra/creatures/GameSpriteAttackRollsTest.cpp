@@ -15,6 +15,8 @@
 #include "effects/GameEffect.h"
 #include "effects/QuorvelMisc.h"
 #include "messages/MessageDoor.h"
+#include "messages/MessageEffect.h"
+#include "projectiles/Projectile.h"
 
 namespace {
 
@@ -325,6 +327,57 @@ TEST_F(GameSpriteAttackRollsTest, ASneakAttackMarksItsTargetAndASkilledThiefLeav
         m_pTarget->m_timedEffects.RemoveAll();
     }
     Game()->m_cOptions.m_b3EThiefSneakAttack = FALSE;
+}
+
+// A shot carries its arrow's effects and then its bow's, each by whom it is
+// aimed at: the shooter's own is posted to the shooter, the target's rides
+// in the projectile to be delivered on impact, the party's goes to every
+// member, and one aimed at nobody known goes nowhere.
+TEST_F(GameSpriteAttackRollsTest, AShotSendsItsArrowsAndItsBowsEffectsByWhomEachIsAimedAt) {
+    auto Feature = [](int nTarget, int nMark) {
+        return nlohmann::json{{"opcode", 17}, {"target", nTarget}, {"parameter1", nMark}, {"timing", 1}};
+    };
+    nlohmann::json cArrow = Source("items", "QARROW");
+    cArrow["abilities"][0]["features"] = {Feature(1, 1), Feature(2, 2), Feature(3, 3), Feature(7, 4)};
+    AddWritten(CItemWriter::ItemFromJson, "QFXARROW.ITM", cArrow);
+    nlohmann::json cBow = Source("items", "QBOW");
+    cBow["abilities"][0]["features"] = {Feature(2, 5), Feature(1, 6)};
+    AddWritten(CItemWriter::ItemFromJson, "QFXBOW.ITM", cBow);
+    CItem*& pInHand = m_pAttacker->m_equipment.m_items[E::SLOT_WEAPON];
+    delete pInHand;
+    pInHand = new CItem(CResRef("QFXBOW"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+    Game()->m_aCharacterPortraits[0] = m_pAttacker->m_id;
+    Game()->m_aCharacterPortraits[1] = m_pTarget->m_id;
+    Game()->m_nCharacters = 2;
+    CProjectile* pShot = CProjectile::CreateProjectile(2, m_pAttacker);
+    ASSERT_NE(pShot, nullptr);
+    DropQueuedMessages(m_pApp);
+    m_pAttacker->UseItemAbility(pShot, Weapon("QFXARROW"), 0, m_pTarget->m_pos);
+    Game()->m_nCharacters = 0;
+    Game()->m_aCharacterPortraits[0] = Game()->m_aCharacterPortraits[1] = CGameObjectArray::INVALID_INDEX;
+
+    std::vector<LONG> aCarried;
+    for (POSITION pos = pShot->m_lEffects.GetHeadPosition(); pos != nullptr;) {
+        const CGameEffect* p = pShot->m_lEffects.GetNext(pos);
+        aCarried.push_back(p->m_effectAmount);
+        EXPECT_EQ(p->m_sourceId, m_pAttacker->m_id);
+        EXPECT_EQ(p->m_target.x, m_pTarget->m_pos.x);
+    }
+    EXPECT_EQ(aCarried, (std::vector<LONG>{2, 5})) << "the arrow's, then the bow's";
+    struct SPosted {
+        LONG nTo;
+        LONG nMark;
+        bool operator==(const SPosted& o) const { return nTo == o.nTo && nMark == o.nMark; }
+    };
+    std::vector<SPosted> aPosted;
+    for (CMessage* p : QueuedMessages(m_pApp, 1)) {
+        aPosted.push_back({p->m_targetId, static_cast<CMessageAddEffect*>(p)->m_pEffect->m_effectAmount});
+    }
+    const LONG a = m_pAttacker->m_id;
+    const LONG b = m_pTarget->m_id;
+    EXPECT_EQ(aPosted, (std::vector<SPosted>{{a, 1}, {a, 3}, {b, 3}, {a, 6}}));
+    DropQueuedMessages(m_pApp);
+    delete pShot;
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include "CellWriter.h"
 #include "CreatureWalkTestSupport.h"
+#include "QueuedMessages.h"
 #include "effects/GameEffect.h"
+#include "messages/MessageEffect.h"
 #include "projectiles/GameChunk.h"
 #include "video/TkVidVnt.h"
 
@@ -215,6 +217,42 @@ TEST_F(GameSpriteRenderTest, HitEffectsByKindAndSize) {
         EXPECT_EQ(p->m_nHitEffectCountdown, 0);
         EXPECT_EQ(p->m_pHitSparks, nullptr);
     }
+}
+
+// An elemental hit that asks for it shows the element bursting at the
+// creature: the effect that fires its expansion projectile is sent to the
+// creature, and when it runs the projectile is fired at the creature from
+// itself.
+TEST_F(GameSpriteRenderTest, AnElementalHitFiresItsElementsProjectileAtTheCreature) {
+    struct SCase {
+        BYTE nKind;
+        BYTE bFire;
+        int nIndex;
+    };
+    const SCase aCases[] = {{1, 1, 63}, {2, 1, 65}, {3, 1, 64}, {4, 1, 66}, {1, 0, -1}, {0, 1, -1}};
+    for (const SCase& c : aCases) {
+        CWalker* p = Seen({200, 200});
+        DropQueuedMessages(m_pApp);
+        p->PlayHitEffect(c.nKind, c.nKind == 0 ? 4 : 0, 0, c.bFire);
+        const std::vector<CMessage*> aAdded = QueuedMessages(m_pApp, 1);
+        if (c.nIndex < 0) {
+            EXPECT_TRUE(aAdded.empty()) << int(c.nKind) << "/" << int(c.bFire);
+            continue;
+        }
+        ASSERT_EQ(aAdded.size(), 1u) << int(c.nKind);
+        const CGameEffect* pEffect = static_cast<CMessageAddEffect*>(aAdded[0])->m_pEffect;
+        EXPECT_EQ(aAdded[0]->m_targetId, p->m_id);
+        EXPECT_EQ(pEffect->m_effectId, 233);
+        EXPECT_EQ(static_cast<LONG>(pEffect->m_dwFlags), c.nIndex) << int(c.nKind);
+        RunQueuedMessages(m_pApp, 1);
+        const std::vector<CMessage*> aFired = QueuedMessages(m_pApp, 26);
+        ASSERT_EQ(aFired.size(), 1u) << int(c.nKind);
+        const CMessageFireProjectile* pFire = static_cast<CMessageFireProjectile*>(aFired[0]);
+        EXPECT_EQ(pFire->m_nType, 4096 + c.nIndex + 1) << int(c.nKind);
+        EXPECT_EQ(pFire->m_sourceId, p->m_id);
+        EXPECT_EQ(pFire->m_nProjectileTargetId, p->m_id);
+    }
+    DropQueuedMessages(m_pApp);
 }
 
 TEST_F(GameSpriteRenderTest, ShatteringHidesTheBodyAndThrowsChunks) {

@@ -67,6 +67,26 @@ TEST_F(RosterTest, LeavingMovesTheLaterPortraitsForwardAndKeepsTheOthersSlots) {
     EXPECT_FALSE(Game().RemoveCharacterFromParty(a[1], &bPending)) << "no member and not pending";
 }
 
+// A creature that joins walks on the party's footstep channel and one that
+// leaves on the strangers', as its voice moves between the two as well.
+TEST_F(RosterTest, JoiningAndLeavingMoveTheMovementSoundsToTheirChannels) {
+    m_pApp->cSoundMixer.Init(nullptr, 12, m_pApp->GetSoundChannelCount());
+    ASSERT_TRUE(m_pApp->cSoundMixer.IsInitialized());
+    CGameSprite* p = Creature();
+    p->SetMovementSoundChannels();
+    auto steps = [&](int nChannel, const char* szWhen) {
+        for (CSound& s : p->m_sndFootsteps) EXPECT_EQ(s.GetChannel(), nChannel) << szWhen;
+        EXPECT_EQ(p->m_sndWalk.GetChannel(), nChannel) << szWhen;
+        for (CSound& s : p->m_sndArmor) EXPECT_EQ(s.GetChannel(), 20) << szWhen;
+        EXPECT_EQ(p->m_sndCasting.GetChannel(), 15) << szWhen;
+    };
+    steps(19, "a stranger");
+    ASSERT_TRUE(Game().AddCharacterToParty(p->GetId(), -1));
+    steps(18, "once a member");
+    ASSERT_TRUE(Game().RemoveCharacterFromParty(p->GetId(), nullptr));
+    steps(19, "after leaving");
+}
+
 TEST_F(RosterTest, APendingCreatureLeavesThePendingList) {
     CGameSprite* p = Creature();
     Game().m_aPendingPartyIds.Add(static_cast<DWORD>(p->GetId()));

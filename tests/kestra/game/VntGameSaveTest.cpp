@@ -13,6 +13,7 @@
 #include "CharacterFileWriter.h"
 #include "creatures/CreatureFile.h"
 #include "strings/TkTlkTable.h"
+#include "KestraResTypes.h"
 #include "KestraTalvik.h"
 #include "messages/MultiplayerSettings.h"
 #include "screens/VntScreenPartyFormation.h"
@@ -366,6 +367,69 @@ TEST_F(SaveFolderTest, AnExportedCharacterComesBackWithItsNameAndTextUnderItsNew
     Game()->m_cObjectArray.Delete(nForFile, CGameObjectArray::THREAD_ASYNCH, &pGone);
     delete pGone;
     EXPECT_EQ(Game()->ImportCharacter("kestrel1", -2), NONE) << "no slot below the one for a file";
+    m_pApp->m_cTlkTable.CloseOverride();
+}
+
+// A character's files are resources: the ones the resource manager finds
+// under the name, in any of its folders, are imported, and an export under a
+// name it knows writes into the characters folder and points the name at the
+// new file, so that the next import reads the character just written.
+TEST_F(SaveFolderTest, CharacterFilesAreTheResourcesTheirNameGives) {
+    ASSERT_TRUE(m_pApp->m_cTlkTable.CreateOverride(PathOf("default.toh").c_str(), PathOf("default.tot").c_str()));
+    std::filesystem::create_directories(PathOf("characters"));
+    CGameSprite* p = Make(SampleFile("QFIGHTER"));
+    ASSERT_NE(p, nullptr);
+    memset(&p->BaseStat(CGAMESPRITE_BASESTATS_LONG_NAME), 0xFF, 4);
+    memset(&p->BaseStat(416), 0xFF, 4);
+    p->m_sName = "Afar";
+    ASSERT_TRUE(Game()->ExportCharacter(p->m_id, "KESTREL2"));
+    EXPECT_EQ(ReadFile("characters/KESTREL2.RES"), "") << "no text, an empty file";
+    AddResource("KESTREL2.CHR", ReadFile("characters/KESTREL2.CHR"));
+    AddResource("KESTREL2.RES", std::string("Came from afar.") + '\0');
+    std::filesystem::remove(PathOf("characters/KESTREL2.CHR"));
+    std::filesystem::remove(PathOf("characters/KESTREL2.RES"));
+    struct SImported {
+        std::string sName;
+        DWORD nText;
+    };
+    auto imported = [&]() {
+        SImported c{"(none)", 0};
+        const LONG nId = Game()->ImportCharacter("kestrel2", 2);
+        CGameObject* pObject = nullptr;
+        if (nId == NONE || Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                               CGameObjectArray::SUCCESS) {
+            return c;
+        }
+        CGameSprite* pImported = static_cast<CGameSprite*>(pObject);
+        c.sName = static_cast<LPCSTR>(pImported->m_sName);
+        memcpy(&c.nText, &pImported->BaseStat(416), 4);
+        Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+        CGameObject* pGone = nullptr;
+        Game()->m_cObjectArray.Delete(nId, CGameObjectArray::THREAD_ASYNCH, &pGone);
+        delete pGone;
+        return c;
+    };
+    SImported c = imported();
+    EXPECT_EQ(c.sName, "Afar") << "from the folder the resource manager found it in";
+    EXPECT_EQ(c.nText, CVntGame::PARTY_TEXTS_FIRST + 2);
+    CString sText;
+    EXPECT_TRUE(m_pApp->m_cTlkTable.FetchOverride(CVntGame::PARTY_TEXTS_FIRST + 2, sText));
+    EXPECT_STREQ(sText, "Came from afar.");
+
+    p->m_sName = "Home";
+    ASSERT_TRUE(Game()->ExportCharacter(p->m_id, "KESTREL2"));
+    EXPECT_TRUE(Exists("characters/KESTREL2.CHR"));
+    EXPECT_EQ(ReadFile("res/KESTREL2.CHR").substr(8, 4), std::string("Afar")) << "the other folder's file stays";
+    CResHandleCHR cHandle;
+    cHandle.SetResRef(CResRef("KESTREL2"), FALSE, FALSE);
+    const BYTE* pData = cHandle.Demand();
+    ASSERT_NE(pData, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(pData) + 8, 4), "Home") << "the name reads the new file";
+    cHandle.Release();
+    cHandle.SetResRef(CResRef(), FALSE, FALSE);
+    c = imported();
+    EXPECT_EQ(c.sName, "Home");
+    EXPECT_EQ(c.nText, static_cast<DWORD>(-1)) << "its empty text file holds no text";
     m_pApp->m_cTlkTable.CloseOverride();
 }
 
