@@ -21,6 +21,11 @@ const POINT NO_POINT = {-1, -1};
 // the leader: a lone member simply walks.
 const SHORT FORMATION_AS_IS = 12;
 
+// Pixels a trigger region's text stands above the region's point: a few a
+// line, and a margin.
+const LONG REGION_TEXT_LINE_RAISE = 5;
+const LONG REGION_TEXT_RAISE = 15;
+
 BOOL SamePoint(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
 
 BOOL ShiftHeld() {
@@ -211,9 +216,10 @@ void CGameObject::DisplayText(LONG strRef, BYTE nTimeFactor, BYTE nFade) {
     if (sText.IsEmpty()) return;
     sText.TrimLeft();
 
-    // Trigger regions show their text at a point of their own, which comes
-    // with the regions.
-    POINT ptText = m_pos;
+    // A trigger region's text stands at the point the region reports, which
+    // may lie away from its box; its text does not follow it afterwards.
+    const BOOL bRegion = GetObjectType() == TYPE_TRIGGER;
+    const POINT ptText = bRegion ? *GetPos() : m_pos;
 
     if (m_textObjectId != 0) {
         CGameObjectArray& cObjects = pGame->m_cObjectArray;
@@ -234,4 +240,8 @@ void CGameObject::DisplayText(LONG strRef, BYTE nTimeFactor, BYTE nFade) {
     }
     pText->m_textObjectId = m_id;
     m_textObjectId = pText->m_id;
+    if (bRegion) {
+        const LONG nRaise = pText->GetNumberOfLines() * REGION_TEXT_LINE_RAISE + REGION_TEXT_RAISE;
+        pText->SetPosition({ptText.x, ptText.y - nRaise});
+    }
 }

@@ -1,6 +1,7 @@
 // A spawn point at work: testing itself as time passes and making its group.
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "AreaObjectSupport.h"
 #include "KestraResTypes.h"
@@ -24,6 +25,10 @@ constexpr DWORD TICKS_PER_HOUR = TICKS_PER_DAY / 24;
 constexpr DWORD NIGHT_FROM = CTimerWorld::NIGHT_START;
 constexpr DWORD NIGHT_UNTIL = CTimerWorld::DAWN_START;
 constexpr DWORD EVERY_HOUR = 0x7FFFFFFF;
+// A group stands in one of the party's formations 1 to 9; its creatures take
+// the formation's places in turn, twelve at most.
+constexpr DWORD FORMATION_CHOICES = 9;
+constexpr LONG FORMATION_PLACES = 12;
 
 DWORD Now() {
     CVntGame* pGame = Game();
@@ -163,6 +168,7 @@ void CGameSpawning::Spawn(const POINT& ptFace, BYTE nLevelSum) {
     const DWORD nNow = Now();
     LONG j = 0;
     LONG nMade = 0;
+    std::vector<POINT> aOffsets;
     while (j < m_record.m_maxCreatures) {
         const CResRef cName(m_record.m_creatures[nIndex]);
         CGameSprite* pSprite = CGameSprite::CreateFromResource(
@@ -192,11 +198,26 @@ void CGameSpawning::Spawn(const POINT& ptFace, BYTE nLevelSum) {
             }
             break;
         }
-        // The group stands around the spawn point's square; the nearest open
-        // square to it is the creature's.
-        POINT ptOpen = ptSquare;
+        // The first creature chooses a formation for the group, turned by
+        // its facing towards the point it faces; each creature takes the
+        // nearest open square to its place in it.
+        if (j == 0) {
+            const SHORT nFormation = static_cast<SHORT>(WinRand() % FORMATION_CHOICES + 1);
+            const SHORT nAngle = static_cast<SHORT>(pSprite->GetDirection(ptFace) * 360 / 16 % 360);
+            CVntGame* pGame = Game();
+            aOffsets = pGame != nullptr ? pGame->GetGroup()->GetFormationOffsets(nFormation, nAngle, TRUE)
+                                        : std::vector<POINT>();
+        }
+        POINT ptPlace = ptSquare;
+        if (!aOffsets.empty()) {
+            // Past the entries the formation gives, its places come round
+            // again.
+            const POINT& ptOffset = aOffsets[static_cast<size_t>(j % FORMATION_PLACES) % aOffsets.size()];
+            ptPlace = {ptSquare.x + ptOffset.x / 1000, ptSquare.y + ptOffset.y / 1000};
+        }
+        POINT ptOpen = ptPlace;
         if (m_pArea != nullptr) {
-            m_pArea->m_cSearchBitmap.GetNearestOpenSquare(ptOpen, ptSquare.x, ptSquare.y, m_terrainTable,
+            m_pArea->m_cSearchBitmap.GetNearestOpenSquare(ptOpen, ptPlace.x, ptPlace.y, m_terrainTable,
                                                           pSprite->m_animation.GetPersonalSpace(), -1);
         }
         const POINT pt = {ptOpen.x * 16 + 8, ptOpen.y * 12 + 6};

@@ -9,6 +9,7 @@
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
+#include "messages/MessageBaseActions.h"
 #include "messages/MessageScriptState.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameTrigger.h"
@@ -51,7 +52,7 @@ BOOL CGameTrigger::IsProcessed(BOOL bTimerRunning, DWORD nTick) {
         auto* pSprite = static_cast<CGameSprite*>(
             pGame->m_cObjectArray.Share(nId, CGameObjectArray::SHARE_ONCE | CGameObjectArray::SHARE_CREATURE));
         if (pSprite == nullptr) continue;
-        const BOOL bParty = pGame->GetCharacterPortraitNum(nId) != -1;
+        const BOOL bParty = pGame->GetCharacterPortraitNum(nId) != -1 || pGame->IsFamiliar(nId);
         BOOL bFires = (bParty || (m_dwFlags & FLAG_ANY_CREATURE) != 0) &&
                       !(bHostedSession && pSprite->m_nActionSync == 1) && IsPointInside(pSprite->m_pos) &&
                       !IsPointInside(pSprite->m_ptLaunch);
@@ -76,6 +77,15 @@ void CGameTrigger::Fire(LONG nCreatureId, const CAIObjectType& cCreature) {
     POSITION pos = lHearing.GetHeadPosition();
     while (pos != nullptr) {
         const LONG nId = lHearing.GetNext(pos);
+        Post(new CMessageAddTrigger(nId, m_id, CAITrigger(TRIGGER_HEARD_ENTERING, cCreature, 0)));
+    }
+    // In a network game the party hears it wherever its members stand, as
+    // their players may be watching another part of the area.
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || !NetworkGame()) return;
+    for (int nSlot = 0; nSlot < CVNTGAME_MAX_CHARACTERS; nSlot++) {
+        const LONG nId = pGame->m_aCharacters[nSlot];
+        if (nId == CGameObjectArray::INVALID_INDEX || nId == nCreatureId) continue;
         Post(new CMessageAddTrigger(nId, m_id, CAITrigger(TRIGGER_HEARD_ENTERING, cCreature, 0)));
     }
 }
@@ -148,6 +158,8 @@ void CGameTrigger::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoSav
         if (m_trapDetected == 0 && m_trapDetectionDifficulty < 100 && (m_dwFlags & FLAG_TRAP_DETECTABLE) != 0) {
             Post(new CMessageAddTrigger(m_id, m_id, CAITrigger(TRIGGER_TRAP_DETECTED, m_typeAI, 0)));
             m_trapDetected = 1;
+            // Every machine learns that the trap was found.
+            Post(new CMessageSetRegionFlags(m_id, m_id, m_dwFlags, m_trapDetected, m_trapped));
         }
         if (m_trapDetected != 0) SetHighlightTime(HIGHLIGHT_DETECTED);
     } else {

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "WinDebug.h"
+#include "objects/GameAIBase.h"
 #include "res/types/TkMemINI.h"
 
 namespace {
@@ -161,6 +162,9 @@ CSpawnVar* CSpawnVar::FromEntry(const CMemINIEntry* pEntry) {
         pVar->m_scope = "GLOBAL";
         pVar->m_name = sValue;
     }
+    // Made now if missing, so that the variable is there, at 0, from the
+    // area's loading on: scripts and saved games see it before any run.
+    GetScopedVariable(pVar->m_scope, pVar->m_name);
     return pVar;
 }
 

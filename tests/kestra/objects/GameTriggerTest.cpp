@@ -4,6 +4,8 @@
 #include "QueuedMessages.h"
 #include "areas/AreasTestSupport.h"
 #include "game/VntGame.h"
+#include "effects/GameEffect.h"
+#include "messages/MessageBaseActions.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageScriptState.h"
 #include "objects/GameTrigger.h"
@@ -35,27 +37,32 @@ protected:
         m_pArea->UpdateSortedLists();
         return p;
     }
-    CFakeCreature* AddCreature(const POINT& pt, BOOL bParty) {
+    enum EWho { STRANGER, MEMBER, FAMILIAR };
+    CFakeCreature* AddCreature(const POINT& pt, BOOL bParty) { return AddCreatureOf(pt, bParty ? MEMBER : STRANGER); }
+    CFakeCreature* AddCreatureOf(const POINT& pt, EWho eWho) {
         CFakeCreature* p = new CFakeCreature(Objects());
-        p->m_typeAI = CAIObjectType(bParty ? 2 : 255);
+        p->m_typeAI = CAIObjectType(eWho == STRANGER ? 255 : 2);
         p->Enter(m_pArea, pt, FALSE);
-        if (bParty) Game()->AddCharacterToParty(p->m_id, -1);
+        if (eWho == MEMBER) Game()->AddCharacterToParty(p->m_id, -1);
+        if (eWho == FAMILIAR) Game()->AddCharacterToFamiliars(p->m_id);
         m_pArea->UpdateSortedLists();
         return p;
     }
-    size_t Entered(LONG nRegion) {
+    // Event triggers nTrigger posted to nTarget.
+    size_t Raised(LONG nTarget, SHORT nTrigger) {
         size_t n = 0;
         CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
         POSITION pos = l.GetHeadPosition();
         while (pos != nullptr) {
             CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
-            if (p->GetMsgSubType() == 52 && p->m_targetId == nRegion &&
-                static_cast<CMessageAddTrigger*>(p)->m_trigger.m_nId == CGameTrigger::TRIGGER_ENTERED) {
+            if (p->GetMsgSubType() == 52 && p->m_targetId == nTarget &&
+                static_cast<CMessageAddTrigger*>(p)->m_trigger.m_nId == nTrigger) {
                 n++;
             }
         }
         return n;
     }
+    size_t Entered(LONG nRegion) { return Raised(nRegion, CGameTrigger::TRIGGER_ENTERED); }
     void DropMessages() {
         DropQueuedMessages(m_pApp);
     }
@@ -69,22 +76,23 @@ TEST_F(GameTriggerTest, ARegionFiresOnceForACreatureThatWalkedIn) {
     struct Case {
         const char* szWhat;
         DWORD dwFlags;
-        BOOL bParty;
+        EWho eWho;
         size_t nFirstPass;
         size_t nSecondCreature;
         SHORT nTrappedAfter;
     };
     const Case cases[] = {
-        {"a party member disarms it", 0, TRUE, 1, 0, 0},
-        {"a resetting trap fires for each newcomer", CGameTrigger::FLAG_RESET_TRAP, TRUE, 1, 1, 1},
-        {"a stranger does not fire it", 0, FALSE, 0, 0, 1},
-        {"unless any creature may", CGameTrigger::FLAG_ANY_CREATURE, FALSE, 1, 0, 0},
+        {"a party member disarms it", 0, MEMBER, 1, 0, 0},
+        {"a resetting trap fires for each newcomer", CGameTrigger::FLAG_RESET_TRAP, MEMBER, 1, 1, 1},
+        {"a stranger does not fire it", 0, STRANGER, 0, 0, 1},
+        {"unless any creature may", CGameTrigger::FLAG_ANY_CREATURE, STRANGER, 1, 0, 0},
+        {"a familiar fires it as a member does", 0, FAMILIAR, 1, 0, 0},
     };
     for (const Case& c : cases) {
         CGameTrigger* pRegion = MakeRegion(c.dwFlags);
         pRegion->m_AIUpdateMask = 0;
-        CFakeCreature* pInside = AddCreature({150, 130}, c.bParty);
-        CFakeCreature* pOutside = AddCreature({400, 300}, c.bParty);
+        CFakeCreature* pInside = AddCreatureOf({150, 130}, c.eWho);
+        CFakeCreature* pOutside = AddCreatureOf({400, 300}, c.eWho);
         EXPECT_TRUE(pRegion->IsProcessed(TRUE, ANY_TICK)) << c.szWhat;
         EXPECT_EQ(Entered(pRegion->m_id), c.nFirstPass) << c.szWhat;
         DropMessages();
@@ -98,10 +106,125 @@ TEST_F(GameTriggerTest, ARegionFiresOnceForACreatureThatWalkedIn) {
         EXPECT_EQ(Entered(pRegion->m_id), c.nSecondCreature) << c.szWhat;
         EXPECT_EQ(pRegion->m_trapped, c.nTrappedAfter) << c.szWhat;
         DropMessages();
+        Game()->RemoveCharacterFromFamiliars(pInside->m_id);
+        Game()->RemoveCharacterFromFamiliars(pOutside->m_id);
         pInside->Leave();
         pOutside->Leave();
         pRegion->RemoveFromArea();
         Game()->m_nCharacters = 0;
+    }
+}
+
+TEST_F(GameTriggerTest, InANetworkGameTheWholePartyHearsACreatureWalkIn) {
+    // Heard by a member far off and by the one that walked in, playing alone
+    // (provider 0) and in a network game (provider 1).
+    size_t aFar[2] = {0, 0};
+    size_t aInside[2] = {0, 0};
+    for (int nProvider = 0; nProvider < 2; nProvider++) {
+        m_pApp->cNetwork.m_nServiceProvider = nProvider;
+        CGameTrigger* pRegion = MakeRegion(0);
+        pRegion->m_AIUpdateMask = 0;
+        CFakeCreature* pFar = AddCreatureOf({470, 350}, MEMBER);
+        CFakeCreature* pInside = AddCreatureOf({150, 130}, MEMBER);
+        EXPECT_TRUE(pRegion->IsProcessed(TRUE, ANY_TICK));
+        ASSERT_EQ(Entered(pRegion->m_id), 1u) << "provider " << nProvider;
+        aFar[nProvider] = Raised(pFar->m_id, CGameTrigger::TRIGGER_HEARD_ENTERING);
+        aInside[nProvider] = Raised(pInside->m_id, CGameTrigger::TRIGGER_HEARD_ENTERING);
+        DropMessages();
+        pInside->Leave();
+        pFar->Leave();
+        pRegion->RemoveFromArea();
+        Game()->m_nCharacters = 0;
+    }
+    m_pApp->cNetwork.m_nServiceProvider = 0;
+    EXPECT_EQ(aFar[1], aFar[0] + 1) << "every other member hears it in a network game";
+    EXPECT_EQ(aInside[1], aInside[0]) << "the creature that walked in is not told again";
+}
+
+TEST_F(GameTriggerTest, AnInformationRegionsTextStandsAboveThePointItReports) {
+    struct Case {
+        const char* szWhat;
+        DWORD dwFlags;
+        POINT ptText;
+    };
+    // The box's centre is (300, 230); a text without its font has no lines
+    // and stands the margin of 15 pixels up. The view shows the area from
+    // (0, 0), wide enough that no text is pushed back into it.
+    m_pArea->m_cVantorel.m_rViewport = {0, 0, 640, 480};
+    const Case cases[] = {
+        {"over the box's centre", 0, {300, 215}},
+        {"over the point it reports instead", CGameTrigger::FLAG_ALTERNATIVE_POINT, {260, 165}},
+    };
+    for (const Case& c : cases) {
+        CAreaFileTrigger r = RegionRecord("Sign", CGameTrigger::KIND_INFORMATION);
+        const WORD aBox[4] = {250, 200, 350, 260};
+        memcpy(r.m_bounds, aBox, sizeof(aBox));
+        r.m_dwFlags = c.dwFlags;
+        r.m_infoText = 1001;
+        r.m_alternativeX = 260;
+        r.m_alternativeY = 180;
+        CGameTrigger* pRegion = new CGameTrigger(m_pArea, r, nullptr, 0);
+        ASSERT_NE(pRegion->m_id, CGameObjectArray::INVALID_INDEX);
+        CFakeCreature* pMember = AddCreature({300, 300}, TRUE);
+        Game()->GetGroup()->Add(pMember->m_id);
+
+        pRegion->OnActionButton({300, 230});
+        ASSERT_NE(pRegion->m_textObjectId, 0) << c.szWhat;
+        CGameObject* pText = nullptr;
+        ASSERT_EQ(Objects().GetShare(pRegion->m_textObjectId, CGameObjectArray::THREAD_ASYNCH, &pText),
+                  CGameObjectArray::SUCCESS)
+            << c.szWhat;
+        EXPECT_EQ(pText->GetPos()->x, c.ptText.x) << c.szWhat;
+        EXPECT_EQ(pText->GetPos()->y, c.ptText.y) << c.szWhat;
+        pText->RemoveFromArea();
+        Game()->GetGroup()->RemoveAll();
+        DropMessages();
+        pMember->Leave();
+        pRegion->RemoveFromArea();
+        Game()->m_nCharacters = 0;
+    }
+}
+
+TEST_F(GameTriggerTest, AFoundTrapIsToldToEveryMachineAndHighlighted) {
+    struct Case {
+        const char* szWhat;
+        DWORD dwFlags;
+        WORD nDifficulty;
+        SHORT nDetectedBefore;
+        SHORT nDetectedAfter;
+        size_t nTold;
+        SHORT nHighlight;
+    };
+    const Case cases[] = {
+        {"a detectable trap is found", CGameTrigger::FLAG_TRAP_DETECTABLE, 50, 0, 1, 1,
+         CGameTrigger::HIGHLIGHT_DETECTED},
+        {"a trap of difficulty 100 is not", CGameTrigger::FLAG_TRAP_DETECTABLE, 100, 0, 0, 0, 0},
+        {"nor one that no search reveals", 0, 50, 0, 0, 0, 0},
+        {"a trap found before only lights up", CGameTrigger::FLAG_TRAP_DETECTABLE, 50, 1, 1, 0,
+         CGameTrigger::HIGHLIGHT_DETECTED},
+    };
+    for (const Case& c : cases) {
+        CGameTrigger* pRegion = MakeRegion(c.dwFlags);
+        pRegion->m_trapDetectionDifficulty = c.nDifficulty;
+        pRegion->m_trapDetected = c.nDetectedBefore;
+        if (c.nDetectedBefore != 0) pRegion->m_highlightTime = 3;
+        CGameEffect* pEffect = new CGameEffect();
+        pEffect->m_effectId = CGameTrigger::EFFECT_DETECT_TRAPS;
+        pRegion->AddEffect(pEffect, 0, FALSE, 0);
+        EXPECT_EQ(pRegion->m_trapDetected, c.nDetectedAfter) << c.szWhat;
+        EXPECT_EQ(pRegion->m_highlightTime, c.nHighlight) << c.szWhat;
+        EXPECT_EQ(Raised(pRegion->m_id, CGameTrigger::TRIGGER_TRAP_DETECTED), c.nTold) << c.szWhat;
+        const std::vector<CMessage*> aFlags = QueuedMessages(m_pApp, 62);
+        ASSERT_EQ(aFlags.size(), c.nTold) << c.szWhat;
+        if (c.nTold != 0) {
+            const CMessageSetRegionFlags* p = static_cast<const CMessageSetRegionFlags*>(aFlags[0]);
+            EXPECT_EQ(p->m_targetId, pRegion->m_id) << c.szWhat;
+            EXPECT_EQ(p->m_nTrapDetected, 1) << c.szWhat;
+            EXPECT_EQ(p->m_nTrapped, 1) << c.szWhat;
+            EXPECT_EQ(p->m_dwFlags, c.dwFlags) << c.szWhat;
+        }
+        DropMessages();
+        pRegion->RemoveFromArea();
     }
 }
 

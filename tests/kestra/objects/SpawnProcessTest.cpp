@@ -2,10 +2,14 @@
 // variable included), events coming due, and spawn points that test
 // themselves less often each time they find the party near; creatures whose
 // files cannot be read are left out without ending the game.
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "WinDebug.h"
+#include "WinRandom.h"
 #include "areas/AreaFileTestSupport.h"
+#include "creatures/GameSprite.h"
 #include "game/VntGame.h"
 #include "messages/MessageBaseActions.h"
 #include "objects/GameAIBase.h"
@@ -183,6 +187,53 @@ TEST_F(SpawnProcessTest, AGroupStaysWithinItsExperienceBudget) {
         pSprite->RemoveFromArea();
     }
     p->RemoveFromArea();
+}
+
+// A group stands in one of the party's formations, turned as its first
+// creature faces the point it turns to: each creature on its own place,
+// counted in squares from the spawn point's square. A creature whose place
+// lies next to an earlier creature's takes the nearest open square instead,
+// and is not looked at. Several seeds, so that several formations are drawn.
+TEST_F(SpawnProcessTest, AGroupStandsInAFormationAroundTheSpawnPoint) {
+    AddCreature("WOLF", {{"xpValue", 5}});
+    const POINT ptFace = {300, 330};
+    const POINT ptSquare = {200 / 16, 200 / 12};
+    const SHORT nAngle = static_cast<SHORT>(GetDirectionBetweenPoints({200, 200}, ptFace) * 360 / 16 % 360);
+    for (unsigned nSeed = 1; nSeed <= 8; nSeed++) {
+        WinSrand(nSeed);
+        CGameSpawning* p = new CGameSpawning(m_pArea, Point("WOLF", 4));
+        p->Spawn(ptFace, 100);
+        m_pArea->UpdateSortedLists();
+        std::vector<CGameSprite*> a = ObjectsOf<CGameSprite>(m_pArea, CGameObject::TYPE_SPRITE);
+        ASSERT_EQ(a.size(), 4u) << "seed " << nSeed;
+        // In the order they were made.
+        std::sort(a.begin(), a.end(), [](CGameSprite* x, CGameSprite* y) {
+            return CGameObjectArray::GetInstance(x->m_id) < CGameObjectArray::GetInstance(y->m_id);
+        });
+        int nMatching = 0;
+        for (SHORT nFormation = 1; nFormation <= 9; nFormation++) {
+            const std::vector<POINT> aOffsets = Game()->GetGroup()->GetFormationOffsets(nFormation, nAngle, TRUE);
+            std::vector<POINT> aPlaces;
+            int nLooked = 0;
+            BOOL bAll = TRUE;
+            for (size_t j = 0; j < a.size(); j++) {
+                const POINT& o = aOffsets[j % aOffsets.size()];
+                const POINT ptPlace = {ptSquare.x + o.x / 1000, ptSquare.y + o.y / 1000};
+                BOOL bCrowded = FALSE;
+                for (const POINT& q : aPlaces) {
+                    if (std::abs(q.x - ptPlace.x) <= 1 && std::abs(q.y - ptPlace.y) <= 1) bCrowded = TRUE;
+                }
+                aPlaces.push_back(ptPlace);
+                if (bCrowded) continue;
+                nLooked++;
+                if (a[j]->m_pos.x != ptPlace.x * 16 + 8 || a[j]->m_pos.y != ptPlace.y * 12 + 6) bAll = FALSE;
+            }
+            if (bAll && nLooked >= 3) nMatching++;
+        }
+        EXPECT_GE(nMatching, 1) << "seed " << nSeed << ": every creature on its place of one formation";
+        for (CGameSprite* pSprite : a) pSprite->RemoveFromArea();
+        p->RemoveFromArea();
+    }
 }
 
 // A script's request runs the spawn point's own spawn toward the point: a

@@ -11,7 +11,10 @@
 
 #include "KestraAppFixture.h"
 #include "WinDebug.h"
+#include "game/VntGame.h"
 #include "objects/Spawn.h"
+#include "script/Variable.h"
+#include "script/VariableHash.h"
 #include "res/types/TkMemINI.h"
 
 namespace {
@@ -310,6 +313,33 @@ TEST_F(SpawnTest, TheValueFormsReadAsTheSettingsWriteThem) {
     // Only the first 32 characters count; an empty value allows no hour.
     EXPECT_EQ(SpawnText::ReadHourMask(std::string(40, '1').c_str()), 0xFFFFFFFFu);
     EXPECT_EQ(SpawnText::ReadHourMask(" "), 0u);
+}
+
+// A variable that an entry names as a whole is there, at 0, once the entry
+// has been read, before any run looks at it.
+TEST_F(SpawnTest, TheVariablesAnEntryNamesAreMadeWhenItIsRead) {
+    struct Case {
+        const char* szKeys;
+        const char* szMade;
+    };
+    const Case cases[] = {
+        {"spec_var=GLOBAL::GATE_OPEN\n", "GATE_OPEN"},
+        {"spec_var=WOLVES_ON\n", "WOLVES_ON"},
+        {"spec_qty=GLOBAL::WOLF_LIMIT\n", "WOLF_LIMIT"},
+        {"Save_selected_point=GLOBAL::WOLF_SPOT\n", "WOLF_SPOT"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Game()->GetVariables()->FindKey(c.szMade), nullptr) << c.szKeys;
+        CSpawnCritter* p = Critter(std::string("spec=[2]\ncre_file=WOLF\nspawn_point=[1.2]\n") + c.szKeys);
+        ASSERT_TRUE(p->mbValid) << c.szKeys;
+        const CVariable* pMade = Game()->GetVariables()->FindKey(c.szMade);
+        ASSERT_NE(pMade, nullptr) << c.szKeys;
+        EXPECT_EQ(pMade->m_nValue, 0) << c.szKeys;
+    }
+    // The explicit point's variable too.
+    ASSERT_EQ(Game()->GetVariables()->FindKey("AMBUSH_AT"), nullptr);
+    ASSERT_TRUE(Critter("spec=[2]\ncre_file=WOLF\npoint_select=e\nspawn_point_global=GLOBAL::AMBUSH_AT\n")->mbValid);
+    EXPECT_NE(Game()->GetVariables()->FindKey("AMBUSH_AT"), nullptr);
 }
 
 // Counts past what an area holds stop there with one log line each: a
