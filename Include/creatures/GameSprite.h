@@ -1381,6 +1381,20 @@ public:
     CGameEffect* RollDamage(CItem* pItem, CItem* pLauncher, SHORT nAbility, BOOL bCritical,
                             const CAIObjectType& cTargetType, SHORT nTargetFacing, SHORT nDirection,
                             CGameSprite* pTarget, BOOL bOffHand);
+    // The damage of a hit RollDamage deals, its dice rolled (with the
+    // feedback of a strike from behind), or with bMost at the most it can:
+    // every die at its highest, the strength at the most a creature has,
+    // struck from behind unseen, blessed, with the better hand's bonus and
+    // doubled as a critical hit.
+    LONG DamageAmount(CItem* pItem, CItem* pLauncher, SHORT nAbility, BOOL bCritical, const CAIObjectType& cTargetType,
+                      SHORT nTargetFacing, SHORT nDirection, CGameSprite* pTarget, BOOL bOffHand, BOOL bMost);
+    // The most damage one hit of the creature deals the target: the highest
+    // DamageAmount of its fist, its weapons and its ammunition with their
+    // launchers, whichever it has in hand.
+    LONG GetMostDamage(CGameSprite* pTarget);
+    // The most hits a round of its attacks strikes: its attacks up to five,
+    // past them the one that a round may add.
+    DWORD GetMostStrikesPerRound() const;
     // The bonus of a weapon whose name begins with "ZZ" against a race and
     // an alignment; FALSE (0) when it has none that applies. A misnamed
     // weapon has none (logged once).
@@ -1451,6 +1465,9 @@ public:
     // Thieving and opening by hand (GameSpriteThiefActions.cpp): the action
     // statuses of actions 25, 28, 145, 148 and 112.
     SHORT PickPocket(CGameSprite* pTarget);
+    // Whether a thief's hand reaches the item in the slot: one that may be
+    // stolen, outside what the creature wears, holds ready or keeps at hand.
+    BOOL CanBePicked(SHORT nSlot);
     SHORT DisarmTrap(CGameObject* pTarget);
     SHORT PickLock(CGameObject* pTarget);
     SHORT ForceOpen(CGameObject* pTarget);

@@ -145,12 +145,13 @@ public:
     std::vector<CStoreDrink> m_aDrinks;
     std::vector<CStoreSpell> m_aSpells;
 
+    // The item's worth before a store's percentage: a stack's count times
+    // the price, or the price scaled by the charges left.
+    static DWORD ItemValue(const CItem& cItem);
+
 private:
     void Clear();
     BOOL WriteData(const CString& sFolder, const std::vector<BYTE>& aData);
     DWORD HeaderDword(DWORD nOffset) const;
-    // The item's worth before the store's percentage: a stack's count times
-    // the price, or the price scaled by the charges left.
-    static DWORD ItemValue(const CItem& cItem);
     BOOL Buys(WORD nCategory) const;
 };

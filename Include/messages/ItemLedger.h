@@ -8,7 +8,8 @@
 // store this machine holds ('C' 79); what came back to the peer's objects
 // takes them off again. An item given is taken only when one entry of its
 // name holds at least its usage counts, and it uses that up (a stack's
-// units, an item whole).
+// units, an item whole); one given while its object here still holds it is
+// owed, and the entry its object's broadcast makes pays the debt.
 //
 // Each peer (player slot and the player id in it: a new player in a slot
 // starts with nothing) keeps at most MAX_ENTRIES entries, the oldest going
@@ -43,6 +44,13 @@ public:
     BOOL Holds(SHORT nSenderSlot, const CItem& cItem);
     // The peer gave the item: the entry Holds found is used up by it.
     void Take(SHORT nSenderSlot, const CItem& cItem);
+    // The peer gave an item that one of its objects here still holds: its
+    // broadcast of the object comes after, and the entry it makes for the
+    // item is used up by this gift as it comes.
+    void Owe(SHORT nSenderSlot, const CItem& cItem);
+    // What the peer owes of the item's name: a stack's units, of another
+    // item the number.
+    DWORD Owed(SHORT nSenderSlot, const CItem& cItem);
 
     // How long an entry lasts (ms).
     DWORD m_nKeepMs = KEEP_MS;
@@ -52,6 +60,8 @@ private:
         CResRef cName;
         WORD aCounts[3] = {};
         BOOL bStack = FALSE;
+        // Owed (Owe): an entry to come of the name goes against it.
+        BOOL bOwed = FALSE;
         DWORD nTick = 0;
     };
     struct SPeer {
@@ -61,8 +71,11 @@ private:
     // The peer's entries past those that expired; null for a slot out of
     // range or without a player.
     SPeer* PeerOf(SHORT nSenderSlot);
-    // An entry for the item: a stack holds nUnits of it.
+    // An entry for the item: a stack holds nUnits of it. A debt of the
+    // name is paid from it first.
     void Add(SPeer& cPeer, const CItem& cItem, WORD nUnits);
+    // The entry itself, the oldest giving way when the peer has its most.
+    static void Push(SPeer& cPeer, const CItem& cItem, WORD nUnits, BOOL bOwed);
     // Takes nAmount (a stack's units, other items one each) of the item's
     // name off the newest entries of the name.
     static void Remove(SPeer& cPeer, const CItem& cName, DWORD nAmount);

@@ -446,7 +446,8 @@ public:
     // Host: a client's request ('D''R'), answered to it ('D''r'). The
     // answer of an unbusy host is 1, taking the lock for the client; 0 when
     // busy, paused, in a conversation or locked; 3 for a talk order from a
-    // player without the Dialog permission.
+    // player without the Dialog permission, and for a script's request from
+    // such a player when no script of its objects begins a conversation.
     BOOL OnDialogStartRequest(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     // The answer itself, taking the lock when it grants it.
     BYTE AnswerDialogStartRequest(SHORT nPlayerSlot, BYTE nKind);

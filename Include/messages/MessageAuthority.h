@@ -15,6 +15,7 @@
 #include "WinTypes.h"
 
 class CAIAction;
+class CAICondition;
 class CMessage;
 
 class CMessageAuthority {
@@ -70,6 +71,10 @@ public:
     // sends is taken when such a script stands behind it.
     static BOOL ScriptsOfPlayerHold(DWORD nPlayer, SHORT nActionId,
                                     const std::function<BOOL(const CAIAction&)>& fAccept);
+    // The same, fAccept also given the condition of the block whose
+    // response holds the action.
+    static BOOL ScriptBlocksOfPlayerHold(DWORD nPlayer, SHORT nActionId,
+                                         const std::function<BOOL(const CAICondition&, const CAIAction&)>& fAccept);
 
     // ---- What the other players' games do here, which their requests are
     // held to. Update thread only. ----
@@ -85,6 +90,32 @@ public:
     static void NoteControlPassed(LONG nObjectId, DWORD nFormerPlayerId);
     // Whether the player held the object until moments ago.
     static BOOL HeldLatelyBy(DWORD nPlayerId, LONG nObjectId);
+    // One strike of a peer's creature that attacks nPerRound times a round:
+    // FALSE, taking nothing, when it has struck all its rounds allow lately
+    // (the strikes of two rounds may come together).
+    static BOOL TakeStrike(LONG nCreatureId, DWORD nPerRound);
+    // One pocket picked by a peer's thief: FALSE when it picked one a moment
+    // ago.
+    static BOOL TakePick(LONG nThiefId);
+    // The hour jump taken from the player, begun at the game time nStart.
+    static void NoteHourJump(DWORD nPlayerId, DWORD nStart);
+    // Where the last hour jump taken from the player began; FALSE when none
+    // was taken this session.
+    static BOOL LastHourJump(DWORD nPlayerId, DWORD& nStart);
+    // Gold the player's game may change the party's by, for a while: what
+    // it sold (above 0) or bought (below).
+    static void NoteGold(DWORD nPlayerId, LONG nAmount);
+    // Takes a change of the party gold from the notes of the player's sales
+    // (a gain) or purchases (a loss); FALSE, taking nothing, when they do
+    // not leave that much.
+    static BOOL TakeGold(DWORD nPlayerId, LONG nAmount);
+    // One gift of a script of the player's of the kind (a message subtype):
+    // FALSE when one came a moment ago.
+    static BOOL TakeScripted(DWORD nPlayerId, DWORD nKind);
+    // The gold of a character (a creature's id, or a character slot as
+    // below 0) brought to the party (bIn) or taken as it leaves, in turn:
+    // FALSE for a second gift without a leave between, or a leave first.
+    static BOOL TakeCharacterGold(LONG nCharacter, BOOL bIn);
     // What a message taken from the sender lets it ask for next: a reply it
     // chose that rewards the party.
     static void NoteTaken(DWORD nSender, CMessage* pMessage);

@@ -241,6 +241,10 @@ public:
     // The experience that action 238 hands the party for the named row of
     // "EXPTABLE"; -1 when no row bears the name.
     static LONG ExperienceOfTableRow(const CString& sRow);
+    // Whether a trigger tests the time of day (the hour is, is past, is
+    // before, the period of the day), with nHolds its value at the game time
+    // given; FALSE, nHolds untouched, for any other trigger.
+    static BOOL TestTimeOfDay(const CAITrigger& cTrigger, DWORD nGameTime, LONG& nHolds);
 
     // ---- Action bodies: flow of scripts ----
     // Loads a script into the slot of m_nParam1 (actions 60 and 252); a

@@ -62,7 +62,7 @@ public:
     // another projectile launched (an area's delivery, a pulse's child, a
     // bolt's jump) the first one's origin.
     LONG Origin() const;
-    // The projectile reaches the object here: noted for IsAimedAt.
+    // The projectile reaches the object here: noted for TakeAimedAt.
     void NoteReached(LONG nTargetId);
     // Its payload goes to the object here: NoteReached, and the effects
     // that the host's copy brings it (m_lHostEffects) noted for CarriesTo.
@@ -70,7 +70,10 @@ public:
     // An effect that every machine's copy of a projectile brings the target
     // (one that the projectile builds itself, not its payload), noted for
     // CarriesTo as this machine's copy brings it.
-    static void NoteCarried(LONG nTargetId, const CGameEffect& cEffect);
+    // nProjectileId names the projectile that brings it, when one does: an
+    // effect it delivered ahead (CarriesTo while it flew) stays used up.
+    static void NoteCarried(LONG nTargetId, const CGameEffect& cEffect,
+                            LONG nProjectileId = -1);
     // The height at which the projectile leaves or meets the object (held
     // by the caller).
     SHORT GetTargetSize(CGameObject* pObject) const;
@@ -115,15 +118,20 @@ public:
     // payload, only the effects that it builds itself (an orb's burst, an
     // area's own effects, a jet's burns): this is what such a copy of ours
     // delivers there for an object controlled here. Update thread.
+    // Each effect a projectile brings is delivered once: one that CarriesTo
+    // lets through is used up by it.
     static BOOL CarriesTo(LONG nSourceId, LONG nTargetId, const CGameEffect& cEffect);
     // Whether a projectile from the source (a copy of another machine's
-    // included) flies at the target now, or one flies or lies that could
-    // reach where the target stands (CouldReach), or one reached the
-    // target within the last LANDING_GRACE_MS: an area's among the objects
-    // in its reach when it struck. A projectile that another launched (an
-    // area's delivery, a bolt's jump) counts as its origin's. Update
-    // thread.
-    static BOOL IsAimedAt(LONG nSourceId, LONG nTargetId);
+    // included) delivers this effect to the target: one flies at the target
+    // now, or flies or lies where it could reach where the target stands
+    // (CouldReach), or reached the target within the last LANDING_GRACE_MS
+    // (an area's, among the objects in its reach when it struck). Each
+    // arrival, or each projectile still on its way, delivers an effect of
+    // each kind once (its payload, on another machine, whose effects the
+    // request carries here), and this one is noted delivered. A projectile
+    // that another launched (an area's delivery, a bolt's jump) counts as
+    // its origin's. Update thread.
+    static BOOL TakeAimedAt(LONG nSourceId, LONG nTargetId, const CGameEffect& cEffect);
     // Whether an object standing at the point is within what the projectile
     // strikes beside its target, as it flies or lies now: where an area
     // comes down, what a burst takes in, what a wave sweeps on its way.

@@ -48,6 +48,9 @@ constexpr WORD FEEDBACK_NO_BACKSTAB = 28;
 constexpr WORD FEEDBACK_CRITICAL_AVERTED = 40;
 constexpr WORD FEEDBACK_SNEAK_ATTACK = 52;
 constexpr WORD FEEDBACK_NO_SNEAK_ATTACK = 53;
+constexpr SHORT STAT_NUMBER_OF_ATTACKS = 8;
+constexpr int MOST_STRENGTH = 25;
+constexpr int MOST_EXTRA_STRENGTH = 100;
 
 // The race each bane letter A..Z is bane to.
 constexpr BYTE BANE_RACES[26] = {156, 157, 164, 152, 160, 161, 165, 153, 168, 167, 166, 155, 2,
@@ -247,9 +250,9 @@ void CGameSprite::ShakeOnCritical() {
     g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageScreenShake(5, 10, -10, 0, m_id, m_id), 1);
 }
 
-CGameEffect* CGameSprite::RollDamage(CItem* pItem, CItem* pLauncher, SHORT nAbility, BOOL bCritical,
-                                     const CAIObjectType& cTargetType, SHORT nTargetFacing, SHORT nDirection,
-                                     CGameSprite* pTarget, BOOL bOffHand) {
+LONG CGameSprite::DamageAmount(CItem* pItem, CItem* pLauncher, SHORT nAbility, BOOL bCritical,
+                               const CAIObjectType& cTargetType, SHORT nTargetFacing, SHORT nDirection,
+                               CGameSprite* pTarget, BOOL bOffHand, BOOL bMost) {
     CVntGame* pGame = Game();
     const BOOL bOff = IsOffHandSwing(bOffHand);
     CItemAbility cAbility;
@@ -257,14 +260,18 @@ CGameEffect* CGameSprite::RollDamage(CItem* pItem, CItem* pLauncher, SHORT nAbil
     CItemAbility cLauncher;
     const BOOL bLauncher = pLauncher != nullptr && pLauncher->GetAbility(0, cLauncher);
     const int nLuck = static_cast<int>(Stat(this, 32));
+    // A die as it falls, or at its most.
+    auto fnDie = [bMost, nLuck](LONG nSides) -> LONG {
+        return bMost ? std::max<LONG>(nSides, 1) : 1 + RandomRange(static_cast<int>(nSides), nLuck);
+    };
 
     const LONG nMinimum = cAbility.GetDiceCount() != 0 ? 1 : 0;
     LONG nDamage = 0;
-    for (int n = 0; n < cAbility.GetDiceCount(); n++) nDamage += 1 + RandomRange(cAbility.GetDiceSides(), nLuck);
+    for (int n = 0; n < cAbility.GetDiceCount(); n++) nDamage += fnDie(cAbility.GetDiceSides());
     BOOL bWeapon = (cAbility.GetDiceCount() != 0 && cAbility.GetDiceSides() != 0) || cAbility.GetDamageBonus() != 0;
     if (bLauncher) {
         for (int n = 0; n < cLauncher.GetDiceCount(); n++) {
-            nDamage += 1 + RandomRange(cLauncher.GetDiceSides(), nLuck);
+            nDamage += fnDie(cLauncher.GetDiceSides());
             bWeapon = TRUE;
         }
         nDamage += cLauncher.GetDamageBonus();
@@ -272,16 +279,22 @@ CGameEffect* CGameSprite::RollDamage(CItem* pItem, CItem* pLauncher, SHORT nAbil
     }
     const BOOL bStrength = (cAbility.GetFlags() & ABILITY_FLAG_STRENGTH) != 0 ||
                            (bLauncher && (cLauncher.GetFlags() & ABILITY_FLAG_STRENGTH) != 0);
+    // At its most the arm is as strong as a creature grows: what raises it
+    // for a while (a potion, a spell) is seen on its controller's machine
+    // alone.
     if (bWeapon && bStrength && pGame != nullptr) {
-        nDamage += TableValue(pGame->m_cRuleTables.m_tSTRMOD, 1, static_cast<int>(Stat(this, 36)));
-        nDamage += TableValue(pGame->m_cRuleTables.m_tSTRMODEX, 1, static_cast<int>(Stat(this, 37)));
+        nDamage += TableValue(pGame->m_cRuleTables.m_tSTRMOD, 1, static_cast<int>(bMost ? MOST_STRENGTH : Stat(this, 36)));
+        nDamage += TableValue(pGame->m_cRuleTables.m_tSTRMODEX, 1,
+                              static_cast<int>(bMost ? MOST_EXTRA_STRENGTH : Stat(this, 37)));
     }
 
-    // Strikes from behind.
+    // Strikes from behind. At its most a strike comes from behind, and from
+    // an attacker unseen: its state here may trail its controller's.
     const BOOL bCanBackstab = pItem == nullptr || (pItem->GetUsability() & USABILITY_NO_BACKSTAB) == 0;
     const BYTE nClass = m_typeAI.GetClass();
     if (bWeapon && cAbility.GetType() != CItem::ABILITY_RANGED) {
-        const BOOL bAnySide = m_typeAI.m_nEA >= ALLEGIANCE_FRIENDLY_HALF;
+        const BOOL bAnySide = bMost || m_typeAI.m_nEA >= ALLEGIANCE_FRIENDLY_HALF;
+        const BOOL bUnseen = bMost || (m_derivedStats.m_generalState & (STATE_INVISIBLE | STATE_UNSEEN)) != 0;
         if (pGame != nullptr && pGame->m_cOptions.m_b3EThiefSneakAttack) {
             const BOOL bThief = nClass == 4 || nClass == 9 || nClass == 10 || nClass == 13 || nClass == 15;
             const BOOL bImmune = pTarget != nullptr && (pTarget->m_derivedStats.GetSecondFlagWord() & SNEAK_IMMUNE);
@@ -289,29 +302,32 @@ CGameEffect* CGameSprite::RollDamage(CItem* pItem, CItem* pLauncher, SHORT nAbil
                 if (bCanBackstab) {
                     const LONG nSides = GetSneakAttackDieSize();
                     for (LONG n = GetSneakAttackDiceCount(this); n > 0; n--) {
-                        nDamage += nSides == 0 ? 1 : WinRand() % nSides + 1;
+                        nDamage += bMost || nSides == 0 ? std::max<LONG>(nSides, 1) : WinRand() % nSides + 1;
                     }
-                    FeedBack(FEEDBACK_SNEAK_ATTACK, 0, 0, 0, -1, 0);
-                    if (pTarget != nullptr) MarkSneakAttack(pTarget);
-                } else {
+                    if (!bMost) {
+                        FeedBack(FEEDBACK_SNEAK_ATTACK, 0, 0, 0, -1, 0);
+                        if (pTarget != nullptr) MarkSneakAttack(pTarget);
+                    }
+                } else if (!bMost) {
                     FeedBack(FEEDBACK_NO_SNEAK_ATTACK, 0, 0, 0, -1, 0);
                 }
             }
-        } else if ((m_derivedStats.m_generalState & (STATE_INVISIBLE | STATE_UNSEEN)) && Stat(this, 56) != 1 &&
-                   (bAnySide || IsStrikeFromBehind(nTargetFacing, nDirection, 2))) {
+        } else if (bUnseen && Stat(this, 56) != 1 && (bAnySide || IsStrikeFromBehind(nTargetFacing, nDirection, 2))) {
             if (bCanBackstab) {
                 nDamage *= std::max<LONG>(Stat(this, 56), 1);
-                FeedBack(FEEDBACK_BACKSTAB, 0, 0, 0, -1, 0);
-            } else {
+                if (!bMost) FeedBack(FEEDBACK_BACKSTAB, 0, 0, 0, -1, 0);
+            } else if (!bMost) {
                 FeedBack(FEEDBACK_NO_BACKSTAB, 0, 0, 0, -1, 0);
             }
         }
     }
-    if (bWeapon && (m_derivedStats.m_generalState & STATE_BLESSED)) nDamage += 2;
+    if (bWeapon && (bMost || (m_derivedStats.m_generalState & STATE_BLESSED))) nDamage += 2;
     nDamage += cAbility.GetDamageBonus();
     if (bWeapon) {
         nDamage += m_derivedStats.m_nDamageBonus;
-        nDamage += bOff ? m_derivedStats.m_nDamageBonusLeft : m_derivedStats.m_nDamageBonusRight;
+        const LONG nLeft = m_derivedStats.m_nDamageBonusLeft;
+        const LONG nRight = m_derivedStats.m_nDamageBonusRight;
+        nDamage += bMost ? std::max(nLeft, nRight) : (bOff ? nLeft : nRight);
         if (cTargetType.m_nRace == Stat(this, 49) && (nClass == 12 || nClass == 18)) nDamage += 4;
     }
     SHORT nBane = 0;
@@ -320,7 +336,52 @@ CGameEffect* CGameSprite::RollDamage(CItem* pItem, CItem* pLauncher, SHORT nAbil
     }
     nDamage += m_derivedStats.m_cDamageBonusList.GetBonus(cTargetType);
     nDamage = std::max(nDamage, nMinimum);
-    if (bCritical) nDamage *= 2;
+    if (bCritical || bMost) nDamage *= 2;
+    return nDamage;
+}
+
+LONG CGameSprite::GetMostDamage(CGameSprite* pTarget) {
+    static const CAIObjectType s_cNobody;
+    const CAIObjectType& cTargetType = pTarget != nullptr ? pTarget->m_typeAI : s_cNobody;
+    LONG nMost = 0;
+    auto fnWeapon = [&](SHORT nSlot) {
+        CItem* pItem = m_equipment.m_items[nSlot];
+        if (pItem == nullptr && nSlot != E::SLOT_FIST) return;
+        const LONG nAbilities = pItem != nullptr ? std::max<LONG>(pItem->GetAbilityCount(), 1) : 1;
+        for (LONG n = 0; n < nAbilities; n++) {
+            CItemAbility cAbility;
+            GetAbilityOrBuiltIn(pItem, static_cast<SHORT>(n), cAbility);
+            if (cAbility.GetType() == CItem::ABILITY_LAUNCHER) continue;
+            SHORT nLauncherSlot = 0;
+            CItem* pLauncher =
+                cAbility.GetType() == CItem::ABILITY_RANGED ? GetLauncher(&cAbility, nLauncherSlot) : nullptr;
+            nMost = std::max(nMost, DamageAmount(pItem, pLauncher, static_cast<SHORT>(n), TRUE, cTargetType, 0, 0,
+                                                 pTarget, FALSE, TRUE));
+        }
+    };
+    fnWeapon(E::SLOT_FIST);
+    fnWeapon(E::SLOT_SHIELD);
+    fnWeapon(E::SLOT_CREATED_WEAPON);
+    for (SHORT n = 0; n < E::NUM_WEAPON_SLOTS; n++) fnWeapon(static_cast<SHORT>(E::SLOT_WEAPON + n));
+    for (SHORT n = 0; n < E::NUM_AMMO_SLOTS; n++) fnWeapon(static_cast<SHORT>(E::SLOT_AMMO + n));
+    return nMost;
+}
+
+DWORD CGameSprite::GetMostStrikesPerRound() const {
+    // Up to five attacks a round strike each; six and more stand for one
+    // more each second round, struck or not by a coin.
+    const LONG nAttacks = m_derivedStats.GetStat(STAT_NUMBER_OF_ATTACKS);
+    const LONG nStrikes = nAttacks <= 5 ? nAttacks : nAttacks - 5;
+    return static_cast<DWORD>(std::max<LONG>(nStrikes, 1));
+}
+
+CGameEffect* CGameSprite::RollDamage(CItem* pItem, CItem* pLauncher, SHORT nAbility, BOOL bCritical,
+                                     const CAIObjectType& cTargetType, SHORT nTargetFacing, SHORT nDirection,
+                                     CGameSprite* pTarget, BOOL bOffHand) {
+    const LONG nDamage = DamageAmount(pItem, pLauncher, nAbility, bCritical, cTargetType, nTargetFacing, nDirection,
+                                      pTarget, bOffHand, FALSE);
+    CItemAbility cAbility;
+    GetAbilityOrBuiltIn(pItem, nAbility, cAbility);
 
     LONG nType = 0;
     const LONG nSlashing = pTarget != nullptr ? Stat(pTarget, 21) : 0;

@@ -128,6 +128,19 @@ SHORT CGameSprite::WalkWithinReach(CGameObject* pTarget, LONG nReach) {
     return WalkToPoint(*pTarget->GetPos());
 }
 
+// Worn things, the weapon in hand with its launcher, the quiver and the
+// quick slots are out of reach, and so is an item that may not be stolen.
+BOOL CGameSprite::CanBePicked(SHORT nSlot) {
+    if (nSlot < 0 || nSlot >= NUM_SLOTS) return FALSE;
+    for (SHORT n : {1, 2, 3, 4, 5, 6, 9, 10, 35, 36, 37, 11, 12, 13, 15, 16, 17}) {
+        if (nSlot == n) return FALSE;
+    }
+    if (nSlot == m_equipment.m_selectedWeapon) return FALSE;
+    if (nSlot == GetLauncherSlot(m_equipment.m_selectedWeapon, m_equipment.m_selectedWeaponAbility)) return FALSE;
+    const CItem* pItem = m_equipment.m_items[nSlot];
+    return pItem != nullptr && (pItem->m_flags & 0x2) == 0 && (pItem->GetFlags() & 0x4) != 0;
+}
+
 SHORT CGameSprite::PickPocket(CGameSprite* pTarget) {
     if (pTarget == nullptr) return ACTION_ERROR;
     if (pTarget->GetAIType()->Matches(GetAIType()->GetEnemyType())) {
@@ -154,21 +167,13 @@ SHORT CGameSprite::PickPocket(CGameSprite* pTarget) {
         return ACTION_DONE;
     }
 
-    // Worn things, the weapon in hand with its launcher, the quiver and the
-    // quick slots are out of reach.
-    BOOL abExcluded[NUM_SLOTS] = {};
-    for (SHORT n : {1, 2, 3, 4, 5, 6, 9, 10, 35, 36, 37, 11, 12, 13, 15, 16, 17}) abExcluded[n] = TRUE;
     CGameSpriteEquipment& cTheirs = pTarget->m_equipment;
-    if (cTheirs.m_selectedWeapon < NUM_SLOTS) abExcluded[cTheirs.m_selectedWeapon] = TRUE;
-    const SHORT nLauncher = pTarget->GetLauncherSlot(cTheirs.m_selectedWeapon, cTheirs.m_selectedWeaponAbility);
-    if (nLauncher >= 0 && nLauncher < NUM_SLOTS) abExcluded[nLauncher] = TRUE;
     const SHORT nStart = static_cast<SHORT>(static_cast<DWORD>(WinRand()) % NUM_SLOTS);
     const SHORT nStep = (nStart & 1) != 0 ? NUM_SLOTS - 1 : 1;
     SHORT nSlot = -1;
     SHORT s = nStart;
     do {
-        CItem* pItem = cTheirs.m_items[s];
-        if (!abExcluded[s] && pItem != nullptr && (pItem->m_flags & 0x2) == 0 && (pItem->GetFlags() & 0x4) != 0) {
+        if (pTarget->CanBePicked(s)) {
             nSlot = s;
             break;
         }

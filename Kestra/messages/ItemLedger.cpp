@@ -1,6 +1,7 @@
 #include "messages/ItemLedger.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "WinTime.h"
 #include "creatures/Item.h"
@@ -36,8 +37,28 @@ CItemLedger::SPeer* CItemLedger::PeerOf(SHORT nSenderSlot) {
 }
 
 void CItemLedger::Add(SPeer& cPeer, const CItem& cItem, WORD nUnits) {
+    // A debt of the name goes first: what left the object was given on.
+    for (size_t i = 0; i < cPeer.aEntries.size(); i++) {
+        SEntry& e = cPeer.aEntries[i];
+        if (!e.bOwed || !SameName(e.cName, cItem)) continue;
+        const WORD nOwed = e.bStack ? e.aCounts[0] : static_cast<WORD>(1);
+        const WORD nPaid = IsStack(cItem) ? std::min(nOwed, nUnits) : static_cast<WORD>(1);
+        if (nOwed > nPaid) {
+            e.aCounts[0] = static_cast<WORD>(nOwed - nPaid);
+        } else {
+            cPeer.aEntries.erase(cPeer.aEntries.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        if (!IsStack(cItem) || nUnits <= nPaid) return;
+        nUnits = static_cast<WORD>(nUnits - nPaid);
+        break;
+    }
+    Push(cPeer, cItem, nUnits, FALSE);
+}
+
+void CItemLedger::Push(SPeer& cPeer, const CItem& cItem, WORD nUnits, BOOL bOwed) {
     if (static_cast<int>(cPeer.aEntries.size()) >= MAX_ENTRIES) cPeer.aEntries.erase(cPeer.aEntries.begin());
     SEntry e;
+    e.bOwed = bOwed;
     e.cName = cItem.GetResRef();
     e.bStack = IsStack(cItem);
     e.aCounts[0] = e.bStack ? nUnits : cItem.m_useCount1;
@@ -50,7 +71,7 @@ void CItemLedger::Add(SPeer& cPeer, const CItem& cItem, WORD nUnits) {
 void CItemLedger::Remove(SPeer& cPeer, const CItem& cName, DWORD nAmount) {
     std::vector<SEntry>& a = cPeer.aEntries;
     for (int i = static_cast<int>(a.size()) - 1; i >= 0 && nAmount > 0; i--) {
-        if (!SameName(a[i].cName, cName)) continue;
+        if (a[i].bOwed || !SameName(a[i].cName, cName)) continue;
         const DWORD nHas = a[i].bStack ? a[i].aCounts[0] : 1;
         if (nHas > nAmount) {
             a[i].aCounts[0] = static_cast<WORD>(nHas - nAmount);
@@ -64,7 +85,7 @@ void CItemLedger::Remove(SPeer& cPeer, const CItem& cName, DWORD nAmount) {
 int CItemLedger::Find(const SPeer& cPeer, const CItem& cItem) {
     const std::vector<SEntry>& a = cPeer.aEntries;
     for (int i = static_cast<int>(a.size()) - 1; i >= 0; i--) {
-        if (!SameName(a[i].cName, cItem) || cItem.m_useCount1 > a[i].aCounts[0]) continue;
+        if (a[i].bOwed || !SameName(a[i].cName, cItem) || cItem.m_useCount1 > a[i].aCounts[0]) continue;
         // A stack's other counts mean nothing (an item read makes them 1);
         // another item's are its charges.
         if (a[i].bStack || (cItem.m_useCount2 <= a[i].aCounts[1] && cItem.m_useCount3 <= a[i].aCounts[2])) return i;
@@ -149,4 +170,20 @@ void CItemLedger::Take(SHORT nSenderSlot, const CItem& cItem) {
     } else {
         pPeer->aEntries.erase(pPeer->aEntries.begin() + nAt);
     }
+}
+
+void CItemLedger::Owe(SHORT nSenderSlot, const CItem& cItem) {
+    SPeer* pPeer = PeerOf(nSenderSlot);
+    if (pPeer == nullptr) return;
+    Push(*pPeer, cItem, cItem.m_useCount1, TRUE);
+}
+
+DWORD CItemLedger::Owed(SHORT nSenderSlot, const CItem& cItem) {
+    SPeer* pPeer = PeerOf(nSenderSlot);
+    if (pPeer == nullptr) return 0;
+    DWORD nOwed = 0;
+    for (const SEntry& e : pPeer->aEntries) {
+        if (e.bOwed && SameName(e.cName, cItem)) nOwed += e.bStack ? e.aCounts[0] : 1;
+    }
+    return nOwed;
 }

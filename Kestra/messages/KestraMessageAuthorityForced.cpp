@@ -17,12 +17,29 @@
 // sender's, a global or an area variable only when the object's own effects
 // write that name, or a script of an object of the sender's, or a reply of
 // the conversation shown here, holds an action that writes it.
+//
+// The rest are held to what their honest sender's game can cause, as every
+// machine can tell it alike: the party's reputation by what a script or
+// reply of the sender's changes it by; the party's gold by what the sender
+// sold (no more than it was worth) and bought (no more than a store asks),
+// what a thief or a script of its hands the party, a character of its
+// brings, and what its customers pay in a store; a cut scene and a fade by a script or reply that starts
+// them; what an object records of itself (its last seen and talked-to, its
+// busy and action flags, its familiar's bond, its being in a store) by the
+// object's controller, and its count of talks by a talk too; a store shown
+// for a customer of the sender's; the chapter screen's end by the host
+// alone. What is only shown or heard (a line of text, a voice, a sound, a
+// highlight, the view's shake), a familiar's name drawn, the stores' uses
+// and the slot a player views change no object and are taken as they come.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
 #include "KestraTalvik.h"
 #include "areas/AreaListSlots.h"
 #include "areas/GameArea.h"
+#include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "dialog/GameDialog.h"
 #include "game/GameAccess.h"
@@ -33,13 +50,19 @@
 #include "messages/MessageAuthorityChecks.h"
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageDoor.h"
+#include "messages/MessageCutScene.h"
+#include "messages/MessageParty.h"
 #include "messages/MessageScriptState.h"
+#include "messages/MessageSpriteState.h"
+#include "messages/MessageStore.h"
+#include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameTrigger.h"
+#include "screens/KestraScreenDoor.h"
 #include "screens/ScreenWorldDoor.h"
 #include "script/AIAction.h"
 #include "script/AIScript.h"
@@ -68,8 +91,26 @@ constexpr char DEATH_COUNT_PREFIX[] = "SPRITE_IS_DEAD";
 constexpr const char* EFFECT_GLOBALS[] = {"GEM_ACTIVE", "RETURN_TO_FERNHALLOW"};
 // A guest's thief works from twice the host's reach of 16 (squared cells);
 // the receiver sees it where its last update put it, so a few cells more
-// are allowed.
+// are allowed. A thief is a creature with the skill.
 constexpr LONG DISARM_REACH_SQUARED = 64;
+constexpr SHORT STAT_TRAPS = 28;
+constexpr SHORT STAT_PICKPOCKET = 29;
+// The script actions that change the party's reputation (set to, add, in
+// tens), that hand the party gold (a creature's, an amount, a variable's, a
+// quiet amount) and take it, that begin and end a cut scene and fade the
+// screen.
+constexpr SHORT ACTION_SET_REPUTATION = 162;
+constexpr SHORT ACTION_CHANGE_REPUTATION = 163;
+constexpr SHORT ACTION_COLLECT_GOLD = 117;
+constexpr SHORT ACTION_PAY_GOLD = 118;
+constexpr SHORT ACTION_PAY_VARIABLE_GOLD = 141;
+constexpr SHORT ACTION_PAY_GOLD_QUIETLY = 171;
+constexpr SHORT ACTION_BEGIN_CUT_SCENE = 121;
+constexpr SHORT ACTION_END_CUT_SCENE = 122;
+constexpr SHORT ACTIONS_FADE[] = {202, 203, 253};
+// A pocket picked may give a few coins instead.
+constexpr LONG PICKED_GOLD_MOST = 5;
+constexpr LONG REPUTATION_STEP = 10;
 constexpr LONG CELL_WIDTH = 16;
 constexpr LONG CELL_HEIGHT = 12;
 
@@ -197,10 +238,11 @@ const char* RefuseStatusChange(DWORD nSender, CGameObject& cObject, const SStatu
     }
     const POINT ptObject = *cObject.GetPos();
     if (bDisarmed && !AreaHoldsCreatureOf(cObject.m_pArea, nSender, [&](CGameSprite& c) {
-            return CellDistanceSquared(*c.GetPos(), ptObject) <= DISARM_REACH_SQUARED;
+            return CellDistanceSquared(*c.GetPos(), ptObject) <= DISARM_REACH_SQUARED &&
+                   c.m_derivedStats.GetStat(STAT_TRAPS) > 0;
         })) {
-        return "Message 'C' %u from player slot %d refused: no creature of the sender's is within reach to disarm "
-               "the trap";
+        return "Message 'C' %u from player slot %d refused: no thief of the sender's is within reach to disarm the "
+               "trap";
     }
     const BOOL bFoundDoor = (dwAdded & CGameDoor::FLAG_SECRET_FOUND) != 0 && nType == CGameObject::TYPE_DOOR;
     if ((bFoundTrap && cSent.nDetected != 0) || bFoundDoor) {
@@ -387,6 +429,171 @@ const char* RefuseVariable(DWORD nSender, CMessage* pMessage) {
            "variable";
 }
 
+// ---- The party's standing and purse ----
+
+// Whether a script of the sender's, or a reply of the conversation shown,
+// holds the action and fnMatch takes it.
+BOOL SenderOrReplyHolds(DWORD nSender, SHORT nActionId, const std::function<BOOL(const CAIAction&)>& fnMatch) {
+    return CMessageAuthority::ScriptsOfPlayerHold(nSender, nActionId, fnMatch) || DialogHolds(nActionId, fnMatch);
+}
+
+const char* RefuseReputation(DWORD nSender, CMessage* pMessage) {
+    CVntGame* pGame = Game();
+    const LONG nChange = static_cast<CMessageChangeReputation*>(pMessage)->m_nChange;
+    // The reputation is kept in tens: 163 adds its number, 162 makes it its
+    // number from where the party stands.
+    const BOOL bHeld =
+        SenderOrReplyHolds(nSender, ACTION_CHANGE_REPUTATION,
+                           [nChange](const CAIAction& c) { return c.m_nParam1 * REPUTATION_STEP == nChange; }) ||
+        SenderOrReplyHolds(nSender, ACTION_SET_REPUTATION, [&](const CAIAction& c) {
+            return (c.m_nParam1 - pGame->m_nReputation / REPUTATION_STEP) * REPUTATION_STEP == nChange;
+        });
+    if (!bHeld) {
+        return "Message 'C' %u from player slot %d refused: no script or reply of the sender's changes the "
+               "reputation by that";
+    }
+    if (!CMessageAuthority::TakeScripted(nSender, pMessage->GetMsgSubType())) {
+        return "Message 'C' %u from player slot %d refused: the sender's script changed the reputation a moment ago";
+    }
+    return nullptr;
+}
+
+// The gold a character of the sender's brings to the party, and takes out
+// of it as it leaves, in turn: as the party forms, each character slot the
+// sender plays (its character made or brought in on the sender's machine,
+// which this one may not hold yet); in play, a creature of the sender's
+// that joins with the gold its record holds.
+BOOL CharacterBrings(DWORD nSender, LONG nAmount) {
+    CVntGame* pGame = Game();
+    // The party forms while this machine shows the party screen, or makes a
+    // character of its own meanwhile.
+    const CKestraScreenDoor* pActive =
+        g_pKestraTalvik != nullptr ? static_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
+    const BOOL bForming = pActive != nullptr && (pActive == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MULTIPLAYER) ||
+                                                 pActive == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CREATE_CHAR));
+    CMultiplayerSettings& cSettings = *pGame->GetMultiplayerSettings();
+    for (int i = 0; bForming && i < CVNTGAME_MAX_CHARACTERS; i++) {
+        if (cSettings.GetCharacterControllerId(i) == nSender &&
+            CMessageAuthority::TakeCharacterGold(-1 - i, nAmount > 0)) {
+            return TRUE;
+        }
+    }
+    for (int i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
+        const LONG nId = pGame->GetCharacterSlot(i);
+        DWORD nGold = 0;
+        DWORD nController = 0;
+        CGameObject* pObject = nullptr;
+        if (nId == CGameObjectArray::INVALID_INDEX ||
+            pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+            memcpy(&nGold, &static_cast<CGameSprite*>(pObject)->BaseStat(CGAMESPRITE_BASESTATS_GOLD), sizeof(nGold));
+            nController = static_cast<DWORD>(pObject->m_remotePlayerID);
+        }
+        pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        if (nController == nSender && nGold != 0 && static_cast<LONGLONG>(nGold) == (nAmount < 0 ? -static_cast<LONGLONG>(nAmount) : nAmount) &&
+            CMessageAuthority::TakeCharacterGold(nId, nAmount > 0)) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+const char* RefuseGold(DWORD nSender, CMessage* pMessage) {
+    const CMessageAddPartyGold& m = *static_cast<CMessageAddPartyGold*>(pMessage);
+    if (!m.m_bAdd) return "Message 'C' %u from player slot %d refused: only the host sets the party gold";
+    const LONG nAmount = m.m_nAmount;
+    if (nAmount == 0 || CMessageAuthority::TakeGold(nSender, nAmount) || CharacterBrings(nSender, nAmount)) {
+        return nullptr;
+    }
+    CVntGame* pGame = Game();
+    if (nAmount < 0) {
+        // What a customer of the sender's pays in a store: its purchases and
+        // the store's services (a purchase is noted too, for a buyer whose
+        // customer this machine does not hold).
+        for (CGameArea* pArea : pGame->m_gameAreas) {
+            if (AreaHoldsCreatureOf(pArea, nSender, [](CGameSprite& c) { return c.m_bInStore == 1; })) return nullptr;
+        }
+        const BOOL bTaken = CMessageAuthority::ScriptsOfPlayerHold(
+            nSender, ACTION_COLLECT_GOLD, [nAmount](const CAIAction& c) { return c.m_nParam1 >= -nAmount; });
+        if (bTaken && CMessageAuthority::TakeScripted(nSender, pMessage->GetMsgSubType())) return nullptr;
+        return "Message 'C' %u from player slot %d refused: nothing of the sender's takes that much of the party's "
+               "gold";
+    }
+    const BOOL bPaid =
+        SenderOrReplyHolds(nSender, ACTION_PAY_VARIABLE_GOLD, [](const CAIAction&) { return TRUE; }) ||
+        SenderOrReplyHolds(nSender, ACTION_PAY_GOLD, [nAmount](const CAIAction& c) { return c.m_nParam1 >= nAmount; }) ||
+        SenderOrReplyHolds(nSender, ACTION_PAY_GOLD_QUIETLY,
+                           [nAmount](const CAIAction& c) { return c.m_nParam1 >= nAmount; });
+    if (bPaid && CMessageAuthority::TakeScripted(nSender, pMessage->GetMsgSubType())) return nullptr;
+    // A pocket picked gives a thief of the sender's a few coins for a pick.
+    if (nAmount <= PICKED_GOLD_MOST) {
+        for (CGameArea* pArea : pGame->m_gameAreas) {
+            BOOL bPicked = FALSE;
+            AreaHoldsCreatureOf(pArea, nSender, [&bPicked](CGameSprite& c) {
+                if (c.m_derivedStats.GetStat(STAT_PICKPOCKET) <= 0) return FALSE;
+                bPicked = CMessageAuthority::TakePick(c.GetId());
+                return TRUE;
+            });
+            if (bPicked) return nullptr;
+        }
+    }
+    return "Message 'C' %u from player slot %d refused: nothing of the sender's brings the party that gold";
+}
+
+// ---- What an object does of itself ----
+
+const char* RefuseUnlessControlled(DWORD nSender, LONG nObject) {
+    DWORD nController = 0;
+    if (!ControllerOf(Game(), nObject, nController)) return nullptr;
+    if (ControlledBy(Network(), nController, nSender, FALSE)) return nullptr;
+    return "Message 'C' %u from player slot %d refused: it tells of an object the sender does not control";
+}
+
+// A talk counts for both its talkers: the partner's count goes up by one
+// as a creature of the sender's talks with it.
+const char* RefuseTalkCount(DWORD nSender, CMessage* pMessage) {
+    if (RefuseUnlessControlled(nSender, pMessage->m_targetId) == nullptr) return nullptr;
+    CVntGame* pGame = Game();
+    const LONG nCount = static_cast<CMessageSetDialogCount*>(pMessage)->m_nCount;
+    CGameObject* pObject = nullptr;
+    if (pGame->m_cObjectArray.GetShareWaiting(pMessage->m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+        CGameObjectArray::SUCCESS) {
+        return nullptr;
+    }
+    BOOL bNext = FALSE;
+    CGameArea* pArea = pObject->m_pArea;
+    const POINT pt = *pObject->GetPos();
+    LONG nSight = 0;
+    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+        CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+        bNext = static_cast<LONGLONG>(nCount) == std::min<LONGLONG>(pSprite->m_nTimesTalkedTo + 1LL, INT32_MAX);
+        nSight = pSprite->GetVisualRange();
+    }
+    pGame->m_cObjectArray.ReleaseShare(pMessage->m_targetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    const BOOL bTalker = bNext && AreaHoldsCreatureOf(pArea, nSender, [&](CGameSprite& c) {
+        return PixelDistanceSquared(*c.GetPos(), pt) <= static_cast<LONGLONG>(nSight) * nSight;
+    });
+    if (bTalker) return nullptr;
+    return "Message 'C' %u from player slot %d refused: no creature of the sender's talks with its object";
+}
+
+const char* RefuseCutScene(DWORD nSender, CMessage* pMessage) {
+    const SHORT nAction =
+        static_cast<CMessageCutSceneMode*>(pMessage)->m_bOn != 0 ? ACTION_BEGIN_CUT_SCENE : ACTION_END_CUT_SCENE;
+    if (SenderOrReplyHolds(nSender, nAction, [](const CAIAction&) { return TRUE; })) return nullptr;
+    return "Message 'C' %u from player slot %d refused: no script or reply of the sender's begins or ends a cut scene";
+}
+
+const char* RefuseFade(DWORD nSender) {
+    for (SHORT nAction : ACTIONS_FADE) {
+        if (SenderOrReplyHolds(nSender, nAction, [](const CAIAction&) { return TRUE; })) return nullptr;
+    }
+    return "Message 'C' %u from player slot %d refused: no script or reply of the sender's fades the screen";
+}
+
 }  // namespace
 
 const char* CMessageAuthority::RefuseForced(SHORT /*nPlayerSlot*/, DWORD nSender, CMessage* pMessage) {
@@ -400,6 +607,31 @@ const char* CMessageAuthority::RefuseForced(SHORT /*nPlayerSlot*/, DWORD nSender
             return RefuseStatus(nSender, pMessage);
         case 53:
             return RefuseVariable(nSender, pMessage);
+        case 31:
+            return RefuseGold(nSender, pMessage);
+        case 36:
+            return RefuseReputation(nSender, pMessage);
+        case 15:
+            return RefuseCutScene(nSender, pMessage);
+        case 73:
+            return RefuseFade(nSender);
+        case 48:
+            return RefuseTalkCount(nSender, pMessage);
+        case 23:
+            return RefuseUnlessControlled(nSender, static_cast<CMessageStartStore*>(pMessage)->m_cCustomer.m_nInstance);
+        case 101:
+            // A store screen takes in any member of the party as its customer.
+            if (Game()->GetCharacterPortraitNum(pMessage->m_targetId) != -1) return nullptr;
+            return RefuseUnlessControlled(nSender, pMessage->m_targetId);
+        case 25:
+        case 47:
+        case 69:
+        case 80:
+        case 82:
+        case 107:
+            return RefuseUnlessControlled(nSender, pMessage->m_targetId);
+        case 98:
+            return "Message 'C' %u from player slot %d refused: only the host ends the chapter screen";
         default:
             return nullptr;
     }

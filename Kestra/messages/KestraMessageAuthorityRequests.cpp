@@ -2,33 +2,43 @@
 // controller of an object to change it only for what its own objects do to
 // that object now, and each subtype has its honest roads:
 // - an effect comes from the sender's creature that strikes or casts at the
-//   object from where it stands, or from its projectile that flies at it;
-//   from ours only as our projectile carries it there; without a source only
-//   the party's experience, after a kill or a reward of the sender's game;
+//   object from where it stands, or from its projectile that flies at it,
+//   each effect once for each arrival; a blow (a weapon's damage) no larger
+//   than the creature's fist or weapons can deal and no more often than its
+//   attacks allow; from ours only as our projectile carries it there, once;
+//   without a source only the party's experience, after a kill or a reward
+//   of the sender's game;
 // - a talk's requests come while the sender's creature talks with the
-//   object; a thief's (the pocket picked, the lock, the trap) while the
-//   thief stands at it; a door is worked by its opener standing at it;
+//   object; a thief's (the pocket picked, the lock) while a thief whose
+//   skill could do it stands at it, a pocket a pick; a door is worked by its
+//   opener standing at it; a door, a container or a region is asked to look
+//   at its scripts as a creature of the sender's in its area sets out to
+//   work it;
 // - a script's requests come from a script of an object of the sender's
-//   that holds the action that sends them (the host cannot see a peer's
-//   script run, only what its objects' scripts hold);
+//   that holds the action that sends them as it sends them (the host cannot
+//   see a peer's script run, only what its objects' scripts hold);
 // - a group's order reaches a member that the sender held until moments
 //   ago, as the party screen hands members over.
 // Standing in the object's area is no hand in it. The host speaks for the
 // area's objects and the game's events, and is heard without a cause.
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <initializer_list>
+#include <iterator>
 
 #include "KestraTalvik.h"
-#include "WinTime.h"
 #include "areas/AreaListSlots.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
 #include "dialog/GameDialog.h"
+#include "effects/DamageTypes.h"
 #include "effects/GameEffect.h"
 #include "game/GameAccess.h"
 #include "game/GameGroup.h"
 #include "game/VntGame.h"
+#include "messages/ItemLedger.h"
 #include "messages/KestraMessage.h"
 #include "messages/Message.h"
 #include "messages/MessageAction.h"
@@ -46,6 +56,7 @@
 #include "objects/GameObjectArray.h"
 #include "objects/GameTrigger.h"
 #include "projectiles/Projectile.h"
+#include "rules/RuleTables.h"
 #include "screens/ScreenWorldDoor.h"
 #include "script/AIAction.h"
 #include "script/AIResponse.h"
@@ -67,6 +78,32 @@ constexpr LONG REACH_SIGHT_SLACK = 64;
 
 constexpr WORD OPCODE_EXPERIENCE = 104;
 
+// The thief's skills and the arm's strength, as statistics.
+constexpr SHORT STAT_LOCKPICKING = 26;
+constexpr SHORT STAT_PICKPOCKET = 29;
+constexpr SHORT STAT_STR = 36;
+constexpr SHORT STAT_STREXTRA = 37;
+// A thief's roll and a strong arm's add a die of ten, counted from 0, to
+// the skill; a lock of this difficulty opens to neither.
+constexpr LONG ROLL_DIE_MOST = 9;
+constexpr DWORD LOCK_IMPOSSIBLE = 100;
+// A thief works a lock from 4 cells, a strong arm from 3; the copy here of
+// the creature trails it by a step or two, which the reach allows for
+// (squared cells).
+constexpr LONG REACH_PICK_CELLS_SQUARED = 36;
+constexpr LONG REACH_FORCE_CELLS_SQUARED = 25;
+constexpr LONG CELL_WIDTH = 16;
+constexpr LONG CELL_HEIGHT = 12;
+// A door's mark that its lock was forced.
+constexpr DWORD DOOR_FLAG_FORCED = 0x10;
+// How far from the door a creature that tries it stands: the door's
+// outline reaches past its position.
+constexpr LONG REACH_DOOR = 2 * REACH_CONTACT;
+// The kinds of damage a weapon's blow deals; its mode (the low word) is
+// always 0, an amount dealt.
+constexpr DWORD BLOW_TYPES[] = {DamageTypes::TYPE_CRUSHING, DamageTypes::TYPE_PIERCING, DamageTypes::TYPE_SLASHING,
+                                DamageTypes::TYPE_MISSILE, DamageTypes::TYPE_NON_LETHAL};
+
 constexpr SHORT ACTION_GIVE_ITEM = 15;
 constexpr SHORT ACTION_RUN_AWAY_FROM = 184;
 constexpr SHORT ACTION_APPLY_SPELL = 160;
@@ -81,6 +118,9 @@ constexpr SHORT ACTION_DISTRIBUTE_SCRIPT = 120;
 constexpr SHORT ACTION_CLEAR_ACTIONS_IN_AREA = 123;
 constexpr SHORT ACTION_CLEAR_TARGET_ACTIONS = 133;
 constexpr SHORT ACTION_CREATE_ITEM_FOR_TARGET = 140;
+constexpr SHORT ACTION_CREATE_ITEM = 82;
+// An item a script makes for itself lies at its feet when it has no room.
+constexpr std::initializer_list<SHORT> ACTIONS_CREATING_ITEMS = {ACTION_CREATE_ITEM, ACTION_CREATE_ITEM_FOR_TARGET};
 constexpr SHORT ACTION_OPEN_DOOR = 143;
 constexpr SHORT ACTION_CLOSE_DOOR = 144;
 constexpr SHORT ACTION_LOCK = 195;
@@ -89,11 +129,6 @@ constexpr SHORT ACTION_FIRE_SPAWN_POINT = 211;
 constexpr std::initializer_list<SHORT> ACTIONS_TAKING_PARTY_ITEMS = {116, 188, 193, 204, 220, 226};
 constexpr std::initializer_list<SHORT> ACTIONS_REWARDING_PARTY = {164, 165, 238};
 constexpr SHORT ACTION_ADD_EXPERIENCE_PARTY = 164;
-
-// A scripted object's reward is handed out at most this often: a script's
-// reward is guarded by its own variables, run once, and a peer cannot make
-// one reward many.
-constexpr DWORD SCRIPT_REWARD_MS = 6000;
 
 // The request, with what every check asks of it.
 struct SAsk {
@@ -104,6 +139,7 @@ struct SAsk {
     BOOL bHosting;
     BOOL bFromHost;
     CMessage* pMessage;
+    SHORT nSlot;
 };
 
 // Where an object stands, as a check needs it.
@@ -189,7 +225,24 @@ BOOL SenderHasNear(const SAsk& a, LONG nReach, BYTE nType, const std::function<B
     return HasNear(a, EWhose::SENDERS, nReach, nType, fnAlso, bDeadToo);
 }
 
-BOOL CreatureOfSenderAtHand(const SAsk& a) { return SenderHasNear(a, REACH_CONTACT, CGameObject::TYPE_SPRITE, {}); }
+// What fn answers of the creature of the id, shared while it looks; FALSE
+// when it is no creature here.
+BOOL OfCreature(CVntGame* pGame, LONG nId, const std::function<BOOL(CGameSprite&)>& fn) {
+    CGameObject* pObject = nullptr;
+    if (nId == CGameObjectArray::INVALID_INDEX ||
+        pGame->m_cObjectArray.GetShareWaiting(nId, T, &pObject) != CGameObjectArray::SUCCESS) {
+        return FALSE;
+    }
+    const BOOL b = pObject->GetObjectType() == CGameObject::TYPE_SPRITE && fn(*static_cast<CGameSprite*>(pObject));
+    pGame->m_cObjectArray.ReleaseShare(nId, T, INFINITE);
+    return b;
+}
+
+LONG CellDistanceSquared(const POINT& a, const POINT& b) {
+    const LONG dx = a.x / CELL_WIDTH - b.x / CELL_WIDTH;
+    const LONG dy = a.y / CELL_HEIGHT - b.y / CELL_HEIGHT;
+    return dx * dx + dy * dy;
+}
 
 // Whether a script of an object of the sender's holds one of the actions.
 BOOL ScriptsHold(const SAsk& a, std::initializer_list<SHORT> aActions,
@@ -252,21 +305,6 @@ const char* const NO_CAUSE = "Message 'C' %u from player slot %d refused: nothin
 // The experience of a script's reward that a scripted object of the
 // sender's may hand out, noted at most once a while for the sender.
 BOOL ScriptRewards(const SAsk& a) {
-    struct SRefill {
-        DWORD nPlayerId;
-        DWORD nAt;
-    };
-    static SRefill s_aRefills[CNETWORK_MAX_PLAYERS] = {};
-    const DWORD nNow = GetTickCount();
-    SRefill* pSlot = &s_aRefills[0];
-    for (SRefill& r : s_aRefills) {
-        if (r.nPlayerId == a.nSender) {
-            pSlot = &r;
-            break;
-        }
-        if (nNow - r.nAt > nNow - pSlot->nAt) pSlot = &r;
-    }
-    if (pSlot->nPlayerId == a.nSender && pSlot->nAt != 0 && nNow - pSlot->nAt < SCRIPT_REWARD_MS) return FALSE;
     LONG nMost = -1;
     for (SHORT nAction : ACTIONS_REWARDING_PARTY) {
         CMessageAuthority::ScriptsOfPlayerHold(a.nSender, nAction, [&](const CAIAction& c) {
@@ -277,8 +315,7 @@ BOOL ScriptRewards(const SAsk& a) {
             return FALSE;
         });
     }
-    if (nMost <= 0) return FALSE;
-    *pSlot = {a.nSender, nNow == 0 ? 1u : nNow};
+    if (nMost <= 0 || !CMessageAuthority::TakeScripted(a.nSender, OPCODE_EXPERIENCE)) return FALSE;
     CMessageAuthority::NoteReward(a.nSender, static_cast<DWORD>(nMost));
     return TRUE;
 }
@@ -301,6 +338,39 @@ const char* RefuseSourceless(const SAsk& a, const CGameEffect& cEffect, LONG nTa
            "game";
 }
 
+// A blow of the sender's creature: a weapon's damage, an amount of a kind a
+// weapon deals, no larger than the most its fist, weapons or ammunition can
+// deal the target (each die at its highest, struck from behind, a critical
+// hit), and no more often than its attacks a round allow. The blow counts
+// against its rounds once it is found such, whatever else is asked of it.
+const char* RefuseBlow(const SAsk& a, const CGameEffect& cEffect, LONG nSource, LONG nTarget) {
+    const DWORD dwFlags = static_cast<DWORD>(cEffect.m_dwFlags);
+    const BOOL bKind = (dwFlags & 0xFFFF) == 0 &&
+                       std::find(std::begin(BLOW_TYPES), std::end(BLOW_TYPES), dwFlags) != std::end(BLOW_TYPES);
+    if (!bKind || (cEffect.m_numDice > 0 && cEffect.m_diceSize > 0)) {
+        return "Message 'C' %u from player slot %d refused: it deals damage no weapon's blow deals";
+    }
+    CGameSprite* pTarget = nullptr;
+    CGameObject* pObject = nullptr;
+    const BOOL bTarget = a.pGame->m_cObjectArray.GetShareWaiting(nTarget, T, &pObject) == CGameObjectArray::SUCCESS;
+    if (bTarget && pObject->GetObjectType() == CGameObject::TYPE_SPRITE) pTarget = static_cast<CGameSprite*>(pObject);
+    LONG nMost = 0;
+    DWORD nPerRound = 1;
+    const BOOL bSource = OfCreature(a.pGame, nSource, [&](CGameSprite& c) {
+        nMost = c.GetMostDamage(pTarget);
+        nPerRound = c.GetMostStrikesPerRound();
+        return TRUE;
+    });
+    if (bTarget) a.pGame->m_cObjectArray.ReleaseShare(nTarget, T, INFINITE);
+    if (!bSource || cEffect.m_effectAmount > nMost) {
+        return "Message 'C' %u from player slot %d refused: its blow is more than its source's weapons deal";
+    }
+    if (!CMessageAuthority::TakeStrike(nSource, nPerRound)) {
+        return "Message 'C' %u from player slot %d refused: its source strikes more often than its attacks allow";
+    }
+    return nullptr;
+}
+
 // An effect for the target given: a batch's elements each name their own.
 const char* RefuseEffect(const SAsk& a, const CGameEffect& cEffect, LONG nTarget) {
     const LONG nSource = cEffect.m_sourceId;
@@ -308,13 +378,19 @@ const char* RefuseEffect(const SAsk& a, const CGameEffect& cEffect, LONG nTarget
     const SPlace cSource = PlaceOf(a.pGame, nSource);
     if (!cSource.bFound) return "Message 'C' %u from player slot %d refused: its source is gone";
     if (IsSendersOwn(a, cSource)) {
-        if (a.bFromHost || CProjectile::IsAimedAt(nSource, nTarget)) return nullptr;
-        const SPlace cTarget = PlaceOf(a.pGame, nTarget);
-        if (!cSource.bAlive) return "Message 'C' %u from player slot %d refused: its source lies dead";
+        if (a.bFromHost) return nullptr;
         // A blow carries the weapon's damage, without a resource; what a
         // spell or an item does bears its name and reaches as far as its
         // caster sees.
         const BOOL bBlow = cEffect.m_effectId == CGameEffect::OPCODE_DAMAGE && cEffect.m_sourceRes.IsEmpty();
+        if (bBlow) {
+            if (const char* pCause = RefuseBlow(a, cEffect, nSource, nTarget)) return pCause;
+        }
+        // Its projectile brings each effect once an arrival, whatever its
+        // caster does by then.
+        if (CProjectile::TakeAimedAt(nSource, nTarget, cEffect)) return nullptr;
+        const SPlace cTarget = PlaceOf(a.pGame, nTarget);
+        if (!cSource.bAlive) return "Message 'C' %u from player slot %d refused: its source lies dead";
         const LONG nReach = bBlow ? REACH_CONTACT : cSource.nSight + REACH_SIGHT_SLACK;
         if (Within(cSource, cTarget, nReach)) return nullptr;
         return "Message 'C' %u from player slot %d refused: its source does not reach its object from where it "
@@ -356,25 +432,35 @@ BOOL NamesSendersCreatureWithin(const SAsk& a, const CAIObjectType& cType, LONG 
 
 // Whether the target holds an item of the name in a slot a thief reaches.
 BOOL TargetCarries(const SAsk& a, const CString& sName) {
-    CGameSprite* pSprite = static_cast<CGameSprite*>(a.pGame->m_cObjectArray.Share(
-        a.pMessage->m_targetId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
-    if (pSprite == nullptr) return FALSE;
-    BOOL bCarries = FALSE;
     const CResRef cName(sName);
-    for (CItem* pItem : pSprite->m_equipment.m_items) {
-        if (pItem != nullptr && !pItem->GetResRef().IsNotEqual(cName)) bCarries = TRUE;
+    return OfCreature(a.pGame, a.pMessage->m_targetId, [&](CGameSprite& cVictim) {
+        for (SHORT n = 0; n < CGameSpriteEquipment::NUM_SLOTS; n++) {
+            const CItem* pItem = cVictim.m_equipment.m_items[n];
+            if (pItem != nullptr && !pItem->GetResRef().IsNotEqual(cName) && cVictim.CanBePicked(n)) return TRUE;
+        }
+        return FALSE;
+    });
+}
+
+// The pocket picked: the victim hands the thief the item it took, one item
+// a pick, by a creature that picks pockets.
+const char* RefusePick(const SAsk& a, const CAIAction& c) {
+    const LONG nThief = c.m_target.m_nInstance;
+    const BOOL bThief =
+        OfCreature(a.pGame, nThief, [](CGameSprite& cThief) { return cThief.m_derivedStats.GetStat(STAT_PICKPOCKET) > 0; });
+    if (!bThief || !NamesSendersCreatureWithin(a, c.m_target, REACH_CONTACT) || !TargetCarries(a, c.m_sParam1)) {
+        return "Message 'C' %u from player slot %d refused: no thief of the sender's at its object could pick that "
+               "pocket";
     }
-    a.pGame->m_cObjectArray.ReleaseShare(a.pMessage->m_targetId, CGameObjectArray::THREAD_ASYNCH);
-    return bCarries;
+    if (!CMessageAuthority::TakePick(nThief)) {
+        return "Message 'C' %u from player slot %d refused: its thief picked a pocket a moment ago";
+    }
+    return nullptr;
 }
 
 const char* RefuseInsertAction(const SAsk& a) {
     const CAIAction& c = static_cast<CMessageInsertAction*>(a.pMessage)->m_action;
-    // The pocket picked: the victim hands the thief the item it took.
-    if (c.m_nId == ACTION_GIVE_ITEM && NamesSendersCreatureWithin(a, c.m_target, REACH_CONTACT) &&
-        TargetCarries(a, c.m_sParam1)) {
-        return nullptr;
-    }
+    if (c.m_nId == ACTION_GIVE_ITEM) return RefusePick(a, c);
     // The turned undead runs from the one who turned it.
     if (c.m_nId == ACTION_RUN_AWAY_FROM) {
         const SPlace cTurner = PlaceOf(a.pGame, c.m_target.m_nInstance);
@@ -386,15 +472,27 @@ const char* RefuseInsertAction(const SAsk& a) {
     return NO_CAUSE;
 }
 
+// Whether two specifiers name alike: as a script holds one and as it
+// travels.
+BOOL SameSpecifier(const CAIObjectType& x, const CAIObjectType& y) {
+    return x.m_sName.CompareNoCase(y.m_sName) == 0 && x.m_nEA == y.m_nEA && x.m_nGeneral == y.m_nGeneral &&
+           x.m_nRace == y.m_nRace && x.GetClass() == y.GetClass() && x.m_nSpecific == y.m_nSpecific &&
+           x.m_nGender == y.m_nGender && x.m_nAlign == y.m_nAlign && x.m_nInstance == y.m_nInstance &&
+           memcmp(x.m_identifiers, y.m_identifiers, sizeof(x.m_identifiers)) == 0;
+}
+
 const char* RefuseAddAction(const SAsk& a) {
     const CAIAction& c = static_cast<CMessageAddAction*>(a.pMessage)->m_action;
     // A script forwards an action it names for another object as it holds
-    // it; the actor it named is cleared on the way.
+    // it, with its target, point and values; the actor it named is cleared
+    // on the way.
     const BOOL bForwarded = ScriptsHold(a, {c.m_nId}, [&](const CAIAction& cHeld) {
-        return !cHeld.m_actor.Matches(CAIObjectType::WILDCARD, FALSE, FALSE) || !cHeld.m_actor.m_sName.IsEmpty() ||
-                       cHeld.m_actor.m_identifiers[0] != 0
-                   ? cHeld.m_nParam1 == c.m_nParam1 && cHeld.m_sParam1 == c.m_sParam1 && cHeld.m_sParam2 == c.m_sParam2
-                   : FALSE;
+        const BOOL bNamesActor = !cHeld.m_actor.Matches(CAIObjectType::WILDCARD, FALSE, FALSE) ||
+                                 !cHeld.m_actor.m_sName.IsEmpty() || cHeld.m_actor.m_identifiers[0] != 0;
+        return bNamesActor && cHeld.m_nParam1 == c.m_nParam1 && cHeld.m_nParam2 == c.m_nParam2 &&
+               cHeld.m_nParam3 == c.m_nParam3 && cHeld.m_sParam1 == c.m_sParam1 && cHeld.m_sParam2 == c.m_sParam2 &&
+               cHeld.m_ptParam.x == c.m_ptParam.x && cHeld.m_ptParam.y == c.m_ptParam.y &&
+               SameSpecifier(cHeld.m_target, c.m_target) && SameSpecifier(cHeld.m_third, c.m_third);
     });
     if (bForwarded) return nullptr;
     // A temple's cure, bought by a customer of the sender's in the store.
@@ -434,12 +532,83 @@ const char* RefuseDestroySlotItem(const SAsk& a) {
     return NO_CAUSE;
 }
 
+// How much of the item the creature or container of the id holds: of a
+// stack its units, of another item those of its name with counts no
+// smaller.
+DWORD UnitsHeld(CVntGame* pGame, LONG nId, const CItem& cItem) {
+    CGameObject* pObject = nullptr;
+    if (pGame->m_cObjectArray.GetShareWaiting(nId, T, &pObject) != CGameObjectArray::SUCCESS) return 0;
+    const BOOL bStack = cItem.GetMaxStackable() > 1;
+    DWORD nUnits = 0;
+    auto fnCount = [&](const CItem* p) {
+        if (p == nullptr || p->GetResRef().IsNotEqual(cItem.GetResRef())) return;
+        if (bStack) {
+            nUnits += p->m_useCount1;
+        } else if (p->m_useCount1 >= cItem.m_useCount1 && p->m_useCount2 >= cItem.m_useCount2 &&
+                   p->m_useCount3 >= cItem.m_useCount3) {
+            nUnits++;
+        }
+    };
+    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+        for (const CItem* p : static_cast<CGameSprite*>(pObject)->m_equipment.m_items) fnCount(p);
+    } else if (pObject->GetObjectType() == CGameObject::TYPE_CONTAINER) {
+        CGameContainer* pContainer = static_cast<CGameContainer*>(pObject);
+        for (SHORT i = 0; i < static_cast<SHORT>(pContainer->m_lstItems.GetCount()); i++) {
+            fnCount(pContainer->GetItem(i));
+        }
+    }
+    pGame->m_cObjectArray.ReleaseShare(nId, T, INFINITE);
+    return nUnits;
+}
+
+// What reaches a container of ours from another machine: the free slot
+// that the panel a click opens offers at its end; an item its creature
+// drops at its feet (as it falls too), its container empties there or a
+// script of its makes. Each comes at the container's end; an item leaves a
+// container by the item swap its controller serves.
 const char* RefuseContainerItem(const SAsk& a) {
-    // A pile or a container is handled by the hand of a creature beside it:
-    // one that reaches into it, or one that falls and drops what it held
-    // there.
-    if (SenderHasNear(a, REACH_CONTACT, CGameObject::TYPE_SPRITE, {}, TRUE)) return nullptr;
-    return NO_CAUSE;
+    const CMessageContainerItem& m = *static_cast<CMessageContainerItem*>(a.pMessage);
+    CGameObject* pObject = nullptr;
+    if (a.pGame->m_cObjectArray.GetShareWaiting(m.m_targetId, T, &pObject) != CGameObjectArray::SUCCESS) {
+        return NO_CAUSE;
+    }
+    BOOL bLocked = FALSE;
+    BOOL bSlotHeld = FALSE;
+    if (pObject->GetObjectType() == CGameObject::TYPE_CONTAINER) {
+        CGameContainer* pContainer = static_cast<CGameContainer*>(pObject);
+        bLocked = (pContainer->m_dwFlags & CGameContainer::FLAG_LOCKED) != 0;
+        bSlotHeld = m.m_nSlot != CGameContainer::SLOT_APPEND && pContainer->GetItem(m.m_nSlot) != nullptr;
+    }
+    a.pGame->m_cObjectArray.ReleaseShare(m.m_targetId, T, INFINITE);
+    const BOOL bItem = m.m_bHasItem != 0 && m.m_item.m_resRef[0] != 0;
+    if (!bItem) {
+        return bSlotHeld ? "Message 'C' %u from player slot %d refused: it takes an item out of a container of ours"
+                         : nullptr;
+    }
+    if (m.m_nSlot != CGameContainer::SLOT_APPEND) {
+        return "Message 'C' %u from player slot %d refused: it puts an item into a slot of a container of ours";
+    }
+    const CItem cItem(m.m_item);
+    if (ScriptsHold(a, ACTIONS_CREATING_ITEMS,
+                    [&](const CAIAction& c) { return cItem.GetResRef().IsEqualString(c.m_sParam1); })) {
+        return nullptr;
+    }
+    if (bLocked) return "Message 'C' %u from player slot %d refused: it puts an item into a locked container";
+    CItemLedger& cLedger = MessageLayer()->m_cItemLedger;
+    if (cLedger.Holds(a.nSlot, cItem)) {
+        cLedger.Take(a.nSlot, cItem);
+        return nullptr;
+    }
+    // What it gave on already, its broadcast still to come, it holds here
+    // no longer.
+    const DWORD nWanted = cLedger.Owed(a.nSlot, cItem) + (cItem.GetMaxStackable() > 1 ? cItem.m_useCount1 : 1);
+    auto fnHolds = [&](LONG nId, const SPlace&) { return UnitsHeld(a.pGame, nId, cItem) >= nWanted; };
+    if (SenderHasNear(a, REACH_CONTACT, CGameObject::TYPE_SPRITE, fnHolds, TRUE) ||
+        SenderHasNear(a, REACH_CONTACT, CGameObject::TYPE_CONTAINER, fnHolds)) {
+        cLedger.Owe(a.nSlot, cItem);
+        return nullptr;
+    }
+    return "Message 'C' %u from player slot %d refused: it gives an item the sender's game cannot show it had";
 }
 
 // ---- Doors, containers and thieves ----
@@ -455,6 +624,28 @@ const char* RefuseDoorToggle(const SAsk& a) {
     return NO_CAUSE;
 }
 
+// Whether a creature of the sender's at the lock could open one of the
+// difficulty: a thief's pick, the skill and its die at their best, or a
+// strong arm's force (bForced: force alone, as a door marked forced was
+// opened), its strength's bonus and the die.
+BOOL CouldOpenLock(const SAsk& a, DWORD nDifficulty, BOOL bForced) {
+    if (nDifficulty >= LOCK_IMPOSSIBLE) return FALSE;
+    const SPlace cLock = PlaceOf(a.pGame, a.pMessage->m_targetId);
+    CRuleTables& cRules = a.pGame->m_cRuleTables;
+    return SenderHasNear(a, 0x7FFFFFFF, CGameObject::TYPE_SPRITE, [&](LONG nId, const SPlace& c) {
+        const LONG nCells = CellDistanceSquared(c.pt, cLock.pt);
+        return OfCreature(a.pGame, nId, [&](CGameSprite& cHand) {
+            const CDerivedStats& d = cHand.m_derivedStats;
+            const LONG nPick = d.GetStat(STAT_LOCKPICKING) + ROLL_DIE_MOST;
+            const LONG nForce = cRules.m_tSTRMOD.GetLongAt(2, d.GetStat(STAT_STR)) +
+                                cRules.m_tSTRMODEX.GetLongAt(2, d.GetStat(STAT_STREXTRA)) + ROLL_DIE_MOST;
+            const BOOL bPicks = !bForced && nCells <= REACH_PICK_CELLS_SQUARED && static_cast<LONG>(nDifficulty) < nPick;
+            const BOOL bForces = nCells <= REACH_FORCE_CELLS_SQUARED && static_cast<LONG>(nDifficulty) < nForce;
+            return bPicks || bForces;
+        });
+    });
+}
+
 const char* RefuseLockFlags(const SAsk& a) {
     const DWORD dwNew = static_cast<CMessageSetLockFlags*>(a.pMessage)->m_dwFlags;
     CGameObject* pObject = nullptr;
@@ -462,29 +653,44 @@ const char* RefuseLockFlags(const SAsk& a) {
     if (a.pGame->m_cObjectArray.GetShareWaiting(nTarget, T, &pObject) != CGameObjectArray::SUCCESS) return NO_CAUSE;
     DWORD dwOld = 0;
     DWORD dwLocked = 0;
-    if (pObject->GetObjectType() == CGameObject::TYPE_DOOR) {
+    DWORD nDifficulty = LOCK_IMPOSSIBLE;
+    const BOOL bDoor = pObject->GetObjectType() == CGameObject::TYPE_DOOR;
+    if (bDoor) {
         dwOld = static_cast<CGameDoor*>(pObject)->m_dwFlags;
         dwLocked = CGameDoor::FLAG_LOCKED;
+        nDifficulty = static_cast<CGameDoor*>(pObject)->m_lockDifficulty;
     } else if (pObject->GetObjectType() == CGameObject::TYPE_CONTAINER) {
         dwOld = static_cast<CGameContainer*>(pObject)->m_dwFlags;
         dwLocked = CGameContainer::FLAG_LOCKED;
+        nDifficulty = static_cast<CGameContainer*>(pObject)->m_lockDifficulty;
     }
     a.pGame->m_cObjectArray.ReleaseShare(nTarget, T, INFINITE);
-    // A lock is picked, locked or unlocked; nothing else of the object
-    // changes by it.
-    if (dwLocked == 0 || ((dwNew ^ dwOld) & ~dwLocked) != 0) {
+    // A lock is picked, forced, locked or unlocked; nothing else of the
+    // object changes by it but a door's mark that it was forced.
+    const BOOL bPicked = (dwOld & dwLocked) != 0 && (dwNew & dwLocked) == 0;
+    const DWORD dwOther = (dwNew ^ dwOld) & ~dwLocked;
+    const BOOL bForced = bDoor && bPicked && dwOther == DOOR_FLAG_FORCED && (dwNew & DOOR_FLAG_FORCED) != 0;
+    if (dwLocked == 0 || (dwOther != 0 && !bForced)) {
         return "Message 'C' %u from player slot %d refused: it changes more of its object than a lock";
     }
-    const BOOL bPicked = (dwOld & dwLocked) != 0 && (dwNew & dwLocked) == 0;
-    if (bPicked && CreatureOfSenderAtHand(a)) return nullptr;
-    if (ScriptsHold(a, {ACTION_LOCK, ACTION_UNLOCK})) return nullptr;
-    return NO_CAUSE;
+    if (!bForced && ScriptsHold(a, {ACTION_LOCK, ACTION_UNLOCK})) return nullptr;
+    if (bPicked && CouldOpenLock(a, nDifficulty, bForced)) return nullptr;
+    return "Message 'C' %u from player slot %d refused: no thief or strong arm of the sender's at the lock could have "
+           "opened it";
 }
 
-// A thief's work on a trap or a lock, and a door a creature works, make the
-// object look at its scripts; so does a script that locks or unlocks it.
+// A creature sets out to disarm a trap, to pick or force a lock, a member
+// to use a door or to open a container: each makes the object look at its
+// scripts before the creature walks up to it. So does a script that locks
+// or unlocks it. Nothing asks a creature's.
 const char* RefuseForceScripts(const SAsk& a) {
-    if (CreatureOfSenderAtHand(a) || ScriptsHold(a, {ACTION_LOCK, ACTION_UNLOCK})) return nullptr;
+    const BYTE nType = PlaceOf(a.pGame, a.pMessage->m_targetId).nType;
+    if (nType != CGameObject::TYPE_DOOR && nType != CGameObject::TYPE_CONTAINER &&
+        nType != CGameObject::TYPE_TRIGGER) {
+        return "Message 'C' %u from player slot %d refused: no creature sets out to work that object";
+    }
+    if (ScriptsHold(a, {ACTION_LOCK, ACTION_UNLOCK})) return nullptr;
+    if (SenderHasNear(a, 0x7FFFFFFF, CGameObject::TYPE_SPRITE, {})) return nullptr;
     return NO_CAUSE;
 }
 
@@ -500,10 +706,17 @@ const char* RefuseDialogPending(const SAsk& a) {
     return RefuseTalk(a);
 }
 
-// The feedback of an object of the sender's (a door that stays shut) to
-// the creature beside it that tried it.
+// The feedback of a locked door of the sender's that stays shut to the
+// creature beside it that tried it.
 const char* RefuseFeedback(const SAsk& a) {
-    return SenderHasNear(a, REACH_CONTACT, 0, {}) ? nullptr : NO_CAUSE;
+    const BOOL bDoor = SenderHasNear(a, REACH_DOOR, CGameObject::TYPE_DOOR, [&](LONG nId, const SPlace&) {
+        CGameObject* pObject = nullptr;
+        if (a.pGame->m_cObjectArray.GetShareWaiting(nId, T, &pObject) != CGameObjectArray::SUCCESS) return FALSE;
+        const BOOL bLocked = (static_cast<CGameDoor*>(pObject)->m_dwFlags & CGameDoor::FLAG_LOCKED) != 0;
+        a.pGame->m_cObjectArray.ReleaseShare(nId, T, INFINITE);
+        return bLocked;
+    });
+    return bDoor ? nullptr : NO_CAUSE;
 }
 
 // ---- Triggers ----
@@ -624,7 +837,7 @@ const char* CMessageAuthority::RefuseRequest(SHORT nPlayerSlot, DWORD nSender, C
     CVntGame* pGame = Game();
     if (pNet == nullptr || pGame == nullptr) return "Message 'C' %u from player slot %d refused: no game is running";
     const SAsk a = {pGame, pNet, nSender, pNet->GetLocalPlayerID(), Hosting(), CKestraMessage::IsFromHost(nPlayerSlot),
-                    pMessage};
+                    pMessage, nPlayerSlot};
     const BYTE nSubType = pMessage->GetMsgSubType();
     // Effects name their sources, which are checked whoever sends them: the
     // host too acts only for what it controls or speaks for.

@@ -13,25 +13,28 @@
 #include "script/AIAction.h"
 #include "script/AIResponse.h"
 #include "script/AIScript.h"
+#include "script/AITrigger.h"
 
 namespace {
 
 using FAccept = std::function<BOOL(const CAIAction&)>;
+using FAcceptInBlock = std::function<BOOL(const CAICondition&, const CAIAction&)>;
 
 // Whether one of the object's scripts holds an action of the id that the
-// test takes, in any response of any block. A script without the id is
-// passed over on the ids it keeps; only one with it is walked for the test.
-BOOL ScriptsHold(const CGameAIBase& cObject, SHORT nActionId, const FAccept& fAccept) {
+// test takes, with the condition of its block, in any response of any
+// block. A script without the id is passed over on the ids it keeps; only
+// one with it is walked for the test.
+BOOL ScriptsHold(const CGameAIBase& cObject, SHORT nActionId, const FAcceptInBlock& fAccept) {
     for (const CAIScript* pScript : cObject.m_pScripts) {
         if (pScript == nullptr || !pScript->HoldsActionId(nActionId)) continue;
-        if (!fAccept) return TRUE;
         for (POSITION posBlock = pScript->m_blocks.GetHeadPosition(); posBlock != nullptr;) {
-            const CAIResponseSet& cSet = pScript->m_blocks.GetNext(posBlock)->m_responseSet;
+            const CAIConditionResponse* pBlock = pScript->m_blocks.GetNext(posBlock);
+            const CAIResponseSet& cSet = pBlock->m_responseSet;
             for (POSITION posResponse = cSet.GetHeadPosition(); posResponse != nullptr;) {
                 const CAIActionList& lActions = cSet.GetNext(posResponse)->m_actions;
                 for (POSITION posAction = lActions.GetHeadPosition(); posAction != nullptr;) {
                     const CAIAction* pAction = lActions.GetNext(posAction);
-                    if (pAction->m_nId == nActionId && fAccept(*pAction)) return TRUE;
+                    if (pAction->m_nId == nActionId && fAccept(pBlock->m_condition, *pAction)) return TRUE;
                 }
             }
         }
@@ -42,7 +45,7 @@ BOOL ScriptsHold(const CGameAIBase& cObject, SHORT nActionId, const FAccept& fAc
 // Whether the object of the id is a scripted one of the player's whose
 // scripts hold the action; bNoArea takes only one that stands in no area
 // (those in one are walked with their area).
-BOOL ObjectHolds(CGameObjectArray& cObjects, LONG nId, DWORD nPlayer, SHORT nActionId, const FAccept& fAccept,
+BOOL ObjectHolds(CGameObjectArray& cObjects, LONG nId, DWORD nPlayer, SHORT nActionId, const FAcceptInBlock& fAccept,
                  BOOL bNoArea) {
     CGameObject* pObject = nullptr;
     if (cObjects.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
@@ -57,7 +60,7 @@ BOOL ObjectHolds(CGameObjectArray& cObjects, LONG nId, DWORD nPlayer, SHORT nAct
 }
 
 BOOL ListHolds(CGameObjectArray& cObjects, const CPtrList& lObjects, DWORD nPlayer, SHORT nActionId,
-               const FAccept& fAccept) {
+               const FAcceptInBlock& fAccept) {
     for (POSITION pos = lObjects.GetHeadPosition(); pos != nullptr;) {
         if (ObjectHolds(cObjects, SlotToId(lObjects.GetNext(pos)), nPlayer, nActionId, fAccept, FALSE)) return TRUE;
     }
@@ -67,6 +70,12 @@ BOOL ListHolds(CGameObjectArray& cObjects, const CPtrList& lObjects, DWORD nPlay
 }  // namespace
 
 BOOL CMessageAuthority::ScriptsOfPlayerHold(DWORD nPlayer, SHORT nActionId, const FAccept& fAccept) {
+    return ScriptBlocksOfPlayerHold(nPlayer, nActionId, [&fAccept](const CAICondition&, const CAIAction& c) {
+        return !fAccept || fAccept(c);
+    });
+}
+
+BOOL CMessageAuthority::ScriptBlocksOfPlayerHold(DWORD nPlayer, SHORT nActionId, const FAcceptInBlock& fAccept) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || nPlayer == 0) return FALSE;
     CGameObjectArray& cObjects = pGame->m_cObjectArray;

@@ -15,6 +15,7 @@
 #include "messages/MessageAuthorityChecks.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "screens/ScreenWorldDoor.h"
 #include "script/AIAction.h"
@@ -48,6 +49,17 @@ void TakeLock(CMultiplayerSettings& cSettings, DWORD nOwner) {
     cSettings.m_nDialogCounter = 0;
     cSettings.m_bDialogLocked = 1;
     cSettings.m_nDialogOwner = nOwner;
+}
+
+// Whether a script of an object of the player's holds an action that begins
+// a conversation.
+BOOL ScriptsBeginConversations(DWORD nPlayer) {
+    for (SHORT nAction : SCRIPT_DIALOG_ACTIONS) {
+        if (CMessageAuthority::ScriptsOfPlayerHold(nPlayer, nAction, [](const CAIAction&) { return TRUE; })) {
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 void FreeLock(CMultiplayerSettings& cSettings) {
@@ -134,7 +146,19 @@ BYTE CKestraMessage::AnswerDialogStartRequest(SHORT nPlayerSlot, BYTE nKind) {
     if (m_bInBlockingHandler || WorldPaused() || InDialogMode(pGame) || cSettings.m_bDialogLocked) {
         nAnswer = ANSWER_REFUSED;
     }
-    if (nKind == 1 && !cSettings.GetPermission(nPlayerSlot, CGamePermission::DIALOG)) nAnswer = ANSWER_LOCKED;
+    const BOOL bMayTalk = cSettings.GetPermission(nPlayerSlot, CGamePermission::DIALOG);
+    if (nKind == 1 && !bMayTalk) nAnswer = ANSWER_LOCKED;
+    // The kind is the requester's own word: a player without the right is
+    // granted a script's lock only when a script of its objects begins
+    // conversations, as its honest guest peers hold it to (a start shown
+    // from a player that holds no such script is refused there).
+    if (nKind != 1 && !bMayTalk && !ScriptsBeginConversations(pNet->GetPlayerID(nPlayerSlot))) {
+        PeerLog("Dialog start request from player slot %d refused: the player may not talk and no script of its "
+                "objects begins a conversation",
+                nPlayerSlot);
+        CMessageAuthority::CountRefusal(nPlayerSlot);
+        nAnswer = ANSWER_LOCKED;
+    }
     if (nAnswer == ANSWER_GRANTED) TakeLock(cSettings, pNet->GetPlayerID(nPlayerSlot));
     return nAnswer;
 }
@@ -244,12 +268,7 @@ BOOL CKestraMessage::TalksInScriptConversation(DWORD nSender, CMessage* pMessage
         // knows only that no conversation is shown and what the sender's
         // scripts may begin.
         if (Hosting() || idShown != CGameObjectArray::INVALID_INDEX) return FALSE;
-        for (SHORT nAction : SCRIPT_DIALOG_ACTIONS) {
-            if (CMessageAuthority::ScriptsOfPlayerHold(nSender, nAction, [](const CAIAction&) { return TRUE; })) {
-                return TRUE;
-            }
-        }
-        return FALSE;
+        return ScriptsBeginConversations(nSender);
     }
     if (idShown == CGameObjectArray::INVALID_INDEX) return FALSE;
     if (m_nDialogStarter == nSender) return TRUE;

@@ -1,5 +1,7 @@
 // The 'S' synchronisation points, the 'B' 'S' loading progress and the 'T'
 // game time.
+#include <algorithm>
+
 #include "KestraTalvik.h"
 #include "TkProgressBar.h"
 #include "WinDebug.h"
@@ -15,7 +17,9 @@
 #include "screens/KestraScreenDoor.h"
 #include "screens/ScreenConnectionDoor.h"
 #include "screens/ScreenWorldDoor.h"
+#include "objects/GameAIBase.h"
 #include "script/AIAction.h"
+#include "script/AITrigger.h"
 
 namespace {
 
@@ -38,6 +42,31 @@ DWORD LandingHour(DWORD nNow, DWORD nTicks) {
 DWORD ActionHour(const CAIAction& cAction) {
     const LONG nHours = static_cast<LONG>(HOURS_PER_DAY);
     return static_cast<DWORD>((cAction.GetParam1() % nHours + nHours) % nHours);
+}
+
+// The trigger that holds when any of the next ones does: a condition with
+// one cannot be told by its parts alone.
+constexpr SHORT TRIGGER_ANY_OF = 0x4089;
+
+// Whether the triggers of a condition that test the time of day hold
+// together at some game time within the tolerance of nNow, as a peer's
+// clock keeps near ours; a condition whose parts the time alone does not
+// decide (one of several may do) holds.
+BOOL TimeOfDayHolds(const CAICondition& cCondition, DWORD nNow) {
+    const DWORD nTolerance = CKestraMessage::HOUR_JUMP_TOLERANCE;
+    for (POSITION pos = cCondition.GetHeadPosition(); pos != nullptr;) {
+        if (cCondition.GetNext(pos)->m_nId == TRIGGER_ANY_OF) return TRUE;
+    }
+    for (const DWORD nAt : {nNow, nNow - std::min(nNow, nTolerance), nNow + nTolerance}) {
+        BOOL bAll = TRUE;
+        for (POSITION pos = cCondition.GetHeadPosition(); pos != nullptr && bAll;) {
+            const CAITrigger* pTrigger = cCondition.GetNext(pos);
+            LONG nHolds = 0;
+            if (CGameAIBase::TestTimeOfDay(*pTrigger, nAt, nHolds)) bAll = (nHolds != 0) != (pTrigger->IsNegated() != 0);
+        }
+        if (bAll) return TRUE;
+    }
+    return FALSE;
 }
 
 // The byte at an offset of a packet whose size was checked.
@@ -435,16 +464,33 @@ BOOL CKestraMessage::OnTimeChangeRequest(SHORT nPlayerSlot, const BYTE* pPacket,
     // And only for such a script of the sender's: the host sees no peer's
     // script run, but its copies of the sender's objects hold their scripts,
     // one of which must move the clock to the hour the jump lands on.
-    const DWORD nHour = LandingHour(pGame->m_worldTime.m_gameTime, nTicks);
+    // Its block's conditions on the time of day hold now: the script runs
+    // the jump from the hours it names, not from where the last one landed.
+    const DWORD nNow = pGame->m_worldTime.m_gameTime;
+    const DWORD nHour = LandingHour(nNow, nTicks);
     const DWORD nSender = Network()->GetPlayerID(nPlayerSlot);
-    if (!CMessageAuthority::ScriptsOfPlayerHold(nSender, ACTION_ADVANCE_TO_HOUR,
-                                                [nHour](const CAIAction& c) { return ActionHour(c) == nHour; })) {
+    if (!CMessageAuthority::ScriptBlocksOfPlayerHold(
+            nSender, ACTION_ADVANCE_TO_HOUR, [nHour, nNow](const CAICondition& cCondition, const CAIAction& c) {
+                return ActionHour(c) == nHour && TimeOfDayHolds(cCondition, nNow);
+            })) {
         PeerLog(
             "Time change request from player slot %d refused: no script of the player's moves the clock to that hour",
             nPlayerSlot);
         CMessageAuthority::CountRefusal(nPlayerSlot);
         return FALSE;
     }
+    // Once a cycle: the script runs again once the clock has come round to
+    // where its last jump began.
+    DWORD nLast = 0;
+    if (CMessageAuthority::LastHourJump(nSender, nLast) &&
+        static_cast<LONGLONG>(nNow) - nLast < static_cast<LONGLONG>(CTimerWorld::TICKS_PER_DAY) - HOUR_JUMP_TOLERANCE) {
+        PeerLog("Time change request from player slot %d refused: the clock has not come round since the player's "
+                "last jump",
+                nPlayerSlot);
+        CMessageAuthority::CountRefusal(nPlayerSlot);
+        return FALSE;
+    }
     pGame->m_worldTime.AdvanceTime(nTicks);
+    if (pGame->m_worldTime.m_gameTime != nNow) CMessageAuthority::NoteHourJump(nSender, nNow);
     return TRUE;
 }

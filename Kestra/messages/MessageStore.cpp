@@ -1,5 +1,6 @@
 #include "messages/MessageStore.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -17,7 +18,9 @@
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageParty.h"
+#include "messages/MessageAuthority.h"
 #include "messages/MessageScriptCoding.h"
+#include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
@@ -26,6 +29,8 @@
 #include "screens/ScreenWorldDoor.h"
 
 namespace {
+
+constexpr DWORD MOST_MARKUP = 5;
 
 CScreenStoreDoor* StoreScreen() {
     return g_pKestraTalvik != nullptr
@@ -272,6 +277,13 @@ BOOL CMessageStoreAddItem::Unmarshal(const BYTE* pData, DWORD nSize) {
 void CMessageStoreAddItem::Run() {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;
+    // What another player sold is the party's gold its game adds next: no
+    // store pays more than the item is worth, which every machine tells
+    // alike, whether or not it holds the store.
+    if (m_nSenderSlot >= 0 && Network() != nullptr) {
+        CMessageAuthority::NoteGold(Network()->GetPlayerID(m_nSenderSlot),
+                                    static_cast<LONG>(std::min<DWORD>(CStore::ItemValue(CItem(m_cItem)), 0x7FFFFFFF)));
+    }
     if (Hosting()) {
         CStore* pStore = pGame->GetServerStore(m_cStore);
         if (pStore == nullptr) {
@@ -339,6 +351,15 @@ BOOL CMessageStoreRemoveItem::Unmarshal(const BYTE* pData, DWORD nSize) {
 void CMessageStoreRemoveItem::Run() {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;
+    // What another player bought is the party's gold its game takes next:
+    // no store asks more than MOST_MARKUP times the price of a unit (its
+    // markup with the dearest customer's charisma and standing), which
+    // every machine tells alike, whether or not it holds the store.
+    if (m_nSenderSlot >= 0 && Network() != nullptr) {
+        const ULONGLONG nMost = static_cast<ULONGLONG>(CItem(m_cItem).GetPrice()) * MOST_MARKUP;
+        CMessageAuthority::NoteGold(Network()->GetPlayerID(m_nSenderSlot),
+                                    -static_cast<LONG>(std::min<ULONGLONG>(nMost, 0x7FFFFFFF)));
+    }
     if (Hosting()) {
         CStore* pStore = pGame->GetServerStore(m_cStore);
         if (pStore == nullptr) {

@@ -174,22 +174,36 @@ LONG CGameAIBase::EvaluateObjectTrigger(CAITrigger& cTrigger) {
     return cTrigger.m_nParam1 != 0 ? pDoor->IsOpen() : !pDoor->IsOpen();
 }
 
+BOOL CGameAIBase::TestTimeOfDay(const CAITrigger& cTrigger, DWORD nGameTime, LONG& nHolds) {
+    const LONG nParam1 = cTrigger.m_nParam1;
+    const DWORD nTimeOfDay = nGameTime % TICKS_PER_DAY;
+    const LONG nHour = static_cast<LONG>(nTimeOfDay / TICKS_PER_HOUR);
+    switch (cTrigger.m_nId) {
+        case 0x401E:
+            nHolds = nHour == nParam1;
+            return TRUE;
+        case 0x4068:
+            nHolds = nHour > nParam1;
+            return TRUE;
+        case 0x4069:
+            nHolds = nHour < nParam1;
+            return TRUE;
+        case 0x401F:
+            nHolds = IsPeriodOfDay(nParam1, nTimeOfDay);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
 LONG CGameAIBase::EvaluateWorldTrigger(const CAITrigger& cTrigger) {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return 0;
     const LONG nParam1 = cTrigger.m_nParam1;
     const LONG nParam2 = cTrigger.m_nParam2;
-    const DWORD nTimeOfDay = pGame->m_worldTime.m_gameTime % TICKS_PER_DAY;
-    const LONG nHour = static_cast<LONG>(nTimeOfDay / TICKS_PER_HOUR);
+    LONG nHolds = 0;
+    if (TestTimeOfDay(cTrigger, pGame->m_worldTime.m_gameTime, nHolds)) return nHolds;
     switch (cTrigger.m_nId) {
-        case 0x401E:
-            return nHour == nParam1;
-        case 0x4068:
-            return nHour > nParam1;
-        case 0x4069:
-            return nHour < nParam1;
-        case 0x401F:
-            return IsPeriodOfDay(nParam1, nTimeOfDay);
         case 0x4023:
             return 1;
         case 0x4030:

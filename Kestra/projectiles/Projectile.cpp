@@ -111,24 +111,24 @@ LONG CProjectile::Origin() const { return m_originId != CGameObjectArray::INVALI
 void CProjectile::NoteReached(LONG nTargetId) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || nTargetId == CGameObjectArray::INVALID_INDEX) return;
-    pGame->m_cProjectileReaches.Note(Origin(), nTargetId, nullptr, GetTickCount());
+    pGame->m_cProjectileReaches.Note(Origin(), nTargetId, nullptr, GetTickCount(), m_id);
 }
 
 void CProjectile::NoteDelivered(LONG nTargetId) {
     NoteReached(nTargetId);
     for (POSITION pos = m_lHostEffects.GetHeadPosition(); pos != nullptr;) {
-        NoteCarried(nTargetId, *m_lHostEffects.GetNext(pos));
+        NoteCarried(nTargetId, *m_lHostEffects.GetNext(pos), m_id);
     }
 }
 
-void CProjectile::NoteCarried(LONG nTargetId, const CGameEffect& cEffect) {
+void CProjectile::NoteCarried(LONG nTargetId, const CGameEffect& cEffect, LONG nProjectileId) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || nTargetId == CGameObjectArray::INVALID_INDEX ||
         cEffect.m_sourceId == CGameObjectArray::INVALID_INDEX) {
         return;
     }
     const SProjectileEffectKey cKey = SProjectileEffectKey::Of(cEffect);
-    pGame->m_cProjectileCarries.Note(cEffect.m_sourceId, nTargetId, &cKey, GetTickCount());
+    pGame->m_cProjectileCarries.Note(cEffect.m_sourceId, nTargetId, &cKey, GetTickCount(), nProjectileId);
 }
 
 // What a copy builds for itself is built as it reaches its targets, so the
@@ -140,26 +140,33 @@ BOOL CProjectile::CarriesTo(LONG nSourceId, LONG nTargetId, const CGameEffect& c
         return FALSE;
     }
     const SProjectileEffectKey cKey = SProjectileEffectKey::Of(cEffect);
-    if (pGame->m_cProjectileCarries.Holds(nSourceId, nTargetId, &cKey, GetTickCount(), LANDING_GRACE_MS)) return TRUE;
+    const DWORD nNow = GetTickCount();
+    if (pGame->m_cProjectileCarries.Take(nSourceId, nTargetId, cKey, nNow, LANDING_GRACE_MS)) return TRUE;
+    // One still on its way brings each of its effects once: what it brought
+    // ahead is noted spent under its own name, which its arrival renews.
     return FliesWhereSourceIs(pGame, nSourceId, [&](const CProjectile& c) {
         if (c.m_targetId != nTargetId) return FALSE;
         for (POSITION pos = c.m_lHostEffects.GetHeadPosition(); pos != nullptr;) {
             const CGameEffect* p = c.m_lHostEffects.GetNext(pos);
-            if (p->m_sourceId == nSourceId && SProjectileEffectKey::Of(*p).Covers(cKey)) return TRUE;
+            if (p->m_sourceId != nSourceId || !SProjectileEffectKey::Of(*p).Covers(cKey)) continue;
+            if (pGame->m_cProjectileCarries.TakeAhead(c.m_id, nSourceId, nTargetId, SProjectileEffectKey::Of(*p),
+                                                      nNow)) {
+                return TRUE;
+            }
         }
         return FALSE;
     });
 }
 
-BOOL CProjectile::IsAimedAt(LONG nSourceId, LONG nTargetId) {
+BOOL CProjectile::TakeAimedAt(LONG nSourceId, LONG nTargetId, const CGameEffect& cEffect) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || nSourceId == CGameObjectArray::INVALID_INDEX ||
         nTargetId == CGameObjectArray::INVALID_INDEX) {
         return FALSE;
     }
-    if (pGame->m_cProjectileReaches.Holds(nSourceId, nTargetId, nullptr, GetTickCount(), LANDING_GRACE_MS)) {
-        return TRUE;
-    }
+    const ULONGLONG nKey = SProjectileEffectKey::Of(cEffect).Hash();
+    const DWORD nNow = GetTickCount();
+    if (pGame->m_cProjectileReaches.Deliver(nSourceId, nTargetId, nKey, nNow, LANDING_GRACE_MS)) return TRUE;
     CGameObjectArray* pObjects = &pGame->m_cObjectArray;
     CGameObject* pTarget = nullptr;
     if (pObjects->GetShareWaiting(nTargetId, CGameObjectArray::THREAD_ASYNCH, &pTarget) != CGameObjectArray::SUCCESS) {
@@ -170,7 +177,8 @@ BOOL CProjectile::IsAimedAt(LONG nSourceId, LONG nTargetId) {
     pObjects->ReleaseShare(nTargetId, CGameObjectArray::THREAD_ASYNCH);
     return FliesWhereSourceIs(pGame, nSourceId, [&](const CProjectile& c) -> BOOL {
         if (!IsFrom(c, nSourceId)) return FALSE;
-        return c.m_targetId == nTargetId || (c.m_pArea == pTargetArea && c.CouldReach(ptTarget));
+        if (c.m_targetId != nTargetId && !(c.m_pArea == pTargetArea && c.CouldReach(ptTarget))) return FALSE;
+        return pGame->m_cProjectileReaches.DeliverAhead(c.m_id, c.Origin(), nTargetId, nKey, nNow);
     });
 }
 

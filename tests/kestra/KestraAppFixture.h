@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -52,6 +53,13 @@ public:
     // The program's main thread drawing every frame the game asks for, for
     // tests whose steps wait on one (a loading display, a journey).
     void ServeFrames() { m_cFrames.Start(m_pApp); }
+
+    // A resource file ("NAME.EXT") in a folder the resource manager lists.
+    void AddResource(const std::string& sFile, const std::string& sBytes) {
+        std::filesystem::create_directories(PathOf("res"));
+        WriteFile("res/" + sFile, sBytes);
+        Relist("res");
+    }
 
     // A control record of that id with an empty button extension.
     static const UI_CONTROL_INFO* Record(int nID) {

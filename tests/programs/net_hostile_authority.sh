@@ -2,7 +2,7 @@
 # A hostile third player (qv_gamepeer "mal") writes game messages itself on
 # loopback against a host and an honest guest: before it is ready nothing
 # it sends but its way in is taken; party gold without the right to buy and
-# sell changes nothing, while the guest's purchase does; a creature update
+# sell changes nothing, while the guest's purchase in a store does; a creature update
 # or a move to an area for the guest's creature is refused from it and taken
 # from the guest, whose move written byte for byte as the wire has it takes
 # the creature into the named area; a request for that creature sent where
@@ -43,11 +43,6 @@ wait_for hal "^chat \[Mal\]:  set$"
 answers ann "rights Mal" "^rights Mal 0 "
 say mal "forge all C31 d1000 1 0"
 log_wait hal "Message 'C' 31 from player slot 2 refused: the sender lacks the permission it needs"
-say ann "gold 250"
-wait_for hal "^gold 250$"
-wait_for ann "^gold 250$"
-never hal "^gold (1000|1250)$"
-never ann "^gold (1000|1250)$"
 
 # The guest controls the farmer from now on; Mal's update of its hit points
 # and its move are refused, the guest's are taken.
@@ -94,6 +89,19 @@ say mal "forge Hal C27 pAnn d$id $move"
 log_wait hal "Message 'C' 27 from player slot 2 refused: its object is not controlled here"
 answers hal "actions $id" "^actions $id 0 interrupt 0$"
 answers hal "where $id" "AR0100 400 300 hp 20 of 20$"
+# The guest's purchase: the host puts 100 gold into the purse; the guest's
+# farmer steps into a store, as the guest's store screen tells every
+# machine, and the purse pays what it buys there, on both machines. Mal's
+# gold never reached it.
+say hal "gold 100"
+wait_for hal "^gold 100$"
+wait_for ann "^gold 100$"
+say ann "forge Hal C101 pAnn d$id 1 0"
+say ann "gold -15"
+wait_for ann "^gold 85$"
+wait_for hal "^gold 85$"
+never hal "^gold (1000|1100)$"
+never ann "^gold (1000|1100)$"
 # The host's door: the guest opens it for its creature, once the creature
 # has walked to it from its other area; Mal's toggles, for the guest's
 # creature, for the host's own farmer or the door itself, and for nobody,

@@ -19,7 +19,8 @@
 # one resend can bring together. The farmers, their items and biographies,
 # the clock and the purse stay as the honest players left them, each
 # refusal is logged once for its cause and player, and the host writes at
-# most twenty lines a minute for Mal.
+# most twenty lines a minute for Mal, even in a minute that Mal's lines
+# overfill.
 set -euo pipefail
 build="$1"
 source="$2"
@@ -61,6 +62,29 @@ wait_for hal "^member $mine slot 0$"
 say hal "member $theirs"
 wait_for hal "^member $theirs slot 1$"
 
+# The host writes at most twenty lines a minute for a peer: what it causes
+# past them is only counted, and told once the minute is over. Before Mal
+# has caused a line of its own, it tells the host's farmer of triggers it
+# has no hand in, each a cause of its own line, more than twenty at once:
+# the minute they begin holds twenty of Mal's lines and no more, and is
+# told cut short as it ends. The rest of Mal's doings come after it.
+mals_lines="player slot 2 |Player slot 2:|^Trigger [0-9]+ for object $mine "
+cut_short="^Player slot 2: [0-9]+ more lines were left out, past 20 lines in a minute$"
+[ "$(log_count hal "from player slot 2 refused")" -eq 0 ] || fail "Mal was refused before its burst"
+before=$(wc -l < ../hal.err)
+for n in $(seq 1 25); do
+  say mal "forge Hal C52 pHal d$mine w$n d0 w0 0 0 0 0 0 0 0 pHal d$mine 0 0 0 0 0 d0 d0 d0 w0 w0"
+done
+log_wait hal "$cut_short" 90
+minute=$(awk -v from="$before" -v cut="$cut_short" -v lines="$mals_lines" '
+  NR <= from { next }
+  $0 ~ cut { exit }
+  $0 ~ lines { n++ }
+  END { print n + 0 }' ../hal.err)
+echo "the host wrote $minute lines for Mal in the minute its lines filled"
+[ "$minute" -le 20 ] || fail "the host wrote $minute lines for Mal in a minute"
+[ "$minute" -eq 20 ] || fail "Mal's minute was cut short after $minute lines"
+
 # The second farmer goes to the guest as the party screen hands it.
 say hal "slot 1 Ann"
 answers hal "owner $theirs" "^owner $theirs Ann$"
@@ -82,13 +106,8 @@ echo "farmers $mine (the host's) and $theirs (the guest's, $aid there)"
 
 # Mal's slot on the guest's machine, which names its players in its own
 # order.
-say ann status
-wait_for ann "^status "
-say hal status
-wait_for hal "^status "
-mal_id=$(last hal "^status " | grep -o -E " id[0-9]+" | sed -n 3p | tr -d ' id')
-mal_on_ann=$(last ann "^status " | grep -o -E " id[0-9]+" | grep -n -x " id$mal_id" | cut -d: -f1)
-mal_on_ann=$((mal_on_ann - 1))
+slot_of_mal ann
+mal_on_ann=$mal_slot
 
 # Rights: Mal may neither modify characters nor talk; the guest knows it.
 say hal "grant Mal 7 0"
@@ -108,11 +127,11 @@ answers hal "owner $mine" "^owner $mine Hal$"
 answers ann "owner $aid" "^owner $aid Ann$"
 
 # The guest's farmer stands beside the host's: its blow, from its farmer,
-# is the guest's to give.
+# of no more than its fist deals, is the guest's to give.
 zeros8="0 0 0 0 0 0 0 0"
-blow() { echo "w12 0 0 d5 d0 w1 d0 100 0 $zeros8 $zeros8 d0 d0 d0 d0 d0 d0 d0 $1 d0 d0"; }
+blow() { echo "w12 0 0 d2 d0 w1 d0 100 0 $zeros8 $zeros8 d0 d0 d0 d0 d0 d0 d0 $1 d0 d0"; }
 say ann "forge Hal C1 pHal d$mine $(blow "pAnn d$aid")"
-hp_mine="$((${hp_mine%% of *} - 5)) of ${hp_mine##* of }"
+hp_mine="$((${hp_mine%% of *} - 2)) of ${hp_mine##* of }"
 answers hal "where $mine" "hp $hp_mine$"
 # Mal's requests for each farmer, to the machine that controls it, twice
 # over: an item, a slot's item destroyed, actions at the back and the front
@@ -213,11 +232,6 @@ for p in "hal 2" "ann $mal_on_ann"; do
   once $1 "Message 'C' 22 from player slot $2 refused: the sender lacks the permission it needs"
   once $1 "Message 'C' 24 from player slot $2 refused: the sender lacks the permission it needs"
 done
-
-# Mal has used up the twenty lines a minute the host writes for a peer by
-# now: what it causes from here on is only counted.
-slot2=$(log_count hal "player slot 2 |Player slot 2:")
-[ "$slot2" -le 21 ] || fail "the host wrote $slot2 lines naming Mal's slot"
 
 # Rests: of three requests at once from the guest the host takes the two
 # that a client's limit with one resend can bring together; the third is

@@ -66,15 +66,15 @@ answers hal "stock QSHOP QSWORD" "^stock QSHOP QSWORD 2 held 1$"
 say mal mute
 wait_for mal "^muted"
 say mal "forge all C79 tQSHOP 0 0 0 tQSWORD 0 0 d1"
-say mal "forge all C31 d-60 1 0"
+say mal "forge all C31 d-15 1 0"
 wait_count mal "^forged" 3
 # Both have reached the host and the guest (the payment came second); the
 # answer to the demand is still waiting on Mal's side when it dies. A player
 # sends each peer one frame at a time, the next once the last is
 # acknowledged: a guest slower than the host to acknowledge the removal
 # would not yet have been sent the payment, and would never get it.
-wait_for hal "^gold 440$"
-wait_for ann "^gold 440$"
+wait_for hal "^gold 485$"
+wait_for ann "^gold 485$"
 dies mal
 wait_for hal "^player Mal left"
 wait_for ann "^player Mal left"
@@ -82,7 +82,7 @@ answers hal "stock QSHOP QSWORD" "held 0$"
 units=$(last hal "^stock QSHOP QSWORD " | cut -d' ' -f4)
 gold=$(last hal "^gold " | cut -d' ' -f2)
 case "$units $gold" in
-  "1 440") ;;
+  "1 485") ;;
   *) fail "after the cut purchase the shop holds $units swords and the party $gold gold" ;;
 esac
 say ann "chat after the shop"

@@ -4,6 +4,7 @@
 // bane damage and the damage type a target resists least.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -212,6 +213,46 @@ TEST_F(GameSpriteAttackRollsTest, DiceTakeLuckAndBaneWeaponsAddTheirBonus) {
     EXPECT_EQ(Damage(Weapon("ZZA5SW")), nPlain);
     m_pTarget->m_typeAI.m_nAlign = 0x11;
     EXPECT_EQ(Damage(Weapon("ZZ39SW")), nPlain + 5);
+}
+
+// The most a hit of the creature deals, as another machine bounds the blows
+// it hears of: its best weapon's dice at their highest, blessed, doubled as
+// a critical hit. No roll of any luck deals more, and a blessed critical
+// with every die at its top deals it.
+TEST_F(GameSpriteAttackRollsTest, NoRollDealsMoreThanTheMostAHitDeals) {
+    // Nothing in hand but the dice and a weapon without them.
+    for (int n : {9, 10, 11, 12, 13, 14, 34, 35, 36, 37, 38}) {
+        delete m_pAttacker->m_equipment.m_items[n];
+        m_pAttacker->m_equipment.m_items[n] = nullptr;
+    }
+    m_pAttacker->m_equipment.m_items[E::SLOT_WEAPON] = new CItem(CResRef("QDICE24"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+    m_pAttacker->m_equipment.m_items[E::SLOT_WEAPON + 1] =
+        new CItem(CResRef("QNODICE"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+    const LONG nMost = m_pAttacker->GetMostDamage(m_pTarget);
+    EXPECT_EQ(nMost, (8 + 2) * 2) << "2d4 at its top, blessed, a critical hit; its ability adds no strength";
+    CItem* pDice = m_pAttacker->m_equipment.m_items[E::SLOT_WEAPON];
+    LONG nHighest = 0;
+    for (LONG nLuck : {-19, 0, 5, 19}) {
+        m_pAttacker->m_derivedStats.m_nLuck = nLuck;
+        for (DWORD dwState : {0u, 0x2u}) {
+            m_pAttacker->m_derivedStats.m_generalState = dwState;
+            for (int i = 0; i < 200; i++) {
+                for (BOOL bCritical : {FALSE, TRUE}) {
+                    CGameEffect* p = m_pAttacker->RollDamage(pDice, nullptr, 0, bCritical, m_pTarget->m_typeAI, 0, 8,
+                                                             m_pTarget, FALSE);
+                    ASSERT_NE(p, nullptr);
+                    EXPECT_LE(p->m_effectAmount, nMost);
+                    nHighest = std::max<LONG>(nHighest, p->m_effectAmount);
+                    delete p;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(nHighest, nMost);
+    m_pAttacker->m_derivedStats.m_generalState = 0;
+    m_pAttacker->m_derivedStats.m_nLuck = 0;
+    EXPECT_EQ(m_pAttacker->GetMostStrikesPerRound(), static_cast<DWORD>(std::max<LONG>(
+                                                         m_pAttacker->m_derivedStats.GetStat(8), 1)));
 }
 
 TEST_F(GameSpriteAttackRollsTest, TheDamageTypeFollowsTheWeaponAndWhatTheTargetResistsLeast) {

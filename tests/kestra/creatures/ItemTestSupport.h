@@ -71,12 +71,6 @@ inline std::string StoreFile(const std::vector<SStockLine>& aLines, DWORD nType 
 
 class ResourceFolderTest : public KestraAppTest {
 protected:
-    // A resource file ("NAME.EXT") in a folder the resource manager lists.
-    void AddResource(const std::string& sFile, const std::string& sBytes) {
-        std::filesystem::create_directories(PathOf("res"));
-        WriteFile("res/" + sFile, sBytes);
-        Relist("res");
-    }
     // A sample data source, data/<folder>/<name>.json.
     static nlohmann::json Source(const std::string& sFolder, const std::string& sName) {
         std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / sFolder / (sName + ".json"));

@@ -3,6 +3,7 @@
 // holder that no longer talks, and the lock given back.
 #include "MessageBytesTestSupport.h"
 #include "MessagesTestSupport.h"
+#include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "dialog/GameDialog.h"
 #include "game/VntGame.h"
@@ -10,6 +11,7 @@
 #include "messages/MessageDialog.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
+#include "objects/ScriptedTestSupport.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
@@ -24,6 +26,7 @@ protected:
     }
     void TearDown() override {
         Net().m_bSessionOpen = FALSE;
+        CAIIdList::SetSourceFolder(CString());
         MessagesTest::TearDown();
     }
     void LockFor(int nSlot) {
@@ -59,6 +62,18 @@ TEST_F(DialogArbitrationTest, ATalkOrderNeedsTheDialogPermissionWhateverElseHold
     LockFor(1);
     EXPECT_EQ(Layer().AnswerDialogStartRequest(2, 1), 3) << "refused for the permission even when busy";
     Settings().m_bDialogLocked = 0;
+    EXPECT_EQ(Layer().AnswerDialogStartRequest(2, 0), 3) << "a script's start from a player whose scripts begin none";
+    EXPECT_FALSE(Settings().m_bDialogLocked);
+    // A script of the player's creature begins a conversation: its start
+    // asks no permission.
+    CGameArea* pArea = new CGameArea(0);
+    Game()->m_gameAreas[0] = pArea;
+    CGameSprite* pTalker = new CGameSprite();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&pTalker->m_id, pTalker), CGameObjectArray::SUCCESS);
+    pTalker->m_remotePlayerID = static_cast<LONG>(IdOf(2));
+    UseProjectIdLists();
+    pTalker->SetScript(0, CompileScript("IF\n Always()\nTHEN\n RESPONSE #100\n  StartTalk(PartySlotOne)\nEND\n"));
+    pTalker->AddToArea(pArea, {100, 100}, 0, CGameObject::LIST_FRONT);
     EXPECT_EQ(Layer().AnswerDialogStartRequest(2, 0), 1) << "a script's start asks no permission";
     // In a conversation, or paused, the host refuses.
     Settings().m_bDialogLocked = 0;

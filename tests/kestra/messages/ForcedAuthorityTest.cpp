@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,13 +25,21 @@
 #include "QueuedMessages.h"
 #include "areas/AreaFileRecords.h"
 #include "areas/GameArea.h"
+#include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
+#include "creatures/Item.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/MessageBaseActions.h"
+#include "messages/MessageChapterDone.h"
+#include "messages/MessageCutScene.h"
 #include "messages/MessageDialog.h"
 #include "messages/MessageDoor.h"
+#include "messages/MessageParty.h"
 #include "messages/MessageScriptState.h"
+#include "messages/MessageSpriteLook.h"
+#include "messages/MessageSpriteState.h"
+#include "messages/MessageStore.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
@@ -53,26 +62,19 @@ constexpr SHORT ACTION_SET_GLOBAL = 30;
 constexpr SHORT ACTION_REGION_ACTIVE = 177;
 constexpr SHORT ACTION_START_DIALOG = 198;
 constexpr SHORT ACTION_REVEAL_DOOR = 201;
+constexpr SHORT ACTION_CHANGE_REPUTATION = 163;
+constexpr SHORT ACTION_BEGIN_CUT_SCENE = 121;
 // The event of being talked to, whose slot names the last partner.
 constexpr SHORT TRIGGER_TALKED_TO = 7;
 
-class ForcedAuthorityTest : public MessagesTest {
+class ForcedAuthorityTest : public AuthorityTest {
 protected:
-    void SetUp() override {
-        MessagesTest::SetUp();
-        CPeerLog::SetClock(Clock);
-    }
     void TearDown() override {
         if (m_pApp->GetScreenWorld() != nullptr) World().EndDialog(TRUE, FALSE);
         DropQueuedMessages(m_pApp);
         Net().m_bSessionOpen = FALSE;
-        CPeerLog::SetClock(nullptr);
-        MessagesTest::TearDown();
+        AuthorityTest::TearDown();
     }
-    // The peer log's clock: a minute passes before each delivery, so that
-    // every refusal writes a line, the whole one or the count of its cause.
-    static ULONGLONG Clock() { return s_nNow; }
-    static inline ULONGLONG s_nNow = 0;
     // A session of four players, this machine at nLocal, the host in slot 0,
     // and an area.
     void Open(int nLocal) {
@@ -91,18 +93,12 @@ protected:
         p->AddToArea(m_pArea, pt, 0, CGameObject::LIST_BACK);
         return p;
     }
-    CGameSprite* Creature(int nSlot, LONG nRemote, const POINT& pt) {
-        return Place(NewCreature(CreatureFile({{"allegiance", 255}, {"hitPoints", 20}})), nSlot, nRemote, pt);
-    }
-    // A script holding one block whose response is the action.
-    static void GiveScript(CGameSprite* p, const CAIAction& cAction) {
-        auto* pScript = new CAIScript();
-        CAIResponse cResponse;
-        cResponse.AddAction(cAction);
-        CAIResponseSet cSet;
-        cSet.AddResponse(cResponse);
-        pScript->AddConditionResponse(CAICondition(), cSet);
-        p->SetScript(0, pScript);
+    // A creature of the player, with what cMore adds to its record (its
+    // thief's skills).
+    CGameSprite* Creature(int nSlot, LONG nRemote, const POINT& pt, const nlohmann::json& cMore = {}) {
+        nlohmann::json cRecord{{"allegiance", 255}, {"hitPoints", 20}};
+        if (cMore.is_object()) cRecord.update(cMore);
+        return Place(NewCreature(CreatureFile(cRecord)), nSlot, nRemote, pt);
     }
     static CAIAction Action(SHORT nId, const char* szText, LONG nParam) {
         CAIAction c(nId, CAIObjectType(), nParam, 0, 0);
@@ -114,16 +110,6 @@ protected:
     static std::vector<BYTE> Bytes(T&& cMessage) {
         return MessagePacket(cMessage);
     }
-    // Delivers the packet as the slot's and says whether a refusal line came.
-    bool Refused(int nSlot, const std::vector<BYTE>& aPacket) {
-        s_nNow += CPeerLog::COUNT_INTERVAL_MS + 1000;
-        testing::internal::CaptureStderr();
-        Deliver(nSlot, aPacket);
-        Handler().ProcessMessages();
-        const std::string sLog = testing::internal::GetCapturedStderr();
-        m_sLog += sLog;
-        return sLog.find("refused") != std::string::npos;
-    }
     // A dialog of one state in a folder of the resource manager's.
     void AddDialog(const char* szName) {
         std::vector<uint8_t> a;
@@ -132,9 +118,7 @@ protected:
             nlohmann::json{{"states", nlohmann::json::array({{{"text", 1}, {"replies", nlohmann::json::array()}}})}},
             szName, a, sError))
             << sError;
-        std::filesystem::create_directories(PathOf("res"));
-        WriteFile(std::string("res/") + szName + ".DLG", std::string(a.begin(), a.end()));
-        Relist("res");
+        AddResource(std::string(szName) + ".DLG", std::string(a.begin(), a.end()));
     }
     CScreenWorld& World() { return *static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()); }
     static LONG Variable(CVariableHash* pTable, const char* szName) {
@@ -143,7 +127,6 @@ protected:
     }
 
     CGameArea* m_pArea = nullptr;
-    std::string m_sLog;
 };
 
 // The status a message would leave an object in, and the one it starts
@@ -161,7 +144,7 @@ struct SState {
 
 // On the host: its door, box and region stand by the first guest's thief;
 // the second guest's creature, whose script reveals secret doors, stands in
-// the area far from them; the third guest has none. Each forged status changes nothing; each honest one is
+// the area far from them; the third guest's, no thief, stands by them too. Each forged status changes nothing; each honest one is
 // taken whole.
 TEST_F(ForcedAuthorityTest, AStatusIsTakenFromANonControllerOnlyWithItsHonestCause) {
     Open(0);
@@ -170,7 +153,7 @@ TEST_F(ForcedAuthorityTest, AStatusIsTakenFromANonControllerOnlyWithItsHonestCau
     CGameDoor* pDoor = Place(new CGameDoor(nullptr, cRecord, nullptr, 0), 0, 600, {200, 200});
     CGameContainer* pBox = Place(new CGameContainer(), 0, 601, {230, 200});
     CGameTrigger* pRegion = Place(new CGameTrigger(), 0, 602, {200, 230});
-    CGameSprite* pThief = Creature(1, 500, {210, 205});
+    CGameSprite* pThief = Creature(1, 500, {210, 205}, {{"traps", 30}});
     // Far from them, with a script that reveals secret doors.
     GiveScript(Creature(2, 510, {1500, 1500}), Action(ACTION_REVEAL_DOOR, "", 0));
     // A region the guest's script switches off and on again.
@@ -251,7 +234,7 @@ TEST_F(ForcedAuthorityTest, AStatusIsTakenFromANonControllerOnlyWithItsHonestCau
         }
         return Bytes(CMessageSetRegionFlags(pRegion->m_id, pRegion->m_id, s.dwFlags, s.nDetected, s.nTrapped));
     };
-    for (const SCase& c : aCases) {
+    auto fnPlay = [&](const SCase& c) {
         SCOPED_TRACE(c.szWhat);
         fnSet(c.eKind, c.cStart);
         const std::vector<BYTE> a = fnPacket(c.eKind, c.cSent);
@@ -260,9 +243,94 @@ TEST_F(ForcedAuthorityTest, AStatusIsTakenFromANonControllerOnlyWithItsHonestCau
         EXPECT_TRUE(cNow == (c.bTaken ? c.cSent : c.cStart))
             << "flags " << cNow.dwFlags << " trapped " << cNow.nTrapped << " found " << cNow.nDetected << " open "
             << int(cNow.bOpen);
+    };
+    for (const SCase& c : aCases) fnPlay(c);
+    // Now the third guest's creature stands by them too, no thief: a trap is
+    // no more disarmed by it.
+    Creature(3, 520, {215, 210});
+    for (const SCase& c : {SCase{"a door's trap disarmed by a creature beside it that is no thief", 3, DOOR, cShut,
+                                 {LOCKED | SECRET, 0, 0, 0}, false},
+                           SCase{"a box disarmed by no thief", 3, BOX, {0, 1, 1, 0}, {0, 0, 0, 0}, false},
+                           SCase{"a region's trap disarmed by no thief", 3, REGION, {0, 1, 1, 0}, {0, 0, 1, 0}, false}}) {
+        fnPlay(c);
     }
     EXPECT_NE(m_sLog.find("it opens or closes a door the sender does not control"), std::string::npos);
-    EXPECT_NE(m_sLog.find("no creature of the sender's is within reach to disarm the trap"), std::string::npos);
+    EXPECT_NE(m_sLog.find("no thief of the sender's is within reach to disarm the trap"), std::string::npos);
+}
+
+// The rest of what a guest forces on every machine, on the host: each is
+// held to what the guest's own game can cause there.
+// - The reputation changes by what a script of the sender's changes it by,
+//   once a while.
+// - The party gold grows by what the sender sold (no more than it was
+//   worth), what a character of its brings (once), the few
+//   coins a thief of its picks (once a pick); it shrinks by what its
+//   customer in a store pays; only the host sets it.
+// - A cut scene begins by a script of the sender's that begins one.
+// - What an object records of itself comes from its controller; a count of
+//   talks grows by one as the sender's creature talks with it.
+// - The chapter screen ends by the host alone.
+TEST_F(ForcedAuthorityTest, TheOtherForcedBroadcastsAreHeldToWhatTheirSenderCanCause) {
+    Open(0);
+    CGameSprite* pOurs = Creature(0, 400, {100, 100});
+    CGameSprite* pFirst = Creature(1, 500, {120, 100});
+    CGameSprite* pScripted = Creature(2, 510, {1500, 1500});
+    GiveScript(pScripted, CAIAction(ACTION_CHANGE_REPUTATION, CAIObjectType(), 1, 0, 0));
+    CGameSprite* pCutter = Creature(2, 511, {1500, 1600});
+    GiveScript(pCutter, CAIAction(ACTION_BEGIN_CUT_SCENE, CAIObjectType(), 0, 0, 0));
+    CGameSprite* pThief = Creature(2, 512, {1600, 1500}, {{"pickPocket", 45}});
+    CGameSprite* pCustomer = Creature(3, 520, {1600, 1600});
+    pCustomer->m_bInStore = 1;
+    DWORD nGold = 75;
+    memcpy(&pFirst->BaseStat(CGAMESPRITE_BASESTATS_GOLD), &nGold, sizeof(nGold));
+    ASSERT_TRUE(Game()->SetCharacterSlot(1, pFirst->m_id));
+    (void)pThief;
+    const auto Reputation = [](LONG nChange, LONG nId) {
+        return Bytes(CMessageChangeReputation(static_cast<SHORT>(nChange), nId, nId));
+    };
+    const auto Gold = [](LONG nAmount, BOOL bAdd = TRUE) {
+        return Bytes(CMessageAddPartyGold(bAdd, FALSE, nAmount, CGameObjectArray::INVALID_INDEX,
+                                          CGameObjectArray::INVALID_INDEX));
+    };
+    const SSent aCases[] = {
+        {"a reputation no script of the sender's changes", 1, [&] { return Reputation(10, pFirst->m_id); }, false},
+        {"the reputation the sender's script adds", 2, [&] { return Reputation(10, pScripted->m_id); }, true},
+        {"the same again at once", 2, [&] { return Reputation(10, pScripted->m_id); }, false},
+        {"the party's gold set", 1, [&] { return Gold(5000, FALSE); }, false},
+        {"gold from nothing", 1, [&] { return Gold(500); }, false},
+        {"the gold of the sword the sender sold", 1,
+         [&] {
+             // The sample data's sword, worth 10.
+             const std::unique_ptr<CItem> pSword(SampleItem("QSWORD"));
+             Deliver(1, Bytes(CMessageStoreAddItem(CResRef("QSHOP"), *pSword)));
+             return Gold(10);
+         },
+         true},
+        {"more than it sold", 1, [&] { return Gold(1); }, false},
+        {"the gold its character brings", 1, [&] { return Gold(75); }, true},
+        {"that character's gold again", 1, [&] { return Gold(75); }, false},
+        {"a picked pocket's coins", 2, [&] { return Gold(3); }, true},
+        {"coins again at once", 2, [&] { return Gold(3); }, false},
+        {"more coins than a pocket gives", 2, [&] { return Gold(50); }, false},
+        {"what its customer in a store pays", 3, [&] { return Gold(-30); }, true},
+        {"gold taken by a guest with no customer", 1, [&] { return Gold(-30); }, false},
+        {"a cut scene no script of the sender's begins", 1,
+         [&] { return Bytes(CMessageCutSceneMode(1, pFirst->m_id, pFirst->m_id)); }, false},
+        {"the cut scene the sender's script begins", 2,
+         [&] { return Bytes(CMessageCutSceneMode(1, pCutter->m_id, pCutter->m_id)); }, true},
+        {"our creature's busy flag", 1, [&] { return Bytes(CMessageSetBusyFlag(pOurs->m_id, pOurs->m_id)); }, false},
+        {"its own creature's busy flag", 1, [&] { return Bytes(CMessageSetBusyFlag(pFirst->m_id, pFirst->m_id)); },
+         true},
+        {"our creature's action flag", 1, [&] { return Bytes(CMessageSetActionFlag(pOurs->m_id, pOurs->m_id, 1)); },
+         false},
+        {"our creature talked to once more", 1,
+         [&] { return Bytes(CMessageSetDialogCount(pOurs->m_id, pFirst->m_id, pOurs->m_nTimesTalkedTo + 1)); }, true},
+        {"our creature talked to many times more", 1,
+         [&] { return Bytes(CMessageSetDialogCount(pOurs->m_id, pFirst->m_id, pOurs->m_nTimesTalkedTo + 9)); },
+         false},
+        {"the chapter screen ended", 1, [&] { return Bytes(CMessageChapterDone(pFirst->m_id, pFirst->m_id)); }, false},
+    };
+    PlaySent(aCases);
 }
 
 // A guest's door is its own to open: the host takes its status.
@@ -374,10 +442,12 @@ TEST_F(ForcedAuthorityTest, AGuestsScriptConversationShowsOnAThirdMachine) {
     EXPECT_NE(m_sLog.find("refused: the sender lacks the permission it needs"), std::string::npos);
 }
 
-// On the host: a guest that may not talk asks for the dialog lock for its
-// script and is granted it; its start is taken whole though the host's
-// member leads it, and the rest from it too. Asked for a talk order, the
-// lock is refused, and so is the start.
+// On the host: a guest that may not talk asks for the dialog lock for a
+// script's conversation. While no script of its objects begins one, the
+// lock is refused, with a line, and so is the start; once its creature's
+// script does, the lock is granted, its start is taken whole though the
+// host's member leads it, and the rest from it too. Asked for a talk
+// order, the lock is refused, and so is the start.
 TEST_F(ForcedAuthorityTest, TheHostTakesAGuestsScriptConversationOnlyUnderTheLockItGranted) {
     Open(0);
     Settings().m_pPlayerPermissions[1].SetPermission(CGamePermission::DIALOG, 0);
@@ -391,7 +461,15 @@ TEST_F(ForcedAuthorityTest, TheHostTakesAGuestsScriptConversationOnlyUnderTheLoc
     EXPECT_FALSE(Settings().m_bDialogLocked) << "a talk order needs the right";
     EXPECT_TRUE(Refused(1, aStart));
     EXPECT_EQ(World().GetDialogSpeaker(), CGameObjectArray::INVALID_INDEX);
+    EXPECT_TRUE(Refused(1, Packet('D', 'R', {nScript}))) << "no script of the guest's begins a conversation";
+    EXPECT_FALSE(Settings().m_bDialogLocked);
+    EXPECT_NE(m_sLog.find("Dialog start request from player slot 1 refused: the player may not talk and no script "
+                          "of its objects begins a conversation"),
+              std::string::npos)
+        << m_sLog;
+    EXPECT_TRUE(Refused(1, aStart));
 
+    GiveScript(pTalker, CAIAction(ACTION_START_DIALOG, CAIObjectType(), 0, 0, 0));
     Deliver(1, Packet('D', 'R', {nScript}));
     ASSERT_TRUE(Settings().m_bDialogLocked);
     EXPECT_FALSE(Refused(1, aStart));

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -13,14 +15,30 @@
 #include "JsonLibrary.h"
 
 #include "CreatureWriter.h"
+#include "ItemWriter.h"
 #include "KestraAppFixture.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "creatures/Item.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageAuthority.h"
 #include "messages/MessageHandler.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
+#include "net/TkPeerLog.h"
+#include "objects/GameAIBase.h"
+#include "script/AIScript.h"
+
+// The object's first script becomes one block whose response is the action.
+inline void GiveScript(CGameAIBase* p, const CAIAction& cAction) {
+    auto* pScript = new CAIScript();
+    CAIResponse cResponse;
+    cResponse.AddAction(cAction);
+    CAIResponseSet cSet;
+    cSet.AddResponse(cResponse);
+    pScript->AddConditionResponse(CAICondition(), cSet);
+    p->SetScript(0, pScript);
+}
 
 class MessagesTest : public KestraAppTest {
 protected:
@@ -139,6 +157,63 @@ protected:
         Handler().DispatchPacket(static_cast<SHORT>(nSlot), aPacket.data(), static_cast<DWORD>(aPacket.size()));
     }
     bool m_bSendersJoining = false;
+};
+
+// The checks of what peers send, each packet delivered as a peer's and its
+// refusal lines gathered: a minute passes on the peer log's clock before
+// each delivery, so that every refusal writes a line, the whole one or the
+// count of its cause. The game's notes of what peers did go when the case
+// ends.
+class AuthorityTest : public MessagesTest {
+protected:
+    void SetUp() override {
+        MessagesTest::SetUp();
+        CPeerLog::SetClock(Clock);
+    }
+    void TearDown() override {
+        CMessageAuthority::ForgetNotes();
+        CPeerLog::SetClock(nullptr);
+        MessagesTest::TearDown();
+    }
+    // Delivers the packet as the slot's, runs what it queued, and says
+    // whether a refusal line came; the lines gather in m_sLog.
+    bool Refused(int nSlot, const std::vector<BYTE>& aPacket) {
+        s_nNow += CPeerLog::COUNT_INTERVAL_MS + 1000;
+        testing::internal::CaptureStderr();
+        Deliver(nSlot, aPacket);
+        Handler().ProcessMessages();
+        const std::string sLog = testing::internal::GetCapturedStderr();
+        m_sLog += sLog;
+        return sLog.find("refused") != std::string::npos;
+    }
+    // An item of the sample data's, its resource written for the game from
+    // its source.
+    CItem* SampleItem(const char* szName) {
+        std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "items" / (std::string(szName) + ".json"));
+        std::vector<uint8_t> a;
+        std::string sError;
+        EXPECT_TRUE(CItemWriter::ItemFromJson(nlohmann::json::parse(cSource), a, sError)) << sError;
+        AddResource(std::string(szName) + ".ITM", std::string(a.begin(), a.end()));
+        return new CItem(CResRef(szName), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+    }
+    // A packet of a sender's, written as the case is played, and whether
+    // it is taken or refused with a line.
+    struct SSent {
+        const char* szWhat;
+        int nSender;
+        std::function<std::vector<BYTE>()> fnPacket;
+        bool bTaken;
+    };
+    template <size_t N>
+    void PlaySent(const SSent (&aCases)[N]) {
+        for (const SSent& c : aCases) {
+            SCOPED_TRACE(c.szWhat);
+            EXPECT_EQ(Refused(c.nSender, c.fnPacket()), !c.bTaken) << m_sLog;
+        }
+    }
+    static ULONGLONG Clock() { return s_nNow; }
+    static inline ULONGLONG s_nNow = 0;
+    std::string m_sLog;
 };
 
 // A session whose local player is ready, so that the dispatcher serves every

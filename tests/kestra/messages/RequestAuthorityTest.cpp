@@ -8,6 +8,7 @@
 // the dispatcher as a peer's would.
 #include <cstring>
 #include <fstream>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -19,9 +20,12 @@
 #include "MessageBytesTestSupport.h"
 #include "MessagesTestSupport.h"
 #include "WinDebug.h"
+#include "areas/AreaFileRecords.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "creatures/Item.h"
 #include "dialog/GameDialog.h"
+#include "effects/DamageTypes.h"
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
@@ -29,20 +33,25 @@
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageDestroySlotItem.h"
 #include "messages/MessageDialog.h"
+#include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageParty.h"
 #include "messages/MessageScriptState.h"
+#include "objects/GameContainer.h"
+#include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
 #include "objects/GameTrigger.h"
 #include "objects/ObjectsTestSupport.h"
 #include "projectiles/Projectile.h"
 #include "screens/ScreenWorldDoor.h"
+#include "script/AIScript.h"
 
 namespace {
 
 constexpr SHORT ACTION_MOVE_TO_POINT = 23;
 constexpr SHORT ACTION_GIVE_ITEM = 15;
+constexpr SHORT ACTION_CREATE_ITEM_FOR = 140;
 constexpr SHORT ACTION_PAY_GOLD = 171;
 constexpr SHORT ACTION_ADD_EXPERIENCE_PARTY = 164;
 constexpr WORD OPCODE_PORTRAIT_ICON = 142;
@@ -56,12 +65,11 @@ std::vector<BYTE> PacketOf(TMessage&& cMessage) {
     return MessagePacket(cMessage);
 }
 
-class RequestAuthorityTest : public MessagesTest {
+class RequestAuthorityTest : public AuthorityTest {
 protected:
     void TearDown() override {
         Net().m_bSessionOpen = FALSE;
-        CMessageAuthority::ForgetNotes();
-        MessagesTest::TearDown();
+        AuthorityTest::TearDown();
     }
     // A session of four players, this machine at nLocal, the host in slot 0,
     // and two areas.
@@ -75,12 +83,14 @@ protected:
         }
     }
     // A creature that the player in the slot controls, standing in the area
-    // (by default in a row beside the others), with its hit points and the
-    // experience it is worth.
+    // (by default in a row beside the others), with its hit points, the
+    // experience it is worth and what cMore adds to its record (a thief's
+    // skills, its strength).
     CGameSprite* Creature(int nSlot, LONG nRemote, CGameArea* pArea, POINT pt = {-1, -1}, int nHitPoints = 20,
-                          int nWorth = 0) {
-        CGameSprite* p = NewCreature(
-            CreatureFile({{"allegiance", 255}, {"hitPoints", nHitPoints}, {"maxHitPoints", 20}, {"xpValue", nWorth}}));
+                          int nWorth = 0, const nlohmann::json& cMore = {}) {
+        nlohmann::json cRecord{{"allegiance", 255}, {"hitPoints", nHitPoints}, {"maxHitPoints", 20}, {"xpValue", nWorth}};
+        if (cMore.is_object()) cRecord.update(cMore);
+        CGameSprite* p = NewCreature(CreatureFile(cRecord));
         p->m_remotePlayerID = static_cast<LONG>(IdOf(nSlot));
         p->m_remoteObjectID = nRemote;
         Game()->m_cRemoteObjectArray.AddLocal(static_cast<LONG>(IdOf(nSlot)), nRemote, p->m_id);
@@ -153,6 +163,31 @@ protected:
         c.m_sParam1 = szItem;
         return c;
     }
+    // The creature holds the item in the slot, in place of what it held.
+    static void Hold(CGameSprite* p, SHORT nSlot, CItem* pItem) {
+        delete p->m_equipment.m_items[nSlot];
+        p->m_equipment.m_items[nSlot] = pItem;
+    }
+    // An object of the player in the slot, in the first area at the point.
+    template <class T>
+    T* Place(T* p, int nSlot, LONG nRemote, const POINT& pt) {
+        EXPECT_EQ(Game()->m_cObjectArray.Add(&p->m_id, p), CGameObjectArray::SUCCESS);
+        p->m_remotePlayerID = static_cast<LONG>(IdOf(nSlot));
+        p->m_remoteObjectID = nRemote;
+        Game()->m_cRemoteObjectArray.AddLocal(static_cast<LONG>(IdOf(nSlot)), nRemote, p->m_id);
+        p->AddToArea(m_apArea[0], pt, 0, CGameObject::LIST_BACK);
+        return p;
+    }
+    // A container of ours at the point with its lock, holding nothing.
+    CGameContainer* Box(LONG nRemote, const POINT& pt, BOOL bLocked, WORD nDifficulty) {
+        CGameContainer* p = Place(new CGameContainer(), 0, nRemote, pt);
+        p->SetFlags(bLocked ? CGameContainer::FLAG_LOCKED : 0);
+        p->m_lockDifficulty = nDifficulty;
+        return p;
+    }
+    static std::vector<BYTE> ContainerItem(LONG nContainer, const CItem* pItem, SHORT nSlot) {
+        return PacketOf(CMessageContainerItem(nContainer, pItem, nSlot, 0));
+    }
     static int Queued(CGameSprite* p) { return static_cast<int>(p->m_actionQueue.GetCount()); }
     static int Effects(CGameSprite* p) {
         return static_cast<int>(p->m_timedEffects.GetCount() + p->m_equippedEffects.GetCount());
@@ -192,13 +227,19 @@ TEST_F(RequestAuthorityTest, ARequestRunsOnlyForWhatTheSendersCreatureDoesToItsO
     Play(aCases);
 }
 
-// What a guest's creature beside ours can no longer do to it: each of these
-// is refused with a line, and nothing of ours changes.
+// What a guest's creature beside ours, idle and no thief, can no longer do
+// to it or to our locked box beside it: each of these is refused with a
+// line, and nothing of ours changes.
 TEST_F(RequestAuthorityTest, ACreatureStandingBesideOursCannotStripOrCommandIt) {
     Open(0);
     CGameSprite* pOurs = Creature(0, 500, m_apArea[0]);
     CGameSprite* pBeside = Creature(1, 510, m_apArea[0]);
+    CGameContainer* pBox = Box(700, {120, 110}, TRUE, 50);
+    CItem* pPotion = SampleItem("QPOTION");
+    pOurs->m_equipment.m_items[CGameSpriteEquipment::SLOT_BACKPACK] = pPotion;
+    const CItem cRing(CResRef("QRING"), 1, 0, 0, 0, 0);
     const LONG nOurs = pOurs->m_id;
+    const LONG nBox = pBox->m_id;
     struct SAsked {
         BYTE nSubType;
         std::function<std::vector<BYTE>()> fnPacket;
@@ -212,13 +253,29 @@ TEST_F(RequestAuthorityTest, ACreatureStandingBesideOursCannotStripOrCommandIt) 
         {58, [&] { return PacketOf(CMessageReleaseFollower(nOurs, nOurs)); }},
         {61, [&] { return PacketOf(CMessageResetFollower(nOurs, nOurs)); }},
         {5, [&] { return PacketOf(CMessageClearActions(nOurs, nOurs)); }},
-        // The pocket picked of an item the victim does not carry.
+        // The pocket picked of an item the victim carries, by a hand that
+        // picks none.
         {0, [&] {
              CAIObjectType cThief;
              cThief.m_nInstance = pBeside->m_id;
              return PacketOf(
                  CMessageInsertAction(ItemAction(ACTION_GIVE_ITEM, cThief, "QPOTION"), nOurs, nOurs));
          }},
+        // A blow of more than its fist deals.
+        {1, [&] { return Blow(pOurs, pBeside->m_id, 1000); }},
+        {6, [&] { return PacketOf(CMessageEndCurrentAction(nOurs, nOurs)); }},
+        {39, [&] { return PacketOf(CMessageSetScriptPause(30, nOurs, nOurs)); }},
+        {43, [&] { return PacketOf(CMessageForceScripts(nOurs, pBeside->m_id, 1)); }},
+        {45, [&] { return PacketOf(CMessageSetScriptsOff(nOurs, nOurs, 1)); }},
+        // The box's lock, which neither its skill nor its arm beats.
+        {63, [&] { return PacketOf(CMessageSetLockFlags(nBox, pBeside->m_id, 0)); }},
+        {70, [&] {
+             return PacketOf(CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_FEEDBACK, nOurs, pBeside->m_id, -1,
+                                                    1, 0, 0, -1));
+         }},
+        {76, [&] { return PacketOf(CMessageSpawnPointFire(nOurs, nOurs, POINT{100, 100})); }},
+        // A ring from nowhere, into the box at its end.
+        {12, [&] { return ContainerItem(nBox, &cRing, CGameContainer::SLOT_APPEND); }},
     };
     const std::string sLog = LogOf([&] {
         for (const SAsked& c : aAsked) {
@@ -228,12 +285,212 @@ TEST_F(RequestAuthorityTest, ACreatureStandingBesideOursCannotStripOrCommandIt) 
     });
     EXPECT_EQ(Queued(pOurs), 0);
     EXPECT_FALSE(pOurs->m_bSignal);
+    EXPECT_EQ(pOurs->m_equipment.m_items[CGameSpriteEquipment::SLOT_BACKPACK], pPotion);
+    EXPECT_NE(pBox->m_dwFlags & CGameContainer::FLAG_LOCKED, 0u);
+    EXPECT_EQ(pBox->m_lstItems.GetCount(), 0);
     for (const SAsked& c : aAsked) {
         EXPECT_NE(sLog.find("Message 'C' " + std::to_string(c.nSubType) + " from player slot 1 refused"),
                   std::string::npos)
             << "subtype " << int{c.nSubType} << "\n"
             << sLog;
     }
+}
+
+// A guest's creature beside ours strikes it: a blow is taken when a weapon
+// could deal it, the most its sword deals (each die at its highest, a
+// critical hit), of a weapon's kind of damage and without dice of its own,
+// and no more often than its one attack a round allows; the strikes of two
+// rounds may come together.
+TEST_F(RequestAuthorityTest, ABlowIsNoMoreThanTheSourcesWeaponsDealNorMoreOftenThanItsAttacks) {
+    Open(0);
+    CGameSprite* pOurs = Creature(0, 500, m_apArea[0], {-1, -1}, 20);
+    CGameSprite* pStriker = Creature(1, 510, m_apArea[0]);
+    Hold(pStriker, CGameSpriteEquipment::SLOT_WEAPON, SampleItem("QSWORD"));
+    const LONG nMost = pStriker->GetMostDamage(pOurs);
+    ASSERT_GE(nMost, 12) << "the sword's six, doubled";
+    const LONG nStriker = pStriker->m_id;
+    const auto Shaped = [&](LONG nAmount, DWORD dwFlags, LONG nDice) {
+        ITEM_EFFECT e;
+        CGameEffect::ClearItemEffect(&e, static_cast<WORD>(CGameEffect::OPCODE_DAMAGE));
+        e.durationType = CGameEffect::TIMING_PERMANENT;
+        e.effectAmount = nAmount;
+        e.dwFlags = dwFlags;
+        e.numDice = nDice;
+        e.diceSize = nDice;
+        CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, nStriker, POINT{-1, -1});
+        return PacketOf(CMessageAddEffect(pEffect, nStriker, pOurs->m_id));
+    };
+    struct SCase {
+        const char* szWhat;
+        std::vector<BYTE> aPacket;
+        bool bTaken;
+    } aCases[] = {
+        {"one more than the sword can deal", Blow(pOurs, nStriker, nMost + 1), false},
+        {"with dice of its own", Shaped(1, 0, 20), false},
+        {"of fire", Shaped(1, DamageTypes::TYPE_FIRE, 0), false},
+        {"its hit points set", Shaped(1, 1, 0), false},
+        {"the most the sword deals", Blow(pOurs, nStriker, nMost), true},
+        {"the next round's, come with it", Blow(pOurs, nStriker, 1), true},
+        {"a third in the time of one round", Blow(pOurs, nStriker, 1), false},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        EXPECT_EQ(Refused(1, c.aPacket), !c.bTaken) << m_sLog;
+    }
+    EXPECT_NE(m_sLog.find("refused: its blow is more than its source's weapons deal"), std::string::npos);
+    EXPECT_NE(m_sLog.find("refused: it deals damage no weapon's blow deals"), std::string::npos);
+    EXPECT_NE(m_sLog.find("refused: its source strikes more often than its attacks allow"), std::string::npos);
+}
+
+// What a thief of the guest's beside ours does, and what a door or a box
+// of ours hears of the guest's creatures: the honest forms are taken.
+// - A pocket is picked of an item a thief's hand reaches, once a pick; a
+//   worn one is out of reach.
+// - A lock opens to a thief whose skill beats it, and to a strong arm that
+//   forces it; a lock no skill beats stays.
+// - A door or a box is asked to look at its scripts by a guest whose
+//   creature stands in its area, as it sets out to work it; a creature's
+//   scripts are asked by nobody.
+// - A guest's locked door tells our creature beside it that it stays shut;
+//   an open one has nothing to tell.
+TEST_F(RequestAuthorityTest, AThiefsPickAStrongArmsForceAndADoorsWordAreTakenFromBeside) {
+    Open(0);
+    CGameSprite* pOurs = Creature(0, 500, m_apArea[0], {100, 100});
+    CGameSprite* pThief = Creature(1, 510, m_apArea[0], {110, 100}, 20, 0, {{"pickPocket", 45}, {"lockPicking", 40}});
+    Creature(2, 520, m_apArea[0], {1500, 1500});
+    Hold(pOurs, CGameSpriteEquipment::SLOT_BACKPACK, SampleItem("QPOTION"));
+    Hold(pOurs, CGameSpriteEquipment::SLOT_HELMET, SampleItem("QHELM"));
+    CGameContainer* pBox = Box(700, {120, 110}, TRUE, 30);
+    CGameContainer* pHard = Box(701, {120, 100}, TRUE, 100);
+    CAreaFileDoorObject cDoor;
+    memset(static_cast<void*>(&cDoor), 0, sizeof(cDoor));
+    cDoor.m_dwFlags = CGameDoor::FLAG_LOCKED;
+    cDoor.m_lockDifficulty = 5;
+    CGameDoor* pWeak = Place(new CGameDoor(nullptr, cDoor, nullptr, 0), 0, 702, {90, 110});
+    CGameDoor* pGuests = Place(new CGameDoor(nullptr, cDoor, nullptr, 0), 1, 703, {100, 90});
+    const auto Pick = [&](const char* szItem) {
+        CAIObjectType cThief;
+        cThief.m_nInstance = pThief->m_id;
+        return PacketOf(CMessageInsertAction(ItemAction(ACTION_GIVE_ITEM, cThief, szItem), pOurs->m_id, pOurs->m_id));
+    };
+    const auto Shut = [&] {
+        return PacketOf(CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_FEEDBACK, pOurs->m_id, pGuests->m_id,
+                                               -1, 1, 0, 0, -1));
+    };
+    const SSent aCases[] = {
+        {"a helmet picked", 1, [&] { return Pick("QHELM"); }, false},
+        {"the potion picked", 1, [&] { return Pick("QPOTION"); }, true},
+        {"the potion picked again at once", 1, [&] { return Pick("QPOTION"); }, false},
+        {"the box's lock picked", 1, [&] { return PacketOf(CMessageSetLockFlags(pBox->m_id, pThief->m_id, 0)); },
+         true},
+        {"a lock no skill beats", 1, [&] { return PacketOf(CMessageSetLockFlags(pHard->m_id, pThief->m_id, 0)); },
+         false},
+        {"a weak door forced, and marked so", 1,
+         [&] { return PacketOf(CMessageSetLockFlags(pWeak->m_id, pThief->m_id, 0x10)); }, true},
+        {"a door's scripts, from a guest whose creature stands across the area", 2,
+         [&] { return PacketOf(CMessageForceScripts(pWeak->m_id, pWeak->m_id, 1)); }, true},
+        {"a door's scripts, from a guest with no creature", 3,
+         [&] { return PacketOf(CMessageForceScripts(pWeak->m_id, pWeak->m_id, 1)); }, false},
+        {"a creature's scripts", 1, [&] { return PacketOf(CMessageForceScripts(pOurs->m_id, pOurs->m_id, 1)); }, false},
+        {"the guest's locked door stays shut", 1, Shut, true},
+        {"the guest's door, open, stays shut", 1,
+         [&] {
+             pGuests->m_dwFlags &= ~CGameDoor::FLAG_LOCKED;
+             return Shut();
+         },
+         false},
+    };
+    PlaySent(aCases);
+    EXPECT_EQ(Queued(pOurs), 1) << "one pick";
+    EXPECT_EQ(pBox->m_dwFlags & CGameContainer::FLAG_LOCKED, 0u);
+    EXPECT_NE(pHard->m_dwFlags & CGameContainer::FLAG_LOCKED, 0u);
+    EXPECT_EQ(pWeak->m_dwFlags & CGameDoor::FLAG_LOCKED, 0u);
+}
+
+// What reaches a box of ours from a guest: an item at its end that a
+// creature of the guest's beside it holds (its drop, told before its
+// inventory), once; an item a script of the guest's makes; the free slot
+// the box's panel offers. Not an item from nowhere, nor one the creature
+// gave already, nor one into a slot or out of one, nor one into a locked
+// box by hand.
+TEST_F(RequestAuthorityTest, AnItemReachesOurBoxOnlyFromAHandOrAScriptThatHasIt) {
+    Open(0);
+    CGameSprite* pDropper = Creature(1, 510, m_apArea[0], {110, 100});
+    CGameContainer* pBox = Box(700, {120, 110}, FALSE, 0);
+    CGameContainer* pLocked = Box(701, {130, 110}, TRUE, 30);
+    Hold(pDropper, CGameSpriteEquipment::SLOT_BACKPACK, SampleItem("QRING"));
+    GiveScript(Creature(2, 520, m_apArea[0], {1500, 1500}),
+               ItemAction(ACTION_CREATE_ITEM_FOR, CAIObjectType(), "QSWORD"));
+    pBox->SetItem(0, new CItem(CResRef("QPOTION"), 1, 0, 0, 0, 0));
+    const CItem cRing(CResRef("QRING"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+    const CItem cSword(CResRef("QSWORD"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+    const CItem cShield(CResRef("QSHIELD"), 1, 0, 0, 0, 0);
+    const LONG nBox = pBox->m_id;
+    const SHORT END = CGameContainer::SLOT_APPEND;
+    struct SCase {
+        const char* szWhat;
+        int nSender;
+        std::vector<BYTE> aPacket;
+        bool bTaken;
+    } aCases[] = {
+        {"an item from nowhere", 1, ContainerItem(nBox, &cShield, END), false},
+        {"the ring into the first slot", 1, ContainerItem(nBox, &cRing, 0), false},
+        {"the ring into the locked box", 1, ContainerItem(pLocked->m_id, &cRing, END), false},
+        {"the ring its creature beside holds", 1, ContainerItem(nBox, &cRing, END), true},
+        {"the ring again, its drop told once", 1, ContainerItem(nBox, &cRing, END), false},
+        {"the sword the guest's script makes", 2, ContainerItem(nBox, &cSword, END), true},
+        {"the free slot at the end", 1, ContainerItem(nBox, nullptr, END), true},
+        {"the potion taken out", 1, ContainerItem(nBox, nullptr, 0), false},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        EXPECT_EQ(Refused(c.nSender, c.aPacket), !c.bTaken) << m_sLog;
+    }
+    EXPECT_NE(pBox->GetItem(0), nullptr) << "the potion stays";
+    int nRings = 0;
+    for (SHORT i = 0; i < static_cast<SHORT>(pBox->m_lstItems.GetCount()); i++) {
+        const CItem* p = pBox->GetItem(i);
+        if (p != nullptr && !p->GetResRef().IsNotEqual(CResRef("QRING"))) nRings++;
+    }
+    EXPECT_EQ(nRings, 1);
+    EXPECT_EQ(pLocked->m_lstItems.GetCount(), 0);
+}
+
+// A guest's script forwards an action it names for our creature: taken as
+// the script holds it, with its target, point and numbers; with any of
+// them other than it holds, refused.
+TEST_F(RequestAuthorityTest, AForwardedActionIsTakenOnlyWithTheTargetAndPointItsScriptHolds) {
+    Open(0);
+    CGameSprite* pOurs = Creature(0, 500, m_apArea[0]);
+    CAIObjectType cActor;
+    cActor.m_sName = "Farmer";
+    CAIObjectType cTarget;
+    cTarget.m_sName = "Gate";
+    CAIAction cHeld(ACTION_MOVE_TO_POINT, cTarget, 7, 0, 0);
+    cHeld.m_actor = cActor;
+    cHeld.m_ptParam = POINT{350, 320};
+    GiveScript(Creature(1, 510, m_apArea[0], {1500, 1500}), cHeld);
+    const auto Forwarded = [&](const std::function<void(CAIAction&)>& fnChange) {
+        CAIAction c = cHeld;
+        c.m_actor = CAIObjectType();
+        fnChange(c);
+        return PacketOf(CMessageAddAction(c, pOurs->m_id, pOurs->m_id));
+    };
+    struct SCase {
+        const char* szWhat;
+        std::vector<BYTE> aPacket;
+        bool bTaken;
+    } aCases[] = {
+        {"another point", Forwarded([](CAIAction& c) { c.m_ptParam = POINT{2000, 2000}; }), false},
+        {"another target", Forwarded([](CAIAction& c) { c.m_target.m_sName = "Well"; }), false},
+        {"another number", Forwarded([](CAIAction& c) { c.m_nParam2 = 9; }), false},
+        {"as the script holds it", Forwarded([](CAIAction&) {}), true},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        EXPECT_EQ(Refused(1, c.aPacket), !c.bTaken) << m_sLog;
+    }
+    EXPECT_EQ(Queued(pOurs), 1);
 }
 
 // A guest's creature kills a foe of ours here: the guest's game hands the
@@ -243,6 +500,7 @@ TEST_F(RequestAuthorityTest, ThePartysExperienceFollowsAKillByTheSendersCreature
     CGameSprite* pMember = Creature(0, 500, m_apArea[0]);
     ASSERT_TRUE(Game()->AddCharacterToParty(pMember->m_id, -1));
     CGameSprite* pKiller = Creature(1, 510, m_apArea[0]);
+    Hold(pKiller, CGameSpriteEquipment::SLOT_WEAPON, SampleItem("QSWORD"));
     CGameSprite* pFoe = Creature(0, 501, m_apArea[0], {120, 110}, 5, 40);
     // Each experience taken raises the member's by its amount, at once.
     const auto Listed = [&] {
@@ -254,7 +512,8 @@ TEST_F(RequestAuthorityTest, ThePartysExperienceFollowsAKillByTheSendersCreature
         {"experience before the kill", 1, [&] { return Experience(pMember, 40); }, Listed, false},
     };
     Play(aBefore);
-    Deliver(1, Blow(pFoe, pKiller->m_id, 100));
+    // The sword's six, which the foe's five hit points do not outlast.
+    Deliver(1, Blow(pFoe, pKiller->m_id, 6));
     Handler().ProcessMessages();
     for (int i = 0; i < 3; i++) {
         pFoe->m_bEvaluateEffects = TRUE;

@@ -192,7 +192,10 @@ TEST_F(ScreenMessagesTest, AReceivedReputationChangeIsNotPassedOnAgain) {
     }
 }
 
+// A fade comes from the host, or from the player of a party member whose
+// script fades the screen.
 TEST_F(ScreenMessagesTest, AFadeIsTakenFromTheHostOrAPlayerWhoControlsAPartyMember) {
+    constexpr SHORT ACTION_FADE_OUT = 202;
     OpenSession(1, 0);
     MakeReady(IdOf(1));
     CVntGame& g = TheGame();
@@ -200,6 +203,9 @@ TEST_F(ScreenMessagesTest, AFadeIsTakenFromTheHostOrAPlayerWhoControlsAPartyMemb
     g.m_aCharacters[0] = pMember->GetId();
     g.m_nCharacters = 1;
     Settings().m_pnCharacterControlledByPlayer[0] = IdOf(1);
+    // The member's script fades the screen, on its player's machine.
+    pMember->m_remotePlayerID = static_cast<LONG>(IdOf(1));
+    GiveScript(pMember, CAIAction(ACTION_FADE_OUT, CAIObjectType(), 0, 0, 0));
     const struct {
         const char* szCase;
         SHORT nSlot;

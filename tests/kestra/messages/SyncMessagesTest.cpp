@@ -8,6 +8,8 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "game/VntGame.h"
+#include "messages/MessageAuthority.h"
+#include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "objects/ScriptedTestSupport.h"
 #include "screens/VntScreenChapter.h"
@@ -47,6 +49,7 @@ protected:
     void TearDown() override {
         Net().m_bSessionOpen = FALSE;
         CAIIdList::SetSourceFolder(CString());
+        CMessageAuthority::ForgetNotes();
         MessagesTest::TearDown();
     }
     // The game's area at the index, made on first use.
@@ -360,6 +363,7 @@ TEST_F(SyncMessagesTest, TheHostAdvancesItsClockOnlyForJumpsOfMoreThan900Ticks) 
     Deliver(1, a901);
     EXPECT_EQ(Game()->m_worldTime.m_gameTime, 4500u);
     EXPECT_EQ(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_nTimeJump, 901);
+    CMessageAuthority::ForgetNotes();
     a901.push_back(0);
     Deliver(1, a901);
     EXPECT_EQ(Game()->m_worldTime.m_gameTime, 4500u) << "a request of another size";
@@ -398,6 +402,8 @@ TEST_F(SyncMessagesTest, TheHostMovesItsClockForAClientOnlyToAnHourOfTheDay) {
     testing::internal::CaptureStderr();
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szWhat);
+        // Each a first jump of the script's, on a clock set anew.
+        CMessageAuthority::ForgetNotes();
         Game()->m_worldTime.m_gameTime = c.nClock;
         std::vector<BYTE> a{0xFF, 'T', 'c'};
         Put32(a, c.nTicks);
@@ -450,6 +456,7 @@ TEST_F(SyncMessagesTest, TheHostMovesItsClockForAClientOnlyToAnHourAScriptOfTheC
     testing::internal::CaptureStderr();
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szWhat);
+        CMessageAuthority::ForgetNotes();
         Game()->m_worldTime.m_gameTime = 10 * HOUR;
         Deliver(c.nSender, TimeRequest((c.nHour - 10) * HOUR));
         EXPECT_EQ(Game()->m_worldTime.m_gameTime, c.bMoves ? c.nHour * HOUR : 10 * HOUR);
@@ -460,6 +467,53 @@ TEST_F(SyncMessagesTest, TheHostMovesItsClockForAClientOnlyToAnHourAScriptOfTheC
                                   " refused: no script of the player's moves the clock to that hour";
         EXPECT_EQ(Count(sLog, sLine), 1u) << sLog;
     }
+}
+
+// A client's script that moves the clock from ten to two in the afternoon,
+// once it is ten: the host takes its jump from ten, once, and again only
+// once the clock has come round to ten; a jump to two from any other hour
+// is none of the script's, and one asked for again at once, a day on from
+// where the first landed, is refused with its own line.
+TEST_F(SyncMessagesTest, AClientsScriptMovesTheClockOnceEachTimeItsHourComesRound) {
+    OpenSession(0, 0);
+    MakeReady(IdOf(0));
+    Creature(1, "IF\n HourIs(10)\nTHEN\n RESPONSE #100\n  AdvanceToHour(14)\nEND\n");
+    const DWORD HOUR = CTimerWorld::TICKS_PER_HOUR;
+    const DWORD DAY = static_cast<DWORD>(CTimerWorld::TICKS_PER_DAY);
+    struct SCase {
+        const char* szWhat;
+        DWORD nClock;
+        DWORD nTicks;
+        bool bMoves;
+    } aCases[] = {
+        {"from nine, before the script's hour", 9 * HOUR, 5 * HOUR, false},
+        {"from ten", 10 * HOUR, 4 * HOUR, true},
+        {"again at once, a day on from where it landed", 14 * HOUR + 12, DAY - 12, false},
+        {"from ten, before the clock came round", 10 * HOUR + 20, 4 * HOUR - 20, false},
+        {"from ten the next day", DAY + 10 * HOUR, 4 * HOUR, true},
+    };
+    // The peer log's clock: lines of this test's causes are written whole
+    // once, whatever earlier tests wrote.
+    static ULONGLONG s_nNow = 0;
+    s_nNow += 10 * CPeerLog::COUNT_INTERVAL_MS;
+    CPeerLog::SetClock([] { return s_nNow; });
+    testing::internal::CaptureStderr();
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        Game()->m_worldTime.m_gameTime = c.nClock;
+        Deliver(1, TimeRequest(c.nTicks));
+        EXPECT_EQ(Game()->m_worldTime.m_gameTime, c.bMoves ? c.nClock + c.nTicks : c.nClock);
+    }
+    const std::string sLog = testing::internal::GetCapturedStderr();
+    CPeerLog::SetClock(nullptr);
+    EXPECT_EQ(Count(sLog, "Time change request from player slot 1 refused: no script of the player's moves the "
+                          "clock to that hour"),
+              1u)
+        << sLog;
+    EXPECT_EQ(Count(sLog, "Time change request from player slot 1 refused: the clock has not come round since the "
+                          "player's last jump"),
+              1u)
+        << sLog;
 }
 
 // A script synchronisation point: the host takes a request only from a

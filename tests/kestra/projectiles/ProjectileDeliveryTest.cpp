@@ -250,10 +250,18 @@ TEST_F(ProjectileDeliveryTest, WhatTheCopyBringsIsTakenAndNothingElse) {
                 {"for an object outside its reach", a, nCaster, nAside, FALSE},
                 {"from another source", a, nAside, nTarget, FALSE},
             };
-            for (const SCase& k : aCases) {
-                const auto pAsked = Read(k.aPacket);
-                ASSERT_NE(pAsked->m_pEffect, nullptr) << k.szWhat;
-                EXPECT_EQ(CProjectile::CarriesTo(k.nSource, k.nTarget, *pAsked->m_pEffect), k.bTaken) << k.szWhat;
+            // A refusal uses nothing up: the refused are asked first. Each
+            // effect brought is delivered once, so each taken one after the
+            // first is brought again first, as a second copy would.
+            int nTaken = 0;
+            for (const bool bTakenNow : {false, true}) {
+                for (const SCase& k : aCases) {
+                    if (static_cast<bool>(k.bTaken) != bTakenNow) continue;
+                    const auto pAsked = Read(k.aPacket);
+                    ASSERT_NE(pAsked->m_pEffect, nullptr) << k.szWhat;
+                    if (k.bTaken && nTaken++ > 0) CProjectile::NoteCarried(nTarget, *p->m_pEffect);
+                    EXPECT_EQ(CProjectile::CarriesTo(k.nSource, k.nTarget, *pAsked->m_pEffect), k.bTaken) << k.szWhat;
+                }
             }
         }
         CMessageAddEffect cPayload(Payload(c.pCaster), nCaster, c.pTarget->GetId());
@@ -265,9 +273,10 @@ TEST_F(ProjectileDeliveryTest, WhatTheCopyBringsIsTakenAndNothingElse) {
     }
 }
 
-// Before its projectile flies nothing of it is taken; after it is gone, for
-// the landing grace and no longer.
-TEST_F(ProjectileDeliveryTest, WhatTheCopyBringsIsTakenForTheGraceAlone) {
+// Before its projectile flies nothing of it is taken; after it is gone, it
+// is held for the landing grace and no longer, and what is taken of it is
+// taken once.
+TEST_F(ProjectileDeliveryTest, WhatTheCopyBringsIsTakenOnceWithinTheGraceAlone) {
     const std::vector<std::vector<BYTE>> aBrought = WhatTheCopyBrings(ORB, 0, 1);
     ASSERT_FALSE(aBrought.empty());
     TearDown();
@@ -286,28 +295,45 @@ TEST_F(ProjectileDeliveryTest, WhatTheCopyBringsIsTakenForTheGraceAlone) {
     const DWORD nAfter = GetTickCount();
     std::vector<std::unique_ptr<CMessageAddEffect>> aAsked;
     for (const std::vector<BYTE>& a : aBrought) aAsked.push_back(Read(a));
-    auto fnAnyTaken = [&] {
+    constexpr DWORD GRACE = CProjectile::LANDING_GRACE_MS;
+    // Held, as the record holds it, without using it up.
+    auto fnAnyHeld = [&] {
         for (const auto& p : aAsked) {
-            if (CProjectile::CarriesTo(c.pCaster->GetId(), p->m_targetId, *p->m_pEffect)) return TRUE;
+            const SProjectileEffectKey cKey = SProjectileEffectKey::Of(*p->m_pEffect);
+            if (Game()->m_cProjectileCarries.Holds(c.pCaster->GetId(), p->m_targetId, &cKey, GetTickCount(), GRACE)) {
+                return TRUE;
+            }
         }
         return FALSE;
     };
-    ASSERT_TRUE(fnAnyTaken());
-    constexpr DWORD GRACE = CProjectile::LANDING_GRACE_MS;
-    while (fnAnyTaken() && GetTickCount() - nAfter < GRACE + 2000) {
+    ASSERT_TRUE(fnAnyHeld());
+    while (fnAnyHeld() && GetTickCount() - nAfter < GRACE + 2000) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     const DWORD nEnded = GetTickCount();
-    EXPECT_FALSE(fnAnyTaken());
-    EXPECT_GE(nEnded - nBefore, GRACE) << "taken for the whole grace";
+    EXPECT_FALSE(fnAnyHeld());
+    EXPECT_GE(nEnded - nBefore, GRACE) << "held for the whole grace";
     EXPECT_LT(nEnded - nAfter, GRACE + 1000) << "and not much longer";
+    for (const auto& p : aAsked) {
+        EXPECT_FALSE(CProjectile::CarriesTo(c.pCaster->GetId(), p->m_targetId, *p->m_pEffect)) << "after the grace";
+    }
+    // Brought again, each is taken once.
+    const SScene cAgain = FireOnTheFirers(ORB, 1);
+    int nTaken = 0;
+    for (const auto& p : aAsked) {
+        if (CProjectile::CarriesTo(cAgain.pCaster->GetId(), p->m_targetId, *p->m_pEffect)) nTaken++;
+    }
+    EXPECT_GT(nTaken, 0);
+    for (const auto& p : aAsked) {
+        EXPECT_FALSE(CProjectile::CarriesTo(cAgain.pCaster->GetId(), p->m_targetId, *p->m_pEffect)) << "again";
+    }
 }
 
 // A peer's projectile flies here as the copy its packet launched: an arrow
 // is aimed at its target alone; an orb's burst and a fireball's blast take
 // in the target's neighbour too, while they fly and as they strike; the
 // creature aside lies beyond every reach.
-TEST_F(ProjectileDeliveryTest, APeersProjectileIsAimedAtWhatItsCopyReaches) {
+TEST_F(ProjectileDeliveryTest, APeersProjectileDeliversToWhatItsCopyReaches) {
     struct SCase {
         WORD nType;
         BOOL bAtPoint;
@@ -325,19 +351,60 @@ TEST_F(ProjectileDeliveryTest, APeersProjectileIsAimedAtWhatItsCopyReaches) {
         Deliver(2, cFire);
         m_pApp->m_cMessageHandler.ProcessMessages();
         ASSERT_FALSE(InArea<CProjectile>().empty()) << "the copy flies";
-        EXPECT_TRUE(CProjectile::IsAimedAt(nPeers, c.pTarget->GetId())) << "while it flies";
-        EXPECT_EQ(CProjectile::IsAimedAt(nPeers, c.pNeighbour->GetId()), k.bNeighbourReached) << "while it flies";
-        EXPECT_FALSE(CProjectile::IsAimedAt(nPeers, c.pAside->GetId())) << "while it flies";
-        EXPECT_FALSE(CProjectile::IsAimedAt(c.pCaster->GetId(), c.pTarget->GetId())) << "nothing flies from ours";
+        // Each question asks for an effect of another kind, which each
+        // arrival delivers once.
+        LONG nKind = 0;
+        std::unique_ptr<CGameEffect> pEffect(Payload(pPeers));
+        const auto AimedAt = [&](LONG nSource, LONG nTarget) {
+            pEffect->m_effectAmount = ++nKind;
+            return CProjectile::TakeAimedAt(nSource, nTarget, *pEffect);
+        };
+        EXPECT_TRUE(AimedAt(nPeers, c.pTarget->GetId())) << "while it flies";
+        EXPECT_EQ(AimedAt(nPeers, c.pNeighbour->GetId()), k.bNeighbourReached) << "while it flies";
+        EXPECT_FALSE(AimedAt(nPeers, c.pAside->GetId())) << "while it flies";
+        EXPECT_FALSE(AimedAt(c.pCaster->GetId(), c.pTarget->GetId())) << "nothing flies from ours";
         RunAll(120);
         EXPECT_TRUE(InArea<CProjectile>().empty());
-        EXPECT_TRUE(CProjectile::IsAimedAt(nPeers, c.pTarget->GetId())) << "it reached the target lately";
-        EXPECT_EQ(CProjectile::IsAimedAt(nPeers, c.pNeighbour->GetId()), k.bNeighbourReached);
-        EXPECT_FALSE(CProjectile::IsAimedAt(nPeers, c.pAside->GetId()));
-        EXPECT_FALSE(CProjectile::IsAimedAt(nPeers, CGameObjectArray::INVALID_INDEX));
+        EXPECT_TRUE(AimedAt(nPeers, c.pTarget->GetId())) << "it reached the target lately";
+        EXPECT_EQ(AimedAt(nPeers, c.pNeighbour->GetId()), k.bNeighbourReached);
+        EXPECT_FALSE(AimedAt(nPeers, c.pAside->GetId()));
+        EXPECT_FALSE(AimedAt(nPeers, CGameObjectArray::INVALID_INDEX));
         TearDown();
         SetUp();
     }
+}
+
+// A peer's projectile delivers its payload there, and each effect of it is
+// asked for here once: while the copy flies and once it has struck, an
+// effect of each kind is taken once for the target it reaches; another
+// kind is taken once too; the peer's next projectile brings each again.
+TEST_F(ProjectileDeliveryTest, APeersProjectileDeliversEachEffectOnceAnArrival) {
+    Session(0);
+    const SScene c = Scene(0);
+    CWalker* pPeers = Creature({100, 130}, 2, 600);
+    m_pArea->UpdateSortedLists();
+    const LONG nPeers = pPeers->GetId();
+    const LONG nTarget = c.pTarget->GetId();
+    std::unique_ptr<CGameEffect> pBurn(Payload(pPeers));
+    std::unique_ptr<CGameEffect> pOther(Payload(pPeers));
+    pOther->m_effectAmount = pBurn->m_effectAmount + 1;
+    EXPECT_FALSE(CProjectile::TakeAimedAt(nPeers, nTarget, *pBurn)) << "nothing flies";
+    CMessageFireProjectile cFire(ARROW, c.pTarget->m_pos, 0, nPeers, nTarget, 0);
+    Deliver(2, cFire);
+    m_pApp->m_cMessageHandler.ProcessMessages();
+    ASSERT_FALSE(InArea<CProjectile>().empty()) << "the copy flies";
+    EXPECT_TRUE(CProjectile::TakeAimedAt(nPeers, nTarget, *pBurn)) << "while it flies";
+    EXPECT_FALSE(CProjectile::TakeAimedAt(nPeers, nTarget, *pBurn)) << "again while it flies";
+    RunAll(120);
+    ASSERT_TRUE(InArea<CProjectile>().empty());
+    EXPECT_FALSE(CProjectile::TakeAimedAt(nPeers, nTarget, *pBurn)) << "once it struck";
+    EXPECT_TRUE(CProjectile::TakeAimedAt(nPeers, nTarget, *pOther)) << "another kind";
+    EXPECT_FALSE(CProjectile::TakeAimedAt(nPeers, nTarget, *pOther));
+    EXPECT_FALSE(CProjectile::TakeAimedAt(nPeers, c.pAside->GetId(), *pOther)) << "for what it did not reach";
+    Deliver(2, cFire);
+    m_pApp->m_cMessageHandler.ProcessMessages();
+    EXPECT_TRUE(CProjectile::TakeAimedAt(nPeers, nTarget, *pBurn)) << "the next one";
+    RunAll(120);
 }
 
 // An effect covers a lesser one of its kind alone: an amount of the same
@@ -383,6 +450,41 @@ TEST(ProjectileRecordTest, AnEffectCoversALesserOneOfItsKind) {
         cAsked.nDuration = k.nDuration;
         EXPECT_EQ(cNoted.Covers(cAsked), k.bCovered) << k.szWhat;
     }
+}
+
+// What an entry vouches for is delivered once: an effect brought is taken
+// once for each time it was noted, and one its projectile brought ahead
+// stays taken when the projectile's own note comes; an arrival delivers an
+// effect of each kind once, and another projectile's arrival again.
+TEST(ProjectileRecordTest, WhatAnEntryVouchesForIsDeliveredOnce) {
+    constexpr DWORD GRACE = CProjectile::LANDING_GRACE_MS;
+    SProjectileEffectKey cBurn;
+    cBurn.nOpcode = 12;
+    cBurn.nParam1 = 7;
+    SProjectileEffectKey cLess = cBurn;
+    cLess.nParam1 = 6;
+    auto r = std::make_unique<CProjectileRecord>();
+    r->Note(1, 2, &cBurn, 1000);
+    EXPECT_TRUE(r->Take(1, 2, cLess, 1000, GRACE)) << "a lesser one of its kind";
+    EXPECT_FALSE(r->Take(1, 2, cBurn, 1000, GRACE)) << "used up";
+    r->Note(1, 2, &cBurn, 1100);
+    r->Note(1, 2, &cBurn, 1200);
+    EXPECT_TRUE(r->Take(1, 2, cBurn, 1200, GRACE));
+    EXPECT_TRUE(r->Take(1, 2, cBurn, 1200, GRACE)) << "brought twice more";
+    EXPECT_FALSE(r->Take(1, 2, cBurn, 1200, GRACE));
+    EXPECT_TRUE(r->TakeAhead(40, 1, 3, cBurn, 1200)) << "brought ahead by projectile 40";
+    EXPECT_FALSE(r->TakeAhead(40, 1, 3, cBurn, 1200));
+    r->Note(1, 3, &cBurn, 1300, 40);
+    EXPECT_FALSE(r->Take(1, 3, cBurn, 1300, GRACE)) << "its own note finds it taken";
+    r->Note(1, 4, nullptr, 1400, 41);
+    EXPECT_TRUE(r->Deliver(1, 4, cBurn.Hash(), 1400, GRACE));
+    EXPECT_FALSE(r->Deliver(1, 4, cBurn.Hash(), 1400, GRACE)) << "an arrival delivers each kind once";
+    EXPECT_TRUE(r->Deliver(1, 4, cLess.Hash(), 1400, GRACE)) << "another kind";
+    EXPECT_TRUE(r->DeliverAhead(42, 1, 4, cBurn.Hash(), 1400)) << "the next projectile, still on its way";
+    EXPECT_FALSE(r->DeliverAhead(42, 1, 4, cBurn.Hash(), 1400));
+    r->Note(1, 4, nullptr, 1500, 42);
+    EXPECT_FALSE(r->Deliver(1, 4, cBurn.Hash(), 1500, GRACE)) << "its arrival delivered it ahead";
+    EXPECT_FALSE(r->Deliver(1, 4, cBurn.Hash(), 1400 + GRACE + 200, GRACE)) << "past the grace";
 }
 
 // The record itself: an entry holds for the grace it is asked about, across

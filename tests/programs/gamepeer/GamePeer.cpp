@@ -91,6 +91,11 @@
 //                           working copy while a player holds it open, else
 //                           in its file, and the demands held on it: "stock
 //                           <store> <item> <units> held <n>"
+//   state <area> <name>     the area is loaded and its door, container or
+//                           region of that name reported with its lock and
+//                           trap: "state <area> <name> <id> locked <0|1>
+//                           trapped <n> found <n>", or "state failed"
+//   reputation              the party's reputation (in tens): "reputation <n>"
 //   sprite <area> <name>    the area is loaded and its creature of that
 //                           script name reported: "sprite <area> <name>
 //                           <id>" or "sprite failed"
@@ -194,6 +199,7 @@
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
+#include "objects/GameTrigger.h"
 #include "screens/CharacterBiography.h"
 #include "screens/KestraScreenDoor.h"
 #include "screens/VntScreenConnection.h"
@@ -640,6 +646,41 @@ public:
                 }
             });
             Say(sText);
+        } else if (sCommand == "state") {
+            in >> a >> b;
+            std::string sText = "state failed";
+            ForEachListed(a, {CGameObject::LIST_FRONT, CGameObject::LIST_BACK}, [&](LONG nId, CGameObject* pObject) {
+                CString sName;
+                BOOL bLocked = FALSE;
+                LONG nTrapped = 0;
+                LONG nFound = 0;
+                if (pObject->GetObjectType() == CGameObject::TYPE_DOOR) {
+                    const CGameDoor* p = static_cast<CGameDoor*>(pObject);
+                    sName = p->GetName();
+                    bLocked = (p->m_dwFlags & CGameDoor::FLAG_LOCKED) != 0;
+                    nTrapped = p->m_trapped;
+                    nFound = p->m_trapDetected;
+                } else if (pObject->GetObjectType() == CGameObject::TYPE_CONTAINER) {
+                    const CGameContainer* p = static_cast<CGameContainer*>(pObject);
+                    sName = p->m_containerName;
+                    bLocked = (p->m_dwFlags & CGameContainer::FLAG_LOCKED) != 0;
+                    nTrapped = p->m_trapped;
+                    nFound = p->m_trapDetected;
+                } else if (pObject->GetObjectType() == CGameObject::TYPE_TRIGGER) {
+                    const CGameTrigger* p = static_cast<CGameTrigger*>(pObject);
+                    sName = p->m_sName;
+                    nTrapped = p->m_trapped;
+                    nFound = p->m_trapDetected;
+                }
+                if (!sName.IsEmpty() && sName == CString(b.c_str())) {
+                    sText = "state " + a + " " + b + " " + std::to_string(nId) + " locked " +
+                            std::to_string(bLocked ? 1 : 0) + " trapped " + std::to_string(nTrapped) + " found " +
+                            std::to_string(nFound);
+                }
+            });
+            Say(sText);
+        } else if (sCommand == "reputation") {
+            Say("reputation " + std::to_string(pGame->m_nReputation));
         } else if (sCommand == "sprite") {
             in >> a >> b;
             std::string sText = "sprite failed";

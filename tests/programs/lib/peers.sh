@@ -223,6 +223,22 @@ two_farmers() {
   other=$(creature_id hal 2)
 }
 
+# slot_of_mal NAME: $mal_slot becomes the player slot of Mal on the machine
+# of NAME, which names its players in its own order (the host's third slot
+# is Mal's).
+slot_of_mal() {
+  local asked id slot
+  asked=$(count "$1" "^status ")
+  say "$1" status
+  wait_count "$1" "^status " $((asked + 1))
+  asked=$(count hal "^status ")
+  say hal status
+  wait_count hal "^status " $((asked + 1))
+  id=$(last hal "^status " | grep -o -E " id[0-9]+" | sed -n 3p | tr -d ' id')
+  slot=$(last "$1" "^status " | grep -o -E " id[0-9]+" | grep -n -x " id$id" | cut -d: -f1)
+  mal_slot=$((slot - 1))
+}
+
 # log_wait NAME PATTERN [SECONDS]: until the log of NAME holds a matching
 # line, for $peers_wait seconds unless SECONDS is given.
 log_wait() {
