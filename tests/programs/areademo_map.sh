@@ -34,9 +34,10 @@ if [ "${1:-}" = "--inner" ]; then
   # The picture is drawn whole and unscaled, the area at the map's scale of
   # one map pixel for eight area pixels: AR0700, 24 by 18 tiles of 64
   # pixels, has a picture of 192 by 144, its ground (its palette's first
-  # colour) 190 by 142 inside a frame of one pixel.
+  # colour) 176 by 127 inside the walls round the marsh (8 map pixels at
+  # the sides and the bottom, 9 at the top).
   ground=$(convert map.bmp -fill black +opaque "rgb(50,90,45)" -fill white -opaque "rgb(50,90,45)" -trim -format '%wx%h' info:)
-  [ "$ground" = 190x142 ] || { echo "FAIL: the area map's ground is $ground, not 190x142"; game_log demo.err; exit 1; }
+  [ "$ground" = 176x127 ] || { echo "FAIL: the area map's ground is $ground, not 176x127"; game_log demo.err; exit 1; }
   game_stop demo.err
   echo "area map ok"
   exit 0
