@@ -154,6 +154,9 @@ public:
     // Draws the pile's pictures and the outline the container shows now;
     // main thread, under a share.
     void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
+    // Tints the pick polygon under the outline (the translucent drawing
+    // option, software road).
+    virtual void RenderPolygonFill(CGameArea* pArea, CVidMode* pVidMode, INT nSurface, DWORD rgbColor);
     // The outline colours to draw, in order: hovered or targeted, shown with
     // the Menu key, highlighted. A pile is only ever highlighted.
     std::vector<DWORD> GetOutlineColors(BOOL bPicked, BOOL bExplored, BOOL bMenuKey) const;

@@ -113,6 +113,10 @@ public:
     void DebugDump(const CString& sText, BOOL bShow) override;
     // The outline due this frame (see GetOutlineColor).
     void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
+    // Tint the closed or the open polygon under the outline (the
+    // translucent drawing option, software road).
+    virtual void RenderClosedOutline(CGameArea* pArea, CVidMode* pVidMode, INT nSurface, DWORD rgbColor);
+    virtual void RenderOpenOutline(CGameArea* pArea, CVidMode* pVidMode, INT nSurface, DWORD rgbColor);
     // Unlocking, trap detection, a spell aimed at the door and a creature
     // summoned at it; the door deletes the effect whatever it does.
     void AddEffect(CGameEffect* pEffect, BYTE nList, BOOL bNoSave, LONG nDelay) override;

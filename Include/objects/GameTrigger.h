@@ -80,6 +80,9 @@ public:
     // Outlines the region: a trap targeted or highlighted, or every region
     // while the region display is on. Main thread, under a share.
     void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
+    // Tints the polygon under the outline (the translucent drawing option,
+    // software road).
+    virtual void RenderOutline(CGameArea* pArea, CVidMode* pVidMode, INT nSurface, DWORD rgbColor);
     // The outline's colour, COLOR_NONE for none.
     DWORD GetOutlineColor(BOOL bPicked) const;
     static constexpr DWORD COLOR_NONE = 0xFFFFFFFF;
@@ -124,6 +127,7 @@ public:
     // A countdown in AI updates while the region is shown highlighted.
     SHORT m_highlightTime;
     POINT m_ptAlternative;
+    std::vector<RECT> m_outlineRects;
     std::vector<CVidPolyVertex> m_outline;
 
 private:

@@ -9,6 +9,7 @@
 #include "base/TkAssert.h"
 #include "effects/GameEffect.h"
 #include "game/GameAccess.h"
+#include "game/GameOptions.h"
 #include "game/VntGame.h"
 #include "messages/MessageAction.h"
 #include "objects/GameObject.h"
@@ -17,6 +18,9 @@
 #include "screens/VntButtonArray.h"
 #include "screens/ScreenWorldDoor.h"
 #include "script/Variable.h"
+#include "video/TkVidPoly.h"
+#include "video/TkVidVnt.h"
+#include "video/image/TkVidImage.h"
 #include "messages/MessageHandler.h"
 
 namespace AreaObject {
@@ -129,6 +133,45 @@ std::vector<CVidPolyVertex> BuildOutlineVertices(const POINT* pPoints, WORD nPoi
     a.reserve(nPoints);
     for (WORD i = 0; i < nPoints; i++) a.push_back({static_cast<WORD>(pPoints[i].x), static_cast<WORD>(pPoints[i].y)});
     return a;
+}
+
+// The fill tints what the effect surface copied from the frame under it.
+constexpr DWORD OUTLINE_FILL_FX = CVIDCELL_FXPREP_COPYFROMBACK;
+
+BOOL FillsOutlines() {
+    return g_bTranslucentBlts && g_pKestraTalvik != nullptr && !g_pKestraTalvik->cVideo.Is3dAccelerated();
+}
+
+void FillOutline(CGameArea* pArea, INT nSurface, const std::vector<RECT>& aTiles,
+                 const std::vector<CVidPolyVertex>& aOutline, DWORD rgbColor) {
+    if (pArea == nullptr || aOutline.size() < 3) return;
+    CVantorel& cView = pArea->m_cVantorel;
+    CVidVnt* pMode = dynamic_cast<CVidVnt*>(cView.m_pVidMode);
+    if (pMode == nullptr) return;
+    const DWORD nPixel = pMode->RGBToPixel(pMode->ApplyBrightnessCorrection(pMode->ScaleByFadeLevel(rgbColor)));
+    CVidPoly cPoly;
+    cPoly.SetVertices(aOutline.data(), static_cast<WORD>(aOutline.size()));
+    const RECT rVisible = cView.GetViewRect();
+    for (const RECT& rTile : aTiles) {
+        RECT rMeet;
+        if (!IntersectRect(&rMeet, &rTile, &rVisible)) continue;
+        // The effect surface holds the part of the area from the tile's
+        // corner on; the polygon keeps its area coordinates, the clip
+        // rectangle says where they fall.
+        const RECT rFx = {0, 0, rMeet.right - rMeet.left, rMeet.bottom - rMeet.top};
+        const POINT ptCorner = {rMeet.left, rMeet.top};
+        const POINT ptOrigin = {0, 0};
+        if (!cView.PrepareFxSurface(rFx, OUTLINE_FILL_FX, nSurface, ptCorner, ptOrigin)) continue;
+        if (!cView.LockFxSurface(rFx, OUTLINE_FILL_FX)) continue;
+        BYTE* pLocked = static_cast<BYTE*>(pMode->GetLockedPointer());
+        if (pLocked != nullptr) {
+            cPoly.Fill(pLocked, pMode->GetLockedPitch(), rMeet, nPixel, CVIDPOLY_LUMINANCE | CVIDPOLY_FRESH_EDGES,
+                       ptOrigin);
+        }
+        if (cView.UnlockFxSurface(OUTLINE_FILL_FX, nullptr, 0)) {
+            cView.BltFxToBack(nSurface, rFx, ptCorner.x, ptCorner.y, 0, 0, OUTLINE_FILL_FX);
+        }
+    }
 }
 
 BOOL InOutline(const std::vector<CVidPolyVertex>& aOutline, const POINT& pt) {

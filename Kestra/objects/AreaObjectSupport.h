@@ -70,6 +70,14 @@ constexpr LONG OUTLINE_TILE = 512;
 std::vector<RECT> BuildOutlineRects(const RECT& rBox);
 // An outline's vertices as the polygon drawing takes them.
 std::vector<CVidPolyVertex> BuildOutlineVertices(const POINT* pPoints, WORD nPoints);
+// Whether the game tints an outlined object's polygon under its outline:
+// the translucent drawing option on, on the software road.
+BOOL FillsOutlines();
+// Tints the polygon in rgbColor (red in the low byte) over what is drawn
+// under it, tile by tile through the view's effect surface, on the tiles
+// that meet the view; nothing without a polygon.
+void FillOutline(CGameArea* pArea, INT nSurface, const std::vector<RECT>& aTiles,
+                 const std::vector<CVidPolyVertex>& aOutline, DWORD rgbColor);
 // Whether a point is inside an outline; an object without one is picked in
 // its whole box.
 BOOL InOutline(const std::vector<CVidPolyVertex>& aOutline, const POINT& pt);

@@ -48,11 +48,17 @@ void CGameContainer::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) 
     const BOOL bPicked = pArea->m_iPicked == m_id;
     const BOOL bMenuKey = AreaObject::MenuKeyDown();
     if (m_containerType == KIND_PILE && bExplored) RenderPile(pArea, nSurface, bPicked, bMenuKey);
-    // The translucent fill under the outline is not drawn: the outlines
-    // alone show the container on both video roads.
-    for (DWORD nColor : GetOutlineColors(bPicked, bExplored, bMenuKey)) {
+    // The polygon is tinted once, in the first colour due, under its
+    // outlines.
+    const std::vector<DWORD> aColors = GetOutlineColors(bPicked, bExplored, bMenuKey);
+    if (!aColors.empty() && AreaObject::FillsOutlines()) RenderPolygonFill(pArea, pVidMode, nSurface, aColors[0]);
+    for (DWORD nColor : aColors) {
         pArea->m_cVantorel.DrawPolygonOutline(m_pPolygon, m_nPolygon, m_rBounds, nColor);
     }
+}
+
+void CGameContainer::RenderPolygonFill(CGameArea* pArea, CVidMode* /*pVidMode*/, INT nSurface, DWORD rgbColor) {
+    AreaObject::FillOutline(pArea, nSurface, m_outlineRects, m_outlineVertices, rgbColor);
 }
 
 void CGameContainer::RenderPile(CGameArea* pArea, INT nSurface, BOOL bPicked, BOOL bMenuKey) {

@@ -166,14 +166,25 @@ DWORD CGameDoor::GetOutlineColor(BOOL bPicked, BOOL bExplored, BOOL bMenuKey) {
 
 // Drawn on the main thread under a share: only the door's own state, the
 // area's picked object and the world screen's Menu key are read.
-void CGameDoor::Render(CGameArea* pArea, CVidMode* /*pVidMode*/, INT /*nSurface*/) {
+void CGameDoor::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
     if (pArea == nullptr) return;
     const DWORD nColor =
         GetOutlineColor(pArea->m_iPicked == m_id, pArea->m_cVisibility.IsExplored(m_pos), AreaObject::MenuKeyDown());
     if (nColor == COLOR_NONE) return;
+    const BOOL bFill = AreaObject::FillsOutlines();
     if (IsOpen()) {
+        if (bFill) RenderOpenOutline(pArea, pVidMode, nSurface, nColor);
         pArea->m_cVantorel.DrawPolygonOutline(m_pOpenPolygon, m_nOpenPolygon, m_rOpenBounds, nColor);
     } else {
+        if (bFill) RenderClosedOutline(pArea, pVidMode, nSurface, nColor);
         pArea->m_cVantorel.DrawPolygonOutline(m_pClosedPolygon, m_nClosedPolygon, m_rClosedBounds, nColor);
     }
+}
+
+void CGameDoor::RenderClosedOutline(CGameArea* pArea, CVidMode* /*pVidMode*/, INT nSurface, DWORD rgbColor) {
+    AreaObject::FillOutline(pArea, nSurface, m_closedOutlineRects, m_closedOutline, rgbColor);
+}
+
+void CGameDoor::RenderOpenOutline(CGameArea* pArea, CVidMode* /*pVidMode*/, INT nSurface, DWORD rgbColor) {
+    AreaObject::FillOutline(pArea, nSurface, m_openOutlineRects, m_openOutline, rgbColor);
 }

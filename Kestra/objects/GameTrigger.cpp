@@ -76,6 +76,7 @@ CGameTrigger::CGameTrigger(CGameArea* pArea, const CAreaFileTrigger& cRecord, co
     AddToArea(pArea, ptCentre, 0, m_triggerType == KIND_PROXIMITY ? LIST_FRONT : LIST_BACK);
     m_typeAI.m_sName = m_sName;
     AreaObject::EnterName(pArea, m_sName, m_id);
+    m_outlineRects = AreaObject::BuildOutlineRects(m_rBounds);
     m_outline = AreaObject::BuildOutlineVertices(m_pPolygon, m_nPolygon);
 }
 

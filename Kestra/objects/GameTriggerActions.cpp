@@ -202,8 +202,14 @@ DWORD CGameTrigger::GetOutlineColor(BOOL bPicked) const {
     return pGame->m_bShowRegions ? COLOR_REGION : COLOR_NONE;
 }
 
-void CGameTrigger::Render(CGameArea* pArea, CVidMode* pVidMode, INT /*nSurface*/) {
+void CGameTrigger::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) {
     if (pArea == nullptr || pVidMode == nullptr) return;
     const DWORD nColor = GetOutlineColor(pArea->m_iPicked == m_id);
-    if (nColor != COLOR_NONE) pArea->m_cVantorel.DrawPolygonOutline(m_pPolygon, m_nPolygon, m_rBounds, nColor);
+    if (nColor == COLOR_NONE) return;
+    if (AreaObject::FillsOutlines()) RenderOutline(pArea, pVidMode, nSurface, nColor);
+    pArea->m_cVantorel.DrawPolygonOutline(m_pPolygon, m_nPolygon, m_rBounds, nColor);
+}
+
+void CGameTrigger::RenderOutline(CGameArea* pArea, CVidMode* /*pVidMode*/, INT nSurface, DWORD rgbColor) {
+    AreaObject::FillOutline(pArea, nSurface, m_outlineRects, m_outline, rgbColor);
 }

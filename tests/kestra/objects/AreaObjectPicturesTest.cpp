@@ -6,8 +6,14 @@
 
 #include "../areas/AreaDrawTestSupport.h"
 #include "FontWriter.h"
+#include "QueuedMessages.h"
+#include "game/GameOptions.h"
+#include "objects/GameContainer.h"
+#include "objects/GameDoor.h"
 #include "objects/GameStatic.h"
 #include "objects/GameText.h"
+#include "objects/GameTrigger.h"
+#include "objects/ObjectsTestSupport.h"
 
 namespace {
 
@@ -293,6 +299,72 @@ TEST_P(AreaObjectPicturesTest, ATextDrawsNothingOutOfViewOrWithoutItsOwner) {
         EXPECT_EQ(screenPixels(), aBefore) << c.szWhat;
     }
     p->m_textObjectId = 0;
+}
+
+// With the translucent drawing option a highlighted door, region or
+// container has its polygon tinted under its outline: a point inside the
+// triangle changes, a point of its box outside the triangle does not; with
+// the option off only the outline is drawn.
+TEST_P(AreaObjectPicturesTest, AHighlightedPolygonIsTintedUnderItsOutlineWithTheTranslucentOption) {
+    CVidMode* pMode = Start();
+    ASSERT_NE(pMode, nullptr);
+    const CAreaFilePoint aTriangle[3] = {{40, 40}, {100, 40}, {40, 100}};
+    const WORD aBox[4] = {40, 40, 100, 100};
+    const POINT ptInside = {50, 50};
+    const POINT ptOutside = {90, 90};
+    const BOOL bOption = g_bTranslucentBlts;
+    enum EKind { DOOR, REGION, CONTAINER };
+    for (EKind eKind : {DOOR, REGION, CONTAINER}) {
+        for (BOOL bTranslucent : {FALSE, TRUE}) {
+            g_bTranslucentBlts = bTranslucent;
+            CGameObject* pObject = nullptr;
+            if (eKind == DOOR) {
+                CAreaFileDoorObject r;
+                memset(static_cast<void*>(&r), 0, sizeof(r));
+                strcpy(r.m_name, "Gate");
+                r.m_closedSelectionPointCount = 3;
+                memcpy(r.m_closedBounds, aBox, sizeof(aBox));
+                memcpy(r.m_openBounds, aBox, sizeof(aBox));
+                CGameDoor* p = new CGameDoor(m_pArea, r, aTriangle, 3);
+                p->SetHighlightTime(10);
+                pObject = p;
+            } else if (eKind == REGION) {
+                CAreaFileTrigger r = RegionRecord("Pit", CGameTrigger::KIND_PROXIMITY);
+                r.m_pickPointCount = 3;
+                memcpy(r.m_bounds, aBox, sizeof(aBox));
+                CGameTrigger* p = new CGameTrigger(m_pArea, r, aTriangle, 3);
+                p->SetHighlightTime(10);
+                pObject = p;
+            } else {
+                CAreaFileContainer r;
+                memset(static_cast<void*>(&r), 0, sizeof(r));
+                strcpy(r.m_name, "Chest");
+                r.m_containerType = 2;
+                r.m_posX = 70;
+                r.m_posY = 70;
+                r.m_pickPointCount = 3;
+                memcpy(r.m_bounds, aBox, sizeof(aBox));
+                CGameContainer* p = new CGameContainer(m_pArea, r, aTriangle, 3, nullptr, 0);
+                p->SetHighlightTime(10);
+                pObject = p;
+            }
+            ASSERT_NE(pObject->m_id, CGameObjectArray::INVALID_INDEX);
+            Tiles(pMode);
+            const DWORD nInsideBefore = At(pMode, ptInside.x, ptInside.y);
+            const DWORD nOutsideBefore = At(pMode, ptOutside.x, ptOutside.y);
+            pObject->Render(m_pArea, pMode, CVIDVNT_SURFACE_BACK);
+            const char* szKind = eKind == DOOR ? "door" : eKind == REGION ? "region" : "container";
+            if (bTranslucent) {
+                EXPECT_NE(At(pMode, ptInside.x, ptInside.y), nInsideBefore) << szKind << ": tinted inside";
+            } else {
+                EXPECT_EQ(At(pMode, ptInside.x, ptInside.y), nInsideBefore) << szKind << ": only the outline";
+            }
+            EXPECT_EQ(At(pMode, ptOutside.x, ptOutside.y), nOutsideBefore) << szKind << ": its box outside it";
+            DropQueuedMessages(m_pApp);
+            pObject->RemoveFromArea();
+        }
+    }
+    g_bTranslucentBlts = bOption;
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, AreaObjectPicturesTest, ::testing::ValuesIn(DEPTHS), DepthName);
