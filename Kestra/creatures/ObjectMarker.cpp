@@ -106,8 +106,13 @@ void CObjectMarker::Update(CGameSprite* pSprite) {
     } else {
         const BYTE nEA = pSprite->m_liveType.m_nEA;
         const DWORD nState = pSprite->m_derivedStats.m_generalState;
-        BOOL bOutOfControl = (pSprite->m_derivedStats.GetSecondFlagWord() & SECOND_FLAG_OUT_OF_CONTROL) != 0 ||
-                             (nState & STATE_PANIC) != 0 || ((nState & STATE_BERSERK) != 0 && pSprite->m_bFrenzy);
+        // A broken morale, panic or a frenzied berserk rage take any creature
+        // out of the player's hands; the statistics' own flag counts for the
+        // party's side only.
+        const BOOL bOutOfControl =
+            pSprite->m_bMoraleBroken || (nState & STATE_PANIC) != 0 ||
+            ((nState & STATE_BERSERK) != 0 && pSprite->m_bFrenzy) ||
+            ((nEA <= EA_PARTY_LAST) && (pSprite->m_derivedStats.GetSecondFlagWord() & SECOND_FLAG_OUT_OF_CONTROL) != 0);
         if (nEA <= EA_PARTY_LAST || nEA == EA_FAMILIAR) {
             if (bOutOfControl) {
                 m_rgbColor = RGB_OUT_OF_CONTROL;

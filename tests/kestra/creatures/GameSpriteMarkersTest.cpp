@@ -90,16 +90,24 @@ TEST_F(GameSpriteMarkersTest, TheColourFollowsAllegianceSelectionStateAndSpeech)
         BOOL bSelected;
         DWORD nState;
         DWORD rgbExpected;
+        BOOL bMoraleBroken = FALSE;
+        LONG nSecondFlags = 0;
     } aCases[] = {
         {"own member", 2, FALSE, 0, 0x8000},          {"selected member", 2, TRUE, 0, 0xFA00},
         {"panicking member", 2, TRUE, 0x4, 0xFFFF},   {"familiar", 253, FALSE, 0, 0x8000},
         {"neutral", 128, FALSE, 0, 0xFFFF40},         {"enemy", 255, FALSE, 0, 0x2000FF},
         {"panicking enemy", 255, FALSE, 0x4, 0xFFFF}, {"berserk enemy, not frenzied", 255, FALSE, 0x2, 0x2000FF},
+        {"member whose morale broke", 2, TRUE, 0, 0xFFFF, TRUE},
+        {"neutral whose morale broke", 128, FALSE, 0, 0xFFFF, TRUE},
+        {"member held out of control", 2, TRUE, 0, 0xFFFF, FALSE, 0x800},
+        {"enemy with the party's out-of-control flag", 255, FALSE, 0, 0x2000FF, FALSE, 0x800},
     };
     for (const auto& c : aCases) {
         CWalker* p = Standing(c.nEA);
         p->m_bSelected = c.bSelected;
         p->m_derivedStats.m_generalState = c.nState;
+        p->m_bMoraleBroken = c.bMoraleBroken;
+        p->m_derivedStats.m_anExtraFlagWords[0] = c.nSecondFlags;
         p->m_marker.Update(p);
         EXPECT_EQ(p->m_marker.m_rgbColor, c.rgbExpected) << c.szWhat;
         EXPECT_EQ(p->m_marker.m_bPulse, 0) << c.szWhat;
