@@ -20,22 +20,20 @@ PILE=(164 50)           # AR0100's ground pile at (100, 50), 25 gold
 SLOT=(91 537)           # container panel, the pile's first slot (control 0)
 DONE=(701 533)          # container panel, Done (control 51)
 AWAY=(164 120)          # the floor south of the pile, area point (100, 120)
-# Regions (WxH+X+Y of the window): the pile's sack, and the same rows of
-# the floor west of it. The member sees from where it stands: from AWAY the
-# obstacle south-east of the pile hides the floor east of the pile, which
-# is shaded then, while the floor west of it stays in sight.
+# The pile's place (WxH+X+Y of the window): the heap of coins lies there.
 PILE_PLACE=24x22+154+44
-FLOOR_WEST=24x22+90+44
 
-# colours REGION PICTURE: the number of colours in REGION of the window in a
-# picture of the whole display. Bare floor has its own and the grid line's.
-colours() {
+# coins REGION PICTURE: the number of pixels in REGION of the window, in a
+# picture of the whole display, of the coins' pale gold, which the floor's
+# green and grey stones never reach.
+coins() {
   local info wx wy w h x y
   info=$(xwininfo -name Quorvel)
   wx=$(awk '/Absolute upper-left X/ { print $4 }' <<< "$info")
   wy=$(awk '/Absolute upper-left Y/ { print $4 }' <<< "$info")
   IFS='x+' read -r w h x y <<< "$1"
-  convert "$2" -crop "${w}x${h}+$((wx + x))+$((wy + y))" -format '%k' info:
+  convert "$2" -crop "${w}x${h}+$((wx + x))+$((wy + y))" +repage -depth 8 txt:- |
+    awk -F'[(),]' 'NR > 1 && $3 + 0 >= 170 && $4 + 0 >= 150 && $5 + 0 >= 100 { n++ } END { print n + 0 }'
 }
 
 if [ "${1:-}" = "--inner" ]; then
@@ -60,13 +58,12 @@ if [ "${1:-}" = "--inner" ]; then
   game_walked "$QVR2_SCRIPT_NAME" "$order" "the walk away from the pile"
   game_shot_after "^Creature $QVR2_SCRIPT_NAME: walked to" away.png
   # The emptied pile stays in the area but draws nothing: once the member
-  # has walked off, its place shows bare floor, like the floor beside it.
-  full=$(colours "$PILE_PLACE" start.png)
-  emptied=$(colours "$PILE_PLACE" away.png)
-  floor=$(colours "$FLOOR_WEST" away.png)
-  echo "colours at the pile's place: $full with the gold, $emptied emptied; $floor on bare floor"
-  [ "$full" -gt $((floor + 2)) ] || { echo "FAIL: the pile's sack was not seen before"; exit 1; }
-  [ "$emptied" -le "$floor" ] || { echo "FAIL: the emptied pile is still drawn"; exit 1; }
+  # has walked off, its place shows bare floor, no coin left on it.
+  full=$(coins "$PILE_PLACE" start.png)
+  emptied=$(coins "$PILE_PLACE" away.png)
+  echo "pixels of the coins' gold at the pile's place: $full with the gold, $emptied emptied"
+  [ "$full" -ge 40 ] || { echo "FAIL: the pile's coins were not seen before"; exit 1; }
+  [ "$emptied" -le $((full / 10)) ] || { echo "FAIL: the emptied pile is still drawn"; exit 1; }
   game_stop game.err
   echo "container ok"
   exit 0

@@ -72,7 +72,7 @@ public:
     }
     // The sample area's ground, as the builder writes it: its three maps,
     // its tile layout and its tile set; and the smaller ground of AR0200,
-    // on the same tile set, which the demonstration areas are laid on.
+    // with its own tile set, which the demonstration areas are laid on.
     void AddSampleGround() {
         for (const char* szArea : {"AR0100", "AR0200"}) {
             const std::string s(szArea);
@@ -80,11 +80,11 @@ public:
             AddBitmap(s + "LM", SampleSource(s + "LM.json"));
             AddBitmap(s + "HT", SampleSource(s + "HT.json"));
             AddLayout(s, DataSource("areas/" + s + ".wed.json"));
+            std::vector<STileSource> aTiles;
+            std::string sError;
+            EXPECT_TRUE(CMosaicWriter::TilesFromJson(DataSource("art/" + s + ".json"), aTiles, sError)) << sError;
+            AddResource(s + ".TIS", CMosaicWriter::WriteTileSet(aTiles));
         }
-        std::vector<STileSource> aTiles;
-        std::string sError;
-        EXPECT_TRUE(CMosaicWriter::TilesFromJson(DataSource("art/AR0100.json"), aTiles, sError)) << sError;
-        AddResource("AR0100.TIS", CMosaicWriter::WriteTileSet(aTiles));
     }
     // A sample item, written from its source as the builder writes it.
     void AddSampleItem(const std::string& sName) {
