@@ -4,7 +4,8 @@
 # cannot be clicked where it is cut. No decorative disc of a panel's
 # background picture lies under a control: the picture is drawn from the
 # panel's corner, so a disc shows through or beside whatever covers it; and
-# it covers the whole panel. The portrait pictures are as large as the portraits they show.
+# it covers the whole panel. The portrait pictures are as large as the portraits they show. A text
+# button's face is the button's size.
 set -euo pipefail
 src="$1"
 python3 - "$src/data/ui" "$src/data/art" <<'PY'
@@ -67,10 +68,41 @@ for layout, pid, cid, kind in PICTURES:
     if c["width"] < sizes[kind][0] or c["height"] < sizes[kind][1]:
         outside.append("%s panel %s control %s is %dx%d, too small for the %dx%d portraits it shows" % (
             layout, pid, cid, c["width"], c["height"], sizes[kind][0], sizes[kind][1]))
+# A button on a text face draws the face of its own size: one larger is
+# drawn cut at the control's edges, one smaller leaves its corner bare.
+# A face's listed sequences are followed by one for each of its "sizes".
+TEXT_FACES = ("GUIBUTSM", "GUIBUTMD", "GUIBUTWD", "GUIBUTXS")
+def face_size(face, sequence):
+    art = json.load(open(os.path.join(sys.argv[2], face + ".json")))
+    listed = art.get("sequences", [])
+    if sequence < len(listed):
+        frame = art["frames"][listed[sequence][0]]
+        return (frame["width"], frame["height"])
+    extra = art.get("sizes", [])
+    if sequence - len(listed) < len(extra):
+        return tuple(extra[sequence - len(listed)])
+    return None
+faced = 0
+for path in layouts:
+    layout = json.load(open(path))
+    defaults = layout.get("defaults", {}).get("button", {})
+    for panel in layout.get("panels", []):
+        for c in panel.get("controls", []):
+            face = c.get("image", defaults.get("image", ""))
+            if c.get("kind") != "button" or face not in TEXT_FACES:
+                continue
+            faced += 1
+            sequence = c.get("sequence", defaults.get("sequence", 0))
+            size = face_size(face, sequence)
+            if size != (c["width"], c["height"]):
+                outside.append("%s panel %s control %s is %dx%d, its face %s sequence %d %s" % (
+                    os.path.basename(path), panel["id"], c["id"], c["width"], c["height"], face, sequence,
+                    "%dx%d" % size if size else "does not exist"))
 for line in outside:
     print(line)
 if outside:
     sys.exit(1)
 print("%d layouts: every control inside its panel and clear of its background's discs, every panel covered, "
-      "%d portrait pictures hold their portraits" % (len(layouts), len(PICTURES)))
+      "%d portrait pictures hold their portraits, %d text faces are their buttons' size" % (
+          len(layouts), len(PICTURES), faced))
 PY

@@ -73,6 +73,66 @@ void CollectArtColours(const CArtSheet& cSheet, const SArtFrame& f, std::vector<
     }
 }
 
+// A face drawn for controls of several sizes: "sizes" lists them, and each
+// gets a sequence of its own after the listed ones, the frames of the first
+// sequence drawn again at that size. Their frames and rectangles keep their
+// distance from every edge, so a border stays a border at any size.
+bool ExpandSizes(nlohmann::json& cJson, std::string& sError) {
+    const nlohmann::json cSizes = cJson["sizes"];
+    if (!cSizes.is_array()) {
+        sError = "\"sizes\" is a list of [width, height] pairs";
+        return false;
+    }
+    nlohmann::json& cFrames = cJson["frames"];
+    if (!cFrames.is_array() || !cJson.contains("sequences") || !cJson["sequences"].is_array() ||
+        cJson["sequences"].empty()) {
+        sError = "a cell with \"sizes\" draws them from the frames of its first sequence";
+        return false;
+    }
+    const nlohmann::json cFirst = cJson["sequences"][0];
+    for (const nlohmann::json& cSize : cSizes) {
+        if (!cSize.is_array() || cSize.size() != 2 || !cSize[0].is_number_integer() || !cSize[1].is_number_integer() ||
+            cSize[0].get<int>() < 1 || cSize[1].get<int>() < 1 || cSize[0].get<int>() > 4096 ||
+            cSize[1].get<int>() > 4096) {
+            sError = "a size of \"sizes\" is [width, height], each from 1 to 4096";
+            return false;
+        }
+        const int nWidth = cSize[0].get<int>();
+        const int nHeight = cSize[1].get<int>();
+        nlohmann::json cSequence = nlohmann::json::array();
+        for (const nlohmann::json& cIndex : cFirst) {
+            if (!cIndex.is_number_integer() || cIndex.get<int>() < 0 ||
+                cIndex.get<size_t>() >= cFrames.size()) {
+                sError = "the first sequence names a frame the cell does not hold";
+                return false;
+            }
+            nlohmann::json cFrame = cFrames[cIndex.get<size_t>()];
+            if (cFrame.contains("art") || cFrame.contains("rows") || cFrame.contains("copy") ||
+                !cFrame.contains("width") || !cFrame.contains("height")) {
+                sError = "a frame drawn at other sizes is drawn from shapes alone";
+                return false;
+            }
+            const int nGrowX = nWidth - cFrame["width"].get<int>();
+            const int nGrowY = nHeight - cFrame["height"].get<int>();
+            cFrame["width"] = nWidth;
+            cFrame["height"] = nHeight;
+            for (nlohmann::json& cShape : cFrame["shapes"]) {
+                const std::string sShape = cShape.value("shape", "");
+                if (sShape != "frame" && sShape != "rect") {
+                    sError = "a frame drawn at other sizes holds only frames and rectangles";
+                    return false;
+                }
+                cShape["width"] = std::max(1, cShape.value("width", 0) + nGrowX);
+                cShape["height"] = std::max(1, cShape.value("height", 0) + nGrowY);
+            }
+            cSequence.push_back(cFrames.size());
+            cFrames.push_back(cFrame);
+        }
+        cJson["sequences"].push_back(cSequence);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<uint8_t> CCellWriter::EncodeRunLength(const std::vector<uint8_t>& aPixels, uint8_t nTransparent) {
@@ -145,9 +205,15 @@ std::vector<uint8_t> CCellWriter::WriteCell(const SCellSource& cSource) { return
 
 std::vector<uint8_t> CCellWriter::WriteHeader(const SCellSource& cSource) { return Write(cSource, "BAH ", false); }
 
-bool CCellWriter::FromJson(const nlohmann::json& cJson, SCellSource& cSource, std::string& sError,
+bool CCellWriter::FromJson(const nlohmann::json& cSourceJson, SCellSource& cSource, std::string& sError,
                            const CArtSheet* pSheet) {
     try {
+        nlohmann::json cExpanded;
+        if (cSourceJson.contains("sizes")) {
+            cExpanded = cSourceJson;
+            if (!ExpandSizes(cExpanded, sError)) return false;
+        }
+        const nlohmann::json& cJson = cSourceJson.contains("sizes") ? cExpanded : cSourceJson;
         cSource.nTransparent = static_cast<uint8_t>(cJson.value("transparent", 0));
         if (!ParsePalette(cJson.value("palette", nlohmann::json()), cSource.aPalette, sError)) return false;
         const nlohmann::json cLegend = cJson.value("legend", nlohmann::json::object());

@@ -235,6 +235,77 @@ TEST(CellArtTest, AFrameDrawsItsPartOfTheSheetOverItsBackgroundAndUnderItsShapes
     EXPECT_EQ(sError, "the palette leaves no entries for the art's colours");
 }
 
+// A button face listed at other sizes: each size is a sequence after the
+// listed one, its frames that size with their borders on its edges.
+TEST(CellArtTest, AFaceListedAtOtherSizesDrawsEachWithItsBorderOnItsEdges) {
+    const nlohmann::json cFrame = {
+        {"width", 10},
+        {"height", 6},
+        {"background", 1},
+        {"shapes",
+         {{{"shape", "frame"}, {"x", 0}, {"y", 0}, {"width", 10}, {"height", 6}, {"color", 2}},
+          {{"shape", "rect"}, {"x", 2}, {"y", 2}, {"width", 6}, {"height", 2}, {"color", 3}}}}};
+    const nlohmann::json cSource = {{"palette", {{0, 255, 0}, {10, 10, 10}, {200, 200, 200}, {90, 0, 0}}},
+                                    {"sizes", {{8, 5}, {16, 9}}},
+                                    {"frames", {cFrame, cFrame}},
+                                    {"sequences", {{0, 1}}}};
+    SCellSource cCell;
+    std::string sError;
+    ASSERT_TRUE(CCellWriter::FromJson(cSource, cCell, sError)) << sError;
+    ASSERT_EQ(cCell.aSequences.size(), 3u);
+    ASSERT_EQ(cCell.aFrames.size(), 6u);
+    struct SSize {
+        int nWidth;
+        int nHeight;
+    };
+    const SSize aSizes[] = {{10, 6}, {8, 5}, {16, 9}};
+    for (size_t nSequence = 0; nSequence < 3; nSequence++) {
+        const SSize& z = aSizes[nSequence];
+        ASSERT_EQ(cCell.aSequences[nSequence].size(), 2u);
+        for (int nFrame : cCell.aSequences[nSequence]) {
+            const SCellFrameSource& f = cCell.aFrames[static_cast<size_t>(nFrame)];
+            ASSERT_EQ(f.nWidth, z.nWidth) << "sequence " << nSequence;
+            ASSERT_EQ(f.nHeight, z.nHeight) << "sequence " << nSequence;
+            auto At = [&f](int x, int y) { return f.aPixels[static_cast<size_t>(y) * f.nWidth + x]; };
+            EXPECT_EQ(At(0, 0), 2) << "sequence " << nSequence << ": the border's corner";
+            EXPECT_EQ(At(z.nWidth - 1, z.nHeight - 1), 2) << "sequence " << nSequence << ": the far corner";
+            EXPECT_EQ(At(z.nWidth - 1, 1), 2) << "sequence " << nSequence << ": the right edge";
+            EXPECT_EQ(At(1, 1), 1) << "sequence " << nSequence << ": the ground inside";
+            EXPECT_EQ(At(2, 2), 3) << "sequence " << nSequence << ": the inner bar, as far from the corner";
+            EXPECT_EQ(At(z.nWidth - 3, z.nHeight - 3), 3) << "sequence " << nSequence << ": and from the far one";
+            EXPECT_EQ(At(z.nWidth - 2, z.nHeight - 2), 1) << "sequence " << nSequence;
+        }
+    }
+    struct SRefusal {
+        nlohmann::json cSizes;
+        nlohmann::json cShape;
+        const char* szError;
+    };
+    const nlohmann::json cLine = {{"shape", "line"}, {"x1", 0}, {"y1", 0}, {"x2", 1}, {"y2", 1}, {"color", 2}};
+    const SRefusal aRefusals[] = {
+        {nlohmann::json(7), nullptr, "\"sizes\" is a list of [width, height] pairs"},
+        {{{0, 4}}, nullptr, "a size of \"sizes\" is [width, height], each from 1 to 4096"},
+        {{{4}}, nullptr, "a size of \"sizes\" is [width, height], each from 1 to 4096"},
+        {{{4, 5000}}, nullptr, "a size of \"sizes\" is [width, height], each from 1 to 4096"},
+        {{{4, 4}}, cLine, "a frame drawn at other sizes holds only frames and rectangles"},
+    };
+    for (const SRefusal& r : aRefusals) {
+        nlohmann::json cBad = cSource;
+        cBad["sizes"] = r.cSizes;
+        if (!r.cShape.is_null()) cBad["frames"][0]["shapes"].push_back(r.cShape);
+        EXPECT_FALSE(CCellWriter::FromJson(cBad, cCell, sError)) << r.szError;
+        EXPECT_EQ(sError, r.szError);
+    }
+    nlohmann::json cNoSequence = cSource;
+    cNoSequence.erase("sequences");
+    EXPECT_FALSE(CCellWriter::FromJson(cNoSequence, cCell, sError));
+    EXPECT_EQ(sError, "a cell with \"sizes\" draws them from the frames of its first sequence");
+    nlohmann::json cArtFrame = cSource;
+    cArtFrame["frames"][1]["copy"] = 0;
+    EXPECT_FALSE(CCellWriter::FromJson(cArtFrame, cCell, sError));
+    EXPECT_EQ(sError, "a frame drawn at other sizes is drawn from shapes alone");
+}
+
 TEST(PortraitWriterTest, APortraitIsTheMiddleOfItsPictureWithEachPixelTheMeanUnderIt) {
     // A 6 x 2 picture: columns of red 0, 60, 120, 180, 240, 250; the second
     // row's first three pixels clear.
