@@ -58,10 +58,15 @@ for path in layouts:
 portraits = os.path.join(os.path.dirname(sys.argv[1]), "portraits")
 sizes = {k: tuple(v) for k, v in json.load(open(os.path.join(portraits, "FACES.json")))["sizes"].items()}
 own = {k: tuple(v) for k, v in json.load(open(os.path.join(portraits, "CUSTOM.json")))["sizes"].items()}
+stock = dict(sizes)
 for kind in ("L", "S"):
     sizes[kind] = (max(sizes[kind][0], own[kind][0]), max(sizes[kind][1], own[kind][1]))
 PICTURES = [("GUICG", 0, 12, "L"), ("GUICG", 11, 1, "G"), ("GUICG", 18, 0, "L"), ("GUICG", 18, 1, "S"),
             ("GUIREC", 18, 0, "L")]
+# The session's party screen shows each member's stock small portrait whole
+# (kind "s": the stock size alone).
+sizes["s"] = stock["S"]
+PICTURES += [("GUIMP", pid, cid, "s") for pid in (0, 9) for cid in range(6, 12)]
 for layout, pid, cid, kind in PICTURES:
     panel = next(p for p in json.load(open(os.path.join(sys.argv[1], layout + ".json")))["panels"] if p["id"] == pid)
     c = next(c for c in panel["controls"] if c["id"] == cid)
