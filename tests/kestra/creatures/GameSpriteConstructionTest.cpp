@@ -124,6 +124,12 @@ TEST_F(GameSpriteConstructionTest, APointAndADragSelectByTheSelectionRectangle) 
     EXPECT_FALSE(p->IsOver({100, 100})) << "an invisible foe";
     p->m_typeAI.m_nEA = 2;
     EXPECT_TRUE(p->IsOver({100, 100})) << "an invisible ally";
+    p->BaseStat(CGAMESPRITE_BASESTATS_DEACTIVATED) = 1;
+    EXPECT_FALSE(p->IsOver({100, 100})) << "a deactivated one";
+    p->BaseStat(CGAMESPRITE_BASESTATS_DEACTIVATED) = 0;
+    p->m_bActiveBySchedule = FALSE;
+    EXPECT_FALSE(p->IsOver({100, 100})) << "one absent by its schedule";
+    p->m_bActiveBySchedule = TRUE;
     p->m_derivedStats.m_generalState |= 0x800;
     EXPECT_FALSE(p->IsOver({100, 100})) << "the dead";
 }

@@ -238,4 +238,34 @@ TEST_F(GameSpritePlacementTest, TheMovementSoundStartsWithThePlacementUnlessTheO
     Game()->m_cOptions.m_bFootsteps = bFootsteps;
 }
 
+// A creature counts as standing in its area in the front list, or lying in
+// place in the back list, while it has an area and a point in it.
+TEST_F(GameSpritePlacementTest, ACreatureIsInItsAreaStandingOrLyingInPlace) {
+    struct SCase {
+        const char* szWhat;
+        BYTE nList;
+        DWORD nState;
+        BOOL bIn;
+    };
+    const SCase aCases[] = {
+        {"standing", CGameObject::LIST_FRONT, 0, TRUE},
+        {"lying", CGameObject::LIST_BACK, 0, FALSE},
+        {"lying in place", CGameObject::LIST_BACK, 0x1, TRUE},
+        {"flying", CGameObject::LIST_TEXT, 0, FALSE},
+    };
+    for (const SCase& c : aCases) {
+        CWalker* p = Walker();
+        p->m_derivedStats.m_generalState |= c.nState;
+        p->AddToArea(m_pArea, Centre(6, 6), 0, c.nList);
+        EXPECT_EQ(p->IsInArea(), c.bIn) << c.szWhat;
+        p->RemoveFromArea();
+        EXPECT_FALSE(p->IsInArea()) << c.szWhat << ", removed";
+    }
+    CWalker* pMember = Walker();
+    JoinParty(pMember);
+    pMember->AddToArea(m_pArea, Centre(6, 6), 0, CGameObject::LIST_FRONT);
+    pMember->LeaveArea();
+    EXPECT_FALSE(pMember->IsInArea()) << "left for a replacement, at -1";
+}
+
 }  // namespace
