@@ -589,9 +589,10 @@ TEST_F(GameSpriteTickTest, TheFirstEnemyThePartySeesAsksForTheAutoPause) {
     m_pApp->m_pActiveScreen = pActive;
 }
 
-// An enemy in sight that dies is no longer counted, nor one that leaves:
-// the next enemy the party sees pauses the game again.
-TEST_F(GameSpriteTickTest, AnEnemyInSightThatDiesOrLeavesIsNoLongerCounted) {
+// An enemy in sight that dies is no longer counted, nor one that leaves or
+// that a long time jump sends home: the next enemy the party sees pauses
+// the game again.
+TEST_F(GameSpriteTickTest, AnEnemyInSightThatDiesLeavesOrIsSentHomeIsNoLongerCounted) {
     CWalker* pMember = Walker();
     JoinParty(pMember);
     pMember->AddToArea(m_pArea, Centre(5, 10), 0, CGameObject::LIST_FRONT);
@@ -614,6 +615,13 @@ TEST_F(GameSpriteTickTest, AnEnemyInSightThatDiesOrLeavesIsNoLongerCounted) {
     ASSERT_EQ(m_pArea->m_nVisibleEnemies, 1);
     pGone->RemoveFromArea();
     EXPECT_EQ(m_pArea->m_nVisibleEnemies, 0) << "the one that left";
+    CWalker* pHome = Enemy(13);
+    ASSERT_EQ(m_pArea->m_nVisibleEnemies, 1);
+    pHome->m_posRangeCentre = Centre(30, 20);
+    pHome->CompressTime(36001);
+    ASSERT_EQ(pHome->m_pos.x, Centre(30, 20).x);
+    EXPECT_EQ(m_pArea->m_nVisibleEnemies, 0) << "the one sent home";
+    pHome->RemoveFromArea();
 }
 
 // A screen over the area that showed the member whose death leaves no
