@@ -5,6 +5,7 @@
 
 #include "KestraTalvik.h"
 #include "animations/GameAnimationType.h"
+#include "areas/GameArea.h"
 #include "creatures/CreatureStates.h"
 #include "creatures/GameSprite.h"
 #include "game/GameAccess.h"
@@ -87,11 +88,17 @@ void CGameSprite::RecordDeath() {
         m_bPushedAside = FALSE;
         m_cellPushedFrom = {-1, -1};
     }
-    // The area's counts of visible enemies and of creatures in the dark
-    // are kept by the placement rules that count them; the creature no
-    // longer counts in either.
-    m_bCountedVisibleEnemy = FALSE;
-    m_bCountedInDark = 0;
+    // The dead count neither as an enemy in sight nor as a creature in the
+    // dark; the area's counts fall with them, or the next enemy sighted
+    // would never pause the game.
+    if (m_bCountedVisibleEnemy) {
+        m_bCountedVisibleEnemy = FALSE;
+        if (m_pArea != nullptr && m_pArea->m_nVisibleEnemies > 0) m_pArea->m_nVisibleEnemies--;
+    }
+    if (m_bCountedInDark) {
+        m_bCountedInDark = 0;
+        if (m_pArea != nullptr && m_pArea->m_nInfravisionCount > 0) m_pArea->m_nInfravisionCount--;
+    }
 
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;

@@ -145,7 +145,10 @@ void CGameSprite::CountIn(const POINT& pt) {
 
 BOOL CGameSprite::Announce() {
     CVntGame* pGame = Game();
-    if (pGame == nullptr || pGame->m_bInLoadGame || pGame->m_bInLoadArea || WalkApplyingReceivedState()) {
+    // A creature built or replaced for another player's message is that
+    // player's news: telling it back would echo it.
+    if (pGame == nullptr || pGame->m_bInLoadGame || pGame->m_bInLoadArea || WalkApplyingReceivedState() ||
+        WalkApplyingIncomingMessage()) {
         return FALSE;
     }
     SendPlacement();

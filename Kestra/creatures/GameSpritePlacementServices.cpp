@@ -71,6 +71,9 @@ BOOL WalkApplyingReceivedState() {
     CVntGame* pGame = Game();
     return pGame != nullptr && pGame->m_bNoSpriteUpdate != 0;
 }
+BOOL WalkApplyingIncomingMessage() {
+    return g_pKestraTalvik != nullptr && g_pKestraTalvik->m_cKestraMessage.m_bBuildingObject != 0;
+}
 BOOL WalkFreeingAreas() {
     CVntGame* pGame = Game();
     return pGame != nullptr && pGame->m_bInDestroyGame != 0;

@@ -253,7 +253,10 @@ BOOL CGameSprite::CompressTime(DWORD deltaTime) {
             m_nSightingCountdown = 0;
             // The per-tick update counts the creature among the area's
             // visible enemies again, and the party's sight of it, from here.
-            m_bCountedVisibleEnemy = FALSE;
+            if (m_bCountedVisibleEnemy) {
+                m_bCountedVisibleEnemy = FALSE;
+                if (m_pArea != nullptr && m_pArea->m_nVisibleEnemies > 0) m_pArea->m_nVisibleEnemies--;
+            }
         }
         if (GetBaseHitPoints() != d.m_nMaxHitPoints) {
             if (CGameEffect* pHeal = MakeEffect(OPCODE_HEAL, HEAL_EVERYTHING, 0, m_pos, m_id)) {

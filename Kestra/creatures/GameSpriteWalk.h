@@ -28,3 +28,6 @@ BYTE SoundPriorityAt(LONG x, LONG y);
 // frees areas (the game ends or unloads one to make room).
 BOOL WalkApplyingReceivedState();
 BOOL WalkFreeingAreas();
+// Whether the message layer builds or replaces an object for another
+// player's message: what it places there came from that player.
+BOOL WalkApplyingIncomingMessage();

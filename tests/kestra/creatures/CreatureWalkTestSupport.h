@@ -43,6 +43,7 @@ public:
     CString GetAnimationResRef(BYTE nLayer) override {
         return m_sResRef.IsEmpty() ? CGameAnimationType::GetAnimationResRef(nLayer) : m_sResRef;
     }
+    CString GetWalkSound() override { return m_sWalkSound; }
     void GetCurrentFrameRect(RECT& rFrame, POINT& ptCenter, LONG) override {
         rFrame = {0, 0, 40, 60};
         ptCenter = {20, 50};
@@ -63,6 +64,7 @@ public:
     BOOL m_bBeginning = FALSE;
     SHORT m_nFacing = 0;
     CString m_sResRef;
+    CString m_sWalkSound;
 };
 
 // A registered creature with that animation, of the party's side unless

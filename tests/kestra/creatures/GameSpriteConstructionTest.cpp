@@ -49,6 +49,21 @@ TEST_F(GameSpriteConstructionTest, AScheduleOfHourZeroIsPresentOnlyInTheFirstHou
     Game()->m_worldTime.m_gameTime = 0;
 }
 
+// The facing given is taken by its low four bits; the turn sequence the new
+// creature stands in then shows it at the even facing below.
+TEST_F(GameSpriteConstructionTest, OnlyTheLowFourBitsOfTheFacingCount) {
+    struct SCase {
+        WORD nFacing;
+        SHORT nShown;
+    };
+    for (const SCase& c : {SCase{4, 4}, SCase{19, 2}, SCase{16, 0}, SCase{0xFFFF, 14}}) {
+        CGameSprite* p = Make(SampleFile("WOLF"), c.nFacing);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->m_nDirection, c.nShown) << c.nFacing;
+        EXPECT_EQ(p->m_nDirectionWanted, c.nShown) << c.nFacing;
+    }
+}
+
 TEST_F(GameSpriteConstructionTest, TheConstitutionAddsItsHitPointsOnceAndTheFileKeepsThemApart) {
     LoadConstitutionTable();
     struct SCase {
@@ -124,6 +139,12 @@ TEST_F(GameSpriteConstructionTest, APointAndADragSelectByTheSelectionRectangle) 
     EXPECT_FALSE(p->IsOver({100, 100})) << "an invisible foe";
     p->m_typeAI.m_nEA = 2;
     EXPECT_TRUE(p->IsOver({100, 100})) << "an invisible ally";
+    p->BaseStat(CGAMESPRITE_BASESTATS_DEACTIVATED) = 1;
+    EXPECT_FALSE(p->IsOver({100, 100})) << "a deactivated one";
+    p->BaseStat(CGAMESPRITE_BASESTATS_DEACTIVATED) = 0;
+    p->m_bActiveBySchedule = FALSE;
+    EXPECT_FALSE(p->IsOver({100, 100})) << "one absent by its schedule";
+    p->m_bActiveBySchedule = TRUE;
     p->m_derivedStats.m_generalState |= 0x800;
     EXPECT_FALSE(p->IsOver({100, 100})) << "the dead";
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CreatureWalkTestSupport.h"
+#include "WaveWriter.h"
 
 namespace {
 
@@ -193,6 +194,78 @@ TEST_F(GameSpritePlacementTest, EnteringAnotherPlaceMovesTheCreatureWithoutEndin
     EXPECT_EQ(Cell({4, 4}) & CSearchBitmap::CELL_OCCUPANTS, 0);
     EXPECT_NE(Cell({30, 4}) & CSearchBitmap::CELL_OCCUPANTS, 0);
     p->m_bDeleteOnRemove = FALSE;
+}
+
+// A creature entering an area starts its animation's movement sound, looping
+// where it stands, unless it is a party member while the Footsteps option is
+// off, or its state silences it, or its animation has none.
+TEST_F(GameSpritePlacementTest, TheMovementSoundStartsWithThePlacementUnlessTheOptionsOrTheStateSilenceIt) {
+    SWaveSource cWave;
+    cWave.aSamples.assign(200, 1000);
+    const std::vector<uint8_t> aWave = CWaveWriter::WriteRiff(cWave);
+    AddResource("QVWALK.WAV", std::string(aWave.begin(), aWave.end()));
+    struct SCase {
+        const char* szWhat;
+        BOOL bMember;
+        BOOL bFootsteps;
+        DWORD nState;
+        const char* szSound;
+        BOOL bSounds;
+    };
+    const SCase aCases[] = {
+        {"a stranger", FALSE, TRUE, 0, "QVWALK", TRUE},
+        {"a stranger with the option off", FALSE, FALSE, 0, "QVWALK", TRUE},
+        {"a member", TRUE, TRUE, 0, "QVWALK", TRUE},
+        {"a member with the option off", TRUE, FALSE, 0, "QVWALK", FALSE},
+        {"a silenced state", FALSE, TRUE, 0x1000, "QVWALK", FALSE},
+        {"an animation without one", FALSE, TRUE, 0, "", FALSE},
+    };
+    const BOOL bFootsteps = Game()->m_cOptions.m_bFootsteps;
+    int nSquare = 3;
+    for (const SCase& c : aCases) {
+        Game()->m_cOptions.m_bFootsteps = c.bFootsteps;
+        CWalker* p = Walker();
+        p->m_pAnimation->m_sWalkSound = c.szSound;
+        p->m_derivedStats.m_generalState |= c.nState;
+        if (c.bMember) JoinParty(p);
+        p->AddToArea(m_pArea, Centre(nSquare, 12), 0, CGameObject::LIST_FRONT);
+        nSquare += 3;
+        EXPECT_EQ(p->m_sndWalk.m_resWave.GetResRef().GetResRefString() == CString("QVWALK"), c.bSounds != FALSE)
+            << c.szWhat;
+        EXPECT_EQ(p->m_sndWalk.IsLooping(), c.bSounds) << c.szWhat;
+        p->RemoveFromArea();
+    }
+    Game()->m_cOptions.m_bFootsteps = bFootsteps;
+}
+
+// A creature counts as standing in its area in the front list, or lying in
+// place in the back list, while it has an area and a point in it.
+TEST_F(GameSpritePlacementTest, ACreatureIsInItsAreaStandingOrLyingInPlace) {
+    struct SCase {
+        const char* szWhat;
+        BYTE nList;
+        DWORD nState;
+        BOOL bIn;
+    };
+    const SCase aCases[] = {
+        {"standing", CGameObject::LIST_FRONT, 0, TRUE},
+        {"lying", CGameObject::LIST_BACK, 0, FALSE},
+        {"lying in place", CGameObject::LIST_BACK, 0x1, TRUE},
+        {"flying", CGameObject::LIST_TEXT, 0, FALSE},
+    };
+    for (const SCase& c : aCases) {
+        CWalker* p = Walker();
+        p->m_derivedStats.m_generalState |= c.nState;
+        p->AddToArea(m_pArea, Centre(6, 6), 0, c.nList);
+        EXPECT_EQ(p->IsInArea(), c.bIn) << c.szWhat;
+        p->RemoveFromArea();
+        EXPECT_FALSE(p->IsInArea()) << c.szWhat << ", removed";
+    }
+    CWalker* pMember = Walker();
+    JoinParty(pMember);
+    pMember->AddToArea(m_pArea, Centre(6, 6), 0, CGameObject::LIST_FRONT);
+    pMember->LeaveArea();
+    EXPECT_FALSE(pMember->IsInArea()) << "left for a replacement, at -1";
 }
 
 }  // namespace

@@ -589,6 +589,41 @@ TEST_F(GameSpriteTickTest, TheFirstEnemyThePartySeesAsksForTheAutoPause) {
     m_pApp->m_pActiveScreen = pActive;
 }
 
+// An enemy in sight that dies is no longer counted, nor one that leaves or
+// that a long time jump sends home: the next enemy the party sees pauses
+// the game again.
+TEST_F(GameSpriteTickTest, AnEnemyInSightThatDiesLeavesOrIsSentHomeIsNoLongerCounted) {
+    CWalker* pMember = Walker();
+    JoinParty(pMember);
+    pMember->AddToArea(m_pArea, Centre(5, 10), 0, CGameObject::LIST_FRONT);
+    auto Enemy = [&](int nSquare) {
+        CWalker* p = Placed(Centre(nSquare, 10));
+        CAIObjectType cType(*p->GetAIType());
+        cType.m_nEA = 255;
+        p->SetAITypeAll(cType, TRUE, TRUE);
+        Tick(p);
+        return p;
+    };
+    m_pArea->m_nVisibleEnemies = 0;
+    CWalker* pFallen = Enemy(12);
+    ASSERT_EQ(m_pArea->m_nVisibleEnemies, 1);
+    pFallen->RecordDeath();
+    EXPECT_EQ(m_pArea->m_nVisibleEnemies, 0) << "the dead one";
+    pFallen->RemoveFromArea();
+    EXPECT_EQ(m_pArea->m_nVisibleEnemies, 0) << "counted down once";
+    CWalker* pGone = Enemy(13);
+    ASSERT_EQ(m_pArea->m_nVisibleEnemies, 1);
+    pGone->RemoveFromArea();
+    EXPECT_EQ(m_pArea->m_nVisibleEnemies, 0) << "the one that left";
+    CWalker* pHome = Enemy(13);
+    ASSERT_EQ(m_pArea->m_nVisibleEnemies, 1);
+    pHome->m_posRangeCentre = Centre(30, 20);
+    pHome->CompressTime(36001);
+    ASSERT_EQ(pHome->m_pos.x, Centre(30, 20).x);
+    EXPECT_EQ(m_pArea->m_nVisibleEnemies, 0) << "the one sent home";
+    pHome->RemoveFromArea();
+}
+
 // A screen over the area that showed the member whose death leaves no
 // member in the area shows the protagonist; one that showed another member
 // keeps it.

@@ -115,6 +115,38 @@ TEST_F(GameSpriteWatchesTest, AnEnemyInSightIsSeenAtTheWatchAndABerserkCreatureA
     EXPECT_TRUE(pBerserk->m_bEnemyInSight) << "at any update, with no enemy near";
 }
 
+// An invisible enemy is in sight only of a creature that sees the
+// invisible, and of any while it is in one of the three talking actions.
+TEST_F(GameSpriteWatchesTest, AnInvisibleEnemyIsSeenWhileTalkingOrWithTheSightForIt) {
+    CFakeCreature* p = Watcher();
+    CFakeCreature* pWolf = Watcher(255, {150, 100});
+    pWolf->m_derivedStats.m_generalState |= 0x10;
+    m_pArea->UpdateSortedLists();
+    SeeEverything();
+    struct SCase {
+        const char* szWhat;
+        SHORT nAction;
+        BYTE bSeeInvisible;
+        BOOL bSees;
+    };
+    const SCase aCases[] = {
+        {"no action", 0, 0, FALSE},       {"talking (8)", 8, 0, TRUE},     {"talking now (137)", 137, 0, TRUE},
+        {"own talk (198)", 198, 0, TRUE}, {"another action", 3, 0, FALSE}, {"the sight for it", 0, 1, TRUE},
+    };
+    DWORD nTicks = static_cast<DWORD>(p->GetId()) % 100;
+    for (const SCase& c : aCases) {
+        p->m_currAction.m_nId = c.nAction;
+        p->m_derivedStats.m_bSeeInvisible = c.bSeeInvisible;
+        p->m_nTicks = nTicks;
+        nTicks += 100;
+        p->UpdateEnemyInSight();
+        EXPECT_EQ(p->m_bEnemyInSight, c.bSees) << c.szWhat;
+    }
+    p->m_currAction.m_nId = 0;
+    pWolf->Leave();
+    m_apCreatures.pop_back();
+}
+
 TEST_F(GameSpriteWatchesTest, AHiddenDoorIsFoundByTheRollAgainstItsDifficultyAndZeroCountsAs100) {
     const struct {
         const char* szWhat;

@@ -153,6 +153,22 @@ TEST_F(CharacterUpdateTest, OnlyTheControllerOrTheHostReplacesTheCharacter) {
     EXPECT_NE(InSlot(2), pSecond) << "the host's";
 }
 
+// A character this player controls, rebuilt from the host's word, stands
+// where the old one stood without telling its state back: the others have
+// it from the host. What a creature last told the others is what its
+// creature-state update wrote.
+TEST_F(CharacterUpdateTest, AnOwnCharacterRebuiltFromTheHostsWordIsNotToldBack) {
+    Open(1, 0);
+    CGameSprite* pOld = Member(1, {200, 150});
+    EXPECT_EQ(pOld->m_syncState.m_sArea, CString("AR0100")) << "placed outside a message, it is told";
+    const std::vector<BYTE> a = Update(2);
+    Deliver(0, a);
+    CGameSprite* pNew = InSlot(2);
+    ASSERT_NE(pNew, pOld);
+    EXPECT_EQ(pNew->m_pArea, m_pArea);
+    EXPECT_TRUE(pNew->m_syncState.m_sArea.IsEmpty()) << "no creature-state update of the rebuilt character";
+}
+
 // The slot, the creature-data offset, the icon count and the sizes of a
 // 'P' 'u' used to be trusted; an update that lies in any of them is refused
 // whole and the character stays as it was.

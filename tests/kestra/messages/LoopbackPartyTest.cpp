@@ -106,6 +106,32 @@ TEST_F(LoopbackPartyTest, ACreaturePlacedAndAContainerRegisteredAtRunTimeAreAnno
     EXPECT_EQ(std::string(a.begin() + 17, a.begin() + 23), "AR0100");
 }
 
+// A creature placed while a saved game loads is not announced: every
+// machine loads it from the save. One the area's spawner makes while an
+// area loads is announced all the same, without the creature-state update
+// (what a creature last told the others is what that update wrote).
+TEST_F(LoopbackPartyTest, ACreaturePlacedWhileAGameLoadsIsNotAnnouncedAndOneSpawnedWhileAnAreaLoadsIs) {
+    CGameSprite* pLoaded = Kitten();
+    CGameSprite* pSpawned = Kitten();
+    CGameSprite* pPlaced = Kitten();
+    Game()->m_bInLoadGame = 1;
+    pLoaded->AddToArea(m_pArea, {420, 380}, 0, CGameObject::LIST_FRONT);
+    Game()->m_bInLoadGame = 0;
+    Game()->m_bInLoadArea = 1;
+    m_pArea->m_bSpawning = TRUE;
+    pSpawned->AddToArea(m_pArea, {520, 380}, 0, CGameObject::LIST_FRONT);
+    m_pArea->m_bSpawning = FALSE;
+    Game()->m_bInLoadArea = 0;
+    pPlaced->AddToArea(m_pArea, {620, 380}, 0, CGameObject::LIST_FRONT);
+    std::vector<DWORD> aAnnounced;
+    std::vector<BYTE> a;
+    while (aAnnounced.size() < 2 && ReceivePair('O', 'A', a)) aAnnounced.push_back(Dword(a, 7));
+    EXPECT_EQ(aAnnounced, (std::vector<DWORD>{static_cast<DWORD>(pSpawned->m_id), static_cast<DWORD>(pPlaced->m_id)}));
+    EXPECT_TRUE(pLoaded->m_syncState.m_sArea.IsEmpty());
+    EXPECT_TRUE(pSpawned->m_syncState.m_sArea.IsEmpty()) << "the spawned one is not sent its state";
+    EXPECT_EQ(pPlaced->m_syncState.m_sArea, CString("AR0100"));
+}
+
 // The host hands an object to a player by telling that player, who then
 // asks for it; an object the player controls already is not handed.
 TEST_F(LoopbackPartyTest, ControlIsHandedByTellingThePlayerWhoIsToTakeIt) {
