@@ -61,7 +61,8 @@ TEST_F(TiledObjectTest, TheSecondaryStateBlocksAtOnceAndShowsFromTheNextFrame) {
     EXPECT_EQ(CellFlags(pLayout, 4, 3), 0);
     EXPECT_TRUE(Stands(pLayout, 0, FALSE));
     EXPECT_FALSE(Stands(pLayout, 0, TRUE));
-    p->m_tiledObject.UpdateTiles(&pArea->m_cVantorel);
+    // The area's drawing brings the look.
+    pArea->Render(nullptr, 0);
     EXPECT_EQ(p->m_tiledObject.GetCurrentState(), CTiledObject::STATE_SECONDARY);
     EXPECT_EQ(CellFlags(pLayout, 4, 3), 2);
     EXPECT_EQ(CellFlags(pLayout, 5, 3), 2);
