@@ -70,6 +70,16 @@ TEST_F(TiledObjectTest, TheSecondaryStateBlocksAtOnceAndShowsFromTheNextFrame) {
     EXPECT_TRUE(Stands(pLayout, 0, TRUE));
 }
 
+TEST_F(TiledObjectTest, ATiledObjectNeverKeepsTheGameFromBeingSaved) {
+    AddAreaFiles("TST");
+    CGameArea* pArea = LoadWith({{"name", "Bridge"}, {"id", "DOOR01"}, {"primarySquares", {{2, 2}}}});
+    pArea->UpdateSortedLists();
+    ASSERT_NE(Tiled(pArea)->GetVertListPos(), nullptr);
+    LONG strRef = 0;
+    EXPECT_TRUE(pArea->CanSaveGame(strRef));
+    EXPECT_EQ(strRef, -1);
+}
+
 TEST_F(TiledObjectTest, TogglingTwiceRestoresSquaresAndLook) {
     AddAreaFiles("TST");
     struct Case {
