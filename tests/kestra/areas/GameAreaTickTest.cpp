@@ -322,6 +322,27 @@ TEST_F(GameAreaMusicTickTest, NightfallStopsTheDaySongAndStartsTheNightSongAfter
     EXPECT_EQ(m_pArea->m_aStarts[1].m_nSong, 11);
 }
 
+TEST_F(GameAreaMusicTickTest, DawnKeepsTheNightSongAndFullDayEndsIt) {
+    At(100000);
+    m_pArea->m_nSongKind = CGameArea::SONG_NIGHT;
+    m_pArea->m_bSongChosen = TRUE;
+    m_pArea->m_nMixerSong = 11;
+    for (DWORD t : {27000u, 31499u}) {
+        At(t);
+        Tick();
+        EXPECT_TRUE(m_pArea->m_aStarts.empty()) << "dawn changes nothing at " << t;
+        EXPECT_EQ(m_pArea->m_nSongKind, CGameArea::SONG_NIGHT);
+    }
+    At(31500);
+    Tick();
+    ASSERT_EQ(m_pArea->m_aStarts.size(), 1u);
+    EXPECT_EQ(m_pArea->m_aStarts[0].m_nSong, -1);
+    EXPECT_EQ(m_pArea->m_aStarts[0].m_nTransition, 6);
+    EXPECT_EQ(m_pArea->m_nSongKind, CGameArea::SONG_DAY);
+    EXPECT_FALSE(m_pArea->m_bSongChosen);
+    EXPECT_EQ(m_pArea->m_nMusicCountdown, CGameArea::MUSIC_PAUSE_TICKS);
+}
+
 TEST_F(GameAreaMusicTickTest, TheBattleSongEndsWhenItsCountdownRunsOut) {
     At(50000);
     m_pArea->m_nSongKind = CGameArea::SONG_DAY;
