@@ -1,6 +1,7 @@
 // The rest roll: disabled or unlucky rests go on; an interrupted rest places
 // the area's rest creatures where the party cannot see them, and a creature
 // whose file cannot be read is left out.
+#include <cstdlib>
 #include <set>
 
 #include "AreaFileTestSupport.h"
@@ -110,6 +111,36 @@ TEST_F(GameAreaRestTest, TheEncounterIsPlacedAwayFromTheProtagonist) {
         if (p == m_pMember) continue;
         // A creature of the area ends as it leaves it.
         p->RemoveFromArea();
+    }
+}
+
+TEST_F(GameAreaRestTest, TheEncounterComesFromTheFarthestWayThePartySees) {
+    AddCreature("WOLF", {{"xpValue", 10}});
+    memcpy(m_pArea->m_rest.m_creatures[0], "WOLF", 4);
+    // The party sees only along its own row of tiles to the east: every
+    // other way the dark begins at once.
+    CVisibilityMap& v = m_pArea->m_cVisibility;
+    for (LONG i = 0; i < static_cast<LONG>(v.GetWidth()) * v.GetHeight(); i++) v.m_pMap[i].store(0x80);
+    const POINT ptOrigin = m_pMember->m_pos;
+    for (LONG x = ptOrigin.x / 32; x < v.GetWidth(); x++) v.m_pMap[(ptOrigin.y / 32) * v.GetWidth() + x].store(0x81);
+    const LONG nReach = v.GetVisualRange() * 32 / 16 / 2 * 16;
+    ASSERT_GT(nReach, 64);
+    WinSrand(99);
+    for (int nTry = 0; nTry < 10; nTry++) {
+        ASSERT_TRUE(m_pArea->CheckRestEncounter());
+        DropQueuedMessages(m_pApp);
+        m_pArea->UpdateSortedLists();
+        int nSpawned = 0;
+        for (CGameSprite* p : ObjectsOf<CGameSprite>(m_pArea, CGameObject::TYPE_SPRITE)) {
+            if (p == m_pMember) continue;
+            nSpawned++;
+            // About a sight's reach away, give or take the formation.
+            EXPECT_GT(p->m_pos.x - ptOrigin.x, nReach / 2) << "try " << nTry;
+            EXPECT_LT(labs(p->m_pos.y - ptOrigin.y), nReach / 2) << "try " << nTry;
+            p->RemoveFromArea();
+        }
+        EXPECT_GT(nSpawned, 0);
+        m_pArea->UpdateSortedLists();
     }
 }
 
