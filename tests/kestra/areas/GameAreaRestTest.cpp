@@ -1,6 +1,9 @@
 // The rest roll: disabled or unlucky rests go on; an interrupted rest places
 // the area's rest creatures where the party cannot see them, and a creature
 // whose file cannot be read is left out.
+#include <cstdlib>
+#include <set>
+
 #include "AreaFileTestSupport.h"
 #include "QueuedMessages.h"
 #include "WinDebug.h"
@@ -109,6 +112,109 @@ TEST_F(GameAreaRestTest, TheEncounterIsPlacedAwayFromTheProtagonist) {
         // A creature of the area ends as it leaves it.
         p->RemoveFromArea();
     }
+}
+
+TEST_F(GameAreaRestTest, TheEncounterComesFromTheFarthestWayThePartySees) {
+    AddCreature("WOLF", {{"xpValue", 10}});
+    memcpy(m_pArea->m_rest.m_creatures[0], "WOLF", 4);
+    // The party sees only along its own row of tiles to the east: every
+    // other way the dark begins at once.
+    CVisibilityMap& v = m_pArea->m_cVisibility;
+    for (LONG i = 0; i < static_cast<LONG>(v.GetWidth()) * v.GetHeight(); i++) v.m_pMap[i].store(0x80);
+    const POINT ptOrigin = m_pMember->m_pos;
+    for (LONG x = ptOrigin.x / 32; x < v.GetWidth(); x++) v.m_pMap[(ptOrigin.y / 32) * v.GetWidth() + x].store(0x81);
+    const LONG nReach = v.GetVisualRange() * 32 / 16 / 2 * 16;
+    ASSERT_GT(nReach, 64);
+    WinSrand(99);
+    for (int nTry = 0; nTry < 10; nTry++) {
+        ASSERT_TRUE(m_pArea->CheckRestEncounter());
+        DropQueuedMessages(m_pApp);
+        m_pArea->UpdateSortedLists();
+        int nSpawned = 0;
+        for (CGameSprite* p : ObjectsOf<CGameSprite>(m_pArea, CGameObject::TYPE_SPRITE)) {
+            if (p == m_pMember) continue;
+            nSpawned++;
+            // About a sight's reach away, give or take the formation.
+            EXPECT_GT(p->m_pos.x - ptOrigin.x, nReach / 2) << "try " << nTry;
+            EXPECT_LT(labs(p->m_pos.y - ptOrigin.y), nReach / 2) << "try " << nTry;
+            p->RemoveFromArea();
+        }
+        EXPECT_GT(nSpawned, 0);
+        m_pArea->UpdateSortedLists();
+    }
+}
+
+TEST_F(GameAreaRestTest, TheChanceOfTheTimeOfDayDecides) {
+    memcpy(m_pArea->m_rest.m_creatures[0], "NOCRE", 5);
+    // Few creatures a roll, so that few lines tell of the missing file.
+    m_pArea->m_rest.m_maxCreatures = 1;
+    struct SCase {
+        const char* szWhat;
+        DWORD nTime;
+        WORD nDay;
+        WORD nNight;
+        BOOL bAlways;
+    };
+    const SCase aCases[] = {
+        {"by day the day chance", 50000, 99, 0, TRUE},
+        {"by day the night chance is not read", 50000, 0, 99, FALSE},
+        {"at night the night chance", 100000, 0, 99, TRUE},
+        {"after midnight it is still night", 1000, 99, 0, FALSE},
+        {"dusk counts as day", 96000, 99, 0, TRUE},
+    };
+    WinSrand(777);
+    for (const SCase& c : aCases) {
+        m_pArea->m_rest.m_dayChance = c.nDay;
+        m_pArea->m_rest.m_nightChance = c.nNight;
+        int nInterrupted = 0;
+        const int nRolls = 150;
+        for (int i = 0; i < nRolls; i++) {
+            Game()->m_worldTime.m_gameTime = c.nTime;
+            nInterrupted += m_pArea->CheckRestEncounter() ? 1 : 0;
+        }
+        DropQueuedMessages(m_pApp);
+        if (c.bAlways) {
+            EXPECT_EQ(nInterrupted, nRolls) << c.szWhat;
+        } else {
+            EXPECT_LT(nInterrupted, nRolls / 10) << c.szWhat;
+        }
+    }
+}
+
+TEST_F(GameAreaRestTest, TheCountIsTheMaximumGiveOrTakeTwoAndOneMoreInNightmareMode) {
+    AddCreature("WOLF", {{"xpValue", 10}});
+    memcpy(m_pArea->m_rest.m_creatures[0], "WOLF", 4);
+    struct SCase {
+        BOOL bNightmare;
+        WORD nMax;
+        std::set<size_t> counts;
+    };
+    const SCase aCases[] = {
+        {FALSE, 1, {1, 2, 3}},
+        {TRUE, 1, {2, 3, 4}},
+        {FALSE, 3, {1, 2, 3, 4, 5}},
+        {TRUE, 4, {3, 4, 5, 6, 7}},
+    };
+    WinSrand(4242);
+    for (const SCase& c : aCases) {
+        Game()->m_bNightmareMode = c.bNightmare;
+        m_pArea->m_rest.m_maxCreatures = c.nMax;
+        std::set<size_t> seen;
+        for (int i = 0; i < 60; i++) {
+            ASSERT_TRUE(m_pArea->CheckRestEncounter());
+            DropQueuedMessages(m_pApp);
+            m_pArea->UpdateSortedLists();
+            std::vector<CGameSprite*> aSpawned;
+            for (CGameSprite* p : ObjectsOf<CGameSprite>(m_pArea, CGameObject::TYPE_SPRITE)) {
+                if (p != m_pMember) aSpawned.push_back(p);
+            }
+            seen.insert(aSpawned.size());
+            for (CGameSprite* p : aSpawned) p->RemoveFromArea();
+            m_pArea->UpdateSortedLists();
+        }
+        EXPECT_EQ(seen, c.counts) << "nightmare " << c.bNightmare << ", maximum " << c.nMax;
+    }
+    Game()->m_bNightmareMode = FALSE;
 }
 
 }  // namespace

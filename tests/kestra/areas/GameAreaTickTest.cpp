@@ -6,10 +6,27 @@
 // the debug dump, the cancelled drag and the spawn list's periodic events.
 #include "AreaPassTestSupport.h"
 #include "creatures/ObjectMarker.h"
+#include "objects/GameAIBase.h"
+#include "objects/GameObjectArray.h"
 
 namespace {
 
 class GameAreaTickTest : public AreaPassTest {};
+
+// An area script that counts its passes and what another thread is told
+// while it runs.
+class CCountingAreaScript : public CGameAIBase {
+public:
+    void ProcessAI() override {
+        m_nRuns++;
+        CGameObject* p = nullptr;
+        m_nOtherThread = m_pObjects->GetShare(m_id, CGameObjectArray::THREAD_SYNCH, &p);
+        if (m_nOtherThread == CGameObjectArray::SUCCESS) m_pObjects->ReleaseShare(m_id, CGameObjectArray::THREAD_SYNCH);
+    }
+    CGameObjectArray* m_pObjects = nullptr;
+    int m_nRuns = 0;
+    BYTE m_nOtherThread = CGameObjectArray::SUCCESS;
+};
 
 TEST_F(GameAreaTickTest, ObjectsStayFrozenAfterActivationUntilTheFirstFrame) {
     CPassObject* p = Place(CGameObject::TYPE_NONE, {300, 300});
@@ -305,6 +322,27 @@ TEST_F(GameAreaMusicTickTest, NightfallStopsTheDaySongAndStartsTheNightSongAfter
     EXPECT_EQ(m_pArea->m_aStarts[1].m_nSong, 11);
 }
 
+TEST_F(GameAreaMusicTickTest, DawnKeepsTheNightSongAndFullDayEndsIt) {
+    At(100000);
+    m_pArea->m_nSongKind = CGameArea::SONG_NIGHT;
+    m_pArea->m_bSongChosen = TRUE;
+    m_pArea->m_nMixerSong = 11;
+    for (DWORD t : {27000u, 31499u}) {
+        At(t);
+        Tick();
+        EXPECT_TRUE(m_pArea->m_aStarts.empty()) << "dawn changes nothing at " << t;
+        EXPECT_EQ(m_pArea->m_nSongKind, CGameArea::SONG_NIGHT);
+    }
+    At(31500);
+    Tick();
+    ASSERT_EQ(m_pArea->m_aStarts.size(), 1u);
+    EXPECT_EQ(m_pArea->m_aStarts[0].m_nSong, -1);
+    EXPECT_EQ(m_pArea->m_aStarts[0].m_nTransition, 6);
+    EXPECT_EQ(m_pArea->m_nSongKind, CGameArea::SONG_DAY);
+    EXPECT_FALSE(m_pArea->m_bSongChosen);
+    EXPECT_EQ(m_pArea->m_nMusicCountdown, CGameArea::MUSIC_PAUSE_TICKS);
+}
+
 TEST_F(GameAreaMusicTickTest, TheBattleSongEndsWhenItsCountdownRunsOut) {
     At(50000);
     m_pArea->m_nSongKind = CGameArea::SONG_DAY;
@@ -331,6 +369,21 @@ TEST_F(GameAreaMusicTickTest, APartyAllInTheSongStateHearsItsSong) {
     ASSERT_EQ(m_pArea->m_aStarts.size(), 1u);
     EXPECT_EQ(m_pArea->m_aStarts[0].m_nSong, 1);
     EXPECT_EQ(m_pArea->m_aStarts[0].m_nTransition, 5);
+}
+
+TEST_F(GameAreaTickTest, TheAreaScriptRunsEverySecondTickUnderExclusiveAccess) {
+    CCountingAreaScript* pScript = new CCountingAreaScript;
+    pScript->m_pObjects = &Objects();
+    ASSERT_EQ(Objects().Add(&pScript->m_id, pScript), CGameObjectArray::SUCCESS);
+    m_pArea->m_nAIScriptId = pScript->m_id;
+    m_pApp->m_nUpdateTicks = 10;
+    for (int i = 0; i < 6; i++) Tick();
+    EXPECT_EQ(pScript->m_nRuns, 3);
+    EXPECT_EQ(pScript->m_nOtherThread, CGameObjectArray::DENIED);
+    m_pArea->m_nAIScriptId = CGameObjectArray::INVALID_INDEX;
+    CGameObject* pOut = nullptr;
+    ASSERT_EQ(Objects().Delete(pScript->m_id, CGameObjectArray::THREAD_ASYNCH, &pOut), CGameObjectArray::SUCCESS);
+    delete pOut;
 }
 
 TEST_F(GameAreaTickTest, ATimeSkipReachesTheObjectsControlledHere) {

@@ -61,12 +61,23 @@ TEST_F(TiledObjectTest, TheSecondaryStateBlocksAtOnceAndShowsFromTheNextFrame) {
     EXPECT_EQ(CellFlags(pLayout, 4, 3), 0);
     EXPECT_TRUE(Stands(pLayout, 0, FALSE));
     EXPECT_FALSE(Stands(pLayout, 0, TRUE));
-    p->m_tiledObject.UpdateTiles(&pArea->m_cVantorel);
+    // The area's drawing brings the look.
+    pArea->Render(nullptr, 0);
     EXPECT_EQ(p->m_tiledObject.GetCurrentState(), CTiledObject::STATE_SECONDARY);
     EXPECT_EQ(CellFlags(pLayout, 4, 3), 2);
     EXPECT_EQ(CellFlags(pLayout, 5, 3), 2);
     EXPECT_FALSE(Stands(pLayout, 0, FALSE));
     EXPECT_TRUE(Stands(pLayout, 0, TRUE));
+}
+
+TEST_F(TiledObjectTest, ATiledObjectNeverKeepsTheGameFromBeingSaved) {
+    AddAreaFiles("TST");
+    CGameArea* pArea = LoadWith({{"name", "Bridge"}, {"id", "DOOR01"}, {"primarySquares", {{2, 2}}}});
+    pArea->UpdateSortedLists();
+    ASSERT_NE(Tiled(pArea)->GetVertListPos(), nullptr);
+    LONG strRef = 0;
+    EXPECT_TRUE(pArea->CanSaveGame(strRef));
+    EXPECT_EQ(strRef, -1);
 }
 
 TEST_F(TiledObjectTest, TogglingTwiceRestoresSquaresAndLook) {

@@ -4,6 +4,7 @@
 // game-over panel.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,6 +135,42 @@ TEST_F(VntGameRestTest, APlainRestPassesEightHoursAndDreamsOnlyFromChapterOne) {
         EXPECT_EQ(Game()->GetVariables()->FindKey("DREAM")->m_nValue, c.nDreamAfter) << c.nChapter;
         m_pApp->m_cMessageHandler.ProcessMessages();
     }
+}
+
+TEST_F(VntGameRestTest, ARestCutShortByAnEncounterEndsWithinTheHourWithTheAreasCreaturesAround) {
+    // The creatures of the area (its spawned ones among them) in both kinds
+    // of list.
+    auto creatures = [this]() {
+        size_t n = 0;
+        for (BYTE nList = 0; nList < CGameArea::NUM_LISTS; nList++) {
+            for (CPtrList* pList : {&m_pArea->m_lVertSort[nList], &m_pArea->m_lVertSortAdd[nList]}) {
+                POSITION pos = pList->GetHeadPosition();
+                while (pos != nullptr) {
+                    const LONG nId = static_cast<LONG>(reinterpret_cast<intptr_t>(pList->GetNext(pos)));
+                    CGameObject* p = nullptr;
+                    if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) !=
+                        CGameObjectArray::SUCCESS) {
+                        continue;
+                    }
+                    if (p->GetObjectType() == CGameObject::TYPE_SPRITE) n++;
+                    Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+                }
+            }
+        }
+        return n;
+    };
+    ASSERT_GT(m_pArea->m_rest.m_nCreatures, 0u) << "the sample area names its rest creatures";
+    m_pArea->m_rest.m_enabled = 1;
+    m_pArea->m_rest.m_dayChance = 100;
+    m_pArea->m_rest.m_nightChance = 100;
+    Game()->m_visibleArea = m_pArea->m_nAreaIndex;
+    m_pApp->SelectScreen(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));
+    const size_t nBefore = creatures();
+    const DWORD nTimeBefore = Game()->m_worldTime.m_gameTime;
+    Game()->RestParty(255, 1, FALSE);
+    EXPECT_LT(Game()->m_worldTime.m_gameTime - nTimeBefore, 4500u) << "no eight hours pass";
+    EXPECT_GT(creatures(), nBefore);
+    m_pApp->m_cMessageHandler.ProcessMessages();
 }
 
 TEST_F(VntGameRestTest, TheNextDreamStopsAtTheChapterAndAtTheLastDream) {
