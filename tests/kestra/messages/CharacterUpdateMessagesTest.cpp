@@ -15,6 +15,7 @@
 #include "areas/GameArea.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
+#include "creatures/Item.h"
 #include "effects/GameEffect.h"
 #include "game/GameSaveCharacter.h"
 #include "game/VntGame.h"
@@ -233,6 +234,33 @@ TEST_F(CharacterUpdateTest, AnUpdateWhoseCreatureFileIsDamagedLeavesTheCharacter
                             std::string(aCases[0].szWhy)),
               std::string::npos)
         << ss.str();
+}
+
+// The belt that changes its wearer's gender does so on the wearer's own
+// machine: another machine's character that wears it is written with the
+// other gender, one of this machine's with its own.
+TEST_F(CharacterUpdateTest, AnotherMachinesWearerOfTheGenderBeltIsWrittenWithTheOtherGender) {
+    Open(1, 0);
+    CGameSprite* p = Member(0, {200, 150});
+    std::vector<BYTE> a = Update(2);
+    const size_t nGenderAt = 3 + RecordOf(a).m_creatureOffset + 733;
+    struct SCase {
+        int nController;
+        const char* szBelt;
+        BYTE nGender;
+        BYTE nWritten;
+    };
+    const SCase aCases[] = {{0, "BELT05", 1, 2}, {0, "BELT05", 2, 1}, {0, "BELT05", 3, 3}, {0, "BELT04", 1, 1},
+                            {1, "BELT05", 1, 1}, {1, "BELT05", 2, 2}};
+    for (const SCase& c : aCases) {
+        delete p->m_equipment.m_items[CGameSpriteEquipment::SLOT_BELT];
+        p->m_equipment.m_items[CGameSpriteEquipment::SLOT_BELT] = new CItem(CResRef(c.szBelt), 0, 0, 0, 0, 0);
+        p->m_remotePlayerID = static_cast<LONG>(IdOf(c.nController));
+        p->m_startType.m_nGender = c.nGender;
+        a = Update(2);
+        ASSERT_GT(a.size(), nGenderAt);
+        EXPECT_EQ(a[nGenderAt], c.nWritten) << c.nController << " " << c.szBelt << " " << int(c.nGender);
+    }
 }
 
 TEST_F(CharacterUpdateTest, AClientAsksTheControllerAndNoOneForItsOwnCharacter) {
