@@ -127,6 +127,36 @@ TEST_F(GameSpriteFileTest, AnExportedCharacterLeavesOutSlot34BagsAndEffectsThatE
     EXPECT_TRUE(p->HasNonExportableItem());
 }
 
+// An item stores refuse stays behind when the character is exported: it
+// keeps its record index, whose 20 bytes stay zero, and no slot names it,
+// so that reading the file back leaves its slot empty. A saved game keeps it.
+TEST_F(GameSpriteFileTest, AnExportedCharacterLeavesBehindAnItemStoresRefuse) {
+    nlohmann::json cSword = Source("items", "QSWORD");
+    cSword["flags"] = 4 | 0x800;
+    AddWritten(CItemWriter::ItemFromJson, "QBOUNDSW.ITM", cSword);
+    nlohmann::json j = Source("creatures", "WOLF");
+    j["items"] = {{{"slot", 6}, {"item", "QHELM"}, {"flags", 1}},
+                  {{"slot", 35}, {"item", "QBOUNDSW"}, {"flags", 1}},
+                  {{"slot", 36}, {"item", "QSWORD"}, {"flags", 1}}};
+    CGameSprite* p = Make(File(j));
+    ASSERT_NE(p, nullptr);
+    const std::vector<BYTE> aSaved = Written(p, TRUE, TRUE);
+    const std::vector<BYTE> aExported = Written(p, FALSE, FALSE);
+    EXPECT_EQ(SlotEntry(aSaved, 9), 1);
+    ASSERT_EQ(Dword(aExported, 808), 3u) << "the item left behind keeps its index";
+    EXPECT_EQ(SlotEntry(aExported, 0), 0);
+    EXPECT_EQ(SlotEntry(aExported, 9), 0xFFFF);
+    EXPECT_EQ(SlotEntry(aExported, 10), 2);
+    const size_t nRecord = Dword(aExported, 804) + 20;
+    EXPECT_EQ(std::vector<BYTE>(aExported.begin() + nRecord, aExported.begin() + nRecord + 20), std::vector<BYTE>(20, 0));
+    CGameSprite* pBack = Make(aExported);
+    ASSERT_NE(pBack, nullptr);
+    EXPECT_EQ(pBack->m_equipment.m_items[E::SLOT_WEAPON], nullptr);
+    ASSERT_NE(pBack->m_equipment.m_items[E::SLOT_WEAPON + 1], nullptr);
+    EXPECT_TRUE(pBack->m_equipment.m_items[E::SLOT_WEAPON + 1]->IsNamed("QSWORD"));
+    ASSERT_NE(pBack->m_equipment.m_items[E::SLOT_HELMET], nullptr);
+}
+
 TEST_F(GameSpriteFileTest, ScriptVariablesTravelAsEffectsAndStayWithTheCreature) {
     CGameSprite* p = Make(SampleFile("WOLF"));
     ASSERT_NE(p, nullptr);
