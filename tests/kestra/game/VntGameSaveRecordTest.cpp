@@ -277,6 +277,25 @@ TEST_F(GameRecordTest, APartyMembersDefaultScriptIsReadAsAPartyScript) {
     EXPECT_EQ(pScript->m_blocks.GetCount(), 1) << "the compiled script first";
 }
 
+// A lasting creature outside the party may stand a little outside its
+// area, as the area's own record allows: it comes back where it stood,
+// not 65536 pixels away.
+TEST_F(GameRecordTest, ALastingCreatureJustOutsideItsAreaComesBackWhereItStood) {
+    CGameSprite* a = Creature("QFIGHTER");
+    CGameSprite* pOther = Creature("QFARMER");
+    ASSERT_TRUE(a && pOther);
+    pOther->m_pos = {-50, -20};
+    PlaceParty({{0, a}});
+    ASSERT_TRUE(Load(Save()));
+    ASSERT_EQ(Game()->m_lstGlobalCreatures.GetCount(), 1);
+    const LONG nOther = static_cast<LONG>(reinterpret_cast<intptr_t>(Game()->m_lstGlobalCreatures.GetHead()));
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(Objects().GetShare(nOther, CGameObjectArray::THREAD_ASYNCH, &pObject), CGameObjectArray::SUCCESS);
+    Objects().ReleaseShare(nOther, CGameObjectArray::THREAD_ASYNCH);
+    EXPECT_EQ(pObject->m_pos.x, -50);
+    EXPECT_EQ(pObject->m_pos.y, -20);
+}
+
 TEST_F(GameRecordTest, OlderVersionsCapExperienceAndResetReputation) {
     struct SCase {
         DWORD nVersion;
