@@ -192,6 +192,7 @@ BOOL CKestraMessage::OnCharacterSlot(SHORT nPlayerSlot, const BYTE* pPacket, DWO
         PeerLog("Character slot answer of %u bytes refused: its offsets or sizes do not hold", nSize);
         return FALSE;
     }
+    // Checked here, so that the refusal names the player and the fault.
     CCreatureFileLayout cLayout;
     CString sFault;
     if (!cLayout.Read(pPacket + HEADER_LENGTH + CREATURE_IN_BODY, cRecord.m_creatureSize, sFault)) {
