@@ -563,6 +563,9 @@ public:
     // Set while a saved game loads, a new game starts or the party enters the
     // starting area; objects registered meanwhile belong to player 0.
     BYTE m_bInLoadGame;
+    // Set while the party members of a saved game are being created: a
+    // member's default script is then read as a party script.
+    BYTE m_bInLoadParty{0};
     // Set while an area is loaded for another player; objects registered
     // meanwhile belong to m_nLoadAreaPlayerId, and the first instance number
     // handed out is kept (0xFFFFFFFF until one is).

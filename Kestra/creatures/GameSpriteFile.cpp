@@ -37,6 +37,7 @@ const POINT NO_POINT = {-1, -1};
 
 // The script slots the five names of the base statistics fill, in order.
 const SHORT SCRIPT_SLOTS[5] = {0, 3, 4, 5, 6};
+constexpr SHORT SCRIPT_SLOT_DEFAULT = 3;
 // The voice entries kept fetched.
 const int PRELOADED_VOICES[] = {33, 34, 35, 15, 16, 17, 18, 19, 20, 21};
 
@@ -392,6 +393,10 @@ void CGameSprite::Marshal(std::vector<BYTE>& aCreature, WORD& nFacing, BOOL bSav
 }
 
 void CGameSprite::LoadScripts() {
+    // A party member of a saved game has the player's choice of script in
+    // its default slot: that is a party script.
+    CVntGame* pGame = Game();
+    const BOOL bPartyLoad = pGame != nullptr && pGame->m_bInLoadParty;
     for (int i = 0; i < 5; i++) {
         char szName[9] = {};
         memcpy(szName, m_baseStats + (CGAMESPRITE_BASESTATS_SCRIPTS - 8) + 8 * i, 8);
@@ -401,7 +406,8 @@ void CGameSprite::LoadScripts() {
             for (int n = 7; n >= 0 && (szName[n] == ' ' || szName[n] == 0); n--) szName[n] = 0;
         }
         if (szName[0] == 0) continue;
-        CAIScript* pScript = new CAIScript(CResRef(szName));
+        CAIScript* pScript = new CAIScript;
+        pScript->Read(CResRef(szName), bPartyLoad && SCRIPT_SLOTS[i] == SCRIPT_SLOT_DEFAULT);
         if (pScript->m_blocks.IsEmpty()) {
             delete pScript;
             pScript = nullptr;

@@ -247,8 +247,11 @@ BOOL CGameSprite::UnmarshalSaveCharacter(const CGameSaveCharacter& cRecord, BOOL
     }
 
     const CString sName = BoundedText(cRecord.m_name, sizeof(cRecord.m_name));
+    // The position is signed: a creature may stand up to the area's margin
+    // outside it, and 0xFFFF is -1.
+    const POINT pt = {static_cast<SHORT>(cRecord.m_posX), static_cast<SHORT>(cRecord.m_posY)};
     if (!bRestore) {
-        m_pos = {static_cast<LONG>(cRecord.m_posX), static_cast<LONG>(cRecord.m_posY)};
+        m_pos = pt;
         if (GetLongName() == NAME_NONE) m_sName = sName;
         return TRUE;
     }
@@ -272,7 +275,6 @@ BOOL CGameSprite::UnmarshalSaveCharacter(const CGameSaveCharacter& cRecord, BOOL
     // of it, which a creature that joins after it stands there never gets.
     // The game object puts the portraits back in their stored order.
     if (pGame->m_bInLoadGame && pGame->GetCharacterPortraitNum(m_id) == -1) pGame->AddCharacterToParty(m_id, -1);
-    const POINT pt = {static_cast<SHORT>(cRecord.m_posX), static_cast<SHORT>(cRecord.m_posY)};
     if (!bNoArea) {
         const BOOL bLies = !IsAlive() && m_animation.m_animation != nullptr && m_animation.CanLieDown();
         AddToArea(pArea, pt, 0, bLies ? LIST_BACK : LIST_FRONT);

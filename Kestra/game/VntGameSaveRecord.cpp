@@ -720,7 +720,9 @@ BOOL CVntGame::Unmarshal(const BYTE* pGame, LONG nGameIn, BOOL bProgress) {
         CString sMember;
         sMember.Format("%s: party member %u (%s)", static_cast<LPCSTR>(sSource), i,
                        static_cast<LPCSTR>(RecordName(cRecord, i)));
+        m_bInLoadParty = 1;
         CGameSprite* pSprite = BuildCreature(pGame, cRecord, bMissing, sWhy);
+        m_bInLoadParty = 0;
         if (pSprite == nullptr) {
             LeaveOut(i, cRecord, sWhy);
             continue;

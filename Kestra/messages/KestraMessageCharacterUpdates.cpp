@@ -414,6 +414,15 @@ BOOL CKestraMessage::OnCharacterUpdate(SHORT nPlayerSlot, const BYTE* pPacket, D
         PeerLog("Character update of slot %d refused: the slot is empty here", u.nSlot);
         return FALSE;
     }
+    // The creature file is checked before the copy leaves its place: one
+    // refused after that would leave the character in no area.
+    CCreatureFileLayout cLayout;
+    CString sFault;
+    if (!cLayout.Read(u.pCreature, u.cRecord.m_creatureSize, sFault)) {
+        PeerLog("Character update of slot %d from player slot %d refused: its creature file %s", u.nSlot, nPlayerSlot,
+                static_cast<LPCSTR>(sFault));
+        return FALSE;
+    }
     SKeptPlace k;
     if (CGameSprite* pOld = DenySprite(pGame, nOldId)) {
         k.bFound = TRUE;

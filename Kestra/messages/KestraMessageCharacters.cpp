@@ -14,6 +14,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "base/TkReader.h"
+#include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "game/GameAccess.h"
 #include "game/GameSaveCharacter.h"
@@ -189,6 +190,14 @@ BOOL CKestraMessage::OnCharacterSlot(SHORT nPlayerSlot, const BYTE* pPacket, DWO
         !r.DwordAt(HEADER_LENGTH + CREATURE_IN_BODY + cRecord.m_creatureSize, nText) ||
         nText != nSize - (HEADER_LENGTH + CREATURE_IN_BODY + cRecord.m_creatureSize + 4)) {
         PeerLog("Character slot answer of %u bytes refused: its offsets or sizes do not hold", nSize);
+        return FALSE;
+    }
+    // Checked here, so that the refusal names the player and the fault.
+    CCreatureFileLayout cLayout;
+    CString sFault;
+    if (!cLayout.Read(pPacket + HEADER_LENGTH + CREATURE_IN_BODY, cRecord.m_creatureSize, sFault)) {
+        PeerLog("Character slot answer for slot %d from player slot %d refused: its creature file %s", nSlot,
+                nPlayerSlot, static_cast<LPCSTR>(sFault));
         return FALSE;
     }
     m_bBuildingObject = 1;

@@ -51,12 +51,16 @@ BOOL ReadName(CReader& r, CString& sName) {
     return IsPlainFileName(sz, RESNAME_MAX);
 }
 
-CGameObject* BuildCreature(CVntGame* pGame, CReader& r, LONG nCreator, LONG nRemote) {
-    CString sName, sArea;
-    DWORD x = 0, y = 0;
+// The creature's own reader takes the body; the names must also be plain
+// names of files, as a peer's name becomes a resource looked up on disc.
+CGameObject* BuildCreature(CVntGame* pGame, const BYTE* pData, DWORD nData, LONG nCreator, LONG nRemote) {
+    CResRef cName, cArea;
+    POINT pt = {0, 0};
     BYTE nAllegiance = 0;
-    if (!ReadName(r, sName) || !ReadName(r, sArea) || !r.ReadDword(x) || !r.ReadDword(y) || !r.ReadByte(nAllegiance) ||
-        r.HasRoom(1)) {
+    if (!CGameSprite::UnmarshalPlacement(pData, nData, cName, cArea, pt, nAllegiance)) return nullptr;
+    const CString sName = cName.GetResRefString();
+    const CString sArea = cArea.GetResRefString();
+    if (sName.IsEmpty() || !IsPlainFileName(sName, RESNAME_MAX) || !IsPlainFileName(sArea, RESNAME_MAX)) {
         return nullptr;
     }
     CGameArea* pArea = pGame->GetArea(CResRef(sArea));
@@ -68,7 +72,7 @@ CGameObject* BuildCreature(CVntGame* pGame, CReader& r, LONG nCreator, LONG nRem
     // announces nothing for it.
     pSprite->m_remotePlayerID = nCreator;
     pSprite->m_remoteObjectID = nRemote;
-    POINT ptCell = {static_cast<LONG>(x) / CELL_W, static_cast<LONG>(y) / CELL_H};
+    POINT ptCell = {pt.x / CELL_W, pt.y / CELL_H};
     POINT ptFree = ptCell;
     const BYTE nSpace = pSprite->m_animation.m_animation != nullptr ? pSprite->m_animation.GetPersonalSpace() : 1;
     pArea->m_cSearchBitmap.GetNearestOpenSquare(ptFree, ptCell.x, ptCell.y, pSprite->GetHearingTerrainTable(), nSpace,
@@ -167,7 +171,7 @@ BOOL CKestraMessage::OnObjectAdd(SHORT nPlayerSlot, const BYTE* pPacket, DWORD n
     m_bBuildingObject = 1;
     CGameObject* pObject = nullptr;
     if (nType == CGameObject::TYPE_SPRITE) {
-        pObject = BuildCreature(pGame, r, static_cast<LONG>(nCreator), static_cast<LONG>(nRemote));
+        pObject = BuildCreature(pGame, pPacket + DATA_AT, nData, static_cast<LONG>(nCreator), static_cast<LONG>(nRemote));
     } else if (nType == CGameObject::TYPE_CONTAINER) {
         pObject = BuildContainer(pGame, r);
     }

@@ -14,6 +14,9 @@
 #include "WinDebug.h"
 #include "animations/GameAnimationTypePlain.h"
 #include "effects/GameEffect.h"
+#include "script/AIAction.h"
+#include "script/AIResponse.h"
+#include "script/AIScript.h"
 #include "script/AITrigger.h"
 
 namespace {
@@ -125,6 +128,36 @@ TEST_F(GameSpriteFileTest, AnExportedCharacterLeavesOutSlot34BagsAndEffectsThatE
     ASSERT_EQ(Dword(aExported, 816), 1u);
     EXPECT_EQ(Dword(aExported, Dword(aExported, 812) + 28), CGameSprite::TIMING_PERMANENT_AFTER_DEATH);
     EXPECT_TRUE(p->HasNonExportableItem());
+}
+
+// An item stores refuse stays behind when the character is exported: it
+// keeps its record index, whose 20 bytes stay zero, and no slot names it,
+// so that reading the file back leaves its slot empty. A saved game keeps it.
+TEST_F(GameSpriteFileTest, AnExportedCharacterLeavesBehindAnItemStoresRefuse) {
+    nlohmann::json cSword = Source("items", "QSWORD");
+    cSword["flags"] = 4 | 0x800;
+    AddWritten(CItemWriter::ItemFromJson, "QBOUNDSW.ITM", cSword);
+    nlohmann::json j = Source("creatures", "WOLF");
+    j["items"] = {{{"slot", 6}, {"item", "QHELM"}, {"flags", 1}},
+                  {{"slot", 35}, {"item", "QBOUNDSW"}, {"flags", 1}},
+                  {{"slot", 36}, {"item", "QSWORD"}, {"flags", 1}}};
+    CGameSprite* p = Make(File(j));
+    ASSERT_NE(p, nullptr);
+    const std::vector<BYTE> aSaved = Written(p, TRUE, TRUE);
+    const std::vector<BYTE> aExported = Written(p, FALSE, FALSE);
+    EXPECT_EQ(SlotEntry(aSaved, 9), 1);
+    ASSERT_EQ(Dword(aExported, 808), 3u) << "the item left behind keeps its index";
+    EXPECT_EQ(SlotEntry(aExported, 0), 0);
+    EXPECT_EQ(SlotEntry(aExported, 9), 0xFFFF);
+    EXPECT_EQ(SlotEntry(aExported, 10), 2);
+    const size_t nRecord = Dword(aExported, 804) + 20;
+    EXPECT_EQ(std::vector<BYTE>(aExported.begin() + nRecord, aExported.begin() + nRecord + 20), std::vector<BYTE>(20, 0));
+    CGameSprite* pBack = Make(aExported);
+    ASSERT_NE(pBack, nullptr);
+    EXPECT_EQ(pBack->m_equipment.m_items[E::SLOT_WEAPON], nullptr);
+    ASSERT_NE(pBack->m_equipment.m_items[E::SLOT_WEAPON + 1], nullptr);
+    EXPECT_TRUE(pBack->m_equipment.m_items[E::SLOT_WEAPON + 1]->IsNamed("QSWORD"));
+    ASSERT_NE(pBack->m_equipment.m_items[E::SLOT_HELMET], nullptr);
 }
 
 TEST_F(GameSpriteFileTest, ScriptVariablesTravelAsEffectsAndStayWithTheCreature) {
@@ -244,6 +277,43 @@ TEST_F(GameSpriteFileTest, TheHeadsFieldsBecomeTheCreaturesOwn) {
     EXPECT_STREQ(p->m_scriptName, "Wolf");
     EXPECT_TRUE(p->m_dialog.IsEqualText("WOLFD"));
     EXPECT_EQ(p->m_nSequence, 9) << "a creature stored dead lies twitching";
+}
+
+// The file's five script names fill slots 0, 3, 4, 5 and 6 in that order,
+// the last without the blanks an editor pads it with; a script of no block
+// leaves its slot empty, and slots 1 and 2 are emptied.
+TEST_F(GameSpriteFileTest, TheFilesScriptNamesFillTheirSlots) {
+    auto scriptOf = [](int nBlocks) {
+        CAIScript cSource;
+        CAIResponseSet cResponses;
+        CAIResponse cResponse;
+        cResponse.AddAction(CAIAction(3, CAIObjectType(255), 1, 2, 3));
+        cResponses.AddResponse(cResponse);
+        for (int i = 0; i < nBlocks; i++) cSource.AddConditionResponse(CAICondition(), cResponses);
+        CString sText;
+        cSource.WriteToString(sText);
+        return std::string(static_cast<LPCSTR>(sText));
+    };
+    for (const char* sz : {"QSLOT0.BCS", "QSLOT3.BCS", "QSLOT4.BCS", "QSLOT6.BCS"}) AddResource(sz, scriptOf(1));
+    AddResource("QSLOT5.BCS", scriptOf(0));
+    nlohmann::json j = Source("creatures", "WOLF");
+    j["scripts"] = {"QSLOT0", "QSLOT3", "QSLOT4", "QSLOT5", "QSLOT6  "};
+    CGameSprite* p = Make(File(j));
+    ASSERT_NE(p, nullptr);
+    const struct {
+        SHORT nSlot;
+        const char* szName;
+    } aCases[] = {{0, "QSLOT0"}, {1, nullptr}, {2, nullptr}, {3, "QSLOT3"}, {4, "QSLOT4"}, {5, nullptr}, {6, "QSLOT6"}};
+    for (const auto& c : aCases) {
+        const CAIScript* pScript = p->GetScript(c.nSlot);
+        if (c.szName == nullptr) {
+            EXPECT_EQ(pScript, nullptr) << c.nSlot;
+            continue;
+        }
+        ASSERT_NE(pScript, nullptr) << c.nSlot;
+        EXPECT_TRUE(pScript->m_resRef.IsEqualText(c.szName)) << c.nSlot;
+        EXPECT_EQ(pScript->m_blocks.GetCount(), 1) << c.nSlot;
+    }
 }
 
 TEST_F(GameSpriteFileTest, SpellLevelsReachTheDerivedStatisticsAsTheLevelsTheyStandFor) {

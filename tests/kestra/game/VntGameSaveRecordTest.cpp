@@ -16,6 +16,10 @@
 #include "game/PartyReport.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageHandler.h"
+#include "script/AIAction.h"
+#include "script/AIResponse.h"
+#include "script/AIScript.h"
+#include "script/AITrigger.h"
 #include "script/Variable.h"
 
 namespace {
@@ -233,6 +237,63 @@ TEST_F(GameRecordTest, ALoadedRecordGivesBackTheGameAsItWasSaved) {
     EXPECT_EQ(Game()->m_idProtagonist, Game()->m_aCharacters[0]);
     EXPECT_NE(Game()->m_namedCreatures.FindKey(CString(Loaded(1)->m_scriptName)), nullptr)
         << "members are found by their script names";
+}
+
+// A party member's default script is the player's choice, a party script:
+// of a name that both kinds of script hold, the load gives a member the
+// party script and a lasting creature outside the party the compiled one.
+TEST_F(GameRecordTest, APartyMembersDefaultScriptIsReadAsAPartyScript) {
+    auto scriptOf = [](int nBlocks) {
+        CAIScript cSource;
+        CAIResponseSet cResponses;
+        CAIResponse cResponse;
+        cResponse.AddAction(CAIAction(3, CAIObjectType(255), 1, 2, 3));
+        cResponses.AddResponse(cResponse);
+        for (int i = 0; i < nBlocks; i++) cSource.AddConditionResponse(CAICondition(), cResponses);
+        CString sText;
+        cSource.WriteToString(sText);
+        return std::string(static_cast<LPCSTR>(sText));
+    };
+    AddResource("QBOTHAI.BCS", scriptOf(1));
+    AddResource("QBOTHAI.BS", scriptOf(2));
+    CGameSprite* a = Creature("QFIGHTER");
+    CGameSprite* pOther = Creature("QFARMER");
+    ASSERT_TRUE(a && pOther);
+    // The second of the five script names is the default script's.
+    for (CGameSprite* p : {a, pOther}) CResRef("QBOTHAI").CopyToBytes(&p->BaseStat(CGAMESPRITE_BASESTATS_SCRIPTS + 8));
+    PlaceParty({{0, a}});
+    ASSERT_TRUE(Load(Save()));
+    ASSERT_NE(Loaded(0), nullptr);
+    ASSERT_NE(Loaded(0)->GetScript(3), nullptr);
+    EXPECT_EQ(Loaded(0)->GetScript(3)->m_blocks.GetCount(), 2) << "the party script";
+    EXPECT_EQ(Game()->m_bInLoadParty, 0);
+    ASSERT_EQ(Game()->m_lstGlobalCreatures.GetCount(), 1);
+    const LONG nOther = static_cast<LONG>(reinterpret_cast<intptr_t>(Game()->m_lstGlobalCreatures.GetHead()));
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(Objects().GetShare(nOther, CGameObjectArray::THREAD_ASYNCH, &pObject), CGameObjectArray::SUCCESS);
+    Objects().ReleaseShare(nOther, CGameObjectArray::THREAD_ASYNCH);
+    const CAIScript* pScript = static_cast<CGameSprite*>(pObject)->GetScript(3);
+    ASSERT_NE(pScript, nullptr);
+    EXPECT_EQ(pScript->m_blocks.GetCount(), 1) << "the compiled script first";
+}
+
+// A lasting creature outside the party may stand a little outside its
+// area, as the area's own record allows: it comes back where it stood,
+// not 65536 pixels away.
+TEST_F(GameRecordTest, ALastingCreatureJustOutsideItsAreaComesBackWhereItStood) {
+    CGameSprite* a = Creature("QFIGHTER");
+    CGameSprite* pOther = Creature("QFARMER");
+    ASSERT_TRUE(a && pOther);
+    pOther->m_pos = {-50, -20};
+    PlaceParty({{0, a}});
+    ASSERT_TRUE(Load(Save()));
+    ASSERT_EQ(Game()->m_lstGlobalCreatures.GetCount(), 1);
+    const LONG nOther = static_cast<LONG>(reinterpret_cast<intptr_t>(Game()->m_lstGlobalCreatures.GetHead()));
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(Objects().GetShare(nOther, CGameObjectArray::THREAD_ASYNCH, &pObject), CGameObjectArray::SUCCESS);
+    Objects().ReleaseShare(nOther, CGameObjectArray::THREAD_ASYNCH);
+    EXPECT_EQ(pObject->m_pos.x, -50);
+    EXPECT_EQ(pObject->m_pos.y, -20);
 }
 
 TEST_F(GameRecordTest, OlderVersionsCapExperienceAndResetReputation) {

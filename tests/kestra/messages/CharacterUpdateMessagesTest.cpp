@@ -5,14 +5,17 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <sstream>
 
 #include "JsonLibrary.h"
+#include "WinDebug.h"
 
 #include "CreatureWriter.h"
 #include "MessagesTestSupport.h"
 #include "areas/GameArea.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
+#include "creatures/Item.h"
 #include "effects/GameEffect.h"
 #include "game/GameSaveCharacter.h"
 #include "game/VntGame.h"
@@ -209,6 +212,71 @@ TEST_F(CharacterUpdateTest, AnUpdateThatLiesInItsSlotOffsetCountOrSizesIsRefused
     // A slot empty here has no id to rebuild under.
     Deliver(0, Edited([](std::vector<BYTE>& a) { a[3] = 4; }));
     EXPECT_EQ(Game()->GetCharacterSlot(4), NONE);
+}
+
+// A body whose sizes hold may still carry a damaged creature file: it is
+// refused before the old copy leaves its place, in a line naming the
+// sender, and the character stays in its area as it was.
+TEST_F(CharacterUpdateTest, AnUpdateWhoseCreatureFileIsDamagedLeavesTheCharacterWhereItStood) {
+    Open(1, 0);
+    CGameSprite* pOld = Member(0, {200, 150});
+    pOld->Select();
+    std::vector<BYTE> aGood = Update(2);
+    const size_t nCreatureAt = 3 + RecordOf(aGood).m_creatureOffset;
+    struct SCase {
+        size_t nAt;
+        BYTE nValue;
+        const char* szWhy;
+    };
+    const SCase aCases[] = {
+        {0, 'X', "has no creature file signature"},
+        {780, 0xFF, "has 255 known spells at 0, past its end"},
+    };
+    PlatformSetLogFile(PathOf("update.log").c_str());
+    for (const SCase& c : aCases) {
+        std::vector<BYTE> a = aGood;
+        a[nCreatureAt + c.nAt] = c.nValue;
+        Deliver(0, a);
+        EXPECT_EQ(InSlot(2), pOld) << c.szWhy;
+        EXPECT_EQ(pOld->m_pArea, m_pArea) << c.szWhy;
+        EXPECT_TRUE(pOld->m_bSelected) << c.szWhy;
+    }
+    PlatformSetLogFile(nullptr);
+    // The peer's later refusals of the same kind are counted, not written.
+    std::ifstream cLog(PathOf("update.log"));
+    std::stringstream ss;
+    ss << cLog.rdbuf();
+    EXPECT_NE(ss.str().find("Character update of slot 2 from player slot 0 refused: its creature file " +
+                            std::string(aCases[0].szWhy)),
+              std::string::npos)
+        << ss.str();
+}
+
+// The belt that changes its wearer's gender does so on the wearer's own
+// machine: another machine's character that wears it is written with the
+// other gender, one of this machine's with its own.
+TEST_F(CharacterUpdateTest, AnotherMachinesWearerOfTheGenderBeltIsWrittenWithTheOtherGender) {
+    Open(1, 0);
+    CGameSprite* p = Member(0, {200, 150});
+    std::vector<BYTE> a = Update(2);
+    const size_t nGenderAt = 3 + RecordOf(a).m_creatureOffset + 733;
+    struct SCase {
+        int nController;
+        const char* szBelt;
+        BYTE nGender;
+        BYTE nWritten;
+    };
+    const SCase aCases[] = {{0, "BELT05", 1, 2}, {0, "BELT05", 2, 1}, {0, "BELT05", 3, 3}, {0, "BELT04", 1, 1},
+                            {1, "BELT05", 1, 1}, {1, "BELT05", 2, 2}};
+    for (const SCase& c : aCases) {
+        delete p->m_equipment.m_items[CGameSpriteEquipment::SLOT_BELT];
+        p->m_equipment.m_items[CGameSpriteEquipment::SLOT_BELT] = new CItem(CResRef(c.szBelt), 0, 0, 0, 0, 0);
+        p->m_remotePlayerID = static_cast<LONG>(IdOf(c.nController));
+        p->m_startType.m_nGender = c.nGender;
+        a = Update(2);
+        ASSERT_GT(a.size(), nGenderAt);
+        EXPECT_EQ(a[nGenderAt], c.nWritten) << c.nController << " " << c.szBelt << " " << int(c.nGender);
+    }
 }
 
 TEST_F(CharacterUpdateTest, AClientAsksTheControllerAndNoOneForItsOwnCharacter) {

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "JsonLibrary.h"
+#include "WinDebug.h"
 
 #include "CreatureWriter.h"
 #include "MessagesTestSupport.h"
@@ -476,6 +478,31 @@ TEST_F(CharacterSlotTest, AnAnswerThatLiesInItsSlotOffsetOrSizesIsRefused) {
     };
     for (const std::vector<BYTE>& a : aCases) Deliver(0, a);
     for (int i = 0; i < 6; i++) EXPECT_EQ(Game()->GetCharacterSlot(i), NONE) << i;
+}
+
+// A slot answer whose sizes hold may carry a damaged creature file: it is
+// refused in a line naming the player and the fault, and the slot keeps
+// the character it had.
+TEST_F(CharacterSlotTest, AnAnswerWhoseCreatureFileIsDamagedIsRefusedNamingThePlayer) {
+    Open(1, 0);
+    CGameSprite* pSent = Wolf();
+    Deliver(0, Slot(3, pSent, ""));
+    const LONG nHeld = Game()->GetCharacterSlot(3);
+    ASSERT_NE(nHeld, NONE);
+    std::vector<BYTE> a = Slot(3, pSent, "");
+    // The creature file follows the slot, the flag and the record.
+    a[3 + 3 + sizeof(CGameSaveCharacter)] = 'X';
+    PlatformSetLogFile(PathOf("slot.log").c_str());
+    Deliver(0, a);
+    PlatformSetLogFile(nullptr);
+    EXPECT_EQ(Game()->GetCharacterSlot(3), nHeld);
+    std::ifstream cLog(PathOf("slot.log"));
+    std::stringstream ss;
+    ss << cLog.rdbuf();
+    EXPECT_NE(ss.str().find("Character slot answer for slot 3 from player slot 0 refused: its creature file has no "
+                            "creature file signature"),
+              std::string::npos)
+        << ss.str();
 }
 
 // 'P' 'd' is served from any slot for a joiner not yet accepted, but a slot

@@ -511,6 +511,43 @@ TEST_F(WorldGameOverSampleTest, ThePartysDeathEndsAtTheGameOverPanel) {
     EXPECT_FALSE(pPanel->m_bActive);
 }
 
+// The dump key remembers the creature under the pointer; the title entered
+// then heads that creature's dump in the text display.
+class WorldCreatureDumpSampleTest : public SampleGameTest {};
+
+TEST_F(WorldCreatureDumpSampleTest, TheDumpKeyShowsTheCreatureUnderThePointer) {
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    ASSERT_EQ(Game()->GetVisibleArea(), pArea);
+    CGameSprite* pMember = AddMember(pArea, POINT{300, 260});
+    ASSERT_NE(pMember, nullptr);
+    if (!pWorld->GetManager()->m_bLoaded) pWorld->LoadInterface();
+    m_pApp->SelectScreen(pWorld);
+    Game()->m_nInputMode = INPUT_MODE_FREE;
+    pWorld->m_bCheatKeys = 1;
+    // What the area's pass picks under the pointer.
+    pArea->m_iPicked = pMember->m_id;
+    pWorld->HandleDebugKey('M');
+    ASSERT_TRUE(pWorld->m_bTextEntryOpen);
+    CUIPanel* pPanel = pWorld->GetManager()->GetPanel(6);
+    ASSERT_NE(pPanel, nullptr);
+    auto* pField = dynamic_cast<CUIControlEditWorldTextEntry*>(pPanel->GetControl(0));
+    ASSERT_NE(pField, nullptr);
+    pArea->m_iPicked = CGameObjectArray::INVALID_INDEX;
+    pWorld->m_lTextLines.clear();
+    pField->OnEditReturn("the member");
+    std::vector<std::string> a;
+    for (const CString& s : pWorld->m_lTextLines) a.emplace_back(static_cast<LPCSTR>(s));
+    ASSERT_GE(a.size(), 4u);
+    EXPECT_EQ(a[0], "DEBUG DUMP: CGameSprite");
+    EXPECT_EQ(a[1], "the member");
+    EXPECT_EQ(a[2], "Current Area: AR0100");
+    EXPECT_EQ(a[3], "Current Position: x=" + std::to_string(pMember->m_pos.x) + " y=" + std::to_string(pMember->m_pos.y));
+    EXPECT_FALSE(pWorld->m_bTextEntryOpen);
+    pWorld->m_bCheatKeys = 0;
+}
+
 // The quick-spell keys cast through the leader's bar: the sample's first
 // priest spell takes the form of its blessing, which asks for a point.
 class WorldQuickSpellKeysTest : public WorldPanelsTest {
