@@ -73,7 +73,7 @@ void CGameSprite::PlaceInArea(CGameArea* pArea, const POINT& ptWanted, SHORT nFa
     SetDirectionNow(nFacing);
     PostFacingUpdate();
     CVariable cName;
-    cName.SetName(CString(std::string(m_scriptName, strnlen(m_scriptName, sizeof(m_scriptName))).c_str()));
+    cName.SetName(GetScriptName());
     cName.m_nValue = m_id;
     if (!cName.GetName().IsEmpty()) pArea->GetNamedCreatures()->AddKey(cName);
     SetHome(m_pos, nFacing);

@@ -423,9 +423,13 @@ void CGameSprite::FetchName() {
     if (g_pKestraTalvik != nullptr) g_pKestraTalvik->FetchText(nStrRef, m_sName);
 }
 
+CString CGameSprite::GetScriptName() const {
+    return CString(m_scriptName, static_cast<int>(strnlen(m_scriptName, sizeof(m_scriptName))));
+}
+
 CString CGameSprite::GetLogName() {
-    const size_t nScriptName = strnlen(m_scriptName, sizeof(m_scriptName));
-    return nScriptName > 0 ? CString(m_scriptName, static_cast<int>(nScriptName)) : GetName();
+    const CString sScriptName = GetScriptName();
+    return !sScriptName.IsEmpty() ? sScriptName : GetName();
 }
 
 CString CGameSprite::GetName() {

@@ -68,8 +68,7 @@ SHORT CreatureActionBodies::ChangeIntoCreature(CGameSprite& cActor) {
         pNew->EnterAreaAt(cActor.m_pArea, ptAt, cActor.m_nDirection);
         if (pNew->m_scriptName[0] != 0) {
             CVariable cEntry;
-            cEntry.SetName(CString(
-                std::string(pNew->m_scriptName, strnlen(pNew->m_scriptName, sizeof(pNew->m_scriptName))).c_str()));
+            cEntry.SetName(pNew->GetScriptName());
             cEntry.m_nValue = nNewId;
             cActor.m_pArea->GetNamedCreatures()->AddKey(cEntry);
         }

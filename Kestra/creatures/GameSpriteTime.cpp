@@ -411,10 +411,7 @@ void CGameSprite::JoinGame() {
     m_bGlobal = TRUE;
     pGame->m_lstGlobalCreatures.AddTail(reinterpret_cast<void*>(static_cast<intptr_t>(m_id)));
     CVariable cVariable;
-    const void* pZero = memchr(m_scriptName, 0, sizeof(m_scriptName));
-    const int nLength = pZero != nullptr ? static_cast<int>(static_cast<const char*>(pZero) - m_scriptName)
-                                         : static_cast<int>(sizeof(m_scriptName));
-    cVariable.SetName(CString(m_scriptName, nLength));
+    cVariable.SetName(GetScriptName());
     cVariable.m_nValue = m_id;
     pGame->GetNamedCreatures()->AddKey(cVariable);
 }

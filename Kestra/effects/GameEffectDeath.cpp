@@ -211,8 +211,7 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
     // Another member may say something about the loss.
     if (pGame != nullptr && pGame->GetCharacterPortraitNum(pSprite->GetId()) != -1 && g_pKestraTalvik != nullptr) {
         if (CScreenWorldDoor* pWorld = World()) {
-            pWorld->QueuePartyReaction(CString(pSprite->m_scriptName,
-                                               static_cast<int>(strnlen(pSprite->m_scriptName, sizeof(pSprite->m_scriptName)))));
+            pWorld->QueuePartyReaction(pSprite->GetScriptName());
         }
     }
     // Without a party there is nobody to be defeated.

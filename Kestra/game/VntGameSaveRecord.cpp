@@ -338,10 +338,7 @@ void ApplyVersionFixes(CGameSprite* pSprite, DWORD nVersion) {
 
 void AddNamed(CVariableHash& cNamed, CGameSprite* pSprite) {
     CVariable cVariable;
-    const void* pZero = memchr(pSprite->m_scriptName, 0, sizeof(pSprite->m_scriptName));
-    const int nLength = pZero != nullptr ? static_cast<int>(static_cast<const char*>(pZero) - pSprite->m_scriptName)
-                                         : static_cast<int>(sizeof(pSprite->m_scriptName));
-    cVariable.SetName(CString(pSprite->m_scriptName, nLength));
+    cVariable.SetName(pSprite->GetScriptName());
     cVariable.m_nValue = pSprite->GetId();
     cNamed.AddKey(cVariable);
 }

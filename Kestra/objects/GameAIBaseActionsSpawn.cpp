@@ -93,7 +93,7 @@ LONG PlaceNewCreature(CGameArea* pArea, const CResRef& cName, POINT ptSquare, BO
     if (pSprite->m_scriptName[0] != 0) {
         // A later creature of the same script name replaces the entry.
         CVariable cEntry;
-        cEntry.SetName(CString(pSprite->m_scriptName));
+        cEntry.SetName(pSprite->GetScriptName());
         cEntry.m_nValue = nId;
         pArea->GetNamedCreatures()->AddKey(cEntry);
     }

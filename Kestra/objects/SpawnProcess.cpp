@@ -283,7 +283,7 @@ LONG CSpawnCritter::Spawn(CGameArea* pArea) {
         if (nDialogs > 0) pSprite->m_dialog = CResRef(mDialogs[nDialogs >= 2 ? WinRand() % nDialogs : 0]);
         pSprite->EnterAreaAt(pArea, pt, static_cast<SHORT>(nFacing));
         CVariable cName;
-        cName.SetName(CString(pSprite->m_scriptName));
+        cName.SetName(pSprite->GetScriptName());
         cName.m_nValue = pSprite->m_id;
         if (pSprite->m_scriptName[0] != 0) pArea->GetNamedCreatures()->AddKey(cName);
         nMade++;

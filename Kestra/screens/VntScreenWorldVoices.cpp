@@ -100,7 +100,7 @@ void CScreenWorld::QueuePartyReaction(const CString& sDeadName) {
     auto* pMember = static_cast<CGameSprite*>(pGame->m_cObjectArray.Share(
         nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
     if (pMember == nullptr) return;
-    CString sName(pMember->m_scriptName, static_cast<int>(strnlen(pMember->m_scriptName, sizeof(pMember->m_scriptName))));
+    CString sName = pMember->GetScriptName();
     if (pMember->CanAcceptOrders(FALSE) && sName.CompareNoCase(sDeadName) != 0) {
         const BYTE nVoice = pMember->ChooseVoiceEntry(VOICE_REACTION);
         CVoiceQueueEntry cEntry;

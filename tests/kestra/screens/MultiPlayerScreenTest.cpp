@@ -315,10 +315,16 @@ TEST_F(MultiPlayerScreenTest, AJoinedPlayerGetsThePartyFromItsHostAndIsReady) {
     EXPECT_EQ(m_pApp->GetActiveScreen(), Party());
     EXPECT_EQ(TopPopup(), -1) << "the notice is gone";
     EXPECT_EQ(Settings().m_bJoined, 0);
-    ASSERT_GE(pText->GetLineCount(), 1);
-    CString sLast;
-    pText->GetLineText(pText->GetLineCount() - 1, sLast);
-    EXPECT_NE(std::string(static_cast<LPCSTR>(sLast)).find("The party has arrived. You are ready."), std::string::npos)
+    // The last string, whatever lines the chat's width wraps it into.
+    ASSERT_GE(pText->GetStringCount(), 1);
+    CString sLabel, sLast;
+    ASSERT_TRUE(pText->GetString(pText->GetStringCount() - 1, sLabel, sLast));
+    // Its lines are joined as the wrap cut them, spaces and all or not.
+    auto Words = [](std::string s) {
+        s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+        return s;
+    };
+    EXPECT_NE(Words(static_cast<LPCSTR>(sLast)).find(Words("The party has arrived. You are ready.")), std::string::npos)
         << static_cast<LPCSTR>(sLast);
     // A client's ready flag is the host's to set: it is asked for.
     const DWORD nAnn = cNet.GetLocalPlayerID();
@@ -467,7 +473,7 @@ TEST_F(MultiPlayerScreenTest, StatusLinesFollowTheAwaitedPartyAndTheLoadedGame) 
     CUIPanel* pMain = Party()->GetManager()->GetPanel(CSCREENPARTY_PANEL_MAIN);
     auto* pText = dynamic_cast<CUIControlTextDisplay*>(pMain->GetControl(CSCREENMULTIPLAYER_CONTROL_CHAT));
     ASSERT_NE(pText, nullptr);
-    auto Lines = [&]() { return pText->GetLineCount(); };
+    auto Lines = [&]() { return pText->GetStringCount(); };
     pText->RemoveAll();
     Settings().m_bJoined = 1;
     Settings().m_bGameLoaded = 0;
