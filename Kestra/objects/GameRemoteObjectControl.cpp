@@ -243,9 +243,14 @@ BOOL CGameRemoteObjectArray::UnmarshalControlChanges(const BYTE* pData, DWORD dw
         cIn.ReadByte(bLocal);
         LONG oldPlayer = static_cast<LONG>(nOldPlayer);
         LONG oldRemote = static_cast<LONG>(nOldRemote);
+        // An object is read through one area only. The pair that reading
+        // gives is this machine's, whose owner ids are numbered apart from
+        // the host's: the same number on another area of the body names
+        // another load.
         for (WORD a = 0; a < nAreaCount; a++) {
-            if (aAreas[a].nOwner == oldPlayer) {
-                TranslateThroughArea(aAreas[a].cName, aAreas[a].nFirstInstance, oldPlayer, oldRemote);
+            if (aAreas[a].nOwner == static_cast<LONG>(nOldPlayer) &&
+                TranslateThroughArea(aAreas[a].cName, aAreas[a].nFirstInstance, oldPlayer, oldRemote)) {
+                break;
             }
         }
         ChangeControl(oldPlayer, oldRemote, static_cast<LONG>(nNewPlayer), static_cast<LONG>(nNewRemote), bLocal);

@@ -232,6 +232,55 @@ TEST_F(RemoteObjectArrayTest, TheHostsBodyReachesTheClientsCopiesThroughTheAreas
     delete pClientGame;
 }
 
+// Each machine numbers its area loads on its own, so the owner id a client
+// gave one area may be the one the host gave another in the same body: the
+// change of an object is read through its own area only, never again through
+// an area that happens to carry the owner id the first reading gave it.
+TEST_F(RemoteObjectArrayTest, AnObjectIsReadThroughItsOwnAreaWhenTheOwnerIdsOfTwoMachinesMeet) {
+    CVntGame* pHostGame = m_pApp->m_pObjectGame;
+    CVntGame* pClientGame = new CVntGame();
+    auto fnLoad = [&](const char* szArea, LONG nOwner, int nBefore, std::vector<CCountedObject*>& aObjects) {
+        for (int i = 0; i < nBefore; i++) NewObject();
+        Game().m_bInLoadArea = 1;
+        Game().m_nLoadAreaPlayerId = nOwner;
+        Game().m_nLoadAreaFirstInstance = 0xFFFFFFFF;
+        for (int i = 0; i < 3; i++) aObjects.push_back(NewObject());
+        Game().m_bInLoadArea = 0;
+        CGameArea* pArea = AddArea(szArea);
+        pArea->m_nAreaLoadOwnerId = nOwner;
+        pArea->m_nFirstObjectInstance = static_cast<LONG>(Game().m_nLoadAreaFirstInstance);
+        return pArea;
+    };
+
+    // The client has AR0602 under -3 and AR0603 under -4.
+    m_pApp->m_pObjectGame = pClientGame;
+    OpenSession(CLIENT, FALSE);
+    std::vector<CCountedObject*> aClientFirst, aClientSecond;
+    fnLoad("AR0602", -3, 0, aClientFirst);
+    fnLoad("AR0603", -4, 0, aClientSecond);
+
+    // The host loaded AR0602 under -5 and, one object later, AR0603 under
+    // -3, and takes both over in one body.
+    m_pApp->m_pObjectGame = pHostGame;
+    OpenSession(HOST, TRUE);
+    std::vector<CCountedObject*> aHostFirst, aHostSecond;
+    ASSERT_TRUE(Map().ChangeControlOfArea(fnLoad("AR0602", -5, 0, aHostFirst)));
+    ASSERT_TRUE(Map().ChangeControlOfArea(fnLoad("AR0603", -3, 1, aHostSecond)));
+    std::vector<BYTE> aPacket = Marshal();
+
+    m_pApp->m_pObjectGame = pClientGame;
+    OpenSession(CLIENT, FALSE);
+    ASSERT_TRUE(Apply(aPacket));
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(Local(HOST, aHostFirst[i]->m_id), aClientFirst[i]->m_id) << "AR0602 object " << i;
+        EXPECT_EQ(Local(HOST, aHostSecond[i]->m_id), aClientSecond[i]->m_id) << "AR0603 object " << i;
+        EXPECT_EQ(aClientFirst[i]->m_remoteObjectID, aHostFirst[i]->m_id) << "AR0602 object " << i;
+    }
+
+    m_pApp->m_pObjectGame = pHostGame;
+    delete pClientGame;
+}
+
 TEST_F(RemoteObjectArrayTest, AnAreaLoadedAcrossTheWrapHasItsWholeRangeTakenOver) {
     CCountedObject* pParty = NewObject();  // instance 0, alive all game
     while (Objects().GetNextObjectInstance() != 32760) {
