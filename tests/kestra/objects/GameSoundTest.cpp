@@ -51,6 +51,37 @@ TEST_F(GameSoundTest, TheLoopPlaysOnlyInTheHoursOfItsMask) {
     EXPECT_FALSE(p->m_bPlaying) << "nothing while the clock stands";
 }
 
+// A loop marked for it waits while the resource manager reports memory level
+// 1, and starts at a later update once the level is another.
+TEST_F(GameSoundTest, AMarkedLoopWaitsWhileMemoryIsLow) {
+    CDimm& cDimm = g_pKestraTalvik->cDimm;
+    const DWORD nMemory = cDimm.m_nTotalPhysicalMemory;
+    const DWORD nLevelOne = g_pKestraTalvik->m_dwPlatformId == 2 ? 0x1F00000u - 1 : 0x1700000u - 1;
+    const DWORD dwLoop = CGameSound::FLAG_ENABLED | CGameSound::FLAG_LOOPING;
+    struct SCase {
+        const char* szWhat;
+        DWORD dwFlags;
+        DWORD nMemory;
+        BOOL bPlaying;
+    } aCases[] = {
+        {"marked, memory low", dwLoop | CGameSound::FLAG_QUIET_ON_LOW_MEMORY, nLevelOne, FALSE},
+        {"marked, memory short of level 1", dwLoop | CGameSound::FLAG_QUIET_ON_LOW_MEMORY, nLevelOne - 0x800000,
+         TRUE},
+        {"unmarked, memory low", dwLoop, nLevelOne, TRUE},
+    };
+    for (const SCase& c : aCases) {
+        cDimm.m_nTotalPhysicalMemory = c.nMemory;
+        CGameSound* p = Sound(1, c.dwFlags, 0xFFFFFF);
+        Due(p);
+        EXPECT_EQ(p->m_bPlaying, c.bPlaying) << c.szWhat;
+        cDimm.m_nTotalPhysicalMemory = 0x40000000;
+        Due(p);
+        EXPECT_TRUE(p->m_bPlaying) << c.szWhat << ": tried again";
+        p->RemoveFromArea();
+    }
+    cDimm.m_nTotalPhysicalMemory = nMemory;
+}
+
 TEST_F(GameSoundTest, PeriodicSoundsPlayInListOrderStartingWithTheSecond) {
     CGameSound* p = Sound(3, CGameSound::FLAG_ENABLED, 0xFFFFFF);
     std::vector<int> aPlayed;

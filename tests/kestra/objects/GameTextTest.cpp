@@ -90,6 +90,27 @@ TEST_F(GameTextTest, ItFadesOverItsLastUpdatesAndTellsItsOwnerWhenItEnds) {
     EXPECT_EQ(pOwner->m_textObjectId, 0);
 }
 
+// The area's pass runs a text on every second update, the clock standing or
+// not: a paused game's texts still go.
+TEST_F(GameTextTest, TheAreasPassCountsATextDownDuringAPause) {
+    AddFont();
+    Game()->m_worldTime.m_active = FALSE;
+    CPassObject* pOwner = Place(CGameObject::TYPE_NONE, {300, 200});
+    CGameText* p = new CGameText(m_pArea, {300, 200}, 10, 5, "Hello");
+    const LONG nId = p->m_id;
+    p->m_textObjectId = pOwner->m_id;
+    pOwner->m_textObjectId = nId;
+    int nTicks = 0;
+    while (Registered(nId) && nTicks < 400) {
+        Tick();
+        nTicks++;
+    }
+    // Fifty updates of life and the one that ends it, one tick in two.
+    EXPECT_GE(nTicks, 101);
+    EXPECT_LE(nTicks, 102);
+    EXPECT_EQ(pOwner->m_textObjectId, 0);
+}
+
 TEST_F(GameTextTest, ItStandsOverItsOwner) {
     AddFont();
     CPassCreature* pCreature = new CPassCreature(Objects());
