@@ -134,6 +134,8 @@ private:
     void Apply(WORD x, WORD y, const CString& sText, DWORD dwFlags);
     // Takes a removed note's marker off the area map screen's map panel.
     static void RemoveMarker(LONG nButtonId);
+    // Lays the marker of a note added while the area map shows these notes.
+    void ShowNewMarker();
     // The area map screen's panel of the map and its markers.
     static constexpr DWORD MAP_PANEL = 2;
     LONG& Cell(const POINT& ptCell) { return m_aGrid[ptCell.x * m_nGridRows + ptCell.y]; }

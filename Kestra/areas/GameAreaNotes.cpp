@@ -5,12 +5,15 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "areas/GameArea.h"
 #include "base/TkReader.h"
 #include "game/GameAccess.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 #include "messages/KestraMessage.h"
 #include "screens/KestraScreenDoor.h"
+#include "screens/VntScreenMap.h"
+#include "screens/controls/MapControls.h"
 #include "strings/TkTlkTable.h"
 #include "video/image/TkVidCell.h"
 
@@ -50,6 +53,13 @@ public:
 };
 
 CTableNoteTexts s_cTableTexts;
+
+// The area map screen's map control; null before its panels are loaded.
+CUIControlButtonAreaMap* MapControl() {
+    if (g_pKestraTalvik == nullptr) return nullptr;
+    CScreenMap* pMap = dynamic_cast<CScreenMap*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MAP));
+    return pMap != nullptr ? pMap->GetMapControl() : nullptr;
+}
 
 void PutWord(std::vector<BYTE>& a, WORD n) {
     a.push_back(static_cast<BYTE>(n));
@@ -191,9 +201,27 @@ CAreaFileNote* CGameAreaNotes::FindNoteInCell(const POINT& ptCell) const {
 
 void CGameAreaNotes::AddNoteButton(const POINT& ptCell) {
     // The marker itself is made by the area map screen's control factory
-    // from the note's record; the notes hand out its number.
+    // from the note's record; the notes hand out its number. The markers of
+    // every area share the map's panel, so the number runs on from the
+    // map's count, whichever area's notes took the last one.
+    CUIControlButtonAreaMap* pMap = MapControl();
+    if (pMap != nullptr && pMap->m_nLastNoteId > m_nLastButtonId) m_nLastButtonId = pMap->m_nLastNoteId;
     m_workNote.m_buttonId = ++m_nLastButtonId;
+    if (pMap != nullptr) pMap->m_nLastNoteId = m_nLastButtonId;
     Cell(ptCell) = m_workNote.m_textRef;
+}
+
+void CGameAreaNotes::ShowNewMarker() {
+    CUIControlButtonAreaMap* pMap = MapControl();
+    if (pMap == nullptr || pMap->GetArea() == nullptr || &pMap->GetArea()->m_cNotes != this) return;
+    pMap->AddNoteMarkers();
+    pMap->UpdateNoteMarkers(FALSE, TRUE);
+    // Another player's note reaches a map shown here: the panel is drawn
+    // again with its marker.
+    if (SessionOpen() && pMap->m_pPanel != nullptr &&
+        g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MAP)) {
+        pMap->m_pPanel->InvalidateRect(nullptr);
+    }
 }
 
 SIZE CGameAreaNotes::GetMarkerSize() {
@@ -297,7 +325,7 @@ void CGameAreaNotes::Apply(WORD x, WORD y, const CString& sText, DWORD dwFlags) 
             m_workNote.m_dwFlags = dwFlags;
             m_workNote.m_textRef = pTexts->StoreNew(sText);
             AddNoteButton(ptCell);
-            AddNote(m_workNote);
+            if (AddNote(m_workNote)) ShowNewMarker();
         } else if (!sText.IsEmpty()) {
             pTexts->Store(pCellNote->m_textRef, sText);
         } else {

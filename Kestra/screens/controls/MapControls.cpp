@@ -180,7 +180,14 @@ void CUIControlButtonAreaMap::AddNoteMarkers() {
         CAreaFileNote* pNote = cNotes.m_lstNotes.GetNext(pos);
         const LONG nId = pNote->m_buttonId;
         if (nId <= CUICONTROLBUTTONAREAMAP_FIRST_NOTE_ID || nId >= CUICONTROLBUTTONAREAMAP_LAST_NOTE_ID) continue;
-        if (m_pPanel->GetControl(static_cast<DWORD>(nId)) != nullptr) continue;
+        // A marker shows its note's text as its tooltip, under the
+        // reference the note has now (a merge may have given it a new one).
+        if (CUIControlBase* pShown = m_pPanel->GetControl(static_cast<DWORD>(nId))) {
+            if (dynamic_cast<CUIControlButtonMapNote*>(pShown) != nullptr) {
+                pShown->SetToolTipStrRef(static_cast<DWORD>(pNote->m_textRef));
+            }
+            continue;
+        }
         // The marker covers its note's cell exactly, so that a click
         // anywhere on it names that cell's note.
         POINT ptCell = {0, 0};
@@ -202,6 +209,7 @@ void CUIControlButtonAreaMap::AddNoteMarkers() {
         m_pPanel->AddControl(&cInfo);
         if (CUIControlButtonMapNote* pMarker = dynamic_cast<CUIControlButtonMapNote*>(m_pPanel->GetControl(cInfo.m_nID))) {
             pMarker->m_cArea = cNotes.m_areaName;
+            pMarker->SetToolTipStrRef(static_cast<DWORD>(pNote->m_textRef));
         }
     }
 }

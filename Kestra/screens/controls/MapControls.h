@@ -69,6 +69,8 @@ public:
     void SetShowNotes(BOOL bShow) { m_bShowNotes = bShow ? 1 : 0; }
     // Shows the shown area's note markers (0, 1) or hides them all (1, 0).
     void UpdateNoteMarkers(BOOL bHideAll, BOOL bShow);
+    // Makes the note markers of the area's notes that panel 2 lacks.
+    void AddNoteMarkers();
     // The picture's top-left corner in panel coordinates (centred in the
     // control).
     POINT GetMapOrigin();
@@ -111,8 +113,6 @@ private:
     void RenderViewRect(const RECT& rClip, POINT ptOrigin);
     BOOL RenderOverlays(const RECT& rClip, POINT ptOrigin);
     void InvalidateNoteMarkers();
-    // Makes the note markers of the area's notes that panel 2 lacks.
-    void AddNoteMarkers();
     void ApplyViewPosition(POINT pt);
     // The marker record of a creature; -1 when it has none.
     int RecordOf(LONG nId) const;

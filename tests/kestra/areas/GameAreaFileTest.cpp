@@ -805,6 +805,11 @@ TEST_F(GameAreaFileTest, RecordsThatCannotBeUsedAreLeftOutAndTheRestLoads) {
          {{"name", "Cut"}, {"at", {10, 10}}, {"file", "QVCUT"}},
          CGameObject::TYPE_SPRITE,
          "(Cut) names creature file QVCUT, which has 1 effects at"},
+        {"an embedded creature file past the end of the area file",
+         "creatures",
+         {{"name", "Far"}, {"at", {10, 10}}, {"embedded", nlohmann::json::object()}},
+         CGameObject::TYPE_SPRITE,
+         "creature 1 (Far) its embedded creature file"},
         {"a container whose items run past the item table",
          "containers",
          {{"name", "Crate"}, {"at", {5, 5}}, {"items", {{{"name", "X"}}}}},
@@ -828,7 +833,11 @@ TEST_F(GameAreaFileTest, RecordsThatCannotBeUsedAreLeftOutAndTheRestLoads) {
         // The last record's lists or items are moved past their tables.
         const CAreaFileSections s = SectionsOf(a);
         const std::string sSection = c.szSection;
-        if (sSection == "doors") {
+        if (sSection == "creatures") {
+            const size_t nAt = s.m_creaturesOffset + (s.m_nCreatures - 1u) * sizeof(CAreaFileCreature) + 0x88;
+            const DWORD nPast = static_cast<DWORD>(a.size()) - 4;
+            if (c.cRecord.contains("embedded")) memcpy(a.data() + nAt, &nPast, 4);
+        } else if (sSection == "doors") {
             const size_t nAt = s.m_doorsOffset + sizeof(CAreaFileDoorObject) + 44;
             const DWORD nStart = s.m_nVertices;
             memcpy(a.data() + nAt, &nStart, 4);

@@ -3,6 +3,7 @@
 // editor, an area without a map picture, and the fog's shapes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <vector>
@@ -88,6 +89,10 @@ TEST_F(AreaMapScreenTest, ThePartysAreaShowsWithItsMarkerAndItsNotes) {
     for (CUIControlButtonMapNote* pMarker : a) {
         EXPECT_GT(pMarker->m_nID, 10u);
         EXPECT_TRUE(pMarker->m_bActive);
+        // Its tooltip is its note's text.
+        const LONG nRef = m_pArea->m_cNotes.GetStrRefByButton(static_cast<LONG>(pMarker->m_nID));
+        EXPECT_NE(nRef, -1);
+        EXPECT_EQ(pMarker->GetToolTipStrRef(), static_cast<DWORD>(nRef));
     }
 }
 
@@ -242,6 +247,67 @@ TEST_F(AreaMapScreenTest, ANoteSavedEmptyIsDeleted) {
     EXPECT_EQ(Map()->GetTopPopup(), -1);
     EXPECT_EQ(m_pArea->m_cNotes.GetCount(), nBefore - 1);
     EXPECT_EQ(Markers().size(), 1u) << "the deleted note's marker leaves the map";
+}
+
+// A note the host adds while a client shows the area's map gets its marker
+// there at once, numbered on from the markers of every area the map's panel
+// holds, and the panel is drawn again.
+TEST_F(AreaMapScreenTest, AHostsNewNoteShowsItsMarkerOnAClientsMapAtOnce) {
+    // Another area's map was shown first: its marker holds the number after
+    // this area's, on the same panel.
+    CGameArea* pOther = Game()->LoadArea(CResRef("AR0200"), 255, 0, 0);
+    ASSERT_NE(pOther, nullptr);
+    pOther->m_cNotes.SetTexts(&m_cTexts);
+    CAreaFileNote cOtherNote{};
+    cOtherNote.m_x = 16;
+    cOtherNote.m_y = 16;
+    cOtherNote.m_textRef = m_cTexts.StoreNew("Elsewhere");
+    ASSERT_TRUE(pOther->m_cNotes.AddNote(cOtherNote));
+    Control()->SetArea(pOther);
+    ASSERT_TRUE(pOther->m_cNotes.IsInitialized());
+    Control()->SetArea(m_pArea);
+
+    FakeSessionJoinedByAnn(m_pApp->cNetwork);
+    m_pApp->m_pActiveScreen.store(Map());
+    CGameAreaNotes& cNotes = m_pArea->m_cNotes;
+    ASSERT_TRUE(cNotes.IsInitialized());
+    POINT ptFree = {-1, -1};
+    for (LONG y = 0; y < m_pArea->GetHeight() && ptFree.x < 0; y += 8) {
+        for (LONG x = 0; x < m_pArea->GetWidth() && ptFree.x < 0; x += 8) {
+            POINT ptCell;
+            if (cNotes.AreaToGrid(x, y, ptCell) && cNotes.FindNoteInCell(ptCell) == nullptr) ptFree = {x, y};
+        }
+    }
+    ASSERT_GE(ptFree.x, 0);
+    DWORD nHighest = 0;
+    for (CUIControlButtonMapNote* p : Markers()) nHighest = std::max(nHighest, p->m_nID);
+    const size_t nBefore = Markers().size();
+
+    CAreaNoteBody c;
+    c.m_sArea = "AR0100";
+    c.m_x = static_cast<WORD>(ptFree.x);
+    c.m_y = static_cast<WORD>(ptFree.y);
+    c.m_sText = "Camp";
+    std::vector<uint8_t> a = {0xFF, 'A', 'a'};
+    const std::vector<BYTE> b = c.Write();
+    a.insert(a.end(), b.begin(), b.end());
+    CUIPanel* pPanel = Panel(CSCREENMAP_PANEL_MAP);
+    pPanel->m_nRenderCount = 0;
+    EXPECT_TRUE(m_pApp->m_cKestraMessage.Dispatch(0, a.data(), static_cast<DWORD>(a.size())));
+
+    const std::vector<CUIControlButtonMapNote*> aAfter = Markers();
+    ASSERT_EQ(aAfter.size(), nBefore + 1);
+    CUIControlButtonMapNote* pNew = nullptr;
+    for (CUIControlButtonMapNote* p : aAfter) {
+        if (p->m_nID == nHighest + 1) pNew = p;
+    }
+    ASSERT_NE(pNew, nullptr) << "the new marker takes the number after the map's highest";
+    EXPECT_EQ(static_cast<DWORD>(Control()->m_nLastNoteId), pNew->m_nID);
+    EXPECT_TRUE(pNew->m_bActive);
+    EXPECT_EQ(cNotes.Texts()->Fetch(cNotes.GetStrRefByButton(static_cast<LONG>(pNew->m_nID))), CString("Camp"));
+    EXPECT_EQ(pNew->GetToolTipStrRef(), static_cast<DWORD>(cNotes.GetStrRefByButton(static_cast<LONG>(pNew->m_nID))));
+    EXPECT_GT(pPanel->m_nRenderCount, 0);
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
 }
 
 TEST_F(AreaMapScreenTest, TheNotesToggleHidesAndShowsTheMarkers) {
