@@ -200,7 +200,11 @@ void CGameSprite::ProcessAI() {
         if (ProcessEffectList()) RunDeadActionLoop(bSession);
         return;
     }
-    if (m_pPath == nullptr && m_nSequence == CGameAnimationType::SEQ_WALK && GetVertListType() != LIST_TEXT)
+    // A walk along a line or an arc has no path either: it runs to its own
+    // end, which switches it to Ready.
+    const BOOL bLineWalk = m_nLineDone < m_nLineTotal;
+    if (m_pPath == nullptr && m_nSequence == CGameAnimationType::SEQ_WALK && GetVertListType() != LIST_TEXT &&
+        !bLineWalk)
         SetSequence(CGameAnimationType::SEQ_READY);
     if (m_bSelected && !CanAcceptOrders(FALSE)) {
         Unselect();

@@ -64,7 +64,8 @@ void CGameSprite::SetDirection(SHORT nDirection) {
     m_nTurnStep = m_nDirection < m_nDirectionWanted ? 1 : -1;
     if (nDiff > HALF_TURN || nDiff <= -HALF_TURN) m_nTurnStep = static_cast<SHORT>(-m_nTurnStep);
     m_nTurnDelay = std::labs(nDiff) == HALF_TURN ? 4 : 0;
-    if (m_nSequence == SEQ_WALK) {
+    // Only a short path may be walked backwards; a longer walk turns round.
+    if (m_nSequence == SEQ_WALK && m_bShortPath) {
         if (std::labs(nDiff) == HALF_TURN) {
             m_nDirectionWanted = Wrap(m_nDirectionWanted + HALF_TURN);
             m_nTurnStep = static_cast<SHORT>(-m_nTurnStep);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CreatureWalkTestSupport.h"
+#include "areas/PathSearch.h"
 
 namespace {
 
@@ -55,6 +56,38 @@ TEST_F(GameSpriteFacingTest, TurningTakesTheShortWayAndAHalfTurnAlwaysStepsForwa
         }
         EXPECT_EQ(aSeen, c.aTicks) << c.nFrom << " to " << c.nTo;
         EXPECT_EQ(p->m_pAnimation->m_nFacing, c.aTicks.back());
+    }
+}
+
+// A creature facing west given a walk east: a short path is walked
+// backwards without turning, the animation running back; a longer one
+// turns round first.
+TEST_F(GameSpriteFacingTest, AShortPathIsWalkedBackwardsAndALongerOneTurnsRound) {
+    struct SCase {
+        const char* szWhy;
+        SHORT nCells;
+        BOOL bTurnsRound;
+    };
+    const SCase aCases[] = {{"short", 3, FALSE}, {"long", 6, TRUE}};
+    for (const SCase& c : aCases) {
+        CWalker* p = Placed(Centre(6, 15));
+        p->SetDirectionNow(4);
+        LONG* pPath = new LONG[c.nCells];
+        for (SHORT i = 0; i < c.nCells; i++) pPath[i] = CPathSearch::GetKey(6 + i, 15);
+        ASSERT_TRUE(p->SetPath(pPath, c.nCells));
+        BOOL bWantedEast = FALSE;
+        for (int i = 0; i < 80 && p->m_pPath != nullptr; i++) {
+            Tick(p);
+            bWantedEast = bWantedEast || p->m_nDirectionWanted == 12;
+            if (!c.bTurnsRound) {
+                EXPECT_EQ(p->m_nDirection, 4) << c.szWhy << " tick " << i;
+            }
+        }
+        EXPECT_EQ(p->m_pPath, nullptr) << c.szWhy;
+        EXPECT_EQ(p->m_pos.x / 16, 6 + c.nCells - 1) << c.szWhy;
+        EXPECT_EQ(bWantedEast, c.bTurnsRound) << c.szWhy;
+        EXPECT_EQ(p->m_nDirection, c.bTurnsRound ? 12 : 4) << c.szWhy;
+        p->RemoveFromArea();
     }
 }
 

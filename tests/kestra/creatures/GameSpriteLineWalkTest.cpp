@@ -52,6 +52,35 @@ TEST_F(GameSpriteLineWalkTest, AStraightWalkStepsAlongItsFacingAndEndsReadyBefor
     }
 }
 
+// The hop action starts the walk and the creature's own tick carries it,
+// one step a tick, until the switch to Ready ends the action.
+TEST_F(GameSpriteLineWalkTest, TheTickWalksAHopStepByStepAndTheHopEndsWithReady) {
+    CWalker* p = Placed(Centre(5, 10));
+    p->SetDirectionNow(12);
+    CAIObjectType cHop;
+    cHop.m_nEA = 1;
+    cHop.m_nGeneral = 0;
+    // The action runs from the creature's place in the sorted lists.
+    m_pArea->UpdateSortedLists();
+    p->InsertAction(CAIAction(101, cHop, 64, -1, 0));
+    std::vector<LONG> aX;
+    for (int i = 0; i < 40 && (i == 0 || p->m_currAction.m_nId != 0); i++) {
+        Tick(p);
+        if (aX.empty() || aX.back() != p->m_pos.x) aX.push_back(p->m_pos.x);
+        // No cell is marked on the way.
+        if (p->m_nSequence == CGameSprite::SEQ_WALK) {
+            EXPECT_EQ(p->m_cellMarked.x, 5) << "tick " << i;
+        }
+    }
+    // 64 pixels at 8 a tick: eight ticks, the eighth never set; the tick
+    // that starts the hop takes its first step.
+    const LONG x0 = Centre(5, 10).x;
+    EXPECT_EQ(aX, (std::vector<LONG>{x0 + 8, x0 + 16, x0 + 24, x0 + 32, x0 + 40, x0 + 48, x0 + 56}));
+    EXPECT_EQ(p->m_currAction.m_nId, 0);
+    EXPECT_EQ(p->m_nSequence, CGameSprite::SEQ_READY);
+    EXPECT_EQ(p->m_pos.y, Centre(5, 10).y);
+}
+
 TEST_F(GameSpriteLineWalkTest, AnArcCirclesItsCentreToTheSideAndEndsBelowItsTotal) {
     CWalker* p = Placed({200, 240});
     p->SetDirectionNow(0);

@@ -143,6 +143,110 @@ TEST_F(GameSpritePathThreadTest, APartySideWalkerPushesAnIdleCompanionAsideWhoCo
     EXPECT_EQ(pCompanion->m_cellMarked.x, 10);
 }
 
+// A one-square walker stepping east from (9,15) into (10,15), where a
+// one-square companion stands that may be pushed; unpushable one-square
+// stones take some of the companion's neighbours. The companion goes
+// straight on, else to the sides, and back into the walker's former cell
+// only when every other neighbour is taken. A walker not of the party's
+// side never pushes, and nobody is pushed out of a cell that an unpushable
+// occupant shares.
+TEST_F(GameSpritePathThreadTest, APushedCreatureGoesStraightOnAndBackTowardThePusherOnlyWhenAllElseIsTaken) {
+    struct SCase {
+        const char* szWhy;
+        BYTE nWalkerSide;
+        std::vector<POINT> aStones;
+        POINT cExpected;
+    };
+    const std::vector<POINT> aAllButBack = {{11, 15}, {10, 14}, {11, 14}, {11, 16}, {9, 14}, {9, 16}, {10, 16}};
+    const SCase aCases[] = {
+        {"straight on", 2, {}, {11, 15}},
+        {"straight on taken", 2, {{11, 15}}, {10, 14}},
+        {"straight on and the first side taken", 2, {{11, 15}, {10, 14}}, {11, 14}},
+        {"everything but the way back taken", 2, aAllButBack, {9, 15}},
+        {"a walker of another side", 31, {}, {10, 15}},
+        {"a stone in the same cell", 2, {{10, 15}}, {10, 15}},
+    };
+    for (const SCase& c : aCases) {
+        std::vector<CWalker*> aStones;
+        for (const POINT& ptStone : c.aStones) {
+            CWalker* pStone = Walker(8, 1);
+            pStone->m_typeAI.m_nEA = 255;
+            pStone->AddToArea(m_pArea, Centre(ptStone.x, ptStone.y), 0, CGameObject::LIST_FRONT);
+            aStones.push_back(pStone);
+        }
+        CWalker* pCompanion = Walker(8, 1);
+        pCompanion->m_bCanBeShoved = TRUE;
+        pCompanion->AddToArea(m_pArea, Centre(10, 15), 0, CGameObject::LIST_FRONT);
+        CWalker* p = Walker(8, 1);
+        CAIObjectType cSide = p->m_typeAI;
+        cSide.m_nEA = c.nWalkerSide;
+        p->SetAITypeAll(cSide, TRUE, TRUE);
+        p->AddToArea(m_pArea, Centre(7, 15), 0, CGameObject::LIST_FRONT);
+        m_pArea->UpdateSortedLists();
+        LONG* pPath = new LONG[4];
+        for (LONG i = 0; i < 4; i++) pPath[i] = CPathSearch::GetKey(7 + i, 15);
+        ASSERT_TRUE(p->SetPath(pPath, 4));
+        for (int i = 0; i < 80 && p->m_pPath != nullptr; i++) Tick(p);
+        EXPECT_EQ(CellOf(pCompanion->m_pos).x, c.cExpected.x) << c.szWhy;
+        EXPECT_EQ(CellOf(pCompanion->m_pos).y, c.cExpected.y) << c.szWhy;
+        const BOOL bPushed = c.cExpected.x != 10 || c.cExpected.y != 15;
+        EXPECT_EQ(pCompanion->m_bPushedAside, bPushed) << c.szWhy;
+        EXPECT_EQ(CellOf(p->m_pos).x, bPushed ? 10 : 9) << c.szWhy;
+        EXPECT_EQ(pCompanion->m_cellPushedFrom.x, bPushed ? 10 : -1) << c.szWhy;
+        // The marks follow: the companion's stands where it went.
+        EXPECT_EQ(pCompanion->m_cellMarked.x, c.cExpected.x) << c.szWhy;
+        EXPECT_EQ(pCompanion->m_cellMarked.y, c.cExpected.y) << c.szWhy;
+        p->DropSearchRequest();
+        p->RemoveFromArea();
+        pCompanion->RemoveFromArea();
+        for (CWalker* pStone : aStones) pStone->RemoveFromArea();
+    }
+}
+
+// Whether a creature may be pushed decides its mark's kind at each tick:
+// an idle one of the party's side may, one busy with an action outside the
+// lists may not, whatever its side, and neither may one that cannot move or
+// keeps the hostile stance. Turning unpushable drops a pending return.
+TEST_F(GameSpritePathThreadTest, TheMarksKindFollowsWhetherTheCreatureMayBePushedAtEachTick) {
+    struct SCase {
+        const char* szWhy;
+        BYTE nSide;
+        SHORT nAction;
+        BYTE nStep;
+        BOOL bPushable;
+    };
+    const SCase aCases[] = {
+        {"idle member", 2, 0, 8, TRUE},        {"member walking to a point", 2, 23, 8, FALSE},
+        {"stranger pausing", 100, 63, 8, TRUE}, {"idle stranger", 100, 0, 8, FALSE},
+        {"hostile stance", 255, 0, 8, FALSE},  {"no step", 2, 0, 0, FALSE},
+    };
+    for (const SCase& c : aCases) {
+        // A stone on the former cell keeps the return pending.
+        CWalker* pStone = Walker(8, 1);
+        pStone->m_typeAI.m_nEA = 255;
+        pStone->AddToArea(m_pArea, Centre(30, 10), 0, CGameObject::LIST_FRONT);
+        CWalker* p = Walker(c.nStep, 1);
+        CAIObjectType cSide = p->m_typeAI;
+        cSide.m_nEA = c.nSide;
+        p->SetAITypeAll(cSide, TRUE, TRUE);
+        p->m_bCanBeShoved = TRUE;
+        p->AddToArea(m_pArea, Centre(10, 10), 0, CGameObject::LIST_FRONT);
+        p->m_bPushedAside = TRUE;
+        p->m_cellPushedFrom = {30, 10};
+        if (c.nAction != 0) p->SetCurrAction(CAIAction(c.nAction, Centre(12, 10), 20, -1));
+        Tick(p);
+        EXPECT_EQ(p->m_bCanBeShoved != FALSE, c.bPushable != FALSE) << c.szWhy;
+        const WORD nCell = Cell({10, 10});
+        EXPECT_EQ((nCell & CSearchBitmap::CELL_YIELDING_MASK) != 0, c.bPushable != FALSE) << c.szWhy;
+        EXPECT_EQ((nCell & CSearchBitmap::CELL_BLOCKING_MASK) != 0, c.bPushable == FALSE) << c.szWhy;
+        EXPECT_EQ(p->m_bPushedAside != FALSE, c.bPushable != FALSE) << c.szWhy;
+        EXPECT_EQ(p->m_cellPushedFrom.x, c.bPushable ? 30 : -1) << c.szWhy;
+        p->DropSearchRequest();
+        p->RemoveFromArea();
+        pStone->RemoveFromArea();
+    }
+}
+
 // A member whose last sight was taken elsewhere, stopped by a door that
 // shut in its way, takes its sight from the cell it stands in, not from the
 // door it could not enter.
