@@ -5,15 +5,13 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
-#include "areas/GameArea.h"
 #include "base/TkReader.h"
 #include "game/GameAccess.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 #include "messages/KestraMessage.h"
 #include "screens/KestraScreenDoor.h"
-#include "screens/VntScreenMap.h"
-#include "screens/controls/MapControls.h"
+#include "screens/ScreenMapDoor.h"
 #include "strings/TkTlkTable.h"
 #include "video/image/TkVidCell.h"
 
@@ -54,11 +52,10 @@ public:
 
 CTableNoteTexts s_cTableTexts;
 
-// The area map screen's map control; null before its panels are loaded.
-CUIControlButtonAreaMap* MapControl() {
+// The area map screen, which holds the note markers.
+CScreenMapDoor* MapScreen() {
     if (g_pKestraTalvik == nullptr) return nullptr;
-    CScreenMap* pMap = dynamic_cast<CScreenMap*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MAP));
-    return pMap != nullptr ? pMap->GetMapControl() : nullptr;
+    return dynamic_cast<CScreenMapDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MAP));
 }
 
 void PutWord(std::vector<BYTE>& a, WORD n) {
@@ -204,24 +201,15 @@ void CGameAreaNotes::AddNoteButton(const POINT& ptCell) {
     // from the note's record; the notes hand out its number. The markers of
     // every area share the map's panel, so the number runs on from the
     // map's count, whichever area's notes took the last one.
-    CUIControlButtonAreaMap* pMap = MapControl();
-    if (pMap != nullptr && pMap->m_nLastNoteId > m_nLastButtonId) m_nLastButtonId = pMap->m_nLastNoteId;
+    CScreenMapDoor* pMap = MapScreen();
+    if (pMap != nullptr && pMap->GetLastNoteMarker() > m_nLastButtonId) m_nLastButtonId = pMap->GetLastNoteMarker();
     m_workNote.m_buttonId = ++m_nLastButtonId;
-    if (pMap != nullptr) pMap->m_nLastNoteId = m_nLastButtonId;
+    if (pMap != nullptr) pMap->SetLastNoteMarker(m_nLastButtonId);
     Cell(ptCell) = m_workNote.m_textRef;
 }
 
 void CGameAreaNotes::ShowNewMarker() {
-    CUIControlButtonAreaMap* pMap = MapControl();
-    if (pMap == nullptr || pMap->GetArea() == nullptr || &pMap->GetArea()->m_cNotes != this) return;
-    pMap->AddNoteMarkers();
-    pMap->UpdateNoteMarkers(FALSE, TRUE);
-    // Another player's note reaches a map shown here: the panel is drawn
-    // again with its marker.
-    if (SessionOpen() && pMap->m_pPanel != nullptr &&
-        g_pKestraTalvik->GetActiveScreen() == g_pKestraTalvik->GetScreen(KESTRA_SCREEN_MAP)) {
-        pMap->m_pPanel->InvalidateRect(nullptr);
-    }
+    if (CScreenMapDoor* pMap = MapScreen()) pMap->ShowNewNoteMarker(this);
 }
 
 SIZE CGameAreaNotes::GetMarkerSize() {

@@ -97,6 +97,28 @@ CUIControlButtonAreaMap* CScreenMap::GetMapControl() {
     return dynamic_cast<CUIControlButtonAreaMap*>(pPanel->GetControl(CSCREENMAP_CONTROL_MAP));
 }
 
+LONG CScreenMap::GetLastNoteMarker() {
+    CUIControlButtonAreaMap* pMap = GetMapControl();
+    return pMap != nullptr ? pMap->m_nLastNoteId : 0;
+}
+
+void CScreenMap::SetLastNoteMarker(LONG nMarker) {
+    if (CUIControlButtonAreaMap* pMap = GetMapControl()) pMap->m_nLastNoteId = nMarker;
+}
+
+void CScreenMap::ShowNewNoteMarker(const CGameAreaNotes* pNotes) {
+    CUIControlButtonAreaMap* pMap = GetMapControl();
+    if (pMap == nullptr || pMap->GetArea() == nullptr || &pMap->GetArea()->m_cNotes != pNotes) return;
+    pMap->AddNoteMarkers();
+    pMap->UpdateNoteMarkers(FALSE, TRUE);
+    // Another player's note reaches a map shown here: the panel is drawn
+    // again with its marker.
+    if (SessionOpen() && pMap->m_pPanel != nullptr && g_pKestraTalvik != nullptr &&
+        g_pKestraTalvik->GetActiveScreen() == this) {
+        pMap->m_pPanel->InvalidateRect(nullptr);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Party members
 

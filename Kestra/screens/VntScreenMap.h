@@ -10,6 +10,7 @@
 
 #include "AfxColl.h"
 #include "TkScreen.h"
+#include "screens/ScreenMapDoor.h"
 #include "screens/VntScreenPage.h"
 #include "video/TkVidFont.h"
 
@@ -25,7 +26,7 @@ class CUIPanel;
 #define CSCREENMAP_PANEL_NOTE 5
 #define CSCREENMAP_CONTROL_MAP 2
 
-class CScreenMap : public CScreenSideBarPage {
+class CScreenMap : public CScreenSideBarPage, public CScreenMapDoor {
 public:
     CScreenMap();
     ~CScreenMap() override;
@@ -54,6 +55,10 @@ public:
     // Shows the area of the selected member (else the visible area).
     void UpdateMainPanel() override;
     CUIControlButtonAreaMap* GetMapControl();
+    // ---- Notes (the door's) ----
+    LONG GetLastNoteMarker() override;
+    void SetLastNoteMarker(LONG nMarker) override;
+    void ShowNewNoteMarker(const CGameAreaNotes* pNotes) override;
     // The member's marker is brought up to date on a later update.
     void OnPartyMemberMoved(int nSlot) override;
 
