@@ -88,7 +88,8 @@ CKestraProjector::CKestraProjector()
       m_bHiColor(FALSE),
       m_bOverrideFile(FALSE),
       m_bArchiveHeld(FALSE),
-      m_bLoadingHeld(FALSE) {
+      m_bLoadingHeld(FALSE),
+      m_bPlayPaused(FALSE) {
     SelectVideoMode(0);
     m_keyList[0] = CKeyInfo(VK_SPACE);
     m_keyList[1] = CKeyInfo(VK_ESCAPE);
@@ -241,7 +242,11 @@ void CKestraProjector::StartMovie(const CString& sFullName, BOOL bPrompt) {
 // Activation
 
 void CKestraProjector::OnActivated() {
-    if (Hosting() && !PlaysAlone() && CScreenWorld::Get() != nullptr) CScreenWorld::Get()->TogglePauseGame(0, 1, 0);
+    m_bPlayPaused = FALSE;
+    if (Hosting() && !PlaysAlone() && CScreenWorld::Get() != nullptr) {
+        CScreenWorld* pWorld = CScreenWorld::Get();
+        m_bPlayPaused = !pWorld->m_bPaused && pWorld->TogglePauseGame(0, 1, 0) && pWorld->m_bPaused;
+    }
     if (g_pMovieSubtitles != nullptr) g_pMovieSubtitles->Reset();
     if (m_pVideo != nullptr && m_pVideo->Is3dAccelerated()) {
         OnActivated3d();
@@ -335,7 +340,9 @@ void CKestraProjector::SetUpPlayer(BOOL b3d) {
 }
 
 void CKestraProjector::OnDeactivated() {
-    if (Hosting() && !PlaysAlone() && CScreenWorld::Get() != nullptr) CScreenWorld::Get()->TogglePauseGame(0, 1, 0);
+    if (m_bPlayPaused && CScreenWorld::Get() != nullptr && CScreenWorld::Get()->m_bPaused)
+        CScreenWorld::Get()->TogglePauseGame(0, 1, 0);
+    m_bPlayPaused = FALSE;
     // Only what the activation took is given back: an override movie holds
     // no archive.
     if (m_bArchiveHeld && g_pTalvik != nullptr) g_pTalvik->cDimm.ReleaseArchiveFile(m_nResID);

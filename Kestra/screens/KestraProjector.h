@@ -105,4 +105,9 @@ private:
     // activation, given back by the deactivation.
     BOOL m_bArchiveHeld;
     BOOL m_bLoadingHeld;
+    // The activation paused the session's play: only then does the
+    // deactivation resume it. A player who joins while the movie runs
+    // would otherwise leave the toggles unpaired, pausing everyone after
+    // the movie or resuming a pause the movie never took.
+    BOOL m_bPlayPaused;
 };

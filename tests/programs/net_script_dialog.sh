@@ -41,7 +41,8 @@ choose() {
 # and the guest's first update of a creature it took over before the host's
 # word of the hand-over: it is dropped, and the next one carries the
 # creature). Play may have been resumed earlier too, so the resume counted
-# is the first after that command (played_from).
+# is the first after that command (played_from); play that ran already runs
+# from that command on.
 unrefused() {
   for p in hal mal; do
     if grep -E "refused" "$peers_dir/$p.err" ||
@@ -92,14 +93,20 @@ declare -A resumed
 for p in hal mal; do resumed[$p]=$(resumes $p); done
 say hal play
 wait_for hal "^play 1$"
-for p in hal mal; do
+# The host resumes play at once, if it was paused (a movie a player joined
+# during leaves it running); the third player once the host's word arrives.
+if [ "$(resumes hal)" -gt "${resumed[hal]}" ]; then
   for _ in $(seq 1 $((peers_wait * 10))); do
-    [ "$(resumes $p)" -gt "${resumed[$p]}" ] && break
+    [ "$(resumes mal)" -gt "${resumed[mal]}" ] && break
     sleep 0.1
   done
-  [ "$(resumes $p)" -gt "${resumed[$p]}" ] || fail "$p never resumed play"
-  played_from[$p]=$(grep -n "World screen: play resumed" "$peers_dir/$p.err" | sed -n "$((resumed[$p] + 1))p" | cut -d: -f1)
-done
+  [ "$(resumes mal)" -gt "${resumed[mal]}" ] || fail "mal never resumed play"
+  for p in hal mal; do
+    played_from[$p]=$(grep -n "World screen: play resumed" "$peers_dir/$p.err" | sed -n "$((resumed[$p] + 1))p" | cut -d: -f1)
+  done
+else
+  for p in hal mal; do played_from[$p]=$(($(wc -l < "$peers_dir/$p.err") + 1)); done
+fi
 answers ann "drawn AR0140" "^drawn AR0140 1$"
 shown QQGREET 0 "Well met, "
 unrefused

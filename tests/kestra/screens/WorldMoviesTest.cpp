@@ -177,4 +177,40 @@ TEST_F(WorldMoviesTest, ASpecialMovieEndsOnTheWorldScreenOnce) {
     Game()->m_bGameLoaded = FALSE;
 }
 
+// A movie the host plays pauses the session's play for its length and gives
+// back only the pause it took: a player who joins while it runs, or a game
+// paused before it, is left as it was.
+TEST_F(WorldMoviesTest, TheHostsMoviePausesPlayAndResumesOnlyItsOwnPause) {
+    struct Case {
+        const char* name;
+        BOOL bPausedBefore;
+        int nProviderAtStart;
+        BOOL bPausedDuring;
+        BOOL bPausedAfter;
+    };
+    const Case aCases[] = {
+        {"running, with players", FALSE, 1, TRUE, FALSE},
+        {"paused by a player", TRUE, 1, TRUE, TRUE},
+        {"alone until someone joins during the movie", FALSE, 0, FALSE, FALSE},
+    };
+    Game()->m_bGameLoaded = TRUE;
+    auto* pProjector = static_cast<CKestraProjector*>(Projector());
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.name);
+        Session(TRUE, TRUE, c.nProviderAtStart);
+        m_pApp->SelectScreen(World());
+        if (World()->m_bPaused != c.bPausedBefore) World()->TogglePauseGame(TRUE, TRUE, 0);
+        ASSERT_EQ(World()->m_bPaused, c.bPausedBefore);
+        pProjector->PlayMovie("INTRO");
+        ASSERT_EQ(m_pApp->GetActiveScreen(), pProjector);
+        EXPECT_EQ(World()->m_bPaused, c.bPausedDuring);
+        Session(TRUE, TRUE, 1);
+        pProjector->m_bDone = TRUE;
+        pProjector->UpdateScreen();
+        EXPECT_EQ(m_pApp->GetActiveScreen(), World());
+        EXPECT_EQ(World()->m_bPaused, c.bPausedAfter);
+    }
+    Game()->m_bGameLoaded = FALSE;
+}
+
 }  // namespace
