@@ -64,7 +64,7 @@ public:
     virtual void EnableNumberKeyRepeat() = 0;
     // The visible area's view moves to a point: at once with speed 0, else
     // scrolling.
-    virtual void ScrollViewTo(LONG x, LONG y, SHORT nSpeed) = 0;
+    virtual void ScrollToPoint(LONG x, LONG y, SHORT nSpeed) = 0;
     virtual void EnableContinueControl(BOOL bEnable) = 0;
     virtual void SetContinueCaption(const CString& sCaption) = 0;
     // Pauses or resumes play on behalf of a player (bPlayerRequest) or of

@@ -13,6 +13,7 @@
 #include "base/TkAssert.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
+#include "video/TkVidMode.h"
 #include "video/TkVidPrim.h"
 
 #define VISIBILITY_ASSERT(expr, text) \
@@ -77,8 +78,8 @@ LONG CVisibilityMap::TileRowToSquareRow(LONG ty) { return ty < 0 ? -1 : TILE_ROW
 void CVisibilityMap::BuildStepTables() {
     m_pStepsX = new BYTE[m_nRadiusX]();
     m_pStepsY = new BYTE[m_nRadiusY]();
-    m_nStepsX = static_cast<BYTE>(ComputeEllipseSteps(m_nRadiusX, m_nRadiusY, m_pStepsX, m_nRadiusX));
-    m_nStepsY = static_cast<BYTE>(ComputeEllipseSteps(m_nRadiusY, m_nRadiusX, m_pStepsY, m_nRadiusY));
+    m_nStepsX = static_cast<BYTE>(CVidMode::GetEllipseSteps(m_nRadiusX, m_nRadiusY, m_pStepsX, m_nRadiusX));
+    m_nStepsY = static_cast<BYTE>(CVidMode::GetEllipseSteps(m_nRadiusY, m_nRadiusX, m_pStepsY, m_nRadiusY));
 }
 
 void CVisibilityMap::AddTarget(int dx, int dy) {

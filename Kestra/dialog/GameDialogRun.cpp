@@ -238,7 +238,7 @@ void CGameDialogEntry::Display(CGameSprite* pSpeaker, DWORD rgbProtagonistColor)
         POINT ptView = {0, 0};
         pArea->m_cVantorel.GetViewPosition(ptView.x, ptView.y);
         const SHORT nSpeed = CGameDialog::GetViewSpeed(ptView, ptTarget);
-        pWorld->ScrollViewTo(ptTarget.x, ptTarget.y, nSpeed);
+        pWorld->ScrollToPoint(ptTarget.x, ptTarget.y, nSpeed);
         // In a session the players whose view was carried off to the
         // speaker are told whose conversation it is.
         if ((bAreaChanged || nSpeed == 0) && SessionOpen()) {

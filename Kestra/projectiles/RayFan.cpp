@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "video/TkVidPrim.h"
+#include "video/TkVidMode.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ CRayFan::CRayFan(LONG nRadius, LONG nSpeed) {
     m_aGrid.assign(static_cast<size_t>((2 * m_nHalfWidth + 1) * (2 * m_nHalfHeight + 1)), 0);
     const LONG R = (r - 1) / 32 + 1;
     std::vector<BYTE> aSteps(static_cast<size_t>(2 * R + 8), 0);
-    const int S = ComputeEllipseSteps(R, R, aSteps.data(), static_cast<int>(aSteps.size()));
+    const int S = CVidMode::GetEllipseSteps(R, R, aSteps.data(), static_cast<int>(aSteps.size()));
     m_nFirstRun = m_nSecondRun = S + 1;
     const LONG N = m_nFirstRun + m_nSecondRun;
     m_aRays.assign(static_cast<size_t>(4 * N), SRay{0, 0, 0, 0});

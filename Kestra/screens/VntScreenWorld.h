@@ -222,7 +222,7 @@ public:
     // asks for it off while it runs.
     void DisableNumberKeyRepeat() override { SetDialogKeyRepeat(); }
     void EnableNumberKeyRepeat() override { RestoreKeyRepeat(); }
-    void ScrollViewTo(LONG x, LONG y, SHORT nSpeed) override;
+    void ScrollToPoint(LONG x, LONG y, SHORT nSpeed) override;
     // The continue control (panel 9, control 0): whether it takes clicks,
     // and its caption.
     void EnableContinueControl(BOOL bEnable) override;

@@ -89,7 +89,7 @@ void CScreenWorld::OnDialogNumberKey(int nDigit) {
     }
 }
 
-void CScreenWorld::ScrollViewTo(LONG x, LONG y, SHORT nSpeed) {
+void CScreenWorld::ScrollToPoint(LONG x, LONG y, SHORT nSpeed) {
     CVntGame* pGame = Game();
     CGameArea* pArea = pGame != nullptr ? pGame->GetVisibleArea() : nullptr;
     if (pArea == nullptr) return;

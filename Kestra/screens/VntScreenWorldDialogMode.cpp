@@ -391,7 +391,7 @@ void CScreenWorld::EndDialog(BOOL bForce, BOOL bScrollToLast) {
         const LONG nToY = m_ptDialogViewOffset.y + m_rDialogReturnViewport.top;
         const LONGLONG dx = static_cast<LONGLONG>(nToX) - x;
         const LONGLONG dy = static_cast<LONGLONG>(nToY) - y;
-        ScrollViewTo(nToX, nToY, dx * dx + dy * dy < VIEW_SCROLL_REACH * VIEW_SCROLL_REACH + 1 ? VIEW_SCROLL_SPEED : 0);
+        ScrollToPoint(nToX, nToY, dx * dx + dy * dy < VIEW_SCROLL_REACH * VIEW_SCROLL_REACH + 1 ? VIEW_SCROLL_SPEED : 0);
     }
     m_dialog.EndDialog();
     m_nBottomPanelId = -1;

@@ -232,7 +232,7 @@ void CScreenWorld::HandleCommandKey(BYTE k) {
         POINT ptTarget;
         const DWORD nSpeed = static_cast<DWORD>(pGame->m_cOptions.m_nKeyboardScrollSpeed);
         if (KeyboardScrollTarget(k, x, y, nSpeed, ptTarget)) {
-            ScrollViewTo(ptTarget.x, ptTarget.y, static_cast<SHORT>(nSpeed));
+            ScrollToPoint(ptTarget.x, ptTarget.y, static_cast<SHORT>(nSpeed));
         }
         return;
     }

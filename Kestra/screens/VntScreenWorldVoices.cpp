@@ -120,7 +120,7 @@ void CScreenWorld::UpdateFollowObject(CVntGame* pGame) {
     if (pArea != nullptr && pArea == pGame->GetVisibleArea()) {
         const RECT& r = pArea->m_cVantorel.m_rViewport;
         const POINT pt = *pObject->GetPos();
-        ScrollViewTo(pt.x - (r.right - r.left) / 2, pt.y - (r.bottom - r.top) / 2, 0);
+        ScrollToPoint(pt.x - (r.right - r.left) / 2, pt.y - (r.bottom - r.top) / 2, 0);
     }
     pGame->m_cObjectArray.ReleaseShare(m_nViewFollowId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
 }

@@ -206,7 +206,9 @@ public:
     virtual BOOL DrawRect(const RECT& rRect, UINT nSurface, const RECT& rClip, DWORD nRgb);
     virtual BOOL DarkenRect(const RECT& rRect, UINT nSurface, const RECT& rClip);
     virtual BOOL DrawPolyline(const POINT* pPoints, SHORT nCount, const RECT& rRect, DWORD nRgb, POINT ptOffset);
-    virtual int ComputeArcSteps(int a, int b, BYTE* pSteps, int nSize);
+    // The region-1 steps of a midpoint ellipse, the same in every mode: the
+    // area's sight and the ray fans of area effects take their shapes from it.
+    static int GetEllipseSteps(int a, int b, BYTE* pSteps, int nSize);
     BOOL DrawPolylineThick(UINT nSurface, const RECT& rClip, const POINT* pPoints, int nCount, DWORD nRgb,
                            int nThickness);
     // The whole surface as a rectangle; FALSE when it does not exist.

@@ -91,7 +91,7 @@ int ComputeEllipseSteps(int a, int b, BYTE* pSteps, int nSize) {
     return n;
 }
 
-int CVidMode::ComputeArcSteps(int a, int b, BYTE* pSteps, int nSize) {
+int CVidMode::GetEllipseSteps(int a, int b, BYTE* pSteps, int nSize) {
     return ComputeEllipseSteps(a, b, pSteps, nSize);
 }
 

@@ -68,7 +68,7 @@ TEST_F(PrimitiveTest, StepPatternsFollowTheMidpointRule) {
     EXPECT_EQ(a[0], 1);
     EXPECT_EQ(ComputeEllipseSteps(40, 3, a, 4), 4);
     EXPECT_EQ(ComputeEllipseSteps(5, 5, a, 0), 0);
-    EXPECT_EQ(m_mode.ComputeArcSteps(2, 1, a, 64), 2);
+    EXPECT_EQ(CVidMode::GetEllipseSteps(2, 1, a, 64), 2);
     // The octant never needs more steps than the longer half-axis.
     std::vector<BYTE> l(512);
     for (int x = 1; x <= 120; x++)
