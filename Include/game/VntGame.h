@@ -826,8 +826,8 @@ public:
                         BOOL bSelectionFrame, BOOL bLarge);
     void OnWorldScreenActivated();
     void OnWorldScreenDeactivated();
-    // Whether a loaded area has bit 0x40 of its area type.
-    BOOL AnyAreaWithTypeBit40() const;
+    // Whether a loaded area has long nights (its own night tiles and map).
+    BOOL AnyAreaHasExtendedNight() const;
     // Familiar pools: a creature name for an alignment (0x11..0x33) and a
     // wizard level (clamped to 1..9), taken from its pool at random, else
     // the alignment's default name; empty for alignment 0 or one outside

@@ -324,9 +324,9 @@ void CVntGame::OnWorldScreenDeactivated() {
     if (pArea != nullptr && pArea->m_bLoaded) pArea->OnDeactivation();
 }
 
-BOOL CVntGame::AnyAreaWithTypeBit40() const {
+BOOL CVntGame::AnyAreaHasExtendedNight() const {
     for (const CGameArea* pArea : m_gameAreas) {
-        if (pArea != nullptr && (pArea->m_cVantorel.m_wAreaType & 0x40) != 0) return TRUE;
+        if (pArea != nullptr && (pArea->m_cVantorel.m_wAreaType & CVantorel::AREA_TYPE_EXTENDED_NIGHT) != 0) return TRUE;
     }
     return FALSE;
 }
