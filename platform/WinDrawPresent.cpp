@@ -16,6 +16,7 @@
 #include "WinDebug.h"
 #include "WinDrawInternal.h"
 #include "WinDrawRows.h"
+#include "WinSimdLevel.h"
 #include "WinSystem.h"
 #include "WinWindowInternal.h"
 
@@ -72,24 +73,42 @@ Uint32 TextureFormat(SDL_Window* pWindow) {
 
 // The row converters are the whole cost of a 16-bit present; GCC vectorizes
 // them only when asked at -O2, where clang does it unasked. On x86-64 each is
-// built twice, for the baseline and for AVX2 (twice the lanes), and the
-// loader picks the one the processor runs; the 16-bit converters are built
-// for AVX-512 too, which converts a row in little more than half the AVX2
-// time (the other rows, a copy or a gather, gain nothing from it). The thread
-// checker's runtime is not up yet when the loader asks, so its builds keep
-// the baseline only.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-#define DRAW_VECTORIZE \
-    __attribute__((optimize("tree-vectorize", "vect-cost-model=cheap"), target_clones("avx2", "default")))
-#define DRAW_VECTORIZE_WIDE                                             \
-    __attribute__((optimize("tree-vectorize", "vect-cost-model=cheap"), \
-                   target_clones("arch=x86-64-v4", "avx2", "default")))
-#elif defined(__GNUC__) && !defined(__clang__)
+// built for the baseline and for AVX2 (twice the lanes), and the 16-bit
+// converters for AVX-512 too, which converts a row in little more than half
+// the AVX2 time (the other rows, a copy or a gather, gain nothing from it);
+// the one the present takes is chosen by WinSimdLevel's level, which QV_SIMD
+// may cap, so that one machine runs every road.
+#if defined(__GNUC__) && !defined(__clang__)
 #define DRAW_VECTORIZE __attribute__((optimize("tree-vectorize", "vect-cost-model=cheap")))
-#define DRAW_VECTORIZE_WIDE DRAW_VECTORIZE
+#if defined(__x86_64__)
+#define DRAW_LEVELS 1
+#define DRAW_VECTORIZE_FOR(T) __attribute__((optimize("tree-vectorize", "vect-cost-model=cheap"), target(T)))
+#endif
 #else
 #define DRAW_VECTORIZE
-#define DRAW_VECTORIZE_WIDE
+#endif
+#define DRAW_ROW_BODY static inline __attribute__((always_inline)) void
+
+// One converter of a body (Name##Body) at each level the build has: the
+// body is inlined into each, and built for its instructions.
+#ifdef DRAW_LEVELS
+#define DRAW_ROW_LEVELS(Name)                                                                                         \
+    DRAW_VECTORIZE static void Name(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {     \
+        Name##Body(pSrc, pDst, n, nAlpha);                                                                            \
+    }                                                                                                                 \
+    DRAW_VECTORIZE_FOR("avx2")                                                                                        \
+    static void Name##Avx2(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {              \
+        Name##Body(pSrc, pDst, n, nAlpha);                                                                            \
+    }                                                                                                                 \
+    DRAW_VECTORIZE_FOR("arch=x86-64-v4")                                                                              \
+    static void Name##Avx512(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {            \
+        Name##Body(pSrc, pDst, n, nAlpha);                                                                            \
+    }
+#else
+#define DRAW_ROW_LEVELS(Name)                                                                                         \
+    DRAW_VECTORIZE static void Name(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {     \
+        Name##Body(pSrc, pDst, n, nAlpha);                                                                            \
+    }
 #endif
 
 // Converts n pixels of a surface row into texture pixels whose red, green and
@@ -99,7 +118,7 @@ Uint32 TextureFormat(SDL_Window* pWindow) {
 // (v * 259 + 3) >> 6 is v * 255 / 63 for 0..63, both within 16 bits.
 template <int RS, int GS, int BS>
 struct CRowConverter {
-    DRAW_VECTORIZE_WIDE static void From565(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
+    DRAW_ROW_BODY From565Body(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
         for (int i = 0; i < n; i++) {
             Uint16 v;
             std::memcpy(&v, pSrc + 2 * i, 2);
@@ -109,7 +128,7 @@ struct CRowConverter {
             pDst[i] = (Uint32{r} << RS) | (Uint32{g} << GS) | (Uint32{b} << BS) | nAlpha;
         }
     }
-    DRAW_VECTORIZE_WIDE static void From555(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
+    DRAW_ROW_BODY From555Body(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
         for (int i = 0; i < n; i++) {
             Uint16 v;
             std::memcpy(&v, pSrc + 2 * i, 2);
@@ -120,7 +139,7 @@ struct CRowConverter {
         }
     }
     // Three bytes a pixel, blue first.
-    DRAW_VECTORIZE static void From24(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
+    DRAW_ROW_BODY From24Body(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
         if (RS == 16 && GS == 8 && BS == 0) {
             DrawRowWiden24(pSrc, pDst, n, nAlpha);
             return;
@@ -131,7 +150,7 @@ struct CRowConverter {
         }
     }
     // 0x00RRGGBB; the top byte is not colour.
-    DRAW_VECTORIZE static void From32(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
+    DRAW_ROW_BODY From32Body(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
         if (RS == 16 && GS == 8 && BS == 0 && nAlpha == 0) {
             std::memcpy(pDst, pSrc, static_cast<size_t>(n) * 4);
             return;
@@ -142,7 +161,25 @@ struct CRowConverter {
             pDst[i] = (((v >> 16) & 255) << RS) | (((v >> 8) & 255) << GS) | ((v & 255) << BS) | nAlpha;
         }
     }
+    DRAW_ROW_LEVELS(From565)
+    DRAW_ROW_LEVELS(From555)
+    DRAW_ROW_LEVELS(From24)
+    DRAW_ROW_LEVELS(From32)
     static void (*For(EDrawFormat eFormat))(const BYTE*, Uint32*, int, Uint32) {
+#ifdef DRAW_LEVELS
+        // The 24- and 32-bit rows, a widening or a copy, gain nothing past AVX2.
+        const int nLevel = PlatformSimdLevel();
+        switch (eFormat) {
+            case DRAWFMT_565:
+                return nLevel >= SIMD_AVX512 ? From565Avx512 : nLevel >= SIMD_AVX2 ? From565Avx2 : From565;
+            case DRAWFMT_555:
+                return nLevel >= SIMD_AVX512 ? From555Avx512 : nLevel >= SIMD_AVX2 ? From555Avx2 : From555;
+            case DRAWFMT_24:
+                return nLevel >= SIMD_AVX2 ? From24Avx2 : From24;
+            default:
+                return nLevel >= SIMD_AVX2 ? From32Avx2 : From32;
+        }
+#else
         switch (eFormat) {
             case DRAWFMT_565:
                 return From565;
@@ -153,6 +190,7 @@ struct CRowConverter {
             default:
                 return From32;
         }
+#endif
     }
 };
 
@@ -184,7 +222,7 @@ const int ROW_SLACK = 8;
 
 #if defined(__x86_64__)
 bool HasAvx2() {
-    static const bool s_bHas = __builtin_cpu_supports("avx2") != 0;
+    static const bool s_bHas = PlatformSimdLevel() >= SIMD_AVX2;
     return s_bHas;
 }
 

@@ -6,10 +6,11 @@
 // (chosen at run time, ahead of the others) for every keyed row and for the
 // mirroring and widening of packed 24-bit rows.
 // Elsewhere, and for the pixels after the last whole block, the plain loops
-// run.
+// run. The level chosen is WinSimdLevel's, which QV_SIMD may cap.
 #include <cstring>
 
 #include "WinDrawRows.h"
+#include "WinSimdLevel.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <emmintrin.h>
@@ -42,15 +43,15 @@ inline __m128i Reverse16(__m128i v) {
     return _mm_shuffle_epi32(v, 0x4E);
 }
 
-bool HasSsse3() {
-    static const bool s_bHas = __builtin_cpu_supports("ssse3") != 0;
-    return s_bHas;
+// The level is asked once for every row function of this file.
+int Level() {
+    static const int s_nLevel = PlatformSimdLevel();
+    return s_nLevel;
 }
 
-bool HasAvx2() {
-    static const bool s_bHas = __builtin_cpu_supports("avx2") != 0;
-    return s_bHas;
-}
+bool HasSsse3() { return Level() >= SIMD_SSSE3; }
+
+bool HasAvx2() { return Level() >= SIMD_AVX2; }
 
 // A mirrored 16- or 24-bit row copy is bound by its byte shuffles, so where
 // the processor has them the 32-byte forms run. (Mirrored 32-bit rows gain
@@ -205,11 +206,7 @@ __attribute__((target("ssse3"))) ptrdiff_t KeyedSsse3(CDrawPixel24* pDest, const
 // mask, each bit tripled into a byte mask, writes only the drawn pixels' bytes
 // in one masked store, so that neither the destination's old bytes nor the
 // lane groups' shuffles of the SSSE3 loop are needed.
-bool HasAvx512Permutes() {
-    static const bool s_bHas = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                               __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("bmi2");
-    return s_bHas;
-}
+bool HasAvx512Permutes() { return Level() >= SIMD_AVX512; }
 
 #define DRAWROWS_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi,bmi2")))
 
