@@ -90,10 +90,20 @@ struct SWalkFixture : SBenchLaneWalkers {
 void BM_WalkTick(benchmark::State& state) {
     static SWalkFixture* s_pFixture = new SWalkFixture();
     s_pFixture->Grow(static_cast<int>(state.range(0)));
+    std::vector<POINT> aBefore;
+    for (CGameSprite* p : s_pFixture->aWalkers) aBefore.push_back(p->m_pos);
     for (auto _ : state) s_pFixture->Tick();
     LONG nWalking = 0;
-    for (CGameSprite* p : s_pFixture->aWalkers) nWalking += p->m_pPath != nullptr;
+    LONG nMoved = 0;
+    for (size_t i = 0; i < s_pFixture->aWalkers.size(); i++) {
+        const CGameSprite* p = s_pFixture->aWalkers[i];
+        nWalking += p->m_pPath != nullptr;
+        nMoved += p->m_pos.x != aBefore[i].x || p->m_pos.y != aBefore[i].y;
+    }
     state.counters["walking"] = static_cast<double>(nWalking);
+    state.counters["moved"] = static_cast<double>(nMoved);
+    // Ticks in which nobody took a step measure no walk.
+    if (nMoved == 0) state.SkipWithError("no creature took a step");
 }
 BENCHMARK(BM_WalkTick)->Arg(COUNTS[0])->Arg(COUNTS[1])->Arg(COUNTS[2])->Unit(benchmark::kMicrosecond);
 

@@ -145,10 +145,15 @@ void BM_WorldTick(benchmark::State& state) {
     const std::vector<CGameSprite*> aHeld = pFixture->Hold();
     double fStanding = 0;
     for (CGameSprite* p : aHeld) fStanding += p->IsAlive() ? 1 : 0;
+    const double fFighters = static_cast<double>(aHeld.size());
     pFixture->Release(aHeld);
     state.counters["standing"] = fStanding;
     state.counters["party"] = pFixture->nMembers;
     pFixture->pGame->StopSearchThread();
+    // A tick with no fight in it is no measure of one: the run fails, and
+    // its goal with it, unless blows felled someone.
+    printf("world tick: %.0f of %.0f fighters standing after %d ticks\n", fStanding, fFighters, TICKS);
+    if (fFighters == 0 || fStanding >= fFighters) state.SkipWithError("no fighter fell: the fight never happened");
 }
 BENCHMARK(BM_WorldTick)->Unit(benchmark::kMillisecond)->Iterations(1);
 
