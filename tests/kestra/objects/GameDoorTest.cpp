@@ -389,15 +389,26 @@ TEST_F(GameDoorTest, PickingCursorAndOutlineFollowTheDoorAndTheMode) {
     EXPECT_EQ(pDoor->GetOutlineColor(TRUE, TRUE, FALSE), CGameDoor::COLOR_HOVER);
     EXPECT_EQ(pDoor->GetOutlineColor(TRUE, FALSE, FALSE), CGameDoor::COLOR_NONE) << "unexplored";
     EXPECT_EQ(pDoor->GetOutlineColor(FALSE, TRUE, TRUE), CGameDoor::COLOR_HIGHLIGHT) << "Menu key";
-    // A pending force-open targets a closed, locked door.
+    // A pending force-open targets a closed, locked door: the leader forces
+    // it, the rest of the selection stops.
+    CKeyCarrier* pFollower = AddMember(Centre(3, 2));
+    pGame->GetGroup()->Add(pFollower->m_id);
     pGame->m_nTargetingMode = 2;
     pGame->m_nTargetingCursor = 12;
     EXPECT_EQ(pDoor->GetOutlineColor(TRUE, TRUE, FALSE), CGameDoor::COLOR_TARGET);
-    pGame->GetGroup()->m_lOrders.clear();
+    DropMessages();
     pDoor->OnActionButton({85, 70});
-    ASSERT_FALSE(pGame->GetGroup()->m_lOrders.empty());
-    EXPECT_EQ(pGame->GetGroup()->m_lOrders.back().m_cAction.m_nId, CGameDoor::ACTION_BASH);
+    const std::vector<CMessage*> aOrders = Posted(0);
+    ASSERT_EQ(aOrders.size(), 2u);
+    const CMessageInsertAction* pLeaderOrder = static_cast<CMessageInsertAction*>(aOrders[0]);
+    EXPECT_EQ(pLeaderOrder->m_targetId, pMember->m_id);
+    EXPECT_EQ(pLeaderOrder->m_action.m_nId, CGameDoor::ACTION_BASH);
+    EXPECT_EQ(pLeaderOrder->m_action.m_target.m_nInstance, pDoor->m_id);
+    EXPECT_EQ(aOrders[1]->m_targetId, pFollower->m_id);
+    EXPECT_EQ(static_cast<CMessageInsertAction*>(aOrders[1])->m_action.m_nId, 0);
     EXPECT_EQ(pGame->m_nTargetingMode, 0) << "the pending action ends";
+    DropMessages();
+    pGame->GetGroup()->Remove(pFollower->m_id);
     // An item used on the door is the user's to carry out; the pending
     // action stays until the use ends it.
     pGame->m_nTargetingMode = 2;
@@ -415,6 +426,7 @@ TEST_F(GameDoorTest, PickingCursorAndOutlineFollowTheDoorAndTheMode) {
     EXPECT_EQ(pDoor->GetOutlineColor(FALSE, TRUE, FALSE), CGameDoor::COLOR_SECRET_FOUND);
     pGame->GetGroup()->RemoveAll();
     pGame->m_nCharacters = 0;
+    pFollower->Leave();
     pMember->Leave();
     pDoor->RemoveFromArea();
 }
