@@ -1873,8 +1873,6 @@ public:
     // While above 0 the creature stays fully processed (and a hostile one
     // keeps the game from being saved).
     SHORT m_nStayActiveTicks = 0;
-    // Set while the creature runs action 28: trigger regions leave it alone.
-    LONG m_bIgnoreTriggers = FALSE;
     // The casting cycle (-1 idle) and the attack round (-2 between rounds).
     SHORT m_nCastingTicks = -1;
     BOOL m_bCastingActive = FALSE;

@@ -470,7 +470,8 @@ public:
     LONG m_bRunScriptsNow;
     // Forces a pass at the next update that counts ticks.
     LONG m_bForceScripts;
-    // Kept for creatures and trigger regions.
+    // 1 on every machine while a creature removes a trap (action 28): a
+    // host's trigger regions do not fire for it meanwhile.
     LONG m_nActionSync;
     // One roll per update, 0..32766, for the random tests of the status
     // triggers.

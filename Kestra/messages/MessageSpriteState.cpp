@@ -300,7 +300,7 @@ BOOL CMessageSetActionFlag::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageSetActionFlag::Run() {
-    RunOnSprite(m_targetId, [this](CGameSprite* p) { p->m_bIgnoreTriggers = m_bFlag; });
+    RunOnSprite(m_targetId, [this](CGameSprite* p) { p->m_nActionSync = m_bFlag; });
 }
 
 // ---- C/10 ----

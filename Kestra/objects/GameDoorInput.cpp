@@ -95,7 +95,12 @@ void CGameDoor::OnActionButton(const POINT& pt) {
                 CGameObject::OnActionButton(pt);
                 return;
             }
-            pGroup->GroupAction(CAIAction(nAction, m_typeAI, 0, 0, 0), TRUE, nullptr);
+            const CAIAction cOrder(nAction, m_typeAI, 0, 0, 0);
+            // Only the leader forces a door: the others stop where they are.
+            if (nAction == ACTION_BASH)
+                pGroup->GroupAction(CAIAction(), TRUE, &cOrder);
+            else
+                pGroup->GroupAction(cOrder, TRUE, nullptr);
             AreaObject::EndPendingAction();
             break;
         }

@@ -648,7 +648,7 @@ TEST_F(ScriptMessagesTest, CreatureStateMessagesChangeACreatureAndNothingElse) {
     EXPECT_EQ(p->m_nTimesTalkedTo, 4);
     EXPECT_STREQ(p->m_dialog.GetResRefString(), "MULTIG");
     EXPECT_EQ(p->m_nReportedAction, 137);
-    EXPECT_EQ(p->m_bIgnoreTriggers, 1);
+    EXPECT_EQ(p->m_nActionSync, 1);
     EXPECT_EQ(p->GetDisplayState(12), 1) << "the sphere's overlay";
     EXPECT_EQ(p->m_nDirectionWanted, 4) << "facing 4 looks towards -x";
     EXPECT_EQ(p->m_pPath, nullptr);

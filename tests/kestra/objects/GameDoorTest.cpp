@@ -18,6 +18,7 @@
 #include "objects/AreaObjectSupport.h"
 #include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
+#include "ui/VntCursor.h"
 
 namespace {
 
@@ -333,6 +334,42 @@ TEST_F(GameDoorTest, AToggleRequestMovesTheDoorOnlyForAnOpenerThatIsHere) {
     }
 }
 
+// A host repeats each door's status after 226 of its updates, so that a
+// player who missed a change catches up; a guest and a lone game never do.
+TEST_F(GameDoorTest, AHostRepeatsADoorsStatusEvery226Updates) {
+    CNetwork& cNet = m_pApp->cNetwork;
+    struct Case {
+        const char* szWhat;
+        LONG nProvider;
+        BOOL bOpen;
+        BOOL bHosting;
+        size_t nRepeats;
+    };
+    const Case cases[] = {
+        {"alone", 0, FALSE, FALSE, 0},
+        {"a guest", 1, TRUE, FALSE, 0},
+        {"the host", 1, TRUE, TRUE, 1},
+    };
+    for (const Case& c : cases) {
+        CGameDoor* pDoor = MakeDoor(0);
+        DropMessages();
+        cNet.m_nServiceProvider = c.nProvider;
+        cNet.m_bSessionOpen = c.bOpen;
+        cNet.m_bSessionHosting = c.bHosting;
+        for (LONG i = 0; i < CGameDoor::STATUS_BROADCAST_PERIOD - 1; i++) pDoor->AIUpdate();
+        const size_t nEarly = Posted(19).size();
+        pDoor->AIUpdate();
+        const size_t nAtPeriod = Posted(19).size();
+        cNet.m_nServiceProvider = 0;
+        cNet.m_bSessionOpen = FALSE;
+        cNet.m_bSessionHosting = FALSE;
+        EXPECT_EQ(nEarly, 0u) << c.szWhat;
+        EXPECT_EQ(nAtPeriod, c.nRepeats) << c.szWhat;
+        DropMessages();
+        pDoor->RemoveFromArea();
+    }
+}
+
 TEST_F(GameDoorTest, TheNearestUsePointWeighsVerticalDistance) {
     CGameDoor* pDoor = MakeDoor(0);
     pDoor->m_ptUse1 = {0, 0};
@@ -389,15 +426,26 @@ TEST_F(GameDoorTest, PickingCursorAndOutlineFollowTheDoorAndTheMode) {
     EXPECT_EQ(pDoor->GetOutlineColor(TRUE, TRUE, FALSE), CGameDoor::COLOR_HOVER);
     EXPECT_EQ(pDoor->GetOutlineColor(TRUE, FALSE, FALSE), CGameDoor::COLOR_NONE) << "unexplored";
     EXPECT_EQ(pDoor->GetOutlineColor(FALSE, TRUE, TRUE), CGameDoor::COLOR_HIGHLIGHT) << "Menu key";
-    // A pending force-open targets a closed, locked door.
+    // A pending force-open targets a closed, locked door: the leader forces
+    // it, the rest of the selection stops.
+    CKeyCarrier* pFollower = AddMember(Centre(3, 2));
+    pGame->GetGroup()->Add(pFollower->m_id);
     pGame->m_nTargetingMode = 2;
     pGame->m_nTargetingCursor = 12;
     EXPECT_EQ(pDoor->GetOutlineColor(TRUE, TRUE, FALSE), CGameDoor::COLOR_TARGET);
-    pGame->GetGroup()->m_lOrders.clear();
+    DropMessages();
     pDoor->OnActionButton({85, 70});
-    ASSERT_FALSE(pGame->GetGroup()->m_lOrders.empty());
-    EXPECT_EQ(pGame->GetGroup()->m_lOrders.back().m_cAction.m_nId, CGameDoor::ACTION_BASH);
+    const std::vector<CMessage*> aOrders = Posted(0);
+    ASSERT_EQ(aOrders.size(), 2u);
+    const CMessageInsertAction* pLeaderOrder = static_cast<CMessageInsertAction*>(aOrders[0]);
+    EXPECT_EQ(pLeaderOrder->m_targetId, pMember->m_id);
+    EXPECT_EQ(pLeaderOrder->m_action.m_nId, CGameDoor::ACTION_BASH);
+    EXPECT_EQ(pLeaderOrder->m_action.m_target.m_nInstance, pDoor->m_id);
+    EXPECT_EQ(aOrders[1]->m_targetId, pFollower->m_id);
+    EXPECT_EQ(static_cast<CMessageInsertAction*>(aOrders[1])->m_action.m_nId, 0);
     EXPECT_EQ(pGame->m_nTargetingMode, 0) << "the pending action ends";
+    DropMessages();
+    pGame->GetGroup()->Remove(pFollower->m_id);
     // An item used on the door is the user's to carry out; the pending
     // action stays until the use ends it.
     pGame->m_nTargetingMode = 2;
@@ -415,8 +463,66 @@ TEST_F(GameDoorTest, PickingCursorAndOutlineFollowTheDoorAndTheMode) {
     EXPECT_EQ(pDoor->GetOutlineColor(FALSE, TRUE, FALSE), CGameDoor::COLOR_SECRET_FOUND);
     pGame->GetGroup()->RemoveAll();
     pGame->m_nCharacters = 0;
+    pFollower->Leave();
     pMember->Leave();
     pDoor->RemoveFromArea();
+}
+
+// A pending cursor action on a door: what the leader is ordered to do
+// (0: nothing, the click passes on and the action stays pending) and the
+// pointer over the door (the pending kind itself when the door has none).
+TEST_F(GameDoorTest, APendingCursorActionChoosesTheOrderAndThePointerByTheDoor) {
+    const DWORD LOCKED = CGameDoor::FLAG_LOCKED;
+    struct Case {
+        const char* szWhat;
+        BYTE nKind;
+        DWORD dwFlags;
+        SHORT nTrapped;
+        SHORT nDetected;
+        SHORT nOrder;
+        int nCursor;
+    };
+    const Case cases[] = {
+        {"force a closed, locked door", 12, LOCKED, 0, 0, CGameDoor::ACTION_BASH, 12},
+        {"force an open door", 12, LOCKED | CGameDoor::FLAG_OPEN, 0, 0, 0, 12},
+        {"disarm a found trap", 36, LOCKED, 1, 1, CGameDoor::ACTION_REMOVE_TRAP, 38},
+        {"pick a lock over a trap not found", 36, LOCKED, 1, 0, CGameDoor::ACTION_PICK_LOCK, 26},
+        {"thieving on a plain door", 36, 0, 1, 0, 0, 36},
+        {"thieving on a hidden secret door", 36, LOCKED | CGameDoor::FLAG_SECRET, 1, 1, 0, 36},
+    };
+    CVntGame* pGame = Game();
+    if (m_pApp->m_pCursor == nullptr) m_pApp->m_pCursor = new CVntCursor();
+    CKeyCarrier* pMember = AddMember(Centre(2, 2));
+    pGame->GetGroup()->Add(pMember->m_id);
+    for (const Case& c : cases) {
+        CGameDoor* pDoor = MakeDoor(c.dwFlags);
+        pDoor->m_trapped = c.nTrapped;
+        pDoor->m_trapDetected = c.nDetected;
+        pGame->m_nTargetingMode = 2;
+        pGame->m_nTargetingCursor = c.nKind;
+        m_pApp->m_pCursor->SetCursor(0, TRUE);
+        pDoor->SetCursor(0);
+        EXPECT_EQ(m_pApp->m_pCursor->m_nCurrentCursor.load(), c.nCursor) << c.szWhat;
+        DropMessages();
+        pDoor->OnActionButton({85, 70});
+        const std::vector<CMessage*> aOrders = Posted(0);
+        if (c.nOrder == 0) {
+            EXPECT_TRUE(aOrders.empty()) << c.szWhat;
+            EXPECT_EQ(pGame->m_nTargetingMode, 2) << c.szWhat;
+        } else {
+            ASSERT_EQ(aOrders.size(), 1u) << c.szWhat;
+            const CMessageInsertAction* pOrder = static_cast<CMessageInsertAction*>(aOrders[0]);
+            EXPECT_EQ(pOrder->m_action.m_nId, c.nOrder) << c.szWhat;
+            EXPECT_EQ(pOrder->m_action.m_target.m_nInstance, pDoor->m_id) << c.szWhat;
+            EXPECT_EQ(pGame->m_nTargetingMode, 0) << c.szWhat << ": the pending action ends";
+        }
+        DropMessages();
+        pDoor->RemoveFromArea();
+    }
+    pGame->m_nTargetingMode = 0;
+    pGame->GetGroup()->RemoveAll();
+    pGame->m_nCharacters = 0;
+    pMember->Leave();
 }
 
 TEST_F(GameDoorTest, OutlinesAreCutIntoTilesTheEffectSurfaceHolds) {

@@ -1,6 +1,8 @@
 // Proximity regions fire for a creature whose position is inside while its
 // launch point is not; they disarm unless they reset, and ignore creatures
 // that are not the party's unless told otherwise.
+#include <cstring>
+
 #include "QueuedMessages.h"
 #include "areas/AreasTestSupport.h"
 #include "game/VntGame.h"
@@ -113,6 +115,75 @@ TEST_F(GameTriggerTest, ARegionFiresOnceForACreatureThatWalkedIn) {
         pRegion->RemoveFromArea();
         Game()->m_nCharacters = 0;
     }
+}
+
+// Which passes look at a region, and which creatures a host's region lets
+// by: one party member stands inside a fresh region in each case.
+TEST_F(GameTriggerTest, ARegionIsLookedAtInItsOwnPassesAndLetsAHostsTrapRemoverBy) {
+    struct Case {
+        const char* szWhat;
+        const char* szArea;
+        DWORD dwFlags;
+        SHORT nTrapped;
+        const char* szScript;
+        BOOL bClockRuns;
+        BOOL bOwnSlot;
+        LONG nTutorial;
+        BOOL bHosting;
+        BOOL bRemovingTrap;
+        BOOL bProcessed;
+        size_t nFired;
+    };
+    const DWORD TUTORIAL = CGameTrigger::FLAG_TUTORIAL;
+    const Case cases[] = {
+        {"a pass of its own slot", "REGION", 0, 1, "", TRUE, TRUE, 0, FALSE, FALSE, TRUE, 1},
+        {"another slot's pass", "REGION", 0, 1, "", TRUE, FALSE, 0, FALSE, FALSE, FALSE, 0},
+        {"the clock stopped", "REGION", 0, 1, "", FALSE, TRUE, 0, FALSE, FALSE, FALSE, 0},
+        {"every pass in AR6010", "AR6010", 0, 1, "", FALSE, FALSE, 0, FALSE, FALSE, TRUE, 1},
+        {"every pass in AR6006", "AR6006", 0, 1, "", TRUE, FALSE, 0, FALSE, FALSE, TRUE, 1},
+        {"a tutorial region, the tutorial off", "REGION", TUTORIAL, 1, "", TRUE, TRUE, 0, FALSE, FALSE, FALSE, 0},
+        {"a tutorial region, the tutorial on", "REGION", TUTORIAL, 1, "", TRUE, TRUE, 1, FALSE, FALSE, TRUE, 1},
+        {"unarmed without a script", "REGION", 0, 0, "", TRUE, TRUE, 0, FALSE, FALSE, FALSE, 0},
+        {"unarmed with a script", "REGION", 0, 0, "TRAPS1", TRUE, TRUE, 0, FALSE, FALSE, TRUE, 0},
+        {"a host lets a trap remover by", "REGION", 0, 1, "", TRUE, TRUE, 0, TRUE, TRUE, TRUE, 0},
+        {"a host's region fires for the others", "REGION", 0, 1, "", TRUE, TRUE, 0, TRUE, FALSE, TRUE, 1},
+        {"alone, a trap remover fires it", "REGION", 0, 1, "", TRUE, TRUE, 0, FALSE, TRUE, TRUE, 1},
+    };
+    CNetwork& cNet = m_pApp->cNetwork;
+    for (const Case& c : cases) {
+        m_pArea->m_resRef = CResRef(c.szArea);
+        CAreaFileTrigger r = RegionRecord("Trap01", CGameTrigger::KIND_PROXIMITY);
+        r.m_dwFlags = c.dwFlags;
+        r.m_trapped = c.nTrapped;
+        memcpy(r.m_scriptName, c.szScript, strlen(c.szScript));
+        CGameTrigger* pRegion = new CGameTrigger(m_pArea, r, nullptr, 0);
+        ASSERT_NE(pRegion->m_id, CGameObjectArray::INVALID_INDEX) << c.szWhat;
+        pRegion->m_AIUpdateMask = 0xFF;
+        CFakeCreature* pInside = AddCreatureOf({150, 130}, MEMBER);
+        ASSERT_NE(Game()->GetCharacterPortraitNum(pInside->m_id), -1) << c.szWhat;
+        Game()->m_cOptions.m_nTutorialState = c.nTutorial;
+        // The host controls its regions.
+        pRegion->m_remotePlayerID = static_cast<LONG>(cNet.m_idLocalPlayer.load());
+        if (c.bRemovingTrap) {
+            // Starting the trap removal tells every machine so.
+            pInside->SetCurrAction(CAIAction(CGameTrigger::ACTION_REMOVE_TRAP, pRegion->m_typeAI, 0, 0, 0));
+            RunQueuedMessages(m_pApp, 107);
+        }
+        DropMessages();
+        cNet.m_bSessionOpen = c.bHosting;
+        cNet.m_bSessionHosting = c.bHosting;
+        const DWORD nTick = c.bOwnSlot ? static_cast<DWORD>(pRegion->m_id) : ~static_cast<DWORD>(pRegion->m_id);
+        EXPECT_EQ(pRegion->IsProcessed(c.bClockRuns, nTick), c.bProcessed) << c.szWhat;
+        cNet.m_bSessionOpen = FALSE;
+        cNet.m_bSessionHosting = FALSE;
+        EXPECT_EQ(Entered(pRegion->m_id), c.nFired) << c.szWhat;
+        DropMessages();
+        Game()->m_cOptions.m_nTutorialState = 0;
+        Game()->RemoveCharacterFromParty(pInside->m_id, nullptr);
+        pInside->Leave();
+        pRegion->RemoveFromArea();
+    }
+    m_pArea->m_resRef = CResRef("REGION");
 }
 
 TEST_F(GameTriggerTest, InANetworkGameTheWholePartyHearsACreatureWalkIn) {
