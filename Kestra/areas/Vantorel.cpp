@@ -11,7 +11,6 @@
 #include "WinTime.h"
 #include "areas/GameArea.h"
 #include "areas/TileSet.h"
-#include "areas/TiledObject.h"
 
 namespace {
 
@@ -223,11 +222,7 @@ void CVantorel::SwapTileLayout() {
     } else {
         g_pTalvik->cDimm.ReleaseResObject(pOld);
     }
-    if (m_pArea != nullptr) {
-        m_pArea->m_pResWED = pNew;
-        POSITION pos = m_pArea->m_lTiledObjects.GetHeadPosition();
-        while (pos != nullptr) m_pArea->m_lTiledObjects.GetNext(pos)->SetTileLayout(pNew);
-    }
+    if (m_pArea != nullptr) m_pArea->SetTileLayout(pNew);
     if (m_pTileCache != nullptr) SetTileCache(m_pTileCache);
     m_bRefreshTiles = TRUE;
     m_bViewReady = TRUE;

@@ -111,8 +111,7 @@ BOOL StartTwilightMovie(const char* szMovie, BOOL bAllowMovie) {
 
 // A hosted session with some loaded area of long nights.
 BOOL HostWithLongNights() {
-    if (g_pKestraTalvik == nullptr || !SessionOpen() ||
-        !Hosting()) {
+    if (g_pKestraTalvik == nullptr || !SessionOpen() || !Hosting()) {
         return FALSE;
     }
     CVntGame* pGame = Game();
@@ -340,7 +339,12 @@ void CVantorel::AIUpdate() {
         HidePicture();
     }
     if (m_nScrollRamp > 0) m_nScrollRamp--;
-    if (m_bPositionChanged) m_bPositionChanged = FALSE;
+    // Positional sounds are heard from the middle of the view wherever it
+    // has been moved since.
+    if (m_bPositionChanged) {
+        m_bPositionChanged = FALSE;
+        if (m_pArea != nullptr) m_pArea->UpdateListenerPosition();
+    }
     CVidMode* pMode = Mode();
     if (pMode != nullptr) {
         if (pMode->m_bFading) {

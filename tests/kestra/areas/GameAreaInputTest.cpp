@@ -58,6 +58,24 @@ TEST_F(GameAreaInputTest, AClickOnAnObjectReachesItAtThePressPoint) {
     EXPECT_EQ(p->m_ptClicked.y, 202);
 }
 
+// A press on the area gives up a list the action bar opened (the formations
+// here), unless a spell or item waits for its target.
+TEST_F(GameAreaInputTest, APressReturnsTheActionBarToItsStateBeforeAList) {
+    CVntButtonArray& cBar = Game()->m_cButtonArray;
+    for (SHORT nMode : {0, 1}) {
+        Game()->m_nTargetingMode = nMode;
+        cBar.m_nPreviousState = CVntButtonArray::STATE_GROUP;
+        cBar.m_nState = CVntButtonArray::STATE_FORMATION;
+        cBar.m_nSelectedType = 5;
+        Press({300, 200});
+        EXPECT_EQ(cBar.m_nState, nMode == 0 ? CVntButtonArray::STATE_GROUP : CVntButtonArray::STATE_FORMATION)
+            << "mode " << nMode;
+        EXPECT_EQ(cBar.m_nSelectedType, nMode == 0 ? CVntButtonArray::BUTTON_NONE : 5) << "mode " << nMode;
+        Release({300, 200});
+    }
+    Game()->m_nTargetingMode = 0;
+}
+
 TEST_F(GameAreaInputTest, AGroundClickMovesTheGroupOnceForTheSameSpot) {
     CPassCreature* pA = Member({100, 100});
     Group().Add(pA->m_id);

@@ -2,6 +2,7 @@
 // the transitions passed to the mixer, resuming a song where it was left, the
 // day and night loops cross-fading at dawn and dusk.
 #include "AreaPassTestSupport.h"
+#include "WaveWriter.h"
 #include "WinSound.h"
 #include "areas/Weather.h"
 #include "sound/MusicPositionTable.h"
@@ -146,6 +147,37 @@ TEST_F(GameAreaMusicTest, AtDawnTheDayAndNightLoopsPlayTogetherInProportion) {
         EXPECT_EQ(m_pArea->m_sndAmbientNight.GetVolume(), bRain ? 0 : 56);
     }
     CVantorel::s_pWeather = pWorldWeather;
+}
+
+// A machine of the middle memory level plays the first of a loop's two
+// names, any other the second.
+TEST_F(GameAreaMusicTest, TheLoopsNameFollowsTheMachinesMemory) {
+    StartMixer();
+    SWaveSource cWave;
+    cWave.aSamples.assign(200, 1000);
+    const std::vector<uint8_t> aWave = CWaveWriter::WriteRiff(cWave);
+    for (const char* szFile : {"DAYSMALL.WAV", "DAYLARGE.WAV"})
+        AddResource(szFile, std::string(aWave.begin(), aWave.end()));
+    CAreaFileSongs& s = m_pArea->m_songs;
+    memset(s.m_dayAmbient, 0, sizeof(s.m_dayAmbient));
+    memcpy(s.m_dayAmbient[0], "DAYSMALL", 8);
+    memcpy(s.m_dayAmbient[1], "DAYLARGE", 8);
+    s.m_dayAmbientVolume = 100;
+    CDimm& cDimm = m_pApp->cDimm;
+    const DWORD nMemory = cDimm.m_nTotalPhysicalMemory;
+    struct SCase {
+        DWORD nMemory;
+        int nLevel;
+        const char* szName;
+    } aCases[] = {{30u << 20, 1, "DAYSMALL"}, {1u << 30, 0, "DAYLARGE"}, {8u << 20, 2, "DAYLARGE"}};
+    for (const SCase& c : aCases) {
+        cDimm.m_nTotalPhysicalMemory = c.nMemory;
+        ASSERT_EQ(cDimm.GetMemoryLevel(), c.nLevel);
+        m_pArea->m_sndAmbientDay.Stop();
+        m_pArea->SetDayAmbient();
+        EXPECT_TRUE(m_pArea->m_sndAmbientDay.m_resWave.GetResRef().IsEqualText(c.szName)) << "level " << c.nLevel;
+    }
+    cDimm.m_nTotalPhysicalMemory = nMemory;
 }
 
 TEST_F(GameAreaMusicTest, ASilentDayLoopWaitsThroughDawnButStartsByDay) {

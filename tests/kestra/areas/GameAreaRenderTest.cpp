@@ -179,6 +179,36 @@ TEST_F(GameAreaRenderTest, TheListenerGoesToTheViewCentreOnlyOverExploredGround)
     EXPECT_EQ(pt.x, 256);
 }
 
+// The pass of the area shown moves the listener with the view.
+TEST_F(GameAreaRenderTest, TheListenerFollowsTheViewAsItMoves) {
+    CSoundMixer& cMixer = m_pApp->cSoundMixer;
+    POINT pt{0, 0};
+    LONG z = 0;
+    m_pArea->UpdateListenerPosition();
+    m_pArea->m_cVantorel.SetViewPosition(320, 240, TRUE);
+    Tick();
+    cMixer.GetListenerPosition(pt, z);
+    EXPECT_EQ(pt.x, 320 + 256);
+    EXPECT_EQ(pt.y, 240 + 192);
+
+    // Moved over ground nobody has seen, the view leaves nothing to hear.
+    m_pArea->m_cVisibility.ClearAreaExplored();
+    m_pArea->m_cVantorel.SetViewPosition(640, 480, TRUE);
+    Tick();
+    cMixer.GetListenerPosition(pt, z);
+    EXPECT_EQ(pt.x, -1);
+    EXPECT_EQ(pt.y, -1);
+
+    // A member who comes to see the middle of the view gives the listener a
+    // place there on the next pass.
+    const BYTE aSight[16] = {255, 5, 5, 5, 5, 5, 5, 5, 5, 5, 255, 5, 5, 255, 5, 5};
+    ASSERT_TRUE(m_pArea->m_cVisibility.AddCharacter({640 + 256, 480 + 192}, 1, aSight));
+    Tick();
+    cMixer.GetListenerPosition(pt, z);
+    EXPECT_EQ(pt.x, 640 + 256);
+    EXPECT_EQ(pt.y, 480 + 192);
+}
+
 TEST_F(GameAreaRenderTest, LightningStrikesOnlyWhereThereIsAFrontList) {
     m_pArea->StrikeRandomCreature();
     EXPECT_TRUE(m_aLog.empty());
