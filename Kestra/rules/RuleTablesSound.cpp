@@ -38,7 +38,9 @@ LONG CRuleTables::GetReverbPreset(CRuleTablesReverbPreset& cPreset, LONG nIndex)
     cPreset.m_fVolume = GetFloatAt(m_tREVERB, 1, nRow);
     cPreset.m_fDecayTime = GetFloatAt(m_tREVERB, 2, nRow);
     cPreset.m_fDamping = GetFloatAt(m_tREVERB, 3, nRow);
-    CAIId* pEnvironment = m_lEAXENVIR.FindByName(sName, FALSE);
+    // Environment names are matched exactly: a row whose name differs in case
+    // from every listed environment keeps the environment it had.
+    CAIId* pEnvironment = m_lEAXENVIR.FindByName(sName, TRUE);
     if (pEnvironment != nullptr) cPreset.m_nEnvironment = pEnvironment->m_nId;
     return nRow;
 }

@@ -229,6 +229,20 @@ TEST_F(RuleTablesStoreTest, TheSoundCodesReverbQuestionsReachTheTables) {
     EXPECT_EQ(m_pApp->QueryMusicArea(nullptr, 4), 4);
 }
 
+TEST_F(RuleTablesStoreTest, AReverbRowNamesItsEnvironmentInTheListsOwnCase) {
+    Rules().m_tREVERB.ParseText(
+        "2DA V1.0\nGENERIC\n   ENVIRONMENT  VOLUME  DECAY  DAMPING  MIX\n0  HALL  0.5  2.8  0.6  0.4\n"
+        "1  cavern  0.6  3.4  0.5  0.6\n");
+    const struct {
+        int nIndex, nEnvironment;
+    } aCases[] = {{0, 2}, {1, -7}};
+    for (const auto& c : aCases) {
+        CRuleTablesReverbPreset cRecord = {-7, 0.0f, 0.0f, 0.0f};
+        EXPECT_EQ(m_pApp->QueryMusicArea(&cRecord, c.nIndex), c.nIndex);
+        EXPECT_EQ(cRecord.m_nEnvironment, c.nEnvironment) << c.nIndex;
+    }
+}
+
 TEST(RuleTablesFractions, CellsScanAsFractions) {
     const struct {
         const char* szCell;
