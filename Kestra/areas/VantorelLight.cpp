@@ -340,7 +340,11 @@ void CVantorel::AIUpdate() {
         HidePicture();
     }
     if (m_nScrollRamp > 0) m_nScrollRamp--;
-    if (m_bPositionChanged) m_bPositionChanged = FALSE;
+    if (m_bPositionChanged) {
+        m_bPositionChanged = FALSE;
+        // The sounds of the area are heard from where the player looks.
+        if (m_pArea != nullptr) m_pArea->UpdateListenerPosition();
+    }
     CVidMode* pMode = Mode();
     if (pMode != nullptr) {
         if (pMode->m_bFading) {
