@@ -206,6 +206,11 @@ public:
     BOOL BltFxToBack(int nDestSurface, const RECT& rFx, LONG x, LONG y, LONG nCenterX, LONG nCenterY, DWORD dwFlags);
     BOOL PrepareFxSurfaceWithGlow(const RECT& rFx, int nDestSurface, const POINT& ptPos, const POINT& ptCenter,
                                   const SIZE& sizeGlow, DWORD rgbGlow, DWORD rgbLight, DWORD dwFlags);
+    // The OpenGL road of the glow (Vantorel3d.cpp): the ground glow is a
+    // cell of the game's drawn through the whole FX chain before the object.
+    BOOL PrepareFxSurfaceWithGlow3d(const RECT& rFx, int nDestSurface, const POINT& ptPos, const POINT& ptCenter,
+                                    const SIZE& sizeGlow, DWORD rgbGlow, DWORD rgbLight, DWORD dwFlags);
+    void DrawGroundGlowCell3d(int nDestSurface, const POINT& ptPos, const SIZE& sizeGlow, DWORD rgbCell, DWORD dwFlags);
     BOOL DrawPolygonOutline(const POINT* pPoints, int nCount, const RECT& rClip, DWORD rgbColor);
     BOOL DrawEllipse(const POINT& ptCenter, const SIZE& size, DWORD rgbColor);
     // A ring whose centre is an area point; pScreen, when given, gets the

@@ -180,6 +180,8 @@ BOOL CVantorel::BltFxToBack(int nDestSurface, const RECT& rFx, LONG x, LONG y, L
 
 BOOL CVantorel::PrepareFxSurfaceWithGlow(const RECT& rFx, int nDestSurface, const POINT& ptPos, const POINT& ptCenter,
                                          const SIZE& sizeGlow, DWORD rgbGlow, DWORD rgbLight, DWORD dwFlags) {
+    if (Is3d())
+        return PrepareFxSurfaceWithGlow3d(rFx, nDestSurface, ptPos, ptCenter, sizeGlow, rgbGlow, rgbLight, dwFlags);
     if (!PrepareFxSurface(rFx, dwFlags | FX_COPY_BACKGROUND, nDestSurface, ptPos, ptCenter)) return FALSE;
     if (!LockFxSurface(rFx, dwFlags | FX_COPY_BACKGROUND)) return FALSE;
     // The glow lights the ground copied under the object before the object

@@ -381,8 +381,10 @@ void CVantorel::AIUpdate() {
                 break;
         }
     } else if (--m_nLightningCountdown <= 0) {
+        // A countdown the weather set to 0 rolls a fresh timer rather than
+        // striking at once.
+        if (m_nLightningCountdown == 0) m_bStrike = TRUE;
         m_nLightningCountdown = -1;
-        m_bStrike = TRUE;
     }
     if (m_bStrike) {
         m_bStrike = FALSE;

@@ -3,6 +3,7 @@
 // cells outside the area and cells without a tile are black, a closed door's
 // cell shows its secondary tile, and the fog darkens what no one sees.
 #include "AreaDrawTestSupport.h"
+#include "WinTime.h"
 #include "areas/TileSet.h"
 #include "areas/VRamTileCache.h"
 #include "video/image/TkVidCell.h"
@@ -118,6 +119,40 @@ TEST_P(VantorelDrawTest, AnAreaWithItsOwnNightTilesDrawsAndAsksForThemAtNight) {
     EXPECT_EQ(Pixel(pMode, VIEW.left + 3, VIEW.top + 3), WantTile(pMode, TILE_COLORS[0]));
 }
 
+TEST_P(VantorelDrawTest, TheTilesAskedForWhileTheViewScrollsAreWithdrawnAsTheyWereAsked) {
+    // The view as the area's loading set it up, with its first requests.
+    CVidMode* pMode = StartVideo();
+    ASSERT_NE(pMode, nullptr);
+    CGameArea* pArea = LoadColorArea(30, 20);
+    ASSERT_NE(pArea, nullptr);
+    CVantorel& v = pArea->m_cVantorel;
+    auto Requests = [&v]() {
+        int n = 0;
+        for (int s = 0; s < CVantorel::NUM_TILE_SETS; s++) {
+            CTileSet* pSet = v.GetTileSet(s);
+            for (LONG t = 0; pSet != nullptr && t < pSet->GetTileCount(); t++) n += pSet->GetTile(t)->GetRequests();
+        }
+        return n;
+    };
+    ASSERT_EQ(v.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &m_cNoFog), 1);
+    EXPECT_GT(Requests(), 0);
+    // Each direction moves the view and asks for its edge; a stop asks for
+    // the ring around the view again.
+    for (int nDirection : {3, 4, 5, 2, 1, 8, 7, 6, 0, 3, 0}) {
+        v.m_nScrollRamp = 0;
+        v.m_nLastScrollTick = GetTickCount() - 100;
+        const POINT ptBefore = v.m_ptViewPos;
+        ASSERT_EQ(v.Render(pMode, CVIDVNT_SURFACE_BACK, nDirection, &m_cNoFog), 1) << nDirection;
+        if (nDirection != 0) {
+            ASSERT_TRUE(v.m_ptViewPos.x != ptBefore.x || v.m_ptViewPos.y != ptBefore.y) << nDirection;
+        }
+        EXPECT_EQ(v.m_nPrefetchDirection, nDirection);
+        EXPECT_GT(Requests(), 0) << nDirection;
+    }
+    v.CancelPrefetch(v.m_nPrefetchFlags);
+    EXPECT_EQ(Requests(), 0) << "every request withdrawn";
+}
+
 TEST_P(VantorelDrawTest, AWallHidesTheObjectPixelsItCoversOnlyWhenTheObjectStandsNorthOfIt) {
     CVidMode* pMode = StartVideo();
     ASSERT_NE(pMode, nullptr);
@@ -187,8 +222,8 @@ TEST_P(VantorelDrawTest, AGlowLightsTheGroundUnderAnObjectInsideItsEllipseOnly) 
         ASSERT_EQ(v.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &m_cNoFog), 1);
         pMode->m_nTintColor = 0xFFFFFF;
         pMode->FillSurface(CVIDVNT_SURFACE_BACK, GREY);
-        ASSERT_TRUE(v.PrepareFxSurfaceWithGlow(rFx, CVIDVNT_SURFACE_BACK, pt, ptCenter, sizeGlow, k.rgbGlow, 0xFFFFFF,
-                                               0));
+        ASSERT_TRUE(
+            v.PrepareFxSurfaceWithGlow(rFx, CVIDVNT_SURFACE_BACK, pt, ptCenter, sizeGlow, k.rgbGlow, 0xFFFFFF, 0));
         ASSERT_TRUE(v.UnlockFxSurface(0, nullptr, 0));
         ASSERT_TRUE(v.BltFxToBack(CVIDVNT_SURFACE_BACK, rFx, pt.x, pt.y, ptCenter.x, ptCenter.y, 0));
         const POINT s = v.WorldToScreen(pt);
