@@ -68,6 +68,8 @@ public:
     // The action record of a statement; always a record, at worst an empty one.
     CAIAction ParseAction(CString sLine);
     CAIObjectType ParseObject(CString sText);
+    // A text that ends with ")": object functions around an inner reference.
+    CAIObjectType ParseObjectFunction(const CString& sText);
     CAIObjectType ParseObjectIdentifier(const CString& sText);
 
     // ---- Declarations and values ----
