@@ -157,9 +157,7 @@ private:
     // Whether the region of a compiled object is read back from compiled text
     // as the same region.
     BOOL RegionKeptInText(const CAIObjectType& cObject);
-    // The text of an object, a value and an object function's name.
-    CString DecompiledObject(const CAIObjectType& cObject);
-    CString DecompiledValue(LONG nValue, const CString& sListName);
+    // The name of an object function.
     CString DecompiledObjectName(BYTE nIdentifier);
     // The name of the first action that hands an action to another actor.
     CString ActorActionName();
