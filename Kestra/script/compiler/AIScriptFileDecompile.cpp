@@ -205,7 +205,7 @@ void CAIScriptFile::DecompileAction(CAIAction cAction) {
     auto Text = [&](const CString& s) { AppendText(Quoted(s)); };
     auto Comma = [&]() { AppendText(","); };
     const CString s1 = cAction.GetString1();
-    const CString& s2 = cAction.m_sParam2;
+    const CString s2 = cAction.GetString2();
     const LONG n1 = cAction.GetParam1();
     const LONG n2 = cAction.GetParam2();
     const LONG n3 = cAction.GetParam3();
