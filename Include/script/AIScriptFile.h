@@ -17,6 +17,7 @@
 // compiler reads, in m_sDecompiled.
 #pragma once
 
+#include "AfxFile.h"
 #include "AfxString.h"
 #include "WinTypes.h"
 #include "script/AIIdList.h"
@@ -56,6 +57,9 @@ public:
     // ---- The statement machine ----
     // Cleans one raw line and carries it through; the mode after it.
     SHORT ParseLine(const CString& sRawLine);
+    // One line of the file without its line feed; the byte count of the
+    // last read, 0 at the end of the file.
+    static int ReadLine(CFile& cFile, CString& sLine);
     void NewCondition();
     void NewResponse(SHORT nWeight);
     void EndBlock();
@@ -68,6 +72,8 @@ public:
     // The action record of a statement; always a record, at worst an empty one.
     CAIAction ParseAction(CString sLine);
     CAIObjectType ParseObject(CString sText);
+    // A text that ends with ")": object functions around an inner reference.
+    CAIObjectType ParseObjectFunction(const CString& sText);
     CAIObjectType ParseObjectIdentifier(const CString& sText);
 
     // ---- Declarations and values ----
@@ -129,18 +135,21 @@ public:
     CAICondition* m_pCondition;
     CAIResponse* m_pResponse;
     CString m_sErrors;
+    // The source of the file entries. A whole script's file is closed after
+    // its last line; the other entries leave theirs open until the next
+    // entry or the destructor.
+    CFile m_file;
     CString m_sDecompiled;
     CAIIdList m_actionIdList;
     CAIIdList m_triggerIdList;
     CAIIdList m_objectIdList;
 
 private:
-    // The lines of source text: every line, also an empty one after the
-    // last line feed (file form), or without that last empty line (text form).
-    void ParseLines(const CString& sText, BOOL bFileLines);
-    // Reads a source file whole; FALSE, with a report, when it cannot.
-    BOOL ReadSourceFile(const CString& sFileName, CString& sText);
-    BOOL ParseFile(const CString& sFileName);
+    // The lines of a source text; a final line feed adds no empty line.
+    void ParseLines(const CString& sText);
+    // The lines of a source file, an empty one after a final line feed
+    // included; FALSE, with a report, when it cannot be opened or read.
+    BOOL ParseFile(const CString& sFileName, BOOL bClose);
     // One action statement; a kind-10 statement hands back the text of the
     // action it carries and its actor instead of a record.
     CAIAction ParseActionStatement(const CString& sLine, BOOL& bNested, CString& sNested, CAIObjectType& cActor);
@@ -148,9 +157,7 @@ private:
     // Whether the region of a compiled object is read back from compiled text
     // as the same region.
     BOOL RegionKeptInText(const CAIObjectType& cObject);
-    // The text of an object, a value and an object function's name.
-    CString DecompiledObject(const CAIObjectType& cObject);
-    CString DecompiledValue(LONG nValue, const CString& sListName);
+    // The name of an object function.
     CString DecompiledObjectName(BYTE nIdentifier);
     // The name of the first action that hands an action to another actor.
     CString ActorActionName();

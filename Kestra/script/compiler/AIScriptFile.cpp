@@ -44,40 +44,14 @@ void CAIScriptFile::ReportError(const CString& sMessage) {
     PlatformLog("Script compiler: %s Line Number:%d", static_cast<LPCSTR>(sMessage), m_nLineNumber);
 }
 
-BOOL CAIScriptFile::ReadSourceFile(const CString& sFileName, CString& sText) {
-    CFile cFile;
-    if (!cFile.Open(sFileName, CFile::modeRead)) {
-        ReportError("Can't open file " + sFileName);
-        return FALSE;
-    }
-    try {
-        ULONGLONG nSize = cFile.GetLength();
-        if (nSize > MAX_SOURCE_SIZE) {
-            ReportError("Source file too large: " + sFileName);
-            return FALSE;
-        }
-        char* pBuffer = sText.GetBufferSetLength(static_cast<int>(nSize));
-        UINT nRead = cFile.Read(pBuffer, static_cast<UINT>(nSize));
-        sText.ReleaseBuffer(static_cast<int>(nRead));
-    } catch (CFileException* pError) {
-        pError->Delete();
-        ReportError("Can't read file " + sFileName);
-        return FALSE;
-    }
-    return TRUE;
-}
-
-void CAIScriptFile::ParseLines(const CString& sText, BOOL bFileLines) {
-    // A file's text ends with a line of its own even after a final line feed;
-    // a text handed in by the dialogs does not.
+void CAIScriptFile::ParseLines(const CString& sText) {
+    // Unlike a file's, a text's final line feed adds no empty line.
     CAITextSpan cRest(sText);
-    BOOL bLast = FALSE;
-    while (bFileLines ? !bLast : !cRest.IsEmpty()) {
+    while (!cRest.IsEmpty()) {
         CAITextSpan cLine;
         if (cRest.Find("\n", 1) < 0) {
             cLine = cRest;
             cRest = CAITextSpan();
-            bLast = TRUE;
         } else {
             cLine = CutBefore(cRest, "\n", 1, TRUE);
         }
@@ -86,23 +60,47 @@ void CAIScriptFile::ParseLines(const CString& sText, BOOL bFileLines) {
     }
 }
 
-BOOL CAIScriptFile::ParseFile(const CString& sFileName) {
-    CString sText;
-    if (!ReadSourceFile(sFileName, sText)) {
+int CAIScriptFile::ReadLine(CFile& cFile, CString& sLine) { return ReadLineFromFile(cFile, sLine); }
+
+BOOL CAIScriptFile::ParseFile(const CString& sFileName, BOOL bClose) {
+    m_file.Abort();
+    if (!m_file.Open(sFileName, CFile::modeRead)) {
+        ReportError("Can't open file " + sFileName);
         return FALSE;
     }
-    ParseLines(sText, TRUE);
-    return m_sErrors.IsEmpty();
+    BOOL bRead = TRUE;
+    try {
+        if (m_file.GetLength() > MAX_SOURCE_SIZE) {
+            ReportError("Source file too large: " + sFileName);
+            bRead = FALSE;
+        }
+        // Every line is compiled, the text after the last line feed too, so
+        // a file that ends with one ends with an empty line.
+        CString sLine;
+        for (int nRead = 1; bRead && nRead != 0;) {
+            nRead = ReadLine(m_file, sLine);
+            ++m_nLineNumber;
+            ParseLine(sLine);
+        }
+    } catch (CFileException* pError) {
+        pError->Delete();
+        ReportError("Can't read file " + sFileName);
+        bRead = FALSE;
+    }
+    if (bClose || !bRead) {
+        m_file.Abort();
+    }
+    return bRead && m_sErrors.IsEmpty();
 }
 
 BOOL CAIScriptFile::ParseScriptFile(const CString& sFileName) {
     Clear();
-    return ParseFile(sFileName);
+    return ParseFile(sFileName, TRUE);
 }
 
 BOOL CAIScriptFile::ParseScriptString(const CString& sText) {
     Clear();
-    ParseLines(sText, FALSE);
+    ParseLines(sText);
     return m_sErrors.IsEmpty();
 }
 
@@ -110,14 +108,14 @@ BOOL CAIScriptFile::ParseConditionFile(const CString& sFileName) {
     Clear();
     NewCondition();
     m_nParseMode = MODE_TRIGGERS;
-    return ParseFile(sFileName);
+    return ParseFile(sFileName, FALSE);
 }
 
 BOOL CAIScriptFile::ParseConditionString(const CString& sText) {
     Clear();
     NewCondition();
     m_nParseMode = MODE_TRIGGERS;
-    ParseLines(sText, FALSE);
+    ParseLines(sText);
     return m_sErrors.IsEmpty();
 }
 
@@ -125,21 +123,21 @@ BOOL CAIScriptFile::ParseResponseSetFile(const CString& sFileName) {
     Clear();
     m_pResponseSet = new CAIResponseSet();
     m_nParseMode = MODE_RESPONSES;
-    return ParseFile(sFileName);
+    return ParseFile(sFileName, FALSE);
 }
 
 BOOL CAIScriptFile::ParseResponseFile(const CString& sFileName) {
     Clear();
     NewResponse(0);
     m_nParseMode = MODE_RESPONSES;
-    return ParseFile(sFileName);
+    return ParseFile(sFileName, FALSE);
 }
 
 BOOL CAIScriptFile::ParseResponseString(const CString& sText) {
     Clear();
     NewResponse(100);
     m_nParseMode = MODE_RESPONSES;
-    ParseLines(sText, FALSE);
+    ParseLines(sText);
     return m_sErrors.IsEmpty();
 }
 

@@ -95,65 +95,67 @@ void CAIScriptFile::DecompileTrigger(const CAITrigger& cTrigger) {
     if (sDeclaration.IsEmpty()) {
         ReportDecompileWarning("Warning: Trigger without a declaration:" + Decimal(cTrigger.m_nId));
     }
-    CString sLine = cTrigger.IsNegated() ? "\t!" : "\t";
-    sLine += GetDeclarationName(sDeclaration) + "(";
+    AppendText(cTrigger.IsNegated() ? "\t!" : "\t");
+    AppendText(GetDeclarationName(sDeclaration) + "(");
     auto Value = [&](LONG nValue, int nParameter) {
-        return DecompiledValue(nValue, GetParameterListName(GetParameter(sDeclaration, nParameter)));
+        DecompileValue(nValue, GetParameterListName(GetParameter(sDeclaration, nParameter)));
     };
-    auto Object = [&]() { return DecompiledObject(cTrigger.m_object); };
+    auto Object = [&]() { DecompileObject(cTrigger.m_object); };
+    auto Text = [&](const CString& s) { AppendText(Quoted(s)); };
+    auto Comma = [&]() { AppendText(","); };
     const CString& s1 = cTrigger.m_sParam1;
     const CString& s2 = cTrigger.m_sParam2;
     LONG nCount = 0;
     switch (GetSignatureKind(sDeclaration, nCount)) {
         case 4:
-            sLine += Object();
+            Object();
             break;
         case 5:
             break;
         case 6:
-            sLine += Value(cTrigger.m_nParam1, 1);
+            Value(cTrigger.GetParam1(), 1);
             break;
         case 9:
-            sLine += Object() + "," + Value(cTrigger.m_nParam1, 2);
+            Object(), Comma(), Value(cTrigger.GetParam1(), 2);
             break;
         case 11:
-            sLine += Quoted(s1);
+            Text(s1);
             break;
         case 12:
-            sLine += Quoted(s1) + "," + Value(cTrigger.m_nParam1, 2);
+            Text(s1), Comma(), Value(cTrigger.GetParam1(), 2);
             break;
         case 13:
-            sLine += Quoted(s1.Mid(6)) + "," + Quoted(s1.Left(6)) + "," + Value(cTrigger.m_nParam1, 3);
+            Text(s1.Mid(6)), Comma(), Text(s1.Left(6)), Comma(), Value(cTrigger.GetParam1(), 3);
             break;
         case 14:
-            sLine += Value(cTrigger.m_nParam1, 1) + "," + Value(cTrigger.m_nParam2, 2);
+            Value(cTrigger.GetParam1(), 1), Comma(), Value(cTrigger.m_nParam2, 2);
             break;
         case 15:
-            sLine += Quoted(s1) + "," + Object();
+            Text(s1), Comma(), Object();
             break;
         case 18:
-            sLine += Quoted(s1) + "," + Quoted(s2);
+            Text(s1), Comma(), Text(s2);
             break;
         case 19:
-            sLine += Object() + "," + Value(cTrigger.m_nParam1, 2) + "," + Value(cTrigger.m_nParam2, 3);
+            Object(), Comma(), Value(cTrigger.GetParam1(), 2), Comma(), Value(cTrigger.m_nParam2, 3);
             break;
         case 29:
-            sLine += Object() + "," + Value(cTrigger.m_nParam1, 2) + "," + Value(cTrigger.m_nParam2, 3) + "," +
-                     Value(cTrigger.m_nParam3, 4);
+            Object(), Comma(), Value(cTrigger.GetParam1(), 2), Comma(), Value(cTrigger.m_nParam2, 3), Comma();
+            Value(cTrigger.m_nParam3, 4);
             break;
         case 30:
-            sLine += Quoted(JoinedEarlier(s1)) + "," + Quoted(JoinedLater(s1)) + "," + Quoted(JoinedEarlier(s2)) + "," +
-                     Quoted(JoinedLater(s2)) + "," + Value(cTrigger.m_nParam1, 5);
+            Text(JoinedEarlier(s1)), Comma(), Text(JoinedLater(s1)), Comma(), Text(JoinedEarlier(s2)), Comma();
+            Text(JoinedLater(s2)), Comma(), Value(cTrigger.GetParam1(), 5);
             break;
         case 33:
-            sLine += Quoted(JoinedEarlier(s1)) + "," + Quoted(JoinedLater(s1)) + "," + Value(cTrigger.m_nParam1, 3) +
-                     "," + Value(cTrigger.m_nParam2, 4);
+            Text(JoinedEarlier(s1)), Comma(), Text(JoinedLater(s1)), Comma(), Value(cTrigger.GetParam1(), 3), Comma();
+            Value(cTrigger.m_nParam2, 4);
             break;
         default:
             ReportDecompileWarning("Parser Error: Unknown statement");
             break;
     }
-    AppendText(sLine + ")\n");
+    AppendText(")\n");
 }
 
 // The first action whose declaration carries an action (signature kind 10):
@@ -174,122 +176,7 @@ void CAIScriptFile::DecompileAction(CAIAction cAction) {
     if (sDeclaration.IsEmpty()) {
         ReportDecompileWarning("Warning: Action without a declaration:" + Decimal(cAction.m_nId));
     }
-    auto Value = [&](LONG nValue, int nParameter) {
-        return DecompiledValue(nValue, GetParameterListName(GetParameter(sDeclaration, nParameter)));
-    };
-    auto Point = [&]() {
-        CString s;
-        s.Format("[%d.%d]", cAction.m_ptParam.x, cAction.m_ptParam.y);
-        return s;
-    };
-    auto Target = [&]() { return DecompiledObject(cAction.m_target); };
-    auto Third = [&]() { return DecompiledObject(cAction.m_third); };
-    const CString& s1 = cAction.m_sParam1;
-    const CString& s2 = cAction.m_sParam2;
-
-    CString sStatement = GetDeclarationName(sDeclaration) + "(";
-    LONG nCount = 0;
-    switch (GetSignatureKind(sDeclaration, nCount)) {
-        case 1:
-            sStatement += Point();
-            break;
-        case 2:
-            sStatement += Point() + "," + Value(cAction.m_nParam1, 2);
-            break;
-        case 3:
-            sStatement += Target() + "," + Value(cAction.m_nParam1, 2) + "," + Third();
-            break;
-        case 4:
-            sStatement += Target();
-            break;
-        case 6:
-            sStatement += Value(cAction.m_nParam1, 1);
-            break;
-        case 7:
-            sStatement += Target() + "," + Point();
-            break;
-        case 8:
-            sStatement += Target() + "," + Third();
-            break;
-        case 9:
-            sStatement += Target() + "," + Value(cAction.m_nParam1, 2);
-            break;
-        case 11:
-            sStatement += Quoted(s1);
-            break;
-        case 12:
-            sStatement += Quoted(s1) + "," + Value(cAction.m_nParam1, 2);
-            break;
-        case 13:
-            sStatement += Quoted(s1.Mid(6)) + "," + Quoted(s1.Left(6)) + "," + Value(cAction.m_nParam1, 3);
-            break;
-        case 14:
-            sStatement += Value(cAction.m_nParam1, 1) + "," + Value(cAction.m_nParam2, 2);
-            break;
-        case 15:
-            sStatement += Quoted(s1) + "," + Target();
-            break;
-        case 16:
-            sStatement += Quoted(s1) + "," + Point();
-            break;
-        case 17:
-            sStatement += Quoted(s1) + "," + Point() + "," + Value(cAction.m_nParam1, 3);
-            break;
-        case 18:
-            sStatement += Quoted(s1) + "," + Quoted(s2);
-            break;
-        case 19:
-            sStatement += Target() + "," + Value(cAction.m_nParam1, 2) + "," + Value(cAction.m_nParam2, 3);
-            break;
-        case 20:
-        case 21:
-            sStatement += Quoted(s1) + "," + Value(cAction.m_nParam1, 2) + "," + Value(cAction.m_nParam2, 3);
-            if (GetSignatureKind(sDeclaration, nCount) == 21) {
-                sStatement += "," + Value(cAction.m_nParam3, 4);
-            }
-            break;
-        case 22:
-            sStatement += Quoted(s1) + "," + Target() + "," + Value(cAction.m_nParam1, 3);
-            break;
-        case 23:
-            sStatement +=
-                Quoted(s1) + "," + Target() + "," + Value(cAction.m_nParam1, 3) + "," + Value(cAction.m_nParam2, 4);
-            break;
-        case 24:
-            sStatement += Quoted(s1) + "," + Target() + "," + Value(cAction.m_nParam1, 3) + "," +
-                          Value(cAction.m_nParam2, 4) + "," + Value(cAction.m_nParam3, 5);
-            break;
-        case 25:
-            sStatement += Quoted(s1) + "," + Quoted(s2) + "," + Point() + "," + Value(cAction.m_nParam1, 4);
-            break;
-        case 27:
-            sStatement += Quoted(s1) + "," + Target() + "," + Point();
-            break;
-        case 28:
-            sStatement +=
-                Value(cAction.m_nParam1, 1) + "," + Value(cAction.m_nParam2, 2) + "," + Value(cAction.m_nParam3, 3);
-            break;
-        case 29:
-            sStatement += Target() + "," + Value(cAction.m_nParam1, 2) + "," + Value(cAction.m_nParam2, 3) + "," +
-                          Value(cAction.m_nParam3, 4);
-            break;
-        case 30:
-            sStatement += Quoted(JoinedEarlier(s1)) + "," + Quoted(JoinedLater(s1)) + "," + Quoted(JoinedEarlier(s2)) +
-                          "," + Quoted(JoinedLater(s2)) + "," + Value(cAction.m_nParam1, 5);
-            break;
-        case 33:
-            sStatement += Quoted(JoinedEarlier(s1)) + "," + Quoted(JoinedLater(s1)) + "," +
-                          Value(cAction.m_nParam1, 3) + "," + Value(cAction.m_nParam2, 4);
-            break;
-        case 34:
-            sStatement += Quoted(JoinedEarlier(s1)) + "," + Quoted(JoinedLater(s1)) + "," + Quoted(JoinedEarlier(s2)) +
-                          "," + Quoted(JoinedLater(s2)) + "," + Value(cAction.m_nParam1, 5) + "," +
-                          Value(cAction.m_nParam2, 6);
-            break;
-        default:
-            break;
-    }
-    sStatement += ")";
+    AppendText("\t\t");
 
     // An actor other than the empty one comes from a statement that hands the
     // action to another actor; it is written as that statement again.
@@ -297,15 +184,136 @@ void CAIScriptFile::DecompileAction(CAIAction cAction) {
     CString sEmpty;
     cAction.m_actor.WriteToString(sActor);
     CAIObjectType::WILDCARD.WriteToString(sEmpty);
-    if (sActor != sEmpty) {
-        CString sCarrier = ActorActionName();
-        if (sCarrier.IsEmpty()) {
-            ReportDecompileWarning("Warning: No action to name the actor with:" + sStatement);
-        } else {
-            sStatement = sCarrier + "(" + DecompiledObject(cAction.m_actor) + "," + sStatement + ")";
-        }
+    const CString sCarrier = sActor != sEmpty ? ActorActionName() : CString();
+    if (!sCarrier.IsEmpty()) {
+        AppendText(sCarrier + "(");
+        DecompileObject(cAction.m_actor);
+        AppendText(",");
     }
-    AppendText("\t\t" + sStatement + "\n");
+    const int nStatement = m_sDecompiled.GetLength();
+
+    auto Value = [&](LONG nValue, int nParameter) {
+        DecompileValue(nValue, GetParameterListName(GetParameter(sDeclaration, nParameter)));
+    };
+    auto Point = [&]() {
+        CString s;
+        s.Format("[%d.%d]", cAction.m_ptParam.x, cAction.m_ptParam.y);
+        AppendText(s);
+    };
+    auto Target = [&]() { DecompileObject(cAction.GetTarget()); };
+    auto Third = [&]() { DecompileObject(cAction.GetThird()); };
+    auto Text = [&](const CString& s) { AppendText(Quoted(s)); };
+    auto Comma = [&]() { AppendText(","); };
+    const CString s1 = cAction.GetString1();
+    const CString s2 = cAction.GetString2();
+    const LONG n1 = cAction.GetParam1();
+    const LONG n2 = cAction.GetParam2();
+    const LONG n3 = cAction.GetParam3();
+
+    AppendText(GetDeclarationName(sDeclaration) + "(");
+    LONG nCount = 0;
+    const SHORT nKind = GetSignatureKind(sDeclaration, nCount);
+    switch (nKind) {
+        case 1:
+            Point();
+            break;
+        case 2:
+            Point(), Comma(), Value(n1, 2);
+            break;
+        case 3:
+            Target(), Comma(), Value(n1, 2), Comma(), Third();
+            break;
+        case 4:
+            Target();
+            break;
+        case 6:
+            Value(n1, 1);
+            break;
+        case 7:
+            Target(), Comma(), Point();
+            break;
+        case 8:
+            Target(), Comma(), Third();
+            break;
+        case 9:
+            Target(), Comma(), Value(n1, 2);
+            break;
+        case 11:
+            Text(s1);
+            break;
+        case 12:
+            Text(s1), Comma(), Value(n1, 2);
+            break;
+        case 13:
+            Text(s1.Mid(6)), Comma(), Text(s1.Left(6)), Comma(), Value(n1, 3);
+            break;
+        case 14:
+            Value(n1, 1), Comma(), Value(n2, 2);
+            break;
+        case 15:
+            Text(s1), Comma(), Target();
+            break;
+        case 16:
+            Text(s1), Comma(), Point();
+            break;
+        case 17:
+            Text(s1), Comma(), Point(), Comma(), Value(n1, 3);
+            break;
+        case 18:
+            Text(s1), Comma(), Text(s2);
+            break;
+        case 19:
+            Target(), Comma(), Value(n1, 2), Comma(), Value(n2, 3);
+            break;
+        case 20:
+        case 21:
+            Text(s1), Comma(), Value(n1, 2), Comma(), Value(n2, 3);
+            if (nKind == 21) {
+                Comma(), Value(n3, 4);
+            }
+            break;
+        case 22:
+            Text(s1), Comma(), Target(), Comma(), Value(n1, 3);
+            break;
+        case 23:
+            Text(s1), Comma(), Target(), Comma(), Value(n1, 3), Comma(), Value(n2, 4);
+            break;
+        case 24:
+            Text(s1), Comma(), Target(), Comma(), Value(n1, 3), Comma(), Value(n2, 4), Comma(), Value(n3, 5);
+            break;
+        case 25:
+            Text(s1), Comma(), Text(s2), Comma(), Point(), Comma(), Value(n1, 4);
+            break;
+        case 27:
+            Text(s1), Comma(), Target(), Comma(), Point();
+            break;
+        case 28:
+            Value(n1, 1), Comma(), Value(n2, 2), Comma(), Value(n3, 3);
+            break;
+        case 29:
+            Target(), Comma(), Value(n1, 2), Comma(), Value(n2, 3), Comma(), Value(n3, 4);
+            break;
+        case 30:
+            Text(JoinedEarlier(s1)), Comma(), Text(JoinedLater(s1)), Comma(), Text(JoinedEarlier(s2)), Comma();
+            Text(JoinedLater(s2)), Comma(), Value(n1, 5);
+            break;
+        case 33:
+            Text(JoinedEarlier(s1)), Comma(), Text(JoinedLater(s1)), Comma(), Value(n1, 3), Comma(), Value(n2, 4);
+            break;
+        case 34:
+            Text(JoinedEarlier(s1)), Comma(), Text(JoinedLater(s1)), Comma(), Text(JoinedEarlier(s2)), Comma();
+            Text(JoinedLater(s2)), Comma(), Value(n1, 5), Comma(), Value(n2, 6);
+            break;
+        default:
+            break;
+    }
+    AppendText(")");
+    if (!sCarrier.IsEmpty()) {
+        AppendText(")");
+    } else if (sActor != sEmpty) {
+        ReportDecompileWarning("Warning: No action to name the actor with:" + m_sDecompiled.Mid(nStatement));
+    }
+    AppendText("\n");
 }
 
 CString CAIScriptFile::DecompiledObjectName(BYTE nIdentifier) {
@@ -318,9 +326,7 @@ CString CAIScriptFile::DecompiledObjectName(BYTE nIdentifier) {
     return sName;
 }
 
-void CAIScriptFile::DecompileObject(CAIObjectType cObject) { AppendText(DecompiledObject(cObject)); }
-
-CString CAIScriptFile::DecompiledObject(const CAIObjectType& cObject) {
+void CAIScriptFile::DecompileObject(CAIObjectType cObject) {
     int nFunctions = 0;
     while (nFunctions < CAIObjectType::IDENTIFIER_COUNT && cObject.m_identifiers[nFunctions] != 0) {
         ++nFunctions;
@@ -335,19 +341,32 @@ CString CAIScriptFile::DecompiledObject(const CAIObjectType& cObject) {
         bTyped = bTyped || nValue != 0;
     }
 
+    for (int i = nFunctions; i >= 2; --i) {
+        AppendText(DecompiledObjectName(cObject.m_identifiers[i - 1]) + "(");
+    }
+    if (nFunctions > 0) {
+        // A lone innermost identifier is written bare: with empty brackets it
+        // would compile back as that function applied to Myself.
+        AppendText(DecompiledObjectName(cObject.m_identifiers[0]));
+    }
+
     // The innermost form. A specifier without functions always gets one:
     // written as nothing it would compile back as Myself. Under functions the
     // bracket list goes whenever it holds anything, an allegiance that every
     // object fits included: left out, that allegiance would be lost.
-    CString sInner;
+    const BOOL bInner = !sName.IsEmpty() || nFunctions == 0 || bTyped;
+    if (bInner && nFunctions > 0) {
+        AppendText("(");
+    }
     if (!sName.IsEmpty()) {
-        sInner = Quoted(sName);
-    } else if (nFunctions == 0 || bTyped) {
-        sInner = "[";
+        AppendText(Quoted(sName));
+    } else if (bInner) {
+        AppendText("[");
         for (int i = 0; i < 7; ++i) {
-            sInner += DecompiledValue(aValues[i], s_aTypeLists[i]) + ".";
+            DecompileValue(aValues[i], s_aTypeLists[i]);
+            AppendText(".");
         }
-        sInner += "]";
+        AppendText("]");
         CString sRegion;
         if (cObject.m_nRegionKind == CAIObjectType::REGION_CIRCLE) {
             sRegion.Format("[%d.%d.%d]", cObject.m_ptCenter.x, cObject.m_ptCenter.y, cObject.m_nRadius);
@@ -355,34 +374,19 @@ CString CAIScriptFile::DecompiledObject(const CAIObjectType& cObject) {
             sRegion.Format("[%d.%d.%d.%d]", cObject.m_rcRegion.left, cObject.m_rcRegion.top, cObject.m_rcRegion.right,
                            cObject.m_rcRegion.bottom);
         }
-        sInner += sRegion;
+        AppendText(sRegion);
     }
-    if (nFunctions == 0) {
-        return sInner;
-    }
-    CString sText;
-    for (int i = nFunctions; i >= 2; --i) {
-        sText += DecompiledObjectName(cObject.m_identifiers[i - 1]) + "(";
-    }
-    // A lone innermost identifier is written bare: with empty brackets it
-    // would compile back as that function applied to Myself.
-    sText += DecompiledObjectName(cObject.m_identifiers[0]);
-    if (!sInner.IsEmpty()) {
-        sText += "(" + sInner + ")";
+    if (bInner && nFunctions > 0) {
+        AppendText(")");
     }
     for (int i = nFunctions; i >= 2; --i) {
-        sText += ")";
+        AppendText(")");
     }
-    return sText;
 }
 
 void CAIScriptFile::DecompileValue(LONG nValue, const CString& sListName) {
-    AppendText(DecompiledValue(nValue, sListName));
-}
-
-CString CAIScriptFile::DecompiledValue(LONG nValue, const CString& sListName) {
     CAIIdList cList;
     cList.SetResRef(CResRef(sListName), FALSE);
     CAIId* pEntry = cList.FindById(nValue);
-    return pEntry != nullptr ? pEntry->m_text : Decimal(nValue);
+    AppendText(pEntry != nullptr ? pEntry->m_text : Decimal(nValue));
 }

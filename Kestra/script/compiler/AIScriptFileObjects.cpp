@@ -13,44 +13,47 @@ const char* const s_aTypeLists[7] = {"EA", "GENERAL", "RACE", "CLASS", "SPECIFIC
 }  // namespace
 
 CAIObjectType CAIScriptFile::ParseObject(CString sText) {
+    if (sText.IsEmpty()) {
+        return ParseObjectIdentifier("Myself");
+    }
+    if (sText[0] == '"') {
+        CAIObjectType cObject;
+        cObject.m_sName = TextBefore(sText.Mid(1), '"');
+        CheckStringEnd(sText);
+        return cObject;
+    }
+    if (sText[0] == '[') {
+        return ParseObjectTypeList(sText);
+    }
+    if (sText[sText.GetLength() - 1] == ')') {
+        return ParseObjectFunction(sText);
+    }
+    return ParseObjectIdentifier(sText);
+}
+
+CAIObjectType CAIScriptFile::ParseObjectFunction(const CString& sText) {
     // Functions are peeled off from the outside in and applied from the
     // inside out, so that the innermost identifier takes the first slot. The
     // depth comes from data: a loop over a shrinking window of the text,
     // rather than recursion over copies of it.
     CStringArray aFunctions;
-    CAIObjectType cObject;
-    const char* p = sText;
     int nStart = 0;
     int nEnd = sText.GetLength();
-    for (;;) {
-        if (nStart >= nEnd) {
-            cObject = ParseObjectIdentifier("Myself");
-            break;
-        }
-        if (p[nStart] == '"') {
-            cObject.m_sName = TextBefore(sText.Mid(nStart + 1, nEnd - nStart - 1), '"');
-            CheckStringEnd(sText.Mid(nStart, nEnd - nStart));
-            break;
-        }
-        if (p[nStart] == '[') {
-            cObject = ParseObjectTypeList(sText.Mid(nStart, nEnd - nStart));
-            break;
-        }
-        if (p[nEnd - 1] != ')') {
-            cObject = ParseObjectIdentifier(sText.Mid(nStart, nEnd - nStart));
-            break;
-        }
+    const char* p = sText;
+    while (nStart < nEnd && p[nStart] != '"' && p[nStart] != '[' && p[nEnd - 1] == ')') {
         int nParen = sText.Find('(', nStart);
         if (nParen < 0 || nParen >= nEnd) {
             // No bracket opens: all of it names the function, applied to Myself.
             aFunctions.Add(sText.Mid(nStart, nEnd - nStart));
             nStart = nEnd;
-            continue;
+            break;
         }
         aFunctions.Add(sText.Mid(nStart, nParen - nStart));
         nStart = nParen + 1;
         nEnd -= 1;
     }
+    // What the functions apply to is no function itself: read at one level.
+    CAIObjectType cObject = ParseObject(sText.Mid(nStart, nEnd - nStart));
     for (int i = aFunctions.GetSize() - 1; i >= 0; --i) {
         BYTE nId = FindSpecialCase(aFunctions[i]);
         BOOL bPlaced = FALSE;

@@ -449,14 +449,14 @@ CAIAction CAIScriptFile::ParseActionStatement(const CString& sLine, BOOL& bNeste
             break;
     }
 
-    cAction.m_target = cTarget;
-    cAction.m_third = cThird;
-    cAction.m_ptParam = ptPoint;
-    cAction.m_nParam1 = aInteger[0];
-    cAction.m_nParam2 = aInteger[1];
-    cAction.m_nParam3 = aInteger[2];
-    cAction.m_sParam1 = sString1;
-    cAction.m_sParam2 = sString2;
+    cAction.SetTarget(cTarget);
+    cAction.SetThird(cThird);
+    cAction.SetPoint(ptPoint);
+    cAction.SetParam1(aInteger[0]);
+    cAction.SetParam2(aInteger[1]);
+    cAction.SetParam3(aInteger[2]);
+    cAction.SetString1(sString1);
+    cAction.SetString2(sString2);
     return cAction;
 }
 
