@@ -194,6 +194,7 @@ TEST_F(SpawnProcessTest, AGroupStaysWithinItsExperienceBudget) {
 // counted in squares from the spawn point's square. A creature whose place
 // lies next to an earlier creature's takes the nearest open square instead,
 // and is not looked at. Several seeds, so that several formations are drawn.
+// Every creature faces the point it turns to.
 TEST_F(SpawnProcessTest, AGroupStandsInAFormationAroundTheSpawnPoint) {
     AddCreature("WOLF", {{"xpValue", 5}});
     const POINT ptFace = {300, 330};
@@ -231,6 +232,12 @@ TEST_F(SpawnProcessTest, AGroupStandsInAFormationAroundTheSpawnPoint) {
             if (bAll && nLooked >= 3) nMatching++;
         }
         EXPECT_GE(nMatching, 1) << "seed " << nSeed << ": every creature on its place of one formation";
+        // Each turns from where it stands toward the point, as a creature
+        // finds its direction (vertical distances stretched by 4/3).
+        for (CGameSprite* pSprite : a) {
+            EXPECT_EQ(pSprite->m_nDirection, pSprite->GetDirection(ptFace))
+                << "seed " << nSeed << " at " << pSprite->m_pos.x << "," << pSprite->m_pos.y;
+        }
         for (CGameSprite* pSprite : a) pSprite->RemoveFromArea();
         p->RemoveFromArea();
     }
