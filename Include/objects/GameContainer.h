@@ -121,8 +121,10 @@ public:
     // Moves every item whose name is not the one given into a pile placed
     // under the container; ACTION_DONE, or ACTION_ERROR without a pile.
     SHORT DropItems(const CString& sExcept);
-    // Appends an item taken over from the caller (compressing first when
-    // asked); TRUE when it was placed.
+    // Appends a copy of an item by a message to the machine that controls
+    // the container (compressing after when asked) and hands the caller's
+    // item to the game to end after the frame; TRUE when it was placed. A
+    // refused item (none, or a negative slot) stays the caller's.
     BOOL PlaceItem(CItem* pItem, BOOL bCompress, SHORT nRecommendedSlot);
     void SetFlags(DWORD dwFlags) { m_dwFlags = dwFlags; }
     void SetTrapActivated(WORD nValue) { m_trapped = nValue; }

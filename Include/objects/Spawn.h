@@ -34,8 +34,8 @@ public:
 
     // A viewer bit of the fog tile under the point is set.
     BOOL IsSeenByParty(CGameArea* pArea) const;
-    // The point lies in what the area view last drew. The view does not
-    // keep that yet, so nothing counts as in view.
+    // The point lies in what the area view last drew: from the position it
+    // last drew at, as wide and high as its viewport.
     BOOL IsInView(CGameArea* pArea) const;
     BOOL IsOutOfSight(CGameArea* pArea) const { return !IsSeenByParty(pArea) && !IsInView(pArea); }
 
@@ -69,7 +69,8 @@ public:
     // The variable's value; 0 when it cannot be had.
     LONG GetValue() const;
     void SetValue(LONG nValue) const;
-    // A point kept in the value: x in the low 16 bits, y in the high.
+    // A point kept in the value: x in the high 16 bits, y in the low, each
+    // read back as an unsigned number.
     LONG GetPoint(POINT& pt) const;
     LONG SetPoint(const POINT& pt) const;
 

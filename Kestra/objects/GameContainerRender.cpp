@@ -104,9 +104,13 @@ void CGameContainer::RenderPile(CGameArea* pArea, INT nSurface, BOOL bPicked, BO
     RECT rMeet;
     if (!IntersectRect(&rMeet, &rScreen, &rVisible)) return;
 
-    // Where no party member sees now, the pile is shown darker.
+    // Where no party member sees now, the pile is shown darker on the 3D
+    // road and greyed through the effect surface on the software road.
     DWORD rgbTint = pArea->GetTintColor({ptDraw.x, ptDraw.y + m_posZ}, m_listType);
-    if (!pArea->m_cVisibility.IsSeen(m_pos)) rgbTint = HalfTint(rgbTint);
+    const BOOL bUnseen = !pArea->m_cVisibility.IsSeen(m_pos);
+    const BOOL b3d = g_pKestraTalvik != nullptr && g_pKestraTalvik->cVideo.Is3dAccelerated();
+    if (bUnseen && b3d) rgbTint = HalfTint(rgbTint);
+    const BOOL bGreyed = bUnseen && !b3d;
     const RECT rFx = {0, 0, sizeExtent.cx, sizeExtent.cy};
     if (!cView.PrepareFxSurface(rFx, PILE_RENDER_FLAGS, nSurface, ptDraw, ptCenter)) return;
     if (!cView.LockFxSurface(rFx, PILE_RENDER_FLAGS)) return;
@@ -121,6 +125,6 @@ void CGameContainer::RenderPile(CGameArea* pArea, INT nSurface, BOOL bPicked, BO
         cView.RenderClippingPolysOnFx(ptDraw.x, ptDraw.y - m_posZ, m_posZ, ptCenter, rObject, bPicked,
                                       PILE_RENDER_FLAGS);
     }
-    cView.UnlockFxSurface(PILE_RENDER_FLAGS, nullptr, 0);
+    cView.UnlockFxSurface(PILE_RENDER_FLAGS, bGreyed ? &rFx : nullptr, 0);
     cView.BltFxToBack(nSurface, rFx, ptDraw.x, ptDraw.y, ptCenter.x, ptCenter.y, PILE_RENDER_FLAGS);
 }

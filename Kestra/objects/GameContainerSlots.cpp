@@ -95,15 +95,18 @@ void CGameContainer::CompressContents() {
     if (SessionOpen()) Post(new CMessageContainerItems(this));
 }
 
-// The controlling machine makes its own copy when the message runs; the
-// caller's item is done with here.
+// The controlling machine makes its own copy when the message runs. The
+// caller's item may still be shown by a screen this frame, so the game ends
+// it once the frame is drawn; a refused item stays the caller's.
 BOOL CGameContainer::PlaceItem(CItem* pItem, BOOL bCompress, SHORT nRecommendedSlot) {
-    if (pItem == nullptr || nRecommendedSlot < 0) {
-        delete pItem;
-        return FALSE;
-    }
+    if (pItem == nullptr || nRecommendedSlot < 0) return FALSE;
     Post(new CMessageContainerItem(m_id, pItem, nRecommendedSlot, bCompress ? 1 : 0));
-    delete pItem;
+    CVntGame* pGame = Game();
+    if (pGame != nullptr) {
+        pGame->AddDisposableItem(pItem);
+    } else {
+        delete pItem;
+    }
     return TRUE;
 }
 
@@ -127,7 +130,11 @@ SHORT CGameContainer::DropItems(const CString& sExcept) {
         }
         SetItem(i, nullptr);
         Post(new CMessageContainerItem(nPile, pItem, SLOT_APPEND, 1));
-        delete pItem;
+        if (CVntGame* pGame = Game()) {
+            pGame->AddDisposableItem(pItem);
+        } else {
+            delete pItem;
+        }
     }
     CompressContents();
     return ACTION_DONE;

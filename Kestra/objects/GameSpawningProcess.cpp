@@ -1,5 +1,4 @@
 // A spawn point at work: testing itself as time passes and making its group.
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -112,17 +111,6 @@ void Unmake(CGameSprite* pSprite) {
     }
 }
 
-// The direction (0..15) from a point towards another, 0 facing south and
-// going clockwise.
-SHORT DirectionTo(const POINT& from, const POINT& to) {
-    const double dx = to.x - from.x;
-    const double dy = to.y - from.y;
-    if (dx == 0 && dy == 0) return 0;
-    double a = std::atan2(-dx, dy);
-    if (a < 0) a += 2 * 3.14159265358979323846;
-    return static_cast<SHORT>(static_cast<int>(a * 16 / (2 * 3.14159265358979323846) + 0.5) % 16);
-}
-
 }  // namespace
 
 BOOL CGameSpawning::MaySpawnNow() const {
@@ -226,7 +214,9 @@ void CGameSpawning::Spawn(const POINT& ptFace, BYTE nLevelSum) {
             j--;
             break;
         }
-        pSprite->EnterAreaAt(m_pArea, pt, DirectionTo(pt, ptFace));
+        pSprite->EnterAreaAt(m_pArea, pt, 0);
+        // Turned from where it stands, as the creature finds any direction.
+        pSprite->SetDirectionNow(pSprite->GetDirection(ptFace));
         nMade++;
         if (nTotal == nBudget) break;
         j++;

@@ -68,13 +68,13 @@ void CSpawnVar::SetValue(LONG nValue) const {
 
 LONG CSpawnVar::GetPoint(POINT& pt) const {
     const LONG n = GetValue();
-    pt.x = static_cast<SHORT>(n & 0xFFFF);
-    pt.y = static_cast<SHORT>((static_cast<DWORD>(n) >> 16) & 0xFFFF);
+    pt.x = static_cast<LONG>((static_cast<DWORD>(n) >> 16) & 0xFFFF);
+    pt.y = static_cast<LONG>(static_cast<DWORD>(n) & 0xFFFF);
     return n;
 }
 
 LONG CSpawnVar::SetPoint(const POINT& pt) const {
-    const LONG n = static_cast<LONG>((static_cast<DWORD>(pt.y & 0xFFFF) << 16) | static_cast<DWORD>(pt.x & 0xFFFF));
+    const LONG n = static_cast<LONG>((static_cast<DWORD>(pt.x & 0xFFFF) << 16) | static_cast<DWORD>(pt.y & 0xFFFF));
     CVariable* p = GetScopedVariable(m_scope, m_name);
     if (p == nullptr) return 0;
     p->m_nValue = n;
@@ -85,7 +85,16 @@ BOOL CSpawnPoint::IsSeenByParty(CGameArea* pArea) const {
     return pArea != nullptr && m_x >= 0 && m_y >= 0 && pArea->m_cVisibility.IsSeen({m_x, m_y});
 }
 
-BOOL CSpawnPoint::IsInView(CGameArea* /*pArea*/) const { return FALSE; }
+// What the view last drew: its left and top edges belong to it, its right
+// and bottom edges do not.
+BOOL CSpawnPoint::IsInView(CGameArea* pArea) const {
+    if (pArea == nullptr) return FALSE;
+    const CVantorel& cView = pArea->m_cVantorel;
+    const LONG nLeft = cView.m_ptLastRendered.x;
+    const LONG nTop = cView.m_ptLastRendered.y;
+    return m_x >= nLeft && m_x < nLeft + (cView.m_rViewport.right - cView.m_rViewport.left) && m_y >= nTop &&
+           m_y < nTop + (cView.m_rViewport.bottom - cView.m_rViewport.top);
+}
 
 // ---- Lists and events ----
 
@@ -282,6 +291,9 @@ LONG CSpawnCritter::Spawn(CGameArea* pArea) {
         const INT_PTR nDialogs = mDialogs.GetSize();
         if (nDialogs > 0) pSprite->m_dialog = CResRef(mDialogs[nDialogs >= 2 ? WinRand() % nDialogs : 0]);
         pSprite->EnterAreaAt(pArea, pt, static_cast<SHORT>(nFacing));
+        // Onto the nearest square free for it: creatures of one point do not
+        // stand in one another.
+        pSprite->JumpToPoint(pt.x, pt.y, TRUE);
         CVariable cName;
         cName.SetName(pSprite->GetScriptName());
         cName.m_nValue = pSprite->m_id;

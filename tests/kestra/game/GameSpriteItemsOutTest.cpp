@@ -87,12 +87,17 @@ TEST_F(GameSpriteItemsOutTest, DroppingByNameTakesOnlyADroppableItemFromItsSlot)
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szItem);
         CFakeCreature* p = Carrier({100 + 60 * static_cast<LONG>(&c - aCases), 100});
-        p->m_equipment.m_items[E::SLOT_BACKPACK + 2] = Item(c.szItem);
+        CItem* pShown = Item(c.szItem);
+        p->m_equipment.m_items[E::SLOT_BACKPACK + 2] = pShown;
         EXPECT_EQ(DropByName(p, c.szAsked), c.nStatus);
         // Items reach the pile by message.
         RunMessages();
         EXPECT_EQ(p->m_equipment.m_items[E::SLOT_BACKPACK + 2] == nullptr, c.bDropped);
         EXPECT_EQ(Has(Pile(p), c.szItem), c.bDropped);
+        // The inventory may still show the dropped item in this frame: the
+        // game ends it once the frame is drawn.
+        EXPECT_EQ(std::string(pShown->GetResRef().GetResRefString()), c.szItem);
+        Game()->DeleteDisposableItems();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -249,7 +250,8 @@ TEST_F(SampleAreaReturnTest, AWolfOfTheDenStruckDownStaysDeadOnTheReturn) {
 // At eight in the evening AR0100's spawn settings and its den both work. The
 // party stands in AR0200, where AR0100's den would stand and out of sight of
 // every point of AR0100: AR0100 gets the pack its settings name, at their
-// points, and nothing from the den; AR0200 gets no wolf at all.
+// points or the nearest squares free there, and nothing from the den;
+// AR0200 gets no wolf at all.
 TEST_F(SampleAreaReturnTest, ByNightTheWolvesOfAR0100ComeToItAloneAndNotForAMemberElsewhere) {
     Game()->m_worldTime.m_gameTime = 20 * TICKS_PER_HOUR;
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
@@ -274,18 +276,23 @@ TEST_F(SampleAreaReturnTest, ByNightTheWolvesOfAR0100ComeToItAloneAndNotForAMemb
     const std::vector<CGameSprite*> aPack = Wolves(pArea);
     EXPECT_FALSE(aPack.empty()) << "AR0100's settings make their pack there";
     // Two runs came due, the second to a pack already short of its three:
-    // each wolf stands on one of the settings' points in the den's corner,
-    // and the second pack on none of the first's.
+    // each wolf stands at one of the settings' points in the den's corner,
+    // or on the nearest square free for it when the pack before stands
+    // there, and no two wolves on one square.
     const std::vector<std::pair<LONG, LONG>> aPoints = {{560, 400}, {608, 364}, {608, 440}, {520, 440}, {540, 356}};
     EXPECT_EQ(aPack.size(), 4u);
     std::vector<std::pair<LONG, LONG>> aTaken;
     for (CGameSprite* p : aPack) {
         EXPECT_NE(p->m_nOrigin, 1) << "made by the den at " << p->GetPos()->x << ", " << p->GetPos()->y;
         const std::pair<LONG, LONG> pt(p->GetPos()->x, p->GetPos()->y);
-        EXPECT_NE(std::find(aPoints.begin(), aPoints.end(), pt), aPoints.end()) << pt.first << ", " << pt.second;
-        EXPECT_EQ(std::find(aTaken.begin(), aTaken.end(), pt), aTaken.end())
+        const BOOL bAtAPoint = std::any_of(aPoints.begin(), aPoints.end(), [&](const std::pair<LONG, LONG>& q) {
+            return std::abs(q.first - pt.first) <= 5 * 16 && std::abs(q.second - pt.second) <= 5 * 12;
+        });
+        EXPECT_TRUE(bAtAPoint) << pt.first << ", " << pt.second;
+        const std::pair<LONG, LONG> square(pt.first / 16, pt.second / 12);
+        EXPECT_EQ(std::find(aTaken.begin(), aTaken.end(), square), aTaken.end())
             << "two wolves at " << pt.first << ", " << pt.second;
-        aTaken.push_back(pt);
+        aTaken.push_back(square);
     }
 }
 

@@ -1,12 +1,14 @@
-// Floating text and static animations drawn over an area's tiles at each
-// depth and read back: each lands where its position puts it, keeps to the
-// view, fades or darkens as its state says, and draws nothing when it is
-// hidden, out of its hours, on unexplored ground or has lost its owner.
+// Floating text, static animations and ground piles drawn over an area's
+// tiles at each depth and read back: each lands where its position puts it,
+// keeps to the view, fades, darkens or greys as its state says, and draws
+// nothing when it is hidden, out of its hours, on unexplored ground or has
+// lost its owner.
 #include <filesystem>
 
 #include "../areas/AreaDrawTestSupport.h"
 #include "FontWriter.h"
 #include "QueuedMessages.h"
+#include "creatures/Item.h"
 #include "game/GameOptions.h"
 #include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
@@ -61,7 +63,7 @@ protected:
                Channel(nPixel, pMode->m_dwBlueMask);
     }
 
-    void AddAnimation() {
+    void AddAnimation(const std::string& sName = "TORCH") {
         SCellSource cSource;
         cSource.aPalette[8 + 2] = 0xFF;
         SCellFrameSource cFrame;
@@ -75,7 +77,7 @@ protected:
         }
         cSource.aFrames.push_back(cFrame);
         cSource.aSequences = {{0}};
-        AddResource("TORCH.BAM", CCellWriter::WriteCell(cSource));
+        AddResource(sName + ".BAM", CCellWriter::WriteCell(cSource));
     }
     // An animation whose base point is (100, 130), drawn 30 pixels higher.
     CGameStatic* Static(DWORD dwFlags, DWORD nHourMask = 0xFFFFFF, WORD nTranslucency = 0) {
@@ -365,6 +367,36 @@ TEST_P(AreaObjectPicturesTest, AHighlightedPolygonIsTintedUnderItsOutlineWithThe
         }
     }
     g_bTranslucentBlts = bOption;
+}
+
+// A ground pile that no one of the party sees now is drawn greyed on the
+// software road: every other pixel of its picture lets the ground through,
+// where one seen now covers it whole.
+TEST_P(AreaObjectPicturesTest, APileNoOneSeesIsGreyedOverTheGround) {
+    // An item without a picture of its own lies as the sack.
+    AddAnimation("GSACK01");
+    CVidMode* pMode = Start();
+    ASSERT_NE(pMode, nullptr);
+    const DWORD nTile = WantTile(pMode, TILE_COLORS[(1 * 10 + 1) % 4]);
+    CVisibilityMap& cVisibility = m_pArea->m_cVisibility;
+    for (BYTE nTileByte : {BYTE(0x81), BYTE(0x80)}) {
+        for (LONG i = 0; i < cVisibility.GetWidth() * cVisibility.GetHeight(); i++) cVisibility.m_pMap[i] = nTileByte;
+        // A pile at (100, 100): the picture covers (90, 70)-(110, 110).
+        CGameContainer* pPile = CGameContainer::NewPile(m_pArea, {92, 94, 109, 107});
+        ASSERT_NE(pPile, nullptr);
+        pPile->SetItem(CGameContainer::SLOT_APPEND, new CItem(CResRef("NOFILE")));
+        ASSERT_EQ(pPile->GetPileIcons().size(), 1u);
+        Tiles(pMode);
+        pPile->Render(m_pArea, pMode, CVIDVNT_SURFACE_BACK);
+        int nGround = 0;
+        for (LONG x = 92; x < 108; x++) nGround += At(pMode, x, 90) == nTile ? 1 : 0;
+        if (nTileByte == 0x81) {
+            EXPECT_EQ(nGround, 0) << "seen: the picture covers the ground";
+        } else {
+            EXPECT_EQ(nGround, 8) << "unseen: every other pixel shows the ground";
+        }
+        pPile->RemoveFromArea();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, AreaObjectPicturesTest, ::testing::ValuesIn(DEPTHS), DepthName);

@@ -98,8 +98,12 @@ TEST_F(GameContainerTest, SlotsHoldStillUntilCompressedAndAreFoundAndCounted) {
 
 TEST_F(GameContainerTest, DroppedItemsGoToAPileUnderTheContainer) {
     CGameContainer* p = Make(2, {"A", "B", "C"});
+    // The container panel may still show an item in the frame it leaves.
+    const CItem* pShown = p->GetItem(0);
     EXPECT_EQ(p->DropItems("b"), CGameAIBase::ACTION_DONE);
     EXPECT_EQ(Slots(p), (std::vector<std::string>{"B"})) << "the name kept is compared without case";
+    EXPECT_EQ(std::string(pShown->GetResRef().GetResRefString()), "A") << "ended once the frame is drawn";
+    Game()->DeleteDisposableItems();
     EXPECT_EQ(p->DropItems(""), CGameAIBase::ACTION_DONE);
     EXPECT_TRUE(Slots(p).empty());
     RunMessages();
@@ -317,6 +321,9 @@ TEST_F(GameContainerTest, TrapsAndEffectsChangeTheContainerAndSayItOnce) {
     p->AddEffect(Effect(CGameContainer::EFFECT_DETECT_TRAPS), 0, FALSE, 0);
     EXPECT_EQ(p->m_trapDetected, 1);
     EXPECT_EQ(p->m_highlightTime, CGameContainer::HIGHLIGHT_DETECTED);
+    EXPECT_EQ(Posted(14), 1u);
+    // Found again: the trap is only highlighted, and nothing is told again.
+    p->AddEffect(Effect(CGameContainer::EFFECT_DETECT_TRAPS), 0, FALSE, 0);
     EXPECT_EQ(Posted(14), 1u);
     p->RemoveFromArea();
 }

@@ -1,10 +1,14 @@
 // Spawning: the candidate points a critter entry takes (a negative index
-// variable included), events coming due, and spawn points that test
-// themselves less often each time they find the party near; creatures whose
-// files cannot be read are left out without ending the game.
+// variable included) by what the party sees and what the view last drew,
+// points kept in variables, events coming due, creatures put on squares of
+// their own, spawning only where a network game decides it, and spawn points
+// that test themselves less often each time they find the party near;
+// creatures whose files cannot be read are left out without ending the game.
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "WinDebug.h"
 #include "WinRandom.h"
@@ -41,6 +45,14 @@ protected:
         return m_pCritter.get();
     }
     static LONG& Global(const char* szName) { return GetScopedVariable("GLOBAL", szName)->m_nValue; }
+    // Settings the area runs as its own.
+    void UseSettings(const std::string& sText) {
+        m_pArea->m_cSpawnFile.Clear();
+        m_pArea->m_cSpawnFile.ParseBytes(reinterpret_cast<const BYTE*>(sText.data()),
+                                         static_cast<DWORD>(sText.size()));
+        delete m_pArea->m_pSpawnList;
+        m_pArea->m_pSpawnList = new CSpawnList(&m_pArea->m_cSpawnFile);
+    }
     // An enabled spawn point at (200, 200) of one creature kind, every hour.
     static CAreaFileSpawningObject Point(const char* szCreature, WORD nMax) {
         CAreaFileSpawningObject r;
@@ -194,6 +206,7 @@ TEST_F(SpawnProcessTest, AGroupStaysWithinItsExperienceBudget) {
 // counted in squares from the spawn point's square. A creature whose place
 // lies next to an earlier creature's takes the nearest open square instead,
 // and is not looked at. Several seeds, so that several formations are drawn.
+// Every creature faces the point it turns to.
 TEST_F(SpawnProcessTest, AGroupStandsInAFormationAroundTheSpawnPoint) {
     AddCreature("WOLF", {{"xpValue", 5}});
     const POINT ptFace = {300, 330};
@@ -231,6 +244,12 @@ TEST_F(SpawnProcessTest, AGroupStandsInAFormationAroundTheSpawnPoint) {
             if (bAll && nLooked >= 3) nMatching++;
         }
         EXPECT_GE(nMatching, 1) << "seed " << nSeed << ": every creature on its place of one formation";
+        // Each turns from where it stands toward the point, as a creature
+        // finds its direction (vertical distances stretched by 4/3).
+        for (CGameSprite* pSprite : a) {
+            EXPECT_EQ(pSprite->m_nDirection, pSprite->GetDirection(ptFace))
+                << "seed " << nSeed << " at " << pSprite->m_pos.x << "," << pSprite->m_pos.y;
+        }
         for (CGameSprite* pSprite : a) pSprite->RemoveFromArea();
         p->RemoveFromArea();
     }
@@ -290,6 +309,147 @@ TEST_F(SpawnProcessTest, HugeCountsMakeNoMoreThanAnAreaHolds) {
         // A creature of the area ends as it leaves it.
         pSprite->RemoveFromArea();
     }
+}
+
+// Which candidate a run takes by what the party sees and what the view last
+// drew (from (300, 200), 100 by 100 pixels, its right and bottom edges
+// outside it), read from the point the enter event saves: a point in view
+// counts as in sight even where nobody sees it, and a seen point outside
+// the view is acceptable only with check_by_view_port.
+TEST_F(SpawnProcessTest, TheViewLastDrawnDecidesWhichPointsAreOutOfSight) {
+    CFakeCreature* pViewer = new CFakeCreature(Objects());
+    pViewer->Enter(m_pArea, {20, 20}, TRUE);
+    CVantorel& cView = m_pArea->m_cVantorel;
+    cView.m_rViewport = {0, 0, 100, 100};
+    const POINT ptSeen = {20, 20};
+    const POINT ptInView = {360, 260};
+    const POINT ptPastEdge = {400, 260};
+    for (const POINT& pt : {ptInView, ptPastEdge}) {
+        ASSERT_FALSE(m_pArea->m_cVisibility.IsSeen(pt)) << pt.x << "," << pt.y << " must lie beyond sight";
+    }
+    ASSERT_TRUE(m_pArea->m_cVisibility.IsSeen(ptSeen));
+    const POINT NONE = {-1, -1};
+    struct Case {
+        const char* szPoints;
+        const char* szKeys;
+        POINT ptView;
+        POINT ptTaken;
+    } aCases[] = {
+        {"[20.20]", "", {300, 200}, NONE},
+        {"[20.20]", "check_by_view_port=1\n", {300, 200}, ptSeen},
+        {"[20.20]", "check_by_view_port=1\n", {0, 0}, NONE},
+        {"[20.20]", "check_by_view_port=1\nignore_can_see=1\n", {0, 0}, ptSeen},
+        {"[360.260]", "", {300, 200}, ptInView},
+        // The safest point first: the one neither seen nor in view, though
+        // the point in view comes first in the list.
+        {"[360.260][400.260]", "point_select=s\nfind_safest_point=1\n", {300, 200}, ptPastEdge},
+        {"[360.260][400.260]", "point_select=s\n", {300, 200}, ptInView},
+    };
+    for (const Case& c : aCases) {
+        cView.m_ptLastRendered = c.ptView;
+        const std::string sText = std::string("[spawn_main]\nenter=in\n[in]\ncritters=c\n[c]\nspec=[2]\ncre_file=NONE\n") +
+                                  "do_not_spawn=1\nSave_selected_point=GLOBAL::TAKEN\nspawn_point=" + c.szPoints +
+                                  "\n" + c.szKeys;
+        UseSettings(sText);
+        Global("TAKEN") = -1;
+        m_pArea->ProcessSpawnEnter();
+        CSpawnVar cTaken;
+        cTaken.m_scope = "GLOBAL";
+        cTaken.m_name = "TAKEN";
+        POINT pt = NONE;
+        if (Global("TAKEN") != -1) cTaken.GetPoint(pt);
+        EXPECT_EQ(pt.x, c.ptTaken.x) << c.szPoints << " " << c.szKeys << " view at " << c.ptView.x;
+        EXPECT_EQ(pt.y, c.ptTaken.y) << c.szPoints << " " << c.szKeys << " view at " << c.ptView.x;
+    }
+    pViewer->Leave();
+}
+
+// A point kept in a variable holds x in its upper and y in its lower 16
+// bits, each read back unsigned: an explicit point set by a script reaches
+// the point a run saves unchanged.
+TEST_F(SpawnProcessTest, AnExplicitPointIsReadAndSavedAsScriptsPackIt) {
+    struct Case {
+        LONG nPacked;
+        POINT pt;
+    } aCases[] = {{(30 << 16) | 40, {30, 40}}, {static_cast<LONG>(0x9C40FFFFu), {40000, 65535}}};
+    for (const Case& c : aCases) {
+        CSpawnCritter* p = Critter(
+            "spec=[2]\ncre_file=NONE\npoint_select=e\nspawn_point_global=GLOBAL::GIVEN\ndo_not_spawn=1\n"
+            "Save_selected_point=GLOBAL::SAVED\n");
+        Global("GIVEN") = c.nPacked;
+        Global("SAVED") = 0;
+        EXPECT_EQ(p->Spawn(m_pArea), 0);
+        EXPECT_EQ(p->mSelectedPoint.x, c.pt.x) << c.nPacked;
+        EXPECT_EQ(p->mSelectedPoint.y, c.pt.y) << c.nPacked;
+        EXPECT_EQ(Global("SAVED"), c.nPacked);
+    }
+}
+
+// The creatures a run makes at one point each take the nearest square free
+// for them, as any creature put down in an area does: none stands in
+// another.
+TEST_F(SpawnProcessTest, CreaturesMadeAtOnePointStandOnSquaresOfTheirOwn) {
+    AddCreature("WOLF");
+    UseSettings("[spawn_main]\nenter=in\n[in]\ncritters=c\n[c]\nspec=[2]\ncre_file=WOLF\nspec_qty=3\n"
+                "create_qty=3\nhold_selected_point_key=1\nspawn_point=[200.200]\n");
+    m_pArea->ProcessSpawnEnter();
+    m_pArea->UpdateSortedLists();
+    const std::vector<CGameSprite*> a = ObjectsOf<CGameSprite>(m_pArea, CGameObject::TYPE_SPRITE);
+    ASSERT_EQ(a.size(), 3u);
+    std::set<std::pair<LONG, LONG>> aSquares;
+    for (CGameSprite* pSprite : a) aSquares.insert({pSprite->m_pos.x / 16, pSprite->m_pos.y / 12});
+    EXPECT_EQ(aSquares.size(), 3u) << "each on a square of its own";
+    for (CGameSprite* pSprite : a) pSprite->RemoveFromArea();
+}
+
+// In a network game only the host runs the spawn settings, and a spawn point
+// is tested only by the machine that controls it.
+TEST_F(SpawnProcessTest, ANetworkGameSpawnsOnlyWhereItIsDecided) {
+    CFakeCreature* pMember = new CFakeCreature(Objects());
+    pMember->Enter(m_pArea, {300, 300}, FALSE);
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = pMember->m_id;
+    Game()->m_nCharacters = 1;
+    UseSettings("[spawn_main]\nenter=in\n[in]\ncritters=c\n[c]\nspec=[2]\ncre_file=NONE\n"
+                "spawn_point=[50.50]\ndo_not_spawn=1\nSave_selected_point=GLOBAL::ENTERED\n");
+    CNetwork& cNet = m_pApp->cNetwork;
+    const LONG nLocal = static_cast<LONG>(cNet.m_idLocalPlayer.load());
+    struct Case {
+        const char* szWhat;
+        int nProvider;
+        BOOL bOpen;
+        BOOL bHosting;
+        BOOL bOwnPoint;
+        BOOL bSettingsRun;
+        BOOL bPointTested;
+    } aCases[] = {
+        {"alone", 0, FALSE, FALSE, FALSE, TRUE, TRUE},
+        {"a guest, another's point", 1, TRUE, FALSE, FALSE, FALSE, FALSE},
+        {"a guest, its own point", 1, TRUE, FALSE, TRUE, FALSE, TRUE},
+        {"the host, its own point", 1, TRUE, TRUE, TRUE, TRUE, TRUE},
+        {"the host, a guest's point", 1, TRUE, TRUE, FALSE, TRUE, FALSE},
+    };
+    for (const Case& c : aCases) {
+        cNet.m_nServiceProvider = c.nProvider;
+        cNet.m_bSessionOpen = c.bOpen;
+        cNet.m_bSessionHosting = c.bHosting;
+        Global("ENTERED") = 0;
+        m_pArea->ProcessSpawnEnter();
+        EXPECT_EQ(Global("ENTERED") != 0, c.bSettingsRun) << c.szWhat;
+
+        CAreaFileSpawningObject r = Point("NOCRE", 1);
+        r.m_frequency = 10;
+        CGameSpawning* p = new CGameSpawning(m_pArea, r);
+        p->m_AIUpdateMask = 0;
+        p->m_remotePlayerID = c.bOwnPoint ? nLocal : nLocal + 1;
+        Game()->m_worldTime.m_gameTime = static_cast<DWORD>(p->m_id);
+        EXPECT_FALSE(p->IsProcessed(TRUE, 0));
+        EXPECT_EQ(p->m_record.m_frequency, c.bPointTested ? 16 : 10) << c.szWhat;
+        p->RemoveFromArea();
+    }
+    cNet.m_nServiceProvider = 0;
+    cNet.m_bSessionOpen = FALSE;
+    cNet.m_bSessionHosting = FALSE;
+    pMember->Leave();
 }
 
 }  // namespace
