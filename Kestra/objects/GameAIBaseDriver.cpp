@@ -95,7 +95,10 @@ void CGameAIBase::ProcessAI() {
             }
         }
         if (IsIdle()) TakeNextAction();
-        if (m_posVertList == nullptr) return;
+        // An object that has joined an area acts once the area has put it in
+        // its list. The game's script object belongs to no area at all: its
+        // actions run as they come, or they would wait for the next pause.
+        if (m_pArea != nullptr && m_posVertList == nullptr) return;
         ProcessAction();
         if (m_nActionTicks != 0) return;
     } else if (IsIdle()) {

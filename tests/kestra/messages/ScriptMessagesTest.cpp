@@ -15,11 +15,16 @@
 #include "messages/MessageAction.h"
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageBytesTestSupport.h"
+#include "messages/MessageCutScene.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
+#include "messages/MessageHideInterface.h"
+#include "messages/MessageObjectActive.h"
 #include "messages/MessageScriptCoding.h"
 #include "messages/MessageScriptState.h"
+#include "messages/MessageSpriteLook.h"
 #include "messages/MessageSpriteState.h"
+#include "messages/MessageSpriteValues.h"
 #include "objects/ScriptedTestSupport.h"
 
 namespace {
@@ -800,6 +805,43 @@ TEST(BaseActionMessageIdentityTest, EachClassAnswersItsTypeSubtypeAndWhereItRuns
         std::unique_ptr<CMessage> pReceived(CMessage::CreateFromSubType(c.nSubType));
         ASSERT_NE(pReceived, nullptr) << static_cast<int>(c.nSubType);
         EXPECT_EQ(pReceived->GetMsgSubType(), c.nSubType);
+    }
+}
+
+// The messages the scripted objects build themselves: a wrong communication
+// type would run a change on the wrong machines, or on none.
+TEST(BaseActionMessageIdentityTest, EachScriptedObjectMessageAnswersItsSubtypeAndWhereItRuns) {
+    struct SCase {
+        std::function<CMessage*()> fnMake;
+        BYTE nSubType;
+        SHORT nCommType;
+    } aCases[] = {
+        {[] { return new CMessageAddEffect(); }, 1, CMessage::COMM_TO_CONTROLLER},
+        {[] { return new CMessageCutSceneMode(); }, 15, CMessage::COMM_BROADCAST_FORCED},
+        {[] { return new CMessageDisplayText(); }, 16, CMessage::COMM_BROADCAST_FORCED},
+        {[] { return new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_DISPLAY); }, 17,
+         CMessage::COMM_BROADCAST_FORCED},
+        {[] { return new CMessageAddAction(); }, 27, CMessage::COMM_TO_CONTROLLER},
+        {[] { return new CMessageSetActive(); }, 37, CMessage::COMM_BROADCAST},
+        {[] { return new CMessageSetLastObject(); }, 47, CMessage::COMM_BROADCAST_FORCED},
+        {[] { return new CMessageSetSequence(); }, 50, CMessage::COMM_BROADCAST},
+        {[] { return new CMessageSetReactionBase(); }, 64, CMessage::COMM_BROADCAST},
+        {[] { return new CMessagePlayVoiceEntry(); }, 65, CMessage::COMM_BROADCAST},
+        {[] { return new CMessageStartTextScreen(); }, 74, CMessage::COMM_BROADCAST_OTHERS},
+        {[] { return new CMessageSetFamiliar(); }, 80, CMessage::COMM_BROADCAST_FORCED},
+        {[] { return new CMessageFloatingText(); }, 91, CMessage::COMM_BROADCAST},
+        {[] { return new CMessageSetVisualRange(); }, 92, CMessage::COMM_BROADCAST},
+        {[] { return new CMessageHideInterface(); }, 106, CMessage::COMM_BROADCAST},
+    };
+    for (const SCase& c : aCases) {
+        std::unique_ptr<CMessage> p(c.fnMake());
+        EXPECT_EQ(p->GetMsgType(), 'C');
+        EXPECT_EQ(p->GetMsgSubType(), c.nSubType);
+        EXPECT_EQ(p->GetCommType(), c.nCommType) << static_cast<int>(c.nSubType);
+        std::unique_ptr<CMessage> pReceived(CMessage::CreateFromSubType(c.nSubType));
+        ASSERT_NE(pReceived, nullptr) << static_cast<int>(c.nSubType);
+        EXPECT_EQ(pReceived->GetMsgSubType(), c.nSubType);
+        EXPECT_EQ(pReceived->GetCommType(), c.nCommType) << static_cast<int>(c.nSubType);
     }
 }
 

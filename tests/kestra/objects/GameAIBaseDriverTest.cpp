@@ -110,6 +110,9 @@ TEST_F(DriverTest, ABusyObjectSkips120OpportunitiesAndRunsThe121st) {
 
 TEST_F(DriverTest, EventsGiveFivePassesEvenWhileBusy) {
     CFakeScripted* p = Busy();
+    // Joined to the area but not yet in its lists: its actions wait, so the
+    // queue keeps what the passes queued.
+    p->AddToArea(m_pArea, {100, 100}, 0, CGameObject::LIST_FRONT);
     p->SetScript(0, Compile("IF\n VariableEquals(\"X\",\"GLOBAL\",1)\nTHEN\n RESPONSE #100\n  CarryOn()\nEND\n"
                             "IF\n StruckBy([ANYBODY])\nTHEN\n RESPONSE #100\n  HoldPosition(9)\nEND\n"));
     p->m_pendingTriggers.AddTrigger(CAITrigger(2, 0));

@@ -346,4 +346,25 @@ TEST_F(ScreenBaseTest, TheWorldTickRunsTheGamesScriptsAlsoWhilePaused) {
     EXPECT_EQ(pScripts->m_nLastActionStatus, CGameAIBase::ACTION_DONE);
 }
 
+// The game's script object stands in no area; while play runs it carries out
+// what its script asks as every placed object does.
+TEST_F(ScreenBaseTest, WhilePlayRunsTheGamesScriptsCarryOutTheirActions) {
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
+    CGameAIGame* pScripts = CGameAIGame::Create();
+    ASSERT_NE(pScripts, nullptr);
+    ASSERT_EQ(pScripts->m_pArea, nullptr);
+    Game()->m_idGameAI = pScripts->GetId();
+    Game()->m_bGameLoaded = TRUE;
+    Game()->m_worldTime.m_active = TRUE;
+    Game()->m_nReputation = 100;
+    CAIAction cReputation;
+    cReputation.m_nId = 162;  // the party's reputation becomes P1
+    cReputation.m_nParam1 = 12;
+    pScripts->AddAction(cReputation);
+    pWorld->UpdateScreen();
+    EXPECT_EQ(Game()->m_nReputation, 120);
+    EXPECT_TRUE(pScripts->m_actionQueue.IsEmpty());
+    EXPECT_EQ(pScripts->m_currAction.m_nId, 0);
+}
+
 }  // namespace
