@@ -325,7 +325,10 @@ void CWeather::TellPlayers() {
 }
 
 void CWeather::EndWeather(CGameArea* pArea, DWORD nTime) {
-    if (m_nWeatherType != TYPE_NONE) {
+    // Without an area it is the game that ends, not the weather of a place:
+    // a game started again from its own save (the party screen's start)
+    // brings the same weather back, so the log tells no end.
+    if (m_nWeatherType != TYPE_NONE && pArea != nullptr) {
         PlatformLog("Weather: %s ends in %s", KindName(m_nWeatherType), static_cast<LPCSTR>(AreaName(pArea)));
     }
     m_cRain.Clear();
@@ -338,11 +341,14 @@ void CWeather::EndWeather(CGameArea* pArea, DWORD nTime) {
     m_nRainRamp = 0;
     m_nAmbienceRamp = 0;
     m_nPhase = 0;
+    // Also without an area: a game that ends hands the next one a clock
+    // that may run behind this one, and a last update left ahead of it
+    // would hold off every hourly check until the clock caught up.
+    m_nLastUpdate = nTime;
     if (pArea != nullptr) {
         // The next start is an absolute game time, as stored games hold it.
         m_nNextStart = HOUR + static_cast<DWORD>(WinRand()) % DAY;
         TellView(pArea, 0);
-        m_nLastUpdate = nTime;
         TellPlayers();
     }
 }

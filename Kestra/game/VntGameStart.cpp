@@ -123,7 +123,9 @@ void CVntGame::DestroyGame(BOOL bShowProgress, BOOL bProgressShown) {
     m_bInDestroyGame = 1;
     Step();
     CScreenWorldDoor* pWorld = World();
-    if (pWorld != nullptr && pWorld->m_pWeather != nullptr) pWorld->m_pWeather->ResetWeather(TRUE);
+    // The weather ends with the game, and its clock with it: the next game
+    // starts its own hours, and no new weather is scheduled for it.
+    if (pWorld != nullptr && pWorld->m_pWeather != nullptr) pWorld->m_pWeather->EndWeather(nullptr, 0);
     if (g_pKestraTalvik != nullptr && !m_sTempDir.IsEmpty()) {
         g_pKestraTalvik->cDimm.RemoveFromDirectoryList(m_sTempDir, TRUE);
     }
