@@ -31,7 +31,7 @@ int Choose() {
     const int nNamed = PlatformSimdLevelFromName(psz);
     if (nNamed < 0) {
         std::fprintf(stderr, "QV_SIMD=%s names no level (sse2, ssse3, avx2, avx512); the processor's %s is used\n",
-                     psz, LEVEL_NAMES[nDetected]);
+                     psz, PlatformSimdLevelName(nDetected));
         return nDetected;
     }
     return nNamed < nDetected ? nNamed : nDetected;
