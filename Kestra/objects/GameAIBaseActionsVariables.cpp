@@ -1,6 +1,8 @@
 // Action bodies that write script variables by scope. The write happens here
 // at once; C/53 then carries the final value (set, never add) to every
 // machine, so running it here again changes nothing.
+#include <cstdint>
+
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
 #include "game/GameAccess.h"
@@ -109,8 +111,12 @@ SHORT CGameAIBase::ArmScopedVariableTimer() {
     CVariableHash* pTable = GetScopeVariables(sScope);
     CVntGame* pGame = Game();
     if (pTable == nullptr || pGame == nullptr) return ACTION_DONE;
-    const LONG nTime = static_cast<LONG>(pGame->m_worldTime.m_gameTime +
-                                         static_cast<DWORD>(TICKS_PER_SECOND * m_currAction.m_nParam1));
+    // Seconds from a script: a timer set beyond the clock's range runs until
+    // its end, one set before the clock's start has run out.
+    const long long nWanted = static_cast<long long>(pGame->m_worldTime.m_gameTime) +
+                              static_cast<long long>(m_currAction.m_nParam1) * TICKS_PER_SECOND;
+    const long long nClamped = nWanted < 0 ? 0 : nWanted > UINT32_MAX ? UINT32_MAX : nWanted;
+    const LONG nTime = static_cast<LONG>(static_cast<DWORD>(nClamped));
     LONG nNew = 0;
     if (!WriteVariable(pTable, sName, nTime, 0, Assign, nNew)) return ACTION_DONE;
     PostVariable(ResolvedScope(sScope, GetAreaName()), sName, nNew);

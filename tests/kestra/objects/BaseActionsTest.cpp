@@ -1,6 +1,7 @@
 // The base action bodies that steer scripts, write variables, direct other
 // actors and switch area objects: what each changes here, and which
 // messages it posts for the rest (run here where the change matters).
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -207,6 +208,10 @@ TEST_F(BaseActionsTest, ScopedWritesChangeHereAndPostTheFinalValue) {
         {Named(109, "globalTotal", 3), "GLOBAL", "TOTAL", 7},
         {Named(109, "GLOBALMissing", 3), "GLOBAL", "MISSING", 3},
         {Named(115, "GLOBALAlarm", 10), "GLOBAL", "ALARM", 1150},
+        // Counts that would take the time past either end of the clock stop
+        // at that end: the far timer never runs out, the past one has.
+        {Named(115, "GLOBALFar", INT32_MAX), "GLOBAL", "FAR", static_cast<LONG>(UINT32_MAX)},
+        {Named(115, "GLOBALPast", -100), "GLOBAL", "PAST", 0},
         {Named(30, "MYAREAVisits", 2), "AR0100", "VISITS", 2},
         {Named(30, "AR0100Other", 9), "AR0100", "OTHER", 9},
     };
@@ -236,6 +241,13 @@ TEST_F(BaseActionsTest, ScopedWritesWithNowhereToWriteChangeNothing) {
         EXPECT_EQ(Run(Named(30, szText, 5)), CGameAIBase::ACTION_DONE) << szText;
         EXPECT_TRUE(Queued().empty()) << szText << ": no table, no message";
     }
+    // MYAREA goes by the area's tile-layout name; an area loaded under
+    // another name is not found by it.
+    m_pArea->m_header.m_wedName = CResRef("AR0100N");
+    DropMessages();
+    EXPECT_EQ(Run(Named(30, "MYAREAVisits", 5)), CGameAIBase::ACTION_DONE);
+    EXPECT_TRUE(Queued().empty());
+    EXPECT_EQ(m_pArea->GetVariables()->FindKey("VISITS"), nullptr);
     // GLOBAL alone names no variable: the table keeps nothing, but the
     // other machines are told all the same.
     DropMessages();
