@@ -389,9 +389,23 @@ public:
     SHORT ScrollViewToPoint();
     // Action 50: the view centred on the target; -2 without one.
     SHORT ScrollViewToObject(CGameObject* pTarget);
-    // Actions 51 to 59: the view stepped towards the place by speed
-    // m_nParam1 (status 1 while stepping), then the clicks there.
-    SHORT DriveScriptedMouse(CGameObject* pTarget);
+    // Actions 51 to 59: the view stepped towards the place (m_ptParam, or
+    // the target's position; -2 without a target) by speed m_nParam1,
+    // status 1 while stepping, then the clicks there. Action 59 only steps.
+    SHORT LeftClickAtPoint();
+    SHORT LeftClickOnObject(CGameObject* pTarget);
+    SHORT RightClickAtPoint();
+    SHORT RightClickOnObject(CGameObject* pTarget);
+    SHORT LeftDoubleClickAtPoint();
+    SHORT LeftDoubleClickOnObject(CGameObject* pTarget);
+    SHORT RightDoubleClickAtPoint();
+    SHORT RightDoubleClickOnObject(CGameObject* pTarget);
+    SHORT MoveCursorToPoint();
+    // One click feeder of the world screen, at (x, y).
+    using ClickFeeder = SHORT (CGameAIBase::*)(LONG x, LONG y);
+    // Steps towards the place; once there, the feeder's clicks (none for a
+    // null feeder).
+    SHORT StepThenClick(const POINT& pt, ClickFeeder pfnClick);
     SHORT ScrollViewTo(LONG x, LONG y, SHORT nSpeed);
     SHORT StepCursorTowards(LONG x, LONG y, SHORT nSpeed);
     SHORT SimulateLeftClick(LONG x, LONG y);

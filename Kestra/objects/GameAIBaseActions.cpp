@@ -202,18 +202,35 @@ BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
             nStatus = ScrollViewToObject(pTarget);
             break;
         case ActionId::ClickAt:
+            nStatus = LeftClickAtPoint();
+            break;
         case ActionId::RightClickAt:
+            nStatus = RightClickAtPoint();
+            break;
         case ActionId::DoubleClickAt:
+            nStatus = LeftDoubleClickAtPoint();
+            break;
         case ActionId::RightDoubleClickAt:
+            nStatus = RightDoubleClickAtPoint();
+            break;
         case ActionId::PointerTo:
-            nStatus = DriveScriptedMouse(nullptr);
+            nStatus = MoveCursorToPoint();
             break;
         case ActionId::ClickOn:
+            pTarget = GetTargetObjectShare();
+            nStatus = LeftClickOnObject(pTarget);
+            break;
         case ActionId::RightClickOn:
+            pTarget = GetTargetObjectShare();
+            nStatus = RightClickOnObject(pTarget);
+            break;
         case ActionId::DoubleClickOn:
+            pTarget = GetTargetObjectShare();
+            nStatus = LeftDoubleClickOnObject(pTarget);
+            break;
         case ActionId::RightDoubleClickOn:
             pTarget = GetTargetObjectShare();
-            nStatus = DriveScriptedMouse(pTarget);
+            nStatus = RightDoubleClickOnObject(pTarget);
             break;
         case ActionId::ApplySpell:
             pTarget = GetTargetShare(TYPE_SPRITE);

@@ -136,27 +136,47 @@ SHORT CGameAIBase::StepCursorTowards(LONG x, LONG y, SHORT nSpeed) {
     return ACTION_INTERRUPTABLE;
 }
 
-SHORT CGameAIBase::DriveScriptedMouse(CGameObject* pTarget) {
-    const SHORT nId = m_currAction.m_nId;
-    const BOOL bAtObject = nId >= 52 && nId <= 58 && nId % 2 == 0;
-    if (bAtObject && pTarget == nullptr) return ACTION_ERROR;
-    const POINT pt = bAtObject ? *pTarget->GetPos() : m_currAction.m_ptParam;
+SHORT CGameAIBase::StepThenClick(const POINT& pt, ClickFeeder pfnClick) {
     const SHORT nStatus = StepCursorTowards(pt.x, pt.y, static_cast<SHORT>(m_currAction.m_nParam1));
-    if (nStatus != ACTION_DONE || nId == 59) return nStatus;
-    switch (nId) {
-        case 51:
-        case 52:
-            return SimulateLeftClick(pt.x, pt.y);
-        case 53:
-        case 54:
-            return SimulateRightClick(pt.x, pt.y);
-        case 55:
-        case 56:
-            return SimulateLeftDoubleClick(pt.x, pt.y);
-        default:
-            return SimulateRightDoubleClick(pt.x, pt.y);
-    }
+    if (nStatus != ACTION_DONE || pfnClick == nullptr) return nStatus;
+    return (this->*pfnClick)(pt.x, pt.y);
 }
+
+SHORT CGameAIBase::LeftClickAtPoint() { return StepThenClick(m_currAction.m_ptParam, &CGameAIBase::SimulateLeftClick); }
+
+SHORT CGameAIBase::LeftClickOnObject(CGameObject* pTarget) {
+    if (pTarget == nullptr) return ACTION_ERROR;
+    return StepThenClick(*pTarget->GetPos(), &CGameAIBase::SimulateLeftClick);
+}
+
+SHORT CGameAIBase::RightClickAtPoint() {
+    return StepThenClick(m_currAction.m_ptParam, &CGameAIBase::SimulateRightClick);
+}
+
+SHORT CGameAIBase::RightClickOnObject(CGameObject* pTarget) {
+    if (pTarget == nullptr) return ACTION_ERROR;
+    return StepThenClick(*pTarget->GetPos(), &CGameAIBase::SimulateRightClick);
+}
+
+SHORT CGameAIBase::LeftDoubleClickAtPoint() {
+    return StepThenClick(m_currAction.m_ptParam, &CGameAIBase::SimulateLeftDoubleClick);
+}
+
+SHORT CGameAIBase::LeftDoubleClickOnObject(CGameObject* pTarget) {
+    if (pTarget == nullptr) return ACTION_ERROR;
+    return StepThenClick(*pTarget->GetPos(), &CGameAIBase::SimulateLeftDoubleClick);
+}
+
+SHORT CGameAIBase::RightDoubleClickAtPoint() {
+    return StepThenClick(m_currAction.m_ptParam, &CGameAIBase::SimulateRightDoubleClick);
+}
+
+SHORT CGameAIBase::RightDoubleClickOnObject(CGameObject* pTarget) {
+    if (pTarget == nullptr) return ACTION_ERROR;
+    return StepThenClick(*pTarget->GetPos(), &CGameAIBase::SimulateRightDoubleClick);
+}
+
+SHORT CGameAIBase::MoveCursorToPoint() { return StepThenClick(m_currAction.m_ptParam, nullptr); }
 
 SHORT CGameAIBase::SimulateLeftClick(LONG x, LONG y) {
     CScreenWorldDoor* pWorld = World();

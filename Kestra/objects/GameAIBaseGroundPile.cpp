@@ -34,8 +34,9 @@ BOOL CGameAIBase::PlaceItemInGroundPile(CItem* pItem) {
         delete pItem;
         return FALSE;
     }
-    // The pile's controller takes the item as the message runs.
-    const BOOL bPlaced = static_cast<CGameContainer*>(pObject)->PlaceItem(pItem, FALSE, CGameContainer::SLOT_APPEND);
+    // The pile's controller takes the item as the message runs, closing any
+    // gap a taken item left so the pile shows no empty place.
+    const BOOL bPlaced = static_cast<CGameContainer*>(pObject)->PlaceItem(pItem, TRUE, CGameContainer::SLOT_APPEND);
     pGame->m_cObjectArray.ReleaseShare(nPile, CGameObjectArray::THREAD_ASYNCH);
     return bPlaced;
 }

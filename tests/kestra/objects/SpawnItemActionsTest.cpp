@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "ItemWriter.h"
 #include "QueuedMessages.h"
@@ -15,6 +17,7 @@
 #include "game/VntGame.h"
 #include "messages/Message.h"
 #include "messages/MessageDestroySlotItem.h"
+#include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageParty.h"
 #include "objects/GameAIBase.h"
@@ -348,7 +351,24 @@ TEST_F(SpawnItemActionsTest, CreatingAnItemForSelfFillsTheBackpackOrTheGround) {
     CGameSprite* pFull = Creature("FULL", {100, 100}, jFull);
     Join(pFull);
     EXPECT_EQ(Run(pFull, 82, "QPOTION", 3), CGameAIBase::ACTION_ERROR);
-    EXPECT_NE(m_pArea->FindGroundPile(*pFull->GetPos()), CGameObjectArray::INVALID_INDEX);
+    const LONG nPile = m_pArea->FindGroundPile(*pFull->GetPos());
+    ASSERT_NE(nPile, CGameObjectArray::INVALID_INDEX);
+    RunPosted(12);
+    // The player takes the potion out of the pile, which leaves its place
+    // empty; the next item dropped there closes the gap.
+    m_pApp->m_cMessageHandler.AddMessage(new CMessageContainerItem(nPile, nullptr, 0, 0), 0);
+    RunPosted(12);
+    EXPECT_EQ(Run(pFull, 82, "QSWORD"), CGameAIBase::ACTION_ERROR);
+    RunPosted(12);
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(Objects().GetShare(nPile, CGameObjectArray::THREAD_ASYNCH, &pObject), CGameObjectArray::SUCCESS);
+    std::vector<std::string> aPile;
+    CGameContainer* pPile = static_cast<CGameContainer*>(pObject);
+    for (POSITION pos = pPile->m_lstItems.GetHeadPosition(); pos != nullptr;) {
+        aPile.emplace_back(static_cast<LPCSTR>(Name(pPile->m_lstItems.GetNext(pos))));
+    }
+    Objects().ReleaseShare(nPile, CGameObjectArray::THREAD_ASYNCH);
+    EXPECT_EQ(aPile, (std::vector<std::string>{"QSWORD"}));
     CGameSprite* pStranger = Creature("KEEPER", {200, 100});
     EXPECT_EQ(Run(pStranger, 82, "QPOTION", 3), CGameAIBase::ACTION_DONE);
     EXPECT_EQ(Name(pStranger->m_equipment.m_items[15]), "QPOTION");

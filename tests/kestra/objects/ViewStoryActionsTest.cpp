@@ -2,6 +2,8 @@
 // save and the screen fades, run on an object of a small visible area.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "KestraTalvik.h"
 #include "QueuedMessages.h"
 #include "areas/AreaFileTestSupport.h"
@@ -138,6 +140,45 @@ TEST_F(ViewStoryActionsTest, TheScriptedMouseStepsTheViewThenClicks) {
     EXPECT_LE(std::abs(View().x - 140), 4);
     EXPECT_LE(std::abs(View().y - 130), 3);
     EXPECT_EQ(Run(52, 1), CGameAIBase::ACTION_ERROR) << "no target";
+}
+
+// The world screen of a demonstration: it notes the presses it is fed.
+class CPressedWorld : public CScreenWorld {
+public:
+    void OnLButtonDown(int, int) override { m_sPressed += "Ld "; }
+    void OnLButtonUp(int, int) override { m_sPressed += "Lu "; }
+    void OnLButtonDblClk(int, int) override { m_sPressed += "L2 "; }
+    void OnRButtonDown(int, int) override { m_sPressed += "Rd "; }
+    void OnRButtonUp(int, int) override { m_sPressed += "Ru "; }
+    void OnRButtonDblClk(int, int) override { m_sPressed += "R2 "; }
+    std::string m_sPressed;
+};
+
+TEST_F(ViewStoryActionsTest, EachMouseActionFeedsItsOwnPresses) {
+    CPressedWorld* pWorld = new CPressedWorld();
+    CKestraScreen* pBefore = m_pApp->m_pScreens[KESTRA_SCREEN_WORLD];
+    m_pApp->m_pScreens[KESTRA_SCREEN_WORLD] = pWorld;
+    CAIObjectType cMarker(0, 0, 0, 0, 0, 0, 0, m_pActor->GetId());
+    const struct {
+        SHORT nId;
+        const char* szPressed;
+    } aCases[] = {
+        {51, "Ld Lu "},       {52, "Ld Lu "},       {53, "Rd Ru "},       {54, "Rd Ru "}, {55, "Ld Lu L2 Lu "},
+        {56, "Ld Lu L2 Lu "}, {57, "Rd Ru R2 Ru "}, {58, "Rd Ru R2 Ru "}, {59, ""},
+    };
+    for (const auto& c : aCases) {
+        pWorld->m_sPressed.clear();
+        // Speed 0: the place is handed over at once and clicked in the same call.
+        CAIAction a;
+        a.m_nId = c.nId;
+        a.m_ptParam = {320, 240};
+        a.m_target = cMarker;
+        m_pActor->SetCurrAction(a);
+        EXPECT_EQ(m_pActor->ExecuteAction(), CGameAIBase::ACTION_DONE) << c.nId;
+        EXPECT_EQ(pWorld->m_sPressed, c.szPressed) << c.nId;
+    }
+    m_pApp->m_pScreens[KESTRA_SCREEN_WORLD] = pBefore;
+    delete pWorld;
 }
 
 TEST_F(ViewStoryActionsTest, TheChapterAdvancesOnceAndOnlyWhereItMay) {
