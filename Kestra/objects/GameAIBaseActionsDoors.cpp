@@ -24,6 +24,10 @@ using MessagePosting::Post;
 
 }  // namespace
 
+SHORT CGameAIBase::OpenTargetDoor(CGameObject* pTarget) { return SetTargetDoorOpen(pTarget, TRUE); }
+
+SHORT CGameAIBase::CloseTargetDoor(CGameObject* pTarget) { return SetTargetDoorOpen(pTarget, FALSE); }
+
 SHORT CGameAIBase::SetTargetDoorOpen(CGameObject* pTarget, BOOL bOpen) {
     if (pTarget == nullptr || pTarget->GetObjectType() != TYPE_DOOR) return ACTION_ERROR;
     CGameDoor* pDoor = static_cast<CGameDoor*>(pTarget);
@@ -32,7 +36,7 @@ SHORT CGameAIBase::SetTargetDoorOpen(CGameObject* pTarget, BOOL bOpen) {
     // toggles it and tells every machine the new state, and its scripts hear
     // nothing from here.
     if (!pDoor->IsControlledHere()) {
-        Post(new CMessageDoorToggle(pDoor->GetId(), m_id, bOpen ? 1 : 0));
+        Post(new CMessageDoorOpenRequest(pDoor->GetId(), m_id, bOpen ? 1 : 0));
         return ACTION_DONE;
     }
     // The door moves its marks, tiles and anchor with its flag; only a
@@ -43,6 +47,10 @@ SHORT CGameAIBase::SetTargetDoorOpen(CGameObject* pTarget, BOOL bOpen) {
     Post(new CMessageAddTrigger(pDoor->GetId(), m_id, cTrigger));
     return ACTION_DONE;
 }
+
+SHORT CGameAIBase::LockTargetObject(CGameObject* pTarget) { return SetTargetLocked(pTarget, TRUE); }
+
+SHORT CGameAIBase::UnlockTargetObject(CGameObject* pTarget) { return SetTargetLocked(pTarget, FALSE); }
 
 SHORT CGameAIBase::SetTargetLocked(CGameObject* pTarget, BOOL bLock) {
     if (pTarget == nullptr) return ACTION_ERROR;
