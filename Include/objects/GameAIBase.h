@@ -300,10 +300,14 @@ public:
     SHORT SetStaticAnimationPlaying(CGameObject* pTarget, BYTE bPlay);
 
     // ---- Action bodies: doors and locks ----
-    // Opens or closes a door (143, 144); the door hears event 82 or 83.
+    // Opens (143) or closes (144) a door; the door hears event 82 or 83.
+    SHORT OpenTargetDoor(CGameObject* pTarget);
+    SHORT CloseTargetDoor(CGameObject* pTarget);
     SHORT SetTargetDoorOpen(CGameObject* pTarget, BOOL bOpen);
-    // Locks or unlocks a door or a container (195, 196); it hears event 87
+    // Locks (195) or unlocks (196) a door or a container; it hears event 87
     // and runs its scripts at its next update.
+    SHORT LockTargetObject(CGameObject* pTarget);
+    SHORT UnlockTargetObject(CGameObject* pTarget);
     SHORT SetTargetLocked(CGameObject* pTarget, BOOL bLock);
     // A hidden door flashes and counts as found.
     SHORT RevealHiddenDoor(CGameObject* pTarget);
@@ -433,6 +437,9 @@ public:
     SHORT SaveFinalGame();
     // Actions 202 (1), 203 (0), 253 (255): the screen fades on every
     // machine with the low bytes of m_ptParam and m_nParam1.
+    SHORT FadeScreenOut();
+    SHORT FadeScreenIn();
+    SHORT FadeScreenOutMode255();
     SHORT FadeScreen(BYTE nMode);
 
     // ---- Members ----

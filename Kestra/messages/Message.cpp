@@ -102,7 +102,7 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
         case 17:
             return new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_DISPLAY);
         case 18:
-            return new CMessageDoorToggle();
+            return new CMessageDoorOpenRequest();
         case 19:
             return new CMessageDoorStatus();
         case 27:

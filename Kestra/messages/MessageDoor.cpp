@@ -84,13 +84,13 @@ void CMessageDoorStatus::Run() {
 
 // ---- Door toggle ----
 
-CMessageDoorToggle::CMessageDoorToggle(LONG doorId, LONG sourceId, BYTE bOpen)
+CMessageDoorOpenRequest::CMessageDoorOpenRequest(LONG doorId, LONG sourceId, BYTE bOpen)
     : CMessage(sourceId, doorId), m_bOpen(bOpen) {}
 
-CMessageDoorToggle::CMessageDoorToggle()
+CMessageDoorOpenRequest::CMessageDoorOpenRequest()
     : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_bOpen(0) {}
 
-void CMessageDoorToggle::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageDoorOpenRequest::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     CMessageBodyWriter w;
     if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
@@ -99,7 +99,7 @@ void CMessageDoorToggle::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
-BOOL CMessageDoorToggle::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageDoorOpenRequest::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     if (!StartBody(r, m_targetId) || !CMessageScriptCoding::ReadAddress(r, m_sourceId, TRUE) || !r.ReadByte(m_bOpen) ||
         r.GetRemaining() != 0) {
@@ -109,7 +109,7 @@ BOOL CMessageDoorToggle::Unmarshal(const BYTE* pData, DWORD nSize) {
     return TRUE;
 }
 
-void CMessageDoorToggle::Run() {
+void CMessageDoorOpenRequest::Run() {
     // The actor's specifier is read before the door is taken, so that no two
     // objects are held at once. A door is toggled only for an opener that
     // is here: without one there is nobody to try its lock for.

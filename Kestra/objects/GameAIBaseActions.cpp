@@ -62,9 +62,12 @@ BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
             PostStopAction(pTarget->GetId());
             break;
         case ActionId::OpenDoor:
+            pTarget = GetTargetShare(TYPE_DOOR);
+            nStatus = OpenTargetDoor(pTarget);
+            break;
         case ActionId::CloseDoor:
             pTarget = GetTargetShare(TYPE_DOOR);
-            nStatus = SetTargetDoorOpen(pTarget, nId == 143);
+            nStatus = CloseTargetDoor(pTarget);
             break;
         case ActionId::ShowText:
             pTarget = GetTargetShare(TYPE_AIBASE);
@@ -85,9 +88,12 @@ BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
             nStatus = SchedulePartyTransition();
             break;
         case ActionId::Lock:
+            pTarget = GetTargetShare(TYPE_AIBASE);
+            nStatus = LockTargetObject(pTarget);
+            break;
         case ActionId::Unlock:
             pTarget = GetTargetShare(TYPE_AIBASE);
-            nStatus = SetTargetLocked(pTarget, nId == 195);
+            nStatus = UnlockTargetObject(pTarget);
             break;
         case ActionId::SendToArea:
             pTarget = GetTargetShare(TYPE_SPRITE);
@@ -186,9 +192,13 @@ BOOL CGameAIBase::ExecuteBodyAction(SHORT nId, SHORT& nStatus) {
             nStatus = SaveFinalGame();
             break;
         case ActionId::FadeOut:
+            nStatus = FadeScreenOut();
+            break;
         case ActionId::FadeIn:
+            nStatus = FadeScreenIn();
+            break;
         case ActionId::FadeOutFully:
-            nStatus = FadeScreen(nId == 202 ? 1 : nId == 203 ? 0 : 255);
+            nStatus = FadeScreenOutMode255();
             break;
         case ActionId::PlaySound:
             nStatus = PlaySoundAtOwnPosition();

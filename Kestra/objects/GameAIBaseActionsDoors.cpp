@@ -4,12 +4,16 @@
 // through the flag-word message, and another machine's door is asked to move
 // by message.
 #include "KestraTalvik.h"
+#include "base/TkAssert.h"
+#include "game/GameAccess.h"
+#include "game/VntGame.h"
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageScriptState.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
+#include "objects/GameObjectArray.h"
 #include "messages/MessageHandler.h"
 
 namespace {
@@ -24,6 +28,10 @@ using MessagePosting::Post;
 
 }  // namespace
 
+SHORT CGameAIBase::OpenTargetDoor(CGameObject* pTarget) { return SetTargetDoorOpen(pTarget, TRUE); }
+
+SHORT CGameAIBase::CloseTargetDoor(CGameObject* pTarget) { return SetTargetDoorOpen(pTarget, FALSE); }
+
 SHORT CGameAIBase::SetTargetDoorOpen(CGameObject* pTarget, BOOL bOpen) {
     if (pTarget == nullptr || pTarget->GetObjectType() != TYPE_DOOR) return ACTION_ERROR;
     CGameDoor* pDoor = static_cast<CGameDoor*>(pTarget);
@@ -32,17 +40,33 @@ SHORT CGameAIBase::SetTargetDoorOpen(CGameObject* pTarget, BOOL bOpen) {
     // toggles it and tells every machine the new state, and its scripts hear
     // nothing from here.
     if (!pDoor->IsControlledHere()) {
-        Post(new CMessageDoorToggle(pDoor->GetId(), m_id, bOpen ? 1 : 0));
+        Post(new CMessageDoorOpenRequest(pDoor->GetId(), m_id, bOpen ? 1 : 0));
         return ACTION_DONE;
+    }
+    // The door's squares and tiles change under the path search's feet:
+    // nobody else may hold it while it moves. The dispatch's share keeps it
+    // in the registry, so a refusal here is a broken registry.
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return ACTION_ERROR;
+    CGameObjectArray& cObjects = pGame->m_cObjectArray;
+    CGameObject* pHeld = nullptr;
+    if (cObjects.GetDenyWaiting(pDoor->GetId(), CGameObjectArray::THREAD_ASYNCH, &pHeld) !=
+        CGameObjectArray::SUCCESS) {
+        AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
     }
     // The door moves its marks, tiles and anchor with its flag; only a
     // creature's hand is tested by the lock.
     pDoor->ToggleDoor(*GetAIType(), GetObjectType() != TYPE_SPRITE);
+    cObjects.ReleaseDeny(pDoor->GetId(), CGameObjectArray::THREAD_ASYNCH);
     if (pDoor->IsOpen() != bOpen) return ACTION_ERROR;
     const CAITrigger cTrigger(bOpen ? TRIGGER_OPENED : TRIGGER_CLOSED, *GetAIType(), 0);
     Post(new CMessageAddTrigger(pDoor->GetId(), m_id, cTrigger));
     return ACTION_DONE;
 }
+
+SHORT CGameAIBase::LockTargetObject(CGameObject* pTarget) { return SetTargetLocked(pTarget, TRUE); }
+
+SHORT CGameAIBase::UnlockTargetObject(CGameObject* pTarget) { return SetTargetLocked(pTarget, FALSE); }
 
 SHORT CGameAIBase::SetTargetLocked(CGameObject* pTarget, BOOL bLock) {
     if (pTarget == nullptr) return ACTION_ERROR;
@@ -74,15 +98,28 @@ SHORT CGameAIBase::SetTargetLocked(CGameObject* pTarget, BOOL bLock) {
 SHORT CGameAIBase::RevealHiddenDoor(CGameObject* pTarget) {
     if (pTarget == nullptr || pTarget->GetObjectType() != TYPE_DOOR) return ACTION_ERROR;
     CGameDoor* pDoor = static_cast<CGameDoor*>(pTarget);
-    if ((pDoor->m_dwFlags & CGameDoor::FLAG_SECRET) == 0) return ACTION_DONE;
-    pDoor->m_highlightTime = REVEAL_HIGHLIGHT_TICKS;
-    if ((pDoor->m_dwFlags & CGameDoor::FLAG_SECRET_FOUND) != 0) return ACTION_DONE;
-    pDoor->m_dwFlags |= CGameDoor::FLAG_SECRET_FOUND;
-    // The other machines draw and use the door only once they hear it was
-    // found.
-    CMessageDoorStatus* pStatus = new CMessageDoorStatus(pDoor->GetId(), pDoor->m_dwFlags, pDoor->m_trapDetected,
-                                                         pDoor->m_trapped, pDoor->IsOpen() ? 1 : 0);
-    pStatus->m_sourceId = m_id;
-    Post(pStatus);
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return ACTION_ERROR;
+    CGameObjectArray& cObjects = pGame->m_cObjectArray;
+    CGameObject* pHeld = nullptr;
+    if (cObjects.GetDenyWaiting(pDoor->GetId(), CGameObjectArray::THREAD_ASYNCH, &pHeld) !=
+        CGameObjectArray::SUCCESS) {
+        return ACTION_ERROR;
+    }
+    if ((pDoor->m_dwFlags & CGameDoor::FLAG_SECRET) != 0) {
+        // The flash is seen on every machine, not only where the script runs.
+        pDoor->SetHighlightTime(REVEAL_HIGHLIGHT_TICKS);
+        if ((pDoor->m_dwFlags & CGameDoor::FLAG_SECRET_FOUND) == 0) {
+            pDoor->m_dwFlags |= CGameDoor::FLAG_SECRET_FOUND;
+            // The other machines draw and use the door only once they hear
+            // it was found.
+            CMessageDoorStatus* pStatus = new CMessageDoorStatus(pDoor->GetId(), pDoor->m_dwFlags,
+                                                                 pDoor->m_trapDetected, pDoor->m_trapped,
+                                                                 pDoor->IsOpen() ? 1 : 0);
+            pStatus->m_sourceId = m_id;
+            Post(pStatus);
+        }
+    }
+    cObjects.ReleaseDeny(pDoor->GetId(), CGameObjectArray::THREAD_ASYNCH);
     return ACTION_DONE;
 }

@@ -120,6 +120,12 @@ SHORT CGameAIBase::SaveFinalGame() {
                : ACTION_ERROR;
 }
 
+SHORT CGameAIBase::FadeScreenOut() { return FadeScreen(1); }
+
+SHORT CGameAIBase::FadeScreenIn() { return FadeScreen(0); }
+
+SHORT CGameAIBase::FadeScreenOutMode255() { return FadeScreen(255); }
+
 SHORT CGameAIBase::FadeScreen(BYTE nMode) {
     Post(new CMessageScreenFade(nMode, static_cast<BYTE>(m_currAction.m_ptParam.x),
                                 static_cast<BYTE>(m_currAction.m_ptParam.y), static_cast<BYTE>(m_currAction.m_nParam1),

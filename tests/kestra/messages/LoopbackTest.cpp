@@ -44,6 +44,7 @@
 #include "messages/MessageSpriteEffects.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameContainer.h"
+#include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
 #include "projectiles/ProjectileBAM.h"
 #include "projectiles/VisualEffect.h"
@@ -1185,6 +1186,26 @@ TEST_F(LoopbackTest, AHostsScriptedMovieAndMapRevealReachTheOtherPlayers) {
     }
     pWorld->m_bWaitingForSync = 0;
     m_pApp->SelectScreen(pWorld);
+}
+
+// A host's script that reveals a hidden door makes it flash for the other
+// players too: 'C' 42 carries the 400 ticks, after it 'C' 19 the find.
+TEST_F(LoopbackTest, AHostsScriptedDoorRevealFlashesForTheOtherPlayers) {
+    CGameArea* pArea = TheArea("AR0100");
+    CAreaFileDoorObject cRecord{};
+    CGameDoor* pDoor = new CGameDoor(pArea, cRecord, nullptr, 0);
+    ASSERT_NE(pDoor->GetId(), CGameObjectArray::INVALID_INDEX);
+    pDoor->m_dwFlags = CGameDoor::FLAG_SECRET;
+    CGameAIBase* pActor = new CGameAIBase();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&pActor->m_id, pActor), CGameObjectArray::SUCCESS);
+    pActor->SetCurrAction(CAIAction(201, CAIObjectType(0, 0, 0, 0, 0, 0, 0, pDoor->GetId()), 0, 0, 0));
+    EXPECT_EQ(pActor->ExecuteAction(), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(pDoor->m_highlightTime, 400);
+    std::vector<BYTE> a;
+    ASSERT_TRUE(ReceiveRunning(a, [](const BYTE* p, DWORD n) { return n >= 3 && p[1] == 'C' && p[2] == 42; }));
+    ASSERT_GE(a.size(), 5u);
+    EXPECT_EQ(a[a.size() - 2] | (a[a.size() - 1] << 8), 400);
+    ASSERT_TRUE(ReceiveRunning(a, [](const BYTE* p, DWORD n) { return n >= 3 && p[1] == 'C' && p[2] == 19; }));
 }
 
 // The host's world tick tells the players the time once per multiple of 450

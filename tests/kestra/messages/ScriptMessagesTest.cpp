@@ -16,15 +16,19 @@
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageBytesTestSupport.h"
 #include "messages/MessageCutScene.h"
+#include "messages/MessageDestroySlotItem.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHideInterface.h"
 #include "messages/MessageObjectActive.h"
+#include "messages/MessageParty.h"
+#include "messages/MessageScreenFade.h"
 #include "messages/MessageScriptCoding.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSpriteLook.h"
 #include "messages/MessageSpriteState.h"
 #include "messages/MessageSpriteValues.h"
+#include "messages/MessageStopView.h"
 #include "objects/ScriptedTestSupport.h"
 
 namespace {
@@ -786,15 +790,22 @@ TEST(BaseActionMessageIdentityTest, EachClassAnswersItsTypeSubtypeAndWhereItRuns
         SHORT nCommType;
     } aCases[] = {
         {[] { return new CMessageInsertAction(); }, 0, CMessage::COMM_TO_CONTROLLER},
+        {[] { return new CMessageAddItem(); }, 2, CMessage::COMM_TO_CONTROLLER},
         {[] { return new CMessageClearActions(); }, 5, CMessage::COMM_TO_CONTROLLER},
+        {[] { return new CMessageDoorOpenRequest(); }, 18, CMessage::COMM_TO_CONTROLLER},
         {[] { return new CMessageInsertResponse(); }, 28, CMessage::COMM_TO_CONTROLLER},
+        {[] { return new CMessageAddPartyGold(); }, 31, CMessage::COMM_BROADCAST_FORCED},
+        {[] { return new CMessageDestroySlotItem(); }, 34, CMessage::COMM_TO_CONTROLLER},
         {[] { return new CMessageForceScripts(); }, 43, CMessage::COMM_TO_CONTROLLER},
         {[] { return new CMessageSetScriptsOff(); }, 45, CMessage::COMM_TO_CONTROLLER},
         {[] { return new CMessageSetVariable(); }, 53, CMessage::COMM_BROADCAST_FORCED},
         {[] { return new CMessageSetRegionFlags(); }, 62, CMessage::COMM_BROADCAST_FORCED},
+        {[] { return new CMessageMoveView(); }, 59, CMessage::COMM_BROADCAST},
         {[] { return new CMessageSetLockFlags(); }, 63, CMessage::COMM_TO_CONTROLLER},
         {[] { return new CMessageMoveToArea(); }, 72, CMessage::COMM_BROADCAST},
+        {[] { return new CMessageScreenFade(); }, 73, CMessage::COMM_BROADCAST_FORCED},
         {[] { return new CMessageSpawnPointEnable(); }, 75, CMessage::COMM_BROADCAST},
+        {[] { return new CMessageSpawnPointFire(); }, 76, CMessage::COMM_TO_CONTROLLER},
         {[] { return new CMessageStaticAnimationHold(); }, 77, CMessage::COMM_BROADCAST},
     };
     for (const SCase& c : aCases) {

@@ -25,6 +25,8 @@
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
 #include "screens/VntScreenChapter.h"
+#include "script/Variable.h"
+#include "script/VariableHash.h"
 #include "strings/TkTlkTable.h"
 
 namespace {
@@ -222,6 +224,34 @@ TEST_F(PartyActionsTest, CutScenesAndTextsGoToEveryMachine) {
         EXPECT_EQ(p->m_nNameColor, 0xD7C8A0u);
         EXPECT_EQ(p->m_nTextColor, 0xD7C8A0u);
         EXPECT_EQ(p->m_nMarker, -1);
+    }
+}
+
+// A variable's value is the party's experience: read in its scope, and
+// nothing from the table of an area that is not loaded.
+TEST_F(PartyActionsTest, AVariableGivesThePartyItsValueAsExperience) {
+    Join(Creature("HERO", {100, 100}));
+    Join(Creature("FRIEND", {130, 100}));
+    Run(164, "", 500);
+    const LONG nPlain = ExperiencePosted();
+    ASSERT_GT(nPlain, 0);
+    CVariable cQuest;
+    cQuest.SetName("QUESTXP");
+    cQuest.m_nValue = 500;
+    Game()->GetVariables()->AddKey(cQuest);
+    const struct {
+        const char* szScope;
+        LONG nWanted;
+    } aCases[] = {{"GLOBAL", nPlain}, {"global", nPlain}, {"AR9999", 0}};
+    for (const auto& c : aCases) {
+        DropMessages();
+        CAIAction cAward;
+        cAward.m_nId = 165;
+        cAward.m_sParam1 = "questxp";
+        cAward.m_sParam2 = c.szScope;
+        m_pActor->SetCurrAction(cAward);
+        EXPECT_EQ(m_pActor->ExecuteAction(), CGameAIBase::ACTION_DONE) << c.szScope;
+        EXPECT_EQ(ExperiencePosted(), c.nWanted) << c.szScope;
     }
 }
 
