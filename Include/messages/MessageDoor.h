@@ -36,10 +36,10 @@ public:
 
 // 'C' 18: asks the machine that controls a door to bring it to a state; the
 // source is the object that works it.
-class CMessageDoorOpenRequest : public CMessage {
+class CMessageToggleDoor : public CMessage {
 public:
-    CMessageDoorOpenRequest(LONG doorId, LONG sourceId, BYTE bOpen);
-    CMessageDoorOpenRequest();
+    CMessageToggleDoor(LONG doorId, LONG sourceId, BYTE bOpen);
+    CMessageToggleDoor();
     SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
     BYTE GetMsgSubType() override { return 18; }
     void Marshal(BYTE** ppData, DWORD* pnSize) override;

@@ -70,7 +70,7 @@ SHORT CGameSprite::UseDoor() {
             if (pDoor->IsControlledHere()) {
                 pDoor->ToggleDoor(*GetAIType(), FALSE);
             } else {
-                Post(new CMessageDoorOpenRequest(nDoorId, m_id, pDoor->IsOpen() ? 0 : 1));
+                Post(new CMessageToggleDoor(nDoorId, m_id, pDoor->IsOpen() ? 0 : 1));
             }
         }
         cObjects.ReleaseDeny(nDoorId, CGameObjectArray::THREAD_ASYNCH, INFINITE);

@@ -366,7 +366,7 @@ SHORT CGameSprite::ForceOpen(CGameObject* pTarget) {
                 if (pDoor->IsControlledHere()) {
                     pDoor->ToggleDoor(cActor, FALSE);
                 } else {
-                    Post(new CMessageDoorOpenRequest(nObject, m_id, 1));
+                    Post(new CMessageToggleDoor(nObject, m_id, 1));
                 }
             }
         } else {

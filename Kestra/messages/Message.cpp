@@ -102,7 +102,7 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
         case 17:
             return new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_DISPLAY);
         case 18:
-            return new CMessageDoorOpenRequest();
+            return new CMessageToggleDoor();
         case 19:
             return new CMessageDoorStatus();
         case 27:

@@ -84,13 +84,13 @@ void CMessageDoorStatus::Run() {
 
 // ---- Door toggle ----
 
-CMessageDoorOpenRequest::CMessageDoorOpenRequest(LONG doorId, LONG sourceId, BYTE bOpen)
+CMessageToggleDoor::CMessageToggleDoor(LONG doorId, LONG sourceId, BYTE bOpen)
     : CMessage(sourceId, doorId), m_bOpen(bOpen) {}
 
-CMessageDoorOpenRequest::CMessageDoorOpenRequest()
+CMessageToggleDoor::CMessageToggleDoor()
     : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_bOpen(0) {}
 
-void CMessageDoorOpenRequest::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageToggleDoor::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     CMessageBodyWriter w;
     if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
@@ -99,7 +99,7 @@ void CMessageDoorOpenRequest::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
-BOOL CMessageDoorOpenRequest::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageToggleDoor::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     if (!StartBody(r, m_targetId) || !CMessageScriptCoding::ReadAddress(r, m_sourceId, TRUE) || !r.ReadByte(m_bOpen) ||
         r.GetRemaining() != 0) {
@@ -109,7 +109,7 @@ BOOL CMessageDoorOpenRequest::Unmarshal(const BYTE* pData, DWORD nSize) {
     return TRUE;
 }
 
-void CMessageDoorOpenRequest::Run() {
+void CMessageToggleDoor::Run() {
     // The actor's specifier is read before the door is taken, so that no two
     // objects are held at once. A door is toggled only for an opener that
     // is here: without one there is nobody to try its lock for.

@@ -40,7 +40,7 @@ SHORT CGameAIBase::SetTargetDoorOpen(CGameObject* pTarget, BOOL bOpen) {
     // toggles it and tells every machine the new state, and its scripts hear
     // nothing from here.
     if (!pDoor->IsControlledHere()) {
-        Post(new CMessageDoorOpenRequest(pDoor->GetId(), m_id, bOpen ? 1 : 0));
+        Post(new CMessageToggleDoor(pDoor->GetId(), m_id, bOpen ? 1 : 0));
         return ACTION_DONE;
     }
     // The door's squares and tiles change under the path search's feet:

@@ -194,7 +194,7 @@ void CGameDoor::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoSave*/
                                                 STRREF_LOCK_TOO_HARD, 0, 0xD7C8A0, -1));
             } else {
                 m_dwFlags &= ~FLAG_LOCKED;
-                Post(new CMessageDoorOpenRequest(m_id, m_id, 1));
+                Post(new CMessageToggleDoor(m_id, m_id, 1));
             }
             break;
         case EFFECT_DETECT_TRAPS: {

@@ -792,7 +792,7 @@ TEST(BaseActionMessageIdentityTest, EachClassAnswersItsTypeSubtypeAndWhereItRuns
         {[] { return new CMessageInsertAction(); }, 0, CMessage::COMM_TO_CONTROLLER},
         {[] { return new CMessageAddItem(); }, 2, CMessage::COMM_TO_CONTROLLER},
         {[] { return new CMessageClearActions(); }, 5, CMessage::COMM_TO_CONTROLLER},
-        {[] { return new CMessageDoorOpenRequest(); }, 18, CMessage::COMM_TO_CONTROLLER},
+        {[] { return new CMessageToggleDoor(); }, 18, CMessage::COMM_TO_CONTROLLER},
         {[] { return new CMessageInsertResponse(); }, 28, CMessage::COMM_TO_CONTROLLER},
         {[] { return new CMessageAddPartyGold(); }, 31, CMessage::COMM_BROADCAST_FORCED},
         {[] { return new CMessageDestroySlotItem(); }, 34, CMessage::COMM_TO_CONTROLLER},

@@ -585,7 +585,7 @@ TEST_F(AreaActionsTest, DoorsOpenCloseAndLockOnceAndTellTheirScripts) {
         DropMessages();
         EXPECT_EQ(Run(At(nId, pDoor)), CGameAIBase::ACTION_DONE) << nId;
         EXPECT_NE(pDoor->IsOpen(), bWanted) << nId << " moves only when its controller runs the request";
-        const std::vector<CMessageDoorOpenRequest*> aToggle = Posted<CMessageDoorOpenRequest>(18);
+        const std::vector<CMessageToggleDoor*> aToggle = Posted<CMessageToggleDoor>(18);
         ASSERT_EQ(aToggle.size(), 1u) << nId;
         EXPECT_EQ(m_pApp->m_cMessageHandler.m_lMessages.GetCount(), 1) << nId;
         EXPECT_EQ(aToggle[0]->m_targetId, pDoor->GetId());

@@ -323,7 +323,7 @@ TEST_F(GameDoorTest, AToggleRequestMovesTheDoorOnlyForAnOpenerThatIsHere) {
         CKeyCarrier* pOpener = new CKeyCarrier(Objects());
         LONG nOpener = c.eOpener == NONE ? CGameObjectArray::INVALID_INDEX : pOpener->m_id;
         if (c.eOpener == GONE) Objects().Delete(pOpener->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
-        CMessageDoorOpenRequest cToggle(pDoor->m_id, nOpener, c.bWanted);
+        CMessageToggleDoor cToggle(pDoor->m_id, nOpener, c.bWanted);
         cToggle.Run();
         EXPECT_EQ(pDoor->IsOpen(), c.bOpens) << c.szWhat;
         EXPECT_EQ(Posted(19).size(), c.bOpens ? 1u : 0u) << c.szWhat;
