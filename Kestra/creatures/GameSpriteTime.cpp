@@ -251,12 +251,13 @@ BOOL CGameSprite::CompressTime(DWORD deltaTime) {
             m_nLineDone = 1.0;
             JumpToPoint(m_posRangeCentre.x, m_posRangeCentre.y, TRUE);
             m_nSightingCountdown = 0;
-            // The per-tick update counts the creature among the area's
-            // visible enemies again, and the party's sight of it, from here.
+            // Whether the party sees it, and counts it among the area's
+            // visible enemies, is decided afresh where it now stands.
             if (m_bCountedVisibleEnemy) {
                 m_bCountedVisibleEnemy = FALSE;
                 if (m_pArea != nullptr && m_pArea->m_nVisibleEnemies > 0) m_pArea->m_nVisibleEnemies--;
             }
+            CheckSeenByParty();
         }
         if (GetBaseHitPoints() != d.m_nMaxHitPoints) {
             if (CGameEffect* pHeal = MakeEffect(OPCODE_HEAL, HEAL_EVERYTHING, 0, m_pos, m_id)) {

@@ -622,6 +622,17 @@ TEST_F(GameSpriteTickTest, AnEnemyInSightThatDiesLeavesOrIsSentHomeIsNoLongerCou
     ASSERT_EQ(pHome->m_pos.x, Centre(30, 20).x);
     EXPECT_EQ(m_pArea->m_nVisibleEnemies, 0) << "the one sent home";
     pHome->RemoveFromArea();
+    // One whose home lies in the member's sight is seen there at once and
+    // counted again, once.
+    CWalker* pNear = Enemy(13);
+    ASSERT_EQ(m_pArea->m_nVisibleEnemies, 1);
+    pNear->m_posRangeCentre = Centre(15, 12);
+    pNear->CompressTime(36001);
+    ASSERT_EQ(pNear->m_pos.x, Centre(15, 12).x);
+    EXPECT_EQ(m_pArea->m_nVisibleEnemies, 1) << "the one sent home in sight";
+    EXPECT_TRUE(pNear->m_bCountedVisibleEnemy);
+    EXPECT_GT(pNear->m_nSightingCountdown, 0) << "seen where it stands now";
+    pNear->RemoveFromArea();
 }
 
 // A screen over the area that showed the member whose death leaves no
