@@ -104,6 +104,9 @@ void CGameSprite::RequestPath(const POINT& pt, BOOL bRandomDelay) {
     const BOOL bFlies = m_animation.GetMovementType() == MOVEMENT_FLIES;
     pRequest->m_pSearchBitmap = &m_pArea->m_cSearchBitmap;
     memcpy(pRequest->m_terrainTable, bFlies ? m_flyingTerrainTable : m_terrainTable, sizeof(pRequest->m_terrainTable));
+    // Only a search again after a blocked step waits a random while; the
+    // thread then keeps the walker's corners and leaves its path unsmoothed.
+    pRequest->m_bRetry = bRandomDelay ? TRUE : FALSE;
     pRequest->m_nDelay = bRandomDelay ? static_cast<BYTE>(static_cast<DWORD>(WinRand()) % 15) : 0;
     pRequest->m_bOccupiesSearchMap = !bFlies;
     pRequest->m_nPathSearchFlag = m_animation.GetPathSearchFlag();
@@ -127,6 +130,7 @@ void CGameSprite::SubmitSearchRequest(CSearchRequest* pRequest, BOOL bRandomDela
     if (pRequest != m_currentSearchRequest) DropSearchRequest();
     m_currentSearchRequest = pRequest;
     pRequest->m_serviceState = CSearchRequest::STATE_WAITING;
+    pRequest->m_bRetry = bRandomDelay ? TRUE : FALSE;
     pRequest->m_nDelay = bRandomDelay ? static_cast<BYTE>(static_cast<DWORD>(WinRand()) % 15) : 0;
     pRequest->m_bFromStartPoint = nQueueKind == QUEUE_BACKGROUND ? 1 : 0;
     if (pRequest->m_nDelay == 0) QueueRequest(pRequest);

@@ -1,7 +1,7 @@
 // Tests of walking searched paths with the real path-search thread: a
 // request becomes a set-path message and a walk cell by cell; a goal in the
-// own cell; a step into a cell held by one who may not be pushed; a
-// party-side walker pushing an idle companion aside, who comes back; the
+// own cell; a step into a cell held by one who may not be pushed, searched
+// again as a retry with or without a request of its own; a party-side walker pushing an idle companion aside, who comes back; the
 // sight after a step undone at a shut door; paths that cannot be walked;
 // and a creature deleted with its request queued.
 #include <gtest/gtest.h>
@@ -113,8 +113,34 @@ TEST_F(GameSpritePathThreadTest, AStepIntoACellHeldByOneWhoMayNotBePushedIsUndon
     EXPECT_EQ(p->m_nSequence, CGameSprite::SEQ_READY);
     ASSERT_NE(p->m_currentSearchRequest, nullptr);
     EXPECT_LE(p->m_currentSearchRequest->m_nDelay, 14);
+    EXPECT_TRUE(p->m_currentSearchRequest->m_bRetry) << "searched again as a retry";
     EXPECT_NE(Cell({8, 15}) & CSearchBitmap::CELL_OCCUPANTS, 0);
     EXPECT_EQ(pBlocker->m_pos.x, Centre(10, 15).x) << "not pushed";
+}
+
+TEST_F(GameSpritePathThreadTest, AWalkerBlockedWhileItsContinuationWaitsSendsThatRequestAgainAsARetry) {
+    CWalker* pBlocker = Walker();
+    pBlocker->m_typeAI.m_nEA = 255;
+    pBlocker->AddToArea(m_pArea, Centre(10, 15), 0, CGameObject::LIST_FRONT);
+    CWalker* p = Placed(Centre(6, 15));
+    LONG* pPath = new LONG[6];
+    for (LONG i = 0; i < 6; i++) pPath[i] = CPathSearch::GetKey(6 + i, 15);
+    ASSERT_TRUE(p->SetPath(pPath, 6));
+    // The rest of a partial path, still waiting out its delay: the thread
+    // does not hold it, so the walker sends it again itself.
+    CSearchRequest* pWaiting = new CSearchRequest();
+    ASSERT_TRUE(pWaiting->SetGoalPoints(1));
+    pWaiting->m_pGoalPoints[0] = Centre(14, 15);
+    pWaiting->m_pSearchBitmap = &m_pArea->m_cSearchBitmap;
+    pWaiting->m_sourceId = p->m_id;
+    pWaiting->m_nDelay = 200;
+    p->m_currentSearchRequest = pWaiting;
+    for (int i = 0; i < 60 && p->m_pPath != nullptr; i++) Tick(p);
+    EXPECT_EQ(p->m_pPath, nullptr);
+    ASSERT_EQ(p->m_currentSearchRequest, pWaiting);
+    EXPECT_TRUE(pWaiting->m_bRetry);
+    EXPECT_EQ(pWaiting->m_bFromStartPoint, 0) << "urgent";
+    EXPECT_LE(pWaiting->m_nDelay, 14);
 }
 
 TEST_F(GameSpritePathThreadTest, APartySideWalkerPushesAnIdleCompanionAsideWhoComesBack) {
