@@ -371,9 +371,6 @@ public:
     // Counted down by the per-tick pass after activation; the front list is
     // re-sorted only once it is 0.
     BYTE m_nActivationCountdown;
-    // Set to 150 when the area starts its battle song and counted down by its
-    // update; scripts compare it.
-    LONG m_nBattleSongCounter;
     // The second button's formation drag: its start point (an area point)
     // and whether it is under way.
     POINT m_ptFormationStart;
@@ -466,7 +463,8 @@ public:
 
     // ---- Music ----
     // The song kind playing (SONG_NONE none), ticks left of the battle song
-    // and of the pause before a song is chosen, and whether it is chosen.
+    // (which scripts compare) and of the pause before a song is chosen, and
+    // whether it is chosen.
     SHORT m_nSongKind;
     LONG m_nBattleCountdown;
     LONG m_nMusicCountdown;

@@ -77,7 +77,6 @@ CGameArea::CGameArea(BYTE nAreaIndex)
       m_pObjectMarker(nullptr),
       m_nMapDemands(0),
       m_nActivationCountdown(0),
-      m_nBattleSongCounter(0),
       m_ptFormationStart{-1, -1},
       m_bFormationDrag(0),
       m_nAIScriptId(CGameObjectArray::INVALID_INDEX),

@@ -320,9 +320,10 @@ void CGameSprite::Marshal(std::vector<BYTE>& aCreature, WORD& nFacing, BOOL bSav
     std::vector<BYTE> aEffects;
     DWORD nEffects = MarshalEffects(aEffects, !bSaveVariables);
     // The script variables travel as local-variable effects after the timed
-    // ones. They are written without being taken out of the creature: until
-    // the effect pass applies such effects, moving them would lose the
-    // variables for the rest of the game.
+    // ones. They are written without being taken out of the creature: moved
+    // into its effect list, they would be missing from its table until its
+    // next effect pass put them back, and a script or dialog reading them in
+    // between would find them unset.
     if (bSaveVariables && m_pLocalVariables != nullptr) {
         for (LONG i = 0; i < m_pLocalVariables->GetSlotCount(); i++) {
             const CVariable& cVariable = m_pLocalVariables->GetSlot(i);

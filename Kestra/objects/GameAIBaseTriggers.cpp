@@ -236,11 +236,11 @@ LONG CGameAIBase::EvaluateWorldTrigger(const CAITrigger& cTrigger) {
             // name.
             return GetAreaName().CompareNoCase(cTrigger.m_sParam1);
         case 0x4083:
-            return m_pArea != nullptr && m_pArea->m_nBattleSongCounter == nParam1;
+            return m_pArea != nullptr && m_pArea->m_nBattleCountdown == nParam1;
         case 0x4084:
-            return m_pArea != nullptr && m_pArea->m_nBattleSongCounter < nParam1;
+            return m_pArea != nullptr && m_pArea->m_nBattleCountdown < nParam1;
         case 0x4085:
-            return m_pArea != nullptr && m_pArea->m_nBattleSongCounter > nParam1;
+            return m_pArea != nullptr && m_pArea->m_nBattleCountdown > nParam1;
         case 0x4086:
             return m_pArea != nullptr ? m_pArea->m_header.m_areaType & (nParam1 & 0xFFFF) : 0;
         case 0x4097:

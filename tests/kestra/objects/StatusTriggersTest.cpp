@@ -53,7 +53,9 @@ protected:
         AddBitmap("TRIGSR", SearchRows(Room(40, 40)));
         m_pArea = LoadArea("TRIG", 0x10);
         m_pArea->m_header.m_wedName = CResRef("TRIG");
-        m_pArea->m_nBattleSongCounter = 5;
+        // The area's battle song starts its countdown, which scripts compare.
+        m_pArea->m_songs.m_songs[CGameArea::SONG_BATTLE] = 13;
+        m_pArea->PlaySong(CGameArea::SONG_BATTLE, 0x101F4);
         ExploreAll(m_pArea);
 
         CVntGame& cGame = *Game();
@@ -298,9 +300,9 @@ TEST_F(StatusTriggersTest, EveryAnsweredIdRunsItsOwnTestAndEveryOtherIdGivesZero
         {{0x4080, 0, cEnemies}, 1, 0},  // one seen, one member
         {{0x4081, 1, cEnemies}, 1, 0},
         {{0x4082, -1, cEnemies}, 1, 0},
-        {{0x4083, 5}, 1, 0},
-        {{0x4084, 6}, 1, 0},
-        {{0x4085, 4}, 1, 0},
+        {{0x4083, CGameArea::BATTLE_TICKS}, 1, 0},
+        {{0x4084, CGameArea::BATTLE_TICKS + 1}, 1, 0},
+        {{0x4085, CGameArea::BATTLE_TICKS - 1}, 1, 0},
         {{0x4086, 0x10}, 1, 0},
         {{0x4090, 0, T}, 1, 0},
         {{0x4092, 0, T, 0, 0, "FAR"}, 1, 0},
