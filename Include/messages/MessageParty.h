@@ -11,11 +11,11 @@
 // 'C' 31: gold for the party: added (never below 0), or set. Its body, the
 // amount, the mode (1 adds, anything else sets) and the feedback byte,
 // travels without an object.
-class CMessageAddPartyGold : public CMessage {
+class CMessagePartyGold : public CMessage {
 public:
-    CMessageAddPartyGold(BOOL bAdd, BOOL bFeedback, LONG nAmount, LONG targetId, LONG sourceId)
+    CMessagePartyGold(BOOL bAdd, BOOL bFeedback, LONG nAmount, LONG targetId, LONG sourceId)
         : CMessage(sourceId, targetId), m_bAdd(bAdd), m_bFeedback(bFeedback), m_nAmount(nAmount) {}
-    CMessageAddPartyGold();
+    CMessagePartyGold();
     SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
     BYTE GetMsgSubType() override { return 31; }
     void Marshal(BYTE** ppData, DWORD* pnSize) override;

@@ -112,7 +112,7 @@ SHORT CGameSprite::JoinParty() {
         BYTE* pGold = &BaseStat(CGAMESPRITE_BASESTATS_GOLD);
         const LONG nGold =
             static_cast<LONG>(pGold[0] | (pGold[1] << 8) | (pGold[2] << 16) | (static_cast<DWORD>(pGold[3]) << 24));
-        MessagePosting::Post(new CMessageAddPartyGold(TRUE, TRUE, nGold, m_id, m_id));
+        MessagePosting::Post(new CMessagePartyGold(TRUE, TRUE, nGold, m_id, m_id));
         for (int i = 0; i < 4; i++) pGold[i] = 0;
         m_derivedStats.SetStat(STAT_GOLD, 0);
         if (m_stats.m_nBestKillName == 0) m_stats.m_nBestKillName = -1;

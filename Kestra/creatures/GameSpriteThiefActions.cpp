@@ -187,7 +187,7 @@ SHORT CGameSprite::PickPocket(CGameSprite* pTarget) {
     CVntGame* pGame = Game();
     const BOOL bMember = pGame != nullptr && pGame->GetCharacterPortraitNum(m_id) != -1;
     if (static_cast<DWORD>(WinRand()) % 3 == 0 && !bMember) {
-        Post(new CMessageAddPartyGold(TRUE, TRUE, static_cast<LONG>(static_cast<DWORD>(WinRand()) % 5) + 1, m_id, m_id));
+        Post(new CMessagePartyGold(TRUE, TRUE, static_cast<LONG>(static_cast<DWORD>(WinRand()) % 5) + 1, m_id, m_id));
         FeedBack(FEEDBACK_PICKPOCKET_DONE, 0, 0, 0, -1, 0);
         return ACTION_DONE;
     }

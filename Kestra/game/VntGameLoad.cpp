@@ -204,7 +204,7 @@ void CVntGame::ImportReadyMadeParty() {
                     LONG nGold = 0;
                     memcpy(&nGold, &pSprite->BaseStat(CSCREENCREATECHAR_AT_GOLD), sizeof(nGold));
                     g_pKestraTalvik->m_cMessageHandler.AddMessage(
-                        new CMessageAddPartyGold(TRUE, TRUE, nGold, nId, nId), 0);
+                        new CMessagePartyGold(TRUE, TRUE, nGold, nId, nId), 0);
                 }
                 ReleaseDenyCreature(nId);
             }

@@ -38,7 +38,7 @@ void CVntGame::AddPartyGold(LONG nAmount) {
     if (SessionOpen()) {
         if (g_pKestraTalvik != nullptr) {
             g_pKestraTalvik->m_cMessageHandler.AddMessage(
-                new CMessageAddPartyGold(TRUE, FALSE, nAmount, CGameObjectArray::INVALID_INDEX,
+                new CMessagePartyGold(TRUE, FALSE, nAmount, CGameObjectArray::INVALID_INDEX,
                                          CGameObjectArray::INVALID_INDEX),
                 FALSE);
         }

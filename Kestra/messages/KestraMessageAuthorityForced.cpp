@@ -502,7 +502,7 @@ BOOL CharacterBrings(DWORD nSender, LONG nAmount) {
 }
 
 const char* RefuseGold(DWORD nSender, CMessage* pMessage) {
-    const CMessageAddPartyGold& m = *static_cast<CMessageAddPartyGold*>(pMessage);
+    const CMessagePartyGold& m = *static_cast<CMessagePartyGold*>(pMessage);
     if (!m.m_bAdd) return "Message 'C' %u from player slot %d refused: only the host sets the party gold";
     const LONG nAmount = m.m_nAmount;
     if (nAmount == 0 || CMessageAuthority::TakeGold(nSender, nAmount) || CharacterBrings(nSender, nAmount)) {

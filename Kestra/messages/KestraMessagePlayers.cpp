@@ -255,7 +255,7 @@ BOOL CKestraMessage::ProcessPlayersLeft() {
             PlatformLog("Party gold: %lu, sent to every player as a player left",
                         static_cast<unsigned long>(pGame->m_nPartyGold));
         }
-        MessagePosting::Post(new CMessageAddPartyGold(FALSE, FALSE, static_cast<LONG>(pGame->m_nPartyGold),
+        MessagePosting::Post(new CMessagePartyGold(FALSE, FALSE, static_cast<LONG>(pGame->m_nPartyGold),
                                                       CGameObjectArray::INVALID_INDEX,
                                                       CGameObjectArray::INVALID_INDEX));
     }

@@ -92,7 +92,7 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
         case 30:
             return new CMessageLoadDialog();
         case 31:
-            return new CMessageAddPartyGold();
+            return new CMessagePartyGold();
         case 7:
             return new CMessageDeleteGameEntry();
         case 81:

@@ -36,10 +36,10 @@ void RunOnCreature(LONG nId, F fChange) {
 
 BOOL CMessageChangeReputation::s_bRelaying = FALSE;
 
-CMessageAddPartyGold::CMessageAddPartyGold()
-    : CMessageAddPartyGold(TRUE, FALSE, 0, CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX) {}
+CMessagePartyGold::CMessagePartyGold()
+    : CMessagePartyGold(TRUE, FALSE, 0, CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX) {}
 
-void CMessageAddPartyGold::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessagePartyGold::Marshal(BYTE** ppData, DWORD* pnSize) {
     CMessageBodyWriter w;
     w.Dword(static_cast<DWORD>(m_nAmount));
     w.Byte(m_bAdd ? 1 : 0);
@@ -47,7 +47,7 @@ void CMessageAddPartyGold::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
-BOOL CMessageAddPartyGold::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessagePartyGold::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     DWORD nAmount = 0;
     BYTE nMode = 0;
@@ -63,7 +63,7 @@ BOOL CMessageAddPartyGold::Unmarshal(const BYTE* pData, DWORD nSize) {
     return TRUE;
 }
 
-void CMessageAddPartyGold::Run() {
+void CMessagePartyGold::Run() {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     if (!m_bAdd) {

@@ -201,7 +201,7 @@ BOOL CMessageStoreRemoveItem::UndoSaleTheHostCannotFill(CVntGame* pGame, const C
         if (cTake.nPartSlot >= 0) Post(new CMessageAddItem(cTake.cPartLeft, nId, nId));
         const BOOL bBag = cStore.GetType() == CStore::TYPE_BAG;
         if (!bBag) {
-            Post(new CMessageAddPartyGold(TRUE, FALSE, static_cast<LONG>(nPrice), CGameObjectArray::INVALID_INDEX,
+            Post(new CMessagePartyGold(TRUE, FALSE, static_cast<LONG>(nPrice), CGameObjectArray::INVALID_INDEX,
                                           CGameObjectArray::INVALID_INDEX));
         }
         Post(new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_FEEDBACK, nId, nId, -1, STRREF_SOLD_BEFORE, 0,

@@ -53,7 +53,7 @@ SHORT CGameAIBase::CollectPartyGold() {
     const DWORD nPurse = pGame != nullptr ? pGame->m_nPartyGold : 0;
     const DWORD nAmount = Smaller(static_cast<DWORD>(m_currAction.m_nParam1), nPurse);
     if (GetObjectType() == TYPE_SPRITE) ChangeGold(static_cast<CGameSprite*>(this), static_cast<LONG>(nAmount));
-    Post(new CMessageAddPartyGold(TRUE, TRUE, -static_cast<LONG>(nAmount), m_id, m_id));
+    Post(new CMessagePartyGold(TRUE, TRUE, -static_cast<LONG>(nAmount), m_id, m_id));
     return ACTION_DONE;
 }
 
@@ -64,7 +64,7 @@ SHORT CGameAIBase::PayGoldToParty() {
         nAmount = Smaller(nAmount, pSprite->m_derivedStats.m_nGold);
         ChangeGold(pSprite, -static_cast<LONG>(nAmount));
     }
-    Post(new CMessageAddPartyGold(TRUE, TRUE, static_cast<LONG>(nAmount), m_id, m_id));
+    Post(new CMessagePartyGold(TRUE, TRUE, static_cast<LONG>(nAmount), m_id, m_id));
     return ACTION_DONE;
 }
 
@@ -79,7 +79,7 @@ SHORT CGameAIBase::PayVariableGoldToParty() {
         nAmount = Smaller(nAmount, pSprite->m_derivedStats.m_nGold);
         ChangeGold(pSprite, -static_cast<LONG>(nAmount));
     }
-    Post(new CMessageAddPartyGold(TRUE, TRUE, static_cast<LONG>(nAmount), m_id, m_id));
+    Post(new CMessagePartyGold(TRUE, TRUE, static_cast<LONG>(nAmount), m_id, m_id));
     return ACTION_DONE;
 }
 

@@ -187,7 +187,7 @@ BOOL CScreenCreateChar::OnAcceptButtonClick() {
         if (m_nCharacterSlot == 0) pGame->SetProtagonist(m_nCharacterId);
         const LONG nGold = static_cast<LONG>(GetDword(cSprite, CSCREENCREATECHAR_AT_GOLD));
         g_pKestraTalvik->m_cMessageHandler.AddMessage(
-            new CMessageAddPartyGold(TRUE, TRUE, nGold, m_nCharacterId, m_nCharacterId), 0);
+            new CMessagePartyGold(TRUE, TRUE, nGold, m_nCharacterId, m_nCharacterId), 0);
         CNetwork& cNetwork = *Network();
         if (SessionOpen()) {
             const int nPlayerSlot = cNetwork.FindPlayerLocationByID(cNetwork.GetLocalPlayerID(), FALSE);

@@ -388,7 +388,7 @@ void CScreenPartyFormation::RemoveSlotCharacter(int nSlot, LONG nId) {
         memcpy(&nGold, &pSprite->BaseStat(CSCREENCREATECHAR_AT_GOLD), sizeof(nGold));
         pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
         g_pKestraTalvik->m_cMessageHandler.AddMessage(
-            new CMessageAddPartyGold(TRUE, TRUE, -static_cast<LONG>(nGold), nId, nId), 0);
+            new CMessagePartyGold(TRUE, TRUE, -static_cast<LONG>(nGold), nId, nId), 0);
     }
     pGame->ClearCharacterSlot(nSlot);
     CGameObject* pObject = nullptr;

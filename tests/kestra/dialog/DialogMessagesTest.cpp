@@ -108,8 +108,8 @@ TEST_F(DialogMessagesTest, ConversationMessagesTravelWhole) {
     EXPECT_EQ(r35.m_rgbColor, 0x123456u);
     EXPECT_EQ(r35.m_sName, CString("Ann"));
 
-    CMessageAddPartyGold c31(TRUE, TRUE, -500, CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX);
-    CMessageAddPartyGold r31(FALSE, FALSE, 0, 0, 0);
+    CMessagePartyGold c31(TRUE, TRUE, -500, CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX);
+    CMessagePartyGold r31(FALSE, FALSE, 0, 0, 0);
     ASSERT_TRUE(ReadMessage(r31, MessagePacket(c31)));
     EXPECT_EQ(MessagePacket(c31), (std::vector<BYTE>{0xFF, 'C', 31, 0x0C, 0xFE, 0xFF, 0xFF, 1, 1}));
     EXPECT_TRUE(r31.m_bAdd);
@@ -155,7 +155,7 @@ TEST_F(DialogMessagesTest, ConversationMessagesTravelWhole) {
         {"C/21", MessagePacket(c21), [] { return new CMessageEnterDialogState(); }},
         {"C/30", MessagePacket(c30), [] { return new CMessageLoadDialog(); }},
         {"C/35", MessagePacket(c35), [] { return new CMessageDialogReplyChosen(); }},
-        {"C/31", MessagePacket(c31), [] { return new CMessageAddPartyGold(); }},
+        {"C/31", MessagePacket(c31), [] { return new CMessagePartyGold(); }},
         {"C/17", MessagePacket(c17), [] { return new CMessageDisplayTextRef(17); }},
         {"C/33", a33, [] { return new CMessagePlaySound(); }},
         {"C/22", MessagePacket(c22), [] { return new CMessageStartDialog(); }},
@@ -213,22 +213,22 @@ TEST_F(DialogMessagesTest, PartyGoldNeverFallsBelowNothingAndOnlyTheHostSpeaks) 
                            SCase{"+50 of 0", TRUE, 50, 0, 50}, SCase{"set 70", FALSE, 70, 300, 70},
                            SCase{"set -5", FALSE, -5, 300, 0}}) {
         TheGame().m_nPartyGold = c.nGold;
-        CMessageAddPartyGold(c.bAdd, FALSE, c.nAmount, -1, -1).Run();
+        CMessagePartyGold(c.bAdd, FALSE, c.nAmount, -1, -1).Run();
         EXPECT_EQ(TheGame().m_nPartyGold, c.nAfter) << c.szCase;
     }
     Drain();
     // With feedback: a line alone or on the host, none on a client.
     TheGame().m_nPartyGold = 0;
-    CMessageAddPartyGold(TRUE, TRUE, 40, -1, -1).Run();
+    CMessagePartyGold(TRUE, TRUE, 40, -1, -1).Run();
     EXPECT_EQ(Drain().size(), 1u) << "alone";
     CNetwork& n = m_pApp->cNetwork;
     n.m_bSessionOpen = TRUE;
     n.m_bSessionHosting = FALSE;
-    CMessageAddPartyGold(TRUE, TRUE, 40, -1, -1).Run();
+    CMessagePartyGold(TRUE, TRUE, 40, -1, -1).Run();
     EXPECT_TRUE(Drain().empty()) << "on a client";
     EXPECT_EQ(TheGame().m_nPartyGold, 80u);
     n.m_bSessionHosting = TRUE;
-    CMessageAddPartyGold(TRUE, TRUE, 40, -1, -1).Run();
+    CMessagePartyGold(TRUE, TRUE, 40, -1, -1).Run();
     EXPECT_EQ(Drain().size(), 1u) << "on the host";
     n.m_bSessionOpen = FALSE;
     n.m_bSessionHosting = FALSE;

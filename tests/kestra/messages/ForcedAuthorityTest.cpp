@@ -289,7 +289,7 @@ TEST_F(ForcedAuthorityTest, TheOtherForcedBroadcastsAreHeldToWhatTheirSenderCanC
         return Bytes(CMessageChangeReputation(static_cast<SHORT>(nChange), nId, nId));
     };
     const auto Gold = [](LONG nAmount, BOOL bAdd = TRUE) {
-        return Bytes(CMessageAddPartyGold(bAdd, FALSE, nAmount, CGameObjectArray::INVALID_INDEX,
+        return Bytes(CMessagePartyGold(bAdd, FALSE, nAmount, CGameObjectArray::INVALID_INDEX,
                                           CGameObjectArray::INVALID_INDEX));
     };
     const SSent aCases[] = {

@@ -794,7 +794,7 @@ TEST(BaseActionMessageIdentityTest, EachClassAnswersItsTypeSubtypeAndWhereItRuns
         {[] { return new CMessageClearActions(); }, 5, CMessage::COMM_TO_CONTROLLER},
         {[] { return new CMessageToggleDoor(); }, 18, CMessage::COMM_TO_CONTROLLER},
         {[] { return new CMessageInsertResponse(); }, 28, CMessage::COMM_TO_CONTROLLER},
-        {[] { return new CMessageAddPartyGold(); }, 31, CMessage::COMM_BROADCAST_FORCED},
+        {[] { return new CMessagePartyGold(); }, 31, CMessage::COMM_BROADCAST_FORCED},
         {[] { return new CMessageDestroySlotItem(); }, 34, CMessage::COMM_TO_CONTROLLER},
         {[] { return new CMessageForceScripts(); }, 43, CMessage::COMM_TO_CONTROLLER},
         {[] { return new CMessageSetScriptsOff(); }, 45, CMessage::COMM_TO_CONTROLLER},

@@ -395,7 +395,7 @@ TEST_F(SpawnItemActionsTest, GoldMovesByMessageWithinWhatEachSideHas) {
         EXPECT_EQ(Run(pActor, c.nId, "", c.nAmount), CGameAIBase::ACTION_DONE);
         std::vector<CMessage*> a = Posted(31);
         ASSERT_EQ(a.size(), 1u) << c.nId << " " << c.nAmount;
-        EXPECT_EQ(static_cast<CMessageAddPartyGold*>(a[0])->m_nAmount, c.nMessage) << c.nId << " " << c.nAmount;
+        EXPECT_EQ(static_cast<CMessagePartyGold*>(a[0])->m_nAmount, c.nMessage) << c.nId << " " << c.nAmount;
         if (c.bCreature) {
             CGameSprite* pSprite = static_cast<CGameSprite*>(pActor);
             DWORD nBase = 0;

@@ -487,7 +487,7 @@ public:
         } else if (sCommand == "gold") {
             in >> a;
             m_app.m_cMessageHandler.AddMessage(
-                new CMessageAddPartyGold(TRUE, FALSE, atoi(a.c_str()), CGameObjectArray::INVALID_INDEX,
+                new CMessagePartyGold(TRUE, FALSE, atoi(a.c_str()), CGameObjectArray::INVALID_INDEX,
                                          CGameObjectArray::INVALID_INDEX),
                 0);
         } else if (sCommand == "creature") {
