@@ -10,6 +10,8 @@
 #include "creatures/GameSprite.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
+#include "messages/MessageDialog.h"
+#include "messages/MessageHandler.h"
 #include "objects/GameObjectArray.h"
 #include "screens/ScreenWorldDoor.h"
 #include "script/AIAction.h"
@@ -22,6 +24,8 @@ constexpr SHORT ACTION_NONE = 0;
 constexpr SHORT ACTION_PICKPOCKET = 25;
 constexpr SHORT ACTION_TALK = 139;
 constexpr SHORT ACTION_MOVE_TO_OBJECT = 180;
+// AI updates the creature clicked to talk waits for the leader, facing it.
+constexpr LONG TALK_WAIT_TICKS = 150;
 // Pointers.
 constexpr int CURSOR_DEFAULT = 0;
 constexpr int CURSOR_GUARD = 6;
@@ -88,8 +92,14 @@ void EndPendingAction(CVntGame* pGame) {
     pGame->m_cButtonArray.UpdateState();
 }
 
-// Every member stops, the leader goes to talk.
+// The creature stops and faces the leader while it walks up; every member
+// stops, the leader goes to talk.
 void TalkOrder(CVntGame* pGame, CGameSprite* pTarget) {
+    if (g_pKestraTalvik != nullptr) {
+        const LONG nId = pTarget->GetId();
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(
+            new CMessageClearDialogPending(TALK_WAIT_TICKS, pGame->GetGroup()->GetLeader(), nId, nId), FALSE);
+    }
     const CAIAction cStop(ACTION_NONE, CAIObjectType::WILDCARD, 0, 0, 0);
     const CAIAction cTalk(ACTION_TALK, *pTarget->GetAIType(), 0, 0, 0);
     pGame->GetGroup()->GroupAction(cStop, TRUE, &cTalk);
@@ -116,9 +126,10 @@ BYTE DenyWaiting(LONG nId, CGameObject** ppObject) {
 }  // namespace
 
 LONG CGameSprite::GetHealthWordRef(SHORT nCurrent, SHORT nMax) {
-    // A creature without maximum hit points has no health to speak of.
-    if (nMax <= 0) return -1;
+    // Full health before the share, so 0 of 0 reads as full; any other
+    // count over no maximum has no share to tell.
     if (nCurrent == nMax) return HEALTH_FULL;
+    if (nMax <= 0) return -1;
     const LONG nPercent = static_cast<LONG>(nCurrent) * 100 / nMax;
     if (nPercent > 75) return HEALTH_ABOVE_75;
     if (nPercent > 50) return HEALTH_ABOVE_50;

@@ -260,6 +260,47 @@ TEST_F(GameSpriteMouseTest, ThePointerFollowsThePendingAction) {
     pMember->m_typeAI.m_nEA = 2;
 }
 
+// A neutral creature clicked to talk waits for the leader, facing it, while
+// the leader walks up; a leader outside the party and its familiars has
+// nobody talk.
+TEST_F(GameSpriteMouseTest, ACreatureClickedToTalkWaitsForTheLeader) {
+    CGameSprite* pLeader = Member("QRANGER");
+    CGameSprite* pOther = Member("QCLERIC");
+    CGameSprite* pAlly = Seen("QRANGER");
+    CGameSprite* pWolf = Seen("WOLF");
+    ASSERT_TRUE(pOther != nullptr && pAlly != nullptr && pWolf != nullptr);
+    pWolf->m_typeAI.m_nEA = 128;
+    struct SCase {
+        const char* szWhat;
+        CGameSprite* pFirst;
+        SHORT nMode;
+        BYTE nPending;
+        BOOL bTalks;
+    };
+    const SCase aCases[] = {
+        {"a click without a pending action", pLeader, 0, 0, TRUE},
+        {"the talk cursor", pLeader, 2, 18, TRUE},
+        {"a leader outside the party", pAlly, 0, 0, FALSE},
+        {"the talk cursor, a leader outside the party", pAlly, 2, 18, FALSE},
+    };
+    for (const SCase& c : aCases) {
+        Game()->m_group.RemoveAll();
+        Game()->m_group.m_lOrders.clear();
+        Game()->m_group.Add(c.pFirst->m_id);
+        if (c.pFirst == pLeader) Game()->m_group.Add(pOther->m_id);
+        pWolf->m_nFaceTicks = 0;
+        pWolf->m_talkerId = CGameObjectArray::INVALID_INDEX;
+        Game()->m_nTargetingMode = c.nMode;
+        Game()->m_nTargetingCursor = c.nPending;
+        pWolf->OnActionButton(m_pt);
+        m_pApp->m_cMessageHandler.ProcessMessages();
+        EXPECT_EQ(pWolf->m_nFaceTicks, c.bTalks ? 150 : 0) << c.szWhat;
+        EXPECT_EQ(pWolf->m_talkerId, c.bTalks ? pLeader->m_id : CGameObjectArray::INVALID_INDEX) << c.szWhat;
+        EXPECT_EQ(Orders(CGameGroupOrder::ACTION), c.bTalks ? 1 : 0) << c.szWhat;
+        EXPECT_EQ(Game()->m_nTargetingMode, c.bTalks ? 0 : c.nMode) << c.szWhat;
+    }
+}
+
 TEST_F(GameSpriteMouseTest, HealthWordsByShareOfHitPoints) {
     struct SCase {
         SHORT nCurrent;
@@ -276,8 +317,9 @@ TEST_F(GameSpriteMouseTest, HealthWordsByShareOfHitPoints) {
         {25, 100, 2947},
         {0, 100, 2947},
         {-5, 100, 2947},
-        // Without maximum hit points there is no health to tell.
-        {0, 0, -1},
+        // Without maximum hit points there is no share to tell, but none of
+        // none is full health.
+        {0, 0, 2943},
         {5, 0, -1},
         {3, -2, -1},
     };
