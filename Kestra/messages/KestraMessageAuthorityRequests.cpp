@@ -99,6 +99,8 @@ constexpr DWORD DOOR_FLAG_FORCED = 0x10;
 // How far from the door a creature that tries it stands: the door's
 // outline reaches past its position.
 constexpr LONG REACH_DOOR = 2 * REACH_CONTACT;
+// The longest wait a talk order asks of the creature clicked.
+constexpr LONG TALK_ORDER_WAIT_TICKS = 150;
 // The kinds of damage a weapon's blow deals; its mode (the low word) is
 // always 0, an amount dealt.
 constexpr DWORD BLOW_TYPES[] = {DamageTypes::TYPE_CRUSHING, DamageTypes::TYPE_PIERCING, DamageTypes::TYPE_SLASHING,
@@ -701,9 +703,19 @@ const char* RefuseForceScripts(const SAsk& a) {
 const char* RefuseTalk(const SAsk& a) { return TalksWithTarget(a) ? nullptr : NO_CAUSE; }
 
 const char* RefuseDialogPending(const SAsk& a) {
-    const LONG nPartner = static_cast<CMessageClearDialogPending*>(a.pMessage)->m_idPartner;
-    if (nPartner != CGameObjectArray::INVALID_INDEX && !IsSendersOwn(a, PlaceOf(a.pGame, nPartner))) return NO_CAUSE;
-    return RefuseTalk(a);
+    const CMessageClearDialogPending* pWait = static_cast<CMessageClearDialogPending*>(a.pMessage);
+    const LONG nPartner = pWait->m_idPartner;
+    if (nPartner == CGameObjectArray::INVALID_INDEX) return RefuseTalk(a);
+    const SPlace cPartner = PlaceOf(a.pGame, nPartner);
+    if (!IsSendersOwn(a, cPartner)) return NO_CAUSE;
+    if (TalksWithTarget(a)) return nullptr;
+    // A talk order: before any talk runs, the creature clicked waits, facing
+    // the sender's leader, while the leader walks up. The wait is no longer
+    // than an order's, and the leader is alive within the creature's sight.
+    const SPlace cTarget = PlaceOf(a.pGame, a.pMessage->m_targetId);
+    const BOOL bOrder = pWait->m_bPending > 0 && pWait->m_bPending <= TALK_ORDER_WAIT_TICKS && cPartner.bAlive &&
+                        Within(cPartner, cTarget, cTarget.nSight + REACH_SIGHT_SLACK);
+    return bOrder ? nullptr : NO_CAUSE;
 }
 
 // The feedback of a locked door of the sender's that stays shut to the

@@ -342,6 +342,34 @@ TEST_F(RequestAuthorityTest, ABlowIsNoMoreThanTheSourcesWeaponsDealNorMoreOftenT
     EXPECT_NE(m_sLog.find("refused: its source strikes more often than its attacks allow"), std::string::npos);
 }
 
+// A guest's talk order: before any talk runs, the creature of ours clicked
+// waits for the guest's leader while it walks up, for no longer than an
+// order's wait, and only for a living creature of the guest's in its sight.
+TEST_F(RequestAuthorityTest, AGuestsTalkOrderMakesOurCreatureWaitOnlyForItsLeaderInSight) {
+    Open(0);
+    CGameSprite* pOurs = Creature(0, 500, m_apArea[0], {100, 100});
+    CGameSprite* pOurOther = Creature(0, 501, m_apArea[0], {120, 100});
+    CGameSprite* pLeader = Creature(1, 510, m_apArea[0], {110, 100});
+    CGameSprite* pAcross = Creature(1, 511, m_apArea[0], {3000, 3000});
+    const auto Wait = [&](LONG nTicks, CGameSprite* pPartner) {
+        return PacketOf(CMessageClearDialogPending(nTicks, pPartner->m_id, pOurs->m_id, pOurs->m_id));
+    };
+    const struct {
+        const char* szWhat;
+        std::vector<BYTE> aPacket;
+        bool bTaken;
+    } aCases[] = {
+        {"for the guest's leader beside it", Wait(150, pLeader), true},
+        {"for longer than an order's wait", Wait(151, pLeader), false},
+        {"for a creature of the guest's across the area", Wait(150, pAcross), false},
+        {"for a creature that is not the guest's", Wait(150, pOurOther), false},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        EXPECT_EQ(Refused(1, c.aPacket), !c.bTaken) << m_sLog;
+    }
+}
+
 // What a thief of the guest's beside ours does, and what a door or a box
 // of ours hears of the guest's creatures: the honest forms are taken.
 // - A pocket is picked of an item a thief's hand reaches, once a pick; a
