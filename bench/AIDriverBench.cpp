@@ -66,6 +66,9 @@ std::string ReadSource(const char* szPath) {
 class CBenchCreature : public CGameSprite {
 public:
     LONG EvaluateStatusTrigger(const CAITrigger& cTrigger) override {
+        // Counted so that a run can tell its scripts were asked at all; the
+        // reference asks through here too.
+        ++m_nAsked;
         switch (cTrigger.m_nId) {
             case TRIGGER_SEES:
                 return m_bEnemyNear;
@@ -80,6 +83,7 @@ public:
         }
     }
     BOOL m_bEnemyNear = TRUE;
+    long long m_nAsked = 0;
 };
 
 std::string ScriptSource() {
@@ -194,15 +198,31 @@ SFixture& Fixture() {
     return s_cFixture;
 }
 
+long long StatusAsks(const SFixture& f) {
+    long long n = 0;
+    for (const CBenchCreature* p : f.aCreatures) n += p->m_nAsked;
+    return n;
+}
+
+// Ticks in which no script asked its creature a thing ran no script.
+void CheckAsked(benchmark::State& state, long long nAsks) {
+    printf("ai driver: %lld status triggers asked\n", nAsks);
+    if (nAsks == 0) state.SkipWithError("no script was evaluated");
+}
+
 void BM_DriverStaggeredTick(benchmark::State& state) {
     SFixture& f = Fixture();
+    const long long nBefore = StatusAsks(f);
     for (auto _ : state) f.Tick(FALSE);
+    CheckAsked(state, StatusAsks(f) - nBefore);
 }
 BENCHMARK(BM_DriverStaggeredTick)->Unit(benchmark::kMicrosecond);
 
 void BM_DriverEveryScriptTick(benchmark::State& state) {
     SFixture& f = Fixture();
+    const long long nBefore = StatusAsks(f);
     for (auto _ : state) f.Tick(TRUE);
+    CheckAsked(state, StatusAsks(f) - nBefore);
 }
 BENCHMARK(BM_DriverEveryScriptTick)->Unit(benchmark::kMicrosecond);
 
@@ -210,8 +230,9 @@ BENCHMARK(BM_DriverEveryScriptTick)->Unit(benchmark::kMicrosecond);
 // queued and nothing started.
 void BM_ReferenceEvaluateEveryScript(benchmark::State& state) {
     SFixture& f = Fixture();
+    LONG nActions = 0;
     for (auto _ : state) {
-        LONG nActions = 0;
+        nActions = 0;
         for (CBenchCreature* p : f.aCreatures) {
             CAIResponse* pResponse = p->GetScript(0)->Evaluate(p->m_pendingTriggers, p);
             nActions += pResponse->m_actions.GetCount();
@@ -219,6 +240,8 @@ void BM_ReferenceEvaluateEveryScript(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(nActions);
     }
+    // Every script ends in a block with no condition: a pass returns actions.
+    if (nActions == 0) state.SkipWithError("the scripts returned no actions");
 }
 BENCHMARK(BM_ReferenceEvaluateEveryScript)->Unit(benchmark::kMicrosecond);
 

@@ -282,6 +282,8 @@ void BM_ScriptEvaluate200Blocks(benchmark::State& state) {
     state.counters["status_asks_per_pass"] =
         static_cast<double>(cFixture.pCreature->m_nAsked - nAskedBefore) / (dPasses > 0 ? dPasses : 1);
     state.counters["actions_taken"] = cFixture.nActions;
+    // Passes that asked the creature nothing walked no conditions.
+    if (cFixture.pCreature->m_nAsked == nAskedBefore) state.SkipWithError("no pass asked a status trigger");
 }
 BENCHMARK(BM_ScriptEvaluate200Blocks)->Unit(benchmark::kMicrosecond);
 
@@ -294,6 +296,10 @@ void BM_ScriptReferenceStatusAnswers(benchmark::State& state) {
         return;
     }
     CGameObject* pObject = cFixture.pCreature;
+    if (cFixture.aAsked.empty()) {
+        state.SkipWithError("the script asked no status triggers to answer again");
+        return;
+    }
     for (auto _ : state) {
         LONG nHeld = 0;
         for (const CAITrigger* pTrigger : cFixture.aAsked) nHeld += pObject->EvaluateStatusTrigger(*pTrigger) != 0;
@@ -383,6 +389,15 @@ void InsertAll(benchmark::State& state, LONG nSlots) {
     }
     state.SetItemsProcessed(state.iterations() * TABLE_NAMES);
     state.counters["slots_after"] = nFinalSlots;
+    // One more table, untimed: every name inserted is found in it.
+    CVariableHash cTable(nSlots);
+    for (int i = 0; i < TABLE_NAMES; i++) AddVariable(cTable, aNames[i], i);
+    int nFound = 0;
+    for (int i = 0; i < TABLE_NAMES; i++) {
+        const CVariable* p = cTable.FindKey(CString(aNames[i].c_str()));
+        nFound += p != nullptr && p->m_nValue == i;
+    }
+    if (nFound != TABLE_NAMES) state.SkipWithError("a name inserted was not found with its value");
 }
 
 // From a new game's 2048 slots; the table doubles whenever it is full.
@@ -415,6 +430,10 @@ void BM_VariableTableLookup(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * TABLE_LOOKUPS);
     state.counters["found"] = nFound;
+    // The table finds what the reference map finds: the names inserted.
+    LONG nExpected = 0;
+    for (const std::string& sName : cFixture.aStdQueries) nExpected += cFixture.mapReference.count(sName) != 0;
+    if (nFound != nExpected) state.SkipWithError("the lookups did not find the names inserted");
     state.counters["slots"] = cFixture.cTable.GetSlotCount();
     state.counters["mean_probe"] = cFixture.dMeanProbe;
     state.counters["longest_probe"] = cFixture.nLongestProbe;
@@ -448,6 +467,9 @@ void BM_VariableTableSet(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations() * TABLE_LOOKUPS);
+    // The last name set holds the last value of a pass.
+    const CVariable* pLast = cFixture.cTable.FindKey(cFixture.aSetNames.back());
+    if (pLast == nullptr || pLast->m_nValue != TABLE_LOOKUPS) state.SkipWithError("the variables were not set");
 }
 BENCHMARK(BM_VariableTableSet)->Unit(benchmark::kMillisecond);
 

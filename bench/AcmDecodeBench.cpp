@@ -19,6 +19,7 @@
 // service" (goal: under 1), "ratio" = service time over the plain decode.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -115,6 +116,12 @@ void BM_DecodeMusic(benchmark::State& state) {
             state.SkipWithError("the stream did not decode whole");
             return;
         }
+    }
+    // The chords are never silent: a decode of only zeros decoded nothing.
+    const bool bSound = std::any_of(aOut.begin(), aOut.end(), [](uint8_t n) { return n != 0; });
+    if (!bSound) {
+        state.SkipWithError("the stream decoded to silence");
+        return;
     }
     const double fRuns = static_cast<double>(state.iterations());
     const double fRealTime = fDecode > 0 ? SECONDS * fRuns / fDecode : 0;

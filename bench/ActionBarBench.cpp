@@ -5,6 +5,8 @@
 // second as well.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -66,6 +68,9 @@ void BM_FillActionBar(benchmark::State& state) {
         cBar.SetStateWithList(CVntButtonArray::STATE_CAST_SPELL, f.List());
         benchmark::DoNotOptimize(cBar.m_buttons[5].m_nCount);
     }
+    // A fill that left the bar without the list filled nothing.
+    printf("action bar: the spell list holds %d of %d spells\n", cBar.GetListCount(), SPELLS);
+    if (cBar.GetListCount() != SPELLS) state.SkipWithError("the bar did not take the spell list");
 }
 BENCHMARK(BM_FillActionBar)->Unit(benchmark::kMicrosecond);
 

@@ -14,6 +14,7 @@
 // the direct calls. The display is SDL's dummy driver in 32 bits.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "BenchAreaView.h"
+#include "BenchBackSurface.h"
 #include "BenchFolder.h"
 #include "BenchRatio.h"
 #include "Builder.h"
@@ -106,6 +108,14 @@ void BM_Make(benchmark::State& state) {
         for (int i = 0; i < COUNT; i++) a.emplace_back(CGameAnimationType::Create(n.nId, COLORS, 2));
         benchmark::DoNotOptimize(a.data());
     }
+    // One more, untimed: an animation made has a frame to show.
+    std::unique_ptr<CGameAnimationType> p(CGameAnimationType::Create(n.nId, COLORS, 2));
+    RECT rFrame = {0, 0, 0, 0};
+    POINT ptCenter;
+    if (p != nullptr) p->GetCurrentFrameRect(rFrame, ptCenter, 0);
+    printf("%s: a frame of %d by %d\n", n.szGoal, static_cast<int>(rFrame.right - rFrame.left),
+           static_cast<int>(rFrame.bottom - rFrame.top));
+    if (rFrame.right <= rFrame.left || rFrame.bottom <= rFrame.top) state.SkipWithError("the animation has no frame");
 }
 BENCHMARK(BM_Make)->DenseRange(0, CLASSES - 1)->Unit(benchmark::kMicrosecond);
 
@@ -159,6 +169,7 @@ void BM_DrawWolves(benchmark::State& state) {
     SFixture& f = Fixture();
     static SPack s_cPack;
     CVantorel& v = f.pArea->m_cVantorel;
+    if (!BenchStartDrawCheck(state, f.pMode)) return;
     for (auto _ : state) {
         for (size_t i = 0; i < s_cPack.aWolves.size(); i++) {
             CGameAnimationType* p = s_cPack.aWolves[i].get();
@@ -170,6 +181,7 @@ void BM_DrawWolves(benchmark::State& state) {
             p->IncrementFrame();
         }
     }
+    BenchCheckDrawn(state, f.pMode, "wolves");
 }
 BENCHMARK(BM_DrawWolves)->Unit(benchmark::kMicrosecond);
 
@@ -179,6 +191,7 @@ void BM_DrawCellsDirectly(benchmark::State& state) {
     SFixture& f = Fixture();
     static SPack s_cPack;
     CVantorel& v = f.pArea->m_cVantorel;
+    if (!BenchStartDrawCheck(state, f.pMode)) return;
     for (auto _ : state) {
         for (size_t i = 0; i < s_cPack.aWolves.size(); i++) {
             auto* p = static_cast<CGameAnimationTypeMonster*>(s_cPack.aWolves[i].get());
@@ -186,6 +199,7 @@ void BM_DrawCellsDirectly(benchmark::State& state) {
             if (BenchBlitCellDirectly(v, p, pCell, s_cPack.aAt[i], CLIP)) pCell->NextFrame();
         }
     }
+    BenchCheckDrawn(state, f.pMode, "wolves' cells");
 }
 BENCHMARK(BM_DrawCellsDirectly)->Unit(benchmark::kMicrosecond);
 
@@ -215,6 +229,7 @@ void BM_DrawFamilies(benchmark::State& state) {
     SFixture& f = Fixture();
     SFamilies& c = Families(state.range(0) != 0);
     CVantorel& v = f.pArea->m_cVantorel;
+    if (!BenchStartDrawCheck(state, f.pMode)) return;
     for (auto _ : state) {
         for (size_t i = 0; i < c.aMonsters.size(); i++) {
             CGameAnimationType* p = c.aMonsters[i].get();
@@ -226,6 +241,7 @@ void BM_DrawFamilies(benchmark::State& state) {
             p->IncrementFrame();
         }
     }
+    BenchCheckDrawn(state, f.pMode, "monsters");
 }
 BENCHMARK(BM_DrawFamilies)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -236,6 +252,7 @@ void BM_DrawFamilyCellsDirectly(benchmark::State& state) {
     const bool bLarge = state.range(0) != 0;
     SFamilies& c = Families(bLarge);
     CVantorel& v = f.pArea->m_cVantorel;
+    if (!BenchStartDrawCheck(state, f.pMode)) return;
     for (auto _ : state) {
         for (size_t i = 0; i < c.aMonsters.size(); i++) {
             auto* p = static_cast<CGameAnimationTypeCells*>(c.aMonsters[i].get());
@@ -262,6 +279,7 @@ void BM_DrawFamilyCellsDirectly(benchmark::State& state) {
             for (int s = 0; s < nCells; s++) p->m_currentVidCell[s].NextFrame();
         }
     }
+    BenchCheckDrawn(state, f.pMode, "monsters' cells");
 }
 BENCHMARK(BM_DrawFamilyCellsDirectly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

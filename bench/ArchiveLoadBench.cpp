@@ -260,11 +260,19 @@ void DirectPass(benchmark::State& state, const std::vector<SResource>& aResource
     if (pFile != nullptr) fclose(pFile);
 }
 
+// Each pass fails on a resource that does not load: what is left is a list
+// with nothing in it, which would time no load at all.
+template <class T>
+void CheckListed(benchmark::State& state, const std::vector<T>& a) {
+    if (a.empty()) state.SkipWithError("there were no resources to load");
+}
+
 void BM_ArchiveLoad_Manager(benchmark::State& state) {
     Prepare();
     ManagerPass(state, Data().aObjects);  // the first pass expands the compressed archives into the cache
     for (auto _ : state) ManagerPass(state, Data().aObjects);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Data().nBytes));
+    CheckListed(state, Data().aObjects);
 }
 
 void BM_ArchiveLoad_Direct(benchmark::State& state) {
@@ -272,18 +280,21 @@ void BM_ArchiveLoad_Direct(benchmark::State& state) {
     ManagerPass(state, Data().aObjects);
     for (auto _ : state) DirectPass(state, Data().aResources);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Data().nBytes));
+    CheckListed(state, Data().aResources);
 }
 
 void BM_LargeTables_Manager(benchmark::State& state) {
     Prepare();
     for (auto _ : state) ManagerPass(state, Data().aLargeObjects);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Data().nLargeBytes));
+    CheckListed(state, Data().aLargeObjects);
 }
 
 void BM_LargeTables_Direct(benchmark::State& state) {
     Prepare();
     for (auto _ : state) DirectPass(state, Data().aLarge);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Data().nLargeBytes));
+    CheckListed(state, Data().aLarge);
 }
 
 BENCHMARK(BM_ArchiveLoad_Direct)->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,7 @@
 #include "AreaWriter.h"
 #include "BenchFolder.h"
 #include "BenchLoadArea.h"
+#include "BenchBackSurface.h"
 #include "BenchRatio.h"
 #include "BenchTalvik.h"
 #include "BitmapWriter.h"
@@ -121,6 +123,7 @@ void RunFrames(benchmark::State& state, const char* szGoal, FBefore before, doub
     double fFrame = 0;
     double fCopy = 0;
     int64_t n = 0;
+    if (!BenchStartDrawCheck(state, f.pMode)) return;
     for (auto _ : state) {
         before(v);
         const auto t0 = Clock::now();
@@ -135,6 +138,18 @@ void RunFrames(benchmark::State& state, const char* szGoal, FBefore before, doub
         n++;
     }
     if (n == 0) return;
+    // The frames covered the view, and the copy they are held to copied.
+    const long nDrawn = BenchCountDrawn(f.pMode);
+    printf("%s: %ld of %ld pixels drawn\n", szGoal, nDrawn, static_cast<long>(WIDTH * HEIGHT));
+    if (nDrawn < static_cast<long>(WIDTH * HEIGHT) / 2) {
+        state.SkipWithError("the frames left the view undrawn");
+        return;
+    }
+    if (f.aTo.empty() || f.aTo.front() != f.aFrom.front() || f.aTo.back() != f.aFrom.back() ||
+        f.aTo[f.aTo.size() / 2] != f.aFrom[f.aFrom.size() / 2]) {
+        state.SkipWithError("the reference copy did not copy");
+        return;
+    }
     state.counters["ms"] = fFrame / n * 1000.0;
     state.counters["memcpy ms"] = fCopy / n * 1000.0;
     state.counters["ratio"] = fCopy > 0 ? fFrame / fCopy : 0;

@@ -125,6 +125,10 @@ void BM_LoadLargeArea(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(nObjects);
+    // The large area is full of creatures and containers: a load that
+    // sorted none of them loaded nothing.
+    printf("area load: %zu objects in the area\n", nObjects);
+    if (nObjects == 0) state.SkipWithError("the area loaded no objects");
 }
 BENCHMARK(BM_LoadLargeArea)->Unit(benchmark::kMillisecond);
 
@@ -182,7 +186,22 @@ void BM_SaveLargeArea(benchmark::State& state) {
         delete[] p;
     }
     state.counters["bytes"] = static_cast<double>(nSize);
+    size_t nObjects = 0;
+    for (BYTE n = 0; n < CGameArea::NUM_LISTS; n++) nObjects += f.pArea->m_lVertSort[n].GetCount();
     f.pArea->Unload();
+    // The file written holds the area: it loads back with every object.
+    std::error_code cError;
+    const bool bWritten = nSize > 0 && fs::file_size(sOut, cError) == nSize;
+    const std::vector<uint8_t> aBack = ReadBytes(sOut);
+    size_t nBack = 0;
+    if (bWritten && f.pArea->Unmarshal(aBack.data(), static_cast<LONG>(aBack.size()), 0)) {
+        f.pArea->UpdateSortedLists();
+        for (BYTE n = 0; n < CGameArea::NUM_LISTS; n++) nBack += f.pArea->m_lVertSort[n].GetCount();
+    }
+    f.pArea->Unload();
+    printf("area save: %u bytes written, %zu of %zu objects loaded back\n", static_cast<unsigned>(nSize), nBack,
+           nObjects);
+    if (!bWritten || nObjects == 0 || nBack != nObjects) state.SkipWithError("the saved area did not load back whole");
 }
 BENCHMARK(BM_SaveLargeArea)->Unit(benchmark::kMillisecond);
 
@@ -194,6 +213,9 @@ void BM_ReferenceWriteTheSameBytes(benchmark::State& state) {
         cOut.write(reinterpret_cast<const char*>(f.aSaved.data()), static_cast<std::streamsize>(f.aSaved.size()));
         cOut.close();
     }
+    std::error_code cError;
+    if (f.aSaved.empty() || fs::file_size(sOut, cError) != f.aSaved.size())
+        state.SkipWithError("the bytes were not written");
 }
 BENCHMARK(BM_ReferenceWriteTheSameBytes)->Unit(benchmark::kMillisecond);
 

@@ -82,6 +82,10 @@ void BM_VisibilitySixViewersMovingEveryTick(benchmark::State& state) {
         }
         nTick++;
     }
+    // Every viewer sees where it stands, moved or not.
+    int nSeeing = 0;
+    for (int i = 0; i < VIEWERS; i++) nSeeing += f.pArea->m_cVisibility.IsSeen(aAt[i]) != FALSE;
+    if (nSeeing != VIEWERS) state.SkipWithError("a viewer does not see where it stands");
 }
 BENCHMARK(BM_VisibilitySixViewersMovingEveryTick)->Unit(benchmark::kMicrosecond);
 
@@ -92,9 +96,10 @@ void BM_FogCodesOfAFullScreen(benchmark::State& state) {
     const LONG nColumns = 800 / 64 + 1;
     const LONG nRows = 600 / 64 + 1;
     const LONG nPerRow = f.pArea->m_cVisibility.GetWidth() / 2;
+    DWORD nSum = 0;
     for (auto _ : state) {
         BYTE aCodes[4];
-        DWORD nSum = 0;
+        nSum = 0;
         for (LONG r = 0; r < nRows; r++) {
             for (LONG c = 0; c < nColumns; c++) {
                 f.pArea->m_cVisibility.GetFogCodes(r * nPerRow + c + 2, aCodes);
@@ -103,6 +108,7 @@ void BM_FogCodesOfAFullScreen(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(nSum);
     }
+    printf("fog codes: %u summed over the screen\n", static_cast<unsigned>(nSum));
 }
 BENCHMARK(BM_FogCodesOfAFullScreen)->Unit(benchmark::kMicrosecond);
 
@@ -111,13 +117,16 @@ void BM_GetNearestFromEach(benchmark::State& state) {
     SFixture& f = Fixture();
     const CAIObjectType cType(CAIObjectType::EA_ENEMY);
     const LONG nRange = static_cast<LONG>(state.range(0));
+    LONG nSum = 0;
     for (auto _ : state) {
-        LONG nSum = 0;
+        nSum = 0;
         for (CGameSprite* p : f.aCreatures) {
             nSum += f.pArea->GetNearest(p->m_id, cType, nRange, SIGHT, FALSE, FALSE, FALSE, 0);
         }
         benchmark::DoNotOptimize(nSum);
     }
+    // Each search gives an id or -1: all of them -1 found no one.
+    if (nSum == -static_cast<LONG>(f.aCreatures.size())) state.SkipWithError("no creature found an enemy");
 }
 BENCHMARK(BM_GetNearestFromEach)->Arg(SEARCH_RANGE)->Arg(SHORT_RANGE)->Unit(benchmark::kMicrosecond);
 
@@ -125,8 +134,9 @@ void BM_GetAllInRangeFromEach(benchmark::State& state) {
     SFixture& f = Fixture();
     const CAIObjectType cType(CAIObjectType::EA_ENEMY);
     const LONG nRange = static_cast<LONG>(state.range(0));
+    LONG nSum = 0;
     for (auto _ : state) {
-        LONG nSum = 0;
+        nSum = 0;
         for (CGameSprite* p : f.aCreatures) {
             CListCore<LONG, LONG> lIds;
             f.pArea->GetAllInRange(p->GetVertListPos(), p->m_pos, cType, nRange, SIGHT, lIds, FALSE, FALSE);
@@ -134,6 +144,8 @@ void BM_GetAllInRangeFromEach(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(nSum);
     }
+    printf("all in range of %ld: %ld found\n", static_cast<long>(nRange), static_cast<long>(nSum));
+    if (nSum == 0) state.SkipWithError("no creature found an enemy in range");
 }
 BENCHMARK(BM_GetAllInRangeFromEach)->Arg(SEARCH_RANGE)->Arg(SHORT_RANGE)->Unit(benchmark::kMicrosecond);
 
@@ -144,8 +156,9 @@ void BM_ReferenceScanOfEveryCreature(benchmark::State& state) {
     CGameObjectArray& cObjects = f.pGame->m_cObjectArray;
     const CAIObjectType cType(CAIObjectType::EA_ENEMY);
     const LONGLONG nRange2 = static_cast<LONGLONG>(SEARCH_RANGE) * SEARCH_RANGE;
+    LONG nSum = 0;
     for (auto _ : state) {
-        LONG nSum = 0;
+        nSum = 0;
         for (CGameSprite* pSource : f.aCreatures) {
             LONGLONG nBest = nRange2 + 1;
             LONG nBestId = -1;
@@ -171,6 +184,7 @@ void BM_ReferenceScanOfEveryCreature(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(nSum);
     }
+    if (nSum == -static_cast<LONG>(f.aCreatures.size())) state.SkipWithError("the scan found no enemy");
 }
 BENCHMARK(BM_ReferenceScanOfEveryCreature)->Unit(benchmark::kMicrosecond);
 

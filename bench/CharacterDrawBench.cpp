@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BenchAreaView.h"
+#include "BenchBackSurface.h"
 #include "BenchFolder.h"
 #include "BenchRatio.h"
 #include "Builder.h"
@@ -101,6 +102,7 @@ void BM_DrawCharacters(benchmark::State& state) {
     SFixture& f = Fixture();
     SParty& s = Party();
     CVantorel& v = f.pArea->m_cVantorel;
+    if (!BenchStartDrawCheck(state, f.pMode)) return;
     for (auto _ : state) {
         for (size_t i = 0; i < s.aKnights.size(); i++) {
             CGameAnimationType* p = s.aKnights[i].get();
@@ -112,6 +114,7 @@ void BM_DrawCharacters(benchmark::State& state) {
             p->IncrementFrame();
         }
     }
+    BenchCheckDrawn(state, f.pMode, "characters");
 }
 BENCHMARK(BM_DrawCharacters)->Unit(benchmark::kMicrosecond);
 
@@ -121,6 +124,7 @@ void BM_DrawCharacterCellsDirectly(benchmark::State& state) {
     SFixture& f = Fixture();
     SParty& s = Party();
     CVantorel& v = f.pArea->m_cVantorel;
+    if (!BenchStartDrawCheck(state, f.pMode)) return;
     for (auto _ : state) {
         for (size_t i = 0; i < s.aKnights.size(); i++) {
             const std::vector<CVidCell*>& aCells = s.aCells[i];
@@ -149,6 +153,7 @@ void BM_DrawCharacterCellsDirectly(benchmark::State& state) {
             for (CVidCell* pCell : aCells) pCell->NextFrame();
         }
     }
+    BenchCheckDrawn(state, f.pMode, "characters' cells");
 }
 BENCHMARK(BM_DrawCharacterCellsDirectly)->Unit(benchmark::kMicrosecond);
 

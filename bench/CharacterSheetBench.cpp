@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -79,24 +80,38 @@ SFixture& Fixture() {
     return *s_pFixture;
 }
 
+// The file is removed before a loop so that one an earlier run left does
+// not pass for this one's; after it, the file holds some text.
+void CheckWritten(benchmark::State& state, const CString& sPath) {
+    std::error_code cError;
+    if (std::filesystem::file_size(static_cast<LPCSTR>(sPath), cError) == 0 || cError)
+        state.SkipWithError("no sheet was written");
+}
+
 void BM_WriteSheetDetailedFullInventory(benchmark::State& state) {
     SFixture& f = Fixture();
+    std::error_code cError;
+    std::filesystem::remove(static_cast<LPCSTR>(f.sPath), cError);
     for (auto _ : state) {
         const CString sText = BuildCharacterSheet(*f.pSprite, "Benchmark", TRUE);
         benchmark::DoNotOptimize(WriteCharacterSheetFile(f.sPath, sText));
     }
+    CheckWritten(state, f.sPath);
 }
 BENCHMARK(BM_WriteSheetDetailedFullInventory)->Unit(benchmark::kMicrosecond);
 
 void BM_ReferenceOneBufferedWrite(benchmark::State& state) {
     SFixture& f = Fixture();
     const std::string sPath = static_cast<LPCSTR>(f.sPath);
+    std::error_code cError;
+    std::filesystem::remove(sPath, cError);
     for (auto _ : state) {
         FILE* p = fopen(sPath.c_str(), "wb");
         if (p == nullptr) abort();
         fwrite(static_cast<LPCSTR>(f.sText), 1, static_cast<size_t>(f.sText.GetLength()), p);
         benchmark::DoNotOptimize(fclose(p));
     }
+    CheckWritten(state, f.sPath);
 }
 BENCHMARK(BM_ReferenceOneBufferedWrite)->Unit(benchmark::kMicrosecond);
 

@@ -7,6 +7,8 @@
 // 2 times the lookups alone.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -94,6 +96,15 @@ void BM_FinishCharacterEachSampleClass(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(f.aSprites.size()));
+    // A character finished has its starting gold.
+    int nPaid = 0;
+    for (auto& p : f.aSprites) {
+        DWORD nGold = 0;
+        memcpy(&nGold, &p->BaseStat(CSCREENCREATECHAR_AT_GOLD), 4);
+        nPaid += nGold != 0;
+    }
+    printf("finish character: %d of %zu characters given gold\n", nPaid, f.aSprites.size());
+    if (nPaid == 0) state.SkipWithError("no character was finished");
 }
 BENCHMARK(BM_FinishCharacterEachSampleClass)->Unit(benchmark::kMicrosecond);
 

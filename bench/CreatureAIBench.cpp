@@ -90,6 +90,8 @@ struct SFigures {
     double dRawMeanMs = 0;
     double dRawMaxMs = 0;
     BOOL bReplaysAgree = TRUE;
+    // The creature ticks of the first replay that ended on an action.
+    long long nActing = 0;
 };
 
 // One run's ticks: processor and wall time, and what each tick left the
@@ -98,6 +100,7 @@ struct STicks {
     std::vector<double> aMs;
     std::vector<double> aWallMs;
     std::vector<unsigned long long> aState;
+    long long nActing = 0;
 };
 
 // One game with an area of N creatures; built once per count.
@@ -149,6 +152,7 @@ public:
         c.aMs.reserve(ALL_TICKS);
         c.aWallMs.reserve(ALL_TICKS);
         c.aState.reserve(ALL_TICKS);
+        c.nActing = 0;
         CGameObjectArray& cObjects = m_pGame->m_cObjectArray;
         for (int t = 0; t < ALL_TICKS; t++) {
             // The messages posted in one tick run first in the next, as the
@@ -178,6 +182,7 @@ public:
                 nState = (nState ^ n) * 1099511628211ULL;
             }
             c.aState.push_back(nState);
+            for (CGameSprite* p : m_aCreatures) c.nActing += p->m_currAction.m_nId != 0;
         }
         return c;
     }
@@ -225,6 +230,7 @@ SFigures FiguresOf(const std::vector<STicks>& aReplays) {
             nCounted++;
         }
     }
+    c.nActing = cFirst.nActing;
     c.dMeanMs = dTotal / nCounted;
     c.dWallMeanMs = dWallTotal / nCounted;
     c.dRawMeanMs = dRawTotal / nCounted;
@@ -246,6 +252,11 @@ void BM_CreatureTicks(benchmark::State& state) {
     state.counters["max_ms"] = c.dMaxMs;
     state.counters["first_ms"] = c.dFirstMs;
     state.counters["load_round_max_ms"] = c.dLoadRoundMaxMs;
+    // Creatures that ended every tick idle were never driven by their
+    // scripts.
+    printf("%d creatures: %lld of %lld creature ticks ended on an action\n", nCreatures, c.nActing,
+           static_cast<long long>(nCreatures) * ALL_TICKS);
+    if (c.nActing == 0) state.SkipWithError("no creature took an action");
 }
 BENCHMARK(BM_CreatureTicks)->Arg(50)->Arg(200)->Arg(500)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,8 @@
 // requests made per second of play are reported beside it.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -143,6 +145,9 @@ void BM_FightTick(benchmark::State& state) {
     double fDead = 0;
     for (CGameSprite* p : pFixture->aFighters) fDead += p->IsAlive() ? 0 : 1;
     state.counters["dead"] = fDead;
+    printf("fight: %.0f of %zu fighters striking at the end, %.0f dead\n", fStriking, pFixture->aFighters.size(), fDead);
+    // A fight in which nobody struck and nobody fell was never fought.
+    if (fStriking == 0 && fDead == 0) state.SkipWithError("no blow was struck");
     if (getenv("QV_FIGHT_TRACE") != nullptr) {
         for (CGameSprite* p : pFixture->aFighters) {
             printf("%d action %d last %d round %d pos %d,%d\n", p->m_id, p->m_currAction.m_nId, p->m_nLastActionId,

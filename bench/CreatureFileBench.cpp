@@ -12,6 +12,9 @@
 // writing within the 10 ms a player waits for one area's work unnoticed.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -97,6 +100,13 @@ void BM_ReadAndWriteCharacter(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetLabel(f.sName + ", " + std::to_string(f.aCharacter.size()) + " bytes");
+    // What was written is a creature file again: a new creature reads it.
+    CGameSprite* pBack = new CGameSprite();
+    const bool bReadBack = aWritten.size() > 8 && memcmp(aWritten.data(), f.aCharacter.data(), 8) == 0 &&
+                           pBack->Unmarshal(aWritten.data(), static_cast<DWORD>(aWritten.size()), 0);
+    delete pBack;
+    printf("character: %zu bytes read, %zu written\n", f.aCharacter.size(), aWritten.size());
+    if (!bReadBack) state.SkipWithError("the character written did not read back");
 }
 BENCHMARK(BM_ReadAndWriteCharacter)->Unit(benchmark::kMicrosecond);
 
@@ -141,6 +151,7 @@ void BM_ReferenceParseIntoArrays(benchmark::State& state) {
         WritePlain(c, aWritten);
         benchmark::DoNotOptimize(aWritten.data());
     }
+    if (aWritten.size() <= CCreatureFileLayout::HEAD_SIZE) state.SkipWithError("the records were not copied");
 }
 BENCHMARK(BM_ReferenceParseIntoArrays)->Unit(benchmark::kMicrosecond);
 

@@ -101,7 +101,14 @@ SUpdateFixture& Fixture() {
 
 void BM_AreaPass(benchmark::State& state) {
     SUpdateFixture& f = Fixture();
+    std::vector<POINT> aBefore;
+    for (CGameSprite* p : f.aWalkers) aBefore.push_back(p->m_pos);
     for (auto _ : state) f.Pass();
+    // Passes in which nobody took a step measure no walk.
+    int nMoved = 0;
+    for (size_t i = 0; i < f.aWalkers.size(); i++)
+        nMoved += f.aWalkers[i]->m_pos.x != aBefore[i].x || f.aWalkers[i]->m_pos.y != aBefore[i].y;
+    if (nMoved == 0) state.SkipWithError("no walker took a step");
 }
 BENCHMARK(BM_AreaPass)->Unit(benchmark::kMicrosecond);
 
@@ -113,6 +120,8 @@ void BM_AreaPassWithUpdates(benchmark::State& state) {
     SUpdateFixture& f = Fixture();
     double dPass = 0;
     double dUpdates = 0;
+    std::vector<POINT> aBefore;
+    for (CGameSprite* p : f.aWalkers) aBefore.push_back(p->m_pos);
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         f.Pass();
@@ -121,6 +130,15 @@ void BM_AreaPassWithUpdates(benchmark::State& state) {
         const auto t2 = std::chrono::steady_clock::now();
         dPass += std::chrono::duration<double>(t1 - t0).count();
         dUpdates += std::chrono::duration<double>(t2 - t1).count();
+    }
+    // Updates of walkers that never took a step carry no walk.
+    int nMoved = 0;
+    for (size_t i = 0; i < f.aWalkers.size(); i++)
+        nMoved += f.aWalkers[i]->m_pos.x != aBefore[i].x || f.aWalkers[i]->m_pos.y != aBefore[i].y;
+    if (nMoved == 0) {
+        state.SkipWithError("no walker took a step");
+        s_dPassSeconds = 0;
+        return;
     }
     // The last run of the benchmark is the one reported.
     s_dPassSeconds = dPass;

@@ -31,6 +31,7 @@
 #include "JsonLibrary.h"
 
 #include "BenchAreaView.h"
+#include "BenchBackSurface.h"
 #include "BenchFolder.h"
 #include "BenchRatio.h"
 #include "BenchSearchMap.h"
@@ -133,10 +134,12 @@ SDrawFixture& DrawFixture() {
 
 void BM_DrawCreature(benchmark::State& state) {
     SDrawFixture& f = DrawFixture();
+    if (!BenchStartDrawCheck(state, f.pMode)) return;
     for (auto _ : state) {
         f.pWolf->Render(f.pArea, f.pMode, CVIDVNT_SURFACE_BACK);
         f.pWolf->m_animation.IncrementFrame();
     }
+    BenchCheckDrawn(state, f.pMode, "wolf");
 }
 BENCHMARK(BM_DrawCreature)->Unit(benchmark::kMicrosecond);
 
@@ -148,11 +151,13 @@ void BM_BlitCellOnce(benchmark::State& state) {
     auto* p = static_cast<CGameAnimationTypeMonster*>(f.pWolf->m_animation.m_animation);
     const POINT pt = {300, 300};
     const RECT rClip = {0, 0, WIDTH, HEIGHT};
+    if (!BenchStartDrawCheck(state, f.pMode)) return;
     for (auto _ : state) {
         CVidCell* pCell = p->m_currentVidCell;
         BenchBlitCellDirectly(v, p, pCell, pt, rClip);
         pCell->NextFrame();
     }
+    BenchCheckDrawn(state, f.pMode, "wolf's cell");
 }
 BENCHMARK(BM_BlitCellOnce)->Unit(benchmark::kMicrosecond);
 

@@ -215,6 +215,14 @@ void ReferenceChanges(SCreature& c) {
     for (const CGameEffect* pEffect : c.aExpansion) ReferenceExpansionChange(c.pSprite.get(), pEffect);
 }
 
+std::vector<LONG> ChangedFields(CGameSprite* pSprite);
+
+// A pass that left every field it changes at zero changed nothing.
+void CheckChanged(benchmark::State& state, const char* szWhat) {
+    const std::vector<LONG> a = ChangedFields(Creatures().a.front()->pSprite.get());
+    if (std::all_of(a.begin(), a.end(), [](LONG n) { return n == 0; })) state.SkipWithError(szWhat);
+}
+
 void BM_EffectPass200Creatures(benchmark::State& state) {
     SCreatures& c = Creatures();
     for (auto _ : state) {
@@ -227,6 +235,7 @@ void BM_EffectPass200Creatures(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * CREATURES * EFFECTS);
+    CheckChanged(state, "the effects changed no statistic");
 }
 BENCHMARK(BM_EffectPass200Creatures)->Unit(benchmark::kMicrosecond);
 
@@ -237,6 +246,7 @@ void BM_ReferenceStatisticChanges200Creatures(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * CREATURES * EFFECTS);
+    CheckChanged(state, "the reference changed no statistic");
 }
 BENCHMARK(BM_ReferenceStatisticChanges200Creatures)->Unit(benchmark::kMicrosecond);
 
@@ -323,6 +333,16 @@ SStateCreatures& StateCreatures() {
     return s_cCreatures;
 }
 
+// After a loop: every creature's pass left its entries and glows.
+void CheckEntriesAndGlows(benchmark::State& state, const SStateCreatures& c, const char* szWhat) {
+    // Three damage entries and two glows a creature, each pass anew.
+    const CDerivedStats& cLast = c.a.back()->pSprite->m_derivedStats;
+    printf("%s: %d entries and %d glows on a creature\n", szWhat, static_cast<int>(cLast.m_cPersistentEffects.GetCount()),
+           static_cast<int>(cLast.m_cColorEffects.GetCount()));
+    if (cLast.m_cPersistentEffects.GetCount() != 3 || cLast.m_cColorEffects.GetCount() != 2)
+        state.SkipWithError("the pass did not leave the entries and glows");
+}
+
 // What a rebuild of the derived statistics empties.
 void ClearPassLists(CGameSprite* pSprite) {
     pSprite->m_derivedStats.m_cPersistentEffects.ClearAll();
@@ -340,6 +360,7 @@ void BM_EffectPassEntriesAndGlows200Creatures(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * CREATURES * 5);
+    CheckEntriesAndGlows(state, c, "effect pass");
 }
 BENCHMARK(BM_EffectPassEntriesAndGlows200Creatures)->Unit(benchmark::kMicrosecond);
 
@@ -376,6 +397,7 @@ void BM_ReferenceEntriesAndGlows200Creatures(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * CREATURES * 5);
+    CheckEntriesAndGlows(state, c, "reference");
 }
 BENCHMARK(BM_ReferenceEntriesAndGlows200Creatures)->Unit(benchmark::kMicrosecond);
 
@@ -402,14 +424,18 @@ SList& List() {
 
 void BM_MarshalStoredList(benchmark::State& state) {
     SList& c = List();
+    DWORD nSize = 0;
     for (auto _ : state) {
         BYTE* pData = nullptr;
-        const DWORD nSize = c.cList.Marshal(&pData, TRUE, FALSE);
+        nSize = c.cList.Marshal(&pData, TRUE, FALSE);
         benchmark::DoNotOptimize(pData);
         benchmark::DoNotOptimize(nSize);
         delete[] pData;
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(c.aBytes.size()));
+    // Every effect stored is written: nothing short of the records' bytes.
+    printf("stored list: %u bytes written for %zu\n", static_cast<unsigned>(nSize), c.aBytes.size());
+    if (nSize < c.aBytes.size()) state.SkipWithError("the list was not written whole");
 }
 BENCHMARK(BM_MarshalStoredList);
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BenchAreaView.h"
+#include "BenchBackSurface.h"
 #include "BenchFolder.h"
 #include "BenchRatio.h"
 #include "Builder.h"
@@ -78,10 +79,12 @@ const RECT CLIP = {0, 0, WIDTH, HEIGHT};
 
 void BM_DrawExplosionObjects(benchmark::State& state) {
     SFixture& f = Fixture();
+    if (!BenchStartDrawCheck(state, f.pMode)) return;
     for (auto _ : state) {
         for (CGameTemporal* p : f.aEffects) p->Render(f.pArea, f.pMode, CVIDVNT_SURFACE_BACK);
         for (auto& p : f.aMissiles) p->Render(f.pArea, f.pMode, CVIDVNT_SURFACE_BACK);
     }
+    BenchCheckDrawn(state, f.pMode, "explosions");
 }
 BENCHMARK(BM_DrawExplosionObjects)->Unit(benchmark::kMicrosecond);
 
@@ -103,6 +106,7 @@ void DrawCell(CVantorel& v, CVidCell* pCell, const POINT& pt, DWORD dwFlags) {
 void BM_DrawCellsDirectly(benchmark::State& state) {
     SFixture& f = Fixture();
     CVantorel& v = f.pArea->m_cVantorel;
+    if (!BenchStartDrawCheck(state, f.pMode)) return;
     for (auto _ : state) {
         for (CGameTemporal* p : f.aEffects) {
             CGameAnimationTypeEffect* pEffect = p->GetEffectAnimation();
@@ -110,6 +114,7 @@ void BM_DrawCellsDirectly(benchmark::State& state) {
         }
         for (auto& p : f.aMissiles) DrawCell(v, p->m_pCell, p->m_pos, p->GetDrawFlags());
     }
+    BenchCheckDrawn(state, f.pMode, "explosions' cells");
 }
 BENCHMARK(BM_DrawCellsDirectly)->Unit(benchmark::kMicrosecond);
 

@@ -82,6 +82,18 @@ void SharePairs(benchmark::State& state, BYTE nThread) {
         benchmark::DoNotOptimize(nSum);
     }
     state.SetItemsProcessed(state.iterations() * BENCH_OBJECTS);
+    // Once more, untimed: every share is granted, so the loop shared and
+    // released each object rather than being refused.
+    int nGranted = 0;
+    for (LONG nId : cFixture.aIds) {
+        CGameObject* pObject = nullptr;
+        if (cFixture.cObjects.GetShare(nId, nThread, &pObject) == CGameObjectArray::SUCCESS) {
+            nGranted++;
+            cFixture.cObjects.ReleaseShare(nId, nThread);
+        }
+    }
+    if (nGranted != static_cast<int>(cFixture.aIds.size()) || cFixture.aIds.empty())
+        state.SkipWithError("a share was refused");
 }
 
 void BM_ShareReleaseUpdateThread(benchmark::State& state) { SharePairs(state, CGameObjectArray::THREAD_ASYNCH); }

@@ -114,6 +114,14 @@ void BM_GroupMove(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count());
     }
     benchmark::DoNotOptimize(f.aMembers[0]->m_actionQueue.GetCount());
+    // Each member selected was given its walk.
+    int nOrdered = 0;
+    for (int i = 0; i < nMembers; i++) {
+        const CGameSprite* p = f.aMembers[static_cast<size_t>(i)];
+        nOrdered += !p->m_actionQueue.IsEmpty() || p->m_currAction.m_nId != 0;
+    }
+    printf("group move: %d of %d members ordered\n", nOrdered, nMembers);
+    if (nOrdered != nMembers) state.SkipWithError("a member selected was given no walk");
 }
 BENCHMARK(BM_GroupMove)->Arg(6)->Arg(12)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -55,8 +55,9 @@ SFixture& Fixture() {
 
 void BM_HoverPass(benchmark::State& state) {
     SFixture& f = Fixture();
+    int nLit = 0;
     for (auto _ : state) {
-        int nLit = 0;
+        nLit = 0;
         for (DWORD nControl : CScreenInventory::SLOT_CONTROLS) {
             CScreenInventory::SSlotInfo c;
             if (!CScreenInventory::GetSlotInfo(nControl, c)) continue;
@@ -68,6 +69,8 @@ void BM_HoverPass(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(nLit);
     }
+    // The item held fits some slot: a pass that lit none asked nothing.
+    if (nLit == 0) state.SkipWithError("no slot took the item held");
 }
 BENCHMARK(BM_HoverPass)->Unit(benchmark::kMicrosecond);
 

@@ -125,6 +125,18 @@ void BM_ContainerTakeAndPutBack(benchmark::State& state) {
     SFixture& f = Fixture();
     const SInterleavedTimes cTimes = TimeInterleaved(
         state, 200, [&f] { TakeAndPutBack(f); }, [&f] { ReferenceSetItem(f); });
+    // Once more, untimed: the chest's item comes onto the cursor and goes
+    // back into its slot.
+    LONG nRef = -1;
+    CItem* pCursor = nullptr;
+    f.pGame->SwapItemContainer(f.pChest->m_id, 0, &pCursor, &nRef, 10, FALSE);
+    const bool bTaken = pCursor != nullptr;
+    f.pGame->SwapItemContainer(f.pChest->m_id, 0, &pCursor, &nRef, 10, FALSE);
+    f.RunMessages();
+    if (!bTaken || pCursor != nullptr || f.pChest->GetItem(0) == nullptr) {
+        state.SkipWithError("the chest's item was not taken and put back");
+        return;
+    }
     RecordGoal("container-take-and-put-back", cTimes.Ratio(), 2.0, " times");
 }
 BENCHMARK(BM_ContainerTakeAndPutBack)->Unit(benchmark::kMicrosecond);
@@ -144,6 +156,10 @@ void BM_BagAdd(benchmark::State& state) {
         benchmark::DoNotOptimize(cStore.Marshal(f.pGame->m_sTempDir));
     };
     const SInterleavedTimes cTimes = TimeInterleaved(state, 1, fBagAdd, fStoreAdd);
+    if (!f.pGame->AddItemToBag(CResRef("QBAG"), &cArrow, &nRef)) {
+        state.SkipWithError("the bag took no arrow");
+        return;
+    }
     RecordGoal("bag-add", cTimes.Ratio(), 2.0, " times");
 }
 BENCHMARK(BM_BagAdd)->Unit(benchmark::kMicrosecond);

@@ -108,6 +108,7 @@ void BM_ReferenceReadFiles(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(nBytes);
     }
+    if (nBytes == 0 && state.iterations() > 0) state.SkipWithError("no save's files were read");
 }
 BENCHMARK(BM_ReferenceReadFiles)->Unit(benchmark::kMillisecond);
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BenchAreaView.h"
+#include "BenchBackSurface.h"
 #include "BenchFolder.h"
 #include "BenchRatio.h"
 #include "Builder.h"
@@ -68,9 +69,11 @@ SFixture& Fixture() {
 
 void BM_DrawMissileObjects(benchmark::State& state) {
     SFixture& f = Fixture();
+    if (!BenchStartDrawCheck(state, f.pMode)) return;
     for (auto _ : state) {
         for (auto& p : f.aMissiles) p->Render(f.pArea, f.pMode, CVIDVNT_SURFACE_BACK);
     }
+    BenchCheckDrawn(state, f.pMode, "missiles");
 }
 BENCHMARK(BM_DrawMissileObjects)->Unit(benchmark::kMicrosecond);
 
@@ -111,9 +114,11 @@ void DrawMissileCell(CVantorel& v, CProjectileBAM& p) {
 void BM_DrawMissileCellsDirectly(benchmark::State& state) {
     SFixture& f = Fixture();
     CVantorel& v = f.pArea->m_cVantorel;
+    if (!BenchStartDrawCheck(state, f.pMode)) return;
     for (auto _ : state) {
         for (auto& p : f.aMissiles) DrawMissileCell(v, *p);
     }
+    BenchCheckDrawn(state, f.pMode, "missiles' cells");
 }
 BENCHMARK(BM_DrawMissileCellsDirectly)->Unit(benchmark::kMicrosecond);
 

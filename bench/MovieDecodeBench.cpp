@@ -13,6 +13,7 @@
 // Goal: at least 10 times the movie's rate in frames a second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -200,7 +201,18 @@ void BM_MovieBlocks(benchmark::State& state) {
         fDecode += std::chrono::duration<double>(t1 - t0).count();
         fCopy += std::chrono::duration<double>(t2 - t1).count();
     }
-    if (!bAllDecoded) state.SkipWithError("a frame did not decode");
+    if (!bAllDecoded) {
+        state.SkipWithError("a frame did not decode");
+        return;
+    }
+    // The frames drew a picture, not one colour, and the copy copied.
+    const BYTE* pFrame = v.pCurrent;
+    const bool bPicture = pFrame != nullptr && v.nBufferBytes > 1 &&
+                          std::any_of(pFrame + 1, pFrame + v.nBufferBytes, [pFrame](BYTE b) { return b != pFrame[0]; });
+    if (!bPicture || aCopy.front() != aSource.front() || aCopy.back() != aSource.back()) {
+        state.SkipWithError("the frames decoded to one colour");
+        return;
+    }
     double fFramesPerSecond = fDecode > 0 ? static_cast<double>(state.iterations()) / fDecode : 0;
     state.counters["frames/s"] = fFramesPerSecond;
     RecordGoalAtLeast("movie-decode-" + std::to_string(state.range(0)) + "-bits" + (state.range(1) != 0 ? "-busy" : ""),

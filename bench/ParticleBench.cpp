@@ -3,6 +3,8 @@
 // sinking particles with trails of four, as a sparkle cloud leaves them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "BenchRatio.h"
 #include "BenchTalvik.h"
 
@@ -71,6 +73,9 @@ void BM_ParticlesStepAndDraw(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
+    // The buffer starts black: a cloud drawn leaves points in it.
+    if (std::all_of(aBuffer.begin(), aBuffer.end(), [](BYTE b) { return b == 0; }))
+        state.SkipWithError("no particle was drawn");
 }
 
 // The same pixels (four points a particle) stored by a plain loop.

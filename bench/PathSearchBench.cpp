@@ -202,6 +202,15 @@ std::string Name(const char* szWhat, LONG n, int nKind) {
     return std::string(szWhat) + " " + std::to_string(n) + " " + KIND_NAMES[nKind];
 }
 
+// A goal walled off is never reached; one a way leads to is reached, or
+// the search spent its node budget on the way (the largest maze's corridor
+// is longer than the budget allows).
+bool SearchDidItsWork(int nKind, bool bReached, LONG nNodes) {
+    if (nNodes <= 0) return false;
+    if (nKind == KIND_UNREACHABLE) return !bReached;
+    return bReached || nNodes >= NODE_LIMIT * 9 / 10;
+}
+
 void BM_PathSearch(benchmark::State& state) {
     const LONG n = static_cast<LONG>(state.range(0));
     const int nKind = static_cast<int>(state.range(1));
@@ -220,6 +229,8 @@ void BM_PathSearch(benchmark::State& state) {
     state.counters["nodes"] = cSearch.m_nNodesExpanded;
     state.counters["result"] = nResult;
     if (!bSmooth) Figures()[Name("cost", n, nKind)] = PathCost(g, cSearch);
+    if (!SearchDidItsWork(nKind, nResult == CPathSearch::RESULT_GOAL, cSearch.m_nNodesExpanded))
+        state.SkipWithError(nKind != KIND_UNREACHABLE ? "the search found no path" : "the search reached a goal walled off");
 }
 BENCHMARK(BM_PathSearch)
     ->ArgsProduct({{100, 200, 320}, {KIND_OPEN, KIND_MAZE, KIND_UNREACHABLE}, {0}})
@@ -241,6 +252,9 @@ void BM_PlainAStar(benchmark::State& state) {
     }
     state.counters["nodes"] = nExpanded;
     Figures()[Name("plain cost", n, nKind)] = nCost;
+    if (!SearchDidItsWork(nKind, nCost > 0, nExpanded))
+        state.SkipWithError(nKind != KIND_UNREACHABLE ? "the plain search found no path"
+                                                      : "the plain search reached a goal walled off");
 }
 BENCHMARK(BM_PlainAStar)
     ->ArgsProduct({{100, 200, 320}, {KIND_OPEN, KIND_MAZE, KIND_UNREACHABLE}})

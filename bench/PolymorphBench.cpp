@@ -5,6 +5,8 @@
 // the polymorphed pass within 2 times the plain one.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -74,6 +76,14 @@ void Pass(const std::vector<CGameSprite*>& a) {
 void BM_PartyPassPolymorphed(benchmark::State& state) {
     SFixture& f = Fixture();
     for (auto _ : state) Pass(f.aShaped);
+    // Every shaped member wears the shape's body, not its own.
+    auto Body = [](const CGameSprite* p) {
+        return p->m_animation.m_animation != nullptr ? static_cast<int>(p->m_animation.m_animation->m_animationID) : -1;
+    };
+    int nShaped = 0;
+    for (const CGameSprite* p : f.aShaped) nShaped += Body(p) != Body(f.aPlain.front());
+    printf("polymorph: %d of %zu members in the shape's body\n", nShaped, f.aShaped.size());
+    if (nShaped != static_cast<int>(f.aShaped.size())) state.SkipWithError("a member kept its own body");
 }
 BENCHMARK(BM_PartyPassPolymorphed)->Unit(benchmark::kMicrosecond);
 

@@ -56,8 +56,9 @@ BENCHMARK(BM_PortraitListOf2000Pictures)->Unit(benchmark::kMicrosecond);
 void BM_ReferenceFolderWalkOf2000Pictures(benchmark::State& state) {
     SFixture& f = Fixture();
     const CString sPattern = f.pGame->m_sPortraitsDir + "*.*";
+    int n = 0;
     for (auto _ : state) {
-        int n = 0;
+        n = 0;
         WIN32_FIND_DATAA cFound;
         HANDLE h = FindFirstFileA(sPattern, &cFound);
         if (h != INVALID_HANDLE_VALUE) {
@@ -68,6 +69,7 @@ void BM_ReferenceFolderWalkOf2000Pictures(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(n);
     }
+    if (n < PICTURES) state.SkipWithError("the walk did not find every picture");
 }
 BENCHMARK(BM_ReferenceFolderWalkOf2000Pictures)->Unit(benchmark::kMicrosecond);
 

@@ -100,6 +100,8 @@ void WriteArea(benchmark::State& state) {
         out.close();
         benchmark::DoNotOptimize(out.good());
     }
+    std::error_code cError;
+    if (fs::file_size(sWritten, cError) != f.aArea.size()) state.SkipWithError("the area's bytes were not written");
 }
 
 }  // namespace

@@ -83,6 +83,20 @@ SCreatures& Creatures() {
     return s_cCreatures;
 }
 
+
+// Every creature's rebuilt record has the hit points its file gives it.
+void CheckRebuilt(benchmark::State& state, const CDerivedStats* const* apStats) {
+    int nWithHitPoints = 0;
+    for (int i = 0; i < CREATURES; i++) nWithHitPoints += apStats[i]->m_nMaxHitPoints > 0;
+    if (nWithHitPoints != CREATURES) state.SkipWithError("a record was not rebuilt");
+}
+
+std::vector<const CDerivedStats*> SpriteStats() {
+    std::vector<const CDerivedStats*> a;
+    for (auto& p : Creatures().aSprites) a.push_back(&p->m_derivedStats);
+    return a;
+}
+
 void BM_RebuildStatistics200Creatures(benchmark::State& state) {
     SCreatures& c = Creatures();
     for (auto _ : state) {
@@ -94,6 +108,7 @@ void BM_RebuildStatistics200Creatures(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * CREATURES);
+    CheckRebuilt(state, SpriteStats().data());
 }
 BENCHMARK(BM_RebuildStatistics200Creatures)->Unit(benchmark::kMicrosecond);
 
@@ -133,6 +148,9 @@ void BM_ReferenceArithmetic200Creatures(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * CREATURES);
+    std::vector<const CDerivedStats*> aRecords;
+    for (auto& p : d.aRecords) aRecords.push_back(p.get());
+    CheckRebuilt(state, aRecords.data());
 }
 BENCHMARK(BM_ReferenceArithmetic200Creatures)->Unit(benchmark::kMicrosecond);
 
@@ -230,6 +248,11 @@ void BM_RebuildWithRuleLookups200Creatures(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * CREATURES);
+    CheckRebuilt(state, SpriteStats().data());
+    // The tables give every class a save against death.
+    int nSaves = 0;
+    for (auto& p : c.aSprites) nSaves += p->m_derivedStats.m_nSaveVSDeath != 0;
+    if (nSaves == 0) state.SkipWithError("the rule lookups gave nothing");
 }
 BENCHMARK(BM_RebuildWithRuleLookups200Creatures)->Unit(benchmark::kMicrosecond);
 
@@ -251,6 +274,7 @@ void BM_ReferenceRebuildWithValuesLookedUpBefore200Creatures(benchmark::State& s
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * CREATURES);
+    CheckRebuilt(state, SpriteStats().data());
 }
 BENCHMARK(BM_ReferenceRebuildWithValuesLookedUpBefore200Creatures)->Unit(benchmark::kMicrosecond);
 

@@ -199,6 +199,11 @@ void BM_LoadGame(benchmark::State& state) {
         state.ResumeTiming();
         if (!f.Game()->LoadGame(0, 0)) state.SkipWithError("the load failed");
     }
+    // The game loaded holds what was saved: its last variable with its value.
+    char szLast[32];
+    snprintf(szLast, sizeof(szLast), "QVBENCH_%04d", VARIABLES - 1);
+    const CVariable* pLast = f.Game()->m_variables.FindKey(CString(szLast));
+    if (pLast == nullptr || pLast->m_nValue != VARIABLES - 1) state.SkipWithError("the game loaded lost its variables");
     // The game now is the loaded one; the next size builds its own.
     f.nAreas = 0;
 }

@@ -7,6 +7,7 @@
 // again. Goal: within 1.5 times.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -68,7 +69,8 @@ struct SFixture {
         // so that both ways place each creature on the same spot.
         for (int i = 0; i < SPAWNS; i++) aPoints.push_back({(10 + (i % 10) * 2) * 16, (10 + (i / 10) * 3) * 12});
     }
-    void RemoveCreatures() {
+    // The creatures removed.
+    size_t RemoveCreatures() {
         pArea->UpdateSortedLists();
         std::vector<CGameSprite*> aCreatures;
         for (BYTE nList = 0; nList < CGameArea::NUM_LISTS; nList++) {
@@ -88,6 +90,7 @@ struct SFixture {
         }
         for (CGameSprite* p : aCreatures) p->RemoveFromArea();
         pApp->m_cMessageHandler.ProcessMessages();
+        return aCreatures.size();
     }
 };
 
@@ -111,6 +114,18 @@ void BM_SpawnByAction(benchmark::State& state) {
         f.RemoveCreatures();
         state.ResumeTiming();
     }
+    // One round more, untimed: each action put its creature in the area.
+    for (const POINT& pt : f.aPoints) {
+        CAIAction c;
+        c.m_nId = 7;
+        c.m_sParam1 = "QFARMER";
+        c.m_ptParam = pt;
+        f.pActor->SetCurrAction(c);
+        f.pActor->ExecuteAction();
+    }
+    const size_t nSpawned = f.RemoveCreatures();
+    printf("spawn: %zu creatures in the area after %zu actions\n", nSpawned, f.aPoints.size());
+    if (nSpawned < f.aPoints.size()) state.SkipWithError("an action spawned no creature");
 }
 BENCHMARK(BM_SpawnByAction)->Unit(benchmark::kMillisecond);
 

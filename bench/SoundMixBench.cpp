@@ -183,6 +183,13 @@ void BM_MixTwelveVoicesAndMusic(benchmark::State& state) {
         fMix += std::chrono::duration<double>(t1 - t0).count();
         fSum += std::chrono::duration<double>(t2 - t1).count();
     }
+    // One step more, untimed: twelve voices and music mix to some sound.
+    std::vector<SHORT> aMixed(aOut.size(), 0);
+    cLoad.Mix(aMixed.data());
+    if (std::all_of(aMixed.begin(), aMixed.end(), [](SHORT n) { return n == 0; })) {
+        state.SkipWithError("the mix was silent");
+        return;
+    }
     const double fSteps = static_cast<double>(state.iterations());
     const double fFrames = fSteps * STEP_FRAMES;
     const double fPeriod = static_cast<double>(STEP_FRAMES) / OUTPUT_RATE;

@@ -56,6 +56,9 @@ void BM_RehideIfUnobserved(benchmark::State& state) {
         f.pHider->RehideIfUnobserved();
         benchmark::DoNotOptimize(f.pHider->m_derivedStats.m_generalState & STATE_INVISIBLE);
     }
+    // Nobody near is an enemy: a hider that looked round them all hid.
+    if ((f.pHider->m_derivedStats.m_generalState & STATE_INVISIBLE) == 0)
+        state.SkipWithError("the hider did not hide among friends");
 }
 BENCHMARK(BM_RehideIfUnobserved)->Unit(benchmark::kMicrosecond);
 
@@ -67,6 +70,10 @@ void BM_ReferenceRangeQuery(benchmark::State& state) {
                                         f.pHider->GetHearingTerrainTable(), lIds, TRUE, FALSE);
         benchmark::DoNotOptimize(lIds.GetCount());
     }
+    CListCore<LONG, LONG> lIds;
+    f.pArea->GetAllInRangeFromPoint(f.pHider->m_pos, CAIObjectType(), REHIDE_RANGE, f.pHider->GetHearingTerrainTable(),
+                                    lIds, TRUE, FALSE);
+    if (lIds.GetCount() == 0) state.SkipWithError("the query found nobody near the hider");
 }
 BENCHMARK(BM_ReferenceRangeQuery)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,7 @@
 // behind it). Goal: the rebuild within 2 times its reference.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -96,6 +97,11 @@ void BM_RebuildAfterPurchase(benchmark::State& state) {
         f.pGame->DeleteDisposableItems();
         benchmark::DoNotOptimize(f.pScreen->m_nStoreCost);
     }
+    // Both lists were rebuilt with their lines.
+    printf("store lists: %d store lines, %d group lines\n", static_cast<int>(f.pScreen->GetNumStoreItems()),
+           static_cast<int>(f.pScreen->GetNumGroupItems()));
+    if (f.pScreen->GetNumStoreItems() == 0 || f.pScreen->GetNumGroupItems() == 0)
+        state.SkipWithError("a list was rebuilt empty");
 }
 BENCHMARK(BM_RebuildAfterPurchase)->Unit(benchmark::kMicrosecond);
 

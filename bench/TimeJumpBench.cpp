@@ -88,6 +88,8 @@ void BM_TimeJumpOverLargeAreasCreatures(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["creatures"] = static_cast<double>(f.aCreatures.size());
+    // Each jump that fails aborts: what is left is a crowd of nobody.
+    if (f.aCreatures.empty()) state.SkipWithError("there were no creatures to jump");
 }
 BENCHMARK(BM_TimeJumpOverLargeAreasCreatures)->Unit(benchmark::kMicrosecond);
 

@@ -153,11 +153,29 @@ void BM_CellRender(benchmark::State& state) {
     state.counters["px/s"] = benchmark::Counter(fPixels / fCell);
     state.counters["ref px/s"] = benchmark::Counter(fPixels / fRef);
     state.counters["ratio"] = fCell / fRef;
+    // Both buffers start in one grey: the cell and the copy each drew on it.
+    auto Drawn = [](const std::vector<BYTE>& a) {
+        return std::any_of(a.begin(), a.end(), [](BYTE n) { return n != 0x40; });
+    };
+    if (!Drawn(aDest) || !Drawn(aRef)) state.SkipWithError("the cell or its reference drew nothing");
 }
 BENCHMARK(BM_CellRender)
     ->ArgNames({"bits", "mode"})
     ->ArgsProduct({{16, 24, 32}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMicrosecond);
+
+// Whether the pixels at a few points of a block drawn at pScreen hold the
+// pixel table's entries for the block's indices, as the copy of each row
+// must.
+bool SampleMatches(const BYTE* pScreen, LONG nPitch, int nBytes, const uint8_t* pIndices) {
+    static const POINT s_aAt[] = {{0, 0}, {5, 3}, {63, 17}, {31, 63}};
+    for (const POINT& pt : s_aAt) {
+        const DWORD nPixel = g_rgbPixelTable[pIndices[pt.y * 64 + pt.x]];
+        if (std::memcmp(pScreen + pt.y * nPitch + pt.x * nBytes, &nPixel, static_cast<size_t>(nBytes)) != 0)
+            return false;
+    }
+    return true;
+}
 
 // A screen's worth of 64 by 64 tiles (10 by 8), each realising its palette.
 void BM_TilesAgainstMemcpy(benchmark::State& state) {
@@ -193,6 +211,12 @@ void BM_TilesAgainstMemcpy(benchmark::State& state) {
         fCopy += std::chrono::duration<double>(t2 - t1).count();
     }
     state.counters["ratio"] = fTiles / fCopy;
+    // The last tile drawn and the copy, each against what it copied.
+    const BYTE* pLast = aScreen.data() + static_cast<ptrdiff_t>(7) * 64 * nPitch + 9 * 64 * nBytes;
+    if (!SampleMatches(pLast, nPitch, nBytes, aTile.data()) || aCopy.front() != aSource.front() ||
+        aCopy.back() != aSource.back()) {
+        state.SkipWithError("a tile's pixels do not match its indices");
+    }
 }
 BENCHMARK(BM_TilesAgainstMemcpy)->ArgName("bits")->Arg(16)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);
 
@@ -231,6 +255,11 @@ void BM_MosaicAgainstMemcpy(benchmark::State& state) {
         fCopy += std::chrono::duration<double>(t2 - t1).count();
     }
     state.counters["ratio"] = fMosaic / fCopy;
+    const BYTE* pFirst = aScreen.data();
+    if (!SampleMatches(pFirst, nPitch, nBytes, aBlock.data()) || aCopy.front() != aSource.front() ||
+        aCopy.back() != aSource.back()) {
+        state.SkipWithError("a block's pixels do not match its indices");
+    }
 }
 BENCHMARK(BM_MosaicAgainstMemcpy)->ArgName("bits")->Arg(16)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);
 

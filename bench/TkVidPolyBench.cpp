@@ -66,6 +66,12 @@ void MeasureAgainstMemcpy(benchmark::State& state, WORD nBits, TFill fill) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(nCovered));
     state.counters["ratio"] = fCopy > 0 ? fFill / fCopy : 0;
     state.counters["bytes"] = static_cast<double>(nCovered);
+    // The target starts in one grey: the fill changed it, and the copy it
+    // is held to copied.
+    size_t nChanged = 0;
+    for (BYTE b : lTarget) nChanged += b != 0x40;
+    if (nCovered == 0 || nChanged == 0 || lCopy.front() != lSource.front() || lCopy.back() != lSource.back())
+        state.SkipWithError("the polygon was not filled");
 }
 
 // Edge-table fill; args: depth, flags, edges rebuilt (1) or cached (0).

@@ -314,6 +314,38 @@ struct CBltPair {
         m_pSrc->Unlock(d.lpSurface);
         return true;
     }
+
+    // Whether a sample of the source's pixels that are not the key (every
+    // pixel of an unkeyed copy) stand in the destination where the copy puts
+    // them, mirrored or not.
+    bool SampleCopied(WORD nBits, bool bKeyed, bool bMirror) {
+        DDSURFACEDESC s = EmptyDesc(), d = EmptyDesc();
+        if (m_pSrc->Lock(nullptr, &s, DDLOCK_WAIT, nullptr) != DD_OK) return false;
+        if (m_pDest->Lock(nullptr, &d, DDLOCK_WAIT, nullptr) != DD_OK) {
+            m_pSrc->Unlock(s.lpSurface);
+            return false;
+        }
+        // The colour bytes: a 32-bit pixel's fourth byte is no colour.
+        const DWORD nBytes = nBits / 8u;
+        const DWORD nCompared = nBits == 16 ? 2 : 3;
+        int nChecked = 0;
+        bool bMatch = true;
+        for (DWORD y = 3; y < BLT_HEIGHT; y += 29) {
+            const BYTE* pSrc = static_cast<const BYTE*>(s.lpSurface) + static_cast<size_t>(y) * s.lPitch;
+            const BYTE* pDest = static_cast<const BYTE*>(d.lpSurface) + static_cast<size_t>(y) * d.lPitch;
+            for (DWORD x = 1; x < BLT_WIDTH; x += 37) {
+                DWORD v = 0;
+                for (DWORD i = 0; i < nBytes; i++) v |= static_cast<DWORD>(pSrc[x * nBytes + i]) << (8 * i);
+                if (bKeyed && v == m_nKey) continue;
+                const DWORD xTo = bMirror ? BLT_WIDTH - 1 - x : x;
+                bMatch = bMatch && std::memcmp(pDest + xTo * nBytes, pSrc + x * nBytes, nCompared) == 0;
+                nChecked++;
+            }
+        }
+        m_pDest->Unlock(d.lpSurface);
+        m_pSrc->Unlock(s.lpSurface);
+        return nChecked > 0 && bMatch;
+    }
 };
 
 // Args: bits, processor copies (1) or the display's (0), keyed per cent (-1 for
@@ -380,6 +412,16 @@ void BM_BlitAgainstMemcpy(benchmark::State& state) {
     }
     if (hr != DD_OK) {
         state.SkipWithError("a copy failed");
+        return;
+    }
+    // A keyed copy of a wholly keyed source copies no pixel: nothing to
+    // sample there.
+    if (nKeyed < 100 && !pair.SampleCopied(nBits, bKeyed, bMirror)) {
+        state.SkipWithError("the destination does not hold the source's pixels");
+        return;
+    }
+    if (aCopy.front() != aSource.front() || aCopy.back() != aSource.back()) {
+        state.SkipWithError("the reference copy did not copy");
         return;
     }
     std::string sGoal = "blit-" + std::to_string(nBits) + (bSoftware ? "-soft" : "");

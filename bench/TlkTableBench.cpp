@@ -133,6 +133,8 @@ void BM_StringTableFetchWithTokens(benchmark::State& state) {
     }
     state.counters["lookups_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * BENCH_LOOKUPS, benchmark::Counter::kIsRate);
+    // Every entry of the table has its text: the last one fetched did.
+    if (cRes.szText.GetLength() == 0) state.SkipWithError("the fetch gave no text");
 }
 BENCHMARK(BM_StringTableFetchWithTokens)->Unit(benchmark::kMillisecond);
 
@@ -181,6 +183,12 @@ void BM_TextTableLookupByLabel(benchmark::State& state) {
     }
     state.counters["lookups_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * BENCH_LOOKUPS, benchmark::Counter::kIsRate);
+    // Once more, untimed: a cell asked by its labels holds what the
+    // reference map holds for them.
+    const CString& sCell = cFixture.cRules.GetAt(aColumns.back(), aRows.back());
+    auto it = cFixture.mapCells.find({cFixture.aColumns.back(), cFixture.aRows.back()});
+    if (it == cFixture.mapCells.end() || std::string(static_cast<LPCSTR>(sCell)) != it->second)
+        state.SkipWithError("a cell asked by its labels did not hold its text");
 }
 BENCHMARK(BM_TextTableLookupByLabel)->Unit(benchmark::kMillisecond);
 

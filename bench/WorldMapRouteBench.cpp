@@ -4,6 +4,7 @@
 // links, answering the same trips in the same run.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <functional>
 #include <queue>
 #include <string>
@@ -131,6 +132,15 @@ void BM_WorldMapFindRoute100Areas(benchmark::State& state) {
             delete pRoute;
         }
     }
+    // Once more, untimed: the route to the first trip's end has the
+    // reference's length.
+    const auto& t = m.aTrips.front();
+    CDWordArray* pRoute = m.cMap.FindRoute(0, t.first, t.second);
+    const size_t nSteps = pRoute != nullptr ? static_cast<size_t>(pRoute->GetSize()) : 0;
+    delete pRoute;
+    const size_t nReference = ReferenceRoute(m, t.first, t.second).size();
+    printf("world map route: %zu steps, the reference %zu\n", nSteps, nReference);
+    if (nSteps == 0 || nSteps != nReference) state.SkipWithError("the route is not the shortest one");
 }
 BENCHMARK(BM_WorldMapFindRoute100Areas);
 

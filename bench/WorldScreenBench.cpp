@@ -82,6 +82,7 @@ SFixture& Fixture() {
 
 void BM_WorldScreenUpdateWithPartyOfSix(benchmark::State& state) {
     SFixture& f = Fixture();
+    const DWORD nTimeBefore = f.pGame->m_worldTime.m_gameTime;
     for (auto _ : state) {
         f.pApp->m_nUpdateTicks++;
         f.pWorld->AsynchronousUpdate(TRUE);
@@ -90,6 +91,10 @@ void BM_WorldScreenUpdateWithPartyOfSix(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["party"] = f.nPartySize;
+    // The updates ran the world: its clock went on, one tick every second
+    // update.
+    if (state.iterations() >= 2 && f.pGame->m_worldTime.m_gameTime == nTimeBefore)
+        state.SkipWithError("the world's clock stood still");
 }
 BENCHMARK(BM_WorldScreenUpdateWithPartyOfSix)->Unit(benchmark::kMicrosecond);
 

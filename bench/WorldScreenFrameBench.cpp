@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "BenchAreaView.h"
+#include "BenchBackSurface.h"
 #include "BenchRatio.h"
 #include "animations/GameAnimationType.h"
 #include "creatures/GameSprite.h"
@@ -56,6 +57,7 @@ SFrameFixture& Fixture() {
 
 void BM_WorldScreenFrameWithPartyOfSix(benchmark::State& state) {
     SFrameFixture& f = Fixture();
+    if (!BenchStartDrawCheck(state, f.pMode)) return;
     for (auto _ : state) {
         // What each tick leaves for the frame to draw: the clock and the
         // party buttons, marked whole.
@@ -65,15 +67,18 @@ void BM_WorldScreenFrameWithPartyOfSix(benchmark::State& state) {
         f.pWorld->RenderScreen();
     }
     state.counters["party"] = f.nPartySize;
+    BenchCheckDrawn(state, f.pMode, "world screen");
 }
 BENCHMARK(BM_WorldScreenFrameWithPartyOfSix)->Unit(benchmark::kMillisecond);
 
 void BM_ReferenceAreaFrameWithPartyOfSix(benchmark::State& state) {
     SFrameFixture& f = Fixture();
+    if (!BenchStartDrawCheck(state, f.pMode)) return;
     for (auto _ : state) {
         f.pArea->Render(f.pMode, CVIDVNT_SURFACE_BACK);
         f.pMode->Flip(TRUE);
     }
+    BenchCheckDrawn(state, f.pMode, "area frame");
 }
 BENCHMARK(BM_ReferenceAreaFrameWithPartyOfSix)->Unit(benchmark::kMillisecond);
 
