@@ -2,7 +2,8 @@
 // what the glow adds to the light, drawn through the FX chain under the
 // object.
 #include <fstream>
-#include <nlohmann/json.hpp>
+
+#include "JsonLibrary.h"
 
 #include "CellWriter.h"
 #include "GLTestSupport.h"
