@@ -148,7 +148,9 @@ void CGameSprite::PlayCastingSound(CSpell* pSpell, const CSpellAbility* pAbility
 void CGameSprite::GetVectorToward(POINT& ptOut, const POINT& pt) {
     const long long vx = static_cast<long long>(pt.x) - m_pos.x;
     const long long vy = static_cast<long long>(pt.y) - m_pos.y;
-    long long n = static_cast<long long>(std::sqrt(static_cast<double>(vx * vx + vy * vy)));
+    // In floating point: the squares of two 33-bit differences overflow a
+    // 64-bit sum.
+    long long n = static_cast<long long>(std::hypot(static_cast<double>(vx), static_cast<double>(vy)));
     if (n < 1) n = 1;
     ptOut.x = static_cast<LONG>(vx * SPARKLE_STEP / n);
     ptOut.y = static_cast<LONG>(vy * SPARKLE_STEP / n);

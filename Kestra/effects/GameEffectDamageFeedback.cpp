@@ -268,12 +268,13 @@ void CGameEffectDamage::ReportDamage(CGameSprite* pSprite, LONG nResisted) {
     if (cRes.szText.IsEmpty()) return;
     CString sText = cRes.szText;
     if (!bNone && !bValues) {
-        // Damage nobody is named for comes from lasting effects, a point a
-        // second: one line per creature and text over a few seconds, with
-        // what fell meanwhile, keeps the window readable.
+        // Lasting harm nobody is named for comes a point a second: one line
+        // per creature over a few seconds, with what fell meanwhile, keeps
+        // the window readable, and the end of the entry tells what is left.
+        // A hit that is not lasting is told at once.
         LONG nAmount = m_effectAmount;
         const SLingeringText cText = {nStrRef, FALSE, 0, CString()};
-        if (!LingeringDamageDue(pSprite, -1, EffectSupport::GameTime(), nAmount, cText)) return;
+        if (m_bLasting && !LingeringDamageDue(pSprite, -1, EffectSupport::GameTime(), nAmount, cText)) return;
         sSpeaker = pSprite->GetName();
         char sz[16];
         snprintf(sz, sizeof(sz), " (%d)", static_cast<int>(nAmount));

@@ -506,9 +506,12 @@ BOOL CGameEffectMovementRate::ApplyEffect(CGameSprite* pSprite) {
         return TRUE;
     }
     pSprite->m_animation.SetMoveScale(static_cast<BYTE>(nStep & 0xFF));
-    // The path already planned keeps its old steps until the creature's
-    // movement plans it again.
-    m_firstCall = FALSE;
+    // The path planned at the old step is dropped once, so that the walk is
+    // planned again at the new one.
+    if (m_firstCall) {
+        pSprite->FreeCurrentPath();
+        m_firstCall = FALSE;
+    }
     return TRUE;
 }
 

@@ -250,6 +250,14 @@ TEST_F(GameSpriteCastTest, TheSparkleStepIsFifteenPixelsTowardThePoint) {
         EXPECT_EQ(v.x, c.sx) << c.dx << "," << c.dy;
         EXPECT_EQ(v.y, c.sy) << c.dx << "," << c.dy;
     }
+    // A point as far off as positions reach, on both axes: the squares'
+    // sum passes 64 bits, and the step is still fifteen pixels its way.
+    p->m_pos = POINT{0x7FFFFC00, 0x7FFFFC00};
+    POINT v{};
+    p->GetVectorToward(v, POINT{-0x7FFFFC00, -0x7FFFFC00});
+    EXPECT_EQ(v.x, -10);
+    EXPECT_EQ(v.y, -10);
+    p->m_pos = ptFrom;
 }
 
 }  // namespace

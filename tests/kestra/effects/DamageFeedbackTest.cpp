@@ -96,6 +96,9 @@ TEST_F(DamageFeedbackTest, NoLineWhenTheOptionIsOff) {
     EXPECT_EQ(LastLine(), nullptr);
 }
 
+// Lasting harm nobody is named for (a poison's point a second) shows one
+// line in five seconds with what fell meanwhile; a hit that is not lasting
+// is told at once, each with its own amount, whatever lasting lines run.
 TEST_F(DamageFeedbackTest, LastingDamageShowsOneLineInFiveSecondsWithWhatFellMeanwhile) {
     Game().m_cOptions.m_nEffectTextLevel = 2;
     CGameSprite* pSick = Creature("Brannoc", 90);
@@ -110,17 +113,39 @@ TEST_F(DamageFeedbackTest, LastingDamageShowsOneLineInFiveSecondsWithWhatFellMea
         }
         return a;
     };
+    auto poison = [] {
+        auto p = std::make_unique<CPersistentEffectPoison>();
+        p->m_nKind = 2;
+        p->m_nPeriod = 1;
+        p->m_nAmount = 1;
+        p->m_bUnlimited = TRUE;
+        p->m_sourceId = -1;
+        return p;
+    };
+    std::unique_ptr<CPersistentEffectPoison> pOnSick = poison();
+    std::unique_ptr<CPersistentEffectPoison> pOnWolf = poison();
     const DWORD nStart = Game().m_worldTime.m_gameTime;
     // A point a second for eleven seconds, on two creatures.
     for (DWORD nSecond = 0; nSecond <= 10; nSecond++) {
         Game().m_worldTime.m_gameTime = nStart + nSecond * CGameEffect::TICKS_PER_SECOND;
-        Hit(pSick, 1, -1);
-        Hit(pWolf, 1, -1);
+        pOnSick->Update(pSick, CGameEffect::TICKS_PER_SECOND);
+        pOnWolf->Update(pWolf, CGameEffect::TICKS_PER_SECOND);
     }
     const std::vector<CString> aExpected = {"Takes damage (1)", "Takes damage (5)", "Takes damage (5)"};
     EXPECT_EQ(lines("Brannoc"), aExpected);
     EXPECT_EQ(lines("Wolf"), aExpected) << "each creature has its own lines";
     EXPECT_EQ(pSick->GetBaseHitPoints(), 90 - 11) << "every point still falls";
+
+    // Two unnamed fire hits two seconds apart, inside the poison's window:
+    // both are told.
+    DropQueuedMessages(m_pApp);
+    Game().m_worldTime.m_gameTime = nStart + 11 * CGameEffect::TICKS_PER_SECOND;
+    Hit(pSick, 5, -1);
+    Game().m_worldTime.m_gameTime = nStart + 13 * CGameEffect::TICKS_PER_SECOND;
+    Hit(pSick, 7, -1);
+    const std::vector<CString> aHits = {"Takes damage (5)", "Takes damage (7)"};
+    EXPECT_EQ(lines("Brannoc"), aHits);
+    EXPECT_EQ(pSick->GetBaseHitPoints(), 90 - 11 - 12);
     // A blow someone is named for always shows.
     Hit(pSick, 2, pWolf->GetId());
     EXPECT_EQ(LastLine()->m_sText, "Hit by Wolf for 2 fire damage");

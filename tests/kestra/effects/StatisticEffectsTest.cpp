@@ -365,9 +365,19 @@ TEST_F(StatisticEffectsTest, MovementStepByMode) {
         m_pSprite->m_timedEffects.ClearAll();
         m_pSprite->m_animation.SetAnimationType(new CSteppingAnimation(c.nStep, 9));
         Give({c.nOpcode, c.nMode, c.nAmount, TIMED});
+        // A walker: the path planned at the old step goes at the first pass
+        // of a valid change only; a path planned after it is kept.
+        m_pSprite->FreeCurrentPath();
+        m_pSprite->m_pPath = new LONG[2]{0, 0};
         Pass();
         EXPECT_EQ(m_pSprite->m_animation.GetMoveScale(), c.nExpected);
         EXPECT_EQ(m_pSprite->m_timedEffects.GetCount(), 1);
+        const bool bChanges = c.nStep != 0 && c.nMode >= 0 && c.nMode <= 2;
+        EXPECT_EQ(m_pSprite->m_pPath == nullptr, bChanges) << "the old path is dropped when the step changes";
+        if (m_pSprite->m_pPath == nullptr) m_pSprite->m_pPath = new LONG[2]{0, 0};
+        Pass();
+        EXPECT_NE(m_pSprite->m_pPath, nullptr) << "only once";
+        m_pSprite->FreeCurrentPath();
     }
 }
 
