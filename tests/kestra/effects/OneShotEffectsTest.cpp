@@ -13,6 +13,8 @@
 #include "effects/EffectDisplay.h"
 #include "effects/GameEffect.h"
 #include "game/VntGame.h"
+#include "messages/MessageAction.h"
+#include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
 #include "objects/GameObjectArray.h"
 
@@ -121,6 +123,54 @@ TEST(VisualSpellHitTest, EachValueNamesItsVisual) {
         EffectDisplay::SVisualHit v;
         EXPECT_FALSE(EffectDisplay::VisualSpellHit(n, v)) << n;
     }
+}
+
+// A cast effect asks the object it came from to cast its spell: at the
+// creature it was applied to (146) or at its own target point (148); the
+// request goes to the source's controller and the effect ends.
+TEST_F(OneShotEffectsTest, CastEffectsAskTheirSourceToCastAtTheCreatureOrAtThePoint) {
+    CGameSprite* pCaster = NewCreature();
+    struct SCase {
+        WORD nOpcode;
+        SHORT nAction;
+        bool bAtCreature;
+    };
+    for (const SCase& c : {SCase{146, 113, true}, SCase{148, 114, false}}) {
+        SCOPED_TRACE(c.nOpcode);
+        DropQueuedMessages(m_pApp);
+        ITEM_EFFECT e = Entry(c.nOpcode, 6, 0, "SPWI112");
+        CGameEffect* p = CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, pCaster->m_id, POINT{420, 310});
+        EXPECT_TRUE(ApplyOnce(p));
+        const std::vector<CMessage*> a = QueuedMessages(m_pApp, 27);
+        ASSERT_EQ(a.size(), 1u);
+        auto* pAdd = static_cast<CMessageAddAction*>(a[0]);
+        EXPECT_EQ(pAdd->m_targetId, pCaster->m_id) << "the source casts";
+        EXPECT_EQ(pAdd->m_sourceId, m_pSprite->m_id);
+        const CAIAction& cAction = pAdd->m_action;
+        EXPECT_EQ(cAction.m_nId, c.nAction);
+        EXPECT_EQ(cAction.m_nParam1, 6);
+        EXPECT_EQ(cAction.GetString1(), "SPWI112");
+        EXPECT_EQ(cAction.m_target.m_nInstance, c.bAtCreature ? m_pSprite->GetAIType()->m_nInstance : CAIObjectType().m_nInstance);
+        if (!c.bAtCreature) {
+            EXPECT_EQ(cAction.m_ptParam.x, 420);
+            EXPECT_EQ(cAction.m_ptParam.y, 310);
+        }
+    }
+}
+
+// An innate ability is given only when its spell exists, without a word,
+// and taken away by name.
+TEST_F(OneShotEffectsTest, InnateAbilitiesAreGivenWhenTheirSpellExistsAndTakenByName) {
+    AddSpell("SPIN900", 1, 4);
+    EXPECT_TRUE(ApplyOnce(Effect(171, 0, 0, "NOSUCH")));
+    EXPECT_EQ(m_pSprite->m_knownSpellsInnate.GetCount(), 0) << "no spell, no ability";
+    EXPECT_TRUE(ApplyOnce(Effect(171, 0, 0, "SPIN900")));
+    EXPECT_EQ(m_pSprite->CountKnownSpellInnate(CResRef("SPIN900")), 1);
+    EXPECT_EQ(m_pSprite->m_memorizedSpellsInnate.GetCount(), 1) << "ready at once";
+    EXPECT_TRUE(QueuedMessages(m_pApp, CMessageDisplayText::SUBTYPE).empty()) << "given without feedback";
+    EXPECT_TRUE(ApplyOnce(Effect(172, 0, 0, "SPIN900")));
+    EXPECT_EQ(m_pSprite->m_knownSpellsInnate.GetCount(), 0);
+    EXPECT_EQ(m_pSprite->m_memorizedSpellsInnate.GetCount(), 0);
 }
 
 TEST_F(OneShotEffectsTest, AVisualHitOutsideAnAreaOrOfNoVisualEnds) {

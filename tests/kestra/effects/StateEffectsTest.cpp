@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "EffectPassSupport.h"
 #include "animations/ColorEffects.h"
@@ -404,6 +405,36 @@ TEST_F(StateEffectsTest, ColourEffectsFollowTheirRangeTables) {
     p = ApplyOnce(Timed(9, 0xFF00, (10 << 16) | 255, 30));
     EXPECT_EQ(m_pAnimation->m_nLastPeriod, 10);
     delete p;
+}
+
+// A single colour pulse over every range hands its fade to a persistent
+// entry that starts from black, and is itself gone after one application.
+TEST_F(StateEffectsTest, AColourPulseHandsItsFadeToAnEntryAndEnds) {
+    struct SCase {
+        LONG nParam2;
+        SHORT nSteps;
+    };
+    for (const SCase& c : {SCase{16 << 16, 16}, SCase{0x1234, 0}}) {
+        SCOPED_TRACE(c.nParam2);
+        m_pSprite->m_persistentEffects.RemoveAll();
+        m_pSprite->m_clearColorEffectsRequested = FALSE;
+        std::unique_ptr<CGameEffect> p(ApplyOnce(Timed(50, static_cast<LONG>(0x30201099), c.nParam2, 30)));
+        EXPECT_TRUE(p->m_done);
+        EXPECT_TRUE(m_pSprite->m_clearColorEffectsRequested) << "the colours are rebuilt";
+        ASSERT_EQ(m_pSprite->m_persistentEffects.GetCount(), 1);
+        auto* pFade = dynamic_cast<CPersistentEffectColorFade*>(m_pSprite->m_persistentEffects.GetHead());
+        ASSERT_NE(pFade, nullptr);
+        EXPECT_EQ(pFade->m_anBase[CPersistentEffectColorFade::RED], 0x10);
+        EXPECT_EQ(pFade->m_anBase[CPersistentEffectColorFade::GREEN], 0x20);
+        EXPECT_EQ(pFade->m_anBase[CPersistentEffectColorFade::BLUE], 0x30);
+        for (BYTE n : pFade->m_anCurrent) EXPECT_EQ(n, 0) << "from black";
+        EXPECT_EQ(pFade->m_nFadeSteps, c.nSteps);
+        EXPECT_TRUE(pFade->m_bClearAtEnd);
+        EXPECT_EQ(pFade->m_nMode, 1) << "brightening";
+        EXPECT_EQ(pFade->m_sourceId, -1);
+        m_pSprite->m_persistentEffects.RemoveAll();
+        delete pFade;
+    }
 }
 
 TEST_F(StateEffectsTest, RangeCodesWithoutALayerAreRefused) {

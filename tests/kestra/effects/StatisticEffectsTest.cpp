@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <vector>
 
 #include "EffectsTestSupport.h"
 #include "animations/GameAnimationType.h"
@@ -333,6 +334,108 @@ TEST_F(StatisticEffectsTest, MageSlotsByLevels) {
     CGameEffect* p = Give({42, 0x200, 10, TIMED});
     EXPECT_FALSE(p->ApplyEffect(m_pSprite));
     EXPECT_TRUE(p->m_done);
+}
+
+TEST_F(StatisticEffectsTest, PriestSlotsByLevels) {
+    m_pSprite->SetMemorizationLevelPriest(0, 3);
+    m_pSprite->SetMemorizationLevelPriest(1, 2);
+    m_pSprite->SetMemorizationLevelPriest(2, 0);
+    struct Case {
+        const char* szWhat;
+        LONG nMode, nAmount;
+        WORD anExpected[3];
+    };
+    const Case aCases[] = {
+        {"levels 1 and 2 doubled", 0, 2, {6, 4, 0}},
+        {"level 2 alone doubled", 0x200, 2, {3, 4, 0}},
+        {"levels 1 and 3 by mask raised by one, an empty level stays empty", 5, 0x10001, {4, 2, 0}},
+        {"doubling past level 7 stops at 7", 0, 40, {6, 4, 0}},
+    };
+    const CMemorizationLevel* a = m_pSprite->m_derivedStats.m_aPriestLevels;
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        m_pSprite->m_timedEffects.ClearAll();
+        Give({62, c.nMode, c.nAmount, TIMED});
+        Pass();
+        for (int i = 0; i < 3; i++) EXPECT_EQ(a[i].m_nMaxMemorizable, c.anExpected[i]) << "level " << i + 1;
+        EXPECT_EQ(m_pSprite->m_timedEffects.GetCount(), 1) << "it stays";
+    }
+    m_pSprite->m_timedEffects.ClearAll();
+    CGameEffect* p = Give({62, 0x200, 8, TIMED});
+    EXPECT_FALSE(p->ApplyEffect(m_pSprite)) << "there is no eighth priest level";
+    EXPECT_TRUE(p->m_done);
+}
+
+// The damage bonuses (73) add up within a pass, the general one held to
+// -20..20 and the damage-type slots not; the spell-duration percentages
+// (99) take the low byte; both stay while they last. The two magic
+// resistances (84, 85) change nothing and are gone after one pass.
+TEST_F(StatisticEffectsTest, DamageBonusesDurationsAndTheResistancesThatDoNothing) {
+    struct Case {
+        const char* szWhat;
+        std::vector<StatEffect> aEffects;
+        SHORT CDerivedStats::*pStat;
+        int nSlot;  // a damage-type slot, or -1
+        LONG nExpected;
+        int nLeft;
+    };
+    const Case aCases[] = {
+        {"damage bonus +5", {{73, 0, 5, TIMED}}, &CDerivedStats::m_nDamageBonus, -1, 5, 1},
+        {"damage bonus takes the low 16 bits", {{73, 0, 0x10005, TIMED}}, &CDerivedStats::m_nDamageBonus, -1, 5, 1},
+        {"damage bonuses add and hold at 20", {{73, 0, 15, TIMED}, {73, 0, 10, PERMANENT}},
+         &CDerivedStats::m_nDamageBonus, -1, 20, 2},
+        {"damage bonus held at -20", {{73, 0, -25, TIMED}}, &CDerivedStats::m_nDamageBonus, -1, -20, 1},
+        {"damage-type slot 3 unbounded", {{73, 3, 30, TIMED}, {73, 3, 7, TIMED}}, nullptr, 2, 37, 2},
+        {"damage mode 11 is nothing", {{73, 11, 30, TIMED}}, &CDerivedStats::m_nDamageBonus, -1, 0, 1},
+        {"wizard durations take the low byte", {{99, 0, 0x132, TIMED}}, &CDerivedStats::m_nSpellDurationModMage, -1,
+         50, 1},
+        {"priest durations", {{99, 1, 75, PERMANENT}}, &CDerivedStats::m_nSpellDurationModPriest, -1, 75, 1},
+        {"fire magic resistance changes nothing", {{84, 0, 50, TIMED}}, &CDerivedStats::m_nResistFire, -1, 0, 0},
+        {"cold magic resistance changes nothing", {{85, 1, 50, PERMANENT}}, &CDerivedStats::m_nResistCold, -1, 0, 0},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        m_pSprite->m_timedEffects.ClearAll();
+        Pass();
+        const LONG nBefore = c.pStat != nullptr ? m_pSprite->m_derivedStats.*c.pStat : 0;
+        for (const StatEffect& e : c.aEffects) Give(e);
+        Pass();
+        const CDerivedStats& d = m_pSprite->m_derivedStats;
+        const LONG nNow = c.pStat != nullptr ? d.*c.pStat : d.m_anDamageMods[c.nSlot];
+        if (c.nLeft == 0) {
+            EXPECT_EQ(nNow, nBefore);
+        } else {
+            EXPECT_EQ(nNow, c.nExpected);
+        }
+        EXPECT_EQ(m_pSprite->m_timedEffects.GetCount(), c.nLeft);
+    }
+    // A mode that is neither list leaves both percentages as they were.
+    m_pSprite->m_timedEffects.ClearAll();
+    Pass();
+    const SHORT nMage = m_pSprite->m_derivedStats.m_nSpellDurationModMage;
+    const SHORT nPriest = m_pSprite->m_derivedStats.m_nSpellDurationModPriest;
+    Give({99, 2, 10, TIMED});
+    Pass();
+    EXPECT_EQ(m_pSprite->m_derivedStats.m_nSpellDurationModMage, nMage);
+    EXPECT_EQ(m_pSprite->m_derivedStats.m_nSpellDurationModPriest, nPriest);
+}
+
+// A disabled button lasts only as long as its effect sets it again each pass.
+TEST_F(StatisticEffectsTest, ADisabledButtonIsSetAgainEveryPassWhileItsEffectLasts) {
+    for (LONG nButton : {0L, 6L, 7L, -1L}) {
+        SCOPED_TRACE(nButton);
+        m_pSprite->m_timedEffects.ClearAll();
+        Give({144, nButton, 0, TIMED});
+        Pass();
+        Pass();
+        for (LONG n = 0; n < 7; n++) {
+            EXPECT_EQ(m_pSprite->m_derivedStats.m_abDisabledButtons[n] != 0, n == nButton) << "button " << n;
+        }
+        EXPECT_EQ(m_pSprite->m_timedEffects.GetCount(), 1);
+    }
+    m_pSprite->m_timedEffects.ClearAll();
+    Pass();
+    EXPECT_FALSE(m_pSprite->m_derivedStats.m_abDisabledButtons[0]) << "gone with its effect";
 }
 
 TEST_F(StatisticEffectsTest, MinimumHitPointsKeepsOneValuePerPass) {
