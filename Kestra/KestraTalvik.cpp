@@ -185,6 +185,7 @@ BOOL CKestraTalvik::Init(HINSTANCE /*hInstance*/) {
     m_pScreens[KESTRA_SCREEN_MOVIES] = new CScreenMovies();
 
     m_pObjectGame = new CVntGame();
+    m_pObjectGame->RestoreInterruptedSaves();
     m_pObjectGame->StartSearchThread();
 
     m_pStartScreen = m_pScreens[KESTRA_SCREEN_STARTUP];

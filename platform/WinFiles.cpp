@@ -715,6 +715,69 @@ BOOL IsFolderPath(LPCSTR lpPath) {
     return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+namespace {
+
+// fsync of one entry opened read-only; folders take O_DIRECTORY so that
+// their entries are written through too.
+BOOL FlushEntry(const std::string& sPath, bool bFolder) {
+    const int fd = open(sPath.c_str(), O_RDONLY | O_CLOEXEC | (bFolder ? O_DIRECTORY : 0));
+    if (fd < 0) {
+        Fail(ErrorFromErrno(errno, sPath));
+        return FALSE;
+    }
+    const int nResult = fsync(fd);
+    const int nError = errno;
+    close(fd);
+    // A file system that cannot flush a folder (EINVAL) has nothing to write.
+    if (nResult != 0 && !(bFolder && nError == EINVAL)) {
+        Fail(ErrorFromErrno(nError, sPath));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL FlushTree(const std::string& sFolder, int nDepth) {
+    DIR* pDir = opendir(sFolder.c_str());
+    if (pDir == nullptr) {
+        Fail(ErrorFromErrno(errno, sFolder));
+        return FALSE;
+    }
+    BOOL bOk = TRUE;
+    std::vector<std::pair<std::string, bool>> lEntries;
+    while (dirent* pEntry = readdir(pDir)) {
+        if (strcmp(pEntry->d_name, ".") == 0 || strcmp(pEntry->d_name, "..") == 0) continue;
+        const std::string sPath = sFolder + "/" + pEntry->d_name;
+        struct stat st;
+        // Links are not followed: what they point to is no part of the folder.
+        if (lstat(sPath.c_str(), &st) != 0) continue;
+        if (S_ISREG(st.st_mode)) lEntries.emplace_back(sPath, false);
+        if (S_ISDIR(st.st_mode)) lEntries.emplace_back(sPath, true);
+    }
+    closedir(pDir);
+    for (const auto& cEntry : lEntries) {
+        if (cEntry.second) {
+            // Saves are flat; a deep tree is no save and is not walked on.
+            if (nDepth < 8 && !FlushTree(cEntry.first, nDepth + 1)) bOk = FALSE;
+        } else if (!FlushEntry(cEntry.first, false)) {
+            bOk = FALSE;
+        }
+    }
+    if (!FlushEntry(sFolder, true)) bOk = FALSE;
+    return bOk;
+}
+
+}  // namespace
+
+BOOL FlushFolderToDisk(LPCSTR lpFolder) {
+    std::string sPath = ResolvePath(lpFolder);
+    while (sPath.size() > 1 && sPath.back() == '/') sPath.pop_back();
+    if (sPath.empty()) {
+        Fail(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    return FlushTree(sPath, 0);
+}
+
 BOOL SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes) {
     std::string sPath = ResolvePath(lpFileName);
     struct stat st;

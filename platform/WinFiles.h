@@ -110,6 +110,12 @@ struct SFolderEntry {
 };
 BOOL ListFolderEntries(LPCSTR lpFolder, std::vector<SFolderEntry>& lEntries);
 
+// Writes every file of the folder, and of the folders inside it, through to
+// the disk, and the folder entries themselves, so that what a rename puts in
+// place afterwards survives a power cut. FALSE, with the last error, when the
+// folder or one of its files cannot be opened or written through.
+BOOL FlushFolderToDisk(LPCSTR lpFolder);
+
 // FILETIME counts 100-ns intervals since 1601-01-01 UTC.
 BOOL FileTimeToSystemTime(const FILETIME* lpFileTime, SYSTEMTIME* lpSystemTime);
 BOOL SystemTimeToFileTime(const SYSTEMTIME* lpSystemTime, FILETIME* lpFileTime);

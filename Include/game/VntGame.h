@@ -304,6 +304,9 @@ public:
     // The party members standing in a store now.
     int GetNumCharactersInStore() const;
     LONG m_nSaveRefusal = -1;
+    // What the player should know of the last save that was made: -1
+    // nothing, STRREF_SAVE_DISK_FULL when the disk is nearly full after it.
+    LONG m_nSaveWarning = -1;
     // A save needs this much free space on the save root's disk.
     static constexpr ULONGLONG SAVE_DISK_SPACE = 5000000;
     ULONGLONG GetFreeDiskBytes(const CString& sFolder) const;
@@ -359,8 +362,16 @@ public:
     // The record's sections in place and its sizes adding up to its length.
     static BOOL CheckGameRecord(const BYTE* pData, DWORD nSize, CString& sWhy);
     // The saved games of the current root, ascending by character codes
-    // (capitals first); the caller deletes the list.
+    // (capitals first); the caller deletes the list. A save whose swap was
+    // cut short is brought back first.
     CStringList* GetSaveGameList() const;
+    // A save cut short between its renames leaves only its hidden siblings:
+    // the complete new one is put in its place, else the old one. Saves
+    // that stand whole are left alone; the next save clears what is beside
+    // them.
+    static void RestoreInterruptedSaves(const CString& sRoot);
+    // Both roots, as the program starts.
+    void RestoreInterruptedSaves() const;
     // Removes a saved game's files and folder; FALSE when it is not there,
     // a file stays or it holds a folder of its own (which keeps it).
     BOOL DeleteSaveGame(const CString& sName);
@@ -994,7 +1005,8 @@ private:
     // and the two world maps read from the resources, and the expansion's
     // ready-made party imported.
     BOOL ReadGameRecord(BOOL bProgress);
-    void ReadWorldMaps();
+    // FALSE when a world map the game holds is there but does not read.
+    BOOL ReadWorldMaps();
     void ImportReadyMadeParty();
     // Parts of area loading: the disc of the area's campaign asked for,
     // the other machines of a session asked to load the area too ('R' 'S',

@@ -4,6 +4,7 @@
 // the half-built game again and says so, rather than going on with what
 // another game left behind.
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "KestraResTypes.h"
@@ -107,9 +108,17 @@ BOOL CVntGame::ReadGameRecord(BOOL bProgress) {
     return bRead;
 }
 
-void CVntGame::ReadWorldMaps() {
-    m_cWorldMap.Unmarshal(CResRef("WORLDMAP"));
-    m_cExpansionWorldMap.Unmarshal(CResRef("EXPMAP"));
+BOOL CVntGame::ReadWorldMaps() {
+    BOOL bWhole = TRUE;
+    for (auto cMap : {std::make_pair(&m_cWorldMap, "WORLDMAP"), std::make_pair(&m_cExpansionWorldMap, "EXPMAP")}) {
+        const CResRef cName(cMap.second);
+        // A game without a map of that name has none to read; one that is
+        // there and does not read is damaged.
+        const BOOL bThere = g_pKestraTalvik != nullptr &&
+                            g_pKestraTalvik->cDimm.m_cKeyTable.FindKey(cName, CRES_TYPE_WMP, TRUE) != nullptr;
+        if (!cMap.first->Unmarshal(cName) && bThere) bWhole = FALSE;
+    }
+    return bWhole;
 }
 
 BOOL CVntGame::NewGame(BYTE bShowProgress, BYTE bInProgress) {
@@ -137,7 +146,7 @@ BOOL CVntGame::NewGame(BYTE bShowProgress, BYTE bInProgress) {
     }
     cTlk.OpenOverride(m_sTempDir + "default.toh", m_sTempDir + "default.tot");
     Step(NEW_GAME_STEP);
-    ReadWorldMaps();
+    if (!ReadWorldMaps()) PlatformLog("New game: a world map of the data is damaged; the game starts without it");
     BOOL bRead = ReadGameRecord(bProgress);
     if (bRead && m_nCharacters != 0) {
         PlatformLog("New game: the default game record holds a party; it is left as it stands");
@@ -257,8 +266,12 @@ BOOL CVntGame::LoadGame(BYTE bShowProgress, BYTE bInProgress) {
     if (bLoaded) {
         cDimm.AddToDirectoryList(m_sTempDir, TRUE);
         cTlk.OpenOverride(m_sTempDir + "default.toh", m_sTempDir + "default.tot");
-        ReadWorldMaps();
-        bLoaded = ReadGameRecord(bProgress);
+        if (!ReadWorldMaps()) {
+            PlatformLog("Loading %s: its world map is damaged", static_cast<LPCSTR>(sSource));
+            bLoaded = FALSE;
+        } else {
+            bLoaded = ReadGameRecord(bProgress);
+        }
     }
     m_bSaveRequested = 0;
     // The saved objects come back as nobody's: the host takes them and gives

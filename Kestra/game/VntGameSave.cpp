@@ -98,6 +98,7 @@ BOOL CVntGame::CanSaveGame(LONG& nReason, BYTE bHostForced, BYTE bIgnoreDialogDe
 
 BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImages) {
     m_nSaveRefusal = -1;
+    m_nSaveWarning = -1;
     for (CGameArea* pArea : m_gameAreas) {
         if (pArea != nullptr) pArea->SaveSongPosition();
     }
@@ -227,9 +228,11 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
         m_nSaveRefusal = STRREF_SAVE_FAILED;
         return FALSE;
     }
+    // The save is whole; the player is only warned that the next one may
+    // not fit.
     if (!HasRoomToSave()) {
-        m_nSaveRefusal = STRREF_SAVE_DISK_FULL;
-        return FALSE;
+        PlatformLog("Saving the game: saved, but the disk is nearly full");
+        m_nSaveWarning = STRREF_SAVE_DISK_FULL;
     }
     PartyReport::Tell(this, "saved");
     return TRUE;
@@ -245,7 +248,15 @@ BOOL CVntGame::TakeTempSaveFolder(const CString& sNew) {
         CreateDirectoryA(sTempSave, nullptr);
         return TRUE;
     }
-    return cDimm.CopyDirectory(m_sTempSaveDir, sNew);
+    // A copy is made under a third name and renamed only once whole, so
+    // that a folder under the new name is always a complete save.
+    const CString sPart = sNew.Left(sNew.GetLength() - 4) + ".part";
+    if (!RemoveFolder(cDimm, sPart)) return FALSE;
+    if (!cDimm.CopyDirectory(m_sTempSaveDir, sPart) || !FlushFolderToDisk(sPart) || !MoveFileA(sPart, sNew)) {
+        RemoveFolder(cDimm, sPart);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL CVntGame::CopyIntoSaveFolder() {
@@ -261,7 +272,10 @@ BOOL CVntGame::CopyIntoSaveFolder() {
         PlatformLog("Saving the game: the save cannot be assembled; the old save stays");
         return FALSE;
     }
-    if (!RemoveFolder(cDimm, sNew) || !RemoveFolder(cDimm, sOld) || !TakeTempSaveFolder(sNew)) {
+    // The new save is on the disk before any rename, so that a power cut
+    // during the swap leaves one whole save or the other.
+    if (!RemoveFolder(cDimm, sNew) || !RemoveFolder(cDimm, sOld) || !TakeTempSaveFolder(sNew) ||
+        !FlushFolderToDisk(sNew)) {
         PlatformLog("Saving the game: %s cannot be written; the old save stays", static_cast<LPCSTR>(sNew));
         RemoveFolder(cDimm, sNew);
         return FALSE;
@@ -278,6 +292,7 @@ BOOL CVntGame::CopyIntoSaveFolder() {
         RemoveFolder(cDimm, sNew);
         return FALSE;
     }
+    FlushFolderToDisk(sRoot);
     // The old save is kept whole when something else lies in it.
     if (bHadSave && !RemoveFolder(cDimm, sOld)) {
         PlatformLog("Saving the game: the old save is left in %s", static_cast<LPCSTR>(sOld));

@@ -59,7 +59,37 @@ BOOL CVntGame::CheckSaveGame(const CString& sName, CString& sWhy) const {
     return CheckGameRecord(aData.data(), static_cast<DWORD>(nLength), sWhy);
 }
 
+void CVntGame::RestoreInterruptedSaves(const CString& sRoot) {
+    std::vector<SFolderEntry> lEntries;
+    if (!ListFolderEntries(sRoot, lEntries)) return;
+    for (const SFolderEntry& cEntry : lEntries) {
+        const std::string& sEntry = cEntry.m_sName;
+        // ".NAME.new" or ".NAME.old", NAME a save name.
+        if (!cEntry.m_bFolder || sEntry.size() < 6 || sEntry[0] != '.') continue;
+        const std::string sKind = sEntry.substr(sEntry.size() - 4);
+        if (sKind != ".new" && sKind != ".old") continue;
+        const CString sName(sEntry.substr(1, sEntry.size() - 5).c_str());
+        if (!IsPlainSaveName(sName) || IsFolderPath(sRoot + sName)) continue;
+        const CString sNew = sRoot + "." + sName + ".new";
+        const CString sOld = sRoot + "." + sName + ".old";
+        // A folder under the new name was complete before the swap began.
+        const BOOL bFromNew = IsFolderPath(sNew);
+        if (!MoveFileA(bFromNew ? sNew : sOld, sRoot + sName)) {
+            PlatformLog("Saved game %s: its interrupted save cannot be brought back", static_cast<LPCSTR>(sName));
+            continue;
+        }
+        PlatformLog("Saved game %s: brought back from the %s save its interrupted swap left", static_cast<LPCSTR>(sName),
+                    bFromNew ? "new" : "old");
+    }
+}
+
+void CVntGame::RestoreInterruptedSaves() const {
+    RestoreInterruptedSaves(m_sSaveDir);
+    RestoreInterruptedSaves(m_sMultiplayerSaveDir);
+}
+
 CStringList* CVntGame::GetSaveGameList() const {
+    RestoreInterruptedSaves(GetSaveFolder());
     CStringList* pList = new CStringList(10);
     WIN32_FIND_DATAA cFound;
     HANDLE hFind = FindFirstFileA(GetSaveFolder() + "*.*", &cFound);

@@ -10,6 +10,7 @@
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "screens/SaveGameSlot.h"
 #include "screens/KestraProjector.h"
 #include "ui/UIControlButton.h"
 #include "ui/UIControlScrollBar.h"
@@ -455,6 +456,19 @@ void CScreenConnection::ShowLostGame(LONG nStrRef) {
     if (pGame != nullptr) pGame->DestroyGame(FALSE, FALSE);
     SelectScreen(this);
     ShowErrorMessage(nStrRef);
+}
+
+void CScreenConnection::ShowLoadFailed(const CString& sSaveFolder, BOOL bGameLost) {
+    if (g_pKestraTalvik == nullptr) return;
+    CString sName;
+    LONG nNumber = 0;
+    CSaveGameSlot::ParseFolderName(sSaveFolder, sName, nNumber);
+    g_pKestraTalvik->m_cTlkTable.SetToken("SAVEGAMENAME", sName);
+    if (bGameLost) {
+        ShowLostGame(STRREF_LOAD_FAILED_NAMED);
+    } else {
+        ShowErrorMessage(STRREF_LOAD_FAILED_NAMED);
+    }
 }
 
 void CScreenConnection::ShowVersionMismatch() {

@@ -228,6 +228,10 @@ public:
     // the text that says so (the failed load's, STRREF_LOAD_FAILED).
     void ShowLostGame(LONG nStrRef);
     static constexpr LONG STRREF_LOAD_FAILED = 26900;
+    // The failed load's text naming the saved game the player chose, as its
+    // list shows the name; with bGameLost the game is ended as above.
+    void ShowLoadFailed(const CString& sSaveFolder, BOOL bGameLost);
+    static constexpr LONG STRREF_LOAD_FAILED_NAMED = 26906;
     // Shows the two differing values in the string of the mismatch kind.
     void ShowVersionMismatch();
     // The menu song: started when the screen comes back (not at its first

@@ -168,7 +168,7 @@ void CScreenLoad::LoadGame(int nSlot) {
         LeaveToConnection();
         CScreenConnection* pConnection =
             static_cast<CScreenConnection*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_CONNECTION));
-        if (pConnection != nullptr) pConnection->ShowErrorMessage(STRREF_LOAD_FAILED);
+        if (pConnection != nullptr) pConnection->ShowLoadFailed(sFolder, FALSE);
         return;
     }
     PlatformLog("Load screen: loaded %s", static_cast<LPCSTR>(sFolder));

@@ -25,7 +25,6 @@ public:
     static constexpr LONG STRREF_DELETE_QUESTION = 15305;
     // A saved game that could not be deleted, or loaded.
     static constexpr LONG STRREF_DELETE_FAILED = 26901;
-    static constexpr LONG STRREF_LOAD_FAILED = 26900;
 
     CScreenLoad();
     ~CScreenLoad() override;

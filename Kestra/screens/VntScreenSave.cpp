@@ -108,7 +108,12 @@ BOOL CScreenSave::SaveGame(int nEntry, const CString& sName) {
     }
     CScreenWorld* pWorld = CScreenWorld::Get();
     SelectScreen(pWorld);
-    if (pWorld != nullptr) pWorld->DisplayTextColored(CString(), FetchString(STRREF_SAVED), 0, SAVED_TEXT_COLOR, -1, FALSE);
+    if (pWorld != nullptr) {
+        pWorld->DisplayTextColored(CString(), FetchString(STRREF_SAVED), 0, SAVED_TEXT_COLOR, -1, FALSE);
+        if (pGame->m_nSaveWarning != -1) {
+            pWorld->DisplayTextColored(CString(), FetchString(pGame->m_nSaveWarning), 0, SAVED_TEXT_COLOR, -1, FALSE);
+        }
+    }
     return TRUE;
 }
 

@@ -194,6 +194,7 @@ void CScreenWorld::QuickSave() {
     if (bSaved) {
         PlatformLog("Quick save: saved");
         ShowQuickMessage(STRREF_QUICK_SAVED);
+        if (pGame->m_nSaveWarning != -1) ShowQuickMessage(pGame->m_nSaveWarning);
         return;
     }
     // Nothing was written over: the game keeps its save name, and the
@@ -225,7 +226,7 @@ void CScreenWorld::QuickLoad() {
         // connection screen.
         PlatformLog("Quick load: %s could not be loaded", QUICK_SAVE_NAME);
         CScreenConnection* pConnection = g_pKestraTalvik->GetScreenConnection();
-        if (pConnection != nullptr) pConnection->ShowLostGame(CScreenConnection::STRREF_LOAD_FAILED);
+        if (pConnection != nullptr) pConnection->ShowLoadFailed(QUICK_SAVE_NAME, TRUE);
         return;
     }
     PlatformLog("Quick load: loaded %s", QUICK_SAVE_NAME);

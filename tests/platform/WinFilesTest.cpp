@@ -292,6 +292,23 @@ TEST_F(CWinFilesTest, AFolderListingNamesWhatASearchFindsAndWhichAreFolders) {
     EXPECT_FALSE(ListFolderEntries(nullptr, lEntries));
 }
 
+// Flushing a save folder writes through its files and folders, links left
+// alone; a folder that is not there, or a file, is refused.
+TEST_F(CWinFilesTest, AFolderIsWrittenThroughToTheDiskAndAMissingOneIsRefused) {
+    MakeFolder("Save");
+    MakeFile("Save/QUORVEL.GAM");
+    MakeFolder("Save/inner");
+    MakeFile("Save/inner/AR0100.ARE");
+    ASSERT_EQ(symlink("nowhere", Real("Save/dangling").c_str()), 0);
+    EXPECT_TRUE(FlushFolderToDisk("SAVE\\"));
+    EXPECT_TRUE(FlushFolderToDisk("save"));
+    SetLastError(0);
+    EXPECT_FALSE(FlushFolderToDisk("missing"));
+    EXPECT_NE(GetLastError(), 0u);
+    EXPECT_FALSE(FlushFolderToDisk("Save\\QUORVEL.GAM"));
+    EXPECT_FALSE(FlushFolderToDisk(""));
+}
+
 // A process started in a folder that no longer exists has no working folder;
 // the folder query says so instead of answering the root.
 TEST(WinFilesWorkingFolder, ADeletedWorkingFolderIsNoFolder) {

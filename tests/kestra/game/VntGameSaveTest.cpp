@@ -147,6 +147,81 @@ TEST_F(SaveFolderTest, ASaveThatCannotFinishLeavesTheOldSaveAsItWas) {
     EXPECT_EQ(ReadFile("save/Kept/QUORVEL.GAM"), "the old record");
 }
 
+// A save cut short by the game's end between its renames leaves only its
+// hidden siblings; listing the saves brings it back, the complete new save
+// first, else the old one. A save that stands whole is left as it is.
+TEST_F(SaveFolderTest, ASaveCutShortBetweenItsRenamesComesBackWhenTheSavesAreListed) {
+    Game()->m_pfnFreeDiskBytes = Plenty;
+    Game()->m_sSaveGame = "Cut";
+    Game()->m_nPartyGold = 11;
+    ASSERT_TRUE(Game()->SaveGame(0, 0, 0));
+    const std::string sOld = ReadFile("save/Cut/QUORVEL.GAM");
+    Game()->m_nPartyGold = 22;
+    ASSERT_TRUE(Game()->SaveGame(0, 0, 0));
+    const std::string sNew = ReadFile("save/Cut/QUORVEL.GAM");
+    ASSERT_NE(sOld, sNew);
+    struct SCase {
+        const char* szWhat;
+        bool bFolder, bNew, bOld;
+        const std::string* pExpected;
+    };
+    const SCase aCases[] = {
+        {"between the two renames", false, true, true, &sNew},
+        {"a first save before its only rename", false, true, false, &sNew},
+        {"the old save left alone", false, false, true, &sOld},
+        {"a whole save with a new one beside it", true, true, false, &sOld},
+    };
+    auto Place = [this](const std::string& sFolder, const std::string& sRecord) {
+        std::filesystem::remove_all(PathOf(sFolder));
+        std::filesystem::copy(PathOf("kept"), PathOf(sFolder));
+        WriteFile(sFolder + "/QUORVEL.GAM", sRecord);
+    };
+    const std::string sWhole = ReadFile("save/Cut/QUORVEL.GAM");
+    std::filesystem::copy(PathOf("save/Cut"), PathOf("kept"));
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        for (const char* sz : {"save/Cut", "save/.Cut.new", "save/.Cut.old"}) std::filesystem::remove_all(PathOf(sz));
+        if (c.bFolder) Place("save/Cut", sOld);
+        if (c.bNew) Place("save/.Cut.new", sNew);
+        if (c.bOld) Place("save/.Cut.old", sOld);
+        EXPECT_EQ(List(), std::vector<std::string>{"Cut"});
+        ASSERT_TRUE(Exists("save/Cut/QUORVEL.GAM"));
+        EXPECT_EQ(ReadFile("save/Cut/QUORVEL.GAM"), *c.pExpected);
+        if (!c.bFolder) {
+            EXPECT_FALSE(Exists(c.bNew ? "save/.Cut.new" : "save/.Cut.old")) << "it went back in place";
+        }
+    }
+    // The save brought back loads, and the next save clears what is beside it.
+    std::filesystem::remove_all(PathOf("save/Cut"));
+    Place("save/.Cut.new", sWhole);
+    Place("save/.Cut.old", sOld);
+    EXPECT_EQ(List(), std::vector<std::string>{"Cut"});
+    CString sWhy;
+    EXPECT_TRUE(Game()->CheckSaveGame("Cut", sWhy)) << sWhy;
+    ASSERT_TRUE(Game()->SaveGame(0, 0, 0));
+    EXPECT_FALSE(Exists("save/.Cut.old"));
+    EXPECT_FALSE(Exists("save/.Cut.new"));
+}
+
+// The disk is nearly full once the save is written: the save stands and
+// says so; the player is warned rather than told it failed.
+TEST_F(SaveFolderTest, ASaveThatLeavesTheDiskNearlyFullStandsAndWarns) {
+    static int s_nAsked = 0;
+    s_nAsked = 0;
+    Game()->m_pfnFreeDiskBytes = [](const CString&) -> ULONGLONG { return s_nAsked++ == 0 ? 1ull << 34 : 4999999; };
+    Game()->m_sSaveGame = "Full";
+    Game()->m_nPartyGold = 33;
+    EXPECT_TRUE(Game()->SaveGame(0, 0, 0));
+    EXPECT_EQ(Game()->m_nSaveRefusal, -1);
+    EXPECT_EQ(Game()->m_nSaveWarning, CVntGame::STRREF_SAVE_DISK_FULL);
+    DWORD nGold = 0;
+    memcpy(&nGold, ReadFile("save/Full/QUORVEL.GAM").data() + 24, 4);
+    EXPECT_EQ(nGold, 33u);
+    Game()->m_pfnFreeDiskBytes = Plenty;
+    EXPECT_TRUE(Game()->SaveGame(0, 0, 0));
+    EXPECT_EQ(Game()->m_nSaveWarning, -1) << "a save with room warns of nothing";
+}
+
 TEST_F(SaveFolderTest, AWorkingFileThatCannotBeWrittenStaysWholeAndTheSaveFails) {
     Game()->m_pfnFreeDiskBytes = Plenty;
     Game()->m_sSaveGame = "Kept";

@@ -163,9 +163,34 @@ TEST_F(LoadSaveScreensTest, ALoadMarksItselfAndAFailedOneLeavesForTheConnectionS
     EXPECT_EQ(Load()->m_bLoadInProgress, 0);
     EXPECT_EQ(Game()->m_nCharacters, 0);
     EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION));
-    EXPECT_EQ(static_cast<CScreenConnection*>(m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION))->m_strErrorText,
-              CScreenLoad::STRREF_LOAD_FAILED)
-        << "and says so there";
+    CScreenConnection* pConnection = static_cast<CScreenConnection*>(m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION));
+    EXPECT_EQ(pConnection->m_strErrorText, CScreenConnection::STRREF_LOAD_FAILED_NAMED) << "and says so there";
+    EXPECT_EQ(std::string(static_cast<LPCSTR>(FetchString(pConnection->m_strErrorText))),
+              "The saved game \"Road\" could not be loaded.")
+        << "naming the save as the list shows it";
+
+    // A world map in the save that does not read: the load is abandoned,
+    // not made with an empty map.
+    m_pApp->SelectScreen(Load());
+    Game()->InitGame();
+    Game()->m_bGameLoaded = TRUE;
+    SaveAs("000000005-Map");
+    Game()->DestroyGame();
+    ASSERT_TRUE(std::filesystem::exists(PathOf("save/000000005-Map/WORLDMAP.WMP")));
+    WriteFile("save/000000005-Map/WORLDMAP.WMP", "WMAPV1.0 and nothing after");
+    Load()->StartLoad(CScreenLoad::MODE_GAME);
+    const int nMap = [this] {
+        for (int i = 0; i < Load()->m_nNumGameSlots; i++) {
+            if (Load()->GetGameSlot(i)->m_sFileName == "000000005-Map") return i;
+        }
+        return -1;
+    }();
+    ASSERT_GE(nMap, 0);
+    Load()->LoadGame(nMap);
+    EXPECT_EQ(Game()->m_nCharacters, 0);
+    EXPECT_EQ(m_pApp->GetActiveScreen(), m_pApp->GetScreen(KESTRA_SCREEN_CONNECTION));
+    EXPECT_EQ(std::string(static_cast<LPCSTR>(FetchString(pConnection->m_strErrorText))),
+              "The saved game \"Map\" could not be loaded.");
 
     // A save pack that does not unpack abandons the load the same way.
     m_pApp->SelectScreen(Load());

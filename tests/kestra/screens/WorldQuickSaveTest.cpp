@@ -114,6 +114,22 @@ TEST_F(WorldQuickSaveTest, AFailedQuickSaveKeepsTheSaveNameAndSaysWhy) {
     EXPECT_FALSE(LastLine().empty());
 }
 
+// A quick save written whole on a disk it leaves nearly full keeps its
+// name, says it was done, and then warns.
+TEST_F(WorldQuickSaveTest, AQuickSaveThatFillsTheDiskIsKeptAndWarns) {
+    static int s_nAsked = 0;
+    s_nAsked = 0;
+    Game()->m_pfnFreeDiskBytes = [](const CString&) -> ULONGLONG { return s_nAsked++ == 0 ? 1ull << 34 : 0; };
+    World()->QuickSave();
+    EXPECT_TRUE(Game()->IsSaveGame(CScreenWorld::QUICK_SAVE_NAME));
+    EXPECT_EQ(std::string(static_cast<LPCSTR>(Game()->m_sSaveGame)), CScreenWorld::QUICK_SAVE_NAME);
+    const auto& l = World()->m_lTextLines;
+    ASSERT_GE(l.size(), 2u);
+    EXPECT_EQ(std::string(static_cast<LPCSTR>(l[l.size() - 2])), "Quick save done.");
+    EXPECT_EQ(LastLine(), Text(CVntGame::STRREF_SAVE_DISK_FULL));
+    EXPECT_FALSE(LastLine().empty());
+}
+
 TEST_F(WorldQuickSaveTest, ADamagedQuickSaveLeavesTheRunningGame) {
     World()->QuickSave();
     ASSERT_TRUE(Exists(m_sRecord));
