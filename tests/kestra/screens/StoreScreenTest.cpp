@@ -352,6 +352,46 @@ TEST_F(StoreScreenTest, BuyingNeedsRoomInTheBackpackAndAnUnlimitedLineAllowsSixt
     EXPECT_FALSE(Screen()->CanBuy()) << "nothing chosen";
 }
 
+// What a line costs the customer: the item's worth (a stack's count times
+// its price) at the store's sell markup, changed by the party's reputation
+// (10 here: REPMODST 100) and the customer's charisma (CHRMODST), at least 1.
+TEST_F(StoreScreenTest, WhatTheStoreAsksIsItsMarkupChangedByReputationAndCharisma) {
+    struct SCase {
+        const char* szWhat;
+        const char* szItem;
+        WORD nPerUnit;
+        DWORD nMarkup;
+        BYTE nCharisma;
+        DWORD nPrice;
+    };
+    // Ammunition: a stack whose count a store line sets through its ability.
+    AddItem("TBOLTS", {{"category", 31}, {"flags", 4}, {"price", 2}, {"maxStack", 40}, {"abilities", {{{"type", 2}}}}});
+    const SCase aCases[] = {
+        {"a stack of 20 at 2 each, markup 150, R + C = 100", "TBOLTS", 20, 150, 10, 60},
+        {"one blade at markup 150, R + C = 100", "TBLADE", 0, 150, 10, 150},
+        {"charisma 5 adds 25: 150 x 125 / 100", "TBLADE", 0, 150, 5, 187},
+        {"charisma 15 takes 10: 150 x 90 / 100", "TBLADE", 0, 150, 15, 135},
+        {"a markup that rounds to nothing still asks 1", "TSTONE", 0, 5, 10, 1},
+    };
+    for (const SCase& c : aCases) {
+        CFakeCreature* p = Customer();
+        p->m_derivedStats.m_nCHR = c.nCharisma;
+        AddStore("TPRICE", {{"type", 0},
+                            {"flags", 3},
+                            {"sellMarkup", c.nMarkup},
+                            {"stock", {{{"item", c.szItem}, {"units", 1}, {"usage", {c.nPerUnit, 0, 0}}}}}});
+        Visit("TPRICE", p);
+        CStoreListItem cLine;
+        const LONG nLine = StoreIndex(c.szItem);
+        ASSERT_GE(nLine, 0) << c.szWhat;
+        Screen()->GetStoreItem(nLine, cLine);
+        EXPECT_EQ(cLine.m_nSingleValue, c.nPrice) << c.szWhat;
+        Screen()->StopStore();
+        RunMessages();
+        Game()->RemoveCharacterFromParty(p->GetId(), nullptr);
+    }
+}
+
 TEST_F(StoreScreenTest, APurchaseMovesGoldItemAndStockAndASaleMovesThemBack) {
     CFakeCreature* p = Customer();
     AddShop({{{"item", "TBLADE"}, {"units", 3}}});
