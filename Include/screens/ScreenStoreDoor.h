@@ -19,7 +19,7 @@ public:
     // Ends the visit the way the world screen does (its clock and the
     // session's store lock too), back on the world screen when this screen
     // is the one shown; nothing without a store.
-    virtual void LeaveToWorld() = 0;
+    virtual void CloseStore() = 0;
     // Tells every machine that each party member leaves any store it is in,
     // its player back on the world screen (a rest, a dialog).
     static void PostPartyLeaves(CVntGame* pGame);

@@ -522,7 +522,7 @@ void CGameSprite::SetInStore(BYTE bInStore, BYTE bLeaveScreen) {
         s_nInStore--;
         if (bLeaveScreen && IsControlledHere() && g_pKestraTalvik != nullptr) {
             auto* pStore = dynamic_cast<CScreenStoreDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE));
-            if (pStore != nullptr && pStore->GetCustomerId() == m_id) pStore->LeaveToWorld();
+            if (pStore != nullptr && pStore->GetCustomerId() == m_id) pStore->CloseStore();
         }
     }
     CVntGame* pGame = Game();

@@ -51,6 +51,16 @@ DWORD PerUnit(WORD n) { return n < 2 ? 1 : n; }
 
 DWORD CeilDiv(DWORD a, DWORD b) { return a / b + (a % b != 0 ? 1 : 0); }
 
+// The store's file as a modder finds it: its name and the extension of its
+// type, as the resource layer names the files it refuses.
+CString FileNameOf(const CResRef& cName) {
+    CString sName = cName.GetResRefString();
+    if (sName.IsEmpty()) sName = "(unnamed)";
+    CString sExtension;
+    if (g_pTalvik != nullptr && g_pTalvik->GetResExtension(CRES_TYPE_STO, sExtension)) sName += "." + sExtension;
+    return sName;
+}
+
 }  // namespace
 
 CStore::CStore() { Clear(); }
@@ -88,10 +98,10 @@ BOOL CStore::UnmarshalData(const BYTE* pData, DWORD nSize) {
     if (!cReader.Matches(0, "STORV9.0", 8)) {
         if (nSize < 8) {
             PlatformLog("%s: a store of %u bytes, too short for its signature; read as empty",
-                        static_cast<LPCSTR>(m_resRef.GetResRefString()), nSize);
+                        static_cast<LPCSTR>(FileNameOf(m_resRef)), nSize);
         } else {
             PlatformLog("%s: a store whose signature is not \"STORV9.0\"; read as empty",
-                        static_cast<LPCSTR>(m_resRef.GetResRefString()));
+                        static_cast<LPCSTR>(FileNameOf(m_resRef)));
         }
         return FALSE;
     }
@@ -110,7 +120,7 @@ BOOL CStore::UnmarshalData(const BYTE* pData, DWORD nSize) {
     }
     if (!bWhole || nExpected != nSize) {
         PlatformLog("%s: a store of %u bytes whose sections do not add up to its size; read as empty",
-                    static_cast<LPCSTR>(m_resRef.GetResRefString()), nSize);
+                    static_cast<LPCSTR>(FileNameOf(m_resRef)), nSize);
         return FALSE;
     }
     memcpy(m_header, pData + 8, sizeof(m_header));

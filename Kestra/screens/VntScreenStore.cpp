@@ -616,7 +616,7 @@ BOOL CScreenStore::ShouldLeave() {
     return bGone;
 }
 
-void CScreenStore::LeaveToWorld() {
+void CScreenStore::CloseStore() {
     if (m_pStore == nullptr) return;
     CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr;
     if (pWorld == nullptr) {
@@ -641,7 +641,7 @@ void CScreenStoreDoor::PostPartyLeaves(CVntGame* pGame) {
 void CScreenStore::UpdateScreen() {
     CScreenWorld* pWorld = g_pKestraTalvik != nullptr ? CScreenWorld::Get() : nullptr;
     if (ShouldLeave()) {
-        LeaveToWorld();
+        CloseStore();
         return;
     }
     if (pWorld != nullptr) pWorld->AsynchronousUpdate(FALSE);

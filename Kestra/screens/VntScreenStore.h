@@ -157,7 +157,7 @@ public:
     // without a store.
     void StopStore();
     void FreeStore();
-    void LeaveToWorld() override;
+    void CloseStore() override;
     // The first sub-panel of the store's kind; NO_PANEL for a store of type
     // 5 and without a store.
     DWORD GetDefaultMainPanel() const;

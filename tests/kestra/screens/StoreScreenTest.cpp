@@ -2,6 +2,7 @@
 // the kinds and their bottom buttons, leaving, the lists and their
 // selection, buying and selling with their refusals, the services, bags,
 // and the store messages of a session.
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "LayoutWriter.h"
 #include "SpellWriter.h"
 #include "StoreWriter.h"
+#include "WinDebug.h"
 #include "creatures/Store.h"
 #include "game/ItemsTestSupport.h"
 #include "messages/GamePermission.h"
@@ -214,6 +216,61 @@ TEST_F(StoreScreenTest, AStoreThatCannotBeReadOrACustomerOutsideThePartyOpensNot
     EXPECT_EQ(Screen()->GetStore(), nullptr);
 }
 
+// A damaged store file is refused, the log naming the file and what is
+// wrong with it, and the visit never begins; the game goes on.
+TEST_F(StoreScreenTest, ADamagedStoreFileIsNamedInTheLogAndOpensNothing) {
+    CFakeCreature* p = Customer();
+    std::vector<uint8_t> aGood;
+    std::string sError;
+    ASSERT_TRUE(CStoreWriter::StoreFromJson({{"type", 0},
+                                             {"flags", 3},
+                                             {"stock", {{{"item", "TBLADE"}, {"units", 3}}, {{"item", "TSTONE"}, {"units", 1}}}},
+                                             {"buys", {20}}},
+                                            aGood, sError))
+        << sError;
+    const std::string sGood(aGood.begin(), aGood.end());
+    auto with32 = [&sGood](size_t nAt, DWORD n) {
+        std::string s = sGood;
+        memcpy(&s[nAt], &n, 4);
+        return s;
+    };
+    const char* const SECTIONS = "whose sections do not add up to its size; read as empty";
+    struct SCase {
+        const char* szName;
+        std::string sBytes;
+        const char* szWhy;
+    };
+    const SCase aCases[] = {
+        {"QVSHORT", sGood.substr(0, 6), "6 bytes, too short for the signature"},
+        {"QVSIGN", "STOXV9.0" + sGood.substr(8), "signature \"STOX\""},
+        {"QVVERS", "STORV2.0" + sGood.substr(8), "version \"V2.0\""},
+        // The old version is converted first; one cut inside its header is not.
+        {"QVOLD", "STORV1.0" + sGood.substr(8, 92), "old store of 100 bytes is shorter than its"},
+        {"QVHEAD", sGood.substr(0, 200), SECTIONS},
+        {"QVCUT", sGood.substr(0, sGood.size() - 1), SECTIONS},
+        {"QVTAIL", sGood + '\0', SECTIONS},
+        {"QVCOUNT", with32(0x38, 0xFFFFFFFFu), SECTIONS},
+        {"QVOFFSET", with32(0x34, 0x7FFFFFF0u), SECTIONS},
+        {"QVSPELLS", with32(0x74, 1), SECTIONS},
+    };
+    for (const SCase& c : aCases) AddMapFile(std::string(c.szName) + ".STO", c.sBytes);
+    for (const SCase& c : aCases) {
+        const std::string sLog = std::string(c.szName) + ".log";
+        PlatformSetLogFile(PathOf(sLog).c_str());
+        EXPECT_FALSE(Open(c.szName, p)) << c.szName;
+        PlatformSetLogFile(nullptr);
+        EXPECT_EQ(Screen()->GetStore(), nullptr) << c.szName;
+        const std::string sText = ReadFile(sLog);
+        const std::string sFile = std::string(c.szName) + ".STO: ";
+        EXPECT_NE(sText.find(sFile), std::string::npos) << c.szName << ": " << sText;
+        EXPECT_NE(sText.find(c.szWhy), std::string::npos) << c.szName << ": " << sText;
+    }
+    // The good file beside them opens.
+    AddMapFile("QVGOOD.STO", sGood);
+    ASSERT_TRUE(Open("QVGOOD", p));
+    EXPECT_EQ(Screen()->GetStore()->GetNumUniqueItems(), 2);
+}
+
 TEST_F(StoreScreenTest, TheVisitEndsWhenCustomerOrProprietorCanNoLongerTrade) {
     AddShop({});
     AddStore("TTEMPLE", {{"type", 3}, {"flags", 0}});
@@ -293,6 +350,46 @@ TEST_F(StoreScreenTest, BuyingNeedsRoomInTheBackpackAndAnUnlimitedLineAllowsSixt
     }
     Screen()->SelectAllStoreItems(FALSE);
     EXPECT_FALSE(Screen()->CanBuy()) << "nothing chosen";
+}
+
+// What a line costs the customer: the item's worth (a stack's count times
+// its price) at the store's sell markup, changed by the party's reputation
+// (10 here: REPMODST 100) and the customer's charisma (CHRMODST), at least 1.
+TEST_F(StoreScreenTest, WhatTheStoreAsksIsItsMarkupChangedByReputationAndCharisma) {
+    struct SCase {
+        const char* szWhat;
+        const char* szItem;
+        WORD nPerUnit;
+        DWORD nMarkup;
+        BYTE nCharisma;
+        DWORD nPrice;
+    };
+    // Ammunition: a stack whose count a store line sets through its ability.
+    AddItem("TBOLTS", {{"category", 31}, {"flags", 4}, {"price", 2}, {"maxStack", 40}, {"abilities", {{{"type", 2}}}}});
+    const SCase aCases[] = {
+        {"a stack of 20 at 2 each, markup 150, R + C = 100", "TBOLTS", 20, 150, 10, 60},
+        {"one blade at markup 150, R + C = 100", "TBLADE", 0, 150, 10, 150},
+        {"charisma 5 adds 25: 150 x 125 / 100", "TBLADE", 0, 150, 5, 187},
+        {"charisma 15 takes 10: 150 x 90 / 100", "TBLADE", 0, 150, 15, 135},
+        {"a markup that rounds to nothing still asks 1", "TSTONE", 0, 5, 10, 1},
+    };
+    for (const SCase& c : aCases) {
+        CFakeCreature* p = Customer();
+        p->m_derivedStats.m_nCHR = c.nCharisma;
+        AddStore("TPRICE", {{"type", 0},
+                            {"flags", 3},
+                            {"sellMarkup", c.nMarkup},
+                            {"stock", {{{"item", c.szItem}, {"units", 1}, {"usage", {c.nPerUnit, 0, 0}}}}}});
+        Visit("TPRICE", p);
+        CStoreListItem cLine;
+        const LONG nLine = StoreIndex(c.szItem);
+        ASSERT_GE(nLine, 0) << c.szWhat;
+        Screen()->GetStoreItem(nLine, cLine);
+        EXPECT_EQ(cLine.m_nSingleValue, c.nPrice) << c.szWhat;
+        Screen()->StopStore();
+        RunMessages();
+        Game()->RemoveCharacterFromParty(p->GetId(), nullptr);
+    }
 }
 
 TEST_F(StoreScreenTest, APurchaseMovesGoldItemAndStockAndASaleMovesThemBack) {
