@@ -64,8 +64,6 @@ public:
     BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
     void Run() override;
     SHORT m_nChange;
-    // Set while a relayed change runs, so that it is not relayed again.
-    static BOOL s_bRelaying;
 };
 
 // 'C' 44: a member's happiness with the party's reputation.

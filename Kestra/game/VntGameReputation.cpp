@@ -57,7 +57,8 @@ void CVntGame::SetReputation(SHORT nReputation, BOOL bClamp) {
 void CVntGame::ChangeReputation(SHORT nChangeIn, BOOL bSet) {
     LONG nChange = nChangeIn;
     if (bSet) nChange -= m_nReputation;
-    if (!CMessageChangeReputation::s_bRelaying) {
+    const CKestraMessage* pLayer = MessageLayer();
+    if (pLayer == nullptr || !pLayer->m_bReplayingReputation) {
         const LONG nProtagonist = SelectProtagonist();
         Post(new CMessageChangeReputation(static_cast<SHORT>(nChange), nProtagonist, nProtagonist));
     }

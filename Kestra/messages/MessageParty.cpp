@@ -34,8 +34,6 @@ void RunOnCreature(LONG nId, F fChange) {
 
 }  // namespace
 
-BOOL CMessageChangeReputation::s_bRelaying = FALSE;
-
 CMessagePartyGold::CMessagePartyGold()
     : CMessagePartyGold(TRUE, FALSE, 0, CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX) {}
 
@@ -118,9 +116,11 @@ BOOL CMessageChangeReputation::Unmarshal(const BYTE* pData, DWORD nSize) {
 void CMessageChangeReputation::Run() {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;
-    s_bRelaying = TRUE;
+    // A relayed change is applied here and not relayed again.
+    CKestraMessage* pLayer = MessageLayer();
+    if (pLayer != nullptr) pLayer->m_bReplayingReputation = 1;
     pGame->ChangeReputation(m_nChange, FALSE);
-    s_bRelaying = FALSE;
+    if (pLayer != nullptr) pLayer->m_bReplayingReputation = 0;
 }
 
 void CMessageSetHappiness::Run() {

@@ -190,6 +190,33 @@ protected:
     LoopbackClientPartyTest() { m_bGameHosts = false; }
 };
 
+// The host's reputation change is applied here and not sent back; a change
+// made here is sent. The first change the host hears of is the client's own.
+TEST_F(LoopbackClientPartyTest, TheHostsReputationChangeIsAppliedAndNotSentBack) {
+    Game()->m_nReputation = 100;
+    // The change names the party's protagonist.
+    CGameSprite* pMember = Kitten();
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = pMember->m_id;
+    Game()->m_nCharacters = 1;
+    std::vector<BYTE> aBody = Identity(0xFFFFFFFF, 0xFFFFFFFF);
+    aBody.push_back(20);
+    aBody.push_back(0);
+    PeerSends('C', 36, aBody);
+    ASSERT_TRUE(Until([&] {
+        Handler().ProcessMessages();
+        return Game()->m_nReputation == 120;
+    }));
+    EXPECT_EQ(m_pApp->GetKestraMessage()->m_bReplayingReputation, 0) << "only while the host's change runs";
+    Game()->ChangeReputation(-5, FALSE);
+    EXPECT_EQ(Game()->m_nReputation, 115);
+    std::vector<BYTE> a;
+    ASSERT_TRUE(ReceivePair('C', 36, a));
+    ASSERT_EQ(a.size(), 3u + 10);
+    EXPECT_EQ(static_cast<SHORT>(a[11] | (a[12] << 8)), -5) << "the host's own change did not come back";
+    Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = CGameObjectArray::INVALID_INDEX;
+    Game()->m_nCharacters = 0;
+}
+
 // Told by the host to take an object, a client asks the host for it; of an
 // object it controls already or does not know it asks nothing.
 TEST_F(LoopbackClientPartyTest, AClientToldToTakeAnObjectAsksTheHostForIt) {

@@ -186,10 +186,15 @@ TEST_F(ScreenMessagesTest, AReceivedReputationChangeIsNotPassedOnAgain) {
     g.m_nReputation = 100;
     CMessageChangeReputation(20, -1, -1).Run();
     EXPECT_EQ(g.m_nReputation, 120);
-    CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
-    for (POSITION p = l.GetHeadPosition(); p != nullptr;) {
-        EXPECT_NE(static_cast<CMessage*>(l.GetNext(p))->GetMsgSubType(), 36);
-    }
+    auto Relayed = [this] {
+        int n = 0;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        for (POSITION p = l.GetHeadPosition(); p != nullptr;) {
+            if (static_cast<CMessage*>(l.GetNext(p))->GetMsgSubType() == 36) n++;
+        }
+        return n;
+    };
+    EXPECT_EQ(Relayed(), 0);
 }
 
 // A fade comes from the host, or from the player of a party member whose
