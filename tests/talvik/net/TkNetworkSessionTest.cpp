@@ -68,6 +68,7 @@ protected:
         }
         return a;
     }
+    void ExpectSpecialMessagesGoToTheHostWhenTheirPlayerLeaves(size_t nBody);
     // A notice as it is delivered: its length byte, then the text.
     static std::string NoticeOf(const std::string& s) { return std::string(1, static_cast<char>(s.size())) + s; }
 
@@ -300,6 +301,24 @@ TEST_F(SessionPairTest, ACleanLeaveAndADroppedPeerAreToldApart) {
 }
 
 TEST_F(SessionPairTest, MessagesForAPlayerWhoLeftGoToTheHostWhenSpecial) {
+    for (size_t nBody : {size_t{4}, size_t{3 * CNETWORK_FRAGMENT_SIZE + 100}}) {
+        SCOPED_TRACE(nBody);
+        ExpectSpecialMessagesGoToTheHostWhenTheirPlayerLeaves(nBody);
+        if (HasFailure()) return;
+    }
+}
+
+// A special message of nBody bytes, which may take several fragments, and a
+// plain one are sent to a player whose link is cut; once the player leaves,
+// the special one reaches the host whole, and nothing else does.
+void SessionPairTest::ExpectSpecialMessagesGoToTheHostWhenTheirPlayerLeaves(size_t nBody) {
+    std::vector<BYTE> aBody(nBody);
+    // Not compressible, so that a long body takes its fragments.
+    uint32_t nSeed = 12345;
+    for (BYTE& b : aBody) {
+        nSeed = nSeed * 1103515245u + 12345u;
+        b = static_cast<BYTE>(nSeed >> 24);
+    }
     Connect(client, "Sender");
     CNetwork cLeaver;
     cLeaver.SetClock(TestClock);
@@ -312,9 +331,9 @@ TEST_F(SessionPairTest, MessagesForAPlayerWhoLeftGoToTheHostWhenSpecial) {
     // The sender's frames do not get through while the leaver goes.
     DPLINKFAULTS cCut = {100, 0, 0, 0, 0, 0, 1};
     client.SetLinkFaults(&cCut);
-    const BYTE aBody[] = {'k', 'e', 'e', 'p'};
-    ASSERT_TRUE(client.SendSpecificMessage("Leaver", CNetwork::SEND_SPECIAL, 'R', 1, aBody, 4));
-    ASSERT_TRUE(client.Send("Leaver", 0, aBody, 4));
+    ASSERT_TRUE(client.SendSpecificMessage("Leaver", CNetwork::SEND_SPECIAL, 'R', 1, aBody.data(),
+                                           static_cast<DWORD>(aBody.size())));
+    ASSERT_TRUE(client.Send("Leaver", 0, aBody.data(), 4));
     StepUntil(
         {&client}, [] { return false; }, 50);
     DWORD nLeaver = client.FindPlayerIDByName("Leaver", TRUE);
@@ -323,12 +342,19 @@ TEST_F(SessionPairTest, MessagesForAPlayerWhoLeftGoToTheHostWhenSpecial) {
     client.SetLinkFaults(nullptr);
     SFetched f;
     ASSERT_TRUE(Await({&host, &client}, host, f));
-    EXPECT_EQ(f.aData, (std::vector<BYTE>{0xFF, 'R', 1, 'k', 'e', 'e', 'p'}));
+    std::vector<BYTE> aExpected{0xFF, 'R', 1};
+    aExpected.insert(aExpected.end(), aBody.begin(), aBody.end());
+    EXPECT_EQ(f.aData.size(), aExpected.size());
+    EXPECT_EQ(f.aData, aExpected);
     EXPECT_EQ(f.nSlot, host.FindPlayerLocationByName("Sender", TRUE));
     // Only the special message moved.
     StepUntil(
         {&host, &client}, [] { return false; }, 300);
     EXPECT_FALSE(FetchOne(host, f) && f.nSlot >= 0);
+    client.CloseSession(TRUE);
+    host.CloseSession(TRUE);
+    StepUntil(
+        {&host, &client}, [] { return false; }, 50);
 }
 
 // A player still joining gets no message to everyone unless the sender
