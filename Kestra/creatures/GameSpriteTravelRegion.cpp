@@ -224,8 +224,7 @@ SHORT CGameSprite::UseTravelRegion() {
     if (bParty) {
         pGame->m_sSaveGame = AUTO_SAVE_NAME;
         g_sCurrentSaveName = AUTO_SAVE_NAME;
-        // Without a screen of its own: the save shows no display of its own.
-        pGame->SaveGame(0, 0, 1);
+        pGame->SaveGame(1, 0, 1);
     }
     GetCreatureLinkTable()->RemoveLinksOwnedBy(m_id);
 

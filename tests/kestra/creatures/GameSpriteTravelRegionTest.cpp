@@ -208,10 +208,11 @@ TEST_F(TravelRegionTest, WhatAMemberWhoCrossesSummonedIsLetGoWhileAMemberWhoFail
 }
 
 // The loading display comes for an area the party must load or an area
-// left to keep; a company waits for a loaded area not open yet. After the
+// left to keep, and the party's save before it shows its own; a company
+// waits for a loaded area not open yet. After the
 // crossing the area entered is seen, its sounds play and the members who
 // crossed are the selection.
-TEST_F(TravelRegionTest, TheLoadingDisplayComesOnlyForWorkToWaitForAndTheScreenFollowsTheParty) {
+TEST_F(TravelRegionTest, TheSaveAndLoadingDisplaysComeOnlyForWorkToWaitForAndTheScreenFollowsTheParty) {
     struct SCase {
         const char* szWhat;
         DWORD dwRegionFlags;
@@ -223,10 +224,11 @@ TEST_F(TravelRegionTest, TheLoadingDisplayComesOnlyForWorkToWaitForAndTheScreenF
         bool bCrosses;
     };
     const SCase aCases[] = {
-        {"a party, the area left kept", 0x4, "ROOM2", TRUE, 1, CGameAIBase::ACTION_DONE, 1, true},
-        {"a party, nothing to keep", 0x4, "ROOM2", FALSE, 1, CGameAIBase::ACTION_DONE, 0, true},
-        {"a party into an area that does not load", 0x4, "AR0001", FALSE, 1, CGameAIBase::ACTION_ERROR, 1, false},
-        {"a party does not wait for an area not open", 0x4, "ROOM2", FALSE, 0, CGameAIBase::ACTION_DONE, 0, true},
+        // A party's crossing saves first, behind a display of its own.
+        {"a party, the area left kept", 0x4, "ROOM2", TRUE, 1, CGameAIBase::ACTION_DONE, 2, true},
+        {"a party, nothing to keep", 0x4, "ROOM2", FALSE, 1, CGameAIBase::ACTION_DONE, 1, true},
+        {"a party into an area that does not load", 0x4, "AR0001", FALSE, 1, CGameAIBase::ACTION_ERROR, 2, false},
+        {"a party does not wait for an area not open", 0x4, "ROOM2", FALSE, 0, CGameAIBase::ACTION_DONE, 1, true},
         {"a company, the area left kept", 0, "ROOM2", TRUE, 1, CGameAIBase::ACTION_DONE, 1, true},
         {"a company waits for an area not open", 0, "ROOM2", TRUE, 0, CGameAIBase::ACTION_NORMAL, 0, false},
     };
