@@ -451,6 +451,12 @@ BOOL CScreenStore::OpenBag(const CResRef& cBag) {
     return TRUE;
 }
 
+BOOL CScreenStore::BagHoldsItems(const CItem& cBag) {
+    if (cBag.GetItemType() != ITEM_TYPE_BAG) return FALSE;
+    CStore cStore;
+    return cStore.Unmarshal(cBag.GetResRef()) && cStore.GetNumUniqueItems() > 0;
+}
+
 void CScreenStore::CloseBag(BOOL bSave) {
     if (m_pBag == nullptr) return;
     CVntGame* pGame = Game();

@@ -197,6 +197,9 @@ public:
     // Bags opened inside the buy and sell sub-panel. FALSE, with a refusal,
     // when the bag's store cannot be read or is not a bag's.
     BOOL OpenBag(const CResRef& cBag);
+    // Whether the bag item's store holds anything: a bag is sold only
+    // empty, so that nothing in it is lost with it.
+    static BOOL BagHoldsItems(const CItem& cBag);
     void CloseBag(BOOL bSave);
 
     // ---- Customers ----

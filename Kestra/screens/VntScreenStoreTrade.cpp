@@ -173,6 +173,14 @@ void CScreenStore::SellItems() {
         CItem* pHeld = nullptr;
         pGame->GetInventoryItemInfo(nPortrait, nSlot, &pHeld, nullptr, nullptr, nullptr, nullptr);
         if (pHeld == nullptr) continue;
+        if (BagHoldsItems(*pHeld)) {
+            // Its contents would stay in a store named after a bag nobody
+            // has: it is not sold, the rest is.
+            PlatformLog("Store screen: %s holds items and is not sold",
+                        static_cast<LPCSTR>(pHeld->GetResRef().GetResRefString()));
+            pEntry->m_bSelected = FALSE;
+            continue;
+        }
         if ((pHeld->m_flags & ITEM_FLAG_STOLEN) != 0) {
             // Nobody here takes stolen goods: the sale stops at this item,
             // what went before it is paid.

@@ -177,6 +177,11 @@ void CUIControlButtonStoreGroupItem::OnLButtonClick(int /*x*/, int /*y*/) {
         }
     } else {
         const LONG n = p->m_nTopGroupItem + static_cast<LONG>(m_nID) - 13;
+        CStoreListItem c;
+        p->GetGroupItem(n, c);
+        // A bag that holds anything is not chosen; an empty one is like any
+        // other item.
+        if (c.m_pItem != nullptr && p->GetBag() == nullptr && CScreenStore::BagHoldsItems(*c.m_pItem)) return;
         if (!ToggleItemRow(p, n, &CScreenStore::GetGroupItem, &CScreenStore::SelectGroupItem,
                            &CScreenStore::UpdateGroupCost)) {
             return;

@@ -881,6 +881,38 @@ TEST_F(StoreScreenTest, TheHostsRestForAllKeepsThePauseItFoundUnlessItEndedTheSt
     n.m_nServiceProvider = 0;
 }
 
+// A bag that holds anything is not chosen by a click on its row, and is not
+// sold if it was chosen another way: its contents would stay behind in a
+// store nobody carries. An empty bag is chosen and sold like any item.
+TEST_F(StoreScreenTest, ABagThatHoldsItemsIsNeitherChosenNorSold) {
+    LoadLayout();
+    for (const char* sz : {"TBAG", "TPOUCH"}) AddItem(sz, {{"category", 58}, {"flags", 4}, {"price", 20}});
+    AddBag("TBAG", {{"TSTONE", 3}}, 0);
+    AddBag("TPOUCH", {}, 0);
+    CFakeCreature* p = Customer();
+    p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT] = Item("TBAG");
+    p->m_equipment.m_items[S::FIRST_BACKPACK_SLOT + 1] = Item("TPOUCH");
+    AddShop({});
+    Visit("TSHOP", p);
+    CUIPanel* pPanel = Screen()->GetManager()->GetPanel(S::PANEL_BUYSELL);
+    ASSERT_NE(pPanel, nullptr);
+    ASSERT_EQ(Screen()->GetNumGroupItems(), 2);
+    CStoreListItem c;
+    static_cast<CUIControlButton*>(pPanel->GetControl(13))->OnLButtonClick(0, 0);
+    Screen()->GetGroupItem(0, c);
+    EXPECT_FALSE(c.m_bSelected) << "the full bag";
+    static_cast<CUIControlButton*>(pPanel->GetControl(14))->OnLButtonClick(0, 0);
+    Screen()->GetGroupItem(1, c);
+    EXPECT_TRUE(c.m_bSelected) << "the empty bag";
+    Screen()->SelectGroupItem(0, TRUE);
+    Screen()->UpdateGroupCost();
+    const DWORD nGold = Game()->m_nPartyGold;
+    Screen()->SellItems();
+    EXPECT_EQ(Backpack(p, "TBAG"), 1) << "the full bag stays with its owner";
+    EXPECT_EQ(Backpack(p, "TPOUCH"), 0);
+    EXPECT_GT(Game()->m_nPartyGold, nGold) << "the empty bag is paid for";
+}
+
 TEST_F(StoreScreenTest, ABagWithoutABagsStoreIsRefusedAndTheStoreGoesOn) {
     CFakeCreature* p = Customer();
     AddShop({{{"item", "TSTONE"}, {"units", 1}, {"unlimited", true}}});
