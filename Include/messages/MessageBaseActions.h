@@ -75,10 +75,10 @@ public:
 };
 
 // 'C' 62: a trigger region's flag word and trap words, on every machine.
-class CMessageSetRegionFlags : public CMessage {
+class CMessageTrapStatus : public CMessage {
 public:
-    CMessageSetRegionFlags(LONG targetId, LONG sourceId, DWORD dwFlags, SHORT nTrapDetected, SHORT nTrapped);
-    CMessageSetRegionFlags();
+    CMessageTrapStatus(LONG targetId, LONG sourceId, DWORD dwFlags, SHORT nTrapDetected, SHORT nTrapped);
+    CMessageTrapStatus();
     CMESSAGE_BODY(COMM_BROADCAST_FORCED, 62)
 
     DWORD m_dwFlags;
@@ -120,10 +120,10 @@ public:
 
 // 'C' 76: the machine that controls a spawn point spawns its group toward a
 // point, still within the spawn point's own schedule and limits.
-class CMessageSpawnPointFire : public CMessage {
+class CMessageSpawnNow : public CMessage {
 public:
-    CMessageSpawnPointFire(LONG targetId, LONG sourceId, const POINT& ptPosition);
-    CMessageSpawnPointFire();
+    CMessageSpawnNow(LONG targetId, LONG sourceId, const POINT& ptPosition);
+    CMessageSpawnNow();
     CMESSAGE_BODY(COMM_TO_CONTROLLER, 76)
 
     POINT m_ptPosition;

@@ -44,6 +44,9 @@ const DWORD TICKS_PER_SECOND = 15;
 const DWORD MAX_AMBIENT_VOLUME = 100;
 const LONG NO_SONG = -1;
 const BYTE CREATURE_PROGRESS_STEPS = 8;
+// Creatures of the party's side that the area holds; a familiar joins the
+// party's familiars by its own road.
+const BYTE EA_FAMILIAR = 3;
 // Counts that the file may claim up to 2^32 are only trusted this far when
 // the table of names is sized for them.
 const DWORD MAX_PRESIZED_NAMES = 0x10000;
@@ -267,6 +270,10 @@ BOOL CAreaLoader::LoadCreatures() {
                                  : (nMovement <= CGameObject::LIST_TEXT ? nMovement : CGameObject::LIST_FRONT);
         pSprite->AddToArea(m_pArea, {cRecord.m_posX, cRecord.m_posY}, 0, nList);
         pSprite->UnmarshalAreaCreature(cRecord);
+        const BYTE nAllegiance = pSprite->GetAIType()->m_nEA;
+        if (nAllegiance <= CAIObjectType::EA_GOOD_CUTOFF && nAllegiance != EA_FAMILIAR) {
+            if (CVntGame* pGame = Game()) pGame->AddCharacterToAllies(pSprite->m_id);
+        }
         if (pSprite->CompressTime(m_nElapsed)) {
             CVariable cVariable;
             cVariable.SetName(pSprite->m_typeAI.m_sName);

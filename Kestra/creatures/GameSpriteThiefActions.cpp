@@ -270,8 +270,7 @@ SHORT CGameSprite::DisarmTrap(CGameObject* pTarget) {
             PostTrigger(nObject, m_id, TRIGGER_DISARM_FAILED, cActor);
             FeedBack(FEEDBACK_TRAP_DISARM_FAILED, 0, 0, 0, -1, 0);
         }
-        Post(new CMessageSetRegionFlags(nObject, m_id, pTrigger->m_dwFlags, pTrigger->m_trapDetected,
-                                        pTrigger->m_trapped));
+        Post(new CMessageTrapStatus(nObject, m_id, pTrigger->m_dwFlags, pTrigger->m_trapDetected, pTrigger->m_trapped));
     } else {
         CGameContainer* pContainer = static_cast<CGameContainer*>(pTarget);
         if (pContainer->m_trapped == 0) return ACTION_DONE;

@@ -284,8 +284,8 @@ void CGameSprite::SearchForTraps() {
                 }
                 if (pTrigger->m_trapDetected != 0) pTrigger->SetHighlightTime(HIGHLIGHT_TICKS);
                 if (bFound) {
-                    Post(new CMessageSetRegionFlags(nId, m_id, pTrigger->m_dwFlags, pTrigger->m_trapDetected,
-                                                    pTrigger->m_trapped));
+                    Post(new CMessageTrapStatus(nId, m_id, pTrigger->m_dwFlags, pTrigger->m_trapDetected,
+                                                pTrigger->m_trapped));
                 }
             }
         } else if (nType == TYPE_CONTAINER) {

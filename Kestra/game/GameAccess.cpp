@@ -32,8 +32,6 @@ BOOL NetworkGame() { return Network() != nullptr && Network()->m_nServiceProvide
 
 BOOL PlaysAlone() { return Network() == nullptr || Network()->m_nServiceProvider.load() <= 0; }
 
-BOOL ProviderChosen() { return Network() != nullptr && Network()->m_nServiceProvider.load() != -1; }
-
 BOOL NetworkProviderType(int& nType) {
     nType = CNetwork::PROVIDER_NONE;
     return Network() != nullptr && Network()->GetServiceProviderType(Network()->m_nServiceProvider.load(), nType);

@@ -52,8 +52,6 @@ BOOL NetworkGame();
 // No provider chosen, or the one that plays on this machine alone; true
 // without an application.
 BOOL PlaysAlone();
-// Whether any provider is chosen, the one that plays alone included.
-BOOL ProviderChosen();
 // The chosen provider's type (CNetwork::PROVIDER_*) in nType; FALSE while
 // none is chosen or without an application.
 BOOL NetworkProviderType(int& nType);

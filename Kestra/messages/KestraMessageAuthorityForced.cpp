@@ -299,7 +299,7 @@ BOOL ReadStatus(CMessage* pMessage, CGameObject& cObject, SStatus& cNow, SStatus
         case 62: {
             if (nType != CGameObject::TYPE_TRIGGER) return FALSE;
             const CGameTrigger& cRegion = static_cast<CGameTrigger&>(cObject);
-            const CMessageSetRegionFlags& m = *static_cast<CMessageSetRegionFlags*>(pMessage);
+            const CMessageTrapStatus& m = *static_cast<CMessageTrapStatus*>(pMessage);
             cNow = {cRegion.m_dwFlags, cRegion.m_trapped, cRegion.m_trapDetected, FALSE};
             cSent = {m.m_dwFlags, m.m_nTrapped, m.m_nTrapDetected, FALSE};
             return TRUE;

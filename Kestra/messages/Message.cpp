@@ -130,7 +130,7 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
         case 53:
             return new CMessageSetVariable();
         case 62:
-            return new CMessageSetRegionFlags();
+            return new CMessageTrapStatus();
         case 63:
             return new CMessageSetLockFlags();
         case 64:
@@ -140,7 +140,7 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
         case 75:
             return new CMessageSpawnPointEnable();
         case 76:
-            return new CMessageSpawnPointFire();
+            return new CMessageSpawnNow();
         case 77:
             return new CMessageStaticAnimationHold();
         case 94:

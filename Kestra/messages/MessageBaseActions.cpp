@@ -215,14 +215,13 @@ void CMessageSetScriptsOff::Run() {
 
 // ---- C/62 ----
 
-CMessageSetRegionFlags::CMessageSetRegionFlags(LONG targetId, LONG sourceId, DWORD dwFlags, SHORT nTrapDetected,
-                                               SHORT nTrapped)
+CMessageTrapStatus::CMessageTrapStatus(LONG targetId, LONG sourceId, DWORD dwFlags, SHORT nTrapDetected, SHORT nTrapped)
     : CMessage(sourceId, targetId), m_dwFlags(dwFlags), m_nTrapDetected(nTrapDetected), m_nTrapped(nTrapped) {}
 
-CMessageSetRegionFlags::CMessageSetRegionFlags()
+CMessageTrapStatus::CMessageTrapStatus()
     : CMessage(NO_OBJECT, NO_OBJECT), m_dwFlags(0), m_nTrapDetected(0), m_nTrapped(0) {}
 
-void CMessageSetRegionFlags::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageTrapStatus::Marshal(BYTE** ppData, DWORD* pnSize) {
     MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
         w.Dword(m_dwFlags);
         w.Word(static_cast<WORD>(m_nTrapDetected));
@@ -231,7 +230,7 @@ void CMessageSetRegionFlags::Marshal(BYTE** ppData, DWORD* pnSize) {
     });
 }
 
-BOOL CMessageSetRegionFlags::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageTrapStatus::Unmarshal(const BYTE* pData, DWORD nSize) {
     WORD nDetected = 0, nTrapped = 0;
     if (!UnmarshalBody(pData, nSize, m_targetId, "Region-flags", [&](CReader& r) {
             return r.ReadDword(m_dwFlags) && r.ReadWord(nDetected) && r.ReadWord(nTrapped);
@@ -243,7 +242,7 @@ BOOL CMessageSetRegionFlags::Unmarshal(const BYTE* pData, DWORD nSize) {
     return TRUE;
 }
 
-void CMessageSetRegionFlags::Run() {
+void CMessageTrapStatus::Run() {
     RunOnTarget<CGameTrigger>(m_targetId, CGameObject::TYPE_TRIGGER, [this](CGameTrigger* p) {
         p->m_dwFlags = m_dwFlags;
         p->m_trapDetected = m_nTrapDetected;
@@ -321,12 +320,12 @@ void CMessageSpawnPointEnable::Run() {
 
 // ---- C/76 ----
 
-CMessageSpawnPointFire::CMessageSpawnPointFire(LONG targetId, LONG sourceId, const POINT& ptPosition)
+CMessageSpawnNow::CMessageSpawnNow(LONG targetId, LONG sourceId, const POINT& ptPosition)
     : CMessage(sourceId, targetId), m_ptPosition(ptPosition) {}
 
-CMessageSpawnPointFire::CMessageSpawnPointFire() : CMessage(NO_OBJECT, NO_OBJECT), m_ptPosition{0, 0} {}
+CMessageSpawnNow::CMessageSpawnNow() : CMessage(NO_OBJECT, NO_OBJECT), m_ptPosition{0, 0} {}
 
-void CMessageSpawnPointFire::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageSpawnNow::Marshal(BYTE** ppData, DWORD* pnSize) {
     MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
         w.Dword(static_cast<DWORD>(m_ptPosition.x));
         w.Dword(static_cast<DWORD>(m_ptPosition.y));
@@ -334,7 +333,7 @@ void CMessageSpawnPointFire::Marshal(BYTE** ppData, DWORD* pnSize) {
     });
 }
 
-BOOL CMessageSpawnPointFire::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageSpawnNow::Unmarshal(const BYTE* pData, DWORD nSize) {
     return UnmarshalBody(pData, nSize, m_targetId, "Spawn-point fire", [this](CReader& r) {
         DWORD x = 0, y = 0;
         if (!r.ReadDword(x) || !r.ReadDword(y)) return FALSE;
@@ -343,7 +342,7 @@ BOOL CMessageSpawnPointFire::Unmarshal(const BYTE* pData, DWORD nSize) {
     });
 }
 
-void CMessageSpawnPointFire::Run() {
+void CMessageSpawnNow::Run() {
     RunOnTarget<CGameSpawning>(m_targetId, CGameObject::TYPE_SPAWNING,
                                [this](CGameSpawning* p) { p->Spawn(m_ptPosition, 0); });
 }

@@ -34,8 +34,8 @@ SHORT CGameAIBase::SetRegionActive(CGameObject* pTarget) {
     } else {
         pRegion->m_dwFlags |= CGameTrigger::FLAG_DEACTIVATED;
     }
-    Post(new CMessageSetRegionFlags(pRegion->GetId(), m_id, pRegion->m_dwFlags, pRegion->m_trapDetected,
-                                    pRegion->m_trapped));
+    Post(new CMessageTrapStatus(pRegion->GetId(), m_id, pRegion->m_dwFlags, pRegion->m_trapDetected,
+                                pRegion->m_trapped));
     return ACTION_DONE;
 }
 
@@ -58,7 +58,7 @@ SHORT CGameAIBase::FireSpawnPoint(CGameObject* pTarget) {
     if (static_cast<CGameSpawning*>(pTarget)->m_record.m_enabled == 0) return ACTION_DONE;
     // The spawn point's controller decides, by its own schedule and limits,
     // whether a group comes; the script only names where.
-    Post(new CMessageSpawnPointFire(pTarget->GetId(), m_id, m_pos));
+    Post(new CMessageSpawnNow(pTarget->GetId(), m_id, m_pos));
     return ACTION_DONE;
 }
 

@@ -206,7 +206,9 @@ void CGameObject::DisplayText(LONG strRef, BYTE nTimeFactor, BYTE nFade) {
     }
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;
-    if (ProviderChosen() && !Hosting()) SleepEx(25, FALSE);
+    // A guest gives the host's messages room before its own text; single
+    // play, on the reserved provider, has nobody to wait for.
+    if (!PlaysAlone() && !Hosting()) SleepEx(25, FALSE);
     if (strRef == 0) {
         m_textObjectId = 0;
         return;

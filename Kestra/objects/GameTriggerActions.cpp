@@ -159,7 +159,7 @@ void CGameTrigger::AddEffect(CGameEffect* pEffect, BYTE /*nList*/, BOOL /*bNoSav
             Post(new CMessageAddTrigger(m_id, m_id, CAITrigger(TRIGGER_TRAP_DETECTED, m_typeAI, 0)));
             m_trapDetected = 1;
             // Every machine learns that the trap was found.
-            Post(new CMessageSetRegionFlags(m_id, m_id, m_dwFlags, m_trapDetected, m_trapped));
+            Post(new CMessageTrapStatus(m_id, m_id, m_dwFlags, m_trapDetected, m_trapped));
         }
         if (m_trapDetected != 0) SetHighlightTime(HIGHLIGHT_DETECTED);
     } else {

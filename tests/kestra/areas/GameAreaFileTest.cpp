@@ -539,6 +539,34 @@ TEST_F(GameAreaFileTest, ACreaturePastItsRemovalTimeIsGone) {
     }
 }
 
+TEST_F(GameAreaFileTest, TheAreasCreaturesOfThePartysSideButFamiliarsJoinTheAllies) {
+    AddAreaFiles("TST");
+    struct Case {
+        const char* szName;
+        int nAllegiance;
+        BOOL bAlly;
+    };
+    const Case cases[] = {
+        {"Side", 2, TRUE},    {"Helper", 4, TRUE},   {"Edge", 30, TRUE},
+        {"Pet", 3, FALSE},    {"Neutral", 128, FALSE}, {"Foe", 255, FALSE},
+    };
+    nlohmann::json j = EmptyArea("TST");
+    j["creatures"] = nlohmann::json::array();
+    LONG x = 100;
+    for (const Case& c : cases) {
+        AddCreature(c.szName, {{"allegiance", c.nAllegiance}});
+        j["creatures"].push_back({{"name", c.szName}, {"at", {x, 100}}, {"file", c.szName}});
+        x += 60;
+    }
+    CGameArea* pArea = NewArea("TST");
+    ASSERT_TRUE(Load(pArea, AreaBytes(j)));
+    for (const Case& c : cases) {
+        const LONG nId = NamedId(pArea, c.szName);
+        ASSERT_NE(nId, CGameObjectArray::INVALID_INDEX) << c.szName;
+        EXPECT_EQ(Game()->IsAlly(nId), c.bAlly) << c.szName;
+    }
+}
+
 TEST_F(GameAreaFileTest, VertexIndicesRunOverContainersDoorsRegionsAndTiledObjects) {
     AddAreaFiles("TST");
     AddCreature("WOLF");

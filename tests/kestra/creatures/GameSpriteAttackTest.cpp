@@ -398,6 +398,33 @@ TEST_F(GameSpriteAttackTest, ARetargetingAttackEndsWhenNoFitIsLeftAndAfterItsTim
     EXPECT_EQ(p->AttackRetarget(), CGameAIBase::ACTION_DONE) << "invisible, and no other fit";
 }
 
+TEST_F(GameSpriteAttackTest, AnAttackAndARetargetingAttackStartTheAreasBattleSong) {
+    CWalker* p = Fighter({100, 100});
+    CWalker* pTarget = Placed({130, 100});
+    p->m_typeAI.m_nEA = 2;
+    pTarget->m_typeAI.m_nEA = 255;
+    m_pArea->m_songs.m_songs[CGameArea::SONG_BATTLE] = 4;
+    auto Calm = [&]() {
+        m_pArea->m_nSongKind = CGameArea::SONG_DAY;
+        m_pArea->m_nBattleCountdown = 0;
+    };
+    Calm();
+    p->SetCurrAction(CAIAction(3, pTarget->m_typeAI, 0, 0, 0));
+    p->AttackObject(pTarget);
+    EXPECT_EQ(m_pArea->m_nSongKind, CGameArea::SONG_BATTLE) << "an attack";
+    EXPECT_EQ(m_pArea->m_nBattleCountdown, 150) << "an attack";
+
+    Calm();
+    CAIAction cRetarget(134, CAIObjectType(255), 5, 0, 0);
+    p->SetCurrAction(cRetarget);
+    p->m_currAction.m_third = pTarget->m_typeAI;
+    p->m_currAction.m_third.m_nInstance = pTarget->m_id;
+    p->m_nActionTicks = 1;
+    p->AttackRetarget();
+    EXPECT_EQ(m_pArea->m_nSongKind, CGameArea::SONG_BATTLE) << "a retargeting attack";
+    EXPECT_EQ(m_pArea->m_nBattleCountdown, 150) << "a retargeting attack";
+}
+
 TEST_F(GameSpriteAttackTest, AFighterWithoutAFistStrikesBareHanded) {
     CWalker* p = Fighter({100, 100});
     CWalker* pTarget = Placed({120, 100});

@@ -23,14 +23,13 @@ TEST_F(NetworkProviderAnswersTest, EachQuestionKeepsItsOwnAnswerForNoneAloneAndN
         int nProvider;
         BOOL bNetworkGame;
         BOOL bPlaysAlone;
-        BOOL bChosen;
         BOOL bTyped;
         int nType;
     };
     const SCase aCases[] = {
-        {-1, TRUE, TRUE, FALSE, FALSE, CNetwork::PROVIDER_NONE},
-        {0, FALSE, TRUE, TRUE, TRUE, CNetwork::PROVIDER_NONE},
-        {1, TRUE, FALSE, TRUE, TRUE, nNetworkType},
+        {-1, TRUE, TRUE, FALSE, CNetwork::PROVIDER_NONE},
+        {0, FALSE, TRUE, TRUE, CNetwork::PROVIDER_NONE},
+        {1, TRUE, FALSE, TRUE, nNetworkType},
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.nProvider);
@@ -41,7 +40,6 @@ TEST_F(NetworkProviderAnswersTest, EachQuestionKeepsItsOwnAnswerForNoneAloneAndN
         }
         EXPECT_EQ(NetworkGame(), c.bNetworkGame);
         EXPECT_EQ(PlaysAlone(), c.bPlaysAlone);
-        EXPECT_EQ(ProviderChosen(), c.bChosen);
         int nType = -7;
         EXPECT_EQ(NetworkProviderType(nType), c.bTyped);
         EXPECT_EQ(nType, c.nType);

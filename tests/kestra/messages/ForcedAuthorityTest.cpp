@@ -232,7 +232,7 @@ TEST_F(ForcedAuthorityTest, AStatusIsTakenFromANonControllerOnlyWithItsHonestCau
             return Bytes(CMessageContainerStatus(pBox->m_id, s.dwFlags, static_cast<WORD>(s.nTrapped),
                                                          static_cast<WORD>(s.nDetected)));
         }
-        return Bytes(CMessageSetRegionFlags(pRegion->m_id, pRegion->m_id, s.dwFlags, s.nDetected, s.nTrapped));
+        return Bytes(CMessageTrapStatus(pRegion->m_id, pRegion->m_id, s.dwFlags, s.nDetected, s.nTrapped));
     };
     auto fnPlay = [&](const SCase& c) {
         SCOPED_TRACE(c.szWhat);

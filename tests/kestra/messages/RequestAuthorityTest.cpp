@@ -273,7 +273,7 @@ TEST_F(RequestAuthorityTest, ACreatureStandingBesideOursCannotStripOrCommandIt) 
              return PacketOf(CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_FEEDBACK, nOurs, pBeside->m_id, -1,
                                                     1, 0, 0, -1));
          }},
-        {76, [&] { return PacketOf(CMessageSpawnPointFire(nOurs, nOurs, POINT{100, 100})); }},
+        {76, [&] { return PacketOf(CMessageSpawnNow(nOurs, nOurs, POINT{100, 100})); }},
         // A ring from nowhere, into the box at its end.
         {12, [&] { return ContainerItem(nBox, &cRing, CGameContainer::SLOT_APPEND); }},
     };

@@ -309,8 +309,8 @@ TEST_F(ScriptMessagesTest, NothingIsSentForATargetThatIsGone) {
 TEST_F(ScriptMessagesTest, BaseActionMessagesTravelWhole) {
     CFakeScripted* pTarget = MappedScripted();
     const LONG nId = pTarget->GetId();
-    CMessageSetRegionFlags c62(nId, nId, 0x80000104, -2, 3);
-    CMessageSetRegionFlags r62;
+    CMessageTrapStatus c62(nId, nId, 0x80000104, -2, 3);
+    CMessageTrapStatus r62;
     ASSERT_TRUE(ReadMessage(r62, MessagePacket(c62)));
     EXPECT_EQ(r62.m_targetId, nId);
     EXPECT_EQ(r62.m_dwFlags, 0x80000104u);
@@ -331,8 +331,8 @@ TEST_F(ScriptMessagesTest, BaseActionMessagesTravelWhole) {
     EXPECT_EQ(r0.m_action.m_ptParam.y, -1);
     // Points off the area's top or left edge keep their sign.
     for (const POINT& pt : {POINT{0, 0}, POINT{-1, 7}, POINT{0x7FFFFFFF, -0x7FFFFFFF - 1}}) {
-        CMessageSpawnPointFire c76(nId, nId, pt);
-        CMessageSpawnPointFire r76;
+        CMessageSpawnNow c76(nId, nId, pt);
+        CMessageSpawnNow r76;
         ASSERT_TRUE(ReadMessage(r76, MessagePacket(c76)));
         EXPECT_EQ(r76.m_ptPosition.x, pt.x);
         EXPECT_EQ(r76.m_ptPosition.y, pt.y);
@@ -395,10 +395,10 @@ protected:
         CMessageClearActions c5(nId, nId);
         CMessageForceScripts c43(nId, nId, 1);
         CMessageSetScriptsOff c45(nId, nId, 1);
-        CMessageSetRegionFlags c62(nId, nId, 0x104, 2, 3);
+        CMessageTrapStatus c62(nId, nId, 0x104, 2, 3);
         CMessageSetLockFlags c63(nId, nId, 0x83);
         CMessageSpawnPointEnable c75(nId, nId, 1);
-        CMessageSpawnPointFire c76(nId, nId, POINT{-5, 600});
+        CMessageSpawnNow c76(nId, nId, POINT{-5, 600});
         CMessageStaticAnimationHold c77(nId, nId, 0);
         CMessageMoveToArea c72(nId, nId, "AR0200", POINT{40, 50});
         CMessageResetColors c10(nId, nId);
@@ -426,10 +426,10 @@ protected:
             {"C/5", MessagePacket(c5), [] { return new CMessageClearActions(); }},
             {"C/43", MessagePacket(c43), [] { return new CMessageForceScripts(); }},
             {"C/45", MessagePacket(c45), [] { return new CMessageSetScriptsOff(); }},
-            {"C/62", MessagePacket(c62), [] { return new CMessageSetRegionFlags(); }},
+            {"C/62", MessagePacket(c62), [] { return new CMessageTrapStatus(); }},
             {"C/63", MessagePacket(c63), [] { return new CMessageSetLockFlags(); }},
             {"C/75", MessagePacket(c75), [] { return new CMessageSpawnPointEnable(); }},
-            {"C/76", MessagePacket(c76), [] { return new CMessageSpawnPointFire(); }},
+            {"C/76", MessagePacket(c76), [] { return new CMessageSpawnNow(); }},
             {"C/77", MessagePacket(c77), [] { return new CMessageStaticAnimationHold(); }},
             {"C/72", MessagePacket(c72), [] { return new CMessageMoveToArea(); }},
             {"C/27", MessagePacket(c27), [] { return new CMessageAddAction(); }},
@@ -799,13 +799,13 @@ TEST(BaseActionMessageIdentityTest, EachClassAnswersItsTypeSubtypeAndWhereItRuns
         {[] { return new CMessageForceScripts(); }, 43, CMessage::COMM_TO_CONTROLLER},
         {[] { return new CMessageSetScriptsOff(); }, 45, CMessage::COMM_TO_CONTROLLER},
         {[] { return new CMessageSetVariable(); }, 53, CMessage::COMM_BROADCAST_FORCED},
-        {[] { return new CMessageSetRegionFlags(); }, 62, CMessage::COMM_BROADCAST_FORCED},
+        {[] { return new CMessageTrapStatus(); }, 62, CMessage::COMM_BROADCAST_FORCED},
         {[] { return new CMessageMoveView(); }, 59, CMessage::COMM_BROADCAST},
         {[] { return new CMessageSetLockFlags(); }, 63, CMessage::COMM_TO_CONTROLLER},
         {[] { return new CMessageMoveToArea(); }, 72, CMessage::COMM_BROADCAST},
         {[] { return new CMessageScreenFade(); }, 73, CMessage::COMM_BROADCAST_FORCED},
         {[] { return new CMessageSpawnPointEnable(); }, 75, CMessage::COMM_BROADCAST},
-        {[] { return new CMessageSpawnPointFire(); }, 76, CMessage::COMM_TO_CONTROLLER},
+        {[] { return new CMessageSpawnNow(); }, 76, CMessage::COMM_TO_CONTROLLER},
         {[] { return new CMessageStaticAnimationHold(); }, 77, CMessage::COMM_BROADCAST},
     };
     for (const SCase& c : aCases) {

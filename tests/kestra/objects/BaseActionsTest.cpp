@@ -666,7 +666,7 @@ TEST_F(BaseActionsTest, SwitchesChangeOnlyWhatIsNotSoAlready) {
     DropMessages();
     EXPECT_EQ(Run(At(177, pRegion, 0)), CGameAIBase::ACTION_DONE);
     EXPECT_NE(pRegion->m_dwFlags & CGameTrigger::FLAG_DEACTIVATED, 0u);
-    std::vector<CMessageSetRegionFlags*> aRegion = Posted<CMessageSetRegionFlags>(62);
+    std::vector<CMessageTrapStatus*> aRegion = Posted<CMessageTrapStatus>(62);
     ASSERT_EQ(aRegion.size(), 1u);
     EXPECT_EQ(aRegion[0]->m_dwFlags, pRegion->m_dwFlags);
     EXPECT_EQ(aRegion[0]->m_nTrapDetected, 2);
@@ -707,7 +707,7 @@ TEST_F(BaseActionsTest, SwitchesChangeOnlyWhatIsNotSoAlready) {
     m_pActor->m_pos = {123, 45};
     DropMessages();
     EXPECT_EQ(Run(At(211, pSpawn)), CGameAIBase::ACTION_DONE);
-    const std::vector<CMessageSpawnPointFire*> aFire = Posted<CMessageSpawnPointFire>(76);
+    const std::vector<CMessageSpawnNow*> aFire = Posted<CMessageSpawnNow>(76);
     ASSERT_EQ(aFire.size(), 1u);
     EXPECT_EQ(aFire[0]->m_targetId, pSpawn->GetId());
     EXPECT_EQ(aFire[0]->m_ptPosition.x, 123);

@@ -1,5 +1,6 @@
 // The game-object base: placement in an area, the update schedule, the base
 // clicks and pointer, and floating text over an object.
+#include <chrono>
 #include <cstdint>
 
 #include "KestraAppFixture.h"
@@ -340,6 +341,43 @@ TEST_F(DisplayTextTest, NothingToShowLeavesOrForgetsTheTextAsTheCaseIs) {
     m_pObject->m_textObjectId = nShown;
     m_pObject->DisplayText(1002, 10, 5);
     EXPECT_EQ(m_pObject->m_textObjectId, 0) << "an object at (-1, -1) shows nothing";
+}
+
+TEST_F(DisplayTextTest, OnlyAGuestOfANetworkGameWaitsBeforeItsText) {
+    CNetwork& cNet = m_pApp->cNetwork;
+    struct Case {
+        const char* szWhat;
+        int nProvider;
+        BOOL bOpen;
+        BOOL bHosting;
+        BOOL bWaits;
+    };
+    const Case cases[] = {
+        {"single play, on the reserved provider", 0, FALSE, FALSE, FALSE},
+        {"no provider chosen", -1, FALSE, FALSE, FALSE},
+        {"the host", 1, TRUE, TRUE, FALSE},
+        {"a guest", 1, TRUE, FALSE, TRUE},
+    };
+    constexpr int TEXTS = 20;
+    for (const Case& c : cases) {
+        cNet.m_nServiceProvider = c.nProvider;
+        cNet.m_bSessionOpen = c.bOpen;
+        cNet.m_bSessionHosting = c.bHosting;
+        const auto tStart = std::chrono::steady_clock::now();
+        for (int i = 0; i < TEXTS; i++) m_pObject->DisplayText(i % 2 == 0 ? 1001 : 1002, 10, 5);
+        const auto nMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - tStart).count();
+        // Each wait is 25 ms: a guest's twenty take at least 500, twenty
+        // texts without a wait come nowhere near half of that.
+        if (c.bWaits) {
+            EXPECT_GE(nMs, TEXTS * 25) << c.szWhat;
+        } else {
+            EXPECT_LT(nMs, TEXTS * 25 / 2) << c.szWhat;
+        }
+    }
+    cNet.m_nServiceProvider = -1;
+    cNet.m_bSessionOpen = FALSE;
+    cNet.m_bSessionHosting = FALSE;
 }
 
 }  // namespace

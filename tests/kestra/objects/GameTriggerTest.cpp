@@ -288,7 +288,7 @@ TEST_F(GameTriggerTest, AFoundTrapIsToldToEveryMachineAndHighlighted) {
         const std::vector<CMessage*> aFlags = QueuedMessages(m_pApp, 62);
         ASSERT_EQ(aFlags.size(), c.nTold) << c.szWhat;
         if (c.nTold != 0) {
-            const CMessageSetRegionFlags* p = static_cast<const CMessageSetRegionFlags*>(aFlags[0]);
+            const CMessageTrapStatus* p = static_cast<const CMessageTrapStatus*>(aFlags[0]);
             EXPECT_EQ(p->m_targetId, pRegion->m_id) << c.szWhat;
             EXPECT_EQ(p->m_nTrapDetected, 1) << c.szWhat;
             EXPECT_EQ(p->m_nTrapped, 1) << c.szWhat;

@@ -263,7 +263,7 @@ TEST_F(SpawnProcessTest, ASpawnRequestSpawnsOnlyWithinTheSpawnPointsHours) {
     for (DWORD nSchedule : {0u, 0xFFFFFFu}) {
         r.m_schedule = nSchedule;
         CGameSpawning* p = new CGameSpawning(m_pArea, r);
-        CMessageSpawnPointFire cFire(p->GetId(), p->GetId(), POINT{300, 300});
+        CMessageSpawnNow cFire(p->GetId(), p->GetId(), POINT{300, 300});
         cFire.Run();
         EXPECT_EQ(p->m_bSpawned, nSchedule != 0 ? 1 : 0) << nSchedule;
         m_pArea->UpdateSortedLists();
