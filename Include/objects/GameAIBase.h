@@ -210,10 +210,11 @@ public:
     // effect.
     void ApplyEffectToParty(const CGameEffect& cEffect);
     // Posts copies of the effect where a target type that reaches many says:
-    // the party (3), the area's objects (4; 5 leaves the party out), all of
-    // the area but this object (8). FALSE for any other type; the caller
-    // keeps its effect.
-    BOOL SendEffectToMany(const CGameEffect& cEffect);
+    // the party (3), the area's objects (4; 5 leaves the party out), the
+    // area's objects of this object's specifics (6) or of the target's (7;
+    // nobody without a target), all of the area but this object (8). FALSE
+    // for any other type; the caller keeps its effect.
+    BOOL SendEffectToMany(const CGameEffect& cEffect, CGameObject* pTarget);
     // The reaction of a creature to this object: the reaction base plus the
     // charisma and reputation modifiers of the rule tables.
     BYTE ComputeReaction(CGameSprite* pSprite);

@@ -123,14 +123,11 @@ void CGameSprite::PlayCastingChant(CSpell* pSpell, const CSpellAbility* pAbility
             case 1:
                 Post(new CMessageAddEffect(pEffect, m_id, m_id));
                 continue;
-            case 6:
-            case 7:
-                if (m_pArea != nullptr) m_pArea->SendTriggerToAll(pEffect, FALSE, TRUE, m_typeAI.m_nSpecific, -1);
-                break;
             default:
                 // The spell's target (2) has no meaning while the spell is
-                // still being cast: such a feature is dropped.
-                SendEffectToMany(*pEffect);
+                // still being cast: such a feature is dropped. The caster
+                // stands for the target, so 7 reaches its own group.
+                SendEffectToMany(*pEffect, this);
                 break;
         }
         delete pEffect;

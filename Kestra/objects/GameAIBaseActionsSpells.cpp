@@ -123,17 +123,8 @@ void CGameAIBase::RouteSpellEffect(CGameEffect* pEffect, CProjectile* pProjectil
                 delete pEffect;
             }
             return;
-        case 6:
-            if (m_pArea != nullptr) m_pArea->SendTriggerToAll(pEffect, FALSE, TRUE, GetAIType()->m_nSpecific, -1);
-            break;
-        case 7:
-            // A point has no specifics to match.
-            if (m_pArea != nullptr && pTarget != nullptr) {
-                m_pArea->SendTriggerToAll(pEffect, FALSE, TRUE, pTarget->GetAIType()->m_nSpecific, -1);
-            }
-            break;
         default:
-            if (!SendEffectToMany(*pEffect)) ReportBadTarget(cSpell, pEffect->m_targetType);
+            if (!SendEffectToMany(*pEffect, pTarget)) ReportBadTarget(cSpell, pEffect->m_targetType);
             break;
     }
     delete pEffect;

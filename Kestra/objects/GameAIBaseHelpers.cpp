@@ -142,7 +142,7 @@ void CGameAIBase::ApplyEffectToParty(const CGameEffect& cEffect) {
     }
 }
 
-BOOL CGameAIBase::SendEffectToMany(const CGameEffect& cEffect) {
+BOOL CGameAIBase::SendEffectToMany(const CGameEffect& cEffect, CGameObject* pTarget) {
     switch (cEffect.m_targetType) {
         case 3:
             ApplyEffectToParty(cEffect);
@@ -150,6 +150,15 @@ BOOL CGameAIBase::SendEffectToMany(const CGameEffect& cEffect) {
         case 4:
         case 5:
             if (m_pArea != nullptr) m_pArea->SendTriggerToAll(&cEffect, cEffect.m_targetType == 5, FALSE, 0, -1);
+            return TRUE;
+        case 6:
+            if (m_pArea != nullptr) m_pArea->SendTriggerToAll(&cEffect, FALSE, TRUE, GetAIType()->m_nSpecific, -1);
+            return TRUE;
+        case 7:
+            // A point has no specifics to match.
+            if (m_pArea != nullptr && pTarget != nullptr) {
+                m_pArea->SendTriggerToAll(&cEffect, FALSE, TRUE, pTarget->GetAIType()->m_nSpecific, -1);
+            }
             return TRUE;
         case 8:
             if (m_pArea != nullptr) m_pArea->SendTriggerToAll(&cEffect, FALSE, FALSE, 0, m_id);

@@ -35,6 +35,15 @@ BOOL SightVisibility(CGameObject* pObject) {
     return pSprite != nullptr && pSprite->CanAcceptOrders(FALSE);
 }
 
+// A creature keeps its countdown in its seen countdown, which its update
+// counts down and copies to the object's field each tick: the field alone
+// would be overwritten before anything read it.
+void SetActivityCountdown(CGameAIBase* pCaller) {
+    pCaller->m_nObjectValue = SEEN_COUNTDOWN;
+    if (pCaller->GetObjectType() != CGameObject::TYPE_SPRITE) return;
+    if (CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pCaller)) pSprite->m_nSightingCountdown = SEEN_COUNTDOWN;
+}
+
 LONGLONG DistanceSquared(const POINT& a, const POINT& b) {
     const LONGLONG dx = static_cast<LONGLONG>(a.x) - b.x;
     const LONGLONG dy = static_cast<LONGLONG>(a.y) - b.y;
@@ -145,7 +154,7 @@ LONG CGameAIBase::EvaluateSees(CAITrigger& cTrigger, BOOL bSeeInvisible) {
                              : m_pArea->GetNthNearest(*GetPos(), cObject, GetVisualRange(), GetVisibleTerrainTable(),
                                                       TRUE, bSeeInvisible, 0);
         if (nId == CGameObjectArray::INVALID_INDEX) return 0;
-        if (IsPartyMember(nId)) m_nObjectValue = SEEN_COUNTDOWN;
+        if (IsPartyMember(nId)) SetActivityCountdown(this);
         // Told once per newly seen object, not at every evaluation.
         if (m_lastObject8.m_nInstance != nId) {
             RememberObject(m_lastObject8, CAIObjectType(0, 0, 0, 0, 0, 0, 0, nId), EVENT_SEEN);
@@ -162,7 +171,7 @@ LONG CGameAIBase::EvaluateSees(CAITrigger& cTrigger, BOOL bSeeInvisible) {
     }
     const CAIObjectType& cOwn = *pSeen->GetAIType();
     if (!SameOwnType(m_lastObject8, cOwn)) {
-        if (IsPartyMember(pSeen->GetId())) m_nObjectValue = SEEN_COUNTDOWN;
+        if (IsPartyMember(pSeen->GetId())) SetActivityCountdown(this);
         RememberObject(m_lastObject8, cOwn, EVENT_SEEN);
     }
     return 1;

@@ -5,6 +5,7 @@
 // one projectile carries to every machine.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "QueuedMessages.h"
@@ -26,6 +27,9 @@ namespace {
 constexpr DWORD OPCODE_FIRST = 17;
 constexpr DWORD OPCODE_SECOND = 18;
 constexpr DWORD OPCODE_THIRD = 12;
+// Specifics bytes of the caster's group and of the target's.
+constexpr int SPECIFICS_CASTER = 40;
+constexpr int SPECIFICS_TARGET = 41;
 
 nlohmann::json Ability(int nMinLevel, int nCastingTime, int nProjectile, nlohmann::json jFeatures) {
     return {{"type", 1},
@@ -54,6 +58,9 @@ protected:
                                   {Feature(OPCODE_FIRST, 5), Feature(OPCODE_SECOND, 8), Feature(OPCODE_THIRD, 9),
                                    Feature(OPCODE_FIRST, 7)})});
         AddSpell("SEEDED", {Ability(1, 0, 305, {Feature(OPCODE_FIRST, 2)})});
+        AddSpell("GROUPS", {Ability(1, 0, 1, {Feature(OPCODE_FIRST, 6), Feature(OPCODE_SECOND, 7)})});
+        AddCreature("KIN", {{"scriptName", "Kin"}, {"specifics", SPECIFICS_CASTER}});
+        AddCreature("FOE", {{"scriptName", "Foe"}, {"specifics", SPECIFICS_TARGET}});
         m_pArea = LoadArea("MAGE");
         ASSERT_NE(m_pArea, nullptr);
     }
@@ -204,6 +211,37 @@ TEST_F(ScriptedSpellsTest, EffectsGoWhereTheirTargetTypeSays) {
     for (const auto& e : s) EXPECT_NE(e.second, OPCODE_THIRD) << "type 9 reaches nobody";
     EXPECT_EQ(s.size(), 4u) << "type 7 at a point reaches nobody either";
     EXPECT_NE(ReadLog().find("target type 9"), std::string::npos);
+}
+
+// Type 6 reaches the objects of the caster's specifics, 7 those of the
+// target's, for the scripted cast at an object and for the immediate cast
+// the game makes for a pending use; at a point 7 reaches nobody.
+TEST_F(ScriptedSpellsTest, GroupEffectsReachTheCastersOrTheTargetsSpecifics) {
+    CGameSprite* pCaster = Creature("KIN", {100, 100});
+    CGameSprite* pKin = Creature("KIN", {140, 100});
+    CGameSprite* pTarget = Creature("FOE", {180, 100});
+    CGameSprite* pFoe = Creature("FOE", {220, 100});
+    Creature("OTHER", {260, 100});
+    const std::multiset<std::pair<LONG, DWORD>> sToObject = {
+        {pCaster->GetId(), OPCODE_FIRST}, {pKin->GetId(), OPCODE_FIRST},
+        {pTarget->GetId(), OPCODE_SECOND}, {pFoe->GetId(), OPCODE_SECOND}};
+    struct SCase {
+        const char* szHow;
+        std::function<SHORT()> fCast;
+        std::multiset<std::pair<LONG, DWORD>> sExpected;
+    } aCases[] = {
+        {"action 181", [&] { return Run(pCaster, Cast(181, "GROUPS", 1, pTarget)); }, sToObject},
+        {"immediate at an object", [&] { return pCaster->CastSpellImmediate(CResRef("GROUPS"), pTarget); }, sToObject},
+        {"immediate at a point",
+         [&] { return pCaster->CastSpellImmediateAtPoint(CResRef("GROUPS"), {200, 200}); },
+         {{pCaster->GetId(), OPCODE_FIRST}, {pKin->GetId(), OPCODE_FIRST}}},
+    };
+    for (const SCase& c : aCases) {
+        DropMessages();
+        EXPECT_EQ(c.fCast(), CGameAIBase::ACTION_DONE) << c.szHow;
+        EXPECT_EQ(Effects(), c.sExpected) << c.szHow;
+    }
+    EXPECT_EQ(ReadLog().find("GROUPS: an effect"), std::string::npos);
 }
 
 // Each cast, and the spawn beside an object, is handed only the kind of

@@ -486,6 +486,11 @@ TEST_F(StatusTriggersTest, SeeingAKindPostsTheLastObjectOncePerNewlySeenObject) 
     EXPECT_NE(Evaluate({0x401C, 0, cEnemies}), 0);
     EXPECT_EQ(m_pCaller->m_lastObject8.m_nInstance, m_pTarget->m_id);
     EXPECT_EQ(m_pCaller->m_nObjectValue, 32);
+    EXPECT_EQ(m_pCaller->m_nSightingCountdown, 32) << "the creature's own countdown, which its update keeps";
+    Game()->m_worldTime.m_active = TRUE;
+    m_pCaller->AIUpdate();
+    Game()->m_worldTime.m_active = FALSE;
+    EXPECT_EQ(m_pCaller->m_nObjectValue, 31) << "counted down once by the update, not overwritten";
     ASSERT_EQ(QueuedLastObjects().size(), 1u);
     EXPECT_EQ(QueuedLastObjects()[0]->m_nEventId, 0x401C);
     EXPECT_EQ(QueuedLastObjects()[0]->m_object.m_nInstance, m_pTarget->m_id);
