@@ -447,7 +447,7 @@ constexpr DWORD ITEM_RECORD_LEAST = 13;
 
 // An item record: the name's length and characters, three usage counts,
 // the wear word, the flags. An empty name stands for no item.
-void PutItem(CMessageBodyWriter& w, const CAreaFileItem& c) {
+void PutItem(CMessageBodyWriter& w, const CItemRecord& c) {
     BYTE n = 0;
     while (n < ITEM_NAME_LENGTH && c.m_resRef[n] != 0) n++;
     w.Byte(n);
@@ -459,8 +459,8 @@ void PutItem(CMessageBodyWriter& w, const CAreaFileItem& c) {
     w.Dword(c.m_dwFlags);
 }
 
-BOOL ReadItem(CReader& r, CAreaFileItem& c) {
-    c = CAreaFileItem{};
+BOOL ReadItem(CReader& r, CItemRecord& c) {
+    c = CItemRecord{};
     BYTE n = 0;
     if (!r.ReadByte(n) || n > ITEM_NAME_LENGTH || !r.ReadBytes(c.m_resRef, n)) return FALSE;
     for (int i = 0; i < n; i++) {
@@ -512,7 +512,7 @@ void CMessageContainerItem::Marshal(BYTE** ppData, DWORD* pnSize) {
     if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
     w.Word(static_cast<WORD>(m_nSlot));
     w.Byte(m_bCompress);
-    PutItem(w, m_bHasItem != 0 ? m_item : CAreaFileItem{});
+    PutItem(w, m_bHasItem != 0 ? m_item : CItemRecord{});
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
@@ -564,7 +564,7 @@ CMessageContainerItems::CMessageContainerItems(CGameContainer* pContainer)
     : CMessage(pContainer->m_id, pContainer->m_id) {
     for (SHORT i = 0; i < static_cast<SHORT>(pContainer->m_lstItems.GetCount()); i++) {
         CItem* pItem = pContainer->GetItem(i);
-        CAreaFileItem c{};
+        CItemRecord c{};
         if (pItem != nullptr) pItem->Marshal(c);
         m_aPresent.push_back(pItem != nullptr ? 1 : 0);
         m_aItems.push_back(c);
@@ -601,11 +601,11 @@ BOOL CMessageContainerItems::Unmarshal(const BYTE* pData, DWORD nSize) {
                  nHeld <= r.GetRemaining() / (2 + ITEM_RECORD_LEAST);
     if (bRead) {
         m_aPresent.assign(nSlots, 0);
-        m_aItems.assign(nSlots, CAreaFileItem{});
+        m_aItems.assign(nSlots, CItemRecord{});
     }
     for (WORD i = 0; bRead && i < nHeld; i++) {
         WORD nSlot = 0;
-        CAreaFileItem c{};
+        CItemRecord c{};
         bRead = r.ReadWord(nSlot) && ReadItem(r, c);
         // A slot past the count names no slot of the container: passed over.
         if (!bRead || nSlot >= nSlots) continue;
