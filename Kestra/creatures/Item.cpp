@@ -6,6 +6,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
+#include "base/TkAssert.h"
 #include "base/TkReader.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
@@ -83,6 +84,11 @@ CItem::CItem(const CResRef& cResRef, WORD nUseCount1, WORD nUseCount2, WORD nUse
 CItem::CItem(const CItemRecord& cRecord) : CItem() {
     FromRecord(CResRef(cRecord.m_resRef), cRecord.m_usageCount[0], cRecord.m_usageCount[1], cRecord.m_usageCount[2],
                cRecord.m_wValue, cRecord.m_dwFlags);
+}
+
+CItem* CItem::CItemFromMessage(const CItemRecord* pRecord) {
+    TK_ASSERT(pRecord != NULL);
+    return new CItem(*pRecord);
 }
 
 CItem::CItem(const CItem& cOther)

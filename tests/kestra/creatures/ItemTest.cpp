@@ -74,11 +74,17 @@ TEST_F(ItemTest, ARecordsCountsAndFlagsFollowWhatTheItemIs) {
          CItem::FLAG_IDENTIFIED},
     };
     for (const SCase& c : aCases) {
-        const CItem cItem(c.r);
-        EXPECT_EQ(cItem.m_useCount1, c.n1) << c.szWhat;
-        EXPECT_EQ(cItem.m_useCount2, c.n2) << c.szWhat;
-        EXPECT_EQ(cItem.m_useCount3, c.n3) << c.szWhat;
-        EXPECT_EQ(cItem.m_flags, c.dwFlags) << c.szWhat;
+        // A file's record and a message's are made alike.
+        const CItem cFromFile(c.r);
+        const std::unique_ptr<CItem> pFromMessage(CItem::CItemFromMessage(&c.r));
+        ASSERT_NE(pFromMessage, nullptr) << c.szWhat;
+        for (const CItem* pItem : {&cFromFile, static_cast<const CItem*>(pFromMessage.get())}) {
+            const CItem& cItem = *pItem;
+            EXPECT_EQ(cItem.m_useCount1, c.n1) << c.szWhat;
+            EXPECT_EQ(cItem.m_useCount2, c.n2) << c.szWhat;
+            EXPECT_EQ(cItem.m_useCount3, c.n3) << c.szWhat;
+            EXPECT_EQ(cItem.m_flags, c.dwFlags) << c.szWhat;
+        }
     }
     // Copies never mark an item unidentified.
     CItem cPotion(CResRef("QPOTION"), 2, 1, 1, 0, 0);
