@@ -114,7 +114,7 @@ void ReferenceSetItem(SFixture& f) {
     f.pMember->m_equipment.m_items[18] = pItem;
     benchmark::DoNotOptimize(f.pMember->m_equipment.m_items[18]);
     f.pMember->m_equipment.m_items[18] = nullptr;
-    CAreaFileItem cRecord;
+    CItemRecord cRecord;
     pItem->Marshal(cRecord);
     f.pChest->SetItem(0, new CItem(cRecord));
     delete pItem;

@@ -54,7 +54,7 @@ public:
     // The tables, inside the bytes; null when the file has none.
     const CAreaFilePoint* GetVertices() const { return m_pVertices; }
     WORD GetVertexCount() const { return m_sections.m_nVertices; }
-    const CAreaFileItem* GetItems() const { return m_pItems; }
+    const CItemRecord* GetItems() const { return m_pItems; }
     WORD GetItemCount() const { return m_sections.m_nItems; }
     // The explored bits; null when the file has none.
     const BYTE* GetExplored() const { return m_pExplored; }
@@ -87,6 +87,6 @@ private:
     CAreaFileSections m_sections;
     // Inside the bytes; the packed records need no alignment.
     const CAreaFilePoint* m_pVertices;
-    const CAreaFileItem* m_pItems;
+    const CItemRecord* m_pItems;
     const BYTE* m_pExplored;
 };

@@ -60,7 +60,7 @@ struct CAreaFilePoint {
 };
 
 // A stored item, as containers, creature files and stores keep it.
-struct CAreaFileItem {
+struct CItemRecord {
     BYTE m_resRef[8];
     WORD m_wValue;
     WORD m_usageCount[3];
@@ -290,7 +290,7 @@ struct CAreaFileNote {
 
 static_assert(sizeof(CAreaFileSections) == 200, "the section table is 200 bytes");
 static_assert(sizeof(CAreaFilePoint) == 4, "a vertex is 4 bytes");
-static_assert(sizeof(CAreaFileItem) == 20, "a stored item is 20 bytes");
+static_assert(sizeof(CItemRecord) == 20, "a stored item is 20 bytes");
 static_assert(sizeof(CAreaFileSongs) == 144, "the song block is 144 bytes");
 static_assert(sizeof(CAreaFileRest) == 228, "the rest block is 228 bytes");
 static_assert(sizeof(CAreaFileCreature) == 272, "a creature record is 272 bytes");

@@ -117,8 +117,11 @@ public:
     // gold rules apply, a stacking item's counts below 2 become 1, and the
     // identified flags are set from the lore the item needs.
     CItem(const CResRef& cResRef, WORD nUseCount1, WORD nUseCount2, WORD nUseCount3, WORD nWear, DWORD dwFlags);
-    // The same from a 20-byte stored record.
-    explicit CItem(const CAreaFileItem& cRecord);
+    // The same from a 20-byte stored record of a creature or area file.
+    explicit CItem(const CItemRecord& cRecord);
+    // A new item (the caller owns it) from the 20-byte record a message
+    // carries, by the same rules.
+    static CItem* CItemFromMessage(const CItemRecord* pRecord);
     // A copy: counts, wear and flags, with the random-treasure and gold rules
     // applied to the name.
     CItem(const CItem& cOther);
@@ -134,7 +137,7 @@ public:
     // was read even when a resource has gone missing.
     void SetResRef(const CResRef& cResRef, BOOL bRequest);
     // Its stored record.
-    void Marshal(CAreaFileItem& cRecord) const;
+    void Marshal(CItemRecord& cRecord) const;
 
     // Whether the item is of that resource name, without regard to case
     // (a name is at most eight characters; the rest is not looked at).

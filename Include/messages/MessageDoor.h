@@ -172,7 +172,7 @@ public:
     CMESSAGE_BODY(COMM_TO_CONTROLLER, 12)
 
     BYTE m_bHasItem;
-    CAreaFileItem m_item;
+    CItemRecord m_item;
     SHORT m_nSlot;
     BYTE m_bCompress;
 };
@@ -195,5 +195,5 @@ public:
 
     // Present slots hold their record; empty ones none.
     std::vector<BYTE> m_aPresent;
-    std::vector<CAreaFileItem> m_aItems;
+    std::vector<CItemRecord> m_aItems;
 };

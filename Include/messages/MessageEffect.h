@@ -7,6 +7,7 @@
 
 class CGameEffect;
 class CItem;
+struct CItemRecord;
 class CMessageBodyWriter;
 class CReader;
 
@@ -84,8 +85,8 @@ public:
     BYTE GetMsgSubType() override { return 2; }
     // Nothing is sent when the creature is gone.
     void Marshal(BYTE** ppData, DWORD* pnSize) override;
-    // FALSE for a short body, bytes left over, a name of more than eight
-    // characters or a creature not mapped here.
+    // FALSE for a short body, bytes left over, a record that does not read
+    // or a creature not mapped here.
     BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
     // A copy goes to the creature's first empty backpack slot, or to a pile
     // at its feet when the backpack is full; any other object takes nothing.
@@ -93,9 +94,13 @@ public:
 
     // The item record that items travel as: a name length byte (0 to 8),
     // the name, the usage counts of abilities 0 to 2, the wear word and the
-    // flags.
+    // flags. An empty name stands for no item.
     static void WriteItemRecord(CMessageBodyWriter& w, const CItem& cItem);
-    static BOOL ReadItemRecord(CReader& r, CItem& cItem);
+    static void WriteItemRecord(CMessageBodyWriter& w, const CItemRecord& cRecord);
+    // Into a stored record, which CItem::CItemFromMessage makes the item of;
+    // FALSE when the lengths do not hold or the name has a character no
+    // file name has.
+    static BOOL ReadItemRecord(CReader& r, CItemRecord& cRecord);
 
     CItem* m_pItem;
 };

@@ -40,7 +40,7 @@ public:
     void Run() override;
 
     CResRef m_cStore;
-    CAreaFileItem m_cItem;
+    CItemRecord m_cItem;
 };
 
 // 'C' 79: one unit leaves a store. Body: store name (8), item name (8),

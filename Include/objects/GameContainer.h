@@ -71,7 +71,7 @@ public:
     // it, m_id stays INVALID_INDEX, the area is left as it was and the
     // caller deletes it.
     CGameContainer(CGameArea* pArea, const CAreaFileContainer& cRecord, const CAreaFilePoint* pPoints, WORD maxPts,
-                   const CAreaFileItem* pItems, WORD maxItems);
+                   const CItemRecord* pItems, WORD maxItems);
     ~CGameContainer() override;
     // An empty ground pile in a box (its position the box's middle),
     // registered and placed; null when the registry refuses it.
@@ -80,7 +80,7 @@ public:
     // The record, with the outline and the items (empty slots left out)
     // beside it for the area writer.
     void Marshal(CAreaFileContainer& cRecord, std::vector<CAreaFilePoint>& aPolygon,
-                 std::vector<CAreaFileItem>& aItems) const;
+                 std::vector<CItemRecord>& aItems) const;
     // The container's data for the other players, in a new buffer the caller
     // frees with delete[]: its area's name, its outline's and items' counts,
     // the record, the outline and the items. FALSE (nothing to send, logged)

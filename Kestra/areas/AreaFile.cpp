@@ -48,7 +48,7 @@ BOOL CAreaFile::Open(const BYTE* pData, DWORD nSize, CString& sError) {
         !CheckSection("spawn point records", s.m_spawnsOffset, s.m_nSpawns, sizeof(CAreaFileSpawningObject), sError) ||
         !CheckSection("entrance records", s.m_entrancesOffset, s.m_nEntrances, ENTRANCE_SIZE, sError) ||
         !CheckSection("container records", s.m_containersOffset, s.m_nContainers, sizeof(CAreaFileContainer), sError) ||
-        !CheckSection("item records", s.m_itemsOffset, s.m_nItems, sizeof(CAreaFileItem), sError) ||
+        !CheckSection("item records", s.m_itemsOffset, s.m_nItems, sizeof(CItemRecord), sError) ||
         !CheckSection("vertices", s.m_verticesOffset, s.m_nVertices, sizeof(CAreaFilePoint), sError) ||
         !CheckSection("ambient sound records", s.m_soundsOffset, s.m_nSounds, sizeof(CAreaFileSoundObject), sError) ||
         !CheckSection("variable records", s.m_variablesOffset, s.m_nVariables, sizeof(CVariable), sError) ||
@@ -68,8 +68,8 @@ BOOL CAreaFile::Open(const BYTE* pData, DWORD nSize, CString& sError) {
             m_cReader.GetPointer(s.m_verticesOffset, s.m_nVertices * static_cast<DWORD>(sizeof(CAreaFilePoint))));
     }
     if (s.m_nItems != 0) {
-        m_pItems = reinterpret_cast<const CAreaFileItem*>(
-            m_cReader.GetPointer(s.m_itemsOffset, s.m_nItems * static_cast<DWORD>(sizeof(CAreaFileItem))));
+        m_pItems = reinterpret_cast<const CItemRecord*>(
+            m_cReader.GetPointer(s.m_itemsOffset, s.m_nItems * static_cast<DWORD>(sizeof(CItemRecord))));
     }
     if (s.m_exploredSize != 0) m_pExplored = m_cReader.GetPointer(s.m_exploredOffset, s.m_exploredSize);
     m_bOpen = TRUE;

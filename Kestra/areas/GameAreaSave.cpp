@@ -49,7 +49,7 @@ struct STrigger {
 struct SContainer {
     CAreaFileContainer cRecord;
     std::vector<CAreaFilePoint> aPolygon;
-    std::vector<CAreaFileItem> aItems;
+    std::vector<CItemRecord> aItems;
 };
 struct STiled {
     CAreaFileTiledObject cRecord;
@@ -284,7 +284,7 @@ BOOL CGameArea::Marshal(BYTE** ppArea, DWORD* pnArea, BYTE bProgress) {
         sizeof(CAreaFileSpawningObject) * r.aSpawns.size() + sizeof(CAreaFileCreature) * r.aCreatures.size() +
         r.CountCreatureBytes() + sizeof(CAreaFilePoint) * nPoints + sizeof(CAreaFileDoorObject) * r.aDoors.size() +
         sizeof(CAreaFileTrigger) * r.aTriggers.size() + sizeof(CAreaFileTiledObject) * r.aTiled.size() +
-        sizeof(CAreaFileItem) * nItems + sizeof(CAreaFileContainer) * r.aContainers.size() +
+        sizeof(CItemRecord) * nItems + sizeof(CAreaFileContainer) * r.aContainers.size() +
         sizeof(CVariable) * nVariables + CAreaFile::ENTRANCE_SIZE * static_cast<size_t>(m_lEntrances.GetCount()) +
         sizeof(CAreaFileNote) * m_cNotes.GetCount();
     if (szTooMany == nullptr && nSize > 0xFFFFFFFFu) szTooMany = "bytes";

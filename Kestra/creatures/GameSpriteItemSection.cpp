@@ -78,7 +78,7 @@ void CGameSprite::MarshalItems(BYTE* pHeader, BYTE** ppItems, DWORD* pnItems, BO
         // An item stores refuse keeps its place but no record: a character
         // leaves it behind.
         if (bAllItems || (pItem->GetFlags() & CItem::ITEM_FLAGS_NOT_FOR_SALE) == 0) {
-            CAreaFileItem cRecord;
+            CItemRecord cRecord;
             pItem->Marshal(cRecord);
             memcpy(pItems + nIndex * L::ITEM_SIZE, &cRecord, L::ITEM_SIZE);
             PutEntry(pHeader, c.nEntry, static_cast<WORD>(nIndex));
@@ -109,7 +109,7 @@ void CGameSprite::UnmarshalItems(const BYTE* pHeader, const BYTE* pItems, DWORD 
     auto make = [&](int nEntry, SHORT nSlot, BOOL bWear) {
         const WORD nIndex = EntryAt(pHeader, nEntry);
         if (nIndex == L::SLOT_EMPTY || nIndex >= nItems) return;
-        CAreaFileItem cRecord;
+        CItemRecord cRecord;
         memcpy(&cRecord, pItems + static_cast<DWORD>(nIndex) * L::ITEM_SIZE, L::ITEM_SIZE);
         CItem* pItem = new CItem(cRecord);
         if (pItem->GetResRef().IsEmpty()) {

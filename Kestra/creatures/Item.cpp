@@ -6,6 +6,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
+#include "base/TkAssert.h"
 #include "base/TkReader.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
@@ -80,9 +81,14 @@ CItem::CItem(const CResRef& cResRef, WORD nUseCount1, WORD nUseCount2, WORD nUse
     FromRecord(cResRef, nUseCount1, nUseCount2, nUseCount3, nWear, dwFlags);
 }
 
-CItem::CItem(const CAreaFileItem& cRecord) : CItem() {
+CItem::CItem(const CItemRecord& cRecord) : CItem() {
     FromRecord(CResRef(cRecord.m_resRef), cRecord.m_usageCount[0], cRecord.m_usageCount[1], cRecord.m_usageCount[2],
                cRecord.m_wValue, cRecord.m_dwFlags);
+}
+
+CItem* CItem::CItemFromMessage(const CItemRecord* pRecord) {
+    TK_ASSERT(pRecord != NULL);
+    return new CItem(*pRecord);
 }
 
 CItem::CItem(const CItem& cOther)
@@ -165,7 +171,7 @@ void CItem::SetResRef(const CResRef& cResRef, BOOL bRequest) {
     m_cHandle.SetResRef(cResRef, bRequest, TRUE);
 }
 
-void CItem::Marshal(CAreaFileItem& cRecord) const {
+void CItem::Marshal(CItemRecord& cRecord) const {
     memset(static_cast<void*>(&cRecord), 0, sizeof(cRecord));
     GetResRef().CopyToBytes(cRecord.m_resRef);
     cRecord.m_wValue = m_wear;

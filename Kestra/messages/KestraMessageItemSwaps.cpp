@@ -18,18 +18,19 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
-#include "WinFiles.h"
 #include "base/TkReader.h"
 #include "creatures/GameSpriteEquipment.h"
 #include "creatures/Item.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
-#include "messages/KestraMessage.h"
 #include "messages/ItemLedger.h"
+#include "messages/KestraMessage.h"
 #include "messages/KestraMessageBody.h"
 #include "messages/MessageAuthority.h"
+#include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
+#include "messages/MessageScriptCoding.h"
 #include "messages/MultiplayerSettings.h"
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
@@ -42,36 +43,18 @@ namespace {
 using KestraMessageBody::Put16;
 using KestraMessageBody::Put32;
 
-constexpr BYTE ITEM_NAME_MAX = 8;
-
 void PutItem(std::vector<BYTE>& a, const CItem& cItem) {
-    const CString sName = cItem.GetResRef().GetResRefString();
-    const int n = sName.GetLength() < ITEM_NAME_MAX ? sName.GetLength() : ITEM_NAME_MAX;
-    a.push_back(static_cast<BYTE>(n));
-    const LPCSTR p = sName;
-    a.insert(a.end(), p, p + n);
-    // The counts as the item holds them: a stack without abilities keeps
-    // its size in the first, which the ability lookup would read as 0.
-    Put16(a, cItem.m_useCount1);
-    Put16(a, cItem.m_useCount2);
-    Put16(a, cItem.m_useCount3);
-    Put16(a, cItem.m_wear);
-    Put32(a, cItem.m_flags);
+    CMessageBodyWriter w;
+    CMessageAddItem::WriteItemRecord(w, cItem);
+    a.insert(a.end(), w.GetBytes().begin(), w.GetBytes().end());
 }
 
-// A new item from a description; null when it does not hold.
+// A new item from a description; null when it does not hold or names no
+// item.
 CItem* ReadItem(CReader& r) {
-    BYTE n = 0;
-    char sz[ITEM_NAME_MAX + 1] = {};
-    WORD aCounts[3] = {};
-    WORD nWear = 0;
-    DWORD dwFlags = 0;
-    if (!r.ReadByte(n) || n == 0 || n > ITEM_NAME_MAX || !r.ReadBytes(sz, n) || !IsPlainFileName(sz, ITEM_NAME_MAX) ||
-        !r.ReadWord(aCounts[0]) || !r.ReadWord(aCounts[1]) || !r.ReadWord(aCounts[2]) || !r.ReadWord(nWear) ||
-        !r.ReadDword(dwFlags)) {
-        return nullptr;
-    }
-    return new CItem(CResRef(sz), aCounts[0], aCounts[1], aCounts[2], nWear, dwFlags);
+    CItemRecord cRecord;
+    if (!CMessageAddItem::ReadItemRecord(r, cRecord) || cRecord.m_resRef[0] == 0) return nullptr;
+    return CItem::CItemFromMessage(&cRecord);
 }
 
 // Whether the swap only puts the item from the cursor into the member's

@@ -102,11 +102,11 @@ CGameObject* BuildContainer(CVntGame* pGame, CReader& r) {
         return nullptr;
     }
     std::vector<CAreaFilePoint> aPoints(nPoints);
-    std::vector<CAreaFileItem> aItems(nItems);
+    std::vector<CItemRecord> aItems(nItems);
     if (!r.HasRoomFor(r.GetPosition(), nPoints, sizeof(CAreaFilePoint)) ||
         (nPoints > 0 && !r.ReadBytes(aPoints.data(), nPoints * sizeof(CAreaFilePoint))) ||
-        !r.HasRoomFor(r.GetPosition(), nItems, sizeof(CAreaFileItem)) ||
-        (nItems > 0 && !r.ReadBytes(aItems.data(), nItems * sizeof(CAreaFileItem))) || r.HasRoom(1)) {
+        !r.HasRoomFor(r.GetPosition(), nItems, sizeof(CItemRecord)) ||
+        (nItems > 0 && !r.ReadBytes(aItems.data(), nItems * sizeof(CItemRecord))) || r.HasRoom(1)) {
         return nullptr;
     }
     CGameArea* pArea = pGame->GetArea(CResRef(sArea));

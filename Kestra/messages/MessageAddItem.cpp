@@ -1,5 +1,8 @@
+#include <cstring>
+
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "WinFiles.h"
 #include "base/TkReader.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
@@ -30,19 +33,27 @@ CMessageAddItem::CMessageAddItem()
 CMessageAddItem::~CMessageAddItem() { delete m_pItem; }
 
 void CMessageAddItem::WriteItemRecord(CMessageBodyWriter& w, const CItem& cItem) {
-    CString sName;
-    cItem.GetResRef().CopyToString(sName);
-    const BYTE n = static_cast<BYTE>(sName.GetLength() > NAME_LENGTH ? NAME_LENGTH : sName.GetLength());
-    w.Byte(n);
-    w.Bytes(static_cast<LPCSTR>(sName), n);
     // The counts the item holds, whatever abilities its file gives it: the
     // size of a stack of an item without abilities (gold) is its first.
-    for (int i = 0; i < 3; i++) w.Word(cItem.GetKnownUsageCount(i));
-    w.Word(cItem.m_wear);
-    w.Dword(cItem.m_flags);
+    CItemRecord cRecord;
+    cItem.Marshal(cRecord);
+    WriteItemRecord(w, cRecord);
 }
 
-BOOL CMessageAddItem::ReadItemRecord(CReader& r, CItem& cItem) {
+void CMessageAddItem::WriteItemRecord(CMessageBodyWriter& w, const CItemRecord& cRecord) {
+    BYTE n = 0;
+    while (n < NAME_LENGTH && cRecord.m_resRef[n] != 0) n++;
+    w.Byte(n);
+    w.Bytes(cRecord.m_resRef, n);
+    // The record's fields are read by value: it is laid out as the files
+    // hold it.
+    for (WORD nCount : cRecord.m_usageCount) w.Word(nCount);
+    w.Word(cRecord.m_wValue);
+    w.Dword(cRecord.m_dwFlags);
+}
+
+BOOL CMessageAddItem::ReadItemRecord(CReader& r, CItemRecord& cRecord) {
+    cRecord = CItemRecord{};
     BYTE n = 0;
     char szName[NAME_LENGTH + 1] = {};
     WORD aCounts[3] = {};
@@ -52,14 +63,13 @@ BOOL CMessageAddItem::ReadItemRecord(CReader& r, CItem& cItem) {
         !r.ReadWord(aCounts[1]) || !r.ReadWord(aCounts[2]) || !r.ReadWord(nWear) || !r.ReadDword(dwFlags)) {
         return FALSE;
     }
-    // The record's values stand as sent: the sender has drawn any random
-    // treasure already.
-    cItem.SetResRef(CResRef(szName), TRUE);
-    cItem.m_useCount1 = aCounts[0];
-    cItem.m_useCount2 = aCounts[1];
-    cItem.m_useCount3 = aCounts[2];
-    cItem.m_wear = nWear;
-    cItem.m_flags = dwFlags;
+    // The name is looked up as a resource: a zero inside it or a character
+    // no file name has names nothing a peer may send.
+    if (n > 0 && (strlen(szName) != n || !IsPlainFileName(szName, NAME_LENGTH))) return FALSE;
+    memcpy(cRecord.m_resRef, szName, n);
+    for (int i = 0; i < 3; i++) cRecord.m_usageCount[i] = aCounts[i];
+    cRecord.m_wValue = nWear;
+    cRecord.m_dwFlags = dwFlags;
     return TRUE;
 }
 
@@ -74,11 +84,14 @@ void CMessageAddItem::Marshal(BYTE** ppData, DWORD* pnSize) {
 
 BOOL CMessageAddItem::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
+    CItemRecord cRecord;
     if (!r.Seek(BODY_OFFSET) || !CMessageScriptCoding::ReadAddress(r, m_targetId, FALSE) ||
-        !ReadItemRecord(r, *m_pItem) || r.GetRemaining() != 0) {
+        !ReadItemRecord(r, cRecord) || r.GetRemaining() != 0) {
         PeerLog("Item message of %u bytes dropped", nSize);
         return FALSE;
     }
+    delete m_pItem;
+    m_pItem = CItem::CItemFromMessage(&cRecord);
     return TRUE;
 }
 

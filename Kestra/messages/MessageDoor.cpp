@@ -12,6 +12,7 @@
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageEffect.h"
 #include "messages/MessageScriptCoding.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameContainer.h"
@@ -441,43 +442,8 @@ void CMessagePlaySound::Run() {
 
 namespace {
 
-constexpr BYTE ITEM_NAME_LENGTH = 8;
 // The least an item record takes: an empty name and its counts.
 constexpr DWORD ITEM_RECORD_LEAST = 13;
-
-// An item record: the name's length and characters, three usage counts,
-// the wear word, the flags. An empty name stands for no item.
-void PutItem(CMessageBodyWriter& w, const CAreaFileItem& c) {
-    BYTE n = 0;
-    while (n < ITEM_NAME_LENGTH && c.m_resRef[n] != 0) n++;
-    w.Byte(n);
-    w.Bytes(c.m_resRef, n);
-    // The record's fields are read by value: it is packed as the area file
-    // holds it.
-    for (int i = 0; i < 3; i++) w.Word(c.m_usageCount[i]);
-    w.Word(c.m_wValue);
-    w.Dword(c.m_dwFlags);
-}
-
-BOOL ReadItem(CReader& r, CAreaFileItem& c) {
-    c = CAreaFileItem{};
-    BYTE n = 0;
-    if (!r.ReadByte(n) || n > ITEM_NAME_LENGTH || !r.ReadBytes(c.m_resRef, n)) return FALSE;
-    for (int i = 0; i < n; i++) {
-        if (c.m_resRef[i] == 0) return FALSE;
-    }
-    WORD aCounts[3] = {};
-    WORD nWear = 0;
-    DWORD dwFlags = 0;
-    if (!r.ReadWord(aCounts[0]) || !r.ReadWord(aCounts[1]) || !r.ReadWord(aCounts[2]) || !r.ReadWord(nWear) ||
-        !r.ReadDword(dwFlags)) {
-        return FALSE;
-    }
-    for (int i = 0; i < 3; i++) c.m_usageCount[i] = aCounts[i];
-    c.m_wValue = nWear;
-    c.m_dwFlags = dwFlags;
-    return TRUE;
-}
 
 // What a container holds once its slots changed, named by its place: its
 // id differs from machine to machine in a session. A peer's message may
@@ -512,15 +478,15 @@ void CMessageContainerItem::Marshal(BYTE** ppData, DWORD* pnSize) {
     if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
     w.Word(static_cast<WORD>(m_nSlot));
     w.Byte(m_bCompress);
-    PutItem(w, m_bHasItem != 0 ? m_item : CAreaFileItem{});
+    CMessageAddItem::WriteItemRecord(w, m_bHasItem != 0 ? m_item : CItemRecord{});
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
 BOOL CMessageContainerItem::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     WORD nSlot = 0;
-    if (!StartBody(r, m_targetId) || !r.ReadWord(nSlot) || !r.ReadByte(m_bCompress) || !ReadItem(r, m_item) ||
-        r.GetRemaining() != 0 || static_cast<SHORT>(nSlot) < 0) {
+    if (!StartBody(r, m_targetId) || !r.ReadWord(nSlot) || !r.ReadByte(m_bCompress) ||
+        !CMessageAddItem::ReadItemRecord(r, m_item) || r.GetRemaining() != 0 || static_cast<SHORT>(nSlot) < 0) {
         PeerLog("Container item message of %u bytes dropped", nSize);
         return FALSE;
     }
@@ -535,7 +501,7 @@ void CMessageContainerItem::Run() {
     if (pTarget == nullptr) return;
     if (pTarget->GetObjectType() == CGameObject::TYPE_CONTAINER && m_nSlot >= 0) {
         CGameContainer* pContainer = static_cast<CGameContainer*>(pTarget);
-        CItem* pItem = m_bHasItem != 0 && m_item.m_resRef[0] != 0 ? new CItem(m_item) : nullptr;
+        CItem* pItem = m_bHasItem != 0 && m_item.m_resRef[0] != 0 ? CItem::CItemFromMessage(&m_item) : nullptr;
         // Two moves of one tick may name the same slot: the item already
         // there is kept (the new one goes to the end), or, when the slot is
         // to be emptied, handed to the game to end; never dropped unowned.
@@ -564,7 +530,7 @@ CMessageContainerItems::CMessageContainerItems(CGameContainer* pContainer)
     : CMessage(pContainer->m_id, pContainer->m_id) {
     for (SHORT i = 0; i < static_cast<SHORT>(pContainer->m_lstItems.GetCount()); i++) {
         CItem* pItem = pContainer->GetItem(i);
-        CAreaFileItem c{};
+        CItemRecord c{};
         if (pItem != nullptr) pItem->Marshal(c);
         m_aPresent.push_back(pItem != nullptr ? 1 : 0);
         m_aItems.push_back(c);
@@ -588,7 +554,7 @@ void CMessageContainerItems::Marshal(BYTE** ppData, DWORD* pnSize) {
     for (size_t i = 0; i < m_aItems.size(); i++) {
         if (m_aPresent[i] == 0) continue;
         w.Word(static_cast<WORD>(i));
-        PutItem(w, m_aItems[i]);
+        CMessageAddItem::WriteItemRecord(w, m_aItems[i]);
     }
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
@@ -601,12 +567,12 @@ BOOL CMessageContainerItems::Unmarshal(const BYTE* pData, DWORD nSize) {
                  nHeld <= r.GetRemaining() / (2 + ITEM_RECORD_LEAST);
     if (bRead) {
         m_aPresent.assign(nSlots, 0);
-        m_aItems.assign(nSlots, CAreaFileItem{});
+        m_aItems.assign(nSlots, CItemRecord{});
     }
     for (WORD i = 0; bRead && i < nHeld; i++) {
         WORD nSlot = 0;
-        CAreaFileItem c{};
-        bRead = r.ReadWord(nSlot) && ReadItem(r, c);
+        CItemRecord c{};
+        bRead = r.ReadWord(nSlot) && CMessageAddItem::ReadItemRecord(r, c);
         // A slot past the count names no slot of the container: passed over.
         if (!bRead || nSlot >= nSlots) continue;
         m_aPresent[nSlot] = c.m_resRef[0] != 0 ? 1 : 0;
@@ -635,7 +601,7 @@ void CMessageContainerItems::Run() {
         std::vector<CItem*> aNew(nAll, nullptr);
         std::vector<const CItem*> aBefore(nAll, nullptr);
         for (size_t i = 0; i < nAll; i++) {
-            if (i < m_aItems.size() && m_aPresent[i] != 0) aNew[i] = new CItem(m_aItems[i]);
+            if (i < m_aItems.size() && m_aPresent[i] != 0) aNew[i] = CItem::CItemFromMessage(&m_aItems[i]);
             aBefore[i] = pContainer->GetItem(static_cast<SHORT>(i));
         }
         // What left the container and what came to it, for the ledger of

@@ -133,9 +133,9 @@ BOOL CMessageSetInventory::Unmarshal(const BYTE* pData, DWORD nSize) {
         // Ascending order also means no slot comes twice.
         if (!IsSlot(nSlot) || nSlot <= nPrevious) return refuse("a slot out of range or order");
         nPrevious = nSlot;
-        CItem* pItem = new CItem();
-        m_items[nSlot] = pItem;
-        if (!CMessageAddItem::ReadItemRecord(r, *pItem)) return refuse("an item record");
+        CItemRecord cRecord;
+        if (!CMessageAddItem::ReadItemRecord(r, cRecord)) return refuse("an item record");
+        m_items[nSlot] = CItem::CItemFromMessage(&cRecord);
     }
     if (r.GetRemaining() != 0) return refuse("bytes left over");
     m_nSelectedWeapon = nWeapon;

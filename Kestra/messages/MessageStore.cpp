@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "KestraTalvik.h"
@@ -277,12 +278,15 @@ BOOL CMessageStoreAddItem::Unmarshal(const BYTE* pData, DWORD nSize) {
 void CMessageStoreAddItem::Run() {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;
+    // One item for every copy that takes it: a name that stands for a
+    // random treasure or a gold stack is drawn once.
+    const std::unique_ptr<CItem> pItem(CItem::CItemFromMessage(&m_cItem));
     // What another player sold is the party's gold its game adds next: no
     // store pays more than the item is worth, which every machine tells
     // alike, whether or not it holds the store.
     if (m_nSenderSlot >= 0 && Network() != nullptr) {
         CMessageAuthority::NoteGold(Network()->GetPlayerID(m_nSenderSlot),
-                                    static_cast<LONG>(std::min<DWORD>(CStore::ItemValue(CItem(m_cItem)), 0x7FFFFFFF)));
+                                    static_cast<LONG>(std::min<DWORD>(CStore::ItemValue(*pItem), 0x7FFFFFFF)));
     }
     if (Hosting()) {
         CStore* pStore = pGame->GetServerStore(m_cStore);
@@ -291,21 +295,18 @@ void CMessageStoreAddItem::Run() {
                     static_cast<LPCSTR>(m_cStore.GetResRefString()));
             return;
         }
-        CItem cItem(m_cItem);
-        pStore->AddItem(cItem);
+        pStore->AddItem(*pItem);
     } else if (SessionOpen()) {
         MarkStoreCopyStale(m_cStore);
     }
     CScreenStoreDoor* pScreen = StoreScreen();
     if (pScreen == nullptr) return;
     if (pScreen->GetStore() != nullptr && !pScreen->m_cResStore.IsNotEqual(m_cStore)) {
-        CItem cItem(m_cItem);
-        pScreen->GetStore()->AddItem(cItem);
+        pScreen->GetStore()->AddItem(*pItem);
         pScreen->UpdateStoreItems();
         pScreen->UpdateStoreCost();
     } else if (pScreen->GetBag() != nullptr && !pScreen->m_cResBag.IsNotEqual(m_cStore)) {
-        CItem cItem(m_cItem);
-        pScreen->GetBag()->AddItem(cItem);
+        pScreen->GetBag()->AddItem(*pItem);
         pScreen->UpdateGroupItems();
         pScreen->UpdateGroupCost();
     } else {

@@ -59,7 +59,7 @@ CGameContainer::CGameContainer()
 }
 
 CGameContainer::CGameContainer(CGameArea* pArea, const CAreaFileContainer& cRecordIn, const CAreaFilePoint* pPoints,
-                               WORD maxPts, const CAreaFileItem* pItems, WORD maxItems)
+                               WORD maxPts, const CItemRecord* pItems, WORD maxItems)
     : CGameContainer() {
     CAreaFileContainer cRecord = cRecordIn;
     m_containerName = AreaObject::NameOf(cRecord.m_name);
@@ -159,7 +159,7 @@ void CGameContainer::FillRecord(CAreaFileContainer& cRecord) const {
 }
 
 void CGameContainer::Marshal(CAreaFileContainer& cRecord, std::vector<CAreaFilePoint>& aPolygon,
-                             std::vector<CAreaFileItem>& aItems) const {
+                             std::vector<CItemRecord>& aItems) const {
     FillRecord(cRecord);
     AreaObject::PutPoints(m_pPolygon, m_nPolygon, aPolygon);
     cRecord.m_pickPointCount = m_nPolygon;
@@ -168,7 +168,7 @@ void CGameContainer::Marshal(CAreaFileContainer& cRecord, std::vector<CAreaFileP
     while (pos != nullptr) {
         const CItem* pItem = m_lstItems.GetNext(pos);
         if (pItem == nullptr) continue;
-        CAreaFileItem cItem;
+        CItemRecord cItem;
         pItem->Marshal(cItem);
         aItems.push_back(cItem);
     }
@@ -180,11 +180,11 @@ BOOL CGameContainer::MarshalForMessage(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     CAreaFileContainer cRecord;
     std::vector<CAreaFilePoint> aPolygon;
-    std::vector<CAreaFileItem> aItems;
+    std::vector<CItemRecord> aItems;
     Marshal(cRecord, aPolygon, aItems);
     const CString sArea = m_pArea != nullptr ? m_pArea->m_resRef.GetResRefString() : CString();
     const size_t nSize = 1 + static_cast<size_t>(sArea.GetLength()) + 4 + sizeof(cRecord) +
-                         aPolygon.size() * sizeof(CAreaFilePoint) + aItems.size() * sizeof(CAreaFileItem);
+                         aPolygon.size() * sizeof(CAreaFilePoint) + aItems.size() * sizeof(CItemRecord);
     if (nSize > STATICBUFFERSIZE_CGAMECONTAINER || aItems.size() > 0xFFFF) {
         PlatformLog("Container %s: its %u bytes are too many to announce; not sent",
                     static_cast<LPCSTR>(m_containerName), static_cast<unsigned>(nSize));
@@ -198,7 +198,7 @@ BOOL CGameContainer::MarshalForMessage(BYTE** ppData, DWORD* pnSize) {
     AppendWord(a, static_cast<WORD>(aItems.size()));
     AppendBytes(a, &cRecord, sizeof(cRecord));
     if (!aPolygon.empty()) AppendBytes(a, aPolygon.data(), aPolygon.size() * sizeof(CAreaFilePoint));
-    if (!aItems.empty()) AppendBytes(a, aItems.data(), aItems.size() * sizeof(CAreaFileItem));
+    if (!aItems.empty()) AppendBytes(a, aItems.data(), aItems.size() * sizeof(CItemRecord));
     *ppData = new BYTE[a.size()];
     memcpy(*ppData, a.data(), a.size());
     *pnSize = static_cast<DWORD>(a.size());

@@ -103,7 +103,7 @@ void PrintSections(const CAreaFile& c) {
         {"spawn points", s.m_spawnsOffset, s.m_nSpawns, sizeof(CAreaFileSpawningObject)},
         {"entrances", s.m_entrancesOffset, s.m_nEntrances, CAreaFile::ENTRANCE_SIZE},
         {"containers", s.m_containersOffset, s.m_nContainers, sizeof(CAreaFileContainer)},
-        {"items", s.m_itemsOffset, s.m_nItems, sizeof(CAreaFileItem)},
+        {"items", s.m_itemsOffset, s.m_nItems, sizeof(CItemRecord)},
         {"vertices", s.m_verticesOffset, s.m_nVertices, sizeof(CAreaFilePoint)},
         {"ambient sounds", s.m_soundsOffset, s.m_nSounds, sizeof(CAreaFileSoundObject)},
         {"variables", s.m_variablesOffset, s.m_nVariables, sizeof(CVariable)},

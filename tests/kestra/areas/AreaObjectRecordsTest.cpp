@@ -87,7 +87,7 @@ TEST_F(AreaObjectRecordsTest, OutlinesLoseTheVerticesBetweenCollinearNeighbours)
 TEST_F(AreaObjectRecordsTest, APileWithoutABoxTakesItsSquaresAndContainersSaveOnlyTheirItems) {
     const CAreaFileContainer cPile = Record<CAreaFileContainer>(
         {{"name", "Pile"}, {"at", {100, 50}}, {"kind", 4}, {"items", {{{"name", "A"}}}}}, "containers");
-    const CAreaFileItem* pItems = Open(m_aLast).GetItems();
+    const CItemRecord* pItems = Open(m_aLast).GetItems();
     CGameContainer& cContainer = *new CGameContainer(m_pArea, cPile, nullptr, 0, pItems, 1);
     ASSERT_NE(cContainer.m_id, CGameObjectArray::INVALID_INDEX);
     EXPECT_EQ(cContainer.m_rBounds.left, 96);
@@ -102,7 +102,7 @@ TEST_F(AreaObjectRecordsTest, APileWithoutABoxTakesItsSquaresAndContainersSaveOn
     cContainer.m_lstItems.AddTail(new CItem(CResRef("B")));
     CAreaFileContainer cSaved;
     std::vector<CAreaFilePoint> aPolygon;
-    std::vector<CAreaFileItem> aItems;
+    std::vector<CItemRecord> aItems;
     cContainer.Marshal(cSaved, aPolygon, aItems);
     ASSERT_EQ(aItems.size(), 2u);
     EXPECT_EQ(cSaved.m_itemCount, 2u);
@@ -252,13 +252,13 @@ TEST_F(AreaObjectRecordsTest, TheMarkerListStandsUnplacedAndIsNeverSaved) {
 }
 
 TEST_F(AreaObjectRecordsTest, AnItemIsItsStoredRecord) {
-    CAreaFileItem r = {};
+    CItemRecord r = {};
     memcpy(r.m_resRef, "SWORD\0\0\0", 8);
     r.m_wValue = 7;
     r.m_usageCount[1] = 4;
     r.m_dwFlags = CItem::FLAG_IDENTIFIED;
     const CItem cItem(r);
-    CAreaFileItem cBack;
+    CItemRecord cBack;
     cItem.Marshal(cBack);
     EXPECT_EQ(memcmp(&r, &cBack, sizeof(r)), 0);
 }

@@ -460,7 +460,7 @@ TEST_F(GameAreaFileTest, ASavedAreaLoadsAndSavesAgainByteForByte) {
     cChest[1].m_startingItem = cChest[0].m_startingItem;
     EXPECT_EQ(memcmp(&cChest[0], &cChest[1], sizeof(CAreaFileContainer)), 0);
     EXPECT_EQ(memcmp(cSaved.GetItems() + cChest[1].m_startingItem, cSource.GetItems() + cChest[0].m_startingItem,
-                     2 * sizeof(CAreaFileItem)),
+                     2 * sizeof(CItemRecord)),
               0);
 
     // Creatures now carry their files; the one named by file embeds it.

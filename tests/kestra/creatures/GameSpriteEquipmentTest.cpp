@@ -110,6 +110,27 @@ TEST_F(GameSpriteEquipmentTest, AReadBowShootsTheFullestQuiver) {
 
 // Armour taken off counts at the creature's next effect pass while game time
 // runs; while the game is paused there is none, so it counts at once.
+// An equipping feature that lasts while the item is worn joins the worn
+// effects and leaves with the item; one of another timing is a timed effect
+// of its own, which taking the item off leaves running.
+TEST_F(GameSpriteEquipmentTest, OnlyTheWornFeaturesOfAnItemLeaveWithIt) {
+    nlohmann::json cArmour = Source("items", "QLEATHER");
+    cArmour["equippingFeatures"].push_back(
+        {{"opcode", 0}, {"target", 1}, {"parameter1", 1}, {"timing", 0}, {"duration", 600}});
+    AddWritten(CItemWriter::ItemFromJson, "QTWOFOLD.ITM", cArmour);
+    nlohmann::json cRanger = Source("creatures", "QRANGER");
+    for (auto& cEntry : cRanger["items"]) {
+        if (cEntry["slot"] == E::SLOT_ARMOR) cEntry["item"] = "QTWOFOLD";
+    }
+    CGameSprite* p = Make(File(cRanger));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(CountFrom(p->m_equippedEffects, "QTWOFOLD"), 1);
+    EXPECT_EQ(CountFrom(p->m_timedEffects, "QTWOFOLD"), 1);
+    p->UnequipItem(E::SLOT_ARMOR);
+    EXPECT_EQ(CountFrom(p->m_equippedEffects, "QTWOFOLD"), 0);
+    EXPECT_EQ(CountFrom(p->m_timedEffects, "QTWOFOLD"), 1);
+}
+
 TEST_F(GameSpriteEquipmentTest, ArmourTakenOffDuringAPauseCountsAtOnce) {
     for (const BOOL bRunning : {TRUE, FALSE}) {
         // Armour class 10 unclad, so that the leather's 8 shows.

@@ -30,8 +30,8 @@ protected:
     void AddItem(const std::string& sName, const nlohmann::json& cSource) {
         AddWritten(CItemWriter::ItemFromJson, sName + ".ITM", cSource);
     }
-    static CAreaFileItem Record(const char* szName, WORD n1, WORD n2, WORD n3, DWORD dwFlags = 0) {
-        CAreaFileItem r = {};
+    static CItemRecord Record(const char* szName, WORD n1, WORD n2, WORD n3, DWORD dwFlags = 0) {
+        CItemRecord r = {};
         memcpy(r.m_resRef, szName, strnlen(szName, 8));
         r.m_usageCount[0] = n1;
         r.m_usageCount[1] = n2;
@@ -61,7 +61,7 @@ TEST_F(ItemTest, GoldDrawsItsStackFromTheRecordsBaseAndRange) {
 TEST_F(ItemTest, ARecordsCountsAndFlagsFollowWhatTheItemIs) {
     struct SCase {
         const char* szWhat;
-        CAreaFileItem r;
+        CItemRecord r;
         WORD n1, n2, n3;
         DWORD dwFlags;
     };
@@ -74,11 +74,17 @@ TEST_F(ItemTest, ARecordsCountsAndFlagsFollowWhatTheItemIs) {
          CItem::FLAG_IDENTIFIED},
     };
     for (const SCase& c : aCases) {
-        const CItem cItem(c.r);
-        EXPECT_EQ(cItem.m_useCount1, c.n1) << c.szWhat;
-        EXPECT_EQ(cItem.m_useCount2, c.n2) << c.szWhat;
-        EXPECT_EQ(cItem.m_useCount3, c.n3) << c.szWhat;
-        EXPECT_EQ(cItem.m_flags, c.dwFlags) << c.szWhat;
+        // A file's record and a message's are made alike.
+        const CItem cFromFile(c.r);
+        const std::unique_ptr<CItem> pFromMessage(CItem::CItemFromMessage(&c.r));
+        ASSERT_NE(pFromMessage, nullptr) << c.szWhat;
+        for (const CItem* pItem : {&cFromFile, static_cast<const CItem*>(pFromMessage.get())}) {
+            const CItem& cItem = *pItem;
+            EXPECT_EQ(cItem.m_useCount1, c.n1) << c.szWhat;
+            EXPECT_EQ(cItem.m_useCount2, c.n2) << c.szWhat;
+            EXPECT_EQ(cItem.m_useCount3, c.n3) << c.szWhat;
+            EXPECT_EQ(cItem.m_flags, c.dwFlags) << c.szWhat;
+        }
     }
     // Copies never mark an item unidentified.
     CItem cPotion(CResRef("QPOTION"), 2, 1, 1, 0, 0);
@@ -91,9 +97,9 @@ TEST_F(ItemTest, ARecordsCountsAndFlagsFollowWhatTheItemIs) {
     EXPECT_TRUE(cAssigned.GetResRef().IsEqualText("QPOTION"));
     // A record's item written back is the record, name and wear included,
     // also for an item whose resource is missing.
-    CAreaFileItem r = Record("NOSUCH", 3, 4, 5, CItem::FLAG_IDENTIFIED);
+    CItemRecord r = Record("NOSUCH", 3, 4, 5, CItem::FLAG_IDENTIFIED);
     r.m_wValue = 7;
-    CAreaFileItem cBack;
+    CItemRecord cBack;
     CItem(r).Marshal(cBack);
     EXPECT_EQ(memcmp(&r, &cBack, sizeof(r)), 0);
 }
@@ -117,7 +123,7 @@ TEST_F(ItemTest, ARecordNamingATreasureListMakesOneOfItsItems) {
         const char* szMade;
     } aCases[] = {{"qsword", "QSWORD"}, {"QLEATHER", "QLEATHER"}, {"QBOW\0XYZ", "QBOW"}, {"QARROW", "QBAG"}};
     for (const auto& c : aCases) {
-        CAreaFileItem r = Record("", 0, 0, 0);
+        CItemRecord r = Record("", 0, 0, 0);
         memcpy(r.m_resRef, c.szRecord, 8);
         EXPECT_TRUE(CItem(r).GetResRef().IsEqualText(c.szMade)) << c.szRecord;
     }

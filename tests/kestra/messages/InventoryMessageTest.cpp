@@ -150,6 +150,9 @@ TEST_F(InventoryMessageTest, BodiesThatAreShortLongOrLyingAreRefused) {
         {"slots out of order", SECOND, {2, 0}},
         {"a name of nine letters", 18, {9}},
         {"a name longer than what is left", 18, {8}},
+        // The name is looked up as a resource.
+        {"a zero inside the name", 20, {0}},
+        {"a path in the name", 20, {'/'}},
     };
     for (const SCase& c : aCases) {
         std::vector<BYTE> a = aGood;

@@ -361,7 +361,7 @@ TEST_F(WireBodiesTest, EveryBodyReadsFromItsTableAndIsWrittenBackTheSame) {
         {"add trigger, no instance", 52, P(52).W(2).D(0).Nobody().D(0).D(0).D(0).T16("").T16(""), nullptr},
         {"set variable", 53, P(53).T16("QV_KILLS").T16("GLOBAL").D(1).B(1), nullptr},
         {"death effect", 54, P(54).D(0x40), nullptr},
-        {"inventory", 55, P(55).W(2).B(35).W(0).W(18).Item("QPOTION", 0, 0).W(35).Item("QSWORD", 2, 1), nullptr},
+        {"inventory", 55, P(55).W(2).B(35).W(0).W(18).Item("QPOTION", 0, 1).W(35).Item("QSWORD", 2, 1), nullptr},
         {"inventory, empty", 55, P(55).W(0).B(10).W(0xFFFF), nullptr},
         {"state effect", 56, P(56).B(1), nullptr},
         {"creature update, every group", 57,

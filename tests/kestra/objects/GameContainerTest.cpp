@@ -46,9 +46,9 @@ protected:
         const WORD aBox[4] = {90, 90, 110, 110};
         if (nKind != CGameContainer::KIND_PILE) memcpy(r.m_bounds, aBox, sizeof(aBox));
         r.m_dwFlags = dwFlags;
-        std::vector<CAreaFileItem> aRecords(aItems.size());
+        std::vector<CItemRecord> aRecords(aItems.size());
         for (size_t i = 0; i < aItems.size(); i++) {
-            memset(&aRecords[i], 0, sizeof(CAreaFileItem));
+            memset(&aRecords[i], 0, sizeof(CItemRecord));
             memcpy(aRecords[i].m_resRef, aItems[i], strlen(aItems[i]));
         }
         r.m_itemCount = static_cast<DWORD>(aItems.size());
