@@ -24,6 +24,10 @@
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
 #include "screens/VntScreenCharacter.h"
+#include "ui/UIControlLabel.h"
+#include "ui/UIControlTextDisplay.h"
+#include "ui/UIManager.h"
+#include "ui/UIPanel.h"
 #include "video/TkVideo.h"
 
 namespace {
@@ -100,8 +104,22 @@ SFixture& Fixture() {
     return *s_pFixture;
 }
 
+// The record page's panel, its name label and its text of lines.
+constexpr DWORD LABEL_NAME = 0x1000000E;
+constexpr DWORD TEXT_RECORD = 45;
+
 void BM_RecordPageSixMembers(benchmark::State& state) {
     SFixture& f = Fixture();
+    CUIPanel* pPanel = f.pScreen->GetManager()->GetPanel(CSCREENCHARACTER_PANEL_RECORD);
+    auto* pName = pPanel != nullptr ? dynamic_cast<CUIControlLabel*>(pPanel->GetControl(LABEL_NAME)) : nullptr;
+    auto* pText = pPanel != nullptr ? dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(TEXT_RECORD)) : nullptr;
+    if (pName == nullptr || pText == nullptr) {
+        state.SkipWithError("the record page has no name label or no text");
+        return;
+    }
+    // The page starts blank: only a page built puts a name and lines on it.
+    pName->SetText(CString(""));
+    pText->RemoveAll();
     for (auto _ : state) {
         // Choosing a member builds the page; building it again here would
         // time every page twice against one set of lookups.
@@ -109,6 +127,11 @@ void BM_RecordPageSixMembers(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * MEMBERS);
+    // The page shown is the last member's: its name, and the lines of its
+    // levels and statistics.
+    if (pName->m_sText != f.aMembers[MEMBERS - 1]->GetName() || pText->GetStringCount() == 0) {
+        state.SkipWithError("the record page was not built for the last member chosen");
+    }
 }
 BENCHMARK(BM_RecordPageSixMembers)->Unit(benchmark::kMicrosecond);
 
