@@ -42,12 +42,20 @@ constexpr double BENCH_WAIT_LARGEST_MS = 100.0;
 // may take.
 constexpr double BENCH_SHARE_PERCENT = 5.0;
 
+// The runs that failed: a benchmark whose work was not done fails its run.
+inline int& BenchFailedRuns() {
+    static int s_nFailed = 0;
+    return s_nFailed;
+}
+
 // The console reporter that also keeps every finished run's time in
-// BenchTimes(); a run that failed or ran no iteration is left out.
+// BenchTimes(); a run that failed or ran no iteration is left out, and a
+// failed one counted.
 class CBenchRatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& aRuns) override {
         for (const Run& cRun : aRuns) {
+            if (cRun.error_occurred) BenchFailedRuns()++;
             if (cRun.run_type == Run::RT_Iteration && cRun.iterations > 0 && !cRun.error_occurred) {
                 BenchTimes()[cRun.benchmark_name()] = cRun.GetAdjustedRealTime();
                 BenchMilliseconds()[cRun.benchmark_name()] =
@@ -201,13 +209,20 @@ inline int PrintGoals() {
 
 // The body of a benchmark program's main: runs the benchmarks through the
 // ratio reporter, then fAfter (the program's own figures and goals), then
-// prints the goals. The exit status is 1 when any goal is over.
+// prints the goals. The exit status is 1 when any goal is over or any run
+// failed.
 inline int RunBenchmarks(int argc, char** argv, const std::function<void()>& fAfter = {}) {
     benchmark::Initialize(&argc, argv);
     CBenchRatioReporter cReporter;
     benchmark::RunSpecifiedBenchmarks(&cReporter);
     if (fAfter) fAfter();
-    const int nStatus = PrintGoals();
+    int nStatus = PrintGoals();
+    // A program whose goals are all met, or that has none, still fails when
+    // a benchmark found its work undone.
+    if (BenchFailedRuns() > 0) {
+        printf("%d benchmark runs failed\n", BenchFailedRuns());
+        nStatus = 1;
+    }
     benchmark::Shutdown();
     return nStatus;
 }

@@ -54,21 +54,32 @@ struct SUpdateFixture : SBenchLaneWalkers {
     }
 
     SUpdateFixture() : SBenchLaneWalkers(PATH_CELLS, 11) {
-        while (static_cast<int>(aWalkers.size()) < WALKERS) {
-            const POINT home = BenchOpenLane(pArea, PATH_CELLS);
-            const LONG x = home.x;
-            const LONG y = home.y;
-            const LONG n = static_cast<LONG>(aWalkers.size());
-            const POINT pt = {x * 16 + 8, y * 12 + 6};
+        while (static_cast<int>(aHomes.size()) < WALKERS) aHomes.push_back(BenchOpenLane(pArea, PATH_CELLS));
+        for (LONG n = 0; n < WALKERS; n++) {
+            const POINT home = aHomes[static_cast<size_t>(n)];
             // The walker's packets name it as its controller's; the copy is
-            // what the receiver maps that address to.
-            aWalkers.push_back(NewCreature(pt, n));
-            CGameSprite* pCopy = NewCreature(pt, WALKERS + n);
+            // what the receiver maps that address to. A copy stands in the
+            // area apart from every lane and the rows beside them: on its
+            // walker's spot it would block the walker's every step.
+            aWalkers.push_back(NewCreature({home.x * 16 + 8, home.y * 12 + 6}, n));
+            const POINT spot = OffTheLanes();
+            CGameSprite* pCopy = NewCreature({spot.x * 16 + 8, spot.y * 12 + 6}, WALKERS + n);
             pGame->m_cRemoteObjectArray.Add(SENDER, n, pCopy->m_id, 0);
             aCopies.push_back(pCopy);
-            aHomes.push_back({x, y});
         }
         pArea->UpdateSortedLists();
+    }
+    // An open cell in no walker's lane, nor in a row beside one.
+    POINT OffTheLanes() {
+        for (;;) {
+            const POINT cell = BenchOpenLane(pArea, 1);
+            bool bClear = true;
+            for (const POINT& home : aHomes) {
+                bClear = bClear && (cell.y < home.y - 1 || cell.y > home.y + 1 || cell.x < home.x - 1 ||
+                                    cell.x > home.x + PATH_CELLS);
+            }
+            if (bClear) return cell;
+        }
     }
     // The area's pass for the walkers, this machine controlling them.
     void Pass() {

@@ -62,19 +62,21 @@ SFixture& Fixture() {
 
 void BM_ExpansionAreaPulseSelection(benchmark::State& state) {
     SFixture& f = Fixture();
+    size_t nTaken = 0;
     for (auto _ : state) {
+        // Each timed pulse is the one that strikes: the creatures stand in
+        // the area as if they had just come in, as on a cast's first pulse.
+        // Counted from the pulse before, nine pulses in ten would take
+        // nobody and time only the searches.
+        f.pPulse->m_insideCounts.clear();
         std::vector<LONG> aIds;
         f.pPulse->CollectTargets(aIds);
+        nTaken = aIds.size();
         benchmark::DoNotOptimize(aIds.data());
     }
-    // Once more, untimed, as the first pulse: it takes the creatures inside.
-    // The pulses timed after the first find those already counted inside
-    // and take none.
-    std::vector<LONG> aIds;
-    f.pPulse->m_insideCounts.clear();
-    f.pPulse->CollectTargets(aIds);
-    printf("pulse: %zu targets\n", aIds.size());
-    if (aIds.empty()) state.SkipWithError("the pulse took no creature");
+    // The last timed pulse took whoever stands inside.
+    printf("pulse: %zu targets\n", nTaken);
+    if (nTaken == 0) state.SkipWithError("the pulse took no creature");
 }
 BENCHMARK(BM_ExpansionAreaPulseSelection)->Unit(benchmark::kMicrosecond);
 

@@ -48,11 +48,20 @@ void UseDepth(WORD nBits) {
     Video().m_app.cVideo.m_pCurrentVidMode = &Video().m_mode;
 }
 
-// High enough that none lands while measured: every step moves and draws.
+// Steps a cloud takes before it is put back where it started: a spark
+// drifts two pixels sideways a step, and within these the cloud stays inside
+// the buffer.
+constexpr int CLOUD_STEPS = 24;
+
+// Thirty-two pixels up and sinking a thousandth of a pixel a step, so that
+// none lands while measured: every step moves and draws. The screen row is
+// three quarters of the ground row less the height: the trails stay in rows
+// 28 to 115 of the buffer's 256 and columns 2 to 506 of its 512 over the
+// cloud's steps.
 std::vector<CPointParticle> Cloud() {
     std::vector<CPointParticle> a;
     for (int i = 0; i < PARTICLES; i++) {
-        a.emplace_back((20 + 4 * i) * S, (80 + i) * S, 1000000 * S, ((i & 1) ? 2 : -2) * S, S / 2, 0, 0x30C0F0, 3, 1,
+        a.emplace_back((56 + 4 * i) * S, (80 + i) * S, 32 * S, ((i & 1) ? 2 : -2) * S, S / 2, 0, 0x30C0F0, 3, 1,
                        CPointParticle::FLAG_CONSTANT_FALL);
         a.back().m_nSteps = 10;
     }
@@ -65,17 +74,37 @@ void BM_ParticlesStepAndDraw(benchmark::State& state) {
     const LONG nPitch = WIDTH * (nBits / 8);
     std::vector<BYTE> aBuffer(static_cast<size_t>(nPitch) * HEIGHT, 0);
     const RECT rClip = {0, 0, WIDTH, HEIGHT};
-    std::vector<CPointParticle> a = Cloud();
+    const std::vector<CPointParticle> aStart = Cloud();
+    std::vector<CPointParticle> a = aStart;
+    int nSteps = 0;
     for (auto _ : state) {
+        // A copy of a hundred particles once in many steps: a sliver of what
+        // is timed.
+        if (++nSteps > CLOUD_STEPS) {
+            a = aStart;
+            nSteps = 1;
+        }
         for (CPointParticle& p : a) {
             p.Step();
             p.Render(aBuffer.data(), nPitch, rClip, CPointParticle::STYLE_POINTS, 1);
         }
         benchmark::ClobberMemory();
     }
-    // The buffer starts black: a cloud drawn leaves points in it.
-    if (std::all_of(aBuffer.begin(), aBuffer.end(), [](BYTE b) { return b == 0; }))
-        state.SkipWithError("no particle was drawn");
+    // The buffer starts black; every spark of the last step drew its head
+    // inside it.
+    const int nBytes = nBits / 8;
+    int nMissing = 0;
+    for (const CPointParticle& p : a) {
+        const LONG x = p.m_nX >> CPOINTPARTICLE_SHIFT;
+        const LONG y = static_cast<LONG>((((3 * static_cast<LONGLONG>(p.m_nY)) >> 2) - p.m_nZ) >> CPOINTPARTICLE_SHIFT);
+        if (x < 0 || x >= WIDTH || y < 0 || y >= HEIGHT) {
+            nMissing++;
+            continue;
+        }
+        const BYTE* pPixel = aBuffer.data() + static_cast<ptrdiff_t>(y) * nPitch + static_cast<ptrdiff_t>(x) * nBytes;
+        nMissing += std::all_of(pPixel, pPixel + nBytes, [](BYTE b) { return b == 0; });
+    }
+    if (nMissing > 0) state.SkipWithError("a particle was not drawn inside the buffer");
 }
 
 // The same pixels (four points a particle) stored by a plain loop.

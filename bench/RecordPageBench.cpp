@@ -24,6 +24,10 @@
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
 #include "screens/VntScreenCharacter.h"
+#include "ui/UIControlLabel.h"
+#include "ui/UIControlTextDisplay.h"
+#include "ui/UIManager.h"
+#include "ui/UIPanel.h"
 #include "video/TkVideo.h"
 
 namespace {
@@ -100,8 +104,26 @@ SFixture& Fixture() {
     return *s_pFixture;
 }
 
+// The record page's name and class labels and its text of lines.
+constexpr DWORD LABEL_NAME = 0x1000000E;
+constexpr DWORD LABEL_CLASS = 0x10000030;
+constexpr DWORD TEXT_RECORD = 45;
+
 void BM_RecordPageSixMembers(benchmark::State& state) {
     SFixture& f = Fixture();
+    CUIPanel* pPanel = f.pScreen->GetManager()->GetPanel(CSCREENCHARACTER_PANEL_RECORD);
+    auto* pName = pPanel != nullptr ? dynamic_cast<CUIControlLabel*>(pPanel->GetControl(LABEL_NAME)) : nullptr;
+    auto* pClass = pPanel != nullptr ? dynamic_cast<CUIControlLabel*>(pPanel->GetControl(LABEL_CLASS)) : nullptr;
+    auto* pText = pPanel != nullptr ? dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(TEXT_RECORD)) : nullptr;
+    if (pName == nullptr || pClass == nullptr || pText == nullptr) {
+        state.SkipWithError("the record page has no name label, class label or text");
+        return;
+    }
+    // The page starts blank: only a page built puts a name, a class and
+    // lines on it.
+    pName->SetText(CString(""));
+    pClass->SetText(CString(""));
+    pText->RemoveAll();
     for (auto _ : state) {
         // Choosing a member builds the page; building it again here would
         // time every page twice against one set of lookups.
@@ -109,6 +131,20 @@ void BM_RecordPageSixMembers(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * MEMBERS);
+    // The page shown is the last member's: its name, its class and the
+    // lines of its levels and statistics. Its class is what the page shows
+    // when that member is chosen again, untimed, and not what it shows for
+    // the member before (the sample's members share one name).
+    const CString sName = pName->m_sText;
+    const CString sClass = pClass->m_sText;
+    const bool bLines = pText->GetStringCount() > 0;
+    f.pScreen->SelectCharacter(MEMBERS - 2);
+    const CString sBefore = pClass->m_sText;
+    f.pScreen->SelectCharacter(MEMBERS - 1);
+    if (sName != f.aMembers[MEMBERS - 1]->GetName() || sClass.IsEmpty() || sClass != pClass->m_sText ||
+        sClass == sBefore || !bLines) {
+        state.SkipWithError("the record page was not built for the last member chosen");
+    }
 }
 BENCHMARK(BM_RecordPageSixMembers)->Unit(benchmark::kMicrosecond);
 

@@ -23,6 +23,7 @@
 #include "game/VntGame.h"
 #include "rules/DerivedStats.h"
 #include "screens/VntScreenWizSpell.h"
+#include "screens/controls/SpellBookControls.h"
 
 namespace {
 
@@ -84,12 +85,54 @@ SFixture& Fixture() {
     return *s_pFixture;
 }
 
+// The page's spell buttons, by the screen's own ids.
+constexpr DWORD FIRST_KNOWN = CScreenSpellBook::FIRST_KNOWN;
+constexpr DWORD FIRST_MEMORIZED = CScreenSpellBook::FIRST_MEMORIZED;
+constexpr int KNOWN = 24;
+constexpr int MEMORIZED = 6;
+constexpr int MEMORIZED_BUTTONS = static_cast<int>(CScreenSpellBook::LAST_MEMORIZED - FIRST_MEMORIZED) + 1;
+
+// What the page's buttons show that the refresh did not: "" when they show
+// the member's 24 known spells, each once, and the 6 copies in their slots,
+// enabled, with the rest of the slots empty and shut.
+std::string PageFault(CScreenSpellBook& cBook) {
+    std::vector<int> aSeen(KNOWN, 0);
+    for (int i = 0; i < KNOWN; i++) {
+        CUIControlButtonSpellBookSlot* p = cBook.GetSlotButton(FIRST_KNOWN + static_cast<DWORD>(i));
+        if (p == nullptr) return "a known spell's button is missing";
+        for (int k = 0; k < KNOWN; k++) {
+            aSeen[static_cast<size_t>(k)] += p->m_cSpell.IsEqualText(("QSW" + std::to_string(100 + k)).c_str());
+        }
+    }
+    for (int k = 0; k < KNOWN; k++) {
+        if (aSeen[static_cast<size_t>(k)] != 1) return "a known spell is not on exactly one button";
+    }
+    for (int i = 0; i < MEMORIZED_BUTTONS; i++) {
+        CUIControlButtonSpellBookSlot* p = cBook.GetSlotButton(FIRST_MEMORIZED + static_cast<DWORD>(i));
+        if (p == nullptr) return "a memorisation slot's button is missing";
+        const bool bCopy = i < MEMORIZED;
+        if (p->m_cSpell.IsEmpty() == bCopy || (p->m_bSlotEnabled != FALSE) != bCopy) {
+            return "a memorisation slot does not show the member's copies";
+        }
+    }
+    return "";
+}
+
 void BM_WizardPageRefresh(benchmark::State& state) {
     SFixture& f = Fixture();
+    // The buttons start empty: only a refresh puts the spells on them.
+    for (int i = 0; i < KNOWN; i++) {
+        if (auto* p = f.pBook->GetSlotButton(FIRST_KNOWN + static_cast<DWORD>(i))) p->SetSpell(CResRef());
+    }
+    for (int i = 0; i < MEMORIZED_BUTTONS; i++) {
+        if (auto* p = f.pBook->GetSlotButton(FIRST_MEMORIZED + static_cast<DWORD>(i))) p->SetSpell(CResRef());
+    }
     for (auto _ : state) {
         f.pBook->UpdateMainPanel();
         benchmark::ClobberMemory();
     }
+    const std::string sFault = PageFault(*f.pBook);
+    if (!sFault.empty()) state.SkipWithError(("the page was not refreshed: " + sFault).c_str());
 }
 BENCHMARK(BM_WizardPageRefresh)->Unit(benchmark::kMicrosecond);
 

@@ -13,11 +13,14 @@
 // Counters: "fps" through OpenGL, "software fps", "ratio" = OpenGL frame time
 // over the software road's, "upload KiB" = texel bytes loaded into textures a
 // frame. No goal is set on a software rasteriser: the figures are recorded.
+// The run fails when the frame read back from OpenGL lacks its tiles or its
+// creatures.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -165,7 +168,8 @@ public:
         return pMode;
     }
 
-    void DrawFrame(CVidVnt* pMode, BOOL b3d, int nFrame) {
+    // The frame, presented when bFlip; its creatures left out unless bCells.
+    void DrawFrame(CVidVnt* pMode, BOOL b3d, int nFrame, bool bCells = true, bool bFlip = true) {
         const RECT rAll = {0, 0, SCREEN_W, SCREEN_H};
         IDirectDrawSurface* pBack = pMode->GetSurface(CVIDVNT_SURFACE_BACK);
         CVidTile cTile;
@@ -181,13 +185,20 @@ public:
                 }
             }
         }
-        for (int i = 0; i < CELLS; i++) {
+        for (int i = 0; i < CELLS && bCells; i++) {
             const int x = 50 + (i * 37 + nFrame * 3) % (SCREEN_W - 100);
             const int y = 140 + (i * 53) % (SCREEN_H - 150);
             const DWORD dwFlags = (i % 3 == 1 ? CVIDCELL_MIRROR_X : 0) | (i % 2 == 0 ? CVIDCELL_SHADOW : 0);
             m_pCell->RenderOnSurface(CVIDVNT_SURFACE_BACK, x, y, rAll, nullptr, 0, dwFlags, 0);
         }
-        pMode->Flip(FALSE);
+        if (bFlip) pMode->Flip(FALSE);
+    }
+
+    // The OpenGL frame drawn so far, read back from the buffer drawn into.
+    static std::vector<uint8_t> ReadBack() {
+        std::vector<uint8_t> a(static_cast<size_t>(SCREEN_W) * SCREEN_H * 4, 0);
+        glsEntry.glReadPixels(0, 0, SCREEN_W, SCREEN_H, GL_RGBA, GL_UNSIGNED_BYTE, a.data());
+        return a;
     }
 
     CBenchTalvik* m_pApp = nullptr;
@@ -238,6 +249,27 @@ void BM_SpriteSceneThroughOpenGLAgainstSoftware(benchmark::State& state) {
     }
     glsEntry.glTexImage2D = g_pfnTexImage;
     glsEntry.glTexSubImage2D = g_pfnTexSubImage;
+    // Once more, untimed and read back before it is shown: the tiles cover
+    // the screen (no tile colour is black), and the creatures change a good
+    // part of what the tiles alone leave.
+    scene.DrawFrame(pMode, TRUE, nFrame, false, false);
+    const std::vector<uint8_t> aTiles = CBenchScene::ReadBack();
+    scene.DrawFrame(pMode, TRUE, nFrame, true, false);
+    const std::vector<uint8_t> aFrame = CBenchScene::ReadBack();
+    pMode->Flip(FALSE);
+    size_t nBlack = 0;
+    size_t nCreature = 0;
+    for (size_t i = 0; i < aFrame.size(); i += 4) {
+        nBlack += aTiles[i] == 0 && aTiles[i + 1] == 0 && aTiles[i + 2] == 0;
+        nCreature += memcmp(&aTiles[i], &aFrame[i], 3) != 0;
+    }
+    const size_t nPixels = aFrame.size() / 4;
+    state.counters["creature pixels"] = static_cast<double>(nCreature);
+    if (nBlack > nPixels / 100) {
+        state.SkipWithError("the tiles did not cover the OpenGL frame");
+    } else if (nCreature < nPixels / 10) {
+        state.SkipWithError("the creatures did not reach the OpenGL frame");
+    }
     const double fFrames = static_cast<double>(state.iterations());
     const double fFrame = fOpenGL / fFrames;
     state.counters["fps"] = 1.0 / fFrame;

@@ -202,6 +202,10 @@ LONG CGameArea::GetNearest(LONG nSourceId, const CAIObjectType& cType, LONG nRan
         const LONGLONG dy = YPrime(pt.y) - nSourceY;
         if (dy * dy >= cRanking.Limit()) return FALSE;
         if (pObject->GetVertListPos() == nullptr) return TRUE;
+        // One no nearer than the last ranked would not rank: the distance
+        // passes over most of the row band before the creature's tests.
+        const LONGLONG d = DistanceSquared(ptSource, pt);
+        if (d >= cRanking.Limit()) return TRUE;
         if (CGameSprite* pSprite = AsSprite(pObject)) {
             const DWORD nState = GetState(pObject);
             if ((bSkipFlagged && (nState & STATE_FLAGGED)) || !IsSelectable(pObject) ||
@@ -211,7 +215,6 @@ LONG CGameArea::GetNearest(LONG nSourceId, const CAIObjectType& cType, LONG nRan
             }
         }
         if (!pObject->GetAIType()->Matches(cType, FALSE, FALSE)) return TRUE;
-        const LONGLONG d = DistanceSquared(ptSource, pt);
         const int nPlace = cRanking.PlaceOf(d, FALSE);
         if (nPlace < 0) return TRUE;
         if (bCheckLOS && !CheckLineOfSight(ptSource, pt, terrainTable, TRUE)) return TRUE;
@@ -357,9 +360,10 @@ void CGameArea::GetAllInRange(POSITION posStart, const POINT& pt, const CAIObjec
         const POINT ptObject = *pObject->GetPos();
         const LONGLONG dy = YPrime(ptObject.y) - nPointY;
         if (dy * dy > nRangeSquared) return FALSE;
-        if (IsDeactivated(pObject) || pObject->GetVertListPos() == nullptr ||
-            !pObject->GetAIType()->Matches(cType, bMatchOption, FALSE) ||
-            DistanceSquared(pt, ptObject) > nRangeSquared ||
+        // The row band the walk covers spans the whole area's width: most of
+        // it lies out of range, which the distance tells first.
+        if (DistanceSquared(pt, ptObject) > nRangeSquared || IsDeactivated(pObject) ||
+            pObject->GetVertListPos() == nullptr || !pObject->GetAIType()->Matches(cType, bMatchOption, FALSE) ||
             (bCheckLOS && !CheckLineOfSight(pt, ptObject, terrainTable, FALSE)) || !IsActive(pObject, FALSE)) {
             return TRUE;
         }

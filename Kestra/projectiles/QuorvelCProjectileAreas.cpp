@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "KestraTalvik.h"
+#include "WinTime.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
@@ -220,9 +221,17 @@ void CExpansionProjectileArea::CollectInRange(std::vector<LONG>& aIds, BOOL bChe
                                m_bExcludeUntyped);
     m_pFireArea->GetAllInRangeAlt(m_pos, m_targetType, m_nRadius, m_terrainTable, lIds, bCheckLOS, FALSE,
                                   m_bExcludeUntyped);
+    // A pulse reaches everyone inside at one moment: the clock and the
+    // origin are read once for it, not once a creature (as NoteReached
+    // would), since a pulse over a crowd reaches many.
+    CVntGame* pGame = Game();
+    const DWORD nNow = GetTickCount();
+    const LONG nOrigin = Origin();
     for (POSITION pos = lIds.GetHeadPosition(); pos != nullptr;) {
         const LONG nId = lIds.GetNext(pos);
-        NoteReached(nId);
+        if (pGame != nullptr && nId != CGameObjectArray::INVALID_INDEX) {
+            pGame->m_cProjectileReaches.Note(nOrigin, nId, nullptr, nNow, m_id);
+        }
         aIds.push_back(nId);
     }
 }

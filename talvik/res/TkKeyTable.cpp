@@ -37,7 +37,8 @@ CKeyTable::CKeyTable(CDimm* pDimm)
       m_pTable(nullptr),
       m_nNewTableSize(0),
       m_pNewTable(nullptr),
-      m_pDimm(pDimm) {
+      m_pDimm(pDimm),
+      m_nUsedSlots(0) {
     InitializeCriticalSection(&m_csTable);
     InitializeCriticalSection(&m_csArchives);
 }
@@ -228,7 +229,7 @@ BOOL CKeyTable::ReadKeyFile(const char* szFile, const BYTE* pData, DWORD nSize) 
     if (!CheckKeyFile(szFile, pData, nSize, cHeader)) return FALSE;
     CDimmLock lockTable(&m_csTable);
     DestroyTable();
-    if (!Initialize(static_cast<int>(cHeader.nResources), 0.85)) {
+    if (!Initialize(static_cast<int>(cHeader.nResources), CKEYTABLE_FILL_FACTOR)) {
         PlatformLog("Key file %s: no memory for a table of %u resources; refused", szFile, cHeader.nResources);
         return FALSE;
     }
@@ -272,6 +273,7 @@ BOOL CKeyTable::Initialize(int nCount, double dFillFactor) {
     delete[] m_pTable;
     m_pTable = m_pNewTable;
     m_nTableSize = m_nNewTableSize;
+    m_nUsedSlots = 0;
     m_pNewTable = nullptr;
     m_nNewTableSize = 0;
     return TRUE;
@@ -354,17 +356,24 @@ int CKeyTable::FindSlot(const CResRef& cName, WORD nType) const {
 BOOL CKeyTable::AddKey(const CResRef& cName, WORD nType, DWORD nID) {
     if (cName.IsEmpty()) return FALSE;
     CDimmLock lockTable(&m_csTable);
-    if (m_nTableSize <= 0 && !Initialize(0, 0.85)) return FALSE;
+    if (m_nTableSize <= 0 && !Initialize(0, CKEYTABLE_FILL_FACTOR)) return FALSE;
     for (;;) {
         int nStart = Hash(cName, nType, m_nTableSize);
         int i = nStart;
+        BOOL bGrown = FALSE;
         do {
             CKeyTableEntry* pEntry = &m_pTable[i];
             if (pEntry->IsEmpty() || (!pEntry->m_resRef.IsNotEqual(cName) && pEntry->m_nType == nType)) {
-                if (!pEntry->IsEmpty() && pEntry->m_nResID != nID) {
-                    ChangeEntryID(pEntry, nID);
-                } else {
+                if (pEntry->IsEmpty()) {
+                    // A table that cannot grow takes the key all the same.
+                    if (m_nUsedSlots + 1 > m_nTableSize * CKEYTABLE_FILL_FACTOR && Grow()) {
+                        bGrown = TRUE;
+                        break;
+                    }
+                    m_nUsedSlots++;
                     pEntry->m_nResID = nID;
+                } else if (pEntry->m_nResID != nID) {
+                    ChangeEntryID(pEntry, nID);
                 }
                 pEntry->m_resRef = cName;
                 pEntry->m_nType = nType;
@@ -373,7 +382,7 @@ BOOL CKeyTable::AddKey(const CResRef& cName, WORD nType, DWORD nID) {
             }
             i = (i + 1) % m_nTableSize;
         } while (i != nStart);
-        if (!Grow()) return FALSE;
+        if (!bGrown && !Grow()) return FALSE;
     }
 }
 
@@ -391,6 +400,7 @@ void CKeyTable::RemoveKey(const CResRef& cName, WORD nType) {
     // The caller manages the object; it no longer belongs to an entry.
     if (pEntry->m_pRes != nullptr) pEntry->m_pRes->m_pKeyEntry = nullptr;
     pEntry->MakeFresh();
+    if (m_nUsedSlots > 0) m_nUsedSlots--;
     // Entries further along the same probe run are placed again, so that
     // none of them is cut off from its hash slot by the hole.
     int j = (i + 1) % m_nTableSize;
@@ -541,6 +551,7 @@ void CKeyTable::DestroyTable() {
     delete[] m_pTable;
     m_pTable = nullptr;
     m_nTableSize = 0;
+    m_nUsedSlots = 0;
     delete[] m_pNewTable;
     m_pNewTable = nullptr;
     m_nNewTableSize = 0;

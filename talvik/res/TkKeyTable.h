@@ -29,6 +29,11 @@ class CRes;
 // A key file larger than this is refused rather than read.
 #define CKEYTABLE_MAX_FILE_SIZE (64u * 1024u * 1024u)
 #define CKEYTABLE_GROW_SLOTS 128
+// The share of its slots the table is built to fill. The fixed hash clusters
+// names, so past it a search walks long runs of taken slots (in a table
+// filled to the last slot, nearly the whole table); a new key that would
+// pass it grows the table first.
+#define CKEYTABLE_FILL_FACTOR 0.85
 
 class CKeyTableEntry {
 public:
@@ -126,6 +131,8 @@ private:
     int FindSlot(const CResRef& cName, WORD nType) const;
 
     CDimm* m_pDimm;
+    // The slots AddKey has taken and RemoveKey has not freed.
+    int m_nUsedSlots;
     CRITICAL_SECTION m_csTable;
     CRITICAL_SECTION m_csArchives;
 };

@@ -85,6 +85,40 @@ TEST_F(KeyTableTest, AFullTableGrowsAndKeepsEveryKeyAndObject) {
     cTable.ReleaseResObject(pRes, TRUE);
 }
 
+// Loose files added past the size the table was built for grow it before it
+// fills: a search of a full table walks nearly every slot.
+TEST_F(KeyTableTest, NewKeysGrowTheTableBeforeItPassesItsFillFactor) {
+    CKeyTable cTable;
+    ASSERT_TRUE(cTable.Initialize(0, CKEYTABLE_FILL_FACTOR));
+    const int nFirstSize = cTable.m_nTableSize;
+    const int nKeys = nFirstSize;
+    for (int i = 0; i < nKeys; i++) {
+        ASSERT_TRUE(cTable.AddKey(CResRef(CString(("N" + std::to_string(i)).c_str())), CRES_TYPE_2DA,
+                                  static_cast<DWORD>(i)));
+        // Updating a key takes no new slot.
+        ASSERT_TRUE(cTable.AddKey(CResRef(CString(("N" + std::to_string(i)).c_str())), CRES_TYPE_2DA,
+                                  static_cast<DWORD>(i)));
+        int nUsed = 0;
+        for (int k = 0; k < cTable.m_nTableSize; k++) nUsed += cTable.m_pTable[k].IsEmpty() ? 0 : 1;
+        ASSERT_EQ(nUsed, i + 1);
+        ASSERT_LE(nUsed, cTable.m_nTableSize * CKEYTABLE_FILL_FACTOR) << "after key " << i;
+    }
+    EXPECT_GT(cTable.m_nTableSize, nFirstSize);
+    EXPECT_EQ((cTable.m_nTableSize - nFirstSize) % CKEYTABLE_GROW_SLOTS, 0);
+    for (int i = 0; i < nKeys; i++) {
+        ASSERT_EQ(cTable.GetResID(CResRef(CString(("N" + std::to_string(i)).c_str())), CRES_TYPE_2DA),
+                  static_cast<DWORD>(i));
+    }
+    // A key removed frees its slot for the count: as many added again fit
+    // in the same table.
+    const int nSize = cTable.m_nTableSize;
+    cTable.RemoveKey(CResRef("N0"), CRES_TYPE_2DA);
+    cTable.RemoveKey(CResRef("N1"), CRES_TYPE_2DA);
+    ASSERT_TRUE(cTable.AddKey(CResRef("N0"), CRES_TYPE_2DA, 0));
+    ASSERT_TRUE(cTable.AddKey(CResRef("N1"), CRES_TYPE_2DA, 1));
+    EXPECT_EQ(cTable.m_nTableSize, nSize);
+}
+
 TEST_F(KeyTableTest, RemovingAKeyLeavesTheRestOfItsProbeRunReachable) {
     CKeyTable cTable;
     ASSERT_TRUE(cTable.Initialize(0, 0.85));
