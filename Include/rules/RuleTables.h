@@ -311,6 +311,10 @@ public:
     static void GetGenderName(BYTE nGender, CString& sText);
     // The school number of a kit, 1 to 9; 0 for a kit that is no school.
     static BYTE GetMageSchool(WORD nKit);
+    // Whether a caster of the kit works in its own school: a specialist's
+    // kit and an effect of that school. A caster of no school has none, so
+    // effects of no school are not his own.
+    static BOOL CastsInOwnSchool(WORD nKit, BYTE nSchool);
 
     // ---- Description and tooltip texts ----
     // A script without both texts of its own takes the "CUSTOM" row's; the

@@ -331,7 +331,7 @@ CGameEffect* CItem::GetAbilityEffect(LONG nAbility, LONG nFeature, CGameObject* 
     pEffect->m_sourceFlags = cAbility.GetFlags();
     pEffect->m_casterLevel = EFFECT_CASTING_LEVEL;
     if (pCaster != nullptr && pCaster->GetObjectType() == CGameObject::TYPE_SPRITE &&
-        CRuleTables::GetMageSchool(static_cast<CGameSprite*>(pCaster)->GetKit()) == pEffect->m_school) {
+        CRuleTables::CastsInOwnSchool(static_cast<CGameSprite*>(pCaster)->GetKit(), pEffect->m_school)) {
         pEffect->m_saveMod -= 2;
     }
     return pEffect;

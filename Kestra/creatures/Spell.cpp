@@ -144,7 +144,7 @@ CGameEffect* CSpell::GetAbilityEffect(LONG nAbility, LONG nFeature, CGameObject*
     if (pCaster != nullptr) {
         if (pCaster->GetObjectType() == CGameObject::TYPE_SPRITE) {
             CGameSprite* pSprite = static_cast<CGameSprite*>(pCaster);
-            if (CRuleTables::GetMageSchool(pSprite->GetKit()) == pEffect->m_school) {
+            if (CRuleTables::CastsInOwnSchool(pSprite->GetKit(), pEffect->m_school)) {
                 pEffect->m_saveMod -= OWN_SCHOOL_SAVE_PENALTY;
             }
             pEffect->m_casterLevel = pSprite->GetCasterLevel(this);

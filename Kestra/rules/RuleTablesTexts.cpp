@@ -137,6 +137,10 @@ BYTE CRuleTables::GetMageSchool(WORD nKit) {
     return pSchool != nullptr ? pSchool->nSchool : 0;
 }
 
+BOOL CRuleTables::CastsInOwnSchool(WORD nKit, BYTE nSchool) {
+    return nSchool != 0 && GetMageSchool(nKit) == nSchool;
+}
+
 void CRuleTables::GetScriptDescription(const CString& sScript, CString& sTitle, CString& sDescription) const {
     CString sKey = sScript;
     if (GetLong(m_tScrpDesc, "TITLE", sKey) == -1 || GetLong(m_tScrpDesc, "DESCRIPTION", sKey) == -1) {

@@ -216,6 +216,17 @@ TEST_F(ItemTest, AnAbilitysFeatureBecomesAnEffectStampedWithTheItem) {
     pEffect.reset(cItem.GetAbilityEffect(0, 0, &cMage));
     ASSERT_NE(pEffect, nullptr);
     EXPECT_EQ(pEffect->m_saveMod, -2);
+    // A caster of no school has no school of his own, also for an ability
+    // of no school.
+    cSource["abilities"][0]["school"] = 0;
+    AddItem("UNSCHOOL", cSource);
+    const CItem cPlain(CResRef("UNSCHOOL"));
+    CGameSprite cFighter;
+    ASSERT_EQ(CRuleTables::GetMageSchool(cFighter.GetKit()), 0);
+    pEffect.reset(cPlain.GetAbilityEffect(0, 0, &cFighter));
+    ASSERT_NE(pEffect, nullptr);
+    EXPECT_EQ(pEffect->m_school, 0u);
+    EXPECT_EQ(pEffect->m_saveMod, 0);
 }
 
 TEST_F(ItemTest, TheLayerAnItemShowsOnFollowsItsCategoryAndCode) {

@@ -118,6 +118,15 @@ TEST_F(SpellTest, TheCasterSetsTheCastingLevelAndItsOwnSchoolIsHarderToResist) {
         EXPECT_EQ(pEffect->m_saveMod, c.nSaveMod) << c.szWhat;
         EXPECT_EQ(pEffect->m_casterLevel, 7) << c.szWhat;
     }
+    // A spell of no school is no caster's own: a caster of no school does
+    // not make it harder to resist.
+    AddSpell("SPIN151", Source("spells", "SPIN151"));
+    CSpell cPlain(CResRef("SPIN151"));
+    CCaster cPlainCaster(MAGE, 7, 0, 0);
+    std::unique_ptr<CGameEffect> pPlain(cPlain.GetAbilityEffect(0, 0, &cPlainCaster));
+    ASSERT_NE(pPlain, nullptr);
+    EXPECT_EQ(pPlain->m_school, 0u);
+    EXPECT_EQ(pPlain->m_saveMod, 0);
     // Any other object casts at level 1 and leaves the save alone.
     CGameObject cStatue;
     std::unique_ptr<CGameEffect> pEffect(cSpell.GetAbilityEffect(0, 0, &cStatue));
