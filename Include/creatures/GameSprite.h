@@ -408,6 +408,9 @@ public:
     // Equips the worn slots, the selected weapon and the launcher its
     // ability needs; UnequipAll takes them off in the same order.
     void EquipAll();
+    // Every timed effect goes, with no exception; taking the items off and
+    // on again then rebuilds what they give.
+    void ClearEffectsAndReequip();
     void UnequipAll(BOOL bProcessNow);
     // One worn slot 0..9; any other slot does nothing.
     void EquipItem(SHORT nSlot);

@@ -95,6 +95,12 @@ void CGameSprite::SelectAmmunitionForLauncher(CItem* pLauncher) {
     }
 }
 
+void CGameSprite::ClearEffectsAndReequip() {
+    m_timedEffects.ClearAll();
+    UnequipAll(FALSE);
+    EquipAll();
+}
+
 void CGameSprite::EquipAll() {
     for (SHORT nSlot : WORN_ORDER) {
         if (CItem* pItem = m_equipment.m_items[nSlot]) pItem->Equip(this, nSlot, FALSE);

@@ -46,6 +46,5 @@ SHORT ExportPartyMembers(CGameAIBase& cActor);
 SHORT RebuildPartyEquipment(CGameAIBase& cActor);
 SHORT RebuildTargetEquipment(CGameAIBase& cActor, CGameObject* pTarget);
 // The equipped-effect list emptied, everything taken off and put on again.
-void RebuildEquippedEffects(CGameSprite& cSprite);
 
 }  // namespace ScriptedActionBodies

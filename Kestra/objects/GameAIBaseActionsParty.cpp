@@ -191,21 +191,13 @@ SHORT ExportPartyMembers(CGameAIBase& cActor) {
 
 SHORT RebuildPartyEquipment(CGameAIBase& /*cActor*/) {
     CVntGame* pGame = Game();
-    if (pGame != nullptr) ForEachPlayerCharacter(*pGame, RebuildEquippedEffects);
+    if (pGame != nullptr) ForEachPlayerCharacter(*pGame, [](CGameSprite& cSprite) { cSprite.ClearEffectsAndReequip(); });
     return CGameAIBase::ACTION_ERROR;
 }
 
 SHORT RebuildTargetEquipment(CGameAIBase& /*cActor*/, CGameObject* pTarget) {
-    if (pTarget != nullptr) RebuildEquippedEffects(*static_cast<CGameSprite*>(pTarget));
+    if (pTarget != nullptr) static_cast<CGameSprite*>(pTarget)->ClearEffectsAndReequip();
     return CGameAIBase::ACTION_ERROR;
-}
-
-// Every timed effect goes, with no exception; taking the items off and on
-// again then rebuilds what they give.
-void RebuildEquippedEffects(CGameSprite& cSprite) {
-    cSprite.m_timedEffects.ClearAll();
-    cSprite.UnequipAll(FALSE);
-    cSprite.EquipAll();
 }
 
 }  // namespace ScriptedActionBodies
