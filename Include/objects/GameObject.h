@@ -101,6 +101,9 @@ public:
     // Shows a string over the object as floating text for a time factor and a
     // fade length; replaces the text already shown.
     void DisplayText(LONG strRef, BYTE nTimeFactor, BYTE nFade);
+    // Whether a text waits TEXT_WAIT_MS first: on a guest of a network game.
+    static BOOL TextWaitsForHost();
+    static constexpr DWORD TEXT_WAIT_MS = 25;
 
     LONG GetId() const { return m_id; }
 

@@ -199,6 +199,10 @@ void CGameObject::SetCursor(LONG /*nToolTip*/) {
     }
 }
 
+// A guest gives the host's messages room before its own text; single
+// play, on the reserved provider, has nobody to wait for.
+BOOL CGameObject::TextWaitsForHost() { return !PlaysAlone() && !Hosting(); }
+
 void CGameObject::DisplayText(LONG strRef, BYTE nTimeFactor, BYTE nFade) {
     if (SamePoint(m_pos, NO_POINT)) {
         m_textObjectId = 0;
@@ -206,9 +210,7 @@ void CGameObject::DisplayText(LONG strRef, BYTE nTimeFactor, BYTE nFade) {
     }
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;
-    // A guest gives the host's messages room before its own text; single
-    // play, on the reserved provider, has nobody to wait for.
-    if (!PlaysAlone() && !Hosting()) SleepEx(25, FALSE);
+    if (TextWaitsForHost()) SleepEx(TEXT_WAIT_MS, FALSE);
     if (strRef == 0) {
         m_textObjectId = 0;
         return;

@@ -363,16 +363,15 @@ TEST_F(DisplayTextTest, OnlyAGuestOfANetworkGameWaitsBeforeItsText) {
         cNet.m_nServiceProvider = c.nProvider;
         cNet.m_bSessionOpen = c.bOpen;
         cNet.m_bSessionHosting = c.bHosting;
+        EXPECT_EQ(CGameObject::TextWaitsForHost(), c.bWaits) << c.szWhat;
         const auto tStart = std::chrono::steady_clock::now();
         for (int i = 0; i < TEXTS; i++) m_pObject->DisplayText(i % 2 == 0 ? 1001 : 1002, 10, 5);
         const auto nMs =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - tStart).count();
-        // Each wait is 25 ms: a guest's twenty take at least 500, twenty
-        // texts without a wait come nowhere near half of that.
+        // A guest's twenty texts wait at least twenty times; how fast the
+        // others go depends on the machine, so only the guest is timed.
         if (c.bWaits) {
-            EXPECT_GE(nMs, TEXTS * 25) << c.szWhat;
-        } else {
-            EXPECT_LT(nMs, TEXTS * 25 / 2) << c.szWhat;
+            EXPECT_GE(nMs, TEXTS * static_cast<long>(CGameObject::TEXT_WAIT_MS)) << c.szWhat;
         }
     }
     cNet.m_nServiceProvider = -1;
