@@ -187,6 +187,9 @@ public:
     // Whether a party member carries an item of that name, in its inventory
     // or in a bag; FALSE as soon as a member cannot be reached (gone).
     BOOL PartyHasItem(const CResRef& cItem);
+    // The script name as text: the field may fill its 32 characters with no
+    // terminator.
+    CString GetScriptName() const;
 
     // ---- Target lookups (shared access; the caller releases) ----
     // The object the current action's target names, unless it is a creature

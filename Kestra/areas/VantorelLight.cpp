@@ -19,7 +19,10 @@
 #include "net/TkNetwork.h"
 #include "screens/KestraScreenDoor.h"
 #include "screens/ScreenWorldDoor.h"
-#include "video/TkVidFont.h"
+#include "ui/UIControlInfo.h"
+#include "ui/UIControlLabel.h"
+#include "ui/UIManager.h"
+#include "ui/UIPanel.h"
 #include "video/TkVidMode.h"
 #include "video/TkVidPrim3d.h"
 #include "video/TkVideo.h"
@@ -42,6 +45,9 @@ const LONG BOLT_TICKS = 30;
 const char* const THUNDER_SOUNDS[3] = {"Amb_E13a", "Amb_E13b", "Amb_E13f"};
 // The sound channel of the weather's sounds.
 const int THUNDER_CHANNEL = 15;
+// The picture display's text: wrapped, every line centred, the block centred.
+const char* const PICTURE_FONT = "VIRAZO";
+const WORD PICTURE_LABEL_FLAGS = 326;
 
 LONG Channel(DWORD rgb, int c) { return static_cast<LONG>((rgb >> (8 * c)) & 0xFF); }
 
@@ -454,14 +460,29 @@ int CVantorel::RenderPicture(CVidMode* pMode, int nSurface) {
         pMode->FillRect(static_cast<UINT>(nSurface), pMode->ApplyBrightnessCorrection(0), 0, &m_rViewport);
     }
     if (m_strrefPicture != -1 && g_pKestraTalvik != nullptr) {
-        STR_RES cText;
-        if (g_pKestraTalvik->m_cTlkTable.Fetch(static_cast<DWORD>(m_strrefPicture), cText)) {
-            CVidFont cFont;
-            cFont.SetResRef(CResRef("VIRAZO"), g_pKestraTalvik->m_bDoubleSize, FALSE);
-            const RECT rText = {m_rViewport.left + 1, m_rViewport.top + 1, m_rViewport.right - 1,
-                                m_rViewport.bottom - 1};
-            cFont.RenderStringOnSurface(cText.szText, rText.left, rText.top + 20, rText, static_cast<UINT>(nSurface));
-        }
+        // The text is a label of a panel over the view for this one drawing:
+        // wrapped to the view's width and centred in it.
+        CUIManager cManager;
+        UI_PANEL_INFO cPanelInfo = {};
+        cPanelInfo.m_nX = static_cast<WORD>(m_rViewport.left);
+        cPanelInfo.m_nY = static_cast<WORD>(m_rViewport.top);
+        cPanelInfo.m_nWidth = static_cast<WORD>(m_rViewport.right - m_rViewport.left);
+        cPanelInfo.m_nHeight = static_cast<WORD>(m_rViewport.bottom - m_rViewport.top);
+        CUIPanel cPanel(&cManager, &cPanelInfo);
+        UI_CONTROL_INFO cLabelInfo;
+        cLabelInfo.m_nID = 0;
+        cLabelInfo.m_nX = 1;
+        cLabelInfo.m_nY = 1;
+        cLabelInfo.m_nWidth = static_cast<WORD>(std::max<LONG>(0, cPanelInfo.m_nWidth - 1));
+        cLabelInfo.m_nHeight = static_cast<WORD>(std::max<LONG>(0, cPanelInfo.m_nHeight - 1));
+        UI_LABEL_INFO cLabel = {};
+        cLabel.m_nStrRef = static_cast<DWORD>(m_strrefPicture);
+        cLabel.m_refTextFont = CResRef(PICTURE_FONT);
+        cLabel.m_nFlags = PICTURE_LABEL_FLAGS;
+        cLabelInfo.SetLabel(cLabel);
+        CUIControlLabel cText(&cPanel, &cLabelInfo);
+        cText.m_rClip = cText.GetScreenRect();
+        cText.Render(TRUE);
     }
     return 2;
 }

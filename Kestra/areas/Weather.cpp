@@ -20,7 +20,8 @@ namespace {
 
 const char* const RAIN_SOUND = "Amb_E11";
 const char* const RAIN_AMBIENCE = "Amb_E02b";
-const int WEATHER_CHANNEL = 15;
+// The ambient channel: the rain follows the ambient volume the player sets.
+const int WEATHER_CHANNEL = 1;
 // Drops fall from this many pixels above the ground.
 const LONG DROP_HEIGHT = 100;
 const LONG DROP_SIDEWAYS_STEP = 100;

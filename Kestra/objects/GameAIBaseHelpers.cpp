@@ -4,6 +4,7 @@
 // and the reaction value.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "KestraTalvik.h"
 #include "areas/GameArea.h"
@@ -194,6 +195,10 @@ BYTE CGameAIBase::ComputeReaction(CGameSprite* pSprite) {
         pSprite->GetAIType()->m_nEA == 2 ? pGame->m_nReputation / 10 : pSprite->m_derivedStats.m_nReputation;
     nReaction += CRuleTables::GetLongAt(cRules.m_tRModRep, nReputation - 1, 0);
     return static_cast<BYTE>(nReaction);
+}
+
+CString CGameAIBase::GetScriptName() const {
+    return CString(m_scriptName, static_cast<int>(strnlen(m_scriptName, sizeof(m_scriptName))));
 }
 
 BOOL CGameAIBase::PartyHasItem(const CResRef& cItem) {

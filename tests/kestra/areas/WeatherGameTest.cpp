@@ -1,8 +1,10 @@
 // The weather of a game on the sample data: it starts on a whole hour in a
 // rainy area, on the host alone in a session, goes on in a game saved in it
-// and loaded again, and ends with the game that had it.
+// and loaded again, is heard at the ambient volume, and ends with the game
+// that had it.
 #include "../FakeSession.h"
 #include "../game/SampleGameTestSupport.h"
+#include "WinSound.h"
 #include "areas/Vantorel.h"
 #include "areas/Weather.h"
 #include "screens/VntScreenWorld.h"
@@ -122,6 +124,30 @@ TEST_F(WeatherGameTest, InASessionOnlyTheHostMakesWeatherAndItsStormsKeepTheirLe
     }
     m_pApp->cNetwork.m_bSessionOpen = FALSE;
     m_pApp->cNetwork.m_bSessionHosting = FALSE;
+}
+
+// The rain is an ambient sound: the ambient volume the player sets is how
+// loud the storm is heard, the effects volume has no say in it.
+TEST_F(WeatherGameTest, AStormIsHeardAtTheAmbientVolume) {
+    struct SSilentDevices {
+        SSilentDevices() { DirectSoundUseDevicesWithoutOutput(TRUE); }
+        ~SSilentDevices() { DirectSoundUseDevicesWithoutOutput(FALSE); }
+    } cDevices;
+    CSoundMixer& cMixer = m_pApp->cSoundMixer;
+    cMixer.Init(nullptr, 12, m_pApp->GetSoundChannelCount());
+    Game()->m_cOptions.m_bWeather = TRUE;
+    Game()->m_worldTime.m_active = TRUE;
+    Game()->m_cOptions.m_nVolumeAmbients = 30;
+    Game()->m_cOptions.m_nVolumeSFX = 100;
+    Game()->ApplyVolumes(TRUE);
+    ASSERT_NE(ShowRainyArea(), nullptr);
+    RunFrom(30 * CWeather::HOUR, 3 * CWeather::PHASE_LENGTH + 10);
+    ASSERT_EQ(Weather().m_nPhase, 12);
+    for (CSound* pSound : {&Weather().m_sndRain, &Weather().m_sndRainAmbience}) {
+        CSoundChannel* pChannel = cMixer.GetChannel(pSound->GetChannel());
+        ASSERT_NE(pChannel, nullptr);
+        EXPECT_EQ(pChannel->GetVolume(), 30 * pChannel->m_nMaxVolume / 100) << "channel " << pSound->GetChannel();
+    }
 }
 
 }  // namespace
