@@ -1,10 +1,10 @@
 // The row copies of WinDrawRows.h that take the processor's vector
 // instructions: SSE2 (every x86-64 processor) for mirrored 16- and 32-bit
-// rows, SSSE3 (chosen at run time) for packed 24-bit rows, whose pixels
-// straddle the vector lanes, AVX2 (chosen at run time) for plain mirrored
-// 16- and 24-bit rows, and AVX-512 with its byte permutes and masked stores
-// (chosen at run time, ahead of the others) for every keyed row and for the
-// mirroring and widening of packed 24-bit rows.
+// rows and keyed packed 24-bit rows, SSSE3 (chosen at run time) for packed
+// 24-bit rows, whose pixels straddle the vector lanes, AVX2 (chosen at run
+// time) for plain mirrored 16- and 24-bit rows, and AVX-512 with its byte
+// permutes and masked stores (chosen at run time, ahead of the others) for
+// every keyed row and for the mirroring and widening of packed 24-bit rows.
 // Elsewhere, and for the pixels after the last whole block, the plain loops
 // run. The level chosen is WinSimdLevel's, which QV_SIMD may cap.
 #include <cstring>
@@ -96,108 +96,10 @@ __attribute__((target("ssse3"))) inline void Reverse48(const uint8_t* p, __m128i
     o2 = _mm_or_si128(_mm_shuffle_epi8(b1, Reverse48Mask(5)), _mm_shuffle_epi8(b0, Reverse48Mask(6)));
 }
 
-// Whether each of four packed pixels is outside the key's range, as 32-bit
-// lanes of all ones or zeros. v holds the pixels' twelve bytes from byte
-// nFrom on.
-template <int nFrom>
-__attribute__((target("ssse3"))) inline __m128i Miss4(__m128i v, __m128i nLow, __m128i nSpan) {
-    const __m128i widen = _mm_setr_epi8(nFrom, nFrom + 1, nFrom + 2, -1, nFrom + 3, nFrom + 4, nFrom + 5, -1,
-                                        nFrom + 6, nFrom + 7, nFrom + 8, -1, nFrom + 9, nFrom + 10, nFrom + 11, -1);
-    // Values below 2^24 compare correctly as signed numbers.
-    const __m128i d = _mm_and_si128(_mm_sub_epi32(_mm_shuffle_epi8(v, widen), nLow), _mm_set1_epi32(0xFFFFFF));
-    return _mm_cmpgt_epi32(d, nSpan);
-}
-
-// Output byte j of a block of sixteen pixels belongs to pixel j / 3, which is
-// lane (j / 3) % 4 of the lane group (j / 3) / 4 (mirrored: pixel 15 - j / 3).
-// Each 16-byte third of the block's mask draws on two lane groups; this is
-// the shuffle that picks, for output bytes nFirst to nFirst + 15, the lanes of
-// group nGroup (bytes of other groups zero).
-constexpr char MaskByte(int nByte, int nGroup, bool bMirror) {
-    const int nPixel = bMirror ? 15 - nByte / 3 : nByte / 3;
-    return nPixel / 4 == nGroup ? static_cast<char>(4 * (nPixel % 4)) : static_cast<char>(-1);
-}
-
-template <int nFirst, int nGroup, bool bMirror>
-__attribute__((target("ssse3"))) inline __m128i MaskPart(__m128i nLanes) {
-    const __m128i pick = _mm_setr_epi8(
-        MaskByte(nFirst, nGroup, bMirror), MaskByte(nFirst + 1, nGroup, bMirror), MaskByte(nFirst + 2, nGroup, bMirror),
-        MaskByte(nFirst + 3, nGroup, bMirror), MaskByte(nFirst + 4, nGroup, bMirror),
-        MaskByte(nFirst + 5, nGroup, bMirror), MaskByte(nFirst + 6, nGroup, bMirror),
-        MaskByte(nFirst + 7, nGroup, bMirror), MaskByte(nFirst + 8, nGroup, bMirror),
-        MaskByte(nFirst + 9, nGroup, bMirror), MaskByte(nFirst + 10, nGroup, bMirror),
-        MaskByte(nFirst + 11, nGroup, bMirror), MaskByte(nFirst + 12, nGroup, bMirror),
-        MaskByte(nFirst + 13, nGroup, bMirror), MaskByte(nFirst + 14, nGroup, bMirror),
-        MaskByte(nFirst + 15, nGroup, bMirror));
-    return _mm_shuffle_epi8(nLanes, pick);
-}
-
-// The bytes of a block of sixteen packed destination pixels whose source
-// pixel is outside the key's range, from the 48 source bytes at p in their
-// stored order (a mirrored block's pixels land in reverse). Written without
-// arrays, so that every value stays in a register, and with the source read
-// at the offsets each lane group needs rather than shifted into place: the
-// processor has one port for byte shuffles and it is what bounds this loop.
-template <bool bMirror>
-__attribute__((target("ssse3"))) inline void MissMask48(const uint8_t* p, __m128i nLow, __m128i nSpan, __m128i& m0,
-                                                        __m128i& m1, __m128i& m2) {
-    const __m128i g0 = Miss4<0>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), nLow, nSpan);
-    const __m128i g1 = Miss4<0>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12)), nLow, nSpan);
-    const __m128i g2 = Miss4<0>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 24)), nLow, nSpan);
-    const __m128i g3 = Miss4<4>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32)), nLow, nSpan);
-    // Output bytes 0-15 are pixels 0-5 (mirrored 15-10), 16-31 pixels 5-10
-    // (10-5), 32-47 pixels 10-15 (5-0).
-    if (bMirror) {
-        m0 = _mm_or_si128(MaskPart<0, 3, true>(g3), MaskPart<0, 2, true>(g2));
-        m1 = _mm_or_si128(MaskPart<16, 2, true>(g2), MaskPart<16, 1, true>(g1));
-        m2 = _mm_or_si128(MaskPart<32, 1, true>(g1), MaskPart<32, 0, true>(g0));
-    } else {
-        m0 = _mm_or_si128(MaskPart<0, 0, false>(g0), MaskPart<0, 1, false>(g1));
-        m1 = _mm_or_si128(MaskPart<16, 1, false>(g1), MaskPart<16, 2, false>(g2));
-        m2 = _mm_or_si128(MaskPart<32, 2, false>(g2), MaskPart<32, 3, false>(g3));
-    }
-}
-
 // Where the mask is set the source byte, elsewhere the destination's, stored.
-__attribute__((target("ssse3"))) inline void StoreMasked(uint8_t* d, __m128i v, __m128i m) {
+inline void StoreMasked(uint8_t* d, __m128i v, __m128i m) {
     const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(_mm_and_si128(m, v), _mm_andnot_si128(m, old)));
-}
-
-template <bool bMirror>
-__attribute__((target("ssse3"))) ptrdiff_t KeyedSsse3(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount,
-                                                      uint32_t nKeyLow, uint32_t nKeySpan) {
-    const __m128i low = _mm_set1_epi32(static_cast<int>(nKeyLow));
-    const __m128i span = _mm_set1_epi32(static_cast<int>(nKeySpan));
-    ptrdiff_t i = 0;
-    for (; i + 16 <= nCount; i += 16) {
-        // A mirrored block's sixteen source pixels end at the one for its
-        // first destination pixel.
-        const uint8_t* p = reinterpret_cast<const uint8_t*>(bMirror ? pSrc - i - 15 : pSrc + i);
-        __m128i m0, m1, m2;
-        MissMask48<bMirror>(p, low, span, m0, m1, m2);
-        // Most blocks of a sprite are wholly see-through or wholly drawn.
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(m0, m1), m2)) == 0) continue;
-        __m128i s0, s1, s2;
-        if (bMirror) {
-            Reverse48(p, s0, s1, s2);
-        } else {
-            s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-            s2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
-        }
-        uint8_t* d = reinterpret_cast<uint8_t*>(pDest + i);
-        if (_mm_movemask_epi8(_mm_and_si128(_mm_and_si128(m0, m1), m2)) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), s0);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), s1);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 32), s2);
-            continue;
-        }
-        StoreMasked(d, s0, m0);
-        StoreMasked(d + 16, s1, m1);
-        StoreMasked(d + 32, s2, m2);
-    }
-    return i;
 }
 
 // Keyed rows with AVX-512 (with its byte permutes and the bit deposit): one
@@ -205,7 +107,7 @@ __attribute__((target("ssse3"))) ptrdiff_t KeyedSsse3(CDrawPixel24* pDest, const
 // the key test, another reverses a mirrored block, and the key test's lane
 // mask, each bit tripled into a byte mask, writes only the drawn pixels' bytes
 // in one masked store, so that neither the destination's old bytes nor the
-// lane groups' shuffles of the SSSE3 loop are needed.
+// table lookups of the SSSE3 loop are needed.
 bool HasAvx512Permutes() { return Level() >= SIMD_AVX512; }
 
 #define DRAWROWS_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi,bmi2")))
@@ -529,6 +431,180 @@ __attribute__((target("ssse3"))) ptrdiff_t MirroredSsse3(CDrawPixel24* pDest, co
     return i;
 }
 
+// Packed 24-bit rows with SSE2 alone, which has no byte shuffle: a pixel is
+// brought into a 32-bit lane by a load that starts at it. A block of sixteen
+// pixels (48 bytes) is read by loads from bytes 0, 3, 6 and 9 (lanes 0 and 3
+// starting at pixels 0 to 3 and 4 to 7) and 24, 27, 30 and 33 (pixels 8 to 15),
+// whose lanes two rounds of unpacks gather in fours, in row order or reversed.
+// Each lane's top byte belongs to the next pixel and is masked where it
+// matters. Written without arrays or loops, so that every value stays in a
+// register.
+inline __m128i Load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// Lane 0 (bLane3 false) or lane 3 of a, b, c and d, in that order.
+template <bool bLane3>
+inline __m128i Gather4(__m128i a, __m128i b, __m128i c, __m128i d) {
+    if (bLane3) return _mm_unpackhi_epi64(_mm_unpackhi_epi32(a, b), _mm_unpackhi_epi32(c, d));
+    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(a, b), _mm_unpacklo_epi32(c, d));
+}
+
+// The block's pixels in fours, destination order: q0 holds the source pixels
+// of destination pixels 0 to 3, q1 of 4 to 7 and so on (a mirrored block's
+// destination pixel j is its source pixel 15 - j).
+template <bool bMirror>
+inline void Lanes24(const uint8_t* p, __m128i& q0, __m128i& q1, __m128i& q2, __m128i& q3) {
+    const __m128i a0 = Load16(p), a1 = Load16(p + 3), a2 = Load16(p + 6), a3 = Load16(p + 9);
+    const __m128i a4 = Load16(p + 24), a5 = Load16(p + 27), a6 = Load16(p + 30);
+    // The load from byte 33 would read one byte past the block.
+    const __m128i a7 = _mm_srli_si128(Load16(p + 32), 1);
+    if (bMirror) {
+        q0 = Gather4<true>(a7, a6, a5, a4);
+        q1 = Gather4<false>(a7, a6, a5, a4);
+        q2 = Gather4<true>(a3, a2, a1, a0);
+        q3 = Gather4<false>(a3, a2, a1, a0);
+    } else {
+        q0 = Gather4<false>(a0, a1, a2, a3);
+        q1 = Gather4<true>(a0, a1, a2, a3);
+        q2 = Gather4<false>(a4, a5, a6, a7);
+        q3 = Gather4<true>(a4, a5, a6, a7);
+    }
+}
+
+// Four pixels' lanes packed into bytes 0 to 11 (the last four zero): in each
+// 64-bit half the high pixel moves down a byte, and the high half down two.
+inline __m128i Pack4Sse2(__m128i x) {
+    const __m128i even = _mm_set_epi32(0, 0xFFFFFF, 0, 0xFFFFFF);
+    const __m128i odd = _mm_set_epi32(0xFFFFFF, 0, 0xFFFFFF, 0);
+    const __m128i y = _mm_or_si128(_mm_and_si128(x, even), _mm_srli_epi64(_mm_and_si128(x, odd), 8));
+    return _mm_or_si128(_mm_move_epi64(y), _mm_slli_si128(_mm_srli_si128(y, 8), 6));
+}
+
+// The block's 48 bytes from its four groups' lanes, destination order.
+inline void Pack16Sse2(__m128i q0, __m128i q1, __m128i q2, __m128i q3, __m128i& o0, __m128i& o1, __m128i& o2) {
+    const __m128i g0 = Pack4Sse2(q0), g1 = Pack4Sse2(q1), g2 = Pack4Sse2(q2), g3 = Pack4Sse2(q3);
+    o0 = _mm_or_si128(g0, _mm_slli_si128(g1, 12));
+    o1 = _mm_or_si128(_mm_srli_si128(g1, 4), _mm_slli_si128(g2, 8));
+    o2 = _mm_or_si128(_mm_srli_si128(g2, 8), _mm_slli_si128(g3, 4));
+}
+
+// Which of four pixels' lanes lie outside the key's range, lane k in bit k.
+inline int Drawn4Sse2(__m128i q, __m128i low, __m128i span) {
+    const __m128i miss = _mm_cmpgt_epi32(_mm_and_si128(_mm_sub_epi32(q, low), _mm_set1_epi32(0xFFFFFF)), span);
+    return _mm_movemask_ps(_mm_castsi128_ps(miss));
+}
+
+// The byte masks of a block's three 16-byte thirds: third n holds bytes of
+// pixels FIRST(n) to FIRST(n) + 5, and entry m of its table sets the bytes
+// of those pixels whose bit is set in m.
+constexpr int Mask24First(int n) { return 16 * n / 3; }
+struct CMask24Tables {
+    alignas(16) uint8_t m_a[3][64][16];
+    constexpr CMask24Tables() : m_a() {
+        for (int n = 0; n < 3; n++) {
+            for (int m = 0; m < 64; m++) {
+                for (int j = 0; j < 16; j++) {
+                    const int nBit = (16 * n + j) / 3 - Mask24First(n);
+                    m_a[n][m][j] = (m >> nBit) & 1 ? 0xFF : 0;
+                }
+            }
+        }
+    }
+};
+constexpr CMask24Tables s_mask24Tables;
+
+inline __m128i Mask24(int n, int nDrawn) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(s_mask24Tables.m_a[n][(nDrawn >> Mask24First(n)) & 63]));
+}
+
+template <bool bMirror>
+ptrdiff_t KeyedSse2(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount, uint32_t nKeyLow,
+                    uint32_t nKeySpan) {
+    const __m128i low = _mm_set1_epi32(static_cast<int>(nKeyLow));
+    const __m128i span = _mm_set1_epi32(static_cast<int>(nKeySpan));
+    ptrdiff_t i = 0;
+    for (; i + 16 <= nCount; i += 16) {
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(bMirror ? pSrc - i - 15 : pSrc + i);
+        __m128i q0, q1, q2, q3;
+        Lanes24<bMirror>(p, q0, q1, q2, q3);
+        const int nDrawn = Drawn4Sse2(q0, low, span) | (Drawn4Sse2(q1, low, span) << 4) |
+                           (Drawn4Sse2(q2, low, span) << 8) | (Drawn4Sse2(q3, low, span) << 12);
+        if (nDrawn == 0) continue;
+        __m128i o0, o1, o2;
+        if (bMirror) {
+            Pack16Sse2(q0, q1, q2, q3, o0, o1, o2);
+        } else {
+            o0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            o1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+            o2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+        }
+        uint8_t* d = reinterpret_cast<uint8_t*>(pDest + i);
+        if (nDrawn == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), o0);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), o1);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 32), o2);
+            continue;
+        }
+        StoreMasked(d, o0, Mask24(0, nDrawn));
+        StoreMasked(d + 16, o1, Mask24(1, nDrawn));
+        StoreMasked(d + 32, o2, Mask24(2, nDrawn));
+    }
+    return i;
+}
+
+// The SSSE3 keyed 24-bit rows widen each group of four pixels by one byte
+// shuffle (reversing its lanes where the row is mirrored), and take the byte
+// masks of a partly drawn block from the SSE2 rows' tables, which costs fewer
+// shuffles than building them from the lanes.
+template <int nFrom, bool bReverse>
+inline __m128i GroupPick() {
+    auto at = [](int nLane, int nByte) { return static_cast<char>(nFrom + 3 * (bReverse ? 3 - nLane : nLane) + nByte); };
+    return _mm_setr_epi8(at(0, 0), at(0, 1), at(0, 2), -1, at(1, 0), at(1, 1), at(1, 2), -1, at(2, 0), at(2, 1),
+                         at(2, 2), -1, at(3, 0), at(3, 1), at(3, 2), -1);
+}
+
+template <bool bMirror>
+__attribute__((target("ssse3"))) ptrdiff_t KeyedSsse3(CDrawPixel24* pDest, const CDrawPixel24* pSrc,
+                                                            ptrdiff_t nCount, uint32_t nKeyLow, uint32_t nKeySpan,
+                                                            ptrdiff_t nFrom) {
+    const __m128i low = _mm_set1_epi32(static_cast<int>(nKeyLow));
+    const __m128i span = _mm_set1_epi32(static_cast<int>(nKeySpan));
+    ptrdiff_t i = nFrom;
+    for (; i + 16 <= nCount; i += 16) {
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(bMirror ? pSrc - i - 15 : pSrc + i);
+        // Source groups 0 to 3; a mirrored block's destination group k is
+        // its source group 3 - k.
+        const __m128i g0 = _mm_shuffle_epi8(Load16(p), GroupPick<0, bMirror>());
+        const __m128i g1 = _mm_shuffle_epi8(Load16(p + 12), GroupPick<0, bMirror>());
+        const __m128i g2 = _mm_shuffle_epi8(Load16(p + 24), GroupPick<0, bMirror>());
+        const __m128i g3 = _mm_shuffle_epi8(Load16(p + 32), GroupPick<4, bMirror>());
+        const int nDrawn =
+            bMirror ? Drawn4Sse2(g3, low, span) | (Drawn4Sse2(g2, low, span) << 4) |
+                          (Drawn4Sse2(g1, low, span) << 8) | (Drawn4Sse2(g0, low, span) << 12)
+                    : Drawn4Sse2(g0, low, span) | (Drawn4Sse2(g1, low, span) << 4) |
+                          (Drawn4Sse2(g2, low, span) << 8) | (Drawn4Sse2(g3, low, span) << 12);
+        if (nDrawn == 0) continue;
+        __m128i s0, s1, s2;
+        if (bMirror) {
+            Reverse48(p, s0, s1, s2);
+        } else {
+            s0 = Load16(p);
+            s1 = Load16(p + 16);
+            s2 = Load16(p + 32);
+        }
+        uint8_t* d = reinterpret_cast<uint8_t*>(pDest + i);
+        if (nDrawn == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), s0);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), s1);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 32), s2);
+            continue;
+        }
+        StoreMasked(d, s0, Mask24(0, nDrawn));
+        StoreMasked(d + 16, s1, Mask24(1, nDrawn));
+        StoreMasked(d + 32, s2, Mask24(2, nDrawn));
+    }
+    return i;
+}
+
 #endif
 
 uint32_t Value24(const CDrawPixel24& p) {
@@ -657,8 +733,12 @@ void DrawRowKeyed24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCo
 #ifdef DRAWROWS_X86
     if (HasAvx512Permutes()) {
         i = KeyedAvx512<false>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
-    } else if (HasSsse3()) {
-        i = KeyedSsse3<false>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
+    } else {
+        if (HasSsse3()) {
+            i = KeyedSsse3<false>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan), i);
+        } else {
+            i = KeyedSse2<false>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
+        }
     }
 #endif
     KeyedLoop24(pDest, pSrc, i, nCount, 1, nKeyLow, nKeySpan);
@@ -670,8 +750,12 @@ void DrawRowKeyedMirrored24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdi
 #ifdef DRAWROWS_X86
     if (HasAvx512Permutes()) {
         i = KeyedAvx512<true>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
-    } else if (HasSsse3()) {
-        i = KeyedSsse3<true>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
+    } else {
+        if (HasSsse3()) {
+            i = KeyedSsse3<true>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan), i);
+        } else {
+            i = KeyedSse2<true>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
+        }
     }
 #endif
     KeyedLoop24(pDest, pSrc, i, nCount, -1, nKeyLow, nKeySpan);
