@@ -1,10 +1,11 @@
 // The row copies of WinDrawRows.h that take the processor's vector
 // instructions: SSE2 (every x86-64 processor) for mirrored 16- and 32-bit
-// rows and keyed packed 24-bit rows, SSSE3 (chosen at run time) for packed
-// 24-bit rows, whose pixels straddle the vector lanes, AVX2 (chosen at run
-// time) for plain mirrored 16- and 24-bit rows, and AVX-512 with its byte
-// permutes and masked stores (chosen at run time, ahead of the others) for
-// every keyed row and for the mirroring and widening of packed 24-bit rows.
+// rows and every keyed, mirrored or widened packed 24-bit row, SSSE3 (chosen
+// at run time) for packed 24-bit rows, whose pixels straddle the vector
+// lanes, AVX2 (chosen at run time) for plain mirrored 16- and 24-bit rows,
+// and AVX-512 with its byte permutes and masked stores (chosen at run time,
+// ahead of the others) for every keyed row and for the mirroring and
+// widening of packed 24-bit rows.
 // Elsewhere, and for the pixels after the last whole block, the plain loops
 // run. The level chosen is WinSimdLevel's, which QV_SIMD may cap.
 #include <cstring>
@@ -551,6 +552,39 @@ ptrdiff_t KeyedSse2(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCo
     return i;
 }
 
+// Sixteen packed pixels widened into 32-bit lanes by the loads that start at
+// them.
+ptrdiff_t WidenSse2(const uint8_t* pSrc, uint32_t* pDest, ptrdiff_t nCount, uint32_t nTop) {
+    const __m128i bits24 = _mm_set1_epi32(0xFFFFFF);
+    const __m128i top = _mm_set1_epi32(static_cast<int>(nTop));
+    ptrdiff_t i = 0;
+    for (; i + 16 <= nCount; i += 16) {
+        __m128i q0, q1, q2, q3;
+        Lanes24<false>(pSrc + 3 * i, q0, q1, q2, q3);
+        __m128i* d = reinterpret_cast<__m128i*>(pDest + i);
+        _mm_storeu_si128(d, _mm_or_si128(_mm_and_si128(q0, bits24), top));
+        _mm_storeu_si128(d + 1, _mm_or_si128(_mm_and_si128(q1, bits24), top));
+        _mm_storeu_si128(d + 2, _mm_or_si128(_mm_and_si128(q2, bits24), top));
+        _mm_storeu_si128(d + 3, _mm_or_si128(_mm_and_si128(q3, bits24), top));
+    }
+    return i;
+}
+
+// Sixteen packed pixels gathered in reverse into lanes and packed again.
+ptrdiff_t MirroredSse2(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount, ptrdiff_t nFrom) {
+    ptrdiff_t i = nFrom;
+    for (; i + 16 <= nCount; i += 16) {
+        __m128i q0, q1, q2, q3, o0, o1, o2;
+        Lanes24<true>(reinterpret_cast<const uint8_t*>(pSrc - i - 15), q0, q1, q2, q3);
+        Pack16Sse2(q0, q1, q2, q3, o0, o1, o2);
+        __m128i* d = reinterpret_cast<__m128i*>(pDest + i);
+        _mm_storeu_si128(d, o0);
+        _mm_storeu_si128(d + 1, o1);
+        _mm_storeu_si128(d + 2, o2);
+    }
+    return i;
+}
+
 // The SSSE3 keyed 24-bit rows widen each group of four pixels by one byte
 // shuffle (reversing its lanes where the row is mirrored), and take the byte
 // masks of a partly drawn block from the SSE2 rows' tables, which costs fewer
@@ -706,7 +740,11 @@ void DrawRowCopyMirrored24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdif
     } else if (HasAvx2()) {
         i = MirroredAvx2(pDest, pSrc, nCount);
     }
-    if (HasSsse3()) i = MirroredSsse3(pDest, pSrc, nCount, i);
+    if (HasSsse3()) {
+        i = MirroredSsse3(pDest, pSrc, nCount, i);
+    } else {
+        i = MirroredSse2(pDest, pSrc, nCount, i);
+    }
 #endif
     MirroredLoop(pDest, pSrc, i, nCount);
 }
@@ -718,6 +756,8 @@ void DrawRowWiden24(const uint8_t* pSrc, uint32_t* pDest, ptrdiff_t nCount, uint
         i = WidenAvx512(pSrc, pDest, nCount, nTop);
     } else if (HasSsse3()) {
         i = WidenSsse3(pSrc, pDest, nCount, nTop);
+    } else {
+        i = WidenSse2(pSrc, pDest, nCount, nTop);
     }
 #endif
     for (; i < nCount; i++) {
