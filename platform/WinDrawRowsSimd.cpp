@@ -2,10 +2,10 @@
 // instructions: SSE2 (every x86-64 processor) for mirrored 16- and 32-bit
 // rows and every keyed, mirrored or widened packed 24-bit row, SSSE3 (chosen
 // at run time) for packed 24-bit rows, whose pixels straddle the vector
-// lanes, AVX2 (chosen at run time) for plain mirrored 16- and 24-bit rows,
-// and AVX-512 with its byte permutes and masked stores (chosen at run time,
-// ahead of the others) for every keyed row and for the mirroring and
-// widening of packed 24-bit rows.
+// lanes, AVX2 (chosen at run time) for keyed 24-bit rows and plain mirrored
+// 16- and 24-bit rows, and AVX-512 with its byte permutes and masked stores
+// (chosen at run time, ahead of the others) for every keyed row and for the
+// mirroring and widening of packed 24-bit rows.
 // Elsewhere, and for the pixels after the last whole block, the plain loops
 // run. The level chosen is WinSimdLevel's, which QV_SIMD may cap.
 #include <cstring>
@@ -97,6 +97,37 @@ __attribute__((target("ssse3"))) inline void Reverse48(const uint8_t* p, __m128i
     o2 = _mm_or_si128(_mm_shuffle_epi8(b1, Reverse48Mask(5)), _mm_shuffle_epi8(b0, Reverse48Mask(6)));
 }
 
+// The byte shuffle that widens four packed pixels, whose twelve bytes start
+// at byte nFrom, into 32-bit lanes with the top byte zero.
+template <int nFrom>
+inline __m128i WidenPick() {
+    return _mm_setr_epi8(nFrom, nFrom + 1, nFrom + 2, -1, nFrom + 3, nFrom + 4, nFrom + 5, -1, nFrom + 6, nFrom + 7,
+                         nFrom + 8, -1, nFrom + 9, nFrom + 10, nFrom + 11, -1);
+}
+
+// Output byte j of a block of sixteen pixels belongs to pixel j / 3, which is
+// lane (j / 3) % 4 of the lane group (j / 3) / 4 (mirrored: pixel 15 - j / 3).
+// Each 16-byte third of the block's mask draws on two lane groups; this is
+// the shuffle that picks, for output bytes nFirst to nFirst + 15, the lanes of
+// group nGroup (bytes of other groups zero).
+constexpr char MaskByte(int nByte, int nGroup, bool bMirror) {
+    const int nPixel = bMirror ? 15 - nByte / 3 : nByte / 3;
+    return nPixel / 4 == nGroup ? static_cast<char>(4 * (nPixel % 4)) : static_cast<char>(-1);
+}
+
+template <int nFirst, int nGroup, bool bMirror>
+inline __m128i MaskPick() {
+    return _mm_setr_epi8(
+        MaskByte(nFirst, nGroup, bMirror), MaskByte(nFirst + 1, nGroup, bMirror), MaskByte(nFirst + 2, nGroup, bMirror),
+        MaskByte(nFirst + 3, nGroup, bMirror), MaskByte(nFirst + 4, nGroup, bMirror),
+        MaskByte(nFirst + 5, nGroup, bMirror), MaskByte(nFirst + 6, nGroup, bMirror),
+        MaskByte(nFirst + 7, nGroup, bMirror), MaskByte(nFirst + 8, nGroup, bMirror),
+        MaskByte(nFirst + 9, nGroup, bMirror), MaskByte(nFirst + 10, nGroup, bMirror),
+        MaskByte(nFirst + 11, nGroup, bMirror), MaskByte(nFirst + 12, nGroup, bMirror),
+        MaskByte(nFirst + 13, nGroup, bMirror), MaskByte(nFirst + 14, nGroup, bMirror),
+        MaskByte(nFirst + 15, nGroup, bMirror));
+}
+
 // Where the mask is set the source byte, elsewhere the destination's, stored.
 inline void StoreMasked(uint8_t* d, __m128i v, __m128i m) {
     const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
@@ -108,7 +139,7 @@ inline void StoreMasked(uint8_t* d, __m128i v, __m128i m) {
 // the key test, another reverses a mirrored block, and the key test's lane
 // mask, each bit tripled into a byte mask, writes only the drawn pixels' bytes
 // in one masked store, so that neither the destination's old bytes nor the
-// table lookups of the SSSE3 loop are needed.
+// lane groups' shuffles of the AVX2 loop are needed.
 bool HasAvx512Permutes() { return Level() >= SIMD_AVX512; }
 
 #define DRAWROWS_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi,bmi2")))
@@ -639,6 +670,112 @@ __attribute__((target("ssse3"))) ptrdiff_t KeyedSsse3(CDrawPixel24* pDest, const
     return i;
 }
 
+#define DRAWROWS_AVX2 __attribute__((target("avx2")))
+
+// The AVX2 keyed 24-bit rows work two blocks of sixteen pixels at once, one in
+// each 16-byte lane, with the SSSE3 loop's shuffles (byte shuffles stay
+// within a lane): block A of destination pixels i to i + 15 in the low lanes,
+// block B of the sixteen after in the high ones.
+template <int nFrom>
+DRAWROWS_AVX2 inline __m256i Miss4Avx2(__m256i v, __m256i nLow, __m256i nSpan) {
+    const __m256i d = _mm256_and_si256(
+        _mm256_sub_epi32(_mm256_shuffle_epi8(v, _mm256_broadcastsi128_si256(WidenPick<nFrom>())), nLow),
+        _mm256_set1_epi32(0xFFFFFF));
+    return _mm256_cmpgt_epi32(d, nSpan);
+}
+
+template <int nFirst, int nGroup, bool bMirror>
+DRAWROWS_AVX2 inline __m256i MaskPartAvx2(__m256i nLanes) {
+    return _mm256_shuffle_epi8(nLanes, _mm256_broadcastsi128_si256(MaskPick<nFirst, nGroup, bMirror>()));
+}
+
+// The bytes of blocks A (at pA, in the low lanes) and B (at pB, in the high
+// ones) whose source pixel is outside the key's range, each block's three
+// 16-byte thirds in its lanes, from each block's 48 source bytes in their
+// stored order (a mirrored block's pixels land in reverse). The source is
+// read at the offsets each lane group needs rather than shifted into place.
+template <bool bMirror>
+DRAWROWS_AVX2 inline void MissMask96(const uint8_t* pA, const uint8_t* pB, __m256i nLow, __m256i nSpan, __m256i& m0,
+                                     __m256i& m1, __m256i& m2) {
+    const __m256i g0 = Miss4Avx2<0>(LoadLanes(pA, pB), nLow, nSpan);
+    const __m256i g1 = Miss4Avx2<0>(LoadLanes(pA + 12, pB + 12), nLow, nSpan);
+    const __m256i g2 = Miss4Avx2<0>(LoadLanes(pA + 24, pB + 24), nLow, nSpan);
+    const __m256i g3 = Miss4Avx2<4>(LoadLanes(pA + 32, pB + 32), nLow, nSpan);
+    if (bMirror) {
+        m0 = _mm256_or_si256(MaskPartAvx2<0, 3, true>(g3), MaskPartAvx2<0, 2, true>(g2));
+        m1 = _mm256_or_si256(MaskPartAvx2<16, 2, true>(g2), MaskPartAvx2<16, 1, true>(g1));
+        m2 = _mm256_or_si256(MaskPartAvx2<32, 1, true>(g1), MaskPartAvx2<32, 0, true>(g0));
+    } else {
+        m0 = _mm256_or_si256(MaskPartAvx2<0, 0, false>(g0), MaskPartAvx2<0, 1, false>(g1));
+        m1 = _mm256_or_si256(MaskPartAvx2<16, 1, false>(g1), MaskPartAvx2<16, 2, false>(g2));
+        m2 = _mm256_or_si256(MaskPartAvx2<32, 2, false>(g2), MaskPartAvx2<32, 3, false>(g3));
+    }
+}
+
+// Thirds x0 to x2 of blocks A and B (A's in the low lanes) as the 96 bytes
+// they fill in order: A0 A1, A2 B0, B1 B2.
+DRAWROWS_AVX2 inline void InOrder96(__m256i x0, __m256i x1, __m256i x2, __m256i& o0, __m256i& o1, __m256i& o2) {
+    o0 = _mm256_permute2x128_si256(x0, x1, 0x20);
+    o1 = _mm256_permute2x128_si256(x2, x0, 0x30);
+    o2 = _mm256_permute2x128_si256(x1, x2, 0x31);
+}
+
+DRAWROWS_AVX2 inline void StoreMaskedAvx2(uint8_t* d, __m256i v, __m256i m) {
+    __m256i* p = reinterpret_cast<__m256i*>(d);
+    _mm256_storeu_si256(p, _mm256_blendv_epi8(_mm256_loadu_si256(p), v, m));
+}
+
+template <bool bMirror>
+DRAWROWS_AVX2 ptrdiff_t KeyedAvx2(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount, uint32_t nKeyLow,
+                                  uint32_t nKeySpan) {
+    const __m256i low = _mm256_set1_epi32(static_cast<int>(nKeyLow));
+    const __m256i span = _mm256_set1_epi32(static_cast<int>(nKeySpan));
+    ptrdiff_t i = 0;
+    for (; i + 32 <= nCount; i += 32) {
+        // A mirrored block's sixteen source pixels end at the one for its
+        // first destination pixel.
+        const uint8_t* pA = reinterpret_cast<const uint8_t*>(bMirror ? pSrc - i - 15 : pSrc + i);
+        const uint8_t* pB = bMirror ? pA - 48 : pA + 48;
+        __m256i m0, m1, m2;
+        MissMask96<bMirror>(pA, pB, low, span, m0, m1, m2);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(m0, m1), m2);
+        if (_mm256_testz_si256(any, any)) continue;
+        __m256i o0, o1, o2;
+        if (bMirror) {
+            const __m256i b0 = LoadLanes(pA, pB);
+            const __m256i b1 = LoadLanes(pA + 16, pB + 16);
+            const __m256i b2 = LoadLanes(pA + 32, pB + 32);
+            // Reverse48's shuffles, one block in each lane.
+            const __m256i r0 =
+                _mm256_or_si256(_mm256_shuffle_epi8(b2, Reverse48Mask2(0)), _mm256_shuffle_epi8(b1, Reverse48Mask2(1)));
+            const __m256i r1 = _mm256_or_si256(
+                _mm256_or_si256(_mm256_shuffle_epi8(b1, Reverse48Mask2(2)), _mm256_shuffle_epi8(b2, Reverse48Mask2(3))),
+                _mm256_shuffle_epi8(b0, Reverse48Mask2(4)));
+            const __m256i r2 =
+                _mm256_or_si256(_mm256_shuffle_epi8(b1, Reverse48Mask2(5)), _mm256_shuffle_epi8(b0, Reverse48Mask2(6)));
+            InOrder96(r0, r1, r2, o0, o1, o2);
+        } else {
+            o0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pA));
+            o1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pA + 32));
+            o2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pA + 64));
+        }
+        uint8_t* d = reinterpret_cast<uint8_t*>(pDest + i);
+        const __m256i all = _mm256_and_si256(_mm256_and_si256(m0, m1), m2);
+        if (_mm256_movemask_epi8(all) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), o0);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 32), o1);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 64), o2);
+            continue;
+        }
+        __m256i n0, n1, n2;
+        InOrder96(m0, m1, m2, n0, n1, n2);
+        StoreMaskedAvx2(d, o0, n0);
+        StoreMaskedAvx2(d + 32, o1, n1);
+        StoreMaskedAvx2(d + 64, o2, n2);
+    }
+    return i;
+}
+
 #endif
 
 uint32_t Value24(const CDrawPixel24& p) {
@@ -774,6 +911,7 @@ void DrawRowKeyed24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCo
     if (HasAvx512Permutes()) {
         i = KeyedAvx512<false>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
     } else {
+        if (HasAvx2()) i = KeyedAvx2<false>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
         if (HasSsse3()) {
             i = KeyedSsse3<false>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan), i);
         } else {
@@ -791,6 +929,7 @@ void DrawRowKeyedMirrored24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdi
     if (HasAvx512Permutes()) {
         i = KeyedAvx512<true>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
     } else {
+        if (HasAvx2()) i = KeyedAvx2<true>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
         if (HasSsse3()) {
             i = KeyedSsse3<true>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan), i);
         } else {
