@@ -2,10 +2,10 @@
 // instructions: SSE2 (every x86-64 processor) for mirrored 16- and 32-bit
 // rows and every keyed, mirrored or widened packed 24-bit row, SSSE3 (chosen
 // at run time) for packed 24-bit rows, whose pixels straddle the vector
-// lanes, AVX2 (chosen at run time) for keyed 24-bit rows and plain mirrored
-// 16- and 24-bit rows, and AVX-512 with its byte permutes and masked stores
-// (chosen at run time, ahead of the others) for every keyed row and for the
-// mirroring and widening of packed 24-bit rows.
+// lanes, and mirrored 16-bit rows, AVX2 (chosen at run time) for keyed and
+// mirrored 16- and 24-bit rows, and AVX-512 with its byte permutes and
+// masked stores (chosen at run time, ahead of the others) for every keyed
+// row and for the mirroring and widening of packed 24-bit rows.
 // Elsewhere, and for the pixels after the last whole block, the plain loops
 // run. The level chosen is WinSimdLevel's, which QV_SIMD may cap.
 #include <cstring>
@@ -42,6 +42,49 @@ inline __m128i Reverse16(__m128i v) {
     v = _mm_shufflelo_epi16(v, 0x1B);
     v = _mm_shufflehi_epi16(v, 0x1B);
     return _mm_shuffle_epi32(v, 0x4E);
+}
+
+// The same with SSSE3's byte shuffle.
+__attribute__((target("ssse3"))) inline __m128i Reverse16Ssse3(__m128i v) {
+    return _mm_shuffle_epi8(v, _mm_setr_epi8(14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1));
+}
+
+// Whether each of eight 16-bit pixels is in the key's range: its value above
+// the low end, in 16 bits, does not exceed the span.
+inline __m128i Hit16(__m128i v, __m128i low, __m128i span) {
+    return _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, low), span), _mm_setzero_si128());
+}
+
+// Eight keyed 16-bit pixels stored where they are outside the key's range.
+inline void StoreKeyed16(uint16_t* pDest, __m128i v, __m128i hit) {
+    __m128i* pOut = reinterpret_cast<__m128i*>(pDest);
+    _mm_storeu_si128(pOut, _mm_or_si128(_mm_and_si128(hit, _mm_loadu_si128(pOut)), _mm_andnot_si128(hit, v)));
+}
+
+__attribute__((target("ssse3"))) ptrdiff_t MirroredSsse3(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount,
+                                                         ptrdiff_t nFrom) {
+    ptrdiff_t i = nFrom;
+    for (; i + 16 <= nCount; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 7));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 15));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDest + i), Reverse16Ssse3(a));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDest + i + 8), Reverse16Ssse3(b));
+    }
+    return i;
+}
+
+__attribute__((target("ssse3"))) ptrdiff_t KeyedMirroredSsse3(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount,
+                                                              uint16_t nKeyLow, uint16_t nKeySpan, ptrdiff_t nFrom) {
+    const __m128i low = _mm_set1_epi16(static_cast<short>(nKeyLow));
+    const __m128i span = _mm_set1_epi16(static_cast<short>(nKeySpan));
+    ptrdiff_t i = nFrom;
+    for (; i + 16 <= nCount; i += 16) {
+        const __m128i a = Reverse16Ssse3(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 7)));
+        const __m128i b = Reverse16Ssse3(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 15)));
+        StoreKeyed16(pDest + i, a, Hit16(a, low, span));
+        StoreKeyed16(pDest + i + 8, b, Hit16(b, low, span));
+    }
+    return i;
 }
 
 // The level is asked once for every row function of this file.
@@ -776,6 +819,34 @@ DRAWROWS_AVX2 ptrdiff_t KeyedAvx2(CDrawPixel24* pDest, const CDrawPixel24* pSrc,
     return i;
 }
 
+// Keyed 16-bit rows, 32 bytes a block (a mirrored block reversed by one byte
+// shuffle and one swap of its halves). A block with no pixel in the key's
+// range is stored without reading the destination, and one wholly in it is
+// passed over.
+template <bool bMirror>
+DRAWROWS_AVX2 ptrdiff_t KeyedAvx2(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount, uint16_t nKeyLow,
+                                  uint16_t nKeySpan) {
+    const __m256i reverse = _mm256_setr_epi8(14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1, 14, 15, 12, 13, 10,
+                                             11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1);
+    const __m256i low = _mm256_set1_epi16(static_cast<short>(nKeyLow));
+    const __m256i span = _mm256_set1_epi16(static_cast<short>(nKeySpan));
+    ptrdiff_t i = 0;
+    for (; i + 16 <= nCount; i += 16) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bMirror ? pSrc - i - 15 : pSrc + i));
+        if (bMirror) v = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(v, reverse), 0x4E);
+        const __m256i hit = _mm256_cmpeq_epi16(_mm256_subs_epu16(_mm256_sub_epi16(v, low), span),
+                                               _mm256_setzero_si256());
+        __m256i* pOut = reinterpret_cast<__m256i*>(pDest + i);
+        const int nHit = _mm256_movemask_epi8(hit);
+        if (nHit == 0) {
+            _mm256_storeu_si256(pOut, v);
+        } else if (nHit != -1) {
+            _mm256_storeu_si256(pOut, _mm256_blendv_epi8(v, _mm256_loadu_si256(pOut), hit));
+        }
+    }
+    return i;
+}
+
 #endif
 
 uint32_t Value24(const CDrawPixel24& p) {
@@ -789,6 +860,7 @@ void DrawRowCopyMirrored16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCou
     ptrdiff_t i = 0;
 #ifdef DRAWROWS_X86
     if (HasAvx2()) i = MirroredAvx2(pDest, pSrc, nCount);
+    if (HasSsse3()) i = MirroredSsse3(pDest, pSrc, nCount, i);
     for (; i + 16 <= nCount; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 7));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 15));
@@ -807,18 +879,23 @@ void DrawRowKeyedMirrored16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCo
                             uint16_t nKeySpan) {
     ptrdiff_t i = 0;
 #ifdef DRAWROWS_X86
-    if (HasAvx512Permutes()) i = KeyedAvx512<true>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+    if (HasAvx512Permutes()) {
+        i = KeyedAvx512<true>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+    } else if (HasAvx2()) {
+        i = KeyedAvx2<true>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+    }
+    if (HasSsse3()) i = KeyedMirroredSsse3(pDest, pSrc, nCount, nKeyLow, nKeySpan, i);
     const __m128i low = _mm_set1_epi16(static_cast<short>(nKeyLow));
     const __m128i span = _mm_set1_epi16(static_cast<short>(nKeySpan));
-    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= nCount; i += 16) {
+        const __m128i a = Reverse16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 7)));
+        const __m128i b = Reverse16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 15)));
+        StoreKeyed16(pDest + i, a, Hit16(a, low, span));
+        StoreKeyed16(pDest + i + 8, b, Hit16(b, low, span));
+    }
     for (; i + 8 <= nCount; i += 8) {
         const __m128i v = Reverse16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 7)));
-        // In the key's range exactly when the value above the low end, in
-        // 16 bits, does not exceed the span.
-        const __m128i hit = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, low), span), zero);
-        __m128i* pOut = reinterpret_cast<__m128i*>(pDest + i);
-        const __m128i old = _mm_loadu_si128(pOut);
-        _mm_storeu_si128(pOut, _mm_or_si128(_mm_and_si128(hit, old), _mm_andnot_si128(hit, v)));
+        StoreKeyed16(pDest + i, v, Hit16(v, low, span));
     }
 #endif
     for (; i < nCount; i++) {
@@ -830,7 +907,11 @@ void DrawRowKeyedMirrored16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCo
 void DrawRowKeyed16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount, uint16_t nKeyLow, uint16_t nKeySpan) {
     ptrdiff_t i = 0;
 #ifdef DRAWROWS_X86
-    if (HasAvx512Permutes()) i = KeyedAvx512<false>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+    if (HasAvx512Permutes()) {
+        i = KeyedAvx512<false>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+    } else if (HasAvx2()) {
+        i = KeyedAvx2<false>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+    }
 #endif
     DrawRowKeyedLoop(pDest + i, pSrc + i, nCount - i, nKeyLow, nKeySpan);
 }
