@@ -568,6 +568,18 @@ inline int Drawn4Sse2(__m128i q, __m128i low, __m128i span) {
     return _mm_movemask_ps(_mm_castsi128_ps(miss));
 }
 
+// Where a pixel's lane has its top byte zero, it is outside the key's range
+// when its value less the range's low end, unsigned, exceeds the span; with
+// the top bit of both flipped that is the signed compare the processor has,
+// and the flip of the low end folds into the subtraction.
+inline uint32_t KeyFlipped(uint32_t nLow) { return nLow + 0x80000000u; }
+inline uint32_t SpanFlipped(uint32_t nSpan) { return nSpan ^ 0x80000000u; }
+
+// Drawn4Sse2 for lanes with their top byte zero, the key flipped.
+inline int Drawn4Flipped(__m128i q, __m128i lowFlipped, __m128i spanFlipped) {
+    return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_sub_epi32(q, lowFlipped), spanFlipped)));
+}
+
 // The byte masks of a block's three 16-byte thirds: third n holds bytes of
 // pixels FIRST(n) to FIRST(n) + 5, and entry m of its table sets the bytes
 // of those pixels whose bit is set in m.
@@ -591,6 +603,37 @@ inline __m128i Mask24(int n, int nDrawn) {
     return _mm_load_si128(reinterpret_cast<const __m128i*>(s_mask24Tables.m_a[n][(nDrawn >> Mask24First(n)) & 63]));
 }
 
+// The key test of a block in row order needs no unpacks: one shuffle takes
+// lanes 0 and 3 of two loads, pixels 0, 4, 1 and 5 (2, 6, 3, 7 from the
+// next two), and a table puts the test's bits back in pixel order. (A
+// mirrored block's pixels are gathered in destination order all the same,
+// for the copy.)
+inline __m128i Pair4(__m128i a, __m128i b) {
+    return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 0, 3, 0)));
+}
+struct CInterleaveTable {
+    uint8_t m_a[256];
+    constexpr CInterleaveTable() : m_a() {
+        const int aPixel[8] = {0, 4, 1, 5, 2, 6, 3, 7};
+        for (int n = 0; n < 256; n++) {
+            int nOut = 0;
+            for (int k = 0; k < 8; k++) nOut |= ((n >> k) & 1) << aPixel[k];
+            m_a[n] = static_cast<uint8_t>(nOut);
+        }
+    }
+};
+constexpr CInterleaveTable s_interleave;
+
+// Which of the block's pixels are drawn, pixel j in bit j.
+inline int Drawn16InOrderSse2(const uint8_t* p, __m128i low, __m128i span) {
+    const __m128i a0 = Load16(p), a1 = Load16(p + 3), a2 = Load16(p + 6), a3 = Load16(p + 9);
+    const __m128i a4 = Load16(p + 24), a5 = Load16(p + 27), a6 = Load16(p + 30);
+    const __m128i a7 = _mm_srli_si128(Load16(p + 32), 1);
+    const int nLow = Drawn4Sse2(Pair4(a0, a1), low, span) | (Drawn4Sse2(Pair4(a2, a3), low, span) << 4);
+    const int nHigh = Drawn4Sse2(Pair4(a4, a5), low, span) | (Drawn4Sse2(Pair4(a6, a7), low, span) << 4);
+    return s_interleave.m_a[nLow] | (s_interleave.m_a[nHigh] << 8);
+}
+
 template <bool bMirror>
 ptrdiff_t KeyedSse2(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount, uint32_t nKeyLow,
                     uint32_t nKeySpan) {
@@ -599,12 +642,16 @@ ptrdiff_t KeyedSse2(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCo
     ptrdiff_t i = 0;
     for (; i + 16 <= nCount; i += 16) {
         const uint8_t* p = reinterpret_cast<const uint8_t*>(bMirror ? pSrc - i - 15 : pSrc + i);
-        __m128i q0, q1, q2, q3;
-        Lanes24<bMirror>(p, q0, q1, q2, q3);
-        const int nDrawn = Drawn4Sse2(q0, low, span) | (Drawn4Sse2(q1, low, span) << 4) |
-                           (Drawn4Sse2(q2, low, span) << 8) | (Drawn4Sse2(q3, low, span) << 12);
+        __m128i q0, q1, q2, q3, o0, o1, o2;
+        int nDrawn;
+        if (bMirror) {
+            Lanes24<true>(p, q0, q1, q2, q3);
+            nDrawn = Drawn4Sse2(q0, low, span) | (Drawn4Sse2(q1, low, span) << 4) | (Drawn4Sse2(q2, low, span) << 8) |
+                     (Drawn4Sse2(q3, low, span) << 12);
+        } else {
+            nDrawn = Drawn16InOrderSse2(p, low, span);
+        }
         if (nDrawn == 0) continue;
-        __m128i o0, o1, o2;
         if (bMirror) {
             Pack16Sse2(q0, q1, q2, q3, o0, o1, o2);
         } else {
@@ -674,8 +721,8 @@ template <bool bMirror>
 __attribute__((target("ssse3"))) ptrdiff_t KeyedSsse3(CDrawPixel24* pDest, const CDrawPixel24* pSrc,
                                                             ptrdiff_t nCount, uint32_t nKeyLow, uint32_t nKeySpan,
                                                             ptrdiff_t nFrom) {
-    const __m128i low = _mm_set1_epi32(static_cast<int>(nKeyLow));
-    const __m128i span = _mm_set1_epi32(static_cast<int>(nKeySpan));
+    const __m128i low = _mm_set1_epi32(static_cast<int>(KeyFlipped(nKeyLow)));
+    const __m128i span = _mm_set1_epi32(static_cast<int>(SpanFlipped(nKeySpan)));
     ptrdiff_t i = nFrom;
     for (; i + 16 <= nCount; i += 16) {
         const uint8_t* p = reinterpret_cast<const uint8_t*>(bMirror ? pSrc - i - 15 : pSrc + i);
@@ -686,10 +733,10 @@ __attribute__((target("ssse3"))) ptrdiff_t KeyedSsse3(CDrawPixel24* pDest, const
         const __m128i g2 = _mm_shuffle_epi8(Load16(p + 24), GroupPick<0, bMirror>());
         const __m128i g3 = _mm_shuffle_epi8(Load16(p + 32), GroupPick<4, bMirror>());
         const int nDrawn =
-            bMirror ? Drawn4Sse2(g3, low, span) | (Drawn4Sse2(g2, low, span) << 4) |
-                          (Drawn4Sse2(g1, low, span) << 8) | (Drawn4Sse2(g0, low, span) << 12)
-                    : Drawn4Sse2(g0, low, span) | (Drawn4Sse2(g1, low, span) << 4) |
-                          (Drawn4Sse2(g2, low, span) << 8) | (Drawn4Sse2(g3, low, span) << 12);
+            bMirror ? Drawn4Flipped(g3, low, span) | (Drawn4Flipped(g2, low, span) << 4) |
+                          (Drawn4Flipped(g1, low, span) << 8) | (Drawn4Flipped(g0, low, span) << 12)
+                    : Drawn4Flipped(g0, low, span) | (Drawn4Flipped(g1, low, span) << 4) |
+                          (Drawn4Flipped(g2, low, span) << 8) | (Drawn4Flipped(g3, low, span) << 12);
         if (nDrawn == 0) continue;
         __m128i s0, s1, s2;
         if (bMirror) {
@@ -719,12 +766,14 @@ __attribute__((target("ssse3"))) ptrdiff_t KeyedSsse3(CDrawPixel24* pDest, const
 // each 16-byte lane, with the SSSE3 loop's shuffles (byte shuffles stay
 // within a lane): block A of destination pixels i to i + 15 in the low lanes,
 // block B of the sixteen after in the high ones.
+//
+// The widened lanes' top bytes are zero, so a pixel is outside the key's
+// range when its value less the range's low end, unsigned, exceeds the span:
+// nLow and nSpan come flipped (KeyFlipped).
 template <int nFrom>
 DRAWROWS_AVX2 inline __m256i Miss4Avx2(__m256i v, __m256i nLow, __m256i nSpan) {
-    const __m256i d = _mm256_and_si256(
-        _mm256_sub_epi32(_mm256_shuffle_epi8(v, _mm256_broadcastsi128_si256(WidenPick<nFrom>())), nLow),
-        _mm256_set1_epi32(0xFFFFFF));
-    return _mm256_cmpgt_epi32(d, nSpan);
+    return _mm256_cmpgt_epi32(
+        _mm256_sub_epi32(_mm256_shuffle_epi8(v, _mm256_broadcastsi128_si256(WidenPick<nFrom>())), nLow), nSpan);
 }
 
 template <int nFirst, int nGroup, bool bMirror>
@@ -732,18 +781,14 @@ DRAWROWS_AVX2 inline __m256i MaskPartAvx2(__m256i nLanes) {
     return _mm256_shuffle_epi8(nLanes, _mm256_broadcastsi128_si256(MaskPick<nFirst, nGroup, bMirror>()));
 }
 
-// The bytes of blocks A (at pA, in the low lanes) and B (at pB, in the high
-// ones) whose source pixel is outside the key's range, each block's three
-// 16-byte thirds in its lanes, from each block's 48 source bytes in their
-// stored order (a mirrored block's pixels land in reverse). The source is
-// read at the offsets each lane group needs rather than shifted into place.
+// The bytes of blocks A (in the low lanes) and B (in the high ones) whose
+// source pixel is outside the key's range, each block's three 16-byte thirds
+// in its lanes, from the key test's lane groups g0 to g3 of each block's
+// source pixels in their stored order (a mirrored block's pixels land in
+// reverse).
 template <bool bMirror>
-DRAWROWS_AVX2 inline void MissMask96(const uint8_t* pA, const uint8_t* pB, __m256i nLow, __m256i nSpan, __m256i& m0,
-                                     __m256i& m1, __m256i& m2) {
-    const __m256i g0 = Miss4Avx2<0>(LoadLanes(pA, pB), nLow, nSpan);
-    const __m256i g1 = Miss4Avx2<0>(LoadLanes(pA + 12, pB + 12), nLow, nSpan);
-    const __m256i g2 = Miss4Avx2<0>(LoadLanes(pA + 24, pB + 24), nLow, nSpan);
-    const __m256i g3 = Miss4Avx2<4>(LoadLanes(pA + 32, pB + 32), nLow, nSpan);
+DRAWROWS_AVX2 inline void MissMask96(__m256i g0, __m256i g1, __m256i g2, __m256i g3, __m256i& m0, __m256i& m1,
+                                     __m256i& m2) {
     if (bMirror) {
         m0 = _mm256_or_si256(MaskPartAvx2<0, 3, true>(g3), MaskPartAvx2<0, 2, true>(g2));
         m1 = _mm256_or_si256(MaskPartAvx2<16, 2, true>(g2), MaskPartAvx2<16, 1, true>(g1));
@@ -771,18 +816,24 @@ DRAWROWS_AVX2 inline void StoreMaskedAvx2(uint8_t* d, __m256i v, __m256i m) {
 template <bool bMirror>
 DRAWROWS_AVX2 ptrdiff_t KeyedAvx2(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount, uint32_t nKeyLow,
                                   uint32_t nKeySpan) {
-    const __m256i low = _mm256_set1_epi32(static_cast<int>(nKeyLow));
-    const __m256i span = _mm256_set1_epi32(static_cast<int>(nKeySpan));
+    const __m256i low = _mm256_set1_epi32(static_cast<int>(KeyFlipped(nKeyLow)));
+    const __m256i span = _mm256_set1_epi32(static_cast<int>(SpanFlipped(nKeySpan)));
     ptrdiff_t i = 0;
     for (; i + 32 <= nCount; i += 32) {
         // A mirrored block's sixteen source pixels end at the one for its
-        // first destination pixel.
+        // first destination pixel. The source is read at the offsets each
+        // lane group needs rather than shifted into place.
         const uint8_t* pA = reinterpret_cast<const uint8_t*>(bMirror ? pSrc - i - 15 : pSrc + i);
         const uint8_t* pB = bMirror ? pA - 48 : pA + 48;
-        __m256i m0, m1, m2;
-        MissMask96<bMirror>(pA, pB, low, span, m0, m1, m2);
-        const __m256i any = _mm256_or_si256(_mm256_or_si256(m0, m1), m2);
-        if (_mm256_testz_si256(any, any)) continue;
+        const __m256i g0 = Miss4Avx2<0>(LoadLanes(pA, pB), low, span);
+        const __m256i g1 = Miss4Avx2<0>(LoadLanes(pA + 12, pB + 12), low, span);
+        const __m256i g2 = Miss4Avx2<0>(LoadLanes(pA + 24, pB + 24), low, span);
+        const __m256i g3 = Miss4Avx2<4>(LoadLanes(pA + 32, pB + 32), low, span);
+        // One bit a pixel, in no particular order: enough to tell a block
+        // with nothing to draw or all of it drawn.
+        const int nDrawn =
+            _mm256_movemask_epi8(_mm256_packs_epi16(_mm256_packs_epi32(g0, g1), _mm256_packs_epi32(g2, g3)));
+        if (nDrawn == 0) continue;
         __m256i o0, o1, o2;
         if (bMirror) {
             const __m256i b0 = LoadLanes(pA, pB);
@@ -803,14 +854,14 @@ DRAWROWS_AVX2 ptrdiff_t KeyedAvx2(CDrawPixel24* pDest, const CDrawPixel24* pSrc,
             o2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pA + 64));
         }
         uint8_t* d = reinterpret_cast<uint8_t*>(pDest + i);
-        const __m256i all = _mm256_and_si256(_mm256_and_si256(m0, m1), m2);
-        if (_mm256_movemask_epi8(all) == -1) {
+        if (nDrawn == -1) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), o0);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 32), o1);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 64), o2);
             continue;
         }
-        __m256i n0, n1, n2;
+        __m256i m0, m1, m2, n0, n1, n2;
+        MissMask96<bMirror>(g0, g1, g2, g3, m0, m1, m2);
         InOrder96(m0, m1, m2, n0, n1, n2);
         StoreMaskedAvx2(d, o0, n0);
         StoreMaskedAvx2(d + 32, o1, n1);
