@@ -111,6 +111,52 @@ Uint32 TextureFormat(SDL_Window* pWindow) {
     }
 #endif
 
+#ifdef DRAW_LEVELS
+// The 16-bit rows at the baseline, written out with SSE2: eight pixels in
+// 16-bit lanes, each channel scaled by one 16-bit multiply, and the low and
+// high halves of the texture pixels interleaved at the end. The compiler's
+// own vectors widen each pixel to 32 bits first and do twice the work; at
+// AVX2 and past it they are the wider and are kept. Returns the pixels done.
+template <int S>
+static inline void DrawPlaceChannel(__m128i c, __m128i& lo, __m128i& hi) {
+    static_assert(S == 0 || S == 8 || S == 16 || S == 24, "a channel is a byte of the texture pixel");
+    const __m128i v = S % 16 == 8 ? _mm_slli_epi16(c, 8) : c;
+    if (S < 16) {
+        lo = _mm_or_si128(lo, v);
+    } else {
+        hi = _mm_or_si128(hi, v);
+    }
+}
+
+template <int RS, int GS, int BS, bool b565>
+static int DrawConvert16Sse2(const BYTE* pSrc, Uint32* pDst, int n, Uint32 nAlpha) {
+    const __m128i m31 = _mm_set1_epi16(31), m63 = _mm_set1_epi16(63);
+    const __m128i k1053 = _mm_set1_epi16(1053), k259 = _mm_set1_epi16(259), k3 = _mm_set1_epi16(3);
+    const __m128i alphaLo = _mm_set1_epi16(static_cast<short>(nAlpha & 0xFFFF));
+    const __m128i alphaHi = _mm_set1_epi16(static_cast<short>(nAlpha >> 16));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 2 * i));
+        __m128i r, g;
+        if (b565) {
+            r = _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(v, 11), k1053), 7);
+            g = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(v, 5), m63), k259), k3), 6);
+        } else {
+            r = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(v, 10), m31), k1053), 7);
+            g = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(v, 5), m31), k1053), 7);
+        }
+        const __m128i b = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(v, m31), k1053), 7);
+        __m128i lo = alphaLo, hi = alphaHi;
+        DrawPlaceChannel<RS>(r, lo, hi);
+        DrawPlaceChannel<GS>(g, lo, hi);
+        DrawPlaceChannel<BS>(b, lo, hi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + i), _mm_unpacklo_epi16(lo, hi));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + i + 4), _mm_unpackhi_epi16(lo, hi));
+    }
+    return i;
+}
+#endif
+
 // Converts n pixels of a surface row into texture pixels whose red, green and
 // blue bytes sit at bit RS, GS and BS, with nAlpha set. A 5- or 6-bit channel
 // becomes its share of 255 rounded down, the values SDL's own conversion gave
@@ -165,15 +211,25 @@ struct CRowConverter {
     DRAW_ROW_LEVELS(From555)
     DRAW_ROW_LEVELS(From24)
     DRAW_ROW_LEVELS(From32)
+#ifdef DRAW_LEVELS
+    DRAW_VECTORIZE static void From565Sse2(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
+        const int i = DrawConvert16Sse2<RS, GS, BS, true>(pSrc, pDst, n, nAlpha);
+        From565Body(pSrc + 2 * i, pDst + i, n - i, nAlpha);
+    }
+    DRAW_VECTORIZE static void From555Sse2(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
+        const int i = DrawConvert16Sse2<RS, GS, BS, false>(pSrc, pDst, n, nAlpha);
+        From555Body(pSrc + 2 * i, pDst + i, n - i, nAlpha);
+    }
+#endif
     static void (*For(EDrawFormat eFormat))(const BYTE*, Uint32*, int, Uint32) {
 #ifdef DRAW_LEVELS
         // The 24- and 32-bit rows, a widening or a copy, gain nothing past AVX2.
         const int nLevel = PlatformSimdLevel();
         switch (eFormat) {
             case DRAWFMT_565:
-                return nLevel >= SIMD_AVX512 ? From565Avx512 : nLevel >= SIMD_AVX2 ? From565Avx2 : From565;
+                return nLevel >= SIMD_AVX512 ? From565Avx512 : nLevel >= SIMD_AVX2 ? From565Avx2 : From565Sse2;
             case DRAWFMT_555:
-                return nLevel >= SIMD_AVX512 ? From555Avx512 : nLevel >= SIMD_AVX2 ? From555Avx2 : From555;
+                return nLevel >= SIMD_AVX512 ? From555Avx512 : nLevel >= SIMD_AVX2 ? From555Avx2 : From555Sse2;
             case DRAWFMT_24:
                 return nLevel >= SIMD_AVX2 ? From24Avx2 : From24;
             default:
