@@ -51,7 +51,10 @@ __attribute__((target("ssse3"))) inline __m128i Reverse16Ssse3(__m128i v) {
 
 // Whether each of eight 16-bit pixels is in the key's range: its value above
 // the low end, in 16 bits, does not exceed the span.
+// A key of one colour (span zero, as most are) is one compare.
+template <bool bOneColour>
 inline __m128i Hit16(__m128i v, __m128i low, __m128i span) {
+    if (bOneColour) return _mm_cmpeq_epi16(v, low);
     return _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, low), span), _mm_setzero_si128());
 }
 
@@ -73,6 +76,7 @@ __attribute__((target("ssse3"))) ptrdiff_t MirroredSsse3(uint16_t* pDest, const 
     return i;
 }
 
+template <bool bOneColour>
 __attribute__((target("ssse3"))) ptrdiff_t KeyedMirroredSsse3(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount,
                                                               uint16_t nKeyLow, uint16_t nKeySpan, ptrdiff_t nFrom) {
     const __m128i low = _mm_set1_epi16(static_cast<short>(nKeyLow));
@@ -81,8 +85,27 @@ __attribute__((target("ssse3"))) ptrdiff_t KeyedMirroredSsse3(uint16_t* pDest, c
     for (; i + 16 <= nCount; i += 16) {
         const __m128i a = Reverse16Ssse3(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 7)));
         const __m128i b = Reverse16Ssse3(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 15)));
-        StoreKeyed16(pDest + i, a, Hit16(a, low, span));
-        StoreKeyed16(pDest + i + 8, b, Hit16(b, low, span));
+        StoreKeyed16(pDest + i, a, Hit16<bOneColour>(a, low, span));
+        StoreKeyed16(pDest + i + 8, b, Hit16<bOneColour>(b, low, span));
+    }
+    return i;
+}
+
+template <bool bOneColour>
+ptrdiff_t KeyedMirroredSse2(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount, uint16_t nKeyLow,
+                            uint16_t nKeySpan, ptrdiff_t nFrom) {
+    const __m128i low = _mm_set1_epi16(static_cast<short>(nKeyLow));
+    const __m128i span = _mm_set1_epi16(static_cast<short>(nKeySpan));
+    ptrdiff_t i = nFrom;
+    for (; i + 16 <= nCount; i += 16) {
+        const __m128i a = Reverse16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 7)));
+        const __m128i b = Reverse16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 15)));
+        StoreKeyed16(pDest + i, a, Hit16<bOneColour>(a, low, span));
+        StoreKeyed16(pDest + i + 8, b, Hit16<bOneColour>(b, low, span));
+    }
+    for (; i + 8 <= nCount; i += 8) {
+        const __m128i v = Reverse16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 7)));
+        StoreKeyed16(pDest + i, v, Hit16<bOneColour>(v, low, span));
     }
     return i;
 }
@@ -935,19 +958,12 @@ void DrawRowKeyedMirrored16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCo
     } else if (HasAvx2()) {
         i = KeyedAvx2<true>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
     }
-    if (HasSsse3()) i = KeyedMirroredSsse3(pDest, pSrc, nCount, nKeyLow, nKeySpan, i);
-    const __m128i low = _mm_set1_epi16(static_cast<short>(nKeyLow));
-    const __m128i span = _mm_set1_epi16(static_cast<short>(nKeySpan));
-    for (; i + 16 <= nCount; i += 16) {
-        const __m128i a = Reverse16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 7)));
-        const __m128i b = Reverse16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 15)));
-        StoreKeyed16(pDest + i, a, Hit16(a, low, span));
-        StoreKeyed16(pDest + i + 8, b, Hit16(b, low, span));
+    if (HasSsse3()) {
+        i = nKeySpan == 0 ? KeyedMirroredSsse3<true>(pDest, pSrc, nCount, nKeyLow, nKeySpan, i)
+                          : KeyedMirroredSsse3<false>(pDest, pSrc, nCount, nKeyLow, nKeySpan, i);
     }
-    for (; i + 8 <= nCount; i += 8) {
-        const __m128i v = Reverse16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 7)));
-        StoreKeyed16(pDest + i, v, Hit16(v, low, span));
-    }
+    i = nKeySpan == 0 ? KeyedMirroredSse2<true>(pDest, pSrc, nCount, nKeyLow, nKeySpan, i)
+                      : KeyedMirroredSse2<false>(pDest, pSrc, nCount, nKeyLow, nKeySpan, i);
 #endif
     for (; i < nCount; i++) {
         const uint16_t v = pSrc[-i];
