@@ -38,6 +38,10 @@ struct CDrawPresenter {
     bool m_bShown = false;
     std::vector<Uint32> m_aRow;   // one frame row, converted, for scaling
     std::vector<int> m_aColumns;  // the frame column of each window column
+    // Scaled up, each four window columns from the first: the first one's
+    // frame column times 8, plus which of the next three step one column on
+    // (bits 0 to 2).
+    std::vector<int> m_aGroups;
 };
 
 namespace {
@@ -299,12 +303,95 @@ __attribute__((target("avx2"))) int GatherRowUpAvx2(const Uint32* pRow, const in
 }
 #endif
 
+// Scaled up, four neighbouring window columns show at most four neighbouring
+// frame columns, in one of eight patterns (which of the last three steps one
+// column on), worked out once for the picture: below AVX2 a block of them is
+// one load from the first one's frame column and one shuffle (the gathers
+// return the pixels done).
+void ScaleUpGroups(const std::vector<int>& aColumns, std::vector<int>& aGroups) {
+    aGroups.clear();
+    for (size_t x = 0; x + 4 <= aColumns.size(); x += 4) {
+        const int* c = &aColumns[x];
+        aGroups.push_back(c[0] * 8 | (c[1] - c[0]) | ((c[2] - c[1]) << 1) | ((c[3] - c[2]) << 2));
+    }
+}
+
+#if defined(__x86_64__)
+bool HasSsse3() {
+    static const bool s_bHas = PlatformSimdLevel() >= SIMD_SSSE3;
+    return s_bHas;
+}
+
+// The byte shuffle of pattern P: lane k takes frame pixel o(k), the steps so
+// far.
+struct CSpreadTable {
+    alignas(16) int8_t m_a[8][16];
+    constexpr CSpreadTable() : m_a() {
+        for (int p = 0; p < 8; p++) {
+            int o = 0;
+            for (int k = 0; k < 4; k++) {
+                if (k > 0) o += (p >> (k - 1)) & 1;
+                for (int b = 0; b < 4; b++) m_a[p][4 * k + b] = static_cast<int8_t>(4 * o + b);
+            }
+        }
+    }
+};
+constexpr CSpreadTable s_spread;
+
+__attribute__((target("ssse3"))) int GatherRowUpSsse3(const Uint32* pRow, const int* pGroups, Uint32* pDst, int n) {
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const int g = pGroups[x / 4];
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pRow + (g >> 3)));
+        const __m128i pick = _mm_load_si128(reinterpret_cast<const __m128i*>(s_spread.m_a[g & 7]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + x), _mm_shuffle_epi8(v, pick));
+    }
+    return x;
+}
+
+// SSE2 has only fixed shuffles, one for each pattern.
+template <int P>
+inline __m128i Spread(__m128i v) {
+    constexpr int o1 = P & 1, o2 = o1 + ((P >> 1) & 1), o3 = o2 + ((P >> 2) & 1);
+    return _mm_shuffle_epi32(v, (o1 << 2) | (o2 << 4) | (o3 << 6));
+}
+
+int GatherRowUpSse2(const Uint32* pRow, const int* pGroups, Uint32* pDst, int n) {
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const int g = pGroups[x / 4];
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pRow + (g >> 3)));
+        __m128i out;
+        switch (g & 7) {
+            case 0: out = Spread<0>(v); break;
+            case 1: out = Spread<1>(v); break;
+            case 2: out = Spread<2>(v); break;
+            case 3: out = Spread<3>(v); break;
+            case 4: out = Spread<4>(v); break;
+            case 5: out = Spread<5>(v); break;
+            case 6: out = Spread<6>(v); break;
+            default: out = Spread<7>(v); break;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + x), out);
+    }
+    return x;
+}
+#endif
+
 // A row scaled up (no frame column skipped): pRow holds ROW_SLACK pixels past
-// the frame's width.
-void GatherRowUp(const Uint32* pRow, const int* pColumns, Uint32* pDst, int n) {
+// the frame's width, pGroups ScaleUpGroups' patterns.
+void GatherRowUp(const Uint32* pRow, const int* pColumns, const int* pGroups, Uint32* pDst, int n) {
     int x = 0;
 #if defined(__x86_64__)
-    if (HasAvx2()) x = GatherRowUpAvx2(pRow, pColumns, pDst, n);
+    if (HasAvx2()) {
+        x = GatherRowUpAvx2(pRow, pColumns, pDst, n);
+    } else if (HasSsse3()) {
+        x = GatherRowUpSsse3(pRow, pGroups, pDst, n);
+    } else {
+        x = GatherRowUpSse2(pRow, pGroups, pDst, n);
+    }
+#else
+    (void)pGroups;
 #endif
     GatherRow(pRow, pColumns + x, pDst + x, n - x);
 }
@@ -544,6 +631,7 @@ void PresentThroughWindowPixels(CDrawPresenter* p, SDL_Window* pWindow, const CF
         for (int x = 0; x < r.w; x++) {
             p->m_aColumns[static_cast<size_t>(x)] = static_cast<int>(static_cast<long long>(x) * frame.m_nWidth / r.w);
         }
+        if (r.w > frame.m_nWidth) ScaleUpGroups(p->m_aColumns, p->m_aGroups);
     }
     BYTE* pBase = static_cast<BYTE*>(pOut->pixels);
     const Uint32* pLastRow = nullptr;
@@ -563,7 +651,7 @@ void PresentThroughWindowPixels(CDrawPresenter* p, SDL_Window* pWindow, const CF
         if (bScaleX) {
             frame.ConvertRow(fy, p->m_aRow.data(), pfnConvert, nBlack);
             if (r.w > frame.m_nWidth) {
-                GatherRowUp(p->m_aRow.data(), p->m_aColumns.data(), pDst + r.x, r.w);
+                GatherRowUp(p->m_aRow.data(), p->m_aColumns.data(), p->m_aGroups.data(), pDst + r.x, r.w);
             } else {
                 GatherRow(p->m_aRow.data(), p->m_aColumns.data(), pDst + r.x, r.w);
             }
