@@ -174,6 +174,7 @@ TEST_P(PresentTest, EachFormatShowsExactColoursScaledBetweenBlackBars) {
         // in every pattern, and the last block of four is cut short.
         {90, 3, {0, 0, 90, 2}, true},
         {100, 4, {0, 0, 100, 3}, true},
+        {130, 5, {0, 0, 130, 4}, true},
     };
     ASSERT_NE(MakeWindow(WINDOWS[0].m_nWidth, WINDOWS[0].m_nHeight), nullptr);
     for (const CFormatCase& f : FORMATS) {
