@@ -786,9 +786,11 @@ __attribute__((target("ssse3"))) ptrdiff_t KeyedSsse3(CDrawPixel24* pDest, const
 #define DRAWROWS_AVX2 __attribute__((target("avx2")))
 
 // The AVX2 keyed 24-bit rows work two blocks of sixteen pixels at once, one in
-// each 16-byte lane, with the SSSE3 loop's shuffles (byte shuffles stay
-// within a lane): block A of destination pixels i to i + 15 in the low lanes,
-// block B of the sixteen after in the high ones.
+// each 16-byte lane (byte shuffles stay within a lane): block A of
+// destination pixels i to i + 15 in the low lanes, block B of the sixteen
+// after in the high ones. A partly drawn block's byte masks are shuffled from
+// the key test's lanes, which here costs less than the SSE2 tables' loads
+// and the inserts that would put them in lanes.
 //
 // The widened lanes' top bytes are zero, so a pixel is outside the key's
 // range when its value less the range's low end, unsigned, exceeds the span:
