@@ -118,9 +118,9 @@ Uint32 TextureFormat(SDL_Window* pWindow) {
 #ifdef DRAW_LEVELS
 // The 16-bit rows at the baseline, written out with SSE2: eight pixels in
 // 16-bit lanes, each channel scaled by one 16-bit multiply, and the low and
-// high halves of the texture pixels interleaved at the end. The compiler's
-// own vectors widen each pixel to 32 bits first and do twice the work; at
-// AVX2 and past it they are the wider and are kept. Returns the pixels done.
+// high halves of the texture pixels interleaved at the end, in about half the
+// time the compiler's own baseline vectors took; at AVX2 and past it the
+// compiler's wider ones are kept. Returns the pixels done.
 template <int S>
 static inline void DrawPlaceChannel(__m128i c, __m128i& lo, __m128i& hi) {
     static_assert(S == 0 || S == 8 || S == 16 || S == 24, "a channel is a byte of the texture pixel");
