@@ -38,6 +38,10 @@ struct CDrawPresenter {
     bool m_bShown = false;
     std::vector<Uint32> m_aRow;   // one frame row, converted, for scaling
     std::vector<int> m_aColumns;  // the frame column of each window column
+    // Scaled up, each four window columns from the first: the first one's
+    // frame column times 8, plus which of the next three step one column on
+    // (bits 0 to 2).
+    std::vector<int> m_aGroups;
 };
 
 namespace {
@@ -111,6 +115,52 @@ Uint32 TextureFormat(SDL_Window* pWindow) {
     }
 #endif
 
+#ifdef DRAW_LEVELS
+// The 16-bit rows at the baseline, written out with SSE2: eight pixels in
+// 16-bit lanes, each channel scaled by one 16-bit multiply, and the low and
+// high halves of the texture pixels interleaved at the end, in about half the
+// time the compiler's own baseline vectors took; at AVX2 and past it the
+// compiler's wider ones are kept. Returns the pixels done.
+template <int S>
+static inline void DrawPlaceChannel(__m128i c, __m128i& lo, __m128i& hi) {
+    static_assert(S == 0 || S == 8 || S == 16 || S == 24, "a channel is a byte of the texture pixel");
+    const __m128i v = S % 16 == 8 ? _mm_slli_epi16(c, 8) : c;
+    if (S < 16) {
+        lo = _mm_or_si128(lo, v);
+    } else {
+        hi = _mm_or_si128(hi, v);
+    }
+}
+
+template <int RS, int GS, int BS, bool b565>
+static int DrawConvert16Sse2(const BYTE* pSrc, Uint32* pDst, int n, Uint32 nAlpha) {
+    const __m128i m31 = _mm_set1_epi16(31), m63 = _mm_set1_epi16(63);
+    const __m128i k1053 = _mm_set1_epi16(1053), k259 = _mm_set1_epi16(259), k3 = _mm_set1_epi16(3);
+    const __m128i alphaLo = _mm_set1_epi16(static_cast<short>(nAlpha & 0xFFFF));
+    const __m128i alphaHi = _mm_set1_epi16(static_cast<short>(nAlpha >> 16));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc + 2 * i));
+        __m128i r, g;
+        if (b565) {
+            r = _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(v, 11), k1053), 7);
+            g = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(v, 5), m63), k259), k3), 6);
+        } else {
+            r = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(v, 10), m31), k1053), 7);
+            g = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(_mm_srli_epi16(v, 5), m31), k1053), 7);
+        }
+        const __m128i b = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(v, m31), k1053), 7);
+        __m128i lo = alphaLo, hi = alphaHi;
+        DrawPlaceChannel<RS>(r, lo, hi);
+        DrawPlaceChannel<GS>(g, lo, hi);
+        DrawPlaceChannel<BS>(b, lo, hi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + i), _mm_unpacklo_epi16(lo, hi));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + i + 4), _mm_unpackhi_epi16(lo, hi));
+    }
+    return i;
+}
+#endif
+
 // Converts n pixels of a surface row into texture pixels whose red, green and
 // blue bytes sit at bit RS, GS and BS, with nAlpha set. A 5- or 6-bit channel
 // becomes its share of 255 rounded down, the values SDL's own conversion gave
@@ -165,15 +215,25 @@ struct CRowConverter {
     DRAW_ROW_LEVELS(From555)
     DRAW_ROW_LEVELS(From24)
     DRAW_ROW_LEVELS(From32)
+#ifdef DRAW_LEVELS
+    DRAW_VECTORIZE static void From565Sse2(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
+        const int i = DrawConvert16Sse2<RS, GS, BS, true>(pSrc, pDst, n, nAlpha);
+        From565Body(pSrc + 2 * i, pDst + i, n - i, nAlpha);
+    }
+    DRAW_VECTORIZE static void From555Sse2(const BYTE* __restrict pSrc, Uint32* __restrict pDst, int n, Uint32 nAlpha) {
+        const int i = DrawConvert16Sse2<RS, GS, BS, false>(pSrc, pDst, n, nAlpha);
+        From555Body(pSrc + 2 * i, pDst + i, n - i, nAlpha);
+    }
+#endif
     static void (*For(EDrawFormat eFormat))(const BYTE*, Uint32*, int, Uint32) {
 #ifdef DRAW_LEVELS
         // The 24- and 32-bit rows, a widening or a copy, gain nothing past AVX2.
         const int nLevel = PlatformSimdLevel();
         switch (eFormat) {
             case DRAWFMT_565:
-                return nLevel >= SIMD_AVX512 ? From565Avx512 : nLevel >= SIMD_AVX2 ? From565Avx2 : From565;
+                return nLevel >= SIMD_AVX512 ? From565Avx512 : nLevel >= SIMD_AVX2 ? From565Avx2 : From565Sse2;
             case DRAWFMT_555:
-                return nLevel >= SIMD_AVX512 ? From555Avx512 : nLevel >= SIMD_AVX2 ? From555Avx2 : From555;
+                return nLevel >= SIMD_AVX512 ? From555Avx512 : nLevel >= SIMD_AVX2 ? From555Avx2 : From555Sse2;
             case DRAWFMT_24:
                 return nLevel >= SIMD_AVX2 ? From24Avx2 : From24;
             default:
@@ -243,12 +303,95 @@ __attribute__((target("avx2"))) int GatherRowUpAvx2(const Uint32* pRow, const in
 }
 #endif
 
+// Scaled up, four neighbouring window columns show at most four neighbouring
+// frame columns, in one of eight patterns (which of the last three steps one
+// column on), worked out once for the picture: below AVX2 a block of them is
+// one load from the first one's frame column and one shuffle (the gathers
+// return the pixels done).
+void ScaleUpGroups(const std::vector<int>& aColumns, std::vector<int>& aGroups) {
+    aGroups.clear();
+    for (size_t x = 0; x + 4 <= aColumns.size(); x += 4) {
+        const int* c = &aColumns[x];
+        aGroups.push_back(c[0] * 8 | (c[1] - c[0]) | ((c[2] - c[1]) << 1) | ((c[3] - c[2]) << 2));
+    }
+}
+
+#if defined(__x86_64__)
+bool HasSsse3() {
+    static const bool s_bHas = PlatformSimdLevel() >= SIMD_SSSE3;
+    return s_bHas;
+}
+
+// The byte shuffle of pattern P: lane k takes frame pixel o(k), the steps so
+// far.
+struct CSpreadTable {
+    alignas(16) int8_t m_a[8][16];
+    constexpr CSpreadTable() : m_a() {
+        for (int p = 0; p < 8; p++) {
+            int o = 0;
+            for (int k = 0; k < 4; k++) {
+                if (k > 0) o += (p >> (k - 1)) & 1;
+                for (int b = 0; b < 4; b++) m_a[p][4 * k + b] = static_cast<int8_t>(4 * o + b);
+            }
+        }
+    }
+};
+constexpr CSpreadTable s_spread;
+
+__attribute__((target("ssse3"))) int GatherRowUpSsse3(const Uint32* pRow, const int* pGroups, Uint32* pDst, int n) {
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const int g = pGroups[x / 4];
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pRow + (g >> 3)));
+        const __m128i pick = _mm_load_si128(reinterpret_cast<const __m128i*>(s_spread.m_a[g & 7]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + x), _mm_shuffle_epi8(v, pick));
+    }
+    return x;
+}
+
+// SSE2 has only fixed shuffles, one for each pattern.
+template <int P>
+inline __m128i Spread(__m128i v) {
+    constexpr int o1 = P & 1, o2 = o1 + ((P >> 1) & 1), o3 = o2 + ((P >> 2) & 1);
+    return _mm_shuffle_epi32(v, (o1 << 2) | (o2 << 4) | (o3 << 6));
+}
+
+int GatherRowUpSse2(const Uint32* pRow, const int* pGroups, Uint32* pDst, int n) {
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const int g = pGroups[x / 4];
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pRow + (g >> 3)));
+        __m128i out;
+        switch (g & 7) {
+            case 0: out = Spread<0>(v); break;
+            case 1: out = Spread<1>(v); break;
+            case 2: out = Spread<2>(v); break;
+            case 3: out = Spread<3>(v); break;
+            case 4: out = Spread<4>(v); break;
+            case 5: out = Spread<5>(v); break;
+            case 6: out = Spread<6>(v); break;
+            default: out = Spread<7>(v); break;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDst + x), out);
+    }
+    return x;
+}
+#endif
+
 // A row scaled up (no frame column skipped): pRow holds ROW_SLACK pixels past
-// the frame's width.
-void GatherRowUp(const Uint32* pRow, const int* pColumns, Uint32* pDst, int n) {
+// the frame's width, pGroups ScaleUpGroups' patterns.
+void GatherRowUp(const Uint32* pRow, const int* pColumns, const int* pGroups, Uint32* pDst, int n) {
     int x = 0;
 #if defined(__x86_64__)
-    if (HasAvx2()) x = GatherRowUpAvx2(pRow, pColumns, pDst, n);
+    if (HasAvx2()) {
+        x = GatherRowUpAvx2(pRow, pColumns, pDst, n);
+    } else if (HasSsse3()) {
+        x = GatherRowUpSsse3(pRow, pGroups, pDst, n);
+    } else {
+        x = GatherRowUpSse2(pRow, pGroups, pDst, n);
+    }
+#else
+    (void)pGroups;
 #endif
     GatherRow(pRow, pColumns + x, pDst + x, n - x);
 }
@@ -488,6 +631,7 @@ void PresentThroughWindowPixels(CDrawPresenter* p, SDL_Window* pWindow, const CF
         for (int x = 0; x < r.w; x++) {
             p->m_aColumns[static_cast<size_t>(x)] = static_cast<int>(static_cast<long long>(x) * frame.m_nWidth / r.w);
         }
+        if (r.w > frame.m_nWidth) ScaleUpGroups(p->m_aColumns, p->m_aGroups);
     }
     BYTE* pBase = static_cast<BYTE*>(pOut->pixels);
     const Uint32* pLastRow = nullptr;
@@ -507,7 +651,7 @@ void PresentThroughWindowPixels(CDrawPresenter* p, SDL_Window* pWindow, const CF
         if (bScaleX) {
             frame.ConvertRow(fy, p->m_aRow.data(), pfnConvert, nBlack);
             if (r.w > frame.m_nWidth) {
-                GatherRowUp(p->m_aRow.data(), p->m_aColumns.data(), pDst + r.x, r.w);
+                GatherRowUp(p->m_aRow.data(), p->m_aColumns.data(), p->m_aGroups.data(), pDst + r.x, r.w);
             } else {
                 GatherRow(p->m_aRow.data(), p->m_aColumns.data(), pDst + r.x, r.w);
             }

@@ -1,10 +1,11 @@
 // The row copies of WinDrawRows.h that take the processor's vector
 // instructions: SSE2 (every x86-64 processor) for mirrored 16- and 32-bit
-// rows, SSSE3 (chosen at run time) for packed 24-bit rows, whose pixels
-// straddle the vector lanes, AVX2 (chosen at run time) for plain mirrored
-// 16- and 24-bit rows, and AVX-512 with its byte permutes and masked stores
-// (chosen at run time, ahead of the others) for every keyed row and for the
-// mirroring and widening of packed 24-bit rows.
+// rows and every keyed, mirrored or widened packed 24-bit row, SSSE3 (chosen
+// at run time) for packed 24-bit rows, whose pixels straddle the vector
+// lanes, and mirrored 16-bit rows, AVX2 (chosen at run time) for keyed and
+// mirrored 16- and 24-bit rows, and AVX-512 with its byte permutes and
+// masked stores (chosen at run time, ahead of the others) for every keyed
+// row and for the mirroring and widening of packed 24-bit rows.
 // Elsewhere, and for the pixels after the last whole block, the plain loops
 // run. The level chosen is WinSimdLevel's, which QV_SIMD may cap.
 #include <cstring>
@@ -41,6 +42,72 @@ inline __m128i Reverse16(__m128i v) {
     v = _mm_shufflelo_epi16(v, 0x1B);
     v = _mm_shufflehi_epi16(v, 0x1B);
     return _mm_shuffle_epi32(v, 0x4E);
+}
+
+// The same with SSSE3's byte shuffle.
+__attribute__((target("ssse3"))) inline __m128i Reverse16Ssse3(__m128i v) {
+    return _mm_shuffle_epi8(v, _mm_setr_epi8(14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1));
+}
+
+// Whether each of eight 16-bit pixels is in the key's range: its value above
+// the low end, in 16 bits, does not exceed the span.
+// A key of one colour (span zero, as most are) is one compare.
+template <bool bOneColour>
+inline __m128i Hit16(__m128i v, __m128i low, __m128i span) {
+    if (bOneColour) return _mm_cmpeq_epi16(v, low);
+    return _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, low), span), _mm_setzero_si128());
+}
+
+// Eight keyed 16-bit pixels stored where they are outside the key's range.
+inline void StoreKeyed16(uint16_t* pDest, __m128i v, __m128i hit) {
+    __m128i* pOut = reinterpret_cast<__m128i*>(pDest);
+    _mm_storeu_si128(pOut, _mm_or_si128(_mm_and_si128(hit, _mm_loadu_si128(pOut)), _mm_andnot_si128(hit, v)));
+}
+
+__attribute__((target("ssse3"))) ptrdiff_t MirroredSsse3(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount,
+                                                         ptrdiff_t nFrom) {
+    ptrdiff_t i = nFrom;
+    for (; i + 16 <= nCount; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 7));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 15));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDest + i), Reverse16Ssse3(a));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pDest + i + 8), Reverse16Ssse3(b));
+    }
+    return i;
+}
+
+template <bool bOneColour>
+__attribute__((target("ssse3"))) ptrdiff_t KeyedMirroredSsse3(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount,
+                                                              uint16_t nKeyLow, uint16_t nKeySpan, ptrdiff_t nFrom) {
+    const __m128i low = _mm_set1_epi16(static_cast<short>(nKeyLow));
+    const __m128i span = _mm_set1_epi16(static_cast<short>(nKeySpan));
+    ptrdiff_t i = nFrom;
+    for (; i + 16 <= nCount; i += 16) {
+        const __m128i a = Reverse16Ssse3(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 7)));
+        const __m128i b = Reverse16Ssse3(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 15)));
+        StoreKeyed16(pDest + i, a, Hit16<bOneColour>(a, low, span));
+        StoreKeyed16(pDest + i + 8, b, Hit16<bOneColour>(b, low, span));
+    }
+    return i;
+}
+
+template <bool bOneColour>
+ptrdiff_t KeyedMirroredSse2(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount, uint16_t nKeyLow,
+                            uint16_t nKeySpan, ptrdiff_t nFrom) {
+    const __m128i low = _mm_set1_epi16(static_cast<short>(nKeyLow));
+    const __m128i span = _mm_set1_epi16(static_cast<short>(nKeySpan));
+    ptrdiff_t i = nFrom;
+    for (; i + 16 <= nCount; i += 16) {
+        const __m128i a = Reverse16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 7)));
+        const __m128i b = Reverse16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 15)));
+        StoreKeyed16(pDest + i, a, Hit16<bOneColour>(a, low, span));
+        StoreKeyed16(pDest + i + 8, b, Hit16<bOneColour>(b, low, span));
+    }
+    for (; i + 8 <= nCount; i += 8) {
+        const __m128i v = Reverse16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 7)));
+        StoreKeyed16(pDest + i, v, Hit16<bOneColour>(v, low, span));
+    }
+    return i;
 }
 
 // The level is asked once for every row function of this file.
@@ -96,16 +163,12 @@ __attribute__((target("ssse3"))) inline void Reverse48(const uint8_t* p, __m128i
     o2 = _mm_or_si128(_mm_shuffle_epi8(b1, Reverse48Mask(5)), _mm_shuffle_epi8(b0, Reverse48Mask(6)));
 }
 
-// Whether each of four packed pixels is outside the key's range, as 32-bit
-// lanes of all ones or zeros. v holds the pixels' twelve bytes from byte
-// nFrom on.
+// The byte shuffle that widens four packed pixels, whose twelve bytes start
+// at byte nFrom, into 32-bit lanes with the top byte zero.
 template <int nFrom>
-__attribute__((target("ssse3"))) inline __m128i Miss4(__m128i v, __m128i nLow, __m128i nSpan) {
-    const __m128i widen = _mm_setr_epi8(nFrom, nFrom + 1, nFrom + 2, -1, nFrom + 3, nFrom + 4, nFrom + 5, -1,
-                                        nFrom + 6, nFrom + 7, nFrom + 8, -1, nFrom + 9, nFrom + 10, nFrom + 11, -1);
-    // Values below 2^24 compare correctly as signed numbers.
-    const __m128i d = _mm_and_si128(_mm_sub_epi32(_mm_shuffle_epi8(v, widen), nLow), _mm_set1_epi32(0xFFFFFF));
-    return _mm_cmpgt_epi32(d, nSpan);
+inline __m128i WidenPick() {
+    return _mm_setr_epi8(nFrom, nFrom + 1, nFrom + 2, -1, nFrom + 3, nFrom + 4, nFrom + 5, -1, nFrom + 6, nFrom + 7,
+                         nFrom + 8, -1, nFrom + 9, nFrom + 10, nFrom + 11, -1);
 }
 
 // Output byte j of a block of sixteen pixels belongs to pixel j / 3, which is
@@ -119,8 +182,8 @@ constexpr char MaskByte(int nByte, int nGroup, bool bMirror) {
 }
 
 template <int nFirst, int nGroup, bool bMirror>
-__attribute__((target("ssse3"))) inline __m128i MaskPart(__m128i nLanes) {
-    const __m128i pick = _mm_setr_epi8(
+inline __m128i MaskPick() {
+    return _mm_setr_epi8(
         MaskByte(nFirst, nGroup, bMirror), MaskByte(nFirst + 1, nGroup, bMirror), MaskByte(nFirst + 2, nGroup, bMirror),
         MaskByte(nFirst + 3, nGroup, bMirror), MaskByte(nFirst + 4, nGroup, bMirror),
         MaskByte(nFirst + 5, nGroup, bMirror), MaskByte(nFirst + 6, nGroup, bMirror),
@@ -129,75 +192,12 @@ __attribute__((target("ssse3"))) inline __m128i MaskPart(__m128i nLanes) {
         MaskByte(nFirst + 11, nGroup, bMirror), MaskByte(nFirst + 12, nGroup, bMirror),
         MaskByte(nFirst + 13, nGroup, bMirror), MaskByte(nFirst + 14, nGroup, bMirror),
         MaskByte(nFirst + 15, nGroup, bMirror));
-    return _mm_shuffle_epi8(nLanes, pick);
-}
-
-// The bytes of a block of sixteen packed destination pixels whose source
-// pixel is outside the key's range, from the 48 source bytes at p in their
-// stored order (a mirrored block's pixels land in reverse). Written without
-// arrays, so that every value stays in a register, and with the source read
-// at the offsets each lane group needs rather than shifted into place: the
-// processor has one port for byte shuffles and it is what bounds this loop.
-template <bool bMirror>
-__attribute__((target("ssse3"))) inline void MissMask48(const uint8_t* p, __m128i nLow, __m128i nSpan, __m128i& m0,
-                                                        __m128i& m1, __m128i& m2) {
-    const __m128i g0 = Miss4<0>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), nLow, nSpan);
-    const __m128i g1 = Miss4<0>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12)), nLow, nSpan);
-    const __m128i g2 = Miss4<0>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 24)), nLow, nSpan);
-    const __m128i g3 = Miss4<4>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32)), nLow, nSpan);
-    // Output bytes 0-15 are pixels 0-5 (mirrored 15-10), 16-31 pixels 5-10
-    // (10-5), 32-47 pixels 10-15 (5-0).
-    if (bMirror) {
-        m0 = _mm_or_si128(MaskPart<0, 3, true>(g3), MaskPart<0, 2, true>(g2));
-        m1 = _mm_or_si128(MaskPart<16, 2, true>(g2), MaskPart<16, 1, true>(g1));
-        m2 = _mm_or_si128(MaskPart<32, 1, true>(g1), MaskPart<32, 0, true>(g0));
-    } else {
-        m0 = _mm_or_si128(MaskPart<0, 0, false>(g0), MaskPart<0, 1, false>(g1));
-        m1 = _mm_or_si128(MaskPart<16, 1, false>(g1), MaskPart<16, 2, false>(g2));
-        m2 = _mm_or_si128(MaskPart<32, 2, false>(g2), MaskPart<32, 3, false>(g3));
-    }
 }
 
 // Where the mask is set the source byte, elsewhere the destination's, stored.
-__attribute__((target("ssse3"))) inline void StoreMasked(uint8_t* d, __m128i v, __m128i m) {
+inline void StoreMasked(uint8_t* d, __m128i v, __m128i m) {
     const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(_mm_and_si128(m, v), _mm_andnot_si128(m, old)));
-}
-
-template <bool bMirror>
-__attribute__((target("ssse3"))) ptrdiff_t KeyedSsse3(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount,
-                                                      uint32_t nKeyLow, uint32_t nKeySpan) {
-    const __m128i low = _mm_set1_epi32(static_cast<int>(nKeyLow));
-    const __m128i span = _mm_set1_epi32(static_cast<int>(nKeySpan));
-    ptrdiff_t i = 0;
-    for (; i + 16 <= nCount; i += 16) {
-        // A mirrored block's sixteen source pixels end at the one for its
-        // first destination pixel.
-        const uint8_t* p = reinterpret_cast<const uint8_t*>(bMirror ? pSrc - i - 15 : pSrc + i);
-        __m128i m0, m1, m2;
-        MissMask48<bMirror>(p, low, span, m0, m1, m2);
-        // Most blocks of a sprite are wholly see-through or wholly drawn.
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(m0, m1), m2)) == 0) continue;
-        __m128i s0, s1, s2;
-        if (bMirror) {
-            Reverse48(p, s0, s1, s2);
-        } else {
-            s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-            s2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
-        }
-        uint8_t* d = reinterpret_cast<uint8_t*>(pDest + i);
-        if (_mm_movemask_epi8(_mm_and_si128(_mm_and_si128(m0, m1), m2)) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), s0);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), s1);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 32), s2);
-            continue;
-        }
-        StoreMasked(d, s0, m0);
-        StoreMasked(d + 16, s1, m1);
-        StoreMasked(d + 32, s2, m2);
-    }
-    return i;
 }
 
 // Keyed rows with AVX-512 (with its byte permutes and the bit deposit): one
@@ -205,7 +205,7 @@ __attribute__((target("ssse3"))) ptrdiff_t KeyedSsse3(CDrawPixel24* pDest, const
 // the key test, another reverses a mirrored block, and the key test's lane
 // mask, each bit tripled into a byte mask, writes only the drawn pixels' bytes
 // in one masked store, so that neither the destination's old bytes nor the
-// lane groups' shuffles of the SSSE3 loop are needed.
+// lane groups' shuffles of the AVX2 loop are needed.
 bool HasAvx512Permutes() { return Level() >= SIMD_AVX512; }
 
 #define DRAWROWS_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi,bmi2")))
@@ -529,6 +529,400 @@ __attribute__((target("ssse3"))) ptrdiff_t MirroredSsse3(CDrawPixel24* pDest, co
     return i;
 }
 
+// Packed 24-bit rows with SSE2 alone, which has no byte shuffle: a pixel is
+// brought into a 32-bit lane by a load that starts at it. A block of sixteen
+// pixels (48 bytes) is read by loads from bytes 0, 3, 6 and 9 (lanes 0 and 3
+// starting at pixels 0 to 3 and 4 to 7) and 24, 27, 30 and 33 (pixels 8 to 15),
+// whose lanes two rounds of unpacks gather in fours, in row order or reversed.
+// Each lane's top byte belongs to the next pixel and is masked where it
+// matters. Written without arrays or loops, so that every value stays in a
+// register.
+inline __m128i Load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// Lane 0 (bLane3 false) or lane 3 of a, b, c and d, in that order.
+template <bool bLane3>
+inline __m128i Gather4(__m128i a, __m128i b, __m128i c, __m128i d) {
+    if (bLane3) return _mm_unpackhi_epi64(_mm_unpackhi_epi32(a, b), _mm_unpackhi_epi32(c, d));
+    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(a, b), _mm_unpacklo_epi32(c, d));
+}
+
+// The block's pixels in fours, destination order: q0 holds the source pixels
+// of destination pixels 0 to 3, q1 of 4 to 7 and so on (a mirrored block's
+// destination pixel j is its source pixel 15 - j).
+template <bool bMirror>
+inline void Lanes24(const uint8_t* p, __m128i& q0, __m128i& q1, __m128i& q2, __m128i& q3) {
+    const __m128i a0 = Load16(p), a1 = Load16(p + 3), a2 = Load16(p + 6), a3 = Load16(p + 9);
+    const __m128i a4 = Load16(p + 24), a5 = Load16(p + 27), a6 = Load16(p + 30);
+    // The load from byte 33 would read one byte past the block.
+    const __m128i a7 = _mm_srli_si128(Load16(p + 32), 1);
+    if (bMirror) {
+        q0 = Gather4<true>(a7, a6, a5, a4);
+        q1 = Gather4<false>(a7, a6, a5, a4);
+        q2 = Gather4<true>(a3, a2, a1, a0);
+        q3 = Gather4<false>(a3, a2, a1, a0);
+    } else {
+        q0 = Gather4<false>(a0, a1, a2, a3);
+        q1 = Gather4<true>(a0, a1, a2, a3);
+        q2 = Gather4<false>(a4, a5, a6, a7);
+        q3 = Gather4<true>(a4, a5, a6, a7);
+    }
+}
+
+// Four pixels' lanes packed into bytes 0 to 11 (the last four zero): in each
+// 64-bit half the high pixel moves down a byte, and the high half down two.
+inline __m128i Pack4Sse2(__m128i x) {
+    const __m128i even = _mm_set_epi32(0, 0xFFFFFF, 0, 0xFFFFFF);
+    const __m128i odd = _mm_set_epi32(0xFFFFFF, 0, 0xFFFFFF, 0);
+    const __m128i y = _mm_or_si128(_mm_and_si128(x, even), _mm_srli_epi64(_mm_and_si128(x, odd), 8));
+    return _mm_or_si128(_mm_move_epi64(y), _mm_slli_si128(_mm_srli_si128(y, 8), 6));
+}
+
+// The block's 48 bytes from its four groups' lanes, destination order.
+inline void Pack16Sse2(__m128i q0, __m128i q1, __m128i q2, __m128i q3, __m128i& o0, __m128i& o1, __m128i& o2) {
+    const __m128i g0 = Pack4Sse2(q0), g1 = Pack4Sse2(q1), g2 = Pack4Sse2(q2), g3 = Pack4Sse2(q3);
+    o0 = _mm_or_si128(g0, _mm_slli_si128(g1, 12));
+    o1 = _mm_or_si128(_mm_srli_si128(g1, 4), _mm_slli_si128(g2, 8));
+    o2 = _mm_or_si128(_mm_srli_si128(g2, 8), _mm_slli_si128(g3, 4));
+}
+
+// Which of four pixels' lanes lie outside the key's range, lane k in bit k.
+inline int Drawn4Sse2(__m128i q, __m128i low, __m128i span) {
+    const __m128i miss = _mm_cmpgt_epi32(_mm_and_si128(_mm_sub_epi32(q, low), _mm_set1_epi32(0xFFFFFF)), span);
+    return _mm_movemask_ps(_mm_castsi128_ps(miss));
+}
+
+// Where a pixel's lane has its top byte zero, it is outside the key's range
+// when its value less the range's low end, unsigned, exceeds the span; with
+// the top bit of both flipped that is the signed compare the processor has,
+// and the flip of the low end folds into the subtraction.
+inline uint32_t KeyFlipped(uint32_t nLow) { return nLow + 0x80000000u; }
+inline uint32_t SpanFlipped(uint32_t nSpan) { return nSpan ^ 0x80000000u; }
+
+// Drawn4Sse2 for lanes with their top byte zero, the key flipped.
+inline int Drawn4Flipped(__m128i q, __m128i lowFlipped, __m128i spanFlipped) {
+    return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_sub_epi32(q, lowFlipped), spanFlipped)));
+}
+
+// The byte masks of a block's three 16-byte thirds: third n holds bytes of
+// pixels FIRST(n) to FIRST(n) + 5, and entry m of its table sets the bytes
+// of those pixels whose bit is set in m.
+constexpr int Mask24First(int n) { return 16 * n / 3; }
+struct CMask24Tables {
+    alignas(16) uint8_t m_a[3][64][16];
+    constexpr CMask24Tables() : m_a() {
+        for (int n = 0; n < 3; n++) {
+            for (int m = 0; m < 64; m++) {
+                for (int j = 0; j < 16; j++) {
+                    const int nBit = (16 * n + j) / 3 - Mask24First(n);
+                    m_a[n][m][j] = (m >> nBit) & 1 ? 0xFF : 0;
+                }
+            }
+        }
+    }
+};
+constexpr CMask24Tables s_mask24Tables;
+
+inline __m128i Mask24(int n, int nDrawn) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(s_mask24Tables.m_a[n][(nDrawn >> Mask24First(n)) & 63]));
+}
+
+// The key test of a block in row order needs no unpacks: one shuffle takes
+// lanes 0 and 3 of two loads, pixels 0, 4, 1 and 5 (2, 6, 3, 7 from the
+// next two), and a table puts the test's bits back in pixel order. (A
+// mirrored block's pixels are gathered in destination order all the same,
+// for the copy.)
+inline __m128i Pair4(__m128i a, __m128i b) {
+    return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 0, 3, 0)));
+}
+struct CInterleaveTable {
+    uint8_t m_a[256];
+    constexpr CInterleaveTable() : m_a() {
+        const int aPixel[8] = {0, 4, 1, 5, 2, 6, 3, 7};
+        for (int n = 0; n < 256; n++) {
+            int nOut = 0;
+            for (int k = 0; k < 8; k++) nOut |= ((n >> k) & 1) << aPixel[k];
+            m_a[n] = static_cast<uint8_t>(nOut);
+        }
+    }
+};
+constexpr CInterleaveTable s_interleave;
+
+// Which of the block's pixels are drawn, pixel j in bit j.
+inline int Drawn16InOrderSse2(const uint8_t* p, __m128i low, __m128i span) {
+    const __m128i a0 = Load16(p), a1 = Load16(p + 3), a2 = Load16(p + 6), a3 = Load16(p + 9);
+    const __m128i a4 = Load16(p + 24), a5 = Load16(p + 27), a6 = Load16(p + 30);
+    const __m128i a7 = _mm_srli_si128(Load16(p + 32), 1);
+    const int nLow = Drawn4Sse2(Pair4(a0, a1), low, span) | (Drawn4Sse2(Pair4(a2, a3), low, span) << 4);
+    const int nHigh = Drawn4Sse2(Pair4(a4, a5), low, span) | (Drawn4Sse2(Pair4(a6, a7), low, span) << 4);
+    return s_interleave.m_a[nLow] | (s_interleave.m_a[nHigh] << 8);
+}
+
+template <bool bMirror>
+ptrdiff_t KeyedSse2(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount, uint32_t nKeyLow,
+                    uint32_t nKeySpan) {
+    const __m128i low = _mm_set1_epi32(static_cast<int>(nKeyLow));
+    const __m128i span = _mm_set1_epi32(static_cast<int>(nKeySpan));
+    ptrdiff_t i = 0;
+    for (; i + 16 <= nCount; i += 16) {
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(bMirror ? pSrc - i - 15 : pSrc + i);
+        __m128i q0, q1, q2, q3, o0, o1, o2;
+        int nDrawn;
+        if (bMirror) {
+            Lanes24<true>(p, q0, q1, q2, q3);
+            nDrawn = Drawn4Sse2(q0, low, span) | (Drawn4Sse2(q1, low, span) << 4) | (Drawn4Sse2(q2, low, span) << 8) |
+                     (Drawn4Sse2(q3, low, span) << 12);
+        } else {
+            nDrawn = Drawn16InOrderSse2(p, low, span);
+        }
+        if (nDrawn == 0) continue;
+        if (bMirror) {
+            Pack16Sse2(q0, q1, q2, q3, o0, o1, o2);
+        } else {
+            o0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            o1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+            o2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+        }
+        uint8_t* d = reinterpret_cast<uint8_t*>(pDest + i);
+        if (nDrawn == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), o0);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), o1);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 32), o2);
+            continue;
+        }
+        StoreMasked(d, o0, Mask24(0, nDrawn));
+        StoreMasked(d + 16, o1, Mask24(1, nDrawn));
+        StoreMasked(d + 32, o2, Mask24(2, nDrawn));
+    }
+    return i;
+}
+
+// Sixteen packed pixels widened into 32-bit lanes by the loads that start at
+// them.
+ptrdiff_t WidenSse2(const uint8_t* pSrc, uint32_t* pDest, ptrdiff_t nCount, uint32_t nTop) {
+    const __m128i bits24 = _mm_set1_epi32(0xFFFFFF);
+    const __m128i top = _mm_set1_epi32(static_cast<int>(nTop));
+    ptrdiff_t i = 0;
+    for (; i + 16 <= nCount; i += 16) {
+        __m128i q0, q1, q2, q3;
+        Lanes24<false>(pSrc + 3 * i, q0, q1, q2, q3);
+        __m128i* d = reinterpret_cast<__m128i*>(pDest + i);
+        _mm_storeu_si128(d, _mm_or_si128(_mm_and_si128(q0, bits24), top));
+        _mm_storeu_si128(d + 1, _mm_or_si128(_mm_and_si128(q1, bits24), top));
+        _mm_storeu_si128(d + 2, _mm_or_si128(_mm_and_si128(q2, bits24), top));
+        _mm_storeu_si128(d + 3, _mm_or_si128(_mm_and_si128(q3, bits24), top));
+    }
+    return i;
+}
+
+// Sixteen packed pixels gathered in reverse into lanes and packed again.
+ptrdiff_t MirroredSse2(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount, ptrdiff_t nFrom) {
+    ptrdiff_t i = nFrom;
+    for (; i + 16 <= nCount; i += 16) {
+        __m128i q0, q1, q2, q3, o0, o1, o2;
+        Lanes24<true>(reinterpret_cast<const uint8_t*>(pSrc - i - 15), q0, q1, q2, q3);
+        Pack16Sse2(q0, q1, q2, q3, o0, o1, o2);
+        __m128i* d = reinterpret_cast<__m128i*>(pDest + i);
+        _mm_storeu_si128(d, o0);
+        _mm_storeu_si128(d + 1, o1);
+        _mm_storeu_si128(d + 2, o2);
+    }
+    return i;
+}
+
+// The SSSE3 keyed 24-bit rows widen each group of four pixels by one byte
+// shuffle (reversing its lanes where the row is mirrored), and take the byte
+// masks of a partly drawn block from the SSE2 rows' tables, which costs fewer
+// shuffles than building them from the lanes.
+template <int nFrom, bool bReverse>
+inline __m128i GroupPick() {
+    auto at = [](int nLane, int nByte) { return static_cast<char>(nFrom + 3 * (bReverse ? 3 - nLane : nLane) + nByte); };
+    return _mm_setr_epi8(at(0, 0), at(0, 1), at(0, 2), -1, at(1, 0), at(1, 1), at(1, 2), -1, at(2, 0), at(2, 1),
+                         at(2, 2), -1, at(3, 0), at(3, 1), at(3, 2), -1);
+}
+
+template <bool bMirror>
+__attribute__((target("ssse3"))) ptrdiff_t KeyedSsse3(CDrawPixel24* pDest, const CDrawPixel24* pSrc,
+                                                            ptrdiff_t nCount, uint32_t nKeyLow, uint32_t nKeySpan,
+                                                            ptrdiff_t nFrom) {
+    const __m128i low = _mm_set1_epi32(static_cast<int>(KeyFlipped(nKeyLow)));
+    const __m128i span = _mm_set1_epi32(static_cast<int>(SpanFlipped(nKeySpan)));
+    ptrdiff_t i = nFrom;
+    for (; i + 16 <= nCount; i += 16) {
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(bMirror ? pSrc - i - 15 : pSrc + i);
+        // Source groups 0 to 3; a mirrored block's destination group k is
+        // its source group 3 - k.
+        const __m128i g0 = _mm_shuffle_epi8(Load16(p), GroupPick<0, bMirror>());
+        const __m128i g1 = _mm_shuffle_epi8(Load16(p + 12), GroupPick<0, bMirror>());
+        const __m128i g2 = _mm_shuffle_epi8(Load16(p + 24), GroupPick<0, bMirror>());
+        const __m128i g3 = _mm_shuffle_epi8(Load16(p + 32), GroupPick<4, bMirror>());
+        const int nDrawn =
+            bMirror ? Drawn4Flipped(g3, low, span) | (Drawn4Flipped(g2, low, span) << 4) |
+                          (Drawn4Flipped(g1, low, span) << 8) | (Drawn4Flipped(g0, low, span) << 12)
+                    : Drawn4Flipped(g0, low, span) | (Drawn4Flipped(g1, low, span) << 4) |
+                          (Drawn4Flipped(g2, low, span) << 8) | (Drawn4Flipped(g3, low, span) << 12);
+        if (nDrawn == 0) continue;
+        __m128i s0, s1, s2;
+        if (bMirror) {
+            Reverse48(p, s0, s1, s2);
+        } else {
+            s0 = Load16(p);
+            s1 = Load16(p + 16);
+            s2 = Load16(p + 32);
+        }
+        uint8_t* d = reinterpret_cast<uint8_t*>(pDest + i);
+        if (nDrawn == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), s0);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), s1);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 32), s2);
+            continue;
+        }
+        StoreMasked(d, s0, Mask24(0, nDrawn));
+        StoreMasked(d + 16, s1, Mask24(1, nDrawn));
+        StoreMasked(d + 32, s2, Mask24(2, nDrawn));
+    }
+    return i;
+}
+
+#define DRAWROWS_AVX2 __attribute__((target("avx2")))
+
+// The AVX2 keyed 24-bit rows work two blocks of sixteen pixels at once, one in
+// each 16-byte lane (byte shuffles stay within a lane): block A of
+// destination pixels i to i + 15 in the low lanes, block B of the sixteen
+// after in the high ones. A partly drawn block's byte masks are shuffled from
+// the key test's lanes, which here costs less than the SSE2 tables' loads
+// and the inserts that would put them in lanes.
+//
+// The widened lanes' top bytes are zero, so a pixel is outside the key's
+// range when its value less the range's low end, unsigned, exceeds the span:
+// nLow and nSpan come flipped (KeyFlipped).
+template <int nFrom>
+DRAWROWS_AVX2 inline __m256i Miss4Avx2(__m256i v, __m256i nLow, __m256i nSpan) {
+    return _mm256_cmpgt_epi32(
+        _mm256_sub_epi32(_mm256_shuffle_epi8(v, _mm256_broadcastsi128_si256(WidenPick<nFrom>())), nLow), nSpan);
+}
+
+template <int nFirst, int nGroup, bool bMirror>
+DRAWROWS_AVX2 inline __m256i MaskPartAvx2(__m256i nLanes) {
+    return _mm256_shuffle_epi8(nLanes, _mm256_broadcastsi128_si256(MaskPick<nFirst, nGroup, bMirror>()));
+}
+
+// The bytes of blocks A (in the low lanes) and B (in the high ones) whose
+// source pixel is outside the key's range, each block's three 16-byte thirds
+// in its lanes, from the key test's lane groups g0 to g3 of each block's
+// source pixels in their stored order (a mirrored block's pixels land in
+// reverse).
+template <bool bMirror>
+DRAWROWS_AVX2 inline void MissMask96(__m256i g0, __m256i g1, __m256i g2, __m256i g3, __m256i& m0, __m256i& m1,
+                                     __m256i& m2) {
+    if (bMirror) {
+        m0 = _mm256_or_si256(MaskPartAvx2<0, 3, true>(g3), MaskPartAvx2<0, 2, true>(g2));
+        m1 = _mm256_or_si256(MaskPartAvx2<16, 2, true>(g2), MaskPartAvx2<16, 1, true>(g1));
+        m2 = _mm256_or_si256(MaskPartAvx2<32, 1, true>(g1), MaskPartAvx2<32, 0, true>(g0));
+    } else {
+        m0 = _mm256_or_si256(MaskPartAvx2<0, 0, false>(g0), MaskPartAvx2<0, 1, false>(g1));
+        m1 = _mm256_or_si256(MaskPartAvx2<16, 1, false>(g1), MaskPartAvx2<16, 2, false>(g2));
+        m2 = _mm256_or_si256(MaskPartAvx2<32, 2, false>(g2), MaskPartAvx2<32, 3, false>(g3));
+    }
+}
+
+// Thirds x0 to x2 of blocks A and B (A's in the low lanes) as the 96 bytes
+// they fill in order: A0 A1, A2 B0, B1 B2.
+DRAWROWS_AVX2 inline void InOrder96(__m256i x0, __m256i x1, __m256i x2, __m256i& o0, __m256i& o1, __m256i& o2) {
+    o0 = _mm256_permute2x128_si256(x0, x1, 0x20);
+    o1 = _mm256_permute2x128_si256(x2, x0, 0x30);
+    o2 = _mm256_permute2x128_si256(x1, x2, 0x31);
+}
+
+DRAWROWS_AVX2 inline void StoreMaskedAvx2(uint8_t* d, __m256i v, __m256i m) {
+    __m256i* p = reinterpret_cast<__m256i*>(d);
+    _mm256_storeu_si256(p, _mm256_blendv_epi8(_mm256_loadu_si256(p), v, m));
+}
+
+template <bool bMirror>
+DRAWROWS_AVX2 ptrdiff_t KeyedAvx2(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCount, uint32_t nKeyLow,
+                                  uint32_t nKeySpan) {
+    const __m256i low = _mm256_set1_epi32(static_cast<int>(KeyFlipped(nKeyLow)));
+    const __m256i span = _mm256_set1_epi32(static_cast<int>(SpanFlipped(nKeySpan)));
+    ptrdiff_t i = 0;
+    for (; i + 32 <= nCount; i += 32) {
+        // A mirrored block's sixteen source pixels end at the one for its
+        // first destination pixel. The source is read at the offsets each
+        // lane group needs rather than shifted into place.
+        const uint8_t* pA = reinterpret_cast<const uint8_t*>(bMirror ? pSrc - i - 15 : pSrc + i);
+        const uint8_t* pB = bMirror ? pA - 48 : pA + 48;
+        const __m256i g0 = Miss4Avx2<0>(LoadLanes(pA, pB), low, span);
+        const __m256i g1 = Miss4Avx2<0>(LoadLanes(pA + 12, pB + 12), low, span);
+        const __m256i g2 = Miss4Avx2<0>(LoadLanes(pA + 24, pB + 24), low, span);
+        const __m256i g3 = Miss4Avx2<4>(LoadLanes(pA + 32, pB + 32), low, span);
+        // One bit a pixel, in no particular order: enough to tell a block
+        // with nothing to draw or all of it drawn.
+        const int nDrawn =
+            _mm256_movemask_epi8(_mm256_packs_epi16(_mm256_packs_epi32(g0, g1), _mm256_packs_epi32(g2, g3)));
+        if (nDrawn == 0) continue;
+        __m256i o0, o1, o2;
+        if (bMirror) {
+            const __m256i b0 = LoadLanes(pA, pB);
+            const __m256i b1 = LoadLanes(pA + 16, pB + 16);
+            const __m256i b2 = LoadLanes(pA + 32, pB + 32);
+            // Reverse48's shuffles, one block in each lane.
+            const __m256i r0 =
+                _mm256_or_si256(_mm256_shuffle_epi8(b2, Reverse48Mask2(0)), _mm256_shuffle_epi8(b1, Reverse48Mask2(1)));
+            const __m256i r1 = _mm256_or_si256(
+                _mm256_or_si256(_mm256_shuffle_epi8(b1, Reverse48Mask2(2)), _mm256_shuffle_epi8(b2, Reverse48Mask2(3))),
+                _mm256_shuffle_epi8(b0, Reverse48Mask2(4)));
+            const __m256i r2 =
+                _mm256_or_si256(_mm256_shuffle_epi8(b1, Reverse48Mask2(5)), _mm256_shuffle_epi8(b0, Reverse48Mask2(6)));
+            InOrder96(r0, r1, r2, o0, o1, o2);
+        } else {
+            o0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pA));
+            o1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pA + 32));
+            o2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pA + 64));
+        }
+        uint8_t* d = reinterpret_cast<uint8_t*>(pDest + i);
+        if (nDrawn == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), o0);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 32), o1);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 64), o2);
+            continue;
+        }
+        __m256i m0, m1, m2, n0, n1, n2;
+        MissMask96<bMirror>(g0, g1, g2, g3, m0, m1, m2);
+        InOrder96(m0, m1, m2, n0, n1, n2);
+        StoreMaskedAvx2(d, o0, n0);
+        StoreMaskedAvx2(d + 32, o1, n1);
+        StoreMaskedAvx2(d + 64, o2, n2);
+    }
+    return i;
+}
+
+// Keyed 16-bit rows, 32 bytes a block (a mirrored block reversed by one byte
+// shuffle and one swap of its halves). A block with no pixel in the key's
+// range is stored without reading the destination, and one wholly in it is
+// passed over.
+template <bool bMirror>
+DRAWROWS_AVX2 ptrdiff_t KeyedAvx2(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount, uint16_t nKeyLow,
+                                  uint16_t nKeySpan) {
+    const __m256i reverse = _mm256_setr_epi8(14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1, 14, 15, 12, 13, 10,
+                                             11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1);
+    const __m256i low = _mm256_set1_epi16(static_cast<short>(nKeyLow));
+    const __m256i span = _mm256_set1_epi16(static_cast<short>(nKeySpan));
+    ptrdiff_t i = 0;
+    for (; i + 16 <= nCount; i += 16) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bMirror ? pSrc - i - 15 : pSrc + i));
+        if (bMirror) v = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(v, reverse), 0x4E);
+        const __m256i hit = _mm256_cmpeq_epi16(_mm256_subs_epu16(_mm256_sub_epi16(v, low), span),
+                                               _mm256_setzero_si256());
+        __m256i* pOut = reinterpret_cast<__m256i*>(pDest + i);
+        const int nHit = _mm256_movemask_epi8(hit);
+        if (nHit == 0) {
+            _mm256_storeu_si256(pOut, v);
+        } else if (nHit != -1) {
+            _mm256_storeu_si256(pOut, _mm256_blendv_epi8(v, _mm256_loadu_si256(pOut), hit));
+        }
+    }
+    return i;
+}
+
 #endif
 
 uint32_t Value24(const CDrawPixel24& p) {
@@ -542,6 +936,7 @@ void DrawRowCopyMirrored16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCou
     ptrdiff_t i = 0;
 #ifdef DRAWROWS_X86
     if (HasAvx2()) i = MirroredAvx2(pDest, pSrc, nCount);
+    if (HasSsse3()) i = MirroredSsse3(pDest, pSrc, nCount, i);
     for (; i + 16 <= nCount; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 7));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 15));
@@ -560,19 +955,17 @@ void DrawRowKeyedMirrored16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCo
                             uint16_t nKeySpan) {
     ptrdiff_t i = 0;
 #ifdef DRAWROWS_X86
-    if (HasAvx512Permutes()) i = KeyedAvx512<true>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
-    const __m128i low = _mm_set1_epi16(static_cast<short>(nKeyLow));
-    const __m128i span = _mm_set1_epi16(static_cast<short>(nKeySpan));
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 8 <= nCount; i += 8) {
-        const __m128i v = Reverse16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pSrc - i - 7)));
-        // In the key's range exactly when the value above the low end, in
-        // 16 bits, does not exceed the span.
-        const __m128i hit = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, low), span), zero);
-        __m128i* pOut = reinterpret_cast<__m128i*>(pDest + i);
-        const __m128i old = _mm_loadu_si128(pOut);
-        _mm_storeu_si128(pOut, _mm_or_si128(_mm_and_si128(hit, old), _mm_andnot_si128(hit, v)));
+    if (HasAvx512Permutes()) {
+        i = KeyedAvx512<true>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+    } else if (HasAvx2()) {
+        i = KeyedAvx2<true>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
     }
+    if (HasSsse3()) {
+        i = nKeySpan == 0 ? KeyedMirroredSsse3<true>(pDest, pSrc, nCount, nKeyLow, nKeySpan, i)
+                          : KeyedMirroredSsse3<false>(pDest, pSrc, nCount, nKeyLow, nKeySpan, i);
+    }
+    i = nKeySpan == 0 ? KeyedMirroredSse2<true>(pDest, pSrc, nCount, nKeyLow, nKeySpan, i)
+                      : KeyedMirroredSse2<false>(pDest, pSrc, nCount, nKeyLow, nKeySpan, i);
 #endif
     for (; i < nCount; i++) {
         const uint16_t v = pSrc[-i];
@@ -583,7 +976,11 @@ void DrawRowKeyedMirrored16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCo
 void DrawRowKeyed16(uint16_t* pDest, const uint16_t* pSrc, ptrdiff_t nCount, uint16_t nKeyLow, uint16_t nKeySpan) {
     ptrdiff_t i = 0;
 #ifdef DRAWROWS_X86
-    if (HasAvx512Permutes()) i = KeyedAvx512<false>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+    if (HasAvx512Permutes()) {
+        i = KeyedAvx512<false>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+    } else if (HasAvx2()) {
+        i = KeyedAvx2<false>(pDest, pSrc, nCount, nKeyLow, nKeySpan);
+    }
 #endif
     DrawRowKeyedLoop(pDest + i, pSrc + i, nCount - i, nKeyLow, nKeySpan);
 }
@@ -630,7 +1027,11 @@ void DrawRowCopyMirrored24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdif
     } else if (HasAvx2()) {
         i = MirroredAvx2(pDest, pSrc, nCount);
     }
-    if (HasSsse3()) i = MirroredSsse3(pDest, pSrc, nCount, i);
+    if (HasSsse3()) {
+        i = MirroredSsse3(pDest, pSrc, nCount, i);
+    } else {
+        i = MirroredSse2(pDest, pSrc, nCount, i);
+    }
 #endif
     MirroredLoop(pDest, pSrc, i, nCount);
 }
@@ -642,6 +1043,8 @@ void DrawRowWiden24(const uint8_t* pSrc, uint32_t* pDest, ptrdiff_t nCount, uint
         i = WidenAvx512(pSrc, pDest, nCount, nTop);
     } else if (HasSsse3()) {
         i = WidenSsse3(pSrc, pDest, nCount, nTop);
+    } else {
+        i = WidenSse2(pSrc, pDest, nCount, nTop);
     }
 #endif
     for (; i < nCount; i++) {
@@ -657,8 +1060,13 @@ void DrawRowKeyed24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdiff_t nCo
 #ifdef DRAWROWS_X86
     if (HasAvx512Permutes()) {
         i = KeyedAvx512<false>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
-    } else if (HasSsse3()) {
-        i = KeyedSsse3<false>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
+    } else {
+        if (HasAvx2()) i = KeyedAvx2<false>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
+        if (HasSsse3()) {
+            i = KeyedSsse3<false>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan), i);
+        } else {
+            i = KeyedSse2<false>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
+        }
     }
 #endif
     KeyedLoop24(pDest, pSrc, i, nCount, 1, nKeyLow, nKeySpan);
@@ -670,8 +1078,13 @@ void DrawRowKeyedMirrored24(CDrawPixel24* pDest, const CDrawPixel24* pSrc, ptrdi
 #ifdef DRAWROWS_X86
     if (HasAvx512Permutes()) {
         i = KeyedAvx512<true>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
-    } else if (HasSsse3()) {
-        i = KeyedSsse3<true>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
+    } else {
+        if (HasAvx2()) i = KeyedAvx2<true>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
+        if (HasSsse3()) {
+            i = KeyedSsse3<true>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan), i);
+        } else {
+            i = KeyedSse2<true>(pDest, pSrc, nCount, Value24(nKeyLow), Value24(nKeySpan));
+        }
     }
 #endif
     KeyedLoop24(pDest, pSrc, i, nCount, -1, nKeyLow, nKeySpan);

@@ -161,18 +161,27 @@ TEST_P(PresentTest, EachFormatShowsExactColoursScaledBetweenBlackBars) {
     struct CWindowCase {
         int m_nWidth, m_nHeight;
         SDL_Rect m_rPicture;
+        // Only where the window's own pixels are scaled here: a renderer picks
+        // its own columns between whole scales.
+        bool m_bWindowPixelsOnly = false;
     };
     const CWindowCase WINDOWS[] = {
         {256, 32, {0, 12, 256, 8}},     // bars above and below
         {1024, 16, {256, 0, 512, 16}},  // bars left and right
         {128, 4, {0, 0, 128, 4}},       // no bars
         {64, 2, {0, 0, 64, 2}},         // the frame's own size: no scaling either
+        // Scaled up by no whole number: neighbouring columns step on or not
+        // in every pattern, and the last block of four is cut short.
+        {90, 3, {0, 0, 90, 2}, true},
+        {100, 4, {0, 0, 100, 3}, true},
+        {130, 5, {0, 0, 130, 4}, true},
     };
     ASSERT_NE(MakeWindow(WINDOWS[0].m_nWidth, WINDOWS[0].m_nHeight), nullptr);
     for (const CFormatCase& f : FORMATS) {
         SCOPED_TRACE(f.m_szName);
         CFrame frame = TestFrame(f);
         for (const CWindowCase& w : WINDOWS) {
+            if (w.m_bWindowPixelsOnly && GetParam()) continue;
             SCOPED_TRACE(testing::Message() << w.m_nWidth << "x" << w.m_nHeight);
             ASSERT_TRUE(MoveWindow(m_hWnd, 0, 0, w.m_nWidth, w.m_nHeight, TRUE));
             DrawPresent(&m_pPresenter, m_hWnd, frame.m_aBytes.data(), frame.m_nPitch, 64, 2, f.m_eFormat);

@@ -282,8 +282,11 @@ TEST_F(DrawTest, CopiesMatchAPixelByPixelReference) {
     struct Key {
         int m_nEvery;   // every n-th source pixel in the key's range: 0 none, 1 all
         DWORD m_nSpan;  // of the key's range
+        int m_nRun;     // or, where not 0, runs of this many pixels in it and as many out of it
     };
-    const Key keys[] = {{0, 0}, {1, 0}, {2, 0}, {3, 2}, {1, 4}};
+    // Runs put wholly keyed, wholly drawn and mixed vector blocks in one row,
+    // with keyed pixels at a block's either end.
+    const Key keys[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 2, 0}, {1, 4, 0}, {0, 0, 5}, {0, 1, 40}};
     const int HEIGHT = 3;
     DWORD nSeed = 12345;
     auto next = [&nSeed]() {
@@ -297,7 +300,8 @@ TEST_F(DrawTest, CopiesMatchAPixelByPixelReference) {
             for (const Key& k : keys) {
                 SCOPED_TRACE(testing::Message()
                              << f.m_szName << " width " << c.m_nWidth << "->" << c.m_nDestWidth << " flags "
-                             << c.m_dwFlags << " fx " << c.m_dwFx << " every " << k.m_nEvery << " span " << k.m_nSpan);
+                             << c.m_dwFlags << " fx " << c.m_dwFx << " every " << k.m_nEvery << " span " << k.m_nSpan
+                             << " run " << k.m_nRun);
                 const int nSrcW = c.m_nWidth + 2;
                 const int nDestW = c.m_nDestWidth + 5;
                 IDirectDrawSurface* src = Make(f, static_cast<DWORD>(nSrcW), HEIGHT + 1);
@@ -312,6 +316,7 @@ TEST_F(DrawTest, CopiesMatchAPixelByPixelReference) {
                     if (i % 4 == 3) v = nHigh + 1;  // just above it
                     if (v >= nKey && v <= nHigh) v = nKey - 1;
                     if (k.m_nEvery != 0 && i % static_cast<size_t>(k.m_nEvery) == 0) v = nKey + i % (k.m_nSpan + 1);
+                    if (k.m_nRun != 0 && i / static_cast<size_t>(k.m_nRun) % 2 == 0) v = nKey + i % (k.m_nSpan + 1);
                     aSrc[i] = v;
                 }
                 std::vector<DWORD> aDest(static_cast<size_t>(nDestW) * (HEIGHT + 2));
