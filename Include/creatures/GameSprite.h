@@ -257,9 +257,6 @@ public:
     // Who the log names: the script name, or for a character the player
     // made, which has none, its own name.
     CString GetLogName();
-    // The script name as text: the field may fill its 32 characters with no
-    // terminator.
-    CString GetScriptName() const;
     void FillQuickWeaponButtons();
 
 private:

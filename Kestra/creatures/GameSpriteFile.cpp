@@ -424,10 +424,6 @@ void CGameSprite::FetchName() {
     if (g_pKestraTalvik != nullptr) g_pKestraTalvik->FetchText(nStrRef, m_sName);
 }
 
-CString CGameSprite::GetScriptName() const {
-    return CString(m_scriptName, static_cast<int>(strnlen(m_scriptName, sizeof(m_scriptName))));
-}
-
 CString CGameSprite::GetLogName() {
     const CString sScriptName = GetScriptName();
     return !sScriptName.IsEmpty() ? sScriptName : GetName();
