@@ -2185,7 +2185,7 @@ public:
     LONG m_bMoraleBroken;
     LONG m_bClearActionsOnLeave;
     // Ticks it stands facing a party member who clicked it, and that member.
-    LONG m_nFaceTicks;
+    LONG m_nTalkWait;
     LONG m_talkerId;
     LONG m_nSpeechCountdown;
     BYTE m_nPortraitRefresh;

@@ -215,7 +215,7 @@ void CGameSprite::Initialize(WORD nFacing) {
     m_nLastHitPoints = 0x7FFF;
     m_bMoraleBroken = FALSE;
     m_bClearActionsOnLeave = TRUE;
-    m_nFaceTicks = 0;
+    m_nTalkWait = 0;
     m_talkerId = CGameObjectArray::INVALID_INDEX;
     m_nSpeechCountdown = 0;
     m_nPortraitRefresh = 0;
