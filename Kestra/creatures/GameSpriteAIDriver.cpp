@@ -387,7 +387,7 @@ void CGameSprite::ProcessPresentTick(CVntGame* pGame) {
 }
 
 BOOL CGameSprite::FacingPauseHolds() {
-    return m_nTalkWait > 0 && GetAIType()->m_nEA < EA_ENEMY_FIRST && m_bCanTalk != 0 &&
+    return m_nTalkWait > 0 && GetAIType()->m_nEA < EA_ENEMY_FIRST && m_bTalkWaitAllowed != 0 &&
            m_derivedStats.m_bIgnoreDialogPause == 0;
 }
 

@@ -81,7 +81,7 @@ BOOL CGameSprite::CanPlayVoice(BOOL bAllowDead) {
     if (pGame != nullptr && pGame->m_nExclusiveActorCountdown > 0 && pGame->m_nExclusiveActorId != m_id) {
         return FALSE;
     }
-    if (m_bCanTalk == 0) return FALSE;
+    if (m_bTalkWaitAllowed == 0) return FALSE;
     return (nState & 0x2000) == 0;
 }
 
