@@ -248,7 +248,6 @@ typedef CResHandleOf<CResArea, CRES_TYPE_ARE> CResHandleARE;
 typedef CResHandleOf<CResWED, CRES_TYPE_WED> CResHandleWED;
 typedef CResHandleOf<CResUI, CRES_TYPE_CHU> CResHandleCHU;
 typedef CResHandleOf<CResItem, CRES_TYPE_ITM> CResHandleITM;
-typedef CResHandleOf<CResSpell, CRES_TYPE_SPL> CResHandleSPL;
 typedef CResHandleOf<CResCRE, CRES_TYPE_CRE> CResHandleCRE;
 typedef CResHandleOf<CResDLG, CRES_TYPE_DLG> CResHandleDLG;
 typedef CResHandleOf<CResGame, CRES_TYPE_GAM> CResHandleGAM;

@@ -2188,7 +2188,7 @@ public:
     LONG m_bMoraleBroken;
     LONG m_bClearActionsOnLeave;
     // Ticks it stands facing a party member who clicked it, and that member.
-    LONG m_nFaceTicks;
+    LONG m_nTalkWait;
     LONG m_talkerId;
     LONG m_nSpeechCountdown;
     BYTE m_nPortraitRefresh;
@@ -2223,7 +2223,7 @@ public:
     BYTE m_aLevelUpLevels[3] = {0, 0, 0};
     SHORT m_nLevelUpHitPoints = 0;
     // Action 179's switch: while 0 it neither stops for a talker nor speaks.
-    BYTE m_bCanTalk;
+    BYTE m_bTalkWaitAllowed;
     BYTE m_nMessageByte;
     // A forced state took its actions over on an earlier tick; the first tick
     // without one gives it back the empty action.

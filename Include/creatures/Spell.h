@@ -12,9 +12,17 @@
 
 class CGameEffect;
 class CResSpell;
-// The holder of the game's resource class for the type (KestraResTypes.h
-// defines it the same way).
-typedef CResHandleOf<CResSpell, CRES_TYPE_SPL> CResHandleSPL;
+// The holder of the game's spell resource class, the one a CSpell keeps.
+class CResHandleSPL : public CResHandleOf<CResSpell, CRES_TYPE_SPL> {
+public:
+    CResHandleSPL() {}
+    // Bound to that name with a background request; an empty name, or one
+    // the resource manager does not know, leaves it without resource.
+    static CResHandleSPL CResHandleSPLFromResRef(const CResRef& cName) { return CResHandleSPL(cName); }
+
+private:
+    explicit CResHandleSPL(const CResRef& cName);
+};
 class CGameObject;
 
 // A copy of one 40-byte ability record of a spell: valid after the resource
@@ -50,7 +58,7 @@ public:
 
     CSpell() {}
     // Bound to that name with a background request.
-    explicit CSpell(const CResRef& cName) { SetResRef(cName, TRUE, TRUE); }
+    explicit CSpell(const CResRef& cName) : m_cHandle(CResHandleSPL::CResHandleSPLFromResRef(cName)) {}
     CSpell(const CSpell&) = delete;
     CSpell& operator=(const CSpell&) = delete;
 

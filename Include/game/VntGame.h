@@ -596,6 +596,12 @@ public:
     // The last click on the ground or an object.
     POINT m_ptLastClick;
     LONG m_idLastClick;
+    // The last order goes to that object (INVALID_INDEX: none) and to no
+    // point of the ground.
+    void SetLastOrderTarget(LONG nId) {
+        m_ptLastClick = {-1, -1};
+        m_idLastClick = nId;
+    }
     SHORT m_nCurrentFormation;
     // CVNTGAME_INPUT_* bits.
     WORD m_nInputMode;

@@ -215,7 +215,7 @@ void CGameSprite::Initialize(WORD nFacing) {
     m_nLastHitPoints = 0x7FFF;
     m_bMoraleBroken = FALSE;
     m_bClearActionsOnLeave = TRUE;
-    m_nFaceTicks = 0;
+    m_nTalkWait = 0;
     m_talkerId = CGameObjectArray::INVALID_INDEX;
     m_nSpeechCountdown = 0;
     m_nPortraitRefresh = 0;
@@ -228,7 +228,7 @@ void CGameSprite::Initialize(WORD nFacing) {
     for (LONG& n : m_anActionWords) n = 0;
     m_regenerationTime = m_fatigueTime = GameTime();
     m_bLevelUpPending = FALSE;
-    m_bCanTalk = 1;
+    m_bTalkWaitAllowed = 1;
     m_nMessageByte = 0;
     m_bOverrideActive = FALSE;
     m_soundSet = CResRef();

@@ -221,11 +221,11 @@ void CGameSprite::ProcessAI() {
     if (m_bLeaving || eitherIs({ACTION_LEAVE_OFF_SCREEN, ACTION_LEAVE_OFF_SCREEN_NOW}) ||
         eitherIs({ACTION_DIALOG_NOW, ACTION_DIALOG, ACTION_DIALOG_FORCED}) ||
         eitherIs({ACTION_MOVE_TO_OBJECT_FOLLOW, ACTION_MOVE_TO_OBJECT_FOLLOW2}) || !CanProcessScripts()) {
-        m_nFaceTicks = 0;
+        m_nTalkWait = 0;
     }
-    if (m_nFaceTicks > 0 && !m_pendingTriggers.IsEmpty()) {
+    if (m_nTalkWait > 0 && !m_pendingTriggers.IsEmpty()) {
         const SHORT nFirst = m_pendingTriggers.GetHead()->m_nId;
-        if (nFirst == TRIGGER_ATTACKED || nFirst == TRIGGER_HIT) m_nFaceTicks = 0;
+        if (nFirst == TRIGGER_ATTACKED || nFirst == TRIGGER_HIT) m_nTalkWait = 0;
     }
     if ((nState & STATE_REHIDE) != 0) RehideIfUnobserved();
 
@@ -344,7 +344,7 @@ void CGameSprite::ProcessPresentTick(CVntGame* pGame) {
     const DWORD nState = m_derivedStats.m_generalState;
     if (FacingPauseHolds() && (nState & STATE_HELPLESS) == 0) {
         if (m_bMoraleBroken) RecoverMorale();
-        m_nFaceTicks--;
+        m_nTalkWait--;
         if (!IsOneOf(m_nSequence, {CGameAnimationType::SEQ_READY, CGameAnimationType::SEQ_DIE,
                                    CGameAnimationType::SEQ_SLEEP, CGameAnimationType::SEQ_TWITCH})) {
             Post(new CMessageSetSequence(m_id, m_id, CGameAnimationType::SEQ_READY));
@@ -387,7 +387,7 @@ void CGameSprite::ProcessPresentTick(CVntGame* pGame) {
 }
 
 BOOL CGameSprite::FacingPauseHolds() {
-    return m_nFaceTicks > 0 && GetAIType()->m_nEA < EA_ENEMY_FIRST && m_bCanTalk != 0 &&
+    return m_nTalkWait > 0 && GetAIType()->m_nEA < EA_ENEMY_FIRST && m_bTalkWaitAllowed != 0 &&
            m_derivedStats.m_bIgnoreDialogPause == 0;
 }
 

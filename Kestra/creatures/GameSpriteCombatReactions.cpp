@@ -118,7 +118,7 @@ void CGameSprite::ProcessPendingTriggers() {
         pTrigger->m_dwFlags |= TRIGGER_FLAG_REACTED;
         switch (pTrigger->m_nId) {
             case TRIGGER_ATTACKED: {
-                m_nFaceTicks = 0;
+                m_nTalkWait = 0;
                 m_talkerId = -1;
                 if ((m_derivedStats.m_generalState & STATE_TURNS_ON_ALLIES) == 0) break;
                 CGameObject* pAttacker = GetObjectShareOfType(pTrigger->m_object, CGameObject::TYPE_SPRITE);
@@ -132,7 +132,7 @@ void CGameSprite::ProcessPendingTriggers() {
                 break;
             }
             case TRIGGER_HIT:
-                m_nFaceTicks = 0;
+                m_nTalkWait = 0;
                 m_talkerId = -1;
                 ReactToHurt();
                 break;

@@ -376,7 +376,7 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             SetPostDialog();
             break;
         case 179:
-            m_bCanTalk = static_cast<BYTE>(m_currAction.m_nParam1 & 0xFF);
+            m_bTalkWaitAllowed = static_cast<BYTE>(m_currAction.m_nParam1 & 0xFF);
             break;
         case 182: {
             // Seconds from data: wide, and kept within what the count holds.

@@ -82,8 +82,7 @@ BOOL ModifierHeld() {
 }
 
 void ResetLastOrder(CVntGame* pGame) {
-    pGame->m_ptLastClick = {-1, -1};
-    pGame->m_idLastClick = CGameObjectArray::INVALID_INDEX;
+    pGame->SetLastOrderTarget(CGameObjectArray::INVALID_INDEX);
 }
 
 void EndPendingAction(CVntGame* pGame) {
@@ -188,15 +187,13 @@ void CGameSprite::OnActionButton(const POINT& pt) {
                 if (!pGroup->m_bChanged && pGame->m_idLastClick == m_id) {
                     if (pGroup->m_bReorder) {
                         pGroup->m_bChanged = FALSE;
-                        pGame->m_ptLastClick = {-1, -1};
-                        pGame->m_idLastClick = m_id;
+                        pGame->SetLastOrderTarget(m_id);
                         Attack(pGame, this);
                     }
                     pGroup->m_bReorder = FALSE;
                 } else {
                     pGroup->m_bChanged = FALSE;
-                    pGame->m_ptLastClick = {-1, -1};
-                    pGame->m_idLastClick = m_id;
+                    pGame->SetLastOrderTarget(m_id);
                     Attack(pGame, this);
                 }
             } else if (pGroup->IsPartyLeader()) {

@@ -33,6 +33,9 @@ constexpr BYTE VOICE_KIND_SELECTION = 9;
 constexpr int CHANNEL_OTHERS_PAIN = 13;
 constexpr int CHANNEL_OTHERS_SELECTION = 6;
 constexpr LONG SPEECH_MAX_TICKS = 300;
+// An animation's cry never sounds twice quite alike.
+constexpr LONG CRY_PITCH_VARIANCE = 5;
+constexpr LONG CRY_VOLUME_VARIANCE = 20;
 // The flags and lists of the animation's own sounds.
 constexpr int FLAG_BATTLE_CRY = 1;
 constexpr int FLAG_DAMAGE = 2;
@@ -78,7 +81,7 @@ BOOL CGameSprite::CanPlayVoice(BOOL bAllowDead) {
     if (pGame != nullptr && pGame->m_nExclusiveActorCountdown > 0 && pGame->m_nExclusiveActorId != m_id) {
         return FALSE;
     }
-    if (m_bCanTalk == 0) return FALSE;
+    if (m_bTalkWaitAllowed == 0) return FALSE;
     return (nState & 0x2000) == 0;
 }
 
@@ -188,6 +191,8 @@ BOOL CGameSprite::PlayAnimationCry(int nList) {
     if (a.empty()) return TRUE;
     STR_RES cLine;
     cLine.cSound.m_resWave.SetResRef(CResRef(a[WinRand() % a.size()].m_sName), TRUE, TRUE);
+    cLine.cSound.m_nPitchVariance = CRY_PITCH_VARIANCE;
+    cLine.cSound.m_nVolumeVariance = CRY_VOLUME_VARIANCE;
     cLine.cSound.SetChannel(GetVoiceChannel(), m_pArea);
     if (!cLine.cSound.IsLooping()) cLine.cSound.SetKeepPlayingOnDestroy(TRUE);
     cLine.cSound.PlayAtPosition(m_pos.x, m_pos.y, 0, FALSE);

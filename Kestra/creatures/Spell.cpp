@@ -31,6 +31,8 @@ const POINT NO_POINT = {-1, -1};
 
 }  // namespace
 
+CResHandleSPL::CResHandleSPL(const CResRef& cName) { SetResRef(cName, TRUE, TRUE); }
+
 void CSpell::SetResRef(const CResRef& cName, BOOL bRequest, BOOL bCreate) {
     m_cHandle.SetResRef(cName, bRequest, bCreate);
 }

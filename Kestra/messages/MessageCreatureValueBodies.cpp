@@ -83,7 +83,7 @@ BOOL CMessageClearDialogPending::Unmarshal(const BYTE* pData, DWORD nSize) {
 // object.
 void CMessageClearDialogPending::Run() {
     ObjectMessageBody::RunOn<CGameSprite>(m_targetId, CGameObject::TYPE_SPRITE, [this](CGameSprite* p) {
-        p->m_nFaceTicks = m_bPending;
+        p->m_nTalkWait = m_bPending;
         p->m_talkerId = m_idPartner;
     });
 }

@@ -26,6 +26,26 @@ constexpr DWORD CONTAINER_LOCKED = 0x1;
 
 using MessagePosting::Post;
 
+// Runs fn with the door held against every other thread, and lets it go
+// after. Without a game, or when the registry refuses the door, fn does not
+// run and the action fails; a refusal that only a broken registry can give
+// stops the program instead.
+template <class F>
+SHORT WithDoorHeldAlone(CGameDoor* pDoor, BOOL bRefusalIsBroken, F fn) {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr) return CGameAIBase::ACTION_ERROR;
+    CGameObjectArray& cObjects = pGame->m_cObjectArray;
+    CGameObject* pHeld = nullptr;
+    if (cObjects.GetDenyWaiting(pDoor->GetId(), CGameObjectArray::THREAD_ASYNCH, &pHeld) !=
+        CGameObjectArray::SUCCESS) {
+        if (bRefusalIsBroken) AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
+        return CGameAIBase::ACTION_ERROR;
+    }
+    fn();
+    cObjects.ReleaseDeny(pDoor->GetId(), CGameObjectArray::THREAD_ASYNCH);
+    return CGameAIBase::ACTION_DONE;
+}
+
 }  // namespace
 
 SHORT CGameAIBase::OpenTargetDoor(CGameObject* pTarget) { return SetTargetDoorOpen(pTarget, TRUE); }
@@ -45,19 +65,12 @@ SHORT CGameAIBase::SetTargetDoorOpen(CGameObject* pTarget, BOOL bOpen) {
     }
     // The door's squares and tiles change under the path search's feet:
     // nobody else may hold it while it moves. The dispatch's share keeps it
-    // in the registry, so a refusal here is a broken registry.
-    CVntGame* pGame = Game();
-    if (pGame == nullptr) return ACTION_ERROR;
-    CGameObjectArray& cObjects = pGame->m_cObjectArray;
-    CGameObject* pHeld = nullptr;
-    if (cObjects.GetDenyWaiting(pDoor->GetId(), CGameObjectArray::THREAD_ASYNCH, &pHeld) !=
-        CGameObjectArray::SUCCESS) {
-        AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
-    }
-    // The door moves its marks, tiles and anchor with its flag; only a
-    // creature's hand is tested by the lock.
-    pDoor->ToggleDoor(*GetAIType(), GetObjectType() != TYPE_SPRITE);
-    cObjects.ReleaseDeny(pDoor->GetId(), CGameObjectArray::THREAD_ASYNCH);
+    // in the registry, so a refusal here is a broken registry. The door
+    // moves its marks, tiles and anchor with its flag; only a creature's
+    // hand is tested by the lock.
+    const SHORT nHeld = WithDoorHeldAlone(
+        pDoor, TRUE, [&]() { pDoor->ToggleDoor(*GetAIType(), GetObjectType() != TYPE_SPRITE); });
+    if (nHeld != ACTION_DONE) return nHeld;
     if (pDoor->IsOpen() != bOpen) return ACTION_ERROR;
     const CAITrigger cTrigger(bOpen ? TRIGGER_OPENED : TRIGGER_CLOSED, *GetAIType(), 0);
     Post(new CMessageAddTrigger(pDoor->GetId(), m_id, cTrigger));
@@ -98,28 +111,18 @@ SHORT CGameAIBase::SetTargetLocked(CGameObject* pTarget, BOOL bLock) {
 SHORT CGameAIBase::RevealHiddenDoor(CGameObject* pTarget) {
     if (pTarget == nullptr || pTarget->GetObjectType() != TYPE_DOOR) return ACTION_ERROR;
     CGameDoor* pDoor = static_cast<CGameDoor*>(pTarget);
-    CVntGame* pGame = Game();
-    if (pGame == nullptr) return ACTION_ERROR;
-    CGameObjectArray& cObjects = pGame->m_cObjectArray;
-    CGameObject* pHeld = nullptr;
-    if (cObjects.GetDenyWaiting(pDoor->GetId(), CGameObjectArray::THREAD_ASYNCH, &pHeld) !=
-        CGameObjectArray::SUCCESS) {
-        return ACTION_ERROR;
-    }
-    if ((pDoor->m_dwFlags & CGameDoor::FLAG_SECRET) != 0) {
+    return WithDoorHeldAlone(pDoor, FALSE, [&]() {
+        if ((pDoor->m_dwFlags & CGameDoor::FLAG_SECRET) == 0) return;
         // The flash is seen on every machine, not only where the script runs.
         pDoor->SetHighlightTime(REVEAL_HIGHLIGHT_TICKS);
-        if ((pDoor->m_dwFlags & CGameDoor::FLAG_SECRET_FOUND) == 0) {
-            pDoor->m_dwFlags |= CGameDoor::FLAG_SECRET_FOUND;
-            // The other machines draw and use the door only once they hear
-            // it was found.
-            CMessageDoorStatus* pStatus = new CMessageDoorStatus(pDoor->GetId(), pDoor->m_dwFlags,
-                                                                 pDoor->m_trapDetected, pDoor->m_trapped,
-                                                                 pDoor->IsOpen() ? 1 : 0);
-            pStatus->m_sourceId = m_id;
-            Post(pStatus);
-        }
-    }
-    cObjects.ReleaseDeny(pDoor->GetId(), CGameObjectArray::THREAD_ASYNCH);
-    return ACTION_DONE;
+        if ((pDoor->m_dwFlags & CGameDoor::FLAG_SECRET_FOUND) != 0) return;
+        pDoor->m_dwFlags |= CGameDoor::FLAG_SECRET_FOUND;
+        // The other machines draw and use the door only once they hear it
+        // was found.
+        CMessageDoorStatus* pStatus = new CMessageDoorStatus(pDoor->GetId(), pDoor->m_dwFlags,
+                                                             pDoor->m_trapDetected, pDoor->m_trapped,
+                                                             pDoor->IsOpen() ? 1 : 0);
+        pStatus->m_sourceId = m_id;
+        Post(pStatus);
+    });
 }

@@ -288,13 +288,13 @@ TEST_F(GameSpriteMouseTest, ACreatureClickedToTalkWaitsForTheLeader) {
         Game()->m_group.m_lOrders.clear();
         Game()->m_group.Add(c.pFirst->m_id);
         if (c.pFirst == pLeader) Game()->m_group.Add(pOther->m_id);
-        pWolf->m_nFaceTicks = 0;
+        pWolf->m_nTalkWait = 0;
         pWolf->m_talkerId = CGameObjectArray::INVALID_INDEX;
         Game()->m_nTargetingMode = c.nMode;
         Game()->m_nTargetingCursor = c.nPending;
         pWolf->OnActionButton(m_pt);
         m_pApp->m_cMessageHandler.ProcessMessages();
-        EXPECT_EQ(pWolf->m_nFaceTicks, c.bTalks ? 150 : 0) << c.szWhat;
+        EXPECT_EQ(pWolf->m_nTalkWait, c.bTalks ? 150 : 0) << c.szWhat;
         EXPECT_EQ(pWolf->m_talkerId, c.bTalks ? pLeader->m_id : CGameObjectArray::INVALID_INDEX) << c.szWhat;
         EXPECT_EQ(Orders(CGameGroupOrder::ACTION), c.bTalks ? 1 : 0) << c.szWhat;
         EXPECT_EQ(Game()->m_nTargetingMode, c.bTalks ? 0 : c.nMode) << c.szWhat;

@@ -693,8 +693,8 @@ TEST_F(GameSpriteTickTest, AWalkerThatIgnoresTheTalkPauseWalksOn) {
         LONG* pPath = new LONG[3];
         for (int i = 0; i < 3; i++) pPath[i] = CPathSearch::GetKey(5 + i, 10);
         ASSERT_TRUE(p->SetPath(pPath, 3));
-        p->m_nFaceTicks = 150;
-        p->m_bCanTalk = 1;
+        p->m_nTalkWait = 150;
+        p->m_bTalkWaitAllowed = 1;
         p->m_derivedStats.m_bIgnoreDialogPause = nIgnore;
         const POINT ptFrom = p->m_pos;
         Tick(p, 3);

@@ -3,9 +3,16 @@
 // battle cries held back, and who may speak at all.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "CreatureRulesTestSupport.h"
 #include "CreatureTestSupport.h"
 #include "WaveWriter.h"
+#include "WinSound.h"
 #include "effects/GameEffect.h"
+#include "messages/MessageParty.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
@@ -260,6 +267,94 @@ TEST_F(GameSpriteVoiceTest, TheVoiceCacheKeepsTheFetchedEntriesInTheirOwnPlaces)
     p->PreloadVoiceStrings();
     ASSERT_NE(p->m_voiceStrings[15], nullptr);
     EXPECT_TRUE(p->m_voiceStrings[15]->szText.IsEmpty());
+}
+
+// The sample sound table where the builder ships it, there before the game
+// reads it as it is built, and a mixer that mixes only what the test pulls.
+class AnimationCryTest : public CreatureRulesTest {
+protected:
+    void WriteTalkFiles() override {
+        CreatureRulesTest::WriteTalkFiles();
+        std::filesystem::create_directories(PathOf("override"));
+        std::filesystem::copy_file(std::filesystem::path(QV_SOURCE_DIR) / "data" / "tables" / "SOUNDS.INI",
+                                   PathOf("override/SOUNDS.INI"));
+    }
+    void SetUp() override {
+        DirectSoundUseDevicesWithoutOutput(TRUE);
+        CreatureRulesTest::SetUp();
+    }
+    void TearDown() override {
+        CreatureRulesTest::TearDown();
+        DirectSoundUseDevicesWithoutOutput(FALSE);
+    }
+    // The frames the output plays until it falls silent again.
+    DWORD HeardFrames() {
+        constexpr DWORD BLOCK = 256;
+        DWORD nHeard = 0;
+        for (int nBlock = 0; nBlock < 400; nBlock++) {
+            std::vector<SHORT> a(2 * BLOCK);
+            EXPECT_EQ(DirectSoundRender(m_pApp->cSoundMixer.GetDirectSound(), a.data(), BLOCK), DS_OK);
+            DWORD nLoud = 0;
+            for (DWORD i = 0; i < BLOCK; i++) {
+                if (a[2 * i] != 0 || a[2 * i + 1] != 0) nLoud++;
+            }
+            if (nLoud == 0 && nHeard > 0) break;
+            nHeard += nLoud;
+        }
+        return nHeard;
+    }
+};
+
+// A stranger clicked while nobody is selected answers with its animation's
+// selection cry, and a battle cry is the animation's own too: each sounds at
+// a pitch of its own, so the same wave lasts longer or shorter from one cry
+// to the next.
+TEST_F(AnimationCryTest, AnAnimationsCriesVaryInPitch) {
+    SWaveSource cWave;
+    cWave.aSamples.assign(2205, 8000);
+    const std::vector<uint8_t> aWave = CWaveWriter::WriteRiff(cWave);
+    for (const char* szName : {"MBERSEL.WAV", "MBERBC.WAV"}) {
+        AddResource(szName, std::string(aWave.begin(), aWave.end()));
+    }
+    m_pApp->cSoundMixer.Init(nullptr, 12, m_pApp->GetSoundChannelCount());
+    ASSERT_TRUE(m_pApp->cSoundMixer.IsInitialized());
+    CGameArea* pArea = AddArea("AR0100");
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pWolf = Make(SampleFile("WOLF"));
+    ASSERT_NE(pWolf, nullptr);
+    ASSERT_EQ(pWolf->m_animationSounds[8].size(), 1u) << "the sample table's selection cry of the wolf's animation";
+    pWolf->m_nSightingCountdown = 32;
+    const POINT pt = {200, 200};
+    pWolf->AddToArea(pArea, pt, 0, CGameObject::LIST_FRONT);
+    m_pApp->cSoundMixer.SetCurrentArea(pArea);
+    m_pApp->cSoundMixer.SetListenerPosition(pt.x, pt.y, 0);
+    Game()->m_cOptions.m_nAttackSounds = 1;
+
+    struct SCase {
+        const char* szWhat;
+        std::function<void()> fnCry;
+    };
+    const SCase aCases[] = {
+        {"the selection cry of a click", [&]() { pWolf->OnActionButton(pt); }},
+        // As an attack that begins posts it; the countdowns that hold a
+        // second cry back are run out first.
+        {"the battle cry", [&]() {
+             pWolf->m_nBattleCryCountdown = 0;
+             static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_nVoiceCooldown = 0;
+             m_pApp->m_cMessageHandler.AddMessage(new CMessagePlayVoice(5, TRUE, FALSE, pWolf->m_id, pWolf->m_id),
+                                                  FALSE);
+             m_pApp->m_cMessageHandler.ProcessMessages();
+         }},
+    };
+    for (const SCase& c : aCases) {
+        std::set<DWORD> aLengths;
+        for (int i = 0; i < 24; i++) {
+            c.fnCry();
+            aLengths.insert(HeardFrames());
+        }
+        EXPECT_EQ(aLengths.count(0), 0u) << c.szWhat << ": every cry is heard";
+        EXPECT_GE(aLengths.size(), 3u) << c.szWhat << " sounds at one pitch every time";
+    }
 }
 
 }  // namespace

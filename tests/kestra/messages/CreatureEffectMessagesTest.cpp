@@ -208,10 +208,10 @@ TEST_F(CreatureEffectMessagesTest, SwitchingOnOrOffActsByTheKindOfObject) {
     EXPECT_EQ(DWORD{pStatic->m_staticObject.m_dwFlags}, CGameStatic::FLAG_SHOWN | CGameStatic::FLAG_FROZEN);
     // Attention: the ticks and the attended object, cleared with (0, none).
     CMessageClearDialogPending(150, pStatic->GetId(), 0, pCreature->GetId()).Run();
-    EXPECT_EQ(pCreature->m_nFaceTicks, 150);
+    EXPECT_EQ(pCreature->m_nTalkWait, 150);
     EXPECT_EQ(pCreature->m_talkerId, pStatic->GetId());
     CMessageClearDialogPending(0, CGameObjectArray::INVALID_INDEX, 0, pCreature->GetId()).Run();
-    EXPECT_EQ(pCreature->m_nFaceTicks, 0);
+    EXPECT_EQ(pCreature->m_nTalkWait, 0);
     EXPECT_EQ(pCreature->m_talkerId, CGameObjectArray::INVALID_INDEX);
     // A sequence reaches a static animation's cell as well as a creature.
     CMessageSetSequence(pStatic->GetId(), 0, 3).Run();
