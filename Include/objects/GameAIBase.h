@@ -238,9 +238,6 @@ public:
     // The name of the area that holds this object as its header gives it,
     // the name "MYAREA" stands for; empty outside every area.
     CString GetAreaName() const;
-    // The script name as text: the field may fill its 32 characters with no
-    // terminator.
-    CString GetScriptName() const;
     // The scope and the name of a "SCOPE:NAME" string, upper-cased and cut
     // at its first colon; without a colon, an empty scope (which names no
     // area) and the whole string.

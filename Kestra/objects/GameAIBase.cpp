@@ -82,10 +82,6 @@ CAIObjectType* CGameAIBase::GetLastObject(int nIndex) {
     return nIndex >= 0 && nIndex < static_cast<int>(sizeof(apLast) / sizeof(apLast[0])) ? apLast[nIndex] : nullptr;
 }
 
-CString CGameAIBase::GetScriptName() const {
-    return CString(m_scriptName, static_cast<int>(strnlen(m_scriptName, sizeof(m_scriptName))));
-}
-
 CAIScript* CGameAIBase::GetScript(SHORT nSlot) const {
     return nSlot >= 0 && nSlot < NUM_SCRIPT_SLOTS ? m_pScripts[nSlot] : nullptr;
 }
