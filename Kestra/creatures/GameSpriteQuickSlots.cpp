@@ -123,10 +123,7 @@ void CGameSprite::QueuePlayerOrder(const CAIAction& cAction) {
 }
 
 void CGameSprite::QueueSelfAction(SHORT nActionId) {
-    if (CVntGame* pGame = Game()) {
-        pGame->m_ptLastClick = {-1, -1};
-        pGame->m_idLastClick = -1;
-    }
+    if (CVntGame* pGame = Game()) pGame->SetLastOrderTarget(CGameObjectArray::INVALID_INDEX);
     CAIAction cAction(nActionId, *GetAIType(), 0, 0, 0);
     if (nActionId == ACTION_USE_ITEM) {
         cAction.SetParam1(m_currentButton.m_abilityRef.m_slot);

@@ -187,8 +187,7 @@ BOOL AnySelected() {
 void ResetLastClick() {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;
-    pGame->m_ptLastClick = {-1, -1};
-    pGame->m_idLastClick = CGameObjectArray::INVALID_INDEX;
+    pGame->SetLastOrderTarget(CGameObjectArray::INVALID_INDEX);
 }
 
 void EndPendingAction() {

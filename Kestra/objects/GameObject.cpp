@@ -136,12 +136,10 @@ void CGameObject::OnActionButton(const POINT& pt) {
             break;
         }
         case 2:
-            pGame->m_ptLastClick = NO_POINT;
-            pGame->m_idLastClick = CGameObjectArray::INVALID_INDEX;
+            pGame->SetLastOrderTarget(CGameObjectArray::INVALID_INDEX);
             break;
         case 3:
-            pGame->m_ptLastClick = NO_POINT;
-            pGame->m_idLastClick = CGameObjectArray::INVALID_INDEX;
+            pGame->SetLastOrderTarget(CGameObjectArray::INVALID_INDEX);
             if (m_pArea != nullptr) {
                 pGame->GetGroup()->GroupGuardPoint(m_pArea->m_ptFormationStart, pGame->m_nCurrentFormation, NO_POINT,
                                                    0);
