@@ -90,6 +90,13 @@ protected:
         }
         return -1;
     }
+    // The same in the load screen's list.
+    int LoadEntryOf(const char* szFolder) {
+        for (int i = 0; i < Load()->m_nNumGameSlots; i++) {
+            if (Load()->GetGameSlot(i)->m_sFileName == szFolder) return i;
+        }
+        return -1;
+    }
 };
 
 TEST_F(LoadSaveScreensTest, ASaveIntoTheEmptySlotTakesTheNextNumberAndReturnsToTheGame) {
@@ -179,12 +186,7 @@ TEST_F(LoadSaveScreensTest, ALoadMarksItselfAndAFailedOneLeavesForTheConnectionS
     ASSERT_TRUE(std::filesystem::exists(PathOf("save/000000005-Map/WORLDMAP.WMP")));
     WriteFile("save/000000005-Map/WORLDMAP.WMP", "WMAPV1.0 and nothing after");
     Load()->StartLoad(CScreenLoad::MODE_GAME);
-    const int nMap = [this] {
-        for (int i = 0; i < Load()->m_nNumGameSlots; i++) {
-            if (Load()->GetGameSlot(i)->m_sFileName == "000000005-Map") return i;
-        }
-        return -1;
-    }();
+    const int nMap = LoadEntryOf("000000005-Map");
     ASSERT_GE(nMap, 0);
     Load()->LoadGame(nMap);
     EXPECT_EQ(Game()->m_nCharacters, 0);
@@ -201,12 +203,7 @@ TEST_F(LoadSaveScreensTest, ALoadMarksItselfAndAFailedOneLeavesForTheConnectionS
     ASSERT_TRUE(std::filesystem::exists(PathOf("save/000000004-Pack/QUORVEL.SAV")));
     WriteFile("save/000000004-Pack/QUORVEL.SAV", "no pack at all");
     Load()->StartLoad(CScreenLoad::MODE_GAME);
-    const int nPack = [this] {
-        for (int i = 0; i < Load()->m_nNumGameSlots; i++) {
-            if (Load()->GetGameSlot(i)->m_sFileName == "000000004-Pack") return i;
-        }
-        return -1;
-    }();
+    const int nPack = LoadEntryOf("000000004-Pack");
     ASSERT_GE(nPack, 0);
     Load()->LoadGame(nPack);
     EXPECT_EQ(Load()->m_bLoadInProgress, 0);
