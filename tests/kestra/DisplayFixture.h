@@ -77,6 +77,21 @@ protected:
         ASSERT_NE(m_pMode->GetSurface(CVIDVNT_SURFACE_BACK), nullptr);
     }
 
+    // The first and last columns and rows of a rectangle that hold a pixel
+    // other than black; -1s when there is none.
+    RECT Ink(const RECT& r) {
+        RECT rInk = {-1, -1, -1, -1};
+        for (int y = r.top; y < r.bottom; y++) {
+            for (int x = r.left; x < r.right; x++) {
+                if (Pixel(x, y) == 0) continue;
+                if (rInk.left == -1 || x < rInk.left) rInk.left = x;
+                if (x > rInk.right) rInk.right = x;
+                if (rInk.top == -1) rInk.top = y;
+                rInk.bottom = y;
+            }
+        }
+        return rInk;
+    }
     // A pixel of the back surface, as stored (0x00RRGGBB).
     DWORD Pixel(int x, int y) {
         DDSURFACEDESC d;

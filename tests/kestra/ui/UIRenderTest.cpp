@@ -24,21 +24,6 @@ protected:
         std::vector<uint8_t> a = CLayoutWriter::Write(aPanels);
         WriteFile("override/" + sName + ".CHU", std::string(a.begin(), a.end()));
     }
-    // The first and last columns and rows of a rectangle that hold a pixel
-    // other than black; -1s when there is none.
-    RECT Ink(const RECT& r) {
-        RECT rInk = {-1, -1, -1, -1};
-        for (int y = r.top; y < r.bottom; y++) {
-            for (int x = r.left; x < r.right; x++) {
-                if (Pixel(x, y) == 0) continue;
-                if (rInk.left == -1 || x < rInk.left) rInk.left = x;
-                if (x > rInk.right) rInk.right = x;
-                if (rInk.top == -1) rInk.top = y;
-                rInk.bottom = y;
-            }
-        }
-        return rInk;
-    }
     // Loads the layout into the active screen's manager and draws it once.
     CUIManager* Draw(const char* szName) {
         CUIManager* pManager = m_pScreen->GetManager();
