@@ -386,12 +386,8 @@ public:
     void PlayHitSound(DWORD nType, CGameSprite* pSprite);
     // Every name PlayHitSound can play, each once.
     static std::vector<CString> GetHitSoundNames();
-    // Tells the lasting harm from the source that the last few seconds held
-    // back, as that source ends on the creature.
-    static void TellHeldDamage(CGameSprite* pSprite, LONG nSource);
-
-    // Dealt period by period by a lasting entry (a poison, a disease): its
-    // lines are told once in a few seconds for each source, with the sum.
+    // Dealt period by period by a lasting entry (a poison, a disease): the
+    // log names it as such when nobody is named for it.
     BOOL m_bLasting = FALSE;
 };
 

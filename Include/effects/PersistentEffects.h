@@ -78,8 +78,6 @@ public:
 class CPersistentEffectDamageOverTime : public CPersistentEffect {
 public:
     void Update(CGameSprite* pSprite, LONG nTicks) override;
-    // What its last few seconds held back of the feedback is told.
-    void End(CGameSprite* pSprite) override;
 
     LONG m_nAccumulated;
     SHORT m_nKind;

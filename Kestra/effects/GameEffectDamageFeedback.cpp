@@ -4,10 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
-#include <map>
-#include <mutex>
-#include <tuple>
-#include <utility>
 
 #include "KestraTalvik.h"
 #include "WinRandom.h"
@@ -121,89 +117,6 @@ std::vector<CString> CGameEffectDamage::GetHitSoundNames() {
     return aNames;
 }
 
-namespace {
-
-// A line for unnamed damage on one creature, once per this many ticks.
-constexpr DWORD LINGERING_DAMAGE_TICKS = 5 * CGameEffect::TICKS_PER_SECOND;
-
-// What a held-back line says, kept so that the harm can still be told when
-// its source ends inside the window: the text and, for named harm, the
-// values it shows.
-struct SLingeringText {
-    LONG nStrRef = -1;
-    BOOL bNamed = FALSE;
-    LONG nResisted = 0;
-    CString sType;
-};
-
-struct SLingeringLine {
-    DWORD nShownAt;
-    LONG nHeld;
-    SLingeringText cText;
-};
-
-// By creature (its object and id, so that a new creature under an old id
-// starts afresh) and source; the effects run on the update thread, the lock
-// keeps tests that apply them elsewhere sound.
-using LingeringKey = std::tuple<const CGameSprite*, LONG, LONG>;
-std::mutex s_lingeringLock;
-std::map<LingeringKey, SLingeringLine> s_lingering;
-
-// Whether a line for nAmount more of lasting or unnamed damage to the
-// creature from the source shows now; when it does, nAmount becomes the sum
-// since the last line shown.
-BOOL LingeringDamageDue(const CGameSprite* pSprite, LONG nSource, DWORD nNow, LONG& nAmount,
-                        const SLingeringText& cText) {
-    std::lock_guard<std::mutex> lock(s_lingeringLock);
-    const LingeringKey cKey(pSprite, pSprite->GetId(), nSource);
-    auto it = s_lingering.find(cKey);
-    if (it != s_lingering.end() && nNow >= it->second.nShownAt && nNow - it->second.nShownAt < LINGERING_DAMAGE_TICKS) {
-        it->second.nHeld += nAmount;
-        it->second.cText = cText;
-        return FALSE;
-    }
-    if (it != s_lingering.end()) nAmount += it->second.nHeld;
-    // Entries whose time is past go once there are many, so creatures long
-    // gone cost nothing.
-    if (s_lingering.size() > 256) {
-        for (auto i = s_lingering.begin(); i != s_lingering.end();) {
-            i = nNow < i->second.nShownAt || nNow - i->second.nShownAt >= LINGERING_DAMAGE_TICKS ? s_lingering.erase(i)
-                                                                                                 : std::next(i);
-        }
-    }
-    s_lingering[cKey] = {nNow, 0, cText};
-    return TRUE;
-}
-
-// The line of lasting or unnamed harm: a named source's text with its values,
-// else the creature's own line with the sum.
-void PostLingeringLine(CGameSprite* pSprite, LONG nSource, LONG nAmount, const SLingeringText& cText) {
-    CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
-    if (cText.bNamed) {
-        const BOOL bSelf = nSource == pSprite->GetId();
-        if (!bSelf) {
-            CString sName;
-            if (!SourceName(nSource, sName) || sName.IsEmpty()) return;
-            cTlk.SetToken("DAMAGER", sName);
-        }
-        cTlk.SetToken("AMOUNT", Number(nAmount));
-        cTlk.SetToken("RESISTED", Number(bSelf ? cText.nResisted : std::labs(cText.nResisted)));
-        cTlk.SetToken("TYPE", cText.sType);
-    }
-    STR_RES cRes;
-    if (!cTlk.Fetch(static_cast<DWORD>(cText.nStrRef), cRes) || cRes.szText.IsEmpty()) return;
-    CString sText = cRes.szText;
-    if (!cText.bNamed) {
-        char sz[16];
-        snprintf(sz, sizeof(sz), " (%d)", static_cast<int>(nAmount));
-        sText += sz;
-    }
-    EffectSupport::Post(new CMessageDisplayText(pSprite->GetId(), pSprite->GetId(), pSprite->GetName(), sText,
-                                                pSprite->GetNameColor(), CGameEffect::TEXT_COLOR, -1, 0));
-}
-
-}  // namespace
-
 void CGameEffectDamage::ReportDamage(CGameSprite* pSprite, LONG nResisted) {
     if (g_pKestraTalvik == nullptr) return;
     CTlkTable& cTlk = g_pKestraTalvik->m_cTlkTable;
@@ -244,14 +157,7 @@ void CGameEffectDamage::ReportDamage(CGameSprite* pSprite, LONG nResisted) {
         }
         if (bValues) {
             const BOOL bSelf = m_sourceId == pSprite->GetId();
-            // A poison's point a second from someone named is told with the
-            // rest of the few seconds' harm it did, as unnamed harm is.
-            LONG nAmount = m_effectAmount;
-            const SLingeringText cText = {nStrRef, TRUE, nResisted, GetDamageTypeName()};
-            if (m_bLasting && !LingeringDamageDue(pSprite, m_sourceId, EffectSupport::GameTime(), nAmount, cText)) {
-                return;
-            }
-            cTlk.SetToken("AMOUNT", Number(nAmount));
+            cTlk.SetToken("AMOUNT", Number(m_effectAmount));
             cTlk.SetToken("RESISTED", Number(bSelf ? nResisted : std::labs(nResisted)));
             cTlk.SetToken("TYPE", GetDamageTypeName());
             if (!bSelf) {
@@ -268,31 +174,11 @@ void CGameEffectDamage::ReportDamage(CGameSprite* pSprite, LONG nResisted) {
     if (cRes.szText.IsEmpty()) return;
     CString sText = cRes.szText;
     if (!bNone && !bValues) {
-        // Lasting harm nobody is named for comes a point a second: one line
-        // per creature over a few seconds, with what fell meanwhile, keeps
-        // the window readable, and the end of the entry tells what is left.
-        // A hit that is not lasting is told at once.
-        LONG nAmount = m_effectAmount;
-        const SLingeringText cText = {nStrRef, FALSE, 0, CString()};
-        if (m_bLasting && !LingeringDamageDue(pSprite, -1, EffectSupport::GameTime(), nAmount, cText)) return;
         sSpeaker = pSprite->GetName();
         char sz[16];
-        snprintf(sz, sizeof(sz), " (%d)", static_cast<int>(nAmount));
+        snprintf(sz, sizeof(sz), " (%d)", static_cast<int>(m_effectAmount));
         sText += sz;
     }
     EffectSupport::Post(new CMessageDisplayText(pSprite->GetId(), pSprite->GetId(), sSpeaker, sText,
                                                 pSprite->GetNameColor(), TEXT_COLOR, -1, 0));
-}
-
-void CGameEffectDamage::TellHeldDamage(CGameSprite* pSprite, LONG nSource) {
-    if (g_pKestraTalvik == nullptr || pSprite == nullptr) return;
-    SLingeringLine cLine = {};
-    {
-        std::lock_guard<std::mutex> lock(s_lingeringLock);
-        auto it = s_lingering.find(LingeringKey(pSprite, pSprite->GetId(), nSource));
-        if (it == s_lingering.end() || it->second.nHeld == 0) return;
-        cLine = it->second;
-        s_lingering.erase(it);
-    }
-    PostLingeringLine(pSprite, nSource, cLine.nHeld, cLine.cText);
 }

@@ -183,5 +183,3 @@ void CPersistentEffectDamageOverTime::Update(CGameSprite* pSprite, LONG nTicks) 
     if (auto* pDamage = dynamic_cast<CGameEffectDamage*>(pEffect)) pDamage->m_bLasting = TRUE;
     pSprite->AddEffect(pEffect, 1, TRUE, TRUE);
 }
-
-void CPersistentEffectDamageOverTime::End(CGameSprite* pSprite) { CGameEffectDamage::TellHeldDamage(pSprite, m_sourceId); }

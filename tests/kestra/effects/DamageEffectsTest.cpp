@@ -789,6 +789,57 @@ TEST_F(HitSoundTest, LeatherNeverRepeatsAVariant) {
     delete pDamage;
 }
 
+// The sound of a blow by what the target wears or, without armour whose
+// code names a material, by what it is; armour of an unknown level and the
+// types with sounds of their own play none of these.
+TEST_F(HitSoundTest, TheMaterialIsTheArmoursOrTheCreaturesKind) {
+    struct SCase {
+        const char* szWhat;
+        const char* szAppearance;  // of the worn armour; null for none
+        int nAnimation;
+        LONG nType;
+        const char* szPrefix;  // of the name played; empty for no sound
+    };
+    const SCase aCases[] = {
+        {"leather", "2A", 25600, 0, "H_BL_LR"},
+        {"plate", "4A", 25600, SLASHING, "H_SL_PT"},
+        {"armour of level 5", "5A", 25600, 0, ""},
+        {"a code not of armour", "2W", 25600, 0, "H_BL_MM"},
+        {"bones", nullptr, 0x6403, SLASHING, "H_SL_BN"},
+        {"fire on leather", "2A", 25600, FIRE, ""},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        nlohmann::json cCreature = Source("creatures", "QRANGER");
+        cCreature["animation"] = c.nAnimation;
+        nlohmann::json& cItems = cCreature["items"];
+        if (c.szAppearance == nullptr) {
+            cItems.erase(cItems.begin());
+        } else {
+            const std::string sArmour = std::string("QARM") + c.szAppearance;
+            nlohmann::json cArmour = Source("items", "QLEATHER");
+            cArmour["appearance"] = c.szAppearance;
+            AddWritten(CItemWriter::ItemFromJson, sArmour + ".ITM", cArmour);
+            cItems[0]["item"] = sArmour;
+        }
+        CGameSprite* p = Make(File(cCreature));
+        ASSERT_NE(p, nullptr);
+        ITEM_EFFECT e = Entry(12);
+        e.effectAmount = 1;
+        e.dwFlags = c.nType;
+        CGameEffect* pDamage = ::Make(e);
+        pDamage->ApplyEffect(p);
+        delete pDamage;
+        const std::string sPlayed = static_cast<LPCSTR>(p->m_sLastHitSound);
+        if (c.szPrefix[0] == '\0') {
+            EXPECT_EQ(sPlayed, "");
+        } else {
+            EXPECT_EQ(sPlayed.substr(0, 7), c.szPrefix);
+            EXPECT_EQ(sPlayed.size(), 8u);
+        }
+    }
+}
+
 // Every hit sound the game can play is a wave the sample data writes into
 // the override folder (whose names are found without regard to case, as a
 // resource name is upper-cased), so that no blow lands in silence.

@@ -2,7 +2,9 @@
 // string a hit picks and what its tokens say.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -10,7 +12,6 @@
 #include "animations/GameAnimationType.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
-#include "effects/PersistentEffects.h"
 #include "messages/Message.h"
 #include "messages/MessageDoor.h"
 #include "objects/GameObjectArray.h"
@@ -96,149 +97,147 @@ TEST_F(DamageFeedbackTest, NoLineWhenTheOptionIsOff) {
     EXPECT_EQ(LastLine(), nullptr);
 }
 
-// Lasting harm nobody is named for (a poison's point a second) shows one
-// line in five seconds with what fell meanwhile; a hit that is not lasting
-// is told at once, each with its own amount, whatever lasting lines run.
-TEST_F(DamageFeedbackTest, LastingDamageShowsOneLineInFiveSecondsWithWhatFellMeanwhile) {
+// Every line the creature was shown, oldest first.
+std::vector<CString> Lines(CMessageHandler& cHandler, const char* szName = nullptr) {
+    std::vector<CString> a;
+    for (POSITION pos = cHandler.m_lMessages.GetHeadPosition(); pos != nullptr;) {
+        CMessage* p = static_cast<CMessage*>(cHandler.m_lMessages.GetNext(pos));
+        if (p->GetMsgSubType() != CMessageDisplayText::SUBTYPE) continue;
+        auto* pText = static_cast<CMessageDisplayText*>(p);
+        if (szName == nullptr || pText->m_sName == szName) a.push_back(pText->m_sText);
+    }
+    return a;
+}
+
+// The amount a damage line tells: the number after "for " of a named
+// source's line, else the one in the brackets at its end.
+int Told(const CString& sLine) {
+    const std::string s = static_cast<LPCSTR>(sLine);
+    const size_t nFor = s.find(" for ");
+    if (nFor != std::string::npos) return std::atoi(s.c_str() + nFor + 5);
+    const size_t nOpen = s.rfind('(');
+    return nOpen == std::string::npos ? 0 : std::atoi(s.c_str() + nOpen + 1);
+}
+
+// A poison given as a spell or a bite gives it (opcode 25, one point a
+// second for ten seconds), on a creature whose effect pass runs every tick
+// as the game's does: each point it deals is told, named or not, the last
+// few too, whether it runs out or a cure ends it, and what the lines tell
+// is what the hit points lost.
+TEST_F(DamageFeedbackTest, EveryPointOfAPoisonIsToldAsItFalls) {
+    Game().m_cOptions.m_nEffectTextLevel = 2;
+    CGameSprite* pSpider = Creature("Spider", 20);
+    struct SCase {
+        const char* szWhat;
+        BOOL bNamed;
+        const char* szLine;
+        int nCuredAtTick;  // -1: it runs out
+        SHORT nFell;
+    };
+    // Taking hold from the tick after it is given, ten seconds deal nine
+    // periods, as every effect over time does.
+    const SCase aCases[] = {
+        {"from a named spider", TRUE, "Hit by Spider for 1 poison damage", -1, 9},
+        {"from nobody", FALSE, "Takes damage (1)", -1, 9},
+        {"from a named spider, cured", TRUE, "Hit by Spider for 1 poison damage", 110, 7},
+        {"from nobody, cured", FALSE, "Takes damage (1)", 110, 7},
+    };
+    const DWORD nStart = Game().m_worldTime.m_gameTime;
+    DWORD nNow = nStart;
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        DropQueuedMessages(m_pApp);
+        CGameSprite* pSick = Creature("Brannoc", 90);
+        const SHORT nMax = 100;
+        memcpy(pSick->m_baseStats + (CGAMESPRITE_BASESTATS_MAX_HITPOINTS - CGAMESPRITE_BASESTATS_FILE_OFFSET), &nMax, 2);
+        pSick->m_startType = pSick->m_typeAI;
+        pSick->m_liveType = pSick->m_typeAI;
+        ITEM_EFFECT e;
+        memset(static_cast<void*>(&e), 0, sizeof(e));
+        CGameEffect::ClearItemEffect(&e, 25);
+        e.effectAmount = 1;
+        e.dwFlags = 2;
+        e.duration = 10;
+        Game().m_worldTime.m_active = TRUE;
+        pSick->AddEffect(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, c.bNamed ? pSpider->GetId() : -1,
+                                                           POINT{-1, -1}),
+                         1, TRUE, TRUE);
+        for (int nTick = 0; nTick < 12 * static_cast<int>(CGameEffect::TICKS_PER_SECOND); nTick++) {
+            if (nTick == c.nCuredAtTick) {
+                ITEM_EFFECT cCure;
+                memset(static_cast<void*>(&cCure), 0, sizeof(cCure));
+                CGameEffect::ClearItemEffect(&cCure, 11);
+                pSick->AddEffect(CGameEffect::CreateFromItemEffect(&cCure, POINT{-1, -1}, -1, POINT{-1, -1}), 1, TRUE,
+                                 TRUE);
+            }
+            Game().m_worldTime.m_gameTime = ++nNow;
+            pSick->m_nTicks = nNow;
+            pSick->ProcessEffectList();
+        }
+        Game().m_worldTime.m_active = FALSE;
+        EXPECT_EQ(pSick->m_derivedStats.m_generalState & 0x4000, 0u) << "the poison has ended";
+        const std::vector<CString> aShown = Lines(m_pApp->m_cMessageHandler);
+        int nTold = 0;
+        for (const CString& sLine : aShown) {
+            EXPECT_EQ(sLine, c.szLine);
+            nTold += Told(sLine);
+        }
+        EXPECT_EQ(nTold, 90 - pSick->GetBaseHitPoints()) << "what the lines tell is what fell";
+        EXPECT_EQ(pSick->GetBaseHitPoints(), 90 - c.nFell);
+        EXPECT_EQ(aShown.size(), static_cast<size_t>(c.nFell));
+    }
+    Game().m_worldTime.m_gameTime = nStart;
+}
+
+// Two unnamed fire hits two seconds apart are each told with their own
+// amount, and a blow someone is named for names them.
+TEST_F(DamageFeedbackTest, EveryUnnamedHitIsToldAtOnce) {
     Game().m_cOptions.m_nEffectTextLevel = 2;
     CGameSprite* pSick = Creature("Brannoc", 90);
     CGameSprite* pWolf = Creature("Wolf", 90);
-    auto lines = [this](const char* szName) {
-        std::vector<CString> a;
-        for (POSITION pos = m_pApp->m_cMessageHandler.m_lMessages.GetHeadPosition(); pos != nullptr;) {
-            CMessage* p = static_cast<CMessage*>(m_pApp->m_cMessageHandler.m_lMessages.GetNext(pos));
-            if (p->GetMsgSubType() != CMessageDisplayText::SUBTYPE) continue;
-            auto* pText = static_cast<CMessageDisplayText*>(p);
-            if (pText->m_sName == szName) a.push_back(pText->m_sText);
-        }
-        return a;
-    };
-    auto poison = [] {
-        auto p = std::make_unique<CPersistentEffectPoison>();
-        p->m_nKind = 2;
-        p->m_nPeriod = 1;
-        p->m_nAmount = 1;
-        p->m_bUnlimited = TRUE;
-        p->m_sourceId = -1;
-        return p;
-    };
-    std::unique_ptr<CPersistentEffectPoison> pOnSick = poison();
-    std::unique_ptr<CPersistentEffectPoison> pOnWolf = poison();
     const DWORD nStart = Game().m_worldTime.m_gameTime;
-    // A point a second for eleven seconds, on two creatures.
-    for (DWORD nSecond = 0; nSecond <= 10; nSecond++) {
-        Game().m_worldTime.m_gameTime = nStart + nSecond * CGameEffect::TICKS_PER_SECOND;
-        pOnSick->Update(pSick, CGameEffect::TICKS_PER_SECOND);
-        pOnWolf->Update(pWolf, CGameEffect::TICKS_PER_SECOND);
-    }
-    const std::vector<CString> aExpected = {"Takes damage (1)", "Takes damage (5)", "Takes damage (5)"};
-    EXPECT_EQ(lines("Brannoc"), aExpected);
-    EXPECT_EQ(lines("Wolf"), aExpected) << "each creature has its own lines";
-    EXPECT_EQ(pSick->GetBaseHitPoints(), 90 - 11) << "every point still falls";
-
-    // Two unnamed fire hits two seconds apart, inside the poison's window:
-    // both are told.
-    DropQueuedMessages(m_pApp);
-    Game().m_worldTime.m_gameTime = nStart + 11 * CGameEffect::TICKS_PER_SECOND;
     Hit(pSick, 5, -1);
-    Game().m_worldTime.m_gameTime = nStart + 13 * CGameEffect::TICKS_PER_SECOND;
+    Game().m_worldTime.m_gameTime = nStart + 2 * CGameEffect::TICKS_PER_SECOND;
     Hit(pSick, 7, -1);
     const std::vector<CString> aHits = {"Takes damage (5)", "Takes damage (7)"};
-    EXPECT_EQ(lines("Brannoc"), aHits);
-    EXPECT_EQ(pSick->GetBaseHitPoints(), 90 - 11 - 12);
-    // A blow someone is named for always shows.
+    EXPECT_EQ(Lines(m_pApp->m_cMessageHandler, "Brannoc"), aHits);
+    EXPECT_EQ(pSick->GetBaseHitPoints(), 90 - 12);
     Hit(pSick, 2, pWolf->GetId());
     EXPECT_EQ(LastLine()->m_sText, "Hit by Wolf for 2 fire damage");
     Game().m_worldTime.m_gameTime = nStart;
 }
 
-// A poison a named creature gave deals its point a second through the lasting
-// entry; its lines name the poisoner once in five seconds, with the harm
-// done meanwhile, and a second poisoner has lines of its own.
-TEST_F(DamageFeedbackTest, APoisonersLinesComeOnceInFiveSecondsForEachPoisoner) {
+// The string of a hit by who dealt it and by what the resistance did:
+// resisted, nothing resisted or more damage for a negative resistance; the
+// target's own hit shows what was resisted as it is, another's unsigned.
+TEST_F(DamageFeedbackTest, TheLineByTheSourceAndWhatTheResistanceDid) {
     Game().m_cOptions.m_nEffectTextLevel = 2;
-    CGameSprite* pSick = Creature("Brannoc", 90);
-    CGameSprite* pSpider = Creature("Spider", 20);
-    CGameSprite* pWasp = Creature("Wasp", 20);
-    auto poison = [](CGameSprite* pSource) {
-        auto p = std::make_unique<CPersistentEffectPoison>();
-        p->m_nKind = 2;
-        p->m_nPeriod = 1;
-        p->m_nAmount = 1;
-        p->m_bUnlimited = TRUE;
-        p->m_sourceId = pSource->GetId();
-        return p;
-    };
-    std::unique_ptr<CPersistentEffectPoison> pBite = poison(pSpider);
-    std::unique_ptr<CPersistentEffectPoison> pSting = poison(pWasp);
-    const DWORD nStart = Game().m_worldTime.m_gameTime;
-    for (DWORD nSecond = 0; nSecond <= 10; nSecond++) {
-        Game().m_worldTime.m_gameTime = nStart + nSecond * CGameEffect::TICKS_PER_SECOND;
-        pBite->Update(pSick, CGameEffect::TICKS_PER_SECOND);
-        if (nSecond >= 3) pSting->Update(pSick, CGameEffect::TICKS_PER_SECOND);
-    }
-    std::vector<CString> aShown;
-    for (POSITION pos = m_pApp->m_cMessageHandler.m_lMessages.GetHeadPosition(); pos != nullptr;) {
-        CMessage* p = static_cast<CMessage*>(m_pApp->m_cMessageHandler.m_lMessages.GetNext(pos));
-        if (p->GetMsgSubType() != CMessageDisplayText::SUBTYPE) continue;
-        aShown.push_back(static_cast<CMessageDisplayText*>(p)->m_sText);
-    }
-    const std::vector<CString> aExpected = {
-        "Hit by Spider for 1 poison damage", "Hit by Wasp for 1 poison damage", "Hit by Spider for 5 poison damage",
-        "Hit by Wasp for 5 poison damage", "Hit by Spider for 5 poison damage"};
-    EXPECT_EQ(aShown, aExpected);
-    EXPECT_EQ(pSick->GetBaseHitPoints(), 90 - 11 - 8) << "every point still falls";
-    Game().m_worldTime.m_gameTime = nStart;
-}
-
-// A poison of seven points ends inside a window: the points held back since
-// the last line are told as it leaves the creature, whether it runs out or a
-// cure ends it.
-TEST_F(DamageFeedbackTest, TheHarmHeldBackIsToldWhenThePoisonEnds) {
-    Game().m_cOptions.m_nEffectTextLevel = 2;
-    CGameSprite* pSpider = Creature("Spider", 20);
+    CGameSprite* pTarget = Creature("Gnoll", 100);
+    CGameSprite* pSource = Creature("Bandit", 50);
     struct SCase {
-        const char* szWhat;
-        BOOL bCured;
-        std::vector<CString> aExpected;
+        BOOL bSelf;
+        SHORT nResistFire;
+        const char* szLine;
+        const char* szSpeaker;
     };
     const SCase aCases[] = {
-        {"run out", FALSE,
-         {"Hit by Spider for 1 poison damage", "Hit by Spider for 5 poison damage",
-          "Hit by Spider for 1 poison damage"}},
-        {"cured", TRUE,
-         {"Hit by Spider for 1 poison damage", "Hit by Spider for 5 poison damage",
-          "Hit by Spider for 1 poison damage"}},
+        {TRUE, -50, "Takes 15 fire damage (-5 more)", "Gnoll"},
+        {TRUE, 0, "Takes 10 fire damage", "Gnoll"},
+        {TRUE, 50, "Takes 5 fire damage (5 resisted)", "Gnoll"},
+        {FALSE, -50, "Hit by Bandit for 15 fire damage (5 more)", "Gnoll"},
+        {FALSE, 0, "Hit by Bandit for 10 fire damage", "Gnoll"},
+        {FALSE, 50, "Hit by Bandit for 5 fire damage (5 resisted)", "Gnoll"},
     };
-    const DWORD nStart = Game().m_worldTime.m_gameTime;
     for (const SCase& c : aCases) {
-        SCOPED_TRACE(c.szWhat);
+        SCOPED_TRACE(c.szLine);
         DropQueuedMessages(m_pApp);
-        CGameSprite* pSick = Creature("Brannoc", 90);
-        auto* pBite = new CPersistentEffectPoison();
-        pBite->m_nKind = 2;
-        pBite->m_nPeriod = 1;
-        pBite->m_nAmount = 1;
-        pBite->m_nRemaining = 7 * CGameEffect::TICKS_PER_SECOND;
-        pBite->m_bUnlimited = FALSE;
-        pBite->m_sourceId = pSpider->GetId();
-        pSick->m_persistentEffects.AddEntry(pBite);
-        for (DWORD nSecond = 0; nSecond < 9 && !pSick->m_persistentEffects.IsEmpty(); nSecond++) {
-            Game().m_worldTime.m_gameTime = nStart + nSecond * CGameEffect::TICKS_PER_SECOND;
-            if (c.bCured && nSecond == 7) pSick->m_persistentEffects.MarkDoneByType(CPersistentEffectPoison::TYPE);
-            pSick->m_persistentEffects.AIUpdate(pSick, CGameEffect::TICKS_PER_SECOND);
-        }
-        EXPECT_TRUE(pSick->m_persistentEffects.IsEmpty());
-        std::vector<CString> aShown;
-        for (POSITION pos = m_pApp->m_cMessageHandler.m_lMessages.GetHeadPosition(); pos != nullptr;) {
-            CMessage* p = static_cast<CMessage*>(m_pApp->m_cMessageHandler.m_lMessages.GetNext(pos));
-            if (p->GetMsgSubType() != CMessageDisplayText::SUBTYPE) continue;
-            aShown.push_back(static_cast<CMessageDisplayText*>(p)->m_sText);
-        }
-        EXPECT_EQ(aShown, c.aExpected);
-        EXPECT_EQ(pSick->GetBaseHitPoints(), 90 - 7);
+        pTarget->SetBaseHitPoints(100);
+        pTarget->m_lastDerivedStats.m_nResistFire = c.nResistFire;
+        Hit(pTarget, 10, c.bSelf ? pTarget->GetId() : pSource->GetId());
+        ASSERT_NE(LastLine(), nullptr);
+        EXPECT_EQ(LastLine()->m_sText, c.szLine);
+        EXPECT_EQ(LastLine()->m_sName, c.szSpeaker);
     }
-    Game().m_worldTime.m_gameTime = nStart;
 }
 
 }  // namespace
