@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "ItemsTestSupport.h"
+#include "messages/MessageParty.h"
 #include "script/AIScript.h"
 
 namespace {
 
 using E = CGameSpriteEquipment;
+// The derived statistic of the gold carried.
+constexpr SHORT GOLD = 45;
 
 class GameSpritePartyTest : public ItemsTest {
 protected:
@@ -72,6 +75,50 @@ TEST_F(GameSpritePartyTest, AJoinerTakesThePartysSideScriptsAndDialog) {
         EXPECT_STREQ(static_cast<LPCSTR>(p->m_dialog.GetResRefString()), "MULTIG");
         EXPECT_EQ(p->JoinParty(), CGameAIBase::ACTION_ERROR) << "a member cannot join again";
     }
+}
+
+// A joiner hands its gold to the party, rests afresh and is counted in its
+// area (the first counted makes 1 of "nobody counted yet"); leaving counts
+// it out, and the area left with nobody counted selects the protagonist.
+TEST_F(GameSpritePartyTest, AJoinerHandsOverItsGoldAndIsCountedInItsArea) {
+    CFakeCreature* pLeader = Member({60, 100});
+    m_pArea->m_nCharacters = CGameArea::PARTY_NOT_COUNTED;
+    struct SCase {
+        LONG nGold;
+        BYTE nCountAfter;
+    };
+    const SCase aCases[] = {{40, 1}, {0, 2}};
+    std::vector<CFakeCreature*> aJoined;
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.nGold);
+        DropMessages();
+        CFakeCreature* p = Stranger({150 + 50 * static_cast<int>(aJoined.size()), 100});
+        for (int i = 0; i < 4; i++) p->BaseStat(CGAMESPRITE_BASESTATS_GOLD + i) = static_cast<BYTE>(c.nGold >> (8 * i));
+        p->m_derivedStats.SetStat(GOLD, c.nGold);
+        p->BaseStat(0x6B) = 7;
+        p->BaseStat(0x44) = 5;
+        p->BaseStat(0x45) = 1;
+        EXPECT_EQ(p->JoinParty(), CGameAIBase::ACTION_DONE);
+        const std::vector<CMessage*> aGold = QueuedMessages(m_pApp, CMessagePartyGold().GetMsgSubType());
+        ASSERT_EQ(aGold.size(), 1u);
+        EXPECT_EQ(static_cast<CMessagePartyGold*>(aGold[0])->m_nAmount, c.nGold);
+        EXPECT_TRUE(static_cast<CMessagePartyGold*>(aGold[0])->m_bAdd);
+        for (int i = 0; i < 4; i++) EXPECT_EQ(p->BaseStat(CGAMESPRITE_BASESTATS_GOLD + i), 0);
+        EXPECT_EQ(p->m_derivedStats.GetStat(GOLD), 0);
+        EXPECT_EQ(p->BaseStat(0x6B), 0) << "not fatigued";
+        EXPECT_EQ(p->BaseStat(0x44) | (p->BaseStat(0x45) << 8), 100);
+        EXPECT_EQ(m_pArea->m_nCharacters, c.nCountAfter);
+        aJoined.push_back(p);
+    }
+
+    // Leaving: counted out; the protagonist is selected once nobody is.
+    pLeader->m_bSelected = FALSE;
+    EXPECT_EQ(aJoined[1]->LeaveParty(), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(m_pArea->m_nCharacters, 1);
+    EXPECT_FALSE(pLeader->m_bSelected);
+    EXPECT_EQ(aJoined[0]->LeaveParty(), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(m_pArea->m_nCharacters, 0);
+    EXPECT_TRUE(pLeader->m_bSelected) << "the protagonist is selected";
 }
 
 TEST_F(GameSpritePartyTest, AJoinerOfAFullPartyWaitsAndTakesTheFirstFreedPlace) {
