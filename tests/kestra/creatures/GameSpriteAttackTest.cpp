@@ -8,14 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <thread>
+#include <utility>
 
 #include "CreatureWalkTestSupport.h"
 #include "ItemWriter.h"
 #include "QueuedMessages.h"
 #include "creatures/Item.h"
+#include "effects/GameEffect.h"
 #include "WinRandom.h"
 #include "messages/Message.h"
 #include "messages/MessageHandler.h"
@@ -354,6 +357,40 @@ TEST_F(GameSpriteAttackTest, ASecondRestRestoresNothing) {
     EXPECT_EQ(pSpell->m_flags, nFlags);
 }
 
+// Rest fills an ability that recharges and leaves one that does not spent;
+// the quick item buttons are told only what changed.
+TEST_F(GameSpriteAttackTest, RestRechargesOnlyWhatRecharges) {
+    for (const auto& c : {std::make_pair("TRECHRG", 0x800u), std::make_pair("TSPENT", 0u)}) {
+        const nlohmann::json cItem = {{"category", 35},
+                                      {"abilities", {{{"type", 3}, {"charges", 5}, {"flags", c.second}}}}};
+        std::vector<uint8_t> aBytes;
+        std::string sError;
+        ASSERT_TRUE(CItemWriter::ItemFromJson(cItem, aBytes, sError)) << sError;
+        WriteFile(std::string("maps/") + c.first + ".ITM", std::string(aBytes.begin(), aBytes.end()));
+    }
+    Relist("maps");
+    CWalker* p = Fighter({100, 100});
+    p->m_bGlobal = TRUE;
+    const SHORT anSlots[] = {CGameSpriteEquipment::SLOT_MISC, CGameSpriteEquipment::SLOT_MISC + 1};
+    const char* aszItems[] = {"TRECHRG", "TSPENT"};
+    for (int i = 0; i < 2; i++) {
+        p->m_equipment.m_items[anSlots[i]] = new CItem(CResRef(aszItems[i]), 2, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+        CButtonData& cButton = p->m_quickItems[i];
+        cButton.m_abilityRef.m_kind = CButtonAbility::KIND_ITEM;
+        cButton.m_abilityRef.m_slot = anSlots[i];
+        cButton.m_abilityRef.m_abilityIndex = 0;
+        cButton.m_useCount = 2;
+    }
+    for (int nRest = 1; nRest <= 2; nRest++) {
+        SCOPED_TRACE(nRest);
+        EXPECT_EQ(p->Rest(), CGameAIBase::ACTION_DONE);
+        EXPECT_EQ(p->m_equipment.m_items[anSlots[0]]->GetUsageCount(0), 5);
+        EXPECT_EQ(p->m_quickItems[0].m_useCount, 5) << "the button counts the charges back";
+        EXPECT_EQ(p->m_equipment.m_items[anSlots[1]]->GetUsageCount(0), 2) << "no recharge";
+        EXPECT_EQ(p->m_quickItems[1].m_useCount, 2);
+    }
+}
+
 TEST_F(GameSpriteAttackTest, TurningHostileTakesEveryAllegianceToTheEnemy) {
     CWalker* p = Fighter({100, 100});
     p->m_liveType.m_nEA = p->m_startType.m_nEA = 2;
@@ -361,6 +398,59 @@ TEST_F(GameSpriteAttackTest, TurningHostileTakesEveryAllegianceToTheEnemy) {
     EXPECT_EQ(p->m_typeAI.m_nEA, 255);
     EXPECT_EQ(p->m_liveType.m_nEA, 255);
     EXPECT_EQ(p->m_startType.m_nEA, 255);
+}
+
+// A charmed ally that turns hostile loses the charm from both its lists and
+// its place among the allies; its other effects stay.
+TEST_F(GameSpriteAttackTest, TurningHostileEndsTheCharmAndTheAlliance) {
+    CWalker* p = Fighter({100, 100});
+    auto Effect = [](WORD nOpcode, LONG nParam2) {
+        ITEM_EFFECT e;
+        memset(static_cast<void*>(&e), 0, sizeof(e));
+        CGameEffect::ClearItemEffect(&e, nOpcode);
+        e.dwFlags = nParam2;
+        return CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1});
+    };
+    p->m_timedEffects.AddTail(Effect(5, 0));
+    p->m_timedEffects.AddTail(Effect(5, 1));
+    p->m_equippedEffects.AddTail(Effect(5, 2));
+    p->m_timedEffects.AddTail(Effect(0, 0));
+    ASSERT_TRUE(Game()->AddCharacterToAllies(p->m_id));
+    EXPECT_EQ(p->BecomeHostile(), CGameAIBase::ACTION_DONE);
+    auto Count = [](CGameEffectList& l, DWORD nOpcode) {
+        int n = 0;
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) n += l.GetNext(pos)->m_effectId == nOpcode ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(Count(p->m_timedEffects, 5), 0);
+    EXPECT_EQ(Count(p->m_equippedEffects, 5), 0);
+    EXPECT_EQ(Count(p->m_timedEffects, 0), 1) << "what is not a charm stays";
+    EXPECT_FALSE(Game()->IsAlly(p->m_id));
+    EXPECT_EQ(p->m_typeAI.m_nEA, 255);
+}
+
+// A shout reaches each hearer within the shouter's hearing range once, and
+// nobody beyond it.
+TEST_F(GameSpriteAttackTest, AShoutIsHeardOnceByEachHearerInRange) {
+    CWalker* p = Fighter(Centre(2, 2));
+    CWalker* pNear = Placed(Centre(8, 2));
+    CWalker* pFar = Placed(Centre(38, 28));
+    const LONG nDx = pFar->m_pos.x - p->m_pos.x;
+    const LONG nDy = (pFar->m_pos.y - p->m_pos.y) * 4 / 3;
+    ASSERT_GT(nDx * nDx + nDy * nDy, p->GetHearingRange() * p->GetHearingRange()) << "the far one is out of earshot";
+    m_pArea->UpdateSortedLists();
+    Clear();
+    EXPECT_EQ(p->AlertHearers(), CGameAIBase::ACTION_DONE);
+    auto Heard = [&](LONG nId) {
+        int n = 0;
+        for (CMessage* pMessage : QueuedMessages(m_pApp, CMessageAddTrigger().GetMsgSubType())) {
+            auto* pTrigger = static_cast<CMessageAddTrigger*>(pMessage);
+            if (pTrigger->m_targetId == nId && pTrigger->m_trigger.m_nId == 3 && pTrigger->m_sourceId == p->m_id) n++;
+        }
+        return n;
+    };
+    EXPECT_EQ(Heard(pNear->m_id), 1);
+    EXPECT_EQ(Heard(pFar->m_id), 0);
 }
 
 TEST_F(GameSpriteAttackTest, AttackingEveryMatchQueuesAnAttackOnTheKindThenItself) {
