@@ -332,4 +332,25 @@ TEST_F(MovesInRoomTest, LeavingOffScreenEndsByTimeSightOrArrival) {
     EXPECT_TRUE(p->m_bRemovePending);
 }
 
+// A creature shut in a pocket of floor far from every edge of the view: no
+// point of the view's border has open ground near it, so it leaves at once.
+class ShutInPocketTest : public MovesInRoomTest {
+protected:
+    std::vector<std::string> Rows() override {
+        std::vector<std::string> a(30, std::string(40, '#'));
+        for (int y = 13; y < 18; y++) {
+            for (int x = 18; x < 23; x++) a[y][x] = '.';
+        }
+        return a;
+    }
+};
+
+TEST_F(ShutInPocketTest, LeavingOffScreenWithNoOpenBorderPointEndsAtOnce) {
+    CWalker* p = Placed(Centre(20, 15));
+    p->m_nStayActiveTicks = 100;
+    EXPECT_EQ(Step(p, CAIAction(108, POINT{0, 0}, 0, 0)), CGameAIBase::ACTION_DONE);
+    EXPECT_TRUE(p->m_bRemovePending);
+    EXPECT_EQ(p->m_pPath, nullptr) << "no walk starts";
+}
+
 }  // namespace
