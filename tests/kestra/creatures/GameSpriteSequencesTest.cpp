@@ -9,6 +9,7 @@
 #include "CreatureWalkTestSupport.h"
 #include "messages/MessageParty.h"
 #include "messages/MessageSpriteState.h"
+#include "objects/GameTrigger.h"
 
 namespace {
 
@@ -330,6 +331,28 @@ TEST_F(MovesInRoomTest, LeavingOffScreenEndsByTimeSightOrArrival) {
     m_pArea->m_cVantorel.m_ptViewPos = {400, 0};
     EXPECT_EQ(Step(p, CAIAction(108, POINT{0, 0}, 0, 0)), CGameAIBase::ACTION_DONE);
     EXPECT_TRUE(p->m_bRemovePending);
+}
+
+// A travel region in sight is the way out: the creature walks to it and is
+// gone once it stands beside it.
+TEST_F(MovesInRoomTest, LeavingOffScreenMakesForATravelRegionInSight) {
+    CWalker* p = Placed(Centre(10, 10));
+    p->m_nStayActiveTicks = 100;
+    CGameTrigger* pRegion = new CGameTrigger();
+    Objects().Add(&pRegion->m_id, pRegion);
+    pRegion->AddToArea(m_pArea, Centre(16, 10), 0, CGameObject::LIST_BACK);
+    pRegion->m_triggerType = CGameTrigger::KIND_TRAVEL;
+    m_pArea->UpdateSortedLists();
+    ASSERT_EQ(m_pArea->GetNearestTravelRegion(p->m_id, p->GetVisualRange(), p->GetVisibleTerrainTable(), FALSE),
+              pRegion->m_id);
+
+    EXPECT_EQ(Step(p, CAIAction(108, POINT{0, 0}, 0, 0)), CGameAIBase::ACTION_NORMAL);
+    EXPECT_FALSE(p->m_bRemovePending);
+    EXPECT_TRUE(p->m_currentSearchRequest != nullptr || p->m_pPath != nullptr) << "a walk toward the region";
+
+    p->JumpToPoint(Centre(15, 10), TRUE);
+    EXPECT_EQ(Step(p, CAIAction(108, POINT{0, 0}, 0, 0), 1), CGameAIBase::ACTION_DONE);
+    EXPECT_TRUE(p->m_bRemovePending) << "arrived";
 }
 
 // A creature shut in a pocket of floor far from every edge of the view: no
