@@ -95,6 +95,11 @@ public:
         p->m_nAttackRoundTime = nColumn;
         return p->ProcessAttackRound(pTarget);
     }
+    // The creature carries out the action as its queue hands it on.
+    static SHORT Order(CGameSprite* p, SHORT nAction) {
+        p->m_currAction = CAIAction(nAction, POINT{0, 0}, 0, 0);
+        return p->ExecuteAction();
+    }
     CRoundAnimation* m_pRound = nullptr;
 };
 
@@ -383,7 +388,7 @@ TEST_F(GameSpriteAttackTest, RestRechargesOnlyWhatRecharges) {
     }
     for (int nRest = 1; nRest <= 2; nRest++) {
         SCOPED_TRACE(nRest);
-        EXPECT_EQ(p->Rest(), CGameAIBase::ACTION_DONE);
+        EXPECT_EQ(Order(p, 96), CGameAIBase::ACTION_DONE);
         EXPECT_EQ(p->m_equipment.m_items[anSlots[0]]->GetUsageCount(0), 5);
         EXPECT_EQ(p->m_quickItems[0].m_useCount, 5) << "the button counts the charges back";
         EXPECT_EQ(p->m_equipment.m_items[anSlots[1]]->GetUsageCount(0), 2) << "no recharge";
@@ -416,7 +421,7 @@ TEST_F(GameSpriteAttackTest, TurningHostileEndsTheCharmAndTheAlliance) {
     p->m_equippedEffects.AddTail(Effect(5, 2));
     p->m_timedEffects.AddTail(Effect(0, 0));
     ASSERT_TRUE(Game()->AddCharacterToAllies(p->m_id));
-    EXPECT_EQ(p->BecomeHostile(), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(Order(p, 10), CGameAIBase::ACTION_DONE);
     auto Count = [](CGameEffectList& l, DWORD nOpcode) {
         int n = 0;
         for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) n += l.GetNext(pos)->m_effectId == nOpcode ? 1 : 0;
@@ -440,7 +445,7 @@ TEST_F(GameSpriteAttackTest, AShoutIsHeardOnceByEachHearerInRange) {
     ASSERT_GT(nDx * nDx + nDy * nDy, p->GetHearingRange() * p->GetHearingRange()) << "the far one is out of earshot";
     m_pArea->UpdateSortedLists();
     Clear();
-    EXPECT_EQ(p->AlertHearers(), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(Order(p, 17), CGameAIBase::ACTION_DONE);
     auto Heard = [&](LONG nId) {
         int n = 0;
         for (CMessage* pMessage : QueuedMessages(m_pApp, CMessageAddTrigger().GetMsgSubType())) {
