@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "QueuedMessages.h"
@@ -90,11 +92,26 @@ TEST_F(DamageFeedbackTest, LinesByWhoDealtTheHit) {
     EXPECT_EQ(LastLine()->m_sName, "Bandit");
 }
 
-TEST_F(DamageFeedbackTest, NoLineWhenTheOptionIsOff) {
+TEST_F(DamageFeedbackTest, NoLineWhenTheOptionIsOffOrTheEffectTextIsNone) {
     Game().m_cOptions.m_nEffectTextLevel = 0;
     CGameSprite* pTarget = Creature("Gnoll", 50);
+    CGameSprite* pSource = Creature("Bandit", 50);
     Hit(pTarget, 5, -1);
     EXPECT_EQ(LastLine(), nullptr);
+
+    // The effect text table's -1 for the damage opcode silences every hit
+    // that did harm, whoever dealt it.
+    Game().m_cOptions.m_nEffectTextLevel = 2;
+    Rules().m_tEFFTEXT.ParseText("2DA V1.0\n-1\n   STRREF\n12 -1\n");
+    Hit(pTarget, 5, -1);
+    Hit(pTarget, 5, pSource->GetId());
+    Hit(pTarget, 5, pTarget->GetId());
+    EXPECT_EQ(LastLine(), nullptr);
+    EXPECT_EQ(pTarget->GetBaseHitPoints(), 50 - 20);
+    std::ifstream cIn(QV_SOURCE_DIR "/data/rules/EFFTEXT.2DA", std::ios::binary);
+    std::stringstream ss;
+    ss << cIn.rdbuf();
+    Rules().m_tEFFTEXT.ParseText(CString(ss.str().c_str()));
 }
 
 // Every line the creature was shown, oldest first.
