@@ -17,6 +17,7 @@
 #include "effects/GameEffectClasses.h"
 #include "game/VntGame.h"
 #include "messages/Message.h"
+#include "messages/MessageCreatureLink.h"
 #include "messages/MessageEffect.h"
 #include "objects/GameObjectArray.h"
 
@@ -177,6 +178,7 @@ TEST_F(SummoningTest, AnUnsummoningLeavesPartyMembersAndClearsTheLinkOfOthers) {
     Game()->m_nCharacters = 1;
     delete Apply(68, "", 1, 0, 1, 0);
     EXPECT_FALSE(m_pCaster->m_bRemovePending);
+    EXPECT_EQ(Posted(CMessageRemoveCreatureLink::SUBTYPE), 0) << "a party member keeps its link";
     delete Apply(67, "IMP", 0, 0, 1, 0);
     CGameSprite* pImp = Summoned().at(0);
     CCreatureLinkTable* pLinks = GetCreatureLinkTable();
@@ -190,6 +192,9 @@ TEST_F(SummoningTest, AnUnsummoningLeavesPartyMembersAndClearsTheLinkOfOthers) {
     delete p;
     EXPECT_TRUE(pImp->m_bRemovePending);
     EXPECT_EQ(pLinks->m_aLinks[0].m_nLinkedId, 0);
+    const std::vector<CMessage*> aRemoved = QueuedMessages(m_pApp, CMessageRemoveCreatureLink::SUBTYPE);
+    ASSERT_EQ(aRemoved.size(), 1u) << "the other players drop the link too";
+    EXPECT_EQ(static_cast<CMessageRemoveCreatureLink*>(aRemoved[0])->m_nLinkedId, pImp->m_id);
     FreeCreatureLinkTable();
 }
 
