@@ -31,6 +31,7 @@
 #include "screens/VntScreenWorld.h"
 #include "areas/GameArea.h"
 #include "areas/Weather.h"
+#include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteVisualEffect.h"
 #include "creatures/Item.h"
@@ -1108,6 +1109,47 @@ TEST_F(LoopbackTest, APeersSwapOfNoneOnAStackIsAnsweredNotMade) {
         ASSERT_NE(pChest->GetItem(0), nullptr) << c.szWhat;
         EXPECT_EQ(pChest->GetItem(0)->m_useCount1, c.nStack) << c.szWhat;
         EXPECT_EQ(pChest->GetItem(1), nullptr) << c.szWhat << ": nothing appended";
+    }
+}
+
+// A passing shape or sex given to a creature controlled here shows the
+// other players the new animation.
+TEST_F(LoopbackTest, APassingShapeIsToldToTheOtherPlayers) {
+    struct SCase {
+        WORD nOpcode;
+        LONG nParam1;
+    };
+    const SCase aCases[] = {{53, 0x6010}, {71, 0}};
+    LONG nRemote = 0x4B;
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.nOpcode);
+        CGameSprite* p = new CGameSprite();
+        ASSERT_EQ(Game()->m_cObjectArray.Add(&p->m_id, p), CGameObjectArray::SUCCESS);
+        const DWORD nOwn = 0x6000;
+        memcpy(&p->BaseStat(CGAMESPRITE_BASESTATS_ANIMATION), &nOwn, sizeof(nOwn));
+        const BYTE aColors[CGAMESPRITE_BASESTATS_COLOR_COUNT] = {};
+        p->m_animation.SetAnimationType(CGameAnimationType::Create(0x6000, aColors, 0));
+        p->m_remotePlayerID = static_cast<LONG>(Net().GetLocalPlayerID());
+        p->m_remoteObjectID = nRemote++;
+        ITEM_EFFECT e;
+        memset(static_cast<void*>(&e), 0, sizeof(e));
+        CGameEffect::ClearItemEffect(&e, c.nOpcode);
+        e.effectAmount = c.nParam1;
+        e.duration = 2;
+        Handler().AddMessage(
+            new CMessageAddEffect(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1}), p->m_id,
+                                  p->m_id),
+            0);
+        Handler().ProcessMessages();
+        ASSERT_EQ(p->m_animation.m_animation->m_animationID, 0x6010);
+        Handler().AddMessage(new CMessageSetInStore(p->m_id, p->m_id, 0, 0), 0);
+        std::vector<int> aTold;
+        std::vector<BYTE> a;
+        while (Receive(a) && !(a.size() >= 3 && a[1] == 'C' && a[2] == 101)) {
+            if (a.size() >= 5 && a[1] == 'C' && a[2] == 3) aTold.push_back(a[a.size() - 2] | a[a.size() - 1] << 8);
+        }
+        Handler().ProcessMessages();
+        EXPECT_EQ(aTold.empty() ? -1 : aTold.back(), 0x6010) << "the others are told the new shape";
     }
 }
 
