@@ -1153,6 +1153,43 @@ TEST_F(LoopbackTest, APassingShapeIsToldToTheOtherPlayers) {
     }
 }
 
+// An item of the name that a destroying effect takes out of a creature's
+// pack, where no weapon choice follows, is told to the other players with
+// the inventory.
+TEST_F(LoopbackTest, AnItemADestroyingEffectTakesIsToldToTheOtherPlayers) {
+    std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "items" / "QSWORD.json");
+    std::vector<uint8_t> aItem;
+    std::string sError;
+    ASSERT_TRUE(CItemWriter::ItemFromJson(nlohmann::json::parse(cSource), aItem, sError)) << sError;
+    AddResource("QSWORD.ITM", std::string(aItem.begin(), aItem.end()));
+    CGameSprite* p = new CGameSprite();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&p->m_id, p), CGameObjectArray::SUCCESS);
+    p->m_animation.SetAnimationType(new CGameAnimationType());
+    p->m_remotePlayerID = static_cast<LONG>(Net().GetLocalPlayerID());
+    p->m_remoteObjectID = 0x4D;
+    const SHORT nPack = 18;
+    p->m_equipment.m_items[nPack] = new CItem(CResRef("QSWORD"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+    ITEM_EFFECT e;
+    memset(static_cast<void*>(&e), 0, sizeof(e));
+    CGameEffect::ClearItemEffect(&e, 112);
+    memcpy(e.res, "QSWORD", 6);
+    e.durationType = CGameEffect::TIMING_PERMANENT;
+    Handler().AddMessage(
+        new CMessageAddEffect(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1}), p->m_id,
+                              p->m_id),
+        0);
+    Handler().ProcessMessages();
+    EXPECT_EQ(p->m_equipment.m_items[nPack], nullptr);
+    Handler().AddMessage(new CMessageSetInStore(p->m_id, p->m_id, 0, 0), 0);
+    int nInventories = 0;
+    std::vector<BYTE> a;
+    while (Receive(a) && !(a.size() >= 3 && a[1] == 'C' && a[2] == 101)) {
+        if (a.size() >= 3 && a[1] == 'C' && a[2] == 55) nInventories++;
+    }
+    Handler().ProcessMessages();
+    EXPECT_EQ(nInventories, 1);
+}
+
 }  // namespace
 
 // The host's weather reaches the other players as its word when it starts
