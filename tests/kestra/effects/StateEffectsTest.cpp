@@ -468,6 +468,62 @@ TEST_F(StateEffectsTest, CharmGivesTheCharmersSide) {
     delete p;
 }
 
+// A party member's passing mode-1 charm of an enemy holds it on the
+// party's side while it lasts and leaves it hostile to the party after.
+TEST_F(StateEffectsTest, APartyCharmOfAnEnemyLeavesItHostileOnceItEnds) {
+    CGameSprite* pSource = Creature();
+    pSource->m_typeAI.m_nEA = 2;
+    JoinParty(pSource);
+    m_pSprite->m_typeAI.m_nEA = 255;
+    Settle(m_pSprite);
+    Give(Timed(5, 0, 1, 2), pSource->GetId());
+    EXPECT_EQ(m_pSprite->GetAIType()->m_nEA, 7);
+    EXPECT_EQ(m_pSprite->m_startType.m_nEA, 200);
+    Run(1);
+    EXPECT_EQ(m_pSprite->GetAIType()->m_nEA, 7) << "while it lasts";
+    Run(3);
+    EXPECT_EQ(Count(5), 0);
+    EXPECT_EQ(m_pSprite->GetAIType()->m_nEA, 200) << "hostile to the party afterwards";
+    EXPECT_EQ(Derived() & 0x2000, 0u);
+}
+
+// A charm that does not fit its target: the wrong general kind waits and
+// tries again on the next pass, mode 5 ends at once on any other shape.
+TEST_F(StateEffectsTest, ACharmThatDoesNotFitChangesNothing) {
+    struct SCase {
+        const char* szName;
+        LONG nGeneral;  // the charm's parameter 1
+        LONG nMode;
+        WORD nAnimation;
+        BYTE nEA;
+        bool bDone;
+    };
+    const SCase aCases[] = {
+        {"general 4 on a general 1", 4, 0, 0x7F00, 128, false},
+        {"general 1 on a general 1", 1, 0, 0x7F00, 7, false},
+        {"mode 5 on another shape", 0, 5, 0x7F00, 128, true},
+        {"mode 5 on its own shape", 0, 5, 0xE228, 7, false},
+    };
+    CGameSprite* pSource = Creature();
+    pSource->m_typeAI.m_nEA = 2;
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        m_pSprite->m_typeAI.m_nEA = 128;
+        m_pSprite->m_typeAI.m_nGeneral = 1;
+        Settle(m_pSprite);
+        m_pSprite->m_derivedStats.m_generalState = 0;
+        m_pAnimation->m_animationID = c.nAnimation;
+        ITEM_EFFECT e = Timed(5, c.nGeneral, c.nMode, 30);
+        std::unique_ptr<CGameEffect> p(
+            CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, pSource->GetId(), POINT{-1, -1}));
+        p->OnStart(m_pSprite);
+        p->ApplyEffect(m_pSprite);
+        EXPECT_EQ(m_pSprite->GetAIType()->m_nEA, c.nEA);
+        EXPECT_EQ(p->m_done != 0, c.bDone);
+        EXPECT_EQ((Derived() & 0x2000) != 0, c.nEA == 7);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Colours and overlays
 
