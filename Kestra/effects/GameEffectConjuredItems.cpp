@@ -132,6 +132,7 @@ BOOL CGameEffectDestroyWeapon::ApplyEffect(CGameSprite* pSprite) {
     if (nSlot != -1) {
         if (nSlot == e.m_selectedWeapon) e.m_selectedWeapon = static_cast<BYTE>(E::SLOT_FIST);
         DisposeOf(pSprite, nSlot);
+        CMessageSetInventory::PostFrom(pSprite);
         if (e.m_selectedWeapon == nSlot || (nSlot >= E::SLOT_CREATED_WEAPON && nSlot <= E::SLOT_WEAPON + 2)) {
             pSprite->EquipMostDamagingMelee();
         }

@@ -12,6 +12,7 @@
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
 #include "effects/EffectIdentity.h"
+#include "messages/MessageSpriteLook.h"
 #include "messages/MessageSpriteState.h"
 #include "script/AIObjectType.h"
 
@@ -129,6 +130,9 @@ BOOL CGameEffectAIChange::ApplyEffect(CGameSprite* pSprite) {
 }
 
 BOOL CGameEffectSexChange::ApplyEffect(CGameSprite* pSprite) {
+    // The next evaluation starts from the file's shape, so that the creature
+    // takes its own back once a passing change is gone.
+    pSprite->m_rebuildAnimationRequested = TRUE;
     SSpecifiers c(pSprite);
     const BOOL bPermanent = m_durationType == TIMING_PERMANENT;
     DWORD* pBase = reinterpret_cast<DWORD*>(&pSprite->BaseStat(CGAMESPRITE_BASESTATS_ANIMATION));
@@ -159,6 +163,7 @@ BOOL CGameEffectSexChange::ApplyEffect(CGameSprite* pSprite) {
         if (bPermanent) m_done = TRUE;
         return TRUE;
     }
+    EffectSupport::Post(new CMessageChangeAnimation(nAnimation, pSprite->GetId(), pSprite->GetId()));
     if (bPermanent) {
         const DWORD nStored = nAnimation;
         memcpy(pBase, &nStored, sizeof(nStored));
@@ -173,6 +178,7 @@ BOOL CGameEffectSexChange::ApplyEffect(CGameSprite* pSprite) {
 
 BOOL CGameEffectAnimationChange::ApplyEffect(CGameSprite* pSprite) {
     const WORD nAnimation = static_cast<WORD>(m_effectAmount & 0xFFFF);
+    pSprite->m_rebuildAnimationRequested = TRUE;
     if (m_durationType == TIMING_PERMANENT) m_done = TRUE;
     if (!CGameAnimationType::IsKnownId(nAnimation)) {
         RebuildSpriteAnimation(pSprite, nAnimation, TRUE);  // logs the refusal
@@ -186,7 +192,8 @@ BOOL CGameEffectAnimationChange::ApplyEffect(CGameSprite* pSprite) {
     if (pSprite->m_pPath != nullptr) {
         EffectSupport::Post(new CMessageClearPath(pSprite->GetId(), pSprite->GetId()));
     }
-    RebuildSpriteAnimation(pSprite, nAnimation, TRUE);
+    const BOOL bRebuilt = RebuildSpriteAnimation(pSprite, nAnimation, TRUE);
     pSprite->JumpToPoint(pSprite->m_pos, TRUE);
+    if (bRebuilt) EffectSupport::Post(new CMessageChangeAnimation(nAnimation, pSprite->GetId(), pSprite->GetId()));
     return TRUE;
 }

@@ -86,8 +86,8 @@ namespace {
 
 // Attacks keep within the range they are in: 0..5 (or 1..5 for a
 // percentage) below six, 6..10 above.
-LONG AttacksPercent(LONG nBase, LONG nAmount) {
-    if (nBase <= 5) return Clamp(nBase * nAmount / 100, 1, 5);
+LONG AttacksPercent(LONG nBase, LONG nAmount, bool bLowRange) {
+    if (bLowRange) return Clamp(nBase * nAmount / 100, 1, 5);
     return Clamp((nBase - 5) * nAmount / 100 + 5, 6, 10);
 }
 
@@ -105,7 +105,7 @@ BOOL CGameEffectAttackNo::ApplyEffect(CGameSprite* pSprite) {
         } else if (m_dwFlags == 1) {
             nValue = Clamp(Low8U(m_effectAmount), 0, 10);
         } else {
-            nValue = AttacksPercent(nBase, nAmount);
+            nValue = AttacksPercent(nBase, nAmount, nBase <= 5);
         }
         WriteBaseStat(pSprite, BASE_ATTACKS, 1, nValue);
         FinishPermanent(*this);
@@ -118,8 +118,7 @@ BOOL CGameEffectAttackNo::ApplyEffect(CGameSprite* pSprite) {
         nDerived = static_cast<SHORT>(Clamp(Low8U(m_effectAmount), 0, 10));
     } else {
         // The range follows the value in force, the amount the stored one.
-        const LONG nFrom = nDerived <= 5 ? (nBase <= 5 ? nBase : 5) : (nBase > 5 ? nBase : 6);
-        nDerived = static_cast<SHORT>(AttacksPercent(nFrom, nAmount));
+        nDerived = static_cast<SHORT>(AttacksPercent(nBase, nAmount, nDerived <= 5));
     }
     if (m_done) m_done = FALSE;
     return TRUE;

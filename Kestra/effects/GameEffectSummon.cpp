@@ -10,6 +10,7 @@
 #include "effects/GameEffectClasses.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
+#include "messages/MessageCreatureLink.h"
 
 using EffectSummoning::SCallUp;
 
@@ -59,6 +60,9 @@ BOOL CGameEffectUnsummon::ApplyEffect(CGameSprite* pSprite) {
     CVntGame* pGame = Game();
     if (pGame == nullptr || pGame->GetCharacterPortraitNum(pSprite->m_id) == -1) {
         GetCreatureLinkTable()->RemoveLinkOf(pSprite);
+        // The players who do not control the creature drop its link too.
+        const LONG nSelf = pSprite->GetId();
+        EffectSupport::Post(new CMessageRemoveCreatureLink(nSelf, nSelf, nSelf));
         pSprite->m_bRemovePending = TRUE;
     }
     m_done = TRUE;

@@ -109,6 +109,8 @@ BOOL CGameEffectSummonFamiliar::ApplyEffect(CGameSprite* pSprite) {
     CGameSprite* pFamiliar = EffectSummoning::CallUp(c, nullptr);
     if (pFamiliar == nullptr) return TRUE;
     pGame->AddCharacterToFamiliars(pFamiliar->m_id);
+    // It follows the party from area to area, and scripts find it by name.
+    pFamiliar->JoinGame();
     CAIObjectType cStart(pFamiliar->m_liveType);
     cStart.m_nEA = EA_FAMILIAR;
     pFamiliar->m_startType = cStart;

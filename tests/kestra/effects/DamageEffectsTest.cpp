@@ -23,6 +23,7 @@
 #include "animations/GameAnimationType.h"
 #include "creatures/CreatureTestSupport.h"
 #include "effects/GameEffectClasses.h"
+#include "effects/PersistentEffects.h"
 #include "game/VntGame.h"
 #include "messages/MessageBaseActions.h"
 #include "messages/MessageDoor.h"
@@ -440,6 +441,145 @@ TEST_F(DamageEffectsTest, KillingBlowStartsADeath) {
         aLines.push_back(static_cast<CMessageDisplayTextRef*>(p)->m_nTextRef);
     }
     EXPECT_NE(std::find(aLines.begin(), aLines.end(), 11829), aLines.end()) << "no death line";
+}
+
+// The depth of the blow and its type choose the death; the party's side
+// falls deeper before a gory one. Non-lethal harm puts to sleep all but
+// the races it cannot spare.
+TEST_F(DamageEffectsTest, TheKindOfDeathFollowsTheDamageTypeAndDepth) {
+    Game().m_cOptions.m_nTovaniRange = 1;
+    // The death each kind leaves with gore on; -1 none.
+    auto KindOf = [this](CGameSprite* p) -> LONG {
+        const DWORD n = State(p);
+        if ((n & 0x40) != 0) return 32;
+        if ((n & 0x400) != 0) return 0;
+        if ((n & 0x100) != 0) return 8;
+        if ((n & 0x200) != 0) {
+            for (POSITION pos = p->m_persistentEffects.GetHeadPosition(); pos != nullptr;) {
+                CPersistentEffect* pEntry = p->m_persistentEffects.GetNext(pos);
+                if (dynamic_cast<CPersistentEffectFireDeath*>(pEntry) != nullptr) return 1;
+                if (dynamic_cast<CPersistentEffectElectricDeath*>(pEntry) != nullptr) return 256;
+            }
+            return -2;
+        }
+        return (n & DEAD) != 0 ? 4 : -1;
+    };
+    struct SCase {
+        const char* szName;
+        LONG nType;
+        BYTE nEA;
+        BYTE nRace;
+        SHORT nLeft;  // hit points after the blow
+        LONG nKind;   // -1: no death, asleep instead
+    };
+    constexpr LONG CRUSHING = 0, ACID = 0x10000, COLD = 0x20000, ELECTRICITY = 0x40000, PIERCING = 0x100000,
+                   MAGIC = 0x400000, MISSILE = 0x800000, HIGH = 0x10000000;
+    const SCase aCases[] = {
+        {"crushing, a member's side at -20", CRUSHING, 2, 1, -20, 4},
+        {"crushing, a member's side at -31", CRUSHING, 2, 1, -31, 8},
+        {"piercing, a member's side at -30", PIERCING, 2, 1, -30, 4},
+        {"slashing, another side at -10", SLASHING, 128, 1, -10, 4},
+        {"slashing, another side at -11", SLASHING, 128, 1, -11, 8},
+        {"acid at -5", ACID, 128, 1, -5, 4},
+        {"acid at -6", ACID, 128, 1, -6, 0},
+        {"cold at -6", COLD, 128, 1, -6, 32},
+        {"electricity at -6", ELECTRICITY, 128, 1, -6, 256},
+        {"fire at -5", FIRE, 128, 1, -5, 4},
+        {"fire at -6", FIRE, 128, 1, -6, 1},
+        {"poison at -9", POISON, 128, 1, -9, 4},
+        {"magic at -9", MAGIC, 128, 1, -9, 4},
+        {"missile at -9", MISSILE, 128, 1, -9, 4},
+        {"type 0x10000000 at 0", HIGH, 128, 1, 0, 8},
+        {"non-lethal on race 108 at -20", NON_LETHAL, 128, 108, -20, 8},
+        {"non-lethal on race 115 at -4", NON_LETHAL, 128, 115, -4, 4},
+        {"non-lethal on race 167 at -4", NON_LETHAL, 128, 167, -4, 4},
+        {"non-lethal on race 1 at -4", NON_LETHAL, 128, 1, -4, -1},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        CGameSprite* p = Creature();
+        Prepare(p, 10, 100);
+        p->m_typeAI.m_nEA = c.nEA;
+        p->m_typeAI.m_nRace = c.nRace;
+        Apply(12, 10 - c.nLeft, c.nType, -1, 0, 0, p);
+        EXPECT_EQ(KindOf(p), c.nKind);
+        if (c.nKind == -1) {
+            EXPECT_EQ(p->GetBaseHitPoints(), 1);
+            const std::vector<CGameEffect*> a = Given(p);
+            EXPECT_TRUE(std::any_of(a.begin(), a.end(), [](const CGameEffect* e) { return e->m_effectId == 39u; }));
+        }
+    }
+}
+
+// A stun that damage breaks goes with its hold, icons and the hold of the
+// pass; any other stun stays.
+TEST_F(DamageEffectsTest, AHitBreaksOnlyAStunThatAsksForIt) {
+    auto Count = [this](DWORD nOpcode, LONG nParam2) {
+        int n = 0;
+        for (CGameEffectList* pList : {&m_pSprite->m_timedEffects, &m_pSprite->m_equippedEffects}) {
+            for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+                const CGameEffect* pEffect = pList->GetNext(pos);
+                if (pEffect->m_effectId == nOpcode && (nParam2 == -1 || pEffect->m_dwFlags == nParam2)) n++;
+            }
+        }
+        return n;
+    };
+    for (bool bBreaks : {true, false}) {
+        SCOPED_TRACE(bBreaks ? "breaks" : "holds");
+        m_pSprite->m_timedEffects.ClearAll();
+        m_pSprite->m_equippedEffects.ClearAll();
+        const DWORD nStunned = 0x8;
+        memcpy(m_pSprite->m_baseStats + (CGAMESPRITE_BASESTATS_STATE - CGAMESPRITE_BASESTATS_FILE_OFFSET), &nStunned,
+               4);
+        CDerivedStats& c = m_pSprite->m_derivedStats;
+        c.m_generalState = nStunned;
+        c.m_anExtraFlagWords[0] = bBreaks ? 0x10000 : 0;
+        c.m_anFlagWords[0] = 1;
+        for (CGameEffectList* pList : {&m_pSprite->m_timedEffects, &m_pSprite->m_equippedEffects}) {
+            for (const auto& e : {std::pair<WORD, LONG>{45, 1}, {109, 0}, {142, 44}, {142, 13}, {142, 7}}) {
+                ITEM_EFFECT cEntry = Entry(e.first);
+                cEntry.dwFlags = e.second;
+                cEntry.duration = 30;
+                pList->AddTail(Make(cEntry));
+            }
+        }
+        Apply(12, 1, 0);
+        const int nLeft = bBreaks ? 0 : 2;
+        EXPECT_EQ(State(m_pSprite) & nStunned, bBreaks ? 0u : nStunned);
+        EXPECT_EQ(c.m_generalState & nStunned, bBreaks ? 0u : nStunned);
+        EXPECT_EQ(c.m_anFlagWords[0], bBreaks ? 0 : 1) << "the hold of the pass";
+        EXPECT_EQ(Count(45, -1), nLeft);
+        EXPECT_EQ(Count(109, -1), nLeft);
+        EXPECT_EQ(Count(142, 44), nLeft);
+        EXPECT_EQ(Count(142, 13), nLeft);
+        EXPECT_EQ(Count(142, 7), 2) << "other icons stay";
+    }
+}
+
+// Taking hold, a blow from a creature tells its target who struck and with
+// what type, whatever the source's flags.
+TEST_F(DamageEffectsTest, AHitTellsItsTargetTheStrikerAndTheType) {
+    CGameSprite* pSource = Creature();
+    pSource->m_typeAI.m_nEA = 255;
+    ITEM_EFFECT e = Entry(12);
+    e.effectAmount = 1;
+    e.dwFlags = FIRE;
+    CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, pSource->GetId(), POINT{-1, -1});
+    ASSERT_EQ(pEffect->m_sourceFlags & CGameEffect::SOURCE_FLAG_HOSTILE, 0u);
+    DropMessages();
+    Game().m_worldTime.m_active = TRUE;
+    m_pSprite->AddEffect(pEffect, 1, TRUE, TRUE);
+    Game().m_worldTime.m_active = FALSE;
+    std::vector<std::pair<int, LONG>> aTriggers;
+    for (CMessage* p : Posted(52)) {
+        if (auto* pTrigger = dynamic_cast<CMessageAddTrigger*>(p)) {
+            EXPECT_EQ(pTrigger->m_targetId, m_pSprite->GetId());
+            EXPECT_EQ(pTrigger->m_sourceId, pSource->GetId());
+            EXPECT_EQ(pTrigger->m_trigger.m_object.m_nEA, 255);
+            aTriggers.emplace_back(pTrigger->m_trigger.m_nId, pTrigger->m_trigger.m_nParam1);
+        }
+    }
+    EXPECT_EQ(aTriggers, (std::vector<std::pair<int, LONG>>{{32, 8}, {2, 0}}));
 }
 
 // ---- Death ----

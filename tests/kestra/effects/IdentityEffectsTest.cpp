@@ -150,4 +150,26 @@ TEST_F(IdentityEffectsTest, AnAnimationChangeToAnIdNoAnimationDrawsKeepsTheOldOn
     delete p;
 }
 
+// A passing shape or sex holds while its effect lasts; the evaluation
+// after its end gives the creature its own animation back.
+TEST_F(IdentityEffectsTest, APassingShapeLastsItsTimeAndTheOwnOneComesBack) {
+    struct SCase {
+        WORD nOpcode;
+        LONG nParam1;
+    };
+    const SCase aCases[] = {{53, 0x6010}, {71, 0}};
+    for (const SCase& c : aCases) {
+        SetAnimation(0x6000);
+        SetGender(1);
+        Give(Timed(c.nOpcode, c.nParam1, 0, 2));
+        EXPECT_EQ(ShownAnimation(), 0x6010) << c.nOpcode;
+        Seconds(1);
+        EXPECT_EQ(ShownAnimation(), 0x6010) << c.nOpcode << " while it lasts";
+        Seconds(3);
+        EXPECT_EQ(Count(c.nOpcode), 0) << c.nOpcode;
+        EXPECT_EQ(ShownAnimation(), 0x6000) << c.nOpcode << " after its end";
+        EXPECT_EQ(BaseAnimation(), 0x6000u) << c.nOpcode;
+    }
+}
+
 }  // namespace

@@ -56,7 +56,11 @@ protected:
         p->m_lastDerivedStats.m_nMaxHitPoints = nMax;
         p->m_derivedStats.m_nMaxHitPoints = nMax;
     }
-    void JoinParty(CGameSprite* p) { Game().m_aCharacters[Game().m_nCharacters++] = p->GetId(); }
+    void JoinParty(CGameSprite* p) {
+        Game().m_aCharacters[Game().m_nCharacters] = Game().m_aCharacterPortraits[Game().m_nCharacters] = p->GetId();
+        Game().m_nCharacters++;
+    }
+    void SetBaseState(DWORD n) { memcpy(&m_pSprite->BaseStat(CGAMESPRITE_BASESTATS_STATE), &n, 4); }
 
     // Given to the creature as the running game gives it: taking hold at
     // once, evaluated with the creature's lists on its next tick.
@@ -196,6 +200,103 @@ TEST_F(StateEffectsTest, SomeCreaturesAreNotPoisonedOrDiseased) {
         delete pEffect;
     }
     EXPECT_EQ(p->m_derivedStats.m_generalState & 0x80000, 0u);
+}
+
+// Awaken and calm clear their bit in both words, whether or not it was
+// set, and take away every effect that sets it with its icon.
+TEST_F(StateEffectsTest, AwakenAndCalmClearTheirStateAndItsEffects) {
+    struct SCase {
+        const char* szName;
+        WORD nOpcode;
+        DWORD nBit;
+        bool bSet;
+        WORD nCause;
+        LONG nIcon;
+    };
+    const SCase aCases[] = {
+        {"awaken on a sleeper", 2, 0x1, true, 39, 14},
+        {"awaken on a waking creature", 2, 0x1, false, 39, 14},
+        {"calm on a lasting berserk", 4, 0x2, true, 3, 4},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        m_pSprite->m_timedEffects.ClearAll();
+        m_pSprite->m_equippedEffects.ClearAll();
+        SetBaseState(c.bSet ? c.nBit : 0);
+        m_pSprite->m_derivedStats.m_generalState = c.bSet ? c.nBit : 0;
+        for (CGameEffectList* pList : {&m_pSprite->m_equippedEffects, &m_pSprite->m_timedEffects}) {
+            pList->AddTail(Make(Timed(c.nCause, 0, 1, 30)));
+            pList->AddTail(Make(Timed(142, 0, c.nIcon, 30)));
+            pList->AddTail(Make(Timed(142, 0, 7, 30)));
+        }
+        CGameEffect* p = ApplyOnce(Timed(c.nOpcode, 0, 0, 0));
+        EXPECT_TRUE(p->m_done);
+        delete p;
+        EXPECT_EQ(m_pSprite->GetBaseState() & c.nBit, 0u);
+        EXPECT_EQ(Derived() & c.nBit, 0u);
+        EXPECT_EQ(Count(c.nCause), 0);
+        EXPECT_EQ(Count(142, c.nIcon), 0);
+        EXPECT_EQ(Count(142, 7), 2) << "other icons stay";
+    }
+}
+
+TEST_F(StateEffectsTest, BerserkTakesOnlyPartyMembersAndArmsThemOnce) {
+    CGameEffect* p = ApplyOnce(Timed(3, 0, 1, 30));
+    EXPECT_EQ(Derived() & 0x2, 0u) << "outside the party nothing changes";
+    EXPECT_FALSE(p->m_done) << "and the effect stays";
+    delete p;
+
+    JoinParty(m_pSprite);
+    p = ApplyOnce(Timed(3, 0, 0, 30, 1));
+    EXPECT_NE(m_pSprite->GetBaseState() & 0x2, 0u);
+    EXPECT_NE(Derived() & 0x2, 0u);
+    EXPECT_TRUE(p->m_done);
+    delete p;
+    SetBaseState(0);
+
+    ITEM_EFFECT e = Timed(3, 0, 1, 30);
+    std::unique_ptr<CGameEffect> pWild(Make(e));
+    for (int nPass = 0; nPass < 2; nPass++) {
+        SCOPED_TRACE(nPass);
+        DropMessages();
+        m_pSprite->m_derivedStats.m_generalState = 0;
+        pWild->ApplyEffect(m_pSprite);
+        EXPECT_EQ(Derived() & 0x2, 0x2u);
+        EXPECT_EQ(m_pSprite->GetBaseState() & 0x2, 0u) << "a passing berserk leaves the file's state";
+        EXPECT_NE(m_pSprite->m_derivedStats.GetSecondFlagWord() & 0x2000, 0u);
+        EXPECT_FALSE(pWild->m_done);
+        // Taking up the most damaging melee weapon readies the creature.
+        EXPECT_EQ(Posted(50).empty(), nPass > 0) << "the weapon changes on the first pass only";
+    }
+}
+
+TEST_F(StateEffectsTest, APassingBlurShowsOnEveryPass) {
+    std::unique_ptr<CGameEffect> p(Make(Timed(65, 0, 0, 30)));
+    for (int nPass = 0; nPass < 2; nPass++) {
+        DropMessages();
+        m_pSprite->m_derivedStats.m_generalState = 0;
+        p->ApplyEffect(m_pSprite);
+        EXPECT_NE(Derived() & 0x20000000, 0u);
+        EXPECT_EQ(m_pSprite->GetBaseState() & 0x20000000, 0u);
+        EXPECT_FALSE(p->m_done);
+        std::vector<CMessage*> a = Posted(67);
+        ASSERT_EQ(a.size(), 1u) << nPass;
+        EXPECT_EQ(static_cast<CMessageSetOverlay*>(a[0])->m_nKind, 0);
+        EXPECT_EQ(static_cast<CMessageSetOverlay*>(a[0])->m_nValue, 1);
+    }
+    // Shown already before the creature's first evaluation: nothing to say.
+    DropMessages();
+    m_pSprite->m_bBlur = 1;
+    m_pSprite->m_bEvaluatedOnce = FALSE;
+    p->ApplyEffect(m_pSprite);
+    EXPECT_TRUE(Posted(67).empty());
+    m_pSprite->m_bEvaluatedOnce = TRUE;
+    p->ApplyEffect(m_pSprite);
+    EXPECT_EQ(Posted(67).size(), 1u) << "once evaluated, every pass shows it";
+    std::unique_ptr<CGameEffect> pLasting(Make(Timed(65, 0, 0, 0, 1)));
+    pLasting->ApplyEffect(m_pSprite);
+    EXPECT_NE(m_pSprite->GetBaseState() & 0x20000000, 0u);
+    EXPECT_TRUE(pLasting->m_done);
 }
 
 TEST_F(StateEffectsTest, CurePoisonEndsPoisonButNotDisease) {
@@ -365,6 +466,62 @@ TEST_F(StateEffectsTest, CharmGivesTheCharmersSide) {
     p->ApplyEffect(m_pSprite);
     EXPECT_EQ(m_pSprite->GetAIType()->m_nEA, 7);
     delete p;
+}
+
+// A party member's passing mode-1 charm of an enemy holds it on the
+// party's side while it lasts and leaves it hostile to the party after.
+TEST_F(StateEffectsTest, APartyCharmOfAnEnemyLeavesItHostileOnceItEnds) {
+    CGameSprite* pSource = Creature();
+    pSource->m_typeAI.m_nEA = 2;
+    JoinParty(pSource);
+    m_pSprite->m_typeAI.m_nEA = 255;
+    Settle(m_pSprite);
+    Give(Timed(5, 0, 1, 2), pSource->GetId());
+    EXPECT_EQ(m_pSprite->GetAIType()->m_nEA, 7);
+    EXPECT_EQ(m_pSprite->m_startType.m_nEA, 200);
+    Run(1);
+    EXPECT_EQ(m_pSprite->GetAIType()->m_nEA, 7) << "while it lasts";
+    Run(3);
+    EXPECT_EQ(Count(5), 0);
+    EXPECT_EQ(m_pSprite->GetAIType()->m_nEA, 200) << "hostile to the party afterwards";
+    EXPECT_EQ(Derived() & 0x2000, 0u);
+}
+
+// A charm that does not fit its target: the wrong general kind waits and
+// tries again on the next pass, mode 5 ends at once on any other shape.
+TEST_F(StateEffectsTest, ACharmThatDoesNotFitChangesNothing) {
+    struct SCase {
+        const char* szName;
+        LONG nGeneral;  // the charm's parameter 1
+        LONG nMode;
+        WORD nAnimation;
+        BYTE nEA;
+        bool bDone;
+    };
+    const SCase aCases[] = {
+        {"general 4 on a general 1", 4, 0, 0x7F00, 128, false},
+        {"general 1 on a general 1", 1, 0, 0x7F00, 7, false},
+        {"mode 5 on another shape", 0, 5, 0x7F00, 128, true},
+        {"mode 5 on its own shape", 0, 5, 0xE228, 7, false},
+    };
+    CGameSprite* pSource = Creature();
+    pSource->m_typeAI.m_nEA = 2;
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        m_pSprite->m_typeAI.m_nEA = 128;
+        m_pSprite->m_typeAI.m_nGeneral = 1;
+        Settle(m_pSprite);
+        m_pSprite->m_derivedStats.m_generalState = 0;
+        m_pAnimation->m_animationID = c.nAnimation;
+        ITEM_EFFECT e = Timed(5, c.nGeneral, c.nMode, 30);
+        std::unique_ptr<CGameEffect> p(
+            CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, pSource->GetId(), POINT{-1, -1}));
+        p->OnStart(m_pSprite);
+        p->ApplyEffect(m_pSprite);
+        EXPECT_EQ(m_pSprite->GetAIType()->m_nEA, c.nEA);
+        EXPECT_EQ(p->m_done != 0, c.bDone);
+        EXPECT_EQ((Derived() & 0x2000) != 0, c.nEA == 7);
+    }
 }
 
 // ---------------------------------------------------------------------------

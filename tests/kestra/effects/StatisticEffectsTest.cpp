@@ -55,21 +55,11 @@ protected:
         return p;
     }
 
-    // The creature's evaluation as the effect pass runs it: the statistics
-    // rebuilt, the bonuses cleared, both lists run, the bonuses added, and
-    // again while an effect asks for it.
+    // The creature's evaluation of both lists as the effect pass runs it,
+    // whose statistics the next one reads as the last.
     void Pass() {
-        CGameSprite* p = m_pSprite;
-        for (int i = 0; i < 8; i++) {
-            p->m_derivedStats.Reload(p, p->m_baseStats, p->m_memorizationLevels + 7, p->m_memorizationLevels);
-            p->m_bonusStats.Clear();
-            p->m_equippedEffects.Process(p);
-            p->m_timedEffects.Process(p);
-            p->m_derivedStats.AddBonuses(p->m_bonusStats);
-            if (p->m_derivedStats.m_nNumberOfAttacks > 5) p->m_derivedStats.m_nNumberOfAttacks = 5;
-            if (!p->m_equippedEffects.m_repass && !p->m_timedEffects.m_repass) break;
-        }
-        p->m_lastDerivedStats.Copy(p->m_derivedStats);
+        m_pSprite->ApplyEffectLists();
+        m_pSprite->m_lastDerivedStats.Copy(m_pSprite->m_derivedStats);
     }
     LONG Stat(SHORT n) { return m_pSprite->m_derivedStats.GetStat(n); }
 };
@@ -238,6 +228,34 @@ TEST_F(StatisticEffectsTest, PassingSetGivesTheValueIncrementsAddOnto) {
     }
 }
 
+// A passing percentage of the attacks keeps to the range of the value in
+// force but reckons from the stored value.
+TEST_F(StatisticEffectsTest, PassingAttacksPercentageKeepsToTheRangeInForce) {
+    struct Case {
+        const char* szName;
+        LONGLONG nBase;
+        LONG nSet;  // a passing set before the percentage; -1 none
+        LONG nPercent;
+        LONG nExpected;
+    };
+    const Case aCases[] = {
+        {"50% of 8 set to 4 gives 4", 8, 4, 50, 4},
+        {"25% of 9 set to 3 gives 2", 9, 3, 25, 2},
+        {"200% of 8 set to 4 gives 5", 8, 4, 200, 5},
+        {"50% of 2 gives 1", 2, -1, 50, 1},
+        {"10% of 4 gives 1", 4, -1, 10, 1},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        m_pSprite->m_timedEffects.ClearAll();
+        SetBase(ATTACKS, 1, c.nBase);
+        if (c.nSet >= 0) Give({1, 1, c.nSet, TIMED});
+        Give({1, 2, c.nPercent, TIMED});
+        Pass();
+        EXPECT_EQ(Stat(8), c.nExpected);
+    }
+}
+
 TEST_F(StatisticEffectsTest, IncrementsOfOnePassAddUp) {
     Give({93, 0, 3, TIMED});
     Give({93, 0, 4, TIMED});
@@ -288,7 +306,8 @@ TEST_F(StatisticEffectsTest, RolledStrengthByClass) {
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.nClass);
         m_pSprite->m_timedEffects.ClearAll();
-        m_pSprite->m_typeAI.m_nClass = c.nClass;
+        // Each pass starts from the start specifier.
+        m_pSprite->m_typeAI.m_nClass = m_pSprite->m_startType.m_nClass = c.nClass;
         SetBase(STR, 1, c.nStrength);
         SetBase(STR_EXTRA, 1, 0);
         Give({44, 3, c.nRoll, TIMED});
@@ -299,7 +318,7 @@ TEST_F(StatisticEffectsTest, RolledStrengthByClass) {
 }
 
 TEST_F(StatisticEffectsTest, RolledDexterityKeepsItsRoll) {
-    m_pSprite->m_typeAI.m_nClass = 4;
+    m_pSprite->m_typeAI.m_nClass = m_pSprite->m_startType.m_nClass = 4;
     SetBase(DEX, 1, 18);
     CGameEffect* p = Give({15, 3, 0, TIMED});
     Pass();

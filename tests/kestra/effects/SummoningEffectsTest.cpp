@@ -17,6 +17,7 @@
 #include "effects/GameEffectClasses.h"
 #include "game/VntGame.h"
 #include "messages/Message.h"
+#include "messages/MessageCreatureLink.h"
 #include "messages/MessageEffect.h"
 #include "objects/GameObjectArray.h"
 
@@ -29,7 +30,7 @@ protected:
     void SetUp() override {
         AreaFileTest::SetUp();
         AddBitmap("CALLSR", SearchRows(Room(30, 30)));
-        AddCreature("IMP", {{"xp", 100}, {"allegiance", 100}, {"hitPoints", 6}});
+        AddCreature("IMP", {{"xp", 100}, {"allegiance", 100}, {"hitPoints", 6}, {"scriptName", "Imp"}});
         AddCreature("MAGE", {{"allegiance", 2}, {"alignment", 0x11}, {"hitPoints", 20}, {"maxHitPoints", 20}});
         AddCreature("NOWORTH", {{"xp", 0}});
         AddText("IMPS.2DA", "2DA V1.0\n*\n   RESREF\n0  IMP\n");
@@ -177,6 +178,7 @@ TEST_F(SummoningTest, AnUnsummoningLeavesPartyMembersAndClearsTheLinkOfOthers) {
     Game()->m_nCharacters = 1;
     delete Apply(68, "", 1, 0, 1, 0);
     EXPECT_FALSE(m_pCaster->m_bRemovePending);
+    EXPECT_EQ(Posted(CMessageRemoveCreatureLink::SUBTYPE), 0) << "a party member keeps its link";
     delete Apply(67, "IMP", 0, 0, 1, 0);
     CGameSprite* pImp = Summoned().at(0);
     CCreatureLinkTable* pLinks = GetCreatureLinkTable();
@@ -190,6 +192,9 @@ TEST_F(SummoningTest, AnUnsummoningLeavesPartyMembersAndClearsTheLinkOfOthers) {
     delete p;
     EXPECT_TRUE(pImp->m_bRemovePending);
     EXPECT_EQ(pLinks->m_aLinks[0].m_nLinkedId, 0);
+    const std::vector<CMessage*> aRemoved = QueuedMessages(m_pApp, CMessageRemoveCreatureLink::SUBTYPE);
+    ASSERT_EQ(aRemoved.size(), 1u) << "the other players drop the link too";
+    EXPECT_EQ(static_cast<CMessageRemoveCreatureLink*>(aRemoved[0])->m_nLinkedId, pImp->m_id);
     FreeCreatureLinkTable();
 }
 
@@ -259,6 +264,14 @@ TEST_F(SummoningTest, TheProtagonistsFamiliarBindsItsHitPointsAndIsTheOnlyOne) {
     EXPECT_EQ(pFamiliar->GetAIType()->m_nEA, 3);
     EXPECT_EQ(pFamiliar->m_startType.m_nEA, 3);
     EXPECT_TRUE(Game()->IsFamiliar(pFamiliar->m_id));
+    // It belongs to the game rather than to the area it was called in.
+    EXPECT_TRUE(pFamiliar->m_bGlobal);
+    EXPECT_NE(Game()->m_lstGlobalCreatures.Find(reinterpret_cast<void*>(static_cast<intptr_t>(pFamiliar->m_id))),
+              nullptr);
+    ASSERT_EQ(pFamiliar->GetScriptName(), CString("Imp"));
+    const CVariable* pNamed = Game()->GetNamedCreatures()->FindKey(pFamiliar->GetScriptName());
+    ASSERT_NE(pNamed, nullptr) << "scripts find it by its name";
+    EXPECT_EQ(pNamed->m_nValue, pFamiliar->m_id);
     RunPosted(1);
     Game()->m_worldTime.m_active = FALSE;
     for (CGameSprite* p : {m_pCaster, pFamiliar}) {

@@ -31,6 +31,7 @@
 #include "screens/VntScreenWorld.h"
 #include "areas/GameArea.h"
 #include "areas/Weather.h"
+#include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteVisualEffect.h"
 #include "creatures/Item.h"
@@ -1109,6 +1110,84 @@ TEST_F(LoopbackTest, APeersSwapOfNoneOnAStackIsAnsweredNotMade) {
         EXPECT_EQ(pChest->GetItem(0)->m_useCount1, c.nStack) << c.szWhat;
         EXPECT_EQ(pChest->GetItem(1), nullptr) << c.szWhat << ": nothing appended";
     }
+}
+
+// A passing shape or sex given to a creature controlled here shows the
+// other players the new animation.
+TEST_F(LoopbackTest, APassingShapeIsToldToTheOtherPlayers) {
+    struct SCase {
+        WORD nOpcode;
+        LONG nParam1;
+    };
+    const SCase aCases[] = {{53, 0x6010}, {71, 0}};
+    LONG nRemote = 0x4B;
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.nOpcode);
+        CGameSprite* p = new CGameSprite();
+        ASSERT_EQ(Game()->m_cObjectArray.Add(&p->m_id, p), CGameObjectArray::SUCCESS);
+        const DWORD nOwn = 0x6000;
+        memcpy(&p->BaseStat(CGAMESPRITE_BASESTATS_ANIMATION), &nOwn, sizeof(nOwn));
+        const BYTE aColors[CGAMESPRITE_BASESTATS_COLOR_COUNT] = {};
+        p->m_animation.SetAnimationType(CGameAnimationType::Create(0x6000, aColors, 0));
+        p->m_remotePlayerID = static_cast<LONG>(Net().GetLocalPlayerID());
+        p->m_remoteObjectID = nRemote++;
+        ITEM_EFFECT e;
+        memset(static_cast<void*>(&e), 0, sizeof(e));
+        CGameEffect::ClearItemEffect(&e, c.nOpcode);
+        e.effectAmount = c.nParam1;
+        e.duration = 2;
+        Handler().AddMessage(
+            new CMessageAddEffect(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1}), p->m_id,
+                                  p->m_id),
+            0);
+        Handler().ProcessMessages();
+        ASSERT_EQ(p->m_animation.m_animation->m_animationID, 0x6010);
+        Handler().AddMessage(new CMessageSetInStore(p->m_id, p->m_id, 0, 0), 0);
+        std::vector<int> aTold;
+        std::vector<BYTE> a;
+        while (Receive(a) && !(a.size() >= 3 && a[1] == 'C' && a[2] == 101)) {
+            if (a.size() >= 5 && a[1] == 'C' && a[2] == 3) aTold.push_back(a[a.size() - 2] | a[a.size() - 1] << 8);
+        }
+        Handler().ProcessMessages();
+        EXPECT_EQ(aTold.empty() ? -1 : aTold.back(), 0x6010) << "the others are told the new shape";
+    }
+}
+
+// An item of the name that a destroying effect takes out of a creature's
+// pack, where no weapon choice follows, is told to the other players with
+// the inventory.
+TEST_F(LoopbackTest, AnItemADestroyingEffectTakesIsToldToTheOtherPlayers) {
+    std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "items" / "QSWORD.json");
+    std::vector<uint8_t> aItem;
+    std::string sError;
+    ASSERT_TRUE(CItemWriter::ItemFromJson(nlohmann::json::parse(cSource), aItem, sError)) << sError;
+    AddResource("QSWORD.ITM", std::string(aItem.begin(), aItem.end()));
+    CGameSprite* p = new CGameSprite();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&p->m_id, p), CGameObjectArray::SUCCESS);
+    p->m_animation.SetAnimationType(new CGameAnimationType());
+    p->m_remotePlayerID = static_cast<LONG>(Net().GetLocalPlayerID());
+    p->m_remoteObjectID = 0x4D;
+    const SHORT nPack = 18;
+    p->m_equipment.m_items[nPack] = new CItem(CResRef("QSWORD"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+    ITEM_EFFECT e;
+    memset(static_cast<void*>(&e), 0, sizeof(e));
+    CGameEffect::ClearItemEffect(&e, 112);
+    memcpy(e.res, "QSWORD", 6);
+    e.durationType = CGameEffect::TIMING_PERMANENT;
+    Handler().AddMessage(
+        new CMessageAddEffect(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1}), p->m_id,
+                              p->m_id),
+        0);
+    Handler().ProcessMessages();
+    EXPECT_EQ(p->m_equipment.m_items[nPack], nullptr);
+    Handler().AddMessage(new CMessageSetInStore(p->m_id, p->m_id, 0, 0), 0);
+    int nInventories = 0;
+    std::vector<BYTE> a;
+    while (Receive(a) && !(a.size() >= 3 && a[1] == 'C' && a[2] == 101)) {
+        if (a.size() >= 3 && a[1] == 'C' && a[2] == 55) nInventories++;
+    }
+    Handler().ProcessMessages();
+    EXPECT_EQ(nInventories, 1);
 }
 
 }  // namespace
