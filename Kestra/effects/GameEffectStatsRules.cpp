@@ -9,6 +9,7 @@
 #include "WinRandom.h"
 #include "base/TkUtil.h"
 #include "creatures/GameSprite.h"
+#include "effects/EffectStates.h"
 #include "effects/GameEffectClasses.h"
 #include "effects/StatisticModifiers.h"
 #include "rules/DerivedStats.h"
@@ -541,6 +542,7 @@ BOOL CGameEffectMovementRate::ApplyExpansionRate(CGameSprite* pSprite) {
 
 BOOL CGameEffectConfusion::ApplyEffect(CGameSprite* pSprite) {
     constexpr DWORD STATE_CONFUSED = 0x80000000;
+    EffectStates::RemoveMinHitPointItemEffects(pSprite);
     if (m_durationType == TIMING_PERMANENT) {
         DWORD n;
         BYTE* pState = &pSprite->BaseStat(CGAMESPRITE_BASESTATS_STATE);

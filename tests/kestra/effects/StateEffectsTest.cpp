@@ -330,6 +330,29 @@ TEST_F(StateEffectsTest, StunByHealthLastsBySeveralDice) {
     delete p;
 }
 
+// The states that take a creature's will or its wits first take off what
+// its "cannot die" items give, and nothing any other item gives.
+TEST_F(StateEffectsTest, PanicConfusionStunAndHoldTakeOffTheLastHitPointItems) {
+    for (WORD nOpcode : {24, 45, 109, 128}) {
+        SCOPED_TRACE(nOpcode);
+        m_pSprite->m_timedEffects.ClearAll();
+        m_pSprite->m_equippedEffects.ClearAll();
+        for (const char* szItem : {"MIN1HP", "OTHERHP"}) {
+            CGameEffect* pWorn = Make(Timed(208, 1, 0, 0, static_cast<WORD>(CGameEffect::TIMING_WHILE_EQUIPPED)));
+            pWorn->m_sourceRes = CResRef(szItem);
+            m_pSprite->m_equippedEffects.AddTail(pWorn);
+        }
+        Give(Timed(nOpcode, 0, 0, 30));
+        std::vector<CString> aLeft;
+        for (POSITION pos = m_pSprite->m_equippedEffects.GetHeadPosition(); pos != nullptr;) {
+            aLeft.push_back(m_pSprite->m_equippedEffects.GetNext(pos)->m_sourceRes.GetResRefString());
+        }
+        ASSERT_EQ(aLeft.size(), 1u);
+        EXPECT_STREQ(static_cast<LPCSTR>(aLeft[0]), "OTHERHP");
+        EXPECT_EQ(Count(nOpcode), 1) << "the state itself stays";
+    }
+}
+
 // A stun whose source is gone finishes, and the effects after it still run.
 TEST_F(StateEffectsTest, AStunWithoutItsSourceEndsAndTheListGoesOn) {
     Give(Timed(45, 0, 2, 0, 1), 12345);
