@@ -158,6 +158,9 @@ const SingleCase s_aSingle[] = {
     {"strength 50% passing", {44, 2, 50, TIMED}, STR, 1, false, 10, 36, 5},
     {"mental speed 254 gives -2", {189, 0, 254, TIMED}, STR, 1, false, 10, 77, -2},
     {"priest spell failure 300 gives 44", {60, 1, 300, TIMED}, STR, 1, false, 10, 52, 44},
+    {"passing translucency 200 gives 200", {66, 0, 200, TIMED}, STR, 1, false, 10, 60, 200},
+    {"passing translucency 300 gives 44", {66, 0, 300, TIMED}, STR, 1, false, 10, 60, 44},
+    {"translucency mode 3 changes nothing", {66, 3, 200, TIMED}, STR, 1, false, 10, 60, 0},
 };
 
 TEST_F(StatisticEffectsTest, OneEffectOverOneStatistic) {
@@ -210,6 +213,29 @@ TEST_F(StatisticEffectsTest, MagicDamageResistanceByItsLastValue) {
         EXPECT_FALSE(p->m_done) << "it stays in its list";
         EXPECT_EQ(m_pSprite->m_bonusStats.GetStat(73), c.nBonus);
         EXPECT_EQ(m_pSprite->m_derivedStats.GetStat(73), c.nDerived);
+    }
+}
+
+// A fade in or out is stored with the creature, its step with it, and the
+// effect ends; a passing translucency stays in its list.
+TEST_F(StatisticEffectsTest, TranslucencyFadesAreStoredAndEnd) {
+    constexpr WORD FADE_STEP = 726;
+    const struct {
+        LONG nMode;
+        DWORD nStateBit;
+        BYTE nStep;
+        bool bEnds;
+    } aCases[] = {{0, 0, 0, false}, {1, 0x2000000, 12, true}, {2, 0x4000000, 12, true}, {3, 0, 0, false}};
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.nMode);
+        m_pSprite->m_timedEffects.ClearAll();
+        m_pSprite->SetBaseState(0);
+        SetBase(FADE_STEP, 1, 0);
+        Give({66, c.nMode, 0x10C, TIMED});
+        Pass();
+        EXPECT_EQ(m_pSprite->GetBaseState() & 0x6000000u, c.nStateBit);
+        EXPECT_EQ(Base(FADE_STEP, 1, false), c.nStep);
+        EXPECT_EQ(m_pSprite->m_timedEffects.GetCount(), c.bEnds ? 0 : 1);
     }
 }
 
