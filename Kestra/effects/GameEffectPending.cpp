@@ -6,7 +6,6 @@
 #define CGAMEEFFECT_PENDING(NAME) \
     BOOL NAME::ApplyEffect(CGameSprite* /*pSprite*/) { return TRUE; }
 
-CGAMEEFFECT_PENDING(CGameEffectTranslucent)
 CGAMEEFFECT_PENDING(CGameEffectRetreatFrom)
 CGAMEEFFECT_PENDING(CGameEffectEquipWeapon)
 CGAMEEFFECT_PENDING(CGameEffectDither)

@@ -92,6 +92,7 @@ BOOL CGameEffectPolymorph::ApplyEffect(CGameSprite* pSprite) {
         m_done = TRUE;
         return TRUE;
     }
+    const BOOL bTakingShape = !m_bShapeRead;
     if (!m_bShapeRead && !ReadShape()) return TRUE;
     CDerivedStats& c = pSprite->m_derivedStats;
     for (int n : DISABLED_BUTTONS) c.m_abDisabledButtons[n] = TRUE;
@@ -112,5 +113,11 @@ BOOL CGameEffectPolymorph::ApplyEffect(CGameSprite* pSprite) {
     }
     EffectStates::FlagStat(c, STAT_POLYMORPHED) = 1;
     for (int i = 0; i < NUM_SHAPE_STATS; i++) *ShapeStat(c, i) = m_anShapeStats[i];
+    // The action bar leaves a list of the buttons the shape has taken away.
+    // Only on the pass that takes the shape: the bar's return flips between
+    // its last two states, so a return on every pass would never let it rest.
+    if (bTakingShape) {
+        if (CVntGame* pGame = Game()) pGame->m_cButtonArray.SetPreviousState();
+    }
     return TRUE;
 }

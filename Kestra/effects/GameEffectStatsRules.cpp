@@ -8,7 +8,9 @@
 #include "WinDebug.h"
 #include "WinRandom.h"
 #include "base/TkUtil.h"
+#include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
+#include "effects/EffectStates.h"
 #include "effects/GameEffectClasses.h"
 #include "effects/StatisticModifiers.h"
 #include "rules/DerivedStats.h"
@@ -350,6 +352,22 @@ BOOL CGameEffectSpellMemorizationCleric::ApplyEffect(CGameSprite* pSprite) {
 
 // ---- Statistics that effects set ----
 
+// A passing translucency holds while the effect lasts; a fade in or out is
+// stored with the creature, and the creature's own tick moves its fade
+// level by the stored step until it is opaque or gone.
+BOOL CGameEffectTranslucent::ApplyEffect(CGameSprite* pSprite) {
+    constexpr DWORD STATE_FADING_IN = 0x2000000;
+    constexpr DWORD STATE_FADING_OUT = 0x4000000;
+    if (m_dwFlags == 0) {
+        pSprite->m_derivedStats.m_nTranslucent = static_cast<SHORT>(Low8U(m_effectAmount));
+    } else if (m_dwFlags == 1 || m_dwFlags == 2) {
+        pSprite->SetBaseState(pSprite->GetBaseState() | (m_dwFlags == 1 ? STATE_FADING_IN : STATE_FADING_OUT));
+        pSprite->BaseStat(CGAMESPRITE_BASESTATS_FADE_STEP) = static_cast<BYTE>(Low8U(m_effectAmount));
+        m_done = TRUE;
+    }
+    return TRUE;
+}
+
 BOOL CGameEffectMissileThac0Bonus::ApplyEffect(CGameSprite* pSprite) {
     pSprite->m_derivedStats.m_nMissileTHAC0Bonus = static_cast<SHORT>(Low8U(m_effectAmount));
     return TRUE;
@@ -540,6 +558,7 @@ BOOL CGameEffectMovementRate::ApplyExpansionRate(CGameSprite* pSprite) {
 
 BOOL CGameEffectConfusion::ApplyEffect(CGameSprite* pSprite) {
     constexpr DWORD STATE_CONFUSED = 0x80000000;
+    EffectStates::RemoveMinHitPointItemEffects(pSprite);
     if (m_durationType == TIMING_PERMANENT) {
         DWORD n;
         BYTE* pState = &pSprite->BaseStat(CGAMESPRITE_BASESTATS_STATE);

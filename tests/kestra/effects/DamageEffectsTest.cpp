@@ -678,6 +678,53 @@ TEST_F(DamageEffectsTest, StatuesTakeTheirColoursAtOnce) {
     }
 }
 
+// A statue or a block of ice falls apart five seconds after it is made: in
+// chunks with gore, as a plain death without; ice always in chunks.
+TEST_F(DamageEffectsTest, StoneAndIceDeathsSendTheirShatterFiveSecondsOn) {
+    struct SCase {
+        LONG nKind;
+        LONG nGore;
+        LONG nLater;  // 0: none
+    };
+    const SCase aCases[] = {{16, 1, 64}, {16, 0, 4}, {32, 1, 128}, {32, 0, 128}, {4, 1, 0}};
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.nKind << ", gore " << c.nGore);
+        Game().m_cOptions.m_nTovaniRange = c.nGore;
+        CGameSprite* p = Creature();
+        Prepare(p, 10, 100);
+        DropMessages();
+        Apply(13, 0, c.nKind, -1, 0, 0, p);
+        std::vector<const CGameEffect*> aDeaths;
+        for (CMessage* pMessage : Posted(1)) {
+            const CGameEffect* pEffect = static_cast<CMessageAddEffect*>(pMessage)->m_pEffect;
+            if (pEffect->m_effectId != 13) continue;
+            EXPECT_EQ(pMessage->m_targetId, p->GetId());
+            aDeaths.push_back(pEffect);
+        }
+        ASSERT_EQ(aDeaths.size(), c.nLater != 0 ? 1u : 0u);
+        if (c.nLater == 0) continue;
+        EXPECT_EQ(aDeaths[0]->m_dwFlags, c.nLater);
+        EXPECT_EQ(aDeaths[0]->m_durationType, CGameEffect::TIMING_DELAY_PERMANENT);
+        EXPECT_EQ(aDeaths[0]->m_duration, 5u);
+        EXPECT_EQ(aDeaths[0]->m_sourceId, p->GetId());
+    }
+}
+
+// A body struck dead again only falls again: nothing more is told or done.
+TEST_F(DamageEffectsTest, ASecondDeathOnABodyOnlyFallsAgain) {
+    Game().m_cOptions.m_nTovaniRange = 1;
+    Apply(13, 0, 4);
+    ASSERT_NE(State(m_pSprite) & DEAD, 0u);
+    m_pSprite->SetSequence(CGameAnimationType::SEQ_READY);
+    m_pSprite->SetBaseHitPoints(-3);
+    DropMessages();
+    Apply(13, 0, 64);
+    EXPECT_EQ(m_pSprite->m_nSequence, CGameAnimationType::SEQ_DIE);
+    EXPECT_EQ(State(m_pSprite), DEAD) << "no gory death for the body";
+    EXPECT_EQ(m_pSprite->GetBaseHitPoints(), -3);
+    EXPECT_EQ(m_pApp->m_cMessageHandler.m_lMessages.GetCount(), 0) << "nothing told";
+}
+
 // What a death tells: the dying voice of an animation without a death cry of
 // its own, the death trigger from the creature itself, its new state to the
 // other players, and for the kinds that ask for it the scripts' death
@@ -897,6 +944,62 @@ TEST_F(DamageEffectsTest, ARaiseWithNobodyToRaiseBesideEndsAndTheNextRaises) {
     EXPECT_EQ(m_pSprite->m_posZ, 0);
     EXPECT_EQ(HitPointsSent(m_pSprite), 1) << "the other players see it alive";
     EXPECT_EQ(Posted(66).size(), 1u) << "it sees for the party again";
+}
+
+// A raised creature takes the body of its gender, race and class; one of
+// a kind no body is made for stays dead and the raise ends.
+TEST_F(DamageEffectsTest, ARaisedCreatureTakesTheBodyOfItsKind) {
+    struct SCase {
+        BYTE nGender, nRace, nClass;
+        WORD nAnimation;  // 0: stays dead
+    };
+    const SCase aCases[] = {{2, 5, 4, 0x6313}, {1, 1, 2, 0x6100}, {1, 3, 1, 0x6201}, {2, 6, 11, 0x6012},
+                            {1, 2, 13, 0x6301}, {1, 7, 2, 0}, {3, 1, 2, 0}, {1, 1, 19, 0}};
+    CGameSprite* pReviver = NamedCreature("Priest");
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(testing::Message() << int(c.nGender) << " " << int(c.nRace) << " " << int(c.nClass));
+        CGameSprite* p = Creature();
+        Prepare(p, 10, 100);
+        p->m_typeAI.m_nGender = c.nGender;
+        p->m_typeAI.m_nRace = c.nRace;
+        p->m_typeAI.m_nClass = c.nClass;
+        Apply(13, 0, 4, -1, 0, 0, p);
+        p->m_lastDerivedStats.m_generalState = State(p);
+        EXPECT_TRUE(Apply(32, 0, 0, pReviver->GetId(), 0, 0, p));
+        EXPECT_TRUE(m_bLastDone);
+        EXPECT_EQ((State(p) & DEAD) != 0, c.nAnimation == 0);
+        if (c.nAnimation == 0) continue;
+        DWORD nAnimation = 0;
+        memcpy(&nAnimation, &p->BaseStat(CGAMESPRITE_BASESTATS_ANIMATION), 4);
+        EXPECT_EQ(nAnimation, c.nAnimation);
+        EXPECT_EQ(p->GetBaseHitPoints(), 1);
+    }
+}
+
+// A heal that may raise raises a body first and then heals it; a thaw
+// gives a frozen creature one hit point and nothing to any other.
+TEST_F(DamageEffectsTest, AHealThatRaisesAndAThaw) {
+    CGameSprite* pMember = NamedCreature("Priest");
+    JoinParty(pMember);
+    m_pSprite->m_typeAI.m_nGender = 1;
+    m_pSprite->m_typeAI.m_nRace = 1;
+    m_pSprite->m_typeAI.m_nClass = 2;
+    Apply(13, 0, 4);
+    m_pSprite->m_lastDerivedStats.m_generalState = State(m_pSprite);
+    Apply(17, 10, 0x10000);
+    EXPECT_EQ(State(m_pSprite) & DEAD, 0u);
+    EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 11);
+
+    Prepare(m_pSprite, 0, 100);
+    m_pSprite->m_derivedStats.m_generalState = 0x40;
+    Apply(14, 0, 0);
+    EXPECT_TRUE(m_bLastDone);
+    EXPECT_EQ(m_pSprite->m_derivedStats.m_generalState & 0x40, 0u);
+    EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 1);
+    m_pSprite->SetBaseHitPoints(30);
+    Apply(14, 0, 0);
+    EXPECT_TRUE(m_bLastDone);
+    EXPECT_EQ(m_pSprite->GetBaseHitPoints(), 30);
 }
 
 // A heal tells the other players the new hit points.

@@ -8,6 +8,7 @@
 #include "SpellWriter.h"
 #include "EffectEntry.h"
 #include "areas/AreaFileTestSupport.h"
+#include "animations/GameAnimationType.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "effects/EffectDisplay.h"
@@ -182,6 +183,43 @@ TEST_F(OneShotEffectsTest, ASetSequenceWaitsWhileDeadAndRefusesSequencesNoCreatu
     EXPECT_FALSE(ApplyOnce(Effect(138, 0, 1)));
     m_pSprite->m_lastDerivedStats.m_generalState = 0;
     for (LONG n : {1, 17, 16, 18, 255}) EXPECT_TRUE(ApplyOnce(Effect(138, 0, n))) << n;
+}
+
+// A string is shown only with the effect texts on and a string to show;
+// either way it ends.
+TEST_F(OneShotEffectsTest, AStringIsShownOnlyWithEffectTextsOn) {
+    struct SCase {
+        LONG nText;
+        LONG nFeedback;
+        bool bShown;
+    };
+    const SCase aCases[] = {{10, 8, true}, {10, 0xF7, false}, {-1, 8, false}};
+    for (const SCase& c : aCases) {
+        DropQueuedMessages(m_pApp);
+        Game()->m_cOptions.m_nEffectTextLevel = c.nFeedback;
+        EXPECT_TRUE(ApplyOnce(Effect(139, c.nText, 0))) << c.nText;
+        std::vector<CMessage*> a = QueuedMessages(m_pApp, CMessageDisplayTextRef::SUBTYPE_DISPLAY);
+        ASSERT_EQ(a.size(), c.bShown ? 1u : 0u) << c.nText << " " << c.nFeedback;
+        if (!c.bShown) continue;
+        auto* pText = static_cast<CMessageDisplayTextRef*>(a[0]);
+        EXPECT_EQ(pText->m_nTextRef, 10);
+        EXPECT_EQ(pText->m_targetId, m_pSprite->GetId());
+        EXPECT_EQ(pText->m_nMarker, -1);
+    }
+}
+
+// A hit effect plays on every pass it lasts, fire sending its burst; a
+// kind of none plays nothing. A sound plays at the creature and ends.
+TEST_F(OneShotEffectsTest, HitEffectsStayAndSoundsEnd) {
+    m_pSprite->m_animation.SetAnimationType(new CGameAnimationType());
+    for (LONG nKind : {5, 11}) {
+        DropQueuedMessages(m_pApp);
+        m_pSprite->m_nHitEffectCountdown = 0;
+        EXPECT_FALSE(ApplyOnce(Effect(170, 0, nKind))) << "it stays";
+        EXPECT_EQ(m_pSprite->m_nHitEffectCountdown != 0, nKind == 5) << nKind;
+        EXPECT_EQ(PostedEffects().size(), nKind == 5 ? 1u : 0u) << nKind;
+    }
+    EXPECT_TRUE(ApplyOnce(Effect(174, 0, 0, "QBOOM")));
 }
 
 TEST_F(OneShotEffectsTest, AStunByHitPointsLastsLongerForMoreHitPoints) {

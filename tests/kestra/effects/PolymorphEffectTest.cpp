@@ -12,6 +12,7 @@
 #include "effects/GameEffect.h"
 #include "objects/GameObjectArray.h"
 #include "rules/DerivedStats.h"
+#include "screens/VntButtonArray.h"
 
 namespace {
 
@@ -67,6 +68,20 @@ TEST_F(PolymorphEffectTest, TheCreatureTakesTheShapesBodyAndKeepsItsMind) {
     EXPECT_EQ(m_pSprite->m_timedEffects.GetCount(), 0);
     EXPECT_EQ(d.m_nSTR, 9);
     EXPECT_EQ(m_pSprite->m_animation.m_animation->m_animationID, 0x6000) << "its own body again";
+}
+
+// A bar left on the weapon list when the shape comes goes back to what it
+// showed before, and stays there while the shape lasts.
+TEST_F(PolymorphEffectTest, TheActionBarLeavesTheListTheShapeTakesAway) {
+    CVntButtonArray& cBar = Game()->m_cButtonArray;
+    cBar.SetState(CVntButtonArray::STATE_GROUP);
+    cBar.SetState(CVntButtonArray::STATE_WEAPON_ABILITY);
+    m_pSprite->AddEffect(Polymorph("QSHAPE"), 1, TRUE, 0);
+    for (int i = 0; i < 3; i++) {
+        Evaluate();
+        EXPECT_EQ(cBar.m_nState, CVntButtonArray::STATE_GROUP) << "pass " << i;
+    }
+    cBar.SetState(0);
 }
 
 TEST_F(PolymorphEffectTest, AShapeWithoutAnAnimationOrAFileLeavesTheCreaturesOwnBody) {

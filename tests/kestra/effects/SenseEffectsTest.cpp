@@ -166,6 +166,22 @@ protected:
     std::vector<CGameSprite*> m_apPlaced;
 };
 
+// Showing the area explores all of the creature's area, and ends.
+TEST_F(ImprovedInvisibilityTest, ShowingTheAreaExploresItAll) {
+    CGameSprite* p = Placed(2, {300, 300});
+    m_pArea->m_cVisibility.ClearAreaExplored();
+    ASSERT_FALSE(m_pArea->m_cVisibility.IsExplored({600, 500}));
+    ITEM_EFFECT e;
+    memset(static_cast<void*>(&e), 0, sizeof(e));
+    CGameEffect::ClearItemEffect(&e, 117);
+    CGameEffect* pEffect = CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1});
+    pEffect->ApplyEffect(p);
+    EXPECT_TRUE(pEffect->m_done);
+    delete pEffect;
+    EXPECT_TRUE(m_pArea->m_cVisibility.IsExplored({600, 500}));
+    EXPECT_TRUE(m_pArea->m_cVisibility.IsExplored({20, 20}));
+}
+
 TEST_F(ImprovedInvisibilityTest, ItHidesOutrightOnlyWithNoEnemyNear) {
     CGameSprite* pHidden = Placed(2, {300, 300});
     CGameSprite* pOutside = new CGameSprite();

@@ -11,6 +11,7 @@
 #include "animations/ColorEffects.h"
 #include "animations/GameAnimationType.h"
 #include "creatures/CreatureFile.h"
+#include "effects/EffectStates.h"
 #include "effects/GameEffectClasses.h"
 #include "effects/PersistentEffects.h"
 #include "game/VntGame.h"
@@ -429,6 +430,275 @@ TEST_F(StateEffectsTest, StunByHealthLastsBySeveralDice) {
     EXPECT_TRUE(p->m_done);
     EXPECT_EQ(Count(45), 1) << "a healthy creature is not stunned";
     delete p;
+}
+
+// The states that take a creature's will or its wits first take off what
+// its "cannot die" items give, and nothing any other item gives.
+TEST_F(StateEffectsTest, PanicConfusionStunAndHoldTakeOffTheLastHitPointItems) {
+    for (WORD nOpcode : {24, 45, 109, 128}) {
+        SCOPED_TRACE(nOpcode);
+        m_pSprite->m_timedEffects.ClearAll();
+        m_pSprite->m_equippedEffects.ClearAll();
+        for (const char* szItem : {"MIN1HP", "OTHERHP"}) {
+            CGameEffect* pWorn = Make(Timed(208, 1, 0, 0, static_cast<WORD>(CGameEffect::TIMING_WHILE_EQUIPPED)));
+            pWorn->m_sourceRes = CResRef(szItem);
+            m_pSprite->m_equippedEffects.AddTail(pWorn);
+        }
+        Give(Timed(nOpcode, 0, 0, 30));
+        std::vector<CString> aLeft;
+        for (POSITION pos = m_pSprite->m_equippedEffects.GetHeadPosition(); pos != nullptr;) {
+            aLeft.push_back(m_pSprite->m_equippedEffects.GetNext(pos)->m_sourceRes.GetResRefString());
+        }
+        ASSERT_EQ(aLeft.size(), 1u);
+        EXPECT_STREQ(static_cast<LPCSTR>(aLeft[0]), "OTHERHP");
+        EXPECT_EQ(Count(nOpcode), 1) << "the state itself stays";
+    }
+}
+
+// Each state effect by its timing: a permanent one in the stored word (and
+// ended, but for the stun), a passing one in the pass's word only, staying.
+TEST_F(StateEffectsTest, StatesByTheirTiming) {
+    struct SCase {
+        const char* szName;
+        WORD nOpcode;
+        LONG nParam2;
+        WORD nTiming;
+        DWORD nBase;
+        DWORD nDerived;
+        bool bStays;
+    };
+    const SCase aCases[] = {
+        {"permanent panic", 24, 0, 1, 0x4, 0x4, false},
+        {"passing panic", 24, 0, 0, 0, 0x4, true},
+        {"permanent invisibility", 20, 0, 1, 0x10, 0x10, false},
+        {"passing invisibility", 20, 0, 0, 0, 0x10, true},
+        {"invisibility of mode 2", 20, 2, 0, 0, 0, true},
+        {"permanent stun", 45, 0, 1, 0x8, 0x28, true},
+        {"passing stun", 45, 0, 0, 0, 0x28, true},
+        {"stun of mode 3", 45, 3, 0, 0, 0, true},
+        {"passing blindness", 74, 0, 0, 0, 0x40000, true},
+        {"permanent feeblemindedness", 76, 0, 1, 0x100000, 0x100000, false},
+    };
+    const DWORD nWatched = 0x4 | 0x8 | 0x10 | 0x20 | 0x40000 | 0x100000 | 0x400000;
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        m_pSprite->m_timedEffects.ClearAll();
+        m_pSprite->SetBaseState(0);
+        Give(Timed(c.nOpcode, 0, c.nParam2, 30, c.nTiming));
+        Evaluate(m_pSprite);
+        EXPECT_EQ(m_pSprite->GetBaseState() & nWatched, c.nBase);
+        EXPECT_EQ(Derived() & nWatched, c.nDerived);
+        EXPECT_EQ(Count(c.nOpcode), c.bStays ? 1 : 0);
+    }
+}
+
+// What else the states bring: a stun holds the creature and breaks its
+// action, mode 1 letting a blow end it; a blindness costs 4 of armour
+// class and of THAC0 while it passes; a permanent feeblemindedness stores
+// an intelligence of 3; invisibility of any mode is shown to the others.
+TEST_F(StateEffectsTest, TheStatesCarryTheirOwnRules) {
+    for (LONG nMode : {0, 1}) {
+        SCOPED_TRACE(nMode);
+        m_pSprite->m_timedEffects.ClearAll();
+        Give(Timed(45, 0, nMode, 30));
+        m_pSprite->m_actionBreak = FALSE;
+        Evaluate(m_pSprite);
+        EXPECT_EQ(m_pSprite->m_derivedStats.GetStat(58), 1);
+        EXPECT_TRUE(m_pSprite->m_actionBreak);
+        EXPECT_EQ(EffectStates::SecondFlags(m_pSprite->m_derivedStats) & 0x10000u, nMode == 1 ? 0x10000u : 0u);
+    }
+
+    m_pSprite->m_timedEffects.ClearAll();
+    Evaluate(m_pSprite);
+    const SHORT nAC = m_pSprite->m_derivedStats.m_nArmorClass;
+    const SHORT nTHAC0 = m_pSprite->m_derivedStats.m_nTHAC0;
+    Give(Timed(74, 0, 0, 30));
+    Evaluate(m_pSprite);
+    EXPECT_EQ(m_pSprite->m_derivedStats.m_nArmorClass, nAC + 4);
+    EXPECT_EQ(m_pSprite->m_derivedStats.m_nTHAC0, nTHAC0 + 4);
+
+    m_pSprite->m_timedEffects.ClearAll();
+    m_pSprite->BaseStat(570) = 14;
+    Give(Timed(76, 0, 0, 0, 1));
+    m_pSprite->m_timedEffects.ClearAll();
+    Evaluate(m_pSprite);
+    EXPECT_EQ(m_pSprite->BaseStat(570), 3);
+    EXPECT_EQ(m_pSprite->m_derivedStats.m_nINT, 3);
+
+    for (LONG nMode : {0, 2}) {
+        SCOPED_TRACE(nMode);
+        m_pSprite->m_timedEffects.ClearAll();
+        m_pSprite->m_bInvisible = 0;
+        DropMessages();
+        Give(Timed(20, 0, nMode, 30));
+        bool bShown = false;
+        for (CMessage* p : Posted(67)) {
+            auto* pOverlay = static_cast<CMessageSetOverlay*>(p);
+            if (pOverlay->m_nKind == 2 && pOverlay->m_nValue == 1) bShown = true;
+        }
+        EXPECT_TRUE(bShown);
+    }
+}
+
+// Each cure clears its state from both words and deletes what set it, and
+// the icons that told of it; what it does not name stays.
+TEST_F(StateEffectsTest, EachCureEndsItsStateAndTheEffectsThatSetIt) {
+    struct SEffect {
+        WORD nOpcode;
+        LONG nParam2;
+    };
+    struct SCase {
+        const char* szName;
+        WORD nCure;
+        SEffect cSetter;
+        DWORD nBits;
+        SEffect aAlsoGone[3];
+        SEffect cKept;
+    };
+    const SCase aCases[] = {
+        {"unstun", 46, {45, 0}, 0x8, {{142, 44}, {109, 0}, {142, 13}}, {142, 6}},
+        {"vocalize", 48, {38, 0}, 0x1000, {}, {}},
+        {"infravision off", 64, {63, 0}, 0x20000, {}, {}},
+        {"end of non-detection", 70, {69, 0}, 0x200000, {}, {}},
+        {"cure blindness", 75, {74, 0}, 0x40000, {}, {}},
+        {"cure feeblemindedness", 77, {76, 0}, 0x100000, {{142, 54}}, {142, 6}},
+        {"force visible", 136, {20, 0}, 0x10, {}, {20, 1}},
+        {"visible", 47, {20, 0}, 0x10 | 0x400000, {{20, 1}}, {}},
+        {"dispel invisible", 116, {20, 0}, 0x10 | 0x400000, {{20, 1}}, {}},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        m_pSprite->m_timedEffects.ClearAll();
+        m_pSprite->SetBaseState(0);
+        Give(Timed(c.cSetter.nOpcode, 0, c.cSetter.nParam2, 0, 1));
+        Give(Timed(c.cSetter.nOpcode, 0, c.cSetter.nParam2, 30));
+        for (const SEffect& e : c.aAlsoGone) {
+            if (e.nOpcode != 0) Give(Timed(e.nOpcode, 0, e.nParam2, 30));
+        }
+        if (c.cKept.nOpcode != 0) Give(Timed(c.cKept.nOpcode, 0, c.cKept.nParam2, 30));
+        Evaluate(m_pSprite);
+        ASSERT_EQ(m_pSprite->GetBaseState() & c.nBits & ~0x400000u, c.nBits & ~0x400000u);
+        ASSERT_EQ(Derived() & c.nBits, c.nBits);
+
+        Give(Timed(c.nCure, 0, 0, 0));
+        EXPECT_EQ(Count(c.nCure), 0) << "the cure ends";
+        EXPECT_EQ(m_pSprite->GetBaseState() & c.nBits, 0u);
+        EXPECT_EQ(Count(c.cSetter.nOpcode, c.cSetter.nParam2), 0);
+        for (const SEffect& e : c.aAlsoGone) {
+            if (e.nOpcode != 0) {
+                EXPECT_EQ(Count(e.nOpcode, e.nParam2), 0) << e.nOpcode << " " << e.nParam2;
+            }
+        }
+        if (c.cKept.nOpcode != 0) {
+            EXPECT_EQ(Count(c.cKept.nOpcode, c.cKept.nParam2), 1);
+        }
+        Evaluate(m_pSprite);
+        const DWORD nKeptBit = c.cKept.nOpcode == 20 ? 0x400000u : 0u;
+        EXPECT_EQ(Derived() & (c.nBits | nKeptBit), nKeptBit);
+    }
+}
+
+// Invisibility that a non-detection hides stays through a plain call to be
+// seen.
+TEST_F(StateEffectsTest, NonDetectionKeepsTheInvisibleFromBeingMadeVisible) {
+    for (WORD nOpcode : {47, 116}) {
+        SCOPED_TRACE(nOpcode);
+        m_pSprite->m_timedEffects.ClearAll();
+        Give(Timed(69, 0, 0, 30));
+        Give(Timed(20, 0, 0, 30));
+        Evaluate(m_pSprite);
+        Give(Timed(nOpcode, 0, 0, 0));
+        EXPECT_EQ(Count(nOpcode), 0) << "refused, it ends all the same";
+        EXPECT_EQ(Count(20), 1);
+        Evaluate(m_pSprite);
+        EXPECT_NE(Derived() & 0x10, 0u);
+    }
+}
+
+// A cure of disease ends the disease, its running entries and its icon;
+// deafness costs half of every spell, twice over for two, until cured.
+TEST_F(StateEffectsTest, CuresOfDiseaseAndDeafness) {
+    Give(Timed(78, 1, 2, 30));
+    Give(Timed(142, 0, 7, 30));
+    Run(2);
+    ASSERT_NE(Derived() & 0x80000, 0u);
+    Give(Timed(79, 0, 0, 0));
+    EXPECT_EQ(Count(78) + Count(142, 7) + Count(79), 0);
+    EXPECT_EQ(m_pSprite->GetBaseState() & 0x80000, 0u);
+    EXPECT_EQ(Changes(3), (std::vector<int>{0, 0, 0})) << "the running entry deals nothing more";
+    EXPECT_EQ(Derived() & 0x80000, 0u);
+
+    Give(Timed(80, 0, 0, 30));
+    Give(Timed(80, 0, 0, 30));
+    Run(1);
+    const CDerivedStats& d = m_pSprite->m_derivedStats;
+    EXPECT_EQ(d.m_nSpellFailureMage, 100);
+    EXPECT_EQ(d.m_nSpellFailurePriest, 100);
+    EXPECT_NE(EffectStates::SecondFlags(m_pSprite->m_derivedStats) & 0x20000u, 0u);
+    EXPECT_EQ(Count(80), 2) << "deafness lasts its time";
+    Give(Timed(81, 0, 0, 0));
+    EXPECT_EQ(Count(80) + Count(81), 0);
+    Evaluate(m_pSprite);
+    EXPECT_EQ(d.m_nSpellFailureMage, 0);
+    EXPECT_EQ(d.m_nSpellFailurePriest, 0);
+    EXPECT_EQ(EffectStates::SecondFlags(m_pSprite->m_derivedStats) & 0x20000u, 0u);
+}
+
+// The removals of a sanctuary, a panic, a movement rate and drunkenness,
+// each with its icon, and the creature's removal, which waits for its tick.
+TEST_F(StateEffectsTest, RemovalsTakeTheirEffectsAndWhatTheyLeft) {
+    Give(Timed(153, 0, 0, 30));
+    Evaluate(m_pSprite);
+    ASSERT_EQ(m_pSprite->m_derivedStats.GetStat(63), 1);
+    Give(Timed(160, 0, 0, 0));
+    EXPECT_EQ(m_pSprite->m_derivedStats.GetStat(63), 0);
+    EXPECT_EQ(Count(153) + Count(160), 0);
+
+    Give(Timed(24, 0, 0, 0, 1));
+    Give(Timed(24, 0, 0, 30));
+    Give(Timed(142, 0, 36, 30));
+    Evaluate(m_pSprite);
+    ASSERT_NE(m_pSprite->GetBaseState() & 0x4, 0u);
+    Give(Timed(161, 0, 0, 0));
+    EXPECT_EQ(m_pSprite->GetBaseState() & 0x4, 0u);
+    EXPECT_EQ(Count(24) + Count(142, 36) + Count(161), 0);
+    Evaluate(m_pSprite);
+    EXPECT_EQ(Derived() & 0x4, 0u);
+
+    m_pAnimation->m_moveScaleDefault = 9;
+    m_pAnimation->m_moveScale = 9;
+    Give(Timed(126, 3, 1, 30));
+    Evaluate(m_pSprite);
+    ASSERT_EQ(m_pAnimation->m_moveScale, 3);
+    Give(Timed(163, 0, 0, 0));
+    EXPECT_EQ(m_pAnimation->m_moveScale, 9);
+    EXPECT_EQ(Count(126) + Count(163), 0);
+
+    constexpr int BASE_INTOXICATION = 108;
+    m_pSprite->BaseStat(BASE_INTOXICATION) = 40;
+    Give(Timed(94, 20, 0, 30));
+    Give(Timed(142, 0, 5, 30));
+    Evaluate(m_pSprite);
+    Give(Timed(164, 0, 0, 0));
+    EXPECT_EQ(m_pSprite->BaseStat(BASE_INTOXICATION), 0);
+    EXPECT_EQ(m_pSprite->m_derivedStats.m_nIntoxication, 0);
+    EXPECT_EQ(Count(94) + Count(142, 5) + Count(164), 0);
+
+    Give(Timed(168, 0, 0, 0));
+    EXPECT_TRUE(m_pSprite->m_bRemovePending);
+    EXPECT_EQ(Count(168), 1) << "the removal is the creature's to carry out";
+    m_pSprite->m_bRemovePending = FALSE;
+}
+
+// A sleeper already falling dead keeps its sequence.
+TEST_F(StateEffectsTest, SleepLeavesADyingCreaturesSequence) {
+    m_pSprite->SetSequence(CGameAnimationType::SEQ_DIE);
+    ASSERT_EQ(m_pSprite->m_nSequence, CGameAnimationType::SEQ_DIE);
+    Give(Timed(39, 0, 0, 30));
+    EXPECT_EQ(m_pSprite->m_nSequence, CGameAnimationType::SEQ_DIE);
+    m_pSprite->SetSequence(CGameAnimationType::SEQ_READY);
+    Give(Timed(39, 0, 0, 30));
+    EXPECT_EQ(m_pSprite->m_nSequence, CGameAnimationType::SEQ_SLEEP);
 }
 
 // A stun whose source is gone finishes, and the effects after it still run.

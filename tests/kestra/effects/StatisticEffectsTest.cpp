@@ -148,6 +148,9 @@ const SingleCase s_aSingle[] = {
     {"strength 50% passing", {44, 2, 50, TIMED}, STR, 1, false, 10, 36, 5},
     {"mental speed 254 gives -2", {189, 0, 254, TIMED}, STR, 1, false, 10, 77, -2},
     {"priest spell failure 300 gives 44", {60, 1, 300, TIMED}, STR, 1, false, 10, 52, 44},
+    {"passing translucency 200 gives 200", {66, 0, 200, TIMED}, STR, 1, false, 10, 60, 200},
+    {"passing translucency 300 gives 44", {66, 0, 300, TIMED}, STR, 1, false, 10, 60, 44},
+    {"translucency mode 3 changes nothing", {66, 3, 200, TIMED}, STR, 1, false, 10, 60, 0},
 };
 
 TEST_F(StatisticEffectsTest, OneEffectOverOneStatistic) {
@@ -201,6 +204,51 @@ TEST_F(StatisticEffectsTest, MagicDamageResistanceByItsLastValue) {
         EXPECT_EQ(m_pSprite->m_bonusStats.GetStat(73), c.nBonus);
         EXPECT_EQ(m_pSprite->m_derivedStats.GetStat(73), c.nDerived);
     }
+}
+
+// A fade in or out is stored with the creature, its step with it, and the
+// effect ends; a passing translucency stays in its list.
+TEST_F(StatisticEffectsTest, TranslucencyFadesAreStoredAndEnd) {
+    constexpr WORD FADE_STEP = 726;
+    const struct {
+        LONG nMode;
+        DWORD nStateBit;
+        BYTE nStep;
+        bool bEnds;
+    } aCases[] = {{0, 0, 0, false}, {1, 0x2000000, 12, true}, {2, 0x4000000, 12, true}, {3, 0, 0, false}};
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.nMode);
+        m_pSprite->m_timedEffects.ClearAll();
+        m_pSprite->SetBaseState(0);
+        SetBase(FADE_STEP, 1, 0);
+        Give({66, c.nMode, 0x10C, TIMED});
+        Pass();
+        EXPECT_EQ(m_pSprite->GetBaseState() & 0x6000000u, c.nStateBit);
+        EXPECT_EQ(Base(FADE_STEP, 1, false), c.nStep);
+        EXPECT_EQ(m_pSprite->m_timedEffects.GetCount(), c.bEnds ? 0 : 1);
+    }
+}
+
+// Poison resistance is raised, never lowered, by the low byte; a casting
+// level bonus for neither kind of caster changes nothing and stays.
+TEST_F(StatisticEffectsTest, PoisonResistanceRisesOnlyAndCastingBonusesPickTheirCaster) {
+    Give({173, 0, 50, TIMED});
+    Give({173, 0, 40, TIMED});
+    Pass();
+    EXPECT_EQ(Stat(74), 50);
+    m_pSprite->m_timedEffects.ClearAll();
+    Give({173, 0, 300, TIMED});
+    Pass();
+    EXPECT_EQ(Stat(74), 44);
+
+    m_pSprite->m_timedEffects.ClearAll();
+    Give({191, 0, 254, TIMED});
+    Give({191, 1, 3, TIMED});
+    Give({191, 2, 5, TIMED});
+    Pass();
+    EXPECT_EQ(Stat(79), -2);
+    EXPECT_EQ(Stat(80), 3);
+    EXPECT_EQ(m_pSprite->m_timedEffects.GetCount(), 3);
 }
 
 TEST_F(StatisticEffectsTest, PermanentChangesApplyOnceAndPassingOnesStay) {
@@ -264,6 +312,26 @@ TEST_F(StatisticEffectsTest, IncrementsOfOnePassAddUp) {
     Pass();
     EXPECT_EQ(Stat(30), 7);
     EXPECT_EQ(Stat(32), 4);
+}
+
+// A blessing counts once a pass in combat, and its morale comes again on
+// every pass it lasts; 255 is a curse of one.
+TEST_F(StatisticEffectsTest, BlessingsCountOncePerPassAndRaiseMoraleEachPass) {
+    SetBase(MORALE, 1, 5);
+    Give({130, 0, 3, TIMED});
+    Give({130, 0, 3, TIMED});
+    Pass();
+    EXPECT_EQ(Stat(7), 17);
+    EXPECT_EQ(Stat(50), 3);
+    EXPECT_EQ(Base(MORALE, 1, false), 8);
+    Pass();
+    EXPECT_EQ(Base(MORALE, 1, false), 11);
+    m_pSprite->m_timedEffects.ClearAll();
+    Give({130, 0, 255, TIMED});
+    Pass();
+    EXPECT_EQ(Stat(7), 21);
+    EXPECT_EQ(Stat(50), -1);
+    EXPECT_EQ(Base(MORALE, 1, false), 10);
 }
 
 TEST_F(StatisticEffectsTest, ChantsCountOncePerPass) {
@@ -455,6 +523,27 @@ TEST_F(StatisticEffectsTest, ADisabledButtonIsSetAgainEveryPassWhileItsEffectLas
     m_pSprite->m_timedEffects.ClearAll();
     Pass();
     EXPECT_FALSE(m_pSprite->m_derivedStats.m_abDisabledButtons[0]) << "gone with its effect";
+}
+
+// A kind of spell disabled is kept off the quick spells of the one
+// creature selected, and only that kind.
+TEST_F(StatisticEffectsTest, ADisabledSpellTypeLeavesTheQuickSpells) {
+    Game().GetGroup()->Add(m_pSprite->GetId());
+    for (LONG nType : {1L, 3L}) {
+        SCOPED_TRACE(nType);
+        m_pSprite->m_timedEffects.ClearAll();
+        m_pSprite->m_quickSpells[0].m_abilityRef.m_spellRes = CResRef("SPPR101");
+        m_pSprite->m_quickSpells[1].m_abilityRef.m_spellRes = CResRef("SPWI101");
+        Give({145, nType, 0, TIMED});
+        Pass();
+        for (LONG n = 0; n < 3; n++) {
+            EXPECT_EQ(m_pSprite->m_derivedStats.m_abDisabledSpellTypes[n] != 0, n == nType) << "type " << n;
+        }
+        EXPECT_EQ(m_pSprite->m_quickSpells[0].m_abilityRef.m_spellRes.IsEmpty() != 0, nType == 1);
+        EXPECT_TRUE(m_pSprite->m_quickSpells[1].m_abilityRef.m_spellRes.IsEqualText("SPWI101"));
+        EXPECT_EQ(m_pSprite->m_timedEffects.GetCount(), 1);
+    }
+    Game().GetGroup()->RemoveAll();
 }
 
 TEST_F(StatisticEffectsTest, MinimumHitPointsKeepsOneValuePerPass) {
