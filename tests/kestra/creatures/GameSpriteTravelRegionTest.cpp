@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -381,6 +383,82 @@ TEST_F(TravelRegionTest, AClientWaitsForTheHostsAnswerOnlyUntilTheTimeOutOrAHost
     EXPECT_EQ(cLayer.RequestAreaTransition(pActor->m_id, pRegion->m_id, "ROOM2"), CKestraMessage::MOVE_REFUSED);
     EXPECT_EQ(cLayer.m_bTransitionRequestPending, 0);
     EXPECT_EQ(pActor->m_pArea, m_pArea);
+}
+
+// A crossing without the right to travel ends with the message; a company
+// needs no such right.
+TEST_F(TravelRegionTest, APartyCrossingNeedsThePermissionToTravel) {
+    struct SCase {
+        const char* szWhat;
+        DWORD dwRegionFlags;
+        bool bCrosses;
+    };
+    const SCase aCases[] = {{"a party", 0x4, false}, {"a company", 0, true}};
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        Game()->m_cPermission.SetPermission(CGamePermission::AREA_TRANSITION, FALSE);
+        CGameTrigger* pRegion = Region(Centre(30, 10), c.dwRegionFlags);
+        CWalker* pActor = Placed(Centre(30, 11));
+        JoinParty(pActor);
+        pActor->m_nTravelRegion = pRegion->m_id;
+        const size_t nBefore = Lines();
+        EXPECT_EQ(Use(pActor, pRegion), CGameAIBase::ACTION_DONE);
+        EXPECT_EQ(pActor->m_pArea, c.bCrosses ? m_pOther : m_pArea);
+        if (!c.bCrosses) {
+            ASSERT_EQ(Lines(), nBefore + 1);
+            const std::deque<CString>& l = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_lTextLines;
+            EXPECT_STREQ(static_cast<LPCSTR>(l.back()), static_cast<LPCSTR>(Game()->m_strNoTravelPermission.szText));
+            EXPECT_TRUE(pActor->m_actionQueue.IsEmpty()) << "not tried again";
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// A familiar cannot open an area on its own: it says so and stays.
+TEST_F(TravelRegionTest, AFamiliarAloneDoesNotOpenAnArea) {
+    CGameTrigger* pRegion = Region(Centre(30, 10), 0x4);
+    pRegion->m_destinationArea = CResRef("AR0001");
+    CWalker* pFamiliar = Placed(Centre(30, 11));
+    ASSERT_TRUE(Game()->AddCharacterToFamiliars(pFamiliar->m_id));
+    EXPECT_EQ(Use(pFamiliar, pRegion), CGameAIBase::ACTION_DONE) << "it said so, it did not fail to load";
+    EXPECT_EQ(pFamiliar->m_pArea, m_pArea);
+    EXPECT_EQ(m_pRecorder->CountShown(), 0u) << "nothing loads";
+    EXPECT_EQ(Game()->GetArea(CResRef("AR0001")), nullptr);
+}
+
+// A company crossing takes the members ordered to the region; the others
+// stay with their actions. A dead member of a party crossing goes along
+// lying: in the back list, neither turned nor selected.
+TEST_F(TravelRegionTest, ACompanyTakesOnlyTheOrderedAndTheDeadCrossLying) {
+    CGameTrigger* pRegion = Region(Centre(30, 10), 0);
+    CWalker* pActor = Placed(Centre(30, 11));
+    CWalker* pStays = Placed(Centre(29, 11));
+    JoinParty(pActor);
+    JoinParty(pStays);
+    pActor->m_nTravelRegion = pRegion->m_id;
+    pStays->AddAction(CAIAction(63, POINT{0, 0}, 5, 0));
+    EXPECT_EQ(Use(pActor, pRegion), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(pActor->m_pArea, m_pOther);
+    EXPECT_EQ(pStays->m_pArea, m_pArea);
+    EXPECT_EQ(pStays->m_actionQueue.GetCount(), 1) << "its actions are its own";
+    TearDown();
+    SetUp();
+
+    pRegion = Region(Centre(30, 10), 0x4);
+    pActor = Placed(Centre(30, 11));
+    CWalker* pDead = Placed(Centre(29, 11));
+    JoinParty(pActor);
+    JoinParty(pDead);
+    pDead->m_nDirection = 9;
+    pDead->m_derivedStats.m_generalState |= CDERIVEDSTATS_STATE_DEAD;
+    EXPECT_EQ(Use(pActor, pRegion), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(pDead->m_pArea, m_pOther);
+    EXPECT_EQ(pDead->m_listType, CGameObject::LIST_BACK);
+    EXPECT_EQ(pDead->m_nDirection, 9);
+    EXPECT_FALSE(pDead->m_bSelected);
+    EXPECT_EQ(pActor->m_listType, CGameObject::LIST_FRONT);
+    EXPECT_TRUE(pActor->m_bSelected);
 }
 
 }  // namespace
