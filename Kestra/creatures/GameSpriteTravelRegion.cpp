@@ -301,6 +301,11 @@ SHORT CGameSprite::UseTravelRegion() {
                 if (!pDest->CheckLineOfSight(ptFromCentre, ptToCentre, GetVisibleTerrainTable(), TRUE)) {
                     pDest->m_cSearchBitmap.GetNearestOpenSquare(ptOpen, ptLastCell.x, ptLastCell.y,
                                                                 p->GetHearingTerrainTable(), nSize, -1);
+                    const POINT ptRetryCentre = {ptOpen.x * CELL_WIDTH + 8, ptOpen.y * CELL_HEIGHT + 6};
+                    if (!pDest->CheckLineOfSight(ptFromCentre, ptRetryCentre, GetVisibleTerrainTable(), TRUE)) {
+                        pDest->m_cSearchBitmap.GetNearestOpenSquare(ptOpen, ptEntryCell.x, ptEntryCell.y,
+                                                                    p->GetHearingTerrainTable(), nSize, -1);
+                    }
                 }
             }
             ptLastCell = ptOpen;

@@ -461,4 +461,43 @@ TEST_F(TravelRegionTest, ACompanyTakesOnlyTheOrderedAndTheDeadCrossLying) {
     EXPECT_TRUE(pActor->m_bSelected);
 }
 
+// A member whose formation place cannot be seen from the last one placed,
+// and whose place beside that one cannot either, is put beside the
+// entrance: never behind a wall from the party.
+TEST_F(TravelRegionTest, AMemberWalledOffFromTheLastPlacedLandsByTheEntrance) {
+    // ROOM3: the entrance's square a wall, a closed pocket of one square
+    // beside it, east, where the first member lands.
+    std::vector<std::string> aRows = Room(30, 20);
+    for (int y = 9; y <= 11; y++) {
+        for (int x = 14; x <= 17; x++) aRows[y][x] = '#';
+    }
+    aRows[10][16] = '.';
+    AddBitmap("ROOM3SR", SearchRows(aRows));
+    CGameArea* pRoom = LoadArea("ROOM3");
+    ASSERT_NE(pRoom, nullptr);
+    CAreaEntrance* pEntrance = new CAreaEntrance();
+    memset(pEntrance, 0, sizeof(*pEntrance));
+    strcpy(pEntrance->m_name, "FromWalk");
+    pEntrance->m_x = static_cast<SHORT>(Centre(15, 10).x);
+    pEntrance->m_y = static_cast<SHORT>(Centre(15, 10).y);
+    pEntrance->m_facing = 4;
+    pRoom->m_lEntrances.AddTail(pEntrance);
+    Game()->m_nCurrentFormation = 0;
+
+    CGameTrigger* pRegion = Region(Centre(30, 10), 0x4);
+    pRegion->m_destinationArea = CResRef("ROOM3");
+    CWalker* pFirst = Placed(Centre(30, 11));
+    CWalker* pSecond = Placed(Centre(29, 11));
+    JoinParty(pFirst);
+    JoinParty(pSecond);
+    EXPECT_EQ(Use(pFirst, pRegion), CGameAIBase::ACTION_DONE);
+    ASSERT_EQ(pFirst->m_pArea, pRoom);
+    ASSERT_EQ(pSecond->m_pArea, pRoom);
+    EXPECT_EQ(pFirst->m_pos.x / 16, 16);
+    EXPECT_EQ(pFirst->m_pos.y / 12, 10);
+    // The first open square round the entrance's, not round the pocket's.
+    EXPECT_EQ(pSecond->m_pos.x / 16, 13);
+    EXPECT_EQ(pSecond->m_pos.y / 12, 8);
+}
+
 }  // namespace
