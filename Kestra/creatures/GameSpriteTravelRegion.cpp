@@ -284,6 +284,7 @@ SHORT CGameSprite::UseTravelRegion() {
             // The area left is kept as it stands, once a crossing; the world
             // screen knows which machine writes it and which areas never are.
             CAreaMoveSteps::KeepAreaLeft(pGame, pFrom, pDest, bAreaSaved, bProgressShown);
+            pGame->m_bInAreaTransition = 1;
             const LONG bDelete = p->m_bDeleteOnRemove;
             p->m_bDeleteOnRemove = FALSE;
             p->RemoveFromArea();
@@ -320,6 +321,7 @@ SHORT CGameSprite::UseTravelRegion() {
             }
             nPlaced++;
         }
+        pGame->m_bInAreaTransition = 0;
         p->PostFacingUpdate();
         release();
     }

@@ -3,14 +3,17 @@
 // message shown once, and the crossing into the entrance in formation.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "LoopbackConnect.h"
 #include "TwoRoomsTestSupport.h"
 #include "effects/CreatureLinkTable.h"
 #include "messages/GamePermission.h"
@@ -498,6 +501,101 @@ TEST_F(TravelRegionTest, AMemberWalledOffFromTheLastPlacedLandsByTheEntrance) {
     // The first open square round the entrance's, not round the pocket's.
     EXPECT_EQ(pSecond->m_pos.x / 16, 13);
     EXPECT_EQ(pSecond->m_pos.y / 12, 8);
+}
+
+// A crossing in a session the game hosts over loopback, a bare network
+// object joined as "Ann" reading what the game sends.
+class TravelRegionSessionTest : public TravelRegionTest {
+public:
+    void SetUp() override {
+        TravelRegionTest::SetUp();
+        ASSERT_TRUE(HostAndJoin());
+    }
+    void TearDown() override {
+        m_cPeer.CloseSession(TRUE);
+        m_pApp->cNetwork.CloseSession(TRUE);
+        TravelRegionTest::TearDown();
+    }
+    bool HostAndJoin() {
+        CNetwork& cHost = m_pApp->cNetwork;
+        std::mt19937 cPick(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        bool bHosted = false;
+        for (int nTry = 0; nTry < 30 && !bHosted; nTry++) {
+            const int nPort = 20000 + static_cast<int>(cPick() % 30000);
+            WriteFile("Quorvel.ini", "[Alias]\nHD0:=.\\\n[Multiplayer]\nPort=" + std::to_string(nPort) + "\n");
+            if (!ConnectOverLoopback(cHost, true)) return false;
+            cHost.SetSessionName("Keep");
+            bHosted = cHost.HostSession() == TRUE;
+        }
+        int nError = 0;
+        cHost.SetPlayerName("Hal");
+        if (!bHosted || !cHost.CreatePlayer(nError)) return false;
+        if (!ConnectOverLoopback(m_cPeer, false) || !m_cPeer.EnumerateSessions(FALSE, FALSE) ||
+            !m_cPeer.SelectSession(0)) {
+            return false;
+        }
+        m_cPeer.SetPlayerName("Ann");
+        if (!m_cPeer.JoinSession(nError) || !m_cPeer.CreatePlayer(nError)) return false;
+        if (!PumpUntil(cHost, m_cPeer, [&] {
+                return cHost.FindPlayerIDByName("Ann", TRUE) != 0 && m_cPeer.FindPlayerIDByName("Hal", TRUE) != 0;
+            })) {
+            return false;
+        }
+        cHost.MakePlayersVisible();
+        m_cPeer.MakePlayersVisible();
+        return true;
+    }
+    // What the peer has received until the network is quiet for a moment.
+    std::vector<std::vector<BYTE>> Received() {
+        std::vector<std::vector<BYTE>> a;
+        auto tQuiet = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        PumpUntil(m_pApp->cNetwork, m_cPeer, [&] {
+            int nSlot = -2, nLocal = -2;
+            DWORD nSize = 0;
+            while (BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize)) {
+                a.emplace_back(p, p + nSize);
+                delete[] p;
+                tQuiet = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+            }
+            return std::chrono::steady_clock::now() > tQuiet;
+        });
+        return a;
+    }
+    CNetwork m_cPeer;
+};
+
+// Each member who crosses is told to the other players as it leaves and
+// once where it stands in the area entered (the actor's last update, with
+// nothing changed, sends nothing); none is announced as a new object.
+TEST_F(TravelRegionSessionTest, ACompanyCrossingTellsEachMembersPlacementOnce) {
+    CGameTrigger* pRegion = Region(Centre(30, 10), 0);
+    CWalker* pActor = Placed(Centre(30, 11));
+    CWalker* pMember = Placed(Centre(29, 11));
+    JoinParty(pActor);
+    JoinParty(pMember);
+    const DWORD nLocal = m_pApp->cNetwork.GetLocalPlayerID();
+    for (CWalker* p : {pActor, pMember}) {
+        p->m_remotePlayerID = static_cast<LONG>(nLocal);
+        p->m_remoteObjectID = p->m_id;
+        p->m_nTravelRegion = pRegion->m_id;
+    }
+    Received();
+    EXPECT_EQ(Use(pActor, pRegion), CGameAIBase::ACTION_DONE);
+    ASSERT_EQ(pMember->m_pArea, m_pOther);
+    int nMember = 0;
+    int nActor = 0;
+    int nAdded = 0;
+    for (const std::vector<BYTE>& a : Received()) {
+        if (a.size() >= 3 && a[0] == 0xFF && a[1] == 'O' && a[2] == 'A') nAdded++;
+        if (a.size() < 11 || a[0] != 0xFF || a[1] != 'C' || a[2] != 57) continue;
+        // The target's address: its controller's id, then its id there.
+        const DWORD nObject = a[7] | a[8] << 8 | a[9] << 16 | static_cast<DWORD>(a[10]) << 24;
+        if (nObject == static_cast<DWORD>(pMember->m_id)) nMember++;
+        if (nObject == static_cast<DWORD>(pActor->m_id)) nActor++;
+    }
+    EXPECT_EQ(nMember, 2);
+    EXPECT_EQ(nActor, 2);
+    EXPECT_EQ(nAdded, 0);
 }
 
 }  // namespace
