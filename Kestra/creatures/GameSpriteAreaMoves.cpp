@@ -76,7 +76,9 @@ void CGameSprite::PlaceInArea(CGameArea* pArea, const POINT& ptWanted, SHORT nFa
     cName.SetName(GetScriptName());
     cName.m_nValue = m_id;
     if (!cName.GetName().IsEmpty()) pArea->GetNamedCreatures()->AddKey(cName);
-    SetHome(m_pos, nFacing);
+    // Its home is where it now stands; the location its scripts saved goes
+    // with it unchanged.
+    m_posRangeCentre = m_pos;
 }
 
 SHORT CGameSprite::MoveToArea(const CString& sAreaIn, const POINT& pt, SHORT nFacing, SHORT nDelay) {
