@@ -69,7 +69,9 @@ void CGameSprite::PlaceInArea(CGameArea* pArea, const POINT& ptWanted, SHORT nFa
                                                 m_animation.m_animation != nullptr ? m_animation.GetPersonalSpace() : 1,
                                                 static_cast<SHORT>(nFacing & 15));
     const POINT ptAt = ClampToArea(pArea, POINT{ptOpen.x * CELL_WIDTH + 8, ptOpen.y * CELL_HEIGHT + 6});
-    AddToArea(pArea, ptAt, 0, LIST_FRONT);
+    // A body that can lie down arrives lying, as it left.
+    const BOOL bLying = !IsAlive() && m_animation.m_animation != nullptr && m_animation.CanLieDown();
+    AddToArea(pArea, ptAt, 0, bLying ? LIST_BACK : LIST_FRONT);
     SetDirectionNow(nFacing);
     PostFacingUpdate();
     CVariable cName;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -89,11 +90,43 @@ TEST_F(AreaMovesTest, TowardAnAreaNotLoadedItLeavesAndWaitsForTheLoad) {
     EXPECT_EQ(Step(p, c), CGameAIBase::ACTION_ERROR);
     EXPECT_EQ(CountMessages(MSG_MOVE_TO_AREA), 0);
     EXPECT_EQ(Game()->m_lstTransitionQueue2.GetCount(), 1);
-    // The area loads: the creature arrives at the point.
+    // The area loads: the creature arrives by the point, beside the one who
+    // stands on it, and known there by its script name.
+    strcpy(p->m_scriptName, "Garrod");
+    CWalker* pThere = Walker();
+    pThere->AddToArea(m_pOther, Centre(3, 3), 0, CGameObject::LIST_FRONT);
     m_pOther->m_resRef = CResRef("AR9999");
     Game()->m_lstTransitionQueue2.MoveWaitingToArea(m_pOther);
     EXPECT_EQ(p->m_pArea, m_pOther);
     EXPECT_TRUE(Game()->m_lstTransitionQueue2.IsEmpty());
+    EXPECT_FALSE(p->m_pos.x / 16 == 3 && p->m_pos.y / 12 == 3) << "not on the creature standing there";
+    EXPECT_LE(std::abs(p->m_pos.x / 16 - 3), 3);
+    EXPECT_LE(std::abs(p->m_pos.y / 12 - 3), 3);
+    EXPECT_EQ(p->m_nDirection, 2);
+    const CVariable* pNamed = m_pOther->GetNamedCreatures()->FindKey(CString("Garrod"));
+    ASSERT_NE(pNamed, nullptr);
+    EXPECT_EQ(pNamed->m_nValue, p->m_id);
+    EXPECT_EQ(p->m_posRangeCentre.x, p->m_pos.x);
+}
+
+// A body moved to another area, at once or when that area loads, arrives
+// lying as it left: in the back list, holding no place on the map.
+TEST_F(AreaMovesTest, ABodyMovedToAnotherAreaArrivesLying) {
+    for (const char* szArea : {"ROOM2", "AR9999"}) {
+        SCOPED_TRACE(szArea);
+        CWalker* p = Placed(Centre(5, 5));
+        p->m_derivedStats.m_generalState |= CDERIVEDSTATS_STATE_DEAD;
+        ASSERT_EQ(p->MoveToArea(szArea, Centre(7, 8), 4, 0), CGameAIBase::ACTION_DONE);
+        if (p->m_pArea == nullptr) {
+            m_pOther->m_resRef = CResRef(szArea);
+            Game()->m_lstTransitionQueue2.MoveWaitingToArea(m_pOther);
+        }
+        ASSERT_EQ(p->m_pArea, m_pOther);
+        EXPECT_EQ(p->m_listType, CGameObject::LIST_BACK);
+        EXPECT_EQ(m_pOther->m_cSearchBitmap.GetCell(7, 8) & CSearchBitmap::CELL_OCCUPANTS, 0);
+        TearDown();
+        SetUp();
+    }
 }
 
 // Deactivation goes with the creature into the area it is moved to: it
