@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "CreatureWalkTestSupport.h"
 #include "QueuedMessages.h"
@@ -220,6 +222,61 @@ TEST_F(GameSpriteMoveTest, AJumpPastTheEdgesLandsInsideTheMaps) {
         EXPECT_GE(p->m_pos.y, 0) << c.szCase;
         EXPECT_LT(ptCell.x, szGrid.cx) << c.szCase;
         EXPECT_LT(ptCell.y, szGrid.cy) << c.szCase;
+    }
+}
+
+// The jump action: statistic 75 places the creature on the very point even
+// where another stands; a jump while walking stops the walk through a
+// message first; a party member's view of the area goes along.
+TEST_F(GameSpriteMoveTest, TheJumpActionPlacesStopsTheWalkAndMovesThePartysView) {
+    constexpr BYTE MSG_CLEAR_PATH = 20;
+    struct SCase {
+        const char* szWhat;
+        BOOL bExactly;   // statistic 75
+        BOOL bWalking;
+        BOOL bMember;
+        bool bOnTheOther;
+    };
+    const SCase aCases[] = {
+        {"statistic 75 lands on the creature standing there", TRUE, FALSE, FALSE, true},
+        {"without it, beside that creature", FALSE, FALSE, FALSE, false},
+        {"a jump while walking", FALSE, TRUE, FALSE, false},
+        {"a party member", FALSE, FALSE, TRUE, false},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CWalker* p = Walker();
+        if (c.bMember) JoinParty(p);
+        p->AddToArea(m_pArea, Centre(5, 15), 0, CGameObject::LIST_FRONT);
+        CWalker* pOther = Placed(Centre(30, 26));
+        if (c.bExactly) p->m_derivedStats.m_anEffectValues[0] = 1;
+        if (c.bWalking) {
+            LONG* pPath = new LONG[3];
+            for (SHORT i = 0; i < 3; i++) pPath[i] = CPathSearch::GetKey(6 + i, 15);
+            ASSERT_TRUE(p->SetPath(pPath, 3));
+        }
+        const POINT ptWas = p->m_posLastVisibility;
+        DropQueuedMessages(m_pApp);
+        p->m_currAction = ToPoint(ACTION_JUMP, pOther->m_pos);
+        EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE);
+        EXPECT_EQ(p->m_pos.x == pOther->m_pos.x && p->m_pos.y == pOther->m_pos.y, c.bOnTheOther);
+        EXPECT_LE(std::abs(p->m_pos.x / 16 - 30), 3);
+        EXPECT_LE(std::abs(p->m_pos.y / 12 - 26), 3);
+        const std::vector<CMessage*> aClear = QueuedMessages(m_pApp, MSG_CLEAR_PATH);
+        EXPECT_EQ(aClear.size(), c.bWalking ? 1u : 0u);
+        if (c.bWalking && !aClear.empty()) {
+            EXPECT_EQ(aClear[0]->m_targetId, p->m_id);
+        }
+        if (c.bMember) {
+            EXPECT_EQ(p->m_posLastVisibility.x, p->m_pos.x) << "the view goes along";
+            EXPECT_EQ(p->m_posLastVisibility.y, p->m_pos.y);
+            EXPECT_TRUE(m_pArea->m_cVisibility.IsSeen(p->m_pos));
+        } else {
+            EXPECT_EQ(p->m_posLastVisibility.x, ptWas.x);
+            EXPECT_EQ(p->m_posLastVisibility.y, ptWas.y);
+        }
+        TearDown();
+        SetUp();
     }
 }
 
