@@ -225,6 +225,52 @@ TEST_F(GameSpriteMoveTest, AJumpPastTheEdgesLandsInsideTheMaps) {
     }
 }
 
+// Moving to a creature through the dispatch: keeping near (180) stops a walk
+// four cells beyond reach and never ends; 208 answers running where the
+// others answer interruptable; statistic 71 at 1 only complains and walks.
+TEST_F(GameSpriteMoveTest, TheMoveToObjectActionsAnswerByTheirIds) {
+    constexpr BYTE MSG_CLEAR_PATH = 20;
+    struct SCase {
+        const char* szWhat;
+        SHORT nAction;
+        LONG nCells;  // from the target, on the row
+        BOOL bWalking;
+        LONG nStat71;
+        SHORT nStatus;
+        bool bClearsPath;
+        bool bRequests;
+    };
+    // Personal spaces 3 and 3: reach 1.
+    const SCase aCases[] = {
+        {"keep near, five cells off", 180, 5, TRUE, 0, CGameAIBase::ACTION_INTERRUPTABLE, true, false},
+        {"keep near, standing", 180, 5, FALSE, 0, CGameAIBase::ACTION_INTERRUPTABLE, false, false},
+        {"keep near, six cells off", 180, 6, FALSE, 0, CGameAIBase::ACTION_INTERRUPTABLE, false, true},
+        {"move, two cells off", 22, 2, FALSE, 0, CGameAIBase::ACTION_DONE, false, false},
+        {"move, six cells off", 22, 6, FALSE, 0, CGameAIBase::ACTION_INTERRUPTABLE, false, true},
+        {"208, six cells off", 208, 6, FALSE, 0, CGameAIBase::ACTION_NORMAL, false, true},
+        {"statistic 71 at 1", 22, 6, FALSE, 1, CGameAIBase::ACTION_INTERRUPTABLE, false, true},
+        {"statistic 71 at 2", 22, 6, FALSE, 2, CGameAIBase::ACTION_ERROR, false, false},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CWalker* p = Placed(Centre(5, 15));
+        CWalker* pTarget = Placed(Centre(5 + c.nCells, 15));
+        if (c.bWalking) {
+            LONG* pPath = new LONG[3];
+            for (SHORT i = 0; i < 3; i++) pPath[i] = CPathSearch::GetKey(4 - i, 15);
+            ASSERT_TRUE(p->SetPath(pPath, 3));
+        }
+        p->m_derivedStats.m_nEncumberance = c.nStat71;
+        Start(p, CAIAction(c.nAction, CAIObjectType(0, 0, 0, 0, 0, 0, 0, pTarget->m_id), 0, 0, 0), 0);
+        DropQueuedMessages(m_pApp);
+        EXPECT_EQ(p->ExecuteAction(), c.nStatus);
+        EXPECT_EQ(QueuedMessages(m_pApp, MSG_CLEAR_PATH).size(), c.bClearsPath ? 1u : 0u);
+        EXPECT_EQ(p->m_currentSearchRequest != nullptr, c.bRequests);
+        TearDown();
+        SetUp();
+    }
+}
+
 // The jump action: statistic 75 places the creature on the very point even
 // where another stands; a jump while walking stops the walk through a
 // message first; a party member's view of the area goes along.
