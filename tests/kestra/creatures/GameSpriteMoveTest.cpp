@@ -271,6 +271,59 @@ TEST_F(GameSpriteMoveTest, TheMoveToObjectActionsAnswerByTheirIds) {
     }
 }
 
+// Going to a place of the leader's formation (215) and following at an
+// offset in cells (47): both ask for a path to where the leader is bound
+// and never end by themselves.
+TEST_F(GameSpriteMoveTest, TheFormationAndFollowActionsWalkToTheLeadersPlaceForThem) {
+    constexpr SHORT ACTION_FOLLOW = 47;
+    constexpr SHORT ACTION_FORMATION = 215;
+    struct SCase {
+        const char* szWhat;
+        SHORT nAction;
+        POINT ptOwnCell;
+        POINT ptParam;   // 47: the offset in cells
+        LONG nPlace;     // 215: the place
+        POINT ptLeaderGoal;  // the leader's last path goal, -1 none
+        std::vector<POINT> aGoals;  // the request's goal points, none: no request
+    };
+    const POINT ptLeader = Centre(10, 15);
+    const SCase aCases[] = {
+        {"215, the leader's own place", ACTION_FORMATION, {5, 26}, {0, 0}, 0, {-1, -1}, {Centre(10, 15)}},
+        {"215, a place past the sixth is the first", ACTION_FORMATION, {5, 26}, {0, 0}, 9, {-1, -1},
+         {Centre(10, 15)}},
+        {"215, standing in its place", ACTION_FORMATION, {10, 15}, {0, 0}, 0, {-1, -1}, {}},
+        {"47, from the leader's position", ACTION_FOLLOW, {5, 26}, {3, 2}, 0, {-1, -1},
+         {{ptLeader.x + 48, ptLeader.y + 24}, ptLeader}},
+        {"47, from where the leader walks", ACTION_FOLLOW, {5, 26}, {3, 2}, 0, {100, 60},
+         {{148, 84}, {100, 60}}},
+        {"47, near enough", ACTION_FOLLOW, {14, 17}, {3, 2}, 0, {-1, -1}, {}},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CWalker* pLeader = Placed(ptLeader);
+        pLeader->SetDirectionNow(8);
+        CWalker* p = Placed(Centre(c.ptOwnCell.x, c.ptOwnCell.y));
+        CAIAction cAction(c.nAction, CAIObjectType(0, 0, 0, 0, 0, 0, 0, pLeader->m_id), 0, c.nPlace, 0);
+        cAction.m_ptParam = c.ptParam;
+        Start(p, cAction, 0);
+        pLeader->m_lastPathGoal = c.ptLeaderGoal;
+        for (int n = 0; n < 2; n++) {
+            EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_INTERRUPTABLE) << "it never ends, call " << n;
+        }
+        CSearchRequest* pRequest = p->m_currentSearchRequest;
+        EXPECT_EQ(pRequest != nullptr, !c.aGoals.empty());
+        if (pRequest != nullptr) {
+            EXPECT_EQ(pRequest->m_nGoalPoints, c.aGoals.size());
+            for (size_t i = 0; i < c.aGoals.size() && i < pRequest->m_nGoalPoints; i++) {
+                EXPECT_EQ(pRequest->m_pGoalPoints[i].x, c.aGoals[i].x) << i;
+                EXPECT_EQ(pRequest->m_pGoalPoints[i].y, c.aGoals[i].y) << i;
+            }
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 // The jump action: statistic 75 places the creature on the very point even
 // where another stands; a jump while walking stops the walk through a
 // message first; a party member's view of the area goes along.
