@@ -18,6 +18,7 @@
 #include "areas/SearchRequest.h"
 #include "messages/Message.h"
 #include "messages/MessageHandler.h"
+#include "messages/MessageScriptState.h"
 
 namespace {
 
@@ -266,6 +267,47 @@ TEST_F(GameSpriteMoveTest, TheMoveToObjectActionsAnswerByTheirIds) {
         EXPECT_EQ(p->ExecuteAction(), c.nStatus);
         EXPECT_EQ(QueuedMessages(m_pApp, MSG_CLEAR_PATH).size(), c.bClearsPath ? 1u : 0u);
         EXPECT_EQ(p->m_currentSearchRequest != nullptr, c.bRequests);
+        TearDown();
+        SetUp();
+    }
+}
+
+// Moving to an object it may see (263): a target in sight ends the move at
+// once and, the first time, is remembered as the one last seen and told to
+// the others; a party member seen keeps the creature awake a while; a
+// target behind the wall is walked to.
+TEST_F(GameSpriteMoveTest, MovingToASeenObjectEndsAtSightAndRemembersItOnce) {
+    constexpr SHORT ACTION_MOVE_TO_SEEN = 263;
+    constexpr BYTE MSG_SET_LAST_OBJECT = 47;
+    struct SCase {
+        const char* szWhat;
+        POINT ptTargetCell;
+        BOOL bMember;
+        SHORT nStatus;
+        size_t nTold;      // messages after two calls
+        SHORT nStayActive;
+    };
+    const SCase aCases[] = {
+        {"a creature in sight", {10, 15}, FALSE, CGameAIBase::ACTION_DONE, 1, 0},
+        {"a party member in sight", {10, 15}, TRUE, CGameAIBase::ACTION_DONE, 1, 32},
+        {"behind the wall", {25, 15}, FALSE, CGameAIBase::ACTION_INTERRUPTABLE, 0, 0},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CWalker* p = Placed(Centre(15, 15));
+        CWalker* pTarget = Walker();
+        if (c.bMember) JoinParty(pTarget);
+        pTarget->AddToArea(m_pArea, Centre(c.ptTargetCell.x, c.ptTargetCell.y), 0, CGameObject::LIST_FRONT);
+        pTarget->m_typeAI.m_nClass = 7;
+        Start(p, CAIAction(ACTION_MOVE_TO_SEEN, CAIObjectType(0, 0, 0, 0, 0, 0, 0, pTarget->m_id), 0, 0, 0), 0);
+        DropQueuedMessages(m_pApp);
+        EXPECT_EQ(p->ExecuteAction(), c.nStatus);
+        EXPECT_EQ(p->ExecuteAction(), c.nStatus) << "the second call";
+        EXPECT_EQ(QueuedMessages(m_pApp, MSG_SET_LAST_OBJECT).size(), c.nTold) << "told once";
+        EXPECT_EQ(p->m_nStayActiveTicks, c.nStayActive);
+        const CAIObjectType* pSeen = p->GetLastObject(CMessageSetLastObject::GetLastObjectIndex(0x401C));
+        ASSERT_NE(pSeen, nullptr);
+        EXPECT_EQ(pSeen->m_nClass == 7, c.nTold == 1) << "remembered as the one last seen";
         TearDown();
         SetUp();
     }
