@@ -313,6 +313,52 @@ TEST_F(GameSpriteMoveTest, MovingToASeenObjectEndsAtSightAndRemembersItOnce) {
     }
 }
 
+// The path request of a move to a point: a flier searches with its flying
+// table and holds no place on the map; an exact search (first number -2)
+// starts at the creature's own cell with its own limits and leaves the
+// path being walked alone while it runs.
+TEST_F(GameSpriteMoveTest, AMoveToAPointAsksAsItsWalkerFlierOrExactSearchNeeds) {
+    struct SCase {
+        const char* szWhat;
+        BYTE nMovement;
+        LONG nParam1;
+        bool bFlies;
+        bool bExact;
+    };
+    const SCase aCases[] = {
+        {"a walker", 0, 0, false, false},
+        {"a flier", 2, 0, true, false},
+        {"an exact search", 0, -2, false, true},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CWalker* p = Placed(Centre(5, 15));
+        p->m_pAnimation->m_nMovement = c.nMovement;
+        p->m_flyingTerrainTable[1] = 77;
+        LONG* pPath = new LONG[3];
+        for (SHORT i = 0; i < 3; i++) pPath[i] = CPathSearch::GetKey(5, 16 + i);
+        ASSERT_TRUE(p->SetPath(pPath, 3));
+        Start(p, ToPoint(ACTION_MOVE_TO_POINT, Centre(12, 15), c.nParam1), 0);
+        p->m_nActionTicks = 0;
+        EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_INTERRUPTABLE);
+        CSearchRequest* pRequest = p->m_currentSearchRequest;
+        ASSERT_NE(pRequest, nullptr);
+        EXPECT_EQ(pRequest->m_terrainTable[1] == 77, c.bFlies);
+        EXPECT_EQ(static_cast<bool>(pRequest->m_bOccupiesSearchMap), !c.bFlies);
+        if (c.bExact) {
+            EXPECT_EQ(pRequest->m_ptStart.x, 5);
+            EXPECT_EQ(pRequest->m_ptStart.y, 15);
+            EXPECT_EQ(pRequest->m_nMinNodesFromStart, 110);
+            EXPECT_EQ(pRequest->m_nMaxNodesFromStart, 200);
+        } else {
+            EXPECT_NE(pRequest->m_nMaxNodesFromStart, 200) << "the search's own limits";
+        }
+        EXPECT_EQ(p->m_pPath != nullptr, c.bExact) << "the walk goes on only while an exact search runs";
+        TearDown();
+        SetUp();
+    }
+}
+
 // Going to a place of the leader's formation (215) and following at an
 // offset in cells (47): both ask for a path to where the leader is bound
 // and never end by themselves.
