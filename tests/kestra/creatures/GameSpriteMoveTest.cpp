@@ -19,6 +19,7 @@
 #include "messages/Message.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageScriptState.h"
+#include "objects/GameTrigger.h"
 
 namespace {
 
@@ -270,6 +271,22 @@ TEST_F(GameSpriteMoveTest, TheMoveToObjectActionsAnswerByTheirIds) {
         TearDown();
         SetUp();
     }
+}
+
+// Toward an object that is no creature the reach is the mover's own
+// personal space: four cells from a region is there, four from a creature
+// is not.
+TEST_F(GameSpriteMoveTest, TheReachTowardAnObjectIsTheMoversOwnSize) {
+    CWalker* p = Placed(Centre(5, 15));
+    CGameTrigger* pRegion = new CGameTrigger();
+    Objects().Add(&pRegion->m_id, pRegion);
+    pRegion->AddToArea(m_pArea, Centre(9, 15), 0, CGameObject::LIST_BACK);
+    m_pArea->UpdateSortedLists();
+    CWalker* pCreature = Placed(Centre(9, 16));
+    Start(p, CAIAction(ACTION_MOVE_TO_OBJECT, CAIObjectType(0, 0, 0, 0, 0, 0, 0, pRegion->m_id), 0, 0, 0), 0);
+    EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE);
+    Start(p, CAIAction(ACTION_MOVE_TO_OBJECT, CAIObjectType(0, 0, 0, 0, 0, 0, 0, pCreature->m_id), 0, 0, 0), 0);
+    EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_INTERRUPTABLE);
 }
 
 // Moving to an object it may see (263): a target in sight ends the move at
