@@ -69,14 +69,18 @@ void CGameSprite::PlaceInArea(CGameArea* pArea, const POINT& ptWanted, SHORT nFa
                                                 m_animation.m_animation != nullptr ? m_animation.GetPersonalSpace() : 1,
                                                 static_cast<SHORT>(nFacing & 15));
     const POINT ptAt = ClampToArea(pArea, POINT{ptOpen.x * CELL_WIDTH + 8, ptOpen.y * CELL_HEIGHT + 6});
-    AddToArea(pArea, ptAt, 0, LIST_FRONT);
+    // A body that can lie down arrives lying, as it left.
+    const BOOL bLying = !IsAlive() && m_animation.m_animation != nullptr && m_animation.CanLieDown();
+    AddToArea(pArea, ptAt, 0, bLying ? LIST_BACK : LIST_FRONT);
     SetDirectionNow(nFacing);
     PostFacingUpdate();
     CVariable cName;
     cName.SetName(GetScriptName());
     cName.m_nValue = m_id;
     if (!cName.GetName().IsEmpty()) pArea->GetNamedCreatures()->AddKey(cName);
-    SetHome(m_pos, nFacing);
+    // Its home is where it now stands; the location its scripts saved goes
+    // with it unchanged.
+    m_posRangeCentre = m_pos;
 }
 
 SHORT CGameSprite::MoveToArea(const CString& sAreaIn, const POINT& pt, SHORT nFacing, SHORT nDelay) {

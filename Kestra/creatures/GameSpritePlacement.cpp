@@ -184,10 +184,15 @@ void CGameSprite::AddToArea(CGameArea* pNewArea, const POINT& pos, LONG posZ, BY
     StartMovementSound();
     m_currentArea = m_pArea->m_resRef;
     CountIn(pos);
-    const BOOL bAnnounced = Announce();
     CVntGame* pGame = Game();
+    // A creature taken from one area to another is told to the other
+    // players by the move, once it stands in its new place.
+    const BOOL bMoving = pGame != nullptr && pGame->m_bInAreaTransition;
+    const BOOL bAnnounced = !bMoving && Announce();
     CGameArea* pSpawnArea = m_pArea != nullptr ? m_pArea : pNewArea;
-    if (pGame != nullptr && !pGame->m_bInLoadGame && pSpawnArea->m_bSpawning && !bAnnounced) SendPlacement();
+    if (pGame != nullptr && !bMoving && !pGame->m_bInLoadGame && pSpawnArea->m_bSpawning && !bAnnounced) {
+        SendPlacement();
+    }
 
     BYTE* pDeactivated = &BaseStat(CGAMESPRITE_BASESTATS_DEACTIVATED);
     if (*pDeactivated != 0) {

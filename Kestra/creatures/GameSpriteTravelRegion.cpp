@@ -284,6 +284,7 @@ SHORT CGameSprite::UseTravelRegion() {
             // The area left is kept as it stands, once a crossing; the world
             // screen knows which machine writes it and which areas never are.
             CAreaMoveSteps::KeepAreaLeft(pGame, pFrom, pDest, bAreaSaved, bProgressShown);
+            pGame->m_bInAreaTransition = 1;
             const LONG bDelete = p->m_bDeleteOnRemove;
             p->m_bDeleteOnRemove = FALSE;
             p->RemoveFromArea();
@@ -301,6 +302,11 @@ SHORT CGameSprite::UseTravelRegion() {
                 if (!pDest->CheckLineOfSight(ptFromCentre, ptToCentre, GetVisibleTerrainTable(), TRUE)) {
                     pDest->m_cSearchBitmap.GetNearestOpenSquare(ptOpen, ptLastCell.x, ptLastCell.y,
                                                                 p->GetHearingTerrainTable(), nSize, -1);
+                    const POINT ptRetryCentre = {ptOpen.x * CELL_WIDTH + 8, ptOpen.y * CELL_HEIGHT + 6};
+                    if (!pDest->CheckLineOfSight(ptFromCentre, ptRetryCentre, GetVisibleTerrainTable(), TRUE)) {
+                        pDest->m_cSearchBitmap.GetNearestOpenSquare(ptOpen, ptEntryCell.x, ptEntryCell.y,
+                                                                    p->GetHearingTerrainTable(), nSize, -1);
+                    }
                 }
             }
             ptLastCell = ptOpen;
@@ -315,6 +321,7 @@ SHORT CGameSprite::UseTravelRegion() {
             }
             nPlaced++;
         }
+        pGame->m_bInAreaTransition = 0;
         p->PostFacingUpdate();
         release();
     }

@@ -33,7 +33,14 @@ CGameSprite* DenySprite(CGameObjectArray& cObjects, LONG nId) {
 BOOL MoveSprite(CGameObjectArray& cObjects, const CMoveListEntry& cEntry, CGameArea* pArea) {
     CGameSprite* pSprite = DenySprite(cObjects, cEntry.m_spriteId);
     if (pSprite == nullptr) return FALSE;
-    pSprite->EnterAreaAt(pArea, cEntry.m_ptDest, cEntry.m_nFace);
+    if (pSprite->m_pArea != nullptr) {
+        // The creature goes on in the new area: it moves, it does not end.
+        const LONG bDelete = pSprite->m_bDeleteOnRemove;
+        pSprite->m_bDeleteOnRemove = FALSE;
+        pSprite->RemoveFromArea();
+        pSprite->m_bDeleteOnRemove = bDelete;
+    }
+    pSprite->PlaceInArea(pArea, cEntry.m_ptDest, cEntry.m_nFace);
     cObjects.ReleaseDeny(cEntry.m_spriteId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     return TRUE;
 }

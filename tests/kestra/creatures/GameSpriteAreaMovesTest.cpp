@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "FakeSession.h"
 #include "QueuedMessages.h"
@@ -62,8 +64,8 @@ TEST_F(AreaMovesTest, IntoALoadedAreaAtOnceKeepingItsActionsAndMovingItsHome) {
     EXPECT_EQ(p->m_pos.y, Centre(7, 8).y);
     EXPECT_EQ(p->m_nDirection, 4);
     EXPECT_EQ(p->m_actionQueue.GetCount(), 1) << "its actions go with it";
-    EXPECT_EQ(p->GetHomePoint().x, p->m_pos.x);
-    EXPECT_EQ(p->GetHomePoint().y, p->m_pos.y);
+    EXPECT_EQ(p->m_posRangeCentre.x, p->m_pos.x) << "its home is where it now stands";
+    EXPECT_EQ(p->m_posRangeCentre.y, p->m_pos.y);
     EXPECT_EQ(CountMessages(MSG_MOVE_TO_AREA), 0) << "not a global creature";
 
     // A point off the map lands on its edge, not outside it.
@@ -88,11 +90,91 @@ TEST_F(AreaMovesTest, TowardAnAreaNotLoadedItLeavesAndWaitsForTheLoad) {
     EXPECT_EQ(Step(p, c), CGameAIBase::ACTION_ERROR);
     EXPECT_EQ(CountMessages(MSG_MOVE_TO_AREA), 0);
     EXPECT_EQ(Game()->m_lstTransitionQueue2.GetCount(), 1);
-    // The area loads: the creature arrives at the point.
+    // The area loads: the creature arrives by the point, beside the one who
+    // stands on it, and known there by its script name.
+    strcpy(p->m_scriptName, "Garrod");
+    CWalker* pThere = Walker();
+    pThere->AddToArea(m_pOther, Centre(3, 3), 0, CGameObject::LIST_FRONT);
     m_pOther->m_resRef = CResRef("AR9999");
     Game()->m_lstTransitionQueue2.MoveWaitingToArea(m_pOther);
     EXPECT_EQ(p->m_pArea, m_pOther);
     EXPECT_TRUE(Game()->m_lstTransitionQueue2.IsEmpty());
+    EXPECT_FALSE(p->m_pos.x / 16 == 3 && p->m_pos.y / 12 == 3) << "not on the creature standing there";
+    EXPECT_LE(std::abs(p->m_pos.x / 16 - 3), 3);
+    EXPECT_LE(std::abs(p->m_pos.y / 12 - 3), 3);
+    EXPECT_EQ(p->m_nDirection, 2);
+    const CVariable* pNamed = m_pOther->GetNamedCreatures()->FindKey(CString("Garrod"));
+    ASSERT_NE(pNamed, nullptr);
+    EXPECT_EQ(pNamed->m_nValue, p->m_id);
+    EXPECT_EQ(p->m_posRangeCentre.x, p->m_pos.x);
+}
+
+// A body moved to another area, at once or when that area loads, arrives
+// lying as it left: in the back list, holding no place on the map.
+TEST_F(AreaMovesTest, ABodyMovedToAnotherAreaArrivesLying) {
+    for (const char* szArea : {"ROOM2", "AR9999"}) {
+        SCOPED_TRACE(szArea);
+        CWalker* p = Placed(Centre(5, 5));
+        p->m_derivedStats.m_generalState |= CDERIVEDSTATS_STATE_DEAD;
+        ASSERT_EQ(p->MoveToArea(szArea, Centre(7, 8), 4, 0), CGameAIBase::ACTION_DONE);
+        if (p->m_pArea == nullptr) {
+            m_pOther->m_resRef = CResRef(szArea);
+            Game()->m_lstTransitionQueue2.MoveWaitingToArea(m_pOther);
+        }
+        ASSERT_EQ(p->m_pArea, m_pOther);
+        EXPECT_EQ(p->m_listType, CGameObject::LIST_BACK);
+        EXPECT_EQ(m_pOther->m_cSearchBitmap.GetCell(7, 8) & CSearchBitmap::CELL_OCCUPANTS, 0);
+        TearDown();
+        SetUp();
+    }
+}
+
+// Deactivation goes with the creature into the area it is moved to: it
+// stays out of play there, its place on that map left free, and the area it
+// left keeps no trace of it.
+TEST_F(AreaMovesTest, ADeactivatedCreatureMovedToAnotherAreaStaysDeactivated) {
+    const WORD nLeftFree = Cell({5, 5});
+    const WORD nThereFree = m_pOther->m_cSearchBitmap.GetCell(7, 8);
+    CWalker* p = Placed(Centre(5, 5));
+    ASSERT_EQ(p->SetDeactivated(1), CGameAIBase::ACTION_DONE);
+    CAIAction c(225, Centre(7, 8), 4, 0);
+    c.m_sParam1 = "ROOM2";
+    EXPECT_EQ(Step(p, c), CGameAIBase::ACTION_DONE);
+    ASSERT_EQ(p->m_pArea, m_pOther);
+    ASSERT_EQ(p->m_pos.x / 16, 7);
+    ASSERT_EQ(p->m_pos.y / 12, 8);
+    EXPECT_NE(p->GetDeactivated(), 0);
+    EXPECT_EQ(m_pOther->m_cSearchBitmap.GetCell(7, 8), nThereFree) << "no place taken on the new map";
+    EXPECT_EQ(Cell({5, 5}), nLeftFree);
+    EXPECT_EQ(p->SetDeactivated(0), CGameAIBase::ACTION_DONE);
+    EXPECT_NE(m_pOther->m_cSearchBitmap.GetCell(7, 8), nThereFree) << "back in play, it takes its place";
+}
+
+// The location saved when the creature is first placed stays through its
+// later moves; action 236 saves the present one.
+TEST_F(AreaMovesTest, TheLocationSavedOnTheFirstPlacementSurvivesLaterMoves) {
+    CWalker* p = Walker();
+    p->m_nDirection = 3;
+    p->AddToArea(m_pArea, Centre(30, 20), 0, CGameObject::LIST_FRONT);
+    auto saved = [p]() {
+        const POINT pt = p->GetHomePoint();
+        return std::vector<LONG>{pt.x, pt.y, p->BaseStat(CGAMESPRITE_BASESTATS_HOME_FACING)};
+    };
+    const std::vector<LONG> aFirst = {Centre(30, 20).x, Centre(30, 20).y, 3};
+    EXPECT_EQ(saved(), aFirst);
+    CAIAction c(225, Centre(7, 8), 6, 0);
+    c.m_sParam1 = "ROOM2";
+    EXPECT_EQ(Step(p, c), CGameAIBase::ACTION_DONE);
+    ASSERT_EQ(p->m_pArea, m_pOther);
+    EXPECT_EQ(saved(), aFirst) << "moved at once";
+    c.m_sParam1 = "AR9999";
+    EXPECT_EQ(Step(p, c), CGameAIBase::ACTION_DONE);
+    m_pOther->m_resRef = CResRef("AR9999");
+    Game()->m_lstTransitionQueue2.MoveWaitingToArea(m_pOther);
+    ASSERT_EQ(p->m_pArea, m_pOther);
+    EXPECT_EQ(saved(), aFirst) << "moved when its area loaded";
+    EXPECT_EQ(Step(p, CAIAction(236, POINT{0, 0}, 0, 0)), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(saved(), (std::vector<LONG>{p->m_pos.x, p->m_pos.y, p->m_nDirection}));
 }
 
 TEST_F(AreaMovesTest, LeavingTowardAnAreaTakesAsLongAsTheWalkToItsRegion) {

@@ -3,12 +3,17 @@
 // message shown once, and the crossing into the entrance in formation.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "LoopbackConnect.h"
 #include "TwoRoomsTestSupport.h"
 #include "effects/CreatureLinkTable.h"
 #include "messages/GamePermission.h"
@@ -381,6 +386,216 @@ TEST_F(TravelRegionTest, AClientWaitsForTheHostsAnswerOnlyUntilTheTimeOutOrAHost
     EXPECT_EQ(cLayer.RequestAreaTransition(pActor->m_id, pRegion->m_id, "ROOM2"), CKestraMessage::MOVE_REFUSED);
     EXPECT_EQ(cLayer.m_bTransitionRequestPending, 0);
     EXPECT_EQ(pActor->m_pArea, m_pArea);
+}
+
+// A crossing without the right to travel ends with the message; a company
+// needs no such right.
+TEST_F(TravelRegionTest, APartyCrossingNeedsThePermissionToTravel) {
+    struct SCase {
+        const char* szWhat;
+        DWORD dwRegionFlags;
+        bool bCrosses;
+    };
+    const SCase aCases[] = {{"a party", 0x4, false}, {"a company", 0, true}};
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        Game()->m_cPermission.SetPermission(CGamePermission::AREA_TRANSITION, FALSE);
+        CGameTrigger* pRegion = Region(Centre(30, 10), c.dwRegionFlags);
+        CWalker* pActor = Placed(Centre(30, 11));
+        JoinParty(pActor);
+        pActor->m_nTravelRegion = pRegion->m_id;
+        const size_t nBefore = Lines();
+        EXPECT_EQ(Use(pActor, pRegion), CGameAIBase::ACTION_DONE);
+        EXPECT_EQ(pActor->m_pArea, c.bCrosses ? m_pOther : m_pArea);
+        if (!c.bCrosses) {
+            ASSERT_EQ(Lines(), nBefore + 1);
+            const std::deque<CString>& l = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_lTextLines;
+            EXPECT_STREQ(static_cast<LPCSTR>(l.back()), static_cast<LPCSTR>(Game()->m_strNoTravelPermission.szText));
+            EXPECT_TRUE(pActor->m_actionQueue.IsEmpty()) << "not tried again";
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// A familiar cannot open an area on its own: it says so and stays.
+TEST_F(TravelRegionTest, AFamiliarAloneDoesNotOpenAnArea) {
+    CGameTrigger* pRegion = Region(Centre(30, 10), 0x4);
+    pRegion->m_destinationArea = CResRef("AR0001");
+    CWalker* pFamiliar = Placed(Centre(30, 11));
+    ASSERT_TRUE(Game()->AddCharacterToFamiliars(pFamiliar->m_id));
+    EXPECT_EQ(Use(pFamiliar, pRegion), CGameAIBase::ACTION_DONE) << "it said so, it did not fail to load";
+    EXPECT_EQ(pFamiliar->m_pArea, m_pArea);
+    EXPECT_EQ(m_pRecorder->CountShown(), 0u) << "nothing loads";
+    EXPECT_EQ(Game()->GetArea(CResRef("AR0001")), nullptr);
+}
+
+// A company crossing takes the members ordered to the region; the others
+// stay with their actions. A dead member of a party crossing goes along
+// lying: in the back list, neither turned nor selected.
+TEST_F(TravelRegionTest, ACompanyTakesOnlyTheOrderedAndTheDeadCrossLying) {
+    CGameTrigger* pRegion = Region(Centre(30, 10), 0);
+    CWalker* pActor = Placed(Centre(30, 11));
+    CWalker* pStays = Placed(Centre(29, 11));
+    JoinParty(pActor);
+    JoinParty(pStays);
+    pActor->m_nTravelRegion = pRegion->m_id;
+    pStays->AddAction(CAIAction(63, POINT{0, 0}, 5, 0));
+    EXPECT_EQ(Use(pActor, pRegion), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(pActor->m_pArea, m_pOther);
+    EXPECT_EQ(pStays->m_pArea, m_pArea);
+    EXPECT_EQ(pStays->m_actionQueue.GetCount(), 1) << "its actions are its own";
+    TearDown();
+    SetUp();
+
+    pRegion = Region(Centre(30, 10), 0x4);
+    pActor = Placed(Centre(30, 11));
+    CWalker* pDead = Placed(Centre(29, 11));
+    JoinParty(pActor);
+    JoinParty(pDead);
+    pDead->m_nDirection = 9;
+    pDead->m_derivedStats.m_generalState |= CDERIVEDSTATS_STATE_DEAD;
+    EXPECT_EQ(Use(pActor, pRegion), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(pDead->m_pArea, m_pOther);
+    EXPECT_EQ(pDead->m_listType, CGameObject::LIST_BACK);
+    EXPECT_EQ(pDead->m_nDirection, 9);
+    EXPECT_FALSE(pDead->m_bSelected);
+    EXPECT_EQ(pActor->m_listType, CGameObject::LIST_FRONT);
+    EXPECT_TRUE(pActor->m_bSelected);
+}
+
+// A member whose formation place cannot be seen from the last one placed,
+// and whose place beside that one cannot either, is put beside the
+// entrance: never behind a wall from the party.
+TEST_F(TravelRegionTest, AMemberWalledOffFromTheLastPlacedLandsByTheEntrance) {
+    // ROOM3: the entrance's square a wall, a closed pocket of one square
+    // beside it, east, where the first member lands.
+    std::vector<std::string> aRows = Room(30, 20);
+    for (int y = 9; y <= 11; y++) {
+        for (int x = 14; x <= 17; x++) aRows[y][x] = '#';
+    }
+    aRows[10][16] = '.';
+    AddBitmap("ROOM3SR", SearchRows(aRows));
+    CGameArea* pRoom = LoadArea("ROOM3");
+    ASSERT_NE(pRoom, nullptr);
+    CAreaEntrance* pEntrance = new CAreaEntrance();
+    memset(pEntrance, 0, sizeof(*pEntrance));
+    strcpy(pEntrance->m_name, "FromWalk");
+    pEntrance->m_x = static_cast<SHORT>(Centre(15, 10).x);
+    pEntrance->m_y = static_cast<SHORT>(Centre(15, 10).y);
+    pEntrance->m_facing = 4;
+    pRoom->m_lEntrances.AddTail(pEntrance);
+    Game()->m_nCurrentFormation = 0;
+
+    CGameTrigger* pRegion = Region(Centre(30, 10), 0x4);
+    pRegion->m_destinationArea = CResRef("ROOM3");
+    CWalker* pFirst = Placed(Centre(30, 11));
+    CWalker* pSecond = Placed(Centre(29, 11));
+    JoinParty(pFirst);
+    JoinParty(pSecond);
+    EXPECT_EQ(Use(pFirst, pRegion), CGameAIBase::ACTION_DONE);
+    ASSERT_EQ(pFirst->m_pArea, pRoom);
+    ASSERT_EQ(pSecond->m_pArea, pRoom);
+    EXPECT_EQ(pFirst->m_pos.x / 16, 16);
+    EXPECT_EQ(pFirst->m_pos.y / 12, 10);
+    // The first open square round the entrance's, not round the pocket's.
+    EXPECT_EQ(pSecond->m_pos.x / 16, 13);
+    EXPECT_EQ(pSecond->m_pos.y / 12, 8);
+}
+
+// A crossing in a session the game hosts over loopback, a bare network
+// object joined as "Ann" reading what the game sends.
+class TravelRegionSessionTest : public TravelRegionTest {
+public:
+    void SetUp() override {
+        TravelRegionTest::SetUp();
+        ASSERT_TRUE(HostAndJoin());
+    }
+    void TearDown() override {
+        m_cPeer.CloseSession(TRUE);
+        m_pApp->cNetwork.CloseSession(TRUE);
+        TravelRegionTest::TearDown();
+    }
+    bool HostAndJoin() {
+        CNetwork& cHost = m_pApp->cNetwork;
+        std::mt19937 cPick(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        bool bHosted = false;
+        for (int nTry = 0; nTry < 30 && !bHosted; nTry++) {
+            const int nPort = 20000 + static_cast<int>(cPick() % 30000);
+            WriteFile("Quorvel.ini", "[Alias]\nHD0:=.\\\n[Multiplayer]\nPort=" + std::to_string(nPort) + "\n");
+            if (!ConnectOverLoopback(cHost, true)) return false;
+            cHost.SetSessionName("Keep");
+            bHosted = cHost.HostSession() == TRUE;
+        }
+        int nError = 0;
+        cHost.SetPlayerName("Hal");
+        if (!bHosted || !cHost.CreatePlayer(nError)) return false;
+        if (!ConnectOverLoopback(m_cPeer, false) || !m_cPeer.EnumerateSessions(FALSE, FALSE) ||
+            !m_cPeer.SelectSession(0)) {
+            return false;
+        }
+        m_cPeer.SetPlayerName("Ann");
+        if (!m_cPeer.JoinSession(nError) || !m_cPeer.CreatePlayer(nError)) return false;
+        if (!PumpUntil(cHost, m_cPeer, [&] {
+                return cHost.FindPlayerIDByName("Ann", TRUE) != 0 && m_cPeer.FindPlayerIDByName("Hal", TRUE) != 0;
+            })) {
+            return false;
+        }
+        cHost.MakePlayersVisible();
+        m_cPeer.MakePlayersVisible();
+        return true;
+    }
+    // What the peer has received until the network is quiet for a moment.
+    std::vector<std::vector<BYTE>> Received() {
+        std::vector<std::vector<BYTE>> a;
+        auto tQuiet = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        PumpUntil(m_pApp->cNetwork, m_cPeer, [&] {
+            int nSlot = -2, nLocal = -2;
+            DWORD nSize = 0;
+            while (BYTE* p = m_cPeer.FetchMessage(nSlot, nLocal, nSize)) {
+                a.emplace_back(p, p + nSize);
+                delete[] p;
+                tQuiet = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+            }
+            return std::chrono::steady_clock::now() > tQuiet;
+        });
+        return a;
+    }
+    CNetwork m_cPeer;
+};
+
+// Each member who crosses is told to the other players as it leaves and
+// once where it stands in the area entered (the actor's last update, with
+// nothing changed, sends nothing); none is announced as a new object.
+TEST_F(TravelRegionSessionTest, ACompanyCrossingTellsEachMembersPlacementOnce) {
+    CGameTrigger* pRegion = Region(Centre(30, 10), 0);
+    CWalker* pActor = Placed(Centre(30, 11));
+    CWalker* pMember = Placed(Centre(29, 11));
+    JoinParty(pActor);
+    JoinParty(pMember);
+    const DWORD nLocal = m_pApp->cNetwork.GetLocalPlayerID();
+    for (CWalker* p : {pActor, pMember}) {
+        p->m_remotePlayerID = static_cast<LONG>(nLocal);
+        p->m_remoteObjectID = p->m_id;
+        p->m_nTravelRegion = pRegion->m_id;
+    }
+    Received();
+    EXPECT_EQ(Use(pActor, pRegion), CGameAIBase::ACTION_DONE);
+    ASSERT_EQ(pMember->m_pArea, m_pOther);
+    int nMember = 0;
+    int nActor = 0;
+    int nAdded = 0;
+    for (const std::vector<BYTE>& a : Received()) {
+        if (a.size() >= 3 && a[0] == 0xFF && a[1] == 'O' && a[2] == 'A') nAdded++;
+        if (a.size() < 11 || a[0] != 0xFF || a[1] != 'C' || a[2] != 57) continue;
+        // The target's address: its controller's id, then its id there.
+        const DWORD nObject = a[7] | a[8] << 8 | a[9] << 16 | static_cast<DWORD>(a[10]) << 24;
+        if (nObject == static_cast<DWORD>(pMember->m_id)) nMember++;
+        if (nObject == static_cast<DWORD>(pActor->m_id)) nActor++;
+    }
+    EXPECT_EQ(nMember, 2);
+    EXPECT_EQ(nActor, 2);
+    EXPECT_EQ(nAdded, 0);
 }
 
 }  // namespace

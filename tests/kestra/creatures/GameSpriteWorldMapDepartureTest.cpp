@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "CreatureWalkTestSupport.h"
+#include "FakeSession.h"
 #include "QueuedMessages.h"
 #include "messages/GamePermission.h"
 #include "messages/Message.h"
+#include "messages/MultiplayerSettings.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/VntScreenWorldMap.h"
 
@@ -143,6 +145,66 @@ TEST_F(WorldMapDepartureTest, StrangersMembersAwayAndMissingPermissionEndAtOnce)
     EXPECT_EQ(Depart(pMember), CGameAIBase::ACTION_DONE);
     EXPECT_FALSE(MapShown());
     EXPECT_EQ(Lines(), nBefore + 1) << "the permission message";
+}
+
+// A member in a store holds the departure up with its own message; in a
+// multiplayer game a player looking at his character or a member trading
+// stops it at once; in a session the client asks the host, who opens the
+// map for everybody.
+TEST_F(WorldMapDepartureTest, StoresCharacterScreensAndTheSessionDecideWhoOpensTheMap) {
+    struct SCase {
+        const char* szWhat;
+        int nProvider;
+        int nSession;  // 0 none, 1 a client, 2 the host
+        BOOL bMemberInStore;
+        BYTE nViewing;  // the character slot player 0 views
+        SHORT nStatus;
+        bool bStoreLine;  // the member-in-a-store line shown
+        bool bMapShown;
+    };
+    const SCase aCases[] = {
+        {"a member in a store", 0, 0, TRUE, CMultiplayerSettings::NOT_VIEWING, CGameAIBase::ACTION_ERROR, true,
+         false},
+        {"a player views his character", 1, 0, FALSE, 0, CGameAIBase::ACTION_DONE, false, false},
+        {"a member trades", 1, 0, TRUE, CMultiplayerSettings::NOT_VIEWING, CGameAIBase::ACTION_DONE, false, false},
+        {"a single player views his character", 0, 0, FALSE, 0, CGameAIBase::ACTION_DONE, false, true},
+        {"a client asks the host", 1, 1, FALSE, CMultiplayerSettings::NOT_VIEWING, CGameAIBase::ACTION_DONE, false,
+         false},
+        {"the host opens it", 1, 2, FALSE, CMultiplayerSettings::NOT_VIEWING, CGameAIBase::ACTION_DONE, false, true},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CNetwork& cNet = m_pApp->cNetwork;
+        if (c.nSession == 1) FakeSessionJoinedByAnn(cNet);
+        if (c.nSession == 2) FakeSessionHostedByHal(cNet);
+        cNet.m_nServiceProvider = c.nProvider;
+        CWalker* pActor = Placed(m_ptExit);
+        JoinParty(pActor);
+        pActor->m_remotePlayerID = static_cast<LONG>(cNet.m_idLocalPlayer.load());
+        CWalker* pMember = nullptr;
+        if (c.bMemberInStore) {
+            pMember = Placed(POINT{m_ptExit.x - 50, m_ptExit.y});
+            JoinParty(pMember);
+            pMember->SetInStore(TRUE, FALSE);
+        }
+        CMultiplayerSettings& cSettings = Game()->m_cMultiplayerSettings;
+        cSettings.m_pnPlayerReady[0] = 7;
+        cSettings.m_pnCharacterControlledByPlayer[0] = 7;
+        cSettings.m_pnCharacterSlotBeingViewed[0] = c.nViewing;
+        const size_t nBefore = Lines();
+        EXPECT_EQ(Depart(pActor), c.nStatus);
+        EXPECT_EQ(MapShown(), c.bMapShown);
+        EXPECT_TRUE(pActor->m_actionQueue.IsEmpty()) << "nothing to wait for";
+        EXPECT_EQ(Lines(), nBefore + (c.bStoreLine ? 1 : 0));
+        if (pMember != nullptr) pMember->SetInStore(FALSE, FALSE);
+        cSettings.m_pnCharacterSlotBeingViewed[0] = CMultiplayerSettings::NOT_VIEWING;
+        cNet.m_bSessionOpen = FALSE;
+        cNet.m_bSessionHosting = FALSE;
+        cNet.m_nServiceProvider = 0;
+        cNet.m_idLocalPlayer = 0;
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace

@@ -767,7 +767,7 @@ TEST_F(ScriptMessagesTest, ACreatureTheGameKeepsMovesToTheNamedArea) {
     CGameArea* pLate = AddArea("AR0400");
     Game().m_lstTransitionQueue2.MoveWaitingToArea(pLate);
     EXPECT_EQ(pTraveller->m_pArea, pLate);
-    EXPECT_EQ(pTraveller->GetPos()->x, 3);
+    EXPECT_EQ(pTraveller->GetPos()->x, 8) << "the centre of the point's cell";
     EXPECT_TRUE(Game().m_lstTransitionQueue2.IsEmpty());
 
     move(pLocal, "AR0200", {5, 5});

@@ -146,7 +146,7 @@ TEST_F(MoveListTest, AMoveHappensWhenItsCountdownRunsOut) {
 
     Timed().CountDown();
     EXPECT_EQ(pNow->m_pArea, pArea) << "countdown 0 moves on the next pass";
-    EXPECT_EQ(pNow->GetPos()->x, 320);
+    EXPECT_EQ(pNow->GetPos()->x, 328) << "the centre of the point's cell";
     EXPECT_EQ(pNow->m_nDirection, 4) << "the facing is one of 16";
     EXPECT_EQ(pLater->m_pArea, nullptr);
     Timed().CountDown();
