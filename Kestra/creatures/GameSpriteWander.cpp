@@ -38,12 +38,9 @@ LONG Cap(LONG n, LONG nLimit) { return n > nLimit ? nLimit : n < -nLimit ? -nLim
 
 }  // namespace
 
-POINT CGameSprite::GetHomePoint() {
-    const BYTE* p = &BaseStat(CGAMESPRITE_BASESTATS_HOME_X);
-    const SHORT x = static_cast<SHORT>(p[0] | (p[1] << 8));
-    const SHORT y = static_cast<SHORT>(p[2] | (p[3] << 8));
-    return {x, y};
-}
+// The point the area record, action 269 or a move to another area gives;
+// the stored first-placement point is a different thing.
+POINT CGameSprite::GetHomePoint() { return m_posRangeCentre; }
 
 POINT CGameSprite::WanderPull(LONG nHalfWidth, LONG nHalfHeight) {
     const BYTE* pFlags = &BaseStat(CGAMESPRITE_BASESTATS_FLAGS);

@@ -19,6 +19,7 @@ constexpr SHORT ACTION_LOOK_ABOUT = 130;
 constexpr SHORT ACTION_WANDER_ON = 200;
 constexpr SHORT ACTION_MOVE_RANDOMLY = 100;
 constexpr SHORT ACTION_MOVE_BY_DISTANCE = 101;
+constexpr SHORT ACTION_SET_HOME_POINT = 269;
 
 class GameSpriteWanderTest : public CreatureAreaTest {
 public:
@@ -52,11 +53,10 @@ TEST_F(GameSpriteWanderTest, AWandererOffScreenWaitsOneToFortySeconds) {
 TEST_F(GameSpriteWanderTest, AWanderLimitKeepsThePointsAroundTheHomePoint) {
     CWalker* p = Placed(Centre(5, 10));
     const POINT ptHome = {260, 200};
-    BYTE* pHome = &p->BaseStat(CGAMESPRITE_BASESTATS_HOME_X);
-    pHome[0] = static_cast<BYTE>(ptHome.x);
-    pHome[1] = static_cast<BYTE>(ptHome.x >> 8);
-    pHome[2] = static_cast<BYTE>(ptHome.y);
-    pHome[3] = static_cast<BYTE>(ptHome.y >> 8);
+    // The home point is the one a script gives (action 269), not the point
+    // the creature first stood on.
+    p->SetCurrAction(CAIAction(ACTION_SET_HOME_POINT, ptHome, 0, -1));
+    p->ExecuteAction();
     p->m_nWanderRange = 100;
     for (int n = 0; n < 40; n++) {
         p->SetCurrAction(CAIAction(ACTION_WANDER_ON, POINT{-1, -1}, 0, -1));
