@@ -246,6 +246,13 @@ namespace {
 // at once, and each learns of the other by an event.
 class DialogActionTest : public DialogSpeakerTest {
 protected:
+    // Explored ground the party watches everywhere: the players' own
+    // creatures are talked to in sight only.
+    void SetUp() override {
+        DialogSpeakerTest::SetUp();
+        CVisibilityMap& cSight = m_pArea->m_cVisibility;
+        for (LONG i = 0; i < cSight.GetWidth() * cSight.GetHeight(); i++) cSight.m_pMap[i].store(0x81);
+    }
     std::vector<int> Subtypes() {
         std::vector<int> a;
         for (POSITION p = m_pApp->m_cMessageHandler.m_lMessages.GetHeadPosition(); p != nullptr;) {
@@ -279,8 +286,10 @@ TEST_F(DialogActionTest, ReachIsByTheirSizesOrTheDialogRange) {
     EXPECT_FALSE(m_pMember->IsInDialogReach(m_pSpeaker, FALSE)) << "talking to ignores the range";
     EXPECT_EQ(m_pMember->TalkTo(nullptr), CGameAIBase::ACTION_ERROR);
     m_pSpeaker->m_bMoraleBroken = TRUE;
+    DropQueuedMessages(m_pApp);
     EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_ERROR) << "a partner running in fear";
     EXPECT_FALSE(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bInDialog);
+    EXPECT_TRUE(Subtypes().empty()) << "and nothing is posted";
 }
 
 TEST_F(DialogActionTest, ADialogRangeTalksAtOnceWhereNoRangeWalks) {
@@ -300,6 +309,41 @@ TEST_F(DialogActionTest, ADialogRangeTalksAtOnceWhereNoRangeWalks) {
     m_pSpeaker->m_nDialogRange = 10;
     EXPECT_EQ(m_pSpeaker->StartDialog(m_pMember), CGameAIBase::ACTION_DONE);
     EXPECT_TRUE(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bInDialog) << "within its range it talks from where it stands, unseen";
+}
+
+// A partner the players give orders to is in talking reach only across
+// ground the party has explored: on unexplored ground the talker walks on,
+// where a partner outside their orders is talked to at once.
+TEST_F(DialogActionTest, AMemberOnUnexploredGroundIsNotInTalkingReach) {
+    m_pSpeaker->MoveTo(Centre(15, 5));
+    m_pMember->Enter(m_pArea, Centre(16, 5), FALSE);
+    m_pArea->UpdateSortedLists();
+    m_pArea->m_cVisibility.ClearAreaExplored();
+    struct SCase {
+        const char* szWhat;
+        BYTE nPartnerEA;
+        BOOL bTalks;
+    };
+    const SCase aCases[] = {
+        {"a member the players order", 2, FALSE},
+        {"a creature outside their orders", 128, TRUE},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CAIObjectType cPartner(*m_pMember->GetAIType());
+        cPartner.m_nEA = c.nPartnerEA;
+        m_pMember->SetAITypeAll(cPartner, TRUE, TRUE);
+        m_pSpeaker->SetCurrAction(CAIAction(8, CAIObjectType(0, 0, 0, 0, 0, 0, 0, m_pMember->GetId()), 0, 0, 0));
+        m_pSpeaker->m_nActionTicks = 0;
+        const SHORT nStatus = m_pSpeaker->ExecuteAction();
+        EXPECT_EQ(nStatus == CGameAIBase::ACTION_DONE, c.bTalks != FALSE);
+        EXPECT_NE(nStatus, CGameAIBase::ACTION_ERROR);
+        EXPECT_EQ(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bInDialog != FALSE, c.bTalks != FALSE);
+        m_pSpeaker->DropSearchRequest();
+        m_pSpeaker->FreeCurrentPath();
+        if (c.bTalks) static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->EndDialog(0, 1);
+        RunMessages();
+    }
 }
 
 TEST_F(DialogActionTest, APlayersCharacterOutsideThePartyWithoutADialogTalksWithTheMultiplayerOne) {
