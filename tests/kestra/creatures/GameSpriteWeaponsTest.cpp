@@ -9,6 +9,7 @@
 
 #include "CreatureTestSupport.h"
 #include "QueuedMessages.h"
+#include "WaveWriter.h"
 #include "creatures/Item.h"
 #include "messages/MessageDoor.h"
 #include "messages/MessageScriptState.h"
@@ -288,6 +289,84 @@ TEST_F(GameSpriteWeaponsTest, ArrowsSwingWithTheBowsSoundsAndNeverTheSameTwiceIn
     p->m_derivedStats.m_generalState |= 0x1000;
     p->ChooseAttackSound(p->m_equipment.m_items[11], p->m_equipment.m_items[35]);
     EXPECT_EQ(p->m_animationSoundFrames[0].m_sName, sKept);
+}
+
+// The swing's sound: the animation's list for the sequence, a few creature
+// weapons' own, the weapon type's, and the creature's own sound-set line in
+// place of a fist's; a type with no swing sounds swings in silence.
+class GameSpriteSwingTest : public GameSpriteWeaponsTest {
+protected:
+    // Line 70 is voiced, line 71 is not.
+    void WriteTalkFiles() override {
+        std::string s = TalkFile({{70, "Hah"}, {71, "Hm"}});
+        const size_t nAt = 18 + 70 * 26;
+        s[nAt] = static_cast<char>(s[nAt] | 2);
+        memcpy(&s[nAt + 2], "GRUNT1", 6);
+        WriteFile("dialog.tlk", s);
+    }
+    static void SetSoundSetLine(CGameSprite* p, SHORT nEntry, DWORD nRef) {
+        memcpy(&p->BaseStat(CGAMESPRITE_BASESTATS_SPEECH + 4 * nEntry), &nRef, 4);
+    }
+};
+
+TEST_F(GameSpriteSwingTest, TheSwingSoundComesFromTheAnimationTheWeaponOrTheCreature) {
+    AddResource("QTWAND.ITM", NamedItemFile(nlohmann::json::parse(R"({"category": 35, "maxStack": 1})")));
+    SWaveSource cWave;
+    cWave.aSamples.assign(200, 1000);
+    const std::vector<uint8_t> aWave = CWaveWriter::WriteRiff(cWave);
+    AddResource("GRUNT1.WAV", std::string(aWave.begin(), aWave.end()));
+    struct SCase {
+        const char* szWhat;
+        SHORT nSequence;
+        const char* szWeapon;   // the item in hand, made for the case
+        bool bAnimationLists;   // att1 defined, its own entry; att4 empty
+        DWORD nOwnLine;         // the creature's sound-set line for the sequence
+        const char* szSound;    // the start of the pending sound; "=" for unchanged
+    };
+    const SCase aCases[] = {
+        {"the animation's att1 for sequence 11", 11, "QSWORD", true, 0xFFFFFFFF, "ATT1SND"},
+        {"an empty att4 falls through to the weapon", 8, "QSWORD", true, 0xFFFFFFFF, "Sw_Swd0"},
+        {"a wyvern's first sting", 8, "WYVERN1", false, 0xFFFFFFFF, "WYVER05"},
+        {"a wyvern's second", 8, "WYVERN2", false, 0xFFFFFFFF, "WYVER06"},
+        {"a winter wolf's first bite", 8, "WOLFWI1", false, 0xFFFFFFFF, "WWOLF07"},
+        {"a winter wolf's second", 8, "WOLFWI2", false, 0xFFFFFFFF, "WWOLF06"},
+        {"a fist", 11, "FIST", false, 0xFFFFFFFF, "Sw_Fist"},
+        {"a fist with the creature's own line", 11, "FIST", false, 70, "GRUNT1"},
+        {"the own line only for sequences 11 to 13", 8, "FIST", false, 70, "Sw_Fist"},
+        {"an own line without a sound keeps the last", 11, "FIST", false, 71, "="},
+        {"a type without swing sounds is silent", 8, "QTWAND", false, 0xFFFFFFFF, ""},
+    };
+    CGameSprite* p = Ranger();
+    ASSERT_NE(p, nullptr);
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        p->m_animationSoundFlags[0] = c.bAnimationLists ? 1 : 0;
+        for (auto& a : p->m_animationSounds) a.clear();
+        if (c.bAnimationLists) {
+            CSpriteAnimationSound cEntry;
+            cEntry.m_sName = "ATT1SND";
+            cEntry.m_nFrame = 3;
+            p->m_animationSounds[0].push_back(cEntry);
+        }
+        p->m_nSequence = c.nSequence;
+        SetSoundSetLine(p, static_cast<SHORT>(40 + (c.nSequence >= 11 ? c.nSequence - 11 : 0)), c.nOwnLine);
+        p->m_animationSoundFrames[0].m_sName = "BEFORE";
+        p->m_animationSoundFrames[0].m_nFrame = 9;
+        const CItem cWeapon(CResRef(c.szWeapon));
+        p->ChooseAttackSound(&cWeapon, nullptr);
+        const CSpriteAnimationSound& cPending = p->m_animationSoundFrames[0];
+        if (CString(c.szSound) == "=") {
+            EXPECT_EQ(cPending.m_sName, CString("BEFORE"));
+            EXPECT_EQ(cPending.m_nFrame, 9);
+        } else if (*c.szSound == '\0') {
+            EXPECT_TRUE(cPending.m_sName.IsEmpty()) << static_cast<LPCSTR>(cPending.m_sName);
+        } else {
+            const CString sWanted(c.szSound);
+            EXPECT_EQ(cPending.m_sName.Left(sWanted.GetLength()), sWanted);
+            EXPECT_EQ(cPending.m_nFrame, c.bAnimationLists && c.nSequence == 11 ? 3 : 0);
+        }
+        SetSoundSetLine(p, static_cast<SHORT>(40 + (c.nSequence >= 11 ? c.nSequence - 11 : 0)), 0xFFFFFFFF);
+    }
 }
 
 // A dual-classed character keeps the stars of the class it left beside the
