@@ -18,6 +18,7 @@
 #include "areas/AreasTestSupport.h"
 #include "dialog/GameDialog.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageDoor.h"
 #include "messages/Message.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
@@ -488,6 +489,50 @@ TEST_F(DialogActionTest, InASessionTheStoreAReplyOpensIsForTheMemberWhoSpoke) {
     cNet.m_bSessionHosting = FALSE;
     cNet.m_nServiceProvider = -1;
     lSelected.RemoveAll();
+}
+
+// Alone, the store a script opens is the named member's, who trades as the
+// creature it is now; for any other creature only a line says that members
+// trade.
+TEST_F(DialogActionTest, AStoreOpensOnlyForAPartyMember) {
+    std::vector<uint8_t> aStore;
+    std::string sError;
+    ASSERT_TRUE(CStoreWriter::StoreFromJson(json{{"type", 0}, {"flags", 3}, {"stock", json::array()}}, aStore, sError))
+        << sError;
+    AddFile("QSHOP.STO", std::string(aStore.begin(), aStore.end()));
+    m_pSpeaker->MoveTo(Centre(15, 5));
+    m_pMember->Enter(m_pArea, Centre(16, 5), FALSE);
+    CFakeCreature* pStranger = new CFakeCreature(Objects());
+    pStranger->Enter(m_pArea, Centre(17, 5), FALSE);
+    auto* pStore = static_cast<CScreenStore*>(m_pApp->GetScreen(KESTRA_SCREEN_STORE));
+    ASSERT_NE(pStore, nullptr);
+    // Single play: the reserved provider without a transport.
+    m_pApp->cNetwork.m_nServiceProvider = 0;
+    for (CFakeCreature* pCustomer : {m_pMember, pStranger}) {
+        const bool bMember = pCustomer == m_pMember;
+        SCOPED_TRACE(bMember ? "a member" : "a stranger");
+        // As a creature made from its file, its live specifier names it.
+        pCustomer->SetAITypeAll(*pCustomer->GetAIType(), TRUE, TRUE);
+        DropQueuedMessages(m_pApp);
+        CAIAction cOpen(150, CAIObjectType(0, 0, 0, 0, 0, 0, 0, pCustomer->GetId()), 0, 0, 0);
+        cOpen.SetString1("QSHOP");
+        m_pSpeaker->SetCurrAction(cOpen);
+        EXPECT_EQ(m_pSpeaker->ExecuteAction(), CGameAIBase::ACTION_DONE);
+        int nLines = 0;
+        for (CMessage* p : QueuedMessages(m_pApp, CMessageDisplayTextRef::SUBTYPE_DISPLAY)) {
+            nLines += static_cast<CMessageDisplayTextRef*>(p)->m_nTextRef == 7489;
+        }
+        EXPECT_EQ(nLines, bMember ? 0 : 1);
+        if (bMember) {
+            ASSERT_NE(pStore->GetStore(), nullptr);
+            EXPECT_EQ(pStore->GetCustomerId(), m_pMember->GetId());
+            static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->StopStore();
+        } else {
+            EXPECT_EQ(pStore->GetStore(), nullptr);
+        }
+        RunMessages();
+    }
+    m_pApp->cNetwork.m_nServiceProvider = -1;
 }
 
 TEST_F(DialogActionTest, AClientWaitsForTheHostsAnswerAndGivesUpWhenItNeverComes) {
