@@ -104,11 +104,35 @@ public:
     std::vector<LONG> m_aChanged;
 };
 
+// A creature that notes the sounds it plays for every player.
+class CListeningSprite : public CGameSprite {
+public:
+    using CGameSprite::CGameSprite;
+    void PlaySoundForAll(const CResRef& cSound) override {
+        m_aSounds.push_back(static_cast<LPCSTR>(cSound.GetResRefString()));
+    }
+    std::vector<std::string> m_aSounds;
+};
+
 // Spending the last charge on the sample ranger: items made for the cases
 // (a stack of arrows, a single dart, a wand that leaves its spent shell,
-// one of unlimited use) and the event that tells of it.
+// one of unlimited use), the sound and the event that tell of it.
 class GameSpriteChargesTest : public GameSpriteWeaponsTest {
 protected:
+    // The ranger as Ranger() makes it, hearing its own sounds.
+    CListeningSprite* ListeningRanger() {
+        const std::vector<BYTE> a = SampleFile("QRANGER");
+        auto* p = new CListeningSprite(a.data(), static_cast<DWORD>(a.size()), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
+                                       CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
+        if (p->m_id == CGameObjectArray::INVALID_INDEX) {
+            delete p;
+            return nullptr;
+        }
+        p->m_bDeleteOnRemove = FALSE;
+        m_aMade.push_back(p);
+        p->SelectWeaponAbility(36, 0, FALSE, TRUE);
+        return p;
+    }
     void SetUp() override {
         GameSpriteWeaponsTest::SetUp();
         Add("QTSTACK", R"({"category": 5, "maxStack": 40, "abilities": [{"type": 2, "location": 1, "target": 1,
@@ -152,18 +176,19 @@ TEST_F(GameSpriteChargesTest, AnAbilityIsUsedUpByItsChargesAndGoesAsItsDepletion
         WORD nCount;
         BOOL bUsedUp;
         const char* szLeft;  // the item in the slot afterwards, "" for none
+        bool bSound;         // "EFF_M02" for every player
     };
     // The count is as the user left it, lowered already.
     const SCase aCases[] = {
-        {"unlimited use never runs out", "QTCHARM", 0, FALSE, "QTCHARM"},
-        {"charges left", "QTDART", 3, FALSE, "QTDART"},
-        {"a single item vanishes", "QTDART", 0, TRUE, ""},
-        {"an unset count vanishes as none left", "QTDART", 0xFFFF, TRUE, ""},
-        {"a stack vanishes", "QTSTACK", 0, TRUE, ""},
-        {"a wand leaves its spent shell", "QTWAND", 0, TRUE, "QTSHELL"},
-        {"an unset count is set only for what vanishes", "QTWAND", 0xFFFF, FALSE, "QTWAND"},
+        {"unlimited use never runs out", "QTCHARM", 0, FALSE, "QTCHARM", false},
+        {"charges left", "QTDART", 3, FALSE, "QTDART", false},
+        {"a single item vanishes with a sound", "QTDART", 0, TRUE, "", true},
+        {"an unset count vanishes as none left", "QTDART", 0xFFFF, TRUE, "", true},
+        {"a stack vanishes silently", "QTSTACK", 0, TRUE, "", false},
+        {"a wand leaves its spent shell", "QTWAND", 0, TRUE, "QTSHELL", false},
+        {"an unset count is set only for what vanishes", "QTWAND", 0xFFFF, FALSE, "QTWAND", false},
     };
-    CGameSprite* p = Ranger();
+    CListeningSprite* p = ListeningRanger();
     ASSERT_NE(p, nullptr);
     CWatchedInventory cScreen;
     CTalvikScreen* pActive = m_pApp->m_pActiveScreen;
@@ -173,7 +198,9 @@ TEST_F(GameSpriteChargesTest, AnAbilityIsUsedUpByItsChargesAndGoesAsItsDepletion
         Put(p, 20, c.szItem, 1);
         p->m_equipment.m_items[20]->SetUsageCount(0, c.nCount);
         cScreen.m_aChanged.clear();
+        p->m_aSounds.clear();
         EXPECT_EQ(p->UseItemCharge(20, 0), c.bUsedUp);
+        EXPECT_EQ(p->m_aSounds, c.bSound ? std::vector<std::string>({"EFF_M02"}) : std::vector<std::string>());
         EXPECT_EQ(cScreen.m_aChanged, std::vector<LONG>({p->m_id})) << "the screen redraws the creature's items";
         CItem* pLeft = p->m_equipment.m_items[20];
         EXPECT_EQ(pLeft == nullptr ? CString() : pLeft->GetResRef().GetResRefString(), CString(c.szLeft));
@@ -318,10 +345,10 @@ TEST_F(GameSpriteSwingTest, TheSwingSoundComesFromTheAnimationTheWeaponOrTheCrea
     struct SCase {
         const char* szWhat;
         SHORT nSequence;
-        const char* szWeapon;   // the item in hand, made for the case
-        bool bAnimationLists;   // att1 defined, its own entry; att4 empty
-        DWORD nOwnLine;         // the creature's sound-set line for the sequence
-        const char* szSound;    // the start of the pending sound; "=" for unchanged
+        const char* szWeapon;  // the item in hand, made for the case
+        bool bAnimationLists;  // att1 defined, its own entry; att4 empty
+        DWORD nOwnLine;        // the creature's sound-set line for the sequence
+        const char* szSound;   // the start of the pending sound; "=" for unchanged
     };
     const SCase aCases[] = {
         {"the animation's att1 for sequence 11", 11, "QSWORD", true, 0xFFFFFFFF, "ATT1SND"},
