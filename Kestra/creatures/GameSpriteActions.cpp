@@ -52,7 +52,8 @@ SHORT CGameSprite::UseDoor() {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return ACTION_ERROR;
     CGameGroup* pGroup = pGame->GetGroup();
-    if (pGame->GetCharacterPortraitNum(m_id) == -1 || !CanAcceptOrders(FALSE) || !pGroup->IsMember(m_id)) {
+    const BOOL bMember = pGame->GetCharacterPortraitNum(m_id) != -1;
+    if ((!bMember && !pGame->IsFamiliar(m_id)) || !CanAcceptOrders(FALSE) || !pGroup->IsMember(m_id)) {
         return ACTION_DONE;
     }
     CGameObject* pTarget = GetTargetShare(TYPE_DOOR);

@@ -154,7 +154,10 @@ CGameSprite* AsCreature(CGameObject* pObject) {
 
 BOOL CGameSprite::SeesForDialog(CGameSprite* pPartner) {
     if (m_pArea == nullptr || pPartner->m_pArea != m_pArea) return FALSE;
-    return m_pArea->CheckLineOfSight(*pPartner->GetPos(), *GetPos(), m_visibleTerrainTable, FALSE);
+    // A partner the player may order about is talked to only across ground
+    // the party has explored and to a talker the party sees.
+    return m_pArea->CheckLineOfSight(*pPartner->GetPos(), *GetPos(), m_visibleTerrainTable,
+                                     pPartner->CanAcceptOrders(FALSE));
 }
 
 BOOL CGameSprite::IsInDialogReach(CGameSprite* pPartner, BOOL bUseRange) {

@@ -179,18 +179,28 @@ SHORT CGameSprite::DropInventoryItem(BOOL bOnlyKept, const CString& sKeep) {
     SelectWeaponAbility(static_cast<BYTE>(E::SLOT_FIST), 0, FALSE, TRUE);
 
     BYTE* pGold = &BaseStat(CGAMESPRITE_BASESTATS_GOLD);
-    const DWORD nGold = pGold[0] | (pGold[1] << 8) | (pGold[2] << 16) | (static_cast<DWORD>(pGold[3]) << 24);
+    DWORD nGold = pGold[0] | (pGold[1] << 8) | (pGold[2] << 16) | (static_cast<DWORD>(pGold[3]) << 24);
     if (nGold != 0) {
         CGameContainer* pPile = cPile.Get();
         if (pPile == nullptr) return ACTION_ERROR;
-        CItem* pCoins = new CItem(CResRef(GOLD_ITEM), static_cast<WORD>(nGold & 0xFFFF), 0, 0, 0, 0);
-        if (pPile->PlaceItem(pCoins, TRUE, CGameContainer::SLOT_APPEND)) {
+        // A coin item counts at most 65535: more gold takes more of them,
+        // and what the pile does not take stays with the creature.
+        BOOL bCoins = FALSE;
+        while (nGold != 0) {
+            const WORD nCount = static_cast<WORD>(nGold > 0xFFFF ? 0xFFFF : nGold);
+            CItem* pCoins = new CItem(CResRef(GOLD_ITEM), nCount, 0, 0, 0, 0);
+            if (!pPile->PlaceItem(pCoins, TRUE, CGameContainer::SLOT_APPEND)) {
+                delete pCoins;
+                break;
+            }
+            nGold -= nCount;
+            bCoins = TRUE;
+        }
+        if (bCoins) {
             sDropped += " " + CString(GOLD_ITEM);
-            for (int i = 0; i < 4; i++) pGold[i] = 0;
-            m_derivedStats.SetStat(STAT_GOLD, 0);
+            for (int i = 0; i < 4; i++) pGold[i] = static_cast<BYTE>(nGold >> (8 * i));
+            m_derivedStats.SetStat(STAT_GOLD, static_cast<LONG>(nGold));
             bPlaced = TRUE;
-        } else {
-            delete pCoins;
         }
     }
     if (!bPlaced) return ACTION_DONE;

@@ -3,8 +3,8 @@
 // one, the three class-bound states, and becoming invisible again once no
 // enemy is near.
 #include "KestraTalvik.h"
-#include "WinRandom.h"
 #include "areas/GameArea.h"
+#include "base/TkUtil.h"
 #include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
@@ -49,6 +49,13 @@ const SClassState CLASS_STATES[] = {
 
 using MessagePosting::Post;
 
+// A spell, item or skill of the bar waits for its target: a hide order
+// given meanwhile is not taken.
+BOOL CursorActionPending() {
+    CVntGame* pGame = Game();
+    return pGame != nullptr && pGame->m_nTargetingMode != 0;
+}
+
 }  // namespace
 
 BOOL CGameSprite::IsBarOwner() {
@@ -75,6 +82,7 @@ void CGameSprite::SetModalState(BYTE nState) {
         ClearActions(0);
         if (pGame != nullptr && IsBarOwner()) {
             pGame->m_cButtonArray.m_nSelectedType = CVntButtonArray::BUTTON_NONE;
+            pGame->m_nTargetingMode = 0;
             pGame->m_cButtonArray.UpdateState();
         }
     }
@@ -109,15 +117,23 @@ void CGameSprite::FailToHide() {
 
 SHORT CGameSprite::Hide() {
     if (m_bHidden) return ACTION_DONE;
-    const LONG r = static_cast<LONG>(WinRand() % 100) - m_derivedStats.m_nLuck + 1;
+    // Luck moves the roll but never out of 1..100: a lucky creature still
+    // fails a threshold of 0, an unlucky one meets the critical 100.
+    const LONG r = RandomRange(100, -m_derivedStats.m_nLuck) + 1;
     if (r == 100) {
         FailToHide();
         return ACTION_DONE;
     }
+    if (CursorActionPending()) return ACTION_DONE;
     BYTE nNew = 0;
     BYTE nOld = 0;
     m_typeAI.GetDualClasses(&nNew, &nOld);
     if (nNew != nOld && nOld == CLASS_THIEF && !m_typeAI.HasActiveClass(CLASS_THIEF, TRUE)) {
+        FailToHide();
+        return ACTION_DONE;
+    }
+    // What ends a hiding at the periodic check refuses it at the start too.
+    if (m_derivedStats.m_abDisabledButtons[0] != 0) {
         FailToHide();
         return ACTION_DONE;
     }
@@ -135,7 +151,7 @@ SHORT CGameSprite::Hide() {
 }
 
 SHORT CGameSprite::HideAlways() {
-    if (m_bHidden) return ACTION_DONE;
+    if (m_bHidden || CursorActionPending()) return ACTION_DONE;
     BecomeHidden(BaseStat(BASESTATS_QUIET) != 0);
     return ACTION_DONE;
 }

@@ -363,7 +363,9 @@ SHORT CGameSprite::ForceOpen(CGameObject* pTarget) {
             Post(new CMessageSetLockFlags(nObject, m_id, dwFlags));
             if (!pDoor->IsOpen()) {
                 if (pDoor->IsControlledHere()) {
-                    pDoor->ToggleDoor(cActor, FALSE);
+                    // The new flags arrive by message: the lock just broken
+                    // must not hold the door shut meanwhile.
+                    pDoor->ToggleDoor(cActor, TRUE);
                 } else {
                     Post(new CMessageToggleDoor(nObject, m_id, 1));
                 }

@@ -13,6 +13,7 @@
 #include "messages/MessageScriptState.h"
 #include "messages/MessageSetInventory.h"
 #include "messages/MessageSpriteState.h"
+#include "screens/KestraScreenDoor.h"
 #include "script/AIObjectAccess.h"
 #include "script/AITrigger.h"
 #include "messages/MessageHandler.h"
@@ -187,10 +188,22 @@ SHORT CGameSprite::EquipAmmunitionForLauncher(CItem* pLauncher) {
         return ACTION_DONE;
     }
     SelectWeaponAbility(static_cast<BYTE>(nBest), 0, TRUE, TRUE);
+    // The launcher's quick-weapon button shows the ammunition it now fires.
+    for (SHORT s = E::SLOT_WEAPON; s < E::SLOT_WEAPON + E::NUM_WEAPON_SLOTS; s++) {
+        if (m_equipment.m_items[s] != pLauncher) continue;
+        CButtonData cButton;
+        if (!GetFirstItemAbilityButton(nBest, LOCATION_WEAPON, -1, cButton)) continue;
+        SetQuickWeaponButton(static_cast<SHORT>(s - E::SLOT_WEAPON), cButton);
+        AdjustQuickSlotCount(CButtonData(), 0, FALSE);
+        return ACTION_DONE;
+    }
     return ACTION_DONE;
 }
 
 BOOL CGameSprite::UseItemCharge(SHORT nSlot, SHORT nAbility) {
+    CKestraScreenDoor* pScreen =
+        g_pKestraTalvik != nullptr ? dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen()) : nullptr;
+    if (pScreen != nullptr) pScreen->OnInventoryChanged(m_id);
     CItem* pItem = nSlot >= 0 && nSlot < E::NUM_SLOTS ? m_equipment.m_items[nSlot] : nullptr;
     CItemAbility cAbility;
     if (pItem == nullptr || nAbility < 0 || !pItem->GetAbility(nAbility, cAbility)) {

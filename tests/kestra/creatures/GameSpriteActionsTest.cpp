@@ -97,9 +97,11 @@ TEST_F(GameSpriteActionsTest, OnlyASelectedPartyMemberWithinReachMovesTheDoor) {
         BOOL bSelected;
         BYTE nEA;
         BOOL bOpens;
+        BOOL bFamiliar = FALSE;
     };
     // 60 pixels left of the use point is within reach, 70 is not; an
-    // allegiance past the controllable ones takes no orders.
+    // allegiance past the controllable ones takes no orders; a familiar
+    // opens doors as a member does.
     const Case cases[] = {
         {"beside the door", {60, 72}, TRUE, TRUE, EA_PLAYER, TRUE},
         {"60 pixels away", {0, 72}, TRUE, TRUE, EA_PLAYER, TRUE},
@@ -107,6 +109,7 @@ TEST_F(GameSpriteActionsTest, OnlyASelectedPartyMemberWithinReachMovesTheDoor) {
         {"not selected", {60, 72}, TRUE, FALSE, EA_PLAYER, FALSE},
         {"not in the party", {60, 72}, FALSE, TRUE, EA_PLAYER, FALSE},
         {"out of control", {60, 72}, TRUE, TRUE, 255, FALSE},
+        {"a familiar", {60, 72}, FALSE, TRUE, EA_PLAYER, TRUE, TRUE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szWhat);
@@ -114,10 +117,12 @@ TEST_F(GameSpriteActionsTest, OnlyASelectedPartyMemberWithinReachMovesTheDoor) {
         CAIObjectType cType(*p->GetAIType());
         cType.m_nEA = c.nEA;
         p->SetAITypeAll(cType, TRUE, TRUE);
+        if (c.bFamiliar) Game()->AddCharacterToFamiliars(p->m_id);
         p->SetCurrAction(UseDoorAction());
         EXPECT_EQ(p->UseDoor(), CGameAIBase::ACTION_DONE);
         EXPECT_EQ(m_pDoor->IsOpen(), c.bOpens);
         if (m_pDoor->IsOpen()) m_pDoor->ToggleDoor(*p->GetAIType(), TRUE);
+        Game()->RemoveCharacterFromFamiliars(p->m_id);
         Game()->GetGroup()->RemoveAll();
         Game()->m_nCharacters = 0;
     }

@@ -246,3 +246,38 @@ TEST_F(GameSpriteEquipmentTest, BagsAreCountedAndEmptiedInSlotOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A script's re-equip order: every lasting effect of the creature goes, and
+// what its worn items give comes back, timed features included.
+TEST_F(GameSpriteEquipmentTest, AReequipOrderClearsLastingEffectsAndGivesTheWornOnesBack) {
+    nlohmann::json cArmour = Source("items", "QLEATHER");
+    cArmour["equippingFeatures"].push_back(
+        {{"opcode", 0}, {"target", 1}, {"parameter1", 1}, {"timing", 0}, {"duration", 600}});
+    AddWritten(CItemWriter::ItemFromJson, "QTWOFOLD.ITM", cArmour);
+    nlohmann::json cRanger = Source("creatures", "QRANGER");
+    for (auto& cEntry : cRanger["items"]) {
+        if (cEntry["slot"] == E::SLOT_ARMOR) cEntry["item"] = "QTWOFOLD";
+    }
+    CGameSprite* p = Make(File(cRanger));
+    ASSERT_NE(p, nullptr);
+    ITEM_EFFECT cRecord;
+    CGameEffect::ClearItemEffect(&cRecord, 0);
+    cRecord.duration = 600;
+    CGameEffect* pOther = CGameEffect::CreateFromItemEffect(&cRecord, *p->GetPos(), p->m_id, POINT{-1, -1});
+    ASSERT_NE(pOther, nullptr);
+    pOther->m_sourceRes = CResRef("QTPOTION");
+    p->m_timedEffects.AddTail(pOther);
+    ASSERT_EQ(CountFrom(p->m_timedEffects, "QTWOFOLD"), 1);
+
+    CGameSprite* pScript = Make(SampleFile("WOLF"));
+    ASSERT_NE(pScript, nullptr);
+    pScript->SetCurrAction(CAIAction(270, CAIObjectType(0, 0, 0, 0, 0, 0, 0, p->m_id), 0, 0, 0));
+    pScript->ExecuteAction();
+    EXPECT_EQ(CountFrom(p->m_timedEffects, "QTPOTION"), 0) << "a lasting effect from elsewhere is gone";
+    EXPECT_EQ(CountFrom(p->m_timedEffects, "QTWOFOLD"), 1) << "the armour's timed feature comes back once";
+    EXPECT_EQ(CountFrom(p->m_equippedEffects, "QTWOFOLD"), 1);
+}
+
+}  // namespace

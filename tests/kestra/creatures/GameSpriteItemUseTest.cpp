@@ -15,6 +15,7 @@
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageScriptState.h"
+#include "messages/MessageSpriteState.h"
 #include "script/AITrigger.h"
 
 namespace {
@@ -33,6 +34,9 @@ public:
             "depletion": 1, "projectile": 1, "features": [{"opcode": 17, "target": 1, "parameter1": 8}]}]})");
         WriteItem("QTROD", R"({"category": 35, "abilities": [{"type": 3, "target": 1, "range": 10, "charges": 5,
             "depletion": 3, "projectile": 1, "features": [{"opcode": 17, "target": 2, "parameter1": 3}]}]})");
+        // A staff of unlimited use.
+        WriteItem("QTSTAFF", R"({"category": 35, "abilities": [{"type": 3, "target": 1, "range": 10, "charges": 0,
+            "depletion": 0, "projectile": 1, "features": [{"opcode": 17, "target": 2, "parameter1": 3}]}]})");
         // Everything in sight, as a lit and watched room is.
         CVisibilityMap& cSight = m_pArea->m_cVisibility;
         for (LONG i = 0; i < cSight.GetWidth() * cSight.GetHeight(); i++) cSight.m_pMap[i].store(0x81);
@@ -163,6 +167,127 @@ TEST_F(GameSpriteItemUseTest, APotionNeedsNoWaitAndAnInvisibleUserShowsItselfOnl
         EXPECT_EQ(Count<CMessageAddEffect>(p->GetId(), 136), c.nRevealed) << c.szWhat;
         EXPECT_EQ(Count<CMessageAddEffect>(p->GetId(), 17), 1) << c.szWhat << ": the user's own effect";
         Clear();
+    }
+}
+
+// The wand's reach: a target past it is walked to (the action goes on), one
+// cell more reaches it once the swing has begun, and a dead target is used
+// on from where the user stands.
+TEST_F(GameSpriteItemUseTest, AUserOutOfReachWalksAndInASwingReachesOneCellFarther) {
+    // The nearest cell along the row that the wand does not reach.
+    LONG nFirstOut = -1;
+    for (LONG nCells = 1; nCells < 30 && nFirstOut == -1; nCells++) {
+        CWalker* pTarget = Placed({100 + 16 * nCells, 100});
+        CWalker* p = User("QTWAND", 5, "QTWAND", 18);
+        if (UseAt(p, pTarget, 25) == CGameAIBase::ACTION_INTERRUPTABLE) nFirstOut = nCells;
+        p->DropSearchRequest();
+        p->FreeCurrentPath();
+        Clear();
+    }
+    ASSERT_GT(nFirstOut, 1);
+    struct SCase {
+        const char* szWhat;
+        LONG nCells;
+        BOOL bInSwing;
+        BOOL bDead;
+        SHORT nStatus;
+    };
+    const SCase aCases[] = {
+        {"out of reach: it walks", nFirstOut, FALSE, FALSE, CGameAIBase::ACTION_INTERRUPTABLE},
+        {"in a swing one cell more", nFirstOut, TRUE, FALSE, CGameAIBase::ACTION_DONE},
+        {"in a swing two cells more", nFirstOut + 1, TRUE, FALSE, CGameAIBase::ACTION_INTERRUPTABLE},
+        {"a dead target far off", nFirstOut + 10, FALSE, TRUE, CGameAIBase::ACTION_DONE},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CWalker* pTarget = Placed({100 + 16 * c.nCells, 100});
+        if (c.bDead) {
+            DWORD nState = 0x800;
+            memcpy(&pTarget->BaseStat(CGAMESPRITE_BASESTATS_STATE), &nState, 4);
+        }
+        CWalker* p = User("QTWAND", 5, "QTWAND", 18);
+        p->m_bInSwing = c.bInSwing;
+        EXPECT_EQ(UseAt(p, pTarget, 25), c.nStatus);
+        const bool bUsed = c.nStatus == CGameAIBase::ACTION_DONE;
+        EXPECT_EQ(p->m_equipment.m_items[18]->GetUsageCount(0), bUsed ? 4 : 5);
+        EXPECT_EQ(QueuedMessages(m_pApp, 26).size(), bUsed ? 1u : 0u) << "the projectile fired";
+        p->DropSearchRequest();
+        p->FreeCurrentPath();
+        Clear();
+    }
+}
+
+// A user not yet facing the target turns first and waits; at a point the
+// action walks there if it must and fires at no object.
+TEST_F(GameSpriteItemUseTest, AUserTurnsFirstAndAtAPointFiresAtNoObject) {
+    CWalker* pTarget = Placed({150, 100});
+    CWalker* p = User("QTWAND", 5, "QTWAND", 18);
+    p->m_nDirection = static_cast<SHORT>((p->GetDirection(*pTarget->GetPos()) + 8) % 16);
+    p->m_nActionTicks = 25;
+    EXPECT_EQ(p->UseItemAbilityOnObject(pTarget), CGameAIBase::ACTION_NORMAL);
+    EXPECT_EQ(Count<CMessageSetDirectionToward>(p->GetId()), 1);
+    EXPECT_EQ(p->m_equipment.m_items[18]->GetUsageCount(0), 5) << "nothing used while it turns";
+    Clear();
+
+    struct SCase {
+        const char* szWhat;
+        POINT pt;
+        SHORT nStatus;
+    };
+    const SCase aCases[] = {
+        {"a point in reach", {150, 100}, CGameAIBase::ACTION_DONE},
+        {"a point far off", {600, 100}, CGameAIBase::ACTION_INTERRUPTABLE},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CWalker* pUser = User("QTWAND", 5, "QTWAND", 18);
+        CAIAction cAction(97, c.pt, 0, 0);
+        cAction.m_sParam1 = "QTWAND";
+        pUser->SetCurrAction(cAction);
+        pUser->m_nDirection = pUser->GetDirection(c.pt);
+        pUser->m_nActionTicks = 25;
+        pUser->m_nCastingTicks = -1;
+        EXPECT_EQ(pUser->ExecuteAction(), c.nStatus);
+        std::vector<CMessage*> aFired = QueuedMessages(m_pApp, 26);
+        if (c.nStatus == CGameAIBase::ACTION_DONE) {
+            ASSERT_EQ(aFired.size(), 1u);
+            auto* pFire = static_cast<CMessageFireProjectile*>(aFired[0]);
+            EXPECT_EQ(pFire->m_nProjectileTargetId, CGameObjectArray::INVALID_INDEX);
+            EXPECT_EQ(pFire->m_ptTarget.x, c.pt.x);
+            EXPECT_EQ(pFire->m_ptTarget.y, c.pt.y);
+        } else {
+            EXPECT_TRUE(aFired.empty());
+        }
+        pUser->DropSearchRequest();
+        pUser->FreeCurrentPath();
+        Clear();
+    }
+}
+
+// Using an item on another ends the user's sanctuary; a quick button of an
+// item with charges counts one fewer, one of unlimited use keeps its count.
+TEST_F(GameSpriteItemUseTest, AUseEndsSanctuaryAndCountsOnlyAChargedItemsButtons) {
+    CWalker* pTarget = Placed({150, 100});
+    struct SCase {
+        const char* szItem;
+        SHORT nButtonAfter;
+    };
+    for (const SCase& c : {SCase{"QTWAND", 2}, SCase{"QTSTAFF", 3}}) {
+        SCOPED_TRACE(c.szItem);
+        CWalker* p = User(c.szItem, 5, c.szItem, 18);
+        JoinParty(p);
+        p->m_derivedStats.SetStat(63, 1);
+        CButtonData cButton;
+        cButton.m_abilityRef.m_kind = CButtonAbility::KIND_ITEM;
+        cButton.m_abilityRef.m_slot = 18;
+        cButton.m_abilityRef.m_abilityIndex = 0;
+        cButton.m_useCount = 3;
+        p->SetQuickItemButton(0, cButton);
+        EXPECT_EQ(UseAt(p, pTarget, 25), CGameAIBase::ACTION_DONE);
+        EXPECT_EQ(Count<CMessageAddEffect>(p->GetId(), 160), 1);
+        EXPECT_EQ(p->GetQuickItemButton(0).m_useCount, c.nButtonAfter);
+        Clear();
+        Game()->m_nCharacters = 0;
     }
 }
 

@@ -4,6 +4,7 @@
 // invisible again when no enemy is near.
 #include "CastTestSupport.h"
 #include "WinRandom.h"
+#include "base/TkUtil.h"
 
 namespace {
 
@@ -22,7 +23,15 @@ protected:
     static unsigned SeedRolling(int nRoll) {
         for (unsigned nSeed = 1;; nSeed++) {
             WinSrand(nSeed);
-            if (WinRand() % 100 == nRoll) return nSeed;
+            if (RandomRange(100, 0) == nRoll) return nSeed;
+        }
+    }
+    // A seed whose first number of the generator lies in nLow..nHigh.
+    static unsigned SeedDrawing(int nLow, int nHigh) {
+        for (unsigned nSeed = 1;; nSeed++) {
+            WinSrand(nSeed);
+            const int v = WinRand();
+            if (v >= nLow && v <= nHigh) return nSeed;
         }
     }
     CFakeCreature* AddEnemy(const POINT& pt) {
@@ -78,6 +87,88 @@ TEST_F(GameSpriteSkillsStealthTest, TheStealthRollMustReachTheThresholdTheLightL
         }
         p->Leave();
         if (pEnemy != nullptr) pEnemy->Leave();
+    }
+}
+
+// Luck shifts the roll within 1..100 only: under a threshold of 0 a lucky
+// creature still fails, and an unlucky roll pushed past 100 is the critical
+// failure.
+TEST_F(GameSpriteSkillsStealthTest, LuckMovesTheHidingRollButNeverOutOfOneToAHundred) {
+    struct SCase {
+        const char* szWhat;
+        LONG nLuck;
+        SHORT nStealth;
+        int nLow, nHigh;  // the generator's first number
+        BOOL bHidden;
+    };
+    // 100..104 roll 0 of 100 (and 0..4 of a plain remainder); 31195..31198
+    // roll 95, 95..98 of the remainder.
+    const SCase aCases[] = {
+        {"a lucky creature under a threshold of 0", 5, 0, 100, 104, FALSE},
+        {"an unlucky roll pushed to 100", -5, 1000, 31195, 31198, FALSE},
+        {"a lucky low roll under a high threshold", 5, 1000, 100, 104, TRUE},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CFakeCreature* p = AddCaster(Centre(10, 10), 4);
+        p->m_derivedStats.m_nLuck = c.nLuck;
+        p->m_derivedStats.m_nMoveSilently = c.nStealth;
+        WinSrand(SeedDrawing(c.nLow, c.nHigh));
+        EXPECT_EQ(p->Hide(), CGameAIBase::ACTION_DONE);
+        EXPECT_EQ(p->m_bHidden, c.bHidden);
+        EXPECT_EQ(p->m_nModalState, c.bHidden ? 3 : 0);
+        Posted();
+        p->Leave();
+    }
+}
+
+// While a spell, item or skill of the bar waits for its target, a hide
+// order is not taken at all; what keeps a creature from staying hidden
+// keeps it from hiding.
+TEST_F(GameSpriteSkillsStealthTest, APendingCursorActionLeavesAHideOrderUntaken) {
+    CFakeCreature* p = AddCaster(Centre(10, 10), 4);
+    p->m_derivedStats.m_nMoveSilently = 1000;
+    Game()->m_nTargetingMode = 2;
+    for (BOOL bRoll : {TRUE, FALSE}) {
+        SCOPED_TRACE(bRoll ? "with a roll" : "without one");
+        p->m_nModalState = 2;
+        WinSrand(SeedRolling(10));
+        EXPECT_EQ(bRoll ? p->Hide() : p->HideAlways(), CGameAIBase::ACTION_DONE);
+        EXPECT_FALSE(p->m_bHidden);
+        EXPECT_EQ(p->m_nModalState, 2);
+        const SCastTick cPosted = Posted();
+        EXPECT_TRUE(cPosted.aEffects.empty());
+        EXPECT_TRUE(cPosted.aSounds.empty());
+        EXPECT_TRUE(cPosted.aTextRefs.empty());
+    }
+    Game()->m_nTargetingMode = 0;
+    p->m_derivedStats.m_abDisabledButtons[0] = 1;
+    WinSrand(SeedRolling(10));
+    EXPECT_EQ(p->Hide(), CGameAIBase::ACTION_DONE);
+    EXPECT_FALSE(p->m_bHidden) << "its first bar button disabled";
+    EXPECT_EQ(p->m_nModalState, 0);
+    p->m_derivedStats.m_abDisabledButtons[0] = 0;
+    WinSrand(SeedRolling(10));
+    EXPECT_EQ(p->Hide(), CGameAIBase::ACTION_DONE);
+    EXPECT_TRUE(p->m_bHidden);
+}
+
+// A class-bound state entered by the member whose bar shows ends whatever
+// cursor action the bar had waiting; another creature's leaves it.
+TEST_F(GameSpriteSkillsStealthTest, AClassBoundStateOfTheBarsOwnerEndsItsPendingCursorAction) {
+    for (BOOL bOwner : {TRUE, FALSE}) {
+        SCOPED_TRACE(bOwner ? "the bar's owner" : "another creature");
+        CFakeCreature* p = AddCaster(Centre(10, 10), 4);
+        p->m_bSelected = bOwner;
+        Game()->m_aCharacterPortraits[0] = p->m_id;
+        Game()->m_nCharacters = 1;
+        Game()->m_nTargetingMode = 2;
+        EXPECT_EQ(p->EnterClassModalState(2), CGameAIBase::ACTION_DONE);
+        EXPECT_EQ(Game()->m_nTargetingMode, bOwner ? 0 : 2);
+        Game()->m_nTargetingMode = 0;
+        Game()->m_aCharacterPortraits[0] = -1;
+        Game()->m_nCharacters = 0;
+        p->Leave();
     }
 }
 

@@ -22,6 +22,7 @@
 #include "messages/MessageScriptState.h"
 #include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
+#include "screens/VntScreenWorld.h"
 
 namespace {
 
@@ -36,6 +37,24 @@ protected:
     void SetUp() override {
         AreaTest::SetUp();
         MakeRoom("UTHIEF");
+        Game()->m_cOptions.m_nEffectTextLevel = 62;
+    }
+    // The lines the thief says, so that each refusal can be told apart.
+    void WriteTalkFiles() override {
+        WriteFile("dialog.tlk", TalkFile({{9913, "cannot force the door"},
+                                          {9914, "cannot force the box"},
+                                          {9915, "forces the door"},
+                                          {9916, "forces the box"},
+                                          {10068, "steals not from a foe"},
+                                          {18297, "finds nothing to steal"}}));
+    }
+    // The lines the world screen shows, oldest first; they are taken off it.
+    std::vector<std::string> Said() {
+        std::vector<std::string> a;
+        auto& l = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_lTextDisplay;
+        for (const CScreenWorld::STextLine& c : l) a.push_back(static_cast<LPCSTR>(c.sText));
+        l.clear();
+        return a;
     }
     // A thief beside the door and the box, of the players' side, its skill
     // and luck as given (luck -10 makes the roll of ten 0).
@@ -169,6 +188,97 @@ TEST_F(GameSpriteThiefActionsTest, AFailedPocketTellsTheTargetWhoTried) {
     pThief->m_derivedStats.SetStat(STAT_PICKPOCKET, 99);
     EXPECT_EQ(pThief->PickPocket(pMark), CGameAIBase::ACTION_DONE);
     EXPECT_TRUE(TriggersTo(pMark->GetId()).empty()) << "a target in a store cannot be robbed";
+}
+
+// Neither a foe nor a victim with nothing worth taking is robbed: the thief
+// says why, and the victim is told of nothing.
+TEST_F(GameSpriteThiefActionsTest, NoPocketIsPickedFromAFoeOrOneWithNothingToTake) {
+    CFakeCreature* pThief = Thief(STAT_PICKPOCKET, 250);
+    CFakeCreature* pMark = Thief(STAT_PICKPOCKET, 0, {80, 80});
+    struct SCase {
+        const char* szWhat;
+        BYTE nMarkEA;
+        const char* szItem;  // in backpack slot 20, or none
+        SHORT nStatus;
+        const char* szSaid;
+    };
+    const SCase aCases[] = {
+        {"a foe", 255, "QTPURSE", CGameAIBase::ACTION_ERROR, "steals not from a foe"},
+        {"nothing carried", 128, nullptr, CGameAIBase::ACTION_DONE, "finds nothing to steal"},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CAIObjectType cType(*pMark->GetAIType());
+        cType.m_nEA = c.nMarkEA;
+        pMark->SetAITypeAll(cType, TRUE, TRUE);
+        CItem*& pSlot = pMark->m_equipment.m_items[20];
+        delete pSlot;
+        pSlot = c.szItem != nullptr ? new CItem(CResRef(c.szItem)) : nullptr;
+        Said();
+        DropMessages();
+        EXPECT_EQ(pThief->PickPocket(pMark), c.nStatus);
+        EXPECT_EQ(Said(), std::vector<std::string>({c.szSaid}));
+        EXPECT_TRUE(TriggersTo(pMark->GetId()).empty());
+        EXPECT_TRUE(QueuedMessages(m_pApp, 0).empty()) << "no order to hand anything over";
+    }
+    delete pMark->m_equipment.m_items[20];
+    pMark->m_equipment.m_items[20] = nullptr;
+}
+
+// Forcing a lock by strength: the roll is the force of the strength and of
+// its extra, over a difficulty below 100; a forced door is marked so and
+// swings open.
+TEST_F(GameSpriteThiefActionsTest, ALockIsForcedByStrengthAboveItsDifficultyAndNeverAt100) {
+    CRuleTables& cRules = Game()->m_cRuleTables;
+    cRules.m_tSTRMOD.ParseText("2DA V1.0\n0\n   TO_HIT DAMAGE FORCE\n0  0 0 0\n1  0 0 35\n2  0 0 150\n");
+    cRules.m_tSTRMODEX.ParseText("2DA V1.0\n0\n   TO_HIT DAMAGE FORCE\n0  0 0 0\n1  0 0 5\n");
+    struct SCase {
+        const char* szWhat;
+        BOOL bBox;
+        BOOL bLocked;
+        DWORD nDifficulty;
+        LONG nStr;
+        LONG nStrExtra;
+        std::vector<SHORT> aTriggers;
+        const char* szSaid;
+        BOOL bOpens;  // the lock gives: the box's flags sent, or the door forced open
+    };
+    const SCase aCases[] = {
+        {"a door not locked", FALSE, FALSE, 30, 1, 1, {}, "forces the door", FALSE},
+        {"a door forced by strength and its extra", FALSE, TRUE, 39, 1, 1, {87}, "forces the door", TRUE},
+        {"a door that holds at an equal roll", FALSE, TRUE, 40, 1, 1, {}, "cannot force the door", FALSE},
+        {"a door of difficulty 100", FALSE, TRUE, 100, 2, 1, {}, "cannot force the door", FALSE},
+        {"a box not locked", TRUE, FALSE, 30, 1, 0, {}, "forces the box", FALSE},
+        {"a box forced", TRUE, TRUE, 30, 1, 0, {87}, "forces the box", TRUE},
+        {"a box that holds", TRUE, TRUE, 35, 1, 0, {96}, "cannot force the box", FALSE},
+        {"a box of difficulty 100", TRUE, TRUE, 100, 2, 1, {96}, "cannot force the box", FALSE},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        if (m_pDoor->IsOpen()) m_pDoor->ToggleDoor(CAIObjectType(), TRUE);
+        m_pDoor->m_dwFlags = c.bLocked ? CGameDoor::FLAG_LOCKED : 0;
+        m_pDoor->m_lockDifficulty = c.nDifficulty;
+        m_pBox->m_dwFlags = c.bLocked ? CGameContainer::FLAG_LOCKED | 0x8 : 0;
+        m_pBox->m_lockDifficulty = c.nDifficulty;
+        CFakeCreature* p = Thief(36, c.nStr, c.bBox ? POINT{100, 112} : POINT{70, 80});
+        p->m_derivedStats.SetStat(37, c.nStrExtra);
+        Said();
+        DropMessages();
+        CGameObject* pObject = c.bBox ? static_cast<CGameObject*>(m_pBox) : m_pDoor;
+        p->SetCurrAction(CAIAction(148, pObject->m_typeAI, 0, 0, 0));
+        EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE);
+        const std::vector<SHORT> aTriggers = TriggersTo(pObject->GetId());
+        EXPECT_EQ(aTriggers, c.aTriggers);
+        EXPECT_EQ(Said(), std::vector<std::string>({c.szSaid}));
+        if (c.bBox) {
+            EXPECT_EQ(LockFlagsTo(m_pBox->GetId()), c.bOpens ? 0x8 : -1);
+        } else {
+            EXPECT_EQ(LockFlagsTo(m_pDoor->GetId()), c.bOpens ? 0x10 : -1) << "unlocked and marked as forced";
+            EXPECT_EQ(m_pDoor->IsOpen() != FALSE, c.bOpens != FALSE);
+        }
+        DropMessages();
+        p->Leave();
+    }
 }
 
 TEST_F(GameSpriteThiefActionsTest, AMemberOpensAnUnlockedBoxButNotALockedOneWithoutTheKey) {

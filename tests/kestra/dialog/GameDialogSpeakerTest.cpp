@@ -18,6 +18,7 @@
 #include "areas/AreasTestSupport.h"
 #include "dialog/GameDialog.h"
 #include "messages/KestraMessage.h"
+#include "messages/MessageDoor.h"
 #include "messages/Message.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
@@ -246,6 +247,13 @@ namespace {
 // at once, and each learns of the other by an event.
 class DialogActionTest : public DialogSpeakerTest {
 protected:
+    // Explored ground the party watches everywhere: the players' own
+    // creatures are talked to in sight only.
+    void SetUp() override {
+        DialogSpeakerTest::SetUp();
+        CVisibilityMap& cSight = m_pArea->m_cVisibility;
+        for (LONG i = 0; i < cSight.GetWidth() * cSight.GetHeight(); i++) cSight.m_pMap[i].store(0x81);
+    }
     std::vector<int> Subtypes() {
         std::vector<int> a;
         for (POSITION p = m_pApp->m_cMessageHandler.m_lMessages.GetHeadPosition(); p != nullptr;) {
@@ -279,8 +287,10 @@ TEST_F(DialogActionTest, ReachIsByTheirSizesOrTheDialogRange) {
     EXPECT_FALSE(m_pMember->IsInDialogReach(m_pSpeaker, FALSE)) << "talking to ignores the range";
     EXPECT_EQ(m_pMember->TalkTo(nullptr), CGameAIBase::ACTION_ERROR);
     m_pSpeaker->m_bMoraleBroken = TRUE;
+    DropQueuedMessages(m_pApp);
     EXPECT_EQ(m_pMember->TalkTo(m_pSpeaker), CGameAIBase::ACTION_ERROR) << "a partner running in fear";
     EXPECT_FALSE(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bInDialog);
+    EXPECT_TRUE(Subtypes().empty()) << "and nothing is posted";
 }
 
 TEST_F(DialogActionTest, ADialogRangeTalksAtOnceWhereNoRangeWalks) {
@@ -300,6 +310,41 @@ TEST_F(DialogActionTest, ADialogRangeTalksAtOnceWhereNoRangeWalks) {
     m_pSpeaker->m_nDialogRange = 10;
     EXPECT_EQ(m_pSpeaker->StartDialog(m_pMember), CGameAIBase::ACTION_DONE);
     EXPECT_TRUE(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bInDialog) << "within its range it talks from where it stands, unseen";
+}
+
+// A partner the players give orders to is in talking reach only across
+// ground the party has explored: on unexplored ground the talker walks on,
+// where a partner outside their orders is talked to at once.
+TEST_F(DialogActionTest, AMemberOnUnexploredGroundIsNotInTalkingReach) {
+    m_pSpeaker->MoveTo(Centre(15, 5));
+    m_pMember->Enter(m_pArea, Centre(16, 5), FALSE);
+    m_pArea->UpdateSortedLists();
+    m_pArea->m_cVisibility.ClearAreaExplored();
+    struct SCase {
+        const char* szWhat;
+        BYTE nPartnerEA;
+        BOOL bTalks;
+    };
+    const SCase aCases[] = {
+        {"a member the players order", 2, FALSE},
+        {"a creature outside their orders", 128, TRUE},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CAIObjectType cPartner(*m_pMember->GetAIType());
+        cPartner.m_nEA = c.nPartnerEA;
+        m_pMember->SetAITypeAll(cPartner, TRUE, TRUE);
+        m_pSpeaker->SetCurrAction(CAIAction(8, CAIObjectType(0, 0, 0, 0, 0, 0, 0, m_pMember->GetId()), 0, 0, 0));
+        m_pSpeaker->m_nActionTicks = 0;
+        const SHORT nStatus = m_pSpeaker->ExecuteAction();
+        EXPECT_EQ(nStatus == CGameAIBase::ACTION_DONE, c.bTalks != FALSE);
+        EXPECT_NE(nStatus, CGameAIBase::ACTION_ERROR);
+        EXPECT_EQ(static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_bInDialog != FALSE, c.bTalks != FALSE);
+        m_pSpeaker->DropSearchRequest();
+        m_pSpeaker->FreeCurrentPath();
+        if (c.bTalks) static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->EndDialog(0, 1);
+        RunMessages();
+    }
 }
 
 TEST_F(DialogActionTest, APlayersCharacterOutsideThePartyWithoutADialogTalksWithTheMultiplayerOne) {
@@ -444,6 +489,50 @@ TEST_F(DialogActionTest, InASessionTheStoreAReplyOpensIsForTheMemberWhoSpoke) {
     cNet.m_bSessionHosting = FALSE;
     cNet.m_nServiceProvider = -1;
     lSelected.RemoveAll();
+}
+
+// Alone, the store a script opens is the named member's, who trades as the
+// creature it is now; for any other creature only a line says that members
+// trade.
+TEST_F(DialogActionTest, AStoreOpensOnlyForAPartyMember) {
+    std::vector<uint8_t> aStore;
+    std::string sError;
+    ASSERT_TRUE(CStoreWriter::StoreFromJson(json{{"type", 0}, {"flags", 3}, {"stock", json::array()}}, aStore, sError))
+        << sError;
+    AddFile("QSHOP.STO", std::string(aStore.begin(), aStore.end()));
+    m_pSpeaker->MoveTo(Centre(15, 5));
+    m_pMember->Enter(m_pArea, Centre(16, 5), FALSE);
+    CFakeCreature* pStranger = new CFakeCreature(Objects());
+    pStranger->Enter(m_pArea, Centre(17, 5), FALSE);
+    auto* pStore = static_cast<CScreenStore*>(m_pApp->GetScreen(KESTRA_SCREEN_STORE));
+    ASSERT_NE(pStore, nullptr);
+    // Single play: the reserved provider without a transport.
+    m_pApp->cNetwork.m_nServiceProvider = 0;
+    for (CFakeCreature* pCustomer : {m_pMember, pStranger}) {
+        const bool bMember = pCustomer == m_pMember;
+        SCOPED_TRACE(bMember ? "a member" : "a stranger");
+        // As a creature made from its file, its live specifier names it.
+        pCustomer->SetAITypeAll(*pCustomer->GetAIType(), TRUE, TRUE);
+        DropQueuedMessages(m_pApp);
+        CAIAction cOpen(150, CAIObjectType(0, 0, 0, 0, 0, 0, 0, pCustomer->GetId()), 0, 0, 0);
+        cOpen.SetString1("QSHOP");
+        m_pSpeaker->SetCurrAction(cOpen);
+        EXPECT_EQ(m_pSpeaker->ExecuteAction(), CGameAIBase::ACTION_DONE);
+        int nLines = 0;
+        for (CMessage* p : QueuedMessages(m_pApp, CMessageDisplayTextRef::SUBTYPE_DISPLAY)) {
+            nLines += static_cast<CMessageDisplayTextRef*>(p)->m_nTextRef == 7489;
+        }
+        EXPECT_EQ(nLines, bMember ? 0 : 1);
+        if (bMember) {
+            ASSERT_NE(pStore->GetStore(), nullptr);
+            EXPECT_EQ(pStore->GetCustomerId(), m_pMember->GetId());
+            static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->StopStore();
+        } else {
+            EXPECT_EQ(pStore->GetStore(), nullptr);
+        }
+        RunMessages();
+    }
+    m_pApp->cNetwork.m_nServiceProvider = -1;
 }
 
 TEST_F(DialogActionTest, AClientWaitsForTheHostsAnswerAndGivesUpWhenItNeverComes) {

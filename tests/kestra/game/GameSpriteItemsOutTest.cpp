@@ -53,6 +53,22 @@ protected:
         Objects().ReleaseShare(nPile, CGameObjectArray::THREAD_ASYNCH);
         return a;
     }
+    // The gold the coin items in the ground pile at a creature's feet count.
+    DWORD PiledCoins(CGameSprite* p) {
+        DWORD n = 0;
+        const LONG nPile = m_pArea->FindGroundPile(*p->GetPos());
+        CGameObject* pObject = nullptr;
+        if (nPile == CGameObjectArray::INVALID_INDEX ||
+            Objects().GetShare(nPile, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
+            return n;
+        }
+        for (POSITION pos = static_cast<CGameContainer*>(pObject)->m_lstItems.GetHeadPosition(); pos != nullptr;) {
+            const CItem* pItem = static_cast<CGameContainer*>(pObject)->m_lstItems.GetNext(pos);
+            if (NameOf(pItem) == "MISC07") n += pItem->GetKnownUsageCount(0);
+        }
+        Objects().ReleaseShare(nPile, CGameObjectArray::THREAD_ASYNCH);
+        return n;
+    }
     static BOOL Has(const std::vector<std::string>& a, const char* sz) {
         return std::find(a.begin(), a.end(), sz) != a.end();
     }
@@ -160,6 +176,14 @@ TEST_F(GameSpriteItemsOutTest, DroppingEverythingKeepsTheNamedTheUndroppableAndT
     const std::string sLine = ": drops TSWORD MISC07 into the ground pile at " + std::to_string(ptPile.x) + "," +
                               std::to_string(ptPile.y) + "\n";
     EXPECT_NE(ReadFile("drops.log").find(sLine), std::string::npos) << ReadFile("drops.log");
+
+    // More gold than one coin item counts: all of it reaches the pile.
+    CFakeCreature* pRich = Carrier({200, 300});
+    SetGold(pRich, 70000);
+    EXPECT_EQ(pRich->DropInventoryItem(FALSE, CString()), CGameAIBase::ACTION_DONE);
+    RunMessages();
+    EXPECT_EQ(PiledCoins(pRich), 70000u);
+    EXPECT_EQ(Gold(pRich), 0u);
 
     // Nothing left to drop: the quick buttons stay as they were, and the
     // log tells of no drop.
