@@ -157,8 +157,10 @@ TEST_F(AreaMovesTest, TheLocationSavedOnTheFirstPlacementSurvivesLaterMoves) {
     p->m_nDirection = 3;
     p->AddToArea(m_pArea, Centre(30, 20), 0, CGameObject::LIST_FRONT);
     auto saved = [p]() {
-        const POINT pt = p->GetHomePoint();
-        return std::vector<LONG>{pt.x, pt.y, p->BaseStat(CGAMESPRITE_BASESTATS_HOME_FACING)};
+        POINT pt = {0, 0};
+        SHORT nFacing = 0;
+        p->GetSavedLocation(pt, nFacing);
+        return std::vector<LONG>{pt.x, pt.y, nFacing};
     };
     const std::vector<LONG> aFirst = {Centre(30, 20).x, Centre(30, 20).y, 3};
     EXPECT_EQ(saved(), aFirst);
