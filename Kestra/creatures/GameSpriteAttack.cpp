@@ -514,7 +514,8 @@ void CGameSprite::UseItemAbility(CProjectile* pProjectile, CItem* pItem, SHORT n
     }
 }
 
-// The ability's own effects on a hit, by whom each is aimed at.
+// The ability's own effects on a hit, by whom each is aimed at: the
+// wielder, the target, the party or creatures of the area.
 void CGameSprite::ApplyWeaponEffects(CGameSprite* pTarget, CItem* pItem, SHORT nAbility,
                                      const CItemAbility& cAbility) {
     if (pItem == nullptr) return;
@@ -532,13 +533,8 @@ void CGameSprite::ApplyWeaponEffects(CGameSprite* pTarget, CItem* pItem, SHORT n
             case 2:
                 Post(new CMessageAddEffect(pEffect, m_id, pTarget->GetId()));
                 break;
-            case 3:
-                ApplyEffectToParty(*pEffect);
-                delete pEffect;
-                break;
             default:
-                // A weapon's effects for whole groups in the area are
-                // dropped: a blow reaches its wielder, target and party.
+                SendEffectToMany(*pEffect, pTarget);
                 delete pEffect;
                 break;
         }

@@ -22,6 +22,7 @@
 #include "messages/MessageParty.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageScreenShake.h"
+#include "messages/MessageEffect.h"
 #include "creatures/CreatureSpells.h"
 #include "script/AITrigger.h"
 
@@ -177,6 +178,51 @@ TEST_F(GameSpriteAttackTest, TheImpactHitsWithItsTriggersAndDamage) {
     p->m_bSwingAllowed = 0;
     RoundAt(p, pTarget, 40);
     EXPECT_EQ(Count(1), 0) << "no strike this round: no damage";
+}
+
+// A blow's own effects go by whom each is aimed at: its wielder, its target,
+// the party, or creatures of the area by group, a bystander among them.
+TEST_F(GameSpriteAttackTest, ABlowsEffectsReachWhomEachIsAimedAtInTheArea) {
+    std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/items/FIST.json");
+    nlohmann::json cFist = nlohmann::json::parse(cIn);
+    nlohmann::json aFeatures = nlohmann::json::array();
+    for (int nCode = 1; nCode <= 9; nCode++) {
+        aFeatures.push_back({{"opcode", 17}, {"target", nCode}, {"parameter1", nCode}, {"timing", 1}});
+    }
+    cFist["abilities"][0]["features"] = aFeatures;
+    std::vector<uint8_t> aBytes;
+    std::string sError;
+    ASSERT_TRUE(CItemWriter::ItemFromJson(cFist, aBytes, sError)) << sError;
+    WriteFile("maps/QFXFIST.ITM", std::string(aBytes.begin(), aBytes.end()));
+    Relist("maps");
+    CWalker* p = Fighter({100, 100});
+    CWalker* pTarget = Placed({120, 100});
+    CWalker* pBystander = Placed({300, 200});
+    m_pArea->UpdateSortedLists();
+    delete p->m_equipment.m_items[CGameSpriteEquipment::SLOT_FIST];
+    p->m_equipment.m_items[CGameSpriteEquipment::SLOT_FIST] =
+        new CItem(CResRef("QFXFIST"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+    JoinParty(p);
+    p->m_typeAI.m_nSpecific = 6;
+    pTarget->m_typeAI.m_nSpecific = 7;
+    pBystander->m_typeAI.m_nSpecific = 6;
+    p->m_derivedStats.m_nTHAC0 = -100;
+    p->m_derivedStats.m_nLuck = 5;
+    Clear();
+    RoundAt(p, pTarget, 10);
+    RoundAt(p, pTarget, 40);
+    std::map<LONG, std::vector<LONG>> aReached;
+    for (CMessage* pMessage : QueuedMessages(m_pApp, 1)) {
+        const CGameEffect* pEffect = static_cast<CMessageAddEffect*>(pMessage)->m_pEffect;
+        if (pEffect->m_effectId == 17) aReached[pMessage->m_targetId].push_back(pEffect->m_effectAmount);
+    }
+    Clear();
+    // 1 the wielder, 2 the target, 3 the party, 4 everyone, 5 all but the
+    // party, 6 the wielder's group, 7 the target's group, 8 all but the
+    // wielder; 9 nobody.
+    EXPECT_EQ(aReached[p->m_id], (std::vector<LONG>{1, 3, 4, 6})) << "the wielder";
+    EXPECT_EQ(aReached[pTarget->m_id], (std::vector<LONG>{2, 4, 5, 7, 8})) << "the target";
+    EXPECT_EQ(aReached[pBystander->m_id], (std::vector<LONG>{4, 5, 6, 8})) << "a bystander";
 }
 
 TEST_F(GameSpriteAttackTest, AnInvisibleTargetEndsAnAttackWithItsTrigger) {
