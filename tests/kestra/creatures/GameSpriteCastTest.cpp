@@ -175,6 +175,24 @@ TEST_F(GameSpriteCastTest, ASecondCastWaitsForTheCastingCycleOfTheFirst) {
     EXPECT_EQ(Step(p, p, FALSE).nStatus, CGameAIBase::ACTION_DONE);
 }
 
+TEST_F(GameSpriteCastTest, EveryCastingTickLowersTheAttackRowByTheCastingSpeed) {
+    AddSpell("WZSLOW", OneAbility(CSpell::TYPE_WIZARD, 9));
+    struct SCase {
+        SHORT nRow, nSpeed, nAfterOne, nAfterTwo;
+    };
+    for (const SCase& c : {SCase{5, 2, 3, 1}, SCase{1, 2, 0, 0}, SCase{4, 0, 4, 4}}) {
+        CFakeCreature* p = AddCaster(Centre(10, 10));
+        p->m_derivedStats.m_nMentalSpeed = c.nSpeed;
+        Order(p, ACTION_CAST_AT_OBJECT_UNSPENT, "WZSLOW");
+        p->m_nAttackRow = c.nRow;
+        ASSERT_EQ(Step(p, p, FALSE).nStatus, CGameAIBase::ACTION_NORMAL);
+        EXPECT_EQ(p->m_nAttackRow, c.nAfterOne) << c.nRow << " less " << c.nSpeed;
+        ASSERT_EQ(Step(p, p, FALSE).nStatus, CGameAIBase::ACTION_NORMAL);
+        EXPECT_EQ(p->m_nAttackRow, c.nAfterTwo) << c.nRow << " less " << c.nSpeed << ", twice";
+        p->Leave();
+    }
+}
+
 // ---- The chant, the glow and the release sound ----
 
 struct SChantCase {
