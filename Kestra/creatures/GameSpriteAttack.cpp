@@ -413,6 +413,7 @@ SHORT CGameSprite::StrikeAtImpact(CGameSprite* pTarget, CItem* pItem, SHORT nSlo
             const SHORT nHeight = pShot->GetTargetSize(this);
             DWORD nExtra = 0;
             if (pShot->m_wProjectileType + 1 == 304) nExtra = static_cast<DWORD>(WinRand() * 32768 + WinRand()) % 1000000;
+            pShot->m_nRandomValue = nExtra;
             Post(new CMessageFireProjectile(static_cast<WORD>(pShot->m_wProjectileType + 1), pTarget->m_pos, nHeight,
                                             m_id, pTarget->GetId(), nExtra));
             if (m_pArea != nullptr) {

@@ -144,6 +144,7 @@ void CGameSprite::FireCurrentProjectile(WORD nProjectile, LONG nTargetId, const 
     const SHORT nHeight = m_pCurrentProjectile->GetTargetSize(this);
     DWORD nSeed = 0;
     if (nProjectile == SEEDED_PROJECTILE) nSeed = static_cast<DWORD>(WinRand() % SEED_RANGE);
+    m_pCurrentProjectile->m_nRandomValue = nSeed;
     Post(new CMessageFireProjectile(nProjectile, ptTarget, nHeight, m_id, nTargetId, nSeed));
     CProjectile* pProjectile = m_pCurrentProjectile;
     m_pCurrentProjectile = nullptr;

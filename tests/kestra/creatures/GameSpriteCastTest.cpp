@@ -6,6 +6,8 @@
 
 #include "CastTestSupport.h"
 #include "creatures/Spell.h"
+#include "projectiles/Projectile.h"
+#include "WinRandom.h"
 
 namespace {
 
@@ -191,6 +193,42 @@ TEST_F(GameSpriteCastTest, EveryCastingTickLowersTheAttackRowByTheCastingSpeed) 
         EXPECT_EQ(p->m_nAttackRow, c.nAfterTwo) << c.nRow << " less " << c.nSpeed << ", twice";
         p->Leave();
     }
+}
+
+// The seeded projectile carries its number here as in the message that
+// fires it on the other machines.
+TEST_F(GameSpriteCastTest, ASeededProjectileKeepsTheNumberItsMessageCarries) {
+    nlohmann::json cSpell = OneAbility(CSpell::TYPE_WIZARD, 0);
+    cSpell["abilities"][0]["projectile"] = 304;
+    AddSpell("WZSEED", cSpell);
+    CFakeCreature* p = AddCaster(Centre(10, 10));
+    CFakeCreature* pTarget = AddCaster(Centre(14, 10));
+    p->m_nDirection = p->GetDirection(pTarget->m_pos);
+    Order(p, ACTION_CAST_AT_OBJECT_UNSPENT, "WZSEED");
+    DropMessages();
+    WinSrand(9);
+    ASSERT_EQ(p->CastSpellAtObject(pTarget), CGameAIBase::ACTION_DONE);
+    std::vector<CMessage*> a = QueuedMessages(m_pApp, 26);
+    ASSERT_EQ(a.size(), 1u);
+    const CMessageFireProjectile* pFire = static_cast<CMessageFireProjectile*>(a[0]);
+    EXPECT_NE(pFire->m_nExtra, 0u);
+    CProjectile* pLocal = nullptr;
+    for (BYTE nList = 0; nList < CGameArea::NUM_LISTS; nList++) {
+        for (CPtrList* pList : {&m_pArea->m_lVertSort[nList], &m_pArea->m_lVertSortAdd[nList]}) {
+            for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+                const LONG nId = static_cast<LONG>(reinterpret_cast<intptr_t>(pList->GetNext(pos)));
+                CGameObject* pObject = nullptr;
+                if (Objects().GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
+                    continue;
+                }
+                if (dynamic_cast<CProjectile*>(pObject) != nullptr) pLocal = static_cast<CProjectile*>(pObject);
+                Objects().ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+            }
+        }
+    }
+    ASSERT_NE(pLocal, nullptr);
+    EXPECT_EQ(pLocal->m_nRandomValue, pFire->m_nExtra);
+    DropMessages();
 }
 
 // ---- The chant, the glow and the release sound ----
