@@ -444,6 +444,52 @@ TEST_F(GameSpriteAttackTest, ARetargetingAttackEndsWhenNoFitIsLeftAndAfterItsTim
     EXPECT_EQ(p->AttackRetarget(), CGameAIBase::ACTION_DONE) << "invisible, and no other fit";
 }
 
+TEST_F(GameSpriteAttackTest, ARetargetingAttackTurnsToTheNearestFitWhenItsTargetIsLost) {
+    CWalker* p = Fighter({100, 100});
+    CWalker* pFirst = Placed({130, 100});
+    CWalker* pNear = Placed({100, 148});
+    CWalker* pFar = Placed({400, 300});
+    m_pArea->UpdateSortedLists();
+    p->m_typeAI.m_nEA = 2;
+    for (CWalker* pFoe : {pFirst, pNear, pFar}) pFoe->m_typeAI.m_nEA = 255;
+    // A party member's view shows the room.
+    m_pArea->m_cVisibility.AddCharacter(p->m_pos, p->m_id, p->GetVisibleTerrainTable());
+    CAIAction cAttack(134, CAIObjectType(255), 50, 0, 0);
+    p->SetCurrAction(cAttack);
+    p->m_currAction.m_third = pFirst->m_typeAI;
+    p->m_currAction.m_third.m_nInstance = pFirst->m_id;
+    p->m_nActionTicks = 1;
+    pFirst->m_derivedStats.m_generalState |= 0x10;
+    EXPECT_EQ(p->AttackRetarget(), CGameAIBase::ACTION_INTERRUPTABLE) << "the attack starts on the next tick";
+    EXPECT_EQ(p->m_currAction.m_third.m_nInstance, pNear->m_id) << "the nearest that fits";
+    p->m_nActionTicks = 2;
+    EXPECT_NE(p->AttackRetarget(), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(p->m_lastAttackTarget, pNear->m_id);
+}
+
+// A swing under way reaches one cell further: an attacker in its swing
+// strikes a target that stepped one cell out of its reach, one that is not
+// walks after it.
+TEST_F(GameSpriteAttackTest, AnAttackerInItsSwingReachesOneCellFurther) {
+    struct SCase {
+        LONG nCells;
+        BOOL bInSwing;
+        SHORT nLastAction;
+    };
+    for (const SCase& c : {SCase{3, FALSE, 3}, SCase{4, FALSE, 22}, SCase{4, TRUE, 3}, SCase{5, TRUE, 22}}) {
+        CWalker* p = Fighter(Centre(5, 10));
+        CWalker* pTarget = Placed(Centre(5 + c.nCells, 10));
+        pTarget->m_typeAI.m_nEA = 255;
+        p->SetCurrAction(CAIAction(3, pTarget->m_typeAI, 0, 0, 0));
+        p->m_bInSwing = c.bInSwing;
+        p->m_nAttackRoundTime = 50;
+        p->AttackObject(pTarget);
+        EXPECT_EQ(p->m_nLastActionId, c.nLastAction) << c.nCells << " cells" << (c.bInSwing ? ", in its swing" : "");
+        Clear();
+        for (CWalker* pGone : {p, pTarget}) pGone->RemoveFromArea();
+    }
+}
+
 TEST_F(GameSpriteAttackTest, AnAttackAndARetargetingAttackStartTheAreasBattleSong) {
     CWalker* p = Fighter({100, 100});
     CWalker* pTarget = Placed({130, 100});
