@@ -334,6 +334,119 @@ TEST_F(GameSpriteAttackTest, AProtectorThatStraysGoesBackUnlessItCannotWalk) {
     EXPECT_EQ(p->ProtectPoint(), CGameAIBase::ACTION_INTERRUPTABLE);
 }
 
+// A runner strikes at an enemy within its weapon's reach as it runs; the
+// checked action leaves alone an enemy that cannot be attacked.
+TEST_F(GameSpriteAttackTest, ARunnerStrikesAnEnemyWithinReach) {
+    struct SCase {
+        const char* szWhat;
+        SHORT nAction;
+        POINT ptEnemy;
+        LONG nUntargetable;
+        BYTE nUnattackable;
+        BOOL bStruck;
+    };
+    const SCase aCases[] = {
+        {"an enemy beside it", 29, {120, 100}, 0, 0, TRUE},
+        {"an enemy out of reach", 29, {300, 100}, 0, 0, FALSE},
+        {"an enemy under sanctuary", 29, {120, 100}, 1, 0, FALSE},
+        {"an unattackable enemy", 29, {120, 100}, 0, 1, FALSE},
+        {"an enemy under sanctuary, unchecked", 250, {120, 100}, 1, 0, TRUE},
+    };
+    for (const SCase& c : aCases) {
+        CWalker* p = Fighter({100, 100});
+        CWalker* pFled = Placed({100, 160});
+        CWalker* pEnemy = Placed(c.ptEnemy);
+        m_pArea->UpdateSortedLists();
+        p->m_typeAI.m_nEA = 2;
+        pFled->m_typeAI.m_nEA = 128;
+        pEnemy->m_typeAI.m_nEA = 255;
+        pEnemy->m_derivedStats.m_anFlagWords[4] = c.nUntargetable;
+        pEnemy->m_bUnattackable = c.nUnattackable;
+        m_pArea->m_cVisibility.AddCharacter(p->m_pos, p->m_id, p->GetVisibleTerrainTable());
+        CAIAction cRun(c.nAction, pFled->m_typeAI, 100, 0, 0);
+        p->SetCurrAction(cRun);
+        p->m_nFleeTicks = 1;
+        p->m_nAttackRoundTime = -2;
+        const SHORT nStatus =
+            c.nAction == 250 ? p->RunAwayFromObjectUnchecked(pFled) : p->RunAwayFromObject(pFled);
+        EXPECT_EQ(nStatus, CGameAIBase::ACTION_INTERRUPTABLE) << c.szWhat << ": it runs on";
+        EXPECT_EQ(p->m_nAttackRoundTime != -2, c.bStruck == TRUE) << c.szWhat;
+        m_pArea->m_cVisibility.RemoveCharacter(p->m_pos, p->m_id);
+        Clear();
+        for (CWalker* pGone : {p, pFled, pEnemy}) pGone->RemoveFromArea();
+    }
+}
+
+// A protector fights whoever attacked the object it guards or itself, by
+// its alignment; with nobody to fight it follows the object.
+TEST_F(GameSpriteAttackTest, AProtectorFightsTheAttackerItsAlignmentChooses) {
+    enum EWho { NOBODY, OBJECTS, OWN };
+    struct SCase {
+        BYTE nAlign;
+        int nObjectAttacker;  // 0 none, 1 there, 2 gone
+        BOOL bOwnAttacker;
+        EWho eFought;
+    };
+    const SCase aCases[] = {
+        {0x13, 1, TRUE, OWN},      {0x33, 1, TRUE, OWN},  {0x11, 1, TRUE, OBJECTS}, {0x21, 1, TRUE, OBJECTS},
+        {0x13, 1, FALSE, OBJECTS}, {0x11, 0, TRUE, OWN},  {0x11, 2, TRUE, OWN},     {0x11, 0, FALSE, NOBODY},
+    };
+    for (const SCase& c : aCases) {
+        CWalker* p = Fighter({100, 100});
+        CWalker* pGuarded = Placed({100, 124});
+        CWalker* pObjects = Placed({120, 100});
+        CWalker* pOwn = Placed({80, 100});
+        m_pArea->UpdateSortedLists();
+        p->m_typeAI.m_nAlign = c.nAlign;
+        for (CWalker* pFoe : {pObjects, pOwn}) {
+            pFoe->m_typeAI.m_nEA = 255;
+            pFoe->m_typeAI.m_nInstance = pFoe->m_id;
+        }
+        pGuarded->m_lastObject0 = CAIObjectType::Unresolved();
+        if (c.nObjectAttacker != 0) {
+            pGuarded->m_lastObject0 = pObjects->m_typeAI;
+            if (c.nObjectAttacker == 2) pGuarded->m_lastObject0.m_nInstance = 0x7FFF0;
+        }
+        p->m_lastObject0 = c.bOwnAttacker ? pOwn->m_typeAI : CAIObjectType::Unresolved();
+        p->SetCurrAction(CAIAction(87, pGuarded->m_typeAI, 0, 0, 0));
+        // The tick at which a swing tells its target who attacks it.
+        p->m_nAttackRoundTime = 5;
+        Clear();
+        p->ProtectObject(pGuarded);
+        std::vector<LONG> aTold;
+        for (CMessage* pMessage : QueuedMessages(m_pApp, 46)) aTold.push_back(pMessage->m_targetId);
+        Clear();
+        const std::vector<LONG> aExpected = c.eFought == OWN       ? std::vector<LONG>{pOwn->m_id}
+                                            : c.eFought == OBJECTS ? std::vector<LONG>{pObjects->m_id}
+                                                                   : std::vector<LONG>{};
+        EXPECT_EQ(aTold, aExpected) << std::hex << int(c.nAlign) << " " << c.nObjectAttacker << " " << c.bOwnAttacker;
+        for (CWalker* pGone : {p, pGuarded, pObjects, pOwn}) pGone->RemoveFromArea();
+    }
+}
+
+TEST_F(GameSpriteAttackTest, AProtectorWithNobodyToFightFollowsItsObject) {
+    struct SCase {
+        LONG nRadius;  // the action's first integer, in pixels
+        LONG nCellsAway;
+        BOOL bFollows;
+    };
+    for (const SCase& c : {SCase{0, 7, TRUE}, SCase{0, 6, FALSE}, SCase{48, 4, TRUE}, SCase{48, 3, FALSE}}) {
+        CWalker* p = Fighter(Centre(5, 10));
+        CWalker* pGuarded = Placed({Centre(5, 10).x + c.nCellsAway * 16, Centre(5, 10).y});
+        m_pArea->UpdateSortedLists();
+        p->m_lastObject0 = pGuarded->m_lastObject0 = CAIObjectType::Unresolved();
+        p->SetCurrAction(CAIAction(87, pGuarded->m_typeAI, c.nRadius, 0, 0));
+        // A walk asks for its path on every eighth tick: this is one.
+        p->m_lastPathGoal = {-1, -1};
+        p->m_nPathRequestTicks = 0;
+        EXPECT_EQ(p->ProtectObject(pGuarded), CGameAIBase::ACTION_INTERRUPTABLE);
+        const BOOL bWalks = p->m_lastPathGoal.x == pGuarded->m_pos.x && p->m_lastPathGoal.y == pGuarded->m_pos.y;
+        EXPECT_EQ(bWalks, c.bFollows) << c.nRadius << " px, " << c.nCellsAway << " cells away";
+        Clear();
+        for (CWalker* pGone : {p, pGuarded}) pGone->RemoveFromArea();
+    }
+}
+
 TEST_F(GameSpriteAttackTest, HurtsCostMoraleOnlyWhenTheyCrossHalfOrAQuarter) {
     CWalker* p = Fighter({100, 100});
     struct SCase {
