@@ -23,6 +23,7 @@
 #include "messages/MessageScriptState.h"
 #include "messages/MessageScreenShake.h"
 #include "messages/MessageEffect.h"
+#include "projectiles/Projectile.h"
 #include "creatures/CreatureSpells.h"
 #include "script/AITrigger.h"
 
@@ -223,6 +224,61 @@ TEST_F(GameSpriteAttackTest, ABlowsEffectsReachWhomEachIsAimedAtInTheArea) {
     EXPECT_EQ(aReached[p->m_id], (std::vector<LONG>{1, 3, 4, 6})) << "the wielder";
     EXPECT_EQ(aReached[pTarget->m_id], (std::vector<LONG>{2, 4, 5, 7, 8})) << "the target";
     EXPECT_EQ(aReached[pBystander->m_id], (std::vector<LONG>{4, 5, 6, 8})) << "a bystander";
+}
+
+// A shot at the impact: the arrow flies at the target, with the message that
+// fires it on the other machines, carrying its damage on a hit and nothing
+// on a miss.
+TEST_F(GameSpriteAttackTest, AShotFliesWithItsDamageOnAHitAndEmptyOnAMiss) {
+    for (const char* szName : {"QBOW", "QARROW"}) {
+        std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/items/" + szName + ".json");
+        std::vector<uint8_t> aBytes;
+        std::string sError;
+        ASSERT_TRUE(CItemWriter::ItemFromJson(nlohmann::json::parse(cIn), aBytes, sError)) << sError;
+        WriteFile(std::string("maps/") + szName + ".ITM", std::string(aBytes.begin(), aBytes.end()));
+    }
+    Relist("maps");
+    for (BOOL bHit : {TRUE, FALSE}) {
+        CWalker* p = Fighter({100, 100});
+        CWalker* pTarget = Placed({200, 100});
+        m_pArea->UpdateSortedLists();
+        p->m_equipment.m_items[CGameSpriteEquipment::SLOT_WEAPON] =
+            new CItem(CResRef("QBOW"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+        p->m_equipment.m_items[CGameSpriteEquipment::SLOT_AMMO] =
+            new CItem(CResRef("QARROW"), 20, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+        p->m_equipment.m_selectedWeapon = CGameSpriteEquipment::SLOT_AMMO;
+        p->m_derivedStats.m_nTHAC0 = bHit ? -100 : 200;
+        p->m_derivedStats.m_nLuck = bHit ? 5 : -19;
+        p->m_nAttackRoundTime = -1;
+        p->ProcessAttackRound(pTarget);
+        RoundAt(p, pTarget, 10);
+        Clear();
+        RoundAt(p, pTarget, 40);
+        std::vector<CMessage*> aFired = QueuedMessages(m_pApp, 26);
+        ASSERT_EQ(aFired.size(), 1u) << (bHit ? "a hit" : "a miss");
+        EXPECT_EQ(static_cast<CMessageFireProjectile*>(aFired[0])->m_nProjectileTargetId, pTarget->m_id);
+        Clear();
+        int nCarried = -1;
+        for (BYTE nList = 0; nList < CGameArea::NUM_LISTS; nList++) {
+            for (CPtrList* pList : {&m_pArea->m_lVertSort[nList], &m_pArea->m_lVertSortAdd[nList]}) {
+                for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+                    const LONG nId = static_cast<LONG>(reinterpret_cast<intptr_t>(pList->GetNext(pos)));
+                    CGameObject* pObject = nullptr;
+                    if (Objects().GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                        CGameObjectArray::SUCCESS) {
+                        continue;
+                    }
+                    if (CProjectile* pShot = dynamic_cast<CProjectile*>(pObject)) {
+                        nCarried = static_cast<int>(pShot->m_lEffects.GetCount());
+                    }
+                    Objects().ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+                }
+            }
+        }
+        EXPECT_EQ(nCarried, bHit ? 1 : 0) << (bHit ? "a hit carries its damage" : "a miss carries nothing");
+        EXPECT_NE(p->m_pCurrentProjectile, nullptr) << "the next arrow is ready";
+        for (CWalker* pGone : {p, pTarget}) pGone->RemoveFromArea();
+    }
 }
 
 TEST_F(GameSpriteAttackTest, AnInvisibleTargetEndsAnAttackWithItsTrigger) {
