@@ -281,6 +281,44 @@ TEST_F(GameSpriteAttackTest, AShotFliesWithItsDamageOnAHitAndEmptyOnAMiss) {
     }
 }
 
+// A weapon with charges spends one at each impact that strikes; the last
+// spent ends the attack round with the weapon used up.
+TEST_F(GameSpriteAttackTest, AStrikingImpactSpendsOneOfTheWeaponsCharges) {
+    std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/items/FIST.json");
+    nlohmann::json cRod = nlohmann::json::parse(cIn);
+    cRod["abilities"][0]["charges"] = 3;
+    cRod["abilities"][0]["depletion"] = 2;
+    std::vector<uint8_t> aBytes;
+    std::string sError;
+    ASSERT_TRUE(CItemWriter::ItemFromJson(cRod, aBytes, sError)) << sError;
+    WriteFile("maps/QCHARGED.ITM", std::string(aBytes.begin(), aBytes.end()));
+    Relist("maps");
+    struct SCase {
+        WORD nUses;
+        BOOL bStrikes;
+        WORD nUsesAfter;
+        SHORT nStatus;
+    };
+    for (const SCase& c : {SCase{2, TRUE, 1, CGameAIBase::ACTION_NORMAL}, SCase{2, FALSE, 2, CGameAIBase::ACTION_NORMAL},
+                           SCase{1, TRUE, 0, CGameAIBase::ACTION_ERROR}}) {
+        CWalker* p = Fighter({100, 100});
+        CWalker* pTarget = Placed({120, 100});
+        CItem* pRod = new CItem(CResRef("QCHARGED"), c.nUses, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+        p->m_equipment.m_items[CGameSpriteEquipment::SLOT_WEAPON] = pRod;
+        p->m_equipment.m_selectedWeapon = CGameSpriteEquipment::SLOT_WEAPON;
+        p->m_derivedStats.m_nTHAC0 = -100;
+        p->m_derivedStats.m_nLuck = 5;
+        RoundAt(p, pTarget, 10);
+        if (!c.bStrikes) p->m_bSwingAllowed = 0;
+        EXPECT_EQ(RoundAtStatus(p, pTarget, 40), c.nStatus) << c.nUses << (c.bStrikes ? " striking" : " idle");
+        if (c.nStatus == CGameAIBase::ACTION_NORMAL) {
+            EXPECT_EQ(pRod->GetUsageCount(0), c.nUsesAfter) << c.nUses << (c.bStrikes ? " striking" : " idle");
+        }
+        Clear();
+        for (CWalker* pGone : {p, pTarget}) pGone->RemoveFromArea();
+    }
+}
+
 TEST_F(GameSpriteAttackTest, AnInvisibleTargetEndsAnAttackWithItsTrigger) {
     CWalker* p = Fighter({100, 100});
     CWalker* pTarget = Placed({120, 100});
