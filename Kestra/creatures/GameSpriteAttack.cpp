@@ -413,6 +413,7 @@ SHORT CGameSprite::StrikeAtImpact(CGameSprite* pTarget, CItem* pItem, SHORT nSlo
             const SHORT nHeight = pShot->GetTargetSize(this);
             DWORD nExtra = 0;
             if (pShot->m_wProjectileType + 1 == 304) nExtra = static_cast<DWORD>(WinRand() * 32768 + WinRand()) % 1000000;
+            pShot->m_nRandomValue = nExtra;
             Post(new CMessageFireProjectile(static_cast<WORD>(pShot->m_wProjectileType + 1), pTarget->m_pos, nHeight,
                                             m_id, pTarget->GetId(), nExtra));
             if (m_pArea != nullptr) {
@@ -514,7 +515,8 @@ void CGameSprite::UseItemAbility(CProjectile* pProjectile, CItem* pItem, SHORT n
     }
 }
 
-// The ability's own effects on a hit, by whom each is aimed at.
+// The ability's own effects on a hit, by whom each is aimed at: the
+// wielder, the target, the party or creatures of the area.
 void CGameSprite::ApplyWeaponEffects(CGameSprite* pTarget, CItem* pItem, SHORT nAbility,
                                      const CItemAbility& cAbility) {
     if (pItem == nullptr) return;
@@ -532,13 +534,8 @@ void CGameSprite::ApplyWeaponEffects(CGameSprite* pTarget, CItem* pItem, SHORT n
             case 2:
                 Post(new CMessageAddEffect(pEffect, m_id, pTarget->GetId()));
                 break;
-            case 3:
-                ApplyEffectToParty(*pEffect);
-                delete pEffect;
-                break;
             default:
-                // A weapon's effects for whole groups in the area are
-                // dropped: a blow reaches its wielder, target and party.
+                SendEffectToMany(*pEffect, pTarget);
                 delete pEffect;
                 break;
         }

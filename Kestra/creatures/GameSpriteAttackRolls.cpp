@@ -2,7 +2,7 @@
 // the attacker's luck, armour by damage type, unseen attackers and targets,
 // distance for shots, racial and bane bonuses, criticals) and, on a hit,
 // the damage effect it deals (dice, strength, strikes from behind, bonuses,
-// the damage type the target resists least).
+// the damage type by the weapon and the target's resistances).
 #include <algorithm>
 #include <atomic>
 #include <cctype>

@@ -4,6 +4,7 @@
 // effects of the ability its level reaches. Everyone in hearing learns of
 // the cast. Only the spell's name is held between calls: the resource is
 // demanded and given back within each call.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -143,6 +144,7 @@ void CGameSprite::FireCurrentProjectile(WORD nProjectile, LONG nTargetId, const 
     const SHORT nHeight = m_pCurrentProjectile->GetTargetSize(this);
     DWORD nSeed = 0;
     if (nProjectile == SEEDED_PROJECTILE) nSeed = static_cast<DWORD>(WinRand() % SEED_RANGE);
+    m_pCurrentProjectile->m_nRandomValue = nSeed;
     Post(new CMessageFireProjectile(nProjectile, ptTarget, nHeight, m_id, nTargetId, nSeed));
     CProjectile* pProjectile = m_pCurrentProjectile;
     m_pCurrentProjectile = nullptr;
@@ -258,6 +260,7 @@ SHORT CGameSprite::CastSpell(CGameObject* pTarget, BOOL bAtPoint) {
     const LONG nSpeed = m_derivedStats.m_nMentalSpeed;
     LONG t = static_cast<LONG>(cAbility.GetCastingTime()) - nSpeed;
     if (t < 0) t = 0;
+    m_nAttackRow = static_cast<SHORT>(std::max<LONG>(m_nAttackRow - nSpeed, 0));
     if ((m_derivedStats.m_generalState & STATE_HASTED) != 0) t *= 2;
     const LONG nCastTicks = t * 100 / 10;
     const SHORT nSequenceOnEntry = m_nSequence;

@@ -1,7 +1,7 @@
 // The rolls of a swing on sample creatures: bane names (well and badly
 // formed), strikes from behind, natural 20s and 1s, a helmet that averts a
 // critical, luck on the die, distance on a shot, damage dice with luck,
-// bane damage and the damage type a target resists least.
+// bane damage and the damage type by the weapon and the target's resistances.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
 #include "projectiles/Projectile.h"
+#include "rules/RuleTables.h"
 
 namespace {
 
@@ -136,6 +137,48 @@ protected:
         return n;
     }
 
+    // Hits out of 200 swings from one seed: two settings that need the same
+    // number on the die hit on the same swings.
+    int SeededHits(CItem* pItem) {
+        WinSrand(21);
+        int nHits = 0;
+        for (int i = 0; i < 200; i++) {
+            BOOL bCritical = FALSE;
+            if (m_pAttacker->RollToHit(m_pTarget, pItem, 0, bCritical, FALSE)) nHits++;
+        }
+        DropQueuedMessages(m_pApp);
+        return nHits;
+    }
+    // The hits of a plain swing that needs nNeed with no bonus of any kind:
+    // the party's blow at a foe of its own race, no armour modifiers.
+    int PlainHits(LONG nNeed) {
+        CDerivedStats& a = m_pAttacker->m_derivedStats;
+        CDerivedStats& t = m_pTarget->m_derivedStats;
+        CVntGame* pGame = Game();
+        const SHORT aKept[] = {a.m_nTHAC0, t.m_nArmorClass, t.m_nACCrushingMod, t.m_nACMissileMod,
+                               t.m_nACPiercingMod, t.m_nACSlashingMod};
+        const CAIObjectType cMine = m_pAttacker->m_typeAI;
+        const CAIObjectType cTheirs = m_pTarget->m_typeAI;
+        const BOOL bNightmare = pGame->m_bNightmareMode;
+        a.m_nTHAC0 = static_cast<SHORT>(nNeed);
+        t.m_nArmorClass = t.m_nACCrushingMod = t.m_nACMissileMod = t.m_nACPiercingMod = t.m_nACSlashingMod = 0;
+        m_pAttacker->m_typeAI.m_nEA = 2;
+        m_pTarget->m_typeAI.m_nEA = 255;
+        m_pAttacker->m_typeAI.m_nRace = m_pTarget->m_typeAI.m_nRace = 1;
+        pGame->m_bNightmareMode = FALSE;
+        const int nHits = SeededHits(Weapon("QTYPE9"));
+        a.m_nTHAC0 = aKept[0];
+        t.m_nArmorClass = aKept[1];
+        t.m_nACCrushingMod = aKept[2];
+        t.m_nACMissileMod = aKept[3];
+        t.m_nACPiercingMod = aKept[4];
+        t.m_nACSlashingMod = aKept[5];
+        m_pAttacker->m_typeAI = cMine;
+        m_pTarget->m_typeAI = cTheirs;
+        pGame->m_bNightmareMode = bNightmare;
+        return nHits;
+    }
+
     CGameSprite* m_pAttacker = nullptr;
     CGameSprite* m_pTarget = nullptr;
     std::vector<std::unique_ptr<CItem>> m_aItems;
@@ -173,6 +216,139 @@ TEST_F(GameSpriteAttackRollsTest, LuckRaisesTheLowestRoll) {
     m_pAttacker->m_derivedStats.m_nTHAC0 = 16;
     m_pAttacker->m_derivedStats.m_nLuck = -5;
     EXPECT_EQ(Hits(pSword, 400, nCriticals), 0);
+}
+
+// The number to reach: armour off the attacker's base, Nightmare's steeper
+// armour for the party's blows at its foes, and the harder difficulty
+// levels easing the foes' blows at the party.
+TEST_F(GameSpriteAttackRollsTest, TheNumberToReachFollowsNightmareAndTheDifficulty) {
+    struct SCase {
+        BOOL bNightmare;
+        LONG nDifficulty;
+        BYTE nMine, nTheirs;
+        SHORT nTHAC0, nArmour;
+        LONG nNeed;
+    };
+    const SCase aCases[] = {
+        {FALSE, 3, 2, 255, 20, 0, 20},  {FALSE, 3, 2, 255, 15, 4, 11},  {TRUE, 3, 2, 255, 10, 3, 16},
+        {TRUE, 3, 2, 255, 10, -5, 21},  {TRUE, 3, 255, 2, 10, 3, 7},    {FALSE, 4, 255, 2, 20, 0, 17},
+        {FALSE, 5, 255, 2, 20, 0, 11},  {FALSE, 5, 2, 255, 20, 0, 20},  {TRUE, 5, 255, 2, 20, 0, 20},
+        {FALSE, 4, 255, 6, 20, 0, 20},
+    };
+    CItem* pPlain = Weapon("QTYPE9");
+    for (const SCase& c : aCases) {
+        Game()->m_bNightmareMode = c.bNightmare;
+        Game()->m_cOptions.m_nDifficultyLevel = c.nDifficulty;
+        m_pAttacker->m_typeAI.m_nEA = c.nMine;
+        m_pTarget->m_typeAI.m_nEA = c.nTheirs;
+        m_pAttacker->m_derivedStats.m_nTHAC0 = c.nTHAC0;
+        m_pTarget->m_derivedStats.m_nArmorClass = c.nArmour;
+        const int nHits = SeededHits(pPlain);
+        EXPECT_EQ(nHits, PlainHits(c.nNeed)) << (c.bNightmare ? "nightmare " : "") << c.nDifficulty << ", "
+                                             << int(c.nMine) << " at " << int(c.nTheirs) << ", THAC0 " << c.nTHAC0
+                                             << " AC " << c.nArmour;
+    }
+    Game()->m_bNightmareMode = FALSE;
+    Game()->m_cOptions.m_nDifficultyLevel = 3;
+}
+
+// The target's armour against the weapon's kind of damage, the better of
+// two for a weapon of two kinds, and the racial bonuses: each adds to the
+// roll as a lower number to reach would.
+TEST_F(GameSpriteAttackRollsTest, ArmourByDamageTypeAndRaceChangeTheTotal) {
+    struct SArmour {
+        SHORT nCrushing, nMissile, nPiercing, nSlashing;
+        LONG aBonus[9];  // by damage type 1..9
+    };
+    const SArmour aArmour[] = {{5, 2, 3, 1, {3, 5, 1, 2, 5, 5, 3, 5, 0}}, {1, 0, 3, 5, {3, 1, 5, 0, 1, 3, 5, 5, 0}}};
+    for (const SArmour& c : aArmour) {
+        CDerivedStats& d = m_pTarget->m_derivedStats;
+        d.m_nACCrushingMod = c.nCrushing;
+        d.m_nACMissileMod = c.nMissile;
+        d.m_nACPiercingMod = c.nPiercing;
+        d.m_nACSlashingMod = c.nSlashing;
+        for (int nType = 1; nType <= 9; nType++) {
+            const std::string sName = "QTYPE" + std::to_string(nType);
+            EXPECT_EQ(SeededHits(Weapon(sName.c_str())), PlainHits(10 - c.aBonus[nType - 1]))
+                << "damage type " << nType << ", crushing " << c.nCrushing;
+        }
+    }
+    Plain(m_pTarget);
+
+    struct SRace {
+        BYTE nRace, nClass, nHated, nTargetRace;
+        LONG nBonus;
+    };
+    const SRace aRaces[] = {
+        {1, 12, 7, 7, 4},   {1, 18, 7, 7, 4},   {1, 1, 7, 7, 0},    {4, 1, 0, 111, 1},  {6, 1, 0, 112, 1},
+        {4, 1, 0, 112, 0},  {153, 1, 0, 6, -4}, {113, 1, 0, 4, -4}, {165, 1, 0, 6, -4}, {165, 1, 0, 1, 0},
+    };
+    CItem* pPlain = Weapon("QTYPE9");
+    for (const SRace& c : aRaces) {
+        m_pAttacker->m_typeAI.m_nRace = c.nRace;
+        m_pAttacker->m_typeAI.m_nClass = c.nClass;
+        m_pAttacker->m_derivedStats.m_nHatedRace = c.nHated;
+        m_pTarget->m_typeAI.m_nRace = c.nTargetRace;
+        EXPECT_EQ(SeededHits(pPlain), PlainHits(10 - c.nBonus))
+            << int(c.nRace) << " class " << int(c.nClass) << " at " << int(c.nTargetRace);
+    }
+}
+
+// A target that every swing hits, and any target but the one whose cut
+// scene holds the game, is hit even by the lowest roll.
+TEST_F(GameSpriteAttackRollsTest, SomeTargetsAreHitByEverySwing) {
+    struct SCase {
+        const char* szWhat;
+        DWORD nState;
+        BOOL bLock;
+        BOOL bLockedByTarget;
+        int nHits;
+    };
+    const SCase aCases[] = {
+        {"a plain target", 0, FALSE, FALSE, 0},
+        {"state 0x20", 0x20, FALSE, FALSE, 40},
+        {"a cut scene of another", 0, TRUE, FALSE, 40},
+        {"the target's own cut scene", 0, TRUE, TRUE, 0},
+    };
+    CItem* pSword = Weapon("QSWORD");
+    m_pAttacker->m_derivedStats.m_nTHAC0 = 200;
+    m_pAttacker->m_derivedStats.m_nLuck = -19;
+    for (const SCase& c : aCases) {
+        m_pTarget->m_derivedStats.m_generalState = c.nState;
+        Game()->m_bCutSceneLock = c.bLock;
+        Game()->m_idCutSceneLock = c.bLockedByTarget ? m_pTarget->GetId() : m_pAttacker->GetId();
+        int nCriticals = 0;
+        EXPECT_EQ(Hits(pSword, 40, nCriticals), c.nHits) << c.szWhat;
+        DropQueuedMessages(m_pApp);
+    }
+    Game()->m_bCutSceneLock = FALSE;
+    Game()->m_idCutSceneLock = -1;
+    m_pTarget->m_derivedStats.m_generalState = 0;
+}
+
+// The proficiency a weapon counts by its category: the stars in that
+// category's proficiency, 1 for category 0, none for the others.
+TEST_F(GameSpriteAttackRollsTest, AWeaponCountsTheProficiencyOfItsCategory) {
+    struct SCase {
+        WORD nCategory;
+        SHORT nIndex;  // -1: no proficiency counts
+        SHORT nFixed;  // what one without an index gives
+    };
+    const SCase aCases[] = {{15, 2, 0},  {16, 7, 0},  {17, 9, 0},  {22, 9, 0},  {18, 5, 0},  {24, 5, 0},
+                            {19, 1, 0},  {20, 0, 0},  {21, 11, 0}, {23, 10, 0}, {25, 4, 0},  {26, 13, 0},
+                            {27, 14, 0}, {29, 3, 0},  {30, 8, 0},  {44, 12, 0}, {57, 6, 0},  {0, -1, 1},
+                            {28, -1, 0}, {31, -1, 0}};
+    for (const SCase& c : aCases) {
+        nlohmann::json cItem = Source("items", "QSWORD");
+        cItem["category"] = c.nCategory;
+        const std::string sName = "QCAT" + std::to_string(c.nCategory);
+        AddWritten(CItemWriter::ItemFromJson, sName + ".ITM", cItem);
+        CItem* pItem = Weapon(sName.c_str());
+        for (SHORT n = 0; n < CRULETABLES_WEAPON_KIND_COUNT; n++) m_pAttacker->SetProficiency(n, n == c.nIndex ? 5 : 0);
+        EXPECT_EQ(m_pAttacker->GetWeaponProficiency(pItem), c.nIndex < 0 ? c.nFixed : 5) << c.nCategory;
+        for (SHORT n = 0; n < CRULETABLES_WEAPON_KIND_COUNT; n++) m_pAttacker->SetProficiency(n, n == c.nIndex ? 0 : 5);
+        EXPECT_EQ(m_pAttacker->GetWeaponProficiency(pItem), c.nIndex < 0 ? c.nFixed : 0) << c.nCategory << ", the others";
+    }
 }
 
 TEST_F(GameSpriteAttackRollsTest, AShotLosesToHitCloseByAndFarAway) {
@@ -255,7 +431,7 @@ TEST_F(GameSpriteAttackRollsTest, NoRollDealsMoreThanTheMostAHitDeals) {
                                                          m_pAttacker->m_derivedStats.GetStat(8), 1)));
 }
 
-TEST_F(GameSpriteAttackRollsTest, TheDamageTypeFollowsTheWeaponAndWhatTheTargetResistsLeast) {
+TEST_F(GameSpriteAttackRollsTest, TheDamageTypeFollowsTheWeaponAndTheTargetsResistances) {
     struct SCase {
         BYTE nType;
         SHORT nSlashing;

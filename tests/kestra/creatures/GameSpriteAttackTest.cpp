@@ -25,6 +25,8 @@
 #include "messages/MessageParty.h"
 #include "messages/MessageScriptState.h"
 #include "messages/MessageScreenShake.h"
+#include "messages/MessageEffect.h"
+#include "projectiles/Projectile.h"
 #include "creatures/CreatureSpells.h"
 #include "script/AITrigger.h"
 
@@ -187,6 +189,144 @@ TEST_F(GameSpriteAttackTest, TheImpactHitsWithItsTriggersAndDamage) {
     EXPECT_EQ(Count(1), 0) << "no strike this round: no damage";
 }
 
+// A blow's own effects go by whom each is aimed at: its wielder, its target,
+// the party, or creatures of the area by group, a bystander among them.
+TEST_F(GameSpriteAttackTest, ABlowsEffectsReachWhomEachIsAimedAtInTheArea) {
+    std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/items/FIST.json");
+    nlohmann::json cFist = nlohmann::json::parse(cIn);
+    nlohmann::json aFeatures = nlohmann::json::array();
+    for (int nCode = 1; nCode <= 9; nCode++) {
+        aFeatures.push_back({{"opcode", 17}, {"target", nCode}, {"parameter1", nCode}, {"timing", 1}});
+    }
+    cFist["abilities"][0]["features"] = aFeatures;
+    std::vector<uint8_t> aBytes;
+    std::string sError;
+    ASSERT_TRUE(CItemWriter::ItemFromJson(cFist, aBytes, sError)) << sError;
+    WriteFile("maps/QFXFIST.ITM", std::string(aBytes.begin(), aBytes.end()));
+    Relist("maps");
+    CWalker* p = Fighter({100, 100});
+    CWalker* pTarget = Placed({120, 100});
+    CWalker* pBystander = Placed({300, 200});
+    m_pArea->UpdateSortedLists();
+    delete p->m_equipment.m_items[CGameSpriteEquipment::SLOT_FIST];
+    p->m_equipment.m_items[CGameSpriteEquipment::SLOT_FIST] =
+        new CItem(CResRef("QFXFIST"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+    JoinParty(p);
+    p->m_typeAI.m_nSpecific = 6;
+    pTarget->m_typeAI.m_nSpecific = 7;
+    pBystander->m_typeAI.m_nSpecific = 6;
+    p->m_derivedStats.m_nTHAC0 = -100;
+    p->m_derivedStats.m_nLuck = 5;
+    Clear();
+    RoundAt(p, pTarget, 10);
+    RoundAt(p, pTarget, 40);
+    std::map<LONG, std::vector<LONG>> aReached;
+    for (CMessage* pMessage : QueuedMessages(m_pApp, 1)) {
+        const CGameEffect* pEffect = static_cast<CMessageAddEffect*>(pMessage)->m_pEffect;
+        if (pEffect->m_effectId == 17) aReached[pMessage->m_targetId].push_back(pEffect->m_effectAmount);
+    }
+    Clear();
+    // 1 the wielder, 2 the target, 3 the party, 4 everyone, 5 all but the
+    // party, 6 the wielder's group, 7 the target's group, 8 all but the
+    // wielder; 9 nobody.
+    EXPECT_EQ(aReached[p->m_id], (std::vector<LONG>{1, 3, 4, 6})) << "the wielder";
+    EXPECT_EQ(aReached[pTarget->m_id], (std::vector<LONG>{2, 4, 5, 7, 8})) << "the target";
+    EXPECT_EQ(aReached[pBystander->m_id], (std::vector<LONG>{4, 5, 6, 8})) << "a bystander";
+}
+
+// A shot at the impact: the arrow flies at the target, with the message that
+// fires it on the other machines, carrying its damage on a hit and nothing
+// on a miss.
+TEST_F(GameSpriteAttackTest, AShotFliesWithItsDamageOnAHitAndEmptyOnAMiss) {
+    for (const char* szName : {"QBOW", "QARROW"}) {
+        std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/items/" + szName + ".json");
+        std::vector<uint8_t> aBytes;
+        std::string sError;
+        ASSERT_TRUE(CItemWriter::ItemFromJson(nlohmann::json::parse(cIn), aBytes, sError)) << sError;
+        WriteFile(std::string("maps/") + szName + ".ITM", std::string(aBytes.begin(), aBytes.end()));
+    }
+    Relist("maps");
+    for (BOOL bHit : {TRUE, FALSE}) {
+        CWalker* p = Fighter({100, 100});
+        CWalker* pTarget = Placed({200, 100});
+        m_pArea->UpdateSortedLists();
+        p->m_equipment.m_items[CGameSpriteEquipment::SLOT_WEAPON] =
+            new CItem(CResRef("QBOW"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+        p->m_equipment.m_items[CGameSpriteEquipment::SLOT_AMMO] =
+            new CItem(CResRef("QARROW"), 20, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+        p->m_equipment.m_selectedWeapon = CGameSpriteEquipment::SLOT_AMMO;
+        p->m_derivedStats.m_nTHAC0 = bHit ? -100 : 200;
+        p->m_derivedStats.m_nLuck = bHit ? 5 : -19;
+        p->m_nAttackRoundTime = -1;
+        p->ProcessAttackRound(pTarget);
+        RoundAt(p, pTarget, 10);
+        Clear();
+        RoundAt(p, pTarget, 40);
+        std::vector<CMessage*> aFired = QueuedMessages(m_pApp, 26);
+        ASSERT_EQ(aFired.size(), 1u) << (bHit ? "a hit" : "a miss");
+        EXPECT_EQ(static_cast<CMessageFireProjectile*>(aFired[0])->m_nProjectileTargetId, pTarget->m_id);
+        Clear();
+        int nCarried = -1;
+        for (BYTE nList = 0; nList < CGameArea::NUM_LISTS; nList++) {
+            for (CPtrList* pList : {&m_pArea->m_lVertSort[nList], &m_pArea->m_lVertSortAdd[nList]}) {
+                for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+                    const LONG nId = static_cast<LONG>(reinterpret_cast<intptr_t>(pList->GetNext(pos)));
+                    CGameObject* pObject = nullptr;
+                    if (Objects().GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                        CGameObjectArray::SUCCESS) {
+                        continue;
+                    }
+                    if (CProjectile* pShot = dynamic_cast<CProjectile*>(pObject)) {
+                        nCarried = static_cast<int>(pShot->m_lEffects.GetCount());
+                    }
+                    Objects().ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+                }
+            }
+        }
+        EXPECT_EQ(nCarried, bHit ? 1 : 0) << (bHit ? "a hit carries its damage" : "a miss carries nothing");
+        EXPECT_NE(p->m_pCurrentProjectile, nullptr) << "the next arrow is ready";
+        for (CWalker* pGone : {p, pTarget}) pGone->RemoveFromArea();
+    }
+}
+
+// A weapon with charges spends one at each impact that strikes; the last
+// spent ends the attack round with the weapon used up.
+TEST_F(GameSpriteAttackTest, AStrikingImpactSpendsOneOfTheWeaponsCharges) {
+    std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/items/FIST.json");
+    nlohmann::json cRod = nlohmann::json::parse(cIn);
+    cRod["abilities"][0]["charges"] = 3;
+    cRod["abilities"][0]["depletion"] = 2;
+    std::vector<uint8_t> aBytes;
+    std::string sError;
+    ASSERT_TRUE(CItemWriter::ItemFromJson(cRod, aBytes, sError)) << sError;
+    WriteFile("maps/QCHARGED.ITM", std::string(aBytes.begin(), aBytes.end()));
+    Relist("maps");
+    struct SCase {
+        WORD nUses;
+        BOOL bStrikes;
+        WORD nUsesAfter;
+        SHORT nStatus;
+    };
+    for (const SCase& c : {SCase{2, TRUE, 1, CGameAIBase::ACTION_NORMAL}, SCase{2, FALSE, 2, CGameAIBase::ACTION_NORMAL},
+                           SCase{1, TRUE, 0, CGameAIBase::ACTION_ERROR}}) {
+        CWalker* p = Fighter({100, 100});
+        CWalker* pTarget = Placed({120, 100});
+        CItem* pRod = new CItem(CResRef("QCHARGED"), c.nUses, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+        p->m_equipment.m_items[CGameSpriteEquipment::SLOT_WEAPON] = pRod;
+        p->m_equipment.m_selectedWeapon = CGameSpriteEquipment::SLOT_WEAPON;
+        p->m_derivedStats.m_nTHAC0 = -100;
+        p->m_derivedStats.m_nLuck = 5;
+        RoundAt(p, pTarget, 10);
+        if (!c.bStrikes) p->m_bSwingAllowed = 0;
+        EXPECT_EQ(RoundAtStatus(p, pTarget, 40), c.nStatus) << c.nUses << (c.bStrikes ? " striking" : " idle");
+        if (c.nStatus == CGameAIBase::ACTION_NORMAL) {
+            EXPECT_EQ(pRod->GetUsageCount(0), c.nUsesAfter) << c.nUses << (c.bStrikes ? " striking" : " idle");
+        }
+        Clear();
+        for (CWalker* pGone : {p, pTarget}) pGone->RemoveFromArea();
+    }
+}
+
 TEST_F(GameSpriteAttackTest, AnInvisibleTargetEndsAnAttackWithItsTrigger) {
     CWalker* p = Fighter({100, 100});
     CWalker* pTarget = Placed({120, 100});
@@ -294,6 +434,119 @@ TEST_F(GameSpriteAttackTest, AProtectorThatStraysGoesBackUnlessItCannotWalk) {
     p->SetCurrAction(cGuard);
     // No weapon at all: it only equips and waits.
     EXPECT_EQ(p->ProtectPoint(), CGameAIBase::ACTION_INTERRUPTABLE);
+}
+
+// A runner strikes at an enemy within its weapon's reach as it runs; the
+// checked action leaves alone an enemy that cannot be attacked.
+TEST_F(GameSpriteAttackTest, ARunnerStrikesAnEnemyWithinReach) {
+    struct SCase {
+        const char* szWhat;
+        SHORT nAction;
+        POINT ptEnemy;
+        LONG nUntargetable;
+        BYTE nUnattackable;
+        BOOL bStruck;
+    };
+    const SCase aCases[] = {
+        {"an enemy beside it", 29, {120, 100}, 0, 0, TRUE},
+        {"an enemy out of reach", 29, {300, 100}, 0, 0, FALSE},
+        {"an enemy under sanctuary", 29, {120, 100}, 1, 0, FALSE},
+        {"an unattackable enemy", 29, {120, 100}, 0, 1, FALSE},
+        {"an enemy under sanctuary, unchecked", 250, {120, 100}, 1, 0, TRUE},
+    };
+    for (const SCase& c : aCases) {
+        CWalker* p = Fighter({100, 100});
+        CWalker* pFled = Placed({100, 160});
+        CWalker* pEnemy = Placed(c.ptEnemy);
+        m_pArea->UpdateSortedLists();
+        p->m_typeAI.m_nEA = 2;
+        pFled->m_typeAI.m_nEA = 128;
+        pEnemy->m_typeAI.m_nEA = 255;
+        pEnemy->m_derivedStats.m_anFlagWords[4] = c.nUntargetable;
+        pEnemy->m_bUnattackable = c.nUnattackable;
+        m_pArea->m_cVisibility.AddCharacter(p->m_pos, p->m_id, p->GetVisibleTerrainTable());
+        CAIAction cRun(c.nAction, pFled->m_typeAI, 100, 0, 0);
+        p->SetCurrAction(cRun);
+        p->m_nFleeTicks = 1;
+        p->m_nAttackRoundTime = -2;
+        const SHORT nStatus =
+            c.nAction == 250 ? p->RunAwayFromObjectUnchecked(pFled) : p->RunAwayFromObject(pFled);
+        EXPECT_EQ(nStatus, CGameAIBase::ACTION_INTERRUPTABLE) << c.szWhat << ": it runs on";
+        EXPECT_EQ(p->m_nAttackRoundTime != -2, c.bStruck == TRUE) << c.szWhat;
+        m_pArea->m_cVisibility.RemoveCharacter(p->m_pos, p->m_id);
+        Clear();
+        for (CWalker* pGone : {p, pFled, pEnemy}) pGone->RemoveFromArea();
+    }
+}
+
+// A protector fights whoever attacked the object it guards or itself, by
+// its alignment; with nobody to fight it follows the object.
+TEST_F(GameSpriteAttackTest, AProtectorFightsTheAttackerItsAlignmentChooses) {
+    enum EWho { NOBODY, OBJECTS, OWN };
+    struct SCase {
+        BYTE nAlign;
+        int nObjectAttacker;  // 0 none, 1 there, 2 gone
+        BOOL bOwnAttacker;
+        EWho eFought;
+    };
+    const SCase aCases[] = {
+        {0x13, 1, TRUE, OWN},      {0x33, 1, TRUE, OWN},  {0x11, 1, TRUE, OBJECTS}, {0x21, 1, TRUE, OBJECTS},
+        {0x13, 1, FALSE, OBJECTS}, {0x11, 0, TRUE, OWN},  {0x11, 2, TRUE, OWN},     {0x11, 0, FALSE, NOBODY},
+    };
+    for (const SCase& c : aCases) {
+        CWalker* p = Fighter({100, 100});
+        CWalker* pGuarded = Placed({100, 124});
+        CWalker* pObjects = Placed({120, 100});
+        CWalker* pOwn = Placed({80, 100});
+        m_pArea->UpdateSortedLists();
+        p->m_typeAI.m_nAlign = c.nAlign;
+        for (CWalker* pFoe : {pObjects, pOwn}) {
+            pFoe->m_typeAI.m_nEA = 255;
+            pFoe->m_typeAI.m_nInstance = pFoe->m_id;
+        }
+        pGuarded->m_lastObject0 = CAIObjectType::Unresolved();
+        if (c.nObjectAttacker != 0) {
+            pGuarded->m_lastObject0 = pObjects->m_typeAI;
+            if (c.nObjectAttacker == 2) pGuarded->m_lastObject0.m_nInstance = 0x7FFF0;
+        }
+        p->m_lastObject0 = c.bOwnAttacker ? pOwn->m_typeAI : CAIObjectType::Unresolved();
+        p->SetCurrAction(CAIAction(87, pGuarded->m_typeAI, 0, 0, 0));
+        // The tick at which a swing tells its target who attacks it.
+        p->m_nAttackRoundTime = 5;
+        Clear();
+        p->ProtectObject(pGuarded);
+        std::vector<LONG> aTold;
+        for (CMessage* pMessage : QueuedMessages(m_pApp, 46)) aTold.push_back(pMessage->m_targetId);
+        Clear();
+        const std::vector<LONG> aExpected = c.eFought == OWN       ? std::vector<LONG>{pOwn->m_id}
+                                            : c.eFought == OBJECTS ? std::vector<LONG>{pObjects->m_id}
+                                                                   : std::vector<LONG>{};
+        EXPECT_EQ(aTold, aExpected) << std::hex << int(c.nAlign) << " " << c.nObjectAttacker << " " << c.bOwnAttacker;
+        for (CWalker* pGone : {p, pGuarded, pObjects, pOwn}) pGone->RemoveFromArea();
+    }
+}
+
+TEST_F(GameSpriteAttackTest, AProtectorWithNobodyToFightFollowsItsObject) {
+    struct SCase {
+        LONG nRadius;  // the action's first integer, in pixels
+        LONG nCellsAway;
+        BOOL bFollows;
+    };
+    for (const SCase& c : {SCase{0, 7, TRUE}, SCase{0, 6, FALSE}, SCase{48, 4, TRUE}, SCase{48, 3, FALSE}}) {
+        CWalker* p = Fighter(Centre(5, 10));
+        CWalker* pGuarded = Placed({Centre(5, 10).x + c.nCellsAway * 16, Centre(5, 10).y});
+        m_pArea->UpdateSortedLists();
+        p->m_lastObject0 = pGuarded->m_lastObject0 = CAIObjectType::Unresolved();
+        p->SetCurrAction(CAIAction(87, pGuarded->m_typeAI, c.nRadius, 0, 0));
+        // A walk asks for its path on every eighth tick: this is one.
+        p->m_lastPathGoal = {-1, -1};
+        p->m_nPathRequestTicks = 0;
+        EXPECT_EQ(p->ProtectObject(pGuarded), CGameAIBase::ACTION_INTERRUPTABLE);
+        const BOOL bWalks = p->m_lastPathGoal.x == pGuarded->m_pos.x && p->m_lastPathGoal.y == pGuarded->m_pos.y;
+        EXPECT_EQ(bWalks, c.bFollows) << c.nRadius << " px, " << c.nCellsAway << " cells away";
+        Clear();
+        for (CWalker* pGone : {p, pGuarded}) pGone->RemoveFromArea();
+    }
 }
 
 TEST_F(GameSpriteAttackTest, HurtsCostMoraleOnlyWhenTheyCrossHalfOrAQuarter) {
@@ -491,6 +744,52 @@ TEST_F(GameSpriteAttackTest, ARetargetingAttackEndsWhenNoFitIsLeftAndAfterItsTim
     p->m_nActionTicks = 1;
     pFirst->m_derivedStats.m_generalState |= 0x10;
     EXPECT_EQ(p->AttackRetarget(), CGameAIBase::ACTION_DONE) << "invisible, and no other fit";
+}
+
+TEST_F(GameSpriteAttackTest, ARetargetingAttackTurnsToTheNearestFitWhenItsTargetIsLost) {
+    CWalker* p = Fighter({100, 100});
+    CWalker* pFirst = Placed({130, 100});
+    CWalker* pNear = Placed({100, 148});
+    CWalker* pFar = Placed({400, 300});
+    m_pArea->UpdateSortedLists();
+    p->m_typeAI.m_nEA = 2;
+    for (CWalker* pFoe : {pFirst, pNear, pFar}) pFoe->m_typeAI.m_nEA = 255;
+    // A party member's view shows the room.
+    m_pArea->m_cVisibility.AddCharacter(p->m_pos, p->m_id, p->GetVisibleTerrainTable());
+    CAIAction cAttack(134, CAIObjectType(255), 50, 0, 0);
+    p->SetCurrAction(cAttack);
+    p->m_currAction.m_third = pFirst->m_typeAI;
+    p->m_currAction.m_third.m_nInstance = pFirst->m_id;
+    p->m_nActionTicks = 1;
+    pFirst->m_derivedStats.m_generalState |= 0x10;
+    EXPECT_EQ(p->AttackRetarget(), CGameAIBase::ACTION_INTERRUPTABLE) << "the attack starts on the next tick";
+    EXPECT_EQ(p->m_currAction.m_third.m_nInstance, pNear->m_id) << "the nearest that fits";
+    p->m_nActionTicks = 2;
+    EXPECT_NE(p->AttackRetarget(), CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(p->m_lastAttackTarget, pNear->m_id);
+}
+
+// A swing under way reaches one cell further: an attacker in its swing
+// strikes a target that stepped one cell out of its reach, one that is not
+// walks after it.
+TEST_F(GameSpriteAttackTest, AnAttackerInItsSwingReachesOneCellFurther) {
+    struct SCase {
+        LONG nCells;
+        BOOL bInSwing;
+        SHORT nLastAction;
+    };
+    for (const SCase& c : {SCase{3, FALSE, 3}, SCase{4, FALSE, 22}, SCase{4, TRUE, 3}, SCase{5, TRUE, 22}}) {
+        CWalker* p = Fighter(Centre(5, 10));
+        CWalker* pTarget = Placed(Centre(5 + c.nCells, 10));
+        pTarget->m_typeAI.m_nEA = 255;
+        p->SetCurrAction(CAIAction(3, pTarget->m_typeAI, 0, 0, 0));
+        p->m_bInSwing = c.bInSwing;
+        p->m_nAttackRoundTime = 50;
+        p->AttackObject(pTarget);
+        EXPECT_EQ(p->m_nLastActionId, c.nLastAction) << c.nCells << " cells" << (c.bInSwing ? ", in its swing" : "");
+        Clear();
+        for (CWalker* pGone : {p, pTarget}) pGone->RemoveFromArea();
+    }
 }
 
 TEST_F(GameSpriteAttackTest, AnAttackAndARetargetingAttackStartTheAreasBattleSong) {

@@ -6,6 +6,9 @@
 
 #include "CastTestSupport.h"
 #include "creatures/Spell.h"
+#include "messages/MessageScriptState.h"
+#include "projectiles/Projectile.h"
+#include "WinRandom.h"
 
 namespace {
 
@@ -173,6 +176,204 @@ TEST_F(GameSpriteCastTest, ASecondCastWaitsForTheCastingCycleOfTheFirst) {
     EXPECT_EQ(p->m_pCurrentSpell, nullptr);
     p->m_nCastingTicks = -1;
     EXPECT_EQ(Step(p, p, FALSE).nStatus, CGameAIBase::ACTION_DONE);
+}
+
+TEST_F(GameSpriteCastTest, EveryCastingTickLowersTheAttackRowByTheCastingSpeed) {
+    AddSpell("WZSLOW", OneAbility(CSpell::TYPE_WIZARD, 9));
+    struct SCase {
+        SHORT nRow, nSpeed, nAfterOne, nAfterTwo;
+    };
+    for (const SCase& c : {SCase{5, 2, 3, 1}, SCase{1, 2, 0, 0}, SCase{4, 0, 4, 4}}) {
+        CFakeCreature* p = AddCaster(Centre(10, 10));
+        p->m_derivedStats.m_nMentalSpeed = c.nSpeed;
+        Order(p, ACTION_CAST_AT_OBJECT_UNSPENT, "WZSLOW");
+        p->m_nAttackRow = c.nRow;
+        ASSERT_EQ(Step(p, p, FALSE).nStatus, CGameAIBase::ACTION_NORMAL);
+        EXPECT_EQ(p->m_nAttackRow, c.nAfterOne) << c.nRow << " less " << c.nSpeed;
+        ASSERT_EQ(Step(p, p, FALSE).nStatus, CGameAIBase::ACTION_NORMAL);
+        EXPECT_EQ(p->m_nAttackRow, c.nAfterTwo) << c.nRow << " less " << c.nSpeed << ", twice";
+        p->Leave();
+    }
+}
+
+// A creature the caster cannot see, or one under sanctuary, cannot be the
+// spell's target: the caster learns it and gives up before it casts.
+TEST_F(GameSpriteCastTest, ATargetUnseenOrUnderSanctuaryEndsTheCastWithItsTrigger) {
+    AddSpell("WZAIM", OneAbility(CSpell::TYPE_WIZARD, 5));
+    struct SCase {
+        const char* szWhat;
+        DWORD nState;
+        LONG nSanctuary;
+        BOOL bOverlay;
+        BOOL bSeesInvisible;
+        BOOL bRefused;
+    };
+    const SCase aCases[] = {
+        {"invisible", STATE_INVISIBLE, 0, FALSE, FALSE, TRUE},
+        {"improved invisible", 0x400000, 0, FALSE, FALSE, TRUE},
+        {"invisible to a caster who sees it", STATE_INVISIBLE, 0, FALSE, TRUE, FALSE},
+        {"under sanctuary", 0, 1, FALSE, FALSE, TRUE},
+        {"with the sanctuary glow", 0, 0, TRUE, FALSE, TRUE},
+        {"plain", 0, 0, FALSE, FALSE, FALSE},
+    };
+    for (const SCase& c : aCases) {
+        CFakeCreature* p = AddCaster(Centre(10, 10));
+        CFakeCreature* pTarget = AddCaster(Centre(14, 10));
+        pTarget->m_derivedStats.m_generalState |= c.nState;
+        pTarget->m_derivedStats.m_anFlagWords[4] = c.nSanctuary;
+        pTarget->m_overlaysFirst[CGameSprite::OVERLAY_SANCTUARY].m_bOn = c.bOverlay;
+        p->m_derivedStats.m_bSeeInvisible = c.bSeesInvisible;
+        p->m_nDirection = p->GetDirection(pTarget->m_pos);
+        Order(p, ACTION_CAST_AT_OBJECT_UNSPENT, "WZAIM");
+        DropMessages();
+        const SHORT nStatus = p->CastSpellAtObject(pTarget);
+        int nUnreachable = 0;
+        for (CMessage* pMessage : QueuedMessages(m_pApp, 52)) {
+            const CMessageAddTrigger* pTrigger = static_cast<CMessageAddTrigger*>(pMessage);
+            if (pTrigger->m_trigger.m_nId == 38 && pMessage->m_targetId == p->GetId()) nUnreachable++;
+        }
+        DropMessages();
+        EXPECT_EQ(nStatus == CGameAIBase::ACTION_ERROR, c.bRefused == TRUE) << c.szWhat;
+        EXPECT_EQ(nUnreachable, c.bRefused ? 1 : 0) << c.szWhat;
+        EXPECT_EQ(p->m_nCastingTicks == -1, c.bRefused == TRUE) << c.szWhat << ": the cycle starts only for a target";
+        p->Leave();
+        pTarget->Leave();
+    }
+}
+
+// Statistic 76 lets a new cast begin while an earlier one's cycle still
+// runs.
+TEST_F(GameSpriteCastTest, CastingAtOnceSkipsTheWaitForTheCycle) {
+    AddSpell("WZNOW", OneAbility(CSpell::TYPE_WIZARD, 5));
+    for (LONG nAtOnce : {0, 1}) {
+        CFakeCreature* p = AddCaster(Centre(10, 10));
+        p->m_derivedStats.m_anEffectValues[1] = nAtOnce;
+        Order(p, ACTION_CAST_AT_OBJECT_UNSPENT, "WZNOW");
+        p->m_nCastingTicks = 30;
+        const SCastTick c = Step(p, p, FALSE);
+        EXPECT_EQ(c.nStatus, nAtOnce != 0 ? CGameAIBase::ACTION_NORMAL : CGameAIBase::ACTION_INTERRUPTABLE) << nAtOnce;
+        EXPECT_EQ(p->m_pCurrentSpell != nullptr, nAtOnce != 0) << nAtOnce;
+        p->Leave();
+    }
+}
+
+// A lasting effect of a spell lasts as the caster's wizard or priest
+// duration statistic makes it; an innate ability's as written.
+TEST_F(GameSpriteCastTest, TheDurationOfASpellsEffectFollowsTheCastersDurationModifier) {
+    struct SCase {
+        int nType;
+        DWORD nDuration;
+    };
+    for (const SCase& c : {SCase{CSpell::TYPE_WIZARD, 15}, SCase{CSpell::TYPE_PRIEST, 5}, SCase{CSpell::TYPE_INNATE, 10}}) {
+        nlohmann::json cSpell = OneAbility(c.nType, 0);
+        cSpell["abilities"][0]["features"] = {{{"opcode", 17}, {"target", 1}, {"timing", 0}, {"duration", 10}}};
+        AddSpell("LASTING", cSpell);
+        CFakeCreature* p = AddCaster(Centre(10, 10));
+        p->m_derivedStats.m_nSpellDurationModMage = 150;
+        p->m_derivedStats.m_nSpellDurationModPriest = 50;
+        Order(p, ACTION_CAST_AT_OBJECT_UNSPENT, "LASTING");
+        const SCastTick t = Step(p, p, FALSE);
+        ASSERT_EQ(t.nStatus, CGameAIBase::ACTION_DONE) << c.nType;
+        int nFound = 0;
+        for (const SCastTick::SEffect& e : t.aEffects) {
+            if (e.nOpcode != 17) continue;
+            nFound++;
+            EXPECT_EQ(e.nDuration, c.nDuration) << c.nType;
+        }
+        EXPECT_EQ(nFound, 1) << c.nType;
+        p->Leave();
+    }
+}
+
+// Three spells are cast from any distance and even at the dead; the others
+// walk into range, and one whose first ability is for the living is refused
+// at a dead creature.
+TEST_F(GameSpriteCastTest, ThreeSpellsReachAnyDistanceAndTheDeadRefuseSpellsForTheLiving) {
+    struct SCase {
+        LONG nName;
+        BOOL bFar;
+        BOOL bDead;
+        int nOutcome;  // 0 the cast starts, 1 the caster walks, 2 refused
+    };
+    const SCase aCases[] = {
+        {25765, TRUE, FALSE, 0}, {32393, TRUE, FALSE, 0}, {12117, TRUE, FALSE, 0}, {60, TRUE, FALSE, 1},
+        {60, FALSE, FALSE, 0},   {60, FALSE, TRUE, 2},    {25765, FALSE, TRUE, 0}, {12117, TRUE, TRUE, 0},
+    };
+    for (const SCase& c : aCases) {
+        nlohmann::json cSpell = OneAbility(CSpell::TYPE_WIZARD, 5);
+        cSpell["name"] = c.nName;
+        cSpell["abilities"][0]["range"] = 2;
+        AddSpell("ANYWHERE", cSpell);
+        CFakeCreature* p = AddCaster(Centre(5, 10));
+        CFakeCreature* pTarget = AddCaster(c.bFar ? Centre(35, 10) : Centre(6, 10));
+        if (c.bDead) pTarget->m_derivedStats.m_generalState |= 0x800;
+        p->m_nDirection = p->GetDirection(pTarget->m_pos);
+        Order(p, ACTION_CAST_AT_OBJECT_UNSPENT, "ANYWHERE");
+        const SCastTick t = Step(p, pTarget, FALSE);
+        const int nOutcome = t.nStatus == CGameAIBase::ACTION_ERROR ? 2 : p->m_pCurrentSpell != nullptr ? 0 : 1;
+        EXPECT_EQ(nOutcome, c.nOutcome) << c.nName << (c.bFar ? " far" : " near") << (c.bDead ? " dead" : "");
+        p->Leave();
+        pTarget->Leave();
+    }
+}
+
+// The release tells everyone within hearing, the caster too, which spell
+// was cast.
+TEST_F(GameSpriteCastTest, TheReleaseTellsTheHearersWhichSpellWasCast) {
+    AddSpell("SPWI112", OneAbility(CSpell::TYPE_WIZARD, 0));
+    CFakeCreature* p = AddCaster(Centre(10, 10));
+    CFakeCreature* pNear = AddCaster(Centre(12, 10));
+    Order(p, ACTION_CAST_AT_OBJECT_UNSPENT, "SPWI112");
+    m_pArea->UpdateSortedLists();
+    DropMessages();
+    ASSERT_EQ(p->CastSpellAtObject(p), CGameAIBase::ACTION_DONE);
+    std::vector<LONG> aTold;
+    for (CMessage* pMessage : QueuedMessages(m_pApp, 52)) {
+        const CMessageAddTrigger* pTrigger = static_cast<CMessageAddTrigger*>(pMessage);
+        if (pTrigger->m_trigger.m_nId != 145) continue;
+        aTold.push_back(pMessage->m_targetId);
+        EXPECT_EQ(pTrigger->m_trigger.m_nParam1, 2112) << "the spell's id";
+    }
+    DropMessages();
+    auto Told = [&](LONG nId) { return std::count(aTold.begin(), aTold.end(), nId); };
+    EXPECT_EQ(Told(p->GetId()), 1) << "the caster hears itself";
+    EXPECT_EQ(Told(pNear->GetId()), 1) << "a creature close by";
+}
+
+// The seeded projectile carries its number here as in the message that
+// fires it on the other machines.
+TEST_F(GameSpriteCastTest, ASeededProjectileKeepsTheNumberItsMessageCarries) {
+    nlohmann::json cSpell = OneAbility(CSpell::TYPE_WIZARD, 0);
+    cSpell["abilities"][0]["projectile"] = 304;
+    AddSpell("WZSEED", cSpell);
+    CFakeCreature* p = AddCaster(Centre(10, 10));
+    CFakeCreature* pTarget = AddCaster(Centre(14, 10));
+    p->m_nDirection = p->GetDirection(pTarget->m_pos);
+    Order(p, ACTION_CAST_AT_OBJECT_UNSPENT, "WZSEED");
+    DropMessages();
+    WinSrand(9);
+    ASSERT_EQ(p->CastSpellAtObject(pTarget), CGameAIBase::ACTION_DONE);
+    std::vector<CMessage*> a = QueuedMessages(m_pApp, 26);
+    ASSERT_EQ(a.size(), 1u);
+    const CMessageFireProjectile* pFire = static_cast<CMessageFireProjectile*>(a[0]);
+    EXPECT_NE(pFire->m_nExtra, 0u);
+    CProjectile* pLocal = nullptr;
+    for (BYTE nList = 0; nList < CGameArea::NUM_LISTS; nList++) {
+        for (CPtrList* pList : {&m_pArea->m_lVertSort[nList], &m_pArea->m_lVertSortAdd[nList]}) {
+            for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+                const LONG nId = static_cast<LONG>(reinterpret_cast<intptr_t>(pList->GetNext(pos)));
+                CGameObject* pObject = nullptr;
+                if (Objects().GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
+                    continue;
+                }
+                if (dynamic_cast<CProjectile*>(pObject) != nullptr) pLocal = static_cast<CProjectile*>(pObject);
+                Objects().ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+            }
+        }
+    }
+    ASSERT_NE(pLocal, nullptr);
+    EXPECT_EQ(pLocal->m_nRandomValue, pFire->m_nExtra);
+    DropMessages();
 }
 
 // ---- The chant, the glow and the release sound ----
