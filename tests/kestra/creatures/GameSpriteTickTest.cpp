@@ -589,6 +589,38 @@ TEST_F(GameSpriteTickTest, TheFirstEnemyThePartySeesAsksForTheAutoPause) {
     m_pApp->m_pActiveScreen = pActive;
 }
 
+// A hostile creature that has just caught sight of a party member keeps
+// the game from being saved for 32 running ticks; a pause holds the count.
+TEST_F(GameSpriteTickTest, AHostileThatSawAPartyMemberHoldsUpSavingForThirtyTwoTicks) {
+    constexpr SHORT ACTION_MOVE_TO_SEEN = 263;
+    constexpr LONG STRREF_HOSTILE_NEAR = 16501;
+    CWalker* pMember = Placed(Centre(8, 10));
+    JoinParty(pMember);
+    CWalker* p = Placed(Centre(11, 10));
+    CAIObjectType cType(*p->GetAIType());
+    cType.m_nEA = 255;
+    p->SetAITypeAll(cType, TRUE, TRUE);
+    m_pArea->UpdateSortedLists();
+    Game()->m_bGameLoaded = TRUE;
+    auto Refusal = [&]() {
+        LONG nReason = -1;
+        Game()->CanSaveGame(nReason, 0, 0);
+        return nReason;
+    };
+    ASSERT_EQ(Refusal(), -1);
+    p->SetCurrAction(CAIAction(ACTION_MOVE_TO_SEEN, CAIObjectType(*pMember->GetAIType()), 0, 0, 0));
+    Tick(p);
+    EXPECT_EQ(Refusal(), STRREF_HOSTILE_NEAR) << "it has seen the member";
+    Game()->m_worldTime.m_active = FALSE;
+    Tick(p, 40);
+    Game()->m_worldTime.m_active = TRUE;
+    Tick(p, 31);
+    EXPECT_EQ(Refusal(), STRREF_HOSTILE_NEAR) << "one running tick left";
+    Tick(p);
+    EXPECT_EQ(Refusal(), -1);
+    Game()->m_bGameLoaded = FALSE;
+}
+
 // An enemy in sight that dies is no longer counted, nor one that leaves or
 // that a long time jump sends home: the next enemy the party sees pauses
 // the game again.
