@@ -364,6 +364,33 @@ TEST_F(GameSpriteTickTest, MarkersRunWhileTheGameIsPaused) {
     EXPECT_EQ(p->m_marker2.m_nDestinationFlash, 5) << "no order";
 }
 
+// While the player drags the party's formation the group places its
+// members' markers: a paused tick leaves them where the group put them, and
+// once the markers are taken away the member's own order places its marker
+// again.
+TEST_F(GameSpriteTickTest, APausedMemberKeepsTheMarkerItsGroupPlaced) {
+    CWalker* pLeader = Placed(Centre(6, 10));
+    CWalker* p = Placed(Centre(6, 14));
+    for (CWalker* pMember : {pLeader, p}) {
+        JoinParty(pMember);
+        Game()->GetGroup()->Add(pMember->m_id);
+    }
+    Game()->m_worldTime.m_active = FALSE;
+    Game()->GetGroup()->SetFormationMarkers(Centre(14, 10), 1, POINT{-1, -1});
+    const POINT ptPlaced = p->m_posOrderMarker;
+    ASSERT_NE(ptPlaced.x, -1);
+    Tick(p);
+    EXPECT_EQ(p->m_posOrderMarker.x, ptPlaced.x);
+    EXPECT_EQ(p->m_posOrderMarker.y, ptPlaced.y);
+
+    Game()->GetGroup()->ClearFormationMarkers();
+    p->SetCurrAction(CAIAction(ACTION_MOVE_TO_POINT, POINT{100, 100}, 0, 0));
+    p->m_posOrderMarker = {-1, -1};
+    Tick(p);
+    EXPECT_EQ(p->m_posOrderMarker.x, 100) << "its own order places the marker";
+    Game()->GetGroup()->RemoveAll();
+}
+
 // A thief that leaves stealth on the bar has the bar put back to its own
 // layout for 90 running ticks, unless the player is choosing on it, and its
 // stealth button rests as long; a pause holds the count.
