@@ -156,7 +156,7 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
         case 180:
         case 208:
         case 263:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_AIBASE);
             nStatus = MoveToObject(pTarget);
             break;
         case ActionId::WalkTo:
@@ -189,7 +189,7 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             nStatus = AttackRetarget();
             break;
         case 34:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_AIBASE);
             nStatus = UseItemAbilityOnObject(pTarget);
             break;
         case ActionId::ArriveAt:
@@ -197,11 +197,11 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             break;
         case 29:
         case 184:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = RunAwayFromObject(pTarget);
             break;
         case 250:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = RunAwayFromObjectUnchecked(pTarget);
             break;
         case 27:
@@ -218,11 +218,11 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             nStatus = AlertHearers();
             break;
         case ActionId::Escort:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = AttackEveryMatching(pTarget);
             break;
         case 87:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_AIBASE);
             nStatus = ProtectObject(pTarget);
             break;
         case 89:
@@ -242,7 +242,7 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             nStatus = MoveByDistance();
             break;
         case 215:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = MoveToFormationPosition(pTarget);
             break;
         case ActionId::CreateItems: {
@@ -286,7 +286,7 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
         }
         case 31:
         case 191:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_AIBASE);
             nStatus = CastSpellAtObject(pTarget);
             break;
         case 95:
@@ -303,7 +303,7 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             nStatus = EnterClassModalState(4);
             break;
         case 257:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = HideAlways();
             break;
         case 276: {
@@ -338,15 +338,15 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             nStatus = PickPocket(static_cast<CGameSprite*>(pTarget));
             break;
         case 28:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_AIBASE);
             nStatus = DisarmTrap(pTarget);
             break;
         case 145:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_AIBASE);
             nStatus = PickLock(pTarget);
             break;
         case 148:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_AIBASE);
             nStatus = ForceOpen(pTarget);
             break;
         case 112:

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "CreatureWalkTestSupport.h"
+#include "DoorTestSupport.h"
 #include "ItemWriter.h"
 #include "QueuedMessages.h"
 #include "creatures/Item.h"
@@ -260,6 +261,32 @@ TEST_F(GameSpriteAttackTest, RunningAwayYieldsToInterruptsOnlyForActionTwentyNin
     p->m_nFleeTicks = 101;
     EXPECT_EQ(p->RunAwayFromObject(pFled), CGameAIBase::ACTION_DONE) << "past its time";
     EXPECT_EQ(p->m_nFleeTicks, 0);
+}
+
+// An order to run away from something, to hunt it or take a place by it
+// is about a creature: aimed at a door it finds nothing to run from.
+TEST_F(GameSpriteAttackTest, ARunAwayOrderAtADoorFindsNothingToRunFrom) {
+    CWalker* p = Fighter({100, 100});
+    CWalker* pFled = Placed({300, 100});
+    CGameDoor* pDoor = MakeTestDoor(m_pArea);
+    const CAIObjectType cDoor(0, 0, 0, 0, 0, 0, 0, pDoor->GetId());
+    struct SCase {
+        SHORT nAction;
+        BOOL bAtDoor;
+        SHORT nStatus;
+    };
+    const SCase aCases[] = {
+        {29, FALSE, CGameAIBase::ACTION_INTERRUPTABLE}, {29, TRUE, CGameAIBase::ACTION_ERROR},
+        {184, FALSE, CGameAIBase::ACTION_NORMAL},       {184, TRUE, CGameAIBase::ACTION_ERROR},
+        {250, FALSE, CGameAIBase::ACTION_INTERRUPTABLE}, {250, TRUE, CGameAIBase::ACTION_ERROR},
+    };
+    for (const SCase& c : aCases) {
+        p->SetCurrAction(CAIAction(c.nAction, c.bAtDoor ? cDoor : pFled->m_typeAI, 100, 0, 0));
+        p->m_nFleeTicks = 0;
+        EXPECT_EQ(p->ExecuteAction(), c.nStatus) << c.nAction << (c.bAtDoor ? " at the door" : "");
+        EXPECT_EQ(p->m_targetId, c.bAtDoor ? CGameObjectArray::INVALID_INDEX : pFled->m_id) << c.nAction;
+    }
+    pDoor->RemoveFromArea();
 }
 
 TEST_F(GameSpriteAttackTest, CloseByTheFledObjectTheNewPointIsTheMirrorEveryFifteenTicks) {
