@@ -447,6 +447,41 @@ TEST_F(GameSpriteTickTest, LeavingStealthPutsTheBarBackAndRestsTheButtonForNinet
     Game()->GetGroup()->RemoveAll();
 }
 
+// A button an effect takes from the member shows disabled on its bar once
+// the member's effects have been evaluated.
+TEST_F(GameSpriteTickTest, AButtonAnEffectTakesAwayShowsDisabledAfterTheEffectPass) {
+    constexpr BYTE CLASS_THIEF = 4;
+    constexpr int STEALTH_POSITION = 6;
+    constexpr WORD OPCODE_DISABLE_BUTTON = 144;
+    constexpr LONG STEALTH_FLAG = 0;
+    CWalker* p = Placed(Centre(10, 10));
+    CAIObjectType cType(*p->GetAIType());
+    cType.m_nClass = CLASS_THIEF;
+    p->SetAITypeAll(cType, TRUE, TRUE);
+    JoinParty(p);
+    Game()->GetGroup()->Add(p->m_id);
+    CTalvikScreen* pActive = m_pApp->m_pActiveScreen;
+    m_pApp->m_pActiveScreen = CScreenWorld::Get();
+    CVntButtonArray& cBar = Game()->m_cButtonArray;
+    Game()->UpdateActionBar();
+    Tick(p);
+    ASSERT_EQ(cBar.m_buttonTypes[STEALTH_POSITION], 11);
+    ASSERT_FALSE(cBar.m_buttons[STEALTH_POSITION].m_bDisabled);
+
+    ITEM_EFFECT cRecord;
+    CGameEffect::ClearItemEffect(&cRecord, OPCODE_DISABLE_BUTTON);
+    cRecord.dwFlags = STEALTH_FLAG;
+    cRecord.durationType = 0;
+    cRecord.duration = 100;
+    memset(cRecord.res, 0, sizeof(cRecord.res));
+    p->AddEffect(CGameEffect::CreateFromItemEffect(&cRecord, POINT{-1, -1}, -1, POINT{-1, -1}),
+                 CGameSprite::LIST_TIMED, TRUE, TRUE);
+    Tick(p);
+    EXPECT_TRUE(cBar.m_buttons[STEALTH_POSITION].m_bDisabled);
+    m_pApp->m_pActiveScreen = pActive;
+    Game()->GetGroup()->RemoveAll();
+}
+
 // In a session a creature's look is written once it has come to rest (a
 // second, 30 ticks, unchanged): a look that keeps changing writes nothing,
 // an unchanged look nothing more, a look back to the one written nothing;
