@@ -8,6 +8,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
+#include "WinTime.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteActionBodies.h"
@@ -178,11 +179,16 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
         case ActionId::Strike:
         case ActionId::FireSpellAt:
         case 105: {
+            CTimingProbe* pProbe = g_pKestraTalvik != nullptr
+                                       ? &g_pKestraTalvik->m_timingProbes[CTimingProbe::PROBE_ATTACK_DISPATCH]
+                                       : nullptr;
+            if (pProbe != nullptr) pProbe->Start(GetTickCount());
             pTarget = GetTargetShare(TYPE_SPRITE);
             // A party member's attack order asks once more: the first
             // resolution may have been refused for a far creature.
             if (pTarget == nullptr && nId != 105 && IsPartyMember()) pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = AttackObject(static_cast<CGameSprite*>(pTarget));
+            if (pProbe != nullptr) pProbe->End(GetTickCount());
             break;
         }
         case 134:

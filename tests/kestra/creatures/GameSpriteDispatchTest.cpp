@@ -9,8 +9,10 @@
 
 #include "CreatureAITestSupport.h"
 #include "CreatureTestSupport.h"
+#include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
+#include "WinTime.h"
 #include "animations/GameAnimationType.h"
 #include "game/DebugAnimations.h"
 #include "game/GameGroup.h"
@@ -448,6 +450,35 @@ TEST_F(CreatureDispatchTest, TheInlineCasesSetTheirFieldOrPostTheirEffect) {
     p->ExecuteAction();
     EXPECT_EQ(p->m_posRangeCentre.x, 50);
     EXPECT_EQ(p->m_posRangeCentre.y, 60);
+}
+
+// The attack orders are timed by the application's first probe: the time
+// since its last mark counts as idle when the dispatch starts, the dispatch
+// itself as busy; other actions leave it alone.
+TEST_F(CreatureDispatchTest, TheAttackDispatchIsTimedByTheFirstProbe) {
+    CTimingProbe& cProbe = m_pApp->m_timingProbes[CTimingProbe::PROBE_ATTACK_DISPATCH];
+    cProbe = CTimingProbe();
+    CAICreature* p = Creature();
+    p->m_currAction = CAIAction();
+    p->ExecuteAction();
+    EXPECT_FALSE(cProbe.m_bMarked) << "the empty action";
+    for (SHORT nId : {ACTION_ATTACK, SHORT(98), SHORT(105)}) {
+        // The last mark was 50 milliseconds ago.
+        const DWORD nBefore = GetTickCount();
+        cProbe.m_nLastChange = nBefore - 50;
+        cProbe.m_bMarked = TRUE;
+        const unsigned long long nIdle = cProbe.m_nIdle;
+        const unsigned long long nBusy = cProbe.m_nBusy;
+        p->m_currAction = CAIAction(nId, CAIObjectType(), 0, 0, 0);
+        p->ExecuteAction();
+        const DWORD nAfter = GetTickCount();
+        EXPECT_GE(cProbe.m_nIdle - nIdle, 50u) << nId;
+        EXPECT_LE(cProbe.m_nIdle - nIdle + cProbe.m_nBusy - nBusy, 50u + (nAfter - nBefore)) << nId;
+        EXPECT_LE(cProbe.m_nLastChange - nBefore, nAfter - nBefore) << nId;
+    }
+    EXPECT_GE(cProbe.m_nIdle, 150u);
+    EXPECT_LT(cProbe.GetBusyPercent(), 50);
+    cProbe = CTimingProbe();
 }
 
 TEST_F(CreatureDispatchTest, TheWeaponAndItemActionsReachTheirBodies) {
