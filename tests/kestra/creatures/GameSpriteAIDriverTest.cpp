@@ -5,6 +5,7 @@
 #include "QueuedMessages.h"
 #include "WinRandom.h"
 #include "areas/AreasTestSupport.h"
+#include "effects/GameEffect.h"
 #include "game/VntGame.h"
 #include "messages/MessageDoor.h"
 #include "rules/RuleTables.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr SHORT ACTION_CARRY_ON = 36;
 constexpr SHORT ACTION_PAUSE_TICKS = 83;
 constexpr SHORT ACTION_MOVE_TO_POINT = 23;
+constexpr SHORT ACTION_ATTACK = 3;
 constexpr SHORT TRIGGER_HEARD = 47;
 
 class CreatureDriverTest : public CreatureAITest {
@@ -100,6 +102,94 @@ TEST_F(CreatureDriverTest, AMoraleThatFailsBreaksOnceAndAnotherTickDoesNotInsert
     const SHORT nInserted = p->m_actionQueue.GetHead()->m_nId;
     EXPECT_TRUE(nInserted == 24 || nInserted == 184 || nInserted == 124) << nInserted;
     EXPECT_EQ(p->m_nPasses, 0) << "a creature whose morale failed runs no scripts";
+}
+
+// A lasting effect that holds its creature in place (so that what the tick
+// queues stays in the queue) and puts it into the given states.
+class CForcedStateEffect : public CGameEffect {
+public:
+    CForcedStateEffect(DWORD nStates, LONG nSecondFlags) : m_nStates(nStates), m_nSecondFlags(nSecondFlags) {
+        m_effectId = 0;
+        m_durationType = TIMING_PERMANENT;
+    }
+    BOOL ApplyEffect(CGameSprite* pSprite) override {
+        pSprite->m_derivedStats.m_generalState |= m_nStates;
+        pSprite->m_derivedStats.m_anExtraFlagWords[0] |= m_nSecondFlags;
+        pSprite->m_derivedStats.SetStat(58, 1);
+        if (m_nEA != 0) pSprite->m_typeAI.m_nEA = m_nEA;
+        return TRUE;
+    }
+    DWORD m_nStates;
+    LONG m_nSecondFlags;
+    // A charm's allegiance, taken anew at every evaluation.
+    BYTE m_nEA = 0;
+};
+
+// The states that take a creature's actions from it, through its tick:
+// frenzy attacks wildly unless it attacks already, confusion stops what it
+// does, a creature out of control of no side is left as it is, a charmed
+// member turned hostile attacks the party and one turned friendly stops;
+// none runs its scripts, and the tick after the state ends stops what it
+// was made to do.
+TEST_F(CreatureDriverTest, TheStatesThatTakeACreaturesActionsFromIt) {
+    constexpr DWORD STATE_BERSERK = 0x2;
+    constexpr DWORD STATE_CHARMED = 0x2000;
+    constexpr DWORD STATE_CONFUSED = 0x100000;
+    constexpr LONG OUT_OF_CONTROL = 0x800;
+    Run(TRUE);
+    struct SCase {
+        const char* szWhat;
+        DWORD nStates;
+        LONG nSecondFlags;
+        BOOL bFrenzy;
+        BYTE nEA;
+        SHORT nCurrent;
+        std::vector<SHORT> aQueued;
+        BYTE nTargetEA;
+    };
+    const SCase aCases[] = {
+        {"frenzy, attacking", STATE_BERSERK, 0, TRUE, 128, ACTION_ATTACK, {}, 0},
+        {"frenzy, walking", STATE_BERSERK, 0, TRUE, 128, ACTION_MOVE_TO_POINT, {124}, 0},
+        {"berserk without frenzy", STATE_BERSERK, 0, FALSE, 128, ACTION_MOVE_TO_POINT, {}, 0},
+        {"confused, walking", STATE_CONFUSED, 0, FALSE, 128, ACTION_MOVE_TO_POINT, {0}, 0},
+        {"confused, idle", STATE_CONFUSED, 0, FALSE, 128, 0, {}, 0},
+        {"out of control, a member", 0, OUT_OF_CONTROL, FALSE, 2, ACTION_MOVE_TO_POINT, {134}, 200},
+        {"out of control, an enemy", 0, OUT_OF_CONTROL, FALSE, 255, ACTION_MOVE_TO_POINT, {134}, 30},
+        {"out of control, of no side", 0, OUT_OF_CONTROL, FALSE, 128, ACTION_MOVE_TO_POINT, {}, 0},
+        {"a member charmed hostile", STATE_CHARMED, 0, FALSE, 255, ACTION_MOVE_TO_POINT, {134}, 30},
+        {"a member charmed friendly", STATE_CHARMED, 0, FALSE, 254, ACTION_MOVE_TO_POINT, {0}, 0},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        const BOOL bCharm = c.nStates == STATE_CHARMED;
+        CAICreature* p = Creature(bCharm ? 2 : c.nEA);
+        CForcedStateEffect* pState = new CForcedStateEffect(c.nStates, c.nSecondFlags);
+        if (bCharm) pState->m_nEA = c.nEA;
+        p->m_timedEffects.AddTail(pState);
+        p->m_bEvaluateEffects = TRUE;
+        p->m_bFrenzy = c.bFrenzy;
+        p->m_derivedStats.m_nMoraleBreak = 0;
+        p->ProcessEffectList();
+        p->m_currAction = CAIAction(c.nCurrent, POINT{0, 0}, 0, 0);
+        for (int i = 0; i < 16; i++) p->ProcessAI();
+        EXPECT_EQ(QueueOf(p), c.aQueued);
+        if (!c.aQueued.empty() && c.aQueued[0] == 134 && !p->m_actionQueue.IsEmpty()) {
+            EXPECT_EQ(p->m_actionQueue.GetHead()->m_target.m_nEA, c.nTargetEA);
+        }
+        const BOOL bForced = c.nStates != STATE_BERSERK || c.bFrenzy;
+        EXPECT_EQ(p->m_nPasses == 0, bForced != 0) << "a forced creature runs no scripts";
+        if (!bForced) continue;
+        // The state ends: a creature still busy is stopped.
+        pState->m_nStates = 0;
+        pState->m_nSecondFlags = 0;
+        pState->m_nEA = 0;
+        p->m_bEvaluateEffects = TRUE;
+        p->ProcessEffectList();
+        p->ClearActions(FALSE);
+        p->m_currAction = CAIAction(ACTION_MOVE_TO_POINT, POINT{0, 0}, 0, 0);
+        p->ProcessAI();
+        EXPECT_EQ(QueueOf(p), std::vector<SHORT>({0})) << "the tick after";
+    }
 }
 
 TEST_F(CreatureDriverTest, AfterAnOrderNoScriptPassRunsAndArrivingEventsAreDropped) {
