@@ -341,7 +341,7 @@ public:
 class CStateEffect : public CGameEffect {
 public:
     explicit CStateEffect(DWORD nStates) : m_nStates(nStates) {
-        m_effectId = 5;
+        m_effectId = 0;
         m_durationType = TIMING_PERMANENT;
     }
     BOOL ApplyEffect(CGameSprite* pSprite) override {
