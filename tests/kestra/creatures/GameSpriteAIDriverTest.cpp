@@ -17,6 +17,7 @@ constexpr SHORT ACTION_PAUSE_TICKS = 83;
 constexpr SHORT ACTION_MOVE_TO_POINT = 23;
 constexpr SHORT ACTION_ATTACK = 3;
 constexpr SHORT TRIGGER_HEARD = 47;
+constexpr SHORT TRIGGER_HIT = 32;
 
 class CreatureDriverTest : public CreatureAITest {
 protected:
@@ -190,6 +191,108 @@ TEST_F(CreatureDriverTest, TheStatesThatTakeACreaturesActionsFromIt) {
         p->ProcessAI();
         EXPECT_EQ(QueueOf(p), std::vector<SHORT>({0})) << "the tick after";
     }
+}
+
+// A creature stands facing the one who clicked it until it is struck: a
+// blow or a hit first in its events ends the pause, one behind another
+// event does not yet.
+TEST_F(CreatureDriverTest, AStrikeFirstAmongTheEventsEndsThePauseFacingATalker) {
+    Run(TRUE);
+    struct SCase {
+        std::vector<SHORT> aTriggers;
+        SHORT nWaitAfter;
+    };
+    const SCase aCases[] = {
+        {{}, 19}, {{TRIGGER_HIT}, 0}, {{2}, 0}, {{TRIGGER_HEARD, TRIGGER_HIT}, 19},
+    };
+    for (const SCase& c : aCases) {
+        CAICreature* p = Creature();
+        p->m_nTalkWait = 20;
+        p->m_bTalkWaitAllowed = 1;
+        p->m_pendingTriggers.DeleteAll();
+        for (SHORT nId : c.aTriggers) p->m_pendingTriggers.AddTail(new CAITrigger(nId, 0));
+        p->ProcessAI();
+        EXPECT_EQ(p->m_nTalkWait, c.nWaitAfter) << (c.aTriggers.empty() ? -1 : c.aTriggers[0]);
+        p->m_pendingTriggers.DeleteAll();
+    }
+}
+
+// A broken morale that holds again ends at the next tick: the creature's
+// panic goes from its file and its state, and what the failure made it do
+// gives way.
+TEST_F(CreatureDriverTest, AMoraleThatHoldsAgainEndsThePanic) {
+    Run(TRUE);
+    CAICreature* p = Creature();
+    p->BreakMorale(0);
+    ASSERT_TRUE(p->m_bMoraleBroken);
+    ASSERT_NE(BaseState(p) & 0x4, 0u);
+    p->m_derivedStats.m_generalState |= 0x4;
+    p->m_derivedStats.m_nMoraleBreak = 5;
+    p->m_derivedStats.m_nMoraleRecoveryTime = 1000;
+    p->BaseStat(CGAMESPRITE_BASESTATS_MORALE) = 15;
+    DropMessages();
+    p->ProcessAI();
+    EXPECT_FALSE(p->m_bMoraleBroken);
+    EXPECT_EQ(BaseState(p) & 0x4, 0u);
+    EXPECT_EQ(p->m_derivedStats.m_generalState & 0x4, 0u);
+    EXPECT_TRUE(QueueOf(p).empty()) << "the stand it was made to take is gone";
+    EXPECT_NE(p->m_currAction.m_nId, 24);
+    EXPECT_FALSE(Queued(20).empty()) << "its path is cleared";
+}
+
+// Who the player may order: not the dead, the locked, those outside the
+// party's allegiances, the broken, the held, frozen, stoned, panicked,
+// raging, out of control, helpless, charmed or confused; in a cut scene
+// only the one that holds it.
+TEST_F(CreatureDriverTest, WhoTakesOrders) {
+    struct SCase {
+        const char* szWhat;
+        DWORD nState;
+        LONG nSecondFlags;
+        BYTE nEA;
+        LONG nLock;
+        BOOL bBroken;
+        BOOL bFrenzy;
+        int nCutScene;  // 0 none, 1 held by itself, 2 by another
+        BOOL bTakes;
+    };
+    const SCase aCases[] = {
+        {"a member", 0, 0, 2, 0, FALSE, FALSE, 0, TRUE},
+        {"the last party allegiance", 0, 0, 30, 0, FALSE, FALSE, 0, TRUE},
+        {"a neutral", 0, 0, 31, 0, FALSE, FALSE, 0, FALSE},
+        {"dead", 0x800, 0, 2, 0, FALSE, FALSE, 0, FALSE},
+        {"locked", 0, 0, 2, 1, FALSE, FALSE, 0, FALSE},
+        {"broken", 0, 0, 2, 0, TRUE, FALSE, 0, FALSE},
+        {"frozen", 0x40, 0, 2, 0, FALSE, FALSE, 0, FALSE},
+        {"stone", 0x80, 0, 2, 0, FALSE, FALSE, 0, FALSE},
+        {"state 0x20", 0x20, 0, 2, 0, FALSE, FALSE, 0, FALSE},
+        {"state 0x8", 0x8, 0, 2, 0, FALSE, FALSE, 0, FALSE},
+        {"panic", 0x4, 0, 2, 0, FALSE, FALSE, 0, FALSE},
+        {"berserk in frenzy", 0x2, 0, 2, 0, FALSE, TRUE, 0, FALSE},
+        {"berserk alone", 0x2, 0, 2, 0, FALSE, FALSE, 0, TRUE},
+        {"out of control", 0, 0x800, 2, 0, FALSE, FALSE, 0, FALSE},
+        {"helpless", 0x1, 0, 2, 0, FALSE, FALSE, 0, FALSE},
+        {"charmed", 0x2000, 0, 2, 0, FALSE, FALSE, 0, FALSE},
+        {"charmed to allegiance 5", 0x2000, 0, 5, 0, FALSE, FALSE, 0, TRUE},
+        {"charmed to allegiance 7", 0x2000, 0, 7, 0, FALSE, FALSE, 0, TRUE},
+        {"confused", 0x100000, 0, 2, 0, FALSE, FALSE, 0, FALSE},
+        {"feebleminded", 0x80000000, 0, 2, 0, FALSE, FALSE, 0, FALSE},
+        {"holding the cut scene", 0, 0, 2, 0, FALSE, FALSE, 1, TRUE},
+        {"in another's cut scene", 0, 0, 2, 0, FALSE, FALSE, 2, FALSE},
+    };
+    for (const SCase& c : aCases) {
+        CAICreature* p = Creature(c.nEA);
+        p->m_derivedStats.m_generalState = c.nState;
+        p->m_derivedStats.m_anExtraFlagWords[0] = c.nSecondFlags;
+        p->m_nOrdersLockTicks = c.nLock;
+        p->m_bMoraleBroken = c.bBroken;
+        p->m_bFrenzy = c.bFrenzy;
+        Game().m_bCutSceneLock = c.nCutScene != 0;
+        Game().m_idCutSceneLock = c.nCutScene == 1 ? p->GetId() : c.nCutScene == 2 ? p->GetId() + 1 : -1;
+        EXPECT_EQ(p->CanAcceptOrders(FALSE) != FALSE, c.bTakes != FALSE) << c.szWhat;
+    }
+    Game().m_bCutSceneLock = FALSE;
+    Game().m_idCutSceneLock = -1;
 }
 
 TEST_F(CreatureDriverTest, AfterAnOrderNoScriptPassRunsAndArrivingEventsAreDropped) {
