@@ -10,6 +10,7 @@
 #pragma once
 
 #include "GameSettings.h"
+#include "TimingProbe.h"
 #include "TkTalvik.h"
 #include "messages/KestraMessage.h"
 #include "messages/MessageHandler.h"
@@ -202,6 +203,9 @@ public:
     CMusicPositionTable* m_pMusicPositions;
     // What the mixer is given when it starts its music.
     CMusicList m_cMusicList;
+    // Busy and idle time of the work the game times (the creature's attack
+    // dispatch marks probe 1).
+    CTimingProbe m_timingProbes[CTimingProbe::NUM_PROBES];
 
 private:
     void AddOverrideFolder();

@@ -263,6 +263,7 @@ void CGameSprite::ProcessAI() {
 
     const BOOL bTimeRuns = pGame != nullptr && pGame->m_worldTime.m_active;
     if (bTimeRuns && m_nOrdersLockTicks > 0) m_nOrdersLockTicks--;
+    if (bTimeRuns && m_nStayActiveTicks > 0) m_nStayActiveTicks--;
 
     if (!bTimeRuns) {
         ProcessPausedTick(bSession);

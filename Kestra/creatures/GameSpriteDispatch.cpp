@@ -8,6 +8,7 @@
 #include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
+#include "WinTime.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteActionBodies.h"
@@ -156,7 +157,7 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
         case 180:
         case 208:
         case 263:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_AIBASE);
             nStatus = MoveToObject(pTarget);
             break;
         case ActionId::WalkTo:
@@ -178,18 +179,23 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
         case ActionId::Strike:
         case ActionId::FireSpellAt:
         case 105: {
+            CTimingProbe* pProbe = g_pKestraTalvik != nullptr
+                                       ? &g_pKestraTalvik->m_timingProbes[CTimingProbe::PROBE_ATTACK_DISPATCH]
+                                       : nullptr;
+            if (pProbe != nullptr) pProbe->Start(GetTickCount());
             pTarget = GetTargetShare(TYPE_SPRITE);
             // A party member's attack order asks once more: the first
             // resolution may have been refused for a far creature.
             if (pTarget == nullptr && nId != 105 && IsPartyMember()) pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = AttackObject(static_cast<CGameSprite*>(pTarget));
+            if (pProbe != nullptr) pProbe->End(GetTickCount());
             break;
         }
         case 134:
             nStatus = AttackRetarget();
             break;
         case 34:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_AIBASE);
             nStatus = UseItemAbilityOnObject(pTarget);
             break;
         case ActionId::ArriveAt:
@@ -197,11 +203,11 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             break;
         case 29:
         case 184:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = RunAwayFromObject(pTarget);
             break;
         case 250:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = RunAwayFromObjectUnchecked(pTarget);
             break;
         case 27:
@@ -218,11 +224,11 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             nStatus = AlertHearers();
             break;
         case ActionId::Escort:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = AttackEveryMatching(pTarget);
             break;
         case 87:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_AIBASE);
             nStatus = ProtectObject(pTarget);
             break;
         case 89:
@@ -242,7 +248,7 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             nStatus = MoveByDistance();
             break;
         case 215:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = MoveToFormationPosition(pTarget);
             break;
         case ActionId::CreateItems: {
@@ -286,7 +292,7 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
         }
         case 31:
         case 191:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_AIBASE);
             nStatus = CastSpellAtObject(pTarget);
             break;
         case 95:
@@ -303,7 +309,7 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             nStatus = EnterClassModalState(4);
             break;
         case 257:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_SPRITE);
             nStatus = HideAlways();
             break;
         case 276: {
@@ -338,15 +344,15 @@ BOOL CGameSprite::ExecuteCreatureCase(SHORT nId, SHORT& nStatus) {
             nStatus = PickPocket(static_cast<CGameSprite*>(pTarget));
             break;
         case 28:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_AIBASE);
             nStatus = DisarmTrap(pTarget);
             break;
         case 145:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_AIBASE);
             nStatus = PickLock(pTarget);
             break;
         case 148:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_AIBASE);
             nStatus = ForceOpen(pTarget);
             break;
         case 112:

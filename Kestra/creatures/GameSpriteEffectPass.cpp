@@ -383,6 +383,8 @@ LONG CGameSprite::Reevaluate(BOOL bPartyMember, DWORD nWeight, DWORD nAllowance)
     ApplyClassTables();
     TrimMemorisation(anWizardSlots, anPriestSlots);
 
+    // A member's bar shows the buttons its effects now allow.
+    if (bPartyMember && pGame != nullptr) pGame->m_cButtonArray.UpdateButtons();
     if (bPartyMember && bAnimated) {
         const BOOL bCutScene = pGame->m_nInputMode == INPUT_MODE_CUT_SCENE;
         if (static_cast<unsigned long long>(nAllowance) * 120 / 100 < nWeight) {

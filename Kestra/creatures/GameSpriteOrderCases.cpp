@@ -32,7 +32,7 @@ BOOL CGameSprite::ExecuteOrderCase(SHORT nId, SHORT& nStatus) {
             nStatus = FaceDirection();
             break;
         case 229:
-            pTarget = GetTargetShare(0);
+            pTarget = GetTargetShare(TYPE_AIBASE);
             nStatus = FaceTarget(pTarget);
             break;
         case ActionId::SwapVariables:

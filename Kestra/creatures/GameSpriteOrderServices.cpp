@@ -27,6 +27,7 @@ void CGameSprite::StopWhereItStands() {
     SetSequence(CGameAnimationType::SEQ_READY);
     m_posOrderMarker = {-1, -1};
     m_bDestMarkerShown = FALSE;
+    m_bGroupOrder = FALSE;
 }
 
 // The group lifts its members' marks off the map of the area on screen while

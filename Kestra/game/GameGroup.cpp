@@ -402,6 +402,7 @@ void CGameGroup::SetFormationMarkers(const POINT& pt, SHORT nFormation, const PO
         if (CGameSprite* p = pGame->DenyCreature(nLeader)) {
             p->m_posOrderMarker = pt;
             p->m_bDestMarkerShown = TRUE;
+            p->m_bGroupOrder = TRUE;
             pGame->ReleaseDenyCreature(nLeader);
         }
         return;
@@ -419,6 +420,7 @@ void CGameGroup::ClearFormationMarkers() {
         if (CGameSprite* p = pGame->DenyCreature(nId)) {
             p->m_posOrderMarker = NO_POINT;
             p->m_bDestMarkerShown = FALSE;
+            p->m_bGroupOrder = FALSE;
             pGame->ReleaseDenyCreature(nId);
         }
     }
@@ -523,6 +525,7 @@ void CGameGroup::OrderInFormation(FormationOrder eOrder, const POINT& pt, BOOL b
         if (eOrder == ORDER_MARKERS) {
             pMember->m_posOrderMarker = ptTarget;
             pMember->m_bDestMarkerShown = TRUE;
+            pMember->m_bGroupOrder = TRUE;
             pGame->ReleaseDenyCreature(nId);
             p++;
             continue;
@@ -554,6 +557,7 @@ void CGameGroup::OrderInFormation(FormationOrder eOrder, const POINT& pt, BOOL b
             }
         }
         pMember->m_bDestMarkerShown = FALSE;
+        pMember->m_bGroupOrder = FALSE;
         pGame->ReleaseDenyCreature(nId);
         p++;
     }

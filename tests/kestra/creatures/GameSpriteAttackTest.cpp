@@ -15,12 +15,14 @@
 #include <utility>
 
 #include "CreatureWalkTestSupport.h"
+#include "DoorTestSupport.h"
 #include "ItemWriter.h"
 #include "QueuedMessages.h"
 #include "creatures/Item.h"
 #include "effects/GameEffect.h"
 #include "WinRandom.h"
 #include "messages/Message.h"
+#include "messages/MessageEffect.h"
 #include "messages/MessageHandler.h"
 #include "messages/MessageParty.h"
 #include "messages/MessageScriptState.h"
@@ -410,6 +412,32 @@ TEST_F(GameSpriteAttackTest, RunningAwayYieldsToInterruptsOnlyForActionTwentyNin
     EXPECT_EQ(p->m_nFleeTicks, 0);
 }
 
+// An order to run away from something, to hunt it or take a place by it
+// is about a creature: aimed at a door it finds nothing to run from.
+TEST_F(GameSpriteAttackTest, ARunAwayOrderAtADoorFindsNothingToRunFrom) {
+    CWalker* p = Fighter({100, 100});
+    CWalker* pFled = Placed({300, 100});
+    CGameDoor* pDoor = MakeTestDoor(m_pArea);
+    const CAIObjectType cDoor(0, 0, 0, 0, 0, 0, 0, pDoor->GetId());
+    struct SCase {
+        SHORT nAction;
+        BOOL bAtDoor;
+        SHORT nStatus;
+    };
+    const SCase aCases[] = {
+        {29, FALSE, CGameAIBase::ACTION_INTERRUPTABLE}, {29, TRUE, CGameAIBase::ACTION_ERROR},
+        {184, FALSE, CGameAIBase::ACTION_NORMAL},       {184, TRUE, CGameAIBase::ACTION_ERROR},
+        {250, FALSE, CGameAIBase::ACTION_INTERRUPTABLE}, {250, TRUE, CGameAIBase::ACTION_ERROR},
+    };
+    for (const SCase& c : aCases) {
+        p->SetCurrAction(CAIAction(c.nAction, c.bAtDoor ? cDoor : pFled->m_typeAI, 100, 0, 0));
+        p->m_nFleeTicks = 0;
+        EXPECT_EQ(p->ExecuteAction(), c.nStatus) << c.nAction << (c.bAtDoor ? " at the door" : "");
+        EXPECT_EQ(p->m_targetId, c.bAtDoor ? CGameObjectArray::INVALID_INDEX : pFled->m_id) << c.nAction;
+    }
+    pDoor->RemoveFromArea();
+}
+
 TEST_F(GameSpriteAttackTest, CloseByTheFledObjectTheNewPointIsTheMirrorEveryFifteenTicks) {
     CWalker* p = Fighter({200, 120});
     CWalker* pFled = Placed({168, 108});
@@ -596,6 +624,121 @@ TEST_F(GameSpriteAttackTest, AKillRaisesMoraleAndAPartyVictimGivesNoExperience) 
     JoinParty(pVictim);
     pVictim->m_typeAI.m_nEA = 2;
     EXPECT_EQ(Kill(pVictim, 100), 0) << "a party member's death gives none";
+}
+
+// The events a creature reacts to: a charmed ally struck by an ally turns
+// on it and its charm goes; a death it sees costs morale for its own kind
+// and a fellow member and raises it for an enemy; a kill of an innocent or
+// a guard, or of the creature scripted as the innocent, costs the party
+// reputation by its table; a victim already gone is paid from the event.
+TEST_F(GameSpriteAttackTest, TheEventsACreatureReactsToByKindAndVictim) {
+    constexpr SHORT TRIGGER_ATTACKED = 2;
+    constexpr SHORT TRIGGER_SAW_DEATH = 74;
+    constexpr SHORT TRIGGER_KILLED = 75;
+    constexpr DWORD STATE_TURNS_ON_ALLIES = 0x2000;
+    auto React = [](CGameSprite* pTo, CAITrigger* pTrigger) {
+        pTo->m_pendingTriggers.AddTail(pTrigger);
+        pTo->ProcessPendingTriggers();
+        while (!pTo->m_pendingTriggers.IsEmpty()) delete pTo->m_pendingTriggers.RemoveHead();
+    };
+
+    // Struck by an ally.
+    CWalker* pAlly = Placed({200, 100});
+    pAlly->m_typeAI.m_nEA = 4;
+    for (BOOL bTurns : {FALSE, TRUE}) {
+        CWalker* p = Placed({100, 100});
+        p->m_typeAI.m_nEA = 4;
+        if (bTurns) p->m_derivedStats.m_generalState |= STATE_TURNS_ON_ALLIES;
+        ITEM_EFFECT cCharm;
+        CGameEffect::ClearItemEffect(&cCharm, 5);
+        cCharm.durationType = CGameEffect::TIMING_PERMANENT;
+        p->m_timedEffects.AddTail(CGameEffect::CreateFromItemEffect(&cCharm, POINT{-1, -1}, -1, POINT{-1, -1}));
+        p->m_nTalkWait = 20;
+        CAITrigger* pHit = new CAITrigger(TRIGGER_ATTACKED, pAlly->m_typeAI, 0);
+        pHit->m_object.m_nInstance = pAlly->m_id;
+        React(p, pHit);
+        EXPECT_EQ(p->m_nTalkWait, 0) << "the pause facing a talker ends";
+        EXPECT_EQ(p->m_typeAI.m_nEA, bTurns ? 255 : 4);
+        EXPECT_EQ(p->m_timedEffects.IsEmpty() != 0, bTurns != 0) << "its charm goes with it";
+        p->m_timedEffects.ClearAll();
+    }
+
+    // A death in sight.
+    CWalker* p = Fighter({100, 200});
+    JoinParty(p);
+    p->m_typeAI.m_nEA = 2;
+    p->m_typeAI.m_nRace = 1;
+    p->m_typeAI.m_nClass = 2;
+    struct SDeath {
+        const char* szWhat;
+        CAIObjectType cDead;
+        LONG nMorale;
+    };
+    const SDeath aDeaths[] = {
+        {"one of its kind", CAIObjectType(0, 0, 1, 2), 9},
+        {"a fellow member", CAIObjectType(2, 0, 3, 3), 9},
+        {"an enemy", CAIObjectType(255, 0, 3, 3), 12},
+        {"a neutral", CAIObjectType(128, 0, 3, 3), 10},
+    };
+    for (const SDeath& c : aDeaths) {
+        p->BaseStat(CGAMESPRITE_BASESTATS_MORALE) = 10;
+        React(p, new CAITrigger(TRIGGER_SAW_DEATH, c.cDead, 0));
+        EXPECT_EQ(p->BaseStat(CGAMESPRITE_BASESTATS_MORALE), c.nMorale) << c.szWhat;
+    }
+
+    // Kills: the table's column 0 for an innocent, 3 for a guard, by the row
+    // of reputation 10.
+    std::string sTable = "2DA V1.0\n0\n   INNOCENT  B  C  GUARD\n";
+    for (int nRow = 1; nRow <= 20; nRow++) sTable += std::to_string(nRow) + "  -20  0  0  -10\n";
+    Game()->m_cRuleTables.m_tReputati.ParseText(CString(sTable.c_str()));
+    CWalker* pVictim = Placed({300, 200});
+    auto Experience = [this]() {
+        LONG n = 0;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            auto* pMessage = dynamic_cast<CMessageAddEffect*>(static_cast<CMessage*>(l.GetNext(pos)));
+            if (pMessage != nullptr && pMessage->m_pEffect != nullptr && pMessage->m_pEffect->m_effectId == 104) {
+                n += pMessage->m_pEffect->m_effectAmount;
+            }
+        }
+        return n;
+    };
+    struct SKill {
+        const char* szWhat;
+        BYTE nClass;
+        const char* szScriptName;
+        BYTE nEA;
+        BOOL bGone;
+        SHORT nReputation;
+        BOOL bPaidFromEvent;
+    };
+    const SKill aKills[] = {
+        {"an innocent", 155, "", 255, FALSE, 80, FALSE},
+        {"a guard", 156, "", 255, FALSE, 90, FALSE},
+        {"the scripted innocent", 3, "Kill_Innocent", 255, FALSE, 80, FALSE},
+        {"a name that only begins so", 3, "Kill_Innocents", 255, FALSE, 100, FALSE},
+        {"an enemy long gone", 3, "", 255, TRUE, 100, TRUE},
+        {"a neutral long gone", 3, "", 128, TRUE, 100, FALSE},
+    };
+    pVictim->BaseStat(CGAMESPRITE_BASESTATS_XP_VALUE) = 0;
+    for (const SKill& c : aKills) {
+        Game()->m_nReputation = 100;
+        pVictim->m_typeAI.m_nEA = c.nEA;
+        pVictim->m_typeAI.m_nClass = c.nClass;
+        strncpy(pVictim->m_scriptName, c.szScriptName, sizeof(pVictim->m_scriptName));
+        Clear();
+        CAITrigger* pKill = new CAITrigger(TRIGGER_KILLED, pVictim->m_typeAI, 300);
+        // A victim gone from the registry: another instance of its entry.
+        pKill->m_object.m_nInstance = c.bGone ? (pVictim->m_id ^ 1) : pVictim->m_id;
+        React(p, pKill);
+        EXPECT_EQ(Game()->m_nReputation, c.nReputation) << c.szWhat;
+        if (c.bPaidFromEvent) {
+            EXPECT_GE(Experience(), 300) << c.szWhat;
+        } else {
+            EXPECT_EQ(Experience(), 0) << c.szWhat;
+        }
+    }
+    Clear();
 }
 
 TEST_F(GameSpriteAttackTest, ASecondRestRestoresNothing) {

@@ -200,6 +200,86 @@ TEST_F(GameSpriteCastStatusTest, AWeaponInReachBehindAWallDoesNotReach) {
     }
 }
 
+// The talk count by its three comparisons; whether the selected weapon can
+// be used (a vanishing ability with charges needs a use left); the kit and
+// the ranged weapon of a named creature; and a ranged ability's reach,
+// which the launcher in hand lengthens.
+TEST_F(GameSpriteCastStatusTest, TalkCountWeaponUseKitAndARangedReach) {
+    auto AddItem = [this](const char* szName, const nlohmann::json& cAbility) {
+        const nlohmann::json cItem = {{"name", 42}, {"category", 5}, {"maxStack", 1}, {"abilities", {cAbility}}};
+        std::vector<uint8_t> aBytes;
+        std::string sError;
+        ASSERT_TRUE(CItemWriter::ItemFromJson(cItem, aBytes, sError)) << sError;
+        WriteFile(std::string("res/") + szName + ".ITM", std::string(aBytes.begin(), aBytes.end()));
+    };
+    AddItem("ZVANISH", {{"type", 3}, {"location", 3}, {"target", 1}, {"range", 10}, {"charges", 5}, {"depletion", 3}});
+    AddItem("ZSPENT", {{"type", 3}, {"location", 3}, {"target", 1}, {"range", 10}, {"charges", 0}, {"depletion", 3}});
+    AddItem("ZARROW", {{"type", 2}, {"location", 1}, {"target", 1}, {"range", 2}, {"launcher", 1}, {"projectile", 2}});
+    {
+        nlohmann::json cBow = {{"name", 44}, {"category", 15}, {"maxStack", 1},
+                               {"abilities", {{{"type", 4}, {"location", 1}, {"target", 1}, {"range", 20}}}}};
+        std::vector<uint8_t> aBytes;
+        std::string sError;
+        ASSERT_TRUE(CItemWriter::ItemFromJson(cBow, aBytes, sError)) << sError;
+        WriteFile("res/ZBOW.ITM", std::string(aBytes.begin(), aBytes.end()));
+    }
+    JoinResources();
+
+    CFakeCreature* p = new CFakeCreature(Objects());
+    CFakeCreature* pTarget = new CFakeCreature(Objects());
+    p->Enter(m_pArea, Centre(5, 10), TRUE);
+    pTarget->Enter(m_pArea, Centre(15, 10), FALSE);
+    m_apCreatures.push_back(p);
+    m_apCreatures.push_back(pTarget);
+
+    p->m_nTimesTalkedTo = 3;
+    struct STalk {
+        SHORT nId;
+        LONG n;
+        LONG nAnswer;
+    };
+    const STalk aTalks[] = {{0x4039, 3, 1}, {0x4039, 2, 0}, {0x403A, 2, 1}, {0x403A, 3, 0}, {0x403B, 4, 1}, {0x403B, 3, 0}};
+    for (const STalk& c : aTalks) EXPECT_EQ(Ask(p, c.nId, c.n), c.nAnswer) << std::hex << c.nId << " " << c.n;
+
+    // In the first weapon slot, selected: the item, its uses left, whether
+    // it can be used, whether it is a ranged weapon.
+    struct SWeapon {
+        const char* szItem;
+        WORD nUses;
+        LONG nUsable;
+        LONG nRanged;
+    };
+    const SWeapon aWeapons[] = {
+        {"ZVANISH", 0, 0, 0}, {"ZVANISH", 2, 1, 0}, {"ZSPENT", 0, 1, 0}, {"ZARROW", 1, 1, 1}, {"ZBOW", 0, 0, 1},
+    };
+    for (const SWeapon& c : aWeapons) {
+        for (CFakeCreature* pWho : {p, pTarget}) {
+            delete pWho->m_equipment.m_items[35];
+            pWho->m_equipment.m_items[35] = new CItem(CResRef(c.szItem), c.nUses, 0, 0, 0, 0);
+            pWho->m_equipment.m_selectedWeapon = 35;
+            pWho->m_equipment.m_selectedWeaponAbility = 0;
+        }
+        EXPECT_EQ(Ask(p, 0x4058, 0), c.nUsable) << c.szItem << " with " << c.nUses << " uses";
+        EXPECT_EQ(Ask(p, 0x40A4, 0, Naming(pTarget)), c.nRanged) << c.szItem;
+    }
+
+    BYTE* pKit = &pTarget->BaseStat(CGAMESPRITE_BASESTATS_KIT);
+    pKit[0] = 0x03;
+    pKit[1] = 0x40;
+    EXPECT_EQ(Ask(p, 0x40A3, 0x4003, Naming(pTarget)), 1);
+    EXPECT_EQ(Ask(p, 0x40A3, 0x4004, Naming(pTarget)), 0);
+
+    // Ten cells off: the arrow's own reach of 2 falls short, the bow in the
+    // second weapon slot reaches 20.
+    delete p->m_equipment.m_items[35];
+    p->m_equipment.m_items[35] = new CItem(CResRef("ZARROW"), 10, 0, 0, 0, 0);
+    EXPECT_EQ(Ask(p, 0x4063, 0, Naming(pTarget)), 0) << "no launcher";
+    p->m_equipment.m_items[36] = new CItem(CResRef("ZBOW"), 0, 0, 0, 0, 0);
+    EXPECT_EQ(Ask(p, 0x4063, 0, Naming(pTarget)), 1) << "the bow's reach";
+    p->Leave();
+    pTarget->Leave();
+}
+
 // The condition of a one-block script compiled from source over the sample
 // data's identifier lists, asked of the creature.
 BOOL ScriptConditionHolds(CGameSprite* p, const std::string& sCondition) {

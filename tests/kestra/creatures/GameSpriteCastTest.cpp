@@ -133,6 +133,40 @@ TEST_F(GameSpriteCastTest, SilenceLetsOnlyTheSilentSpellBeCastAndOnlyAtAnObject)
     }
 }
 
+// A spell for the living is not cast at the dead, unless it is one of the
+// three that reach anyone anywhere; a spell for another kind of target is.
+TEST_F(GameSpriteCastTest, ASpellForTheLivingIsRefusedAtTheDead) {
+    constexpr DWORD STATE_DEAD = 0x800;
+    nlohmann::json cForTheDead = OneAbility(CSpell::TYPE_WIZARD, 1);
+    cForTheDead["abilities"][0]["target"] = 3;
+    nlohmann::json cFromAnywhere = OneAbility(CSpell::TYPE_WIZARD, 1);
+    cFromAnywhere["name"] = 12117;
+    AddSpell("WZLIVING", OneAbility(CSpell::TYPE_WIZARD, 1));
+    AddSpell("WZRAISE", cForTheDead);
+    AddSpell("WZFAR", cFromAnywhere);
+    struct SCase {
+        const char* szSpell;
+        BOOL bDead;
+        SHORT nFirstStatus;
+    };
+    const SCase aCases[] = {
+        {"WZLIVING", FALSE, CGameAIBase::ACTION_NORMAL},
+        {"WZLIVING", TRUE, CGameAIBase::ACTION_ERROR},
+        {"WZRAISE", TRUE, CGameAIBase::ACTION_NORMAL},
+        {"WZFAR", TRUE, CGameAIBase::ACTION_NORMAL},
+    };
+    for (const SCase& c : aCases) {
+        CFakeCreature* p = AddCaster(Centre(10, 10));
+        CFakeCreature* pTarget = AddCaster(Centre(14, 10));
+        if (c.bDead) pTarget->m_derivedStats.m_generalState |= STATE_DEAD;
+        p->m_nDirection = p->GetDirection(pTarget->m_pos);
+        Order(p, ACTION_CAST_AT_OBJECT_UNSPENT, c.szSpell);
+        EXPECT_EQ(Step(p, pTarget, FALSE).nStatus, c.nFirstStatus) << c.szSpell << (c.bDead ? " at the dead" : "");
+        p->Leave();
+        pTarget->Leave();
+    }
+}
+
 TEST_F(GameSpriteCastTest, AnIndoorAreaRefusesTheSpellsThatNeedTheSky) {
     AddSpell("SPPR302", OneAbility(CSpell::TYPE_PRIEST, 1));
     struct SCase {

@@ -9,14 +9,18 @@
 
 #include "CreatureAITestSupport.h"
 #include "CreatureTestSupport.h"
+#include "KestraTalvik.h"
 #include "WinDebug.h"
 #include "WinRandom.h"
+#include "WinTime.h"
 #include "animations/GameAnimationType.h"
 #include "game/DebugAnimations.h"
 #include "game/GameGroup.h"
 #include "creatures/Item.h"
 #include "messages/MessageDestroySlotItem.h"
 #include "messages/MessageDoor.h"
+#include "messages/MessageEffect.h"
+#include "effects/GameEffect.h"
 #include "messages/MessageSpriteState.h"
 
 namespace {
@@ -363,6 +367,118 @@ TEST_F(CreatureDispatchTest, AHostileActiveCreatureOrABusyOneKeepsTheGameFromBei
     EXPECT_TRUE(p->IsEffectAllowed(&cDeath));
     p->m_lastDerivedStats.m_nMinHitPoints = 1;
     EXPECT_FALSE(p->IsEffectAllowed(&cDeath));
+}
+
+// The cases the dispatch carries out itself: the morale effects it hands to
+// a creature (none to anything else), the speed effect it gives itself, the
+// specifier it takes on, and the switches and ranges it sets.
+TEST_F(CreatureDispatchTest, TheInlineCasesSetTheirFieldOrPostTheirEffect) {
+    constexpr DWORD OPCODE_MORALE = 23;
+    constexpr DWORD OPCODE_SET_SPEED = 53;
+    CAICreature* p = Creature();
+    CAICreature* pTarget = Creature();
+    CFakeScripted* pDoor = Scripted(CGameObject::TYPE_DOOR);
+    struct SEffect {
+        SHORT nId;
+        CGameObject* pAt;
+        LONG nParam;
+        LONG nTargetId;
+        DWORD nOpcode;
+        LONG nAmount;
+        LONG nSecond;
+    };
+    const SEffect aEffects[] = {
+        {102, pTarget, 2, pTarget->GetId(), OPCODE_MORALE, 2, 1},
+        {103, pTarget, 2, pTarget->GetId(), OPCODE_MORALE, 2, 0},
+        {104, pTarget, 2, pTarget->GetId(), OPCODE_MORALE, -2, 0},
+        {104, pDoor, 2, -1, 0, 0, 0},
+        {146, nullptr, 30, p->GetId(), OPCODE_SET_SPEED, 30, 0},
+    };
+    for (const SEffect& c : aEffects) {
+        DropMessages();
+        const CAIObjectType cAt = c.pAt != nullptr ? Naming(c.pAt) : CAIObjectType();
+        p->m_currAction = CAIAction(c.nId, cAt, c.nParam, 0, 0);
+        EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE) << c.nId;
+        const std::vector<CMessage*> a = Queued(1);
+        if (c.nTargetId == -1) {
+            EXPECT_TRUE(a.empty()) << c.nId << ": no creature, no effect";
+            continue;
+        }
+        ASSERT_EQ(a.size(), 1u) << c.nId;
+        const CMessageAddEffect* pMessage = static_cast<CMessageAddEffect*>(a[0]);
+        EXPECT_EQ(pMessage->m_targetId, c.nTargetId) << c.nId;
+        ASSERT_NE(pMessage->m_pEffect, nullptr);
+        EXPECT_EQ(pMessage->m_pEffect->m_effectId, c.nOpcode) << c.nId;
+        EXPECT_EQ(pMessage->m_pEffect->m_effectAmount, c.nAmount) << c.nId;
+        EXPECT_EQ(pMessage->m_pEffect->m_dwFlags, c.nSecond) << c.nId;
+        EXPECT_EQ(pMessage->m_pEffect->m_durationType, 1u) << c.nId;
+        EXPECT_EQ(pMessage->m_pEffect->m_sourceId, c.nId == 146 ? -1 : p->GetId()) << c.nId;
+    }
+    DropMessages();
+
+    // 152: the specifier, its live copy and its start copy.
+    p->m_currAction = CAIAction(152, CAIObjectType(200, 4, 2, 3, 0, 1, 0, p->GetId()), 0, 0, 0);
+    EXPECT_EQ(p->ExecuteAction(), CGameAIBase::ACTION_DONE);
+    const CAIObjectType* apTypes[] = {p->GetAIType(), &p->m_liveType, &p->m_startType};
+    for (const CAIObjectType* pType : apTypes) {
+        EXPECT_EQ(pType->m_nEA, 200);
+        EXPECT_EQ(pType->m_nClass, 3);
+    }
+
+    // 86 with 0 switches the scripts off, any other value on again.
+    p->m_currAction = CAIAction(86, POINT{0, 0}, 0, 0);
+    p->ExecuteAction();
+    EXPECT_NE(p->GetBaseFlags() & 0x80000000, 0u);
+    p->m_currAction = CAIAction(86, POINT{0, 0}, 1, 0);
+    p->ExecuteAction();
+    EXPECT_EQ(p->GetBaseFlags() & 0x80000000, 0u);
+
+    // 179 keeps the low byte; 256 the dialog range; 269 the range's centre,
+    // the creature's own place for (0, 0).
+    p->m_currAction = CAIAction(179, POINT{0, 0}, 0x1FE, 0);
+    p->ExecuteAction();
+    EXPECT_EQ(p->m_bTalkWaitAllowed, 0xFE);
+    p->m_currAction = CAIAction(256, POINT{0, 0}, 240, 0);
+    p->ExecuteAction();
+    EXPECT_EQ(p->m_nDialogRange, 240);
+    p->m_pos = {50, 60};
+    p->m_currAction = CAIAction(269, POINT{300, 400}, 0, 0);
+    p->ExecuteAction();
+    EXPECT_EQ(p->m_posRangeCentre.x, 300);
+    EXPECT_EQ(p->m_posRangeCentre.y, 400);
+    p->m_currAction = CAIAction(269, POINT{0, 0}, 0, 0);
+    p->ExecuteAction();
+    EXPECT_EQ(p->m_posRangeCentre.x, 50);
+    EXPECT_EQ(p->m_posRangeCentre.y, 60);
+}
+
+// The attack orders are timed by the application's first probe: the time
+// since its last mark counts as idle when the dispatch starts, the dispatch
+// itself as busy; other actions leave it alone.
+TEST_F(CreatureDispatchTest, TheAttackDispatchIsTimedByTheFirstProbe) {
+    CTimingProbe& cProbe = m_pApp->m_timingProbes[CTimingProbe::PROBE_ATTACK_DISPATCH];
+    cProbe = CTimingProbe();
+    CAICreature* p = Creature();
+    p->m_currAction = CAIAction();
+    p->ExecuteAction();
+    EXPECT_FALSE(cProbe.m_bMarked) << "the empty action";
+    for (SHORT nId : {ACTION_ATTACK, SHORT(98), SHORT(105)}) {
+        // The last mark was 50 milliseconds ago.
+        const DWORD nBefore = GetTickCount();
+        cProbe.m_nLastChange = nBefore - 50;
+        cProbe.m_bMarked = TRUE;
+        const unsigned long long nIdle = cProbe.m_nIdle;
+        const unsigned long long nBusy = cProbe.m_nBusy;
+        p->m_currAction = CAIAction(nId, CAIObjectType(), 0, 0, 0);
+        p->ExecuteAction();
+        const DWORD nAfter = GetTickCount();
+        EXPECT_GE(cProbe.m_nIdle - nIdle, 50u) << nId;
+        EXPECT_LE(cProbe.m_nIdle - nIdle + cProbe.m_nBusy - nBusy, 50u + (nAfter - nBefore)) << nId;
+        EXPECT_LE(cProbe.m_nLastChange - nBefore, nAfter - nBefore) << nId;
+    }
+    EXPECT_GE(cProbe.m_nIdle, 150u);
+    EXPECT_LT(cProbe.GetBusyPercent(), 50);
+    cProbe = CTimingProbe();
 }
 
 TEST_F(CreatureDispatchTest, TheWeaponAndItemActionsReachTheirBodies) {

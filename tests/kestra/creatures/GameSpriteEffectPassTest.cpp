@@ -9,8 +9,10 @@
 
 #include "CreatureAITestSupport.h"
 #include "CreatureTestSupport.h"
+#include "creatures/CreatureSpells.h"
 #include "effects/GameEffect.h"
 #include "messages/MessageDoor.h"
+#include "messages/MessageSpriteState.h"
 
 namespace {
 
@@ -334,6 +336,121 @@ public:
         return TRUE;
     }
 };
+
+// A lasting effect that puts its creature into the given states.
+class CStateEffect : public CGameEffect {
+public:
+    explicit CStateEffect(DWORD nStates) : m_nStates(nStates) {
+        m_effectId = 0;
+        m_durationType = TIMING_PERMANENT;
+    }
+    BOOL ApplyEffect(CGameSprite* pSprite) override {
+        pSprite->m_derivedStats.m_generalState |= m_nStates;
+        return TRUE;
+    }
+    DWORD m_nStates;
+};
+
+// A lasting effect that leaves the first wizard level its number of slots.
+class CSlotsEffect : public CGameEffect {
+public:
+    explicit CSlotsEffect(SHORT nSlots) : m_nSlots(nSlots) {
+        m_effectId = 62;
+        m_durationType = TIMING_PERMANENT;
+    }
+    BOOL ApplyEffect(CGameSprite* pSprite) override {
+        pSprite->m_derivedStats.m_aWizardLevels[0].m_nMaxMemorizableAfterEffects = m_nSlots;
+        return TRUE;
+    }
+    SHORT m_nSlots;
+};
+
+// A panicked creature stands still at every pass, whatever it was to do; at
+// the pass its panic ends it stops and takes up its next action, and one
+// still standing or raging with neither state is set free. The pass tells
+// the other machines how often the creature is updated, and drops the
+// memorised spells that its fallen slots no longer hold.
+TEST_F(CreatureEffectsTest, PanicUpdateRateAndFallenSlotsAreTakenUpAtThePass) {
+    constexpr DWORD STATE_PANIC = 0x4;
+    constexpr DWORD STATE_HASTED = 0x8000;
+    constexpr DWORD STATE_SLOWED = 0x10000;
+    constexpr BYTE MESSAGE_CLEAR_PATH = 20;
+    constexpr BYTE MESSAGE_UPDATE_MASK = 38;
+    constexpr SHORT ACTION_ATTACK = 3;
+    constexpr SHORT ACTION_MOVE_TO_POINT = 23;
+    Run(TRUE);
+    auto Pass = [](CGameSprite* p) {
+        p->m_bEvaluateEffects = TRUE;
+        p->ProcessEffectList();
+    };
+
+    CAICreature* p = Creature();
+    p->m_timedEffects.AddTail(new CStateEffect(STATE_PANIC));
+    p->m_currAction = CAIAction(ACTION_MOVE_TO_POINT, POINT{100, 100}, 0, 0);
+    p->AddAction(CAIAction(ACTION_ATTACK, POINT{0, 0}, 0, 0));
+    for (int nPass = 0; nPass < 2; nPass++) {
+        Pass(p);
+        EXPECT_EQ(QueueOf(p), std::vector<SHORT>({24})) << "pass " << nPass;
+        EXPECT_TRUE(p->m_bInterruptPending) << "pass " << nPass;
+        p->m_bInterruptPending = FALSE;
+    }
+    p->m_currAction = p->m_actionQueue.IsEmpty() ? CAIAction() : *p->m_actionQueue.GetHead();
+    p->AddAction(CAIAction(ACTION_ATTACK, POINT{0, 0}, 0, 0));
+    DropMessages();
+    p->m_timedEffects.ClearAll();
+    Pass(p);
+    EXPECT_EQ(Queued(MESSAGE_CLEAR_PATH).size(), 1u) << "its panic is over";
+    EXPECT_TRUE(QueueOf(p).empty());
+    EXPECT_EQ(p->m_currAction.m_nId, 0);
+
+    for (SHORT nStanding : {SHORT(24), SHORT(124)}) {
+        p->m_currAction.m_nId = nStanding;
+        p->m_bInterruptPending = FALSE;
+        Pass(p);
+        EXPECT_EQ(QueueOf(p), std::vector<SHORT>({0})) << nStanding;
+        EXPECT_TRUE(p->m_bInterruptPending) << nStanding;
+        p->ClearActions(FALSE);
+    }
+    p->m_currAction = CAIAction();
+
+    struct SRate {
+        DWORD nStates;
+        BYTE nMask;
+    };
+    const SRate aRates[] = {{STATE_SLOWED, 3}, {STATE_HASTED, 0}, {0, 1}, {STATE_SLOWED | STATE_HASTED, 3}};
+    for (const SRate& c : aRates) {
+        p->m_timedEffects.ClearAll();
+        if (c.nStates != 0) p->m_timedEffects.AddTail(new CStateEffect(c.nStates));
+        DropMessages();
+        Pass(p);
+        EXPECT_EQ(p->m_AIUpdateMask, c.nMask) << std::hex << c.nStates;
+        const std::vector<CMessage*> a = Queued(MESSAGE_UPDATE_MASK);
+        ASSERT_EQ(a.size(), 1u) << std::hex << c.nStates;
+        EXPECT_EQ(static_cast<CMessageSetUpdateMask*>(a[0])->m_nMask, c.nMask);
+    }
+    DropMessages();
+    Pass(p);
+    EXPECT_TRUE(Queued(MESSAGE_UPDATE_MASK).empty()) << "unchanged";
+
+    // Three slots, three spells; then one slot: two spells go, the latest first.
+    p->m_timedEffects.ClearAll();
+    CSlotsEffect* pSlots = new CSlotsEffect(3);
+    p->m_timedEffects.AddTail(pSlots);
+    Pass(p);
+    p->SetMemorizationLevelMage(0, 5);
+    for (const char* szName : {"SPWI101", "SPWI102", "SPWI103"}) {
+        p->m_memorizedSpellsMage[0].AddTail(new CMemorizedSpell{CResRef(szName), 0, 0});
+        p->GetMemorizationLevel(1, 0)->m_nSpellCount++;
+    }
+    pSlots->m_nSlots = 1;
+    Pass(p);
+    ASSERT_EQ(p->m_memorizedSpellsMage[0].GetCount(), 1);
+    EXPECT_STREQ(static_cast<LPCSTR>(p->m_memorizedSpellsMage[0].GetHead()->m_spellId.GetResRefString()), "SPWI101");
+    pSlots->m_nSlots = 3;
+    Pass(p);
+    EXPECT_EQ(p->m_memorizedSpellsMage[0].GetCount(), 1) << "slots that come back bring no spells";
+    p->m_timedEffects.ClearAll();
+}
 
 TEST_F(CreatureEffectsTest, ABerserkCreatureWithAnEnemyInSightAttacksWildlyUnlessItAttacksAlready) {
     Run(TRUE);

@@ -364,6 +364,33 @@ TEST_F(GameSpriteTickTest, MarkersRunWhileTheGameIsPaused) {
     EXPECT_EQ(p->m_marker2.m_nDestinationFlash, 5) << "no order";
 }
 
+// While the player drags the party's formation the group places its
+// members' markers: a paused tick leaves them where the group put them, and
+// once the markers are taken away the member's own order places its marker
+// again.
+TEST_F(GameSpriteTickTest, APausedMemberKeepsTheMarkerItsGroupPlaced) {
+    CWalker* pLeader = Placed(Centre(6, 10));
+    CWalker* p = Placed(Centre(6, 14));
+    for (CWalker* pMember : {pLeader, p}) {
+        JoinParty(pMember);
+        Game()->GetGroup()->Add(pMember->m_id);
+    }
+    Game()->m_worldTime.m_active = FALSE;
+    Game()->GetGroup()->SetFormationMarkers(Centre(14, 10), 1, POINT{-1, -1});
+    const POINT ptPlaced = p->m_posOrderMarker;
+    ASSERT_NE(ptPlaced.x, -1);
+    Tick(p);
+    EXPECT_EQ(p->m_posOrderMarker.x, ptPlaced.x);
+    EXPECT_EQ(p->m_posOrderMarker.y, ptPlaced.y);
+
+    Game()->GetGroup()->ClearFormationMarkers();
+    p->SetCurrAction(CAIAction(ACTION_MOVE_TO_POINT, POINT{100, 100}, 0, 0));
+    p->m_posOrderMarker = {-1, -1};
+    Tick(p);
+    EXPECT_EQ(p->m_posOrderMarker.x, 100) << "its own order places the marker";
+    Game()->GetGroup()->RemoveAll();
+}
+
 // A thief that leaves stealth on the bar has the bar put back to its own
 // layout for 90 running ticks, unless the player is choosing on it, and its
 // stealth button rests as long; a pause holds the count.
@@ -416,6 +443,41 @@ TEST_F(GameSpriteTickTest, LeavingStealthPutsTheBarBackAndRestsTheButtonForNinet
     cBar.SetState(CVntButtonArray::STATE_FORMATION);
     Tick(p);
     EXPECT_EQ(cBar.m_nState, CVntButtonArray::STATE_FORMATION) << "the bar is left as the player sets it";
+    m_pApp->m_pActiveScreen = pActive;
+    Game()->GetGroup()->RemoveAll();
+}
+
+// A button an effect takes from the member shows disabled on its bar once
+// the member's effects have been evaluated.
+TEST_F(GameSpriteTickTest, AButtonAnEffectTakesAwayShowsDisabledAfterTheEffectPass) {
+    constexpr BYTE CLASS_THIEF = 4;
+    constexpr int STEALTH_POSITION = 6;
+    constexpr WORD OPCODE_DISABLE_BUTTON = 144;
+    constexpr LONG STEALTH_FLAG = 0;
+    CWalker* p = Placed(Centre(10, 10));
+    CAIObjectType cType(*p->GetAIType());
+    cType.m_nClass = CLASS_THIEF;
+    p->SetAITypeAll(cType, TRUE, TRUE);
+    JoinParty(p);
+    Game()->GetGroup()->Add(p->m_id);
+    CTalvikScreen* pActive = m_pApp->m_pActiveScreen;
+    m_pApp->m_pActiveScreen = CScreenWorld::Get();
+    CVntButtonArray& cBar = Game()->m_cButtonArray;
+    Game()->UpdateActionBar();
+    Tick(p);
+    ASSERT_EQ(cBar.m_buttonTypes[STEALTH_POSITION], 11);
+    ASSERT_FALSE(cBar.m_buttons[STEALTH_POSITION].m_bDisabled);
+
+    ITEM_EFFECT cRecord;
+    CGameEffect::ClearItemEffect(&cRecord, OPCODE_DISABLE_BUTTON);
+    cRecord.dwFlags = STEALTH_FLAG;
+    cRecord.durationType = 0;
+    cRecord.duration = 100;
+    memset(cRecord.res, 0, sizeof(cRecord.res));
+    p->AddEffect(CGameEffect::CreateFromItemEffect(&cRecord, POINT{-1, -1}, -1, POINT{-1, -1}),
+                 CGameSprite::LIST_TIMED, TRUE, TRUE);
+    Tick(p);
+    EXPECT_TRUE(cBar.m_buttons[STEALTH_POSITION].m_bDisabled);
     m_pApp->m_pActiveScreen = pActive;
     Game()->GetGroup()->RemoveAll();
 }
@@ -587,6 +649,38 @@ TEST_F(GameSpriteTickTest, TheFirstEnemyThePartySeesAsksForTheAutoPause) {
     }
     Game()->m_cOptions.m_nAutoPauseState = nOptions;
     m_pApp->m_pActiveScreen = pActive;
+}
+
+// A hostile creature that has just caught sight of a party member keeps
+// the game from being saved for 32 running ticks; a pause holds the count.
+TEST_F(GameSpriteTickTest, AHostileThatSawAPartyMemberHoldsUpSavingForThirtyTwoTicks) {
+    constexpr SHORT ACTION_MOVE_TO_SEEN = 263;
+    constexpr LONG STRREF_HOSTILE_NEAR = 16501;
+    CWalker* pMember = Placed(Centre(8, 10));
+    JoinParty(pMember);
+    CWalker* p = Placed(Centre(11, 10));
+    CAIObjectType cType(*p->GetAIType());
+    cType.m_nEA = 255;
+    p->SetAITypeAll(cType, TRUE, TRUE);
+    m_pArea->UpdateSortedLists();
+    Game()->m_bGameLoaded = TRUE;
+    auto Refusal = [&]() {
+        LONG nReason = -1;
+        Game()->CanSaveGame(nReason, 0, 0);
+        return nReason;
+    };
+    ASSERT_EQ(Refusal(), -1);
+    p->SetCurrAction(CAIAction(ACTION_MOVE_TO_SEEN, CAIObjectType(*pMember->GetAIType()), 0, 0, 0));
+    Tick(p);
+    EXPECT_EQ(Refusal(), STRREF_HOSTILE_NEAR) << "it has seen the member";
+    Game()->m_worldTime.m_active = FALSE;
+    Tick(p, 40);
+    Game()->m_worldTime.m_active = TRUE;
+    Tick(p, 31);
+    EXPECT_EQ(Refusal(), STRREF_HOSTILE_NEAR) << "one running tick left";
+    Tick(p);
+    EXPECT_EQ(Refusal(), -1);
+    Game()->m_bGameLoaded = FALSE;
 }
 
 // An enemy in sight that dies is no longer counted, nor one that leaves or

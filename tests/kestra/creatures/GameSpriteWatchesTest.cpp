@@ -270,6 +270,28 @@ TEST_F(GameSpriteWatchesTest, AHideEndsOnARollOf100WhateverTheSkillAndHoldsOnALo
     EXPECT_EQ(aEffects[0]->m_pEffect->m_duration, Game()->m_worldTime.m_gameTime + 300);
 }
 
+// An enemy in sight keeps a creature from slipping into hiding, however
+// well it rolls; one already hidden stays so.
+TEST_F(GameSpriteWatchesTest, AnEnemyInSightStopsACreatureNotYetHiddenFromHiding) {
+    CFakeCreature* pWolf = Watcher(255, {120, 80});
+    SeeEverything();
+    for (BOOL bHidden : {FALSE, TRUE}) {
+        CFakeCreature* pThief = Watcher(2, {70, 80});
+        pThief->m_derivedStats.SetStat(STAT_STEALTH, 250);
+        pThief->m_derivedStats.SetStat(STAT_LUCK, LUCK_ROLL_LOWEST);
+        pThief->m_nModalState = 3;
+        pThief->m_bHidden = bHidden;
+        pThief->m_nHideTimer = 2;
+        Watch(pThief);
+        EXPECT_EQ(pThief->m_bHidden != 0, bHidden != 0) << (bHidden ? "hidden" : "not yet hidden");
+        EXPECT_EQ(pThief->m_nModalState, bHidden ? 3 : 0) << (bHidden ? "hidden" : "not yet hidden");
+        DropMessages();
+        pThief->Leave();
+        m_apCreatures.pop_back();
+    }
+    (void)pWolf;
+}
+
 TEST_F(GameSpriteWatchesTest, TheSongReachesEveryoneInHearingAndTheSingerButNotWhenSilenced) {
     // The sample song, which a singer without a chosen song sings.
     std::ifstream cIn(std::string(QV_SOURCE_DIR) + "/data/spells/SPIN151.json");
@@ -303,6 +325,14 @@ TEST_F(GameSpriteWatchesTest, TheSongReachesEveryoneInHearingAndTheSingerButNotW
         for (CMessageAddEffect* pEffect : aEffects) EXPECT_EQ(pEffect->m_targetId, p->GetId()) << szWho;
         EXPECT_EQ(aVerses[0]->m_sourceId, pBard->GetId());
     }
+    // An invisible singer shows itself as it sings.
+    DropMessages();
+    pBard->m_derivedStats.m_generalState |= 0x10;
+    Watch(pBard);
+    const auto aShown = MessagesTo<CMessageAddEffect>(pBard->GetId());
+    ASSERT_EQ(aShown.size(), 1u);
+    EXPECT_EQ(aShown[0]->m_pEffect->m_effectId, 136u);
+    pBard->m_derivedStats.m_generalState &= ~0x10u;
     DropMessages();
     pBard->m_derivedStats.m_generalState |= 0x1000;
     Watch(pBard);
