@@ -201,7 +201,7 @@ BOOL CGameEffectBerserk::ApplyEffect(CGameSprite* pSprite) {
 
 BOOL CGameEffectBlur::ApplyEffect(CGameSprite* pSprite) {
     SetByTiming(*this, pSprite, STATE_BLURRED);
-    if (!(pSprite->m_bBlur != 0 && !pSprite->m_bEvaluatedOnce)) {
+    if (!(pSprite->m_bBlur != 0 && !pSprite->m_effectsEvaluated)) {
         EffectSupport::Post(new CMessageSetOverlay(pSprite->GetId(), pSprite->GetId(), DISPLAY_BLUR, 1));
     }
     return TRUE;

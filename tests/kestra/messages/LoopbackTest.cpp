@@ -24,6 +24,7 @@
 #include "ItemWriter.h"
 #include "LoopbackTestSupport.h"
 #include "MessagesTestSupport.h"
+#include "QueuedMessages.h"
 #include "ScriptTestSupport.h"
 #include "VisualEffectWriter.h"
 #include "animations/GameAnimationType.h"
@@ -42,6 +43,7 @@
 #include "messages/MessageArea.h"
 #include "messages/MessageSprite.h"
 #include "messages/MessageSpriteEffects.h"
+#include "messages/MessageSpriteState.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
@@ -765,6 +767,48 @@ TEST_F(LoopbackTest, EveryReadyToggleOfAPlayerGetsTheSettingsBack) {
             << ": the settings come back";
         EXPECT_EQ(Settings().IsPlayerIdReady(PeerId()), c.bReady != 0) << c.szWhat;
     }
+}
+
+// A member whose blur is on as its saved game left it does not announce the
+// blur again before its first evaluation, unless it has been sent to the
+// other players since: they then hold it as it was, and what its effects
+// show from there on is news to them.
+TEST_F(LoopbackTest, ABlurReadFromTheFileIsToldOnceTheMemberHasBeenSent) {
+    MakeReady(Net().GetLocalPlayerID());
+    CGameSprite* p = NewCreature(SampleCreatureFile("WOLF"));
+    ASSERT_NE(p->m_id, CGameObjectArray::INVALID_INDEX);
+    p->m_bGlobal = TRUE;
+    CGameArea* pArea = TheArea("AR0100");
+    p->AddToArea(pArea, {200, 150}, 0, CGameObject::LIST_FRONT);
+    p->m_remotePlayerID = static_cast<LONG>(Net().GetLocalPlayerID());
+    p->m_remoteObjectID = 9;
+    Game()->m_aCharacters[2] = Game()->m_aCharacterPortraits[2] = p->m_id;
+    Game()->m_nCharacters = 3;
+    Settings().m_pnCharacterControlledByPlayer[2] = Net().GetLocalPlayerID();
+    p->m_bBlur = 1;
+    auto Blurs = [&]() {
+        DropQueuedMessages(m_pApp);
+        ITEM_EFFECT e = Entry(65, 0, 0);
+        e.duration = 30;
+        Game()->m_worldTime.m_active = TRUE;
+        p->AddEffect(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1}), CGameSprite::LIST_TIMED,
+                     TRUE, TRUE);
+        Game()->m_worldTime.m_active = FALSE;
+        int n = 0;
+        for (CMessage* pMessage : QueuedMessages(m_pApp, 67)) {
+            const auto* pOverlay = static_cast<CMessageSetOverlay*>(pMessage);
+            if (pOverlay->m_targetId == p->m_id && pOverlay->m_nKind == 0 && pOverlay->m_nValue == 1) n++;
+        }
+        DropQueuedMessages(m_pApp);
+        return n;
+    };
+    EXPECT_EQ(Blurs(), 0) << "neither evaluated nor sent: the blur is shown already";
+    ASSERT_FALSE(p->m_effectsEvaluated);
+    ASSERT_TRUE(Layer().SendCharacterUpdates(FALSE, 2, FALSE));
+    std::vector<BYTE> a;
+    ASSERT_TRUE(
+        ReceiveRunning(a, [](const BYTE* pData, DWORD n) { return n >= 3 && pData[1] == 'P' && pData[2] == 'u'; }));
+    EXPECT_EQ(Blurs(), 1) << "sent";
 }
 
 // A character another player controls is asked of that player and the
