@@ -1915,8 +1915,10 @@ public:
     LONG m_nDialogRange = 0;
     // While FALSE the per-tick update neither moves nor animates it.
     BOOL m_bAbleToMove = TRUE;
-    // Set by every evaluation of the effects.
-    BOOL m_bEvaluatedOnce = FALSE;
+    // Set by every evaluation of the effects, and by sending the character
+    // to the other players: until then a display already on as read from
+    // its file is not announced again.
+    BOOL m_effectsEvaluated = FALSE;
 
     // ---- Identity and placement (data): GameSprite.cpp, GameSpriteRecords.cpp ----
     // The creature resource it was made from; empty when not known.

@@ -95,10 +95,11 @@ CButtonData* CreateSpellButton(const CResRef& cSpell);
 
 // Ready-made effects on the creature they are given to, stamped with the
 // source; timed ones are dispellable, lasting ones not.
-// Opcodes 3, 24 and 74 for a duration, with a saving throw.
+// Opcodes 3, 24, 74 and 45 for a duration, with a saving throw.
 CGameEffect* CreateBerserkEffect(CGameObject* pSource, LONG nDuration, BYTE nPower, DWORD nSaveType);
 CGameEffect* CreatePanicEffect(CGameObject* pSource, LONG nDuration, BYTE nPower, DWORD nSaveType);
 CGameEffect* CreateBlindnessEffect(CGameObject* pSource, LONG nDuration, BYTE nPower, DWORD nSaveType);
+CGameEffect* CreateStunEffect(CGameObject* pSource, LONG nDuration, BYTE nPower, DWORD nSaveType);
 // Any opcode on the creature it is given to for a duration in seconds
 // (timing 0), with its two parameters, power and saving throw.
 CGameEffect* CreateTimedEffect(CGameObject* pSource, WORD nOpcode, LONG nParam1, LONG nParam2, LONG nDuration,

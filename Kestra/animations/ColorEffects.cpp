@@ -1,6 +1,7 @@
 #include "animations/ColorEffects.h"
 
 #include "WinDebug.h"
+#include "animations/ColorRangeCode.h"
 #include "creatures/GameSprite.h"
 
 namespace {
@@ -76,20 +77,16 @@ BOOL IsWholeBlock(const BYTE* pData, LONG nSize, LONG nRecordSize, const char* s
     return TRUE;
 }
 
-// A range code names a layer (high four bits, 0 to 3) and one of its seven
-// colour ranges (low four bits). A colour effect may also name every range
-// at once with 0xFF; a list holding any other code would be read only to be
+// A colour effect may also name every range at once with 0xFF; a list
+// holding any other code that names no range would be read only to be
 // ignored when applied, so the list is refused when it is read.
-constexpr BYTE LAST_LAYER = 3;
-constexpr BYTE LAST_RANGE = 6;
 constexpr BYTE EVERY_RANGE = 0xFF;
-BOOL NamesARange(BYTE nCode) { return (nCode >> 4) <= LAST_LAYER && (nCode & 0x0F) <= LAST_RANGE; }
 // The first such record is named: the list is refused whole, with one line.
 BOOL CodesNameRanges(const BYTE* pData, LONG nSize, LONG nRecordSize, LONG nCodeAt, BOOL bEveryRange,
                      const char* szWhat, const char* szSource) {
     for (LONG n = 0; n < nSize; n += nRecordSize) {
         const BYTE nCode = pData[n + nCodeAt];
-        if (NamesARange(nCode) || (bEveryRange && nCode == EVERY_RANGE)) continue;
+        if (ColorRangeCodeNamesARange(nCode) || (bEveryRange && nCode == EVERY_RANGE)) continue;
         PlatformLogOnce("%s: its %s list names range code 0x%02X in record %ld, which names no colour range; refused",
                         SourceName(szSource), szWhat, nCode, static_cast<long>(n / nRecordSize));
         return FALSE;

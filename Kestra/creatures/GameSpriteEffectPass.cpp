@@ -323,7 +323,7 @@ LONG CGameSprite::Reevaluate(BOOL bPartyMember, DWORD nWeight, DWORD nAllowance)
     }
 
     const LONG nResult = ApplyEffectLists();
-    m_bEvaluatedOnce = TRUE;
+    m_effectsEvaluated = TRUE;
     // Healing lets the next hurt count from the new hit points.
     const SHORT nHitPoints = static_cast<SHORT>(BaseStat(CGAMESPRITE_BASESTATS_HITPOINTS) |
                                                 (BaseStat(CGAMESPRITE_BASESTATS_HITPOINTS + 1) << 8));

@@ -81,7 +81,7 @@ void RemoveMinHitPointItemEffects(CGameSprite* pSprite) {
 }
 
 BOOL ShowOverlay(CGameSprite* pSprite, BYTE nKind) {
-    if (pSprite->GetDisplayState(nKind) != 0 && !pSprite->m_bEvaluatedOnce) return FALSE;
+    if (pSprite->GetDisplayState(nKind) != 0 && !pSprite->m_effectsEvaluated) return FALSE;
     EffectSupport::Post(new CMessageSetOverlay(pSprite->GetId(), pSprite->GetId(), nKind, 1));
     return TRUE;
 }

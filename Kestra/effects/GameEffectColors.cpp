@@ -4,12 +4,15 @@
 // on every evaluation. A colour fade over all ranges runs as a persistent
 // entry.
 //
-// The range byte comes from data: a layer code of 0x40 or above names no
-// layer of any animation and is refused here, before the animation sees it.
+// The range byte comes from data: a code that names no colour range (a
+// layer above 3 or a range above 6) is refused here, before the animation
+// sees it, so the lists sent to the other players hold none their readers
+// refuse.
 #include <atomic>
 
 #include "WinDebug.h"
 #include "animations/ColorEffects.h"
+#include "animations/ColorRangeCode.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffectClasses.h"
 #include "effects/PersistentEffects.h"
@@ -18,7 +21,6 @@
 namespace {
 
 constexpr LONG ALL_RANGES = 255;
-constexpr BYTE FIRST_BAD_RANGE = 0x40;
 constexpr LONG SHIELD_MOVE = 9;
 constexpr BYTE KIND_TINT = 0;
 constexpr BYTE KIND_LIGHTEN = 1;
@@ -55,9 +57,9 @@ void ShieldMoveParam(CGameEffect& cEffect) {
 }
 
 BOOL RangeAccepted(BYTE nRange) {
-    if (nRange < FIRST_BAD_RANGE) return TRUE;
+    if (ColorRangeCodeNamesARange(nRange)) return TRUE;
     static std::atomic<bool> s_bLogged{false};
-    if (!s_bLogged.exchange(true)) PlatformLog("Colour effect: range code 0x%02X names no layer; refused", nRange);
+    if (!s_bLogged.exchange(true)) PlatformLog("Colour effect: range code 0x%02X names no range; refused", nRange);
     return FALSE;
 }
 

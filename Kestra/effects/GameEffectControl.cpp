@@ -206,7 +206,7 @@ BOOL CGameEffectMirrorImageCount::ApplyEffect(CGameSprite* pSprite) {
     }
     pSprite->m_derivedStats.m_generalState |= STATE_MIRRORED;
     const BYTE nImages = static_cast<BYTE>(m_effectAmount & 0xFF);
-    if (EffectSupport::GetMirrorImages(pSprite) != m_effectAmount || pSprite->m_bEvaluatedOnce) {
+    if (EffectSupport::GetMirrorImages(pSprite) != m_effectAmount || pSprite->m_effectsEvaluated) {
         EffectSupport::Post(
             new CMessageSetOverlay(pSprite->GetId(), pSprite->GetId(), DISPLAY_MIRROR_IMAGES, nImages));
     }

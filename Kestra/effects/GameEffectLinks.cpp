@@ -2,11 +2,10 @@
 // another area, restoring one of its local variables, making the
 // protagonist pay for a bound creature's death, and stunning it for a time
 // that grows with its hit points.
-#include <cstring>
-
 #include "creatures/GameSprite.h"
 #include "effects/EffectSupport.h"
 #include "effects/GameEffectClasses.h"
+#include "effects/QuorvelMisc.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageDoor.h"
@@ -21,11 +20,8 @@ namespace {
 constexpr DWORD STATE_DEAD = 0x800;
 constexpr LONG FAMILIAR_LOST = 8536;
 constexpr WORD OPCODE_HIT_POINTS = 18;
-constexpr WORD OPCODE_STUN = 45;
 constexpr DWORD STUN_SECONDS_PER_POINT = 7;
 constexpr BYTE STUN_POWER = 7;
-constexpr BYTE TARGET_PRESET = 2;
-constexpr WORD DISPELLABLE = 0x100;
 
 CGameEffect* FromEntry(WORD nOpcode, LONG nParam1, WORD nTiming, const POINT& ptSource, LONG nSourceId) {
     return EffectSupport::MakeEffect(nOpcode, nParam1, 0, nTiming, ptSource, nSourceId);
@@ -105,14 +101,7 @@ BOOL CGameEffectStunByHitPoints::ApplyEffect(CGameSprite* pSprite) {
                                 CGameObjectArray::SUCCESS) {
         return FALSE;
     }
-    ITEM_EFFECT c;
-    memset(static_cast<void*>(&c), 0, sizeof(c));
-    CGameEffect::ClearItemEffect(&c, OPCODE_STUN);
-    c.targetType = TARGET_PRESET;
-    c.spellLevel = STUN_POWER;
-    c.duration = nSum * STUN_SECONDS_PER_POINT;
-    c.durationType = DISPELLABLE;
-    CGameEffect* pStun = CGameEffect::CreateFromItemEffect(&c, *pSource->GetPos(), m_sourceId, POINT{-1, -1});
+    CGameEffect* pStun = CreateStunEffect(pSource, static_cast<LONG>(nSum * STUN_SECONDS_PER_POINT), STUN_POWER, 0);
     pGame->m_cObjectArray.ReleaseShare(m_sourceId, CGameObjectArray::THREAD_ASYNCH);
     EffectSupport::Post(new CMessageAddEffect(pStun, pSprite->m_id, pSprite->m_id));
     m_done = TRUE;

@@ -130,8 +130,9 @@ BOOL StunByHealth(CGameEffect& cEffect, CGameSprite* pSprite) {
     }
     if (nTotal > 0) {
         const DWORD nSeconds = static_cast<DWORD>(nTotal * STUN_SECONDS_PER_POINT);
-        CGameEffect* pStun = MakeFrom(pSource, OPCODE_STUN, 0, nSeconds, cEffect.m_spellLevel);
+        CGameEffect* pStun = CreateStunEffect(pSource, static_cast<LONG>(nSeconds), cEffect.m_spellLevel, 0);
         if (pStun != nullptr) {
+            pStun->m_flags |= CGameEffect::FLAG_BYPASS_RESISTANCE;
             pStun->m_sourceRes = cEffect.m_sourceRes;
             pSprite->AddEffect(pStun, 1, TRUE, TRUE);
         }
@@ -201,7 +202,7 @@ BOOL CGameEffectBerserk::ApplyEffect(CGameSprite* pSprite) {
 
 BOOL CGameEffectBlur::ApplyEffect(CGameSprite* pSprite) {
     SetByTiming(*this, pSprite, STATE_BLURRED);
-    if (!(pSprite->m_bBlur != 0 && !pSprite->m_bEvaluatedOnce)) {
+    if (!(pSprite->m_bBlur != 0 && !pSprite->m_effectsEvaluated)) {
         EffectSupport::Post(new CMessageSetOverlay(pSprite->GetId(), pSprite->GetId(), DISPLAY_BLUR, 1));
     }
     return TRUE;

@@ -267,6 +267,7 @@ constexpr WORD OPCODE_CONFUSION = 128;
 constexpr WORD OPCODE_PLAY_SOUND = 174;
 constexpr WORD OPCODE_UNSUMMON = 68;
 constexpr WORD OPCODE_BLINDNESS = 74;
+constexpr WORD OPCODE_STUN = 45;
 constexpr WORD OPCODE_DISPLAY_STRING = 139;
 constexpr WORD OPCODE_HOLD_BY_SPECIFIER = 175;
 constexpr WORD OPCODE_FIRE_EXPANSION_PROJECTILE = 233;
@@ -307,6 +308,10 @@ CGameEffect* CreatePanicEffect(CGameObject* pSource, LONG nDuration, BYTE nPower
 
 CGameEffect* CreateBlindnessEffect(CGameObject* pSource, LONG nDuration, BYTE nPower, DWORD nSaveType) {
     return TimedWithSave(OPCODE_BLINDNESS, pSource, 0, nDuration, nPower, nSaveType);
+}
+
+CGameEffect* CreateStunEffect(CGameObject* pSource, LONG nDuration, BYTE nPower, DWORD nSaveType) {
+    return TimedWithSave(OPCODE_STUN, pSource, 0, nDuration, nPower, nSaveType);
 }
 
 CGameEffect* CreateTimedEffect(CGameObject* pSource, WORD nOpcode, LONG nParam1, LONG nParam2, LONG nDuration,

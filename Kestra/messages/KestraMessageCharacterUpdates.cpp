@@ -344,6 +344,9 @@ BOOL CKestraMessage::BuildCharacterUpdate(SHORT nSlot, BOOL bPresent, std::vecto
         aBody.insert(aBody.end(), pRecord, pRecord + RECORD_SIZE);
         aBody.insert(aBody.end(), aFile.begin(), aFile.end());
         PutText(aBody, sText);
+        // The other players now hold the character as it is, displays and
+        // all: what its effects show from here on is news to them.
+        pSprite->m_effectsEvaluated = TRUE;
         bBuilt = TRUE;
     }
     pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);

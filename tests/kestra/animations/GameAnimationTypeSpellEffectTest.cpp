@@ -65,6 +65,30 @@ TEST_F(SpellEffectTest, EachIdShowsItsCellGroupAndSwitches) {
     EXPECT_NE(dwPuff & CVIDCELL_FXPREP_COPYFROMBACK, 0u);
 }
 
+// What mixes with the ground is drawn over a copy of it; an opaque effect
+// over a cleared area, its colour key left out.
+TEST_F(SpellEffectTest, TheDrawFlagsFollowTheEffectsSwitches) {
+    struct SCase {
+        WORD nId;
+        WORD nFacing;
+        BYTE nTransparency;
+        DWORD dwFlags;
+    } aCases[] = {
+        {0x0000, 0, 0, CVIDCELL_FXPREP_COPYFROMBACK | CVIDCELL_BRIGHTEST},
+        {0x0000, 12, 0, CVIDCELL_FXPREP_COPYFROMBACK | CVIDCELL_BRIGHTEST | CVIDCELL_MIRROR_X},
+        {0x0305, 0, 0, CVIDCELL_FXPREP_COPYFROMBACK | CVIDIMG_TRANSLUCENT},
+        {0x0712, 0, 0, CVIDCELL_FXPREP_CLEARFILL | CVIDIMG_TRANSPARENT},
+        {0x0712, 0, 90, CVIDCELL_FXPREP_COPYFROMBACK | CVIDIMG_TRANSLUCENT},
+        {0x0210, 0, 0, CVIDCELL_FXPREP_COPYFROMBACK | CVIDCELL_SHADOW},
+        {0x0410, 0, 0, CVIDCELL_FXPREP_COPYFROMBACK | CVIDCELL_SHADOW | CVIDCELL_BLEND},
+    };
+    for (const SCase& c : aCases) {
+        EXPECT_EQ(Effect(Make(c.nId, c.nFacing))->RenderFlags(0, c.nTransparency), c.dwFlags)
+            << std::hex << c.nId << " facing " << std::dec << c.nFacing << " transparency "
+            << static_cast<int>(c.nTransparency);
+    }
+}
+
 TEST_F(SpellEffectTest, WithAShadowBothCellsStartAtOneRandomFrame) {
     WinSrand(SeedGiving(2, 4));
     std::unique_ptr<CGameAnimationType> p = Make(0x0210);

@@ -1,7 +1,8 @@
 // Monsters of the families with several cells drawn over an area at each
 // depth and read back: the large monster's four segments make one picture
 // around their common centre, the hole lies under the burrowing monster, and
-// a weapon held in front is drawn over the body, behind it under the body.
+// a weapon held in front is drawn over the body, behind it under the body;
+// the flyers that fly above the walls keep their own colours over them.
 #include "../areas/AreaDrawTestSupport.h"
 #include "KestraTalvik.h"
 #include "animations/GameAnimationType.h"
@@ -16,6 +17,19 @@ protected:
     void SetUp() override {
         AreaDrawTest::SetUp();
         g_bSpriteMirror = FALSE;
+    }
+    // The figure drawn as DrawFigure draws it, under the light rgbTint.
+    void DrawLit(CVidMode* pMode, CVantorel& v, CGameAnimationType& cFigure, POINT ptAt, DWORD rgbTint) {
+        v.SetViewPosition(0, 0, TRUE);
+        pMode->FillSurface(CVIDVNT_SURFACE_BACK, 0xFFFFFF);
+        ASSERT_EQ(v.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &m_cNoFog), 1);
+        RECT rFrame;
+        POINT ptCenter;
+        cFigure.GetCurrentFrameRect(rFrame, ptCenter, 0);
+        RECT rScreen;
+        cFigure.GetScreenRect(rScreen, ptAt, ptCenter, 0, rFrame.right, rFrame.bottom);
+        cFigure.Render(&v, pMode, CVIDVNT_SURFACE_BACK, rFrame, ptAt, ptCenter, 0, rgbTint, rScreen, FALSE, FALSE, 0,
+                       0);
     }
 };
 
@@ -72,6 +86,45 @@ TEST_P(MonsterFamiliesDrawTest, SegmentsHolesAndWeaponsDrawInTheirOrder) {
         for (const SProbe& s : c.aProbes) {
             const POINT pt = v.WorldToScreen({ptAt.x + s.dx, ptAt.y + s.dy});
             EXPECT_EQ(Pixel(pMode, pt.x, pt.y), WantTile(pMode, s.rgb)) << s.dx << ", " << s.dy;
+        }
+    }
+}
+
+// Standing just north of the area's wall at dusk: the flying bat and the
+// bird of 0xD300 fly above both, drawn whole in their own colours; the
+// walking bat and the bird of 0xD400 are darkened by the light and lose the
+// rows the wall covers.
+TEST_P(MonsterFamiliesDrawTest, FlyersAboveTheWallsKeepTheirOwnColours) {
+    // 20 by 40 pixels with the feet 30 rows down, so that the lowest rows
+    // reach past the wall's base line.
+    for (const char* szName : {"ABATG1", "ABATG1E", "ABIRG1"}) AddPlainCell(szName, 80, 20, 40, 10, 30, BLUE);
+    CVidMode* pMode = nullptr;
+    CGameArea* pArea = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOnColorArea(pMode, pArea));
+    CVantorel& v = pArea->m_cVantorel;
+    struct SCase {
+        WORD nId;
+        BOOL bBehindWalls;
+    } aCases[] = {{0xC500, FALSE}, {0xC000, TRUE}, {0xD300, FALSE}, {0xD400, TRUE}};
+    const POINT ptAt = {100, 239};
+    const DWORD nOwn = WantTile(pMode, BLUE);
+    // What the wall shows at (100, 245): tile 3 of the colour area.
+    const DWORD nWall = WantTile(pMode, TILE_COLORS[3]);
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.nId);
+        const BYTE aColors[7] = {};
+        std::unique_ptr<CGameAnimationType> p(CGameAnimationType::Create(c.nId, aColors, 0));
+        ASSERT_NE(p, nullptr);
+        p->SetSequence(CGameAnimationType::SEQ_READY);
+        ASSERT_NO_FATAL_FAILURE(DrawLit(pMode, v, *p, ptAt, 0x808080));
+        const POINT ptAbove = v.WorldToScreen({100, 225});
+        const POINT ptBelow = v.WorldToScreen({100, 245});
+        if (c.bBehindWalls) {
+            EXPECT_NE(Pixel(pMode, ptAbove.x, ptAbove.y), nOwn) << "darkened";
+            EXPECT_EQ(Pixel(pMode, ptBelow.x, ptBelow.y), nWall) << "behind the wall";
+        } else {
+            EXPECT_EQ(Pixel(pMode, ptAbove.x, ptAbove.y), nOwn);
+            EXPECT_EQ(Pixel(pMode, ptBelow.x, ptBelow.y), nOwn) << "over the wall";
         }
     }
 }

@@ -199,12 +199,12 @@ TEST_F(CreatureEffectsTest, OnlyTheControllingMachineEvaluatesACreature) {
     pRemote->m_remotePlayerID = 2;
     pRemote->m_bEvaluateEffects = TRUE;
     EXPECT_EQ(pRemote->ProcessEffectList(), 0);
-    EXPECT_FALSE(pRemote->m_bEvaluatedOnce);
+    EXPECT_FALSE(pRemote->m_effectsEvaluated);
     CAICreature* pLocal = Creature();
     pLocal->m_remotePlayerID = 1;
     pLocal->m_bEvaluateEffects = TRUE;
     EXPECT_EQ(pLocal->ProcessEffectList(), 1);
-    EXPECT_TRUE(pLocal->m_bEvaluatedOnce);
+    EXPECT_TRUE(pLocal->m_effectsEvaluated);
     EXPECT_FALSE(pLocal->m_bEvaluateEffects);
 }
 

@@ -701,6 +701,38 @@ TEST_F(StateEffectsTest, SleepLeavesADyingCreaturesSequence) {
     EXPECT_EQ(m_pSprite->m_nSequence, CGameAnimationType::SEQ_SLEEP);
 }
 
+// The stuns that remaining health gives are timed stuns a dispel takes; the
+// one of opcode 45 also bypasses resistance, as its icon does.
+TEST_F(StateEffectsTest, TheStunsOfRemainingHealthAreDispellable) {
+    CGameSprite* pSource = Creature();
+    SetHitPoints(m_pSprite, 20);
+    m_pSprite->m_lastDerivedStats.m_nLuck = 0;
+    Give(Timed(45, 0, 2, 0, 1), pSource->GetId());
+    const CGameEffect* pStun = nullptr;
+    for (POSITION pos = m_pSprite->m_timedEffects.GetHeadPosition(); pos != nullptr;) {
+        const CGameEffect* pEffect = m_pSprite->m_timedEffects.GetNext(pos);
+        if (pEffect->m_effectId == 45 && pEffect->m_dwFlags == 0) pStun = pEffect;
+    }
+    ASSERT_NE(pStun, nullptr);
+    EXPECT_EQ(pStun->m_flags & 0x3, 0x3u) << "dispellable and bypassing resistance";
+    EXPECT_EQ(pStun->m_sourceId, pSource->GetId());
+    EXPECT_EQ(pStun->m_targetType, 2u);
+    Give(Timed(58, 0, 0, 0));
+    EXPECT_EQ(Count(45, 0), 0) << "a dispel of dispellable effects takes the stun";
+
+    DropMessages();
+    delete ApplyOnce(Timed(210, 0, 0, 0, 1), pSource->GetId());
+    const std::vector<CMessage*> a = Posted(1);
+    ASSERT_EQ(a.size(), 1u);
+    const CGameEffect* pPosted = static_cast<CMessageAddEffect*>(a[0])->m_pEffect;
+    EXPECT_EQ(pPosted->m_effectId, 45u);
+    EXPECT_EQ(pPosted->m_dwFlags, 0);
+    EXPECT_EQ(pPosted->m_flags & 0x3, 0x1u) << "dispellable";
+    EXPECT_EQ(pPosted->m_spellLevel, 7u);
+    EXPECT_EQ(pPosted->m_sourceId, pSource->GetId());
+    DropMessages();
+}
+
 // A stun whose source is gone finishes, and the effects after it still run.
 TEST_F(StateEffectsTest, AStunWithoutItsSourceEndsAndTheListGoesOn) {
     Give(Timed(45, 0, 2, 0, 1), 12345);

@@ -22,6 +22,7 @@
 #include "areas/VisibilityMap.h"
 #include "creatures/GameSprite.h"
 #include "creatures/Item.h"
+#include "effects/EffectEntry.h"
 #include "effects/GameEffect.h"
 #include "effects/Immunities.h"
 #include "messages/MessageBytesTestSupport.h"
@@ -208,6 +209,35 @@ TEST_F(CreatureMessagesTest, ValuesComeBackAsTheyWereSent) {
     ASSERT_EQ(r102.m_cList.GetCount(), 1);
     EXPECT_EQ(r102.m_cList.GetHead()->m_enchantment, 3u);
     EXPECT_EQ(r102.m_cList.GetHead()->m_flagMask, 0x12u);
+}
+
+// The colour lists a creature's effects fill are lists its peers read: a
+// colour change or tint naming a range above the seven of a layer is left
+// out, and the others arrive.
+TEST_F(CreatureMessagesTest, TheColourListsTheEffectsFillReachThePeers) {
+    CGameSprite* p = MappedCreature();
+    const LONG n = p->GetId();
+    struct SCase {
+        WORD nOpcode;
+        LONG nParam1;
+        LONG nCode;
+    };
+    const SCase aCases[] = {{7, 30, 0x07}, {7, 41, 0x01}, {7, 50, 0x2F}, {51, 0xFF00, 0x0F}, {51, 0xFF00, 0x32}};
+    for (const SCase& c : aCases) {
+        ITEM_EFFECT e = Entry(c.nOpcode, c.nParam1, c.nCode);
+        e.duration = 30;
+        Game().m_worldTime.m_active = TRUE;
+        p->AddEffect(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1}), 1, TRUE, TRUE);
+        Game().m_worldTime.m_active = FALSE;
+    }
+    CMessageColorUpdate r;
+    ASSERT_TRUE(ReadMessage(r, MessagePacket(*std::make_unique<CMessageColorUpdate>(p, n, n))));
+    ASSERT_EQ(r.m_cRanges.GetCount(), 1);
+    EXPECT_EQ(r.m_cRanges.GetHead()->m_nRange, 0x01);
+    EXPECT_EQ(r.m_cRanges.GetHead()->m_nValue, 41);
+    ASSERT_EQ(r.m_cEffects.GetCount(), 1);
+    EXPECT_EQ(r.m_cEffects.GetHead()->m_nRange, 0x32);
+    EXPECT_EQ(r.m_cEffects.GetHead()->m_nColor, 0xFFu);
 }
 
 // ---- Malformed bodies ----

@@ -24,6 +24,7 @@
 #include "ItemWriter.h"
 #include "LoopbackTestSupport.h"
 #include "MessagesTestSupport.h"
+#include "QueuedMessages.h"
 #include "ScriptTestSupport.h"
 #include "VisualEffectWriter.h"
 #include "animations/GameAnimationType.h"
@@ -36,6 +37,7 @@
 #include "creatures/GameSpriteVisualEffect.h"
 #include "creatures/Item.h"
 #include "effects/GameEffect.h"
+#include "effects/PersistentEffects.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/Message.h"
@@ -43,6 +45,7 @@
 #include "messages/MessageArea.h"
 #include "messages/MessageSprite.h"
 #include "messages/MessageSpriteEffects.h"
+#include "messages/MessageSpriteState.h"
 #include "objects/GameAIBase.h"
 #include "objects/GameContainer.h"
 #include "objects/GameDoor.h"
@@ -181,6 +184,62 @@ TEST_F(LoopbackTest, TheDeathAndStoneToFleshEffectsSendTheirMessages) {
     aFlesh.insert(aFlesh.end(), aAddress.begin(), aAddress.end());
     aFlesh.push_back(CMessagePetrify::SELECT_FLESH);
     EXPECT_EQ(a, aFlesh);
+}
+
+// The sounds an effect plays at a creature are sent to the other players
+// on its channel 14 with the flag 1, addressed to the creature: each
+// element's hit sound (the same effect hitting again with another element
+// sends that element's) and, on its first update only, the fire of a burning
+// death.
+TEST_F(LoopbackTest, TheSoundsAnEffectPlaysAtACreatureReachTheOthers) {
+    CGameSprite* pSprite = NewCreature(SampleCreatureFile("WOLF"));
+    ASSERT_NE(pSprite->m_id, CGameObjectArray::INVALID_INDEX);
+    pSprite->m_remotePlayerID = static_cast<LONG>(Net().GetLocalPlayerID());
+    pSprite->m_remoteObjectID = 0x47;
+    auto Want = [&](const char* szName) {
+        std::vector<BYTE> a{0xFF, 'C', 33};
+        Put32(a, Net().GetLocalPlayerID());
+        Put32(a, 0x47);
+        a.push_back(static_cast<BYTE>(strlen(szName)));
+        a.insert(a.end(), szName, szName + strlen(szName));
+        a.push_back(14);
+        a.push_back(1);
+        return a;
+    };
+    // The sound packets the peer has had once the marker arrives.
+    auto Sounds = [&]() {
+        Handler().AddMessage(new CMessageSetInStore(pSprite->m_id, pSprite->m_id, 0, 0), 0);
+        std::vector<std::vector<BYTE>> aSounds;
+        std::vector<BYTE> a;
+        while (Receive(a) && !(a.size() >= 3 && a[1] == 'C' && a[2] == 101)) {
+            if (a.size() >= 3 && a[1] == 'C' && a[2] == 33) aSounds.push_back(a);
+        }
+        Handler().ProcessMessages();
+        return aSounds;
+    };
+    ITEM_EFFECT e = Entry(12, 1, 0);
+    std::unique_ptr<CGameEffect> pHit(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1}));
+    struct SCase {
+        LONG nType;
+        const char* szSound;
+    };
+    for (const SCase& c : {SCase{0x80000, "MISC_01C"}, SCase{0x20000, "EFF_M46"}, SCase{0x40000, "MISC_02C"}}) {
+        SCOPED_TRACE(c.szSound);
+        pHit->m_dwFlags = c.nType;
+        pHit->m_effectAmount = 1;
+        pHit->ApplyEffect(pSprite);
+        Handler().ProcessMessages();
+        const std::vector<std::vector<BYTE>> a = Sounds();
+        EXPECT_EQ(std::count(a.begin(), a.end(), Want(c.szSound)), 1);
+    }
+    CPersistentEffectFireDeath cBurn;
+    std::vector<std::vector<BYTE>> aBurn;
+    for (int i = 0; i < 3; i++) {
+        cBurn.Update(pSprite, 1);
+        Handler().ProcessMessages();
+        for (const std::vector<BYTE>& a : Sounds()) aBurn.push_back(a);
+    }
+    EXPECT_EQ(aBurn, std::vector<std::vector<BYTE>>{Want("FIRE")});
 }
 
 // A creature's effect pass tells the other players the state and colours it
@@ -766,6 +825,48 @@ TEST_F(LoopbackTest, EveryReadyToggleOfAPlayerGetsTheSettingsBack) {
             << ": the settings come back";
         EXPECT_EQ(Settings().IsPlayerIdReady(PeerId()), c.bReady != 0) << c.szWhat;
     }
+}
+
+// A member whose blur is on as its saved game left it does not announce the
+// blur again before its first evaluation, unless it has been sent to the
+// other players since: they then hold it as it was, and what its effects
+// show from there on is news to them.
+TEST_F(LoopbackTest, ABlurReadFromTheFileIsToldOnceTheMemberHasBeenSent) {
+    MakeReady(Net().GetLocalPlayerID());
+    CGameSprite* p = NewCreature(SampleCreatureFile("WOLF"));
+    ASSERT_NE(p->m_id, CGameObjectArray::INVALID_INDEX);
+    p->m_bGlobal = TRUE;
+    CGameArea* pArea = TheArea("AR0100");
+    p->AddToArea(pArea, {200, 150}, 0, CGameObject::LIST_FRONT);
+    p->m_remotePlayerID = static_cast<LONG>(Net().GetLocalPlayerID());
+    p->m_remoteObjectID = 9;
+    Game()->m_aCharacters[2] = Game()->m_aCharacterPortraits[2] = p->m_id;
+    Game()->m_nCharacters = 3;
+    Settings().m_pnCharacterControlledByPlayer[2] = Net().GetLocalPlayerID();
+    p->m_bBlur = 1;
+    auto Blurs = [&]() {
+        DropQueuedMessages(m_pApp);
+        ITEM_EFFECT e = Entry(65, 0, 0);
+        e.duration = 30;
+        Game()->m_worldTime.m_active = TRUE;
+        p->AddEffect(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1}), CGameSprite::LIST_TIMED,
+                     TRUE, TRUE);
+        Game()->m_worldTime.m_active = FALSE;
+        int n = 0;
+        for (CMessage* pMessage : QueuedMessages(m_pApp, 67)) {
+            const auto* pOverlay = static_cast<CMessageSetOverlay*>(pMessage);
+            if (pOverlay->m_targetId == p->m_id && pOverlay->m_nKind == 0 && pOverlay->m_nValue == 1) n++;
+        }
+        DropQueuedMessages(m_pApp);
+        return n;
+    };
+    EXPECT_EQ(Blurs(), 0) << "neither evaluated nor sent: the blur is shown already";
+    ASSERT_FALSE(p->m_effectsEvaluated);
+    ASSERT_TRUE(Layer().SendCharacterUpdates(FALSE, 2, FALSE));
+    std::vector<BYTE> a;
+    ASSERT_TRUE(
+        ReceiveRunning(a, [](const BYTE* pData, DWORD n) { return n >= 3 && pData[1] == 'P' && pData[2] == 'u'; }));
+    EXPECT_EQ(Blurs(), 1) << "sent";
 }
 
 // A character another player controls is asked of that player and the
