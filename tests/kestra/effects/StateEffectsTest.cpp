@@ -288,10 +288,10 @@ TEST_F(StateEffectsTest, APassingBlurShowsOnEveryPass) {
     // Shown already before the creature's first evaluation: nothing to say.
     DropMessages();
     m_pSprite->m_bBlur = 1;
-    m_pSprite->m_bEvaluatedOnce = FALSE;
+    m_pSprite->m_effectsEvaluated = FALSE;
     p->ApplyEffect(m_pSprite);
     EXPECT_TRUE(Posted(67).empty());
-    m_pSprite->m_bEvaluatedOnce = TRUE;
+    m_pSprite->m_effectsEvaluated = TRUE;
     p->ApplyEffect(m_pSprite);
     EXPECT_EQ(Posted(67).size(), 1u) << "once evaluated, every pass shows it";
     std::unique_ptr<CGameEffect> pLasting(Make(Timed(65, 0, 0, 0, 1)));
