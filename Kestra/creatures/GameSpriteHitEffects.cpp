@@ -8,6 +8,7 @@
 #include "WinDebug.h"
 #include "WinRandom.h"
 #include "animations/ColorEffects.h"
+#include "animations/ColorRangeCode.h"
 #include "areas/GameArea.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
@@ -288,7 +289,9 @@ void CGameSprite::Shatter(BYTE nKind) {
     static const BYTE aColour[3] = {71, 72, 70};
     const BYTE nColour = aColour[nKind];
     for (BYTE nRange = 0; nRange < 8; nRange++) {
-        CColorRange* pRange = new (std::nothrow) CColorRange;
+        // Only the ranges that exist go into the list the other players
+        // are sent: their readers refuse a list naming one that does not.
+        CColorRange* pRange = ColorRangeCodeNamesARange(nRange) ? new (std::nothrow) CColorRange : nullptr;
         if (pRange != nullptr) {
             pRange->m_nRange = nRange;
             pRange->m_nValue = nColour;

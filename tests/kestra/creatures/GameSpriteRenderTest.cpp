@@ -8,6 +8,7 @@
 #include "CellWriter.h"
 #include "CreatureWalkTestSupport.h"
 #include "QueuedMessages.h"
+#include "animations/ColorRangeCode.h"
 #include "effects/GameEffect.h"
 #include "messages/MessageEffect.h"
 #include "projectiles/GameChunk.h"
@@ -273,7 +274,12 @@ TEST_F(GameSpriteRenderTest, ShatteringHidesTheBodyAndThrowsChunks) {
             EXPECT_LE(a.size(), 25u);
             for (WORD n : a) EXPECT_EQ(n, 0x100);
         }
-        EXPECT_EQ(p->m_derivedStats.m_cColorRanges.GetCount(), 8);
+        // The seven ranges that exist, each a code the other players' readers
+        // take, so the shattered body's colour list is not refused.
+        EXPECT_EQ(p->m_derivedStats.m_cColorRanges.GetCount(), 7);
+        for (POSITION pos = p->m_derivedStats.m_cColorRanges.GetHeadPosition(); pos != nullptr;) {
+            EXPECT_TRUE(ColorRangeCodeNamesARange(p->m_derivedStats.m_cColorRanges.GetNext(pos)->m_nRange));
+        }
         EXPECT_LT(p->m_posZ, 0);
         m_aDrawn.clear();
         p->Render(m_pArea, &m_cMode, 0);
