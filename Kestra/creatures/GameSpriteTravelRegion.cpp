@@ -220,6 +220,7 @@ SHORT CGameSprite::UseTravelRegion() {
     if (CGameArea* pLoaded = pGame->GetArea(CResRef(sArea))) {
         if (!bParty && pLoaded->m_bLoaded == 0) return ACTION_NORMAL;
     }
+    MessageLayer()->CancelAreaTransitionRequest();
     CAreaMoveSteps::Begin(FALSE);
     if (bParty) {
         pGame->m_sSaveGame = AUTO_SAVE_NAME;

@@ -388,6 +388,24 @@ TEST_F(TravelRegionTest, AClientWaitsForTheHostsAnswerOnlyUntilTheTimeOutOrAHost
     EXPECT_EQ(pActor->m_pArea, m_pArea);
 }
 
+// A crossing made here forgets whatever an earlier one left of its request
+// to the host, so the next party crossing asks afresh.
+TEST_F(TravelRegionTest, ACrossingForgetsAnEarlierRequestToTheHost) {
+    CGameTrigger* pRegion = Region(Centre(30, 10), 0);
+    CWalker* pActor = Placed(Centre(30, 11));
+    JoinParty(pActor);
+    pActor->m_nTravelRegion = pRegion->m_id;
+    CKestraMessage& cLayer = m_pApp->m_cKestraMessage;
+    cLayer.m_bTransitionRequestPending = 1;
+    cLayer.m_bTransitionReplyReceived = 1;
+    cLayer.m_nTransitionReply = 1;
+    EXPECT_EQ(Use(pActor, pRegion), CGameAIBase::ACTION_DONE);
+    ASSERT_EQ(pActor->m_pArea, m_pOther);
+    EXPECT_EQ(cLayer.m_bTransitionRequestPending, 0);
+    EXPECT_EQ(cLayer.m_bTransitionReplyReceived, 0);
+    EXPECT_EQ(cLayer.m_nTransitionReply, 0);
+}
+
 // A crossing without the right to travel ends with the message; a company
 // needs no such right.
 TEST_F(TravelRegionTest, APartyCrossingNeedsThePermissionToTravel) {
