@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -725,7 +726,7 @@ TEST_F(GameSpriteAttackTest, TheEventsACreatureReactsToByKindAndVictim) {
         Game()->m_nReputation = 100;
         pVictim->m_typeAI.m_nEA = c.nEA;
         pVictim->m_typeAI.m_nClass = c.nClass;
-        strncpy(pVictim->m_scriptName, c.szScriptName, sizeof(pVictim->m_scriptName));
+        snprintf(pVictim->m_scriptName, sizeof(pVictim->m_scriptName), "%s", c.szScriptName);
         Clear();
         CAITrigger* pKill = new CAITrigger(TRIGGER_KILLED, pVictim->m_typeAI, 300);
         // A victim gone from the registry: another instance of its entry.
