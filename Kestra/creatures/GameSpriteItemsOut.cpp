@@ -32,6 +32,9 @@ constexpr DWORD ITEM_STAYS_WITH_PARTY = 0x1;
 constexpr DWORD ITEM_DROPPABLE = 0x4;
 constexpr SHORT STAT_GOLD = 45;
 constexpr char GOLD_ITEM[] = "MISC07";
+// Coin items one drop makes at most: gold read from a creature's file could
+// otherwise make tens of thousands; what is not dropped stays with it.
+constexpr int MAX_COIN_ITEMS = 64;
 constexpr SHORT FEEDBACK_ITEM_RECEIVED = 3;
 // The items whose equipping keeps their wearer above 0 hit points.
 constexpr const char* MIN_HIT_POINT_ITEMS[] = {"REG1HP2", "MIN1HP", "MINHPAM", "RINGTOM", "MINHPN9"};
@@ -186,7 +189,7 @@ SHORT CGameSprite::DropInventoryItem(BOOL bOnlyKept, const CString& sKeep) {
         // A coin item counts at most 65535: more gold takes more of them,
         // and what the pile does not take stays with the creature.
         BOOL bCoins = FALSE;
-        while (nGold != 0) {
+        for (int nItems = 0; nGold != 0 && nItems < MAX_COIN_ITEMS; nItems++) {
             const WORD nCount = static_cast<WORD>(nGold > 0xFFFF ? 0xFFFF : nGold);
             CItem* pCoins = new CItem(CResRef(GOLD_ITEM), nCount, 0, 0, 0, 0);
             if (!pPile->PlaceItem(pCoins, TRUE, CGameContainer::SLOT_APPEND)) {

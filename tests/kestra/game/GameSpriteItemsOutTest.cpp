@@ -185,6 +185,15 @@ TEST_F(GameSpriteItemsOutTest, DroppingEverythingKeepsTheNamedTheUndroppableAndT
     EXPECT_EQ(PiledCoins(pRich), 70000u);
     EXPECT_EQ(Gold(pRich), 0u);
 
+    // Gold no purse holds drops in a bounded number of coin items; the rest
+    // stays with the creature.
+    CFakeCreature* pHoard = Carrier({250, 300});
+    SetGold(pHoard, 0xFFFFFFFFu);
+    EXPECT_EQ(pHoard->DropInventoryItem(FALSE, CString()), CGameAIBase::ACTION_DONE);
+    RunMessages();
+    EXPECT_EQ(PiledCoins(pHoard), 64u * 0xFFFFu);
+    EXPECT_EQ(Gold(pHoard), 0xFFFFFFFFu - 64u * 0xFFFFu);
+
     // Nothing left to drop: the quick buttons stay as they were, and the
     // log tells of no drop.
     CFakeCreature* pPoor = Carrier({300, 100});
