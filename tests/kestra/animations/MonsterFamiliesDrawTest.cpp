@@ -18,19 +18,6 @@ protected:
         AreaDrawTest::SetUp();
         g_bSpriteMirror = FALSE;
     }
-    // The figure drawn as DrawFigure draws it, under the light rgbTint.
-    void DrawLit(CVidMode* pMode, CVantorel& v, CGameAnimationType& cFigure, POINT ptAt, DWORD rgbTint) {
-        v.SetViewPosition(0, 0, TRUE);
-        pMode->FillSurface(CVIDVNT_SURFACE_BACK, 0xFFFFFF);
-        ASSERT_EQ(v.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &m_cNoFog), 1);
-        RECT rFrame;
-        POINT ptCenter;
-        cFigure.GetCurrentFrameRect(rFrame, ptCenter, 0);
-        RECT rScreen;
-        cFigure.GetScreenRect(rScreen, ptAt, ptCenter, 0, rFrame.right, rFrame.bottom);
-        cFigure.Render(&v, pMode, CVIDVNT_SURFACE_BACK, rFrame, ptAt, ptCenter, 0, rgbTint, rScreen, FALSE, FALSE, 0,
-                       0);
-    }
 };
 
 TEST_P(MonsterFamiliesDrawTest, SegmentsHolesAndWeaponsDrawInTheirOrder) {
@@ -116,7 +103,7 @@ TEST_P(MonsterFamiliesDrawTest, FlyersAboveTheWallsKeepTheirOwnColours) {
         std::unique_ptr<CGameAnimationType> p(CGameAnimationType::Create(c.nId, aColors, 0));
         ASSERT_NE(p, nullptr);
         p->SetSequence(CGameAnimationType::SEQ_READY);
-        ASSERT_NO_FATAL_FAILURE(DrawLit(pMode, v, *p, ptAt, 0x808080));
+        ASSERT_NO_FATAL_FAILURE(DrawFigure(pMode, v, *p, ptAt, nullptr, 0x808080));
         const POINT ptAbove = v.WorldToScreen({100, 225});
         const POINT ptBelow = v.WorldToScreen({100, 245});
         if (c.bBehindWalls) {

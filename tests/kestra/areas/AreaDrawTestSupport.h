@@ -95,9 +95,10 @@ public:
     }
     // The view at the area's corner over a white back surface, the area
     // drawn and the figure over it standing at ptAt, as the area draws its
-    // creatures; pScreen, where given, the figure's rectangle on the screen.
+    // creatures, under the light rgbTint; pScreen, where given, the figure's
+    // rectangle on the screen.
     void DrawFigure(CVidMode* pMode, CVantorel& v, CGameAnimationType& cFigure, POINT ptAt,
-                    RECT* pScreen = nullptr) {
+                    RECT* pScreen = nullptr, DWORD rgbTint = 0xFFFFFF) {
         v.SetViewPosition(0, 0, TRUE);
         pMode->FillSurface(CVIDVNT_SURFACE_BACK, 0xFFFFFF);
         ASSERT_EQ(v.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &m_cNoFog), 1);
@@ -107,7 +108,7 @@ public:
         RECT rScreen;
         cFigure.GetScreenRect(rScreen, ptAt, ptCenter, 0, rFrame.right, rFrame.bottom);
         if (pScreen != nullptr) *pScreen = rScreen;
-        cFigure.Render(&v, pMode, CVIDVNT_SURFACE_BACK, rFrame, ptAt, ptCenter, 0, 0xFFFFFF, rScreen, FALSE, FALSE,
+        cFigure.Render(&v, pMode, CVIDVNT_SURFACE_BACK, rFrame, ptAt, ptCenter, 0, rgbTint, rScreen, FALSE, FALSE,
                        0, 0);
     }
     // A cell of nSequences sequences, each one frame of w by h in palette
