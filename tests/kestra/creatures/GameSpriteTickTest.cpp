@@ -25,7 +25,22 @@ namespace {
 
 constexpr SHORT ACTION_MOVE_TO_POINT = 23;
 
-class GameSpriteTickTest : public CreatureAreaTest {};
+class GameSpriteTickTest : public CreatureAreaTest {
+protected:
+    static constexpr BYTE CLASS_THIEF = 4;
+    // A thief, the party's only member and selected, with the world screen
+    // active so that its bar is the one shown.
+    CWalker* ThiefLeaderOnTheWorldScreen() {
+        CWalker* p = Placed(Centre(10, 10));
+        CAIObjectType cType(*p->GetAIType());
+        cType.m_nClass = CLASS_THIEF;
+        p->SetAITypeAll(cType, TRUE, TRUE);
+        JoinParty(p);
+        Game()->GetGroup()->Add(p->m_id);
+        m_pApp->m_pActiveScreen = CScreenWorld::Get();
+        return p;
+    }
+};
 
 TEST_F(GameSpriteTickTest, ExpiryNeverComesForTheNeverValueAndWaitsWhileTheCreatureIsSeen) {
     struct SCase {
@@ -395,16 +410,9 @@ TEST_F(GameSpriteTickTest, APausedMemberKeepsTheMarkerItsGroupPlaced) {
 // layout for 90 running ticks, unless the player is choosing on it, and its
 // stealth button rests as long; a pause holds the count.
 TEST_F(GameSpriteTickTest, LeavingStealthPutsTheBarBackAndRestsTheButtonForNinetyRunningTicks) {
-    constexpr BYTE CLASS_THIEF = 4;
     constexpr int STEALTH_POSITION = 6;
-    CWalker* p = Placed(Centre(10, 10));
-    CAIObjectType cType(*p->GetAIType());
-    cType.m_nClass = CLASS_THIEF;
-    p->SetAITypeAll(cType, TRUE, TRUE);
-    JoinParty(p);
-    Game()->GetGroup()->Add(p->m_id);
     CTalvikScreen* pActive = m_pApp->m_pActiveScreen;
-    m_pApp->m_pActiveScreen = CScreenWorld::Get();
+    CWalker* p = ThiefLeaderOnTheWorldScreen();
     CVntButtonArray& cBar = Game()->m_cButtonArray;
     Game()->UpdateActionBar();
     ASSERT_EQ(cBar.m_nState, CLASS_THIEF);
@@ -450,18 +458,11 @@ TEST_F(GameSpriteTickTest, LeavingStealthPutsTheBarBackAndRestsTheButtonForNinet
 // A button an effect takes from the member shows disabled on its bar once
 // the member's effects have been evaluated.
 TEST_F(GameSpriteTickTest, AButtonAnEffectTakesAwayShowsDisabledAfterTheEffectPass) {
-    constexpr BYTE CLASS_THIEF = 4;
     constexpr int STEALTH_POSITION = 6;
     constexpr WORD OPCODE_DISABLE_BUTTON = 144;
     constexpr LONG STEALTH_FLAG = 0;
-    CWalker* p = Placed(Centre(10, 10));
-    CAIObjectType cType(*p->GetAIType());
-    cType.m_nClass = CLASS_THIEF;
-    p->SetAITypeAll(cType, TRUE, TRUE);
-    JoinParty(p);
-    Game()->GetGroup()->Add(p->m_id);
     CTalvikScreen* pActive = m_pApp->m_pActiveScreen;
-    m_pApp->m_pActiveScreen = CScreenWorld::Get();
+    CWalker* p = ThiefLeaderOnTheWorldScreen();
     CVntButtonArray& cBar = Game()->m_cButtonArray;
     Game()->UpdateActionBar();
     Tick(p);
