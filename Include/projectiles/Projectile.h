@@ -22,6 +22,9 @@
 class CGameAIBase;
 class CGameArea;
 class CGameEffect;
+class CVantorel;
+class CVidBitmap;
+class CVidCell;
 
 class CProjectile : public CGameObject {
 public:
@@ -194,6 +197,11 @@ protected:
     // Whether the point lies within nReach and REACH_SLACK of the way from
     // ptFrom to ptTo (of ptFrom alone when they are the same).
     static BOOL WithinReach(const POINT& ptFrom, const POINT& ptTo, LONG nReach, const POINT& pt);
+    // Draws the cell on the view's effect surface in the colours of the
+    // bitmap's palette when a bitmap is given and can be had, else in its
+    // own; afterwards the cell has its own colours back.
+    static BOOL RenderCellOnFxInPalette(CVantorel& cView, CVidCell* pCell, CVidBitmap* pPaletteBitmap, int x, int y,
+                                        DWORD dwFlags, int nTranslucency);
 };
 
 // The plain projectile: delivers its payload at once, without a flight.

@@ -8,6 +8,7 @@
 #include "animations/GameAnimationType.h"
 #include "areas/AreaListSlots.h"
 #include "areas/GameArea.h"
+#include "areas/Vantorel.h"
 #include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
@@ -21,6 +22,9 @@
 #include "objects/GameObjectArray.h"
 #include "objects/GameTrigger.h"
 #include "projectiles/VisualEffect.h"
+#include "res/types/TkResBitmap.h"
+#include "video/image/TkVidBitmap.h"
+#include "video/image/TkVidCell.h"
 
 namespace {
 
@@ -195,6 +199,35 @@ BOOL CProjectile::WithinReach(const POINT& ptFrom, const POINT& ptTo, LONG nReac
     const double ex = ax + t * dx - px, ey = ay + t * dy - py;
     const double nWithin = static_cast<double>(nReach) + REACH_SLACK;
     return ex * ex + ey * ey <= nWithin * nWithin;
+}
+
+// The bitmap's colours stand in for the cell's only while the bitmap is
+// demanded, so the cell never keeps entries that may be freed. A cell given
+// colour ranges of its own gets them back.
+BOOL CProjectile::RenderCellOnFxInPalette(CVantorel& cView, CVidCell* pCell, CVidBitmap* pPaletteBitmap, int x, int y,
+                                          DWORD dwFlags, int nTranslucency) {
+    if (pCell == nullptr) return FALSE;
+    if (pPaletteBitmap == nullptr || !pPaletteBitmap->DemandResource()) {
+        return cView.RenderCellOnFx(pCell, x, y, dwFlags, nTranslucency);
+    }
+    CResBitmap* pRes = pPaletteBitmap->m_resBitmap.GetRes();
+    const BYTE* pTable = pRes != nullptr ? pRes->GetColorTable() : nullptr;
+    if (pTable == nullptr || pRes->GetColorCount() <= 0) {
+        pPaletteBitmap->ReleaseResource();
+        return cView.RenderCellOnFx(pCell, x, y, dwFlags, nTranslucency);
+    }
+    const BOOL bOwnPalette = pCell->m_bPaletteOverride;
+    const CVidPalette cOwnPalette(pCell->m_cPalette);
+    pCell->SetPaletteEntries(reinterpret_cast<const CVidPalEntry*>(pTable), pRes->GetColorCount(),
+                             CVidPalette::TYPE_NORMAL);
+    const BOOL bDrawn = cView.RenderCellOnFx(pCell, x, y, dwFlags, nTranslucency);
+    if (bOwnPalette) {
+        pCell->SetPalette(cOwnPalette);
+    } else {
+        pCell->SetPaletteEntries(nullptr, 0, CVidPalette::TYPE_NORMAL);
+    }
+    pPaletteBitmap->ReleaseResource();
+    return bDrawn;
 }
 
 void CProjectile::Fire(CGameArea* /*pArea*/, LONG /*sourceId*/, LONG /*targetId*/, LONG /*x*/, LONG /*y*/,

@@ -380,7 +380,8 @@ void CProjectileBAM::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) 
     if (!cView.LockFxSurface(rFrame, dwFlags)) return;
     if (m_bTint) m_pCell->SetTintColor(rgbTint);
     if (m_bShadow && m_pShadowCell != nullptr) cView.RenderCellOnFx(m_pShadowCell, ptCenter.x, ptCenter.y, dwFlags, 0);
-    cView.RenderCellOnFx(m_pCell, ptCenter.x, ptCenter.y - nOffset, dwFlags, 128);
+    RenderCellOnFxInPalette(cView, m_pCell, m_bUsePaletteBitmap ? &m_paletteBitmap : nullptr, ptCenter.x,
+                            ptCenter.y - nOffset, dwFlags, 128);
     cView.RenderClippingPolysOnFx(ptAnchor.x, ptAnchor.y, nOffset, ptCenter, rBox, FALSE, dwFlags);
     cView.UnlockFxSurface(dwFlags, nullptr, 0);
     cView.BltFxToBack(nSurface, rFrame, ptAnchor.x, ptAnchor.y, ptCenter.x, ptCenter.y, dwFlags);

@@ -93,7 +93,8 @@ void CProjectileSpellHit::RenderWithFlags(CGameArea* pArea, INT nSurface, DWORD 
     if (!cView.IsInView(rBox)) return;
     if (!cView.PrepareFxSurface(rFrame, dwFlags, nSurface, ptDraw, ptCenter)) return;
     if (!cView.LockFxSurface(rFrame, dwFlags)) return;
-    cView.RenderCellOnFx(&m_cell, ptCenter.x, ptCenter.y, dwFlags, m_nTranslucency);
+    RenderCellOnFxInPalette(cView, &m_cell, m_bUsePaletteBitmap ? &m_paletteBitmap : nullptr, ptCenter.x, ptCenter.y,
+                            dwFlags, m_nTranslucency);
     cView.RenderClippingPolysOnFx(ptDraw.x, ptDraw.y, 0, ptCenter, rBox, FALSE, dwFlags);
     cView.UnlockFxSurface(dwFlags, nullptr, 0);
     cView.BltFxToBack(nSurface, rFrame, ptDraw.x, ptDraw.y, ptCenter.x, ptCenter.y, dwFlags);

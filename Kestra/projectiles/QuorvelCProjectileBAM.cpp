@@ -5,7 +5,6 @@
 #include "base/TkAssert.h"
 #include "objects/GameObjectArray.h"
 #include "projectiles/ExpansionProjectileBAM.h"
-#include "res/types/TkResBitmap.h"
 #include "video/image/TkVidCell.h"
 
 namespace {
@@ -90,18 +89,8 @@ void CExpansionProjectileBAM::Render(CGameArea* pArea, CVidMode* pVidMode, INT n
     if (!cView.LockFxSurface(rFrame, dwFlags | CVantorel::FX_COPY_BACKGROUND)) return;
     if (bTint) m_pCell->SetTintColor(rgbTint);
     if (m_bShadow && m_pShadowCell != nullptr) cView.RenderCellOnFx(m_pShadowCell, ptCenter.x, ptCenter.y, dwFlags, 0);
-    const BOOL bBitmap = m_bUsePaletteBitmap && m_paletteBitmap.DemandResource();
-    if (bBitmap) {
-        CResBitmap* pRes = m_paletteBitmap.m_resBitmap.GetRes();
-        m_pCell->SetPaletteEntries(reinterpret_cast<const CVidPalEntry*>(pRes->GetColorTable()), pRes->GetColorCount(),
-                                   CVidPalette::TYPE_NORMAL);
-    }
-    cView.RenderCellOnFx(m_pCell, ptCenter.x, ptCenter.y - nLift, dwFlags,
-                         static_cast<int>(m_drawOptions.m_nTranslucency));
-    if (bBitmap) {
-        m_pCell->SetPaletteEntries(nullptr, 0, CVidPalette::TYPE_NORMAL);
-        m_paletteBitmap.ReleaseResource();
-    }
+    RenderCellOnFxInPalette(cView, m_pCell, m_bUsePaletteBitmap ? &m_paletteBitmap : nullptr, ptCenter.x,
+                            ptCenter.y - nLift, dwFlags, static_cast<int>(m_drawOptions.m_nTranslucency));
     cView.RenderClippingPolysOnFx(ptAnchor.x, ptAnchor.y, nLift, ptCenter, rBox, FALSE, dwFlags);
     cView.UnlockFxSurface(dwFlags, nullptr, 0);
     cView.BltFxToBack(nSurface, rFrame, ptAnchor.x, ptAnchor.y, ptCenter.x, ptCenter.y, dwFlags);

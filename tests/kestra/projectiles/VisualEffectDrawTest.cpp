@@ -1,12 +1,13 @@
 // Overlays drawn over an area's tiles at each depth and read back: one stands
 // centred over its position, lifted by its height, in the colours of its
 // palette bitmap when it names one, and nothing shows while it is not
-// visible or stands on unexplored ground.
+// visible or stands on unexplored ground. Recoloured projectiles likewise.
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "../areas/AreaDrawTestSupport.h"
+#include "projectiles/Projectile.h"
 #include "projectiles/VisualEffect.h"
 #include "video/image/TkVidCell.h"
 
@@ -190,6 +191,60 @@ TEST_P(VisualEffectDrawTest, AnOverlayShowsTheSequenceOfItsFacing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, VisualEffectDrawTest, ::testing::ValuesIn(DEPTHS), DepthName);
+
+// Projectiles over the same ground: a travel missile, a magic travel area
+// or a spell hit that names a palette bitmap shows in the bitmap's colours,
+// one that names none in its animation's own. They draw brightest or
+// blended over the tile, so the colour shows as the channel that stands out.
+class ProjectileDrawTest : public VisualEffectDrawTest {
+protected:
+    // A channel of a pixel on the 0 to 255 scale.
+    static LONG Channel(DWORD nPixel, DWORD nMask) {
+        DWORD nShift = 0;
+        while (nShift < 32 && ((nMask >> nShift) & 1) == 0) nShift++;
+        return static_cast<LONG>((nPixel & nMask) >> nShift) * 255 / static_cast<LONG>(nMask >> nShift);
+    }
+};
+
+TEST_P(ProjectileDrawTest, RecolouredProjectilesDrawInTheirPaletteBitmapsColours) {
+    for (const char* szCell : {"TRAVEL", "SHAIR", "SHAREA"}) {
+        AddPlainCell(szCell, 16, FRAME_W, FRAME_H, 10, 30, FRAME_RGB);
+    }
+    for (const char* szBitmap : {"STTRAVL5", "SHAIR1", "SHAREA1"}) {
+        AddBitmap(szBitmap, nlohmann::json::parse(R"({"width": 4, "height": 1, "bits": 8, "background": 0,
+            "palette": [[0, 0, 0], [0, 0, 0], [0, 255, 0], [0, 0, 0]]})"));
+    }
+    CVidMode* pMode = Start();
+    ASSERT_NE(pMode, nullptr);
+    CVisibilityMap& v = m_pArea->m_cVisibility;
+    for (LONG i = 0; i < v.GetWidth() * v.GetHeight(); i++) v.m_pMap[i] = 0x81;
+    struct SCase {
+        WORD nType;
+        const char* szWhat;
+        bool bBitmap;
+    } aCases[] = {
+        {49, "travel missile with STTRAVL5", true},     {51, "travel missile of its own colours", false},
+        {151, "magic travel area with STTRAVL5", true}, {122, "air hit with SHAir1", true},
+        {119, "air hit of its own colours", false},     {197, "area hit with SHAREA1", true},
+        {196, "area hit of its own colours", false},
+    };
+    for (const SCase& c : aCases) {
+        std::unique_ptr<CProjectile> p(CProjectile::CreateProjectile(c.nType, nullptr));
+        ASSERT_NE(p, nullptr) << c.szWhat;
+        p->StandAt(nullptr, POINT{100, 100}, 0);
+        m_pArea->m_cVantorel.SetViewPosition(0, 0, TRUE);
+        pMode->FillSurface(CVIDVNT_SURFACE_BACK, 0xFFFFFF);
+        ASSERT_EQ(m_pArea->m_cVantorel.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &m_cNoFog), 1);
+        p->Render(m_pArea, pMode, CVIDVNT_SURFACE_BACK);
+        const DWORD nAt = At(pMode, 100, 100);
+        const LONG nRed = Channel(nAt, pMode->m_dwRedMask);
+        const LONG nGreen = Channel(nAt, pMode->m_dwGreenMask);
+        const LONG nStandsOut = c.bBitmap ? nGreen - nRed : nRed - nGreen;
+        EXPECT_GE(nStandsOut, 48) << c.szWhat << ": red " << nRed << ", green " << nGreen;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ProjectileDrawTest, ::testing::ValuesIn(DEPTHS), DepthName);
 
 class VisualEffectFrameTest : public AreaFileTest {};
 
