@@ -113,6 +113,8 @@ CProjectileStagedAnimation::CProjectileStagedAnimation(const CString& sBase, con
       m_sBase(sBase),
       m_nStage(0) {
     m_fireSound = cFireSound;
+    // It stands on the ground: a creature casting it hands on no height.
+    m_bUseHeight = 0;
 }
 
 void CProjectileStagedAnimation::Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG x, LONG y, SHORT nHeight,

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "CellWriter.h"
+#include "QueuedMessages.h"
 #include "animations/GameAnimationType.h"
 #include "areas/AreaFileTestSupport.h"
 #include "creatures/GameSprite.h"
@@ -118,6 +119,38 @@ TEST_F(ProjectileHitTest, AHitAimedAtATiledObjectPlaysWhereItStands) {
     EXPECT_EQ(pStaged->m_pos.x, 320);
     EXPECT_EQ(pStaged->m_pos.y, 239);
     EXPECT_EQ(UpdatesUntilGone(pStaged), 40);
+}
+
+// A creature casting the staged teleport fires it at the feet of its
+// target, here and in the message to the other machines; a spell hit
+// stands at the height of what it is aimed at.
+TEST_F(ProjectileHitTest, ACastStagedAnimationStandsOnTheGround) {
+    AddCell("SPDIMDR2", 8);
+    AddCell("SPDIMDR1", 6);
+    AddCell("SHAIR", 4);
+    CGameArea* pArea = new CGameArea(0);
+    Game()->m_gameAreas[0] = pArea;
+    m_pSource->AddToArea(pArea, m_pSource->m_pos, 0, CGameObject::LIST_FRONT);
+    struct SCase {
+        WORD nType;
+        SHORT nHeight;
+    };
+    for (const SCase& c : {SCase{110, 0}, SCase{119, CProjectile::TARGET_SIZE_CREATURE}}) {
+        DropQueuedMessages(m_pApp);
+        CProjectile* p = CProjectile::CreateProjectile(c.nType, m_pSource);
+        ASSERT_NE(dynamic_cast<CProjectileSpellHit*>(p), nullptr) << c.nType;
+        m_pSource->m_pCurrentProjectile = p;
+        m_pSource->FireCurrentProjectile(c.nType, m_pTarget->GetId(), m_pTarget->m_pos);
+        const std::vector<CMessage*> aSent = QueuedMessages(m_pApp, 26);
+        ASSERT_EQ(aSent.size(), 1u) << c.nType;
+        const CMessageFireProjectile* pSent = static_cast<const CMessageFireProjectile*>(aSent[0]);
+        EXPECT_EQ(pSent->m_nHeight, c.nHeight) << c.nType;
+        const LONG nId = p->GetId();
+        ASSERT_TRUE(Registered(nId)) << c.nType;
+        EXPECT_EQ(p->m_posZ, c.nHeight) << c.nType;
+        EXPECT_EQ(p->m_pos.x, 400) << c.nType;
+        UpdatesUntilGone(p);
+    }
 }
 
 TEST_F(ProjectileHitTest, AVolleyFansItsMissilesOutInBowedPairs) {
