@@ -1,11 +1,15 @@
 // The flying projectile: its launch, its flight toward a still or moving
 // target, its arrival within a step, and how it vanishes when its target
 // goes; the missiles' speeds and sequences.
+#include <cmath>
 #include <memory>
 
 #include "animations/GameAnimationType.h"
+#include "base/TkAssert.h"
 #include "effects/EffectsTestSupport.h"
+#include "projectiles/ExpansionProjectileBAM.h"
 #include "projectiles/ProjectileBAM.h"
+#include "projectiles/ProjectileFireball.h"
 
 namespace {
 
@@ -146,6 +150,37 @@ TEST_F(ProjectileBAMTest, LaunchesThatCannotStartAndShotsAtTheSourcesOwnSpot) {
     Game().m_nExclusiveActorCountdown = 0;
 }
 
+// A flight limited to its launch distance ends when the time for that
+// distance is up, however the target has moved: the carrier vanishes
+// without delivering.
+TEST_F(ProjectileBAMTest, ALimitedFlightVanishesWhenItsTimeIsUp) {
+    m_pTarget->m_pos = POINT{300, 100};
+    std::unique_ptr<CProjectile> pMade(CProjectile::CreateProjectile(79, nullptr));
+    CProjectileBAM* p = dynamic_cast<CProjectileFireballHit*>(pMade.get());
+    ASSERT_NE(p, nullptr);
+    pMade.release();
+    p->AddEffect(new CProbeEffect());
+    p->Fire(nullptr, m_pSprite->GetId(), m_pTarget->GetId(), 0, 0, 0, 0);
+    const LONG nId = p->GetId();
+    ASSERT_TRUE(Registered(nId));
+    // From the rim at 132 to 300, at 20 a tick.
+    const SHORT nTicks = static_cast<SHORT>(static_cast<LONG>(std::sqrt(168.0 * 168.0) + 0.5) / 20 + 1);
+    EXPECT_EQ(p->m_nTicksLeft, nTicks);
+    // The target runs off faster than the carrier flies.
+    for (int i = 0; i <= nTicks; i++) {
+        ASSERT_TRUE(Registered(nId)) << "tick " << i;
+        m_pTarget->m_pos.x += 30;
+        p->AIUpdate();
+    }
+    EXPECT_FALSE(Registered(nId));
+    EXPECT_TRUE(Posted(105).empty());
+}
+
+// A travel missile made with palette mode 2 is a programming error.
+TEST_F(ProjectileBAMTest, ATravelMissileOfAnUnknownPaletteModeIsAFailedCheck) {
+    EXPECT_EXIT({ CProjectileTravel cMissile(2); }, ::testing::ExitedWithCode(TALVIK_ASSERT_EXIT_CODE), "");
+}
+
 TEST_F(ProjectileBAMTest, SequencesFollowTheDirectionOfFlight) {
     struct SCase {
         SHORT nMode, nDirection, nSequence;
@@ -158,6 +193,33 @@ TEST_F(ProjectileBAMTest, SequencesFollowTheDirectionOfFlight) {
     CProjectileMagicStone cStone;
     EXPECT_EQ(cStone.m_nSequenceMode, 1);
     EXPECT_EQ(CProjectileArrow().m_nSequenceMode, 16);
+}
+
+// The expansion's cells may carry their own sequences for the directions
+// that point up, or reuse those that point down, drawn flipped.
+TEST_F(ProjectileBAMTest, ExpansionSequencesFollowTheModeAndTheVerticalMirroring) {
+    struct SCase {
+        const char* szWhat;
+        SHORT nMode;
+        BYTE bMirrorVertical;
+        SHORT aSequence[16];
+    };
+    const SCase aCases[] = {
+        {"16, mirrored", 16, 1, {0, 1, 2, 3, 4, 3, 2, 1, 0, 1, 2, 3, 4, 3, 2, 1}},
+        {"16, own sequences up", 16, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 7, 6, 5, 4, 3, 2, 1}},
+        {"8", 8, 1, {0, 0, 2, 2, 4, 4, 2, 2, 0, 0, 2, 2, 4, 4, 2, 2}},
+        {"8, own sequences up", 8, 0, {0, 0, 2, 2, 4, 4, 2, 2, 0, 0, 2, 2, 4, 4, 2, 2}},
+        {"2", 2, 1, {0, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1}},
+        {"1", 1, 1, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
+    };
+    for (const SCase& c : aCases) {
+        CExpansionProjectileBAM cProjectile{CResRef()};
+        cProjectile.m_nSequenceMode = c.nMode;
+        cProjectile.m_bMirrorVertical = c.bMirrorVertical;
+        for (SHORT d = 0; d < 16; d++) {
+            EXPECT_EQ(cProjectile.SequenceFor(d), c.aSequence[d]) << c.szWhat << ", direction " << d;
+        }
+    }
 }
 
 TEST_F(ProjectileBAMTest, TheFactoryBuildsMissilesAndTravelMissiles) {
