@@ -12,10 +12,12 @@
 #include "effects/GameEffect.h"
 #include "projectiles/GameAreaAnimation.h"
 #include "projectiles/GameChunk.h"
+#include "projectiles/Particle.h"
 #include "projectiles/ProjectileAreaPulse.h"
 #include "projectiles/ProjectileBAM.h"
 #include "projectiles/ProjectileFireball.h"
 #include "projectiles/ProjectileFlaming.h"
+#include "projectiles/ProjectileSpellHit.h"
 #include "projectiles/RayFan.h"
 
 namespace {
@@ -98,6 +100,73 @@ TEST_F(ProjectileAreaTest, ATrapWaitsForItsTriggerThenHitsItsRadiusAndThrowsChun
     const size_t nChunks = InArea<CGameChunk>().size();
     EXPECT_GE(nChunks, 10u);
     EXPECT_LE(nChunks, 25u);
+}
+
+// A magic travel area lands over empty ground and bursts where it lands in
+// the spell hit of its colour, standing 30 up.
+TEST_F(ProjectileAreaTest, AMagicTravelAreaBurstsInTheHitOfItsColourOverEmptyGround) {
+    struct SCase {
+        WORD nType;
+        WORD nHitIndex;  // the hit's type number minus 1
+    };
+    for (const SCase& c : {SCase{149, 196}, SCase{151, 200}, SCase{157, 198}}) {
+        SCOPED_TRACE(testing::Message() << "type " << c.nType);
+        CWalker* pCaster = Placed({100, 200});
+        m_pArea->UpdateSortedLists();
+        CProjectile* p = CProjectile::CreateProjectile(c.nType, nullptr);
+        ASSERT_NE(dynamic_cast<CProjectileAreaTravel*>(p), nullptr);
+        p->AddEffect(new CPayload());
+        p->Fire(m_pArea, pCaster->GetId(), CGameObjectArray::INVALID_INDEX, 250, 200, 0, 0);
+        const LONG nId = p->GetId();
+        // The caster goes home first: nobody stands where it lands.
+        pCaster->m_pos = {20, 40};
+        for (int i = 0; i < 60 && Registered(nId); i++) Update(nId);
+        EXPECT_FALSE(Registered(nId));
+        EXPECT_TRUE(InArea<CProjectileTravel>().empty()) << "nobody in reach, no missile sent";
+        const std::vector<CProjectileSpellHit*> aHits = InArea<CProjectileSpellHit>();
+        ASSERT_EQ(aHits.size(), 1u);
+        EXPECT_EQ(aHits[0]->m_wProjectileType, c.nHitIndex);
+        EXPECT_EQ(aHits[0]->m_pos.x, 250);
+        EXPECT_EQ(aHits[0]->m_pos.y, 201);
+        EXPECT_EQ(aHits[0]->m_posZ, 30);
+        // The hit plays out before the next case.
+        const LONG nHit = aHits[0]->GetId();
+        for (int i = 0; i < 100 && Registered(nHit); i++) Update(nHit);
+        ASSERT_FALSE(Registered(nHit));
+    }
+}
+
+// A travel missile with a sparkle trail leaves a puff of its colour where it
+// is, each tick of its flight.
+TEST_F(ProjectileAreaTest, ATravelMissileLeavesASparkleOfItsColourEachTick) {
+    CWalker* pCaster = Placed({40, 30});
+    m_pArea->UpdateSortedLists();
+    CProjectile* p = CProjectile::CreateProjectile(47, nullptr);
+    CProjectileTravel* pTravel = dynamic_cast<CProjectileTravel*>(p);
+    ASSERT_NE(pTravel, nullptr);
+    ASSERT_EQ(pTravel->m_wSparkleColour, 2);
+    p->Fire(m_pArea, pCaster->GetId(), CGameObjectArray::INVALID_INDEX, 600, 30, 0, 0);
+    const LONG nId = p->GetId();
+    const CGameSparkle cWanted(2, CGameSparkle::TYPE_PUFF, 25);
+    std::vector<LONG> aSeen;
+    for (int nTick = 1; nTick <= 5; nTick++) {
+        Update(nId);
+        ASSERT_TRUE(Registered(nId));
+        m_pArea->UpdateSortedLists();
+        const std::vector<CGameSparkle*> aSparkles = InArea<CGameSparkle>();
+        ASSERT_EQ(aSparkles.size(), static_cast<size_t>(nTick)) << "one more each tick";
+        for (CGameSparkle* pSparkle : aSparkles) {
+            if (std::find(aSeen.begin(), aSeen.end(), pSparkle->GetId()) != aSeen.end()) continue;
+            aSeen.push_back(pSparkle->GetId());
+            EXPECT_EQ(pSparkle->m_pos.x, p->m_pos.x) << "tick " << nTick;
+            EXPECT_EQ(pSparkle->m_pos.y, p->m_pos.y) << "tick " << nTick;
+            EXPECT_EQ(pSparkle->m_wType, CGameSparkle::TYPE_PUFF);
+            EXPECT_EQ(pSparkle->m_nRepeatCount, 25);
+            for (int k = 0; k < CGameSparkle::COLOR_COUNT; k++) {
+                EXPECT_EQ(pSparkle->m_aColours[k], cWanted.m_aColours[k]) << "colour " << k;
+            }
+        }
+    }
 }
 
 TEST_F(ProjectileAreaTest, ABurstOfOneFrameOrOfNoAnimationEndsOnItsFirstUpdate) {
