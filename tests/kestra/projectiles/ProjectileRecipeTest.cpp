@@ -69,6 +69,30 @@ TEST_F(ProjectileRecipeTest, TheAreaAndBurstTypesGetTheirClassesAndSettings) {
     std::unique_ptr<CProjectile> pVolley(CProjectile::CreateProjectile(78, nullptr));
     ASSERT_NE(dynamic_cast<CProjectileMissileVolley*>(pVolley.get()), nullptr);
     EXPECT_EQ(static_cast<CProjectileVolley*>(pVolley.get())->m_lMissiles.GetCount(), 11);
+    std::unique_ptr<CProjectile> pLone(CProjectile::CreateProjectile(68, nullptr));
+    ASSERT_NE(dynamic_cast<CProjectileMissileVolley*>(pLone.get()), nullptr);
+    EXPECT_EQ(static_cast<CProjectileVolley*>(pLone.get())->m_lMissiles.GetCount(), 1);
+
+    // The two last area travel types burst into the two last travel types
+    // (the child kept as its index, the type number minus 1).
+    struct STravel {
+        WORD nType;
+        WORD nChildIndex;
+        WORD nSparkles;
+    };
+    for (const STravel& c : {STravel{182, 183, 11}, STravel{183, 184, 12}}) {
+        std::unique_ptr<CProjectile> p(CProjectile::CreateProjectile(c.nType, nullptr));
+        CProjectileAreaTravel* pTravel = dynamic_cast<CProjectileAreaTravel*>(p.get());
+        ASSERT_NE(pTravel, nullptr) << c.nType;
+        EXPECT_EQ(pTravel->m_wChildType, c.nChildIndex) << c.nType;
+        EXPECT_EQ(pTravel->m_wSparkleColour, c.nSparkles) << c.nType;
+        std::unique_ptr<CProjectile> pChild(CProjectile::CreateProjectile(c.nChildIndex + 1, nullptr));
+        CProjectileTravel* pMissile = dynamic_cast<CProjectileTravel*>(pChild.get());
+        ASSERT_NE(pMissile, nullptr) << c.nType;
+        EXPECT_EQ(pMissile->m_wSparkleColour, c.nSparkles) << c.nType << "'s child";
+        EXPECT_TRUE(pTravel->m_bUsePaletteBitmap) << c.nType;
+        EXPECT_TRUE(pMissile->m_bUsePaletteBitmap) << c.nType << "'s child";
+    }
 
     std::unique_ptr<CProjectile> pBoom(CProjectile::CreateProjectile(144, nullptr));
     ASSERT_NE(dynamic_cast<CProjectileBoom*>(pBoom.get()), nullptr);
