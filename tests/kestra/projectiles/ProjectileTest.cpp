@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "animations/GameAnimationType.h"
+#include "areas/GameArea.h"
 #include "effects/EffectsTestSupport.h"
 #include "messages/MessageEffect.h"
+#include "objects/GameContainer.h"
+#include "objects/GameDoor.h"
+#include "objects/GameTrigger.h"
 #include "projectiles/Projectile.h"
 
 namespace {
@@ -145,6 +149,48 @@ TEST_F(ProjectileTest, LaunchPointsAndTargetSizesFollowTheObject) {
     p->m_bUseHeight = 1;
     EXPECT_EQ(p->GetTargetSize(m_pSprite), 35);
     EXPECT_EQ(p->GetTargetSize(pDoorLike), 32);
+}
+
+// A trapped container, door or trigger region shoots from the trap's launch
+// point of its area record, not from where it stands; a door reads its two
+// values as unsigned.
+TEST_F(ProjectileTest, TrappedObjectsLaunchFromTheirTrapPoints) {
+    CGameArea* pArea = new CGameArea(0);
+    Game().m_gameAreas[0] = pArea;
+    CAreaFileContainer cChest{};
+    cChest.m_posX = 40;
+    cChest.m_posY = 50;
+    cChest.m_trapLaunchX = 250;
+    cChest.m_trapLaunchY = 260;
+    CAreaFileDoorObject cDoor{};
+    cDoor.m_closedBounds[0] = cDoor.m_closedBounds[2] = 60;
+    cDoor.m_closedBounds[1] = cDoor.m_closedBounds[3] = 70;
+    cDoor.m_trapLaunchX = -2;
+    cDoor.m_trapLaunchY = -25536;
+    CAreaFileTrigger cTrigger{};
+    cTrigger.m_bounds[2] = 80;
+    cTrigger.m_bounds[3] = 90;
+    cTrigger.m_trapLaunchX = 300;
+    cTrigger.m_trapLaunchY = 310;
+    struct SCase {
+        const char* szWhat;
+        CGameObject* pObject;
+        POINT ptWanted;
+    };
+    const SCase aCases[] = {
+        {"container", new CGameContainer(pArea, cChest, nullptr, 0, nullptr, 0), {250, 260}},
+        {"door", new CGameDoor(pArea, cDoor, nullptr, 0), {65534, 40000}},
+        {"trigger region", new CGameTrigger(pArea, cTrigger, nullptr, 0), {300, 310}},
+    };
+    for (const SCase& c : aCases) {
+        ASSERT_NE(c.pObject->GetId(), CGameObjectArray::INVALID_INDEX) << c.szWhat;
+        for (BOOL bFacing : {TRUE, FALSE}) {
+            POINT pt = {0, 0};
+            CProjectile::GetLaunchPoint(c.pObject->GetId(), pt, bFacing);
+            EXPECT_EQ(pt.x, c.ptWanted.x) << c.szWhat;
+            EXPECT_EQ(pt.y, c.ptWanted.y) << c.szWhat;
+        }
+    }
 }
 
 TEST_F(ProjectileTest, EveryTypeNumberGivesAProjectileWithItsTypeIndex) {
