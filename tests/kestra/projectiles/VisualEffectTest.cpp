@@ -14,6 +14,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteVisualEffect.h"
 #include "objects/GameObjectArray.h"
+#include "projectiles/ProjectileBAM.h"
 #include "projectiles/VisualEffect.h"
 
 namespace {
@@ -225,6 +226,41 @@ TEST_F(VisualEffectTest, AnEffectTiedToAnObjectMakesForWhereItStands) {
     EXPECT_EQ(p->m_ptDestination.x, ptBefore.x) << "not followed out of the area";
     EXPECT_EQ(p->m_ptDestination.y, ptBefore.y);
     p->Remove();
+}
+
+// A projectile that names an effect takes it along at its own speed, the
+// effect's overlays following its height, and removes it, overlays and
+// all, when it arrives.
+TEST_F(VisualEffectTest, AProjectileTakesItsEffectAlongAndRemovesItOnArrival) {
+    CGameSprite* pSource = new CGameSprite();
+    ASSERT_EQ(Objects().Add(&pSource->m_id, pSource), CGameObjectArray::SUCCESS);
+    pSource->m_animation.SetAnimationType(new CGameAnimationType());
+    pSource->m_pos = POINT{100, 100};
+    pSource->m_nDirection = 12;
+    CProjectileBAM* p = new CProjectileBAM(CResRef("SPMAGMIS"));
+    p->m_nSpeed = 30;
+    p->m_visualEffectName = "QTRAIL";
+    p->Fire(nullptr, pSource->GetId(), CGameObjectArray::INVALID_INDEX, 400, 100, 0, 0);
+    const LONG nProjectile = p->GetId();
+    const LONG nEffect = p->m_visualEffectId;
+    ASSERT_NE(nEffect, CGameObjectArray::INVALID_INDEX);
+    CVisualEffect* pEffect = Effect(nEffect);
+    EXPECT_EQ(pEffect->m_nSpeed, 30);
+    EXPECT_TRUE(pEffect->m_dwFlags & 0x1);
+    ASSERT_EQ(pEffect->m_lChildren.GetCount(), 1);
+    const LONG nOverlay = pEffect->m_lChildren.GetHead();
+    Objects().ReleaseShare(nEffect, CGameObjectArray::THREAD_ASYNCH);
+    auto Registered = [&](LONG nId) {
+        CGameObject* pObject = nullptr;
+        const bool bHeld =
+            Objects().GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) == CGameObjectArray::SUCCESS;
+        if (bHeld) Objects().ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+        return bHeld;
+    };
+    for (int i = 0; i < 50 && Registered(nProjectile); i++) p->AIUpdate();
+    EXPECT_FALSE(Registered(nProjectile));
+    EXPECT_FALSE(Registered(nEffect));
+    EXPECT_FALSE(Registered(nOverlay));
 }
 
 // The sample effect's first component names the overlay QGLOW, its second
