@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "../areas/AreaDrawTestSupport.h"
+#include "projectiles/ExpansionProjectileBAM.h"
 #include "projectiles/Projectile.h"
 #include "projectiles/VisualEffect.h"
 #include "video/image/TkVidCell.h"
@@ -241,6 +242,78 @@ TEST_P(ProjectileDrawTest, RecolouredProjectilesDrawInTheirPaletteBitmapsColours
         const LONG nGreen = Channel(nAt, pMode->m_dwGreenMask);
         const LONG nStandsOut = c.bBitmap ? nGreen - nRed : nRed - nGreen;
         EXPECT_GE(nStandsOut, 48) << c.szWhat << ": red " << nRed << ", green " << nGreen;
+    }
+}
+
+// An expansion projectile's directions that point up reuse the sequences
+// of those that point down drawn flipped top to bottom, and those that
+// point east the sequences of those that point west flipped left to right,
+// unless its switches give it sequences of its own. Sequence 0 is red above
+// green, sequence 4 red left of green, sequence 8 blue; each 20 by 40
+// around (10, 30).
+TEST_P(ProjectileDrawTest, ExpansionDirectionsUpAndEastAreDrawnFlippedByTheirSwitches) {
+    SCellSource cSource;
+    cSource.aPalette[2 * 4 + 2] = 0xFF;
+    cSource.aPalette[3 * 4 + 1] = 0xFF;
+    cSource.aPalette[4 * 4 + 0] = 0xFF;
+    auto Frame = [&](auto fnIndex) {
+        SCellFrameSource f;
+        f.nWidth = FRAME_W;
+        f.nHeight = FRAME_H;
+        f.nCenterX = 10;
+        f.nCenterY = 30;
+        for (LONG y = 0; y < FRAME_H; y++) {
+            for (LONG x = 0; x < FRAME_W; x++) f.aPixels.push_back(fnIndex(x, y));
+        }
+        cSource.aFrames.push_back(f);
+    };
+    Frame([](LONG, LONG y) -> uint8_t { return y < FRAME_H / 2 ? 2 : 3; });
+    Frame([](LONG x, LONG) -> uint8_t { return x < FRAME_W / 2 ? 2 : 3; });
+    Frame([](LONG, LONG) -> uint8_t { return 4; });
+    for (int n = 0; n < 9; n++) cSource.aSequences.push_back({n == 4 ? 1 : (n == 8 ? 2 : 0)});
+    AddResource("QMIRROR.BAM", CCellWriter::WriteCell(cSource));
+    AddResource("QMIRROR.BAH", CCellWriter::WriteHeader(cSource));
+    CVidMode* pMode = Start();
+    ASSERT_NE(pMode, nullptr);
+    CVisibilityMap& v = m_pArea->m_cVisibility;
+    for (LONG i = 0; i < v.GetWidth() * v.GetHeight(); i++) v.m_pMap[i] = 0x81;
+    const DWORD nRed = WantTile(pMode, FRAME_RGB);
+    const DWORD nGreen = WantTile(pMode, BITMAP_RGB);
+    const DWORD nBlue = WantTile(pMode, 0xFF0000);
+    // Column 1, row 1 of the tiles holds all four points.
+    const DWORD nTile = WantTile(pMode, TILE_COLORS[(1 * 10 + 1) % 4]);
+    struct SCase {
+        const char* szWhat;
+        SHORT nDirection;
+        BYTE bMirrorVertical;
+        BYTE bMirrorHorizontal;
+        // The colours at (100, 75), (100, 120), (95, 80) and (105, 80).
+        DWORD aWant[4];
+    } aCases[] = {
+        {"south", 0, 1, 1, {nRed, nTile, nRed, nRed}},
+        {"north, flipped top to bottom", 8, 1, 1, {nTile, nRed, nTile, nTile}},
+        {"north, its own sequence", 8, 0, 1, {nBlue, nTile, nBlue, nBlue}},
+        {"east, flipped left to right", 12, 1, 1, {nRed, nTile, nGreen, nRed}},
+        {"east, not flipped", 12, 1, 0, {nGreen, nTile, nRed, nGreen}},
+    };
+    const POINT aAt[4] = {{100, 75}, {100, 120}, {95, 80}, {105, 80}};
+    for (const SCase& c : aCases) {
+        CExpansionProjectileBAM cProjectile{CResRef("QMIRROR")};
+        cProjectile.m_nSequenceMode = 16;
+        cProjectile.m_bMirrorVertical = c.bMirrorVertical;
+        cProjectile.m_bMirrorHorizontal = c.bMirrorHorizontal;
+        cProjectile.m_nDirection = c.nDirection;
+        cProjectile.m_nShownDirection = -1;
+        cProjectile.StandAt(nullptr, POINT{100, 100}, 0);
+        m_pArea->m_cVantorel.SetViewPosition(0, 0, TRUE);
+        pMode->FillSurface(CVIDVNT_SURFACE_BACK, 0xFFFFFF);
+        ASSERT_EQ(m_pArea->m_cVantorel.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &m_cNoFog), 1);
+        cProjectile.Render(m_pArea, pMode, CVIDVNT_SURFACE_BACK);
+        for (int k = 0; k < 4; k++) {
+            const DWORD nAt = At(pMode, aAt[k].x, aAt[k].y);
+            EXPECT_TRUE(Near(pMode, nAt, c.aWant[k]))
+                << c.szWhat << " at " << aAt[k].x << "," << aAt[k].y << ": " << nAt << " for " << c.aWant[k];
+        }
     }
 }
 
