@@ -38,14 +38,16 @@ protected:
 };
 
 TEST_F(AreaMessagesTest, TheSongMessagePlaysTheKindInTheScriptObjectsArea) {
-    // Only the low 16 bits of the sent kind name the kind played.
+    // Only the low 16 bits of the sent kind name the kind played; kind 2,
+    // a battle kind, starts at once (transition 1).
     const struct {
         LONG nSent;
         SHORT nPlayed;
         LONG nSong;
+        LONG nTransition;
     } aCases[] = {
-        {CGameArea::SONG_NIGHT, CGameArea::SONG_NIGHT, 11},
-        {0x10002, 2, 12},
+        {CGameArea::SONG_NIGHT, CGameArea::SONG_NIGHT, 11, CMessagePlaySong::TRANSITION},
+        {0x10002, 2, 12, 1},
     };
     for (const auto& k : aCases) {
         SCOPED_TRACE(k.nSent);
@@ -58,7 +60,7 @@ TEST_F(AreaMessagesTest, TheSongMessagePlaysTheKindInTheScriptObjectsArea) {
         EXPECT_EQ(m_pArea->m_nSongKind, k.nPlayed);
         ASSERT_EQ(m_pArea->m_aStarts.size(), 1u);
         EXPECT_EQ(m_pArea->m_aStarts[0].m_nSong, k.nSong);
-        EXPECT_EQ(m_pArea->m_aStarts[0].m_nTransition, CMessagePlaySong::TRANSITION);
+        EXPECT_EQ(m_pArea->m_aStarts[0].m_nTransition, k.nTransition);
     }
 }
 
