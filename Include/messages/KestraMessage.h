@@ -559,8 +559,8 @@ public:
     // the players changed.
     BOOL IsAreaReleaseVoteDone();
     BOOL AreAllAreaReleaseAnswersYes();
-    void SetAreaReleaseName(const CString& sArea) { m_sVoteArea = sArea; }
-    CString GetAreaReleaseName() const { return m_sVoteArea; }
+    void SetAreaReleaseName(const CString& sArea) { m_sAreaReleaseName = sArea; }
+    CString GetAreaReleaseName() const { return m_sAreaReleaseName; }
     BOOL OnAreaReleaseDecision(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnAreaReleaseAnswer(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
     BOOL OnAreaReleaseQuery(SHORT nPlayerSlot, const BYTE* pPacket, DWORD nSize);
@@ -702,11 +702,11 @@ public:
     // which the host asks again, per player slot the answer ('p' waiting,
     // 'y' agreed, 'n' refused, 'e' empty or the host itself) and the player
     // id the slot held when the vote began.
-    BYTE m_bVoteActive;
-    CString m_sVoteArea;
-    DWORD m_nVoteDeadline;
-    BYTE m_pbVoteStatus[6];
-    DWORD m_pnVotePlayer[6];
+    BYTE m_bAreaReleaseVoteActive;
+    CString m_sAreaReleaseName;
+    DWORD m_nAreaReleaseDeadline;
+    BYTE m_anAreaReleaseAnswer[6];
+    DWORD m_aidAreaReleasePlayer[6];
 
     // Dialog, area move and area transition requests.
     BYTE m_bDialogRequestPending;

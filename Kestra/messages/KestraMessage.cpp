@@ -222,8 +222,8 @@ CKestraMessage::CKestraMessage()
       m_nSignalSlots(SIGNAL_SLOTS),
       m_nSignalHead(0),
       m_nSignalTail(0),
-      m_bVoteActive(0),
-      m_nVoteDeadline(0),
+      m_bAreaReleaseVoteActive(0),
+      m_nAreaReleaseDeadline(0),
       m_bDialogRequestPending(0),
       m_bDialogReplyReceived(0),
       m_nDialogReply(0),
@@ -255,8 +255,8 @@ CKestraMessage::CKestraMessage()
         m_aSignalValue[i] = 0;
     }
     for (int i = 0; i < 6; i++) {
-        m_pbVoteStatus[i] = 'e';
-        m_pnVotePlayer[i] = 0;
+        m_anAreaReleaseAnswer[i] = 'e';
+        m_aidAreaReleasePlayer[i] = 0;
         m_pnPlayersLeft[i] = 0;
     }
 }

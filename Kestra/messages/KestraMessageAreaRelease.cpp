@@ -73,13 +73,13 @@ BOOL CKestraMessage::SendAreaReleaseQuery(const CString& sArea, BOOL bAgain) {
         const DWORD nLocal = pNet->GetLocalPlayerID();
         for (int nSlot = 0; nSlot < CNETWORK_MAX_PLAYERS; nSlot++) {
             const DWORD nId = pNet->GetPlayerID(nSlot);
-            m_pnVotePlayer[nSlot] = nId;
-            m_pbVoteStatus[nSlot] = nId != 0 && nId != nLocal ? 'p' : 'e';
+            m_aidAreaReleasePlayer[nSlot] = nId;
+            m_anAreaReleaseAnswer[nSlot] = nId != 0 && nId != nLocal ? 'p' : 'e';
         }
     }
-    m_sVoteArea = sArea;
-    m_bVoteActive = 1;
-    m_nVoteDeadline = GetTickCount() + AREA_RELEASE_TIMEOUT_MS;
+    m_sAreaReleaseName = sArea;
+    m_bAreaReleaseVoteActive = 1;
+    m_nAreaReleaseDeadline = GetTickCount() + AREA_RELEASE_TIMEOUT_MS;
     Send(CString(), ALL, 'k', 's', aBody.data(), static_cast<DWORD>(aBody.size()));
     return TRUE;
 }
@@ -121,14 +121,14 @@ BOOL CKestraMessage::OnAreaReleaseAnswer(SHORT nPlayerSlot, const BYTE* pPacket,
         return FALSE;
     }
     // An answer about another area or outside a vote comes too late.
-    if (!m_bVoteActive || sArea.CompareNoCase(m_sVoteArea) != 0) return FALSE;
+    if (!m_bAreaReleaseVoteActive || sArea.CompareNoCase(m_sAreaReleaseName) != 0) return FALSE;
     if (nPlayerSlot < 0 || nPlayerSlot >= CNETWORK_MAX_PLAYERS) return FALSE;
     const DWORD nSender = Network()->GetPlayerID(nPlayerSlot);
     if (nSender == 0) return FALSE;
     BOOL bStored = FALSE;
     for (int nSlot = 0; nSlot < CNETWORK_MAX_PLAYERS; nSlot++) {
-        if (m_pnVotePlayer[nSlot] == nSender && m_pbVoteStatus[nSlot] != 'e') {
-            m_pbVoteStatus[nSlot] = nAnswer;
+        if (m_aidAreaReleasePlayer[nSlot] == nSender && m_anAreaReleaseAnswer[nSlot] != 'e') {
+            m_anAreaReleaseAnswer[nSlot] = nAnswer;
             bStored = TRUE;
         }
     }
@@ -140,10 +140,10 @@ BOOL CKestraMessage::IsAreaReleaseVoteDone() {
     CNetwork* pNet = Network();
     const int nLocal = pNet->GetLocalSlot();
     for (int nSlot = 0; nSlot < CNETWORK_MAX_PLAYERS; nSlot++) {
-        if (nSlot != nLocal && pNet->GetPlayerID(nSlot) != m_pnVotePlayer[nSlot]) return TRUE;
+        if (nSlot != nLocal && pNet->GetPlayerID(nSlot) != m_aidAreaReleasePlayer[nSlot]) return TRUE;
     }
     for (int nSlot = 0; nSlot < CNETWORK_MAX_PLAYERS; nSlot++) {
-        if (m_pnVotePlayer[nSlot] != 0 && m_pbVoteStatus[nSlot] == 'p') return FALSE;
+        if (m_aidAreaReleasePlayer[nSlot] != 0 && m_anAreaReleaseAnswer[nSlot] == 'p') return FALSE;
     }
     // While the whole party lies dead the vote waits.
     CVntGame* pGame = Game();
@@ -167,20 +167,22 @@ BOOL CKestraMessage::AreAllAreaReleaseAnswersYes() {
     const int nLocal = pNet->GetLocalSlot();
     for (int nSlot = 0; nSlot < CNETWORK_MAX_PLAYERS; nSlot++) {
         if (nSlot == nLocal) continue;
-        if (pNet->GetPlayerID(nSlot) != m_pnVotePlayer[nSlot]) return FALSE;
-        if (m_pnVotePlayer[nSlot] != 0 && m_pbVoteStatus[nSlot] != 'y' && m_pbVoteStatus[nSlot] != 'e') return FALSE;
+        if (pNet->GetPlayerID(nSlot) != m_aidAreaReleasePlayer[nSlot]) return FALSE;
+        if (m_aidAreaReleasePlayer[nSlot] != 0 && m_anAreaReleaseAnswer[nSlot] != 'y' &&
+            m_anAreaReleaseAnswer[nSlot] != 'e')
+            return FALSE;
     }
     return TRUE;
 }
 
 BOOL CKestraMessage::ResetAreaReleaseVote() {
     if (!Hosting()) return FALSE;
-    m_sVoteArea.Empty();
-    m_bVoteActive = 0;
-    m_nVoteDeadline = 0;
+    m_sAreaReleaseName.Empty();
+    m_bAreaReleaseVoteActive = 0;
+    m_nAreaReleaseDeadline = 0;
     for (int nSlot = 0; nSlot < CNETWORK_MAX_PLAYERS; nSlot++) {
-        m_pbVoteStatus[nSlot] = 'e';
-        m_pnVotePlayer[nSlot] = 0;
+        m_anAreaReleaseAnswer[nSlot] = 'e';
+        m_aidAreaReleasePlayer[nSlot] = 0;
     }
     return TRUE;
 }

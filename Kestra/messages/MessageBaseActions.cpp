@@ -224,8 +224,8 @@ CMessageTrapStatus::CMessageTrapStatus()
 void CMessageTrapStatus::Marshal(BYTE** ppData, DWORD* pnSize) {
     MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
         w.Dword(m_dwFlags);
-        w.Word(static_cast<WORD>(m_nTrapDetected));
         w.Word(static_cast<WORD>(m_nTrapped));
+        w.Word(static_cast<WORD>(m_nTrapDetected));
         return TRUE;
     });
 }
@@ -233,7 +233,7 @@ void CMessageTrapStatus::Marshal(BYTE** ppData, DWORD* pnSize) {
 BOOL CMessageTrapStatus::Unmarshal(const BYTE* pData, DWORD nSize) {
     WORD nDetected = 0, nTrapped = 0;
     if (!UnmarshalBody(pData, nSize, m_targetId, "Region-flags", [&](CReader& r) {
-            return r.ReadDword(m_dwFlags) && r.ReadWord(nDetected) && r.ReadWord(nTrapped);
+            return r.ReadDword(m_dwFlags) && r.ReadWord(nTrapped) && r.ReadWord(nDetected);
         })) {
         return FALSE;
     }

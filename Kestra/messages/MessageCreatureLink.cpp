@@ -33,7 +33,7 @@ CGameSprite* DenyUncontrolledCreature(LONG nId) {
 
 CMessageAddCreatureLink::CMessageAddCreatureLink(BYTE nSubType, LONG nTargetId, LONG nSourceId, LONG nLinkedId,
                                                  LONG nOwnerId)
-    : CMessage(nTargetId, nSourceId), m_nLinkedId(nLinkedId), m_nOwnerId(nOwnerId), m_nSubType(nSubType) {}
+    : CMessage(nSourceId, nTargetId), m_nLinkedId(nLinkedId), m_nOwnerId(nOwnerId), m_nSubType(nSubType) {}
 
 CMessageAddCreatureLink::CMessageAddCreatureLink(LONG nTargetId, LONG nSourceId, LONG nLinkedId, LONG nOwnerId)
     : CMessageAddCreatureLink(SUBTYPE, nTargetId, nSourceId, nLinkedId, nOwnerId) {}
@@ -84,7 +84,7 @@ void CMessageAddCreatureLink::Run() {
 // ---- C/89, C/96 ----
 
 CMessageRemoveCreatureLink::CMessageRemoveCreatureLink(BYTE nSubType, LONG nTargetId, LONG nSourceId, LONG nLinkedId)
-    : CMessage(nTargetId, nSourceId), m_nLinkedId(nLinkedId), m_nSubType(nSubType) {}
+    : CMessage(nSourceId, nTargetId), m_nLinkedId(nLinkedId), m_nSubType(nSubType) {}
 
 CMessageRemoveCreatureLink::CMessageRemoveCreatureLink(LONG nTargetId, LONG nSourceId, LONG nLinkedId)
     : CMessageRemoveCreatureLink(SUBTYPE, nTargetId, nSourceId, nLinkedId) {}

@@ -135,7 +135,7 @@ BOOL CScreenWorld::UnloadArea(CGameArea* pArea) {
 void CScreenWorld::UpdateAreaUnloading(CVntGame* pGame) {
     if (!SessionOpen() || !Hosting() || g_pKestraTalvik == nullptr) return;
     CKestraMessage* pLayer = MessageLayer();
-    if (!pLayer->m_bVoteActive) {
+    if (!pLayer->m_bAreaReleaseVoteActive) {
         // Eleven slots from a random start: the one before the start waits
         // for another tick, so that no slot is always asked first.
         const int nStart = static_cast<int>(static_cast<DWORD>(WinRand()) % CVNTGAME_MAX_AREAS);
@@ -148,10 +148,10 @@ void CScreenWorld::UpdateAreaUnloading(CVntGame* pGame) {
         }
         return;
     }
-    CGameArea* pArea = pGame->GetArea(CResRef(pLayer->m_sVoteArea));
+    CGameArea* pArea = pGame->GetArea(CResRef(pLayer->m_sAreaReleaseName));
     if (pArea != nullptr && !pArea->m_bLoaded) pArea = nullptr;
     if (pLayer->IsAreaReleaseVoteDone()) {
-        const CString sArea = pLayer->m_sVoteArea;
+        const CString sArea = pLayer->m_sAreaReleaseName;
         const BOOL bRelease = pLayer->AreAllAreaReleaseAnswersYes() && pArea != nullptr &&
                               pArea != pGame->GetVisibleArea() && MayUnloadArea(pArea);
         // The players free it with the host; when the host's own write-back
@@ -168,7 +168,7 @@ void CScreenWorld::UpdateAreaUnloading(CVntGame* pGame) {
     }
     if (pArea == nullptr) {
         pLayer->ResetAreaReleaseVote();
-    } else if (static_cast<LONG>(GetTickCount() - pLayer->m_nVoteDeadline) > 0) {
-        pLayer->SendAreaReleaseQuery(pLayer->m_sVoteArea, TRUE);
+    } else if (static_cast<LONG>(GetTickCount() - pLayer->m_nAreaReleaseDeadline) > 0) {
+        pLayer->SendAreaReleaseQuery(pLayer->m_sAreaReleaseName, TRUE);
     }
 }

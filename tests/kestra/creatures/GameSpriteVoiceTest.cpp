@@ -13,6 +13,7 @@
 #include "WinSound.h"
 #include "effects/GameEffect.h"
 #include "messages/MessageParty.h"
+#include "messages/MessageSpriteState.h"
 #include "screens/VntScreenWorld.h"
 
 namespace {
@@ -355,6 +356,47 @@ TEST_F(AnimationCryTest, AnAnimationsCriesVaryInPitch) {
         EXPECT_EQ(aLengths.count(0), 0u) << c.szWhat << ": every cry is heard";
         EXPECT_GE(aLengths.size(), 3u) << c.szWhat << " sounds at one pitch every time";
     }
+}
+
+// An overlay's sound plays while its overlay is drawn; a switch of a kind
+// that has a sound stops it, whatever the switch, and a switch of a kind
+// without one leaves it playing.
+class OverlaySoundTest : public AnimationCryTest {};
+
+TEST_F(OverlaySoundTest, OnlyASwitchOfAKindWithASoundStopsTheOverlaySound) {
+    SWaveSource cWave;
+    cWave.aSamples.assign(2205, 8000);
+    const std::vector<uint8_t> aWave = CWaveWriter::WriteRiff(cWave);
+    AddResource("AFT_P01.WAV", std::string(aWave.begin(), aWave.end()));
+    m_pApp->cSoundMixer.Init(nullptr, 12, m_pApp->GetSoundChannelCount());
+    ASSERT_TRUE(m_pApp->cSoundMixer.IsInitialized());
+    CGameArea* pArea = AddArea("AR0100");
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pWolf = Make(SampleFile("WOLF"));
+    ASSERT_NE(pWolf, nullptr);
+    const POINT pt = {200, 200};
+    pWolf->AddToArea(pArea, pt, 0, CGameObject::LIST_FRONT);
+    m_pApp->cSoundMixer.SetCurrentArea(pArea);
+    m_pApp->cSoundMixer.SetListenerPosition(pt.x, pt.y, 0);
+    constexpr int SANCTUARY = 4;
+    const struct {
+        BYTE nKind;
+        BYTE nValue;
+        bool bStops;
+    } aCases[] = {{SANCTUARY, 0, true}, {SANCTUARY, 1, true}, {7, 1, false}, {7, 0, false}};
+    for (const auto& k : aCases) {
+        SCOPED_TRACE(std::to_string(k.nKind) + " to " + std::to_string(k.nValue));
+        pWolf->m_sndOverlay.Stop();
+        pWolf->SetDisplayState(SANCTUARY, 1);
+        pWolf->UpdateOverlays();
+        ASSERT_TRUE(pWolf->m_sndOverlay.IsPlaying()) << "the sanctuary's sound";
+        m_pApp->m_cMessageHandler.AddMessage(new CMessageSetOverlay(pWolf->m_id, pWolf->m_id, k.nKind, k.nValue),
+                                             FALSE);
+        m_pApp->m_cMessageHandler.ProcessMessages();
+        EXPECT_EQ(pWolf->GetDisplayState(k.nKind), k.nValue);
+        EXPECT_EQ(pWolf->m_sndOverlay.IsPlaying() == FALSE, k.bStops);
+    }
+    pWolf->m_sndOverlay.Stop();
 }
 
 }  // namespace

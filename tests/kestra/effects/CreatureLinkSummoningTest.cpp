@@ -316,6 +316,20 @@ TEST_F(CreatureLinkMessagesTest, WhereTheLinkedCreatureIsControlledOrNoSessionRu
     }
 }
 
+TEST(CreatureLinkMessageAddressTest, EachLinkMessageGoesToItsTargetFromItsSource) {
+    const LONG TARGET = 11, SOURCE = 22;
+    std::unique_ptr<CMessage> aMessages[] = {
+        std::make_unique<CMessageAddCreatureLink>(TARGET, SOURCE, 33, 44),
+        std::make_unique<CMessageAddQuietCreatureLink>(TARGET, SOURCE, 33, 44),
+        std::make_unique<CMessageRemoveCreatureLink>(TARGET, SOURCE, 33),
+        std::make_unique<CMessageRemoveQuietCreatureLink>(TARGET, SOURCE, 33),
+    };
+    for (const auto& p : aMessages) {
+        EXPECT_EQ(p->m_targetId, TARGET) << int(p->GetMsgSubType());
+        EXPECT_EQ(p->m_sourceId, SOURCE) << int(p->GetMsgSubType());
+    }
+}
+
 TEST_F(CreatureLinkMessagesTest, AnotherPlayersChangesAreRepeatedEachRemovalForItsOwnKind) {
     CGameSprite* pImp = Make("IMP", {300, 300});
     MakeRemote(pImp);

@@ -38,15 +38,30 @@ protected:
 };
 
 TEST_F(AreaMessagesTest, TheSongMessagePlaysTheKindInTheScriptObjectsArea) {
-    std::unique_ptr<CMessage> p(CMessage::CreateFromSubType(94));
-    ASSERT_NE(p, nullptr);
-    ASSERT_TRUE(Read(*p, Packet(REMOTE_OBJECT, CGameArea::SONG_NIGHT)));
-    EXPECT_EQ(p->m_targetId, m_pScript->m_id);
-    p->Run();
-    EXPECT_EQ(m_pArea->m_nSongKind, CGameArea::SONG_NIGHT);
-    ASSERT_EQ(m_pArea->m_aStarts.size(), 1u);
-    EXPECT_EQ(m_pArea->m_aStarts[0].m_nSong, 11);
-    EXPECT_EQ(m_pArea->m_aStarts[0].m_nTransition, CMessagePlaySong::TRANSITION);
+    // Only the low 16 bits of the sent kind name the kind played; kind 2,
+    // a battle kind, starts at once (transition 1).
+    const struct {
+        LONG nSent;
+        SHORT nPlayed;
+        LONG nSong;
+        LONG nTransition;
+    } aCases[] = {
+        {CGameArea::SONG_NIGHT, CGameArea::SONG_NIGHT, 11, CMessagePlaySong::TRANSITION},
+        {0x10002, 2, 12, 1},
+    };
+    for (const auto& k : aCases) {
+        SCOPED_TRACE(k.nSent);
+        m_pArea->m_aStarts.clear();
+        std::unique_ptr<CMessage> p(CMessage::CreateFromSubType(94));
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(Read(*p, Packet(REMOTE_OBJECT, k.nSent)));
+        EXPECT_EQ(p->m_targetId, m_pScript->m_id);
+        p->Run();
+        EXPECT_EQ(m_pArea->m_nSongKind, k.nPlayed);
+        ASSERT_EQ(m_pArea->m_aStarts.size(), 1u);
+        EXPECT_EQ(m_pArea->m_aStarts[0].m_nSong, k.nSong);
+        EXPECT_EQ(m_pArea->m_aStarts[0].m_nTransition, k.nTransition);
+    }
 }
 
 TEST_F(AreaMessagesTest, AnAreaNotShownOnlyTakesTheKind) {

@@ -36,6 +36,7 @@
 #include "messages/MessageStopView.h"
 #include "objects/GameContainer.h"
 #include "objects/ScriptedTestSupport.h"
+#include "script/AIScript.h"
 
 namespace {
 
@@ -575,6 +576,32 @@ TEST_F(CreatureMessagesTest, ImmunitiesAreAppendedToTheCreaturesOwn) {
     EXPECT_EQ(p->m_derivedStats.m_cImmunitiesProjectile.GetCount(), 1) << "the sender's list is empty";
 }
 
+// A script another player picked reaches the slot the message names, the
+// low 16 bits of its slot number; the creature's other slots keep theirs.
+TEST_F(CreatureMessagesTest, AReceivedScriptFillsTheSlotItNames) {
+    const struct {
+        LONG nSent;
+        SHORT nSlot;
+        LONG nRemote;
+    } aCases[] = {{3, 3, 0x40}, {0x10001, 1, 0x41}};
+    for (const auto& k : aCases) {
+        SCOPED_TRACE(k.nSent);
+        CGameSprite* p = MappedCreature(k.nRemote);
+        const LONG n = p->GetId();
+        CMessageSetScript cSent(n, n, k.nSent, CResRef("DPLAYER3"));
+        std::unique_ptr<CMessage> pRead(CMessage::CreateFromSubType(97));
+        ASSERT_NE(pRead, nullptr);
+        ASSERT_TRUE(ReadMessage(*pRead, MessagePacket(cSent)));
+        EXPECT_EQ(pRead->m_targetId, n);
+        pRead->Run();
+        for (SHORT nSlot = 0; nSlot < CGameAIBase::NUM_SCRIPT_SLOTS; nSlot++) {
+            const CAIScript* pScript = p->GetScript(nSlot);
+            const bool bNamed = pScript != nullptr && pScript->m_resRef.IsEqualText("DPLAYER3");
+            EXPECT_EQ(bNamed, nSlot == k.nSlot) << "slot " << nSlot;
+        }
+    }
+}
+
 TEST_F(CreatureMessagesTest, AStopLeavesACreatureStandingAndAnotherObjectWithoutActions) {
     CGameSprite* p = Make<CGameSprite>();
     const LONG n = p->GetId();
@@ -639,6 +666,44 @@ TEST_F(CreatureMessagesTest, AViewMoveScrollsTheVisibleAreaAtTheFrameRatesSpeed)
     CMessageMoveView(n, n, "NOAREA", POINT{1, 1}, POINT{20, 30}, 8).Run();
     EXPECT_EQ(Game().GetVisibleArea(), pArea);
     EXPECT_EQ(pArea->m_cVantorel.m_ptScrollTarget.y, 30);
+}
+
+// A view move naming a loaded area that is not shown shows it, the area
+// left behind let go as every switch lets it go; naming the area shown
+// keeps it as it is. Either way the view starts from the sent point.
+TEST_F(CreatureMessagesTest, AViewMoveShowsTheAreaItNamesAtItsStartPoint) {
+    const LONG n = MappedCreature()->GetId();
+    CGameArea* pFirst = AddArea("AR0100");
+    CGameArea* pSecond = AddArea("AR0200");
+    for (CGameArea* pArea : {pFirst, pSecond}) {
+        pArea->m_cVantorel.m_nAreaWidth = 4000;
+        pArea->m_cVantorel.m_nAreaHeight = 4000;
+    }
+    Game().m_visibleArea = pFirst->m_nAreaIndex;
+    const struct {
+        const char* szArea;
+        POINT ptStart;
+        bool bFirstLetGo;
+    } aCases[] = {{"AR0200", {120, 340}, true}, {"AR0200", {600, 50}, false}};
+    for (const auto& k : aCases) {
+        SCOPED_TRACE(std::string(k.szArea) + (k.bFirstLetGo ? " from AR0100" : " while shown"));
+        CGameArea* pShown = Game().GetVisibleArea();
+        pShown->m_nToolTip = 9;
+        pShown->m_nActivationCountdown = 7;
+        CMessageMoveView cSent(n, n, k.szArea, k.ptStart, POINT{700, 800}, 8);
+        CMessageMoveView r;
+        ASSERT_TRUE(ReadMessage(r, MessagePacket(cSent)));
+        r.Run();
+        EXPECT_EQ(Game().GetVisibleArea(), pSecond);
+        // The area shown before is let go only when the view leaves it.
+        EXPECT_EQ(pShown->m_nToolTip, k.bFirstLetGo ? 0 : 9);
+        EXPECT_EQ(pShown->m_nActivationCountdown, k.bFirstLetGo ? 0 : 7);
+        LONG x = -1, y = -1;
+        pSecond->m_cVantorel.GetViewPosition(x, y);
+        EXPECT_EQ(x, k.ptStart.x);
+        EXPECT_EQ(y, k.ptStart.y);
+        EXPECT_EQ(pSecond->m_cVantorel.m_ptScrollTarget.x, 700);
+    }
 }
 
 TEST_F(CreatureMessagesTest, TheSightRangeSizesTheAreasViewWithinItsReach) {

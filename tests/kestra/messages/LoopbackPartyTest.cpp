@@ -14,12 +14,14 @@
 #include "areas/AreaFileRecords.h"
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
+#include "game/GameJournal.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
 #include "screens/VntScreenWorld.h"
+#include "strings/TkTlkTable.h"
 
 namespace {
 
@@ -130,6 +132,54 @@ TEST_F(LoopbackPartyTest, ACreaturePlacedWhileAGameLoadsIsNotAnnouncedAndOneSpaw
     EXPECT_TRUE(pLoaded->m_syncState.m_sArea.IsEmpty());
     EXPECT_TRUE(pSpawned->m_syncState.m_sArea.IsEmpty()) << "the spawned one is not sent its state";
     EXPECT_EQ(pPlaced->m_syncState.m_sArea, CString("AR0100"));
+}
+
+// While the game is taken down, every machine drops its own objects: the
+// host tells nobody of an object of its own that goes then, and tells all
+// of one that goes while the game runs.
+TEST_F(LoopbackPartyTest, AnObjectGoneWithTheGameIsNotDeletedForTheOthers) {
+    CGameSprite* pGoneWithTheGame = Kitten();
+    CGameSprite* pGone = Kitten();
+    const LONG nGone = pGone->m_id;
+    for (CGameSprite* p : {pGoneWithTheGame, pGone}) {
+        Game()->m_bInDestroyGame = p == pGoneWithTheGame;
+        EXPECT_EQ(Game()->m_cObjectArray.Delete(p->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr),
+                  CGameObjectArray::SUCCESS);
+        Game()->m_bInDestroyGame = 0;
+        delete p;
+    }
+    std::vector<BYTE> a;
+    ASSERT_TRUE(ReceivePair('O', 'D', a));
+    EXPECT_EQ(Dword(a, 7), static_cast<DWORD>(nGone)) << "the first deletion told is the one while the game runs";
+}
+
+// A player's change of a note is made by the host, in its own journal, and
+// told to every player as the host's word.
+TEST_F(LoopbackPartyTest, APlayersNoteChangeIsMadeByTheHostAndToldToAll) {
+    ASSERT_TRUE(m_pApp->m_cTlkTable.CreateOverride(PathOf("default.toh").c_str(), PathOf("default.tot").c_str()));
+    CGameJournal& cJournal = Game()->m_cJournal;
+    ASSERT_TRUE(cJournal.InsertNote("Old", 0, 2, 30, 0xFF, 0));
+    auto text = [&] {
+        auto* pList = cJournal.GetChapter(2);
+        CString s;
+        if (pList->GetCount() != 1 ||
+            !m_pApp->m_cTlkTable.FetchOverride(static_cast<DWORD>(pList->GetHead()->m_strText), s)) {
+            return std::string("<none>");
+        }
+        return std::string(static_cast<LPCSTR>(s));
+    };
+    ASSERT_EQ(text(), "Old");
+    std::vector<BYTE> aChange;
+    Put32(aChange, 3);
+    aChange.insert(aChange.end(), {'N', 'e', 'w', 0xFF});
+    Put32(aChange, 2);
+    Put32(aChange, 0);
+    PeerSends('j', 'c', aChange);
+    std::vector<BYTE> a;
+    ASSERT_TRUE(ReceivePair('j', 'C', a));
+    EXPECT_EQ(a, Packet('j', 'C', aChange));
+    EXPECT_EQ(text(), "New");
+    m_pApp->m_cTlkTable.CloseOverride();
 }
 
 // The host hands an object to a player by telling that player, who then

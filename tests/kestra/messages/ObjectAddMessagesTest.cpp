@@ -1,6 +1,8 @@
 // Objects another machine created at run time ('O' 'A'): the copy is built
 // once, in the area named, mapped to its creator; bodies that lie in their
 // sizes, names or creator are refused.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "JsonLibrary.h"
 
+#include "BitmapWriter.h"
 #include "CreatureWriter.h"
 #include "MessagesTestSupport.h"
 #include "areas/AreaFileRecords.h"
@@ -132,6 +135,50 @@ TEST_F(ObjectAddTest, AnAnnouncementThatLiesIsRefused) {
         EXPECT_EQ(InArea(), 0) << c.szWhat;
     }
     EXPECT_EQ(Mapped(IdOf(0), 5), CGameObjectArray::INVALID_INDEX);
+}
+
+// A creature announced where another already stands takes the nearest
+// open square instead of standing in it.
+TEST_F(ObjectAddTest, ACreatureAnnouncedOnAnotherStandsOnTheNearestOpenSquare) {
+    // An open room of 40 by 40 squares, walls round it.
+    nlohmann::json cMap;
+    std::vector<std::string> aRows(40, "#" + std::string(38, '.') + "#");
+    aRows.front() = aRows.back() = std::string(40, '#');
+    cMap["width"] = 40;
+    cMap["height"] = 40;
+    cMap["bits"] = 4;
+    cMap["legend"] = {{"#", 0}, {".", 1}};
+    cMap["rows"] = aRows;
+    SBitmapSource cBitmap;
+    std::string sError;
+    ASSERT_TRUE(CBitmapWriter::BitmapFromJson(cMap, cBitmap, sError)) << sError;
+    const std::vector<uint8_t> aBitmap = CBitmapWriter::WriteBitmap(cBitmap);
+    WriteFile("maps/AR0100SR.BMP", std::string(aBitmap.begin(), aBitmap.end()));
+    Relist("maps");
+    ASSERT_TRUE(m_pArea->LoadMaps(CResRef("AR0100")));
+    auto standing = [&](LONG nRemote) -> CGameObject* {
+        const LONG nId = Mapped(IdOf(0), nRemote);
+        CGameObject* p = nullptr;
+        if (Game()->m_cObjectArray.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &p) != CGameObjectArray::SUCCESS) {
+            return nullptr;
+        }
+        Game()->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+        return p;
+    };
+    // Both at (200, 150): square (12, 12).
+    Deliver(0, Announcement(IdOf(0), 5, CGameObject::TYPE_SPRITE, Creature("KITTEN", "AR0100", 255)));
+    Deliver(0, Announcement(IdOf(0), 6, CGameObject::TYPE_SPRITE, Creature("KITTEN", "AR0100", 255)));
+    CGameObject* pFirst = standing(5);
+    CGameObject* pSecond = standing(6);
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    const POINT ptFirst = {pFirst->m_pos.x / 16, pFirst->m_pos.y / 12};
+    const POINT ptSecond = {pSecond->m_pos.x / 16, pSecond->m_pos.y / 12};
+    EXPECT_EQ(ptFirst.x, 12);
+    EXPECT_EQ(ptFirst.y, 12);
+    // The squares round the first are its room: the nearest open ones are
+    // two squares off.
+    EXPECT_EQ(std::max(std::abs(ptSecond.x - 12), std::abs(ptSecond.y - 12)), 2) << "not on the first";
 }
 
 TEST_F(ObjectAddTest, AContainerIsBuiltInItsAreaFromItsRecord) {

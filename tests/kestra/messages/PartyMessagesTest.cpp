@@ -171,6 +171,38 @@ TEST_F(PartyMessagesTest, AClientsJournalEntryAppearsOnlyAfterTheHostsWord) {
     EXPECT_EQ(JournalEntries(), 1);
 }
 
+// The host's note change reaches a client's note at that position and no
+// other; the client applies it as the host's word, without asking again.
+TEST_F(PartyMessagesTest, AClientsNoteChangesOnTheHostsWord) {
+    OpenOverride();
+    Open(1, 0);
+    auto note = [](const std::string& sText, BYTE nMask, DWORD nChapter, const DWORD* pTime, DWORD nPosition) {
+        std::vector<BYTE> a;
+        Put32(a, static_cast<DWORD>(sText.size()));
+        a.insert(a.end(), sText.begin(), sText.end());
+        a.push_back(nMask);
+        Put32(a, nChapter);
+        if (pTime != nullptr) Put32(a, *pTime);
+        Put32(a, nPosition);
+        return a;
+    };
+    const DWORD nTime = 30;
+    Deliver(0, Packet('j', 'U', note("First", 0xFF, 2, &nTime, 0)));
+    Deliver(0, Packet('j', 'U', note("Second", 0xFF, 2, &nTime, 1)));
+    auto texts = [&] {
+        std::vector<std::string> a;
+        auto* pList = Game()->m_cJournal.GetChapter(2);
+        for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+            a.push_back(Override(static_cast<DWORD>(pList->GetNext(pos)->m_strText)));
+        }
+        return a;
+    };
+    ASSERT_EQ(texts(), (std::vector<std::string>{"First", "Second"}));
+    Deliver(0, Packet('j', 'C', note("Changed", 0xFF, 2, nullptr, 1)));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"First", "Changed"}));
+    m_pApp->m_cTlkTable.CloseOverride();
+}
+
 TEST_F(PartyMessagesTest, APoolNameTravelsWholeAndOnlyTheFirstEqualNameGoes) {
     CMessageRemoveFamiliarResRef cSent(CResRef("FAMCAT"), 8, 8, NONE, NONE);
     BYTE aBuffer[CMessage::STATICBUFFERSIZE];

@@ -196,6 +196,37 @@ TEST_F(ResourceMessagesTest, ALoadRequestForAnotherTypeDoesNothing) {
     EXPECT_EQ(Game()->GetArea(CResRef("AR0100")), nullptr);
 }
 
+// The application notes whether received state messages were held each
+// time a loading display was asked for.
+class CHoldRecordingApp : public CKestraTalvik {
+public:
+    void UpdateProgress(BOOL bShow, int, int, int, BOOL, int, BOOL, int, BOOL, BOOL, int) override {
+        if (bShow) m_aHeldWhileShown.push_back(GetObjectGame()->m_bHoldMessages);
+    }
+    std::vector<BYTE> m_aHeldWhileShown;
+};
+
+class AreaLoadRequestTest : public ResourceMessagesTest {
+protected:
+    CKestraTalvik* NewApp() override { return new CHoldRecordingApp(); }
+    CHoldRecordingApp& App() { return *static_cast<CHoldRecordingApp*>(m_pApp); }
+};
+
+// A player's request to load an area loads it here with the picture of its
+// value's low byte and, from bit 8 alone, the display of its own loading;
+// state messages that come meanwhile wait for the area.
+TEST_F(AreaLoadRequestTest, AnAreaLoadsWithThePictureAndDisplayItsValueNames) {
+    Open(0);
+    std::vector<BYTE> aBody;
+    Put32(aBody, 1010);
+    Put32(aBody, 0x305);
+    for (char c : std::string("AR0100")) aBody.push_back(static_cast<BYTE>(c));
+    Deliver(1, Packet('R', 'S', aBody));
+    EXPECT_EQ(Game()->m_nLoadingHint, 5);
+    EXPECT_EQ(App().m_aHeldWhileShown, std::vector<BYTE>{1}) << "one loading display, messages held";
+    EXPECT_EQ(Game()->m_bHoldMessages, 0);
+}
+
 TEST_F(ResourceMessagesTest, AClientSendsNoDemandForANameThatIsNoResourceName) {
     Open(1);
     EXPECT_FALSE(Layer().DemandResourceFromServer("..\\..\\x", 1010, TRUE, FALSE, TRUE));

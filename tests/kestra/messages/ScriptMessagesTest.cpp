@@ -316,6 +316,10 @@ TEST_F(ScriptMessagesTest, BaseActionMessagesTravelWhole) {
     EXPECT_EQ(r62.m_dwFlags, 0x80000104u);
     EXPECT_EQ(r62.m_nTrapDetected, -2);
     EXPECT_EQ(r62.m_nTrapped, 3);
+    // After the address and the flags: trap activated, then trap detected.
+    const std::vector<BYTE> a62 = MessagePacket(c62);
+    ASSERT_EQ(a62.size(), 19u);
+    EXPECT_EQ(AsHex(std::vector<BYTE>(a62.begin() + 15, a62.end())), "0300FEFF");
     CMessageSetLockFlags c63(nId, nId, 0xFFFFFFFE);
     CMessageSetLockFlags r63;
     ASSERT_TRUE(ReadMessage(r63, MessagePacket(c63)));

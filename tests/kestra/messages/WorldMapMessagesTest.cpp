@@ -7,9 +7,11 @@
 #include <string>
 
 #include "MessagesTestSupport.h"
+#include "WorldMapWriter.h"
 #include "messages/GamePermission.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/VntScreenWorldMap.h"
+#include "worldmap/WorldMap.h"
 
 namespace {
 
@@ -227,6 +229,38 @@ TEST_F(WorldMapMessagesTest, AJourneyWithALinkTheMapLacksIsRefused) {
     Deliver(0, Packet('m', 'a', Travel("AR0700", 7, "", 10, 1, 72000)));
     EXPECT_EQ(Game()->m_worldTime.m_gameTime, nBefore);
     EXPECT_TRUE(Game()->m_worldMapArea.IsEmpty());
+}
+
+// A player's reveal shows the area on this machine's world map too.
+TEST_F(WorldMapMessagesTest, ARevealedAreaIsShownOnTheFirstMap) {
+    Open(1, 0);
+    const nlohmann::json cSource = {
+        {"maps",
+         {{{"areas",
+            {{{"name", "AR0100"}, {"flags", CWORLDMAPAREA_FLAGS_VISIBLE}, {"links", nlohmann::json::object()}},
+             {{"name", "AR0700"}, {"flags", 0}, {"links", nlohmann::json::object()}}}}}}}};
+    std::vector<uint8_t> aBytes;
+    std::string sError;
+    ASSERT_TRUE(CWorldMapWriter::WorldMapFromJson(cSource, aBytes, sError)) << sError;
+    CWorldMap& cMap = Game()->m_cWorldMap;
+    ASSERT_TRUE(cMap.UnmarshalData(aBytes.data(), static_cast<DWORD>(aBytes.size())));
+    ASSERT_EQ(cMap.GetArea(0, 1)->m_dwFlags, 0u);
+    Deliver(2, Packet('m', 'R', {6, 'A', 'R', '0', '7', '0', '0'}));
+    EXPECT_EQ(cMap.GetArea(0, 1)->m_dwFlags, CWORLDMAPAREA_FLAGS_REVEALABLE | CWORLDMAPAREA_FLAGS_VISIBLE |
+                                                 CWORLDMAPAREA_FLAGS_REACHABLE);
+    EXPECT_EQ(cMap.GetArea(0, 0)->m_dwFlags, static_cast<DWORD>(CWORLDMAPAREA_FLAGS_VISIBLE)) << "another area";
+}
+
+// A client's wish to close the map is the host's business only while the
+// host shows it.
+TEST_F(WorldMapMessagesTest, ACloseRequestWhileTheHostShowsAnotherScreenChangesNothing) {
+    Open(0, 0);
+    CTalvikScreen* pBefore = m_pApp->GetActiveScreen();
+    ASSERT_NE(pBefore, Screen());
+    Screen()->m_bCanChoose = TRUE;
+    Deliver(1, Packet('m', 'c'));
+    EXPECT_EQ(m_pApp->GetActiveScreen(), pBefore);
+    EXPECT_TRUE(Screen()->m_bCanChoose);
 }
 
 }  // namespace

@@ -129,15 +129,15 @@ TEST_F(WorldScreenUnloadTest, WithTheHostAloneEveryAnswerIsEmptyAndTheVoteReleas
     Member({200, 200});
     m_pOther->m_nCharacters = 0;
     // The sweep starts at a random slot and skips the one before it.
-    for (int i = 0; i < 200 && !Layer().m_bVoteActive; i++) World()->UpdateAreaUnloading(Game());
-    ASSERT_TRUE(Layer().m_bVoteActive);
+    for (int i = 0; i < 200 && !Layer().m_bAreaReleaseVoteActive; i++) World()->UpdateAreaUnloading(Game());
+    ASSERT_TRUE(Layer().m_bAreaReleaseVoteActive);
     EXPECT_EQ(Layer().GetAreaReleaseName(), CString("OTHER"));
-    for (BYTE nAnswer : Layer().m_pbVoteStatus) EXPECT_EQ(nAnswer, 'e');
+    for (BYTE nAnswer : Layer().m_anAreaReleaseAnswer) EXPECT_EQ(nAnswer, 'e');
     EXPECT_TRUE(Layer().IsAreaReleaseVoteDone());
     EXPECT_TRUE(OtherLoaded()) << "the tick's own pass leaves a session's areas to the vote";
     World()->UpdateAreaUnloading(Game());
     EXPECT_FALSE(OtherLoaded());
-    EXPECT_FALSE(Layer().m_bVoteActive);
+    EXPECT_FALSE(Layer().m_bAreaReleaseVoteActive);
 }
 
 TEST_F(WorldScreenUnloadTest, TheHostWaitsForEveryPlayerAndKeepsWhatOneStillNeeds) {
@@ -146,7 +146,7 @@ TEST_F(WorldScreenUnloadTest, TheHostWaitsForEveryPlayerAndKeepsWhatOneStillNeed
     Member({200, 200});
     m_pOther->m_nCharacters = 0;
     ASSERT_TRUE(Layer().SendAreaReleaseQuery("OTHER", FALSE));
-    EXPECT_EQ(Layer().m_pbVoteStatus[1], 'p');
+    EXPECT_EQ(Layer().m_anAreaReleaseAnswer[1], 'p');
     World()->UpdateAreaUnloading(Game());
     EXPECT_TRUE(OtherLoaded()) << "Ann has not answered";
     const BYTE aNo[] = {0xFF, 'k', 'r', 5, 'O', 'T', 'H', 'E', 'R', 'n'};
@@ -154,7 +154,7 @@ TEST_F(WorldScreenUnloadTest, TheHostWaitsForEveryPlayerAndKeepsWhatOneStillNeed
     World()->UpdateAreaUnloading(Game());
     EXPECT_TRUE(OtherLoaded());
     EXPECT_TRUE(m_pOther->m_bReleaseKept);
-    EXPECT_FALSE(Layer().m_bVoteActive);
+    EXPECT_FALSE(Layer().m_bAreaReleaseVoteActive);
 
     ASSERT_TRUE(Layer().SendAreaReleaseQuery("OTHER", FALSE));
     const BYTE aYes[] = {0xFF, 'k', 'r', 5, 'O', 'T', 'H', 'E', 'R', 'y'};
