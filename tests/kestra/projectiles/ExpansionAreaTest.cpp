@@ -140,6 +140,33 @@ TEST_F(ExpansionAreaTest, PulsesFollowPeriodIntervalAndDuration) {
     }
 }
 
+TEST_F(ExpansionAreaTest, TheDeadTheStonedAndTheFrozenGetNothingYetCountTheirPulses) {
+    for (const DWORD nState : {0x800u, 0x80u, 0x40u}) {
+        SCOPED_TRACE(nState);
+        CWalker* pCaster = Placed({100, 100});
+        CWalker* pLiving = Placed({230, 200});
+        CWalker* pStill = Placed({210, 200});
+        pStill->m_derivedStats.m_generalState |= nState;
+        CExpansionProjectileArea* p = new CExpansionProjectileArea(100);
+        p->SetPeriod(10);
+        p->SetHitInterval(2);
+        p->SetDuration(100);
+        const LONG nId = FireAt(p, pCaster, {220, 200});
+        ASSERT_TRUE(Registered(nId));
+        Update(nId);
+        EXPECT_EQ(HitsOn(pLiving->GetId()), 1);
+        EXPECT_EQ(HitsOn(pStill->GetId()), 0) << "the first pulse passes it by";
+        pStill->m_derivedStats.m_generalState &= ~nState;
+        for (int i = 0; i < 10; i++) Update(nId);
+        EXPECT_EQ(HitsOn(pStill->GetId()), 0) << "the pulse it lay through still counted";
+        for (int i = 0; i < 10; i++) Update(nId);
+        EXPECT_EQ(HitsOn(pStill->GetId()), 1);
+        EXPECT_EQ(HitsOn(pLiving->GetId()), 2);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(ExpansionAreaTest, TheUnflaggedAreasChooseOnlyCreaturesWithoutTheirFlag) {
     struct SCase {
         bool bFirstOnly;
