@@ -541,6 +541,26 @@ TEST_F(ExpansionAreaTest, AnAuraTouchesEachObjectOnceAndEndsWithItsSource) {
     EXPECT_FALSE(Registered(nId)) << "an aura without a source would stay for ever";
 }
 
+TEST_F(ExpansionAreaTest, AnAuraEndsAtItsNextCheckOnceItsSourceIsDeadStoneOrFrozen) {
+    for (const DWORD nState : {0x800u, 0x80u, 0x40u}) {
+        SCOPED_TRACE(nState);
+        CWalker* pCaster = Placed({100, 100});
+        CWalker* pNewcomer = Placed({500, 110});
+        CProjectile* pNew = CProjectile::CreateProjectile(283, nullptr);
+        const LONG nId = FireAt(static_cast<CExpansionProjectileArea*>(pNew), pCaster, {300, 300});
+        Update(nId);
+        pCaster->m_derivedStats.m_generalState |= nState;
+        pNewcomer->m_pos = {150, 110};
+        for (int i = 0; i < 99; i++) Update(nId);
+        ASSERT_TRUE(Registered(nId)) << "it looks at its source only every hundredth update";
+        Update(nId);
+        EXPECT_FALSE(Registered(nId));
+        EXPECT_EQ(HitsOn(pNewcomer->GetId()), 0);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(ExpansionAreaTest, TheGateSwitchTogglesItsStaticsAndLeavesStrangeSequences) {
     struct SCase {
         WORD nSequence, nWanted;
