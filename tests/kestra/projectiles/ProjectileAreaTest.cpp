@@ -258,6 +258,79 @@ TEST_F(ProjectileAreaTest, APuffVanishesBouncesOrPassesHiddenThroughAWall) {
     }
 }
 
+TEST_F(ProjectileAreaTest, ASpreadLeavesSmokeOnlyOfGasAndEndsWithItsRaysAndItsTimer) {
+    // The explosions that time the spreads, of 30 frames each.
+    for (const char* szTimer : {"SPBOOM", "SPFIREPI"}) {
+        SCellSource cTimer;
+        SCellFrameSource cFrame;
+        cFrame.nWidth = 2;
+        cFrame.nHeight = 2;
+        cFrame.aPixels.assign(4, 1);
+        cTimer.aFrames.push_back(cFrame);
+        cTimer.aSequences.push_back(std::vector<int>(30, 0));
+        AddCellFiles(szTimer, cTimer);
+    }
+    constexpr SHORT BASE = 100;
+    const BYTE aColors[7] = {};
+    struct SCase {
+        BYTE nKind;
+        WORD nSmoke;  // none for fire
+        bool bTimerAtEnd;
+    };
+    for (const SCase& c : {SCase{0, 0x000, false}, SCase{1, 0x510, false}, SCase{4, 0x710, true}}) {
+        SCOPED_TRACE(int(c.nKind));
+        WinSrand(3);
+        CGameSpreadingAnimation* p =
+            new CGameSpreadingAnimation(c.nKind, aColors, m_pArea, {150, 180}, 100, 20, 1, BASE);
+        const LONG nId = p->GetId();
+        ASSERT_TRUE(Registered(nId));
+        const int nSteps = p->m_nStepsLeft;
+        int nTick = 0;
+        while (Registered(nId) && nTick < 200) {
+            Update(nId);
+            nTick++;
+        }
+        EXPECT_FALSE(Registered(nId));
+        if (c.bTimerAtEnd) {
+            EXPECT_LE(nTick, nSteps) << "gone as soon as its rays are done";
+        } else {
+            EXPECT_GE(nTick, 30) << "it waits for its timer to play out";
+        }
+        int nSmoke = 0;
+        for (CGameDriftingAnimation* pPuff : InArea<CGameDriftingAnimation>()) {
+            if (pPuff->m_nLifetime < BASE) continue;  // a flame a ray left
+            nSmoke++;
+            EXPECT_EQ(pPuff->m_animation.GetAnimationId(), c.nSmoke);
+            const LONG nOver = pPuff->m_nLifetime - BASE;
+            EXPECT_EQ(nOver % 2, 0) << "twice the steps left";
+            EXPECT_GE(nOver, 2);
+            EXPECT_LE(nOver, 2 * nSteps);
+        }
+        if (c.nSmoke == 0x000) {
+            EXPECT_EQ(nSmoke, 0) << "a fire spread leaves no smoke";
+        } else {
+            EXPECT_GT(nSmoke, 0);
+        }
+        for (CGameDriftingAnimation* pPuff : InArea<CGameDriftingAnimation>()) pPuff->RemoveFromArea();
+    }
+}
+
+TEST_F(ProjectileAreaTest, APuffWithoutALifetimeEndsWithItsSequence) {
+    const BYTE aColors[7] = {};
+    CGameDriftingAnimation* p =
+        new CGameDriftingAnimation(0x301, aColors, CString(), m_pArea, {100 << 10, 100 << 10}, 0, {0, 0}, 0, 0, 1);
+    const LONG nId = p->GetId();
+    int nTick = 0;
+    while (Registered(nId) && !p->m_animation.IsEndOfSequence() && nTick < 500) {
+        Update(nId);
+        nTick++;
+    }
+    ASSERT_TRUE(Registered(nId));
+    ASSERT_TRUE(p->m_animation.IsEndOfSequence());
+    Update(nId);
+    EXPECT_FALSE(Registered(nId));
+}
+
 TEST(RayFanTest, StepsRaysAndMirrorsFollowFromRadiusAndSpeed) {
     struct SCase {
         LONG nRadius;
