@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "ProjectileAreaTestSupport.h"
@@ -169,6 +170,36 @@ TEST_F(ProjectileAreaTest, AChunkFallsBouncesThreeTimesAndLies) {
     EXPECT_TRUE(Registered(nId));
     Update(nId);
     EXPECT_FALSE(Registered(nId));
+}
+
+// The room with a square of terrain 12 at (6, 8).
+class ProjectileAreaSinkingTest : public ProjectileAreaFixture {
+protected:
+    std::vector<std::string> Rows() override {
+        std::vector<std::string> a = ProjectileAreaFixture::Rows();
+        a[8][6] = '^';
+        return a;
+    }
+};
+
+TEST_F(ProjectileAreaSinkingTest, AChunkLandingOnTerrainTwelveSinksAtOnce) {
+    const BYTE aColors[7] = {};
+    struct SCase {
+        POINT pt;
+        bool bSinks;
+    };
+    for (const SCase& c : {SCase{{6 * 16 + 8, 8 * 12 + 6}, true}, SCase{{8 * 16 + 8, 8 * 12 + 6}, false}}) {
+        CGameChunk* p = new CGameChunk(0x100, aColors, CString(), m_pArea, c.pt, {0, 0}, 0, 6, 128, 32);
+        const LONG nId = p->GetId();
+        for (int i = 0; i < 12; i++) Update(nId);
+        ASSERT_TRUE(Registered(nId)) << "still in the air";
+        Update(nId);
+        EXPECT_EQ(Registered(nId), !c.bSinks) << c.pt.x;
+        if (!c.bSinks) {
+            EXPECT_EQ(p->m_nBouncesLeft, CGameChunk::BOUNCES - 1) << "it bounces";
+            p->RemoveFromArea();
+        }
+    }
 }
 
 TEST_F(ProjectileAreaTest, AChunkDrawsItsBouncesFromTheGamesSequence) {
