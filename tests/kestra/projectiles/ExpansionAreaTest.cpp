@@ -66,17 +66,22 @@ TEST_F(ExpansionAreaTest, AHitAnimationDeliversAtOnceAndPlaysItsSequences) {
         const char* szCell;
         BYTE bRandom, bDestroyOnEnd, bRaise;
         std::vector<SHORT> aSequences;  // shown after each update while it lives
+        BYTE bLoop = 0;
+        LONG nLoopCount = 0;
     };
     const SCase aCases[] = {
         {"HITTHREE", 0, 0, 0, {1, 2}},
         {"HITTHREE", 0, 1, 1, {}},
         {"HITONE", 1, 1, 0, {}},
+        {"HITTHREE", 0, 0, 0, {0, 0, 1, 2}, 1, 2},
     };
     for (const SCase& c : aCases) {
         CProjectileHitAnimation* p = new CProjectileHitAnimation(CResRef(c.szCell), CVidCellDrawOptions());
         p->itsPickRandomSequenceFlag = c.bRandom;
         p->itsDestroyOnEndOfSequenceFlag = c.bDestroyOnEnd;
         p->m_bRaise = c.bRaise;
+        p->itsLoopingSequenceFlag = c.bLoop;
+        p->m_nLoopCount = c.nLoopCount;
         p->AddEffect(new CPayload());
         p->Fire(m_pArea, pTarget->GetId(), pTarget->GetId(), 200, 200, 0, 0);
         const LONG nId = p->GetId();
