@@ -67,4 +67,7 @@ public:
     CRayFan m_cFan;
     CSound m_sound;
     CString m_sPuffSound;
+
+private:
+    void AdvanceTimer();
 };

@@ -140,6 +140,9 @@ public:
     // comes down, what a burst takes in, what a wave sweeps on its way.
     // None for one that reaches its target alone.
     virtual BOOL CouldReach(const POINT& pt) const;
+    // The seed of the course a wandering projectile takes, the one its
+    // firing machine drew and sent; the others have no course to seed.
+    virtual void SetWanderSeed(DWORD /*nSeed*/) {}
     // How far beyond a projectile's reach an object may stand and still be
     // taken for in it: the machines of a session see a walking creature a
     // step apart.

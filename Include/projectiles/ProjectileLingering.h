@@ -44,6 +44,7 @@ public:
     // 100 pixels away in a direction its own generator picks: the program's
     // shared generator is left alone.
     POINT PickWanderPoint();
+    void SetWanderSeed(DWORD nSeed) override { m_nWanderSeed = nSeed; }
 
     LONG m_nTicksRemaining;
     LONG m_nWanderCountdown;

@@ -43,6 +43,8 @@ const DWORD PROGRESS_PAUSE_MS = 25;
 const DWORD TICKS_PER_SECOND = 15;
 const DWORD MAX_AMBIENT_VOLUME = 100;
 const LONG NO_SONG = -1;
+// The range centre of a creature without one, as a 16-bit record holds it.
+const WORD NO_HOME = 0xFFFF;
 const BYTE CREATURE_PROGRESS_STEPS = 8;
 // Creatures of the party's side that the area holds; a familiar joins the
 // party's familiars by its own road.
@@ -252,10 +254,13 @@ BOOL CAreaLoader::LoadCreatures() {
         const DWORD nExpiry = cRecord.m_removalTime == CGameSprite::NO_REMOVAL
                                   ? CGameSprite::EXPIRY_NEVER
                                   : static_cast<DWORD>(cRecord.m_removalTime) * TICKS_PER_SECOND;
+        // A creature without a home wrote its -1, -1 in 16 bits.
+        const BOOL bNoHome = cRecord.m_destX == NO_HOME && cRecord.m_destY == NO_HOME;
+        const LONG nHomeX = bNoHome ? -1 : cRecord.m_destX;
+        const LONG nHomeY = bNoHome ? -1 : cRecord.m_destY;
         CGameSprite* pSprite = new (std::nothrow)
             CGameSprite(pData, nSize, cRecord.m_spawned, nExpiry, cRecord.m_restrictionDistance,
-                        cRecord.m_restrictionToObject, cRecord.m_schedule, cRecord.m_destX, cRecord.m_destY,
-                        cRecord.m_orientation);
+                        cRecord.m_restrictionToObject, cRecord.m_schedule, nHomeX, nHomeY, cRecord.m_orientation);
         if (pSprite == nullptr) return FALSE;
         if (pSprite->m_id == CGameObjectArray::INVALID_INDEX) {
             delete pSprite;

@@ -55,6 +55,8 @@ constexpr BYTE SEQUENCE_RELEASE = 2;
 constexpr BYTE SEQUENCE_CASTING = 3;
 constexpr LONG RELEASE_POSE_TICKS = 4;
 constexpr WORD SEEDED_PROJECTILE = 304;
+// The whirlwind, whose course the seed sets.
+constexpr WORD WANDERING_TYPE_INDEX = 304;
 constexpr LONG SEED_RANGE = 1000000;
 constexpr WORD AREA_TYPE_OUTDOORS = 0x1;
 constexpr WORD ABILITY_TARGET_LIVING = 1;
@@ -143,8 +145,11 @@ void CGameSprite::PostSelfEffect(WORD nOpcode) {
 void CGameSprite::FireCurrentProjectile(WORD nProjectile, LONG nTargetId, const POINT& ptTarget) {
     const SHORT nHeight = m_pCurrentProjectile->GetTargetSize(this);
     DWORD nSeed = 0;
-    if (nProjectile == SEEDED_PROJECTILE) nSeed = static_cast<DWORD>(WinRand() % SEED_RANGE);
+    if (nProjectile == SEEDED_PROJECTILE || m_pCurrentProjectile->m_wProjectileType == WANDERING_TYPE_INDEX) {
+        nSeed = static_cast<DWORD>(WinRand() % SEED_RANGE);
+    }
     m_pCurrentProjectile->m_nRandomValue = nSeed;
+    m_pCurrentProjectile->SetWanderSeed(nSeed);
     Post(new CMessageFireProjectile(nProjectile, ptTarget, nHeight, m_id, nTargetId, nSeed));
     CProjectile* pProjectile = m_pCurrentProjectile;
     m_pCurrentProjectile = nullptr;

@@ -92,7 +92,7 @@ CGameSprite* CallUp(const SCallUp& c, CGameEffect* pStay) {
     // empty creature.
     CGameSprite* pSprite = c.m_cName.IsValid()
                                ? CGameSprite::CreateFromResource(c.m_cName, c.m_nOrigin, CGameSprite::NO_REMOVAL, 0, 0,
-                                                                 EVERY_HOUR, 0, 0, 0)
+                                                                 EVERY_HOUR, -1, -1, 0)
                                : nullptr;
     if (pSprite == nullptr) {
         PlatformLog("Summoned creature %s cannot be made; left out", static_cast<LPCSTR>(c.m_cName.GetResRefString()));

@@ -82,6 +82,7 @@ void CMessageFireProjectile::Run() {
             (pSource->GetObjectType() & CGameObject::TYPE_AIBASE) ? static_cast<CGameAIBase*>(pSource) : nullptr;
         CProjectile* p = CProjectile::CreateProjectile(m_nType, pCaster);
         p->m_nRandomValue = m_nExtra;
+        p->SetWanderSeed(m_nExtra);
         p->Fire(pSource->m_pArea, m_targetId, m_nProjectileTargetId, m_ptTarget.x, m_ptTarget.y, m_nHeight, 0);
     }
     cObjects.ReleaseDeny(m_targetId, CGameObjectArray::THREAD_ASYNCH);

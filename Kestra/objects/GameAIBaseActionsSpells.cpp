@@ -152,6 +152,7 @@ SHORT CGameAIBase::ReleaseSpell(CSpell& cSpell, LONG nAbility, const CSpellAbili
         // Two draws: one gives only 0..32767.
         nSeed = (static_cast<DWORD>(WinRand()) * 32768u + static_cast<DWORD>(WinRand())) % SEED_RANGE;
         pProjectile->m_nRandomValue = nSeed;
+        pProjectile->SetWanderSeed(nSeed);
     }
     Post(new CMessageFireProjectile(nType, ptTarget, pProjectile->GetTargetSize(this), m_id, nTargetId, nSeed));
     if (m_pArea != nullptr) {

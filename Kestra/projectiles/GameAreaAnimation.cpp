@@ -96,7 +96,7 @@ void CGameSpreadingAnimation::AIUpdate() {
             return;
         }
         m_nStepsLeft = 1;
-        m_timerCell.NextFrame();
+        AdvanceTimer();
         return;
     }
     const POINT ptCentre = m_pos;
@@ -118,7 +118,13 @@ void CGameSpreadingAnimation::AIUpdate() {
         RemoveFromArea();
         return;
     }
-    m_timerCell.NextFrame();
+    AdvanceTimer();
+}
+
+// The timer holds on its last frame: a cell carried past it would never be
+// on its last frame again, and the spread would stay in the area for good.
+void CGameSpreadingAnimation::AdvanceTimer() {
+    if (!m_timerCell.IsLastFrame()) m_timerCell.NextFrame();
 }
 
 void CGameSpreadingAnimation::Render(CGameArea* /*pArea*/, CVidMode* pVidMode, INT /*nSurface*/) {

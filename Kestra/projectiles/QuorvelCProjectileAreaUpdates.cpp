@@ -10,6 +10,7 @@
 #include "WinRandom.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
+#include "effects/QuorvelMisc.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "messages/MessageEffect.h"
@@ -84,7 +85,7 @@ void CExpansionAreaCasterAura::AIUpdate() {
         return;
     }
     m_pos = *pSource->GetPos();
-    if (pSource->GetObjectType() == CGameObject::TYPE_SPRITE && !static_cast<CGameSprite*>(pSource)->IsAlive()) {
+    if (pSource->GetObjectType() == CGameObject::TYPE_SPRITE && IsCreatureDead(static_cast<CGameSprite*>(pSource))) {
         Release(m_sourceId);
         RemoveSelf();
         return;

@@ -5,6 +5,7 @@
 #include "areas/GameArea.h"
 #include "creatures/GameSprite.h"
 #include "effects/GameEffect.h"
+#include "effects/QuorvelMisc.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameAIBase.h"
@@ -282,7 +283,7 @@ void CExpansionProjectileArea::ApplyToTarget(LONG nId) {
     if (pObject == nullptr) return;
     const BYTE nType = pObject->GetObjectType();
     if ((nType & CGameObject::TYPE_AIBASE) == 0 ||
-        (nType == CGameObject::TYPE_SPRITE && !static_cast<CGameSprite*>(pObject)->IsAlive())) {
+        (nType == CGameObject::TYPE_SPRITE && IsCreatureDead(static_cast<CGameSprite*>(pObject)))) {
         Release(nId);
         return;
     }

@@ -90,9 +90,14 @@ void CProjectileSummonCreatures::Fire(CGameArea* pArea, LONG /*sourceId*/, LONG 
                 CGameSprite::CreateFromResource(CResRef("corcat"), 0, 0xFFFFFFFF, 0, 0, 0x7FFFFFFF, -1, -1, 0);
             if (pSprite == nullptr) continue;
             CGameObject* p = nullptr;
-            if (pGame->m_cObjectArray.GetDenyWaiting(pSprite->m_id, T, &p) != CGameObjectArray::SUCCESS) continue;
-            pSprite->AddToArea(pArea, POINT{c.x * 16, c.y * 12}, 0, CGameObject::LIST_FRONT);
-            pSprite->SetDirectionNow(c.nFacing);
+            if (pGame->m_cObjectArray.GetDenyWaiting(pSprite->m_id, T, &p) != CGameObjectArray::SUCCESS) {
+                // Nobody else knows of a creature it could not place.
+                if (pGame->m_cObjectArray.DeleteWaiting(pSprite->m_id, T, nullptr) == CGameObjectArray::SUCCESS) {
+                    delete pSprite;
+                }
+                continue;
+            }
+            pSprite->EnterAreaAt(pArea, POINT{c.x * 16, c.y * 12}, c.nFacing);
             pGame->m_cObjectArray.ReleaseDeny(pSprite->m_id, T);
         }
     }

@@ -322,6 +322,8 @@ TEST_F(GameAreaFileTest, TheSampleAreasCreaturesStayWhereTheyStoodAcrossASave) {
     pWolf->SetDirectionNow(10);
     pWolf->SetBaseHitPoints(7);
     pKeeper->m_nTimesTalkedTo = 2;
+    // Made without a home, as a summoned creature is: it keeps none.
+    pKeeper->m_posRangeCentre = {-1, -1};
 
     CGameArea* pSecond = NewArea("AR0100");
     ASSERT_TRUE(Load(pSecond, Save(pFirst)));
@@ -338,6 +340,8 @@ TEST_F(GameAreaFileTest, TheSampleAreasCreaturesStayWhereTheyStoodAcrossASave) {
         << "the record's script now lives in the file";
     EXPECT_TRUE(pKeeper2->m_dialog.IsEqualText("QTALK"));
     EXPECT_EQ(pKeeper2->m_nTimesTalkedTo, 2);
+    EXPECT_EQ(pKeeper2->m_posRangeCentre.x, -1) << "no home, not the far corner of a 16-bit map";
+    EXPECT_EQ(pKeeper2->m_posRangeCentre.y, -1);
     EXPECT_EQ(pKeeper2->FindItemSlot("QPOTION", 0, FALSE), 18);
     EXPECT_EQ(pKeeper2->FindKnownSpellInnate(CResRef("INGLOW"), 0), 0);
     ASSERT_NE(pKeeper2->GetMemorizedSpellInnate(0, 0), nullptr);

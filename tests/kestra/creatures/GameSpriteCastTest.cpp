@@ -3,11 +3,13 @@
 // spent, silence, the spells an indoor area refuses, and the chant, glow and
 // release sound a caster's race, gender and spell make.
 #include <algorithm>
+#include <string>
 
 #include "CastTestSupport.h"
 #include "creatures/Spell.h"
 #include "messages/MessageScriptState.h"
 #include "projectiles/Projectile.h"
+#include "projectiles/ProjectileLingering.h"
 #include "WinRandom.h"
 
 namespace {
@@ -377,37 +379,57 @@ TEST_F(GameSpriteCastTest, TheReleaseTellsTheHearersWhichSpellWasCast) {
 // The seeded projectile carries its number here as in the message that
 // fires it on the other machines.
 TEST_F(GameSpriteCastTest, ASeededProjectileKeepsTheNumberItsMessageCarries) {
-    nlohmann::json cSpell = OneAbility(CSpell::TYPE_WIZARD, 0);
-    cSpell["abilities"][0]["projectile"] = 304;
-    AddSpell("WZSEED", cSpell);
-    CFakeCreature* p = AddCaster(Centre(10, 10));
-    CFakeCreature* pTarget = AddCaster(Centre(14, 10));
-    p->m_nDirection = p->GetDirection(pTarget->m_pos);
-    Order(p, ACTION_CAST_AT_OBJECT_UNSPENT, "WZSEED");
-    DropMessages();
-    WinSrand(9);
-    ASSERT_EQ(p->CastSpellAtObject(pTarget), CGameAIBase::ACTION_DONE);
-    std::vector<CMessage*> a = QueuedMessages(m_pApp, 26);
-    ASSERT_EQ(a.size(), 1u);
-    const CMessageFireProjectile* pFire = static_cast<CMessageFireProjectile*>(a[0]);
-    EXPECT_NE(pFire->m_nExtra, 0u);
-    CProjectile* pLocal = nullptr;
-    for (BYTE nList = 0; nList < CGameArea::NUM_LISTS; nList++) {
-        for (CPtrList* pList : {&m_pArea->m_lVertSort[nList], &m_pArea->m_lVertSortAdd[nList]}) {
-            for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
-                const LONG nId = static_cast<LONG>(reinterpret_cast<intptr_t>(pList->GetNext(pos)));
-                CGameObject* pObject = nullptr;
-                if (Objects().GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
-                    continue;
+    for (const WORD nType : {WORD(304), WORD(305)}) {
+        SCOPED_TRACE(nType);
+        nlohmann::json cSpell = OneAbility(CSpell::TYPE_WIZARD, 0);
+        cSpell["abilities"][0]["projectile"] = nType;
+        const std::string sSpell = "WZSD" + std::to_string(nType);
+        AddSpell(sSpell, cSpell);
+        CFakeCreature* p = AddCaster(Centre(10, 10));
+        CFakeCreature* pTarget = AddCaster(Centre(14, 10));
+        p->m_nDirection = p->GetDirection(pTarget->m_pos);
+        Order(p, ACTION_CAST_AT_OBJECT_UNSPENT, sSpell.c_str());
+        DropMessages();
+        WinSrand(9);
+        ASSERT_EQ(p->CastSpellAtObject(pTarget), CGameAIBase::ACTION_DONE);
+        std::vector<CMessage*> a = QueuedMessages(m_pApp, 26);
+        ASSERT_EQ(a.size(), 1u);
+        const CMessageFireProjectile* pFire = static_cast<CMessageFireProjectile*>(a[0]);
+        EXPECT_NE(pFire->m_nExtra, 0u);
+        CProjectile* pLocal = nullptr;
+        for (BYTE nList = 0; nList < CGameArea::NUM_LISTS; nList++) {
+            for (CPtrList* pList : {&m_pArea->m_lVertSort[nList], &m_pArea->m_lVertSortAdd[nList]}) {
+                for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+                    const LONG nId = static_cast<LONG>(reinterpret_cast<intptr_t>(pList->GetNext(pos)));
+                    CGameObject* pObject = nullptr;
+                    if (Objects().GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+                        CGameObjectArray::SUCCESS) {
+                        continue;
+                    }
+                    auto* pFlying = dynamic_cast<CProjectile*>(pObject);
+                    if (pFlying != nullptr && pFlying->m_wProjectileType + 1 == nType) pLocal = pFlying;
+                    Objects().ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
                 }
-                if (dynamic_cast<CProjectile*>(pObject) != nullptr) pLocal = static_cast<CProjectile*>(pObject);
-                Objects().ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
             }
         }
+        ASSERT_NE(pLocal, nullptr);
+        EXPECT_EQ(pLocal->m_nRandomValue, pFire->m_nExtra);
+        // The whirlwind wanders here where the others' wander on the number.
+        if (auto* pWind = dynamic_cast<CProjectileWhirlwind*>(pLocal)) {
+            CProjectileWhirlwind cThere;
+            cThere.SetWanderSeed(pFire->m_nExtra);
+            for (int i = 0; i < 4; i++) {
+                cThere.m_pos = pWind->m_pos;
+                const POINT ptThere = cThere.PickWanderPoint();
+                const POINT ptHere = pWind->PickWanderPoint();
+                EXPECT_EQ(ptHere.x, ptThere.x) << i;
+                EXPECT_EQ(ptHere.y, ptThere.y) << i;
+            }
+        } else {
+            EXPECT_NE(nType, 305) << "type 305 is the whirlwind";
+        }
+        DropMessages();
     }
-    ASSERT_NE(pLocal, nullptr);
-    EXPECT_EQ(pLocal->m_nRandomValue, pFire->m_nExtra);
-    DropMessages();
 }
 
 // ---- The chant, the glow and the release sound ----

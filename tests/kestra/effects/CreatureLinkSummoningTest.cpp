@@ -472,6 +472,27 @@ TEST_F(CreatureLinkTest, OnlyPartySummonersGetLinksAndAPermanentSummoningNoUnsum
     }
 }
 
+TEST_F(CreatureLinkTest, ASummonedEnemyLeftStandingThroughARestStaysWhereItWasSummoned) {
+    Rules().m_tMSummo1.ParseText("2DA V1.0\n*\n   RESREF\n0  IMP\n");
+    SetEA(m_pCaster, 255);
+    struct SCase {
+        WORD nOpcode;
+        LONG nParam1, nParam2;
+        const char* szRes;
+    };
+    for (const SCase& c : {SCase{240, 1, 0, ""}, SCase{259, 1, 0, "IMP"}}) {
+        SCOPED_TRACE(c.nOpcode);
+        delete Apply(c.nOpcode, c.nParam1, c.nParam2, 1, 1, 0, 0, c.szRes);
+        std::vector<CGameSprite*> a = Summoned();
+        ASSERT_EQ(a.size(), 1u);
+        const POINT pt = a[0]->m_pos;
+        m_pArea->CompressTime(CRULETABLES_TIME_EIGHT_HOURS + 1);
+        EXPECT_EQ(a[0]->m_pos.x, pt.x);
+        EXPECT_EQ(a[0]->m_pos.y, pt.y);
+        ClearSummoned();
+    }
+}
+
 // A summoned creature killed by a blow frees its link, whether it would
 // leave when its link ends or stay: six deaths never fill the table, and
 // each tells the other players.

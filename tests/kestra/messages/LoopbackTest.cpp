@@ -51,6 +51,7 @@
 #include "objects/GameDoor.h"
 #include "objects/GameObjectArray.h"
 #include "projectiles/ProjectileBAM.h"
+#include "projectiles/ProjectileLingering.h"
 #include "projectiles/VisualEffect.h"
 #include "screens/VntScreenCharacter.h"
 #include "script/AIScript.h"
@@ -351,6 +352,66 @@ TEST_F(LoopbackTest, AMissileWithAVisualEffectTellsTheOtherPlayersOfItsLaunch) {
     while (Receive(a) && !IsC(101)) EXPECT_FALSE(IsC(86));
     EXPECT_TRUE(IsC(101)) << "the marker arrived";
     Handler().ProcessMessages();
+}
+
+// A whirlwind another player cast comes here on its course: the seed its
+// message carries, so that it wanders where the caster's own does.
+TEST_F(LoopbackTest, AWhirlwindAnotherPlayerCastWandersHereAsItDoesThere) {
+    MakeReady(Net().GetLocalPlayerID());
+    auto pArea = std::make_unique<CGameArea>(0);
+    pArea->m_resRef = CResRef("AR0120");
+    CGameSprite* pCaster = new CGameSprite();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&pCaster->m_id, pCaster), CGameObjectArray::SUCCESS);
+    pCaster->m_animation.SetAnimationType(new CGameAnimationType());
+    pCaster->m_remotePlayerID = static_cast<LONG>(PeerId());
+    pCaster->m_remoteObjectID = 41;
+    Game()->m_cRemoteObjectArray.AddLocal(static_cast<LONG>(PeerId()), 41, pCaster->m_id);
+    pCaster->AddToArea(pArea.get(), POINT{300, 300}, 0, CGameObject::LIST_FRONT);
+    constexpr DWORD SEED = 734211;
+    std::vector<BYTE> aBody;
+    Put32(aBody, PeerId());
+    Put32(aBody, 41);
+    aBody.push_back(305 & 0xFF);
+    aBody.push_back(305 >> 8);
+    Put32(aBody, 0);
+    Put32(aBody, 0xFFFFFFFFu);
+    Put32(aBody, 360);
+    Put32(aBody, 340);
+    Put32(aBody, 0);
+    Put32(aBody, SEED);
+    ASSERT_TRUE(m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'C', 26, aBody.data(),
+                                            static_cast<DWORD>(aBody.size())));
+    CGameObjectArray& cObjects = Game()->m_cObjectArray;
+    CProjectileWhirlwind* pHere = nullptr;
+    ASSERT_TRUE(Until([&] {
+        Handler().ProcessMessages();
+        for (CPtrList* pList :
+             {&pArea->m_lVertSort[CGameObject::LIST_FRONT], &pArea->m_lVertSortAdd[CGameObject::LIST_FRONT]}) {
+            for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+                const LONG nId = static_cast<LONG>(reinterpret_cast<intptr_t>(pList->GetNext(pos)));
+                CGameObject* pObject = nullptr;
+                if (cObjects.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
+                    continue;
+                }
+                if (auto* pWind = dynamic_cast<CProjectileWhirlwind*>(pObject)) pHere = pWind;
+                cObjects.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+            }
+        }
+        return pHere != nullptr;
+    })) << "the whirlwind comes";
+    // The caster's own, on the seed it drew and sent.
+    CProjectileWhirlwind cThere;
+    cThere.SetWanderSeed(SEED);
+    cThere.m_pos = pHere->m_pos;
+    for (int i = 0; i < 4; i++) {
+        const POINT ptThere = cThere.PickWanderPoint();
+        const POINT ptHere = pHere->PickWanderPoint();
+        cThere.m_pos = pHere->m_pos = ptHere;
+        EXPECT_EQ(ptHere.x, ptThere.x) << i;
+        EXPECT_EQ(ptHere.y, ptThere.y) << i;
+    }
+    pHere->RemoveSelf();
+    pCaster->RemoveFromArea();
 }
 
 // A creature's new overlay is told to the other players by its name,

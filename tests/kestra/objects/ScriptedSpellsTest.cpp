@@ -20,6 +20,7 @@
 #include "objects/GameAIBase.h"
 #include "objects/GameObjectArray.h"
 #include "projectiles/Projectile.h"
+#include "projectiles/ProjectileLingering.h"
 
 namespace {
 
@@ -299,6 +300,18 @@ TEST_F(ScriptedSpellsTest, ASeededProjectileCarriesOneNumberToEveryMachine) {
     }
     ASSERT_NE(pLocal, nullptr);
     EXPECT_EQ(pLocal->m_nRandomValue, pFire->m_nExtra);
+    // The whirlwind wanders here where the others' wander on the number.
+    auto* pWind = dynamic_cast<CProjectileWhirlwind*>(pLocal);
+    ASSERT_NE(pWind, nullptr);
+    CProjectileWhirlwind cThere;
+    cThere.SetWanderSeed(pFire->m_nExtra);
+    for (int i = 0; i < 4; i++) {
+        cThere.m_pos = pWind->m_pos;
+        const POINT ptThere = cThere.PickWanderPoint();
+        const POINT ptHere = pWind->PickWanderPoint();
+        EXPECT_EQ(ptHere.x, ptThere.x) << i;
+        EXPECT_EQ(ptHere.y, ptThere.y) << i;
+    }
 }
 
 }  // namespace

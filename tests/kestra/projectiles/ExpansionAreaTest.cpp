@@ -66,17 +66,22 @@ TEST_F(ExpansionAreaTest, AHitAnimationDeliversAtOnceAndPlaysItsSequences) {
         const char* szCell;
         BYTE bRandom, bDestroyOnEnd, bRaise;
         std::vector<SHORT> aSequences;  // shown after each update while it lives
+        BYTE bLoop = 0;
+        LONG nLoopCount = 0;
     };
     const SCase aCases[] = {
         {"HITTHREE", 0, 0, 0, {1, 2}},
         {"HITTHREE", 0, 1, 1, {}},
         {"HITONE", 1, 1, 0, {}},
+        {"HITTHREE", 0, 0, 0, {0, 0, 1, 2}, 1, 2},
     };
     for (const SCase& c : aCases) {
         CProjectileHitAnimation* p = new CProjectileHitAnimation(CResRef(c.szCell), CVidCellDrawOptions());
         p->itsPickRandomSequenceFlag = c.bRandom;
         p->itsDestroyOnEndOfSequenceFlag = c.bDestroyOnEnd;
         p->m_bRaise = c.bRaise;
+        p->itsLoopingSequenceFlag = c.bLoop;
+        p->m_nLoopCount = c.nLoopCount;
         p->AddEffect(new CPayload());
         p->Fire(m_pArea, pTarget->GetId(), pTarget->GetId(), 200, 200, 0, 0);
         const LONG nId = p->GetId();
@@ -135,6 +140,33 @@ TEST_F(ExpansionAreaTest, PulsesFollowPeriodIntervalAndDuration) {
             EXPECT_EQ(pHit->m_sourceId, nId) << "every hit comes from the area";
             EXPECT_EQ(pHit->m_lEffects.GetCount(), 1);
         }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ExpansionAreaTest, TheDeadTheStonedAndTheFrozenGetNothingYetCountTheirPulses) {
+    for (const DWORD nState : {0x800u, 0x80u, 0x40u}) {
+        SCOPED_TRACE(nState);
+        CWalker* pCaster = Placed({100, 100});
+        CWalker* pLiving = Placed({230, 200});
+        CWalker* pStill = Placed({210, 200});
+        pStill->m_derivedStats.m_generalState |= nState;
+        CExpansionProjectileArea* p = new CExpansionProjectileArea(100);
+        p->SetPeriod(10);
+        p->SetHitInterval(2);
+        p->SetDuration(100);
+        const LONG nId = FireAt(p, pCaster, {220, 200});
+        ASSERT_TRUE(Registered(nId));
+        Update(nId);
+        EXPECT_EQ(HitsOn(pLiving->GetId()), 1);
+        EXPECT_EQ(HitsOn(pStill->GetId()), 0) << "the first pulse passes it by";
+        pStill->m_derivedStats.m_generalState &= ~nState;
+        for (int i = 0; i < 10; i++) Update(nId);
+        EXPECT_EQ(HitsOn(pStill->GetId()), 0) << "the pulse it lay through still counted";
+        for (int i = 0; i < 10; i++) Update(nId);
+        EXPECT_EQ(HitsOn(pStill->GetId()), 1);
+        EXPECT_EQ(HitsOn(pLiving->GetId()), 2);
         TearDown();
         SetUp();
     }
@@ -512,6 +544,26 @@ TEST_F(ExpansionAreaTest, AnAuraTouchesEachObjectOnceAndEndsWithItsSource) {
     } while (nResult == CGameObjectArray::SHARED);
     for (int i = 0; i < 100 && Registered(nId); i++) Update(nId);
     EXPECT_FALSE(Registered(nId)) << "an aura without a source would stay for ever";
+}
+
+TEST_F(ExpansionAreaTest, AnAuraEndsAtItsNextCheckOnceItsSourceIsDeadStoneOrFrozen) {
+    for (const DWORD nState : {0x800u, 0x80u, 0x40u}) {
+        SCOPED_TRACE(nState);
+        CWalker* pCaster = Placed({100, 100});
+        CWalker* pNewcomer = Placed({500, 110});
+        CProjectile* pNew = CProjectile::CreateProjectile(283, nullptr);
+        const LONG nId = FireAt(static_cast<CExpansionProjectileArea*>(pNew), pCaster, {300, 300});
+        Update(nId);
+        pCaster->m_derivedStats.m_generalState |= nState;
+        pNewcomer->m_pos = {150, 110};
+        for (int i = 0; i < 99; i++) Update(nId);
+        ASSERT_TRUE(Registered(nId)) << "it looks at its source only every hundredth update";
+        Update(nId);
+        EXPECT_FALSE(Registered(nId));
+        EXPECT_EQ(HitsOn(pNewcomer->GetId()), 0);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(ExpansionAreaTest, TheGateSwitchTogglesItsStaticsAndLeavesStrangeSequences) {

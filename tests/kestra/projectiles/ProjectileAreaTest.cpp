@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "ProjectileAreaTestSupport.h"
@@ -240,6 +241,36 @@ TEST_F(ProjectileAreaTest, AChunkFallsBouncesThreeTimesAndLies) {
     EXPECT_FALSE(Registered(nId));
 }
 
+// The room with a square of terrain 12 at (6, 8).
+class ProjectileAreaSinkingTest : public ProjectileAreaFixture {
+protected:
+    std::vector<std::string> Rows() override {
+        std::vector<std::string> a = ProjectileAreaFixture::Rows();
+        a[8][6] = '^';
+        return a;
+    }
+};
+
+TEST_F(ProjectileAreaSinkingTest, AChunkLandingOnTerrainTwelveSinksAtOnce) {
+    const BYTE aColors[7] = {};
+    struct SCase {
+        POINT pt;
+        bool bSinks;
+    };
+    for (const SCase& c : {SCase{{6 * 16 + 8, 8 * 12 + 6}, true}, SCase{{8 * 16 + 8, 8 * 12 + 6}, false}}) {
+        CGameChunk* p = new CGameChunk(0x100, aColors, CString(), m_pArea, c.pt, {0, 0}, 0, 6, 128, 32);
+        const LONG nId = p->GetId();
+        for (int i = 0; i < 12; i++) Update(nId);
+        ASSERT_TRUE(Registered(nId)) << "still in the air";
+        Update(nId);
+        EXPECT_EQ(Registered(nId), !c.bSinks) << c.pt.x;
+        if (!c.bSinks) {
+            EXPECT_EQ(p->m_nBouncesLeft, CGameChunk::BOUNCES - 1) << "it bounces";
+            p->RemoveFromArea();
+        }
+    }
+}
+
 TEST_F(ProjectileAreaTest, AChunkDrawsItsBouncesFromTheGamesSequence) {
     // The speeds a seed of the game's generator gives, whatever the C
     // library's generator holds: a run repeats from its seed everywhere.
@@ -325,6 +356,79 @@ TEST_F(ProjectileAreaTest, APuffVanishesBouncesOrPassesHiddenThroughAWall) {
             EXPECT_TRUE(p->m_bVisible) << "shows again on the far side";
         }
     }
+}
+
+TEST_F(ProjectileAreaTest, ASpreadLeavesSmokeOnlyOfGasAndEndsWithItsRaysAndItsTimer) {
+    // The explosions that time the spreads, of 30 frames each.
+    for (const char* szTimer : {"SPBOOM", "SPFIREPI"}) {
+        SCellSource cTimer;
+        SCellFrameSource cFrame;
+        cFrame.nWidth = 2;
+        cFrame.nHeight = 2;
+        cFrame.aPixels.assign(4, 1);
+        cTimer.aFrames.push_back(cFrame);
+        cTimer.aSequences.push_back(std::vector<int>(30, 0));
+        AddCellFiles(szTimer, cTimer);
+    }
+    constexpr SHORT BASE = 100;
+    const BYTE aColors[7] = {};
+    struct SCase {
+        BYTE nKind;
+        WORD nSmoke;  // none for fire
+        bool bTimerAtEnd;
+    };
+    for (const SCase& c : {SCase{0, 0x000, false}, SCase{1, 0x510, false}, SCase{4, 0x710, true}}) {
+        SCOPED_TRACE(int(c.nKind));
+        WinSrand(3);
+        CGameSpreadingAnimation* p =
+            new CGameSpreadingAnimation(c.nKind, aColors, m_pArea, {150, 180}, 100, 20, 1, BASE);
+        const LONG nId = p->GetId();
+        ASSERT_TRUE(Registered(nId));
+        const int nSteps = p->m_nStepsLeft;
+        int nTick = 0;
+        while (Registered(nId) && nTick < 200) {
+            Update(nId);
+            nTick++;
+        }
+        EXPECT_FALSE(Registered(nId));
+        if (c.bTimerAtEnd) {
+            EXPECT_LE(nTick, nSteps) << "gone as soon as its rays are done";
+        } else {
+            EXPECT_GE(nTick, 30) << "it waits for its timer to play out";
+        }
+        int nSmoke = 0;
+        for (CGameDriftingAnimation* pPuff : InArea<CGameDriftingAnimation>()) {
+            if (pPuff->m_nLifetime < BASE) continue;  // a flame a ray left
+            nSmoke++;
+            EXPECT_EQ(pPuff->m_animation.GetAnimationId(), c.nSmoke);
+            const LONG nOver = pPuff->m_nLifetime - BASE;
+            EXPECT_EQ(nOver % 2, 0) << "twice the steps left";
+            EXPECT_GE(nOver, 2);
+            EXPECT_LE(nOver, 2 * nSteps);
+        }
+        if (c.nSmoke == 0x000) {
+            EXPECT_EQ(nSmoke, 0) << "a fire spread leaves no smoke";
+        } else {
+            EXPECT_GT(nSmoke, 0);
+        }
+        for (CGameDriftingAnimation* pPuff : InArea<CGameDriftingAnimation>()) pPuff->RemoveFromArea();
+    }
+}
+
+TEST_F(ProjectileAreaTest, APuffWithoutALifetimeEndsWithItsSequence) {
+    const BYTE aColors[7] = {};
+    CGameDriftingAnimation* p =
+        new CGameDriftingAnimation(0x301, aColors, CString(), m_pArea, {100 << 10, 100 << 10}, 0, {0, 0}, 0, 0, 1);
+    const LONG nId = p->GetId();
+    int nTick = 0;
+    while (Registered(nId) && !p->m_animation.IsEndOfSequence() && nTick < 500) {
+        Update(nId);
+        nTick++;
+    }
+    ASSERT_TRUE(Registered(nId));
+    ASSERT_TRUE(p->m_animation.IsEndOfSequence());
+    Update(nId);
+    EXPECT_FALSE(Registered(nId));
 }
 
 TEST(RayFanTest, StepsRaysAndMirrorsFollowFromRadiusAndSpeed) {

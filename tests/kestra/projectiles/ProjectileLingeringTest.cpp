@@ -1,6 +1,9 @@
 // The lingering projectiles: the whirlwind's limit of hits that spares its
-// caster, the one moon at a time, and the wave that a wall stops but a pit
-// does not.
+// caster, the one moon at a time and whom its rectangle strikes, and the
+// wave that a wall stops but a pit does not.
+#include <map>
+#include <vector>
+
 #include "ProjectileAreaTestSupport.h"
 #include "WinRandom.h"
 #include "messages/MessageEffect.h"
@@ -99,6 +102,37 @@ TEST_F(ProjectileLingeringTest, ASecondMoonDoesNothingAndAMoonGoneWithoutItsUpda
     Update(q->GetId());
     EXPECT_EQ(CProjectileMoon::GetLiveCount(), 0);
     Hits();
+}
+
+TEST_F(ProjectileLingeringTest, AMoonHitsEachCreatureInItsRectangleOnceAndANewcomerOnItsNextPass) {
+    CWalker* pCaster = Placed({100, 200});
+    // Laid across the way from the caster: 70 to each side, 20 along it.
+    CWalker* pInside = Placed({200, 240});
+    CWalker* pBeside = Placed({250, 200});
+    CWalker* pLater = Placed({400, 100});
+    m_pArea->UpdateSortedLists();
+    Hits();
+    CProjectileMoon* p = new CProjectileMoon();
+    p->AddEffect(new CPayload());
+    p->Fire(m_pArea, pCaster->GetId(), CGameObjectArray::INVALID_INDEX, 200, 200, 0, 0);
+    const LONG nId = p->GetId();
+    ASSERT_TRUE(Registered(nId));
+    constexpr int WALKS_IN = 100;
+    std::map<LONG, std::vector<int>> mHits;
+    int nTick = 0;
+    for (; nTick < 600 && Registered(nId); nTick++) {
+        if (nTick == WALKS_IN) pLater->m_pos = {205, 180};
+        Update(nId);
+        for (LONG nTarget : Hits()) mHits[nTarget].push_back(nTick);
+    }
+    EXPECT_FALSE(Registered(nId)) << "gone when its time is up";
+    EXPECT_GE(nTick, CProjectileMoon::LIFETIME);
+    EXPECT_EQ(mHits[pInside->GetId()].size(), 1u);
+    EXPECT_TRUE(mHits[pBeside->GetId()].empty());
+    EXPECT_TRUE(mHits[pCaster->GetId()].empty());
+    ASSERT_EQ(mHits[pLater->GetId()].size(), 1u);
+    EXPECT_GE(mHits[pLater->GetId()][0], WALKS_IN);
+    EXPECT_LT(mHits[pLater->GetId()][0], WALKS_IN + 5) << "on the next pass";
 }
 
 TEST_F(ProjectileLingeringTest, AWaveCrossesPitsAndStopsAtAWall) {

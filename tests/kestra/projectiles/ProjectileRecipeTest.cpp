@@ -3,8 +3,10 @@
 // from the caster, and the table's classes and settings where they show.
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
 #include "effects/EffectsTestSupport.h"
+#include "messages/MessageDoor.h"
 #include "projectiles/ProjectileAreaPulse.h"
 #include "projectiles/ProjectileBAM.h"
 #include "projectiles/ProjectileFireball.h"
@@ -63,6 +65,39 @@ TEST_F(ProjectileRecipeTest, DerivedTypesTakeTheirSideFromTheCaster) {
     EXPECT_TRUE(pArea->m_bExcludeUntyped);
     EXPECT_EQ(pArea->m_wChildType, 78);
     EXPECT_FALSE(pArea->m_bVisible);
+}
+
+TEST_F(ProjectileRecipeTest, SomeTypesTellTheirCastersLineWhenEffectTextsAreOn) {
+    constexpr LONG EFFECT_TEXTS = 0x100;
+    struct SCase {
+        WORD nType;
+        LONG nStrRef;
+    };
+    for (const SCase& c : {SCase{282, 4388}, SCase{284, 4387}, SCase{285, 4386}, SCase{351, 27030}}) {
+        SCOPED_TRACE(c.nType);
+        for (const LONG nOptions : {EFFECT_TEXTS, LONG(0)}) {
+            SetFeedback(nOptions);
+            DropMessages();
+            std::unique_ptr<CProjectile> p(CProjectile::CreateProjectile(c.nType, m_pSprite));
+            const std::vector<CMessage*> a = Posted(CMessageDisplayTextRef::SUBTYPE_DISPLAY);
+            if (nOptions == 0) {
+                EXPECT_TRUE(a.empty()) << "effect texts off";
+                continue;
+            }
+            ASSERT_EQ(a.size(), 1u);
+            const auto* pLine = static_cast<CMessageDisplayTextRef*>(a[0]);
+            EXPECT_EQ(pLine->m_nTextRef, c.nStrRef);
+            EXPECT_EQ(pLine->m_targetId, m_pSprite->GetId()) << "over the caster";
+            DropMessages();
+            std::unique_ptr<CProjectile> q(CProjectile::CreateProjectile(c.nType, nullptr));
+            EXPECT_TRUE(Posted(CMessageDisplayTextRef::SUBTYPE_DISPLAY).empty()) << "no caster, no line";
+            const CProjectile& rWith = *p;
+            const CProjectile& rWithout = *q;
+            EXPECT_EQ(typeid(rWithout), typeid(rWith)) << "the same class without a caster";
+            EXPECT_EQ(q->m_wProjectileType, c.nType - 1);
+        }
+    }
+    SetFeedback(0);
 }
 
 TEST_F(ProjectileRecipeTest, TheAreaAndBurstTypesGetTheirClassesAndSettings) {
