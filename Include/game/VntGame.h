@@ -62,6 +62,8 @@ struct CPathNode;
 // Familiar pools: nine alignments by nine levels.
 #define CVNTGAME_FAMILIAR_ALIGNMENTS 9
 #define CVNTGAME_FAMILIAR_LEVELS 9
+// The cell of the arrow that points to a party member off the screen.
+#define CVNTGAME_LOCATOR_CELL "LOCATER"
 
 // The normal walking pointer and the tooltip mode of the game's cursor number.
 #define CVNTGAME_CURSOR_NORMAL 4
@@ -528,11 +530,10 @@ public:
     // creature's colour value n gives one of its palette ranges.
     CVidBitmap m_cPaletteBitmap{CResRef("MPALETTE"), FALSE};
     // The arrow that points to a party member off the screen, one for all
-    // members, bound at its first drawing and drawn on the main thread only.
-    // The game holds it so that it lets go of its cell before the resources
-    // go at the program's end.
-    CVidCell m_cLocatorArrow;
-    BOOL m_bLocatorArrowBound = FALSE;
+    // members, bound when the game object is built and drawn on the main
+    // thread only. The game holds it so that it lets go of its cell before
+    // the resources go at the program's end.
+    CVidCell m_cLocator;
     CGameOptions m_cOptions;
     CMultiplayerSettings m_cMultiplayerSettings;
     BYTE m_aKeymap[CVNTGAME_KEYMAP_SIZE];

@@ -78,6 +78,7 @@ CVntGame::CVntGame()
     m_cWorldMap.SetResRef(CResRef("WORLDMAP"));
     m_cExpansionWorldMap.SetResRef(CResRef("EXPMAP"));
     SetUpFolders();
+    m_cLocator.SetResRef(CResRef(CVNTGAME_LOCATOR_CELL), FALSE, TRUE);
     // The creature code reads its sound settings from here; without them
     // creatures are silent, which is no reason to stop.
     if (m_soundsIni.LoadResource("sounds") == 0) PlatformLog("The sound settings \"sounds\" cannot be read");
