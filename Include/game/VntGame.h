@@ -994,8 +994,8 @@ private:
     void PostBagChange(const CResRef& cBag, BOOL& bDemanded, CMessage* pChange);
     // The visible area gives way to another.
     void MakeAreaVisible(CGameArea* pArea);
-    // Empties the temporary folders; FALSE when a file stays.
-    BOOL EmptyTempFolders();
+    // Empties the temporary folders; a file that stays stops the program.
+    void EmptyTempFolders();
     void SetUpFolders();
     // The assembled save put in the save folder's place; FALSE, the old
     // save as it was, on any failure.
