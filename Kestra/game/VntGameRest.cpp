@@ -130,26 +130,36 @@ BOOL CVntGame::CanRestParty(LONG& nReason, BOOL bAnyArea, BOOL bTogetherOnly) {
     }
     // The rest script action only asks whether the party is together.
     if (bTogetherOnly && !bApart) return TRUE;
-    if (bNoneAlive) return FALSE;
-    LONG nSaveReason = -1;
-    if (!CanSaveGame(nSaveReason, 1, 0)) {
-        nReason = nSaveReason == 16501 ? 16500 : 10309;
+    auto fnPartyMayRest = [&]() -> BOOL {
+        if (bNoneAlive) return FALSE;
+        LONG nSaveReason = -1;
+        if (!CanSaveGame(nSaveReason, 1, 0)) {
+            nReason = nSaveReason == 16501 ? 16500 : 10309;
+            return FALSE;
+        }
+        if (bApart) {
+            nReason = 16457;
+            return FALSE;
+        }
+        if (!m_defaultPermissions.GetPermission(CGamePermission::LEADER)) {
+            nReason = 17198;
+            return FALSE;
+        }
+        if (!bAllRestful && !bAnyArea) {
+            nReason = 16499;
+            return FALSE;
+        }
+        nReason = 15358;
+        return TRUE;
+    };
+    const BOOL bMayRest = fnPartyMayRest();
+    // Whatever the party's own state, a creature anywhere may hold the rest
+    // back.
+    if (!m_cObjectArray.CanPartyRest()) {
+        nReason = 10309;
         return FALSE;
     }
-    if (bApart) {
-        nReason = 16457;
-        return FALSE;
-    }
-    if (!m_defaultPermissions.GetPermission(CGamePermission::LEADER)) {
-        nReason = 17198;
-        return FALSE;
-    }
-    if (!bAllRestful && !bAnyArea) {
-        nReason = 16499;
-        return FALSE;
-    }
-    nReason = 15358;
-    return TRUE;
+    return bMayRest;
 }
 
 BYTE CVntGame::RestParty(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {

@@ -118,6 +118,39 @@ TEST_F(VntGameRestTest, APartyRestsOnlyTogether) {
     EXPECT_EQ(nReason, 17198);
 }
 
+// A creature anywhere in the game, party member or not, whose derived state
+// holds either of the two bits holds the party's rest back, whatever else
+// the answer would have been.
+TEST_F(VntGameRestTest, ACreatureAnywhereMayHoldThePartysRestBack) {
+    CGameSprite* pStranger = PlaceFighter(m_pArea, POINT{1500, 900});
+    ASSERT_NE(pStranger, nullptr);
+    struct {
+        const char* szWhat;
+        CGameSprite* pHolder;
+        DWORD dwState;
+        POINT ptSecond;
+        BOOL bMay;
+        LONG nReason;
+    } aCases[] = {
+        {"nobody holds it", pStranger, 0, {300, 260}, TRUE, 15358},
+        {"a stranger's first bit", pStranger, 0x1000000, {300, 260}, FALSE, 10309},
+        {"a stranger's second bit", pStranger, 0x2000000, {300, 260}, FALSE, 10309},
+        {"a member's own", m_aMembers[0], 0x2000000, {300, 260}, FALSE, 10309},
+        {"the party apart as well", pStranger, 0x1000000, {900, 260}, FALSE, 10309},
+        {"the party apart only", pStranger, 0, {900, 260}, FALSE, 16457},
+    };
+    for (const auto& c : aCases) {
+        m_aMembers[1]->m_pos = c.ptSecond;
+        DWORD& dwState = c.pHolder->m_derivedStats.m_generalState;
+        const DWORD dwBefore = dwState;
+        dwState |= c.dwState;
+        LONG nReason = -1;
+        EXPECT_EQ(Game()->CanRestParty(nReason, TRUE, FALSE), c.bMay) << c.szWhat;
+        EXPECT_EQ(nReason, c.nReason) << c.szWhat;
+        dwState = dwBefore;
+    }
+}
+
 TEST_F(VntGameRestTest, APlainRestPassesEightHoursAndDreamsOnlyFromChapterOne) {
     struct {
         LONG nChapter;
