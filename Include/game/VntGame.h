@@ -230,6 +230,10 @@ public:
     // allowed, the leader's right granted. bTogetherOnly asks only whether
     // the party is together.
     BOOL CanRestParty(LONG& nReason, BOOL bAnyArea, BOOL bTogetherOnly);
+    // Whether the party may go into a store now: saving allowed (for a store
+    // as much as for a save) and its living members in one area; on a
+    // refusal nReason is the text to show.
+    BOOL CanEnterStore(LONG& nReason);
     // Rests the party where the rest is carried out: here alone, on the host
     // now or when it is free, or as a request a client sends the host.
     // nFirst the dream a client is told (255 none), nSecond the base heal,

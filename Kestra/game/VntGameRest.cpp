@@ -162,6 +162,41 @@ BOOL CVntGame::CanRestParty(LONG& nReason, BOOL bAnyArea, BOOL bTogetherOnly) {
     return bMayRest;
 }
 
+BOOL CVntGame::CanEnterStore(LONG& nReason) {
+    BOOL bApart = FALSE;
+    BOOL bReference = FALSE;
+    CResRef cReferenceArea;
+    for (int i = 0; i < m_nCharacters && !bApart; i++) {
+        const LONG nId = GetPortraitCharacterId(i);
+        CGameObject* pObject = nullptr;
+        if (m_cObjectArray.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+            CGameObjectArray::SUCCESS) {
+            bApart = TRUE;
+            break;
+        }
+        auto* pSprite = dynamic_cast<CGameSprite*>(pObject);
+        if (pSprite != nullptr && pSprite->IsAlive()) {
+            const CResRef cArea = pSprite->m_pArea != nullptr ? pSprite->m_pArea->m_resRef : CResRef();
+            if (!bReference) {
+                bReference = TRUE;
+                cReferenceArea = cArea;
+            } else if (cArea.IsNotEqualString(cReferenceArea.GetResRefString())) {
+                bApart = TRUE;
+            }
+        }
+        m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+    }
+    if (!CanSaveGame(nReason, 1, 1)) {
+        nReason = nReason == 16501 ? 20049 : (nReason == 16502 ? 261 : 10847);
+        return FALSE;
+    }
+    if (bApart) {
+        nReason = 20690;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BYTE CVntGame::RestParty(BYTE nFirst, LONG nSecond, BYTE bLeaveStores) {
     m_bLastRestUntilHealed = g_bRestUntilHealed;
     if (bLeaveStores) CScreenStoreDoor::PostPartyLeaves(this);
