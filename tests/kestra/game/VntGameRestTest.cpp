@@ -23,6 +23,7 @@
 #include "screens/VntScreenWorld.h"
 #include "script/VariableHash.h"
 #include "ui/UIPanel.h"
+#include "ui/VntCursor.h"
 
 namespace {
 
@@ -405,7 +406,17 @@ TEST_F(VntGameRestTest, AClientsRestsWriteWithinItsLinesAndTheHostsOwnAlways) {
 TEST_F(VntGameRestTest, ThePartysDeathLeadsToTheGameOverPanelAfterTheCountdown) {
     CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     m_pApp->SelectScreen(m_pApp->GetScreen(KESTRA_SCREEN_OPTIONS));
+    // The pointer was over a door of the area on screen.
+    ASSERT_NE(m_pApp->m_pCursor, nullptr);
+    m_pApp->m_pCursor->SetCursor(30, TRUE);
+    Game()->m_nCurrentCursor = 30;
+    Game()->m_visibleArea = m_pArea->m_nAreaIndex;
+    m_pArea->m_bPicked = TRUE;
     Game()->BeginPartyDeath();
+    EXPECT_EQ(m_pApp->m_pCursor->m_nCurrentCursor, 0) << "the plain pointer";
+    EXPECT_EQ(Game()->m_nCurrentCursor, CVNTGAME_CURSOR_NORMAL);
+    EXPECT_FALSE(m_pArea->m_bPicked) << "nothing under the pointer any more";
+    Game()->m_visibleArea = static_cast<BYTE>((m_pArea->m_nAreaIndex + 1) % CVNTGAME_MAX_AREAS);
     EXPECT_EQ(Game()->m_nGameOverCountdown, 150);
     for (int i = 0; i < 100; i++) pWorld->UpdateRestAndDeath(Game());
     EXPECT_EQ(Game()->m_nGameOverCountdown, 50);
