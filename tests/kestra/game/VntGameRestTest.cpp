@@ -119,6 +119,45 @@ TEST_F(VntGameRestTest, APartyRestsOnlyTogether) {
     EXPECT_EQ(nReason, 17198);
 }
 
+// The screens' check wants a restful area and a rented room any area; a save
+// refused for enemies near gives its own text, any other refusal the plain
+// one.
+TEST_F(VntGameRestTest, TheAreaAndTheSaveTestDecideTheScreensRest) {
+    CGameSprite* pEnemy = PlaceFighter(m_pArea, POINT{400, 300});
+    ASSERT_NE(pEnemy, nullptr);
+    pEnemy->GetAIType()->m_nEA = 255;
+    // The area's lists take the newcomer in, as its next tick would.
+    m_pArea->UpdateSortedLists();
+    const WORD nType = m_pArea->m_header.m_areaType;
+    struct {
+        const char* szWhat;
+        WORD nAreaType;
+        BOOL bAnyArea;
+        SHORT nEnemyAwake;
+        BYTE bCutScene;
+        BOOL bMay;
+        LONG nReason;
+    } aCases[] = {
+        {"a restful area", 0x20, FALSE, 0, 0, TRUE, 15358},
+        {"an area not for resting", 0, FALSE, 0, 0, FALSE, 16499},
+        {"a rented room there", 0, TRUE, 0, 0, TRUE, 15358},
+        {"an enemy awake near", 0x20, FALSE, 30, 0, FALSE, 16500},
+        {"an enemy awake, even in a rented room", 0, TRUE, 30, 0, FALSE, 16500},
+        {"a cut scene", 0x20, FALSE, 0, 1, FALSE, 10309},
+    };
+    for (const auto& c : aCases) {
+        m_pArea->m_header.m_areaType = static_cast<WORD>((nType & ~0x20) | c.nAreaType);
+        pEnemy->m_nStayActiveTicks = c.nEnemyAwake;
+        Game()->m_bCutScene = c.bCutScene;
+        LONG nReason = -1;
+        EXPECT_EQ(Game()->CanRestParty(nReason, c.bAnyArea, FALSE), c.bMay) << c.szWhat;
+        EXPECT_EQ(nReason, c.nReason) << c.szWhat;
+    }
+    Game()->m_bCutScene = 0;
+    pEnemy->m_nStayActiveTicks = 0;
+    m_pArea->m_header.m_areaType = nType;
+}
+
 // A creature anywhere in the game, party member or not, whose derived state
 // holds either of the two bits holds the party's rest back, whatever else
 // the answer would have been.
