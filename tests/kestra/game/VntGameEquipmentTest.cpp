@@ -99,13 +99,48 @@ TEST_F(VntGameEquipmentTest, ClearingTheSelectedWeaponsSlotSelectsTheFist) {
     p->m_equipment.m_items[37] = Item("TSWORD");
     p->m_equipment.m_selectedWeapon = 37;
     p->m_equipment.m_selectedWeaponAbility = 0;
+    p->m_quickWeapons[37 - E::SLOT_WEAPON].m_nameRef = 4242;
     CItem** ppCursor = Cursor(nullptr);
     LONG nRef = 0;
     ASSERT_TRUE(Game()->SwapItemEquipment(0, 37, ppCursor, &nRef, 1, FALSE));
     EXPECT_EQ(p->m_equipment.m_selectedWeapon, E::SLOT_FIST);
     EXPECT_EQ(p->m_equipment.m_selectedWeaponAbility, 0);
+    EXPECT_EQ(p->m_quickWeapons[37 - E::SLOT_WEAPON].m_nameRef, -1) << "its quick weapon button is emptied";
     EXPECT_TRUE(NameOf(*ppCursor) == "TSWORD");
     EXPECT_EQ(p->m_equipment.m_items[37], nullptr);
+}
+
+// Taking away the launcher the selected ammunition needs leaves the
+// ammunition where it is and selects the fist; another weapon slot's item
+// leaves the selection alone.
+TEST_F(VntGameEquipmentTest, TakingAwayTheLauncherOfTheSelectedAmmunitionSelectsTheFist) {
+    AddItem("TBOW", {{"category", CItem::TYPE_BOW}, {"flags", 4}, {"abilities", {{{"type", 1}}}}});
+    AddItem("TSHAFT",
+            {{"category", 5}, {"maxStack", 20}, {"flags", 4}, {"abilities", {{{"type", 2}, {"launcher", 1}}}}});
+    const struct {
+        const char* szWhat;
+        SHORT nTaken;
+        BYTE nSelected;
+    } aCases[] = {
+        {"the bow", 35, static_cast<BYTE>(E::SLOT_FIST)},
+        {"a sword beside it", 36, static_cast<BYTE>(E::SLOT_AMMO)},
+    };
+    for (const auto& c : aCases) {
+        CFakeCreature* p = Member();
+        p->m_equipment.m_items[35] = Item("TBOW");
+        p->m_equipment.m_items[36] = Item("TSWORD");
+        p->m_equipment.m_items[E::SLOT_AMMO] = Item("TSHAFT", 12);
+        p->m_equipment.m_selectedWeapon = static_cast<BYTE>(E::SLOT_AMMO);
+        p->m_equipment.m_selectedWeaponAbility = 0;
+        CItem** ppCursor = Cursor(nullptr);
+        LONG nRef = 0;
+        const SHORT nPortrait = static_cast<SHORT>(Game()->GetCharacterPortraitNum(p->GetId()));
+        ASSERT_TRUE(Game()->SwapItemEquipment(nPortrait, c.nTaken, ppCursor, &nRef, 1, FALSE)) << c.szWhat;
+        EXPECT_EQ(p->m_equipment.m_selectedWeapon, c.nSelected) << c.szWhat;
+        EXPECT_EQ(p->m_equipment.m_selectedWeaponAbility, 0) << c.szWhat;
+        EXPECT_TRUE(NameOf(p->m_equipment.m_items[E::SLOT_AMMO]) == "TSHAFT") << c.szWhat << ": the arrows stay";
+        EXPECT_EQ(p->m_equipment.m_items[c.nTaken], nullptr) << c.szWhat;
+    }
 }
 
 TEST_F(VntGameEquipmentTest, TheUsabilityRules) {
