@@ -195,4 +195,38 @@ TEST_F(VntGameEquipmentTest, AlignmentAndRaceBitsForbid) {
     }
 }
 
+// The item's four kit bytes, and-ed with the character's 16-bit kit word,
+// forbid it to a kit they name.
+TEST_F(VntGameEquipmentTest, AKitTheItemNamesMayNotUseIt) {
+    struct SCase {
+        const char* szWhat;
+        size_t nByte;  // the file byte of the item's kit bits
+        BYTE nBits;
+        WORD nKit;
+        BOOL bUsable;
+    };
+    const SCase aCases[] = {
+        {"the lowest byte names the kit", 0x2F, 0x04, 0x0004, FALSE},
+        {"the lowest byte names another kit", 0x2F, 0x04, 0x0008, TRUE},
+        {"the second byte names the kit", 0x2D, 0x01, 0x0100, FALSE},
+        {"the highest byte lies past a kit word", 0x29, 0x01, 0x0001, TRUE},
+        {"no kit", 0x2F, 0x04, 0x0000, TRUE},
+    };
+    CFakeCreature* p = Member();
+    int n = 0;
+    for (const SCase& c : aCases) {
+        std::string sFile = NamedItemFile({{"category", 20}, {"flags", 4}});
+        sFile[c.nByte] = static_cast<char>(c.nBits);
+        const std::string sName = "TKIT" + std::to_string(n++);
+        AddMapFile(sName + ".ITM", sFile);
+        std::unique_ptr<CItem> pItem(Item(sName.c_str()));
+        BYTE* pKit = &p->BaseStat(CGAMESPRITE_BASESTATS_KIT);
+        pKit[0] = static_cast<BYTE>(c.nKit & 0xFF);
+        pKit[1] = static_cast<BYTE>(c.nKit >> 8);
+        LONG nRef = 0;
+        EXPECT_EQ(Game()->CanUseItem(0, pItem.get(), &nRef, TRUE), c.bUsable) << c.szWhat;
+        EXPECT_EQ(nRef, c.bUsable ? -1 : CVntGame::STRREF_ITEM_NOT_USABLE) << c.szWhat;
+    }
+}
+
 }  // namespace
