@@ -229,4 +229,42 @@ TEST_F(VntGameEquipmentTest, AKitTheItemNamesMayNotUseIt) {
     }
 }
 
+// A dual-classed character (a fighter turned mage, class 7 with flag 0x08)
+// is refused what its class number is refused, and what its new class is
+// refused while its old class is not active again; a multi-classed one only
+// what its class number is refused.
+TEST_F(VntGameEquipmentTest, ADualClassedCharacterIsRefusedWhatItsNewClassIsUntilItsOldOneReturns) {
+    constexpr DWORD MAGE = 0x40000;     // class 1's bit
+    constexpr DWORD FIGHTER = 0x800;    // class 2's
+    constexpr DWORD BOTH = 0x2000;      // class 7's
+    struct SCase {
+        const char* szWhat;
+        DWORD nFlags;  // the creature file's flags
+        BYTE nFighterLevel;
+        DWORD nUsability;
+        BOOL bUsable;
+    };
+    const SCase aCases[] = {
+        {"the new class refused, the old one active again", 0x08, 5, MAGE, TRUE},
+        {"the new class refused, the old one still inactive", 0x08, 9, MAGE, FALSE},
+        {"the old class refused, itself inactive", 0x08, 9, FIGHTER, TRUE},
+        {"the class number refused", 0x08, 5, BOTH, FALSE},
+        {"multi-classed, the mage refused", 0x00, 9, MAGE, TRUE},
+        {"multi-classed, the class number refused", 0x00, 9, BOTH, FALSE},
+    };
+    CFakeCreature* p = Member();
+    p->GetAIType()->m_nClass = 7;
+    int n = 0;
+    for (const SCase& c : aCases) {
+        const std::string sName = "TDUAL" + std::to_string(n++);
+        AddItem(sName, {{"category", 20}, {"flags", 4}, {"usability", c.nUsability}});
+        std::unique_ptr<CItem> pItem(Item(sName.c_str()));
+        memcpy(&p->BaseStat(CGAMESPRITE_BASESTATS_FLAGS), &c.nFlags, 4);
+        p->m_derivedStats.SetClassLevel(7, 2, c.nFighterLevel);
+        p->m_derivedStats.SetClassLevel(7, 1, 7);
+        LONG nRef = 0;
+        EXPECT_EQ(Game()->CanUseItem(0, pItem.get(), &nRef, TRUE), c.bUsable) << c.szWhat;
+    }
+}
+
 }  // namespace
