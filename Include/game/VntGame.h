@@ -62,6 +62,8 @@ struct CPathNode;
 // Familiar pools: nine alignments by nine levels.
 #define CVNTGAME_FAMILIAR_ALIGNMENTS 9
 #define CVNTGAME_FAMILIAR_LEVELS 9
+// The cell of the arrow that points to a party member off the screen.
+#define CVNTGAME_LOCATOR_CELL "LOCATER"
 
 // The normal walking pointer and the tooltip mode of the game's cursor number.
 #define CVNTGAME_CURSOR_NORMAL 4
@@ -228,6 +230,10 @@ public:
     // allowed, the leader's right granted. bTogetherOnly asks only whether
     // the party is together.
     BOOL CanRestParty(LONG& nReason, BOOL bAnyArea, BOOL bTogetherOnly);
+    // Whether the party may go into a store now: saving allowed (for a store
+    // as much as for a save) and its living members in one area; on a
+    // refusal nReason is the text to show.
+    BOOL CanEnterStore(LONG& nReason);
     // Rests the party where the rest is carried out: here alone, on the host
     // now or when it is free, or as a request a client sends the host.
     // nFirst the dream a client is told (255 none), nSecond the base heal,
@@ -528,11 +534,10 @@ public:
     // creature's colour value n gives one of its palette ranges.
     CVidBitmap m_cPaletteBitmap{CResRef("MPALETTE"), FALSE};
     // The arrow that points to a party member off the screen, one for all
-    // members, bound at its first drawing and drawn on the main thread only.
-    // The game holds it so that it lets go of its cell before the resources
-    // go at the program's end.
-    CVidCell m_cLocatorArrow;
-    BOOL m_bLocatorArrowBound = FALSE;
+    // members, bound when the game object is built and drawn on the main
+    // thread only. The game holds it so that it lets go of its cell before
+    // the resources go at the program's end.
+    CVidCell m_cLocator;
     CGameOptions m_cOptions;
     CMultiplayerSettings m_cMultiplayerSettings;
     BYTE m_aKeymap[CVNTGAME_KEYMAP_SIZE];
@@ -993,8 +998,8 @@ private:
     void PostBagChange(const CResRef& cBag, BOOL& bDemanded, CMessage* pChange);
     // The visible area gives way to another.
     void MakeAreaVisible(CGameArea* pArea);
-    // Empties the temporary folders; FALSE when a file stays.
-    BOOL EmptyTempFolders();
+    // Empties the temporary folders; a file that stays stops the program.
+    void EmptyTempFolders();
     void SetUpFolders();
     // The assembled save put in the save folder's place; FALSE, the old
     // save as it was, on any failure.

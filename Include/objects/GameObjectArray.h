@@ -168,6 +168,9 @@ public:
     void Clean();
     // The id of the live object with that instance number, else INVALID_INDEX.
     LONG FindIdByInstance(SHORT instance);
+    // FALSE when a registered creature's derived state holds back the
+    // party's rest; the walk is made under the registry's lock.
+    BOOL CanPartyRest();
 
     // The instance number the next registration will try first, and whether
     // the counter has wrapped since the last Clean (every number has been

@@ -326,13 +326,11 @@ void CGameSprite::RenderAfterObjects(CGameArea* pArea, CVidMode* pVidMode, INT n
 }
 
 // The arrow that points to a party member off the screen; one for all
-// creatures, drawn on the main thread only.
+// creatures, drawn on the main thread only. A cell the data lacked when the
+// game object was built is looked for again: an override folder may bring it.
 CVidCell& CGameSprite::LocatorArrow(CVntGame& cGame) {
-    if (!cGame.m_bLocatorArrowBound) {
-        cGame.m_cLocatorArrow.SetResRef(CResRef("LOCARROW"), FALSE, TRUE);
-        cGame.m_bLocatorArrowBound = TRUE;
-    }
-    return cGame.m_cLocatorArrow;
+    if (cGame.m_cLocator.GetResCell() == nullptr) cGame.m_cLocator.SetResRef(CResRef(CVNTGAME_LOCATOR_CELL), FALSE, TRUE);
+    return cGame.m_cLocator;
 }
 
 // ---- The overlays' tick ----

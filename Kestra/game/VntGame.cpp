@@ -9,6 +9,7 @@
 #include "areas/GameArea.h"
 #include "areas/PathSearch.h"
 #include "areas/SearchBitmap.h"
+#include "base/TkAssert.h"
 #include "creatures/GameSprite.h"
 #include "effects/CreatureLinkTable.h"
 #include "game/GameAccess.h"
@@ -78,6 +79,7 @@ CVntGame::CVntGame()
     m_cWorldMap.SetResRef(CResRef("WORLDMAP"));
     m_cExpansionWorldMap.SetResRef(CResRef("EXPMAP"));
     SetUpFolders();
+    m_cLocator.SetResRef(CResRef(CVNTGAME_LOCATOR_CELL), FALSE, TRUE);
     // The creature code reads its sound settings from here; without them
     // creatures are silent, which is no reason to stop.
     if (m_soundsIni.LoadResource("sounds") == 0) PlatformLog("The sound settings \"sounds\" cannot be read");
@@ -107,21 +109,19 @@ void CVntGame::SetUpFolders() {
 }
 
 // A file that cannot be deleted from a temporary folder would be taken for
-// the running game's own: the player is told which folder to clear, and
-// the game goes on.
-BOOL CVntGame::EmptyTempFolders() {
-    if (g_pKestraTalvik == nullptr) return TRUE;
+// the running game's own: the program stops with the folder the player has
+// to clear.
+void CVntGame::EmptyTempFolders() {
+    if (g_pKestraTalvik == nullptr) return;
     CDimm& cDimm = g_pKestraTalvik->cDimm;
-    BOOL bEmptied = TRUE;
     if (!cDimm.DirectoryRemoveFiles(m_sTempDir)) {
-        PlatformLog("Problems removing files from Temp directory, delete the directory and try again");
-        bEmptied = FALSE;
+        AssertionFailed(__LINE__, __FILE__, "FALSE",
+                        "Problems removing files from Temp directory, delete the directory and try again");
     }
     if (!cDimm.DirectoryRemoveFiles(m_sTempSaveDir)) {
-        PlatformLog("Problems removing files from TempSave directory, delete the directory and try again");
-        bEmptied = FALSE;
+        AssertionFailed(__LINE__, __FILE__, "FALSE",
+                        "Problems removing files from TempSave directory, delete the directory and try again");
     }
-    return bEmptied;
 }
 
 BOOL CVntGame::IsInItemAbilTable(const CResRef& cItem) const {

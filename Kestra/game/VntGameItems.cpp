@@ -41,8 +41,11 @@ BOOL SwapOnController(BYTE nKind, LONG nObjectId, SHORT nSlot, CItem** ppCursor,
         MessageLayer()->RequestItemSwap(nKind, nObjectId, nSlot, &pBack, &nValue, wCount);
     if (pStrRef != nullptr) *pStrRef = nValue;
     if (nMade != 1) return FALSE;
-    delete pSent;
+    // A frame may be drawing the sent item on the cursor: the cursor takes
+    // the answer's item first, and the sent one goes when no frame can draw
+    // it any more.
     *ppCursor = pBack;
+    g_pKestraTalvik->GetObjectGame()->AddDisposableItem(pSent);
     return TRUE;
 }
 

@@ -6,8 +6,10 @@
 
 #include "KestraTalvik.h"
 #include "WinDebug.h"
+#include "areas/GameArea.h"
 #include "screens/KestraScreenDoor.h"
 #include "screens/ScreenWorldDoor.h"
+#include "ui/VntCursor.h"
 
 namespace {
 
@@ -19,12 +21,18 @@ constexpr LONG GAME_OVER_TICKS = 150;
 
 }  // namespace
 
-// The pointer, the area cursor and the death panel belong to the world
-// screen, which reads the flag and the countdown.
+// The pointer goes back to the plain one and the area lets go of what it
+// found under it: nothing may be clicked meanwhile. The death panel belongs
+// to the world screen, which reads the flag and the countdown.
 void CVntGame::BeginPartyDeath() {
     m_nInputMode = INPUT_PARTY_DEATH;
     m_bCutScene = 1;
     m_bPartyDeath = 1;
+    if (g_pKestraTalvik != nullptr && g_pKestraTalvik->m_pCursor != nullptr) {
+        g_pKestraTalvik->m_pCursor->SetCursor(0, FALSE);
+    }
+    m_nCurrentCursor = CVNTGAME_CURSOR_NORMAL;
+    if (CGameArea* pVisible = GetVisibleArea()) pVisible->m_bPicked = 0;
     m_nGameOverCountdown = GAME_OVER_TICKS;
     PlatformLog("The party has fallen: the game ends in %d ticks", static_cast<int>(GAME_OVER_TICKS));
 }

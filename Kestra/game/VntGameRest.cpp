@@ -130,25 +130,70 @@ BOOL CVntGame::CanRestParty(LONG& nReason, BOOL bAnyArea, BOOL bTogetherOnly) {
     }
     // The rest script action only asks whether the party is together.
     if (bTogetherOnly && !bApart) return TRUE;
-    if (bNoneAlive) return FALSE;
-    LONG nSaveReason = -1;
-    if (!CanSaveGame(nSaveReason, 1, 0)) {
-        nReason = nSaveReason == 16501 ? 16500 : 10309;
+    auto fnPartyMayRest = [&]() -> BOOL {
+        if (bNoneAlive) return FALSE;
+        LONG nSaveReason = -1;
+        if (!CanSaveGame(nSaveReason, 1, 0)) {
+            nReason = nSaveReason == 16501 ? 16500 : 10309;
+            return FALSE;
+        }
+        if (bApart) {
+            nReason = 16457;
+            return FALSE;
+        }
+        if (!m_defaultPermissions.GetPermission(CGamePermission::LEADER)) {
+            nReason = 17198;
+            return FALSE;
+        }
+        if (!bAllRestful && !bAnyArea) {
+            nReason = 16499;
+            return FALSE;
+        }
+        nReason = 15358;
+        return TRUE;
+    };
+    const BOOL bMayRest = fnPartyMayRest();
+    // Whatever the party's own state, a creature anywhere may hold the rest
+    // back.
+    if (!m_cObjectArray.CanPartyRest()) {
+        nReason = 10309;
+        return FALSE;
+    }
+    return bMayRest;
+}
+
+BOOL CVntGame::CanEnterStore(LONG& nReason) {
+    BOOL bApart = FALSE;
+    BOOL bReference = FALSE;
+    CResRef cReferenceArea;
+    for (int i = 0; i < m_nCharacters && !bApart; i++) {
+        const LONG nId = GetPortraitCharacterId(i);
+        CGameObject* pObject = nullptr;
+        if (m_cObjectArray.GetDenyWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+            CGameObjectArray::SUCCESS) {
+            bApart = TRUE;
+            break;
+        }
+        auto* pSprite = dynamic_cast<CGameSprite*>(pObject);
+        if (pSprite != nullptr && pSprite->IsAlive()) {
+            const CResRef cArea = pSprite->m_pArea != nullptr ? pSprite->m_pArea->m_resRef : CResRef();
+            if (!bReference) {
+                bReference = TRUE;
+                cReferenceArea = cArea;
+            } else if (cArea.IsNotEqualString(cReferenceArea.GetResRefString())) {
+                bApart = TRUE;
+            }
+        }
+        m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+    }
+    if (!CanSaveGame(nReason, 1, 1)) {
+        nReason = nReason == 16501 ? 20049 : (nReason == 16502 ? 261 : 10847);
         return FALSE;
     }
     if (bApart) {
-        nReason = 16457;
+        nReason = 20690;
         return FALSE;
     }
-    if (!m_defaultPermissions.GetPermission(CGamePermission::LEADER)) {
-        nReason = 17198;
-        return FALSE;
-    }
-    if (!bAllRestful && !bAnyArea) {
-        nReason = 16499;
-        return FALSE;
-    }
-    nReason = 15358;
     return TRUE;
 }
 

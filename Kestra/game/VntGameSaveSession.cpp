@@ -84,19 +84,22 @@ BOOL CVntGame::WaitForSessionSave(BOOL bProgress) {
     return TRUE;
 }
 
+// The portrait slots hold the members without gaps; the character slots may
+// keep one where a member left. A member busy at the moment is waited for:
+// one in a store must not be missed.
 int CVntGame::GetNumCharactersInStore() const {
     auto& cObjects = const_cast<CGameObjectArray&>(m_cObjectArray);
     int nCount = 0;
     for (int i = 0; i < m_nCharacters && i < CVNTGAME_MAX_CHARACTERS; i++) {
+        const LONG nId = m_aCharacterPortraits[i];
         CGameObject* pObject = nullptr;
-        if (cObjects.GetShare(m_aCharacters[i], CGameObjectArray::THREAD_ASYNCH, &pObject) !=
-            CGameObjectArray::SUCCESS) {
+        if (cObjects.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
             continue;
         }
         if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE && static_cast<CGameSprite*>(pObject)->m_bInStore) {
             nCount++;
         }
-        cObjects.ReleaseShare(m_aCharacters[i], CGameObjectArray::THREAD_ASYNCH);
+        cObjects.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
     }
     return nCount;
 }

@@ -7,6 +7,7 @@
 #include "WinThread.h"
 #include "WinTime.h"
 #include "base/TkAssert.h"
+#include "creatures/GameSprite.h"
 #include "game/GameAccess.h"
 #include "game/VntGame.h"
 #include "objects/GameContainer.h"
@@ -516,6 +517,25 @@ void CGameObjectArray::Clean() {
     // a destructor may reach its area's locks or ask the (now empty)
     // registry about ids it held.
     for (CGameObject* pObject : aObjects) delete pObject;
+}
+
+BOOL CGameObjectArray::CanPartyRest() {
+    // Two bits of a creature's derived state word hold back the rest of the
+    // party, wherever the creature stands.
+    constexpr DWORD STATE_HOLDS_REST_A = 0x1000000;
+    constexpr DWORD STATE_HOLDS_REST_B = 0x2000000;
+    CSingleLock cLock(this);
+    TK_ASSERT_MSG(cLock.Lock(INFINITE), "FALSE");
+    for (SHORT i = 0; i <= GetArrayMax(); i++) {
+        const CGameObjectArrayEntry& cEntry = Entry(i);
+        if (cEntry.m_objectInstance.load(std::memory_order_relaxed) == FREE) continue;
+        CGameObject* pObject = cEntry.m_pObject.load(std::memory_order_acquire);
+        if (pObject == nullptr || pObject->GetObjectType() != CGameObject::TYPE_SPRITE) continue;
+        const DWORD dwState = static_cast<const CGameSprite*>(pObject)->m_derivedStats.m_generalState;
+        if ((dwState & STATE_HOLDS_REST_A) != 0) return FALSE;
+        if ((dwState & STATE_HOLDS_REST_B) != 0) return FALSE;
+    }
+    return TRUE;
 }
 
 LONG CGameObjectArray::FindIdByInstance(SHORT instance) {

@@ -87,6 +87,13 @@ BOOL CScreenWorld::StartStore(const CAIObjectType& cProprietor, const CAIObjectT
         }
         return FALSE;
     };
+    // Where the whole party goes into a store it goes only when it might
+    // save the game, and together. A bag is only looked into, and a store
+    // that only the customer's player sees leaves the others where they
+    // are: neither asks.
+    const BOOL bPartyEnters = cKind.GetType() != CStore::TYPE_BAG && (!m_bStoreShared || bRestricted);
+    LONG nEntryRefusal = -1;
+    if (bInitiator && bPartyEnters && !pGame->CanEnterStore(nEntryRefusal)) return refuse(nEntryRefusal);
     if (bSession) {
         CGameObject* pObject = nullptr;
         const LONG nId = cCustomer.m_nInstance;

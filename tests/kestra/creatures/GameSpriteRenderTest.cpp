@@ -41,6 +41,20 @@ public:
         WriteFile("maps/" + sName + ".BAM", std::string(a.begin(), a.end()));
         Relist("maps");
     }
+    // The locator arrow's cell: eight sequences of one 4 by 4 frame.
+    void AddLocatorCell() {
+        SCellSource cSource;
+        cSource.aPalette[4 + 2] = 0xFF;
+        SCellFrameSource cFrame;
+        cFrame.nWidth = cFrame.nHeight = 4;
+        cFrame.nCenterX = cFrame.nCenterY = 2;
+        cFrame.aPixels.assign(16, 1);
+        cSource.aFrames.push_back(cFrame);
+        cSource.aSequences.assign(8, {0});
+        const std::vector<uint8_t> a = CCellWriter::WriteCell(cSource);
+        WriteFile("maps/LOCATER.BAM", std::string(a.begin(), a.end()));
+        Relist("maps");
+    }
     CVidVnt m_cMode;
 };
 
@@ -293,6 +307,7 @@ TEST_F(GameSpriteRenderTest, ShatteringHidesTheBodyAndThrowsChunks) {
 }
 
 TEST_F(GameSpriteRenderTest, TheLocatorArrowPointsToAPartyMemberOffTheScreen) {
+    AddLocatorCell();
     CWalker* p = Walker();
     JoinParty(p);
     p->AddToArea(m_pArea, {300, 200}, 0, CGameObject::LIST_FRONT);
@@ -308,6 +323,11 @@ TEST_F(GameSpriteRenderTest, TheLocatorArrowPointsToAPartyMemberOffTheScreen) {
         p->m_nLastLocatorSequence = -1;
         p->RenderAfterObjects(m_pArea, &m_cMode, 0);
         EXPECT_EQ(p->m_nLastLocatorSequence, m.nSequence) << m.pt.x << "," << m.pt.y;
+        // The arrow drawn is the game's locator cell, at that sequence.
+        const CVidCell& cArrow = Game()->m_cLocator;
+        EXPECT_NE(cArrow.GetResCell(), nullptr) << "the locator's cell is in the data";
+        EXPECT_TRUE(cArrow.GetResRef().IsEqualText("LOCATER"));
+        EXPECT_EQ(cArrow.m_nCurrentSequence, m.nSequence);
     }
     // On the screen no arrow; at level 1 never one.
     p->m_pos = {150, 120};

@@ -251,6 +251,8 @@ protected:
     // creatures are talked to in sight only.
     void SetUp() override {
         DialogSpeakerTest::SetUp();
+        // A game is running: a reply may lead the party into a store.
+        Game()->m_bGameLoaded = TRUE;
         CVisibilityMap& cSight = m_pArea->m_cVisibility;
         for (LONG i = 0; i < cSight.GetWidth() * cSight.GetHeight(); i++) cSight.m_pMap[i].store(0x81);
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GameStateTestSupport.h"
+#include "areas/GameArea.h"
 #include "game/TimerWorld.h"
 
 namespace {
@@ -86,6 +87,52 @@ TEST_F(TimerWorldTest, TheClockRunsOnEverySecondUpdateOnly) {
     Clock().StopTime();
     Clock().Tick(0);
     EXPECT_EQ(Clock().m_gameTime, 114u);
+}
+
+// The area on screen follows the clock: at the first tick of day and of
+// night it switches, and through dawn and dusk its light steps between; a
+// tick and the state a start or a jump sets agree.
+TEST_F(TimerWorldTest, TheAreaOnScreenSwitchesAtDayAndNightAndStepsThroughTwilight) {
+    // A bare area, which the game owns.
+    CGameArea* pArea = new CGameArea(0);
+    Game().m_gameAreas[0] = pArea;
+    Game().m_visibleArea = 0;
+    pArea->m_bLoaded = 1;
+    CVantorel& v = pArea->m_cVantorel;
+    v.m_wAreaType = CVantorel::AREA_TYPE_DAYNIGHT;
+    constexpr BYTE UNTOUCHED = 77;
+    const struct {
+        DWORD nTime;
+        BYTE nLight;
+        BYTE nState;
+    } aCases[] = {
+        {27000, 0, UNTOUCHED},
+        {29250, 128, UNTOUCHED},
+        {31499, 255, UNTOUCHED},
+        {31500, 255, CVantorel::LIGHT_DAY},
+        {94500, 255, UNTOUCHED},
+        {98999, 0, UNTOUCHED},
+        {99000, 0, CVantorel::LIGHT_NIGHT},
+        {108000 + 27000, 0, UNTOUCHED},
+    };
+    for (const auto& c : aCases) {
+        for (const bool bTick : {true, false}) {
+            // A light the clock did not give, so that each step shows.
+            v.m_nDaylight = c.nLight == 128 ? 1 : 128;
+            v.m_nLightState = UNTOUCHED;
+            if (bTick) {
+                Clock().m_gameTime = c.nTime - 1;
+                Clock().StartTime();
+                Clock().Tick(0);
+                ASSERT_EQ(Clock().m_gameTime, c.nTime);
+            } else {
+                Clock().m_gameTime = c.nTime;
+                Clock().UpdateDayNightState();
+            }
+            EXPECT_EQ(v.m_nDaylight, c.nLight) << c.nTime << (bTick ? " by a tick" : " as set");
+            EXPECT_EQ(v.m_nLightState, c.nState) << c.nTime << (bTick ? " by a tick" : " as set");
+        }
+    }
 }
 
 TEST_F(TimerWorldTest, DayCountsAgreeAndTheMinuteStaysWithinTheHour) {

@@ -85,6 +85,38 @@ TEST_F(VntGameBagsTest, UnitsAreTakenLineAfterLineAndChargesNeverFallBelowOne) {
     EXPECT_EQ(Game()->CountItemInBag(CResRef("TBAG23"), "TARROW", FALSE), 1u);
 }
 
+// In a session a count may ask for identified units only; alone every
+// unit counts. The count of a bag's units leaves out a name in any case,
+// and its weight is each line's weight times its units.
+TEST_F(VntGameBagsTest, TheBagsCountsAndWeightReadItsLines) {
+    AddItem("TSTONE", {{"category", 35}, {"flags", 4}, {"weight", 3}});
+    // Runes need lore to be known: a line's own flag says whether they are.
+    AddItem("TRUNE", {{"category", 5}, {"maxStack", 20}, {"flags", 4}, {"lore", 10}});
+    std::string sBag = StoreFile({{"TRUNE", 2}, {"TRUNE", 3}, {"TPOTION", 1}, {"TSTONE", 2}});
+    const DWORD nIdentified = CItem::FLAG_IDENTIFIED;
+    memcpy(&sBag[240 + 16], &nIdentified, 4);
+    AddMapFile("TBAG.STO", sBag);
+    const struct {
+        const char* szWhat;
+        BOOL bSession;
+        BOOL bIdentifiedOnly;
+        DWORD nRunes;
+    } aCases[] = {
+        {"alone, identified asked", FALSE, TRUE, 5},
+        {"in a session, identified asked", TRUE, TRUE, 2},
+        {"in a session, all asked", TRUE, FALSE, 5},
+    };
+    for (const auto& c : aCases) {
+        if (c.bSession) OpenSession(1, TRUE);
+        EXPECT_EQ(Game()->CountItemInBag(CResRef("TBAG"), "TRUNE", c.bIdentifiedOnly), c.nRunes) << c.szWhat;
+        m_pApp->cNetwork.m_bSessionOpen = FALSE;
+        m_pApp->cNetwork.m_bSessionHosting = FALSE;
+    }
+    EXPECT_EQ(Game()->GetNumberOfItemsInBag(CResRef("TBAG"), "trune"), 3u) << "the potion and the stones";
+    EXPECT_EQ(Game()->GetNumberOfItemsInBag(CResRef("TBAG"), ""), 8u);
+    EXPECT_EQ(Game()->GetBagWeight(CResRef("TBAG")), 6u) << "two stones of 3; the others weigh nothing";
+}
+
 TEST_F(VntGameBagsTest, ServerStoresAreKeptWhileDemandedAndWrittenAtTheLastRelease) {
     AddBag("TBAG", {{"TARROW", 2}}, 0);
     OpenSession(1, TRUE);

@@ -99,13 +99,48 @@ TEST_F(VntGameEquipmentTest, ClearingTheSelectedWeaponsSlotSelectsTheFist) {
     p->m_equipment.m_items[37] = Item("TSWORD");
     p->m_equipment.m_selectedWeapon = 37;
     p->m_equipment.m_selectedWeaponAbility = 0;
+    p->m_quickWeapons[37 - E::SLOT_WEAPON].m_nameRef = 4242;
     CItem** ppCursor = Cursor(nullptr);
     LONG nRef = 0;
     ASSERT_TRUE(Game()->SwapItemEquipment(0, 37, ppCursor, &nRef, 1, FALSE));
     EXPECT_EQ(p->m_equipment.m_selectedWeapon, E::SLOT_FIST);
     EXPECT_EQ(p->m_equipment.m_selectedWeaponAbility, 0);
+    EXPECT_EQ(p->m_quickWeapons[37 - E::SLOT_WEAPON].m_nameRef, -1) << "its quick weapon button is emptied";
     EXPECT_TRUE(NameOf(*ppCursor) == "TSWORD");
     EXPECT_EQ(p->m_equipment.m_items[37], nullptr);
+}
+
+// Taking away the launcher the selected ammunition needs leaves the
+// ammunition where it is and selects the fist; another weapon slot's item
+// leaves the selection alone.
+TEST_F(VntGameEquipmentTest, TakingAwayTheLauncherOfTheSelectedAmmunitionSelectsTheFist) {
+    AddItem("TBOW", {{"category", CItem::TYPE_BOW}, {"flags", 4}, {"abilities", {{{"type", 1}}}}});
+    AddItem("TSHAFT",
+            {{"category", 5}, {"maxStack", 20}, {"flags", 4}, {"abilities", {{{"type", 2}, {"launcher", 1}}}}});
+    const struct {
+        const char* szWhat;
+        SHORT nTaken;
+        BYTE nSelected;
+    } aCases[] = {
+        {"the bow", 35, static_cast<BYTE>(E::SLOT_FIST)},
+        {"a sword beside it", 36, static_cast<BYTE>(E::SLOT_AMMO)},
+    };
+    for (const auto& c : aCases) {
+        CFakeCreature* p = Member();
+        p->m_equipment.m_items[35] = Item("TBOW");
+        p->m_equipment.m_items[36] = Item("TSWORD");
+        p->m_equipment.m_items[E::SLOT_AMMO] = Item("TSHAFT", 12);
+        p->m_equipment.m_selectedWeapon = static_cast<BYTE>(E::SLOT_AMMO);
+        p->m_equipment.m_selectedWeaponAbility = 0;
+        CItem** ppCursor = Cursor(nullptr);
+        LONG nRef = 0;
+        const SHORT nPortrait = static_cast<SHORT>(Game()->GetCharacterPortraitNum(p->GetId()));
+        ASSERT_TRUE(Game()->SwapItemEquipment(nPortrait, c.nTaken, ppCursor, &nRef, 1, FALSE)) << c.szWhat;
+        EXPECT_EQ(p->m_equipment.m_selectedWeapon, c.nSelected) << c.szWhat;
+        EXPECT_EQ(p->m_equipment.m_selectedWeaponAbility, 0) << c.szWhat;
+        EXPECT_TRUE(NameOf(p->m_equipment.m_items[E::SLOT_AMMO]) == "TSHAFT") << c.szWhat << ": the arrows stay";
+        EXPECT_EQ(p->m_equipment.m_items[c.nTaken], nullptr) << c.szWhat;
+    }
 }
 
 TEST_F(VntGameEquipmentTest, TheUsabilityRules) {
@@ -155,6 +190,78 @@ TEST_F(VntGameEquipmentTest, AlignmentAndRaceBitsForbid) {
         std::unique_ptr<CItem> pItem(Item(sName.c_str()));
         p->GetAIType()->m_nAlign = c.nAlign;
         p->GetAIType()->m_nRace = c.nRace;
+        LONG nRef = 0;
+        EXPECT_EQ(Game()->CanUseItem(0, pItem.get(), &nRef, TRUE), c.bUsable) << c.szWhat;
+    }
+}
+
+// The item's four kit bytes, and-ed with the character's 16-bit kit word,
+// forbid it to a kit they name.
+TEST_F(VntGameEquipmentTest, AKitTheItemNamesMayNotUseIt) {
+    struct SCase {
+        const char* szWhat;
+        size_t nByte;  // the file byte of the item's kit bits
+        BYTE nBits;
+        WORD nKit;
+        BOOL bUsable;
+    };
+    const SCase aCases[] = {
+        {"the lowest byte names the kit", 0x2F, 0x04, 0x0004, FALSE},
+        {"the lowest byte names another kit", 0x2F, 0x04, 0x0008, TRUE},
+        {"the second byte names the kit", 0x2D, 0x01, 0x0100, FALSE},
+        {"the highest byte lies past a kit word", 0x29, 0x01, 0x0001, TRUE},
+        {"no kit", 0x2F, 0x04, 0x0000, TRUE},
+    };
+    CFakeCreature* p = Member();
+    int n = 0;
+    for (const SCase& c : aCases) {
+        std::string sFile = NamedItemFile({{"category", 20}, {"flags", 4}});
+        sFile[c.nByte] = static_cast<char>(c.nBits);
+        const std::string sName = "TKIT" + std::to_string(n++);
+        AddMapFile(sName + ".ITM", sFile);
+        std::unique_ptr<CItem> pItem(Item(sName.c_str()));
+        BYTE* pKit = &p->BaseStat(CGAMESPRITE_BASESTATS_KIT);
+        pKit[0] = static_cast<BYTE>(c.nKit & 0xFF);
+        pKit[1] = static_cast<BYTE>(c.nKit >> 8);
+        LONG nRef = 0;
+        EXPECT_EQ(Game()->CanUseItem(0, pItem.get(), &nRef, TRUE), c.bUsable) << c.szWhat;
+        EXPECT_EQ(nRef, c.bUsable ? -1 : CVntGame::STRREF_ITEM_NOT_USABLE) << c.szWhat;
+    }
+}
+
+// A dual-classed character (a fighter turned mage, class 7 with flag 0x08)
+// is refused what its class number is refused, and what its new class is
+// refused while its old class is not active again; a multi-classed one only
+// what its class number is refused.
+TEST_F(VntGameEquipmentTest, ADualClassedCharacterIsRefusedWhatItsNewClassIsUntilItsOldOneReturns) {
+    constexpr DWORD MAGE = 0x40000;     // class 1's bit
+    constexpr DWORD FIGHTER = 0x800;    // class 2's
+    constexpr DWORD BOTH = 0x2000;      // class 7's
+    struct SCase {
+        const char* szWhat;
+        DWORD nFlags;  // the creature file's flags
+        BYTE nFighterLevel;
+        DWORD nUsability;
+        BOOL bUsable;
+    };
+    const SCase aCases[] = {
+        {"the new class refused, the old one active again", 0x08, 5, MAGE, TRUE},
+        {"the new class refused, the old one still inactive", 0x08, 9, MAGE, FALSE},
+        {"the old class refused, itself inactive", 0x08, 9, FIGHTER, TRUE},
+        {"the class number refused", 0x08, 5, BOTH, FALSE},
+        {"multi-classed, the mage refused", 0x00, 9, MAGE, TRUE},
+        {"multi-classed, the class number refused", 0x00, 9, BOTH, FALSE},
+    };
+    CFakeCreature* p = Member();
+    p->GetAIType()->m_nClass = 7;
+    int n = 0;
+    for (const SCase& c : aCases) {
+        const std::string sName = "TDUAL" + std::to_string(n++);
+        AddItem(sName, {{"category", 20}, {"flags", 4}, {"usability", c.nUsability}});
+        std::unique_ptr<CItem> pItem(Item(sName.c_str()));
+        memcpy(&p->BaseStat(CGAMESPRITE_BASESTATS_FLAGS), &c.nFlags, 4);
+        p->m_derivedStats.SetClassLevel(7, 2, c.nFighterLevel);
+        p->m_derivedStats.SetClassLevel(7, 1, 7);
         LONG nRef = 0;
         EXPECT_EQ(Game()->CanUseItem(0, pItem.get(), &nRef, TRUE), c.bUsable) << c.szWhat;
     }

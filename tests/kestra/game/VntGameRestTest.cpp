@@ -23,6 +23,7 @@
 #include "screens/VntScreenWorld.h"
 #include "script/VariableHash.h"
 #include "ui/UIPanel.h"
+#include "ui/VntCursor.h"
 
 namespace {
 
@@ -116,6 +117,78 @@ TEST_F(VntGameRestTest, APartyRestsOnlyTogether) {
     Game()->m_defaultPermissions.SetPermission(CGamePermission::LEADER, 0);
     EXPECT_FALSE(Game()->CanRestParty(nReason, TRUE, FALSE));
     EXPECT_EQ(nReason, 17198);
+}
+
+// The screens' check wants a restful area and a rented room any area; a save
+// refused for enemies near gives its own text, any other refusal the plain
+// one.
+TEST_F(VntGameRestTest, TheAreaAndTheSaveTestDecideTheScreensRest) {
+    CGameSprite* pEnemy = PlaceFighter(m_pArea, POINT{400, 300});
+    ASSERT_NE(pEnemy, nullptr);
+    pEnemy->GetAIType()->m_nEA = 255;
+    // The area's lists take the newcomer in, as its next tick would.
+    m_pArea->UpdateSortedLists();
+    const WORD nType = m_pArea->m_header.m_areaType;
+    struct {
+        const char* szWhat;
+        WORD nAreaType;
+        BOOL bAnyArea;
+        SHORT nEnemyAwake;
+        BYTE bCutScene;
+        BOOL bMay;
+        LONG nReason;
+    } aCases[] = {
+        {"a restful area", 0x20, FALSE, 0, 0, TRUE, 15358},
+        {"an area not for resting", 0, FALSE, 0, 0, FALSE, 16499},
+        {"a rented room there", 0, TRUE, 0, 0, TRUE, 15358},
+        {"an enemy awake near", 0x20, FALSE, 30, 0, FALSE, 16500},
+        {"an enemy awake, even in a rented room", 0, TRUE, 30, 0, FALSE, 16500},
+        {"a cut scene", 0x20, FALSE, 0, 1, FALSE, 10309},
+    };
+    for (const auto& c : aCases) {
+        m_pArea->m_header.m_areaType = static_cast<WORD>((nType & ~0x20) | c.nAreaType);
+        pEnemy->m_nStayActiveTicks = c.nEnemyAwake;
+        Game()->m_bCutScene = c.bCutScene;
+        LONG nReason = -1;
+        EXPECT_EQ(Game()->CanRestParty(nReason, c.bAnyArea, FALSE), c.bMay) << c.szWhat;
+        EXPECT_EQ(nReason, c.nReason) << c.szWhat;
+    }
+    Game()->m_bCutScene = 0;
+    pEnemy->m_nStayActiveTicks = 0;
+    m_pArea->m_header.m_areaType = nType;
+}
+
+// A creature anywhere in the game, party member or not, whose derived state
+// holds either of the two bits holds the party's rest back, whatever else
+// the answer would have been.
+TEST_F(VntGameRestTest, ACreatureAnywhereMayHoldThePartysRestBack) {
+    CGameSprite* pStranger = PlaceFighter(m_pArea, POINT{1500, 900});
+    ASSERT_NE(pStranger, nullptr);
+    struct {
+        const char* szWhat;
+        CGameSprite* pHolder;
+        DWORD dwState;
+        POINT ptSecond;
+        BOOL bMay;
+        LONG nReason;
+    } aCases[] = {
+        {"nobody holds it", pStranger, 0, {300, 260}, TRUE, 15358},
+        {"a stranger's first bit", pStranger, 0x1000000, {300, 260}, FALSE, 10309},
+        {"a stranger's second bit", pStranger, 0x2000000, {300, 260}, FALSE, 10309},
+        {"a member's own", m_aMembers[0], 0x2000000, {300, 260}, FALSE, 10309},
+        {"the party apart as well", pStranger, 0x1000000, {900, 260}, FALSE, 10309},
+        {"the party apart only", pStranger, 0, {900, 260}, FALSE, 16457},
+    };
+    for (const auto& c : aCases) {
+        m_aMembers[1]->m_pos = c.ptSecond;
+        DWORD& dwState = c.pHolder->m_derivedStats.m_generalState;
+        const DWORD dwBefore = dwState;
+        dwState |= c.dwState;
+        LONG nReason = -1;
+        EXPECT_EQ(Game()->CanRestParty(nReason, TRUE, FALSE), c.bMay) << c.szWhat;
+        EXPECT_EQ(nReason, c.nReason) << c.szWhat;
+        dwState = dwBefore;
+    }
 }
 
 TEST_F(VntGameRestTest, APlainRestPassesEightHoursAndDreamsOnlyFromChapterOne) {
@@ -372,7 +445,17 @@ TEST_F(VntGameRestTest, AClientsRestsWriteWithinItsLinesAndTheHostsOwnAlways) {
 TEST_F(VntGameRestTest, ThePartysDeathLeadsToTheGameOverPanelAfterTheCountdown) {
     CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
     m_pApp->SelectScreen(m_pApp->GetScreen(KESTRA_SCREEN_OPTIONS));
+    // The pointer was over a door of the area on screen.
+    ASSERT_NE(m_pApp->m_pCursor, nullptr);
+    m_pApp->m_pCursor->SetCursor(30, TRUE);
+    Game()->m_nCurrentCursor = 30;
+    Game()->m_visibleArea = m_pArea->m_nAreaIndex;
+    m_pArea->m_bPicked = TRUE;
     Game()->BeginPartyDeath();
+    EXPECT_EQ(m_pApp->m_pCursor->m_nCurrentCursor, 0) << "the plain pointer";
+    EXPECT_EQ(Game()->m_nCurrentCursor, CVNTGAME_CURSOR_NORMAL);
+    EXPECT_FALSE(m_pArea->m_bPicked) << "nothing under the pointer any more";
+    Game()->m_visibleArea = static_cast<BYTE>((m_pArea->m_nAreaIndex + 1) % CVNTGAME_MAX_AREAS);
     EXPECT_EQ(Game()->m_nGameOverCountdown, 150);
     for (int i = 0; i < 100; i++) pWorld->UpdateRestAndDeath(Game());
     EXPECT_EQ(Game()->m_nGameOverCountdown, 50);

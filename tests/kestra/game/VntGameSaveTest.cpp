@@ -385,6 +385,33 @@ TEST_F(SaveFolderTest, APartyMemberInAStoreHoldsASaveInASession) {
     Game()->m_bGameLoaded = FALSE;
 }
 
+// A member who left keeps its character slot empty while the others move up
+// in portrait order: one in a store behind that gap still holds the save.
+TEST_F(SaveFolderTest, AMemberInAStoreBehindALeaversSlotHoldsASessionSave) {
+    CGameSprite* aMembers[3] = {};
+    for (CGameSprite*& p : aMembers) {
+        p = Make(SampleFile("QFIGHTER"));
+        ASSERT_NE(p, nullptr);
+        p->JoinGame();
+        JoinParty(p);
+    }
+    ASSERT_TRUE(Game()->RemoveCharacterFromParty(aMembers[0]->m_id, nullptr));
+    ASSERT_EQ(Game()->m_aCharacters[0], CGameObjectArray::INVALID_INDEX) << "the leaver's slot stays empty";
+    ASSERT_EQ(Game()->m_aCharacters[2], aMembers[2]->m_id);
+    Game()->m_bGameLoaded = TRUE;
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    m_pApp->cNetwork.m_bSessionHosting = TRUE;
+    aMembers[2]->SetInStore(1, 0);
+    EXPECT_EQ(Game()->GetNumCharactersInStore(), 1);
+    LONG nReason = 0;
+    EXPECT_FALSE(Game()->CanSaveGame(nReason, 0, 0));
+    EXPECT_EQ(nReason, CVntGame::STRREF_SAVE_IN_STORE);
+    aMembers[2]->SetInStore(0, 0);
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    m_pApp->cNetwork.m_bSessionHosting = FALSE;
+    Game()->m_bGameLoaded = FALSE;
+}
+
 // ---- Exported characters ----
 
 TEST_F(SaveFolderTest, AnExportedCharacterComesBackWithItsNameAndTextUnderItsNewSlot) {

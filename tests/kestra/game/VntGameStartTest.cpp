@@ -13,6 +13,7 @@
 #include "SampleAppFixture.h"
 #include "GameStateTestSupport.h"
 #include "KestraTalvik.h"
+#include "base/TkAssert.h"
 #include "ProgressRecordingApp.h"
 #include "sound/TkSound.h"
 #include "creatures/Item.h"
@@ -83,6 +84,48 @@ TEST_F(GameStartTest, ConstructionEmptiesTheTemporaryFolders) {
     for (const char* szFile : {"temp/AR0100.ARE", "tempsave/QUORVEL.GAM", "temp/old.txt"}) EXPECT_FALSE(Exists(szFile));
     EXPECT_TRUE(Exists("temp/kept")) << "folders inside stay";
     EXPECT_TRUE(Exists("tempsave"));
+}
+
+// A file the game cannot delete from a temporary folder, when the game
+// object is built, when a game starts and when it ends, stops the program
+// with the folder the player has to clear. Its name holds the other
+// system's separator: the game's paths cannot reach it, whoever runs it.
+TEST_F(GameStartTest, AFileThatStaysInATemporaryFolderStopsTheProgram) {
+    enum EWhen { BUILT, STARTED, ENDED };
+    const struct {
+        EWhen eWhen;
+        const char* szFile;
+        const char* szFolder;
+    } aCases[] = {
+        {BUILT, "temp/held\\AR0100.ARE", "Temp"},
+        {BUILT, "tempsave/held\\QUORVEL.GAM", "TempSave"},
+        {STARTED, "temp/held\\AR0100.ARE", "Temp"},
+        {STARTED, "tempsave/held\\QUORVEL.GAM", "TempSave"},
+        {ENDED, "temp/held\\AR0100.ARE", "Temp"},
+        {ENDED, "tempsave/held\\QUORVEL.GAM", "TempSave"},
+    };
+    for (const auto& c : aCases) {
+        const std::string sText = std::string("Programmer says: Problems removing files from ") + c.szFolder +
+                                  " directory, delete the directory and try again";
+        EXPECT_EXIT(
+            {
+                CFrameThread cFrames(*m_pApp);
+                if (c.eWhen == ENDED) Game().InitGame();
+                WriteFile(c.szFile, "x");
+                if (c.eWhen == BUILT) {
+                    delete m_pApp->m_pObjectGame;
+                    m_pApp->m_pObjectGame = new CVntGame();
+                } else if (c.eWhen == STARTED) {
+                    Game().InitGame();
+                } else {
+                    Game().DestroyGame(FALSE, FALSE);
+                }
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(TALVIK_ASSERT_EXIT_CODE), sText)
+            << c.szFile << " when " << c.eWhen;
+        std::filesystem::remove(PathOf(c.szFile));
+    }
 }
 
 TEST_F(GameStartTest, AGameStartsAtTheFirstTickOfTheDayPlusOne) {

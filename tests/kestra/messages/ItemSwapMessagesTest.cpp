@@ -1,15 +1,18 @@
 // Item swaps made by the machine that controls the object ('I' 'R' / 'I'
 // 'r'): the controller makes the swap a peer asks for, and the requester
 // takes the answer; bodies whose lengths lie are refused whole.
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "JsonLibrary.h"
 
+#include "LoopbackTestSupport.h"
 #include "MessagesTestSupport.h"
 #include "WinDebug.h"
 #include "ItemWriter.h"
@@ -25,32 +28,40 @@
 
 namespace {
 
-class ItemSwapTest : public MessagesTest {
+// A fixture with the stacks the swaps move, as items the game can read.
+template <class Base>
+class WithSwapItems : public Base {
 protected:
-    // The stacks the swaps move, as items the game can read.
     void SetUp() override {
-        MessagesTest::SetUp();
-        std::filesystem::create_directories(PathOf("items"));
+        Base::SetUp();
+        std::filesystem::create_directories(this->PathOf("items"));
         for (const auto& c : {std::make_pair("QARROW", 40), std::make_pair("QPOTION", 5)}) {
             std::vector<uint8_t> a;
             std::string sError;
             const nlohmann::json j = {{"name", 1}, {"unidentifiedName", 1}, {"category", 5}, {"maxStack", c.second},
                                       {"flags", 4}};
             ASSERT_TRUE(CItemWriter::ItemFromJson(j, a, sError)) << sError;
-            WriteFile(std::string("items/") + c.first + ".ITM", std::string(a.begin(), a.end()));
+            this->WriteFile(std::string("items/") + c.first + ".ITM", std::string(a.begin(), a.end()));
         }
-        ASSERT_TRUE(m_pApp->cDimm.AddToDirectoryList(CString(PathOf("items").c_str()), TRUE));
+        ASSERT_TRUE(this->m_pApp->cDimm.AddToDirectoryList(CString(this->PathOf("items").c_str()), TRUE));
     }
+    // An item as the swap messages carry it: its name, its count and its
+    // flags.
+    static void PutSwapItem(std::vector<BYTE>& a, const std::string& sName, WORD nCount) {
+        a.push_back(static_cast<BYTE>(sName.size()));
+        a.insert(a.end(), sName.begin(), sName.end());
+        a.insert(a.end(), {static_cast<BYTE>(nCount), 0, 0, 0, 0, 0, 0, 0});
+        Base::Put32(a, 1);
+    }
+};
+
+class ItemSwapTest : public WithSwapItems<MessagesTest> {
+protected:
     void TearDown() override {
         Net().m_bSessionOpen = FALSE;
         MessagesTest::TearDown();
     }
-    static void Item(std::vector<BYTE>& a, const std::string& sName, WORD nCount) {
-        a.push_back(static_cast<BYTE>(sName.size()));
-        a.insert(a.end(), sName.begin(), sName.end());
-        a.insert(a.end(), {static_cast<BYTE>(nCount), 0, 0, 0, 0, 0, 0, 0});
-        Put32(a, 1);
-    }
+    static void Item(std::vector<BYTE>& a, const std::string& sName, WORD nCount) { PutSwapItem(a, sName, nCount); }
     // A creature of Bob's (slot 2) as this machine knows it, and Bob's own
     // copy of it, whose inventory Bob's broadcast tells.
     void MakeBobsCreature(std::initializer_list<std::pair<SHORT, CItem*>> aItems) {
@@ -293,6 +304,45 @@ TEST_F(ItemSwapTest, AGiftGoesInOnlyWhenThisMachineSawTheGiverTakeIt) {
         c.fnStep();
         EXPECT_EQ(c.fnHolds(), c.sHolds) << c.szWhat;
     }
+}
+
+class LoopbackItemSwapTest : public WithSwapItems<LoopbackTest> {};
+
+// A swap on a container the peer controls is made by the peer: the cursor
+// takes the item of its answer, and the item sent is handed to the frame's
+// deletion, since a frame may still be drawing it on the cursor.
+TEST_F(LoopbackItemSwapTest, TheCursorTakesTheControllersAnswerAndTheSentItemGoesAfterTheFrame) {
+    CGameContainer* pChest = new CGameContainer();
+    ASSERT_EQ(Game()->m_cObjectArray.Add(&pChest->m_id, pChest), CGameObjectArray::SUCCESS);
+    pChest->m_remotePlayerID = static_cast<LONG>(PeerId());
+    pChest->m_remoteObjectID = 0x60;
+    CItem* pSent = new CItem(CResRef("QPOTION"));
+    CItem* pCursor = pSent;
+    std::atomic<bool> bStop{false};
+    std::atomic<int> nAsked{0};
+    std::thread cPeer([&] {
+        ServePeerUntil(bStop, Net(), m_cPeer, [&](const BYTE* p, DWORD nSize) {
+            if (nSize < 3 || p[0] != 0xFF || p[1] != 'I' || p[2] != 'R') return;
+            nAsked++;
+            std::vector<BYTE> a{1, 1};
+            PutSwapItem(a, "QARROW", 3);
+            Put32(a, 0);
+            m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'I', 'r', a.data(),
+                                        static_cast<DWORD>(a.size()));
+        });
+    });
+    LONG nRef = 0;
+    const BOOL bMade = Game()->SwapItemContainer(pChest->m_id, 0, &pCursor, &nRef, 1, FALSE);
+    bStop = true;
+    cPeer.join();
+    ASSERT_TRUE(bMade);
+    EXPECT_EQ(nAsked, 1);
+    ASSERT_NE(pCursor, nullptr);
+    EXPECT_STREQ(pCursor->GetResRef().GetResRefString(), "QARROW");
+    EXPECT_EQ(pCursor->m_useCount1, 3);
+    EXPECT_NE(Game()->m_lstDisposableItems.Find(pSent), nullptr) << "the sent item waits for the frame";
+    Game()->DeleteDisposableItems();
+    delete pCursor;
 }
 
 }  // namespace

@@ -50,6 +50,8 @@ protected:
         AddItem("TSTONE", {{"category", 35}, {"flags", 4}, {"price", 10}});
         AddItem("TDART", {{"category", 24}, {"flags", 4}, {"price", 2}, {"maxStack", 20}});
         Game()->m_nPartyGold = 500;
+        // A game is running: the party may go into stores.
+        Game()->m_bGameLoaded = TRUE;
         LoadTable(Game()->m_cRuleTables.m_tCHRMODST, "CHRMODST");
         LoadTable(Game()->m_cRuleTables.m_tREPMODST, "REPMODST");
         Game()->m_nReputation = 100;
@@ -1492,6 +1494,70 @@ TEST_F(StoreScreenTest, TheHostKeepsWhoTradesUntilTheStoreCloses) {
     EXPECT_FALSE(pSettings->m_bStoreLocked);
     EXPECT_EQ(pSettings->m_nStoreOwner, 0u);
     n.m_nServiceProvider = 0;
+}
+
+// In single play the whole party goes into a store: only together, and only
+// when it might save the game, whose refusal gives the text shown.
+TEST_F(StoreScreenTest, ThePartyGoesIntoAStoreTogetherAndOnlyWhenItMightSave) {
+    LoadLayout();
+    AddShop({});
+    AddBag("TBAG", {{"TSTONE", 2}}, 0);
+    CFakeCreature* pCustomer = Customer();
+    CFakeCreature* pOther = Customer();
+    CGameArea* pElsewhere = LoadArea("ITEMS");
+    ASSERT_NE(pElsewhere, nullptr);
+    pElsewhere->m_resRef = CResRef("ELSEWHER");
+    // A hostile creature the area keeps awake.
+    CFakeCreature* pEnemy = new CFakeCreature(Objects());
+    m_aCreatures.push_back(pEnemy);
+    pEnemy->GetAIType()->m_nEA = 255;
+    CScreenWorld* pWorld = CScreenWorld::Get();
+    struct SCase {
+        const char* szWhat;
+        const char* szStore;
+        BOOL bSplit;
+        BOOL bEnemy;
+        BOOL bNoSaveArea;
+        BYTE bCutScene;
+        LONG nText;  // -1: the store opens
+    } aCases[] = {
+        {"together, saving allowed", "TSHOP", FALSE, FALSE, FALSE, 0, -1},
+        {"in two areas", "TSHOP", TRUE, FALSE, FALSE, 0, 20690},
+        {"an enemy near", "TSHOP", FALSE, TRUE, FALSE, 0, 20049},
+        {"an area that is never saved", "TSHOP", FALSE, FALSE, TRUE, 0, 261},
+        {"in a cut scene", "TSHOP", FALSE, FALSE, FALSE, 1, 10847},
+        {"the save refused and the party apart", "TSHOP", TRUE, TRUE, FALSE, 0, 20049},
+        {"a bag is only looked into", "TBAG", TRUE, TRUE, FALSE, 0, -1},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        pOther->Leave();
+        pOther->Enter(c.bSplit ? pElsewhere : m_pArea, {140, 140}, FALSE);
+        pEnemy->Leave();
+        if (c.bEnemy) {
+            pEnemy->Enter(m_pArea, {160, 160}, FALSE);
+            pEnemy->m_nStayActiveTicks = 30;
+        }
+        // The area's lists follow the comings and goings, as its tick would.
+        m_pArea->UpdateSortedLists();
+        m_pArea->m_header.m_dwFlags = c.bNoSaveArea ? 1 : 0;
+        Game()->m_bCutScene = c.bCutScene;
+        DropMessages();
+        const BOOL bOpened = pWorld->StartStore(Type(m_pOwner), Type(pCustomer), CResRef(c.szStore), TRUE);
+        EXPECT_EQ(bOpened != FALSE, c.nText == -1);
+        LONG nText = -1;
+        CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            CMessage* pMessage = static_cast<CMessage*>(l.GetNext(pos));
+            if (pMessage->GetMsgSubType() == 17) nText = static_cast<CMessageDisplayTextRef*>(pMessage)->m_nTextRef;
+        }
+        EXPECT_EQ(nText, c.nText);
+        if (bOpened) pWorld->StopStore();
+    }
+    pEnemy->Leave();
+    m_pArea->m_header.m_dwFlags = 0;
+    Game()->m_bCutScene = 0;
+    DropMessages();
 }
 
 // Under Restrict Stores everyone goes into the store, so the party must be

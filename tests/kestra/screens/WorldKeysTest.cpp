@@ -20,6 +20,7 @@
 #include "screens/VntButtonArray.h"
 #include "screens/VntScreenWorld.h"
 #include "screens/WorldConsole.h"
+#include "script/AIAction.h"
 #include "script/Variable.h"
 #include "script/VariableHash.h"
 
@@ -280,6 +281,18 @@ TEST_F(WorldDebugKeysTest, TheArmourAndAnimationStepsWrap) {
     World()->HandleDebugKey('7');
     EXPECT_EQ(World()->m_lTextLines.back(), CString("DEATH_KNIGHT")) << "on past the last";
     EXPECT_EQ(DebugAnimationPosition(), 0);
+    // The test routine's action (cheats on) with command 5 runs through
+    // every listed animation: the leader keeps the last one and the list
+    // stays where it stood.
+    Game()->m_cOptions.m_bCheats = TRUE;
+    CAIAction cRunThrough;
+    cRunThrough.m_nId = 69;
+    cRunThrough.m_nParam1 = 5;
+    m_pLeader->SetCurrAction(cRunThrough);
+    m_pLeader->ExecuteAction();
+    EXPECT_EQ(m_pLeader->m_animation.GetAnimationId(), 0x7903);
+    EXPECT_EQ(DebugAnimationPosition(), 0);
+    Game()->m_cOptions.m_bCheats = FALSE;
     // An empty selection changes nothing.
     Game()->GetGroup()->RemoveAll();
     World()->HandleDebugKey('7');

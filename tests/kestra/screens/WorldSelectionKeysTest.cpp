@@ -54,6 +54,52 @@ TEST_F(WorldSelectionKeysTest, PortraitDigitsSelectTheirMember) {
     EXPECT_EQ(Game()->m_cButtonArray.m_nState, 0);
 }
 
+// A click on the portrait of a member standing in another area: a plain one
+// shows that area and selects the member alone; with Shift, while members of
+// the area on screen are selected, nothing changes. While a cursor use waits
+// for its target, the click goes to the object under the pointer instead.
+TEST_F(WorldSelectionKeysTest, APortraitClickOnAMemberElsewhereShowsItsAreaUnlessShiftAddsIt) {
+    CGameArea* pOther = LoadArea<CRecordingArea>("PASS");
+    ASSERT_NE(pOther, nullptr);
+    pOther->m_resRef = CResRef("ELSEWHER");
+    m_apMembers[2]->RemoveFromArea();
+    m_apMembers[2]->AddToArea(pOther, {300, 300}, 0, CGameObject::LIST_FRONT);
+    const BYTE nHere = m_pArea->m_nAreaIndex;
+    const struct {
+        const char* szWhat;
+        BOOL bShift;
+        BYTE nVisible;
+        std::vector<LONG> aSelected;
+    } aCases[] = {
+        {"a plain click", FALSE, pOther->m_nAreaIndex, {m_aMembers[2]}},
+        {"a Shift click", TRUE, nHere, {m_aMembers[0], m_aMembers[1]}},
+    };
+    for (const auto& c : aCases) {
+        Game()->m_visibleArea = nHere;
+        Press('1');
+        Press('2', TRUE);
+        ASSERT_EQ(Selected(), (std::vector<LONG>{m_aMembers[0], m_aMembers[1]})) << c.szWhat;
+        World()->m_bShiftDown = c.bShift;
+        Game()->OnPortraitLClick(2);
+        World()->m_bShiftDown = FALSE;
+        EXPECT_EQ(Game()->m_visibleArea, c.nVisible) << c.szWhat;
+        EXPECT_EQ(Selected(), c.aSelected) << c.szWhat;
+    }
+    // A pending use: the click is the picked object's.
+    Game()->m_visibleArea = nHere;
+    Press('1');
+    CPassObject* pDoor = Place(CGameObject::TYPE_DOOR, {200, 150});
+    m_pArea->m_iPicked = pDoor->GetId();
+    Game()->m_nTargetingMode = 2;
+    Game()->OnPortraitLClick(2);
+    EXPECT_EQ(pDoor->m_ptClicked.x, 200);
+    EXPECT_EQ(pDoor->m_ptClicked.y, 150);
+    EXPECT_EQ(Selected(), (std::vector<LONG>{m_aMembers[0]})) << "the selection stays";
+    EXPECT_EQ(Game()->m_visibleArea, nHere);
+    Game()->m_nTargetingMode = 0;
+    pDoor->RemoveFromArea();
+}
+
 TEST_F(WorldSelectionKeysTest, TheKeyMapsSelectionKeysTakeTheSlotsThePartyHas) {
     // "Multiselect 1-3" with three members, "Multiselect 3-4" with one of
     // its two, "Multiselect 4-6" and "Multiselect 5-6" with none: then the
