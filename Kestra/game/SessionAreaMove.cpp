@@ -128,8 +128,9 @@ void CSessionAreaMove::AutoSave(CVntGame* pGame) {
         CSavePictures::Request(*pGame);
         pGame->m_bSaveImagesPrepared = TRUE;
     }
-    pGame->SaveGame(1, 0, 1);
+    const BOOL bSaved = pGame->SaveGame(1, 0, 1);
     if (bNoConnection) CSavePictures::Request(*pGame, TRUE);
+    pGame->TellUnattendedSave(bSaved);
 }
 
 BYTE CSessionAreaMove::CloseJoining(CVntGame* pGame) {

@@ -230,6 +230,65 @@ TEST_F(SessionAreaMovesTest, AMemberUsingTheRegionTakesThePartyAcrossOnTheHost) 
     EXPECT_TRUE(Exists("mpsave/000000000-Auto-Save/QUORVEL.GAM"));
 }
 
+// A save that no screen asked for tells the player on the world screen
+// what came of it, as the quick save does: why it failed, or that the disk
+// is nearly full after it. So do a single player's crossing, the host's
+// party move and the story's final save.
+TEST_F(SessionAreaMovesTest, ASaveNoScreenAskedForTellsThePlayerWhatCameOfIt) {
+    enum ERoad { CROSSING, HOST_MOVE, FINAL_SAVE };
+    static int s_nAsked = 0;
+    struct SCase {
+        const char* szWhat;
+        ERoad eRoad;
+        ULONGLONG (*pfnFree)(const CString&);
+        LONG nStrRef;
+    };
+    auto NoRoom = [](const CString&) -> ULONGLONG { return 0; };
+    auto FullAfter = [](const CString&) -> ULONGLONG { return s_nAsked++ == 0 ? 1ull << 34 : 4999999; };
+    const SCase aCases[] = {
+        {"a crossing on a full disk", CROSSING, NoRoom, CVntGame::STRREF_SAVE_NO_SPACE},
+        {"a crossing that fills the disk", CROSSING, FullAfter, CVntGame::STRREF_SAVE_DISK_FULL},
+        {"the host's move on a full disk", HOST_MOVE, NoRoom, CVntGame::STRREF_SAVE_NO_SPACE},
+        {"the final save on a full disk", FINAL_SAVE, NoRoom, CVntGame::STRREF_SAVE_NO_SPACE},
+        {"the final save that fills the disk", FINAL_SAVE, FullAfter, CVntGame::STRREF_SAVE_DISK_FULL},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        ASSERT_NO_FATAL_FAILURE(PartyAtTheRegion());
+        s_nAsked = 0;
+        Game()->m_pfnFreeDiskBytes = c.pfnFree;
+        CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
+        pWorld->m_lTextLines.clear();
+        if (c.eRoad == HOST_MOVE) {
+            ASSERT_TRUE(Host());
+            for (CGameSprite* p : {m_pKeeper, m_pKnight}) ControlledBy(p, Net().GetLocalPlayerID());
+            Game()->MultiplayerMovePartyToArea(m_pKeeper->GetId(), m_nRegion, "AR0200");
+        } else if (c.eRoad == CROSSING) {
+            m_pKeeper->m_currAction = CAIAction(93, CAIObjectType(), m_nRegion, 0, 0);
+            m_pKeeper->m_nActionTicks = 0;
+            m_pKeeper->ExecuteAction();
+        } else {
+            // The per-tick pass holds the actor while it acts.
+            const LONG nId = m_pKeeper->GetId();
+            CGameObject* pHeld = nullptr;
+            ASSERT_EQ(Game()->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pHeld, INFINITE),
+                      CGameObjectArray::SUCCESS);
+            m_pKeeper->m_currAction = CAIAction(190, CAIObjectType(), 0, 0, 0);
+            m_pKeeper->ExecuteAction();
+            Game()->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        }
+        const std::string sText(static_cast<LPCSTR>(FetchString(c.nStrRef)));
+        ASSERT_FALSE(sText.empty());
+        bool bTold = false;
+        for (const CString& s : pWorld->m_lTextLines) bTold = bTold || sText == static_cast<LPCSTR>(s);
+        EXPECT_TRUE(bTold) << "the player is told: " << sText;
+        TearDown();
+        m_bHosted = m_bPeerJoined = false;
+        m_bPeerStop = false;
+        SetUp();
+    }
+}
+
 TEST_F(SessionAreaMovesTest, ACharacterMoveWaitsForAPlayerWhoNeverArrivesOnlyUntilTheTimeOut) {
     ASSERT_NO_FATAL_FAILURE(PartyAtTheRegion());
     ASSERT_TRUE(Host());
