@@ -27,6 +27,7 @@ constexpr DWORD PROGRESS_AREA = 3000000;
 constexpr DWORD PROGRESS_CACHE = 5000000;
 constexpr LONG STRREF_LOADING_AREA = 9886;
 constexpr LONG STRREF_LOADING_TEXT = 9885;
+constexpr LONG STRREF_WAITING_FOR_HOST = 16513;
 constexpr BYTE HINT_RANDOM = 255;
 constexpr int LOADING_HINTS = 5;
 // How long a machine that asked the others to load an area lets them start.
@@ -152,8 +153,21 @@ CGameArea* CVntGame::LoadArea(const CResRef& cNameIn, BYTE nHint, BYTE bForcePro
         return AbandonClientAreaLoad(sName, bOwnScreen);
     }
     CacheAreaArchives(sName);
-    if (bClient && !pMessages->DemandResourceFromServer(sName, CKestraMessage::RESOURCE_AREA, FALSE, TRUE, TRUE)) {
-        return AbandonClientAreaLoad(sName, bOwnScreen);
+    if (bClient) {
+        // The bar says whom a networked client waits for; the text goes
+        // with the wait, also when the wait fails.
+        const BOOL bWaitText = (bShowProgress || bInProgress) && NetworkGame() && pBar != nullptr;
+        if (bWaitText) {
+            pBar->m_nStatusValue = STRREF_WAITING_FOR_HOST;
+            pBar->m_bStatusFlag = 1;
+        }
+        const BOOL bFetched =
+            pMessages->DemandResourceFromServer(sName, CKestraMessage::RESOURCE_AREA, FALSE, TRUE, TRUE);
+        if (bWaitText) {
+            pBar->m_bStatusFlag = 0;
+            g_pKestraTalvik->m_cProgressScreen.Reset();
+        }
+        if (!bFetched) return AbandonClientAreaLoad(sName, bOwnScreen);
     }
 
     CGameArea* pArea = new CGameArea(nSlot);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <chrono>
 #include <mutex>
 #include <random>
@@ -18,6 +19,7 @@
 
 #include "LoopbackConnect.h"
 #include "ServePeer.h"
+#include "TkProgressBar.h"
 #include "SampleGameTestSupport.h"
 #include "game/SessionAreaMove.h"
 #include "messages/GamePermission.h"
@@ -380,6 +382,8 @@ TEST_F(SessionAreaMovesTest, AClientWaitingForTheHostsReleaseStopsWhenTheSession
 // builds an area from the host's copy, whose objects come in the order the
 // host's ids follow, never from its own file. The host here answers the
 // demand for AR0100 with AR0200's data, so the area built shows which.
+// While a client waits for the host behind a loading display, the bar says
+// so; a load without a display shows no text.
 TEST_F(SessionAreaMovesTest, AClientBuildsAnAreaFromTheHostsCopyOfIt) {
     for (const char* sz : {"save", "mpsave", "temp", "tempsave"}) std::filesystem::create_directories(PathOf(sz));
     const std::string sHostsCopy = ReadFile("override/AR0200.ARE");
@@ -412,14 +416,25 @@ TEST_F(SessionAreaMovesTest, AClientBuildsAnAreaFromTheHostsCopyOfIt) {
     ASSERT_FALSE(Net().GetSessionHosting());
 
     std::string sDemanded;
+    // The bar's waiting text as the host sees the client wait, by area.
+    std::map<std::string, std::pair<int, LONG>> mWaitText;
+    CProgressBar& cBar = m_pApp->m_cProgressBar;
     m_cPeerThread = std::thread([&] {
         ServePeerUntil(m_bPeerStop, Net(), m_cPeer, [&](const BYTE* p, DWORD nSize) {
             if (nSize > 7 && p[0] == 0xFF && p[1] == 'R' && p[2] == 'D') {
                 const DWORD nType = p[3] | (p[4] << 8) | (p[5] << 16) | (static_cast<DWORD>(p[6]) << 24);
                 const std::string sName(reinterpret_cast<const char*>(p + 7), nSize - 7);
+                // The client asks, then readies its display and waits.
+                if (sName == "AR0700") {
+                    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                    while (cBar.m_bStatusFlag == 0 && std::chrono::steady_clock::now() < tEnd) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    }
+                }
                 {
                     std::lock_guard<std::mutex> lock(m_mxSeen);
                     sDemanded = sName + "/" + std::to_string(nType);
+                    mWaitText[sName] = {cBar.m_bStatusFlag.load(), cBar.m_nStatusValue.load()};
                 }
                 std::vector<BYTE> aBody(1, static_cast<BYTE>(sName.size()));
                 aBody.insert(aBody.end(), sName.begin(), sName.end());
@@ -433,7 +448,6 @@ TEST_F(SessionAreaMovesTest, AClientBuildsAnAreaFromTheHostsCopyOfIt) {
         });
     });
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
-    StopPeer();
     {
         std::lock_guard<std::mutex> lock(m_mxSeen);
         EXPECT_EQ(sDemanded, "AR0100/1010") << "the client asks the host for the area";
@@ -442,6 +456,13 @@ TEST_F(SessionAreaMovesTest, AClientBuildsAnAreaFromTheHostsCopyOfIt) {
     EXPECT_NE(Named(pArea, "TAMSIN"), nullptr) << "the area is built from the host's copy";
     EXPECT_EQ(Named(pArea, "KEEPER"), nullptr) << "the client's own file is not read";
     EXPECT_TRUE(Net().GetSessionOpen());
+
+    ASSERT_NE(Game()->LoadArea(CResRef("AR0700"), 255, 1, 0), nullptr);
+    StopPeer();
+    std::lock_guard<std::mutex> lock(m_mxSeen);
+    EXPECT_EQ(mWaitText["AR0100"].first, 0) << "no display, no text";
+    EXPECT_EQ(mWaitText["AR0700"], (std::pair<int, LONG>(1, 16513))) << "the wait for the host is shown";
+    EXPECT_EQ(cBar.m_bStatusFlag, 0) << "the text goes with the wait";
 }
 
 // While the game takes joiners, every area it loads is asked of the other
