@@ -354,7 +354,17 @@ BOOL CVntGame::EnterStartingArea(BYTE bInProgress) {
             if (m_bNewGame) {
                 pt = m_cRuleTables.GetStartPoint(nSlot);
             } else if (SessionOpen()) {
-                pt = {m_cMultiplayerSettings.m_nPartyX, m_cMultiplayerSettings.m_nPartyY};
+                // A character new to a running session joins the party on
+                // the open square nearest its point, not on the point itself
+                // where another member or a wall may stand.
+                const BYTE nSize =
+                    pSprite->m_animation.m_animation != nullptr ? pSprite->m_animation.GetPersonalSpace() : 1;
+                POINT ptCell = {0, 0};
+                pArea->m_cSearchBitmap.GetNearestOpenSquare(
+                    ptCell, m_cMultiplayerSettings.m_nPartyX / CSearchBitmap::SQUARE_WIDTH,
+                    m_cMultiplayerSettings.m_nPartyY / CSearchBitmap::SQUARE_HEIGHT, pSprite->GetHearingTerrainTable(),
+                    nSize, -1);
+                pt = {ptCell.x * CSearchBitmap::SQUARE_WIDTH, ptCell.y * CSearchBitmap::SQUARE_HEIGHT};
             }
             const BYTE bWasInLoad = m_bInLoadGame;
             m_bInLoadGame = 1;

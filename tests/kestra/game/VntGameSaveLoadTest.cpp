@@ -608,6 +608,51 @@ TEST_F(SampleGameTest, TheMembersSelectedAtTheSaveAreSelectedAgainAfterTheLoad) 
     }
 }
 
+// Characters new to a running session have no place yet: they join the
+// party on the open squares nearest the party's point, each on its own.
+TEST_F(SampleGameTest, CharactersNewToASessionStandOnOpenSquaresNearThePartysPoint) {
+    struct SSession {
+        CNetwork& c;
+        ~SSession() {
+            c.m_bSessionOpen = FALSE;
+            c.m_bSessionHosting = FALSE;
+        }
+    } cSession{m_pApp->cNetwork};
+    cSession.c.m_bSessionOpen = TRUE;
+    cSession.c.m_bSessionHosting = TRUE;
+    CMultiplayerSettings& cSettings = Game()->m_cMultiplayerSettings;
+    cSettings.m_sPartyArea = "AR0100";
+    cSettings.m_nPartyX = 300;
+    cSettings.m_nPartyY = 260;
+    Game()->m_bNewGame = 0;
+    std::vector<CGameSprite*> aNew;
+    for (int n = 0; n < 2; n++) {
+        CGameSprite* p = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
+                                                         CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->m_pos.x, -1);
+        ASSERT_EQ(p->m_pos.y, -1);
+        ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
+        cSettings.m_pbCharacterStatus[Game()->FindCharacterSlot(p->GetId())] = CMultiplayerSettings::STATUS_PRESENT;
+        aNew.push_back(p);
+    }
+    ASSERT_TRUE(Game()->EnterStartingArea(0));
+    CGameArea* pArea = Game()->GetArea(CResRef("AR0100"));
+    ASSERT_NE(pArea, nullptr);
+    std::vector<POINT> aCells;
+    for (CGameSprite* p : aNew) {
+        ASSERT_EQ(p->m_pArea, pArea);
+        const POINT ptCell = {p->m_pos.x / CSearchBitmap::SQUARE_WIDTH, p->m_pos.y / CSearchBitmap::SQUARE_HEIGHT};
+        SHORT nCode = 0;
+        EXPECT_NE(pArea->m_cSearchBitmap.GetCost(ptCell, p->m_terrainTable, nCode, FALSE), CSearchBitmap::COST_IMPASSABLE)
+            << "on open ground at " << p->m_pos.x << ", " << p->m_pos.y;
+        EXPECT_LE(std::abs(ptCell.x - 300 / CSearchBitmap::SQUARE_WIDTH), 3) << p->m_pos.x;
+        EXPECT_LE(std::abs(ptCell.y - 260 / CSearchBitmap::SQUARE_HEIGHT), 3) << p->m_pos.y;
+        aCells.push_back(ptCell);
+    }
+    EXPECT_FALSE(aCells[0].x == aCells[1].x && aCells[0].y == aCells[1].y) << "each on a square of its own";
+}
+
 TEST_F(SampleGameTest, TheSinglePlayerDefaultGameIsReadFromTheMultiplayerFolder) {
     ASSERT_NE(Game()->LoadArea(CResRef("AR0100"), 255, 0, 0), nullptr);
     Game()->m_nPartyGold = 31;
