@@ -167,6 +167,12 @@ void CSessionAreaMove::ServeAreaRequests() {
     g_pKestraTalvik->m_cProgressScreen.Reset();
 }
 
+void CSessionAreaMove::AnswerAreaRequestsMeanwhile() {
+    if (g_pKestraTalvik == nullptr || MessageLayer() == nullptr || !Hosting() || !NetworkGame()) return;
+    AnswerAreaRequests();
+    Poll();
+}
+
 void CSessionAreaMove::FinishProgress(CVntGame* pGame) {
     CProgressBar& cBar = g_pKestraTalvik->m_cProgressBar;
     cBar.m_nActionProgress = cBar.m_nActionTarget.load() - 1;

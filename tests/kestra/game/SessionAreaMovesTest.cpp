@@ -95,6 +95,7 @@ protected:
                     m_aSeen.push_back(std::string(reinterpret_cast<const char*>(p + 1), 2));
                     if (m_aSeen.back() == "RS") m_aLoadRequests.emplace_back(p + 3, p + nSize);
                     if (m_aSeen.back() == "xA") m_tMoveSeen = std::chrono::steady_clock::now();
+                    if (m_aSeen.back() == "RR") m_tAnswerSeen = std::chrono::steady_clock::now();
                 }
                 // The host's save holds everybody until each answers; that
                 // much Ann does, so that only the move's own wait is tried.
@@ -162,6 +163,8 @@ protected:
     std::atomic<bool> m_bAnswerUpdates{true};
     // When Ann heard of the party's move, and when she lost the session.
     std::chrono::steady_clock::time_point m_tMoveSeen, m_tRemoved;
+    // When Ann last got a resource from the host.
+    std::chrono::steady_clock::time_point m_tAnswerSeen;
     bool m_bRemoved = false;
     std::mutex m_mxSeen;
     std::vector<std::string> m_aSeen;
@@ -289,6 +292,43 @@ TEST_F(SessionAreaMovesTest, ASaveNoScreenAskedForTellsThePlayerWhatCameOfIt) {
         m_bPeerStop = false;
         SetUp();
     }
+}
+
+// A host reading a saved game answers the other players' area requests as
+// it reads each creature: a player's own load does not wait for the whole
+// read.
+TEST_F(SessionAreaMovesTest, AHostLoadingASaveAnswersAreaRequestsMeanwhile) {
+    ASSERT_NO_FATAL_FAILURE(PartyAtTheRegion());
+    ASSERT_TRUE(Host());
+    for (CGameSprite* p : {m_pKeeper, m_pKnight}) ControlledBy(p, Net().GetLocalPlayerID());
+    Game()->m_sSaveGame = "Two";
+    ASSERT_TRUE(Game()->SaveGame(0, 0, 0));
+    ASSERT_TRUE(Join());
+    std::vector<BYTE> aBody;
+    for (int i = 0; i < 4; i++) aBody.push_back(static_cast<BYTE>(1010u >> (8 * i)));
+    for (char c : std::string("AR0200")) aBody.push_back(static_cast<BYTE>(c));
+    ASSERT_TRUE(m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'R', 'D', aBody.data(),
+                                            static_cast<DWORD>(aBody.size())));
+    auto WaitFor = [](const std::function<bool()>& fn) {
+        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!fn() && std::chrono::steady_clock::now() < tEnd) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return fn();
+    };
+    ASSERT_TRUE(WaitFor([&] { return Net().PeekSpecificMessage("Ann", 'R', 'D') != FALSE; })) << "the request is in";
+    // The host plays both members of the saved game.
+    const int nHostSlot = Net().FindPlayerLocationByID(Net().GetLocalPlayerID(), FALSE);
+    ASSERT_GE(nHostSlot, 0);
+    for (int nSlot = 0; nSlot < 2; nSlot++) {
+        Game()->m_cMultiplayerSettings.SetCharacterControlledByPlayer(nSlot, nHostSlot, FALSE, FALSE);
+    }
+    Game()->DestroyGame();
+    Game()->m_sSaveGame = "Two";
+    ASSERT_TRUE(Game()->LoadGame(1, 0));
+    const auto tLoaded = std::chrono::steady_clock::now();
+    ASSERT_EQ(Game()->m_nCharacters, 2);
+    ASSERT_TRUE(WaitFor([&] { return Saw("RR"); })) << "the host answered";
+    std::lock_guard<std::mutex> lock(m_mxSeen);
+    EXPECT_LT(m_tAnswerSeen, tLoaded) << "before the load ended";
 }
 
 TEST_F(SessionAreaMovesTest, ACharacterMoveWaitsForAPlayerWhoNeverArrivesOnlyUntilTheTimeOut) {
