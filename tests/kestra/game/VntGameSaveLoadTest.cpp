@@ -412,6 +412,48 @@ TEST_F(SampleGameTest, ASaveDrawsTheScreenBehindItAndTheProgressDisplayWholeAgai
     pWorld->FreeInterface();
 }
 
+// An area that is never saved is neither written nor counted in the save's
+// progress: the bar's work is one area's less.
+TEST_F(SampleGameTest, AnAreaThatIsNeverSavedIsNeitherWrittenNorCounted) {
+    ASSERT_NE(Game()->LoadArea(CResRef("AR0100"), 255, 0, 0), nullptr);
+    CGameArea* pKept = Game()->LoadArea(CResRef("AR0200"), 255, 0, 0);
+    ASSERT_NE(pKept, nullptr);
+    Game()->m_sSaveGame = "Counted";
+    DWORD aTargets[2] = {};
+    for (int nRow = 0; nRow < 2; nRow++) {
+        const BOOL bNeverSaved = nRow == 0;
+        pKept->m_header.m_dwFlags = bNeverSaved ? CGameArea::FLAG_CANNOT_SAVE : 0;
+        // As part of a longer sequence (the party screens' game start) the
+        // bar keeps the save's work once it is done.
+        m_pApp->m_cProgressBar.m_nActionTarget = 0;
+        m_pApp->m_cProgressBar.m_nActionProgress = 0;
+        ASSERT_TRUE(Game()->SaveGame(0, 1, 0));
+        aTargets[nRow] = m_pApp->m_cProgressBar.m_nActionTarget;
+        EXPECT_EQ(Exists("temp/AR0200.ARE"), !bNeverSaved) << nRow;
+        EXPECT_TRUE(Exists("temp/AR0100.ARE")) << nRow;
+    }
+    EXPECT_EQ(aTargets[1] - aTargets[0], 3000000u);
+}
+
+// A load leaves no save picture in the game's working folder, where the
+// next save would take it for its own; a save without some of them loads
+// all the same.
+TEST_F(SampleGameTest, ALoadLeavesTheSavesPicturesOutOfTheWorkingFolder) {
+    ASSERT_NE(Game()->LoadArea(CResRef("AR0100"), 255, 0, 0), nullptr);
+    Game()->m_sSaveGame = "Pictured";
+    ASSERT_TRUE(Game()->SaveGame(0, 0, 0));
+    WriteFile("save/Pictured/QUORVEL.BMP", "the area");
+    WriteFile("save/Pictured/PORTRT2.BMP", "a face");
+    Game()->DestroyGame();
+    Game()->m_sSaveGame = "Pictured";
+    ASSERT_TRUE(Game()->LoadGame(0, 0));
+    for (const char* sz : {"QUORVEL.BMP", "PORTRT0.BMP", "PORTRT2.BMP", "PORTRT5.BMP"}) {
+        EXPECT_FALSE(Exists(std::string("temp/") + sz)) << sz;
+    }
+    EXPECT_TRUE(Exists("temp/QUORVEL.GAM"));
+    EXPECT_TRUE(Exists("save/Pictured/QUORVEL.BMP")) << "the save keeps its pictures";
+}
+
 TEST_F(SampleGameTest, TheJournalsEditedEntriesComeBackAfterASaveAndALoad) {
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
     ASSERT_NE(pArea, nullptr);
