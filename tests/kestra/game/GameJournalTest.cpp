@@ -10,6 +10,7 @@
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
 #include "game/GameJournal.h"
+#include "objects/GameAIBase.h"
 #include "objects/ObjectsTestSupport.h"
 #include "script/Variable.h"
 
@@ -82,6 +83,43 @@ TEST_F(JournalTest, ATextStandsOnceAndChaptersAreHeldToTheSeven) {
     EXPECT_EQ(Journal().GetCount(), 1);
     Journal().ClearAll();
     EXPECT_EQ(Journal().GetCount(), 0);
+}
+
+// The script's remove and finish actions: the text's entry goes from
+// whichever chapter holds it, and an entry of the chapter shown (here the
+// first) turns from open (type 1) to done (type 2); elsewhere it stays open.
+TEST_F(JournalTest, TheScriptsRemoveAndFinishActionsReachTheirEntry) {
+    auto* pActor = new CGameAIBase();
+    ASSERT_EQ(Objects().Add(&pActor->m_id, pActor), CGameObjectArray::SUCCESS);
+    struct {
+        const char* szCase;
+        SHORT nAction;
+        LONG strText;
+        LONG nChapter;
+        std::vector<LONG> aLeft[2];
+        WORD nType;
+    } aCases[] = {
+        {"removed from a later chapter", 244, 31, 4, {{30}, {}}, 0},
+        {"removed from the first chapter", 244, 30, 0, {{}, {31}}, 0},
+        {"finished in the chapter shown", 245, 30, 0, {{30}, {31}}, 2},
+        {"not finished in a chapter not shown", 245, 31, 4, {{30}, {31}}, 1},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szCase);
+        Journal().ClearAll();
+        ASSERT_TRUE(Journal().AddEntryToChapter(30, 0, 0, 1));
+        ASSERT_TRUE(Journal().AddEntryToChapter(31, 4, 0, 1));
+        CAIAction cAction;
+        cAction.m_nId = c.nAction;
+        cAction.m_nParam1 = c.strText;
+        pActor->SetCurrAction(cAction);
+        EXPECT_EQ(pActor->ExecuteAction(), CGameAIBase::ACTION_DONE);
+        EXPECT_EQ(Chapter(0), c.aLeft[0]);
+        EXPECT_EQ(Chapter(4), c.aLeft[1]);
+        if (c.nType != 0) {
+            EXPECT_EQ(Entry(c.nChapter, 0)->m_wType, c.nType);
+        }
+    }
 }
 
 TEST_F(JournalTest, NotesArePlacedAmongWhatTheirOwnerSeesAndLiveInTheOverride) {
