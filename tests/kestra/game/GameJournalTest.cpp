@@ -122,6 +122,43 @@ TEST_F(JournalTest, TheScriptsRemoveAndFinishActionsReachTheirEntry) {
     }
 }
 
+// In a session a player sees the entries of the members he plays: an entry
+// only a member of another player's saw is passed over; alone he plays them
+// all.
+TEST_F(JournalTest, APlayerSeesTheEntriesOfTheMembersHePlays) {
+    auto* pSecond = new CGameSprite();
+    Objects().Add(&pSecond->m_id, pSecond);
+    Game().m_aCharacters[1] = Game().m_aCharacterPortraits[1] = pSecond->GetId();
+    Game().m_nCharacters = 2;
+    ASSERT_TRUE(Journal().AddEntryToChapter(40, 0, 0, 1));
+    Entry(0, 0)->m_bCharacterMask = 0x02;
+    ASSERT_TRUE(Journal().AddEntryToChapter(41, 0, 0, 2));
+    Entry(0, 1)->m_bCharacterMask = 0x01;
+    struct {
+        const char* szCase;
+        BOOL bSession;
+        DWORD aController[2];
+        BYTE nMask;
+        WORD nFirstType;
+    } aCases[] = {
+        {"alone", FALSE, {0, 0}, 0x03, 1},
+        {"playing the first member", TRUE, {7, 8}, 0x01, 2},
+        {"playing the second member", TRUE, {8, 7}, 0x02, 1},
+    };
+    CGameObject* aMembers[2] = {nullptr, pSecond};
+    Objects().GetShare(Game().m_aCharacters[0], CGameObjectArray::THREAD_ASYNCH, &aMembers[0]);
+    Objects().ReleaseShare(Game().m_aCharacters[0], CGameObjectArray::THREAD_ASYNCH);
+    ASSERT_NE(aMembers[0], nullptr);
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szCase);
+        if (c.bSession) OpenSession(7, FALSE);
+        for (int i = 0; i < 2; i++) aMembers[i]->m_remotePlayerID = static_cast<LONG>(c.aController[i]);
+        EXPECT_EQ(Game().GetLocalCharacterMask(), c.nMask);
+        EXPECT_EQ(Journal().GetEntryType(0), c.nFirstType);
+        m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    }
+}
+
 TEST_F(JournalTest, NotesArePlacedAmongWhatTheirOwnerSeesAndLiveInTheOverride) {
     // A hidden entry, two entries every member sees, and one more.
     Journal().AddEntryToChapter(10, 1, 0, 0);
