@@ -695,6 +695,59 @@ TEST_F(SampleGameTest, CharactersNewToASessionStandOnOpenSquaresNearThePartysPoi
     EXPECT_FALSE(aCells[0].x == aCells[1].x && aCells[0].y == aCells[1].y) << "each on a square of its own";
 }
 
+// The twelve area slots and the ids the areas get: a name loaded already,
+// in any case, is handed back, and a loading sequence's bar moves by one
+// area's worth; with every slot taken nothing loads and nothing goes; in a
+// session each new area takes the first negative id that is neither a
+// loaded area's nor a player's.
+TEST_F(SampleGameTest, AreasFillTwelveSlotsAndTakeIdsNoPlayerHas) {
+    CGameArea* pFirst = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(pFirst->m_nAreaLoadOwnerId, 0) << "no session, no id";
+    CProgressBar& cBar = m_pApp->m_cProgressBar;
+    cBar.m_nActionTarget = 10000000;
+    cBar.m_nActionProgress = 1000;
+    EXPECT_EQ(Game()->LoadArea(CResRef("ar0100"), 255, 0, 1), pFirst);
+    EXPECT_EQ(Game()->LoadArea(CResRef("Ar0100"), 255, 0, 0), pFirst);
+    EXPECT_EQ(cBar.m_nActionProgress, 3001000u) << "one area's worth, for the sequence's call only";
+
+    std::vector<CGameArea*> aFillers;
+    for (BYTE i = 0; i < CVNTGAME_MAX_AREAS; i++) {
+        if (Game()->m_gameAreas[i] != nullptr) continue;
+        Game()->m_gameAreas[i] = new CGameArea(i);
+        Game()->m_gameAreas[i]->m_resRef = CResRef("FILLER");
+        aFillers.push_back(Game()->m_gameAreas[i]);
+    }
+    const std::vector<CGameArea*> aFull(std::begin(Game()->m_gameAreas), std::end(Game()->m_gameAreas));
+    EXPECT_EQ(Game()->LoadArea(CResRef("AR0200"), 255, 0, 0), nullptr) << "a thirteenth area";
+    EXPECT_EQ(std::vector<CGameArea*>(std::begin(Game()->m_gameAreas), std::end(Game()->m_gameAreas)), aFull);
+    for (CGameArea* p : aFillers) {
+        Game()->m_gameAreas[p->m_nAreaIndex] = nullptr;
+        delete p;
+    }
+
+    struct SSession {
+        CNetwork& c;
+        ~SSession() {
+            c.m_bSessionOpen = FALSE;
+            c.m_bSessionHosting = FALSE;
+            c.ClearPlayers();
+        }
+    } cSession{m_pApp->cNetwork};
+    cSession.c.m_bSessionOpen = TRUE;
+    cSession.c.m_bSessionHosting = TRUE;
+    ASSERT_TRUE(cSession.c.AddPlayer(static_cast<DWORD>(-2), "Ann", FALSE, TRUE));
+    const struct {
+        const char* szArea;
+        LONG nId;
+    } aCases[] = {{"AR0200", -1}, {"AR0700", -3}};
+    for (const auto& c : aCases) {
+        CGameArea* pArea = Game()->LoadArea(CResRef(c.szArea), 255, 0, 0);
+        ASSERT_NE(pArea, nullptr) << c.szArea;
+        EXPECT_EQ(pArea->m_nAreaLoadOwnerId, c.nId) << c.szArea;
+    }
+}
+
 TEST_F(SampleGameTest, TheSinglePlayerDefaultGameIsReadFromTheMultiplayerFolder) {
     ASSERT_NE(Game()->LoadArea(CResRef("AR0100"), 255, 0, 0), nullptr);
     Game()->m_nPartyGold = 31;
