@@ -20,6 +20,10 @@ public:
     // A host alone waits for nobody; with others it gives them the whole
     // 40 rounds of 60 ms, since a slow player's request may come late.
     static void ServeAreaRequests();
+    // Host of a network game busy with a long read: the area requests
+    // waiting now are answered, a frame is asked for and the thread rests
+    // a poll's length, so that no player's load waits for the whole read.
+    static void AnswerAreaRequestsMeanwhile();
     // The work is done: the bar is full, drawn once more and told the others.
     static void FinishProgress(CVntGame* pGame);
     // The meeting at the end. The host counts the client time-out down,

@@ -313,6 +313,10 @@ public:
     // What the player should know of the last save that was made: -1
     // nothing, STRREF_SAVE_DISK_FULL when the disk is nearly full after it.
     LONG m_nSaveWarning = -1;
+    // A save no screen asked for (an auto-save, the script's save) tells
+    // the player on the world screen's text display what the screens would
+    // have shown: why it failed, or that the disk is nearly full after it.
+    void TellUnattendedSave(BOOL bSaved) const;
     // A save needs this much free space on the save root's disk.
     static constexpr ULONGLONG SAVE_DISK_SPACE = 5000000;
     ULONGLONG GetFreeDiskBytes(const CString& sFolder) const;

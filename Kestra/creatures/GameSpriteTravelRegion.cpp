@@ -225,7 +225,7 @@ SHORT CGameSprite::UseTravelRegion() {
     if (bParty) {
         pGame->m_sSaveGame = AUTO_SAVE_NAME;
         g_sCurrentSaveName = AUTO_SAVE_NAME;
-        pGame->SaveGame(1, 0, 1);
+        pGame->TellUnattendedSave(pGame->SaveGame(1, 0, 1));
     }
     GetCreatureLinkTable()->RemoveLinksOwnedBy(m_id);
 

@@ -128,8 +128,9 @@ void CSessionAreaMove::AutoSave(CVntGame* pGame) {
         CSavePictures::Request(*pGame);
         pGame->m_bSaveImagesPrepared = TRUE;
     }
-    pGame->SaveGame(1, 0, 1);
+    const BOOL bSaved = pGame->SaveGame(1, 0, 1);
     if (bNoConnection) CSavePictures::Request(*pGame, TRUE);
+    pGame->TellUnattendedSave(bSaved);
 }
 
 BYTE CSessionAreaMove::CloseJoining(CVntGame* pGame) {
@@ -164,6 +165,12 @@ void CSessionAreaMove::ServeAreaRequests() {
     }
     cBar.m_bStatusFlag = 0;
     g_pKestraTalvik->m_cProgressScreen.Reset();
+}
+
+void CSessionAreaMove::AnswerAreaRequestsMeanwhile() {
+    if (g_pKestraTalvik == nullptr || MessageLayer() == nullptr || !Hosting() || !NetworkGame()) return;
+    AnswerAreaRequests();
+    Poll();
 }
 
 void CSessionAreaMove::FinishProgress(CVntGame* pGame) {

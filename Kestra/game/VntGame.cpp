@@ -200,17 +200,22 @@ BOOL CVntGame::CanEndGame() const {
     return pWorld != nullptr && pWorld->m_bEndGame;
 }
 
+// The party stands where its first placed character does; with none in an
+// area the settings keep the place they had.
 void CVntGame::StoreLeaderAreaInSettings() {
-    LONG nId = m_aCharacters[0];
-    if (nId == CGameObjectArray::INVALID_INDEX) return;
-    CGameObject* pObject = nullptr;
-    const BYTE nResult = m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
-    if (nResult != CGameObjectArray::SUCCESS) return;
-    CString sArea;
-    if (pObject->m_pArea != nullptr) pObject->m_pArea->m_resRef.CopyToString(sArea);
-    POINT pt = pObject->m_pos;
-    m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-    m_cMultiplayerSettings.SetPartyLocation(sArea, pt.x, pt.y);
+    for (const LONG nId : m_aCharacters) {
+        if (nId == CGameObjectArray::INVALID_INDEX) continue;
+        CGameObject* pObject = nullptr;
+        const BYTE nResult = m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
+        if (nResult != CGameObjectArray::SUCCESS) continue;
+        CString sArea;
+        if (pObject->m_pArea != nullptr) pObject->m_pArea->m_resRef.CopyToString(sArea);
+        const POINT pt = pObject->m_pos;
+        m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        if (sArea.IsEmpty()) continue;
+        m_cMultiplayerSettings.SetPartyLocation(sArea, pt.x, pt.y);
+        return;
+    }
 }
 
 CGameArea* CVntGame::GetArea(const CResRef& cName) const {

@@ -27,6 +27,7 @@ constexpr DWORD PROGRESS_AREA = 3000000;
 constexpr DWORD PROGRESS_CACHE = 5000000;
 constexpr LONG STRREF_LOADING_AREA = 9886;
 constexpr LONG STRREF_LOADING_TEXT = 9885;
+constexpr LONG STRREF_WAITING_FOR_HOST = 16513;
 constexpr BYTE HINT_RANDOM = 255;
 constexpr int LOADING_HINTS = 5;
 // How long a machine that asked the others to load an area lets them start.
@@ -152,8 +153,21 @@ CGameArea* CVntGame::LoadArea(const CResRef& cNameIn, BYTE nHint, BYTE bForcePro
         return AbandonClientAreaLoad(sName, bOwnScreen);
     }
     CacheAreaArchives(sName);
-    if (bClient && !pMessages->DemandResourceFromServer(sName, CKestraMessage::RESOURCE_AREA, FALSE, TRUE, TRUE)) {
-        return AbandonClientAreaLoad(sName, bOwnScreen);
+    if (bClient) {
+        // The bar says whom a networked client waits for; the text goes
+        // with the wait, also when the wait fails.
+        const BOOL bWaitText = (bShowProgress || bInProgress) && NetworkGame() && pBar != nullptr;
+        if (bWaitText) {
+            pBar->m_nStatusValue = STRREF_WAITING_FOR_HOST;
+            pBar->m_bStatusFlag = 1;
+        }
+        const BOOL bFetched =
+            pMessages->DemandResourceFromServer(sName, CKestraMessage::RESOURCE_AREA, FALSE, TRUE, TRUE);
+        if (bWaitText) {
+            pBar->m_bStatusFlag = 0;
+            g_pKestraTalvik->m_cProgressScreen.Reset();
+        }
+        if (!bFetched) return AbandonClientAreaLoad(sName, bOwnScreen);
     }
 
     CGameArea* pArea = new CGameArea(nSlot);
@@ -340,7 +354,17 @@ BOOL CVntGame::EnterStartingArea(BYTE bInProgress) {
             if (m_bNewGame) {
                 pt = m_cRuleTables.GetStartPoint(nSlot);
             } else if (SessionOpen()) {
-                pt = {m_cMultiplayerSettings.m_nPartyX, m_cMultiplayerSettings.m_nPartyY};
+                // A character new to a running session joins the party on
+                // the open square nearest its point, not on the point itself
+                // where another member or a wall may stand.
+                const BYTE nSize =
+                    pSprite->m_animation.m_animation != nullptr ? pSprite->m_animation.GetPersonalSpace() : 1;
+                POINT ptCell = {0, 0};
+                pArea->m_cSearchBitmap.GetNearestOpenSquare(
+                    ptCell, m_cMultiplayerSettings.m_nPartyX / CSearchBitmap::SQUARE_WIDTH,
+                    m_cMultiplayerSettings.m_nPartyY / CSearchBitmap::SQUARE_HEIGHT, pSprite->GetHearingTerrainTable(),
+                    nSize, -1);
+                pt = {ptCell.x * CSearchBitmap::SQUARE_WIDTH, ptCell.y * CSearchBitmap::SQUARE_HEIGHT};
             }
             const BYTE bWasInLoad = m_bInLoadGame;
             m_bInLoadGame = 1;

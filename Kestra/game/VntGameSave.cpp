@@ -17,6 +17,7 @@
 #include "game/VntGame.h"
 #include "messages/KestraMessage.h"
 #include "screens/KestraScreenDoor.h"
+#include "screens/ScreenWorldDoor.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -33,6 +34,8 @@ constexpr WORD INPUT_MODE_DIALOG = 0x182;
 constexpr WORD INPUT_MODE_CUTSCENE = 0x502;
 // The area's flag that it is never saved.
 constexpr DWORD AREA_FLAG_NO_SAVE = 0x1;
+// The colour of the save's notices, the quick save's own.
+constexpr DWORD SAVE_NOTICE_COLOR = 0xCFF3F;
 
 // The folder without its closing separator, as a rename needs it.
 CString WithoutSeparator(const CString& sFolder) {
@@ -236,6 +239,14 @@ BOOL CVntGame::SaveGame(BYTE bShowProgress, BYTE bInProgress, BYTE bCaptureImage
     }
     PartyReport::Tell(this, "saved");
     return TRUE;
+}
+
+void CVntGame::TellUnattendedSave(BOOL bSaved) const {
+    LONG nRef = m_nSaveWarning;
+    if (!bSaved) nRef = m_nSaveRefusal != -1 ? m_nSaveRefusal : STRREF_SAVE_FAILED;
+    if (nRef == -1) return;
+    CScreenWorldDoor* pWorld = World();
+    if (pWorld != nullptr) pWorld->DisplayTextColored(CString(), FetchString(nRef), 0, SAVE_NOTICE_COLOR, -1, FALSE);
 }
 
 // The assembled save becomes the new folder by a rename where the two lie

@@ -22,6 +22,7 @@
 #include "creatures/GameSprite.h"
 #include "game/GameAccess.h"
 #include "game/GameSaveCharacter.h"
+#include "game/SessionAreaMove.h"
 #include "game/VntGame.h"
 #include "TkProgressBar.h"
 #include "messages/KestraMessage.h"
@@ -655,6 +656,12 @@ BOOL CVntGame::Unmarshal(const BYTE* pGame, LONG nGameIn, BOOL bProgress) {
     auto Step = [&](DWORD n) {
         if (bProgress) AdvanceProgressBar(n);
     };
+    // Each creature's step on the host lets the others' area loads go on.
+    auto CreatureStep = [&] {
+        if (!bProgress) return;
+        AdvanceProgressBar(nStep);
+        CSessionAreaMove::AnswerAreaRequestsMeanwhile();
+    };
     if (bProgress) AdvanceProgressBar(0, TRUE);
     CProgressBar* pBar = g_pKestraTalvik != nullptr && bProgress ? &g_pKestraTalvik->m_cProgressBar : nullptr;
     if (pBar != nullptr && cLayout.m_nParty > 1) pBar->AddActionTarget((cLayout.m_nParty - 1) * PROGRESS_AREA);
@@ -664,7 +671,7 @@ BOOL CVntGame::Unmarshal(const BYTE* pGame, LONG nGameIn, BOOL bProgress) {
 
     const CString sSource = RecordSource(m_sSaveGame);
     for (DWORD i = 0; i < cLayout.m_nGlobals; i++) {
-        Step(nStep);
+        CreatureStep();
         CGameSaveCharacter cRecord;
         memcpy(static_cast<void*>(&cRecord), pGame + cLayout.m_nGlobalOffset + i * RECORD_SIZE, RECORD_SIZE);
         BOOL bMissing = FALSE;
@@ -709,7 +716,7 @@ BOOL CVntGame::Unmarshal(const BYTE* pGame, LONG nGameIn, BOOL bProgress) {
                                                      0, 0xFFFF, -1, 0));
     };
     for (DWORD i = 0; i < cLayout.m_nParty; i++) {
-        Step(nStep);
+        CreatureStep();
         CGameSaveCharacter cRecord;
         memcpy(static_cast<void*>(&cRecord), pGame + cLayout.m_nPartyOffset + i * RECORD_SIZE, RECORD_SIZE);
         BOOL bMissing = FALSE;

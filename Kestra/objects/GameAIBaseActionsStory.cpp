@@ -112,7 +112,7 @@ SHORT CGameAIBase::SaveFinalGame() {
     // the journal's chapter files included.
     pGame->m_sSaveGame = FINAL_SAVE;
     g_sCurrentSaveName = FINAL_SAVE;
-    pGame->SaveGame(1, 0, 1);
+    pGame->TellUnattendedSave(pGame->SaveGame(1, 0, 1));
     CGameObject* pSelf = nullptr;
     return pGame->m_cObjectArray.GetDenyWaiting(m_id, CGameObjectArray::THREAD_ASYNCH, &pSelf) ==
                    CGameObjectArray::SUCCESS

@@ -10,6 +10,7 @@
 #include "KestraTalvik.h"
 #include "creatures/GameSprite.h"
 #include "game/GameJournal.h"
+#include "objects/GameAIBase.h"
 #include "objects/ObjectsTestSupport.h"
 #include "script/Variable.h"
 
@@ -82,6 +83,80 @@ TEST_F(JournalTest, ATextStandsOnceAndChaptersAreHeldToTheSeven) {
     EXPECT_EQ(Journal().GetCount(), 1);
     Journal().ClearAll();
     EXPECT_EQ(Journal().GetCount(), 0);
+}
+
+// The script's remove and finish actions: the text's entry goes from
+// whichever chapter holds it, and an entry of the chapter shown (here the
+// first) turns from open (type 1) to done (type 2); elsewhere it stays open.
+TEST_F(JournalTest, TheScriptsRemoveAndFinishActionsReachTheirEntry) {
+    auto* pActor = new CGameAIBase();
+    ASSERT_EQ(Objects().Add(&pActor->m_id, pActor), CGameObjectArray::SUCCESS);
+    struct {
+        const char* szCase;
+        SHORT nAction;
+        LONG strText;
+        LONG nChapter;
+        std::vector<LONG> aLeft[2];
+        WORD nType;
+    } aCases[] = {
+        {"removed from a later chapter", 244, 31, 4, {{30}, {}}, 0},
+        {"removed from the first chapter", 244, 30, 0, {{}, {31}}, 0},
+        {"finished in the chapter shown", 245, 30, 0, {{30}, {31}}, 2},
+        {"not finished in a chapter not shown", 245, 31, 4, {{30}, {31}}, 1},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szCase);
+        Journal().ClearAll();
+        ASSERT_TRUE(Journal().AddEntryToChapter(30, 0, 0, 1));
+        ASSERT_TRUE(Journal().AddEntryToChapter(31, 4, 0, 1));
+        CAIAction cAction;
+        cAction.m_nId = c.nAction;
+        cAction.m_nParam1 = c.strText;
+        pActor->SetCurrAction(cAction);
+        EXPECT_EQ(pActor->ExecuteAction(), CGameAIBase::ACTION_DONE);
+        EXPECT_EQ(Chapter(0), c.aLeft[0]);
+        EXPECT_EQ(Chapter(4), c.aLeft[1]);
+        if (c.nType != 0) {
+            EXPECT_EQ(Entry(c.nChapter, 0)->m_wType, c.nType);
+        }
+    }
+}
+
+// In a session a player sees the entries of the members he plays: an entry
+// only a member of another player's saw is passed over; alone he plays them
+// all.
+TEST_F(JournalTest, APlayerSeesTheEntriesOfTheMembersHePlays) {
+    auto* pSecond = new CGameSprite();
+    Objects().Add(&pSecond->m_id, pSecond);
+    Game().m_aCharacters[1] = Game().m_aCharacterPortraits[1] = pSecond->GetId();
+    Game().m_nCharacters = 2;
+    ASSERT_TRUE(Journal().AddEntryToChapter(40, 0, 0, 1));
+    Entry(0, 0)->m_bCharacterMask = 0x02;
+    ASSERT_TRUE(Journal().AddEntryToChapter(41, 0, 0, 2));
+    Entry(0, 1)->m_bCharacterMask = 0x01;
+    struct {
+        const char* szCase;
+        BOOL bSession;
+        DWORD aController[2];
+        BYTE nMask;
+        WORD nFirstType;
+    } aCases[] = {
+        {"alone", FALSE, {0, 0}, 0x03, 1},
+        {"playing the first member", TRUE, {7, 8}, 0x01, 2},
+        {"playing the second member", TRUE, {8, 7}, 0x02, 1},
+    };
+    CGameObject* aMembers[2] = {nullptr, pSecond};
+    Objects().GetShare(Game().m_aCharacters[0], CGameObjectArray::THREAD_ASYNCH, &aMembers[0]);
+    Objects().ReleaseShare(Game().m_aCharacters[0], CGameObjectArray::THREAD_ASYNCH);
+    ASSERT_NE(aMembers[0], nullptr);
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szCase);
+        if (c.bSession) OpenSession(7, FALSE);
+        for (int i = 0; i < 2; i++) aMembers[i]->m_remotePlayerID = static_cast<LONG>(c.aController[i]);
+        EXPECT_EQ(Game().GetLocalCharacterMask(), c.nMask);
+        EXPECT_EQ(Journal().GetEntryType(0), c.nFirstType);
+        m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    }
 }
 
 TEST_F(JournalTest, NotesArePlacedAmongWhatTheirOwnerSeesAndLiveInTheOverride) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <chrono>
 #include <mutex>
 #include <random>
@@ -18,6 +19,7 @@
 
 #include "LoopbackConnect.h"
 #include "ServePeer.h"
+#include "TkProgressBar.h"
 #include "SampleGameTestSupport.h"
 #include "game/SessionAreaMove.h"
 #include "messages/GamePermission.h"
@@ -93,6 +95,7 @@ protected:
                     m_aSeen.push_back(std::string(reinterpret_cast<const char*>(p + 1), 2));
                     if (m_aSeen.back() == "RS") m_aLoadRequests.emplace_back(p + 3, p + nSize);
                     if (m_aSeen.back() == "xA") m_tMoveSeen = std::chrono::steady_clock::now();
+                    if (m_aSeen.back() == "RR") m_tAnswerSeen = std::chrono::steady_clock::now();
                 }
                 // The host's save holds everybody until each answers; that
                 // much Ann does, so that only the move's own wait is tried.
@@ -160,6 +163,8 @@ protected:
     std::atomic<bool> m_bAnswerUpdates{true};
     // When Ann heard of the party's move, and when she lost the session.
     std::chrono::steady_clock::time_point m_tMoveSeen, m_tRemoved;
+    // When Ann last got a resource from the host.
+    std::chrono::steady_clock::time_point m_tAnswerSeen;
     bool m_bRemoved = false;
     std::mutex m_mxSeen;
     std::vector<std::string> m_aSeen;
@@ -228,6 +233,102 @@ TEST_F(SessionAreaMovesTest, AMemberUsingTheRegionTakesThePartyAcrossOnTheHost) 
     EXPECT_TRUE(NearEntrance(m_pKeeper));
     EXPECT_TRUE(NearEntrance(m_pKnight));
     EXPECT_TRUE(Exists("mpsave/000000000-Auto-Save/QUORVEL.GAM"));
+}
+
+// A save that no screen asked for tells the player on the world screen
+// what came of it, as the quick save does: why it failed, or that the disk
+// is nearly full after it. So do a single player's crossing, the host's
+// party move and the story's final save.
+TEST_F(SessionAreaMovesTest, ASaveNoScreenAskedForTellsThePlayerWhatCameOfIt) {
+    enum ERoad { CROSSING, HOST_MOVE, FINAL_SAVE };
+    static int s_nAsked = 0;
+    struct SCase {
+        const char* szWhat;
+        ERoad eRoad;
+        ULONGLONG (*pfnFree)(const CString&);
+        LONG nStrRef;
+    };
+    auto NoRoom = [](const CString&) -> ULONGLONG { return 0; };
+    auto FullAfter = [](const CString&) -> ULONGLONG { return s_nAsked++ == 0 ? 1ull << 34 : 4999999; };
+    const SCase aCases[] = {
+        {"a crossing on a full disk", CROSSING, NoRoom, CVntGame::STRREF_SAVE_NO_SPACE},
+        {"a crossing that fills the disk", CROSSING, FullAfter, CVntGame::STRREF_SAVE_DISK_FULL},
+        {"the host's move on a full disk", HOST_MOVE, NoRoom, CVntGame::STRREF_SAVE_NO_SPACE},
+        {"the final save on a full disk", FINAL_SAVE, NoRoom, CVntGame::STRREF_SAVE_NO_SPACE},
+        {"the final save that fills the disk", FINAL_SAVE, FullAfter, CVntGame::STRREF_SAVE_DISK_FULL},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        ASSERT_NO_FATAL_FAILURE(PartyAtTheRegion());
+        s_nAsked = 0;
+        Game()->m_pfnFreeDiskBytes = c.pfnFree;
+        CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
+        pWorld->m_lTextLines.clear();
+        if (c.eRoad == HOST_MOVE) {
+            ASSERT_TRUE(Host());
+            for (CGameSprite* p : {m_pKeeper, m_pKnight}) ControlledBy(p, Net().GetLocalPlayerID());
+            Game()->MultiplayerMovePartyToArea(m_pKeeper->GetId(), m_nRegion, "AR0200");
+        } else if (c.eRoad == CROSSING) {
+            m_pKeeper->m_currAction = CAIAction(93, CAIObjectType(), m_nRegion, 0, 0);
+            m_pKeeper->m_nActionTicks = 0;
+            m_pKeeper->ExecuteAction();
+        } else {
+            // The per-tick pass holds the actor while it acts.
+            const LONG nId = m_pKeeper->GetId();
+            CGameObject* pHeld = nullptr;
+            ASSERT_EQ(Game()->m_cObjectArray.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pHeld, INFINITE),
+                      CGameObjectArray::SUCCESS);
+            m_pKeeper->m_currAction = CAIAction(190, CAIObjectType(), 0, 0, 0);
+            m_pKeeper->ExecuteAction();
+            Game()->m_cObjectArray.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        }
+        const std::string sText(static_cast<LPCSTR>(FetchString(c.nStrRef)));
+        ASSERT_FALSE(sText.empty());
+        bool bTold = false;
+        for (const CString& s : pWorld->m_lTextLines) bTold = bTold || sText == static_cast<LPCSTR>(s);
+        EXPECT_TRUE(bTold) << "the player is told: " << sText;
+        TearDown();
+        m_bHosted = m_bPeerJoined = false;
+        m_bPeerStop = false;
+        SetUp();
+    }
+}
+
+// A host reading a saved game answers the other players' area requests as
+// it reads each creature: a player's own load does not wait for the whole
+// read.
+TEST_F(SessionAreaMovesTest, AHostLoadingASaveAnswersAreaRequestsMeanwhile) {
+    ASSERT_NO_FATAL_FAILURE(PartyAtTheRegion());
+    ASSERT_TRUE(Host());
+    for (CGameSprite* p : {m_pKeeper, m_pKnight}) ControlledBy(p, Net().GetLocalPlayerID());
+    Game()->m_sSaveGame = "Two";
+    ASSERT_TRUE(Game()->SaveGame(0, 0, 0));
+    ASSERT_TRUE(Join());
+    std::vector<BYTE> aBody;
+    for (int i = 0; i < 4; i++) aBody.push_back(static_cast<BYTE>(1010u >> (8 * i)));
+    for (char c : std::string("AR0200")) aBody.push_back(static_cast<BYTE>(c));
+    ASSERT_TRUE(m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'R', 'D', aBody.data(),
+                                            static_cast<DWORD>(aBody.size())));
+    auto WaitFor = [](const std::function<bool()>& fn) {
+        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!fn() && std::chrono::steady_clock::now() < tEnd) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return fn();
+    };
+    ASSERT_TRUE(WaitFor([&] { return Net().PeekSpecificMessage("Ann", 'R', 'D') != FALSE; })) << "the request is in";
+    // The host plays both members of the saved game.
+    const int nHostSlot = Net().FindPlayerLocationByID(Net().GetLocalPlayerID(), FALSE);
+    ASSERT_GE(nHostSlot, 0);
+    for (int nSlot = 0; nSlot < 2; nSlot++) {
+        Game()->m_cMultiplayerSettings.SetCharacterControlledByPlayer(nSlot, nHostSlot, FALSE, FALSE);
+    }
+    Game()->DestroyGame();
+    Game()->m_sSaveGame = "Two";
+    ASSERT_TRUE(Game()->LoadGame(1, 0));
+    const auto tLoaded = std::chrono::steady_clock::now();
+    ASSERT_EQ(Game()->m_nCharacters, 2);
+    ASSERT_TRUE(WaitFor([&] { return Saw("RR"); })) << "the host answered";
+    std::lock_guard<std::mutex> lock(m_mxSeen);
+    EXPECT_LT(m_tAnswerSeen, tLoaded) << "before the load ended";
 }
 
 TEST_F(SessionAreaMovesTest, ACharacterMoveWaitsForAPlayerWhoNeverArrivesOnlyUntilTheTimeOut) {
@@ -321,6 +422,8 @@ TEST_F(SessionAreaMovesTest, AClientWaitingForTheHostsReleaseStopsWhenTheSession
 // builds an area from the host's copy, whose objects come in the order the
 // host's ids follow, never from its own file. The host here answers the
 // demand for AR0100 with AR0200's data, so the area built shows which.
+// While a client waits for the host behind a loading display, the bar says
+// so; a load without a display shows no text.
 TEST_F(SessionAreaMovesTest, AClientBuildsAnAreaFromTheHostsCopyOfIt) {
     for (const char* sz : {"save", "mpsave", "temp", "tempsave"}) std::filesystem::create_directories(PathOf(sz));
     const std::string sHostsCopy = ReadFile("override/AR0200.ARE");
@@ -353,14 +456,25 @@ TEST_F(SessionAreaMovesTest, AClientBuildsAnAreaFromTheHostsCopyOfIt) {
     ASSERT_FALSE(Net().GetSessionHosting());
 
     std::string sDemanded;
+    // The bar's waiting text as the host sees the client wait, by area.
+    std::map<std::string, std::pair<int, LONG>> mWaitText;
+    CProgressBar& cBar = m_pApp->m_cProgressBar;
     m_cPeerThread = std::thread([&] {
         ServePeerUntil(m_bPeerStop, Net(), m_cPeer, [&](const BYTE* p, DWORD nSize) {
             if (nSize > 7 && p[0] == 0xFF && p[1] == 'R' && p[2] == 'D') {
                 const DWORD nType = p[3] | (p[4] << 8) | (p[5] << 16) | (static_cast<DWORD>(p[6]) << 24);
                 const std::string sName(reinterpret_cast<const char*>(p + 7), nSize - 7);
+                // The client asks, then readies its display and waits.
+                if (sName == "AR0700") {
+                    const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                    while (cBar.m_bStatusFlag == 0 && std::chrono::steady_clock::now() < tEnd) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    }
+                }
                 {
                     std::lock_guard<std::mutex> lock(m_mxSeen);
                     sDemanded = sName + "/" + std::to_string(nType);
+                    mWaitText[sName] = {cBar.m_bStatusFlag.load(), cBar.m_nStatusValue.load()};
                 }
                 std::vector<BYTE> aBody(1, static_cast<BYTE>(sName.size()));
                 aBody.insert(aBody.end(), sName.begin(), sName.end());
@@ -374,7 +488,6 @@ TEST_F(SessionAreaMovesTest, AClientBuildsAnAreaFromTheHostsCopyOfIt) {
         });
     });
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
-    StopPeer();
     {
         std::lock_guard<std::mutex> lock(m_mxSeen);
         EXPECT_EQ(sDemanded, "AR0100/1010") << "the client asks the host for the area";
@@ -383,6 +496,13 @@ TEST_F(SessionAreaMovesTest, AClientBuildsAnAreaFromTheHostsCopyOfIt) {
     EXPECT_NE(Named(pArea, "TAMSIN"), nullptr) << "the area is built from the host's copy";
     EXPECT_EQ(Named(pArea, "KEEPER"), nullptr) << "the client's own file is not read";
     EXPECT_TRUE(Net().GetSessionOpen());
+
+    ASSERT_NE(Game()->LoadArea(CResRef("AR0700"), 255, 1, 0), nullptr);
+    StopPeer();
+    std::lock_guard<std::mutex> lock(m_mxSeen);
+    EXPECT_EQ(mWaitText["AR0100"].first, 0) << "no display, no text";
+    EXPECT_EQ(mWaitText["AR0700"], (std::pair<int, LONG>(1, 16513))) << "the wait for the host is shown";
+    EXPECT_EQ(cBar.m_bStatusFlag, 0) << "the text goes with the wait";
 }
 
 // While the game takes joiners, every area it loads is asked of the other

@@ -328,6 +328,47 @@ TEST_F(VntGameRestTest, BeforeARestTheReadyHealsGoToTheWoundedMembersControlledH
     }
 }
 
+// How long the party rests and what each member heals. A healing rest heals
+// everyone whole: eight hours when nobody misses more than a hit point,
+// sixteen when the wounds fit one period's healing, and a period more for
+// each period's healing they need beyond it. A plain rest lasts eight hours
+// and heals each member by the rest's own amount. The fighters add nothing
+// to the period's healing: it is the rest's amount alone.
+TEST_F(VntGameRestTest, ARestLastsAndHealsAsTheWoundsAndItsKindAsk) {
+    struct {
+        const char* szCase;
+        BOOL bUntilHealed;
+        LONG nSecond;
+        SHORT aLost[2];
+        DWORD nHours;
+        SHORT aLostAfter[2];
+    } aCases[] = {
+        {"a healing rest of a whole party", TRUE, 1, {0, 0}, 8, {0, 0}},
+        {"a healing rest missing one hit point", TRUE, 1, {1, 0}, 8, {0, 0}},
+        {"a healing rest of one period's wounds", TRUE, 4, {3, 0}, 16, {0, 0}},
+        {"a healing rest of three periods' wounds", TRUE, 4, {5, 4}, 32, {0, 0}},
+        {"a plain rest heals one", FALSE, 1, {10, 0}, 8, {9, 0}},
+        {"a plain rest heals its amount", FALSE, 3, {10, 2}, 8, {7, 0}},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szCase);
+        SHORT aMax[2] = {};
+        for (int i = 0; i < 2; i++) {
+            aMax[i] = static_cast<SHORT>(m_aMembers[i]->m_derivedStats.m_nMaxHitPoints);
+            ASSERT_GT(aMax[i], 10);
+            m_aMembers[i]->SetBaseHitPoints(static_cast<SHORT>(aMax[i] - c.aLost[i]));
+        }
+        g_bRestUntilHealed = c.bUntilHealed;
+        const DWORD nBefore = Game()->m_worldTime.m_gameTime;
+        m_pApp->SelectScreen(CScreenWorld::Get());
+        Game()->Rest(255, c.nSecond, FALSE);
+        g_bRestUntilHealed = FALSE;
+        EXPECT_EQ(Game()->m_worldTime.m_gameTime - nBefore, c.nHours * 4500u);
+        m_pApp->m_cMessageHandler.ProcessMessages();
+        for (int i = 0; i < 2; i++) EXPECT_EQ(aMax[i] - m_aMembers[i]->GetBaseHitPoints(), c.aLostAfter[i]) << i;
+    }
+}
+
 TEST_F(VntGameRestTest, AClientAsksTheHostAtMostOnceIn2500Ms) {
     CKestraMessage* pMessage = m_pApp->GetKestraMessage();
     struct {

@@ -412,6 +412,48 @@ TEST_F(SampleGameTest, ASaveDrawsTheScreenBehindItAndTheProgressDisplayWholeAgai
     pWorld->FreeInterface();
 }
 
+// An area that is never saved is neither written nor counted in the save's
+// progress: the bar's work is one area's less.
+TEST_F(SampleGameTest, AnAreaThatIsNeverSavedIsNeitherWrittenNorCounted) {
+    ASSERT_NE(Game()->LoadArea(CResRef("AR0100"), 255, 0, 0), nullptr);
+    CGameArea* pKept = Game()->LoadArea(CResRef("AR0200"), 255, 0, 0);
+    ASSERT_NE(pKept, nullptr);
+    Game()->m_sSaveGame = "Counted";
+    DWORD aTargets[2] = {};
+    for (int nRow = 0; nRow < 2; nRow++) {
+        const BOOL bNeverSaved = nRow == 0;
+        pKept->m_header.m_dwFlags = bNeverSaved ? CGameArea::FLAG_CANNOT_SAVE : 0;
+        // As part of a longer sequence (the party screens' game start) the
+        // bar keeps the save's work once it is done.
+        m_pApp->m_cProgressBar.m_nActionTarget = 0;
+        m_pApp->m_cProgressBar.m_nActionProgress = 0;
+        ASSERT_TRUE(Game()->SaveGame(0, 1, 0));
+        aTargets[nRow] = m_pApp->m_cProgressBar.m_nActionTarget;
+        EXPECT_EQ(Exists("temp/AR0200.ARE"), !bNeverSaved) << nRow;
+        EXPECT_TRUE(Exists("temp/AR0100.ARE")) << nRow;
+    }
+    EXPECT_EQ(aTargets[1] - aTargets[0], 3000000u);
+}
+
+// A load leaves no save picture in the game's working folder, where the
+// next save would take it for its own; a save without some of them loads
+// all the same.
+TEST_F(SampleGameTest, ALoadLeavesTheSavesPicturesOutOfTheWorkingFolder) {
+    ASSERT_NE(Game()->LoadArea(CResRef("AR0100"), 255, 0, 0), nullptr);
+    Game()->m_sSaveGame = "Pictured";
+    ASSERT_TRUE(Game()->SaveGame(0, 0, 0));
+    WriteFile("save/Pictured/QUORVEL.BMP", "the area");
+    WriteFile("save/Pictured/PORTRT2.BMP", "a face");
+    Game()->DestroyGame();
+    Game()->m_sSaveGame = "Pictured";
+    ASSERT_TRUE(Game()->LoadGame(0, 0));
+    for (const char* sz : {"QUORVEL.BMP", "PORTRT0.BMP", "PORTRT2.BMP", "PORTRT5.BMP"}) {
+        EXPECT_FALSE(Exists(std::string("temp/") + sz)) << sz;
+    }
+    EXPECT_TRUE(Exists("temp/QUORVEL.GAM"));
+    EXPECT_TRUE(Exists("save/Pictured/QUORVEL.BMP")) << "the save keeps its pictures";
+}
+
 TEST_F(SampleGameTest, TheJournalsEditedEntriesComeBackAfterASaveAndALoad) {
     CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
     ASSERT_NE(pArea, nullptr);
@@ -605,6 +647,104 @@ TEST_F(SampleGameTest, TheMembersSelectedAtTheSaveAreSelectedAgainAfterTheLoad) 
             EXPECT_EQ(Game()->m_group.IsMember(p->GetId()) != FALSE, n != 1);
         }
         EXPECT_EQ(Game()->m_group.GetCount(), 2);
+    }
+}
+
+// Characters new to a running session have no place yet: they join the
+// party on the open squares nearest the party's point, each on its own.
+TEST_F(SampleGameTest, CharactersNewToASessionStandOnOpenSquaresNearThePartysPoint) {
+    struct SSession {
+        CNetwork& c;
+        ~SSession() {
+            c.m_bSessionOpen = FALSE;
+            c.m_bSessionHosting = FALSE;
+        }
+    } cSession{m_pApp->cNetwork};
+    cSession.c.m_bSessionOpen = TRUE;
+    cSession.c.m_bSessionHosting = TRUE;
+    CMultiplayerSettings& cSettings = Game()->m_cMultiplayerSettings;
+    cSettings.m_sPartyArea = "AR0100";
+    cSettings.m_nPartyX = 300;
+    cSettings.m_nPartyY = 260;
+    Game()->m_bNewGame = 0;
+    std::vector<CGameSprite*> aNew;
+    for (int n = 0; n < 2; n++) {
+        CGameSprite* p = CGameSprite::CreateFromResource(CResRef("QFIGHTER"), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
+                                                         CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->m_pos.x, -1);
+        ASSERT_EQ(p->m_pos.y, -1);
+        ASSERT_TRUE(Game()->AddCharacterToParty(p->GetId(), -1));
+        cSettings.m_pbCharacterStatus[Game()->FindCharacterSlot(p->GetId())] = CMultiplayerSettings::STATUS_PRESENT;
+        aNew.push_back(p);
+    }
+    ASSERT_TRUE(Game()->EnterStartingArea(0));
+    CGameArea* pArea = Game()->GetArea(CResRef("AR0100"));
+    ASSERT_NE(pArea, nullptr);
+    std::vector<POINT> aCells;
+    for (CGameSprite* p : aNew) {
+        ASSERT_EQ(p->m_pArea, pArea);
+        const POINT ptCell = {p->m_pos.x / CSearchBitmap::SQUARE_WIDTH, p->m_pos.y / CSearchBitmap::SQUARE_HEIGHT};
+        SHORT nCode = 0;
+        EXPECT_NE(pArea->m_cSearchBitmap.GetCost(ptCell, p->m_terrainTable, nCode, FALSE), CSearchBitmap::COST_IMPASSABLE)
+            << "on open ground at " << p->m_pos.x << ", " << p->m_pos.y;
+        EXPECT_LE(std::abs(ptCell.x - 300 / CSearchBitmap::SQUARE_WIDTH), 3) << p->m_pos.x;
+        EXPECT_LE(std::abs(ptCell.y - 260 / CSearchBitmap::SQUARE_HEIGHT), 3) << p->m_pos.y;
+        aCells.push_back(ptCell);
+    }
+    EXPECT_FALSE(aCells[0].x == aCells[1].x && aCells[0].y == aCells[1].y) << "each on a square of its own";
+}
+
+// The twelve area slots and the ids the areas get: a name loaded already,
+// in any case, is handed back, and a loading sequence's bar moves by one
+// area's worth; with every slot taken nothing loads and nothing goes; in a
+// session each new area takes the first negative id that is neither a
+// loaded area's nor a player's.
+TEST_F(SampleGameTest, AreasFillTwelveSlotsAndTakeIdsNoPlayerHas) {
+    CGameArea* pFirst = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(pFirst->m_nAreaLoadOwnerId, 0) << "no session, no id";
+    CProgressBar& cBar = m_pApp->m_cProgressBar;
+    cBar.m_nActionTarget = 10000000;
+    cBar.m_nActionProgress = 1000;
+    EXPECT_EQ(Game()->LoadArea(CResRef("ar0100"), 255, 0, 1), pFirst);
+    EXPECT_EQ(Game()->LoadArea(CResRef("Ar0100"), 255, 0, 0), pFirst);
+    EXPECT_EQ(cBar.m_nActionProgress, 3001000u) << "one area's worth, for the sequence's call only";
+
+    std::vector<CGameArea*> aFillers;
+    for (BYTE i = 0; i < CVNTGAME_MAX_AREAS; i++) {
+        if (Game()->m_gameAreas[i] != nullptr) continue;
+        Game()->m_gameAreas[i] = new CGameArea(i);
+        Game()->m_gameAreas[i]->m_resRef = CResRef("FILLER");
+        aFillers.push_back(Game()->m_gameAreas[i]);
+    }
+    const std::vector<CGameArea*> aFull(std::begin(Game()->m_gameAreas), std::end(Game()->m_gameAreas));
+    EXPECT_EQ(Game()->LoadArea(CResRef("AR0200"), 255, 0, 0), nullptr) << "a thirteenth area";
+    EXPECT_EQ(std::vector<CGameArea*>(std::begin(Game()->m_gameAreas), std::end(Game()->m_gameAreas)), aFull);
+    for (CGameArea* p : aFillers) {
+        Game()->m_gameAreas[p->m_nAreaIndex] = nullptr;
+        delete p;
+    }
+
+    struct SSession {
+        CNetwork& c;
+        ~SSession() {
+            c.m_bSessionOpen = FALSE;
+            c.m_bSessionHosting = FALSE;
+            c.ClearPlayers();
+        }
+    } cSession{m_pApp->cNetwork};
+    cSession.c.m_bSessionOpen = TRUE;
+    cSession.c.m_bSessionHosting = TRUE;
+    ASSERT_TRUE(cSession.c.AddPlayer(static_cast<DWORD>(-2), "Ann", FALSE, TRUE));
+    const struct {
+        const char* szArea;
+        LONG nId;
+    } aCases[] = {{"AR0200", -1}, {"AR0700", -3}};
+    for (const auto& c : aCases) {
+        CGameArea* pArea = Game()->LoadArea(CResRef(c.szArea), 255, 0, 0);
+        ASSERT_NE(pArea, nullptr) << c.szArea;
+        EXPECT_EQ(pArea->m_nAreaLoadOwnerId, c.nId) << c.szArea;
     }
 }
 

@@ -319,23 +319,34 @@ TEST_F(GameRecordTest, OlderVersionsCapExperienceAndResetReputation) {
     }
 }
 
+// The chapter of a game begun at the expansion is its first, once it has
+// one; the expansion's door and its spawn are set where missing or zero.
 TEST_F(GameRecordTest, PlotVariablesAreSetOnlyWhereTheyAreMissingOrZero) {
     struct SCase {
         LONG nDoor;  // -1: missing
         LONG nInit;
         LONG nDoorAfter;
         LONG nSpawnAfter;
+        BYTE bExpansionStart;
+        LONG nChapter;  // -1: missing
+        LONG nChapterAfter;
     };
-    const SCase aCases[] = {{2, 1, 2, -999}, {0, -1, 1, 1}, {-1, 0, 1, 1}};
+    const SCase aCases[] = {{2, 1, 2, -999, 0, 4, 4},   {0, -1, 1, 1, 1, 4, 1},  {-1, 0, 1, 1, 0, -1, -999},
+                            {2, 1, 2, -999, 1, -1, -999}};
     for (const SCase& c : aCases) {
         Game()->m_variables.ClearAll();
         if (c.nDoor != -1) SetVariable("EXPANSION_DOOR", c.nDoor);
         if (c.nInit != -1) SetVariable("9101_VASKEL_INIT", c.nInit);
+        if (c.nChapter != -1) SetVariable("CHAPTER", c.nChapter);
         const std::vector<BYTE> r = Save();
         Game()->m_variables.ClearAll();
-        ASSERT_TRUE(Load(r));
+        Game()->m_bExpansionStart = c.bExpansionStart;
+        const BOOL bLoaded = Load(r);
+        Game()->m_bExpansionStart = 0;
+        ASSERT_TRUE(bLoaded);
         EXPECT_EQ(Variable("EXPANSION_DOOR"), c.nDoorAfter) << c.nDoor;
         EXPECT_EQ(Variable("9101_SPAWN_VASKEL"), c.nSpawnAfter) << c.nDoor;
+        EXPECT_EQ(Variable("CHAPTER"), c.nChapterAfter) << int(c.bExpansionStart) << " " << c.nChapter;
     }
 }
 
@@ -346,6 +357,36 @@ TEST_F(GameRecordTest, AFormationIndexOutsideTheFiveTakesTheFirst) {
     Game()->m_nCurrentFormation = 2;
     ASSERT_TRUE(Load(r));
     EXPECT_EQ(Game()->m_nCurrentFormation, 6);
+}
+
+// A client's formations are its player's own: a record the host sends
+// leaves them as they were; a single player or the host takes the saved.
+TEST_F(GameRecordTest, OnlyAMachineThatDecidesTakesTheSavedFormations) {
+    for (int i = 0; i < 5; i++) Game()->m_aQuickFormations[i] = static_cast<SHORT>(i + 1);
+    Game()->m_nCurrentFormation = 3;
+    const std::vector<BYTE> r = Save();
+    struct SCase {
+        const char* szWhat;
+        BOOL bSession;
+        BOOL bHosting;
+        SHORT nFormation;
+        SHORT nFirstQuick;
+    };
+    const SCase aCases[] = {{"a single player", FALSE, FALSE, 3, 1}, {"the host", TRUE, TRUE, 3, 1},
+                            {"a client", TRUE, FALSE, 9, 8}};
+    CNetwork& cNet = m_pApp->cNetwork;
+    for (const SCase& c : aCases) {
+        Game()->m_nCurrentFormation = 9;
+        Game()->m_aQuickFormations[0] = 8;
+        cNet.m_bSessionOpen = c.bSession;
+        cNet.m_bSessionHosting = c.bHosting;
+        const BOOL bLoaded = Load(r);
+        cNet.m_bSessionOpen = FALSE;
+        cNet.m_bSessionHosting = FALSE;
+        ASSERT_TRUE(bLoaded) << c.szWhat;
+        EXPECT_EQ(Game()->m_nCurrentFormation, c.nFormation) << c.szWhat;
+        EXPECT_EQ(Game()->m_aQuickFormations[0], c.nFirstQuick) << c.szWhat;
+    }
 }
 
 // Every damaged record is refused before the game changes: the gold the

@@ -17,6 +17,8 @@
 #include "game/GameJournal.h"
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
+#include "messages/MessageDoor.h"
+#include "messages/MessageParty.h"
 #include "objects/GameContainer.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
@@ -67,8 +69,64 @@ protected:
         ASSERT_TRUE(m_cPeer.SendSpecificMessage(m_bGameHosts ? "Hal" : "Ann", CNetwork::SEND_SPECIAL, nFirst, nSecond,
                                                 const_cast<BYTE*>(aBody.data()), static_cast<DWORD>(aBody.size())));
     }
+    // A party of a member this machine plays and one the peer plays, whose
+    // reputation a script raises by 2; the members whose reaction to it was
+    // posted to run here.
+    std::vector<LONG> ScriptRaisesTheReputation() {
+        Game()->m_nReputation = 100;
+        CGameSprite* pMine = Kitten();
+        CGameSprite* pTheirs = Kitten();
+        pMine->m_remotePlayerID = static_cast<LONG>(Net().GetLocalPlayerID());
+        pTheirs->m_remotePlayerID = static_cast<LONG>(PeerId());
+        Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = pMine->m_id;
+        Game()->m_aCharacters[1] = Game()->m_aCharacterPortraits[1] = pTheirs->m_id;
+        Game()->m_nCharacters = 2;
+        auto* pActor = new CGameAIBase();
+        EXPECT_EQ(Game()->m_cObjectArray.Add(&pActor->m_id, pActor), CGameObjectArray::SUCCESS);
+        pActor->SetCurrAction(CAIAction(163, CAIObjectType(), 2, 0, 0));
+        pActor->ExecuteAction();
+        EXPECT_EQ(Game()->m_nReputation, 120);
+        std::vector<LONG> a;
+        CPtrList& l = Handler().m_lMessages;
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            if (auto* p = dynamic_cast<CMessageSetHappiness*>(static_cast<CMessage*>(l.GetNext(pos)))) {
+                a.push_back(p->m_targetId);
+            }
+        }
+        return a;
+    }
+    bool LineQueued() {
+        CPtrList& l = Handler().m_lMessages;
+        for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
+            if (dynamic_cast<CMessageDisplayText*>(static_cast<CMessage*>(l.GetNext(pos))) != nullptr) return true;
+        }
+        return false;
+    }
+    void ForgetParty() {
+        for (int i = 0; i < 2; i++) Game()->m_aCharacters[i] = Game()->m_aCharacterPortraits[i] = CGameObjectArray::INVALID_INDEX;
+        Game()->m_nCharacters = 0;
+    }
     CGameArea* m_pArea = nullptr;
 };
+
+// The host changes the reputation as a script asks: the member it plays
+// reacts here, the peer's member is left to the peer's machine, and the
+// peer reads the party's line.
+TEST_F(LoopbackPartyTest, AReputationChangeMovesOnlyTheMembersThisMachinePlays) {
+    Game()->m_cOptions.m_nEffectTextLevel |= 0x10;
+    const std::vector<LONG> aReacting = ScriptRaisesTheReputation();
+    ASSERT_EQ(aReacting.size(), 1u);
+    EXPECT_EQ(aReacting[0], Game()->m_aCharacters[0]);
+    EXPECT_TRUE(LineQueued());
+    bool bTheirsReacted = false;
+    std::vector<BYTE> a;
+    EXPECT_TRUE(ReceiveRunning(a, [&](const BYTE* p, DWORD n) {
+        if (n >= 3 && p[1] == 'C' && p[2] == 44) bTheirsReacted = true;
+        return n >= 3 && p[1] == 'C' && p[2] == 16;
+    })) << "the peer reads the line";
+    EXPECT_FALSE(bTheirsReacted) << "the peer's member reacts on the peer's machine";
+    ForgetParty();
+}
 
 // A creature that enters an area at run time and a container registered
 // outside an area load are announced to the others under this player's id,
@@ -265,6 +323,17 @@ TEST_F(LoopbackClientPartyTest, TheHostsReputationChangeIsAppliedAndNotSentBack)
     EXPECT_EQ(static_cast<SHORT>(a[11] | (a[12] << 8)), -5) << "the host's own change did not come back";
     Game()->m_aCharacters[0] = Game()->m_aCharacterPortraits[0] = CGameObjectArray::INVALID_INDEX;
     Game()->m_nCharacters = 0;
+}
+
+// A client's script change of the reputation moves the member it plays and
+// shows no line: the party's line is the host's to tell.
+TEST_F(LoopbackClientPartyTest, AClientsReputationChangeShowsNoLine) {
+    Game()->m_cOptions.m_nEffectTextLevel |= 0x10;
+    const std::vector<LONG> aReacting = ScriptRaisesTheReputation();
+    ASSERT_EQ(aReacting.size(), 1u);
+    EXPECT_EQ(aReacting[0], Game()->m_aCharacters[0]);
+    EXPECT_FALSE(LineQueued());
+    ForgetParty();
 }
 
 // Told by the host to take an object, a client asks the host for it; of an

@@ -37,6 +37,52 @@ TEST_F(SessionDutiesTest, AJoiningPlayerTakesTheHostFromTheWorldToThePartyFormat
     EXPECT_EQ(Handler().m_bArbitrationWasRequested, 1);
 }
 
+// Before the party formation the host records where the party stands: at
+// its first character slot that is in an area; with none in an area the
+// settings keep the place they had.
+TEST_F(SessionDutiesTest, AJoinRecordsThePartysPlaceAtTheFirstCharacterInAnArea) {
+    enum EPlace { EMPTY, NO_AREA, AT_300_400, AT_500_600 };
+    struct SCase {
+        const char* szWhat;
+        EPlace aSlots[3];
+        const char* szArea;
+        LONG nX;
+        LONG nY;
+    };
+    const SCase aCases[] = {
+        {"the first slot has the leader", {AT_300_400, AT_500_600, EMPTY}, "AR0100", 300, 400},
+        {"the first slot is empty", {EMPTY, AT_300_400, AT_500_600}, "AR0100", 300, 400},
+        {"the first slot is in no area", {NO_AREA, EMPTY, AT_500_600}, "AR0100", 500, 600},
+        {"nobody is in an area", {NO_AREA, EMPTY, NO_AREA}, "AR0700", 5, 6},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        OpenSession(0, 0);
+        Game()->m_bGameLoaded = TRUE;
+        Settings().m_sPartyArea = "AR0700";
+        Settings().m_nPartyX = 5;
+        Settings().m_nPartyY = 6;
+        CGameArea* pArea = TheArea("AR0100");
+        for (int nSlot = 0; nSlot < 3; nSlot++) {
+            if (c.aSlots[nSlot] == EMPTY) continue;
+            CGameSprite* p = NewCreature(SampleCreatureFile("WOLF"));
+            if (c.aSlots[nSlot] == AT_300_400) p->AddToArea(pArea, {300, 400}, 0, CGameObject::LIST_FRONT);
+            if (c.aSlots[nSlot] == AT_500_600) p->AddToArea(pArea, {500, 600}, 0, CGameObject::LIST_FRONT);
+            Game()->m_aCharacters[nSlot] = Game()->m_aCharacterPortraits[nSlot] = p->m_id;
+        }
+        Game()->m_nCharacters = 3;
+        m_pApp->SelectScreen(Screen(KESTRA_SCREEN_WORLD));
+        Game()->m_bNewPlayerJoined = 1;
+        Handler().UpdateSession();
+        ASSERT_EQ(m_pApp->GetActiveScreen(), Party());
+        EXPECT_STREQ(Settings().m_sPartyArea, c.szArea);
+        EXPECT_EQ(Settings().m_nPartyX, c.nX);
+        EXPECT_EQ(Settings().m_nPartyY, c.nY);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(SessionDutiesTest, AJoinOnTheLoadScreenLeavesTheScreenAndAJoinThatCannotSaveWaits) {
     OpenSession(0, 0);
     m_pApp->SelectScreen(Screen(KESTRA_SCREEN_WORLD));
