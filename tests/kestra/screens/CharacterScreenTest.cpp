@@ -235,8 +235,7 @@ TEST_F(CharacterScreenTest, ThePageShowsTheMembersRecord) {
     memset(static_cast<void*>(&e), 0, sizeof(e));
     CGameEffect::ClearItemEffect(&e, 282);
     e.duration = 60;
-    Sprite(FIGHTER)->AddEffect(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1}), 1, TRUE,
-                               TRUE);
+    Sprite(FIGHTER)->AddEffect(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1}), 1, TRUE, TRUE);
     Refresh(FIGHTER);
     EXPECT_STREQ(Label(2, 0x10000029), "?");
 }

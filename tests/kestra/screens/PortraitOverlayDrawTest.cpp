@@ -95,8 +95,8 @@ TEST_F(PortraitOverlayDrawTest, ThePictureTheIconAndTheHitPointsAreDrawn) {
         pMember->m_startType = pMember->m_liveType = pMember->m_typeAI;
         // The file's maximum, which the effect pass rebuilds from.
         const SHORT nMax = pMember->m_derivedStats.m_nMaxHitPoints;
-        memcpy(pMember->m_baseStats + (CGAMESPRITE_BASESTATS_MAX_HITPOINTS - CGAMESPRITE_BASESTATS_FILE_OFFSET),
-               &nMax, sizeof(nMax));
+        memcpy(pMember->m_baseStats + (CGAMESPRITE_BASESTATS_MAX_HITPOINTS - CGAMESPRITE_BASESTATS_FILE_OFFSET), &nMax,
+               sizeof(nMax));
         pMember->AddEffect(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1}), 1, TRUE, TRUE);
     };
     CGameSprite* pNine = Member();
