@@ -297,7 +297,7 @@ LONG CGameSprite::DamageAmount(CItem* pItem, CItem* pLauncher, SHORT nAbility, B
         const BOOL bUnseen = bMost || (m_derivedStats.m_generalState & (STATE_INVISIBLE | STATE_UNSEEN)) != 0;
         if (pGame != nullptr && pGame->m_cOptions.m_b3EThiefSneakAttack) {
             const BOOL bThief = nClass == 4 || nClass == 9 || nClass == 10 || nClass == 13 || nClass == 15;
-            const BOOL bImmune = pTarget != nullptr && (pTarget->m_derivedStats.GetSecondFlagWord() & SNEAK_IMMUNE);
+            const BOOL bImmune = pTarget != nullptr && (pTarget->m_derivedStats.m_dwExpansionStateFlags & SNEAK_IMMUNE);
             if (bThief && !bImmune && (bAnySide || IsStrikeFromBehind(nTargetFacing, nDirection, 3))) {
                 if (bCanBackstab) {
                     const LONG nSides = GetSneakAttackDieSize();

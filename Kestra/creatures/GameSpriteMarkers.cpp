@@ -25,7 +25,7 @@ namespace {
 constexpr BYTE EA_PARTY_LAST = 30;
 constexpr DWORD STATE_INVISIBLE = 0x10;
 constexpr DWORD SECOND_FLAG_OUT_OF_CONTROL = 0x800;
-constexpr DWORD SECOND_FLAG_HIDDEN_HIT_POINTS = 0x1000;
+constexpr DWORD EXPANSION_HIDDEN_HIT_POINTS = 0x1000;
 // Radii of the order marker at its destination.
 constexpr LONG ORDER_MARKER_RX = 12;
 constexpr LONG ORDER_MARKER_RY = 9;
@@ -228,7 +228,7 @@ void CGameSprite::RenderPortraitOverlay(CVidMode* pVidMode, const POINT& ptAt, B
 
     const SHORT nCurrent = GetBaseHitPoints();
     const SHORT nMax = m_derivedStats.m_nMaxHitPoints;
-    const BOOL bHidden = (m_derivedStats.GetSecondFlagWord() & SECOND_FLAG_HIDDEN_HIT_POINTS) != 0;
+    const BOOL bHidden = (m_derivedStats.m_dwExpansionStateFlags & EXPANSION_HIDDEN_HIT_POINTS) != 0;
     // A maximum of 0 (a damaged file) leaves the picture unshaded.
     LONG nShade = 0;
     if (bHidden) {

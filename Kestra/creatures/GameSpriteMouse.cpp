@@ -43,7 +43,7 @@ constexpr BYTE EA_FRIENDLY_TO = 30;
 // hides its health.
 constexpr DWORD FLAG_LONG_NAME_TOOLTIP = 0x1;
 constexpr DWORD FLAG_NO_HEALTH_WORD = 0x1000;
-constexpr DWORD SECOND_FLAG_HIDDEN_HIT_POINTS = 0x1000;
+constexpr DWORD EXPANSION_HIDDEN_HIT_POINTS = 0x1000;
 // The creature-file offset of the short (tooltip) name.
 constexpr int BASESTATS_SHORT_NAME = 12;
 // Health words, from full to nearly dead.
@@ -306,7 +306,7 @@ void CGameSprite::GetTooltip(CUIControlBase* pOwner) {
     if (pCursor == nullptr || g_pKestraTalvik == nullptr) return;
     const SHORT nCurrent = GetBaseHitPoints();
     const SHORT nMax = m_derivedStats.m_nMaxHitPoints;
-    const BOOL bHidden = (m_derivedStats.GetSecondFlagWord() & SECOND_FLAG_HIDDEN_HIT_POINTS) != 0;
+    const BOOL bHidden = (m_derivedStats.m_dwExpansionStateFlags & EXPANSION_HIDDEN_HIT_POINTS) != 0;
     const LONG nLongName = BaseDword(m_baseStats, CGAMESPRITE_BASESTATS_LONG_NAME);
     char szText[64];
     if (m_id != CGameObjectArray::INVALID_INDEX && Game() != nullptr && Game()->GetCharacterPortraitNum(m_id) != -1) {

@@ -66,7 +66,9 @@ void DisplayFeedbackWithValue(CGameSprite* pSprite, LONG nStrRef) {
 // The shared rule of protection k: its bit, whether it refuses the effect,
 // and using it up.
 BOOL Protects(CGameSprite* pSprite, CGameEffect* pEffect, DWORD k, BOOL bRefuses) {
-    if ((pSprite->m_derivedStats.GetSecondFlagWord() & (FIRST_PROTECTION_BIT << k)) == 0 || !bRefuses) return FALSE;
+    if ((pSprite->m_derivedStats.m_dwExpansionStateFlags & (FIRST_PROTECTION_BIT << k)) == 0 || !bRefuses) {
+        return FALSE;
+    }
     // The granting effects go; the bit goes at the next evaluation.
     CGameEffect* pRemove = CreateRemoveOpcodeEffect(pSprite, FIRST_GRANTING_OPCODE + k, 0);
     if (pRemove != nullptr) pSprite->AddEffect(pRemove, CGameSprite::LIST_TIMED, TRUE, TRUE);

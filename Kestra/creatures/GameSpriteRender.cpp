@@ -412,7 +412,7 @@ void CGameSprite::UpdateOverlays() {
     }
     CSpriteOverlayPair& eyes = m_overlaysPaired[2];
     if (eyes.m_bOn) {
-        const DWORD nWord = m_derivedStats.GetSecondFlagWord();
+        const DWORD nWord = m_derivedStats.m_dwExpansionStateFlags;
         SHORT n = 0;
         for (DWORD bit = 0x10; bit <= 0x400; bit <<= 1) {
             if ((nWord & bit) == 0) n++;

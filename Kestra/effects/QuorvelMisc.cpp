@@ -57,8 +57,8 @@ constexpr POINT DIRECTION_OFFSETS[16] = {{0, 20},    {-10, 18},  {-19, 14}, {-25
                                          {-19, -14}, {-10, -18}, {0, -20},  {10, -18}, {19, -14}, {25, -8},
                                          {20, 0},    {25, 8},    {19, 14},  {10, 18}};
 
-// Bit 8 of the feedback options also gates the effect texts.
-constexpr LONG FEEDBACK_EFFECT_TEXTS = 0x100;
+// The feedback option of the effect texts.
+constexpr LONG FEEDBACK_EFFECT_TEXTS = 0x8;
 
 constexpr DWORD OPCODE_COLOR_FADE = 232;
 

@@ -290,7 +290,7 @@ void CScreenCharacter::UpdateMainPanel(CGameSprite& cSprite, BOOL bResetScroll) 
 
     // Hit points, armour class and identity.
     if (m_bCanModify) {
-        if (cStats.GetSecondFlagWord() & 0x1000) {
+        if (cStats.m_dwExpansionStateFlags & 0x1000) {
             LabelPrintf(pPanel, 0x10000029, "%c", '?');
         } else {
             LabelPrintf(pPanel, 0x10000029, "%d", static_cast<int>(Word(cSprite, AT_HITPOINTS)));

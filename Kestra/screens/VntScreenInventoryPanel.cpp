@@ -81,7 +81,7 @@ void CScreenInventory::UpdateMainPanel(BOOL bClearMessage) {
     const SHORT nHitPoints = HitPoints(pSprite);
     if (m_bHandleItems) {
         LabelPrintf(pPanel, LABEL_ARMOR_CLASS, "%d", static_cast<int>(pSprite->m_derivedStats.m_nArmorClass));
-        if (pSprite->m_derivedStats.GetSecondFlagWord() & 0x1000) {
+        if (pSprite->m_derivedStats.m_dwExpansionStateFlags & 0x1000) {
             LabelPrintf(pPanel, LABEL_HIT_POINTS, "%c", 63);
         } else {
             LabelPrintf(pPanel, LABEL_HIT_POINTS, "%d", static_cast<int>(nHitPoints));

@@ -542,7 +542,41 @@ TEST_F(GameSpriteAttackRollsTest, ASneakAttackMarksItsTargetAndASkilledThiefLeav
         }
         for (CGameEffect* p : aGiven) delete p;
         m_pTarget->m_timedEffects.RemoveAll();
+        // The mark goes with its effect at the next evaluation.
+        m_pTarget->m_bEvaluateEffects = TRUE;
+        m_pTarget->ProcessEffectList();
+        Plain(m_pTarget);
     }
+    Game()->m_cOptions.m_b3EThiefSneakAttack = FALSE;
+}
+
+// The mark a sneak attack leaves spares its target the next one while it
+// lasts: a second blow from behind is as plain as a blow in front.
+TEST_F(GameSpriteAttackRollsTest, ASneakAttacksMarkSparesItsTargetTheNextOne) {
+    Game()->m_cOptions.m_b3EThiefSneakAttack = TRUE;
+    m_pAttacker->m_typeAI.m_nClass = 4;
+    m_pAttacker->m_derivedStats.m_nLevel1 = 5;
+    while (!m_pTarget->m_timedEffects.IsEmpty()) delete m_pTarget->m_timedEffects.RemoveHead();
+    auto Blow = [&](SHORT nDirection) {
+        WinSrand(11);
+        CGameEffect* p = m_pAttacker->RollDamage(Weapon("QSWORD"), nullptr, 0, FALSE, m_pTarget->m_typeAI, 0,
+                                                 nDirection, m_pTarget, FALSE);
+        const LONG n = p != nullptr ? p->m_effectAmount : 0;
+        delete p;
+        return n;
+    };
+    auto Marks = [&]() {
+        int n = 0;
+        for (POSITION pos = m_pTarget->m_timedEffects.GetHeadPosition(); pos != nullptr;) {
+            n += m_pTarget->m_timedEffects.GetNext(pos)->m_effectId == 287 ? 1 : 0;
+        }
+        return n;
+    };
+    const LONG nFront = Blow(8);
+    ASSERT_GT(Blow(0), nFront) << "the first blow from behind adds the dice";
+    ASSERT_EQ(Marks(), 1);
+    EXPECT_EQ(Blow(0), nFront) << "the second adds none";
+    EXPECT_EQ(Marks(), 1) << "nor marks the target again";
     Game()->m_cOptions.m_b3EThiefSneakAttack = FALSE;
 }
 

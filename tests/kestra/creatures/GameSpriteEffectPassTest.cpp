@@ -2,6 +2,7 @@
 // protections, an unset creature, the effect's own test), which list takes
 // them, and the creature's effect pass: who is evaluated, how often nested
 // passes run, regeneration and the weight a party member carries.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -75,7 +76,7 @@ TEST_F(CreatureEffectsTest, InTheSphereNothingGetsInAndNoProtectionIsUsed) {
     Run(TRUE);
     CAICreature* p = Creature();
     p->m_derivedStats.m_anExtraFlagWords[SPHERE_WORD] = 1;
-    p->m_derivedStats.m_anExtraFlagWords[0] = FIRST_PROTECTION_BIT;
+    p->m_derivedStats.m_dwExpansionStateFlags = FIRST_PROTECTION_BIT;
     p->AddEffect(FromEntry(3), CGameSprite::LIST_TIMED, TRUE, TRUE);
     p->AddEffect(FromEntry(17), CGameSprite::LIST_TIMED, TRUE, TRUE);
     EXPECT_TRUE(p->m_timedEffects.IsEmpty());
@@ -115,7 +116,7 @@ TEST_F(CreatureEffectsTest, EachProtectionRefusesItsKindBeforeTheEffectsOwnTestA
         char szAbility[16];
         snprintf(szAbility, sizeof(szAbility), "SPIN%u", 126 + c.k);
         p->AddKnownSpellInnate(CResRef(szAbility), 0);
-        p->m_derivedStats.m_anExtraFlagWords[0] = static_cast<LONG>(FIRST_PROTECTION_BIT << c.k);
+        p->m_derivedStats.m_dwExpansionStateFlags = FIRST_PROTECTION_BIT << c.k;
         CGameEffect* pEffect = FromEntry(c.nOpcode, c.nParam2, c.szSource);
         // Its own test would refuse it too; force would overrule that one.
         pEffect->m_probabilityUpper = 0;
@@ -141,6 +142,40 @@ TEST_F(CreatureEffectsTest, EachProtectionRefusesItsKindBeforeTheEffectsOwnTestA
         std::vector<CMessage*> aLines = Queued(CMessageDisplayTextRef::SUBTYPE_DISPLAY);
         ASSERT_EQ(aLines.size(), 1u);
         EXPECT_EQ(static_cast<CMessageDisplayTextRef*>(aLines[0])->m_nTextRef, static_cast<LONG>(21654 - c.k));
+        DropMessages();
+    }
+}
+
+// A protection granted through the creature's list refuses its kind; a
+// sleep that damage does not break grants none.
+TEST_F(CreatureEffectsTest, AGrantedProtectionRefusesItsKindAndADeepSleepGrantsNone) {
+    Run(FALSE);
+    Game().m_cRuleTables.m_tEFFTEXT.ParseText("2DA V1.0\n-1\n   STRREF\n");
+    struct SCase {
+        const char* szWhat;
+        WORD nOpcode;
+        LONG nParam2;
+        BOOL bRefused;
+    };
+    const SCase aCases[] = {
+        {"granted the mind protection", 268, 0, TRUE},
+        {"asleep past any damage", 39, 1, FALSE},
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CAICreature* p = Creature();
+        p->AddEffect(FromEntry(c.nOpcode, c.nParam2), CGameSprite::LIST_TIMED, TRUE, TRUE);
+        DropMessages();
+        p->AddEffect(FromEntry(5), CGameSprite::LIST_TIMED, TRUE, TRUE);
+        if (c.bRefused) {
+            const std::vector<DWORD> aListed = Opcodes(p->m_timedEffects);
+            EXPECT_EQ(std::count(aListed.begin(), aListed.end(), 5u), 0) << "the charm";
+        }
+        int nLines = 0;
+        for (CMessage* pLine : Queued(CMessageDisplayTextRef::SUBTYPE_DISPLAY)) {
+            nLines += static_cast<CMessageDisplayTextRef*>(pLine)->m_nTextRef == 21654 ? 1 : 0;
+        }
+        EXPECT_EQ(nLines, c.bRefused ? 1 : 0) << "the protection's line";
         DropMessages();
     }
 }

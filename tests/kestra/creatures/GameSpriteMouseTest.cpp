@@ -1,9 +1,13 @@
 // Clicks and the pointer over a creature: selecting party members, attack
 // orders given once, the ground behind a creature nobody sees, the pointer by
-// the pending action, and the health word of the tooltip.
+// the pending action, and the health word and hit points of the tooltip.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "CreatureRulesTestSupport.h"
+#include "effects/GameEffect.h"
 #include "screens/VntScreenWorld.h"
 #include "ui/VntCursor.h"
 
@@ -326,6 +330,28 @@ TEST_F(GameSpriteMouseTest, HealthWordsByShareOfHitPoints) {
     for (const SCase& c : aCases) {
         EXPECT_EQ(CGameSprite::GetHealthWordRef(c.nCurrent, c.nMax), c.nWord) << c.nCurrent << "/" << c.nMax;
     }
+}
+
+// A member's tooltip gives its hit points, and question marks for them
+// while an effect in its list hides them.
+TEST_F(GameSpriteMouseTest, AMembersTooltipHidesItsHitPointsWhileAnEffectDoes) {
+    CGameSprite* pMember = Member("QRANGER");
+    ASSERT_NE(pMember, nullptr);
+    CVntCursor* pCursor = m_pApp->m_pCursor;
+    auto Shown = [&]() {
+        pMember->GetTooltip(nullptr);
+        return std::string(static_cast<LPCSTR>(pCursor->m_cToolTip.GetLine1())) + "|" +
+               static_cast<LPCSTR>(pCursor->m_cToolTip.GetLine2());
+    };
+    const std::string sNumbers =
+        std::to_string(pMember->GetBaseHitPoints()) + "/" + std::to_string(pMember->m_derivedStats.m_nMaxHitPoints);
+    EXPECT_NE(Shown().find(sNumbers), std::string::npos) << Shown();
+    ITEM_EFFECT e;
+    memset(static_cast<void*>(&e), 0, sizeof(e));
+    CGameEffect::ClearItemEffect(&e, 282);
+    e.duration = 60;
+    pMember->AddEffect(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1}), 1, TRUE, TRUE);
+    EXPECT_NE(Shown().find("?/?"), std::string::npos) << Shown();
 }
 
 }  // namespace

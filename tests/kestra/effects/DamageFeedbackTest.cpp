@@ -2,6 +2,7 @@
 // string a hit picks and what its tokens say.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -255,6 +256,48 @@ TEST_F(DamageFeedbackTest, TheLineByTheSourceAndWhatTheResistanceDid) {
         EXPECT_EQ(LastLine()->m_sText, c.szLine);
         EXPECT_EQ(LastLine()->m_sName, c.szSpeaker);
     }
+}
+
+// A life drawn from one creature into another is told over both while the
+// option shows effect texts: over the loser by the text's reference alone,
+// over the gainer as the text with the amount after it. Other feedback
+// bits do not bring either line.
+TEST_F(DamageFeedbackTest, ALifeDrawnIsToldOverTheLoserAndOverTheGainerWithItsAmount) {
+    constexpr LONG EFFECT_TEXTS = 0x8;
+    for (LONG nOption : {EFFECT_TEXTS, ~EFFECT_TEXTS}) {
+        SCOPED_TRACE(nOption);
+        DropQueuedMessages(m_pApp);
+        Game().m_cOptions.m_nEffectTextLevel = nOption;
+        CGameSprite* pTarget = Creature("Gnoll", 50);
+        CGameSprite* pSource = Creature("Bandit", 50);
+        ITEM_EFFECT e;
+        memset(static_cast<void*>(&e), 0, sizeof(e));
+        CGameEffect::ClearItemEffect(&e, 241);
+        e.effectAmount = 7;
+        std::unique_ptr<CGameEffect> p(
+            CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, pSource->GetId(), POINT{-1, -1}));
+        p->ApplyEffect(pTarget);
+        std::vector<CMessageDisplayTextRef*> aLost;
+        for (CMessage* pMessage : QueuedMessages(m_pApp, CMessageDisplayTextRef::SUBTYPE_DISPLAY)) {
+            auto* pRef = static_cast<CMessageDisplayTextRef*>(pMessage);
+            if (pRef->m_nTextRef == 4392) aLost.push_back(pRef);
+        }
+        const std::vector<CString> aGained = Lines(m_pApp->m_cMessageHandler, "Bandit");
+        const BOOL bGained = std::find(aGained.begin(), aGained.end(), CString("Life drawn in (7)")) != aGained.end();
+        if (nOption != EFFECT_TEXTS) {
+            EXPECT_TRUE(aLost.empty());
+            EXPECT_FALSE(bGained);
+            continue;
+        }
+        ASSERT_EQ(aLost.size(), 1u);
+        EXPECT_EQ(aLost[0]->m_targetId, pTarget->GetId());
+        EXPECT_EQ(aLost[0]->m_sourceId, pTarget->GetId());
+        EXPECT_EQ(aLost[0]->m_nNameRef, pTarget->GetNameRef());
+        EXPECT_EQ(aLost[0]->m_nTextColor, 0xBED7D7u);
+        EXPECT_EQ(aLost[0]->m_nMarker, -1);
+        EXPECT_TRUE(bGained) << "the gainer's line";
+    }
+    DropQueuedMessages(m_pApp);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ struct SSubjectSetup {
     BYTE nSourceAlign = 0, nSourceEA = 128;
     bool bIsSource = false;
     BYTE nRogueLevel = 0;
+    SHORT nSaveVSBreath = 1;
 };
 using FSetup = std::function<void(SSubjectSetup&)>;
 
@@ -50,7 +51,7 @@ protected:
         d.m_nResistCold = c.nResistCold;
         d.m_generalState = c.nState;
         d.m_anExtraFlagWords[0] = static_cast<LONG>(c.nSecondFlags);
-        d.m_nSaveVSBreath = 1;
+        d.m_nSaveVSBreath = c.nSaveVSBreath;
         if (c.nRogueLevel != 0) d.SetClassLevel(c.nClass, 4, c.nRogueLevel);
         ITEM_EFFECT e = Timed(206, 0, nCondition, 60);
         memcpy(e.res, "SPWI304", 7);
@@ -161,6 +162,10 @@ TEST_F(SpellProtectionTest, AnEvasionNeedsAnUnheldRogueOfLevelSevenWhoIsNotTheSo
     EXPECT_FALSE(Keeps(63, Rogue(4, 7, 0x20, false)));
     EXPECT_FALSE(Keeps(63, Rogue(4, 7, 0, true)));
     EXPECT_FALSE(Keeps(63, Rogue(5, 7, 0, false)));
+    // A save above the die's 20 no roll reaches.
+    SSubjectSetup cHard = Rogue(4, 7, 0, false);
+    cHard.nSaveVSBreath = 21;
+    for (int i = 0; i < 20; i++) EXPECT_FALSE(Keeps(63, cHard)) << i;
 }
 
 TEST_F(SpellProtectionTest, ConditionsTheGameDoesNotHaveEndTheEffect) {

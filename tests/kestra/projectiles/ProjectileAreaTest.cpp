@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -191,7 +192,27 @@ TEST_F(ProjectileAreaTest, AFlamingMissileLeavesThreePuffsATick) {
     p->m_nSpeed = 20;
     p->Fire(m_pArea, pCaster->GetId(), CGameObjectArray::INVALID_INDEX, 600, 30, 0, 0);
     const LONG nId = p->GetId();
-    for (int i = 0; i < 10; i++) Update(nId);
+    std::set<LONG> aSeen;
+    for (int i = 0; i < 10; i++) {
+        // Each tick's three lie within 2 pixels either side of the path at
+        // 4/3, 1 and 2/3 of a step behind where the missile stood.
+        const POINT pt = p->m_pos;
+        const POINT v = p->m_ptVelocity;
+        Update(nId);
+        std::vector<POINT> aNew;
+        for (CGameDriftingAnimation* pPuff : InArea<CGameDriftingAnimation>()) {
+            if (aSeen.insert(pPuff->GetId()).second) aNew.push_back(pPuff->m_pos);
+        }
+        ASSERT_EQ(aNew.size(), 3u) << "tick " << i;
+        std::sort(aNew.begin(), aNew.end(), [](const POINT& l, const POINT& r) { return l.x < r.x; });
+        for (size_t k = 0; k < 3; k++) {
+            const LONG n = 4 - static_cast<LONG>(k);
+            const LONG x = (pt.x * 1024 - n * v.x / 3) >> 10;
+            const LONG y = (pt.y * 1024 - n * v.y / 3) >> 10;
+            EXPECT_LE(std::abs(aNew[k].x - x), 2) << "tick " << i << ", " << n << "/3 of a step behind";
+            EXPECT_LE(std::abs(aNew[k].y - y), 2) << "tick " << i << ", " << n << "/3 of a step behind";
+        }
+    }
     ASSERT_TRUE(Registered(nId));
     const std::vector<CGameDriftingAnimation*> a = InArea<CGameDriftingAnimation>();
     EXPECT_EQ(a.size(), 30u);
@@ -208,6 +229,11 @@ TEST_F(ProjectileAreaTest, AFlamingMissileLeavesThreePuffsATick) {
     EXPECT_EQ(p->m_pos.x, ptBefore.x);
     EXPECT_EQ(InArea<CGameDriftingAnimation>().size(), 30u);
     Game()->m_nExclusiveActorCountdown = 0;
+    // Each puff lasts until its sequence has played.
+    for (int nTick = 0; nTick < 1000 && !InArea<CGameDriftingAnimation>().empty(); nTick++) {
+        for (LONG nPuff : aSeen) Update(nPuff);
+    }
+    EXPECT_TRUE(InArea<CGameDriftingAnimation>().empty()) << "the 30 vanish";
 }
 
 TEST_F(ProjectileAreaTest, AChunkFallsBouncesThreeTimesAndLies) {

@@ -1,13 +1,20 @@
 // Overlays drawn over an area's tiles at each depth and read back: one stands
 // centred over its position, lifted by its height, in the colours of its
 // palette bitmap when it names one, and nothing shows while it is not
-// visible or stands on unexplored ground. Recoloured projectiles likewise.
+// visible or stands on unexplored ground. Recoloured projectiles likewise;
+// sparkles and blood fountains put their particles there too.
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
+#include <vector>
 
 #include "../areas/AreaDrawTestSupport.h"
+#include "objects/GameObjectArray.h"
 #include "projectiles/ExpansionProjectileBAM.h"
+#include "projectiles/Particle.h"
 #include "projectiles/Projectile.h"
 #include "projectiles/VisualEffect.h"
 #include "video/image/TkVidCell.h"
@@ -189,6 +196,60 @@ TEST_P(VisualEffectDrawTest, AnOverlayShowsTheSequenceOfItsFacing) {
         p->UpdateFacing(p->m_pos, p->m_pos, p->m_pos, c.nTurnedTo);
         EXPECT_TRUE(Near(pMode, Shown(*p), c.nTurned)) << "turned";
     }
+}
+
+// A sparkle and a blood fountain put their particles on the back surface
+// over the tiles they stand on; a sparkle where nobody sees puts nothing.
+TEST_P(VisualEffectDrawTest, ASparkleAndABloodFountainDrawTheirParticles) {
+    CVidMode* pMode = Start();
+    ASSERT_NE(pMode, nullptr);
+    // The pixels of the view that the drawing changed over the area's tiles.
+    auto Changed = [&](const std::function<void()>& fnDraw) {
+        m_pArea->m_cVantorel.SetViewPosition(0, 0, TRUE);
+        pMode->FillSurface(CVIDVNT_SURFACE_BACK, 0xFFFFFF);
+        EXPECT_EQ(m_pArea->m_cVantorel.Render(pMode, CVIDVNT_SURFACE_BACK, 0, &m_cNoFog), 1);
+        std::vector<DWORD> aBefore;
+        for (LONG y = VIEW.top; y < VIEW.bottom; y++) {
+            for (LONG x = VIEW.left; x < VIEW.right; x++) aBefore.push_back(Pixel(pMode, x, y));
+        }
+        fnDraw();
+        int n = 0;
+        size_t i = 0;
+        for (LONG y = VIEW.top; y < VIEW.bottom; y++) {
+            for (LONG x = VIEW.left; x < VIEW.right; x++) n += Pixel(pMode, x, y) != aBefore[i++] ? 1 : 0;
+        }
+        return n;
+    };
+    // The game's sparkle colours.
+    std::ifstream cIn(QV_SOURCE_DIR "/data/rules/SPRKLCLR.2DA", std::ios::binary);
+    std::stringstream ss;
+    ss << cIn.rdbuf();
+    m_pApp->GetObjectGame()->m_cRuleTables.m_tSPRKLCLR.ParseText(CString(ss.str().c_str()));
+    CVisibilityMap& v = m_pArea->m_cVisibility;
+    for (BYTE nSeen : {BYTE{0x81}, BYTE{0}}) {
+        SCOPED_TRACE(int(nSeen));
+        for (LONG i = 0; i < v.GetWidth() * v.GetHeight(); i++) v.m_pMap[i] = nSeen;
+        CGameSparkle* pSparkle = new CGameSparkle(3, CGameSparkle::TYPE_PUFF, 0);
+        pSparkle->AddToArea(m_pArea, POINT{150, 150}, 20, CGameObject::LIST_FRONT);
+        const LONG nId = pSparkle->GetId();
+        const int n = Changed([&]() { pSparkle->Render(m_pArea, pMode, CVIDVNT_SURFACE_BACK); });
+        EXPECT_EQ(n > 0, nSeen != 0) << n << " pixels";
+        // It sinks and ends itself.
+        CGameObjectArray& cObjects = m_pApp->GetObjectGame()->m_cObjectArray;
+        CGameObject* pObject = nullptr;
+        for (int nTick = 0; nTick < 500; nTick++) {
+            if (cObjects.GetDeny(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) break;
+            pObject->AIUpdate();
+            cObjects.ReleaseDeny(nId, CGameObjectArray::THREAD_ASYNCH);
+        }
+        EXPECT_NE(cObjects.GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject), CGameObjectArray::SUCCESS);
+    }
+    // The fountain a hit sprays from half a 40-pixel body, its first drops
+    // in the air.
+    for (LONG i = 0; i < v.GetWidth() * v.GetHeight(); i++) v.m_pMap[i] = 0x81;
+    CParticle cFountain(m_pArea, 150, 150, 20, 0, CParticle::BURST_FOUNTAIN, 40);
+    for (int nTick = 0; nTick < 3; nTick++) cFountain.Update();
+    EXPECT_GT(Changed([&]() { cFountain.Render(pMode, CVIDVNT_SURFACE_BACK); }), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, VisualEffectDrawTest, ::testing::ValuesIn(DEPTHS), DepthName);

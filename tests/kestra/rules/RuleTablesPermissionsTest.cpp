@@ -1,11 +1,19 @@
 // What classes may be and use, and the skill, lore, reputation and tracking
-// values of a creature.
+// values of a creature, and the tracking effect's line.
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "RulesSampleFixture.h"
 #include "WinRandom.h"
+#include "areas/GameArea.h"
+#include "creatures/CreatureFile.h"
+#include "creatures/GameSprite.h"
+#include "effects/GameEffect.h"
+#include "objects/GameObjectArray.h"
 #include "rules/DerivedStats.h"
 #include "rules/RuleTables.h"
+#include "screens/VntScreenWorld.h"
 #include "script/AIObjectType.h"
 
 namespace {
@@ -268,6 +276,57 @@ TEST_F(RuleTablesPermissionsTest, ARangerFindsATrailByChance) {
     CString sText;
     m_pApp->FetchText(CRULETABLES_TRACKING_NOTHING, sText);
     EXPECT_STREQ(sText, "You find no trail here.");
+}
+
+// The tracking effect reads the trail of the area on show into the world
+// screen's display under the creature's name: a ranger sure of its roll
+// finds the table's trail; anyone else, or a ranger where the table knows
+// no trail, finds none.
+TEST_F(RuleTablesPermissionsTest, TheTrackingEffectTellsTheTrailOfTheAreaOnShow) {
+    CGameSprite* p = new CGameSprite();
+    ASSERT_EQ(Game().m_cObjectArray.Add(&p->m_id, p), CGameObjectArray::SUCCESS);
+    p->m_sName = "Minsa";
+    const LONG nNoRef = -1;
+    memcpy(p->m_baseStats + (CGAMESPRITE_BASESTATS_LONG_NAME - CGAMESPRITE_BASESTATS_FILE_OFFSET), &nNoRef, 4);
+    p->m_typeAI.m_nEA = 2;
+    // Sure of the roll.
+    p->m_derivedStats.m_nWIS = 25;
+    p->m_derivedStats.m_nLevel1 = 30;
+    struct SCase {
+        BYTE nClass;
+        const char* szArea;
+        const char* szLine;
+    };
+    const SCase aCases[] = {
+        {CRULETABLES_RANGER, "QV0100", "Minsa: Antlion tracks lead north towards the hills."},
+        {CRULETABLES_FIGHTER, "QV0100", "Minsa: You find no trail here."},
+        {CRULETABLES_RANGER, "QV9999", "Minsa: You find no trail here."},
+    };
+    const BYTE nShown = Game().m_visibleArea;
+    CGameArea* pArea = new CGameArea(0);
+    CGameArea* pKept = Game().m_gameAreas[0];
+    Game().m_gameAreas[0] = pArea;
+    Game().m_visibleArea = 0;
+    CScreenWorld* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szArea);
+        pArea->m_resRef = CResRef(c.szArea);
+        p->m_typeAI.m_nClass = c.nClass;
+        p->m_startType = p->m_liveType = p->m_typeAI;
+        ITEM_EFFECT e;
+        memset(static_cast<void*>(&e), 0, sizeof(e));
+        CGameEffect::ClearItemEffect(&e, 286);
+        e.durationType = 1;
+        pWorld->m_lTextLines.clear();
+        p->AddEffect(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1}), 1, TRUE, TRUE);
+        ASSERT_EQ(pWorld->m_lTextLines.size(), 1u);
+        EXPECT_STREQ(pWorld->m_lTextLines.back(), c.szLine);
+    }
+    Game().m_gameAreas[0] = pKept;
+    Game().m_visibleArea = nShown;
+    delete pArea;
+    Game().m_cObjectArray.Delete(p->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
+    delete p;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "creatures/GameSprite.h"
 #include "creatures/GameSpriteEquipment.h"
 #include "creatures/Item.h"
+#include "effects/GameEffect.h"
 #include "effects/QuorvelMisc.h"
 #include "game/VntGame.h"
 #include "messages/MessageHandler.h"
@@ -223,10 +224,20 @@ TEST_F(CharacterScreenTest, ThePageShowsTheMembersRecord) {
     Refresh(FIGHTER);
     EXPECT_STREQ(Label(2, 0x1000002F), "16");
     EXPECT_STREQ(Label(2, 0x1000000E), Sprite(FIGHTER)->GetName());
+    EXPECT_STREQ(Label(2, 0x10000029), std::to_string(HitPoints(FIGHTER)).c_str());
     EXPECT_FALSE(Lines().empty());
     EXPECT_TRUE(Enabled(2, 37));
     EXPECT_TRUE(Enabled(2, 1));
     EXPECT_TRUE(Enabled(2, 51));
+
+    // While the effect that hides hit points is in the member's list.
+    ITEM_EFFECT e;
+    memset(static_cast<void*>(&e), 0, sizeof(e));
+    CGameEffect::ClearItemEffect(&e, 282);
+    e.duration = 60;
+    Sprite(FIGHTER)->AddEffect(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1}), 1, TRUE, TRUE);
+    Refresh(FIGHTER);
+    EXPECT_STREQ(Label(2, 0x10000029), "?");
 }
 
 // The thief's backstab line gives way to the sneak-attack dice under the

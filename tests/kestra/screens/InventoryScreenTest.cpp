@@ -147,7 +147,7 @@ TEST_F(InventoryScreenTest, TheMainPanelHidesAnotherPlayersCharacterAndMarksHidd
     EXPECT_EQ(std::string(Label(S::LABEL_HIT_POINTS)), "10");
     EXPECT_EQ(std::string(Label(S::LABEL_MAX_HIT_POINTS)), "12");
     EXPECT_TRUE(Panel(2)->m_bActive);
-    a[0]->m_derivedStats.m_anExtraFlagWords[0] = 0x1000;
+    a[0]->m_derivedStats.m_dwExpansionStateFlags = 0x1000;
     Inv()->UpdateMainPanel(FALSE);
     EXPECT_EQ(std::string(Label(S::LABEL_HIT_POINTS)), "?");
 

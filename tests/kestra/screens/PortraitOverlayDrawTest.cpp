@@ -1,9 +1,15 @@
 // A party member's portrait as the side bar draws it on the sample data:
 // the picture (the empty portrait when the member's own is missing), a
-// state icon over its bottom-left corner and, when asked, the hit points.
+// state icon over its bottom-left corner and, when asked, the hit points,
+// dashes for them while an effect hides them.
 // Nothing of it was drawn: every part read a resource it had never fetched.
+#include <cstring>
+#include <vector>
+
 #include "DisplayFixture.h"
+#include "creatures/CreatureFile.h"
 #include "creatures/GameSprite.h"
+#include "effects/GameEffect.h"
 #include "objects/GameObjectArray.h"
 #include "screens/controls/WorldControls.h"
 #include "ui/UIControlInfo.h"
@@ -66,8 +72,45 @@ TEST_F(PortraitOverlayDrawTest, ThePictureTheIconAndTheHitPointsAreDrawn) {
     g_bShowCharacterHP = TRUE;
     FillBack(0);
     p->RenderPortraitOverlay(m_pMode, pt, FALSE, FALSE, rClip, FALSE);
-    g_bShowCharacterHP = FALSE;
     EXPECT_NE(Lit(rText), nPlain) << "the hit points";
+
+    // While the effect that hides hit points is in a member's list its
+    // portrait gives two dashes for them, whatever the numbers are. Both
+    // members are at full health: the same colour, other numbers.
+    auto Drawn = [&](CGameSprite* pMember) {
+        FillBack(0);
+        pMember->RenderPortraitOverlay(m_pMode, pt, FALSE, FALSE, rClip, FALSE);
+        std::vector<DWORD> a;
+        for (LONG y = rText.top; y < rText.bottom; y++) {
+            for (LONG x = rText.left; x < rText.right; x++) a.push_back(Pixel(x, y));
+        }
+        return a;
+    };
+    auto Hide = [](CGameSprite* pMember) {
+        ITEM_EFFECT e;
+        memset(static_cast<void*>(&e), 0, sizeof(e));
+        CGameEffect::ClearItemEffect(&e, 282);
+        e.duration = 60;
+        pMember->m_typeAI.m_nEA = 2;
+        pMember->m_startType = pMember->m_liveType = pMember->m_typeAI;
+        // The file's maximum, which the effect pass rebuilds from.
+        const SHORT nMax = pMember->m_derivedStats.m_nMaxHitPoints;
+        memcpy(pMember->m_baseStats + (CGAMESPRITE_BASESTATS_MAX_HITPOINTS - CGAMESPRITE_BASESTATS_FILE_OFFSET), &nMax,
+               sizeof(nMax));
+        pMember->AddEffect(CGameEffect::CreateFromItemEffect(&e, POINT{-1, -1}, -1, POINT{-1, -1}), 1, TRUE, TRUE);
+    };
+    CGameSprite* pNine = Member();
+    pNine->SetBaseHitPoints(9);
+    pNine->m_derivedStats.m_nMaxHitPoints = 9;
+    const std::vector<DWORD> aTen = Drawn(p);
+    ASSERT_NE(aTen, Drawn(pNine)) << "the numbers";
+    Hide(p);
+    Hide(pNine);
+    ASSERT_EQ(p->GetBaseHitPoints(), 10);
+    ASSERT_EQ(pNine->m_derivedStats.m_nMaxHitPoints, 9);
+    EXPECT_EQ(Drawn(p), Drawn(pNine)) << "dashes in place of either's numbers";
+    EXPECT_NE(Drawn(p), aTen);
+    g_bShowCharacterHP = FALSE;
 }
 
 // A member without hit points left is shown in grey; the same picture of
