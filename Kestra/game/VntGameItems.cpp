@@ -45,7 +45,7 @@ BOOL SwapOnController(BYTE nKind, LONG nObjectId, SHORT nSlot, CItem** ppCursor,
     // the answer's item first, and the sent one goes when no frame can draw
     // it any more.
     *ppCursor = pBack;
-    g_pKestraTalvik->GetObjectGame()->AddDisposableItem(pSent);
+    Game()->AddDisposableItem(pSent);
     return TRUE;
 }
 

@@ -68,7 +68,7 @@ TEST_F(ProjectileRecipeTest, DerivedTypesTakeTheirSideFromTheCaster) {
 }
 
 TEST_F(ProjectileRecipeTest, SomeTypesTellTheirCastersLineWhenEffectTextsAreOn) {
-    constexpr LONG EFFECT_TEXTS = 0x100;
+    constexpr LONG EFFECT_TEXTS = 0x8;
     struct SCase {
         WORD nType;
         LONG nStrRef;
