@@ -237,7 +237,10 @@ void CMessageStartDialog::Marshal(BYTE** ppData, DWORD* pnSize) {
 
 BOOL CMessageStartDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
-    if (!StartBody(r, m_targetId) || r.GetRemaining() != 0) {
+    // The others talk whoever the speaker is: a speaker not known here is
+    // watched without its data.
+    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddressOrNone(r, m_targetId) ||
+        r.GetRemaining() != 0) {
         PeerLog("Dialog start message of %u bytes dropped", nSize);
         return FALSE;
     }
@@ -256,14 +259,16 @@ void CMessageStartDialog::Run() {
         if (pActive != WorldScreen()) pActive->SelectScreen(WorldScreen());
     }
     CGameObject* pObject = nullptr;
-    if (pGame->m_cObjectArray.GetShareWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+    DWORD nController = 0;
+    BOOL bKnown = FALSE;
+    if (pGame->m_cObjectArray.GetShareWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
         CGameObjectArray::SUCCESS) {
-        return;
+        bKnown = TRUE;
+        nController = static_cast<DWORD>(pObject->m_remotePlayerID);
+        // The lines this machine shows take the speaker's gendered forms.
+        CScreenWorldDoor::SelectSpeakerTalkTable(pObject->GetAIType()->m_nGender);
+        pGame->m_cObjectArray.ReleaseShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     }
-    const DWORD nController = static_cast<DWORD>(pObject->m_remotePlayerID);
-    // The lines this machine shows take the speaker's gendered forms.
-    CScreenWorldDoor::SelectSpeakerTalkTable(pObject->GetAIType()->m_nGender);
-    pGame->m_cObjectArray.ReleaseShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     const CNetwork& cNet = *Network();
     // The host records who talks, so the lock check knows the holder.
     if (Hosting()) {
@@ -272,7 +277,7 @@ void CMessageStartDialog::Run() {
         pSettings->m_nDialogOwner = nController;
         pSettings->m_nDialogCounter = 0;
     }
-    pWorld->EnterDialogMode(m_targetId, !SessionOpen() || cNet.GetLocalPlayerID() == nController);
+    pWorld->EnterDialogMode(m_targetId, !SessionOpen() || (bKnown && cNet.GetLocalPlayerID() == nController));
     // Whoever sent the start speaks for the rest of it.
     MessageLayer()->m_nDialogStarter =
         m_nSenderSlot >= 0 ? Network()->GetPlayerID(m_nSenderSlot) : 0;

@@ -288,9 +288,14 @@ TEST_F(DialogMessagesTest, APeersConversationIsWatchedUnlessThisPlayerLeadsIt) {
     CMessageStartDialog(pSpeaker->GetId(), pSpeaker->GetId()).Run();
     EXPECT_EQ(TheGame().m_nInputMode, CGameDialog::INPUT_MODE_LOCAL);
     World().EndDialog(TRUE, TRUE);
-    // A speaker gone here: nothing.
+    // A speaker gone here: the others talk all the same, and this machine
+    // watches with its clock stopped.
+    TheGame().m_worldTime.StartTime();
     CMessageStartDialog(9999, 9999).Run();
-    EXPECT_FALSE(World().m_bInDialog);
+    EXPECT_TRUE(World().m_bInDialog);
+    EXPECT_EQ(TheGame().m_nInputMode, CGameDialog::INPUT_MODE_REMOTE);
+    EXPECT_FALSE(TheGame().m_worldTime.m_active);
+    World().EndDialog(TRUE, TRUE);
     n.m_bSessionOpen = FALSE;
     Drain();
 }
