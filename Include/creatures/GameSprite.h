@@ -2100,8 +2100,6 @@ public:
     // the order's add-to-queue flag, passed on with it.
     LONG m_bShareGroupPath;
     LONG m_bShareGroupPath2;
-    LONG m_nNotifyOnPath;
-    LONG m_bPathFound;
     // The blood fountains the creature sprays; its own, each updated every
     // tick until it is empty.
     CTypedPtrList<CPtrList, CParticle*> m_particles;
