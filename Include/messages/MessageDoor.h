@@ -110,6 +110,17 @@ public:
     BYTE m_nFlag;
 };
 
+// 'C' 70: the line of 'C' 17, shown only on the machine that controls the
+// object it is for.
+class CMessageDisplayTextRefOwner : public CMessageDisplayTextRef {
+public:
+    CMessageDisplayTextRefOwner(LONG targetId, LONG sourceId, LONG nNameRef, LONG nTextRef, DWORD nNameColor,
+                                DWORD nTextColor, LONG nMarker, BYTE nFlag = 0)
+        : CMessageDisplayTextRef(SUBTYPE_FEEDBACK, targetId, sourceId, nNameRef, nTextRef, nNameColor, nTextColor,
+                                 nMarker, nFlag) {}
+    CMessageDisplayTextRefOwner() : CMessageDisplayTextRef(SUBTYPE_FEEDBACK) {}
+};
+
 // 'C' 16 (everywhere): a line for the world screen's text display given as
 // texts, a speaker's name and the line, with their colours, a marker and a
 // flag.

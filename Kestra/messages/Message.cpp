@@ -146,7 +146,7 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
         case 94:
             return new CMessagePlaySong(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, 0);
         case 70:
-            return new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_FEEDBACK);
+            return new CMessageDisplayTextRefOwner();
         case 101:
             return new CMessageSetInStore(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, 0, 0);
         case 10:

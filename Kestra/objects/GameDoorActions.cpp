@@ -105,8 +105,7 @@ void CGameDoor::PlayDoorSound(const CResRef& cSound) {
 BOOL CGameDoor::ToggleDoor(const CAIObjectType& cActor, BOOL bSkipChecks) {
     if (!bSkipChecks && (m_dwFlags & FLAG_LOCKED) != 0 && !PassesLock(cActor)) {
         const LONG nText = HasSpecialLockText(m_sName) ? STRREF_LOCKED_SPECIAL : STRREF_LOCKED;
-        Post(new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_FEEDBACK, cActor.m_nInstance, m_id, -1, nText,
-                                        0, 0xBED7D7, -1));
+        Post(new CMessageDisplayTextRefOwner(cActor.m_nInstance, m_id, -1, nText, 0, 0xBED7D7, -1));
         return FALSE;
     }
     const BOOL bOpening = !IsOpen();
