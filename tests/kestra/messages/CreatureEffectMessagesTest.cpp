@@ -424,6 +424,15 @@ TEST_F(CreatureEffectMessagesTest, AReceiverAlreadyHeadingNextToTheNewEndKeepsIt
     // Outside a session a creature off the start cell keeps no new path.
     CMessageSetPath(p->GetId(), p->GetId(), "AR0100", CPathSearch::GetKey(12, 10), aFar, 1, 1, POINT{0, 0}).Run();
     EXPECT_EQ(p->m_pPath, pOwn);
+    // In a session the copy is put on the start cell first, to walk the path
+    // from there.
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    p->m_nSequence = CGameSprite::SEQ_READY;
+    const LONG aOn[1] = {CPathSearch::GetKey(13, 10)};
+    CMessageSetPath(p->GetId(), p->GetId(), "AR0100", CPathSearch::GetKey(12, 10), aOn, 1, 1, POINT{0, 0}).Run();
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    EXPECT_EQ(p->m_pos.x / 16, 12);
+    EXPECT_EQ(p->m_pos.y / 12, 10);
     p->m_pArea = nullptr;
 }
 

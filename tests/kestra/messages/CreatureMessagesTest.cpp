@@ -556,6 +556,19 @@ TEST_F(CreatureMessagesTest, FlagsFacingAndColoursChangeTheCreature) {
     const BYTE nEA = p->GetAIType()->m_nEA;
     CMessageSetFamiliar(1, n, n).Run();
     EXPECT_EQ(p->GetAIType()->m_nEA, nEA);
+    // One the game keeps joins the familiars as one, and leaves them neutral.
+    p->m_bGlobal = TRUE;
+    struct Case {
+        BYTE bFamiliar;
+        BYTE nEA;
+        BOOL bFamiliarAfter;
+    } aCases[] = {{1, 3, TRUE}, {0, 128, FALSE}};
+    for (const Case& c : aCases) {
+        CMessageSetFamiliar(c.bFamiliar, n, n).Run();
+        EXPECT_EQ(p->GetAIType()->m_nEA, c.nEA) << int(c.bFamiliar);
+        EXPECT_EQ(p->m_liveType.m_nEA, c.nEA) << int(c.bFamiliar);
+        EXPECT_EQ(Game().IsFamiliar(n), c.bFamiliarAfter) << int(c.bFamiliar);
+    }
 }
 
 TEST_F(CreatureMessagesTest, ImmunitiesAreAppendedToTheCreaturesOwn) {

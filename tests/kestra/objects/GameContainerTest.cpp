@@ -428,4 +428,24 @@ TEST_F(GameContainerTest, SlotMessagesRefuseBodiesThatDoNotRead) {
     p->RemoveFromArea();
 }
 
+// The controller's container holds fewer slots than this copy: the slots
+// past the ones received are emptied.
+TEST_F(GameContainerTest, FewerSlotsReceivedEmptyTheSlotsPastThem) {
+    CGameContainer* p = Make(2, {"A", "B", "C", "D", "E"});
+    Game()->m_cRemoteObjectArray.AddLocal(p->m_remotePlayerID, p->m_remoteObjectID, p->m_id);
+    CMessageContainerItems cSent(p);
+    BYTE aBuffer[CMessage::STATICBUFFERSIZE + 3] = {0xFF, 'C', 13};
+    BYTE* pBody = aBuffer + 3;
+    DWORD nSize = 0;
+    cSent.Marshal(&pBody, &nSize);
+    CMessageContainerItems cReceived;
+    ASSERT_TRUE(cReceived.Unmarshal(aBuffer, nSize + 3));
+    cReceived.m_aPresent.resize(3);
+    cReceived.m_aItems.resize(3);
+    memcpy(cReceived.m_aItems[0].m_resRef, "X", 2);
+    cReceived.Run();
+    EXPECT_EQ(Slots(p), (std::vector<std::string>{"X", "B", "C", "", ""}));
+    p->RemoveFromArea();
+}
+
 }  // namespace
