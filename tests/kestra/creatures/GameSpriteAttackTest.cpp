@@ -287,6 +287,8 @@ TEST_F(GameSpriteAttackTest, AShotFliesWithItsDamageOnAHitAndEmptyOnAMiss) {
             }
             return n;
         };
+        // A shooter of a game saved in a session keeps its player's id.
+        p->m_remotePlayerID = 4;
         const int nShots = Shots();
         RunQueuedMessages(m_pApp, 26);
         EXPECT_EQ(Shots(), nShots) << (bHit ? "a hit" : "a miss");
