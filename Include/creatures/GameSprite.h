@@ -1847,7 +1847,7 @@ public:
     // ---- Sequence signals (data): GameSpriteSequences.cpp, GameSpriteTick.cpp ----
     // Action 39's ticks, the end of a sequence the tick saw, and the signal
     // action 99 waits for: a follower of the leader's path is released by
-    // the member ahead of it (CMessageReleaseFollower).
+    // the member ahead of it (CMessageSetWaitSignal).
     SHORT m_nSequenceCount = 0;
     BOOL m_bSequenceEnded = FALSE;
     BOOL m_bSignal = FALSE;

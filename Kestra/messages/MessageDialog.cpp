@@ -69,10 +69,10 @@ CGameDialog* WorldDialog() {
 
 // ---- Entering a state ----
 
-CMessageEnterDialogState::CMessageEnterDialogState()
+CMessageDialogState::CMessageDialogState()
     : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_nState(0), m_bOpening(0) {}
 
-void CMessageEnterDialogState::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageDialogState::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     CMessageBodyWriter w;
     if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
@@ -81,7 +81,7 @@ void CMessageEnterDialogState::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
-BOOL CMessageEnterDialogState::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageDialogState::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     DWORD nState = 0;
     if (!StartBody(r, m_targetId) || !r.ReadDword(nState) || !r.ReadByte(m_bOpening) || r.GetRemaining() != 0) {
@@ -93,7 +93,7 @@ BOOL CMessageEnterDialogState::Unmarshal(const BYTE* pData, DWORD nSize) {
     return TRUE;
 }
 
-void CMessageEnterDialogState::Run() {
+void CMessageDialogState::Run() {
     if (g_pKestraTalvik != nullptr) MessageLayer()->SendEmptyMessageToServer();
     CGameDialog* pDialog = WorldDialog();
     if (pDialog == nullptr) return;
@@ -146,7 +146,7 @@ BOOL CMessageLoadDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageLoadDialog::RememberPartners(CGameSprite& cOne, CGameSprite& cOther) {
-    const int nSlot = CMessageSetLastObject::GetLastObjectIndex(TRIGGER_TALKED_TO);
+    const int nSlot = CMessageSetTriggerObject::GetLastObjectIndex(TRIGGER_TALKED_TO);
     CAIObjectType* pOne = cOne.GetLastObject(nSlot);
     CAIObjectType* pOther = cOther.GetLastObject(nSlot);
     if (pOne != nullptr) *pOne = *cOther.GetAIType();
@@ -183,13 +183,13 @@ void CMessageLoadDialog::Run() {
 
 // ---- The reply chosen ----
 
-CMessageDialogReplyChosen::CMessageDialogReplyChosen()
+CMessageDialogReply::CMessageDialogReply()
     : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX),
       m_nState(0),
       m_nReply(-1),
       m_rgbColor(0) {}
 
-void CMessageDialogReplyChosen::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageDialogReply::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     CMessageBodyWriter w;
     if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
@@ -200,7 +200,7 @@ void CMessageDialogReplyChosen::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
-BOOL CMessageDialogReplyChosen::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageDialogReply::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     DWORD nState = 0;
     DWORD nReply = 0;
@@ -217,7 +217,7 @@ BOOL CMessageDialogReplyChosen::Unmarshal(const BYTE* pData, DWORD nSize) {
     return TRUE;
 }
 
-void CMessageDialogReplyChosen::Run() {
+void CMessageDialogReply::Run() {
     CGameDialog* pDialog = WorldDialog();
     if (pDialog == nullptr || m_nState < 0 || m_nState >= pDialog->GetStateCount()) return;
     pDialog->GetState(m_nState)->RemoveReplies(m_nReply, m_rgbColor, m_sName);
@@ -313,7 +313,7 @@ void CMessageEndDialog::Run() {
     if (pWorld != nullptr) pWorld->EndDialog(TRUE, TRUE);
 }
 
-void CMessageSetScriptPause::Run() {
+void CMessageSetDialogCountdown::Run() {
     CDeniedCreature cTarget(m_targetId);
     if (cTarget.Get() != nullptr) cTarget.Get()->m_nScriptDelay = static_cast<SHORT>(m_nPause);
 }

@@ -150,7 +150,7 @@ POINT CGameDoor::GetNearestUsePoint(const POINT& pt) const {
 
 void CGameDoor::SetHighlightTime(SHORT nTime) {
     const BOOL bReplaying = g_pKestraTalvik != nullptr && g_pKestraTalvik->m_cKestraMessage.m_bReplayingHighlight;
-    if (nTime != m_highlightTime && !bReplaying) Post(new CMessageHighlightTime(m_id, nTime));
+    if (nTime != m_highlightTime && !bReplaying) Post(new CMessageSetHighlightTime(m_id, nTime));
     m_highlightTime = nTime;
 }
 

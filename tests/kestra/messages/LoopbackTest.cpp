@@ -113,7 +113,7 @@ TEST_F(LoopbackTest, ACreatureControlledHereSendsItsUpdateDeathAndPetrificationT
     aDeath.insert(aDeath.end(), aAddress.begin(), aAddress.end());
     Put32(aDeath, 3);
     EXPECT_EQ(a, aDeath);
-    Handler().AddMessage(new CMessagePetrify(pSprite->m_id, pSprite->m_id, 2), 0);
+    Handler().AddMessage(new CMessageApplyStateEffect(pSprite->m_id, pSprite->m_id, 2), 0);
     ASSERT_TRUE(Receive(a));
     std::vector<BYTE> aStone{0xFF, 'C', 56};
     aStone.insert(aStone.end(), aAddress.begin(), aAddress.end());
@@ -185,7 +185,7 @@ TEST_F(LoopbackTest, TheDeathAndStoneToFleshEffectsSendTheirMessages) {
     ASSERT_TRUE(Next(56, a));
     std::vector<BYTE> aFlesh{0xFF, 'C', 56};
     aFlesh.insert(aFlesh.end(), aAddress.begin(), aAddress.end());
-    aFlesh.push_back(CMessagePetrify::SELECT_FLESH);
+    aFlesh.push_back(CMessageApplyStateEffect::SELECT_FLESH);
     EXPECT_EQ(a, aFlesh);
 }
 

@@ -356,7 +356,7 @@ TEST_F(SpawnItemActionsTest, CreatingAnItemForSelfFillsTheBackpackOrTheGround) {
     RunPosted(12);
     // The player takes the potion out of the pile, which leaves its place
     // empty; the next item dropped there closes the gap.
-    m_pApp->m_cMessageHandler.AddMessage(new CMessageContainerItem(nPile, nullptr, 0, 0), 0);
+    m_pApp->m_cMessageHandler.AddMessage(new CMessageSetContainerItem(nPile, nullptr, 0, 0), 0);
     RunPosted(12);
     EXPECT_EQ(Run(pFull, 82, "QSWORD"), CGameAIBase::ACTION_ERROR);
     RunPosted(12);
