@@ -1847,7 +1847,7 @@ public:
     // ---- Sequence signals (data): GameSpriteSequences.cpp, GameSpriteTick.cpp ----
     // Action 39's ticks, the end of a sequence the tick saw, and the signal
     // action 99 waits for: a follower of the leader's path is released by
-    // the member ahead of it (CMessageReleaseFollower).
+    // the member ahead of it (CMessageSetWaitSignal).
     SHORT m_nSequenceCount = 0;
     BOOL m_bSequenceEnded = FALSE;
     BOOL m_bSignal = FALSE;
@@ -2100,8 +2100,6 @@ public:
     // the order's add-to-queue flag, passed on with it.
     LONG m_bShareGroupPath;
     LONG m_bShareGroupPath2;
-    LONG m_nNotifyOnPath;
-    LONG m_bPathFound;
     // The blood fountains the creature sprays; its own, each updated every
     // tick until it is empty.
     CTypedPtrList<CPtrList, CParticle*> m_particles;

@@ -7,13 +7,13 @@
 // 'C' 94: the host started an area's song; every other player plays the
 // song of that kind in the same area. Source and target are the area's
 // script object. Its body: the object's remote address and the song kind.
-class CMessagePlaySong : public CMessage {
+class CMessagePlayAreaSong : public CMessage {
 public:
     static constexpr DWORD BODY_SIZE = 12;
     // What the players' areas are asked for: a change another player made.
     static constexpr LONG TRANSITION = 0x101F4;
 
-    CMessagePlaySong(LONG targetId, LONG sourceId, LONG nKind);
+    CMessagePlayAreaSong(LONG targetId, LONG sourceId, LONG nKind);
     SHORT GetCommType() override { return COMM_BROADCAST_OTHERS; }
     BYTE GetMsgSubType() override { return 94; }
     // Nothing to send (size 0) when the script object is gone.

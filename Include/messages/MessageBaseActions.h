@@ -55,10 +55,10 @@ public:
 };
 
 // 'C' 43: a scripted object's next update runs its scripts (or not).
-class CMessageForceScripts : public CMessage {
+class CMessageRequestScriptPass : public CMessage {
 public:
-    CMessageForceScripts(LONG targetId, LONG sourceId, BYTE bForce);
-    CMessageForceScripts();
+    CMessageRequestScriptPass(LONG targetId, LONG sourceId, BYTE bForce);
+    CMessageRequestScriptPass();
     CMESSAGE_BODY(COMM_TO_CONTROLLER, 43)
 
     BYTE m_bForce;
@@ -87,10 +87,10 @@ public:
 };
 
 // 'C' 63: the whole new flag word of a door or a container.
-class CMessageSetLockFlags : public CMessage {
+class CMessageSetObjectFlags : public CMessage {
 public:
-    CMessageSetLockFlags(LONG targetId, LONG sourceId, DWORD dwFlags);
-    CMessageSetLockFlags();
+    CMessageSetObjectFlags(LONG targetId, LONG sourceId, DWORD dwFlags);
+    CMessageSetObjectFlags();
     CMESSAGE_BODY(COMM_TO_CONTROLLER, 63)
 
     DWORD m_dwFlags;
@@ -109,10 +109,10 @@ public:
 };
 
 // 'C' 75: a spawn point is enabled (1) or disabled (0), on every machine.
-class CMessageSpawnPointEnable : public CMessage {
+class CMessageSetSpawnActive : public CMessage {
 public:
-    CMessageSpawnPointEnable(LONG targetId, LONG sourceId, BYTE bEnable);
-    CMessageSpawnPointEnable();
+    CMessageSetSpawnActive(LONG targetId, LONG sourceId, BYTE bEnable);
+    CMessageSetSpawnActive();
     CMESSAGE_BODY(COMM_BROADCAST, 75)
 
     BYTE m_bEnable;
@@ -131,10 +131,10 @@ public:
 
 // 'C' 77: a static animation plays (non-zero) or is held (0), on every
 // machine.
-class CMessageStaticAnimationHold : public CMessage {
+class CMessageSetStaticActive : public CMessage {
 public:
-    CMessageStaticAnimationHold(LONG targetId, LONG sourceId, BYTE bPlay);
-    CMessageStaticAnimationHold();
+    CMessageSetStaticActive(LONG targetId, LONG sourceId, BYTE bPlay);
+    CMessageSetStaticActive();
     CMESSAGE_BODY(COMM_BROADCAST, 77)
 
     BYTE m_bPlay;

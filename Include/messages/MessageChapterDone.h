@@ -6,10 +6,10 @@
 #include "WinTypes.h"
 #include "messages/Message.h"
 
-class CMessageChapterDone : public CMessage {
+class CMessageLeaveChapterScreen : public CMessage {
 public:
-    CMessageChapterDone(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
-    CMessageChapterDone();
+    CMessageLeaveChapterScreen(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
+    CMessageLeaveChapterScreen();
     SHORT GetCommType() override { return COMM_BROADCAST_FORCED_OTHERS; }
     BYTE GetMsgSubType() override { return 98; }
     void Marshal(BYTE** ppData, DWORD* pnSize) override;

@@ -16,11 +16,11 @@
 class CGameSprite;
 
 // 'C' 21: the speaker shows a state (opening: the conversation begins).
-class CMessageEnterDialogState : public CMessage {
+class CMessageDialogState : public CMessage {
 public:
-    CMessageEnterDialogState(LONG nState, BYTE bOpening, LONG sourceId, LONG targetId)
+    CMessageDialogState(LONG nState, BYTE bOpening, LONG sourceId, LONG targetId)
         : CMessage(sourceId, targetId), m_nState(nState), m_bOpening(bOpening) {}
-    CMessageEnterDialogState();
+    CMessageDialogState();
     SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
     BYTE GetMsgSubType() override { return 21; }
     // Nothing is sent when the speaker is gone.
@@ -59,12 +59,11 @@ public:
 
 // 'C' 35: the reply chosen on a state; every machine takes the numbered
 // lines away and repeats the reply under the protagonist's name.
-class CMessageDialogReplyChosen : public CMessage {
+class CMessageDialogReply : public CMessage {
 public:
-    CMessageDialogReplyChosen(LONG nState, LONG nReply, DWORD rgbColor, const CString& sName, LONG sourceId,
-                              LONG targetId)
+    CMessageDialogReply(LONG nState, LONG nReply, DWORD rgbColor, const CString& sName, LONG sourceId, LONG targetId)
         : CMessage(sourceId, targetId), m_nState(nState), m_nReply(nReply), m_rgbColor(rgbColor), m_sName(sName) {}
-    CMessageDialogReplyChosen();
+    CMessageDialogReply();
     SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
     BYTE GetMsgSubType() override { return 35; }
     // The name, then the state, the reply and the colour; nothing is sent
@@ -96,10 +95,11 @@ public:
 };
 
 // 'C' 39: the speaker's scripts wait a while after a reply's actions.
-class CMessageSetScriptPause : public CMessage {
+class CMessageSetDialogCountdown : public CMessage {
 public:
-    CMessageSetScriptPause(WORD nPause, LONG sourceId, LONG targetId) : CMessage(sourceId, targetId), m_nPause(nPause) {}
-    CMessageSetScriptPause();
+    CMessageSetDialogCountdown(WORD nPause, LONG sourceId, LONG targetId)
+        : CMessage(sourceId, targetId), m_nPause(nPause) {}
+    CMessageSetDialogCountdown();
     SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
     BYTE GetMsgSubType() override { return 39; }
     // The pause, 2 bytes.
@@ -114,11 +114,11 @@ public:
 // 'C' 40: the creature's attention: the ticks it keeps facing the object it
 // attends to (m_bPending) and that object (m_idPartner); the dialog clears
 // them with (0, none).
-class CMessageClearDialogPending : public CMessage {
+class CMessageSetAttention : public CMessage {
 public:
-    CMessageClearDialogPending(LONG bPending, LONG idPartner, LONG sourceId, LONG targetId)
+    CMessageSetAttention(LONG bPending, LONG idPartner, LONG sourceId, LONG targetId)
         : CMessage(sourceId, targetId), m_bPending(bPending), m_idPartner(idPartner) {}
-    CMessageClearDialogPending();
+    CMessageSetAttention();
     SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
     BYTE GetMsgSubType() override { return 40; }
     // The flag, 4 bytes, and the partner's address, (0, -1) for none; a

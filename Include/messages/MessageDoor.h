@@ -52,10 +52,10 @@ public:
 
 // 'C' 42: the highlight countdown of a door, region or container, for the
 // other machines only.
-class CMessageHighlightTime : public CMessage {
+class CMessageSetHighlightTime : public CMessage {
 public:
-    CMessageHighlightTime(LONG objectId, SHORT nTime);
-    CMessageHighlightTime();
+    CMessageSetHighlightTime(LONG objectId, SHORT nTime);
+    CMessageSetHighlightTime();
     SHORT GetCommType() override { return COMM_BROADCAST_FORCED_OTHERS; }
     BYTE GetMsgSubType() override { return 42; }
     void Marshal(BYTE** ppData, DWORD* pnSize) override;
@@ -108,6 +108,17 @@ public:
     DWORD m_nTextColor;
     LONG m_nMarker;
     BYTE m_nFlag;
+};
+
+// 'C' 70: the line of 'C' 17, shown only on the machine that controls the
+// object it is for.
+class CMessageDisplayTextRefOwner : public CMessageDisplayTextRef {
+public:
+    CMessageDisplayTextRefOwner(LONG targetId, LONG sourceId, LONG nNameRef, LONG nTextRef, DWORD nNameColor,
+                                DWORD nTextColor, LONG nMarker, BYTE nFlag = 0)
+        : CMessageDisplayTextRef(SUBTYPE_FEEDBACK, targetId, sourceId, nNameRef, nTextRef, nNameColor, nTextColor,
+                                 nMarker, nFlag) {}
+    CMessageDisplayTextRefOwner() : CMessageDisplayTextRef(SUBTYPE_FEEDBACK) {}
 };
 
 // 'C' 16 (everywhere): a line for the world screen's text display given as
@@ -164,11 +175,11 @@ public:
 // 'C' 12: an item (or none) for a slot of a container, run by the machine
 // that controls it; without the compress flag the container's slots are
 // then sent to everyone.
-class CMessageContainerItem : public CMessage {
+class CMessageSetContainerItem : public CMessage {
 public:
     // Takes a copy of the item; null for none.
-    CMessageContainerItem(LONG containerId, const CItem* pItem, SHORT nSlot, BYTE bCompress);
-    CMessageContainerItem();
+    CMessageSetContainerItem(LONG containerId, const CItem* pItem, SHORT nSlot, BYTE bCompress);
+    CMessageSetContainerItem();
     CMESSAGE_BODY(COMM_TO_CONTROLLER, 12)
 
     BYTE m_bHasItem;
@@ -179,13 +190,13 @@ public:
 
 // 'C' 13: every slot of a container, from the machine that controls it to
 // the others.
-class CMessageContainerItems : public CMessage {
+class CMessageContainerContents : public CMessage {
 public:
     // The most slots a body may carry.
     static constexpr WORD MAX_SLOTS = 1000;
     // Copies the container's slots; the caller holds the container.
-    explicit CMessageContainerItems(CGameContainer* pContainer);
-    CMessageContainerItems();
+    explicit CMessageContainerContents(CGameContainer* pContainer);
+    CMessageContainerContents();
     SHORT GetCommType() override { return COMM_BROADCAST_OTHERS; }
     BYTE GetMsgSubType() override { return 13; }
     void Marshal(BYTE** ppData, DWORD* pnSize) override;

@@ -44,7 +44,7 @@ public:
 // in payload order, run together on the machine that controls the target.
 // Its body: the target's address, a count byte, the element size (88) and
 // the elements, each the body of its 'C' 1.
-class CMessageAddEffectList : public CMessage {
+class CMessageAddEffectBatch : public CMessage {
 public:
     // The body of one element.
     static constexpr DWORD ELEMENT_SIZE = CMessageAddEffect::BODY_SIZE;
@@ -52,10 +52,10 @@ public:
     static constexpr DWORD HEAD_SIZE = 13;
 
     // Takes the messages of the list over, in order; the list is emptied.
-    CMessageAddEffectList(CTypedPtrList<CPtrList, CMessageAddEffect*>& lMessages, LONG sourceId, LONG targetId);
+    CMessageAddEffectBatch(CTypedPtrList<CPtrList, CMessageAddEffect*>& lMessages, LONG sourceId, LONG targetId);
     // Empty, for a received message.
-    CMessageAddEffectList();
-    ~CMessageAddEffectList() override;
+    CMessageAddEffectBatch();
+    ~CMessageAddEffectBatch() override;
     SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
     BYTE GetMsgSubType() override { return 105; }
     // Nothing is sent when the target is gone; an element whose own target

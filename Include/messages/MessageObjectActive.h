@@ -21,12 +21,12 @@ public:
 
 // 'C' 65: the creature plays entry 0..63 of its sound table; an entry
 // outside it is refused.
-class CMessagePlayVoiceEntry : public CMessage {
+class CMessagePlayVoice : public CMessage {
 public:
     static constexpr LONG ENTRY_COUNT = 64;
 
-    CMessagePlayVoiceEntry(LONG targetId, LONG sourceId, LONG nEntry);
-    CMessagePlayVoiceEntry();
+    CMessagePlayVoice(LONG targetId, LONG sourceId, LONG nEntry);
+    CMessagePlayVoice();
     CMESSAGE_BODY(COMM_BROADCAST, 65)
 
     LONG m_nEntry;

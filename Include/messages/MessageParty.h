@@ -30,11 +30,11 @@ public:
 };
 
 // 'C' 32: the target says a voice line of a kind.
-class CMessagePlayVoice : public CMessage {
+class CMessagePlayVoiceKind : public CMessage {
 public:
-    CMessagePlayVoice(BYTE nKind, BOOL bFlag1, BOOL bFlag2, LONG targetId, LONG sourceId)
+    CMessagePlayVoiceKind(BYTE nKind, BOOL bFlag1, BOOL bFlag2, LONG targetId, LONG sourceId)
         : CMessage(sourceId, targetId), m_nKind(nKind), m_bFlag1(bFlag1), m_bFlag2(bFlag2) {}
-    CMessagePlayVoice();
+    CMessagePlayVoiceKind();
     SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
     BYTE GetMsgSubType() override { return 32; }
     // The kind and the two flags, a byte each (a flag is 1 or 0); a kind
@@ -67,11 +67,11 @@ public:
 };
 
 // 'C' 44: a member's happiness with the party's reputation.
-class CMessageSetHappiness : public CMessage {
+class CMessageSetReactionValue : public CMessage {
 public:
-    CMessageSetHappiness(SHORT nHappiness, LONG targetId, LONG sourceId)
+    CMessageSetReactionValue(SHORT nHappiness, LONG targetId, LONG sourceId)
         : CMessage(sourceId, targetId), m_nHappiness(nHappiness) {}
-    CMessageSetHappiness();
+    CMessageSetReactionValue();
     SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
     BYTE GetMsgSubType() override { return 44; }
     // The value, 2 bytes signed.
@@ -82,10 +82,10 @@ public:
 };
 
 // 'C' 58 and 'C' 61: a follower may walk the leader's path now, or not yet.
-class CMessageReleaseFollower : public CMessage {
+class CMessageSetWaitSignal : public CMessage {
 public:
-    CMessageReleaseFollower(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
-    CMessageReleaseFollower();
+    CMessageSetWaitSignal(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
+    CMessageSetWaitSignal();
     SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
     BYTE GetMsgSubType() override { return 58; }
     // The creature's address alone.
@@ -93,10 +93,10 @@ public:
     BOOL Unmarshal(const BYTE* pData, DWORD nSize) override;
     void Run() override;
 };
-class CMessageResetFollower : public CMessage {
+class CMessageClearWaitSignal : public CMessage {
 public:
-    CMessageResetFollower(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
-    CMessageResetFollower();
+    CMessageClearWaitSignal(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
+    CMessageClearWaitSignal();
     SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
     BYTE GetMsgSubType() override { return 61; }
     // The creature's address alone.
@@ -106,11 +106,11 @@ public:
 };
 
 // 'C' 81: a familiar's name taken out of its pool on another machine.
-class CMessageRemoveFamiliarResRef : public CMessage {
+class CMessageRemoveFromNamePool : public CMessage {
 public:
-    CMessageRemoveFamiliarResRef(const CResRef& cName, BYTE nAlignment, BYTE nLevel, LONG targetId, LONG sourceId)
+    CMessageRemoveFromNamePool(const CResRef& cName, BYTE nAlignment, BYTE nLevel, LONG targetId, LONG sourceId)
         : CMessage(sourceId, targetId), m_cName(cName), m_nAlignment(nAlignment), m_nLevel(nLevel) {}
-    CMessageRemoveFamiliarResRef();
+    CMessageRemoveFromNamePool();
     SHORT GetCommType() override { return COMM_BROADCAST_FORCED_OTHERS; }
     BYTE GetMsgSubType() override { return 81; }
     // The 8 name bytes, the pool's row and its column: 10 bytes, no object.

@@ -23,10 +23,10 @@ public:
 
 // 'C' 47: a scripted object remembers the object that caused an event; the
 // event id chooses which of its last-object specifiers. Runs everywhere.
-class CMessageSetLastObject : public CMessage {
+class CMessageSetTriggerObject : public CMessage {
 public:
-    CMessageSetLastObject(const CAIObjectType& cObject, SHORT nEventId, LONG targetId, LONG sourceId);
-    CMessageSetLastObject();
+    CMessageSetTriggerObject(const CAIObjectType& cObject, SHORT nEventId, LONG targetId, LONG sourceId);
+    CMessageSetTriggerObject();
     CMESSAGE_BODY(COMM_BROADCAST_FORCED, 47)
     // The last-object specifier (0..11) an event id selects.
     static int GetLastObjectIndex(SHORT nEventId);
@@ -70,10 +70,10 @@ public:
 };
 
 // 'C' 64: the base of a creature's reaction value (its low byte).
-class CMessageSetReactionBase : public CMessage {
+class CMessageSetRatingBase : public CMessage {
 public:
-    CMessageSetReactionBase(LONG targetId, LONG sourceId, LONG nValue);
-    CMessageSetReactionBase();
+    CMessageSetRatingBase(LONG targetId, LONG sourceId, LONG nValue);
+    CMessageSetRatingBase();
     CMESSAGE_BODY(COMM_BROADCAST, 64)
 
     LONG m_nValue;

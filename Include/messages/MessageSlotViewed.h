@@ -7,11 +7,11 @@
 #include "WinTypes.h"
 #include "messages/Message.h"
 
-class CMessageCharacterSlotBeingViewed : public CMessage {
+class CMessageSlotBeingViewed : public CMessage {
 public:
-    CMessageCharacterSlotBeingViewed(BOOL bViewing, DWORD nPlayerId, int nSlot, LONG targetId, LONG sourceId)
+    CMessageSlotBeingViewed(BOOL bViewing, DWORD nPlayerId, int nSlot, LONG targetId, LONG sourceId)
         : CMessage(sourceId, targetId), m_bViewing(bViewing ? 1 : 0), m_nPlayerId(nPlayerId), m_nSlot(nSlot) {}
-    CMessageCharacterSlotBeingViewed();
+    CMessageSlotBeingViewed();
     SHORT GetCommType() override { return COMM_BROADCAST_FORCED; }
     BYTE GetMsgSubType() override { return SUBTYPE; }
     void Marshal(BYTE** ppData, DWORD* pnSize) override;

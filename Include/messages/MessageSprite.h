@@ -185,12 +185,3 @@ public:
     BYTE m_bQueue;
 };
 
-// 'C' 58: the object waiting for a creature's path learns it is found.
-class CMessagePathFound : public CMessage {
-public:
-    CMessagePathFound(LONG targetId, LONG sourceId) : CMessage(sourceId, targetId) {}
-    SHORT GetCommType() override { return COMM_TO_CONTROLLER; }
-    BYTE GetMsgSubType() override { return 58; }
-    void Run() override;
-};
-

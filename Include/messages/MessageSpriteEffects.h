@@ -21,13 +21,13 @@ public:
 
 // 'C' 56: 1 byte, which effect: 1 turns the creature to stone (opcode 134),
 // any other value turns it back to flesh (opcode 43).
-class CMessagePetrify : public CMessage {
+class CMessageApplyStateEffect : public CMessage {
 public:
     static constexpr BYTE SELECT_STONE = 1;
     static constexpr BYTE SELECT_FLESH = 0;
 
-    CMessagePetrify(LONG targetId, LONG sourceId, BYTE nSelector);
-    CMessagePetrify();
+    CMessageApplyStateEffect(LONG targetId, LONG sourceId, BYTE nSelector);
+    CMessageApplyStateEffect();
     CMESSAGE_BODY(COMM_BROADCAST_OTHERS, 56)
     // The opcode the selector names.
     WORD GetOpcode() const { return m_nSelector == SELECT_STONE ? 134 : 43; }

@@ -82,7 +82,7 @@ void CGameArea::PlaySong(SHORT nKind, LONG nTransition) {
         StartSong(nSong, nSection, nPosition, nTransition);
     }
     if (Hosting() && m_nAIScriptId != CGameObjectArray::INVALID_INDEX) {
-        g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessagePlaySong(m_nAIScriptId, m_nAIScriptId, nKind), 0);
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessagePlayAreaSong(m_nAIScriptId, m_nAIScriptId, nKind), 0);
     }
 }
 

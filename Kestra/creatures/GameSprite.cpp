@@ -179,8 +179,6 @@ void CGameSprite::Initialize(WORD nFacing) {
     m_cellPushedFrom = {-1, -1};
     m_bPushing = FALSE;
     m_bShareGroupPath = m_bShareGroupPath2 = FALSE;
-    m_nNotifyOnPath = CGameObjectArray::INVALID_INDEX;
-    m_bPathFound = FALSE;
     m_nSpecialAbility = -1;
     m_nSpecialAbilities = 0;
     m_bActionState = FALSE;

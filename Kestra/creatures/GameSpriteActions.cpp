@@ -59,7 +59,7 @@ SHORT CGameSprite::UseDoor() {
     CGameObject* pTarget = GetTargetShare(TYPE_DOOR);
     if (pTarget == nullptr) return ACTION_ERROR;
     const LONG nDoorId = pTarget->GetId();
-    Post(new CMessageForceScripts(nDoorId, m_id, 1));
+    Post(new CMessageRequestScriptPass(nDoorId, m_id, 1));
     const POINT ptUse = static_cast<CGameDoor*>(pTarget)->GetNearestUsePoint(m_pos);
     ReleaseObject(nDoorId);
     if (!AreaObject::WithinReach(m_pos, ptUse, CGameDoor::USE_REACH)) return ACTION_DONE;

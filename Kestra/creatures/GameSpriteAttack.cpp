@@ -129,7 +129,7 @@ SHORT CGameSprite::AttackStep(CGameSprite* pTarget, BOOL bRetarget) {
     if (m_nActionTicks == 0 && (bRetarget || m_currAction.m_nId == ACTION_ATTACK)) {
         CVntGame* pGame = Game();
         const BOOL bMember = pGame != nullptr && pGame->GetCharacterPortraitNum(m_id) != -1;
-        if (!bMember || WinRand() % 6 == 0) Post(new CMessagePlayVoice(VOICE_BATTLE_CRY, TRUE, FALSE, m_id, m_id));
+        if (!bMember || WinRand() % 6 == 0) Post(new CMessagePlayVoiceKind(VOICE_BATTLE_CRY, TRUE, FALSE, m_id, m_id));
     }
     if (!IsTargetInReach(pTarget)) {
         // Close enough to walk no further is not close enough to strike

@@ -97,7 +97,7 @@ void TalkOrder(CVntGame* pGame, CGameSprite* pTarget) {
     if (g_pKestraTalvik != nullptr) {
         const LONG nId = pTarget->GetId();
         g_pKestraTalvik->m_cMessageHandler.AddMessage(
-            new CMessageClearDialogPending(TALK_WAIT_TICKS, pGame->GetGroup()->GetLeader(), nId, nId), FALSE);
+            new CMessageSetAttention(TALK_WAIT_TICKS, pGame->GetGroup()->GetLeader(), nId, nId), FALSE);
     }
     const CAIAction cStop(ACTION_NONE, CAIObjectType::WILDCARD, 0, 0, 0);
     const CAIAction cTalk(ACTION_TALK, *pTarget->GetAIType(), 0, 0, 0);

@@ -161,12 +161,12 @@ SHORT CGameSprite::MoveToObject(CGameObject* pTarget, BOOL bOwnReach) {
         if (dx * dx + dy * dy <= nRange * nRange &&
             m_pArea->CheckLineOfSight(pTarget->m_pos, m_pos, GetVisibleTerrainTable(), FALSE)) {
             const CAIObjectType* pType = pTarget->GetAIType();
-            CAIObjectType* pSeen = GetLastObject(CMessageSetLastObject::GetLastObjectIndex(LAST_SEEN_EVENT));
+            CAIObjectType* pSeen = GetLastObject(CMessageSetTriggerObject::GetLastObjectIndex(LAST_SEEN_EVENT));
             if (pType != nullptr && pSeen != nullptr && !SameSpecifier(*pType, *pSeen)) {
                 CVntGame* pGame = Game();
                 if (pGame != nullptr && pGame->GetCharacterPortraitNum(pTarget->GetId()) != -1) m_nStayActiveTicks = 32;
                 *pSeen = *pType;
-                Post(new CMessageSetLastObject(*pType, LAST_SEEN_EVENT, m_id, m_id));
+                Post(new CMessageSetTriggerObject(*pType, LAST_SEEN_EVENT, m_id, m_id));
             }
             return ACTION_DONE;
         }
@@ -389,7 +389,7 @@ SHORT CGameSprite::MoveAlongQueuedPath() {
     if (m_nActionTicks == 0 && m_nFollowerToRelease != CGameObjectArray::INVALID_INDEX) {
         // It sets off behind the member ahead: the next one waits no longer
         // for it, as it waited for the one ahead of it.
-        Post(new CMessageReleaseFollower(m_nFollowerToRelease, m_id));
+        Post(new CMessageSetWaitSignal(m_nFollowerToRelease, m_id));
         m_nFollowerToRelease = CGameObjectArray::INVALID_INDEX;
     }
     if ((m_currAction.m_dwFlags & FLAG_ON_QUEUED_PATH) == 0) {

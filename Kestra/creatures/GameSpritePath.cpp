@@ -272,10 +272,6 @@ void CGameSprite::ServiceSearchRequest() {
         pGame->GetGroup()->GroupFollowPath(pSteps, nSteps, m_posDest, m_pos, m_bShareGroupPath2);
         m_bShareGroupPath = m_bShareGroupPath2 = FALSE;
     }
-    if (m_nNotifyOnPath != CGameObjectArray::INVALID_INDEX) {
-        Post(new CMessagePathFound(m_nNotifyOnPath, m_id));
-        m_nNotifyOnPath = CGameObjectArray::INVALID_INDEX;
-    }
     delete[] pSteps;
 }
 

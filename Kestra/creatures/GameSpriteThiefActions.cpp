@@ -224,7 +224,7 @@ SHORT CGameSprite::DisarmTrap(CGameObject* pTarget) {
     const BYTE nType = pTarget->GetObjectType();
     if (nType != TYPE_DOOR && nType != TYPE_TRIGGER && nType != TYPE_CONTAINER) return ACTION_ERROR;
     const LONG nObject = pTarget->GetId();
-    Post(new CMessageForceScripts(nObject, m_id, 1));
+    Post(new CMessageRequestScriptPass(nObject, m_id, 1));
     const SHORT nWalk = WalkWithinReach(pTarget, SessionGuest() ? REACH_THIEVING_CLIENT : REACH_THIEVING);
     if (nWalk != ACTION_DONE) return nWalk;
     if (m_pPath != nullptr) Post(new CMessageClearPath(m_id, m_id));
@@ -300,7 +300,7 @@ SHORT CGameSprite::PickLock(CGameObject* pTarget) {
     const BYTE nType = pTarget->GetObjectType();
     if (nType != TYPE_DOOR && nType != TYPE_CONTAINER) return ACTION_ERROR;
     const LONG nObject = pTarget->GetId();
-    Post(new CMessageForceScripts(nObject, m_id, 1));
+    Post(new CMessageRequestScriptPass(nObject, m_id, 1));
     const SHORT nWalk = WalkWithinReach(pTarget, REACH_THIEVING);
     if (nWalk != ACTION_DONE) return nWalk;
     if (CellDistanceSquared(m_pos, *pTarget->GetPos()) > REACH_THIEVING) return ACTION_ERROR;
@@ -324,7 +324,7 @@ SHORT CGameSprite::PickLock(CGameObject* pTarget) {
         PostTrigger(nObject, m_id, TRIGGER_UNLOCKED, cActor);
         FeedBack(FEEDBACK_LOCK_PICKED, 0, 0, 0, -1, 0);
         PlaySoundForAll(CResRef("AMB_D21D"));
-        Post(new CMessageSetLockFlags(nObject, m_id, dwUnlocked));
+        Post(new CMessageSetObjectFlags(nObject, m_id, dwUnlocked));
     } else {
         PostTrigger(nObject, m_id, TRIGGER_PICKLOCK_FAILED, cActor);
         FeedBack(nDifficulty == DIFFICULTY_IMPOSSIBLE ? FEEDBACK_LOCK_TOO_HARD : FEEDBACK_LOCK_PICK_FAILED, 0, 0, 0, -1,
@@ -339,7 +339,7 @@ SHORT CGameSprite::ForceOpen(CGameObject* pTarget) {
     const BYTE nType = pTarget->GetObjectType();
     if (nType != TYPE_DOOR && nType != TYPE_CONTAINER) return ACTION_ERROR;
     const LONG nObject = pTarget->GetId();
-    Post(new CMessageForceScripts(nObject, m_id, 1));
+    Post(new CMessageRequestScriptPass(nObject, m_id, 1));
     const SHORT nWalk = WalkWithinReach(pTarget, REACH_FORCE);
     if (nWalk != ACTION_DONE) return nWalk;
     CVntGame* pGame = Game();
@@ -360,7 +360,7 @@ SHORT CGameSprite::ForceOpen(CGameObject* pTarget) {
             PostTrigger(nObject, m_id, TRIGGER_UNLOCKED, cActor);
             const DWORD dwFlags = (pDoor->m_dwFlags & ~CGameDoor::FLAG_LOCKED) | DOOR_FLAG_FORCED;
             FeedBack(FEEDBACK_DOOR_FORCED, 0, 0, 0, -1, 0);
-            Post(new CMessageSetLockFlags(nObject, m_id, dwFlags));
+            Post(new CMessageSetObjectFlags(nObject, m_id, dwFlags));
             if (!pDoor->IsOpen()) {
                 if (pDoor->IsControlledHere()) {
                     // The new flags arrive by message: the lock just broken
@@ -380,7 +380,7 @@ SHORT CGameSprite::ForceOpen(CGameObject* pTarget) {
         } else if (beats(static_cast<LONG>(pContainer->m_lockDifficulty))) {
             FeedBack(FEEDBACK_CONTAINER_FORCED, 0, 0, 0, -1, 0);
             PostTrigger(nObject, m_id, TRIGGER_UNLOCKED, cActor);
-            Post(new CMessageSetLockFlags(nObject, m_id, pContainer->m_dwFlags & ~CGameContainer::FLAG_LOCKED));
+            Post(new CMessageSetObjectFlags(nObject, m_id, pContainer->m_dwFlags & ~CGameContainer::FLAG_LOCKED));
         } else {
             PostTrigger(nObject, m_id, TRIGGER_PICKLOCK_FAILED, cActor);
             FeedBack(FEEDBACK_CONTAINER_FORCE_FAILED, 0, 0, 0, -1, 0);
@@ -403,7 +403,7 @@ SHORT CGameSprite::OpenContainer() {
         return ACTION_ERROR;
     }
     PostTrigger(nId, m_id, TRIGGER_OPENED, *GetAIType());
-    Post(new CMessageForceScripts(nId, m_id, 1));
+    Post(new CMessageRequestScriptPass(nId, m_id, 1));
     if (!WithinHand(m_pos, *pObject->GetPos())) {
         cObjects.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
         return ACTION_DONE;

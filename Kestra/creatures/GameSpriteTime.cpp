@@ -64,7 +64,7 @@ constexpr DWORD PORTRAIT_PANEL = 26;
 // the line and starting its speech countdown like any other voice request.
 constexpr DWORD PERIODS_COMPLAINT = 7;
 constexpr BYTE VOICE_FATIGUE = 3;
-void ComplainOfFatigue(LONG nId) { Post(new CMessagePlayVoice(VOICE_FATIGUE, TRUE, TRUE, nId, nId)); }
+void ComplainOfFatigue(LONG nId) { Post(new CMessagePlayVoiceKind(VOICE_FATIGUE, TRUE, TRUE, nId, nId)); }
 
 // The 48-byte entry of an effect the creature gives itself.
 CGameEffect* MakeEffect(WORD nOpcode, LONG nParam1, LONG nParam2, const POINT& ptSource, LONG nSourceId) {

@@ -139,7 +139,7 @@ void CGameSprite::PlayVoiceToTarget(CGameSprite* pTarget) {
     // The target's controller plays it, so every machine hears the same
     // line from the same counters.
     g_pKestraTalvik->m_cMessageHandler.AddMessage(
-        new CMessagePlayVoice(VOICE_KIND_SELECTION, TRUE, TRUE, pTarget->GetId(), GetId()), FALSE);
+        new CMessagePlayVoiceKind(VOICE_KIND_SELECTION, TRUE, TRUE, pTarget->GetId(), GetId()), FALSE);
 }
 
 // Creatures outside the party share one countdown, the world screen's, so

@@ -233,7 +233,7 @@ void CGameSprite::SingModalSong() {
                 }
                 lVerse.AddTail(new CMessageAddEffect(pEffect, m_id, nId));
             }
-            if (!lVerse.IsEmpty()) Post(new CMessageAddEffectList(lVerse, m_id, nId));
+            if (!lVerse.IsEmpty()) Post(new CMessageAddEffectBatch(lVerse, m_id, nId));
         }
         if (bOther) cObjects.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
     }

@@ -113,7 +113,7 @@ BOOL CGameDialog::StartDialog(CGameSprite* pSpeaker) {
         if (!pEntry->IsStartingConditionTrue(pSpeaker)) continue;
         CVntGame* pGame = Game();
         if (pGame != nullptr) pGame->SetProtagonist(pGame->SelectProtagonist());
-        Post(new CMessageEnterDialogState(pEntry->m_nEntryIndex, 1, pSpeaker->GetId(), pSpeaker->GetId()));
+        Post(new CMessageDialogState(pEntry->m_nEntryIndex, 1, pSpeaker->GetId(), pSpeaker->GetId()));
         m_bInProgress = 1;
         return TRUE;
     }
@@ -329,9 +329,9 @@ CGameDialogLink* CGameDialogReply::Execute(CGameSprite* pSpeaker) {
     if ((m_dwFlags & CGAMEDIALOGREPLY_HAS_ACTIONS) != 0) {
         if (!m_actions.m_actions.IsEmpty()) {
             Post(new CMessageInsertResponse(m_actions, 0, 1, nId, nId));
-            Post(new CMessageSetScriptPause(SCRIPT_PAUSE_AFTER_REPLY, nId, nId));
+            Post(new CMessageSetDialogCountdown(SCRIPT_PAUSE_AFTER_REPLY, nId, nId));
         }
-        Post(new CMessageClearDialogPending(0, CGameObjectArray::INVALID_INDEX, nId, nId));
+        Post(new CMessageSetAttention(0, CGameObjectArray::INVALID_INDEX, nId, nId));
     }
     if ((m_dwFlags & CGAMEDIALOGREPLY_HAS_JOURNAL) != 0) {
         CVntGame* pGame = Game();
@@ -394,11 +394,11 @@ void CGameDialog::AsynchronousUpdate() {
         if (pEntry->m_bReplyTaken) {
             // Taken once: the next state, or the end, follows.
             m_nChosenReply = -1;
-            Post(new CMessageDialogReplyChosen(m_nCurrentEntryIndex, nChosen, m_rgbProtagonistColor,
-                                               m_sProtagonistName, idSpeaker, idSpeaker));
+            Post(new CMessageDialogReply(m_nCurrentEntryIndex, nChosen, m_rgbProtagonistColor, m_sProtagonistName,
+                                         idSpeaker, idSpeaker));
             if (pLink != nullptr) {
                 if (SetDialogSpeaker(pLink->m_dialog, pSpeaker)) {
-                    Post(new CMessageEnterDialogState(pLink->m_nState, 0, m_idSpeaker, m_idSpeaker));
+                    Post(new CMessageDialogState(pLink->m_nState, 0, m_idSpeaker, m_idSpeaker));
                 } else {
                     pWorld->EndDialog(0, 1);
                 }

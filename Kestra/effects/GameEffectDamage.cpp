@@ -250,7 +250,7 @@ BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite) {
         if (bHurtVoice) pSprite->m_nPoisonVoiceCountdown = 100;
     }
     if (bHurtVoice) {
-        EffectSupport::Post(new CMessagePlayVoice(VOICE_HURT, TRUE, TRUE, pSprite->GetId(), pSprite->GetId()));
+        EffectSupport::Post(new CMessagePlayVoiceKind(VOICE_HURT, TRUE, TRUE, pSprite->GetId(), pSprite->GetId()));
     }
 
     SHORT nHitPoints = pSprite->GetBaseHitPoints();
@@ -383,7 +383,7 @@ BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite) {
         const LONG p1 = pSprite->GetBaseHitPoints() * 100 / nMaxNow;
         if ((p0 > 30 && p1 < 30 && p1 > 0) || (p1 < 30 && p1 > 0 && WinRand() % 10 == 0)) {
             EffectSupport::Post(
-                new CMessagePlayVoice(VOICE_BADLY_WOUNDED, TRUE, FALSE, pSprite->GetId(), pSprite->GetId()));
+                new CMessagePlayVoiceKind(VOICE_BADLY_WOUNDED, TRUE, FALSE, pSprite->GetId(), pSprite->GetId()));
             pSprite->SetAutoPauseInfo(8);
         }
     }

@@ -223,7 +223,8 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite) {
     const LONG nSelf = pSprite->GetId();
     // An animation without a death cry of its own dies with a voice line.
     if (pSprite->m_animationSoundFlags[CGameSprite::SOUND_FLAG_DEATH] == 0) {
-        EffectSupport::Post(new CMessagePlayVoice(nGore != 0 ? VOICE_DYING_GORY : VOICE_DYING, TRUE, FALSE, nSelf, nSelf));
+        EffectSupport::Post(
+            new CMessagePlayVoiceKind(nGore != 0 ? VOICE_DYING_GORY : VOICE_DYING, TRUE, FALSE, nSelf, nSelf));
     }
 
     pSprite->m_bAnimating = TRUE;

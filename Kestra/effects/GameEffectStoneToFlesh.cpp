@@ -58,7 +58,8 @@ BOOL CGameEffectStoneToFlesh::ApplyEffect(CGameSprite* pSprite) {
     // The other players turn their copy to flesh the same way; where the
     // copy runs this, it is not controlled here and sends nothing.
     if (SessionOpen() && pSprite->IsControlledHere()) {
-        EffectSupport::Post(new CMessagePetrify(pSprite->GetId(), pSprite->GetId(), CMessagePetrify::SELECT_FLESH));
+        EffectSupport::Post(
+            new CMessageApplyStateEffect(pSprite->GetId(), pSprite->GetId(), CMessageApplyStateEffect::SELECT_FLESH));
     }
     pSprite->m_clearColorEffectsRequested = 1;
     if (pSprite->m_animation.m_animation != nullptr) {

@@ -682,7 +682,7 @@ void CGameGroup::GroupFollowLeader(const POINT& pt, BOOL bQueue) {
     pGame->ReleaseDenyCreature(nLeader);
     std::vector<LONG> aIds;
     GetMemberIds(aIds);
-    for (LONG nId : aIds) Post(new CMessageResetFollower(nId, nId));
+    for (LONG nId : aIds) Post(new CMessageClearWaitSignal(nId, nId));
 }
 
 void CGameGroup::GroupFollowPath(const LONG* pPath, SHORT nPathLength, const POINT& ptDest, const POINT& ptLeader,
@@ -698,7 +698,7 @@ void CGameGroup::GroupFollowPath(const LONG* pPath, SHORT nPathLength, const POI
         CGameSprite* p = pGame->DenyCreature(nId);
         if (p == nullptr) continue;
         if (nIndex == 0) {
-            if (nNext != CGameObjectArray::INVALID_INDEX) Post(new CMessageReleaseFollower(nNext, nId));
+            if (nNext != CGameObjectArray::INVALID_INDEX) Post(new CMessageSetWaitSignal(nNext, nId));
             pGame->ReleaseDenyCreature(nId);
             nIndex++;
             continue;

@@ -354,7 +354,7 @@ BOOL CVntGame::EmptyBagIntoPile(const CResRef& cBag, LONG nPileId) {
             pStore->GetItem(i, cItem);
             if ((cItem.GetFlags() & 0x1) != 0 && g_pKestraTalvik != nullptr) {
                 g_pKestraTalvik->m_cMessageHandler.AddMessage(
-                    new CMessageContainerItem(nPileId, &cItem, CGameContainer::SLOT_APPEND, 0), 0);
+                    new CMessageSetContainerItem(nPileId, &cItem, CGameContainer::SLOT_APPEND, 0), 0);
                 bKept = TRUE;
             }
             pStore->RemoveItem(cLine.m_resRef, cLine.m_itemFlags);

@@ -225,7 +225,7 @@ BOOL CVntGame::SwapItemContainer(LONG nContainerId, SHORT nSlot, CItem** ppCurso
             pContainer->SetItem(nSlot, nullptr);
         }
         if (pSlot != nullptr || nSlot == CGameContainer::SLOT_APPEND || !bSinglePlay || !bInList) {
-            Post(new CMessageContainerItem(nContainerId, pSlot, nSlot, 0));
+            Post(new CMessageSetContainerItem(nContainerId, pSlot, nSlot, 0));
         }
         AddDisposableItem(pSlot);
         *ppCursor = pCursor;

@@ -71,7 +71,7 @@ void CVntGame::ChangeReputation(SHORT nChangeIn, BOOL bSet) {
         if (pSprite->IsControlledHere()) {
             const LONG nHappiness =
                 m_cRuleTables.m_tHAPPY.GetLongAt(AlignmentColumn(pSprite->GetAIType()->m_nAlign), nRow);
-            Post(new CMessageSetHappiness(static_cast<SHORT>(nHappiness), nId, nId));
+            Post(new CMessageSetReactionValue(static_cast<SHORT>(nHappiness), nId, nId));
             if (CGameEffect* pEffect = NewEffect(OPCODE_REPUTATION, m_nReputation, 1)) {
                 Post(new CMessageAddEffect(pEffect, nId, nId));
             }

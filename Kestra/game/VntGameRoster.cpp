@@ -280,8 +280,8 @@ void CVntGame::SwapCharacterPortraits(DWORD nPos1, DWORD nPos2) {
     }
     if (bBoth && (nPos1 == 0 || nPos2 == 0) && g_pKestraTalvik != nullptr) {
         const LONG nLeader = m_aCharacterPortraits[0];
-        g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessagePlayVoice(VOICE_NEW_LEADER, TRUE, FALSE, nLeader, nLeader),
-                                                       FALSE);
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(
+            new CMessagePlayVoiceKind(VOICE_NEW_LEADER, TRUE, FALSE, nLeader, nLeader), FALSE);
     }
 }
 

@@ -354,8 +354,8 @@ void CVntGame::TakeFamiliarResRef(BYTE nLevel, BYTE nAlignment, CString& sName) 
     pName->CopyToString(sName);
     if (g_pKestraTalvik != nullptr) {
         g_pKestraTalvik->m_cMessageHandler.AddMessage(
-            new CMessageRemoveFamiliarResRef(*pName, nIndex, nLevelIndex, CGameObjectArray::INVALID_INDEX,
-                                             CGameObjectArray::INVALID_INDEX),
+            new CMessageRemoveFromNamePool(*pName, nIndex, nLevelIndex, CGameObjectArray::INVALID_INDEX,
+                                           CGameObjectArray::INVALID_INDEX),
             FALSE);
     }
     delete pName;

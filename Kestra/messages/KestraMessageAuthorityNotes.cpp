@@ -324,7 +324,7 @@ void CMessageAuthority::NoteTaken(DWORD nSender, CMessage* pMessage) {
     if (pMessage == nullptr || pMessage->GetMsgSubType() != SUBTYPE_DIALOG_REPLY) return;
     // The reply's actions run on the machine that controls the speaker, and
     // what they give the party comes from there.
-    const CMessageDialogReplyChosen* pReply = static_cast<const CMessageDialogReplyChosen*>(pMessage);
+    const CMessageDialogReply* pReply = static_cast<const CMessageDialogReply*>(pMessage);
     CScreenWorldDoor* pWorld = World();
     if (pWorld == nullptr) return;
     CGameDialog& cDialog = pWorld->m_dialog;

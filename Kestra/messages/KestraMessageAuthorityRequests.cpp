@@ -415,7 +415,7 @@ const char* RefuseAddEffect(const SAsk& a) {
 }
 
 const char* RefuseEffectBatch(const SAsk& a) {
-    auto& lElements = static_cast<CMessageAddEffectList*>(a.pMessage)->m_lMessages;
+    auto& lElements = static_cast<CMessageAddEffectBatch*>(a.pMessage)->m_lMessages;
     for (POSITION pos = lElements.GetHeadPosition(); pos != nullptr;) {
         const CMessageAddEffect* pElement = lElements.GetNext(pos);
         if (pElement->m_pEffect == nullptr) continue;
@@ -569,7 +569,7 @@ DWORD UnitsHeld(CVntGame* pGame, LONG nId, const CItem& cItem) {
 // script of its makes. Each comes at the container's end; an item leaves a
 // container by the item swap its controller serves.
 const char* RefuseContainerItem(const SAsk& a) {
-    const CMessageContainerItem& m = *static_cast<CMessageContainerItem*>(a.pMessage);
+    const CMessageSetContainerItem& m = *static_cast<CMessageSetContainerItem*>(a.pMessage);
     CGameObject* pObject = nullptr;
     if (a.pGame->m_cObjectArray.GetShareWaiting(m.m_targetId, T, &pObject) != CGameObjectArray::SUCCESS) {
         return NO_CAUSE;
@@ -649,7 +649,7 @@ BOOL CouldOpenLock(const SAsk& a, DWORD nDifficulty, BOOL bForced) {
 }
 
 const char* RefuseLockFlags(const SAsk& a) {
-    const DWORD dwNew = static_cast<CMessageSetLockFlags*>(a.pMessage)->m_dwFlags;
+    const DWORD dwNew = static_cast<CMessageSetObjectFlags*>(a.pMessage)->m_dwFlags;
     CGameObject* pObject = nullptr;
     const LONG nTarget = a.pMessage->m_targetId;
     if (a.pGame->m_cObjectArray.GetShareWaiting(nTarget, T, &pObject) != CGameObjectArray::SUCCESS) return NO_CAUSE;
@@ -703,7 +703,7 @@ const char* RefuseForceScripts(const SAsk& a) {
 const char* RefuseTalk(const SAsk& a) { return TalksWithTarget(a) ? nullptr : NO_CAUSE; }
 
 const char* RefuseDialogPending(const SAsk& a) {
-    const CMessageClearDialogPending* pWait = static_cast<CMessageClearDialogPending*>(a.pMessage);
+    const CMessageSetAttention* pWait = static_cast<CMessageSetAttention*>(a.pMessage);
     const LONG nPartner = pWait->m_idPartner;
     if (nPartner == CGameObjectArray::INVALID_INDEX) return RefuseTalk(a);
     const SPlace cPartner = PlaceOf(a.pGame, nPartner);

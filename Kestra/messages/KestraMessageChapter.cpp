@@ -64,7 +64,7 @@ BOOL CKestraMessage::SendChapterDone() {
     if (!SessionOpen() || !Hosting() || g_pKestraTalvik == nullptr) return FALSE;
     CVntGame* pGame = Game();
     const LONG nFirst = pGame != nullptr ? pGame->GetSlotCharacterId(0) : CGameObjectArray::INVALID_INDEX;
-    g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageChapterDone(nFirst, nFirst), FALSE);
+    g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageLeaveChapterScreen(nFirst, nFirst), FALSE);
     return TRUE;
 }
 

@@ -64,9 +64,9 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
         case 29:
             return new CMessageJoinParty();
         case 12:
-            return new CMessageContainerItem();
+            return new CMessageSetContainerItem();
         case 13:
-            return new CMessageContainerItems();
+            return new CMessageContainerContents();
         case 14:
             return new CMessageContainerStatus();
         case 15:
@@ -78,13 +78,13 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
         case 74:
             return new CMessageStartTextScreen();
         case 98:
-            return new CMessageChapterDone();
-        case CMessageCharacterSlotBeingViewed::SUBTYPE:
-            return new CMessageCharacterSlotBeingViewed();
+            return new CMessageLeaveChapterScreen();
+        case CMessageSlotBeingViewed::SUBTYPE:
+            return new CMessageSlotBeingViewed();
         case CMessageHideInterface::SUBTYPE:
             return new CMessageHideInterface();
         case 21:
-            return new CMessageEnterDialogState();
+            return new CMessageDialogState();
         case 22:
             return new CMessageStartDialog();
         case 24:
@@ -96,9 +96,9 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
         case 7:
             return new CMessageDeleteGameEntry();
         case 81:
-            return new CMessageRemoveFamiliarResRef();
+            return new CMessageRemoveFromNamePool();
         case 35:
-            return new CMessageDialogReplyChosen();
+            return new CMessageDialogReply();
         case 17:
             return new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_DISPLAY);
         case 18:
@@ -110,11 +110,11 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
         case 28:
             return new CMessageInsertResponse();
         case 43:
-            return new CMessageForceScripts();
+            return new CMessageRequestScriptPass();
         case 45:
             return new CMessageSetScriptsOff();
         case 42:
-            return new CMessageHighlightTime();
+            return new CMessageSetHighlightTime();
         case 33:
             return new CMessagePlaySound();
         case 34:
@@ -124,7 +124,7 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
         case 46:
             return new CMessageSetLastAttacker();
         case 47:
-            return new CMessageSetLastObject();
+            return new CMessageSetTriggerObject();
         case 52:
             return new CMessageAddTrigger();
         case 53:
@@ -132,21 +132,21 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
         case 62:
             return new CMessageTrapStatus();
         case 63:
-            return new CMessageSetLockFlags();
+            return new CMessageSetObjectFlags();
         case 64:
-            return new CMessageSetReactionBase();
+            return new CMessageSetRatingBase();
         case 72:
             return new CMessageMoveToArea();
         case 75:
-            return new CMessageSpawnPointEnable();
+            return new CMessageSetSpawnActive();
         case 76:
             return new CMessageSpawnNow();
         case 77:
-            return new CMessageStaticAnimationHold();
+            return new CMessageSetStaticActive();
         case 94:
-            return new CMessagePlaySong(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, 0);
+            return new CMessagePlayAreaSong(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, 0);
         case 70:
-            return new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_FEEDBACK);
+            return new CMessageDisplayTextRefOwner();
         case 101:
             return new CMessageSetInStore(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, 0, 0);
         case 10:
@@ -218,7 +218,7 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
         case 104:
             return new CMessageSetProjectileImmunities();
         case 105:
-            return new CMessageAddEffectList();
+            return new CMessageAddEffectBatch();
         case 78:
             return new CMessageStoreAddItem();
         case 79:
@@ -236,21 +236,21 @@ CMessage* CMessage::CreateFromSubType(BYTE nSubType) {
         case 54:
             return new CMessageApplyDeathEffect();
         case 56:
-            return new CMessagePetrify();
+            return new CMessageApplyStateEffect();
         case 65:
-            return new CMessagePlayVoiceEntry();
-        case 32:
             return new CMessagePlayVoice();
+        case 32:
+            return new CMessagePlayVoiceKind();
         case 39:
-            return new CMessageSetScriptPause();
+            return new CMessageSetDialogCountdown();
         case 40:
-            return new CMessageClearDialogPending();
+            return new CMessageSetAttention();
         case 44:
-            return new CMessageSetHappiness();
+            return new CMessageSetReactionValue();
         case 58:
-            return new CMessageReleaseFollower();
+            return new CMessageSetWaitSignal();
         case 61:
-            return new CMessageResetFollower();
+            return new CMessageClearWaitSignal();
         case 93:
             return new CMessageSetProtagonist();
         case 49:

@@ -10,10 +10,10 @@
 #include "objects/GameObject.h"
 #include "objects/GameObjectArray.h"
 
-CMessagePlaySong::CMessagePlaySong(LONG targetId, LONG sourceId, LONG nKind)
+CMessagePlayAreaSong::CMessagePlayAreaSong(LONG targetId, LONG sourceId, LONG nKind)
     : CMessage(sourceId, targetId), m_nKind(nKind) {}
 
-void CMessagePlaySong::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessagePlayAreaSong::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     BYTE* p = *ppData;
     if (p == nullptr || !MarshalTargetAddress(p)) return;
@@ -21,7 +21,7 @@ void CMessagePlaySong::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = BODY_SIZE;
 }
 
-BOOL CMessagePlaySong::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessagePlayAreaSong::Unmarshal(const BYTE* pData, DWORD nSize) {
     if (nSize != BODY_OFFSET + BODY_SIZE) {
         PeerLog("Song message of %u bytes dropped", nSize);
         return FALSE;
@@ -36,7 +36,7 @@ BOOL CMessagePlaySong::Unmarshal(const BYTE* pData, DWORD nSize) {
     return TRUE;
 }
 
-void CMessagePlaySong::Run() {
+void CMessagePlayAreaSong::Run() {
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;
     CGameObjectArray& cObjects = pGame->m_cObjectArray;

@@ -162,24 +162,24 @@ void CMessageJoinParty::Run() {
 
 // ---- C/43 ----
 
-CMessageForceScripts::CMessageForceScripts(LONG targetId, LONG sourceId, BYTE bForce)
+CMessageRequestScriptPass::CMessageRequestScriptPass(LONG targetId, LONG sourceId, BYTE bForce)
     : CMessage(sourceId, targetId), m_bForce(bForce) {}
 
-CMessageForceScripts::CMessageForceScripts() : CMessage(NO_OBJECT, NO_OBJECT), m_bForce(0) {}
+CMessageRequestScriptPass::CMessageRequestScriptPass() : CMessage(NO_OBJECT, NO_OBJECT), m_bForce(0) {}
 
-void CMessageForceScripts::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageRequestScriptPass::Marshal(BYTE** ppData, DWORD* pnSize) {
     MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
         w.Byte(m_bForce);
         return TRUE;
     });
 }
 
-BOOL CMessageForceScripts::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageRequestScriptPass::Unmarshal(const BYTE* pData, DWORD nSize) {
     return UnmarshalBody(pData, nSize, m_targetId, "Force-scripts",
                          [this](CReader& r) { return r.ReadByte(m_bForce); });
 }
 
-void CMessageForceScripts::Run() {
+void CMessageRequestScriptPass::Run() {
     RunOnTarget<CGameAIBase>(m_targetId, CGameObject::TYPE_AIBASE,
                              [this](CGameAIBase* p) { p->m_bForceScripts = m_bForce; });
 }
@@ -252,23 +252,23 @@ void CMessageTrapStatus::Run() {
 
 // ---- C/63 ----
 
-CMessageSetLockFlags::CMessageSetLockFlags(LONG targetId, LONG sourceId, DWORD dwFlags)
+CMessageSetObjectFlags::CMessageSetObjectFlags(LONG targetId, LONG sourceId, DWORD dwFlags)
     : CMessage(sourceId, targetId), m_dwFlags(dwFlags) {}
 
-CMessageSetLockFlags::CMessageSetLockFlags() : CMessage(NO_OBJECT, NO_OBJECT), m_dwFlags(0) {}
+CMessageSetObjectFlags::CMessageSetObjectFlags() : CMessage(NO_OBJECT, NO_OBJECT), m_dwFlags(0) {}
 
-void CMessageSetLockFlags::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageSetObjectFlags::Marshal(BYTE** ppData, DWORD* pnSize) {
     MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
         w.Dword(m_dwFlags);
         return TRUE;
     });
 }
 
-BOOL CMessageSetLockFlags::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageSetObjectFlags::Unmarshal(const BYTE* pData, DWORD nSize) {
     return UnmarshalBody(pData, nSize, m_targetId, "Lock-flags", [this](CReader& r) { return r.ReadDword(m_dwFlags); });
 }
 
-void CMessageSetLockFlags::Run() {
+void CMessageSetObjectFlags::Run() {
     CGameObject* pObject = CAIObjectAccess::Deny(m_targetId);
     if (pObject == nullptr) return;
     // The controller applies the flags and tells every machine the
@@ -297,23 +297,23 @@ void CMessageSetLockFlags::Run() {
 
 // ---- C/75 ----
 
-CMessageSpawnPointEnable::CMessageSpawnPointEnable(LONG targetId, LONG sourceId, BYTE bEnable)
+CMessageSetSpawnActive::CMessageSetSpawnActive(LONG targetId, LONG sourceId, BYTE bEnable)
     : CMessage(sourceId, targetId), m_bEnable(bEnable) {}
 
-CMessageSpawnPointEnable::CMessageSpawnPointEnable() : CMessage(NO_OBJECT, NO_OBJECT), m_bEnable(0) {}
+CMessageSetSpawnActive::CMessageSetSpawnActive() : CMessage(NO_OBJECT, NO_OBJECT), m_bEnable(0) {}
 
-void CMessageSpawnPointEnable::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageSetSpawnActive::Marshal(BYTE** ppData, DWORD* pnSize) {
     MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
         w.Byte(m_bEnable);
         return TRUE;
     });
 }
 
-BOOL CMessageSpawnPointEnable::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageSetSpawnActive::Unmarshal(const BYTE* pData, DWORD nSize) {
     return UnmarshalBody(pData, nSize, m_targetId, "Spawn-point", [this](CReader& r) { return r.ReadByte(m_bEnable); });
 }
 
-void CMessageSpawnPointEnable::Run() {
+void CMessageSetSpawnActive::Run() {
     RunOnTarget<CGameSpawning>(m_targetId, CGameObject::TYPE_SPAWNING,
                                [this](CGameSpawning* p) { p->m_record.m_enabled = m_bEnable; });
 }
@@ -390,24 +390,24 @@ void CMessageMoveToArea::Run() {
 
 // ---- C/77 ----
 
-CMessageStaticAnimationHold::CMessageStaticAnimationHold(LONG targetId, LONG sourceId, BYTE bPlay)
+CMessageSetStaticActive::CMessageSetStaticActive(LONG targetId, LONG sourceId, BYTE bPlay)
     : CMessage(sourceId, targetId), m_bPlay(bPlay) {}
 
-CMessageStaticAnimationHold::CMessageStaticAnimationHold() : CMessage(NO_OBJECT, NO_OBJECT), m_bPlay(0) {}
+CMessageSetStaticActive::CMessageSetStaticActive() : CMessage(NO_OBJECT, NO_OBJECT), m_bPlay(0) {}
 
-void CMessageStaticAnimationHold::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageSetStaticActive::Marshal(BYTE** ppData, DWORD* pnSize) {
     MarshalBody(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
         w.Byte(m_bPlay);
         return TRUE;
     });
 }
 
-BOOL CMessageStaticAnimationHold::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageSetStaticActive::Unmarshal(const BYTE* pData, DWORD nSize) {
     return UnmarshalBody(pData, nSize, m_targetId, "Static-animation",
                          [this](CReader& r) { return r.ReadByte(m_bPlay); });
 }
 
-void CMessageStaticAnimationHold::Run() {
+void CMessageSetStaticActive::Run() {
     RunOnTarget<CGameStatic>(m_targetId, CGameObject::TYPE_STATIC, [this](CGameStatic* p) {
         if (m_bPlay != 0) {
             p->m_staticObject.m_dwFlags &= ~CGameStatic::FLAG_FROZEN;

@@ -12,17 +12,17 @@
 #include "screens/KestraScreenDoor.h"
 #include "screens/ScreenChapterDoor.h"
 
-CMessageChapterDone::CMessageChapterDone()
+CMessageLeaveChapterScreen::CMessageLeaveChapterScreen()
     : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX) {}
 
-void CMessageChapterDone::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageLeaveChapterScreen::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     CMessageBodyWriter w;
     if (!CMessageScriptCoding::WriteAddress(w, m_targetId, TRUE)) return;
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
-BOOL CMessageChapterDone::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageLeaveChapterScreen::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     if (!r.Seek(CMessage::BODY_OFFSET) || r.GetRemaining() != 8) {
         PeerLog("Chapter done message of %u bytes dropped", nSize);
@@ -34,7 +34,7 @@ BOOL CMessageChapterDone::Unmarshal(const BYTE* pData, DWORD nSize) {
     return TRUE;
 }
 
-void CMessageChapterDone::Run() {
+void CMessageLeaveChapterScreen::Run() {
     if (g_pKestraTalvik == nullptr) return;
     if (!CKestraMessage::IsFromHost(m_nSenderSlot)) {
         static std::set<SHORT> s_setLogged;

@@ -29,9 +29,10 @@ BOOL ReadFlag(CReader& r, BOOL& b) {
 
 // ---- C/32 ----
 
-CMessagePlayVoice::CMessagePlayVoice() : CMessage(NO_OBJECT, NO_OBJECT), m_nKind(0), m_bFlag1(FALSE), m_bFlag2(FALSE) {}
+CMessagePlayVoiceKind::CMessagePlayVoiceKind()
+    : CMessage(NO_OBJECT, NO_OBJECT), m_nKind(0), m_bFlag1(FALSE), m_bFlag2(FALSE) {}
 
-void CMessagePlayVoice::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessagePlayVoiceKind::Marshal(BYTE** ppData, DWORD* pnSize) {
     ObjectMessageBody::Marshal(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
         w.Byte(m_nKind);
         w.Byte(AsFlag(m_bFlag1));
@@ -39,7 +40,7 @@ void CMessagePlayVoice::Marshal(BYTE** ppData, DWORD* pnSize) {
     });
 }
 
-BOOL CMessagePlayVoice::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessagePlayVoiceKind::Unmarshal(const BYTE* pData, DWORD nSize) {
     // A kind the voice table does not have would stop the game at the
     // creature's check.
     return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Voice", [this](CReader& r) {
@@ -50,30 +51,29 @@ BOOL CMessagePlayVoice::Unmarshal(const BYTE* pData, DWORD nSize) {
 
 // ---- C/39 ----
 
-CMessageSetScriptPause::CMessageSetScriptPause() : CMessage(NO_OBJECT, NO_OBJECT), m_nPause(0) {}
+CMessageSetDialogCountdown::CMessageSetDialogCountdown() : CMessage(NO_OBJECT, NO_OBJECT), m_nPause(0) {}
 
-void CMessageSetScriptPause::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageSetDialogCountdown::Marshal(BYTE** ppData, DWORD* pnSize) {
     ObjectMessageBody::Marshal(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) { w.Word(m_nPause); });
 }
 
-BOOL CMessageSetScriptPause::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageSetDialogCountdown::Unmarshal(const BYTE* pData, DWORD nSize) {
     return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Script-pause",
                                         [this](CReader& r) { return r.ReadWord(m_nPause); });
 }
 
 // ---- C/40 ----
 
-CMessageClearDialogPending::CMessageClearDialogPending()
-    : CMessage(NO_OBJECT, NO_OBJECT), m_bPending(0), m_idPartner(NO_OBJECT) {}
+CMessageSetAttention::CMessageSetAttention() : CMessage(NO_OBJECT, NO_OBJECT), m_bPending(0), m_idPartner(NO_OBJECT) {}
 
-void CMessageClearDialogPending::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageSetAttention::Marshal(BYTE** ppData, DWORD* pnSize) {
     ObjectMessageBody::Marshal(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) {
         w.Dword(static_cast<DWORD>(m_bPending));
         CMessageScriptCoding::WriteAddress(w, m_idPartner, TRUE);
     });
 }
 
-BOOL CMessageClearDialogPending::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageSetAttention::Unmarshal(const BYTE* pData, DWORD nSize) {
     return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Dialog-pending", [this](CReader& r) {
         return ObjectMessageBody::ReadLong(r, m_bPending) && CMessageScriptCoding::ReadAddress(r, m_idPartner, TRUE);
     });
@@ -81,7 +81,7 @@ BOOL CMessageClearDialogPending::Unmarshal(const BYTE* pData, DWORD nSize) {
 
 // The ticks the creature keeps facing the object it attends to, and that
 // object.
-void CMessageClearDialogPending::Run() {
+void CMessageSetAttention::Run() {
     ObjectMessageBody::RunOn<CGameSprite>(m_targetId, CGameObject::TYPE_SPRITE, [this](CGameSprite* p) {
         p->m_nTalkWait = m_bPending;
         p->m_talkerId = m_idPartner;
@@ -90,37 +90,37 @@ void CMessageClearDialogPending::Run() {
 
 // ---- C/44 ----
 
-CMessageSetHappiness::CMessageSetHappiness() : CMessage(NO_OBJECT, NO_OBJECT), m_nHappiness(0) {}
+CMessageSetReactionValue::CMessageSetReactionValue() : CMessage(NO_OBJECT, NO_OBJECT), m_nHappiness(0) {}
 
-void CMessageSetHappiness::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageSetReactionValue::Marshal(BYTE** ppData, DWORD* pnSize) {
     ObjectMessageBody::Marshal(ppData, pnSize, m_targetId,
                                [this](CMessageBodyWriter& w) { w.Word(static_cast<WORD>(m_nHappiness)); });
 }
 
-BOOL CMessageSetHappiness::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageSetReactionValue::Unmarshal(const BYTE* pData, DWORD nSize) {
     return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Reaction",
                                         [this](CReader& r) { return ObjectMessageBody::ReadShort(r, m_nHappiness); });
 }
 
 // ---- C/58 and C/61 ----
 
-CMessageReleaseFollower::CMessageReleaseFollower() : CMessage(NO_OBJECT, NO_OBJECT) {}
+CMessageSetWaitSignal::CMessageSetWaitSignal() : CMessage(NO_OBJECT, NO_OBJECT) {}
 
-void CMessageReleaseFollower::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageSetWaitSignal::Marshal(BYTE** ppData, DWORD* pnSize) {
     ObjectMessageBody::Marshal(ppData, pnSize, m_targetId, [](CMessageBodyWriter&) {});
 }
 
-BOOL CMessageReleaseFollower::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageSetWaitSignal::Unmarshal(const BYTE* pData, DWORD nSize) {
     return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Wait-signal", [](CReader&) { return TRUE; });
 }
 
-CMessageResetFollower::CMessageResetFollower() : CMessage(NO_OBJECT, NO_OBJECT) {}
+CMessageClearWaitSignal::CMessageClearWaitSignal() : CMessage(NO_OBJECT, NO_OBJECT) {}
 
-void CMessageResetFollower::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageClearWaitSignal::Marshal(BYTE** ppData, DWORD* pnSize) {
     ObjectMessageBody::Marshal(ppData, pnSize, m_targetId, [](CMessageBodyWriter&) {});
 }
 
-BOOL CMessageResetFollower::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageClearWaitSignal::Unmarshal(const BYTE* pData, DWORD nSize) {
     return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Clear-wait-signal", [](CReader&) { return TRUE; });
 }
 

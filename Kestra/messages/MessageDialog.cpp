@@ -69,10 +69,10 @@ CGameDialog* WorldDialog() {
 
 // ---- Entering a state ----
 
-CMessageEnterDialogState::CMessageEnterDialogState()
+CMessageDialogState::CMessageDialogState()
     : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_nState(0), m_bOpening(0) {}
 
-void CMessageEnterDialogState::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageDialogState::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     CMessageBodyWriter w;
     if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
@@ -81,7 +81,7 @@ void CMessageEnterDialogState::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
-BOOL CMessageEnterDialogState::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageDialogState::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     DWORD nState = 0;
     if (!StartBody(r, m_targetId) || !r.ReadDword(nState) || !r.ReadByte(m_bOpening) || r.GetRemaining() != 0) {
@@ -93,7 +93,7 @@ BOOL CMessageEnterDialogState::Unmarshal(const BYTE* pData, DWORD nSize) {
     return TRUE;
 }
 
-void CMessageEnterDialogState::Run() {
+void CMessageDialogState::Run() {
     if (g_pKestraTalvik != nullptr) MessageLayer()->SendEmptyMessageToServer();
     CGameDialog* pDialog = WorldDialog();
     if (pDialog == nullptr) return;
@@ -146,7 +146,7 @@ BOOL CMessageLoadDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
 }
 
 void CMessageLoadDialog::RememberPartners(CGameSprite& cOne, CGameSprite& cOther) {
-    const int nSlot = CMessageSetLastObject::GetLastObjectIndex(TRIGGER_TALKED_TO);
+    const int nSlot = CMessageSetTriggerObject::GetLastObjectIndex(TRIGGER_TALKED_TO);
     CAIObjectType* pOne = cOne.GetLastObject(nSlot);
     CAIObjectType* pOther = cOther.GetLastObject(nSlot);
     if (pOne != nullptr) *pOne = *cOther.GetAIType();
@@ -183,13 +183,13 @@ void CMessageLoadDialog::Run() {
 
 // ---- The reply chosen ----
 
-CMessageDialogReplyChosen::CMessageDialogReplyChosen()
+CMessageDialogReply::CMessageDialogReply()
     : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX),
       m_nState(0),
       m_nReply(-1),
       m_rgbColor(0) {}
 
-void CMessageDialogReplyChosen::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageDialogReply::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     CMessageBodyWriter w;
     if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
@@ -200,7 +200,7 @@ void CMessageDialogReplyChosen::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
-BOOL CMessageDialogReplyChosen::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageDialogReply::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     DWORD nState = 0;
     DWORD nReply = 0;
@@ -217,7 +217,7 @@ BOOL CMessageDialogReplyChosen::Unmarshal(const BYTE* pData, DWORD nSize) {
     return TRUE;
 }
 
-void CMessageDialogReplyChosen::Run() {
+void CMessageDialogReply::Run() {
     CGameDialog* pDialog = WorldDialog();
     if (pDialog == nullptr || m_nState < 0 || m_nState >= pDialog->GetStateCount()) return;
     pDialog->GetState(m_nState)->RemoveReplies(m_nReply, m_rgbColor, m_sName);
@@ -237,7 +237,10 @@ void CMessageStartDialog::Marshal(BYTE** ppData, DWORD* pnSize) {
 
 BOOL CMessageStartDialog::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
-    if (!StartBody(r, m_targetId) || r.GetRemaining() != 0) {
+    // The others talk whoever the speaker is: a speaker not known here is
+    // watched without its data.
+    if (!r.Seek(CMessage::BODY_OFFSET) || !CMessageScriptCoding::ReadAddressOrNone(r, m_targetId) ||
+        r.GetRemaining() != 0) {
         PeerLog("Dialog start message of %u bytes dropped", nSize);
         return FALSE;
     }
@@ -256,14 +259,16 @@ void CMessageStartDialog::Run() {
         if (pActive != WorldScreen()) pActive->SelectScreen(WorldScreen());
     }
     CGameObject* pObject = nullptr;
-    if (pGame->m_cObjectArray.GetShareWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject) !=
+    DWORD nController = 0;
+    BOOL bKnown = FALSE;
+    if (pGame->m_cObjectArray.GetShareWaiting(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
         CGameObjectArray::SUCCESS) {
-        return;
+        bKnown = TRUE;
+        nController = static_cast<DWORD>(pObject->m_remotePlayerID);
+        // The lines this machine shows take the speaker's gendered forms.
+        CScreenWorldDoor::SelectSpeakerTalkTable(pObject->GetAIType()->m_nGender);
+        pGame->m_cObjectArray.ReleaseShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     }
-    const DWORD nController = static_cast<DWORD>(pObject->m_remotePlayerID);
-    // The lines this machine shows take the speaker's gendered forms.
-    CScreenWorldDoor::SelectSpeakerTalkTable(pObject->GetAIType()->m_nGender);
-    pGame->m_cObjectArray.ReleaseShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     const CNetwork& cNet = *Network();
     // The host records who talks, so the lock check knows the holder.
     if (Hosting()) {
@@ -272,7 +277,7 @@ void CMessageStartDialog::Run() {
         pSettings->m_nDialogOwner = nController;
         pSettings->m_nDialogCounter = 0;
     }
-    pWorld->EnterDialogMode(m_targetId, !SessionOpen() || cNet.GetLocalPlayerID() == nController);
+    pWorld->EnterDialogMode(m_targetId, !SessionOpen() || (bKnown && cNet.GetLocalPlayerID() == nController));
     // Whoever sent the start speaks for the rest of it.
     MessageLayer()->m_nDialogStarter =
         m_nSenderSlot >= 0 ? Network()->GetPlayerID(m_nSenderSlot) : 0;
@@ -308,7 +313,7 @@ void CMessageEndDialog::Run() {
     if (pWorld != nullptr) pWorld->EndDialog(TRUE, TRUE);
 }
 
-void CMessageSetScriptPause::Run() {
+void CMessageSetDialogCountdown::Run() {
     CDeniedCreature cTarget(m_targetId);
     if (cTarget.Get() != nullptr) cTarget.Get()->m_nScriptDelay = static_cast<SHORT>(m_nPause);
 }

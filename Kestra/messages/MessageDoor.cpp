@@ -135,13 +135,13 @@ void CMessageToggleDoor::Run() {
 
 // ---- Highlight time ----
 
-CMessageHighlightTime::CMessageHighlightTime(LONG objectId, SHORT nTime)
+CMessageSetHighlightTime::CMessageSetHighlightTime(LONG objectId, SHORT nTime)
     : CMessage(objectId, objectId), m_nTime(nTime) {}
 
-CMessageHighlightTime::CMessageHighlightTime()
+CMessageSetHighlightTime::CMessageSetHighlightTime()
     : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_nTime(0) {}
 
-void CMessageHighlightTime::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageSetHighlightTime::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     CMessageBodyWriter w;
     if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
@@ -149,7 +149,7 @@ void CMessageHighlightTime::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
-BOOL CMessageHighlightTime::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageSetHighlightTime::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     WORD nTime = 0;
     if (!StartBody(r, m_targetId) || !r.ReadWord(nTime) || r.GetRemaining() != 0) {
@@ -161,7 +161,7 @@ BOOL CMessageHighlightTime::Unmarshal(const BYTE* pData, DWORD nSize) {
     return TRUE;
 }
 
-void CMessageHighlightTime::Run() {
+void CMessageSetHighlightTime::Run() {
     CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
     if (pTarget == nullptr) return;
     BYTE& bReplaying = g_pKestraTalvik->m_cKestraMessage.m_bReplayingHighlight;
@@ -456,7 +456,7 @@ void LogContents(CGameContainer* pContainer, LPCSTR szHow) {
 
 }  // namespace
 
-CMessageContainerItem::CMessageContainerItem(LONG containerId, const CItem* pItem, SHORT nSlot, BYTE bCompress)
+CMessageSetContainerItem::CMessageSetContainerItem(LONG containerId, const CItem* pItem, SHORT nSlot, BYTE bCompress)
     : CMessage(containerId, containerId),
       m_bHasItem(pItem != nullptr ? 1 : 0),
       m_item{},
@@ -465,14 +465,14 @@ CMessageContainerItem::CMessageContainerItem(LONG containerId, const CItem* pIte
     if (pItem != nullptr) pItem->Marshal(m_item);
 }
 
-CMessageContainerItem::CMessageContainerItem()
+CMessageSetContainerItem::CMessageSetContainerItem()
     : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX),
       m_bHasItem(0),
       m_item{},
       m_nSlot(0),
       m_bCompress(0) {}
 
-void CMessageContainerItem::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageSetContainerItem::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     CMessageBodyWriter w;
     if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
@@ -482,7 +482,7 @@ void CMessageContainerItem::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
-BOOL CMessageContainerItem::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageSetContainerItem::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     WORD nSlot = 0;
     if (!StartBody(r, m_targetId) || !r.ReadWord(nSlot) || !r.ReadByte(m_bCompress) ||
@@ -496,7 +496,7 @@ BOOL CMessageContainerItem::Unmarshal(const BYTE* pData, DWORD nSize) {
     return TRUE;
 }
 
-void CMessageContainerItem::Run() {
+void CMessageSetContainerItem::Run() {
     CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
     if (pTarget == nullptr) return;
     if (pTarget->GetObjectType() == CGameObject::TYPE_CONTAINER && m_nSlot >= 0) {
@@ -518,7 +518,7 @@ void CMessageContainerItem::Run() {
         if (m_bCompress == 1) {
             pContainer->CompressContents();
         } else if (SessionOpen()) {
-            g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageContainerItems(pContainer), 0);
+            g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageContainerContents(pContainer), 0);
             // What the other machines are told the container holds.
             LogContents(pContainer, "changed here");
         }
@@ -526,7 +526,7 @@ void CMessageContainerItem::Run() {
     CAIObjectAccess::ReleaseDeny(m_targetId);
 }
 
-CMessageContainerItems::CMessageContainerItems(CGameContainer* pContainer)
+CMessageContainerContents::CMessageContainerContents(CGameContainer* pContainer)
     : CMessage(pContainer->m_id, pContainer->m_id) {
     for (SHORT i = 0; i < static_cast<SHORT>(pContainer->m_lstItems.GetCount()); i++) {
         CItem* pItem = pContainer->GetItem(i);
@@ -537,12 +537,12 @@ CMessageContainerItems::CMessageContainerItems(CGameContainer* pContainer)
     }
 }
 
-CMessageContainerItems::CMessageContainerItems()
+CMessageContainerContents::CMessageContainerContents()
     : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX) {}
 
 // The slot count, then only the slots that hold an item, each with its
 // index, in slot order.
-void CMessageContainerItems::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageContainerContents::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     if (m_aItems.size() > MAX_SLOTS) return;
     CMessageBodyWriter w;
@@ -559,7 +559,7 @@ void CMessageContainerItems::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
-BOOL CMessageContainerItems::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageContainerContents::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     WORD nSlots = 0;
     WORD nHeld = 0;
@@ -591,7 +591,7 @@ BOOL CMessageContainerItems::Unmarshal(const BYTE* pData, DWORD nSize) {
 // The items replaced are deleted at once: the drawing reads a container's
 // items only while it shares the container, which the denial here waits
 // for, and the pile's pictures the container copies under its lock.
-void CMessageContainerItems::Run() {
+void CMessageContainerContents::Run() {
     CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
     if (pTarget == nullptr) return;
     if (pTarget->GetObjectType() == CGameObject::TYPE_CONTAINER) {

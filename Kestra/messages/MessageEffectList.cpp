@@ -7,20 +7,20 @@
 #include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 
-CMessageAddEffectList::CMessageAddEffectList(CTypedPtrList<CPtrList, CMessageAddEffect*>& lMessages, LONG sourceId,
-                                             LONG targetId)
+CMessageAddEffectBatch::CMessageAddEffectBatch(CTypedPtrList<CPtrList, CMessageAddEffect*>& lMessages, LONG sourceId,
+                                               LONG targetId)
     : CMessage(sourceId, targetId), m_lMessages(10) {
     while (!lMessages.IsEmpty()) m_lMessages.AddTail(lMessages.RemoveHead());
 }
 
-CMessageAddEffectList::CMessageAddEffectList()
+CMessageAddEffectBatch::CMessageAddEffectBatch()
     : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_lMessages(10) {}
 
-CMessageAddEffectList::~CMessageAddEffectList() {
+CMessageAddEffectBatch::~CMessageAddEffectBatch() {
     while (!m_lMessages.IsEmpty()) delete m_lMessages.RemoveHead();
 }
 
-void CMessageAddEffectList::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageAddEffectBatch::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     CMessageBodyWriter w;
     if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
@@ -47,7 +47,7 @@ void CMessageAddEffectList::Marshal(BYTE** ppData, DWORD* pnSize) {
     if (*pnSize == 0) PlatformLogOnce("An effect batch of %u effects is too long to send", nCount);
 }
 
-BOOL CMessageAddEffectList::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageAddEffectBatch::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     BYTE nCount = 0;
     DWORD nElementSize = 0;
@@ -74,6 +74,6 @@ BOOL CMessageAddEffectList::Unmarshal(const BYTE* pData, DWORD nSize) {
     return TRUE;
 }
 
-void CMessageAddEffectList::Run() {
+void CMessageAddEffectBatch::Run() {
     for (POSITION pos = m_lMessages.GetHeadPosition(); pos != nullptr;) m_lMessages.GetNext(pos)->Run();
 }

@@ -196,7 +196,7 @@ void CMessageHandler::UpdateSession() {
             BOOL bHosted = Hosting() ||
                            (pLayer->m_bClosedWhileHosting && (!bLostHere || bClosedFirst));
             if (bHosted) pGame->SaveGame(0, 0, 1);
-            pGame->DestroyGame();
+            pGame->DestroyGame(TRUE, FALSE);
         }
         if (SessionOpen()) pNet->CloseSession(TRUE);
         // What was demanded in that session is owed by no one now, and

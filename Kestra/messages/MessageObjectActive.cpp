@@ -55,23 +55,23 @@ void CMessageSetActive::Run() {
 
 // ---- C/65 ----
 
-CMessagePlayVoiceEntry::CMessagePlayVoiceEntry(LONG targetId, LONG sourceId, LONG nEntry)
+CMessagePlayVoice::CMessagePlayVoice(LONG targetId, LONG sourceId, LONG nEntry)
     : CMessage(sourceId, targetId), m_nEntry(nEntry) {}
 
-CMessagePlayVoiceEntry::CMessagePlayVoiceEntry() : CMessage(NO_OBJECT, NO_OBJECT), m_nEntry(0) {}
+CMessagePlayVoice::CMessagePlayVoice() : CMessage(NO_OBJECT, NO_OBJECT), m_nEntry(0) {}
 
-void CMessagePlayVoiceEntry::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessagePlayVoice::Marshal(BYTE** ppData, DWORD* pnSize) {
     ObjectMessageBody::Marshal(ppData, pnSize, m_targetId,
                                [this](CMessageBodyWriter& w) { w.Dword(static_cast<DWORD>(m_nEntry)); });
 }
 
-BOOL CMessagePlayVoiceEntry::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessagePlayVoice::Unmarshal(const BYTE* pData, DWORD nSize) {
     return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Voice-entry", [this](CReader& r) {
         return ObjectMessageBody::ReadLong(r, m_nEntry) && m_nEntry >= 0 && m_nEntry < ENTRY_COUNT;
     });
 }
 
-void CMessagePlayVoiceEntry::Run() {
+void CMessagePlayVoice::Run() {
     ObjectMessageBody::RunOn<CGameSprite>(m_targetId, CGameObject::TYPE_SPRITE,
                                           [this](CGameSprite* p) { p->PlayVoiceByIndex(m_nEntry); });
 }

@@ -87,7 +87,7 @@ void CMessagePartyGold::Run() {
     }
 }
 
-void CMessagePlayVoice::Run() {
+void CMessagePlayVoiceKind::Run() {
     RunOnCreature(m_targetId, [this](CGameSprite* p) { p->PlayVoice(m_nKind, m_bFlag1, m_bFlag2, FALSE); });
 }
 
@@ -123,25 +123,25 @@ void CMessageChangeReputation::Run() {
     if (pLayer != nullptr) pLayer->m_bReplayingReputation = 0;
 }
 
-void CMessageSetHappiness::Run() {
+void CMessageSetReactionValue::Run() {
     RunOnCreature(m_targetId, [this](CGameSprite* p) {
         p->m_nHappiness = m_nHappiness;
         p->m_bHappinessChanged = 1;
     });
 }
 
-void CMessageReleaseFollower::Run() {
+void CMessageSetWaitSignal::Run() {
     RunOnCreature(m_targetId, [](CGameSprite* p) { p->m_bSignal = TRUE; });
 }
 
-void CMessageResetFollower::Run() {
+void CMessageClearWaitSignal::Run() {
     RunOnCreature(m_targetId, [](CGameSprite* p) { p->m_bSignal = FALSE; });
 }
 
-CMessageRemoveFamiliarResRef::CMessageRemoveFamiliarResRef()
+CMessageRemoveFromNamePool::CMessageRemoveFromNamePool()
     : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_nAlignment(0), m_nLevel(0) {}
 
-void CMessageRemoveFamiliarResRef::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageRemoveFromNamePool::Marshal(BYTE** ppData, DWORD* pnSize) {
     CMessageBodyWriter w;
     w.Bytes(m_cName.GetData(), 8);
     w.Byte(m_nAlignment);
@@ -149,7 +149,7 @@ void CMessageRemoveFamiliarResRef::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
-BOOL CMessageRemoveFamiliarResRef::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageRemoveFromNamePool::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     BYTE aName[8] = {};
     if (!r.Seek(CMessage::BODY_OFFSET) || !r.ReadBytes(aName, 8) || !r.ReadByte(m_nAlignment) ||
@@ -186,6 +186,6 @@ void CMessageDeleteGameEntry::Run() {
     pGame->m_apTimedObjects[m_nEntry] = nullptr;
 }
 
-void CMessageRemoveFamiliarResRef::Run() {
+void CMessageRemoveFromNamePool::Run() {
     if (CVntGame* pGame = Game()) pGame->RemoveFamiliarResRef(m_cName, m_nAlignment, m_nLevel);
 }

@@ -80,13 +80,14 @@ void CMessageSetLastAttacker::Run() {
 
 // ---- C/47 ----
 
-CMessageSetLastObject::CMessageSetLastObject(const CAIObjectType& cObject, SHORT nEventId, LONG targetId, LONG sourceId)
+CMessageSetTriggerObject::CMessageSetTriggerObject(const CAIObjectType& cObject, SHORT nEventId, LONG targetId,
+                                                   LONG sourceId)
     : CMessage(sourceId, targetId), m_object(cObject), m_nEventId(nEventId) {}
 
-CMessageSetLastObject::CMessageSetLastObject()
+CMessageSetTriggerObject::CMessageSetTriggerObject()
     : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_nEventId(0) {}
 
-int CMessageSetLastObject::GetLastObjectIndex(SHORT nEventId) {
+int CMessageSetTriggerObject::GetLastObjectIndex(SHORT nEventId) {
     switch (nEventId) {
         case 2:
             return 0;
@@ -107,7 +108,7 @@ int CMessageSetLastObject::GetLastObjectIndex(SHORT nEventId) {
     }
 }
 
-void CMessageSetLastObject::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageSetTriggerObject::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     CMessageBodyWriter w;
     if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE) ||
@@ -117,7 +118,7 @@ void CMessageSetLastObject::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
-BOOL CMessageSetLastObject::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageSetTriggerObject::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     if (!StartBody(r, m_targetId, FALSE) || !CMessageScriptCoding::ReadSpecifier(r, m_object, &m_nEventId) ||
         r.GetRemaining() != 0) {
@@ -127,7 +128,7 @@ BOOL CMessageSetLastObject::Unmarshal(const BYTE* pData, DWORD nSize) {
     return TRUE;
 }
 
-void CMessageSetLastObject::Run() {
+void CMessageSetTriggerObject::Run() {
     CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
     if (pTarget == nullptr) return;
     if (IsScripted(pTarget)) {
@@ -247,13 +248,13 @@ void CMessageSetVariable::Run() {
 
 // ---- C/64 ----
 
-CMessageSetReactionBase::CMessageSetReactionBase(LONG targetId, LONG sourceId, LONG nValue)
+CMessageSetRatingBase::CMessageSetRatingBase(LONG targetId, LONG sourceId, LONG nValue)
     : CMessage(sourceId, targetId), m_nValue(nValue) {}
 
-CMessageSetReactionBase::CMessageSetReactionBase()
+CMessageSetRatingBase::CMessageSetRatingBase()
     : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX), m_nValue(0) {}
 
-void CMessageSetReactionBase::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageSetRatingBase::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     CMessageBodyWriter w;
     if (!CMessageScriptCoding::WriteAddress(w, m_targetId, FALSE)) return;
@@ -261,7 +262,7 @@ void CMessageSetReactionBase::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
-BOOL CMessageSetReactionBase::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageSetRatingBase::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     DWORD nValue = 0;
     if (!StartBody(r, m_targetId, FALSE) || !r.ReadDword(nValue) || r.GetRemaining() != 0) {
@@ -272,7 +273,7 @@ BOOL CMessageSetReactionBase::Unmarshal(const BYTE* pData, DWORD nSize) {
     return TRUE;
 }
 
-void CMessageSetReactionBase::Run() {
+void CMessageSetRatingBase::Run() {
     CGameObject* pTarget = CAIObjectAccess::Deny(m_targetId);
     if (pTarget == nullptr) return;
     if (pTarget->GetObjectType() == CGameObject::TYPE_SPRITE) {

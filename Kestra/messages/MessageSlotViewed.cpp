@@ -13,13 +13,13 @@
 #include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 
-CMessageCharacterSlotBeingViewed::CMessageCharacterSlotBeingViewed()
+CMessageSlotBeingViewed::CMessageSlotBeingViewed()
     : CMessage(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX),
       m_bViewing(0),
       m_nPlayerId(0),
       m_nSlot(-1) {}
 
-void CMessageCharacterSlotBeingViewed::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageSlotBeingViewed::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = 0;
     CMessageBodyWriter w;
     // Leaving the screen names no member.
@@ -30,7 +30,7 @@ void CMessageCharacterSlotBeingViewed::Marshal(BYTE** ppData, DWORD* pnSize) {
     *pnSize = w.CopyTo(*ppData, CMessage::STATICBUFFERSIZE);
 }
 
-BOOL CMessageCharacterSlotBeingViewed::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageSlotBeingViewed::Unmarshal(const BYTE* pData, DWORD nSize) {
     CReader r(pData, nSize);
     if (!r.Seek(CMessage::BODY_OFFSET) || r.GetRemaining() != BODY_SIZE) {
         PeerLog("Viewed character slot message of %u bytes dropped", nSize);
@@ -44,7 +44,7 @@ BOOL CMessageCharacterSlotBeingViewed::Unmarshal(const BYTE* pData, DWORD nSize)
     return TRUE;
 }
 
-void CMessageCharacterSlotBeingViewed::Run() {
+void CMessageSlotBeingViewed::Run() {
     if (g_pKestraTalvik == nullptr || !Hosting()) return;
     CVntGame* pGame = Game();
     if (pGame == nullptr) return;

@@ -55,21 +55,21 @@ void CMessageApplyDeathEffect::Run() {
 
 // ---- C/56 ----
 
-CMessagePetrify::CMessagePetrify(LONG targetId, LONG sourceId, BYTE nSelector)
+CMessageApplyStateEffect::CMessageApplyStateEffect(LONG targetId, LONG sourceId, BYTE nSelector)
     : CMessage(sourceId, targetId), m_nSelector(nSelector) {}
 
-CMessagePetrify::CMessagePetrify() : CMessage(NO_OBJECT, NO_OBJECT), m_nSelector(SELECT_FLESH) {}
+CMessageApplyStateEffect::CMessageApplyStateEffect() : CMessage(NO_OBJECT, NO_OBJECT), m_nSelector(SELECT_FLESH) {}
 
-void CMessagePetrify::Marshal(BYTE** ppData, DWORD* pnSize) {
+void CMessageApplyStateEffect::Marshal(BYTE** ppData, DWORD* pnSize) {
     ObjectMessageBody::Marshal(ppData, pnSize, m_targetId, [this](CMessageBodyWriter& w) { w.Byte(m_nSelector); });
 }
 
-BOOL CMessagePetrify::Unmarshal(const BYTE* pData, DWORD nSize) {
+BOOL CMessageApplyStateEffect::Unmarshal(const BYTE* pData, DWORD nSize) {
     return ObjectMessageBody::Unmarshal(pData, nSize, m_targetId, "Petrify",
                                         [this](CReader& r) { return r.ReadByte(m_nSelector); });
 }
 
-void CMessagePetrify::Run() {
+void CMessageApplyStateEffect::Run() {
     ObjectMessageBody::RunOn<CGameSprite>(m_targetId, CGameObject::TYPE_SPRITE,
                                           [this](CGameSprite* p) { ApplyOnce(p, GetOpcode(), 0); });
 }

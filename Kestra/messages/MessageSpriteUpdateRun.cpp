@@ -18,6 +18,7 @@
 #include "messages/MessageAuthority.h"
 #include "messages/MessageSprite.h"
 #include "objects/GameObjectArray.h"
+#include "screens/KestraScreenDoor.h"
 #include "script/AIAction.h"
 #include "script/AIObjectAccess.h"
 
@@ -176,6 +177,11 @@ void CMessageSpriteUpdate::Run() {
                 EnterNamedArea(pSprite);
                 if (pSprite->m_pArea != nullptr) Reconcile(pSprite);
                 ApplyValues(pSprite);
+            }
+            // An inventory screen showing the character shows its new state.
+            if (g_pKestraTalvik != nullptr) {
+                auto* pScreen = dynamic_cast<CKestraScreenDoor*>(g_pKestraTalvik->GetActiveScreen());
+                if (pScreen != nullptr) pScreen->OnInventoryChanged(pSprite->GetId());
             }
         }
         // The deactivated byte decides the area lists on every machine.

@@ -95,8 +95,3 @@ void CMessageSetPath::Run() {
     if (pSprite->SetPath(pSteps, nSteps)) pSprite->m_nPathStep = m_bFlag;
     pSprite->UpdateFootstepSound();
 }
-
-void CMessagePathFound::Run() {
-    CHeldSprite cHeld(m_targetId);
-    if (CGameSprite* pSprite = cHeld.Get()) pSprite->m_bPathFound = TRUE;
-}

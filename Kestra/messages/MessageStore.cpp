@@ -205,8 +205,7 @@ BOOL CMessageStoreRemoveItem::UndoSaleTheHostCannotFill(CVntGame* pGame, const C
             Post(new CMessagePartyGold(TRUE, FALSE, static_cast<LONG>(nPrice), CGameObjectArray::INVALID_INDEX,
                                           CGameObjectArray::INVALID_INDEX));
         }
-        Post(new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_FEEDBACK, nId, nId, -1, STRREF_SOLD_BEFORE, 0,
-                                        0xBED7D7, -1));
+        Post(new CMessageDisplayTextRefOwner(nId, nId, -1, STRREF_SOLD_BEFORE, 0, 0xBED7D7, -1));
         PeerLog("Store %s: the last %s was sold before player %lu's purchase came; it goes back for %lu gold",
                 static_cast<LPCSTR>(m_cStore.GetResRefString()), static_cast<LPCSTR>(m_cItem.GetResRefString()),
                 static_cast<unsigned long>(nBuyer), static_cast<unsigned long>(bBag ? 0 : nPrice));

@@ -85,7 +85,7 @@ SHORT CGameAIBase::SetTargetLocked(CGameObject* pTarget, BOOL bLock) {
     if (pTarget == nullptr) return ACTION_ERROR;
     const BYTE nType = pTarget->GetObjectType();
     if (nType != TYPE_DOOR && nType != TYPE_CONTAINER) return ACTION_ERROR;
-    Post(new CMessageForceScripts(pTarget->GetId(), m_id, 1));
+    Post(new CMessageRequestScriptPass(pTarget->GetId(), m_id, 1));
     const CAITrigger cTrigger(TRIGGER_LOCK_CHANGED, *GetAIType(), 0);
     if (nType == TYPE_DOOR) {
         CGameDoor* pDoor = static_cast<CGameDoor*>(pTarget);
@@ -96,14 +96,14 @@ SHORT CGameAIBase::SetTargetLocked(CGameObject* pTarget, BOOL bLock) {
         } else {
             pDoor->m_dwFlags &= ~CGameDoor::FLAG_LOCKED;
         }
-        Post(new CMessageSetLockFlags(pDoor->GetId(), m_id, pDoor->m_dwFlags));
+        Post(new CMessageSetObjectFlags(pDoor->GetId(), m_id, pDoor->m_dwFlags));
     } else {
         CGameContainer* pContainer = static_cast<CGameContainer*>(pTarget);
         if (((pContainer->m_dwFlags & CONTAINER_LOCKED) != 0) == bLock) return ACTION_DONE;
         Post(new CMessageAddTrigger(pContainer->GetId(), m_id, cTrigger));
         const DWORD dwFlags =
             bLock ? pContainer->m_dwFlags | CONTAINER_LOCKED : pContainer->m_dwFlags & ~CONTAINER_LOCKED;
-        Post(new CMessageSetLockFlags(pContainer->GetId(), m_id, dwFlags));
+        Post(new CMessageSetObjectFlags(pContainer->GetId(), m_id, dwFlags));
     }
     return ACTION_DONE;
 }

@@ -44,7 +44,7 @@ BOOL CGameAIBase::ExecuteMessageAction(SHORT nId, SHORT& nStatus) {
             break;
         case ActionId::Speak:
             pTarget = GetTargetShare(TYPE_SPRITE);
-            if (pTarget != nullptr) MessagePosting::Post(new CMessagePlayVoiceEntry(pTarget->GetId(), m_id, nParam1));
+            if (pTarget != nullptr) MessagePosting::Post(new CMessagePlayVoice(pTarget->GetId(), m_id, nParam1));
             nStatus = ACTION_DONE;
             break;
         case ActionId::BecomeFamiliar:

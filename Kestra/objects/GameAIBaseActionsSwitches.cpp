@@ -42,14 +42,14 @@ SHORT CGameAIBase::SetRegionActive(CGameObject* pTarget) {
 SHORT CGameAIBase::EnableSpawnPoint(CGameObject* pTarget) {
     if (!IsOfType(pTarget, TYPE_SPAWNING)) return ACTION_ERROR;
     if (static_cast<CGameSpawning*>(pTarget)->m_record.m_enabled != 0) return ACTION_DONE;
-    Post(new CMessageSpawnPointEnable(pTarget->GetId(), m_id, 1));
+    Post(new CMessageSetSpawnActive(pTarget->GetId(), m_id, 1));
     return ACTION_DONE;
 }
 
 SHORT CGameAIBase::DisableSpawnPoint(CGameObject* pTarget) {
     if (!IsOfType(pTarget, TYPE_SPAWNING)) return ACTION_ERROR;
     if (static_cast<CGameSpawning*>(pTarget)->m_record.m_enabled == 0) return ACTION_DONE;
-    Post(new CMessageSpawnPointEnable(pTarget->GetId(), m_id, 0));
+    Post(new CMessageSetSpawnActive(pTarget->GetId(), m_id, 0));
     return ACTION_DONE;
 }
 
@@ -66,6 +66,6 @@ SHORT CGameAIBase::SetStaticAnimationPlaying(CGameObject* pTarget, BYTE bPlay) {
     if (!IsOfType(pTarget, TYPE_STATIC)) return ACTION_ERROR;
     const BOOL bHeld = (static_cast<CGameStatic*>(pTarget)->m_staticObject.m_dwFlags & CGameStatic::FLAG_FROZEN) != 0;
     if (bPlay != 0 ? !bHeld : bHeld) return ACTION_DONE;
-    Post(new CMessageStaticAnimationHold(pTarget->GetId(), m_id, bPlay));
+    Post(new CMessageSetStaticActive(pTarget->GetId(), m_id, bPlay));
     return ACTION_DONE;
 }

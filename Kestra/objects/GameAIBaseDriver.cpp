@@ -184,13 +184,13 @@ void CGameAIBase::RecordLastObject(CAIObjectType& cLast, const CAITrigger& cTrig
     if (SameObject(cLast, cTrigger.m_object)) return;
     if (bPartyRule && IsPartyMember(m_id) && IsPartyMember(cTrigger.m_object.m_nInstance)) return;
     cLast = cTrigger.m_object;
-    Post(new CMessageSetLastObject(cTrigger.m_object, nEventId, m_id, m_id));
+    Post(new CMessageSetTriggerObject(cTrigger.m_object, nEventId, m_id, m_id));
 }
 
 void CGameAIBase::ProcessPendingTriggers() {
     CVntGame* pGame = Game();
     if (pGame != nullptr && ((pGame->m_worldTime.m_gameTime >> 2) % REACTION_RESET_PERIOD) == 0) {
-        Post(new CMessageSetReactionBase(m_id, m_id, REACTION_BASE_RESET));
+        Post(new CMessageSetRatingBase(m_id, m_id, REACTION_BASE_RESET));
     }
     for (POSITION pos = m_pendingTriggers.GetHeadPosition(); pos != nullptr;) {
         CAITrigger* pTrigger = m_pendingTriggers.GetNext(pos);

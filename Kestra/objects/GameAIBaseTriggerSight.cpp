@@ -66,7 +66,7 @@ BOOL SameOwnType(const CAIObjectType& a, const CAIObjectType& b) {
 void CGameAIBase::RememberObject(CAIObjectType& cLast, const CAIObjectType& cObject, SHORT nEventId) {
     cLast = cObject;
     if (g_pKestraTalvik == nullptr) return;
-    g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageSetLastObject(cObject, nEventId, m_id, m_id), 0);
+    g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageSetTriggerObject(cObject, nEventId, m_id, m_id), 0);
 }
 
 LONG CGameAIBase::EvaluateSightTrigger(CAITrigger& cTrigger) {

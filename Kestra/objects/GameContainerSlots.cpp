@@ -77,7 +77,7 @@ void CGameContainer::SetItem(SHORT nSlotNum, CItem* pItem) {
     }
     RefreshRenderPile();
     TellScreen(m_id, nStored);
-    if (SessionOpen() && IsControlledHere()) Post(new CMessageContainerItems(this));
+    if (SessionOpen() && IsControlledHere()) Post(new CMessageContainerContents(this));
 }
 
 void CGameContainer::CompressContents() {
@@ -92,7 +92,7 @@ void CGameContainer::CompressContents() {
     }
     RefreshRenderPile();
     TellScreen(m_id, -1);
-    if (SessionOpen()) Post(new CMessageContainerItems(this));
+    if (SessionOpen()) Post(new CMessageContainerContents(this));
 }
 
 // The controlling machine makes its own copy when the message runs. The
@@ -100,7 +100,7 @@ void CGameContainer::CompressContents() {
 // it once the frame is drawn; a refused item stays the caller's.
 BOOL CGameContainer::PlaceItem(CItem* pItem, BOOL bCompress, SHORT nRecommendedSlot) {
     if (pItem == nullptr || nRecommendedSlot < 0) return FALSE;
-    Post(new CMessageContainerItem(m_id, pItem, nRecommendedSlot, bCompress ? 1 : 0));
+    Post(new CMessageSetContainerItem(m_id, pItem, nRecommendedSlot, bCompress ? 1 : 0));
     CVntGame* pGame = Game();
     if (pGame != nullptr) {
         pGame->AddDisposableItem(pItem);
@@ -129,7 +129,7 @@ SHORT CGameContainer::DropItems(const CString& sExcept) {
             }
         }
         SetItem(i, nullptr);
-        Post(new CMessageContainerItem(nPile, pItem, SLOT_APPEND, 1));
+        Post(new CMessageSetContainerItem(nPile, pItem, SLOT_APPEND, 1));
         if (CVntGame* pGame = Game()) {
             pGame->AddDisposableItem(pItem);
         } else {
@@ -142,7 +142,7 @@ SHORT CGameContainer::DropItems(const CString& sExcept) {
 
 void CGameContainer::SetHighlightTime(SHORT nTime) {
     const BOOL bReplaying = g_pKestraTalvik != nullptr && g_pKestraTalvik->m_cKestraMessage.m_bReplayingHighlight;
-    if (nTime != m_highlightTime && !bReplaying) Post(new CMessageHighlightTime(m_id, nTime));
+    if (nTime != m_highlightTime && !bReplaying) Post(new CMessageSetHighlightTime(m_id, nTime));
     m_highlightTime = nTime;
 }
 
@@ -341,7 +341,7 @@ void CGameContainer::OnActionButton(const POINT& pt) {
     // In a network game the panel the click opens offers a free slot at
     // the end.
     if (!PlaysAlone()) {
-        Post(new CMessageContainerItem(m_id, nullptr, SLOT_APPEND, 0));
+        Post(new CMessageSetContainerItem(m_id, nullptr, SLOT_APPEND, 0));
     }
     AreaObject::ResetLastClick();
     if (m_containerType == KIND_PILE && m_lstItems.IsEmpty()) {

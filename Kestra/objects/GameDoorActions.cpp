@@ -105,8 +105,7 @@ void CGameDoor::PlayDoorSound(const CResRef& cSound) {
 BOOL CGameDoor::ToggleDoor(const CAIObjectType& cActor, BOOL bSkipChecks) {
     if (!bSkipChecks && (m_dwFlags & FLAG_LOCKED) != 0 && !PassesLock(cActor)) {
         const LONG nText = HasSpecialLockText(m_sName) ? STRREF_LOCKED_SPECIAL : STRREF_LOCKED;
-        Post(new CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_FEEDBACK, cActor.m_nInstance, m_id, -1, nText,
-                                        0, 0xBED7D7, -1));
+        Post(new CMessageDisplayTextRefOwner(cActor.m_nInstance, m_id, -1, nText, 0, 0xBED7D7, -1));
         return FALSE;
     }
     const BOOL bOpening = !IsOpen();
@@ -151,7 +150,7 @@ POINT CGameDoor::GetNearestUsePoint(const POINT& pt) const {
 
 void CGameDoor::SetHighlightTime(SHORT nTime) {
     const BOOL bReplaying = g_pKestraTalvik != nullptr && g_pKestraTalvik->m_cKestraMessage.m_bReplayingHighlight;
-    if (nTime != m_highlightTime && !bReplaying) Post(new CMessageHighlightTime(m_id, nTime));
+    if (nTime != m_highlightTime && !bReplaying) Post(new CMessageSetHighlightTime(m_id, nTime));
     m_highlightTime = nTime;
 }
 

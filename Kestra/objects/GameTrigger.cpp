@@ -139,7 +139,7 @@ BOOL CGameTrigger::IsPointInside(const POINT& pt) {
 void CGameTrigger::SetHighlightTime(SHORT nTime) {
     const BOOL bReplaying = g_pKestraTalvik != nullptr && g_pKestraTalvik->m_cKestraMessage.m_bReplayingHighlight;
     if (nTime != m_highlightTime && !bReplaying && g_pKestraTalvik != nullptr) {
-        g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageHighlightTime(m_id, nTime), 0);
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageSetHighlightTime(m_id, nTime), 0);
     }
     m_highlightTime = nTime;
 }

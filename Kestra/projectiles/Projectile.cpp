@@ -370,7 +370,7 @@ void CProjectile::ApplyEffectsToTarget() {
         while (!m_lEffects.IsEmpty()) {
             lMessages.AddTail(new CMessageAddEffect(m_lEffects.RemoveHead(), m_sourceId, m_targetId));
         }
-        g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageAddEffectList(lMessages, m_sourceId, m_targetId),
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageAddEffectBatch(lMessages, m_sourceId, m_targetId),
                                                       FALSE);
     }
     pObjects->ReleaseShare(m_targetId, T);

@@ -181,8 +181,8 @@ void CScreenInventory::ReportViewedSlot(int nSlot) {
         pGame->m_cMultiplayerSettings.SetCharacterSlotBeingViewed(nPlayer, nSlot);
     } else if (SessionConnected()) {
         const LONG nId = nSlot >= 0 ? pGame->GetPortraitCharacterId(nSlot) : CGameObjectArray::INVALID_INDEX;
-        g_pKestraTalvik->m_cMessageHandler.AddMessage(
-            new CMessageCharacterSlotBeingViewed(nSlot >= 0, nPlayer, nSlot, nId, nId), FALSE);
+        g_pKestraTalvik->m_cMessageHandler.AddMessage(new CMessageSlotBeingViewed(nSlot >= 0, nPlayer, nSlot, nId, nId),
+                                                      FALSE);
     }
 }
 

@@ -167,7 +167,7 @@ BOOL CScreenInventory::SwapWithGround(DWORD nControl, WORD nCount, LONG& nReason
     }
     if (g_pKestraTalvik != nullptr) {
         g_pKestraTalvik->m_cMessageHandler.AddMessage(
-            new CMessageContainerItem(nPile, nullptr, CGameContainer::SLOT_APPEND, TRUE), FALSE);
+            new CMessageSetContainerItem(nPile, nullptr, CGameContainer::SLOT_APPEND, TRUE), FALSE);
     }
     if (CUIPanel* pMain = m_cUIManager.GetPanel(PANEL_MAIN)) {
         if (auto* pScroll =

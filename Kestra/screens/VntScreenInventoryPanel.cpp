@@ -177,7 +177,7 @@ void CScreenInventory::CompressGroundPiles() {
         if (m_bGroundPileValid[i] && m_nGroundPiles[i] != CGameObjectArray::INVALID_INDEX &&
             g_pKestraTalvik != nullptr) {
             g_pKestraTalvik->m_cMessageHandler.AddMessage(
-                new CMessageContainerItem(m_nGroundPiles[i], nullptr, CGameContainer::SLOT_APPEND, TRUE), FALSE);
+                new CMessageSetContainerItem(m_nGroundPiles[i], nullptr, CGameContainer::SLOT_APPEND, TRUE), FALSE);
         }
         m_bGroundPileValid[i] = FALSE;
     }

@@ -56,7 +56,7 @@ void CScreenWorld::UpdateIdleVoice(CVntGame* pGame) {
         const BOOL bCanSpeak = pMember->CanAcceptOrders(FALSE);
         pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
         if (bCanSpeak) {
-            Post(new CMessagePlayVoice(VOICE_BORED, TRUE, TRUE, nId, nId));
+            Post(new CMessagePlayVoiceKind(VOICE_BORED, TRUE, TRUE, nId, nId));
             m_nIdleTicks = nTimeout - nTimeout / 4;
             return;
         }
@@ -81,7 +81,7 @@ void CScreenWorld::UpdateReactionVoices(CVntGame* pGame) {
         cHead.m_bStarted = TRUE;
         if (cHead.m_idSpeaker != CGameObjectArray::INVALID_INDEX &&
             pGame->GetCharacterPortraitNum(cHead.m_idSpeaker) >= 0) {
-            Post(new CMessagePlayVoiceEntry(cHead.m_idSpeaker, cHead.m_idSpeaker, cHead.m_nVoice));
+            Post(new CMessagePlayVoice(cHead.m_idSpeaker, cHead.m_idSpeaker, cHead.m_nVoice));
         }
     }
     if (cHead.m_nTicks-- == 0) m_lVoiceQueue.pop_front();

@@ -22,11 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (nSize > FUZZ_MAX_INPUT) return 0;
     static SFuzzRemoteObjectsGame* s_pGame = new SFuzzRemoteObjectsGame();
     (void)s_pGame;
-    CMessageAddEffectList cBatch;
+    CMessageAddEffectBatch cBatch;
     if (!cBatch.Unmarshal(pData, static_cast<DWORD>(nSize))) return 0;
     std::vector<BYTE> aFirst = FuzzWrittenPacket(cBatch);
     if (aFirst.size() <= 3) abort();  // its target is mapped, so it is sent
-    CMessageAddEffectList cAgain;
+    CMessageAddEffectBatch cAgain;
     FuzzCheckRewritten(cAgain, aFirst);
     cBatch.Run();
     return 0;

@@ -156,6 +156,7 @@ const SKeyCase s_aCases[] = {
     {M, "Client Timeout", nullptr, 200, nullptr},
     {M, "Client Timeout", "30", 200, nullptr},
     {M, "Client Timeout", "31", 31, nullptr},
+    {M, "Client Timeout", "9999", 9999, nullptr},
     {M, "Client Timeout", "10000", 200, nullptr},
     {M, "Join Timeout", nullptr, 60, nullptr},
     {M, "Join Timeout", "4", 60, nullptr},

@@ -165,7 +165,7 @@ protected:
                     c.aEffects.push_back({e->m_effectId, e->m_effectAmount, e->m_dwFlags, e->m_durationType,
                                           e->m_duration, pEffect->m_targetId});
                 }
-            } else if (dynamic_cast<CMessageAddEffectList*>(pMessage) != nullptr) {
+            } else if (dynamic_cast<CMessageAddEffectBatch*>(pMessage) != nullptr) {
                 // What a projectile delivers when it arrives.
                 c.nProjectiles++;
             }

@@ -268,6 +268,30 @@ TEST_F(GameSpriteAttackTest, AShotFliesWithItsDamageOnAHitAndEmptyOnAMiss) {
         std::vector<CMessage*> aFired = QueuedMessages(m_pApp, 26);
         ASSERT_EQ(aFired.size(), 1u) << (bHit ? "a hit" : "a miss");
         EXPECT_EQ(static_cast<CMessageFireProjectile*>(aFired[0])->m_nProjectileTargetId, pTarget->m_id);
+        // Without a session the shooter's machine is the only one, and the
+        // message fires no second arrow beside its own.
+        auto Shots = [&] {
+            int n = 0;
+            for (BYTE nList = 0; nList < CGameArea::NUM_LISTS; nList++) {
+                for (CPtrList* pList : {&m_pArea->m_lVertSort[nList], &m_pArea->m_lVertSortAdd[nList]}) {
+                    for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+                        const LONG nId = static_cast<LONG>(reinterpret_cast<intptr_t>(pList->GetNext(pos)));
+                        CGameObject* pObject = nullptr;
+                        if (Objects().GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject) ==
+                            CGameObjectArray::SUCCESS) {
+                            if (dynamic_cast<CProjectile*>(pObject) != nullptr) n++;
+                            Objects().ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH);
+                        }
+                    }
+                }
+            }
+            return n;
+        };
+        // A shooter of a game saved in a session keeps its player's id.
+        p->m_remotePlayerID = 4;
+        const int nShots = Shots();
+        RunQueuedMessages(m_pApp, 26);
+        EXPECT_EQ(Shots(), nShots) << (bHit ? "a hit" : "a miss");
         Clear();
         int nCarried = -1;
         for (BYTE nList = 0; nList < CGameArea::NUM_LISTS; nList++) {

@@ -322,7 +322,7 @@ TEST_F(GameSpriteMoveTest, MovingToASeenObjectEndsAtSightAndRemembersItOnce) {
         EXPECT_EQ(p->ExecuteAction(), c.nStatus) << "the second call";
         EXPECT_EQ(QueuedMessages(m_pApp, MSG_SET_LAST_OBJECT).size(), c.nTold) << "told once";
         EXPECT_EQ(p->m_nStayActiveTicks, c.nStayActive);
-        const CAIObjectType* pSeen = p->GetLastObject(CMessageSetLastObject::GetLastObjectIndex(0x401C));
+        const CAIObjectType* pSeen = p->GetLastObject(CMessageSetTriggerObject::GetLastObjectIndex(0x401C));
         ASSERT_NE(pSeen, nullptr);
         EXPECT_EQ(pSeen->m_nClass == 7, c.nTold == 1) << "remembered as the one last seen";
         TearDown();

@@ -165,7 +165,7 @@ TEST_F(SmallActionsTest, StoppingFacingAndWaitingForASignal) {
     // 99 waits, interruptible, until the member ahead releases it, and uses
     // the release up.
     EXPECT_EQ(Step(p, CAIAction(99, POINT{0, 0}, 0, 0)), CGameAIBase::ACTION_INTERRUPTABLE);
-    CMessageReleaseFollower(p->m_id, pOther->m_id).Run();
+    CMessageSetWaitSignal(p->m_id, pOther->m_id).Run();
     EXPECT_EQ(Again(p), CGameAIBase::ACTION_DONE);
     EXPECT_FALSE(p->m_bSignal);
 }

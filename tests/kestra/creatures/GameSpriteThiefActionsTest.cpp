@@ -92,7 +92,7 @@ protected:
     LONGLONG LockFlagsTo(LONG nId) {
         CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
         for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            auto* p = dynamic_cast<CMessageSetLockFlags*>(static_cast<CMessage*>(l.GetNext(pos)));
+            auto* p = dynamic_cast<CMessageSetObjectFlags*>(static_cast<CMessage*>(l.GetNext(pos)));
             if (p != nullptr && p->m_targetId == nId) return p->m_dwFlags;
         }
         return -1;

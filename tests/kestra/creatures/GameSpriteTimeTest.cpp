@@ -287,7 +287,7 @@ TEST_F(GameSpriteTimeTest, SevenPeriodsWithoutRestMakeACharacterComplain) {
         const std::vector<CMessage*> aVoices = Queued(32);
         ASSERT_EQ(aVoices.size(), c.bComplains ? 1u : 0u) << c.nHours << " hours, fatigue " << int(c.nFatigue);
         if (!c.bComplains) continue;
-        const CMessagePlayVoice* pVoice = static_cast<CMessagePlayVoice*>(aVoices[0]);
+        const CMessagePlayVoiceKind* pVoice = static_cast<CMessagePlayVoiceKind*>(aVoices[0]);
         EXPECT_EQ(pVoice->m_nKind, 3);
         EXPECT_TRUE(pVoice->m_bFlag1);
         EXPECT_TRUE(pVoice->m_bFlag2);

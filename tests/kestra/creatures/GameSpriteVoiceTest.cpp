@@ -342,7 +342,7 @@ TEST_F(AnimationCryTest, AnAnimationsCriesVaryInPitch) {
         {"the battle cry", [&]() {
              pWolf->m_nBattleCryCountdown = 0;
              static_cast<CScreenWorld*>(m_pApp->GetScreenWorld())->m_nVoiceCooldown = 0;
-             m_pApp->m_cMessageHandler.AddMessage(new CMessagePlayVoice(5, TRUE, FALSE, pWolf->m_id, pWolf->m_id),
+             m_pApp->m_cMessageHandler.AddMessage(new CMessagePlayVoiceKind(5, TRUE, FALSE, pWolf->m_id, pWolf->m_id),
                                                   FALSE);
              m_pApp->m_cMessageHandler.ProcessMessages();
          }},

@@ -310,7 +310,7 @@ TEST_F(GameSpriteWatchesTest, TheSongReachesEveryoneInHearingAndTheSingerButNotW
         const char* szWho = p == pBard ? "the singer" : "the listener";
         EXPECT_TRUE(MessagesTo<CMessageAddEffect>(p->GetId()).empty()) << szWho << ": no effect travels alone";
         // One verse for each listener, its effects in the spell's order.
-        const auto aVerses = MessagesTo<CMessageAddEffectList>(p->GetId());
+        const auto aVerses = MessagesTo<CMessageAddEffectBatch>(p->GetId());
         ASSERT_EQ(aVerses.size(), 1u) << szWho;
         std::vector<CMessageAddEffect*> aEffects;
         for (POSITION pos = aVerses[0]->m_lMessages.GetHeadPosition(); pos != nullptr;) {
@@ -336,7 +336,7 @@ TEST_F(GameSpriteWatchesTest, TheSongReachesEveryoneInHearingAndTheSingerButNotW
     DropMessages();
     pBard->m_derivedStats.m_generalState |= 0x1000;
     Watch(pBard);
-    EXPECT_TRUE(MessagesTo<CMessageAddEffectList>(pListener->GetId()).empty()) << "a silenced singer sings nothing";
+    EXPECT_TRUE(MessagesTo<CMessageAddEffectBatch>(pListener->GetId()).empty()) << "a silenced singer sings nothing";
 }
 
 TEST_F(GameSpriteWatchesTest, ATurnByLevelsTurnsOverwhelmsOrDoesNothing) {

@@ -35,7 +35,7 @@ public:
         for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
             const POSITION posAt = pos;
             CMessage* pMessage = static_cast<CMessage*>(l.GetNext(pos));
-            CMessageAddEffectList* pList = dynamic_cast<CMessageAddEffectList*>(pMessage);
+            CMessageAddEffectBatch* pList = dynamic_cast<CMessageAddEffectBatch*>(pMessage);
             if (pList == nullptr) continue;
             const CMessageAddEffect* pFirst = pList->m_lMessages.IsEmpty() ? nullptr : pList->m_lMessages.GetHead();
             const WORD nType = pFirst != nullptr && pFirst->m_pEffect != nullptr

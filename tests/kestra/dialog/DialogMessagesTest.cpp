@@ -83,8 +83,8 @@ TEST_F(DialogMessagesTest, ConversationMessagesTravelWhole) {
     const LONG idS = pSpeaker->GetId();
     const LONG idP = pProtagonist->GetId();
 
-    CMessageEnterDialogState c21(7, 1, idS, idS);
-    CMessageEnterDialogState r21;
+    CMessageDialogState c21(7, 1, idS, idS);
+    CMessageDialogState r21;
     ASSERT_TRUE(ReadMessage(r21, MessagePacket(c21)));
     EXPECT_EQ(MessagePacket(c21).size(), 3u + 8 + 4 + 1);
     EXPECT_EQ(r21.m_targetId, idS);
@@ -99,8 +99,8 @@ TEST_F(DialogMessagesTest, ConversationMessagesTravelWhole) {
     EXPECT_EQ(r30.m_idSpeaker, idS);
     EXPECT_STREQ(r30.m_cDialog.GetResRefString(), "QTALK2");
 
-    CMessageDialogReplyChosen c35(2, 3, 0x123456, "Ann", idS, idS);
-    CMessageDialogReplyChosen r35;
+    CMessageDialogReply c35(2, 3, 0x123456, "Ann", idS, idS);
+    CMessageDialogReply r35;
     ASSERT_TRUE(ReadMessage(r35, MessagePacket(c35)));
     EXPECT_EQ(MessagePacket(c35).size(), 3u + 8 + 2 + 3 + 12);
     EXPECT_EQ(r35.m_nState, 2);
@@ -152,9 +152,9 @@ TEST_F(DialogMessagesTest, ConversationMessagesTravelWhole) {
     // Every one of them, cut short or with a byte left over, is dropped;
     // the dispatcher makes each from its subtype.
     const std::vector<SMessageKind> aKinds = {
-        {"C/21", MessagePacket(c21), [] { return new CMessageEnterDialogState(); }},
+        {"C/21", MessagePacket(c21), [] { return new CMessageDialogState(); }},
         {"C/30", MessagePacket(c30), [] { return new CMessageLoadDialog(); }},
-        {"C/35", MessagePacket(c35), [] { return new CMessageDialogReplyChosen(); }},
+        {"C/35", MessagePacket(c35), [] { return new CMessageDialogReply(); }},
         {"C/31", MessagePacket(c31), [] { return new CMessagePartyGold(); }},
         {"C/17", MessagePacket(c17), [] { return new CMessageDisplayTextRef(17); }},
         {"C/33", a33, [] { return new CMessagePlaySound(); }},
@@ -193,10 +193,10 @@ TEST_F(DialogMessagesTest, NamesPastEightLettersAndSpeakersNotHereAreRefused) {
     CMessagePlaySound r33;
     EXPECT_FALSE(ReadMessage(r33, a33));
     // A state for an object this machine does not know.
-    CMessageEnterDialogState c21(0, 1, idS, idS);
+    CMessageDialogState c21(0, 1, idS, idS);
     std::vector<BYTE> a21 = MessagePacket(c21);
     a21[3] = 99;
-    CMessageEnterDialogState r21;
+    CMessageDialogState r21;
     EXPECT_FALSE(ReadMessage(r21, a21));
 }
 
@@ -288,9 +288,14 @@ TEST_F(DialogMessagesTest, APeersConversationIsWatchedUnlessThisPlayerLeadsIt) {
     CMessageStartDialog(pSpeaker->GetId(), pSpeaker->GetId()).Run();
     EXPECT_EQ(TheGame().m_nInputMode, CGameDialog::INPUT_MODE_LOCAL);
     World().EndDialog(TRUE, TRUE);
-    // A speaker gone here: nothing.
+    // A speaker gone here: the others talk all the same, and this machine
+    // watches with its clock stopped.
+    TheGame().m_worldTime.StartTime();
     CMessageStartDialog(9999, 9999).Run();
-    EXPECT_FALSE(World().m_bInDialog);
+    EXPECT_TRUE(World().m_bInDialog);
+    EXPECT_EQ(TheGame().m_nInputMode, CGameDialog::INPUT_MODE_REMOTE);
+    EXPECT_FALSE(TheGame().m_worldTime.m_active);
+    World().EndDialog(TRUE, TRUE);
     n.m_bSessionOpen = FALSE;
     Drain();
 }
@@ -348,10 +353,10 @@ TEST_F(DialogMessagesTest, AChosenReplyNotShownRemovesTheRepliesAndAddsNoLine) {
     }
     d.m_aEntries.Add(pState);
     d.m_aSortedEntries.Add(pState);
-    CMessageDialogReplyChosen(0, 7, 0x30, "Ann", -1, -1).Run();
+    CMessageDialogReply(0, 7, 0x30, "Ann", -1, -1).Run();
     EXPECT_TRUE(Lines().empty());
     // A state past the dialog's is nothing to this machine.
-    CMessageDialogReplyChosen(5, 0, 0x30, "Ann", -1, -1).Run();
+    CMessageDialogReply(5, 0, 0x30, "Ann", -1, -1).Run();
     EXPECT_TRUE(Lines().empty());
 }
 

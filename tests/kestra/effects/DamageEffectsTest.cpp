@@ -322,7 +322,7 @@ TEST_F(DamageEffectsTest, AHitCriesAndABadWoundWarns) {
     auto voices = [&]() {
         std::vector<std::vector<int>> a;
         for (CMessage* pMessage : Posted(32)) {
-            const CMessagePlayVoice* p = static_cast<CMessagePlayVoice*>(pMessage);
+            const CMessagePlayVoiceKind* p = static_cast<CMessagePlayVoiceKind*>(pMessage);
             EXPECT_EQ(p->m_targetId, m_pSprite->GetId());
             EXPECT_EQ(p->m_sourceId, m_pSprite->GetId());
             a.push_back({p->m_nKind, p->m_bFlag1 ? 1 : 0, p->m_bFlag2 ? 1 : 0});
@@ -747,7 +747,7 @@ TEST_F(DamageEffectsTest, ADeathTellsTheScriptsAndTheOtherPlayers) {
         Apply(13, 0, c.nKind, -1, 0, 0, p);
         const std::vector<CMessage*> aVoices = Posted(32);
         ASSERT_EQ(aVoices.size(), 1u);
-        EXPECT_EQ(static_cast<CMessagePlayVoice*>(aVoices[0])->m_nKind, 7);
+        EXPECT_EQ(static_cast<CMessagePlayVoiceKind*>(aVoices[0])->m_nKind, 7);
         int nDied = 0;
         for (CMessage* pMessage : Posted(52)) {
             nDied += static_cast<CMessageAddTrigger*>(pMessage)->m_trigger.m_nId == 37 ? 1 : 0;

@@ -101,7 +101,7 @@ TEST_F(RewardsTest, EachMembersReactionIsItsAlignmentsCellOfTheReputationsRow) {
     ASSERT_EQ(Game().m_nReputation, 200);
     std::vector<std::pair<LONG, SHORT>> aPosted;
     for (CMessage* p : Posted()) {
-        if (auto* pReaction = dynamic_cast<CMessageSetHappiness*>(p)) {
+        if (auto* pReaction = dynamic_cast<CMessageSetReactionValue*>(p)) {
             aPosted.emplace_back(pReaction->m_targetId, pReaction->m_nHappiness);
         }
     }
@@ -114,7 +114,7 @@ TEST_F(RewardsTest, EachMembersReactionIsItsAlignmentsCellOfTheReputationsRow) {
     // At the lowest reputation, the first row.
     Game().ChangeReputation(-500, FALSE);
     for (CMessage* p : Posted()) {
-        if (auto* pReaction = dynamic_cast<CMessageSetHappiness*>(p)) {
+        if (auto* pReaction = dynamic_cast<CMessageSetReactionValue*>(p)) {
             EXPECT_LT(pReaction->m_nHappiness, 3);
         }
     }

@@ -66,7 +66,7 @@ TEST_F(AreaMessagesTest, TheSongMessagePlaysTheKindInTheScriptObjectsArea) {
 
 TEST_F(AreaMessagesTest, AnAreaNotShownOnlyTakesTheKind) {
     Game()->m_visibleArea = static_cast<BYTE>((m_pArea->m_nAreaIndex + 1) % CVNTGAME_MAX_AREAS);
-    CMessagePlaySong c(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, 0);
+    CMessagePlayAreaSong c(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, 0);
     ASSERT_TRUE(Read(c, Packet(REMOTE_OBJECT, CGameArea::SONG_DAY)));
     c.Run();
     EXPECT_EQ(m_pArea->m_nSongKind, CGameArea::SONG_DAY);
@@ -74,7 +74,7 @@ TEST_F(AreaMessagesTest, AnAreaNotShownOnlyTakesTheKind) {
 }
 
 TEST_F(AreaMessagesTest, ABodyOfTheWrongSizeOrForAnUnknownObjectIsRefused) {
-    CMessagePlaySong c(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, 0);
+    CMessagePlayAreaSong c(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, 0);
     std::vector<BYTE> aShort = Packet(REMOTE_OBJECT, 1);
     aShort.pop_back();
     EXPECT_FALSE(Read(c, aShort));

@@ -60,40 +60,40 @@ TEST_F(CreatureEffectMessagesTest, BodiesAreTheBytesAPeerSendsAndReadBack) {
         {[n] { return new CMessageApplyDeathEffect(n, n, -7); }, [] { return new CMessageApplyDeathEffect(); },
          "FF4336" "0400000021000000" "F9FFFFFF", CMessage::COMM_BROADCAST_OTHERS,
          [](CMessage* p) { EXPECT_EQ(static_cast<CMessageApplyDeathEffect*>(p)->m_nKind, -7); }},
-        {[n] { return new CMessagePetrify(n, n, 2); }, [] { return new CMessagePetrify(); },
+        {[n] { return new CMessageApplyStateEffect(n, n, 2); }, [] { return new CMessageApplyStateEffect(); },
          "FF4338" "0400000021000000" "02", CMessage::COMM_BROADCAST_OTHERS,
-         [](CMessage* p) { EXPECT_EQ(static_cast<CMessagePetrify*>(p)->m_nSelector, 2); }},
-        {[n] { return new CMessagePlayVoiceEntry(n, n, 63); }, [] { return new CMessagePlayVoiceEntry(); },
+         [](CMessage* p) { EXPECT_EQ(static_cast<CMessageApplyStateEffect*>(p)->m_nSelector, 2); }},
+        {[n] { return new CMessagePlayVoice(n, n, 63); }, [] { return new CMessagePlayVoice(); },
          "FF4341" "0400000021000000" "3F000000", CMessage::COMM_BROADCAST,
-         [](CMessage* p) { EXPECT_EQ(static_cast<CMessagePlayVoiceEntry*>(p)->m_nEntry, 63); }},
+         [](CMessage* p) { EXPECT_EQ(static_cast<CMessagePlayVoice*>(p)->m_nEntry, 63); }},
         // A flag that is not 1 travels as 0.
-        {[n] { return new CMessagePlayVoice(5, TRUE, 7, n, n); }, [] { return new CMessagePlayVoice(); },
+        {[n] { return new CMessagePlayVoiceKind(5, TRUE, 7, n, n); }, [] { return new CMessagePlayVoiceKind(); },
          "FF4320" "0400000021000000" "050100", CMessage::COMM_BROADCAST_FORCED,
          [](CMessage* p) {
-             EXPECT_EQ(static_cast<CMessagePlayVoice*>(p)->m_nKind, 5);
-             EXPECT_EQ(static_cast<CMessagePlayVoice*>(p)->m_bFlag1, 1);
-             EXPECT_EQ(static_cast<CMessagePlayVoice*>(p)->m_bFlag2, 0);
+             EXPECT_EQ(static_cast<CMessagePlayVoiceKind*>(p)->m_nKind, 5);
+             EXPECT_EQ(static_cast<CMessagePlayVoiceKind*>(p)->m_bFlag1, 1);
+             EXPECT_EQ(static_cast<CMessagePlayVoiceKind*>(p)->m_bFlag2, 0);
          }},
-        {[n] { return new CMessageSetScriptPause(75, n, n); }, [] { return new CMessageSetScriptPause(); },
+        {[n] { return new CMessageSetDialogCountdown(75, n, n); }, [] { return new CMessageSetDialogCountdown(); },
          "FF4327" "0400000021000000" "4B00", CMessage::COMM_TO_CONTROLLER,
-         [](CMessage* p) { EXPECT_EQ(static_cast<CMessageSetScriptPause*>(p)->m_nPause, 75); }},
-        {[n] { return new CMessageClearDialogPending(150, n, n, n); }, [] { return new CMessageClearDialogPending(); },
+         [](CMessage* p) { EXPECT_EQ(static_cast<CMessageSetDialogCountdown*>(p)->m_nPause, 75); }},
+        {[n] { return new CMessageSetAttention(150, n, n, n); }, [] { return new CMessageSetAttention(); },
          "FF4328" "0400000021000000" "96000000" "0400000021000000", CMessage::COMM_TO_CONTROLLER,
          [n](CMessage* p) {
-             EXPECT_EQ(static_cast<CMessageClearDialogPending*>(p)->m_bPending, 150);
-             EXPECT_EQ(static_cast<CMessageClearDialogPending*>(p)->m_idPartner, n);
+             EXPECT_EQ(static_cast<CMessageSetAttention*>(p)->m_bPending, 150);
+             EXPECT_EQ(static_cast<CMessageSetAttention*>(p)->m_idPartner, n);
          }},
-        {[n] { return new CMessageClearDialogPending(0, -1, n, n); }, [] { return new CMessageClearDialogPending(); },
+        {[n] { return new CMessageSetAttention(0, -1, n, n); }, [] { return new CMessageSetAttention(); },
          "FF4328" "0400000021000000" "00000000" "00000000FFFFFFFF", CMessage::COMM_TO_CONTROLLER,
          [](CMessage* p) {
-             EXPECT_EQ(static_cast<CMessageClearDialogPending*>(p)->m_idPartner, CGameObjectArray::INVALID_INDEX);
+             EXPECT_EQ(static_cast<CMessageSetAttention*>(p)->m_idPartner, CGameObjectArray::INVALID_INDEX);
          }},
-        {[n] { return new CMessageSetHappiness(-2, n, n); }, [] { return new CMessageSetHappiness(); },
+        {[n] { return new CMessageSetReactionValue(-2, n, n); }, [] { return new CMessageSetReactionValue(); },
          "FF432C" "0400000021000000" "FEFF", CMessage::COMM_TO_CONTROLLER,
-         [](CMessage* p) { EXPECT_EQ(static_cast<CMessageSetHappiness*>(p)->m_nHappiness, -2); }},
-        {[n] { return new CMessageReleaseFollower(n, n); }, [] { return new CMessageReleaseFollower(); },
+         [](CMessage* p) { EXPECT_EQ(static_cast<CMessageSetReactionValue*>(p)->m_nHappiness, -2); }},
+        {[n] { return new CMessageSetWaitSignal(n, n); }, [] { return new CMessageSetWaitSignal(); },
          "FF433A" "0400000021000000", CMessage::COMM_TO_CONTROLLER, [](CMessage*) {}},
-        {[n] { return new CMessageResetFollower(n, n); }, [] { return new CMessageResetFollower(); },
+        {[n] { return new CMessageClearWaitSignal(n, n); }, [] { return new CMessageClearWaitSignal(); },
          "FF433D" "0400000021000000", CMessage::COMM_TO_CONTROLLER, [](CMessage*) {}},
         // The protagonist is the creature the address names here, whatever
         // id it has on the sender.
@@ -130,14 +130,14 @@ TEST_F(CreatureEffectMessagesTest, ShortLongLyingAndUnmappedBodiesAreRefused) {
     const SKind aKinds[] = {
         {[n] { return new CMessageSetActive(n, n, 1); }, [] { return new CMessageSetActive(); }},
         {[n] { return new CMessageApplyDeathEffect(n, n, 4); }, [] { return new CMessageApplyDeathEffect(); }},
-        {[n] { return new CMessagePetrify(n, n, 1); }, [] { return new CMessagePetrify(); }},
-        {[n] { return new CMessagePlayVoiceEntry(n, n, 5); }, [] { return new CMessagePlayVoiceEntry(); }},
-        {[n] { return new CMessagePlayVoice(5, 1, 1, n, n); }, [] { return new CMessagePlayVoice(); }},
-        {[n] { return new CMessageSetScriptPause(1, n, n); }, [] { return new CMessageSetScriptPause(); }},
-        {[n] { return new CMessageClearDialogPending(1, n, n, n); }, [] { return new CMessageClearDialogPending(); }},
-        {[n] { return new CMessageSetHappiness(1, n, n); }, [] { return new CMessageSetHappiness(); }},
-        {[n] { return new CMessageReleaseFollower(n, n); }, [] { return new CMessageReleaseFollower(); }},
-        {[n] { return new CMessageResetFollower(n, n); }, [] { return new CMessageResetFollower(); }},
+        {[n] { return new CMessageApplyStateEffect(n, n, 1); }, [] { return new CMessageApplyStateEffect(); }},
+        {[n] { return new CMessagePlayVoice(n, n, 5); }, [] { return new CMessagePlayVoice(); }},
+        {[n] { return new CMessagePlayVoiceKind(5, 1, 1, n, n); }, [] { return new CMessagePlayVoiceKind(); }},
+        {[n] { return new CMessageSetDialogCountdown(1, n, n); }, [] { return new CMessageSetDialogCountdown(); }},
+        {[n] { return new CMessageSetAttention(1, n, n, n); }, [] { return new CMessageSetAttention(); }},
+        {[n] { return new CMessageSetReactionValue(1, n, n); }, [] { return new CMessageSetReactionValue(); }},
+        {[n] { return new CMessageSetWaitSignal(n, n); }, [] { return new CMessageSetWaitSignal(); }},
+        {[n] { return new CMessageClearWaitSignal(n, n); }, [] { return new CMessageClearWaitSignal(); }},
         {[n] { return new CMessageSetProtagonist(n, n, n); }, [] { return new CMessageSetProtagonist(); }},
     };
     for (const SKind& k : aKinds) {
@@ -164,21 +164,21 @@ TEST_F(CreatureEffectMessagesTest, ShortLongLyingAndUnmappedBodiesAreRefused) {
     // A voice kind the creature has no lines for is refused, and so is a
     // conversation partner that is not mapped here and not (0, -1).
     for (BYTE nKind : {0, 16, 255}) {
-        CMessagePlayVoice c(1, 1, 1, n, n);
+        CMessagePlayVoiceKind c(1, 1, 1, n, n);
         std::vector<BYTE> a = MessagePacket(c);
         a[11] = nKind;
-        EXPECT_EQ(Read(new CMessagePlayVoice(), a), nullptr) << "kind " << static_cast<int>(nKind);
+        EXPECT_EQ(Read(new CMessagePlayVoiceKind(), a), nullptr) << "kind " << static_cast<int>(nKind);
     }
-    CMessageClearDialogPending cPending(0, n, n, n);
+    CMessageSetAttention cPending(0, n, n, n);
     std::vector<BYTE> aUnmappedPartner = MessagePacket(cPending);
     aUnmappedPartner[19] = 0x55;
-    EXPECT_EQ(Read(new CMessageClearDialogPending(), aUnmappedPartner), nullptr);
+    EXPECT_EQ(Read(new CMessageSetAttention(), aUnmappedPartner), nullptr);
     // A voice entry outside the creature's 64 is refused.
     for (LONG nEntry : {64L, -1L, 0x7FFFFFFFL}) {
-        CMessagePlayVoiceEntry c(n, n, 0);
+        CMessagePlayVoice c(n, n, 0);
         std::vector<BYTE> a = MessagePacket(c);
         for (int i = 0; i < 4; i++) a[11 + i] = static_cast<BYTE>(static_cast<DWORD>(nEntry) >> (8 * i));
-        EXPECT_EQ(Read(new CMessagePlayVoiceEntry(), a), nullptr) << "entry " << nEntry;
+        EXPECT_EQ(Read(new CMessagePlayVoice(), a), nullptr) << "entry " << nEntry;
     }
 }
 
@@ -207,10 +207,10 @@ TEST_F(CreatureEffectMessagesTest, SwitchingOnOrOffActsByTheKindOfObject) {
     CMessageSetActive(pStatic->GetId(), 0, 1).Run();
     EXPECT_EQ(DWORD{pStatic->m_staticObject.m_dwFlags}, CGameStatic::FLAG_SHOWN | CGameStatic::FLAG_FROZEN);
     // Attention: the ticks and the attended object, cleared with (0, none).
-    CMessageClearDialogPending(150, pStatic->GetId(), 0, pCreature->GetId()).Run();
+    CMessageSetAttention(150, pStatic->GetId(), 0, pCreature->GetId()).Run();
     EXPECT_EQ(pCreature->m_nTalkWait, 150);
     EXPECT_EQ(pCreature->m_talkerId, pStatic->GetId());
-    CMessageClearDialogPending(0, CGameObjectArray::INVALID_INDEX, 0, pCreature->GetId()).Run();
+    CMessageSetAttention(0, CGameObjectArray::INVALID_INDEX, 0, pCreature->GetId()).Run();
     EXPECT_EQ(pCreature->m_nTalkWait, 0);
     EXPECT_EQ(pCreature->m_talkerId, CGameObjectArray::INVALID_INDEX);
     // A sequence reaches a static animation's cell as well as a creature.
@@ -237,7 +237,7 @@ TEST_F(CreatureEffectMessagesTest, APetrifiedCopyTurnsToFleshForEverySelectorBut
         p->m_animation.SetAnimationType(new CGameAnimationType());
         p->m_derivedStats.m_generalState |= STATE_STONE;
         p->SetBaseHitPoints(0);
-        CMessagePetrify(p->GetId(), p->GetId(), nSelector).Run();
+        CMessageApplyStateEffect(p->GetId(), p->GetId(), nSelector).Run();
         EXPECT_EQ(p->m_derivedStats.m_generalState & STATE_STONE, 0u) << static_cast<int>(nSelector);
         EXPECT_EQ(p->GetBaseState() & STATE_STONE, 0u);
         EXPECT_EQ(p->GetBaseHitPoints(), 1);
@@ -248,13 +248,13 @@ TEST_F(CreatureEffectMessagesTest, APetrifiedCopyTurnsToFleshForEverySelectorBut
     }
     // Selector 1 turns it to stone: a death of the stone kind is sent to it.
     CGameSprite* p = Make<CGameSprite>();
-    CMessagePetrify(p->GetId(), p->GetId(), CMessagePetrify::SELECT_STONE).Run();
+    CMessageApplyStateEffect(p->GetId(), p->GetId(), CMessageApplyStateEffect::SELECT_STONE).Run();
     ASSERT_EQ(Queued(1).size(), 1u);
     EXPECT_EQ(static_cast<CMessageAddEffect*>(Queued(1)[0])->m_pEffect->m_effectId, 13u);
     DropMessages();
     // Another kind of object changes nothing and posts nothing.
     CFakeScripted* pDoor = Scripted(CGameObject::TYPE_DOOR);
-    CMessagePetrify(pDoor->GetId(), pDoor->GetId(), CMessagePetrify::SELECT_STONE).Run();
+    CMessageApplyStateEffect(pDoor->GetId(), pDoor->GetId(), CMessageApplyStateEffect::SELECT_STONE).Run();
     EXPECT_TRUE(Queued().empty());
 }
 
@@ -290,7 +290,7 @@ TEST_F(CreatureEffectMessagesTest, ScriptActionsPostTheirMessageAndRunItHere) {
         {AtTarget(126, pCreature), -1, 37, nCreature,
          [](CMessage* p) { return static_cast<CMessageSetActive*>(p)->m_nValue; }, 1},
         {AtTarget(132, pCreature, 12), -1, 65, nCreature,
-         [](CMessage* p) { return static_cast<CMessagePlayVoiceEntry*>(p)->m_nEntry; }, 12},
+         [](CMessage* p) { return static_cast<CMessagePlayVoice*>(p)->m_nEntry; }, 12},
         {AtTarget(235, pCreature, 0x103), -1, 50, nCreature,
          [](CMessage* p) { return static_cast<CMessageSetSequence*>(p)->m_nSequence; }, 3},
         {Own(216), -1, 80, nActor, [](CMessage* p) { return static_cast<CMessageSetFamiliar*>(p)->m_bFamiliar; }, 1},
@@ -424,6 +424,15 @@ TEST_F(CreatureEffectMessagesTest, AReceiverAlreadyHeadingNextToTheNewEndKeepsIt
     // Outside a session a creature off the start cell keeps no new path.
     CMessageSetPath(p->GetId(), p->GetId(), "AR0100", CPathSearch::GetKey(12, 10), aFar, 1, 1, POINT{0, 0}).Run();
     EXPECT_EQ(p->m_pPath, pOwn);
+    // In a session the copy is put on the start cell first, to walk the path
+    // from there.
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    p->m_nSequence = CGameSprite::SEQ_READY;
+    const LONG aOn[1] = {CPathSearch::GetKey(13, 10)};
+    CMessageSetPath(p->GetId(), p->GetId(), "AR0100", CPathSearch::GetKey(12, 10), aOn, 1, 1, POINT{0, 0}).Run();
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    EXPECT_EQ(p->m_pos.x / 16, 12);
+    EXPECT_EQ(p->m_pos.y / 12, 10);
     p->m_pArea = nullptr;
 }
 

@@ -104,7 +104,7 @@ TEST_F(CreatureMessagesTest, BodiesAreTheBytesAPeerSends) {
     add("C/97 slot 3", new CMessageSetScript(n, n, 3, CResRef("DPLAYER3")), "03000000 44504C4159455233");
     add("C/102 an empty list", new CMessageSetWeaponImmunities(nullptr, n, n), "00000000");
     add("C/104 two values", new CMessageSetProjectileImmunities(pWithValues, n, n), "08000000 05000000 FFFFFFFF");
-    add("C/105 no effects", new CMessageAddEffectList(lNone, n, n), "00 58000000");
+    add("C/105 no effects", new CMessageAddEffectBatch(lNone, n, n), "00 58000000");
     CItem cBare;
     cBare.m_wear = 2;
     cBare.m_flags = 0x9;
@@ -285,7 +285,7 @@ protected:
              [] { return new CMessageSetWeaponImmunities(); }},
             {"C/104", packet(new CMessageSetProjectileImmunities(p, n, n)),
              [] { return new CMessageSetProjectileImmunities(); }},
-            {"C/105", packet(new CMessageAddEffectList(lEffects, n, n)), [] { return new CMessageAddEffectList(); }},
+            {"C/105", packet(new CMessageAddEffectBatch(lEffects, n, n)), [] { return new CMessageAddEffectBatch(); }},
             {"C/99", packet(new CMessageScreenShake(5, 10, -10, 0, n, n)), [] { return new CMessageScreenShake(); }},
             {"C/59", packet(new CMessageMoveView(n, n, "AR01", POINT{1, 2}, POINT{3, 4}, 5)),
              [] { return new CMessageMoveView(); }},
@@ -442,19 +442,19 @@ TEST_F(MalformedCreatureMessagesTest, ABatchTakesOnlyWholeElementsOfItsOwnSize) 
     const LONG n = pTarget->GetId();
     CTypedPtrList<CPtrList, CMessageAddEffect*> l;
     l.AddTail(new CMessageAddEffect(Effect(12), n, n));
-    CMessageAddEffectList c(l, n, n);
+    CMessageAddEffectBatch c(l, n, n);
     const std::vector<BYTE> aGood = MessagePacket(c);
     ASSERT_EQ(aGood.size(), 3u + 13 + 88);
     for (DWORD nElement : {0u, 87u, 89u, 0xFFFFFFFDu, 0xFFFFFFFFu}) {
         std::vector<BYTE> a = aGood;
         for (int i = 0; i < 4; i++) a[12 + i] = static_cast<BYTE>(nElement >> (8 * i));
-        CMessageAddEffectList r;
+        CMessageAddEffectBatch r;
         EXPECT_FALSE(ReadMessage(r, a)) << "element size " << nElement;
     }
     for (BYTE nCount : {0, 2, 255}) {
         std::vector<BYTE> a = aGood;
         a[11] = nCount;
-        CMessageAddEffectList r;
+        CMessageAddEffectBatch r;
         EXPECT_FALSE(ReadMessage(r, a)) << "a count of " << static_cast<int>(nCount) << " for one element";
     }
 }
@@ -469,19 +469,19 @@ TEST_F(CreatureMessagesTest, ABatchLeavesOutAnElementWithoutTargetAndKeepsTheOrd
     l.AddTail(new CMessageAddEffect(Effect(12), n, n));
     l.AddTail(new CMessageAddEffect(Effect(17), n, pOther->GetId()));
     l.AddTail(new CMessageAddEffect(Effect(25), n, n));
-    CMessageAddEffectList c(l, n, n);
+    CMessageAddEffectBatch c(l, n, n);
     std::vector<BYTE> a = MessagePacket(c);
     ASSERT_EQ(a.size(), 3u + 13 + 3 * 88);
     // The second element's target is another player's object on this
     // machine.
     a[16 + 88] = 9;
-    CMessageAddEffectList r;
+    CMessageAddEffectBatch r;
     ASSERT_TRUE(ReadMessage(r, a));
     ASSERT_EQ(r.m_lMessages.GetCount(), 2);
     EXPECT_EQ(r.m_lMessages.GetHead()->m_pEffect->m_effectId, 12u);
     EXPECT_EQ(r.m_lMessages.GetTail()->m_pEffect->m_effectId, 25u);
     CTypedPtrList<CPtrList, CMessageAddEffect*> lNone;
-    CMessageAddEffectList cEmpty(lNone, n, n);
+    CMessageAddEffectBatch cEmpty(lNone, n, n);
     const std::vector<BYTE> aEmpty = MessagePacket(cEmpty);
     EXPECT_EQ(aEmpty.size(), 3u + 13);
     ASSERT_TRUE(ReadMessage(r, aEmpty));
@@ -557,6 +557,19 @@ TEST_F(CreatureMessagesTest, FlagsFacingAndColoursChangeTheCreature) {
     const BYTE nEA = p->GetAIType()->m_nEA;
     CMessageSetFamiliar(1, n, n).Run();
     EXPECT_EQ(p->GetAIType()->m_nEA, nEA);
+    // One the game keeps joins the familiars as one, and leaves them neutral.
+    p->m_bGlobal = TRUE;
+    struct Case {
+        BYTE bFamiliar;
+        BYTE nEA;
+        BOOL bFamiliarAfter;
+    } aCases[] = {{1, 3, TRUE}, {0, 128, FALSE}};
+    for (const Case& c : aCases) {
+        CMessageSetFamiliar(c.bFamiliar, n, n).Run();
+        EXPECT_EQ(p->GetAIType()->m_nEA, c.nEA) << int(c.bFamiliar);
+        EXPECT_EQ(p->m_liveType.m_nEA, c.nEA) << int(c.bFamiliar);
+        EXPECT_EQ(Game().IsFamiliar(n), c.bFamiliarAfter) << int(c.bFamiliar);
+    }
 }
 
 TEST_F(CreatureMessagesTest, ImmunitiesAreAppendedToTheCreaturesOwn) {
@@ -776,7 +789,7 @@ TEST_F(CreatureMessagesTest, TheSampleSeedsAreReadByTheirReceivers) {
             ASSERT_NE(p, nullptr) << sFile;
             EXPECT_TRUE(ReadMessage(*p, std::vector<BYTE>(aPacket.begin(), aPacket.end()))) << sFile;
             if (sFile == "BatchUnmapped.msg") {
-                EXPECT_EQ(static_cast<CMessageAddEffectList*>(p.get())->m_lMessages.GetCount(), 1);
+                EXPECT_EQ(static_cast<CMessageAddEffectBatch*>(p.get())->m_lMessages.GetCount(), 1);
             }
         }
     }

@@ -13,7 +13,10 @@
 #include "areas/SearchRequest.h"
 #include "messages/MessageBytesTestSupport.h"
 #include "messages/MessageSprite.h"
+#include "messages/MessageSpriteLook.h"
+#include "messages/MessageSpriteState.h"
 #include "objects/GameRemoteObjectArray.h"
+#include "screens/VntScreenInventory.h"
 
 namespace {
 
@@ -520,14 +523,103 @@ TEST_F(CreatureUpdateMessageTest, NoAreaTakesTheCopyOutOfItsAreaAndOnlyInCapital
     EXPECT_EQ(p->m_pArea, nullptr);
     EXPECT_FALSE(InMarkers(p->GetId()));
     EXPECT_EQ(Game()->m_bNoSpriteUpdate, 0);
-    // Named again, the area takes it back on the nearest open square.
+    // Named again, the area takes it back on the nearest open square, with
+    // the character animation of its race, class and gender.
     KnowAreaFile();
+    p->GetAIType()->m_nGender = 2;
+    p->GetAIType()->m_nRace = 4;
+    p->GetAIType()->m_nClass = 2;
     std::unique_ptr<U> cBack = Update(p, U::UPDATE_AREA | U::UPDATE_POSITION | U::UPDATE_HITPOINTS);
     cBack->m_pos = Centre(20, 10);  // in the wall
     cBack->Run();
     ASSERT_EQ(p->m_pArea, m_pArea);
     EXPECT_NE(p->m_pos.x / 16, 20);
     EXPECT_LE(labs(p->m_pos.x / 16 - 20), 3);
+    EXPECT_EQ(p->BaseStat(CGAMESPRITE_BASESTATS_ANIMATION) | (p->BaseStat(CGAMESPRITE_BASESTATS_ANIMATION + 1) << 8),
+              0x6112);
+}
+
+// A new shape keeps a walker's mark on the area's search map, where the
+// creature stands; a flyer marks nothing.
+TEST_F(CreatureUpdateMessageTest, ANewShapeKeepsTheSearchMarkOfAWalkerAndNoneForAFlyer) {
+    struct Case {
+        const char* szWhat;
+        WORD nAnimation;
+        bool bMarked;
+    } aCases[] = {
+        {"a walker", 0x6112, true},
+        {"a flyer", 0xD100, false},
+    };
+    int nColumn = 8;
+    for (const Case& c : aCases) {
+        CWalker* p = Placed(Centre(nColumn, 10));
+        nColumn += 4;
+        ASSERT_NE(p->m_searchMapState, 0) << c.szWhat;
+        CMessageChangeAnimation(c.nAnimation, p->GetId(), p->GetId()).Run();
+        EXPECT_NE(p->m_animation.m_animation, p->m_pAnimation) << c.szWhat << ": the shape changed";
+        EXPECT_EQ(p->m_searchMapState != 0, c.bMarked) << c.szWhat;
+        EXPECT_EQ(p->m_pArea, m_pArea) << c.szWhat;
+    }
+}
+
+// A shot asked of a creature without a weapon becomes its ready stance,
+// except for the one animation whose attacks follow no weapon.
+TEST_F(CreatureUpdateMessageTest, AnAttackSequenceFollowsTheWeaponButForTheFixedAttacksAnimation) {
+    struct Case {
+        const char* szWhat;
+        WORD nAnimation;
+        SHORT nShown;
+    } aCases[] = {
+        {"an animation of weapons", 0x6112, CGameSprite::SEQ_READY},
+        {"the fixed attacks", 0xEC0B, CGameAnimationType::SEQ_SHOOT},
+    };
+    int nColumn = 8;
+    for (const Case& c : aCases) {
+        CWalker* p = Placed(Centre(nColumn, 14));
+        nColumn += 4;
+        p->m_pAnimation->m_animationID = c.nAnimation;
+        p->m_nSequence = CGameSprite::SEQ_WALK;
+        m_pApp->m_cMessageHandler.AddMessage(
+            new CMessageSetSequence(p->GetId(), p->GetId(), static_cast<BYTE>(CGameAnimationType::SEQ_SHOOT)), 0);
+        m_pApp->m_cMessageHandler.ProcessMessages();
+        EXPECT_EQ(p->m_nSequence, c.nShown) << c.szWhat;
+    }
+}
+
+// An inventory screen showing a character is told of each update of its
+// copy, whether it stays or leaves; a creature controlled here is not
+// updated, and nothing is told.
+class CToldInventory : public CScreenInventory {
+public:
+    void OnInventoryChanged(LONG nCharacterId) override { m_aChanged.push_back(nCharacterId); }
+    std::vector<LONG> m_aChanged;
+};
+
+TEST_F(CreatureUpdateMessageTest, AnInventoryScreenIsToldOfEachUpdateOfACopy) {
+    CWalker* p = Mapped(Placed(Centre(10, 10)));
+    CToldInventory cScreen;
+    CTalvikScreen* pActive = m_pApp->m_pActiveScreen;
+    m_pApp->m_pActiveScreen = &cScreen;
+    struct Case {
+        const char* szWhat;
+        bool bReceiver;
+        const char* szArea;
+        bool bTold;
+    } aCases[] = {
+        {"a copy in its area", true, "WALK", true},
+        {"a copy leaving every area", true, "NO_AREA", true},
+        {"a creature controlled here", false, "WALK", false},
+    };
+    for (const Case& c : aCases) {
+        m_pApp->cNetwork.m_bSessionOpen = FALSE;
+        if (c.bReceiver) AsReceiver();
+        cScreen.m_aChanged.clear();
+        std::unique_ptr<U> cUpdate = Update(p, U::UPDATE_AREA | U::UPDATE_HITPOINTS);
+        cUpdate->m_sArea = c.szArea;
+        cUpdate->Run();
+        EXPECT_EQ(cScreen.m_aChanged, c.bTold ? std::vector<LONG>{p->GetId()} : std::vector<LONG>()) << c.szWhat;
+    }
+    m_pApp->m_pActiveScreen = pActive;
 }
 
 TEST_F(CreatureUpdateMessageTest, OverlaysWhoseBitIsClearGoAndSetBitsSwitchNothingOn) {

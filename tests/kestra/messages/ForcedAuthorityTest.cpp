@@ -328,7 +328,8 @@ TEST_F(ForcedAuthorityTest, TheOtherForcedBroadcastsAreHeldToWhatTheirSenderCanC
         {"our creature talked to many times more", 1,
          [&] { return Bytes(CMessageSetDialogCount(pOurs->m_id, pFirst->m_id, pOurs->m_nTimesTalkedTo + 9)); },
          false},
-        {"the chapter screen ended", 1, [&] { return Bytes(CMessageChapterDone(pFirst->m_id, pFirst->m_id)); }, false},
+        {"the chapter screen ended", 1,
+         [&] { return Bytes(CMessageLeaveChapterScreen(pFirst->m_id, pFirst->m_id)); }, false},
     };
     PlaySent(aCases);
 }
@@ -409,9 +410,9 @@ TEST_F(ForcedAuthorityTest, AGuestsScriptConversationShowsOnAThirdMachine) {
     AddDialog("QSCRIPT");
     const std::vector<BYTE> aLoad =
         Bytes(CMessageLoadDialog(CResRef("QSCRIPT"), pTalker->m_id, pMember->m_id, pMember->m_id));
-    const std::vector<BYTE> aState = Bytes(CMessageEnterDialogState(0, 1, pTalker->m_id, pTalker->m_id));
+    const std::vector<BYTE> aState = Bytes(CMessageDialogState(0, 1, pTalker->m_id, pTalker->m_id));
     const std::vector<BYTE> aEnd = Bytes(CMessageEndDialog(pMember->m_id, 0, 0));
-    const int nTalked = CMessageSetLastObject::GetLastObjectIndex(TRIGGER_TALKED_TO);
+    const int nTalked = CMessageSetTriggerObject::GetLastObjectIndex(TRIGGER_TALKED_TO);
 
     EXPECT_TRUE(Refused(1, aStart)) << "no script of its begins one";
     EXPECT_EQ(World().GetDialogSpeaker(), CGameObjectArray::INVALID_INDEX);
@@ -476,7 +477,7 @@ TEST_F(ForcedAuthorityTest, TheHostTakesAGuestsScriptConversationOnlyUnderTheLoc
     EXPECT_EQ(World().GetDialogSpeaker(), pMember->m_id);
     EXPECT_EQ(Settings().m_nDialogOwner, IdOf(0)) << "the host's member leads it";
     EXPECT_FALSE(Refused(1, Bytes(CMessageLoadDialog(CResRef(), pTalker->m_id, pMember->m_id, pMember->m_id))));
-    EXPECT_FALSE(Refused(1, Bytes(CMessageEnterDialogState(0, 1, pTalker->m_id, pTalker->m_id))));
+    EXPECT_FALSE(Refused(1, Bytes(CMessageDialogState(0, 1, pTalker->m_id, pTalker->m_id))));
     EXPECT_FALSE(Refused(1, Bytes(CMessageEndDialog(pMember->m_id, 0, 0))));
     EXPECT_EQ(World().GetDialogSpeaker(), CGameObjectArray::INVALID_INDEX);
 }

@@ -43,6 +43,9 @@
 #include "messages/Message.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageArea.h"
+#include "messages/MessageBytesTestSupport.h"
+#include "messages/MessageDestroySlotItem.h"
+#include "messages/MessageSetInventory.h"
 #include "messages/MessageSprite.h"
 #include "messages/MessageSpriteEffects.h"
 #include "messages/MessageSpriteState.h"
@@ -111,7 +114,7 @@ TEST_F(LoopbackTest, ACreatureControlledHereSendsItsUpdateDeathAndPetrificationT
     aDeath.insert(aDeath.end(), aAddress.begin(), aAddress.end());
     Put32(aDeath, 3);
     EXPECT_EQ(a, aDeath);
-    Handler().AddMessage(new CMessagePetrify(pSprite->m_id, pSprite->m_id, 2), 0);
+    Handler().AddMessage(new CMessageApplyStateEffect(pSprite->m_id, pSprite->m_id, 2), 0);
     ASSERT_TRUE(Receive(a));
     std::vector<BYTE> aStone{0xFF, 'C', 56};
     aStone.insert(aStone.end(), aAddress.begin(), aAddress.end());
@@ -183,7 +186,7 @@ TEST_F(LoopbackTest, TheDeathAndStoneToFleshEffectsSendTheirMessages) {
     ASSERT_TRUE(Next(56, a));
     std::vector<BYTE> aFlesh{0xFF, 'C', 56};
     aFlesh.insert(aFlesh.end(), aAddress.begin(), aAddress.end());
-    aFlesh.push_back(CMessagePetrify::SELECT_FLESH);
+    aFlesh.push_back(CMessageApplyStateEffect::SELECT_FLESH);
     EXPECT_EQ(a, aFlesh);
 }
 
@@ -1350,6 +1353,55 @@ TEST_F(LoopbackTest, AnItemADestroyingEffectTakesIsToldToTheOtherPlayers) {
     }
     Handler().ProcessMessages();
     EXPECT_EQ(nInventories, 1);
+}
+
+// An item destroyed in its slot is told to the others by the whole
+// inventory, even for a slot that was empty; the selected weapon's loss
+// takes up the best melee weapon first, so that the others see it held.
+TEST_F(LoopbackTest, ADestroyedSlotItemSendsTheInventoryWithTheWeaponTakenUpInstead) {
+    std::ifstream cSource(std::filesystem::path(QV_SOURCE_DIR) / "data" / "items" / "QSWORD.json");
+    std::vector<uint8_t> aItem;
+    std::string sError;
+    ASSERT_TRUE(CItemWriter::ItemFromJson(nlohmann::json::parse(cSource), aItem, sError)) << sError;
+    AddResource("QSWORD.ITM", std::string(aItem.begin(), aItem.end()));
+    const SHORT nWeapon = CGameSpriteEquipment::SLOT_WEAPON;
+    struct Case {
+        const char* szWhat;
+        SHORT nSlot;
+        int nSelected;
+    } aCases[] = {
+        {"the selected weapon", nWeapon, nWeapon + 1},
+        {"an empty slot", 20, nWeapon},
+    };
+    for (const Case& c : aCases) {
+        CGameSprite* p = new CGameSprite();
+        ASSERT_EQ(Game()->m_cObjectArray.Add(&p->m_id, p), CGameObjectArray::SUCCESS);
+        p->m_animation.SetAnimationType(new CGameAnimationType());
+        p->m_remotePlayerID = static_cast<LONG>(Net().GetLocalPlayerID());
+        p->m_remoteObjectID = 0x4E + c.nSlot;
+        for (SHORT n : {nWeapon, static_cast<SHORT>(nWeapon + 1)}) {
+            p->m_equipment.m_items[n] = new CItem(CResRef("QSWORD"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+        }
+        p->m_equipment.m_selectedWeapon = static_cast<BYTE>(nWeapon);
+        Handler().AddMessage(new CMessageDestroySlotItem(c.nSlot, p->m_id, p->m_id), 0);
+        Handler().ProcessMessages();
+        Handler().AddMessage(new CMessageSetInStore(p->m_id, p->m_id, 0, 0), 0);
+        std::vector<std::vector<BYTE>> aInventories;
+        std::vector<BYTE> a;
+        while (Receive(a) && !(a.size() >= 3 && a[1] == 'C' && a[2] == 101)) {
+            if (a.size() >= 3 && a[1] == 'C' && a[2] == 55) aInventories.push_back(a);
+        }
+        Handler().ProcessMessages();
+        // The weapon taken up may tell of itself first; each inventory the
+        // others see holds it.
+        ASSERT_FALSE(aInventories.empty()) << c.szWhat;
+        for (const std::vector<BYTE>& aInventory : aInventories) {
+            CMessageSetInventory cRead;
+            ASSERT_TRUE(ReadMessage(cRead, aInventory)) << c.szWhat;
+            EXPECT_EQ(cRead.m_nSelectedWeapon, c.nSelected) << c.szWhat;
+        }
+        EXPECT_EQ(p->m_equipment.m_selectedWeapon, c.nSelected) << c.szWhat;
+    }
 }
 
 }  // namespace

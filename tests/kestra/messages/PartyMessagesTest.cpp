@@ -204,7 +204,7 @@ TEST_F(PartyMessagesTest, AClientsNoteChangesOnTheHostsWord) {
 }
 
 TEST_F(PartyMessagesTest, APoolNameTravelsWholeAndOnlyTheFirstEqualNameGoes) {
-    CMessageRemoveFamiliarResRef cSent(CResRef("FAMCAT"), 8, 8, NONE, NONE);
+    CMessageRemoveFromNamePool cSent(CResRef("FAMCAT"), 8, 8, NONE, NONE);
     BYTE aBuffer[CMessage::STATICBUFFERSIZE];
     BYTE* pBuffer = aBuffer;
     DWORD nSize = 0;

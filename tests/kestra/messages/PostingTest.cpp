@@ -1,6 +1,10 @@
 // Posting: where a message runs, by its communication type and by who
 // controls its target.
+#include <set>
+
+#include "LoopbackTestSupport.h"
 #include "MessagesTestSupport.h"
+#include "areas/GameArea.h"
 #include "game/VntGame.h"
 #include "messages/Message.h"
 #include "objects/GameObject.h"
@@ -17,13 +21,16 @@ public:
     ~CTypedMessage() override { g_nDeleted++; }
     SHORT GetCommType() override { return m_nType; }
     BYTE GetMsgSubType() override { return 0; }
-    // A body of four bytes, so that there is something to send.
+    // A body of four bytes, so that there is something to send; the first
+    // tells the messages apart on the wire.
     void Marshal(BYTE** ppData, DWORD* pnSize) override {
         for (int i = 0; i < 4; i++) (*ppData)[i] = static_cast<BYTE>(i);
+        (*ppData)[0] = m_nMark;
         *pnSize = 4;
     }
     void Run() override { g_nRuns++; }
     SHORT m_nType;
+    BYTE m_nMark = 0;
 };
 
 class PostingTest : public MessagesTest {
@@ -101,6 +108,68 @@ TEST_F(PostingTest, TheHostRunsATypeOneWhoseControllerHasLeft) {
     Handler().AddMessage(new CTypedMessage(1, Target(999)), 0);
     Handler().ProcessMessages();
     EXPECT_EQ(g_nRuns, 0);
+    // An area's owner id names no player: the host does not stand in for
+    // it, and the message goes nowhere.
+    OpenSession(0, 0);
+    auto* pArea = new CGameArea(0);
+    pArea->m_nAreaLoadOwnerId = 777;
+    Game()->m_gameAreas[0] = pArea;
+    g_nDeleted = 0;
+    EXPECT_EQ(Handler().AddMessage(new CTypedMessage(1, Target(777)), 0), -1);
+    EXPECT_EQ(g_nDeleted, 1);
+    Handler().ProcessMessages();
+    EXPECT_EQ(g_nRuns, 0);
+}
+
+// Over loopback: a broadcast goes on the wire only from the machine that
+// controls its target, unless it is forced; it runs here either way.
+class PostingOverLoopbackTest : public LoopbackTest {
+protected:
+    LONG Target(LONG nController) {
+        CGameObject* pObject = new CGameObject();
+        Game()->m_cObjectArray.Add(&pObject->m_id, pObject);
+        pObject->m_remotePlayerID = nController;
+        return pObject->m_id;
+    }
+};
+
+TEST_F(PostingOverLoopbackTest, ABroadcastIsSentOnlyForATargetControlledHereUnlessForced) {
+    g_nRuns = 0;
+    const LONG nHere = static_cast<LONG>(Net().GetLocalPlayerID());
+    const LONG nPeer = static_cast<LONG>(PeerId());
+    struct Case {
+        BYTE nMark;
+        SHORT nType;
+        LONG nController;
+        bool bSent;
+    } aCases[] = {
+        {1, 2, nPeer, false},
+        {2, 2, nHere, true},
+        {3, 4, nPeer, true},
+        {4, 4, nHere, true},
+    };
+    std::set<int> aExpected;
+    for (const Case& c : aCases) {
+        auto* pMessage = new CTypedMessage(c.nType, Target(c.nController));
+        pMessage->m_nMark = c.nMark;
+        EXPECT_EQ(Handler().AddMessage(pMessage, 0), 0) << int(c.nMark);
+        if (c.bSent) aExpected.insert(c.nMark);
+    }
+    // The last one is forced: once it arrives, the others had their turn.
+    auto* pEnd = new CTypedMessage(4, Target(nHere));
+    pEnd->m_nMark = 0xEE;
+    Handler().AddMessage(pEnd, 0);
+    std::set<int> aSent;
+    std::vector<BYTE> a;
+    while (Receive(a)) {
+        if (a.size() != 7 || a[0] != 0xFF || a[1] != 'C' || a[2] != 0) continue;
+        if (a[3] == 0xEE) break;
+        aSent.insert(a[3]);
+    }
+    EXPECT_EQ(a.size() == 7 ? a[3] : 0, 0xEE) << "the last message arrived";
+    EXPECT_EQ(aSent, aExpected);
+    Handler().ProcessMessages();
+    EXPECT_EQ(g_nRuns, 5) << "every broadcast runs here";
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ protected:
         return p;
     }
     static std::vector<BYTE> ContainerItem(LONG nContainer, const CItem* pItem, SHORT nSlot) {
-        return PacketOf(CMessageContainerItem(nContainer, pItem, nSlot, 0));
+        return PacketOf(CMessageSetContainerItem(nContainer, pItem, nSlot, 0));
     }
     static int Queued(CGameSprite* p) { return static_cast<int>(p->m_actionQueue.GetCount()); }
     static int Effects(CGameSprite* p) {
@@ -250,8 +250,8 @@ TEST_F(RequestAuthorityTest, ACreatureStandingBesideOursCannotStripOrCommandIt) 
         // A move naming the sender's own creature.
         {27, [&] { return Action(pOurs, pBeside->m_id); }},
         {34, [&] { return PacketOf(CMessageDestroySlotItem(10, nOurs, nOurs)); }},
-        {58, [&] { return PacketOf(CMessageReleaseFollower(nOurs, nOurs)); }},
-        {61, [&] { return PacketOf(CMessageResetFollower(nOurs, nOurs)); }},
+        {58, [&] { return PacketOf(CMessageSetWaitSignal(nOurs, nOurs)); }},
+        {61, [&] { return PacketOf(CMessageClearWaitSignal(nOurs, nOurs)); }},
         {5, [&] { return PacketOf(CMessageClearActions(nOurs, nOurs)); }},
         // The pocket picked of an item the victim carries, by a hand that
         // picks none.
@@ -264,11 +264,11 @@ TEST_F(RequestAuthorityTest, ACreatureStandingBesideOursCannotStripOrCommandIt) 
         // A blow of more than its fist deals.
         {1, [&] { return Blow(pOurs, pBeside->m_id, 1000); }},
         {6, [&] { return PacketOf(CMessageEndCurrentAction(nOurs, nOurs)); }},
-        {39, [&] { return PacketOf(CMessageSetScriptPause(30, nOurs, nOurs)); }},
-        {43, [&] { return PacketOf(CMessageForceScripts(nOurs, pBeside->m_id, 1)); }},
+        {39, [&] { return PacketOf(CMessageSetDialogCountdown(30, nOurs, nOurs)); }},
+        {43, [&] { return PacketOf(CMessageRequestScriptPass(nOurs, pBeside->m_id, 1)); }},
         {45, [&] { return PacketOf(CMessageSetScriptsOff(nOurs, nOurs, 1)); }},
         // The box's lock, which neither its skill nor its arm beats.
-        {63, [&] { return PacketOf(CMessageSetLockFlags(nBox, pBeside->m_id, 0)); }},
+        {63, [&] { return PacketOf(CMessageSetObjectFlags(nBox, pBeside->m_id, 0)); }},
         {70, [&] {
              return PacketOf(CMessageDisplayTextRef(CMessageDisplayTextRef::SUBTYPE_FEEDBACK, nOurs, pBeside->m_id, -1,
                                                     1, 0, 0, -1));
@@ -352,7 +352,7 @@ TEST_F(RequestAuthorityTest, AGuestsTalkOrderMakesOurCreatureWaitOnlyForItsLeade
     CGameSprite* pLeader = Creature(1, 510, m_apArea[0], {110, 100});
     CGameSprite* pAcross = Creature(1, 511, m_apArea[0], {3000, 3000});
     const auto Wait = [&](LONG nTicks, CGameSprite* pPartner) {
-        return PacketOf(CMessageClearDialogPending(nTicks, pPartner->m_id, pOurs->m_id, pOurs->m_id));
+        return PacketOf(CMessageSetAttention(nTicks, pPartner->m_id, pOurs->m_id, pOurs->m_id));
     };
     const struct {
         const char* szWhat;
@@ -409,17 +409,18 @@ TEST_F(RequestAuthorityTest, AThiefsPickAStrongArmsForceAndADoorsWordAreTakenFro
         {"a helmet picked", 1, [&] { return Pick("QHELM"); }, false},
         {"the potion picked", 1, [&] { return Pick("QPOTION"); }, true},
         {"the potion picked again at once", 1, [&] { return Pick("QPOTION"); }, false},
-        {"the box's lock picked", 1, [&] { return PacketOf(CMessageSetLockFlags(pBox->m_id, pThief->m_id, 0)); },
+        {"the box's lock picked", 1, [&] { return PacketOf(CMessageSetObjectFlags(pBox->m_id, pThief->m_id, 0)); },
          true},
-        {"a lock no skill beats", 1, [&] { return PacketOf(CMessageSetLockFlags(pHard->m_id, pThief->m_id, 0)); },
+        {"a lock no skill beats", 1, [&] { return PacketOf(CMessageSetObjectFlags(pHard->m_id, pThief->m_id, 0)); },
          false},
         {"a weak door forced, and marked so", 1,
-         [&] { return PacketOf(CMessageSetLockFlags(pWeak->m_id, pThief->m_id, 0x10)); }, true},
+         [&] { return PacketOf(CMessageSetObjectFlags(pWeak->m_id, pThief->m_id, 0x10)); }, true},
         {"a door's scripts, from a guest whose creature stands across the area", 2,
-         [&] { return PacketOf(CMessageForceScripts(pWeak->m_id, pWeak->m_id, 1)); }, true},
+         [&] { return PacketOf(CMessageRequestScriptPass(pWeak->m_id, pWeak->m_id, 1)); }, true},
         {"a door's scripts, from a guest with no creature", 3,
-         [&] { return PacketOf(CMessageForceScripts(pWeak->m_id, pWeak->m_id, 1)); }, false},
-        {"a creature's scripts", 1, [&] { return PacketOf(CMessageForceScripts(pOurs->m_id, pOurs->m_id, 1)); }, false},
+         [&] { return PacketOf(CMessageRequestScriptPass(pWeak->m_id, pWeak->m_id, 1)); }, false},
+        {"a creature's scripts", 1,
+         [&] { return PacketOf(CMessageRequestScriptPass(pOurs->m_id, pOurs->m_id, 1)); }, false},
         {"the guest's locked door stays shut", 1, Shut, true},
         {"the guest's door, open, stays shut", 1,
          [&] {
@@ -587,7 +588,7 @@ TEST_F(RequestAuthorityTest, ThePartysExperienceFollowsARewardingReplyTheSenderC
     cDialog.m_aEntries.Add(pState);
     cDialog.m_aSortedEntries.Add(pState);
     const auto Chosen = [&](LONG nReply) {
-        return PacketOf(CMessageDialogReplyChosen(0, nReply, 0, "Ann", pSpeaker->m_id, pSpeaker->m_id));
+        return PacketOf(CMessageDialogReply(0, nReply, 0, "Ann", pSpeaker->m_id, pSpeaker->m_id));
     };
     const auto Listed = [&] {
         DWORD n = 0;
@@ -619,7 +620,7 @@ TEST_F(RequestAuthorityTest, AGroupOrderReachesAMemberTheSenderHeldUntilMomentsA
     // own id already, and the object learns its new controller.
     Game()->m_cRemoteObjectArray.ChangeControl(static_cast<LONG>(IdOf(1)), 530, 0, 0, 1);
     ASSERT_EQ(pMember->m_remotePlayerID, static_cast<LONG>(IdOf(0)));
-    CMessageReleaseFollower cRelease(pMember->m_id, pMember->m_id);
+    CMessageSetWaitSignal cRelease(pMember->m_id, pMember->m_id);
     Deliver(3, MessagePacket(cRelease));
     Handler().ProcessMessages();
     EXPECT_FALSE(pMember->m_bSignal) << "from a player that never held it";
@@ -736,7 +737,7 @@ TEST_F(RequestAuthorityTest, WhatNoMachineSendsAnotherIsRefusedFromEveryone) {
     Open(0);
     CGameSprite* pOurs = Creature(0, 500, m_apArea[0]);
     Creature(1, 510, m_apArea[0]);
-    CMessageSetHappiness cHappiness(7, pOurs->m_id, pOurs->m_id);
+    CMessageSetReactionValue cHappiness(7, pOurs->m_id, pOurs->m_id);
     Deliver(1, MessagePacket(cHappiness));
     Handler().ProcessMessages();
     EXPECT_NE(pOurs->m_nHappiness, 7);

@@ -252,6 +252,28 @@ TEST_F(ScreenMessagesTest, APeersConversationIsWatchedOnTheWorldScreenAndTheHost
     TheGame().m_bGameLoaded = FALSE;
 }
 
+// The host's players talk with a speaker this client does not know: the
+// client watches all the same, its clock stopped as theirs is.
+TEST_F(ScreenMessagesTest, AConversationWithASpeakerNotKnownHereIsWatched) {
+    OpenSession(1, 0);
+    MakeReady(IdOf(1));
+    TheGame().m_bGameLoaded = TRUE;
+    TheGame().m_worldTime.StartTime();
+    TheGame().m_nInputMode = 0xFFFF;
+    CGameSprite* pSpeaker = Creature();
+    CMessageStartDialog cSent(pSpeaker->GetId(), pSpeaker->GetId());
+    std::vector<BYTE> a = MessagePacket(cSent);
+    ASSERT_EQ(a.size(), 3u + 8);
+    a[3] = 99;
+    Deliver(0, a);
+    RunQueued();
+    EXPECT_TRUE(World().m_bInDialog);
+    EXPECT_EQ(TheGame().m_nInputMode, CGameDialog::INPUT_MODE_REMOTE);
+    EXPECT_FALSE(TheGame().m_worldTime.m_active);
+    World().EndDialog(TRUE, TRUE);
+    TheGame().m_bGameLoaded = FALSE;
+}
+
 TEST_F(ScreenMessagesTest, AFadeRestartsTheWatchdogAndAScreenLeftBlackComesBack) {
     // A headless application has no mode of its own: the test lends one.
     CVidMode cMode;

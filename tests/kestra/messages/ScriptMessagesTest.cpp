@@ -131,11 +131,11 @@ TEST_F(ScriptMessagesTest, StateMessagesTravelWhole) {
     CFakeScripted* pTarget = MappedScripted();
     CGameSprite* pCause = MappedCreature();
 
-    CMessageSetLastObject cLast(Specifier("Cause", pCause->GetId(), {10, 13}), 16412, pTarget->GetId(),
+    CMessageSetTriggerObject cLast(Specifier("Cause", pCause->GetId(), {10, 13}), 16412, pTarget->GetId(),
                                 pTarget->GetId());
     std::vector<BYTE> aLast = MessagePacket(cLast);
     EXPECT_EQ(aLast.size(), 3u + 32 + 5);
-    CMessageSetLastObject cLastReceived;
+    CMessageSetTriggerObject cLastReceived;
     ASSERT_TRUE(ReadMessage(cLastReceived, aLast));
     ExpectSameSpecifier(cLastReceived.m_object, cLast.m_object);
     EXPECT_EQ(cLastReceived.m_nEventId, 16412);
@@ -171,10 +171,10 @@ TEST_F(ScriptMessagesTest, StateMessagesTravelWhole) {
     EXPECT_EQ(cVariableReceived.m_nValue, -12);
     EXPECT_EQ(cVariableReceived.m_bAdd, 1);
 
-    CMessageSetReactionBase cReaction(pTarget->GetId(), pTarget->GetId(), 300);
+    CMessageSetRatingBase cReaction(pTarget->GetId(), pTarget->GetId(), 300);
     std::vector<BYTE> aReaction = MessagePacket(cReaction);
     EXPECT_EQ(aReaction.size(), 3u + 12);
-    CMessageSetReactionBase cReactionReceived;
+    CMessageSetRatingBase cReactionReceived;
     ASSERT_TRUE(ReadMessage(cReactionReceived, aReaction));
     EXPECT_EQ(cReactionReceived.m_nValue, 300);
 }
@@ -296,11 +296,11 @@ TEST_F(ScriptMessagesTest, NothingIsSentForATargetThatIsGone) {
     std::vector<std::unique_ptr<CMessage>> aMessages;
     aMessages.emplace_back(new CMessageAddAction(Own(7), nGone, nGone));
     aMessages.emplace_back(new CMessageInsertResponse(CAIResponse(), 0, 0, nGone, nGone));
-    aMessages.emplace_back(new CMessageSetLastObject(CAIObjectType(), 2, nGone, nGone));
+    aMessages.emplace_back(new CMessageSetTriggerObject(CAIObjectType(), 2, nGone, nGone));
     aMessages.emplace_back(new CMessageSetLastAttacker(nGone, nGone, CAIObjectType()));
     aMessages.emplace_back(new CMessageAddTrigger(nGone, nGone, CAITrigger(2, 0)));
     aMessages.emplace_back(new CMessageSetVariable(nGone, nGone, "GLOBAL", "X", 1, 0));
-    aMessages.emplace_back(new CMessageSetReactionBase(nGone, nGone, 1));
+    aMessages.emplace_back(new CMessageSetRatingBase(nGone, nGone, 1));
     aMessages.emplace_back(new CMessageAddEffect(new CGameEffect(), nGone, nGone));
     aMessages.emplace_back(new CMessageAddEffect(nullptr, nGone, nGone));
     for (auto& p : aMessages) EXPECT_EQ(MessagePacket(*p).size(), 3u) << static_cast<int>(p->GetMsgSubType());
@@ -353,20 +353,20 @@ TEST_F(ScriptMessagesTest, BaseActionMessagesTravelWhole) {
     CMessageMoveToArea cLonger(nId, nId, "A LONGER AREA NAME", POINT{-3, 0x7FFFFFFF});
     EXPECT_EQ(MessagePacket(cLonger).size(), 3u) << "a name past eight letters";
     for (BYTE nValue : {0, 1, 255}) {
-        CMessageForceScripts c43(nId, nId, nValue);
-        CMessageForceScripts r43;
+        CMessageRequestScriptPass c43(nId, nId, nValue);
+        CMessageRequestScriptPass r43;
         ASSERT_TRUE(ReadMessage(r43, MessagePacket(c43)));
         EXPECT_EQ(r43.m_bForce, nValue);
         CMessageSetScriptsOff c45(nId, nId, nValue);
         CMessageSetScriptsOff r45;
         ASSERT_TRUE(ReadMessage(r45, MessagePacket(c45)));
         EXPECT_EQ(r45.m_bOff, nValue);
-        CMessageSpawnPointEnable c75(nId, nId, nValue);
-        CMessageSpawnPointEnable r75;
+        CMessageSetSpawnActive c75(nId, nId, nValue);
+        CMessageSetSpawnActive r75;
         ASSERT_TRUE(ReadMessage(r75, MessagePacket(c75)));
         EXPECT_EQ(r75.m_bEnable, nValue);
-        CMessageStaticAnimationHold c77(nId, nId, nValue);
-        CMessageStaticAnimationHold r77;
+        CMessageSetStaticActive c77(nId, nId, nValue);
+        CMessageSetStaticActive r77;
         ASSERT_TRUE(ReadMessage(r77, MessagePacket(c77)));
         EXPECT_EQ(r77.m_bPlay, nValue);
     }
@@ -388,22 +388,22 @@ protected:
         cTrigger.m_sParam1 = "s";
         CMessageAddAction c27(cAction, pTarget->GetId(), pTarget->GetId());
         CMessageInsertResponse c28(cResponse, 1, 1, pTarget->GetId(), pTarget->GetId());
-        CMessageSetLastObject c47(Specifier("Last", pTarget->GetId(), {}), 7, pTarget->GetId(), pTarget->GetId());
+        CMessageSetTriggerObject c47(Specifier("Last", pTarget->GetId(), {}), 7, pTarget->GetId(), pTarget->GetId());
         CMessageSetLastAttacker c46(pTarget->GetId(), pTarget->GetId(), Specifier("Hitter", pTarget->GetId(), {}));
         CMessageAddTrigger c52(pTarget->GetId(), pTarget->GetId(), cTrigger);
         CMessageSetVariable c53(pTarget->GetId(), pTarget->GetId(), "GLOBAL", "NAME", 5, 0);
-        CMessageSetReactionBase c64(pTarget->GetId(), pTarget->GetId(), 9);
+        CMessageSetRatingBase c64(pTarget->GetId(), pTarget->GetId(), 9);
         CMessageAddEffect c1(new CGameEffect(), pTarget->GetId(), pTarget->GetId());
         const LONG nId = pTarget->GetId();
         CMessageInsertAction c0(cAction, nId, nId);
         CMessageClearActions c5(nId, nId);
-        CMessageForceScripts c43(nId, nId, 1);
+        CMessageRequestScriptPass c43(nId, nId, 1);
         CMessageSetScriptsOff c45(nId, nId, 1);
         CMessageTrapStatus c62(nId, nId, 0x104, 2, 3);
-        CMessageSetLockFlags c63(nId, nId, 0x83);
-        CMessageSpawnPointEnable c75(nId, nId, 1);
+        CMessageSetObjectFlags c63(nId, nId, 0x83);
+        CMessageSetSpawnActive c75(nId, nId, 1);
         CMessageSpawnNow c76(nId, nId, POINT{-5, 600});
-        CMessageStaticAnimationHold c77(nId, nId, 0);
+        CMessageSetStaticActive c77(nId, nId, 0);
         CMessageMoveToArea c72(nId, nId, "AR0200", POINT{40, 50});
         CMessageResetColors c10(nId, nId);
         CMessageClearPath c20(nId, nId);
@@ -428,21 +428,21 @@ protected:
             {"C/107", MessagePacket(c107), [] { return new CMessageSetActionFlag(); }},
             {"C/0", MessagePacket(c0), [] { return new CMessageInsertAction(); }},
             {"C/5", MessagePacket(c5), [] { return new CMessageClearActions(); }},
-            {"C/43", MessagePacket(c43), [] { return new CMessageForceScripts(); }},
+            {"C/43", MessagePacket(c43), [] { return new CMessageRequestScriptPass(); }},
             {"C/45", MessagePacket(c45), [] { return new CMessageSetScriptsOff(); }},
             {"C/62", MessagePacket(c62), [] { return new CMessageTrapStatus(); }},
-            {"C/63", MessagePacket(c63), [] { return new CMessageSetLockFlags(); }},
-            {"C/75", MessagePacket(c75), [] { return new CMessageSpawnPointEnable(); }},
+            {"C/63", MessagePacket(c63), [] { return new CMessageSetObjectFlags(); }},
+            {"C/75", MessagePacket(c75), [] { return new CMessageSetSpawnActive(); }},
             {"C/76", MessagePacket(c76), [] { return new CMessageSpawnNow(); }},
-            {"C/77", MessagePacket(c77), [] { return new CMessageStaticAnimationHold(); }},
+            {"C/77", MessagePacket(c77), [] { return new CMessageSetStaticActive(); }},
             {"C/72", MessagePacket(c72), [] { return new CMessageMoveToArea(); }},
             {"C/27", MessagePacket(c27), [] { return new CMessageAddAction(); }},
             {"C/28", MessagePacket(c28), [] { return new CMessageInsertResponse(); }},
             {"C/46", MessagePacket(c46), [] { return new CMessageSetLastAttacker(); }},
-            {"C/47", MessagePacket(c47), [] { return new CMessageSetLastObject(); }},
+            {"C/47", MessagePacket(c47), [] { return new CMessageSetTriggerObject(); }},
             {"C/52", MessagePacket(c52), [] { return new CMessageAddTrigger(); }},
             {"C/53", MessagePacket(c53), [] { return new CMessageSetVariable(); }},
-            {"C/64", MessagePacket(c64), [] { return new CMessageSetReactionBase(); }},
+            {"C/64", MessagePacket(c64), [] { return new CMessageSetRatingBase(); }},
             {"C/1", MessagePacket(c1), [] { return new CMessageAddEffect(); }},
         };
     }
@@ -585,7 +585,7 @@ TEST_F(ScriptMessagesTest, TheEventIdChoosesTheLastObject) {
     } aCases[] = {{2, 0}, {3, 6}, {6, 1}, {7, 9}, {32, 5}, {47, 10}, {16412, 8}, {99, 7}, {0, 7}};
     BYTE nEA = 1;
     for (const auto& c : aCases) {
-        CMessageSetLastObject(CAIObjectType(nEA), c.nEvent, p->GetId(), p->GetId()).Run();
+        CMessageSetTriggerObject(CAIObjectType(nEA), c.nEvent, p->GetId(), p->GetId()).Run();
         EXPECT_EQ(p->GetLastObject(c.nSlot)->m_nEA, nEA) << c.nEvent;
         nEA++;
     }
@@ -636,8 +636,8 @@ TEST_F(ScriptMessagesTest, VariablesAreSetOrAddedInTheirScope) {
 TEST_F(ScriptMessagesTest, TheReactionBaseIsTheValuesLowByteOnACreature) {
     CGameSprite* pCreature = Make<CGameSprite>();
     CFakeScripted* pDoor = Scripted(CGameObject::TYPE_DOOR);
-    CMessageSetReactionBase(pCreature->GetId(), pCreature->GetId(), 300).Run();
-    CMessageSetReactionBase(pDoor->GetId(), pDoor->GetId(), 300).Run();
+    CMessageSetRatingBase(pCreature->GetId(), pCreature->GetId(), 300).Run();
+    CMessageSetRatingBase(pDoor->GetId(), pDoor->GetId(), 300).Run();
     EXPECT_EQ(pCreature->m_nReactionBase, 44);
     EXPECT_EQ(pDoor->m_nReactionBase, 10);
 }
@@ -800,17 +800,17 @@ TEST(BaseActionMessageIdentityTest, EachClassAnswersItsTypeSubtypeAndWhereItRuns
         {[] { return new CMessageInsertResponse(); }, 28, CMessage::COMM_TO_CONTROLLER},
         {[] { return new CMessagePartyGold(); }, 31, CMessage::COMM_BROADCAST_FORCED},
         {[] { return new CMessageDestroySlotItem(); }, 34, CMessage::COMM_TO_CONTROLLER},
-        {[] { return new CMessageForceScripts(); }, 43, CMessage::COMM_TO_CONTROLLER},
+        {[] { return new CMessageRequestScriptPass(); }, 43, CMessage::COMM_TO_CONTROLLER},
         {[] { return new CMessageSetScriptsOff(); }, 45, CMessage::COMM_TO_CONTROLLER},
         {[] { return new CMessageSetVariable(); }, 53, CMessage::COMM_BROADCAST_FORCED},
         {[] { return new CMessageTrapStatus(); }, 62, CMessage::COMM_BROADCAST_FORCED},
         {[] { return new CMessageMoveView(); }, 59, CMessage::COMM_BROADCAST},
-        {[] { return new CMessageSetLockFlags(); }, 63, CMessage::COMM_TO_CONTROLLER},
+        {[] { return new CMessageSetObjectFlags(); }, 63, CMessage::COMM_TO_CONTROLLER},
         {[] { return new CMessageMoveToArea(); }, 72, CMessage::COMM_BROADCAST},
         {[] { return new CMessageScreenFade(); }, 73, CMessage::COMM_BROADCAST_FORCED},
-        {[] { return new CMessageSpawnPointEnable(); }, 75, CMessage::COMM_BROADCAST},
+        {[] { return new CMessageSetSpawnActive(); }, 75, CMessage::COMM_BROADCAST},
         {[] { return new CMessageSpawnNow(); }, 76, CMessage::COMM_TO_CONTROLLER},
-        {[] { return new CMessageStaticAnimationHold(); }, 77, CMessage::COMM_BROADCAST},
+        {[] { return new CMessageSetStaticActive(); }, 77, CMessage::COMM_BROADCAST},
     };
     for (const SCase& c : aCases) {
         std::unique_ptr<CMessage> p(c.fnMake());
@@ -838,10 +838,10 @@ TEST(BaseActionMessageIdentityTest, EachScriptedObjectMessageAnswersItsSubtypeAn
          CMessage::COMM_BROADCAST_FORCED},
         {[] { return new CMessageAddAction(); }, 27, CMessage::COMM_TO_CONTROLLER},
         {[] { return new CMessageSetActive(); }, 37, CMessage::COMM_BROADCAST},
-        {[] { return new CMessageSetLastObject(); }, 47, CMessage::COMM_BROADCAST_FORCED},
+        {[] { return new CMessageSetTriggerObject(); }, 47, CMessage::COMM_BROADCAST_FORCED},
         {[] { return new CMessageSetSequence(); }, 50, CMessage::COMM_BROADCAST},
-        {[] { return new CMessageSetReactionBase(); }, 64, CMessage::COMM_BROADCAST},
-        {[] { return new CMessagePlayVoiceEntry(); }, 65, CMessage::COMM_BROADCAST},
+        {[] { return new CMessageSetRatingBase(); }, 64, CMessage::COMM_BROADCAST},
+        {[] { return new CMessagePlayVoice(); }, 65, CMessage::COMM_BROADCAST},
         {[] { return new CMessageStartTextScreen(); }, 74, CMessage::COMM_BROADCAST_OTHERS},
         {[] { return new CMessageSetFamiliar(); }, 80, CMessage::COMM_BROADCAST_FORCED},
         {[] { return new CMessageFloatingText(); }, 91, CMessage::COMM_BROADCAST},

@@ -1,8 +1,13 @@
 // The session's duties after every update: a party formation for a joining
 // player, and the end of a session that was lost or closed.
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
+#include "LoopbackTestSupport.h"
 #include "MessagesTestSupport.h"
+#include "ProgressRecordingApp.h"
 #include "WinDebug.h"
 #include "game/VntGame.h"
 #include "screens/VntScreenConnection.h"
@@ -12,9 +17,15 @@ namespace {
 
 class SessionDutiesTest : public MessagesTest {
 protected:
+    CKestraTalvik* NewApp() override {
+        m_pRecorder = new CProgressRecordingApp();
+        return m_pRecorder;
+    }
     void SetUp() override {
         MessagesTest::SetUp();
         PlatformSetLogFile(PathOf("session.log").c_str());
+        // The end of a game shows its progress, drawn frame by frame.
+        ServeFrames();
     }
     void TearDown() override {
         PlatformSetLogFile(nullptr);
@@ -22,6 +33,7 @@ protected:
     }
     bool Logged(const std::string& s) { return ReadFile("session.log").find(s) != std::string::npos; }
     CScreenMultiPlayer* Party() { return static_cast<CScreenMultiPlayer*>(Screen(KESTRA_SCREEN_MULTIPLAYER)); }
+    CProgressRecordingApp* m_pRecorder = nullptr;
 };
 
 TEST_F(SessionDutiesTest, AJoiningPlayerTakesTheHostFromTheWorldToThePartyFormation) {
@@ -109,6 +121,8 @@ TEST_F(SessionDutiesTest, ALostSessionReturnsToTheConnectionScreenWithoutSaving)
     EXPECT_EQ(m_pApp->GetActiveScreen(), Screen(KESTRA_SCREEN_CONNECTION));
     EXPECT_EQ(m_pApp->GetScreenConnection()->m_strErrorText, 10803);
     EXPECT_FALSE(Game()->m_bGameLoaded);
+    // The end of the game is shown as it goes.
+    EXPECT_EQ(m_pRecorder->m_aShown, (std::vector<std::pair<BOOL, int>>{{TRUE, 11831}, {FALSE, 0}}));
     EXPECT_FALSE(Logged("Saving the game"));
     EXPECT_EQ(Layer().m_bSessionLost, 0);
     EXPECT_EQ(Layer().m_bSessionClosed, 0);
@@ -149,6 +163,74 @@ TEST_F(SessionDutiesTest, ASessionThatClosesWithoutAGameOnlyEnds) {
     EXPECT_EQ(m_pApp->GetActiveScreen(), Party());
     EXPECT_FALSE(Logged("Saving the game"));
     EXPECT_EQ(Layer().m_bSessionClosed, 0);
+}
+
+// Over loopback the joining player's formation is told to everybody: the
+// settings to all, and a request for each character another player
+// controls. A rise of the arbitration flag asks for the characters once.
+class SessionDutiesOverLoopbackTest : public LoopbackTest {};
+
+TEST_F(SessionDutiesOverLoopbackTest, AJoinSendsTheSettingsAndAsksForTheOthersCharacters) {
+    struct Case {
+        const char* szWhat;
+        int nScreen;
+        BYTE bJoined;
+        BYTE bArbitration;
+        int nSettings;
+        int nRequests;
+    } aCases[] = {
+        {"a join on the load screen", KESTRA_SCREEN_LOAD, 1, 0, 1, 1},
+        {"the arbitration flag rising and staying", KESTRA_SCREEN_LOAD, 0, 1, 0, 1},
+        {"nothing to arbitrate", KESTRA_SCREEN_LOAD, 0, 0, 0, 0},
+    };
+    MakeReady(Net().GetLocalPlayerID());
+    CGameSprite* pMember = NewCreature(SampleCreatureFile("WOLF"));
+    pMember->m_bGlobal = TRUE;
+    pMember->AddToArea(TheArea("AR0100"), {200, 150}, 0, CGameObject::LIST_FRONT);
+    pMember->m_remotePlayerID = static_cast<LONG>(PeerId());
+    pMember->m_remoteObjectID = 9;
+    Game()->m_aCharacters[2] = Game()->m_aCharacterPortraits[2] = pMember->m_id;
+    Game()->m_nCharacters = 3;
+    Settings().m_pnCharacterControlledByPlayer[2] = PeerId();
+    Game()->m_bGameLoaded = TRUE;
+    for (const Case& c : aCases) {
+        m_pApp->SelectScreen(Screen(c.nScreen));
+        Handler().m_bArbitrationWasRequested = 0;
+        Settings().m_bCharacterArbitration = c.bArbitration;
+        Game()->m_bNewPlayerJoined = c.bJoined;
+        std::atomic<bool> bStop{false}, bMarked{false};
+        std::atomic<int> nSettings{0}, nRequests{0};
+        std::thread cPeer([&] {
+            ServePeerUntil(bStop, Net(), m_cPeer, [&](const BYTE* p, DWORD nSize) {
+                if (nSize < 3 || p[0] != 0xFF) return;
+                if (p[1] == 'M' && p[2] == 'S') nSettings++;
+                if (p[1] == 'Z' && p[2] == 'z') bMarked = true;
+                if (p[1] != 'P' || p[2] != 'U') return;
+                nRequests++;
+                m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'P', 'u', nullptr, 0);
+            });
+        });
+        Handler().UpdateSession();
+        Handler().UpdateSession();
+        // What the two passes sent is ahead of this on the way to the peer.
+        Net().SendSpecificMessage("Ann", CNetwork::SEND_SPECIAL, 'Z', 'z', nullptr, 0);
+        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!bMarked && std::chrono::steady_clock::now() < tEnd) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        bStop = true;
+        cPeer.join();
+        EXPECT_TRUE(bMarked) << c.szWhat;
+        EXPECT_EQ(nSettings, c.nSettings) << c.szWhat;
+        EXPECT_EQ(nRequests, c.nRequests) << c.szWhat;
+        EXPECT_EQ(m_pApp->GetActiveScreen(), Screen(c.nScreen)) << c.szWhat;
+        EXPECT_EQ(Game()->m_bNewPlayerJoined, 0) << c.szWhat;
+        while (Net().PeekMessage()) {
+            int nSlot = -2, nLocal = -2;
+            DWORD nSize = 0;
+            delete[] Net().FetchMessage(nSlot, nLocal, nSize);
+        }
+    }
 }
 
 }  // namespace

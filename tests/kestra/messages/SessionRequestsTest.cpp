@@ -120,7 +120,7 @@ TEST_F(SessionRequestsTest, TheViewedSlotTravelsWholeAndTheHostTakesItOnlyFromIt
     OpenSession(0, 0);
     CGameSprite* pMember = Creature();
     const LONG id = pMember->GetId();
-    CMessageCharacterSlotBeingViewed cSent(TRUE, IdOf(1), 2, id, id);
+    CMessageSlotBeingViewed cSent(TRUE, IdOf(1), 2, id, id);
     const std::vector<BYTE> a = MessagePacket(cSent);
     std::vector<BYTE> aExpected = {0xFF, 'C', 103};
     Put32(aExpected, REMOTE_PLAYER);
@@ -132,29 +132,29 @@ TEST_F(SessionRequestsTest, TheViewedSlotTravelsWholeAndTheHostTakesItOnlyFromIt
     std::unique_ptr<CMessage> pRead(CMessage::CreateFromSubType(103));
     ASSERT_NE(pRead, nullptr);
     ASSERT_TRUE(ReadMessage(*pRead, a));
-    auto* pViewed = static_cast<CMessageCharacterSlotBeingViewed*>(pRead.get());
+    auto* pViewed = static_cast<CMessageSlotBeingViewed*>(pRead.get());
     EXPECT_EQ(pViewed->m_targetId, id);
     EXPECT_EQ(pViewed->m_bViewing, 1);
     EXPECT_EQ(pViewed->m_nPlayerId, IdOf(1));
     EXPECT_EQ(pViewed->m_nSlot, 2);
     // Leaving the screen names no member and still travels.
-    CMessageCharacterSlotBeingViewed cLeft(FALSE, IdOf(1), -1, CGameObjectArray::INVALID_INDEX,
+    CMessageSlotBeingViewed cLeft(FALSE, IdOf(1), -1, CGameObjectArray::INVALID_INDEX,
                                            CGameObjectArray::INVALID_INDEX);
-    CMessageCharacterSlotBeingViewed cLeftRead;
+    CMessageSlotBeingViewed cLeftRead;
     ASSERT_EQ(MessagePacket(cLeft).size(), 3u + 17);
     ASSERT_TRUE(ReadMessage(cLeftRead, MessagePacket(cLeft)));
     EXPECT_EQ(cLeftRead.m_nSlot, -1);
     for (size_t n = 0; n < a.size(); n++) {
-        CMessageCharacterSlotBeingViewed c;
+        CMessageSlotBeingViewed c;
         EXPECT_FALSE(ReadMessage(c, std::vector<BYTE>(a.begin(), a.begin() + n))) << "cut to " << n;
     }
     std::vector<BYTE> aLonger = a;
     aLonger.push_back(0);
-    CMessageCharacterSlotBeingViewed cLong;
+    CMessageSlotBeingViewed cLong;
     EXPECT_FALSE(ReadMessage(cLong, aLonger));
     std::vector<BYTE> aNotHere = a;
     aNotHere[3] = 9;
-    CMessageCharacterSlotBeingViewed cNotHere;
+    CMessageSlotBeingViewed cNotHere;
     EXPECT_FALSE(ReadMessage(cNotHere, aNotHere)) << "a member not known here";
 
     // The run on the host: the sender's own id and a slot from -1 to 5.
@@ -175,7 +175,7 @@ TEST_F(SessionRequestsTest, TheViewedSlotTravelsWholeAndTheHostTakesItOnlyFromIt
     Game()->m_nCharacters = 4;
     for (const auto& c : aCases) {
         Settings().SetCharacterSlotBeingViewed(IdOf(1), -1);
-        CMessageCharacterSlotBeingViewed cRun(TRUE, c.nNamed, c.nSlot, id, id);
+        CMessageSlotBeingViewed cRun(TRUE, c.nNamed, c.nSlot, id, id);
         cRun.m_nSenderSlot = c.nSender;
         cRun.Run();
         EXPECT_EQ(Settings().GetCharacterSlotBeingViewed(1), static_cast<BYTE>(c.nRecorded)) << c.szCase;

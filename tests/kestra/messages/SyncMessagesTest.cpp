@@ -1,8 +1,11 @@
 // Synchronisation signals and their waits, loading progress and game time.
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
+#include "LoopbackTestSupport.h"
 #include "MessagesTestSupport.h"
 #include "TkProgressBar.h"
 #include "areas/GameArea.h"
@@ -572,6 +575,120 @@ TEST_F(SyncMessagesTest, EveryPlayerThatAskedIsReleasedOnceAllAnswered) {
     pWorld->CheckScriptSync();
     EXPECT_EQ(Layer().m_bScriptSyncActive, 0);
     EXPECT_EQ(Layer().m_nScriptSyncRequesters, 0);
+}
+
+// Over loopback, with the game a client of the peer's session: a request
+// that comes while the game waits for an answer is served meanwhile.
+class SyncClientOverLoopbackTest : public LoopbackTest {
+protected:
+    void SetUp() override {
+        m_bGameHosts = false;
+        LoopbackTest::SetUp();
+        MakeReady(Net().GetLocalPlayerID());
+    }
+};
+
+TEST_F(SyncClientOverLoopbackTest, AWaitForAnAnswerServesTheRequestsThatComeMeanwhile) {
+    Layer().m_nClientTimeout = 10;
+    std::atomic<bool> bStop{false}, bServed{false};
+    bool bAsked = false;
+    std::thread cPeer([&] {
+        ServePeerUntil(
+            bStop, Net(), m_cPeer,
+            [&](const BYTE* p, DWORD nSize) {
+                if (nSize < 3 || p[0] != 0xFF || p[1] != 'P' || p[2] != 'u') return;
+                bServed = true;
+                const BYTE aAnswer[1] = {1};
+                m_cPeer.SendSpecificMessage("Ann", CNetwork::SEND_SPECIAL, 'R', 'R', aAnswer, 1);
+            },
+            [&] {
+                if (bAsked) return;
+                bAsked = true;
+                const BYTE aSlot[2] = {2, 0};
+                m_cPeer.SendSpecificMessage("Ann", CNetwork::SEND_SPECIAL, 'P', 'U', aSlot, 2);
+            });
+    });
+    DWORD nSize = 0;
+    BYTE* pAnswer = Layer().WaitForAnswer("Hal", 'R', 'R', nSize);
+    bStop = true;
+    cPeer.join();
+    EXPECT_TRUE(bServed) << "the character asked for was sent while the game waited";
+    ASSERT_NE(pAnswer, nullptr);
+    EXPECT_EQ(nSize, 4u);
+    delete[] pAnswer;
+}
+
+// The game hosts Ann and Bob: a message waiting from several players is
+// taken from the lowest slot first, and a player not yet visible here is
+// not looked at.
+class SyncThreePlayersTest : public LoopbackTest {
+protected:
+    void TearDown() override {
+        m_cBob.CloseSession(TRUE);
+        LoopbackTest::TearDown();
+    }
+    bool Pump(const std::function<bool()>& fn) {
+        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < tEnd) {
+            if (fn()) return true;
+            Net().AsynchronousUpdate();
+            m_cPeer.AsynchronousUpdate();
+            m_cBob.AsynchronousUpdate();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return fn();
+    }
+    bool JoinBob() {
+        if (!ConnectOverLoopback(m_cBob, false) || !m_cBob.EnumerateSessions(FALSE, FALSE) ||
+            !m_cBob.SelectSession(0)) {
+            return false;
+        }
+        m_cBob.SetPlayerName("Bob");
+        int nError = 0;
+        if (!m_cBob.JoinSession(nError) || !m_cBob.CreatePlayer(nError)) return false;
+        if (!Pump([&] { return Net().FindPlayerIDByName("Bob", TRUE) != 0 && m_cBob.FindPlayerIDByName("Hal", TRUE) != 0; })) {
+            return false;
+        }
+        // Bob sees the others; the game does not see Bob yet.
+        return m_cBob.MakePlayersVisible() == TRUE;
+    }
+    // Sends the player's 'R' 'D' with the one byte, and waits until it is here.
+    bool SendAsk(CNetwork& cFrom, BYTE nMark) {
+        const ULONGLONG nBefore = Net().GetArrivalCount();
+        if (!cFrom.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'R', 'D', &nMark, 1)) return false;
+        return Pump([&] { return Net().GetArrivalCount() > nBefore; });
+    }
+    CNetwork m_cBob;
+};
+
+TEST_F(SyncThreePlayersTest, AnyPlayersMessageIsTakenFromTheLowestVisibleSlot) {
+    ASSERT_TRUE(JoinBob());
+    const int nBob = Net().FindPlayerLocationByName("Bob", TRUE);
+    const int nAnn = Net().FindPlayerLocationByName("Ann", FALSE);
+    ASSERT_GE(nAnn, 0);
+    ASSERT_GT(nBob, nAnn);
+    ASSERT_EQ(Net().GetPlayerID(nBob), 0u) << "Bob is not visible here yet";
+    ASSERT_TRUE(SendAsk(m_cBob, 2));
+    SHORT nSlot = -1;
+    DWORD nSize = 0;
+    EXPECT_EQ(Layer().FetchMessageFromAnyPlayer('R', 'D', nSlot, nSize), nullptr) << "Bob is not looked at";
+
+    Net().MakePlayersVisible();
+    m_cBob.MakePlayersVisible();
+    ASSERT_NE(Net().GetPlayerID(nBob), 0u);
+    ASSERT_TRUE(SendAsk(m_cPeer, 1));
+    ASSERT_TRUE(Pump([&] {
+        return Net().PeekSpecificMessage("Ann", 'R', 'D') && Net().PeekSpecificMessage("Bob", 'R', 'D');
+    }));
+    for (const int nExpected : {nAnn, nBob}) {
+        BYTE* p = Layer().FetchMessageFromAnyPlayer('R', 'D', nSlot, nSize);
+        ASSERT_NE(p, nullptr) << nExpected;
+        EXPECT_EQ(nSlot, nExpected);
+        ASSERT_EQ(nSize, 4u);
+        EXPECT_EQ(p[3], nExpected == nAnn ? 1 : 2);
+        delete[] p;
+    }
+    EXPECT_EQ(Layer().FetchMessageFromAnyPlayer('R', 'D', nSlot, nSize), nullptr);
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ TEST_F(WireBodiesTest, EachBodyIsReadFromTheBytesItsTableGivesAndAnyOtherWidthIs
         {"load dialog, a name the data does not hold", 30, Packet(30).Creature().W(5).T("QNONE").NoObject(), nullptr},
         {"dialog reply, two-byte name length", 35, Packet(35).Creature().W(3).T("Ann").D(4).D(2).D(0xFF00),
          [](CMessage& c, LONG) {
-             auto& m = static_cast<CMessageDialogReplyChosen&>(c);
+             auto& m = static_cast<CMessageDialogReply&>(c);
              EXPECT_STREQ(m.m_sName, "Ann");
              EXPECT_EQ(m.m_nState, 4);
              EXPECT_EQ(m.m_nReply, 2);

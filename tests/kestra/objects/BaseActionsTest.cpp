@@ -566,7 +566,7 @@ TEST_F(AreaActionsTest, DoorsOpenCloseAndLockOnceAndTellTheirScripts) {
             EXPECT_EQ(p->m_trigger.m_nId, c.nTrigger) << c.nId;
             EXPECT_EQ(p->m_trigger.m_object.m_nInstance, m_pActor->GetId()) << "the actor is the cause";
         }
-        for (CMessageSetLockFlags* p : Posted<CMessageSetLockFlags>(63)) EXPECT_EQ(p->m_dwFlags, c.dwFlags);
+        for (CMessageSetObjectFlags* p : Posted<CMessageSetObjectFlags>(63)) EXPECT_EQ(p->m_dwFlags, c.dwFlags);
         RunMessages();
         EXPECT_EQ(pDoor->m_dwFlags, c.dwFlags) << c.nId;
     }
@@ -628,8 +628,8 @@ TEST_F(AreaActionsTest, DoorsOpenCloseAndLockOnceAndTellTheirScripts) {
     DropMessages();
     EXPECT_EQ(Run(At(196, pChest)), CGameAIBase::ACTION_DONE);
     EXPECT_EQ(pChest->m_dwFlags, 0x1u) << "not here";
-    ASSERT_EQ(Posted<CMessageSetLockFlags>(63).size(), 1u);
-    EXPECT_EQ(Posted<CMessageSetLockFlags>(63)[0]->m_dwFlags, 0u);
+    ASSERT_EQ(Posted<CMessageSetObjectFlags>(63).size(), 1u);
+    EXPECT_EQ(Posted<CMessageSetObjectFlags>(63)[0]->m_dwFlags, 0u);
     EXPECT_EQ(Queued(52).size(), 1u);
     RunMessages();
     EXPECT_EQ(pChest->m_dwFlags, 0u);

@@ -370,7 +370,7 @@ TEST_F(DriverTest, PendingEventsRecordWhoCausedThemOnceAndTellEveryMachine) {
     for (size_t i = 0; i < std::size(aCases); i++) {
         const SCase& c = aCases[i];
         EXPECT_EQ(p->GetLastObject(c.nLastObject)->m_nEA, c.nEA) << c.nEvent;
-        auto* pMessage = static_cast<CMessageSetLastObject*>(aPosted[i]);
+        auto* pMessage = static_cast<CMessageSetTriggerObject*>(aPosted[i]);
         EXPECT_EQ(pMessage->m_nEventId, c.nMessageId) << c.nEvent;
         EXPECT_EQ(pMessage->m_object.m_nEA, c.nEA) << c.nEvent;
         EXPECT_EQ(pMessage->m_targetId, p->GetId());
@@ -389,7 +389,7 @@ TEST_F(DriverTest, PendingEventsRecordWhoCausedThemOnceAndTellEveryMachine) {
     Game().m_worldTime.m_gameTime = 3600 * 4;
     p->ProcessPendingTriggers();
     ASSERT_EQ(Queued(64).size(), 1u) << "every 3600 ticks the reaction base is reset";
-    EXPECT_EQ(static_cast<CMessageSetReactionBase*>(Queued(64)[0])->m_nValue, 11);
+    EXPECT_EQ(static_cast<CMessageSetRatingBase*>(Queued(64)[0])->m_nValue, 11);
 }
 
 TEST_F(DriverTest, ABlowBetweenPartyMembersIsNotRemembered) {

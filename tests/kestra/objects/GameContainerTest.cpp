@@ -398,25 +398,25 @@ TEST_F(GameContainerTest, AClickOpensTheContainerOrEndsAPendingLockPick) {
 TEST_F(GameContainerTest, SlotMessagesRefuseBodiesThatDoNotRead) {
     CGameContainer* p = Make(2, {"A", "B"});
     // A body as a peer would send it, whole, cut and lengthened.
-    CMessageContainerItems cSent(p);
+    CMessageContainerContents cSent(p);
     BYTE aBuffer[CMessage::STATICBUFFERSIZE + 3] = {0xFF, 'C', 13};
     BYTE* pBody = aBuffer + 3;
     DWORD nSize = 0;
     Game()->m_cRemoteObjectArray.AddLocal(p->m_remotePlayerID, p->m_remoteObjectID, p->m_id);
     cSent.Marshal(&pBody, &nSize);
     ASSERT_GT(nSize, 0u);
-    CMessageContainerItems cGood;
+    CMessageContainerContents cGood;
     ASSERT_TRUE(cGood.Unmarshal(aBuffer, nSize + 3));
     EXPECT_EQ(cGood.m_aItems.size(), 2u);
     for (DWORD n : {DWORD(3), DWORD(11), nSize + 2, nSize + 4}) {
-        CMessageContainerItems cBad;
+        CMessageContainerContents cBad;
         EXPECT_FALSE(cBad.Unmarshal(aBuffer, n)) << n;
         EXPECT_TRUE(cBad.m_aItems.empty());
     }
     // A count of slots the body cannot hold.
     aBuffer[3 + 8] = 0xFF;
     aBuffer[3 + 9] = 0xFF;
-    CMessageContainerItems cHuge;
+    CMessageContainerContents cHuge;
     EXPECT_FALSE(cHuge.Unmarshal(aBuffer, nSize + 3));
 
     // Received slots replace the container's.
@@ -425,6 +425,26 @@ TEST_F(GameContainerTest, SlotMessagesRefuseBodiesThatDoNotRead) {
     memcpy(cGood.m_aItems[2].m_resRef, "C", 1);
     cGood.Run();
     EXPECT_EQ(Slots(p), (std::vector<std::string>{"", "B", "C"}));
+    p->RemoveFromArea();
+}
+
+// The controller's container holds fewer slots than this copy: the slots
+// past the ones received are emptied.
+TEST_F(GameContainerTest, FewerSlotsReceivedEmptyTheSlotsPastThem) {
+    CGameContainer* p = Make(2, {"A", "B", "C", "D", "E"});
+    Game()->m_cRemoteObjectArray.AddLocal(p->m_remotePlayerID, p->m_remoteObjectID, p->m_id);
+    CMessageContainerContents cSent(p);
+    BYTE aBuffer[CMessage::STATICBUFFERSIZE + 3] = {0xFF, 'C', 13};
+    BYTE* pBody = aBuffer + 3;
+    DWORD nSize = 0;
+    cSent.Marshal(&pBody, &nSize);
+    CMessageContainerContents cReceived;
+    ASSERT_TRUE(cReceived.Unmarshal(aBuffer, nSize + 3));
+    cReceived.m_aPresent.resize(3);
+    cReceived.m_aItems.resize(3);
+    memcpy(cReceived.m_aItems[0].m_resRef, "X", 2);
+    cReceived.Run();
+    EXPECT_EQ(Slots(p), (std::vector<std::string>{"X", "B", "C", "", ""}));
     p->RemoveFromArea();
 }
 

@@ -578,7 +578,7 @@ TEST_F(GameDoorTest, ALockFlagsChangePostsTheObjectsWholeStatusOnce) {
     CKeyCarrier* pOther = AddMember({40, 40});
     DropMessages();
 
-    CMessageSetLockFlags(pDoor->m_id, pDoor->m_id, 0x3).Run();
+    CMessageSetObjectFlags(pDoor->m_id, pDoor->m_id, 0x3).Run();
     std::vector<CMessage*> a19 = Posted(19);
     ASSERT_EQ(a19.size(), 1u);
     ASSERT_EQ(m_pApp->m_cMessageHandler.m_lMessages.GetCount(), 1);
@@ -590,7 +590,7 @@ TEST_F(GameDoorTest, ALockFlagsChangePostsTheObjectsWholeStatusOnce) {
     EXPECT_EQ(p19->m_bOpen, 1);
     DropMessages();
 
-    CMessageSetLockFlags(pChest->m_id, pChest->m_id, 0x9).Run();
+    CMessageSetObjectFlags(pChest->m_id, pChest->m_id, 0x9).Run();
     std::vector<CMessage*> a14 = Posted(14);
     ASSERT_EQ(a14.size(), 1u);
     ASSERT_EQ(m_pApp->m_cMessageHandler.m_lMessages.GetCount(), 1);
@@ -601,9 +601,9 @@ TEST_F(GameDoorTest, ALockFlagsChangePostsTheObjectsWholeStatusOnce) {
     EXPECT_EQ(p14->m_nTrapDetected, 4);
     DropMessages();
 
-    CMessageSetLockFlags(pOther->m_id, pOther->m_id, 0x1).Run();
+    CMessageSetObjectFlags(pOther->m_id, pOther->m_id, 0x1).Run();
     EXPECT_EQ(m_pApp->m_cMessageHandler.m_lMessages.GetCount(), 0);
-    CMessageSetLockFlags(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, 0x1).Run();
+    CMessageSetObjectFlags(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX, 0x1).Run();
     EXPECT_EQ(m_pApp->m_cMessageHandler.m_lMessages.GetCount(), 0);
 
     Game()->m_nCharacters = 0;

@@ -356,7 +356,7 @@ TEST_F(SpawnItemActionsTest, CreatingAnItemForSelfFillsTheBackpackOrTheGround) {
     RunPosted(12);
     // The player takes the potion out of the pile, which leaves its place
     // empty; the next item dropped there closes the gap.
-    m_pApp->m_cMessageHandler.AddMessage(new CMessageContainerItem(nPile, nullptr, 0, 0), 0);
+    m_pApp->m_cMessageHandler.AddMessage(new CMessageSetContainerItem(nPile, nullptr, 0, 0), 0);
     RunPosted(12);
     EXPECT_EQ(Run(pFull, 82, "QSWORD"), CGameAIBase::ACTION_ERROR);
     RunPosted(12);
@@ -432,6 +432,49 @@ TEST_F(SpawnItemActionsTest, ItemsForTargetsAndDiscards) {
     EXPECT_EQ(pHolder->m_equipment.m_items[20], nullptr);
     EXPECT_EQ(Run(pHolder, 169, "QSWORD"), CGameAIBase::ACTION_ERROR);
     EXPECT_EQ(Run(pActor, 169, "QSWORD"), CGameAIBase::ACTION_ERROR);
+}
+
+// An item given to a creature whose backpack is full drops to the ground
+// where it stands; the party is told of it only for one of its members.
+TEST_F(SpawnItemActionsTest, AnItemForAFullBackpackDropsToTheGroundAndOnlyAMemberTellsTheParty) {
+    Game()->m_cOptions.m_nEffectTextLevel = 0xFF;
+    nlohmann::json jFull = nlohmann::json::array();
+    for (int n = 18; n <= 33; n++) jFull.push_back({{"slot", n}, {"item", "QSWORD"}});
+    struct Case {
+        const char* szName;
+        POINT pt;
+        bool bMember;
+    } aCases[] = {
+        {"FULLA", {100, 100}, true},
+        {"FULLB", {200, 160}, false},
+    };
+    for (const Case& c : aCases) {
+        CGameSprite* p = Creature(c.szName, c.pt, jFull);
+        if (c.bMember) Join(p);
+        DropMessages();
+        CItem cPotion(CResRef("QPOTION"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+        m_pApp->m_cMessageHandler.AddMessage(new CMessageAddItem(cPotion, p->GetId(), p->GetId()), 0);
+        RunPosted(2);
+        bool bPartyLine = false;
+        for (CMessage* pLine : Posted(17)) {
+            auto* pRef = static_cast<CMessageDisplayTextRef*>(pLine);
+            bPartyLine |= pRef->m_nNameRef == -1 && pRef->m_nTextRef == 10959;
+        }
+        EXPECT_EQ(bPartyLine, c.bMember) << c.szName;
+        const LONG nPile = m_pArea->FindGroundPile(*p->GetPos());
+        ASSERT_NE(nPile, CGameObjectArray::INVALID_INDEX) << c.szName;
+        RunPosted(12);
+        CGameObject* pObject = nullptr;
+        ASSERT_EQ(Objects().GetShare(nPile, CGameObjectArray::THREAD_ASYNCH, &pObject), CGameObjectArray::SUCCESS);
+        CGameContainer* pPile = static_cast<CGameContainer*>(pObject);
+        std::vector<std::string> aPile;
+        for (POSITION pos = pPile->m_lstItems.GetHeadPosition(); pos != nullptr;) {
+            aPile.emplace_back(static_cast<LPCSTR>(Name(pPile->m_lstItems.GetNext(pos))));
+        }
+        Objects().ReleaseShare(nPile, CGameObjectArray::THREAD_ASYNCH);
+        EXPECT_EQ(aPile, (std::vector<std::string>{"QPOTION"})) << c.szName;
+        for (int n = 18; n <= 33; n++) EXPECT_EQ(std::string(Name(p->m_equipment.m_items[n])), "QSWORD") << c.szName << n;
+    }
 }
 
 TEST_F(SpawnItemActionsTest, DestroyingASlotItemTakesOnlyThatSlot) {

@@ -181,12 +181,12 @@ protected:
         return pCaller->EvaluateStatusTrigger(c);
     }
     LONG Evaluate(const STrigger& t) { return Evaluate(m_pCaller, t); }
-    std::vector<CMessageSetLastObject*> QueuedLastObjects() {
-        std::vector<CMessageSetLastObject*> a;
+    std::vector<CMessageSetTriggerObject*> QueuedLastObjects() {
+        std::vector<CMessageSetTriggerObject*> a;
         CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
         for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
             CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
-            if (p->GetMsgSubType() == 47) a.push_back(static_cast<CMessageSetLastObject*>(p));
+            if (p->GetMsgSubType() == 47) a.push_back(static_cast<CMessageSetTriggerObject*>(p));
         }
         return a;
     }

@@ -35,7 +35,7 @@ protected:
         for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
             CMessage* pMessage = static_cast<CMessage*>(l.GetNext(pos));
             if (auto* p = dynamic_cast<CMessageAddEffect*>(pMessage)) Note(a, p);
-            if (auto* pList = dynamic_cast<CMessageAddEffectList*>(pMessage)) {
+            if (auto* pList = dynamic_cast<CMessageAddEffectBatch*>(pMessage)) {
                 for (POSITION posInner = pList->m_lMessages.GetHeadPosition(); posInner != nullptr;) {
                     Note(a, pList->m_lMessages.GetNext(posInner));
                 }

@@ -130,7 +130,7 @@ protected:
             if (auto* pOne = dynamic_cast<CMessageAddEffect*>(p.get())) {
                 p.release();
                 a.emplace_back(pOne);
-            } else if (auto* pList = dynamic_cast<CMessageAddEffectList*>(p.get())) {
+            } else if (auto* pList = dynamic_cast<CMessageAddEffectBatch*>(p.get())) {
                 while (!pList->m_lMessages.IsEmpty()) a.emplace_back(pList->m_lMessages.RemoveHead());
             }
         }

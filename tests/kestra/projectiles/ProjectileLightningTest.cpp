@@ -25,7 +25,7 @@ protected:
         std::vector<std::pair<LONG, LONG>> a;
         CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
         for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            auto* pList = dynamic_cast<CMessageAddEffectList*>(static_cast<CMessage*>(l.GetNext(pos)));
+            auto* pList = dynamic_cast<CMessageAddEffectBatch*>(static_cast<CMessage*>(l.GetNext(pos)));
             if (pList == nullptr || pList->m_lMessages.IsEmpty()) continue;
             a.push_back({pList->m_targetId, pList->m_lMessages.GetHead()->m_pEffect->m_numDice});
         }

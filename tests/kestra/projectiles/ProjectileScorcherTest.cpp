@@ -25,7 +25,7 @@ protected:
         CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
         while (!l.IsEmpty()) {
             CMessage* p = static_cast<CMessage*>(l.RemoveHead());
-            if (dynamic_cast<CMessageAddEffect*>(p) != nullptr || dynamic_cast<CMessageAddEffectList*>(p) != nullptr) {
+            if (dynamic_cast<CMessageAddEffect*>(p) != nullptr || dynamic_cast<CMessageAddEffectBatch*>(p) != nullptr) {
                 m[p->m_targetId]++;
             }
             delete p;

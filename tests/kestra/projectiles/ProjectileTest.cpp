@@ -84,7 +84,7 @@ TEST_F(ProjectileTest, ThePayloadComesAsOneListOfAddEffectMessagesInOrder) {
     const std::vector<CProbeEffect*> aSent = FireThree(m_pSprite->GetId());
     const std::vector<CMessage*> aLists = Posted(105);
     ASSERT_EQ(aLists.size(), 1u);
-    CMessageAddEffectList* pList = static_cast<CMessageAddEffectList*>(aLists[0]);
+    CMessageAddEffectBatch* pList = static_cast<CMessageAddEffectBatch*>(aLists[0]);
     EXPECT_EQ(pList->m_sourceId, m_pSprite->GetId());
     EXPECT_EQ(pList->m_targetId, m_pSprite->GetId());
     ASSERT_EQ(pList->m_lMessages.GetCount(), 3);

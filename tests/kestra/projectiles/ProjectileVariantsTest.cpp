@@ -25,7 +25,7 @@ protected:
         std::vector<DWORD> a;
         CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
         for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            auto* pList = dynamic_cast<CMessageAddEffectList*>(static_cast<CMessage*>(l.GetNext(pos)));
+            auto* pList = dynamic_cast<CMessageAddEffectBatch*>(static_cast<CMessage*>(l.GetNext(pos)));
             if (pList == nullptr) continue;
             for (POSITION p = pList->m_lMessages.GetHeadPosition(); p != nullptr;) {
                 a.push_back(pList->m_lMessages.GetNext(p)->m_pEffect->m_savingThrow);

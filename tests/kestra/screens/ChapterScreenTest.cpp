@@ -264,11 +264,11 @@ TEST_F(ChapterScreenTest, OnlyTheHostsDoneMessageClosesAClientsText) {
     n.SetHostSlot(0);
     n.SetLocalSlot(1);
     ShowChapter(1);
-    CMessageChapterDone cForged(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX);
+    CMessageLeaveChapterScreen cForged(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX);
     cForged.m_nSenderSlot = 2;
     cForged.Run();
     EXPECT_EQ(m_pApp->GetActiveScreen(), Chapter()) << "a player who does not host";
-    CMessageChapterDone cDone(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX);
+    CMessageLeaveChapterScreen cDone(CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX);
     cDone.m_nSenderSlot = 0;
     cDone.Run();
     EXPECT_EQ(m_pApp->GetActiveScreen(), static_cast<CScreenWorld*>(m_pApp->GetScreenWorld()));

@@ -107,11 +107,11 @@ protected:
         Inv()->m_nCursorSourcePortrait = -1;
         Inv()->m_nCursorSourceControl = -1;
     }
-    std::vector<CMessageCharacterSlotBeingViewed*> ViewedMessages() {
-        std::vector<CMessageCharacterSlotBeingViewed*> a;
+    std::vector<CMessageSlotBeingViewed*> ViewedMessages() {
+        std::vector<CMessageSlotBeingViewed*> a;
         CPtrList& l = m_pApp->m_cMessageHandler.m_lMessages;
         for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            if (auto* p = dynamic_cast<CMessageCharacterSlotBeingViewed*>(static_cast<CMessage*>(l.GetNext(pos)))) {
+            if (auto* p = dynamic_cast<CMessageSlotBeingViewed*>(static_cast<CMessage*>(l.GetNext(pos)))) {
                 a.push_back(p);
             }
         }

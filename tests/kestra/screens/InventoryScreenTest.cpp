@@ -120,7 +120,7 @@ TEST_F(InventoryScreenTest, ASessionClientReportsTheViewedSlotAndTheHostRecordsI
     Inv()->OnActivated();
     Inv()->SelectCharacter(2);
     Inv()->OnDeactivated();
-    std::vector<CMessageCharacterSlotBeingViewed*> a = ViewedMessages();
+    std::vector<CMessageSlotBeingViewed*> a = ViewedMessages();
     ASSERT_EQ(a.size(), 3u);
     const int aSlots[] = {0, 2, -1};
     for (size_t i = 0; i < 3; i++) {
@@ -133,8 +133,8 @@ TEST_F(InventoryScreenTest, ASessionClientReportsTheViewedSlotAndTheHostRecordsI
     // refused without harm.
     DropMessages();
     m_pApp->cNetwork.m_bSessionHosting = TRUE;
-    CMessageCharacterSlotBeingViewed(TRUE, 7, 9, -1, -1).Run();
-    CMessageCharacterSlotBeingViewed(TRUE, 7, -3, -1, -1).Run();
+    CMessageSlotBeingViewed(TRUE, 7, 9, -1, -1).Run();
+    CMessageSlotBeingViewed(TRUE, 7, -3, -1, -1).Run();
     EXPECT_TRUE(ViewedMessages().empty());
 }
 
@@ -703,7 +703,7 @@ TEST_F(InventoryScreenTest, TheGroundSlotsRedrawWhatThePilesMessagesChange) {
                            SCase{5, 1, {68, 69, 70, 71, 72}}}) {
         SCOPED_TRACE(c.nSlot);
         for (DWORD n = 68; n <= 72; n++) Slot(n)->m_nRedraw = 0;
-        m_pApp->m_cMessageHandler.AddMessage(new CMessageContainerItem(nPile, nullptr, c.nSlot, c.bCompress), 0);
+        m_pApp->m_cMessageHandler.AddMessage(new CMessageSetContainerItem(nPile, nullptr, c.nSlot, c.bCompress), 0);
         RunMessages();
         EXPECT_EQ(Redrawn(), c.aRedrawn);
     }

@@ -76,7 +76,7 @@ TEST_F(WorldContainerDrawTest, FramesDrawnWhileTheControllersListsArriveSeeNoFre
     for (int i = 0; i < 300 || nFrames < 20; i++) {
         // As it arrives from the container's controller: the items made
         // anew here, the old ones deleted.
-        auto* pReceived = new CMessageContainerItems(pChest);
+        auto* pReceived = new CMessageContainerContents(pChest);
         pReceived->m_aPresent[static_cast<size_t>(i % 6)] = 0;
         m_pApp->m_cMessageHandler.AddMessage(pReceived, 1);
         RunAllQueuedMessages(m_pApp);

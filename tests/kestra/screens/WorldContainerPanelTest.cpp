@@ -253,27 +253,27 @@ TEST_F(WorldContainerPanelTest, TheOpenPanelRedrawsTheSlotsTheContainersMessages
         std::vector<DWORD> aRedrawn;
     };
     const SCase aCases[] = {
-        {"slot 1 emptied", 0, [&] { Send(new CMessageContainerItem(pChest->m_id, nullptr, 1, 0)); }, {1}},
+        {"slot 1 emptied", 0, [&] { Send(new CMessageSetContainerItem(pChest->m_id, nullptr, 1, 0)); }, {1}},
         {"an item into empty slot 1", 0,
          [&] {
              CItem cArrows(CResRef("QARROW"), 5, 0, 0, 0, 0);
-             Send(new CMessageContainerItem(pChest->m_id, &cArrows, 1, 0));
+             Send(new CMessageSetContainerItem(pChest->m_id, &cArrows, 1, 0));
          },
          {1}},
         {"an item into held slot 1 goes to the end, on the second row shown", 1,
          [&] {
              CItem cArrows(CResRef("QARROW"), 5, 0, 0, 0, 0);
-             Send(new CMessageContainerItem(pChest->m_id, &cArrows, 1, 0));
+             Send(new CMessageSetContainerItem(pChest->m_id, &cArrows, 1, 0));
          },
          {5}},
-        {"a slot out of view", 0, [&] { Send(new CMessageContainerItem(pChest->m_id, nullptr, 7, 0)); }, {}},
+        {"a slot out of view", 0, [&] { Send(new CMessageSetContainerItem(pChest->m_id, nullptr, 7, 0)); }, {}},
         {"the emptied slots gathered up", 0,
-         [&] { Send(new CMessageContainerItem(pChest->m_id, nullptr, 2, 1)); },
+         [&] { Send(new CMessageSetContainerItem(pChest->m_id, nullptr, 2, 1)); },
          {0, 1, 2, 3, 4, 5}},
         {"the controller's slot list", 0,
          [&] {
              // As it arrives from the container's controller.
-             CMessageContainerItems cReceived(pChest);
+             CMessageContainerContents cReceived(pChest);
              cReceived.m_aPresent[0] = 0;
              cReceived.Run();
          },
@@ -288,7 +288,7 @@ TEST_F(WorldContainerPanelTest, TheOpenPanelRedrawsTheSlotsTheContainersMessages
     }
     World()->CloseContainerPanel();
     Settle();
-    Send(new CMessageContainerItem(pChest->m_id, nullptr, 0, 0));
+    Send(new CMessageSetContainerItem(pChest->m_id, nullptr, 0, 0));
     EXPECT_TRUE(Redrawn().empty()) << "a closed panel draws nothing of the container";
 }
 
@@ -333,7 +333,7 @@ TEST_F(WorldContainerPanelTest, InASessionAnItemTakenIsQueuedAsItsEmptiedSlotAnd
     for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
         CMessage* p = static_cast<CMessage*>(l.GetNext(pos));
         if (p->GetMsgSubType() == 12) {
-            EXPECT_EQ(static_cast<CMessageContainerItem*>(p)->m_bHasItem, 0) << "a slot change carries no item";
+            EXPECT_EQ(static_cast<CMessageSetContainerItem*>(p)->m_bHasItem, 0) << "a slot change carries no item";
         }
     }
     RunMessages();
