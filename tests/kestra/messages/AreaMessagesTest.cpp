@@ -46,7 +46,7 @@ TEST_F(AreaMessagesTest, TheSongMessagePlaysTheKindInTheScriptObjectsArea) {
         LONG nSong;
         LONG nTransition;
     } aCases[] = {
-        {CGameArea::SONG_NIGHT, CGameArea::SONG_NIGHT, 11, CMessagePlaySong::TRANSITION},
+        {CGameArea::SONG_NIGHT, CGameArea::SONG_NIGHT, 11, CMessagePlayAreaSong::TRANSITION},
         {0x10002, 2, 12, 1},
     };
     for (const auto& k : aCases) {

@@ -89,7 +89,7 @@ protected:
         std::vector<LONG> a;
         CPtrList& l = Handler().m_lMessages;
         for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
-            if (auto* p = dynamic_cast<CMessageSetHappiness*>(static_cast<CMessage*>(l.GetNext(pos)))) {
+            if (auto* p = dynamic_cast<CMessageSetReactionValue*>(static_cast<CMessage*>(l.GetNext(pos)))) {
                 a.push_back(p->m_targetId);
             }
         }

@@ -320,8 +320,8 @@ TEST_F(ScriptMessagesTest, BaseActionMessagesTravelWhole) {
     const std::vector<BYTE> a62 = MessagePacket(c62);
     ASSERT_EQ(a62.size(), 19u);
     EXPECT_EQ(AsHex(std::vector<BYTE>(a62.begin() + 15, a62.end())), "0300FEFF");
-    CMessageSetLockFlags c63(nId, nId, 0xFFFFFFFE);
-    CMessageSetLockFlags r63;
+    CMessageSetObjectFlags c63(nId, nId, 0xFFFFFFFE);
+    CMessageSetObjectFlags r63;
     ASSERT_TRUE(ReadMessage(r63, MessagePacket(c63)));
     EXPECT_EQ(r63.m_dwFlags, 0xFFFFFFFEu);
     CAIAction cStop;

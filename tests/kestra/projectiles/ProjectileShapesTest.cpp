@@ -35,7 +35,7 @@ std::vector<LONG> DeliveredTo(CKestraTalvik* pApp) {
     for (POSITION pos = l.GetHeadPosition(); pos != nullptr;) {
         CMessage* pMessage = static_cast<CMessage*>(l.GetNext(pos));
         if (auto* p = dynamic_cast<CMessageAddEffect*>(pMessage)) a.push_back(p->m_targetId);
-        if (auto* pList = dynamic_cast<CMessageAddEffectList*>(pMessage)) {
+        if (auto* pList = dynamic_cast<CMessageAddEffectBatch*>(pMessage)) {
             for (POSITION posInner = pList->m_lMessages.GetHeadPosition(); posInner != nullptr;) {
                 a.push_back(pList->m_lMessages.GetNext(posInner)->m_targetId);
             }
