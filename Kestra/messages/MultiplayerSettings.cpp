@@ -648,7 +648,7 @@ int CMultiplayerSettings::GetNumPlayersViewingOwnCharacter() {
 
 void CMultiplayerSettings::SetCharacterSlotBeingViewed(DWORD nPlayerId, int nCharacterSlot) {
     if (nCharacterSlot != -1) {
-        // Only a reachable party member can be viewed.
+        // Only a reachable party member that still lives can be viewed.
         CVntGame* pGame = Game();
         LONG nId = pGame != nullptr && IsCharacterSlot(nCharacterSlot) && nCharacterSlot < pGame->m_nCharacters
                        ? pGame->GetCharacterSlot(nCharacterSlot)
@@ -658,11 +658,13 @@ void CMultiplayerSettings::SetCharacterSlotBeingViewed(DWORD nPlayerId, int nCha
         if (nId != CGameObjectArray::INVALID_INDEX) {
             nResult = pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
         }
+        BOOL bAlive = FALSE;
         if (nResult == CGameObjectArray::SUCCESS) {
+            bAlive = pObject->GetObjectType() == CGameObject::TYPE_SPRITE &&
+                     static_cast<CGameSprite*>(pObject)->GetBaseHitPoints() > 0;
             pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        } else {
-            nCharacterSlot = -1;
         }
+        if (!bAlive) nCharacterSlot = -1;
     }
     TK_ASSERT(nCharacterSlot >= -1 && nCharacterSlot < MAX_CHARACTERS);
     CNetwork* pNet = Network();
