@@ -17,6 +17,8 @@
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenStoreDoor.h"
 
 namespace {
 
@@ -795,6 +797,7 @@ void CMultiplayerSettings::OnPlayerLeave(DWORD nPlayerId) {
     DWORD nHostId = CKestraMessage::GetHostId();
     CVntGame* pGame = Game();
     BOOL bDialogPassed = FALSE;
+    BOOL bStorePassed = FALSE;
     {
         CSingleLock lock(&m_csSettings, TRUE);
         for (DWORD& nId : m_pnPlayerReady) {
@@ -809,19 +812,27 @@ void CMultiplayerSettings::OnPlayerLeave(DWORD nPlayerId) {
                 m_pbCharacterStatus[i] = STATUS_EMPTY;
             }
         }
-        // The dialog and the store the leaver held pass to the host; their
-        // screens follow them when the world screen's dialog and store modes
-        // exist.
+        // The dialog and the store the leaver held pass to the host.
         if (Hosting()) {
             if (m_nDialogOwner == nPlayerId) {
                 m_nDialogOwner = nHostId;
                 m_nDialogCounter = 0;
                 bDialogPassed = TRUE;
             }
-            if (m_bStoreLocked && m_nStoreOwner == nPlayerId) m_nStoreOwner = nHostId;
+            if (m_bStoreLocked && m_nStoreOwner == nPlayerId) {
+                m_nStoreOwner = nHostId;
+                bStorePassed = TRUE;
+            }
         }
     }
     // The host, which watched the leaver's conversation, now leads it.
     if (bDialogPassed) CGameDialog::OnReplyControlPassedHere();
+    // Its store screen is told here and follows on the next session pass,
+    // on the update thread.
+    if (bStorePassed && g_pKestraTalvik != nullptr) {
+        if (auto* pStore = dynamic_cast<CScreenStoreDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE))) {
+            pStore->m_bChangedHands = 1;
+        }
+    }
     SetCharacterSlotBeingViewed(nPlayerId, -1);
 }

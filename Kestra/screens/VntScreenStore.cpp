@@ -668,6 +668,16 @@ void CScreenStore::UpdateScreen() {
 
 BOOL CScreenStore::CanLeave() const { return m_bStoreOwner; }
 
+// The player whose member traded here left: the host ends the visit for
+// everyone when it is done, and nothing waits on the leaver's input.
+void CScreenStore::TakeOverChangedHands() {
+    if (!m_bChangedHands.exchange(0) || m_pStore == nullptr || g_pTalvik->GetActiveScreen() != this) return;
+    m_bStoreOwner = TRUE;
+    if (CScreenWorld* pWorld = CScreenWorld::Get()) pWorld->m_bStoreIsLocal = 1;
+    UpdateMainPanel();
+    if (CVntGame* pGame = Game()) pGame->m_nInputMode = CVNTGAME_INPUT_ALL;
+}
+
 void CScreenStore::OnEscape() {
     if (!CanLeave()) return;
     CScreenWorld* pWorld = CScreenWorld::Get();

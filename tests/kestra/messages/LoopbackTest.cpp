@@ -53,6 +53,7 @@
 #include "projectiles/ProjectileBAM.h"
 #include "projectiles/VisualEffect.h"
 #include "screens/VntScreenCharacter.h"
+#include "screens/VntScreenWorldMap.h"
 #include "script/AIScript.h"
 
 namespace {
@@ -1432,3 +1433,23 @@ TEST_F(LoopbackTest, TheHostsTickTellsTheTimeOnceAtEachMultipleOf450) {
     }
     Game()->m_bGameLoaded = FALSE;
 }
+
+namespace {
+
+// A world map opened for a player who leaves before choosing is chosen on by
+// the host: nobody else is left to choose.
+TEST_F(LoopbackTest, AWorldMapWhoseChooserLeavesIsChosenOnByTheHost) {
+    auto* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
+    auto* pMap = static_cast<CScreenWorldMap*>(m_pApp->GetScreen(KESTRA_SCREEN_WORLD_MAP));
+    pWorld->OpenWorldMapForAll(PeerId(), 4);
+    ASSERT_EQ(m_pApp->GetActiveScreen(), pMap);
+    ASSERT_FALSE(pMap->IsChoosing()) << "the player who opened it chooses";
+    m_cPeer.CloseSession(TRUE);
+    ASSERT_TRUE(Until([&] { return Net().FindPlayerIDByName("Ann", TRUE) == 0; }, 60000));
+    Handler().ProcessMessages();
+    EXPECT_TRUE(pMap->IsChoosing());
+    EXPECT_EQ(pWorld->m_idWorldMapPlayer, Net().GetLocalPlayerID());
+    pMap->CloseWorldMap(FALSE);
+}
+
+}  // namespace
