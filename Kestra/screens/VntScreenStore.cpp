@@ -534,6 +534,14 @@ void CScreenStore::SelectCharacter(int nSlot) {
     const LONG nPrevious = m_cAICustomer.m_nInstance;
     m_nSelectedCharacter = nSlot;
     const LONG nId = pGame->GetPortraitCharacterId(nSlot);
+    if (SessionOpen() && nId != CGameObjectArray::INVALID_INDEX) {
+        // Prices and lists follow the member as its player has it now.
+        for (int nCharacterSlot = 0; nCharacterSlot < CVNTGAME_MAX_CHARACTERS; nCharacterSlot++) {
+            if (pGame->GetSlotCharacterId(nCharacterSlot) == nId) {
+                g_pKestraTalvik->m_cKestraMessage.RequestCharacterUpdates(FALSE, nCharacterSlot, FALSE);
+            }
+        }
+    }
     auto* pSprite = static_cast<CGameSprite*>(
         ShareGameObject(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
     if (pSprite != nullptr) {

@@ -204,6 +204,40 @@ TEST_F(LoopbackStoreTest, TheLastUnitTwoPlayersTookIsTakenBackOnceFromWhereverIt
     }
 }
 
+// In a session the customer chosen is priced as its player has it now: the
+// host asks the player of another's member for it before reading it.
+TEST_F(LoopbackStoreTest, ChoosingAnotherPlayersMemberAsTheCustomerAsksItsPlayerForIt) {
+    CGameSprite* pOwner = Shop();
+    CGameSprite* pHosts = Member(Net().GetLocalPlayerID(), 0);
+    CGameSprite* pAnns = Member(PeerId(), 41);
+    SHORT nAnnsSlot = -1;
+    for (SHORT i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
+        if (Game()->GetSlotCharacterId(i) == pAnns->m_id) nAnnsSlot = i;
+    }
+    ASSERT_GE(nAnnsSlot, 0);
+    Settings().m_pnCharacterControlledByPlayer[nAnnsSlot] = PeerId();
+    CScreenStore* pScreen = StoreScreen();
+    ASSERT_TRUE(pScreen->StartStore(Type(pOwner), Type(pHosts), CResRef("TSHOP")));
+    // Ann answers that she has nothing new to tell.
+    std::vector<SHORT> aAsked;
+    std::atomic<bool> bStop{false};
+    std::thread cAnn([&] {
+        ServePeerUntil(bStop, Net(), m_cPeer, [&](const BYTE* p, DWORD n) {
+            if (n != 5 || p[1] != 'P' || p[2] != 'U') return;
+            aAsked.push_back(static_cast<SHORT>(p[3] | p[4] << 8));
+            BYTE aAnswer[3] = {p[3], p[4], 0};
+            m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'P', 'u', aAnswer, sizeof(aAnswer));
+        });
+    });
+    pScreen->SelectCharacter(Game()->GetCharacterPortraitNum(pAnns->m_id));
+    bStop = true;
+    cAnn.join();
+    EXPECT_EQ(aAsked, std::vector<SHORT>{nAnnsSlot});
+    EXPECT_EQ(pScreen->GetCustomerId(), pAnns->m_id);
+    pScreen->StopStore();
+    for (CGameSprite* p : {pHosts, pAnns}) Game()->RemoveCharacterFromParty(p->m_id, nullptr);
+}
+
 // A restricted store whose trader's player leaves is the host's to lead: its
 // Done button works and the game takes the host's input again.
 TEST_F(LoopbackStoreTest, AStoreWhoseTradersPlayerLeavesIsLedByTheHost) {
