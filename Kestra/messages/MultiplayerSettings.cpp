@@ -789,6 +789,15 @@ void CMultiplayerSettings::LowerGameOptions(DWORD nTovaniRange, DWORD nVessikTyp
     if (bLowered) Broadcast();
 }
 
+void CMultiplayerSettings::TakeGameDifficulty() {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || !SessionOpen() || !Hosting()) return;
+    CSingleLock lock(&m_csSettings, TRUE);
+    m_nDifficultyLevel = pGame->m_cOptions.m_nDifficultyLevel;
+    m_nDifficultyModifier = pGame->m_cOptions.m_nDifficultyMultiplier;
+    m_nDifficultyModifierCopy = pGame->m_cOptions.m_nDifficultyModifier;
+}
+
 // ---------------------------------------------------------------------------
 // A player leaves
 

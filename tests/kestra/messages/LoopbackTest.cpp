@@ -53,6 +53,7 @@
 #include "projectiles/ProjectileBAM.h"
 #include "projectiles/VisualEffect.h"
 #include "screens/VntScreenCharacter.h"
+#include "screens/VntScreenOptions.h"
 #include "screens/VntScreenWorldMap.h"
 #include "script/AIScript.h"
 
@@ -1450,6 +1451,28 @@ TEST_F(LoopbackTest, AWorldMapWhoseChooserLeavesIsChosenOnByTheHost) {
     EXPECT_TRUE(pMap->IsChoosing());
     EXPECT_EQ(pWorld->m_idWorldMapPlayer, Net().GetLocalPlayerID());
     pMap->CloseWorldMap(FALSE);
+}
+
+// The host's change of difficulty reaches every player in its settings.
+TEST_F(LoopbackTest, TheHostsDifficultyGoesOutWithItsSettings) {
+    auto* pOptions = static_cast<CScreenOptions*>(m_pApp->GetScreen(KESTRA_SCREEN_OPTIONS));
+    const struct {
+        SHORT nPosition;
+        DWORD nLevel;
+        DWORD nModifier;
+    } aCases[] = {{4, 5, 100}, {0, 1, static_cast<DWORD>(-50)}};
+    auto dword = [](const std::vector<BYTE>& a, size_t n) {
+        return a[n] | a[n + 1] << 8 | a[n + 2] << 16 | static_cast<DWORD>(a[n + 3]) << 24;
+    };
+    for (const auto& c : aCases) {
+        pOptions->OnSliderChanged(CSCREENOPTIONS_PANEL_GAMEPLAY, 12, c.nPosition, 5);
+        std::vector<BYTE> a;
+        ASSERT_TRUE(ReceiveRunning(a, [](const BYTE* p, DWORD n) { return n == 210 && p[1] == 'M' && p[2] == 'S'; }))
+            << c.nLevel;
+        EXPECT_EQ(dword(a, 198), c.nLevel);
+        EXPECT_EQ(dword(a, 202), c.nModifier) << c.nLevel;
+        EXPECT_EQ(dword(a, 206), c.nModifier) << c.nLevel;
+    }
 }
 
 }  // namespace
