@@ -121,6 +121,9 @@ public:
     void SetGameLoaded(BYTE bValue);
     // Host: where the party stands; broadcast.
     void SetPartyLocation(const CString& sArea, LONG nX, LONG nY);
+    // Host: the session plays at the difficulty the game's options hold
+    // now; the caller sends the settings.
+    void TakeGameDifficulty();
 
     // A player left the session.
     void OnPlayerLeave(DWORD nPlayerId);

@@ -6,6 +6,8 @@
 // to this class.
 #pragma once
 
+#include <atomic>
+
 #include "WinTypes.h"
 #include "res/TkResRef.h"
 
@@ -24,6 +26,10 @@ public:
     // its player back on the world screen (a rest, a dialog).
     static void PostPartyLeaves(CVntGame* pGame);
     virtual void UpdateMainPanel() = 0;
+    // Host: the visit is this machine's player's to lead now (its buttons,
+    // its leaving) and the game takes every input again; nothing unless
+    // m_bChangedHands was set (cleared here) and this screen is shown.
+    virtual void TakeOverChangedHands() = 0;
     CStore* GetBag() const { return m_pBag; }
     CStore* GetStore() const { return m_pStore; }
     virtual LONG GetCustomerId() const = 0;
@@ -35,6 +41,9 @@ public:
 
     CStore* m_pStore = nullptr;
     CStore* m_pBag = nullptr;
+    // Set on the host, on the network thread, when the player whose member
+    // trades here left holding the store.
+    std::atomic<BYTE> m_bChangedHands{0};
     CResRef m_cResStore;
     CResRef m_cResBag;
 };

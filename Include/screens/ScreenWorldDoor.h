@@ -142,6 +142,9 @@ public:
     // id, leaving by the side given; that player alone chooses.
     virtual void OpenWorldMapForAll(DWORD nPlayerId, SHORT nSide) = 0;
     virtual void SetPendingWorldMap(DWORD nPlayerId, SHORT nSide) = 0;
+    // Host: a world map shown for the player of this id, who left, is
+    // chosen on here.
+    virtual void PassWorldMapFrom(DWORD nPlayerId) = 0;
     // The panel ends as the host's did: the list is dropped, the clock
     // runs again unless bStayStopped, and the panel closes.
     virtual void EndOverflow(BOOL bStayStopped) = 0;

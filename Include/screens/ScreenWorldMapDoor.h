@@ -42,6 +42,8 @@ public:
     // encounter) or an area that does not load.
     virtual BOOL TravelToArea(const CWorldMapJourney& cJourney) = 0;
     virtual void CloseWorldMap(BOOL bTravelled) = 0;
+    // The player who was to choose left: this machine chooses now.
+    virtual void TakeOverChoice() = 0;
     static BOOL IsSideCode(LONG nSide);
 
     int m_nMode = MODE_VIEW;

@@ -19,6 +19,8 @@
 #include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
 #include "objects/GameRemoteObjectArray.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenStoreDoor.h"
 #include "screens/ScreenWorldDoor.h"
 
 namespace {
@@ -233,8 +235,15 @@ BOOL CKestraMessage::ProcessPlayersLeft() {
         if (nEntry == 0) continue;
         if (pGame != nullptr) pGame->m_cRemoteObjectArray.RemovePlayer(static_cast<LONG>(nEntry));
         ReleaseStoreHolds(nEntry);
+        if (CScreenWorldDoor* pWorld = World()) pWorld->PassWorldMapFrom(nEntry);
         nEntry = 0;
         bAnyLeft = TRUE;
+    }
+    // A store whose customer's player left is led from here now.
+    if (bAnyLeft && g_pKestraTalvik != nullptr) {
+        if (auto* pStore = dynamic_cast<CScreenStoreDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE))) {
+            pStore->TakeOverChangedHands();
+        }
     }
     m_bPlayersLeftPending = 0;
     const BOOL bInGame = m_bLeaverWasInGame != 0;

@@ -17,6 +17,8 @@
 #include "net/TkNetwork.h"
 #include "net/TkPeerLog.h"
 #include "objects/GameObjectArray.h"
+#include "screens/KestraScreenDoor.h"
+#include "screens/ScreenStoreDoor.h"
 
 namespace {
 
@@ -648,7 +650,7 @@ int CMultiplayerSettings::GetNumPlayersViewingOwnCharacter() {
 
 void CMultiplayerSettings::SetCharacterSlotBeingViewed(DWORD nPlayerId, int nCharacterSlot) {
     if (nCharacterSlot != -1) {
-        // Only a reachable party member can be viewed.
+        // Only a reachable party member that still lives can be viewed.
         CVntGame* pGame = Game();
         LONG nId = pGame != nullptr && IsCharacterSlot(nCharacterSlot) && nCharacterSlot < pGame->m_nCharacters
                        ? pGame->GetCharacterSlot(nCharacterSlot)
@@ -658,11 +660,13 @@ void CMultiplayerSettings::SetCharacterSlotBeingViewed(DWORD nPlayerId, int nCha
         if (nId != CGameObjectArray::INVALID_INDEX) {
             nResult = pGame->m_cObjectArray.GetShareWaiting(nId, CGameObjectArray::THREAD_ASYNCH, &pObject);
         }
+        BOOL bAlive = FALSE;
         if (nResult == CGameObjectArray::SUCCESS) {
+            bAlive = pObject->GetObjectType() == CGameObject::TYPE_SPRITE &&
+                     static_cast<CGameSprite*>(pObject)->GetBaseHitPoints() > 0;
             pGame->m_cObjectArray.ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        } else {
-            nCharacterSlot = -1;
         }
+        if (!bAlive) nCharacterSlot = -1;
     }
     TK_ASSERT(nCharacterSlot >= -1 && nCharacterSlot < MAX_CHARACTERS);
     CNetwork* pNet = Network();
@@ -785,6 +789,15 @@ void CMultiplayerSettings::LowerGameOptions(DWORD nTovaniRange, DWORD nVessikTyp
     if (bLowered) Broadcast();
 }
 
+void CMultiplayerSettings::TakeGameDifficulty() {
+    CVntGame* pGame = Game();
+    if (pGame == nullptr || !SessionOpen() || !Hosting()) return;
+    CSingleLock lock(&m_csSettings, TRUE);
+    m_nDifficultyLevel = pGame->m_cOptions.m_nDifficultyLevel;
+    m_nDifficultyModifier = pGame->m_cOptions.m_nDifficultyMultiplier;
+    m_nDifficultyModifierCopy = pGame->m_cOptions.m_nDifficultyModifier;
+}
+
 // ---------------------------------------------------------------------------
 // A player leaves
 
@@ -793,6 +806,7 @@ void CMultiplayerSettings::OnPlayerLeave(DWORD nPlayerId) {
     DWORD nHostId = CKestraMessage::GetHostId();
     CVntGame* pGame = Game();
     BOOL bDialogPassed = FALSE;
+    BOOL bStorePassed = FALSE;
     {
         CSingleLock lock(&m_csSettings, TRUE);
         for (DWORD& nId : m_pnPlayerReady) {
@@ -807,19 +821,27 @@ void CMultiplayerSettings::OnPlayerLeave(DWORD nPlayerId) {
                 m_pbCharacterStatus[i] = STATUS_EMPTY;
             }
         }
-        // The dialog and the store the leaver held pass to the host; their
-        // screens follow them when the world screen's dialog and store modes
-        // exist.
+        // The dialog and the store the leaver held pass to the host.
         if (Hosting()) {
             if (m_nDialogOwner == nPlayerId) {
                 m_nDialogOwner = nHostId;
                 m_nDialogCounter = 0;
                 bDialogPassed = TRUE;
             }
-            if (m_bStoreLocked && m_nStoreOwner == nPlayerId) m_nStoreOwner = nHostId;
+            if (m_bStoreLocked && m_nStoreOwner == nPlayerId) {
+                m_nStoreOwner = nHostId;
+                bStorePassed = TRUE;
+            }
         }
     }
     // The host, which watched the leaver's conversation, now leads it.
     if (bDialogPassed) CGameDialog::OnReplyControlPassedHere();
+    // Its store screen is told here and follows on the next session pass,
+    // on the update thread.
+    if (bStorePassed && g_pKestraTalvik != nullptr) {
+        if (auto* pStore = dynamic_cast<CScreenStoreDoor*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_STORE))) {
+            pStore->m_bChangedHands = 1;
+        }
+    }
     SetCharacterSlotBeingViewed(nPlayerId, -1);
 }

@@ -361,6 +361,7 @@ void CScreenConnection::HostGame(BOOL bLoaded) {
     cNetwork.SetSessionName(sSession);
     if (!sPassword.IsEmpty()) cNetwork.SetSessionPassword(sPassword);
     cNetwork.SetMaxPlayers(CNETWORK_MAX_PLAYERS);
+    cNetwork.SetSessionKeepAlive(TRUE);
     cNetwork.SetPlayerName(sPlayer);
     int nType = -1;
     cNetwork.GetServiceProviderType(cNetwork.m_nServiceProvider, nType);

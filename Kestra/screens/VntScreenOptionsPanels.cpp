@@ -446,5 +446,8 @@ void CScreenOptions::OnDifficultyChanged(LONG nLevel) {
         }
         o.m_nDifficultyModifier = o.m_nDifficultyMultiplier;
     }
-    if (bHost) g_pKestraTalvik->m_cKestraMessage.SendSettings(CString());
+    if (bHost) {
+        pGame->m_cMultiplayerSettings.TakeGameDifficulty();
+        g_pKestraTalvik->m_cKestraMessage.SendSettings(CString());
+    }
 }

@@ -534,6 +534,14 @@ void CScreenStore::SelectCharacter(int nSlot) {
     const LONG nPrevious = m_cAICustomer.m_nInstance;
     m_nSelectedCharacter = nSlot;
     const LONG nId = pGame->GetPortraitCharacterId(nSlot);
+    if (SessionOpen() && nId != CGameObjectArray::INVALID_INDEX) {
+        // Prices and lists follow the member as its player has it now.
+        for (int nCharacterSlot = 0; nCharacterSlot < CVNTGAME_MAX_CHARACTERS; nCharacterSlot++) {
+            if (pGame->GetSlotCharacterId(nCharacterSlot) == nId) {
+                g_pKestraTalvik->m_cKestraMessage.RequestCharacterUpdates(FALSE, nCharacterSlot, FALSE);
+            }
+        }
+    }
     auto* pSprite = static_cast<CGameSprite*>(
         ShareGameObject(nId, CGameObjectArray::SHARE_WAIT | CGameObjectArray::SHARE_CREATURE));
     if (pSprite != nullptr) {
@@ -667,6 +675,16 @@ void CScreenStore::UpdateScreen() {
 }
 
 BOOL CScreenStore::CanLeave() const { return m_bStoreOwner; }
+
+// The player whose member traded here left: the host ends the visit for
+// everyone when it is done, and nothing waits on the leaver's input.
+void CScreenStore::TakeOverChangedHands() {
+    if (!m_bChangedHands.exchange(0) || m_pStore == nullptr || g_pTalvik->GetActiveScreen() != this) return;
+    m_bStoreOwner = TRUE;
+    if (CScreenWorld* pWorld = CScreenWorld::Get()) pWorld->m_bStoreIsLocal = 1;
+    UpdateMainPanel();
+    if (CVntGame* pGame = Game()) pGame->m_nInputMode = CVNTGAME_INPUT_ALL;
+}
 
 void CScreenStore::OnEscape() {
     if (!CanLeave()) return;

@@ -173,6 +173,7 @@ public:
     DWORD GetMainPanel() const { return m_nMainPanel; }
     void ResetMainPanel();
     void UpdateMainPanel() override;
+    void TakeOverChangedHands() override;
     // The sub-panels' and the bar's refresh from the lists and totals.
     void UpdateBottomBar();
     void UpdateBuySellPanel();

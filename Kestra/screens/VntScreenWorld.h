@@ -545,6 +545,7 @@ public:
     void OpenWorldMapForAll(DWORD nPlayerId, SHORT nSide) override;
     // Host: the opening kept for a free host; a later one replaces it.
     void SetPendingWorldMap(DWORD nPlayerId, SHORT nSide) override;
+    void PassWorldMapFrom(DWORD nPlayerId) override;
     void CheckPendingWorldMap();
     BOOL m_bWorldMapPending = FALSE;
     DWORD m_idWorldMapPlayer = 0;

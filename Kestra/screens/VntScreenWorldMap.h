@@ -141,6 +141,7 @@ public:
     // passes while others hold them; none without such a member.
     static LONG FindLeader(CVntGame* pGame);
     void CloseWorldMap(BOOL bTravelled) override;
+    void TakeOverChoice() override;
     // The side code of a link's arrival flags (1 top 0, 4 bottom 8, 8 left
     // 12, 2 right 4, in that order); -1 for flags naming none.
     static SHORT SideOfArrivalFlags(DWORD dwFlags);

@@ -194,6 +194,14 @@ void CScreenWorldMap::ChooseDestination(int nArea) {
     CloseWorldMap(TRUE);
 }
 
+void CScreenWorldMap::TakeOverChoice() {
+    m_bCanChoose = TRUE;
+    // The names show as reachable and the pointer as choosing at once.
+    UpdateHover();
+    UpdateCursorShape();
+    m_cUIManager.InvalidateRect(nullptr);
+}
+
 void CScreenWorldMap::CloseWorldMap(BOOL bTravelled) {
     const int nMode = m_nMode;
     // The chooser leaving without a journey closes the map for everyone:

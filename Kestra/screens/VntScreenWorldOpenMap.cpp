@@ -30,6 +30,16 @@ void CScreenWorld::SetPendingWorldMap(DWORD nPlayerId, SHORT nSide) {
     m_nWorldMapArg = nSide;
 }
 
+// The map waits for a choice that nobody else can make now.
+void CScreenWorld::PassWorldMapFrom(DWORD nPlayerId) {
+    if (g_pKestraTalvik == nullptr || nPlayerId == 0 || m_idWorldMapPlayer != nPlayerId) return;
+    auto* pMap = static_cast<CScreenWorldMap*>(g_pKestraTalvik->GetScreen(KESTRA_SCREEN_WORLD_MAP));
+    if (pMap == nullptr || g_pKestraTalvik->GetActiveScreen() != pMap) return;
+    m_idWorldMapPlayer = Network()->GetLocalPlayerID();
+    pMap->TakeOverChoice();
+    PlatformLog("World map: player %u left; the host chooses", static_cast<unsigned>(nPlayerId));
+}
+
 void CScreenWorld::CheckPendingWorldMap() {
     if (!m_bWorldMapPending || !IsHostFree()) return;
     // The session may have ended while the request waited.

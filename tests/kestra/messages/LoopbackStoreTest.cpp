@@ -4,10 +4,12 @@
 // that player's machine to give one unit back out of its member's backpack,
 // whatever stacks the unit joined there, gives the unit's price back to the
 // party (a bag's units cost nothing) and tells the buyer why.
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,8 @@
 #include "creatures/Store.h"
 #include "game/VntGame.h"
 #include "objects/GameRemoteObjectArray.h"
+#include "screens/VntScreenStore.h"
+#include "screens/VntScreenWorld.h"
 
 namespace {
 
@@ -78,6 +82,18 @@ protected:
         EXPECT_TRUE(Game()->AddCharacterToParty(p->m_id, -1));
         return p;
     }
+    static CAIObjectType Type(CGameSprite* p) {
+        CAIObjectType c = p->m_liveType;
+        c.m_nInstance = p->GetId();
+        return c;
+    }
+    // A shop with nothing to sell and its proprietor.
+    CGameSprite* Shop() {
+        AddWritten(CStoreWriter::StoreFromJson, "TSHOP.STO",
+                   {{"type", 0}, {"flags", 3}, {"sellMarkup", 100}, {"stock", nlohmann::json::array()}});
+        return NewCreature(CreatureFile({{"allegiance", 128}, {"hitPoints", 8}}));
+    }
+    CScreenStore* StoreScreen() { return static_cast<CScreenStore*>(m_pApp->GetScreen(KESTRA_SCREEN_STORE)); }
     static CItem* Held(const char* szItem, WORD nCount) {
         auto* p = new CItem(CResRef(szItem));
         p->m_useCount1 = nCount;
@@ -186,6 +202,65 @@ TEST_F(LoopbackStoreTest, TheLastUnitTwoPlayersTookIsTakenBackOnceFromWhereverIt
         for (CGameSprite* p : {pHosts, pTrader, pIdle}) Game()->RemoveCharacterFromParty(p->m_id, nullptr);
         Game()->ReleaseServerStore(cStore);
     }
+}
+
+// In a session the customer chosen is priced as its player has it now: the
+// host asks the player of another's member for it before reading it.
+TEST_F(LoopbackStoreTest, ChoosingAnotherPlayersMemberAsTheCustomerAsksItsPlayerForIt) {
+    CGameSprite* pOwner = Shop();
+    CGameSprite* pHosts = Member(Net().GetLocalPlayerID(), 0);
+    CGameSprite* pAnns = Member(PeerId(), 41);
+    SHORT nAnnsSlot = -1;
+    for (SHORT i = 0; i < CVNTGAME_MAX_CHARACTERS; i++) {
+        if (Game()->GetSlotCharacterId(i) == pAnns->m_id) nAnnsSlot = i;
+    }
+    ASSERT_GE(nAnnsSlot, 0);
+    Settings().m_pnCharacterControlledByPlayer[nAnnsSlot] = PeerId();
+    CScreenStore* pScreen = StoreScreen();
+    ASSERT_TRUE(pScreen->StartStore(Type(pOwner), Type(pHosts), CResRef("TSHOP")));
+    // Ann answers that she has nothing new to tell.
+    std::vector<SHORT> aAsked;
+    std::atomic<bool> bStop{false};
+    std::thread cAnn([&] {
+        ServePeerUntil(bStop, Net(), m_cPeer, [&](const BYTE* p, DWORD n) {
+            if (n != 5 || p[1] != 'P' || p[2] != 'U') return;
+            aAsked.push_back(static_cast<SHORT>(p[3] | p[4] << 8));
+            BYTE aAnswer[3] = {p[3], p[4], 0};
+            m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, 'P', 'u', aAnswer, sizeof(aAnswer));
+        });
+    });
+    pScreen->SelectCharacter(Game()->GetCharacterPortraitNum(pAnns->m_id));
+    bStop = true;
+    cAnn.join();
+    EXPECT_EQ(aAsked, std::vector<SHORT>{nAnnsSlot});
+    EXPECT_EQ(pScreen->GetCustomerId(), pAnns->m_id);
+    pScreen->StopStore();
+    for (CGameSprite* p : {pHosts, pAnns}) Game()->RemoveCharacterFromParty(p->m_id, nullptr);
+}
+
+// A restricted store whose trader's player leaves is the host's to lead: its
+// Done button works and the game takes the host's input again.
+TEST_F(LoopbackStoreTest, AStoreWhoseTradersPlayerLeavesIsLedByTheHost) {
+    CGameSprite* pOwner = Shop();
+    CGameSprite* pHosts = Member(Net().GetLocalPlayerID(), 0);
+    CGameSprite* pTrader = Member(PeerId(), 40);
+    Settings().m_bRestrictStore = 1;
+    auto* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
+    ASSERT_TRUE(pWorld->StartStore(Type(pOwner), Type(pTrader), CResRef("TSHOP"), FALSE));
+    CScreenStore* pScreen = StoreScreen();
+    ASSERT_EQ(m_pApp->GetActiveScreen(), pScreen);
+    ASSERT_FALSE(pScreen->CanLeave()) << "Ann's member trades";
+    EXPECT_EQ(Settings().m_nStoreOwner, PeerId());
+    Game()->m_nInputMode = 0;
+    m_cPeer.CloseSession(TRUE);
+    ASSERT_TRUE(Until([&] { return Net().FindPlayerIDByName("Ann", TRUE) == 0; }, 60000));
+    Handler().ProcessMessages();
+    EXPECT_EQ(Settings().m_nStoreOwner, Net().GetLocalPlayerID());
+    EXPECT_TRUE(pScreen->CanLeave());
+    EXPECT_EQ(Game()->m_nInputMode, CVNTGAME_INPUT_ALL);
+    pWorld->StopStore();
+    Settings().m_bRestrictStore = 0;
+    for (CGameSprite* p : {pHosts, pTrader}) Game()->RemoveCharacterFromParty(p->m_id, nullptr);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include "game/VntGame.h"
 #include "messages/GamePermission.h"
 #include "messages/Message.h"
+#include "messages/MessageDoor.h"
 #include "messages/MessageEffect.h"
 #include "messages/MessageArea.h"
 #include "messages/MessageBytesTestSupport.h"
@@ -57,6 +58,8 @@
 #include "projectiles/ProjectileLingering.h"
 #include "projectiles/VisualEffect.h"
 #include "screens/VntScreenCharacter.h"
+#include "screens/VntScreenOptions.h"
+#include "screens/VntScreenWorldMap.h"
 #include "script/AIScript.h"
 
 namespace {
@@ -1545,3 +1548,112 @@ TEST_F(LoopbackTest, TheHostsTickTellsTheTimeOnceAtEachMultipleOf450) {
     }
     Game()->m_bGameLoaded = FALSE;
 }
+
+namespace {
+
+// A world map opened for a player who leaves before choosing is chosen on by
+// the host: nobody else is left to choose.
+TEST_F(LoopbackTest, AWorldMapWhoseChooserLeavesIsChosenOnByTheHost) {
+    auto* pWorld = static_cast<CScreenWorld*>(m_pApp->GetScreenWorld());
+    auto* pMap = static_cast<CScreenWorldMap*>(m_pApp->GetScreen(KESTRA_SCREEN_WORLD_MAP));
+    pWorld->OpenWorldMapForAll(PeerId(), 4);
+    ASSERT_EQ(m_pApp->GetActiveScreen(), pMap);
+    ASSERT_FALSE(pMap->IsChoosing()) << "the player who opened it chooses";
+    m_cPeer.CloseSession(TRUE);
+    ASSERT_TRUE(Until([&] { return Net().FindPlayerIDByName("Ann", TRUE) == 0; }, 60000));
+    Handler().ProcessMessages();
+    EXPECT_TRUE(pMap->IsChoosing());
+    EXPECT_EQ(pWorld->m_idWorldMapPlayer, Net().GetLocalPlayerID());
+    pMap->CloseWorldMap(FALSE);
+}
+
+// The host's change of difficulty reaches every player in its settings.
+TEST_F(LoopbackTest, TheHostsDifficultyGoesOutWithItsSettings) {
+    auto* pOptions = static_cast<CScreenOptions*>(m_pApp->GetScreen(KESTRA_SCREEN_OPTIONS));
+    const struct {
+        SHORT nPosition;
+        DWORD nLevel;
+        DWORD nModifier;
+    } aCases[] = {{4, 5, 100}, {0, 1, static_cast<DWORD>(-50)}};
+    auto dword = [](const std::vector<BYTE>& a, size_t n) {
+        return a[n] | a[n + 1] << 8 | a[n + 2] << 16 | static_cast<DWORD>(a[n + 3]) << 24;
+    };
+    for (const auto& c : aCases) {
+        pOptions->OnSliderChanged(CSCREENOPTIONS_PANEL_GAMEPLAY, 12, c.nPosition, 5);
+        std::vector<BYTE> a;
+        ASSERT_TRUE(ReceiveRunning(a, [](const BYTE* p, DWORD n) { return n == 210 && p[1] == 'M' && p[2] == 'S'; }))
+            << c.nLevel;
+        EXPECT_EQ(dword(a, 198), c.nLevel);
+        EXPECT_EQ(dword(a, 202), c.nModifier) << c.nLevel;
+        EXPECT_EQ(dword(a, 206), c.nModifier) << c.nLevel;
+    }
+}
+
+// The host refuses a party move while a player views the character it
+// controls, telling the mover why; a crossing asked for while the host
+// serves requests from inside a wait is refused, a move then answered 3 (the
+// player moves itself).
+TEST_F(LoopbackTest, TheHostRefusesPartyMovesWhileAPlayerViewsItsCharacterOrItWaits) {
+    CGameSprite* pSprite = new CGameSprite();
+    Game()->m_cObjectArray.Add(&pSprite->m_id, pSprite);
+    pSprite->m_remotePlayerID = static_cast<LONG>(PeerId());
+    pSprite->m_remoteObjectID = 41;
+    Game()->m_cRemoteObjectArray.AddLocal(static_cast<LONG>(PeerId()), 41, pSprite->m_id);
+    const int nAnn = Net().FindPlayerLocationByName("Ann", FALSE);
+    Settings().SetPermission(nAnn, CGamePermission::AREA_TRANSITION, 1, FALSE);
+    // Both are ready, Ann's entry where her player slot is: a viewer counts
+    // when that entry names the viewed character's controller.
+    for (DWORD& n : Settings().m_pnPlayerReady) n = 0;
+    Settings().m_pnPlayerReady[nAnn] = PeerId();
+    Settings().m_pnPlayerReady[nAnn == 0 ? 1 : 0] = Net().GetLocalPlayerID();
+    Settings().m_pnCharacterControlledByPlayer[0] = PeerId();
+    const std::vector<BYTE> aName = {6, 'A', 'R', '0', '6', '0', '2'};
+    std::vector<BYTE> aMove;
+    for (DWORD n : {PeerId(), 41u, 5u, 6u}) Put32(aMove, n);
+    aMove.insert(aMove.end(), {7, 0, 0});
+    aMove.insert(aMove.end(), aName.begin(), aName.end());
+    std::vector<BYTE> aCrossing;
+    for (DWORD n : {PeerId(), 41u, PeerId(), 41u}) Put32(aCrossing, n);
+    aCrossing.insert(aCrossing.end(), aName.begin(), aName.end());
+    const struct {
+        const char* szWhat;
+        bool bViewing;
+        BYTE bBlocking;
+        int nMoveAnswer;  // -1: not asked
+        BYTE nCrossingAnswer;
+    } aCases[] = {
+        {"Ann views her own character", true, 0, 0, 0},
+        {"Ann views her own character while the host waits", true, 1, 3, 0},
+        {"the host waits", false, 1, -1, 0},
+    };
+    // The feedback stays queued where the test can see it.
+    Game()->m_bHoldMessages = 1;
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        DropQueuedMessages(m_pApp);
+        Settings().m_pnCharacterSlotBeingViewed[nAnn] = c.bViewing ? 0 : CMultiplayerSettings::NOT_VIEWING;
+        Layer().m_bInBlockingHandler = c.bBlocking;
+        std::vector<std::pair<BYTE, const std::vector<BYTE>*>> aAsked = {{'x', &aCrossing}};
+        if (c.nMoveAnswer >= 0) aAsked.push_back({'X', &aMove});
+        for (const auto& cAsk : aAsked) {
+            ASSERT_TRUE(m_cPeer.SendSpecificMessage("Hal", CNetwork::SEND_SPECIAL, cAsk.first, 'R',
+                                                    cAsk.second->data(), static_cast<DWORD>(cAsk.second->size())));
+            std::vector<BYTE> a;
+            ASSERT_TRUE(ReceiveRunning(a, [&](const BYTE* p, DWORD) { return p[1] == cAsk.first && p[2] == 'r'; }));
+            const BYTE nAnswer = cAsk.first == 'x' ? c.nCrossingAnswer : static_cast<BYTE>(c.nMoveAnswer);
+            EXPECT_EQ(a, (std::vector<BYTE>{0xFF, cAsk.first, 'r', nAnswer})) << cAsk.first;
+        }
+        size_t nTold = 0;
+        for (CMessage* p : QueuedMessages(m_pApp, 17)) {
+            auto* pText = static_cast<CMessageDisplayTextRef*>(p);
+            if (pText->m_targetId == pSprite->m_id && pText->m_nTextRef == 26826) nTold++;
+        }
+        EXPECT_EQ(nTold, c.bViewing ? aAsked.size() : 0u) << "the mover says a character is viewed";
+    }
+    DropQueuedMessages(m_pApp);
+    Game()->m_bHoldMessages = 0;
+    Layer().m_bInBlockingHandler = 0;
+    Settings().m_pnCharacterSlotBeingViewed[nAnn] = CMultiplayerSettings::NOT_VIEWING;
+}
+
+}  // namespace

@@ -157,23 +157,27 @@ TEST_F(SessionRequestsTest, TheViewedSlotTravelsWholeAndTheHostTakesItOnlyFromIt
     CMessageSlotBeingViewed cNotHere;
     EXPECT_FALSE(ReadMessage(cNotHere, aNotHere)) << "a member not known here";
 
-    // The run on the host: the sender's own id and a slot from -1 to 5.
+    // The run on the host: the sender's own id, a slot from -1 to 5 and a
+    // member that still lives.
     const struct {
         const char* szCase;
         SHORT nSender;
         DWORD nNamed;
         int nSlot;
+        SHORT nHitPoints;
         LONG nRecorded;
     } aCases[] = {
-        {"its own view", 1, IdOf(1), 3, 3},
-        {"no character", 1, IdOf(1), -1, -1},
-        {"another player's view", 2, IdOf(1), 4, -1},
-        {"slot 6", 1, IdOf(1), 6, -1},
-        {"slot -2", 1, IdOf(1), -2, -1},
+        {"its own view", 1, IdOf(1), 3, 12, 3},
+        {"a dead member", 1, IdOf(1), 3, 0, -1},
+        {"no character", 1, IdOf(1), -1, 12, -1},
+        {"another player's view", 2, IdOf(1), 4, 12, -1},
+        {"slot 6", 1, IdOf(1), 6, 12, -1},
+        {"slot -2", 1, IdOf(1), -2, 12, -1},
     };
     for (int n = 0; n < 4; n++) Game()->m_aCharacters[n] = n == 3 ? id : CGameObjectArray::INVALID_INDEX;
     Game()->m_nCharacters = 4;
     for (const auto& c : aCases) {
+        pMember->SetBaseHitPoints(c.nHitPoints);
         Settings().SetCharacterSlotBeingViewed(IdOf(1), -1);
         CMessageSlotBeingViewed cRun(TRUE, c.nNamed, c.nSlot, id, id);
         cRun.m_nSenderSlot = c.nSender;

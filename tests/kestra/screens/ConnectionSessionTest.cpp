@@ -1,8 +1,10 @@
 // The connection screen's start-up checks, the protocol kept from the last
 // session, the command-line session switches and the typed address check.
 #include <chrono>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "GameSettings.h"
 #include "KestraAppFixture.h"
@@ -300,6 +302,71 @@ TEST_F(ConnectionSessionTest, HostingThatFailsSaysSo) {
     EXPECT_EQ(pScreen->m_strErrorText, 18986);
     EXPECT_FALSE(m_pApp->cNetwork.GetSessionHosting());
     cOther.CloseSession(TRUE);
+}
+
+// The session flags a machine looking for games on this one's port reads.
+std::vector<DWORD> ListedSessionFlags(WORD nPort) {
+    std::vector<DWORD> aFlags;
+    IDirectPlay4A* pPlay = nullptr;
+    IDirectPlayLobby3A* pLobby = nullptr;
+    if (DirectPlayCreate(nullptr, &pPlay) != DP_OK || DirectPlayLobbyCreateA(&pLobby) != DP_OK) return aFlags;
+    const char* szHost = "127.0.0.1";
+    DPCOMPOUNDADDRESSELEMENT a[3] = {{DPAID_ServiceProvider, sizeof(GUID), &DPSPGUID_TCPIP},
+                                     {DPAID_INet, static_cast<DWORD>(strlen(szHost) + 1), szHost},
+                                     {DPAID_INetPort, 2, &nPort}};
+    DWORD nSize = 0;
+    pLobby->CreateCompoundAddress(a, 3, nullptr, &nSize);
+    std::vector<BYTE> aAddress(nSize);
+    pLobby->CreateCompoundAddress(a, 3, aAddress.data(), &nSize);
+    pLobby->Release();
+    if (pPlay->InitializeConnection(aAddress.data(), 0) == DP_OK) {
+        DPSESSIONDESC2 d = {};
+        d.dwSize = sizeof(d);
+        pPlay->EnumSessions(
+            &d, 3000,
+            [](const DPSESSIONDESC2* pDesc, DWORD*, DWORD dwFlags, void* pContext) -> BOOL {
+                if (dwFlags & DPESC_TIMEDOUT) return FALSE;
+                static_cast<std::vector<DWORD>*>(pContext)->push_back(pDesc->dwFlags);
+                return TRUE;
+            },
+            &aFlags, DPENUMSESSIONS_AVAILABLE | DPENUMSESSIONS_PASSWORDREQUIRED);
+    }
+    pPlay->Release();
+    return aFlags;
+}
+
+// A session hosted from the screen asks the session service to keep its
+// players' links alive, so that a machine that went silent is dropped.
+TEST_F(ConnectionSessionTest, AHostedSessionIsListedWithKeepAlive) {
+    // The new game that follows the hosting waits for frames.
+    ServeFrames();
+    std::mt19937 cPick(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const WORD nPort = static_cast<WORD>(20000 + cPick() % 30000);
+    WriteFile("Quorvel.ini", "[Alias]\nHD0:=.\\\n[Multiplayer]\nPort=" + std::to_string(nPort) + "\n");
+    ListProviders();
+    for (int i = 0; i < m_pApp->cNetwork.GetServiceProviderCount(); i++) {
+        int nType = 0;
+        if (m_pApp->cNetwork.GetServiceProviderType(i, nType) && nType == CNetwork::PROVIDER_TCPIP) {
+            m_pApp->cNetwork.SelectServiceProvider(i);
+        }
+    }
+    m_pApp->cNetwork.SetIPAddress("");
+    CScreenConnection* pScreen = Screen();
+    // Without a protocol chosen on its pop-ups the screen names the session
+    // and the player itself.
+    pScreen->m_nProtocol = CSCREENCONNECTION_PROTOCOL_NONE;
+    pScreen->HostNewGame();
+    ASSERT_TRUE(pScreen->m_bConnectPending);
+    // The render's two display switches around the hosting.
+    for (int nPhase = 0; nPhase < 2; nPhase++) {
+        pScreen->m_bConnectModeSwitched = 1;
+        pScreen->TakeConnectOp();
+    }
+    ASSERT_TRUE(m_pApp->cNetwork.GetSessionHosting());
+    const std::vector<DWORD> aFlags = ListedSessionFlags(nPort);
+    ASSERT_EQ(aFlags.size(), 1u);
+    EXPECT_EQ(aFlags[0] & DPSESSION_KEEPALIVE, static_cast<DWORD>(DPSESSION_KEEPALIVE));
+    m_pApp->cNetwork.CloseSession(TRUE);
 }
 
 }  // namespace
