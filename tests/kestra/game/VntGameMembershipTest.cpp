@@ -76,6 +76,30 @@ TEST_F(MembershipTest, ALeaverAndAJoinerGetTheirAllegianceTriggersAndViewerMessa
     EXPECT_EQ(nViewers, 2);
 }
 
+// On a client, a leaver another player plays is told to the party and
+// taken off the visibility map by that player's machine, not by this one;
+// its allegiance changes here all the same.
+TEST_F(MembershipTest, ALeaverAnotherPlayerPlaysPostsNoTriggerAndNoViewerMessageHere) {
+    const DWORD nHere = 3, nThere = 4;
+    OpenSession(nHere, FALSE);
+    CGameSprite* a = Member();
+    CGameSprite* pTheirs = Member();
+    CGameSprite* pMine = Member();
+    a->m_remotePlayerID = pMine->m_remotePlayerID = static_cast<LONG>(nHere);
+    pTheirs->m_remotePlayerID = static_cast<LONG>(nThere);
+    EXPECT_TRUE(Apply({a->GetId()}));
+    EXPECT_EQ(Slots(), (std::vector<LONG>{a->GetId(), NONE, NONE, NONE, NONE, NONE}));
+    EXPECT_EQ(pTheirs->m_liveType.m_nEA, 128);
+    EXPECT_EQ(pTheirs->GetAIType()->m_nEA, 128);
+    std::vector<LONG> aTriggerSources, aViewers;
+    for (CMessage* p : Posted()) {
+        if (p->GetMsgSubType() == 52) aTriggerSources.push_back(p->m_sourceId);
+        if (p->GetMsgSubType() == 66) aViewers.push_back(p->m_targetId);
+    }
+    EXPECT_EQ(aTriggerSources, std::vector<LONG>{pMine->GetId()});
+    EXPECT_EQ(aViewers, std::vector<LONG>{pMine->GetId()});
+}
+
 TEST_F(MembershipTest, ADeadLeaverDropsItsItemsAndALivingOneKeepsThem) {
     CDroppingSprite* pDead = Dropper();
     CDroppingSprite* pLiving = Dropper();
