@@ -361,7 +361,8 @@ TEST_F(LoopbackClientPartyTest, AClientToldToTakeAnObjectAsksTheHostForIt) {
 // The host's membership goes out again whenever a change did not happen:
 // for the same membership, for one that cannot be had, and for a request
 // of a player without the Leader permission; the other machines come back
-// to the host's.
+// to the host's. A membership applied, the same one included, is followed
+// by the session settings once more.
 TEST_F(LoopbackPartyTest, TheHostSendsItsMembershipAgainWhereNothingChanged) {
     CGameSprite* pMember = Kitten();
     ASSERT_TRUE(Game()->AddCharacterToParty(pMember->m_id, -1));
@@ -388,17 +389,25 @@ TEST_F(LoopbackPartyTest, TheHostSendsItsMembershipAgainWhereNothingChanged) {
     struct SCase {
         const char* szWhat;
         std::function<void()> fnDo;
+        // The settings follow the membership once more.
+        bool bSettingsAfter;
     };
     const SCase aCases[] = {
-        {"the same membership", [&] { EXPECT_TRUE(Game()->ApplyPartyMembership(aSlots.data(), 0, nullptr)); }},
-        {"a creature that is gone", [&] { EXPECT_FALSE(Game()->ApplyPartyMembership(aGone, 0, nullptr)); }},
-        {"a request without Leader", [&] { PeerSends('p', 'R', aRequest); }},
+        {"the same membership", [&] { EXPECT_TRUE(Game()->ApplyPartyMembership(aSlots.data(), 0, nullptr)); }, true},
+        {"a creature that is gone", [&] { EXPECT_FALSE(Game()->ApplyPartyMembership(aGone, 0, nullptr)); }, false},
+        {"a request without Leader", [&] { PeerSends('p', 'R', aRequest); }, false},
     };
     for (const SCase& c : aCases) {
         c.fnDo();
         std::vector<BYTE> a;
         ASSERT_TRUE(ReceivePair('p', 'A', a)) << c.szWhat;
         EXPECT_EQ(a, aExpected) << c.szWhat;
+        if (c.bSettingsAfter) {
+            std::vector<BYTE> aNext;
+            ASSERT_TRUE(ReceiveRunning(aNext)) << c.szWhat;
+            ASSERT_GE(aNext.size(), 3u) << c.szWhat;
+            EXPECT_EQ(std::string(aNext.begin() + 1, aNext.begin() + 3), "MS") << c.szWhat;
+        }
         EXPECT_EQ(std::vector<LONG>(Game()->m_aCharacters, Game()->m_aCharacters + 6), aSlots) << c.szWhat;
     }
 }
