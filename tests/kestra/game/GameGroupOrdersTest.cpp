@@ -67,25 +67,37 @@ TEST_F(GroupOrdersTest, EachMemberWaitsMovesToItsPlaceAndFacesTheFormationsWay) 
     CGameSprite* pSecond = Selected({100, 340});
     const std::vector<SHORT> aOrder = {CGameGroup::ACTION_SHORT_WAIT, CGameGroup::ACTION_MOVE, CGameGroup::ACTION_FACE};
     const std::vector<SHORT> aStopped = {CGameGroup::ACTION_MOVE, CGameGroup::ACTION_FACE};
-    for (BOOL bRunning : {TRUE, FALSE}) {
-        Game().m_worldTime.m_active = bRunning;
-        pLeader->ClearActions(FALSE);
-        pSecond->ClearActions(FALSE);
-        // A drag of 11 by 8 pixels is a click: the formation faces the way
-        // from the leader to the point, here +x, which turns the table's
-        // second place (4, 0) to (0, 4) squares: 48 pixels down.
-        Group().GroupMove({500, 300}, FALSE, 1, {511, 308});
-        EXPECT_EQ(Queue(pLeader), bRunning ? aOrder : aStopped);
-        EXPECT_EQ(Queue(pSecond), bRunning ? aOrder : aStopped);
-        const int nMove = bRunning ? 1 : 0;
-        EXPECT_EQ(PointOf(pLeader, nMove).x, 500);
-        EXPECT_EQ(PointOf(pLeader, nMove).y, 300);
-        EXPECT_EQ(PointOf(pSecond, nMove).x, 500);
-        EXPECT_EQ(PointOf(pSecond, nMove).y, 348);
+    // The formation faces the way from the drag's start to the point, or,
+    // for a drag shorter than 12 by 9 pixels (a click), from the leader to
+    // the point. Formation 1 faces 8, and each quarter turn adds 4; the
+    // table's second place (4, 0) squares turns with it.
+    const struct {
+        const char* szCase;
+        POINT ptDrag;
+        POINT ptSecond;
+        LONG nFacing;
+    } aCases[] = {
+        {"a drag of 11 by 8 is a click: +x", {511, 308}, {500, 348}, 12},
+        {"a drag of 12 to the left: -x", {512, 300}, {500, 252}, 4},
+        {"a drag of 9 down: +y", {500, 291}, {436, 300}, 0},
+    };
+    for (const auto& c : aCases) {
+        for (BOOL bRunning : {TRUE, FALSE}) {
+            Game().m_worldTime.m_active = bRunning;
+            pLeader->ClearActions(FALSE);
+            pSecond->ClearActions(FALSE);
+            Group().GroupMove({500, 300}, FALSE, 1, c.ptDrag);
+            EXPECT_EQ(Queue(pLeader), bRunning ? aOrder : aStopped) << c.szCase;
+            EXPECT_EQ(Queue(pSecond), bRunning ? aOrder : aStopped) << c.szCase;
+            const int nMove = bRunning ? 1 : 0;
+            EXPECT_EQ(PointOf(pLeader, nMove).x, 500) << c.szCase;
+            EXPECT_EQ(PointOf(pLeader, nMove).y, 300) << c.szCase;
+            EXPECT_EQ(PointOf(pSecond, nMove).x, c.ptSecond.x) << c.szCase;
+            EXPECT_EQ(PointOf(pSecond, nMove).y, c.ptSecond.y) << c.szCase;
+        }
+        POSITION pos = pLeader->m_actionQueue.FindIndex(1);
+        EXPECT_EQ(pLeader->m_actionQueue.GetAt(pos)->GetParam1(), c.nFacing) << c.szCase;
     }
-    // Formation 1 faces 8; a quarter turn adds 4.
-    POSITION pos = pLeader->m_actionQueue.FindIndex(1);
-    EXPECT_EQ(pLeader->m_actionQueue.GetAt(pos)->GetParam1(), 12);
 }
 
 // With something already queued, a queued move of the formation goes behind
