@@ -72,6 +72,46 @@ TEST_F(SavePicturesTest, TheFrameCapturesTheAreaAndPortraitsAndTheSaveTakesThem)
     EXPECT_FALSE(Exists("save/default/PORTRT0.BMP"));
 }
 
+// A small portrait the capture cannot take as it is, of 4, 16 or 32 bits,
+// goes into the save as the game's stand-in portrait; the member's own
+// portrait goes in as itself.
+TEST_F(SavePicturesTest, APortraitOfAnotherDepthIsSavedAsTheStandIn) {
+    // The builder's 4-bit portrait, where the game looks for pictures.
+    std::filesystem::copy_file(PathOf("portraits/FOURBITL.BMP"), PathOf("override/FOURBITS.BMP"));
+    StartGame();
+    Game()->InitGame();
+    CGameArea* pArea = Game()->LoadArea(CResRef("AR0100"), 255, 0, 0);
+    ASSERT_NE(pArea, nullptr);
+    CGameSprite* pMember = AddSampleMember(Game(), pArea, POINT{300, 260});
+    ASSERT_NE(pMember, nullptr);
+    Game()->m_sSaveGame = "000000003-Road";
+    // Every picture is taken at half its size; the stand-in is 20 by 30.
+    const struct {
+        const char* szPortrait;
+        std::pair<LONG, LONG> cSaved;
+    } aCases[] = {
+        {"FOURBITS", {10, 15}},
+        {"QVDEEP16", {10, 15}},
+        {"QVDEEP32", {10, 15}},
+        {nullptr, {19, 30}},
+    };
+    BYTE* pName = &pMember->BaseStat(CGAMESPRITE_BASESTATS_PORTRAIT_SMALL);
+    BYTE aOwn[8];
+    memcpy(aOwn, pName, 8);
+    for (const auto& c : aCases) {
+        memset(pName, 0, 8);
+        if (c.szPortrait != nullptr) {
+            memcpy(pName, c.szPortrait, strlen(c.szPortrait));
+        } else {
+            memcpy(pName, aOwn, 8);
+        }
+        Game()->m_bCaptureSaveImages = TRUE;
+        Game()->m_bSaveImagesPrepared = FALSE;
+        Game()->SynchronousUpdate();
+        EXPECT_EQ(Size("save/default/PORTRT0.BMP"), c.cSaved) << (c.szPortrait != nullptr ? c.szPortrait : "its own");
+    }
+}
+
 // The update thread asks; the main thread's next frame takes the pictures
 // and the request waits for it.
 TEST_F(SavePicturesTest, ARequestIsServedByTheNextFrame) {
