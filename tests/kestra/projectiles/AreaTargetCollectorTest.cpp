@@ -47,30 +47,68 @@ protected:
 TEST_F(AreaTargetCollectorTest, AStillTargetIsHitAtItsFirstPassThenEvery99TicksWithPeriod3AndInterval33) {
     CWalker* p = Placed({220, 150});
     m_pArea->UpdateSortedLists();
+    // Without a limit per target it is hit again on the first pass after it
+    // comes back; with one hit per target, once however often it re-enters.
+    const struct {
+        const char* szCase;
+        LONG nPerTarget;
+        std::vector<int> aTicks;
+        int nAgain;
+    } aCases[] = {
+        {"no limit per target", 0, {1, 100, 199}, 1},
+        {"one hit per target", 1, {1}, 0},
+    };
+    for (const auto& k : aCases) {
+        p->m_pos = {220, 150};
+        CAreaTargetCollectorRadius c;
+        c.m_pProjectile = m_pOwner;
+        c.m_nRadius = 70;
+        c.m_nPeriod = 3;
+        c.m_nHitInterval = 33;
+        if (k.nPerTarget != 0) c.m_nMaxHitsPerTarget = k.nPerTarget;
+        std::vector<int> aTicks;
+        for (int nTick = 1; nTick <= 250; nTick++) {
+            c.Update();
+            for (LONG nId : Hits()) {
+                EXPECT_EQ(nId, p->GetId()) << k.szCase;
+                aTicks.push_back(nTick);
+            }
+        }
+        EXPECT_EQ(aTicks, k.aTicks) << k.szCase;
+        for (int nStay = 0; nStay < 2; nStay++) {
+            p->m_pos = {500, 150};
+            for (int i = 0; i < 6; i++) c.Update();
+            p->m_pos = {220, 150};
+            int nHits = 0;
+            for (int i = 0; i < 3; i++) {
+                c.Update();
+                nHits += static_cast<int>(Hits().size());
+            }
+            EXPECT_EQ(nHits, k.nAgain) << k.szCase << ", stay " << nStay + 2;
+        }
+    }
+}
+
+// An object that is no creature is collected inside and counts against the
+// total, but only the creature takes the payload.
+TEST_F(AreaTargetCollectorTest, AnObjectThatIsNoCreatureIsCountedButReceivesNothing) {
+    CWalker* pCreature = Placed({220, 150});
+    auto* pPlain = new CGameObject();
+    // An allegiance of its own, so that the area's search takes it.
+    pPlain->GetAIType()->m_nEA = 128;
+    ASSERT_EQ(Objects().Add(&pPlain->m_id, pPlain), CGameObjectArray::SUCCESS);
+    pPlain->AddToArea(m_pArea, {210, 150}, 0, CGameObject::LIST_FRONT);
+    m_pArea->UpdateSortedLists();
     CAreaTargetCollectorRadius c;
     c.m_pProjectile = m_pOwner;
     c.m_nRadius = 70;
-    c.m_nPeriod = 3;
-    c.m_nHitInterval = 33;
-    std::vector<int> aTicks;
-    for (int nTick = 1; nTick <= 250; nTick++) {
-        c.Update();
-        for (LONG nId : Hits()) {
-            EXPECT_EQ(nId, p->GetId());
-            aTicks.push_back(nTick);
-        }
-    }
-    EXPECT_EQ(aTicks, (std::vector<int>{1, 100, 199}));
-    // It leaves and comes back: hit again on the first pass of the new stay.
-    p->m_pos = {500, 150};
-    for (int i = 0; i < 6; i++) c.Update();
-    p->m_pos = {220, 150};
-    int nHits = 0;
-    for (int i = 0; i < 3; i++) {
-        c.Update();
-        nHits += static_cast<int>(Hits().size());
-    }
-    EXPECT_EQ(nHits, 1);
+    EXPECT_EQ(c.CollectTargets().count(pPlain->GetId()), 1u);
+    c.Update();
+    EXPECT_EQ(Hits(), std::vector<LONG>{pCreature->GetId()});
+    EXPECT_EQ(c.m_nHits, 2);
+    pPlain->RemoveFromArea();
+    Objects().Delete(pPlain->m_id, CGameObjectArray::THREAD_ASYNCH, nullptr);
+    delete pPlain;
 }
 
 TEST_F(AreaTargetCollectorTest, TheRadiusItselfIsInsideAndOnePixelMoreIsOut) {
